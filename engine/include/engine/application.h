@@ -1,0 +1,49 @@
+#pragma once
+// The application object the platform notifies, and the platform side that drives it.
+#include <memory>
+
+#include "engine/geometry.h"
+
+namespace engine {
+
+struct GLContextAttrs {
+  int redBits = 8, greenBits = 8, blueBits = 8, alphaBits = 8, depthBits = 24, stencilBits = 8;
+  int multisamplingCount = 0;
+};
+
+class Application {
+ public:
+  virtual ~Application();
+  static Application* getInstance();  // the one created last
+
+  virtual void initGLContextAttrs() {}
+  virtual bool applicationDidFinishLaunching() = 0;
+  virtual void applicationDidEnterBackground() = 0;
+  virtual void applicationWillEnterForeground() = 0;
+
+  static void setGLContextAttrs(const GLContextAttrs& attrs);
+  static GLContextAttrs getGLContextAttrs();
+
+ protected:
+  Application();
+};
+
+// Provided by the game: the start-up hook the platform calls once when the native library starts.
+// It creates the application object.
+void applicationMain();
+
+// Platform side, used by the host and the tests.
+namespace platform {
+// Calls the start-up hook (unless an application already exists), asks for the GL attributes,
+// makes the view at the frame size in pixels and reports launch finished. Returns its answer.
+bool launch(Size framePixels);
+void enterBackground();
+void enterForeground();
+// Destroys the application object and every piece of process state (scenes, timers, sounds,
+// store cache, textures, events, globals registered with onProcessReset).
+void resetProcess();
+// The game registers its own process-wide state here so that a relaunch starts it fresh.
+void onProcessReset(void (*reset)());
+}  // namespace platform
+
+}  // namespace engine

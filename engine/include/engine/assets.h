@@ -1,0 +1,40 @@
+#pragma once
+// The asset catalogue (assets/catalogue/*.tsv): every image the game names with its pixel size, and
+// every sound with its length. Real files in the search path are used where they exist.
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/geometry.h"
+
+namespace engine {
+
+class AssetCatalogue {
+ public:
+  static AssetCatalogue& instance();
+
+  // Pixel size of an image: the real PNG's where the file exists, else the catalogue's.
+  std::optional<Size> imageSize(const std::string& name) const;
+  // Length in seconds of a sound from the catalogue (sounds have no files here).
+  std::optional<float> soundLength(const std::string& name) const;
+  bool hasImage(const std::string& name) const;
+  bool hasSound(const std::string& name) const;
+  // Any asset kind: images, sounds, property lists, skeletons, atlases, fonts.
+  bool exists(const std::string& name) const;
+
+  // Logs one "asset missing" event per name (repeats are not logged again) and records it.
+  void reportMissing(const std::string& name);
+  const std::vector<std::string>& missing() const { return missing_; }
+  void clearMissing() { missing_.clear(); }
+
+  // Loads the catalogue files from a directory (done once on first use from the packaged assets).
+  void load(const std::string& catalogueDir);
+  void reset();
+
+ private:
+  AssetCatalogue() = default;
+  struct Data;
+  std::vector<std::string> missing_;
+};
+
+}  // namespace engine

@@ -1,0 +1,47 @@
+#pragma once
+// The audio engine. No sound device is needed: it keeps the state of every id and reports every
+// call to the event stream. Ids start at 1 and are never reused; unknown or stale ids (0 included)
+// do nothing. A sound that is not looped ends after its length (from the asset catalogue).
+#include <string>
+
+namespace engine {
+
+class AudioEngine {
+ public:
+  enum class State { NONE, PLAYING, PAUSED, STOPPED };
+  static constexpr int INVALID_AUDIO_ID = -1;
+
+  static int play2d(const std::string& file, bool loop = false, float volume = 1.0f);
+  static void stop(int id);
+  static void pause(int id);
+  static void resume(int id);
+  static void stopAll();    // the background music too
+  static void pauseAll();
+  static void resumeAll();  // every paused sound, also those paused one by one
+  // True for a playing or paused looping sound; false for an unknown or stopped id.
+  static bool isLoop(int id);
+  static State getState(int id);
+  static float getVolume(int id);
+  static void setVolume(int id, float volume);
+  static float getDuration(const std::string& file);  // seconds; 0 when unknown
+  static void preload(const std::string& file);
+  static void uncacheAll();
+
+  // Advances play positions; non-looped sounds end after their length (the director calls it).
+  static void update(float dt);
+  static int playingCount();
+  static void reset();  // process reset
+};
+
+// The simple effect player of the title screen.
+class SimpleAudio {
+ public:
+  static unsigned playEffect(const std::string& file, bool loop = false, float pitch = 1.0f,
+                             float pan = 0.0f, float gain = 1.0f);
+  static void stopAllEffects();
+  static void preloadEffect(const std::string& file);
+  static void playBackgroundMusic(const std::string& file, bool loop = true);
+  static void stopBackgroundMusic();
+};
+
+}  // namespace engine

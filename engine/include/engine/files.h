@@ -1,0 +1,32 @@
+#pragma once
+// The writable directory, the asset search path and file tests.
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class FileUtils {
+ public:
+  static FileUtils& instance();
+
+  // Ends in a separator. Created on first use.
+  std::string getWritablePath() const;
+  void setWritablePath(const std::string& dir);
+  bool isFileExist(const std::string& path) const;  // absolute, or relative to the search path
+  // The first search-path entry where the asset exists; empty when none.
+  std::string fullPathForFilename(const std::string& name) const;
+  void addSearchPath(const std::string& dir, bool front = false);
+  void setSearchPaths(const std::vector<std::string>& dirs);
+  const std::vector<std::string>& getSearchPaths() const { return searchPaths_; }
+  std::string getStringFromFile(const std::string& name) const;  // empty when missing
+  bool writeStringToFile(const std::string& data, const std::string& path) const;  // atomic
+
+  void reset();  // search path back to the packaged assets; writable dir back to the default
+
+ private:
+  FileUtils();
+  std::string writable_;
+  std::vector<std::string> searchPaths_;
+};
+
+}  // namespace engine

@@ -1,0 +1,21 @@
+#pragma once
+// Two seedable random sources, both deterministic.
+#include <cstdint>
+
+namespace engine {
+
+// The engine's shared generator: a 32-bit Mersenne Twister. random(a, b) is a + (b - a) * u with
+// u = (second draw * 2^32 + first draw) / 2^64, in double precision.
+void seedEngineRandom(uint32_t seed);
+double random(double a, double b);
+float random(float a, float b);
+int random(int a, int b);       // inclusive; the same u, floor(a + (b - a + 1) * u)
+float rand_0_1();               // random(0, 1)
+float rand_minus1_1();          // random(-1, 1)
+
+// The platform's 32-bit source (the C library's rand() stand-in): 0 .. 2147483647.
+void seedPlatformRandom(uint32_t seed);
+int platformRand();
+constexpr int kPlatformRandMax = 2147483647;
+
+}  // namespace engine

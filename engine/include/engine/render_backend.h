@@ -1,0 +1,30 @@
+#pragma once
+// The seam between the scene graph and drawing. The software renderer implements it; headless runs
+// may have none, in which case nothing is drawn and render textures stay blank.
+#include <string>
+
+#include "engine/geometry.h"
+#include "engine/texture.h"
+
+namespace engine {
+
+class Node;
+class Scene;
+class RenderTexture;
+
+class RenderBackend {
+ public:
+  virtual ~RenderBackend() = default;
+  // Draws the running scene (and a transition's other scene) into the frame buffer.
+  virtual void drawFrame() = 0;
+  // Draws `node` (with its children) under its world transform into the render texture's pixels.
+  virtual void drawInto(RenderTexture& target, Node& node) = 0;
+  virtual void clear(RenderTexture& target, const Color4F& color) = 0;
+  // The last drawn frame, row 0 at the top, at the frame size.
+  virtual const Image& frame() const = 0;
+};
+
+// The renderer linked into the engine (the software rasteriser), or null if none is built in.
+RenderBackend* defaultRenderBackend();
+
+}  // namespace engine

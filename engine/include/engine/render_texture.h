@@ -1,0 +1,44 @@
+#pragma once
+// An off-screen RGBA target: begin(), visit() nodes into it, end(). Its texture can be shown by
+// sprites and saved as a PNG (with alpha) into the writable directory.
+#include <functional>
+#include <string>
+
+#include "engine/sprite.h"
+
+namespace engine {
+
+class RenderTexture : public Node {
+ public:
+  static RenderTexture* create(int pixelsWide, int pixelsHigh);
+  bool initWithSize(int pixelsWide, int pixelsHigh);
+
+  void begin();
+  void beginWithClear(float r, float g, float b, float a);
+  void end();
+  void clear(float r, float g, float b, float a);
+  bool isDrawing() const { return drawing_; }
+
+  // The sprite that shows the texture (a child of this node).
+  Sprite* getSprite() const { return sprite_; }
+  Texture2D* getTexture() const;
+  // Writes "<writable dir>/<fileName>" as PNG. Returns false (and logs) on failure.
+  bool saveToFile(const std::string& fileName);
+  // A copy of the pixels, row 0 at the top.
+  Image newImage() const;
+
+  void accept(NodeVisitor& visitor) override;
+
+  // The render texture currently between begin() and end(), or null.
+  static RenderTexture* current();
+
+ protected:
+  RenderTexture();
+  ~RenderTexture() override;
+
+ private:
+  Sprite* sprite_ = nullptr;
+  bool drawing_ = false;
+};
+
+}  // namespace engine

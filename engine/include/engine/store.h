@@ -1,0 +1,36 @@
+#pragma once
+// The persistent key-value store in the writable directory. Every flush writes a temporary file
+// and renames it over the old one, so a crash at any moment leaves the old or the new content.
+// A damaged file is set aside (renamed, with a log line) and the store starts empty.
+#include <string>
+
+namespace engine {
+
+class Store {
+ public:
+  static Store& instance();
+
+  bool getBool(const std::string& key, bool defaultValue = false);
+  int getInt(const std::string& key, int defaultValue = 0);
+  float getFloat(const std::string& key, float defaultValue = 0.0f);
+  double getDouble(const std::string& key, double defaultValue = 0.0);
+  std::string getString(const std::string& key, const std::string& defaultValue = "");
+
+  void setBool(const std::string& key, bool value);
+  void setInt(const std::string& key, int value);
+  void setFloat(const std::string& key, float value);
+  void setDouble(const std::string& key, double value);
+  void setString(const std::string& key, const std::string& value);
+  bool hasKey(const std::string& key);
+  void flush();
+
+  // The file it lives in ("<writable dir>/store.kv").
+  std::string path() const;
+  // Forgets what is in memory; the next read loads the file again (tests and relaunch).
+  void reset();
+
+ private:
+  Store() = default;
+};
+
+}  // namespace engine

@@ -28,15 +28,15 @@ class Application {
   Application();
 };
 
-// Provided by the game: the start-up hook the platform calls once when the native library starts.
-// It creates the application object.
+// The game's start-up hook, which the platform calls once when the native library starts: it
+// creates the application object. The game defines it; the host passes it to launch().
 void applicationMain();
 
 // Platform side, used by the host and the tests.
 namespace platform {
-// Calls the start-up hook (unless an application already exists), asks for the GL attributes,
-// makes the view at the frame size in pixels and reports launch finished. Returns its answer.
-bool launch(Size framePixels);
+// Calls the start-up hook, asks the application for its GL attributes, makes the view at the frame
+// size in pixels and reports launch finished. Returns the application's answer.
+bool launch(Size framePixels, void (*startupHook)() = nullptr);
 void enterBackground();
 void enterForeground();
 // Destroys the application object and every piece of process state (scenes, timers, sounds,

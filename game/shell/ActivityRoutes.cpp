@@ -1,0 +1,105 @@
+#include "shell/ActivityRoutes.h"
+
+#include <vector>
+
+#include "engine/application.h"
+
+#include "app/globals.h"
+#include "engine/director.h"
+#include "engine/log.h"
+#include "shell/LevelScene.h"
+#include "shell/Level_ScreenHome.h"
+#include "shell/Level_ScreenSchool.h"
+#include "shell/Level_Screen_Five.h"
+#include "shell/level_screen.h"
+#include "shell/level_screen_wisperlane.h"
+
+// Each activity adds its row here, with its header, when it lands (one row per line, in world and
+// level order). Rows that no activity has filled yet are simply absent: the level screens then stay
+// where they are and the loading screen goes to the world's level screen.
+//
+// School 1 Bus_View, 2 ScienceLab_View, 3 Toilet_ViewSchool, 4 Locker_View, 5 Canteen_View,
+//   6 Classroom_Cleaning, 7 Play_View.
+// Home 1 Kitchen_CleaningHome, 2 roomCleanning, 3 bathroom_view, 4 bike_repair_view,
+//   5 Car_Repairing, 6 Roomcleaningview, 7 Garden_Cleaning.
+// Tollivan 1 kitchen_cleaning, 2 dinner_time (level screen only), 4 bath_room_cleaning,
+//   5 toy_repearing, 6 garden_view; 3 and 7 have no scene.
+// Rumplebee 1 Boy_BedRoom_view, 2 arrangment_view, 3 bread_jam_story.
+// Wisperlane (1 s cross-fade) 1 Kitchen_Cleaning_wisperlane, 2 BedRoomCleaning, 3 LivingRoom,
+//   4 Activity_Room_Cleaning, 5 LaundryRoomCleaning, 6 BathRoomVIew, 7 SwimmingPool.
+
+namespace routes {
+namespace {
+
+const engine::Transition kCut = engine::Transition::none();
+const engine::Transition kRoomFade = engine::Transition::crossFade(1.0f);
+
+const ActivityRoute kRoutes[] = {
+    // {world, level, &Scene::createScene, transition, opened by the loading screen}
+    {0, 0, nullptr, kCut, false},  // keeps the table non-empty until the first activity lands
+};
+
+std::vector<ActivityRoute>& addedRoutes() {
+  static std::vector<ActivityRoute> rows;
+  return rows;
+}
+
+const bool registered =
+    (engine::platform::onProcessReset([] { addedRoutes().clear(); }), true);
+
+bool matches(const ActivityRoute& route, int world, int level, bool fromLoadingScreen) {
+  return route.factory != nullptr && route.world == world && route.level == level &&
+         (route.fromLoadingScreen || !fromLoadingScreen);
+}
+
+}  // namespace
+
+void addRoute(const ActivityRoute& route) { addedRoutes().push_back(route); }
+
+const ActivityRoute* findRoute(int world, int level, bool fromLoadingScreen) {
+  for (const ActivityRoute& route : addedRoutes())
+    if (matches(route, world, level, fromLoadingScreen)) return &route;
+  for (const ActivityRoute& route : kRoutes)
+    if (matches(route, world, level, fromLoadingScreen)) return &route;
+  return nullptr;
+}
+
+int* levelVariable(int world) {
+  switch (world) {
+    case 1: return &Which_Level_School;
+    case 2: return &Which_Level_Home;
+    case 3: return &Which_Level_Tollivan;
+    case 4: return &Which_Level_Rumplebee;
+    case 5: return &Which_Level_Wisperlane;
+    default: return nullptr;
+  }
+}
+
+bool isRouted(int world, int level) {
+  if (findRoute(world, level, false) != nullptr) return true;
+  engine::log("no activity scene for world %d level %d yet", world, level);
+  return false;
+}
+
+bool openActivity(int world, int level, bool fromLoadingScreen) {
+  const ActivityRoute* route = findRoute(world, level, fromLoadingScreen);
+  if (route == nullptr) {
+    engine::log("no activity scene for world %d level %d", world, level);
+    return false;
+  }
+  engine::Director::instance().replaceScene(route->factory(), route->transition);
+  return true;
+}
+
+engine::Scene* createWorldScreen(int world) {
+  switch (world) {
+    case 1: return Level_ScreenSchool::createScene();
+    case 2: return Level_ScreenHome::createScene();
+    case 3: return level_screen::createScene();
+    case 4: return LevelScene::createScene();
+    case 5: return level_screen_wisperlane::createScene();
+    default: return Level_Screen_Five::createScene();
+  }
+}
+
+}  // namespace routes

@@ -1,0 +1,129 @@
+#include "shell/Exit_PopUp_Ad_ViewHome.h"
+
+#include "app/GameApplication.h"
+#include "app/globals.h"
+#include "bridges/Velmora.h"
+#include "engine/audio.h"
+#include "engine/director.h"
+#include "engine/widgets.h"
+#include "shell/Level_Screen_Five.h"
+#include "shell/ShellKit.h"
+
+namespace {
+
+constexpr const char* kSound = "button_sound.mp3";
+constexpr int kLowestBannerForIcon = 21;
+constexpr float kYesResetDelay = 1.0f;
+constexpr float kNoResetDelay = 0.5f;
+constexpr engine::Vec2 kParked{10000.0f, 10000.0f};
+
+using Pressed = void (Exit_PopUp_Ad_ViewHome::*)();
+
+struct PopUpButton {
+  const char* image;
+  engine::Vec2 at;
+};
+
+constexpr PopUpButton kButtons[] = {
+    {"trans-bg.png", {512.0f, 384.0f}},           // backdrop: keeps touches from the scene below
+    {"Exit_Popup_Box_Panal.png", {512.0f, 130.0f}},  // panel
+    {"Exit_Popup_Yes.png", {900.0f, 600.0f}},
+    {"Exit_Popup_No.png", {900.0f, 450.0f}},
+    {"More_Games.png", {900.0f, 300.0f}},
+};
+constexpr int kYes = 2, kNo = 3, kMore = 4;
+
+void closeGuards() {
+  open_check = 0;
+  level_check_var = 1;
+}
+
+}  // namespace
+
+Exit_PopUp_Ad_ViewHome* Exit_PopUp_Ad_ViewHome::create() {
+  return engine::createAutoreleased<Exit_PopUp_Ad_ViewHome>();
+}
+
+engine::Button* Exit_PopUp_Ad_ViewHome::addButton(const char* image, engine::Vec2 at) {
+  engine::Button* button = engine::Button::create(image, image);
+  button->setPosition(at);
+  addChild(button, 0);
+  return button;
+}
+
+bool Exit_PopUp_Ad_ViewHome::init() {
+  if (!Layer::init()) return false;
+  open_check = 1;
+  Velmora::hideIconAd();
+  Velmora::hideBannerAds();
+  Velmora::showRectangleBanner(Velmora::POSITION_4);
+
+  for (int i = 0; i < 5; ++i) buttons_[i] = addButton(kButtons[i].image, kButtons[i].at);
+  const auto onPress = [this](Pressed action) {
+    return [this, action](engine::Ref*, engine::Button::TouchEventType type) {
+      if (type == engine::Button::TouchEventType::BEGAN) (this->*action)();
+    };
+  };
+  buttons_[kYes]->addTouchEventListener(onPress(&Exit_PopUp_Ad_ViewHome::onYes));
+  buttons_[kNo]->addTouchEventListener(onPress(&Exit_PopUp_Ad_ViewHome::onNo));
+  buttons_[kMore]->addTouchEventListener(onPress(&Exit_PopUp_Ad_ViewHome::onMore));
+
+  shellkit::listenTouches(this, false, [](engine::Vec2) {});
+  return true;
+}
+
+void Exit_PopUp_Ad_ViewHome::onYes() {
+  shellkit::click(kSound);
+  closeGuards();
+  engine::AudioEngine::stopAll();
+  engine::Director::instance().resume();
+  Velmora::showBannerAdsTop();
+  Velmora::hideRectangleBanner();
+  Velmora::showInterstitialAds();
+  engine::AudioEngine::resumeAll();
+  engine::Director::instance().replaceScene(Level_Screen_Five::createScene());
+  scheduleOnce(ENGINE_SEL(Exit_PopUp_Ad_ViewHome::level_varigale_manage), kYesResetDelay);
+}
+
+void Exit_PopUp_Ad_ViewHome::onNo() {
+  shellkit::click(kSound);
+  closeGuards();
+  engine::AudioEngine::resumeAll();
+  engine::Director::instance().resume();
+  Velmora::showBannerAdsTop();
+  Velmora::hideRectangleBanner();
+  placeIconAdAfterClose();
+  for (engine::Button* button : buttons_) button->setPosition(kParked);
+  scheduleOnce(ENGINE_SEL(Exit_PopUp_Ad_ViewHome::level_varigale_manage), kNoResetDelay);
+}
+
+void Exit_PopUp_Ad_ViewHome::onMore() {
+  shellkit::click(kSound);
+  Velmora::showMoreApps();
+}
+
+// The icon ad goes back where the banner squeeze has moved its frame.
+void Exit_PopUp_Ad_ViewHome::placeIconAdAfterClose() {
+  if (!Velmora::isIconADLoaded() || Velmora::getBannerHeight() < kLowestBannerForIcon) {
+    Velmora::hideIconAd();
+    StoreiconadX = StoreiconadY = 0.0f;
+    return;
+  }
+  if (StoreiconadX > 0.0f) {
+    const float y = bannerLoweredY(StoreiconadY, Velmora::getBannerHeight());
+    Velmora::showIconAd(StoreiconadX, y, 100.0f, 100.0f);
+  } else {
+    Velmora::hideIconAd();
+  }
+}
+
+void Exit_PopUp_Ad_ViewHome::level_varigale_manage(float) { level_check_var = 0; }
+
+Exit_PopUp_Ad_ViewHome* openGoHomePopUp(engine::Node* layer, int z, bool pauseDirector) {
+  if (open_check != 0) return nullptr;
+  engine::AudioEngine::pauseAll();
+  if (pauseDirector) engine::Director::instance().pause();
+  Exit_PopUp_Ad_ViewHome* popUp = Exit_PopUp_Ad_ViewHome::create();
+  if (popUp != nullptr) layer->addChild(popUp, z);
+  return popUp;
+}

@@ -1,0 +1,94 @@
+#include "shell/LevelScene.h"
+
+#include <string>
+
+#include "app/globals.h"
+#include "bridges/Velmora.h"
+#include "engine/director.h"
+#include "engine/particles.h"
+#include "engine/sprite.h"
+#include "engine/texture.h"
+#include "shell/ActivityRoutes.h"
+#include "shell/Level_Screen_Five.h"
+#include "shell/ShellKit.h"
+
+namespace {
+
+using namespace engine::actions;
+
+constexpr int kWorld = 4;
+constexpr float kTapGuard = 1.0f;
+constexpr const char* kClick = "button_touch123k.mp3";
+
+constexpr engine::Vec2 kPictureAt[LevelScene::kStories + 1] = {
+    {}, {173.0f, 337.364f}, {512.0f, 337.364f}, {851.0f, 337.364f}};
+
+}  // namespace
+
+engine::Scene* LevelScene::createScene() {
+  engine::Scene* scene = engine::Scene::create();
+  if (auto* layer = engine::createAutoreleased<LevelScene>()) scene->addChild(layer);
+  return scene;
+}
+
+bool LevelScene::init() {
+  if (!Layer::init()) return false;
+  // The next scenes load their pictures afresh; textures still on screen stay.
+  engine::TextureCache::instance().removeUnusedTextures();
+  shellkit::listenTouches(this, true, [this](engine::Vec2 at) { onTouchBegan(at); });
+
+  background_ = shellkit::addSprite(this, "levelbg.png", {512.0f, 384.0f});
+  for (int n = 1; n <= kStories; ++n)
+    pictures_[n] = shellkit::addSprite(this, "RB_Level_" + std::to_string(n) + ".png", kPictureAt[n]);
+  sparkle_ = engine::ParticleSystem::create("end_parti.plist");
+  sparkle_->setPosition(2000.0f, 2000.0f);
+  addChild(sparkle_, 0);
+  sparkle_->stopSystem();
+  back_ = shellkit::addSprite(this, "Back_Button.png", {875.324158f, 710.0f}, 50);
+  moreGames_ = shellkit::addSprite(this, "More_Games.png", {975.324158f, 710.0f}, 50);
+  moreGames_->runAction(shellkit::pulse(1.1f, 1.0f));
+
+  Velmora::hideIconAd();
+  Velmora::hideBannerAds();
+  shellkit::listenKeyRelease(this, [] {
+    engine::Director::instance().replaceScene(Level_Screen_Five::createScene());
+  });
+  return true;
+}
+
+void LevelScene::onTouchBegan(engine::Vec2 at) {
+  if (shellkit::hits(moreGames_, at)) {
+    shellkit::click(kClick);
+    Velmora::showMoreApps();
+    return;
+  }
+  if (shellkit::hits(back_, at)) {
+    Velmora::removeVelmoraRewardListener();
+    engine::Director::instance().replaceScene(Level_Screen_Five::createScene());
+    shellkit::click(kClick);
+    return;
+  }
+  pickStory(at);
+}
+
+void LevelScene::pickStory(engine::Vec2 at) {
+  if (background_->getNumberOfRunningActions() > 0) return;
+  for (int n = 1; n <= kStories; ++n) {
+    if (!shellkit::hits(pictures_[n], at)) continue;
+    background_->runAction(delay(kTapGuard));
+    Which_Level_Rumplebee = n;
+    pictures_[n]->runAction(sequence(shellkit::squash(), call([this] { Sound(); })));
+    shellkit::click("button_sound.mp3");
+    sparkle_->resetSystem();
+    sparkle_->setPosition(pictures_[n]->getPosition());
+    return;
+  }
+}
+
+void LevelScene::Sound() {
+  if (Which_Level_Rumplebee < 1 || Which_Level_Rumplebee > kStories) return;
+  if (!routes::isRouted(kWorld, Which_Level_Rumplebee)) return;
+  Velmora::showInterstitialAds();
+  Velmora::showBannerAdsTop();
+  routes::openActivity(kWorld, Which_Level_Rumplebee, false);
+}

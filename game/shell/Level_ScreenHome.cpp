@@ -1,0 +1,92 @@
+#include "shell/Level_ScreenHome.h"
+
+#include <string>
+
+#include "app/globals.h"
+#include "bridges/AdSponsor.h"
+#include "bridges/Velmora.h"
+#include "engine/director.h"
+#include "engine/sprite.h"
+#include "shell/ActivityRoutes.h"
+#include "shell/Level_Screen_Five.h"
+#include "shell/ShellKit.h"
+
+namespace {
+
+constexpr int kWorld = 2;
+constexpr const char* kClick = "button_touch123k.mp3";
+constexpr const char* kTouch = "button_touch.mp3";
+
+constexpr engine::Vec2 kPictureAt[Level_ScreenHome::kActivities + 1] = {
+    {},
+    {207.323822f, 549.600342f}, {521.014099f, 548.40033f},  {841.915649f, 550.800354f},
+    {207.323822f, 328.800262f}, {521.014099f, 328.800262f}, {841.915649f, 328.800262f},
+    {523.718323f, 111.600197f},
+};
+
+}  // namespace
+
+engine::Scene* Level_ScreenHome::createScene() {
+  engine::Scene* scene = engine::Scene::create();
+  if (Level_ScreenHome* layer = create()) scene->addChild(layer);
+  return scene;
+}
+
+Level_ScreenHome* Level_ScreenHome::create() {
+  return engine::createAutoreleased<Level_ScreenHome>();
+}
+
+bool Level_ScreenHome::init() {
+  if (!Layer::init()) return false;
+  Velmora::removeVelmoraRewardListener();
+  Velmora::hideBannerAds();
+  level_check_var = 0;
+
+  shellkit::addSprite(this, "NlS_Level_Screen_bg.png", {512.0f, 384.0f});
+  back_ = shellkit::addSprite(this, "Back_Button.png", {52.281498f, 710.400452f}, 50);
+  moreGames_ = shellkit::addSprite(this, "More_Games.png", {154.140686f, 710.400452f}, 50);
+  for (int n = 1; n <= kActivities; ++n)
+    pictures_[n] =
+        shellkit::addSprite(this, "NlS_LevelFrame_" + std::to_string(n) + ".png", kPictureAt[n]);
+  video_ = shellkit::addSprite(this, "YoutubeButton.png", {105.0f, 89.0f}, 12, 0.5f);
+  video_->runAction(shellkit::pulse(0.6f, 0.5f));
+  shellkit::placeIconAd(this, "Velvetpaw_Frame.png", {939.0f, 96.0f}, 100, {939.0f, 106.0f});
+
+  shellkit::listenTouches(this, false, [this](engine::Vec2 at) { onTouchBegan(at); });
+  shellkit::listenKeyRelease(this, [] {
+    engine::Director::instance().replaceScene(Level_Screen_Five::createScene());
+  });
+  return true;
+}
+
+void Level_ScreenHome::onTouchBegan(engine::Vec2 at) {
+  if (shellkit::hits(moreGames_, at)) {  // the handling goes on
+    shellkit::click(kClick);
+    Velmora::showMoreApps();
+  }
+  if (shellkit::hits(back_, at)) {
+    Velmora::removeVelmoraRewardListener();
+    engine::Director::instance().replaceScene(Level_Screen_Five::createScene());
+    shellkit::click(kClick);
+    return;
+  }
+  openPicked(at);
+  if (shellkit::hits(video_, at)) {
+    shellkit::click(kTouch);
+    AdSponsor::showVideoSponsorAds();
+  }
+}
+
+void Level_ScreenHome::openPicked(engine::Vec2 at) {
+  for (int n = 1; n <= kActivities; ++n) {
+    if (!shellkit::hits(pictures_[n], at)) continue;
+    if (!routes::isRouted(kWorld, n)) return;
+    shellkit::click(kTouch);
+    Which_Level_Home = n;
+    Velmora::removeVelmoraRewardListener();
+    Velmora::showInterstitialAds();
+    Velmora::showBannerAdsTop();
+    routes::openActivity(kWorld, n, false);
+    return;
+  }
+}

@@ -1,0 +1,130 @@
+#include "shell/level_screen_wisperlane.h"
+
+#include <string>
+
+#include "app/globals.h"
+#include "bridges/AdSponsor.h"
+#include "bridges/Velmora.h"
+#include "engine/director.h"
+#include "engine/label.h"
+#include "engine/sprite.h"
+#include "shell/ActivityRoutes.h"
+#include "shell/Level_Screen_Five.h"
+#include "shell/ShellKit.h"
+
+namespace {
+
+using namespace engine::actions;
+
+constexpr int kWorld = 5;
+constexpr float kTapGuard = 0.3f;
+constexpr const char* kTouch = "button_touch.mp3";
+
+constexpr engine::Vec2 kRoomTopAt[level_screen_wisperlane::kRooms + 1] = {
+    {},
+    {173.48114f, 189.440247f}, {159.664062f, 389.120331f}, {198.044861f, 618.496399f},
+    {512.0f, 718.848389f},     {854.387939f, 585.0f},      {853.03186f, 389.0f},
+    {797.398987f, 190.578064f},
+};
+
+// Forever, one second each: tilt to -10, 0, +10, 0 degrees about the picture's top edge.
+engine::ActionPtr rocking() {
+  return repeatForever(sequence(rotateXTo(1.0f, -10.0f), rotateXTo(1.0f, 0.0f),
+                                rotateXTo(1.0f, 10.0f), rotateXTo(1.0f, 0.0f)));
+}
+
+}  // namespace
+
+engine::Scene* level_screen_wisperlane::createScene() {
+  engine::Scene* scene = engine::Scene::create();
+  if (auto* layer = engine::createAutoreleased<level_screen_wisperlane>()) scene->addChild(layer);
+  return scene;
+}
+
+level_screen_wisperlane::~level_screen_wisperlane() {
+  // The label goes with this screen; nothing may reach it through the global afterwards.
+  if (Coin_Panal_No == coins_) Coin_Panal_No = nullptr;
+}
+
+bool level_screen_wisperlane::init() {
+  if (!Layer::init()) return false;
+  Velmora::removeVelmoraRewardListener();
+  addCoinPanel();
+  Velmora::hideRectangleBanner();
+  Velmora::hideBannerAds();
+  if (Velmora::isIconADLoaded()) Velmora::hideIconAd();
+  money_cut = false;
+  MoneyStoryVar = 0;
+
+  background_ = shellkit::addSprite(this, "Level_New_Bg.png", {512.0f, 384.0f});
+  shellkit::addSprite(this, "Level_character.png", {498.0f, 297.0f});
+  addRooms();
+
+  back_ = shellkit::addSprite(this, "Back_Button.png", {868.112793f, 700.0f});
+  moreGames_ = shellkit::addSprite(this, "More_Games.png", {968.112793f, 700.0f});
+  moreGames_->runAction(shellkit::pulse(0.9f, 1.0f));
+  video_ = shellkit::addSprite(this, "YoutubeButton.png", {533.0f, 89.0f}, 12, 0.5f);
+  video_->runAction(shellkit::pulse(0.6f, 0.5f));
+
+  shellkit::listenTouches(this, true, [this](engine::Vec2 at) { onTouchBegan(at); });
+  shellkit::listenKeyRelease(this, [] {
+    engine::Director::instance().replaceScene(Level_Screen_Five::createScene());
+  });
+  return true;
+}
+
+void level_screen_wisperlane::addCoinPanel() {
+  engine::Sprite* panel = shellkit::addSprite(this, "XV_coin_panel.png", {120.0f, 734.4f}, 2000);
+  engine::Label* coins = engine::Label::createWithTTF("10000", "SV_Font.ttf", 35);
+  coins->setTextColor(engine::Color4B{152, 50, 28, 255});
+  coins->setPosition(102.0f, 29.0f);
+  panel->addChild(coins, 0);
+  Coin_Panal_No = coins_ = coins;
+  coins->setString(std::to_string(Total_Coin));
+}
+
+void level_screen_wisperlane::addRooms() {
+  for (int k = 1; k <= kRooms; ++k) {
+    rooms_[k] = shellkit::addSprite(this, "level_screen_view" + std::to_string(k) + ".png",
+                                    kRoomTopAt[k]);
+    rooms_[k]->setAnchorPoint({0.5f, 1.0f});
+  }
+  for (int k = 1; k <= kRooms; ++k) {
+    engine::Sprite* room = rooms_[k];
+    room->runAction(sequence(delay(float(k)), call([room] { room->runAction(rocking()); })));
+  }
+}
+
+void level_screen_wisperlane::onTouchBegan(engine::Vec2 at) {
+  if (shellkit::hits(video_, at)) {
+    shellkit::click(kTouch);
+    AdSponsor::showVideoSponsorAds();
+    return;
+  }
+  if (shellkit::hits(back_, at)) {  // the handling goes on
+    shellkit::click(kTouch);
+    Velmora::removeVelmoraRewardListener();
+    engine::Director::instance().replaceScene(Level_Screen_Five::createScene());
+  }
+  if (shellkit::hits(moreGames_, at)) {
+    shellkit::click(kTouch);
+    Velmora::removeVelmoraRewardListener();
+    Velmora::showMoreApps();
+  }
+  openPicked(at);
+}
+
+void level_screen_wisperlane::openPicked(engine::Vec2 at) {
+  if (background_->getNumberOfRunningActions() > 0) return;
+  for (int n = 1; n <= kRooms; ++n) {
+    if (!shellkit::hits(rooms_[n], at)) continue;
+    if (!routes::isRouted(kWorld, n)) return;
+    background_->runAction(delay(kTapGuard));
+    shellkit::click(kTouch);
+    Which_Level_Wisperlane = n;
+    Velmora::showInterstitialAds();
+    if (n != 1) Velmora::showBannerAdsTop();  // the kitchen opens without a top banner
+    routes::openActivity(kWorld, n, false);
+    return;
+  }
+}

@@ -15,6 +15,8 @@ class AssetCatalogue {
 
   // Pixel size of an image: the real PNG's where the file exists, else the catalogue's.
   std::optional<Size> imageSize(const std::string& name) const;
+  // The catalogue's size alone (placeholders for images whose file is missing or damaged).
+  std::optional<Size> catalogueImageSize(const std::string& name) const;
   // Length in seconds of a sound from the catalogue (sounds have no files here).
   std::optional<float> soundLength(const std::string& name) const;
   bool hasImage(const std::string& name) const;

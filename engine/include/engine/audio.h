@@ -27,13 +27,15 @@ class AudioEngine {
   static void preload(const std::string& file);
   static void uncacheAll();
 
-  // Advances play positions; non-looped sounds end after their length (the director calls it).
+  // Advances play positions; non-looped sounds end after their length. The director calls it once
+  // per unpaused frame with the frame interval (a paused director freezes every sound's position).
   static void update(float dt);
   static int playingCount();
-  static void reset();  // process reset
+  static void reset();  // process reset: no sounds, ids start at 1 again
 };
 
-// The simple effect player of the title screen.
+// The simple effect player of the title screen. Traced as "effect play \"FILE\"" (also
+// "effect stop-all", "effect preload \"FILE\"", "effect music \"FILE\" loop=0|1", "effect music-stop").
 class SimpleAudio {
  public:
   static unsigned playEffect(const std::string& file, bool loop = false, float pitch = 1.0f,

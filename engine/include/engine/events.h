@@ -28,6 +28,11 @@ class EventStream {
   size_t count(const std::string& kind, const std::string& textPrefix = "") const;
   void clear() { events_.clear(); }
 
+  // The simulated time stamped on each event. The director sets it every frame (milliseconds
+  // since launch, from the fixed clock); the stream never reads a clock of its own.
+  void setTime(int64_t ms) { now_ = ms; }
+  int64_t time() const { return now_; }
+
   // A sink sees every event as it is emitted (the host writes the trace through one).
   using Sink = std::function<void(const TraceEvent&)>;
   void setSink(Sink sink) { sink_ = std::move(sink); }
@@ -36,10 +41,14 @@ class EventStream {
   // Quotes a string for the trace: double quotes, with \" \\ \n escaped.
   static std::string quote(const std::string& s);
 
+  // Process reset: forgets the events and the time; the sink stays (the host's trace spans relaunches).
+  void reset();
+
  private:
   std::vector<TraceEvent> events_;
   Sink sink_;
   bool recording_ = true;
+  int64_t now_ = 0;
 };
 
 }  // namespace engine

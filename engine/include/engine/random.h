@@ -18,4 +18,7 @@ void seedPlatformRandom(uint32_t seed);
 int platformRand();
 constexpr int kPlatformRandMax = 2147483647;
 
+// Process reset: both sources back to their unseeded start (5489 for the twister, 1 for the platform).
+void resetRandom();
+
 }  // namespace engine

@@ -25,7 +25,10 @@ struct Image {
 
 // PNG through libpng. Errors are logged and answered with false / an empty image.
 bool readPng(const std::string& path, Image& out);
+// Written atomically (temporary file, then rename).
 bool writePng(const std::string& path, const Image& image);
+// The pixel size from the header alone; false when the file is not a readable PNG.
+bool readPngSize(const std::string& path, int& width, int& height);
 
 class Texture2D : public Ref {
  public:

@@ -1,0 +1,190 @@
+#include "engine/audio.h"
+
+#include <charconv>
+#include <cmath>
+#include <map>
+
+#include "engine/assets.h"
+#include "engine/events.h"
+#include "engine/files.h"
+
+namespace engine {
+
+namespace {
+
+struct Sound {
+  std::string file;
+  bool loop = false;
+  float volume = 1.0f;
+  AudioEngine::State state = AudioEngine::State::PLAYING;
+  double position = 0.0;  // seconds; double so that a length ends on the same frame every run
+  double length = 0.0;
+};
+
+struct AudioState {
+  int nextId = 1;
+  std::map<int, Sound> sounds;  // live ones only: a stopped or ended sound leaves
+  unsigned nextEffectId = 1;
+};
+
+AudioState& audio() {
+  static AudioState state;
+  return state;
+}
+
+Sound* find(int id) {
+  auto it = audio().sounds.find(id);
+  return it == audio().sounds.end() ? nullptr : &it->second;
+}
+
+void emitSound(const std::string& text) { EventStream::instance().emit("sound", text); }
+void emitEffect(const std::string& text) { EventStream::instance().emit("effect", text); }
+
+std::string shortest(float v) {
+  char buf[32];
+  auto result = std::to_chars(buf, buf + sizeof buf, v);
+  return std::string(buf, result.ptr);
+}
+
+// Sounds have no files here: the catalogue gives their length. One that is in neither place is a
+// missing asset; it still gets an id and simply ends at once.
+double lengthOf(const std::string& file) {
+  if (std::optional<float> seconds = AssetCatalogue::instance().soundLength(file)) return *seconds;
+  if (!FileUtils::instance().isFileExist(file)) AssetCatalogue::instance().reportMissing(file);
+  return 0.0;
+}
+
+template <class Pred, class Change>
+void forEach(Pred pred, Change change) {
+  for (auto& [id, sound] : audio().sounds)
+    if (pred(sound)) change(sound);
+}
+
+bool isPlaying(const Sound& s) { return s.state == AudioEngine::State::PLAYING; }
+bool isPaused(const Sound& s) { return s.state == AudioEngine::State::PAUSED; }
+
+}  // namespace
+
+int AudioEngine::play2d(const std::string& file, bool loop, float volume) {
+  const int id = audio().nextId++;
+  Sound sound;
+  sound.file = file;
+  sound.loop = loop;
+  sound.volume = volume;
+  sound.length = lengthOf(file);
+  audio().sounds.emplace(id, sound);
+  emitSound("play " + std::to_string(id) + " " + EventStream::quote(file) +
+            " loop=" + (loop ? "1" : "0") + " vol=" + shortest(volume));
+  return id;
+}
+
+void AudioEngine::stop(int id) {
+  emitSound("stop " + std::to_string(id));
+  audio().sounds.erase(id);
+}
+
+void AudioEngine::pause(int id) {
+  emitSound("pause " + std::to_string(id));
+  if (Sound* s = find(id); s && isPlaying(*s)) s->state = State::PAUSED;
+}
+
+void AudioEngine::resume(int id) {
+  emitSound("resume " + std::to_string(id));
+  if (Sound* s = find(id); s && isPaused(*s)) s->state = State::PLAYING;
+}
+
+void AudioEngine::stopAll() {
+  emitSound("stop-all");
+  audio().sounds.clear();
+}
+
+void AudioEngine::pauseAll() {
+  emitSound("pause-all");
+  forEach(isPlaying, [](Sound& s) { s.state = State::PAUSED; });
+}
+
+void AudioEngine::resumeAll() {
+  emitSound("resume-all");
+  forEach(isPaused, [](Sound& s) { s.state = State::PLAYING; });
+}
+
+bool AudioEngine::isLoop(int id) {
+  const Sound* s = find(id);
+  return s && s->loop;
+}
+
+AudioEngine::State AudioEngine::getState(int id) {
+  if (const Sound* s = find(id)) return s->state;
+  return (id >= 1 && id < audio().nextId) ? State::STOPPED : State::NONE;
+}
+
+float AudioEngine::getVolume(int id) {
+  const Sound* s = find(id);
+  return s ? s->volume : 0.0f;
+}
+
+void AudioEngine::setVolume(int id, float volume) {
+  if (Sound* s = find(id)) s->volume = volume;
+}
+
+float AudioEngine::getDuration(const std::string& file) {
+  std::optional<float> seconds = AssetCatalogue::instance().soundLength(file);
+  return seconds ? *seconds : 0.0f;
+}
+
+void AudioEngine::preload(const std::string& file) {
+  emitSound("preload " + EventStream::quote(file));
+  lengthOf(file);
+}
+
+void AudioEngine::uncacheAll() {}
+
+void AudioEngine::update(float dt) {
+  for (auto it = audio().sounds.begin(); it != audio().sounds.end();) {
+    Sound& s = it->second;
+    if (!isPlaying(s)) {
+      ++it;
+      continue;
+    }
+    s.position += dt;
+    if (s.loop) {
+      if (s.length > 0.0) s.position = std::fmod(s.position, s.length);
+      ++it;
+    } else if (s.position >= s.length) {
+      it = audio().sounds.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
+int AudioEngine::playingCount() {
+  int n = 0;
+  forEach(isPlaying, [&n](Sound&) { ++n; });
+  return n;
+}
+
+void AudioEngine::reset() { audio() = AudioState{}; }
+
+unsigned SimpleAudio::playEffect(const std::string& file, bool loop, float pitch, float pan,
+                                 float gain) {
+  emitEffect("play " + EventStream::quote(file));
+  lengthOf(file);
+  return audio().nextEffectId++;
+}
+
+void SimpleAudio::stopAllEffects() { emitEffect("stop-all"); }
+
+void SimpleAudio::preloadEffect(const std::string& file) {
+  emitEffect("preload " + EventStream::quote(file));
+  lengthOf(file);
+}
+
+void SimpleAudio::playBackgroundMusic(const std::string& file, bool loop) {
+  emitEffect("music " + EventStream::quote(file) + " loop=" + (loop ? "1" : "0"));
+  lengthOf(file);
+}
+
+void SimpleAudio::stopBackgroundMusic() { emitEffect("music-stop"); }
+
+}  // namespace engine

@@ -1,0 +1,254 @@
+#include "engine/store.h"
+
+#include <charconv>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <optional>
+#include <sstream>
+
+#include "engine/events.h"
+#include "engine/files.h"
+#include "engine/log.h"
+
+namespace engine {
+
+// The file: a header line, one "KEY<TAB>VALUE" line per entry (tab, newline, carriage return and
+// backslash escaped), and an end line with the entry count and a checksum of everything before
+// it. Anything else is a damaged file.
+namespace {
+
+constexpr const char* kHeader = "kidsgame-store 1";
+
+struct StoreState {
+  bool loaded = false;
+  std::map<std::string, std::string> values;
+};
+
+StoreState& state() {
+  static StoreState s;
+  return s;
+}
+
+uint64_t checksum(const std::string& text) {
+  uint64_t h = 1469598103934665603ull;  // FNV-1a
+  for (unsigned char c : text) {
+    h ^= c;
+    h *= 1099511628211ull;
+  }
+  return h;
+}
+
+std::string escape(const std::string& s) {
+  std::string out;
+  for (char c : s) {
+    switch (c) {
+      case '\\': out += "\\\\"; break;
+      case '\t': out += "\\t"; break;
+      case '\n': out += "\\n"; break;
+      case '\r': out += "\\r"; break;
+      default: out += c;
+    }
+  }
+  return out;
+}
+
+std::optional<std::string> unescape(const std::string& s) {
+  std::string out;
+  for (size_t i = 0; i < s.size(); ++i) {
+    if (s[i] != '\\') {
+      out += s[i];
+      continue;
+    }
+    if (++i == s.size()) return std::nullopt;
+    switch (s[i]) {
+      case '\\': out += '\\'; break;
+      case 't': out += '\t'; break;
+      case 'n': out += '\n'; break;
+      case 'r': out += '\r'; break;
+      default: return std::nullopt;
+    }
+  }
+  return out;
+}
+
+std::string serialize(const std::map<std::string, std::string>& values) {
+  std::string body = std::string(kHeader) + "\n";
+  for (const auto& [key, value] : values) body += escape(key) + "\t" + escape(value) + "\n";
+  char end[64];
+  std::snprintf(end, sizeof end, "end %zu %016llx\n", values.size(),
+                static_cast<unsigned long long>(checksum(body)));
+  return body + end;
+}
+
+// Returns the entries, or the reason the file is damaged.
+std::optional<std::map<std::string, std::string>> parse(const std::string& text, std::string& why) {
+  if (text.size() < 2 || text.back() != '\n') {
+    why = "no end line";
+    return std::nullopt;
+  }
+  const size_t lastBreak = text.rfind('\n', text.size() - 2);
+  const size_t endPos = lastBreak == std::string::npos ? 0 : lastBreak + 1;
+  if (text.compare(endPos, 4, "end ") != 0) {
+    why = "no end line";
+    return std::nullopt;
+  }
+  const std::string body = text.substr(0, endPos);
+  size_t count = 0;
+  unsigned long long sum = 0;
+  char extra = 0;
+  if (std::sscanf(text.c_str() + endPos, "end %zu %llx%c", &count, &sum, &extra) != 3 ||
+      extra != '\n' || sum != checksum(body)) {
+    why = "checksum mismatch";
+    return std::nullopt;
+  }
+  std::istringstream in(body);
+  std::string line;
+  if (!std::getline(in, line) || line != kHeader) {
+    why = "unknown header";
+    return std::nullopt;
+  }
+  std::map<std::string, std::string> values;
+  while (std::getline(in, line)) {
+    const size_t tab = line.find('\t');
+    std::optional<std::string> key, value;
+    if (tab != std::string::npos) {
+      key = unescape(line.substr(0, tab));
+      value = unescape(line.substr(tab + 1));
+    }
+    if (!key || !value || !values.emplace(*key, *value).second) {
+      why = "bad entry";
+      return std::nullopt;
+    }
+  }
+  if (values.size() != count) {
+    why = "wrong entry count";
+    return std::nullopt;
+  }
+  return values;
+}
+
+std::string readWhole(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream out;
+  out << in.rdbuf();
+  return out.str();
+}
+
+// Keeps a damaged file under a new name so that nothing is lost, and never over an earlier one.
+void setAside(const std::string& path, const std::string& why) {
+  std::string aside = path + ".damaged";
+  for (int n = 2; std::filesystem::exists(aside); ++n) aside = path + ".damaged-" + std::to_string(n);
+  std::error_code ec;
+  std::filesystem::rename(path, aside, ec);
+  if (ec)
+    log("store: \"%s\" is damaged (%s) and could not be set aside: %s; starting empty", path.c_str(),
+        why.c_str(), ec.message().c_str());
+  else
+    log("store: \"%s\" is damaged (%s); set aside as \"%s\"; starting empty", path.c_str(),
+        why.c_str(), aside.c_str());
+}
+
+std::map<std::string, std::string>& values() {
+  StoreState& s = state();
+  if (s.loaded) return s.values;
+  s.loaded = true;
+  s.values.clear();
+  const std::string path = Store::instance().path();
+  std::error_code ec;
+  if (!std::filesystem::exists(path, ec)) return s.values;
+  std::string why;
+  if (auto parsed = parse(readWhole(path), why)) s.values = std::move(*parsed);
+  else setAside(path, why);
+  return s.values;
+}
+
+std::optional<std::string> lookup(const std::string& key) {
+  auto& v = values();
+  auto it = v.find(key);
+  if (it == v.end()) return std::nullopt;
+  return it->second;
+}
+
+template <class T>
+std::string shortest(T v) {
+  char buf[64];
+  auto result = std::to_chars(buf, buf + sizeof buf, v);
+  return std::string(buf, result.ptr);
+}
+
+void set(const char* kind, const std::string& key, const std::string& stored,
+         const std::string& shown) {
+  values()[key] = stored;
+  EventStream::instance().emit("store",
+                               std::string("set-") + kind + " " + EventStream::quote(key) + " " + shown);
+}
+
+}  // namespace
+
+Store& Store::instance() {
+  static Store store;
+  return store;
+}
+
+std::string Store::path() const { return FileUtils::instance().getWritablePath() + "store.kv"; }
+
+bool Store::getBool(const std::string& key, bool defaultValue) {
+  std::optional<std::string> v = lookup(key);
+  return v ? *v == "true" : defaultValue;
+}
+
+int Store::getInt(const std::string& key, int defaultValue) {
+  std::optional<std::string> v = lookup(key);
+  return v ? int(std::strtol(v->c_str(), nullptr, 10)) : defaultValue;
+}
+
+float Store::getFloat(const std::string& key, float defaultValue) {
+  std::optional<std::string> v = lookup(key);
+  return v ? std::strtof(v->c_str(), nullptr) : defaultValue;
+}
+
+double Store::getDouble(const std::string& key, double defaultValue) {
+  std::optional<std::string> v = lookup(key);
+  return v ? std::strtod(v->c_str(), nullptr) : defaultValue;
+}
+
+std::string Store::getString(const std::string& key, const std::string& defaultValue) {
+  std::optional<std::string> v = lookup(key);
+  return v ? *v : defaultValue;
+}
+
+void Store::setBool(const std::string& key, bool value) {
+  const char* text = value ? "true" : "false";
+  set("bool", key, text, text);
+}
+
+void Store::setInt(const std::string& key, int value) {
+  set("int", key, std::to_string(value), std::to_string(value));
+}
+
+void Store::setFloat(const std::string& key, float value) {
+  set("float", key, shortest(value), shortest(value));
+}
+
+void Store::setDouble(const std::string& key, double value) {
+  set("double", key, shortest(value), shortest(value));
+}
+
+void Store::setString(const std::string& key, const std::string& value) {
+  set("string", key, value, EventStream::quote(value));
+}
+
+bool Store::hasKey(const std::string& key) { return lookup(key).has_value(); }
+
+void Store::flush() {
+  EventStream::instance().emit("store", "flush");
+  if (!FileUtils::instance().writeStringToFile(serialize(values()), path()))
+    log("store: flush failed; the values stay in memory");
+}
+
+void Store::reset() { state() = StoreState{}; }
+
+}  // namespace engine

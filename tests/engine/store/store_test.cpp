@@ -1,0 +1,153 @@
+#include "engine/store.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <set>
+
+#include "engine/events.h"
+#include "engine/files.h"
+#include "engine/support/temp_dir.h"
+
+using engine::EventStream;
+using engine::Store;
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class StoreTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    engine::FileUtils::instance().setWritablePath(dir.path());
+    store().reset();
+    EventStream::instance().reset();
+  }
+  void TearDown() override {
+    store().reset();
+    engine::FileUtils::instance().reset();
+  }
+  static Store& store() { return Store::instance(); }
+  // What a relaunch sees.
+  static void relaunch() { store().reset(); }
+  enginetest::TempDir dir;
+};
+
+TEST_F(StoreTest, ValuesSurviveAFlushAndRelaunchAndDefaultsFillTheGaps) {
+  store().setBool("isFirst", true);
+  store().setInt("TotalGameCoin", 1000);
+  store().setFloat("volume", 0.6f);
+  store().setDouble("ratio", 1.0 / 3.0);
+  store().setString("name", "tab\there, line\nthere, back\\slash");
+  store().flush();
+  relaunch();
+
+  EXPECT_TRUE(store().getBool("isFirst"));
+  EXPECT_EQ(store().getInt("TotalGameCoin"), 1000);
+  EXPECT_EQ(store().getFloat("volume"), 0.6f);
+  EXPECT_EQ(store().getDouble("ratio"), 1.0 / 3.0);
+  EXPECT_EQ(store().getString("name"), "tab\there, line\nthere, back\\slash");
+  EXPECT_FALSE(store().getBool("LevelLockOpen1"));
+  EXPECT_TRUE(store().getBool("LevelLockOpen1", true));
+  EXPECT_EQ(store().getInt("missing", 7), 7);
+  EXPECT_EQ(store().getString("missing", "d"), "d");
+  EXPECT_TRUE(store().hasKey("TotalGameCoin"));
+  EXPECT_FALSE(store().hasKey("missing"));
+}
+
+TEST_F(StoreTest, WithoutAFlushNothingReachesTheFile) {
+  store().setInt("TotalGameCoin", 5);
+  relaunch();
+  EXPECT_FALSE(store().hasKey("TotalGameCoin"));
+}
+
+TEST_F(StoreTest, SetsAndFlushesAreTraced) {
+  store().setInt("TotalGameCoin", 1000);
+  store().setBool("isFirst", false);
+  store().setFloat("f", 0.5f);
+  store().setString("s", "a \"b\"");
+  store().flush();
+  std::vector<std::string> texts;
+  for (const auto& e : EventStream::instance().find("store")) texts.push_back(e.text);
+  EXPECT_EQ(texts, (std::vector<std::string>{R"(set-int "TotalGameCoin" 1000)",
+                                             R"(set-bool "isFirst" false)", R"(set-float "f" 0.5)",
+                                             R"(set-string "s" "a \"b\"")", "flush"}));
+}
+
+TEST_F(StoreTest, ADamagedFileIsSetAsideAndTheStoreStartsEmpty) {
+  store().setInt("TotalGameCoin", 1000);
+  store().setString("k", "v");
+  store().flush();
+  const std::string good = engine::FileUtils::instance().getStringFromFile(store().path());
+  std::string flipped = good;
+  flipped[flipped.find("1000")] = '9';
+  const std::string cases[] = {
+      "",                                  // empty
+      "garbage\n",                         // not ours
+      good.substr(0, good.size() / 2),     // cut short
+      good.substr(0, good.rfind("end")),   // end line lost
+      flipped,                             // a changed byte
+      std::string("kidsgame-store 1\n\0\0\0", 20),
+  };
+  int n = 0;
+  for (const std::string& damaged : cases) {
+    SCOPED_TRACE(++n);
+    dir.write("store.kv", damaged);
+    EventStream::instance().reset();
+    relaunch();
+    EXPECT_FALSE(store().hasKey("TotalGameCoin"));
+    EXPECT_EQ(EventStream::instance().count("log", "\"store: "), 1u);
+    EXPECT_FALSE(fs::exists(store().path()));
+    const std::string aside = n == 1 ? store().path() + ".damaged"
+                                     : store().path() + ".damaged-" + std::to_string(n);
+    EXPECT_EQ(engine::FileUtils::instance().getStringFromFile(aside), damaged);
+  }
+  store().setInt("TotalGameCoin", 3);  // and it works again
+  store().flush();
+  relaunch();
+  EXPECT_EQ(store().getInt("TotalGameCoin"), 3);
+}
+
+// A child process flushes in a loop and is killed at varying moments: every time, the file holds
+// one whole earlier state.
+TEST_F(StoreTest, AKillAtAnyMomentLeavesTheOldOrTheNewContent) {
+  const std::string blob(3000, 'x');
+  store().setInt("n", 0);
+  store().setString("blob", blob + "0");
+  store().flush();
+  std::set<int> seen{0};
+  for (int round = 0; round < 60; ++round) {
+    SCOPED_TRACE(round);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      const int from = store().getInt("n");
+      for (int i = from + 1; i < from + 1000000; ++i) {
+        store().setInt("n", i);
+        store().setString("blob", blob + std::to_string(i));
+        store().flush();
+      }
+      _exit(0);
+    }
+    usleep(useconds_t(100 + (round * 397) % 6000));
+    kill(child, SIGKILL);
+    int status = 0;
+    waitpid(child, &status, 0);
+
+    relaunch();
+    EventStream::instance().reset();
+    const int n = store().getInt("n", -1);
+    EXPECT_GE(n, seen.empty() ? 0 : *seen.rbegin());  // never older than what was there
+    seen.insert(n);
+    EXPECT_EQ(store().getString("blob"), blob + std::to_string(n));
+    EXPECT_EQ(EventStream::instance().count("log"), 0u);
+  }
+  EXPECT_GT(seen.size(), 10u) << "the child must have been caught at many different moments";
+  for (const auto& entry : fs::directory_iterator(dir.path()))
+    EXPECT_EQ(entry.path().string().find(".damaged"), std::string::npos) << entry.path();
+}
+
+}  // namespace

@@ -86,6 +86,9 @@ class StandInHost : public JavaBackend {
   struct Method { std::string classPath, name, descriptor; std::optional<JavaValue> value; };
   Method* findMethod(const std::string& classPath, const std::string& name,
                      const std::string& descriptor);
+  // Records the call; the method's answer, or null when it is absent or void.
+  const JavaValue* recordCall(const std::string& classPath, const std::string& name,
+                              const std::string& descriptor, const std::vector<JavaValue>& args);
   std::vector<Method> methods_;
   std::vector<Call> calls_;
 };

@@ -1,11 +1,11 @@
 #include "engine/audio.h"
 
-#include <charconv>
 #include <cmath>
 #include <map>
 
 #include "engine/assets.h"
 #include "engine/events.h"
+#include "events/trace_format.h"
 #include "engine/files.h"
 
 namespace engine {
@@ -40,12 +40,6 @@ Sound* find(int id) {
 void emitSound(const std::string& text) { EventStream::instance().emit("sound", text); }
 void emitEffect(const std::string& text) { EventStream::instance().emit("effect", text); }
 
-std::string shortest(float v) {
-  char buf[32];
-  auto result = std::to_chars(buf, buf + sizeof buf, v);
-  return std::string(buf, result.ptr);
-}
-
 // Sounds have no files here: the catalogue gives their length. One that is in neither place is a
 // missing asset; it still gets an id and simply ends at once.
 double lengthOf(const std::string& file) {
@@ -74,7 +68,7 @@ int AudioEngine::play2d(const std::string& file, bool loop, float volume) {
   sound.length = lengthOf(file);
   audio().sounds.emplace(id, sound);
   emitSound("play " + std::to_string(id) + " " + EventStream::quote(file) +
-            " loop=" + (loop ? "1" : "0") + " vol=" + shortest(volume));
+            " loop=" + (loop ? "1" : "0") + " vol=" + traceNumber(volume));
   return id;
 }
 

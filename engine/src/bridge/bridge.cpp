@@ -1,26 +1,19 @@
 #include "engine/bridge.h"
 
-#include <charconv>
 
 #include "engine/events.h"
+#include "events/trace_format.h"
 
 namespace engine {
 
 namespace {
 
-template <class T>
-std::string shortest(T v) {
-  char buf[64];
-  auto result = std::to_chars(buf, buf + sizeof buf, v);
-  return std::string(buf, result.ptr);
-}
-
 std::string argText(const JavaValue& value) {
   struct Show {
     std::string operator()(int32_t v) const { return std::to_string(v); }
     std::string operator()(int64_t v) const { return std::to_string(v); }
-    std::string operator()(float v) const { return shortest(v); }
-    std::string operator()(double v) const { return shortest(v); }
+    std::string operator()(float v) const { return traceNumber(v); }
+    std::string operator()(double v) const { return traceNumber(v); }
     std::string operator()(bool v) const { return v ? "true" : "false"; }
     std::string operator()(const std::string& v) const { return EventStream::quote(v); }
   };
@@ -81,6 +74,14 @@ StandInHost::Method* StandInHost::findMethod(const std::string& classPath, const
   return nullptr;
 }
 
+const JavaValue* StandInHost::recordCall(const std::string& classPath, const std::string& name,
+                                         const std::string& descriptor,
+                                         const std::vector<JavaValue>& args) {
+  calls_.push_back({classPath, name, descriptor, args});
+  const Method* m = findMethod(classPath, name, descriptor);
+  return m && m->value ? &*m->value : nullptr;
+}
+
 void StandInHost::answer(const std::string& classPath, const std::string& name,
                          const std::string& descriptor, JavaValue value) {
   if (Method* m = findMethod(classPath, name, descriptor)) m->value = std::move(value);
@@ -118,10 +119,8 @@ std::optional<std::string> StandInHost::callStaticString(const std::string& clas
                                                          const std::string& name,
                                                          const std::string& descriptor,
                                                          const std::vector<JavaValue>& args) {
-  calls_.push_back({classPath, name, descriptor, args});
-  const Method* m = findMethod(classPath, name, descriptor);
-  if (!m || !m->value) return std::nullopt;
-  if (const std::string* s = std::get_if<std::string>(&*m->value)) return *s;
+  const JavaValue* value = recordCall(classPath, name, descriptor, args);
+  if (const std::string* s = value ? std::get_if<std::string>(value) : nullptr) return *s;
   return std::nullopt;
 }
 
@@ -129,9 +128,8 @@ std::optional<int32_t> StandInHost::callStaticInt(const std::string& classPath,
                                                   const std::string& name,
                                                   const std::string& descriptor,
                                                   const std::vector<JavaValue>& args) {
-  calls_.push_back({classPath, name, descriptor, args});
-  const Method* m = findMethod(classPath, name, descriptor);
-  if (!m || !m->value) return std::nullopt;
+  const JavaValue* value = recordCall(classPath, name, descriptor, args);
+  if (!value) return std::nullopt;
   struct AsInt {
     std::optional<int32_t> operator()(int32_t v) const { return v; }
     std::optional<int32_t> operator()(int64_t v) const { return int32_t(v); }
@@ -144,7 +142,7 @@ std::optional<int32_t> StandInHost::callStaticInt(const std::string& classPath,
     std::optional<int32_t> operator()(bool v) const { return v ? 1 : 0; }
     std::optional<int32_t> operator()(const std::string&) const { return std::nullopt; }
   };
-  return std::visit(AsInt{}, *m->value);
+  return std::visit(AsInt{}, *value);
 }
 
 }  // namespace engine

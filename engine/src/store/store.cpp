@@ -1,6 +1,5 @@
 #include "engine/store.h"
 
-#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -10,6 +9,7 @@
 #include <sstream>
 
 #include "engine/events.h"
+#include "events/trace_format.h"
 #include "engine/files.h"
 #include "engine/log.h"
 
@@ -172,13 +172,6 @@ std::optional<std::string> lookup(const std::string& key) {
   return it->second;
 }
 
-template <class T>
-std::string shortest(T v) {
-  char buf[64];
-  auto result = std::to_chars(buf, buf + sizeof buf, v);
-  return std::string(buf, result.ptr);
-}
-
 void set(const char* kind, const std::string& key, const std::string& stored,
          const std::string& shown) {
   values()[key] = stored;
@@ -230,11 +223,11 @@ void Store::setInt(const std::string& key, int value) {
 }
 
 void Store::setFloat(const std::string& key, float value) {
-  set("float", key, shortest(value), shortest(value));
+  set("float", key, traceNumber(value), traceNumber(value));
 }
 
 void Store::setDouble(const std::string& key, double value) {
-  set("double", key, shortest(value), shortest(value));
+  set("double", key, traceNumber(value), traceNumber(value));
 }
 
 void Store::setString(const std::string& key, const std::string& value) {

@@ -1,0 +1,278 @@
+#include "runner.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+
+#include "engine/engine.h"
+#include "engine/render_backend.h"
+#include "node_dump.h"
+#include "stand_in.h"
+#include "typical_road.h"
+
+// The advertising service's native callbacks, exported by the game under their JNI names. Weak, so
+// that a host built before the game has them still runs (and says so).
+extern "C" {
+__attribute__((weak)) void Java_com_sdk_velmora_VelmoraRewardedAdmob_VelmoraOnRewardADLoaded(void*, void*);
+__attribute__((weak)) void Java_com_sdk_velmora_VelmoraRewardedAdmob_VelmoraOnRewardAdFailedToLoad(void*, void*);
+__attribute__((weak)) void Java_com_sdk_velmora_VelmoraRewardedAdmob_VelmoraOnUserEarnedReward(void*, void*);
+}
+
+namespace host {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string withSeparator(std::string dir) {
+  if (dir.empty() || dir.back() != '/') dir += '/';
+  return dir;
+}
+
+std::string makeTemporaryDir() {
+  std::string pattern = (fs::temp_directory_path() / "kidsgame-run-XXXXXX").string();
+  if (!mkdtemp(pattern.data())) throw UsageError("cannot create a temporary writable directory");
+  return pattern;
+}
+
+std::string prepareWritableDir(const std::optional<std::string>& data, bool& owns) {
+  owns = !data;
+  if (!data) return withSeparator(makeTemporaryDir());
+  std::error_code ec;
+  fs::create_directories(*data, ec);
+  if (!fs::is_directory(*data)) throw UsageError("--data: cannot use \"" + *data + "\" as a directory");
+  return withSeparator(*data);
+}
+
+engine::Director& director() { return engine::Director::instance(); }
+
+}  // namespace
+
+Session::Session(const Options& options, StartupHook hook, std::ostream& messages)
+    : options_(options), hook_(hook), messages_(messages),
+      standIn_(std::make_shared<engine::StandInHost>()) {
+  trace_ = std::make_unique<TraceWriter>(options_.trace);
+  writable_ = prepareWritableDir(options_.data, ownsWritable_);
+  declareHostMethods(*standIn_, options_.answers);
+  engine::platform::resetProcess();
+  prepareProcess();
+}
+
+Session::~Session() {
+  trace_->detach();
+  engine::platform::resetProcess();
+  engine::JavaBridge::instance().setBackend(nullptr);
+  trace_->flush();
+  if (ownsWritable_) {
+    std::error_code ec;
+    fs::remove_all(writable_, ec);
+  }
+}
+
+void Session::prepareProcess() {
+  engine::FileUtils::instance().setWritablePath(writable_);
+  engine::seedEngineRandom(options_.seed);
+  engine::seedPlatformRandom(options_.seed);
+  engine::JavaBridge::instance().setBackend(standIn_);
+  engine::EventStream::instance().setRecording(false);
+  trace_->attach();
+  director().setRenderBackend(engine::defaultRenderBackend());
+  director().setViewAttached(viewAttached_);
+}
+
+void Session::launch() {
+  engine::platform::launch(engine::Size(float(options_.frameWidth), float(options_.frameHeight)), hook_);
+}
+
+void Session::relaunch() {
+  trace_->detach();
+  engine::platform::resetProcess();
+  prepareProcess();
+  launch();
+}
+
+void Session::setViewAttached(bool attached) {
+  viewAttached_ = attached;
+  director().setViewAttached(attached);
+}
+
+bool Session::ended() const { return director().hasEnded(); }
+
+void Session::advance(int frames) {
+  for (int i = 0; i < frames && !ended(); ++i) {
+    director().mainLoop();
+    ++framesRun_;
+  }
+}
+
+void Session::touch(engine::TouchPhase phase, engine::Vec2 designPoint) {
+  director().getEventDispatcher().queueTouch(phase, 0, director().convertToUI(designPoint));
+  advance(1);
+}
+
+void Session::backKey() {
+  director().getEventDispatcher().queueKey(engine::KeyCode::BACK, true);
+  director().getEventDispatcher().queueKey(engine::KeyCode::BACK, false);
+  advance(1);
+}
+
+std::string Session::sceneClass() const {
+  const engine::Scene* scene = director().getRunningScene();
+  if (!scene || scene->getChildren().empty()) return "";
+  return scene->getChildren().front()->getClassName();
+}
+
+bool Session::advanceUntilScene(const std::string& className, float maxSeconds) {
+  for (int i = framesFor(maxSeconds); i > 0 && !ended(); --i) {
+    if (sceneClass() == className && !director().isInTransition()) return true;
+    advance(1);
+  }
+  return sceneClass() == className;
+}
+
+bool Session::shot(const std::string& file) {
+  engine::RenderBackend* renderer = director().getRenderBackend();
+  if (!renderer) {
+    messages_ << "kidsgame: no renderer is built in; shot " << file << " not taken\n";
+    return false;
+  }
+  std::error_code ec;
+  fs::create_directories(options_.shots, ec);
+  renderer->drawFrame();
+  const std::string path = (fs::path(options_.shots) / file).string();
+  if (!engine::writePng(path, renderer->frame())) {
+    messages_ << "kidsgame: cannot write the screenshot " << path << "\n";
+    return false;
+  }
+  return true;
+}
+
+void Session::dump() {
+  if (engine::Scene* scene = director().getRunningScene()) dumpTree(*scene);
+}
+
+void Session::reward(Command::Reward which) {
+  using Callback = void (*)(void*, void*);
+  Callback callback = which == Command::Reward::Loaded
+                          ? &Java_com_sdk_velmora_VelmoraRewardedAdmob_VelmoraOnRewardADLoaded
+                      : which == Command::Reward::Failed
+                          ? &Java_com_sdk_velmora_VelmoraRewardedAdmob_VelmoraOnRewardAdFailedToLoad
+                          : &Java_com_sdk_velmora_VelmoraRewardedAdmob_VelmoraOnUserEarnedReward;
+  if (!callback) {
+    messages_ << "kidsgame: the game exports no rewarded-video callbacks; reward skipped\n";
+    return;
+  }
+  callback(nullptr, nullptr);
+}
+
+void Session::backgroundOrForeground(bool background) {
+  if (background) engine::platform::enterBackground();
+  else engine::platform::enterForeground();
+}
+
+bool Session::execute(const Command& c) {
+  using K = Command::Kind;
+  using P = engine::TouchPhase;
+  const engine::Vec2 at(c.x, c.y);
+  switch (c.kind) {
+    case K::Wait: advance(framesFor(c.seconds)); break;
+    case K::Frames: advance(c.count); break;
+    case K::Down: touch(P::BEGAN, at); break;
+    case K::Move: touch(P::MOVED, at); break;
+    case K::Up: touch(P::ENDED, at); break;
+    case K::Tap:
+      touch(P::BEGAN, at);
+      touch(P::ENDED, at);
+      break;
+    case K::Drag: {
+      const engine::Vec2 to(c.x2, c.y2);
+      touch(P::BEGAN, at);
+      for (int i = 1; i <= c.count; ++i) touch(P::MOVED, at + (to - at) * (float(i) / float(c.count)));
+      touch(P::ENDED, to);
+      break;
+    }
+    case K::Rub: {
+      const engine::Vec2 delta(c.x2, c.y2);
+      touch(P::BEGAN, at);
+      for (int i = 0; i < c.count; ++i) touch(P::MOVED, i % 2 == 0 ? at - delta : at + delta);
+      touch(P::ENDED, at);
+      break;
+    }
+    case K::KeyBack: backKey(); break;
+    case K::Open:
+      if (!opener_ || !opener_(c.count, c.level)) {
+        messages_ << "kidsgame: line " << c.line << ": no activity opens for world " << c.count
+                  << " level " << c.level << "\n";
+      }
+      break;
+    case K::AdBanner:
+    case K::AdIcon:
+    case K::AdInterstitial: {
+      if (c.kind == K::AdBanner) options_.answers.bannerHeight = c.count;
+      if (c.kind == K::AdIcon) options_.answers.iconAdLoaded = c.yes;
+      if (c.kind == K::AdInterstitial) options_.answers.interstitialLoaded = c.yes;
+      applyAnswers(*standIn_, options_.answers);
+      break;
+    }
+    case K::Reward: reward(c.reward); break;
+    case K::Background: backgroundOrForeground(true); break;
+    case K::Foreground: backgroundOrForeground(false); break;
+    case K::Relaunch: relaunch(); break;
+    case K::Shot: return shot(c.file);
+    case K::Dump: dump(); break;
+  }
+  return true;
+}
+
+bool Session::run(const std::vector<Command>& commands) {
+  bool ok = true;
+  bool reportedEnd = false;
+  for (const Command& c : commands) {
+    if (ended() && c.kind != Command::Kind::Relaunch) {
+      if (!reportedEnd) {
+        messages_ << "kidsgame: the game ended before line " << c.line
+                  << "; skipping to the next relaunch\n";
+        reportedEnd = true;
+      }
+      continue;
+    }
+    reportedEnd = false;
+    ok = execute(c) && ok;
+  }
+  return ok;
+}
+
+std::string readScript(const std::string& path, std::istream& standardInput) {
+  std::ostringstream text;
+  if (path == "-") {
+    text << standardInput.rdbuf();
+    return text.str();
+  }
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw UsageError("cannot read the script \"" + path + "\"");
+  text << in.rdbuf();
+  return text.str();
+}
+
+int runCommand(const Options& options, StartupHook hook, Session::ActivityOpener opener,
+               std::istream& standardInput, std::ostream& messages) {
+  std::vector<Command> commands;
+  if (options.script) {
+    const std::string name = *options.script == "-" ? "stdin" : *options.script;
+    commands = parseScript(readScript(*options.script, standardInput), name);
+  }
+  Session session(options, hook, messages);
+  session.setActivityOpener(std::move(opener));
+  session.launch();
+  const bool ok = options.script ? session.run(commands) : playTypicalRoad(session, messages);
+  session.trace().flush();
+  if (session.trace().failed()) {
+    messages << "kidsgame: writing the trace failed\n";
+    return 1;
+  }
+  return ok ? 0 : 1;
+}
+
+}  // namespace host

@@ -1,0 +1,85 @@
+#pragma once
+// The headless script runner: one game process driven frame by frame at the fixed interval, with the
+// stand-in host answering the bridges and the trace written as the events happen.
+#include <functional>
+#include <iosfwd>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/bridge.h"
+#include "engine/geometry.h"
+#include "engine/input.h"
+#include "options.h"
+#include "script.h"
+#include "trace.h"
+
+namespace host {
+
+using StartupHook = void (*)();
+
+class Session {
+ public:
+  // Resets process state and prepares the engine (writable directory, seeds, stand-in host, trace,
+  // renderer); the game starts at launch(). Throws UsageError for an unusable --data or --trace.
+  Session(const Options& options, StartupHook hook, std::ostream& messages);
+  ~Session();
+  Session(const Session&) = delete;
+  Session& operator=(const Session&) = delete;
+
+  void launch();
+  // Ends the process state, keeps the writable directory, and launches again.
+  void relaunch();
+
+  // Runs the commands in order. When the game ends, the commands up to the next relaunch are
+  // skipped. Returns false when a step failed (a screenshot that could not be written).
+  bool run(const std::vector<Command>& commands);
+  bool execute(const Command& command);
+
+  // ---- driving ----
+  void advance(int frames);
+  void touch(engine::TouchPhase phase, engine::Vec2 designPoint);  // and one frame
+  void backKey();                                                  // pressed, released, one frame
+  // Advances until the running scene's layer is of this class; false when it did not come.
+  bool advanceUntilScene(const std::string& className, float maxSeconds);
+  bool shot(const std::string& file);
+  void dump();
+  void reward(Command::Reward which);
+  // `open W L`: what the interstitial loading screen does at 100 %; set by the program from the game.
+  using ActivityOpener = std::function<bool(int world, int level)>;
+  void setActivityOpener(ActivityOpener opener) { opener_ = std::move(opener); }
+
+  // ---- reading ----
+  std::string sceneClass() const;  // class of the running scene's layer; empty when none
+  bool ended() const;
+  uint64_t framesRun() const { return framesRun_; }  // over every launch of this session
+  engine::StandInHost& standIn() { return *standIn_; }
+  const std::string& writableDir() const { return writable_; }
+  const std::string& shotsDir() const { return options_.shots; }
+  void setViewAttached(bool attached);  // a window draws every frame; headless draws only shots
+  TraceWriter& trace() { return *trace_; }
+
+ private:
+  void prepareProcess();
+  void backgroundOrForeground(bool background);
+
+  Options options_;
+  StartupHook hook_;
+  std::ostream& messages_;
+  std::unique_ptr<TraceWriter> trace_;
+  std::shared_ptr<engine::StandInHost> standIn_;
+  std::string writable_;
+  bool ownsWritable_ = false;
+  bool viewAttached_ = false;
+  uint64_t framesRun_ = 0;
+  ActivityOpener opener_;
+};
+
+// Reads the script named by the options ("-": the given input); UsageError when it cannot be read.
+std::string readScript(const std::string& path, std::istream& standardInput);
+
+// `kidsgame run`: parses the script, runs it (or the typical road) and returns the exit status.
+int runCommand(const Options& options, StartupHook hook, Session::ActivityOpener opener,
+               std::istream& standardInput, std::ostream& messages);
+
+}  // namespace host

@@ -5,6 +5,7 @@
 #include "engine/application.h"
 
 #include "app/globals.h"
+#include "school/Bus_View.h"
 #include "engine/director.h"
 #include "engine/log.h"
 #include "shell/LevelScene.h"
@@ -36,7 +37,7 @@ const engine::Transition kRoomFade = engine::Transition::crossFade(1.0f);
 
 const ActivityRoute kRoutes[] = {
     // {world, level, &Scene::createScene, transition, opened by the loading screen}
-    {0, 0, nullptr, kCut, false},  // keeps the table non-empty until the first activity lands
+    {1, 1, &Bus_View::createScene, kCut, true},
 };
 
 std::vector<ActivityRoute>& addedRoutes() {

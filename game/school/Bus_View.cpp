@@ -1,0 +1,1012 @@
+#include "school/Bus_View.h"
+
+#include <algorithm>
+
+#include "app/globals.h"
+#include "bridges/Velmora.h"
+
+using namespace engine::actions;
+using common::addHitSprite;
+using common::addSprite;
+using common::hits;
+using common::meets;
+using common::playOnce;
+using engine::Vec2;
+
+namespace {
+
+// ---- tables ----
+
+using common::HintKind;
+constexpr HintKind Drag = HintKind::Drag;
+constexpr HintKind Tap = HintKind::Tap;
+
+const common::HintRow kHints[] = {
+    {0, Drag, {237.07f, 259.2f}, {77.52f, 267.6f}},    // liquid bottle to the bucket
+    {2, Drag, {237.07f, 259.2f}, {77.52f, 267.6f}},    // sponge to the bucket
+    {4, Drag, {79.32f, 319.2f}, {351.55f, 402.0f}},    // sponge from the bucket to the bus
+    {7, Drag, {96.45f, 208.8f}, {345.24f, 391.2f}},    // shower to the bus
+    {9, Tap, {660.73f, 537.6f}},                       // window ball
+    {11, Drag, {135.21f, 282.0f}, {659.83f, 540.0f}},  // new glass pane to the window
+    {13, Tap, {617.46f, 223.2f}},                      // punctured tyre
+    {15, Tap, {59.49f, 363.6f}},                       // compressor
+    {16, Tap, {59.49f, 363.6f}},
+    {18, Tap, {59.49f, 363.6f}},
+    {20, Tap, {59.49f, 363.6f}},
+    {24, Drag, {481.35f, 268.8f}, {623.77f, 232.8f}},  // a trash item to the dustbin
+    {26, Drag, {128.0f, 322.8f}, {214.54f, 643.2f}},   // web brush to the webs
+    {28, Drag, {82.93f, 154.8f}, {376.79f, 447.6f}},   // seat brush to the seat dust
+    {30, Drag, {133.41f, 385.2f}, {490.37f, 288.0f}},  // mop to the floor dust
+    {32, Drag, {103.66f, 222.0f}, {493.07f, 522.0f}},  // glass tool to the glass
+    {34, Tap, {681.46f, 328.8f}},                      // seat tear
+    {36, Drag, {379.49f, 340.8f}, {474.14f, 466.8f}},  // needle to the tear
+    {38, Tap, {468.73f, 448.8f}},                      // stitches
+    {40, Tap, {485.86f, 494.4f}},
+    {42, Tap, {497.58f, 508.8f}},
+    {44, Tap, {506.59f, 528.0f}},
+    {46, Tap, {530.03f, 555.6f}},
+    {48, Tap, {813.07f, 357.6f}},                      // fuel flap
+    {500, Tap, {647.15f, 407.47f}},                    // fuel cap
+    {50, Drag, {843.72f, 352.8f}, {638.2f, 406.8f}},   // fuel pipe to the inlet
+};
+
+constexpr const char* kGenPark = "Gen_Park.plist";
+constexpr const char* kParticleSound = "particles_soundk.mp3";
+constexpr const char* kClap = "Clapingk.mp3";
+
+// step, particle, point, sounds, praise, ToolBack delay, ToolCome delay
+const common::EffectRow kEffects[] = {
+    {2, nullptr, {}, {}, true, 1.0f, 2.0f},
+    {4},
+    {7, nullptr, {}, {}, true, 1.0f, 2.0f},
+    {9, "Bus_Park.plist", {609.35f, 391.2f}, {kClap, kParticleSound}, true, 1.0f},
+    {11, nullptr, {}, {}, true, 0.0f, 1.0f},
+    {13, kGenPark, {680.56f, 458.4f}, {kParticleSound}},
+    {16}, {18}, {20},
+    {22, kGenPark, {506.59f, 343.2f}, {kClap, kParticleSound}, true, 1.0f},
+    {28, kGenPark, {512.0f, 578.4f}, {kParticleSound}, true, 1.0f, 1.0f},
+    {30, kGenPark, {512.0f, 250.8f}, {kParticleSound}, true, 1.0f, 1.0f},
+    {32, kGenPark, {512.0f, 150.0f}, {kParticleSound}, true, 1.0f, 1.0f},
+    {34, kGenPark, {512.0f, 504.0f}, {kParticleSound}, true, 1.0f},
+    {38}, {40}, {42}, {44}, {46}, {480},
+    {48, kGenPark, {512.9f, 446.4f}, {kClap, kParticleSound}, true, 1.0f},
+    {52, "View_Endk.plist", {512.0f, 384.0f}, {"cheerk.mp3", kParticleSound}},  // the finish burst
+};
+
+// Foam sprite positions, one per sprite, spread over the bus body.
+const Vec2 kFoam[Bus_View::kFoamCount] = {
+    {256.90f, 608.40f}, {236.17f, 580.80f}, {221.75f, 548.40f}, {211.83f, 520.80f}, {201.92f, 489.60f},
+    {328.05f, 401.15f}, {290.52f, 593.63f}, {512.97f, 516.81f}, {805.24f, 210.02f}, {201.39f, 569.44f},
+    {181.18f, 286.80f}, {552.62f, 536.74f}, {397.65f, 287.15f}, {473.48f, 569.00f}, {855.78f, 143.47f},
+    {886.58f, 561.66f}, {278.44f, 170.82f}, {352.58f, 431.73f}, {255.10f, 96.00f}, {397.53f, 452.43f},
+    {889.07f, 195.24f}, {404.87f, 476.37f}, {544.54f, 405.87f}, {555.68f, 510.98f}, {847.49f, 394.14f},
+    {550.98f, 570.32f}, {240.28f, 204.95f}, {623.34f, 479.08f}, {320.38f, 180.80f}, {552.86f, 148.09f},
+    {616.14f, 396.52f}, {768.10f, 150.14f}, {774.68f, 507.69f}, {506.50f, 231.03f}, {850.87f, 312.01f},
+    {888.31f, 589.02f}, {657.55f, 418.86f}, {552.35f, 371.29f}, {241.95f, 544.63f}, {466.29f, 310.43f},
+    {467.11f, 114.54f}, {540.85f, 616.80f}, {355.86f, 506.45f}, {589.89f, 502.99f}, {360.83f, 321.68f},
+    {886.33f, 480.54f}, {669.18f, 229.91f}, {631.81f, 261.21f}, {544.66f, 200.36f}, {808.42f, 598.20f},
+    {307.38f, 572.40f}, {921.70f, 592.70f}, {729.45f, 394.64f}, {397.80f, 505.23f}, {214.69f, 233.89f},
+    {811.82f, 264.64f}, {358.61f, 293.32f}, {808.02f, 226.02f}, {813.12f, 176.74f}, {777.28f, 347.35f},
+    {730.53f, 349.54f}, {314.93f, 365.70f}, {278.00f, 515.55f}, {277.73f, 403.88f}, {731.05f, 431.73f},
+    {702.38f, 457.38f}, {810.36f, 375.79f}, {315.05f, 119.09f}, {242.80f, 228.62f}, {325.71f, 428.65f},
+    {620.27f, 233.83f}, {696.68f, 487.69f}, {390.74f, 112.42f}, {813.86f, 290.80f}, {886.55f, 149.62f},
+    {405.17f, 257.03f}, {511.99f, 544.33f}, {356.87f, 367.35f}, {696.56f, 124.03f}, {578.43f, 482.12f},
+    {317.50f, 483.55f}, {317.88f, 589.98f}, {578.82f, 227.22f}, {779.48f, 286.76f}, {553.50f, 431.58f},
+    {282.04f, 285.97f}, {814.89f, 429.25f}, {707.11f, 532.15f}, {435.04f, 457.24f}, {208.11f, 315.12f},
+    {316.98f, 263.32f}, {403.90f, 428.40f}, {693.32f, 287.60f}, {250.41f, 450.34f}, {806.67f, 559.21f},
+    {584.20f, 196.77f}, {819.70f, 485.66f}, {744.20f, 504.23f}, {429.90f, 397.55f}, {284.33f, 533.66f},
+    {426.37f, 406.80f}, {894.77f, 179.34f}, {693.75f, 424.13f}, {693.00f, 196.44f}, {504.91f, 253.11f},
+    {580.85f, 318.04f}, {732.27f, 120.28f}, {780.55f, 476.17f}, {858.25f, 506.36f}, {354.14f, 482.64f},
+    {206.06f, 113.39f}, {627.05f, 429.45f}, {619.86f, 174.62f}, {440.50f, 482.39f}, {356.39f, 394.29f},
+    {662.76f, 291.19f}, {279.05f, 235.10f}, {440.48f, 180.68f}, {288.38f, 258.34f}, {627.05f, 589.20f},
+    {580.71f, 263.92f}, {203.55f, 532.73f}, {775.55f, 265.63f}, {279.73f, 489.38f}, {213.99f, 489.74f},
+    {693.72f, 250.92f}, {656.13f, 479.75f}, {287.56f, 320.61f}, {252.96f, 565.66f}, {434.17f, 124.20f},
+    {918.41f, 453.65f}, {589.98f, 287.54f}, {402.61f, 238.51f}, {626.69f, 308.87f}, {890.18f, 286.73f},
+    {467.35f, 426.74f}, {807.46f, 313.49f}, {364.49f, 350.07f}, {729.40f, 486.26f}, {322.53f, 152.92f},
+    {889.74f, 398.88f}, {479.31f, 485.50f}, {896.03f, 461.29f}, {320.39f, 572.91f}, {616.76f, 570.60f},
+    {477.40f, 456.18f}, {927.04f, 508.50f}, {513.16f, 447.55f}, {429.32f, 313.66f}, {328.63f, 546.08f},
+    {325.41f, 230.40f}, {926.57f, 210.46f}, {394.54f, 586.38f}, {847.34f, 601.26f}, {625.21f, 446.51f},
+    {930.13f, 400.94f}, {284.95f, 116.82f}, {927.74f, 558.25f}, {238.91f, 339.83f}, {890.87f, 507.01f},
+    {663.30f, 171.07f}, {629.86f, 115.61f}, {815.23f, 154.81f}, {478.22f, 234.59f}, {851.02f, 567.41f},
+    {780.93f, 533.59f}, {429.12f, 560.55f}, {546.31f, 223.21f}, {206.65f, 509.04f}, {744.89f, 591.02f},
+    {205.16f, 364.54f}, {394.31f, 397.77f}, {735.75f, 314.38f}, {843.69f, 348.33f}, {398.42f, 181.00f},
+    {627.84f, 509.41f}, {806.21f, 348.23f}, {923.15f, 120.34f}, {555.95f, 169.28f}, {553.17f, 320.94f},
+    {695.14f, 321.82f}, {778.13f, 378.19f}, {468.95f, 534.27f}, {471.85f, 590.14f}, {887.64f, 339.95f},
+    {544.25f, 586.57f}, {594.00f, 111.72f}, {518.44f, 399.17f}, {367.24f, 597.30f}, {470.68f, 362.76f},
+    {240.72f, 293.20f}, {934.11f, 483.68f}, {211.42f, 447.36f}, {549.86f, 117.32f}, {884.40f, 255.38f},
+    {245.82f, 478.55f}, {622.15f, 535.55f}, {542.98f, 450.37f}, {432.85f, 531.60f}, {318.69f, 517.16f},
+    {610.25f, 612.00f}, {543.38f, 286.21f}, {775.39f, 453.74f}, {357.32f, 195.65f}, {812.34f, 448.20f},
+    {590.27f, 451.18f}, {363.71f, 461.92f}, {508.62f, 181.01f}, {504.04f, 317.29f}, {583.78f, 592.76f},
+    {918.49f, 146.30f}, {292.13f, 420.75f}, {277.37f, 195.88f}, {469.58f, 173.51f}, {548.40f, 474.65f},
+    {659.48f, 259.47f}, {581.19f, 170.57f}, {429.00f, 200.62f}, {506.88f, 362.72f}, {389.63f, 197.23f},
+    {770.65f, 226.38f}, {512.70f, 197.18f}, {403.06f, 308.78f}, {629.71f, 210.70f}, {694.84f, 398.49f},
+    {780.39f, 197.39f}, {919.00f, 364.55f}, {665.92f, 512.51f}, {809.21f, 534.11f}, {580.76f, 349.23f},
+    {886.85f, 368.03f}, {805.54f, 390.78f}, {857.22f, 285.73f}, {585.69f, 566.91f}, {207.15f, 201.19f},
+    {655.31f, 335.45f}, {737.43f, 540.21f}, {855.84f, 254.07f}, {849.02f, 537.27f}, {736.96f, 149.54f},
+    {932.12f, 179.63f}, {654.87f, 534.58f}, {744.91f, 261.09f}, {247.06f, 366.29f}, {472.17f, 281.57f},
+    {476.72f, 253.41f}, {363.55f, 143.52f}, {691.69f, 173.56f}, {251.34f, 150.10f}, {657.60f, 572.80f},
+    {837.41f, 426.00f}, {777.31f, 569.26f}, {891.26f, 117.81f}, {513.55f, 600.83f}, {952.79f, 421.20f},
+    {517.94f, 569.63f}, {699.70f, 589.31f}, {285.77f, 558.09f}, {322.65f, 235.21f}, {433.35f, 517.49f},
+    {243.03f, 502.97f}, {323.46f, 293.11f}, {512.91f, 126.14f}, {428.01f, 346.99f}, {701.95f, 562.94f},
+    {357.20f, 263.51f}, {932.09f, 530.49f}, {856.92f, 449.49f}, {809.64f, 514.02f}, {202.01f, 402.27f},
+    {253.18f, 263.21f}, {365.08f, 571.77f}, {895.64f, 543.72f}, {776.06f, 428.41f}, {315.15f, 350.29f},
+    {469.45f, 336.60f}, {205.02f, 285.34f}, {851.08f, 197.15f}, {782.96f, 319.90f}, {352.47f, 117.91f},
+    {706.62f, 238.56f}, {740.19f, 450.96f}, {465.53f, 208.79f}, {654.85f, 450.61f}, {212.33f, 432.43f},
+    {502.94f, 291.43f}, {853.93f, 372.65f}, {893.14f, 430.33f}, {325.79f, 449.59f}, {735.28f, 175.92f},
+    {921.97f, 260.08f}, {666.63f, 597.85f}, {705.06f, 154.03f}, {405.18f, 562.06f}, {668.00f, 322.06f},
+    {246.27f, 321.65f}, {286.36f, 342.72f}, {733.35f, 283.07f}, {280.28f, 148.11f}, {625.25f, 345.73f},
+    {934.76f, 200.40f}, {926.32f, 289.72f}, {401.78f, 367.11f}, {702.64f, 341.33f}, {696.20f, 502.98f},
+    {928.57f, 235.54f}, {621.34f, 286.93f}, {627.25f, 148.43f}, {663.15f, 146.22f}, {850.45f, 418.41f},
+    {843.58f, 114.27f}, {666.98f, 369.39f}, {208.13f, 143.71f}, {469.34f, 405.81f}, {435.75f, 278.94f},
+    {583.33f, 396.12f}, {777.35f, 116.93f}, {585.00f, 538.53f}, {435.38f, 365.32f}, {391.30f, 338.78f},
+    {893.82f, 230.42f}, {510.94f, 431.72f}, {857.05f, 478.89f}, {581.41f, 370.07f}, {202.23f, 261.26f},
+    {277.57f, 450.55f}, {405.31f, 140.81f}, {353.16f, 174.05f}, {244.86f, 423.58f}, {883.51f, 311.68f},
+    {278.13f, 365.06f}, {735.66f, 370.58f}, {433.80f, 265.84f}, {479.27f, 515.19f}, {789.63f, 168.00f},
+};
+
+const Vec2 kTrashHome[7] = {{302.87f, 51.6f},  {346.14f, 195.6f}, {922.14f, 181.2f},
+                            {475.94f, 97.2f},  {548.96f, 216.0f}, {175.77f, 198.0f},
+                            {549.86f, 303.6f}};
+
+// The stitch runs of the taps at steps 39, 41, 43, 45: waiting value, points (0.25 s each), delay
+// of the frame swap, step setter delay, Etc_Method and hint delay.
+struct StitchRun {
+  int waiting;
+  std::vector<Vec2> points;
+  float frameDelay, setterDelay, effectDelay;
+};
+const StitchRun kStitches[] = {
+    {39, {{562.48f, 337.2f}, {598.54f, 320.4f}, {567.89f, 346.8f}, {606.65f, 331.2f},
+          {574.20f, 357.6f}, {611.15f, 336.0f}}, 1.5f, 1.6f, 1.5f},
+    {41, {{585.92f, 362.4f}, {622.87f, 346.8f}, {591.32f, 373.2f}, {624.68f, 354.0f}},
+     1.0f, 1.1f, 1.0f},
+    {43, {{598.54f, 385.2f}, {632.79f, 374.4f}, {605.75f, 396.0f}, {632.79f, 381.6f}},
+     1.0f, 1.1f, 1.0f},
+    {45, {{616.56f, 404.4f}, {642.70f, 393.6f}, {620.17f, 414.0f}, {646.31f, 406.8f},
+          {630.08f, 420.0f}, {647.21f, 415.2f}}, 1.5f, 1.6f, 1.5f},
+};
+
+const Vec2 kNeedleHome{473.24f, 217.2f};
+const Vec2 kFuelPipeHome{921.24f, 110.4f};
+const Vec2 kPaneHome{188.39f, 172.8f};
+const Vec2 kSpongeOnBucket{79.32f, 156.0f};
+const Vec2 kSpongeHome{236.17f, 43.2f};
+const Vec2 kShowerHeadHome{152.34f, 128.4f};
+const Vec2 kWaterPipeHome{156.0f, 150.54f};
+const Vec2 kBottleHome{251.49f, 105.6f};
+const Vec2 kOut{-500.0f, 0.0f};  // off the left edge
+
+engine::ActionPtr moveOutAfter(float wait) { return sequence(delay(wait), moveBy(1.0f, kOut)); }
+
+engine::ActionPtr pathOf(const std::vector<Vec2>& points, float each) {
+  std::vector<engine::ActionPtr> steps;
+  for (Vec2 p : points) steps.push_back(moveTo(each, p));
+  return sequence(std::move(steps));
+}
+
+}  // namespace
+
+// ---- construction ----
+
+engine::Scene* Bus_View::createScene() { return common::makeActivityScene<Bus_View>(); }
+
+bool Bus_View::init() {
+  if (!Layer::init()) return false;
+  hintRows_ = kHints;
+  effectRows_ = kEffects;
+  engine::AudioEngine::preload("cheerk.mp3");
+  Velmora::removeVelmoraRewardListener();
+  common::startBannerSqueeze(this);
+  setTag(kTag);
+  buildBusOutside();
+  buildWindow();
+  buildTopBar();
+  buildWash();
+  buildTyrePopUp();
+  buildInterior();
+  buildFuelCloseUp();
+  buildInteriorStages();
+  buildSeatCloseUp();
+  bars_.build(this, 7);
+  buildHitSprites();
+  hint_.build(this);
+  common::placeIconAdCorner(this);
+  buildWipeStages();
+  toolComeAfter(0.1f);
+  hintAfter(1.0f);
+  listenToTouchesAndKeys();
+  return true;
+}
+
+void Bus_View::buildBusOutside() {
+  addSprite(this, "bus_cleaning_view_bgk.png", {512, 384});
+  busBack_ = addSprite(this, "bus_backk.png", {635.49f, 188.4f});
+  puncturedTyre_ = addSprite(this, "bus_puncher_tirek.png", {609.35f, 159.6f});
+  tyre_ = addSprite(this, "bus_tirek.png", {617.46f, 166.8f});
+  tyre_->setVisible(false);
+  busBody_ = addSprite(this, "busk.png", {541.75f, 356.4f});
+  fuelFlap_ = addSprite(this, "bus_fule_close_bgk.png", {840.11f, 273.6f});
+  fuelFlap_->setScale(2.0f);
+  dirt_ = addSprite(this, "durtk.png", {546.25f, 354.0f});
+}
+
+void Bus_View::buildWindow() {
+  toolPanel_ = addSprite(this, "panelk.png", {-575.72f, 152.4f});
+  glassBack_ = addSprite(this, "crack_glass_back_busk.png", {682.37f, 460.8f});
+  ball_ = addSprite(this, "crack_glass_ballk.png", {675.15f, 466.8f});
+  glassFront_ = addSprite(this, "crack_glass_up_busk.png", {679.66f, 456.0f});
+  pane_ = addSprite(this, "crack_glass_yousk.png", {-488.39f, 172.8f});
+  pane_->setAnchorPoint({0.9f, 0.1f});
+}
+
+void Bus_View::buildTopBar() {
+  topBar_.build(this, {});
+  innerNext_ = addSprite(this, "Next_Button.png", {943.77f, 326.4f}, 50);
+  innerNext_->setVisible(false);
+  innerNext_->runAction(
+      repeatForever(sequence(moveBy(0.5f, {20, 0}), moveBy(0.5f, {-20, 0}))));
+}
+
+void Bus_View::buildWash() {
+  bucketParticle_ = common::spawnParticle(this, "Bucket_Particlek.plist", {84.73f, 183.6f}, 1.0f, 0);
+  if (bucketParticle_) bucketParticle_->setVisible(false);
+  bucket_ = addSprite(this, "bucketk.png", {-594.65f, 86.4f});
+  bucket_->runAction(easeBackOut(moveTo(1.0f, {94.65f, 86.4f})));
+  soapDrop_ = addSprite(this, "Dropk.png", {91.94f, 288.0f});
+  soapDrop_->setVisible(false);
+  bucketFoam_ = addSprite(this, "bucket_bubblek.png", {102.76f, 186.0f});
+  bucketFoam_->setOpacity(0);
+  bottle_ = addSprite(this, "liqud_bottlek.png", {-351.49f, 105.6f});
+  bottle_->runAction(easeBackOut(moveTo(1.0f, kBottleHome)));
+  for (int i = 0; i < kFoamCount; ++i) {
+    foam_[size_t(i)] = addSprite(this, "bubbleek.png", kFoam[i]);
+    foam_[size_t(i)]->setScale(0.0f);
+  }
+  spongeThumb_ = addSprite(this, "sponge_thumb1k.png", {-336.17f, 43.2f});
+  spongeThumb_->setAnchorPoint({0.35f, 0.0f});
+  sponge_ = addSprite(this, "sponge_thumb2k.png", kSpongeHome);
+  sponge_->setAnchorPoint({0.35f, 0.0f});
+  sponge_->setVisible(false);
+  showerThumb_ = addSprite(this, "shower_thumb1k.png", {-411.77f, 76.8f});
+  showerHead_ = addSprite(this, "shower_thumb2k.png", kShowerHeadHome);
+  showerHead_->setAnchorPoint({0.95f, 0.95f});
+  showerHead_->setVisible(false);
+  waterPipe_ = common::spawnParticle(this, "WaterPipe_Particlek.plist", kWaterPipeHome, 1.0f, 0);
+  if (waterPipe_) waterPipe_->setVisible(false);
+}
+
+void Bus_View::buildTyrePopUp() {
+  darkCover_ = addSprite(this, "popup_black_pagek.png", {512, 384});
+  darkCover_->setVisible(false);
+  tyrePopUp_ = addSprite(this, "popupk.png", {512, 384});
+  tyrePopUp_->setScale(0.0f);
+  for (int k = 0; k < 5; ++k) {
+    const std::string image = "puncher_tire_frame_" + std::to_string(k + 1) + "k.png";
+    tyreFrame_[size_t(k)] = addSprite(this, image.c_str(), {513.8f, 378.0f});
+    tyreFrame_[size_t(k)]->setScale(0.0f);
+    tyreFrame_[size_t(k)]->setVisible(k == 0);
+  }
+  airPipe_ = addSprite(this, "pipek.png", {-349.69f, 220.8f});
+  compressor_ = addSprite(this, "air_campresan_01k.png", {-405.46f, 178.8f});
+  pumping_ = addSprite(this, "air_campresan_02k.png", {-405.46f, 178.8f});
+  pumping_->setVisible(false);
+}
+
+void Bus_View::buildInterior() {
+  interior_ = engine::Layer::create();
+  interior_->setPosition(1024.0f, 0.0f);
+  addChild(interior_, 10);
+  interiorBackground_ = addSprite(interior_, "bus_insidek.png", {512, 384}, 10);
+  const Vec2 tears[2] = {{692.28f, 279.6f}, {700.39f, 261.6f}};
+  for (size_t i = 0; i < 2; ++i) seatTear_[i] = addSprite(interior_, "seat_cut_bgk.png", tears[i], 10);
+}
+
+void Bus_View::buildFuelCloseUp() {
+  fuelCover_ = addSprite(this, "popup_black_pagek.png", {512, 384}, 10);
+  fuelCover_->setVisible(false);
+  fuelLayer_ = engine::Layer::create();
+  fuelLayer_->setScale(0.0f);
+  addChild(fuelLayer_, 10);
+  fuelPopUp_ = addSprite(fuelLayer_, "bus_fule_popupk.png", {512, 384});
+  closedCap_ = addSprite(fuelLayer_, "bus_fule_closek.png", {661.63f, 328.8f});
+  openCap_ = addSprite(this, "bus_fule_openk.png", {706.70f, 332.4f}, 10);
+  openCap_->setVisible(false);
+  fuelPipe_ = addSprite(this, "fuel-_pipe_yousek.png", {1921.24f, 110.4f}, 10);
+  fuelPipe_->setAnchorPoint({0.25f, 0.75f});
+  gaugeBack_ = addSprite(this, "fuel_gauge_meter_backk.png", {-445.13f, 404.4f}, 10);
+  gaugeNeedle_ = addSprite(this, "fuel_gauge_meter_katok.png", {-440.62f, 367.2f}, 10);
+  gaugeNeedle_->setAnchorPoint({0.5f, -0.3f});
+  gaugeNeedle_->setRotation(-45.0f);
+  gaugeFront_ = addSprite(this, "fuel_gauge_meter_upk.png", {-445.13f, 404.4f}, 10);
+}
+
+namespace {
+engine::Sprite* addPointer(engine::Node* layer, Vec2 at, bool flipped) {
+  auto* pointer = addSprite(layer, "Pointerk.png", at, 10);
+  pointer->setVisible(false);
+  pointer->setFlippedX(flipped);
+  const Vec2 sway = flipped ? Vec2(10, 10) : Vec2(-10, 10);
+  pointer->runAction(repeatForever(sequence(moveBy(0.5f, sway), moveBy(0.5f, -sway))));
+  return pointer;
+}
+}  // namespace
+
+void Bus_View::buildInteriorStages() {
+  const Vec2 glass[3] = {{888.79f, 376.8f}, {532.73f, 504.0f}, {155.04f, 442.8f}};
+  const Vec2 glassPointers[3] = {{803.16f, 547.2f}, {485.86f, 574.8f}, {208.23f, 549.6f}};
+  for (size_t i = 0; i < 3; ++i) {
+    const std::string image = "glass_dust_0" + std::to_string(i + 1) + "k.png";
+    glassDust_[i] = addSprite(interior_, image.c_str(), glass[i], 10);
+  }
+  for (size_t i = 0; i < 3; ++i) glassPointer_[i] = addPointer(this, glassPointers[i], i == 2);
+  floorDust_ = addSprite(interior_, "flore_dustk.png", {516.51f, 200.4f}, 10);
+  const Vec2 webs[2] = {{739.15f, 568.8f}, {278.54f, 578.4f}};
+  for (size_t i = 0; i < 2; ++i) {
+    const std::string image = "spider_dust_laft" + std::to_string(i + 1) + "k.png";
+    web_[i] = addSprite(interior_, image.c_str(), webs[i], 10);
+    web_[i]->setRotation(i == 0 ? -15.0f : 15.0f);
+  }
+  webPointer_[0] = addPointer(this, {695.89f, 645.6f}, false);
+  webPointer_[1] = addPointer(this, {316.39f, 645.6f}, true);
+  const Vec2 seats[2] = {{774.31f, 250.8f}, {248.79f, 250.8f}};
+  for (size_t i = 0; i < 2; ++i) {
+    const std::string image = "seat_dust_right" + std::to_string(i + 1) + "k.png";
+    seatDust_[i] = addSprite(interior_, image.c_str(), seats[i], 10);
+  }
+  seatPointer_[0] = addPointer(this, {587.72f, 414.0f}, false);
+  seatPointer_[1] = addPointer(this, {425.46f, 414.0f}, true);
+  seatBrush_ = addSprite(this, "seat_dust_remover_toolk.png", {-477.58f, 133.2f}, 10);
+  seatBrush_->setAnchorPoint({0.8f, 0.8f});
+  webBrush_ = addSprite(this, "spider_dust_remover_toolk.png", {-591.94f, 98.4f}, 10);
+  webBrush_->setFlippedX(true);
+  webBrush_->setAnchorPoint({1.0f, 0.0f});
+  mop_ = addSprite(this, "mop_yousk.png", {-435.21f, 303.6f}, 10);
+  mop_->setAnchorPoint({0.8f, 0.8f});
+  glassTool_ = addSprite(this, "glass_dust_remover_tool_yousk.png", {-412.68f, 120.0f}, 10);
+  binBack_ = addSprite(interior_, "dust_bin_back1k.png", {656.23f, -585.0f}, 10);
+  binBack_->setAnchorPoint({0.5f, 0.1f});
+  for (int k = 0; k < 7; ++k) {
+    const std::string image = "obj_0" + std::to_string(k + 1) + "k.png";
+    auto* item = addSprite(interior_, image.c_str(), kTrashHome[k], 10);
+    item->setAnchorPoint({0.9f, 0.5f});
+    trash_.add(item, kTrashHome[k]);
+  }
+  binFront_ = addSprite(interior_, "dust_bin_up1k.png", {656.23f, -585.0f}, 16);
+  binFront_->setAnchorPoint({0.5f, 0.1f});
+}
+
+void Bus_View::buildSeatCloseUp() {
+  seatCover_ = addSprite(this, "seat_popup_black_pagek.png", {512, 384}, 10);
+  seatCover_->setVisible(false);
+  seatPopUp_ = addSprite(this, "seat_popupk.png", {512, 384}, 10);
+  seatPopUp_->setScale(0.0f);
+  for (size_t k = 0; k < 7; ++k) {
+    const std::string image = "fram_ani_" + std::to_string(k + 1) + "k.png";
+    stitchFrame_[k] = addSprite(this, image.c_str(), {513.8f, 444.0f}, 10);
+    stitchFrame_[k]->setVisible(k == 0);
+  }
+  stitchFrame_[0]->setScale(0.0f);
+  needle_ = addSprite(this, "seat_popup_soik.png", {-573.24f, 217.2f}, 10);
+  needle_->setAnchorPoint({0.85f, 0.5f});
+  needle_->setFlippedX(true);
+}
+
+void Bus_View::buildHitSprites() {
+  struct HitRow { Vec2 at; float sx, sy; int z; float rotation; };
+  const HitRow rows[10] = {
+      {{463.32f, 373.2f}, 0.5f, 0.5f, 10, 0},  // 1 fuel nozzle
+      {{663.44f, 331.2f}, 1, 1, 10, 0},        // 2 fuel inlet
+      {{463.32f, 373.2f}, 0.5f, 0.5f, 10, 0},  // 3 seat-stitch target
+      {{713.01f, 439.2f}, 0.5f, 0.5f, 10, 0},  // 4 glass-tool head
+      {{713.01f, 439.2f}, 0.5f, 0.5f, 10, 0},  // 5 mop head
+      {{713.01f, 439.2f}, 0.5f, 0.5f, 10, 0},  // 6 seat-brush head
+      {{713.01f, 439.2f}, 0.5f, 0.5f, 10, 0},  // 7 web-brush head
+      {{94.65f, 166.8f}, 1, 1, 0, 0},          // 8 bucket mouth
+      {{94.65f, 166.8f}, 6, 1, 0, -20},        // 9 shower jet
+      {{713.01f, 439.2f}, 0.5f, 0.5f, 0, 0},   // 10 window opening
+  };
+  for (size_t i = 0; i < 10; ++i)
+    hit_[i + 1] = addHitSprite(this, rows[i].at, rows[i].sx, rows[i].sy, rows[i].z, rows[i].rotation);
+}
+
+void Bus_View::buildWipeStages() {
+  const Vec2 webHome{91.94f, 98.4f}, seatBrushHome{177.58f, 133.2f};
+  const Vec2 mopHome{135.21f, 303.6f}, glassToolHome{112.68f, 120.0f};
+  wipes_ = {
+      {26, 27, 28, webBrush_, "brush_comb_hair1k.mp3", &webSound_, hit_[7], {50, 105},
+       {web_[0], web_[1]}, {{739.15f, 568.8f}, {278.54f, 578.4f}}, {webPointer_[0], webPointer_[1]},
+       4, 100.0 / 490.0, true, 11, webHome, webHome, seatBrush_, seatBrushHome,
+       {seatPointer_[0], seatPointer_[1]}, 2.0f, true, 1.0f, 2.0f},
+      {28, 29, 30, seatBrush_, "brush_brushing_hairk.mp3", &seatSound_, hit_[6], {-90, -50},
+       {seatDust_[0], seatDust_[1]}, {{774.31f, 250.8f}, {248.79f, 250.8f}},
+       {seatPointer_[0], seatPointer_[1]}, 3, 100.0 / 490.0, true, 11, seatBrushHome,
+       {184.79f, 127.2f}, mop_, mopHome, {}, 0.0f, true, 0.75f, 3.0f},
+      {30, 31, 32, mop_, "living_room_brush_sweepk.mp3", &mopSound_, hit_[5], {-45, -250},
+       {floorDust_}, {{516.51f, 200.4f}}, {}, 2, 100.0 / 245.0, false, 0, mopHome, mopHome,
+       glassTool_, glassToolHome, {glassPointer_[0], glassPointer_[1], glassPointer_[2]}, 3.0f,
+       true, 0.75f, 3.0f},
+      {32, 33, 34, glassTool_, "towelk.mp3", &towelSound_, hit_[4], {0, 0},
+       {glassDust_[0], glassDust_[1], glassDust_[2]},
+       {{888.79f, 376.8f}, {532.73f, 504.0f}, {155.04f, 442.8f}},
+       {glassPointer_[0], glassPointer_[1], glassPointer_[2]}, 1, 100.0 / 735.0, true, 11,
+       glassToolHome, glassToolHome, nullptr, {}, {}, 0.0f, false, 0.75f, 2.0f},
+  };
+}
+
+// ---- the frame's handlers ----
+
+void Bus_View::touchBegan(Vec2 p) {
+  topBar_.touch(this, p, {&Which_Level_School, 2}, 10000);
+  washBegan(p);
+  windowAndTyreBegan(p);
+  interiorBegan(p);
+  seatAndFuelBegan(p);
+}
+
+void Bus_View::touchMoved(Vec2 p) {
+  pourBottle(p);
+  dipSponge(p);
+  growFoam(p);
+  testFoamDone();
+  rinseFoam(p);
+  testRinseDone();
+  fitPane(p);
+  carryTrash(p);
+  for (WipeStage& stage : wipes_) {
+    rubStage(stage, p);
+    if (stage.patchesSparkle) sparklePatches(stage);
+    testStageDone(stage);
+  }
+  placeNeedle(p);
+  fillFuel(p);
+  testFuelDone();
+}
+
+void Bus_View::touchEnded(Vec2) {
+  washEnded();
+  if (step_ == 12) {
+    step_ = 11;
+    common::returnTool(pane_, kPaneHome);
+  }
+  returnTrash();
+  for (WipeStage& stage : wipes_) {
+    if (step_ != stage.held) continue;
+    step_ = stage.waiting;
+    common::returnTool(stage.tool, stage.home);
+    stage.sound->stop();
+  }
+  if (step_ == 37) {
+    step_ = 36;
+    common::returnTool(needle_, kNeedleHome);
+  }
+  if (step_ == 51) {
+    step_ = 50;
+    common::returnTool(fuelPipe_, kFuelPipeHome);
+    unschedule(ENGINE_SEL(Bus_View::FuelMeter_Method));
+    oil_.stop();
+  }
+}
+
+void Bus_View::keyReleased() { common::openGoHome(this, 10000); }
+
+void Bus_View::runEffects() {
+  for (size_t k = 0; k < trash_.size(); ++k)
+    if (trash_[k].state == common::DragGroup::Placed) praiseAfter(0.25f);
+  ActivityLayer::runEffects();
+}
+
+// ---- exterior wash ----
+
+void Bus_View::washBegan(Vec2 p) {
+  if (step_ == 0 && hits(bottle_, p)) {
+    step_ = 1;
+    playOnce(common::kClickSound);
+    hideHint();
+  }
+  if (step_ == 2 && hits(spongeThumb_, p)) {
+    step_ = 3;
+    spongeThumb_->setVisible(false);
+    sponge_->setVisible(true);
+    playOnce(common::kClickSound);
+    hideHint();
+  }
+  if (step_ == 5 && hits(sponge_, p)) {
+    step_ = 6;
+    playOnce(common::kClickSound);
+    hideHint();
+  }
+  if (step_ == 7 && hits(showerThumb_, p)) {
+    step_ = 8;
+    showerThumb_->setVisible(false);
+    showerHead_->setVisible(true);
+    if (waterPipe_) waterPipe_->setVisible(true);
+    water_.start("Effect_waterk.mp3", false);
+    playOnce(common::kClickSound);
+    hideHint();
+  }
+}
+
+void Bus_View::pourBottle(Vec2 p) {
+  if (step_ != 1) return;
+  bottle_->setPosition(p);
+  if (!meets(bottle_, hit_[8])) return;
+  step_ = 2;
+  bottle_->runAction(sequence(spawn(moveTo(0.5f, {181.18f, 312.0f}), rotateTo(0.5f, -90.0f)),
+                              delay(3.0f), spawn(moveTo(1.0f, kBottleHome), rotateTo(1.0f, 0.0f)),
+                              moveBy(1.0f, kOut)));
+  soundAfter("Drop_Sound", "dropk.mp3", 0.5f, 1.0f, 2);
+  const Vec2 dropTop{91.94f, 288.0f}, dropBottom{91.94f, 177.6f};
+  soapDrop_->runAction(sequence(delay(0.5f), show(), moveTo(0.95f, dropBottom), hide(),
+                                moveTo(0.05f, dropTop), show(), moveTo(0.95f, dropBottom), hide(),
+                                moveTo(0.05f, dropTop), show(), moveTo(0.95f, dropBottom), hide()));
+  bucketFoam_->runAction(sequence(delay(0.5f), fadeIn(3.0f)));
+  if (bucketParticle_) bucketParticle_->runAction(sequence(delay(3.5f), show()));
+  spongeThumb_->runAction(sequence(delay(5.5f), easeBackOut(moveTo(1.0f, kSpongeHome))));
+  stepDone(3.5f, 6.5f);
+}
+
+void Bus_View::dipSponge(Vec2 p) {
+  if (step_ != 3) return;
+  sponge_->setPosition(p);
+  if (!meets(sponge_, hit_[8])) return;
+  step_ = 4;
+  sponge_->runAction(jumpTo(1.0f, kSpongeOnBucket, 150.0f, 1));
+  soundAfter("Splash_Sound", "splash_on_waterk.mp3", 1.0f);
+  bars_.frameIn();
+  effectAfter(1.0f);
+  setStepAfter(5, 1.1f);
+  hideHint();
+  hintAfter(1.0f);
+}
+
+void Bus_View::growFoam(Vec2 p) {
+  if (step_ != 6) return;
+  sponge_->setPosition(p);
+  for (engine::Sprite* foam : foam_) {
+    if (!meets(sponge_, foam)) continue;
+    if (sponge_->getNumberOfRunningActions() == 0) {
+      // The endless action marks the rub sound as started for this pick.
+      engine::AudioEngine::play2d("ointment_rubbingk.mp3", true, 1.0f);
+      sponge_->runAction(repeatForever(delay(0.1f)));
+    }
+    if (foam->getScale() == 0.0f) {
+      foam->setScale(foam->getScale() + 1.0f);
+      common::StageBars::add(bars_.bar(7), kFoamIncrement);
+    }
+  }
+}
+
+void Bus_View::testFoamDone() {
+  auto* bar = bars_.bar(7);
+  if (!bar || bar->getPercentage() != 100.0f) return;
+  bar->setPercentage(99.0f);
+  step_ = 7;
+  dirt_->setVisible(false);
+  sponge_->stopAllActions();
+  engine::AudioEngine::stopAll();
+  sponge_->runAction(sequence(moveTo(1.0f, kSpongeOnBucket), moveBy(1.0f, kOut)));
+  for (engine::Node* n : {static_cast<engine::Node*>(spongeThumb_), static_cast<engine::Node*>(bucket_),
+                          static_cast<engine::Node*>(bucketFoam_),
+                          static_cast<engine::Node*>(bucketParticle_)})
+    if (n) n->runAction(moveOutAfter(1.0f));
+  showerThumb_->runAction(sequence(delay(2.0f), easeBackOut(moveTo(1.0f, {111.77f, 76.8f}))));
+  bars_.frameOut(true);
+  bars_.barOut(7);
+  stepDone(1.0f, 3.0f);
+}
+
+void Bus_View::rinseFoam(Vec2 p) {
+  if (step_ != 8) return;
+  showerHead_->setPosition(p);
+  if (waterPipe_) waterPipe_->setPosition(p + Vec2(9, 21));
+  hit_[9]->setPosition(p + Vec2(120, 80));
+  for (engine::Sprite* foam : foam_) {
+    if (!meets(hit_[9], foam) || foam->getScale() != 1.0f) continue;
+    foam->setScale(foam->getScale() - 1.0f);
+    common::StageBars::add(bars_.bar(5), kFoamIncrement);
+  }
+}
+
+void Bus_View::testRinseDone() {
+  auto* bar = bars_.bar(5);
+  if (!bar || bar->getPercentage() != 100.0f) return;
+  bar->setPercentage(99.0f);
+  step_ = 9;
+  showerHead_->runAction(sequence(moveTo(1.0f, kShowerHeadHome), hide(), moveBy(1.0f, kOut)));
+  showerThumb_->runAction(sequence(delay(1.0f), show(), moveBy(1.0f, kOut)));
+  if (waterPipe_)
+    waterPipe_->runAction(sequence(hide(), moveTo(1.0f, kWaterPipeHome), moveBy(1.0f, kOut)));
+  water_.stop();
+  bars_.frameOut(false);
+  bars_.barOut(5);
+  setStepAfter(10, 2.1f);
+  stepDone(1.0f, 2.0f);
+}
+
+void Bus_View::washEnded() {
+  if (step_ == 1) {
+    step_ = 0;
+    common::returnTool(bottle_, kBottleHome);
+  }
+  if (step_ == 3) {
+    step_ = 2;
+    playOnce(common::kToolBackSound);
+    sponge_->runAction(sequence(moveTo(0.5f, kSpongeHome), hide()));
+    spongeThumb_->runAction(sequence(delay(0.5f), show()));
+  }
+  if (step_ == 6) {
+    step_ = 5;
+    sponge_->stopAllActions();
+    engine::AudioEngine::stopAll();
+    common::returnTool(sponge_, kSpongeOnBucket);
+  }
+  if (step_ == 8) {
+    step_ = 7;
+    playOnce(common::kToolBackSound);
+    showerHead_->runAction(sequence(moveTo(0.5f, kShowerHeadHome), hide()));
+    showerThumb_->runAction(sequence(delay(0.5f), show()));
+    if (waterPipe_) waterPipe_->runAction(sequence(hide(), moveTo(0.5f, kWaterPipeHome)));
+    water_.stop();
+  }
+}
+
+// ---- window and tyre ----
+
+void Bus_View::windowAndTyreBegan(Vec2 p) {
+  if (step_ == 10 && hits(ball_, p)) {
+    step_ = 11;
+    ball_->runAction(sequence(jumpTo(1.0f, {767.10f, 72.0f}, 150.0f, 1),
+                              jumpTo(1.0f, {930.42f, 72.0f}, 400.0f, 1),
+                              jumpTo(1.0f, {1055.0f, 72.0f}, 350.0f, 1)));
+    soundAfter("Ball_Sound", "ball_catchk.mp3", 1.0f, 1.0f, 2);
+    toolPanel_->runAction(sequence(delay(3.0f), moveTo(1.0f, {75.72f, 152.4f})));
+    pane_->runAction(sequence(delay(3.0f), moveTo(1.0f, kPaneHome)));
+    playOnce(common::kWoodClickSound);
+    stepDone(3.0f, 4.0f);
+  }
+  if (step_ == 11 && hits(pane_, p)) {
+    step_ = 12;
+    playOnce(common::kClickSound);
+    hideHint();
+  }
+  if (step_ == 14 && hits(puncturedTyre_, p)) {
+    step_ = 15;
+    darkCover_->setVisible(true);
+    tyrePopUp_->runAction(scaleTo(1.0f, 1.0f));
+    for (engine::Sprite* frame : tyreFrame_) frame->runAction(scaleTo(1.0f, 1.0f));
+    const Vec2 compressorAt{105.46f, 178.8f};
+    compressor_->runAction(sequence(delay(1.0f), moveTo(1.0f, compressorAt)));
+    pumping_->runAction(sequence(delay(1.0f), moveTo(1.0f, compressorAt)));
+    airPipe_->runAction(sequence(delay(1.0f), moveTo(1.0f, {249.69f, 220.8f})));
+    bars_.frameIn(1.0f);
+    playOnce({common::kWoodClickSound, common::kToolComeSound});
+    hideHint();
+    hintAfter(2.0f);
+  }
+  for (int pumpNumber = 1; pumpNumber <= 4; ++pumpNumber)
+    if (step_ == 13 + 2 * pumpNumber && hits(compressor_, p)) pump(pumpNumber);
+}
+
+// Pump k (1 to 4) at step 13 + 2k: the pumping picture stands in for 1 s and the tyre fills by 25 %.
+void Bus_View::pump(int k) {
+  const bool last = k == 4;
+  step_ = 14 + 2 * k;
+  auto compressorSteps = sequence(hide(), delay(1.0f), show());
+  auto pumpingSteps = sequence(show(), delay(1.0f), hide());
+  if (last) {
+    compressorSteps = sequence(compressorSteps, moveBy(1.0f, kOut));
+    pumpingSteps = sequence(pumpingSteps, moveBy(1.0f, kOut));
+  }
+  compressor_->runAction(compressorSteps);
+  pumping_->runAction(pumpingSteps);
+  bars_.bar(6)->setPercentage(25.0f * float(k));
+  tyreFrame_[size_t(k - 1)]->runAction(sequence(delay(1.0f), hide()));
+  if (last)
+    tyreFrame_[4]->runAction(sequence(delay(1.0f), show(), delay(1.0f), scaleTo(1.0f, 0.0f)));
+  else
+    tyreFrame_[size_t(k)]->runAction(sequence(delay(1.0f), show()));
+  playOnce({common::kClickSound, "air-pumpk.mp3"});
+  if (last) {
+    bars_.frameOut(false);
+    bars_.barOut(6);
+    airPipe_->runAction(moveOutAfter(1.0f));
+    tyrePopUp_->runAction(sequence(delay(2.0f), scaleTo(1.0f, 0.0f)));
+    darkCover_->runAction(sequence(delay(3.0f), hide()));
+    puncturedTyre_->setVisible(false);
+    tyre_->setVisible(true);
+    innerNext_->runAction(sequence(delay(3.0f), show()));
+    setStepAfter(23, 3.0f);
+  } else {
+    setStepAfter(15 + 2 * k, 1.1f);
+  }
+  stepDone(1.0f, 1.0f);
+}
+
+void Bus_View::fitPane(Vec2 p) {
+  if (step_ != 12) return;
+  pane_->setPosition(p);
+  if (!meets(pane_, hit_[10])) return;
+  step_ = 13;
+  pane_->runAction(sequence(jumpTo(1.0f, {713.01f, 439.2f}, 150.0f, 1), fadeOut(1.0f)));
+  glassBack_->runAction(sequence(delay(1.0f), fadeOut(1.0f)));
+  glassFront_->runAction(sequence(delay(1.0f), fadeOut(1.0f)));
+  soundAfter("Glass_Sound", "put_on_tray_glassk.mp3", 1.0f);
+  toolPanel_->runAction(moveOutAfter(1.0f));
+  setStepAfter(14, 2.1f);
+  stepDone(1.0f, 2.0f);
+}
+
+// ---- interior: trash and dust ----
+
+void Bus_View::interiorBegan(Vec2 p) {
+  if (step_ == 23 && hits(innerNext_, p)) {
+    step_ = 24;
+    innerNext_->setVisible(false);
+    playOnce({common::kWoodClickSound, common::kToolComeSound});
+    interior_->runAction(moveTo(1.0f, {0, 0}));
+    busBody_->setVisible(false);
+    tyre_->setVisible(false);
+    busBack_->setVisible(false);
+    for (size_t k = 0; k < trash_.size(); ++k) {
+      engine::Node* item = trash_[k].node;
+      after("TrashScale_" + std::to_string(k + 1), 1.0f, [item] { common::pulseForever(item); });
+    }
+    for (size_t k = 0; k < trash_.size(); ++k) {
+      const Vec2 at = trash_[k].home - Vec2(50, 0);
+      every("Trash_Particle" + std::to_string(k + 1), 10.0f, 19, 8.0f,
+            [this, at] { addSparkle("indication_particlek.plist", at); });
+    }
+    for (engine::Node* bin : {binBack_, binFront_})
+      bin->runAction(sequence(delay(1.0f), easeBackOut(moveTo(1.0f, {656.23f, -85.0f}))));
+    hideHint();
+    hintAfter(2.0f);
+    setStepAfter(25, 2.1f);
+  }
+  if (step_ == 25) {
+    trash_.pickAt(p, [this](size_t k) {
+      trash_[k].node->stopAllActions();
+      for (size_t other = 0; other < trash_.size(); ++other)
+        trash_[other].node->setLocalZOrder(other == k ? 15 : 10);
+      playOnce(common::kClickSound);
+      hideHint();
+    });
+  }
+  for (WipeStage& stage : wipes_) {
+    if (step_ != stage.waiting || !hits(stage.tool, p)) continue;
+    step_ = stage.held;
+    stage.sound->start(stage.rubSound, true);
+    playOnce(common::kClickSound);
+    hideHint();
+  }
+}
+
+void Bus_View::carryTrash(Vec2 p) {
+  trash_.follow(p, binBack_, [this](size_t k) {
+    trash_[k].node->runAction(jumpTo(1.0f, {700.39f, 9.6f}, 250.0f, 1));
+    soundAfter("ThrowTrash_Sound", "throwk.mp3", 0.5f);
+    soundAfter("Dustbin_Sound", "metaldropk.mp3", 1.0f);
+    for (engine::Node* bin : {binBack_, binFront_})
+      bin->runAction(sequence(delay(1.0f), rotateTo(0.1f, -5.0f), rotateTo(0.1f, 5.0f),
+                              rotateTo(0.1f, 0.0f)));
+    effectAfter(1.0f);
+    scheduleOnce(ENGINE_SEL(Bus_View::Dustbin_Particle), 1.0f);
+    cancel("Trash_Particle" + std::to_string(k + 1));
+  });
+  if (!trash_.closeIfAllPlaced()) return;
+  step_ = 26;
+  binBack_->runAction(sequence(delay(1.0f), easeBackIn(moveBy(1.0f, {0, -500}))));
+  binFront_->runAction(sequence(delay(1.0f), easeBackIn(moveBy(1.0f, {0, -500}))));
+  for (size_t k = 0; k < trash_.size(); ++k)
+    trash_[k].node->runAction(sequence(delay(1.0f), easeBackIn(moveBy(1.0f, {0, -500}))));
+  praiseAfter(0.25f);
+  webBrush_->runAction(sequence(delay(2.0f), easeBackOut(moveTo(1.0f, {91.94f, 98.4f}))));
+  for (engine::Node* pointer : webPointer_) pointer->runAction(sequence(delay(3.0f), show()));
+  bars_.frameIn(2.0f, true);
+  stepDone(1.0f, 2.9f);
+}
+
+void Bus_View::returnTrash() {
+  trash_.releaseHeld([this](size_t k) {
+    common::returnTool(trash_[k].node, trash_[k].home);
+    engine::Node* item = trash_[k].node;
+    after("TrashScale_" + std::to_string(k + 1), 0.5f, [item] { common::pulseForever(item); });
+    scheduleOnce(ENGINE_SEL(Bus_View::TrashZorder_Decrease), 0.5f);
+  });
+}
+
+void Bus_View::rubStage(WipeStage& stage, Vec2 p) {
+  if (step_ != stage.held) return;
+  stage.tool->setPosition(p);
+  stage.head->setPosition(p + stage.headOffset);
+  if (common::rubPatches(stage.head, stage.patches, 10, 1, bars_.bar(stage.bar), stage.increment) > 0)
+    stage.sound->resume();
+}
+
+void Bus_View::sparklePatches(WipeStage& stage) {
+  for (size_t i = 0; i < stage.patches.size(); ++i) {
+    engine::Node* patch = stage.patches[i];
+    if (patch->getOpacity() > 10) continue;
+    common::spawnParticle(this, kGenPark, stage.patchHomes[i]);
+    playOnce(kParticleSound);
+    praiseAfter(0.01f);
+    patch->setOpacity(11);
+    patch->setPosition(2000.0f, 2000.0f);
+    if (i < stage.pointers.size()) stage.pointers[i]->setVisible(false);
+  }
+}
+
+void Bus_View::testStageDone(WipeStage& stage) {
+  auto* bar = bars_.bar(stage.bar);
+  if (!bar || bar->getPercentage() < 99.0f) return;
+  bar->setPercentage(98.0f);
+  step_ = stage.next;
+  for (engine::Node* patch : stage.patches) patch->setOpacity(stage.endOpacity);
+  for (engine::Node* pointer : stage.pointers) pointer->setVisible(false);
+  stage.tool->runAction(sequence(moveTo(1.0f, stage.returnPoint), moveBy(1.0f, kOut)));
+  stage.sound->stop();
+  if (stage.nextTool)
+    stage.nextTool->runAction(sequence(delay(2.0f), moveTo(1.0f, stage.nextToolHome)));
+  for (engine::Node* pointer : stage.nextPointers)
+    pointer->runAction(sequence(delay(stage.nextPointersDelay), show()));
+  bars_.frameOut(stage.frameComesBack);
+  bars_.barOut(stage.bar);
+  stepDone(stage.effectDelay, stage.hintDelay);
+  if (stage.next == 34) setStepAfter(35, 2.1f);
+}
+
+void Bus_View::TrashZorder_Decrease(float) {
+  for (size_t k = 0; k < trash_.size(); ++k) trash_[k].node->storeLocalZOrder(0);
+}
+
+void Bus_View::Dustbin_Particle(float) {
+  addSparkle(kGenPark, {657.85f, 131.56f}, 0.5f);
+  playOnce(kParticleSound);
+}
+
+void Bus_View::ViewEnd_Particle(float) {
+  addSparkle("View_Endk.plist", {512.9f, 384.0f});
+  playOnce(kParticleSound);
+}
+
+// ---- seat repair and fuel ----
+
+void Bus_View::seatAndFuelBegan(Vec2 p) {
+  if (step_ == 35 && hits(seatTear_[0], p)) {
+    step_ = 36;
+    seatCover_->setVisible(true);
+    seatPopUp_->runAction(scaleTo(1.0f, 1.0f));
+    stitchFrame_[0]->runAction(scaleTo(1.0f, 1.0f));
+    needle_->runAction(sequence(delay(1.0f), moveTo(1.0f, kNeedleHome)));
+    playOnce({common::kWoodClickSound, common::kToolComeSound});
+    hideHint();
+    hintAfter(2.0f);
+  }
+  if (step_ == 36 && hits(needle_, p)) {
+    step_ = 37;
+    playOnce(common::kClickSound);
+    hideHint();
+  }
+  for (const StitchRun& run : kStitches)
+    if (step_ == run.waiting && hits(needle_, p)) stitch(run.waiting);
+  if (step_ == 47 && hits(needle_, p)) {
+    step_ = 480;
+    playOnce(common::kClickSound);
+    needle_->runAction(sequence(pathOf({{635.49f, 430.8f}, {662.54f, 422.4f}, {642.70f, 438.0f}}, 0.25f),
+                                moveTo(1.0f, kNeedleHome), moveBy(1.0f, kOut)));
+    stitchFrame_[5]->runAction(sequence(delay(0.75f), hide()));
+    stitchFrame_[6]->runAction(sequence(delay(0.75f), show(), delay(2.0f), scaleTo(1.0f, 0.0f)));
+    innerNext_->runAction(sequence(delay(4.75f), show()));
+    seatPopUp_->runAction(sequence(delay(2.75f), scaleTo(1.0f, 0.0f)));
+    seatCover_->runAction(sequence(delay(3.75f), hide()));
+    for (engine::Sprite* tear : seatTear_) tear->setVisible(false);
+    stepDone(0.75f, 5.0f);
+    scheduleOnce(ENGINE_SEL(Bus_View::ViewEnd_Particle), 3.75f);
+  }
+  if (step_ == 480 && hits(innerNext_, p)) {
+    step_ = 48;
+    playOnce(common::kClickSound);
+    innerNext_->setVisible(false);
+    interiorBackground_->runAction(sequence(delay(1.0f), hide()));
+    for (engine::Node* n : {busBody_, tyre_, busBack_}) n->runAction(sequence(delay(1.0f), show()));
+    setStepAfter(49, 1.1f);
+    stepDone(0.75f, 1.0f);
+  }
+  if (step_ == 49 && hits(fuelFlap_, p)) {
+    step_ = 500;
+    fuelCover_->setVisible(true);
+    fuelLayer_->runAction(scaleTo(1.0f, 1.0f));
+    playOnce({common::kWoodClickSound, common::kToolComeSound});
+    hideHint();
+    hintAfter(2.0f);
+  }
+  // The cap's box is taken in the pop-up layer's own space, which its scale does not change.
+  if (step_ == 500 && hits(closedCap_, p)) {
+    step_ = 50;
+    openCap_->runAction(show());
+    closedCap_->runAction(hide());
+    gaugeBack_->runAction(sequence(delay(1.0f), moveTo(1.0f, {145.13f, 404.4f})));
+    gaugeFront_->runAction(sequence(delay(1.0f), moveTo(1.0f, {145.13f, 404.4f})));
+    gaugeNeedle_->runAction(sequence(delay(1.0f), moveTo(1.0f, {140.62f, 367.2f})));
+    fuelPipe_->runAction(sequence(delay(1.0f), moveTo(1.0f, kFuelPipeHome)));
+    playOnce({common::kWoodClickSound, common::kToolComeSound});
+    hideHint();
+    hintAfter(2.0f);
+  }
+  if (step_ == 50 && hits(fuelPipe_, p)) {
+    step_ = 51;
+    oil_.start("oilk.mp3", true);
+    playOnce(common::kClickSound);
+    hideHint();
+  }
+}
+
+// A tap on the needle at one of the waiting values 39, 41, 43, 45 runs that stitch.
+void Bus_View::stitch(int waiting) {
+  const StitchRun& run = *std::find_if(std::begin(kStitches), std::end(kStitches),
+                                       [waiting](const StitchRun& r) { return r.waiting == waiting; });
+  const size_t frame = size_t((waiting - 39) / 2 + 1);  // the frame shown until this run
+  step_ = waiting + 1;
+  needle_->runAction(pathOf(run.points, 0.25f));
+  playOnce(common::kClickSound);
+  stitchFrame_[frame]->runAction(sequence(delay(run.frameDelay), hide()));
+  stitchFrame_[frame + 1]->runAction(sequence(delay(run.frameDelay), show()));
+  setStepAfter(waiting + 2, run.setterDelay);
+  stepDone(run.effectDelay, run.effectDelay);
+}
+
+void Bus_View::placeNeedle(Vec2 p) {
+  if (step_ != 37) return;
+  needle_->setPosition(p);
+  if (!meets(needle_, hit_[3])) return;
+  step_ = 38;
+  needle_->runAction(sequence(jumpTo(1.0f, {572.39f, 295.2f}, 150.0f, 1),
+                              pathOf({{547.15f, 318.0f}, {578.70f, 310.8f}, {554.37f, 328.8f},
+                                      {585.92f, 315.6f}},
+                                     0.25f)));
+  stitchFrame_[0]->runAction(sequence(delay(2.0f), hide()));
+  stitchFrame_[1]->runAction(sequence(delay(2.0f), show()));
+  setStepAfter(39, 2.1f);
+  stepDone(2.0f, 2.0f);
+}
+
+void Bus_View::fillFuel(Vec2 p) {
+  if (step_ != 51) return;
+  fuelPipe_->setPosition(p);
+  hit_[1]->setPosition(p + Vec2(-90, 150));
+  if (meets(hit_[1], hit_[2])) {
+    // Restarting the tick on every move holds the gauge while the nozzle slides.
+    schedule(ENGINE_SEL(Bus_View::FuelMeter_Method), 0.1f, engine::kRepeatForever, 0.1f);
+    oil_.resume();
+  } else {
+    unscheduleAllCallbacks();
+    oil_.pause();
+  }
+}
+
+void Bus_View::FuelMeter_Method(float) {
+  if (gaugeNeedle_->getRotation() < 45.0f) {
+    gaugeNeedle_->setRotation(gaugeNeedle_->getRotation() + 1.0f);
+    return;
+  }
+  unscheduleAllCallbacks();
+  oil_.pause();
+}
+
+void Bus_View::testFuelDone() {
+  if (gaugeNeedle_->getRotation() < 40.0f) return;
+  gaugeNeedle_->setRotation(39.0f);
+  step_ = 52;
+  fuelPipe_->stopAllActions();
+  fuelPipe_->runAction(sequence(moveTo(1.0f, kFuelPipeHome), moveBy(1.0f, {500, 0})));
+  unschedule(ENGINE_SEL(Bus_View::FuelMeter_Method));
+  oil_.stop();
+  hit_[2]->setPosition(-5000.0f, 0.0f);
+  hit_[1]->setPosition(5000.0f, 10000.0f);
+  for (engine::Node* n : {gaugeBack_, gaugeFront_, gaugeNeedle_}) n->runAction(moveOutAfter(1.0f));
+  openCap_->runAction(sequence(delay(1.0f), hide()));
+  closedCap_->runAction(sequence(delay(1.0f), show()));
+  fuelLayer_->runAction(sequence(delay(2.0f), scaleTo(1.0f, 0.0f)));
+  fuelCover_->runAction(sequence(delay(3.0f), hide()));
+  topBar_.next()->setPosition(969.92f, 574.0f);
+  effectAfter(3.0f);
+}

@@ -61,6 +61,9 @@ class Label : public Node {
   void setColor(const Color3B& color) override;
 
   const TextLayout& layout() const { return layout_; }
+  // The letter sprites made so far, by character index (null for spaces); empty until the first
+  // getLetter(). The renderer draws each glyph through its letter once there is one.
+  const std::vector<Sprite*>& letters() const { return letters_; }
   void accept(NodeVisitor& visitor) override;
 
  protected:

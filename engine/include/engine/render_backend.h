@@ -27,4 +27,8 @@ class RenderBackend {
 // The renderer linked into the engine (the software rasteriser), or null if none is built in.
 RenderBackend* defaultRenderBackend();
 
+// Draws the current frame with the director's renderer (the default one when none is installed)
+// and writes it to `path` as PNG. Returns false (and logs) when nothing can be drawn or written.
+bool saveScreenshot(const std::string& path);
+
 }  // namespace engine

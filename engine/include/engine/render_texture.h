@@ -1,6 +1,10 @@
 #pragma once
 // An off-screen RGBA target: begin(), visit() nodes into it, end(). Its texture can be shown by
 // sprites and saved as a PNG (with alpha) into the writable directory.
+// Drawing maps design units 1:1 onto its pixels, origin at the lower left. Its texture keeps the rows
+// bottom-up as drawn, so a sprite showing the texture plainly is upside down: getSprite() is flipped
+// vertically, and the game flips the sprites it makes from the texture. newImage() and saveToFile()
+// give the picture the right way up.
 #include <functional>
 #include <string>
 

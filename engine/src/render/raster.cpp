@@ -1,0 +1,376 @@
+#include "render/raster.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <numbers>
+
+namespace engine::raster {
+namespace {
+
+// x * y / 255 for bytes, exact at 0 and 255.
+inline uint32_t mul8(uint32_t x, uint32_t y) { return (x * (y + 1)) >> 8; }
+
+struct Texel {
+  uint32_t r, g, b, a;
+};
+
+// ---- blending into straight-alpha pixels ----
+
+inline void writeOver(uint8_t* d, const Texel& s) {
+  if (s.a == 0) return;
+  uint32_t da = d[3];
+  if (s.a == 255 || da == 0) {
+    d[0] = uint8_t(s.r); d[1] = uint8_t(s.g); d[2] = uint8_t(s.b); d[3] = uint8_t(s.a);
+    return;
+  }
+  uint32_t inv = 255 - s.a;
+  if (da == 255) {
+    d[0] = uint8_t((s.r * s.a + d[0] * inv + 127) / 255);
+    d[1] = uint8_t((s.g * s.a + d[1] * inv + 127) / 255);
+    d[2] = uint8_t((s.b * s.a + d[2] * inv + 127) / 255);
+    return;
+  }
+  uint32_t dw = da * inv;  // destination weight, scaled by 255
+  uint32_t sw = s.a * 255;
+  uint32_t outA255 = sw + dw;  // out alpha scaled by 255
+  d[0] = uint8_t((s.r * sw + d[0] * dw + outA255 / 2) / outA255);
+  d[1] = uint8_t((s.g * sw + d[1] * dw + outA255 / 2) / outA255);
+  d[2] = uint8_t((s.b * sw + d[2] * dw + outA255 / 2) / outA255);
+  d[3] = uint8_t((outA255 + 127) / 255);
+}
+
+inline void writeReplace(uint8_t* d, const Texel& s) {
+  if (s.a == 0) {
+    std::memset(d, 0, 4);
+    return;
+  }
+  d[0] = uint8_t(s.r); d[1] = uint8_t(s.g); d[2] = uint8_t(s.b); d[3] = uint8_t(s.a);
+}
+
+inline void writeDstAlphaMul(uint8_t* d, const Texel& s) {
+  uint32_t a = mul8(s.a, d[3]);
+  if (a == 0) {
+    std::memset(d, 0, 4);
+    return;
+  }
+  d[0] = uint8_t(s.r); d[1] = uint8_t(s.g); d[2] = uint8_t(s.b); d[3] = uint8_t(a);
+}
+
+inline void writeAdd(uint8_t* d, const Texel& s) {
+  if (s.a == 0) return;
+  uint32_t da = d[3];
+  uint32_t outA = std::min<uint32_t>(255, s.a + da);
+  auto channel = [&](uint32_t sc, uint32_t dc) {
+    uint32_t pm = std::min<uint32_t>(255, mul8(sc, s.a) + mul8(dc, da));
+    return uint8_t(std::min<uint32_t>(255, (pm * 255 + outA / 2) / outA));
+  };
+  d[0] = channel(s.r, d[0]);
+  d[1] = channel(s.g, d[1]);
+  d[2] = channel(s.b, d[2]);
+  d[3] = uint8_t(outA);
+}
+
+// ---- sampling ----
+
+struct SolidSampler {
+  Texel colour;
+  Texel operator()(double, double) const { return colour; }
+};
+
+struct NearestSampler {
+  const Image* image;
+  Paint paint;
+  Texel operator()(double u, double v) const {
+    int x = std::clamp(int(std::floor(u)), 0, image->width - 1);
+    int y = std::clamp(int(std::floor(v)), 0, image->height - 1);
+    const uint8_t* p = image->pixel(x, y);
+    return {mul8(p[0], paint.r), mul8(p[1], paint.g), mul8(p[2], paint.b), mul8(p[3], paint.a)};
+  }
+};
+
+// Bilinear on premultiplied values, so transparent neighbours do not darken edges.
+struct BilinearSampler {
+  const Image* image;
+  Paint paint;
+  Texel operator()(double u, double v) const {
+    double fu = u - 0.5, fv = v - 0.5;
+    double flu = std::floor(fu), flv = std::floor(fv);
+    uint32_t wx = uint32_t((fu - flu) * 256.0), wy = uint32_t((fv - flv) * 256.0);
+    int x0 = std::clamp(int(flu), 0, image->width - 1), x1 = std::clamp(int(flu) + 1, 0, image->width - 1);
+    int y0 = std::clamp(int(flv), 0, image->height - 1), y1 = std::clamp(int(flv) + 1, 0, image->height - 1);
+    const uint8_t* p[4] = {image->pixel(x0, y0), image->pixel(x1, y0), image->pixel(x0, y1), image->pixel(x1, y1)};
+    uint32_t w[4] = {(256 - wx) * (256 - wy), wx * (256 - wy), (256 - wx) * wy, wx * wy};  // sum 65536
+    uint32_t a = 0, r = 0, g = 0, b = 0;
+    for (int i = 0; i < 4; ++i) {
+      uint32_t wa = w[i] * p[i][3];  // up to 65536*255
+      a += wa;
+      r += uint32_t((uint64_t(wa) * p[i][0]) >> 8);
+      g += uint32_t((uint64_t(wa) * p[i][1]) >> 8);
+      b += uint32_t((uint64_t(wa) * p[i][2]) >> 8);
+    }
+    if (a == 0) return {0, 0, 0, 0};
+    uint32_t alpha = a >> 16;
+    Texel t{std::min<uint32_t>(255, uint32_t((uint64_t(r) << 8) / a)),
+            std::min<uint32_t>(255, uint32_t((uint64_t(g) << 8) / a)),
+            std::min<uint32_t>(255, uint32_t((uint64_t(b) << 8) / a)), alpha};
+    return {mul8(t.r, paint.r), mul8(t.g, paint.g), mul8(t.b, paint.b), mul8(t.a, paint.a)};
+  }
+};
+
+struct CoverageSampler {
+  const uint8_t* cov;
+  int w, h;
+  Paint paint;
+  uint32_t at(int x, int y) const {
+    if (x < 0 || y < 0 || x >= w || y >= h) return 0;
+    return cov[size_t(y) * w + x];
+  }
+  Texel operator()(double u, double v) const {
+    double fu = u - 0.5, fv = v - 0.5;
+    double flu = std::floor(fu), flv = std::floor(fv);
+    uint32_t wx = uint32_t((fu - flu) * 256.0), wy = uint32_t((fv - flv) * 256.0);
+    int x = int(flu), y = int(flv);
+    uint32_t c = (at(x, y) * (256 - wx) * (256 - wy) + at(x + 1, y) * wx * (256 - wy) +
+                  at(x, y + 1) * (256 - wx) * wy + at(x + 1, y + 1) * wx * wy) >> 16;
+    return {paint.r, paint.g, paint.b, mul8(c, paint.a)};
+  }
+};
+
+// ---- shapes ----
+
+bool insidePolygon(const std::vector<Vec2>& pts, double x, double y) {
+  bool in = false;
+  for (size_t i = 0, j = pts.size() - 1; i < pts.size(); j = i++) {
+    double yi = pts[i].y, yj = pts[j].y;
+    if ((yi > y) != (yj > y)) {
+      double xc = pts[j].x + (y - yj) * (pts[i].x - pts[j].x) / (yi - yj);
+      if (x < xc) in = !in;
+    }
+  }
+  return in;
+}
+
+bool insideShape(const Shape& s, double u, double v) {
+  switch (s.kind) {
+    case Shape::Kind::None:
+      return true;
+    case Shape::Kind::Disc: {
+      double dx = u - s.a.x, dy = v - s.a.y;
+      return dx * dx + dy * dy <= double(s.radius) * s.radius;
+    }
+    case Shape::Kind::Capsule: {
+      double ex = s.b.x - s.a.x, ey = s.b.y - s.a.y;
+      double len2 = ex * ex + ey * ey;
+      double t = len2 > 0 ? std::clamp(((u - s.a.x) * ex + (v - s.a.y) * ey) / len2, 0.0, 1.0) : 0.0;
+      double dx = u - (s.a.x + t * ex), dy = v - (s.a.y + t * ey);
+      return dx * dx + dy * dy <= double(s.radius) * s.radius;
+    }
+    case Shape::Kind::Sweep: {
+      if (s.sweepTurns >= 1.0f) return true;
+      if (s.sweepTurns <= 0.0f) return false;
+      double dx = u - s.a.x, up = s.sourceYDown ? s.a.y - v : v - s.a.y;
+      double turn = std::atan2(dx, up) / (2.0 * std::numbers::pi);  // clockwise from 12 o'clock
+      if (turn < 0) turn += 1.0;
+      if (s.sweepCounterClockwise) turn = turn == 0.0 ? 0.0 : 1.0 - turn;
+      return turn < s.sweepTurns;
+    }
+    case Shape::Kind::Polygon:
+      return s.polygon && s.polygon->size() >= 3 && insidePolygon(*s.polygon, u, v);
+  }
+  return true;
+}
+
+// ---- spans ----
+
+// Real interval of t where lo <= u0 + t * du < hi.
+bool linearInterval(double u0, double du, double lo, double hi, double& tMin, double& tMax) {
+  if (std::abs(du) < 1e-12) {
+    if (u0 >= lo && u0 < hi) {
+      tMin = -1e300;
+      tMax = 1e300;
+      return true;
+    }
+    return false;
+  }
+  double t1 = (lo - u0) / du, t2 = (hi - u0) / du;
+  tMin = std::min(t1, t2);
+  tMax = std::max(t1, t2);
+  return true;
+}
+
+inline int clampToInt(double v, int lo, int hi) {
+  if (!(v > lo)) return lo;  // also catches NaN
+  if (v > hi) return hi;
+  return int(v);
+}
+
+struct Mapping {
+  double u0, v0;        // source point of pixel centre (0.5, 0.5)
+  double dudx, dvdx;    // per pixel to the right
+  double dudy, dvdy;    // per row down
+};
+
+template <class Sampler, class Writer>
+void fillRows(Surface& s, int rowBegin, int rowEnd, const Mapping& m, const Rect& r,
+              const Sampler& sample, const Shape& shape, Writer write) {
+  double lo_u = r.getMinX(), hi_u = r.getMaxX(), lo_v = r.getMinY(), hi_v = r.getMaxY();
+  bool shaped = shape.kind != Shape::Kind::None;
+  for (int y = rowBegin; y < rowEnd; ++y) {
+    double ru = m.u0 + m.dudy * y, rv = m.v0 + m.dvdy * y;
+    double a1, b1, a2, b2;
+    if (!linearInterval(ru, m.dudx, lo_u, hi_u, a1, b1)) continue;
+    if (!linearInterval(rv, m.dvdx, lo_v, hi_v, a2, b2)) continue;
+    int xBegin = clampToInt(std::ceil(std::max(a1, a2)), 0, s.width);
+    int xEnd = clampToInt(std::ceil(std::min(b1, b2)), 0, s.width);
+    if (xBegin >= xEnd) continue;
+    size_t rowIndex = size_t(y) * s.width;
+    const uint8_t* clip = s.clip ? s.clip + rowIndex : nullptr;
+    for (int x = xBegin; x < xEnd; ++x) {
+      if (clip && !clip[x]) continue;
+      double u = ru + m.dudx * x, v = rv + m.dvdx * x;
+      if (shaped && !insideShape(shape, u, v)) continue;
+      write(rowIndex + size_t(x), sample(u, v));
+    }
+  }
+}
+
+template <class Sampler>
+void fillWithBlend(Surface& s, int rowBegin, int rowEnd, const Mapping& m, const Rect& r,
+                   const Sampler& sample, const Shape& shape, Blend blend) {
+  uint8_t* px = s.rgba;
+  switch (blend) {
+    case Blend::Over:
+      fillRows(s, rowBegin, rowEnd, m, r, sample, shape, [px](size_t i, Texel t) { writeOver(px + i * 4, t); });
+      break;
+    case Blend::Replace:
+      fillRows(s, rowBegin, rowEnd, m, r, sample, shape, [px](size_t i, Texel t) { writeReplace(px + i * 4, t); });
+      break;
+    case Blend::DstAlphaMul:
+      fillRows(s, rowBegin, rowEnd, m, r, sample, shape, [px](size_t i, Texel t) { writeDstAlphaMul(px + i * 4, t); });
+      break;
+    case Blend::Add:
+      fillRows(s, rowBegin, rowEnd, m, r, sample, shape, [px](size_t i, Texel t) { writeAdd(px + i * 4, t); });
+      break;
+    case Blend::Mark: {
+      uint8_t* mark = s.mark;
+      uint32_t threshold = s.markThreshold;
+      bool any = s.markAnyCoverage;
+      if (!mark) return;
+      fillRows(s, rowBegin, rowEnd, m, r, sample, shape, [=](size_t i, Texel t) {
+        if (any || t.a > threshold) mark[i] = 1;
+      });
+      break;
+    }
+  }
+}
+
+// Axis-aligned, unscaled, opaque, untinted: straight row copies.
+bool tryCopyRows(Surface& s, int rowBegin, int rowEnd, const Mapping& m, const Rect& r,
+                 const Source& src, const Paint& p, const Shape& shape) {
+  if (!src.image || !src.opaque || s.clip || shape.kind != Shape::Kind::None) return false;
+  if (p.blend != Blend::Over && p.blend != Blend::Replace) return false;
+  if (p.r != 255 || p.g != 255 || p.b != 255 || p.a != 255) return false;
+  if (m.dudx != 1.0 || m.dvdx != 0.0 || m.dudy != 0.0 || std::abs(m.dvdy) != 1.0) return false;
+  const Image& img = *src.image;
+  for (int y = rowBegin; y < rowEnd; ++y) {
+    double ru = m.u0, rv = m.v0 + m.dvdy * y;
+    if (rv < r.getMinY() || rv >= r.getMaxY()) continue;
+    int xBegin = clampToInt(std::ceil(r.getMinX() - ru), 0, s.width);
+    int xEnd = clampToInt(std::ceil(r.getMaxX() - ru), 0, s.width);
+    if (xBegin >= xEnd) continue;
+    int sy = std::clamp(int(std::floor(rv)), 0, img.height - 1);
+    int sx = int(std::floor(ru + xBegin));
+    int count = xEnd - xBegin;
+    if (sx < 0) { xBegin -= sx; count += sx; sx = 0; }
+    count = std::min(count, img.width - sx);
+    if (count <= 0) continue;
+    std::memcpy(s.rgba + (size_t(y) * s.width + xBegin) * 4, img.pixel(sx, sy), size_t(count) * 4);
+  }
+  return true;
+}
+
+}  // namespace
+
+void blendPixel(uint8_t* dst, uint8_t r, uint8_t g, uint8_t b, uint8_t a, Blend blend) {
+  Texel t{r, g, b, a};
+  switch (blend) {
+    case Blend::Over: writeOver(dst, t); break;
+    case Blend::Replace: writeReplace(dst, t); break;
+    case Blend::DstAlphaMul: writeDstAlphaMul(dst, t); break;
+    case Blend::Add: writeAdd(dst, t); break;
+    case Blend::Mark: break;
+  }
+}
+
+void drawQuad(Surface& s, const AffineTransform& t, const Rect& r, const Source& src, const Paint& p,
+              const Shape& shape) {
+  if (s.width <= 0 || s.height <= 0 || (!s.rgba && p.blend != Blend::Mark)) return;
+  if (!(r.size.width > 0) || !(r.size.height > 0)) return;
+  if (src.image && src.image->empty()) return;
+  if (src.coverage && (src.covWidth <= 0 || src.covHeight <= 0)) return;
+  double det = double(t.a) * t.d - double(t.b) * t.c;
+  if (!std::isfinite(det) || std::abs(det) < 1e-9) return;
+
+  // Rows touched: the box of the four corners, clipped to the surface.
+  double ys[4];
+  const Vec2 corners[4] = {{r.getMinX(), r.getMinY()}, {r.getMaxX(), r.getMinY()},
+                           {r.getMinX(), r.getMaxY()}, {r.getMaxX(), r.getMaxY()}};
+  for (int i = 0; i < 4; ++i) {
+    ys[i] = double(t.b) * corners[i].x + double(t.d) * corners[i].y + t.ty;
+    if (!std::isfinite(ys[i])) return;
+  }
+  int rowBegin = clampToInt(std::floor(*std::min_element(ys, ys + 4)), 0, s.height);
+  int rowEnd = clampToInt(std::ceil(*std::max_element(ys, ys + 4)), 0, s.height);
+  if (rowBegin >= rowEnd) return;
+
+  // Surface pixel centre -> source point.
+  Mapping m;
+  m.dudx = t.d / det;
+  m.dudy = -t.c / det;
+  m.dvdx = -t.b / det;
+  m.dvdy = t.a / det;
+  double px = 0.5 - t.tx, py = 0.5 - t.ty;
+  m.u0 = m.dudx * px + m.dudy * py;
+  m.v0 = m.dvdx * px + m.dvdy * py;
+  if (!std::isfinite(m.u0) || !std::isfinite(m.v0)) return;
+
+  if (tryCopyRows(s, rowBegin, rowEnd, m, r, src, p, shape)) return;
+
+  if (src.coverage) {
+    fillWithBlend(s, rowBegin, rowEnd, m, r, CoverageSampler{src.coverage, src.covWidth, src.covHeight, p},
+                  shape, p.blend);
+  } else if (src.image) {
+    bool unscaled = m.dvdx == 0.0 && m.dudy == 0.0 && std::abs(m.dudx) == 1.0 && std::abs(m.dvdy) == 1.0;
+    if (src.nearest || unscaled) {
+      fillWithBlend(s, rowBegin, rowEnd, m, r, NearestSampler{src.image, p}, shape, p.blend);
+    } else {
+      fillWithBlend(s, rowBegin, rowEnd, m, r, BilinearSampler{src.image, p}, shape, p.blend);
+    }
+  } else {
+    fillWithBlend(s, rowBegin, rowEnd, m, r, SolidSampler{{p.r, p.g, p.b, p.a}}, shape, p.blend);
+  }
+}
+
+void compositeOver(Image& dst, const Image& src, uint8_t opacity, const uint8_t* mask) {
+  if (dst.width != src.width || dst.height != src.height) return;
+  size_t n = size_t(dst.width) * dst.height;
+  for (size_t i = 0; i < n; ++i) {
+    if (mask && !mask[i]) continue;
+    const uint8_t* s = &src.rgba[i * 4];
+    writeOver(&dst.rgba[i * 4], {s[0], s[1], s[2], mul8(s[3], opacity)});
+  }
+}
+
+void flipRows(Image& image) {
+  if (image.empty()) return;
+  size_t stride = size_t(image.width) * 4;
+  std::vector<uint8_t> tmp(stride);
+  for (int top = 0, bottom = image.height - 1; top < bottom; ++top, --bottom) {
+    std::memcpy(tmp.data(), image.pixel(0, top), stride);
+    std::memcpy(image.pixel(0, top), image.pixel(0, bottom), stride);
+    std::memcpy(image.pixel(0, bottom), tmp.data(), stride);
+  }
+}
+
+}  // namespace engine::raster

@@ -1,0 +1,84 @@
+#pragma once
+// The pixel layer of the software renderer: one routine that fills a transformed rectangle of a
+// source (texture, glyph coverage or a solid colour) into a straight-alpha RGBA surface, with the
+// blend functions the scene graph uses and an optional clipping mask. Everything is a quad; shapes
+// (dots, segments, radial sweeps) are quads with a per-pixel predicate in source space.
+#include <cstdint>
+#include <vector>
+
+#include "engine/geometry.h"
+#include "engine/texture.h"
+
+namespace engine::raster {
+
+enum class Blend : uint8_t {
+  Over,         // ONE / ONE_MINUS_SRC_ALPHA on premultiplied colour: ordinary drawing
+  Replace,      // ONE / ZERO
+  DstAlphaMul,  // DST_ALPHA / ZERO: keeps the source where the destination is opaque
+  Add,          // additive light (particles)
+  Mark,         // writes the surface's stencil mask instead of colour
+};
+
+// A drawing target. Rows are stored top to bottom as the pixel rows of `rgba`; callers choose the
+// mapping from their space to rows through the quad's transform.
+struct Surface {
+  uint8_t* rgba = nullptr;
+  int width = 0;
+  int height = 0;
+  const uint8_t* clip = nullptr;  // width*height bytes, non-zero where drawing may land
+  // Mark mode: pixels whose drawn alpha exceeds the threshold (any covered pixel when
+  // markAnyCoverage) get 1 in `mark`.
+  uint8_t* mark = nullptr;
+  uint8_t markThreshold = 0;
+  bool markAnyCoverage = false;
+
+  static Surface of(Image& image) { return Surface{image.rgba.data(), image.width, image.height}; }
+};
+
+// What a quad samples. Source space: x to the right and y down the rows of the image (texels);
+// for solid fills the caller's own space.
+struct Source {
+  const Image* image = nullptr;      // straight RGBA texels
+  const uint8_t* coverage = nullptr; // or A8 coverage (glyphs), covWidth x covHeight
+  int covWidth = 0;
+  int covHeight = 0;
+  bool nearest = false;
+  bool opaque = false;  // every texel has alpha 255 (placeholder cards): enables row copies
+
+  bool solid() const { return !image && !coverage; }
+};
+
+// Colour and opacity multipliers, 0..255 each; for solid sources the colour itself.
+struct Paint {
+  uint8_t r = 255, g = 255, b = 255, a = 255;
+  Blend blend = Blend::Over;
+};
+
+// Shapes within a quad: a pixel is drawn only where the predicate accepts its source point.
+struct Shape {
+  enum class Kind : uint8_t { None, Disc, Capsule, Sweep, Polygon };
+  Kind kind = Kind::None;
+  Vec2 a, b;           // disc centre / capsule ends / sweep centre
+  float radius = 0.0f; // disc and capsule radius
+  float sweepTurns = 0.0f;  // sweep: fraction of a full turn, clockwise from 12 o'clock
+  bool sweepCounterClockwise = false;
+  bool sourceYDown = true;  // sweep: whether source y grows downwards (texels) or upwards
+  const std::vector<Vec2>* polygon = nullptr;  // even-odd fill
+};
+
+// Fills the part of the source rectangle [x0, x1) x [y0, y1) (source space) that lands on the
+// surface under `sourceToSurface` (source point to surface pixel coordinates, x right, y down the
+// rows). Degenerate, non-finite or off-surface quads draw nothing.
+void drawQuad(Surface& surface, const AffineTransform& sourceToSurface, const Rect& sourceRect,
+              const Source& source, const Paint& paint, const Shape& shape = Shape());
+
+// Straight-alpha blend of one pixel, exposed for tests and for compositing whole buffers.
+void blendPixel(uint8_t* dst, uint8_t r, uint8_t g, uint8_t b, uint8_t a, Blend blend);
+
+// Composites `src` over `dst` (same size) at an extra opacity, optionally only inside a mask.
+void compositeOver(Image& dst, const Image& src, uint8_t opacity, const uint8_t* mask = nullptr);
+
+// Turns an image upside down in place (render textures store their rows bottom-up).
+void flipRows(Image& image);
+
+}  // namespace engine::raster

@@ -1,0 +1,189 @@
+#include "render/raster.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <limits>
+
+namespace engine::raster {
+namespace {
+
+Image blank(int w, int h, uint8_t r = 0, uint8_t g = 0, uint8_t b = 0, uint8_t a = 0) {
+  Image img;
+  img.width = w;
+  img.height = h;
+  img.rgba.resize(size_t(w) * h * 4);
+  for (size_t i = 0; i < img.rgba.size(); i += 4) {
+    img.rgba[i] = r; img.rgba[i + 1] = g; img.rgba[i + 2] = b; img.rgba[i + 3] = a;
+  }
+  return img;
+}
+
+std::array<int, 4> at(const Image& img, int x, int y) {
+  const uint8_t* p = img.pixel(x, y);
+  return {p[0], p[1], p[2], p[3]};
+}
+
+int countAlpha(const Image& img) {
+  int n = 0;
+  for (size_t i = 3; i < img.rgba.size(); i += 4) n += img.rgba[i] != 0;
+  return n;
+}
+
+struct BlendCase {
+  const char* name;
+  std::array<uint8_t, 4> dst, src;
+  Blend blend;
+  std::array<int, 4> want;
+};
+
+TEST(Raster, BlendFunctionsOnStraightAlpha) {
+  const BlendCase cases[] = {
+      {"over onto nothing takes the source", {0, 0, 0, 0}, {200, 100, 50, 128}, Blend::Over, {200, 100, 50, 128}},
+      {"half over opaque mixes", {0, 0, 0, 255}, {255, 255, 255, 128}, Blend::Over, {128, 128, 128, 255}},
+      {"over two halves adds coverage", {255, 0, 0, 128}, {0, 0, 255, 128}, Blend::Over, {85, 0, 170, 192}},
+      {"transparent over changes nothing", {10, 20, 30, 40}, {255, 255, 255, 0}, Blend::Over, {10, 20, 30, 40}},
+      {"one/zero replaces", {9, 9, 9, 255}, {1, 2, 3, 4}, Blend::Replace, {1, 2, 3, 4}},
+      {"one/zero with nothing clears", {9, 9, 9, 255}, {1, 2, 3, 0}, Blend::Replace, {0, 0, 0, 0}},
+      {"dst alpha keeps source where opaque", {0, 0, 0, 255}, {10, 20, 30, 255}, Blend::DstAlphaMul, {10, 20, 30, 255}},
+      {"dst alpha weights by coverage", {0, 0, 0, 128}, {10, 20, 30, 255}, Blend::DstAlphaMul, {10, 20, 30, 128}},
+      {"dst alpha drops outside", {50, 50, 50, 0}, {10, 20, 30, 255}, Blend::DstAlphaMul, {0, 0, 0, 0}},
+      {"add saturates", {200, 0, 0, 255}, {200, 10, 0, 255}, Blend::Add, {255, 10, 0, 255}},
+  };
+  for (const BlendCase& c : cases) {
+    uint8_t px[4] = {c.dst[0], c.dst[1], c.dst[2], c.dst[3]};
+    blendPixel(px, c.src[0], c.src[1], c.src[2], c.src[3], c.blend);
+    for (int k = 0; k < 4; ++k) EXPECT_NEAR(px[k], c.want[k], 1) << c.name << " channel " << k;
+  }
+}
+
+// A 2 x 1 picture: red on the left, blue on the right.
+Image redBlue() {
+  Image img = blank(2, 1);
+  img.rgba = {255, 0, 0, 255, 0, 0, 255, 255};
+  return img;
+}
+
+TEST(Raster, TexturedQuadFollowsItsTransformAndMirror) {
+  Image src = redBlue();
+  Source s;
+  s.image = &src;
+  Image plain = blank(4, 2);
+  Surface ps = Surface::of(plain);
+  drawQuad(ps, AffineTransform{2, 0, 0, 2, 0, 0}, Rect(0, 0, 2, 1), s, Paint());
+  EXPECT_EQ(at(plain, 0, 0), (std::array<int, 4>{255, 0, 0, 255}));
+  EXPECT_EQ(at(plain, 3, 1), (std::array<int, 4>{0, 0, 255, 255}));
+
+  Image mirrored = blank(4, 2);
+  Surface ms = Surface::of(mirrored);
+  drawQuad(ms, AffineTransform{-2, 0, 0, 2, 4, 0}, Rect(0, 0, 2, 1), s, Paint());
+  EXPECT_EQ(at(mirrored, 0, 0), (std::array<int, 4>{0, 0, 255, 255}));
+  EXPECT_EQ(at(mirrored, 3, 1), (std::array<int, 4>{255, 0, 0, 255}));
+}
+
+TEST(Raster, OpaqueRowCopyMatchesTheGeneralPath) {
+  Image src = blank(5, 3);
+  for (size_t i = 0; i < src.rgba.size(); ++i) src.rgba[i] = uint8_t(i * 7 % 251);
+  for (size_t i = 3; i < src.rgba.size(); i += 4) src.rgba[i] = 255;
+  for (float x : {-2.0f, 0.0f, 3.0f, 6.0f}) {
+    Image fast = blank(8, 6), slow = blank(8, 6);
+    Surface fs = Surface::of(fast), ss = Surface::of(slow);
+    Source a;
+    a.image = &src;
+    a.opaque = true;
+    Source b = a;
+    b.opaque = false;
+    drawQuad(fs, AffineTransform{1, 0, 0, 1, x, 1}, Rect(0, 0, 5, 3), a, Paint());
+    drawQuad(ss, AffineTransform{1, 0, 0, 1, x, 1}, Rect(0, 0, 5, 3), b, Paint());
+    EXPECT_EQ(fast.rgba, slow.rgba) << "at x " << x;
+  }
+}
+
+TEST(Raster, DegenerateAndHugeQuadsStayInsideTheSurface) {
+  const float inf = std::numeric_limits<float>::infinity();
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const AffineTransform cases[] = {
+      {0, 0, 0, 0, 5, 5},                   // scale 0
+      {1, 0, 0, 0.0f, 5, 5},                // squeezed flat
+      {1, 0, 0, 1, 200000, 20000},          // far away
+      {1, 0, 0, 1, -200000, -20000},
+      {100000, 0, 0, 100000, -50000, -50000},  // huge, covering everything
+      {1e-7f, 0, 0, 1e-7f, 1, 1},
+      {inf, 0, 0, 1, 0, 0},
+      {1, 0, 0, 1, nan, 0},
+      {3e38f, 3e38f, -3e38f, 3e38f, 0, 0},
+  };
+  Source solid;
+  for (const AffineTransform& t : cases) {
+    Image img = blank(3, 2);
+    Surface s = Surface::of(img);
+    drawQuad(s, t, Rect(0, 0, 4, 4), solid, Paint());
+    ASSERT_EQ(img.rgba.size(), 24u);
+  }
+  Image cover = blank(3, 2);
+  Surface cs = Surface::of(cover);
+  drawQuad(cs, cases[4], Rect(0, 0, 4, 4), solid, Paint());
+  EXPECT_EQ(countAlpha(cover), 6);
+}
+
+TEST(Raster, ClipMaskAndStencilMarks) {
+  // Mark a 2 x 2 stencil from a half-transparent picture: only texels above the threshold count.
+  Image stencil = blank(2, 2, 255, 255, 255, 255);
+  stencil.pixel(1, 1)[3] = 40;
+  std::vector<uint8_t> mask(16, 0);
+  Surface ms{nullptr, 4, 4};
+  ms.mark = mask.data();
+  ms.markThreshold = 51;  // 0.2
+  Source st;
+  st.image = &stencil;
+  st.nearest = true;
+  Paint mark;
+  mark.blend = Blend::Mark;
+  drawQuad(ms, AffineTransform{2, 0, 0, 2, 0, 0}, Rect(0, 0, 2, 2), st, mark);
+  int marked = 0;
+  for (uint8_t m : mask) marked += m;
+  EXPECT_EQ(marked, 12);
+  EXPECT_EQ(mask[15], 0);
+
+  Image img = blank(4, 4);
+  Surface s = Surface::of(img);
+  s.clip = mask.data();
+  drawQuad(s, AffineTransform{}, Rect(0, 0, 4, 4), Source(), Paint());
+  EXPECT_EQ(countAlpha(img), 12);
+  EXPECT_EQ(img.pixel(3, 3)[3], 0);
+}
+
+TEST(Raster, ShapesLimitTheQuad) {
+  Source solid;
+  Image img = blank(10, 10);
+  Surface s = Surface::of(img);
+  Shape sweep;
+  sweep.kind = Shape::Kind::Sweep;
+  sweep.a = Vec2(5, 5);
+  sweep.sweepTurns = 0.5f;  // the right half, clockwise from 12 o'clock
+  drawQuad(s, AffineTransform{}, Rect(0, 0, 10, 10), solid, Paint(), sweep);
+  EXPECT_EQ(countAlpha(img), 50);
+  EXPECT_EQ(img.pixel(7, 2)[3], 255);
+  EXPECT_EQ(img.pixel(2, 7)[3], 0);
+
+  Image disc = blank(10, 10);
+  Surface ds = Surface::of(disc);
+  Shape d;
+  d.kind = Shape::Kind::Disc;
+  d.a = Vec2(5, 5);
+  d.radius = 3;
+  drawQuad(ds, AffineTransform{}, Rect(0, 0, 10, 10), solid, Paint(), d);
+  EXPECT_NEAR(countAlpha(disc), 28, 4);  // about pi * 9
+  EXPECT_EQ(disc.pixel(0, 0)[3], 0);
+}
+
+TEST(Raster, FlipRowsTurnsThePictureOver) {
+  Image img = blank(1, 3);
+  img.rgba = {1, 1, 1, 1, 2, 2, 2, 2, 3, 3, 3, 3};
+  flipRows(img);
+  EXPECT_EQ(img.rgba, (std::vector<uint8_t>{3, 3, 3, 3, 2, 2, 2, 2, 1, 1, 1, 1}));
+}
+
+}  // namespace
+}  // namespace engine::raster

@@ -52,15 +52,18 @@ class FiniteTimeAction : public Action {
  public:
   explicit FiniteTimeAction(float duration);
   float getDuration() const override { return duration_; }
-  float getElapsed() const { return elapsed_; }
+  float getElapsed() const { return float(elapsed_); }
   void startWithTarget(Node* target) override;
   void step(float dt) override;
   bool isDone() const override;
   virtual void update(float t) = 0;
+  // The same as update(seconds / duration). Composites drive their parts by elapsed seconds so
+  // that long repeats (4294967295 times) keep their timing exact.
+  virtual void updateSeconds(double seconds);
 
  protected:
   float duration_;
-  float elapsed_ = 0.0f;
+  double elapsed_ = 0.0;
   bool firstTick_ = true;
 };
 

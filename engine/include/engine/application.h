@@ -29,7 +29,7 @@ class Application {
 };
 
 // The game's start-up hook, which the platform calls once when the native library starts: it
-// creates the application object. The game defines it; the host passes it to launch().
+// creates the application object with new; the platform owns it and deletes it in resetProcess(). The game defines it; the host passes it to launch().
 void applicationMain();
 
 // Platform side, used by the host and the tests.

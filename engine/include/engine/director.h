@@ -106,6 +106,8 @@ class Director {
  private:
   Director();
   ~Director();
+  void applySceneChange();
+  void purgeScenes();  // leaves and releases every scene
   struct Impl;
   std::unique_ptr<Impl> impl_;
 

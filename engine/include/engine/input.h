@@ -51,6 +51,7 @@ class EventListener : public Ref {
   Node* getAssociatedNode() const { return node_; }
   int getFixedPriority() const { return fixedPriority_; }
   bool isPaused() const { return paused_; }
+  bool isRegistered() const { return registered_; }
 
  protected:
   friend class EventDispatcher;

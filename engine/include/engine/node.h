@@ -36,7 +36,8 @@ class Node : public Ref {
   void removeChildByTag(int tag, bool cleanup = true);
   virtual void removeAllChildren();
   Node* getParent() const { return parent_; }
-  const std::vector<Node*>& getChildren() const { return children_; }
+  // In drawing order (a pending re-sort is applied first).
+  const std::vector<Node*>& getChildren() const;
   size_t getChildrenCount() const { return children_.size(); }
   Node* getChildByTag(int tag) const;
   Node* getChildByName(const std::string& name) const;
@@ -182,6 +183,11 @@ class Node : public Ref {
   Extension* extension(int slot) const;
   void setExtension(int slot, std::unique_ptr<Extension> ext);
 
+  // Whether the scheduler / action manager hold this node's timers or actions still (not running,
+  // covered, or paused explicitly).
+  bool areTimersPaused() const { return timersPaused_; }
+  bool areActionsPaused() const { return actionsPaused_; }
+
  protected:
   Node();
   ~Node() override;
@@ -192,12 +198,18 @@ class Node : public Ref {
   virtual void onContentSizeChanged() {}
 
  private:
+  friend class Scheduler;
+  friend class ActionManager;
   void insertChild(Node* child, int localZOrder);
   void detachChild(Node* child, bool cleanup);
+  void sortChildrenIfDirty() const;
 
   Node* parent_ = nullptr;
-  std::vector<Node*> children_;
-  bool childrenDirty_ = false;
+  mutable std::vector<Node*> children_;
+  mutable bool childrenDirty_ = false;
+  // A node that has not entered a running scene holds its timers and actions until it does.
+  bool timersPaused_ = true;
+  bool actionsPaused_ = true;
 
   Vec2 position_;
   Vec2 anchor_;

@@ -42,6 +42,9 @@ class Button : public Node {
   ~Button() override;
 
  private:
+  void setPressed(bool pressed);
+  void notify(TouchEventType type);
+
   Callback callback_;
   Sprite* normal_ = nullptr;
   Sprite* pressed_ = nullptr;

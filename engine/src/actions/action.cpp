@@ -1,0 +1,41 @@
+#include <algorithm>
+
+#include "actions/action_base.h"
+
+namespace engine {
+
+void Action::startWithTarget(Node* target) {
+  target_ = target;
+  originalTarget_ = target;
+}
+
+void Action::stop() { target_ = nullptr; }
+
+FiniteTimeAction::FiniteTimeAction(float duration) : duration_(std::max(0.0f, duration)) {}
+
+void FiniteTimeAction::startWithTarget(Node* target) {
+  Action::startWithTarget(target);
+  elapsed_ = 0.0;
+  firstTick_ = true;
+}
+
+void FiniteTimeAction::step(float dt) {
+  // The first step counts no time.
+  if (firstTick_)
+    firstTick_ = false;
+  else
+    elapsed_ += double(dt);
+  updateSeconds(elapsed_);
+}
+
+bool FiniteTimeAction::isDone() const { return elapsed_ >= double(duration_); }
+
+void FiniteTimeAction::updateSeconds(double seconds) {
+  if (duration_ <= 0.0f || seconds >= double(duration_)) {
+    update(1.0f);
+    return;
+  }
+  update(float(std::max(0.0, seconds / double(duration_))));
+}
+
+}  // namespace engine

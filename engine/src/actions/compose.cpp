@@ -1,0 +1,280 @@
+// Sequence, spawn, repeat, delay and targeted actions. They drive their parts by elapsed seconds
+// and stop early when a part stopped the whole (a callback that stops its node's actions).
+#include <algorithm>
+#include <cstdio>
+#include <limits>
+
+#include "actions/action_base.h"
+#include "engine/log.h"
+
+namespace engine {
+namespace {
+
+using FinitePtr = std::shared_ptr<FiniteTimeAction>;
+
+std::vector<FinitePtr> finiteParts(const std::vector<ActionPtr>& parts) {
+  std::vector<FinitePtr> out;
+  for (const ActionPtr& p : parts)
+    if (auto f = detail::finite(p)) out.push_back(f);
+  return out;
+}
+
+std::vector<FinitePtr> cloneParts(const std::vector<FinitePtr>& parts) {
+  std::vector<FinitePtr> out;
+  for (const FinitePtr& p : parts) out.push_back(detail::finite(p->clone()));
+  return out;
+}
+
+class Delay final : public detail::ActionImpl<Delay> {
+ public:
+  using ActionImpl::ActionImpl;
+  void update(float) override {}
+};
+
+class Sequence final : public FiniteTimeAction {
+ public:
+  explicit Sequence(std::vector<FinitePtr> steps) : FiniteTimeAction(0.0f), steps_(std::move(steps)) {
+    double total = 0.0;
+    for (const FinitePtr& s : steps_) {
+      starts_.push_back(total);
+      total += double(s->getDuration());
+    }
+    duration_ = float(total);
+  }
+
+  ActionPtr clone() const override { return std::make_shared<Sequence>(cloneParts(steps_)); }
+
+  void startWithTarget(Node* target) override {
+    FiniteTimeAction::startWithTarget(target);
+    current_ = -1;
+    currentRunning_ = false;
+  }
+
+  void update(float t) override { updateSeconds(double(t) * double(duration_)); }
+
+  void updateSeconds(double s) override {
+    const bool atEnd = s >= double(duration_);
+    while (target_) {
+      if (currentRunning_) {
+        FiniteTimeAction& step = *steps_[size_t(current_)];
+        const double local = s - starts_[size_t(current_)];
+        const double length = double(step.getDuration());
+        if (!atEnd && local < length) {
+          step.updateSeconds(local);
+          return;
+        }
+        step.updateSeconds(length);  // lands on its end
+        if (!target_) return;
+        step.stop();
+        currentRunning_ = false;
+      }
+      const size_t next = size_t(current_ + 1);
+      if (next >= steps_.size()) return;
+      if (!atEnd && s < starts_[next]) return;
+      current_ = int(next);
+      currentRunning_ = true;
+      steps_[next]->startWithTarget(target_);
+    }
+  }
+
+  void stop() override {
+    if (currentRunning_) steps_[size_t(current_)]->stop();
+    currentRunning_ = false;
+    FiniteTimeAction::stop();
+  }
+
+ private:
+  std::vector<FinitePtr> steps_;
+  std::vector<double> starts_;
+  int current_ = -1;
+  bool currentRunning_ = false;
+};
+
+class Spawn final : public FiniteTimeAction {
+ public:
+  explicit Spawn(std::vector<FinitePtr> parts) : FiniteTimeAction(0.0f), parts_(std::move(parts)) {
+    float longest = 0.0f;
+    for (const FinitePtr& p : parts_) longest = std::max(longest, p->getDuration());
+    duration_ = longest;
+  }
+
+  ActionPtr clone() const override { return std::make_shared<Spawn>(cloneParts(parts_)); }
+
+  void startWithTarget(Node* target) override {
+    FiniteTimeAction::startWithTarget(target);
+    running_.assign(parts_.size(), true);
+    for (const FinitePtr& p : parts_) {
+      p->startWithTarget(target);
+      if (!target_) return;
+    }
+  }
+
+  void update(float t) override { updateSeconds(double(t) * double(duration_)); }
+
+  void updateSeconds(double s) override {
+    const bool atEnd = s >= double(duration_);
+    for (size_t i = 0; i < parts_.size() && target_; ++i) {
+      if (!running_[i]) continue;
+      FiniteTimeAction& part = *parts_[i];
+      const double length = double(part.getDuration());
+      if (!atEnd && s < length) {
+        part.updateSeconds(s);
+        continue;
+      }
+      part.updateSeconds(length);  // instant parts run as the spawn starts
+      if (!target_) return;
+      running_[i] = false;
+      part.stop();
+    }
+  }
+
+  void stop() override {
+    for (size_t i = 0; i < parts_.size(); ++i)
+      if (i < running_.size() && running_[i]) parts_[i]->stop();
+    running_.assign(parts_.size(), false);
+    FiniteTimeAction::stop();
+  }
+
+ private:
+  std::vector<FinitePtr> parts_;
+  std::vector<bool> running_;
+};
+
+// Repeats its inner action `times` times; repeatForever has no end.
+class Repeat final : public FiniteTimeAction {
+ public:
+  static constexpr uint64_t kForever = std::numeric_limits<uint64_t>::max();
+  // An instant action repeated that often is a mistake; running it all in one step would hang.
+  static constexpr uint64_t kMaxInstantRuns = 100000;
+
+  Repeat(FinitePtr inner, uint64_t times)
+      : FiniteTimeAction(0.0f), inner_(std::move(inner)), times_(times) {
+    length_ = double(inner_->getDuration());
+    duration_ = times_ == kForever ? std::numeric_limits<float>::infinity()
+                                   : float(length_ * double(times_));
+  }
+
+  ActionPtr clone() const override {
+    return std::make_shared<Repeat>(detail::finite(inner_->clone()), times_);
+  }
+
+  void startWithTarget(Node* target) override {
+    FiniteTimeAction::startWithTarget(target);
+    done_ = 0;
+    innerRunning_ = times_ > 0;
+    if (innerRunning_) inner_->startWithTarget(target);
+  }
+
+  bool isDone() const override { return times_ != kForever && done_ >= times_; }
+
+  void update(float t) override { updateSeconds(double(t) * double(duration_)); }
+
+  void updateSeconds(double s) override {
+    if (length_ <= 0.0) {
+      if (times_ == kForever)
+        finishIteration();  // an instant action repeated forever runs once a step
+      else
+        runInstantly();
+      return;
+    }
+    const bool atEnd = times_ != kForever && s >= double(duration_);
+    while (target_ && done_ < times_ && (atEnd || s >= double(done_ + 1) * length_)) {
+      finishIteration();
+    }
+    if (target_ && innerRunning_) inner_->updateSeconds(s - double(done_) * length_);
+  }
+
+  void stop() override {
+    if (innerRunning_) inner_->stop();
+    innerRunning_ = false;
+    FiniteTimeAction::stop();
+  }
+
+ private:
+  // Lands the running iteration on its end and starts the next one.
+  void finishIteration() {
+    inner_->updateSeconds(length_);
+    if (!target_) return;
+    inner_->stop();
+    innerRunning_ = false;
+    ++done_;
+    if (done_ < times_) {
+      innerRunning_ = true;
+      inner_->startWithTarget(target_);
+    }
+  }
+
+  void runInstantly() {
+    uint64_t runs = std::min(times_, kMaxInstantRuns);
+    if (times_ > kMaxInstantRuns && done_ == 0)
+      log("repeat: an instant action repeated %llu times runs %llu times",
+          static_cast<unsigned long long>(times_), static_cast<unsigned long long>(runs));
+    while (target_ && done_ < runs) finishIteration();
+    done_ = times_;
+  }
+
+  FinitePtr inner_;
+  uint64_t times_;
+  double length_ = 0.0;
+  uint64_t done_ = 0;
+  bool innerRunning_ = false;
+};
+
+class Targeted final : public FiniteTimeAction {
+ public:
+  Targeted(Node* forced, FinitePtr inner)
+      : FiniteTimeAction(inner->getDuration()), forced_(forced), inner_(std::move(inner)) {}
+
+  ActionPtr clone() const override {
+    return std::make_shared<Targeted>(forced_.get(), detail::finite(inner_->clone()));
+  }
+  void startWithTarget(Node* target) override {
+    FiniteTimeAction::startWithTarget(target);
+    inner_->startWithTarget(forced_.get());
+  }
+  void update(float t) override { inner_->update(t); }
+  void updateSeconds(double s) override {
+    if (forced_) inner_->updateSeconds(s);
+  }
+  void stop() override {
+    inner_->stop();
+    FiniteTimeAction::stop();
+  }
+
+ private:
+  RefPtr<Node> forced_;
+  FinitePtr inner_;
+};
+
+}  // namespace
+
+namespace actions {
+
+ActionPtr sequence(std::vector<ActionPtr> steps) {
+  return std::make_shared<Sequence>(finiteParts(steps));
+}
+
+ActionPtr spawn(std::vector<ActionPtr> parts) { return std::make_shared<Spawn>(finiteParts(parts)); }
+
+ActionPtr repeat(ActionPtr inner, unsigned times) {
+  auto f = detail::finite(inner);
+  if (!f) return delay(0.0f);
+  return std::make_shared<Repeat>(f, uint64_t(times));
+}
+
+ActionPtr repeatForever(ActionPtr inner) {
+  auto f = detail::finite(inner);
+  if (!f) return delay(0.0f);
+  return std::make_shared<Repeat>(f, Repeat::kForever);
+}
+
+ActionPtr delay(float seconds) { return std::make_shared<Delay>(seconds); }
+
+ActionPtr targeted(Node* target, ActionPtr inner) {
+  auto f = detail::finite(inner);
+  if (!f || !target) return delay(f ? f->getDuration() : 0.0f);
+  return std::make_shared<Targeted>(target, f);
+}
+
+}  // namespace actions
+}  // namespace engine

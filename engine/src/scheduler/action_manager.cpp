@@ -1,0 +1,143 @@
+#include <algorithm>
+#include <unordered_map>
+
+#include "engine/actions.h"
+#include "engine/node.h"
+#include "engine/scheduler.h"
+
+namespace engine {
+
+namespace {
+struct Entry {
+  ActionPtr action;
+  RefPtr<Node> target;  // a node is kept alive while it has running actions
+  bool alive = true;
+};
+}  // namespace
+
+struct ActionManager::Impl {
+  // Every running action in the order it was started; dead entries are compacted after each pass.
+  std::vector<std::unique_ptr<Entry>> entries;
+  std::unordered_map<const Node*, size_t> counts;  // live actions per target
+  size_t dead = 0;
+  int updating = 0;
+
+  void kill(Entry* e) {
+    if (!e->alive) return;
+    e->alive = false;
+    ++dead;
+    auto it = counts.find(e->target.get());
+    if (it != counts.end() && --it->second == 0) counts.erase(it);
+    // Stop first, then let go: releasing the target may destroy it.
+    ActionPtr action = std::move(e->action);
+    RefPtr<Node> target = std::move(e->target);
+    action->stop();
+  }
+
+  template <class Pred>
+  void killWhere(const Node* target, Pred pred, bool firstOnly) {
+    if (!counts.count(target)) return;
+    for (size_t i = 0; i < entries.size(); ++i) {
+      Entry* e = entries[i].get();
+      if (e->alive && e->target.get() == target && pred(*e->action)) {
+        kill(e);
+        if (firstOnly) return;
+      }
+    }
+  }
+
+  void compact() {
+    if (dead == 0) return;
+    entries.erase(std::remove_if(entries.begin(), entries.end(),
+                                 [](const auto& e) { return !e->alive; }),
+                  entries.end());
+    dead = 0;
+  }
+};
+
+ActionManager::ActionManager() : impl_(std::make_unique<Impl>()) {}
+ActionManager::~ActionManager() = default;
+
+Action* ActionManager::addAction(const ActionPtr& action, Node* target) {
+  if (!action || !target) return nullptr;
+  auto entry = std::make_unique<Entry>();
+  entry->action = action;
+  entry->target = RefPtr<Node>(target);
+  impl_->entries.push_back(std::move(entry));
+  ++impl_->counts[target];
+  action->startWithTarget(target);
+  return action.get();
+}
+
+void ActionManager::removeAllActionsFromTarget(Node* target) {
+  impl_->killWhere(target, [](const Action&) { return true; }, false);
+}
+
+void ActionManager::removeAction(Action* action) {
+  if (!action) return;
+  for (auto& e : impl_->entries)
+    if (e->alive && e->action.get() == action) {
+      impl_->kill(e.get());
+      return;
+    }
+}
+
+void ActionManager::removeActionByTag(int tag, Node* target) {
+  impl_->killWhere(target, [tag](const Action& a) { return a.getTag() == tag; }, true);
+}
+
+void ActionManager::removeAllActionsByTag(int tag, Node* target) {
+  impl_->killWhere(target, [tag](const Action& a) { return a.getTag() == tag; }, false);
+}
+
+Action* ActionManager::getActionByTag(int tag, const Node* target) const {
+  if (!impl_->counts.count(target)) return nullptr;
+  for (auto& e : impl_->entries)
+    if (e->alive && e->target.get() == target && e->action->getTag() == tag) return e->action.get();
+  return nullptr;
+}
+
+size_t ActionManager::numberOfRunningActions(const Node* target) const {
+  auto it = impl_->counts.find(target);
+  return it == impl_->counts.end() ? 0 : it->second;
+}
+
+size_t ActionManager::totalRunningActions() const {
+  return impl_->entries.size() - impl_->dead;
+}
+
+void ActionManager::pauseTarget(Node* target) {
+  if (target) target->actionsPaused_ = true;
+}
+
+void ActionManager::resumeTarget(Node* target) {
+  if (target) target->actionsPaused_ = false;
+}
+
+void ActionManager::update(float dt) {
+  Impl& d = *impl_;
+  ++d.updating;
+  // Actions started during the pass take their first (zero-time) step in it.
+  for (size_t i = 0; i < d.entries.size(); ++i) {
+    Entry* e = d.entries[i].get();
+    if (!e->alive || e->target->actionsPaused_) continue;
+    ActionPtr action = e->action;  // the step may stop it
+    RefPtr<Node> target = e->target;
+    action->step(dt);
+    if (e->alive && action->isDone()) d.kill(e);
+  }
+  --d.updating;
+  if (d.updating == 0) d.compact();
+}
+
+void ActionManager::clear() {
+  auto entries = std::move(impl_->entries);
+  impl_->entries.clear();
+  impl_->counts.clear();
+  impl_->dead = 0;
+  for (auto& e : entries)
+    if (e->alive && e->action) e->action->stop();
+  entries.clear();
+}
+
+}  // namespace engine

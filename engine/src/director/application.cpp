@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <vector>
 
+#include "engine/assets.h"
 #include "engine/audio.h"
 #include "engine/director.h"
 #include "engine/events.h"
+#include "engine/random.h"
 #include "engine/ref.h"
 #include "engine/store.h"
 #include "engine/texture.h"
@@ -67,9 +69,11 @@ void resetProcess() {
   AudioEngine::reset();
   Store::instance().reset();
   TextureCache::instance().removeAllTextures();
+  AssetCatalogue::instance().clearMissing();
+  resetRandom();
   for (void (*hook)() : resetHooks()) hook();
   drainAutoreleasePool();
-  EventStream::instance().clear();
+  EventStream::instance().reset();
 }
 
 void onProcessReset(void (*reset)()) {

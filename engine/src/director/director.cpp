@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "engine/audio.h"
 #include "engine/events.h"
 #include "engine/render_backend.h"
 #include "engine/scheduler.h"
@@ -160,6 +161,7 @@ void Director::mainLoop() {
   if (!paused_) {
     d.actions.update(dt);
     d.scheduler.update(dt);
+    AudioEngine::update(dt);
     if (d.transitioning) {
       d.transition.progress += dt / std::max(d.transition.transition.seconds, 1e-6f);
       if (d.transition.progress >= 1.0f) finishTransition(d.transition, d.outgoing, d.transitioning);
@@ -174,6 +176,7 @@ void Director::mainLoop() {
   if (viewAttached_ && renderer_) renderer_->drawFrame();
   ++frames_;
   totalTime_ += double(dt);
+  EventStream::instance().setTime(int64_t(totalTime_ * 1000.0));
 }
 
 void Director::applySceneChange() {
@@ -304,6 +307,7 @@ void Director::reset() {
   ended_ = false;
   frames_ = 0;
   totalTime_ = 0.0;
+  EventStream::instance().setTime(0);
   frameSize_ = Size(1024, 768);
   designSize_ = Size(1024, 768);
   hasDesign_ = false;

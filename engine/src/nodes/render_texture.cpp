@@ -1,5 +1,6 @@
 #include "engine/render_texture.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "engine/director.h"
@@ -94,7 +95,15 @@ bool RenderTexture::saveToFile(const std::string& fileName) {
 
 Image RenderTexture::newImage() const {
   Texture2D* texture = getTexture();
-  return texture ? texture->getImage() : Image{};
+  if (!texture) return Image{};
+  // The texture keeps rows bottom-up as drawn; the copy is the right way up.
+  const Image& drawn = texture->getImage();
+  Image out = drawn;
+  const size_t row = size_t(drawn.width) * 4;
+  for (int y = 0; y < drawn.height; ++y)
+    std::copy_n(drawn.rgba.begin() + std::ptrdiff_t(size_t(drawn.height - 1 - y) * row), row,
+                out.rgba.begin() + std::ptrdiff_t(size_t(y) * row));
+  return out;
 }
 
 void RenderTexture::accept(NodeVisitor& visitor) { visitor.visit(*this); }

@@ -1,6 +1,9 @@
 #pragma once
 // Particle systems read from property-list files. They simulate with the engine's clock, keep
-// emitting while hidden, and are never removed by themselves.
+// emitting while hidden, and are never removed by themselves. Drawing is the renderer's: each
+// particle stands at startPos + pos, where startPos is where the emitter was when it came out (in
+// world space for FREE, in the parent's space for RELATIVE, zero for GROUPED) and pos is its offset
+// from there.
 #include <string>
 #include <vector>
 
@@ -52,12 +55,27 @@ class ParticleSystem : public Node {
   void update(float dt) override;
   void accept(NodeVisitor& visitor) override;
 
+  // Where to draw a particle, in the node's own space: emitted particles stay where they came out
+  // while a FREE or RELATIVE emitter moves on.
+  Vec2 drawPosition(const Particle& p) const;
+
+  int getBlendSource() const { return blendSrc_; }       // GL factors from the file
+  int getBlendDestination() const { return blendDst_; }
+  PositionType getPositionType() const { return positionType_; }
+
+  // Process reset: the particles' own random source starts over.
+  static void resetRandom();
+
  protected:
   ParticleSystem();
   ~ParticleSystem() override;
 
  private:
   friend struct ParticleConfigLoader;
+  void emit(float dt);
+  void addParticle();
+  void moveParticle(Particle& p, float dt) const;
+  Vec2 emitterOrigin() const;
   std::string file_;
   RefPtr<Texture2D> texture_;
   std::vector<Particle> particles_;

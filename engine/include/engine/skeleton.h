@@ -11,6 +11,8 @@
 namespace engine {
 
 struct SkeletonData;  // parsed file, shared by every node made from it
+struct SkeletonPose;  // the node's own bones and slots
+class Texture2D;
 
 class SkeletonNode : public Node {
  public:
@@ -21,6 +23,15 @@ class SkeletonNode : public Node {
     float delay = 0.0f;     // seconds before it starts (queued entries)
     float time = 0.0f;      // seconds into the animation
     float duration = 0.0f;  // from the file
+    bool started = false;   // the start listener has been told
+    bool completed = false; // a non-looping entry has reached its end
+  };
+  // What the renderer draws: each slot's attachment in draw order, as a quad in node space.
+  struct Piece {
+    Texture2D* texture = nullptr;  // the atlas page
+    Rect region;                   // pixels in the page, origin at its top-left corner
+    Vec2 corners[4];               // bottom-left, bottom-right, top-right, top-left
+    Color4F color;
   };
   using Listener = std::function<void(int track, const std::string& animation)>;
 
@@ -54,6 +65,7 @@ class SkeletonNode : public Node {
   void accept(NodeVisitor& visitor) override;
 
   const std::string& getFile() const { return file_; }
+  std::vector<Piece> pieces() const;
 
  protected:
   SkeletonNode();
@@ -64,8 +76,21 @@ class SkeletonNode : public Node {
     std::unique_ptr<TrackEntry> current;
     std::vector<std::unique_ptr<TrackEntry>> queue;
   };
+  struct Event {
+    bool complete;
+    int track;
+    std::string animation;
+  };
+  Track& track(int index);
+  void advanceTrack(Track& track, int index, float dt, std::vector<Event>& events);
+  void startNext(Track& track, float overshoot);
+  void applyAnimations();
+  void updateWorld() const;
+  TrackEntry* makeEntry(const std::string& name, bool loop, float delay);
+
   std::string file_;
   std::shared_ptr<const SkeletonData> data_;
+  std::unique_ptr<SkeletonPose> pose_;
   std::vector<Track> tracks_;
   float timeScale_ = 1.0f;
   float loadScale_ = 1.0f;

@@ -7,6 +7,7 @@
 #include "engine/audio.h"
 #include "engine/director.h"
 #include "engine/events.h"
+#include "engine/particles.h"
 #include "engine/random.h"
 #include "engine/ref.h"
 #include "engine/store.h"
@@ -71,6 +72,7 @@ void resetProcess() {
   TextureCache::instance().removeAllTextures();
   AssetCatalogue::instance().clearMissing();
   resetRandom();
+  ParticleSystem::resetRandom();
   for (void (*hook)() : resetHooks()) hook();
   drainAutoreleasePool();
   EventStream::instance().reset();

@@ -1,0 +1,131 @@
+#include "engine/texture.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/assets.h"
+#include "engine/events.h"
+#include "engine/files.h"
+#include "engine/support/temp_dir.h"
+
+using engine::EventStream;
+using engine::Image;
+using engine::RefPtr;
+using engine::Texture2D;
+using engine::TextureCache;
+
+namespace {
+
+Image gradient(int w, int h) {
+  Image image{w, h, std::vector<uint8_t>(size_t(w) * h * 4)};
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      uint8_t* p = image.pixel(x, y);
+      p[0] = uint8_t(x * 40);
+      p[1] = uint8_t(y * 60);
+      p[2] = 7;
+      p[3] = uint8_t(255 - x * 50);  // straight alpha, also fully transparent-ish pixels
+    }
+  return image;
+}
+
+class TextureTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    EventStream::instance().reset();
+    engine::FileUtils::instance().setSearchPaths({dir.path()});
+    catalogue().reset();
+    dir.write("catalogue/a.tsv", "image\tCard.png\t64\t32\n");
+    catalogue().load(dir.path() + "catalogue");
+  }
+  void TearDown() override {
+    cache().removeAllTextures();
+    engine::drainAutoreleasePool();
+    catalogue().reset();
+    engine::FileUtils::instance().reset();
+  }
+  static TextureCache& cache() { return TextureCache::instance(); }
+  static engine::AssetCatalogue& catalogue() { return engine::AssetCatalogue::instance(); }
+  enginetest::TempDir dir;
+};
+
+TEST_F(TextureTest, PngRoundTripKeepsEveryPixelAndItsAlpha) {
+  const Image original = gradient(5, 3);
+  const std::string path = dir.path() + "out.png";
+  ASSERT_TRUE(engine::writePng(path, original));
+  Image back;
+  ASSERT_TRUE(engine::readPng(path, back));
+  EXPECT_EQ(back.width, 5);
+  EXPECT_EQ(back.height, 3);
+  EXPECT_EQ(back.rgba, original.rgba);
+  int w = 0, h = 0;
+  EXPECT_TRUE(engine::readPngSize(path, w, h));
+  EXPECT_EQ(w * 10 + h, 53);
+}
+
+TEST_F(TextureTest, DamagedOrMissingPngsAreLoggedErrors) {
+  const std::string good = dir.path() + "good.png";
+  ASSERT_TRUE(engine::writePng(good, gradient(4, 4)));
+  const std::string bytes = engine::FileUtils::instance().getStringFromFile(good);
+  const std::string cases[] = {
+      dir.write("garbage.png", "not a png at all"),
+      dir.write("truncated.png", bytes.substr(0, bytes.size() / 2)),
+      dir.write("empty.png", ""),
+      dir.path() + "absent.png",
+  };
+  for (const std::string& path : cases) {
+    Image image = gradient(1, 1);
+    EXPECT_FALSE(engine::readPng(path, image)) << path;
+    EXPECT_TRUE(image.empty()) << path;
+  }
+  EXPECT_EQ(EventStream::instance().count("log", "\"png: cannot"), 4u);
+  EXPECT_FALSE(engine::writePng(dir.path() + "x.png", Image{}));
+  EXPECT_FALSE(engine::writePng(dir.path() + "x.png", Image{2, 2, std::vector<uint8_t>(3)}));
+}
+
+TEST_F(TextureTest, TheCacheGivesOneTexturePerName) {
+  ASSERT_TRUE(engine::writePng(dir.path() + "Real.png", gradient(6, 2)));
+  Texture2D* real = cache().addImage("Real.png");
+  Texture2D* card = cache().addImage("Card.png");
+
+  EXPECT_EQ(cache().addImage("Real.png"), real);
+  EXPECT_EQ(cache().getTextureForKey("Card.png"), card);
+  EXPECT_EQ(cache().getTextureForKey("Other.png"), nullptr);
+  EXPECT_FALSE(real->isPlaceholder());
+  EXPECT_EQ(real->getContentSize(), engine::Size(6, 2));
+  EXPECT_EQ(real->getName(), "Real.png");
+  EXPECT_TRUE(card->isPlaceholder());
+  EXPECT_EQ(card->getContentSize(), engine::Size(64, 32));
+  EXPECT_EQ(EventStream::instance().count("asset"), 0u);
+}
+
+TEST_F(TextureTest, AnUnknownImageIsOneMissingEventAndATinyPlaceholder) {
+  Texture2D* first = cache().addImage("Nowhere.png");
+  cache().removeAllTextures();  // asked again after a purge: still one report
+  engine::drainAutoreleasePool();
+  Texture2D* again = cache().addImage("Nowhere.png");
+  ASSERT_NE(first, nullptr);
+  EXPECT_TRUE(again->isPlaceholder());
+  EXPECT_EQ(again->getContentSize(), engine::Size(2, 2));
+  EXPECT_EQ(EventStream::instance().count("asset", "missing \"Nowhere.png\""), 1u);
+}
+
+TEST_F(TextureTest, ADamagedFileFallsBackToTheCatalogueSize) {
+  dir.write("Card.png", "damaged");
+  Texture2D* card = cache().addImage("Card.png");
+  EXPECT_TRUE(card->isPlaceholder());
+  EXPECT_EQ(card->getContentSize(), engine::Size(64, 32));
+  EXPECT_EQ(EventStream::instance().count("log", "\"png: cannot read"), 1u);
+}
+
+TEST_F(TextureTest, RemoveUnusedKeepsTexturesThatSomethingStillHolds) {
+  RefPtr<Texture2D> held = cache().addImage("Card.png");  // as a live sprite holds it
+  cache().addImage("Loose.png");
+  engine::drainAutoreleasePool();
+  cache().removeUnusedTextures();
+
+  EXPECT_EQ(cache().size(), 1u);
+  EXPECT_EQ(cache().getTextureForKey("Card.png"), held.get());
+  EXPECT_EQ(cache().getTextureForKey("Loose.png"), nullptr);
+}
+
+}  // namespace

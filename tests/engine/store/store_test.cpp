@@ -6,7 +6,6 @@
 #include <unistd.h>
 
 #include <filesystem>
-#include <set>
 
 #include "engine/events.h"
 #include "engine/files.h"
@@ -111,16 +110,18 @@ TEST_F(StoreTest, ADamagedFileIsSetAsideAndTheStoreStartsEmpty) {
   EXPECT_EQ(store().getInt("TotalGameCoin"), 3);
 }
 
-// A child process flushes in a loop and is killed at varying moments: every time, the file holds
-// one whole earlier state.
+// A child process flushes in a loop and is killed at varying moments after its first flush: every
+// time, the file holds one whole state, never older than the one before.
 TEST_F(StoreTest, AKillAtAnyMomentLeavesTheOldOrTheNewContent) {
   const std::string blob(3000, 'x');
   store().setInt("n", 0);
   store().setString("blob", blob + "0");
   store().flush();
-  std::set<int> seen{0};
+  int last = 0;
   for (int round = 0; round < 60; ++round) {
     SCOPED_TRACE(round);
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
     const pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
@@ -129,10 +130,15 @@ TEST_F(StoreTest, AKillAtAnyMomentLeavesTheOldOrTheNewContent) {
         store().setInt("n", i);
         store().setString("blob", blob + std::to_string(i));
         store().flush();
+        if (i == from + 1 && write(ready[1], "x", 1) != 1) _exit(1);
       }
       _exit(0);
     }
-    usleep(useconds_t(100 + (round * 397) % 6000));
+    char byte = 0;
+    ASSERT_EQ(read(ready[0], &byte, 1), 1);
+    close(ready[0]);
+    close(ready[1]);
+    usleep(useconds_t((round * 397) % 3000));
     kill(child, SIGKILL);
     int status = 0;
     waitpid(child, &status, 0);
@@ -140,12 +146,11 @@ TEST_F(StoreTest, AKillAtAnyMomentLeavesTheOldOrTheNewContent) {
     relaunch();
     EventStream::instance().reset();
     const int n = store().getInt("n", -1);
-    EXPECT_GE(n, seen.empty() ? 0 : *seen.rbegin());  // never older than what was there
-    seen.insert(n);
+    EXPECT_GT(n, last);  // the child's first flush at least, never an older state
     EXPECT_EQ(store().getString("blob"), blob + std::to_string(n));
     EXPECT_EQ(EventStream::instance().count("log"), 0u);
+    last = n;
   }
-  EXPECT_GT(seen.size(), 10u) << "the child must have been caught at many different moments";
   for (const auto& entry : fs::directory_iterator(dir.path()))
     EXPECT_EQ(entry.path().string().find(".damaged"), std::string::npos) << entry.path();
 }

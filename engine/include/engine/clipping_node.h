@@ -21,6 +21,7 @@ class ClippingNode : public Node {
 
   void onEnter() override;
   void onExit() override;
+  void cleanup() override;
   void accept(NodeVisitor& visitor) override;
 
  protected:

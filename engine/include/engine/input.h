@@ -120,11 +120,13 @@ class EventDispatcher {
   void dispatchTouch(TouchPhase phase, int id, Vec2 viewPoint);
   void dispatchKey(KeyCode code, bool pressed);
   std::vector<EventListener*> orderedListeners(bool touch);
+  void numberInDrawingOrder(Node* node, uint32_t& next);
 
   std::vector<RefPtr<EventListener>> listeners_;
   std::vector<Queued> queue_;
   std::vector<Touch> touches_;
   uint64_t nextOrder_ = 0;
+  uint64_t drawStamp_ = 0;
   bool enabled_ = true;
   int dispatching_ = 0;
 };

@@ -200,6 +200,7 @@ class Node : public Ref {
  private:
   friend class Scheduler;
   friend class ActionManager;
+  friend class EventDispatcher;
   void insertChild(Node* child, int localZOrder);
   void detachChild(Node* child, bool cleanup);
   void sortChildrenIfDirty() const;
@@ -210,6 +211,9 @@ class Node : public Ref {
   // A node that has not entered a running scene holds its timers and actions until it does.
   bool timersPaused_ = true;
   bool actionsPaused_ = true;
+  // Drawing-order rank from the dispatcher's last walk of the running scene (valid for its stamp).
+  uint64_t drawStamp_ = 0;
+  uint32_t drawIndex_ = 0;
 
   Vec2 position_;
   Vec2 anchor_;

@@ -1,5 +1,4 @@
 #include <algorithm>
-#include <unordered_map>
 
 #include "core/create.h"
 #include "engine/director.h"
@@ -133,18 +132,17 @@ void EventDispatcher::dropQueued() { queue_.clear(); }
 
 // ---- dispatch ----
 
-namespace {
 // Drawing order of every node of the running scene: a node's children below z 0, the node, then
 // the rest. The node drawn last is on top.
-void numberInDrawingOrder(Node* node, std::unordered_map<const Node*, size_t>& order) {
+void EventDispatcher::numberInDrawingOrder(Node* node, uint32_t& next) {
   const auto& children = node->getChildren();
   size_t i = 0;
   for (; i < children.size() && children[i]->getLocalZOrder() < 0; ++i)
-    numberInDrawingOrder(children[i], order);
-  order.emplace(node, order.size());
-  for (; i < children.size(); ++i) numberInDrawingOrder(children[i], order);
+    numberInDrawingOrder(children[i], next);
+  node->drawStamp_ = drawStamp_;
+  node->drawIndex_ = next++;
+  for (; i < children.size(); ++i) numberInDrawingOrder(children[i], next);
 }
-}  // namespace
 
 std::vector<EventListener*> EventDispatcher::orderedListeners(bool touch) {
   struct Ranked {
@@ -153,7 +151,6 @@ std::vector<EventListener*> EventDispatcher::orderedListeners(bool touch) {
     int priority;      // fixed priority, or the node's global z (negated: higher first)
     int64_t place;     // scene graph: minus the drawing index (topmost first); fixed: order added
   };
-  std::unordered_map<const Node*, size_t> drawing;
   bool numbered = false;
   std::vector<Ranked> ranked;
   for (const auto& l : listeners_) {
@@ -163,13 +160,14 @@ std::vector<EventListener*> EventDispatcher::orderedListeners(bool touch) {
     if (isTouch != touch) continue;
     if (listener->node_) {
       if (!numbered) {
-        if (Scene* scene = Director::instance().getRunningScene()) numberInDrawingOrder(scene, drawing);
+        ++drawStamp_;
+        uint32_t next = 0;
+        if (Scene* scene = Director::instance().getRunningScene()) numberInDrawingOrder(scene, next);
         numbered = true;
       }
-      auto it = drawing.find(listener->node_);
-      if (it == drawing.end()) continue;  // not in the scene being shown
-      ranked.push_back({listener, 1, -int(listener->node_->getGlobalZOrder()),
-                        -int64_t(it->second)});
+      const Node* node = listener->node_;
+      if (node->drawStamp_ != drawStamp_) continue;  // not in the scene being shown
+      ranked.push_back({listener, 1, -int(node->getGlobalZOrder()), -int64_t(node->drawIndex_)});
     } else {
       ranked.push_back({listener, listener->fixedPriority_ < 0 ? 0 : 2, listener->fixedPriority_,
                         int64_t(listener->order_)});

@@ -43,6 +43,11 @@ void ClippingNode::onExit() {
   Node::onExit();
 }
 
+void ClippingNode::cleanup() {
+  if (ownsLifeCycle(stencil_.get())) stencil_->cleanup();
+  Node::cleanup();
+}
+
 void ClippingNode::accept(NodeVisitor& visitor) { visitor.visit(*this); }
 
 }  // namespace engine

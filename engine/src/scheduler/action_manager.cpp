@@ -18,7 +18,7 @@ struct Entry {
 struct ActionManager::Impl {
   // Every running action in the order it was started; dead entries are compacted after each pass.
   std::vector<std::unique_ptr<Entry>> entries;
-  std::unordered_map<const Node*, size_t> counts;  // live actions per target
+  std::unordered_map<const Node*, std::vector<Entry*>> byTarget;  // live entries per target
   size_t dead = 0;
   int updating = 0;
 
@@ -26,8 +26,11 @@ struct ActionManager::Impl {
     if (!e->alive) return;
     e->alive = false;
     ++dead;
-    auto it = counts.find(e->target.get());
-    if (it != counts.end() && --it->second == 0) counts.erase(it);
+    auto it = byTarget.find(e->target.get());
+    if (it != byTarget.end()) {
+      std::erase(it->second, e);
+      if (it->second.empty()) byTarget.erase(it);
+    }
     // Stop first, then let go: releasing the target may destroy it.
     ActionPtr action = std::move(e->action);
     RefPtr<Node> target = std::move(e->target);
@@ -36,10 +39,11 @@ struct ActionManager::Impl {
 
   template <class Pred>
   void killWhere(const Node* target, Pred pred, bool firstOnly) {
-    if (!counts.count(target)) return;
-    for (size_t i = 0; i < entries.size(); ++i) {
-      Entry* e = entries[i].get();
-      if (e->alive && e->target.get() == target && pred(*e->action)) {
+    auto it = byTarget.find(target);
+    if (it == byTarget.end()) return;
+    const std::vector<Entry*> live = it->second;  // kill() edits the list
+    for (Entry* e : live) {
+      if (e->alive && pred(*e->action)) {
         kill(e);
         if (firstOnly) return;
       }
@@ -63,8 +67,8 @@ Action* ActionManager::addAction(const ActionPtr& action, Node* target) {
   auto entry = std::make_unique<Entry>();
   entry->action = action;
   entry->target = RefPtr<Node>(target);
+  impl_->byTarget[target].push_back(entry.get());
   impl_->entries.push_back(std::move(entry));
-  ++impl_->counts[target];
   action->startWithTarget(target);
   return action.get();
 }
@@ -74,12 +78,8 @@ void ActionManager::removeAllActionsFromTarget(Node* target) {
 }
 
 void ActionManager::removeAction(Action* action) {
-  if (!action) return;
-  for (auto& e : impl_->entries)
-    if (e->alive && e->action.get() == action) {
-      impl_->kill(e.get());
-      return;
-    }
+  if (!action || !action->getOriginalTarget()) return;
+  impl_->killWhere(action->getOriginalTarget(), [action](const Action& a) { return &a == action; }, true);
 }
 
 void ActionManager::removeActionByTag(int tag, Node* target) {
@@ -91,15 +91,16 @@ void ActionManager::removeAllActionsByTag(int tag, Node* target) {
 }
 
 Action* ActionManager::getActionByTag(int tag, const Node* target) const {
-  if (!impl_->counts.count(target)) return nullptr;
-  for (auto& e : impl_->entries)
-    if (e->alive && e->target.get() == target && e->action->getTag() == tag) return e->action.get();
+  auto it = impl_->byTarget.find(target);
+  if (it == impl_->byTarget.end()) return nullptr;
+  for (Entry* e : it->second)
+    if (e->action->getTag() == tag) return e->action.get();
   return nullptr;
 }
 
 size_t ActionManager::numberOfRunningActions(const Node* target) const {
-  auto it = impl_->counts.find(target);
-  return it == impl_->counts.end() ? 0 : it->second;
+  auto it = impl_->byTarget.find(target);
+  return it == impl_->byTarget.end() ? 0 : it->second.size();
 }
 
 size_t ActionManager::totalRunningActions() const {
@@ -133,7 +134,7 @@ void ActionManager::update(float dt) {
 void ActionManager::clear() {
   auto entries = std::move(impl_->entries);
   impl_->entries.clear();
-  impl_->counts.clear();
+  impl_->byTarget.clear();
   impl_->dead = 0;
   for (auto& e : entries)
     if (e->alive && e->action) e->action->stop();

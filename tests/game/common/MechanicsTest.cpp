@@ -1,0 +1,138 @@
+// The shared mechanisms of the scene frame, on small fixtures.
+#include <gtest/gtest.h>
+
+#include "common/HintHand.h"
+#include "common/Mechanics.h"
+#include "common/StageBars.h"
+#include "engine/engine.h"
+#include "engine/testing.h"
+
+namespace {
+
+using engine::Vec2;
+
+struct CommonTest : ::testing::Test {
+  engine::testing::Driver d;
+  engine::Layer* layer = nullptr;
+
+  void SetUp() override {
+    engine::Scene* scene = engine::Scene::create();
+    layer = engine::Layer::create();
+    scene->addChild(layer);
+    engine::Director::instance().runWithScene(scene);
+    d.frames(1);
+  }
+  engine::Sprite* box(Vec2 at, float size) {
+    auto* s = common::addHitSprite(layer, at, size / 40.0f, size / 40.0f, 0);  // 40-unit image
+    return s;
+  }
+};
+
+// Stages that end on exactly 100 rely on the float sum reaching it on the last increment only.
+TEST_F(CommonTest, BarSumsReachTheirEndOnTheLastIncrement) {
+  common::StageBars bars;
+  bars.build(layer, 1);
+  engine::ProgressTimer* bar = bars.bar(1);
+  for (int i = 1; i <= 335; ++i) {
+    common::StageBars::add(bar, 0.298507462686567);
+    if (i == 334) {
+      EXPECT_NEAR(bar->getPercentage(), 99.70f, 0.01f);
+      EXPECT_NE(bar->getPercentage(), 100.0f);
+    }
+  }
+  EXPECT_EQ(bar->getPercentage(), 100.0f);
+  common::StageBars::add(bar, 0.3);
+  EXPECT_EQ(bar->getPercentage(), 100.0f);  // clamped
+  EXPECT_EQ(bars.bar(0), nullptr);
+  EXPECT_EQ(bars.bar(2), nullptr);
+}
+
+TEST_F(CommonTest, FrameComesInAndGoesOutAndBack) {
+  common::StageBars bars;
+  bars.build(layer, 2);
+  EXPECT_EQ(bars.frame()->getPosition(), Vec2(1992.45f, 318.0f));
+  EXPECT_EQ(bars.bar(2)->getPosition(), Vec2(992.45f, 318.0f));
+  bars.frameIn();
+  d.seconds(1.1f);
+  EXPECT_EQ(bars.frame()->getPosition(), Vec2(992.45f, 318.0f));
+  bars.frameOut(true);
+  bars.barOut(1);
+  d.seconds(2.1f);
+  EXPECT_EQ(bars.bar(1)->getPosition(), Vec2(1492.45f, 318.0f));
+  EXPECT_NEAR(bars.frame()->getPosition().x, 1492.45f, 10.0f);  // on its way back
+  d.seconds(1.0f);
+  EXPECT_NEAR(bars.frame()->getPosition().x, 992.45f, 0.01f);
+}
+
+TEST_F(CommonTest, RubLowersEveryMetPatchDownToTheFloor) {
+  common::StageBars bars;
+  bars.build(layer, 1);
+  auto* head = box({100, 100}, 20);
+  engine::Node* near = box({110, 100}, 40);
+  engine::Node* alsoNear = box({90, 105}, 40);
+  engine::Node* far = box({400, 400}, 40);
+  engine::Node* patches[] = {near, alsoNear, far};
+  alsoNear->setOpacity(11);
+  EXPECT_EQ(common::rubPatches(head, patches, 10, 1, bars.bar(1), 2.0), 2);
+  EXPECT_EQ(near->getOpacity(), 254);
+  EXPECT_EQ(alsoNear->getOpacity(), 10);
+  EXPECT_EQ(far->getOpacity(), 255);
+  EXPECT_FLOAT_EQ(bars.bar(1)->getPercentage(), 4.0f);
+  EXPECT_EQ(common::rubPatches(head, patches, 10, 1, bars.bar(1), 2.0), 1);  // 10 is the floor
+}
+
+TEST_F(CommonTest, OverlappingItemsAreTakenTogetherAndPlacedOnTheirOwn) {
+  common::DragGroup group;
+  auto* a = box({100, 100}, 40);
+  auto* b = box({110, 100}, 40);
+  auto* c = box({300, 300}, 40);
+  group.add(a, a->getPosition());
+  group.add(b, b->getPosition());
+  group.add(c, c->getPosition());
+  auto* target = box({600, 100}, 40);
+  std::vector<size_t> picked, placed, returned;
+  EXPECT_EQ(group.pickAt({105, 100}, [&](size_t i) { picked.push_back(i); }), 2);
+  EXPECT_EQ(picked, (std::vector<size_t>{0, 1}));
+  group.follow({400, 400}, target, [&](size_t i) { placed.push_back(i); });
+  EXPECT_EQ(a->getPosition(), Vec2(400, 400));
+  EXPECT_EQ(b->getPosition(), Vec2(400, 400));
+  EXPECT_TRUE(placed.empty());
+  group.follow({580, 100}, target, [&](size_t i) { placed.push_back(i); });
+  EXPECT_EQ(placed, (std::vector<size_t>{0, 1}));
+  EXPECT_FALSE(group.closeIfAllPlaced());
+  group.pickAt({300, 300}, [](size_t) {});
+  group.releaseHeld([&](size_t i) { returned.push_back(i); });
+  EXPECT_EQ(returned, (std::vector<size_t>{2}));
+  EXPECT_EQ(group[2].state, common::DragGroup::Waiting);
+  group.pickAt({300, 300}, [](size_t) {});
+  group.follow({600, 100}, target, [](size_t) {});
+  EXPECT_TRUE(group.closeIfAllPlaced());
+  EXPECT_FALSE(group.closeIfAllPlaced());  // closed items never pass again
+  EXPECT_EQ(group[0].state, common::DragGroup::Closed);
+}
+
+TEST_F(CommonTest, HintHandRunsItsRowAndIgnoresStepsWithoutOne) {
+  common::HintHand hand;
+  hand.build(layer);
+  const common::HintRow rows[] = {
+      {3, common::HintKind::Drag, {100, 100}, {300, 100}},
+      {5, common::HintKind::Tap, {500, 500}},
+  };
+  EXPECT_FALSE(hand.showFor(4, rows));
+  EXPECT_FALSE(hand.node()->isVisible());
+  EXPECT_TRUE(hand.showFor(3, rows));
+  d.frames(2);
+  EXPECT_TRUE(hand.node()->isVisible());
+  d.seconds(1.02f);
+  EXPECT_NEAR(hand.node()->getPositionX(), 300.0f, 0.5f);
+  hand.showFor(5, rows);
+  d.seconds(0.7f);
+  EXPECT_FALSE(hand.node()->isVisible());  // the tap blinks: shown 0.5 s, hidden 0.5 s
+  EXPECT_EQ(hand.node()->getPosition(), Vec2(500, 500));
+  EXPECT_FLOAT_EQ(hand.node()->getRotation(), 90.0f);
+  hand.hide();
+  d.seconds(1.0f);
+  EXPECT_FALSE(hand.node()->isVisible());
+}
+
+}  // namespace

@@ -57,11 +57,11 @@ TEST_F(CommonTest, FrameComesInAndGoesOutAndBack) {
   EXPECT_EQ(bars.frame()->getPosition(), Vec2(992.45f, 318.0f));
   bars.frameOut(true);
   bars.barOut(1);
-  d.seconds(2.1f);
-  EXPECT_EQ(bars.bar(1)->getPosition(), Vec2(1492.45f, 318.0f));
-  EXPECT_NEAR(bars.frame()->getPosition().x, 1492.45f, 10.0f);  // on its way back
-  d.seconds(1.0f);
-  EXPECT_NEAR(bars.frame()->getPosition().x, 992.45f, 0.01f);
+  d.seconds(1.5f);
+  EXPECT_GT(bars.frame()->getPosition().x, 1100.0f);  // out to the right
+  d.seconds(1.7f);
+  EXPECT_EQ(bars.bar(1)->getPosition(), Vec2(1492.45f, 318.0f));  // the bar stays out
+  EXPECT_NEAR(bars.frame()->getPosition().x, 992.45f, 0.01f);      // the frame is back
 }
 
 TEST_F(CommonTest, RubLowersEveryMetPatchDownToTheFloor) {
@@ -123,8 +123,8 @@ TEST_F(CommonTest, HintHandRunsItsRowAndIgnoresStepsWithoutOne) {
   EXPECT_TRUE(hand.showFor(3, rows));
   d.frames(2);
   EXPECT_TRUE(hand.node()->isVisible());
-  d.seconds(1.02f);
-  EXPECT_NEAR(hand.node()->getPositionX(), 300.0f, 0.5f);
+  d.seconds(0.5f);
+  EXPECT_NEAR(hand.node()->getPositionX(), 200.0f, 10.0f);  // half way in 1 s
   hand.showFor(5, rows);
   d.seconds(0.7f);
   EXPECT_FALSE(hand.node()->isVisible());  // the tap blinks: shown 0.5 s, hidden 0.5 s

@@ -178,6 +178,34 @@ TEST_F(BusTest, ToolsLetGoShortOfTheirTargetGoHomeAndTheStepWaitsAgain) {
   EXPECT_FALSE(hintHand()->isVisible());  // no hint until the next finished step
 }
 
+TEST_F(BusTest, TheSpongeHintComesSixAndAHalfSecondsAfterThePour) {
+  play.open();
+  d.seconds(1.2f);
+  play.dragTo(play.centre("liqud_bottlek.png"), {94, 250});
+  ASSERT_EQ(play.step(), 2);
+  d.seconds(6.3f);
+  EXPECT_FALSE(hintHand()->isVisible());
+  d.seconds(0.4f);
+  EXPECT_TRUE(hintHand()->isVisible());
+  EXPECT_NEAR(hintHand()->getPositionY(), 263.0f, 5.0f);  // on the drag to the bucket
+}
+
+TEST_F(BusTest, APumpTapWhilePumpingDoesNothing) {
+  play.open();
+  play.playTo(10);
+  play.window();
+  d.tap(play.centre("bus_puncher_tirek.png"));
+  d.seconds(2.1f);
+  d.tap(play.centre("air_campresan_01k.png"));
+  EXPECT_EQ(play.step(), 16);
+  EXPECT_FLOAT_EQ(bar(6)->getPercentage(), 25.0f);
+  d.seconds(0.5f);
+  d.tap(play.centre("air_campresan_02k.png"));  // the compressor stands in the same place
+  EXPECT_EQ(play.step(), 16);
+  EXPECT_FLOAT_EQ(bar(6)->getPercentage(), 25.0f);
+  play.waitForStep(17);
+}
+
 // Bars 4, 3, 2 and 1 end at 99 %: after 486, 486, 243 and 728 rubs of one patch at a time.
 TEST_F(BusTest, WipingStagesEndOnTheRubThatPassesNinetyNine) {
   play.open();

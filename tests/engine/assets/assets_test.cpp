@@ -8,6 +8,8 @@
 #include "engine/files.h"
 #include "engine/support/temp_dir.h"
 #include "engine/texture.h"
+#include "particles/plist.h"
+#include "skeleton/skeleton_data.h"
 
 using engine::AssetCatalogue;
 using engine::EventStream;
@@ -115,6 +117,34 @@ TEST_F(AssetsTest, AMissingAssetIsReportedOncePerName) {
   EXPECT_EQ(EventStream::instance().count("asset"), 2u);
   EXPECT_EQ(EventStream::instance().find("asset")[0].text, "missing \"Gone.png\"");
   EXPECT_EQ(catalogue().missing(), (std::vector<std::string>{"Gone.png", "Gone.mp3"}));
+}
+
+}  // namespace
+
+// The packaged files are data others write by hand: each must read without a logged error.
+namespace {
+
+std::vector<std::filesystem::path> packaged(const std::string& extension) {
+  std::vector<std::filesystem::path> out;
+  for (const auto& e : std::filesystem::recursive_directory_iterator(KIDSGAME_ASSET_DIR))
+    if (e.is_regular_file() && e.path().extension() == extension) out.push_back(e.path());
+  return out;
+}
+
+TEST_F(AssetsTest, PackagedCatalogueParticlesAndSkeletonsReadCleanly) {
+  EXPECT_FALSE(catalogue().exists("no such asset.png"));  // loads the packaged catalogue
+  for (const auto& path : packaged(".plist")) {
+    std::string error;
+    EXPECT_TRUE(engine::parsePlistDict(engine::FileUtils::instance().getStringFromFile(path), error))
+        << path << ": " << error;
+  }
+  for (const auto& atlas : packaged(".atlas")) {  // a skeleton is a JSON file beside its atlas
+    auto json = std::filesystem::path(atlas).replace_extension(".json");
+    engine::parseAtlas(engine::FileUtils::instance().getStringFromFile(atlas), atlas.filename());
+    if (std::filesystem::exists(json))
+      engine::parseSkeletonJson(engine::FileUtils::instance().getStringFromFile(json), json.filename());
+  }
+  for (const auto& e : EventStream::instance().find("log")) ADD_FAILURE() << e.text;
 }
 
 }  // namespace

@@ -58,8 +58,11 @@ bool matches(const ActivityRoute& route, int world, int level, bool fromLoadingS
 void addRoute(const ActivityRoute& route) { addedRoutes().push_back(route); }
 
 const ActivityRoute* findRoute(int world, int level, bool fromLoadingScreen) {
-  for (const ActivityRoute& route : addedRoutes())
+  for (const ActivityRoute& route : addedRoutes()) {
+    if (route.world != world || route.level != level) continue;
+    if (route.factory == nullptr) return nullptr;  // hides the table's row
     if (matches(route, world, level, fromLoadingScreen)) return &route;
+  }
   for (const ActivityRoute& route : kRoutes)
     if (matches(route, world, level, fromLoadingScreen)) return &route;
   return nullptr;

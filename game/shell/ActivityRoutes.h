@@ -22,8 +22,9 @@ struct ActivityRoute {
 // The row for (world, level), or null. Loading-screen lookups skip rows it must not open.
 const ActivityRoute* findRoute(int world, int level, bool fromLoadingScreen);
 
-// A row added at run time, found before the table's own rows (tests, stand-in scenes). Process
-// resets clear them.
+// A row added at run time, found before the table's own rows (tests, stand-in scenes); one
+// without a factory hides the table's row, as if that activity were not built. Process resets
+// clear them.
 void addRoute(const ActivityRoute& route);
 
 // The level variable of a world (Which_Level_School for 1, ...), or null outside 1 to 5.

@@ -1,0 +1,53 @@
+#include "shell/LevelScene.h"
+
+#include <gtest/gtest.h>
+
+#include "app/globals.h"
+#include "engine/director.h"
+#include "engine/testing.h"
+#include "game/shell/ShellTestKit.h"
+
+namespace {
+
+using engine::testing::Driver;
+
+struct RumplebeeLevels : ::testing::Test {
+  Driver driver;
+  shelltest::AdHost host;
+
+  void open() {
+    shelltest::run(LevelScene::createScene());
+    driver.frames(1);
+    driver.clearEvents();
+  }
+};
+
+TEST_F(RumplebeeLevels, AStoryOpensAfterItsSquashAndASecondTapIsIgnored) {
+  RoutedStandIn::routeAt(4, 2);
+  RoutedStandIn::routeAt(4, 3);
+  open();
+  driver.tap({512.0f, 337.364f});
+  EXPECT_EQ(Which_Level_Rumplebee, 2);
+  EXPECT_EQ(shelltest::countSound("button_sound.mp3"), 1u);
+  driver.tap({851.0f, 337.364f});  // within the 1 s guard
+  EXPECT_EQ(Which_Level_Rumplebee, 2);
+  EXPECT_EQ(shelltest::countBridge("VelmoraBridge interstitialAd"), 0u);
+  driver.seconds(0.6f);
+  EXPECT_EQ(driver.sceneClass(), "RoutedStandIn");
+  EXPECT_LT(shelltest::bridgeIndex("VelmoraBridge interstitialAd"),
+            shelltest::bridgeIndex("VelmoraBridge bannerAdTop"));
+}
+
+TEST_F(RumplebeeLevels, ShowsNoIconAd) {
+  host.iconReady(true);
+  open();
+  EXPECT_EQ(driver.findByImage("Framek.png"), nullptr);
+  driver.clearEvents();
+  shelltest::run(LevelScene::createScene());
+  driver.frames(1);
+  EXPECT_EQ(shelltest::bridgeCalls(),
+            (std::vector<std::string>{"VelmoraBridge showIconAd (IIII)V 0 768 0 0",
+                                      "VelmoraBridge hideBanner ()V"}));
+}
+
+}  // namespace

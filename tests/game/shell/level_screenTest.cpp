@@ -1,0 +1,61 @@
+#include "shell/level_screen.h"
+
+#include <gtest/gtest.h>
+
+#include "app/globals.h"
+#include "engine/director.h"
+#include "engine/testing.h"
+#include "game/shell/ShellTestKit.h"
+
+namespace {
+
+using engine::testing::Driver;
+
+struct TollivanLevels : ::testing::Test {
+  Driver driver;
+  shelltest::AdHost host;
+
+  void open() {
+    shelltest::run(level_screen::createScene());
+    driver.frames(1);
+    driver.clearEvents();
+  }
+};
+
+TEST_F(TollivanLevels, OnlyFourBoardsStandOnScreen) {
+  open();
+  for (int k = 1; k <= 7; ++k) {
+    engine::Node* board = driver.findByImage("popup_" + std::to_string(k) + ".png");
+    const bool onScreen = board->getPositionX() < 1024.0f && board->getPositionY() < 768.0f;
+    EXPECT_EQ(onScreen, k == 1 || k == 4 || k == 5 || k == 6) << "board " << k;
+  }
+}
+
+TEST_F(TollivanLevels, ABoardOpensItsActivityAndIsMarked) {
+  RoutedStandIn::routeAt(3, 5);
+  open();
+  driver.touchBegan({858.96f, 500.0f});
+  EXPECT_EQ(Which_Level_Tollivan, 5);
+  EXPECT_EQ(driver.findByImage("popup_5.png")->getOpacity(), 253);
+  EXPECT_EQ(shelltest::countSound("bring2.mp3"), 1u);
+  driver.touchEnded({858.96f, 500.0f});
+  EXPECT_EQ(driver.sceneClass(), "RoutedStandIn");
+}
+
+TEST_F(TollivanLevels, AChosenBoardCannotBeChosenAgain) {
+  RoutedStandIn::unroute(3, 6);  // so that the screen stays for a second tap
+  open();
+  driver.tap({858.96f, 220.0f});
+  driver.tap({858.96f, 220.0f});
+  EXPECT_EQ(shelltest::countSound("bring2.mp3"), 1u);
+  EXPECT_EQ(driver.sceneClass(), "level_screen");
+}
+
+TEST_F(TollivanLevels, TheIconAdGoesTenUnitsAboveItsFrame) {
+  host.iconReady(true);
+  open();
+  EXPECT_FLOAT_EQ(StoreiconadX, 488.0f);
+  EXPECT_FLOAT_EQ(StoreiconadY, 650.0f);
+}
+
+}  // namespace

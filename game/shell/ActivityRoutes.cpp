@@ -95,6 +95,17 @@ bool openActivity(int world, int level, bool fromLoadingScreen) {
   return true;
 }
 
+bool openWorldLevel(int world, int level) {
+  int* levelVar = levelVariable(world);
+  if (levelVar == nullptr) {
+    engine::log("no world %d", world);
+    return false;
+  }
+  Which_Game = world;
+  *levelVar = level;
+  return openActivity(world, level, true);
+}
+
 engine::Scene* createWorldScreen(int world) {
   switch (world) {
     case 1: return Level_ScreenSchool::createScene();

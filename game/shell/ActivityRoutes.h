@@ -38,6 +38,10 @@ bool isRouted(int world, int level);
 // table has no scene for the pair (yet).
 bool openActivity(int world, int level, bool fromLoadingScreen);
 
+// Sets Which_Game and the world's level variable, then opens the activity as the interstitial
+// loading screen does at 100 % (the host's "open W L"). False, with a log line, when none opens.
+bool openWorldLevel(int world, int level);
+
 // A new level screen of the world (1 to 5), or a new world map for any other number.
 engine::Scene* createWorldScreen(int world);
 

@@ -71,6 +71,7 @@ TEST_F(Launch, RecordsTheWindowBeforeTheDesignResolutionAndRunsTheTitle) {
   ASSERT_EQ(logs.size(), 2u);
   EXPECT_EQ(logs[0].text, "\"ScreenSizeW:1920.000000\"");
   EXPECT_EQ(logs[1].text, "\"ScreenSizeH:1080.000000\"");
+  EXPECT_EQ(driver.count("log", "\"D/main: "), 1u);
   EXPECT_FLOAT_EQ(Device_Resosultion_Height, 1080.0f);
   EXPECT_EQ(ResolutionSize, engine::Size(1920, 1080));
 

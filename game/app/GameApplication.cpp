@@ -74,7 +74,8 @@ bool GameApplication::applicationDidFinishLaunching() {
   director.setDisplayStats(false);
   director.setAnimationInterval(kFrameInterval);
   recordWindowSize(director);  // before the design resolution: the window's own size
-  director.setDesignResolutionSize(kDesignWidth, kDesignHeight, engine::ResolutionPolicy::EXACT_FIT);
+  director.setDesignResolutionSize(kDesignWidth, kDesignHeight,
+                                   engine::ResolutionPolicy::EXACT_FIT);
   engine::log("ScreenSizeW:%f", double(ResolutionSize.width));
   engine::log("ScreenSizeH:%f", double(ResolutionSize.height));
   writeFirstRunDefaults();

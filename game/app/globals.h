@@ -46,7 +46,7 @@ extern float StoreiconadX;   // design position of the current screen's icon-ad 
 extern float StoreiconadY;
 
 // ---- start-up window, music, praise ----
-extern engine::Size ResolutionSize;     // window size at launch, before the design resolution
+extern engine::Size ResolutionSize;      // window size at launch, before the design resolution
 extern float Device_Resosultion_Height;  // window height at launch: the banner height's units
 extern int soundbg;                      // audio id of the background music
 extern int app_cnt;                      // praise-voice counter

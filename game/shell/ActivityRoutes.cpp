@@ -2,12 +2,11 @@
 
 #include <vector>
 
-#include "engine/application.h"
-
 #include "app/globals.h"
-#include "school/Bus_View.h"
+#include "engine/application.h"
 #include "engine/director.h"
 #include "engine/log.h"
+#include "school/Bus_View.h"
 #include "shell/LevelScene.h"
 #include "shell/Level_ScreenHome.h"
 #include "shell/Level_ScreenSchool.h"
@@ -45,8 +44,7 @@ std::vector<ActivityRoute>& addedRoutes() {
   return rows;
 }
 
-const bool registered =
-    (engine::platform::onProcessReset([] { addedRoutes().clear(); }), true);
+const bool registered = (engine::platform::onProcessReset([] { addedRoutes().clear(); }), true);
 
 bool matches(const ActivityRoute& route, int world, int level, bool fromLoadingScreen) {
   return route.factory != nullptr && route.world == world && route.level == level &&

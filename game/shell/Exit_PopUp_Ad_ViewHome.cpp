@@ -6,7 +6,6 @@
 #include "engine/audio.h"
 #include "engine/director.h"
 #include "engine/widgets.h"
-#include "shell/Level_Screen_Five.h"
 #include "shell/ShellKit.h"
 
 namespace {
@@ -25,7 +24,7 @@ struct PopUpButton {
 };
 
 constexpr PopUpButton kButtons[] = {
-    {"trans-bg.png", {512.0f, 384.0f}},           // backdrop: keeps touches from the scene below
+    {"trans-bg.png", {512.0f, 384.0f}},              // backdrop: keeps touches from the scene below
     {"Exit_Popup_Box_Panal.png", {512.0f, 130.0f}},  // panel
     {"Exit_Popup_Yes.png", {900.0f, 600.0f}},
     {"Exit_Popup_No.png", {900.0f, 450.0f}},
@@ -81,7 +80,7 @@ void Exit_PopUp_Ad_ViewHome::onYes() {
   Velmora::hideRectangleBanner();
   Velmora::showInterstitialAds();
   engine::AudioEngine::resumeAll();
-  engine::Director::instance().replaceScene(Level_Screen_Five::createScene());
+  shellkit::goToWorldMap();
   scheduleOnce(ENGINE_SEL(Exit_PopUp_Ad_ViewHome::level_varigale_manage), kYesResetDelay);
 }
 

@@ -5,11 +5,9 @@
 #include "app/globals.h"
 #include "bridges/Velmora.h"
 #include "engine/director.h"
-#include "engine/particles.h"
 #include "engine/sprite.h"
 #include "engine/texture.h"
 #include "shell/ActivityRoutes.h"
-#include "shell/Level_Screen_Five.h"
 #include "shell/ShellKit.h"
 
 namespace {
@@ -25,11 +23,7 @@ constexpr engine::Vec2 kPictureAt[LevelScene::kStories + 1] = {
 
 }  // namespace
 
-engine::Scene* LevelScene::createScene() {
-  engine::Scene* scene = engine::Scene::create();
-  if (auto* layer = engine::createAutoreleased<LevelScene>()) scene->addChild(layer);
-  return scene;
-}
+engine::Scene* LevelScene::createScene() { return shellkit::sceneWith<LevelScene>(); }
 
 bool LevelScene::init() {
   if (!Layer::init()) return false;
@@ -39,33 +33,26 @@ bool LevelScene::init() {
 
   background_ = shellkit::addSprite(this, "levelbg.png", {512.0f, 384.0f});
   for (int n = 1; n <= kStories; ++n)
-    pictures_[n] = shellkit::addSprite(this, "RB_Level_" + std::to_string(n) + ".png", kPictureAt[n]);
-  sparkle_ = engine::ParticleSystem::create("end_parti.plist");
-  sparkle_->setPosition(2000.0f, 2000.0f);
-  addChild(sparkle_, 0);
-  sparkle_->stopSystem();
+    pictures_[n] =
+        shellkit::addSprite(this, "RB_Level_" + std::to_string(n) + ".png", kPictureAt[n]);
+  sparkle_ = shellkit::addStoppedParticle(this, "end_parti.plist", 0);
   back_ = shellkit::addSprite(this, "Back_Button.png", {875.324158f, 710.0f}, 50);
   moreGames_ = shellkit::addSprite(this, "More_Games.png", {975.324158f, 710.0f}, 50);
   moreGames_->runAction(shellkit::pulse(1.1f, 1.0f));
 
   Velmora::hideIconAd();
   Velmora::hideBannerAds();
-  shellkit::listenKeyRelease(this, [] {
-    engine::Director::instance().replaceScene(Level_Screen_Five::createScene());
-  });
+  shellkit::backKeyToWorldMap(this);
   return true;
 }
 
 void LevelScene::onTouchBegan(engine::Vec2 at) {
   if (shellkit::hits(moreGames_, at)) {
-    shellkit::click(kClick);
-    Velmora::showMoreApps();
+    shellkit::openMoreApps(kClick);
     return;
   }
   if (shellkit::hits(back_, at)) {
-    Velmora::removeVelmoraRewardListener();
-    engine::Director::instance().replaceScene(Level_Screen_Five::createScene());
-    shellkit::click(kClick);
+    shellkit::backButtonToWorldMap(kClick);
     return;
   }
   pickStory(at);
@@ -79,8 +66,7 @@ void LevelScene::pickStory(engine::Vec2 at) {
     Which_Level_Rumplebee = n;
     pictures_[n]->runAction(sequence(shellkit::squash(), call([this] { Sound(); })));
     shellkit::click("button_sound.mp3");
-    sparkle_->resetSystem();
-    sparkle_->setPosition(pictures_[n]->getPosition());
+    shellkit::burstAt(sparkle_, pictures_[n]->getPosition());
     return;
   }
 }

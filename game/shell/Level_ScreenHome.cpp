@@ -3,12 +3,10 @@
 #include <string>
 
 #include "app/globals.h"
-#include "bridges/AdSponsor.h"
 #include "bridges/Velmora.h"
 #include "engine/director.h"
 #include "engine/sprite.h"
 #include "shell/ActivityRoutes.h"
-#include "shell/Level_Screen_Five.h"
 #include "shell/ShellKit.h"
 
 namespace {
@@ -19,18 +17,18 @@ constexpr const char* kTouch = "button_touch.mp3";
 
 constexpr engine::Vec2 kPictureAt[Level_ScreenHome::kActivities + 1] = {
     {},
-    {207.323822f, 549.600342f}, {521.014099f, 548.40033f},  {841.915649f, 550.800354f},
-    {207.323822f, 328.800262f}, {521.014099f, 328.800262f}, {841.915649f, 328.800262f},
+    {207.323822f, 549.600342f},
+    {521.014099f, 548.40033f},
+    {841.915649f, 550.800354f},
+    {207.323822f, 328.800262f},
+    {521.014099f, 328.800262f},
+    {841.915649f, 328.800262f},
     {523.718323f, 111.600197f},
 };
 
 }  // namespace
 
-engine::Scene* Level_ScreenHome::createScene() {
-  engine::Scene* scene = engine::Scene::create();
-  if (Level_ScreenHome* layer = create()) scene->addChild(layer);
-  return scene;
-}
+engine::Scene* Level_ScreenHome::createScene() { return shellkit::sceneWith<Level_ScreenHome>(); }
 
 Level_ScreenHome* Level_ScreenHome::create() {
   return engine::createAutoreleased<Level_ScreenHome>();
@@ -48,32 +46,25 @@ bool Level_ScreenHome::init() {
   for (int n = 1; n <= kActivities; ++n)
     pictures_[n] =
         shellkit::addSprite(this, "NlS_LevelFrame_" + std::to_string(n) + ".png", kPictureAt[n]);
-  video_ = shellkit::addSprite(this, "YoutubeButton.png", {105.0f, 89.0f}, 12, 0.5f);
-  video_->runAction(shellkit::pulse(0.6f, 0.5f));
+  video_ = shellkit::addVideoButton(this, {105.0f, 89.0f});
   shellkit::placeIconAd(this, "Velvetpaw_Frame.png", {939.0f, 96.0f}, 100, {939.0f, 106.0f});
 
   shellkit::listenTouches(this, false, [this](engine::Vec2 at) { onTouchBegan(at); });
-  shellkit::listenKeyRelease(this, [] {
-    engine::Director::instance().replaceScene(Level_Screen_Five::createScene());
-  });
+  shellkit::backKeyToWorldMap(this);
   return true;
 }
 
 void Level_ScreenHome::onTouchBegan(engine::Vec2 at) {
   if (shellkit::hits(moreGames_, at)) {  // the handling goes on
-    shellkit::click(kClick);
-    Velmora::showMoreApps();
+    shellkit::openMoreApps(kClick);
   }
   if (shellkit::hits(back_, at)) {
-    Velmora::removeVelmoraRewardListener();
-    engine::Director::instance().replaceScene(Level_Screen_Five::createScene());
-    shellkit::click(kClick);
+    shellkit::backButtonToWorldMap(kClick);
     return;
   }
   openPicked(at);
   if (shellkit::hits(video_, at)) {
-    shellkit::click(kTouch);
-    AdSponsor::showVideoSponsorAds();
+    shellkit::openSponsorVideo();
   }
 }
 

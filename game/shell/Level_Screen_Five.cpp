@@ -4,10 +4,8 @@
 
 #include "app/GameApplication.h"
 #include "app/globals.h"
-#include "bridges/AdSponsor.h"
 #include "bridges/Velmora.h"
 #include "engine/director.h"
-#include "engine/particles.h"
 #include "engine/random.h"
 #include "engine/sprite.h"
 #include "shell/ActivityRoutes.h"
@@ -40,16 +38,13 @@ constexpr const char* kClick = "button_touch123k.mp3";
 void idle(engine::Node* node, int shortest) {
   const int a = engine::random(shortest, shortest + 1);
   const int b = engine::random(shortest, shortest + 1);
-  node->runAction(repeat(sequence(delay(float(a)), shellkit::squash(), delay(float(b))), kIdleRepeats));
+  node->runAction(
+      repeat(sequence(delay(float(a)), shellkit::squash(), delay(float(b))), kIdleRepeats));
 }
 
 }  // namespace
 
-engine::Scene* Level_Screen_Five::createScene() {
-  engine::Scene* scene = engine::Scene::create();
-  if (Level_Screen_Five* layer = create()) scene->addChild(layer);
-  return scene;
-}
+engine::Scene* Level_Screen_Five::createScene() { return shellkit::sceneWith<Level_Screen_Five>(); }
 
 Level_Screen_Five* Level_Screen_Five::create() {
   return engine::createAutoreleased<Level_Screen_Five>();
@@ -71,14 +66,10 @@ bool Level_Screen_Five::init() {
   tree1->setPosition(95.084f, 231.042f);
   tree2->setPosition(909.241f, 382.343f);
 
-  tapParticle_ = engine::ParticleSystem::create("All_tool_final_pa.plist");
-  tapParticle_->setPosition(2000.0f, 2000.0f);
-  addChild(tapParticle_, 50);
-  tapParticle_->stopSystem();
+  tapParticle_ = shellkit::addStoppedParticle(this, "All_tool_final_pa.plist", 50);
 
   moreGames_ = shellkit::addSprite(this, "More_Games.png", {960.000183f, 700.0f}, 50);
-  video_ = shellkit::addSprite(this, "YoutubeButton.png", {920.0f, 89.0f}, 12, 0.5f);
-  video_->runAction(shellkit::pulse(0.6f, 0.5f));
+  video_ = shellkit::addVideoButton(this, {920.0f, 89.0f});
 
   shellkit::listenTouches(this, false, [this](engine::Vec2 at) { onTouchBegan(at); });
   shellkit::listenKeyRelease(this, [] { engine::Director::instance().end(); });
@@ -111,20 +102,17 @@ void Level_Screen_Five::openWorld(int world) {
   background_->runAction(delay(kTapGuard));
   shellkit::click(kClick);
   Which_Game = world;
-  tapParticle_->resetSystem();
-  tapParticle_->setPosition(pictures_[world]->getPosition());
+  shellkit::burstAt(tapParticle_, pictures_[world]->getPosition());
   pictures_[world]->runAction(sequence(shellkit::squash(), call([this] { Replace_Scene(); })));
 }
 
 void Level_Screen_Five::onTouchBegan(engine::Vec2 at) {
   if (const int world = pickedWorld(at)) openWorld(world);
   if (shellkit::hits(moreGames_, at)) {
-    shellkit::click(kClick);
-    Velmora::showMoreApps();
+    shellkit::openMoreApps(kClick);
   }
   if (shellkit::hits(video_, at)) {
-    shellkit::click("button_touch.mp3");
-    AdSponsor::showVideoSponsorAds();
+    shellkit::openSponsorVideo();
   }
 }
 

@@ -42,11 +42,7 @@ void leaveForWorldScreen(int world, int level) {
 
 }  // namespace
 
-engine::Scene* Loading_ADHome::createScene() {
-  engine::Scene* scene = engine::Scene::create();
-  if (Loading_ADHome* layer = create()) scene->addChild(layer);
-  return scene;
-}
+engine::Scene* Loading_ADHome::createScene() { return shellkit::sceneWith<Loading_ADHome>(); }
 
 Loading_ADHome* Loading_ADHome::create() { return engine::createAutoreleased<Loading_ADHome>(); }
 
@@ -80,8 +76,7 @@ bool Loading_ADHome::init() {
   shellkit::placeIconAd(this, "Velvetpaw_Frame.png", kIconFrameAt, 100, kIconFrameAt);
 
   scheduleOnce(ENGINE_SEL(Loading_ADHome::progressbar_fill_start), kFillStartDelay);
-  video_ = shellkit::addSprite(this, "YoutubeButton.png", {105.0f, 391.0f}, 12, 0.5f);
-  video_->runAction(shellkit::pulse(0.6f, 0.5f));
+  video_ = shellkit::addVideoButton(this, {105.0f, 391.0f});
 
   shellkit::listenTouches(this, false, [this](engine::Vec2 at) { onTouchBegan(at); });
   return true;
@@ -126,13 +121,11 @@ void Loading_ADHome::finish() {
 
 bool Loading_ADHome::onTouchBegan(engine::Vec2 at) {
   if (shellkit::hits(moreGames_, at)) {
-    shellkit::click("button_sound.mp3");
-    Velmora::showMoreApps();
+    shellkit::openMoreApps("button_sound.mp3");
   }
   if (shellkit::hits(rateUs_, at)) shellkit::click("button_sound.mp3");
   if (shellkit::hits(video_, at)) {
-    shellkit::click("button_touch.mp3");
-    AdSponsor::showVideoSponsorAds();
+    shellkit::openSponsorVideo();
   }
   return true;
 }

@@ -8,7 +8,7 @@ namespace engine {
 class Label;
 class ProgressTimer;
 class Sprite;
-}
+}  // namespace engine
 
 class Loading_ADHome : public engine::Layer {
  public:

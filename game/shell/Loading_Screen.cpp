@@ -12,7 +12,6 @@
 #include "engine/progress_timer.h"
 #include "engine/sprite.h"
 #include "engine/store.h"
-#include "shell/Level_Screen_Five.h"
 #include "shell/ShellKit.h"
 
 namespace {
@@ -30,11 +29,7 @@ void playTap() { engine::SimpleAudio::playEffect(kTap, false, 1.0f, 0.0f, 1.0f);
 
 }  // namespace
 
-engine::Scene* Loading_Screen::createScene() {
-  engine::Scene* scene = engine::Scene::create();
-  if (Loading_Screen* layer = create()) scene->addChild(layer);
-  return scene;
-}
+engine::Scene* Loading_Screen::createScene() { return shellkit::sceneWith<Loading_Screen>(); }
 
 Loading_Screen* Loading_Screen::create() { return engine::createAutoreleased<Loading_Screen>(); }
 
@@ -60,9 +55,9 @@ bool Loading_Screen::init() {
   bar_->setPosition(kBarAt);
   addChild(bar_, 0);
 
-  percentLabel_ = engine::Label::createWithTTF("0", "arial.ttf", 40, engine::Size(),
-                                               engine::TextHAlignment::CENTER,
-                                               engine::TextVAlignment::TOP);
+  percentLabel_ =
+      engine::Label::createWithTTF("0", "arial.ttf", 40, engine::Size(),
+                                   engine::TextHAlignment::CENTER, engine::TextVAlignment::TOP);
   percentLabel_->setTextColor(engine::Color4B::WHITE);
   percentLabel_->setPosition(508.394379f, 198.000244f);
   percentLabel_->setScale(0.0f);
@@ -114,13 +109,13 @@ void Loading_Screen::finish() {
     store.setBool("FirstTimeRateUs", true);
     store.flush();  // kept for the next launch, which arms the prompt
   }
-  engine::Director::instance().replaceScene(Level_Screen_Five::createScene());
+  shellkit::goToWorldMap();
 }
 
 void Loading_Screen::onTouchBegan(engine::Vec2 at) {
   if (shellkit::hits(play_, at)) {
     playTap();
-    engine::Director::instance().replaceScene(Level_Screen_Five::createScene());
+    shellkit::goToWorldMap();
     Velmora::ShowOverlayAD();
   }
   if (shellkit::hits(moreGames_, at)) {

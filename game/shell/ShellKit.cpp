@@ -1,10 +1,13 @@
 #include "shell/ShellKit.h"
 
 #include "app/globals.h"
+#include "bridges/AdSponsor.h"
 #include "bridges/Velmora.h"
 #include "engine/audio.h"
 #include "engine/director.h"
+#include "engine/particles.h"
 #include "engine/sprite.h"
+#include "shell/Level_Screen_Five.h"
 
 namespace shellkit {
 
@@ -17,6 +20,21 @@ engine::Sprite* addSprite(engine::Node* parent, const std::string& image, engine
   sprite->setScale(scale);
   parent->addChild(sprite, z);
   return sprite;
+}
+
+engine::ParticleSystem* addStoppedParticle(engine::Node* parent, const std::string& plist, int z) {
+  engine::ParticleSystem* particle = engine::ParticleSystem::create(plist);
+  if (particle == nullptr) return nullptr;
+  particle->setPosition(2000.0f, 2000.0f);
+  parent->addChild(particle, z);
+  particle->stopSystem();
+  return particle;
+}
+
+void burstAt(engine::ParticleSystem* particle, engine::Vec2 at) {
+  if (particle == nullptr) return;
+  particle->resetSystem();
+  particle->setPosition(at);
 }
 
 engine::ActionPtr pulse(float to, float back) {
@@ -38,7 +56,7 @@ void listenTouches(engine::Node* layer, bool swallow, std::function<void(engine:
   listener->onTouchMoved = [](engine::Touch*, engine::Event*) {};
   listener->onTouchEnded = [](engine::Touch*, engine::Event*) {};
   engine::Director::instance().getEventDispatcher().addEventListenerWithSceneGraphPriority(listener,
-                                                                                          layer);
+                                                                                           layer);
 }
 
 void listenKeyRelease(engine::Node* layer, std::function<void()> released) {
@@ -47,10 +65,38 @@ void listenKeyRelease(engine::Node* layer, std::function<void()> released) {
     released();
   };
   engine::Director::instance().getEventDispatcher().addEventListenerWithSceneGraphPriority(listener,
-                                                                                          layer);
+                                                                                           layer);
 }
 
 void click(const char* sound) { engine::AudioEngine::play2d(sound, false, 1.0f); }
+
+void goToWorldMap() { engine::Director::instance().replaceScene(Level_Screen_Five::createScene()); }
+
+void backKeyToWorldMap(engine::Node* layer) {
+  listenKeyRelease(layer, [] { goToWorldMap(); });
+}
+
+void backButtonToWorldMap(const char* sound) {
+  Velmora::removeVelmoraRewardListener();
+  goToWorldMap();
+  click(sound);
+}
+
+void openMoreApps(const char* sound) {
+  click(sound);
+  Velmora::showMoreApps();
+}
+
+engine::Sprite* addVideoButton(engine::Node* layer, engine::Vec2 at) {
+  engine::Sprite* video = addSprite(layer, "YoutubeButton.png", at, 12, 0.5f);
+  video->runAction(pulse(0.6f, 0.5f));
+  return video;
+}
+
+void openSponsorVideo() {
+  click("button_touch.mp3");
+  AdSponsor::showVideoSponsorAds();
+}
 
 void placeIconAd(engine::Node* layer, const char* frameImage, engine::Vec2 framePos, int z,
                  engine::Vec2 adPos) {

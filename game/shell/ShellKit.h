@@ -7,17 +7,35 @@
 #include "engine/actions.h"
 #include "engine/geometry.h"
 #include "engine/input.h"
+#include "engine/node.h"
+#include "engine/ref.h"
 
 namespace engine {
 class Node;
+class ParticleSystem;
 class Sprite;
 }  // namespace engine
 
 namespace shellkit {
 
+// A new scene holding one new layer of the class (nothing when its initialiser fails).
+template <class LayerClass>
+engine::Scene* sceneWith() {
+  engine::Scene* scene = engine::Scene::create();
+  if (LayerClass* layer = engine::createAutoreleased<LayerClass>()) scene->addChild(layer);
+  return scene;
+}
+
 // A sprite of the image at the position and z, added to the parent.
 engine::Sprite* addSprite(engine::Node* parent, const std::string& image, engine::Vec2 at,
                           int z = 0, float scale = 1.0f);
+
+// A particle system from the property list, stopped, parked at (2000, 2000); null (logged by the
+// engine) when the file cannot be used.
+engine::ParticleSystem* addStoppedParticle(engine::Node* parent, const std::string& plist, int z);
+
+// Starts the particle again at a point; nothing for a missing one.
+void burstAt(engine::ParticleSystem* particle, engine::Vec2 at);
 
 // Forever: scale to `to` in 0.5 s, back to `back` in 0.5 s.
 engine::ActionPtr pulse(float to, float back);
@@ -34,6 +52,18 @@ void listenKeyRelease(engine::Node* layer, std::function<void()> released);
 
 // Plays a sound once at volume 1.
 void click(const char* sound);
+
+// A new world map in place of the running scene, at once.
+void goToWorldMap();
+// A key listener on the level screen: any key release goes to the world map, silently.
+void backKeyToWorldMap(engine::Node* layer);
+// The back button of most level screens: the reward listener removed, the world map, the click.
+void backButtonToWorldMap(const char* sound);
+// The click, then the more-apps page.
+void openMoreApps(const char* sound);
+// The pulsing video button at scale 0.5, z 12, and its tap: the click and the sponsor video.
+engine::Sprite* addVideoButton(engine::Node* layer, engine::Vec2 at);
+void openSponsorVideo();
 
 // When an icon ad is ready: the pulsing frame at framePos (z) and the ad itself at adPos, which the
 // go-home pop-up remembers; otherwise the ad is hidden and the remembered position left alone.

@@ -3,12 +3,10 @@
 #include <string>
 
 #include "app/globals.h"
-#include "bridges/AdSponsor.h"
 #include "bridges/Velmora.h"
 #include "engine/director.h"
 #include "engine/sprite.h"
 #include "shell/ActivityRoutes.h"
-#include "shell/Level_Screen_Five.h"
 #include "shell/ShellKit.h"
 
 namespace {
@@ -22,8 +20,14 @@ constexpr const char* kBring = "bring2.mp3";
 constexpr engine::Vec2 kOffScreen{2000.0f, 2000.0f};
 
 constexpr engine::Vec2 kBoardAt[level_screen::kBoards + 1] = {
-    {},          {188.0f, 500.0f}, kOffScreen, kOffScreen, {188.0f, 220.0f}, {858.962646f, 500.0f},
-    {858.962646f, 220.0f}, kOffScreen,
+    {},
+    {188.0f, 500.0f},
+    kOffScreen,
+    kOffScreen,
+    {188.0f, 220.0f},
+    {858.962646f, 500.0f},
+    {858.962646f, 220.0f},
+    kOffScreen,
 };
 
 struct Decoration {
@@ -45,11 +49,7 @@ constexpr Decoration kDecorations[] = {
 
 }  // namespace
 
-engine::Scene* level_screen::createScene() {
-  engine::Scene* scene = engine::Scene::create();
-  if (auto* layer = engine::createAutoreleased<level_screen>()) scene->addChild(layer);
-  return scene;
-}
+engine::Scene* level_screen::createScene() { return shellkit::sceneWith<level_screen>(); }
 
 bool level_screen::init() {
   if (!Layer::init()) return false;
@@ -63,13 +63,10 @@ bool level_screen::init() {
   moreGames_->runAction(shellkit::pulse(0.9f, 1.0f));
   Velmora::hideBannerAds();
   shellkit::placeIconAd(this, "Frame.png", {488.0f, 640.0f}, 10, {488.0f, 650.0f});
-  video_ = shellkit::addSprite(this, "YoutubeButton.png", {533.0f, 89.0f}, 12, 0.5f);
-  video_->runAction(shellkit::pulse(0.6f, 0.5f));
+  video_ = shellkit::addVideoButton(this, {533.0f, 89.0f});
 
   shellkit::listenTouches(this, true, [this](engine::Vec2 at) { onTouchBegan(at); });
-  shellkit::listenKeyRelease(this, [] {
-    engine::Director::instance().replaceScene(Level_Screen_Five::createScene());
-  });
+  shellkit::backKeyToWorldMap(this);
   return true;
 }
 
@@ -78,17 +75,17 @@ void level_screen::addBoards() {
     const std::string digit = std::to_string(k);
     boards_[k] = shellkit::addSprite(this, "popup_" + digit + ".png", {});
     const engine::Size board = boards_[k]->getContentSize();
-    titles_[k] = shellkit::addSprite(boards_[k], "text_" + digit + ".png",
-                                     {board.width / 2, board.height});
+    titles_[k] =
+        shellkit::addSprite(boards_[k], "text_" + digit + ".png", {board.width / 2, board.height});
   }
   for (int k = 1; k <= kBoards; ++k) boards_[k]->setPosition(kBoardAt[k]);
 
   engine::Sprite* bubble = shellkit::addSprite(boards_[4], "popup_bubble.png", {204.0f, 89.0f});
-  bubble->runAction(repeatForever(
-      sequence(delay(0.5f), fadeTo(1.2f, 0), delay(0.5f), fadeTo(0.5f, 255))));
+  bubble->runAction(
+      repeatForever(sequence(delay(0.5f), fadeTo(1.2f, 0), delay(0.5f), fadeTo(0.5f, 255))));
   engine::Sprite* sponge = shellkit::addSprite(boards_[4], "popup_sponge.png", {179.0f, 62.0f});
-  sponge->runAction(repeatForever(sequence(moveTo(0.3f, {229.0f, 116.0f}),
-                                           moveTo(0.5f, {179.0f, 62.0f}), delay(0.5f))));
+  sponge->runAction(repeatForever(
+      sequence(moveTo(0.3f, {229.0f, 116.0f}), moveTo(0.5f, {179.0f, 62.0f}), delay(0.5f))));
 }
 
 void level_screen::addDecorations() {
@@ -101,8 +98,8 @@ void level_screen::addDecorations() {
       ->setAnchorPoint({0.5f, 0.9f});
   shellkit::addSprite(boards_[5], "toy_ob_1.png", {137.0f, 131.0f});
   shellkit::addSprite(boards_[5], "toy_ob_2.png", {114.0f, 91.0f})
-      ->runAction(repeatForever(
-          sequence(moveTo(0.5f, {114.0f, 91.0f}), moveTo(0.5f, {176.0f, 166.0f}))));
+      ->runAction(
+          repeatForever(sequence(moveTo(0.5f, {114.0f, 91.0f}), moveTo(0.5f, {176.0f, 166.0f}))));
   shellkit::addSprite(boards_[6], "popup_fork.png", {69.0f, 148.0f})
       ->runAction(repeatForever(sequence(moveTo(1.0f, {294.0f, 148.0f}), delay(0.5f),
                                          place({69.0f, 148.0f}), delay(0.3f))));
@@ -113,23 +110,22 @@ void level_screen::addDecorations() {
 void level_screen::onTouchBegan(engine::Vec2 at) {
   openPicked(at);
   if (shellkit::hits(moreGames_, at)) {
-    shellkit::click(kBring);
-    Velmora::showMoreApps();
+    shellkit::openMoreApps(kBring);
   }
   if (shellkit::hits(back_, at)) {
     shellkit::click(kBring);
-    engine::Director::instance().replaceScene(Level_Screen_Five::createScene());
+    shellkit::goToWorldMap();
   }
   if (shellkit::hits(video_, at)) {
-    shellkit::click("button_touch.mp3");
-    AdSponsor::showVideoSponsorAds();
+    shellkit::openSponsorVideo();
   }
 }
 
 void level_screen::openPicked(engine::Vec2 at) {
   for (int k = 1; k <= kBoards; ++k) {
     engine::Sprite* board = boards_[k];
-    if (!shellkit::hits(board, at) || board->getOpacity() != kReady || !board->isVisible()) continue;
+    if (!shellkit::hits(board, at) || board->getOpacity() != kReady || !board->isVisible())
+      continue;
     shellkit::click(kBring);
     Which_Level_Tollivan = k;
     board->setOpacity(kChosen);

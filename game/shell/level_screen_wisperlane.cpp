@@ -3,13 +3,11 @@
 #include <string>
 
 #include "app/globals.h"
-#include "bridges/AdSponsor.h"
 #include "bridges/Velmora.h"
 #include "engine/director.h"
 #include "engine/label.h"
 #include "engine/sprite.h"
 #include "shell/ActivityRoutes.h"
-#include "shell/Level_Screen_Five.h"
 #include "shell/ShellKit.h"
 
 namespace {
@@ -22,8 +20,12 @@ constexpr const char* kTouch = "button_touch.mp3";
 
 constexpr engine::Vec2 kRoomTopAt[level_screen_wisperlane::kRooms + 1] = {
     {},
-    {173.48114f, 189.440247f}, {159.664062f, 389.120331f}, {198.044861f, 618.496399f},
-    {512.0f, 718.848389f},     {854.387939f, 585.0f},      {853.03186f, 389.0f},
+    {173.48114f, 189.440247f},
+    {159.664062f, 389.120331f},
+    {198.044861f, 618.496399f},
+    {512.0f, 718.848389f},
+    {854.387939f, 585.0f},
+    {853.03186f, 389.0f},
     {797.398987f, 190.578064f},
 };
 
@@ -36,9 +38,7 @@ engine::ActionPtr rocking() {
 }  // namespace
 
 engine::Scene* level_screen_wisperlane::createScene() {
-  engine::Scene* scene = engine::Scene::create();
-  if (auto* layer = engine::createAutoreleased<level_screen_wisperlane>()) scene->addChild(layer);
-  return scene;
+  return shellkit::sceneWith<level_screen_wisperlane>();
 }
 
 level_screen_wisperlane::~level_screen_wisperlane() {
@@ -63,13 +63,10 @@ bool level_screen_wisperlane::init() {
   back_ = shellkit::addSprite(this, "Back_Button.png", {868.112793f, 700.0f});
   moreGames_ = shellkit::addSprite(this, "More_Games.png", {968.112793f, 700.0f});
   moreGames_->runAction(shellkit::pulse(0.9f, 1.0f));
-  video_ = shellkit::addSprite(this, "YoutubeButton.png", {533.0f, 89.0f}, 12, 0.5f);
-  video_->runAction(shellkit::pulse(0.6f, 0.5f));
+  video_ = shellkit::addVideoButton(this, {533.0f, 89.0f});
 
   shellkit::listenTouches(this, true, [this](engine::Vec2 at) { onTouchBegan(at); });
-  shellkit::listenKeyRelease(this, [] {
-    engine::Director::instance().replaceScene(Level_Screen_Five::createScene());
-  });
+  shellkit::backKeyToWorldMap(this);
   return true;
 }
 
@@ -85,8 +82,8 @@ void level_screen_wisperlane::addCoinPanel() {
 
 void level_screen_wisperlane::addRooms() {
   for (int k = 1; k <= kRooms; ++k) {
-    rooms_[k] = shellkit::addSprite(this, "level_screen_view" + std::to_string(k) + ".png",
-                                    kRoomTopAt[k]);
+    rooms_[k] =
+        shellkit::addSprite(this, "level_screen_view" + std::to_string(k) + ".png", kRoomTopAt[k]);
     rooms_[k]->setAnchorPoint({0.5f, 1.0f});
   }
   for (int k = 1; k <= kRooms; ++k) {
@@ -97,14 +94,13 @@ void level_screen_wisperlane::addRooms() {
 
 void level_screen_wisperlane::onTouchBegan(engine::Vec2 at) {
   if (shellkit::hits(video_, at)) {
-    shellkit::click(kTouch);
-    AdSponsor::showVideoSponsorAds();
+    shellkit::openSponsorVideo();
     return;
   }
   if (shellkit::hits(back_, at)) {  // the handling goes on
     shellkit::click(kTouch);
     Velmora::removeVelmoraRewardListener();
-    engine::Director::instance().replaceScene(Level_Screen_Five::createScene());
+    shellkit::goToWorldMap();
   }
   if (shellkit::hits(moreGames_, at)) {
     shellkit::click(kTouch);

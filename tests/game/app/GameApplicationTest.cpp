@@ -1,5 +1,3 @@
-#include "app/GameApplication.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -7,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "app/GameApplication.h"
 #include "app/globals.h"
 #include "engine/application.h"
 #include "engine/audio.h"
@@ -27,7 +26,8 @@ std::string freshDir() {
 
 std::vector<std::string> storeEvents() {
   std::vector<std::string> out;
-  for (const engine::TraceEvent& e : engine::EventStream::instance().find("store")) out.push_back(e.text);
+  for (const engine::TraceEvent& e : engine::EventStream::instance().find("store"))
+    out.push_back(e.text);
   return out;
 }
 
@@ -42,12 +42,9 @@ TEST_F(Launch, FirstRunWritesItsDefaultsInOrderAndLaterRunsWriteNothing) {
     shelltest::AdHost host;
     ASSERT_TRUE(engine::platform::launch(engine::Size(1920, 1080), &engine::applicationMain));
     const std::vector<std::string> expected = {
-        "set-int \"TotalGameCoin\" 1000", "flush",
-        "set-int \"LevelLockOpen1\" 0",   "flush",
-        "set-int \"LevelLockOpen2\" 0",   "flush",
-        "set-int \"LevelLockOpen3\" 0",   "flush",
-        "set-int \"LevelLockOpen4\" 0",   "flush",
-        "set-int \"LevelLockOpen5\" 0",   "flush",
+        "set-int \"TotalGameCoin\" 1000", "flush", "set-int \"LevelLockOpen1\" 0", "flush",
+        "set-int \"LevelLockOpen2\" 0",   "flush", "set-int \"LevelLockOpen3\" 0", "flush",
+        "set-int \"LevelLockOpen4\" 0",   "flush", "set-int \"LevelLockOpen5\" 0", "flush",
         "set-bool \"isFirst\" true",      "flush"};
     EXPECT_EQ(storeEvents(), expected);
     engine::Store::instance().setInt("TotalGameCoin", 5);
@@ -119,8 +116,14 @@ struct Squeeze : ::testing::Test {
 };
 
 TEST_F(Squeeze, SqueezesOnceWhenTheBannerFirstShowsAndKeepsThatScale) {
-  struct Call { const char* banner; float scaleAfter; };
-  const Call calls[] = {{"0", 1.0f}, {"0", 1.0f}, {"0", 1.0f}, {"90", 1.0f - 90.0f / 1080.0f},
+  struct Call {
+    const char* banner;
+    float scaleAfter;
+  };
+  const Call calls[] = {{"0", 1.0f},
+                        {"0", 1.0f},
+                        {"0", 1.0f},
+                        {"90", 1.0f - 90.0f / 1080.0f},
                         {"50", 1.0f - 90.0f / 1080.0f}};
   for (const Call& c : calls) {
     host.bannerHeight(c.banner);

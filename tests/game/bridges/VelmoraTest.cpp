@@ -1,5 +1,3 @@
-#include "bridges/Velmora.h"
-
 #include <gtest/gtest.h>
 
 #include <climits>
@@ -8,6 +6,7 @@
 
 #include "app/globals.h"
 #include "bridges/AdSponsor.h"
+#include "bridges/Velmora.h"
 #include "engine/director.h"
 #include "engine/testing.h"
 #include "game/shell/ShellTestKit.h"
@@ -25,7 +24,10 @@ void useFrame(float w, float h) {
 TEST(VelmoraReadiness, OnlyTheExactAnswerYesCounts) {
   Driver driver;
   shelltest::AdHost host;
-  struct Case { const char* answer; bool ready; };
+  struct Case {
+    const char* answer;
+    bool ready;
+  };
   for (const Case& c : {Case{"YES", true}, Case{"yes", false}, Case{"YES ", false},
                         Case{" YES", false}, Case{"", false}, Case{"NO", false}}) {
     host.iconReady(false);
@@ -39,11 +41,14 @@ TEST(VelmoraReadiness, OnlyTheExactAnswerYesCounts) {
 }
 
 TEST(VelmoraBannerHeight, ReadsTheLeadingDecimalNumber) {
-  struct Case { const char* text; int height; };
-  for (const Case& c : {Case{"90", 90}, Case{"12px", 12}, Case{"px", 0}, Case{"", 0},
-                        Case{"-5", -5}, Case{"  42\n", 42}, Case{"+7", 7}, Case{"-", 0},
-                        Case{"99999999999", INT_MAX}, Case{"-99999999999", INT_MIN},
-                        Case{"2147483647", INT_MAX}, Case{"-2147483648", INT_MIN}}) {
+  struct Case {
+    const char* text;
+    int height;
+  };
+  for (const Case& c :
+       {Case{"90", 90}, Case{"12px", 12}, Case{"px", 0}, Case{"", 0}, Case{"-5", -5},
+        Case{"  42\n", 42}, Case{"+7", 7}, Case{"-", 0}, Case{"99999999999", INT_MAX},
+        Case{"-99999999999", INT_MIN}, Case{"2147483647", INT_MAX}, Case{"-2147483648", INT_MIN}}) {
     EXPECT_EQ(parseBannerHeight(c.text), c.height) << '"' << c.text << '"';
   }
   Driver driver;
@@ -55,7 +60,11 @@ TEST(VelmoraBannerHeight, ReadsTheLeadingDecimalNumber) {
 }
 
 TEST(VelmoraIconAd, SendsTheBoxInScreenPixelsAndAnEmptyBoxToHide) {
-  struct Case { float frameW, frameH; bool show; const char* sent; };
+  struct Case {
+    float frameW, frameH;
+    bool show;
+    const char* sent;
+  };
   for (const Case& c : {Case{2048, 1536, true, "showIconAd (IIII)V 60 1232 200 200"},
                         Case{1024, 768, true, "showIconAd (IIII)V 30 616 100 100"},
                         Case{1920, 1080, false, "showIconAd (IIII)V 0 1080 0 0"}}) {
@@ -63,16 +72,22 @@ TEST(VelmoraIconAd, SendsTheBoxInScreenPixelsAndAnEmptyBoxToHide) {
     shelltest::AdHost host;
     useFrame(c.frameW, c.frameH);
     driver.clearEvents();
-    if (c.show) Velmora::showIconAd(80, 102, 100, 100);
-    else Velmora::hideIconAd();
-    EXPECT_EQ(shelltest::bridgeCalls(), std::vector<std::string>{std::string("VelmoraBridge ") + c.sent});
+    if (c.show)
+      Velmora::showIconAd(80, 102, 100, 100);
+    else
+      Velmora::hideIconAd();
+    EXPECT_EQ(shelltest::bridgeCalls(),
+              std::vector<std::string>{std::string("VelmoraBridge ") + c.sent});
   }
 }
 
 TEST(Bridges, EachOperationMakesOneCallByItsExactMethodAndDescriptor) {
   Driver driver;
   shelltest::AdHost host;
-  struct Case { std::function<void()> call; const char* sent; };
+  struct Case {
+    std::function<void()> call;
+    const char* sent;
+  };
   const Case cases[] = {
       {[] { Velmora::ShowOverlayAD(); }, "VelmoraBridge ShowAlertAD ()V"},
       {[] { Velmora::showMoreApps(); }, "VelmoraBridge moreApps ()V"},

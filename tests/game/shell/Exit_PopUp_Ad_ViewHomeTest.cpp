@@ -1,5 +1,3 @@
-#include "shell/Exit_PopUp_Ad_ViewHome.h"
-
 #include <gtest/gtest.h>
 
 #include "app/GameApplication.h"
@@ -9,6 +7,7 @@
 #include "engine/input.h"
 #include "engine/testing.h"
 #include "game/shell/ShellTestKit.h"
+#include "shell/Exit_PopUp_Ad_ViewHome.h"
 
 namespace {
 
@@ -35,13 +34,20 @@ struct GoHome : ::testing::Test {
     activity = engine::Layer::create();
     scene->addChild(activity);
     engine::TouchListener* listener = engine::TouchListener::create();
-    listener->onTouchBegan = [this](engine::Touch*, engine::Event*) { ++touchesBelow; return true; };
+    listener->onTouchBegan = [this](engine::Touch*, engine::Event*) {
+      ++touchesBelow;
+      return true;
+    };
     engine::Director::instance().getEventDispatcher().addEventListenerWithSceneGraphPriority(
         listener, activity);
     shelltest::run(scene);
     rubSound = engine::AudioEngine::play2d("button_sound.mp3", true, 1.0f);
     engine::AudioEngine::pause(rubSound);  // paused by the scene itself before the pop-up
     driver.frames(1);
+  }
+  size_t popUps() {
+    return driver.all([](engine::Node* n) { return n->getClassName() == "Exit_PopUp_Ad_ViewHome"; })
+        .size();
   }
   Exit_PopUp_Ad_ViewHome* openPopUp() {
     Exit_PopUp_Ad_ViewHome* popUp = openGoHomePopUp(activity, 100);
@@ -59,7 +65,7 @@ TEST_F(GoHome, OpensOnceWhilePausingSoundsAndTheDirector) {
   EXPECT_EQ(shelltest::countBridge("VelmoraBridge hideBanner ()V"), 1u);
 
   EXPECT_EQ(openGoHomePopUp(activity, 10000), nullptr);  // home button and back key together
-  EXPECT_EQ(driver.findAllByImage("Exit_Popup_Yes.png").size(), 1u);
+  EXPECT_EQ(popUps(), 1u);
 }
 
 TEST_F(GoHome, TheBackdropKeepsTouchesFromTheSceneBelow) {
@@ -84,11 +90,17 @@ TEST_F(GoHome, NoResumesEverythingParksTheButtonsAndResetsItsGuardAfterHalfASeco
   EXPECT_EQ(level_check_var, 0);
 
   ASSERT_NE(openPopUp(), nullptr);  // a new one beside the parked one
-  EXPECT_EQ(driver.findAllByImage("Exit_Popup_Yes.png").size(), 2u);
+  EXPECT_EQ(popUps(), 2u);
 }
 
 TEST_F(GoHome, NoPutsTheIconAdBackBelowTheSqueezedBannerOrForgetsIt) {
-  struct Case { bool ready; const char* banner; float x, y; const char* sent; float keptX, keptY; };
+  struct Case {
+    bool ready;
+    const char* banner;
+    float x, y;
+    const char* sent;
+    float keptX, keptY;
+  };
   const Case cases[] = {
       // 671 - 671 * 90 / 1080 = 615.083; at 1920 x 1080 the box is (56.25, 144.7, 187.5, 140.6).
       {true, "90", 80, 671, "showIconAd (IIII)V 56 144 187 140", 80, 671},

@@ -25,14 +25,27 @@ struct Screen {
 };
 
 const Screen kScreens[] = {
-    {"Level_ScreenSchool", &Level_ScreenSchool::createScene, {46, 722}, {46, 632}, "button_touch123k.mp3"},
-    {"Level_ScreenHome", &Level_ScreenHome::createScene, {52.28f, 710.4f}, {154.14f, 710.4f},
+    {"Level_ScreenSchool",
+     &Level_ScreenSchool::createScene,
+     {46, 722},
+     {46, 632},
+     "button_touch123k.mp3"},
+    {"Level_ScreenHome",
+     &Level_ScreenHome::createScene,
+     {52.28f, 710.4f},
+     {154.14f, 710.4f},
      "button_touch123k.mp3"},
     {"level_screen", &level_screen::createScene, {57, 710}, {140, 710}, "bring2.mp3"},
-    {"LevelScene", &LevelScene::createScene, {875.32f, 710}, {975.32f, 710},
+    {"LevelScene",
+     &LevelScene::createScene,
+     {875.32f, 710},
+     {975.32f, 710},
      "button_touch123k.mp3"},
-    {"level_screen_wisperlane", &level_screen_wisperlane::createScene, {868.11f, 700},
-     {968.11f, 700}, "button_touch.mp3"},
+    {"level_screen_wisperlane",
+     &level_screen_wisperlane::createScene,
+     {868.11f, 700},
+     {968.11f, 700},
+     "button_touch.mp3"},
 };
 
 struct LevelScreens : ::testing::Test {

@@ -1,11 +1,10 @@
-#include "shell/Level_ScreenHome.h"
-
 #include <gtest/gtest.h>
 
 #include "app/globals.h"
 #include "engine/director.h"
 #include "engine/testing.h"
 #include "game/shell/ShellTestKit.h"
+#include "shell/Level_ScreenHome.h"
 
 namespace {
 

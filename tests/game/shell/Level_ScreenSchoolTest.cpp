@@ -1,11 +1,10 @@
-#include "shell/Level_ScreenSchool.h"
-
 #include <gtest/gtest.h>
 
 #include "app/globals.h"
 #include "engine/director.h"
 #include "engine/testing.h"
 #include "game/shell/ShellTestKit.h"
+#include "shell/Level_ScreenSchool.h"
 
 namespace {
 
@@ -25,13 +24,13 @@ struct SchoolLevels : ::testing::Test {
 TEST_F(SchoolLevels, APictureStoresItsLevelAsksForAdsAndOpensTheActivity) {
   RoutedStandIn::routeAt(1, 4);
   open();
-  engine::Node* picture = driver.findByImage("0004k.png");
+  const engine::RefPtr<engine::Node> picture =
+      driver.findByImage("0004k.png");   // outlives the screen
   driver.touchBegan({525.82f, 420.0f});  // the middle picture hangs from near its top
   EXPECT_EQ(Which_Level_School, 4);
   EXPECT_EQ(picture->getOpacity(), 254);
-  EXPECT_EQ(shelltest::bridgeCalls(),
-            (std::vector<std::string>{"VelmoraBridge interstitialAd ()V",
-                                      "VelmoraBridge bannerAdTop ()V"}));
+  EXPECT_EQ(shelltest::bridgeCalls(), (std::vector<std::string>{"VelmoraBridge interstitialAd ()V",
+                                                                "VelmoraBridge bannerAdTop ()V"}));
   EXPECT_EQ(driver.sceneClass(), "RoutedStandIn");
 }
 

@@ -1,5 +1,3 @@
-#include "shell/Level_Screen_Five.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
@@ -9,6 +7,7 @@
 #include "engine/director.h"
 #include "engine/testing.h"
 #include "game/shell/ShellTestKit.h"
+#include "shell/Level_Screen_Five.h"
 
 namespace {
 
@@ -32,8 +31,9 @@ struct WorldMap : ::testing::Test {
 };
 
 TEST_F(WorldMap, EachPictureOpensItsWorldsLevelScreenAfterItsSquash) {
-  const char* screens[] = {"", "Level_ScreenSchool", "Level_ScreenHome", "level_screen",
-                           "LevelScene", "level_screen_wisperlane"};
+  const char* screens[] = {
+      "",           "Level_ScreenSchool",     "Level_ScreenHome", "level_screen",
+      "LevelScene", "level_screen_wisperlane"};
   for (int world = 1; world <= 5; ++world) {
     open();
     driver.clearEvents();

@@ -1,5 +1,3 @@
-#include "shell/Loading_ADHome.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
@@ -9,6 +7,7 @@
 #include "engine/label.h"
 #include "engine/testing.h"
 #include "game/shell/ShellTestKit.h"
+#include "shell/Loading_ADHome.h"
 
 namespace {
 
@@ -24,7 +23,8 @@ struct LoadingAd : ::testing::Test {
   }
   engine::Label* percent() {
     for (engine::Node* n : driver.all([](engine::Node* n) { return n->getClassName() == "Label"; }))
-      if (static_cast<engine::Label*>(n)->getFontSize() == 40.0f) return static_cast<engine::Label*>(n);
+      if (static_cast<engine::Label*>(n)->getFontSize() == 40.0f)
+        return static_cast<engine::Label*>(n);
     return nullptr;
   }
   float secondsUntil(const std::string& screen) {
@@ -64,11 +64,11 @@ TEST_F(LoadingAd, AsksForTheArmedRateUsPromptOnceAtFiftyTwoPerCent) {
   RoutedStandIn::routeAt(1, 2);
   RateUsManage = true;
   open();
-  driver.seconds(4.6f);
-  EXPECT_EQ(shelltest::countBridge("AppActivity Review_Popup"), 0u);
-  driver.seconds(0.1f);
-  EXPECT_EQ(shelltest::countBridge("AppActivity Review_Popup ()V"), 1u);
-  EXPECT_EQ(percent()->getString(), " 54%");
+  const double opened = engine::Director::instance().getTotalTime();
+  ASSERT_TRUE(driver.runUntil(
+      [] { return shelltest::countBridge("AppActivity Review_Popup ()V") == 1; }, 8.0f));
+  EXPECT_NEAR(engine::Director::instance().getTotalTime() - opened, 4.7, 0.05);
+  EXPECT_EQ(percent()->getString(), " 54%");  // the tick that found 52
   secondsUntil("RoutedStandIn");
   EXPECT_EQ(shelltest::countBridge("AppActivity Review_Popup"), 1u);
 
@@ -101,10 +101,14 @@ TEST_F(LoadingAd, OpensWisperlaneRoomsWithACrossFade) {
 }
 
 TEST_F(LoadingAd, WithoutARouteGoesBackToTheWorldsScreenInsteadOfStandingForEver) {
-  struct Case { int world; int level; const char* screen; };
-  for (const Case& c : {Case{3, 7, "level_screen"}, Case{3, 3, "level_screen"},
-                        Case{1, 9, "Level_ScreenSchool"}, Case{9, 1, "Level_Screen_Five"},
-                        Case{0, 0, "Level_Screen_Five"}}) {
+  struct Case {
+    int world;
+    int level;
+    const char* screen;
+  };
+  for (const Case& c :
+       {Case{3, 7, "level_screen"}, Case{3, 3, "level_screen"}, Case{1, 9, "Level_ScreenSchool"},
+        Case{9, 1, "Level_Screen_Five"}, Case{0, 0, "Level_Screen_Five"}}) {
     Which_Game = c.world;
     if (int* level = routes::levelVariable(c.world)) *level = c.level;
     open();

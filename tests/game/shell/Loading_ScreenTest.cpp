@@ -1,5 +1,3 @@
-#include "shell/Loading_Screen.h"
-
 #include <gtest/gtest.h>
 
 #include "app/globals.h"
@@ -9,6 +7,7 @@
 #include "engine/store.h"
 #include "engine/testing.h"
 #include "game/shell/ShellTestKit.h"
+#include "shell/Loading_Screen.h"
 
 namespace {
 
@@ -22,9 +21,7 @@ struct TitleScreen : ::testing::Test {
     shelltest::run(Loading_Screen::createScene());
     driver.frames(1);
   }
-  engine::Label* percent() {
-    return static_cast<engine::Label*>(driver.findByClass("Label"));
-  }
+  engine::Label* percent() { return static_cast<engine::Label*>(driver.findByClass("Label")); }
   // Seconds from the screen's first frame until the world map replaces it.
   float secondsUntilWorldMap() {
     float t = 0;
@@ -39,7 +36,7 @@ struct TitleScreen : ::testing::Test {
 TEST_F(TitleScreen, SlowFillOpensTheWorldMapAfterAboutSixtyThreeSeconds) {
   open();
   EXPECT_FLOAT_EQ(percent()->getScale(), 0.0f);  // the initial "0" is never seen
-  driver.seconds(3.15f);                          // 2.5 s entrance, first tick 0.6 s later
+  driver.seconds(3.15f);                         // 2.5 s entrance, first tick 0.6 s later
   EXPECT_EQ(percent()->getString(), "1 %");
   EXPECT_FLOAT_EQ(percent()->getScale(), 1.0f);
   EXPECT_EQ(shelltest::countBridge("AppActivity AppOpenMethod"), 0u);

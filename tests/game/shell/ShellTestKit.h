@@ -49,7 +49,8 @@ class AdHost {
 // The bridge calls of the trace, each "CLASS METHOD DESCRIPTOR [ARGS]".
 inline std::vector<std::string> bridgeCalls() {
   std::vector<std::string> out;
-  for (const engine::TraceEvent& e : engine::EventStream::instance().find("bridge")) out.push_back(e.text);
+  for (const engine::TraceEvent& e : engine::EventStream::instance().find("bridge"))
+    out.push_back(e.text);
   return out;
 }
 
@@ -79,8 +80,10 @@ inline size_t countSound(const std::string& file) {
 // Shows the scene: the first one runs, later ones replace (at the end of the next frame).
 inline void run(engine::Scene* scene) {
   engine::Director& director = engine::Director::instance();
-  if (director.getRunningScene() == nullptr) director.runWithScene(scene);
-  else director.replaceScene(scene);
+  if (director.getRunningScene() == nullptr)
+    director.runWithScene(scene);
+  else
+    director.replaceScene(scene);
 }
 
 // A registered rewarded-video listener that does nothing, to see who removes it.

@@ -1,11 +1,10 @@
-#include "shell/level_screen.h"
-
 #include <gtest/gtest.h>
 
 #include "app/globals.h"
 #include "engine/director.h"
 #include "engine/testing.h"
 #include "game/shell/ShellTestKit.h"
+#include "shell/level_screen.h"
 
 namespace {
 
@@ -34,9 +33,11 @@ TEST_F(TollivanLevels, OnlyFourBoardsStandOnScreen) {
 TEST_F(TollivanLevels, ABoardOpensItsActivityAndIsMarked) {
   RoutedStandIn::routeAt(3, 5);
   open();
+  const engine::RefPtr<engine::Node> board =
+      driver.findByImage("popup_5.png");  // outlives the screen
   driver.touchBegan({858.96f, 500.0f});
   EXPECT_EQ(Which_Level_Tollivan, 5);
-  EXPECT_EQ(driver.findByImage("popup_5.png")->getOpacity(), 253);
+  EXPECT_EQ(board->getOpacity(), 253);
   EXPECT_EQ(shelltest::countSound("bring2.mp3"), 1u);
   driver.touchEnded({858.96f, 500.0f});
   EXPECT_EQ(driver.sceneClass(), "RoutedStandIn");

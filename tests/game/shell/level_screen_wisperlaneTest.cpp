@@ -1,5 +1,3 @@
-#include "shell/level_screen_wisperlane.h"
-
 #include <gtest/gtest.h>
 
 #include "app/globals.h"
@@ -7,6 +5,7 @@
 #include "engine/label.h"
 #include "engine/testing.h"
 #include "game/shell/ShellTestKit.h"
+#include "shell/level_screen_wisperlane.h"
 
 namespace {
 
@@ -34,7 +33,11 @@ TEST_F(WisperlaneLevels, ShowsTheCoinTotalAndResetsTheShopStory) {
 }
 
 TEST_F(WisperlaneLevels, TheKitchenOpensWithoutATopBannerAndTheOthersWithOne) {
-  struct Case { int room; engine::Vec2 at; size_t banners; };
+  struct Case {
+    int room;
+    engine::Vec2 at;
+    size_t banners;
+  };
   for (const Case& c : {Case{1, {173.48f, 120.0f}, 0}, Case{6, {853.03f, 300.0f}, 1}}) {
     RoutedStandIn::routeAt(5, c.room, engine::Transition::crossFade(1.0f));
     open();

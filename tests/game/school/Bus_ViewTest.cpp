@@ -160,6 +160,15 @@ TEST_F(BusTest, ReleasingTheSpongeKeepsTheFoamAndTheBar) {
   EXPECT_EQ(play.step(), 5);
   EXPECT_EQ(d.count("sound", "stop-all"), 1u);
   EXPECT_EQ(played(d, "general_tools_back_to_place123k.mp3"), 1u);
+  // Taken again while it still flies back: no rub sound until a move finds it at rest.
+  d.touchBegan(play.centre("sponge_thumb2k.png"));
+  ASSERT_EQ(play.step(), 6);
+  d.touchMoved({300, 300});
+  EXPECT_EQ(played(d, "ointment_rubbingk.mp3"), 1u);
+  d.seconds(0.6f);
+  d.touchMoved({300, 300});
+  EXPECT_EQ(played(d, "ointment_rubbingk.mp3"), 2u);
+  d.touchEnded({300, 300});
   d.seconds(0.6f);
   EXPECT_EQ(grownFoam(), grown);
   EXPECT_FLOAT_EQ(bar(7)->getPercentage(), percent);

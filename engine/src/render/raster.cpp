@@ -11,6 +11,24 @@ namespace {
 // x * y / 255 for bytes, exact at 0 and 255.
 inline uint32_t mul8(uint32_t x, uint32_t y) { return (x * (y + 1)) >> 8; }
 
+// x / 255, rounded, for x up to 255 * 255 * 2.
+inline uint8_t div255(uint32_t x) {
+  x += 128;
+  return uint8_t((x + (x >> 8)) >> 8);
+}
+
+// Source colour (packed 0x00BBGGRR) at alpha a over an opaque destination pixel, two channels
+// per multiply.
+inline void overOpaque(uint8_t* d, uint32_t src, uint32_t a) {
+  uint32_t dst;
+  std::memcpy(&dst, d, 4);
+  uint32_t w = a + (a >> 7), iw = 256 - w;
+  uint32_t rb = (((src & 0xFF00FFu) * w + (dst & 0xFF00FFu) * iw) >> 8) & 0xFF00FFu;
+  uint32_t g = (((src & 0xFF00u) * w + (dst & 0xFF00u) * iw) >> 8) & 0xFF00u;
+  uint32_t out = rb | g | 0xFF000000u;
+  std::memcpy(d, &out, 4);
+}
+
 struct Texel {
   uint32_t r, g, b, a;
 };
@@ -26,9 +44,7 @@ inline void writeOver(uint8_t* d, const Texel& s) {
   }
   uint32_t inv = 255 - s.a;
   if (da == 255) {
-    d[0] = uint8_t((s.r * s.a + d[0] * inv + 127) / 255);
-    d[1] = uint8_t((s.g * s.a + d[1] * inv + 127) / 255);
-    d[2] = uint8_t((s.b * s.a + d[2] * inv + 127) / 255);
+    overOpaque(d, s.r | (s.g << 8) | (s.b << 16), s.a);
     return;
   }
   uint32_t dw = da * inv;  // destination weight, scaled by 255
@@ -72,20 +88,76 @@ inline void writeAdd(uint8_t* d, const Texel& s) {
 }
 
 // ---- sampling ----
+// Source coordinates step in 32.32 fixed point along a span.
+
+constexpr int kFrac = 32;
+constexpr int64_t kOne = int64_t(1) << kFrac;
+constexpr int64_t kHalf = kOne >> 1;
+
+inline int64_t toFixed(double v) { return int64_t(std::llround(v * double(kOne))); }
+inline double fromFixed(int64_t v) { return double(v) / double(kOne); }
+inline int texelIndex(int64_t v, int size) { return std::clamp(int(v >> kFrac), 0, size - 1); }
+inline uint32_t weight8(int64_t v) { return uint32_t((v >> (kFrac - 8)) & 0xFF); }
+
+inline Texel tinted(const uint8_t* p, const Paint& paint) {
+  return {mul8(p[0], paint.r), mul8(p[1], paint.g), mul8(p[2], paint.b), mul8(p[3], paint.a)};
+}
 
 struct SolidSampler {
   Texel colour;
-  Texel operator()(double, double) const { return colour; }
+  Texel operator()(int64_t, int64_t) const { return colour; }
 };
 
 struct NearestSampler {
   const Image* image;
   Paint paint;
-  Texel operator()(double u, double v) const {
-    int x = std::clamp(int(std::floor(u)), 0, image->width - 1);
-    int y = std::clamp(int(std::floor(v)), 0, image->height - 1);
-    const uint8_t* p = image->pixel(x, y);
-    return {mul8(p[0], paint.r), mul8(p[1], paint.g), mul8(p[2], paint.b), mul8(p[3], paint.a)};
+  Texel operator()(int64_t u, int64_t v) const {
+    return tinted(image->pixel(texelIndex(u, image->width), texelIndex(v, image->height)), paint);
+  }
+};
+
+// Four texels around a source point and their weights (summing to 65536).
+struct Taps {
+  const uint8_t* p[4];
+  uint32_t w[4];
+};
+
+inline Taps tapsAt(const Image& img, int64_t u, int64_t v) {
+  int64_t fu = u - kHalf, fv = v - kHalf;
+  uint32_t wx = weight8(fu), wy = weight8(fv);
+  int x0 = std::clamp(int(fu >> kFrac), 0, img.width - 1), x1 = std::min(x0 + 1, img.width - 1);
+  int y0 = std::clamp(int(fv >> kFrac), 0, img.height - 1), y1 = std::min(y0 + 1, img.height - 1);
+  if (fu < 0) x1 = x0;
+  if (fv < 0) y1 = y0;
+  return {{img.pixel(x0, y0), img.pixel(x1, y0), img.pixel(x0, y1), img.pixel(x1, y1)},
+          {(256 - wx) * (256 - wy), wx * (256 - wy), (256 - wx) * wy, wx * wy}};
+}
+
+// Bilinear for opaque pictures: a plain weighted mean, two channels per multiply.
+inline uint32_t lerpPacked(uint32_t a, uint32_t b, uint32_t w) {
+  uint32_t rb = (((a & 0xFF00FFu) * (256 - w) + (b & 0xFF00FFu) * w) >> 8) & 0xFF00FFu;
+  uint32_t g = ((((a >> 8) & 0xFFu) * (256 - w) + ((b >> 8) & 0xFFu) * w) >> 8) & 0xFFu;
+  return rb | (g << 8);
+}
+
+struct OpaqueBilinearSampler {
+  const Image* image;
+  Paint paint;
+  Texel operator()(int64_t u, int64_t v) const {
+    int64_t fu = u - kHalf, fv = v - kHalf;
+    uint32_t wx = weight8(fu), wy = weight8(fv);
+    const Image& img = *image;
+    int x0 = std::clamp(int(fu >> kFrac), 0, img.width - 1), x1 = std::min(x0 + 1, img.width - 1);
+    int y0 = std::clamp(int(fv >> kFrac), 0, img.height - 1), y1 = std::min(y0 + 1, img.height - 1);
+    if (fu < 0) x1 = x0;
+    if (fv < 0) y1 = y0;
+    uint32_t p00, p10, p01, p11;
+    std::memcpy(&p00, img.pixel(x0, y0), 4);
+    std::memcpy(&p10, img.pixel(x1, y0), 4);
+    std::memcpy(&p01, img.pixel(x0, y1), 4);
+    std::memcpy(&p11, img.pixel(x1, y1), 4);
+    uint32_t c = lerpPacked(lerpPacked(p00, p10, wx), lerpPacked(p01, p11, wx), wy);
+    return {mul8(c & 0xFF, paint.r), mul8((c >> 8) & 0xFF, paint.g), mul8((c >> 16) & 0xFF, paint.b), paint.a};
   }
 };
 
@@ -93,28 +165,22 @@ struct NearestSampler {
 struct BilinearSampler {
   const Image* image;
   Paint paint;
-  Texel operator()(double u, double v) const {
-    double fu = u - 0.5, fv = v - 0.5;
-    double flu = std::floor(fu), flv = std::floor(fv);
-    uint32_t wx = uint32_t((fu - flu) * 256.0), wy = uint32_t((fv - flv) * 256.0);
-    int x0 = std::clamp(int(flu), 0, image->width - 1), x1 = std::clamp(int(flu) + 1, 0, image->width - 1);
-    int y0 = std::clamp(int(flv), 0, image->height - 1), y1 = std::clamp(int(flv) + 1, 0, image->height - 1);
-    const uint8_t* p[4] = {image->pixel(x0, y0), image->pixel(x1, y0), image->pixel(x0, y1), image->pixel(x1, y1)};
-    uint32_t w[4] = {(256 - wx) * (256 - wy), wx * (256 - wy), (256 - wx) * wy, wx * wy};  // sum 65536
-    uint32_t a = 0, r = 0, g = 0, b = 0;
+  Texel operator()(int64_t u, int64_t v) const {
+    Taps t = tapsAt(*image, u, v);
+    uint64_t a = 0, r = 0, g = 0, b = 0;
     for (int i = 0; i < 4; ++i) {
-      uint32_t wa = w[i] * p[i][3];  // up to 65536*255
+      uint64_t wa = uint64_t(t.w[i]) * t.p[i][3];  // up to 65536 * 255
       a += wa;
-      r += uint32_t((uint64_t(wa) * p[i][0]) >> 8);
-      g += uint32_t((uint64_t(wa) * p[i][1]) >> 8);
-      b += uint32_t((uint64_t(wa) * p[i][2]) >> 8);
+      r += wa * t.p[i][0];
+      g += wa * t.p[i][1];
+      b += wa * t.p[i][2];
     }
     if (a == 0) return {0, 0, 0, 0};
-    uint32_t alpha = a >> 16;
-    Texel t{std::min<uint32_t>(255, uint32_t((uint64_t(r) << 8) / a)),
-            std::min<uint32_t>(255, uint32_t((uint64_t(g) << 8) / a)),
-            std::min<uint32_t>(255, uint32_t((uint64_t(b) << 8) / a)), alpha};
-    return {mul8(t.r, paint.r), mul8(t.g, paint.g), mul8(t.b, paint.b), mul8(t.a, paint.a)};
+    uint32_t alpha = uint32_t((a + 32768) >> 16);
+    if (alpha == 0) return {0, 0, 0, 0};
+    auto straight = [a](uint64_t c) { return uint32_t(std::min<uint64_t>(255, (c + a / 2) / a)); };
+    return {mul8(straight(r), paint.r), mul8(straight(g), paint.g), mul8(straight(b), paint.b),
+            mul8(std::min<uint32_t>(alpha, 255), paint.a)};
   }
 };
 
@@ -126,11 +192,10 @@ struct CoverageSampler {
     if (x < 0 || y < 0 || x >= w || y >= h) return 0;
     return cov[size_t(y) * w + x];
   }
-  Texel operator()(double u, double v) const {
-    double fu = u - 0.5, fv = v - 0.5;
-    double flu = std::floor(fu), flv = std::floor(fv);
-    uint32_t wx = uint32_t((fu - flu) * 256.0), wy = uint32_t((fv - flv) * 256.0);
-    int x = int(flu), y = int(flv);
+  Texel operator()(int64_t u, int64_t v) const {
+    int64_t fu = u - kHalf, fv = v - kHalf;
+    uint32_t wx = weight8(fu), wy = weight8(fv);
+    int x = int(fu >> kFrac), y = int(fv >> kFrac);
     uint32_t c = (at(x, y) * (256 - wx) * (256 - wy) + at(x + 1, y) * wx * (256 - wy) +
                   at(x, y + 1) * (256 - wx) * wy + at(x + 1, y + 1) * wx * wy) >> 16;
     return {paint.r, paint.g, paint.b, mul8(c, paint.a)};
@@ -216,6 +281,7 @@ void fillRows(Surface& s, int rowBegin, int rowEnd, const Mapping& m, const Rect
               const Sampler& sample, const Shape& shape, Writer write) {
   double lo_u = r.getMinX(), hi_u = r.getMaxX(), lo_v = r.getMinY(), hi_v = r.getMaxY();
   bool shaped = shape.kind != Shape::Kind::None;
+  int64_t du = toFixed(m.dudx), dv = toFixed(m.dvdx);
   for (int y = rowBegin; y < rowEnd; ++y) {
     double ru = m.u0 + m.dudy * y, rv = m.v0 + m.dvdy * y;
     double a1, b1, a2, b2;
@@ -226,10 +292,10 @@ void fillRows(Surface& s, int rowBegin, int rowEnd, const Mapping& m, const Rect
     if (xBegin >= xEnd) continue;
     size_t rowIndex = size_t(y) * s.width;
     const uint8_t* clip = s.clip ? s.clip + rowIndex : nullptr;
-    for (int x = xBegin; x < xEnd; ++x) {
+    int64_t u = toFixed(ru + m.dudx * xBegin), v = toFixed(rv + m.dvdx * xBegin);
+    for (int x = xBegin; x < xEnd; ++x, u += du, v += dv) {
       if (clip && !clip[x]) continue;
-      double u = ru + m.dudx * x, v = rv + m.dvdx * x;
-      if (shaped && !insideShape(shape, u, v)) continue;
+      if (shaped && !insideShape(shape, fromFixed(u), fromFixed(v))) continue;
       write(rowIndex + size_t(x), sample(u, v));
     }
   }
@@ -290,6 +356,54 @@ bool tryCopyRows(Surface& s, int rowBegin, int rowEnd, const Mapping& m, const R
   return true;
 }
 
+// Ordinary drawing of an untinted picture onto an opaque surface (the frame), nearest sampling:
+// packed pixels, one blend per texel with no per-channel unpacking.
+bool tryOverOpaqueSurface(Surface& s, int rowBegin, int rowEnd, const Mapping& m, const Rect& r,
+                          const Source& src, const Paint& p, const Shape& shape, bool nearest) {
+  if (!s.opaque || !src.image || !nearest || s.clip || shape.kind != Shape::Kind::None) return false;
+  if (p.blend != Blend::Over || p.r != 255 || p.g != 255 || p.b != 255) return false;
+  const Image& img = *src.image;
+  const uint32_t pa = p.a;
+  const bool rowWalk = m.dvdx == 0.0 && std::abs(m.dudx) == 1.0;
+  const int64_t du = toFixed(m.dudx), dv = toFixed(m.dvdx);
+  const double lo_u = r.getMinX(), hi_u = r.getMaxX(), lo_v = r.getMinY(), hi_v = r.getMaxY();
+  for (int y = rowBegin; y < rowEnd; ++y) {
+    double ru = m.u0 + m.dudy * y, rv = m.v0 + m.dvdy * y;
+    double a1, b1, a2, b2;
+    if (!linearInterval(ru, m.dudx, lo_u, hi_u, a1, b1)) continue;
+    if (!linearInterval(rv, m.dvdx, lo_v, hi_v, a2, b2)) continue;
+    int xBegin = clampToInt(std::ceil(std::max(a1, a2)), 0, s.width);
+    int xEnd = clampToInt(std::ceil(std::min(b1, b2)), 0, s.width);
+    if (xBegin >= xEnd) continue;
+    uint8_t* d = s.rgba + (size_t(y) * s.width + xBegin) * 4;
+    int64_t u = toFixed(ru + m.dudx * xBegin), v = toFixed(rv + m.dvdx * xBegin);
+    auto put = [pa](uint8_t* dp, const uint8_t* sp) {
+      uint32_t t;
+      std::memcpy(&t, sp, 4);
+      uint32_t a = mul8(t >> 24, pa);
+      if (a == 255) {
+        std::memcpy(dp, &t, 4);
+      } else if (a != 0) {
+        overOpaque(dp, t & 0xFFFFFFu, a);
+      }
+    };
+    if (rowWalk) {
+      int sy = texelIndex(v, img.height);
+      int step = m.dudx > 0 ? 1 : -1;
+      int sx = texelIndex(u, img.width);
+      const uint8_t* rowStart = img.pixel(0, sy);
+      for (int x = xBegin; x < xEnd; ++x, d += 4) {
+        put(d, rowStart + size_t(std::clamp(sx, 0, img.width - 1)) * 4);
+        sx += step;
+      }
+    } else {
+      for (int x = xBegin; x < xEnd; ++x, d += 4, u += du, v += dv)
+        put(d, img.pixel(texelIndex(u, img.width), texelIndex(v, img.height)));
+    }
+  }
+  return true;
+}
+
 }  // namespace
 
 void blendPixel(uint8_t* dst, uint8_t r, uint8_t g, uint8_t b, uint8_t a, Blend blend) {
@@ -336,14 +450,17 @@ void drawQuad(Surface& s, const AffineTransform& t, const Rect& r, const Source&
   if (!std::isfinite(m.u0) || !std::isfinite(m.v0)) return;
 
   if (tryCopyRows(s, rowBegin, rowEnd, m, r, src, p, shape)) return;
+  bool unscaled = m.dvdx == 0.0 && m.dudy == 0.0 && std::abs(m.dudx) == 1.0 && std::abs(m.dvdy) == 1.0;
+  if (tryOverOpaqueSurface(s, rowBegin, rowEnd, m, r, src, p, shape, src.nearest || unscaled)) return;
 
   if (src.coverage) {
     fillWithBlend(s, rowBegin, rowEnd, m, r, CoverageSampler{src.coverage, src.covWidth, src.covHeight, p},
                   shape, p.blend);
   } else if (src.image) {
-    bool unscaled = m.dvdx == 0.0 && m.dudy == 0.0 && std::abs(m.dudx) == 1.0 && std::abs(m.dvdy) == 1.0;
     if (src.nearest || unscaled) {
       fillWithBlend(s, rowBegin, rowEnd, m, r, NearestSampler{src.image, p}, shape, p.blend);
+    } else if (src.opaque) {
+      fillWithBlend(s, rowBegin, rowEnd, m, r, OpaqueBilinearSampler{src.image, p}, shape, p.blend);
     } else {
       fillWithBlend(s, rowBegin, rowEnd, m, r, BilinearSampler{src.image, p}, shape, p.blend);
     }

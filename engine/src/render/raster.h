@@ -25,6 +25,8 @@ struct Surface {
   uint8_t* rgba = nullptr;
   int width = 0;
   int height = 0;
+  // Every pixel has alpha 255 and stays so (the frame): ordinary drawing takes a faster path.
+  bool opaque = false;
   const uint8_t* clip = nullptr;  // width*height bytes, non-zero where drawing may land
   // Mark mode: pixels whose drawn alpha exceeds the threshold (any covered pixel when
   // markAnyCoverage) get 1 in `mark`.
@@ -32,7 +34,13 @@ struct Surface {
   uint8_t markThreshold = 0;
   bool markAnyCoverage = false;
 
-  static Surface of(Image& image) { return Surface{image.rgba.data(), image.width, image.height}; }
+  static Surface of(Image& image) {
+    Surface s;
+    s.rgba = image.rgba.data();
+    s.width = image.width;
+    s.height = image.height;
+    return s;
+  }
 };
 
 // What a quad samples. Source space: x to the right and y down the rows of the image (texels);

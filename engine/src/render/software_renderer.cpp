@@ -62,9 +62,13 @@ void allocate(Image& img, int w, int h) {
 
 void fillImage(Image& img, uint8_t r, uint8_t g, uint8_t b, uint8_t a) {
   if (a == 0) r = g = b = 0;
-  for (size_t i = 0; i + 3 < img.rgba.size(); i += 4) {
-    img.rgba[i] = r; img.rgba[i + 1] = g; img.rgba[i + 2] = b; img.rgba[i + 3] = a;
-  }
+  const uint8_t px[4] = {r, g, b, a};
+  uint32_t packed;
+  std::memcpy(&packed, px, 4);
+  size_t n = img.rgba.size() / 4;
+  std::vector<uint32_t> row(size_t(std::max(img.width, 1)), packed);
+  for (size_t i = 0; i < n; i += row.size())
+    std::memcpy(&img.rgba[i * 4], row.data(), std::min(row.size(), n - i) * 4);
 }
 
 std::string baseName(const std::string& path) {
@@ -107,6 +111,7 @@ void SoftwareRenderer::drawSceneInto(Scene* scene, Image& into) {
   designToFrame.ty = float(into.height);
   Target target;
   target.surface = raster::Surface::of(into);
+  target.surface.opaque = true;
   walk(target, *scene, designToFrame);
 }
 
@@ -372,9 +377,7 @@ void SoftwareRenderer::visit(SkeletonNode& node) {
     if (std::abs(det) < 1e-9) return;
     Rect box = local.inverted().apply(node.getBoundingBox());
     if (!(box.size.width >= 1) || !(box.size.height >= 1)) box = Rect(-40, -40, 80, 80);
-    SkeletonNode::TrackEntry* entry = node.getCurrent(0);
-    std::string text = baseName(node.getFile()) + (entry ? " " + entry->animation : std::string());
-    drawCardText(node.getFile(), text, current_, box, node.getDisplayedOpacity());
+    drawCardText(node.getFile(), baseName(node.getFile()), current_, box, node.getDisplayedOpacity());
   });
 }
 
@@ -434,7 +437,7 @@ void SoftwareRenderer::drawTexture(Texture2D* tex, const AffineTransform& nodeTo
   float iw = float(img->width), ih = float(img->height);
   raster::Source src;
   src.image = img;
-  src.nearest = tex->isNearest();
+  src.nearest = tex->isNearest() || opaque;  // cards are flat colour: nearest looks the same, costs less
   src.opaque = opaque;
   AffineTransform t = texelsToNode(iw, ih, content.width, content.height, flipX, flipY).then(nodeToSurface);
   raster::drawQuad(target_->surface, t, uvBar ? *uvBar : Rect(0, 0, iw, ih), src, p, shape ? *shape : raster::Shape());

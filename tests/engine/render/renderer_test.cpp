@@ -1,0 +1,347 @@
+// The renderer over real nodes, drawn into tiny render textures (design units land 1:1 on their
+// pixels) or into a small frame.
+#include "render/software_renderer.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <functional>
+
+#include "engine/engine.h"
+#include "engine/testing.h"
+
+namespace engine {
+namespace {
+
+using Px = std::array<int, 4>;
+
+Image solidImage(int w, int h, Px c) {
+  Image img;
+  img.width = w;
+  img.height = h;
+  img.rgba.resize(size_t(w) * h * 4);
+  for (size_t i = 0; i < img.rgba.size(); i += 4)
+    for (int k = 0; k < 4; ++k) img.rgba[i + k] = uint8_t(c[k]);
+  return img;
+}
+
+Px pixel(const Image& img, int x, int y) {
+  const uint8_t* p = img.pixel(x, y);
+  return {p[0], p[1], p[2], p[3]};
+}
+
+int opaqueCount(const Image& img) {
+  int n = 0;
+  for (size_t i = 3; i < img.rgba.size(); i += 4) n += img.rgba[i] == 255;
+  return n;
+}
+
+const Px kRed{255, 0, 0, 255}, kBlue{0, 0, 255, 255}, kWhite{255, 255, 255, 255}, kClear{0, 0, 0, 0};
+
+class RendererTest : public ::testing::Test {
+ protected:
+  testing::Driver driver{Size(64, 48)};
+
+  void SetUp() override {
+    Director::instance().setRenderBackend(defaultRenderBackend());
+    Director::instance().setViewAttached(true);
+  }
+  void TearDown() override {
+    Director::instance().setViewAttached(false);
+    Director::instance().setRenderBackend(nullptr);
+  }
+
+  // Draws the nodes (not part of any scene) into a fresh w x h target; the picture the right way up.
+  Image drawn(int w, int h, std::initializer_list<Node*> nodes) {
+    RenderTexture* rt = RenderTexture::create(w, h);
+    rt->retain();
+    rt->beginWithClear(0, 0, 0, 0);
+    for (Node* n : nodes) n->visit();
+    rt->end();
+    Image img = rt->newImage();
+    rt->release();
+    return img;
+  }
+
+  static Sprite* spriteOf(const std::string& name, Image img, Vec2 at) {
+    int w = img.width, h = img.height;
+    Sprite* s = Sprite::createWithTexture(Texture2D::create(name, w, h, std::move(img)));
+    s->setPosition(at);
+    return s;
+  }
+};
+
+TEST_F(RendererTest, FlippedSpriteIsFlipped) {
+  Image redBlue = solidImage(2, 1, kRed);
+  redBlue.pixel(1, 0)[0] = 0;
+  redBlue.pixel(1, 0)[2] = 255;
+  Sprite* s = spriteOf("rb", redBlue, Vec2(2, 1));
+  s->setScale(2);
+  Image plain = drawn(4, 2, {s});
+  EXPECT_EQ(pixel(plain, 0, 0), kRed);
+  EXPECT_EQ(pixel(plain, 3, 1), kBlue);
+  s->setFlippedX(true);
+  Image flipped = drawn(4, 2, {s});
+  EXPECT_EQ(pixel(flipped, 0, 1), kBlue);
+  EXPECT_EQ(pixel(flipped, 3, 0), kRed);
+
+  // Top row red, bottom row blue; flipped vertically the blue row is on top.
+  Image topBottom = solidImage(1, 2, kRed);
+  topBottom.pixel(0, 1)[0] = 0;
+  topBottom.pixel(0, 1)[2] = 255;
+  Sprite* v = spriteOf("tb", topBottom, Vec2(0.5f, 1));
+  EXPECT_EQ(pixel(drawn(1, 2, {v}), 0, 0), kRed);
+  v->setFlippedY(true);
+  EXPECT_EQ(pixel(drawn(1, 2, {v}), 0, 0), kBlue);
+}
+
+TEST_F(RendererTest, ProgressTimersDrawTheirShare) {
+  struct Case {
+    const char* name;
+    ProgressTimer::Type type;
+    Vec2 midpoint, rate;
+    float percent;
+    int pixels;  // of 10 x 4
+    Px lit, dark;  // a pixel inside and outside the drawn part, as (x, y) in rows from the top
+  };
+  const Case cases[] = {
+      {"half bar from the left", ProgressTimer::Type::BAR, {0, 0.5f}, {1, 0}, 50, 20, {4, 1, 0, 0}, {5, 1, 0, 0}},
+      {"half bar from the right", ProgressTimer::Type::BAR, {1, 0.5f}, {1, 0}, 50, 20, {5, 1, 0, 0}, {4, 1, 0, 0}},
+      {"half bar from the bottom", ProgressTimer::Type::BAR, {0.5f, 0}, {0, 1}, 50, 20, {0, 2, 0, 0}, {0, 1, 0, 0}},
+      {"empty bar", ProgressTimer::Type::BAR, {0, 0.5f}, {1, 0}, 0, 0, {0, 0, 0, 0}, {0, 0, 0, 0}},
+      {"full radial", ProgressTimer::Type::RADIAL, {0.5f, 0.5f}, {1, 1}, 100, 40, {0, 0, 0, 0}, {0, 0, 0, 0}},
+      {"half radial is the right half", ProgressTimer::Type::RADIAL, {0.5f, 0.5f}, {1, 1}, 50, 20, {9, 3, 0, 0},
+       {0, 0, 0, 0}},
+  };
+  for (const Case& c : cases) {
+    Sprite* bar = Sprite::createWithTexture(Texture2D::create("bar", 10, 4, solidImage(10, 4, kWhite)));
+    ProgressTimer* timer = ProgressTimer::create(bar);
+    timer->setType(c.type);
+    timer->setMidpoint(c.midpoint);
+    timer->setBarChangeRate(c.rate);
+    timer->setPercentage(c.percent);
+    timer->setPosition(5, 2);
+    Image img = drawn(10, 4, {timer});
+    EXPECT_EQ(opaqueCount(img), c.pixels) << c.name;
+    if (c.pixels > 0 && c.pixels < 40) {
+      EXPECT_EQ(pixel(img, c.lit[0], c.lit[1])[3], 255) << c.name;
+      EXPECT_EQ(pixel(img, c.dark[0], c.dark[1])[3], 0) << c.name;
+    }
+  }
+}
+
+// A stencil whose left half is opaque and right half clear, over an 8 x 4 target.
+Sprite* halfStencil() {
+  Image img = solidImage(8, 4, kWhite);
+  for (int y = 0; y < 4; ++y)
+    for (int x = 4; x < 8; ++x) img.pixel(x, y)[3] = 30;  // below the 0.2 threshold
+  Sprite* s = Sprite::createWithTexture(Texture2D::create("stencil", 8, 4, std::move(img)));
+  s->setPosition(4, 2);
+  return s;
+}
+
+TEST_F(RendererTest, ClippedRenderTextureShowsPaintOnlyInsideTheStencil) {
+  for (bool inverted : {false, true}) {
+    Sprite* stencil = halfStencil();
+    stencil->retain();
+    ClippingNode* clip = ClippingNode::create(stencil);
+    clip->setAlphaThreshold(0.2f);
+    clip->setInverted(inverted);
+    RenderTexture* surface = RenderTexture::create(8, 4);
+    surface->setPosition(4, 2);
+    clip->addChild(surface);
+    // Paint the whole surface through a brush dot drawn between begin and end.
+    Sprite* brush = Sprite::createWithTexture(Texture2D::create("dot", 8, 4, solidImage(8, 4, kRed)));
+    brush->setPosition(4, 2);
+    brush->setBlend(Sprite::Blend::OneMinusSrcAlpha);
+    surface->begin();
+    brush->visit();
+    surface->end();
+
+    Image shown = drawn(8, 4, {clip});
+    int inside = inverted ? 6 : 1, outside = inverted ? 1 : 6;
+    EXPECT_EQ(pixel(shown, inside, 2), kRed) << "inverted " << inverted;
+    EXPECT_EQ(pixel(shown, outside, 2), kClear) << "inverted " << inverted;
+    EXPECT_EQ(opaqueCount(shown), 16);
+    stencil->release();
+  }
+}
+
+TEST_F(RendererTest, SnapshotHasTheTargetsSizeAlphaAndOrientation) {
+  // A half-transparent blue square in the lower-left corner of a 6 x 4 target.
+  Sprite* s = spriteOf("square", solidImage(2, 2, {0, 0, 255, 128}), Vec2(1, 1));
+  RenderTexture* rt = RenderTexture::create(6, 4);
+  rt->retain();
+  rt->beginWithClear(0, 0, 0, 0);
+  s->visit();
+  rt->end();
+  ASSERT_TRUE(rt->saveToFile("snap.png"));
+  Image png;
+  ASSERT_TRUE(readPng(FileUtils::instance().getWritablePath() + "snap.png", png));
+  EXPECT_EQ(png.width, 6);
+  EXPECT_EQ(png.height, 4);
+  EXPECT_EQ(pixel(png, 0, 3), (Px{0, 0, 255, 128}));  // bottom row of the file
+  EXPECT_EQ(pixel(png, 0, 0), kClear);
+  EXPECT_EQ(pixel(png, 5, 3), kClear);
+  EXPECT_EQ(png.rgba, rt->newImage().rgba);
+  rt->release();
+}
+
+TEST_F(RendererTest, MaskedCutOutKeepsThePictureWhereTheMaskIsOpaque) {
+  // The picture: a red top row over blue rows; the mask: opaque on the left half only.
+  Image picture = solidImage(4, 4, kBlue);
+  for (int x = 0; x < 4; ++x) picture.pixel(x, 0)[0] = 255, picture.pixel(x, 0)[2] = 0;
+  Image mask = solidImage(4, 4, kWhite);
+  for (int y = 0; y < 4; ++y) mask.pixel(2, y)[3] = mask.pixel(3, y)[3] = 0;
+  Sprite* pic = spriteOf("picture", picture, Vec2(2, 2));
+  Sprite* cut = spriteOf("mask", mask, Vec2(2, 2));
+  cut->setBlend(Sprite::Blend::OneZero);
+  cut->getTexture()->setAliasTexParameters();
+  pic->setBlend(Sprite::Blend::DstAlphaZero);
+  Image out = drawn(4, 4, {cut, pic});
+  EXPECT_EQ(pixel(out, 0, 0), kRed);
+  EXPECT_EQ(pixel(out, 1, 3), kBlue);
+  EXPECT_EQ(pixel(out, 2, 0), kClear);
+  EXPECT_EQ(pixel(out, 3, 3), kClear);
+
+  // A sprite showing a render texture's texture plainly is upside down; flipped it is upright.
+  RenderTexture* rt = RenderTexture::create(4, 4);
+  rt->retain();
+  rt->beginWithClear(0, 0, 0, 0);
+  pic->setBlend(Sprite::Blend::Normal);
+  pic->visit();
+  rt->end();
+  Sprite* shown = Sprite::createWithTexture(rt->getTexture());
+  shown->setPosition(2, 2);
+  EXPECT_EQ(pixel(drawn(4, 4, {shown}), 0, 3), kRed);
+  shown->setFlippedY(true);
+  EXPECT_EQ(pixel(drawn(4, 4, {shown}), 0, 0), kRed);
+  rt->release();
+}
+
+TEST_F(RendererTest, RevealedLetterShowsUnderATransparentLabel) {
+  Label* label = Label::createWithTTF("H i", "arial.ttf", 24);
+  label->setAnchorPoint(Vec2(0, 0));
+  label->setTextColor(Color4B{255, 255, 255, 255});
+  label->setOpacity(0);
+  EXPECT_EQ(opaqueCount(drawn(64, 32, {label})), 0);
+  EXPECT_EQ(label->getLetter(1), nullptr);  // the space
+  Sprite* h = label->getLetter(0);
+  ASSERT_NE(h, nullptr);
+  h->setOpacity(255);
+  h->setColor(Color3B{106, 165, 65});
+  Image img = drawn(64, 32, {label});
+  int green = 0;
+  for (int y = 0; y < img.height; ++y)
+    for (int x = 0; x < img.width; ++x) green += pixel(img, x, y) == Px{106, 165, 65, 255};
+  EXPECT_GT(green, 10);
+  // Only the revealed letter shows: nothing right of the space.
+  int right = 0;
+  float spaceX = label->layout().glyphs[1].rect.getMinX();
+  for (int y = 0; y < img.height; ++y)
+    for (int x = int(spaceX) + 2; x < img.width; ++x) right += pixel(img, x, y)[3] != 0;
+  EXPECT_EQ(right, 0);
+}
+
+TEST_F(RendererTest, DegenerateTransformsDrawNothingAndNeverCrash) {
+  const std::function<void(Sprite*, Layer*)> cases[] = {
+      [](Sprite* s, Layer*) { s->setScale(0); },
+      [](Sprite*, Layer* l) { l->setScaleY(0); },
+      [](Sprite* s, Layer*) { s->setPosition(200000, 20000); },
+      [](Sprite* s, Layer*) { s->setPosition(-200000, -20000); s->setScale(1e-6f); },
+      [](Sprite* s, Layer*) { s->setSkewX(90); },
+  };
+  for (const auto& degenerate : cases) {
+    Layer* layer = Layer::create();
+    Sprite* s = spriteOf("prop", solidImage(4, 4, kWhite), Vec2(4, 4));
+    layer->addChild(s);
+    degenerate(s, layer);
+    EXPECT_EQ(opaqueCount(drawn(8, 8, {layer})), 0);
+  }
+  // A sprite far larger than the target covers it, clipped.
+  Sprite* huge = spriteOf("huge", solidImage(4, 4, kWhite), Vec2(4, 4));
+  huge->setScale(100000);
+  EXPECT_EQ(opaqueCount(drawn(8, 8, {huge})), 64);
+}
+
+TEST_F(RendererTest, PlaceholderCardsAreOpaqueBorderedAndKeepTheirColour) {
+  Sprite* a = Sprite::createWithTexture(Texture2D::create("Bus_Wheel.png", 40, 30));
+  a->setPosition(20, 15);
+  Image first = drawn(40, 30, {a});
+  EXPECT_EQ(opaqueCount(first), 40 * 30);
+  EXPECT_NE(pixel(first, 0, 0), pixel(first, 20, 3));  // border and body differ
+  EXPECT_EQ(first.rgba, drawn(40, 30, {a}).rgba);
+  Sprite* b = Sprite::createWithTexture(Texture2D::create("Bus_Door.png", 40, 30));
+  b->setPosition(20, 15);
+  EXPECT_NE(pixel(drawn(40, 30, {b}), 20, 3), pixel(first, 20, 3));
+}
+
+TEST_F(RendererTest, OrderFollowsZAndGlobalZ) {
+  Layer* layer = Layer::create();
+  Sprite* red = spriteOf("r", solidImage(2, 2, kRed), Vec2(1, 1));
+  Sprite* blue = spriteOf("b", solidImage(2, 2, kBlue), Vec2(1, 1));
+  layer->addChild(red, 1);
+  layer->addChild(blue, 0);
+  EXPECT_EQ(pixel(drawn(2, 2, {layer}), 0, 0), kRed);
+  blue->setGlobalZOrder(1);
+  EXPECT_EQ(pixel(drawn(2, 2, {layer}), 0, 0), kBlue);
+  blue->setGlobalZOrder(0);
+  blue->setVisible(false);
+  red->setVisible(false);
+  EXPECT_EQ(pixel(drawn(2, 2, {layer}), 0, 0), kClear);
+}
+
+TEST_F(RendererTest, FrameStretchesTheDesignAndScreenshotsIt) {
+  Director& d = Director::instance();
+  Scene* scene = Scene::create();
+  LayerColor* bg = LayerColor::create(Color4B{0, 0, 255, 255});
+  scene->addChild(bg);
+  // A red square over the design's lower-left quarter.
+  LayerColor* corner = LayerColor::create(Color4B{255, 0, 0, 255}, d.getWinSize().width / 2, d.getWinSize().height / 2);
+  scene->addChild(corner);
+  d.runWithScene(scene);
+  driver.frames(1);
+  ASSERT_TRUE(saveScreenshot(driver.writableDir() + "shot.png"));
+  Image shot;
+  ASSERT_TRUE(readPng(driver.writableDir() + "shot.png", shot));
+  EXPECT_EQ(shot.width, 64);
+  EXPECT_EQ(shot.height, 48);
+  EXPECT_EQ(pixel(shot, 1, 46), kRed);
+  EXPECT_EQ(pixel(shot, 33, 46), kBlue);
+  EXPECT_EQ(pixel(shot, 1, 20), kBlue);
+}
+
+TEST_F(RendererTest, TransitionsShowBothScenes) {
+  Director& d = Director::instance();
+  auto sceneOf = [](Color4B c) {
+    Scene* s = Scene::create();
+    s->addChild(LayerColor::create(c));
+    return s;
+  };
+  struct Case {
+    Transition transition;
+    Px atQuarter;  // centre pixel a quarter of the way through
+  };
+  const Case cases[] = {
+      {Transition::fade(1.0f, Color3B{255, 255, 255}), {255, 128, 128, 255}},  // red half gone to white
+      {Transition::crossFade(1.0f), {191, 0, 64, 255}},
+  };
+  for (const Case& c : cases) {
+    d.runWithScene(sceneOf(Color4B{255, 0, 0, 255}));
+    driver.frames(1);
+    d.replaceScene(sceneOf(Color4B{0, 0, 255, 255}), c.transition);
+    driver.seconds(0.25f);
+    const Director::TransitionState* ts = d.transitionState();
+    ASSERT_NE(ts, nullptr);
+    d.getRenderBackend()->drawFrame();
+    Px mid = pixel(d.getRenderBackend()->frame(), 32, 24);
+    float p = ts->progress;
+    Px want = c.atQuarter;
+    for (int k = 0; k < 4; ++k) EXPECT_NEAR(mid[k], want[k], 20 + 255 * std::abs(p - 0.25f) * 2) << c.transition.name();
+    driver.seconds(1.0f);
+    EXPECT_EQ(d.transitionState(), nullptr);
+  }
+}
+
+}  // namespace
+}  // namespace engine

@@ -348,11 +348,15 @@ void SoftwareRenderer::visit(ParticleSystem& node) {
     uint8_t opacity = node.getDisplayedOpacity();
     Texture2D* tex = node.getTexture();
     bool textured = tex && !tex->isPlaceholder() && !tex->getImage().empty();
-    for (const ParticleSystem::Particle& pt : node.particles()) {
+    // A destination factor of ONE (GL 1) is additive light; anything else draws over.
+    raster::Blend blend = node.getBlendDestination() == 1 ? raster::Blend::Add : raster::Blend::Over;
+    for (const ParticleSystem::Particle& particle : node.particles()) {
+      ParticleSystem::Particle pt = particle;
+      pt.pos = node.drawPosition(particle);
       float s = pt.size;
       if (!(s > 0)) continue;
       raster::Paint p = paint(Color3B{unitToByte(pt.color.r), unitToByte(pt.color.g), unitToByte(pt.color.b)},
-                              mulByte(opacity, unitToByte(pt.color.a)), raster::Blend::Add);
+                              mulByte(opacity, unitToByte(pt.color.a)), blend);
       if (textured) {
         AffineTransform at = AffineTransform{1, 0, 0, 1, pt.pos.x - s / 2, pt.pos.y - s / 2}.then(current_);
         drawTexture(tex, at, Size(s, s), false, false, p);
@@ -377,7 +381,9 @@ void SoftwareRenderer::visit(SkeletonNode& node) {
     if (std::abs(det) < 1e-9) return;
     Rect box = local.inverted().apply(node.getBoundingBox());
     if (!(box.size.width >= 1) || !(box.size.height >= 1)) box = Rect(-40, -40, 80, 80);
-    drawCardText(node.getFile(), baseName(node.getFile()), current_, box, node.getDisplayedOpacity());
+    SkeletonNode::TrackEntry* entry = node.getCurrent(0);
+    std::string text = baseName(node.getFile()) + (entry ? " " + entry->animation : std::string());
+    drawCardText(node.getFile(), text, current_, box, node.getDisplayedOpacity());
   });
 }
 

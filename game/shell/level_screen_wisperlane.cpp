@@ -55,6 +55,7 @@ bool level_screen_wisperlane::init() {
   if (Velmora::isIconADLoaded()) Velmora::hideIconAd();
   money_cut = false;
   MoneyStoryVar = 0;
+  icon_ad_pos_type = 0;
 
   background_ = shellkit::addSprite(this, "Level_New_Bg.png", {512.0f, 384.0f});
   shellkit::addSprite(this, "Level_character.png", {498.0f, 297.0f});

@@ -98,6 +98,20 @@ TEST_F(Launch, ForegroundOnlyRestartsTheAnimation) {
   EXPECT_EQ(driver.count("scene"), 0u);
 }
 
+TEST_F(Launch, TheTypicalRoadReachesTheBus) {
+  Driver driver(engine::Size(1024, 768), dir);
+  shelltest::AdHost host;
+  host.interstitialReady(true);
+  ASSERT_TRUE(engine::platform::launch(engine::Size(1024, 768), &engine::applicationMain));
+  ASSERT_TRUE(driver.runUntil([&] { return driver.sceneClass() == "Level_Screen_Five"; }, 10.0f));
+  driver.tap({884.843f, 354.78f});
+  ASSERT_TRUE(driver.runUntil([&] { return driver.sceneClass() == "Level_ScreenSchool"; }, 1.0f));
+  driver.tap({218.0f, 640.0f});
+  EXPECT_EQ(Which_Game, 1);
+  EXPECT_EQ(Which_Level_School, 1);
+  EXPECT_EQ(driver.sceneClass(), "Bus_View");
+}
+
 // ---- the banner squeeze ----
 
 struct Squeeze : ::testing::Test {

@@ -65,7 +65,7 @@ void enterForeground() {
 void resetProcess() {
   Director::instance().reset();
   drainAutoreleasePool();
-  delete Application::getInstance();
+  currentApplication() = nullptr;  // the game owns it; the next start-up hook replaces it
   contextAttrs() = GLContextAttrs{};
   AudioEngine::reset();
   Store::instance().reset();

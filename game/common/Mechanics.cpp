@@ -74,6 +74,32 @@ int DragGroup::pickAt(engine::Vec2 point, const std::function<void(size_t)>& onP
   return taken;
 }
 
+int DragGroup::pickFirstAt(engine::Vec2 point) {
+  for (size_t i = 0; i < items_.size(); ++i) {
+    if (items_[i].state != Waiting || !hits(items_[i].node, point)) continue;
+    items_[i].state = Held;
+    return int(i);
+  }
+  return -1;
+}
+
+bool DragGroup::followToFirstSpot(
+    engine::Vec2 point, const std::function<std::span<engine::Node* const>(size_t)>& spotsOf,
+    const std::function<void(size_t, size_t)>& onPlace) {
+  for (size_t i = 0; i < items_.size(); ++i) {
+    if (items_[i].state != Held) continue;
+    items_[i].node->setPosition(point);
+    std::span<engine::Node* const> spots = spotsOf(i);
+    for (size_t spot = 0; spot < spots.size(); ++spot) {
+      if (!meets(items_[i].node, spots[spot])) continue;
+      items_[i].state = Placed;
+      onPlace(i, spot);
+      return true;
+    }
+  }
+  return false;
+}
+
 void DragGroup::follow(engine::Vec2 point, const engine::Node* target,
                        const std::function<void(size_t)>& onPlace) {
   for (size_t i = 0; i < items_.size(); ++i) {
@@ -99,6 +125,13 @@ void DragGroup::releaseHeld(const std::function<void(size_t)>& onReturn) {
     items_[i].state = Waiting;
     onReturn(i);
   }
+}
+
+bool DragGroup::allIn(State state) const {
+  if (items_.empty()) return false;
+  for (const Item& item : items_)
+    if (item.state != state) return false;
+  return true;
 }
 
 bool DragGroup::anyIn(State state) const {

@@ -69,15 +69,26 @@ class DragGroup {
   // Every waiting item whose box holds the point becomes held; onPick(index) runs for each.
   // Returns how many were taken.
   int pickAt(engine::Vec2 point, const std::function<void(size_t)>& onPick);
+  // Only the first waiting item (in group order) whose box holds the point becomes held.
+  // Returns its index, or -1 when none was taken.
+  int pickFirstAt(engine::Vec2 point);
   // Every held item goes to the point; one whose box then meets the target becomes placed and
   // onPlace(index) runs.
   void follow(engine::Vec2 point, const engine::Node* target,
               const std::function<void(size_t)>& onPlace);
+  // Drag to one of several spots: each held item in order goes to the point and is tested against
+  // its spots (spotsOf(index)) in order; the first item that meets one becomes placed,
+  // onPlace(index, spot) runs, and the items after it do not move on this call. Returns whether
+  // an item was placed (a taken spot is the caller's to move out of reach).
+  bool followToFirstSpot(engine::Vec2 point,
+                         const std::function<std::span<engine::Node* const>(size_t)>& spotsOf,
+                         const std::function<void(size_t, size_t)>& onPlace);
   // When every item is placed, all become closed and true is returned (once).
   bool closeIfAllPlaced();
   // Every held item becomes waiting again; onReturn(index) runs for each (the caller moves it).
   void releaseHeld(const std::function<void(size_t)>& onReturn);
   bool anyIn(State state) const;
+  bool allIn(State state) const;  // false for an empty group
 
  private:
   std::vector<Item> items_;

@@ -29,7 +29,7 @@ class Application {
 };
 
 // The game's start-up hook, which the platform calls once when the native library starts: it
-// creates the application object and owns it (a relaunch's hook replaces the old one). The game defines it; the host passes it to launch().
+// creates the application object with new; the platform owns it and deletes it in resetProcess(). The game defines it; the host passes it to launch().
 void applicationMain();
 
 // Platform side, used by the host and the tests.
@@ -39,9 +39,8 @@ namespace platform {
 bool launch(Size framePixels, void (*startupHook)() = nullptr);
 void enterBackground();
 void enterForeground();
-// Tears down every piece of process state (scenes, timers, sounds, store cache, textures, events,
-// globals registered with onProcessReset) and forgets the application object, which its owner (the
-// game's start-up hook) destroys or replaces.
+// Destroys the application object and every piece of process state (scenes, timers, sounds,
+// store cache, textures, events, globals registered with onProcessReset).
 void resetProcess();
 // The game registers its own process-wide state here so that a relaunch starts it fresh.
 void onProcessReset(void (*reset)());

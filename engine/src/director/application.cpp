@@ -65,7 +65,7 @@ void enterForeground() {
 void resetProcess() {
   Director::instance().reset();
   drainAutoreleasePool();
-  currentApplication() = nullptr;  // the game owns it; the next start-up hook replaces it
+  delete Application::getInstance();
   contextAttrs() = GLContextAttrs{};
   AudioEngine::reset();
   Store::instance().reset();

@@ -149,10 +149,6 @@ void Director::mainLoop() {
     purgeScenes();
     return;
   }
-  if (!animating_) {  // stopped animation: no frames until it starts again
-    drainAutoreleasePool();
-    return;
-  }
   const float dt = interval_;
 
   // 1. Input, unless a transition runs (then it is dropped).

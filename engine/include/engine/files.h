@@ -9,11 +9,14 @@ class FileUtils {
  public:
   static FileUtils& instance();
 
-  // Ends in a separator. Created on first use.
+  // Ends in a separator. Created on first use. Defaults to "kidsgame-data/" in the temporary
+  // directory; the host and the test driver set their own.
   std::string getWritablePath() const;
   void setWritablePath(const std::string& dir);
   bool isFileExist(const std::string& path) const;  // absolute, or relative to the search path
-  // The first search-path entry where the asset exists; empty when none.
+  // The first search-path entry where the asset exists, tried as given and then by its bare file
+  // name anywhere below the entry (each entry's files are indexed once, on first use); empty when
+  // none.
   std::string fullPathForFilename(const std::string& name) const;
   void addSearchPath(const std::string& dir, bool front = false);
   void setSearchPaths(const std::vector<std::string>& dirs);

@@ -111,6 +111,7 @@ TEST_F(BusTest, PlaythroughFromTheSchoolLevelScreenToTheNextActivity) {
 TEST_F(BusTest, BuildsWithEveryAssetAndStartsWithTheBottleHint) {
   play.open();
   EXPECT_EQ(engine::AssetCatalogue::instance().missing(), std::vector<std::string>{});
+  for (const engine::TraceEvent& e : d.events("log", "\"catalogue error")) ADD_FAILURE() << e.text;
   EXPECT_EQ(play.bus()->getTag(), Bus_View::kTag);
   EXPECT_EQ(play.images("bubbleek.png").size(), size_t(Bus_View::kFoamCount));
   EXPECT_EQ(played(d, "tool_aayuk.mp3"), 0u);

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "app/globals.h"
-#include "bridges/HostClasses.h"
 #include "engine/engine.h"
 #include "engine/testing.h"
+#include "game/shell/ShellTestKit.h"
 #include "school/Bus_View.h"
 
 namespace bustest {
@@ -17,41 +17,8 @@ namespace bustest {
 using engine::Node;
 using engine::Vec2;
 
-// A stand-in advertising service: every method present, no icon ad, no banner unless told.
-class AdHost {
- public:
-  AdHost() : host_(std::make_shared<engine::StandInHost>()) {
-    for (const char* m : {"ShowAlertAD", "moreApps", "bannerAdTop", "hideBanner", "interstitialAd",
-                          "rectangleBannerHide"})
-      host_->declareVoid(host_classes::kVelmoraBridge, m, "()V");
-    host_->declareVoid(host_classes::kVelmoraBridge, "showRectangleBanner", "(I)V");
-    host_->declareVoid(host_classes::kVelmoraBridge, "showIconAd", "(IIII)V");
-    for (const char* m : {"Review_Popup", "AppOpenMethod", "showVideoSponsorAdsMethod"})
-      host_->declareVoid(host_classes::kAppActivity, m, "()V");
-    iconReady(false);
-    bannerHeight(0);
-    answer("isLoadinterstitialAd", "NO");
-    engine::JavaBridge::instance().setBackend(host_);
-  }
-  ~AdHost() { engine::JavaBridge::instance().setBackend(nullptr); }
-
-  void iconReady(bool yes) { answer("isIconLoaded", yes ? "YES" : "NO"); }
-  void bannerHeight(int pixels) { answer("bannerHeight", std::to_string(pixels)); }
-
- private:
-  void answer(const char* method, const std::string& text) {
-    host_->answer(host_classes::kVelmoraBridge, method, "()Ljava/lang/String;", text);
-  }
-  std::shared_ptr<engine::StandInHost> host_;
-};
-
-// How often the file was started (looped or not).
-inline size_t played(const engine::testing::Driver& d, const std::string& file) {
-  size_t n = 0;
-  for (const engine::TraceEvent& e : d.events("sound", "play"))
-    if (e.text.find("\"" + file + "\"") != std::string::npos) ++n;
-  return n;
-}
+// The stand-in advertising service of the shell's tests: no icon ad, no banner unless told.
+using AdHost = shelltest::AdHost;
 
 class BusPlay {
  public:

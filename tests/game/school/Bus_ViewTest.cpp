@@ -19,7 +19,7 @@ class SchoolTwoStandIn : public engine::Layer {
 namespace {
 
 using bustest::BusPlay;
-using bustest::played;
+using shelltest::countSound;
 using engine::Node;
 using engine::Vec2;
 using engine::testing::Driver;
@@ -91,9 +91,9 @@ TEST_F(BusTest, PlaythroughFromTheSchoolLevelScreenToTheNextActivity) {
   for (Node* n : play.images("Next_Button.png"))
     if (n->getPosition() == Vec2(969.92f, 574.0f)) next = n;
   ASSERT_NE(next, nullptr);
-  const size_t cheersBefore = played(d, "cheerk.mp3");
+  const size_t cheersBefore = countSound("cheerk.mp3");
   d.seconds(3.1f);
-  EXPECT_EQ(played(d, "cheerk.mp3"), cheersBefore + 1);
+  EXPECT_EQ(countSound("cheerk.mp3"), cheersBefore + 1);
   EXPECT_NE(d.findByClass("ParticleSystem"), nullptr);
 
   EXPECT_EQ(engine::AssetCatalogue::instance().missing().size(), missingBefore);
@@ -114,9 +114,9 @@ TEST_F(BusTest, BuildsWithEveryAssetAndStartsWithTheBottleHint) {
   for (const engine::TraceEvent& e : d.events("log", "\"catalogue error")) ADD_FAILURE() << e.text;
   EXPECT_EQ(play.bus()->getTag(), Bus_View::kTag);
   EXPECT_EQ(play.images("bubbleek.png").size(), size_t(Bus_View::kFoamCount));
-  EXPECT_EQ(played(d, "tool_aayuk.mp3"), 0u);
+  EXPECT_EQ(countSound("tool_aayuk.mp3"), 0u);
   d.seconds(0.15f);
-  EXPECT_EQ(played(d, "tool_aayuk.mp3"), 1u);
+  EXPECT_EQ(countSound("tool_aayuk.mp3"), 1u);
   EXPECT_FALSE(hintHand()->isVisible());
   d.seconds(0.9f);
   EXPECT_TRUE(hintHand()->isVisible());
@@ -156,19 +156,19 @@ TEST_F(BusTest, ReleasingTheSpongeKeepsTheFoamAndTheBar) {
   const size_t grown = grownFoam();
   const float percent = bar(7)->getPercentage();
   ASSERT_GT(grown, 0u);
-  EXPECT_EQ(played(d, "ointment_rubbingk.mp3"), 1u);
+  EXPECT_EQ(countSound("ointment_rubbingk.mp3"), 1u);
   d.touchEnded({300, 300});
   EXPECT_EQ(play.step(), 5);
   EXPECT_EQ(d.count("sound", "stop-all"), 1u);
-  EXPECT_EQ(played(d, "general_tools_back_to_place123k.mp3"), 1u);
+  EXPECT_EQ(countSound("general_tools_back_to_place123k.mp3"), 1u);
   // Taken again while it still flies back: no rub sound until a move finds it at rest.
   d.touchBegan(play.centre("sponge_thumb2k.png"));
   ASSERT_EQ(play.step(), 6);
   d.touchMoved({300, 300});
-  EXPECT_EQ(played(d, "ointment_rubbingk.mp3"), 1u);
+  EXPECT_EQ(countSound("ointment_rubbingk.mp3"), 1u);
   d.seconds(0.6f);
   d.touchMoved({300, 300});
-  EXPECT_EQ(played(d, "ointment_rubbingk.mp3"), 2u);
+  EXPECT_EQ(countSound("ointment_rubbingk.mp3"), 2u);
   d.touchEnded({300, 300});
   d.seconds(0.6f);
   EXPECT_EQ(grownFoam(), grown);
@@ -182,7 +182,7 @@ TEST_F(BusTest, ToolsLetGoShortOfTheirTargetGoHomeAndTheStepWaitsAgain) {
   const Vec2 bottleHome = play.image("liqud_bottlek.png")->getPosition();
   play.dragTo(bottleHome, {400, 400});
   EXPECT_EQ(play.step(), 0);
-  EXPECT_EQ(played(d, "general_tools_back_to_place123k.mp3"), 1u);
+  EXPECT_EQ(countSound("general_tools_back_to_place123k.mp3"), 1u);
   d.seconds(0.6f);
   EXPECT_EQ(play.image("liqud_bottlek.png")->getPosition(), bottleHome);
   EXPECT_FALSE(hintHand()->isVisible());
@@ -337,7 +337,7 @@ TEST_F(BusTest, HomeButtonAndBackKeyOpenOneGoHomePopUp) {
   d.key();
   EXPECT_EQ(open_check, 1);
   EXPECT_TRUE(engine::Director::instance().isPaused());
-  EXPECT_EQ(played(d, "button_touch123k.mp3"), 0u);  // the key plays no click
+  EXPECT_EQ(countSound("button_touch123k.mp3"), 0u);  // the key plays no click
   Node* popUp = d.findByClass("Exit_PopUp_Ad_ViewHome");
   ASSERT_NE(popUp, nullptr);
   EXPECT_EQ(popUp->getLocalZOrder(), 10000);
@@ -351,7 +351,7 @@ TEST_F(BusTest, HomeTapPausesAndClicks) {
   EXPECT_EQ(open_check, 1);
   EXPECT_EQ(d.count("sound", "pause-all"), 1u);
   EXPECT_EQ(d.count("director", "pause"), 1u);
-  EXPECT_EQ(played(d, "button_touch123k.mp3"), 1u);
+  EXPECT_EQ(countSound("button_touch123k.mp3"), 1u);
 }
 
 TEST(BusIconAd, CornerNeedsABannerOfTwentyOnePixels) {
@@ -360,7 +360,7 @@ TEST(BusIconAd, CornerNeedsABannerOfTwentyOnePixels) {
     Driver driver;
     bustest::AdHost ads;
     ads.iconReady(true);
-    ads.bannerHeight(c.banner);
+    ads.bannerHeight(std::to_string(c.banner));
     engine::Director::instance().runWithScene(Bus_View::createScene());
     driver.frames(1);
     EXPECT_EQ(driver.findByImage("Framek.png") != nullptr, c.frame) << c.banner;
@@ -371,7 +371,7 @@ TEST(BusIconAd, CornerNeedsABannerOfTwentyOnePixels) {
 
 TEST_F(BusTest, TouchesHitTheirObjectsWhileTheBannerSqueezesTheLayer) {
   Device_Resosultion_Height = 768;
-  host.bannerHeight(90);
+  host.bannerHeight("90");
   play.open();
   ASSERT_LT(play.bus()->getScaleY(), 1.0f);
   d.seconds(1.2f);

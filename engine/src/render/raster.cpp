@@ -356,6 +356,21 @@ bool tryCopyRows(Surface& s, int rowBegin, int rowEnd, const Mapping& m, const R
   return true;
 }
 
+// An opaque source row at one opacity over an opaque destination row: no branches, so the
+// compiler can vectorise it.
+void blendRowConstant(uint8_t* __restrict d, const uint8_t* __restrict sp, int n, uint32_t alpha) {
+  const uint32_t w = alpha + (alpha >> 7), iw = 256 - w;
+  for (int i = 0; i < n; ++i) {
+    uint32_t src, dst;
+    std::memcpy(&src, sp + size_t(i) * 4, 4);
+    std::memcpy(&dst, d + size_t(i) * 4, 4);
+    uint32_t rb = (((src & 0xFF00FFu) * w + (dst & 0xFF00FFu) * iw) >> 8) & 0xFF00FFu;
+    uint32_t g = (((src & 0xFF00u) * w + (dst & 0xFF00u) * iw) >> 8) & 0xFF00u;
+    uint32_t out = rb | g | 0xFF000000u;
+    std::memcpy(d + size_t(i) * 4, &out, 4);
+  }
+}
+
 // Ordinary drawing of an untinted picture onto an opaque surface (the frame), nearest sampling:
 // packed pixels, one blend per texel with no per-channel unpacking.
 bool tryOverOpaqueSurface(Surface& s, int rowBegin, int rowEnd, const Mapping& m, const Rect& r,
@@ -391,11 +406,18 @@ bool tryOverOpaqueSurface(Surface& s, int rowBegin, int rowEnd, const Mapping& m
       int sy = texelIndex(v, img.height);
       int step = m.dudx > 0 ? 1 : -1;
       int sx = texelIndex(u, img.width);
-      const uint8_t* rowStart = img.pixel(0, sy);
-      for (int x = xBegin; x < xEnd; ++x, d += 4) {
-        put(d, rowStart + size_t(std::clamp(sx, 0, img.width - 1)) * 4);
-        sx += step;
+      // The span lies inside the source row; keep the walk there whatever the rounding.
+      int n = xEnd - xBegin;
+      n = std::min(n, step > 0 ? img.width - sx : sx + 1);
+      const uint8_t* sp = img.pixel(sx, sy);
+      if (src.opaque && step > 0) {
+        blendRowConstant(d, sp, n, pa);
+      } else {
+        for (int i = 0; i < n; ++i, d += 4, sp += 4 * step) put(d, sp);
       }
+    } else if (src.opaque && pa == 255) {
+      for (int x = xBegin; x < xEnd; ++x, d += 4, u += du, v += dv)
+        std::memcpy(d, img.pixel(texelIndex(u, img.width), texelIndex(v, img.height)), 4);
     } else {
       for (int x = xBegin; x < xEnd; ++x, d += 4, u += du, v += dv)
         put(d, img.pixel(texelIndex(u, img.width), texelIndex(v, img.height)));

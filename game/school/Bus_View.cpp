@@ -409,28 +409,46 @@ void Bus_View::buildHitSprites() {
     hit_[i + 1] = addHitSprite(this, rows[i].at, rows[i].sx, rows[i].sy, rows[i].z, rows[i].rotation);
 }
 
+// The four rub-to-fade stages of the interior; each increment is 100 / (245 x patches), so that the
+// bar would reach 100 % when every patch had gone from 255 down to 10.
 void Bus_View::buildWipeStages() {
   const Vec2 webHome{91.94f, 98.4f}, seatBrushHome{177.58f, 133.2f};
   const Vec2 mopHome{135.21f, 303.6f}, glassToolHome{112.68f, 120.0f};
   wipes_ = {
-      {26, 27, 28, webBrush_, "brush_comb_hair1k.mp3", &webSound_, hit_[7], {50, 105},
-       {web_[0], web_[1]}, {{739.15f, 568.8f}, {278.54f, 578.4f}}, {webPointer_[0], webPointer_[1]},
-       4, 100.0 / 490.0, true, 11, webHome, webHome, seatBrush_, seatBrushHome,
-       {seatPointer_[0], seatPointer_[1]}, 2.0f, true, 1.0f, 2.0f},
-      {28, 29, 30, seatBrush_, "brush_brushing_hairk.mp3", &seatSound_, hit_[6], {-90, -50},
-       {seatDust_[0], seatDust_[1]}, {{774.31f, 250.8f}, {248.79f, 250.8f}},
-       {seatPointer_[0], seatPointer_[1]}, 3, 100.0 / 490.0, true, 11, seatBrushHome,
-       {184.79f, 127.2f}, mop_, mopHome, {}, 0.0f, true, 0.75f, 3.0f},
-      {30, 31, 32, mop_, "living_room_brush_sweepk.mp3", &mopSound_, hit_[5], {-45, -250},
-       {floorDust_}, {{516.51f, 200.4f}}, {}, 2, 100.0 / 245.0, false, 0, mopHome, mopHome,
-       glassTool_, glassToolHome, {glassPointer_[0], glassPointer_[1], glassPointer_[2]}, 3.0f,
-       true, 0.75f, 3.0f},
-      {32, 33, 34, glassTool_, "towelk.mp3", &towelSound_, hit_[4], {0, 0},
-       {glassDust_[0], glassDust_[1], glassDust_[2]},
-       {{888.79f, 376.8f}, {532.73f, 504.0f}, {155.04f, 442.8f}},
-       {glassPointer_[0], glassPointer_[1], glassPointer_[2]}, 1, 100.0 / 735.0, true, 11,
-       glassToolHome, glassToolHome, nullptr, {}, {}, 0.0f, false, 0.75f, 2.0f},
+      {.waiting = 26, .held = 27, .next = 28, .tool = webBrush_,
+       .rubSound = "brush_comb_hair1k.mp3", .sound = &webSound_, .head = hit_[7], .headOffset = {50, 105},
+       .patches = {web_[0], web_[1]}, .pointers = {webPointer_[0], webPointer_[1]},
+       .bar = 4, .increment = 100.0 / 490.0, .patchesSparkle = true, .endOpacity = 11,
+       .home = webHome, .returnPoint = webHome,
+       .nextTool = seatBrush_, .nextToolHome = seatBrushHome,
+       .nextPointers = {seatPointer_[0], seatPointer_[1]}, .nextPointersDelay = 2.0f,
+       .frameComesBack = true, .effectDelay = 1.0f, .hintDelay = 2.0f},
+      {.waiting = 28, .held = 29, .next = 30, .tool = seatBrush_,
+       .rubSound = "brush_brushing_hairk.mp3", .sound = &seatSound_, .head = hit_[6], .headOffset = {-90, -50},
+       .patches = {seatDust_[0], seatDust_[1]}, .pointers = {seatPointer_[0], seatPointer_[1]},
+       .bar = 3, .increment = 100.0 / 490.0, .patchesSparkle = true, .endOpacity = 11,
+       .home = seatBrushHome, .returnPoint = {184.79f, 127.2f},
+       .nextTool = mop_, .nextToolHome = mopHome,
+       .frameComesBack = true, .effectDelay = 0.75f, .hintDelay = 3.0f},
+      {.waiting = 30, .held = 31, .next = 32, .tool = mop_,
+       .rubSound = "living_room_brush_sweepk.mp3", .sound = &mopSound_, .head = hit_[5], .headOffset = {-45, -250},
+       .patches = {floorDust_},
+       .bar = 2, .increment = 100.0 / 245.0, .patchesSparkle = false, .endOpacity = 0,
+       .home = mopHome, .returnPoint = mopHome,
+       .nextTool = glassTool_, .nextToolHome = glassToolHome,
+       .nextPointers = {glassPointer_[0], glassPointer_[1], glassPointer_[2]}, .nextPointersDelay = 3.0f,
+       .frameComesBack = true, .effectDelay = 0.75f, .hintDelay = 3.0f},
+      {.waiting = 32, .held = 33, .next = 34, .tool = glassTool_,
+       .rubSound = "towelk.mp3", .sound = &towelSound_, .head = hit_[4], .headOffset = {0, 0},
+       .patches = {glassDust_[0], glassDust_[1], glassDust_[2]},
+       .pointers = {glassPointer_[0], glassPointer_[1], glassPointer_[2]},
+       .bar = 1, .increment = 100.0 / 735.0, .patchesSparkle = true, .endOpacity = 11,
+       .home = glassToolHome, .returnPoint = glassToolHome,
+       .frameComesBack = false, .effectDelay = 0.75f, .hintDelay = 2.0f},
   };
+  // A fired patch leaves the view; its sparkle stands where the patch was built.
+  for (WipeStage& stage : wipes_)
+    for (engine::Node* patch : stage.patches) stage.patchHomes.push_back(patch->getPosition());
 }
 
 // ---- the frame's handlers ----

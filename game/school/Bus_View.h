@@ -35,26 +35,26 @@ class Bus_View : public common::ActivityLayer {
  private:
   // One rub-to-fade stage of the interior.
   struct WipeStage {
-    int waiting, held, next;
-    engine::Sprite* tool;
-    const char* rubSound;
-    common::LoopSound* sound;
-    engine::Sprite* head;
-    engine::Vec2 headOffset;
-    std::vector<engine::Node*> patches;
-    std::vector<engine::Vec2> patchHomes;
-    std::vector<engine::Node*> pointers;
-    int bar;
-    double increment;
-    bool patchesSparkle;
-    uint8_t endOpacity;
-    engine::Vec2 home, returnPoint;
-    engine::Sprite* nextTool;
-    engine::Vec2 nextToolHome;
-    std::vector<engine::Node*> nextPointers;
-    float nextPointersDelay;
-    bool frameComesBack;
-    float effectDelay, hintDelay;
+    int waiting = 0, held = 0, next = 0;  // step numbers: tool waiting, tool held, stage done
+    engine::Sprite* tool = nullptr;
+    const char* rubSound = nullptr;
+    common::LoopSound* sound = nullptr;
+    engine::Sprite* head = nullptr;  // the hidden hit sprite that rubs, at touch + headOffset
+    engine::Vec2 headOffset{};
+    std::vector<engine::Node*> patches{};
+    std::vector<engine::Node*> pointers{};
+    int bar = 0;
+    double increment = 0.0;
+    bool patchesSparkle = false;  // a patch rubbed down to 10 fires its sparkle and leaves
+    uint8_t endOpacity = 11;      // every patch's opacity when the stage ends
+    engine::Vec2 home{}, returnPoint{};  // where a release sends the tool; where the stage end does
+    engine::Sprite* nextTool = nullptr;
+    engine::Vec2 nextToolHome{};
+    std::vector<engine::Node*> nextPointers{};
+    float nextPointersDelay = 0.0f;
+    bool frameComesBack = false;
+    float effectDelay = 0.0f, hintDelay = 0.0f;
+    std::vector<engine::Vec2> patchHomes{};  // filled from the patches
   };
 
   void buildBusOutside();

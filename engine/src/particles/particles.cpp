@@ -31,6 +31,7 @@ float vary(float base, float variance) { return base + variance * minus1To1(); }
 float clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
 
 constexpr float kDegToRad = 3.14159265358979f / 180.0f;
+constexpr int kMaxParticles = 10000;  // far above any effect; bounds what a damaged file can ask for
 
 }  // namespace
 
@@ -48,6 +49,10 @@ struct ParticleConfigLoader {
     const float v = std::strtof(it->second.c_str(), &end);
     return (end && *end == '\0' && std::isfinite(v)) ? v : fallback;
   }
+  // Whole numbers within [lo, hi]: a wild value in a file must not become an undefined conversion.
+  int integer(const char* key, int fallback, int lo, int hi) const {
+    return int(std::clamp(num(key, float(fallback)), float(lo), float(hi)));
+  }
   std::string text(const char* key) const {
     auto it = dict.find(key);
     return it == dict.end() ? std::string() : it->second;
@@ -59,9 +64,9 @@ struct ParticleConfigLoader {
   }
 
   void apply(ParticleSystem& ps) const {
-    ps.totalParticles_ = std::max(0, int(num("maxParticles", float(ps.totalParticles_))));
+    ps.totalParticles_ = integer("maxParticles", ps.totalParticles_, 0, kMaxParticles);
     ps.duration_ = num("duration", ps.duration_);
-    ps.emitterMode_ = int(num("emitterType", float(ps.emitterMode_))) == 1 ? 1 : 0;
+    ps.emitterMode_ = integer("emitterType", ps.emitterMode_, 0, 1);
     ps.angle_ = num("angle", ps.angle_);
     ps.angleVar_ = num("angleVariance", ps.angleVar_);
     ps.life_ = std::max(0.0f, num("particleLifespan", ps.life_));
@@ -80,8 +85,8 @@ struct ParticleConfigLoader {
     ps.endSpinVar_ = num("rotationEndVariance", ps.endSpinVar_);
     ps.sourcePosVar_ = {num("sourcePositionVariancex", ps.sourcePosVar_.x),
                         num("sourcePositionVariancey", ps.sourcePosVar_.y)};
-    ps.blendSrc_ = int(num("blendFuncSource", float(ps.blendSrc_)));
-    ps.blendDst_ = int(num("blendFuncDestination", float(ps.blendDst_)));
+    ps.blendSrc_ = integer("blendFuncSource", ps.blendSrc_, 0, 0xffff);
+    ps.blendDst_ = integer("blendFuncDestination", ps.blendDst_, 0, 0xffff);
     // gravity mode
     ps.gravity_ = {num("gravityx", ps.gravity_.x), num("gravityy", ps.gravity_.y)};
     ps.speed_ = num("speed", ps.speed_);
@@ -98,7 +103,7 @@ struct ParticleConfigLoader {
     ps.rotatePerSecond_ = num("rotatePerSecond", ps.rotatePerSecond_);
     ps.rotatePerSecondVar_ = num("rotatePerSecondVariance", ps.rotatePerSecondVar_);
     if (has("positionType")) {
-      const int t = int(num("positionType", 0));
+      const int t = integer("positionType", 0, 0, 2);
       ps.positionType_ = t == 1 ? ParticleSystem::PositionType::RELATIVE
                          : t == 2 ? ParticleSystem::PositionType::GROUPED
                                   : ParticleSystem::PositionType::FREE;
@@ -140,12 +145,12 @@ bool ParticleSystem::initWithFile(const std::string& plistFile) {
     texture_ = TextureCache::instance().addImage(textureName);
   else  // the picture is embedded in the file: a plain card stands in for it
     texture_ = Texture2D::create(plistFile, 8, 8);
-  particles_.reserve(size_t(std::min(totalParticles_, 10000)));
+  particles_.reserve(size_t(totalParticles_));
   return true;
 }
 
 void ParticleSystem::setTotalParticles(int n) {
-  totalParticles_ = std::max(0, n);
+  totalParticles_ = std::clamp(n, 0, kMaxParticles);
   if (int(particles_.size()) > totalParticles_) particles_.resize(size_t(totalParticles_));
 }
 

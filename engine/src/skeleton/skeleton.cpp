@@ -94,19 +94,14 @@ struct Quad {
 };
 
 // Every shown attachment as a quad in node space (bones must be up to date).
-std::vector<Quad> quads(const SkeletonData& data, SkeletonPose& pose, const std::string& file) {
+std::vector<Quad> quads(const SkeletonData& data, const SkeletonPose& pose) {
   std::vector<Quad> out;
   for (size_t i = 0; i < data.slots.size(); ++i) {
     const SkeletonPose::Slot& slot = pose.slots[i];
     if (!slot.attachment) continue;
     const SkeletonData::Attachment* att = data.findAttachment(pose.skin, int(i), *slot.attachment);
     auto region = att ? data.regions.find(att->region) : data.regions.end();
-    if (region == data.regions.end()) {
-      if (pose.reported.insert("attachment " + *slot.attachment).second)
-        log("skeleton: \"%s\": no region for attachment \"%s\" of slot \"%s\"", file.c_str(),
-            slot.attachment->c_str(), data.slots[i].name.c_str());
-      continue;
-    }
+    if (region == data.regions.end()) continue;  // logged when the files were read
     const float w = (att->width >= 0 ? att->width : region->second.rect.size.width) * pose.scale;
     const float h = (att->height >= 0 ? att->height : region->second.rect.size.height) * pose.scale;
     const AffineTransform toNode =
@@ -328,7 +323,7 @@ void SkeletonNode::updateWorld() const {
 std::vector<SkeletonNode::Piece> SkeletonNode::pieces() const {
   updateWorld();
   std::vector<Piece> out;
-  for (const Quad& q : quads(*data_, *pose_, file_)) {
+  for (const Quad& q : quads(*data_, *pose_)) {
     Piece p;
     p.texture = TextureCache::instance().addImage(q.region->page);
     p.region = q.region->rect;
@@ -344,7 +339,7 @@ Rect SkeletonNode::getBoundingBox() const {
   updateWorld();
   std::optional<Rect> box;
   float minX = 0, minY = 0, maxX = 0, maxY = 0;
-  for (const Quad& q : quads(*data_, *pose_, file_))
+  for (const Quad& q : quads(*data_, *pose_))
     for (const Vec2& c : q.corners) {
       if (!box) minX = maxX = c.x, minY = maxY = c.y;
       minX = std::min(minX, c.x), maxX = std::max(maxX, c.x);

@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include <cstdio>
+#include <set>
 #include <sstream>
 
 #include "engine/assets.h"
@@ -201,6 +202,20 @@ std::map<std::string, SkeletonData::Region> parseAtlas(const std::string& text,
   return regions;
 }
 
+// Problems a scene would otherwise meet only when it first draws: atlas pages that are no asset,
+// attachments whose region the atlas lacks.
+static void checkReferences(const SkeletonData& d, const std::string& jsonFile) {
+  std::set<std::string> pages;
+  for (const auto& [name, region] : d.regions) pages.insert(region.page);
+  for (const std::string& page : pages)
+    if (!AssetCatalogue::instance().exists(page)) AssetCatalogue::instance().reportMissing(page);
+  for (const auto& [skin, attachments] : d.skins)
+    for (const auto& [key, att] : attachments)
+      if (!d.regions.count(att.region))
+        log("skeleton: \"%s\": attachment \"%s\" names the region \"%s\", which the atlas lacks",
+            jsonFile.c_str(), key.second.c_str(), att.region.c_str());
+}
+
 static std::string readAsset(const std::string& name) {
   if (!FileUtils::instance().isFileExist(name)) {
     AssetCatalogue::instance().reportMissing(name);
@@ -221,7 +236,9 @@ std::shared_ptr<const SkeletonData> loadSkeletonData(const std::string& jsonFile
   if (!jsonText.empty()) *data = parseSkeletonJson(jsonText, jsonFile);
   if (!atlasText.empty()) data->regions = parseAtlas(atlasText, atlasFile);
   // Files that are not there are not kept: a later run may supply them.
-  if (!jsonText.empty() && !atlasText.empty()) cache[key] = data;
+  if (jsonText.empty() || atlasText.empty()) return data;
+  checkReferences(*data, jsonFile);
+  cache[key] = data;
   return data;
 }
 

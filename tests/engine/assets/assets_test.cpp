@@ -140,11 +140,10 @@ TEST_F(AssetsTest, PackagedCatalogueParticlesAndSkeletonsReadCleanly) {
   }
   for (const auto& atlas : packaged(".atlas")) {  // a skeleton is a JSON file beside its atlas
     auto json = std::filesystem::path(atlas).replace_extension(".json");
-    engine::parseAtlas(engine::FileUtils::instance().getStringFromFile(atlas), atlas.filename());
-    if (std::filesystem::exists(json))
-      engine::parseSkeletonJson(engine::FileUtils::instance().getStringFromFile(json), json.filename());
+    engine::loadSkeletonData(json.filename(), atlas.filename());
   }
   for (const auto& e : EventStream::instance().find("log")) ADD_FAILURE() << e.text;
+  for (const auto& e : EventStream::instance().find("asset")) ADD_FAILURE() << e.text;
 }
 
 }  // namespace

@@ -106,6 +106,13 @@ TEST_F(ParticlesTest, MissingOrDamagedFilesGiveASystemThatEmitsNothing) {
   }
   EXPECT_EQ(EventStream::instance().count("asset", R"(missing "nowhere.plist")"), 1u);
   EXPECT_EQ(EventStream::instance().count("log", R"("particles: \"broken.plist\")"), 1u);
+
+  // Wild numbers are held to sane bounds instead of overflowing a conversion.
+  dir.write("wild.plist", plist(key("maxParticles", "1e30") + key("emitterType", "-7") +
+                                key("blendFuncSource", "nan") + key("duration", "-1")));
+  ParticleSystem* wild = ParticleSystem::create("wild.plist");
+  EXPECT_EQ(wild->getTotalParticles(), 10000);
+  EXPECT_EQ(wild->getBlendSource(), 1);  // not a number: the default stays
 }
 
 TEST_F(ParticlesTest, EmitsAtItsRateUntilTheDurationAndLetsLiveParticlesFinish) {

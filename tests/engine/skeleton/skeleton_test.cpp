@@ -219,6 +219,14 @@ TEST_F(SkeletonTest, BadFilesAreReportedAndGiveAnEmptyCharacter) {
     EXPECT_TRUE(d.bones.empty() && d.animations.empty()) << json;
     EXPECT_EQ(EventStream::instance().count("log", R"("skeleton: \"bad.json\" is not a usable)"), 1u) << json;
   }
+  // References are checked when the files are read: a page that is no asset, a region the atlas lacks.
+  EventStream::instance().clear();
+  dir.write("short.atlas", "page short.png\nregion body 0 0 100 200\n");
+  SkeletonNode* shortAtlas = SkeletonNode::createWithJsonFile("kid.json", "short.atlas", 1.0f);
+  EXPECT_EQ(EventStream::instance().count("asset", R"(missing "short.png")"), 1u);
+  EXPECT_EQ(EventStream::instance().count("log", R"("skeleton: \"kid.json\": attachment \"arm\" names the region \"arm\")"), 1u);
+  EXPECT_EQ(shortAtlas->pieces().size(), 1u);  // only the body can be drawn
+
   EventStream::instance().clear();
   auto regions = engine::parseAtlas("region early 0 0 1 1\npage p.png\nregion ok 0 0 4 4\nregion bad 1 2\n", "a.atlas");
   EXPECT_EQ(regions.size(), 1u);

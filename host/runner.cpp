@@ -6,19 +6,12 @@
 #include <iostream>
 #include <sstream>
 
+#include "bridges/Velmora.h"
 #include "engine/engine.h"
 #include "engine/render_backend.h"
 #include "node_dump.h"
 #include "stand_in.h"
 #include "typical_road.h"
-
-// The advertising service's native callbacks, exported by the game under their JNI names. Weak, so
-// that a host built before the game has them still runs (and says so).
-extern "C" {
-__attribute__((weak)) void Java_com_sdk_velmora_VelmoraRewardedAdmob_VelmoraOnRewardADLoaded(void*, void*);
-__attribute__((weak)) void Java_com_sdk_velmora_VelmoraRewardedAdmob_VelmoraOnRewardAdFailedToLoad(void*, void*);
-__attribute__((weak)) void Java_com_sdk_velmora_VelmoraRewardedAdmob_VelmoraOnUserEarnedReward(void*, void*);
-}
 
 namespace host {
 
@@ -50,10 +43,11 @@ engine::Director& director() { return engine::Director::instance(); }
 
 }  // namespace
 
-Session::Session(const Options& options, StartupHook hook, std::ostream& messages)
+Session::Session(const Options& options, StartupHook hook, std::ostream& messages,
+                 std::ostream* traceOut)
     : options_(options), hook_(hook), messages_(messages),
       standIn_(std::make_shared<engine::StandInHost>()) {
-  trace_ = std::make_unique<TraceWriter>(options_.trace);
+  trace_ = traceOut ? std::make_unique<TraceWriter>(*traceOut) : std::make_unique<TraceWriter>(options_.trace);
   writable_ = prepareWritableDir(options_.data, ownsWritable_);
   declareHostMethods(*standIn_, options_.answers);
   engine::platform::resetProcess();
@@ -82,8 +76,11 @@ void Session::prepareProcess() {
   director().setViewAttached(viewAttached_);
 }
 
+// As on a phone, the first frame (which puts the first scene on screen) comes before any input:
+// a script's first touch finds the scene running.
 void Session::launch() {
   engine::platform::launch(engine::Size(float(options_.frameWidth), float(options_.frameHeight)), hook_);
+  advance(1);
 }
 
 void Session::relaunch() {
@@ -114,6 +111,7 @@ void Session::touch(engine::TouchPhase phase, engine::Vec2 designPoint) {
 
 void Session::backKey() {
   director().getEventDispatcher().queueKey(engine::KeyCode::BACK, true);
+  advance(1);
   director().getEventDispatcher().queueKey(engine::KeyCode::BACK, false);
   advance(1);
 }
@@ -154,16 +152,13 @@ void Session::dump() {
 }
 
 void Session::reward(Command::Reward which) {
+  // The advertising service's native callbacks, as the host's Java class calls them.
   using Callback = void (*)(void*, void*);
-  Callback callback = which == Command::Reward::Loaded
+  const Callback callback = which == Command::Reward::Loaded
                           ? &Java_com_sdk_velmora_VelmoraRewardedAdmob_VelmoraOnRewardADLoaded
                       : which == Command::Reward::Failed
                           ? &Java_com_sdk_velmora_VelmoraRewardedAdmob_VelmoraOnRewardAdFailedToLoad
                           : &Java_com_sdk_velmora_VelmoraRewardedAdmob_VelmoraOnUserEarnedReward;
-  if (!callback) {
-    messages_ << "kidsgame: the game exports no rewarded-video callbacks; reward skipped\n";
-    return;
-  }
   callback(nullptr, nullptr);
 }
 

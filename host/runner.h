@@ -22,11 +22,14 @@ class Session {
  public:
   // Resets process state and prepares the engine (writable directory, seeds, stand-in host, trace,
   // renderer); the game starts at launch(). Throws UsageError for an unusable --data or --trace.
-  Session(const Options& options, StartupHook hook, std::ostream& messages);
+  // The trace goes where --trace says, or into `traceOut` when one is given.
+  Session(const Options& options, StartupHook hook, std::ostream& messages,
+          std::ostream* traceOut = nullptr);
   ~Session();
   Session(const Session&) = delete;
   Session& operator=(const Session&) = delete;
 
+  // Launches the game and runs its first frame.
   void launch();
   // Ends the process state, keeps the writable directory, and launches again.
   void relaunch();
@@ -39,7 +42,7 @@ class Session {
   // ---- driving ----
   void advance(int frames);
   void touch(engine::TouchPhase phase, engine::Vec2 designPoint);  // and one frame
-  void backKey();                                                  // pressed, released, one frame
+  void backKey();  // pressed, one frame, released, one frame
   // Advances until the running scene's layer is of this class; false when it did not come.
   bool advanceUntilScene(const std::string& className, float maxSeconds);
   bool shot(const std::string& file);

@@ -1,0 +1,101 @@
+// The real `kidsgame` program, run as a user runs it: exit statuses, messages and the trace.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#ifdef KIDSGAME_PROGRAM
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class Program : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() / ("kidsgame-program-test-" + std::to_string(::getpid()));
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  fs::path file(const std::string& name) const { return dir_ / name; }
+
+  void write(const std::string& name, const std::string& text) const { std::ofstream(file(name)) << text; }
+
+  static std::string read(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+  }
+
+  // Runs `kidsgame ARGS` in the test's directory; returns the exit status.
+  int run(const std::string& args, const std::string& stdinFile = "/dev/null") {
+    const std::string command = "cd '" + dir_.string() + "' && '" KIDSGAME_PROGRAM "' " + args + " <" +
+                                stdinFile + " >'" + file("stdout").string() + "' 2>'" + file("stderr").string() + "'";
+    const int status = std::system(command.c_str());
+    out_ = read(file("stdout"));
+    err_ = read(file("stderr"));
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+
+  fs::path dir_;
+  std::string out_, err_;
+};
+
+TEST_F(Program, BadScriptLinesFailBeforeAnythingRuns) {
+  write("bad.txt", "wait 1\ntap 1\n# fine\nshot ../x.png\nwait 2\n");
+  EXPECT_EQ(run("run --trace trace.txt bad.txt"), 2);
+  EXPECT_NE(err_.find("bad.txt:2: tap wants X Y; got 1 argument"), std::string::npos) << err_;
+  EXPECT_NE(err_.find("bad.txt:4: shot wants a plain file name"), std::string::npos) << err_;
+  EXPECT_FALSE(fs::exists(file("trace.txt")));  // nothing ran, nothing was written
+}
+
+TEST_F(Program, BadOptionsAndMissingScriptsFailWithStatusTwo) {
+  EXPECT_EQ(run("run --frame 10by10"), 2);
+  EXPECT_NE(err_.find("--frame wants WIDTHxHEIGHT"), std::string::npos) << err_;
+  EXPECT_EQ(run("jump"), 2);
+  EXPECT_NE(err_.find("usage: kidsgame play"), std::string::npos) << err_;
+  EXPECT_EQ(run("run no-such-script.txt"), 2);
+  EXPECT_NE(err_.find("cannot read the script \"no-such-script.txt\""), std::string::npos) << err_;
+  EXPECT_EQ(run("--help"), 0);
+  EXPECT_NE(out_.find("--interstitial yes|no"), std::string::npos);
+}
+
+TEST_F(Program, AScriptRunsTheGameAndTracesItTheSameWayEveryTime) {
+  write("road.txt", "# the title screen for a while\nwait 3\ndump\n");
+  ASSERT_EQ(run("run --trace - --seed 3 road.txt"), 0) << err_;
+  const std::string first = out_;
+  EXPECT_NE(first.find("0 log \"ScreenSizeW:1024.000000\"\n"), std::string::npos) << first.substr(0, 400);
+  EXPECT_NE(first.find(" scene run Loading_Screen\n"), std::string::npos);
+  EXPECT_NE(first.find(" store set-bool \"isFirst\" true\n"), std::string::npos);
+  EXPECT_NE(first.find(" node 1 Layer Loading_Screen "), std::string::npos);
+
+  ASSERT_EQ(run("run --trace - --seed 3 -", file("road.txt").string()), 0) << err_;
+  EXPECT_EQ(out_, first);
+}
+
+TEST_F(Program, TheDataDirectoryMakesTheNextRunALaterLaunch) {
+  write("road.txt", "frames 1\n");
+  ASSERT_EQ(run("run --data data --trace first.txt road.txt"), 0) << err_;
+  ASSERT_EQ(run("run --data data --trace second.txt road.txt"), 0) << err_;
+  EXPECT_NE(read(file("first.txt")).find("store set-bool \"isFirst\" true"), std::string::npos);
+  EXPECT_EQ(read(file("second.txt")).find("store set-bool \"isFirst\""), std::string::npos);
+}
+
+TEST_F(Program, TheHostsAnswersComeFromTheOptions) {
+  write("road.txt", "wait 1\n");
+  ASSERT_EQ(run("run --trace - --frame 2048x1536 --icon-ad yes --banner 90 road.txt"), 0) << err_;
+  EXPECT_NE(out_.find("0 log \"ScreenSizeW:2048.000000\""), std::string::npos) << out_.substr(0, 300);
+  EXPECT_NE(out_.find("bridge VelmoraBridge bannerHeight ()Ljava/lang/String;"), std::string::npos);
+}
+
+}  // namespace
+
+#endif

@@ -1,7 +1,11 @@
 // The real `kidsgame` program, run as a user runs it: exit statuses, messages and the trace.
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <chrono>
+#include <thread>
 
 #include <cstdlib>
 #include <filesystem>
@@ -94,6 +98,66 @@ TEST_F(Program, TheHostsAnswersComeFromTheOptions) {
   ASSERT_EQ(run("run --trace - --frame 2048x1536 --icon-ad yes --banner 90 road.txt"), 0) << err_;
   EXPECT_NE(out_.find("0 log \"ScreenSizeW:2048.000000\""), std::string::npos) << out_.substr(0, 300);
   EXPECT_NE(out_.find("bridge VelmoraBridge bannerHeight ()Ljava/lang/String;"), std::string::npos);
+}
+
+// A child process with arguments; -1 when it could not start.
+// The child's error output is dropped; other descriptors (Xvfb's -displayfd pipe) are inherited.
+pid_t spawn(const std::vector<std::string>& args, const std::vector<std::string>& env = {}) {
+  const pid_t pid = fork();
+  if (pid != 0) return pid;
+  for (const std::string& e : env) putenv(const_cast<char*>(e.c_str()));
+  std::vector<char*> argv;
+  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  if (!freopen("/dev/null", "w", stderr)) _exit(126);
+  execvp(argv[0], argv.data());
+  _exit(127);
+}
+
+int waitFor(pid_t pid) {
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// A private X server for the window test; stops with the test.
+class VirtualDisplay {
+ public:
+  VirtualDisplay() {
+    int fds[2];
+    if (pipe(fds) != 0) return;
+    pid_ = spawn({"Xvfb", "-displayfd", std::to_string(fds[1]), "-nolisten", "tcp"});
+    close(fds[1]);
+    char buf[16] = {};
+    const ssize_t n = read(fds[0], buf, sizeof buf - 1);
+    close(fds[0]);
+    if (n > 0) display_ = ":" + std::string(buf, size_t(n - (buf[n - 1] == '\n')));
+  }
+  ~VirtualDisplay() {
+    if (pid_ > 0) {
+      kill(pid_, SIGTERM);
+      waitFor(pid_);
+    }
+  }
+  const std::string& display() const { return display_; }
+
+ private:
+  pid_t pid_ = -1;
+  std::string display_;
+};
+
+TEST_F(Program, PlayShowsAWindowAndClosingItEndsTheGameCleanly) {
+  if (std::system("command -v Xvfb >/dev/null 2>&1") != 0) GTEST_SKIP() << "Xvfb is not installed";
+  VirtualDisplay x;
+  ASSERT_FALSE(x.display().empty()) << "Xvfb did not start";
+  const pid_t game = spawn({KIDSGAME_PROGRAM, "play", "--data", file("data").string(), "--frame", "320x240"},
+                           {"DISPLAY=" + x.display()});
+  // The first launch writes its defaults into the store: then the game is running in the window.
+  const fs::path store = file("data") / "store.kv";
+  for (int i = 0; i < 600 && !fs::exists(store); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  EXPECT_TRUE(fs::exists(store));
+  kill(game, SIGTERM);  // the window system's close request
+  EXPECT_EQ(waitFor(game), 0);
 }
 
 }  // namespace

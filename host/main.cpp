@@ -10,6 +10,11 @@
 #include "runner.h"
 #include "shell/ActivityRoutes.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+// The desktop's session bus library, reached through SDL, keeps allocations for the process's life.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\n"; }
+#endif
+
 namespace {
 
 // `open W L`: the world and its level number set, then the activity opened as the interstitial

@@ -50,7 +50,7 @@ struct Window {
     if (texture) SDL_DestroyTexture(texture);
     if (renderer) SDL_DestroyRenderer(renderer);
     if (window) SDL_DestroyWindow(window);
-    SDL_Quit();
+    // No SDL_Quit: it unloads the display libraries it opened, and the process ends right after.
   }
 
   bool open(int w, int h) {

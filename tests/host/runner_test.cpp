@@ -78,10 +78,12 @@ class ProbeApp : public engine::Application {
   void applicationWillEnterForeground() override { engine::log("foreground"); }
 };
 
-// The platform owns the application object (a process reset destroys it); a new launch replaces it.
+// The game owns its application object; a new launch replaces it.
+std::unique_ptr<ProbeApp> probeApp;
+
 void probeStartup() {
-  delete engine::Application::getInstance();
-  new ProbeApp;
+  probeApp.reset();
+  probeApp = std::make_unique<ProbeApp>();
 }
 
 // Runs a script over the probe; returns the trace, and what the runner said in `messages`.

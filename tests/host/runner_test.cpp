@@ -76,10 +76,16 @@ class ProbeApp : public engine::Application {
   }
   void applicationDidEnterBackground() override { engine::log("background"); }
   void applicationWillEnterForeground() override { engine::log("foreground"); }
+  ~ProbeApp() override;
 };
 
-// The game owns its application object; a new launch replaces it.
+// The start-up hook owns the application object and a new launch replaces it; should the platform
+// destroy it instead, the object lets go of its owner on the way.
 std::unique_ptr<ProbeApp> probeApp;
+
+ProbeApp::~ProbeApp() {
+  if (probeApp.get() == this) probeApp.release();
+}
 
 void probeStartup() {
   probeApp.reset();

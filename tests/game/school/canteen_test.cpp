@@ -174,6 +174,37 @@ TEST_F(CanteenPlay, DirtyDishLetGoFliesHomeAndPulsesAgain) {
   EXPECT_EQ(step(), 0);
 }
 
+// A laid cloth or tissue let go flies back for 0.1 s; while it flies it cannot be taken again, so
+// the pile or thumb gives the next free one.
+TEST_F(CanteenPlay, PileAndThumbsGiveTheNextItemWhileOneFliesBack) {
+  playToMopping();
+  mopWholeFloor();
+  bringTablesBack();
+  auto shownAt = [this](const char* image, Vec2 at) {
+    size_t n = 0;
+    for (Node* c : visible(image))
+      if (near(c->getPosition(), at)) ++n;
+    return n;
+  };
+  d.tap(kClothPile);
+  d.tap(kClothPile);  // the first is still flying back: the second cloth comes
+  EXPECT_EQ(shownAt("clouth_use_1k.png", kClothPile), 2u);
+  d.seconds(0.2f);
+  EXPECT_EQ(shownAt("clouth_use_1k.png", kClothPile), 0u);
+  layCloths();
+  tapDone();
+
+  d.touchBegan(kTissueThumb);  // a tissue first shows over the dish thumb ...
+  EXPECT_EQ(shownAt("tissuek.png", kDishThumb), 1u);
+  d.touchEnded(kTissueThumb);
+  d.seconds(0.2f);
+  d.touchBegan(kTissueThumb);  // ... and, once let go, at its own thumb
+  EXPECT_EQ(shownAt("tissuek.png", kTissueThumb), 1u);
+  d.touchEnded(kTissueThumb);
+  d.seconds(0.2f);
+  setTable();
+}
+
 // Thumbs 1-4 with the right arrow, or 5-8 with the left arrow; taps during the slide choose nothing.
 TEST_F(CanteenPlay, PatternTrayPagesAndDressesAllFourCloths) {
   playToMopping();

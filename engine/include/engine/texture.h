@@ -69,7 +69,9 @@ class TextureCache {
   Texture2D* getTextureForKey(const std::string& name) const;
   // Drops textures that nothing but the cache holds; textures that live sprites hold stay.
   void removeUnusedTextures();
-  void removeAllTextures();  // process reset only
+  // Empties the cache (the game's purge before it rewrites a snapshot, and process reset). Textures
+  // that sprites hold live on with them; the next addImage of a name reads its file afresh.
+  void removeAllTextures();
   size_t size() const { return textures_.size(); }
 
  private:

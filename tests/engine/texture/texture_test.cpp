@@ -128,4 +128,19 @@ TEST_F(TextureTest, RemoveUnusedKeepsTexturesThatSomethingStillHolds) {
   EXPECT_EQ(cache().getTextureForKey("Loose.png"), nullptr);
 }
 
+TEST_F(TextureTest, AfterAPurgeARewrittenFileIsReadAfreshWhileHeldTexturesLiveOn) {
+  const std::string snapshot = dir.path() + "Snapshot.png";
+  ASSERT_TRUE(engine::writePng(snapshot, gradient(2, 2)));
+  RefPtr<Texture2D> poster = cache().addImage(snapshot);
+  ASSERT_TRUE(engine::writePng(snapshot, gradient(4, 3)));
+  EXPECT_EQ(cache().addImage(snapshot), poster.get());  // cached: the old picture
+
+  cache().removeAllTextures();
+  engine::drainAutoreleasePool();
+  Texture2D* fresh = cache().addImage(snapshot);
+  EXPECT_NE(fresh, poster.get());
+  EXPECT_EQ(fresh->getContentSize(), engine::Size(4, 3));
+  EXPECT_EQ(poster->getContentSize(), engine::Size(2, 2));  // still whole for whoever holds it
+}
+
 }  // namespace

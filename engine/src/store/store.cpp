@@ -83,51 +83,51 @@ std::string serialize(const std::map<std::string, std::string>& values) {
   return body + end;
 }
 
-// Returns the entries, or the reason the file is damaged.
-std::optional<std::map<std::string, std::string>> parse(const std::string& text, std::string& why) {
-  if (text.size() < 2 || text.back() != '\n') {
-    why = "no end line";
-    return std::nullopt;
-  }
+struct Damaged {
+  const char* why;
+};
+
+// The text before the end line, checked against the end line's checksum; the entry count it gives.
+std::string checkedBody(const std::string& text, size_t& count) {
+  if (text.size() < 2 || text.back() != '\n') throw Damaged{"no end line"};
   const size_t lastBreak = text.rfind('\n', text.size() - 2);
   const size_t endPos = lastBreak == std::string::npos ? 0 : lastBreak + 1;
-  if (text.compare(endPos, 4, "end ") != 0) {
-    why = "no end line";
-    return std::nullopt;
-  }
-  const std::string body = text.substr(0, endPos);
-  size_t count = 0;
+  if (text.compare(endPos, 4, "end ") != 0) throw Damaged{"no end line"};
+  std::string body = text.substr(0, endPos);
   unsigned long long sum = 0;
   char extra = 0;
   if (std::sscanf(text.c_str() + endPos, "end %zu %llx%c", &count, &sum, &extra) != 3 ||
-      extra != '\n' || sum != checksum(body)) {
-    why = "checksum mismatch";
-    return std::nullopt;
-  }
+      extra != '\n' || sum != checksum(body))
+    throw Damaged{"checksum mismatch"};
+  return body;
+}
+
+std::map<std::string, std::string> parseEntries(const std::string& body) {
   std::istringstream in(body);
   std::string line;
-  if (!std::getline(in, line) || line != kHeader) {
-    why = "unknown header";
-    return std::nullopt;
-  }
+  if (!std::getline(in, line) || line != kHeader) throw Damaged{"unknown header"};
   std::map<std::string, std::string> values;
   while (std::getline(in, line)) {
     const size_t tab = line.find('\t');
-    std::optional<std::string> key, value;
-    if (tab != std::string::npos) {
-      key = unescape(line.substr(0, tab));
-      value = unescape(line.substr(tab + 1));
-    }
-    if (!key || !value || !values.emplace(*key, *value).second) {
-      why = "bad entry";
-      return std::nullopt;
-    }
-  }
-  if (values.size() != count) {
-    why = "wrong entry count";
-    return std::nullopt;
+    if (tab == std::string::npos) throw Damaged{"bad entry"};
+    std::optional<std::string> key = unescape(line.substr(0, tab));
+    std::optional<std::string> value = unescape(line.substr(tab + 1));
+    if (!key || !value || !values.emplace(*key, *value).second) throw Damaged{"bad entry"};
   }
   return values;
+}
+
+// The entries, or the reason the file is damaged.
+std::optional<std::map<std::string, std::string>> parse(const std::string& text, std::string& why) {
+  try {
+    size_t count = 0;
+    std::map<std::string, std::string> values = parseEntries(checkedBody(text, count));
+    if (values.size() != count) throw Damaged{"wrong entry count"};
+    return values;
+  } catch (const Damaged& damage) {
+    why = damage.why;
+    return std::nullopt;
+  }
 }
 
 std::string readWhole(const std::string& path) {

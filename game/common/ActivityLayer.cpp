@@ -85,6 +85,18 @@ void ActivityLayer::stepDone(float effectDelay, float hintDelay) {
   hintAfter(hintDelay);
 }
 
+void ActivityLayer::pulseCueAfter(int n, engine::Node* item, float delay, float up, float back) {
+  after("TrashScale_" + std::to_string(n), delay, [item, up, back] { pulseForever(item, up, back); });
+}
+
+void ActivityLayer::startIndicationCue(int n, Vec2 home, float firstDelay) {
+  const Vec2 at = home - Vec2(50, 0);
+  every("Trash_Particle" + std::to_string(n), 10.0f, 19, firstDelay,
+        [this, at] { addSparkle("indication_particlek.plist", at); });
+}
+
+void ActivityLayer::stopIndicationCue(int n) { cancel("Trash_Particle" + std::to_string(n)); }
+
 void ActivityLayer::hintAfter(float delay) {
   scheduleOnce(ENGINE_SEL(ActivityLayer::GenRightPointer_Method), delay);
 }

@@ -72,6 +72,14 @@ class ActivityLayer : public engine::Layer {
   // hintDelay.
   void stepDone(float effectDelay, float hintDelay);
 
+  // The pulse cue "TrashScale_<n>" of a waiting drag item: after delay, the item pulses forever
+  // (scale to `up` in 0.5 s, back in 0.5 s). A pick stops it with the item's other actions.
+  void pulseCueAfter(int n, engine::Node* item, float delay, float up = 1.1f, float back = 1.0f);
+  // The indication cue "Trash_Particle<n>": "indication_particlek.plist" 50 units left of the
+  // item's home, kept as the step sparkle, every 10 s for 20 runs, the first after firstDelay.
+  void startIndicationCue(int n, engine::Vec2 home, float firstDelay = 8.0f);
+  void stopIndicationCue(int n);
+
   // A new particle system kept as the step sparkle (the earlier ones stay in the scene).
   engine::ParticleSystem* addSparkle(const std::string& plist, engine::Vec2 at, float scale = 1.0f,
                                      int z = kSparkleZ);

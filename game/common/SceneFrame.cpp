@@ -40,6 +40,15 @@ void TopBar::touch(engine::Node* layer, engine::Vec2 point, const NextLevel& nex
   if (next_ && next_->isVisible() && hits(next_, point)) runNextLevelChain(next, next_);
 }
 
+void TopBar::placeNext(engine::Vec2 at) {
+  if (next_) next_->setPosition(at);
+}
+
+void TopBar::bringNextIn(engine::Vec2 to, float wait, float seconds) {
+  using namespace engine::actions;
+  if (next_) next_->runAction(sequence(delay(wait), moveTo(seconds, to)));
+}
+
 bool openGoHome(engine::Node* layer, int z) {
   if (open_check != 0) return false;
   if (openGoHomePopUp(layer, z) != nullptr) return true;

@@ -34,6 +34,10 @@ class TopBar {
   //  Next (only while visible): the next-level chain.
   void touch(engine::Node* layer, engine::Vec2 point, const NextLevel& next, int popUpZ = 10000);
 
+  // The finish brings the parked Next button on screen: at once, or after delay over `seconds`.
+  void placeNext(engine::Vec2 at);
+  void bringNextIn(engine::Vec2 to, float delay, float seconds = 1.0f);
+
   engine::Sprite* home() const { return home_; }
   engine::Sprite* moreGames() const { return more_; }
   engine::Sprite* next() const { return next_; }

@@ -765,15 +765,8 @@ void Bus_View::interiorBegan(Vec2 p) {
     busBody_->setVisible(false);
     tyre_->setVisible(false);
     busBack_->setVisible(false);
-    for (size_t k = 0; k < trash_.size(); ++k) {
-      engine::Node* item = trash_[k].node;
-      after("TrashScale_" + std::to_string(k + 1), 1.0f, [item] { common::pulseForever(item); });
-    }
-    for (size_t k = 0; k < trash_.size(); ++k) {
-      const Vec2 at = trash_[k].home - Vec2(50, 0);
-      every("Trash_Particle" + std::to_string(k + 1), 10.0f, 19, 8.0f,
-            [this, at] { addSparkle("indication_particlek.plist", at); });
-    }
+    for (size_t k = 0; k < trash_.size(); ++k) pulseCueAfter(int(k + 1), trash_[k].node, 1.0f);
+    for (size_t k = 0; k < trash_.size(); ++k) startIndicationCue(int(k + 1), trash_[k].home);
     for (engine::Node* bin : {binBack_, binFront_})
       bin->runAction(sequence(delay(1.0f), easeBackOut(moveTo(1.0f, {656.23f, -85.0f}))));
     hideHint();
@@ -808,7 +801,7 @@ void Bus_View::carryTrash(Vec2 p) {
                               rotateTo(0.1f, 0.0f)));
     effectAfter(1.0f);
     scheduleOnce(ENGINE_SEL(Bus_View::Dustbin_Particle), 1.0f);
-    cancel("Trash_Particle" + std::to_string(k + 1));
+    stopIndicationCue(int(k + 1));
   });
   if (!trash_.closeIfAllPlaced()) return;
   step_ = 26;
@@ -826,8 +819,7 @@ void Bus_View::carryTrash(Vec2 p) {
 void Bus_View::returnTrash() {
   trash_.releaseHeld([this](size_t k) {
     common::returnTool(trash_[k].node, trash_[k].home);
-    engine::Node* item = trash_[k].node;
-    after("TrashScale_" + std::to_string(k + 1), 0.5f, [item] { common::pulseForever(item); });
+    pulseCueAfter(int(k + 1), trash_[k].node, 0.5f);
     scheduleOnce(ENGINE_SEL(Bus_View::TrashZorder_Decrease), 0.5f);
   });
 }
@@ -1025,6 +1017,6 @@ void Bus_View::testFuelDone() {
   closedCap_->runAction(sequence(delay(1.0f), show()));
   fuelLayer_->runAction(sequence(delay(2.0f), scaleTo(1.0f, 0.0f)));
   fuelCover_->runAction(sequence(delay(3.0f), hide()));
-  topBar_.next()->setPosition(969.92f, 574.0f);
+  topBar_.placeNext({969.92f, 574.0f});
   effectAfter(3.0f);
 }

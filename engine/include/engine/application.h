@@ -29,7 +29,8 @@ class Application {
 };
 
 // The game's start-up hook, which the platform calls once when the native library starts: it
-// creates the application object with new; the platform owns it and deletes it in resetProcess(). The game defines it; the host passes it to launch().
+// creates the application object with new; the platform owns it and deletes it in resetProcess().
+// The game defines it; the host passes it to launch().
 void applicationMain();
 
 // Platform side, used by the host and the tests.
@@ -40,7 +41,8 @@ bool launch(Size framePixels, void (*startupHook)() = nullptr);
 void enterBackground();
 void enterForeground();
 // Destroys the application object and every piece of process state (scenes, timers, sounds,
-// store cache, textures, events, globals registered with onProcessReset).
+// store cache, textures, events, globals registered with onProcessReset, which run after the
+// application object is gone).
 void resetProcess();
 // The game registers its own process-wide state here so that a relaunch starts it fresh.
 void onProcessReset(void (*reset)());

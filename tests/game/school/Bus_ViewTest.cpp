@@ -318,6 +318,8 @@ TEST_F(BusTest, TrashShortOfTheBinFliesHomeAndKeepsItsIndication) {
   play.open();
   play.playTo(23);
   play.goInside();
+  // Risen to y -85 with its anchor at a tenth of its height, the bin's mouth must be in view.
+  EXPECT_GT(play.image("dust_bin_back1k.png")->getBoundingBox().getMaxY(), 50.0f);
   Node* item = play.image("obj_03k.png");
   const Vec2 home = item->getPosition();
   play.dragTo(d.worldCenter(item), {400, 500});

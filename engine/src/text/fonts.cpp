@@ -8,6 +8,7 @@
 #include <set>
 #include <unordered_map>
 
+#include "engine/application.h"
 #include "engine/files.h"
 #include "engine/log.h"
 
@@ -237,8 +238,12 @@ std::string FreeTypeMetrics::resolvedPath(const std::string& fontFile) {
   return impl_->open(path) ? path : std::string();
 }
 
+void FreeTypeMetrics::forgetFontNames() { impl_->pathByName.clear(); }
+
 FreeTypeMetrics& freeType() {
   static FreeTypeMetrics metrics;
+  static const bool hooked = (platform::onProcessReset([] { freeType().forgetFontNames(); }), true);
+  (void)hooked;
   return metrics;
 }
 

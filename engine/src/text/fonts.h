@@ -37,6 +37,10 @@ class FreeTypeMetrics : public FontMetrics {
   // The file a font name resolves to (the fallback when it has no file), empty if none loads.
   std::string resolvedPath(const std::string& fontFile);
 
+  // Forgets which file each name resolved to, so that a new process state resolves (and logs a
+  // fallback) afresh; loaded faces and glyphs stay cached.
+  void forgetFontNames();
+
  private:
   struct Impl;
   std::unique_ptr<Impl> impl_;

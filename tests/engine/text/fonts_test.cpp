@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/application.h"
+#include "engine/events.h"
+
 namespace engine::text {
 namespace {
 
@@ -59,6 +62,22 @@ TEST(Fonts, EmptyTextAndBadUtf8) {
   EXPECT_TRUE(l.glyphs.empty());
   EXPECT_EQ(l.size, Size());
   EXPECT_EQ(decodeUtf8("a\xC3\xA9\xFF" "b\xE2\x82"), (std::u32string{U'a', U'\u00e9', 0xFFFD, U'b', 0xFFFD, 0xFFFD}));
+}
+
+TEST(Fonts, AFontWithoutAFileFallsBackAndSaysSoOncePerNameAndProcess) {
+  platform::resetProcess();
+  EventStream& events = EventStream::instance();
+  std::string line = EventStream::quote("text: font \"No Such Font.otf\" not found");
+  line.pop_back();  // a prefix: the closing quote goes
+  auto logged = [&] { return events.count("log", line); };
+  TextLayout l = freeType().layout("No Such Font.otf", 30, U"Hi", Size(), TextHAlignment::LEFT, TextVAlignment::TOP);
+  freeType().layout("No Such Font.otf", 12, U"again", Size(), TextHAlignment::LEFT, TextVAlignment::TOP);
+  EXPECT_EQ(logged(), 1u);
+  EXPECT_EQ(freeType().resolvedPath("No Such Font.otf"), kFont);
+  EXPECT_EQ(l.size, freeType().layout(kFont, 30, U"Hi", Size(), TextHAlignment::LEFT, TextVAlignment::TOP).size);
+  platform::resetProcess();
+  freeType().layout("No Such Font.otf", 30, U"Hi", Size(), TextHAlignment::LEFT, TextVAlignment::TOP);
+  EXPECT_EQ(logged(), 1u);  // the reset forgot the first line and the new process logs its own
 }
 
 }  // namespace

@@ -116,7 +116,8 @@ void Loading_ADHome::finish() {
   const int world = Which_Game;
   const int* levelVar = routes::levelVariable(world);
   const int level = levelVar ? *levelVar : 0;
-  if (!routes::openActivity(world, level, true)) leaveForWorldScreen(world, level);
+  if (routes::findRoute(world, level, true) != nullptr) routes::openActivity(world, level, true);
+  else leaveForWorldScreen(world, level);
 }
 
 bool Loading_ADHome::onTouchBegan(engine::Vec2 at) {

@@ -40,22 +40,13 @@ void writeFirstRunDefaults() {
   store.flush();
 }
 
-// The engine's process reset may already have destroyed the object: then only let go of it.
-void forgetDestroyedApplication() {
-  if (theApplication.get() != engine::Application::getInstance()) theApplication.release();
-}
-
-const bool registered = (engine::platform::onProcessReset([] {
-                           forgetDestroyedApplication();
-                           theApplication.reset();
-                         }),
-                         true);
+// A process reset (each test, a relaunch) ends the object with the rest of the process state.
+const bool registered = (engine::platform::onProcessReset([] { theApplication.reset(); }), true);
 
 }  // namespace
 
 void engine::applicationMain() {
   engine::platformLog(engine::LogPriority::DEBUG, "main", "creating the application object");
-  forgetDestroyedApplication();
   theApplication.reset();  // the previous object goes before the new one registers itself
   theApplication = std::make_unique<GameApplication>();
 }

@@ -45,6 +45,16 @@ const bool registered = (engine::platform::onProcessReset([] { theApplication.re
 
 }  // namespace
 
+// Whoever deletes the object (this owner, or a platform that deletes it itself), the owning
+// pointer lets go of it, so it is never deleted twice.
+GameApplication::~GameApplication() {
+  if (theApplication.get() == this) static_cast<void>(theApplication.release());
+}
+
+namespace {
+
+}  // namespace
+
 void engine::applicationMain() {
   engine::platformLog(engine::LogPriority::DEBUG, "main", "creating the application object");
   theApplication.reset();  // the previous object goes before the new one registers itself

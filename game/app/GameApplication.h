@@ -10,7 +10,7 @@ class Node;
 class GameApplication : public engine::Application {
  public:
   GameApplication() = default;
-  ~GameApplication() override = default;
+  ~GameApplication() override;
 
   bool applicationDidFinishLaunching() override;
   void applicationDidEnterBackground() override;

@@ -26,14 +26,22 @@ void HintHand::show(const HintRow& row) {
   if (!hand_) return;
   hand_->stopAllActions();
   hand_->setPosition(row.from);
-  if (row.kind == HintKind::Drag)
-    hand_->runAction(repeatForever(
-        sequence(engine::actions::show(), moveTo(1.0f, row.to), engine::actions::hide(),
-                 moveTo(0.5f, row.from))));
-  else
-    hand_->runAction(
-        repeatForever(sequence(engine::actions::show(), delay(0.5f),
-                                   engine::actions::hide(), delay(0.5f))));
+  switch (row.kind) {
+    case HintKind::Drag:
+      hand_->runAction(repeatForever(sequence(engine::actions::show(), moveTo(1.0f, row.to),
+                                              engine::actions::hide(), moveTo(0.5f, row.from))));
+      break;
+    case HintKind::Tap:
+      hand_->runAction(repeatForever(sequence(engine::actions::show(), delay(0.5f),
+                                              engine::actions::hide(), delay(0.5f))));
+      break;
+    case HintKind::PressAndSlide: {
+      auto press = [] { return sequence(scaleTo(0.5f, 0.8f), scaleTo(0.5f, 1.0f)); };
+      hand_->runAction(repeatForever(sequence(engine::actions::show(), press(), moveTo(0.5f, row.to),
+                                              press(), moveTo(0.5f, row.from))));
+      break;
+    }
+  }
 }
 
 void HintHand::hide() {

@@ -3,13 +3,15 @@
 // showing a step runs its row's motion forever (a step without a row leaves the hand as it is).
 //   drag row: show, move to `to` in 1 s, hide, move back to `from` in 0.5 s
 //   tap row:  show, 0.5 s, hide, 0.5 s
+//   press-and-slide row: show, press (scale 0.8 and back, 0.5 s each), slide to `to` in 0.5 s,
+//                        press again, slide back in 0.5 s (never hidden inside the loop)
 #include <span>
 
 #include "engine/engine.h"
 
 namespace common {
 
-enum class HintKind { Drag, Tap };
+enum class HintKind { Drag, Tap, PressAndSlide };
 
 struct HintRow {
   int step;

@@ -117,6 +117,7 @@ TEST_F(CommonTest, HintHandRunsItsRowAndIgnoresStepsWithoutOne) {
   const common::HintRow rows[] = {
       {3, common::HintKind::Drag, {100, 100}, {300, 100}},
       {5, common::HintKind::Tap, {500, 500}},
+      {6, common::HintKind::PressAndSlide, {100, 600}, {100, 400}},
   };
   EXPECT_FALSE(hand.showFor(4, rows));
   EXPECT_FALSE(hand.node()->isVisible());
@@ -130,6 +131,13 @@ TEST_F(CommonTest, HintHandRunsItsRowAndIgnoresStepsWithoutOne) {
   EXPECT_FALSE(hand.node()->isVisible());  // the tap blinks: shown 0.5 s, hidden 0.5 s
   EXPECT_EQ(hand.node()->getPosition(), Vec2(500, 500));
   EXPECT_FLOAT_EQ(hand.node()->getRotation(), 90.0f);
+  hand.showFor(6, rows);
+  d.seconds(0.5f);
+  EXPECT_LT(hand.node()->getScale(), 0.95f);  // pressing, in place
+  EXPECT_EQ(hand.node()->getPosition(), Vec2(100, 600));
+  d.seconds(1.1f);
+  EXPECT_NEAR(hand.node()->getPositionY(), 400.0f, 0.5f);  // slid, still shown
+  EXPECT_TRUE(hand.node()->isVisible());
   hand.hide();
   d.seconds(1.0f);
   EXPECT_FALSE(hand.node()->isVisible());

@@ -3,7 +3,6 @@
 #include <string>
 #include <vector>
 
-#include "app/globals.h"
 #include "engine/application.h"
 #include "options.h"
 #include "play.h"
@@ -15,20 +14,6 @@
 extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\n"; }
 #endif
 
-namespace {
-
-// `open W L`: the world and its level number set, then the activity opened as the interstitial
-// loading screen opens it at 100 %.
-bool openWorldLevel(int world, int level) {
-  int* levelVariable = routes::levelVariable(world);
-  if (!levelVariable) return false;
-  Which_Game = world;
-  *levelVariable = level;
-  return routes::openActivity(world, level, true);
-}
-
-}  // namespace
-
 int main(int argc, char** argv) {
   const std::vector<std::string> args(argv, argv + argc);
   if (args.size() >= 2 && (args[1] == "--help" || args[1] == "-h" || args[1] == "help")) {
@@ -37,7 +22,7 @@ int main(int argc, char** argv) {
   }
   try {
     const host::Options options = host::parseOptions(args);
-    const host::Session::ActivityOpener opener = &openWorldLevel;
+    const host::Session::ActivityOpener opener = &routes::openWorldLevel;  // `open W L`
     if (options.command == host::Options::Command::Play) {
       return host::playCommand(options, &engine::applicationMain, opener, std::cerr);
     }

@@ -40,8 +40,8 @@ class Program : public ::testing::Test {
   }
 
   // Runs `kidsgame ARGS` in the test's directory; returns the exit status.
-  int run(const std::string& args, const std::string& stdinFile = "/dev/null") {
-    const std::string command = "cd '" + dir_.string() + "' && '" KIDSGAME_PROGRAM "' " + args + " <" +
+  int run(const std::string& args, const std::string& stdinFile = "/dev/null", const std::string& prefix = "") {
+    const std::string command = "cd '" + dir_.string() + "' && " + prefix + "'" KIDSGAME_PROGRAM "' " + args + " <" +
                                 stdinFile + " >'" + file("stdout").string() + "' 2>'" + file("stderr").string() + "'";
     const int status = std::system(command.c_str());
     out_ = read(file("stdout"));
@@ -98,6 +98,23 @@ TEST_F(Program, TheHostsAnswersComeFromTheOptions) {
   ASSERT_EQ(run("run --trace - --frame 2048x1536 --icon-ad yes --banner 90 road.txt"), 0) << err_;
   EXPECT_NE(out_.find("0 log \"ScreenSizeW:2048.000000\""), std::string::npos) << out_.substr(0, 300);
   EXPECT_NE(out_.find("bridge VelmoraBridge bannerHeight ()Ljava/lang/String;"), std::string::npos);
+}
+
+TEST_F(Program, OpenGoesStraightToAnActivity) {
+  write("road.txt", "open 1 1\nframes 2\n");
+  ASSERT_EQ(run("run --trace - road.txt"), 0) << err_;
+  EXPECT_NE(out_.find(" scene replace Bus_View\n"), std::string::npos) << out_;
+}
+
+TEST_F(Program, WithoutAScriptTheTypicalRoadLeavesScreenshots) {
+  ASSERT_EQ(run("run --shots road"), 0) << err_;
+  for (const char* shot : {"01-title.png", "02-world-map.png", "03-school.png", "04-bus.png"}) {
+    EXPECT_TRUE(fs::exists(file("road") / shot)) << shot << "\n" << err_;
+  }
+  // Without a display, play says so and takes the same road.
+  ASSERT_EQ(run("play --shots headless --data data", "/dev/null", "env -u DISPLAY -u WAYLAND_DISPLAY "), 0) << err_;
+  EXPECT_NE(err_.find("no display"), std::string::npos) << err_;
+  EXPECT_TRUE(fs::exists(file("headless") / "04-bus.png")) << err_;
 }
 
 // A child process with arguments; -1 when it could not start.

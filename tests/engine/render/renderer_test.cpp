@@ -276,6 +276,32 @@ TEST_F(RendererTest, PlaceholderCardsAreOpaqueBorderedAndKeepTheirColour) {
   EXPECT_NE(pixel(drawn(40, 30, {b}), 20, 3), pixel(first, 20, 3));
 }
 
+TEST_F(RendererTest, DrawNodeShapesFillTheirArea) {
+  struct Case {
+    const char* name;
+    std::function<void(DrawNode*)> draw;
+    int pixels;  // of 20 x 20, within a tolerance for the round edges
+  };
+  const Color4F red{1, 0, 0, 1};
+  const Case cases[] = {
+      {"dot of radius 5", [&](DrawNode* d) { d->drawDot(Vec2(10, 10), 5, red); }, 79},
+      {"segment with round ends", [&](DrawNode* d) { d->drawSegment(Vec2(5, 10), Vec2(15, 10), 2, red); }, 53},
+      {"solid rectangle", [&](DrawNode* d) { d->drawSolidRect(Vec2(2, 2), Vec2(12, 7), red); }, 50},
+      {"triangle", [&](DrawNode* d) { d->drawPolygon({{0, 0}, {20, 0}, {0, 20}}, red, 0, red); }, 190},  // centres strictly inside
+  };
+  for (const Case& c : cases) {
+    DrawNode* d = DrawNode::create();
+    c.draw(d);
+    Image img = drawn(20, 20, {d});
+    EXPECT_NEAR(opaqueCount(img), c.pixels, 6) << c.name;
+    EXPECT_EQ(pixel(img, 0, 0)[1], 0) << c.name;
+  }
+  DrawNode* cleared = DrawNode::create();
+  cleared->drawDot(Vec2(10, 10), 5, red);
+  cleared->clear();
+  EXPECT_EQ(opaqueCount(drawn(20, 20, {cleared})), 0);
+}
+
 TEST_F(RendererTest, OrderFollowsZAndGlobalZ) {
   Layer* layer = Layer::create();
   Sprite* red = spriteOf("r", solidImage(2, 2, kRed), Vec2(1, 1));
@@ -341,6 +367,15 @@ TEST_F(RendererTest, TransitionsShowBothScenes) {
     driver.seconds(1.0f);
     EXPECT_EQ(d.transitionState(), nullptr);
   }
+  // Fade-down tiles: nearly half way, the top rows of the old scene are gone, the bottom stays.
+  d.runWithScene(sceneOf(Color4B{255, 0, 0, 255}));
+  driver.frames(1);
+  d.replaceScene(sceneOf(Color4B{0, 0, 255, 255}), Transition::fadeDown(1.0f));
+  driver.seconds(0.45f);
+  d.getRenderBackend()->drawFrame();
+  const Image& f = d.getRenderBackend()->frame();
+  EXPECT_GT(pixel(f, 10, 1)[2], 200);
+  EXPECT_EQ(pixel(f, 10, 46), kRed);
 }
 
 }  // namespace

@@ -21,7 +21,7 @@ class Button : public Node {
 
   void addTouchEventListener(Callback callback) { callback_ = std::move(callback); }
   void setPressedActionEnabled(bool zoom) { zoomOnPress_ = zoom; }
-  void setEnabled(bool enabled) { enabled_ = enabled; }
+  void setEnabled(bool enabled);  // shows the disabled image while off, where there is one
   bool isEnabled() const { return enabled_; }
   void setTouchEnabled(bool enabled) { touchEnabled_ = enabled; }
   bool isTouchEnabled() const { return touchEnabled_; }

@@ -11,6 +11,7 @@
 #include "engine/actions.h"
 #include "engine/director.h"
 #include "engine/input.h"
+#include "engine/log.h"
 #include "engine/render_backend.h"
 #include "engine/render_texture.h"
 #include "engine/scheduler.h"
@@ -69,6 +70,8 @@ void Node::insertChild(Node* child, int localZOrder) {
   if (!child || child == this) return;
   if (child->parent_) {
     // Adopting a node twice would corrupt both trees: refuse and keep the first parent.
+    log("addChild: a %s already has a parent; not added to %s", child->getClassName().c_str(),
+        getClassName().c_str());
     return;
   }
   child->retain();

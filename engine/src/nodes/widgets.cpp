@@ -79,6 +79,14 @@ void Button::loadTextureNormal(const std::string& image) {
   normal_->setPosition(Vec2(getContentSize().width / 2, getContentSize().height / 2));
 }
 
+void Button::setEnabled(bool enabled) {
+  enabled_ = enabled;
+  if (!disabled_) return;
+  disabled_->setVisible(!enabled);
+  if (normal_) normal_->setVisible(enabled && !(highlighted_ && pressed_));
+  if (pressed_) pressed_->setVisible(enabled && highlighted_);
+}
+
 void Button::setSwallowTouches(bool swallow) {
   if (listener_) listener_->setSwallowTouches(swallow);
 }

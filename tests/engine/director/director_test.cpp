@@ -99,11 +99,13 @@ TEST(Director, APushedSceneFreezesTheCoveredOneWhichGoesOnWhereItStopped) {
   Director::instance().pushScene(sceneOf<Shop_Layer>());
   d.frames(1);
   const float xAtPush = room->getPositionX();
+  const int updatesAtPush = room->updates;
   d.seconds(2.0f);
   d.tap({500, 400});
   EXPECT_EQ(room->getPositionX(), xAtPush);
   EXPECT_LE(room->calls.size(), runs + 1);
   EXPECT_EQ(roomTouches, 0);
+  EXPECT_EQ(room->updates, updatesAtPush);
   EXPECT_EQ(Director::instance().sceneStackDepth(), 2u);
 
   Director::instance().popScene();
@@ -111,6 +113,7 @@ TEST(Director, APushedSceneFreezesTheCoveredOneWhichGoesOnWhereItStopped) {
   d.seconds(1.0f);
   EXPECT_FLOAT_EQ(room->getPositionX(), 60.0f);
   EXPECT_GT(room->calls.size(), runs + 5);
+  EXPECT_GT(room->updates, updatesAtPush + 50);
   EXPECT_GT(xAtPush, x);
   d.tap({500, 400});
   EXPECT_EQ(roomTouches, 1);
@@ -123,12 +126,14 @@ TEST(Director, PauseStopsActionsTimersAndUpdatesButInputStillArrives) {
   listenForTouches(p, touches);
   p->runAction(moveBy(1.0f, {60, 0}));
   p->scheduleOnce(ENGINE_SEL(Probe::a), 0.5f);
+  p->scheduleUpdate();
   Director::instance().pause();
   d.seconds(2.0f);
   d.tap({10, 10});
   EXPECT_EQ(touches, 1);
   EXPECT_EQ(p->getPositionX(), 0.0f);
   EXPECT_TRUE(p->calls.empty());
+  EXPECT_EQ(p->updates, 0);
   Director::instance().resume();
   d.seconds(2.0f);
   EXPECT_EQ(p->getPositionX(), 60.0f);

@@ -11,6 +11,8 @@ namespace enginetest {
 class Probe : public engine::Layer {
  public:
   std::vector<std::string> calls;
+  int updates = 0;
+  void update(float) override { ++updates; }
   void a(float) { calls.push_back("a"); }
   void b(float) { calls.push_back("b"); }
   void c(float) { calls.push_back("c"); }

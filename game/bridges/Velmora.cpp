@@ -31,6 +31,15 @@ void sendIconBox(const IconAdPixelBox& box) {
   callVoid("showIconAd", "(IIII)V", {box.left, box.top, box.width, box.height});
 }
 
+// Truncates toward zero; values beyond the int range (or NaN) would be undefined, so they are held
+// at the nearest limit (0 for NaN).
+int truncated(float v) {
+  if (!(v == v)) return 0;
+  if (v >= 2147483648.0f) return INT_MAX;
+  if (v <= -2147483648.0f) return INT_MIN;
+  return int(v);
+}
+
 bool isSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 
 }  // namespace
@@ -60,7 +69,7 @@ IconAdPixelBox iconAdPixelBox(float x, float y, float width, float height) {
   const float scaleY = director.getScaleY();
   const float left = frame.width / 2 + (x - width / 2 - kDesignWidth / 2) * scaleX;
   const float top = frame.height / 2 - (y + height / 2 - kDesignHeight / 2) * scaleY;
-  return {int(left), int(top), int(width * scaleX), int(height * scaleY)};
+  return {truncated(left), truncated(top), truncated(width * scaleX), truncated(height * scaleY)};
 }
 
 bool Velmora::isIconADLoaded() { return answersYes("isIconLoaded"); }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cmath>
 #include <functional>
 #include <string>
 
@@ -79,6 +80,14 @@ TEST(VelmoraIconAd, SendsTheBoxInScreenPixelsAndAnEmptyBoxToHide) {
     EXPECT_EQ(shelltest::bridgeCalls(),
               std::vector<std::string>{std::string("VelmoraBridge ") + c.sent});
   }
+}
+
+TEST(VelmoraIconAd, ABoxBeyondThePixelRangeIsHeldAtTheLimit) {
+  Driver driver;
+  useFrame(1024, 768);
+  EXPECT_EQ(iconAdPixelBox(1e12f, 0, 100, 100).left, INT_MAX);
+  EXPECT_EQ(iconAdPixelBox(-1e12f, 0, 100, 100).left, INT_MIN);
+  EXPECT_EQ(iconAdPixelBox(0, 0, std::nanf(""), 100).width, 0);
 }
 
 TEST(Bridges, EachOperationMakesOneCallByItsExactMethodAndDescriptor) {

@@ -415,6 +415,10 @@ bool tryOverOpaqueSurface(Surface& s, int rowBegin, int rowEnd, const Mapping& m
       } else {
         for (int i = 0; i < n; ++i, d += 4, sp += 4 * step) put(d, sp);
       }
+    } else if (src.opaque && pa == 255 && dv == 0) {
+      const uint8_t* row = img.pixel(0, texelIndex(v, img.height));
+      for (int x = xBegin; x < xEnd; ++x, d += 4, u += du)
+        std::memcpy(d, row + size_t(texelIndex(u, img.width)) * 4, 4);
     } else if (src.opaque && pa == 255) {
       for (int x = xBegin; x < xEnd; ++x, d += 4, u += du, v += dv)
         std::memcpy(d, img.pixel(texelIndex(u, img.width), texelIndex(v, img.height)), 4);

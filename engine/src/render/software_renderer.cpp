@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <numbers>
 
 #include "engine/clipping_node.h"
 #include "engine/director.h"
@@ -69,6 +70,15 @@ void fillImage(Image& img, uint8_t r, uint8_t g, uint8_t b, uint8_t a) {
   std::vector<uint32_t> row(size_t(std::max(img.width, 1)), packed);
   for (size_t i = 0; i < n; i += row.size())
     std::memcpy(&img.rgba[i * 4], row.data(), std::min(row.size(), n - i) * 4);
+}
+
+// A tilt about the x axis, seen from the front: the node's height shrinks about its anchor.
+AffineTransform tiltOf(const Node& node) {
+  float degrees = node.getRotationX3D();
+  if (degrees == 0.0f) return AffineTransform();
+  float anchorY = node.getAnchorPoint().y * node.getContentSize().height;
+  float squeeze = std::cos(degrees * std::numbers::pi_v<float> / 180.0f);
+  return AffineTransform{1, 0, 0, squeeze, 0, anchorY * (1.0f - squeeze)};
 }
 
 std::string baseName(const std::string& path) {
@@ -205,7 +215,7 @@ void SoftwareRenderer::drawTree(Node& node, const AffineTransform& parentToSurfa
     target_->deferred.push_back({node.getGlobalZOrder(), target_->deferred.size(), &node, parentToSurface});
     return;
   }
-  AffineTransform m = node.getNodeToParentTransform().then(parentToSurface);
+  AffineTransform m = tiltOf(node).then(node.getNodeToParentTransform()).then(parentToSurface);
   if (!finite(m)) return;
   AffineTransform saved = current_;
   current_ = m;
@@ -468,8 +478,15 @@ const Image* SoftwareRenderer::imageFor(Texture2D* tex, bool& opaque) {
     return &tex->getImage();
   }
   opaque = true;
-  const Image& img = card(tex->getName(), tex->getName(), tex->getPixelsWide(), tex->getPixelsHigh());
-  return img.empty() ? nullptr : &img;
+  // Most frames show the same textures again: remember each one's card by address, checked
+  // against its name and size in case the address was reused.
+  CardMemo& memo = cardByTexture_[tex];
+  if (!memo.card || memo.width != tex->getPixelsWide() || memo.height != tex->getPixelsHigh() ||
+      memo.name != tex->getName()) {
+    memo = {tex->getName(), tex->getPixelsWide(), tex->getPixelsHigh(),
+            &card(tex->getName(), tex->getName(), tex->getPixelsWide(), tex->getPixelsHigh())};
+  }
+  return memo.card->empty() ? nullptr : memo.card;
 }
 
 const Image& SoftwareRenderer::card(const std::string& key, const std::string& text, int width, int height) {

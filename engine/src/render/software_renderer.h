@@ -21,7 +21,10 @@ class SoftwareRenderer final : public RenderBackend, private NodeVisitor {
   // Draws one scene alone into an image of the frame size (used by transitions and tests).
   void drawScene(Scene* scene, Image& into);
   // Drops cached placeholder cards (they are rebuilt on demand).
-  void clearCaches() { cards_.clear(); }
+  void clearCaches() {
+    cardByTexture_.clear();
+    cards_.clear();
+  }
 
  private:
   struct Deferred {
@@ -84,6 +87,12 @@ class SoftwareRenderer final : public RenderBackend, private NodeVisitor {
   AffineTransform current_;  // the node being visited: its space to the surface
   bool marking_ = false;     // drawing a clipping node's stencil
   std::unordered_map<std::string, Image> cards_;
+  struct CardMemo {
+    std::string name;
+    int width = 0, height = 0;
+    const Image* card = nullptr;
+  };
+  std::unordered_map<const Texture2D*, CardMemo> cardByTexture_;
 };
 
 SoftwareRenderer& softwareRenderer();

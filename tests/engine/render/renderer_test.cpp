@@ -250,6 +250,7 @@ TEST_F(RendererTest, DegenerateTransformsDrawNothingAndNeverCrash) {
       [](Sprite* s, Layer*) { s->setPosition(200000, 20000); },
       [](Sprite* s, Layer*) { s->setPosition(-200000, -20000); s->setScale(1e-6f); },
       [](Sprite* s, Layer*) { s->setSkewX(90); },
+      [](Sprite* s, Layer*) { s->setRotationX3D(90); },  // seen edge-on
   };
   for (const auto& degenerate : cases) {
     Layer* layer = Layer::create();

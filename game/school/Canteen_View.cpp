@@ -30,6 +30,8 @@ constexpr const char* kRubSound = "ointment_rubbingk.mp3";
 constexpr const char* kSparkle = "Gen_Park.plist";
 constexpr Vec2 kParked{2000.0f, 2000.0f};  // where used-up targets and wiped dusts wait
 
+// The tables keep one row a line.
+// clang-format off
 // ---------------------------------------------------------------------------------------------
 // Hall: floor dusts, tables, tub, dirty dishes, tissues and cloths
 constexpr Vec2 kFloorDustAt[Canteen_View::kFloorDusts] = {
@@ -237,9 +239,11 @@ const common::EffectRow kEffects[] = {
     {73, kSparkle, {779.72f, 264.0f}, {kParticlesSound}},
     {74, "View_Endk.plist", {512.9f, 384.0f}, {kParticlesSound, "cheerk.mp3"}},
 };
+// clang-format on
 
 // ---------------------------------------------------------------------------------------------
-engine::Sprite* put(engine::Node* parent, const char* image, Vec2 at, int z, Vec2 anchor = {0.5f, 0.5f}) {
+engine::Sprite* put(engine::Node* parent, const char* image, Vec2 at, int z,
+                    Vec2 anchor = {0.5f, 0.5f}) {
   engine::Sprite* sprite = common::addSprite(parent, image, at, z);
   if (sprite) sprite->setAnchorPoint(anchor);
   return sprite;
@@ -288,22 +292,22 @@ void slideTo(engine::Node* node, float wait, Vec2 to) {
 // Step blocks, in the order the handlers test them
 
 const Canteen_View::StepBlock Canteen_View::kBeganBlocks[] = {
-    {502, &Canteen_View::tapTable1Aside},  {504, &Canteen_View::tapTable2Aside},
-    {2, &Canteen_View::pickDetergent},     {4, &Canteen_View::pickMop},
-    {6, &Canteen_View::pickMopInBucket},   {9, &Canteen_View::tapTable1Back},
-    {11, &Canteen_View::tapTable2Back},    {12, &Canteen_View::tapClothPile},
-    {14, &Canteen_View::tapTray},          {17, &Canteen_View::tapDishOrTissueThumb},
-    {19, &Canteen_View::tapBrokenPot},     {25, &Canteen_View::pickPotPieces},
-    {27, &Canteen_View::openWashbasin},
-    {30, &Canteen_View::pickLiquidBottle}, {33, &Canteen_View::pickSponge},
-    {36, &Canteen_View::pickLiquidBottle}, {39, &Canteen_View::pickSponge},
-    {42, &Canteen_View::pickLiquidBottle}, {45, &Canteen_View::pickSponge},
-    {48, &Canteen_View::pickLiquidBottle}, {51, &Canteen_View::pickSponge},
-    {54, &Canteen_View::pickLiquidBottle}, {57, &Canteen_View::pickSponge},
-    {60, &Canteen_View::openTap},          {62, &Canteen_View::closeTap},
-    {63, &Canteen_View::pickWashedPlate},  {65, &Canteen_View::pickWashedPlate},
-    {67, &Canteen_View::pickWashedPlate},  {69, &Canteen_View::pickWashedPlate},
-    {71, &Canteen_View::pickWashedPlate},  {73, &Canteen_View::closeWashbasin},
+    {502, &Canteen_View::tapTable1Aside}, {504, &Canteen_View::tapTable2Aside},
+    {2, &Canteen_View::pickDetergent},    {4, &Canteen_View::pickMop},
+    {6, &Canteen_View::pickMopInBucket},  {9, &Canteen_View::tapTable1Back},
+    {11, &Canteen_View::tapTable2Back},   {12, &Canteen_View::tapClothPile},
+    {14, &Canteen_View::tapTray},         {17, &Canteen_View::tapDishOrTissueThumb},
+    {19, &Canteen_View::tapBrokenPot},    {25, &Canteen_View::pickPotPieces},
+    {27, &Canteen_View::openWashbasin},   {30, &Canteen_View::pickLiquidBottle},
+    {33, &Canteen_View::pickSponge},      {36, &Canteen_View::pickLiquidBottle},
+    {39, &Canteen_View::pickSponge},      {42, &Canteen_View::pickLiquidBottle},
+    {45, &Canteen_View::pickSponge},      {48, &Canteen_View::pickLiquidBottle},
+    {51, &Canteen_View::pickSponge},      {54, &Canteen_View::pickLiquidBottle},
+    {57, &Canteen_View::pickSponge},      {60, &Canteen_View::openTap},
+    {62, &Canteen_View::closeTap},        {63, &Canteen_View::pickWashedPlate},
+    {65, &Canteen_View::pickWashedPlate}, {67, &Canteen_View::pickWashedPlate},
+    {69, &Canteen_View::pickWashedPlate}, {71, &Canteen_View::pickWashedPlate},
+    {73, &Canteen_View::closeWashbasin},
 };
 
 const Canteen_View::StepBlock Canteen_View::kMovedBlocks[] = {
@@ -364,7 +368,8 @@ void Canteen_View::buildFlowerPots() {
 
 void Canteen_View::buildFloorDusts() {
   for (int k = 0; k < kFloorDusts; ++k)
-    dusts_[size_t(k)] = put(this, numbered("floor_dust_%dk.png", k + 1).c_str(), kFloorDustAt[k], 0);
+    dusts_[size_t(k)] =
+        put(this, numbered("floor_dust_%dk.png", k + 1).c_str(), kFloorDustAt[k], 0);
 }
 
 void Canteen_View::buildHallClearing() {
@@ -413,25 +418,28 @@ void Canteen_View::buildTableSetting() {
   done_ = put(this, "Done_Buttonk.png", {kDoneX, kTrayDownY}, 0);
   clothPile_ = put(this, "cloth_thumb_1k.png", kClothPileDown, 0);
   for (int i = 0; i < 4; ++i)
-    laidCloths_.add(putHidden(this, "clouth_use_1k.png", kClothPileUp, 0, kClothAnchor), kClothPileUp);
+    laidCloths_.add(putHidden(this, "clouth_use_1k.png", kClothPileUp, 0, kClothAnchor),
+                    kClothPileUp);
   for (size_t i = 0; i < 4; ++i) clothPointers_[i] = putPointer(this, kClothPointerAt[i]);
   for (int b = 0; b < 8; ++b)
-    patternThumbs_[size_t(b)] =
-        put(this, numbered("cloth_thumb_%dk.png", b + 1).c_str(), {kPatternThumbX[b], kTrayDownY}, 0);
+    patternThumbs_[size_t(b)] = put(this, numbered("cloth_thumb_%dk.png", b + 1).c_str(),
+                                    {kPatternThumbX[b], kTrayDownY}, 0);
   for (size_t i = 0; i < 4; ++i) {
     tableCloths_[i] = putHidden(this, "clouth_use_1k.png", kTableClothAt[i], 0, kClothAnchor);
     tableCloths_[i]->setFlippedX(kTableClothFlipped[i]);
   }
   for (size_t i = 0; i < 4; ++i)
     dishShadows_[i] = putHidden(this, "dish_shadowk.png", kDishSpotAt[i], 0, {0.0f, 0.5f});
-  for (size_t i = 0; i < 2; ++i) tissueShadows_[i] = putHidden(this, "tissue_shadowk.png", kTissueSpotAt[i], 0);
+  for (size_t i = 0; i < 2; ++i)
+    tissueShadows_[i] = putHidden(this, "tissue_shadowk.png", kTissueSpotAt[i], 0);
   dishThumb_ = put(this, "dish_thumbk.png", kDishThumbDown, 0);
   tissueThumb_ = put(this, "tissue_thumbk.png", kTissueThumbDown, 0);
   for (size_t i = 0; i < kCleanDishes; ++i)
     tableware_.add(putHidden(this, "dishk.png", kDishThumbUp, 0, {0.0f, 0.5f}), kDishThumbUp);
   for (size_t i = 0; i < 4; ++i) dishPointers_[i] = putPointer(this, kDishPointerAt[i]);
   // A tissue first shows over the dish thumb; once released it goes home to its own thumb.
-  for (size_t i = 0; i < 2; ++i) tableware_.add(putHidden(this, "tissuek.png", kDishThumbUp, 0), kTissueThumbUp);
+  for (size_t i = 0; i < 2; ++i)
+    tableware_.add(putHidden(this, "tissuek.png", kDishThumbUp, 0), kTissueThumbUp);
   for (size_t i = 0; i < 2; ++i) tissuePointers_[i] = putPointer(this, kTissuePointerAt[i]);
 }
 
@@ -444,12 +452,14 @@ void Canteen_View::buildPotPopUp() {
   put(potPopUp_, "pot_blackk.png", {517.41f, 448.80f}, 10);
   put(potPopUp_, "pot_linek.png", {515.61f, 452.40f}, 10);
   for (int k = 0; k < 5; ++k) {
-    potThumbs_[size_t(k)] = put(potPopUp_, numbered("pot_thumb_cut_%dk.png", k + 1).c_str(), kPotThumbAt[k], 10);
+    potThumbs_[size_t(k)] =
+        put(potPopUp_, numbered("pot_thumb_cut_%dk.png", k + 1).c_str(), kPotThumbAt[k], 10);
     potThumbs_[size_t(k)]->setScale(kPotThumbScale[k]);
   }
   for (int k = 0; k < 5; ++k)
-    potPieces_.add(putHidden(potPopUp_, numbered("pot_use_cut_%dk.png", k + 1).c_str(), kPotThumbAt[k], 10),
-                   kPotThumbAt[k]);
+    potPieces_.add(
+        putHidden(potPopUp_, numbered("pot_use_cut_%dk.png", k + 1).c_str(), kPotThumbAt[k], 10),
+        kPotThumbAt[k]);
   wholePot_ = put(potPopUp_, "potk.png", {517.41f, 447.60f}, 10);
   wholePot_->setOpacity(0);
 }
@@ -491,9 +501,12 @@ void Canteen_View::buildInnerNext() {
 
 void Canteen_View::buildHitSprites() {
   rackHit_ = common::addHitSprite(this, kRackHitAt, 0.5f, 0.5f, 10);
-  for (size_t i = 0; i < 4; ++i) dishSpots_[i] = common::addHitSprite(this, kDishSpotAt[i], 1.0f, 1.0f, 10);
-  for (size_t k = 0; k < 5; ++k) potColliders_[k] = common::addHitSprite(this, kPotColliderAt[k], 0.5f, 0.5f, 10);
-  for (size_t k = 0; k < 5; ++k) potTargets_[k] = common::addHitSprite(this, kPotTargetAt[k], 0.5f, 0.5f, 10);
+  for (size_t i = 0; i < 4; ++i)
+    dishSpots_[i] = common::addHitSprite(this, kDishSpotAt[i], 1.0f, 1.0f, 10);
+  for (size_t k = 0; k < 5; ++k)
+    potColliders_[k] = common::addHitSprite(this, kPotColliderAt[k], 0.5f, 0.5f, 10);
+  for (size_t k = 0; k < 5; ++k)
+    potTargets_[k] = common::addHitSprite(this, kPotTargetAt[k], 0.5f, 0.5f, 10);
   mopBucketHit_ = common::addHitSprite(this, kMopBucketHitAt, 1.0f, 1.0f, 0);
   mopHeadHit_ = common::addHitSprite(this, kMopBucketHitAt, 1.0f, 1.0f, 0);
 }
@@ -529,7 +542,7 @@ void Canteen_View::touchMoved(Vec2 p) {
   finishFloorWhenBarFull();
   if (dragLaidCloths(p)) return;  // a landing cloth ends this move
   finishClothsWhenAllLaid();
-  if (dragTableware(p)) return;   // so does a landing dish or tissue
+  if (dragTableware(p)) return;  // so does a landing dish or tissue
   finishTablewareWhenAllSet();
   dragPotPieces(p);
   finishPotWhenMended();
@@ -546,8 +559,10 @@ void Canteen_View::touchMoved(Vec2 p) {
 void Canteen_View::touchEnded(Vec2 p) {
   runBlocks(kEndedBlocks, std::size(kEndedBlocks), p);
   sendDirtyItemsHome();
-  laidCloths_.releaseHeld([this](size_t i) { returnAndHide(laidCloths_[i].node, laidCloths_[i].home, 0.1f); });
-  tableware_.releaseHeld([this](size_t i) { returnAndHide(tableware_[i].node, tableware_[i].home, 0.1f); });
+  laidCloths_.releaseHeld(
+      [this](size_t i) { returnAndHide(laidCloths_[i].node, laidCloths_[i].home, 0.1f); });
+  tableware_.releaseHeld(
+      [this](size_t i) { returnAndHide(tableware_[i].node, tableware_[i].home, 0.1f); });
   returnPotPieces();
   for (int k = 0; k < kPlates; ++k) {
     const int b = kWashStart + 6 * k;
@@ -583,7 +598,8 @@ void Canteen_View::runEffects() {
 // Scheduled members
 
 void Canteen_View::TrashZorder_Decrease(float) {
-  for (size_t k = 0; k < dirtyDishes_.size(); ++k) dirtyDishes_[k].node->setLocalZOrder(10 + int(k));
+  for (size_t k = 0; k < dirtyDishes_.size(); ++k)
+    dirtyDishes_[k].node->setLocalZOrder(10 + int(k));
 }
 
 void Canteen_View::TrashZorder_2_Decrease(float) {
@@ -637,7 +653,8 @@ void Canteen_View::tubReaction() {
   soundAfter("Dustbin_Sound", "metaldropk.mp3", 1.0f);
   soundAfter("ThrowTrash_Sound", "throwk.mp3", 0.5f);
   for (engine::Node* half : {tubBack_, tubFront_})
-    half->runAction(sequence(delay(1.0f), rotateTo(0.1f, -5), rotateTo(0.1f, 5), rotateTo(0.1f, 0)));
+    half->runAction(
+        sequence(delay(1.0f), rotateTo(0.1f, -5), rotateTo(0.1f, 5), rotateTo(0.1f, 0)));
   effectAfter(1.0f);
   scheduleOnce(ENGINE_SEL(Canteen_View::Dustbin_Particle), 1.0f);
 }
@@ -658,7 +675,8 @@ void Canteen_View::dragDirtyDishes(Vec2 p) {
     dirtyDishes_[k].node->runAction(sequence(delay(1.0f), easeBackIn(moveBy(1.0f, {0, -500}))));
   for (size_t i : kLinenPulseOrder) {
     engine::Node* item = dirtyTissuesCloths_[i].node;
-    after(kDirtyLinen[i].pulse, 2.0f, [item] { common::pulseForever(item, kLinenPulsePeak, 1.0f); });
+    after(kDirtyLinen[i].pulse, 2.0f,
+          [item] { common::pulseForever(item, kLinenPulsePeak, 1.0f); });
   }
   effectAfter(1.0f);
   hideHint();
@@ -698,7 +716,8 @@ void Canteen_View::sendDirtyItemsHome() {
   dirtyTissuesCloths_.releaseHeld([this](size_t i) {
     engine::Node* item = dirtyTissuesCloths_[i].node;
     common::returnTool(item, dirtyTissuesCloths_[i].home, 0.5f);
-    after(kDirtyLinen[i].pulse, 0.5f, [item] { common::pulseForever(item, kLinenPulsePeak, 1.0f); });
+    after(kDirtyLinen[i].pulse, 0.5f,
+          [item] { common::pulseForever(item, kLinenPulsePeak, 1.0f); });
     scheduleOnce(ENGINE_SEL(Canteen_View::TrashZorder_2_Decrease), 0.5f);
   });
 }
@@ -742,13 +761,13 @@ void Canteen_View::dragDetergent(Vec2 p) {
   if (!meets(detergent_, mopBucketHit_)) return;
   step_ = 4;
   // It tilts over the bucket, waits, rights itself and leaves to the left.
-  detergent_->runAction(sequence(spawn(moveTo(0.5f, kDetergentPour), rotateTo(0.5f, -90)), delay(3.0f),
-                                 spawn(moveTo(1.0f, kDetergentHome), rotateTo(1.0f, 0)),
-                                 moveBy(1.0f, {-500, 0})));
+  detergent_->runAction(
+      sequence(spawn(moveTo(0.5f, kDetergentPour), rotateTo(0.5f, -90)), delay(3.0f),
+               spawn(moveTo(1.0f, kDetergentHome), rotateTo(1.0f, 0)), moveBy(1.0f, {-500, 0})));
   soundAfter("Drop_Sound", "dropk.mp3", 0.5f, 1.0f, 2);
   auto fall = [] { return sequence(show(), moveTo(0.95f, kDropBottom), hide()); };
-  drop_->runAction(sequence(delay(0.5f), fall(), moveTo(0.05f, kDropTop), fall(), moveTo(0.05f, kDropTop),
-                            fall()));
+  drop_->runAction(sequence(delay(0.5f), fall(), moveTo(0.05f, kDropTop), fall(),
+                            moveTo(0.05f, kDropTop), fall()));
   bucketFoam_->runAction(sequence(delay(0.5f), fadeIn(3.0f)));
   if (bucketParticle_) bucketParticle_->runAction(sequence(delay(3.5f), show()));
   mop1_->runAction(sequence(delay(5.5f), easeBackOut(moveTo(1.0f, kMopHome))));
@@ -826,8 +845,9 @@ void Canteen_View::finishFloorWhenBarFull() {
   mop2_->stopAllActions();
   engine::AudioEngine::stopAll();
   mop2_->runAction(sequence(moveTo(1.0f, kMopInBucket), moveBy(1.0f, {-500, 0})));
-  for (engine::Node* n : {static_cast<engine::Node*>(mop1_), static_cast<engine::Node*>(bucketFoam_),
-                          static_cast<engine::Node*>(bucketParticle_), static_cast<engine::Node*>(mopBucket_)})
+  for (engine::Node* n :
+       {static_cast<engine::Node*>(mop1_), static_cast<engine::Node*>(bucketFoam_),
+        static_cast<engine::Node*>(bucketParticle_), static_cast<engine::Node*>(mopBucket_)})
     if (n) n->runAction(sequence(delay(1.0f), moveBy(1.0f, {-500, 0})));
   bars_.frameOut(false, 1.0f);
   bars_.barOut(kFloorBar, 1.0f);
@@ -898,7 +918,8 @@ bool Canteen_View::dragLaidCloths(Vec2 p) {
       [this](size_t i, size_t spot) {
         park(clothPointers_[spot]);
         engine::ActionPtr jump = jumpTo(1.0f, kClothLanding[spot], 100, 1);
-        laidCloths_[i].node->runAction(kClothFlipsOnLanding[spot] ? spawn(jump, flipX(true)) : jump);
+        laidCloths_[i].node->runAction(kClothFlipsOnLanding[spot] ? spawn(jump, flipX(true))
+                                                                  : jump);
         effectAfter(1.0f);
       });
 }
@@ -906,7 +927,8 @@ bool Canteen_View::dragLaidCloths(Vec2 p) {
 void Canteen_View::finishClothsWhenAllLaid() {
   if (!laidCloths_.closeIfAllPlaced()) return;
   step_ = 13;
-  for (size_t i = 0; i < laidCloths_.size(); ++i) laidCloths_[i].node->runAction(sequence(delay(1.0f), hide()));
+  for (size_t i = 0; i < laidCloths_.size(); ++i)
+    laidCloths_[i].node->runAction(sequence(delay(1.0f), hide()));
   for (engine::Node* cloth : tableCloths_) cloth->runAction(sequence(delay(1.0f), show()));
   clothPile_->runAction(moveBy(1.0f, {0, -500}));
   slideTo(trayRight_, 1.0f, {kRightArrowX, kTrayUpY});
@@ -958,7 +980,8 @@ void Canteen_View::tapDone() {
   trayRight_->runAction(moveTo(1.0f, {kRightArrowX, kTrayDownY}));
   trayLeft_->runAction(moveTo(1.0f, {kLeftArrowX, kTrayDownY}));
   done_->runAction(moveBy(1.0f, {0, kTrayDownY}));
-  for (size_t b = 0; b < 8; ++b) patternThumbs_[b]->runAction(moveTo(1.0f, {kPatternThumbX[b], kTrayDownY}));
+  for (size_t b = 0; b < 8; ++b)
+    patternThumbs_[b]->runAction(moveTo(1.0f, {kPatternThumbX[b], kTrayDownY}));
   slideTo(dishThumb_, 1.0f, kDishThumbUp);
   slideTo(tissueThumb_, 1.0f, kTissueThumbUp);
   auto showLater = [](engine::Node* n) { n->runAction(sequence(delay(2.0f), show())); };
@@ -1027,8 +1050,9 @@ void Canteen_View::landTableware(size_t item, size_t spot) {
 void Canteen_View::finishTablewareWhenAllSet() {
   if (!tableware_.closeIfAllPlaced()) return;
   step_ = 18;
-  for (engine::Node* n : {static_cast<engine::Node*>(dishThumb_), static_cast<engine::Node*>(tissueThumb_),
-                          static_cast<engine::Node*>(trayPanel_)}) {
+  for (engine::Node* n :
+       {static_cast<engine::Node*>(dishThumb_), static_cast<engine::Node*>(tissueThumb_),
+        static_cast<engine::Node*>(trayPanel_)}) {
     n->stopAllActions();
     n->runAction(sequence(delay(1.0f), moveBy(1.0f, {0, -500})));
   }
@@ -1060,7 +1084,8 @@ void Canteen_View::pickPotPieces(Vec2 p) {
     potThumbs_[k]->setVisible(false);
     piece.state = DragGroup::Held;
     piece.node->stopAllActions();
-    for (size_t j = 0; j < potPieces_.size(); ++j) potPieces_[j].node->setLocalZOrder(j == k ? 11 : 10);
+    for (size_t j = 0; j < potPieces_.size(); ++j)
+      potPieces_[j].node->setLocalZOrder(j == k ? 11 : 10);
     playOnce(kClick);
     hideHint();
   }
@@ -1086,7 +1111,8 @@ void Canteen_View::finishPotWhenMended() {
   if (!potPieces_.closeIfAllPlaced()) return;
   step_ = 26;
   wholePot_->runAction(sequence(delay(1.0f), fadeIn(1.0f)));
-  for (size_t k = 0; k < potPieces_.size(); ++k) potPieces_[k].node->runAction(sequence(delay(1.0f), fadeOut(1.0f)));
+  for (size_t k = 0; k < potPieces_.size(); ++k)
+    potPieces_[k].node->runAction(sequence(delay(1.0f), fadeOut(1.0f)));
   scheduleOnce(ENGINE_SEL(Canteen_View::PotDirtParticle_Method), 1.0f);
   praiseAfter(1.0f);
   potPopUp_->runAction(sequence(delay(2.0f), scaleTo(1.0f, 0.0f)));
@@ -1138,7 +1164,8 @@ void Canteen_View::dragLiquidBottle(Vec2 p) {
   if (!meets(liquidBottle_, dirtyPlates_[size_t(k)])) return;
   const int b = kWashStart + 6 * k;
   step_ = b + 2;
-  liquidBottle_->runAction(sequence(spawn(moveTo(0.5f, plate.pour), rotateTo(0.5f, -90)), delay(1.0f),
+  liquidBottle_->runAction(sequence(spawn(moveTo(0.5f, plate.pour), rotateTo(0.5f, -90)),
+                                    delay(1.0f),
                                     spawn(moveTo(1.0f, kLiquidBottleHome), rotateTo(1.0f, 0))));
   liquidDrop_->runAction(sequence(delay(0.5f), show(), moveTo(0.95f, plate.dropTarget)));
   bars_.frameIn(1.0f);

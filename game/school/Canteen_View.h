@@ -141,8 +141,8 @@ class Canteen_View : public common::ActivityLayer {
   engine::Sprite* table2_ = nullptr;
   engine::Sprite* tubBack_ = nullptr;
   engine::Sprite* tubFront_ = nullptr;
-  common::DragGroup dirtyDishes_;          // dishes 1..10
-  common::DragGroup dirtyTissuesCloths_;   // tissue 1, 2, cloth 1, 2, 3
+  common::DragGroup dirtyDishes_;         // dishes 1..10
+  common::DragGroup dirtyTissuesCloths_;  // tissue 1, 2, cloth 1, 2, 3
   engine::ParticleSystem* bucketParticle_ = nullptr;
   engine::Sprite* mopBucket_ = nullptr;
   engine::Sprite* drop_ = nullptr;

@@ -17,6 +17,7 @@ namespace canteen_test {
 using engine::Node;
 using engine::Vec2;
 
+// clang-format off
 // Design points the scene names.
 inline constexpr Vec2 kTubMiddle{510.20f, 225.60f};
 inline constexpr Vec2 kMopBucketMouth{94.65f, 166.80f};
@@ -59,6 +60,7 @@ inline constexpr Vec2 kBubbles[5][8] = {
     {{328.11f, 186.0f}, {351.55f, 208.8f}, {389.41f, 207.6f}, {424.56f, 208.8f},
      {463.32f, 194.4f}, {453.41f, 154.8f}, {401.13f, 147.6f}, {350.65f, 156.0f}}};
 inline constexpr int kPlateBar[5] = {5, 1, 2, 3, 4};
+// clang-format on
 
 inline bool near(Vec2 a, Vec2 b, float eps = 0.01f) {
   return std::abs(a.x - b.x) <= eps && std::abs(a.y - b.y) <= eps;
@@ -263,7 +265,9 @@ class CanteenPlay : public ::testing::Test {
     d.tap(kTapAt);
     ASSERT_EQ(step(), 63);
   }
-  Node* washedPlate(int plate) const { return imageAt("washbasin_dish_durty2k.png", kBasinAt[plate]); }
+  Node* washedPlate(int plate) const {
+    return imageAt("washbasin_dish_durty2k.png", kBasinAt[plate]);
+  }
   void rackPlates() {
     for (int plate = 4; plate >= 0; --plate) {
       Node* p = washedPlate(plate);

@@ -116,7 +116,7 @@ TEST_F(CanteenPlay, FloorFillsOnRub1225AndClearsTheLastFaintDust) {
   rubWithHeadAt(kFloorDustAt[9], 117);  // rub 1224
   EXPECT_EQ(step(), 7);
   EXPECT_LT(bar(6), 100.0f);
-  rubWithHeadAt(kFloorDustAt[9], 1);    // rub 1225
+  rubWithHeadAt(kFloorDustAt[9], 1);  // rub 1225
   EXPECT_EQ(step(), 8);
   EXPECT_EQ(bar(6), 99.0f);
   Node* last = dust(10);
@@ -205,7 +205,8 @@ TEST_F(CanteenPlay, PileAndThumbsGiveTheNextItemWhileOneFliesBack) {
   setTable();
 }
 
-// Thumbs 1-4 with the right arrow, or 5-8 with the left arrow; taps during the slide choose nothing.
+// Thumbs 1-4 with the right arrow, or 5-8 with the left arrow; taps during the slide choose
+// nothing.
 TEST_F(CanteenPlay, PatternTrayPagesAndDressesAllFourCloths) {
   playToMopping();
   mopWholeFloor();
@@ -218,7 +219,10 @@ TEST_F(CanteenPlay, PatternTrayPagesAndDressesAllFourCloths) {
   EXPECT_EQ(view()->tableClothPatterns()[0], 0);
   d.seconds(1.1f);
   ASSERT_EQ(step(), 14);
-  struct Shown { const char* image; bool up; };
+  struct Shown {
+    const char* image;
+    bool up;
+  };
   for (Shown s : {Shown{"cloth_thumb_1k.png", false}, Shown{"cloth_thumb_5k.png", true},
                   Shown{"panel_laft_buttonk.png", true}, Shown{"panel_right_buttonk.png", false}}) {
     // the pile, also "cloth_thumb_1k.png", has left downwards; the thumb is the one on the tray's x
@@ -276,7 +280,8 @@ TEST_F(CanteenPlay, PotPiecesFitOnlyTheirOwnPlace) {
   EXPECT_EQ(step(), 27);
 }
 
-// Eight distinct bubbles make exactly 100 on the plate's own bar; a bubble rubbed twice counts once.
+// Eight distinct bubbles make exactly 100 on the plate's own bar; a bubble rubbed twice counts
+// once.
 TEST_F(CanteenPlay, EachPlateNeedsAllEightOfItsBubbles) {
   playToWashbasin();
   pourLiquid(0);
@@ -359,7 +364,12 @@ TEST_F(CanteenPlay, RackTakesOnlyThePlateInTurn) {
 }
 
 TEST_F(CanteenPlay, HomeButtonAndBackKeyOpenOneGoHomePopUp) {
-  struct Case { const char* name; bool key; int z; size_t clicks; };
+  struct Case {
+    const char* name;
+    bool key;
+    int z;
+    size_t clicks;
+  };
   for (Case c : {Case{"home", false, 10000, 1}, Case{"back key", true, 100, 0}}) {
     openCanteen();
     d.clearEvents();
@@ -373,7 +383,8 @@ TEST_F(CanteenPlay, HomeButtonAndBackKeyOpenOneGoHomePopUp) {
     EXPECT_EQ(countPlays("button_touch123k.mp3"), c.clicks) << c.name;
     EXPECT_TRUE(engine::Director::instance().isPaused()) << c.name;
     d.tap(center(image("Level_Screen_Button.png")));  // a second one is never built
-    EXPECT_EQ(d.all([](Node* n) { return n->getClassName() == "Exit_PopUp_Ad_ViewHome"; }).size(), 1u);
+    EXPECT_EQ(d.all([](Node* n) { return n->getClassName() == "Exit_PopUp_Ad_ViewHome"; }).size(),
+              1u);
     engine::Director::instance().resume();
     open_check = 0;
   }

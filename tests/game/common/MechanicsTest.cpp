@@ -1,6 +1,10 @@
 // The shared mechanisms of the scene frame, on small fixtures.
 #include <gtest/gtest.h>
 
+#include <span>
+#include <utility>
+#include <vector>
+
 #include "common/HintHand.h"
 #include "common/Mechanics.h"
 #include "common/StageBars.h"
@@ -109,6 +113,38 @@ TEST_F(CommonTest, OverlappingItemsAreTakenTogetherAndPlacedOnTheirOwn) {
   EXPECT_TRUE(group.closeIfAllPlaced());
   EXPECT_FALSE(group.closeIfAllPlaced());  // closed items never pass again
   EXPECT_EQ(group[0].state, common::DragGroup::Closed);
+}
+
+// Items picked one at a time and dropped on the first free spot of their own list; the first
+// landing ends the move, so the items after it stay where they were.
+TEST_F(CommonTest, FirstPickAndFirstFreeSpot) {
+  common::DragGroup group;
+  EXPECT_FALSE(group.allIn(common::DragGroup::Waiting));  // an empty group is never complete
+  auto* a = box({100, 100}, 40);
+  auto* b = box({110, 100}, 40);
+  group.add(a, a->getPosition());
+  group.add(b, b->getPosition());
+  EXPECT_TRUE(group.allIn(common::DragGroup::Waiting));
+  EXPECT_EQ(group.pickFirstAt({105, 100}), 0);  // only the first of two under the finger
+  EXPECT_EQ(group[1].state, common::DragGroup::Waiting);
+  EXPECT_EQ(group.pickFirstAt({105, 100}), 1);
+  EXPECT_EQ(group.pickFirstAt({105, 100}), -1);
+
+  engine::Node* spotsOfA[] = {box({300, 300}, 40), box({500, 300}, 40)};
+  engine::Node* spotsOfB[] = {box({500, 300}, 40)};
+  auto spotsOf = [&](size_t i) {
+    return i == 0 ? std::span<engine::Node* const>(spotsOfA) : std::span<engine::Node* const>(spotsOfB);
+  };
+  std::vector<std::pair<size_t, size_t>> landed;
+  auto onPlace = [&](size_t i, size_t spot) { landed.emplace_back(i, spot); };
+  EXPECT_FALSE(group.followToFirstSpot({200, 200}, spotsOf, onPlace));
+  EXPECT_EQ(b->getPosition(), Vec2(200, 200));
+  EXPECT_TRUE(group.followToFirstSpot({500, 300}, spotsOf, onPlace));
+  EXPECT_EQ(landed, (std::vector<std::pair<size_t, size_t>>{{0, 1}}));
+  EXPECT_EQ(b->getPosition(), Vec2(200, 200));  // not moved on the landing move
+  EXPECT_TRUE(group.followToFirstSpot({500, 300}, spotsOf, onPlace));
+  EXPECT_EQ(landed.back(), (std::pair<size_t, size_t>{1, 0}));
+  EXPECT_TRUE(group.allIn(common::DragGroup::Placed));
 }
 
 TEST_F(CommonTest, HintHandRunsItsRowAndIgnoresStepsWithoutOne) {

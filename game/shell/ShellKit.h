@@ -1,5 +1,5 @@
 #pragma once
-// Small pieces the shell's screens share: node placement, the pulses and the squash, the
+// Helpers the shell's screens share: node placement, the pulses and the squash, the
 // listeners, the icon-ad frame and the click sounds.
 #include <functional>
 #include <string>

@@ -119,6 +119,10 @@ class EventDispatcher {
   struct Queued { bool isKey; TouchPhase phase; int id; Vec2 view; KeyCode key; bool pressed; };
   void dispatchTouch(TouchPhase phase, int id, Vec2 viewPoint);
   void dispatchKey(KeyCode code, bool pressed);
+  bool trackTouch(TouchPhase phase, int id, Vec2 viewPoint, Touch& out);
+  bool deliverTouch(TouchListener& listener, TouchPhase phase, Touch& touch, Event& event);
+  std::vector<RefPtr<EventListener>> beginDispatch(bool touch);
+  void endDispatch();
   std::vector<EventListener*> orderedListeners(bool touch);
   void numberInDrawingOrder(Node* node, uint32_t& next);
 

@@ -188,60 +188,75 @@ namespace {
 bool canReceive(const EventListener* l) { return l->isRegistered() && l->isEnabled() && !l->isPaused(); }
 }  // namespace
 
-void EventDispatcher::dispatchTouch(TouchPhase phase, int id, Vec2 viewPoint) {
-  auto touchIt = std::find_if(touches_.begin(), touches_.end(),
-                              [id](const Touch& t) { return t.getId() == id; });
+bool EventDispatcher::trackTouch(TouchPhase phase, int id, Vec2 viewPoint, Touch& out) {
+  auto it = std::find_if(touches_.begin(), touches_.end(),
+                         [id](const Touch& t) { return t.getId() == id; });
   if (phase == TouchPhase::BEGAN) {
-    if (touchIt == touches_.end()) {
-      touches_.emplace_back();
-      touchIt = touches_.end() - 1;
-    }
-    touchIt->setTouchInfo(id, viewPoint, true);
+    if (it == touches_.end()) it = touches_.emplace(touches_.end());
+    it->setTouchInfo(id, viewPoint, true);
   } else {
-    if (touchIt == touches_.end()) return;  // never began
-    touchIt->setTouchInfo(id, viewPoint, false);
+    if (it == touches_.end()) return false;  // never began
+    it->setTouchInfo(id, viewPoint, false);
   }
-  Touch touch = *touchIt;  // handlers get a stable copy
-  if (phase == TouchPhase::ENDED || phase == TouchPhase::CANCELLED) touches_.erase(touchIt);
+  out = *it;  // handlers get a stable copy
+  if (phase == TouchPhase::ENDED || phase == TouchPhase::CANCELLED) touches_.erase(it);
+  return true;
+}
 
+std::vector<RefPtr<EventListener>> EventDispatcher::beginDispatch(bool touch) {
   ++dispatching_;
-  std::vector<RefPtr<EventListener>> order;
-  for (EventListener* l : orderedListeners(true)) order.emplace_back(l);
-  for (auto& ref : order) {
+  std::vector<RefPtr<EventListener>> order;  // retained: handlers may remove listeners
+  for (EventListener* l : orderedListeners(touch)) order.emplace_back(l);
+  return order;
+}
+
+void EventDispatcher::endDispatch() {
+  if (--dispatching_ > 0) return;
+  listeners_.erase(std::remove_if(listeners_.begin(), listeners_.end(),
+                                  [](const auto& l) { return !l->registered_; }),
+                   listeners_.end());
+}
+
+// Began asks the listener to claim the touch; the later phases go to claimants only. Returns
+// whether the listener took the touch.
+bool EventDispatcher::deliverTouch(TouchListener& listener, TouchPhase phase, Touch& touch,
+                                   Event& event) {
+  auto& claimed = listener.claimed_;
+  const int id = touch.getId();
+  if (phase == TouchPhase::BEGAN) {
+    if (!listener.onTouchBegan) return false;
+    auto handler = listener.onTouchBegan;  // the handler may replace itself
+    if (!handler(&touch, &event)) return false;
+    if (std::find(claimed.begin(), claimed.end(), id) == claimed.end()) claimed.push_back(id);
+    return true;
+  }
+  auto mine = std::find(claimed.begin(), claimed.end(), id);
+  if (mine == claimed.end()) return false;
+  if (phase != TouchPhase::MOVED) claimed.erase(mine);
+  auto handler = phase == TouchPhase::MOVED   ? listener.onTouchMoved
+                 : phase == TouchPhase::ENDED ? listener.onTouchEnded
+                                              : listener.onTouchCancelled;
+  if (handler) handler(&touch, &event);
+  return true;
+}
+
+void EventDispatcher::dispatchTouch(TouchPhase phase, int id, Vec2 viewPoint) {
+  Touch touch;
+  if (!trackTouch(phase, id, viewPoint, touch)) return;
+  for (auto& ref : beginDispatch(true)) {
     auto* listener = static_cast<TouchListener*>(ref.get());
     if (!canReceive(listener)) continue;
     RefPtr<Node> node(listener->node_);  // the handler may remove its own node
     Event event;
     event.setCurrentTarget(node.get());
-    auto& claimed = listener->claimed_;
-    if (phase == TouchPhase::BEGAN) {
-      if (!listener->onTouchBegan) continue;
-      auto handler = listener->onTouchBegan;
-      if (!handler(&touch, &event)) continue;
-      if (std::find(claimed.begin(), claimed.end(), id) == claimed.end()) claimed.push_back(id);
-    } else {
-      auto mine = std::find(claimed.begin(), claimed.end(), id);
-      if (mine == claimed.end()) continue;
-      if (phase != TouchPhase::MOVED) claimed.erase(mine);
-      auto handler = phase == TouchPhase::MOVED   ? listener->onTouchMoved
-                     : phase == TouchPhase::ENDED ? listener->onTouchEnded
-                                                  : listener->onTouchCancelled;
-      if (handler) handler(&touch, &event);
-    }
+    if (!deliverTouch(*listener, phase, touch, event)) continue;
     if (listener->swallow_ || event.isStopped()) break;
   }
-  --dispatching_;
-  if (dispatching_ == 0)
-    listeners_.erase(std::remove_if(listeners_.begin(), listeners_.end(),
-                                    [](const auto& l) { return !l->registered_; }),
-                     listeners_.end());
+  endDispatch();
 }
 
 void EventDispatcher::dispatchKey(KeyCode code, bool pressed) {
-  ++dispatching_;
-  std::vector<RefPtr<EventListener>> order;
-  for (EventListener* l : orderedListeners(false)) order.emplace_back(l);
-  for (auto& ref : order) {
+  for (auto& ref : beginDispatch(false)) {
     auto* listener = dynamic_cast<KeyListener*>(ref.get());
     if (!listener || !canReceive(listener)) continue;
     RefPtr<Node> node(listener->node_);
@@ -251,11 +266,7 @@ void EventDispatcher::dispatchKey(KeyCode code, bool pressed) {
     if (handler) handler(code, &event);
     if (event.isStopped()) break;
   }
-  --dispatching_;
-  if (dispatching_ == 0)
-    listeners_.erase(std::remove_if(listeners_.begin(), listeners_.end(),
-                                    [](const auto& l) { return !l->registered_; }),
-                     listeners_.end());
+  endDispatch();
 }
 
 }  // namespace engine

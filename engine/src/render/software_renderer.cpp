@@ -344,7 +344,8 @@ void SoftwareRenderer::visit(DrawNode& node) {
 }
 
 void SoftwareRenderer::visit(ClippingNode& node) {
-  if (!node.getStencil()) {
+  // Inside a stencil a clipping node is plain: this also ends a stencil that holds its own clip.
+  if (!node.getStencil() || marking_) {
     withChildren(node, [] {});
     return;
   }

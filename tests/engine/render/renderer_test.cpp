@@ -165,6 +165,16 @@ TEST_F(RendererTest, ClippedRenderTextureShowsPaintOnlyInsideTheStencil) {
     EXPECT_EQ(opaqueCount(shown), 16);
     stencil->release();
   }
+  // A stencil that holds the clipping node itself draws once, without looping.
+  Layer* layer = Layer::create();
+  ClippingNode* clip = ClippingNode::create(layer);
+  layer->addChild(clip);
+  layer->addChild(spriteOf("left", solidImage(4, 4, kWhite), Vec2(2, 2)));
+  clip->addChild(spriteOf("wide", solidImage(8, 4, kRed), Vec2(4, 2)));
+  Image img = drawn(8, 4, {layer});
+  EXPECT_EQ(pixel(img, 1, 1), kWhite);
+  EXPECT_EQ(pixel(img, 6, 1), kRed);
+  clip->setStencil(nullptr);  // the two held each other
 }
 
 TEST_F(RendererTest, SnapshotHasTheTargetsSizeAlphaAndOrientation) {

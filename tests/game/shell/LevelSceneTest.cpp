@@ -3,6 +3,7 @@
 #include "app/globals.h"
 #include "engine/director.h"
 #include "engine/testing.h"
+#include "engine/texture.h"
 #include "game/shell/ShellTestKit.h"
 #include "shell/LevelScene.h"
 
@@ -35,6 +36,14 @@ TEST_F(RumplebeeLevels, AStoryOpensAfterItsSquashAndASecondTapIsIgnored) {
   EXPECT_EQ(driver.sceneClass(), "RoutedStandIn");
   EXPECT_LT(shelltest::bridgeIndex("VelmoraBridge interstitialAd"),
             shelltest::bridgeIndex("VelmoraBridge bannerAdTop"));
+}
+
+TEST_F(RumplebeeLevels, OpeningLetsGoOfTexturesNothingShows) {
+  engine::TextureCache::instance().addImage("Dhunk.png");  // cached, on no sprite
+  driver.frames(1);
+  open();
+  EXPECT_EQ(engine::TextureCache::instance().getTextureForKey("Dhunk.png"), nullptr);
+  EXPECT_NE(engine::TextureCache::instance().getTextureForKey("levelbg.png"), nullptr);
 }
 
 TEST_F(RumplebeeLevels, ShowsNoIconAd) {

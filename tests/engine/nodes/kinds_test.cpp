@@ -6,6 +6,7 @@
 #include "engine/draw_node.h"
 #include "engine/label.h"
 #include "engine/progress_timer.h"
+#include "engine/render_backend.h"
 #include "engine/render_texture.h"
 #include "engine/testing.h"
 #include "engine/support/probe.h"
@@ -101,6 +102,30 @@ TEST_F(KindsTest, AClippingStencilOutsideTheGraphEntersAndLeavesWithItsNode) {
   EXPECT_EQ(stencil->polygons().size(), 1u);
   stencil->clear();
   EXPECT_TRUE(stencil->polygons().empty());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(KindsTest, RenderTextureDrawsThroughTheRendererAndSavesAPngIntoTheWritableDirectory) {
+  engine::Director::instance().setRenderBackend(engine::defaultRenderBackend());
+  auto* rt = engine::RenderTexture::create(16, 8);
+  layer->addChild(rt);
+  auto* dot = engine::LayerColor::create(engine::Color4B{255, 0, 0, 255}, 4, 8);  // the left quarter
+  dot->retain();
+  rt->beginWithClear(0, 0, 1, 1);
+  dot->visit();
+  rt->end();
+  const engine::Image image = rt->newImage();
+  ASSERT_EQ(image.width, 16);
+  EXPECT_EQ(image.pixel(1, 1)[0], 255);  // red where the layer was drawn
+  EXPECT_EQ(image.pixel(12, 1)[2], 255);  // the clear colour elsewhere
+  EXPECT_TRUE(rt->saveToFile("snapshot.png"));
+  engine::Image back;
+  EXPECT_TRUE(engine::readPng(d.writableDir() + "snapshot.png", back));
+  EXPECT_EQ(back.width, 16);
+  dot->release();
 }
 
 }  // namespace

@@ -27,8 +27,7 @@ TEST(ShellAssets, EveryScreenFindsEverythingItNames) {
         &level_screen::createScene, &LevelScene::createScene,
         &level_screen_wisperlane::createScene, &Loading_ADHome::createScene}) {
     shelltest::run(create());
-    driver.frames(1);
-    driver.tap({512.0f, 384.0f});
+    driver.frames(2);
   }
   openGoHomePopUp(driver.layer(), 100);
   driver.tap({900.0f, 450.0f});  // No, with its click

@@ -37,7 +37,8 @@ RenderTexture* RenderTexture::create(int pixelsWide, int pixelsHigh) {
 }
 
 bool RenderTexture::initWithSize(int pixelsWide, int pixelsHigh) {
-  if (pixelsWide <= 0 || pixelsHigh <= 0) {
+  constexpr int kMaxSide = 8192;  // a larger target is a mistake, not a picture
+  if (pixelsWide <= 0 || pixelsHigh <= 0 || pixelsWide > kMaxSide || pixelsHigh > kMaxSide) {
     log("render texture: bad size %d x %d", pixelsWide, pixelsHigh);
     return false;
   }

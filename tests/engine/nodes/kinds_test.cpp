@@ -84,6 +84,7 @@ TEST_F(KindsTest, RenderTextureWithoutARendererKeepsStateAndRefusesToSave) {
   EXPECT_FALSE(rt->saveToFile("snapshot.png"));
   EXPECT_EQ(rt->newImage().width, 64);
   EXPECT_EQ(engine::RenderTexture::create(0, 10), nullptr);
+  EXPECT_EQ(engine::RenderTexture::create(100000, 100000), nullptr);
 }
 
 TEST_F(KindsTest, AClippingStencilOutsideTheGraphEntersAndLeavesWithItsNode) {

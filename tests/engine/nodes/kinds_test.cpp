@@ -28,6 +28,9 @@ TEST_F(KindsTest, AProgressBarFilledByADoubleIncrementReachesExactlyOneHundredOn
     ++steps;
   }
   EXPECT_EQ(steps, 245);
+  double wide = 0.0;  // kept in double precision the sum would never meet 100
+  for (int i = 0; i < 245; ++i) wide += 0.408163265306122;
+  EXPECT_NE(wide, 100.0);
   bar->setPercentage(bar->getPercentage() + 5.0f);
   EXPECT_EQ(bar->getPercentage(), 100.0f);
   bar->setPercentage(-3.0f);

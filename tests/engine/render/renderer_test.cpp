@@ -9,6 +9,7 @@
 
 #include "engine/engine.h"
 #include "engine/testing.h"
+#include "engine/support/temp_dir.h"
 
 namespace engine {
 namespace {
@@ -311,6 +312,34 @@ TEST_F(RendererTest, DrawNodeShapesFillTheirArea) {
   cleared->drawDot(Vec2(10, 10), 5, red);
   cleared->clear();
   EXPECT_EQ(opaqueCount(drawn(20, 20, {cleared})), 0);
+}
+
+TEST_F(RendererTest, ParticlesAndSkeletonsShowWhereTheyStand) {
+  enginetest::TempDir dir;
+  FileUtils::instance().addSearchPath(dir.path(), true);
+  auto key = [](const std::string& k, const std::string& v) { return "<key>" + k + "</key><real>" + v + "</real>"; };
+  dir.write("dots.plist", "<plist version=\"1.0\"><dict>" + key("maxParticles", "60") + key("duration", "-1") +
+                              key("particleLifespan", "1") + key("speed", "0") + key("startParticleSize", "6") +
+                              key("finishParticleSize", "6") + key("startColorRed", "1") + key("startColorGreen", "0") +
+                              key("startColorBlue", "0") + key("startColorAlpha", "1") + key("finishColorRed", "1") +
+                              key("finishColorGreen", "0") + key("finishColorBlue", "0") + key("finishColorAlpha", "1") +
+                              "</dict></plist>");
+  ParticleSystem* ps = ParticleSystem::create("dots.plist");
+  ASSERT_NE(ps, nullptr);
+  ps->setPosition(10, 10);
+  for (int i = 0; i < 30; ++i) ps->update(1.0f / 60);
+  ASSERT_GT(ps->getParticleCount(), 0);
+  Image dots = drawn(20, 20, {ps});
+  EXPECT_EQ(pixel(dots, 10, 9), kRed);
+  EXPECT_EQ(pixel(dots, 1, 1), kClear);
+
+  SkeletonNode* boy = SkeletonNode::createWithJsonFile("nowhere.json", "nowhere.atlas");
+  ASSERT_NE(boy, nullptr);
+  boy->setPosition(50, 50);
+  Image card = drawn(100, 100, {boy});
+  EXPECT_EQ(pixel(card, 50, 50)[3], 255);
+  EXPECT_EQ(pixel(card, 2, 2), kClear);
+  FileUtils::instance().reset();
 }
 
 TEST_F(RendererTest, OrderFollowsZAndGlobalZ) {

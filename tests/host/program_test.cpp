@@ -79,7 +79,10 @@ TEST_F(Program, AScriptRunsTheGameAndTracesItTheSameWayEveryTime) {
   EXPECT_NE(first.find("0 log \"ScreenSizeW:1024.000000\"\n"), std::string::npos) << first.substr(0, 400);
   EXPECT_NE(first.find(" scene run Loading_Screen\n"), std::string::npos);
   EXPECT_NE(first.find(" store set-bool \"isFirst\" true\n"), std::string::npos);
-  EXPECT_NE(first.find(" node 1 Layer Loading_Screen "), std::string::npos);
+  EXPECT_NE(first.find(" node 1 Layer Loading_Screen pos=0,0 "), std::string::npos);
+  EXPECT_NE(first.find(" node 2 ProgressTimer \"Loding_Screen_Progress_1.png\" pos=512,265.2 "), std::string::npos);
+  EXPECT_NE(first.find(" node 2 Label Label pos=508.394,198 scale=0,0 rot=0 op=255 vis=1 z=0 text=\"0\"\n"),
+            std::string::npos);
 
   ASSERT_EQ(run("run --trace - --seed 3 -", file("road.txt").string()), 0) << err_;
   EXPECT_EQ(out_, first);

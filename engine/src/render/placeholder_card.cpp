@@ -41,16 +41,15 @@ void fill(Image& img, int x0, int y0, int x1, int y1, Color3B c) {
     }
 }
 
-// The largest font size (down to 6) at which the text fits the width; the text is clipped beyond.
+// The largest font size (7 to 28, by the card's height) at which the text fits the width, down to
+// 6; text is about proportional to its size, so one measurement serves. Beyond 6 it is clipped.
 float fittingSize(const std::u32string& text, int width, int height) {
+  constexpr float kProbe = 20.0f;
   float size = std::clamp(float(height) * 0.22f, 7.0f, 28.0f);
-  while (size > 6.0f) {
-    TextLayout l = text::freeType().layout(text::kFallbackFont, size, text, Size(), TextHAlignment::LEFT,
-                                           TextVAlignment::TOP);
-    if (l.size.width <= float(width) - 6.0f) break;
-    size -= 1.0f;
-  }
-  return size;
+  TextLayout probe = text::freeType().layout(text::kFallbackFont, kProbe, text, Size(), TextHAlignment::LEFT,
+                                             TextVAlignment::TOP);
+  if (probe.size.width > 0) size = std::min(size, std::floor(kProbe * (float(width) - 6.0f) / probe.size.width));
+  return std::max(size, 6.0f);
 }
 
 void writeText(Image& img, const std::string& utf8, Color3B ink) {

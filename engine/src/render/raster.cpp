@@ -5,6 +5,10 @@
 #include <cstring>
 #include <numbers>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace engine::raster {
 namespace {
 
@@ -94,7 +98,10 @@ constexpr int kFrac = 32;
 constexpr int64_t kOne = int64_t(1) << kFrac;
 constexpr int64_t kHalf = kOne >> 1;
 
-inline int64_t toFixed(double v) { return int64_t(std::llround(v * double(kOne))); }
+inline int64_t toFixed(double v) {
+  v = std::clamp(v, -1e9, 1e9) * double(kOne);
+  return int64_t(v + (v >= 0 ? 0.5 : -0.5));
+}
 inline double fromFixed(int64_t v) { return double(v) / double(kOne); }
 inline int texelIndex(int64_t v, int size) { return std::clamp(int(v >> kFrac), 0, size - 1); }
 inline uint32_t weight8(int64_t v) { return uint32_t((v >> (kFrac - 8)) & 0xFF); }
@@ -249,8 +256,9 @@ bool insideShape(const Shape& s, double u, double v) {
 // ---- spans ----
 
 // Real interval of t where lo <= u0 + t * du < hi.
-bool linearInterval(double u0, double du, double lo, double hi, double& tMin, double& tMax) {
-  if (std::abs(du) < 1e-12) {
+// Real interval of t where lo <= u0 + t * du < hi, given inv = 1 / du (0 when du is 0).
+bool linearInterval(double u0, double inv, double lo, double hi, double& tMin, double& tMax) {
+  if (inv == 0.0) {
     if (u0 >= lo && u0 < hi) {
       tMin = -1e300;
       tMax = 1e300;
@@ -258,7 +266,7 @@ bool linearInterval(double u0, double du, double lo, double hi, double& tMin, do
     }
     return false;
   }
-  double t1 = (lo - u0) / du, t2 = (hi - u0) / du;
+  double t1 = (lo - u0) * inv, t2 = (hi - u0) * inv;
   tMin = std::min(t1, t2);
   tMax = std::max(t1, t2);
   return true;
@@ -270,29 +278,53 @@ inline int clampToInt(double v, int lo, int hi) {
   return int(v);
 }
 
+// ceil(v) clamped to [lo, hi], lo >= 0, without a library call per row.
+inline int ceilClamped(double v, int lo, int hi) {
+  if (!(v > lo)) return lo;  // also catches NaN
+  if (v >= hi) return hi;
+  int i = int(v);
+  return i + (double(i) < v ? 1 : 0);
+}
+
 struct Mapping {
   double u0, v0;        // source point of pixel centre (0.5, 0.5)
   double dudx, dvdx;    // per pixel to the right
   double dudy, dvdy;    // per row down
+  double invDudx, invDvdx;  // their reciprocals, 0 for a zero step
 };
+
+// The pixels of row y whose centres map inside the source rectangle, and the source point of
+// the first one.
+struct Span {
+  int begin = 0, end = 0;
+  int64_t u = 0, v = 0;
+};
+
+bool rowSpan(const Mapping& m, const Rect& r, int y, int width, Span& out) {
+  double ru = m.u0 + m.dudy * y, rv = m.v0 + m.dvdy * y;
+  double a1, b1, a2, b2;
+  if (!linearInterval(ru, m.invDudx, r.getMinX(), r.getMaxX(), a1, b1)) return false;
+  if (!linearInterval(rv, m.invDvdx, r.getMinY(), r.getMaxY(), a2, b2)) return false;
+  out.begin = ceilClamped(std::max(a1, a2), 0, width);
+  out.end = ceilClamped(std::min(b1, b2), 0, width);
+  if (out.begin >= out.end) return false;
+  out.u = toFixed(ru + m.dudx * out.begin);
+  out.v = toFixed(rv + m.dvdx * out.begin);
+  return true;
+}
 
 template <class Sampler, class Writer>
 void fillRows(Surface& s, int rowBegin, int rowEnd, const Mapping& m, const Rect& r,
               const Sampler& sample, const Shape& shape, Writer write) {
-  double lo_u = r.getMinX(), hi_u = r.getMaxX(), lo_v = r.getMinY(), hi_v = r.getMaxY();
   bool shaped = shape.kind != Shape::Kind::None;
   int64_t du = toFixed(m.dudx), dv = toFixed(m.dvdx);
   for (int y = rowBegin; y < rowEnd; ++y) {
-    double ru = m.u0 + m.dudy * y, rv = m.v0 + m.dvdy * y;
-    double a1, b1, a2, b2;
-    if (!linearInterval(ru, m.dudx, lo_u, hi_u, a1, b1)) continue;
-    if (!linearInterval(rv, m.dvdx, lo_v, hi_v, a2, b2)) continue;
-    int xBegin = clampToInt(std::ceil(std::max(a1, a2)), 0, s.width);
-    int xEnd = clampToInt(std::ceil(std::min(b1, b2)), 0, s.width);
-    if (xBegin >= xEnd) continue;
+    Span span;
+    if (!rowSpan(m, r, y, s.width, span)) continue;
+    int xBegin = span.begin, xEnd = span.end;
     size_t rowIndex = size_t(y) * s.width;
     const uint8_t* clip = s.clip ? s.clip + rowIndex : nullptr;
-    int64_t u = toFixed(ru + m.dudx * xBegin), v = toFixed(rv + m.dvdx * xBegin);
+    int64_t u = span.u, v = span.v;
     for (int x = xBegin; x < xEnd; ++x, u += du, v += dv) {
       if (clip && !clip[x]) continue;
       if (shaped && !insideShape(shape, fromFixed(u), fromFixed(v))) continue;
@@ -342,11 +374,12 @@ bool tryCopyRows(Surface& s, int rowBegin, int rowEnd, const Mapping& m, const R
   for (int y = rowBegin; y < rowEnd; ++y) {
     double ru = m.u0, rv = m.v0 + m.dvdy * y;
     if (rv < r.getMinY() || rv >= r.getMaxY()) continue;
-    int xBegin = clampToInt(std::ceil(r.getMinX() - ru), 0, s.width);
-    int xEnd = clampToInt(std::ceil(r.getMaxX() - ru), 0, s.width);
+    int xBegin = ceilClamped(r.getMinX() - ru, 0, s.width);
+    int xEnd = ceilClamped(r.getMaxX() - ru, 0, s.width);
     if (xBegin >= xEnd) continue;
-    int sy = std::clamp(int(std::floor(rv)), 0, img.height - 1);
-    int sx = int(std::floor(ru + xBegin));
+    int sy = std::clamp(int(rv), 0, img.height - 1);  // rv >= 0 here: floor is truncation
+    double su = ru + xBegin;
+    int sx = int(su) - (su < 0 && double(int(su)) != su ? 1 : 0);
     int count = xEnd - xBegin;
     if (sx < 0) { xBegin -= sx; count += sx; sx = 0; }
     count = std::min(count, img.width - sx);
@@ -356,11 +389,25 @@ bool tryCopyRows(Surface& s, int rowBegin, int rowEnd, const Mapping& m, const R
   return true;
 }
 
-// An opaque source row at one opacity over an opaque destination row: no branches, so the
-// compiler can vectorise it.
+// An opaque source row at one opacity over an opaque destination row, four pixels at a time
+// where SSE2 is there.
 void blendRowConstant(uint8_t* __restrict d, const uint8_t* __restrict sp, int n, uint32_t alpha) {
   const uint32_t w = alpha + (alpha >> 7), iw = 256 - w;
-  for (int i = 0; i < n; ++i) {
+  int i = 0;
+#if defined(__SSE2__)
+  const __m128i zero = _mm_setzero_si128(), wv = _mm_set1_epi16(int16_t(w)), iwv = _mm_set1_epi16(int16_t(iw));
+  const __m128i opaque = _mm_set1_epi32(int32_t(0xFF000000u));
+  for (; i + 4 <= n; i += 4) {
+    __m128i sv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(sp + size_t(i) * 4));
+    __m128i dv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + size_t(i) * 4));
+    __m128i lo = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(sv, zero), wv),
+                                              _mm_mullo_epi16(_mm_unpacklo_epi8(dv, zero), iwv)), 8);
+    __m128i hi = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(sv, zero), wv),
+                                              _mm_mullo_epi16(_mm_unpackhi_epi8(dv, zero), iwv)), 8);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(d + size_t(i) * 4), _mm_or_si128(_mm_packus_epi16(lo, hi), opaque));
+  }
+#endif
+  for (; i < n; ++i) {
     uint32_t src, dst;
     std::memcpy(&src, sp + size_t(i) * 4, 4);
     std::memcpy(&dst, d + size_t(i) * 4, 4);
@@ -381,17 +428,12 @@ bool tryOverOpaqueSurface(Surface& s, int rowBegin, int rowEnd, const Mapping& m
   const uint32_t pa = p.a;
   const bool rowWalk = m.dvdx == 0.0 && std::abs(m.dudx) == 1.0;
   const int64_t du = toFixed(m.dudx), dv = toFixed(m.dvdx);
-  const double lo_u = r.getMinX(), hi_u = r.getMaxX(), lo_v = r.getMinY(), hi_v = r.getMaxY();
   for (int y = rowBegin; y < rowEnd; ++y) {
-    double ru = m.u0 + m.dudy * y, rv = m.v0 + m.dvdy * y;
-    double a1, b1, a2, b2;
-    if (!linearInterval(ru, m.dudx, lo_u, hi_u, a1, b1)) continue;
-    if (!linearInterval(rv, m.dvdx, lo_v, hi_v, a2, b2)) continue;
-    int xBegin = clampToInt(std::ceil(std::max(a1, a2)), 0, s.width);
-    int xEnd = clampToInt(std::ceil(std::min(b1, b2)), 0, s.width);
-    if (xBegin >= xEnd) continue;
+    Span span;
+    if (!rowSpan(m, r, y, s.width, span)) continue;
+    int xBegin = span.begin, xEnd = span.end;
     uint8_t* d = s.rgba + (size_t(y) * s.width + xBegin) * 4;
-    int64_t u = toFixed(ru + m.dudx * xBegin), v = toFixed(rv + m.dvdx * xBegin);
+    int64_t u = span.u, v = span.v;
     auto put = [pa](uint8_t* dp, const uint8_t* sp) {
       uint32_t t;
       std::memcpy(&t, sp, 4);
@@ -470,6 +512,8 @@ void drawQuad(Surface& s, const AffineTransform& t, const Rect& r, const Source&
   m.dudy = -t.c / det;
   m.dvdx = -t.b / det;
   m.dvdy = t.a / det;
+  m.invDudx = std::abs(m.dudx) < 1e-12 ? 0.0 : 1.0 / m.dudx;
+  m.invDvdx = std::abs(m.dvdx) < 1e-12 ? 0.0 : 1.0 / m.dvdx;
   double px = 0.5 - t.tx, py = 0.5 - t.ty;
   m.u0 = m.dudx * px + m.dudy * py;
   m.v0 = m.dvdx * px + m.dvdy * py;

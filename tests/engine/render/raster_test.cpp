@@ -100,6 +100,31 @@ TEST(Raster, OpaqueRowCopyMatchesTheGeneralPath) {
   }
 }
 
+TEST(Raster, FastPathsOnTheOpaqueFrameMatchTheGeneralOne) {
+  // An opaque 7 x 3 picture (odd widths reach the tails of the wide loops) over an opaque frame.
+  Image src = blank(7, 3);
+  for (size_t i = 0; i < src.rgba.size(); ++i) src.rgba[i] = uint8_t(i * 13 % 256);
+  for (size_t i = 3; i < src.rgba.size(); i += 4) src.rgba[i] = 255;
+  const AffineTransform placements[] = {{1, 0, 0, 1, 1, 1}, {0.8f, 0.3f, -0.3f, 0.8f, 4, 0}, {-1, 0, 0, 1, 9, 1}};
+  for (const AffineTransform& t : placements) {
+    for (uint8_t alpha : {255, 128, 1}) {
+      Image fast = blank(10, 6, 20, 40, 60, 255), slow = fast;
+      Surface fs = Surface::of(fast), ss = Surface::of(slow);
+      fs.opaque = true;
+      Source s;
+      s.image = &src;
+      s.opaque = true;
+      s.nearest = true;
+      Paint p;
+      p.a = alpha;
+      drawQuad(fs, t, Rect(0, 0, 7, 3), s, p);
+      drawQuad(ss, t, Rect(0, 0, 7, 3), s, p);
+      for (size_t i = 0; i < fast.rgba.size(); ++i)
+        ASSERT_NEAR(fast.rgba[i], slow.rgba[i], 1) << "alpha " << int(alpha) << " byte " << i;
+    }
+  }
+}
+
 TEST(Raster, DegenerateAndHugeQuadsStayInsideTheSurface) {
   const float inf = std::numeric_limits<float>::infinity();
   const float nan = std::numeric_limits<float>::quiet_NaN();

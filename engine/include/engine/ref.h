@@ -48,16 +48,22 @@ class RefPtr {
 // Releases every object queued by autorelease(). Called by the director at the end of each frame.
 void drainAutoreleasePool();
 
-// Builds T through its init(); returns it autoreleased, or nullptr (destroyed) when init fails.
+// Finishes a factory: runs init() on an object the class built itself (engine classes keep their
+// constructors protected), autoreleases it, or destroys it when init fails.
 template <class T, class... Args>
-T* createAutoreleased(Args&&... args) {
-  T* obj = new (std::nothrow) T();
+T* initAutoreleased(T* obj, Args&&... args) {
   if (obj && obj->init(std::forward<Args>(args)...)) {
     obj->autorelease();
     return obj;
   }
   if (obj) obj->release();
   return nullptr;
+}
+
+// Builds T through its init(); returns it autoreleased, or nullptr (destroyed) when init fails.
+template <class T, class... Args>
+T* createAutoreleased(Args&&... args) {
+  return initAutoreleased(new (std::nothrow) T(), std::forward<Args>(args)...);
 }
 
 }  // namespace engine

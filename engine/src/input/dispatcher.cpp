@@ -1,6 +1,5 @@
 #include <algorithm>
 
-#include "core/create.h"
 #include "engine/director.h"
 #include "engine/input.h"
 #include "engine/node.h"

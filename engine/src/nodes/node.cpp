@@ -16,7 +16,6 @@
 #include "engine/render_texture.h"
 #include "engine/scheduler.h"
 #include "engine/visitor.h"
-#include "core/create.h"
 
 namespace engine {
 

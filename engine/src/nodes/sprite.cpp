@@ -1,7 +1,6 @@
 // The sprite node. (Animation, the frame list, lives with the texture services.)
 #include "engine/sprite.h"
 
-#include "core/create.h"
 #include "engine/visitor.h"
 
 namespace engine {

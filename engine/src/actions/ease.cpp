@@ -40,6 +40,11 @@ ActionPtr wrap(ActionPtr inner, Curve curve) {
   return std::make_shared<Ease>(f, std::move(curve));
 }
 
+// The curve with its second argument held at the period.
+Curve withPeriod(float (*curve)(float, float), float period) {
+  return [curve, period](float t) { return curve(t, period); };
+}
+
 }  // namespace
 
 namespace actions {
@@ -70,13 +75,13 @@ ActionPtr easeBounceIn(ActionPtr a) { return wrap(std::move(a), easing::bounceIn
 ActionPtr easeBounceOut(ActionPtr a) { return wrap(std::move(a), easing::bounceOut); }
 ActionPtr easeBounceInOut(ActionPtr a) { return wrap(std::move(a), easing::bounceInOut); }
 ActionPtr easeElasticIn(ActionPtr a, float period) {
-  return wrap(std::move(a), [period](float t) { return easing::elasticIn(t, period); });
+  return wrap(std::move(a), withPeriod(easing::elasticIn, period));
 }
 ActionPtr easeElasticOut(ActionPtr a, float period) {
-  return wrap(std::move(a), [period](float t) { return easing::elasticOut(t, period); });
+  return wrap(std::move(a), withPeriod(easing::elasticOut, period));
 }
 ActionPtr easeElasticInOut(ActionPtr a, float period) {
-  return wrap(std::move(a), [period](float t) { return easing::elasticInOut(t, period); });
+  return wrap(std::move(a), withPeriod(easing::elasticInOut, period));
 }
 ActionPtr easeExponentialIn(ActionPtr a) { return wrap(std::move(a), easing::exponentialIn); }
 ActionPtr easeExponentialOut(ActionPtr a) { return wrap(std::move(a), easing::exponentialOut); }

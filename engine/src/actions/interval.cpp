@@ -15,22 +15,39 @@ using detail::Stacked;
 
 uint8_t toByte(float v) { return uint8_t(std::clamp(v, 0.0f, 255.0f)); }  // truncates
 
+// The target's position for the moving actions, stacked so that concurrent moves add up.
+struct StackedPosition {
+  Stacked<Vec2> stack;
+  void begin(const Node* n) { stack.begin(n->getPosition()); }
+  Vec2 start(const Node* n) { return stack.base(n->getPosition()); }
+  void set(Node* n, Vec2 p) {
+    n->setPosition(p);
+    stack.applied(p);
+  }
+  void offset(Node* n, Vec2 by) { set(n, start(n) + by); }
+};
+
+// The rotate actions turn either the angle in the plane or the tilt about the x axis.
+float angleOf(const Node* n, bool tilt) { return tilt ? n->getRotationX3D() : n->getRotation(); }
+void setAngle(Node* n, bool tilt, float angle) {
+  if (tilt)
+    n->setRotationX3D(angle);
+  else
+    n->setRotation(angle);
+}
+
 class MoveBy final : public ActionImpl<MoveBy> {
  public:
   MoveBy(float s, Vec2 by) : ActionImpl(s), by_(by) {}
   void startWithTarget(Node* t) override {
     ActionImpl::startWithTarget(t);
-    stack_.begin(t->getPosition());
+    position_.begin(t);
   }
-  void update(float t) override {
-    Vec2 p = stack_.base(target_->getPosition()) + by_ * t;
-    target_->setPosition(p);
-    stack_.applied(p);
-  }
+  void update(float t) override { position_.offset(target_, by_ * t); }
 
  private:
   Vec2 by_;
-  Stacked<Vec2> stack_;
+  StackedPosition position_;
 };
 
 class MoveTo final : public ActionImpl<MoveTo> {
@@ -38,20 +55,19 @@ class MoveTo final : public ActionImpl<MoveTo> {
   MoveTo(float s, Vec2 to) : ActionImpl(s), to_(to) {}
   void startWithTarget(Node* t) override {
     ActionImpl::startWithTarget(t);
-    stack_.begin(t->getPosition());
-    origin_ = stack_.start;
+    position_.begin(t);
+    origin_ = position_.stack.start;
   }
   void update(float t) override {
-    Vec2 start = stack_.base(target_->getPosition());
-    Vec2 p = start == origin_ ? Vec2(lerp(start.x, to_.x, t), lerp(start.y, to_.y, t))
-                              : start + (to_ - origin_) * t;
-    target_->setPosition(p);
-    stack_.applied(p);
+    Vec2 start = position_.start(target_);
+    position_.set(target_, start == origin_
+                               ? Vec2(lerp(start.x, to_.x, t), lerp(start.y, to_.y, t))
+                               : start + (to_ - origin_) * t);
   }
 
  private:
   Vec2 to_, origin_;
-  Stacked<Vec2> stack_;
+  StackedPosition position_;
 };
 
 class ScaleTo final : public ActionImpl<ScaleTo> {
@@ -78,19 +94,13 @@ class RotateTo final : public ActionImpl<RotateTo> {
   RotateTo(float s, float degrees, bool tilt) : ActionImpl(s), to_(degrees), tilt_(tilt) {}
   void startWithTarget(Node* t) override {
     ActionImpl::startWithTarget(t);
-    float current = tilt_ ? t->getRotationX3D() : t->getRotation();
+    float current = angleOf(t, tilt_);
     start_ = current > 0 ? std::fmod(current, 360.0f) : std::fmod(current, -360.0f);
     diff_ = to_ - start_;
     if (diff_ > 180.0f) diff_ -= 360.0f;
     if (diff_ < -180.0f) diff_ += 360.0f;
   }
-  void update(float t) override {
-    float angle = start_ + diff_ * t;
-    if (tilt_)
-      target_->setRotationX3D(angle);
-    else
-      target_->setRotation(angle);
-  }
+  void update(float t) override { setAngle(target_, tilt_, start_ + diff_ * t); }
 
  private:
   float to_;
@@ -103,19 +113,15 @@ class RotateBy final : public ActionImpl<RotateBy> {
   RotateBy(float s, float degrees, bool tilt) : ActionImpl(s), by_(degrees), tilt_(tilt) {}
   void startWithTarget(Node* t) override {
     ActionImpl::startWithTarget(t);
-    stack_.begin(current());
+    stack_.begin(angleOf(t, tilt_));
   }
   void update(float t) override {
-    float angle = stack_.base(current()) + by_ * t;
-    if (tilt_)
-      target_->setRotationX3D(angle);
-    else
-      target_->setRotation(angle);
+    float angle = stack_.base(angleOf(target_, tilt_)) + by_ * t;
+    setAngle(target_, tilt_, angle);
     stack_.applied(angle);
   }
 
  private:
-  float current() const { return tilt_ ? target_->getRotationX3D() : target_->getRotation(); }
   float by_;
   bool tilt_;
   Stacked<float> stack_;
@@ -165,15 +171,13 @@ class JumpBy final : public ActionImpl<JumpBy> {
       : ActionImpl(s), delta_(delta), height_(height), jumps_(jumps), absolute_(absolute) {}
   void startWithTarget(Node* t) override {
     ActionImpl::startWithTarget(t);
-    stack_.begin(t->getPosition());
+    position_.begin(t);
     by_ = absolute_ ? delta_ - t->getPosition() : delta_;
   }
   void update(float t) override {
     float frac = std::fmod(t * float(jumps_), 1.0f);
     float y = height_ * 4.0f * frac * (1.0f - frac) + by_.y * t;
-    Vec2 p = stack_.base(target_->getPosition()) + Vec2(by_.x * t, y);
-    target_->setPosition(p);
-    stack_.applied(p);
+    position_.offset(target_, Vec2(by_.x * t, y));
   }
 
  private:
@@ -181,7 +185,7 @@ class JumpBy final : public ActionImpl<JumpBy> {
   float height_;
   int jumps_;
   bool absolute_;
-  Stacked<Vec2> stack_;
+  StackedPosition position_;
 };
 
 class BezierBy final : public ActionImpl<BezierBy> {
@@ -190,7 +194,7 @@ class BezierBy final : public ActionImpl<BezierBy> {
       : ActionImpl(s), c1_(c1), c2_(c2), end_(end), absolute_(absolute) {}
   void startWithTarget(Node* t) override {
     ActionImpl::startWithTarget(t);
-    stack_.begin(t->getPosition());
+    position_.begin(t);
     Vec2 origin = absolute_ ? t->getPosition() : Vec2();
     r1_ = c1_ - origin;
     r2_ = c2_ - origin;
@@ -201,16 +205,13 @@ class BezierBy final : public ActionImpl<BezierBy> {
       float u = 1.0f - t;
       return u * u * u * a + 3.0f * t * u * u * b + 3.0f * t * t * u * c + t * t * t * d;
     };
-    Vec2 offset(at(0, r1_.x, r2_.x, rEnd_.x), at(0, r1_.y, r2_.y, rEnd_.y));
-    Vec2 p = stack_.base(target_->getPosition()) + offset;
-    target_->setPosition(p);
-    stack_.applied(p);
+    position_.offset(target_, Vec2(at(0, r1_.x, r2_.x, rEnd_.x), at(0, r1_.y, r2_.y, rEnd_.y)));
   }
 
  private:
   Vec2 c1_, c2_, end_, r1_, r2_, rEnd_;
   bool absolute_;
-  Stacked<Vec2> stack_;
+  StackedPosition position_;
 };
 
 class Blink final : public ActionImpl<Blink> {

@@ -2,25 +2,18 @@
 // sponge moving over the bus tests its box against all 335 foam sprites on every move).
 #include <benchmark/benchmark.h>
 
+#include "bench_support.h"
 #include "engine/engine.h"
 #include "engine/testing.h"
 #include "school/Bus_View.h"
 
 namespace {
 
+using benchsupport::centerOf;
 using engine::Vec2;
 
 void BM_BusSceneConstruction(benchmark::State& state) {
-  engine::testing::Driver driver;
-  for (auto _ : state) {
-    engine::Scene* scene = Bus_View::createScene();
-    benchmark::DoNotOptimize(scene);
-    scene->retain();
-    state.PauseTiming();
-    scene->release();
-    engine::drainAutoreleasePool();
-    state.ResumeTiming();
-  }
+  benchsupport::timeSceneConstruction(state, &Bus_View::createScene);
 }
 BENCHMARK(BM_BusSceneConstruction)->Unit(benchmark::kMicrosecond);
 
@@ -30,11 +23,11 @@ void BM_BusFoamingFrame(benchmark::State& state) {
   engine::Director::instance().runWithScene(Bus_View::createScene());
   driver.frames(1);
   auto* bus = dynamic_cast<Bus_View*>(driver.layer());
-  driver.drag(driver.worldCenter(driver.findByImage("liqud_bottlek.png")), {94, 250}, 1);
+  driver.drag(centerOf(driver, "liqud_bottlek.png"), {94, 250}, 1);
   driver.seconds(6.7f);
-  driver.drag(driver.worldCenter(driver.findByImage("sponge_thumb1k.png")), {90, 160}, 1);
+  driver.drag(centerOf(driver, "sponge_thumb1k.png"), {90, 160}, 1);
   driver.seconds(1.2f);
-  driver.touchBegan(driver.worldCenter(driver.findByImage("sponge_thumb2k.png")));
+  driver.touchBegan(centerOf(driver, "sponge_thumb2k.png"));
   if (!bus || bus->stepNumber() != 6) {
     state.SkipWithError("the sponge is not held for foaming");
     return;

@@ -6,31 +6,20 @@
 #include <string>
 #include <vector>
 
+#include "bench_support.h"
 #include "engine/engine.h"
 #include "engine/testing.h"
 #include "school/Canteen_View.h"
 
 namespace {
 
+using benchsupport::centerOf;
 using engine::Vec2;
 
 void BM_CanteenSceneConstruction(benchmark::State& state) {
-  engine::testing::Driver driver;
-  for (auto _ : state) {
-    engine::Scene* scene = Canteen_View::createScene();
-    benchmark::DoNotOptimize(scene);
-    scene->retain();
-    state.PauseTiming();
-    scene->release();
-    engine::drainAutoreleasePool();
-    state.ResumeTiming();
-  }
+  benchsupport::timeSceneConstruction(state, &Canteen_View::createScene);
 }
 BENCHMARK(BM_CanteenSceneConstruction)->Unit(benchmark::kMicrosecond);
-
-Vec2 centerOf(const engine::testing::Driver& d, const char* image) {
-  return d.worldCenter(d.findByImage(image));
-}
 
 // Plays the hall up to the mop in the hand, as a child would.
 bool playToMopping(engine::testing::Driver& d) {

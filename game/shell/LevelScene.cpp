@@ -36,9 +36,8 @@ bool LevelScene::init() {
     pictures_[n] =
         shellkit::addSprite(this, "RB_Level_" + std::to_string(n) + ".png", kPictureAt[n]);
   sparkle_ = shellkit::addStoppedParticle(this, "end_parti.plist", 0);
-  back_ = shellkit::addSprite(this, "Back_Button.png", {875.324158f, 710.0f}, 50);
-  moreGames_ = shellkit::addSprite(this, "More_Games.png", {975.324158f, 710.0f}, 50);
-  moreGames_->runAction(shellkit::pulse(1.1f, 1.0f));
+  buttons_ =
+      shellkit::addLevelButtons(this, {875.324158f, 710.0f}, {975.324158f, 710.0f}, 50, 1.1f);
 
   Velmora::hideIconAd();
   Velmora::hideBannerAds();
@@ -47,14 +46,7 @@ bool LevelScene::init() {
 }
 
 void LevelScene::onTouchBegan(engine::Vec2 at) {
-  if (shellkit::hits(moreGames_, at)) {
-    shellkit::openMoreApps(kClick);
-    return;
-  }
-  if (shellkit::hits(back_, at)) {
-    shellkit::backButtonToWorldMap(kClick);
-    return;
-  }
+  if (shellkit::tapMoreGamesOrBack(buttons_, at, kClick)) return;
   pickStory(at);
 }
 
@@ -74,7 +66,5 @@ void LevelScene::pickStory(engine::Vec2 at) {
 void LevelScene::Sound() {
   if (Which_Level_Rumplebee < 1 || Which_Level_Rumplebee > kStories) return;
   if (!routes::isRouted(kWorld, Which_Level_Rumplebee)) return;
-  Velmora::showInterstitialAds();
-  Velmora::showBannerAdsTop();
-  routes::openActivity(kWorld, Which_Level_Rumplebee, false);
+  shellkit::openWithAds(kWorld, Which_Level_Rumplebee);
 }

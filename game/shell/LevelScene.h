@@ -2,6 +2,7 @@
 // The Rumplebee world's level screen: three story pictures; a tap bounces the picture and then
 // opens the story.
 #include "engine/node.h"
+#include "shell/ShellKit.h"
 
 namespace engine {
 class ParticleSystem;
@@ -27,6 +28,5 @@ class LevelScene : public engine::Layer {
   engine::Sprite* background_ = nullptr;  // its running delay is the tap guard
   engine::Sprite* pictures_[kStories + 1] = {};
   engine::ParticleSystem* sparkle_ = nullptr;
-  engine::Sprite* back_ = nullptr;
-  engine::Sprite* moreGames_ = nullptr;
+  shellkit::LevelButtons buttons_;
 };

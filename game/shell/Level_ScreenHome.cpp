@@ -41,8 +41,8 @@ bool Level_ScreenHome::init() {
   level_check_var = 0;
 
   shellkit::addSprite(this, "NlS_Level_Screen_bg.png", {512.0f, 384.0f});
-  back_ = shellkit::addSprite(this, "Back_Button.png", {52.281498f, 710.400452f}, 50);
-  moreGames_ = shellkit::addSprite(this, "More_Games.png", {154.140686f, 710.400452f}, 50);
+  buttons_ = shellkit::addLevelButtons(this, {52.281498f, 710.400452f}, {154.140686f, 710.400452f},
+                                       50, std::nullopt);
   for (int n = 1; n <= kActivities; ++n)
     pictures_[n] =
         shellkit::addSprite(this, "NlS_LevelFrame_" + std::to_string(n) + ".png", kPictureAt[n]);
@@ -55,10 +55,10 @@ bool Level_ScreenHome::init() {
 }
 
 void Level_ScreenHome::onTouchBegan(engine::Vec2 at) {
-  if (shellkit::hits(moreGames_, at)) {  // the handling goes on
+  if (shellkit::hits(buttons_.moreGames, at)) {  // the handling goes on
     shellkit::openMoreApps(kClick);
   }
-  if (shellkit::hits(back_, at)) {
+  if (shellkit::hits(buttons_.back, at)) {
     shellkit::backButtonToWorldMap(kClick);
     return;
   }
@@ -75,9 +75,7 @@ void Level_ScreenHome::openPicked(engine::Vec2 at) {
     shellkit::click(kTouch);
     Which_Level_Home = n;
     Velmora::removeVelmoraRewardListener();
-    Velmora::showInterstitialAds();
-    Velmora::showBannerAdsTop();
-    routes::openActivity(kWorld, n, false);
+    shellkit::openWithAds(kWorld, n);
     return;
   }
 }

@@ -38,9 +38,7 @@ bool Level_ScreenSchool::init() {
   Velmora::removeVelmoraRewardListener();
 
   shellkit::addSprite(this, "Dhunk.png", {512.0f, 384.0f});
-  back_ = shellkit::addSprite(this, "Back_Button.png", {46.0f, 722.0f}, 50);
-  moreGames_ = shellkit::addSprite(this, "More_Games.png", {46.0f, 632.0f}, 50);
-  moreGames_->runAction(shellkit::pulse(1.1f, 1.0f));
+  buttons_ = shellkit::addLevelButtons(this, {46.0f, 722.0f}, {46.0f, 632.0f}, 50, 1.1f);
   video_ = shellkit::addVideoButton(this, {920.0f, 390.0f});
 
   Velmora::hideBannerAds();
@@ -59,14 +57,7 @@ bool Level_ScreenSchool::init() {
 }
 
 void Level_ScreenSchool::onTouchBegan(engine::Vec2 at) {
-  if (shellkit::hits(moreGames_, at)) {
-    shellkit::openMoreApps(kClick);
-    return;
-  }
-  if (shellkit::hits(back_, at)) {
-    shellkit::backButtonToWorldMap(kClick);
-    return;
-  }
+  if (shellkit::tapMoreGamesOrBack(buttons_, at, kClick)) return;
   openPicked(at);
   if (shellkit::hits(video_, at)) {
     shellkit::openSponsorVideo();
@@ -81,9 +72,7 @@ bool Level_ScreenSchool::openPicked(engine::Vec2 at) {
     Which_Level_School = n;
     shellkit::click(kClick);
     pictures_[n]->setOpacity(kChosen);
-    Velmora::showInterstitialAds();
-    Velmora::showBannerAdsTop();
-    return routes::openActivity(kWorld, n, false);
+    return shellkit::openWithAds(kWorld, n);
   }
   return false;
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The School world's level screen: seven activity pictures; a tap opens the activity at once.
 #include "engine/node.h"
+#include "shell/ShellKit.h"
 
 namespace engine {
 class Sprite;
@@ -19,8 +20,7 @@ class Level_ScreenSchool : public engine::Layer {
   void onTouchBegan(engine::Vec2 at);
   bool openPicked(engine::Vec2 at);
 
-  engine::Sprite* back_ = nullptr;
-  engine::Sprite* moreGames_ = nullptr;
+  shellkit::LevelButtons buttons_;
   engine::Sprite* video_ = nullptr;
   engine::Sprite* pictures_[kActivities + 1] = {};  // by activity number; opacity 254 once chosen
 };

@@ -7,6 +7,7 @@
 #include "engine/director.h"
 #include "engine/particles.h"
 #include "engine/sprite.h"
+#include "shell/ActivityRoutes.h"
 #include "shell/Level_Screen_Five.h"
 
 namespace shellkit {
@@ -85,6 +86,33 @@ void backButtonToWorldMap(const char* sound) {
 void openMoreApps(const char* sound) {
   click(sound);
   Velmora::showMoreApps();
+}
+
+LevelButtons addLevelButtons(engine::Node* layer, engine::Vec2 backAt, engine::Vec2 moreAt, int z,
+                             std::optional<float> pulseTo) {
+  LevelButtons buttons;
+  buttons.back = addSprite(layer, "Back_Button.png", backAt, z);
+  buttons.moreGames = addSprite(layer, "More_Games.png", moreAt, z);
+  if (pulseTo) buttons.moreGames->runAction(pulse(*pulseTo, 1.0f));
+  return buttons;
+}
+
+bool tapMoreGamesOrBack(const LevelButtons& buttons, engine::Vec2 at, const char* sound) {
+  if (hits(buttons.moreGames, at)) {
+    openMoreApps(sound);
+    return true;
+  }
+  if (hits(buttons.back, at)) {
+    backButtonToWorldMap(sound);
+    return true;
+  }
+  return false;
+}
+
+bool openWithAds(int world, int level, bool topBanner) {
+  Velmora::showInterstitialAds();
+  if (topBanner) Velmora::showBannerAdsTop();
+  return routes::openActivity(world, level, false);
 }
 
 engine::Sprite* addVideoButton(engine::Node* layer, engine::Vec2 at) {

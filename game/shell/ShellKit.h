@@ -2,6 +2,7 @@
 // Helpers the shell's screens share: node placement, the pulses and the squash, the
 // listeners, the icon-ad frame and the click sounds.
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "engine/actions.h"
@@ -61,6 +62,22 @@ void backKeyToWorldMap(engine::Node* layer);
 void backButtonToWorldMap(const char* sound);
 // The click, then the more-apps page.
 void openMoreApps(const char* sound);
+
+// The Back and More Games buttons every level screen has.
+struct LevelButtons {
+  engine::Sprite* back = nullptr;
+  engine::Sprite* moreGames = nullptr;
+};
+// Back, then More Games, at z; More Games pulses to pulseTo and back to 1 when one is given.
+LevelButtons addLevelButtons(engine::Node* layer, engine::Vec2 backAt, engine::Vec2 moreAt, int z,
+                             std::optional<float> pulseTo);
+// For the level screens whose handling ends at either button: More Games opens the more-apps
+// page, else Back goes to the world map (backButtonToWorldMap). Whether the touch hit one.
+bool tapMoreGamesOrBack(const LevelButtons& buttons, engine::Vec2 at, const char* sound);
+
+// A level screen's way into an activity: the interstitial, the top banner unless left out, then
+// the routed scene. False when nothing is routed (logged by the routes).
+bool openWithAds(int world, int level, bool topBanner = true);
 // The pulsing video button at scale 0.5, z 12, and its tap: the click and the sponsor video.
 engine::Sprite* addVideoButton(engine::Node* layer, engine::Vec2 at);
 void openSponsorVideo();

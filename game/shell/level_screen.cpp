@@ -58,9 +58,7 @@ bool level_screen::init() {
   addBoards();
   addDecorations();
 
-  back_ = shellkit::addSprite(this, "Back_Button.png", {57.0f, 710.0f});
-  moreGames_ = shellkit::addSprite(this, "More_Games.png", {140.0f, 710.0f});
-  moreGames_->runAction(shellkit::pulse(0.9f, 1.0f));
+  buttons_ = shellkit::addLevelButtons(this, {57.0f, 710.0f}, {140.0f, 710.0f}, 0, 0.9f);
   Velmora::hideBannerAds();
   shellkit::placeIconAd(this, "Frame.png", {488.0f, 640.0f}, 10, {488.0f, 650.0f});
   video_ = shellkit::addVideoButton(this, {533.0f, 89.0f});
@@ -109,10 +107,10 @@ void level_screen::addDecorations() {
 // Every test runs for every touch; none ends the handling.
 void level_screen::onTouchBegan(engine::Vec2 at) {
   openPicked(at);
-  if (shellkit::hits(moreGames_, at)) {
+  if (shellkit::hits(buttons_.moreGames, at)) {
     shellkit::openMoreApps(kBring);
   }
-  if (shellkit::hits(back_, at)) {
+  if (shellkit::hits(buttons_.back, at)) {
     shellkit::click(kBring);
     shellkit::goToWorldMap();
   }
@@ -130,9 +128,7 @@ void level_screen::openPicked(engine::Vec2 at) {
     Which_Level_Tollivan = k;
     board->setOpacity(kChosen);
     if (!routes::isRouted(kWorld, k)) return;  // boards 3 and 7 open nothing
-    Velmora::showInterstitialAds();
-    Velmora::showBannerAdsTop();
-    routes::openActivity(kWorld, k, false);
+    shellkit::openWithAds(kWorld, k);
     return;
   }
 }

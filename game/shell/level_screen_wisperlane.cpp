@@ -61,9 +61,7 @@ bool level_screen_wisperlane::init() {
   shellkit::addSprite(this, "Level_character.png", {498.0f, 297.0f});
   addRooms();
 
-  back_ = shellkit::addSprite(this, "Back_Button.png", {868.112793f, 700.0f});
-  moreGames_ = shellkit::addSprite(this, "More_Games.png", {968.112793f, 700.0f});
-  moreGames_->runAction(shellkit::pulse(0.9f, 1.0f));
+  buttons_ = shellkit::addLevelButtons(this, {868.112793f, 700.0f}, {968.112793f, 700.0f}, 0, 0.9f);
   video_ = shellkit::addVideoButton(this, {533.0f, 89.0f});
 
   shellkit::listenTouches(this, true, [this](engine::Vec2 at) { onTouchBegan(at); });
@@ -98,12 +96,12 @@ void level_screen_wisperlane::onTouchBegan(engine::Vec2 at) {
     shellkit::openSponsorVideo();
     return;
   }
-  if (shellkit::hits(back_, at)) {  // the handling goes on
+  if (shellkit::hits(buttons_.back, at)) {  // the handling goes on
     shellkit::click(kTouch);
     Velmora::removeVelmoraRewardListener();
     shellkit::goToWorldMap();
   }
-  if (shellkit::hits(moreGames_, at)) {
+  if (shellkit::hits(buttons_.moreGames, at)) {
     shellkit::click(kTouch);
     Velmora::removeVelmoraRewardListener();
     Velmora::showMoreApps();
@@ -119,9 +117,7 @@ void level_screen_wisperlane::openPicked(engine::Vec2 at) {
     background_->runAction(delay(kTapGuard));
     shellkit::click(kTouch);
     Which_Level_Wisperlane = n;
-    Velmora::showInterstitialAds();
-    if (n != 1) Velmora::showBannerAdsTop();  // the kitchen opens without a top banner
-    routes::openActivity(kWorld, n, false);
+    shellkit::openWithAds(kWorld, n, n != 1);  // the kitchen opens without a top banner
     return;
   }
 }

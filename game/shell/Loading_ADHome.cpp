@@ -57,13 +57,7 @@ bool Loading_ADHome::init() {
   barFrame_->runAction(
       sequence(delay(1.0f), easeElasticInOut(moveTo(0.5f, {512.0f, 149.0f}), 0.3f)));
 
-  bar_ = engine::ProgressTimer::create(engine::Sprite::create("Progress_L_1.png"));
-  bar_->setType(engine::ProgressTimer::Type::BAR);
-  bar_->setMidpoint({0.0f, 1.0f});
-  bar_->setBarChangeRate({1.0f, 0.0f});
-  bar_->setPercentage(0.0f);
-  bar_->setPosition(512.0f, 150.0f);
-  addChild(bar_, 0);
+  bar_ = shellkit::addFillBar(this, "Progress_L_1.png", {0.0f, 1.0f}, {512.0f, 150.0f});
 
   moreGames_ = shellkit::addSprite(this, "More_Games.png", {1200.0f, 540.0f});
   moreGames_->runAction(easeBackOut(moveTo(0.2f, {879.0f, 540.0f})));

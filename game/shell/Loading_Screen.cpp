@@ -47,13 +47,7 @@ bool Loading_Screen::init() {
       shellkit::addSprite(this, "Loding_Screen_Progress_2.png", {-512.0f, kBarAt.y});
   frame->runAction(easeBackInOut(moveTo(0.5f, kBarAt)));
 
-  bar_ = engine::ProgressTimer::create(engine::Sprite::create("Loding_Screen_Progress_1.png"));
-  bar_->setType(engine::ProgressTimer::Type::BAR);
-  bar_->setMidpoint({0.0f, 0.5f});
-  bar_->setBarChangeRate({1.0f, 0.0f});
-  bar_->setPercentage(0.0f);
-  bar_->setPosition(kBarAt);
-  addChild(bar_, 0);
+  bar_ = shellkit::addFillBar(this, "Loding_Screen_Progress_1.png", {0.0f, 0.5f}, kBarAt);
 
   percentLabel_ =
       engine::Label::createWithTTF("0", "arial.ttf", 40, engine::Size(),

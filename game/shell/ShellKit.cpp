@@ -6,6 +6,7 @@
 #include "engine/audio.h"
 #include "engine/director.h"
 #include "engine/particles.h"
+#include "engine/progress_timer.h"
 #include "engine/sprite.h"
 #include "shell/ActivityRoutes.h"
 #include "shell/Level_Screen_Five.h"
@@ -136,6 +137,18 @@ void placeIconAd(engine::Node* layer, const char* frameImage, engine::Vec2 frame
   Velmora::showIconAd(adPos.x, adPos.y, 100.0f, 100.0f);
   StoreiconadX = adPos.x;
   StoreiconadY = adPos.y;
+}
+
+engine::ProgressTimer* addFillBar(engine::Node* layer, const char* image, engine::Vec2 midpoint,
+                                  engine::Vec2 at) {
+  engine::ProgressTimer* bar = engine::ProgressTimer::create(engine::Sprite::create(image));
+  bar->setType(engine::ProgressTimer::Type::BAR);
+  bar->setMidpoint(midpoint);
+  bar->setBarChangeRate({1.0f, 0.0f});
+  bar->setPercentage(0.0f);
+  bar->setPosition(at);
+  layer->addChild(bar, 0);
+  return bar;
 }
 
 bool hits(const engine::Node* node, engine::Vec2 at) {

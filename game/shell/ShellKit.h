@@ -14,6 +14,7 @@
 namespace engine {
 class Node;
 class ParticleSystem;
+class ProgressTimer;
 class Sprite;
 }  // namespace engine
 
@@ -86,6 +87,11 @@ void openSponsorVideo();
 // go-home pop-up remembers; otherwise the ad is hidden and the remembered position left alone.
 void placeIconAd(engine::Node* layer, const char* frameImage, engine::Vec2 framePos, int z,
                  engine::Vec2 adPos);
+
+// A loading bar: a progress timer of the image at 0 %, filling left to right from the midpoint,
+// added at z 0.
+engine::ProgressTimer* addFillBar(engine::Node* layer, const char* image, engine::Vec2 midpoint,
+                                  engine::Vec2 at);
 
 // Whether the node's box, in its parent's space, holds the point.
 bool hits(const engine::Node* node, engine::Vec2 at);

@@ -9,18 +9,7 @@
 
 namespace {
 
-using engine::testing::Driver;
-
-struct RumplebeeLevels : ::testing::Test {
-  Driver driver;
-  shelltest::AdHost host;
-
-  void open() {
-    shelltest::run(LevelScene::createScene());
-    driver.frames(1);
-    driver.clearEvents();
-  }
-};
+using RumplebeeLevels = shelltest::LevelScreenTest<LevelScene>;
 
 TEST_F(RumplebeeLevels, AStoryOpensAfterItsSquashAndASecondTapIsIgnored) {
   RoutedStandIn::routeAt(4, 2);

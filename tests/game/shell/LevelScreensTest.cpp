@@ -1,5 +1,5 @@
 // What the five level screens share: the back key and the back button lead to the world map, the
-// More Games button opens the more-apps page.
+// More Games button opens the more-apps page; the three with an icon ad place it above its frame.
 #include <gtest/gtest.h>
 
 #include "app/globals.h"
@@ -46,6 +46,24 @@ const Screen kScreens[] = {
      {868.11f, 700},
      {968.11f, 700},
      "button_touch.mp3"},
+};
+
+struct IconAdScreen {
+  const char* name;
+  engine::Scene* (*create)();
+  const char* frame;
+  engine::Vec2 frameAt;
+  engine::Vec2 adAt;  // ten units above the frame
+};
+
+const IconAdScreen kIconAdScreens[] = {
+    {"Level_ScreenSchool", &Level_ScreenSchool::createScene, "Framek.png", {80, 384}, {80, 394}},
+    {"Level_ScreenHome",
+     &Level_ScreenHome::createScene,
+     "Velvetpaw_Frame.png",
+     {939, 96},
+     {939, 106}},
+    {"level_screen", &level_screen::createScene, "Frame.png", {488, 640}, {488, 650}},
 };
 
 struct LevelScreens : ::testing::Test {
@@ -95,6 +113,20 @@ TEST_F(LevelScreens, EachHidesTheTopBanner) {
     driver.clearEvents();
     open(screen);
     EXPECT_EQ(shelltest::countBridge("VelmoraBridge hideBanner ()V"), 1u) << screen.name;
+  }
+}
+
+TEST_F(LevelScreens, TheIconAdGoesTenUnitsAboveItsFrame) {
+  host.iconReady(true);
+  for (const IconAdScreen& screen : kIconAdScreens) {
+    shelltest::run(screen.create());
+    driver.frames(1);
+    ASSERT_EQ(driver.sceneClass(), screen.name);
+    EXPECT_FLOAT_EQ(StoreiconadX, screen.adAt.x) << screen.name;
+    EXPECT_FLOAT_EQ(StoreiconadY, screen.adAt.y) << screen.name;
+    const engine::Node* frame = driver.findByImage(screen.frame);
+    ASSERT_NE(frame, nullptr) << screen.name;
+    EXPECT_EQ(frame->getPosition(), screen.frameAt) << screen.name;
   }
 }
 

@@ -8,18 +8,7 @@
 
 namespace {
 
-using engine::testing::Driver;
-
-struct HomeLevels : ::testing::Test {
-  Driver driver;
-  shelltest::AdHost host;
-
-  void open() {
-    shelltest::run(Level_ScreenHome::createScene());
-    driver.frames(1);
-    driver.clearEvents();
-  }
-};
+using HomeLevels = shelltest::LevelScreenTest<Level_ScreenHome>;
 
 TEST_F(HomeLevels, OpeningClearsTheGuardThePopUpLeftSet) {
   level_check_var = 1;
@@ -38,12 +27,4 @@ TEST_F(HomeLevels, APictureOpensItsActivity) {
   driver.touchEnded({523.72f, 111.6f});
   EXPECT_EQ(driver.sceneClass(), "RoutedStandIn");
 }
-
-TEST_F(HomeLevels, TheIconAdGoesTenUnitsAboveItsFrame) {
-  host.iconReady(true);
-  open();
-  EXPECT_FLOAT_EQ(StoreiconadX, 939.0f);
-  EXPECT_FLOAT_EQ(StoreiconadY, 106.0f);
-}
-
 }  // namespace

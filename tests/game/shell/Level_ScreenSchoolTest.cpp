@@ -8,18 +8,7 @@
 
 namespace {
 
-using engine::testing::Driver;
-
-struct SchoolLevels : ::testing::Test {
-  Driver driver;
-  shelltest::AdHost host;
-
-  void open() {
-    shelltest::run(Level_ScreenSchool::createScene());
-    driver.frames(1);
-    driver.clearEvents();
-  }
-};
+using SchoolLevels = shelltest::LevelScreenTest<Level_ScreenSchool>;
 
 TEST_F(SchoolLevels, APictureStoresItsLevelAsksForAdsAndOpensTheActivity) {
   RoutedStandIn::routeAt(1, 4);
@@ -42,14 +31,6 @@ TEST_F(SchoolLevels, AnActivityNotBuiltYetKeepsThePlayerHere) {
   EXPECT_EQ(driver.findByImage("0005k.png")->getOpacity(), 255);
   EXPECT_EQ(shelltest::countBridge("VelmoraBridge interstitialAd"), 0u);
   EXPECT_EQ(shelltest::countLog("\"no activity scene for world 1 level 5"), 1u);
-}
-
-TEST_F(SchoolLevels, TheIconAdGoesTenUnitsAboveItsFrame) {
-  host.iconReady(true);
-  open();
-  EXPECT_FLOAT_EQ(StoreiconadX, 80.0f);
-  EXPECT_FLOAT_EQ(StoreiconadY, 394.0f);
-  EXPECT_EQ(driver.findByImage("Framek.png")->getPosition(), engine::Vec2(80.0f, 384.0f));
 }
 
 TEST_F(SchoolLevels, TheVideoButtonOpensTheSponsorVideo) {

@@ -1,6 +1,8 @@
 #pragma once
 // What the shell's tests share: a stand-in host with settable advertising answers, a routed
-// stand-in activity, and readers for the trace.
+// stand-in activity, readers for the trace and the level screens' fixture.
+#include <gtest/gtest.h>
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,6 +14,7 @@
 #include "engine/events.h"
 #include "engine/node.h"
 #include "engine/ref.h"
+#include "engine/testing.h"
 #include "shell/ActivityRoutes.h"
 
 namespace shelltest {
@@ -85,6 +88,19 @@ inline void run(engine::Scene* scene) {
   else
     director.replaceScene(scene);
 }
+
+// A level screen's test: open() shows the screen, runs its first frame and clears the trace.
+template <class Screen>
+struct LevelScreenTest : ::testing::Test {
+  engine::testing::Driver driver;
+  AdHost host;
+
+  void open() {
+    run(Screen::createScene());
+    driver.frames(1);
+    driver.clearEvents();
+  }
+};
 
 // A registered rewarded-video listener that does nothing, to see who removes it.
 struct QuietListener : VelmoraRewardListener {

@@ -8,18 +8,7 @@
 
 namespace {
 
-using engine::testing::Driver;
-
-struct TollivanLevels : ::testing::Test {
-  Driver driver;
-  shelltest::AdHost host;
-
-  void open() {
-    shelltest::run(level_screen::createScene());
-    driver.frames(1);
-    driver.clearEvents();
-  }
-};
+using TollivanLevels = shelltest::LevelScreenTest<level_screen>;
 
 TEST_F(TollivanLevels, OnlyFourBoardsStandOnScreen) {
   open();
@@ -51,12 +40,4 @@ TEST_F(TollivanLevels, AChosenBoardCannotBeChosenAgain) {
   EXPECT_EQ(shelltest::countSound("bring2.mp3"), 1u);
   EXPECT_EQ(driver.sceneClass(), "level_screen");
 }
-
-TEST_F(TollivanLevels, TheIconAdGoesTenUnitsAboveItsFrame) {
-  host.iconReady(true);
-  open();
-  EXPECT_FLOAT_EQ(StoreiconadX, 488.0f);
-  EXPECT_FLOAT_EQ(StoreiconadY, 650.0f);
-}
-
 }  // namespace

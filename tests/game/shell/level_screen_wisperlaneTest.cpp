@@ -9,18 +9,7 @@
 
 namespace {
 
-using engine::testing::Driver;
-
-struct WisperlaneLevels : ::testing::Test {
-  Driver driver;
-  shelltest::AdHost host;
-
-  void open() {
-    shelltest::run(level_screen_wisperlane::createScene());
-    driver.frames(1);
-    driver.clearEvents();
-  }
-};
+using WisperlaneLevels = shelltest::LevelScreenTest<level_screen_wisperlane>;
 
 TEST_F(WisperlaneLevels, ShowsTheCoinTotalAndResetsTheShopStory) {
   MoneyStoryVar = 1;

@@ -424,49 +424,53 @@ bool tryOverOpaqueSurface(Surface& s, int rowBegin, int rowEnd, const Mapping& m
                           const Source& src, const Paint& p, const Shape& shape, bool nearest) {
   if (!s.opaque || !src.image || !nearest || s.clip || shape.kind != Shape::Kind::None) return false;
   if (p.blend != Blend::Over || p.r != 255 || p.g != 255 || p.b != 255) return false;
-  const Image& img = *src.image;
+  // Locals, so that stores through the byte pointer do not make the compiler reload them.
+  const uint8_t* const texels = src.image->rgba.data();
+  const int tw = src.image->width, th = src.image->height;
+  const size_t stride = size_t(tw) * 4;
   const uint32_t pa = p.a;
+  const bool opaqueSource = src.opaque;
   const bool rowWalk = m.dvdx == 0.0 && std::abs(m.dudx) == 1.0;
   const int64_t du = toFixed(m.dudx), dv = toFixed(m.dvdx);
+  auto texel = [=](int64_t u, int64_t v) {
+    return texels + size_t(texelIndex(v, th)) * stride + size_t(texelIndex(u, tw)) * 4;
+  };
+  auto put = [pa](uint8_t* dp, const uint8_t* sp) {
+    uint32_t t;
+    std::memcpy(&t, sp, 4);
+    uint32_t a = mul8(t >> 24, pa);
+    if (a == 255) {
+      std::memcpy(dp, &t, 4);
+    } else if (a != 0) {
+      overOpaque(dp, t & 0xFFFFFFu, a);
+    }
+  };
+  uint8_t* const pixels = s.rgba;
+  const int width = s.width;
   for (int y = rowBegin; y < rowEnd; ++y) {
     Span span;
-    if (!rowSpan(m, r, y, s.width, span)) continue;
-    int xBegin = span.begin, xEnd = span.end;
-    uint8_t* d = s.rgba + (size_t(y) * s.width + xBegin) * 4;
+    if (!rowSpan(m, r, y, width, span)) continue;
+    const int count = span.end - span.begin;
+    uint8_t* d = pixels + (size_t(y) * width + span.begin) * 4;
     int64_t u = span.u, v = span.v;
-    auto put = [pa](uint8_t* dp, const uint8_t* sp) {
-      uint32_t t;
-      std::memcpy(&t, sp, 4);
-      uint32_t a = mul8(t >> 24, pa);
-      if (a == 255) {
-        std::memcpy(dp, &t, 4);
-      } else if (a != 0) {
-        overOpaque(dp, t & 0xFFFFFFu, a);
-      }
-    };
     if (rowWalk) {
-      int sy = texelIndex(v, img.height);
       int step = m.dudx > 0 ? 1 : -1;
-      int sx = texelIndex(u, img.width);
+      int sx = texelIndex(u, tw);
       // The span lies inside the source row; keep the walk there whatever the rounding.
-      int n = xEnd - xBegin;
-      n = std::min(n, step > 0 ? img.width - sx : sx + 1);
-      const uint8_t* sp = img.pixel(sx, sy);
-      if (src.opaque && step > 0) {
+      int n = std::min(count, step > 0 ? tw - sx : sx + 1);
+      const uint8_t* sp = texel(u, v);
+      if (opaqueSource && step > 0) {
         blendRowConstant(d, sp, n, pa);
       } else {
         for (int i = 0; i < n; ++i, d += 4, sp += 4 * step) put(d, sp);
       }
-    } else if (src.opaque && pa == 255 && dv == 0) {
-      const uint8_t* row = img.pixel(0, texelIndex(v, img.height));
-      for (int x = xBegin; x < xEnd; ++x, d += 4, u += du)
-        std::memcpy(d, row + size_t(texelIndex(u, img.width)) * 4, 4);
-    } else if (src.opaque && pa == 255) {
-      for (int x = xBegin; x < xEnd; ++x, d += 4, u += du, v += dv)
-        std::memcpy(d, img.pixel(texelIndex(u, img.width), texelIndex(v, img.height)), 4);
+    } else if (opaqueSource && pa == 255 && dv == 0) {
+      const uint8_t* row = texels + size_t(texelIndex(v, th)) * stride;
+      for (int i = 0; i < count; ++i, d += 4, u += du) std::memcpy(d, row + size_t(texelIndex(u, tw)) * 4, 4);
+    } else if (opaqueSource && pa == 255) {
+      for (int i = 0; i < count; ++i, d += 4, u += du, v += dv) std::memcpy(d, texel(u, v), 4);
     } else {
-      for (int x = xBegin; x < xEnd; ++x, d += 4, u += du, v += dv)
-        put(d, img.pixel(texelIndex(u, img.width), texelIndex(v, img.height)));
+      for (int i = 0; i < count; ++i, d += 4, u += du, v += dv) put(d, texel(u, v));
     }
   }
   return true;

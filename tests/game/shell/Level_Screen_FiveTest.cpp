@@ -11,8 +11,6 @@
 
 namespace {
 
-using engine::testing::Driver;
-
 const engine::Vec2 kPicture[] = {{},
                                  {884.843f, 354.78f},
                                  {446.303f, 561.902f},
@@ -20,15 +18,7 @@ const engine::Vec2 kPicture[] = {{},
                                  {525.192f, 207.059f},
                                  {873.728f, 577.727f}};
 
-struct WorldMap : ::testing::Test {
-  Driver driver;
-  shelltest::AdHost host;
-
-  void open() {
-    shelltest::run(Level_Screen_Five::createScene());
-    driver.frames(1);
-  }
-};
+using WorldMap = shelltest::ScreenTest<Level_Screen_Five>;
 
 TEST_F(WorldMap, EachPictureOpensItsWorldsLevelScreenAfterItsSquash) {
   const char* screens[] = {

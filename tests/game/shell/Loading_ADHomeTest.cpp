@@ -11,30 +11,14 @@
 
 namespace {
 
-using engine::testing::Driver;
-
-struct LoadingAd : ::testing::Test {
-  Driver driver;
-  shelltest::AdHost host;
-
-  void open() {
-    shelltest::run(Loading_ADHome::createScene());
-    driver.frames(1);
-  }
+struct LoadingAd : shelltest::ScreenTest<Loading_ADHome> {
   engine::Label* percent() {
     for (engine::Node* n : driver.all([](engine::Node* n) { return n->getClassName() == "Label"; }))
       if (static_cast<engine::Label*>(n)->getFontSize() == 40.0f)
         return static_cast<engine::Label*>(n);
     return nullptr;
   }
-  float secondsUntil(const std::string& screen) {
-    float t = 0;
-    while (driver.sceneClass() != screen && t < 30.0f) {
-      driver.frames(1);
-      t += 1.0f / 60.0f;
-    }
-    return t;
-  }
+  float secondsUntil(const std::string& screen) { return secondsUntilScene(screen, 30.0f); }
 };
 
 TEST_F(LoadingAd, FillsFromTwoSecondsOnAndOpensTheRoutedActivityAtSevenPointOne) {

@@ -11,26 +11,10 @@
 
 namespace {
 
-using engine::testing::Driver;
-
-struct TitleScreen : ::testing::Test {
-  Driver driver;
-  shelltest::AdHost host;
-
-  void open() {
-    shelltest::run(Loading_Screen::createScene());
-    driver.frames(1);
-  }
+struct TitleScreen : shelltest::ScreenTest<Loading_Screen> {
   engine::Label* percent() { return static_cast<engine::Label*>(driver.findByClass("Label")); }
   // Seconds from the screen's first frame until the world map replaces it.
-  float secondsUntilWorldMap() {
-    float t = 0;
-    while (driver.sceneClass() != "Level_Screen_Five" && t < 120.0f) {
-      driver.frames(1);
-      t += 1.0f / 60.0f;
-    }
-    return t;
-  }
+  float secondsUntilWorldMap() { return secondsUntilScene("Level_Screen_Five", 120.0f); }
 };
 
 TEST_F(TitleScreen, SlowFillOpensTheWorldMapAfterAboutSixtyThreeSeconds) {

@@ -1,6 +1,6 @@
 #pragma once
 // What the shell's tests share: a stand-in host with settable advertising answers, a routed
-// stand-in activity, readers for the trace and the level screens' fixture.
+// stand-in activity, readers for the trace and the screens' fixtures.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -89,16 +89,33 @@ inline void run(engine::Scene* scene) {
     director.replaceScene(scene);
 }
 
-// A level screen's test: open() shows the screen, runs its first frame and clears the trace.
+// A screen's test: open() shows the screen and runs its first frame.
 template <class Screen>
-struct LevelScreenTest : ::testing::Test {
+struct ScreenTest : ::testing::Test {
   engine::testing::Driver driver;
   AdHost host;
 
   void open() {
     run(Screen::createScene());
     driver.frames(1);
-    driver.clearEvents();
+  }
+  // Seconds of 1/60 s frames until a scene of the class runs, or the limit when none does.
+  float secondsUntilScene(const std::string& sceneClass, float limit) {
+    float t = 0;
+    while (driver.sceneClass() != sceneClass && t < limit) {
+      driver.frames(1);
+      t += 1.0f / 60.0f;
+    }
+    return t;
+  }
+};
+
+// A level screen's test: open() also clears the trace the opening left.
+template <class Screen>
+struct LevelScreenTest : ScreenTest<Screen> {
+  void open() {
+    ScreenTest<Screen>::open();
+    this->driver.clearEvents();
   }
 };
 

@@ -246,6 +246,13 @@ class Targeted final : public FiniteTimeAction {
   FinitePtr inner_;
 };
 
+// A repeat of an action that is not finite is an empty delay.
+ActionPtr repeatTimes(const ActionPtr& inner, uint64_t times) {
+  auto f = detail::finite(inner);
+  if (!f) return actions::delay(0.0f);
+  return std::make_shared<Repeat>(f, times);
+}
+
 }  // namespace
 
 namespace actions {
@@ -256,17 +263,9 @@ ActionPtr sequence(std::vector<ActionPtr> steps) {
 
 ActionPtr spawn(std::vector<ActionPtr> parts) { return std::make_shared<Spawn>(finiteParts(parts)); }
 
-ActionPtr repeat(ActionPtr inner, unsigned times) {
-  auto f = detail::finite(inner);
-  if (!f) return delay(0.0f);
-  return std::make_shared<Repeat>(f, uint64_t(times));
-}
+ActionPtr repeat(ActionPtr inner, unsigned times) { return repeatTimes(inner, uint64_t(times)); }
 
-ActionPtr repeatForever(ActionPtr inner) {
-  auto f = detail::finite(inner);
-  if (!f) return delay(0.0f);
-  return std::make_shared<Repeat>(f, Repeat::kForever);
-}
+ActionPtr repeatForever(ActionPtr inner) { return repeatTimes(inner, Repeat::kForever); }
 
 ActionPtr delay(float seconds) { return std::make_shared<Delay>(seconds); }
 

@@ -41,7 +41,7 @@ void fill(Image& img, int x0, int y0, int x1, int y1, Color3B c) {
     }
 }
 
-// The largest font size (7 to 28, by the card's height) at which the text fits the width, down to
+// The largest font size (7 to 28, by the card's height) at which the text fits the card, down to
 // 6; text is about proportional to its size, so one measurement serves. Beyond 6 it is clipped.
 float fittingSize(const std::u32string& text, int width, int height) {
   constexpr float kProbe = 20.0f;
@@ -49,13 +49,36 @@ float fittingSize(const std::u32string& text, int width, int height) {
   TextLayout probe = text::freeType().layout(text::kFallbackFont, kProbe, text, Size(), TextHAlignment::LEFT,
                                              TextVAlignment::TOP);
   if (probe.size.width > 0) size = std::min(size, std::floor(kProbe * (float(width) - 6.0f) / probe.size.width));
+  if (probe.size.height > 0) size = std::min(size, std::floor(kProbe * (float(height) - 4.0f) / probe.size.height));
   return std::max(size, 6.0f);
+}
+
+// A long name on a small card reads better on two lines, broken after the '_' or before the '.'
+// nearest its middle.
+std::u32string splitInTwo(const std::u32string& text) {
+  size_t best = std::u32string::npos;
+  for (size_t i = 1; i + 1 < text.size(); ++i) {
+    size_t at = text[i] == U'_' ? i + 1 : text[i] == U'.' ? i : std::u32string::npos;
+    if (at == std::u32string::npos) continue;
+    auto off = [&](size_t k) { return k > text.size() / 2 ? k - text.size() / 2 : text.size() / 2 - k; };
+    if (best == std::u32string::npos || off(at) < off(best)) best = at;
+  }
+  if (best == std::u32string::npos) return text;
+  return text.substr(0, best) + U"\n" + text.substr(best);
 }
 
 void writeText(Image& img, const std::string& utf8, Color3B ink) {
   std::u32string text = text::decodeUtf8(utf8);
   if (text.empty() || img.width < 8 || img.height < 8) return;
   float size = fittingSize(text, img.width, img.height);
+  if (size < 11.0f) {
+    std::u32string two = splitInTwo(text);
+    float twoSize = two.size() > text.size() ? fittingSize(two, img.width, img.height) : 0.0f;
+    if (twoSize > size + 1.0f) {
+      text = two;
+      size = twoSize;
+    }
+  }
   TextLayout l = text::freeType().layout(text::kFallbackFont, size, text, Size(), TextHAlignment::CENTER,
                                          TextVAlignment::TOP);
   // Centre the text block; the layout's y grows upwards from its bottom edge.

@@ -406,13 +406,16 @@ void SoftwareRenderer::visit(Label& node) {
     Color3B nc = node.getColor();
     raster::Paint labelPaint = paint(Color3B{mulByte(tc.r, nc.r), mulByte(tc.g, nc.g), mulByte(tc.b, nc.b)},
                                      mulByte(node.getDisplayedOpacity(), tc.a));
+    Node* parent = node.getParent();
+    uint8_t above = parent && parent->isCascadeOpacityEnabled() ? parent->getDisplayedOpacity() : 255;
     for (size_t i = 0; i < layout.glyphs.size(); ++i) {
       Sprite* letter = i < letters.size() ? letters[i] : nullptr;
       if (!letter) {
         drawGlyph(node, i, current_, layout.glyphs[i].rect, labelPaint);
         continue;
       }
-      // A letter shows at its own opacity and colour, whatever the label's opacity.
+      // A letter shows at its own opacity and colour, whatever the label's opacity (a fade of the
+      // label's own cascading parent still reaches it).
       if (!letter->isVisible()) continue;
       const Rect& cell = layout.glyphs[i].rect;
       Size ls = letter->getContentSize();
@@ -423,7 +426,7 @@ void SoftwareRenderer::visit(Label& node) {
       cellToLetter.tx = -cell.origin.x * cellToLetter.a;
       cellToLetter.ty = -cell.origin.y * cellToLetter.d;
       AffineTransform toSurface = cellToLetter.then(letter->getNodeToParentTransform()).then(current_);
-      drawGlyph(node, i, toSurface, cell, paint(letter->getColor(), letter->getOpacity()));
+      drawGlyph(node, i, toSurface, cell, paint(letter->getColor(), mulByte(letter->getOpacity(), above)));
     }
   });
 }

@@ -252,6 +252,12 @@ TEST_F(RendererTest, RevealedLetterShowsUnderATransparentLabel) {
   for (int y = 0; y < img.height; ++y)
     for (int x = int(spaceX) + 2; x < img.width; ++x) right += pixel(img, x, y)[3] != 0;
   EXPECT_EQ(right, 0);
+  // A cascading parent's fade still hides it.
+  Layer* panel = Layer::create();
+  panel->setCascadeOpacityEnabled(true);
+  panel->addChild(label);
+  panel->setOpacity(0);
+  EXPECT_EQ(opaqueCount(drawn(64, 32, {panel})), 0);
 }
 
 TEST_F(RendererTest, DegenerateTransformsDrawNothingAndNeverCrash) {

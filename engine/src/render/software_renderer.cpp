@@ -436,10 +436,16 @@ void SoftwareRenderer::visit(Label& node) {
 void SoftwareRenderer::drawGlyph(const Label& label, size_t index, const AffineTransform& toSurface,
                                  const Rect& cell, const raster::Paint& p) {
   if (p.a == 0 || index >= label.layout().glyphs.size()) return;
-  const text::GlyphBitmap* bm =
-      text::freeType().glyph(label.getFontFile(), label.getFontSize(), label.layout().glyphs[index].codepoint);
+  // Glyphs are rasterised near the size they show at (a few steps, so the cache stays small).
+  float shown = std::sqrt(std::abs(toSurface.a * toSurface.d - toSurface.b * toSurface.c));
+  float step = 1.0f;
+  for (float candidate : {0.5f, 0.75f, 1.5f, 2.0f, 3.0f, 4.0f})
+    if (std::abs(std::log(shown / candidate)) < std::abs(std::log(shown / step))) step = candidate;
+  const text::GlyphBitmap* bm = text::freeType().glyph(label.getFontFile(), label.getFontSize() * step,
+                                                       label.layout().glyphs[index].codepoint);
   if (!bm) return;
-  AffineTransform place{1, 0, 0, -1, cell.getMinX() + float(bm->left), cell.getMaxY() - float(bm->top)};
+  float inv = 1.0f / step;
+  AffineTransform place{inv, 0, 0, -inv, cell.getMinX() + float(bm->left) * inv, cell.getMaxY() - float(bm->top) * inv};
   raster::Source src;
   src.coverage = bm->coverage.data();
   src.covWidth = bm->width;

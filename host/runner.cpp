@@ -109,6 +109,14 @@ void Session::touch(engine::TouchPhase phase, engine::Vec2 designPoint) {
   advance(1);
 }
 
+void Session::slide(engine::Vec2 from, engine::Vec2 to, int moves) {
+  for (int i = 1; i <= moves; ++i) touch(engine::TouchPhase::MOVED, from + (to - from) * (float(i) / float(moves)));
+}
+
+void Session::wiggle(engine::Vec2 at, engine::Vec2 delta, int moves) {
+  for (int i = 0; i < moves; ++i) touch(engine::TouchPhase::MOVED, i % 2 == 0 ? at - delta : at + delta);
+}
+
 void Session::backKey() {
   director().getEventDispatcher().queueKey(engine::KeyCode::BACK, true);
   advance(1);
@@ -120,6 +128,11 @@ std::string Session::sceneClass() const {
   const engine::Scene* scene = director().getRunningScene();
   if (!scene || scene->getChildren().empty()) return "";
   return scene->getChildren().front()->getClassName();
+}
+
+std::string Session::sceneOrNone() const {
+  const std::string at = sceneClass();
+  return at.empty() ? "no scene" : at;
 }
 
 bool Session::advanceUntilScene(const std::string& className, float maxSeconds) {
@@ -181,20 +194,19 @@ bool Session::execute(const Command& c) {
       touch(P::BEGAN, at);
       touch(P::ENDED, at);
       break;
-    case K::Drag: {
-      const engine::Vec2 to(c.x2, c.y2);
+    case K::Drag:
       touch(P::BEGAN, at);
-      for (int i = 1; i <= c.count; ++i) touch(P::MOVED, at + (to - at) * (float(i) / float(c.count)));
-      touch(P::ENDED, to);
+      slide(at, {c.x2, c.y2}, c.count);
+      touch(P::ENDED, {c.x2, c.y2});
       break;
-    }
-    case K::Rub: {
-      const engine::Vec2 delta(c.x2, c.y2);
+    case K::Rub:
       touch(P::BEGAN, at);
-      for (int i = 0; i < c.count; ++i) touch(P::MOVED, i % 2 == 0 ? at - delta : at + delta);
+      wiggle(at, {c.x2, c.y2}, c.count);
       touch(P::ENDED, at);
       break;
-    }
+    case K::Slide: slide(at, {c.x2, c.y2}, c.count); break;
+    case K::Wiggle: wiggle(at, {c.x2, c.y2}, c.count); break;
+    case K::Await: return advanceUntilScene(c.file, c.seconds);
     case K::KeyBack: backKey(); break;
     case K::Open:
       if (!opener_ || !opener_(c.count, c.level)) {
@@ -234,7 +246,13 @@ bool Session::run(const std::vector<Command>& commands) {
       continue;
     }
     reportedEnd = false;
-    ok = execute(c) && ok;
+    const bool done = execute(c);
+    if (!done && c.kind == Command::Kind::Await) {
+      messages_ << "kidsgame: line " << c.line << ": " << c.file << " did not open within " << c.seconds
+                << " s (showing " << sceneOrNone() << "); the script stops here\n";
+      return false;
+    }
+    ok = done && ok;
   }
   return ok;
 }

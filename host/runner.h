@@ -42,6 +42,10 @@ class Session {
   // ---- driving ----
   void advance(int frames);
   void touch(engine::TouchPhase phase, engine::Vec2 designPoint);  // and one frame
+  // The finger already down: `moves` moves evenly spaced from `from` to `to`, one a frame.
+  void slide(engine::Vec2 from, engine::Vec2 to, int moves);
+  // The finger already down: `moves` moves alternating at - delta and at + delta, one a frame.
+  void wiggle(engine::Vec2 at, engine::Vec2 delta, int moves);
   void backKey();  // pressed, one frame, released, one frame
   // Advances until the running scene's layer is of this class; false when it did not come.
   bool advanceUntilScene(const std::string& className, float maxSeconds);
@@ -54,6 +58,7 @@ class Session {
 
   // ---- reading ----
   std::string sceneClass() const;  // class of the running scene's layer; empty when none
+  std::string sceneOrNone() const;  // the same for messages: "no scene" when none
   bool ended() const;
   uint64_t framesRun() const { return framesRun_; }  // over every launch of this session
   engine::StandInHost& standIn() { return *standIn_; }

@@ -110,6 +110,26 @@ Command parsePointCommand(const std::vector<std::string>& w, Command c, Command:
   return c;
 }
 
+// drag and slide: X1 Y1 X2 Y2 N; rub and wiggle: X Y DX DY N.
+Command parseMoves(const std::vector<std::string>& w, Command c, Command::Kind kind, bool byDelta) {
+  expectArgs(w, 5, byDelta ? "X Y DX DY N" : "X1 Y1 X2 Y2 N");
+  c.kind = kind;
+  readPoint(w, 1, c.x, c.y);
+  c.x2 = number(w[3], byDelta ? "DX" : "X2");
+  c.y2 = number(w[4], byDelta ? "DY" : "Y2");
+  c.count = wholeNumber(w[5], "N", 1, kMaxMoves);
+  return c;
+}
+
+Command parseAwait(const std::vector<std::string>& w, Command c) {
+  expectArgs(w, 2, "a scene class and S (the most seconds to wait)");
+  c.kind = Command::Kind::Await;
+  c.file = w[1];
+  c.seconds = number(w[2], "S");
+  if (c.seconds < 0 || c.seconds > kMaxSeconds) throw LineError("await wants 0 to 86400 seconds");
+  return c;
+}
+
 Command parseNoArgs(const std::vector<std::string>& w, Command c, Command::Kind kind) {
   expectArgs(w, 0, "no arguments");
   c.kind = kind;
@@ -138,15 +158,9 @@ Command parseLine(const std::vector<std::string>& w, int line) {
   if (op == "move") return parsePointCommand(w, c, K::Move);
   if (op == "up") return parsePointCommand(w, c, K::Up);
   if (op == "tap") return parsePointCommand(w, c, K::Tap);
-  if (op == "drag" || op == "rub") {
-    expectArgs(w, 5, op == "drag" ? "X1 Y1 X2 Y2 N" : "X Y DX DY N");
-    c.kind = op == "drag" ? K::Drag : K::Rub;
-    readPoint(w, 1, c.x, c.y);
-    c.x2 = number(w[3], op == "drag" ? "X2" : "DX");
-    c.y2 = number(w[4], op == "drag" ? "Y2" : "DY");
-    c.count = wholeNumber(w[5], "N", 1, kMaxMoves);
-    return c;
-  }
+  if (op == "drag" || op == "slide") return parseMoves(w, c, op == "drag" ? K::Drag : K::Slide, false);
+  if (op == "rub" || op == "wiggle") return parseMoves(w, c, op == "rub" ? K::Rub : K::Wiggle, true);
+  if (op == "await") return parseAwait(w, c);
   if (op == "key") {
     if (w.size() != 2 || w[1] != "back") throw LineError("key wants back (the only key there is)");
     c.kind = K::KeyBack;

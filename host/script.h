@@ -10,20 +10,20 @@ namespace host {
 
 struct Command {
   enum class Kind {
-    Wait, Frames, Down, Move, Up, Tap, Drag, Rub, KeyBack, Open,
+    Wait, Frames, Down, Move, Up, Tap, Drag, Rub, Slide, Wiggle, Await, KeyBack, Open,
     AdBanner, AdIcon, AdInterstitial, Reward, Background, Foreground, Relaunch, Shot, Dump
   };
   enum class Reward { Loaded, Failed, Earned };
 
   Kind kind = Kind::Frames;
   int line = 0;
-  float x = 0, y = 0, x2 = 0, y2 = 0;  // points (design units); rub: x2, y2 are DX, DY
-  float seconds = 0;
+  float x = 0, y = 0, x2 = 0, y2 = 0;  // points (design units); rub, wiggle: x2, y2 are DX, DY
+  float seconds = 0;                    // wait; await: the most it waits
   int count = 0;                        // frames, moves, banner pixels, world (with `level`)
   int level = 0;
   bool yes = false;
   Reward reward = Reward::Loaded;
-  std::string file;                     // shot
+  std::string file;                     // shot; await: the class of the scene's layer
 };
 
 // Throws UsageError listing every bad line as "NAME:LINE: message".

@@ -109,15 +109,35 @@ TEST_F(Program, OpenGoesStraightToAnActivity) {
   EXPECT_NE(out_.find(" scene replace Bus_View\n"), std::string::npos) << out_;
 }
 
-TEST_F(Program, WithoutAScriptTheTypicalRoadLeavesScreenshots) {
-  ASSERT_EQ(run("run --shots road"), 0) << err_;
-  for (const char* shot : {"01-title.png", "02-world-map.png", "03-school.png", "04-bus.png"}) {
+// Where the text `what` first stands after `from` in `text`; npos when it does not.
+size_t findAfter(const std::string& text, const std::string& what, size_t from) {
+  return from == std::string::npos ? from : text.find(what, from);
+}
+
+TEST_F(Program, WithoutAScriptTheTypicalRoadPlaysTheBusToItsNextActivity) {
+  ASSERT_EQ(run("run --shots road --trace trace.txt"), 0) << err_;
+  EXPECT_EQ(err_.find("stops here"), std::string::npos) << err_;
+  for (const char* shot : {"01-title.png", "02-world-map.png", "03-school.png", "04-bus.png", "05-washed.png",
+                           "06-window-and-tyre.png", "07-inside.png", "08-interior-clean.png", "09-seat.png",
+                           "10-fuel.png", "11-finished.png", "12-loading.png", "13-landed.png"}) {
     EXPECT_TRUE(fs::exists(file("road") / shot)) << shot << "\n" << err_;
   }
+  // The bus is played through its Next button, which stored School level 2: the loading screen looks
+  // for world 1 level 2 and, finding no scene for it yet, goes back to the School level screen.
+  const std::string trace = read(file("trace.txt"));
+  size_t at = findAfter(trace, " scene replace Bus_View\n", 0);
+  at = findAfter(trace, "\"cheerk.mp3\" loop=0", at);  // the finish burst
+  at = findAfter(trace, " sound stop-all\n", at);
+  at = findAfter(trace, " scene replace Loading_ADHome transition=fade 0.8\n", at);
+  at = findAfter(trace, "world 1 level 2", at);
+  at = findAfter(trace, " scene replace Level_ScreenSchool\n", at);
+  EXPECT_NE(at, std::string::npos) << err_;
+  EXPECT_NE(err_.find("Level_ScreenSchool -> road/13-landed.png"), std::string::npos) << err_;
+
   // Without a display, play says so and takes the same road.
   ASSERT_EQ(run("play --shots headless --data data", "/dev/null", "env -u DISPLAY -u WAYLAND_DISPLAY "), 0) << err_;
   EXPECT_NE(err_.find("no display"), std::string::npos) << err_;
-  EXPECT_TRUE(fs::exists(file("headless") / "04-bus.png")) << err_;
+  EXPECT_TRUE(fs::exists(file("headless") / "13-landed.png")) << err_;
 }
 
 // A child process with arguments; -1 when it could not start.

@@ -128,12 +128,13 @@ TEST(Runner, TouchCommandsArriveAsDesignPointsOnePhaseAFrame) {
   options.frameWidth = 2048;  // view pixels differ from design units
   options.frameHeight = 1536;
   const std::string trace = runProbe("tap 100 200\ndrag 0 0 30 60 3\nrub 50 50 5 -5 3\n"
-                                     "down 1 2\nmove 3 4\nup 5 6\n", options);
+                                     "down 1 2\nmove 3 4\nslide 3 4 13 -16 2\nwiggle 7 7 1 2 2\nup 5 6\n", options);
   EXPECT_EQ(logs(trace), (std::vector<std::string>{
                              "\"began 100,200\"", "\"ended 100,200\"",
                              "\"began 0,0\"", "\"moved 10,20\"", "\"moved 20,40\"", "\"moved 30,60\"", "\"ended 30,60\"",
                              "\"began 50,50\"", "\"moved 45,55\"", "\"moved 55,45\"", "\"moved 45,55\"", "\"ended 50,50\"",
-                             "\"began 1,2\"", "\"moved 3,4\"", "\"ended 5,6\""}));
+                             "\"began 1,2\"", "\"moved 3,4\"", "\"moved 8,-6\"", "\"moved 13,-16\"",
+                             "\"moved 6,5\"", "\"moved 8,9\"", "\"ended 5,6\""}));
   // One phase a frame: no two touch lines share a time.
   std::istringstream in(trace);
   std::vector<long> times;
@@ -190,6 +191,15 @@ TEST(Runner, AnEndedGameSkipsTheScriptUpToTheNextRelaunch) {
   const std::string trace = runProbe("key back\nkey back\ntap 1 1\nbackground\nrelaunch\ntap 2 2\n", {}, &said);
   EXPECT_EQ(logs(trace), (std::vector<std::string>{"\"back\"", "\"back\"", "\"began 2,2\"", "\"ended 2,2\""}));
   EXPECT_NE(said.find("the game ended before line 3"), std::string::npos) << said;
+}
+
+// The probe's scene layer is a ProbeLayer at once; a scene that never comes stops the script.
+TEST(Runner, AwaitWaitsForTheSceneOrStopsTheScript) {
+  std::string said;
+  const std::string trace = runProbe("await ProbeLayer 1\ntap 1 1\nawait Bus_View 0.5\ntap 2 2\n", {}, &said);
+  EXPECT_EQ(logs(trace), (std::vector<std::string>{"\"began 1,1\"", "\"ended 1,1\""}));
+  EXPECT_NE(said.find("line 3: Bus_View did not open within 0.5 s (showing ProbeLayer); the script stops here"),
+            std::string::npos) << said;
 }
 
 TEST(Runner, NotificationsAndRewardsReachTheGame) {

@@ -19,6 +19,9 @@ TEST(Script, ReadsEveryCommandAndSkipsCommentsAndBlankLines) {
       "tap 512 384\n"
       "drag 1 2 3 4 5\n"
       "rub 100 200 10 -20 6\n"
+      "slide 1 2 3 4 5\n"
+      "wiggle 100 200 10 -20 6\n"
+      "await Bus_View 2.5\n"
       "   key back   \n"
       "open 4 3\n"
       "ad banner 90\n"
@@ -32,10 +35,11 @@ TEST(Script, ReadsEveryCommandAndSkipsCommentsAndBlankLines) {
       "relaunch\n"
       "shot title-1.png\n"
       "dump\n");
-  ASSERT_EQ(c.size(), 21u);
+  ASSERT_EQ(c.size(), 24u);
   const K kinds[] = {K::Wait, K::Frames, K::Down, K::Move, K::Up, K::Tap, K::Drag, K::Rub,
-                     K::KeyBack, K::Open, K::AdBanner, K::AdIcon, K::AdInterstitial, K::Reward,
-                     K::Reward, K::Reward, K::Background, K::Foreground, K::Relaunch, K::Shot, K::Dump};
+                     K::Slide, K::Wiggle, K::Await, K::KeyBack, K::Open, K::AdBanner, K::AdIcon,
+                     K::AdInterstitial, K::Reward, K::Reward, K::Reward, K::Background, K::Foreground,
+                     K::Relaunch, K::Shot, K::Dump};
   for (size_t i = 0; i < c.size(); ++i) EXPECT_EQ(c[i].kind, kinds[i]) << "command " << i;
   EXPECT_EQ(c[0].line, 3);
   EXPECT_FLOAT_EQ(c[0].seconds, 1.5f);
@@ -45,13 +49,17 @@ TEST(Script, ReadsEveryCommandAndSkipsCommentsAndBlankLines) {
   EXPECT_FLOAT_EQ(c[6].x2, 3.0f);
   EXPECT_EQ(c[6].count, 5);
   EXPECT_FLOAT_EQ(c[7].y2, -20.0f);
-  EXPECT_EQ(c[9].count, 4);
-  EXPECT_EQ(c[9].level, 3);
-  EXPECT_EQ(c[10].count, 90);
-  EXPECT_TRUE(c[11].yes);
-  EXPECT_FALSE(c[12].yes);
-  EXPECT_EQ(c[14].reward, Command::Reward::Failed);
-  EXPECT_EQ(c[19].file, "title-1.png");
+  EXPECT_FLOAT_EQ(c[8].x2, 3.0f);
+  EXPECT_FLOAT_EQ(c[9].y2, -20.0f);
+  EXPECT_EQ(c[10].file, "Bus_View");
+  EXPECT_FLOAT_EQ(c[10].seconds, 2.5f);
+  EXPECT_EQ(c[12].count, 4);
+  EXPECT_EQ(c[12].level, 3);
+  EXPECT_EQ(c[13].count, 90);
+  EXPECT_TRUE(c[14].yes);
+  EXPECT_FALSE(c[15].yes);
+  EXPECT_EQ(c[17].reward, Command::Reward::Failed);
+  EXPECT_EQ(c[22].file, "title-1.png");
 }
 
 TEST(Script, EveryBadLineIsReportedWithItsNumber) {
@@ -70,6 +78,10 @@ TEST(Script, EveryBadLineIsReportedWithItsNumber) {
       {"frames 1.5", "N must be a whole number"},
       {"drag 0 0 10 10 0", "N must be a whole number from 1"},
       {"rub 0 0 10 10", "rub wants X Y DX DY N"},
+      {"slide 0 0 10 10", "slide wants X1 Y1 X2 Y2 N"},
+      {"wiggle 0 0 1 1 0", "N must be a whole number from 1"},
+      {"await Bus_View", "await wants a scene class and S"},
+      {"await Bus_View -2", "await wants 0 to 86400 seconds"},
       {"key menu", "key wants back"},
       {"open 6 1", "the world must be a whole number from 1 to 5"},
       {"open 4 4", "the level must be a whole number from 1 to 3"},

@@ -490,13 +490,15 @@ const Image* SoftwareRenderer::imageFor(Texture2D* tex, bool& opaque) {
   opaque = true;
   // Most frames show the same textures again: remember each one's card by address, checked
   // against its name and size in case the address was reused.
-  CardMemo& memo = cardByTexture_[tex];
-  if (!memo.card || memo.width != tex->getPixelsWide() || memo.height != tex->getPixelsHigh() ||
-      memo.name != tex->getName()) {
-    memo = {tex->getName(), tex->getPixelsWide(), tex->getPixelsHigh(),
-            &card(tex->getName(), tex->getName(), tex->getPixelsWide(), tex->getPixelsHigh())};
+  auto it = cardByTexture_.find(tex);
+  if (it == cardByTexture_.end() || it->second.width != tex->getPixelsWide() ||
+      it->second.height != tex->getPixelsHigh() || it->second.name != tex->getName()) {
+    // card() may start the caches over, so the memo is written after it.
+    const Image* img = &card(tex->getName(), tex->getName(), tex->getPixelsWide(), tex->getPixelsHigh());
+    it = cardByTexture_.insert_or_assign(tex, CardMemo{tex->getName(), tex->getPixelsWide(), tex->getPixelsHigh(), img})
+             .first;
   }
-  return memo.card->empty() ? nullptr : memo.card;
+  return it->second.card->empty() ? nullptr : it->second.card;
 }
 
 const Image& SoftwareRenderer::card(const std::string& key, const std::string& text, int width, int height) {
@@ -509,6 +511,10 @@ const Image& SoftwareRenderer::card(const std::string& key, const std::string& t
   id += std::to_string(height);
   auto it = cards_.find(id);
   if (it != cards_.end()) return it->second;
+  // Full-screen cards are megabytes each: past the budget the cache starts over.
+  size_t bytes = size_t(width) * size_t(height) * 4;
+  if (cardBytes_ + bytes > cardBudget_) clearCaches();
+  cardBytes_ += bytes;
   return cards_.emplace(id, makeCard(key, text, width, height)).first->second;
 }
 

@@ -24,7 +24,11 @@ class SoftwareRenderer final : public RenderBackend, private NodeVisitor {
   void clearCaches() {
     cardByTexture_.clear();
     cards_.clear();
+    cardBytes_ = 0;
   }
+  // Bytes of cards kept before the cache starts over.
+  void setCardBudget(size_t bytes) { cardBudget_ = bytes; }
+  static constexpr size_t kDefaultCardBudget = size_t(192) << 20;
 
  private:
   struct Deferred {
@@ -93,6 +97,8 @@ class SoftwareRenderer final : public RenderBackend, private NodeVisitor {
     const Image* card = nullptr;
   };
   std::unordered_map<const Texture2D*, CardMemo> cardByTexture_;
+  size_t cardBytes_ = 0;
+  size_t cardBudget_ = kDefaultCardBudget;
 };
 
 SoftwareRenderer& softwareRenderer();

@@ -348,6 +348,22 @@ TEST_F(RendererTest, ParticlesAndSkeletonsShowWhereTheyStand) {
   FileUtils::instance().reset();
 }
 
+TEST_F(RendererTest, CardsRebuiltPastTheirBudgetLookTheSame) {
+  auto& renderer = render::softwareRenderer();
+  Sprite* a = Sprite::createWithTexture(Texture2D::create("Budget_A.png", 40, 30));
+  Sprite* b = Sprite::createWithTexture(Texture2D::create("Budget_B.png", 40, 30));
+  a->setPosition(20, 15);
+  b->setPosition(20, 15);
+  Image firstA = drawn(40, 30, {a}), firstB = drawn(40, 30, {b});
+  renderer.setCardBudget(40 * 30 * 4);  // room for one card at a time
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(drawn(40, 30, {a}).rgba, firstA.rgba);
+    EXPECT_EQ(drawn(40, 30, {b, a}).rgba, firstA.rgba);
+    EXPECT_EQ(drawn(40, 30, {b}).rgba, firstB.rgba);
+  }
+  renderer.setCardBudget(render::SoftwareRenderer::kDefaultCardBudget);
+}
+
 TEST_F(RendererTest, OrderFollowsZAndGlobalZ) {
   Layer* layer = Layer::create();
   Sprite* red = spriteOf("r", solidImage(2, 2, kRed), Vec2(1, 1));

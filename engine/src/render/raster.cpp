@@ -543,11 +543,12 @@ void drawQuad(Surface& s, const AffineTransform& t, const Rect& r, const Source&
   }
 }
 
-void compositeOver(Image& dst, const Image& src, uint8_t opacity, const uint8_t* mask) {
+void compositeOver(Image& dst, const Image& src, uint8_t opacity, int rowBegin, int rowEnd) {
   if (dst.width != src.width || dst.height != src.height) return;
-  size_t n = size_t(dst.width) * dst.height;
-  for (size_t i = 0; i < n; ++i) {
-    if (mask && !mask[i]) continue;
+  if (rowEnd < 0 || rowEnd > dst.height) rowEnd = dst.height;
+  rowBegin = std::clamp(rowBegin, 0, rowEnd);
+  size_t end = size_t(rowEnd) * dst.width;
+  for (size_t i = size_t(rowBegin) * dst.width; i < end; ++i) {
     const uint8_t* s = &src.rgba[i * 4];
     writeOver(&dst.rgba[i * 4], {s[0], s[1], s[2], mul8(s[3], opacity)});
   }

@@ -83,8 +83,9 @@ void drawQuad(Surface& surface, const AffineTransform& sourceToSurface, const Re
 // Straight-alpha blend of one pixel, exposed for tests and for compositing whole buffers.
 void blendPixel(uint8_t* dst, uint8_t r, uint8_t g, uint8_t b, uint8_t a, Blend blend);
 
-// Composites `src` over `dst` (same size) at an extra opacity, optionally only inside a mask.
-void compositeOver(Image& dst, const Image& src, uint8_t opacity, const uint8_t* mask = nullptr);
+// Composites `src` over `dst` (same size) at an extra opacity, in the rows [rowBegin, rowEnd)
+// (all of them when rowEnd is negative).
+void compositeOver(Image& dst, const Image& src, uint8_t opacity, int rowBegin = 0, int rowEnd = -1);
 
 // Turns an image upside down in place (render textures store their rows bottom-up).
 void flipRows(Image& image);

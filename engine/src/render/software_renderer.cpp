@@ -97,7 +97,7 @@ void SoftwareRenderer::drawFrame() {
   allocate(frame_, w, h);
   const Director::TransitionState* ts = director.transitionState();
   if (ts && ts->transition.kind != Transition::Kind::NONE && ts->incoming) {
-    drawTransition(ts);
+    drawTransition(*ts);
   } else {
     drawSceneInto(director.getRunningScene(), frame_);
   }
@@ -125,8 +125,7 @@ void SoftwareRenderer::drawSceneInto(Scene* scene, Image& into) {
   walk(target, *scene, designToFrame);
 }
 
-void SoftwareRenderer::drawTransition(const void* statePtr) {
-  const auto& ts = *static_cast<const Director::TransitionState*>(statePtr);
+void SoftwareRenderer::drawTransition(const Director::TransitionState& ts) {
   float p = std::clamp(ts.progress, 0.0f, 1.0f);
   switch (ts.transition.kind) {
     case Transition::Kind::FADE: {
@@ -150,14 +149,11 @@ void SoftwareRenderer::drawTransition(const void* statePtr) {
       constexpr int kRows = 12;
       drawSceneInto(ts.incoming, frame_);
       drawScene(ts.outgoing, scratch_);
-      std::vector<uint8_t> band(size_t(frame_.width) * frame_.height, 0);
       for (int row = 0; row < kRows; ++row) {
         float start = 0.5f * float(row) / float(kRows - 1);
         float gone = std::clamp((p - start) / 0.5f, 0.0f, 1.0f);
-        int y0 = frame_.height * row / kRows, y1 = frame_.height * (row + 1) / kRows;
-        std::fill(band.begin(), band.end(), 0);
-        std::fill(band.begin() + ptrdiff_t(y0) * frame_.width, band.begin() + ptrdiff_t(y1) * frame_.width, 1);
-        raster::compositeOver(frame_, scratch_, unitToByte(1.0f - gone), band.data());
+        raster::compositeOver(frame_, scratch_, unitToByte(1.0f - gone), frame_.height * row / kRows,
+                              frame_.height * (row + 1) / kRows);
       }
       break;
     }

@@ -5,6 +5,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/director.h"
 #include "engine/render_backend.h"
 #include "engine/visitor.h"
 #include "render/raster.h"
@@ -50,7 +51,7 @@ class SoftwareRenderer final : public RenderBackend, private NodeVisitor {
   void drawTree(Node& node, const AffineTransform& parentToSurface);
   void drawChildren(Node& node, bool negativeZ);
   void drawSceneInto(Scene* scene, Image& into);
-  void drawTransition(const void* state);
+  void drawTransition(const Director::TransitionState& state);
 
   // NodeVisitor: each kind draws itself between its negative-z and other children.
   void visit(Node& node) override;

@@ -59,6 +59,10 @@ TEST_F(ActionsTest, EndValuesAreExact) {
        [](engine::Node* n) { return n->getPosition() == Vec2(91.94f, 275.4f); }},
       {"tilt", [](engine::Node*) {}, rotateXTo(0.4f, 60),
        [](engine::Node* n) { return n->getRotationX3D() == 60.0f && n->getRotation() == 0.0f; }},
+      {"tilt by, twice", [](engine::Node*) {}, sequence(rotateXBy(0.2f, 30), rotateXBy(0.2f, 30)),
+       [](engine::Node* n) { return n->getRotationX3D() == 60.0f && n->getRotation() == 0.0f; }},
+      {"curve lands on its end", [](engine::Node*) {}, bezierTo(0.5f, {40, 90}, {80, 90}, {120, 0}),
+       [](engine::Node* n) { return n->getPosition() == Vec2(120, 0); }},
   };
   for (auto& c : cases) {
     engine::Node* n = make();

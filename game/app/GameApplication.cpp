@@ -2,14 +2,13 @@
 
 #include <memory>
 
+#include "app/BannerSqueeze.h"
 #include "app/globals.h"
-#include "bridges/Velmora.h"
-#include "engine/actions.h"
-#include "engine/audio.h"
 #include "engine/director.h"
 #include "engine/log.h"
 #include "engine/store.h"
 #include "shell/Loading_Screen.h"
+#include "shell/ShellScreens.h"
 
 namespace {
 
@@ -17,8 +16,6 @@ constexpr float kFrameInterval = 1.0f / 60.0f;
 constexpr float kDesignWidth = 1024.0f;
 constexpr float kDesignHeight = 768.0f;
 constexpr int kWorlds = 5;
-constexpr const char* kMusic = "BGM_game3_briskk.mp3";
-constexpr float kMusicVolume = 0.6f;
 
 std::unique_ptr<GameApplication> theApplication;
 
@@ -51,10 +48,6 @@ GameApplication::~GameApplication() {
   if (theApplication.get() == this) static_cast<void>(theApplication.release());
 }
 
-namespace {
-
-}  // namespace
-
 void engine::applicationMain() {
   engine::platformLog(engine::LogPriority::DEBUG, "main", "creating the application object");
   theApplication.reset();  // the previous object goes before the new one registers itself
@@ -80,6 +73,7 @@ bool GameApplication::applicationDidFinishLaunching() {
   engine::log("ScreenSizeW:%f", double(ResolutionSize.width));
   engine::log("ScreenSizeH:%f", double(ResolutionSize.height));
   writeFirstRunDefaults();
+  linkShellScreens();
   director.runWithScene(Loading_Screen::createScene());
   return true;
 }
@@ -88,42 +82,4 @@ void GameApplication::applicationDidEnterBackground() {}
 
 void GameApplication::applicationWillEnterForeground() {
   engine::Director::instance().startAnimation();
-}
-
-void keepBackgroundMusicPlaying() {
-  if (engine::AudioEngine::isLoop(soundbg)) return;  // a paused music counts as looping
-  soundbg = engine::AudioEngine::play2d(kMusic, true, kMusicVolume);
-}
-
-float bannerShareOfScreen(int bannerHeight) {
-  if (bannerHeight == 0) return 0.0f;
-  if (Device_Resosultion_Height <= 0.0f) {
-    engine::log("banner squeeze: no screen height recorded; banner of %d px ignored", bannerHeight);
-    return 0.0f;
-  }
-  if (bannerHeight < 0 || float(bannerHeight) >= Device_Resosultion_Height) {
-    engine::log("banner squeeze: banner height %d px out of range for a screen of %.0f px; ignored",
-                bannerHeight, double(Device_Resosultion_Height));
-    return 0.0f;
-  }
-  return float(bannerHeight) / Device_Resosultion_Height;
-}
-
-float bannerLoweredY(float y, int bannerHeight) {
-  if (bannerShareOfScreen(bannerHeight) == 0.0f) return y;
-  return y - y * float(bannerHeight) / Device_Resosultion_Height;
-}
-
-void GameApplication::GetBannerHeight(engine::Node* layer) {
-  keepBackgroundMusicPlaying();
-  if (layer == nullptr || layer->getScaleY() != 1.0f) return;
-  layer->setAnchorPoint(engine::Vec2(0.5f, 0.0f));
-  layer->setScaleY(layer->getScaleY() - bannerShareOfScreen(Velmora::getBannerHeight()));
-}
-
-void viewScale(engine::Node* layer) {
-  using namespace engine::actions;
-  GameApplication::GetBannerHeight(layer);
-  layer->runAction(repeatForever(
-      sequence(delay(1.0f), call([layer] { GameApplication::GetBannerHeight(layer); }))));
 }

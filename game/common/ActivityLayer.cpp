@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "common/Mechanics.h"
+#include "bridges/Velmora.h"
 
 namespace common {
 
@@ -10,8 +10,8 @@ using engine::Vec2;
 
 void ActivityLayer::GenRightPointer_Method(float) { showHint(); }
 void ActivityLayer::Etc_Method(float) { runEffects(); }
-void ActivityLayer::rendomsound(float) { playPraise(); }
-void ActivityLayer::ToolCome_Sound(float) { playOnce(kToolComeSound); }
+void ActivityLayer::rendomsound(float) { playPraise(frame_.praise); }
+void ActivityLayer::ToolCome_Sound(float) { playOnce("tool_aayuk.mp3"); }
 void ActivityLayer::ToolBack_Sound(float) { playOnce("Pachhu_gayuk.mp3"); }
 
 void ActivityLayer::showHint() { hint_.showFor(step_, hintRows_); }
@@ -36,6 +36,8 @@ engine::ParticleSystem* ActivityLayer::addSparkle(const std::string& plist, Vec2
   return sparkle_;
 }
 
+// ---- touches ----
+
 namespace {
 Vec2 layerPoint(const engine::Node* layer, const engine::Touch* touch) {
   Vec2 gl = engine::Director::instance().convertToGL(touch->getLocationInView());
@@ -45,19 +47,68 @@ Vec2 layerPoint(const engine::Node* layer, const engine::Touch* touch) {
 
 void ActivityLayer::listenToTouchesAndKeys() {
   auto* touches = engine::TouchListener::create();
-  touches->setSwallowTouches(false);
+  touches->setSwallowTouches(frame_.swallowsTouches);
   touches->onTouchBegan = [this](engine::Touch* t, engine::Event*) {
-    touchBegan(layerPoint(this, t));
+    dispatch(Phase::Began, layerPoint(this, t));
     return true;
   };
-  touches->onTouchMoved = [this](engine::Touch* t, engine::Event*) { touchMoved(layerPoint(this, t)); };
-  touches->onTouchEnded = [this](engine::Touch* t, engine::Event*) { touchEnded(layerPoint(this, t)); };
+  touches->onTouchMoved = [this](engine::Touch* t, engine::Event*) {
+    dispatch(Phase::Moved, layerPoint(this, t));
+  };
+  touches->onTouchEnded = [this](engine::Touch* t, engine::Event*) {
+    dispatch(Phase::Ended, layerPoint(this, t));
+  };
   auto* keys = engine::KeyListener::create();
   keys->onKeyReleased = [this](engine::KeyCode, engine::Event*) { keyReleased(); };
   auto& dispatcher = engine::Director::instance().getEventDispatcher();
   dispatcher.addEventListenerWithSceneGraphPriority(touches, this);
   dispatcher.addEventListenerWithSceneGraphPriority(keys, this);
 }
+
+// The rows run in table order, each reading the step again, so a row that moves the step on lets
+// a later row act on the same touch, as the scenes' block order intends.
+void ActivityLayer::dispatch(Phase phase, Vec2 point) {
+  touchEnded_ = false;
+  for (const TouchRow& row : touchRows_) {
+    if (touchEnded_) break;
+    if (row.phase != phase || (row.step != kAnyStep && row.step != step_)) continue;
+    if (row.tool)
+      runToolRow(row, point);
+    else
+      (this->*row.run)(point);
+  }
+}
+
+void ActivityLayer::runToolRow(const TouchRow& row, Vec2 point) {
+  HeldTool& tool = this->*row.tool;
+  switch (row.toolPhase) {
+    case ToolPhase::Pick:
+      if (tool.pick(step_, point)) acceptPick();
+      break;
+    case ToolPhase::Carry:
+      tool.carry(step_, point);
+      break;
+    case ToolPhase::Release:
+      tool.release(step_);
+      break;
+    case ToolPhase::None:
+      break;
+  }
+}
+
+void ActivityLayer::beginActivity(int tag) {
+  Velmora::removeVelmoraRewardListener();
+  startBannerSqueeze(this);
+  setTag(tag);
+}
+
+void ActivityLayer::touchTopBar(Vec2 point) { topBar_.touch(this, point, frame_, next_); }
+
+void ActivityLayer::keyReleased() {
+  openGoHome(this, frame_.goHome.keyPopUpZ, frame_.goHome.pausesDirector);
+}
+
+// ---- timers ----
 
 void ActivityLayer::after(const std::string& name, float delay, std::function<void()> fn) {
   scheduleOnce([fn = std::move(fn)](float) { fn(); }, delay, name);
@@ -79,6 +130,24 @@ void ActivityLayer::soundAfter(const std::string& name, const std::string& file,
   every(name, interval, repeat, delay, [file] { playOnce(file); });
 }
 
+void ActivityLayer::hintAfter(float delay) {
+  scheduleOnce(ENGINE_SEL(ActivityLayer::GenRightPointer_Method), delay);
+}
+void ActivityLayer::effectAfter(float delay) {
+  scheduleOnce(ENGINE_SEL(ActivityLayer::Etc_Method), delay);
+}
+void ActivityLayer::praiseAfter(float delay) {
+  scheduleOnce(ENGINE_SEL(ActivityLayer::rendomsound), delay);
+}
+void ActivityLayer::toolComeAfter(float delay) {
+  scheduleOnce(ENGINE_SEL(ActivityLayer::ToolCome_Sound), delay);
+}
+void ActivityLayer::toolBackAfter(float delay) {
+  scheduleOnce(ENGINE_SEL(ActivityLayer::ToolBack_Sound), delay);
+}
+
+// ---- mechanics ----
+
 void ActivityLayer::stepDone(float effectDelay, float hintDelay) {
   effectAfter(effectDelay);
   hideHint();
@@ -97,20 +166,19 @@ void ActivityLayer::startIndicationCue(int n, Vec2 home, float firstDelay) {
 
 void ActivityLayer::stopIndicationCue(int n) { cancel("Trash_Particle" + std::to_string(n)); }
 
-void ActivityLayer::hintAfter(float delay) {
-  scheduleOnce(ENGINE_SEL(ActivityLayer::GenRightPointer_Method), delay);
+void ActivityLayer::acceptPick() {
+  playOnce(kClickSound);
+  hideHint();
 }
-void ActivityLayer::effectAfter(float delay) {
-  scheduleOnce(ENGINE_SEL(ActivityLayer::Etc_Method), delay);
-}
-void ActivityLayer::praiseAfter(float delay) {
-  scheduleOnce(ENGINE_SEL(ActivityLayer::rendomsound), delay);
-}
-void ActivityLayer::toolComeAfter(float delay) {
-  scheduleOnce(ENGINE_SEL(ActivityLayer::ToolCome_Sound), delay);
-}
-void ActivityLayer::toolBackAfter(float delay) {
-  scheduleOnce(ENGINE_SEL(ActivityLayer::ToolBack_Sound), delay);
+
+void ActivityLayer::sparkleWiped(RubStage& stage, const char* plist, float scale,
+                                 std::span<engine::Node* const> pointers) {
+  for (size_t patch : stage.takeWiped()) {
+    spawnParticle(this, plist, stage.home(patch), scale);
+    playOnce("particles_soundk.mp3");
+    praiseAfter(0.01f);
+    if (patch < pointers.size()) pointers[patch]->setVisible(false);
+  }
 }
 
 }  // namespace common

@@ -1,21 +1,29 @@
 #pragma once
 // The base of the touch activities that carry the scene frame in their own layer (School, Home,
-// Tollivan, Rumplebee). It owns what every such scene has: the step number, the touch and key
-// listeners (touch points arrive already converted into the layer's space, so the banner squeeze
-// is accounted for), named one-shot and repeating timers, the hint hand with its row table, the
-// step sparkle with its effect table, the praise voice and the two tool sounds.
+// Tollivan, Rumplebee). It owns what every such scene has: the frame row of its world, the step
+// number, the touch and key listeners, the step table that dispatches touches, named one-shot and
+// repeating timers, the top bar, the stage bars, the hint hand with its row table, the step
+// sparkle with its effect table, the praise voice and the two tool sounds.
 //
-// A scene derives from it, fills hintRows_ and effectRows_ with its tables, builds its nodes in its
-// own init() and writes its step blocks in touchBegan / touchMoved / touchEnded.
+// A scene derives from it, names its steps in an enum, fills hintRows_ and effectRows_ and
+// touchRows_ with its tables, builds its nodes in its own init() and writes the handlers that are
+// truly its own. game/common/README.md walks through one.
 //
 // Timers are keyed by name on this layer, so scheduling a name that is still pending restarts it
-// (the engine's rule) and unscheduleAllCallbacks() on the layer cancels them all.
+// (the engine's rule), and unscheduleAllCallbacks() on the layer cancels them all, the frame's
+// hint, effect and step-setter timers included.
+#include <climits>
 #include <functional>
 #include <span>
 #include <string>
 
 #include "common/Effects.h"
+#include "common/HeldTool.h"
 #include "common/HintHand.h"
+#include "common/Kit.h"
+#include "common/RubStage.h"
+#include "common/SceneFrame.h"
+#include "common/StageBars.h"
 #include "engine/engine.h"
 
 namespace common {
@@ -27,29 +35,20 @@ class ActivityLayer : public engine::Layer {
   void GenRightPointer_Method(float);
   // Plays the effects for the step number it finds when it runs (runEffects()).
   void Etc_Method(float);
-  // Plays one of the eight praise clips, each with the same chance.
+  // Plays one praise clip of the frame's table.
   void rendomsound(float);
   void ToolCome_Sound(float);  // "tool_aayuk.mp3"
   void ToolBack_Sound(float);  // "Pachhu_gayuk.mp3"
 
+  // The phases of a touch, as the step table names them.
+  enum class Phase { Began, Moved, Ended };
+
   int stepNumber() const { return step_; }
+  const FrameRow& frame() const { return frame_; }
+  const StageBars& stageBars() const { return bars_; }
+  const TopBar& topBar() const { return topBar_; }
 
- protected:
-  ActivityLayer() = default;
-
-  // One-by-one touch listener (not swallowing; began always claims) and a key listener, both with
-  // this layer's scene-graph priority.
-  void listenToTouchesAndKeys();
-  virtual void touchBegan(engine::Vec2 point) = 0;
-  virtual void touchMoved(engine::Vec2 point) = 0;
-  virtual void touchEnded(engine::Vec2 point) = 0;
-  virtual void keyReleased() = 0;
-
-  // Overridable parts of the two table-driven members.
-  virtual void showHint();     // default: the hint row for step_
-  virtual void runEffects();   // default: the effect row for step_
-
-  // ---- timers on this layer ----
+  // ---- timers on this layer (the props arm them too) ----
   void after(const std::string& name, float delay, std::function<void()> fn);
   // Runs repeat + 1 times: first after delay, then every interval.
   void every(const std::string& name, float interval, unsigned repeat, float delay,
@@ -66,12 +65,75 @@ class ActivityLayer : public engine::Layer {
   void toolComeAfter(float delay);
   void toolBackAfter(float delay);
 
+  // A new particle system kept as the step sparkle (the earlier ones stay in the scene).
+  engine::ParticleSystem* addSparkle(const std::string& plist, engine::Vec2 at, float scale = 1.0f,
+                                     int z = kSparkleZ);
+
+ protected:
+  ActivityLayer() = default;
+
+  // ---- the step table ----
+  static constexpr int kAnyStep = INT_MIN;  // a row that runs at every step (it keeps its own state)
+  using Handler = void (ActivityLayer::*)(engine::Vec2);
+  using ToolSlot = HeldTool ActivityLayer::*;
+  enum class ToolPhase { None, Pick, Carry, Release };
+  // One row: at `step` (or any step), in `phase`, run the handler, or the held tool's phase.
+  struct TouchRow {
+    int step;
+    Phase phase;
+    Handler run = nullptr;
+    ToolSlot tool = nullptr;
+    ToolPhase toolPhase = ToolPhase::None;
+  };
+  template <class Scene>
+  static constexpr TouchRow on(int step, Phase phase, void (Scene::*run)(engine::Vec2)) {
+    return {step, phase, static_cast<Handler>(run)};
+  }
+  // The held tool's three rows; the tool knows its own steps.
+  template <class Scene>
+  static constexpr TouchRow toolPick(HeldTool Scene::*tool) {
+    return {kAnyStep, Phase::Began, nullptr, static_cast<ToolSlot>(tool), ToolPhase::Pick};
+  }
+  template <class Scene>
+  static constexpr TouchRow toolCarry(HeldTool Scene::*tool) {
+    return {kAnyStep, Phase::Moved, nullptr, static_cast<ToolSlot>(tool), ToolPhase::Carry};
+  }
+  template <class Scene>
+  static constexpr TouchRow toolRelease(HeldTool Scene::*tool) {
+    return {kAnyStep, Phase::Ended, nullptr, static_cast<ToolSlot>(tool), ToolPhase::Release};
+  }
+  // Stops the rest of the rows for this touch phase (a landing that ends the move).
+  void endThisTouch() { touchEnded_ = true; }
+
+  // ---- building the frame ----
+  // The listeners: one-by-one touches (swallowing as the frame says; began always claims) and key
+  // releases, with this layer's scene-graph priority. Touch points arrive in the layer's space, so
+  // the banner squeeze is accounted for.
+  void listenToTouchesAndKeys();
+  // The start every activity's init() makes: the reward listener removed, the banner squeeze, the
+  // tag.
+  void beginActivity(int tag);
+  void buildTopBar() { topBar_.build(this, frame_.topBar); }
+  void placeIconAdCorner() { common::placeIconAdCorner(this, frame_.iconAd); }
+
+  // ---- the frame's handlers ----
+  // The top-bar row of touch-began (home, More Games, Next in the frame's order).
+  void touchTopBar(engine::Vec2 point);
+  // The back key: the go-home rule at the frame's key z.
+  virtual void keyReleased();
+
+  // Overridable parts of the two table-driven members.
+  virtual void showHint();    // default: the hint row for step_
+  virtual void runEffects();  // default: the effect row for step_
+  // Runs one effect row: particle, sounds, praise, tool sounds.
+  void playEffectRow(const EffectRow& row);
+
+  // ---- mechanics ----
   // Stops the hint hand's actions and hides it (every accepted pick does this).
   void hideHint() { hint_.hide(); }
   // A finished step: its effect after effectDelay, the hint hand hidden, the next hint after
   // hintDelay.
   void stepDone(float effectDelay, float hintDelay);
-
   // The pulse cue "TrashScale_<n>" of a waiting drag item: after delay, the item pulses forever
   // (scale to `up` in 0.5 s, back in 0.5 s). A pick stops it with the item's other actions.
   void pulseCueAfter(int n, engine::Node* item, float delay, float up = 1.1f, float back = 1.0f);
@@ -79,33 +141,35 @@ class ActivityLayer : public engine::Layer {
   // item's home, kept as the step sparkle, every 10 s for 20 runs, the first after firstDelay.
   void startIndicationCue(int n, engine::Vec2 home, float firstDelay = 8.0f);
   void stopIndicationCue(int n);
+  // A picked tool's click and the hint hand hidden.
+  void acceptPick();
+  // The rub stage's wiped patches: each sparkles at its home (plist at scale), plays the particle
+  // sound and praises after 0.01 s; its pointer (when given) hides.
+  void sparkleWiped(RubStage& stage, const char* plist, float scale,
+                    std::span<engine::Node* const> pointers = {});
 
-  // A new particle system kept as the step sparkle (the earlier ones stay in the scene).
-  engine::ParticleSystem* addSparkle(const std::string& plist, engine::Vec2 at, float scale = 1.0f,
-                                     int z = kSparkleZ);
-
-  // Runs one effect row: particle, sounds, praise, tool sounds.
-  void playEffectRow(const EffectRow& row);
-
+  FrameRow frame_ = frames::kSchool;
+  NextLevel next_;
   int step_ = 0;
+  TopBar topBar_;
+  StageBars bars_;
   HintHand hint_;
   std::span<const HintRow> hintRows_;
   std::span<const EffectRow> effectRows_;
+  std::span<const TouchRow> touchRows_;
   engine::ParticleSystem* sparkle_ = nullptr;
+
+ private:
+  void dispatch(Phase phase, engine::Vec2 point);
+  void runToolRow(const TouchRow& row, engine::Vec2 point);
+
+  bool touchEnded_ = false;
 };
 
-// The scene factory shared by the activities: a new scene holding one new layer of type T, or an
-// empty scene when the layer cannot be made (the failure is logged).
+// The scene factory shared by the activities (see makeScene).
 template <class T>
 engine::Scene* makeActivityScene() {
-  engine::Scene* scene = engine::Scene::create();
-  if (!scene) return nullptr;
-  T* layer = engine::createAutoreleased<T>();
-  if (layer)
-    scene->addChild(layer);
-  else
-    engine::log("scene layer could not be built");
-  return scene;
+  return makeScene<T>();
 }
 
 }  // namespace common

@@ -1,34 +1,26 @@
 #include "common/Effects.h"
 
+#include "app/globals.h"
+#include "common/Kit.h"
+
 namespace common {
 
-const char* const kPraiseClips[8] = {
-    "amezing123k.mp3", "awesome123k.mp3", "beautyful123k.mp3", "wonderful123k.mp3",
-    "fantastic123k.mp3", "great123k.mp3", "perfect123k.mp3", "well_done123k.mp3",
-};
-
-const char* praiseClip(uint32_t random) { return kPraiseClips[random & 7u]; }
-
-void playPraise() { playOnce(praiseClip(static_cast<uint32_t>(engine::platformRand()))); }
-
-engine::ParticleSystem* spawnParticle(engine::Node* parent, const std::string& plist,
-                                      engine::Vec2 at, float scale, int z) {
-  auto* particle = engine::ParticleSystem::create(plist);
-  if (!particle) {
-    engine::log("particle list could not be read: %s", plist.c_str());
-    return nullptr;
-  }
-  particle->setPosition(at);
-  particle->setScale(scale);
-  particle->setVisible(true);
-  parent->addChild(particle, z);
-  return particle;
+const char* praiseClip(const PraiseTable& table, uint32_t draw) {
+  if (table.clips.empty()) return nullptr;
+  return table.clips[draw % table.clips.size()];
 }
 
-void playOnce(const std::string& file) { engine::AudioEngine::play2d(file, false, 1.0f); }
-
-void playOnce(std::initializer_list<const char*> files) {
-  for (const char* f : files) playOnce(f);
+void playPraise(const PraiseTable& table) {
+  uint32_t draw = 0;
+  switch (table.draw) {
+    case PraiseDraw::Random32:
+      draw = engine::platformRandom32();
+      break;
+    case PraiseDraw::Counter:
+      draw = uint32_t(app_cnt++);
+      break;
+  }
+  if (const char* clip = praiseClip(table, draw)) playOnce(clip);
 }
 
 }  // namespace common

@@ -1,15 +1,12 @@
 #pragma once
-// Step sparkles, bursts and the praise voice.
+// Step sparkles and the praise voice.
 #include <cstdint>
-#include <initializer_list>
-#include <string>
 #include <vector>
 
+#include "common/SceneFrame.h"
 #include "engine/engine.h"
 
 namespace common {
-
-constexpr int kSparkleZ = 5000;
 
 // One row of a scene's effect table (Etc_Method): for the step number, an optional particle at a
 // point, sounds played at once in order, the praise voice after 0.25 s, and the tool sounds after
@@ -25,18 +22,9 @@ struct EffectRow {
   float scale = 1.0f;
 };
 
-// The eight praise clips, indexed by the low three bits of a platform random number.
-extern const char* const kPraiseClips[8];
-const char* praiseClip(uint32_t random);
-void playPraise();  // one clip at random (platform generator), once at volume 1
-
-// A new particle system at a point, visible, added to parent at z. Null (logged) when the list
-// cannot be read.
-engine::ParticleSystem* spawnParticle(engine::Node* parent, const std::string& plist,
-                                      engine::Vec2 at, float scale = 1.0f, int z = kSparkleZ);
-
-// Plays each file once at volume 1, in order.
-void playOnce(std::initializer_list<const char*> files);
-void playOnce(const std::string& file);
+// The clip a draw picks from the table (null: a silent draw, or an empty table).
+const char* praiseClip(const PraiseTable& table, uint32_t draw);
+// Draws as the table says and plays the clip once at volume 1.
+void playPraise(const PraiseTable& table);
 
 }  // namespace common

@@ -1,43 +1,71 @@
 #include "common/SceneFrame.h"
 
-#include "app/GameApplication.h"
+#include <algorithm>
+
+#include "app/BannerSqueeze.h"
 #include "app/globals.h"
 #include "bridges/Velmora.h"
-#include "common/Effects.h"
-#include "common/Mechanics.h"
-#include "shell/Exit_PopUp_Ad_ViewHome.h"
-#include "shell/Loading_ADHome.h"
+#include "common/Kit.h"
+#include "common/ShellLinks.h"
 
 namespace common {
 
-void TopBar::build(engine::Node* layer, const TopBarLayout& layout) {
-  buildHomeAndMore(layer, layout);
-  buildNext(layer, layout);
+using namespace engine::actions;
+
+namespace {
+constexpr TopButton kHomeMoreNext[] = {TopButton::Home, TopButton::MoreGames, TopButton::Next};
+}  // namespace
+
+void TopBar::build(engine::Node* layer, const TopBarRow& row) {
+  buildHomeAndMore(layer, row);
+  buildNext(layer, row);
 }
 
-void TopBar::buildHomeAndMore(engine::Node* layer, const TopBarLayout& layout) {
-  clickBeforeMoreApps_ = layout.clickBeforeMoreApps;
-  home_ = addSprite(layer, "Level_Screen_Button.png", layout.home, layout.z);
-  more_ = addSprite(layer, "More_Games.png", layout.more, layout.z);
-  pulseForever(more_);
+void TopBar::buildHomeAndMore(engine::Node* layer, const TopBarRow& row) {
+  home_ = addSprite(layer, row.homeImage, row.home, row.z);
+  more_ = addSprite(layer, row.moreImage, row.more, row.z);
+  if (row.morePulse != 0.0f) pulseForever(more_, row.morePulse, 1.0f);
 }
 
-void TopBar::buildNext(engine::Node* layer, const TopBarLayout& layout) {
-  next_ = addSprite(layer, "Next_Button.png", layout.nextParked, layout.z);
-  pulseForever(next_);
+void TopBar::buildNext(engine::Node* layer, const TopBarRow& row) {
+  if (!row.hasNext) return;
+  next_ = addSprite(layer, row.nextImage, row.nextParked, row.z);
+  if (!next_) return;
+  if (row.nextHidden)
+    next_->setVisible(false);
+  else if (row.nextPulse != 0.0f)
+    pulseForever(next_, row.nextPulse, 1.0f);
 }
 
-void TopBar::touch(engine::Node* layer, engine::Vec2 point, const NextLevel& next, int popUpZ) {
-  if (hits(home_, point)) {
-    openGoHome(layer, popUpZ);
-    playOnce(kClickSound);
+bool TopBar::nextAnswers(const NextRule& rule) const {
+  if (!next_ || !next_->isVisible()) return false;
+  return rule.readyOpacity == 0 || next_->getOpacity() == rule.readyOpacity;
+}
+
+void TopBar::touch(engine::Node* layer, engine::Vec2 point, const FrameRow& frame,
+                   const NextLevel& next) {
+  const TopBarRow& row = frame.topBar;
+  std::span<const TopButton> order = row.order.empty() ? kHomeMoreNext : row.order;
+  for (TopButton button : order) {
+    switch (button) {
+      case TopButton::Home:
+        if (!hits(home_, point)) break;
+        if (row.homeClickFirst) playOnce(row.homeClick);
+        openGoHome(layer, frame.goHome.homePopUpZ, frame.goHome.pausesDirector);
+        if (!row.homeClickFirst) playOnce(row.homeClick);
+        break;
+      case TopButton::MoreGames:
+        if (!hits(more_, point)) break;
+        if (row.clickBeforeMoreApps) playOnce(row.moreClick);
+        Velmora::showMoreApps();
+        if (!row.clickBeforeMoreApps) playOnce(row.moreClick);
+        break;
+      case TopButton::Next:
+        if (nextAnswers(frame.next) && hits(next_, point))
+          runNextLevelChain(frame.next, next, next_);
+        break;
+    }
   }
-  if (hits(more_, point)) {
-    if (clickBeforeMoreApps_) playOnce(kClickSound);
-    Velmora::showMoreApps();
-    if (!clickBeforeMoreApps_) playOnce(kClickSound);
-  }
-  if (next_ && next_->isVisible() && hits(next_, point)) runNextLevelChain(next, next_);
 }
 
 void TopBar::placeNext(engine::Vec2 at) {
@@ -45,46 +73,60 @@ void TopBar::placeNext(engine::Vec2 at) {
 }
 
 void TopBar::bringNextIn(engine::Vec2 to, float wait, float seconds) {
-  using namespace engine::actions;
-  if (next_) next_->runAction(sequence(delay(wait), moveTo(seconds, to)));
+  if (next_) next_->runAction(delayed(wait, moveTo(seconds, to)));
 }
 
-bool openGoHome(engine::Node* layer, int z) {
+void TopBar::showNext(float pulseTo, float seconds) {
+  if (!next_) return;
+  next_->setVisible(true);
+  next_->runAction(repeatForever(sequence(scaleTo(seconds, pulseTo), scaleTo(seconds, 1.0f))));
+}
+
+bool openGoHome(engine::Node* layer, int z, bool pauseDirector) {
   if (open_check != 0) return false;
-  if (openGoHomePopUp(layer, z) != nullptr) return true;
-  // Sounds and director are paused by now; without a pop-up nothing would ever resume them.
+  const ShellScreens& shell = shellScreens();
+  if (shell.openGoHomePopUp && shell.openGoHomePopUp(layer, z, pauseDirector) != nullptr)
+    return true;
+  // Sounds and director may be paused by now; without a pop-up nothing would ever resume them.
   engine::log("go-home pop-up could not be built");
   engine::Director::instance().resume();
   engine::AudioEngine::resumeAll();
   return false;
 }
 
-void runNextLevelChain(const NextLevel& next, engine::Node* nextButton) {
+void runNextLevelChain(const NextRule& rule, const NextLevel& next, engine::Node* nextButton) {
   if (next.levelVar) *next.levelVar = next.level;
-  engine::AudioEngine::stopAll();
-  playOnce(kClickSound);
-  if (nextButton) nextButton->setVisible(false);
-  engine::Director::instance().replaceScene(Loading_ADHome::createScene(),
-                                            engine::Transition::fade(0.8f));
+  if (rule.stopsAllSounds) engine::AudioEngine::stopAll();
+  playOnce(rule.click);
+  if (nextButton && rule.hides) nextButton->setVisible(false);
+  if (nextButton && rule.markOpacity != 0) nextButton->setOpacity(uint8_t(rule.markOpacity));
+  const ShellScreens& shell = shellScreens();
+  engine::Scene* loading = shell.loadingScreen ? shell.loadingScreen() : nullptr;
+  if (!loading) {
+    engine::log("interstitial loading screen could not be built");
+    return;
+  }
+  engine::Director::instance().replaceScene(loading, rule.transition);
 }
 
 void startBannerSqueeze(engine::Node* layer) { viewScale(layer); }
 
-engine::Sprite* placeIconAdCorner(engine::Node* layer) {
-  if (!Velmora::isIconADLoaded() || Velmora::getBannerHeight() < 21) {
+engine::Sprite* placeIconAdCorner(engine::Node* layer, const IconAdCorner& corner) {
+  const bool ready = corner.shown && Velmora::isIconADLoaded() &&
+                     (corner.minBanner == 0 || Velmora::getBannerHeight() >= corner.minBanner);
+  if (!ready) {
     Velmora::hideIconAd();
-    StoreiconadX = 0;
-    StoreiconadY = 0;
+    if (corner.clearsWhenNone) StoreiconadX = StoreiconadY = 0.0f;
     return nullptr;
   }
-  auto* frame = addSprite(layer, "Framek.png", {80.0f, 661.0f});
-  if (frame) {
-    frame->setLocalZOrder(100);
-    pulseForever(frame, 0.9f, 1.0f);
-  }
-  Velmora::showIconAd(80.0f, bannerLoweredY(671.0f, Velmora::getBannerHeight()), 100.0f, 100.0f);
-  StoreiconadX = 80;
-  StoreiconadY = 671;
+  engine::Sprite* frame = addSprite(layer, corner.frame, corner.frameAt, corner.z);
+  pulseForever(frame, corner.pulseTo, 1.0f);
+  const float adY = corner.lowersByBanner
+                        ? bannerLoweredY(corner.adAt.y, Velmora::getBannerHeight())
+                        : corner.adAt.y;
+  Velmora::showIconAd(corner.adAt.x, adY, 100.0f, 100.0f);
+  StoreiconadX = corner.adAt.x;
+  StoreiconadY = corner.adAt.y;
   return frame;
 }
 

@@ -3,74 +3,118 @@
 #include <algorithm>
 
 #include "app/globals.h"
-#include "bridges/Velmora.h"
 
 using namespace engine::actions;
 using common::addHitSprite;
 using common::addSprite;
+using common::delayed;
 using common::hits;
 using common::meets;
 using common::playOnce;
 using engine::Vec2;
 
-namespace {
-
 // ---- tables ----
+
+const Vec2 Bus_View::kTrashHome[kTrashCount] = {
+    {302.87f, 51.6f}, {346.14f, 195.6f}, {922.14f, 181.2f}, {475.94f, 97.2f},
+    {548.96f, 216.0f}, {175.77f, 198.0f}, {549.86f, 303.6f}};
+
+// One rub stage of the interior: the tool (waiting at `tool.waits`), what it rubs, its bar and
+// what the stage's end hands over to. Each increment is 100 / (245 x patches), so that the bar
+// would reach 100 % when every patch had gone from 255 down to 10.
+struct Bus_View::WipeRow {
+  common::ToolRow tool;
+  Vec2 parkedAt;      // where the tool waits off screen until its stage
+  const char* sound;  // its rub loop
+  common::RubRow rub;
+  bool patchesSparkle;  // a patch rubbed down to 10 fires its sparkle and leaves
+  uint8_t endOpacity;   // every patch's opacity when the stage ends
+  Vec2 returnPoint;     // where the stage end sends the tool before it leaves
+  float nextPointersDelay;
+  bool frameComesBack;
+  float effectDelay, hintDelay;
+};
+
+namespace {
+using common::RubKind;
+constexpr common::RubRow wipeRub(int bar, int patches) {
+  return {.kind = RubKind::Fade, .bar = bar, .share = 100.0 / (245.0 * patches), .floor = 10,
+          .stepDown = 1, .fullAt = 99.0f, .latchTo = 98.0f};
+}
+}  // namespace
+
+// clang-format off
+const Bus_View::WipeRow Bus_View::kWipes[4] = {
+    {{.waits = WebBrushWaits, .home = {91.94f, 98.4f}, .loop = "brush_comb_hair1k.mp3", .headOffset = {50, 105}},
+     {-591.94f, 98.4f}, "brush_comb_hair1k.mp3", wipeRub(4, 2), true, 11, {91.94f, 98.4f}, 2.0f, true, 1.0f, 2.0f},
+    {{.waits = SeatBrushWaits, .home = {177.58f, 133.2f}, .loop = "brush_brushing_hairk.mp3", .headOffset = {-90, -50}},
+     {-477.58f, 133.2f}, "brush_brushing_hairk.mp3", wipeRub(3, 2), true, 11, {184.79f, 127.2f}, 0.0f, true, 0.75f, 3.0f},
+    {{.waits = MopWaits, .home = {135.21f, 303.6f}, .loop = "living_room_brush_sweepk.mp3", .headOffset = {-45, -250}},
+     {-435.21f, 303.6f}, "living_room_brush_sweepk.mp3", wipeRub(2, 1), false, 0, {135.21f, 303.6f}, 3.0f, true, 0.75f, 3.0f},
+    {{.waits = GlassToolWaits, .home = {112.68f, 120.0f}, .loop = "towelk.mp3", .headOffset = {0, 0}},
+     {-412.68f, 120.0f}, "towelk.mp3", wipeRub(1, 3), true, 11, {112.68f, 120.0f}, 0.0f, false, 0.75f, 2.0f},
+};
+// clang-format on
+
+namespace {
 
 using common::HintKind;
 constexpr HintKind Drag = HintKind::Drag;
 constexpr HintKind Tap = HintKind::Tap;
 
 const common::HintRow kHints[] = {
-    {0, Drag, {237.07f, 259.2f}, {77.52f, 267.6f}},    // liquid bottle to the bucket
-    {2, Drag, {237.07f, 259.2f}, {77.52f, 267.6f}},    // sponge to the bucket
-    {4, Drag, {79.32f, 319.2f}, {351.55f, 402.0f}},    // sponge from the bucket to the bus
-    {7, Drag, {96.45f, 208.8f}, {345.24f, 391.2f}},    // shower to the bus
-    {9, Tap, {660.73f, 537.6f}},                       // window ball
-    {11, Drag, {135.21f, 282.0f}, {659.83f, 540.0f}},  // new glass pane to the window
-    {13, Tap, {617.46f, 223.2f}},                      // punctured tyre
-    {15, Tap, {59.49f, 363.6f}},                       // compressor
-    {16, Tap, {59.49f, 363.6f}},
-    {18, Tap, {59.49f, 363.6f}},
-    {20, Tap, {59.49f, 363.6f}},
-    {24, Drag, {481.35f, 268.8f}, {623.77f, 232.8f}},  // a trash item to the dustbin
-    {26, Drag, {128.0f, 322.8f}, {214.54f, 643.2f}},   // web brush to the webs
-    {28, Drag, {82.93f, 154.8f}, {376.79f, 447.6f}},   // seat brush to the seat dust
-    {30, Drag, {133.41f, 385.2f}, {490.37f, 288.0f}},  // mop to the floor dust
-    {32, Drag, {103.66f, 222.0f}, {493.07f, 522.0f}},  // glass tool to the glass
-    {34, Tap, {681.46f, 328.8f}},                      // seat tear
-    {36, Drag, {379.49f, 340.8f}, {474.14f, 466.8f}},  // needle to the tear
-    {38, Tap, {468.73f, 448.8f}},                      // stitches
-    {40, Tap, {485.86f, 494.4f}},
-    {42, Tap, {497.58f, 508.8f}},
-    {44, Tap, {506.59f, 528.0f}},
-    {46, Tap, {530.03f, 555.6f}},
-    {48, Tap, {813.07f, 357.6f}},                      // fuel flap
-    {500, Tap, {647.15f, 407.47f}},                    // fuel cap
-    {50, Drag, {843.72f, 352.8f}, {638.2f, 406.8f}},   // fuel pipe to the inlet
+    {Bus_View::BottleWaits, Drag, {237.07f, 259.2f}, {77.52f, 267.6f}},      // bottle to the bucket
+    {Bus_View::SpongeThumbWaits, Drag, {237.07f, 259.2f}, {77.52f, 267.6f}}, // sponge to the bucket
+    {Bus_View::SpongeDipping, Drag, {79.32f, 319.2f}, {351.55f, 402.0f}},    // sponge to the bus
+    {Bus_View::ShowerWaits, Drag, {96.45f, 208.8f}, {345.24f, 391.2f}},      // shower to the bus
+    {Bus_View::Rinsed, Tap, {660.73f, 537.6f}},                              // window ball
+    {Bus_View::PaneWaits, Drag, {135.21f, 282.0f}, {659.83f, 540.0f}},       // new pane to the window
+    {Bus_View::PaneFitting, Tap, {617.46f, 223.2f}},                         // punctured tyre
+    {Bus_View::Pump1Waits, Tap, {59.49f, 363.6f}},                           // compressor
+    {Bus_View::Pump1Done, Tap, {59.49f, 363.6f}},
+    {Bus_View::Pump2Done, Tap, {59.49f, 363.6f}},
+    {Bus_View::Pump3Done, Tap, {59.49f, 363.6f}},
+    {Bus_View::GoingInside, Drag, {481.35f, 268.8f}, {623.77f, 232.8f}},     // a trash item to the bin
+    {Bus_View::WebBrushWaits, Drag, {128.0f, 322.8f}, {214.54f, 643.2f}},    // web brush to the webs
+    {Bus_View::SeatBrushWaits, Drag, {82.93f, 154.8f}, {376.79f, 447.6f}},   // seat brush to the dust
+    {Bus_View::MopWaits, Drag, {133.41f, 385.2f}, {490.37f, 288.0f}},        // mop to the floor dust
+    {Bus_View::GlassToolWaits, Drag, {103.66f, 222.0f}, {493.07f, 522.0f}},  // glass tool to the glass
+    {Bus_View::Wiped, Tap, {681.46f, 328.8f}},                               // seat tear
+    {Bus_View::NeedleWaits, Drag, {379.49f, 340.8f}, {474.14f, 466.8f}},     // needle to the tear
+    {Bus_View::NeedleOnTear, Tap, {468.73f, 448.8f}},                        // stitches
+    {Bus_View::Stitching1, Tap, {485.86f, 494.4f}},
+    {Bus_View::Stitching2, Tap, {497.58f, 508.8f}},
+    {Bus_View::Stitching3, Tap, {506.59f, 528.0f}},
+    {Bus_View::Stitching4, Tap, {530.03f, 555.6f}},
+    {Bus_View::GoingOutside, Tap, {813.07f, 357.6f}},                        // fuel flap
+    {Bus_View::FuelCapWaits, Tap, {647.15f, 407.47f}},                       // fuel cap
+    {Bus_View::FuelPipeWaits, Drag, {843.72f, 352.8f}, {638.2f, 406.8f}},    // pipe to the inlet
 };
 
 constexpr const char* kGenPark = "Gen_Park.plist";
 constexpr const char* kParticleSound = "particles_soundk.mp3";
 constexpr const char* kClap = "Clapingk.mp3";
+constexpr const char* kWoodClick = "button_touch_Woodk.mp3";
+constexpr const char* kToolCome = "tool_aayuk.mp3";
 
 // step, particle, point, sounds, praise, ToolBack delay, ToolCome delay
 const common::EffectRow kEffects[] = {
-    {2, nullptr, {}, {}, true, 1.0f, 2.0f},
-    {4},
-    {7, nullptr, {}, {}, true, 1.0f, 2.0f},
-    {9, "Bus_Park.plist", {609.35f, 391.2f}, {kClap, kParticleSound}, true, 1.0f},
-    {11, nullptr, {}, {}, true, 0.0f, 1.0f},
-    {13, kGenPark, {680.56f, 458.4f}, {kParticleSound}},
-    {16}, {18}, {20},
-    {22, kGenPark, {506.59f, 343.2f}, {kClap, kParticleSound}, true, 1.0f},
-    {28, kGenPark, {512.0f, 578.4f}, {kParticleSound}, true, 1.0f, 1.0f},
-    {30, kGenPark, {512.0f, 250.8f}, {kParticleSound}, true, 1.0f, 1.0f},
-    {32, kGenPark, {512.0f, 150.0f}, {kParticleSound}, true, 1.0f, 1.0f},
-    {34, kGenPark, {512.0f, 504.0f}, {kParticleSound}, true, 1.0f},
-    {38}, {40}, {42}, {44}, {46}, {480},
-    {48, kGenPark, {512.9f, 446.4f}, {kClap, kParticleSound}, true, 1.0f},
-    {52, "View_Endk.plist", {512.0f, 384.0f}, {"cheerk.mp3", kParticleSound}},  // the finish burst
+    {Bus_View::SpongeThumbWaits, nullptr, {}, {}, true, 1.0f, 2.0f},
+    {Bus_View::SpongeDipping},
+    {Bus_View::ShowerWaits, nullptr, {}, {}, true, 1.0f, 2.0f},
+    {Bus_View::Rinsed, "Bus_Park.plist", {609.35f, 391.2f}, {kClap, kParticleSound}, true, 1.0f},
+    {Bus_View::PaneWaits, nullptr, {}, {}, true, 0.0f, 1.0f},
+    {Bus_View::PaneFitting, kGenPark, {680.56f, 458.4f}, {kParticleSound}},
+    {Bus_View::Pump1Done}, {Bus_View::Pump2Done}, {Bus_View::Pump3Done},
+    {Bus_View::Pump4Done, kGenPark, {506.59f, 343.2f}, {kClap, kParticleSound}, true, 1.0f},
+    {Bus_View::SeatBrushWaits, kGenPark, {512.0f, 578.4f}, {kParticleSound}, true, 1.0f, 1.0f},
+    {Bus_View::MopWaits, kGenPark, {512.0f, 250.8f}, {kParticleSound}, true, 1.0f, 1.0f},
+    {Bus_View::GlassToolWaits, kGenPark, {512.0f, 150.0f}, {kParticleSound}, true, 1.0f, 1.0f},
+    {Bus_View::Wiped, kGenPark, {512.0f, 504.0f}, {kParticleSound}, true, 1.0f},
+    {Bus_View::NeedleOnTear}, {Bus_View::Stitching1}, {Bus_View::Stitching2},
+    {Bus_View::Stitching3}, {Bus_View::Stitching4}, {Bus_View::SeatMended},
+    {Bus_View::GoingOutside, kGenPark, {512.9f, 446.4f}, {kClap, kParticleSound}, true, 1.0f},
+    {Bus_View::Finished, "View_Endk.plist", {512.0f, 384.0f}, {"cheerk.mp3", kParticleSound}},  // the finish burst
 };
 
 // Foam sprite positions, one per sprite, spread over the bus body.
@@ -144,10 +188,6 @@ const Vec2 kFoam[Bus_View::kFoamCount] = {
     {278.13f, 365.06f}, {735.66f, 370.58f}, {433.80f, 265.84f}, {479.27f, 515.19f}, {789.63f, 168.00f},
 };
 
-const Vec2 kTrashHome[7] = {{302.87f, 51.6f},  {346.14f, 195.6f}, {922.14f, 181.2f},
-                            {475.94f, 97.2f},  {548.96f, 216.0f}, {175.77f, 198.0f},
-                            {549.86f, 303.6f}};
-
 // The stitch runs of the taps at steps 39, 41, 43, 45: waiting value, points (0.25 s each), delay
 // of the frame swap, step setter delay, Etc_Method and hint delay.
 struct StitchRun {
@@ -156,14 +196,14 @@ struct StitchRun {
   float frameDelay, setterDelay, effectDelay;
 };
 const StitchRun kStitches[] = {
-    {39, {{562.48f, 337.2f}, {598.54f, 320.4f}, {567.89f, 346.8f}, {606.65f, 331.2f},
-          {574.20f, 357.6f}, {611.15f, 336.0f}}, 1.5f, 1.6f, 1.5f},
-    {41, {{585.92f, 362.4f}, {622.87f, 346.8f}, {591.32f, 373.2f}, {624.68f, 354.0f}},
+    {Bus_View::Stitch1Waits, {{562.48f, 337.2f}, {598.54f, 320.4f}, {567.89f, 346.8f}, {606.65f, 331.2f},
+                              {574.20f, 357.6f}, {611.15f, 336.0f}}, 1.5f, 1.6f, 1.5f},
+    {Bus_View::Stitch2Waits, {{585.92f, 362.4f}, {622.87f, 346.8f}, {591.32f, 373.2f}, {624.68f, 354.0f}},
      1.0f, 1.1f, 1.0f},
-    {43, {{598.54f, 385.2f}, {632.79f, 374.4f}, {605.75f, 396.0f}, {632.79f, 381.6f}},
+    {Bus_View::Stitch3Waits, {{598.54f, 385.2f}, {632.79f, 374.4f}, {605.75f, 396.0f}, {632.79f, 381.6f}},
      1.0f, 1.1f, 1.0f},
-    {45, {{616.56f, 404.4f}, {642.70f, 393.6f}, {620.17f, 414.0f}, {646.31f, 406.8f},
-          {630.08f, 420.0f}, {647.21f, 415.2f}}, 1.5f, 1.6f, 1.5f},
+    {Bus_View::Stitch4Waits, {{616.56f, 404.4f}, {642.70f, 393.6f}, {620.17f, 414.0f}, {646.31f, 406.8f},
+                              {630.08f, 420.0f}, {647.21f, 415.2f}}, 1.5f, 1.6f, 1.5f},
 };
 
 const Vec2 kNeedleHome{473.24f, 217.2f};
@@ -175,8 +215,9 @@ const Vec2 kShowerHeadHome{152.34f, 128.4f};
 const Vec2 kWaterPipeHome{156.0f, 150.54f};
 const Vec2 kBottleHome{251.49f, 105.6f};
 const Vec2 kOut{-500.0f, 0.0f};  // off the left edge
+const common::PourRow kPour{{181.18f, 312.0f}, kBottleHome, kSpongeHome};
 
-engine::ActionPtr moveOutAfter(float wait) { return sequence(delay(wait), moveBy(1.0f, kOut)); }
+engine::ActionPtr moveOutAfter(float wait) { return delayed(wait, moveBy(1.0f, kOut)); }
 
 engine::ActionPtr pathOf(const std::vector<Vec2>& points, float each) {
   std::vector<engine::ActionPtr> steps;
@@ -186,21 +227,91 @@ engine::ActionPtr pathOf(const std::vector<Vec2>& points, float each) {
 
 }  // namespace
 
+// ---- the step table: each row acts at its step, in this order ----
+
+using Phase = common::ActivityLayer::Phase;
+constexpr Phase Began = Phase::Began, Moved = Phase::Moved, Ended = Phase::Ended;
+
+// clang-format off
+const Bus_View::TouchRow Bus_View::kTouchRows[] = {
+    on(kAnyStep, Began, &Bus_View::touchTopBar),
+    // exterior wash
+    toolPick(&Bus_View::bottleTool_),
+    toolPick(&Bus_View::spongeFromThumb_),
+    toolPick(&Bus_View::spongeInBucket_),
+    toolPick(&Bus_View::shower_),
+    // window and tyre
+    on(BallWaits, Began, &Bus_View::knockBallOut),
+    toolPick(&Bus_View::paneTool_),
+    on(TyreWaits, Began, &Bus_View::openTyre),
+    on(Pump1Waits, Began, &Bus_View::pumpTyre),
+    on(Pump2Waits, Began, &Bus_View::pumpTyre),
+    on(Pump3Waits, Began, &Bus_View::pumpTyre),
+    on(Pump4Waits, Began, &Bus_View::pumpTyre),
+    // interior
+    on(InsideWaits, Began, &Bus_View::goInside),
+    on(TrashWaits, Began, &Bus_View::pickTrash),
+    on(kAnyStep, Began, &Bus_View::pickWipeTool),
+    // seat and fuel
+    on(TearWaits, Began, &Bus_View::openSeat),
+    toolPick(&Bus_View::needleTool_),
+    on(Stitch1Waits, Began, &Bus_View::stitch),
+    on(Stitch2Waits, Began, &Bus_View::stitch),
+    on(Stitch3Waits, Began, &Bus_View::stitch),
+    on(Stitch4Waits, Began, &Bus_View::stitch),
+    on(Stitch5Waits, Began, &Bus_View::finishSeat),
+    on(SeatMended, Began, &Bus_View::goOutside),
+    on(FuelFlapWaits, Began, &Bus_View::openFuelFlap),
+    on(FuelCapWaits, Began, &Bus_View::openFuelCap),
+    toolPick(&Bus_View::fuelTool_),
+
+    toolCarry(&Bus_View::bottleTool_),
+    toolCarry(&Bus_View::spongeFromThumb_),
+    toolCarry(&Bus_View::spongeInBucket_),
+    on(Foaming, Moved, &Bus_View::growFoam),
+    on(kAnyStep, Moved, &Bus_View::testFoamDone),
+    toolCarry(&Bus_View::shower_),
+    on(Rinsing, Moved, &Bus_View::rinseFoam),
+    on(kAnyStep, Moved, &Bus_View::testRinseDone),
+    toolCarry(&Bus_View::paneTool_),
+    on(kAnyStep, Moved, &Bus_View::carryTrash),
+    on(kAnyStep, Moved, &Bus_View::wipeInterior),
+    toolCarry(&Bus_View::needleTool_),
+    toolCarry(&Bus_View::fuelTool_),
+    on(FuelPipeHeld, Moved, &Bus_View::fillFuel),
+    on(kAnyStep, Moved, &Bus_View::testFuelDone),
+
+    toolRelease(&Bus_View::bottleTool_),
+    toolRelease(&Bus_View::spongeFromThumb_),
+    toolRelease(&Bus_View::spongeInBucket_),
+    toolRelease(&Bus_View::shower_),
+    toolRelease(&Bus_View::paneTool_),
+    on(kAnyStep, Ended, &Bus_View::returnTrash),
+    on(kAnyStep, Ended, &Bus_View::releaseWipeTool),
+    toolRelease(&Bus_View::needleTool_),
+    toolRelease(&Bus_View::fuelTool_),
+};
+// clang-format on
+
 // ---- construction ----
 
 engine::Scene* Bus_View::createScene() { return common::makeActivityScene<Bus_View>(); }
 
 bool Bus_View::init() {
   if (!Layer::init()) return false;
+  frame_ = common::frames::kSchool;
+  next_ = {&Which_Level_School, 2};
   hintRows_ = kHints;
   effectRows_ = kEffects;
+  touchRows_ = kTouchRows;
   engine::AudioEngine::preload("cheerk.mp3");
-  Velmora::removeVelmoraRewardListener();
-  common::startBannerSqueeze(this);
-  setTag(kTag);
+  beginActivity(kTag);
   buildBusOutside();
   buildWindow();
   buildTopBar();
+  innerNext_ = addSprite(this, "Next_Button.png", {943.77f, 326.4f}, 50);
+  innerNext_->setVisible(false);
+  innerNext_->runAction(repeatForever(sequence(moveBy(0.5f, {20, 0}), moveBy(0.5f, {-20, 0}))));
   buildWash();
   buildTyrePopUp();
   buildInterior();
@@ -210,8 +321,8 @@ bool Bus_View::init() {
   bars_.build(this, 7);
   buildHitSprites();
   hint_.build(this);
-  common::placeIconAdCorner(this);
-  buildWipeStages();
+  placeIconAdCorner();
+  bindTools();
   toolComeAfter(0.1f);
   hintAfter(1.0f);
   listenToTouchesAndKeys();
@@ -239,38 +350,18 @@ void Bus_View::buildWindow() {
   pane_->setAnchorPoint({0.9f, 0.1f});
 }
 
-void Bus_View::buildTopBar() {
-  topBar_.build(this, {});
-  innerNext_ = addSprite(this, "Next_Button.png", {943.77f, 326.4f}, 50);
-  innerNext_->setVisible(false);
-  innerNext_->runAction(
-      repeatForever(sequence(moveBy(0.5f, {20, 0}), moveBy(0.5f, {-20, 0}))));
-}
-
 void Bus_View::buildWash() {
-  bucketParticle_ = common::spawnParticle(this, "Bucket_Particlek.plist", {84.73f, 183.6f}, 1.0f, 0);
-  if (bucketParticle_) bucketParticle_->setVisible(false);
-  bucket_ = addSprite(this, "bucketk.png", {-594.65f, 86.4f});
-  bucket_->runAction(easeBackOut(moveTo(1.0f, {94.65f, 86.4f})));
-  soapDrop_ = addSprite(this, "Dropk.png", {91.94f, 288.0f});
-  soapDrop_->setVisible(false);
-  bucketFoam_ = addSprite(this, "bucket_bubblek.png", {102.76f, 186.0f});
-  bucketFoam_->setOpacity(0);
+  bucket_.build(this, {}, true);
   bottle_ = addSprite(this, "liqud_bottlek.png", {-351.49f, 105.6f});
   bottle_->runAction(easeBackOut(moveTo(1.0f, kBottleHome)));
   for (int i = 0; i < kFoamCount; ++i) {
     foam_[size_t(i)] = addSprite(this, "bubbleek.png", kFoam[i]);
     foam_[size_t(i)]->setScale(0.0f);
   }
-  spongeThumb_ = addSprite(this, "sponge_thumb1k.png", {-336.17f, 43.2f});
-  spongeThumb_->setAnchorPoint({0.35f, 0.0f});
-  sponge_ = addSprite(this, "sponge_thumb2k.png", kSpongeHome);
-  sponge_->setAnchorPoint({0.35f, 0.0f});
-  sponge_->setVisible(false);
+  spongeThumb_ = addSprite(this, "sponge_thumb1k.png", {-336.17f, 43.2f}, 0, {0.35f, 0.0f});
+  sponge_ = addSprite(this, "sponge_thumb2k.png", kSpongeHome, 0, {0.35f, 0.0f}, false);
   showerThumb_ = addSprite(this, "shower_thumb1k.png", {-411.77f, 76.8f});
-  showerHead_ = addSprite(this, "shower_thumb2k.png", kShowerHeadHome);
-  showerHead_->setAnchorPoint({0.95f, 0.95f});
-  showerHead_->setVisible(false);
+  showerHead_ = addSprite(this, "shower_thumb2k.png", kShowerHeadHome, 0, {0.95f, 0.95f}, false);
   waterPipe_ = common::spawnParticle(this, "WaterPipe_Particlek.plist", kWaterPipeHome, 1.0f, 0);
   if (waterPipe_) waterPipe_->setVisible(false);
 }
@@ -282,7 +373,7 @@ void Bus_View::buildTyrePopUp() {
   tyrePopUp_->setScale(0.0f);
   for (int k = 0; k < 5; ++k) {
     const std::string image = "puncher_tire_frame_" + std::to_string(k + 1) + "k.png";
-    tyreFrame_[size_t(k)] = addSprite(this, image.c_str(), {513.8f, 378.0f});
+    tyreFrame_[size_t(k)] = addSprite(this, image, {513.8f, 378.0f});
     tyreFrame_[size_t(k)]->setScale(0.0f);
     tyreFrame_[size_t(k)]->setVisible(k == 0);
   }
@@ -311,11 +402,9 @@ void Bus_View::buildFuelCloseUp() {
   closedCap_ = addSprite(fuelLayer_, "bus_fule_closek.png", {661.63f, 328.8f});
   openCap_ = addSprite(this, "bus_fule_openk.png", {706.70f, 332.4f}, 10);
   openCap_->setVisible(false);
-  fuelPipe_ = addSprite(this, "fuel-_pipe_yousek.png", {1921.24f, 110.4f}, 10);
-  fuelPipe_->setAnchorPoint({0.25f, 0.75f});
+  fuelPipe_ = addSprite(this, "fuel-_pipe_yousek.png", {1921.24f, 110.4f}, 10, {0.25f, 0.75f});
   gaugeBack_ = addSprite(this, "fuel_gauge_meter_backk.png", {-445.13f, 404.4f}, 10);
-  gaugeNeedle_ = addSprite(this, "fuel_gauge_meter_katok.png", {-440.62f, 367.2f}, 10);
-  gaugeNeedle_->setAnchorPoint({0.5f, -0.3f});
+  gaugeNeedle_ = addSprite(this, "fuel_gauge_meter_katok.png", {-440.62f, 367.2f}, 10, {0.5f, -0.3f});
   gaugeNeedle_->setRotation(-45.0f);
   gaugeFront_ = addSprite(this, "fuel_gauge_meter_upk.png", {-445.13f, 404.4f}, 10);
 }
@@ -334,45 +423,36 @@ engine::Sprite* addPointer(engine::Node* layer, Vec2 at, bool flipped) {
 void Bus_View::buildInteriorStages() {
   const Vec2 glass[3] = {{888.79f, 376.8f}, {532.73f, 504.0f}, {155.04f, 442.8f}};
   const Vec2 glassPointers[3] = {{803.16f, 547.2f}, {485.86f, 574.8f}, {208.23f, 549.6f}};
-  for (size_t i = 0; i < 3; ++i) {
-    const std::string image = "glass_dust_0" + std::to_string(i + 1) + "k.png";
-    glassDust_[i] = addSprite(interior_, image.c_str(), glass[i], 10);
-  }
-  for (size_t i = 0; i < 3; ++i) glassPointer_[i] = addPointer(this, glassPointers[i], i == 2);
+  for (size_t i = 0; i < 3; ++i)
+    glassDust_[i] = addSprite(interior_, "glass_dust_0" + std::to_string(i + 1) + "k.png", glass[i], 10);
+  for (size_t i = 0; i < 3; ++i) wipePointers_[3].push_back(addPointer(this, glassPointers[i], i == 2));
   floorDust_ = addSprite(interior_, "flore_dustk.png", {516.51f, 200.4f}, 10);
   const Vec2 webs[2] = {{739.15f, 568.8f}, {278.54f, 578.4f}};
   for (size_t i = 0; i < 2; ++i) {
-    const std::string image = "spider_dust_laft" + std::to_string(i + 1) + "k.png";
-    web_[i] = addSprite(interior_, image.c_str(), webs[i], 10);
+    web_[i] = addSprite(interior_, "spider_dust_laft" + std::to_string(i + 1) + "k.png", webs[i], 10);
     web_[i]->setRotation(i == 0 ? -15.0f : 15.0f);
   }
-  webPointer_[0] = addPointer(this, {695.89f, 645.6f}, false);
-  webPointer_[1] = addPointer(this, {316.39f, 645.6f}, true);
+  wipePointers_[0] = {addPointer(this, {695.89f, 645.6f}, false),
+                      addPointer(this, {316.39f, 645.6f}, true)};
   const Vec2 seats[2] = {{774.31f, 250.8f}, {248.79f, 250.8f}};
-  for (size_t i = 0; i < 2; ++i) {
-    const std::string image = "seat_dust_right" + std::to_string(i + 1) + "k.png";
-    seatDust_[i] = addSprite(interior_, image.c_str(), seats[i], 10);
-  }
-  seatPointer_[0] = addPointer(this, {587.72f, 414.0f}, false);
-  seatPointer_[1] = addPointer(this, {425.46f, 414.0f}, true);
-  seatBrush_ = addSprite(this, "seat_dust_remover_toolk.png", {-477.58f, 133.2f}, 10);
-  seatBrush_->setAnchorPoint({0.8f, 0.8f});
-  webBrush_ = addSprite(this, "spider_dust_remover_toolk.png", {-591.94f, 98.4f}, 10);
-  webBrush_->setFlippedX(true);
-  webBrush_->setAnchorPoint({1.0f, 0.0f});
-  mop_ = addSprite(this, "mop_yousk.png", {-435.21f, 303.6f}, 10);
-  mop_->setAnchorPoint({0.8f, 0.8f});
-  glassTool_ = addSprite(this, "glass_dust_remover_tool_yousk.png", {-412.68f, 120.0f}, 10);
-  binBack_ = addSprite(interior_, "dust_bin_back1k.png", {656.23f, -585.0f}, 10);
-  binBack_->setAnchorPoint({0.5f, 0.1f});
-  for (int k = 0; k < 7; ++k) {
-    const std::string image = "obj_0" + std::to_string(k + 1) + "k.png";
-    auto* item = addSprite(interior_, image.c_str(), kTrashHome[k], 10);
-    item->setAnchorPoint({0.9f, 0.5f});
+  for (size_t i = 0; i < 2; ++i)
+    seatDust_[i] = addSprite(interior_, "seat_dust_right" + std::to_string(i + 1) + "k.png", seats[i], 10);
+  wipePointers_[1] = {addPointer(this, {587.72f, 414.0f}, false),
+                      addPointer(this, {425.46f, 414.0f}, true)};
+  wipeTool_[1] = addSprite(this, "seat_dust_remover_toolk.png", kWipes[1].parkedAt, 10, {0.8f, 0.8f});
+  wipeTool_[0] = addSprite(this, "spider_dust_remover_toolk.png", kWipes[0].parkedAt, 10, {1.0f, 0.0f});
+  wipeTool_[0]->setFlippedX(true);
+  wipeTool_[2] = addSprite(this, "mop_yousk.png", kWipes[2].parkedAt, 10, {0.8f, 0.8f});
+  wipeTool_[3] = addSprite(this, "glass_dust_remover_tool_yousk.png", kWipes[3].parkedAt, 10);
+  bin_.buildBack(interior_, {.back = "dust_bin_back1k.png", .front = "dust_bin_up1k.png",
+                             .start = {656.23f, -585.0f}, .home = {656.23f, -85.0f},
+                             .sparkleAt = {657.85f, 131.56f}});
+  for (int k = 0; k < kTrashCount; ++k) {
+    auto* item = addSprite(interior_, "obj_0" + std::to_string(k + 1) + "k.png", kTrashHome[k], 10,
+                           {0.9f, 0.5f});
     trash_.add(item, kTrashHome[k]);
   }
-  binFront_ = addSprite(interior_, "dust_bin_up1k.png", {656.23f, -585.0f}, 16);
-  binFront_->setAnchorPoint({0.5f, 0.1f});
+  bin_.buildFront(interior_);
 }
 
 void Bus_View::buildSeatCloseUp() {
@@ -381,13 +461,11 @@ void Bus_View::buildSeatCloseUp() {
   seatPopUp_ = addSprite(this, "seat_popupk.png", {512, 384}, 10);
   seatPopUp_->setScale(0.0f);
   for (size_t k = 0; k < 7; ++k) {
-    const std::string image = "fram_ani_" + std::to_string(k + 1) + "k.png";
-    stitchFrame_[k] = addSprite(this, image.c_str(), {513.8f, 444.0f}, 10);
+    stitchFrame_[k] = addSprite(this, "fram_ani_" + std::to_string(k + 1) + "k.png", {513.8f, 444.0f}, 10);
     stitchFrame_[k]->setVisible(k == 0);
   }
   stitchFrame_[0]->setScale(0.0f);
-  needle_ = addSprite(this, "seat_popup_soik.png", {-573.24f, 217.2f}, 10);
-  needle_->setAnchorPoint({0.85f, 0.5f});
+  needle_ = addSprite(this, "seat_popup_soik.png", {-573.24f, 217.2f}, 10, {0.85f, 0.5f});
   needle_->setFlippedX(true);
 }
 
@@ -395,7 +473,7 @@ void Bus_View::buildHitSprites() {
   struct HitRow { Vec2 at; float sx, sy; int z; float rotation; };
   const HitRow rows[10] = {
       {{463.32f, 373.2f}, 0.5f, 0.5f, 10, 0},  // 1 fuel nozzle
-      {{663.44f, 331.2f}, 1, 1, 10, 0},        // 2 fuel inlet
+      {kFuelInlet, 1, 1, 10, 0},               // 2 fuel inlet
       {{463.32f, 373.2f}, 0.5f, 0.5f, 10, 0},  // 3 seat-stitch target
       {{713.01f, 439.2f}, 0.5f, 0.5f, 10, 0},  // 4 glass-tool head
       {{713.01f, 439.2f}, 0.5f, 0.5f, 10, 0},  // 5 mop head
@@ -409,103 +487,44 @@ void Bus_View::buildHitSprites() {
     hit_[i + 1] = addHitSprite(this, rows[i].at, rows[i].sx, rows[i].sy, rows[i].z, rows[i].rotation);
 }
 
-// The four rub-to-fade stages of the interior; each increment is 100 / (245 x patches), so that the
-// bar would reach 100 % when every patch had gone from 255 down to 10.
-void Bus_View::buildWipeStages() {
-  const Vec2 webHome{91.94f, 98.4f}, seatBrushHome{177.58f, 133.2f};
-  const Vec2 mopHome{135.21f, 303.6f}, glassToolHome{112.68f, 120.0f};
-  wipes_ = {
-      {.waiting = 26, .held = 27, .next = 28, .tool = webBrush_,
-       .rubSound = "brush_comb_hair1k.mp3", .sound = &webSound_, .head = hit_[7], .headOffset = {50, 105},
-       .patches = {web_[0], web_[1]}, .pointers = {webPointer_[0], webPointer_[1]},
-       .bar = 4, .increment = 100.0 / 490.0, .patchesSparkle = true, .endOpacity = 11,
-       .home = webHome, .returnPoint = webHome,
-       .nextTool = seatBrush_, .nextToolHome = seatBrushHome,
-       .nextPointers = {seatPointer_[0], seatPointer_[1]}, .nextPointersDelay = 2.0f,
-       .frameComesBack = true, .effectDelay = 1.0f, .hintDelay = 2.0f},
-      {.waiting = 28, .held = 29, .next = 30, .tool = seatBrush_,
-       .rubSound = "brush_brushing_hairk.mp3", .sound = &seatSound_, .head = hit_[6], .headOffset = {-90, -50},
-       .patches = {seatDust_[0], seatDust_[1]}, .pointers = {seatPointer_[0], seatPointer_[1]},
-       .bar = 3, .increment = 100.0 / 490.0, .patchesSparkle = true, .endOpacity = 11,
-       .home = seatBrushHome, .returnPoint = {184.79f, 127.2f},
-       .nextTool = mop_, .nextToolHome = mopHome,
-       .frameComesBack = true, .effectDelay = 0.75f, .hintDelay = 3.0f},
-      {.waiting = 30, .held = 31, .next = 32, .tool = mop_,
-       .rubSound = "living_room_brush_sweepk.mp3", .sound = &mopSound_, .head = hit_[5], .headOffset = {-45, -250},
-       .patches = {floorDust_},
-       .bar = 2, .increment = 100.0 / 245.0, .patchesSparkle = false, .endOpacity = 0,
-       .home = mopHome, .returnPoint = mopHome,
-       .nextTool = glassTool_, .nextToolHome = glassToolHome,
-       .nextPointers = {glassPointer_[0], glassPointer_[1], glassPointer_[2]}, .nextPointersDelay = 3.0f,
-       .frameComesBack = true, .effectDelay = 0.75f, .hintDelay = 3.0f},
-      {.waiting = 32, .held = 33, .next = 34, .tool = glassTool_,
-       .rubSound = "towelk.mp3", .sound = &towelSound_, .head = hit_[4], .headOffset = {0, 0},
-       .patches = {glassDust_[0], glassDust_[1], glassDust_[2]},
-       .pointers = {glassPointer_[0], glassPointer_[1], glassPointer_[2]},
-       .bar = 1, .increment = 100.0 / 735.0, .patchesSparkle = true, .endOpacity = 11,
-       .home = glassToolHome, .returnPoint = glassToolHome,
-       .frameComesBack = false, .effectDelay = 0.75f, .hintDelay = 2.0f},
-  };
-  // A fired patch leaves the view; its sparkle stands where the patch was built.
-  for (WipeStage& stage : wipes_)
-    for (engine::Node* patch : stage.patches) stage.patchHomes.push_back(patch->getPosition());
+void Bus_View::bindTools() {
+  using common::ToolReturn;
+  bottleTool_.bind({.waits = BottleWaits, .home = kBottleHome}, bottle_);
+  bottleTool_.arrivesAt({hit_[8]}, [this](int) { pourBottle(); });
+  spongeFromThumb_.bind({.waits = SpongeThumbWaits, .home = kSpongeHome, .back = ToolReturn::FlyAndHide},
+                        sponge_, spongeThumb_);
+  spongeFromThumb_.arrivesAt({hit_[8]}, [this](int) { dipSponge(); });
+  spongeInBucket_.bind({.waits = SpongeWaits, .home = kSpongeOnBucket, .releaseStopsAll = true}, sponge_);
+  foaming_.bind({.kind = common::RubKind::Grow, .bar = 7, .share = kFoamIncrement,
+                 .contactLoop = "ointment_rubbingk.mp3"},
+                {foam_.begin(), foam_.end()}, bars_.bar(7), &spongeInBucket_);
+  shower_.bind({.waits = ShowerWaits, .home = kShowerHeadHome, .back = ToolReturn::FlyAndHide,
+                .loop = "Effect_waterk.mp3", .loopStartsPaused = false, .headOffset = kShowerJetOffset},
+               showerHead_, showerThumb_, hit_[9]);
+  shower_.onPick([this] {
+    if (waterPipe_) waterPipe_->setVisible(true);
+  });
+  shower_.onRelease([this] {
+    if (waterPipe_) waterPipe_->runAction(sequence(hide(), moveTo(0.5f, kWaterPipeHome)));
+  });
+  rinsing_.bind({.kind = common::RubKind::Shrink, .bar = 5, .share = kFoamIncrement},
+                {foam_.begin(), foam_.end()}, bars_.bar(5), &shower_);
+  paneTool_.bind({.waits = PaneWaits, .home = kPaneHome}, pane_);
+  paneTool_.arrivesAt({hit_[10]}, [this](int) { fitPane(); });
+  const std::vector<engine::Node*> patches[4] = {
+      {web_[0], web_[1]}, {seatDust_[0], seatDust_[1]}, {floorDust_},
+      {glassDust_[0], glassDust_[1], glassDust_[2]}};
+  for (size_t k = 0; k < 4; ++k) {
+    wipeTools_[k].bind(kWipes[k].tool, wipeTool_[k], nullptr, hit_[7 - k]);
+    wipes_[k].bind(kWipes[k].rub, patches[k], bars_.bar(kWipes[k].rub.bar), &wipeTools_[k]);
+  }
+  needleTool_.bind({.waits = NeedleWaits, .home = kNeedleHome}, needle_);
+  needleTool_.arrivesAt({hit_[3]}, [this](int) { placeNeedle(); });
+  fuelTool_.bind({.waits = FuelPipeWaits, .home = kFuelPipeHome, .loop = "oilk.mp3",
+                  .headOffset = kFuelNozzleOffset},
+                 fuelPipe_, nullptr, hit_[1]);
+  fuelTool_.onRelease([this] { unschedule(ENGINE_SEL(Bus_View::FuelMeter_Method)); });
 }
-
-// ---- the frame's handlers ----
-
-void Bus_View::touchBegan(Vec2 p) {
-  topBar_.touch(this, p, {&Which_Level_School, 2}, 10000);
-  washBegan(p);
-  windowAndTyreBegan(p);
-  interiorBegan(p);
-  seatAndFuelBegan(p);
-}
-
-void Bus_View::touchMoved(Vec2 p) {
-  pourBottle(p);
-  dipSponge(p);
-  growFoam(p);
-  testFoamDone();
-  rinseFoam(p);
-  testRinseDone();
-  fitPane(p);
-  carryTrash(p);
-  for (WipeStage& stage : wipes_) {
-    rubStage(stage, p);
-    if (stage.patchesSparkle) sparklePatches(stage);
-    testStageDone(stage);
-  }
-  placeNeedle(p);
-  fillFuel(p);
-  testFuelDone();
-}
-
-void Bus_View::touchEnded(Vec2) {
-  washEnded();
-  if (step_ == 12) {
-    step_ = 11;
-    common::returnTool(pane_, kPaneHome);
-  }
-  returnTrash();
-  for (WipeStage& stage : wipes_) {
-    if (step_ != stage.held) continue;
-    step_ = stage.waiting;
-    common::returnTool(stage.tool, stage.home);
-    stage.sound->stop();
-  }
-  if (step_ == 37) {
-    step_ = 36;
-    common::returnTool(needle_, kNeedleHome);
-  }
-  if (step_ == 51) {
-    step_ = 50;
-    common::returnTool(fuelPipe_, kFuelPipeHome);
-    unschedule(ENGINE_SEL(Bus_View::FuelMeter_Method));
-    oil_.stop();
-  }
-}
-
-void Bus_View::keyReleased() { common::openGoHome(this, 10000); }
 
 void Bus_View::runEffects() {
   for (size_t k = 0; k < trash_.size(); ++k)
@@ -515,198 +534,100 @@ void Bus_View::runEffects() {
 
 // ---- exterior wash ----
 
-void Bus_View::washBegan(Vec2 p) {
-  if (step_ == 0 && hits(bottle_, p)) {
-    step_ = 1;
-    playOnce(common::kClickSound);
-    hideHint();
-  }
-  if (step_ == 2 && hits(spongeThumb_, p)) {
-    step_ = 3;
-    spongeThumb_->setVisible(false);
-    sponge_->setVisible(true);
-    playOnce(common::kClickSound);
-    hideHint();
-  }
-  if (step_ == 5 && hits(sponge_, p)) {
-    step_ = 6;
-    playOnce(common::kClickSound);
-    hideHint();
-  }
-  if (step_ == 7 && hits(showerThumb_, p)) {
-    step_ = 8;
-    showerThumb_->setVisible(false);
-    showerHead_->setVisible(true);
-    if (waterPipe_) waterPipe_->setVisible(true);
-    water_.start("Effect_waterk.mp3", false);
-    playOnce(common::kClickSound);
-    hideHint();
-  }
-}
-
-void Bus_View::pourBottle(Vec2 p) {
-  if (step_ != 1) return;
-  bottle_->setPosition(p);
-  if (!meets(bottle_, hit_[8])) return;
-  step_ = 2;
-  bottle_->runAction(sequence(spawn(moveTo(0.5f, {181.18f, 312.0f}), rotateTo(0.5f, -90.0f)),
-                              delay(3.0f), spawn(moveTo(1.0f, kBottleHome), rotateTo(1.0f, 0.0f)),
-                              moveBy(1.0f, kOut)));
-  soundAfter("Drop_Sound", "dropk.mp3", 0.5f, 1.0f, 2);
-  const Vec2 dropTop{91.94f, 288.0f}, dropBottom{91.94f, 177.6f};
-  soapDrop_->runAction(sequence(delay(0.5f), show(), moveTo(0.95f, dropBottom), hide(),
-                                moveTo(0.05f, dropTop), show(), moveTo(0.95f, dropBottom), hide(),
-                                moveTo(0.05f, dropTop), show(), moveTo(0.95f, dropBottom), hide()));
-  bucketFoam_->runAction(sequence(delay(0.5f), fadeIn(3.0f)));
-  if (bucketParticle_) bucketParticle_->runAction(sequence(delay(3.5f), show()));
-  spongeThumb_->runAction(sequence(delay(5.5f), easeBackOut(moveTo(1.0f, kSpongeHome))));
+void Bus_View::pourBottle() {
+  step_ = SpongeThumbWaits;
+  bucket_.pour(*this, bottle_, spongeThumb_, kPour);
   stepDone(3.5f, 6.5f);
 }
 
-void Bus_View::dipSponge(Vec2 p) {
-  if (step_ != 3) return;
-  sponge_->setPosition(p);
-  if (!meets(sponge_, hit_[8])) return;
-  step_ = 4;
-  sponge_->runAction(jumpTo(1.0f, kSpongeOnBucket, 150.0f, 1));
-  soundAfter("Splash_Sound", "splash_on_waterk.mp3", 1.0f);
+void Bus_View::dipSponge() {
+  step_ = SpongeDipping;
+  bucket_.dip(*this, sponge_, kSpongeOnBucket);
   bars_.frameIn();
   effectAfter(1.0f);
-  setStepAfter(5, 1.1f);
+  setStepAfter(SpongeWaits, 1.1f);
   hideHint();
   hintAfter(1.0f);
 }
 
-void Bus_View::growFoam(Vec2 p) {
-  if (step_ != 6) return;
-  sponge_->setPosition(p);
-  for (engine::Sprite* foam : foam_) {
-    if (!meets(sponge_, foam)) continue;
-    if (sponge_->getNumberOfRunningActions() == 0) {
-      // The endless action marks the rub sound as started for this pick.
-      engine::AudioEngine::play2d("ointment_rubbingk.mp3", true, 1.0f);
-      sponge_->runAction(repeatForever(delay(0.1f)));
-    }
-    if (foam->getScale() == 0.0f) {
-      foam->setScale(foam->getScale() + 1.0f);
-      common::StageBars::add(bars_.bar(7), kFoamIncrement);
-    }
-  }
-}
+void Bus_View::growFoam(Vec2) { foaming_.rub(); }
 
-void Bus_View::testFoamDone() {
-  auto* bar = bars_.bar(7);
-  if (!bar || bar->getPercentage() != 100.0f) return;
-  bar->setPercentage(99.0f);
-  step_ = 7;
+void Bus_View::testFoamDone(Vec2) {
+  if (!foaming_.latchFull()) return;
+  step_ = ShowerWaits;
   dirt_->setVisible(false);
-  sponge_->stopAllActions();
-  engine::AudioEngine::stopAll();
-  sponge_->runAction(sequence(moveTo(1.0f, kSpongeOnBucket), moveBy(1.0f, kOut)));
-  for (engine::Node* n : {static_cast<engine::Node*>(spongeThumb_), static_cast<engine::Node*>(bucket_),
-                          static_cast<engine::Node*>(bucketFoam_),
-                          static_cast<engine::Node*>(bucketParticle_)})
-    if (n) n->runAction(moveOutAfter(1.0f));
-  showerThumb_->runAction(sequence(delay(2.0f), easeBackOut(moveTo(1.0f, {111.77f, 76.8f}))));
+  bucket_.leave(sponge_, kSpongeOnBucket, {spongeThumb_});
+  showerThumb_->runAction(delayed(2.0f, easeBackOut(moveTo(1.0f, {111.77f, 76.8f}))));
   bars_.frameOut(true);
   bars_.barOut(7);
   stepDone(1.0f, 3.0f);
 }
 
 void Bus_View::rinseFoam(Vec2 p) {
-  if (step_ != 8) return;
-  showerHead_->setPosition(p);
   if (waterPipe_) waterPipe_->setPosition(p + Vec2(9, 21));
-  hit_[9]->setPosition(p + Vec2(120, 80));
-  for (engine::Sprite* foam : foam_) {
-    if (!meets(hit_[9], foam) || foam->getScale() != 1.0f) continue;
-    foam->setScale(foam->getScale() - 1.0f);
-    common::StageBars::add(bars_.bar(5), kFoamIncrement);
-  }
+  rinsing_.rub();
 }
 
-void Bus_View::testRinseDone() {
-  auto* bar = bars_.bar(5);
-  if (!bar || bar->getPercentage() != 100.0f) return;
-  bar->setPercentage(99.0f);
-  step_ = 9;
+void Bus_View::testRinseDone(Vec2) {
+  if (!rinsing_.latchFull()) return;
+  step_ = Rinsed;
   showerHead_->runAction(sequence(moveTo(1.0f, kShowerHeadHome), hide(), moveBy(1.0f, kOut)));
-  showerThumb_->runAction(sequence(delay(1.0f), show(), moveBy(1.0f, kOut)));
+  showerThumb_->runAction(delayed(1.0f, show(), moveBy(1.0f, kOut)));
   if (waterPipe_)
     waterPipe_->runAction(sequence(hide(), moveTo(1.0f, kWaterPipeHome), moveBy(1.0f, kOut)));
-  water_.stop();
+  shower_.loop().stop();
   bars_.frameOut(false);
   bars_.barOut(5);
-  setStepAfter(10, 2.1f);
+  setStepAfter(BallWaits, 2.1f);
   stepDone(1.0f, 2.0f);
-}
-
-void Bus_View::washEnded() {
-  if (step_ == 1) {
-    step_ = 0;
-    common::returnTool(bottle_, kBottleHome);
-  }
-  if (step_ == 3) {
-    step_ = 2;
-    playOnce(common::kToolBackSound);
-    sponge_->runAction(sequence(moveTo(0.5f, kSpongeHome), hide()));
-    spongeThumb_->runAction(sequence(delay(0.5f), show()));
-  }
-  if (step_ == 6) {
-    step_ = 5;
-    sponge_->stopAllActions();
-    engine::AudioEngine::stopAll();
-    common::returnTool(sponge_, kSpongeOnBucket);
-  }
-  if (step_ == 8) {
-    step_ = 7;
-    playOnce(common::kToolBackSound);
-    showerHead_->runAction(sequence(moveTo(0.5f, kShowerHeadHome), hide()));
-    showerThumb_->runAction(sequence(delay(0.5f), show()));
-    if (waterPipe_) waterPipe_->runAction(sequence(hide(), moveTo(0.5f, kWaterPipeHome)));
-    water_.stop();
-  }
 }
 
 // ---- window and tyre ----
 
-void Bus_View::windowAndTyreBegan(Vec2 p) {
-  if (step_ == 10 && hits(ball_, p)) {
-    step_ = 11;
-    ball_->runAction(sequence(jumpTo(1.0f, {767.10f, 72.0f}, 150.0f, 1),
-                              jumpTo(1.0f, {930.42f, 72.0f}, 400.0f, 1),
-                              jumpTo(1.0f, {1055.0f, 72.0f}, 350.0f, 1)));
-    soundAfter("Ball_Sound", "ball_catchk.mp3", 1.0f, 1.0f, 2);
-    toolPanel_->runAction(sequence(delay(3.0f), moveTo(1.0f, {75.72f, 152.4f})));
-    pane_->runAction(sequence(delay(3.0f), moveTo(1.0f, kPaneHome)));
-    playOnce(common::kWoodClickSound);
-    stepDone(3.0f, 4.0f);
-  }
-  if (step_ == 11 && hits(pane_, p)) {
-    step_ = 12;
-    playOnce(common::kClickSound);
-    hideHint();
-  }
-  if (step_ == 14 && hits(puncturedTyre_, p)) {
-    step_ = 15;
-    darkCover_->setVisible(true);
-    tyrePopUp_->runAction(scaleTo(1.0f, 1.0f));
-    for (engine::Sprite* frame : tyreFrame_) frame->runAction(scaleTo(1.0f, 1.0f));
-    const Vec2 compressorAt{105.46f, 178.8f};
-    compressor_->runAction(sequence(delay(1.0f), moveTo(1.0f, compressorAt)));
-    pumping_->runAction(sequence(delay(1.0f), moveTo(1.0f, compressorAt)));
-    airPipe_->runAction(sequence(delay(1.0f), moveTo(1.0f, {249.69f, 220.8f})));
-    bars_.frameIn(1.0f);
-    playOnce({common::kWoodClickSound, common::kToolComeSound});
-    hideHint();
-    hintAfter(2.0f);
-  }
-  for (int pumpNumber = 1; pumpNumber <= 4; ++pumpNumber)
-    if (step_ == 13 + 2 * pumpNumber && hits(compressor_, p)) pump(pumpNumber);
+void Bus_View::knockBallOut(Vec2 p) {
+  if (!hits(ball_, p)) return;
+  step_ = PaneWaits;
+  ball_->runAction(sequence(jumpTo(1.0f, {767.10f, 72.0f}, 150.0f, 1),
+                            jumpTo(1.0f, {930.42f, 72.0f}, 400.0f, 1),
+                            jumpTo(1.0f, {1055.0f, 72.0f}, 350.0f, 1)));
+  soundAfter("Ball_Sound", "ball_catchk.mp3", 1.0f, 1.0f, 2);
+  toolPanel_->runAction(delayed(3.0f, moveTo(1.0f, {75.72f, 152.4f})));
+  pane_->runAction(delayed(3.0f, moveTo(1.0f, kPaneHome)));
+  playOnce(kWoodClick);
+  stepDone(3.0f, 4.0f);
+}
+
+void Bus_View::fitPane() {
+  step_ = PaneFitting;
+  pane_->runAction(sequence(jumpTo(1.0f, {713.01f, 439.2f}, 150.0f, 1), fadeOut(1.0f)));
+  glassBack_->runAction(delayed(1.0f, fadeOut(1.0f)));
+  glassFront_->runAction(delayed(1.0f, fadeOut(1.0f)));
+  soundAfter("Glass_Sound", "put_on_tray_glassk.mp3", 1.0f);
+  toolPanel_->runAction(moveOutAfter(1.0f));
+  setStepAfter(TyreWaits, 2.1f);
+  stepDone(1.0f, 2.0f);
+}
+
+void Bus_View::openTyre(Vec2 p) {
+  if (!hits(puncturedTyre_, p)) return;
+  step_ = Pump1Waits;
+  darkCover_->setVisible(true);
+  tyrePopUp_->runAction(scaleTo(1.0f, 1.0f));
+  for (engine::Sprite* frame : tyreFrame_) frame->runAction(scaleTo(1.0f, 1.0f));
+  const Vec2 compressorAt{105.46f, 178.8f};
+  compressor_->runAction(delayed(1.0f, moveTo(1.0f, compressorAt)));
+  pumping_->runAction(delayed(1.0f, moveTo(1.0f, compressorAt)));
+  airPipe_->runAction(delayed(1.0f, moveTo(1.0f, {249.69f, 220.8f})));
+  bars_.frameIn(1.0f);
+  playOnce({kWoodClick, kToolCome});
+  hideHint();
+  hintAfter(2.0f);
 }
 
 // Pump k (1 to 4) at step 13 + 2k: the pumping picture stands in for 1 s and the tyre fills by 25 %.
-void Bus_View::pump(int k) {
+void Bus_View::pumpTyre(Vec2 p) {
+  if (!hits(compressor_, p)) return;
+  const int k = (step_ - 13) / 2;
   const bool last = k == 4;
   step_ = 14 + 2 * k;
   auto compressorSteps = sequence(hide(), delay(1.0f), show());
@@ -718,105 +639,74 @@ void Bus_View::pump(int k) {
   compressor_->runAction(compressorSteps);
   pumping_->runAction(pumpingSteps);
   bars_.bar(6)->setPercentage(25.0f * float(k));
-  tyreFrame_[size_t(k - 1)]->runAction(sequence(delay(1.0f), hide()));
+  tyreFrame_[size_t(k - 1)]->runAction(delayed(1.0f, hide()));
   if (last)
-    tyreFrame_[4]->runAction(sequence(delay(1.0f), show(), delay(1.0f), scaleTo(1.0f, 0.0f)));
+    tyreFrame_[4]->runAction(delayed(1.0f, show(), delay(1.0f), scaleTo(1.0f, 0.0f)));
   else
-    tyreFrame_[size_t(k)]->runAction(sequence(delay(1.0f), show()));
+    tyreFrame_[size_t(k)]->runAction(delayed(1.0f, show()));
   playOnce({common::kClickSound, "air-pumpk.mp3"});
   if (last) {
     bars_.frameOut(false);
     bars_.barOut(6);
     airPipe_->runAction(moveOutAfter(1.0f));
-    tyrePopUp_->runAction(sequence(delay(2.0f), scaleTo(1.0f, 0.0f)));
-    darkCover_->runAction(sequence(delay(3.0f), hide()));
+    tyrePopUp_->runAction(delayed(2.0f, scaleTo(1.0f, 0.0f)));
+    darkCover_->runAction(delayed(3.0f, hide()));
     puncturedTyre_->setVisible(false);
     tyre_->setVisible(true);
-    innerNext_->runAction(sequence(delay(3.0f), show()));
-    setStepAfter(23, 3.0f);
+    innerNext_->runAction(delayed(3.0f, show()));
+    setStepAfter(InsideWaits, 3.0f);
   } else {
     setStepAfter(15 + 2 * k, 1.1f);
   }
   stepDone(1.0f, 1.0f);
 }
 
-void Bus_View::fitPane(Vec2 p) {
-  if (step_ != 12) return;
-  pane_->setPosition(p);
-  if (!meets(pane_, hit_[10])) return;
-  step_ = 13;
-  pane_->runAction(sequence(jumpTo(1.0f, {713.01f, 439.2f}, 150.0f, 1), fadeOut(1.0f)));
-  glassBack_->runAction(sequence(delay(1.0f), fadeOut(1.0f)));
-  glassFront_->runAction(sequence(delay(1.0f), fadeOut(1.0f)));
-  soundAfter("Glass_Sound", "put_on_tray_glassk.mp3", 1.0f);
-  toolPanel_->runAction(moveOutAfter(1.0f));
-  setStepAfter(14, 2.1f);
-  stepDone(1.0f, 2.0f);
-}
-
 // ---- interior: trash and dust ----
 
-void Bus_View::interiorBegan(Vec2 p) {
-  if (step_ == 23 && hits(innerNext_, p)) {
-    step_ = 24;
-    innerNext_->setVisible(false);
-    playOnce({common::kWoodClickSound, common::kToolComeSound});
-    interior_->runAction(moveTo(1.0f, {0, 0}));
-    busBody_->setVisible(false);
-    tyre_->setVisible(false);
-    busBack_->setVisible(false);
-    for (size_t k = 0; k < trash_.size(); ++k) pulseCueAfter(int(k + 1), trash_[k].node, 1.0f);
-    for (size_t k = 0; k < trash_.size(); ++k) startIndicationCue(int(k + 1), trash_[k].home);
-    for (engine::Node* bin : {binBack_, binFront_})
-      bin->runAction(sequence(delay(1.0f), easeBackOut(moveTo(1.0f, {656.23f, -85.0f}))));
-    hideHint();
-    hintAfter(2.0f);
-    setStepAfter(25, 2.1f);
-  }
-  if (step_ == 25) {
-    trash_.pickAt(p, [this](size_t k) {
-      trash_[k].node->stopAllActions();
-      for (size_t other = 0; other < trash_.size(); ++other)
-        trash_[other].node->setLocalZOrder(other == k ? 15 : 10);
-      playOnce(common::kClickSound);
-      hideHint();
-    });
-  }
-  for (WipeStage& stage : wipes_) {
-    if (step_ != stage.waiting || !hits(stage.tool, p)) continue;
-    step_ = stage.held;
-    stage.sound->start(stage.rubSound, true);
-    playOnce(common::kClickSound);
-    hideHint();
-  }
+void Bus_View::goInside(Vec2 p) {
+  if (!hits(innerNext_, p)) return;
+  step_ = GoingInside;
+  innerNext_->setVisible(false);
+  playOnce({kWoodClick, kToolCome});
+  interior_->runAction(moveTo(1.0f, {0, 0}));
+  busBody_->setVisible(false);
+  tyre_->setVisible(false);
+  busBack_->setVisible(false);
+  for (size_t k = 0; k < trash_.size(); ++k) pulseCueAfter(int(k + 1), trash_[k].node, 1.0f);
+  for (size_t k = 0; k < trash_.size(); ++k) startIndicationCue(int(k + 1), trash_[k].home);
+  bin_.rise(1.0f);
+  hideHint();
+  hintAfter(2.0f);
+  setStepAfter(TrashWaits, 2.1f);
+}
+
+void Bus_View::pickTrash(Vec2 p) {
+  trash_.pickAt(p, [this](size_t k) {
+    trash_[k].node->stopAllActions();
+    for (size_t other = 0; other < trash_.size(); ++other)
+      trash_[other].node->setLocalZOrder(other == k ? 15 : 10);
+    acceptPick();
+  });
 }
 
 void Bus_View::carryTrash(Vec2 p) {
-  trash_.follow(p, binBack_, [this](size_t k) {
-    trash_[k].node->runAction(jumpTo(1.0f, {700.39f, 9.6f}, 250.0f, 1));
-    soundAfter("ThrowTrash_Sound", "throwk.mp3", 0.5f);
-    soundAfter("Dustbin_Sound", "metaldropk.mp3", 1.0f);
-    for (engine::Node* bin : {binBack_, binFront_})
-      bin->runAction(sequence(delay(1.0f), rotateTo(0.1f, -5.0f), rotateTo(0.1f, 5.0f),
-                              rotateTo(0.1f, 0.0f)));
-    effectAfter(1.0f);
-    scheduleOnce(ENGINE_SEL(Bus_View::Dustbin_Particle), 1.0f);
+  trash_.follow(p, bin_.back(), [this](size_t k) {
+    bin_.swallow(*this, trash_[k].node, {700.39f, 9.6f});
     stopIndicationCue(int(k + 1));
   });
   if (!trash_.closeIfAllPlaced()) return;
-  step_ = 26;
-  binBack_->runAction(sequence(delay(1.0f), easeBackIn(moveBy(1.0f, {0, -500}))));
-  binFront_->runAction(sequence(delay(1.0f), easeBackIn(moveBy(1.0f, {0, -500}))));
+  step_ = WebBrushWaits;
+  bin_.sink(false);
   for (size_t k = 0; k < trash_.size(); ++k)
-    trash_[k].node->runAction(sequence(delay(1.0f), easeBackIn(moveBy(1.0f, {0, -500}))));
+    trash_[k].node->runAction(delayed(1.0f, easeBackIn(moveBy(1.0f, {0, -500}))));
   praiseAfter(0.25f);
-  webBrush_->runAction(sequence(delay(2.0f), easeBackOut(moveTo(1.0f, {91.94f, 98.4f}))));
-  for (engine::Node* pointer : webPointer_) pointer->runAction(sequence(delay(3.0f), show()));
+  wipeTool_[0]->runAction(delayed(2.0f, easeBackOut(moveTo(1.0f, kWipes[0].tool.home))));
+  for (engine::Node* pointer : wipePointers_[0]) pointer->runAction(delayed(3.0f, show()));
   bars_.frameIn(2.0f, true);
   stepDone(1.0f, 2.9f);
 }
 
-void Bus_View::returnTrash() {
+void Bus_View::returnTrash(Vec2) {
   trash_.releaseHeld([this](size_t k) {
     common::returnTool(trash_[k].node, trash_[k].home);
     pulseCueAfter(int(k + 1), trash_[k].node, 0.5f);
@@ -824,53 +714,48 @@ void Bus_View::returnTrash() {
   });
 }
 
-void Bus_View::rubStage(WipeStage& stage, Vec2 p) {
-  if (step_ != stage.held) return;
-  stage.tool->setPosition(p);
-  stage.head->setPosition(p + stage.headOffset);
-  if (common::rubPatches(stage.head, stage.patches, 10, 1, bars_.bar(stage.bar), stage.increment) > 0)
-    stage.sound->resume();
+void Bus_View::pickWipeTool(Vec2 p) {
+  for (common::HeldTool& tool : wipeTools_)
+    if (tool.pick(step_, p)) acceptPick();
 }
 
-void Bus_View::sparklePatches(WipeStage& stage) {
-  for (size_t i = 0; i < stage.patches.size(); ++i) {
-    engine::Node* patch = stage.patches[i];
-    if (patch->getOpacity() > 10) continue;
-    common::spawnParticle(this, kGenPark, stage.patchHomes[i]);
-    playOnce(kParticleSound);
-    praiseAfter(0.01f);
-    patch->setOpacity(11);
-    patch->setPosition(2000.0f, 2000.0f);
-    if (i < stage.pointers.size()) stage.pointers[i]->setVisible(false);
+void Bus_View::wipeInterior(Vec2 p) {
+  for (size_t k = 0; k < wipes_.size(); ++k) {
+    if (wipeTools_[k].stageHeld(step_) >= 0) {
+      wipeTools_[k].carry(step_, p);
+      wipes_[k].rub();
+    }
+    if (kWipes[k].patchesSparkle) sparkleWiped(wipes_[k], kGenPark, 1.0f, wipePointers_[k]);
+    if (wipes_[k].latchFull()) finishWipe(k);
   }
 }
 
-void Bus_View::testStageDone(WipeStage& stage) {
-  auto* bar = bars_.bar(stage.bar);
-  if (!bar || bar->getPercentage() < 99.0f) return;
-  bar->setPercentage(98.0f);
-  step_ = stage.next;
-  for (engine::Node* patch : stage.patches) patch->setOpacity(stage.endOpacity);
-  for (engine::Node* pointer : stage.pointers) pointer->setVisible(false);
-  stage.tool->runAction(sequence(moveTo(1.0f, stage.returnPoint), moveBy(1.0f, kOut)));
-  stage.sound->stop();
-  if (stage.nextTool)
-    stage.nextTool->runAction(sequence(delay(2.0f), moveTo(1.0f, stage.nextToolHome)));
-  for (engine::Node* pointer : stage.nextPointers)
-    pointer->runAction(sequence(delay(stage.nextPointersDelay), show()));
-  bars_.frameOut(stage.frameComesBack);
-  bars_.barOut(stage.bar);
-  stepDone(stage.effectDelay, stage.hintDelay);
-  if (stage.next == 34) setStepAfter(35, 2.1f);
+void Bus_View::releaseWipeTool(Vec2) {
+  for (common::HeldTool& tool : wipeTools_) tool.release(step_);
+}
+
+void Bus_View::finishWipe(size_t k) {
+  const WipeRow& row = kWipes[k];
+  const bool last = k + 1 == wipes_.size();
+  step_ = row.tool.waits + 2;
+  for (engine::Node* patch : wipes_[k].patches()) patch->setOpacity(row.endOpacity);
+  for (engine::Node* pointer : wipePointers_[k]) pointer->setVisible(false);
+  wipeTool_[k]->runAction(sequence(moveTo(1.0f, row.returnPoint), moveBy(1.0f, kOut)));
+  wipeTools_[k].loop().stop();
+  if (!last) {
+    wipeTool_[k + 1]->runAction(delayed(2.0f, moveTo(1.0f, kWipes[k + 1].tool.home)));
+    if (row.nextPointersDelay > 0.0f)
+      for (engine::Node* pointer : wipePointers_[k + 1])
+        pointer->runAction(delayed(row.nextPointersDelay, show()));
+  }
+  bars_.frameOut(row.frameComesBack);
+  bars_.barOut(row.rub.bar);
+  stepDone(row.effectDelay, row.hintDelay);
+  if (last) setStepAfter(TearWaits, 2.1f);
 }
 
 void Bus_View::TrashZorder_Decrease(float) {
   for (size_t k = 0; k < trash_.size(); ++k) trash_[k].node->storeLocalZOrder(0);
-}
-
-void Bus_View::Dustbin_Particle(float) {
-  addSparkle(kGenPark, {657.85f, 131.56f}, 0.5f);
-  playOnce(kParticleSound);
 }
 
 void Bus_View::ViewEnd_Particle(float) {
@@ -880,116 +765,107 @@ void Bus_View::ViewEnd_Particle(float) {
 
 // ---- seat repair and fuel ----
 
-void Bus_View::seatAndFuelBegan(Vec2 p) {
-  if (step_ == 35 && hits(seatTear_[0], p)) {
-    step_ = 36;
-    seatCover_->setVisible(true);
-    seatPopUp_->runAction(scaleTo(1.0f, 1.0f));
-    stitchFrame_[0]->runAction(scaleTo(1.0f, 1.0f));
-    needle_->runAction(sequence(delay(1.0f), moveTo(1.0f, kNeedleHome)));
-    playOnce({common::kWoodClickSound, common::kToolComeSound});
-    hideHint();
-    hintAfter(2.0f);
-  }
-  if (step_ == 36 && hits(needle_, p)) {
-    step_ = 37;
-    playOnce(common::kClickSound);
-    hideHint();
-  }
-  for (const StitchRun& run : kStitches)
-    if (step_ == run.waiting && hits(needle_, p)) stitch(run.waiting);
-  if (step_ == 47 && hits(needle_, p)) {
-    step_ = 480;
-    playOnce(common::kClickSound);
-    needle_->runAction(sequence(pathOf({{635.49f, 430.8f}, {662.54f, 422.4f}, {642.70f, 438.0f}}, 0.25f),
-                                moveTo(1.0f, kNeedleHome), moveBy(1.0f, kOut)));
-    stitchFrame_[5]->runAction(sequence(delay(0.75f), hide()));
-    stitchFrame_[6]->runAction(sequence(delay(0.75f), show(), delay(2.0f), scaleTo(1.0f, 0.0f)));
-    innerNext_->runAction(sequence(delay(4.75f), show()));
-    seatPopUp_->runAction(sequence(delay(2.75f), scaleTo(1.0f, 0.0f)));
-    seatCover_->runAction(sequence(delay(3.75f), hide()));
-    for (engine::Sprite* tear : seatTear_) tear->setVisible(false);
-    stepDone(0.75f, 5.0f);
-    scheduleOnce(ENGINE_SEL(Bus_View::ViewEnd_Particle), 3.75f);
-  }
-  if (step_ == 480 && hits(innerNext_, p)) {
-    step_ = 48;
-    playOnce(common::kClickSound);
-    innerNext_->setVisible(false);
-    interiorBackground_->runAction(sequence(delay(1.0f), hide()));
-    for (engine::Node* n : {busBody_, tyre_, busBack_}) n->runAction(sequence(delay(1.0f), show()));
-    setStepAfter(49, 1.1f);
-    stepDone(0.75f, 1.0f);
-  }
-  if (step_ == 49 && hits(fuelFlap_, p)) {
-    step_ = 500;
-    fuelCover_->setVisible(true);
-    fuelLayer_->runAction(scaleTo(1.0f, 1.0f));
-    playOnce({common::kWoodClickSound, common::kToolComeSound});
-    hideHint();
-    hintAfter(2.0f);
-  }
-  // The cap's box is taken in the pop-up layer's own space, which its scale does not change.
-  if (step_ == 500 && hits(closedCap_, p)) {
-    step_ = 50;
-    openCap_->runAction(show());
-    closedCap_->runAction(hide());
-    gaugeBack_->runAction(sequence(delay(1.0f), moveTo(1.0f, {145.13f, 404.4f})));
-    gaugeFront_->runAction(sequence(delay(1.0f), moveTo(1.0f, {145.13f, 404.4f})));
-    gaugeNeedle_->runAction(sequence(delay(1.0f), moveTo(1.0f, {140.62f, 367.2f})));
-    fuelPipe_->runAction(sequence(delay(1.0f), moveTo(1.0f, kFuelPipeHome)));
-    playOnce({common::kWoodClickSound, common::kToolComeSound});
-    hideHint();
-    hintAfter(2.0f);
-  }
-  if (step_ == 50 && hits(fuelPipe_, p)) {
-    step_ = 51;
-    oil_.start("oilk.mp3", true);
-    playOnce(common::kClickSound);
-    hideHint();
-  }
+void Bus_View::openSeat(Vec2 p) {
+  if (!hits(seatTear_[0], p)) return;
+  step_ = NeedleWaits;
+  seatCover_->setVisible(true);
+  seatPopUp_->runAction(scaleTo(1.0f, 1.0f));
+  stitchFrame_[0]->runAction(scaleTo(1.0f, 1.0f));
+  needle_->runAction(delayed(1.0f, moveTo(1.0f, kNeedleHome)));
+  playOnce({kWoodClick, kToolCome});
+  hideHint();
+  hintAfter(2.0f);
 }
 
-// A tap on the needle at one of the waiting values 39, 41, 43, 45 runs that stitch.
-void Bus_View::stitch(int waiting) {
-  const StitchRun& run = *std::find_if(std::begin(kStitches), std::end(kStitches),
-                                       [waiting](const StitchRun& r) { return r.waiting == waiting; });
-  const size_t frame = size_t((waiting - 39) / 2 + 1);  // the frame shown until this run
-  step_ = waiting + 1;
-  needle_->runAction(pathOf(run.points, 0.25f));
-  playOnce(common::kClickSound);
-  stitchFrame_[frame]->runAction(sequence(delay(run.frameDelay), hide()));
-  stitchFrame_[frame + 1]->runAction(sequence(delay(run.frameDelay), show()));
-  setStepAfter(waiting + 2, run.setterDelay);
-  stepDone(run.effectDelay, run.effectDelay);
-}
-
-void Bus_View::placeNeedle(Vec2 p) {
-  if (step_ != 37) return;
-  needle_->setPosition(p);
-  if (!meets(needle_, hit_[3])) return;
-  step_ = 38;
+void Bus_View::placeNeedle() {
+  step_ = NeedleOnTear;
   needle_->runAction(sequence(jumpTo(1.0f, {572.39f, 295.2f}, 150.0f, 1),
                               pathOf({{547.15f, 318.0f}, {578.70f, 310.8f}, {554.37f, 328.8f},
                                       {585.92f, 315.6f}},
                                      0.25f)));
-  stitchFrame_[0]->runAction(sequence(delay(2.0f), hide()));
-  stitchFrame_[1]->runAction(sequence(delay(2.0f), show()));
-  setStepAfter(39, 2.1f);
+  stitchFrame_[0]->runAction(delayed(2.0f, hide()));
+  stitchFrame_[1]->runAction(delayed(2.0f, show()));
+  setStepAfter(Stitch1Waits, 2.1f);
   stepDone(2.0f, 2.0f);
 }
 
-void Bus_View::fillFuel(Vec2 p) {
-  if (step_ != 51) return;
-  fuelPipe_->setPosition(p);
-  hit_[1]->setPosition(p + Vec2(-90, 150));
+// A tap on the needle at one of the waiting values 39, 41, 43, 45 runs that stitch.
+void Bus_View::stitch(Vec2 p) {
+  if (!hits(needle_, p)) return;
+  const int waiting = step_;
+  const StitchRun& run = *std::find_if(std::begin(kStitches), std::end(kStitches),
+                                       [waiting](const StitchRun& r) { return r.waiting == waiting; });
+  const size_t frame = size_t((waiting - Stitch1Waits) / 2 + 1);  // the frame shown until this run
+  step_ = waiting + 1;
+  needle_->runAction(pathOf(run.points, 0.25f));
+  playOnce(common::kClickSound);
+  stitchFrame_[frame]->runAction(delayed(run.frameDelay, hide()));
+  stitchFrame_[frame + 1]->runAction(delayed(run.frameDelay, show()));
+  setStepAfter(waiting + 2, run.setterDelay);
+  stepDone(run.effectDelay, run.effectDelay);
+}
+
+void Bus_View::finishSeat(Vec2 p) {
+  if (!hits(needle_, p)) return;
+  step_ = SeatMended;
+  playOnce(common::kClickSound);
+  needle_->runAction(sequence(pathOf({{635.49f, 430.8f}, {662.54f, 422.4f}, {642.70f, 438.0f}}, 0.25f),
+                              moveTo(1.0f, kNeedleHome), moveBy(1.0f, kOut)));
+  stitchFrame_[5]->runAction(delayed(0.75f, hide()));
+  stitchFrame_[6]->runAction(delayed(0.75f, show(), delay(2.0f), scaleTo(1.0f, 0.0f)));
+  innerNext_->runAction(delayed(4.75f, show()));
+  seatPopUp_->runAction(delayed(2.75f, scaleTo(1.0f, 0.0f)));
+  seatCover_->runAction(delayed(3.75f, hide()));
+  for (engine::Sprite* tear : seatTear_) tear->setVisible(false);
+  stepDone(0.75f, 5.0f);
+  scheduleOnce(ENGINE_SEL(Bus_View::ViewEnd_Particle), 3.75f);
+}
+
+void Bus_View::goOutside(Vec2 p) {
+  if (!hits(innerNext_, p)) return;
+  step_ = GoingOutside;
+  playOnce(common::kClickSound);
+  innerNext_->setVisible(false);
+  interiorBackground_->runAction(delayed(1.0f, hide()));
+  for (engine::Node* n : {busBody_, tyre_, busBack_}) n->runAction(delayed(1.0f, show()));
+  setStepAfter(FuelFlapWaits, 1.1f);
+  stepDone(0.75f, 1.0f);
+}
+
+void Bus_View::openFuelFlap(Vec2 p) {
+  if (!hits(fuelFlap_, p)) return;
+  step_ = FuelCapWaits;
+  fuelCover_->setVisible(true);
+  fuelLayer_->runAction(scaleTo(1.0f, 1.0f));
+  playOnce({kWoodClick, kToolCome});
+  hideHint();
+  hintAfter(2.0f);
+}
+
+// The cap's box is taken in the pop-up layer's own space, which its scale does not change.
+void Bus_View::openFuelCap(Vec2 p) {
+  if (!hits(closedCap_, p)) return;
+  step_ = FuelPipeWaits;
+  openCap_->runAction(show());
+  closedCap_->runAction(hide());
+  for (engine::Node* n : {gaugeBack_, gaugeFront_})
+    n->runAction(delayed(1.0f, moveTo(1.0f, {145.13f, 404.4f})));
+  gaugeNeedle_->runAction(delayed(1.0f, moveTo(1.0f, {140.62f, 367.2f})));
+  fuelPipe_->runAction(delayed(1.0f, moveTo(1.0f, kFuelPipeHome)));
+  playOnce({kWoodClick, kToolCome});
+  hideHint();
+  hintAfter(2.0f);
+}
+
+void Bus_View::fillFuel(Vec2) {
   if (meets(hit_[1], hit_[2])) {
     // Restarting the tick on every move holds the gauge while the nozzle slides.
     schedule(ENGINE_SEL(Bus_View::FuelMeter_Method), 0.1f, engine::kRepeatForever, 0.1f);
-    oil_.resume();
+    fuelTool_.loop().resume();
   } else {
+    // Every member timer of the layer goes, the frame's pending hint, effect and setters too.
     unscheduleAllCallbacks();
-    oil_.pause();
+    fuelTool_.loop().pause();
   }
 }
 
@@ -998,25 +874,25 @@ void Bus_View::FuelMeter_Method(float) {
     gaugeNeedle_->setRotation(gaugeNeedle_->getRotation() + 1.0f);
     return;
   }
-  unscheduleAllCallbacks();
-  oil_.pause();
+  unscheduleAllCallbacks();  // as off the inlet: every member timer of the layer goes
+  fuelTool_.loop().pause();
 }
 
-void Bus_View::testFuelDone() {
+void Bus_View::testFuelDone(Vec2) {
   if (gaugeNeedle_->getRotation() < 40.0f) return;
   gaugeNeedle_->setRotation(39.0f);
-  step_ = 52;
+  step_ = Finished;
   fuelPipe_->stopAllActions();
   fuelPipe_->runAction(sequence(moveTo(1.0f, kFuelPipeHome), moveBy(1.0f, {500, 0})));
   unschedule(ENGINE_SEL(Bus_View::FuelMeter_Method));
-  oil_.stop();
+  fuelTool_.loop().stop();
   hit_[2]->setPosition(-5000.0f, 0.0f);
   hit_[1]->setPosition(5000.0f, 10000.0f);
   for (engine::Node* n : {gaugeBack_, gaugeFront_, gaugeNeedle_}) n->runAction(moveOutAfter(1.0f));
-  openCap_->runAction(sequence(delay(1.0f), hide()));
-  closedCap_->runAction(sequence(delay(1.0f), show()));
-  fuelLayer_->runAction(sequence(delay(2.0f), scaleTo(1.0f, 0.0f)));
-  fuelCover_->runAction(sequence(delay(3.0f), hide()));
+  openCap_->runAction(delayed(1.0f, hide()));
+  closedCap_->runAction(delayed(1.0f, show()));
+  fuelLayer_->runAction(delayed(2.0f, scaleTo(1.0f, 0.0f)));
+  fuelCover_->runAction(delayed(3.0f, hide()));
   topBar_.placeNext({969.92f, 574.0f});
   effectAfter(3.0f);
 }

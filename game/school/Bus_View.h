@@ -5,61 +5,100 @@
 #include <array>
 
 #include "common/ActivityLayer.h"
-#include "common/Mechanics.h"
-#include "common/SceneFrame.h"
-#include "common/StageBars.h"
+#include "common/DragGroup.h"
+#include "common/Props.h"
 
 class Bus_View : public common::ActivityLayer {
  public:
+  // The step number's values, in the order the activity goes through them.
+  enum Step : int {
+    BottleWaits = 0,
+    BottleHeld = 1,
+    SpongeThumbWaits = 2,
+    SpongeThumbHeld = 3,
+    SpongeDipping = 4,
+    SpongeWaits = 5,
+    Foaming = 6,
+    ShowerWaits = 7,
+    Rinsing = 8,
+    Rinsed = 9,
+    BallWaits = 10,
+    PaneWaits = 11,
+    PaneHeld = 12,
+    PaneFitting = 13,
+    TyreWaits = 14,
+    Pump1Waits = 15,
+    Pump1Done = 16,
+    Pump2Waits = 17,
+    Pump2Done = 18,
+    Pump3Waits = 19,
+    Pump3Done = 20,
+    Pump4Waits = 21,
+    Pump4Done = 22,
+    InsideWaits = 23,
+    GoingInside = 24,
+    TrashWaits = 25,
+    WebBrushWaits = 26,
+    WebBrushHeld = 27,
+    SeatBrushWaits = 28,
+    SeatBrushHeld = 29,
+    MopWaits = 30,
+    MopHeld = 31,
+    GlassToolWaits = 32,
+    GlassToolHeld = 33,
+    Wiped = 34,
+    TearWaits = 35,
+    NeedleWaits = 36,
+    NeedleHeld = 37,
+    NeedleOnTear = 38,
+    Stitch1Waits = 39,
+    Stitching1 = 40,
+    Stitch2Waits = 41,
+    Stitching2 = 42,
+    Stitch3Waits = 43,
+    Stitching3 = 44,
+    Stitch4Waits = 45,
+    Stitching4 = 46,
+    Stitch5Waits = 47,
+    SeatMended = 480,
+    GoingOutside = 48,
+    FuelFlapWaits = 49,
+    FuelCapWaits = 500,
+    FuelPipeWaits = 50,
+    FuelPipeHeld = 51,
+    Finished = 52,
+  };
+
   static engine::Scene* createScene();
   bool init() override;
 
   static constexpr int kTag = 1300;
   static constexpr int kFoamCount = 335;
+  static constexpr int kTrashCount = 7;
   // 100 / 335: one foam sprite's share of the foam and rinse bars.
   static constexpr double kFoamIncrement = 0.298507462686567;
+
+  // Places the tests and tools read.
+  static const engine::Vec2 kTrashHome[kTrashCount];
+  static constexpr engine::Vec2 kFuelNozzleOffset{-90.0f, 150.0f};  // from the finger
+  static constexpr engine::Vec2 kFuelInlet{663.44f, 331.2f};
+  static constexpr engine::Vec2 kShowerJetOffset{120.0f, 80.0f};
+  struct WipeRow;  // one interior rub stage: its tool, patches, bar and hand-over
+  static const WipeRow kWipes[4];
 
   // Scheduled members (the trace names them).
   void FuelMeter_Method(float);
   void TrashZorder_Decrease(float);
-  void Dustbin_Particle(float);
   void ViewEnd_Particle(float);
 
  protected:
-  void touchBegan(engine::Vec2 p) override;
-  void touchMoved(engine::Vec2 p) override;
-  void touchEnded(engine::Vec2 p) override;
-  void keyReleased() override;
   void runEffects() override;
 
  private:
-  // One rub-to-fade stage of the interior.
-  struct WipeStage {
-    int waiting = 0, held = 0, next = 0;  // step numbers: tool waiting, tool held, stage done
-    engine::Sprite* tool = nullptr;
-    const char* rubSound = nullptr;
-    common::LoopSound* sound = nullptr;
-    engine::Sprite* head = nullptr;  // the hidden hit sprite that rubs, at touch + headOffset
-    engine::Vec2 headOffset{};
-    std::vector<engine::Node*> patches{};
-    std::vector<engine::Node*> pointers{};
-    int bar = 0;
-    double increment = 0.0;
-    bool patchesSparkle = false;  // a patch rubbed down to 10 fires its sparkle and leaves
-    uint8_t endOpacity = 11;      // every patch's opacity when the stage ends
-    engine::Vec2 home{}, returnPoint{};  // where a release sends the tool; where the stage end does
-    engine::Sprite* nextTool = nullptr;
-    engine::Vec2 nextToolHome{};
-    std::vector<engine::Node*> nextPointers{};
-    float nextPointersDelay = 0.0f;
-    bool frameComesBack = false;
-    float effectDelay = 0.0f, hintDelay = 0.0f;
-    std::vector<engine::Vec2> patchHomes{};  // filled from the patches
-  };
+  static const TouchRow kTouchRows[];
 
   void buildBusOutside();
   void buildWindow();
-  void buildTopBar();
   void buildWash();
   void buildTyrePopUp();
   void buildInterior();
@@ -67,37 +106,40 @@ class Bus_View : public common::ActivityLayer {
   void buildInteriorStages();
   void buildSeatCloseUp();
   void buildHitSprites();
-  void buildWipeStages();
+  void bindTools();
 
-  // touch-began blocks
-  void washBegan(engine::Vec2 p);
-  void windowAndTyreBegan(engine::Vec2 p);
-  void interiorBegan(engine::Vec2 p);
-  void seatAndFuelBegan(engine::Vec2 p);
-  void pump(int number);
-  // touch-moved blocks
-  void pourBottle(engine::Vec2 p);
-  void dipSponge(engine::Vec2 p);
+  // exterior wash
+  void pourBottle();
+  void dipSponge();
   void growFoam(engine::Vec2 p);
-  void testFoamDone();
+  void testFoamDone(engine::Vec2 p);
   void rinseFoam(engine::Vec2 p);
-  void testRinseDone();
-  void fitPane(engine::Vec2 p);
+  void testRinseDone(engine::Vec2 p);
+  // window and tyre
+  void knockBallOut(engine::Vec2 p);
+  void fitPane();
+  void openTyre(engine::Vec2 p);
+  void pumpTyre(engine::Vec2 p);
+  // interior
+  void goInside(engine::Vec2 p);
+  void pickTrash(engine::Vec2 p);
   void carryTrash(engine::Vec2 p);
-  void rubStage(WipeStage& stage, engine::Vec2 p);
-  void sparklePatches(WipeStage& stage);
-  void testStageDone(WipeStage& stage);
-  void placeNeedle(engine::Vec2 p);
+  void returnTrash(engine::Vec2 p);
+  void pickWipeTool(engine::Vec2 p);
+  void wipeInterior(engine::Vec2 p);
+  void releaseWipeTool(engine::Vec2 p);
+  void finishWipe(size_t stage);
+  // seat and fuel
+  void openSeat(engine::Vec2 p);
+  void placeNeedle();
+  void stitch(engine::Vec2 p);
+  void finishSeat(engine::Vec2 p);
+  void goOutside(engine::Vec2 p);
+  void openFuelFlap(engine::Vec2 p);
+  void openFuelCap(engine::Vec2 p);
   void fillFuel(engine::Vec2 p);
-  void testFuelDone();
-  // touch-ended blocks
-  void washEnded();
-  void returnTrash();
+  void testFuelDone(engine::Vec2 p);
 
-  void stitch(int waiting);
-
-  common::TopBar topBar_;
-  common::StageBars bars_;
   std::array<engine::Sprite*, 11> hit_{};  // 1-based
 
   // bus outside
@@ -105,16 +147,18 @@ class Bus_View : public common::ActivityLayer {
   engine::Sprite *busBody_ = nullptr, *fuelFlap_ = nullptr, *dirt_ = nullptr;
   engine::Sprite* innerNext_ = nullptr;
   // wash
-  engine::ParticleSystem* bucketParticle_ = nullptr;
-  engine::Sprite *bucket_ = nullptr, *soapDrop_ = nullptr, *bucketFoam_ = nullptr, *bottle_ = nullptr;
+  common::Bucket bucket_;
+  engine::Sprite* bottle_ = nullptr;
   std::array<engine::Sprite*, kFoamCount> foam_{};
   engine::Sprite *spongeThumb_ = nullptr, *sponge_ = nullptr;
   engine::Sprite *showerThumb_ = nullptr, *showerHead_ = nullptr;
   engine::ParticleSystem* waterPipe_ = nullptr;
-  common::LoopSound water_;
+  common::HeldTool bottleTool_, spongeFromThumb_, spongeInBucket_, shower_;
+  common::RubStage foaming_, rinsing_;
   // window and tyre
   engine::Sprite *toolPanel_ = nullptr, *glassBack_ = nullptr, *ball_ = nullptr;
   engine::Sprite *glassFront_ = nullptr, *pane_ = nullptr;
+  common::HeldTool paneTool_;
   engine::Sprite *darkCover_ = nullptr, *tyrePopUp_ = nullptr;
   std::array<engine::Sprite*, 5> tyreFrame_{};
   engine::Sprite *airPipe_ = nullptr, *compressor_ = nullptr, *pumping_ = nullptr;
@@ -122,22 +166,25 @@ class Bus_View : public common::ActivityLayer {
   engine::Layer* interior_ = nullptr;
   engine::Sprite* interiorBackground_ = nullptr;
   std::array<engine::Sprite*, 2> seatTear_{};
-  std::array<engine::Sprite*, 3> glassDust_{}, glassPointer_{};
+  std::array<engine::Sprite*, 3> glassDust_{};
   engine::Sprite* floorDust_ = nullptr;
-  std::array<engine::Sprite*, 2> web_{}, webPointer_{}, seatDust_{}, seatPointer_{};
-  engine::Sprite *seatBrush_ = nullptr, *webBrush_ = nullptr, *mop_ = nullptr, *glassTool_ = nullptr;
-  engine::Sprite *binBack_ = nullptr, *binFront_ = nullptr;
+  std::array<engine::Sprite*, 2> web_{}, seatDust_{};
+  // The four rub stages of the interior, in order: webs, seat dust, floor, glass.
+  std::array<engine::Sprite*, 4> wipeTool_{};  // web brush, seat brush, mop, glass tool
+  std::array<std::vector<engine::Node*>, 4> wipePointers_;  // the pointers over each stage's patches
+  common::Bin bin_;
   common::DragGroup trash_;
-  common::LoopSound webSound_, seatSound_, mopSound_, towelSound_;
-  std::vector<WipeStage> wipes_;
+  std::array<common::HeldTool, 4> wipeTools_;
+  std::array<common::RubStage, 4> wipes_;
   // seat close-up
   engine::Sprite *seatCover_ = nullptr, *seatPopUp_ = nullptr, *needle_ = nullptr;
   std::array<engine::Sprite*, 7> stitchFrame_{};
+  common::HeldTool needleTool_;
   // fuel close-up
   engine::Sprite* fuelCover_ = nullptr;
   engine::Layer* fuelLayer_ = nullptr;
   engine::Sprite *fuelPopUp_ = nullptr, *closedCap_ = nullptr, *openCap_ = nullptr;
   engine::Sprite *fuelPipe_ = nullptr, *gaugeBack_ = nullptr, *gaugeNeedle_ = nullptr;
   engine::Sprite* gaugeFront_ = nullptr;
-  common::LoopSound oil_;
+  common::HeldTool fuelTool_;
 };

@@ -1,12 +1,13 @@
 #include "shell/Exit_PopUp_Ad_ViewHome.h"
 
-#include "app/GameApplication.h"
+#include "app/BannerSqueeze.h"
 #include "app/globals.h"
 #include "bridges/Velmora.h"
 #include "engine/audio.h"
 #include "engine/director.h"
 #include "engine/widgets.h"
-#include "shell/ShellKit.h"
+#include "common/Kit.h"
+#include "shell/Navigation.h"
 
 namespace {
 
@@ -32,11 +33,6 @@ constexpr PopUpButton kButtons[] = {
 };
 constexpr int kYes = 2, kNo = 3, kMore = 4;
 
-void closeGuards() {
-  open_check = 0;
-  level_check_var = 1;
-}
-
 }  // namespace
 
 Exit_PopUp_Ad_ViewHome* Exit_PopUp_Ad_ViewHome::create() {
@@ -53,6 +49,7 @@ engine::Button* Exit_PopUp_Ad_ViewHome::addButton(const char* image, engine::Vec
 bool Exit_PopUp_Ad_ViewHome::init() {
   if (!Layer::init()) return false;
   open_check = 1;
+  open_ = true;
   Velmora::hideIconAd();
   Velmora::hideBannerAds();
   Velmora::showRectangleBanner(Velmora::POSITION_4);
@@ -67,26 +64,26 @@ bool Exit_PopUp_Ad_ViewHome::init() {
   buttons_[kNo]->addTouchEventListener(onPress(&Exit_PopUp_Ad_ViewHome::onNo));
   buttons_[kMore]->addTouchEventListener(onPress(&Exit_PopUp_Ad_ViewHome::onMore));
 
-  shellkit::listenTouches(this, false, [](engine::Vec2) {});
+  common::listenTouches(this, false, [](engine::Vec2) {});
   return true;
 }
 
 void Exit_PopUp_Ad_ViewHome::onYes() {
-  shellkit::click(kSound);
-  closeGuards();
+  common::playOnce(kSound);
+  close();
   engine::AudioEngine::stopAll();
   engine::Director::instance().resume();
   Velmora::showBannerAdsTop();
   Velmora::hideRectangleBanner();
   Velmora::showInterstitialAds();
   engine::AudioEngine::resumeAll();
-  shellkit::goToWorldMap();
+  shell::goToWorldMap();
   scheduleOnce(ENGINE_SEL(Exit_PopUp_Ad_ViewHome::level_varigale_manage), kYesResetDelay);
 }
 
 void Exit_PopUp_Ad_ViewHome::onNo() {
-  shellkit::click(kSound);
-  closeGuards();
+  common::playOnce(kSound);
+  close();
   engine::AudioEngine::resumeAll();
   engine::Director::instance().resume();
   Velmora::showBannerAdsTop();
@@ -96,8 +93,22 @@ void Exit_PopUp_Ad_ViewHome::onNo() {
   scheduleOnce(ENGINE_SEL(Exit_PopUp_Ad_ViewHome::level_varigale_manage), kNoResetDelay);
 }
 
+void Exit_PopUp_Ad_ViewHome::close() {
+  open_ = false;
+  open_check = 0;
+  level_check_var = 1;
+}
+
+void Exit_PopUp_Ad_ViewHome::onExit() {
+  if (open_) {
+    open_ = false;
+    open_check = 0;
+  }
+  Layer::onExit();
+}
+
 void Exit_PopUp_Ad_ViewHome::onMore() {
-  shellkit::click(kSound);
+  common::playOnce(kSound);
   Velmora::showMoreApps();
 }
 

@@ -15,6 +15,9 @@ class Exit_PopUp_Ad_ViewHome : public engine::Layer {
 
   // One-shot reset of level_check_var, scheduled on close.
   void level_varigale_manage(float dt);
+  // A pop-up that leaves the stage while still open (its scene replaced under it) lets go of
+  // open_check, or the home button and back key would stay dead for the rest of the session.
+  void onExit() override;
 
   Exit_PopUp_Ad_ViewHome() = default;
 
@@ -25,7 +28,10 @@ class Exit_PopUp_Ad_ViewHome : public engine::Layer {
   void placeIconAdAfterClose();
   engine::Button* addButton(const char* image, engine::Vec2 at);
 
+  void close();
+
   engine::Button* buttons_[5] = {};
+  bool open_ = false;
 };
 
 // What an activity does on its home button or back key: when no pop-up is open, pause all sounds,

@@ -8,7 +8,8 @@
 #include "engine/sprite.h"
 #include "engine/texture.h"
 #include "shell/ActivityRoutes.h"
-#include "shell/ShellKit.h"
+#include "common/Kit.h"
+#include "shell/Navigation.h"
 
 namespace {
 
@@ -23,42 +24,42 @@ constexpr engine::Vec2 kPictureAt[LevelScene::kStories + 1] = {
 
 }  // namespace
 
-engine::Scene* LevelScene::createScene() { return shellkit::sceneWith<LevelScene>(); }
+engine::Scene* LevelScene::createScene() { return common::makeScene<LevelScene>(); }
 
 bool LevelScene::init() {
   if (!Layer::init()) return false;
   // The next scenes load their pictures afresh; textures still on screen stay.
   engine::TextureCache::instance().removeUnusedTextures();
-  shellkit::listenTouches(this, true, [this](engine::Vec2 at) { onTouchBegan(at); });
+  common::listenTouches(this, true, [this](engine::Vec2 at) { onTouchBegan(at); });
 
-  background_ = shellkit::addSprite(this, "levelbg.png", {512.0f, 384.0f});
+  background_ = common::addSprite(this, "levelbg.png", {512.0f, 384.0f});
   for (int n = 1; n <= kStories; ++n)
     pictures_[n] =
-        shellkit::addSprite(this, "RB_Level_" + std::to_string(n) + ".png", kPictureAt[n]);
-  sparkle_ = shellkit::addStoppedParticle(this, "end_parti.plist", 0);
+        common::addSprite(this, "RB_Level_" + std::to_string(n) + ".png", kPictureAt[n]);
+  sparkle_ = common::addStoppedParticle(this, "end_parti.plist", 0);
   buttons_ =
-      shellkit::addLevelButtons(this, {875.324158f, 710.0f}, {975.324158f, 710.0f}, 50, 1.1f);
+      shell::addLevelButtons(this, {875.324158f, 710.0f}, {975.324158f, 710.0f}, 50, 1.1f);
 
   Velmora::hideIconAd();
   Velmora::hideBannerAds();
-  shellkit::backKeyToWorldMap(this);
+  shell::backKeyToWorldMap(this);
   return true;
 }
 
 void LevelScene::onTouchBegan(engine::Vec2 at) {
-  if (shellkit::tapMoreGamesOrBack(buttons_, at, kClick)) return;
+  if (shell::tapMoreGamesOrBack(buttons_, at, kClick)) return;
   pickStory(at);
 }
 
 void LevelScene::pickStory(engine::Vec2 at) {
   if (background_->getNumberOfRunningActions() > 0) return;
   for (int n = 1; n <= kStories; ++n) {
-    if (!shellkit::hits(pictures_[n], at)) continue;
+    if (!common::hits(pictures_[n], at)) continue;
     background_->runAction(delay(kTapGuard));
     Which_Level_Rumplebee = n;
-    pictures_[n]->runAction(sequence(shellkit::squash(), call([this] { Sound(); })));
-    shellkit::click("button_sound.mp3");
-    shellkit::burstAt(sparkle_, pictures_[n]->getPosition());
+    pictures_[n]->runAction(sequence(common::squash(), call([this] { Sound(); })));
+    common::playOnce("button_sound.mp3");
+    common::burstAt(sparkle_, pictures_[n]->getPosition());
     return;
   }
 }
@@ -66,5 +67,5 @@ void LevelScene::pickStory(engine::Vec2 at) {
 void LevelScene::Sound() {
   if (Which_Level_Rumplebee < 1 || Which_Level_Rumplebee > kStories) return;
   if (!routes::isRouted(kWorld, Which_Level_Rumplebee)) return;
-  shellkit::openWithAds(kWorld, Which_Level_Rumplebee);
+  shell::openWithAds(kWorld, Which_Level_Rumplebee);
 }

@@ -2,7 +2,8 @@
 // The Rumplebee world's level screen: three story pictures; a tap bounces the picture and then
 // opens the story.
 #include "engine/node.h"
-#include "shell/ShellKit.h"
+#include "common/Kit.h"
+#include "shell/Navigation.h"
 
 namespace engine {
 class ParticleSystem;
@@ -28,5 +29,5 @@ class LevelScene : public engine::Layer {
   engine::Sprite* background_ = nullptr;  // its running delay is the tap guard
   engine::Sprite* pictures_[kStories + 1] = {};
   engine::ParticleSystem* sparkle_ = nullptr;
-  shellkit::LevelButtons buttons_;
+  shell::LevelButtons buttons_;
 };

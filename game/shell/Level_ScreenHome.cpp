@@ -7,7 +7,8 @@
 #include "engine/director.h"
 #include "engine/sprite.h"
 #include "shell/ActivityRoutes.h"
-#include "shell/ShellKit.h"
+#include "common/Kit.h"
+#include "shell/Navigation.h"
 
 namespace {
 
@@ -28,7 +29,7 @@ constexpr engine::Vec2 kPictureAt[Level_ScreenHome::kActivities + 1] = {
 
 }  // namespace
 
-engine::Scene* Level_ScreenHome::createScene() { return shellkit::sceneWith<Level_ScreenHome>(); }
+engine::Scene* Level_ScreenHome::createScene() { return common::makeScene<Level_ScreenHome>(); }
 
 Level_ScreenHome* Level_ScreenHome::create() {
   return engine::createAutoreleased<Level_ScreenHome>();
@@ -40,42 +41,42 @@ bool Level_ScreenHome::init() {
   Velmora::hideBannerAds();
   level_check_var = 0;
 
-  shellkit::addSprite(this, "NlS_Level_Screen_bg.png", {512.0f, 384.0f});
-  buttons_ = shellkit::addLevelButtons(this, {52.281498f, 710.400452f}, {154.140686f, 710.400452f},
+  common::addSprite(this, "NlS_Level_Screen_bg.png", {512.0f, 384.0f});
+  buttons_ = shell::addLevelButtons(this, {52.281498f, 710.400452f}, {154.140686f, 710.400452f},
                                        50, std::nullopt);
   for (int n = 1; n <= kActivities; ++n)
     pictures_[n] =
-        shellkit::addSprite(this, "NlS_LevelFrame_" + std::to_string(n) + ".png", kPictureAt[n]);
-  video_ = shellkit::addVideoButton(this, {105.0f, 89.0f});
-  shellkit::placeIconAd(this, "Velvetpaw_Frame.png", {939.0f, 96.0f}, 100, {939.0f, 106.0f});
+        common::addSprite(this, "NlS_LevelFrame_" + std::to_string(n) + ".png", kPictureAt[n]);
+  video_ = shell::addVideoButton(this, {105.0f, 89.0f});
+  common::placeIconAdCorner(this, shell::screenIconAd("Velvetpaw_Frame.png", {939.0f, 96.0f}, 100, {939.0f, 106.0f}));
 
-  shellkit::listenTouches(this, false, [this](engine::Vec2 at) { onTouchBegan(at); });
-  shellkit::backKeyToWorldMap(this);
+  common::listenTouches(this, false, [this](engine::Vec2 at) { onTouchBegan(at); });
+  shell::backKeyToWorldMap(this);
   return true;
 }
 
 void Level_ScreenHome::onTouchBegan(engine::Vec2 at) {
-  if (shellkit::hits(buttons_.moreGames, at)) {  // the handling goes on
-    shellkit::openMoreApps(kClick);
+  if (common::hits(buttons_.moreGames, at)) {  // the handling goes on
+    shell::openMoreApps(kClick);
   }
-  if (shellkit::hits(buttons_.back, at)) {
-    shellkit::backButtonToWorldMap(kClick);
+  if (common::hits(buttons_.back, at)) {
+    shell::backButtonToWorldMap(kClick);
     return;
   }
   openPicked(at);
-  if (shellkit::hits(video_, at)) {
-    shellkit::openSponsorVideo();
+  if (common::hits(video_, at)) {
+    shell::openSponsorVideo();
   }
 }
 
 void Level_ScreenHome::openPicked(engine::Vec2 at) {
   for (int n = 1; n <= kActivities; ++n) {
-    if (!shellkit::hits(pictures_[n], at)) continue;
+    if (!common::hits(pictures_[n], at)) continue;
     if (!routes::isRouted(kWorld, n)) return;
-    shellkit::click(kTouch);
+    common::playOnce(kTouch);
     Which_Level_Home = n;
     Velmora::removeVelmoraRewardListener();
-    shellkit::openWithAds(kWorld, n);
+    shell::openWithAds(kWorld, n);
     return;
   }
 }

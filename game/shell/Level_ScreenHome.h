@@ -2,7 +2,8 @@
 // The Home world's level screen: seven framed pictures; a tap opens the activity at once. Opening
 // it clears level_check_var, which the go-home pop-up leaves set after Yes.
 #include "engine/node.h"
-#include "shell/ShellKit.h"
+#include "common/Kit.h"
+#include "shell/Navigation.h"
 
 namespace engine {
 class Sprite;
@@ -22,7 +23,7 @@ class Level_ScreenHome : public engine::Layer {
   void onTouchBegan(engine::Vec2 at);
   void openPicked(engine::Vec2 at);
 
-  shellkit::LevelButtons buttons_;
+  shell::LevelButtons buttons_;
   engine::Sprite* video_ = nullptr;
   engine::Sprite* pictures_[kActivities + 1] = {};
 };

@@ -7,7 +7,8 @@
 #include "engine/director.h"
 #include "engine/sprite.h"
 #include "shell/ActivityRoutes.h"
-#include "shell/ShellKit.h"
+#include "common/Kit.h"
+#include "shell/Navigation.h"
 
 namespace {
 
@@ -30,49 +31,49 @@ constexpr engine::Vec2 kPictureAt[Level_ScreenSchool::kActivities + 1] = {
 }  // namespace
 
 engine::Scene* Level_ScreenSchool::createScene() {
-  return shellkit::sceneWith<Level_ScreenSchool>();
+  return common::makeScene<Level_ScreenSchool>();
 }
 
 bool Level_ScreenSchool::init() {
   if (!Layer::init()) return false;
   Velmora::removeVelmoraRewardListener();
 
-  shellkit::addSprite(this, "Dhunk.png", {512.0f, 384.0f});
-  buttons_ = shellkit::addLevelButtons(this, {46.0f, 722.0f}, {46.0f, 632.0f}, 50, 1.1f);
-  video_ = shellkit::addVideoButton(this, {920.0f, 390.0f});
+  common::addSprite(this, "Dhunk.png", {512.0f, 384.0f});
+  buttons_ = shell::addLevelButtons(this, {46.0f, 722.0f}, {46.0f, 632.0f}, 50, 1.1f);
+  video_ = shell::addVideoButton(this, {920.0f, 390.0f});
 
   Velmora::hideBannerAds();
-  shellkit::placeIconAd(this, "Framek.png", {80.0f, 384.0f}, 1010, {80.0f, 394.0f});
+  common::placeIconAdCorner(this, shell::screenIconAd("Framek.png", {80.0f, 384.0f}, 1010, {80.0f, 394.0f}));
 
   for (int n = 1; n <= kActivities; ++n) {
     pictures_[n] =
-        shellkit::addSprite(this, "000" + std::to_string(n) + "k.png", kPictureAt[n], 5, 0.95f);
+        common::addSprite(this, "000" + std::to_string(n) + "k.png", kPictureAt[n], 5, 0.95f);
     pictures_[n]->setOpacity(kReady);
     pictures_[n]->setAnchorPoint({0.5f, 0.9f});
   }
 
-  shellkit::listenTouches(this, false, [this](engine::Vec2 at) { onTouchBegan(at); });
-  shellkit::backKeyToWorldMap(this);
+  common::listenTouches(this, false, [this](engine::Vec2 at) { onTouchBegan(at); });
+  shell::backKeyToWorldMap(this);
   return true;
 }
 
 void Level_ScreenSchool::onTouchBegan(engine::Vec2 at) {
-  if (shellkit::tapMoreGamesOrBack(buttons_, at, kClick)) return;
+  if (shell::tapMoreGamesOrBack(buttons_, at, kClick)) return;
   openPicked(at);
-  if (shellkit::hits(video_, at)) {
-    shellkit::openSponsorVideo();
+  if (common::hits(video_, at)) {
+    shell::openSponsorVideo();
   }
 }
 
 bool Level_ScreenSchool::openPicked(engine::Vec2 at) {
   for (int n = 1; n <= kActivities; ++n) {
-    if (!shellkit::hits(pictures_[n], at) || pictures_[n]->getOpacity() != kReady) continue;
+    if (!common::hits(pictures_[n], at) || pictures_[n]->getOpacity() != kReady) continue;
     if (!routes::isRouted(kWorld, n)) return false;
     Velmora::removeVelmoraRewardListener();
     Which_Level_School = n;
-    shellkit::click(kClick);
+    common::playOnce(kClick);
     pictures_[n]->setOpacity(kChosen);
-    return shellkit::openWithAds(kWorld, n);
+    return shell::openWithAds(kWorld, n);
   }
   return false;
 }

@@ -1,7 +1,8 @@
 #pragma once
 // The School world's level screen: seven activity pictures; a tap opens the activity at once.
 #include "engine/node.h"
-#include "shell/ShellKit.h"
+#include "common/Kit.h"
+#include "shell/Navigation.h"
 
 namespace engine {
 class Sprite;
@@ -20,7 +21,7 @@ class Level_ScreenSchool : public engine::Layer {
   void onTouchBegan(engine::Vec2 at);
   bool openPicked(engine::Vec2 at);
 
-  shellkit::LevelButtons buttons_;
+  shell::LevelButtons buttons_;
   engine::Sprite* video_ = nullptr;
   engine::Sprite* pictures_[kActivities + 1] = {};  // by activity number; opacity 254 once chosen
 };

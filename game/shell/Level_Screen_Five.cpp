@@ -2,14 +2,15 @@
 
 #include <string>
 
-#include "app/GameApplication.h"
+#include "app/BannerSqueeze.h"
 #include "app/globals.h"
 #include "bridges/Velmora.h"
 #include "engine/director.h"
 #include "engine/random.h"
 #include "engine/sprite.h"
 #include "shell/ActivityRoutes.h"
-#include "shell/ShellKit.h"
+#include "common/Kit.h"
+#include "shell/Navigation.h"
 
 namespace {
 
@@ -39,12 +40,12 @@ void idle(engine::Node* node, int shortest) {
   const int a = engine::random(shortest, shortest + 1);
   const int b = engine::random(shortest, shortest + 1);
   node->runAction(
-      repeat(sequence(delay(float(a)), shellkit::squash(), delay(float(b))), kIdleRepeats));
+      repeat(sequence(delay(float(a)), common::squash(), delay(float(b))), kIdleRepeats));
 }
 
 }  // namespace
 
-engine::Scene* Level_Screen_Five::createScene() { return shellkit::sceneWith<Level_Screen_Five>(); }
+engine::Scene* Level_Screen_Five::createScene() { return common::makeScene<Level_Screen_Five>(); }
 
 Level_Screen_Five* Level_Screen_Five::create() {
   return engine::createAutoreleased<Level_Screen_Five>();
@@ -55,33 +56,33 @@ bool Level_Screen_Five::init() {
   keepBackgroundMusicPlaying();
   Velmora::hideBannerAds();
   Velmora::removeVelmoraRewardListener();
-  shellkit::placeIconAd(this, "Framek.png", {80.0f, 92.0f}, 1010, {80.0f, 102.0f});
+  common::placeIconAdCorner(this, shell::screenIconAd("Framek.png", {80.0f, 92.0f}, 1010, {80.0f, 102.0f}));
 
-  background_ = shellkit::addSprite(this, "FLS_Map_bg.png", {512.0f, 384.0f});
+  background_ = common::addSprite(this, "FLS_Map_bg.png", {512.0f, 384.0f});
   addWorlds();
 
-  engine::Sprite* tree1 = shellkit::addSprite(this, "FLS_up_Tree1.png", {});
-  engine::Sprite* tree2 = shellkit::addSprite(this, "FLS_up_Tree2.png", {});
+  engine::Sprite* tree1 = common::addSprite(this, "FLS_up_Tree1.png", {});
+  engine::Sprite* tree2 = common::addSprite(this, "FLS_up_Tree2.png", {});
   tree1->setAnchorPoint({0.63f, 0.2f});
   tree1->setPosition(95.084f, 231.042f);
   tree2->setPosition(909.241f, 382.343f);
 
-  tapParticle_ = shellkit::addStoppedParticle(this, "All_tool_final_pa.plist", 50);
+  tapParticle_ = common::addStoppedParticle(this, "All_tool_final_pa.plist", 50);
 
-  moreGames_ = shellkit::addSprite(this, "More_Games.png", {960.000183f, 700.0f}, 50);
-  video_ = shellkit::addVideoButton(this, {920.0f, 89.0f});
+  moreGames_ = common::addSprite(this, "More_Games.png", {960.000183f, 700.0f}, 50);
+  video_ = shell::addVideoButton(this, {920.0f, 89.0f});
 
-  shellkit::listenTouches(this, false, [this](engine::Vec2 at) { onTouchBegan(at); });
-  shellkit::listenKeyRelease(this, [] { engine::Director::instance().end(); });
+  common::listenTouches(this, false, [this](engine::Vec2 at) { onTouchBegan(at); });
+  common::listenKeyRelease(this, [] { engine::Director::instance().end(); });
   return true;
 }
 
 void Level_Screen_Five::addWorlds() {
   for (int n = 1; n <= kWorlds; ++n) {
     const std::string digit = std::to_string(n);
-    pictures_[n] = shellkit::addSprite(this, "Level_Image_" + digit + ".png", {});
+    pictures_[n] = common::addSprite(this, "Level_Image_" + digit + ".png", {});
     idle(pictures_[n], 2);
-    boards_[n] = shellkit::addSprite(this, "Level_Image_Board_" + digit + ".png", {});
+    boards_[n] = common::addSprite(this, "Level_Image_Board_" + digit + ".png", {});
     boards_[n]->setAnchorPoint({0.5f, 0.0f});
     idle(boards_[n], 3);
   }
@@ -94,25 +95,25 @@ void Level_Screen_Five::addWorlds() {
 int Level_Screen_Five::pickedWorld(engine::Vec2 at) const {
   if (background_->getNumberOfRunningActions() > 0) return 0;  // the tap guard
   for (int n = 1; n <= kWorlds; ++n)
-    if (shellkit::hits(pictures_[n], at)) return n;
+    if (common::hits(pictures_[n], at)) return n;
   return 0;
 }
 
 void Level_Screen_Five::openWorld(int world) {
   background_->runAction(delay(kTapGuard));
-  shellkit::click(kClick);
+  common::playOnce(kClick);
   Which_Game = world;
-  shellkit::burstAt(tapParticle_, pictures_[world]->getPosition());
-  pictures_[world]->runAction(sequence(shellkit::squash(), call([this] { Replace_Scene(); })));
+  common::burstAt(tapParticle_, pictures_[world]->getPosition());
+  pictures_[world]->runAction(sequence(common::squash(), call([this] { Replace_Scene(); })));
 }
 
 void Level_Screen_Five::onTouchBegan(engine::Vec2 at) {
   if (const int world = pickedWorld(at)) openWorld(world);
-  if (shellkit::hits(moreGames_, at)) {
-    shellkit::openMoreApps(kClick);
+  if (common::hits(moreGames_, at)) {
+    shell::openMoreApps(kClick);
   }
-  if (shellkit::hits(video_, at)) {
-    shellkit::openSponsorVideo();
+  if (common::hits(video_, at)) {
+    shell::openSponsorVideo();
   }
 }
 

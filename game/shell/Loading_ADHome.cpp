@@ -11,7 +11,8 @@
 #include "engine/progress_timer.h"
 #include "engine/sprite.h"
 #include "shell/ActivityRoutes.h"
-#include "shell/ShellKit.h"
+#include "common/Kit.h"
+#include "shell/Navigation.h"
 
 namespace {
 
@@ -42,7 +43,7 @@ void leaveForWorldScreen(int world, int level) {
 
 }  // namespace
 
-engine::Scene* Loading_ADHome::createScene() { return shellkit::sceneWith<Loading_ADHome>(); }
+engine::Scene* Loading_ADHome::createScene() { return common::makeScene<Loading_ADHome>(); }
 
 Loading_ADHome* Loading_ADHome::create() { return engine::createAutoreleased<Loading_ADHome>(); }
 
@@ -52,27 +53,27 @@ bool Loading_ADHome::init() {
   Velmora::hideBannerAds();
   Velmora::showInterstitialAds();
 
-  background_ = shellkit::addSprite(this, "Loading_Screen_Bg.png", {512.0f, 384.0f});
-  barFrame_ = shellkit::addSprite(this, "Progress_L_2.png", {-512.0f, 149.0f});
+  background_ = common::addSprite(this, "Loading_Screen_Bg.png", {512.0f, 384.0f});
+  barFrame_ = common::addSprite(this, "Progress_L_2.png", {-512.0f, 149.0f});
   barFrame_->runAction(
       sequence(delay(1.0f), easeElasticInOut(moveTo(0.5f, {512.0f, 149.0f}), 0.3f)));
 
-  bar_ = shellkit::addFillBar(this, "Progress_L_1.png", {0.0f, 1.0f}, {512.0f, 150.0f});
+  bar_ = common::addFillBar(this, "Progress_L_1.png", {0.0f, 1.0f}, {512.0f, 150.0f});
 
-  moreGames_ = shellkit::addSprite(this, "More_Games.png", {1200.0f, 540.0f});
+  moreGames_ = common::addSprite(this, "More_Games.png", {1200.0f, 540.0f});
   moreGames_->runAction(easeBackOut(moveTo(0.2f, {879.0f, 540.0f})));
-  rateUs_ = shellkit::addSprite(this, "Rate_Us_Button.png", {1200.0f, 390.0f});
+  rateUs_ = common::addSprite(this, "Rate_Us_Button.png", {1200.0f, 390.0f});
   percentLabel_ = addHiddenLabel(this, "0%", 40, {704.000061f, 82.800163f});
   loadingLabel_ = addHiddenLabel(this, "Loading....", 50, {534.535217f, 86.400169f});
-  title_ = shellkit::addSprite(this, "LoadAd_Title_L.png", {599.587402f, 254.578552f}, -1);
+  title_ = common::addSprite(this, "LoadAd_Title_L.png", {599.587402f, 254.578552f}, -1);
 
   // This screen places the frame without the activities' banner test.
-  shellkit::placeIconAd(this, "Velvetpaw_Frame.png", kIconFrameAt, 100, kIconFrameAt);
+  common::placeIconAdCorner(this, shell::screenIconAd("Velvetpaw_Frame.png", kIconFrameAt, 100, kIconFrameAt));
 
   scheduleOnce(ENGINE_SEL(Loading_ADHome::progressbar_fill_start), kFillStartDelay);
-  video_ = shellkit::addVideoButton(this, {105.0f, 391.0f});
+  video_ = shell::addVideoButton(this, {105.0f, 391.0f});
 
-  shellkit::listenTouches(this, false, [this](engine::Vec2 at) { onTouchBegan(at); });
+  common::listenTouches(this, false, [this](engine::Vec2 at) { onTouchBegan(at); });
   return true;
 }
 
@@ -115,12 +116,12 @@ void Loading_ADHome::finish() {
 }
 
 bool Loading_ADHome::onTouchBegan(engine::Vec2 at) {
-  if (shellkit::hits(moreGames_, at)) {
-    shellkit::openMoreApps("button_sound.mp3");
+  if (common::hits(moreGames_, at)) {
+    shell::openMoreApps("button_sound.mp3");
   }
-  if (shellkit::hits(rateUs_, at)) shellkit::click("button_sound.mp3");
-  if (shellkit::hits(video_, at)) {
-    shellkit::openSponsorVideo();
+  if (common::hits(rateUs_, at)) common::playOnce("button_sound.mp3");
+  if (common::hits(video_, at)) {
+    shell::openSponsorVideo();
   }
   return true;
 }

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "app/GameApplication.h"
+#include "app/BannerSqueeze.h"
 #include "app/globals.h"
 #include "bridges/AdSponsor.h"
 #include "bridges/Velmora.h"
@@ -12,7 +12,8 @@
 #include "engine/progress_timer.h"
 #include "engine/sprite.h"
 #include "engine/store.h"
-#include "shell/ShellKit.h"
+#include "common/Kit.h"
+#include "shell/Navigation.h"
 
 namespace {
 
@@ -29,7 +30,7 @@ void playTap() { engine::SimpleAudio::playEffect(kTap, false, 1.0f, 0.0f, 1.0f);
 
 }  // namespace
 
-engine::Scene* Loading_Screen::createScene() { return shellkit::sceneWith<Loading_Screen>(); }
+engine::Scene* Loading_Screen::createScene() { return common::makeScene<Loading_Screen>(); }
 
 Loading_Screen* Loading_Screen::create() { return engine::createAutoreleased<Loading_Screen>(); }
 
@@ -37,17 +38,17 @@ bool Loading_Screen::init() {
   if (!Layer::init()) return false;
   viewScale(this);
 
-  shellkit::addSprite(this, "Loding_Screen_Landscape_Bg.png", {512.0f, 384.0f});
+  common::addSprite(this, "Loding_Screen_Landscape_Bg.png", {512.0f, 384.0f});
   engine::Sprite* title =
-      shellkit::addSprite(this, "Loding_Screen_Title.png", {493.070435f, 480.000366f});
+      common::addSprite(this, "Loding_Screen_Title.png", {493.070435f, 480.000366f});
   title->runAction(sequence(delay(1.0f), scaleTo(0.5f, 1.0f, 1.0f), scaleTo(0.5f, 0.0f, 1.0f),
                             scaleTo(0.5f, 1.0f, 1.0f), call([this] { startFilling(); })));
 
   engine::Sprite* frame =
-      shellkit::addSprite(this, "Loding_Screen_Progress_2.png", {-512.0f, kBarAt.y});
+      common::addSprite(this, "Loding_Screen_Progress_2.png", {-512.0f, kBarAt.y});
   frame->runAction(easeBackInOut(moveTo(0.5f, kBarAt)));
 
-  bar_ = shellkit::addFillBar(this, "Loding_Screen_Progress_1.png", {0.0f, 0.5f}, kBarAt);
+  bar_ = common::addFillBar(this, "Loding_Screen_Progress_1.png", {0.0f, 0.5f}, kBarAt);
 
   percentLabel_ =
       engine::Label::createWithTTF("0", "arial.ttf", 40, engine::Size(),
@@ -57,11 +58,11 @@ bool Loading_Screen::init() {
   percentLabel_->setScale(0.0f);
   addChild(percentLabel_, 0);
 
-  play_ = shellkit::addSprite(this, "play.png", {512.0f, -200.0f});
-  moreGames_ = shellkit::addSprite(this, "more-games.png", {1250.0f, 111.0f}, 0, 1.2f);
+  play_ = common::addSprite(this, "play.png", {512.0f, -200.0f});
+  moreGames_ = common::addSprite(this, "more-games.png", {1250.0f, 111.0f}, 0, 1.2f);
 
-  shellkit::listenKeyRelease(this, [] { engine::Director::instance().end(); });
-  shellkit::listenTouches(this, false, [this](engine::Vec2 at) { onTouchBegan(at); });
+  common::listenKeyRelease(this, [] { engine::Director::instance().end(); });
+  common::listenTouches(this, false, [this](engine::Vec2 at) { onTouchBegan(at); });
   return true;
 }
 
@@ -103,16 +104,16 @@ void Loading_Screen::finish() {
     store.setBool("FirstTimeRateUs", true);
     store.flush();  // kept for the next launch, which arms the prompt
   }
-  shellkit::goToWorldMap();
+  shell::goToWorldMap();
 }
 
 void Loading_Screen::onTouchBegan(engine::Vec2 at) {
-  if (shellkit::hits(play_, at)) {
+  if (common::hits(play_, at)) {
     playTap();
-    shellkit::goToWorldMap();
+    shell::goToWorldMap();
     Velmora::ShowOverlayAD();
   }
-  if (shellkit::hits(moreGames_, at)) {
+  if (common::hits(moreGames_, at)) {
     playTap();
     Velmora::showMoreApps();
   }

@@ -7,7 +7,8 @@
 #include "engine/director.h"
 #include "engine/sprite.h"
 #include "shell/ActivityRoutes.h"
-#include "shell/ShellKit.h"
+#include "common/Kit.h"
+#include "shell/Navigation.h"
 
 namespace {
 
@@ -49,86 +50,86 @@ constexpr Decoration kDecorations[] = {
 
 }  // namespace
 
-engine::Scene* level_screen::createScene() { return shellkit::sceneWith<level_screen>(); }
+engine::Scene* level_screen::createScene() { return common::makeScene<level_screen>(); }
 
 bool level_screen::init() {
   if (!Layer::init()) return false;
-  shellkit::addSprite(this, "level_screen_bg.png", {512.0f, 384.0f});
-  shellkit::addSprite(this, "level_screen_cheractoe.png", {512.0f, 262.800262f});
+  common::addSprite(this, "level_screen_bg.png", {512.0f, 384.0f});
+  common::addSprite(this, "level_screen_cheractoe.png", {512.0f, 262.800262f});
   addBoards();
   addDecorations();
 
-  buttons_ = shellkit::addLevelButtons(this, {57.0f, 710.0f}, {140.0f, 710.0f}, 0, 0.9f);
+  buttons_ = shell::addLevelButtons(this, {57.0f, 710.0f}, {140.0f, 710.0f}, 0, 0.9f);
   Velmora::hideBannerAds();
-  shellkit::placeIconAd(this, "Frame.png", {488.0f, 640.0f}, 10, {488.0f, 650.0f});
-  video_ = shellkit::addVideoButton(this, {533.0f, 89.0f});
+  common::placeIconAdCorner(this, shell::screenIconAd("Frame.png", {488.0f, 640.0f}, 10, {488.0f, 650.0f}));
+  video_ = shell::addVideoButton(this, {533.0f, 89.0f});
 
-  shellkit::listenTouches(this, true, [this](engine::Vec2 at) { onTouchBegan(at); });
-  shellkit::backKeyToWorldMap(this);
+  common::listenTouches(this, true, [this](engine::Vec2 at) { onTouchBegan(at); });
+  shell::backKeyToWorldMap(this);
   return true;
 }
 
 void level_screen::addBoards() {
   for (int k = 1; k <= kBoards; ++k) {
     const std::string digit = std::to_string(k);
-    boards_[k] = shellkit::addSprite(this, "popup_" + digit + ".png", {});
+    boards_[k] = common::addSprite(this, "popup_" + digit + ".png", {});
     const engine::Size board = boards_[k]->getContentSize();
     titles_[k] =
-        shellkit::addSprite(boards_[k], "text_" + digit + ".png", {board.width / 2, board.height});
+        common::addSprite(boards_[k], "text_" + digit + ".png", {board.width / 2, board.height});
   }
   for (int k = 1; k <= kBoards; ++k) boards_[k]->setPosition(kBoardAt[k]);
 
-  engine::Sprite* bubble = shellkit::addSprite(boards_[4], "popup_bubble.png", {204.0f, 89.0f});
+  engine::Sprite* bubble = common::addSprite(boards_[4], "popup_bubble.png", {204.0f, 89.0f});
   bubble->runAction(
       repeatForever(sequence(delay(0.5f), fadeTo(1.2f, 0), delay(0.5f), fadeTo(0.5f, 255))));
-  engine::Sprite* sponge = shellkit::addSprite(boards_[4], "popup_sponge.png", {179.0f, 62.0f});
+  engine::Sprite* sponge = common::addSprite(boards_[4], "popup_sponge.png", {179.0f, 62.0f});
   sponge->runAction(repeatForever(
       sequence(moveTo(0.3f, {229.0f, 116.0f}), moveTo(0.5f, {179.0f, 62.0f}), delay(0.5f))));
 }
 
 void level_screen::addDecorations() {
   for (const Decoration& d : kDecorations) {
-    engine::Sprite* sprite = shellkit::addSprite(this, d.image, kOffScreen, -1);
+    engine::Sprite* sprite = common::addSprite(this, d.image, kOffScreen, -1);
     sprite->setScale(d.scale);
     sprite->setPosition(d.at);
   }
-  shellkit::addSprite(this, "mop.png", {628.281738f, 706.800415f}, -1)
+  common::addSprite(this, "mop.png", {628.281738f, 706.800415f}, -1)
       ->setAnchorPoint({0.5f, 0.9f});
-  shellkit::addSprite(boards_[5], "toy_ob_1.png", {137.0f, 131.0f});
-  shellkit::addSprite(boards_[5], "toy_ob_2.png", {114.0f, 91.0f})
+  common::addSprite(boards_[5], "toy_ob_1.png", {137.0f, 131.0f});
+  common::addSprite(boards_[5], "toy_ob_2.png", {114.0f, 91.0f})
       ->runAction(
           repeatForever(sequence(moveTo(0.5f, {114.0f, 91.0f}), moveTo(0.5f, {176.0f, 166.0f}))));
-  shellkit::addSprite(boards_[6], "popup_fork.png", {69.0f, 148.0f})
+  common::addSprite(boards_[6], "popup_fork.png", {69.0f, 148.0f})
       ->runAction(repeatForever(sequence(moveTo(1.0f, {294.0f, 148.0f}), delay(0.5f),
                                          place({69.0f, 148.0f}), delay(0.3f))));
-  shellkit::addSprite(this, "popup_boy.png", {881.577637f, 130.800186f}, -1);
+  common::addSprite(this, "popup_boy.png", {881.577637f, 130.800186f}, -1);
 }
 
 // Every test runs for every touch; none ends the handling.
 void level_screen::onTouchBegan(engine::Vec2 at) {
   openPicked(at);
-  if (shellkit::hits(buttons_.moreGames, at)) {
-    shellkit::openMoreApps(kBring);
+  if (common::hits(buttons_.moreGames, at)) {
+    shell::openMoreApps(kBring);
   }
-  if (shellkit::hits(buttons_.back, at)) {
-    shellkit::click(kBring);
-    shellkit::goToWorldMap();
+  if (common::hits(buttons_.back, at)) {
+    common::playOnce(kBring);
+    shell::goToWorldMap();
   }
-  if (shellkit::hits(video_, at)) {
-    shellkit::openSponsorVideo();
+  if (common::hits(video_, at)) {
+    shell::openSponsorVideo();
   }
 }
 
 void level_screen::openPicked(engine::Vec2 at) {
   for (int k = 1; k <= kBoards; ++k) {
     engine::Sprite* board = boards_[k];
-    if (!shellkit::hits(board, at) || board->getOpacity() != kReady || !board->isVisible())
+    if (!common::hits(board, at) || board->getOpacity() != kReady || !board->isVisible())
       continue;
-    shellkit::click(kBring);
+    common::playOnce(kBring);
     Which_Level_Tollivan = k;
     board->setOpacity(kChosen);
     if (!routes::isRouted(kWorld, k)) return;  // boards 3 and 7 open nothing
-    shellkit::openWithAds(kWorld, k);
+    shell::openWithAds(kWorld, k);
     return;
   }
 }

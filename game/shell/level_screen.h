@@ -2,7 +2,8 @@
 // The Tollivan world's level screen: seven boards, four of them on screen (1, 4, 5, 6) with small
 // animated decorations; a tap opens the board's activity at once.
 #include "engine/node.h"
-#include "shell/ShellKit.h"
+#include "common/Kit.h"
+#include "shell/Navigation.h"
 
 namespace engine {
 class Sprite;
@@ -25,6 +26,6 @@ class level_screen : public engine::Layer {
 
   engine::Sprite* boards_[kBoards + 1] = {};  // opacity 253 once chosen
   engine::Sprite* titles_[kBoards + 1] = {};
-  shellkit::LevelButtons buttons_;
+  shell::LevelButtons buttons_;
   engine::Sprite* video_ = nullptr;
 };

@@ -8,7 +8,8 @@
 #include "engine/label.h"
 #include "engine/sprite.h"
 #include "shell/ActivityRoutes.h"
-#include "shell/ShellKit.h"
+#include "common/Kit.h"
+#include "shell/Navigation.h"
 
 namespace {
 
@@ -38,7 +39,7 @@ engine::ActionPtr rocking() {
 }  // namespace
 
 engine::Scene* level_screen_wisperlane::createScene() {
-  return shellkit::sceneWith<level_screen_wisperlane>();
+  return common::makeScene<level_screen_wisperlane>();
 }
 
 level_screen_wisperlane::~level_screen_wisperlane() {
@@ -57,20 +58,20 @@ bool level_screen_wisperlane::init() {
   MoneyStoryVar = 0;
   icon_ad_pos_type = 0;
 
-  background_ = shellkit::addSprite(this, "Level_New_Bg.png", {512.0f, 384.0f});
-  shellkit::addSprite(this, "Level_character.png", {498.0f, 297.0f});
+  background_ = common::addSprite(this, "Level_New_Bg.png", {512.0f, 384.0f});
+  common::addSprite(this, "Level_character.png", {498.0f, 297.0f});
   addRooms();
 
-  buttons_ = shellkit::addLevelButtons(this, {868.112793f, 700.0f}, {968.112793f, 700.0f}, 0, 0.9f);
-  video_ = shellkit::addVideoButton(this, {533.0f, 89.0f});
+  buttons_ = shell::addLevelButtons(this, {868.112793f, 700.0f}, {968.112793f, 700.0f}, 0, 0.9f);
+  video_ = shell::addVideoButton(this, {533.0f, 89.0f});
 
-  shellkit::listenTouches(this, true, [this](engine::Vec2 at) { onTouchBegan(at); });
-  shellkit::backKeyToWorldMap(this);
+  common::listenTouches(this, true, [this](engine::Vec2 at) { onTouchBegan(at); });
+  shell::backKeyToWorldMap(this);
   return true;
 }
 
 void level_screen_wisperlane::addCoinPanel() {
-  engine::Sprite* panel = shellkit::addSprite(this, "XV_coin_panel.png", {120.0f, 734.4f}, 2000);
+  engine::Sprite* panel = common::addSprite(this, "XV_coin_panel.png", {120.0f, 734.4f}, 2000);
   engine::Label* coins = engine::Label::createWithTTF("10000", "SV_Font.ttf", 35);
   coins->setTextColor(engine::Color4B{152, 50, 28, 255});
   coins->setPosition(102.0f, 29.0f);
@@ -82,7 +83,7 @@ void level_screen_wisperlane::addCoinPanel() {
 void level_screen_wisperlane::addRooms() {
   for (int k = 1; k <= kRooms; ++k) {
     rooms_[k] =
-        shellkit::addSprite(this, "level_screen_view" + std::to_string(k) + ".png", kRoomTopAt[k]);
+        common::addSprite(this, "level_screen_view" + std::to_string(k) + ".png", kRoomTopAt[k]);
     rooms_[k]->setAnchorPoint({0.5f, 1.0f});
   }
   for (int k = 1; k <= kRooms; ++k) {
@@ -92,17 +93,17 @@ void level_screen_wisperlane::addRooms() {
 }
 
 void level_screen_wisperlane::onTouchBegan(engine::Vec2 at) {
-  if (shellkit::hits(video_, at)) {
-    shellkit::openSponsorVideo();
+  if (common::hits(video_, at)) {
+    shell::openSponsorVideo();
     return;
   }
-  if (shellkit::hits(buttons_.back, at)) {  // the handling goes on
-    shellkit::click(kTouch);
+  if (common::hits(buttons_.back, at)) {  // the handling goes on
+    common::playOnce(kTouch);
     Velmora::removeVelmoraRewardListener();
-    shellkit::goToWorldMap();
+    shell::goToWorldMap();
   }
-  if (shellkit::hits(buttons_.moreGames, at)) {
-    shellkit::click(kTouch);
+  if (common::hits(buttons_.moreGames, at)) {
+    common::playOnce(kTouch);
     Velmora::removeVelmoraRewardListener();
     Velmora::showMoreApps();
   }
@@ -112,12 +113,12 @@ void level_screen_wisperlane::onTouchBegan(engine::Vec2 at) {
 void level_screen_wisperlane::openPicked(engine::Vec2 at) {
   if (background_->getNumberOfRunningActions() > 0) return;
   for (int n = 1; n <= kRooms; ++n) {
-    if (!shellkit::hits(rooms_[n], at)) continue;
+    if (!common::hits(rooms_[n], at)) continue;
     if (!routes::isRouted(kWorld, n)) return;
     background_->runAction(delay(kTapGuard));
-    shellkit::click(kTouch);
+    common::playOnce(kTouch);
     Which_Level_Wisperlane = n;
-    shellkit::openWithAds(kWorld, n, n != 1);  // the kitchen opens without a top banner
+    shell::openWithAds(kWorld, n, n != 1);  // the kitchen opens without a top banner
     return;
   }
 }

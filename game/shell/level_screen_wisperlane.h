@@ -2,7 +2,8 @@
 // The Wisperlane world's level screen: the coin total and seven rocking room pictures; a tap opens
 // the room with a one-second cross-fade.
 #include "engine/node.h"
-#include "shell/ShellKit.h"
+#include "common/Kit.h"
+#include "shell/Navigation.h"
 
 namespace engine {
 class Label;
@@ -27,7 +28,7 @@ class level_screen_wisperlane : public engine::Layer {
 
   engine::Sprite* background_ = nullptr;  // its running delay is the tap guard
   engine::Sprite* rooms_[kRooms + 1] = {};
-  shellkit::LevelButtons buttons_;
+  shell::LevelButtons buttons_;
   engine::Sprite* video_ = nullptr;
   engine::Label* coins_ = nullptr;
 };

@@ -29,16 +29,18 @@ class PlatformRandom {
     }
     front_ = 3;
     rear_ = 0;
-    for (int i = 0; i < 310; ++i) next();
+    for (int i = 0; i < 310; ++i) nextWord();
   }
 
-  int next() {
+  // The next 32-bit word of the feedback register; rand() keeps its top 31 bits.
+  uint32_t nextWord() {
     uint32_t sum = uint32_t(r_[front_]) + uint32_t(r_[rear_]);
     r_[front_] = int32_t(sum);
     front_ = (front_ + 1) % 31;
     rear_ = (rear_ + 1) % 31;
-    return int(sum >> 1);
+    return sum;
   }
+  int next() { return int(nextWord() >> 1); }
 
  private:
   int32_t r_[31] = {};
@@ -79,6 +81,11 @@ float rand_minus1_1() { return random(-1.0f, 1.0f); }
 void seedPlatformRandom(uint32_t seed) { platformSource().seed(seed); }
 
 int platformRand() { return platformSource().next(); }
+
+uint32_t platformRandom32() {
+  const uint32_t word = platformSource().nextWord();
+  return (word >> 1) | (word << 31);  // rotated: the low 31 bits are rand()'s value
+}
 
 void resetRandom() {
   twister().seed(std::mt19937::default_seed);

@@ -58,4 +58,20 @@ TEST_F(RandomTest, PlatformSourceGivesTheCLibrarySequence) {
   EXPECT_EQ(engine::platformRand(), 1804289383);  // the C library's unseeded first value
 }
 
+// The 32-bit draws: every bit varies (rand() never sets bit 31), the low 31 bits are the rand()
+// value of the same draw, so `& 7` picks what it always picked, while `% 7`, `% 11` see 32 bits.
+TEST_F(RandomTest, Platform32BitSourceCoversAllBitsAndKeepsRandsLowBits) {
+  engine::seedPlatformRandom(7);
+  srand(7);
+  uint32_t ored = 0, anded = ~0u;
+  for (int i = 0; i < 200; ++i) {
+    const uint32_t r = engine::platformRandom32();
+    ASSERT_EQ(int(r & 0x7fffffffu), rand()) << i;
+    ored |= r;
+    anded &= r;
+  }
+  EXPECT_EQ(ored, ~0u);
+  EXPECT_EQ(anded, 0u);
+}
+
 }  // namespace

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "app/BannerSqueeze.h"
 #include "app/GameApplication.h"
 #include "app/globals.h"
 #include "engine/application.h"
@@ -141,7 +142,7 @@ TEST_F(Squeeze, SqueezesOnceWhenTheBannerFirstShowsAndKeepsThatScale) {
                         {"50", 1.0f - 90.0f / 1080.0f}};
   for (const Call& c : calls) {
     host.bannerHeight(c.banner);
-    GameApplication::GetBannerHeight(layer);
+    GetBannerHeight(layer);
     EXPECT_FLOAT_EQ(layer->getScaleY(), c.scaleAfter) << "banner " << c.banner;
     EXPECT_EQ(layer->getAnchorPoint(), engine::Vec2(0.5f, 0.0f));
   }
@@ -152,7 +153,7 @@ TEST_F(Squeeze, LeavesALayerAloneWhoseScaleWasNotExactlyOne) {
   layer->setScaleY(0.999f);
   layer->setAnchorPoint({0.25f, 0.75f});
   host.bannerHeight("90");
-  GameApplication::GetBannerHeight(layer);
+  GetBannerHeight(layer);
   EXPECT_FLOAT_EQ(layer->getScaleY(), 0.999f);
   EXPECT_EQ(layer->getAnchorPoint(), engine::Vec2(0.25f, 0.75f));
 }
@@ -160,13 +161,13 @@ TEST_F(Squeeze, LeavesALayerAloneWhoseScaleWasNotExactlyOne) {
 TEST_F(Squeeze, IgnoresABannerHeightThatCannotFitTheScreen) {
   for (const char* banner : {"1080", "5000", "-5"}) {
     host.bannerHeight(banner);
-    GameApplication::GetBannerHeight(layer);
+    GetBannerHeight(layer);
     EXPECT_FLOAT_EQ(layer->getScaleY(), 1.0f) << "banner " << banner;
   }
   EXPECT_GE(driver.count("log", "\"banner squeeze"), 3u);
   Device_Resosultion_Height = 0.0f;  // no launch recorded a screen
   host.bannerHeight("90");
-  GameApplication::GetBannerHeight(layer);
+  GetBannerHeight(layer);
   EXPECT_FLOAT_EQ(layer->getScaleY(), 1.0f);
 }
 

@@ -6,7 +6,10 @@
 #include <vector>
 
 #include "common/HintHand.h"
-#include "common/Mechanics.h"
+#include "common/DragGroup.h"
+#include "common/HeldTool.h"
+#include "common/Kit.h"
+#include "common/RubStage.h"
 #include "common/StageBars.h"
 #include "engine/engine.h"
 #include "engine/testing.h"
@@ -75,14 +78,22 @@ TEST_F(CommonTest, RubLowersEveryMetPatchDownToTheFloor) {
   engine::Node* near = box({110, 100}, 40);
   engine::Node* alsoNear = box({90, 105}, 40);
   engine::Node* far = box({400, 400}, 40);
-  engine::Node* patches[] = {near, alsoNear, far};
   alsoNear->setOpacity(11);
-  EXPECT_EQ(common::rubPatches(head, patches, 10, 1, bars.bar(1), 2.0), 2);
+  common::HeldTool tool;
+  tool.bind({}, head);
+  common::RubStage stage;
+  stage.bind({.kind = common::RubKind::Fade, .bar = 1, .share = 2.0, .floor = 10, .stepDown = 1},
+             {near, alsoNear, far}, bars.bar(1), &tool);
+  EXPECT_EQ(stage.rub(), 2);
   EXPECT_EQ(near->getOpacity(), 254);
   EXPECT_EQ(alsoNear->getOpacity(), 10);
   EXPECT_EQ(far->getOpacity(), 255);
   EXPECT_FLOAT_EQ(bars.bar(1)->getPercentage(), 4.0f);
-  EXPECT_EQ(common::rubPatches(head, patches, 10, 1, bars.bar(1), 2.0), 1);  // 10 is the floor
+  EXPECT_EQ(stage.rub(), 1);  // 10 is the floor
+  EXPECT_EQ(stage.takeWiped(), (std::vector<size_t>{1}));
+  EXPECT_EQ(alsoNear->getOpacity(), 11);  // parked just above the floor, so it goes once
+  EXPECT_EQ(alsoNear->getPosition(), common::RubStage::kParked);
+  EXPECT_TRUE(stage.takeWiped().empty());
 }
 
 TEST_F(CommonTest, OverlappingItemsAreTakenTogetherAndPlacedOnTheirOwn) {

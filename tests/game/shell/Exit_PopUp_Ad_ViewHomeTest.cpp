@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "app/BannerSqueeze.h"
 #include "app/GameApplication.h"
 #include "app/globals.h"
 #include "engine/audio.h"
@@ -153,7 +154,7 @@ TEST_F(GoHome, MoreOpensTheMoreAppsPageAndStaysOpen) {
 
 TEST_F(GoHome, ASqueezedSceneStillTakesTouchesAtItsButtons) {
   host.bannerHeight("270");  // a quarter of the screen: the layer shrinks to 0.75
-  GameApplication::GetBannerHeight(activity);
+  GetBannerHeight(activity);
   ASSERT_FLOAT_EQ(activity->getScaleY(), 0.75f);
   openPopUp();
   driver.tap({900.0f, 450.0f});  // where Yes (600 on the layer) now shows, not No
@@ -162,4 +163,19 @@ TEST_F(GoHome, ASqueezedSceneStillTakesTouchesAtItsButtons) {
   EXPECT_EQ(driver.sceneClass(), "Level_Screen_Five");
 }
 
+// Some scenes open the pop-up without pausing the director and later replace themselves: the
+// pop-up leaves with its scene, and the next scene's home button must still open one.
+TEST_F(GoHome, APopUpReplacedWithItsSceneLetsTheNextOneOpen) {
+  ASSERT_NE(openGoHomePopUp(activity, 100, false), nullptr);
+  ASSERT_EQ(open_check, 1);
+  engine::Scene* next = engine::Scene::create();
+  engine::Layer* nextLayer = engine::Layer::create();
+  next->addChild(nextLayer);
+  engine::Director::instance().replaceScene(next);
+  driver.frames(1);
+  EXPECT_EQ(open_check, 0);
+  EXPECT_NE(openGoHomePopUp(nextLayer, 100, false), nullptr);
+}
+
 }  // namespace
+

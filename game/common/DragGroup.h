@@ -1,6 +1,6 @@
 #pragma once
-// The small mechanisms the activities share: hit sprites, pulses, tool return, looping rub sounds,
-// rub-to-fade and drag-to-place.
+// Drag-to-place for a group of items: picked by a touch, carried by the finger, placed when an
+// item's box meets its target, sent home when let go.
 #include <functional>
 #include <span>
 #include <vector>
@@ -8,47 +8,6 @@
 #include "engine/engine.h"
 
 namespace common {
-
-constexpr const char* kToolBackSound = "general_tools_back_to_place123k.mp3";
-constexpr const char* kClickSound = "button_touch123k.mp3";
-constexpr const char* kWoodClickSound = "button_touch_Woodk.mp3";
-constexpr const char* kToolComeSound = "tool_aayuk.mp3";
-
-// A hidden sprite kept only for its bounding box ("Gen_efaultk.png" in the School).
-engine::Sprite* addHitSprite(engine::Node* parent, engine::Vec2 at, float scaleX, float scaleY,
-                             int z, float rotation = 0.0f, const char* image = "Gen_efaultk.png");
-
-// A sprite from an image at a point and z on a parent (scale 1, visible).
-engine::Sprite* addSprite(engine::Node* parent, const char* image, engine::Vec2 at, int z = 0);
-
-// Runs forever: scale to `up` in 0.5 s, scale to `back` in 0.5 s.
-void pulseForever(engine::Node* node, float up = 1.1f, float back = 1.0f);
-
-bool hits(const engine::Node* node, engine::Vec2 point);      // box contains the point
-bool meets(const engine::Node* a, const engine::Node* b);     // boxes intersect (edges count)
-
-// Tool return: the release sound once, and a move to home in `seconds`.
-void returnTool(engine::Node* tool, engine::Vec2 home, float seconds = 0.5f);
-
-// A tool's looping sound. start() plays it looped at volume 1 (paused at once when asked);
-// resume() wakes it; stop() ends it. The next start() makes a new id.
-class LoopSound {
- public:
-  void start(const char* file, bool paused);
-  void resume() const;
-  void pause() const;
-  void stop();
-  int id() const { return id_; }
-
- private:
-  int id_ = 0;
-};
-
-// Rub-to-fade: for each patch in order whose box meets the head's and whose opacity is above
-// `floor`, the opacity drops by `stepDown` and the bar gains inc (see StageBars::add). Returns how
-// many patches were rubbed (the caller resumes its rub sound when any was).
-int rubPatches(const engine::Node* head, std::span<engine::Node* const> patches, int floor,
-               int stepDown, engine::ProgressTimer* bar, double inc);
 
 // Drag-to-place for a group of items with states 0 waiting, 1 held, 2 placed, 3 closed.
 // Several waiting items under one touch are all taken and follow the finger together.

@@ -1,67 +1,8 @@
-#include "common/Mechanics.h"
+#include "common/DragGroup.h"
 
-#include "common/StageBars.h"
+#include "common/Kit.h"
 
 namespace common {
-
-using namespace engine::actions;
-
-engine::Sprite* addHitSprite(engine::Node* parent, engine::Vec2 at, float scaleX, float scaleY,
-                             int z, float rotation, const char* image) {
-  auto* hit = engine::Sprite::create(image);
-  if (!hit) return nullptr;
-  hit->setPosition(at);
-  hit->setScale(scaleX, scaleY);
-  hit->setRotation(rotation);
-  hit->setVisible(false);
-  parent->addChild(hit, z);
-  return hit;
-}
-
-engine::Sprite* addSprite(engine::Node* parent, const char* image, engine::Vec2 at, int z) {
-  auto* sprite = engine::Sprite::create(image);
-  if (!sprite) return nullptr;
-  sprite->setPosition(at);
-  parent->addChild(sprite, z);
-  return sprite;
-}
-
-void pulseForever(engine::Node* node, float up, float back) {
-  if (node) node->runAction(repeatForever(sequence(scaleTo(0.5f, up), scaleTo(0.5f, back))));
-}
-
-bool hits(const engine::Node* node, engine::Vec2 point) {
-  return node && node->getBoundingBox().containsPoint(point);
-}
-
-bool meets(const engine::Node* a, const engine::Node* b) {
-  return a && b && a->getBoundingBox().intersectsRect(b->getBoundingBox());
-}
-
-void returnTool(engine::Node* tool, engine::Vec2 home, float seconds) {
-  engine::AudioEngine::play2d(kToolBackSound, false, 1.0f);
-  if (tool) tool->runAction(moveTo(seconds, home));
-}
-
-void LoopSound::start(const char* file, bool paused) {
-  id_ = engine::AudioEngine::play2d(file, true, 1.0f);
-  if (paused) engine::AudioEngine::pause(id_);
-}
-void LoopSound::resume() const { engine::AudioEngine::resume(id_); }
-void LoopSound::pause() const { engine::AudioEngine::pause(id_); }
-void LoopSound::stop() { engine::AudioEngine::stop(id_); }
-
-int rubPatches(const engine::Node* head, std::span<engine::Node* const> patches, int floor,
-               int stepDown, engine::ProgressTimer* bar, double inc) {
-  int rubbed = 0;
-  for (engine::Node* patch : patches) {
-    if (!meets(head, patch) || patch->getOpacity() <= floor) continue;
-    patch->setOpacity(static_cast<uint8_t>(patch->getOpacity() - stepDown));
-    StageBars::add(bar, inc);
-    ++rubbed;
-  }
-  return rubbed;
-}
 
 int DragGroup::pickAt(engine::Vec2 point, const std::function<void(size_t)>& onPick) {
   int taken = 0;

@@ -1,0 +1,73 @@
+#include "common/HeldTool.h"
+
+namespace common {
+
+using namespace engine::actions;
+
+void returnTool(engine::Node* tool, engine::Vec2 home, float seconds) {
+  playOnce(kToolBackSound);
+  if (tool) tool->runAction(moveTo(seconds, home));
+}
+
+void HeldTool::bind(const ToolRow& row, engine::Node* tool, engine::Node* thumb,
+                    engine::Node* head) {
+  row_ = row;
+  tool_ = tool;
+  thumb_ = thumb;
+  head_ = head;
+}
+
+void HeldTool::arrivesAt(std::vector<engine::Node*> targets, std::function<void(int)> arrive) {
+  targets_ = std::move(targets);
+  arrive_ = std::move(arrive);
+}
+
+int HeldTool::stageWaiting(int step) const {
+  for (int k = 0; k < row_.count; ++k)
+    if (step == row_.waits + k * row_.stride) return k;
+  return -1;
+}
+
+int HeldTool::stageHeld(int step) const { return stageWaiting(step - 1); }
+
+bool HeldTool::pick(int& step, engine::Vec2 point) {
+  if (!tool_ || stageWaiting(step) < 0 || !hits(thumb_ ? thumb_ : tool_, point)) return false;
+  step += 1;
+  if (thumb_) {
+    thumb_->setVisible(false);
+    tool_->setVisible(true);
+  }
+  if (onPick_) onPick_();
+  if (row_.loop) loop_.start(row_.loop, row_.loopStartsPaused);
+  return true;
+}
+
+void HeldTool::carry(int step, engine::Vec2 point) {
+  const int stage = stageHeld(step);
+  if (!tool_ || stage < 0) return;
+  tool_->setPosition(point);
+  if (head_) head_->setPosition(point + row_.headOffset);
+  if (!arrive_ || targets_.empty()) return;
+  engine::Node* target = targets_[targets_.size() == 1 ? 0 : size_t(stage)];
+  if (meets(tool_, target)) arrive_(stage);
+}
+
+void HeldTool::release(int& step) {
+  if (!tool_ || stageHeld(step) < 0) return;
+  step -= 1;
+  if (row_.releaseStopsAll) {
+    tool_->stopAllActions();
+    engine::AudioEngine::stopAll();
+  }
+  playOnce(kToolBackSound);
+  if (row_.back == ToolReturn::FlyAndHide) {
+    tool_->runAction(sequence(moveTo(row_.backSeconds, row_.home), hide()));
+    if (thumb_) thumb_->runAction(sequence(delay(row_.backSeconds), show()));
+  } else {
+    tool_->runAction(moveTo(row_.backSeconds, row_.home));
+  }
+  if (row_.loop) loop_.stop();
+  if (onRelease_) onRelease_();
+}
+
+}  // namespace common

@@ -1,0 +1,80 @@
+#pragma once
+// A held tool: it waits at its step, is picked by a touch on it (or on its thumb), follows the
+// finger (with the hit sprite that does its work at an offset), may arrive at a target, which hands
+// over to the scene's next step, and otherwise flies home on release with the tool-back sound.
+//
+// A tool waits at step `waits` and is held at `waits + 1`. A tool that serves a family of stages
+// (the same bottle for five plates) waits at waits, waits + stride, ... (count of them); `stage()`
+// says which one the current step is.
+#include <functional>
+#include <vector>
+
+#include "common/Kit.h"
+#include "engine/engine.h"
+
+namespace common {
+
+constexpr const char* kToolBackSound = "general_tools_back_to_place123k.mp3";
+
+// Tool return: the release sound once, and a move to home in `seconds`.
+void returnTool(engine::Node* tool, engine::Vec2 home, float seconds = 0.5f);
+
+enum class ToolReturn {
+  Fly,         // the release sound, a move home
+  FlyAndHide,  // the same, then hidden; the thumb shows again when it lands
+};
+
+struct ToolRow {
+  int waits = 0;          // the step it waits at; it is held at waits + 1
+  int stride = 0;         // a family of stages: it waits again at waits + stride, ...
+  int count = 1;          //   ... count times in all
+  engine::Vec2 home{};    // where a release sends it
+  ToolReturn back = ToolReturn::Fly;
+  float backSeconds = 0.5f;
+  bool releaseStopsAll = false;  // a release stops its actions and every sound first (the rubs
+                                 // whose sound started at the first contact)
+  const char* loop = nullptr;    // its rub loop: started at the pick, stopped at a release
+  bool loopStartsPaused = true;  //   paused until the first rub
+  engine::Vec2 headOffset{};     // where the working hit sprite stands from the finger
+};
+
+class HeldTool {
+ public:
+  // The tool's nodes: the picture that follows the finger, the thumb that waits in its place
+  // until the pick (none: the tool itself waits), the hit sprite that works (none: the tool).
+  void bind(const ToolRow& row, engine::Node* tool, engine::Node* thumb = nullptr,
+            engine::Node* head = nullptr);
+  // Arriving: when the tool's box meets the target of its stage (targets[stage], or the only
+  // one), `arrive` runs with the stage. Without targets the tool only follows.
+  void arrivesAt(std::vector<engine::Node*> targets, std::function<void(int stage)> arrive);
+  // Scene extras at the pick and at the release (after the tool's own work).
+  void onPick(std::function<void()> fn) { onPick_ = std::move(fn); }
+  void onRelease(std::function<void()> fn) { onRelease_ = std::move(fn); }
+
+  // Its stage for a step it waits at (waiting) or is held at (held); -1 for any other step.
+  int stageWaiting(int step) const;
+  int stageHeld(int step) const;
+
+  // The three phases. pick() and release() take the step number and move it on; pick() returns
+  // whether it took the tool (the caller plays the click and hides the hint).
+  bool pick(int& step, engine::Vec2 point);
+  void carry(int step, engine::Vec2 point);
+  void release(int& step);
+
+  engine::Node* node() const { return tool_; }
+  engine::Node* head() const { return head_ ? head_ : tool_; }
+  const ToolRow& row() const { return row_; }
+  LoopSound& loop() { return loop_; }
+
+ private:
+  ToolRow row_;
+  engine::Node* tool_ = nullptr;
+  engine::Node* thumb_ = nullptr;
+  engine::Node* head_ = nullptr;
+  std::vector<engine::Node*> targets_;
+  std::function<void(int)> arrive_;
+  std::function<void()> onPick_, onRelease_;
+  LoopSound loop_;
+};
+
+}  // namespace common

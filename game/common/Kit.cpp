@@ -1,0 +1,142 @@
+#include "common/Kit.h"
+
+namespace common {
+
+using namespace engine::actions;
+
+engine::Sprite* addSprite(engine::Node* parent, const std::string& image, engine::Vec2 at, int z,
+                          float scale) {
+  engine::Sprite* sprite = engine::Sprite::create(image);
+  if (!sprite) return nullptr;
+  sprite->setPosition(at);
+  if (scale != 1.0f) sprite->setScale(scale);
+  parent->addChild(sprite, z);
+  return sprite;
+}
+
+engine::Sprite* addSprite(engine::Node* parent, const std::string& image, engine::Vec2 at, int z,
+                          engine::Vec2 anchor, bool visible) {
+  engine::Sprite* sprite = addSprite(parent, image, at, z);
+  if (!sprite) return nullptr;
+  sprite->setAnchorPoint(anchor);
+  sprite->setVisible(visible);
+  return sprite;
+}
+
+engine::Sprite* addHitSprite(engine::Node* parent, engine::Vec2 at, float scaleX, float scaleY,
+                             int z, float rotation, const char* image) {
+  auto* hit = engine::Sprite::create(image);
+  if (!hit) return nullptr;
+  hit->setPosition(at);
+  hit->setScale(scaleX, scaleY);
+  hit->setRotation(rotation);
+  hit->setVisible(false);
+  parent->addChild(hit, z);
+  return hit;
+}
+
+bool hits(const engine::Node* node, engine::Vec2 point) {
+  return node && node->getBoundingBox().containsPoint(point);
+}
+
+bool meets(const engine::Node* a, const engine::Node* b) {
+  return a && b && a->getBoundingBox().intersectsRect(b->getBoundingBox());
+}
+
+engine::ActionPtr pulse(float to, float back) {
+  return repeatForever(sequence(scaleTo(0.5f, to), scaleTo(0.5f, back)));
+}
+
+void pulseForever(engine::Node* node, float up, float back) {
+  if (node) node->runAction(pulse(up, back));
+}
+
+engine::ActionPtr squash() {
+  return sequence(scaleTo(0.1f, 0.8f, 1.0f), scaleTo(0.1f, 1.0f, 0.8f), scaleTo(0.1f, 1.0f, 1.0f),
+                  scaleTo(0.1f, 1.1f, 0.9f), scaleTo(0.1f, 0.9f, 1.0f), scaleTo(0.1f, 1.0f, 1.0f));
+}
+
+void playOnce(const std::string& file) { engine::AudioEngine::play2d(file, false, 1.0f); }
+
+void playOnce(std::initializer_list<const char*> files) {
+  for (const char* f : files) playOnce(f);
+}
+
+void LoopSound::start(const char* file, bool paused) {
+  if (live_) stop();
+  id_ = engine::AudioEngine::play2d(file, true, 1.0f);
+  live_ = true;
+  if (paused) engine::AudioEngine::pause(id_);
+}
+void LoopSound::resume() const { engine::AudioEngine::resume(id_); }
+void LoopSound::pause() const { engine::AudioEngine::pause(id_); }
+void LoopSound::stop() {
+  engine::AudioEngine::stop(id_);
+  live_ = false;
+}
+
+engine::ParticleSystem* spawnParticle(engine::Node* parent, const std::string& plist,
+                                      engine::Vec2 at, float scale, int z) {
+  auto* particle = engine::ParticleSystem::create(plist);
+  if (!particle) {
+    engine::log("particle list could not be read: %s", plist.c_str());
+    return nullptr;
+  }
+  particle->setPosition(at);
+  particle->setScale(scale);
+  particle->setVisible(true);
+  parent->addChild(particle, z);
+  return particle;
+}
+
+engine::ParticleSystem* addStoppedParticle(engine::Node* parent, const std::string& plist, int z) {
+  engine::ParticleSystem* particle = engine::ParticleSystem::create(plist);
+  if (particle == nullptr) return nullptr;
+  particle->setPosition(2000.0f, 2000.0f);
+  parent->addChild(particle, z);
+  particle->stopSystem();
+  return particle;
+}
+
+void burstAt(engine::ParticleSystem* particle, engine::Vec2 at) {
+  if (particle == nullptr) return;
+  particle->resetSystem();
+  particle->setPosition(at);
+}
+
+void listenTouches(engine::Node* layer, bool swallow, std::function<void(engine::Vec2)> began) {
+  engine::TouchListener* listener = engine::TouchListener::create();
+  listener->setSwallowTouches(swallow);
+  listener->onTouchBegan = [layer, began = std::move(began)](engine::Touch* touch, engine::Event*) {
+    began(layer->convertTouchToNodeSpace(touch));
+    return true;
+  };
+  listener->onTouchMoved = [](engine::Touch*, engine::Event*) {};
+  listener->onTouchEnded = [](engine::Touch*, engine::Event*) {};
+  engine::Director::instance().getEventDispatcher().addEventListenerWithSceneGraphPriority(listener,
+                                                                                           layer);
+}
+
+void listenKeyRelease(engine::Node* layer, std::function<void()> released) {
+  engine::KeyListener* listener = engine::KeyListener::create();
+  listener->onKeyReleased = [released = std::move(released)](engine::KeyCode, engine::Event*) {
+    released();
+  };
+  engine::Director::instance().getEventDispatcher().addEventListenerWithSceneGraphPriority(listener,
+                                                                                           layer);
+}
+
+engine::ProgressTimer* addFillBar(engine::Node* parent, const char* image, engine::Vec2 midpoint,
+                                  engine::Vec2 at) {
+  engine::ProgressTimer* bar = engine::ProgressTimer::create(engine::Sprite::create(image));
+  if (!bar) return nullptr;
+  bar->setType(engine::ProgressTimer::Type::BAR);
+  bar->setMidpoint(midpoint);
+  bar->setBarChangeRate({1.0f, 0.0f});
+  bar->setPercentage(0.0f);
+  bar->setPosition(at);
+  parent->addChild(bar, 0);
+  return bar;
+}
+
+}  // namespace common

@@ -1,0 +1,62 @@
+#pragma once
+// A rub stage: the held tool's working hit sprite moves over a group of patches, and each patch it
+// meets gives way a little while the stage's bar fills:
+//   Fade:   a patch above the floor loses stepDown opacity (rub-to-fade); the tool's rub loop
+//           wakes on every move that rubbed one;
+//   Grow:   a patch at scale 0 grows to 1 (foam and bubbles); the contact loop starts at a hold's
+//           first contact, and the endless empty action on the tool marks it started;
+//   Shrink: a patch at scale 1 goes back to 0 (a rinse).
+// The full-bar latch: once the bar reaches fullAt it is set back to latchTo and the stage ends
+// (the bars clamp at 100, so "reaches 100" is "is exactly 100").
+#include <vector>
+
+#include "common/HeldTool.h"
+#include "engine/engine.h"
+
+namespace common {
+
+enum class RubKind { Fade, Grow, Shrink };
+
+struct RubRow {
+  RubKind kind = RubKind::Fade;
+  int bar = 0;         // the stage bar it fills
+  double share = 0.0;  // added to the bar for each patch rubbed
+  int floor = 10;      // Fade: a patch at or below this opacity is wiped and no longer rubs
+  int stepDown = 1;    // Fade: opacity lost per rub
+  float fullAt = 100.0f;
+  float latchTo = 99.0f;
+  const char* contactLoop = nullptr;  // Grow: the sound a hold's first contact starts
+};
+
+class RubStage {
+ public:
+  void bind(const RubRow& row, std::vector<engine::Node*> patches, engine::ProgressTimer* bar,
+            HeldTool* tool);
+
+  // One move of the tool over the patches; returns how many it rubbed.
+  int rub();
+  // Whether the bar has reached fullAt; if so it is set back to latchTo (true once per filling).
+  bool latchFull();
+  // The Fade patches wiped down to the floor since the last call, each parked off screen at
+  // opacity floor + 1 (so it goes once); the caller sparkles them at their homes.
+  std::vector<size_t> takeWiped();
+
+  const std::vector<engine::Node*>& patches() const { return patches_; }
+  engine::Vec2 home(size_t patch) const { return homes_[patch]; }
+  engine::ProgressTimer* bar() const { return bar_; }
+  const RubRow& row() const { return row_; }
+
+  static constexpr engine::Vec2 kParked{2000.0f, 2000.0f};
+
+ private:
+  bool rubs(engine::Node* patch) const;
+  void giveWay(engine::Node* patch) const;
+
+  RubRow row_;
+  std::vector<engine::Node*> patches_;
+  std::vector<engine::Vec2> homes_;
+  engine::ProgressTimer* bar_ = nullptr;
+  HeldTool* tool_ = nullptr;
+};
+
+}  // namespace common

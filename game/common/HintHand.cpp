@@ -1,47 +1,86 @@
 #include "common/HintHand.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace common {
 
 using namespace engine::actions;
 
-void HintHand::build(engine::Node* layer, engine::Vec2 at, int z, const char* image) {
-  hand_ = engine::Sprite::create(image);
+namespace {
+// Appends a wait, leaving zero waits out so that the plain rows stay the plain sequences.
+void waitFor(std::vector<engine::ActionPtr>& steps, float seconds) {
+  if (seconds > 0.0f) steps.push_back(delay(seconds));
+}
+}  // namespace
+
+void HintHand::build(engine::Node* layer, const HintStyle& style) {
+  hand_ = engine::Sprite::create(style.image);
   if (!hand_) return;
-  hand_->setPosition(at);
-  hand_->setRotation(90.0f);
-  hand_->setVisible(false);
-  layer->addChild(hand_, z);
+  hand_->setPosition(style.at);
+  hand_->setRotation(style.rotation);
+  hand_->setFlippedY(style.flippedY);
+  hand_->setVisible(style.visible);
+  layer->addChild(hand_, style.z);
 }
 
-bool HintHand::showFor(int step, std::span<const HintRow> rows) {
-  auto row = std::find_if(rows.begin(), rows.end(), [step](const HintRow& r) { return r.step == step; });
+bool HintHand::showFor(int key, std::span<const HintRow> rows) {
+  auto row = std::find_if(rows.begin(), rows.end(), [key](const HintRow& r) { return r.step == key; });
   if (row == rows.end()) return false;
   show(*row);
   return true;
 }
 
+engine::ActionPtr HintHand::motionOf(const HintRow& row) const {
+  const HintTiming& t = row.timing;
+  std::vector<engine::ActionPtr> steps;
+  switch (row.kind) {
+    case HintKind::Drag:
+      steps.push_back(engine::actions::show());
+      waitFor(steps, t.lead);
+      steps.push_back(moveTo(t.move, row.to));
+      waitFor(steps, t.pause);
+      if (t.hidesOnBack) steps.push_back(engine::actions::hide());
+      steps.push_back(moveTo(t.back, row.from));
+      waitFor(steps, t.tail);
+      break;
+    case HintKind::Tap:
+      return sequence(engine::actions::show(), delay(0.5f), engine::actions::hide(), delay(0.5f));
+    case HintKind::PressAndSlide: {
+      auto press = [] { return sequence(scaleTo(0.5f, 0.8f), scaleTo(0.5f, 1.0f)); };
+      return sequence(engine::actions::show(), press(), moveTo(0.5f, row.to), press(),
+                      moveTo(0.5f, row.from));
+    }
+    case HintKind::Bob:
+      return sequence(moveTo(t.move, row.to), moveTo(t.back, row.from));
+    case HintKind::Hop:
+      return jumpTo(t.move, row.from, row.amount, 1);
+    case HintKind::Pulse:
+      return sequence(scaleTo(t.move, row.amount), scaleTo(t.back, 1.0f));
+    case HintKind::Path:
+      steps.push_back(engine::actions::show());
+      for (engine::Vec2 point : row.path) steps.push_back(moveTo(t.move, point));
+      waitFor(steps, t.pause);
+      if (t.hidesOnBack) steps.push_back(engine::actions::hide());
+      steps.push_back(moveTo(t.back, row.from));
+      waitFor(steps, t.tail);
+      break;
+    case HintKind::Wobble:
+      return sequence(rotateTo(t.move, row.amount), rotateTo(t.back, row.rotation.value_or(0.0f)));
+  }
+  return sequence(std::move(steps));
+}
+
 void HintHand::show(const HintRow& row) {
   if (!hand_) return;
   hand_->stopAllActions();
+  if (row.rotation) hand_->setRotation(*row.rotation);
+  if (row.globalZ) hand_->setGlobalZOrder(*row.globalZ);
   hand_->setPosition(row.from);
-  switch (row.kind) {
-    case HintKind::Drag:
-      hand_->runAction(repeatForever(sequence(engine::actions::show(), moveTo(1.0f, row.to),
-                                              engine::actions::hide(), moveTo(0.5f, row.from))));
-      break;
-    case HintKind::Tap:
-      hand_->runAction(repeatForever(sequence(engine::actions::show(), delay(0.5f),
-                                              engine::actions::hide(), delay(0.5f))));
-      break;
-    case HintKind::PressAndSlide: {
-      auto press = [] { return sequence(scaleTo(0.5f, 0.8f), scaleTo(0.5f, 1.0f)); };
-      hand_->runAction(repeatForever(sequence(engine::actions::show(), press(), moveTo(0.5f, row.to),
-                                              press(), moveTo(0.5f, row.from))));
-      break;
-    }
-  }
+  const bool inPlaceShown = row.kind == HintKind::Bob || row.kind == HintKind::Hop ||
+                            row.kind == HintKind::Pulse || row.kind == HintKind::Wobble;
+  if (inPlaceShown) hand_->setVisible(true);
+  hand_->runAction(repeatForever(motionOf(row)));
 }
 
 void HintHand::hide() {

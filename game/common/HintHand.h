@@ -1,37 +1,71 @@
 #pragma once
-// The pointing hand that shows the next move. A scene keeps a table of rows keyed by step number;
-// showing a step runs its row's motion forever (a step without a row leaves the hand as it is).
-//   drag row: show, move to `to` in 1 s, hide, move back to `from` in 0.5 s
-//   tap row:  show, 0.5 s, hide, 0.5 s
-//   press-and-slide row: show, press (scale 0.8 and back, 0.5 s each), slide to `to` in 0.5 s,
-//                        press again, slide back in 0.5 s (never hidden inside the loop)
+// The pointing hand that shows the next move. A scene keeps a table of rows keyed by its step number
+// (or by a hint number of its own); showing a key runs its row's motion forever (a key without a
+// row leaves the hand as it is). The motions, with their timings from the row:
+//   Drag:   show, wait `lead`, move to `to` in `move`, wait `pause`, hide (unless the row keeps it),
+//           move back to `from` in `back`, wait `tail`;
+//   Tap:    in place: shown 0.5 s, hidden 0.5 s;
+//   PressAndSlide: show, press (scale 0.8 and back, 0.5 s each), slide to `to` in 0.5 s, press
+//           again, slide back in 0.5 s (never hidden inside the loop);
+//   Bob:    between `from` and `to`: there in `move`, back in `back`, never hidden;
+//   Hop:    in place: one jump of `amount` high in `move`;
+//   Pulse:  in place: scale to `amount` in `move` and back to 1 in `back`;
+//   Path:   show, through the path's points in `move` each, hide, back to `from` in `back`;
+//   Wobble: in place: turn to `amount` degrees in `move` and back to the row's rotation in `back`.
+// A row may also turn the hand and set its global z first; both stay for the rows after it, as the
+// worlds whose hands carry them expect.
+#include <optional>
 #include <span>
 
 #include "engine/engine.h"
 
 namespace common {
 
-enum class HintKind { Drag, Tap, PressAndSlide };
+enum class HintKind { Drag, Tap, PressAndSlide, Bob, Hop, Pulse, Path, Wobble };
+
+struct HintTiming {
+  float lead = 0.0f;
+  float move = 1.0f;
+  float pause = 0.0f;
+  float back = 0.5f;
+  float tail = 0.0f;
+  bool hidesOnBack = true;
+};
 
 struct HintRow {
-  int step;
+  int step;  // the step number (or the scene's hint number) the row answers
   HintKind kind;
-  engine::Vec2 from;  // the tap point of a tap row
+  engine::Vec2 from;  // the start, the tap point of the in-place motions
   engine::Vec2 to{};
+  HintTiming timing{};
+  std::optional<float> rotation{};  // turned before the motion, and kept after it
+  std::optional<float> globalZ{};
+  std::span<const engine::Vec2> path{};
+  float amount = 0.0f;  // Hop: height; Pulse: scale; Wobble: angle
+};
+
+// The hand itself: its picture, where and how it waits, its z.
+struct HintStyle {
+  const char* image = "HandIndicatork.png";
+  engine::Vec2 at{395.72f, 200.4f};
+  float rotation = 90.0f;
+  int z = 100;
+  bool flippedY = false;
+  bool visible = false;
 };
 
 class HintHand {
  public:
-  // "HandIndicatork.png", rotation 90, hidden, at z on the layer.
-  void build(engine::Node* layer, engine::Vec2 at = {395.72f, 200.4f}, int z = 100,
-             const char* image = "HandIndicatork.png");
-  // Runs the row for step; returns false (and changes nothing) when no row has that step.
-  bool showFor(int step, std::span<const HintRow> rows);
+  void build(engine::Node* layer, const HintStyle& style = {});
+  // Runs the row for the key; returns false (and changes nothing) when no row has that key.
+  bool showFor(int key, std::span<const HintRow> rows);
   void show(const HintRow& row);
   void hide();
   engine::Sprite* node() const { return hand_; }
 
  private:
+  engine::ActionPtr motionOf(const HintRow& row) const;
+
   engine::Sprite* hand_ = nullptr;
 };
 

@@ -45,6 +45,7 @@ bool TopBar::nextAnswers(const NextRule& rule) const {
 void TopBar::touch(engine::Node* layer, engine::Vec2 point, const FrameRow& frame,
                    const NextLevel& next) {
   const TopBarRow& row = frame.topBar;
+  if (row.waitsForPopUpReset && level_check_var != 0) return;
   std::span<const TopButton> order = row.order.empty() ? kHomeMoreNext : row.order;
   for (TopButton button : order) {
     switch (button) {

@@ -40,6 +40,7 @@ struct TopBarRow {
   bool clickBeforeMoreApps = true;  // false: the page opens first, then the click
   float morePulse = 1.1f;           // 0: More Games does not pulse
   float nextPulse = 1.1f;           // 0: Next does not pulse
+  bool waitsForPopUpReset = false;  // the buttons answer only once level_check_var is 0 again
 };
 
 struct NextRule {
@@ -99,6 +100,13 @@ extern const FrameRow kSchool;
 extern const FrameRow kHome;
 extern const FrameRow kTollivan;
 extern const FrameRow kRumplebee;
+
+// The praise tables the scenes of a world choose from (each world's row carries its usual one).
+extern const PraiseTable kSchoolPraise;      // eight clips, the low three bits
+extern const PraiseTable kHomePraise;        // eleven clips (the wrecked kitchen, the garden's spelling aside)
+extern const PraiseTable kHomeBikePraise;    // ten clips
+extern const PraiseTable kTollivanPraise;    // eleven draws, the last silent
+extern const PraiseTable kRumplebeePraise;   // seven clips
 }  // namespace frames
 
 class TopBar {

@@ -1,5 +1,7 @@
 #include "common/StageBars.h"
 
+#include "common/Kit.h"
+
 namespace common {
 
 using namespace engine::actions;
@@ -37,19 +39,63 @@ void StageBars::frameIn(float wait, bool easeBackOut) {
   if (!frame_) return;
   engine::ActionPtr move = moveTo(1.0f, at_);
   if (easeBackOut) move = engine::actions::easeBackOut(move);
-  frame_->runAction(sequence(delay(wait), move));
+  frame_->runAction(delayed(wait, move));
 }
 
 void StageBars::frameOut(bool comeBack, float wait) {
   if (!frame_) return;
   if (comeBack)
-    frame_->runAction(sequence(delay(wait), moveBy(1.0f, {500, 0}), moveBy(1.0f, {-500, 0})));
+    frame_->runAction(delayed(wait, moveBy(1.0f, {500, 0}), moveBy(1.0f, {-500, 0})));
   else
-    frame_->runAction(sequence(delay(wait), moveBy(1.0f, {500, 0})));
+    frame_->runAction(delayed(wait, moveBy(1.0f, {500, 0})));
 }
 
 void StageBars::barOut(int number, float wait) {
-  if (auto* b = bar(number)) b->runAction(sequence(delay(wait), moveBy(1.0f, {500, 0})));
+  if (auto* b = bar(number)) b->runAction(delayed(wait, moveBy(1.0f, {500, 0})));
+}
+
+// ---- one bar in a sliding panel ----
+
+void StageBarPanel::build(engine::Node* layer, const BarPanelRow& row) {
+  row_ = row;
+  panel_ = addSprite(layer, row.panel, row.parked, row.z);
+  if (!panel_) return;
+  bar_ = engine::ProgressTimer::create(engine::Sprite::create(row.bar));
+  if (bar_) {
+    bar_->setType(engine::ProgressTimer::Type::BAR);
+    bar_->setMidpoint(row.midpoint);
+    bar_->setBarChangeRate(row.changeRate);
+    bar_->setPercentage(0.0f);
+    bar_->setAnchorPoint(row.barAnchor);
+    bar_->setPosition(row.barAt);
+    panel_->addChild(bar_, 0);
+  }
+  if (row.top) addSprite(panel_, row.top, row.topAt, 1);
+}
+
+engine::ActionPtr StageBarPanel::slideTo(engine::Vec2 to, float seconds) const {
+  engine::ActionPtr move = moveTo(seconds, to);
+  switch (row_.ease) {
+    case BarEase::None:
+      return move;
+    case BarEase::BackOut:
+      return easeBackOut(move);
+    case BarEase::BackInOut:
+      return easeBackInOut(move);
+  }
+  return move;
+}
+
+void StageBarPanel::slideIn(float wait) {
+  if (panel_) panel_->runAction(delayed(wait, slideTo(row_.shown, row_.inSeconds)));
+}
+
+void StageBarPanel::slideOut(float wait) {
+  if (panel_) panel_->runAction(delayed(wait, slideTo(row_.parked, row_.outSeconds)));
+}
+
+void StageBarPanel::empty() {
+  if (bar_) bar_->setPercentage(0.0f);
 }
 
 }  // namespace common

@@ -1,9 +1,15 @@
 #pragma once
-// The progress frame and the stage progress bars. Every bar is a bar-type progress timer over its
-// own "progress_bar_ink.png" that fills from its bottom edge upward (midpoint (1, -1), change rate
-// (0, 1)); all bars stand at the working point at 0 % (invisible while empty) and only the frame
-// is parked off screen. A stage brings the frame in, fills its bar, and at its end sends the bar
-// out and the frame out (and back for the next bar).
+// The stage progress bars, in the two styles the worlds use.
+//
+// StageBars (the School, the car): a progress frame and one bar per stage. Every bar is a bar-type
+// progress timer over its own "progress_bar_ink.png" that fills from its bottom edge upward
+// (midpoint (1, -1), change rate (0, 1)); all bars stand at the working point at 0 % (invisible
+// while empty) and only the frame is parked off screen. A stage brings the frame in, fills its bar,
+// and at its end sends the bar out and the frame out (and back for the next bar).
+//
+// StageBarPanel (the other Home scenes, Tollivan): one panel with one bar as its child (and a top
+// picture over it), parked off screen; it slides in for a stage, slides out after it, and the bar
+// is emptied for the next stage.
 #include <vector>
 
 #include "engine/engine.h"
@@ -43,6 +49,44 @@ class StageBars {
   engine::Sprite* frame_ = nullptr;
   std::vector<engine::ProgressTimer*> bars_;
   engine::Vec2 at_;
+};
+
+enum class BarEase { None, BackOut, BackInOut };
+
+struct BarPanelRow {
+  const char* panel;
+  const char* bar;
+  const char* top = nullptr;  // a picture over the bar, a child of the panel
+  engine::Vec2 parked;        // where the panel waits
+  engine::Vec2 shown;         // where it stands during a stage
+  int z = 10;
+  engine::Vec2 barAt{};       // in the panel
+  engine::Vec2 barAnchor{0.5f, 0.5f};
+  engine::Vec2 midpoint{1.0f, 0.0f};
+  engine::Vec2 changeRate{0.0f, 1.0f};
+  engine::Vec2 topAt{};
+  float inSeconds = 1.0f;
+  float outSeconds = 1.0f;
+  BarEase ease = BarEase::None;
+};
+
+class StageBarPanel {
+ public:
+  void build(engine::Node* layer, const BarPanelRow& row);
+  // After delay the panel slides to its place (or back to its parking place).
+  void slideIn(float delay = 0.0f);
+  void slideOut(float delay = 0.0f);
+  void empty();  // the bar back to 0 % for the next stage
+
+  engine::Sprite* panel() const { return panel_; }
+  engine::ProgressTimer* bar() const { return bar_; }
+
+ private:
+  engine::ActionPtr slideTo(engine::Vec2 to, float seconds) const;
+
+  BarPanelRow row_{};
+  engine::Sprite* panel_ = nullptr;
+  engine::ProgressTimer* bar_ = nullptr;
 };
 
 }  // namespace common

@@ -1,54 +1,75 @@
 // The frame rows of the four worlds whose activities carry the frame themselves. A scene starts
 // from its world's row and changes what is its own (button places, its icon-ad points, its pop-up
-// z); the values here are what every scene of the world shares.
+// z, its praise table); the values here are what the scenes of the world share.
 #include "common/SceneFrame.h"
 
 namespace common::frames {
 
 namespace {
 
-// ---- School: the bus, canteen, classroom, locker room, science lab, toilets, playground ----
-constexpr const char* kSchoolPraise[] = {
+constexpr TopButton kNextMoreHome[] = {TopButton::Next, TopButton::MoreGames, TopButton::Home};
+constexpr TopButton kMoreHome[] = {TopButton::MoreGames, TopButton::Home};
+
+constexpr const char* kSchoolClips[] = {
     "amezing123k.mp3", "awesome123k.mp3", "beautyful123k.mp3", "wonderful123k.mp3",
     "fantastic123k.mp3", "great123k.mp3", "perfect123k.mp3", "well_done123k.mp3",
 };
-
-// ---- Tollivan: the kitchen, dinner, bathroom, toy repair, garden ----
-constexpr TopButton kNextMoreHome[] = {TopButton::Next, TopButton::MoreGames, TopButton::Home};
-constexpr const char* kTollivanPraise[] = {
-    "amazing.mp3",   "awesome.mp3",   "perfect.mp3", "fantastic.mp3",
-    "great.mp3",     "welldone.mp3",  "wonderful.mp3", "you_are_very_telented.mp3",
-    "you_have_got_skills.mp3", "excellent.mp3",
+constexpr const char* kHomeClips[] = {
+    "amezing.mp3", "awesome.mp3", "fantastic.mp3", "great.mp3", "perfect.mp3", "welldone.mp3",
+    "you are very telented.mp3", "wonderful.mp3", "beautiful.mp3", "good.mp3", "Nice.mp3",
+};
+constexpr const char* kHomeBikeClips[] = {
+    "amezing.mp3", "cool.mp3",    "fantastic.mp3", "good.mp3", "Nice.mp3", "perfect.mp3",
+    "welldone.mp3", "you are very telented.mp3", "you_have_got_skills.mp3", "wow.mp3",
+};
+constexpr const char* kTollivanClips[] = {
+    "amazing.mp3", "awesome.mp3", "perfect.mp3", "fantastic.mp3", "great.mp3", "welldone.mp3",
+    "wonderful.mp3", "you_are_very_telented.mp3", "you_have_got_skills.mp3", "excellent.mp3",
     nullptr,  // the eleventh draw is silent
 };
-
-// ---- Rumplebee: the story scenes ----
-constexpr TopButton kMoreHome[] = {TopButton::MoreGames, TopButton::Home};
-constexpr const char* kRumplebeePraise[] = {
+constexpr const char* kRumplebeeClips[] = {
     "amezing.mp3", "awesome.mp3", "wonderful.mp3", "fantastic.mp3",
     "great.mp3",   "perfect.mp3", "well_done.mp3",
 };
 
 }  // namespace
 
+const PraiseTable kSchoolPraise{.clips = kSchoolClips};
+const PraiseTable kHomePraise{.clips = kHomeClips};
+const PraiseTable kHomeBikePraise{.clips = kHomeBikeClips};
+const PraiseTable kTollivanPraise{.clips = kTollivanClips};
+const PraiseTable kRumplebeePraise{.clips = kRumplebeeClips};
+
+// School: the bus, canteen, classroom, locker room, science lab, toilets, playground.
 const FrameRow kSchool{
     .topBar = {},
     .next = {},
     .goHome = {},
     .iconAd = {},
-    .praise = {.clips = kSchoolPraise},
+    .praise = kSchoolPraise,
     .swallowsTouches = false,
 };
 
+// Home: the car, motorbike, wrecked kitchen, garden, study room, living room, bathroom. The top bar
+// waits for the go-home pop-up's reset and clicks before the pop-up; Next cuts to the loading
+// screen; the icon-ad frame stands 10 below the ad.
 const FrameRow kHome{
-    .topBar = {},
-    .next = {},
-    .goHome = {},
-    .iconAd = {},
-    .praise = {.clips = kSchoolPraise},
+    .topBar = {.z = 10,
+               .homeClick = "button_touch.mp3",
+               .homeClickFirst = true,
+               .moreClick = "button_touch.mp3",
+               .waitsForPopUpReset = true},
+    .next = {.click = "button_touch.mp3",
+             .transition = engine::Transition::none(),
+             .hides = false},
+    .goHome = {.homePopUpZ = 100, .keyPopUpZ = 100},
+    .iconAd = {.frame = "Velvetpaw_Frame.png"},
+    .praise = kHomePraise,
     .swallowsTouches = false,
 };
 
+// Tollivan: the kitchen, dinner, bathroom, toy repair, garden. Next waits hidden in place, answers
+// at 255 only, marks itself 254 and cuts to the loading screen with every sound going on.
 const FrameRow kTollivan{
     .topBar = {.order = kNextMoreHome,
                .z = 10,
@@ -66,10 +87,11 @@ const FrameRow kTollivan{
              .markOpacity = 254},
     .goHome = {.homePopUpZ = 100, .keyPopUpZ = 100},
     .iconAd = {.frame = "Frame.png", .z = 10},
-    .praise = {.clips = kTollivanPraise},
+    .praise = kTollivanPraise,
     .swallowsTouches = true,
 };
 
+// Rumplebee: the story scenes. More Games is tested before home; only two scenes have a Next.
 const FrameRow kRumplebee{
     .topBar = {.order = kMoreHome,
                .home = {55.0f, 700.0f},
@@ -79,10 +101,10 @@ const FrameRow kRumplebee{
                .homeClick = "button_sound.mp3",
                .moreClick = "button_sound.mp3",
                .morePulse = 0.0f},
-    .next = {},
+    .next = {.transition = engine::Transition::none()},
     .goHome = {.homePopUpZ = 100, .keyPopUpZ = 100},
     .iconAd = {.frame = "Icon_frame.png", .frameAt = {948.0f, 673.0f}, .adAt = {948.0f, 683.0f}},
-    .praise = {.clips = kRumplebeePraise},
+    .praise = kRumplebeePraise,
     .swallowsTouches = true,
 };
 

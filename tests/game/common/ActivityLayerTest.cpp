@@ -1,0 +1,112 @@
+// The activity base: the step table's order and re-reading of the step, the end of a touch's rows,
+// the held tools' rows, and the frame's timers.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "common/ActivityLayer.h"
+#include "game/common/LayerFixture.h"
+
+namespace {
+
+using engine::Vec2;
+
+// A scene of three blocks: a tap at step 0 moves on to 1, and the block of step 1 after it takes
+// the same touch; a landing at step 2 ends the move before the row after it.
+class TableScene : public common::ActivityLayer {
+ public:
+  enum Step : int { Start = 0, Second = 1, Landing = 2, ToolWaits = 5 };
+  bool init() override;
+  void setStep(int step) { step_ = step; }
+  std::vector<std::string> ran;
+  engine::Sprite* tool_ = nullptr;
+
+ private:
+  void first(Vec2) {
+    ran.push_back("first");
+    step_ = Second;
+  }
+  void second(Vec2) { ran.push_back("second"); }
+  void land(Vec2) {
+    ran.push_back("land");
+    endThisTouch();
+  }
+  void afterLanding(Vec2) { ran.push_back("after"); }
+  void always(Vec2) { ran.push_back("always"); }
+
+  common::HeldTool held_;
+  static const TouchRow kRows[];
+};
+
+const TableScene::TouchRow TableScene::kRows[] = {
+    on(kAnyStep, Phase::Began, &TableScene::always),
+    on(Start, Phase::Began, &TableScene::first),
+    on(Second, Phase::Began, &TableScene::second),
+    toolPick(&TableScene::held_),
+    on(Landing, Phase::Moved, &TableScene::land),
+    on(kAnyStep, Phase::Moved, &TableScene::afterLanding),
+    toolCarry(&TableScene::held_),
+    toolRelease(&TableScene::held_),
+};
+
+bool TableScene::init() {
+  if (!Layer::init()) return false;
+  touchRows_ = kRows;
+  tool_ = common::addHitSprite(this, {500, 500}, 1, 1, 0);
+  held_.bind({.waits = ToolWaits, .home = {500, 500}}, tool_);
+  listenToTouchesAndKeys();
+  return true;
+}
+
+struct ActivityLayerTest : commontest::LayerTest {
+  TableScene* scene = nullptr;
+  void SetUp() override {
+    commontest::LayerTest::SetUp();
+    engine::Scene* s = engine::Scene::create();
+    scene = engine::createAutoreleased<TableScene>();
+    s->addChild(scene);
+    engine::Director::instance().replaceScene(s);
+    d.frames(1);
+  }
+};
+
+TEST_F(ActivityLayerTest, ARowThatMovesTheStepOnLetsALaterRowTakeTheSameTouch) {
+  d.touchBegan({10, 10});
+  EXPECT_EQ(scene->ran, (std::vector<std::string>{"always", "first", "second"}));
+  EXPECT_EQ(scene->stepNumber(), TableScene::Second);
+}
+
+TEST_F(ActivityLayerTest, EndingATouchSkipsTheRowsAfterIt) {
+  scene->setStep(TableScene::Landing);
+  d.touchBegan({10, 10});
+  scene->ran.clear();
+  d.touchMoved({20, 20});
+  EXPECT_EQ(scene->ran, (std::vector<std::string>{"land"}));
+  scene->setStep(TableScene::Start);
+  scene->ran.clear();
+  d.touchMoved({30, 30});
+  EXPECT_EQ(scene->ran, (std::vector<std::string>{"after"}));  // the next move runs them again
+}
+
+TEST_F(ActivityLayerTest, AHeldToolsRowsPickCarryAndReleaseIt) {
+  scene->setStep(TableScene::ToolWaits);
+  d.touchBegan({500, 500});
+  EXPECT_EQ(scene->stepNumber(), TableScene::ToolWaits + 1);
+  EXPECT_EQ(plays(common::kClickSound), 1u);
+  d.touchMoved({600, 550});
+  EXPECT_EQ(scene->tool_->getPosition(), Vec2(600, 550));
+  d.touchEnded({600, 550});
+  EXPECT_EQ(scene->stepNumber(), TableScene::ToolWaits);
+  EXPECT_EQ(plays(common::kToolBackSound), 1u);
+}
+
+TEST_F(ActivityLayerTest, TheBackKeyOpensOneGoHomePopUpAtTheFramesZ) {
+  d.key();
+  engine::Node* popUp = d.findByClass("Exit_PopUp_Ad_ViewHome");
+  ASSERT_NE(popUp, nullptr);
+  EXPECT_EQ(popUp->getLocalZOrder(), common::frames::kSchool.goHome.keyPopUpZ);
+  EXPECT_TRUE(engine::Director::instance().isPaused());
+}
+
+}  // namespace

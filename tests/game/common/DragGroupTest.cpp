@@ -1,0 +1,78 @@
+// Drag-to-place for item groups.
+#include <gtest/gtest.h>
+
+#include <span>
+#include <utility>
+#include <vector>
+
+#include "game/common/LayerFixture.h"
+#include "common/DragGroup.h"
+
+namespace {
+
+using commontest::LayerTest;
+using engine::Vec2;
+
+TEST_F(LayerTest, OverlappingItemsAreTakenTogetherAndPlacedOnTheirOwn) {
+  common::DragGroup group;
+  auto* a = box({100, 100}, 40);
+  auto* b = box({110, 100}, 40);
+  auto* c = box({300, 300}, 40);
+  group.add(a, a->getPosition());
+  group.add(b, b->getPosition());
+  group.add(c, c->getPosition());
+  auto* target = box({600, 100}, 40);
+  std::vector<size_t> picked, placed, returned;
+  EXPECT_EQ(group.pickAt({105, 100}, [&](size_t i) { picked.push_back(i); }), 2);
+  EXPECT_EQ(picked, (std::vector<size_t>{0, 1}));
+  group.follow({400, 400}, target, [&](size_t i) { placed.push_back(i); });
+  EXPECT_EQ(a->getPosition(), Vec2(400, 400));
+  EXPECT_EQ(b->getPosition(), Vec2(400, 400));
+  EXPECT_TRUE(placed.empty());
+  group.follow({580, 100}, target, [&](size_t i) { placed.push_back(i); });
+  EXPECT_EQ(placed, (std::vector<size_t>{0, 1}));
+  EXPECT_FALSE(group.closeIfAllPlaced());
+  group.pickAt({300, 300}, [](size_t) {});
+  group.releaseHeld([&](size_t i) { returned.push_back(i); });
+  EXPECT_EQ(returned, (std::vector<size_t>{2}));
+  EXPECT_EQ(group[2].state, common::DragGroup::Waiting);
+  group.pickAt({300, 300}, [](size_t) {});
+  group.follow({600, 100}, target, [](size_t) {});
+  EXPECT_TRUE(group.closeIfAllPlaced());
+  EXPECT_FALSE(group.closeIfAllPlaced());  // closed items never pass again
+  EXPECT_EQ(group[0].state, common::DragGroup::Closed);
+}
+
+// Items picked one at a time and dropped on the first free spot of their own list; the first
+// landing ends the move, so the items after it stay where they were.
+TEST_F(LayerTest, FirstPickAndFirstFreeSpot) {
+  common::DragGroup group;
+  EXPECT_FALSE(group.allIn(common::DragGroup::Waiting));  // an empty group is never complete
+  auto* a = box({100, 100}, 40);
+  auto* b = box({110, 100}, 40);
+  group.add(a, a->getPosition());
+  group.add(b, b->getPosition());
+  EXPECT_TRUE(group.allIn(common::DragGroup::Waiting));
+  EXPECT_EQ(group.pickFirstAt({105, 100}), 0);  // only the first of two under the finger
+  EXPECT_EQ(group[1].state, common::DragGroup::Waiting);
+  EXPECT_EQ(group.pickFirstAt({105, 100}), 1);
+  EXPECT_EQ(group.pickFirstAt({105, 100}), -1);
+
+  engine::Node* spotsOfA[] = {box({300, 300}, 40), box({500, 300}, 40)};
+  engine::Node* spotsOfB[] = {box({500, 300}, 40)};
+  auto spotsOf = [&](size_t i) {
+    return i == 0 ? std::span<engine::Node* const>(spotsOfA) : std::span<engine::Node* const>(spotsOfB);
+  };
+  std::vector<std::pair<size_t, size_t>> landed;
+  auto onPlace = [&](size_t i, size_t spot) { landed.emplace_back(i, spot); };
+  EXPECT_FALSE(group.followToFirstSpot({200, 200}, spotsOf, onPlace));
+  EXPECT_EQ(b->getPosition(), Vec2(200, 200));
+  EXPECT_TRUE(group.followToFirstSpot({500, 300}, spotsOf, onPlace));
+  EXPECT_EQ(landed, (std::vector<std::pair<size_t, size_t>>{{0, 1}}));
+  EXPECT_EQ(b->getPosition(), Vec2(200, 200));  // not moved on the landing move
+  EXPECT_TRUE(group.followToFirstSpot({500, 300}, spotsOf, onPlace));
+  EXPECT_EQ(landed.back(), (std::pair<size_t, size_t>{1, 0}));
+  EXPECT_TRUE(group.allIn(common::DragGroup::Placed));
+}
+
+}  // namespace

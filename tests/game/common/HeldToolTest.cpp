@@ -1,0 +1,88 @@
+// The held tool: its steps, the thumb it swaps with, its rub loop, its arrival and its way home.
+#include <gtest/gtest.h>
+
+#include "common/HeldTool.h"
+#include "game/common/LayerFixture.h"
+
+namespace {
+
+using commontest::LayerTest;
+using engine::Vec2;
+
+TEST_F(LayerTest, PickCarryArriveOrFlyHome) {
+  auto* thumb = box({100, 100}, 40);
+  auto* tool = box({100, 100}, 40);
+  auto* head = box({0, 0}, 10);
+  auto* target = box({400, 400}, 40);
+  tool->setVisible(false);
+  common::HeldTool held;
+  held.bind({.waits = 4, .home = {100, 100}, .back = common::ToolReturn::FlyAndHide,
+             .loop = "towelk.mp3", .headOffset = {0, -50}},
+            tool, thumb, head);
+  int arrived = -1;
+  held.arrivesAt({target}, [&](int stage) { arrived = stage; });
+
+  int step = 3;
+  EXPECT_FALSE(held.pick(step, {100, 100}));  // not its step
+  step = 4;
+  EXPECT_FALSE(held.pick(step, {300, 300}));  // not on it
+  ASSERT_TRUE(held.pick(step, {100, 100}));
+  EXPECT_EQ(step, 5);
+  EXPECT_FALSE(thumb->isVisible());
+  EXPECT_TRUE(tool->isVisible());
+  EXPECT_EQ(d.count("sound", "pause"), 1u);  // the rub loop waits for the first rub
+
+  held.carry(step, {200, 200});
+  EXPECT_EQ(tool->getPosition(), Vec2(200, 200));
+  EXPECT_EQ(head->getPosition(), Vec2(200, 150));
+  EXPECT_EQ(arrived, -1);
+  held.release(step);
+  EXPECT_EQ(step, 4);
+  EXPECT_EQ(plays(common::kToolBackSound), 1u);
+  EXPECT_EQ(d.count("sound", "stop"), 1u);
+  d.seconds(0.6f);
+  EXPECT_EQ(tool->getPosition(), Vec2(100, 100));
+  EXPECT_FALSE(tool->isVisible());
+  EXPECT_TRUE(thumb->isVisible());
+
+  ASSERT_TRUE(held.pick(step, {100, 100}));
+  held.carry(step, {390, 390});
+  EXPECT_EQ(arrived, 0);
+}
+
+// A loop that was never stopped is stopped before the next starts: a second pick must not leave a
+// paused loop that the go-home pop-up's resume-all would wake for good.
+TEST_F(LayerTest, ARePickedLoopStopsTheOldOne) {
+  common::LoopSound loop;
+  loop.start("towelk.mp3", true);
+  const int first = loop.id();
+  loop.start("towelk.mp3", true);
+  EXPECT_NE(loop.id(), first);
+  EXPECT_EQ(engine::AudioEngine::getState(first), engine::AudioEngine::State::STOPPED);
+  engine::AudioEngine::resumeAll();
+  EXPECT_EQ(engine::AudioEngine::getState(loop.id()), engine::AudioEngine::State::PLAYING);
+  loop.stop();
+  d.clearEvents();
+  loop.start("towelk.mp3", true);  // stopped already: nothing more to stop
+  EXPECT_EQ(d.count("sound", "stop"), 0u);
+}
+
+// One bottle for five plates: it waits at 30, 36, ... and arrives at the target of its stage.
+TEST_F(LayerTest, AToolServesAFamilyOfStages) {
+  auto* tool = box({100, 100}, 40);
+  engine::Node* plates[] = {box({300, 100}, 40), box({500, 100}, 40)};
+  common::HeldTool bottle;
+  bottle.bind({.waits = 30, .stride = 6, .count = 2, .home = {100, 100}}, tool);
+  int arrived = -1;
+  bottle.arrivesAt({plates[0], plates[1]}, [&](int stage) { arrived = stage; });
+  EXPECT_EQ(bottle.stageWaiting(36), 1);
+  EXPECT_EQ(bottle.stageWaiting(42), -1);
+  int step = 36;
+  ASSERT_TRUE(bottle.pick(step, {100, 100}));
+  bottle.carry(step, {300, 100});  // over the first plate: not this stage's
+  EXPECT_EQ(arrived, -1);
+  bottle.carry(step, {500, 100});
+  EXPECT_EQ(arrived, 1);
+}
+
+}  // namespace

@@ -1,0 +1,91 @@
+// The hint hand and its motions.
+#include <gtest/gtest.h>
+
+#include <span>
+#include <utility>
+#include <vector>
+
+#include "game/common/LayerFixture.h"
+#include "common/HintHand.h"
+
+namespace {
+
+using commontest::LayerTest;
+using engine::Vec2;
+
+TEST_F(LayerTest, HintHandRunsItsRowAndIgnoresStepsWithoutOne) {
+  common::HintHand hand;
+  hand.build(layer);
+  const common::HintRow rows[] = {
+      {3, common::HintKind::Drag, {100, 100}, {300, 100}},
+      {5, common::HintKind::Tap, {500, 500}},
+      {6, common::HintKind::PressAndSlide, {100, 600}, {100, 400}},
+  };
+  EXPECT_FALSE(hand.showFor(4, rows));
+  EXPECT_FALSE(hand.node()->isVisible());
+  EXPECT_TRUE(hand.showFor(3, rows));
+  d.frames(2);
+  EXPECT_TRUE(hand.node()->isVisible());
+  d.seconds(0.5f);
+  EXPECT_NEAR(hand.node()->getPositionX(), 200.0f, 10.0f);  // half way in 1 s
+  hand.showFor(5, rows);
+  d.seconds(0.7f);
+  EXPECT_FALSE(hand.node()->isVisible());  // the tap blinks: shown 0.5 s, hidden 0.5 s
+  EXPECT_EQ(hand.node()->getPosition(), Vec2(500, 500));
+  EXPECT_FLOAT_EQ(hand.node()->getRotation(), 90.0f);
+  hand.showFor(6, rows);
+  d.seconds(0.5f);
+  EXPECT_LT(hand.node()->getScale(), 0.95f);  // pressing, in place
+  EXPECT_EQ(hand.node()->getPosition(), Vec2(100, 600));
+  d.seconds(1.1f);
+  EXPECT_NEAR(hand.node()->getPositionY(), 400.0f, 0.5f);  // slid, still shown
+  EXPECT_TRUE(hand.node()->isVisible());
+  hand.hide();
+  d.seconds(1.0f);
+  EXPECT_FALSE(hand.node()->isVisible());
+}
+
+// The other worlds' motions: a bob never hides, a drag may wait before and after its move, a row's
+// turn and global z stay for the rows after it, a path goes through its points.
+TEST_F(LayerTest, BobDragWithPausesPathAndStickyTurn) {
+  common::HintHand hand;
+  hand.build(layer, {.image = "Pointerk.png", .at = {0, 0}, .rotation = 0, .z = 20, .flippedY = true});
+  EXPECT_TRUE(hand.node()->isFlippedY());
+  const Vec2 path[] = {{200, 100}, {200, 300}};
+  const common::HintRow rows[] = {
+      {1, common::HintKind::Bob, {100, 100}, {100, 110}, {.move = 0.5f, .back = 0.5f}, 180.0f, 1.0f},
+      {2, common::HintKind::Drag, {100, 100}, {300, 100},
+       {.lead = 0.5f, .move = 1.0f, .pause = 0.5f, .back = 0.1f, .tail = 0.5f}},
+      {3, common::HintKind::Path, {100, 100}, {}, {.move = 0.5f, .back = 0.5f}, {}, {}, path},
+  };
+  hand.showFor(1, rows);
+  EXPECT_TRUE(hand.node()->isVisible());
+  d.seconds(0.5f);
+  EXPECT_NEAR(hand.node()->getPositionY(), 110.0f, 0.5f);
+  EXPECT_FLOAT_EQ(hand.node()->getRotation(), 180.0f);
+  EXPECT_FLOAT_EQ(hand.node()->getGlobalZOrder(), 1.0f);
+  d.seconds(0.5f);
+  EXPECT_TRUE(hand.node()->isVisible());
+
+  hand.showFor(2, rows);
+  d.seconds(0.4f);
+  EXPECT_EQ(hand.node()->getPosition(), Vec2(100, 100));  // still waiting before the move
+  d.seconds(1.3f);
+  EXPECT_NEAR(hand.node()->getPositionX(), 300.0f, 0.5f);  // there, pausing, shown
+  EXPECT_TRUE(hand.node()->isVisible());
+  d.seconds(0.5f);
+  EXPECT_FALSE(hand.node()->isVisible());  // hidden on the way back
+  EXPECT_FLOAT_EQ(hand.node()->getRotation(), 180.0f);  // the earlier turn stays
+
+  hand.showFor(3, rows);
+  d.seconds(0.55f);
+  EXPECT_NEAR(hand.node()->getPositionX(), 200.0f, 0.5f);  // at the first point, on to the next
+  EXPECT_LT(hand.node()->getPositionY(), 120.0f);
+  d.seconds(0.4f);
+  EXPECT_GT(hand.node()->getPositionY(), 250.0f);
+  EXPECT_TRUE(hand.node()->isVisible());
+  d.seconds(0.1f);
+  EXPECT_FALSE(hand.node()->isVisible());  // past the last point: hidden on the way back
+}
+
+}  // namespace

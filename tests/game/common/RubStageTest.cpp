@@ -1,0 +1,74 @@
+// Rub stages: fade, grow and shrink, and the full-bar latch.
+#include <gtest/gtest.h>
+
+#include <span>
+#include <utility>
+#include <vector>
+
+#include "game/common/LayerFixture.h"
+#include "common/HeldTool.h"
+#include "common/RubStage.h"
+#include "common/StageBars.h"
+
+namespace {
+
+using commontest::LayerTest;
+using engine::Vec2;
+
+TEST_F(LayerTest, RubLowersEveryMetPatchDownToTheFloor) {
+  common::StageBars bars;
+  bars.build(layer, 1);
+  auto* head = box({100, 100}, 20);
+  engine::Node* near = box({110, 100}, 40);
+  engine::Node* alsoNear = box({90, 105}, 40);
+  engine::Node* far = box({400, 400}, 40);
+  alsoNear->setOpacity(11);
+  common::HeldTool tool;
+  tool.bind({}, head);
+  common::RubStage stage;
+  stage.bind({.kind = common::RubKind::Fade, .bar = 1, .share = 2.0, .floor = 10, .stepDown = 1},
+             {near, alsoNear, far}, bars.bar(1), &tool);
+  EXPECT_EQ(stage.rub(), 2);
+  EXPECT_EQ(near->getOpacity(), 254);
+  EXPECT_EQ(alsoNear->getOpacity(), 10);
+  EXPECT_EQ(far->getOpacity(), 255);
+  EXPECT_FLOAT_EQ(bars.bar(1)->getPercentage(), 4.0f);
+  EXPECT_EQ(stage.rub(), 1);  // 10 is the floor
+  EXPECT_EQ(stage.takeWiped(), (std::vector<size_t>{1}));
+  EXPECT_EQ(alsoNear->getOpacity(), 11);  // parked just above the floor, so it goes once
+  EXPECT_EQ(alsoNear->getPosition(), common::RubStage::kParked);
+  EXPECT_TRUE(stage.takeWiped().empty());
+}
+
+// Foam grows under the tool, once per sprite; the first contact of a hold starts the rub sound,
+// which the empty endless action on the tool marks as started.
+TEST_F(LayerTest, GrowAndShrinkTurnEachPatchOnceAndTheLatchEndsTheStageOnce) {
+  common::StageBars bars;
+  bars.build(layer, 2);
+  auto* sponge = box({100, 100}, 40);
+  std::vector<engine::Node*> foam = {box({100, 100}, 20), box({110, 110}, 20), box({500, 500}, 20)};
+  for (engine::Node* f : foam) f->setScale(0.0f);
+  common::HeldTool tool;
+  tool.bind({}, sponge);
+  common::RubStage grow;
+  grow.bind({.kind = common::RubKind::Grow, .bar = 1, .share = 50.0, .contactLoop = "bubbleek.mp3"},
+            foam, bars.bar(1), &tool);
+  EXPECT_FALSE(grow.latchFull());
+  EXPECT_EQ(grow.rub(), 2);  // a grown-out sprite is still met at its point
+  EXPECT_EQ(plays("bubbleek.mp3"), 1u);
+  EXPECT_EQ(foam[0]->getScale(), 1.0f);
+  EXPECT_EQ(foam[2]->getScale(), 0.0f);
+  EXPECT_EQ(grow.rub(), 0);  // grown once
+  EXPECT_EQ(plays("bubbleek.mp3"), 1u);
+  EXPECT_TRUE(grow.latchFull());
+  EXPECT_EQ(bars.bar(1)->getPercentage(), 99.0f);
+  EXPECT_FALSE(grow.latchFull());
+
+  common::RubStage shrink;
+  shrink.bind({.kind = common::RubKind::Shrink, .bar = 2, .share = 1.0}, foam, bars.bar(2), &tool);
+  EXPECT_EQ(shrink.rub(), 2);
+  EXPECT_EQ(foam[1]->getScale(), 0.0f);
+  EXPECT_FLOAT_EQ(bars.bar(2)->getPercentage(), 2.0f);
+}
+
+}  // namespace

@@ -1,0 +1,123 @@
+// The frame as data: the top bar's order and gate, what Next does in each world, the icon-ad
+// corner, the praise tables.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/globals.h"
+#include "common/Effects.h"
+#include "common/SceneFrame.h"
+#include "game/common/LayerFixture.h"
+
+namespace {
+
+using commontest::LayerTest;
+using engine::Vec2;
+
+struct SceneFrameTest : LayerTest {
+  common::TopBar bar;
+  int level = 0;
+  void build(const common::FrameRow& frame) { bar.build(layer, frame.topBar); }
+  void tap(const common::FrameRow& frame, Vec2 at) {
+    bar.touch(layer, at, frame, {&level, 7});
+    d.frames(1);
+  }
+};
+
+TEST_F(SceneFrameTest, SchoolNextStopsSoundsHidesAndFadesToTheLoadingScreen) {
+  const common::FrameRow& school = common::frames::kSchool;
+  build(school);
+  bar.placeNext({500, 500});
+  tap(school, {500, 500});
+  EXPECT_EQ(level, 7);
+  EXPECT_EQ(d.count("sound", "stop-all"), 1u);
+  EXPECT_FALSE(bar.next()->isVisible());
+  EXPECT_EQ(d.count("scene", "replace Loading_ADHome transition=fade 0.8"), 1u);
+}
+
+TEST_F(SceneFrameTest, TollivanNextAnswersAt255MarksItselfAndKeepsTheSounds) {
+  common::FrameRow tollivan = common::frames::kTollivan;
+  tollivan.topBar.nextParked = {500, 500};
+  build(tollivan);
+  EXPECT_FALSE(bar.next()->isVisible());  // waits hidden in place
+  tap(tollivan, {500, 500});
+  EXPECT_EQ(level, 0);
+  bar.showNext(0.9f, 0.25f);
+  tap(tollivan, {500, 500});
+  EXPECT_EQ(level, 7);
+  EXPECT_EQ(bar.next()->getOpacity(), 254);
+  EXPECT_TRUE(bar.next()->isVisible());
+  EXPECT_EQ(d.count("sound", "stop-all"), 0u);
+  EXPECT_EQ(d.count("scene", "replace Loading_ADHome"), 1u);
+  EXPECT_EQ(d.count("scene", "replace Loading_ADHome transition"), 0u);
+}
+
+// Tollivan tests Next, More Games and home in that order and clicks before the pop-up; a touch on
+// all three runs all three.
+TEST_F(SceneFrameTest, ButtonsAnswerInTheirWorldsOrder) {
+  common::FrameRow tollivan = common::frames::kTollivan;
+  tollivan.topBar.home = tollivan.topBar.more = tollivan.topBar.nextParked = {300, 300};
+  build(tollivan);
+  bar.showNext(0.9f, 0.25f);
+  d.clearEvents();
+  tap(tollivan, {300, 300});
+  std::vector<std::string> order;
+  for (const engine::TraceEvent& e : d.events())
+    if (e.text.find("play") == 0 || e.text.find("moreApps") != std::string::npos) order.push_back(e.text);
+  ASSERT_EQ(order.size(), 4u);
+  EXPECT_NE(order[0].find("button_touch.mp3"), std::string::npos);  // Next's click
+  EXPECT_NE(order[1].find("button_touch.mp3"), std::string::npos);  // More Games' click
+  EXPECT_NE(order[2].find("moreApps"), std::string::npos);
+  EXPECT_NE(order[3].find("button_touch.mp3"), std::string::npos);  // home's click, before the pop-up
+  EXPECT_EQ(d.count("sound", "pause-all"), 1u);
+}
+
+TEST_F(SceneFrameTest, HomeButtonsWaitForThePopUpsReset) {
+  const common::FrameRow& home = common::frames::kHome;
+  build(home);
+  level_check_var = 1;
+  tap(home, home.topBar.home);
+  EXPECT_EQ(open_check, 0);
+  level_check_var = 0;
+  tap(home, home.topBar.home);
+  EXPECT_EQ(open_check, 1);
+  EXPECT_EQ(d.findByClass("Exit_PopUp_Ad_ViewHome")->getLocalZOrder(), 100);
+}
+
+TEST_F(SceneFrameTest, IconAdCornerNeedsItsBannerOrClearsThePlace) {
+  host.iconReady(true);
+  struct Case {
+    const char* banner;
+    common::IconAdCorner corner;
+    bool frame;
+    float keptX;
+  };
+  common::IconAdCorner screen = common::frames::kSchool.iconAd;
+  screen.minBanner = 0;
+  screen.lowersByBanner = false;
+  screen.clearsWhenNone = false;
+  const Case cases[] = {
+      {"20", common::frames::kSchool.iconAd, false, 0},
+      {"21", common::frames::kSchool.iconAd, true, 80},
+      {"0", screen, true, 80},
+  };
+  for (const Case& c : cases) {
+    host.bannerHeight(c.banner);
+    StoreiconadX = -1;
+    engine::Sprite* frame = common::placeIconAdCorner(layer, c.corner);
+    EXPECT_EQ(frame != nullptr, c.frame) << c.banner;
+    EXPECT_EQ(StoreiconadX, c.keptX) << c.banner;
+  }
+}
+
+TEST(PraiseTables, DrawsPickByModuloOfTheWhole32BitNumberAndSilentRowsPlayNothing) {
+  EXPECT_STREQ(common::praiseClip(common::frames::kSchoolPraise, 0xFFFFFFF9u), "awesome123k.mp3");
+  EXPECT_EQ(common::praiseClip(common::frames::kTollivanPraise, 10u), nullptr);
+  // 2^32 - 1 is 3 modulo 11; its top 31 bits alone would give 1.
+  EXPECT_STREQ(common::praiseClip(common::frames::kTollivanPraise, 0xFFFFFFFFu), "fantastic.mp3");
+  EXPECT_STREQ(common::praiseClip(common::frames::kRumplebeePraise, 11u), "great.mp3");
+  EXPECT_EQ(common::praiseClip({}, 3u), nullptr);
+}
+
+}  // namespace

@@ -1,0 +1,73 @@
+// The stage bars in both styles.
+#include <gtest/gtest.h>
+
+#include <span>
+#include <utility>
+#include <vector>
+
+#include "game/common/LayerFixture.h"
+#include "common/StageBars.h"
+
+namespace {
+
+using commontest::LayerTest;
+using engine::Vec2;
+
+// Stages that end on exactly 100 rely on the float sum reaching it on the last increment only.
+TEST_F(LayerTest, BarSumsReachTheirEndOnTheLastIncrement) {
+  common::StageBars bars;
+  bars.build(layer, 1);
+  engine::ProgressTimer* bar = bars.bar(1);
+  for (int i = 1; i <= 335; ++i) {
+    common::StageBars::add(bar, 0.298507462686567);
+    if (i == 334) {
+      EXPECT_NEAR(bar->getPercentage(), 99.70f, 0.01f);
+      EXPECT_NE(bar->getPercentage(), 100.0f);
+    }
+  }
+  EXPECT_EQ(bar->getPercentage(), 100.0f);
+  common::StageBars::add(bar, 0.3);
+  EXPECT_EQ(bar->getPercentage(), 100.0f);  // clamped
+  EXPECT_EQ(bars.bar(0), nullptr);
+  EXPECT_EQ(bars.bar(2), nullptr);
+}
+
+TEST_F(LayerTest, FrameComesInAndGoesOutAndBack) {
+  common::StageBars bars;
+  bars.build(layer, 2);
+  EXPECT_EQ(bars.frame()->getPosition(), Vec2(1992.45f, 318.0f));
+  EXPECT_EQ(bars.bar(2)->getPosition(), Vec2(992.45f, 318.0f));
+  bars.frameIn();
+  d.seconds(1.1f);
+  EXPECT_EQ(bars.frame()->getPosition(), Vec2(992.45f, 318.0f));
+  bars.frameOut(true);
+  bars.barOut(1);
+  d.seconds(1.5f);
+  EXPECT_GT(bars.frame()->getPosition().x, 1100.0f);  // out to the right
+  d.seconds(1.7f);
+  EXPECT_EQ(bars.bar(1)->getPosition(), Vec2(1492.45f, 318.0f));  // the bar stays out
+  EXPECT_NEAR(bars.frame()->getPosition().x, 992.45f, 0.01f);      // the frame is back
+}
+
+TEST_F(LayerTest, APanelSlidesInAndOutAndIsEmptiedForTheNextStage) {
+  common::StageBarPanel panel;
+  panel.build(layer, {.panel = "progress_framek.png", .bar = "progress_bar_ink.png",
+                      .top = "Pointerk.png", .parked = {-100, 400}, .shown = {40, 400},
+                      .barAt = {5, 0}, .ease = common::BarEase::BackInOut});
+  ASSERT_NE(panel.bar(), nullptr);
+  EXPECT_EQ(panel.bar()->getParent(), panel.panel());
+  EXPECT_EQ(panel.panel()->getChildren().size(), 2u);  // the bar and its top picture
+  panel.slideIn(0.5f);
+  d.seconds(0.4f);
+  EXPECT_EQ(panel.panel()->getPosition(), Vec2(-100, 400));
+  d.seconds(1.2f);
+  EXPECT_NEAR(panel.panel()->getPositionX(), 40.0f, 0.01f);
+  common::StageBars::add(panel.bar(), 60.0);
+  panel.slideOut();
+  panel.empty();
+  d.seconds(1.1f);
+  EXPECT_NEAR(panel.panel()->getPositionX(), -100.0f, 0.01f);
+  EXPECT_EQ(panel.bar()->getPercentage(), 0.0f);
+}
+
+}  // namespace

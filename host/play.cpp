@@ -5,6 +5,7 @@
 
 #include "engine/application.h"
 #include "engine/director.h"
+#include "echo.h"
 #include "engine/render_backend.h"
 #include "typical_road.h"
 
@@ -31,7 +32,7 @@ bool haveDisplay() {
 
 int playHeadless(const Options& options, StartupHook hook, Session::ActivityOpener opener,
                  std::ostream& messages) {
-  messages << "kidsgame: playing the typical road headless; screenshots go to " << options.shots << "\n";
+  messages << "kidsgame: playing the typical road headless; screenshots go to " << printable(options.shots) << "\n";
   Session session(options, hook, messages);
   session.setActivityOpener(std::move(opener));
   session.launch();

@@ -4,6 +4,7 @@
 #include <functional>
 #include <iosfwd>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -67,6 +68,9 @@ class Session {
   void setViewAttached(bool attached);  // a window draws every frame; headless draws only shots
   TraceWriter& trace() { return *trace_; }
 
+  // A problem the user must know of, on the messages stream: each one said once.
+  void tell(const std::string& problem);
+
  private:
   void prepareProcess();
   void backgroundOrForeground(bool background);
@@ -74,6 +78,7 @@ class Session {
   Options options_;
   StartupHook hook_;
   std::ostream& messages_;
+  std::set<std::string> told_;
   std::unique_ptr<TraceWriter> trace_;
   std::shared_ptr<engine::StandInHost> standIn_;
   std::string writable_;

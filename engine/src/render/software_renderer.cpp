@@ -22,8 +22,6 @@
 namespace engine::render {
 namespace {
 
-constexpr int kMaxFrameSide = 8192;
-
 uint8_t mulByte(uint32_t a, uint32_t b) { return uint8_t((a * (b + 1)) >> 8); }
 
 uint8_t unitToByte(float v) { return uint8_t(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }

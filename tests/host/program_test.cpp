@@ -231,6 +231,22 @@ TEST_F(Program, WithoutAScriptTheTypicalRoadPlaysTheBusToItsNextActivity) {
   EXPECT_NE(at, std::string::npos) << err_;
   EXPECT_NE(err_.find("Level_ScreenSchool -> road/13-landed.png"), std::string::npos) << err_;
 
+  // The README's sample lines are this trace's, in its order.
+  const std::string readme = read(fs::path(KIDSGAME_SCRIPT).parent_path() / "README.md");
+  std::istringstream sample(readme.substr(readme.find("marks lines left out here")));
+  std::string line;
+  std::getline(sample, line);
+  while (std::getline(sample, line) && line.rfind("    ", 0) != 0) {}
+  size_t from = 0;
+  int lines = 0;
+  for (; line.rfind("    ", 0) == 0; std::getline(sample, line)) {
+    if (line == "    ...") continue;
+    from = findAfter("\n" + trace, "\n" + line.substr(4) + "\n", from);
+    EXPECT_NE(from, std::string::npos) << line;
+    ++lines;
+  }
+  EXPECT_GE(lines, 5);
+
   // Without a display, play says so and takes the same road.
   ASSERT_EQ(run("play --shots headless --data data", "/dev/null", "env -u DISPLAY -u WAYLAND_DISPLAY "), 0) << err_;
   EXPECT_NE(err_.find("no display"), std::string::npos) << err_;

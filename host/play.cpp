@@ -36,7 +36,7 @@ int playHeadless(const Options& options, StartupHook hook, Session::ActivityOpen
   Session session(options, hook, messages);
   session.setActivityOpener(std::move(opener));
   session.launch();
-  return playTypicalRoad(session, messages) ? 0 : 1;
+  return session.finish(playTypicalRoad(session, messages));
 }
 
 #ifdef KIDSGAME_HAVE_SDL2
@@ -190,7 +190,7 @@ int playCommand(const Options& given, StartupHook hook, Session::ActivityOpener 
   session.setActivityOpener(std::move(opener));
   session.setViewAttached(true);
   session.launch();
-  return playInWindow(window, session);
+  return session.finish(playInWindow(window, session) == 0);
 #else
   (void)haveDisplay;
   messages << "kidsgame: built without SDL2, so there is no window\n";

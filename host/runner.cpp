@@ -151,6 +151,16 @@ void Session::tell(const std::string& problem) {
   if (told_.insert(problem).second) messages_ << "kidsgame: " << escaped(problem) << "\n";
 }
 
+int Session::finish(bool ok) {
+  trace_->flush();
+  if (trace_->failed()) {
+    const bool toFile = options_.trace && *options_.trace != "-";
+    tell(toFile ? "writing the trace " + quote(*options_.trace) + " failed" : "writing the trace failed");
+    return 1;
+  }
+  return ok ? 0 : 1;
+}
+
 bool Session::shot(const std::string& file) {
   engine::RenderBackend* renderer = director().getRenderBackend();
   if (!renderer) {
@@ -291,13 +301,7 @@ int runCommand(const Options& options, StartupHook hook, Session::ActivityOpener
   Session session(options, hook, messages);
   session.setActivityOpener(std::move(opener));
   session.launch();
-  const bool ok = options.script ? session.run(commands) : playTypicalRoad(session, messages);
-  session.trace().flush();
-  if (session.trace().failed()) {
-    messages << "kidsgame: writing the trace failed\n";
-    return 1;
-  }
-  return ok ? 0 : 1;
+  return session.finish(options.script ? session.run(commands) : playTypicalRoad(session, messages));
 }
 
 }  // namespace host

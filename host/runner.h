@@ -70,6 +70,9 @@ class Session {
 
   // A problem the user must know of, on the messages stream: each one said once.
   void tell(const std::string& problem);
+  // The exit status of a run whose steps went `ok`: 0, or 1 when a step failed or the trace could
+  // not be written (said); the trace is flushed.
+  int finish(bool ok);
 
  private:
   void prepareProcess();

@@ -163,6 +163,9 @@ TEST_F(Program, ProblemsReachStandardErrorOnceEach) {
                               "\"data/store.kv.damaged\" and the game starts afresh\n"), 1u) << err_;
   EXPECT_TRUE(fs::exists(file("data/store.kv.damaged")));
 
+  EXPECT_EQ(run("run --trace /dev/full road.txt"), 1);
+  EXPECT_EQ(occurrences(err_, "kidsgame: writing the trace \"/dev/full\" failed\n"), 1u) << err_;
+
   write("taken", "a file where the screenshots would go");
   write("shots.txt", "shot one.png\nshot two.png\n");
   EXPECT_EQ(run("run --shots taken shots.txt"), 1);

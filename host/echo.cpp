@@ -14,7 +14,10 @@ unsigned byteAt(const std::string& s, size_t i) { return static_cast<unsigned ch
 size_t utf8Sequence(const std::string& s, size_t at) {
   const unsigned lead = byteAt(s, at);
   if (lead < 0x80) return 1;
-  const size_t n = lead >= 0xc2 && lead <= 0xdf ? 2 : lead >= 0xe0 && lead <= 0xef ? 3 : lead >= 0xf0 && lead <= 0xf4 ? 4 : 0;
+  const size_t n = lead >= 0xc2 && lead <= 0xdf   ? 2
+                   : lead >= 0xe0 && lead <= 0xef ? 3
+                   : lead >= 0xf0 && lead <= 0xf4 ? 4
+                                                  : 0;
   if (n == 0 || at + n > s.size()) return 0;
   for (size_t i = 1; i < n; ++i)
     if ((byteAt(s, at + i) & 0xc0) != 0x80) return 0;

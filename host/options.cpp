@@ -159,7 +159,9 @@ Options parseOptions(const std::vector<std::string>& args) {
       if (!applyOption(name, value, options)) throw UsageError("unknown option " + printable(name) + "\n" + usage());
       continue;
     }
-    if (arg != "-" && arg.size() > 1 && arg[0] == '-') throw UsageError("unknown option " + printable(arg) + "\n" + usage());
+    if (arg != "-" && arg.size() > 1 && arg[0] == '-') {
+      throw UsageError("unknown option " + printable(arg) + "\n" + usage());
+    }
     if (options.command == Options::Command::Play) throw UsageError("play takes no script; use run");
     if (options.script) throw UsageError("only one script may be given (also got " + quote(arg) + ")");
     options.script = arg;

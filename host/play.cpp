@@ -3,9 +3,9 @@
 #include <cstdlib>
 #include <ostream>
 
+#include "echo.h"
 #include "engine/application.h"
 #include "engine/director.h"
-#include "echo.h"
 #include "engine/render_backend.h"
 #include "typical_road.h"
 

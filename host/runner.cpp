@@ -183,6 +183,9 @@ bool Session::shot(const std::string& file) {
 }
 
 void Session::dump() {
+  if (!trace_->enabled()) {
+    tell("dump writes into the trace, and there is none: give --trace FILE (- for standard output)");
+  }
   if (engine::Scene* scene = director().getRunningScene()) dumpTree(*scene);
 }
 

@@ -21,7 +21,8 @@ bool playTypicalRoad(Session& session, std::ostream& messages) {
       return session.shot("stopped.png") && ok;
     }
     if (c.kind == Command::Kind::Shot && done) {
-      messages << "kidsgame: " << session.sceneOrNone() << " -> " << printable(session.shotsDir()) << "/" << c.file << "\n";
+      messages << "kidsgame: " << session.sceneOrNone() << " -> " << printable(session.shotsDir()) << "/" << c.file
+               << "\n";
     }
     ok = done && ok;
   }

@@ -166,6 +166,11 @@ TEST_F(Program, ProblemsReachStandardErrorOnceEach) {
   EXPECT_EQ(run("run --trace /dev/full road.txt"), 1);
   EXPECT_EQ(occurrences(err_, "kidsgame: writing the trace \"/dev/full\" failed\n"), 1u) << err_;
 
+  write("dumps.txt", "dump\nframes 1\ndump\n");
+  EXPECT_EQ(run("run dumps.txt"), 0);
+  EXPECT_EQ(occurrences(err_, "kidsgame: dump writes into the trace, and there is none: give --trace FILE"), 1u)
+      << err_;
+
   write("taken", "a file where the screenshots would go");
   write("shots.txt", "shot one.png\nshot two.png\n");
   EXPECT_EQ(run("run --shots taken shots.txt"), 1);

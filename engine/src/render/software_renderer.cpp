@@ -42,7 +42,6 @@ raster::Blend toRaster(Sprite::Blend b) {
   return raster::Blend::Over;
 }
 
-// A source (texel) rectangle of iw x ih shown over a node rectangle of w x h, y up in the node.
 // How large a placeholder card's pixels show on the surface (1 at full size or more), rounded up
 // to a quarter octave: its name is sized to read there, and a squash or a zoom remakes the card
 // only now and then.
@@ -56,6 +55,7 @@ float cardNameScale(const Texture2D& tex, const AffineTransform& nodeToSurface, 
   return std::exp2(std::ceil(std::log2(shown) * 4.0f) / 4.0f);
 }
 
+// A source (texel) rectangle of iw x ih shown over a node rectangle of w x h, y up in the node.
 AffineTransform texelsToNode(float iw, float ih, float w, float h, bool flipX, bool flipY) {
   AffineTransform t;
   t.a = (flipX ? -1.0f : 1.0f) * w / iw;

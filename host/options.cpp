@@ -132,11 +132,14 @@ std::string usage() {
          "  --trace FILE          write the trace (- is standard output)\n"
          "  --shots DIR           screenshots go here (default ./shots)\n"
          "  --data DIR            the writable directory, kept between runs\n"
-         "  --frame WxH           window size in pixels (default 1024x768)\n"
+         "  --frame WxH           window size in pixels, each side up to " +
+         std::to_string(engine::kMaxFrameSide) +
+         " (default 1024x768)\n"
          "  --seed N              seed of the random sources (default 1)\n"
          "  --banner PX           banner height the host reports (default 0)\n"
          "  --icon-ad yes|no      whether an icon advertisement is ready (default no)\n"
-         "  --interstitial yes|no whether an interstitial is ready (default no)\n";
+         "  --interstitial yes|no whether an interstitial is ready (default no)\n"
+         "relative paths are taken from the folder the command was started in\n";
 }
 
 Options parseOptions(const std::vector<std::string>& args) {

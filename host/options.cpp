@@ -6,11 +6,14 @@
 #include <cmath>
 #include <limits>
 
+#include "echo.h"
+#include "engine/render_backend.h"
+
 namespace host {
 
 namespace {
 
-constexpr int kMaxFrameSide = 16384;
+constexpr int kMaxBanner = 16384;
 
 void parseFrame(const std::string& value, Options& options) {
   const size_t x = value.find('x');
@@ -19,9 +22,9 @@ void parseFrame(const std::string& value, Options& options) {
     w = parseInteger(value.substr(0, x));
     h = parseInteger(value.substr(x + 1));
   }
-  if (!w || !h || *w < 1 || *h < 1 || *w > kMaxFrameSide || *h > kMaxFrameSide) {
-    throw UsageError("--frame wants WIDTHxHEIGHT in pixels (1 to " + std::to_string(kMaxFrameSide) +
-                     "), e.g. 1024x768; got \"" + value + "\"");
+  if (!w || !h || *w < 1 || *h < 1 || *w > engine::kMaxFrameSide || *h > engine::kMaxFrameSide) {
+    throw UsageError("--frame wants WIDTHxHEIGHT in pixels, each side 1 to " + std::to_string(engine::kMaxFrameSide) +
+                     " (the largest the renderer draws), e.g. 1024x768; got " + quote(value));
   }
   options.frameWidth = int(*w);
   options.frameHeight = int(*h);
@@ -30,23 +33,23 @@ void parseFrame(const std::string& value, Options& options) {
 void parseSeed(const std::string& value, Options& options) {
   const auto n = parseInteger(value);
   if (!n || *n < 0 || *n > std::numeric_limits<uint32_t>::max()) {
-    throw UsageError("--seed wants a whole number from 0 to 4294967295; got \"" + value + "\"");
+    throw UsageError("--seed wants a whole number from 0 to 4294967295; got " + quote(value));
   }
   options.seed = uint32_t(*n);
 }
 
 void parseBanner(const std::string& value, Options& options) {
   const auto n = parseInteger(value);
-  if (!n || *n < 0 || *n > kMaxFrameSide) {
-    throw UsageError("--banner wants a height in pixels from 0 to " + std::to_string(kMaxFrameSide) +
-                     "; got \"" + value + "\"");
+  if (!n || *n < 0 || *n > kMaxBanner) {
+    throw UsageError("--banner wants a height in pixels from 0 to " + std::to_string(kMaxBanner) +
+                     "; got " + quote(value));
   }
   options.answers.bannerHeight = int(*n);
 }
 
 bool yesNoOption(const std::string& name, const std::string& value) {
   const auto b = parseYesNo(value);
-  if (!b) throw UsageError(name + " wants yes or no; got \"" + value + "\"");
+  if (!b) throw UsageError(name + " wants yes or no; got " + quote(value));
   return *b;
 }
 
@@ -91,7 +94,7 @@ Options::Command parseCommand(const std::vector<std::string>& args) {
   if (args.size() < 2) throw UsageError("no command given\n" + usage());
   if (args[1] == "play") return Options::Command::Play;
   if (args[1] == "run") return Options::Command::Run;
-  throw UsageError("unknown command \"" + args[1] + "\"\n" + usage());
+  throw UsageError("unknown command " + quote(args[1]) + "\n" + usage());
 }
 
 }  // namespace
@@ -129,11 +132,14 @@ std::string usage() {
          "  --trace FILE          write the trace (- is standard output)\n"
          "  --shots DIR           screenshots go here (default ./shots)\n"
          "  --data DIR            the writable directory, kept between runs\n"
-         "  --frame WxH           window size in pixels (default 1024x768)\n"
+         "  --frame WxH           window size in pixels, each side up to " +
+         std::to_string(engine::kMaxFrameSide) +
+         " (default 1024x768)\n"
          "  --seed N              seed of the random sources (default 1)\n"
          "  --banner PX           banner height the host reports (default 0)\n"
          "  --icon-ad yes|no      whether an icon advertisement is ready (default no)\n"
-         "  --interstitial yes|no whether an interstitial is ready (default no)\n";
+         "  --interstitial yes|no whether an interstitial is ready (default no)\n"
+         "relative paths are taken from the folder the command was started in\n";
 }
 
 Options parseOptions(const std::vector<std::string>& args) {
@@ -151,14 +157,16 @@ Options parseOptions(const std::vector<std::string>& args) {
         value = args[++i];
       } else {
         throw UsageError(isOption(name) ? "option " + name + " wants a value"
-                                        : "unknown option " + name + "\n" + usage());
+                                        : "unknown option " + printable(name) + "\n" + usage());
       }
-      if (!applyOption(name, value, options)) throw UsageError("unknown option " + name + "\n" + usage());
+      if (!applyOption(name, value, options)) throw UsageError("unknown option " + printable(name) + "\n" + usage());
       continue;
     }
-    if (arg != "-" && arg.size() > 1 && arg[0] == '-') throw UsageError("unknown option " + arg + "\n" + usage());
+    if (arg != "-" && arg.size() > 1 && arg[0] == '-') {
+      throw UsageError("unknown option " + printable(arg) + "\n" + usage());
+    }
     if (options.command == Options::Command::Play) throw UsageError("play takes no script; use run");
-    if (options.script) throw UsageError("only one script may be given (also got \"" + arg + "\")");
+    if (options.script) throw UsageError("only one script may be given (also got " + quote(arg) + ")");
     options.script = arg;
   }
   return options;

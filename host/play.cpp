@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <ostream>
 
+#include "echo.h"
 #include "engine/application.h"
 #include "engine/director.h"
 #include "engine/render_backend.h"
@@ -31,11 +32,11 @@ bool haveDisplay() {
 
 int playHeadless(const Options& options, StartupHook hook, Session::ActivityOpener opener,
                  std::ostream& messages) {
-  messages << "kidsgame: playing the typical road headless; screenshots go to " << options.shots << "\n";
+  messages << "kidsgame: playing the typical road headless; screenshots go to " << printable(options.shots) << "\n";
   Session session(options, hook, messages);
   session.setActivityOpener(std::move(opener));
   session.launch();
-  return playTypicalRoad(session, messages) ? 0 : 1;
+  return session.finish(playTypicalRoad(session, messages));
 }
 
 #ifdef KIDSGAME_HAVE_SDL2
@@ -189,7 +190,7 @@ int playCommand(const Options& given, StartupHook hook, Session::ActivityOpener 
   session.setActivityOpener(std::move(opener));
   session.setViewAttached(true);
   session.launch();
-  return playInWindow(window, session);
+  return session.finish(playInWindow(window, session) == 0);
 #else
   (void)haveDisplay;
   messages << "kidsgame: built without SDL2, so there is no window\n";

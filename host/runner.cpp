@@ -7,8 +7,10 @@
 #include <sstream>
 
 #include "bridges/Velmora.h"
+#include "echo.h"
 #include "engine/engine.h"
 #include "engine/render_backend.h"
+#include "engine/store.h"
 #include "node_dump.h"
 #include "stand_in.h"
 #include "typical_road.h"
@@ -35,7 +37,7 @@ std::string prepareWritableDir(const std::optional<std::string>& data, bool& own
   if (!data) return withSeparator(makeTemporaryDir());
   std::error_code ec;
   fs::create_directories(*data, ec);
-  if (!fs::is_directory(*data)) throw UsageError("--data: cannot use \"" + *data + "\" as a directory");
+  if (!fs::is_directory(*data)) throw UsageError("--data: cannot use " + quote(*data) + " as a directory");
   return withSeparator(*data);
 }
 
@@ -55,6 +57,7 @@ Session::Session(const Options& options, StartupHook hook, std::ostream& message
 }
 
 Session::~Session() {
+  engine::Store::instance().setProblemHandler(nullptr);
   trace_->detach();
   engine::platform::resetProcess();
   engine::JavaBridge::instance().setBackend(nullptr);
@@ -71,6 +74,7 @@ void Session::prepareProcess() {
   engine::seedPlatformRandom(options_.seed);
   engine::JavaBridge::instance().setBackend(standIn_);
   engine::EventStream::instance().setRecording(false);
+  engine::Store::instance().setProblemHandler([this](const std::string& problem) { tell(problem); });
   trace_->attach();
   director().setRenderBackend(engine::defaultRenderBackend());
   director().setViewAttached(viewAttached_);
@@ -143,24 +147,45 @@ bool Session::advanceUntilScene(const std::string& className, float maxSeconds) 
   return sceneClass() == className;
 }
 
+void Session::tell(const std::string& problem) {
+  if (told_.insert(problem).second) messages_ << "kidsgame: " << escaped(problem) << "\n";
+}
+
+int Session::finish(bool ok) {
+  trace_->flush();
+  if (trace_->failed()) {
+    const bool toFile = options_.trace && *options_.trace != "-";
+    tell(toFile ? "writing the trace " + quote(*options_.trace) + " failed" : "writing the trace failed");
+    return 1;
+  }
+  return ok ? 0 : 1;
+}
+
 bool Session::shot(const std::string& file) {
   engine::RenderBackend* renderer = director().getRenderBackend();
   if (!renderer) {
-    messages_ << "kidsgame: no renderer is built in; shot " << file << " not taken\n";
+    tell("no renderer is built in, so no screenshots are taken");
     return false;
   }
   std::error_code ec;
   fs::create_directories(options_.shots, ec);
+  if (!fs::is_directory(options_.shots)) {
+    tell("cannot make the screenshot folder " + quote(options_.shots) + (ec ? ": " + ec.message() : ""));
+    return false;
+  }
   renderer->drawFrame();
   const std::string path = (fs::path(options_.shots) / file).string();
   if (!engine::writePng(path, renderer->frame())) {
-    messages_ << "kidsgame: cannot write the screenshot " << path << "\n";
+    tell("cannot write the screenshot " + quote(path));
     return false;
   }
   return true;
 }
 
 void Session::dump() {
+  if (!trace_->enabled()) {
+    tell("dump writes into the trace, and there is none: give --trace FILE (- for standard output)");
+  }
   if (engine::Scene* scene = director().getRunningScene()) dumpTree(*scene);
 }
 
@@ -248,7 +273,7 @@ bool Session::run(const std::vector<Command>& commands) {
     reportedEnd = false;
     const bool done = execute(c);
     if (!done && c.kind == Command::Kind::Await) {
-      messages_ << "kidsgame: line " << c.line << ": " << c.file << " did not open within " << c.seconds
+      messages_ << "kidsgame: line " << c.line << ": " << printable(c.file) << " did not open within " << c.seconds
                 << " s (showing " << sceneOrNone() << "); the script stops here\n";
       return false;
     }
@@ -264,7 +289,7 @@ std::string readScript(const std::string& path, std::istream& standardInput) {
     return text.str();
   }
   std::ifstream in(path, std::ios::binary);
-  if (!in) throw UsageError("cannot read the script \"" + path + "\"");
+  if (!in) throw UsageError("cannot read the script " + quote(path));
   text << in.rdbuf();
   return text.str();
 }
@@ -279,13 +304,7 @@ int runCommand(const Options& options, StartupHook hook, Session::ActivityOpener
   Session session(options, hook, messages);
   session.setActivityOpener(std::move(opener));
   session.launch();
-  const bool ok = options.script ? session.run(commands) : playTypicalRoad(session, messages);
-  session.trace().flush();
-  if (session.trace().failed()) {
-    messages << "kidsgame: writing the trace failed\n";
-    return 1;
-  }
-  return ok ? 0 : 1;
+  return session.finish(options.script ? session.run(commands) : playTypicalRoad(session, messages));
 }
 
 }  // namespace host

@@ -4,6 +4,7 @@
 #include <functional>
 #include <iosfwd>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -67,6 +68,12 @@ class Session {
   void setViewAttached(bool attached);  // a window draws every frame; headless draws only shots
   TraceWriter& trace() { return *trace_; }
 
+  // A problem the user must know of, on the messages stream: each one said once.
+  void tell(const std::string& problem);
+  // The exit status of a run whose steps went `ok`: 0, or 1 when a step failed or the trace could
+  // not be written (said); the trace is flushed.
+  int finish(bool ok);
+
  private:
   void prepareProcess();
   void backgroundOrForeground(bool background);
@@ -74,6 +81,7 @@ class Session {
   Options options_;
   StartupHook hook_;
   std::ostream& messages_;
+  std::set<std::string> told_;
   std::unique_ptr<TraceWriter> trace_;
   std::shared_ptr<engine::StandInHost> standIn_;
   std::string writable_;

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <sstream>
 
+#include "echo.h"
+
 namespace host {
 
 namespace {
@@ -33,7 +35,7 @@ void expectArgs(const std::vector<std::string>& w, size_t n, const char* shape) 
 
 float number(const std::string& token, const char* what) {
   const auto v = parseFloat(token);
-  if (!v) throw LineError(std::string(what) + " must be a number; got \"" + token + "\"");
+  if (!v) throw LineError(std::string(what) + " must be a number; got " + quote(token));
   return *v;
 }
 
@@ -41,14 +43,14 @@ int wholeNumber(const std::string& token, const char* what, long long lo, long l
   const auto v = parseInteger(token);
   if (!v || *v < lo || *v > hi) {
     throw LineError(std::string(what) + " must be a whole number from " + std::to_string(lo) +
-                    " to " + std::to_string(hi) + "; got \"" + token + "\"");
+                    " to " + std::to_string(hi) + "; got " + quote(token));
   }
   return int(*v);
 }
 
 bool yesNo(const std::string& token, const char* what) {
   const auto v = parseYesNo(token);
-  if (!v) throw LineError(std::string(what) + " must be yes or no; got \"" + token + "\"");
+  if (!v) throw LineError(std::string(what) + " must be yes or no; got " + quote(token));
   return *v;
 }
 
@@ -58,7 +60,7 @@ std::string shotFile(const std::string& token) {
                      token[0] != '.';
   const bool png = token.size() > 4 && token.compare(token.size() - 4, 4, ".png") == 0;
   if (!plain || !png) {
-    throw LineError("shot wants a plain file name ending in .png (no directories); got \"" + token + "\"");
+    throw LineError("shot wants a plain file name ending in .png (no directories); got " + quote(token));
   }
   return token;
 }
@@ -80,7 +82,7 @@ Command parseAd(const std::vector<std::string>& w, Command c) {
     c.kind = Command::Kind::AdInterstitial;
     c.yes = yesNo(w[2], "ad interstitial");
   } else {
-    throw LineError("ad wants banner, icon or interstitial; got \"" + w[1] + "\"");
+    throw LineError("ad wants banner, icon or interstitial; got " + quote(w[1]));
   }
   return c;
 }
@@ -91,7 +93,7 @@ Command parseReward(const std::vector<std::string>& w, Command c) {
   if (w[1] == "loaded") c.reward = Command::Reward::Loaded;
   else if (w[1] == "failed") c.reward = Command::Reward::Failed;
   else if (w[1] == "earned") c.reward = Command::Reward::Earned;
-  else throw LineError("reward wants loaded, failed or earned; got \"" + w[1] + "\"");
+  else throw LineError("reward wants loaded, failed or earned; got " + quote(w[1]));
   return c;
 }
 
@@ -179,7 +181,7 @@ Command parseLine(const std::vector<std::string>& w, int line) {
     c.file = shotFile(w[1]);
     return c;
   }
-  throw LineError("unknown command \"" + op + "\"");
+  throw LineError("unknown command " + quote(op));
 }
 
 }  // namespace
@@ -197,6 +199,7 @@ std::vector<Command> parseScript(const std::string& text, const std::string& nam
   std::vector<Command> commands;
   std::string errors;
   std::istringstream in(text);
+  const std::string shownName = printable(name);
   int lineNo = 0;
   for (std::string line; std::getline(in, line);) {
     ++lineNo;
@@ -206,7 +209,13 @@ std::vector<Command> parseScript(const std::string& text, const std::string& nam
     try {
       commands.push_back(parseLine(words, lineNo));
     } catch (const LineError& e) {
-      errors += name + ":" + std::to_string(lineNo) + ": " + e.what() + "\n";
+      errors += shownName + ":" + std::to_string(lineNo) + ": " + e.what();
+      // A file that is not text would give a message for nearly every line: one is enough.
+      if (looksBinary(line)) {
+        errors += "; binary bytes, so this is no script: reading stops here\n";
+        break;
+      }
+      errors += "\n";
     }
   }
   if (!errors.empty()) {

@@ -1,7 +1,10 @@
 #include "trace.h"
 
+#include <cerrno>
+#include <cstring>
 #include <iostream>
 
+#include "echo.h"
 #include "engine/events.h"
 #include "options.h"
 
@@ -14,7 +17,7 @@ TraceWriter::TraceWriter(const std::optional<std::string>& target) {
     return;
   }
   file_ = std::make_unique<std::ofstream>(*target, std::ios::out | std::ios::trunc | std::ios::binary);
-  if (!*file_) throw UsageError("cannot write the trace file \"" + *target + "\"");
+  if (!*file_) throw UsageError("cannot write the trace file " + quote(*target) + ": " + std::strerror(errno));
   out_ = file_.get();
 }
 

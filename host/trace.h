@@ -24,6 +24,7 @@ class TraceWriter {
   void detach();
   void flush();
   bool failed() const;  // a write failed (disk full, closed pipe)
+  bool enabled() const { return out_ != nullptr; }  // false: events go nowhere
 
  private:
   std::unique_ptr<std::ofstream> file_;

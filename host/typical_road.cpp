@@ -3,6 +3,7 @@
 #include <ostream>
 #include <string>
 
+#include "echo.h"
 #include "runner.h"
 
 namespace host {
@@ -19,8 +20,9 @@ bool playTypicalRoad(Session& session, std::ostream& messages) {
                << session.sceneOrNone() << ")\n";
       return session.shot("stopped.png") && ok;
     }
-    if (c.kind == Command::Kind::Shot) {
-      messages << "kidsgame: " << session.sceneOrNone() << " -> " << session.shotsDir() << "/" << c.file << "\n";
+    if (c.kind == Command::Kind::Shot && done) {
+      messages << "kidsgame: " << session.sceneOrNone() << " -> " << printable(session.shotsDir()) << "/" << c.file
+               << "\n";
     }
     ok = done && ok;
   }

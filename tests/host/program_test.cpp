@@ -41,8 +41,13 @@ class Program : public ::testing::Test {
 
   // Runs `kidsgame ARGS` in the test's directory; returns the exit status.
   int run(const std::string& args, const std::string& stdinFile = "/dev/null", const std::string& prefix = "") {
-    const std::string command = "cd '" + dir_.string() + "' && " + prefix + "'" KIDSGAME_PROGRAM "' " + args + " <" +
-                                stdinFile + " >'" + file("stdout").string() + "' 2>'" + file("stderr").string() + "'";
+    return shell("cd '" + dir_.string() + "' && " + prefix + "'" KIDSGAME_PROGRAM "' " + args + " <" + stdinFile);
+  }
+
+  // Runs a shell command line, keeping its output; returns the exit status.
+  int shell(const std::string& commandLine) {
+    const std::string command =
+        commandLine + " >'" + file("stdout").string() + "' 2>'" + file("stderr").string() + "'";
     const int status = std::system(command.c_str());
     out_ = read(file("stdout"));
     err_ = read(file("stderr"));
@@ -70,6 +75,106 @@ TEST_F(Program, BadOptionsAndMissingScriptsFailWithStatusTwo) {
   EXPECT_NE(err_.find("cannot read the script \"no-such-script.txt\""), std::string::npos) << err_;
   EXPECT_EQ(run("--help"), 0);
   EXPECT_NE(out_.find("--interstitial yes|no"), std::string::npos);
+}
+
+// How often `what` stands in `text`.
+size_t occurrences(const std::string& text, const std::string& what) {
+  size_t n = 0;
+  for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + what.size())) ++n;
+  return n;
+}
+
+TEST_F(Program, FramesBeyondWhatTheRendererDrawsAreRefusedNamingTheLimit) {
+  EXPECT_EQ(run("run --frame 16384x16384"), 2);
+  EXPECT_NE(err_.find("each side 1 to 8192 (the largest the renderer draws)"), std::string::npos) << err_;
+  EXPECT_EQ(run("run --frame 8193x600"), 2);
+  write("road.txt", "frames 1\n");
+  EXPECT_EQ(run("run --frame 8192x16 --trace - road.txt"), 0) << err_;
+  EXPECT_NE(out_.find("0 log \"ScreenSizeW:8192.000000\""), std::string::npos) << out_.substr(0, 300);
+}
+
+TEST_F(Program, EchoedInputIsEscapedAndCutAndABinaryScriptGivesOneMessage) {
+  write("road.txt", "wait 1\n\x1b[31mred 1\nwait 2\x1b]0;title\x07\n" + std::string(1 << 20, 'a') + "\nfly\n");
+  EXPECT_EQ(run("run road.txt"), 2);
+  EXPECT_NE(err_.find("road.txt:2: unknown command \"\\x1b[31mred\"\n"), std::string::npos) << err_;
+  EXPECT_NE(err_.find("road.txt:3: S must be a number; got \"2\\x1b]0;title\\x07\"\n"), std::string::npos) << err_;
+  EXPECT_NE(err_.find("road.txt:4: unknown command \"" + std::string(200, 'a') + "...\" (1048576 bytes)\n"),
+            std::string::npos) << err_.substr(0, 600);
+  EXPECT_NE(err_.find("road.txt:5: unknown command \"fly\""), std::string::npos) << err_.substr(0, 600);
+  EXPECT_EQ(err_.find('\x1b'), std::string::npos);
+  EXPECT_LT(err_.size(), 1000u);
+
+  // The program itself as a script: one message, at its first line.
+  EXPECT_EQ(run("run '" KIDSGAME_PROGRAM "'"), 2);
+  EXPECT_EQ(occurrences(err_, "\n"), 1u) << err_.substr(0, 2000);
+  EXPECT_NE(err_.find(":1: unknown command \"\\x7fELF"), std::string::npos) << err_.substr(0, 400);
+  EXPECT_NE(err_.find("binary bytes, so this is no script: reading stops here\n"), std::string::npos) << err_;
+  EXPECT_LT(err_.size(), 600u);
+
+  EXPECT_EQ(run("run --frame=\"$(printf '\\033[2J')\""), 2);
+  EXPECT_NE(err_.find("got \"\\x1b[2J\""), std::string::npos) << err_;
+}
+
+// The ./kidsgame entry started from another folder: a copy of it beside a build tree holding the
+// real program, with the package check and the build (both already done) stubbed out.
+TEST_F(Program, TheEntryScriptResolvesPathsFromTheFolderItIsStartedIn) {
+  const fs::path checkout = file("checkout"), stubs = file("stubs"), home = file("home");
+  fs::create_directories(checkout / "build/release/host");
+  fs::copy_file(KIDSGAME_SCRIPT, checkout / "kidsgame");
+  fs::create_symlink(KIDSGAME_PROGRAM, checkout / "build/release/host/kidsgame");
+  fs::create_directories(stubs);
+  write("stubs/cmake", "#!/bin/sh\nexit 0\n");
+  write("stubs/dpkg-query", "#!/bin/sh\necho 'install ok installed'\n");
+  for (const char* stub : {"cmake", "dpkg-query"}) fs::permissions(stubs / stub, fs::perms::owner_all);
+  fs::create_directories(home / "roads");
+  write("home/roads/ok.txt", "wait 1\nshot here.png\n");
+
+  const std::string entry = "cd '" + home.string() + "' && PATH='" + stubs.string() + "':\"$PATH\" '" +
+                            (checkout / "kidsgame").string() + "' ";
+  ASSERT_EQ(shell(entry + "run --shots pictures --trace trace.txt --data progress roads/ok.txt"), 0) << err_;
+  EXPECT_TRUE(fs::exists(home / "pictures/here.png"));
+  EXPECT_TRUE(fs::exists(home / "trace.txt"));
+  EXPECT_TRUE(fs::exists(home / "progress/store.kv"));
+  ASSERT_EQ(shell(entry + "run roads/ok.txt"), 0) << err_;
+  EXPECT_TRUE(fs::exists(home / "shots/here.png"));  // the default ./shots is the user's too
+  for (const char* name : {"pictures", "trace.txt", "progress", "shots", "roads"}) {
+    EXPECT_FALSE(fs::exists(checkout / name)) << name;
+  }
+}
+
+// Problems the user must know of reach standard error besides the trace, once each; a run whose
+// progress could not be saved still exits 0, one whose screenshots could not be written exits 1.
+TEST_F(Program, ProblemsReachStandardErrorOnceEach) {
+  fs::create_directories(file("data"));
+  // Root writes through any folder's mode: a folder where the store's temporary file goes stops it too.
+  if (geteuid() == 0) fs::create_directories(file("data") / "store.kv.tmp");
+  fs::permissions(file("data"), fs::perms::owner_read | fs::perms::owner_exec);
+  write("road.txt", "wait 2\nrelaunch\nwait 2\n");
+  EXPECT_EQ(run("run --data data --trace trace.txt road.txt"), 0) << err_;
+  fs::permissions(file("data"), fs::perms::owner_all);
+  EXPECT_EQ(occurrences(err_, "kidsgame: progress will not be saved: cannot write \"data/store.kv\": "), 1u) << err_;
+  EXPECT_GT(occurrences(read(file("trace.txt")), "store: flush failed"), 1u);
+
+  fs::remove_all(file("data"));
+  fs::create_directories(file("data"));
+  write("data/store.kv", "not a store\n");
+  EXPECT_EQ(run("run --data data road.txt"), 0) << err_;
+  EXPECT_EQ(occurrences(err_, "kidsgame: the saved progress \"data/store.kv\" is damaged (no end line); it is kept as "
+                              "\"data/store.kv.damaged\" and the game starts afresh\n"), 1u) << err_;
+  EXPECT_TRUE(fs::exists(file("data/store.kv.damaged")));
+
+  EXPECT_EQ(run("run --trace /dev/full road.txt"), 1);
+  EXPECT_EQ(occurrences(err_, "kidsgame: writing the trace \"/dev/full\" failed\n"), 1u) << err_;
+
+  write("dumps.txt", "dump\nframes 1\ndump\n");
+  EXPECT_EQ(run("run dumps.txt"), 0);
+  EXPECT_EQ(occurrences(err_, "kidsgame: dump writes into the trace, and there is none: give --trace FILE"), 1u)
+      << err_;
+
+  write("taken", "a file where the screenshots would go");
+  write("shots.txt", "shot one.png\nshot two.png\n");
+  EXPECT_EQ(run("run --shots taken shots.txt"), 1);
+  EXPECT_EQ(occurrences(err_, "kidsgame: cannot make the screenshot folder \"taken\""), 1u) << err_;
 }
 
 TEST_F(Program, AScriptRunsTheGameAndTracesItTheSameWayEveryTime) {
@@ -133,6 +238,22 @@ TEST_F(Program, WithoutAScriptTheTypicalRoadPlaysTheBusToItsNextActivity) {
   at = findAfter(trace, " scene replace Level_ScreenSchool\n", at);
   EXPECT_NE(at, std::string::npos) << err_;
   EXPECT_NE(err_.find("Level_ScreenSchool -> road/13-landed.png"), std::string::npos) << err_;
+
+  // The README's sample lines are this trace's, in its order.
+  const std::string readme = read(fs::path(KIDSGAME_SCRIPT).parent_path() / "README.md");
+  std::istringstream sample(readme.substr(readme.find("marks lines left out here")));
+  std::string line;
+  std::getline(sample, line);
+  while (std::getline(sample, line) && line.rfind("    ", 0) != 0) {}
+  size_t from = 0;
+  int lines = 0;
+  for (; line.rfind("    ", 0) == 0; std::getline(sample, line)) {
+    if (line == "    ...") continue;
+    from = findAfter("\n" + trace, "\n" + line.substr(4) + "\n", from);
+    EXPECT_NE(from, std::string::npos) << line;
+    ++lines;
+  }
+  EXPECT_GE(lines, 5);
 
   // Without a display, play says so and takes the same road.
   ASSERT_EQ(run("play --shots headless --data data", "/dev/null", "env -u DISPLAY -u WAYLAND_DISPLAY "), 0) << err_;

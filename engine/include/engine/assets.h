@@ -9,6 +9,12 @@
 
 namespace engine {
 
+// How a placeholder card shows, from the catalogue's optional fifth column: a plain card with its
+// name in the middle; a dimming backdrop ("translucent"), drawn see-through; or a plain card with its
+// name along its top or bottom edge ("name-top", "name-bottom"), clear of what its screen puts over
+// the middle.
+enum class CardLook { Plain, Translucent, NameTop, NameBottom };
+
 class AssetCatalogue {
  public:
   static AssetCatalogue& instance();
@@ -17,6 +23,8 @@ class AssetCatalogue {
   std::optional<Size> imageSize(const std::string& name) const;
   // The catalogue's size alone (placeholders for images whose file is missing or damaged).
   std::optional<Size> catalogueImageSize(const std::string& name) const;
+  // The look of the image's placeholder card (Plain for images the catalogue does not list).
+  CardLook cardLook(const std::string& name) const;
   // Length in seconds of a sound from the catalogue (sounds have no files here).
   std::optional<float> soundLength(const std::string& name) const;
   bool hasImage(const std::string& name) const;

@@ -22,7 +22,8 @@ class FileUtils {
   void setSearchPaths(const std::vector<std::string>& dirs);
   const std::vector<std::string>& getSearchPaths() const { return searchPaths_; }
   std::string getStringFromFile(const std::string& name) const;  // empty when missing
-  bool writeStringToFile(const std::string& data, const std::string& path) const;  // atomic
+  // Atomic (a temporary file renamed over the old one). On failure, `why` (when given) says why.
+  bool writeStringToFile(const std::string& data, const std::string& path, std::string* why = nullptr) const;
 
   void reset();  // search path back to the packaged assets; writable dir back to the default
 

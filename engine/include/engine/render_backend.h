@@ -12,6 +12,9 @@ class Node;
 class Scene;
 class RenderTexture;
 
+// The largest frame side the renderer draws, in pixels; the host refuses larger windows.
+constexpr int kMaxFrameSide = 8192;
+
 class RenderBackend {
  public:
   virtual ~RenderBackend() = default;

@@ -2,6 +2,7 @@
 // The persistent key-value store in the writable directory. Every flush writes a temporary file
 // and renames it over the old one, so a crash at any moment leaves the old or the new content.
 // A damaged file is set aside (renamed, with a log line) and the store starts empty.
+#include <functional>
 #include <string>
 
 namespace engine {
@@ -28,6 +29,12 @@ class Store {
   std::string path() const;
   // Forgets what is in memory; the next read loads the file again (tests and relaunch).
   void reset();
+
+  // Problems a person playing must hear of, beyond the log line: the file cannot be written (said
+  // once until a write succeeds again), a damaged file was set aside. The host shows them; the
+  // handler outlives reset().
+  using ProblemHandler = std::function<void(const std::string& message)>;
+  void setProblemHandler(ProblemHandler handler);
 
  private:
   Store() = default;

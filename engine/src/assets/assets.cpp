@@ -20,6 +20,7 @@ namespace {
 struct CatalogueData {
   bool loaded = false;
   std::map<std::string, Size> images;
+  std::map<std::string, CardLook> looks;  // only the images whose card is not plain
   std::map<std::string, float> sounds;
   std::map<std::string, std::optional<Size>> pngSizes;  // real files, read once
 };
@@ -62,6 +63,11 @@ bool endsWith(const std::string& s, const std::string& suffix) {
   return s.size() >= suffix.size() && s.compare(s.size() - suffix.size(), suffix.size(), suffix) == 0;
 }
 
+CardLook lookIn(const CatalogueData& d, const std::string& name) {
+  auto it = d.looks.find(name);
+  return it == d.looks.end() ? CardLook::Plain : it->second;
+}
+
 class CatalogueReader {
  public:
   CatalogueReader(CatalogueData& d, std::string file) : d_(d), file_(std::move(file)) {}
@@ -71,7 +77,7 @@ class CatalogueReader {
     if (!line.empty() && line.back() == '\r') line.pop_back();
     if (line.empty() || line[0] == '#') return;
     std::vector<std::string> f = splitTabs(line);
-    if (f.size() == 4 && f[0] == "image") return addImage(f, lineNo);
+    if ((f.size() == 4 || f.size() == 5) && f[0] == "image") return addImage(f, lineNo);
     if (f.size() == 3 && f[0] == "sound") return addSound(f, lineNo);
     malformed(lineNo);
   }
@@ -83,12 +89,25 @@ class CatalogueReader {
 
   void addImage(const std::vector<std::string>& f, int lineNo) {
     Size size;
-    if (f[1].empty() || !parsePositive(f[2], size.width) || !parsePositive(f[3], size.height))
+    std::optional<CardLook> look = f.size() == 5 ? lookNamed(f[4]) : CardLook::Plain;
+    if (f[1].empty() || !parsePositive(f[2], size.width) || !parsePositive(f[3], size.height) || !look)
       return malformed(lineNo);
     auto [it, added] = d_.images.emplace(f[1], size);
     if (!added && !(it->second == size))
       log("catalogue error: %s:%d: image \"%s\" listed again as %gx%g, keeping %gx%g", file_.c_str(), lineNo,
           f[1].c_str(), size.width, size.height, it->second.width, it->second.height);
+    if (added && *look != CardLook::Plain) d_.looks.emplace(f[1], *look);
+    if (!added && lookIn(d_, f[1]) != *look)
+      log("catalogue error: %s:%d: image \"%s\" listed again with another look, keeping the first", file_.c_str(),
+          lineNo, f[1].c_str());
+  }
+
+
+  static std::optional<CardLook> lookNamed(const std::string& word) {
+    if (word == "translucent") return CardLook::Translucent;
+    if (word == "name-top") return CardLook::NameTop;
+    if (word == "name-bottom") return CardLook::NameBottom;
+    return std::nullopt;
   }
 
   void addSound(const std::vector<std::string>& f, int lineNo) {
@@ -156,6 +175,8 @@ std::optional<Size> AssetCatalogue::catalogueImageSize(const std::string& name) 
   if (it == d.images.end()) return std::nullopt;
   return it->second;
 }
+
+CardLook AssetCatalogue::cardLook(const std::string& name) const { return lookIn(loadedData(), name); }
 
 std::optional<float> AssetCatalogue::soundLength(const std::string& name) const {
   CatalogueData& d = loadedData();

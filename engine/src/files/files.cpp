@@ -149,18 +149,21 @@ std::string FileUtils::getStringFromFile(const std::string& name) const {
 
 // Temporary file, fsync, rename, fsync of the directory: a crash at any moment leaves either the
 // old file or the new one, never a mix.
-bool FileUtils::writeStringToFile(const std::string& data, const std::string& path) const {
+bool FileUtils::writeStringToFile(const std::string& data, const std::string& path, std::string* why) const {
   const std::string tmp = path + ".tmp";
-  int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) {
-    log("files: cannot write \"%s\": %s", path.c_str(), std::strerror(errno));
+  const auto fail = [&] {
+    const std::string reason = std::strerror(errno);
+    log("files: cannot write \"%s\": %s", path.c_str(), reason.c_str());
+    if (why) *why = reason;
     return false;
-  }
+  };
+  int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) return fail();
   bool ok = writeAll(fd, data) && ::fsync(fd) == 0;
   ok = (::close(fd) == 0) && ok;
   if (ok && ::rename(tmp.c_str(), path.c_str()) != 0) ok = false;
   if (!ok) {
-    log("files: cannot write \"%s\": %s", path.c_str(), std::strerror(errno));
+    fail();
     ::unlink(tmp.c_str());
     return false;
   }

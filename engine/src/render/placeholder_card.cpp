@@ -41,16 +41,53 @@ void fill(Image& img, int x0, int y0, int x1, int y1, Color3B c) {
     }
 }
 
-// The largest font size (7 to 28, by the card's height) at which the text fits the card, down to
-// 6; text is about proportional to its size, so one measurement serves. Beyond 6 it is clipped.
-float fittingSize(const std::u32string& text, int width, int height) {
+constexpr float kReadableSize = 10.0f;  // on screen no name is smaller: a person could not read it
+constexpr float kLargestSize = 28.0f;
+constexpr float kBackdropNameSize = 18.0f;
+constexpr float kComfortable = 1.1f;      // below this much over the smallest, two lines are tried
+constexpr int kMargin = 2;                 // between the border and the name
+constexpr uint8_t kBackdropAlpha = 128;    // a dimming backdrop lets half the scene below through
+constexpr const char32_t* kEllipsis = U"\u2026";
+
+// Where a card's name may go, in pixels: [x0, x1) x [y0, y1), row 0 at the top.
+struct Box {
+  int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  int width() const { return x1 - x0; }
+  int height() const { return y1 - y0; }
+};
+
+struct Name {
+  std::u32string text;
+  float size = 0;  // 0: no name fits
+};
+
+// The font sizes a name may take on a card, in the card's pixels.
+struct SizeRange {
+  float smallest = kReadableSize;
+  float largest = kLargestSize;
+};
+
+TextLayout layoutAt(const std::u32string& text, float size) {
+  return text::freeType().layout(text::kFallbackFont, size, text, Size(), TextHAlignment::CENTER,
+                                 TextVAlignment::TOP);
+}
+
+bool fits(const TextLayout& l, const Box& box) {
+  return l.size.width <= float(box.width()) && l.size.height <= float(box.height());
+}
+
+// The largest whole font size in the range at which `text` fits the box; 0 when it does not fit
+// even at the smallest. Text grows about in proportion to its size, so one measurement gives the
+// start, and the steps down absorb the rounding of advances.
+float fittingSize(const std::u32string& text, const Box& box, SizeRange sizes) {
   constexpr float kProbe = 20.0f;
-  float size = std::clamp(float(height) * 0.22f, 7.0f, 28.0f);
-  TextLayout probe = text::freeType().layout(text::kFallbackFont, kProbe, text, Size(), TextHAlignment::LEFT,
-                                             TextVAlignment::TOP);
-  if (probe.size.width > 0) size = std::min(size, std::floor(kProbe * (float(width) - 6.0f) / probe.size.width));
-  if (probe.size.height > 0) size = std::min(size, std::floor(kProbe * (float(height) - 4.0f) / probe.size.height));
-  return std::max(size, 6.0f);
+  const TextLayout probe = layoutAt(text, kProbe);
+  float size = std::floor(sizes.largest);
+  if (probe.size.width > 0) size = std::min(size, std::floor(kProbe * float(box.width()) / probe.size.width));
+  if (probe.size.height > 0) size = std::min(size, std::floor(kProbe * float(box.height()) / probe.size.height));
+  for (; size >= sizes.smallest; size -= 1.0f)
+    if (fits(layoutAt(text, size), box)) return size;
+  return 0.0f;
 }
 
 // A long name on a small card reads better on two lines, broken after the '_' or before the '.'
@@ -67,38 +104,93 @@ std::u32string splitInTwo(const std::u32string& text) {
   return text.substr(0, best) + U"\n" + text.substr(best);
 }
 
-void writeText(Image& img, const std::string& utf8, Color3B ink) {
-  std::u32string text = text::decodeUtf8(utf8);
-  if (text.empty() || img.width < 8 || img.height < 8) return;
-  float size = fittingSize(text, img.width, img.height);
-  if (size < 11.0f) {
-    std::u32string two = splitInTwo(text);
-    float twoSize = two.size() > text.size() ? fittingSize(two, img.width, img.height) : 0.0f;
-    if (twoSize > size + 1.0f) {
-      text = two;
-      size = twoSize;
-    }
+std::u32string withoutExtension(const std::u32string& text) {
+  const size_t dot = text.rfind(U'.');
+  return dot == std::u32string::npos || dot == 0 ? text : text.substr(0, dot);
+}
+
+// The text as large as it fits, on one line or (where allowed, and clearly larger) on two.
+Name largestLayout(const std::u32string& text, const Box& box, SizeRange sizes, bool twoLines) {
+  Name one{text, fittingSize(text, box, sizes)};
+  if (!twoLines || one.size >= sizes.smallest * kComfortable) return one;
+  const std::u32string two = splitInTwo(text);
+  if (two.size() == text.size()) return one;
+  const float twoSize = fittingSize(two, box, sizes);
+  return twoSize > one.size + 1.0f ? Name{two, twoSize} : one;
+}
+
+// The name at a readable size: whole; else without its extension; else its start with an ellipsis;
+// else none at all.
+Name fittedName(const std::u32string& whole, const Box& box, SizeRange sizes, bool twoLines) {
+  if (Name n = largestLayout(whole, box, sizes, twoLines); n.size > 0) return n;
+  const std::u32string stem = withoutExtension(whole);
+  if (Name n = largestLayout(stem, box, sizes, twoLines); n.size > 0) return n;
+  constexpr size_t kShortestStart = 3;
+  for (size_t n = stem.size(); n-- > kShortestStart;) {
+    const std::u32string cut = stem.substr(0, n) + kEllipsis;
+    if (fits(layoutAt(cut, sizes.smallest), box)) return {cut, sizes.smallest};
   }
-  TextLayout l = text::freeType().layout(text::kFallbackFont, size, text, Size(), TextHAlignment::CENTER,
-                                         TextVAlignment::TOP);
-  // Centre the text block; the layout's y grows upwards from its bottom edge.
-  float ox = (float(img.width) - l.size.width) / 2, oyTop = (float(img.height) - l.size.height) / 2;
+  return {};
+}
+
+// The name centred in the box; no ink falls outside it.
+void drawName(Image& img, const Name& name, const Box& box, Color3B ink) {
+  const TextLayout l = layoutAt(name.text, name.size);
+  // The layout's y grows upwards from its bottom edge.
+  const float ox = float(box.x0) + (float(box.width()) - l.size.width) / 2;
+  const float oyTop = float(box.y0) + (float(box.height()) - l.size.height) / 2;
   for (const GlyphBox& g : l.glyphs) {
-    const text::GlyphBitmap* bm = text::freeType().glyph(text::kFallbackFont, size, g.codepoint);
+    const text::GlyphBitmap* bm = text::freeType().glyph(text::kFallbackFont, name.size, g.codepoint);
     if (!bm) continue;
-    int cellLeft = int(std::lround(ox + g.rect.getMinX()));
-    int cellTop = int(std::lround(oyTop + (l.size.height - g.rect.getMaxY())));
+    const int cellLeft = int(std::lround(ox + g.rect.getMinX()));
+    const int cellTop = int(std::lround(oyTop + (l.size.height - g.rect.getMaxY())));
     for (int y = 0; y < bm->height; ++y) {
-      int py = cellTop + bm->top + y;
-      if (py < 0 || py >= img.height) continue;
+      const int py = cellTop + bm->top + y;
+      if (py < box.y0 || py >= box.y1) continue;
       for (int x = 0; x < bm->width; ++x) {
-        int px = cellLeft + bm->left + x;
-        uint8_t cov = bm->coverage[size_t(y) * bm->width + x];
-        if (px < 0 || px >= img.width || cov == 0) continue;
+        const int px = cellLeft + bm->left + x;
+        const uint8_t cov = bm->coverage[size_t(y) * bm->width + x];
+        if (px < box.x0 || px >= box.x1 || cov == 0) continue;
         raster::blendPixel(img.pixel(px, py), ink.r, ink.g, ink.b, cov, raster::Blend::Over);
       }
     }
   }
+}
+
+// The band along the top or bottom edge of the box that an edge name takes: an eighth of the
+// card's height, or a line at the smallest size where that is more.
+Box edgeBand(const Box& inner, int cardHeight, bool top, float smallest) {
+  const int band = std::min(inner.height(), std::max(cardHeight / 8, int(std::ceil(smallest * 1.5f))));
+  Box b = inner;
+  if (top) b.y1 = inner.y0 + band;
+  else b.y0 = inner.y1 - band;
+  return b;
+}
+
+int borderOf(int width, int height, CardLook look) {
+  const int side = std::min(width, height);
+  return look == CardLook::Translucent ? 0 : side >= 24 ? 2 : side >= 6 ? 1 : 0;
+}
+
+struct PlacedName {
+  Name name;
+  Box box;
+};
+
+// The name and the box it is centred in. `nameScale`: how large the card's pixels show on screen
+// (below 1, the name takes more of them).
+PlacedName placeName(const std::string& utf8, int width, int height, CardLook look, float nameScale) {
+  const std::u32string text = text::decodeUtf8(utf8);
+  const int inset = borderOf(width, height, look) + kMargin;
+  const Box inner{inset, inset, width - inset, height - inset};
+  if (text.empty() || inner.width() <= 0 || inner.height() <= 0) return {};
+  SizeRange sizes;
+  sizes.smallest = std::ceil(kReadableSize / std::clamp(nameScale, 1.0f / 16, 1.0f));
+  sizes.largest = std::max(sizes.smallest, look == CardLook::Translucent
+                                               ? kBackdropNameSize
+                                               : std::min(float(height) * 0.22f, kLargestSize));
+  const Box box = look == CardLook::Plain ? inner : edgeBand(inner, height, look == CardLook::NameTop, sizes.smallest);
+  return {fittedName(text, box, sizes, look == CardLook::Plain), box};
 }
 
 }  // namespace
@@ -108,18 +200,32 @@ Color3B cardColor(const std::string& name) {
   return fromHsv(float(h % 360u) / 360.0f, 0.30f + float((h >> 9) % 20u) / 100.0f, 0.88f);
 }
 
-Image makeCard(const std::string& colorKey, const std::string& text, int width, int height) {
+CardName cardName(const std::string& text, int width, int height, CardLook look, float nameScale) {
+  const PlacedName placed = placeName(text, width, height, look, nameScale);
+  if (placed.name.size <= 0) return {};
+  return {placed.name.text, placed.name.size};
+}
+
+Image makeCard(const std::string& colorKey, const std::string& text, int width, int height, CardLook look,
+               float nameScale) {
   Image img;
   if (width <= 0 || height <= 0 || width > kMaxCardSide || height > kMaxCardSide) return img;
   img.width = width;
   img.height = height;
   img.rgba.resize(size_t(width) * height * 4);
-  Color3B body = cardColor(colorKey);
-  Color3B edge{uint8_t(body.r * 55 / 100), uint8_t(body.g * 55 / 100), uint8_t(body.b * 55 / 100)};
-  fill(img, 0, 0, width, height, edge);
-  int border = std::min(width, height) >= 24 ? 2 : std::min(width, height) >= 6 ? 1 : 0;
-  fill(img, border, border, width - border, height - border, body);
-  writeText(img, text, Color3B{30, 30, 36});
+  const int border = borderOf(width, height, look);
+  Color3B ink{30, 30, 36};
+  if (look == CardLook::Translucent) {
+    for (size_t i = 3; i < img.rgba.size(); i += 4) img.rgba[i] = kBackdropAlpha;  // black, see-through
+    ink = Color3B{235, 235, 235};
+  } else {
+    Color3B body = cardColor(colorKey);
+    Color3B edge{uint8_t(body.r * 55 / 100), uint8_t(body.g * 55 / 100), uint8_t(body.b * 55 / 100)};
+    fill(img, 0, 0, width, height, edge);
+    fill(img, border, border, width - border, height - border, body);
+  }
+  const PlacedName placed = placeName(text, width, height, look, nameScale);
+  if (placed.name.size > 0) drawName(img, placed.name, placed.box, ink);
   return img;
 }
 

@@ -22,8 +22,6 @@
 namespace engine::render {
 namespace {
 
-constexpr int kMaxFrameSide = 8192;
-
 uint8_t mulByte(uint32_t a, uint32_t b) { return uint8_t((a * (b + 1)) >> 8); }
 
 uint8_t unitToByte(float v) { return uint8_t(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
@@ -42,6 +40,19 @@ raster::Blend toRaster(Sprite::Blend b) {
     case Sprite::Blend::OneMinusSrcAlpha: break;
   }
   return raster::Blend::Over;
+}
+
+// How large a placeholder card's pixels show on the surface (1 at full size or more), rounded up
+// to a quarter octave: its name is sized to read there, and a squash or a zoom remakes the card
+// only now and then.
+float cardNameScale(const Texture2D& tex, const AffineTransform& nodeToSurface, const Size& content) {
+  if (!tex.isPlaceholder() || tex.getPixelsWide() <= 0 || tex.getPixelsHigh() <= 0) return 1.0f;
+  const float sx = std::hypot(nodeToSurface.a, nodeToSurface.b) * content.width / float(tex.getPixelsWide());
+  const float sy = std::hypot(nodeToSurface.c, nodeToSurface.d) * content.height / float(tex.getPixelsHigh());
+  const float shown = std::min(sx, sy);
+  if (!(shown < 1.0f)) return 1.0f;
+  if (!(shown > 1.0f / 16)) return 1.0f / 16;
+  return std::exp2(std::ceil(std::log2(shown) * 4.0f) / 4.0f);
 }
 
 // A source (texel) rectangle of iw x ih shown over a node rectangle of w x h, y up in the node.
@@ -454,7 +465,7 @@ void SoftwareRenderer::drawTexture(Texture2D* tex, const AffineTransform& nodeTo
                                    const raster::Shape* shape) {
   if (!(content.width > 0) || !(content.height > 0)) return;
   bool opaque = false;
-  const Image* img = imageFor(tex, opaque);
+  const Image* img = imageFor(tex, opaque, cardNameScale(*tex, nodeToSurface, content));
   if (!img || img->empty()) return;
   float iw = float(img->width), ih = float(img->height);
   raster::Source src;
@@ -478,26 +489,32 @@ void SoftwareRenderer::drawCardText(const std::string& key, const std::string& t
                    paint(Color3B::WHITE, opacity));
 }
 
-const Image* SoftwareRenderer::imageFor(Texture2D* tex, bool& opaque) {
+const Image* SoftwareRenderer::imageFor(Texture2D* tex, bool& opaque, float nameScale) {
   if (!tex->isPlaceholder()) {
     opaque = false;
     return &tex->getImage();
   }
-  opaque = true;
   // Most frames show the same textures again: remember each one's card by address, checked
   // against its name and size in case the address was reused.
   auto it = cardByTexture_.find(tex);
   if (it == cardByTexture_.end() || it->second.width != tex->getPixelsWide() ||
-      it->second.height != tex->getPixelsHigh() || it->second.name != tex->getName()) {
+      it->second.height != tex->getPixelsHigh() || it->second.name != tex->getName() ||
+      it->second.nameScale != nameScale) {
     // card() may start the caches over, so the memo is written after it.
-    const Image* img = &card(tex->getName(), tex->getName(), tex->getPixelsWide(), tex->getPixelsHigh());
-    it = cardByTexture_.insert_or_assign(tex, CardMemo{tex->getName(), tex->getPixelsWide(), tex->getPixelsHigh(), img})
+    const CardLook look = AssetCatalogue::instance().cardLook(tex->getName());
+    const Image* img =
+        &card(tex->getName(), tex->getName(), tex->getPixelsWide(), tex->getPixelsHigh(), look, nameScale);
+    it = cardByTexture_
+             .insert_or_assign(tex, CardMemo{tex->getName(), tex->getPixelsWide(), tex->getPixelsHigh(), img,
+                                             look == CardLook::Translucent, nameScale})
              .first;
   }
+  opaque = !it->second.translucent;
   return it->second.card->empty() ? nullptr : it->second.card;
 }
 
-const Image& SoftwareRenderer::card(const std::string& key, const std::string& text, int width, int height) {
+const Image& SoftwareRenderer::card(const std::string& key, const std::string& text, int width, int height,
+                                    CardLook look, float nameScale) {
   std::string id = key;
   id += '\n';
   id += text;
@@ -505,13 +522,15 @@ const Image& SoftwareRenderer::card(const std::string& key, const std::string& t
   id += std::to_string(width);
   id += 'x';
   id += std::to_string(height);
+  id += char('0' + int(look));
+  id += std::to_string(nameScale);
   auto it = cards_.find(id);
   if (it != cards_.end()) return it->second;
   // Full-screen cards are megabytes each: past the budget the cache starts over.
   size_t bytes = size_t(width) * size_t(height) * 4;
   if (cardBytes_ + bytes > cardBudget_) clearCaches();
   cardBytes_ += bytes;
-  return cards_.emplace(id, makeCard(key, text, width, height)).first->second;
+  return cards_.emplace(id, makeCard(key, text, width, height, look, nameScale)).first->second;
 }
 
 // ---- clipping ----

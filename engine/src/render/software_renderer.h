@@ -5,6 +5,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/assets.h"
 #include "engine/director.h"
 #include "engine/render_backend.h"
 #include "engine/visitor.h"
@@ -79,8 +80,10 @@ class SoftwareRenderer final : public RenderBackend, private NodeVisitor {
                  const raster::Paint& paint);
   void drawCardText(const std::string& key, const std::string& text, const AffineTransform& toSurface,
                     const Rect& rect, uint8_t opacity);
-  const Image* imageFor(Texture2D* texture, bool& opaque);
-  const Image& card(const std::string& key, const std::string& text, int width, int height);
+  // `nameScale`: how large a placeholder's pixels show (see makeCard).
+  const Image* imageFor(Texture2D* texture, bool& opaque, float nameScale = 1.0f);
+  const Image& card(const std::string& key, const std::string& text, int width, int height,
+                    CardLook look = CardLook::Plain, float nameScale = 1.0f);
   void pushClip(ClippingNode& node);
   void popClip();
   // The paint for a colour and opacity; while a stencil is drawn every paint marks the mask.
@@ -96,6 +99,8 @@ class SoftwareRenderer final : public RenderBackend, private NodeVisitor {
     std::string name;
     int width = 0, height = 0;
     const Image* card = nullptr;
+    bool translucent = false;
+    float nameScale = 1.0f;
   };
   std::unordered_map<const Texture2D*, CardMemo> cardByTexture_;
   size_t cardBytes_ = 0;

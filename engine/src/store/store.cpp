@@ -24,12 +24,22 @@ constexpr const char* kHeader = "kidsgame-store 1";
 
 struct StoreState {
   bool loaded = false;
+  bool writeFailing = false;  // the last flush failed, and the user was told
   std::map<std::string, std::string> values;
 };
 
 StoreState& state() {
   static StoreState s;
   return s;
+}
+
+Store::ProblemHandler& problemHandler() {
+  static Store::ProblemHandler handler;
+  return handler;
+}
+
+void tellProblem(const std::string& message) {
+  if (problemHandler()) problemHandler()(message);
 }
 
 uint64_t checksum(const std::string& text) {
@@ -143,12 +153,17 @@ void setAside(const std::string& path, const std::string& why) {
   for (int n = 2; std::filesystem::exists(aside); ++n) aside = path + ".damaged-" + std::to_string(n);
   std::error_code ec;
   std::filesystem::rename(path, aside, ec);
-  if (ec)
+  if (ec) {
     log("store: \"%s\" is damaged (%s) and could not be set aside: %s; starting empty", path.c_str(),
         why.c_str(), ec.message().c_str());
-  else
+    tellProblem("the saved progress \"" + path + "\" is damaged (" + why + ") and could not be set aside (" +
+                ec.message() + "); the game starts afresh");
+  } else {
     log("store: \"%s\" is damaged (%s); set aside as \"%s\"; starting empty", path.c_str(),
         why.c_str(), aside.c_str());
+    tellProblem("the saved progress \"" + path + "\" is damaged (" + why + "); it is kept as \"" + aside +
+                "\" and the game starts afresh");
+  }
 }
 
 std::map<std::string, std::string>& values() {
@@ -238,10 +253,16 @@ bool Store::hasKey(const std::string& key) { return lookup(key).has_value(); }
 
 void Store::flush() {
   EventStream::instance().emit("store", "flush");
-  if (!FileUtils::instance().writeStringToFile(serialize(values()), path()))
-    log("store: flush failed; the values stay in memory");
+  std::string why;
+  const bool written = FileUtils::instance().writeStringToFile(serialize(values()), path(), &why);
+  if (!written) log("store: flush failed; the values stay in memory");
+  StoreState& s = state();
+  if (!written && !s.writeFailing) tellProblem("progress will not be saved: cannot write \"" + path() + "\": " + why);
+  s.writeFailing = !written;
 }
 
 void Store::reset() { state() = StoreState{}; }
+
+void Store::setProblemHandler(ProblemHandler handler) { problemHandler() = std::move(handler); }
 
 }  // namespace engine

@@ -40,8 +40,10 @@ TEST_F(AssetsTest, ReadsImagesAndSoundsFromEveryCatalogueFile) {
             "# the bus\n"
             "\n"
             "image\tBus_Bg.png\t1024\t768\n"
+            "image\tDim.png\t1024\t768\ttranslucent\n"
+            "image\tWorld.png\t240\t200\tname-top\n"
             "sound\tBus_Horn.mp3\t1.5\n");
-  dir.write("catalogue/b.tsv", "image\tDustbin.png\t120\t140\r\n");
+  dir.write("catalogue/b.tsv", "image\tDustbin.png\t120\t140\r\nimage\tBoard.png\t200\t70\tname-bottom\n");
   dir.write("catalogue/notes.txt", "image\tIgnored.png\t1\t1\n");
   catalogue().load(dir.path() + "catalogue");
 
@@ -54,6 +56,12 @@ TEST_F(AssetsTest, ReadsImagesAndSoundsFromEveryCatalogueFile) {
   EXPECT_FALSE(catalogue().hasImage("Ignored.png"));
   EXPECT_FALSE(catalogue().hasSound("Bus_Bg.png"));
   EXPECT_EQ(catalogue().soundLength("Nothing.mp3"), std::nullopt);
+  EXPECT_EQ(catalogue().imageSize("Dim.png"), Size(1024, 768));
+  EXPECT_EQ(catalogue().cardLook("Dim.png"), engine::CardLook::Translucent);
+  EXPECT_EQ(catalogue().cardLook("World.png"), engine::CardLook::NameTop);
+  EXPECT_EQ(catalogue().cardLook("Board.png"), engine::CardLook::NameBottom);
+  EXPECT_EQ(catalogue().cardLook("Bus_Bg.png"), engine::CardLook::Plain);
+  EXPECT_EQ(catalogue().cardLook("Nothing.png"), engine::CardLook::Plain);
   EXPECT_EQ(logs("catalogue error"), 0u);
 }
 
@@ -68,32 +76,36 @@ TEST_F(AssetsTest, MalformedLinesAreLoggedWithFileAndLineAndSkipped) {
             "music\tX.mp3\t2\n"                // 7: unknown kind
             "image Spaces.png 10 20\n"         // 8: spaces, not tabs
             "image\t\t10\t20\n"                // 9: no name
-            "sound\tGood.mp3\t2\n");           // 10
+            "image\tLook.png\t10\t20\tglassy\n"  // 10: unknown look
+            "sound\tGood.mp3\t2\n");           // 11
   catalogue().load(dir.path() + "catalogue");
 
-  for (int line = 2; line <= 9; ++line)
+  for (int line = 2; line <= 10; ++line)
     EXPECT_EQ(logs("catalogue error: bad.tsv:" + std::to_string(line) + ": malformed"), 1u) << line;
-  EXPECT_EQ(logs("catalogue error"), 8u);
+  EXPECT_EQ(logs("catalogue error"), 9u);
   EXPECT_TRUE(catalogue().hasImage("Good.png"));
   EXPECT_TRUE(catalogue().hasSound("Good.mp3"));
-  for (const char* skipped : {"Short.png", "Word.png", "Zero.png", "Trail.png", "Spaces.png"})
+  for (const char* skipped : {"Short.png", "Word.png", "Zero.png", "Trail.png", "Spaces.png", "Look.png"})
     EXPECT_FALSE(catalogue().hasImage(skipped)) << skipped;
   EXPECT_FALSE(catalogue().hasSound("Neg.mp3"));
 }
 
 TEST_F(AssetsTest, ANameListedTwiceWithAnotherSizeIsAnErrorAndTheFirstWins) {
-  dir.write("catalogue/a.tsv", "image\tHand.png\t40\t40\nsound\tTap.mp3\t0.5\n");
+  dir.write("catalogue/a.tsv", "image\tHand.png\t40\t40\nsound\tTap.mp3\t0.5\nimage\tDim.png\t8\t8\ttranslucent\n");
   dir.write("catalogue/b.tsv",
             "image\tHand.png\t40\t40\n"   // same size again: fine
             "image\tHand.png\t80\t40\n"   // conflict
-            "sound\tTap.mp3\t0.7\n");     // conflict
+            "sound\tTap.mp3\t0.7\n"       // conflict
+            "image\tDim.png\t8\t8\n");     // another look
   catalogue().load(dir.path() + "catalogue");
 
   EXPECT_EQ(catalogue().imageSize("Hand.png"), Size(40, 40));
   EXPECT_EQ(catalogue().soundLength("Tap.mp3"), 0.5f);
+  EXPECT_EQ(catalogue().cardLook("Dim.png"), engine::CardLook::Translucent);
   EXPECT_EQ(logs(R"(catalogue error: b.tsv:2: image \"Hand.png\")"), 1u);
   EXPECT_EQ(logs(R"(catalogue error: b.tsv:3: sound \"Tap.mp3\")"), 1u);
-  EXPECT_EQ(logs("catalogue error"), 2u);
+  EXPECT_EQ(logs(R"(catalogue error: b.tsv:4: image \"Dim.png\" listed again with another look)"), 1u);
+  EXPECT_EQ(logs("catalogue error"), 3u);
 }
 
 TEST_F(AssetsTest, ARealPngWinsOverTheCatalogue) {

@@ -2,6 +2,8 @@
 // pixels) or into a small frame.
 #include "render/software_renderer.h"
 
+#include "render/placeholder_card.h"
+
 #include <gtest/gtest.h>
 
 #include <array>
@@ -292,6 +294,27 @@ TEST_F(RendererTest, PlaceholderCardsAreOpaqueBorderedAndKeepTheirColour) {
   Sprite* b = Sprite::createWithTexture(Texture2D::create("Bus_Door.png", 40, 30));
   b->setPosition(20, 15);
   EXPECT_NE(pixel(drawn(40, 30, {b}), 20, 3), pixel(first, 20, 3));
+}
+
+TEST_F(RendererTest, CardNamesAreMadeForTheSizeTheyShowAtAndBackdropsLetTheSceneThrough) {
+  Sprite* half = Sprite::createWithTexture(Texture2D::create("YoutubeButton.png", 160, 110));
+  Sprite* picture =
+      spriteOf("picture", render::makeCard("YoutubeButton.png", "YoutubeButton.png", 160, 110, CardLook::Plain, 0.5f),
+               Vec2(40, 27.5f));
+  picture->getTexture()->setAliasTexParameters();  // sampled as cards are
+  for (Sprite* s : {half, picture}) {
+    s->setPosition(40, 27.5f);
+    s->setScale(0.5f);
+  }
+  EXPECT_EQ(drawn(80, 55, {half}).rgba, drawn(80, 55, {picture}).rgba);
+
+  Sprite* red = spriteOf("red", solidImage(8, 8, kRed), Vec2(4, 4));
+  Sprite* veil = Sprite::createWithTexture(Texture2D::create("trans-bg.png", 8, 8));  // translucent in the catalogue
+  veil->setPosition(4, 4);
+  const Px under = pixel(drawn(8, 8, {red, veil}), 4, 4);
+  EXPECT_NEAR(under[0], 127, 2);
+  EXPECT_EQ(under[1], 0);
+  EXPECT_EQ(under[3], 255);
 }
 
 TEST_F(RendererTest, DrawNodeShapesFillTheirArea) {

@@ -110,6 +110,32 @@ TEST_F(StoreTest, ADamagedFileIsSetAsideAndTheStoreStartsEmpty) {
   EXPECT_EQ(store().getInt("TotalGameCoin"), 3);
 }
 
+// What the host shows on standard error: a write failure once while it lasts, a damaged file with
+// where it went.
+TEST_F(StoreTest, ProblemsAPlayerMustKnowOfReachTheProblemHandlerOnce) {
+  std::vector<std::string> told;
+  store().setProblemHandler([&told](const std::string& problem) { told.push_back(problem); });
+  const fs::path blocker = store().path() + ".tmp";  // the temporary file's place taken: no write
+  fs::create_directories(blocker);
+  for (int i = 0; i < 3; ++i) store().flush();
+  fs::remove(blocker);
+  store().flush();
+  fs::create_directories(blocker);
+  store().flush();
+  fs::remove(blocker);
+  const std::string unsaved = "progress will not be saved: cannot write \"" + store().path() + "\": Is a directory";
+  EXPECT_EQ(told, (std::vector<std::string>{unsaved, unsaved}));
+
+  told.clear();
+  dir.write("store.kv", "garbage\n");
+  relaunch();
+  EXPECT_FALSE(store().hasKey("x"));
+  EXPECT_EQ(told, (std::vector<std::string>{"the saved progress \"" + store().path() +
+                                            "\" is damaged (no end line); it is kept as \"" + store().path() +
+                                            ".damaged\" and the game starts afresh"}));
+  store().setProblemHandler(nullptr);
+}
+
 // A child process flushes in a loop and is killed at varying moments after its first flush: every
 // time, the file holds one whole state, never older than the one before.
 TEST_F(StoreTest, AKillAtAnyMomentLeavesTheOldOrTheNewContent) {

@@ -17,6 +17,8 @@ void ActivityLayer::ToolBack_Sound(float) { playOnce("Pachhu_gayuk.mp3"); }
 void ActivityLayer::showHint() { hint_.showFor(step_, hintRows_); }
 
 void ActivityLayer::runEffects() {
+  for (const DragGroup* group : praisingGroups_)
+    if (group->anyIn(DragGroup::Placed)) praiseAfter(0.25f);
   auto row = std::find_if(effectRows_.begin(), effectRows_.end(),
                           [this](const EffectRow& r) { return r.step == step_; });
   if (row != effectRows_.end()) playEffectRow(*row);

@@ -17,6 +17,7 @@
 #include <span>
 #include <string>
 
+#include "common/DragGroup.h"
 #include "common/Effects.h"
 #include "common/HeldTool.h"
 #include "common/HintHand.h"
@@ -124,7 +125,7 @@ class ActivityLayer : public engine::Layer {
 
   // Overridable parts of the two table-driven members.
   virtual void showHint();    // default: the hint row for step_
-  virtual void runEffects();  // default: the effect row for step_
+  virtual void runEffects();  // default: the groups' praise, then the effect row for step_
   // Runs one effect row: particle, sounds, praise, tool sounds.
   void playEffectRow(const EffectRow& row);
 
@@ -157,6 +158,8 @@ class ActivityLayer : public engine::Layer {
   std::span<const HintRow> hintRows_;
   std::span<const EffectRow> effectRows_;
   std::span<const TouchRow> touchRows_;
+  // Drag groups whose placed items praise in every Etc_Method run until the group closes.
+  std::vector<const DragGroup*> praisingGroups_;
   engine::ParticleSystem* sparkle_ = nullptr;
 
  private:

@@ -23,6 +23,15 @@ engine::Sprite* addSprite(engine::Node* parent, const std::string& image, engine
   return sprite;
 }
 
+engine::Sprite* addPointer(engine::Node* parent, engine::Vec2 at, const PointerRow& row) {
+  engine::Sprite* pointer = addSprite(parent, row.image, at, row.z, {0.5f, 0.5f}, false);
+  if (!pointer) return nullptr;
+  if (row.rotation != 0.0f) pointer->setRotation(row.rotation);
+  pointer->setFlippedX(row.flipped);
+  pointer->runAction(repeatForever(sequence(moveBy(0.5f, row.sway), moveBy(0.5f, -row.sway))));
+  return pointer;
+}
+
 engine::Sprite* addHitSprite(engine::Node* parent, engine::Vec2 at, float scaleX, float scaleY,
                              int z, float rotation, const char* image) {
   auto* hit = engine::Sprite::create(image);

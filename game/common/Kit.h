@@ -22,6 +22,17 @@ engine::Sprite* addSprite(engine::Node* parent, const std::string& image, engine
 engine::Sprite* addSprite(engine::Node* parent, const std::string& image, engine::Vec2 at, int z,
                           engine::Vec2 anchor, bool visible = true);
 
+// A pointer over a spot: hidden until its stage, then bobbing for ever by `sway` and back, 0.5 s
+// each way.
+struct PointerRow {
+  int z = 0;
+  float rotation = 0.0f;
+  bool flipped = false;
+  engine::Vec2 sway{0.0f, 10.0f};
+  const char* image = "Pointerk.png";
+};
+engine::Sprite* addPointer(engine::Node* parent, engine::Vec2 at, const PointerRow& row);
+
 // A hidden sprite kept only for its bounding box ("Gen_efaultk.png" in the School).
 engine::Sprite* addHitSprite(engine::Node* parent, engine::Vec2 at, float scaleX, float scaleY,
                              int z, float rotation = 0.0f, const char* image = "Gen_efaultk.png");

@@ -83,6 +83,12 @@ void TopBar::showNext(float pulseTo, float seconds) {
   next_->runAction(repeatForever(sequence(scaleTo(seconds, pulseTo), scaleTo(seconds, 1.0f))));
 }
 
+engine::Sprite* addInnerNext(engine::Node* layer, engine::Vec2 at) {
+  engine::Sprite* next = addSprite(layer, "Next_Button.png", at, 50, {0.5f, 0.5f}, false);
+  if (next) next->runAction(repeatForever(sequence(moveBy(0.5f, {20, 0}), moveBy(0.5f, {-20, 0}))));
+  return next;
+}
+
 bool openGoHome(engine::Node* layer, int z, bool pauseDirector) {
   if (open_check != 0) return false;
   const ShellScreens& shell = shellScreens();

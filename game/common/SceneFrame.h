@@ -142,6 +142,10 @@ class TopBar {
   engine::Sprite* next_ = nullptr;
 };
 
+// The School's inner Next button, which moves the activity between its places (outside, inside, a
+// close-up): "Next_Button.png" at z 50, hidden until its stage, swaying 20 units sideways.
+engine::Sprite* addInnerNext(engine::Node* layer, engine::Vec2 at);
+
 // The go-home rule: while no pop-up is open (open_check 0), pause all sounds (and the director, as
 // the rule says) and add the go-home pop-up to the layer at z. If the pop-up cannot be built,
 // sounds and director are resumed so that the player is not left in a frozen scene. Returns

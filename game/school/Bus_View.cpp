@@ -304,14 +304,13 @@ bool Bus_View::init() {
   hintRows_ = kHints;
   effectRows_ = kEffects;
   touchRows_ = kTouchRows;
+  praisingGroups_ = {&trash_};
   engine::AudioEngine::preload("cheerk.mp3");
   beginActivity(kTag);
   buildBusOutside();
   buildWindow();
   buildTopBar();
-  innerNext_ = addSprite(this, "Next_Button.png", {943.77f, 326.4f}, 50);
-  innerNext_->setVisible(false);
-  innerNext_->runAction(repeatForever(sequence(moveBy(0.5f, {20, 0}), moveBy(0.5f, {-20, 0}))));
+  innerNext_ = common::addInnerNext(this, {943.77f, 326.4f});
   buildWash();
   buildTyrePopUp();
   buildInterior();
@@ -410,13 +409,10 @@ void Bus_View::buildFuelCloseUp() {
 }
 
 namespace {
+// The interior's pointers sway diagonally, the right-hand ones mirrored.
 engine::Sprite* addPointer(engine::Node* layer, Vec2 at, bool flipped) {
-  auto* pointer = addSprite(layer, "Pointerk.png", at, 10);
-  pointer->setVisible(false);
-  pointer->setFlippedX(flipped);
-  const Vec2 sway = flipped ? Vec2(10, 10) : Vec2(-10, 10);
-  pointer->runAction(repeatForever(sequence(moveBy(0.5f, sway), moveBy(0.5f, -sway))));
-  return pointer;
+  return common::addPointer(layer, at, {.z = 10, .flipped = flipped,
+                                        .sway = flipped ? Vec2(10, 10) : Vec2(-10, 10)});
 }
 }  // namespace
 
@@ -524,12 +520,6 @@ void Bus_View::bindTools() {
                   .headOffset = kFuelNozzleOffset},
                  fuelPipe_, nullptr, hit_[1]);
   fuelTool_.onRelease([this] { unschedule(ENGINE_SEL(Bus_View::FuelMeter_Method)); });
-}
-
-void Bus_View::runEffects() {
-  for (size_t k = 0; k < trash_.size(); ++k)
-    if (trash_[k].state == common::DragGroup::Placed) praiseAfter(0.25f);
-  ActivityLayer::runEffects();
 }
 
 // ---- exterior wash ----

@@ -91,9 +91,6 @@ class Bus_View : public common::ActivityLayer {
   void TrashZorder_Decrease(float);
   void ViewEnd_Particle(float);
 
- protected:
-  void runEffects() override;
-
  private:
   static const TouchRow kTouchRows[];
 

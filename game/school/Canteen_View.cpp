@@ -194,10 +194,7 @@ std::string numbered(const char* format, int n) {
 
 // A pointer over a free spot: turned 45 degrees, hidden until its stage, bobbing for ever.
 engine::Sprite* putPointer(engine::Node* parent, Vec2 at) {
-  engine::Sprite* pointer = putHidden(parent, "Pointerk.png", at, 0);
-  pointer->setRotation(45.0f);
-  pointer->runAction(repeatForever(sequence(moveBy(0.5f, {0, 10}), moveBy(0.5f, {0, -10}))));
-  return pointer;
+  return common::addPointer(parent, at, {.rotation = 45.0f});
 }
 
 // A taken spot's pointer (or hit sprite) stops and leaves, so no other item can land there.
@@ -299,7 +296,9 @@ bool Canteen_View::init() {
   frame_.goHome.keyPopUpZ = 100;
   next_ = {&Which_Level_School, 6};
   hintRows_ = kHints;
+  effectRows_ = kEffects;
   touchRows_ = kTouchRows;
+  praisingGroups_ = {&dirtyDishes_, &dirtyTissuesCloths_, &laidCloths_};
   beginActivity(kTag);
   engine::AudioEngine::preload("cheerk.mp3");
 
@@ -449,8 +448,7 @@ void Canteen_View::buildWashTools() {
 }
 
 void Canteen_View::buildInnerNext() {
-  innerNext_ = putHidden(this, "Next_Button.png", kInnerNextAt, 50);
-  innerNext_->runAction(repeatForever(sequence(moveBy(0.5f, {20, 0}), moveBy(0.5f, {-20, 0}))));
+  innerNext_ = common::addInnerNext(this, kInnerNextAt);
 }
 
 void Canteen_View::buildHitSprites() {
@@ -512,16 +510,6 @@ void Canteen_View::showHint() {
     if (dirtyTissuesCloths_.allIn(DragGroup::Waiting)) hint_.show(kTubHint);
   } else
     hint_.showFor(step_, kHints);
-}
-
-void Canteen_View::runEffects() {
-  // A placement praises until its group closes.
-  if (dirtyDishes_.anyIn(DragGroup::Placed) || dirtyTissuesCloths_.anyIn(DragGroup::Placed) ||
-      laidCloths_.anyIn(DragGroup::Placed))
-    praiseAfter(0.25f);
-  auto row = std::find_if(std::begin(kEffects), std::end(kEffects),
-                          [this](const common::EffectRow& r) { return r.step == step_; });
-  if (row != std::end(kEffects)) playEffectRow(*row);
 }
 
 // =============================================================================================

@@ -151,7 +151,6 @@ class Canteen_View : public common::ActivityLayer {
 
  protected:
   void showHint() override;
-  void runEffects() override;
 
  private:
   static const TouchRow kTouchRows[];

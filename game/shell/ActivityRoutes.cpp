@@ -8,6 +8,7 @@
 #include "engine/log.h"
 #include "school/Bus_View.h"
 #include "school/Canteen_View.h"
+#include "school/Locker_View.h"
 #include "shell/LevelScene.h"
 #include "shell/Level_ScreenHome.h"
 #include "shell/Level_ScreenSchool.h"
@@ -38,6 +39,7 @@ const engine::Transition kRoomFade = engine::Transition::crossFade(1.0f);
 const ActivityRoute kRoutes[] = {
     // {world, level, &Scene::createScene, transition, opened by the loading screen}
     {1, 1, &Bus_View::createScene, kCut, true},
+    {1, 4, &Locker_View::createScene, kCut, true},
     {1, 5, &Canteen_View::createScene, kCut, true},
 };
 

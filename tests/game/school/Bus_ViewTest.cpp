@@ -54,6 +54,7 @@ struct BusTest : ActivityPlay<Bus_View> {
   }
   // The sponge's box (anchor 0.35, 0) holds a foam sprite with the finger 15, 35 below-left of it.
   static Vec2 spongeOver(const Node* foam) { return foam->getPosition() - Vec2(15, 35); }
+  // The pipe's own point: its box reaches far off screen, so its centre would miss.
   Vec2 fuelPipe() const { return image("fuel-_pipe_yousek.png")->getPosition(); }
 
   // ---- the stages ----
@@ -105,19 +106,20 @@ struct BusTest : ActivityPlay<Bus_View> {
       dragTo(centre("obj_0" + std::to_string(k) + "k.png"), centre("dust_bin_back1k.png"));
     d.seconds(3.1f);  // the web brush comes in
   }
-  // Picks the stage's tool, then rubs its head onto each patch in turn until the patch fires
-  // (leaves for (2000, 2000)) or, for the last one, until the stage ends. Returns the moves per
-  // patch.
-  std::vector<int> wipe(size_t stage) {
-    const common::ToolRow& tool = Bus_View::kWipes[stage].tool;
+  // Interior stage k (0 to 3, as in Bus_View::kWipes): once its tool has come in, picks it and
+  // rubs its head onto each patch in turn until the patch fires (leaves for (2000, 2000)) or, for
+  // the last one, until the stage ends. Returns the moves per patch.
+  std::vector<int> wipe(size_t k) {
+    if (k > 0) d.seconds(3.1f);  // the stage's tool comes in
+    const common::ToolRow& tool = Bus_View::kWipes[k].tool;  // held at waits + 1, done at + 2
     std::vector<Node*> patches;
     std::vector<Vec2> homes;
-    for (const std::string& name : kWipeStages[stage].patches) {
+    for (const std::string& name : kWipeStages[k].patches) {
       patches.push_back(image(name));
       homes.push_back(patches.back()->getPosition());
     }
     std::vector<int> moves;
-    d.touchBegan(centre(kWipeStages[stage].tool));
+    d.touchBegan(centre(kWipeStages[k].tool));
     for (size_t i = 0; i < patches.size(); ++i) {
       const bool last = i + 1 == patches.size();
       Node* patch = patches[i];
@@ -126,22 +128,11 @@ struct BusTest : ActivityPlay<Bus_View> {
       }, 2000));
     }
     d.touchEnded({500, 400});
+    if (k == 3) waitForStep(Bus_View::TearWaits);
     return moves;
   }
-  std::vector<int> webs() { return wipe(0); }
-  std::vector<int> seatDust() {
-    d.seconds(3.1f);
-    return wipe(1);
-  }
-  std::vector<int> floor() {
-    d.seconds(3.1f);
-    return wipe(2);
-  }
-  std::vector<int> glass() {
-    d.seconds(3.1f);
-    std::vector<int> moves = wipe(3);
-    waitForStep(Bus_View::TearWaits);
-    return moves;
+  void wipeInterior() {
+    for (size_t k = 0; k < 4; ++k) wipe(k);
   }
   void seat() {
     d.tap(centre("seat_cut_bgk.png"));
@@ -187,10 +178,7 @@ struct BusTest : ActivityPlay<Bus_View> {
     goInside();
     trash();
     if (waiting == Bus_View::WebBrushWaits) return;
-    webs();
-    seatDust();
-    floor();
-    glass();
+    wipeInterior();
     if (waiting == Bus_View::TearWaits) return;
     seat();
     goOutside();
@@ -224,10 +212,7 @@ TEST_F(BusTest, PlaythroughFromTheSchoolLevelScreenToTheNextActivity) {
   goInside();
   trash();
   EXPECT_EQ(step(), Bus_View::WebBrushWaits);
-  webs();
-  seatDust();
-  floor();
-  glass();
+  wipeInterior();
   seat();
   goOutside();
   openFuel();
@@ -370,22 +355,13 @@ TEST_F(BusTest, APumpTapWhilePumpingDoesNothing) {
 TEST_F(BusTest, WipingStagesEndOnTheRubThatPassesNinetyNine) {
   open();
   playTo(Bus_View::WebBrushWaits);
-  struct Case {
-    std::vector<int> (BusTest::*stage)();
-    std::vector<int> moves;
-  };
   // Each patch fires after 245 rubs (255 down to 10); the last one is cut short by the bar.
-  const Case cases[4] = {
-      {&BusTest::webs, {245, 241}},
-      {&BusTest::seatDust, {245, 241}},
-      {&BusTest::floor, {243}},
-      {&BusTest::glass, {245, 245, 238}},
-  };
+  const std::vector<int> moves[4] = {{245, 241}, {245, 241}, {243}, {245, 245, 238}};
   for (size_t k = 0; k < 4; ++k) {
     Node* last = image(kWipeStages[k].patches.back());
     ASSERT_NE(last, nullptr);
     const Vec2 home = last->getPosition();
-    EXPECT_EQ((this->*cases[k].stage)(), cases[k].moves);
+    EXPECT_EQ(wipe(k), moves[k]) << k;
     EXPECT_EQ(last->getPosition(), home);  // the last patch never fires by itself
     EXPECT_LE(last->getOpacity(), 11);
   }
@@ -401,10 +377,7 @@ TEST_F(BusTest, InnerNextTapsMoveInsideAndBackOutside) {
   EXPECT_EQ(step(), Bus_View::TrashWaits);
   EXPECT_FALSE(image("busk.png")->isVisible());
   trash();
-  webs();
-  seatDust();
-  floor();
-  glass();
+  wipeInterior();
   seat();
   // The button shows only 4.75 s after the last stitch, but its place answers at once.
   d.tap(centre(innerNext()));

@@ -1,5 +1,9 @@
 #include "window_sound.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdio>
 #include <ostream>
 #include <string>
 
@@ -18,10 +22,35 @@ class MixerOutput {
 
 namespace host {
 
+namespace {
+
+// Standard error to /dev/null until the returned handle is given back (-1: left as it was).
+int quietenStandardError() {
+  std::fflush(stderr);
+  const int saved = dup(STDERR_FILENO);
+  const int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
+  if (saved >= 0 && null >= 0) dup2(null, STDERR_FILENO);
+  if (null >= 0) close(null);
+  return saved;
+}
+
+void restoreStandardError(int saved) {
+  if (saved < 0) return;
+  std::fflush(stderr);
+  dup2(saved, STDERR_FILENO);
+  close(saved);
+}
+
+}  // namespace
+
 WindowSound::WindowSound(std::ostream& messages) {
 #ifdef KIDSGAME_HAVE_MIXER
   std::string error;
+  // Without a sound card the system's audio libraries write their own complaints while a device is
+  // sought; the one line below says it all.
+  const int standardError = quietenStandardError();
   output_ = engine::MixerOutput::open(error);
+  restoreStandardError(standardError);
   if (!output_) messages << "kidsgame: no audio device (" << error << "); playing silently\n";
 #else
   messages << "kidsgame: built without SDL2_mixer, so there is no sound\n";

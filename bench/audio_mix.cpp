@@ -45,7 +45,8 @@ void BM_MixOneFrameOfSixteenEffects(benchmark::State& state) {
     state.SkipWithError(("no audio output: " + error).c_str());
     return;
   }
-  for (int i = 0; i < kEffects; ++i) engine::AudioEngine::play2d("bench_effect_" + std::to_string(i) + ".mp3", true);
+  for (int i = 0; i < kEffects; ++i)
+    engine::AudioEngine::play2d("bench_effect_" + std::to_string(i) + ".mp3", true);
   Mix_SetPostMix(countMixed, nullptr);
   const uint64_t second = uint64_t(engine::MixerOutput::kRate) * 4;
   for (auto _ : state) {

@@ -32,7 +32,9 @@ bool isMusic(const std::string& file) {
 
 class SdlMixerOutput final : public MixerOutput {
  public:
-  SdlMixerOutput() : bank_(kRate, kDefaultBudget) { owner_.assign(size_t(Mix_AllocateChannels(kFirstChannels)), kNoOwner); }
+  SdlMixerOutput() : bank_(kRate, kDefaultBudget) {
+    owner_.assign(size_t(Mix_AllocateChannels(kFirstChannels)), kNoOwner);
+  }
 
   ~SdlMixerOutput() override {
     if (AudioEngine::output() == this) AudioEngine::setOutput(nullptr);
@@ -118,7 +120,9 @@ class SdlMixerOutput final : public MixerOutput {
       if (owner_[size_t(c)] == kSimplePlayer) fadeOut(c);
   }
 
-  void playMusic(const std::string& file, bool loop) override { playOnMusicStream(kSimplePlayer, file, loop, 1.0f); }
+  void playMusic(const std::string& file, bool loop) override {
+    playOnMusicStream(kSimplePlayer, file, loop, 1.0f);
+  }
 
   void stopMusic() override {
     if (musicOwner_ != kSimplePlayer) return;
@@ -175,7 +179,8 @@ class SdlMixerOutput final : public MixerOutput {
     }
     if (owner_.size() >= size_t(kMostChannels)) return -1;
     const size_t first = owner_.size();
-    owner_.resize(size_t(Mix_AllocateChannels(int(std::min(owner_.size() * 2, size_t(kMostChannels))))), kNoOwner);
+    const int wanted = int(std::min(owner_.size() * 2, size_t(kMostChannels)));
+    owner_.resize(size_t(Mix_AllocateChannels(wanted)), kNoOwner);
     return owner_.size() > first ? int(first) : -1;
   }
 

@@ -152,13 +152,15 @@ class RecordingOutput final : public engine::AudioOutput {
  public:
   std::vector<std::string> told;
   void play(int id, const std::string& file, bool loop, float volume) override {
-    told.push_back("play " + std::to_string(id) + " " + file + (loop ? " loop" : "") + " " + std::to_string(volume));
+    told.push_back("play " + std::to_string(id) + " " + file + (loop ? " loop " : " ") + std::to_string(volume));
   }
   void stop(int id) override { told.push_back("stop " + std::to_string(id)); }
   void ended(int id) override { told.push_back("ended " + std::to_string(id)); }
   void pause(int id) override { told.push_back("pause " + std::to_string(id)); }
   void resume(int id) override { told.push_back("resume " + std::to_string(id)); }
-  void setVolume(int id, float volume) override { told.push_back("volume " + std::to_string(id) + " " + std::to_string(volume)); }
+  void setVolume(int id, float volume) override {
+    told.push_back("volume " + std::to_string(id) + " " + std::to_string(volume));
+  }
   void stopAll() override { told.push_back("stop-all"); }
   void preload(const std::string& file) override { told.push_back("preload " + file); }
   void uncacheAll() override { told.push_back("uncache"); }

@@ -55,9 +55,9 @@ TEST(CueSynthTest, LengthIsTheCataloguesWithinLimits) {
     CueKind kind;
     double expected;
   };
-  for (const Case& c : {Case{0.3, CueKind::ONCE, 0.3}, Case{1.5, CueKind::LOOP, 1.5}, Case{0.0, CueKind::ONCE, 0.0},
-                        Case{96.0, CueKind::MUSIC, 4.0}, Case{3.0, CueKind::MUSIC, 3.0},
-                        Case{3600.0, CueKind::ONCE, engine::audio_out::kLongestCue}}) {
+  for (const Case& c : {Case{0.3, CueKind::ONCE, 0.3}, Case{1.5, CueKind::LOOP, 1.5},
+                        Case{0.0, CueKind::ONCE, 0.0}, Case{96.0, CueKind::MUSIC, 4.0},
+                        Case{3.0, CueKind::MUSIC, 3.0}, Case{3600.0, CueKind::ONCE, engine::audio_out::kLongestCue}}) {
     const auto cue = synthesiseCue("Horn.mp3", c.seconds, c.kind, kRate);
     EXPECT_EQ(cue.size(), size_t(std::lround(c.expected * kRate)) * 2) << c.seconds << " s";
   }

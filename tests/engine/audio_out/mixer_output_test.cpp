@@ -66,60 +66,41 @@ TEST_F(MixerOutputTest, AnEffectSoundsForAboutItsLength) {
   EXPECT_NEAR(double(last - first) / kRate, 0.5, 0.03);
 }
 
+using Heard = std::vector<std::string>;
+
 TEST_F(MixerOutputTest, PauseAllSilencesEverySoundAndResumeAllBringsThemBack) {
   AudioEngine::play2d("Rub.mp3", true);
   AudioEngine::play2d("BGM.mp3", true, 0.6f);  // on the music stream
-  const size_t paused = audio->waitFor(0.3);
-  AudioEngine::pauseAll();
-  const size_t resumed = audio->waitFor(0.3);
-  AudioEngine::resumeAll();
-  const size_t end = audio->waitFor(0.3);
-  const auto samples = audio->heard();
-  EXPECT_TRUE(DiskAudio::soundsThroughout(samples, kMargin, paused));
-  EXPECT_TRUE(DiskAudio::silentFrom(samples, paused + kMargin, resumed));
-  EXPECT_TRUE(DiskAudio::soundsThroughout(samples, resumed + kMargin, end));
+  EXPECT_EQ(audio->listen({{0.3, AudioEngine::pauseAll}, {0.3, AudioEngine::resumeAll}, {0.3, nullptr}}),
+            (Heard{"heard", "silent", "heard"}));
 }
 
-TEST_F(MixerOutputTest, StopAllSilencesEffectsLoopsAndMusic) {
+TEST_F(MixerOutputTest, StopAllAndStopSilenceWhatSoundsAndALoopSoundsOverItsJoinsUntilThen) {
   AudioEngine::play2d("Rub.mp3", true);
   AudioEngine::play2d("Long.mp3");
   AudioEngine::play2d("BGM.mp3", true, 0.6f);
-  const size_t stopped = audio->waitFor(0.3);
-  AudioEngine::stopAll();
-  const size_t end = audio->waitFor(0.3);
-  const auto samples = audio->heard();
-  EXPECT_TRUE(DiskAudio::soundsThroughout(samples, kMargin, stopped));
-  EXPECT_TRUE(DiskAudio::silentFrom(samples, stopped + kMargin, end));
-}
-
-TEST_F(MixerOutputTest, ALoopedSoundKeepsSoundingOverItsJoinsUntilStopped) {
-  const int rub = AudioEngine::play2d("Rub.mp3", true);
-  const size_t stopped = audio->waitFor(1.5);  // nearly four times round
-  AudioEngine::stop(rub);
-  const size_t end = audio->waitFor(0.3);
-  const auto samples = audio->heard();
-  EXPECT_TRUE(DiskAudio::soundsThroughout(samples, kMargin, stopped));
-  EXPECT_TRUE(DiskAudio::silentFrom(samples, stopped + kMargin, end));
+  int rub = 0;
+  EXPECT_EQ(audio->listen({{0.3, AudioEngine::stopAll},
+                           {0.3, [&] { rub = AudioEngine::play2d("Rub.mp3", true); }},
+                           {1.5, [&] { AudioEngine::stop(rub); }},  // nearly four times round
+                           {0.3, nullptr}}),
+            (Heard{"heard", "silent", "heard", "silent"}));
 }
 
 TEST_F(MixerOutputTest, MinimisingHoldsEverySoundAndRestoringKeepsTheStatesPauses) {
   const int rub = AudioEngine::play2d("Rub.mp3", true);
   const int hum = AudioEngine::play2d("Hum.mp3", true);
   AudioEngine::pause(hum);
-  const size_t minimised = audio->waitFor(0.3);
-  output->suspend();
-  AudioEngine::resume(hum);  // told while minimised: heard from the restore on
-  AudioEngine::pause(hum);
-  const size_t restored = audio->waitFor(0.3);
-  output->restore();
-  const size_t rubStopped = audio->waitFor(0.3);
-  AudioEngine::stop(rub);  // what is left is the paused hum: nothing
-  const size_t end = audio->waitFor(0.3);
-  const auto samples = audio->heard();
-  EXPECT_TRUE(DiskAudio::soundsThroughout(samples, kMargin, minimised));
-  EXPECT_TRUE(DiskAudio::silentFrom(samples, minimised + kMargin, restored));
-  EXPECT_TRUE(DiskAudio::soundsThroughout(samples, restored + kMargin, rubStopped));
-  EXPECT_TRUE(DiskAudio::silentFrom(samples, rubStopped + kMargin, end));
+  const auto minimise = [&] {
+    output->suspend();
+    AudioEngine::resume(hum);  // told while minimised: heard from the restore on
+    AudioEngine::pause(hum);
+  };
+  EXPECT_EQ(audio->listen({{0.3, minimise},
+                           {0.3, [&] { output->restore(); }},
+                           {0.3, [&] { AudioEngine::stop(rub); }},  // what is left is the paused hum
+                           {0.3, nullptr}}),
+            (Heard{"heard", "silent", "heard", "silent"}));
 }
 
 TEST_F(MixerOutputTest, ARealWavFilePlaysItsOwnSamples) {
@@ -136,11 +117,13 @@ TEST_F(MixerOutputTest, ARealWavFilePlaysItsOwnSamples) {
   const auto start = std::find_if(samples.begin(), samples.end(), [](int16_t s) { return s != 0; });
   ASSERT_GE(samples.end() - start, std::ptrdiff_t(recording.size()));
   EXPECT_TRUE(std::equal(recording.begin(), recording.end(), start));
-  EXPECT_TRUE(std::all_of(start + std::ptrdiff_t(recording.size()), samples.end(), [](int16_t s) { return s == 0; }));
+  const auto after = start + std::ptrdiff_t(recording.size());
+  EXPECT_TRUE(std::all_of(after, samples.end(), [](int16_t s) { return s == 0; }));
 }
 
 TEST_F(MixerOutputTest, SoundsAreKeptWithinTheBudgetUnlessTheyArePlaying) {
-  const size_t tap = DiskAudio::frames(0.5) * 4, longOne = DiskAudio::frames(3.0) * 4, rubLoop = DiskAudio::frames(0.4) * 4;
+  const size_t tap = DiskAudio::frames(0.5) * 4, longOne = DiskAudio::frames(3.0) * 4;
+  const size_t rubLoop = DiskAudio::frames(0.4) * 4;
   output->setBudget(100000);
   AudioEngine::preload("Tap.mp3");
   EXPECT_EQ(output->keptBytes(), tap);

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
@@ -76,6 +77,29 @@ class DiskAudio {
   }
   static bool silentFrom(const std::vector<int16_t>& s, size_t fromFrame, size_t toFrame) {
     return toFrame > fromFrame && peak(s, fromFrame, toFrame) == 0;
+  }
+
+  // A timeline: stretches of `seconds` of written sound, each followed by its `then` (if any). Closes
+  // the device and tells of each stretch, from a margin after its start, whether it was "heard"
+  // throughout, "silent", or "mixed".
+  struct Stretch {
+    double seconds;
+    std::function<void()> then;
+  };
+  std::vector<std::string> listen(const std::vector<Stretch>& stretches) {
+    std::vector<size_t> ends;
+    for (const Stretch& stretch : stretches) {
+      ends.push_back(waitFor(stretch.seconds));
+      if (stretch.then) stretch.then();
+    }
+    const std::vector<int16_t> samples = heard();
+    std::vector<std::string> told;
+    for (size_t i = 0, start = 0; i < ends.size(); start = ends[i++]) {
+      told.push_back(soundsThroughout(samples, start + kMargin, ends[i]) ? "heard"
+                     : silentFrom(samples, start + kMargin, ends[i])     ? "silent"
+                                                                         : "mixed");
+    }
+    return told;
   }
 
  private:

@@ -26,15 +26,17 @@ TEST_F(NextLevelSoundTest, WhatTheActivityWasPlayingFallsSilentOnTheNextButtonsS
   ASSERT_TRUE(audio.output()) << audio.error();
   engine::AudioEngine::play2d("ointment_rubbingk.mp3", true);  // a rub loop, held as a wiping step holds it
   engine::AudioEngine::play2d("cheerk.mp3");                   // and a 3 s cheer
-  const size_t changed = audio.waitFor(0.3);
-  common::runNextLevelChain(common::NextLevel{}, nullptr);
-  ASSERT_TRUE(d.runUntil([&] { return dynamic_cast<Loading_ADHome*>(d.layer()) && !engine::Director::instance().isInTransition(); }, 5.0f));
-  engine::AudioEngine::stop(soundbg);  // the next scene's music, the one sound meant to go on
-  const size_t end = audio.waitFor(0.8);
-  const auto samples = audio.heard();
-  EXPECT_TRUE(DiskAudio::soundsThroughout(samples, DiskAudio::kMargin, changed));
-  // The chain's own click lasts 0.3 s.
-  EXPECT_TRUE(DiskAudio::silentFrom(samples, changed + DiskAudio::frames(0.5), end));
+  const auto nextButton = [&] {
+    common::runNextLevelChain(common::NextLevel{}, nullptr);
+    const auto arrived = [&] {
+      return dynamic_cast<Loading_ADHome*>(d.layer()) && !engine::Director::instance().isInTransition();
+    };
+    ASSERT_TRUE(d.runUntil(arrived, 5.0f));
+    engine::AudioEngine::stop(soundbg);  // the next scene's music, the one sound meant to go on
+  };
+  const std::vector<std::string> heard = audio.listen({{0.3, nextButton}, {0.4, nullptr}, {0.4, nullptr}});
+  EXPECT_EQ(heard.at(0), "heard");
+  EXPECT_EQ(heard.at(2), "silent");  // by then the chain's own click (0.3 s) is over
   EXPECT_EQ(d.count("sound", "stop-all"), 1u);
 }
 

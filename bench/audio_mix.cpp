@@ -13,6 +13,7 @@
 #include <string>
 #include <thread>
 
+#include "audio_out/cue_synth.h"
 #include "engine/assets.h"
 #include "engine/audio.h"
 #include "engine/mixer_output.h"
@@ -63,6 +64,16 @@ void BM_MixOneFrameOfSixteenEffects(benchmark::State& state) {
   engine::AssetCatalogue::instance().reset();
 }
 BENCHMARK(BM_MixOneFrameOfSixteenEffects)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// A cue is made on the main thread the first time its name plays: the frame that plays it pays this.
+void BM_SynthesiseOneSecondCue(benchmark::State& state) {
+  const auto kind = engine::audio_out::CueKind(state.range(0));
+  for (auto _ : state)
+    benchmark::DoNotOptimize(engine::audio_out::synthesiseCue("well_done123k.mp3", 1.0, kind, engine::MixerOutput::kRate));
+}
+BENCHMARK(BM_SynthesiseOneSecondCue)->Arg(int(engine::audio_out::CueKind::ONCE))
+    ->Arg(int(engine::audio_out::CueKind::LOOP))->Arg(int(engine::audio_out::CueKind::MUSIC))
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

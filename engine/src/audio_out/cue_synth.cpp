@@ -59,14 +59,38 @@ Voice voiceFor(const std::string& name) {
   return v;
 }
 
-double harmonicSum(const Voice& v, double phase) {
-  double sum = 0.0, weights = 0.0;
-  for (size_t k = 0; k < v.harmonics.size(); ++k) {
-    sum += v.harmonics[k] * std::sin(kTwoPi * double(k + 1) * phase);
-    weights += v.harmonics[k];
+// One cycle of a waveform, read by phase (in cycles) between its points: a few multiplications a
+// sample where the sum of harmonics would take a sine each.
+class Wavetable {
+ public:
+  explicit Wavetable(const std::array<double, 4>& harmonics) {
+    double weights = 0.0;
+    for (double w : harmonics) weights += w;
+    for (size_t i = 0; i <= kSize; ++i) {
+      double sum = 0.0;
+      for (size_t k = 0; k < harmonics.size(); ++k)
+        sum += harmonics[k] * std::sin(kTwoPi * double(k + 1) * double(i) / double(kSize));
+      table_[i] = sum / weights;
+    }
   }
-  return sum / weights;
+  double at(double phase) const {  // phase >= 0
+    const double x = (phase - double(uint64_t(phase))) * double(kSize);
+    const size_t i = std::min(size_t(x), kSize - 1);
+    return table_[i] + (table_[i + 1] - table_[i]) * (x - double(i));
+  }
+
+ private:
+  static constexpr size_t kSize = 4096;
+  std::array<double, kSize + 1> table_{};  // the last point is the first again
+};
+
+const Wavetable& sine() {
+  static const Wavetable table({1.0, 0.0, 0.0, 0.0});
+  return table;
 }
+
+// 1 - depth at the trough of a cosine of `phase` cycles, 1 at its crest.
+double tremolo(double depth, double phase) { return 1.0 - depth * (0.5 - 0.5 * sine().at(phase + 0.25)); }
 
 // A raised-cosine ramp from 0 to 1 over `span`: no corner, so no click.
 double ramp(double t, double span) {
@@ -76,7 +100,8 @@ double ramp(double t, double span) {
 }
 
 int16_t toSample(double value) {
-  return int16_t(std::lround(std::clamp(value, -1.0, 1.0) * 32767.0));
+  const double scaled = std::clamp(value, -1.0, 1.0) * 32767.0;
+  return int16_t(scaled >= 0.0 ? scaled + 0.5 : scaled - 0.5);  // to the nearest
 }
 
 void pushStereo(std::vector<int16_t>& out, double value) {
@@ -95,15 +120,19 @@ std::vector<int16_t> onceCue(const Voice& v, size_t frames, int rate) {
   const double length = double(frames) / rate;
   const double attack = std::min(0.012, length / 4.0);
   const double release = std::min(0.08, length / 3.0);
-  double phase = 0.0;
+  const Wavetable wave(v.harmonics);
+  // The glide and the decay as steps a sample: the pitch climbs or falls by a constant ratio.
+  const double glideStep = std::pow(2.0, v.glideSemitones / 12.0 / double(frames));
+  const double decayStep = std::exp(-2.5 / double(frames));
+  double phase = 0.0, pitch = v.pitch, decay = 1.0;
   for (size_t n = 0; n < frames; ++n) {
     const double t = double(n) / rate;
-    const double envelope = ramp(t, attack) * ramp(length - t, release) *
-                            (0.5 + 0.5 * std::exp(-2.5 * t / length));
-    const double tremolo = 1.0 - v.tremoloDepth * (0.5 - 0.5 * std::cos(kTwoPi * v.tremoloHz * t));
-    pushStereo(out, kOnceLevel * envelope * tremolo * harmonicSum(v, phase));
-    phase += v.pitch * std::pow(2.0, v.glideSemitones * t / length / 12.0) / rate;
-    phase -= std::floor(phase);
+    const double envelope = ramp(t, attack) * ramp(length - t, release) * (0.5 + 0.5 * decay);
+    pushStereo(out, kOnceLevel * envelope * tremolo(v.tremoloDepth, v.tremoloHz * t) * wave.at(phase));
+    phase += pitch / rate;
+    phase -= double(uint64_t(phase));
+    pitch *= glideStep;
+    decay *= decayStep;
   }
   return out;
 }
@@ -115,10 +144,10 @@ std::vector<int16_t> loopCue(const Voice& v, size_t frames, int rate) {
   const double seconds = double(frames) / rate;
   const double cycles = std::max(1.0, std::round(v.pitch * seconds));
   const double tremoloCycles = std::max(1.0, std::round(v.tremoloHz * seconds));
+  const Wavetable wave(v.harmonics);
   for (size_t n = 0; n < frames; ++n) {
     const double u = double(n) / double(frames);  // 0 to 1 over the cue
-    const double tremolo = 1.0 - (0.1 + v.tremoloDepth) * (0.5 - 0.5 * std::cos(kTwoPi * tremoloCycles * u));
-    pushStereo(out, kLoopLevel * tremolo * harmonicSum(v, cycles * u));
+    pushStereo(out, kLoopLevel * tremolo(0.1 + v.tremoloDepth, tremoloCycles * u) * wave.at(cycles * u));
   }
   return out;
 }
@@ -139,14 +168,18 @@ std::vector<int16_t> musicCue(const Voice& v, size_t frames, int rate) {
   }
   const size_t noteFrames = std::max<size_t>(1, frames / kPhraseNotes);
   const double noteSeconds = double(noteFrames) / rate;
-  Voice tone = v;
-  tone.harmonics = {1.0, 0.3, 0.08, 0.0};
+  const Wavetable tone({1.0, 0.3, 0.08, 0.0});
+  const double decayStep = std::exp(-3.0 / double(noteFrames));
+  double decay = 1.0;
   for (size_t n = 0; n < frames; ++n) {
     const size_t note = std::min<size_t>(n / noteFrames, kPhraseNotes - 1);
-    const double t = double(n - note * noteFrames) / rate;
+    const size_t inNote = n - note * noteFrames;
+    if (inNote == 0) decay = 1.0;
+    const double t = double(inNote) / rate;
     const double left = (note == kPhraseNotes - 1 ? double(frames - note * noteFrames) / rate : noteSeconds) - t;
-    const double envelope = ramp(t, 0.015) * ramp(left, noteSeconds * 0.25) * std::exp(-3.0 * t / noteSeconds);
-    pushStereo(out, kMusicLevel * envelope * harmonicSum(tone, pitches[note] * t));
+    const double envelope = ramp(t, 0.015) * ramp(left, noteSeconds * 0.25) * decay;
+    pushStereo(out, kMusicLevel * envelope * tone.at(pitches[note] * t));
+    decay *= decayStep;
   }
   return out;
 }

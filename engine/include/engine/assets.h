@@ -17,7 +17,8 @@ class AssetCatalogue {
   std::optional<Size> imageSize(const std::string& name) const;
   // The catalogue's size alone (placeholders for images whose file is missing or damaged).
   std::optional<Size> catalogueImageSize(const std::string& name) const;
-  // Length in seconds of a sound from the catalogue (sounds have no files here).
+  // Length in seconds of a sound from the catalogue: the audio engine's state goes by it even where
+  // a real file is what the window plays.
   std::optional<float> soundLength(const std::string& name) const;
   bool hasImage(const std::string& name) const;
   bool hasSound(const std::string& name) const;

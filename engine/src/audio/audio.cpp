@@ -52,8 +52,8 @@ void tell(Call call) {
 void emitSound(const std::string& text) { EventStream::instance().emit("sound", text); }
 void emitEffect(const std::string& text) { EventStream::instance().emit("effect", text); }
 
-// Sounds have no files here: the catalogue gives their length. One that is in neither place is a
-// missing asset; it still gets an id and simply ends at once.
+// The catalogue gives a sound's length, also where a real file plays it (the state reads no files).
+// One that is in neither place is a missing asset; it still gets an id and simply ends at once.
 double lengthOf(const std::string& file) {
   if (std::optional<float> seconds = AssetCatalogue::instance().soundLength(file)) return *seconds;
   if (!FileUtils::instance().isFileExist(file)) AssetCatalogue::instance().reportMissing(file);

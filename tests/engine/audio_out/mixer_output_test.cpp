@@ -8,6 +8,7 @@
 #include "audio_out/cue_synth.h"
 #include "engine/assets.h"
 #include "engine/audio.h"
+#include "engine/events.h"
 #include "engine/files.h"
 #include "engine/support/disk_audio.h"
 #include "engine/support/temp_dir.h"
@@ -25,11 +26,12 @@ class MixerOutputTest : public ::testing::Test {
  protected:
   void SetUp() override {
     AudioEngine::reset();
+    engine::EventStream::instance().reset();
     engine::AssetCatalogue::instance().reset();
     engine::FileUtils::instance().setSearchPaths({dir.path()});
     dir.write("catalogue/s.tsv",
               "sound\tTap.mp3\t0.5\nsound\tRub.mp3\t0.4\nsound\tHum.mp3\t0.5\nsound\tLong.mp3\t3\n"
-              "sound\tBGM.mp3\t30\n");
+              "sound\tBGM.mp3\t30\nsound\tTheme.wav\t30\n");
     engine::AssetCatalogue::instance().load(dir.path() + "catalogue");
     audio = std::make_unique<DiskAudio>(dir.path() + "out.raw");
     output = audio->output();
@@ -103,22 +105,43 @@ TEST_F(MixerOutputTest, MinimisingHoldsEverySoundAndRestoringKeepsTheStatesPause
             (Heard{"heard", "silent", "heard", "silent"}));
 }
 
-TEST_F(MixerOutputTest, ARealWavFilePlaysItsOwnSamples) {
+// Real.wav is in no catalogue (a channel plays it); Theme.wav is listed at music length (the music
+// stream plays it).
+TEST_F(MixerOutputTest, RealWavFilesPlayTheirOwnSamplesAsEffectsAndAsMusic) {
   std::vector<int16_t> recording;
   for (int n = 0; n < 4410; ++n) {  // 0.1 s, never 0, so that its start is found
     recording.push_back(int16_t(1000 + (n * 37) % 2000));
     recording.push_back(int16_t(-1000 - (n * 53) % 2000));
   }
   const auto wav = engine::audio_out::wavFile(recording, int(kRate));
-  dir.write("sounds/Real.wav", std::string(wav.begin(), wav.end()));
-  AudioEngine::play2d("Real.wav");
-  audio->waitFor(0.4);
-  const auto samples = audio->heard();
-  const auto start = std::find_if(samples.begin(), samples.end(), [](int16_t s) { return s != 0; });
-  ASSERT_GE(samples.end() - start, std::ptrdiff_t(recording.size()));
-  EXPECT_TRUE(std::equal(recording.begin(), recording.end(), start));
-  const auto after = start + std::ptrdiff_t(recording.size());
-  EXPECT_TRUE(std::all_of(after, samples.end(), [](int16_t s) { return s == 0; }));
+  const std::vector<std::string> names = {"Real.wav", "Theme.wav"};
+  for (const std::string& name : names) dir.write("sounds/" + name, std::string(wav.begin(), wav.end()));
+  for (const std::string& name : names) {
+    SCOPED_TRACE(name);
+    audio.reset();
+    audio = std::make_unique<DiskAudio>(dir.path() + name + ".raw");
+    ASSERT_TRUE(audio->output()) << audio->error();
+    AudioEngine::play2d(name);
+    audio->waitFor(0.4);
+    const auto samples = audio->heard();
+    const auto start = std::find_if(samples.begin(), samples.end(), [](int16_t s) { return s != 0; });
+    ASSERT_GE(samples.end() - start, std::ptrdiff_t(recording.size()));
+    EXPECT_TRUE(std::equal(recording.begin(), recording.end(), start));
+    const auto after = start + std::ptrdiff_t(recording.size());
+    EXPECT_TRUE(std::all_of(after, samples.end(), [](int16_t s) { return s == 0; }));
+  }
+}
+
+TEST_F(MixerOutputTest, AFileThatDoesNotDecodeIsLoggedAndItsCatalogueCuePlaysInstead) {
+  dir.write("sounds/Tap.mp3", "not a sound");
+  AudioEngine::play2d("Tap.mp3");
+  AudioEngine::play2d("Tap.mp3");  // tried once
+  audio->waitFor(1.0);
+  const auto [first, last] = soundingSpan(audio->heard());
+  EXPECT_NEAR(double(last - first) / kRate, 0.5, 0.03);
+  const auto logged = engine::EventStream::instance().find("log");
+  ASSERT_EQ(logged.size(), 1u);
+  EXPECT_NE(logged[0].text.find("audio: cannot decode"), std::string::npos) << logged[0].text;
 }
 
 TEST_F(MixerOutputTest, SoundsAreKeptWithinTheBudgetUnlessTheyArePlaying) {

@@ -1,13 +1,14 @@
 #include "window_sound.h"
 
+#include <ostream>
+
+#ifdef KIDSGAME_HAVE_MIXER
 #include <fcntl.h>
 #include <unistd.h>
 
 #include <cstdio>
-#include <ostream>
 #include <string>
 
-#ifdef KIDSGAME_HAVE_MIXER
 #include "engine/mixer_output.h"
 #else
 namespace engine {
@@ -21,6 +22,8 @@ class MixerOutput {
 #endif
 
 namespace host {
+
+#ifdef KIDSGAME_HAVE_MIXER
 
 namespace {
 
@@ -44,7 +47,6 @@ void restoreStandardError(int saved) {
 }  // namespace
 
 WindowSound::WindowSound(std::ostream& messages) {
-#ifdef KIDSGAME_HAVE_MIXER
   std::string error;
   // Without a sound card the system's audio libraries write their own complaints while a device is
   // sought; the one line below says it all.
@@ -52,10 +54,15 @@ WindowSound::WindowSound(std::ostream& messages) {
   output_ = engine::MixerOutput::open(error);
   restoreStandardError(standardError);
   if (!output_) messages << "kidsgame: no audio device (" << error << "); playing silently\n";
-#else
-  messages << "kidsgame: built without SDL2_mixer, so there is no sound\n";
-#endif
 }
+
+#else
+
+WindowSound::WindowSound(std::ostream& messages) {
+  messages << "kidsgame: built without SDL2_mixer, so there is no sound\n";
+}
+
+#endif
 
 WindowSound::~WindowSound() = default;
 

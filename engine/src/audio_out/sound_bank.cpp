@@ -27,6 +27,16 @@ std::string realFile(const std::string& file) {
   return FileUtils::instance().fullPathForFilename(file);
 }
 
+// The file is closed here: given the file to close, the mixer leaves it open when it cannot tell
+// the file's format.
+Mix_Chunk* loadChunk(const std::string& path) {
+  SDL_RWops* file = SDL_RWFromFile(path.c_str(), "rb");
+  if (!file) return nullptr;
+  Mix_Chunk* chunk = Mix_LoadWAV_RW(file, 0);
+  SDL_RWclose(file);
+  return chunk;
+}
+
 double catalogueSeconds(const std::string& file) {
   const std::optional<float> seconds = AssetCatalogue::instance().soundLength(file);
   return seconds ? double(*seconds) : 0.0;
@@ -80,7 +90,7 @@ Mix_Music* SoundBank::music(const std::string& file, bool& phrase) {
 SoundBank::Entry SoundBank::makeEffect(const std::string& file, bool loop) {
   Entry entry;
   if (const std::string path = realFile(file); !path.empty()) {
-    entry.chunk = Mix_LoadWAV(path.c_str());
+    entry.chunk = loadChunk(path);
     if (entry.chunk) {
       entry.bytes = entry.chunk->alen;
       return entry;

@@ -25,7 +25,7 @@ TEST_F(NextLevelSoundTest, WhatTheActivityWasPlayingFallsSilentOnTheNextButtonsS
   engine::AudioEngine::play2d("ointment_rubbingk.mp3", true);  // a rub loop, held as a wiping step holds it
   engine::AudioEngine::play2d("cheerk.mp3");                   // and a 3 s cheer
   const auto nextButton = [&] {
-    common::runNextLevelChain(common::NextLevel{}, nullptr);
+    common::runNextLevelChain(common::frames::kSchool.next, common::NextLevel{}, nullptr);
     const auto arrived = [&] {
       return dynamic_cast<Loading_ADHome*>(d.layer()) && !engine::Director::instance().isInTransition();
     };

@@ -95,7 +95,6 @@ class Bus_View : public common::ActivityLayer {
   struct WipeRow {
     common::ToolRow tool;
     engine::Vec2 parkedAt;  // where the tool waits off screen until its stage
-    const char* sound;      // its rub loop
     common::RubRow rub;
     bool patchesSparkle;  // a patch rubbed down to 10 fires its sparkle and leaves
     uint8_t endOpacity;   // every patch's opacity when the stage ends

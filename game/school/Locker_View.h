@@ -134,7 +134,7 @@ class Locker_View : public common::ActivityLayer {
     double share;
     float latchTo;
   };
-  static constexpr double kRubShare = 100.0 / 245.0;
+  static constexpr double kRubShare = 0.408163265306122;  // 100 / 245 to fifteen places
   static constexpr BarStage kVacuumBar{1, kRubShare, 99.0f};
   static constexpr BarStage kFloorBar{2, kRubShare, 99.0f};
   static constexpr BarStage kSprayBar{3, 1.0, 98.0f};

@@ -10,6 +10,7 @@
 #include "school/Locker_View.h"
 #include "shell/ActivityRoutes.h"
 #include "shell/Level_ScreenSchool.h"
+#include "shell/Loading_ADHome.h"
 
 namespace {
 
@@ -243,6 +244,14 @@ TEST_F(LockerTest, DoneEndsTheStickerStage) {
   EXPECT_TRUE(near(view()->stickerThumb(1)->getPosition(), stickerSpot(0)));  // placed ones stay
   d.tap(Locker::kDoneUp + Vec2(0, -500));  // gone with the panel; nothing more happens
   EXPECT_EQ(step(), Locker::Finished);
+}
+
+// The interstitial loading screen opens the room for School level 4 too.
+TEST_F(LockerTest, LoadingScreenOpensTheRoomForLevelFour) {
+  Which_Game = 1;
+  Which_Level_School = 4;
+  shelltest::run(Loading_ADHome::createScene());
+  EXPECT_TRUE(d.runUntil([&] { return d.sceneClass() == "Locker_View"; }, 10.0f)) << d.sceneClass();
 }
 
 TEST_F(LockerTest, BuildsFromPackagedAssetsOnly) {

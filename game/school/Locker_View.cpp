@@ -177,6 +177,17 @@ std::string numbered(const char* format, int n) {
 
 std::string toyImage(size_t toy) { return numbered("locker_room_toy_thumb_%dk.png", int(toy) + 1); }
 
+// A group of hit sprites is made off screen, all of it in turn, and then placed one by one.
+template <size_t N, class Place>
+void placeHitGroup(engine::Node* parent, std::array<engine::Node*, N>& group, float scale, Vec2 anchor,
+                   Place at) {
+  for (engine::Node*& hit : group) {
+    hit = common::addHitSprite(parent, kMadeOffScreen, scale, scale, 0);
+    hit->setAnchorPoint(anchor);
+  }
+  for (size_t i = 0; i < N; ++i) group[i]->setPosition(at(i));
+}
+
 // A tool that has done its work goes back to its rest point and on out of the screen.
 void sendOff(engine::Node* node, Vec2 rest, float seconds = 1.0f) {
   node->runAction(sequence(moveTo(seconds, rest), moveBy(1.0f, kOutLeft)));
@@ -434,27 +445,12 @@ void Locker_View::buildCards() {
 }
 
 void Locker_View::buildHitSprites() {
-  auto group = [this](std::array<engine::Node*, kToys>& into, size_t n, float scale, Vec2 anchor) {
-    for (size_t i = 0; i < n; ++i) {
-      into[i] = common::addHitSprite(this, kMadeOffScreen, scale, scale, 0);
-      into[i]->setAnchorPoint(anchor);
-    }
-  };
-  std::array<engine::Node*, kToys> outlineHits{}, pieceHits{};
-  group(slotMarkers_, kToys, 1.0f, {0.5f, 0.0f});
-  for (size_t j = 0; j < kToys; ++j) slotMarkers_[j]->setPosition(kSlotAt[j]);
-  group(toyHits_, kToys, 1.0f, {0.5f, 0.0f});
-  for (size_t k = 0; k < kToys; ++k) toyHits_[k]->setPosition({-kSlotAt[k].x, kSlotAt[k].y});
-  group(outlineHits, kOutlines, 0.5f, {0.5f, 0.5f});
-  group(pieceHits, kOutlines, 0.5f, {0.5f, 0.5f});
-  for (size_t k = 0; k < kOutlines; ++k) {
-    outlineHits_[k] = outlineHits[k];
-    outlineHits_[k]->setPosition(kOutlineAt[k]);
-  }
-  for (size_t k = 0; k < kOutlines; ++k) {
-    pieceHits_[k] = pieceHits[k];
-    pieceHits_[k]->setPosition({-kOutlineAt[k].x, kOutlineAt[k].y});
-  }
+  placeHitGroup(this, slotMarkers_, 1.0f, {0.5f, 0.0f}, [](size_t j) { return kSlotAt[j]; });
+  placeHitGroup(this, toyHits_, 1.0f, {0.5f, 0.0f},
+                [](size_t k) { return Vec2(-kSlotAt[k].x, kSlotAt[k].y); });
+  placeHitGroup(this, outlineHits_, 0.5f, {0.5f, 0.5f}, [](size_t k) { return kOutlineAt[k]; });
+  placeHitGroup(this, pieceHits_, 0.5f, {0.5f, 0.5f},
+                [](size_t k) { return Vec2(-kOutlineAt[k].x, kOutlineAt[k].y); });
   lockerHit_ = common::addHitSprite(this, kLockerHitAt, 3.0f, 8.0f, 0);
   stickerArea_ = common::addHitSprite(this, kStickerAreaAt, 16.0f, 8.0f, 10);
   doorHit_ = common::addHitSprite(this, kDoorHitAt, 6.0f, 12.0f, 10);

@@ -1,7 +1,8 @@
 // The locker-room scene: building every node of the activity (the room, the jigsaw and locker
 // close-ups, 24 cards with their faces, the toys and stickers), and its busiest frames: the memory
 // game, where two cards turn about their vertical axis, are compared and turn back while the other
-// 22 wait, and the sponge's scrubbing, where each move rubs the dust and runs every completion test.
+// 22 wait, and the sponge's scrubbing, where each move rubs the dust and runs every completion
+// test.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -36,7 +37,8 @@ void rub(engine::testing::Driver& d, Vec2 at, int moves) {
 bool playToMemoryGame(engine::testing::Driver& d) {
   engine::Director::instance().runWithScene(Locker::createScene());
   d.frames(1);
-  for (int i = 0; i < Locker::kBooks; ++i) d.drag(Locker::kBookFloorAt[i], Locker::kBookShadowAt[i], 1);
+  for (int i = 0; i < Locker::kBooks; ++i)
+    d.drag(Locker::kBookFloorAt[i], Locker::kBookShadowAt[i], 1);
   if (!runTo(d, Locker::GarbageWaits)) return false;
   for (int k = 1; k <= Locker::kGarbage; ++k)
     d.drag(centerOf(d, ("Food_Garbage_obj_" + std::to_string(k) + "k.png").c_str()),
@@ -61,7 +63,8 @@ bool playToMemoryGame(engine::testing::Driver& d) {
     d.drag(centerOf(d, "Glue_bottlek.png"), Locker::kOutlineAt[k], 1);
     d.seconds(k < 3 ? 2.2f : 4.2f);
   }
-  for (int k = 0; k < Locker::kOutlines; ++k) d.drag(Locker::kPieceHome[k], Locker::kOutlineAt[k], 1);
+  for (int k = 0; k < Locker::kOutlines; ++k)
+    d.drag(Locker::kPieceHome[k], Locker::kOutlineAt[k], 1);
   if (!runTo(d, Locker::LockerWaits)) return false;
   d.tap(Locker::kLockerHitAt);
   if (!runTo(d, Locker::DoorWaits)) return false;

@@ -1,15 +1,16 @@
 #include "school/Locker_View.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <string>
 
 #include "app/globals.h"
 
+using common::addSprite;
 using common::delayed;
 using common::DragGroup;
 using common::hits;
 using common::meets;
+using common::numbered;
 using common::playOnce;
 using engine::Vec2;
 using namespace engine::actions;
@@ -154,14 +155,7 @@ const common::EffectRow kEffects[] = {
 // clang-format on
 
 // ---------------------------------------------------------------------------------------------
-engine::Sprite* put(engine::Node* parent, const std::string& image, Vec2 at, int z = 0,
-                    Vec2 anchor = {0.5f, 0.5f}) {
-  return common::addSprite(parent, image, at, z, anchor);
-}
-
-engine::Sprite* putHidden(engine::Node* parent, const std::string& image, Vec2 at, int z = 0) {
-  return common::addSprite(parent, image, at, z, {0.5f, 0.5f}, false);
-}
+constexpr Vec2 kCentre{0.5f, 0.5f};
 
 engine::ParticleSystem* putHiddenParticle(engine::Node* parent, const char* plist, Vec2 at, int z) {
   engine::ParticleSystem* particle = common::spawnParticle(parent, plist, at, 1.0f, z);
@@ -169,18 +163,12 @@ engine::ParticleSystem* putHiddenParticle(engine::Node* parent, const char* plis
   return particle;
 }
 
-std::string numbered(const char* format, int n) {
-  char name[64];
-  std::snprintf(name, sizeof name, format, n);
-  return name;
-}
-
 std::string toyImage(size_t toy) { return numbered("locker_room_toy_thumb_%dk.png", int(toy) + 1); }
 
 // A group of hit sprites is made off screen, all of it in turn, and then placed one by one.
 template <size_t N, class Place>
-void placeHitGroup(engine::Node* parent, std::array<engine::Node*, N>& group, float scale, Vec2 anchor,
-                   Place at) {
+void placeHitGroup(engine::Node* parent, std::array<engine::Node*, N>& group, float scale,
+                   Vec2 anchor, Place at) {
   for (engine::Node*& hit : group) {
     hit = common::addHitSprite(parent, kMadeOffScreen, scale, scale, 0);
     hit->setAnchorPoint(anchor);
@@ -318,76 +306,83 @@ bool Locker_View::init() {
 }
 
 void Locker_View::buildRoom() {
-  put(this, "locker_view_bgk.png", {512, 384});
-  put(this, "locker_room_bgk.png", {707.61f, 355.2f});
-  put(this, "library_boardk.png", {457.92f, 664.8f});
-  tornPage_ = put(this, "book_page_Jigsaw_bgk.png", kTornPageAt);
+  addSprite(this, "locker_view_bgk.png", {512, 384});
+  addSprite(this, "locker_room_bgk.png", {707.61f, 355.2f});
+  addSprite(this, "library_boardk.png", {457.92f, 664.8f});
+  tornPage_ = addSprite(this, "book_page_Jigsaw_bgk.png", kTornPageAt);
 }
 
 void Locker_View::buildFloorStage() {
-  floorDust_ = put(this, "floor_dust00k.png", kFloorDustAt);
+  floorDust_ = addSprite(this, "floor_dust00k.png", kFloorDustAt);
   bucket_.build(this, kBucket, false);
-  bottle_ = put(this, "Liquid_bottelk.png", kBottleStart);
-  mop_ = put(this, "Mop_yous00k.png", kMopStart, 0, {0.6f, 0.6f});
+  bottle_ = addSprite(this, "Liquid_bottelk.png", kBottleStart);
+  mop_ = addSprite(this, "Mop_yous00k.png", kMopStart, 0, {0.6f, 0.6f});
   for (int k = 0; k < 2; ++k)
-    vacuumPatches_[size_t(k)] = put(this, numbered("Vacuem_dust_%dk.png", k + 1), kVacuumPatchAt[k]);
-  vacuum_ = put(this, "Vacuem_yousk.png", kVacuumStart, 0, {0.1f, 0.3f});
+    vacuumPatches_[size_t(k)] =
+        addSprite(this, numbered("Vacuem_dust_%dk.png", k + 1), kVacuumPatchAt[k]);
+  vacuum_ = addSprite(this, "Vacuem_yousk.png", kVacuumStart, 0, {0.1f, 0.3f});
   dustbin_.buildBack(this, kDustbin);
   for (int k = 0; k < kGarbage; ++k)
-    garbage_.add(put(this, numbered("Food_Garbage_obj_%dk.png", k + 1), kGarbageHome[k], 0, {1.0f, 0.5f}),
+    garbage_.add(addSprite(this, numbered("Food_Garbage_obj_%dk.png", k + 1), kGarbageHome[k], 0,
+                           {1.0f, 0.5f}),
                  kGarbageHome[k]);
   dustbin_.buildFront(this);
 }
 
 void Locker_View::buildBooks() {
   for (int i = 0; i < kBooks; ++i)
-    bookShadows_[size_t(i)] =
-        putHidden(this, numbered("blue_book_shadow%dk.png", kBookNumber[i]), kBookShadowAt[i]);
+    bookShadows_[size_t(i)] = addSprite(this, numbered("blue_book_shadow%dk.png", kBookNumber[i]),
+                                        kBookShadowAt[i], 0, kCentre, false);
   for (int i = 0; i < kBooks; ++i)
-    floorBooks_[size_t(i)] = put(this, numbered("blue_book_floor%dk.png", kBookNumber[i]), kBookFloorAt[i]);
+    floorBooks_[size_t(i)] =
+        addSprite(this, numbered("blue_book_floor%dk.png", kBookNumber[i]), kBookFloorAt[i]);
   for (int i = 0; i < kBooks; ++i)
-    books_.add(common::addSprite(this, numbered("blue_book%dk.png", kBookNumber[i]), kBookFloorAt[i], 0,
-                                 {1.0f, 0.1f}, false),
+    books_.add(addSprite(this, numbered("blue_book%dk.png", kBookNumber[i]), kBookFloorAt[i], 0,
+                         {1.0f, 0.1f}, false),
                kBookFloorAt[i]);
 }
 
 void Locker_View::buildJigsaw() {
-  jigsawPage_ = putHidden(this, "black_page00k.png", {512, 384}, 6);
+  jigsawPage_ = addSprite(this, "black_page00k.png", {512, 384}, 6, kCentre, false);
   jigsawPopUp_ = engine::Layer::create();
   jigsawPopUp_->setScale(0.0f);
   addChild(jigsawPopUp_, 10);
-  put(jigsawPopUp_, "book_Jigsaw_popupk.png", {512, 384});
-  put(jigsawPopUp_, "book_Jigsaw_popup_bookk.png", {497.58f, 387.6f});
+  addSprite(jigsawPopUp_, "book_Jigsaw_popupk.png", {512, 384});
+  addSprite(jigsawPopUp_, "book_Jigsaw_popup_bookk.png", {497.58f, 387.6f});
   for (int k = 0; k < kOutlines; ++k)
-    outlines_[size_t(k)] = put(jigsawPopUp_, numbered("shap_1_shadow%dk.png", k + 1), kOutlineAt[k]);
-  glue_ = put(this, "Glue_bottlek.png", kGlueStart, 10);
+    outlines_[size_t(k)] =
+        addSprite(jigsawPopUp_, numbered("shap_1_shadow%dk.png", k + 1), kOutlineAt[k]);
+  glue_ = addSprite(this, "Glue_bottlek.png", kGlueStart, 10);
   for (int k = 0; k < kOutlines; ++k)
-    pieces_.add(put(this, numbered("shap_1_thumb%dk.png", k + 1), kPieceStart[k], 10), kPieceHome[k]);
+    pieces_.add(addSprite(this, numbered("shap_1_thumb%dk.png", k + 1), kPieceStart[k], 10),
+                kPieceHome[k]);
 }
 
 void Locker_View::buildLockerPopUp() {
   lockerPopUp_ = engine::Layer::create();
   lockerPopUp_->setPosition(kLockerParked);
   addChild(lockerPopUp_, 10);
-  put(lockerPopUp_, "locker_room_popup_bgk.png", {512, 384});
-  lockerInside_ = putHidden(lockerPopUp_, "locker_room_insidek.png", kDustOverlayAt);
-  dustOverlay_ = putHidden(lockerPopUp_, "locker_room_spong_dustk.png", kDustOverlayAt);
+  addSprite(lockerPopUp_, "locker_room_popup_bgk.png", {512, 384});
+  lockerInside_ =
+      addSprite(lockerPopUp_, "locker_room_insidek.png", kDustOverlayAt, 0, kCentre, false);
+  dustOverlay_ =
+      addSprite(lockerPopUp_, "locker_room_spong_dustk.png", kDustOverlayAt, 0, kCentre, false);
   for (size_t d = 0; d < closedDoors_.size(); ++d)
-    closedDoors_[d] = put(lockerPopUp_, "locker_room_close_dork.png", kClosedDoorAt[d]);
-  openDoor_ = putHidden(lockerPopUp_, "locker_room_open_dork.png", kOpenDoorAt);
+    closedDoors_[d] = addSprite(lockerPopUp_, "locker_room_close_dork.png", kClosedDoorAt[d]);
+  openDoor_ = addSprite(lockerPopUp_, "locker_room_open_dork.png", kOpenDoorAt, 0, kCentre, false);
 }
 
 void Locker_View::buildWashTools() {
-  spray_ = put(this, "locker_room_spry_yousk.png", kToolParked, 10, {0.0f, 0.5f});
+  spray_ = addSprite(this, "locker_room_spry_yousk.png", kToolParked, 10, {0.0f, 0.5f});
   sprayMist_ = putHiddenParticle(this, "cleaningSprayk.plist", kSprayMistAt, 10);
   spongeBubbles_ = putHiddenParticle(this, "BrushBubblek.plist", kBubblesAt, 10);
-  sponge_ = put(this, "locker_room_spong_yousk.png", kToolParked, 10, {0.0f, 0.5f});
+  sponge_ = addSprite(this, "locker_room_spong_yousk.png", kToolParked, 10, {0.0f, 0.5f});
 }
 
 void Locker_View::buildToys() {
-  toyPanel_ = put(this, "locker_room_toy_panelk.png", kToyPanelStart, 10);
+  toyPanel_ = addSprite(this, "locker_room_toy_panelk.png", kToyPanelStart, 10);
   for (size_t k = 0; k < kToys; ++k) {
-    engine::Sprite* thumb = put(this, toyImage(k), kMadeOffScreen, 10, {0.5f, 0.0f});
+    engine::Sprite* thumb = addSprite(this, toyImage(k), kMadeOffScreen, 10, {0.5f, 0.0f});
     thumb->setOpacity(0);
     toyThumbs_[k] = thumb;
   }
@@ -410,16 +405,16 @@ void Locker_View::buildToys() {
 }
 
 void Locker_View::buildStickerStage() {
-  done_ = put(this, "Done_Buttonk.png", kDoneDown, 10);
-  stickerPanel_ = put(this, "sticker_panelk.png", kStickerPanelDown, 10);
+  done_ = addSprite(this, "Done_Buttonk.png", kDoneDown, 10);
+  stickerPanel_ = addSprite(this, "sticker_panelk.png", kStickerPanelDown, 10);
   for (int n = 1; n <= kStickers; ++n) {
-    engine::Sprite* thumb = put(this, numbered("sticker_thumb_%dk.png", n),
-                                {stickerUp(n).x, kStickerDownY}, 10, {0.5f, 0.0f});
+    engine::Sprite* thumb = addSprite(this, numbered("sticker_thumb_%dk.png", n),
+                                      {stickerUp(n).x, kStickerDownY}, 10, {0.5f, 0.0f});
     if (n > kLastTwoStickers) thumb->setOpacity(0);
     stickerThumbs_[size_t(n - 1)] = thumb;
   }
-  freshener_ = put(this, "air_freshener_yous00k.png", kFreshenerStart, 20, {0.0f, 0.5f});
-  flower_ = put(this, "flower0k.png", kFlowerAt, 20);
+  freshener_ = addSprite(this, "air_freshener_yous00k.png", kFreshenerStart, 20, {0.0f, 0.5f});
+  flower_ = addSprite(this, "flower0k.png", kFlowerAt, 20);
   flower_->setOpacity(0);
   flower_->runAction(repeatForever(rotateBy(8.0f, 360.0f)));
   freshenerMist_ = putHiddenParticle(this, "YellowSprayk.plist", kFreshenerMistAt, 20);
@@ -427,16 +422,17 @@ void Locker_View::buildStickerStage() {
 }
 
 void Locker_View::buildCards() {
-  memoryPage_ = putHidden(this, "black_page00k.png", {512, 384}, 10);
+  memoryPage_ = addSprite(this, "black_page00k.png", {512, 384}, 10, kCentre, false);
   for (int k = 1; k <= kCards; ++k) {
-    backs_[size_t(k)] = put(this, "__boxk.png", kCardAt[k], 10);
+    backs_[size_t(k)] = addSprite(this, "__boxk.png", kCardAt[k], 10);
     backs_[size_t(k)]->setScale(0.0f);
   }
   // Faces 13 to 24 show the picture of face k - 12: the same loaded texture, so a pair is two
   // faces holding one texture.
   for (int k = 1; k <= kCards; ++k) {
     const int picture = k <= kPairs ? k : 1;
-    engine::Sprite* face = putHidden(this, numbered("animal_box_%dk.png", picture), kCardAt[k], 10);
+    engine::Sprite* face =
+        addSprite(this, numbered("animal_box_%dk.png", picture), kCardAt[k], 10, kCentre, false);
     face->setScale(kCardScale);
     faces_[size_t(k)] = face;
   }
@@ -462,30 +458,41 @@ void Locker_View::buildHitSprites() {
 }
 
 void Locker_View::bindTools() {
-  vacuumTool_.bind({.waits = VacuumWaits, .home = kVacuumHome, .loop = "vacuum_clean_workingk.mp3",
-                    .loopStartsPaused = false, .headOffset = kNozzleOffset},
+  vacuumTool_.bind({.waits = VacuumWaits,
+                    .home = kVacuumHome,
+                    .loop = "vacuum_clean_workingk.mp3",
+                    .loopStartsPaused = false,
+                    .headOffset = kNozzleOffset},
                    vacuum_, nullptr, nozzleHit_);
   vacuumTool_.onRelease([this] {
     playOnce(kVacuumBack);
     nozzleHit_->runAction(moveTo(0.01f, kNozzleAway));
   });
-  vacuumRub_.bind(kVacuumRub, {vacuumPatches_.begin(), vacuumPatches_.end()}, bars_.bar(kVacuumRub.bar),
-                  &vacuumTool_);
+  vacuumRub_.bind(kVacuumRub, {vacuumPatches_.begin(), vacuumPatches_.end()},
+                  bars_.bar(kVacuumRub.bar), &vacuumTool_);
 
   bottleTool_.bind({.waits = BottleWaits, .home = kBottleHome}, bottle_);
   bottleTool_.arrivesAt({bucketHit_}, [this](int) { pourLiquid(); });
   dryMopTool_.bind({.waits = MopWaits, .home = kMopHome}, mop_);
   dryMopTool_.arrivesAt({bucketHit_}, [this](int) { dipMop(); });
-  wetMopTool_.bind({.waits = WetMopWaits, .home = kMopOverBucket, .releaseStopsAll = true,
-                    .loop = kRubSound, .headOffset = kMopHeadOffset},
+  wetMopTool_.bind({.waits = WetMopWaits,
+                    .home = kMopOverBucket,
+                    .releaseStopsAll = true,
+                    .loop = kRubSound,
+                    .headOffset = kMopHeadOffset},
                    mop_, nullptr, mopHeadHit_);
   floorRub_.bind(kFloorRub, {floorDust_}, bars_.bar(kFloorRub.bar), &wetMopTool_);
 
-  glueTool_.bind({.waits = Glue1Waits, .stride = kGlueStride, .count = kOutlines, .home = kGlueHome}, glue_);
-  glueTool_.arrivesAt({outlineHits_.begin(), outlineHits_.end()}, [this](int k) { glueOutline(k); });
+  glueTool_.bind(
+      {.waits = Glue1Waits, .stride = kGlueStride, .count = kOutlines, .home = kGlueHome}, glue_);
+  glueTool_.arrivesAt({outlineHits_.begin(), outlineHits_.end()},
+                      [this](int k) { glueOutline(k); });
 
-  sprayTool_.bind({.waits = SprayWaits, .home = kToolRest, .loop = "cleaningSprayk.mp3",
-                   .loopStartsPaused = false, .headOffset = kSprayHitOffset},
+  sprayTool_.bind({.waits = SprayWaits,
+                   .home = kToolRest,
+                   .loop = "cleaningSprayk.mp3",
+                   .loopStartsPaused = false,
+                   .headOffset = kSprayHitOffset},
                   spray_, nullptr, sprayHit_);
   sprayTool_.onPick([this] {
     if (!sprayMist_) return;
@@ -596,13 +603,12 @@ void Locker_View::closeBooksWhenShelved(Vec2) {
   if (!books_.closeIfAllPlaced()) return;
   step_ = BooksShelved;
   dustbin_.rise(1.0f);
-  for (size_t k = 0; k < garbage_.size(); ++k) pulseCueAfter(int(k) + 1, garbage_[k].node, 2.0f, kPulseUp);
+  for (size_t k = 0; k < garbage_.size(); ++k)
+    pulseCueAfter(int(k) + 1, garbage_[k].node, 2.0f, kPulseUp);
   toolComeAfter(1.0f);
   for (size_t k = 0; k < garbage_.size(); ++k) startIndicationCue(int(k) + 1, garbage_[k].home);
-  effectAfter(1.0f);
   setStepAfter(GarbageWaits, 2.1f);
-  hideHint();
-  hintAfter(2.0f);
+  stepDone(1.0f, 2.0f);
 }
 
 void Locker_View::returnBooks(Vec2) {
@@ -641,16 +647,16 @@ void Locker_View::dragGarbage(Vec2 p) {
 void Locker_View::closeGarbageWhenBinned(Vec2) {
   if (!garbage_.closeIfAllPlaced()) return;
   step_ = GarbageBinned;
-  auto leave = [](engine::Node* n) { n->runAction(delayed(1.0f, easeBackIn(moveBy(1.0f, kOutLeft)))); };
+  auto leave = [](engine::Node* n) {
+    n->runAction(delayed(1.0f, easeBackIn(moveBy(1.0f, kOutLeft))));
+  };
   leave(dustbin_.back());
   leave(dustbin_.front());
   for (size_t k = 0; k < garbage_.size(); ++k) leave(garbage_[k].node);
   vacuum_->runAction(delayed(2.0f, easeBackOut(moveTo(1.0f, kVacuumHome))));
   bars_.frameIn(2.0f, true);
-  effectAfter(1.0f);
   setStepAfter(VacuumWaits, 3.1f);
-  hideHint();
-  hintAfter(3.0f);
+  stepDone(1.0f, 3.0f);
 }
 
 void Locker_View::returnGarbage(Vec2) {
@@ -663,6 +669,12 @@ void Locker_View::returnGarbage(Vec2) {
 
 // =============================================================================================
 // Vacuum, bottle, mop
+
+// A full bar leaves with the frame after a second; the frame comes back when asked.
+void Locker_View::sendBarOut(int bar, bool frameComesBack) {
+  bars_.frameOut(frameComesBack, 1.0f);
+  bars_.barOut(bar, 1.0f);
+}
 
 void Locker_View::vacuumPatches(Vec2) { vacuumRub_.rub(); }
 
@@ -678,19 +690,14 @@ void Locker_View::finishVacuumWhenBarFull(Vec2) {
   vacuumTool_.loop().stop();
   bucket_.slideIn(2.0f);
   bottle_->runAction(delayed(2.0f, easeBackOut(moveTo(1.0f, kBottleHome))));
-  bars_.frameOut(false, 1.0f);
-  bars_.barOut(kVacuumRub.bar, 1.0f);
-  effectAfter(1.0f);
-  hideHint();
-  hintAfter(3.0f);
+  sendBarOut(kVacuumRub.bar, false);
+  stepDone(1.0f, 3.0f);
 }
 
 void Locker_View::pourLiquid() {
   step_ = MopWaits;
   bucket_.pour(*this, bottle_, mop_, kPour);
-  effectAfter(3.5f);
-  hideHint();
-  hintAfter(6.5f);
+  stepDone(3.5f, 6.5f);
 }
 
 void Locker_View::dipMop() {
@@ -700,9 +707,7 @@ void Locker_View::dipMop() {
   scheduleOnce(ENGINE_SEL(Locker_View::Mop_ZorderIncrease), 1.0f);
   soundAfter("Splash_Sound", "splash_on_waterk.mp3", 1.0f);
   bars_.frameIn(0.0f);
-  effectAfter(1.0f);
-  hideHint();
-  hintAfter(2.0f);
+  stepDone(1.0f, 2.0f);
   hintAfter(1.0f);  // asked again: the later request wins
 }
 
@@ -721,12 +726,9 @@ void Locker_View::finishFloorWhenBarFull(Vec2) {
   wetMopTool_.loop().stop();
   sendOff(mop_, kMopOverBucket);
   bucket_.sendAway(1.0f);
-  bars_.frameOut(false, 1.0f);
-  bars_.barOut(kFloorRub.bar, 1.0f);
+  sendBarOut(kFloorRub.bar, false);
   setStepAfter(TornPageWaits, 2.1f);
-  effectAfter(1.0f);
-  hideHint();
-  hintAfter(2.0f);
+  stepDone(1.0f, 2.0f);
 }
 
 // =============================================================================================
@@ -793,15 +795,14 @@ void Locker_View::dragPieces(Vec2 p) {
 void Locker_View::closeJigsawWhenComplete(Vec2) {
   if (!pieces_.closeIfAllPlaced()) return;
   step_ = JigsawDone;
-  for (size_t k = 0; k < pieces_.size(); ++k) pieces_[k].node->runAction(delayed(1.0f, fadeOut(1.0f)));
+  for (size_t k = 0; k < pieces_.size(); ++k)
+    pieces_[k].node->runAction(delayed(1.0f, fadeOut(1.0f)));
   for (engine::Sprite* outline : outlines_) outline->runAction(delayed(1.0f, fadeOut(1.0f)));
   jigsawPopUp_->runAction(delayed(2.0f, scaleTo(1.0f, 0.0f)));
   jigsawPage_->runAction(delayed(3.0f, hide()));
   tornPage_->setVisible(false);
-  effectAfter(1.0f);
   setStepAfter(LockerWaits, 4.1f);
-  hideHint();
-  hintAfter(4.0f);
+  stepDone(1.0f, 4.0f);
 }
 
 void Locker_View::returnPieces(Vec2) {
@@ -829,7 +830,8 @@ void Locker_View::tapDoor(Vec2 p) {
   step_ = CardsComing;
   memoryPage_->setVisible(true);
   for (int k = 1; k <= kCards; ++k)
-    backs_[size_t(k)]->runAction(easeBackOut(spawn(rotateBy(1.0f, 360.0f), scaleTo(1.0f, kCardScale))));
+    backs_[size_t(k)]->runAction(
+        easeBackOut(spawn(rotateBy(1.0f, 360.0f), scaleTo(1.0f, kCardScale))));
   playOnce({kWoodClick, kToolCome, "door_closek.mp3"});
   setStepAfter(MemoryGame, 1.1f);
   hideHint();
@@ -838,7 +840,8 @@ void Locker_View::tapDoor(Vec2 p) {
 
 void Locker_View::turnCard(Vec2 p) {
   int k = 1;
-  while (k <= kCards && !(hits(backs_[size_t(k)], p) && backs_[size_t(k)]->isVisible() && k != firstPick_))
+  while (k <= kCards &&
+         !(hits(backs_[size_t(k)], p) && backs_[size_t(k)]->isVisible() && k != firstPick_))
     ++k;
   if (k > kCards || (firstPick_ != 0 && secondPick_ != 0)) return;  // nothing, or Compare pending
   const bool first = firstPick_ == 0;
@@ -881,9 +884,7 @@ void Locker_View::endMemoryGame() {
     faces_[size_t(k)]->runAction(delayed(1.0f, easeBackIn(scaleTo(1.0f, 0.0f))));
     backs_[size_t(k)]->runAction(delayed(1.0f, easeBackIn(scaleTo(1.0f, 0.0f))));
   }
-  effectAfter(0.01f);
-  hideHint();
-  hintAfter(3.0f);
+  stepDone(0.01f, 3.0f);
   spray_->runAction(delayed(2.0f, moveTo(1.0f, kToolRest)));
   bars_.frameIn(2.0f);
 }
@@ -908,11 +909,8 @@ void Locker_View::finishSprayWhenBarFull(Vec2) {
   sprayHit_->runAction(sequence(hide(), moveTo(1.0f, kWashHitAway), moveBy(1.0f, kOutLeft)));
   sponge_->runAction(delayed(2.0f, easeBackOut(moveTo(1.0f, kToolRest))));
   if (spongeBubbles_) spongeBubbles_->runAction(delayed(3.0f, show()));
-  bars_.frameOut(true, 1.0f);
-  bars_.barOut(kSprayRub.bar, 1.0f);
-  effectAfter(1.0f);
-  hideHint();
-  hintAfter(3.0f);
+  sendBarOut(kSprayRub.bar, true);  // the frame comes back round the sponge's bar
+  stepDone(1.0f, 3.0f);
 }
 
 void Locker_View::scrubLocker(Vec2 p) {
@@ -924,17 +922,15 @@ void Locker_View::finishSpongeWhenBarFull(Vec2) {
   if (!spongeRub_.latchFull()) return;
   step_ = ToysWait;
   sendOff(sponge_, kToolRest);
-  if (spongeBubbles_) spongeBubbles_->runAction(sequence(moveTo(0.5f, kBubblesAt), moveBy(1.0f, kOutLeft)));
+  if (spongeBubbles_)
+    spongeBubbles_->runAction(sequence(moveTo(0.5f, kBubblesAt), moveBy(1.0f, kOutLeft)));
   spongeTool_.loop().stop();
   spongeHit_->runAction(sequence(hide(), moveTo(1.0f, kWashHitAway), moveBy(1.0f, kOutLeft)));
   toyPanel_->runAction(delayed(2.0f, moveTo(1.0f, kToyPanelHome)));
   for (size_t k = 0; k < size_t(kToysShownAtStart); ++k)
     toyThumbs_[k]->runAction(delayed(2.0f, moveTo(1.0f, kToyAt[k])));
-  bars_.frameOut(false, 1.0f);
-  bars_.barOut(kSpongeRub.bar, 1.0f);
-  effectAfter(1.0f);
-  hideHint();
-  hintAfter(3.0f);
+  sendBarOut(kSpongeRub.bar, false);
+  stepDone(1.0f, 3.0f);
 }
 
 // =============================================================================================
@@ -1029,14 +1025,12 @@ void Locker_View::sprayFreshener() {
   playOnce("cleaningSprayk.mp3");
   if (freshenerMist_) {
     freshenerMist_->stopAllActions();
-    freshenerMist_->runAction(sequence(delay(0.5f), show(), delay(0.2f), hide(), delay(0.2f), show(),
-                                       delay(0.2f), hide()));
+    freshenerMist_->runAction(sequence(delay(0.5f), show(), delay(0.2f), hide(), delay(0.2f),
+                                       show(), delay(0.2f), hide()));
   }
   flower_->runAction(delayed(1.0f, fadeIn(1.0f)));
-  effectAfter(1.0f);
   setStepAfter(FlowerWaits, 3.2f);
-  hideHint();
-  hintAfter(3.1f);
+  stepDone(1.0f, 3.1f);
 }
 
 void Locker_View::tapFlower(Vec2 p) {
@@ -1121,7 +1115,8 @@ void Locker_View::revealLastStickers(Vec2) {
 }
 
 void Locker_View::finishWhenAllStickersPlaced(Vec2) {
-  if (!std::all_of(stickerStates_.begin(), stickerStates_.end(), [](int s) { return s == 3; })) return;
+  if (!std::all_of(stickerStates_.begin(), stickerStates_.end(), [](int s) { return s == 3; }))
+    return;
   finish(true);
 }
 

@@ -1,9 +1,10 @@
 #pragma once
 // The locker room (School level 4): books back on the shelf, food garbage into the dustbin, the
 // floor vacuumed and mopped; a torn book glued and completed as a jigsaw; a locker opened by a
-// memory game of 24 cards, sprayed and scrubbed inside; eight toys into its slots; an air freshener,
-// a flower and eight stickers. The step number says what the scene waits for; the item groups keep
-// the drag states (0 waiting, 1 held, 2 placed, 3 closed; the stickers 3 placed, 4 closed).
+// memory game of 24 cards, sprayed and scrubbed inside; eight toys into its slots; an air
+// freshener, a flower and eight stickers. The step number says what the scene waits for; the item
+// groups keep the drag states (0 waiting, 1 held, 2 placed, 3 closed; the stickers 3 placed, 4
+// closed).
 #include <array>
 
 #include "common/ActivityLayer.h"
@@ -186,6 +187,7 @@ class Locker_View : public common::ActivityLayer {
   void closeGarbageWhenBinned(engine::Vec2 p);
   void returnGarbage(engine::Vec2 p);
   // ---- vacuum, bottle, mop (4 .. 12) ----
+  void sendBarOut(int bar, bool frameComesBack);
   void vacuumPatches(engine::Vec2 p);
   void sparkleVacuumedPatches(engine::Vec2 p);
   void finishVacuumWhenBarFull(engine::Vec2 p);
@@ -286,7 +288,7 @@ class Locker_View : public common::ActivityLayer {
   std::array<engine::Sprite*, kToys> placedToys_{};
   std::array<engine::Node*, kToys> slotMarkers_{};
   std::array<engine::Node*, kToys> toyHits_{};
-  common::DragGroup toys_;  // the thumbs; home is where each was picked
+  common::DragGroup toys_;              // the thumbs; home is where each was picked
   std::array<int, kToys> toyShifts_{};  // rows moved up (thumbs 4 to 8 fade in at m - 3)
 
   // ---- freshener, flower, stickers ----

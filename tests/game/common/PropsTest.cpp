@@ -10,9 +10,13 @@ namespace {
 using commontest::LayerTest;
 using engine::Vec2;
 
-constexpr common::BucketRow kRow{.start = {-400, 86}, .home = {300, 86}, .dropTop = {290, 288},
-                                 .dropBottom = {290, 178}, .image = "bucket_downk.png",
-                                 .upImage = "bucket_up00k.png", .dropAt = Vec2{291, 288}};
+constexpr common::BucketRow kRow{.start = {-400, 86},
+                                 .home = {300, 86},
+                                 .dropTop = {290, 288},
+                                 .dropBottom = {290, 178},
+                                 .image = "bucket_downk.png",
+                                 .upImage = "bucket_up00k.png",
+                                 .dropAt = Vec2{291, 288}};
 
 TEST_F(LayerTest, BucketRimSlidesInAndLeavesWithTheBucket) {
   common::Bucket bucket;
@@ -27,8 +31,8 @@ TEST_F(LayerTest, BucketRimSlidesInAndLeavesWithTheBucket) {
   const Vec2 foamAt = bucket.foam()->getPosition();
   bucket.sendAway(0.5f);
   d.seconds(1.6f);
-  for (engine::Node* part : {static_cast<engine::Node*>(bucket.bucket()),
-                             static_cast<engine::Node*>(bucket.rim())})
+  for (engine::Node* part :
+       {static_cast<engine::Node*>(bucket.bucket()), static_cast<engine::Node*>(bucket.rim())})
     EXPECT_EQ(part->getPosition(), kRow.home + Vec2(-500, 0));
   EXPECT_EQ(bucket.foam()->getPosition(), foamAt + Vec2(-500, 0));
 }

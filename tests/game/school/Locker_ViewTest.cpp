@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -30,15 +31,25 @@ std::string named(const char* format, int n) {
 struct LockerTest : ActivityPlay<Locker> {
   Node* garbage(int k) const { return image(named("Food_Garbage_obj_%dk.png", k)); }
   Node* patch(int k) const { return image(named("Vacuem_dust_%dk.png", k)); }
-  Node* carriedBook(int i) const { return image(named("blue_book%dk.png", Locker::kBookNumber[i])); }
-  Node* floorBook(int i) const { return image(named("blue_book_floor%dk.png", Locker::kBookNumber[i])); }
+  Node* carriedBook(int i) const {
+    return image(named("blue_book%dk.png", Locker::kBookNumber[i]));
+  }
+  Node* floorBook(int i) const {
+    return image(named("blue_book_floor%dk.png", Locker::kBookNumber[i]));
+  }
   Node* nextButton() const { return view()->topBar().next(); }
 
   // ---- books, garbage, floor ----
+  // Drags each item from its place onto its target; the last closes the group at `closed`, and
+  // the stage after it begins at `next`.
+  void dragEach(std::span<const Vec2> from, std::span<const Vec2> to, int closed, int next) {
+    for (size_t i = 0; i < from.size(); ++i) dragTo(from[i], to[i]);
+    ASSERT_EQ(step(), closed);
+    waitForStep(next);
+  }
   void shelveBooks() {
-    for (int i = 0; i < Locker::kBooks; ++i) dragTo(Locker::kBookFloorAt[i], Locker::kBookShadowAt[i]);
-    ASSERT_EQ(step(), Locker::BooksShelved);
-    waitForStep(Locker::GarbageWaits);
+    dragEach(Locker::kBookFloorAt, Locker::kBookShadowAt, Locker::BooksShelved,
+             Locker::GarbageWaits);
   }
   void binGarbage() {
     for (int k = 1; k <= Locker::kGarbage; ++k)
@@ -78,7 +89,8 @@ struct LockerTest : ActivityPlay<Locker> {
     d.tap(Locker::kTornPageAt);
     ASSERT_EQ(step(), Locker::Glue1Waits);
     d.seconds(2.1f);  // the glue slides in
-    const int after[] = {Locker::Glue2Waits, Locker::Glue3Waits, Locker::Glue4Waits, Locker::PiecesWait};
+    const int after[] = {Locker::Glue2Waits, Locker::Glue3Waits, Locker::Glue4Waits,
+                         Locker::PiecesWait};
     for (int k = 0; k < Locker::kOutlines; ++k) {
       dragTo(centre("Glue_bottlek.png"), Locker::kOutlineAt[k]);
       ASSERT_EQ(step(), Locker::Outline1Glued + 3 * k);
@@ -86,9 +98,7 @@ struct LockerTest : ActivityPlay<Locker> {
     }
   }
   void placePieces() {
-    for (int k = 0; k < Locker::kOutlines; ++k) dragTo(Locker::kPieceHome[k], Locker::kOutlineAt[k]);
-    ASSERT_EQ(step(), Locker::JigsawDone);
-    waitForStep(Locker::LockerWaits);
+    dragEach(Locker::kPieceHome, Locker::kOutlineAt, Locker::JigsawDone, Locker::LockerWaits);
   }
   // ---- locker, memory game ----
   void openLocker() {
@@ -166,7 +176,7 @@ struct LockerTest : ActivityPlay<Locker> {
       d.seconds(0.6f);
     }
   }
-  void playToStickers() {
+  void playToMemoryGame() {
     open();
     shelveBooks();
     binGarbage();
@@ -176,16 +186,22 @@ struct LockerTest : ActivityPlay<Locker> {
     glueOutlines();
     placePieces();
     openLocker();
+  }
+  void playToToys() {
+    playToMemoryGame();
     playMemoryGame();
     spray();
     scrub();
+  }
+  void playToStickers() {
+    playToToys();
     putAwayToys();
     freshenAndTapFlower();
   }
 };
 
 TEST_F(LockerTest, PlaysFromTheSchoolScreenThroughAllStickersToTheNextTap) {
-  Which_Game = 1;  // as the world map leaves it
+  Which_Game = 1;                             // as the world map leaves it
   openFrom<Level_ScreenSchool>("0004k.png");  // from here on every asset named is the room's
   ASSERT_EQ(d.sceneClass(), "Locker_View");
   EXPECT_EQ(Which_Level_School, 4);
@@ -345,15 +361,7 @@ TEST_F(LockerTest, MemoryCardsMatchByTheirSharedPicture) {
 }
 
 TEST_F(LockerTest, MemoryGameTurnsTwoCardsAtATime) {
-  open();
-  shelveBooks();
-  binGarbage();
-  vacuumFloor();
-  pourAndDip();
-  mopFloor();
-  glueOutlines();
-  placePieces();
-  openLocker();
+  playToMemoryGame();
 
   d.tap({256, 167});  // between four cards
   EXPECT_EQ(view()->firstPick(), 0);
@@ -401,20 +409,7 @@ TEST_F(LockerTest, MemoryGameTurnsTwoCardsAtATime) {
 }
 
 struct LockerToysTest : LockerTest {
-  void SetUp() override {
-    open();
-    shelveBooks();
-    binGarbage();
-    vacuumFloor();
-    pourAndDip();
-    mopFloor();
-    glueOutlines();
-    placePieces();
-    openLocker();
-    playMemoryGame();
-    spray();
-    scrub();
-  }
+  void SetUp() override { playToToys(); }
 };
 
 // Placing toy k moves up only the higher thumbs; thumbs 4 to 8 fade in once they reach the lowest

@@ -145,9 +145,11 @@ class ActivityLayer : public engine::Layer {
   // A picked tool's click and the hint hand hidden.
   void acceptPick();
   // The rub stage's wiped patches: each sparkles at its home (plist at scale), plays the particle
-  // sound and praises after 0.01 s; its pointer (when given) hides.
+  // sound and praises after 0.01 s; its pointer (when given) hides. A patch with a point of its
+  // own in sparkleAt sparkles there instead of at its home.
   void sparkleWiped(RubStage& stage, const char* plist, float scale,
-                    std::span<engine::Node* const> pointers = {});
+                    std::span<engine::Node* const> pointers = {},
+                    std::span<const engine::Vec2> sparkleAt = {});
 
   FrameRow frame_ = frames::kSchool;
   NextLevel next_;

@@ -72,9 +72,9 @@ void HeldTool::release(int& step) {
     home->setTag(kToolReturnTag);
     tool_->runAction(home);
     if (thumb_) {
-      engine::ActionPtr show_ = sequence(delay(row_.backSeconds), show());
-      show_->setTag(kToolReturnTag);
-      thumb_->runAction(show_);
+      engine::ActionPtr showAtHome = delayed(row_.backSeconds, show());
+      showAtHome->setTag(kToolReturnTag);
+      thumb_->runAction(showAtHome);
     }
   } else {
     tool_->runAction(moveTo(row_.backSeconds, row_.home));

@@ -9,7 +9,7 @@
 #include "common/StageBars.h"
 #include "engine/engine.h"
 #include "engine/testing.h"
-#include "game/shell/ShellTestKit.h"
+#include "game/common/ActivityPlay.h"
 #include "school/Classroom_Cleaning.h"
 #include "shell/Level_ScreenSchool.h"
 
@@ -17,38 +17,15 @@ namespace {
 
 using engine::Node;
 using engine::Vec2;
-using shelltest::countSound;
+using playtest::ActivityPlay;
 using C = Classroom_Cleaning;
 
-struct ClassroomTest : ::testing::Test {
-  engine::testing::Driver d;
-  shelltest::AdHost host;
-
-  void open() {
-    engine::Director::instance().runWithScene(C::createScene());
-    d.frames(1);
-  }
-  C* room() const { return dynamic_cast<C*>(d.layer()); }
-  int step() const { return room() ? room()->stepNumber() : -1; }
-  Node* image(const std::string& name) const { return d.findByImage(name); }
-  Vec2 centre(const std::string& name) const { return d.worldCenter(image(name)); }
-  Node* hand() const { return image("HandIndicatork.png"); }
-  float bar(int number) const { return room()->stageBar(number)->getPercentage(); }
-
-  void waitForStep(int value, float maxSeconds = 10.0f) {
-    ASSERT_TRUE(d.runUntil([&] { return step() == value; }, maxSeconds))
-        << "step " << step() << " never became " << value;
-  }
-  void dragTo(Vec2 from, Vec2 to) {
-    d.touchBegan(from);
-    d.touchMoved(to);
-    d.touchEnded(to);
-  }
-  // Moves the held touch between p and p + (1, 0) until done(); returns the moves made.
-  int rubUntil(Vec2 p, const std::function<bool()>& done, int maxMoves = 1000) {
-    int moves = 0;
-    while (!done() && moves < maxMoves) d.touchMoved(p + Vec2(float(moves++ % 2), 0));
-    return moves;
+// The classroom played stage by stage: each taps, drags or rubs the nodes where they stand.
+// Tests play up to the stage they look at.
+struct ClassroomTest : ActivityPlay<C> {
+  static constexpr int kMaxRubs = 1000;
+  int rubUntil(Vec2 p, const std::function<bool()>& done) {
+    return ActivityPlay<C>::rubUntil(p, done, kMaxRubs);
   }
   static bool parked(const Node* patch) { return patch->getPosition() == Vec2(2000, 2000); }
 
@@ -164,15 +141,10 @@ struct ClassroomTest : ::testing::Test {
 
 TEST_F(ClassroomTest, PlaythroughFromTheSchoolLevelScreenToTheNextActivity) {
   Which_Game = 1;
-  engine::Director::instance().runWithScene(Level_ScreenSchool::createScene());
-  d.frames(1);
-  Node* picture = image("0006k.png");
-  ASSERT_NE(picture, nullptr);
-  EXPECT_EQ(picture->getPosition(), Vec2(525.82f, 244.5f));
-  d.tap(d.worldCenter(picture));
-  d.frames(1);
+  openFrom<Level_ScreenSchool>("0006k.png");
   ASSERT_EQ(d.sceneClass(), "Classroom_Cleaning");
   EXPECT_EQ(Which_Level_School, 6);
+  EXPECT_EQ(d.events("scene", "replace Classroom_Cleaning").size(), 1u);
   const size_t missingBefore = engine::AssetCatalogue::instance().missing().size();
 
   litter();
@@ -224,13 +196,13 @@ TEST_F(ClassroomTest, BuildsWithEveryAssetAndStartsWithTheLitterHint) {
   open();
   EXPECT_EQ(engine::AssetCatalogue::instance().missing(), std::vector<std::string>{});
   for (const engine::TraceEvent& e : d.events("log", "\"catalogue error")) ADD_FAILURE() << e.text;
-  EXPECT_EQ(room()->getTag(), C::kTag);
+  EXPECT_EQ(view()->getTag(), C::kTag);
   EXPECT_EQ(step(), C::TrashWaits);
   d.seconds(0.15f);
   EXPECT_EQ(countSound("tool_aayuk.mp3"), 1u);
-  EXPECT_FALSE(hand()->isVisible());
+  EXPECT_FALSE(hintHand()->isVisible());
   d.seconds(0.9f);
-  EXPECT_TRUE(hand()->isVisible());
+  EXPECT_TRUE(hintHand()->isVisible());
   EXPECT_GT(d.runningActions(image("Dust1k.png")), 0u);  // the litter pulses
 }
 

@@ -43,6 +43,7 @@ class ActivityLayer : public engine::Layer {
 
   // The phases of a touch, as the step table names them.
   enum class Phase { Began, Moved, Ended };
+  static constexpr Phase Began = Phase::Began, Moved = Phase::Moved, Ended = Phase::Ended;
 
   int stepNumber() const { return step_; }
   const FrameRow& frame() const { return frame_; }

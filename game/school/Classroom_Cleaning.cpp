@@ -172,9 +172,6 @@ engine::ActionPtr homeAndOut(Vec2 home, float seconds) {
 // =============================================================================================
 // The step table: each row acts at its step, in this order
 
-using Phase = common::ActivityLayer::Phase;
-constexpr Phase Began = Phase::Began, Moved = Phase::Moved, Ended = Phase::Ended;
-
 // clang-format off
 const Classroom_Cleaning::TouchRow Classroom_Cleaning::kTouchRows[] = {
     on(kAnyStep, Began, &C::touchTopBar),

@@ -330,4 +330,38 @@ TEST_F(ClassroomTest, ARePickDuringTheBatterysReturnKeepsItInTheHand) {
   d.touchEnded({530, 450});
 }
 
+// The notice board's hint and its papers' setter fall due together: the hint, scheduled first,
+// still finds step 26 and shows the paper drag. Papers landing one after another restart the
+// pending Etc_Method, so it runs once, with one praise.
+TEST_F(ClassroomTest, TheNoticeBoardHintComesBeforeItsSetterAndLandingsPraiseOnce) {
+  open();
+  playToBoard();
+  duster();
+  spray();
+  sponge();
+  wallRepair();
+  wallClock();
+  d.tap(centre("Board_cheatsk.png"));
+  d.seconds(1.95f);
+  EXPECT_EQ(step(), C::NoticeBoardOpening);
+  d.seconds(0.1f);
+  EXPECT_EQ(step(), C::PapersWait);
+  EXPECT_TRUE(hintHand()->isVisible());
+  EXPECT_NEAR(hintHand()->getPosition().x, 706.7f, 30.0f);  // on its way from the papers
+  auto praises = [] {
+    size_t n = 0;
+    for (const char* clip : {"amezing123k.mp3", "awesome123k.mp3", "beautyful123k.mp3",
+                             "wonderful123k.mp3", "fantastic123k.mp3", "great123k.mp3",
+                             "perfect123k.mp3", "well_done123k.mp3"})
+      n += shelltest::countSound(clip);
+    return n;
+  };
+  const size_t before = praises();
+  for (int k = 1; k <= 2; ++k) dragTo(centre("Cheat" + std::to_string(k) + "k.png"), {300, 40});
+  d.seconds(1.5f);
+  EXPECT_EQ(praises(), before + 1);
+  EXPECT_EQ(step(), C::PapersWait);
+  EXPECT_FALSE(hintHand()->isVisible());
+}
+
 }  // namespace

@@ -34,7 +34,8 @@ void BM_ClassroomLitterFrame(benchmark::State& state) {
   engine::testing::Driver d;
   engine::Director::instance().runWithScene(C::createScene());
   d.seconds(198.5f);  // 8 s, then 19 more runs every 10 s
-  size_t particles = d.all([](engine::Node* n) { return dynamic_cast<engine::ParticleSystem*>(n); }).size();
+  size_t particles =
+      d.all([](engine::Node* n) { return dynamic_cast<engine::ParticleSystem*>(n); }).size();
   if (particles < 160) {
     state.SkipWithError("the indication particles are not all there");
     return;
@@ -65,12 +66,14 @@ bool playToSponge(engine::testing::Driver& d) {
   // Each tool rubs its patches in turn; a patch that is clean leaves, so the next move finds none.
   d.touchBegan(centerOf(d, "Gun1k.png"));
   for (Vec2 patch : C::kVacuumPatchAt)
-    for (int m = 0; m < 40 && stepOf(d) == C::VacuumHeld; ++m) d.touchMoved(patch - C::kNozzleOffset);
+    for (int m = 0; m < 40 && stepOf(d) == C::VacuumHeld; ++m)
+      d.touchMoved(patch - C::kNozzleOffset);
   d.touchEnded({500, 400});
   d.seconds(2.6f);
   d.touchBegan(centerOf(d, "vroom1k.png"));
   for (Vec2 patch : C::kFloorPatchAt)
-    for (int m = 0; m < 30 && stepOf(d) == C::MachineHeld; ++m) d.touchMoved(patch - C::kMachineOffset);
+    for (int m = 0; m < 30 && stepOf(d) == C::MachineHeld; ++m)
+      d.touchMoved(patch - C::kMachineOffset);
   d.touchEnded({500, 400});
   d.seconds(1.6f);
   rubTo(centerOf(d, "Duster1k.png"), {650, 480}, C::SprayWaits);

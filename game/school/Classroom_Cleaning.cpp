@@ -67,7 +67,7 @@ constexpr Vec2 kSprayStart{-545.97f, 76.8f};
 constexpr Vec2 kMistHome{76.62f, 183.6f};
 constexpr Vec2 kMistOffset{27.0f, 105.0f};
 constexpr common::RubRow kChalkRub{.bar = C::DusterBar, .share = C::kDusterShare, .floor = 10, .stepDown = 1};
-constexpr int kSprayFull = 250;   // a leading drop above this fills its group
+constexpr int kSprayFull = 250;   // a leading drop at this takes no more spray; above it, fills
 constexpr int kSprayRise = 3;     // (opacity + 3.83) truncated
 constexpr int kAreaClean = 21;    // a board area below this is clean
 
@@ -314,10 +314,12 @@ void Classroom_Cleaning::buildFloor() {
   for (size_t k = 0; k < kFloorPatches; ++k)
     floorPatches_[k] = addSprite(this, numbered("v_dust%dk.png", int(k + 1)), kFloorPatchAt[k]);
   for (size_t k = 0; k < kFloorPatches; ++k)
-    floorPointers_[k] = common::addPointer(this, kFloorPointerAt[k], {.flipped = true, .sway = {10.0f, 10.0f}});
+    floorPointers_[k] =
+        common::addPointer(this, kFloorPointerAt[k], {.flipped = true, .sway = {10.0f, 10.0f}});
   machine_[0] = addSprite(this, "vroom1k.png", {-437.01f, 66.0f}, 0, kMachineAnchor);
   for (size_t k = 1; k < 3; ++k)
-    machine_[k] = putHidden(this, numbered("vroom%dk.png", int(k + 1)), kMachineHome, 0, kMachineAnchor);
+    machine_[k] =
+        putHidden(this, numbered("vroom%dk.png", int(k + 1)), kMachineHome, 0, kMachineAnchor);
   for (size_t k = 0; k < kVacuumPatches; ++k)
     vacuumPatches_[k] = addSprite(this, numbered("Dust0%dk.png", int(k + 1)), kVacuumPatchAt[k]);
   for (size_t k = 0; k < kVacuumPatches; ++k)
@@ -629,8 +631,8 @@ void Classroom_Cleaning::finishDusterWhenBarFull(Vec2) {
 void Classroom_Cleaning::sprayBoard(Vec2 p) {
   if (sprayMist_) sprayMist_->setPosition(p + kMistOffset);
   for (size_t a = 0; a < kBoardAreas; ++a) {
-    if (!meets(sprayHit_, areas_[a]) || drops_[size_t(kLeadingDrop[a])]->getOpacity() > kSprayFull - 1)
-      continue;
+    const bool full = drops_[size_t(kLeadingDrop[a])]->getOpacity() >= kSprayFull;
+    if (full || !meets(sprayHit_, areas_[a])) continue;
     for (size_t k = 0; k < kDrops; ++k)
       if (size_t(kDropRows[k].area) == a)
         drops_[k]->setOpacity(uint8_t(drops_[k]->getOpacity() + kSprayRise));

@@ -81,7 +81,8 @@ class Classroom_Cleaning : public common::ActivityLayer {
   static constexpr engine::Vec2 kBoardAreaAt[kBoardAreas] = {
       {402.93f, 441.6f}, {540.85f, 433.2f}, {658.93f, 488.4f}};
   // clang-format on
-  static constexpr engine::Vec2 kNozzleOffset{125.0f, -45.0f};  // the vacuum's nozzle, from the finger
+  // Where the working hit sprites stand from the finger, and where tools wait.
+  static constexpr engine::Vec2 kNozzleOffset{125.0f, -45.0f};  // the vacuum's nozzle
   static constexpr engine::Vec2 kMachineOffset{-90.0f, 55.0f};  // the floor machine's brush
   static constexpr engine::Vec2 kSprayOffset{40.0f, 100.0f};    // the spray's aim
   static constexpr engine::Vec2 kToolCorner{45.97f, 76.8f};     // where spray and sponge wait
@@ -189,7 +190,8 @@ class Classroom_Cleaning : public common::ActivityLayer {
   engine::Layer* noticePopUp_ = nullptr;
   engine::Sprite *popUpBoard_ = nullptr, *paperBinBack_ = nullptr, *paperBinFront_ = nullptr;
   common::DragGroup papers_;
-  engine::Sprite *newPaper_ = nullptr, *paperMarker_ = nullptr, *pin_ = nullptr, *stuckPin_ = nullptr;
+  engine::Sprite *newPaper_ = nullptr, *paperMarker_ = nullptr;
+  engine::Sprite *pin_ = nullptr, *stuckPin_ = nullptr;
   common::HeldTool newPaperTool_, pinTool_;
   // hit sprites
   engine::Sprite *nozzleHit_ = nullptr, *machineHit_ = nullptr, *sprayHit_ = nullptr;

@@ -54,12 +54,14 @@ struct ClassroomTest : ActivityPlay<C> {
   }
   std::vector<int> vacuum() {
     return rubPatches(centre("Gun1k.png"), C::kNozzleOffset,
-                      {"Dust01k.png", "Dust02k.png", "Dust03k.png", "Dust04k.png"}, C::MachineWaits);
+                      {"Dust01k.png", "Dust02k.png", "Dust03k.png", "Dust04k.png"},
+                      C::MachineWaits);
   }
   std::vector<int> floorMachine() {
     d.seconds(2.6f);  // the machine is in
     std::vector<std::string> patches;
-    for (int k = 1; k <= C::kFloorPatches; ++k) patches.push_back("v_dust" + std::to_string(k) + "k.png");
+    for (int k = 1; k <= C::kFloorPatches; ++k)
+      patches.push_back("v_dust" + std::to_string(k) + "k.png");
     return rubPatches(centre("vroom1k.png"), C::kMachineOffset, patches, C::FloorDone);
   }
   int duster() {
@@ -75,7 +77,8 @@ struct ClassroomTest : ActivityPlay<C> {
     d.touchBegan(centre("board_sprayk.png"));
     int moves = 0;
     for (Vec2 area : C::kBoardAreaAt)
-      moves += rubUntil(area - C::kSprayOffset, [&] { return step() != C::SprayHeld || full(area); });
+      moves +=
+          rubUntil(area - C::kSprayOffset, [&] { return step() != C::SprayHeld || full(area); });
     d.touchEnded({500, 400});
     return moves;
   }
@@ -123,7 +126,8 @@ struct ClassroomTest : ActivityPlay<C> {
   void noticeBoard() {
     d.tap(centre("Board_cheatsk.png"));
     waitForStep(C::PapersWait);
-    for (int k = 1; k <= C::kPapers; ++k) dragTo(centre("Cheat" + std::to_string(k) + "k.png"), {300, 40});
+    for (int k = 1; k <= C::kPapers; ++k)
+      dragTo(centre("Cheat" + std::to_string(k) + "k.png"), {300, 40});
     ASSERT_EQ(step(), C::NewPaperWaits);
     d.seconds(3.1f);
     dragTo(centre("paperk.png"), {790, 541});
@@ -209,7 +213,10 @@ TEST_F(ClassroomTest, BuildsWithEveryAssetAndStartsWithTheLitterHint) {
 // Each hint's tap target holds the point the hand's tip shows (65 below the row's point).
 TEST_F(ClassroomTest, TapTargetsHoldTheirHintPoints) {
   open();
-  struct Case { const char* image; Vec2 hint; };
+  struct Case {
+    const char* image;
+    Vec2 hint;
+  };
   const Case cases[] = {
       {"watchk.png", {229.86f, 712.8f}},
       {"Board_cheatsk.png", {242.48f, 568.8f}},
@@ -226,14 +233,19 @@ TEST_F(ClassroomTest, TapTargetsHoldTheirHintPoints) {
 // would stall just below 100.
 TEST(ClassroomBars, EachStageFillsOnItsCountedRub) {
   engine::testing::Driver d;
-  struct Case { const char* stage; double share; int rubs; };
+  struct Case {
+    const char* stage;
+    double share;
+    int rubs;
+  };
   const Case cases[] = {
       {"vacuum", C::kVacuumShare, 134}, {"floor machine", C::kMachineShare, 182},
       {"duster", C::kDusterShare, 200}, {"spray", C::kSprayShare, 200},
       {"sponge", C::kSpongeShare, 705},
   };
   for (const Case& c : cases) {
-    engine::ProgressTimer* bar = engine::ProgressTimer::create(engine::Sprite::create("Gen_efaultk.png"));
+    engine::ProgressTimer* bar =
+        engine::ProgressTimer::create(engine::Sprite::create("Gen_efaultk.png"));
     ASSERT_NE(bar, nullptr);
     bar->retain();
     int rubs = 0;
@@ -350,9 +362,9 @@ TEST_F(ClassroomTest, TheNoticeBoardHintComesBeforeItsSetterAndLandingsPraiseOnc
   EXPECT_NEAR(hintHand()->getPosition().x, 706.7f, 30.0f);  // on its way from the papers
   auto praises = [] {
     size_t n = 0;
-    for (const char* clip : {"amezing123k.mp3", "awesome123k.mp3", "beautyful123k.mp3",
-                             "wonderful123k.mp3", "fantastic123k.mp3", "great123k.mp3",
-                             "perfect123k.mp3", "well_done123k.mp3"})
+    for (const char* clip :
+         {"amezing123k.mp3", "awesome123k.mp3", "beautyful123k.mp3", "wonderful123k.mp3",
+          "fantastic123k.mp3", "great123k.mp3", "perfect123k.mp3", "well_done123k.mp3"})
       n += shelltest::countSound(clip);
     return n;
   };

@@ -141,6 +141,13 @@ struct ClassroomTest : ActivityPlay<C> {
     vacuum();
     floorMachine();
   }
+  void playToWallClock() {
+    playToBoard();
+    duster();
+    spray();
+    sponge();
+    wallRepair();
+  }
 };
 
 TEST_F(ClassroomTest, PlaythroughFromTheSchoolLevelScreenToTheNextActivity) {
@@ -320,11 +327,7 @@ TEST_F(ClassroomTest, ARePickDuringTheDustersReturnKeepsItInTheHand) {
 
 TEST_F(ClassroomTest, ARePickDuringTheBatterysReturnKeepsItInTheHand) {
   open();
-  playToBoard();
-  duster();
-  spray();
-  sponge();
-  wallRepair();
+  playToWallClock();
   d.tap(centre("watchk.png"));
   d.seconds(2.1f);
   Node* lying = image("cellk.png");
@@ -347,11 +350,7 @@ TEST_F(ClassroomTest, ARePickDuringTheBatterysReturnKeepsItInTheHand) {
 // pending Etc_Method, so it runs once, with one praise.
 TEST_F(ClassroomTest, TheNoticeBoardHintComesBeforeItsSetterAndLandingsPraiseOnce) {
   open();
-  playToBoard();
-  duster();
-  spray();
-  sponge();
-  wallRepair();
+  playToWallClock();
   wallClock();
   d.tap(centre("Board_cheatsk.png"));
   d.seconds(1.95f);

@@ -191,9 +191,6 @@ void turnAway(engine::Node* card, float degrees) {
 // =============================================================================================
 // The step table: each row acts at its step, in this order
 
-using Phase = common::ActivityLayer::Phase;
-constexpr Phase Began = Phase::Began, Moved = Phase::Moved, Ended = Phase::Ended;
-
 // clang-format off
 const Locker_View::TouchRow Locker_View::kTouchRows[] = {
     on(kAnyStep, Began, &Locker_View::touchTopBar),
@@ -460,14 +457,12 @@ void Locker_View::buildHitSprites() {
 void Locker_View::bindTools() {
   vacuumTool_.bind({.waits = VacuumWaits,
                     .home = kVacuumHome,
+                    .releaseSound = kVacuumBack,
                     .loop = "vacuum_clean_workingk.mp3",
                     .loopStartsPaused = false,
                     .headOffset = kNozzleOffset},
                    vacuum_, nullptr, nozzleHit_);
-  vacuumTool_.onRelease([this] {
-    playOnce(kVacuumBack);
-    nozzleHit_->runAction(moveTo(0.01f, kNozzleAway));
-  });
+  vacuumTool_.onRelease([this] { nozzleHit_->runAction(moveTo(0.01f, kNozzleAway)); });
   vacuumRub_.bind(kVacuumRub, {vacuumPatches_.begin(), vacuumPatches_.end()},
                   bars_.bar(kVacuumRub.bar), &vacuumTool_);
 

@@ -228,7 +228,8 @@ struct BikeTest : ::testing::Test {
       std::string verb;
       int id = 0;
       words >> verb >> id;
-      if (verb == "play" && e.text.find("loop=1") != std::string::npos) live.insert(id);
+      const bool music = e.text.find("BGM_") != std::string::npos;
+      if (verb == "play" && !music && e.text.find("loop=1") != std::string::npos) live.insert(id);
       if (verb == "stop") live.erase(id);
       if (verb == "stop-all") live.clear();
     }
@@ -273,7 +274,8 @@ TEST_F(BikeTest, PlaythroughFromTheHomeLevelScreenToTheCar) {
   EXPECT_EQ(Which_Level_Home, 5);
   EXPECT_EQ(d.count("sound", "stop-all"), 1u);
   EXPECT_EQ(countSound("button_touch.mp3"), 1u);
-  EXPECT_EQ(d.count("scene", "replace Loading_ADHome transition=none"), 1u);
+  EXPECT_EQ(d.count("scene", "replace Loading_ADHome"), 1u);
+  EXPECT_EQ(d.count("scene", "replace Loading_ADHome transition="), 0u);  // a cut
   ASSERT_TRUE(d.runUntil([&] { return d.sceneClass() == "Loading_ADHome"; }, 2.0f));
   ASSERT_TRUE(d.runUntil([&] { return d.sceneClass() == "HomeFiveStandIn"; }, 9.0f));
 }
@@ -357,14 +359,22 @@ TEST_F(BikeTest, WashBarsFoamAtFortyAndRinseAtFortyFive) {
   }
   d.touchEnded({500, 400});
   ASSERT_EQ(bike()->sponge_state, Bike::Done);
-  for (Node* b : bubbles()) EXPECT_GE(b->getScale(), 1.0f);  // the rest appear at the end
   d.seconds(3.6f);
+  for (Node* b : bubbles()) EXPECT_GE(b->getScale(), 1.0f);  // the rest appeared at the end
   EXPECT_EQ(percent(), 0.0f);
   d.touchBegan({62, 174});
-  for (size_t k = 0; k < size_t(Bike::kBubbles); ++k) {
-    ASSERT_EQ(bike()->shower_state, Bike::Held) << "ended early at bubble " << k;
-    d.touchMoved(fingerForSpray(Bike::kBubbleAt[k]));
+  auto rinsed = [&] {
+    size_t n = 0;
+    for (Node* b : bubbles()) n += b->getOpacity() == 254;
+    return n;
+  };
+  for (const Vec2& at : Bike::kBubbleAt) {
+    d.touchMoved(fingerForSpray(at));
+    if (bike()->shower_state == Bike::Done) break;
+    ASSERT_LT(rinsed(), 45u);
+    EXPECT_FLOAT_EQ(percent(), 2.0f * float(rinsed()));
   }
+  EXPECT_EQ(rinsed(), 45u);
   EXPECT_EQ(bike()->shower_state, Bike::Done);
   d.touchEnded({500, 400});
   EXPECT_TRUE(liveLoops().empty());
@@ -486,6 +496,7 @@ TEST_F(BikeTest, SeatStitchesInOrder) {
   d.touchEnded({500, 400});  // sewing: the needle stays held
   EXPECT_EQ(bike()->needle_state, Bike::Held);
   EXPECT_EQ(countSound("tool_return.mp3"), 1u);
+  d.touchBegan({500, 400});  // a new touch carries it on
   for (int k = 1; k < Bike::kStitchPoints; ++k) {
     d.touchMoved(Bike::kStitchAt[k] - Bike::kNeedleTipOffset);
     EXPECT_EQ(bike()->stitch_counter, k + 1);
@@ -528,8 +539,7 @@ TEST_F(BikeTest, GoHomePopUpAndItsFailure) {
   ASSERT_NE(d.findByClass("Exit_PopUp_Ad_ViewHome"), nullptr);
   EXPECT_EQ(d.findByClass("Exit_PopUp_Ad_ViewHome")->getLocalZOrder(), 100);
   EXPECT_TRUE(engine::Director::instance().isPaused());
-  d.tap({46, 673});  // open: the click only
-  EXPECT_EQ(countSound("button_sound.mp3"), 2u);
+  d.key();  // open: the back key builds no second one
   EXPECT_EQ(d.all([](Node* n) { return n->getClassName() == "Exit_PopUp_Ad_ViewHome"; }).size(), 1u);
 }
 

@@ -409,6 +409,57 @@ TEST_F(BikeTest, EngineOpeningEmptiesTheWeldingsBar) {
   EXPECT_TRUE(liveLoops().empty());
 }
 
+// The engine and petrol steps wait for their opacity marks: the oil bottle is taken only at 254
+// (1.5 s after its cap came off), the pipe only once the petrol bottle has 254 (0.7 s after the
+// tank's cap), and the drone starts only once the tank's cover carries 254.
+TEST_F(BikeTest, EngineAndPetrolStepsWaitForTheirMarks) {
+  open();
+  playToWelding();
+  weld();
+  openEngine();
+  brush();
+  d.tap({59.5f, 200.5f});
+  d.seconds(1.1f);
+  d.tap({796, 357.5f});
+  EXPECT_EQ(bike()->oil_state, Bike::CapOff);
+  d.touchBegan({796, 357.5f});  // still 255: passes on and does nothing
+  EXPECT_EQ(bike()->oil_state, Bike::CapOff);
+  d.touchEnded({796, 357.5f});
+  d.seconds(1.6f);
+  d.touchBegan({796, 357.5f});
+  EXPECT_EQ(bike()->oil_state, Bike::OilHeld);
+  d.touchMoved({700, 500});
+  d.touchEnded({700, 500});  // released short of the engine: back, at 254
+  EXPECT_EQ(bike()->oil_state, Bike::CapOff);
+  EXPECT_EQ(image("Oil_Bottle_Use.png")->getPosition(), Vec2(796, 357.5f));
+  EXPECT_EQ(image("Oil_Bottle_Use.png")->getOpacity(), 254);
+  d.touchBegan({796, 357.5f});
+  d.touchMoved(Bike::kOilMouth);
+  d.touchEnded(Bike::kOilMouth);
+  d.seconds(6.8f);
+  d.tap({522.5f, 391});  // the tank before the plug: nothing
+  EXPECT_EQ(bike()->petrol_state, Bike::PetrolClosed);
+  plug();
+  EXPECT_EQ(image("Pipe_Panel.png")->getOpacity(), 254);
+  d.tap({522.5f, 391});
+  d.seconds(2.1f);
+  d.tap({424.5f, 187});
+  d.tap({242.5f, 511});  // the bottle is still at 255
+  EXPECT_EQ(bike()->petrol_state, Bike::PetrolCapOff);
+  d.seconds(0.8f);
+  d.tap({242.5f, 511});
+  EXPECT_EQ(bike()->petrol_state, Bike::PipeConnected);
+  d.seconds(3.0f);
+  d.tap({600, 600});  // filling: the drone waits for the cover's mark
+  EXPECT_EQ(bike()->drone_task, 0);
+  waitFor([&] { return image("Petrol_Tank_Cover_1.png") &&
+                       image("Petrol_Tank_Cover_1.png")->getOpacity() == 254; },
+          10.0f, "cover");
+  EXPECT_EQ(percent(), 0.0f);
+  d.tap({600, 600});
+  EXPECT_EQ(bike()->drone_task, 1);
+}
+
 // Steering: the offset is truncated toward zero and divided by 5 with truncation, so pushes under
 // 5 units move nothing on that axis; fingers at 0.46 base widths or beyond are ignored.
 TEST_F(BikeTest, DroneSteeringIsTruncated) {

@@ -62,7 +62,7 @@ void HeldTool::release(int& step) {
   playOnce(kToolBackSound);
   if (row_.back == ToolReturn::FlyAndHide) {
     tool_->runAction(sequence(moveTo(row_.backSeconds, row_.home), hide()));
-    if (thumb_) thumb_->runAction(sequence(delay(row_.backSeconds), show()));
+    if (thumb_) thumb_->runAction(delayed(row_.backSeconds, show()));
   } else {
     tool_->runAction(moveTo(row_.backSeconds, row_.home));
   }

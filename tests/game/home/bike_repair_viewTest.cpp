@@ -9,6 +9,7 @@
 #include "common/ShellLinks.h"
 #include "engine/engine.h"
 #include "engine/testing.h"
+#include "game/common/ActivityPlay.h"
 #include "game/shell/ShellTestKit.h"
 #include "home/bike_repair_view.h"
 #include "shell/ActivityRoutes.h"
@@ -27,22 +28,11 @@ class HomeFiveStandIn : public engine::Layer {
 
 namespace {
 
-using engine::Node;
-using engine::Vec2;
-using shelltest::countSound;
 using Bike = bike_repair_view;
 
 // Plays the motorbike as a child would, task by task; each task returns once the next can start.
-struct BikeTest : ::testing::Test {
-  engine::testing::Driver d;
-  shelltest::AdHost host;
-
-  void open() {
-    engine::Director::instance().runWithScene(Bike::createScene());
-    d.frames(1);
-  }
-  Bike* bike() const { return dynamic_cast<Bike*>(d.layer()); }
-  Node* image(const std::string& name) const { return d.findByImage(name); }
+struct BikeTest : playtest::ActivityPlay<Bike> {
+  Bike* bike() const { return view(); }
   engine::ProgressTimer* bar() const {
     return static_cast<engine::ProgressTimer*>(
         d.all([](Node* n) { return dynamic_cast<engine::ProgressTimer*>(n) != nullptr; },
@@ -64,13 +54,6 @@ struct BikeTest : ::testing::Test {
   void waitFor(const std::function<bool()>& done, float maxSeconds, const char* what) {
     ASSERT_TRUE(d.runUntil(done, maxSeconds)) << what;
   }
-  // Moves the held touch at p and one unit beside it until done() or maxMoves; returns the moves.
-  int rubUntil(Vec2 p, const std::function<bool()>& done, int maxMoves) {
-    int moves = 0;
-    while (!done() && moves < maxMoves) d.touchMoved(p + Vec2(float(moves++ % 2), 0));
-    return moves;
-  }
-
   // ---- the tasks ----
   void pourShampoo() {
     d.seconds(1.1f);  // the bottle is in the tray
@@ -240,10 +223,7 @@ struct BikeTest : ::testing::Test {
 TEST_F(BikeTest, PlaythroughFromTheHomeLevelScreenToTheCar) {
   Which_Game = 2;
   routes::addRoute({2, 5, &HomeFiveStandIn::createScene, engine::Transition::none(), true});
-  engine::Director::instance().runWithScene(Level_ScreenHome::createScene());
-  d.frames(1);
-  d.tap(d.worldCenter(d.findByImage("NlS_LevelFrame_4.png")));
-  d.frames(1);
+  openFrom<Level_ScreenHome>("NlS_LevelFrame_4.png");
   ASSERT_EQ(d.sceneClass(), "bike_repair_view");
   EXPECT_EQ(Which_Level_Home, 4);
   const size_t missingBefore = engine::AssetCatalogue::instance().missing().size();

@@ -577,22 +577,34 @@ void bike_repair_view::Shmapoo_Out(float) {
 void bike_repair_view::returnBottle(Vec2) {
   if (shampoo_state != BottleHeld) return;
   shampoo_state = BottleReady;
-  shampoo_bottle->setPosition(tool_home_point);
+  putBack(shampoo_bottle);
   shampoo_bottle->setOpacity(255);
-  playOnce(kToolReturn);
   common::pulseForever(shampoo_bottle);
 }
 
 // ---- sponge foam ----
 
-void bike_repair_view::pickSponge(Vec2 p) {
-  if (sponge_state != Free) return;
+// A free tool's task claims the touch; a touch on the tool takes it: held, its place kept as the
+// one home point every return goes back to, the click.
+bool bike_repair_view::takeTool(int& state, engine::Node* tool, Vec2 p) {
+  if (state != Free) return false;
   endThisTouch();
-  if (!hits(sponge, p)) return;
-  sponge_state = Held;
-  tool_home_point = sponge->getPosition();
-  sponge->stopAllActions();
+  if (!hits(tool, p)) return false;
+  state = Held;
+  tool_home_point = tool->getPosition();
   playOnce(kPress);
+  return true;
+}
+
+// A released tool is put back at once where it was taken.
+void bike_repair_view::putBack(engine::Node* tool) {
+  tool->setPosition(tool_home_point);
+  playOnce(kToolReturn);
+}
+
+void bike_repair_view::pickSponge(Vec2 p) {
+  if (!takeTool(sponge_state, sponge, p)) return;
+  sponge->stopAllActions();
   soap_sound.start("soap_rubbing_new.mp3", true);
 }
 
@@ -639,8 +651,7 @@ void bike_repair_view::foamDone() {
 void bike_repair_view::returnSponge(Vec2) {
   if (sponge_state != Held) return;
   sponge_state = Free;
-  sponge->setPosition(tool_home_point);
-  playOnce(kToolReturn);
+  putBack(sponge);
   common::pulseForever(sponge);
   soap_sound.stop();
 }
@@ -648,12 +659,7 @@ void bike_repair_view::returnSponge(Vec2) {
 // ---- shower rinse ----
 
 void bike_repair_view::pickShower(Vec2 p) {
-  if (shower_state != Free) return;
-  endThisTouch();
-  if (!hits(shower_panel, p)) return;
-  shower_state = Held;
-  tool_home_point = shower_panel->getPosition();
-  playOnce(kPress);
+  if (!takeTool(shower_state, shower_panel, p)) return;
   runAction(call([this] { animation(1); }));
   shower_sound.start("shower_new_1.mp3", true);
 }
@@ -706,11 +712,9 @@ void bike_repair_view::rinseDone() {
 void bike_repair_view::returnShower(Vec2) {
   if (shower_state != Held) return;
   shower_state = Free;
-  shower_panel->setPosition(tool_home_point);
+  putBack(shower_panel);
   shower_panel->setVisible(true);
-  shower_head->setPosition(shower_panel->getPosition());
   shower_head->setPosition(kParked);
-  playOnce(kToolReturn);
   shower_water->setPosition(kParked);
   shower_sound.stop();
 }
@@ -718,12 +722,7 @@ void bike_repair_view::returnShower(Vec2) {
 // ---- welding ----
 
 void bike_repair_view::pickTorch(Vec2 p) {
-  if (weld_state != Free) return;
-  endThisTouch();
-  if (!hits(welding_panel, p)) return;
-  weld_state = Held;
-  tool_home_point = welding_panel->getPosition();
-  playOnce(kPress);
+  if (!takeTool(weld_state, welding_panel, p)) return;
   fire_sound.start("fire_burning_new.mp3", true);
   if (welding_particle) welding_particle->setPosition(kParked);
 }
@@ -765,9 +764,8 @@ void bike_repair_view::returnTorch(Vec2) {
   if (weld_state != Held) return;
   weld_state = Free;
   welding_panel->setVisible(true);
-  welding_panel->setPosition(tool_home_point);
+  putBack(welding_panel);
   welding_torch->setPosition(kParked);
-  playOnce(kToolReturn);
   fire_sound.stop();
   if (welding_particle) welding_particle->setPosition(kParked);
 }
@@ -797,12 +795,7 @@ void bike_repair_view::openEngine(Vec2 p) {
 }
 
 void bike_repair_view::pickBrush(Vec2 p) {
-  if (brush_state != Free) return;
-  endThisTouch();
-  if (!hits(brush_panel, p)) return;
-  brush_state = Held;
-  tool_home_point = brush_panel->getPosition();
-  playOnce(kPress);
+  if (!takeTool(brush_state, brush_panel, p)) return;
   brush_sound.start("brush_new.mp3", true);
 }
 
@@ -842,8 +835,7 @@ void bike_repair_view::brushDone() {
 void bike_repair_view::returnBrush(Vec2) {
   if (brush_state != Held) return;
   brush_state = Free;
-  brush_panel->setPosition(tool_home_point);
-  playOnce(kToolReturn);
+  putBack(brush_panel);
   brush_sound.stop();
   if (dust_particle) dust_particle->setPosition(kParked);
   brush_tool->setPosition(kParked);
@@ -920,17 +912,11 @@ void bike_repair_view::returnOilBottle(Vec2) {
   if (oil_state != OilHeld) return;
   oil_state = CapOff;
   oil_bottle->setOpacity(254);
-  oil_bottle->setPosition(tool_home_point);
-  playOnce(kToolReturn);
+  putBack(oil_bottle);
 }
 
 void bike_repair_view::pickPlug(Vec2 p) {
-  if (plug_state != Free) return;
-  endThisTouch();
-  if (!hits(plug_panel, p)) return;
-  plug_state = Held;
-  tool_home_point = plug_panel->getPosition();
-  playOnce(kPress);
+  if (!takeTool(plug_state, plug_panel, p)) return;
   plug_outline->runAction(repeatForever(sequence(fadeTo(0.3f, 150), fadeTo(0.3f, 255))));
 }
 
@@ -966,9 +952,8 @@ void bike_repair_view::returnPlug(Vec2) {
   plug_state = Free;
   plug_tool->setVisible(false);
   plug_panel->setVisible(true);
-  plug_panel->setPosition(tool_home_point);
+  putBack(plug_panel);
   plug_tool->setPosition(kParked);
-  playOnce(kToolReturn);
 }
 
 // ---- petrol ----
@@ -1267,9 +1252,8 @@ void bike_repair_view::seatDone() {
 void bike_repair_view::returnNeedle(Vec2) {
   if (needle_state != Held || stitch_phase != BeforeFirstPoint) return;
   needle_state = Free;
-  needle_panel->setPosition(tool_home_point);
+  putBack(needle_panel);
   needle_panel->setVisible(true);
-  playOnce(kToolReturn);
   needle->setPosition(kParked);
 }
 

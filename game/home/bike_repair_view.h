@@ -174,6 +174,8 @@ class bike_repair_view : public common::ActivityLayer {
   void reachStitch(int k);
   void seatDone();
 
+  bool takeTool(int& state, engine::Node* tool, engine::Vec2 p);
+  void putBack(engine::Node* tool);
   // Stops the hint hand and parks it; the next case brings it back.
   void parkHint();
   void praiseAfterDelay(float seconds);

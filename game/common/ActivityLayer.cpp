@@ -26,9 +26,9 @@ void ActivityLayer::runEffects() {
 
 void ActivityLayer::playEffectRow(const EffectRow& row) {
   if (row.particle) {
-    engine::ParticleSystem* made = spawnParticle(this, row.particle, row.at, row.scale, row.z);
-    if (made) sparkle_ = made;
-    if (made && row.emission > 0.0f) made->setDuration(row.emission);
+    engine::ParticleSystem* before = sparkle_;
+    addSparkle(row.particle, row.at, row.scale, row.z);
+    if (sparkle_ != before && row.emission > 0.0f) sparkle_->setDuration(row.emission);
   }
   for (const char* file : row.sounds) playOnce(file);
   if (row.praise) praiseAfter(0.25f);
@@ -178,9 +178,11 @@ void ActivityLayer::acceptPick() {
 }
 
 void ActivityLayer::sparkleWiped(RubStage& stage, const char* plist, float scale,
-                                 std::span<engine::Node* const> pointers) {
+                                 std::span<engine::Node* const> pointers,
+                                 std::span<const Vec2> sparkleAt) {
   for (size_t patch : stage.takeWiped()) {
-    spawnParticle(this, plist, stage.home(patch), scale);
+    spawnParticle(this, plist, patch < sparkleAt.size() ? sparkleAt[patch] : stage.home(patch),
+                  scale);
     playOnce("particles_soundk.mp3");
     praiseAfter(0.01f);
     if (patch < pointers.size()) pointers[patch]->setVisible(false);

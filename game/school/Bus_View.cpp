@@ -213,9 +213,6 @@ engine::ActionPtr pathOf(const std::vector<Vec2>& points, float each) {
 
 // ---- the step table: each row acts at its step, in this order ----
 
-using Phase = common::ActivityLayer::Phase;
-constexpr Phase Began = Phase::Began, Moved = Phase::Moved, Ended = Phase::Ended;
-
 // clang-format off
 const Bus_View::TouchRow Bus_View::kTouchRows[] = {
     on(kAnyStep, Began, &Bus_View::touchTopBar),

@@ -224,9 +224,6 @@ void slideTo(engine::Node* node, float wait, Vec2 to) { node->runAction(delayed(
 // =============================================================================================
 // The step table: each row acts at its step, in this order
 
-using Phase = common::ActivityLayer::Phase;
-constexpr Phase Began = Phase::Began, Moved = Phase::Moved, Ended = Phase::Ended;
-
 // clang-format off
 const Canteen_View::TouchRow Canteen_View::kTouchRows[] = {
     on(kAnyStep, Began, &Canteen_View::touchTopBar),

@@ -156,9 +156,6 @@ engine::ActionPtr slideOut(Vec2 to) { return easeBackIn(moveTo(1.0f, to)); }
 
 // ---- the touch handlers, block by block ----
 
-using Phase = common::ActivityLayer::Phase;
-constexpr Phase Began = Phase::Began, Moved = Phase::Moved, Ended = Phase::Ended;
-
 // clang-format off
 const bike_repair_view::TouchRow bike_repair_view::kTouchRows[] = {
     on(kAnyStep, Began, &Self::touchTopBar),

@@ -85,7 +85,7 @@ void ActivityLayer::runToolRow(const TouchRow& row, Vec2 point) {
   HeldTool& tool = this->*row.tool;
   switch (row.toolPhase) {
     case ToolPhase::Pick:
-      if (tool.pick(step_, point)) acceptPick();
+      if (tool.pick(step_, point)) acceptPick(tool.row().pickSound);
       break;
     case ToolPhase::Carry:
       tool.carry(step_, point);
@@ -168,8 +168,8 @@ void ActivityLayer::startIndicationCue(int n, Vec2 home, float firstDelay) {
 
 void ActivityLayer::stopIndicationCue(int n) { cancel("Trash_Particle" + std::to_string(n)); }
 
-void ActivityLayer::acceptPick() {
-  playOnce(kClickSound);
+void ActivityLayer::acceptPick(const char* click) {
+  playOnce(click ? click : kClickSound);
   hideHint();
 }
 

@@ -49,7 +49,7 @@ void HeldTool::carry(int step, engine::Vec2 point) {
   if (head_) head_->setPosition(point + row_.headOffset);
   if (!arrive_ || targets_.empty()) return;
   engine::Node* target = targets_[targets_.size() == 1 ? 0 : size_t(stage)];
-  if (meets(tool_, target)) arrive_(stage);
+  if (meets(row_.headArrives ? head() : tool_, target)) arrive_(stage);
 }
 
 void HeldTool::release(int& step) {
@@ -59,7 +59,7 @@ void HeldTool::release(int& step) {
     tool_->stopAllActions();
     engine::AudioEngine::stopAll();
   }
-  playOnce(kToolBackSound);
+  playOnce(row_.backSound);
   if (row_.back == ToolReturn::FlyAndHide) {
     tool_->runAction(sequence(moveTo(row_.backSeconds, row_.home), hide()));
     if (thumb_) thumb_->runAction(sequence(delay(row_.backSeconds), show()));

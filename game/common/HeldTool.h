@@ -36,6 +36,9 @@ struct ToolRow {
   const char* loop = nullptr;    // its rub loop: started at the pick, stopped at a release
   bool loopStartsPaused = true;  //   paused until the first rub
   engine::Vec2 headOffset{};     // where the working hit sprite stands from the finger
+  bool headArrives = false;      // the hit sprite (not the tool's picture) must meet the target
+  const char* pickSound = nullptr;           // the pick's click (null: the frame's click)
+  const char* backSound = kToolBackSound;    // the release sound
 };
 
 class HeldTool {

@@ -6,6 +6,7 @@
 #include "engine/application.h"
 #include "engine/director.h"
 #include "engine/log.h"
+#include "home/Car_Repairing.h"
 #include "school/Bus_View.h"
 #include "school/Canteen_View.h"
 #include "shell/LevelScene.h"
@@ -39,6 +40,7 @@ const ActivityRoute kRoutes[] = {
     // {world, level, &Scene::createScene, transition, opened by the loading screen}
     {1, 1, &Bus_View::createScene, kCut, true},
     {1, 5, &Canteen_View::createScene, kCut, true},
+    {2, 5, &Car_Repairing::createScene, kCut, true},
 };
 
 std::vector<ActivityRoute>& addedRoutes() {

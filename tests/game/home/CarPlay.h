@@ -1,0 +1,179 @@
+#pragma once
+// Plays the car repair as a child would, stage by stage, through the engine's test driver. Each
+// stage starts at its waiting step and returns once the next waiting step has come.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/engine.h"
+#include "engine/testing.h"
+#include "game/shell/ShellTestKit.h"
+#include "home/Car_Repairing.h"
+
+namespace cartest {
+
+using engine::Node;
+using engine::Vec2;
+using C = Car_Repairing;
+
+class CarPlay {
+ public:
+  explicit CarPlay(engine::testing::Driver& d) : d_(d) {}
+
+  void open() {
+    engine::Director::instance().runWithScene(Car_Repairing::createScene());
+    d_.frames(1);
+  }
+
+  Car_Repairing* car() const { return dynamic_cast<Car_Repairing*>(d_.layer()); }
+  int step() const { return car() ? car()->stepNumber() : -1; }
+  Node* image(const std::string& name) const { return d_.findByImage(name, car()); }
+  std::vector<Node*> images(const std::string& name) const { return d_.findAllByImage(name, car()); }
+  Vec2 at(const std::string& name) const { return image(name)->getPosition(); }
+
+  void waitForStep(int value, float maxSeconds = 10.0f) {
+    ASSERT_TRUE(d_.runUntil([&] { return step() == value; }, maxSeconds))
+        << "step " << step() << " never became " << value;
+  }
+  // Press on `from`, one move to `to`, release.
+  void dragTo(Vec2 from, Vec2 to) {
+    d_.touchBegan(from);
+    d_.touchMoved(to);
+    d_.touchEnded(to);
+  }
+
+  // ---- the stages ----
+  void drillScrew(int k) {
+    dragTo({910.0f, 91.2f}, C::kScrewAt[k] - C::kDrillTip);
+  }
+  void screws() {
+    d_.seconds(1.1f);  // the drill thumb is in
+    for (int k = 0; k < 4; ++k) {
+      drillScrew(k);
+      if (k < 3) waitForStep(C::DrillWaits);
+    }
+    waitForStep(C::WheelWaits);
+  }
+  void nail() {
+    d_.tap({286.65f, 139.2f});
+    d_.seconds(1.6f);  // the pliers thumb is on the panel
+    dragTo({896.9f, 57.6f}, at("khilli_1.png") - C::kPliersTip);
+    waitForStep(C::Tug1Waits);
+    for (int next : {C::Tug2Waits, C::Tug3Waits, C::ReamerWaits}) {
+      d_.tap(kPliersOnNail);
+      waitForStep(next);
+    }
+    d_.seconds(4.8f);  // the reamer thumb is in
+  }
+  void patch() {
+    dragTo({900.0f, 60.0f}, Vec2(494.87f, 376.8f) - C::kReamerTip);
+    waitForStep(C::StripWaits);
+    dragTo({900.0f, 139.2f}, Vec2(482.25f, 388.8f) - C::kStripTip);
+    waitForStep(C::GlueWaits);
+    d_.tap({357.86f, 513.6f});
+    waitForStep(C::KnifeWaits);
+    dragTo({900.0f, 68.4f}, Vec2(494.0f, 414.0f) - C::kKnifeTip);
+    waitForStep(C::Pump1Waits);
+    for (int next : {C::Pump2Waits, C::Pump3Waits, C::WindowWaits}) {
+      d_.tap({165.9f, 195.6f});
+      waitForStep(next);
+    }
+  }
+  void window() {
+    d_.tap({350.65f, 408.0f});
+    waitForStep(C::CrackedGlassWaits);
+    dragTo({500.3f, 560.4f}, {700.0f, 600.0f});
+    EXPECT_EQ(step(), C::NewGlassWaits);
+    d_.seconds(3.1f);  // the new glass is on the panel
+    dragTo({885.1f, 129.6f}, {531.8f, 376.8f});
+    EXPECT_EQ(step(), C::Turn1Waits);
+    for (int next : {C::Turn2Waits, C::Turn3Waits, C::LightWaits}) {
+      d_.tap({552.6f, 367.2f});  // the handle's pivot stays in its box however it turns
+      waitForStep(next);
+    }
+  }
+  void wires() {
+    d_.tap({847.32f, 261.6f});
+    waitForStep(C::Wiring);
+    for (int pair = 0; pair < 3; ++pair) dragTo(C::kWireHome[pair], C::kWireHome[pair + 3]);
+    EXPECT_EQ(step(), C::WiringDone);
+    waitForStep(C::DoorWaits);
+  }
+  void door() {
+    d_.tap({553.46f, 300.0f});
+    waitForStep(C::Marker1Waits);
+  }
+  // The nib (finger + kMarkerNib) over each dot in order and back onto dot 0.
+  void traceDots(const Vec2* dots, int n) {
+    for (int k = 0; k <= n; ++k) d_.touchMoved(dots[k % n] - C::kMarkerNib);
+  }
+  void tracing() {
+    d_.touchBegan({900.0f, 60.0f});
+    traceDots(C::kShape1, C::kShape1Dots);
+    d_.touchEnded({500.0f, 400.0f});
+    waitForStep(C::Marker2Waits);
+    d_.touchBegan({900.0f, 60.0f});
+    traceDots(C::kShape2, C::kShape2Dots);
+    d_.touchEnded({500.0f, 400.0f});
+    waitForStep(C::CutterWaits);
+  }
+  Vec2 cutter() const { return d_.worldCenter(image("cutter_use_ani_1.png")); }
+  void cutting() {
+    dragTo({890.0f, 64.8f}, {529.13f, 385.2f});
+    waitForStep(C::Cut2Waits);
+    d_.tap(cutter());
+    waitForStep(C::Cut3Waits);
+    d_.tap(cutter());
+    waitForStep(C::Cutter2Waits);
+    dragTo({890.0f, 64.8f}, {512.0f, 519.6f});
+    waitForStep(C::Cut5Waits);
+    d_.tap(cutter());
+    waitForStep(C::SprayWaits);
+  }
+  // Rubs the nozzle over the white body until the stage ends; returns the moves.
+  int spray(int maxMoves = 400) {
+    d_.touchBegan({900.0f, 96.0f});
+    int moves = 0;
+    while (step() == C::Spraying && moves < maxMoves)
+      d_.touchMoved(kSprayOnBody + Vec2(float(moves++ % 2), 0));
+    d_.touchEnded(kSprayOnBody);
+    return moves;
+  }
+  void colour() {
+    waitForStep(C::ColourWaits);
+    d_.tap(C::kCanAt[2]);
+    waitForStep(C::ColourWaits);
+    d_.tap(C::kDoneAt);
+    waitForStep(C::PipeWaits);
+  }
+  void refuel() {
+    d_.seconds(1.1f);
+    dragTo({71.21f, 70.8f}, {283.94f, 285.6f});
+    EXPECT_EQ(step(), C::Refuelling);
+  }
+  void playTo(int waiting) {
+    screws();
+    if (waiting == C::WheelWaits) return;
+    nail();
+    patch();
+    if (waiting == C::WindowWaits) return;
+    window();
+    if (waiting == C::LightWaits) return;
+    wires();
+    door();
+    if (waiting == C::Marker1Waits) return;
+    tracing();
+    if (waiting == C::CutterWaits) return;
+    cutting();
+  }
+
+  static constexpr Vec2 kPliersOnNail{497.58f, 300.0f};
+  static constexpr Vec2 kSprayOnBody{714.04f, 302.4f};  // the nozzle on the body's centre
+
+ private:
+  engine::testing::Driver& d_;
+};
+
+}  // namespace cartest

@@ -67,6 +67,30 @@ TEST_F(LayerTest, ARePickedLoopStopsTheOldOne) {
   EXPECT_EQ(d.count("sound", "stop"), 0u);
 }
 
+// A tool that works by its tip arrives only when the tip meets the target, and plays the pick and
+// return sounds of its row.
+TEST_F(LayerTest, AToolWorkingByItsTipArrivesByTheTip) {
+  auto* tool = box({100, 100}, 40);
+  auto* tip = box({100, 100}, 10);
+  auto* target = box({400, 400}, 20);
+  common::HeldTool reamer;
+  reamer.bind({.waits = 14, .home = {100, 100}, .headOffset = {150, -150}, .headArrives = true,
+               .pickSound = "item_pick_up.mp3", .backSound = "item_back_to_place.mp3"},
+              tool, nullptr, tip);
+  int arrived = 0;
+  reamer.arrivesAt({target}, [&](int) { ++arrived; });
+  int step = 14;
+  ASSERT_TRUE(reamer.pick(step, {100, 100}));
+  EXPECT_STREQ(reamer.row().pickSound, "item_pick_up.mp3");
+  reamer.carry(step, {400, 400});  // the picture on the target, the tip far from it
+  EXPECT_EQ(arrived, 0);
+  reamer.carry(step, {250, 550});  // the tip on it
+  EXPECT_EQ(arrived, 1);
+  reamer.release(step);
+  EXPECT_EQ(plays("item_back_to_place.mp3"), 1u);
+  EXPECT_EQ(plays(common::kToolBackSound), 0u);
+}
+
 // One bottle for five plates: it waits at 30, 36, ... and arrives at the target of its stage.
 TEST_F(LayerTest, AToolServesAFamilyOfStages) {
   auto* tool = box({100, 100}, 40);

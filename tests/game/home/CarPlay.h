@@ -1,15 +1,14 @@
 #pragma once
 // Plays the car repair as a child would, stage by stage, through the engine's test driver. Each
-// stage starts at its waiting step and returns once the next waiting step has come.
-#include <gtest/gtest.h>
-
+// stage starts at its waiting step and returns once the next waiting step has come. Free of the
+// test framework, so the benchmark plays to its stage with it too: a step that never comes is
+// reported to `onStuck`.
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "engine/engine.h"
 #include "engine/testing.h"
-#include "game/shell/ShellTestKit.h"
 #include "home/Car_Repairing.h"
 
 namespace cartest {
@@ -33,10 +32,12 @@ class CarPlay {
   std::vector<Node*> images(const std::string& name) const { return d_.findAllByImage(name, car()); }
   Vec2 at(const std::string& name) const { return image(name)->getPosition(); }
 
-  void waitForStep(int value, float maxSeconds = 10.0f) {
-    ASSERT_TRUE(d_.runUntil([&] { return step() == value; }, maxSeconds))
-        << "step " << step() << " never became " << value;
+  bool waitForStep(int value, float maxSeconds = 10.0f) {
+    if (d_.runUntil([&] { return step() == value; }, maxSeconds)) return true;
+    if (onStuck) onStuck(value, step());
+    return false;
   }
+  std::function<void(int wanted, int found)> onStuck;
   // Press on `from`, one move to `to`, release.
   void dragTo(Vec2 from, Vec2 to) {
     d_.touchBegan(from);
@@ -85,10 +86,10 @@ class CarPlay {
     d_.tap({350.65f, 408.0f});
     waitForStep(C::CrackedGlassWaits);
     dragTo({500.3f, 560.4f}, {700.0f, 600.0f});
-    EXPECT_EQ(step(), C::NewGlassWaits);
+    waitForStep(C::NewGlassWaits, 0.0f);
     d_.seconds(3.1f);  // the new glass is on the panel
     dragTo({885.1f, 129.6f}, {531.8f, 376.8f});
-    EXPECT_EQ(step(), C::Turn1Waits);
+    waitForStep(C::Turn1Waits, 0.0f);
     for (int next : {C::Turn2Waits, C::Turn3Waits, C::LightWaits}) {
       d_.tap({552.6f, 367.2f});  // the handle's pivot stays in its box however it turns
       waitForStep(next);
@@ -98,7 +99,7 @@ class CarPlay {
     d_.tap({847.32f, 261.6f});
     waitForStep(C::Wiring);
     for (int pair = 0; pair < 3; ++pair) dragTo(C::kWireHome[pair], C::kWireHome[pair + 3]);
-    EXPECT_EQ(step(), C::WiringDone);
+    waitForStep(C::WiringDone, 0.0f);
     waitForStep(C::DoorWaits);
   }
   void door() {
@@ -151,7 +152,7 @@ class CarPlay {
   void refuel() {
     d_.seconds(1.1f);
     dragTo({71.21f, 70.8f}, {283.94f, 285.6f});
-    EXPECT_EQ(step(), C::Refuelling);
+    waitForStep(C::Refuelling, 0.0f);
   }
   void playTo(int waiting) {
     screws();

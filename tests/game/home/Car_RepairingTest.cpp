@@ -5,6 +5,7 @@
 
 #include "app/globals.h"
 #include "game/home/CarPlay.h"
+#include "game/shell/ShellTestKit.h"
 #include "shell/Level_ScreenHome.h"
 
 namespace {
@@ -20,6 +21,12 @@ struct CarTest : ::testing::Test {
   Driver d;
   shelltest::AdHost host;
   CarPlay play{d};
+
+  CarTest() {
+    play.onStuck = [](int wanted, int found) {
+      ADD_FAILURE() << "step " << found << " never became " << wanted;
+    };
+  }
 
   Node* hintHand() const { return play.image("Indicator.png"); }
   Node* next() const {

@@ -273,6 +273,8 @@ const Car_Repairing::TouchRow Car_Repairing::kTouchRows[] = {
 };
 // clang-format on
 
+std::span<const common::HintRow> Car_Repairing::hintTable() { return kHints; }
+
 // ---- building ----
 
 engine::Scene* Car_Repairing::createScene() { return common::makeActivityScene<Car_Repairing>(); }

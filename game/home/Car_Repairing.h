@@ -109,6 +109,8 @@ class Car_Repairing : public common::ActivityLayer {
   static const engine::Vec2 kCanAt[5];
   static constexpr engine::Vec2 kDoneAt{962.0f, 331.5f};
   static constexpr engine::Vec2 kNextAt{975.0f, 608.0f};
+  // The hint table: one row per waiting step that has a hint.
+  static std::span<const common::HintRow> hintTable();
 
   // The hint of the current step (the hint table).
   void hand_tool_effect();

@@ -3,6 +3,8 @@
 // stage starts at its waiting step and returns once the next waiting step has come. Free of the
 // test framework, so the benchmark plays to its stage with it too: a step that never comes is
 // reported to `onStuck`.
+#include <algorithm>
+#include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
@@ -45,9 +47,21 @@ class CarPlay {
     d_.touchEnded(to);
   }
 
+  // Where the hint hand's fingertip stands at the start of the step's row: 110 from the hand's
+  // centre along its turn (the hand is 220 long). The stages touch there, so every tap target is
+  // shown to hold the point its hint shows.
+  static Vec2 hinted(int step) {
+    auto rows = C::hintTable();
+    auto row = std::find_if(rows.begin(), rows.end(), [step](const auto& r) { return r.step == step; });
+    if (row == rows.end()) return {};
+    const float turn = row->rotation.value_or(0.0f) * 3.14159265f / 180.0f;
+    return row->from + Vec2(std::sin(turn), std::cos(turn)) * kFingertip;
+  }
+  static constexpr float kFingertip = 110.0f;
+
   // ---- the stages ----
   void drillScrew(int k) {
-    dragTo({910.0f, 91.2f}, C::kScrewAt[k] - C::kDrillTip);
+    dragTo(hinted(C::DrillWaits), C::kScrewAt[k] - C::kDrillTip);
   }
   void screws() {
     d_.seconds(1.1f);  // the drill thumb is in
@@ -58,52 +72,52 @@ class CarPlay {
     waitForStep(C::WheelWaits);
   }
   void nail() {
-    d_.tap({286.65f, 139.2f});
+    d_.tap(hinted(C::WheelWaits));
     d_.seconds(1.6f);  // the pliers thumb is on the panel
-    dragTo({896.9f, 57.6f}, at("khilli_1.png") - C::kPliersTip);
+    dragTo(hinted(C::PliersWaits), at("khilli_1.png") - C::kPliersTip);
     waitForStep(C::Tug1Waits);
     for (int next : {C::Tug2Waits, C::Tug3Waits, C::ReamerWaits}) {
-      d_.tap(kPliersOnNail);
+      d_.tap(hinted(step()));
       waitForStep(next);
     }
     d_.seconds(4.8f);  // the reamer thumb is in
   }
   void patch() {
-    dragTo({900.0f, 60.0f}, Vec2(494.87f, 376.8f) - C::kReamerTip);
+    dragTo(hinted(C::ReamerWaits), Vec2(494.87f, 376.8f) - C::kReamerTip);
     waitForStep(C::StripWaits);
-    dragTo({900.0f, 139.2f}, Vec2(482.25f, 388.8f) - C::kStripTip);
+    dragTo(hinted(C::StripWaits), Vec2(482.25f, 388.8f) - C::kStripTip);
     waitForStep(C::GlueWaits);
-    d_.tap({357.86f, 513.6f});
+    d_.tap(hinted(C::GlueWaits));
     waitForStep(C::KnifeWaits);
-    dragTo({900.0f, 68.4f}, Vec2(494.0f, 414.0f) - C::kKnifeTip);
+    dragTo(hinted(C::KnifeWaits), Vec2(494.0f, 414.0f) - C::kKnifeTip);
     waitForStep(C::Pump1Waits);
     for (int next : {C::Pump2Waits, C::Pump3Waits, C::WindowWaits}) {
-      d_.tap({165.9f, 195.6f});
+      d_.tap(hinted(step()));
       waitForStep(next);
     }
   }
   void window() {
-    d_.tap({350.65f, 408.0f});
+    d_.tap(hinted(C::WindowWaits));
     waitForStep(C::CrackedGlassWaits);
-    dragTo({500.3f, 560.4f}, {700.0f, 600.0f});
+    dragTo(hinted(C::CrackedGlassWaits), {700.0f, 600.0f});
     waitForStep(C::NewGlassWaits, 0.0f);
     d_.seconds(3.1f);  // the new glass is on the panel
-    dragTo({885.1f, 129.6f}, {531.8f, 376.8f});
+    dragTo(hinted(C::NewGlassWaits), {531.8f, 376.8f});
     waitForStep(C::Turn1Waits, 0.0f);
     for (int next : {C::Turn2Waits, C::Turn3Waits, C::LightWaits}) {
-      d_.tap({552.6f, 367.2f});  // the handle's pivot stays in its box however it turns
+      d_.tap(hinted(step()));
       waitForStep(next);
     }
   }
   void wires() {
-    d_.tap({847.32f, 261.6f});
+    d_.tap(hinted(C::LightWaits));
     waitForStep(C::Wiring);
     for (int pair = 0; pair < 3; ++pair) dragTo(C::kWireHome[pair], C::kWireHome[pair + 3]);
     waitForStep(C::WiringDone, 0.0f);
     waitForStep(C::DoorWaits);
   }
   void door() {
-    d_.tap({553.46f, 300.0f});
+    d_.tap(hinted(C::DoorWaits));
     waitForStep(C::Marker1Waits);
   }
   // The nib (finger + kMarkerNib) over each dot in order and back onto dot 0.
@@ -111,31 +125,33 @@ class CarPlay {
     for (int k = 0; k <= n; ++k) d_.touchMoved(dots[k % n] - C::kMarkerNib);
   }
   void tracing() {
-    d_.touchBegan({900.0f, 60.0f});
+    d_.touchBegan(hinted(C::Marker1Waits));
     traceDots(C::kShape1, C::kShape1Dots);
     d_.touchEnded({500.0f, 400.0f});
     waitForStep(C::Marker2Waits);
-    d_.touchBegan({900.0f, 60.0f});
+    d_.touchBegan(hinted(C::Marker2Waits));
     traceDots(C::kShape2, C::kShape2Dots);
     d_.touchEnded({500.0f, 400.0f});
     waitForStep(C::CutterWaits);
   }
-  Vec2 cutter() const { return d_.worldCenter(image("cutter_use_ani_1.png")); }
   void cutting() {
-    dragTo({890.0f, 64.8f}, {529.13f, 385.2f});
+    dragTo(hinted(C::CutterWaits), {529.13f, 385.2f});
     waitForStep(C::Cut2Waits);
-    d_.tap(cutter());
+    d_.seconds(0.6f);  // the cutter ends its cut a little after the step is set
+    d_.tap(hinted(C::Cut2Waits));
     waitForStep(C::Cut3Waits);
-    d_.tap(cutter());
+    d_.seconds(0.6f);  // the cutter ends its cut a little after the step is set
+    d_.tap(hinted(C::Cut3Waits));
     waitForStep(C::Cutter2Waits);
-    dragTo({890.0f, 64.8f}, {512.0f, 519.6f});
+    dragTo(hinted(C::Cutter2Waits), {512.0f, 519.6f});
     waitForStep(C::Cut5Waits);
-    d_.tap(cutter());
+    d_.seconds(0.6f);  // the cutter ends its cut a little after the step is set
+    d_.tap(hinted(C::Cut5Waits));
     waitForStep(C::SprayWaits);
   }
   // Rubs the nozzle over the white body until the stage ends; returns the moves.
   int spray(int maxMoves = 400) {
-    d_.touchBegan({900.0f, 96.0f});
+    d_.touchBegan(hinted(C::SprayWaits));
     int moves = 0;
     while (step() == C::Spraying && moves < maxMoves)
       d_.touchMoved(kSprayOnBody + Vec2(float(moves++ % 2), 0));
@@ -143,6 +159,8 @@ class CarPlay {
     return moves;
   }
   void colour() {
+    waitForStep(C::ColourWaits);
+    d_.tap(hinted(C::ColourWaits));  // can 1
     waitForStep(C::ColourWaits);
     d_.tap(C::kCanAt[2]);
     waitForStep(C::ColourWaits);
@@ -170,7 +188,6 @@ class CarPlay {
     cutting();
   }
 
-  static constexpr Vec2 kPliersOnNail{497.58f, 300.0f};
   static constexpr Vec2 kSprayOnBody{714.04f, 302.4f};  // the nozzle on the body's centre
 
  private:

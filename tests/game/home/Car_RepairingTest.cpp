@@ -5,6 +5,7 @@
 
 #include "app/globals.h"
 #include "game/home/CarPlay.h"
+#include "common/ShellLinks.h"
 #include "game/shell/ShellTestKit.h"
 #include "shell/Level_ScreenHome.h"
 
@@ -384,6 +385,29 @@ TEST_F(CarTest, HomeButtonAndBackKeyOpenOneGoHomePopUpAtZHundred) {
   const size_t children = play.car()->getChildrenCount();
   d.key();  // open already: nothing more
   EXPECT_EQ(play.car()->getChildrenCount(), children);
+}
+
+// A go-home pop-up that cannot be built must not leave the scene frozen: the sounds and the
+// director paused for it are resumed.
+TEST_F(CarTest, AGoHomePopUpThatCannotBeBuiltLeavesTheSceneRunning) {
+  const common::ShellScreens linked = common::shellScreens();
+  common::ShellScreens failing = linked;
+  failing.openGoHomePopUp = [](engine::Node*, int, bool pauseDirector) -> engine::Node* {
+    engine::AudioEngine::pauseAll();
+    if (pauseDirector) engine::Director::instance().pause();
+    return nullptr;
+  };
+  common::linkShellScreens(failing);
+  play.open();
+  d.seconds(1.1f);
+  d.tap({875.0f, 709.0f});
+  d.key();
+  common::linkShellScreens(linked);
+  EXPECT_EQ(open_check, 0);
+  EXPECT_FALSE(engine::Director::instance().isPaused());
+  EXPECT_EQ(d.count("sound", "resume-all"), 2u);
+  play.drillScrew(0);  // the scene goes on
+  EXPECT_EQ(play.step(), C::ScrewDrilling);
 }
 
 }  // namespace

@@ -85,7 +85,11 @@ void ActivityLayer::runToolRow(const TouchRow& row, Vec2 point) {
   HeldTool& tool = this->*row.tool;
   switch (row.toolPhase) {
     case ToolPhase::Pick:
-      if (tool.pick(step_, point)) acceptPick(tool.row().pickSound);
+      if (!tool.pick(step_, point)) break;
+      if (tool.row().pickSound)
+        hideHint();  // the tool played its own click
+      else
+        acceptPick();
       break;
     case ToolPhase::Carry:
       tool.carry(step_, point);
@@ -168,8 +172,8 @@ void ActivityLayer::startIndicationCue(int n, Vec2 home, float firstDelay) {
 
 void ActivityLayer::stopIndicationCue(int n) { cancel("Trash_Particle" + std::to_string(n)); }
 
-void ActivityLayer::acceptPick(const char* click) {
-  playOnce(click ? click : kClickSound);
+void ActivityLayer::acceptPick() {
+  playOnce(kClickSound);
   hideHint();
 }
 

@@ -142,8 +142,8 @@ class ActivityLayer : public engine::Layer {
   // item's home, kept as the step sparkle, every 10 s for 20 runs, the first after firstDelay.
   void startIndicationCue(int n, engine::Vec2 home, float firstDelay = 8.0f);
   void stopIndicationCue(int n);
-  // A picked tool's click (the frame's click unless given) and the hint hand hidden.
-  void acceptPick(const char* click = nullptr);
+  // A picked tool's click and the hint hand hidden.
+  void acceptPick();
   // The rub stage's wiped patches: each sparkles at its home (plist at scale), plays the particle
   // sound and praises after 0.01 s; its pointer (when given) hides.
   void sparkleWiped(RubStage& stage, const char* plist, float scale,

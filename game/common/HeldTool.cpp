@@ -33,6 +33,7 @@ int HeldTool::stageHeld(int step) const { return stageWaiting(step - 1); }
 bool HeldTool::pick(int& step, engine::Vec2 point) {
   if (!tool_ || stageWaiting(step) < 0 || !hits(thumb_ ? thumb_ : tool_, point)) return false;
   step += 1;
+  if (row_.pickSound) playOnce(row_.pickSound);
   if (thumb_) {
     thumb_->setVisible(false);
     tool_->setVisible(true);

@@ -37,7 +37,8 @@ struct ToolRow {
   bool loopStartsPaused = true;  //   paused until the first rub
   engine::Vec2 headOffset{};     // where the working hit sprite stands from the finger
   bool headArrives = false;      // the hit sprite (not the tool's picture) must meet the target
-  const char* pickSound = nullptr;           // the pick's click (null: the frame's click)
+  const char* pickSound = nullptr;  // the pick's own click, before the scene's pick extras (null:
+                                    //   the frame's click, played by the scene after the pick)
   const char* backSound = kToolBackSound;    // the release sound
 };
 

@@ -597,7 +597,7 @@ void Car_Repairing::storeTouchPoint(Vec2 p) { touch_point = p; }
 
 void Car_Repairing::pickDrill(Vec2 p) {
   if (screws_out != 0) return;  // the drill's last return shows its thumb after the fourth screw
-  if (drill_.pick(step_, p)) acceptPick(kPickSound);
+  if (drill_.pick(step_, p)) hideHint();
 }
 
 void Car_Repairing::drillScrew(Vec2) {

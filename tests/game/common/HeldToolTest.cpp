@@ -67,8 +67,8 @@ TEST_F(LayerTest, ARePickedLoopStopsTheOldOne) {
   EXPECT_EQ(d.count("sound", "stop"), 0u);
 }
 
-// A tool that works by its tip arrives only when the tip meets the target, and plays the pick and
-// return sounds of its row.
+// A tool that works by its tip arrives only when the tip meets the target, and plays the pick
+// (before the scene's pick extras) and return sounds of its row.
 TEST_F(LayerTest, AToolWorkingByItsTipArrivesByTheTip) {
   auto* tool = box({100, 100}, 40);
   auto* tip = box({100, 100}, 10);
@@ -80,8 +80,8 @@ TEST_F(LayerTest, AToolWorkingByItsTipArrivesByTheTip) {
   int arrived = 0;
   reamer.arrivesAt({target}, [&](int) { ++arrived; });
   int step = 14;
+  reamer.onPick([this] { EXPECT_EQ(plays("item_pick_up.mp3"), 1u); });  // the click comes first
   ASSERT_TRUE(reamer.pick(step, {100, 100}));
-  EXPECT_STREQ(reamer.row().pickSound, "item_pick_up.mp3");
   reamer.carry(step, {400, 400});  // the picture on the target, the tip far from it
   EXPECT_EQ(arrived, 0);
   reamer.carry(step, {250, 550});  // the tip on it

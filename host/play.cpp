@@ -8,6 +8,7 @@
 #include "engine/director.h"
 #include "engine/render_backend.h"
 #include "typical_road.h"
+#include "window_sound.h"
 
 #ifdef KIDSGAME_HAVE_SDL2
 #include <SDL.h>
@@ -83,6 +84,7 @@ struct Window {
 // Turns window events into the game's input; false when the window was closed.
 class InputPump {
  public:
+  explicit InputPump(WindowSound& sound) : sound_(sound) {}
   bool pump() {
     auto& dispatcher = engine::Director::instance().getEventDispatcher();
     for (SDL_Event e; SDL_PollEvent(&e);) {
@@ -123,23 +125,26 @@ class InputPump {
   void windowEvent(Uint8 event) {
     if (event == SDL_WINDOWEVENT_MINIMIZED && !minimised_) {
       minimised_ = true;
+      sound_.suspend();
       engine::platform::enterBackground();
     } else if ((event == SDL_WINDOWEVENT_RESTORED || event == SDL_WINDOWEVENT_SHOWN) && minimised_) {
       minimised_ = false;
       engine::platform::enterForeground();
+      sound_.restore();
     }
   }
+  WindowSound& sound_;
   bool fingerDown_ = false;
   bool minimised_ = false;
 };
 
 // Frames are 1/60 s of simulated time each; the window paces them to real time, catching up a few
 // frames at most after a stall rather than racing.
-int playInWindow(Window& window, Session& session) {
+int playInWindow(Window& window, Session& session, WindowSound& sound) {
   const Uint64 frequency = SDL_GetPerformanceFrequency();
   const Uint64 period = frequency / 60;
   Uint64 next = SDL_GetPerformanceCounter();
-  InputPump input;
+  InputPump input(sound);
   while (input.pump() && !session.ended()) {
     const Uint64 now = SDL_GetPerformanceCounter();
     if (input.minimised()) {
@@ -186,11 +191,12 @@ int playCommand(const Options& given, StartupHook hook, Session::ActivityOpener 
     messages << "kidsgame: cannot open a window: " << SDL_GetError() << "\n";
     return playHeadless(options, hook, std::move(opener), messages);
   }
+  WindowSound sound(messages);  // outlives the session, whose end stops every sound
   Session session(options, hook, messages);
   session.setActivityOpener(std::move(opener));
   session.setViewAttached(true);
   session.launch();
-  return session.finish(playInWindow(window, session) == 0);
+  return session.finish(playInWindow(window, session, sound) == 0);
 #else
   (void)haveDisplay;
   messages << "kidsgame: built without SDL2, so there is no window\n";

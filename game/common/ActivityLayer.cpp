@@ -178,9 +178,11 @@ void ActivityLayer::acceptPick() {
 }
 
 void ActivityLayer::sparkleWiped(RubStage& stage, const char* plist, float scale,
-                                 std::span<engine::Node* const> pointers) {
+                                 std::span<engine::Node* const> pointers,
+                                 std::span<const Vec2> sparkleAt) {
   for (size_t patch : stage.takeWiped()) {
-    spawnParticle(this, plist, stage.home(patch), scale);
+    spawnParticle(this, plist, patch < sparkleAt.size() ? sparkleAt[patch] : stage.home(patch),
+                  scale);
     playOnce("particles_soundk.mp3");
     praiseAfter(0.01f);
     if (patch < pointers.size()) pointers[patch]->setVisible(false);

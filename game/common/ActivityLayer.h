@@ -43,6 +43,7 @@ class ActivityLayer : public engine::Layer {
 
   // The phases of a touch, as the step table names them.
   enum class Phase { Began, Moved, Ended };
+  static constexpr Phase Began = Phase::Began, Moved = Phase::Moved, Ended = Phase::Ended;
 
   int stepNumber() const { return step_; }
   const FrameRow& frame() const { return frame_; }
@@ -145,9 +146,11 @@ class ActivityLayer : public engine::Layer {
   // A picked tool's click and the hint hand hidden.
   void acceptPick();
   // The rub stage's wiped patches: each sparkles at its home (plist at scale), plays the particle
-  // sound and praises after 0.01 s; its pointer (when given) hides.
+  // sound and praises after 0.01 s; its pointer (when given) hides. A patch with a point of its
+  // own in sparkleAt sparkles there instead of at its home.
   void sparkleWiped(RubStage& stage, const char* plist, float scale,
-                    std::span<engine::Node* const> pointers = {});
+                    std::span<engine::Node* const> pointers = {},
+                    std::span<const engine::Vec2> sparkleAt = {});
 
   FrameRow frame_ = frames::kSchool;
   NextLevel next_;

@@ -34,6 +34,10 @@ bool HeldTool::pick(int& step, engine::Vec2 point) {
   if (!tool_ || stageWaiting(step) < 0 || !hits(thumb_ ? thumb_ : tool_, point)) return false;
   step += 1;
   if (row_.pickSound) playOnce(row_.pickSound);
+  if (row_.pickStopsReturn) {
+    tool_->stopAllActionsByTag(kToolReturnTag);
+    if (thumb_) thumb_->stopAllActionsByTag(kToolReturnTag);
+  }
   if (thumb_) {
     thumb_->setVisible(false);
     tool_->setVisible(true);
@@ -59,11 +63,20 @@ void HeldTool::release(int& step) {
   if (row_.releaseStopsAll) {
     tool_->stopAllActions();
     engine::AudioEngine::stopAll();
+  } else if (row_.releaseStopsActions) {
+    tool_->stopAllActions();
   }
-  playOnce(row_.backSound);
+  if (row_.releaseSound) playOnce(row_.releaseSound);
+  if (row_.backSound) playOnce(row_.backSound);
   if (row_.back == ToolReturn::FlyAndHide) {
-    tool_->runAction(sequence(moveTo(row_.backSeconds, row_.home), hide()));
-    if (thumb_) thumb_->runAction(sequence(delay(row_.backSeconds), show()));
+    engine::ActionPtr home = sequence(moveTo(row_.backSeconds, row_.home), hide());
+    home->setTag(kToolReturnTag);
+    tool_->runAction(home);
+    if (thumb_) {
+      engine::ActionPtr showAtHome = delayed(row_.backSeconds, show());
+      showAtHome->setTag(kToolReturnTag);
+      thumb_->runAction(showAtHome);
+    }
   } else {
     tool_->runAction(moveTo(row_.backSeconds, row_.home));
   }

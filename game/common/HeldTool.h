@@ -15,6 +15,8 @@
 namespace common {
 
 constexpr const char* kToolBackSound = "general_tools_back_to_place123k.mp3";
+// The tag of a FlyAndHide return's actions on the tool and its thumb.
+constexpr int kToolReturnTag = 0x7001;
 
 // Tool return: the release sound once, and a move to home in `seconds`.
 void returnTool(engine::Node* tool, engine::Vec2 home, float seconds = 0.5f);
@@ -33,13 +35,17 @@ struct ToolRow {
   float backSeconds = 0.5f;
   bool releaseStopsAll = false;  // a release stops its actions and every sound first (the rubs
                                  // whose sound started at the first contact)
+  bool releaseStopsActions = false;  // a release stops the tool's own actions first (an animation)
+  const char* releaseSound = nullptr;  // played once at a release, before the tool-back sound
+  bool pickStopsReturn = false;  // FlyAndHide: a pick during the way home stops its pending hide
+                                 // and the thumb's pending show, so the picked tool stays in sight
   const char* loop = nullptr;    // its rub loop: started at the pick, stopped at a release
   bool loopStartsPaused = true;  //   paused until the first rub
   engine::Vec2 headOffset{};     // where the working hit sprite stands from the finger
   bool headArrives = false;      // the hit sprite (not the tool's picture) must meet the target
   const char* pickSound = nullptr;  // the pick's own click, before the scene's pick extras (null:
                                     //   the frame's click, played by the scene after the pick)
-  const char* backSound = kToolBackSound;    // the release sound
+  const char* backSound = kToolBackSound;  // the tool-back sound of a release (null: none)
 };
 
 class HeldTool {

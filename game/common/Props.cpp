@@ -36,10 +36,10 @@ void Bucket::pour(ActivityLayer& layer, engine::Node* bottle, engine::Node* next
                              moveBy(1.0f, kOutLeft)));
   layer.soundAfter("Drop_Sound", "dropk.mp3", 0.5f, 1.0f, 2);
   if (drop_)
-    drop_->runAction(sequence(delay(0.5f), show(), moveTo(0.95f, row_.dropBottom), hide(),
-                              moveTo(0.05f, row_.dropTop), show(), moveTo(0.95f, row_.dropBottom),
-                              hide(), moveTo(0.05f, row_.dropTop), show(),
-                              moveTo(0.95f, row_.dropBottom), hide()));
+    drop_->runAction(delayed(0.5f, show(), moveTo(0.95f, row_.dropBottom), hide(),
+                             moveTo(0.05f, row_.dropTop), show(), moveTo(0.95f, row_.dropBottom),
+                             hide(), moveTo(0.05f, row_.dropTop), show(),
+                             moveTo(0.95f, row_.dropBottom), hide()));
   if (foam_) foam_->runAction(delayed(0.5f, fadeIn(3.0f)));
   if (particle_) particle_->runAction(delayed(3.5f, show()));
   if (nextTool) nextTool->runAction(delayed(5.5f, easeBackOut(moveTo(1.0f, row.nextToolHome))));

@@ -196,9 +196,6 @@ void run(engine::Node* node, ActionPtr action) {
 
 // ---- the step table: each row acts at its step, in this order ----
 
-using Phase = common::ActivityLayer::Phase;
-constexpr Phase Began = Phase::Began, Moved = Phase::Moved, Ended = Phase::Ended;
-
 // clang-format off
 const Car_Repairing::TouchRow Car_Repairing::kTouchRows[] = {
     on(kAnyStep, Began, &Car_Repairing::touchTopBar),
@@ -477,7 +474,9 @@ void Car_Repairing::buildParticles() {
 void Car_Repairing::bindTools() {
   using common::ToolReturn;
   auto row = [](int waits, Vec2 home, ToolReturn back, Vec2 tip = {}, bool tipArrives = false) {
-    return common::ToolRow{.waits = waits, .home = home, .back = back, .headOffset = tip,
+    // A re-pick while the tool flies home keeps it in the hand (its pending hide is stopped).
+    return common::ToolRow{.waits = waits, .home = home, .back = back,
+                           .pickStopsReturn = back == ToolReturn::FlyAndHide, .headOffset = tip,
                            .headArrives = tipArrives, .pickSound = kPickSound,
                            .backSound = kBackSound};
   };

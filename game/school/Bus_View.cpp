@@ -19,22 +19,6 @@ const Vec2 Bus_View::kTrashHome[kTrashCount] = {
     {302.87f, 51.6f}, {346.14f, 195.6f}, {922.14f, 181.2f}, {475.94f, 97.2f},
     {548.96f, 216.0f}, {175.77f, 198.0f}, {549.86f, 303.6f}};
 
-// One rub stage of the interior: the tool (waiting at `tool.waits`), what it rubs, its bar and
-// what the stage's end hands over to. Each increment is 100 / (245 x patches), so that the bar
-// would reach 100 % when every patch had gone from 255 down to 10.
-struct Bus_View::WipeRow {
-  common::ToolRow tool;
-  Vec2 parkedAt;      // where the tool waits off screen until its stage
-  const char* sound;  // its rub loop
-  common::RubRow rub;
-  bool patchesSparkle;  // a patch rubbed down to 10 fires its sparkle and leaves
-  uint8_t endOpacity;   // every patch's opacity when the stage ends
-  Vec2 returnPoint;     // where the stage end sends the tool before it leaves
-  float nextPointersDelay;
-  bool frameComesBack;
-  float effectDelay, hintDelay;
-};
-
 namespace {
 using common::RubKind;
 constexpr common::RubRow wipeRub(int bar, int patches) {
@@ -46,13 +30,13 @@ constexpr common::RubRow wipeRub(int bar, int patches) {
 // clang-format off
 const Bus_View::WipeRow Bus_View::kWipes[4] = {
     {{.waits = WebBrushWaits, .home = {91.94f, 98.4f}, .loop = "brush_comb_hair1k.mp3", .headOffset = {50, 105}},
-     {-591.94f, 98.4f}, "brush_comb_hair1k.mp3", wipeRub(4, 2), true, 11, {91.94f, 98.4f}, 2.0f, true, 1.0f, 2.0f},
+     {-591.94f, 98.4f}, wipeRub(4, 2), true, 11, {91.94f, 98.4f}, 2.0f, true, 1.0f, 2.0f},
     {{.waits = SeatBrushWaits, .home = {177.58f, 133.2f}, .loop = "brush_brushing_hairk.mp3", .headOffset = {-90, -50}},
-     {-477.58f, 133.2f}, "brush_brushing_hairk.mp3", wipeRub(3, 2), true, 11, {184.79f, 127.2f}, 0.0f, true, 0.75f, 3.0f},
+     {-477.58f, 133.2f}, wipeRub(3, 2), true, 11, {184.79f, 127.2f}, 0.0f, true, 0.75f, 3.0f},
     {{.waits = MopWaits, .home = {135.21f, 303.6f}, .loop = "living_room_brush_sweepk.mp3", .headOffset = {-45, -250}},
-     {-435.21f, 303.6f}, "living_room_brush_sweepk.mp3", wipeRub(2, 1), false, 0, {135.21f, 303.6f}, 3.0f, true, 0.75f, 3.0f},
+     {-435.21f, 303.6f}, wipeRub(2, 1), false, 0, {135.21f, 303.6f}, 3.0f, true, 0.75f, 3.0f},
     {{.waits = GlassToolWaits, .home = {112.68f, 120.0f}, .loop = "towelk.mp3", .headOffset = {0, 0}},
-     {-412.68f, 120.0f}, "towelk.mp3", wipeRub(1, 3), true, 11, {112.68f, 120.0f}, 0.0f, false, 0.75f, 2.0f},
+     {-412.68f, 120.0f}, wipeRub(1, 3), true, 11, {112.68f, 120.0f}, 0.0f, false, 0.75f, 2.0f},
 };
 // clang-format on
 
@@ -228,9 +212,6 @@ engine::ActionPtr pathOf(const std::vector<Vec2>& points, float each) {
 }  // namespace
 
 // ---- the step table: each row acts at its step, in this order ----
-
-using Phase = common::ActivityLayer::Phase;
-constexpr Phase Began = Phase::Began, Moved = Phase::Moved, Ended = Phase::Ended;
 
 // clang-format off
 const Bus_View::TouchRow Bus_View::kTouchRows[] = {
@@ -470,14 +451,14 @@ void Bus_View::buildHitSprites() {
   const HitRow rows[10] = {
       {{463.32f, 373.2f}, 0.5f, 0.5f, 10, 0},  // 1 fuel nozzle
       {kFuelInlet, 1, 1, 10, 0},               // 2 fuel inlet
-      {{463.32f, 373.2f}, 0.5f, 0.5f, 10, 0},  // 3 seat-stitch target
+      {kStitchTargetAt, 0.5f, 0.5f, 10, 0},    // 3 seat-stitch target
       {{713.01f, 439.2f}, 0.5f, 0.5f, 10, 0},  // 4 glass-tool head
       {{713.01f, 439.2f}, 0.5f, 0.5f, 10, 0},  // 5 mop head
       {{713.01f, 439.2f}, 0.5f, 0.5f, 10, 0},  // 6 seat-brush head
       {{713.01f, 439.2f}, 0.5f, 0.5f, 10, 0},  // 7 web-brush head
-      {{94.65f, 166.8f}, 1, 1, 0, 0},          // 8 bucket mouth
-      {{94.65f, 166.8f}, 6, 1, 0, -20},        // 9 shower jet
-      {{713.01f, 439.2f}, 0.5f, 0.5f, 0, 0},   // 10 window opening
+      {kBucketMouth, 1, 1, 0, 0},              // 8 bucket mouth
+      {kBucketMouth, 6, 1, 0, -20},            // 9 shower jet
+      {kWindowAt, 0.5f, 0.5f, 0, 0},           // 10 window opening
   };
   for (size_t i = 0; i < 10; ++i)
     hit_[i + 1] = addHitSprite(this, rows[i].at, rows[i].sx, rows[i].sy, rows[i].z, rows[i].rotation);
@@ -589,7 +570,7 @@ void Bus_View::knockBallOut(Vec2 p) {
 
 void Bus_View::fitPane() {
   step_ = PaneFitting;
-  pane_->runAction(sequence(jumpTo(1.0f, {713.01f, 439.2f}, 150.0f, 1), fadeOut(1.0f)));
+  pane_->runAction(sequence(jumpTo(1.0f, kWindowAt, 150.0f, 1), fadeOut(1.0f)));
   glassBack_->runAction(delayed(1.0f, fadeOut(1.0f)));
   glassFront_->runAction(delayed(1.0f, fadeOut(1.0f)));
   soundAfter("Glass_Sound", "put_on_tray_glassk.mp3", 1.0f);
@@ -883,6 +864,6 @@ void Bus_View::testFuelDone(Vec2) {
   closedCap_->runAction(delayed(1.0f, show()));
   fuelLayer_->runAction(delayed(2.0f, scaleTo(1.0f, 0.0f)));
   fuelCover_->runAction(delayed(3.0f, hide()));
-  topBar_.placeNext({969.92f, 574.0f});
+  topBar_.placeNext(kNextOnScreen);
   effectAfter(3.0f);
 }

@@ -3,6 +3,7 @@
 // a seat and fill the tank. Every node of the activity is built in init(); the step number decides
 // which object answers a touch.
 #include <array>
+#include <cstdint>
 
 #include "common/ActivityLayer.h"
 #include "common/DragGroup.h"
@@ -80,10 +81,29 @@ class Bus_View : public common::ActivityLayer {
 
   // Places the tests and tools read.
   static const engine::Vec2 kTrashHome[kTrashCount];
+  static constexpr engine::Vec2 kBucketMouth{94.65f, 166.8f};      // the bottle and sponge land here
+  static constexpr engine::Vec2 kWindowAt{713.01f, 439.2f};         // the new pane lands here
+  static constexpr engine::Vec2 kStitchTargetAt{463.32f, 373.2f};   // the needle lands here
   static constexpr engine::Vec2 kFuelNozzleOffset{-90.0f, 150.0f};  // from the finger
   static constexpr engine::Vec2 kFuelInlet{663.44f, 331.2f};
   static constexpr engine::Vec2 kShowerJetOffset{120.0f, 80.0f};
-  struct WipeRow;  // one interior rub stage: its tool, patches, bar and hand-over
+  static constexpr engine::Vec2 kNextOnScreen{969.92f, 574.0f};  // the top bar's Next at the end
+
+  // One rub stage of the interior: the tool (waiting at `tool.waits`), what it rubs, its bar and
+  // what the stage's end hands over to. Each increment is 100 / (245 x patches), so that the bar
+  // would reach 100 % when every patch had gone from 255 down to 10.
+  struct WipeRow {
+    common::ToolRow tool;
+    engine::Vec2 parkedAt;  // where the tool waits off screen until its stage
+    common::RubRow rub;
+    bool patchesSparkle;  // a patch rubbed down to 10 fires its sparkle and leaves
+    uint8_t endOpacity;   // every patch's opacity when the stage ends
+    engine::Vec2 returnPoint;  // where the stage end sends the tool before it leaves
+    float nextPointersDelay;
+    bool frameComesBack;
+    float effectDelay, hintDelay;
+  };
+  // The four interior stages, in order: webs, seat dust, floor, glass.
   static const WipeRow kWipes[4];
 
   // Scheduled members (the trace names them).

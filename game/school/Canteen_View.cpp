@@ -131,47 +131,55 @@ using common::HintRow;
 constexpr HintRow kTubHint{0, HintKind::Drag, {643.61f, 519.6f}, {498.48f, 352.8f}};
 constexpr Vec2 kBottleHintFrom{749.07f, 541.2f}, kSpongeHintFrom{749.97f, 290.4f};
 constexpr Vec2 kPlateHintTo{325.41f, 297.6f};
+// Plate k's value of a washbasin step.
+constexpr int plate(int step, int k) { return step + Canteen_View::kWashStride * k; }
+using C = Canteen_View;
+
 const HintRow kHints[] = {
-    {Canteen_View::MopThumbWaits, HintKind::Drag, {237.07f, 259.2f}, {77.52f, 267.6f}},
-    {Canteen_View::MopWaits, HintKind::Drag, {79.32f, 319.2f}, {351.55f, 402.0f}},
-    {8, HintKind::Tap, {20.73f, 528.0f}},
-    {10, HintKind::Tap, {971.72f, 526.8f}},
-    {501, HintKind::Tap, {437.18f, 321.6f}},
-    {503, HintKind::Tap, {560.68f, 321.6f}},
-    {505, HintKind::Drag, {237.07f, 259.2f}, {77.52f, 267.6f}},
-    {12, HintKind::Drag, {486.76f, 141.6f}, {839.21f, 345.6f}},
-    {18, HintKind::Tap, {490.37f, 640.4f}},
-    {20, HintKind::Drag, {324.51f, 270.0f}, {484.06f, 618.0f}},
-    {28, HintKind::Drag, kBottleHintFrom, kPlateHintTo},
-    {35, HintKind::Drag, kBottleHintFrom, kPlateHintTo},
-    {41, HintKind::Drag, kBottleHintFrom, kPlateHintTo},
-    {47, HintKind::Drag, kBottleHintFrom, kPlateHintTo},
-    {53, HintKind::Drag, kBottleHintFrom, kPlateHintTo},
-    {32, HintKind::Drag, kSpongeHintFrom, kPlateHintTo},
-    {38, HintKind::Drag, kSpongeHintFrom, kPlateHintTo},
-    {44, HintKind::Drag, kSpongeHintFrom, kPlateHintTo},
-    {50, HintKind::Drag, kSpongeHintFrom, kPlateHintTo},
-    {56, HintKind::Drag, kSpongeHintFrom, kPlateHintTo},
-    {59, HintKind::Tap, {565.18f, 582.0f}},
-    {61, HintKind::Tap, {565.18f, 582.0f}},
-    {63, HintKind::Drag, {334.42f, 360.0f}, {772.51f, 351.6f}},
+    {C::MopThumbWaits, HintKind::Drag, {237.07f, 259.2f}, {77.52f, 267.6f}},
+    {C::MopWaits, HintKind::Drag, {79.32f, 319.2f}, {351.55f, 402.0f}},
+    {C::FloorDone, HintKind::Tap, {20.73f, 528.0f}},
+    {C::Table1Returning, HintKind::Tap, {971.72f, 526.8f}},
+    {C::TubLeaving, HintKind::Tap, {437.18f, 321.6f}},
+    {C::Table1Moving, HintKind::Tap, {560.68f, 321.6f}},
+    {C::Table2Moving, HintKind::Drag, {237.07f, 259.2f}, {77.52f, 267.6f}},
+    {C::ClothPileWaits, HintKind::Drag, {486.76f, 141.6f}, {839.21f, 345.6f}},
+    {C::TableSet, HintKind::Tap, {490.37f, 640.4f}},
+    {C::PotOpening, HintKind::Drag, {324.51f, 270.0f}, {484.06f, 618.0f}},
+    {C::WashbasinOpening, HintKind::Drag, kBottleHintFrom, kPlateHintTo},
+    {plate(C::PlateWashed, 0), HintKind::Drag, kBottleHintFrom, kPlateHintTo},
+    {plate(C::PlateWashed, 1), HintKind::Drag, kBottleHintFrom, kPlateHintTo},
+    {plate(C::PlateWashed, 2), HintKind::Drag, kBottleHintFrom, kPlateHintTo},
+    {plate(C::PlateWashed, 3), HintKind::Drag, kBottleHintFrom, kPlateHintTo},
+    {plate(C::PlatePouring, 0), HintKind::Drag, kSpongeHintFrom, kPlateHintTo},
+    {plate(C::PlatePouring, 1), HintKind::Drag, kSpongeHintFrom, kPlateHintTo},
+    {plate(C::PlatePouring, 2), HintKind::Drag, kSpongeHintFrom, kPlateHintTo},
+    {plate(C::PlatePouring, 3), HintKind::Drag, kSpongeHintFrom, kPlateHintTo},
+    {plate(C::PlatePouring, 4), HintKind::Drag, kSpongeHintFrom, kPlateHintTo},
+    {plate(C::PlateWashed, 4), HintKind::Tap, {565.18f, 582.0f}},
+    {C::TapRunning, HintKind::Tap, {565.18f, 582.0f}},
+    {C::RackWaits, HintKind::Drag, {334.42f, 360.0f}, {772.51f, 351.6f}},
 };
 
 // ---------------------------------------------------------------------------------------------
 // Effects (Etc_Method): {step, particle, at, sounds, praise, ToolBack delay, ToolCome delay}
 const common::EffectRow kEffects[] = {
-    {1, nullptr, {}, {}, true, 1.0f, 2.0f},
-    {4},
-    {6},
-    {503},
-    {505, nullptr, {}, {}, true, 0.0f, 2.0f},
-    {8, kSparkle, {499.38f, 268.8f}, {kParticlesSound}, true, 1.0f},
-    {10, nullptr, {}, {}, true, 1.0f},
-    {12, nullptr, {}, {}, true, 1.0f},
-    {18, kSparkle, {512.0f, 384.0f}, {kParticlesSound, "Clapingk.mp3"}},
-    {30}, {32}, {35}, {38}, {41}, {44}, {47}, {50}, {53}, {56},
-    {73, kSparkle, {779.72f, 264.0f}, {kParticlesSound}},
-    {74, "View_Endk.plist", {512.9f, 384.0f}, {kParticlesSound, "cheerk.mp3"}},
+    {C::LinenWaits, nullptr, {}, {}, true, 1.0f, 2.0f},
+    {C::MopThumbWaits},
+    {C::MopWaits},
+    {C::Table1Moving},
+    {C::Table2Moving, nullptr, {}, {}, true, 0.0f, 2.0f},
+    {C::FloorDone, kSparkle, {499.38f, 268.8f}, {kParticlesSound}, true, 1.0f},
+    {C::Table1Returning, nullptr, {}, {}, true, 1.0f},
+    {C::ClothPileWaits, nullptr, {}, {}, true, 1.0f},
+    {C::TableSet, kSparkle, {512.0f, 384.0f}, {kParticlesSound, "Clapingk.mp3"}},
+    {plate(C::PlateBottleWaits, 0)}, {plate(C::PlatePouring, 0)}, {plate(C::PlateWashed, 0)},
+    {plate(C::PlatePouring, 1)}, {plate(C::PlateWashed, 1)},
+    {plate(C::PlatePouring, 2)}, {plate(C::PlateWashed, 2)},
+    {plate(C::PlatePouring, 3)}, {plate(C::PlateWashed, 3)},
+    {plate(C::PlatePouring, 4)},
+    {C::WashbasinCloseWaits, kSparkle, {779.72f, 264.0f}, {kParticlesSound}},
+    {C::Finished, "View_Endk.plist", {512.9f, 384.0f}, {kParticlesSound, "cheerk.mp3"}},
 };
 // clang-format on
 
@@ -215,9 +223,6 @@ void slideTo(engine::Node* node, float wait, Vec2 to) { node->runAction(delayed(
 
 // =============================================================================================
 // The step table: each row acts at its step, in this order
-
-using Phase = common::ActivityLayer::Phase;
-constexpr Phase Began = Phase::Began, Moved = Phase::Moved, Ended = Phase::Ended;
 
 // clang-format off
 const Canteen_View::TouchRow Canteen_View::kTouchRows[] = {

@@ -9,6 +9,7 @@
 #include "home/Car_Repairing.h"
 #include "school/Bus_View.h"
 #include "school/Canteen_View.h"
+#include "school/Classroom_Cleaning.h"
 #include "shell/LevelScene.h"
 #include "shell/Level_ScreenHome.h"
 #include "shell/Level_ScreenSchool.h"
@@ -40,6 +41,7 @@ const ActivityRoute kRoutes[] = {
     // {world, level, &Scene::createScene, transition, opened by the loading screen}
     {1, 1, &Bus_View::createScene, kCut, true},
     {1, 5, &Canteen_View::createScene, kCut, true},
+    {1, 6, &Classroom_Cleaning::createScene, kCut, true},
     {2, 5, &Car_Repairing::createScene, kCut, true},
 };
 

@@ -311,14 +311,28 @@ TEST_F(Program, PlayShowsAWindowAndClosingItEndsTheGameCleanly) {
   if (std::system("command -v Xvfb >/dev/null 2>&1") != 0) GTEST_SKIP() << "Xvfb is not installed";
   VirtualDisplay x;
   ASSERT_FALSE(x.display().empty()) << "Xvfb did not start";
+  // Its sound goes to SDL's file-writing driver: heard there, and no real device is opened.
+  const fs::path sound = file("sound.raw");
   const pid_t game = spawn({KIDSGAME_PROGRAM, "play", "--data", file("data").string(), "--frame", "320x240"},
-                           {"DISPLAY=" + x.display()});
+                           {"DISPLAY=" + x.display(), "SDL_AUDIODRIVER=disk", "SDL_DISKAUDIOFILE=" + sound.string()});
   // The first launch writes its defaults into the store: then the game is running in the window.
   const fs::path store = file("data") / "store.kv";
   for (int i = 0; i < 600 && !fs::exists(store); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
   EXPECT_TRUE(fs::exists(store));
+#ifdef KIDSGAME_HAVE_MIXER
+  constexpr uintmax_t kHalfASecond = 44100 * 4 / 2;
+  std::error_code ec;
+  for (int i = 0; i < 600 && fs::file_size(sound, ec) < kHalfASecond; ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+#endif
   kill(game, SIGTERM);  // the window system's close request
   EXPECT_EQ(waitFor(game), 0);
+#ifdef KIDSGAME_HAVE_MIXER
+  std::ifstream in(sound, std::ios::binary);
+  const std::string samples((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_GE(samples.size(), kHalfASecond);
+  EXPECT_NE(samples.find_first_not_of('\0'), std::string::npos) << "the title music is not heard";
+#endif
 }
 
 }  // namespace

@@ -25,7 +25,8 @@ class AssetCatalogue {
   std::optional<Size> catalogueImageSize(const std::string& name) const;
   // The look of the image's placeholder card (Plain for images the catalogue does not list).
   CardLook cardLook(const std::string& name) const;
-  // Length in seconds of a sound from the catalogue (sounds have no files here).
+  // Length in seconds of a sound from the catalogue: the audio engine's state goes by it even where
+  // a real file is what the window plays.
   std::optional<float> soundLength(const std::string& name) const;
   bool hasImage(const std::string& name) const;
   bool hasSound(const std::string& name) const;

@@ -37,11 +37,23 @@ Sound* find(int id) {
   return it == audio().sounds.end() ? nullptr : &it->second;
 }
 
+// Outside the state: an output stays attached over a process reset.
+AudioOutput*& attachedOutput() {
+  static AudioOutput* output = nullptr;
+  return output;
+}
+
+// Tells the attached output, if any.
+template <class Call>
+void tell(Call call) {
+  if (AudioOutput* out = attachedOutput()) call(*out);
+}
+
 void emitSound(const std::string& text) { EventStream::instance().emit("sound", text); }
 void emitEffect(const std::string& text) { EventStream::instance().emit("effect", text); }
 
-// Sounds have no files here: the catalogue gives their length. One that is in neither place is a
-// missing asset; it still gets an id and simply ends at once.
+// The catalogue gives a sound's length, also where a real file plays it (the state reads no files).
+// One that is in neither place is a missing asset; it still gets an id and simply ends at once.
 double lengthOf(const std::string& file) {
   if (std::optional<float> seconds = AssetCatalogue::instance().soundLength(file)) return *seconds;
   if (!FileUtils::instance().isFileExist(file)) AssetCatalogue::instance().reportMissing(file);
@@ -51,11 +63,21 @@ double lengthOf(const std::string& file) {
 template <class Pred, class Change>
 void forEach(Pred pred, Change change) {
   for (auto& [id, sound] : audio().sounds)
-    if (pred(sound)) change(sound);
+    if (pred(sound)) change(id, sound);
 }
 
 bool isPlaying(const Sound& s) { return s.state == AudioEngine::State::PLAYING; }
 bool isPaused(const Sound& s) { return s.state == AudioEngine::State::PAUSED; }
+
+void pauseSound(int id, Sound& s) {
+  s.state = AudioEngine::State::PAUSED;
+  tell([id](AudioOutput& out) { out.pause(id); });
+}
+
+void resumeSound(int id, Sound& s) {
+  s.state = AudioEngine::State::PLAYING;
+  tell([id](AudioOutput& out) { out.resume(id); });
+}
 
 }  // namespace
 
@@ -67,6 +89,7 @@ int AudioEngine::play2d(const std::string& file, bool loop, float volume) {
   sound.volume = volume;
   sound.length = lengthOf(file);
   audio().sounds.emplace(id, sound);
+  tell([&](AudioOutput& out) { out.play(id, file, loop, volume); });
   emitSound("play " + std::to_string(id) + " " + EventStream::quote(file) +
             " loop=" + (loop ? "1" : "0") + " vol=" + traceNumber(volume));
   return id;
@@ -74,32 +97,33 @@ int AudioEngine::play2d(const std::string& file, bool loop, float volume) {
 
 void AudioEngine::stop(int id) {
   emitSound("stop " + std::to_string(id));
-  audio().sounds.erase(id);
+  if (audio().sounds.erase(id)) tell([id](AudioOutput& out) { out.stop(id); });
 }
 
 void AudioEngine::pause(int id) {
   emitSound("pause " + std::to_string(id));
-  if (Sound* s = find(id); s && isPlaying(*s)) s->state = State::PAUSED;
+  if (Sound* s = find(id); s && isPlaying(*s)) pauseSound(id, *s);
 }
 
 void AudioEngine::resume(int id) {
   emitSound("resume " + std::to_string(id));
-  if (Sound* s = find(id); s && isPaused(*s)) s->state = State::PLAYING;
+  if (Sound* s = find(id); s && isPaused(*s)) resumeSound(id, *s);
 }
 
 void AudioEngine::stopAll() {
   emitSound("stop-all");
   audio().sounds.clear();
+  tell([](AudioOutput& out) { out.stopAll(); });
 }
 
 void AudioEngine::pauseAll() {
   emitSound("pause-all");
-  forEach(isPlaying, [](Sound& s) { s.state = State::PAUSED; });
+  forEach(isPlaying, pauseSound);
 }
 
 void AudioEngine::resumeAll() {
   emitSound("resume-all");
-  forEach(isPaused, [](Sound& s) { s.state = State::PLAYING; });
+  forEach(isPaused, resumeSound);
 }
 
 bool AudioEngine::isLoop(int id) {
@@ -118,7 +142,10 @@ float AudioEngine::getVolume(int id) {
 }
 
 void AudioEngine::setVolume(int id, float volume) {
-  if (Sound* s = find(id)) s->volume = volume;
+  if (Sound* s = find(id)) {
+    s->volume = volume;
+    tell([=](AudioOutput& out) { out.setVolume(id, volume); });
+  }
 }
 
 float AudioEngine::getDuration(const std::string& file) {
@@ -129,9 +156,12 @@ float AudioEngine::getDuration(const std::string& file) {
 void AudioEngine::preload(const std::string& file) {
   emitSound("preload " + EventStream::quote(file));
   lengthOf(file);
+  tell([&](AudioOutput& out) { out.preload(file); });
 }
 
-void AudioEngine::uncacheAll() {}
+void AudioEngine::uncacheAll() {
+  tell([](AudioOutput& out) { out.uncacheAll(); });
+}
 
 void AudioEngine::update(float dt) {
   for (auto it = audio().sounds.begin(); it != audio().sounds.end();) {
@@ -145,7 +175,9 @@ void AudioEngine::update(float dt) {
       if (s.length > 0.0) s.position = std::fmod(s.position, s.length);
       ++it;
     } else if (s.position >= s.length) {
+      const int id = it->first;
       it = audio().sounds.erase(it);
+      tell([id](AudioOutput& out) { out.ended(id); });
     } else {
       ++it;
     }
@@ -154,31 +186,47 @@ void AudioEngine::update(float dt) {
 
 int AudioEngine::playingCount() {
   int n = 0;
-  forEach(isPlaying, [&n](Sound&) { ++n; });
+  forEach(isPlaying, [&n](int, Sound&) { ++n; });
   return n;
 }
 
-void AudioEngine::reset() { audio() = AudioState{}; }
+void AudioEngine::reset() {
+  audio() = AudioState{};
+  tell([](AudioOutput& out) { out.stopAll(); });
+}
+
+void AudioEngine::setOutput(AudioOutput* output) { attachedOutput() = output; }
+
+AudioOutput* AudioEngine::output() { return attachedOutput(); }
 
 unsigned SimpleAudio::playEffect(const std::string& file, bool loop, float pitch, float pan,
                                  float gain) {
   emitEffect("play " + EventStream::quote(file));
   lengthOf(file);
+  tell([&](AudioOutput& out) { out.playEffect(file, loop, gain); });
   return audio().nextEffectId++;
 }
 
-void SimpleAudio::stopAllEffects() { emitEffect("stop-all"); }
+void SimpleAudio::stopAllEffects() {
+  emitEffect("stop-all");
+  tell([](AudioOutput& out) { out.stopEffects(); });
+}
 
 void SimpleAudio::preloadEffect(const std::string& file) {
   emitEffect("preload " + EventStream::quote(file));
   lengthOf(file);
+  tell([&](AudioOutput& out) { out.preload(file); });
 }
 
 void SimpleAudio::playBackgroundMusic(const std::string& file, bool loop) {
   emitEffect("music " + EventStream::quote(file) + " loop=" + (loop ? "1" : "0"));
   lengthOf(file);
+  tell([&](AudioOutput& out) { out.playMusic(file, loop); });
 }
 
-void SimpleAudio::stopBackgroundMusic() { emitEffect("music-stop"); }
+void SimpleAudio::stopBackgroundMusic() {
+  emitEffect("music-stop");
+  tell([](AudioOutput& out) { out.stopMusic(); });
+}
 
 }  // namespace engine

@@ -147,4 +147,54 @@ TEST_F(AudioTest, ASoundNamedNowhereIsAMissingAssetAndEndsAtOnce) {
   EXPECT_EQ(AudioEngine::getState(id), State::STOPPED);
 }
 
+// Writes down what an output is told, one line a call.
+class RecordingOutput final : public engine::AudioOutput {
+ public:
+  std::vector<std::string> told;
+  void play(int id, const std::string& file, bool loop, float volume) override {
+    told.push_back("play " + std::to_string(id) + " " + file + (loop ? " loop " : " ") + std::to_string(volume));
+  }
+  void stop(int id) override { told.push_back("stop " + std::to_string(id)); }
+  void ended(int id) override { told.push_back("ended " + std::to_string(id)); }
+  void pause(int id) override { told.push_back("pause " + std::to_string(id)); }
+  void resume(int id) override { told.push_back("resume " + std::to_string(id)); }
+  void setVolume(int id, float volume) override {
+    told.push_back("volume " + std::to_string(id) + " " + std::to_string(volume));
+  }
+  void stopAll() override { told.push_back("stop-all"); }
+  void preload(const std::string& file) override { told.push_back("preload " + file); }
+  void uncacheAll() override { told.push_back("uncache"); }
+  void playEffect(const std::string& file, bool loop, float gain) override { told.push_back("effect " + file); }
+  void stopEffects() override { told.push_back("stop-effects"); }
+  void playMusic(const std::string& file, bool loop) override { told.push_back("music " + file); }
+  void stopMusic() override { told.push_back("stop-music"); }
+};
+
+TEST_F(AudioTest, AnAttachedOutputIsToldEachChangeTheStateMakesAndNothingElse) {
+  RecordingOutput out;
+  AudioEngine::setOutput(&out);
+  const int music = AudioEngine::play2d("BGM.mp3", true, 0.5f);
+  const int horn = AudioEngine::play2d("Horn.mp3");
+  AudioEngine::pause(music);
+  AudioEngine::pause(music);  // already paused
+  AudioEngine::resume(99);
+  AudioEngine::pauseAll();  // the horn alone is playing
+  AudioEngine::resumeAll();
+  AudioEngine::setVolume(music, 0.25f);
+  AudioEngine::setVolume(0, 1.0f);
+  frames(90);  // the horn's 1.5 s
+  AudioEngine::stop(horn);  // stale by now
+  AudioEngine::preload("Horn.mp3");
+  AudioEngine::stopAll();
+  AudioEngine::reset();  // a process reset stops what was playing, the output still attached
+  AudioEngine::play2d("Horn.mp3");
+  AudioEngine::setOutput(nullptr);
+  AudioEngine::play2d("Horn.mp3");
+
+  EXPECT_EQ(out.told, (std::vector<std::string>{
+                          "play 1 BGM.mp3 loop 0.500000", "play 2 Horn.mp3 1.000000", "pause 1", "pause 2",
+                          "resume 1", "resume 2", "volume 1 0.250000", "ended 2", "preload Horn.mp3",
+                          "stop-all", "stop-all", "play 1 Horn.mp3 1.000000"}));
+}
+
 }  // namespace

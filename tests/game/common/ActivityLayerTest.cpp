@@ -19,6 +19,7 @@ class TableScene : public common::ActivityLayer {
   enum Step : int { Start = 0, Second = 1, Landing = 2, ToolWaits = 5 };
   bool init() override;
   void setStep(int step) { step_ = step; }
+  using ActivityLayer::sparkleWiped;
   std::vector<std::string> ran;
   engine::Sprite* tool_ = nullptr;
 
@@ -107,6 +108,32 @@ TEST_F(ActivityLayerTest, TheBackKeyOpensOneGoHomePopUpAtTheFramesZ) {
   ASSERT_NE(popUp, nullptr);
   EXPECT_EQ(popUp->getLocalZOrder(), common::frames::kSchool.goHome.keyPopUpZ);
   EXPECT_TRUE(engine::Director::instance().isPaused());
+}
+
+}  // namespace
+
+namespace {
+
+// A wiped patch sparkles at its own point when the scene gives one, else at its home; either way
+// it leaves for the parking place and its pointer hides.
+TEST_F(ActivityLayerTest, WipedPatchesSparkleAtTheirOwnPoints) {
+  auto onScene = [this](Vec2 at) { return common::addHitSprite(scene, at, 1, 1, 0); };
+  engine::Node* patches[] = {onScene({100, 100}), onScene({300, 100})};
+  engine::Node* pointers[] = {onScene({100, 200}), onScene({300, 200})};
+  for (engine::Node* n : pointers) n->setVisible(true);
+  common::HeldTool tool;
+  common::RubStage stage;
+  stage.bind({.floor = 5}, {patches[0], patches[1]}, nullptr, &tool);
+  for (engine::Node* patch : patches) patch->setOpacity(3);
+  const Vec2 own[] = {{150, 120}};
+  scene->sparkleWiped(stage, "Gen_Park.plist", 0.4f, pointers, own);
+  std::vector<Vec2> at;
+  for (engine::Node* n : d.all([](engine::Node* n) { return dynamic_cast<engine::ParticleSystem*>(n); }))
+    at.push_back(n->getPosition());
+  EXPECT_EQ(at, (std::vector<Vec2>{{150, 120}, {300, 100}}));
+  for (engine::Node* patch : patches) EXPECT_EQ(patch->getPosition(), common::RubStage::kParked);
+  for (engine::Node* n : pointers) EXPECT_FALSE(n->isVisible());
+  EXPECT_EQ(plays("particles_soundk.mp3"), 2u);
 }
 
 }  // namespace

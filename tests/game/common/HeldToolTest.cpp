@@ -91,6 +91,39 @@ TEST_F(LayerTest, AToolWorkingByItsTipArrivesByTheTip) {
   EXPECT_EQ(plays(common::kToolBackSound), 0u);
 }
 
+// A tool that animates while held stops its own animation at the release, plays its own release
+// sound before the tool-back sound, and (with pickStopsReturn) a re-pick during a FlyAndHide
+// return stops the pending hide and show. Without the field the old return goes on.
+TEST_F(LayerTest, ReleaseExtrasAndARePickDuringTheWayHome) {
+  for (bool stopsReturn : {false, true}) {
+    auto* thumb = box({100, 100}, 40);
+    auto* tool = box({100, 100}, 40);
+    tool->setVisible(false);
+    common::HeldTool held;
+    held.bind({.waits = 0, .home = {100, 100}, .back = common::ToolReturn::FlyAndHide,
+               .releaseStopsActions = true, .releaseSound = "machine_buttonk.mp3",
+               .pickStopsReturn = stopsReturn},
+              tool, thumb);
+    int step = 0;
+    ASSERT_TRUE(held.pick(step, {100, 100}));
+    tool->runAction(engine::actions::repeatForever(engine::actions::delay(0.1f)));
+    held.carry(step, {300, 300});
+    d.clearEvents();
+    held.release(step);
+    const std::vector<engine::TraceEvent> plays = d.events("sound", "play");
+    ASSERT_EQ(plays.size(), 2u);
+    EXPECT_NE(plays[0].text.find("machine_buttonk.mp3"), std::string::npos);
+    EXPECT_NE(plays[1].text.find(common::kToolBackSound), std::string::npos);
+    EXPECT_EQ(tool->getNumberOfRunningActions(), 1u);  // only the way home
+    d.seconds(0.2f);
+    ASSERT_TRUE(held.pick(step, {100, 100}));  // the thumb waits hidden in its place
+    d.seconds(0.5f);
+    EXPECT_EQ(tool->isVisible(), stopsReturn) << stopsReturn;
+    EXPECT_EQ(thumb->isVisible(), !stopsReturn) << stopsReturn;
+    held.release(step);
+  }
+}
+
 // One bottle for five plates: it waits at 30, 36, ... and arrives at the target of its stage.
 TEST_F(LayerTest, AToolServesAFamilyOfStages) {
   auto* tool = box({100, 100}, 40);

@@ -19,10 +19,8 @@ struct SceneFrameTest : LayerTest {
   common::TopBar bar;
   int level = 0;
   void build(const common::FrameRow& frame) { bar.build(layer, frame.topBar); }
-  void tap(const common::FrameRow& frame, Vec2 at) {
-    bar.touch(layer, at, frame, {&level, 7});
-    d.frames(1);
-  }
+  // The top bar's touch; the scene change it asks for comes with the next frame.
+  void tap(const common::FrameRow& frame, Vec2 at) { bar.touch(layer, at, frame, {&level, 7}); }
 };
 
 TEST_F(SceneFrameTest, SchoolNextStopsSoundsHidesAndFadesToTheLoadingScreen) {
@@ -33,6 +31,7 @@ TEST_F(SceneFrameTest, SchoolNextStopsSoundsHidesAndFadesToTheLoadingScreen) {
   EXPECT_EQ(level, 7);
   EXPECT_EQ(d.count("sound", "stop-all"), 1u);
   EXPECT_FALSE(bar.next()->isVisible());
+  d.frames(1);
   EXPECT_EQ(d.count("scene", "replace Loading_ADHome transition=fade 0.8"), 1u);
 }
 
@@ -60,6 +59,7 @@ TEST_F(SceneFrameTest, TollivanNextAnswersAt255MarksItselfAndKeepsTheSounds) {
   EXPECT_EQ(bar.next()->getOpacity(), 254);
   EXPECT_TRUE(bar.next()->isVisible());
   EXPECT_EQ(d.count("sound", "stop-all"), 0u);
+  d.frames(1);
   EXPECT_EQ(d.count("scene", "replace Loading_ADHome"), 1u);
   EXPECT_EQ(d.count("scene", "replace Loading_ADHome transition"), 0u);
 }
@@ -73,6 +73,7 @@ TEST_F(SceneFrameTest, ButtonsAnswerInTheirWorldsOrder) {
   bar.showNext(0.9f, 0.25f);
   d.clearEvents();
   tap(tollivan, {300, 300});
+  d.frames(1);
   std::vector<std::string> order;
   for (const engine::TraceEvent& e : d.events())
     if (e.text.find("play") == 0 || e.text.find("moreApps") != std::string::npos) order.push_back(e.text);

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "app/globals.h"
+#include "game/common/ActivityPlay.h"
 #include "game/home/CarPlay.h"
 #include "common/ShellLinks.h"
 #include "game/shell/ShellTestKit.h"
@@ -15,12 +16,10 @@ using cartest::C;
 using cartest::CarPlay;
 using engine::Node;
 using engine::Vec2;
-using engine::testing::Driver;
 using shelltest::countSound;
 
-struct CarTest : ::testing::Test {
-  Driver d;
-  shelltest::AdHost host;
+// The shared play fixture, with the car's stages (CarPlay, which the benchmark plays too).
+struct CarTest : playtest::ActivityPlay<Car_Repairing> {
   CarPlay play{d};
 
   CarTest() {
@@ -52,10 +51,8 @@ struct CarTest : ::testing::Test {
 
 TEST_F(CarTest, PlaythroughFromTheHomeLevelScreenToTheLoadingScreensRoute) {
   Which_Game = 2;
-  engine::Director::instance().runWithScene(Level_ScreenHome::createScene());
+  openFrom<Level_ScreenHome>("NlS_LevelFrame_5.png");
   d.frames(1);
-  d.tap({521.014099f, 328.800262f});  // picture 5
-  d.frames(2);
   ASSERT_EQ(d.sceneClass(), "Car_Repairing");
   EXPECT_EQ(Which_Level_Home, 5);
   const size_t missingBefore = engine::AssetCatalogue::instance().missing().size();

@@ -1,8 +1,13 @@
 // The bus activity played through the engine's test driver.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "app/globals.h"
-#include "game/school/BusPlay.h"
+#include "game/common/ActivityPlay.h"
+#include "school/Bus_View.h"
 #include "shell/ActivityRoutes.h"
 #include "shell/Level_ScreenSchool.h"
 
@@ -18,79 +23,207 @@ class SchoolTwoStandIn : public engine::Layer {
 
 namespace {
 
-using bustest::BusPlay;
-using shelltest::countSound;
 using engine::Node;
 using engine::Vec2;
-using engine::testing::Driver;
+using playtest::ActivityPlay;
 
-struct BusTest : ::testing::Test {
-  Driver d;
-  bustest::AdHost host;
-  BusPlay play{d};
+// The bus played stage by stage: each stage starts at its waiting step and returns once the next
+// waiting step has come.
+struct BusTest : ActivityPlay<Bus_View> {
+  // The nozzle (at kFuelNozzleOffset from the finger) on the inlet.
+  static constexpr Vec2 kOnInlet = Bus_View::kFuelInlet - Bus_View::kFuelNozzleOffset;
 
-  engine::ProgressTimer* bar(int number) const {
-    // The bars are created 1 to 7 after the progress frame.
-    std::vector<engine::ProgressTimer*> bars;
-    for (Node* n : d.all([](Node* n) { return dynamic_cast<engine::ProgressTimer*>(n) != nullptr; },
-                         play.bus()))
-      bars.push_back(static_cast<engine::ProgressTimer*>(n));
-    return bars.at(size_t(number - 1));
-  }
-  Node* hintHand() const { return play.image("HandIndicatork.png"); }
+  // The interior's rub stages in the order of Bus_View::kWipes: the tool's picture and the
+  // patches it rubs, in the order the child rubs them.
+  struct WipeStage {
+    const char* tool;
+    std::vector<std::string> patches;
+  };
+  static inline const WipeStage kWipeStages[4] = {
+      {"spider_dust_remover_toolk.png", {"spider_dust_laft1k.png", "spider_dust_laft2k.png"}},
+      {"seat_dust_remover_toolk.png", {"seat_dust_right1k.png", "seat_dust_right2k.png"}},
+      {"mop_yousk.png", {"flore_dustk.png"}},
+      {"glass_dust_remover_tool_yousk.png",
+       {"glass_dust_01k.png", "glass_dust_02k.png", "glass_dust_03k.png"}},
+  };
+
   size_t grownFoam() const {
     size_t n = 0;
-    for (Node* f : play.images("bubbleek.png")) n += f->getScale() == 1.0f;
+    for (Node* f : images("bubbleek.png")) n += f->getScale() == 1.0f;
     return n;
+  }
+  // The sponge's box (anchor 0.35, 0) holds a foam sprite with the finger 15, 35 below-left of it.
+  static Vec2 spongeOver(const Node* foam) { return foam->getPosition() - Vec2(15, 35); }
+  // The pipe's own point: its box reaches far off screen, so its centre would miss.
+  Vec2 fuelPipe() const { return image("fuel-_pipe_yousek.png")->getPosition(); }
+
+  // ---- the stages ----
+  void pourSoap() {
+    dragTo(centre("liqud_bottlek.png"), Bus_View::kBucketMouth);
+    waitForStep(Bus_View::SpongeThumbWaits);
+    d.seconds(6.6f);  // the sponge thumb comes in
+  }
+  void dipSponge() {
+    dragTo(centre("sponge_thumb1k.png"), Bus_View::kBucketMouth);
+    waitForStep(Bus_View::SpongeWaits);
+  }
+  // Grows every foam sprite, holding the sponge over each in turn.
+  void foam() {
+    d.touchBegan(centre("sponge_thumb2k.png"));
+    for (Node* f : images("bubbleek.png")) d.touchMoved(spongeOver(f));
+    d.touchEnded({500, 400});
+    d.seconds(3.1f);  // the shower comes in
+  }
+  // Rinses every foam sprite with the jet over it.
+  void rinse() {
+    d.touchBegan(centre("shower_thumb1k.png"));
+    for (Node* f : images("bubbleek.png"))
+      d.touchMoved(f->getPosition() - Bus_View::kShowerJetOffset);
+    d.touchEnded({500, 400});
+    waitForStep(Bus_View::BallWaits);
+  }
+  void window() {
+    d.tap(centre("crack_glass_ballk.png"));
+    d.seconds(4.1f);  // the new pane is on the panel
+    dragTo(centre("crack_glass_yousk.png"), Bus_View::kWindowAt);
+    waitForStep(Bus_View::TyreWaits);
+  }
+  void tyre() {
+    d.tap(centre("bus_puncher_tirek.png"));
+    d.seconds(2.1f);
+    for (int next : {Bus_View::Pump2Waits, Bus_View::Pump3Waits, Bus_View::Pump4Waits,
+                     Bus_View::InsideWaits}) {
+      d.tap(centre("air_campresan_01k.png"));
+      waitForStep(next);
+    }
+  }
+  void goInside() {
+    d.tap(centre(innerNext()));
+    waitForStep(Bus_View::TrashWaits);
+  }
+  void trash() {
+    for (int k = 1; k <= Bus_View::kTrashCount; ++k)
+      dragTo(centre("obj_0" + std::to_string(k) + "k.png"), centre("dust_bin_back1k.png"));
+    d.seconds(3.1f);  // the web brush comes in
+  }
+  // Interior stage k (0 to 3, as in Bus_View::kWipes): once its tool has come in, picks it and
+  // rubs its head onto each patch in turn until the patch fires (leaves for (2000, 2000)) or, for
+  // the last one, until the stage ends. Returns the moves per patch.
+  std::vector<int> wipe(size_t k) {
+    if (k > 0) d.seconds(3.1f);  // the stage's tool comes in
+    const common::ToolRow& tool = Bus_View::kWipes[k].tool;  // held at waits + 1, done at + 2
+    std::vector<Node*> patches;
+    std::vector<Vec2> homes;
+    for (const std::string& name : kWipeStages[k].patches) {
+      patches.push_back(image(name));
+      homes.push_back(patches.back()->getPosition());
+    }
+    std::vector<int> moves;
+    d.touchBegan(centre(kWipeStages[k].tool));
+    for (size_t i = 0; i < patches.size(); ++i) {
+      const bool last = i + 1 == patches.size();
+      Node* patch = patches[i];
+      moves.push_back(rubUntil(homes[i] - tool.headOffset, [&] {
+        return last ? step() == tool.waits + 2 : patch->getPosition() == Vec2(2000, 2000);
+      }, 2000));
+    }
+    d.touchEnded({500, 400});
+    if (k == 3) waitForStep(Bus_View::TearWaits);
+    return moves;
+  }
+  void wipeInterior() {
+    for (size_t k = 0; k < 4; ++k) wipe(k);
+  }
+  void seat() {
+    d.tap(centre("seat_cut_bgk.png"));
+    d.seconds(2.1f);
+    dragTo(centre("seat_popup_soik.png"), Bus_View::kStitchTargetAt);
+    for (int stitch : {Bus_View::Stitch1Waits, Bus_View::Stitch2Waits, Bus_View::Stitch3Waits,
+                       Bus_View::Stitch4Waits, Bus_View::Stitch5Waits}) {
+      waitForStep(stitch);
+      d.tap(centre("seat_popup_soik.png"));
+    }
+    EXPECT_EQ(step(), Bus_View::SeatMended);
+  }
+  void goOutside() {
+    d.seconds(4.8f);  // the inner Next button shows
+    d.tap(centre(innerNext()));
+    waitForStep(Bus_View::FuelFlapWaits);
+  }
+  void openFuel() {
+    d.tap(centre("bus_fule_close_bgk.png"));
+    d.seconds(1.1f);
+    d.tap(centre("bus_fule_closek.png"));
+    d.seconds(2.1f);  // the pipe is home
+  }
+  // Takes the pipe, holds the nozzle on the inlet while the gauge climbs, and moves once more.
+  void fill() {
+    d.touchBegan(fuelPipe());
+    d.touchMoved(kOnInlet);
+    d.seconds(8.6f);
+    d.touchMoved(kOnInlet);
+    d.touchEnded(kOnInlet);
+  }
+
+  // Everything up to the given waiting step.
+  void playTo(Bus_View::Step waiting) {
+    pourSoap();
+    dipSponge();
+    foam();
+    rinse();
+    if (waiting == Bus_View::BallWaits) return;
+    window();
+    tyre();
+    if (waiting == Bus_View::InsideWaits) return;
+    goInside();
+    trash();
+    if (waiting == Bus_View::WebBrushWaits) return;
+    wipeInterior();
+    if (waiting == Bus_View::TearWaits) return;
+    seat();
+    goOutside();
   }
 };
 
 TEST_F(BusTest, PlaythroughFromTheSchoolLevelScreenToTheNextActivity) {
   Which_Game = 1;
   routes::addRoute({1, 2, &SchoolTwoStandIn::createScene, engine::Transition::none(), true});
-  engine::Director::instance().runWithScene(Level_ScreenSchool::createScene());
-  d.frames(1);
-  d.tap(d.worldCenter(d.findByImage("0001k.png")));
-  d.frames(1);
+  openFrom<Level_ScreenSchool>("0001k.png");
   ASSERT_EQ(d.sceneClass(), "Bus_View");
   // The shell's screens check their own pictures; the bus must name nothing that is missing.
   const size_t missingBefore = engine::AssetCatalogue::instance().missing().size();
   EXPECT_EQ(Which_Level_School, 1);
-  EXPECT_EQ(play.step(), 0);
+  EXPECT_EQ(step(), Bus_View::BottleWaits);
 
   d.seconds(1.1f);
   EXPECT_GT(d.runningActions(hintHand()), 0u);  // the bottle drag
-  play.pourSoap();
-  play.dipSponge();
-  play.foam();
-  EXPECT_EQ(play.step(), 7);
+  pourSoap();
+  dipSponge();
+  foam();
+  EXPECT_EQ(step(), Bus_View::ShowerWaits);
   EXPECT_EQ(grownFoam(), size_t(Bus_View::kFoamCount));
-  EXPECT_FALSE(play.image("durtk.png")->isVisible());
-  play.rinse();
+  EXPECT_FALSE(image("durtk.png")->isVisible());
+  rinse();
   EXPECT_EQ(grownFoam(), 0u);
-  play.window();
-  play.tyre();
-  EXPECT_FLOAT_EQ(bar(6)->getPercentage(), 100.0f);
-  EXPECT_TRUE(play.image("bus_tirek.png")->isVisible());
-  play.goInside();
-  play.trash();
-  EXPECT_EQ(play.step(), 26);
-  play.webs();
-  play.seatDust();
-  play.floor();
-  play.glass();
-  play.seat();
-  play.goOutside();
-  play.openFuel();
-  EXPECT_EQ(play.step(), 50);
-  play.fill();
-  EXPECT_EQ(play.step(), 52);
+  window();
+  tyre();
+  EXPECT_FLOAT_EQ(bar(6), 100.0f);
+  EXPECT_TRUE(image("bus_tirek.png")->isVisible());
+  goInside();
+  trash();
+  EXPECT_EQ(step(), Bus_View::WebBrushWaits);
+  wipeInterior();
+  seat();
+  goOutside();
+  openFuel();
+  EXPECT_EQ(step(), Bus_View::FuelPipeWaits);
+  fill();
+  EXPECT_EQ(step(), Bus_View::Finished);
 
   // The Next button is on screen at once; the finish burst comes 3 s later.
-  Node* next = nullptr;
-  for (Node* n : play.images("Next_Button.png"))
-    if (n->getPosition() == Vec2(969.92f, 574.0f)) next = n;
+  Node* next = view()->topBar().next();
   ASSERT_NE(next, nullptr);
+  EXPECT_EQ(next->getPosition(), Bus_View::kNextOnScreen);
   const size_t cheersBefore = countSound("cheerk.mp3");
   d.seconds(3.1f);
   EXPECT_EQ(countSound("cheerk.mp3"), cheersBefore + 1);
@@ -98,22 +231,22 @@ TEST_F(BusTest, PlaythroughFromTheSchoolLevelScreenToTheNextActivity) {
 
   EXPECT_EQ(engine::AssetCatalogue::instance().missing().size(), missingBefore);
   d.clearEvents();
-  d.tap({969.92f, 574.0f});
+  d.tap(Bus_View::kNextOnScreen);
   EXPECT_EQ(Which_Level_School, 2);
   EXPECT_EQ(d.count("sound", "stop-all"), 1u);
   EXPECT_EQ(d.count("scene", "replace Loading_ADHome transition=fade"), 1u);
-  d.tap({969.92f, 574.0f});  // hidden now: nothing more
+  d.tap(Bus_View::kNextOnScreen);  // hidden now: nothing more
   EXPECT_EQ(d.count("scene", "replace Loading_ADHome"), 1u);
   ASSERT_TRUE(d.runUntil([&] { return d.sceneClass() == "Loading_ADHome"; }, 2.0f));
   ASSERT_TRUE(d.runUntil([&] { return d.sceneClass() == "SchoolTwoStandIn"; }, 9.0f));
 }
 
 TEST_F(BusTest, BuildsWithEveryAssetAndStartsWithTheBottleHint) {
-  play.open();
+  open();
   EXPECT_EQ(engine::AssetCatalogue::instance().missing(), std::vector<std::string>{});
   for (const engine::TraceEvent& e : d.events("log", "\"catalogue error")) ADD_FAILURE() << e.text;
-  EXPECT_EQ(play.bus()->getTag(), Bus_View::kTag);
-  EXPECT_EQ(play.images("bubbleek.png").size(), size_t(Bus_View::kFoamCount));
+  EXPECT_EQ(view()->getTag(), Bus_View::kTag);
+  EXPECT_EQ(images("bubbleek.png").size(), size_t(Bus_View::kFoamCount));
   EXPECT_EQ(countSound("tool_aayuk.mp3"), 0u);
   d.seconds(0.15f);
   EXPECT_EQ(countSound("tool_aayuk.mp3"), 1u);
@@ -125,45 +258,45 @@ TEST_F(BusTest, BuildsWithEveryAssetAndStartsWithTheBottleHint) {
 
 // The foam bar gains 100/335 per grown sprite; the stage ends on the move that grows the last one.
 TEST_F(BusTest, FoamEndsExactlyWhenTheLastSpriteGrows) {
-  play.open();
-  play.pourSoap();
-  play.dipSponge();
-  d.touchBegan(play.centre("sponge_thumb2k.png"));
-  ASSERT_EQ(play.step(), 6);
-  for (Node* f : play.images("bubbleek.png")) {
+  open();
+  pourSoap();
+  dipSponge();
+  d.touchBegan(centre("sponge_thumb2k.png"));
+  ASSERT_EQ(step(), Bus_View::Foaming);
+  for (Node* f : images("bubbleek.png")) {
     const size_t before = grownFoam();
-    d.touchMoved(f->getPosition() - Vec2(15, 35));
-    if (play.step() == 7) {
+    d.touchMoved(spongeOver(f));
+    if (step() == Bus_View::ShowerWaits) {
       EXPECT_EQ(grownFoam(), size_t(Bus_View::kFoamCount));
       EXPECT_GT(grownFoam(), before);
       break;
     }
     ASSERT_LT(grownFoam(), size_t(Bus_View::kFoamCount));
-    EXPECT_LT(bar(7)->getPercentage(), 100.0f);
+    EXPECT_LT(bar(7), 100.0f);
   }
-  EXPECT_EQ(play.step(), 7);
-  EXPECT_FLOAT_EQ(bar(7)->getPercentage(), 99.0f);  // set back so that it ends once
+  EXPECT_EQ(step(), Bus_View::ShowerWaits);
+  EXPECT_FLOAT_EQ(bar(7), 99.0f);  // set back so that it ends once
   d.touchMoved({500, 300});
-  EXPECT_EQ(play.step(), 7);
+  EXPECT_EQ(step(), Bus_View::ShowerWaits);
 }
 
 TEST_F(BusTest, ReleasingTheSpongeKeepsTheFoamAndTheBar) {
-  play.open();
-  play.pourSoap();
-  play.dipSponge();
-  d.touchBegan(play.centre("sponge_thumb2k.png"));
+  open();
+  pourSoap();
+  dipSponge();
+  d.touchBegan(centre("sponge_thumb2k.png"));
   d.touchMoved({300, 300});
   const size_t grown = grownFoam();
-  const float percent = bar(7)->getPercentage();
+  const float percent = bar(7);
   ASSERT_GT(grown, 0u);
   EXPECT_EQ(countSound("ointment_rubbingk.mp3"), 1u);
   d.touchEnded({300, 300});
-  EXPECT_EQ(play.step(), 5);
+  EXPECT_EQ(step(), Bus_View::SpongeWaits);
   EXPECT_EQ(d.count("sound", "stop-all"), 1u);
   EXPECT_EQ(countSound("general_tools_back_to_place123k.mp3"), 1u);
   // Taken again while it still flies back: no rub sound until a move finds it at rest.
-  d.touchBegan(play.centre("sponge_thumb2k.png"));
-  ASSERT_EQ(play.step(), 6);
+  d.touchBegan(centre("sponge_thumb2k.png"));
+  ASSERT_EQ(step(), Bus_View::Foaming);
   d.touchMoved({300, 300});
   EXPECT_EQ(countSound("ointment_rubbingk.mp3"), 1u);
   d.seconds(0.6f);
@@ -172,29 +305,29 @@ TEST_F(BusTest, ReleasingTheSpongeKeepsTheFoamAndTheBar) {
   d.touchEnded({300, 300});
   d.seconds(0.6f);
   EXPECT_EQ(grownFoam(), grown);
-  EXPECT_FLOAT_EQ(bar(7)->getPercentage(), percent);
+  EXPECT_FLOAT_EQ(bar(7), percent);
   EXPECT_FALSE(hintHand()->isVisible());
 }
 
 TEST_F(BusTest, ToolsLetGoShortOfTheirTargetGoHomeAndTheStepWaitsAgain) {
-  play.open();
+  open();
   d.seconds(1.2f);
-  const Vec2 bottleHome = play.image("liqud_bottlek.png")->getPosition();
-  play.dragTo(bottleHome, {400, 400});
-  EXPECT_EQ(play.step(), 0);
+  const Vec2 bottleHome = image("liqud_bottlek.png")->getPosition();
+  dragTo(bottleHome, {400, 400});
+  EXPECT_EQ(step(), Bus_View::BottleWaits);
   EXPECT_EQ(countSound("general_tools_back_to_place123k.mp3"), 1u);
   d.seconds(0.6f);
-  EXPECT_EQ(play.image("liqud_bottlek.png")->getPosition(), bottleHome);
+  EXPECT_EQ(image("liqud_bottlek.png")->getPosition(), bottleHome);
   EXPECT_FALSE(hintHand()->isVisible());
   d.seconds(3.0f);
   EXPECT_FALSE(hintHand()->isVisible());  // no hint until the next finished step
 }
 
 TEST_F(BusTest, TheSpongeHintComesSixAndAHalfSecondsAfterThePour) {
-  play.open();
+  open();
   d.seconds(1.2f);
-  play.dragTo(play.centre("liqud_bottlek.png"), {94, 250});
-  ASSERT_EQ(play.step(), 2);
+  dragTo(centre("liqud_bottlek.png"), Bus_View::kBucketMouth);
+  ASSERT_EQ(step(), Bus_View::SpongeThumbWaits);
   d.seconds(6.3f);
   EXPECT_FALSE(hintHand()->isVisible());
   d.seconds(0.4f);
@@ -203,82 +336,69 @@ TEST_F(BusTest, TheSpongeHintComesSixAndAHalfSecondsAfterThePour) {
 }
 
 TEST_F(BusTest, APumpTapWhilePumpingDoesNothing) {
-  play.open();
-  play.playTo(10);
-  play.window();
-  d.tap(play.centre("bus_puncher_tirek.png"));
+  open();
+  playTo(Bus_View::BallWaits);
+  window();
+  d.tap(centre("bus_puncher_tirek.png"));
   d.seconds(2.1f);
-  d.tap(play.centre("air_campresan_01k.png"));
-  EXPECT_EQ(play.step(), 16);
-  EXPECT_FLOAT_EQ(bar(6)->getPercentage(), 25.0f);
+  d.tap(centre("air_campresan_01k.png"));
+  EXPECT_EQ(step(), Bus_View::Pump1Done);
+  EXPECT_FLOAT_EQ(bar(6), 25.0f);
   d.seconds(0.5f);
-  d.tap(play.centre("air_campresan_02k.png"));  // the compressor stands in the same place
-  EXPECT_EQ(play.step(), 16);
-  EXPECT_FLOAT_EQ(bar(6)->getPercentage(), 25.0f);
-  play.waitForStep(17);
+  d.tap(centre("air_campresan_02k.png"));  // the compressor stands in the same place
+  EXPECT_EQ(step(), Bus_View::Pump1Done);
+  EXPECT_FLOAT_EQ(bar(6), 25.0f);
+  waitForStep(Bus_View::Pump2Waits);
 }
 
 // Bars 4, 3, 2 and 1 end at 99 %: after 486, 486, 243 and 728 rubs of one patch at a time.
 TEST_F(BusTest, WipingStagesEndOnTheRubThatPassesNinetyNine) {
-  play.open();
-  play.playTo(26);
-  struct Case {
-    std::vector<int> (BusPlay::*stage)();
-    std::vector<int> moves;
-    Vec2 lastPatch;
-  };
+  open();
+  playTo(Bus_View::WebBrushWaits);
   // Each patch fires after 245 rubs (255 down to 10); the last one is cut short by the bar.
-  const Case cases[] = {
-      {&BusPlay::webs, {245, 241}, {278.54f, 578.4f}},
-      {&BusPlay::seatDust, {245, 241}, {248.79f, 250.8f}},
-      {&BusPlay::floor, {243}, {516.51f, 200.4f}},
-      {&BusPlay::glass, {245, 245, 238}, {155.04f, 442.8f}},
-  };
-  for (const Case& c : cases) {
-    Node* last = play.patchAt(c.lastPatch);
+  const std::vector<int> moves[4] = {{245, 241}, {245, 241}, {243}, {245, 245, 238}};
+  for (size_t k = 0; k < 4; ++k) {
+    Node* last = image(kWipeStages[k].patches.back());
     ASSERT_NE(last, nullptr);
-    EXPECT_EQ((play.*c.stage)(), c.moves);
-    EXPECT_EQ(last->getPosition(), c.lastPatch);  // the last patch never fires by itself
+    const Vec2 home = last->getPosition();
+    EXPECT_EQ(wipe(k), moves[k]) << k;
+    EXPECT_EQ(last->getPosition(), home);  // the last patch never fires by itself
     EXPECT_LE(last->getOpacity(), 11);
   }
-  EXPECT_EQ(play.step(), 35);
+  EXPECT_EQ(step(), Bus_View::TearWaits);
 }
 
 TEST_F(BusTest, InnerNextTapsMoveInsideAndBackOutside) {
-  play.open();
-  play.playTo(23);
-  EXPECT_EQ(play.step(), 23);
-  ASSERT_TRUE(play.images("Next_Button.png").size() == 2u);
-  play.goInside();
-  EXPECT_EQ(play.step(), 25);
-  EXPECT_FALSE(play.image("busk.png")->isVisible());
-  play.trash();
-  play.webs();
-  play.seatDust();
-  play.floor();
-  play.glass();
-  play.seat();
+  open();
+  playTo(Bus_View::InsideWaits);
+  EXPECT_EQ(step(), Bus_View::InsideWaits);
+  ASSERT_TRUE(images("Next_Button.png").size() == 2u);
+  goInside();
+  EXPECT_EQ(step(), Bus_View::TrashWaits);
+  EXPECT_FALSE(image("busk.png")->isVisible());
+  trash();
+  wipeInterior();
+  seat();
   // The button shows only 4.75 s after the last stitch, but its place answers at once.
-  const Vec2 innerNext = play.innerNext();
-  d.tap(innerNext);
-  EXPECT_EQ(play.step(), 48);
-  play.waitForStep(49);
-  EXPECT_TRUE(play.image("busk.png")->isVisible());
+  d.tap(centre(innerNext()));
+  EXPECT_EQ(step(), Bus_View::GoingOutside);
+  waitForStep(Bus_View::FuelFlapWaits);
+  EXPECT_TRUE(image("busk.png")->isVisible());
   d.seconds(4.0f);
-  d.tap(play.innerNext());  // shown by the pending show, it no longer answers
-  EXPECT_EQ(play.step(), 49);
+  d.tap(centre(innerNext()));  // shown by the pending show, it no longer answers
+  EXPECT_EQ(step(), Bus_View::FuelFlapWaits);
 }
 
 TEST_F(BusTest, FuelGaugeClimbsOnlyWhileTheNozzleRestsOnTheInlet) {
-  play.open();
-  play.playTo(49);
-  play.openFuel();
-  Node* needle = play.image("fuel_gauge_meter_katok.png");
+  open();
+  playTo(Bus_View::FuelFlapWaits);
+  openFuel();
+  Node* needle = image("fuel_gauge_meter_katok.png");
   ASSERT_FLOAT_EQ(needle->getRotation(), -45.0f);
-  d.touchBegan({950, 100});
-  ASSERT_EQ(play.step(), 51);
+  d.touchBegan(fuelPipe());
+  ASSERT_EQ(step(), Bus_View::FuelPipeHeld);
   // Sliding on the inlet restarts the tick on every move: the gauge holds.
-  for (int i = 0; i < 60; ++i) d.touchMoved(BusPlay::kOnInlet + Vec2(float(i % 2), 0));
+  rubAt(kOnInlet, 60);
   EXPECT_FLOAT_EQ(needle->getRotation(), -45.0f);
   // Resting lets it climb one degree per 0.1 s, up to 45, with the oil sound paused there.
   d.seconds(1.05f);
@@ -287,55 +407,55 @@ TEST_F(BusTest, FuelGaugeClimbsOnlyWhileTheNozzleRestsOnTheInlet) {
   const float held = needle->getRotation();
   d.seconds(1.0f);
   EXPECT_FLOAT_EQ(needle->getRotation(), held);
-  d.touchMoved(BusPlay::kOnInlet);
+  d.touchMoved(kOnInlet);
   d.seconds(12.0f);
   EXPECT_FLOAT_EQ(needle->getRotation(), 45.0f);
-  EXPECT_EQ(play.step(), 51);
+  EXPECT_EQ(step(), Bus_View::FuelPipeHeld);
   // The next move ends the stage and sets the gauge back to 39.
-  d.touchMoved(BusPlay::kOnInlet);
-  EXPECT_EQ(play.step(), 52);
+  d.touchMoved(kOnInlet);
+  EXPECT_EQ(step(), Bus_View::Finished);
   EXPECT_FLOAT_EQ(needle->getRotation(), 39.0f);
-  d.touchEnded(BusPlay::kOnInlet);
-  EXPECT_EQ(play.step(), 52);
+  d.touchEnded(kOnInlet);
+  EXPECT_EQ(step(), Bus_View::Finished);
 }
 
 TEST_F(BusTest, AFillReleasedAtFortyEndsOnTheNextMoveOfAnyTouch) {
-  play.open();
-  play.playTo(49);
-  play.openFuel();
-  d.touchBegan({950, 100});
-  d.touchMoved(BusPlay::kOnInlet);
+  open();
+  playTo(Bus_View::FuelFlapWaits);
+  openFuel();
+  d.touchBegan(fuelPipe());
+  d.touchMoved(kOnInlet);
   d.seconds(8.6f);
-  d.touchEnded(BusPlay::kOnInlet);
-  EXPECT_EQ(play.step(), 50);
-  EXPECT_GE(play.image("fuel_gauge_meter_katok.png")->getRotation(), 40.0f);
+  d.touchEnded(kOnInlet);
+  EXPECT_EQ(step(), Bus_View::FuelPipeWaits);
+  EXPECT_GE(image("fuel_gauge_meter_katok.png")->getRotation(), 40.0f);
   d.touchBegan({100, 700});
   d.touchMoved({110, 700});
-  EXPECT_EQ(play.step(), 52);
+  EXPECT_EQ(step(), Bus_View::Finished);
 }
 
 TEST_F(BusTest, TrashShortOfTheBinFliesHomeAndKeepsItsIndication) {
-  play.open();
-  play.playTo(23);
-  play.goInside();
+  open();
+  playTo(Bus_View::InsideWaits);
+  goInside();
   // Risen to y -85 with its anchor at a tenth of its height, the bin's mouth must be in view.
-  EXPECT_GT(play.image("dust_bin_back1k.png")->getBoundingBox().getMaxY(), 50.0f);
-  Node* item = play.image("obj_03k.png");
-  const Vec2 home = item->getPosition();
-  play.dragTo(d.worldCenter(item), {400, 500});
-  EXPECT_EQ(play.step(), 25);
+  EXPECT_GT(image("dust_bin_back1k.png")->getBoundingBox().getMaxY(), 50.0f);
+  Node* item = image("obj_03k.png");
+  ASSERT_EQ(item->getPosition(), Bus_View::kTrashHome[2]);
+  dragTo(centre(item), {400, 500});
+  EXPECT_EQ(step(), Bus_View::TrashWaits);
   d.seconds(0.6f);
-  EXPECT_EQ(item->getPosition(), home);
-  auto pending = d.pendingTimers(play.bus());
+  EXPECT_EQ(item->getPosition(), Bus_View::kTrashHome[2]);
+  auto pending = d.pendingTimers(view());
   EXPECT_NE(std::find(pending.begin(), pending.end(), "Trash_Particle3"), pending.end());
   EXPECT_GT(d.runningActions(item), 0u);  // pulsing again
-  play.dragTo(d.worldCenter(item), {650, 100});
-  pending = d.pendingTimers(play.bus());
+  dragTo(centre(item), centre("dust_bin_back1k.png"));
+  pending = d.pendingTimers(view());
   EXPECT_EQ(std::find(pending.begin(), pending.end(), "Trash_Particle3"), pending.end());
 }
 
 TEST_F(BusTest, HomeButtonAndBackKeyOpenOneGoHomePopUp) {
-  play.open();
+  open();
   d.key();
   EXPECT_EQ(open_check, 1);
   EXPECT_TRUE(engine::Director::instance().isPaused());
@@ -348,8 +468,8 @@ TEST_F(BusTest, HomeButtonAndBackKeyOpenOneGoHomePopUp) {
 }
 
 TEST_F(BusTest, HomeTapPausesAndClicks) {
-  play.open();
-  d.tap({859.92f, 684});
+  open();
+  d.tap(view()->frame().topBar.home);
   EXPECT_EQ(open_check, 1);
   EXPECT_EQ(d.count("sound", "pause-all"), 1u);
   EXPECT_EQ(d.count("director", "pause"), 1u);
@@ -359,8 +479,8 @@ TEST_F(BusTest, HomeTapPausesAndClicks) {
 TEST(BusIconAd, CornerNeedsABannerOfTwentyOnePixels) {
   struct Case { int banner; bool frame; float x, y; };
   for (const Case c : {Case{20, false, 0, 0}, Case{21, true, 80, 671}}) {
-    Driver driver;
-    bustest::AdHost ads;
+    engine::testing::Driver driver;
+    shelltest::AdHost ads;
     ads.iconReady(true);
     ads.bannerHeight(std::to_string(c.banner));
     engine::Director::instance().runWithScene(Bus_View::createScene());
@@ -374,18 +494,18 @@ TEST(BusIconAd, CornerNeedsABannerOfTwentyOnePixels) {
 TEST_F(BusTest, TouchesHitTheirObjectsWhileTheBannerSqueezesTheLayer) {
   Device_Resosultion_Height = 768;
   host.bannerHeight("90");
-  play.open();
-  ASSERT_LT(play.bus()->getScaleY(), 1.0f);
+  open();
+  ASSERT_LT(view()->getScaleY(), 1.0f);
   d.seconds(1.2f);
-  d.tap(play.centre("liqud_bottlek.png"));
-  EXPECT_EQ(play.step(), 0);  // a tap alone picks and returns it
-  d.touchBegan(play.centre("liqud_bottlek.png"));
-  EXPECT_EQ(play.step(), 1);
+  d.tap(centre("liqud_bottlek.png"));
+  EXPECT_EQ(step(), Bus_View::BottleWaits);  // a tap alone picks and returns it
+  d.touchBegan(centre("liqud_bottlek.png"));
+  EXPECT_EQ(step(), Bus_View::BottleHeld);
 }
 
 TEST_F(BusTest, TheParkedNextButtonCannotBeTapped) {
-  play.open();
-  d.tap({969.92f, 574});
+  open();
+  d.tap(Bus_View::kNextOnScreen);
   EXPECT_EQ(Which_Level_School, 0);
   EXPECT_EQ(d.count("scene", "replace"), 0u);
 }

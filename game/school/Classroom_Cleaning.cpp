@@ -1,0 +1,863 @@
+#include "school/Classroom_Cleaning.h"
+
+#include <cstdio>
+#include <string>
+
+#include "app/globals.h"
+
+using common::addSprite;
+using common::delayed;
+using common::DragGroup;
+using common::hits;
+using common::meets;
+using common::playOnce;
+using engine::Vec2;
+using namespace engine::actions;
+
+namespace {
+
+constexpr const char* kGenPark = "Gen_Park.plist";
+constexpr const char* kBurst = "View_Endk.plist";
+constexpr const char* kParticleSound = "particles_soundk.mp3";
+constexpr const char* kClap = "Clapingk.mp3";
+constexpr const char* kWoodClick = "button_touch_Woodk.mp3";
+constexpr const char* kToolCome = "tool_aayuk.mp3";
+constexpr Vec2 kOut{-500.0f, 0.0f};  // off the left edge
+using C = Classroom_Cleaning;
+
+// clang-format off
+// ---- litter ----
+constexpr Vec2 kTrashLanding{148.90f, 109.2f};
+constexpr Vec2 kLastTrashLanding{168.90f, 109.2f};  // item 8 lands 20 further right
+constexpr int kHeldTrashZ = 5;
+constexpr common::BinRow kBin{.back = "bin_backk.png", .front = "bin_upk.png",
+                              .start = {-423.49f, 46.8f}, .home = {123.49f, 46.8f},
+                              .backZ = 0, .frontZ = 6, .sparkleAt = {126.55f, 247.47f},
+                              .dropSoundFirst = true};
+
+// ---- vacuum and floor machine ----
+constexpr Vec2 kVacuumHome{54.08f, 87.6f};
+constexpr Vec2 kVacuumPointerAt[C::kVacuumPatches] = {
+    {502.08f, 169.2f}, {833.80f, 90.0f}, {298.37f, 88.8f}, {243.38f, 240.0f}};
+constexpr Vec2 kVacuumSparkleAt[C::kVacuumPatches] = {
+    {563.38f, 124.8f}, {914.03f, 60.0f}, {365.97f, 32.4f}, {318.20f, 223.2f}};
+constexpr Vec2 kFloorPointerAt[C::kFloorPatches] = {
+    {393.01f, 344.4f}, {946.48f, 570.0f}, {415.55f, 681.6f}, {535.44f, 331.2f},
+    {625.58f, 667.2f}, {184.79f, 529.2f}, {76.62f, 477.6f}};
+constexpr Vec2 kFloorSparkleAt[C::kFloorPatches] = {
+    {317.30f, 300.0f}, {900.51f, 495.6f}, {95.55f, 673.2f}, {453.41f, 295.2f},
+    {544.45f, 655.2f}, {137.92f, 435.6f}, {26.14f, 381.6f}};
+constexpr Vec2 kMachineHome{137.01f, 66.0f};
+constexpr Vec2 kMachineAnchor{0.8f, 0.2f};
+constexpr Vec2 kPickImageHome{169.46f, 48.0f};
+constexpr Vec2 kHeadAway{-1000.0f, 0.0f};   // a finished tool's hit sprite
+constexpr Vec2 kHeadResting{-500.0f, 87.6f};  // a returned tool's hit sprite
+// Fade: a patch at 6 or more loses 7 (vacuum) or 9 (machine); at 5 or less it is clean.
+constexpr common::RubRow kVacuumRub{.bar = C::VacuumBar, .share = C::kVacuumShare, .floor = 5, .stepDown = 7};
+constexpr common::RubRow kMachineRub{.bar = C::MachineBar, .share = C::kMachineShare, .floor = 5, .stepDown = 9};
+
+// ---- blackboard ----
+constexpr Vec2 kBoardPointerAt[C::kBoardAreas] = {{360.56f, 472.8f}, {507.49f, 463.2f}, {621.07f, 516.0f}};
+struct DropRow { Vec2 at; int area; };
+constexpr DropRow kDropRows[C::kDrops] = {
+    {{384.90f, 420.0f}, 0}, {{393.92f, 450.0f}, 0}, {{415.55f, 448.8f}, 0},
+    {{538.14f, 434.4f}, 1}, {{647.21f, 490.8f}, 2}, {{669.75f, 477.6f}, 2}};
+constexpr int kLeadingDrop[C::kBoardAreas] = {0, 3, 4};
+constexpr Vec2 kSprayStart{-545.97f, 76.8f};
+constexpr Vec2 kMistHome{76.62f, 183.6f};
+constexpr Vec2 kMistOffset{27.0f, 105.0f};
+constexpr common::RubRow kChalkRub{.bar = C::DusterBar, .share = C::kDusterShare, .floor = 10, .stepDown = 1};
+constexpr int kSprayFull = 250;   // a leading drop at this takes no more spray; above it, fills
+constexpr int kSprayRise = 3;     // (opacity + 3.83) truncated
+constexpr int kAreaClean = 21;    // a board area below this is clean
+
+// ---- repairs and notice board ----
+constexpr Vec2 kParking{200000.0f, 20000.0f};
+constexpr Vec2 kScrewHome{151.44f, 160.8f};
+constexpr Vec2 kHammerHome{96.45f, 176.4f};
+constexpr Vec2 kNewPaperHome{494.87f, 397.2f};
+constexpr Vec2 kPinHome{353.35f, 423.6f};
+constexpr Vec2 kPaperBinAt{268.62f, 14.4f};
+constexpr Vec2 kPaperInBin{340.55f, 34.8f};
+constexpr Vec2 kPaperStart[C::kPapers] = {
+    {1935.32f, 127.2f}, {1844.28f, 255.6f}, {1922.70f, 500.4f}, {1780.28f, 508.8f}};
+constexpr Vec2 kPaperOnBoard[C::kPapers] = {
+    {911.32f, 127.2f}, {820.28f, 255.6f}, {898.70f, 500.4f}, {756.28f, 508.8f}};
+constexpr int kHeldPaperZ = 5;
+
+// ---- hints (GenRightPointer_Method) ----
+using common::HintKind;
+constexpr HintKind Drag = HintKind::Drag, Tap = HintKind::Tap;
+const common::HintRow kHints[] = {
+    {C::TrashWaits, Drag, {395.72f, 200.4f}, {115.38f, 301.2f}},         // litter into the bin
+    {C::VacuumWaits, Drag, {99.15f, 202.8f}, {305.58f, 302.4f}},         // vacuum over the dust
+    {C::MachineWaits, Drag, {86.54f, 193.2f}, {290.25f, 403.2f}},        // floor machine
+    {C::FloorDone, Drag, {681.46f, 457.2f}, {514.7f, 565.2f}},           // duster to the chalk
+    {C::SprayWaits, Drag, {83.83f, 178.8f}, {394.82f, 516.0f}},          // spray to the board
+    {C::SpongeWaits, Drag, {83.83f, 178.8f}, {394.82f, 516.0f}},         // sponge to the board
+    {C::BoardDone, Tap, {347.94f, 394.8f}},                              // the damaged spot
+    {C::ZoomOpening, Tap, {355.15f, 332.4f}},                            // the panel
+    {C::ScrewWaits, Drag, {116.28f, 278.4f}, {349.75f, 349.2f}},         // screw to its marker
+    {C::HammerWaits, Drag, {116.28f, 278.4f}, {349.75f, 349.2f}},        // hammer to the screw
+    {C::WallMended, Tap, {229.86f, 712.8f}},                             // the wall clock
+    {C::BatteryWaits, Drag, {500.28f, 268.8f}, {506.59f, 530.4f}},       // battery into the clock
+    {C::BatteryPlaced, Tap, {242.48f, 568.8f}},                          // the notice board
+    {C::NoticeBoardOpening, Drag, {706.7f, 636.0f}, {259.61f, 417.6f}},  // papers into the bin
+    {C::NewPaperWaits, Drag, {372.28f, 604.8f}, {776.11f, 602.4f}},      // new paper to the marker
+    {C::PinWaits, Drag, {366.87f, 469.2f}, {769.8f, 609.6f}},            // pin to the marker
+};
+
+// ---- effects (Etc_Method): step, particle, point, sounds, praise, ToolBack, ToolCome ----
+const common::EffectRow kEffects[] = {
+    {C::VacuumWaits, nullptr, {}, {}, true, 1.0f, 2.0f},
+    {C::MachineWaits, kGenPark, {499.38f, 138.0f}, {kClap, kParticleSound}, true, 1.0f, 2.0f},
+    {C::FloorDone, kBurst, {512.0f, 384.0f}, {kParticleSound}, true, 1.0f},
+    {C::SprayWaits, kGenPark, {535.44f, 493.2f}, {kParticleSound}, true, 1.0f},
+    {C::SpongeWaits, nullptr, {}, {}, true, 1.0f, 2.0f},
+    {C::BoardDone, kGenPark, {535.44f, 493.2f}, {kClap, kParticleSound}, true, 1.0f},
+    {C::ScrewWaits, nullptr, {}, {}, true, 0.0f, 1.0f},
+    {C::HammerWaits, nullptr, {}, {}, true, 0.0f, 1.0f},
+    {C::WallMended, kGenPark, {350.0f, 284.0f}, {kParticleSound}},
+    {C::BatteryPlaced, kGenPark, {512.0f, 384.0f}, {kParticleSound}},
+    {C::NewPaperWaits},
+    {C::PinWaits},
+    {C::Finished, kBurst, {512.0f, 384.0f}, {kParticleSound, "cheerk.mp3"}},  // the finish burst
+};
+// clang-format on
+
+std::string numbered(const char* format, int n) {
+  char name[64];
+  std::snprintf(name, sizeof name, format, n);
+  return name;
+}
+
+engine::Sprite* putHidden(engine::Node* parent, const std::string& image, Vec2 at, int z = 0,
+                          Vec2 anchor = {0.5f, 0.5f}) {
+  return addSprite(parent, image, at, z, anchor, false);
+}
+
+// Hidden, turning a full circle every 2.5 s.
+engine::Sprite* putMarker(engine::Node* parent, Vec2 at, float scale) {
+  engine::Sprite* marker = putHidden(parent, "Roundk.png", at);
+  marker->setScale(scale);
+  marker->runAction(repeatForever(rotateBy(2.5f, 360.0f)));
+  return marker;
+}
+
+// Numbered pictures made in a loop at the parking point, then each sent to its own place.
+template <size_t N>
+std::array<engine::Sprite*, N> putNumbered(engine::Node* parent, const char* format, Vec2 anchor,
+                                           const Vec2 (&at)[N], int z = 0) {
+  std::array<engine::Sprite*, N> made{};
+  for (size_t k = 0; k < N; ++k)
+    made[k] = addSprite(parent, numbered(format, int(k + 1)), kParking, z, anchor);
+  for (size_t k = 0; k < N; ++k) made[k]->setPosition(at[k]);
+  return made;
+}
+
+// A bar that has reached 100 is set back to 99, so that its stage ends once.
+bool latchFull(engine::ProgressTimer* bar) {
+  if (!bar || bar->getPercentage() < 100.0f) return false;
+  bar->setPercentage(99.0f);
+  return true;
+}
+
+// Back to its corner, then out to the left.
+engine::ActionPtr homeAndOut(Vec2 home, float seconds) {
+  return sequence(moveTo(seconds, home), moveBy(1.0f, kOut));
+}
+
+}  // namespace
+
+// =============================================================================================
+// The step table: each row acts at its step, in this order
+
+// clang-format off
+const Classroom_Cleaning::TouchRow Classroom_Cleaning::kTouchRows[] = {
+    on(kAnyStep, Began, &C::touchTopBar),
+    on(TrashWaits, Began, &C::pickTrash),
+    toolPick(&C::vacuumTool_),
+    toolPick(&C::machineTool_),
+    toolPick(&C::dusterTool_),
+    toolPick(&C::sprayTool_),
+    toolPick(&C::spongeTool_),
+    on(ZoomWaits, Began, &C::tapDamagedSpot),
+    on(PanelWaits, Began, &C::tapPanel),
+    toolPick(&C::screwTool_),
+    toolPick(&C::hammerTool_),
+    on(ClockWaits, Began, &C::tapWallClock),
+    toolPick(&C::batteryTool_),
+    on(NoticeBoardWaits, Began, &C::tapNoticeBoard),
+    on(PapersWait, Began, &C::pickPapers),
+    toolPick(&C::newPaperTool_),
+    toolPick(&C::pinTool_),
+
+    on(kAnyStep, Moved, &C::carryTrash),
+    on(kAnyStep, Moved, &C::closeTrashWhenAllIn),
+    toolCarry(&C::vacuumTool_),
+    on(VacuumHeld, Moved, &C::vacuumFloor),
+    on(kAnyStep, Moved, &C::sparkleCleanVacuumPatches),
+    on(kAnyStep, Moved, &C::finishVacuumWhenBarFull),
+    toolCarry(&C::machineTool_),
+    on(MachineHeld, Moved, &C::scrubFloor),
+    on(kAnyStep, Moved, &C::sparkleCleanFloorPatches),
+    on(kAnyStep, Moved, &C::finishFloorWhenBarFull),
+    toolCarry(&C::dusterTool_),
+    on(DusterHeld, Moved, &C::wipeChalk),
+    on(kAnyStep, Moved, &C::finishDusterWhenBarFull),
+    toolCarry(&C::sprayTool_),
+    on(SprayHeld, Moved, &C::sprayBoard),
+    on(SprayHeld, Moved, &C::fillSprayedAreas),
+    on(kAnyStep, Moved, &C::finishSprayWhenBarFull),
+    toolCarry(&C::spongeTool_),
+    on(SpongeHeld, Moved, &C::scrubBoard),
+    on(kAnyStep, Moved, &C::finishSpongeWhenBarFull),
+    toolCarry(&C::screwTool_),
+    toolCarry(&C::hammerTool_),
+    toolCarry(&C::batteryTool_),
+    on(kAnyStep, Moved, &C::carryPapers),
+    on(kAnyStep, Moved, &C::closePapersWhenAllIn),
+    toolCarry(&C::newPaperTool_),
+    toolCarry(&C::pinTool_),
+
+    on(kAnyStep, Ended, &C::returnTrash),
+    toolRelease(&C::vacuumTool_),
+    toolRelease(&C::machineTool_),
+    toolRelease(&C::dusterTool_),
+    toolRelease(&C::sprayTool_),
+    toolRelease(&C::spongeTool_),
+    toolRelease(&C::screwTool_),
+    toolRelease(&C::hammerTool_),
+    toolRelease(&C::batteryTool_),
+    on(kAnyStep, Ended, &C::returnPapers),
+    toolRelease(&C::newPaperTool_),
+    toolRelease(&C::pinTool_),
+};
+// clang-format on
+
+// =============================================================================================
+// Construction
+
+engine::Scene* Classroom_Cleaning::createScene() {
+  return common::makeActivityScene<Classroom_Cleaning>();
+}
+
+bool Classroom_Cleaning::init() {
+  if (!Layer::init()) return false;
+  frame_ = common::frames::kSchool;
+  frame_.topBar.home = {858.14f, 616.8f};
+  frame_.topBar.more = {969.92f, 614.4f};
+  frame_.topBar.nextParked = {1969.92f, 514.4f};
+  frame_.goHome.keyPopUpZ = 100;
+  next_ = {&Which_Level_School, 7};
+  hintRows_ = kHints;
+  effectRows_ = kEffects;
+  touchRows_ = kTouchRows;
+  beginActivity(kTag);
+  engine::AudioEngine::preload("cheerk.mp3");
+
+  buildRooms();
+  buildTopBar();
+  placeIconAdCorner();
+  buildWallItems();
+  buildBoard();
+  buildFloor();
+  buildTrash();
+  buildPopUps();
+  bars_.build(this, 5);
+  buildHitSprites();
+  hint_.build(this);
+  bindTools();
+  scheduleOpening();
+  listenToTouchesAndKeys();
+  return true;
+}
+
+void Classroom_Cleaning::buildRooms() {
+  damagedRoom_ = addSprite(this, "Bg_Damagedk.png", {512, 384});
+  repairedRoom_ = putHidden(this, "Bg_repairdk.png", {512, 384});
+}
+
+void Classroom_Cleaning::buildWallItems() {
+  wallClock_ = addSprite(this, "watchk.png", {234.37f, 613.2f});
+  wallBoard_ = addSprite(this, "Board_cheatsk.png", {237.97f, 445.2f});
+  tidyBoard_ = putHidden(this, "Board_usek.png", {237.97f, 445.2f});
+}
+
+void Classroom_Cleaning::buildBoard() {
+  for (size_t k = 0; k < kBoardAreas; ++k)
+    areas_[k] = addSprite(this, numbered("darkdust%dk.png", int(k + 1)), kBoardAreaAt[k]);
+  for (size_t k = 0; k < kDrops; ++k) {
+    drops_[k] = addSprite(this, "spray_dropk.png", kDropRows[k].at);
+    drops_[k]->setOpacity(0);
+  }
+  const common::PointerRow pointer{.sway = {-10.0f, 10.0f}};
+  for (size_t k = 0; k < kBoardAreas; ++k)
+    sprayPointers_[k] = common::addPointer(this, kBoardPointerAt[k], pointer);
+  for (size_t k = 0; k < kBoardAreas; ++k)
+    spongePointers_[k] = common::addPointer(this, kBoardPointerAt[k], pointer);
+  sprayBottle_ = addSprite(this, "board_sprayk.png", kSprayStart, 0, {0.0f, 0.1f});
+  sprayMist_ = common::spawnParticle(this, "cleaningSprayk.plist", kMistHome, 1.0f, 0);
+  if (sprayMist_) sprayMist_->setVisible(false);
+  spongeBubbles_ = common::spawnParticle(this, "BrushBubblek.plist", kToolCorner, 0.5f, 0);
+  if (spongeBubbles_) {
+    spongeBubbles_->setVisible(false);
+    spongeBubbles_->setAnchorPoint({0.5f, 0.1f});
+  }
+  sponge_ = addSprite(this, "spongek.png", kSprayStart, 0, {0.0f, 0.1f});
+  boardDust_ = addSprite(this, "Dustk.png", {521.92f, 492.0f});
+  duster_ = addSprite(this, "Duster1k.png", kDusterHome, 0, {1.0f, 0.5f});
+  dusterInUse_ = putHidden(this, "Duster_usek.png", kDusterHome, 0, {1.0f, 0.5f});
+}
+
+void Classroom_Cleaning::buildFloor() {
+  for (size_t k = 0; k < kFloorPatches; ++k)
+    floorPatches_[k] = addSprite(this, numbered("v_dust%dk.png", int(k + 1)), kFloorPatchAt[k]);
+  for (size_t k = 0; k < kFloorPatches; ++k)
+    floorPointers_[k] =
+        common::addPointer(this, kFloorPointerAt[k], {.flipped = true, .sway = {10.0f, 10.0f}});
+  machine_[0] = addSprite(this, "vroom1k.png", {-437.01f, 66.0f}, 0, kMachineAnchor);
+  for (size_t k = 1; k < 3; ++k)
+    machine_[k] =
+        putHidden(this, numbered("vroom%dk.png", int(k + 1)), kMachineHome, 0, kMachineAnchor);
+  for (size_t k = 0; k < kVacuumPatches; ++k)
+    vacuumPatches_[k] = addSprite(this, numbered("Dust0%dk.png", int(k + 1)), kVacuumPatchAt[k]);
+  for (size_t k = 0; k < kVacuumPatches; ++k)
+    vacuumPointers_[k] = common::addPointer(this, kVacuumPointerAt[k], {.sway = {-10.0f, 10.0f}});
+  pickImage_ = addSprite(this, "pick_imgk.png", {-554.08f, 87.6f});
+  vacuum_ = addSprite(this, "Gun1k.png", {-554.08f, 87.6f}, 0, {0.1f, 0.25f});
+}
+
+void Classroom_Cleaning::buildTrash() {
+  bin_.buildBack(this, kBin);
+  for (int k = 0; k < kTrashCount; ++k)
+    trash_.add(addSprite(this, numbered("Dust%dk.png", k + 1), kTrashHome[k], 0, {1.0f, 0.5f}),
+               kTrashHome[k]);
+  bin_.buildFront(this);
+  bin_.rise(0.0f);
+}
+
+void Classroom_Cleaning::buildPopUps() {
+  zoomPopUp_ = engine::Layer::create();
+  zoomPopUp_->setScale(0.0f);
+  addChild(zoomPopUp_, 0);
+  zoomBackdrop_ = addSprite(zoomPopUp_, "zoom_bgk.png", {512, 384});
+  panel_ = addSprite(zoomPopUp_, "upk.png", {1024.0f, 292.8f}, 0, {1.0f, 1.0f});
+  panel_->setRotation(-5.0f);
+  screwMarker_ = putMarker(this, {365.07f, 243.6f}, 1.0f);
+  const auto screws = putNumbered(this, "screw%dk.png", {1.0f, 0.0f},
+                                  {Vec2{-451.44f, 160.8f}, Vec2{466.03f, 184.8f}});
+  screw_ = screws[0];
+  drivenScrew_ = screws[1];
+  drivenScrew_->setVisible(false);
+  hammer_ = addSprite(this, "hammerk.png", {-596.45f, 176.4f});
+  hammer_->setRotation(45.0f);
+
+  clockBackdrop_ = addSprite(this, "bgk.png", {512, 384}, 0, 0.0f);
+  clockPopUp_ = addSprite(this, "watch_popk.png", {512, 384}, 0, 0.0f);
+  lyingBattery_ = addSprite(this, "cellk.png", kBatteryHome, 0, {0.8f, 0.5f});
+  lyingBattery_->setScale(0.0f);
+  battery_ = putHidden(this, "cell_usek.png", kBatteryHome, 0, {0.8f, 0.5f});
+  battery_->setScale(1.1f);
+
+  noticePopUp_ = engine::Layer::create();
+  noticePopUp_->setPosition(1024.0f, 0.0f);
+  addChild(noticePopUp_, 0);
+  popUpBoard_ = addSprite(noticePopUp_, "Bg_noticek.png", {512, 384});
+  paperBinBack_ = addSprite(this, "backk.png", {-1000.0f, 14.4f});
+  const auto papers = putNumbered(this, "Cheat%dk.png", {1.0f, 0.5f}, kPaperStart);
+  for (size_t k = 0; k < kPapers; ++k) papers_.add(papers[k], kPaperOnBoard[k]);
+  paperBinFront_ = addSprite(this, "Dustbin_upk.png", {-1000.0f, 14.4f}, 6);
+  newPaper_ = addSprite(this, "paperk.png", {-594.87f, 397.2f}, 0, {1.0f, 0.5f});
+  paperMarker_ = putMarker(this, {777.01f, 541.2f}, 0.5f);
+  const auto pins = putNumbered(this, "pin_%dk.png", {0.0f, 1.0f},
+                                {Vec2{-553.35f, 423.6f}, Vec2{758.08f, 549.6f}});
+  pin_ = pins[0];
+  stuckPin_ = pins[1];
+  stuckPin_->setVisible(false);
+}
+
+void Classroom_Cleaning::buildHitSprites() {
+  nozzleHit_ = common::addHitSprite(this, {-554.08f, 87.6f}, 1.0f, 1.0f, 0);
+  machineHit_ = common::addHitSprite(this, {-554.08f, 87.6f}, 1.0f, 1.0f, 0);
+  sprayHit_ = common::addHitSprite(this, {-554.08f, 87.6f}, 0.5f, 0.5f, 0);
+  batteryHit_ = common::addHitSprite(this, {517.41f, 450.0f}, 0.5f, 0.5f, 0);
+  zoomHit_ = common::addHitSprite(this, {362.37f, 357.6f}, 1.0f, 1.0f, 0);
+}
+
+void Classroom_Cleaning::bindTools() {
+  using common::ToolReturn;
+  vacuumTool_.bind({.waits = VacuumWaits, .home = kVacuumHome,
+                    .releaseSound = "vacuum_clean_back_to_placek.mp3",
+                    .loop = "vacuum_clean_workingk.mp3", .loopStartsPaused = false,
+                    .headOffset = kNozzleOffset},
+                   vacuum_, nullptr, nozzleHit_);
+  vacuumTool_.onPick([this] { pickImage_->setVisible(true); });
+  vacuumTool_.onRelease([this] {
+    nozzleHit_->runAction(moveTo(0.01f, kHeadResting));
+    pickImage_->setVisible(false);
+    pickImage_->runAction(moveTo(0.01f, kPickImageHome));
+  });
+  vacuuming_.bind(kVacuumRub, {vacuumPatches_.begin(), vacuumPatches_.end()},
+                  bars_.bar(VacuumBar), &vacuumTool_);
+
+  machineTool_.bind({.waits = MachineWaits, .home = kMachineHome, .releaseStopsActions = true,
+                     .releaseSound = "machine_buttonk.mp3", .loop = "P031_wash_machinek.mp3",
+                     .loopStartsPaused = false, .headOffset = kMachineOffset},
+                    machine_[0], nullptr, machineHit_);
+  machineTool_.onPick([this] { startMachine(); });
+  machineTool_.onRelease([this] {
+    machine_[0]->setVisible(true);
+    for (size_t k = 1; k < 3; ++k) {
+      machine_[k]->stopAllActions();
+      machine_[k]->setVisible(false);
+      machine_[k]->runAction(moveTo(0.5f, kMachineHome));
+    }
+    machineHit_->runAction(moveTo(0.01f, kHeadResting));
+  });
+  scrubbing_.bind(kMachineRub, {floorPatches_.begin(), floorPatches_.end()},
+                  bars_.bar(MachineBar), &machineTool_);
+
+  dusterTool_.bind({.waits = DusterWaits, .home = kDusterHome, .back = ToolReturn::FlyAndHide,
+                    .pickStopsReturn = true, .loop = "Rubber_Squezk.mp3"},
+                   dusterInUse_, duster_);
+  chalk_.bind(kChalkRub, {boardDust_}, bars_.bar(DusterBar), &dusterTool_);
+
+  sprayTool_.bind({.waits = SprayWaits, .home = kToolCorner, .loop = "cleaningSprayk.mp3",
+                   .loopStartsPaused = false, .headOffset = kSprayOffset},
+                  sprayBottle_, nullptr, sprayHit_);
+  sprayTool_.onPick([this] {
+    if (!sprayMist_) return;
+    sprayMist_->stopAllActions();
+    sprayMist_->runAction(repeatForever(sequence(show(), delay(0.2f), hide(), delay(0.2f))));
+  });
+  sprayTool_.onRelease([this] {
+    if (!sprayMist_) return;
+    sprayMist_->stopAllActions();
+    sprayMist_->setVisible(false);
+    sprayMist_->runAction(moveTo(0.5f, kMistHome));
+  });
+
+  spongeTool_.bind({.waits = SpongeWaits, .home = kToolCorner, .loop = "ointment_rubbingk.mp3"},
+                   sponge_);
+  spongeTool_.onRelease([this] {
+    if (spongeBubbles_) spongeBubbles_->runAction(moveTo(0.5f, kToolCorner));
+  });
+
+  screwTool_.bind({.waits = ScrewWaits, .home = kScrewHome}, screw_);
+  screwTool_.arrivesAt({screwMarker_}, [this](int) { placeScrew(); });
+  hammerTool_.bind({.waits = HammerWaits, .home = kHammerHome}, hammer_);
+  hammerTool_.arrivesAt({screw_}, [this](int) { hammerScrew(); });
+  batteryTool_.bind({.waits = BatteryWaits, .home = kBatteryHome, .back = ToolReturn::FlyAndHide,
+                     .pickStopsReturn = true},
+                    battery_, lyingBattery_);
+  batteryTool_.arrivesAt({batteryHit_}, [this](int) { placeBattery(); });
+  newPaperTool_.bind({.waits = NewPaperWaits, .home = kNewPaperHome}, newPaper_);
+  newPaperTool_.arrivesAt({paperMarker_}, [this](int) { placeNewPaper(); });
+  pinTool_.bind({.waits = PinWaits, .home = kPinHome}, pin_);
+  pinTool_.arrivesAt({paperMarker_}, [this](int) { pinNewPaper(); });
+}
+
+void Classroom_Cleaning::scheduleOpening() {
+  for (size_t k = 0; k < trash_.size(); ++k) startIndicationCue(int(k + 1), trash_[k].home);
+  for (size_t k = 0; k < trash_.size(); ++k) pulseCueAfter(int(k + 1), trash_[k].node, 1.0f);
+  toolComeAfter(0.1f);
+  hintAfter(1.0f);
+}
+
+// =============================================================================================
+// Frame: effects
+
+// The litter's praise, the step's row, then the papers' praise. A burst row's particle is kept
+// apart from the step sparkles.
+void Classroom_Cleaning::runEffects() {
+  if (trash_.anyIn(DragGroup::Placed)) praiseAfter(0.25f);
+  for (const common::EffectRow& row : effectRows_) {
+    if (row.step != step_) continue;
+    engine::ParticleSystem* sparkle = sparkle_;
+    playEffectRow(row);
+    if (row.particle == kBurst && sparkle_ != sparkle) {
+      burst_ = sparkle_;
+      sparkle_ = sparkle;
+    }
+  }
+  if (papers_.anyIn(DragGroup::Placed)) praiseAfter(0.25f);
+}
+
+// =============================================================================================
+// Scheduled members
+
+void Classroom_Cleaning::TrashZorder_Decrease(float) {
+  for (size_t k = 0; k < trash_.size(); ++k) trash_[k].node->storeLocalZOrder(0);
+}
+
+void Classroom_Cleaning::CheatZorder_Decrease(float) {
+  for (size_t k = 0; k < papers_.size(); ++k) papers_[k].node->storeLocalZOrder(0);
+}
+
+// =============================================================================================
+// Litter (step 0)
+
+void Classroom_Cleaning::pickTrash(Vec2 p) {
+  trash_.pickAt(p, [this](size_t k) {
+    trash_[k].node->stopAllActions();
+    for (size_t other = 0; other < trash_.size(); ++other)
+      trash_[other].node->setLocalZOrder(other == k ? kHeldTrashZ : 0);
+    acceptPick();
+  });
+}
+
+void Classroom_Cleaning::carryTrash(Vec2 p) {
+  trash_.follow(p, bin_.front(), [this](size_t k) {
+    bin_.swallow(*this, trash_[k].node, k + 1 == trash_.size() ? kLastTrashLanding : kTrashLanding);
+    stopIndicationCue(int(k + 1));
+  });
+}
+
+void Classroom_Cleaning::closeTrashWhenAllIn(Vec2) {
+  if (!trash_.closeIfAllPlaced()) return;
+  step_ = VacuumWaits;
+  for (engine::Node* half : {bin_.back(), bin_.front()})
+    half->runAction(delayed(1.0f, easeBackIn(moveBy(1.0f, kOut))));
+  for (size_t k = 0; k < trash_.size(); ++k)
+    trash_[k].node->runAction(delayed(1.0f, easeBackIn(moveBy(1.0f, kOut))));
+  vacuum_->runAction(delayed(2.0f, easeBackOut(moveTo(1.0f, kVacuumHome))));
+  for (engine::Node* pointer : vacuumPointers_) pointer->runAction(delayed(3.0f, show()));
+  bars_.frameIn(2.0f, true);
+  stepDone(1.0f, 2.9f);
+}
+
+void Classroom_Cleaning::returnTrash(Vec2) {
+  trash_.releaseHeld([this](size_t k) {
+    common::returnTool(trash_[k].node, trash_[k].home);
+    pulseCueAfter(int(k + 1), trash_[k].node, 0.5f);
+    scheduleOnce(ENGINE_SEL(Classroom_Cleaning::TrashZorder_Decrease), 0.5f);
+  });
+}
+
+// =============================================================================================
+// Vacuum and floor machine (steps 1 .. 5)
+
+void Classroom_Cleaning::vacuumFloor(Vec2 p) {
+  pickImage_->setPosition(p + kNozzleOffset);
+  vacuuming_.rub();
+}
+
+// Every move, whatever the step: a patch rubbed clean sparkles at its own point and leaves.
+void Classroom_Cleaning::sparkleCleanVacuumPatches(Vec2) {
+  sparkleWiped(vacuuming_, kGenPark, 0.4f, vacuumPointers_, kVacuumSparkleAt);
+}
+
+void Classroom_Cleaning::sparkleCleanFloorPatches(Vec2) {
+  sparkleWiped(scrubbing_, kGenPark, 0.4f, floorPointers_, kFloorSparkleAt);
+}
+
+void Classroom_Cleaning::finishVacuumWhenBarFull(Vec2) {
+  if (!vacuuming_.latchFull()) return;
+  step_ = MachineWaits;
+  for (engine::Node* patch : vacuumPatches_) patch->setOpacity(6);  // what is left stays, faint
+  for (engine::Node* pointer : vacuumPointers_) pointer->setVisible(false);
+  vacuumTool_.loop().stop();
+  nozzleHit_->runAction(moveTo(0.01f, kHeadAway));
+  vacuum_->stopAllActions();
+  vacuum_->runAction(homeAndOut(kVacuumHome, 0.5f));
+  pickImage_->setVisible(false);
+  pickImage_->runAction(moveTo(0.01f, {-1000.0f, 48.0f}));
+  machine_[0]->runAction(delayed(1.5f, moveTo(1.0f, kMachineHome)));
+  for (engine::Node* pointer : floorPointers_) pointer->runAction(delayed(2.5f, show()));
+  bars_.frameOut(true);
+  bars_.barOut(VacuumBar);
+  stepDone(1.0f, 2.5f);
+}
+
+// The three frames take turns, 0.2 s each in every 0.6 s.
+void Classroom_Cleaning::startMachine() {
+  playOnce("machine_buttonk.mp3");
+  machine_[0]->runAction(repeatForever(sequence(delay(0.2f), hide(), delay(0.4f), show())));
+  machine_[1]->runAction(
+      repeatForever(sequence(delay(0.2f), show(), delay(0.2f), hide(), delay(0.2f))));
+  machine_[2]->runAction(repeatForever(sequence(hide(), delay(0.4f), show(), delay(0.2f))));
+}
+
+void Classroom_Cleaning::scrubFloor(Vec2 p) {
+  for (size_t k = 1; k < 3; ++k) machine_[k]->setPosition(p);
+  scrubbing_.rub();
+}
+
+void Classroom_Cleaning::stopMachine() {
+  for (size_t k = 0; k < 3; ++k) {
+    machine_[k]->stopAllActions();
+    machine_[k]->setVisible(k == 0);
+    machine_[k]->runAction(homeAndOut(kMachineHome, 0.5f));
+  }
+}
+
+void Classroom_Cleaning::finishFloorWhenBarFull(Vec2) {
+  if (!scrubbing_.latchFull()) return;
+  step_ = FloorDone;
+  for (engine::Node* patch : floorPatches_) patch->setOpacity(6);
+  for (engine::Node* pointer : floorPointers_) pointer->setVisible(false);
+  machineTool_.loop().stop();
+  machineHit_->runAction(moveTo(0.01f, kHeadAway));
+  stopMachine();
+  bars_.frameOut(true);
+  bars_.barOut(MachineBar);
+  stepDone(0.5f, 1.4f);
+  setStepAfter(DusterWaits, 1.5f);
+}
+
+// =============================================================================================
+// Blackboard (steps 6 .. 12)
+
+void Classroom_Cleaning::wipeChalk(Vec2) { chalk_.rub(); }
+
+void Classroom_Cleaning::finishDusterWhenBarFull(Vec2) {
+  if (!chalk_.latchFull()) return;
+  step_ = SprayWaits;
+  boardDust_->setOpacity(0);
+  dusterTool_.loop().stop();
+  dusterInUse_->stopAllActions();
+  dusterInUse_->runAction(sequence(moveTo(1.0f, kDusterHome), hide()));
+  duster_->runAction(delayed(1.0f, show()));
+  sprayBottle_->runAction(delayed(2.0f, easeBackOut(moveTo(1.0f, kToolCorner))));
+  for (engine::Node* pointer : sprayPointers_) pointer->runAction(delayed(3.0f, show()));
+  bars_.frameOut(true);
+  bars_.barOut(DusterBar);
+  stepDone(1.0f, 2.4f);
+}
+
+// Each area the aim meets and whose leading drop is 249 or less: its drops rise by 3, the bar by
+// one share.
+void Classroom_Cleaning::sprayBoard(Vec2 p) {
+  if (sprayMist_) sprayMist_->setPosition(p + kMistOffset);
+  for (size_t a = 0; a < kBoardAreas; ++a) {
+    const bool full = drops_[size_t(kLeadingDrop[a])]->getOpacity() >= kSprayFull;
+    if (full || !meets(sprayHit_, areas_[a])) continue;
+    for (size_t k = 0; k < kDrops; ++k)
+      if (size_t(kDropRows[k].area) == a)
+        drops_[k]->setOpacity(uint8_t(drops_[k]->getOpacity() + kSprayRise));
+    common::StageBars::add(bars_.bar(SprayBar), kSprayShare);
+  }
+}
+
+void Classroom_Cleaning::fillSprayedAreas(Vec2) {
+  for (size_t a = 0; a < kBoardAreas; ++a) {
+    if (drops_[size_t(kLeadingDrop[a])]->getOpacity() <= kSprayFull) continue;
+    for (size_t k = 0; k < kDrops; ++k)
+      if (size_t(kDropRows[k].area) == a) drops_[k]->setOpacity(255);
+    sprayPointers_[a]->setVisible(false);
+  }
+}
+
+void Classroom_Cleaning::finishSprayWhenBarFull(Vec2) {
+  if (!latchFull(bars_.bar(SprayBar))) return;
+  step_ = SpongeWaits;
+  for (engine::Sprite* drop : drops_) drop->setOpacity(255);
+  for (engine::Node* pointer : sprayPointers_) pointer->setVisible(false);
+  sprayTool_.loop().stop();
+  sprayHit_->runAction(moveTo(0.01f, kHeadAway));
+  sprayBottle_->runAction(homeAndOut(kToolCorner, 1.0f));
+  if (sprayMist_) {
+    sprayMist_->stopAllActions();
+    sprayMist_->setVisible(false);
+    sprayMist_->runAction(homeAndOut(kMistHome, 1.0f));
+  }
+  sponge_->runAction(delayed(2.0f, easeBackOut(moveTo(1.0f, kToolCorner))));
+  if (spongeBubbles_) spongeBubbles_->runAction(delayed(3.0f, show()));
+  for (engine::Node* pointer : spongePointers_) pointer->runAction(delayed(3.0f, show()));
+  bars_.frameOut(true);
+  bars_.barOut(SprayBar);
+  stepDone(1.0f, 2.5f);
+}
+
+// Each area under the sponge: above 20 it and its drops fade by 1 (one share for the bar); at 20
+// or less it is clean and vanishes with its drops.
+void Classroom_Cleaning::scrubBoard(Vec2 p) {
+  if (spongeBubbles_) spongeBubbles_->setPosition(p);
+  bool scrubbed = false;
+  for (size_t a = 0; a < kBoardAreas; ++a) {
+    if (!meets(sponge_, areas_[a])) continue;
+    const bool dirty = areas_[a]->getOpacity() >= kAreaClean;
+    for (size_t k = 0; k < kDrops; ++k)
+      if (size_t(kDropRows[k].area) == a)
+        drops_[k]->setOpacity(dirty ? uint8_t(drops_[k]->getOpacity() - 1) : 0);
+    if (dirty) {
+      areas_[a]->setOpacity(uint8_t(areas_[a]->getOpacity() - 1));
+      common::StageBars::add(bars_.bar(SpongeBar), kSpongeShare);
+      scrubbed = true;
+    } else {
+      areas_[a]->setOpacity(0);
+      spongePointers_[a]->setVisible(false);
+    }
+  }
+  if (scrubbed) spongeTool_.loop().resume();
+}
+
+void Classroom_Cleaning::finishSpongeWhenBarFull(Vec2) {
+  if (!latchFull(bars_.bar(SpongeBar))) return;
+  step_ = BoardDone;
+  for (engine::Sprite* drop : drops_) drop->setOpacity(0);
+  for (engine::Sprite* area : areas_) area->setOpacity(kAreaClean);
+  for (engine::Node* pointer : spongePointers_) pointer->setVisible(false);
+  sponge_->runAction(homeAndOut(kToolCorner, 1.0f));
+  if (spongeBubbles_) spongeBubbles_->runAction(homeAndOut(kToolCorner, 1.0f));
+  spongeTool_.loop().stop();
+  bars_.frameOut(false);
+  bars_.barOut(SpongeBar);
+  stepDone(1.0f, 1.9f);
+  setStepAfter(ZoomWaits, 2.0f);
+}
+
+// =============================================================================================
+// Wall repair (steps 13 .. 20)
+
+void Classroom_Cleaning::tapDamagedSpot(Vec2 p) {
+  if (!hits(zoomHit_, p)) return;
+  step_ = ZoomOpening;
+  zoomPopUp_->runAction(delayed(1.0f, scaleTo(1.0f, 1.0f)));
+  playOnce({kWoodClick, kToolCome});
+  hideHint();
+  hintAfter(0.9f);
+  setStepAfter(PanelWaits, 1.0f);
+}
+
+// The panel's box is taken in the pop-up's own space, as at full size, whatever its scale.
+void Classroom_Cleaning::tapPanel(Vec2 p) {
+  if (!hits(panel_, p)) return;
+  step_ = ScrewWaits;
+  panel_->setRotation(0.0f);
+  screw_->runAction(moveTo(1.0f, kScrewHome));
+  screwMarker_->runAction(delayed(1.0f, show()));
+  acceptPick();
+  stepDone(1.0f, 1.9f);
+}
+
+void Classroom_Cleaning::placeScrew() {
+  step_ = HammerWaits;
+  screwMarker_->setVisible(false);
+  screw_->runAction(jumpTo(1.0f, {497.58f, 178.8f}, 200.0f, 1));
+  hammer_->runAction(delayed(1.0f, moveTo(1.0f, kHammerHome)));
+  soundAfter("ThrowTrash_Sound", "throwk.mp3", 0.5f);
+  stepDone(1.0f, 2.5f);
+}
+
+// Three strikes at 2, 3 and 4 s; the room is mended at once and the close-up closes after 5 s.
+void Classroom_Cleaning::hammerScrew() {
+  step_ = WallMended;
+  hammer_->runAction(sequence(moveTo(1.0f, {430.42f, 158.0f}), rotateTo(1.0f, 90.0f),
+                              rotateTo(0.5f, 0.0f), rotateTo(0.5f, 90.0f), rotateTo(0.5f, 0.0f),
+                              rotateTo(0.5f, 90.0f), rotateTo(0.5f, 0.0f),
+                              moveBy(1.0f, {1000.0f, 0.0f})));
+  soundAfter("Hammer_Sound", "ice_hammerk.mp3", 2.0f, 1.0f, 2);
+  screw_->runAction(delayed(2.5f, hide()));
+  drivenScrew_->runAction(delayed(2.5f, show(), delay(2.5f), hide()));
+  damagedRoom_->setVisible(false);
+  repairedRoom_->setVisible(true);
+  panel_->runAction(delayed(5.0f, fadeOut(1.0f)));
+  zoomBackdrop_->runAction(delayed(5.0f, easeBackIn(scaleTo(1.0f, 0.0f))));
+  stepDone(5.0f, 5.9f);
+  setStepAfter(ClockWaits, 6.0f);
+}
+
+// =============================================================================================
+// Wall clock (steps 21 .. 24)
+
+void Classroom_Cleaning::tapWallClock(Vec2 p) {
+  if (!hits(wallClock_, p)) return;
+  step_ = BatteryWaits;
+  playOnce({kWoodClick, kToolCome});
+  clockBackdrop_->runAction(easeBackOut(scaleTo(1.0f, 1.0f)));
+  clockPopUp_->runAction(easeBackOut(scaleTo(1.0f, 1.0f)));
+  lyingBattery_->runAction(delayed(1.0f, easeBackOut(scaleTo(1.0f, 1.0f))));
+  hideHint();
+  hintAfter(2.0f);
+}
+
+void Classroom_Cleaning::placeBattery() {
+  step_ = BatteryPlaced;
+  battery_->runAction(sequence(moveTo(1.0f, {582.31f, 447.6f}), moveBy(0.1f, {-5.0f, 0.0f}),
+                               moveBy(0.1f, {10.0f, 0.0f}), moveBy(0.1f, {-10.0f, 0.0f}),
+                               moveBy(0.1f, {5.0f, 0.0f}), scaleTo(0.1f, 1.0f), delay(1.0f),
+                               hide()));
+  batteryHit_->setPosition(2000.0f, 2000.0f);
+  soundAfter("Touchwood_Sound", kWoodClick, 1.3f);
+  for (engine::Node* n : {clockPopUp_, clockBackdrop_})
+    n->runAction(delayed(2.5f, easeBackIn(scaleTo(1.0f, 0.0f))));
+  stepDone(1.5f, 3.5f);
+  setStepAfter(NoticeBoardWaits, 3.6f);
+}
+
+// =============================================================================================
+// Notice board (steps 25 .. 32)
+
+void Classroom_Cleaning::tapNoticeBoard(Vec2 p) {
+  if (!hits(wallBoard_, p)) return;
+  step_ = NoticeBoardOpening;
+  playOnce({kWoodClick, kToolCome});
+  noticePopUp_->runAction(delayed(1.0f, moveTo(1.0f, {0.0f, 0.0f})));
+  for (size_t k = 0; k < papers_.size(); ++k)
+    papers_[k].node->runAction(delayed(1.0f, moveTo(1.0f, papers_[k].home)));
+  for (engine::Node* half : {paperBinBack_, paperBinFront_})
+    half->runAction(delayed(1.0f, moveTo(1.0f, kPaperBinAt)));
+  hideHint();
+  hintAfter(2.0f);
+  setStepAfter(PapersWait, 2.0f);
+}
+
+void Classroom_Cleaning::pickPapers(Vec2 p) {
+  papers_.pickAt(p, [this](size_t k) {
+    papers_[k].node->stopAllActions();
+    for (size_t other = 0; other < papers_.size(); ++other)
+      papers_[other].node->setLocalZOrder(other == k ? kHeldPaperZ : 0);
+    acceptPick();
+  });
+}
+
+void Classroom_Cleaning::carryPapers(Vec2 p) {
+  papers_.follow(p, paperBinFront_, [this](size_t k) {
+    papers_[k].node->runAction(jumpTo(1.0f, kPaperInBin, 250.0f, 1));
+    soundAfter("ThrowTrash_Sound", "throwk.mp3", 0.5f);
+    soundAfter("PaperRecycle_Sound", "paper_recycle-01k.mp3", 1.0f);
+    effectAfter(1.0f);
+  });
+}
+
+void Classroom_Cleaning::closePapersWhenAllIn(Vec2) {
+  if (!papers_.closeIfAllPlaced()) return;
+  step_ = NewPaperWaits;
+  for (engine::Node* half : {paperBinBack_, paperBinFront_})
+    half->runAction(delayed(1.0f, easeBackIn(moveBy(1.0f, {-1000.0f, 0.0f}))));
+  for (size_t k = 0; k < papers_.size(); ++k)
+    papers_[k].node->runAction(delayed(1.0f, easeBackIn(moveBy(1.0f, {-1000.0f, 0.0f}))));
+  newPaper_->runAction(delayed(2.0f, easeBackOut(moveTo(1.0f, kNewPaperHome))));
+  stepDone(2.0f, 3.0f);
+}
+
+void Classroom_Cleaning::returnPapers(Vec2) {
+  papers_.releaseHeld([this](size_t k) {
+    common::returnTool(papers_[k].node, papers_[k].home);
+    scheduleOnce(ENGINE_SEL(Classroom_Cleaning::CheatZorder_Decrease), 0.5f);
+  });
+}
+
+void Classroom_Cleaning::placeNewPaper() {
+  step_ = PinWaits;
+  newPaper_->runAction(moveTo(1.0f, {894.20f, 427.2f}));
+  pin_->runAction(delayed(1.0f, moveTo(1.0f, kPinHome)));
+  paperMarker_->runAction(delayed(2.0f, show()));
+  stepDone(1.0f, 2.0f);
+}
+
+void Classroom_Cleaning::pinNewPaper() {
+  step_ = Finished;
+  pin_->runAction(sequence(jumpTo(1.0f, {758.08f, 549.6f}, 100.0f, 1), hide()));
+  stuckPin_->runAction(delayed(1.0f, show(), delay(1.0f), moveBy(1.0f, {1500.0f, 0.0f})));
+  for (engine::Node* n : {newPaper_, popUpBoard_})
+    n->runAction(delayed(2.0f, moveBy(1.0f, {1500.0f, 0.0f})));
+  paperMarker_->setVisible(false);
+  wallBoard_->setVisible(false);
+  tidyBoard_->setVisible(true);
+  topBar_.bringNextIn(kNextOnScreen, 3.0f);
+  effectAfter(3.0f);
+  hideHint();
+}

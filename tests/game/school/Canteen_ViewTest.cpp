@@ -1,0 +1,593 @@
+// The canteen activity played through the engine's test driver.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "app/globals.h"
+#include "game/common/ActivityPlay.h"
+#include "school/Canteen_View.h"
+#include "shell/ActivityRoutes.h"
+#include "shell/Level_ScreenSchool.h"
+
+namespace {
+
+using engine::Node;
+using engine::Vec2;
+using playtest::ActivityPlay;
+using Canteen = Canteen_View;
+
+// The canteen played stage by stage: each taps or drags the nodes where they stand on screen.
+// Tests play up to the stage they look at.
+struct CanteenTest : ActivityPlay<Canteen> {
+  static constexpr Vec2 onTray(float x) { return {x, Canteen::kTrayUpY}; }
+
+  Node* dirtyDish(int k) const { return image("durty_dish_" + std::to_string(k) + "k.png"); }
+  Node* dust(int k) const { return image("floor_dust_" + std::to_string(k) + "k.png"); }
+  Node* washedPlate(int plate) const {
+    return imageAt("washbasin_dish_durty2k.png", Canteen::kPlateRows[plate].basin);
+  }
+  Vec2 tub() const { return centre("bucket_upk.png"); }
+  // The middle of the part of a table on screen: all of it, or the strip left in view while it
+  // stands aside.
+  Vec2 tableOnScreen(const std::string& name) const {
+    const engine::Rect box = image(name)->getBoundingBox();
+    const float screenWidth = engine::Director::instance().getVisibleSize().width;
+    return {(std::max(box.getMinX(), 0.0f) + std::min(box.getMaxX(), screenWidth)) / 2,
+            box.getMidY()};
+  }
+  // A touch down, one move and up away from everything, on which a finished group closes.
+  void moveOnce() {
+    d.touchBegan({512, 600});
+    d.touchMoved({512, 610});
+    d.touchEnded({512, 610});
+  }
+  // n moves of the held mop with its head over a point.
+  void mopAt(Vec2 head, int n) { rubAt(head - Canteen::kMopHeadOffset, n); }
+
+  // ---- the hall ----
+  void clearDishes() {
+    d.seconds(1.1f);  // the tub rises into the hall during the first second
+    for (int k = 1; k <= 10; ++k) d.drag(centre(dirtyDish(k)), tub(), 3);
+    ASSERT_EQ(step(), Canteen::LinenWaits);
+    d.seconds(3.1f);  // the tub sinks and comes back empty
+  }
+  void clearTissuesAndCloths() {
+    std::vector<Node*> items = images("durty_tissuek.png");
+    for (Node* cloth : images("Dirty_clothsk.png")) items.push_back(cloth);
+    for (Node* item : items) d.drag(centre(item), tub(), 3);
+    ASSERT_EQ(step(), Canteen::TubLeaving);
+    d.seconds(2.2f);
+    ASSERT_EQ(step(), Canteen::Table1AsideWaits);
+  }
+  // Taps table 1 and, once it has moved, table 2; each tap moves the step on to the value given.
+  void tapTables(Canteen::Step afterTable1, Canteen::Step afterTable2) {
+    d.tap(tableOnScreen("canteen_table_laft1k.png"));
+    ASSERT_EQ(step(), afterTable1);
+    d.seconds(1.2f);
+    d.tap(tableOnScreen("canteen_table_laft2k.png"));
+    ASSERT_EQ(step(), afterTable2);
+  }
+  void moveTablesAside() {
+    tapTables(Canteen::Table1Moving, Canteen::Table2Moving);
+    d.seconds(2.2f);
+    ASSERT_EQ(step(), Canteen::DetergentWaits);
+  }
+  void pourDetergentAndDipMop() {
+    d.drag(centre("Drop_Bottle_usek.png"), Canteen::kMopBucketMouth, 4);
+    ASSERT_EQ(step(), Canteen::MopThumbWaits);
+    d.seconds(6.6f);  // the mop comes in after the pour
+    d.drag(centre("sponge_thumb01k.png"), Canteen::kMopBucketMouth, 4);
+    ASSERT_EQ(step(), Canteen::MopWaits);
+    d.seconds(1.1f);
+  }
+  void playToMopping() {
+    open();
+    clearDishes();
+    clearTissuesAndCloths();
+    moveTablesAside();
+    pourDetergentAndDipMop();
+  }
+  // Takes the mop from the bucket: the finger stays down for the rubs that follow.
+  void takeMop() {
+    d.touchBegan(centre("sponge_thumb02k.png"));
+    ASSERT_EQ(step(), Canteen::MopHeld);
+  }
+  void mopWholeFloor() {
+    takeMop();
+    for (int k = 0; k < Canteen::kFloorDusts && step() == Canteen::MopHeld; ++k)
+      mopAt(Canteen::kFloorDustAt[k], 123);
+    ASSERT_EQ(step(), Canteen::FloorDone);
+    d.touchEnded({500, 500});
+    d.seconds(2.2f);
+    ASSERT_EQ(step(), Canteen::Table1BackWaits);
+  }
+
+  // ---- table setting ----
+  void bringTablesBack() {
+    tapTables(Canteen::Table1Returning, Canteen::ClothPileWaits);
+    d.seconds(1.1f);
+  }
+  // A laid cloth (anchor 0.8, 0.3) covers a pointer when the finger is 78 right and 32 below it.
+  void layCloths() {
+    for (int i = 0; i < 4; ++i) {
+      std::vector<Node*> free;
+      for (Node* p : visible("Pointerk.png"))
+        if (!near(p->getPosition(), {2000, 2000})) free.push_back(p);
+      ASSERT_FALSE(free.empty());
+      d.touchBegan(Canteen::kClothPileUp);
+      d.touchMoved(free.front()->getPosition() + Vec2(78, -32));
+      d.touchEnded(free.front()->getPosition() + Vec2(78, -32));
+    }
+    EXPECT_EQ(step(), Canteen::ClothPileWaits);  // the group closes on a later move
+    moveOnce();
+    ASSERT_EQ(step(), Canteen::ClothsLaid);
+    d.seconds(2.1f);
+    ASSERT_EQ(step(), Canteen::PatternTrayWaits);
+  }
+  void tapDone() {
+    d.tap(onTray(Canteen::kDoneX));
+    ASSERT_EQ(step(), Canteen::TrayClosing);
+    d.seconds(2.2f);
+    ASSERT_EQ(step(), Canteen::TablewareWaits);
+  }
+  void setTable() {
+    for (Vec2 spot : Canteen::kDishSpotAt) d.drag(Canteen::kDishThumbUp, spot, 2);
+    for (Vec2 pointer : Canteen::kTissuePointerAt) d.drag(Canteen::kTissueThumbUp, pointer, 2);
+    EXPECT_EQ(step(), Canteen::TablewareWaits);
+    moveOnce();
+    ASSERT_EQ(step(), Canteen::TableSet);
+    d.seconds(2.2f);
+    ASSERT_EQ(step(), Canteen::PotWaits);
+  }
+  void openPot() {
+    d.tap(Canteen::kFlowerPotAt);
+    ASSERT_EQ(step(), Canteen::PotOpening);
+    d.seconds(1.2f);
+    ASSERT_EQ(step(), Canteen::PotPiecesWait);
+  }
+  void mendPot() {
+    for (int k = 0; k < 5; ++k) d.drag(Canteen::kPotThumbAt[k], Canteen::kPotTargetAt[k], 3);
+    ASSERT_EQ(step(), Canteen::PotMended);
+    d.seconds(3.1f);
+    ASSERT_EQ(step(), Canteen::WashbasinWaits);
+  }
+  void playToPot() {
+    playToMopping();
+    mopWholeFloor();
+    bringTablesBack();
+    layCloths();
+    tapDone();
+    setTable();
+    openPot();
+  }
+
+  // ---- washbasin ----
+  // The steps of a plate's cycle run from PlateBottleWaits + kWashStride * plate.
+  static int plateStep(int plate, Canteen::Step first) {
+    return first + Canteen::kWashStride * plate;
+  }
+  void openWashbasin() {
+    d.tap(centre(innerNext()));
+    ASSERT_EQ(step(), Canteen::WashbasinOpening);
+    d.seconds(2.2f);
+    ASSERT_EQ(step(), Canteen::PlateBottleWaits);
+  }
+  void pourLiquid(int plate) {
+    d.drag(centre("liquid_bottle_usek.png"), Canteen::kPlateRows[plate].basin, 3);
+    ASSERT_EQ(step(), plateStep(plate, Canteen::PlatePouring));
+    d.seconds(2.7f);
+    ASSERT_EQ(step(), plateStep(plate, Canteen::PlateSpongeWaits));
+  }
+  void washPlate(int plate) {
+    const auto& bubbles = Canteen::kPlateRows[plate].bubbles;
+    pourLiquid(plate);
+    d.touchBegan(centre("sponge_usek.png"));
+    for (Vec2 bubble : bubbles) d.touchMoved(bubble);
+    d.touchEnded(bubbles[Canteen::kBubblesPerPlate - 1]);
+    ASSERT_EQ(step(), plateStep(plate, Canteen::PlateWashed));
+    d.seconds(plate < Canteen::kPlates - 1 ? 3.2f : 2.2f);
+  }
+  void rinse() {
+    ASSERT_EQ(step(), Canteen::TapWaits);
+    d.tap(Canteen::kTapAt);
+    ASSERT_EQ(step(), Canteen::TapRunning);
+    d.seconds(2.2f);
+    d.tap(Canteen::kTapAt);
+    ASSERT_EQ(step(), Canteen::RackWaits);
+  }
+  void rackPlates() {
+    for (int plate = Canteen::kPlates - 1; plate >= 0; --plate) {
+      Node* p = washedPlate(plate);
+      ASSERT_NE(p, nullptr);
+      d.drag(centre(p), Canteen::kRackHitAt, 3);
+    }
+    ASSERT_EQ(step(), Canteen::WashbasinCloseWaits);
+  }
+  void playToWashbasin() {
+    playToPot();
+    mendPot();
+    openWashbasin();
+  }
+};
+
+TEST_F(CanteenTest, PlaysFromTheSchoolScreenToTheNextTap) {
+  Which_Game = 1;  // as the world map leaves it
+  openFrom<Level_ScreenSchool>("0005k.png");  // from here on every asset named is the canteen's
+  ASSERT_EQ(d.sceneClass(), "Canteen_View");
+  EXPECT_EQ(Which_Level_School, 5);
+  ASSERT_EQ(d.events("scene").size(), 1u);
+  EXPECT_EQ(d.events("scene")[0].text.find("transition"), std::string::npos);
+
+  d.seconds(1.1f);
+  EXPECT_EQ(countSound("tool_aayuk.mp3"), 1u);
+  EXPECT_TRUE(hintHand()->getNumberOfRunningActions() > 0);  // the dish drag hint runs at once
+
+  clearDishes();
+  clearTissuesAndCloths();
+  moveTablesAside();
+  pourDetergentAndDipMop();
+  mopWholeFloor();
+  bringTablesBack();
+  layCloths();
+  tapDone();  // no pattern chosen: the cloths keep the picture they were made with
+  EXPECT_EQ(visible("clouth_use_1k.png").size(), 4u);
+  setTable();
+  openPot();
+  mendPot();
+  EXPECT_TRUE(image("clean_flower_pot_bgk.png")->isVisible());
+  EXPECT_FALSE(image("damage_flower_pot_bgk.png")->isVisible());
+  openWashbasin();
+  for (int plate = 0; plate < Canteen::kPlates; ++plate) washPlate(plate);
+  rinse();
+  rackPlates();
+  d.seconds(0.6f);
+  ASSERT_TRUE(innerNext()->isVisible());
+  d.tap(centre(innerNext()));
+  ASSERT_EQ(step(), Canteen::Finished);
+  Node* next = imageAt("Next_Button.png", Canteen::kNextOnScreen);
+  ASSERT_NE(next, nullptr);
+  d.seconds(1.1f);
+  EXPECT_EQ(particles("View_Endk.plist").size(), 1u);
+  EXPECT_GE(countSound("cheerk.mp3"), 1u);
+
+  for (const auto& e : d.events("asset")) ADD_FAILURE() << e.text;
+
+  d.clearEvents();
+  d.tap(centre(next));
+  EXPECT_EQ(Which_Level_School, 6);
+  EXPECT_FALSE(next->isVisible());
+  EXPECT_EQ(d.count("sound", "stop-all"), 1u);
+  ASSERT_EQ(d.events("scene").size(), 1u);
+  EXPECT_NE(d.events("scene")[0].text.find("Loading_ADHome"), std::string::npos);
+  EXPECT_NE(d.events("scene")[0].text.find("fade 0.8"), std::string::npos);
+  d.tap(centre(next));  // hidden during the fade: no second chain
+  EXPECT_EQ(d.events("scene").size(), 1u);
+
+  d.seconds(0.9f);
+  ASSERT_EQ(d.sceneClass(), "Loading_ADHome");
+  d.seconds(7.3f);
+  if (routes::findRoute(1, 6, true))
+    EXPECT_EQ(d.sceneClass(), "Classroom_Cleaning");
+  else
+    EXPECT_EQ(d.sceneClass(), "Level_ScreenSchool");
+}
+
+TEST_F(CanteenTest, BuildsFromPackagedAssetsOnly) {
+  open();
+  d.seconds(2.0f);
+  for (const auto& e : d.events("asset")) ADD_FAILURE() << e.text;
+  EXPECT_EQ(view()->getTag(), Canteen::kTag);
+  // The tables aside must still show on screen, so the child can tap them back.
+  for (const char* table : {"canteen_table_laft1k.png", "canteen_table_laft2k.png"})
+    EXPECT_GT(image(table)->getContentSize().width, 360.0f) << table;
+}
+
+// The floor: 123 rubs wipe a dust (255 down to 9); the bar, 100/1225 a rub in single precision,
+// shows exactly 100 on rub 1225, five rubs before the last dust would go.
+TEST_F(CanteenTest, FloorFillsOnRub1225AndClearsTheLastFaintDust) {
+  playToMopping();
+  const size_t sparklesBefore = particles("Gen_Park.plist").size();
+  takeMop();
+  mopAt(Canteen::kFloorDustAt[0], 122);
+  EXPECT_EQ(dust(1)->getOpacity(), 11);
+  EXPECT_TRUE(near(dust(1)->getPosition(), Canteen::kFloorDustAt[0]));
+  mopAt(Canteen::kFloorDustAt[0], 1);  // rub 123: wiped at the end of that move
+  EXPECT_TRUE(near(dust(1)->getPosition(), {2000, 2000}));
+  EXPECT_EQ(particles("Gen_Park.plist").size(), sparklesBefore + 1);
+  mopAt(Canteen::kFloorDustAt[0], 3);  // nothing left there: no rub, no second wipe
+  EXPECT_EQ(dust(1)->getOpacity(), 11);
+  EXPECT_EQ(particles("Gen_Park.plist").size(), sparklesBefore + 1);
+
+  for (int k = 1; k < 9; ++k) mopAt(Canteen::kFloorDustAt[k], 123);
+  ASSERT_EQ(step(), Canteen::MopHeld);
+  mopAt(Canteen::kFloorDustAt[9], 117);  // rub 1224
+  EXPECT_EQ(step(), Canteen::MopHeld);
+  EXPECT_LT(bar(6), 100.0f);
+  mopAt(Canteen::kFloorDustAt[9], 1);  // rub 1225
+  EXPECT_EQ(step(), Canteen::FloorDone);
+  EXPECT_EQ(bar(6), 99.0f);
+  Node* last = dust(10);
+  EXPECT_EQ(last->getOpacity(), 19);
+  EXPECT_EQ(last->getScale(), 1.0f);
+
+  d.touchEnded({500, 500});
+  d.seconds(1.1f);  // the faint dust fades with the tools and is parked; it does not grow
+  EXPECT_EQ(last->getScale(), 1.0f);
+  EXPECT_TRUE(near(last->getPosition(), {2000, 2000}));
+  EXPECT_EQ(last->getOpacity(), 11);
+  const size_t sparkles = particles("Gen_Park.plist").size();
+  d.drag({500, 500}, {520, 520}, 3);  // later moves wipe nothing more
+  EXPECT_EQ(particles("Gen_Park.plist").size(), sparkles);
+}
+
+TEST_F(CanteenTest, MopOverTwoDustsRubsBothAndALetGoKeepsTheFloor) {
+  playToMopping();
+  takeMop();
+  // Between dust 1 and dust 9.
+  mopAt((Canteen::kFloorDustAt[0] + Canteen::kFloorDustAt[8]) * 0.5f, 1);
+  EXPECT_EQ(dust(1)->getOpacity(), 253);
+  EXPECT_EQ(dust(9)->getOpacity(), 253);
+  EXPECT_FLOAT_EQ(bar(6), 2 * 100.0f / 1225.0f);
+  mopAt(Canteen::kFloorDustAt[1], 10);
+  const float barBefore = bar(6);
+
+  d.touchEnded({500, 500});
+  EXPECT_EQ(step(), Canteen::MopWaits);
+  EXPECT_EQ(d.count("sound", "stop-all"), 1u);
+  d.seconds(0.6f);
+  EXPECT_EQ(dust(2)->getOpacity(), 235);
+  EXPECT_EQ(bar(6), barBefore);
+
+  takeMop();  // a new paused rub sound; the floor goes on from where it was
+  mopAt(Canteen::kFloorDustAt[1], 1);
+  EXPECT_EQ(dust(2)->getOpacity(), 233);
+  EXPECT_EQ(countSound("ointment_rubbingk.mp3"), 2u);
+}
+
+TEST_F(CanteenTest, DirtyDishLetGoFliesHomeAndPulsesAgain) {
+  open();
+  d.seconds(1.1f);
+  Node* dish = dirtyDish(1);
+  const Vec2 home = dish->getPosition();
+  d.touchBegan(centre(dish));
+  EXPECT_EQ(dish->getLocalZOrder(), 21);
+  EXPECT_EQ(dirtyDish(2)->getLocalZOrder(), 10);
+  d.touchMoved({600, 600});
+  d.touchEnded({600, 600});
+  EXPECT_EQ(countSound("general_tools_back_to_place123k.mp3"), 1u);
+  d.seconds(0.6f);
+  EXPECT_TRUE(near(dish->getPosition(), home));
+  for (int k = 1; k <= 10; ++k) EXPECT_EQ(dirtyDish(k)->getLocalZOrder(), 9 + k);
+  EXPECT_GT(dish->getNumberOfRunningActions(), 0u);  // pulsing again
+  EXPECT_EQ(step(), Canteen::DishesWait);
+}
+
+// A laid cloth or tissue let go flies back for 0.1 s; while it flies it cannot be taken again, so
+// the pile or thumb gives the next free one.
+TEST_F(CanteenTest, PileAndThumbsGiveTheNextItemWhileOneFliesBack) {
+  playToMopping();
+  mopWholeFloor();
+  bringTablesBack();
+  auto shownAt = [this](const char* image, Vec2 at) {
+    size_t n = 0;
+    for (Node* c : visible(image))
+      if (near(c->getPosition(), at)) ++n;
+    return n;
+  };
+  d.tap(Canteen::kClothPileUp);
+  d.tap(Canteen::kClothPileUp);  // the first is still flying back: the second cloth comes
+  EXPECT_EQ(shownAt("clouth_use_1k.png", Canteen::kClothPileUp), 2u);
+  d.seconds(0.2f);
+  EXPECT_EQ(shownAt("clouth_use_1k.png", Canteen::kClothPileUp), 0u);
+  layCloths();
+  tapDone();
+
+  d.touchBegan(Canteen::kTissueThumbUp);  // a tissue first shows over the dish thumb ...
+  EXPECT_EQ(shownAt("tissuek.png", Canteen::kDishThumbUp), 1u);
+  d.touchEnded(Canteen::kTissueThumbUp);
+  d.seconds(0.2f);
+  d.touchBegan(Canteen::kTissueThumbUp);  // ... and, once let go, at its own thumb
+  EXPECT_EQ(shownAt("tissuek.png", Canteen::kTissueThumbUp), 1u);
+  d.touchEnded(Canteen::kTissueThumbUp);
+  d.seconds(0.2f);
+  setTable();
+}
+
+// Thumbs 1-4 with the right arrow, or 5-8 with the left arrow; taps during the slide choose
+// nothing.
+TEST_F(CanteenTest, PatternTrayPagesAndDressesAllFourCloths) {
+  playToMopping();
+  mopWholeFloor();
+  bringTablesBack();
+  layCloths();
+
+  d.tap(onTray(Canteen::kRightArrowX));
+  EXPECT_EQ(step(), Canteen::TrayPaging);
+  d.tap(onTray(Canteen::kPatternThumbX[1]));  // mid-slide
+  EXPECT_EQ(view()->tableClothPatterns()[0], 0);
+  d.seconds(1.1f);
+  ASSERT_EQ(step(), Canteen::PatternTrayWaits);
+  struct Shown {
+    const char* image;
+    bool up;
+  };
+  for (Shown s : {Shown{"cloth_thumb_1k.png", false}, Shown{"cloth_thumb_5k.png", true},
+                  Shown{"panel_laft_buttonk.png", true}, Shown{"panel_right_buttonk.png", false}}) {
+    // the pile, also "cloth_thumb_1k.png", has left downwards; the thumb is the one on the tray's x
+    Node* n = nullptr;
+    for (Node* c : images(s.image))
+      if (std::abs(c->getPositionX() - Canteen::kClothPileUp.x) > 1.0f) n = c;
+    ASSERT_NE(n, nullptr) << s.image;
+    EXPECT_FLOAT_EQ(n->getPositionY(), s.up ? Canteen::kTrayUpY : Canteen::kTrayDownY) << s.image;
+  }
+
+  d.tap(onTray(Canteen::kPatternThumbX[5]));  // thumb 6 on the second page
+  for (int pattern : view()->tableClothPatterns()) EXPECT_EQ(pattern, 6);
+  EXPECT_EQ(visible("clouth_use_6k.png").size(), 4u);
+  d.tap(onTray(Canteen::kPatternThumbX[6]));  // choosing again replaces it
+  EXPECT_EQ(visible("clouth_use_7k.png").size(), 4u);
+  EXPECT_EQ(step(), Canteen::PatternTrayWaits);
+
+  d.tap(onTray(Canteen::kLeftArrowX));
+  d.seconds(1.1f);
+  d.tap(onTray(Canteen::kPatternThumbX[0]));
+  EXPECT_EQ(visible("clouth_use_1k.png").size(), 4u);
+  EXPECT_EQ(d.count("asset"), 0u);
+}
+
+TEST_F(CanteenTest, PotPiecesFitOnlyTheirOwnPlace) {
+  playToPot();
+  d.clearEvents();
+  Node* piece1 = image("pot_use_cut_1k.png");
+  Node* thumb1 = image("pot_thumb_cut_1k.png");
+  d.drag(Canteen::kPotThumbAt[0], Canteen::kPotTargetAt[1], 3);  // piece 1 onto piece 2's place
+  EXPECT_EQ(step(), Canteen::PotPiecesWait);
+  d.seconds(0.6f);
+  EXPECT_FALSE(piece1->isVisible());
+  EXPECT_TRUE(thumb1->isVisible());
+  EXPECT_TRUE(near(piece1->getPosition(), Canteen::kPotThumbAt[0]));
+
+  d.drag(Canteen::kPotThumbAt[0], Canteen::kPotTargetAt[0], 3);
+  d.seconds(1.1f);
+  EXPECT_TRUE(near(piece1->getPosition(), Canteen::kPotTargetAt[0]));
+  EXPECT_EQ(countSound("metaldropk.mp3"), 0u);  // piece 1 lands without the drop sound
+  for (int k = 1; k < 4; ++k) {
+    d.drag(Canteen::kPotThumbAt[k], Canteen::kPotTargetAt[k], 3);
+    d.seconds(1.1f);
+  }
+  EXPECT_EQ(countSound("metaldropk.mp3"), 3u);
+  EXPECT_EQ(step(), Canteen::PotPiecesWait);
+  d.drag(Canteen::kPotThumbAt[4], Canteen::kPotTargetAt[4], 3);
+  EXPECT_EQ(step(), Canteen::PotMended);
+  EXPECT_FALSE(innerNext()->isVisible());
+  d.seconds(3.1f);
+  EXPECT_EQ(step(), Canteen::WashbasinWaits);
+  EXPECT_TRUE(innerNext()->isVisible());
+  EXPECT_EQ(image("seat_popup_black_pagek.png")->getParent()->getScale(), 0.0f);
+  d.tap(Canteen::kPotThumbAt[0]);  // nothing of the pot reacts any more
+  EXPECT_EQ(step(), Canteen::WashbasinWaits);
+}
+
+// Eight distinct bubbles make exactly 100 on the plate's own bar; a bubble rubbed twice counts
+// once.
+TEST_F(CanteenTest, EachPlateNeedsAllEightOfItsBubbles) {
+  playToWashbasin();
+  pourLiquid(0);
+  d.clearEvents();
+  const Canteen::PlateRow& first = Canteen::kPlateRows[0];
+  Node* sponge = image("sponge_usek.png");
+  d.touchBegan(centre(sponge));
+  ASSERT_EQ(step(), Canteen::PlateSpongeHeld);
+  d.touchMoved({600, 600});  // over no bubble: no rub sound yet
+  EXPECT_EQ(countSound("ointment_rubbingk.mp3"), 0u);
+  // The sponge (110 x 80) covers a bubble's point; the far-left one first, alone.
+  const Vec2 farLeft = first.bubbles[7] - Vec2(50, 0);
+  d.touchMoved(farLeft);
+  EXPECT_EQ(countSound("ointment_rubbingk.mp3"), 1u);
+  EXPECT_EQ(bar(first.bar), 12.5f);
+  d.touchMoved(farLeft);
+  EXPECT_EQ(bar(first.bar), 12.5f);
+  d.touchEnded({600, 600});  // let go halfway: the shown bubble and the bar stay
+  EXPECT_EQ(step(), Canteen::PlateSpongeWaits);
+  d.seconds(0.6f);
+  EXPECT_EQ(bar(first.bar), 12.5f);
+
+  // Each move adds 12.5 for every bubble it shows; the move that shows the eighth completes the
+  // plate with the finger still down.
+  auto shown = [this] {
+    int n = 0;
+    for (Node* b : images("bubbalk.png"))
+      if (b->getScale() == 1.0f) ++n;
+    return n;
+  };
+  d.touchBegan(centre(sponge));
+  for (int b = 0; b < Canteen::kBubblesPerPlate && step() == Canteen::PlateSpongeHeld; ++b) {
+    d.touchMoved(first.bubbles[b]);
+    if (step() == Canteen::PlateSpongeHeld) {
+      EXPECT_EQ(bar(first.bar), 12.5f * float(shown())) << b;
+    }
+  }
+  EXPECT_EQ(step(), Canteen::PlateWashed);
+  EXPECT_EQ(shown(), Canteen::kBubblesPerPlate);
+  EXPECT_EQ(bar(first.bar), 99.0f);
+  EXPECT_EQ(bar(Canteen::kPlateRows[1].bar), 0.0f);
+  EXPECT_TRUE(washedPlate(0)->isVisible());
+  d.touchEnded(first.bubbles[6]);
+  d.seconds(3.2f);
+  ASSERT_EQ(step(), plateStep(1, Canteen::PlateBottleWaits));
+  // plate 2 slid in
+  EXPECT_NE(imageAt("washbasin_dish_durty1k.png", Canteen::kPlateRows[1].basin), nullptr);
+
+  for (int plate = 1; plate < Canteen::kPlates; ++plate) {
+    washPlate(plate);
+    EXPECT_EQ(bar(Canteen::kPlateRows[plate].bar), 99.0f) << plate;
+  }
+  EXPECT_EQ(step(), Canteen::TapWaits);
+}
+
+TEST_F(CanteenTest, RackTakesOnlyThePlateInTurn) {
+  playToWashbasin();
+  for (int plate = 0; plate < Canteen::kPlates; ++plate) washPlate(plate);
+  d.tap(Canteen::kTapAt);
+  d.tap(Canteen::kTapAt);  // while it runs the tap does nothing
+  EXPECT_EQ(step(), Canteen::TapRunning);
+  d.seconds(2.2f);
+  d.tap(Canteen::kTapAt);
+  ASSERT_EQ(step(), Canteen::RackWaits);
+
+  // On plate 1 but not plate 5: plate 1 is not in turn yet.
+  Node* plate5 = washedPlate(4);
+  const engine::Rect plate1Box = washedPlate(0)->getBoundingBox();
+  const engine::Rect plate5Box = plate5->getBoundingBox();
+  const Vec2 onPlate1Only{(plate1Box.getMinX() + plate5Box.getMinX()) / 2, plate1Box.getMidY()};
+  ASSERT_TRUE(plate1Box.containsPoint(onPlate1Only));
+  ASSERT_FALSE(plate5Box.containsPoint(onPlate1Only));
+  d.drag(onPlate1Only, Canteen::kRackHitAt, 3);
+  EXPECT_EQ(step(), Canteen::RackWaits);
+  d.touchBegan(centre(plate5));
+  EXPECT_EQ(step(), Canteen::RackHeld);
+  EXPECT_EQ(plate5->getLocalZOrder(), 21);
+  d.touchMoved({600, 600});
+  d.touchEnded({600, 600});  // let go before the rack: back to the basin, z-orders restored
+  EXPECT_EQ(step(), Canteen::RackWaits);
+  d.seconds(0.6f);
+  EXPECT_TRUE(near(plate5->getPosition(), Canteen::kPlateRows[4].basin));
+  EXPECT_EQ(plate5->getLocalZOrder(), 19);
+  EXPECT_EQ(image("canteen_washbasin_waterk.png")->getLocalZOrder(), 20);
+
+  rackPlates();
+  d.tap({20, 20});  // before the inner Next button shows, only its place counts
+  EXPECT_EQ(step(), Canteen::WashbasinCloseWaits);
+}
+
+TEST_F(CanteenTest, HomeButtonAndBackKeyOpenOneGoHomePopUp) {
+  struct Case {
+    const char* name;
+    bool key;
+    int z;
+    size_t clicks;
+  };
+  for (Case c : {Case{"home", false, 10000, 1}, Case{"back key", true, 100, 0}}) {
+    open();
+    d.clearEvents();
+    if (c.key)
+      d.key();
+    else
+      d.tap(centre(view()->topBar().home()));
+    Node* popUp = d.findByClass("Exit_PopUp_Ad_ViewHome");
+    ASSERT_NE(popUp, nullptr) << c.name;
+    EXPECT_EQ(popUp->getLocalZOrder(), c.z) << c.name;
+    EXPECT_EQ(countSound("button_touch123k.mp3"), c.clicks) << c.name;
+    EXPECT_TRUE(engine::Director::instance().isPaused()) << c.name;
+    d.tap(centre(view()->topBar().home()));  // a second one is never built
+    EXPECT_EQ(d.all([](Node* n) { return n->getClassName() == "Exit_PopUp_Ad_ViewHome"; }).size(),
+              1u);
+    engine::Director::instance().resume();
+    open_check = 0;
+  }
+}
+
+}  // namespace

@@ -144,6 +144,16 @@ TEST_F(CarTest, TheDrillTakesOneScrewAPickAndGoesHomeWhenLetGoShort) {
   d.seconds(0.55f);
   EXPECT_TRUE(play.image("drill_thumb.png")->isVisible());
   EXPECT_FALSE(play.image("drill_use_ani_1.png")->isVisible());
+  // Taken again on its way home, the drill stays in the hand.
+  play.dragTo({910.0f, 91.2f}, {600.0f, 400.0f});
+  d.seconds(0.2f);
+  d.touchBegan({910.0f, 91.2f});
+  d.seconds(0.5f);
+  EXPECT_EQ(play.step(), C::DrillHeld);
+  EXPECT_TRUE(play.image("drill_use_ani_1.png")->isVisible());
+  EXPECT_FALSE(play.image("drill_thumb.png")->isVisible());
+  d.touchEnded({600.0f, 400.0f});
+  d.seconds(0.55f);
   // Screws 1 and 4 under the tip together: screw 1 goes, screw 4 stays.
   const Vec2 between = (C::kScrewAt[0] + C::kScrewAt[3]) * 0.5f;
   play.dragTo({910.0f, 91.2f}, between - C::kDrillTip);

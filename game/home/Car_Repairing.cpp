@@ -830,14 +830,22 @@ void Car_Repairing::lastPumpStroke(Vec2 p) {
 
 // ---- window, handle, light, wires and door ----
 
-void Car_Repairing::openWindow(Vec2 p) {
-  if (!hits(window_cracked, p)) return;
-  step_ = WindowOpening;
+// A tap on a part of the car opens its close-up: the panel scales in, its pictures fade in.
+bool Car_Repairing::openCloseUp(Vec2 p, Sprite* part, int opening,
+                                std::initializer_list<Sprite*> inside) {
+  if (!hits(part, p)) return false;
+  step_ = opening;
   hideHint();
   playOnce(kPickSound);
-  setStepLater(1.5f, CrackedGlassWaits);
   run(popup_panel, scaleIn());
-  for (Sprite* s : {door_inside, window_handle, cracked_glass}) run(s, fadeInAfterHalf());
+  for (Sprite* s : inside) run(s, fadeInAfterHalf());
+  return true;
+}
+
+void Car_Repairing::openWindow(Vec2 p) {
+  if (!openCloseUp(p, window_cracked, WindowOpening, {door_inside, window_handle, cracked_glass}))
+    return;
+  setStepLater(1.5f, CrackedGlassWaits);
   playOnce(kPopUpOpen);
 }
 
@@ -925,14 +933,8 @@ void Car_Repairing::lastHandleTurn(Vec2 p) {
 }
 
 void Car_Repairing::openLight(Vec2 p) {
-  if (!hits(light_cracked, p)) return;
-  step_ = LightOpening;
-  hideHint();
-  playOnce(kPickSound);
+  if (!openCloseUp(p, light_cracked, LightOpening, {wire_loose, wire_cover})) return;
   setStepLater(1.0f, Wiring);
-  run(popup_panel, scaleIn());
-  run(wire_loose, fadeInAfterHalf());
-  run(wire_cover, fadeInAfterHalf());
   playOnce(kPopUpOpen);
 }
 
@@ -1008,13 +1010,8 @@ void Car_Repairing::testWiringDone(Vec2) {
 }
 
 void Car_Repairing::openDoor(Vec2 p) {
-  if (!hits(door_damaged, p)) return;
-  step_ = DoorOpening;
-  hideHint();
-  playOnce(kPickSound);
+  if (!openCloseUp(p, door_damaged, DoorOpening, {steel_plate})) return;
   soundLater(0.0f, kPopUpOpen);
-  run(popup_panel, scaleIn());
-  run(steel_plate, fadeInAfterHalf());
   run(marker_thumb, slideOnto(1.0f));
   setStepLater(2.0f, Marker1Waits);
 }

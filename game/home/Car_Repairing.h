@@ -4,6 +4,7 @@
 // shapes traced and cut out, the white spray, the colour and the fuel. One step number, 0 to 75,
 // decides which tool or part answers a touch.
 #include <array>
+#include <initializer_list>
 
 #include "common/ActivityLayer.h"
 
@@ -179,6 +180,8 @@ class Car_Repairing : public common::ActivityLayer {
   void pumpStroke(engine::Vec2 p);
   void lastPumpStroke(engine::Vec2 p);
   // window, handle, light, wires, door
+  bool openCloseUp(engine::Vec2 p, engine::Sprite* part, int opening,
+                   std::initializer_list<engine::Sprite*> inside);
   void openWindow(engine::Vec2 p);
   void takeCrackedGlass(engine::Vec2 p);
   void dragCrackedGlass(engine::Vec2 p);

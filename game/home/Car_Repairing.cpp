@@ -1,6 +1,5 @@
 #include "home/Car_Repairing.h"
 
-#include <cstdio>
 #include <initializer_list>
 #include <span>
 
@@ -12,6 +11,7 @@ using common::addSprite;
 using common::delayed;
 using common::hits;
 using common::meets;
+using common::numbered;
 using common::playOnce;
 using engine::ActionPtr;
 using engine::Sprite;
@@ -153,12 +153,6 @@ constexpr DotPraise kShape1Praise[] = {{5, "great.mp3"},  {10, "perfect.mp3"}, {
 constexpr DotPraise kShape2Praise[] = {{5, "good.mp3"}, {10, "Nice.mp3"}, {15, "wonderful.mp3"}};
 constexpr engine::Color4F kTraceColour{0.894f, 0.227f, 0.843f, 1.0f};
 constexpr float kTraceRadius = 2.0f;
-
-std::string numbered(const char* pattern, int n) {
-  char name[64];
-  std::snprintf(name, sizeof name, pattern, n);
-  return name;
-}
 
 Sprite* transparent(Sprite* sprite) {
   if (sprite) sprite->setOpacity(0);

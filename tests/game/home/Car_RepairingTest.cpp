@@ -111,6 +111,8 @@ TEST_F(CarTest, BuildsWithEveryAssetInTheAnimatedGarage) {
                        play.car()))
     hiddenParticles += !n->isVisible();
   EXPECT_EQ(hiddenParticles, 10u);
+  ASSERT_EQ(particles("Dressup_Back_5 2.plist").size(), 1u);  // a name with a space
+  EXPECT_GT(particles("Dressup_Back_5 2.plist")[0]->getTotalParticles(), 0);
   // The first hint, on the drill thumb, one second after the scene opens.
   EXPECT_FALSE(hintHand()->isVisible());
   d.seconds(1.05f);

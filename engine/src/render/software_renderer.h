@@ -1,6 +1,8 @@
 #pragma once
-// The software renderer: walks the scene graph and rasterises every node kind into the frame
-// buffer (at the frame size, design resolution stretched to fit) or into a render texture.
+// The software renderer: walks the scene graph into a list of quads, then rasterises that list into
+// the frame buffer (at the frame size, design resolution stretched to fit) or into a render texture.
+// The frame keeps what it showed: from one frame to the next only the boxes whose quads changed are
+// drawn again, and a window presents only those.
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -15,11 +17,13 @@ namespace engine::render {
 class SoftwareRenderer final : public RenderBackend, private NodeVisitor {
  public:
   void drawFrame() override;
+  void drawWholeFrame() override;
+  std::vector<Region> takeRedrawn() override;
   void drawInto(RenderTexture& target, Node& node) override;
   void clear(RenderTexture& target, const Color4F& color) override;
   const Image& frame() const override { return frame_; }
 
-  // Draws one scene alone into an image of the frame size (used by transitions and tests).
+  // Draws one scene alone, whole, into an image of the frame size (used by transitions and tests).
   void drawScene(Scene* scene, Image& into);
   // Drops cached placeholder cards (they are rebuilt on demand).
   void clearCaches() {
@@ -27,31 +31,75 @@ class SoftwareRenderer final : public RenderBackend, private NodeVisitor {
     cards_.clear();
     cardBytes_ = 0;
   }
-  // Bytes of cards kept before the cache starts over.
+  // Bytes of cards kept before the cache starts over (checked as each walk starts).
   void setCardBudget(size_t bytes) { cardBudget_ = bytes; }
   static constexpr size_t kDefaultCardBudget = size_t(192) << 20;
 
  private:
+  // One step of a recorded picture: a quad, or a stencil's begin, its application, its end.
+  struct Item {
+    enum class Kind : uint8_t { Quad, ClipBegin, ClipApply, ClipEnd };
+    Kind kind = Kind::Quad;
+    AffineTransform transform;
+    Rect rect;
+    raster::Source source;
+    raster::Paint paint;
+    raster::Shape shape;
+    raster::PixelBox bounds;  // the pixels it may touch
+    raster::PixelBox cover;   // the pixels it surely overwrites with opaque colour
+    float threshold = 0.0f;   // ClipBegin
+    bool inverted = false;    // ClipApply
+  };
+  // Where one node drew and a digest of everything its pixels depend on (its quads, their sources,
+  // the stencils clipping them). Equal footprints in the same order give equal pixels.
+  struct Footprint {
+    const Node* node = nullptr;
+    raster::PixelBox box;
+    uint64_t digest = 0;
+  };
+  struct Picture {
+    std::vector<Item> items;
+    std::vector<Footprint> footprints;
+    // Per tile of the surface, the last item covering it whole with opaque colour (-1: none):
+    // nothing before it shows there.
+    std::vector<int> topCover;
+    int tilesWide = 0, tilesHigh = 0;
+    void clear() {
+      items.clear();
+      footprints.clear();
+    }
+  };
   struct Deferred {
     float globalZ;
     size_t order;
     Node* node;
     AffineTransform parentToSurface;
   };
-  // Where the current walk draws: the surface, the mapping from world space into it, the clip.
+  // Where the current walk records: the surface, the picture, the stencils in force.
   struct Target {
     raster::Surface surface;
     Texture2D* texture = nullptr;  // the render texture being drawn, if any
-    std::vector<std::vector<uint8_t>> clips;
+    Picture* picture = nullptr;
     std::vector<Deferred> deferred;
     bool deferring = true;
+    std::vector<uint64_t> clipDigests;  // per stencil in force, a digest of its marks
   };
+
+  void record(Picture& picture, const raster::Surface& surface, Texture2D* texture, Node& root,
+              const AffineTransform& parentToSurface);
+  void findCovers(Picture& picture, const raster::Surface& surface);
+  void replay(const Picture& picture, raster::Surface& surface, const raster::PixelBox& area, bool fillBase);
+  template <class Draw>
+  void forEachShownBox(const Picture& picture, const raster::PixelBox& box, int index, Draw&& draw);
+  std::vector<raster::PixelBox> changedBoxes(const std::vector<Footprint>& before,
+                                             const std::vector<Footprint>& now) const;
+  void noteRedrawn(const raster::PixelBox& box);
+  void recordScene(Picture& picture, Scene* scene, Image& into);
+  void drawSceneInto(Scene* scene, Image& into);
+  void drawTransition(const Director::TransitionState& state);
 
   void walk(Target& target, Node& root, const AffineTransform& parentToSurface);
   void drawTree(Node& node, const AffineTransform& parentToSurface);
-  void drawChildren(Node& node, bool negativeZ);
-  void drawSceneInto(Scene* scene, Image& into);
-  void drawTransition(const Director::TransitionState& state);
 
   // NodeVisitor: each kind draws itself between its negative-z and other children.
   void visit(Node& node) override;
@@ -71,10 +119,13 @@ class SoftwareRenderer final : public RenderBackend, private NodeVisitor {
   template <class DrawOwn>
   void withChildren(Node& node, DrawOwn&& drawOwn);
 
+  // Records one quad for the node being visited; `sourceId` names the source's pixels (0 for a
+  // solid colour) so that a change of picture shows in the footprint.
+  void emit(const AffineTransform& toSurface, const Rect& rect, const raster::Source& source,
+            const raster::Paint& paint, uint64_t sourceId, const raster::Shape& shape = raster::Shape());
   void drawTexture(Texture2D* texture, const AffineTransform& nodeToSurface, const Size& content,
                    bool flipX, bool flipY, const raster::Paint& paint, const Rect* uvBar = nullptr,
                    const raster::Shape* shape = nullptr);
-  void drawLetters(Label& label, const AffineTransform& labelToSurface);
   void drawGlyph(const Label& label, size_t index, const AffineTransform& toSurface, const Rect& cell,
                  const raster::Paint& paint);
   void drawCardText(const std::string& key, const std::string& text, const AffineTransform& toSurface,
@@ -90,7 +141,26 @@ class SoftwareRenderer final : public RenderBackend, private NodeVisitor {
   Image scratch_;
   Target* target_ = nullptr;
   AffineTransform current_;  // the node being visited: its space to the surface
+  const Node* owner_ = nullptr;  // the node whose own quads are being recorded
   bool marking_ = false;     // drawing a clipping node's stencil
+
+  // What the frame shows, and what it was drawn from.
+  Picture shown_;
+  Picture next_;
+  Picture spare_;  // for whole pictures drawn aside (transitions, render textures)
+  bool frameCurrent_ = false;
+  const Scene* shownScene_ = nullptr;
+  Size shownDesign_;
+  uint64_t shownRevision_ = 0;
+  std::vector<raster::PixelBox> redrawn_;
+  // Runs of tiles in which an item shows (scratch for forEachShownBox).
+  struct TileRun {
+    int tx0, tx1, y0;
+  };
+  std::vector<TileRun> runs_[2];
+  // Stencil masks, one per depth, kept from frame to frame.
+  std::vector<std::vector<uint8_t>> masks_;
+
   std::unordered_map<std::string, Image> cards_;
   struct CardMemo {
     std::string name;

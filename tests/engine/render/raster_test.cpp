@@ -157,7 +157,8 @@ TEST(Raster, ClipMaskAndStencilMarks) {
   Image stencil = blank(2, 2, 255, 255, 255, 255);
   stencil.pixel(1, 1)[3] = 40;
   std::vector<uint8_t> mask(16, 0);
-  Surface ms{nullptr, 4, 4};
+  Surface ms;
+  ms.width = ms.height = 4;
   ms.mark = mask.data();
   ms.markThreshold = 51;  // 0.2
   Source st;

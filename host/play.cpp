@@ -195,6 +195,7 @@ int playCommand(const Options& given, StartupHook hook, Session::ActivityOpener 
     messages << "kidsgame: cannot open a window: " << SDL_GetError() << "\n";
     return playHeadless(options, hook, std::move(opener), messages);
   }
+  messages << "kidsgame: playing in a " << options.frameWidth << "x" << options.frameHeight << " window\n";
   Session session(options, hook, messages);
   session.setActivityOpener(std::move(opener));
   session.setViewAttached(true);

@@ -1,5 +1,7 @@
 // Time to draw one 1024 x 768 frame of 440 placeholder sprites, as a busy activity screen has:
-// a full-screen background, many props at their own size and a few scaled or turned.
+// a full-screen background, many props at their own size and a few scaled or turned. Drawn whole,
+// then as the window draws it: brought up to date after one 100 x 100 card moved, and with
+// nothing changed.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -41,6 +43,45 @@ void BM_RenderFrame(benchmark::State& state) {
   state.counters["sprites"] = 440;
 }
 BENCHMARK(BM_RenderFrame)->Unit(benchmark::kMillisecond);
+
+// The scene running, with one more card of 100 x 100 among the props, and its frame drawn once.
+struct RunningScene {
+  engine::Sprite* card = nullptr;
+  engine::render::SoftwareRenderer renderer;
+
+  RunningScene() {
+    engine::Director& director = engine::Director::instance();
+    director.setFrameSize(1024, 768);
+    engine::Scene* scene = buildScene();
+    card = engine::Sprite::createWithTexture(engine::Texture2D::create("Bench_Moving.png", 100, 100));
+    card->setPosition(500, 400);
+    scene->addChild(card, 2);
+    director.runWithScene(scene);
+    director.mainLoop();  // the scene comes on; no view is attached, so nothing draws
+    renderer.drawFrame();
+  }
+  ~RunningScene() { engine::Director::instance().reset(); }
+};
+
+void BM_RenderFrameOneCardMoved(benchmark::State& state) {
+  RunningScene running;
+  int i = 0;
+  for (auto _ : state) {
+    running.card->setPosition(500.0f + float(i++ % 2) * 30.0f, 400.0f);
+    running.renderer.drawFrame();
+    benchmark::DoNotOptimize(running.renderer.frame().rgba.data());
+  }
+}
+BENCHMARK(BM_RenderFrameOneCardMoved)->Unit(benchmark::kMicrosecond);
+
+void BM_RenderFrameUnchanged(benchmark::State& state) {
+  RunningScene running;
+  for (auto _ : state) {
+    running.renderer.drawFrame();
+    benchmark::DoNotOptimize(running.renderer.frame().rgba.data());
+  }
+}
+BENCHMARK(BM_RenderFrameUnchanged)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

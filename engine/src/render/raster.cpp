@@ -397,7 +397,7 @@ bool tryCopyRows(Surface& s, int rowBegin, int rowEnd, const Mapping& m, const R
     if (int cut = s.box.x0 - xBegin; cut > 0) { xBegin += cut; sx += cut; count -= cut; }
     count = std::min(count, s.box.x1 - xBegin);
     if (count <= 0) continue;
-    std::memcpy(s.rgba + (size_t(y) * s.width + xBegin) * 4, img.pixel(sx, sy), size_t(count) * 4);
+    std::memcpy(s.rgba + (size_t(y) * s.width + xBegin) * 4, src.row(sy) + size_t(sx) * 4, size_t(count) * 4);
   }
   return true;
 }
@@ -438,16 +438,14 @@ bool tryOverOpaqueSurface(Surface& s, int rowBegin, int rowEnd, const Mapping& m
   if (!s.opaque || !src.image || !nearest || s.clip || shape.kind != Shape::Kind::None) return false;
   if (p.blend != Blend::Over || p.r != 255 || p.g != 255 || p.b != 255) return false;
   // Locals, so that stores through the byte pointer do not make the compiler reload them.
-  const uint8_t* const texels = src.image->rgba.data();
   const int tw = src.image->width, th = src.image->height;
-  const size_t stride = size_t(tw) * 4;
   const uint32_t pa = p.a;
   const bool opaqueSource = src.opaque;
   const bool rowWalk = m.dvdx == 0.0 && std::abs(m.dudx) == 1.0;
   const int64_t du = m.du, dv = m.dv;
   const PixelBox box = s.box;
-  auto texel = [=](int64_t u, int64_t v) {
-    return texels + size_t(texelIndex(v, th)) * stride + size_t(texelIndex(u, tw)) * 4;
+  auto texel = [&src, tw, th](int64_t u, int64_t v) {
+    return src.row(texelIndex(v, th)) + size_t(texelIndex(u, tw)) * 4;
   };
   auto put = [pa](uint8_t* dp, const uint8_t* sp) {
     uint32_t t;
@@ -482,7 +480,7 @@ bool tryOverOpaqueSurface(Surface& s, int rowBegin, int rowEnd, const Mapping& m
         for (int i = 0; i < n; ++i, d += 4, sp += 4 * step) put(d, sp);
       }
     } else if (opaqueSource && pa == 255 && dv == 0) {
-      const uint8_t* row = texels + size_t(texelIndex(v, th)) * stride;
+      const uint8_t* row = src.row(texelIndex(v, th));
       for (int i = 0; i < count; ++i, d += 4, u += du) std::memcpy(d, row + size_t(texelIndex(u, tw)) * 4, 4);
     } else if (opaqueSource && pa == 255) {
       for (int i = 0; i < count; ++i, d += 4, u += du, v += dv) std::memcpy(d, texel(u, v), 4);

@@ -77,6 +77,13 @@ struct Source {
   int covHeight = 0;
   bool nearest = false;
   bool opaque = false;  // every texel has alpha 255 (placeholder cards): enables row copies
+  // Optional: where each row of the image starts. Equal rows may share one, so that drawing a
+  // picture of few distinct rows reads little memory.
+  const uint8_t* const* rows = nullptr;
+
+  const uint8_t* row(int y) const {
+    return rows ? rows[y] : image->rgba.data() + static_cast<size_t>(y) * image->width * 4;
+  }
 
   bool solid() const { return !image && !coverage; }
 };

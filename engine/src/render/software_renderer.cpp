@@ -451,10 +451,9 @@ void SoftwareRenderer::visit(ProgressTimer& node) {
     Sprite* sprite = node.getSprite();
     Texture2D* tex = sprite ? sprite->getTexture() : nullptr;
     if (!tex || tex == target_->texture) return;
-    bool opaque = false;
-    const Image* img = imageFor(tex, opaque);
-    if (!img) return;
-    float iw = float(img->width), ih = float(img->height);
+    raster::Source src;
+    if (!sourceFor(tex, src)) return;
+    float iw = float(src.image->width), ih = float(src.image->height);
     float turns = node.getPercentage() / 100.0f;
     bool fx = sprite->isFlippedX(), fy = sprite->isFlippedY();
     raster::Paint p = paint(sprite->getColor(), mulByte(node.getDisplayedOpacity(), sprite->getOpacity()),
@@ -637,14 +636,9 @@ void SoftwareRenderer::drawTexture(Texture2D* tex, const AffineTransform& nodeTo
                                    bool flipX, bool flipY, const raster::Paint& p, const Rect* uvBar,
                                    const raster::Shape* shape) {
   if (!(content.width > 0) || !(content.height > 0)) return;
-  bool opaque = false;
-  const Image* img = imageFor(tex, opaque);
-  if (!img || img->empty()) return;
-  float iw = float(img->width), ih = float(img->height);
   raster::Source src;
-  src.image = img;
-  src.nearest = tex->isNearest() || opaque;  // cards are flat colour: nearest looks the same, costs less
-  src.opaque = opaque;
+  if (!sourceFor(tex, src)) return;
+  float iw = float(src.image->width), ih = float(src.image->height);
   AffineTransform t = texelsToNode(iw, ih, content.width, content.height, flipX, flipY).then(nodeToSurface);
   emit(t, uvBar ? *uvBar : Rect(0, 0, iw, ih), src, p, tex->revision(), shape ? *shape : raster::Shape());
 }
@@ -652,10 +646,11 @@ void SoftwareRenderer::drawTexture(Texture2D* tex, const AffineTransform& nodeTo
 void SoftwareRenderer::drawCardText(const std::string& key, const std::string& text, const AffineTransform& toSurface,
                                     const Rect& rect, uint8_t opacity) {
   int w = std::clamp(int(std::ceil(rect.size.width)), 8, 2048), h = std::clamp(int(std::ceil(rect.size.height)), 8, 2048);
-  const Image& img = card(key, text, w, h);
-  if (img.empty()) return;
+  const Card& c = card(key, text, w, h);
+  if (c.image.empty()) return;
   raster::Source src;
-  src.image = &img;
+  src.image = &c.image;
+  src.rows = c.rows.data();
   src.opaque = true;
   AffineTransform t{rect.size.width / float(w), 0, 0, -rect.size.height / float(h), rect.getMinX(), rect.getMaxY()};
   Digest id;
@@ -665,26 +660,33 @@ void SoftwareRenderer::drawCardText(const std::string& key, const std::string& t
   emit(t.then(toSurface), Rect(0, 0, float(w), float(h)), src, paint(Color3B::WHITE, opacity), id.value);
 }
 
-const Image* SoftwareRenderer::imageFor(Texture2D* tex, bool& opaque) {
+bool SoftwareRenderer::sourceFor(Texture2D* tex, raster::Source& src) {
+  src = raster::Source();
   if (!tex->isPlaceholder()) {
-    opaque = false;
-    return &tex->getImage();
+    src.image = &tex->getImage();
+    src.nearest = tex->isNearest();
+    return !src.image->empty();
   }
-  opaque = true;
   // Most frames show the same textures again: remember each one's card by address, checked
   // against its name and size in case the address was reused.
   auto it = cardByTexture_.find(tex);
   if (it == cardByTexture_.end() || it->second.width != tex->getPixelsWide() ||
       it->second.height != tex->getPixelsHigh() || it->second.name != tex->getName()) {
-    // card() may start the caches over, so the memo is written after it.
-    const Image* img = &card(tex->getName(), tex->getName(), tex->getPixelsWide(), tex->getPixelsHigh());
-    it = cardByTexture_.insert_or_assign(tex, CardMemo{tex->getName(), tex->getPixelsWide(), tex->getPixelsHigh(), img})
+    const Card* c = &card(tex->getName(), tex->getName(), tex->getPixelsWide(), tex->getPixelsHigh());
+    it = cardByTexture_.insert_or_assign(tex, CardMemo{tex->getName(), tex->getPixelsWide(), tex->getPixelsHigh(), c})
              .first;
   }
-  return it->second.card->empty() ? nullptr : it->second.card;
+  const Card& c = *it->second.card;
+  if (c.image.empty()) return false;
+  src.image = &c.image;
+  src.rows = c.rows.data();
+  src.opaque = true;
+  src.nearest = true;  // cards are flat colour: nearest looks the same, costs less
+  return true;
 }
 
-const Image& SoftwareRenderer::card(const std::string& key, const std::string& text, int width, int height) {
+const SoftwareRenderer::Card& SoftwareRenderer::card(const std::string& key, const std::string& text, int width,
+                                                     int height) {
   std::string id = key;
   id += '\n';
   id += text;
@@ -694,11 +696,17 @@ const Image& SoftwareRenderer::card(const std::string& key, const std::string& t
   id += std::to_string(height);
   auto it = cards_.find(id);
   if (it != cards_.end()) return it->second;
-  // Full-screen cards are megabytes each: past the budget the cache starts over.
-  size_t bytes = size_t(width) * size_t(height) * 4;
-  if (cardBytes_ + bytes > cardBudget_) clearCaches();
-  cardBytes_ += bytes;
-  return cards_.emplace(id, makeCard(key, text, width, height)).first->second;
+  // Full-screen cards are megabytes each: past the budget the cache starts over, but only as the
+  // next walk starts, since the picture being recorded holds on to its cards.
+  cardBytes_ += size_t(width) * size_t(height) * 4;
+  Card& c = cards_.emplace(id, Card{makeCard(key, text, width, height), {}}).first->second;
+  const Image& img = c.image;
+  const size_t stride = size_t(img.width) * 4;
+  for (int y = 0; y < img.height; ++y) {
+    const uint8_t* row = img.rgba.data() + size_t(y) * stride;
+    c.rows.push_back(y > 0 && std::memcmp(row, c.rows.back(), stride) == 0 ? c.rows.back() : row);
+  }
+  return c;
 }
 
 // ---- clipping ----

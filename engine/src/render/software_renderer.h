@@ -130,8 +130,15 @@ class SoftwareRenderer final : public RenderBackend, private NodeVisitor {
                  const raster::Paint& paint);
   void drawCardText(const std::string& key, const std::string& text, const AffineTransform& toSurface,
                     const Rect& rect, uint8_t opacity);
-  const Image* imageFor(Texture2D* texture, bool& opaque);
-  const Image& card(const std::string& key, const std::string& text, int width, int height);
+  // A placeholder card, and where each of its rows starts: equal rows share one, so that drawing
+  // a card reads hardly more than its border and its name.
+  struct Card {
+    Image image;
+    std::vector<const uint8_t*> rows;
+  };
+  // What a texture shows: its own pixels or its placeholder card; false when that is empty.
+  bool sourceFor(Texture2D* texture, raster::Source& source);
+  const Card& card(const std::string& key, const std::string& text, int width, int height);
   void pushClip(ClippingNode& node);
   void popClip();
   // The paint for a colour and opacity; while a stencil is drawn every paint marks the mask.
@@ -161,11 +168,11 @@ class SoftwareRenderer final : public RenderBackend, private NodeVisitor {
   // Stencil masks, one per depth, kept from frame to frame.
   std::vector<std::vector<uint8_t>> masks_;
 
-  std::unordered_map<std::string, Image> cards_;
+  std::unordered_map<std::string, Card> cards_;
   struct CardMemo {
     std::string name;
     int width = 0, height = 0;
-    const Image* card = nullptr;
+    const Card* card = nullptr;
   };
   std::unordered_map<const Texture2D*, CardMemo> cardByTexture_;
   size_t cardBytes_ = 0;

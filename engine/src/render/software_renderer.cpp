@@ -26,7 +26,9 @@ namespace {
 
 constexpr int kMaxFrameSide = 8192;
 // Side of the tiles in which a picture notes what covers them.
-constexpr int kTile = 16;
+constexpr int kTile = 8;
+// Rows drawn together: a band of the frame that stays in the cache while every item draws on it.
+constexpr int kBandRows = 64;
 // Past this many boxes, or this share of the frame, a change is drawn as one box or whole.
 constexpr size_t kMaxBoxes = 8;
 constexpr double kWholeShare = 0.5;
@@ -367,7 +369,6 @@ void SoftwareRenderer::record(Picture& picture, const raster::Surface& surface, 
   target.texture = texture;
   target.picture = &picture;
   walk(target, root, parentToSurface);
-  findCovers(picture, surface);
 }
 
 void SoftwareRenderer::walk(Target& target, Node& root, const AffineTransform& parentToSurface) {
@@ -668,13 +669,11 @@ bool SoftwareRenderer::sourceFor(Texture2D* tex, raster::Source& src) {
     return !src.image->empty();
   }
   // Most frames show the same textures again: remember each one's card by address, checked
-  // against its name and size in case the address was reused.
+  // against its revision in case the address was reused.
   auto it = cardByTexture_.find(tex);
-  if (it == cardByTexture_.end() || it->second.width != tex->getPixelsWide() ||
-      it->second.height != tex->getPixelsHigh() || it->second.name != tex->getName()) {
+  if (it == cardByTexture_.end() || it->second.revision != tex->revision()) {
     const Card* c = &card(tex->getName(), tex->getName(), tex->getPixelsWide(), tex->getPixelsHigh());
-    it = cardByTexture_.insert_or_assign(tex, CardMemo{tex->getName(), tex->getPixelsWide(), tex->getPixelsHigh(), c})
-             .first;
+    it = cardByTexture_.insert_or_assign(tex, CardMemo{tex->revision(), c}).first;
   }
   const Card& c = *it->second.card;
   if (c.image.empty()) return false;
@@ -789,20 +788,28 @@ void SoftwareRenderer::emit(const AffineTransform& t, const Rect& rect, const ra
   target.picture->items.push_back(item);
 }
 
-void SoftwareRenderer::findCovers(Picture& picture, const raster::Surface& surface) {
+void SoftwareRenderer::findCovers(Picture& picture, const raster::Surface& surface, const raster::PixelBox& area) {
   picture.tilesWide = (surface.width + kTile - 1) / kTile;
   picture.tilesHigh = (surface.height + kTile - 1) / kTile;
-  picture.topCover.clear();
+  picture.topCover.resize(size_t(picture.tilesWide) * picture.tilesHigh);
+  // Only the tiles the area touches are looked at.
+  const int ax0 = area.x0 / kTile, ax1 = (area.x1 + kTile - 1) / kTile;
+  const int ay0 = area.y0 / kTile, ay1 = (area.y1 + kTile - 1) / kTile;
+  auto fill = [&](int tx0, int ty0, int tx1, int ty1, int value) {
+    tx0 = std::max(tx0, ax0), ty0 = std::max(ty0, ay0), tx1 = std::min(tx1, ax1), ty1 = std::min(ty1, ay1);
+    for (int ty = ty0; ty < ty1 && tx0 < tx1; ++ty)
+      std::fill_n(picture.topCover.begin() + std::ptrdiff_t(ty) * picture.tilesWide + tx0, tx1 - tx0, value);
+  };
+  fill(ax0, ay0, ax1, ay1, -1);
+  picture.anyCover = false;
   for (size_t i = 0; i < picture.items.size(); ++i) {
     const raster::PixelBox& c = picture.items[i].cover;
-    if (c.empty()) continue;
-    if (picture.topCover.empty()) picture.topCover.assign(size_t(picture.tilesWide) * picture.tilesHigh, -1);
+    if (c.empty() || !c.intersects(area)) continue;
+    picture.anyCover = true;
     // Tiles wholly inside the cover (a tile cut by the surface's edge counts by its part inside).
-    int tx0 = (c.x0 + kTile - 1) / kTile, tx1 = c.x1 >= surface.width ? picture.tilesWide : c.x1 / kTile;
-    int ty0 = (c.y0 + kTile - 1) / kTile, ty1 = c.y1 >= surface.height ? picture.tilesHigh : c.y1 / kTile;
-    for (int ty = ty0; ty < ty1; ++ty)
-      std::fill_n(picture.topCover.begin() + std::ptrdiff_t(ty) * picture.tilesWide + tx0, std::max(tx1 - tx0, 0),
-                  int(i));
+    fill((c.x0 + kTile - 1) / kTile, (c.y0 + kTile - 1) / kTile,
+         c.x1 >= surface.width ? picture.tilesWide : c.x1 / kTile,
+         c.y1 >= surface.height ? picture.tilesHigh : c.y1 / kTile, int(i));
   }
 }
 
@@ -811,7 +818,7 @@ void SoftwareRenderer::findCovers(Picture& picture, const raster::Surface& surfa
 template <class Draw>
 void SoftwareRenderer::forEachShownBox(const Picture& picture, const raster::PixelBox& box, int index, Draw&& draw) {
   if (box.empty()) return;
-  if (picture.topCover.empty()) {
+  if (!picture.anyCover) {
     draw(box);
     return;
   }
@@ -852,11 +859,20 @@ void SoftwareRenderer::forEachShownBox(const Picture& picture, const raster::Pix
   for (const Run& run : open) finish(run, ty1 * kTile);
 }
 
-void SoftwareRenderer::replay(const Picture& picture, raster::Surface& surface, const raster::PixelBox& area,
+// Drawn in bands of rows, so that the pixels every item of a band blends into stay in the cache.
+void SoftwareRenderer::replay(Picture& picture, raster::Surface& surface, const raster::PixelBox& area,
                               bool fillBase) {
+  const raster::PixelBox inside = area.intersect(raster::PixelBox{0, 0, surface.width, surface.height});
+  for (int y = inside.y0; y < inside.y1; y += kBandRows)
+    replayBand(picture, surface, raster::PixelBox{inside.x0, y, inside.x1, std::min(y + kBandRows, inside.y1)},
+               fillBase);
+}
+
+void SoftwareRenderer::replayBand(Picture& picture, raster::Surface& surface, const raster::PixelBox& inside,
+                                  bool fillBase) {
   const raster::PixelBox all{0, 0, surface.width, surface.height};
-  const raster::PixelBox inside = area.intersect(all);
   if (inside.empty()) return;
+  findCovers(picture, surface, inside);
   if (fillBase)
     forEachShownBox(picture, inside, -1, [&](const raster::PixelBox& b) { raster::fillBox(surface, b, 0, 0, 0, 255); });
   std::vector<const uint8_t*> outerClips;

@@ -61,9 +61,10 @@ class SoftwareRenderer final : public RenderBackend, private NodeVisitor {
     std::vector<Item> items;
     std::vector<Footprint> footprints;
     // Per tile of the surface, the last item covering it whole with opaque colour (-1: none):
-    // nothing before it shows there.
+    // nothing before it shows there. Found for the area being drawn.
     std::vector<int> topCover;
     int tilesWide = 0, tilesHigh = 0;
+    bool anyCover = false;
     void clear() {
       items.clear();
       footprints.clear();
@@ -87,8 +88,9 @@ class SoftwareRenderer final : public RenderBackend, private NodeVisitor {
 
   void record(Picture& picture, const raster::Surface& surface, Texture2D* texture, Node& root,
               const AffineTransform& parentToSurface);
-  void findCovers(Picture& picture, const raster::Surface& surface);
-  void replay(const Picture& picture, raster::Surface& surface, const raster::PixelBox& area, bool fillBase);
+  void findCovers(Picture& picture, const raster::Surface& surface, const raster::PixelBox& area);
+  void replay(Picture& picture, raster::Surface& surface, const raster::PixelBox& area, bool fillBase);
+  void replayBand(Picture& picture, raster::Surface& surface, const raster::PixelBox& band, bool fillBase);
   template <class Draw>
   void forEachShownBox(const Picture& picture, const raster::PixelBox& box, int index, Draw&& draw);
   std::vector<raster::PixelBox> changedBoxes(const std::vector<Footprint>& before,
@@ -170,8 +172,7 @@ class SoftwareRenderer final : public RenderBackend, private NodeVisitor {
 
   std::unordered_map<std::string, Card> cards_;
   struct CardMemo {
-    std::string name;
-    int width = 0, height = 0;
+    uint64_t revision = 0;  // the texture's, unique to it: an address reused by another misses
     const Card* card = nullptr;
   };
   std::unordered_map<const Texture2D*, CardMemo> cardByTexture_;

@@ -1,9 +1,9 @@
 #include "render/software_renderer.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
-#include <bit>
 #include <functional>
 #include <numbers>
 

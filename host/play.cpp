@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <ostream>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -54,9 +55,11 @@ struct Window {
   }
 
   bool open(int w, int h) {
-    // The display's own framebuffer: SDL's default puts a GL renderer behind the window surface,
-    // which in software (no GPU) repaints the whole window on every update.
-    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    // X11's own framebuffer, which sends the display only the rectangles updated: SDL's default
+    // puts a GL renderer behind the window surface, which without a GPU repaints the whole window
+    // in software on every update. (Other drivers may have no framebuffer of their own.)
+    if (const char* driver = SDL_GetCurrentVideoDriver(); driver && std::string(driver) == "x11")
+      SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     window = SDL_CreateWindow("kidsgame", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
                               SDL_WINDOW_SHOWN);
     return window && SDL_GetWindowSurface(window);

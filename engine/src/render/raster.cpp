@@ -564,42 +564,44 @@ void drawQuad(Surface& s, const AffineTransform& t, const Rect& r, const Source&
   }
 }
 
+// floor and ceil for values already known to be finite, without a library call.
 namespace {
-bool quadCorners(const AffineTransform& t, const Rect& r, double& x0, double& y0, double& x1, double& y1) {
-  if (!(r.size.width > 0) || !(r.size.height > 0)) return false;
-  double det = double(t.a) * t.d - double(t.b) * t.c;
-  if (!std::isfinite(det) || std::abs(det) < 1e-9) return false;
-  const Vec2 corners[4] = {{r.getMinX(), r.getMinY()}, {r.getMaxX(), r.getMinY()},
-                           {r.getMinX(), r.getMaxY()}, {r.getMaxX(), r.getMaxY()}};
-  x0 = y0 = 1e300;
-  x1 = y1 = -1e300;
-  for (const Vec2& c : corners) {
-    double x = double(t.a) * c.x + double(t.c) * c.y + t.tx, y = double(t.b) * c.x + double(t.d) * c.y + t.ty;
-    if (!std::isfinite(x) || !std::isfinite(y)) return false;
-    x0 = std::min(x0, x);
-    x1 = std::max(x1, x);
-    y0 = std::min(y0, y);
-    y1 = std::max(y1, y);
-  }
-  return true;
+inline double floorOf(double v) {
+  double t = double(int64_t(v));
+  return t > v ? t - 1 : t;
+}
+inline double ceilOf(double v) {
+  double t = double(int64_t(v));
+  return t < v ? t + 1 : t;
 }
 }  // namespace
 
-PixelBox quadBounds(const Surface& s, const AffineTransform& t, const Rect& r) {
-  double x0, y0, x1, y1;
-  if (!quadCorners(t, r, x0, y0, x1, y1)) return {};
-  PixelBox box{clampToInt(std::floor(x0) - 1, 0, s.width), clampToInt(std::floor(y0) - 1, 0, s.height),
-               clampToInt(std::ceil(x1) + 1, 0, s.width), clampToInt(std::ceil(y1) + 1, 0, s.height)};
-  return box.empty() ? PixelBox{} : box;
-}
-
-PixelBox quadInterior(const Surface& s, const AffineTransform& t, const Rect& r) {
-  double x0, y0, x1, y1;
-  if (t.b != 0.0f || t.c != 0.0f || !quadCorners(t, r, x0, y0, x1, y1)) return {};
-  // Pixels whose centres lie half a pixel or more inside every edge.
-  PixelBox box{ceilClamped(x0, 0, s.width), ceilClamped(y0, 0, s.height), clampToInt(std::floor(x1), 0, s.width),
-               clampToInt(std::floor(y1), 0, s.height)};
-  return box.empty() ? PixelBox{} : box;
+QuadBoxes quadBoxes(const Surface& s, const AffineTransform& t, const Rect& r, bool wantInterior) {
+  if (!(r.size.width > 0) || !(r.size.height > 0)) return {};
+  double det = double(t.a) * t.d - double(t.b) * t.c;
+  if (!std::isfinite(det) || std::abs(det) < 1e-9) return {};
+  const double xs[2] = {r.getMinX(), r.getMaxX()}, ys[2] = {r.getMinY(), r.getMaxY()};
+  double x0 = 1e300, y0 = 1e300, x1 = -1e300, y1 = -1e300;
+  for (double u : xs)
+    for (double v : ys) {
+      double x = double(t.a) * u + double(t.c) * v + t.tx, y = double(t.b) * u + double(t.d) * v + t.ty;
+      x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y), y1 = std::max(y1, y);
+    }
+  // Far off the surface (or not finite): nothing to draw.
+  if (!(x1 > -1.0) || !(y1 > -1.0) || !(x0 < double(s.width) + 1) || !(y0 < double(s.height) + 1)) return {};
+  x0 = std::max(x0, -2.0), y0 = std::max(y0, -2.0);
+  x1 = std::min(x1, double(s.width) + 2), y1 = std::min(y1, double(s.height) + 2);
+  QuadBoxes boxes;
+  boxes.bounds = PixelBox{clampToInt(floorOf(x0) - 1, 0, s.width), clampToInt(floorOf(y0) - 1, 0, s.height),
+                          clampToInt(ceilOf(x1) + 1, 0, s.width), clampToInt(ceilOf(y1) + 1, 0, s.height)};
+  if (boxes.bounds.empty()) return {};
+  if (wantInterior && t.b == 0.0f && t.c == 0.0f) {
+    // Pixels whose centres lie half a pixel or more inside every edge.
+    boxes.interior = PixelBox{clampToInt(ceilOf(x0), 0, s.width), clampToInt(ceilOf(y0), 0, s.height),
+                              clampToInt(floorOf(x1), 0, s.width), clampToInt(floorOf(y1), 0, s.height)};
+    if (boxes.interior.empty()) boxes.interior = {};
+  }
+  return boxes;
 }
 
 void fillBox(Surface& s, const PixelBox& box, uint8_t r, uint8_t g, uint8_t b, uint8_t a) {

@@ -112,11 +112,15 @@ struct Shape {
 void drawQuad(Surface& surface, const AffineTransform& sourceToSurface, const Rect& sourceRect,
               const Source& source, const Paint& paint, const Shape& shape = Shape());
 
-// The pixels a quad may touch (a margin wide, clipped to the surface; empty for quads drawQuad
-// would skip).
-PixelBox quadBounds(const Surface& surface, const AffineTransform& sourceToSurface, const Rect& sourceRect);
-// Pixels a quad surely covers when it is axis-aligned (no turn or skew); empty otherwise.
-PixelBox quadInterior(const Surface& surface, const AffineTransform& sourceToSurface, const Rect& sourceRect);
+// Where a quad lands, clipped to the surface: the pixels it may touch (a margin wide; empty for
+// quads drawQuad would skip) and, when asked and it is axis-aligned (no turn or skew), the pixels
+// it surely covers.
+struct QuadBoxes {
+  PixelBox bounds;
+  PixelBox interior;
+};
+QuadBoxes quadBoxes(const Surface& surface, const AffineTransform& sourceToSurface, const Rect& sourceRect,
+                    bool wantInterior);
 
 // Fills a box of the surface with one straight-alpha colour.
 void fillBox(Surface& surface, const PixelBox& box, uint8_t r, uint8_t g, uint8_t b, uint8_t a);

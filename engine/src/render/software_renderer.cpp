@@ -668,14 +668,12 @@ bool SoftwareRenderer::sourceFor(Texture2D* tex, raster::Source& src) {
     src.nearest = tex->isNearest();
     return !src.image->empty();
   }
-  // Most frames show the same textures again: remember each one's card by address, checked
-  // against its revision in case the address was reused.
-  auto it = cardByTexture_.find(tex);
-  if (it == cardByTexture_.end() || it->second.revision != tex->revision()) {
-    const Card* c = &card(tex->getName(), tex->getName(), tex->getPixelsWide(), tex->getPixelsHigh());
-    it = cardByTexture_.insert_or_assign(tex, CardMemo{tex->revision(), c}).first;
-  }
-  const Card& c = *it->second.card;
+  // Most frames show the same textures again.
+  const size_t slot = size_t((uint64_t(reinterpret_cast<uintptr_t>(tex)) * 0x9E3779B97F4A7C15ull) >> (64 - kMemoBits));
+  CardMemo& memo = cardByTexture_[slot];
+  if (!memo.card || memo.revision != tex->revision())
+    memo = CardMemo{tex->revision(), &card(tex->getName(), tex->getName(), tex->getPixelsWide(), tex->getPixelsHigh())};
+  const Card& c = *memo.card;
   if (c.image.empty()) return false;
   src.image = &c.image;
   src.rows = c.rows.data();
@@ -745,9 +743,15 @@ void SoftwareRenderer::popClip() {
 void SoftwareRenderer::emit(const AffineTransform& t, const Rect& rect, const raster::Source& source,
                             const raster::Paint& p, uint64_t sourceId, const raster::Shape& shape) {
   Target& target = *target_;
+  // Opaque, unclipped, unshaped quads hide what is under them.
+  const bool hides = !marking_ && target.clipDigests.empty() && p.a == 255 && shape.kind == raster::Shape::Kind::None &&
+                     (p.blend == raster::Blend::Over || p.blend == raster::Blend::Replace) &&
+                     (source.solid() || (source.image && source.opaque));
+  const raster::QuadBoxes boxes = raster::quadBoxes(target.surface, t, rect, hides);
+  if (boxes.bounds.empty()) return;
   Item item;
-  item.bounds = raster::quadBounds(target.surface, t, rect);
-  if (item.bounds.empty()) return;
+  item.bounds = boxes.bounds;
+  item.cover = boxes.interior;
   item.transform = t;
   item.rect = rect;
   item.source = source;
@@ -774,11 +778,6 @@ void SoftwareRenderer::emit(const AffineTransform& t, const Rect& rect, const ra
     target.clipDigests.back() = mix(target.clipDigests.back(), digest.value);
   } else {
     if (!target.clipDigests.empty()) digest.add(target.clipDigests.back());
-    // Opaque, unclipped, unshaped quads hide what is under them.
-    bool hides = target.clipDigests.empty() && p.a == 255 && shape.kind == raster::Shape::Kind::None &&
-                 (p.blend == raster::Blend::Over || p.blend == raster::Blend::Replace) &&
-                 (source.solid() || (source.image && source.opaque));
-    if (hides) item.cover = raster::quadInterior(target.surface, t, rect);
     std::vector<Footprint>& footprints = target.picture->footprints;
     if (footprints.empty() || footprints.back().node != owner_) footprints.push_back(Footprint{owner_, {}, 0});
     Footprint& own = footprints.back();

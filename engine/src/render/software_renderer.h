@@ -3,6 +3,7 @@
 // the frame buffer (at the frame size, design resolution stretched to fit) or into a render texture.
 // The frame keeps what it showed: from one frame to the next only the boxes whose quads changed are
 // drawn again, and a window presents only those.
+#include <algorithm>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -27,7 +28,7 @@ class SoftwareRenderer final : public RenderBackend, private NodeVisitor {
   void drawScene(Scene* scene, Image& into);
   // Drops cached placeholder cards (they are rebuilt on demand).
   void clearCaches() {
-    cardByTexture_.clear();
+    std::fill(cardByTexture_.begin(), cardByTexture_.end(), CardMemo{});
     cards_.clear();
     cardBytes_ = 0;
   }
@@ -171,11 +172,14 @@ class SoftwareRenderer final : public RenderBackend, private NodeVisitor {
   std::vector<std::vector<uint8_t>> masks_;
 
   std::unordered_map<std::string, Card> cards_;
+  // Each texture's card, remembered in a slot picked by its address; the revision is the texture's
+  // own (unique to it), so a slot taken by another texture, or an address reused, misses.
   struct CardMemo {
-    uint64_t revision = 0;  // the texture's, unique to it: an address reused by another misses
+    uint64_t revision = 0;
     const Card* card = nullptr;
   };
-  std::unordered_map<const Texture2D*, CardMemo> cardByTexture_;
+  static constexpr int kMemoBits = 12;
+  std::vector<CardMemo> cardByTexture_ = std::vector<CardMemo>(size_t(1) << kMemoBits);
   size_t cardBytes_ = 0;
   size_t cardBudget_ = kDefaultCardBudget;
 };

@@ -12,6 +12,16 @@
 namespace engine::raster {
 namespace {
 
+// floor and ceil for finite values within +-1e18, without a library call.
+inline double floorOf(double v) {
+  double t = double(int64_t(v));
+  return t > v ? t - 1 : t;
+}
+inline double ceilOf(double v) {
+  double t = double(int64_t(v));
+  return t < v ? t + 1 : t;
+}
+
 // x * y / 255 for bytes, exact at 0 and 255.
 inline uint32_t mul8(uint32_t x, uint32_t y) { return (x * (y + 1)) >> 8; }
 
@@ -381,23 +391,28 @@ bool tryCopyRows(Surface& s, int rowBegin, int rowEnd, const Mapping& m, const R
   if (p.r != 255 || p.g != 255 || p.b != 255 || p.a != 255) return false;
   if (m.dudx != 1.0 || m.dvdx != 0.0 || m.dudy != 0.0 || std::abs(m.dvdy) != 1.0) return false;
   const Image& img = *src.image;
+  // Unturned and unscaled: every row takes the same columns.
+  const double ru = m.u0;
+  int xBegin = ceilClamped(r.getMinX() - ru, 0, s.width);
+  int xEnd = ceilClamped(r.getMaxX() - ru, 0, s.width);
+  if (xBegin >= xEnd) return true;
+  double su = ru + xBegin;
+  int sx = int(su) - (su < 0 && double(int(su)) != su ? 1 : 0);
+  int count = xEnd - xBegin;
+  if (sx < 0) { xBegin -= sx; count += sx; sx = 0; }
+  count = std::min(count, img.width - sx);
+  // Cut to the box last, so the pixels drawn are those of the uncut row.
+  if (int cut = s.box.x0 - xBegin; cut > 0) { xBegin += cut; sx += cut; count -= cut; }
+  count = std::min(count, s.box.x1 - xBegin);
+  if (count <= 0) return true;
+  const size_t bytes = size_t(count) * 4;
+  uint8_t* const first = s.rgba + size_t(xBegin) * 4;
+  const size_t stride = size_t(s.width) * 4;
   for (int y = rowBegin; y < rowEnd; ++y) {
-    double ru = m.u0, rv = m.v0 + m.dvdy * y;
+    double rv = m.v0 + m.dvdy * y;
     if (rv < r.getMinY() || rv >= r.getMaxY()) continue;
-    int xBegin = ceilClamped(r.getMinX() - ru, 0, s.width);
-    int xEnd = ceilClamped(r.getMaxX() - ru, 0, s.width);
-    if (xBegin >= xEnd) continue;
     int sy = std::clamp(int(rv), 0, img.height - 1);  // rv >= 0 here: floor is truncation
-    double su = ru + xBegin;
-    int sx = int(su) - (su < 0 && double(int(su)) != su ? 1 : 0);
-    int count = xEnd - xBegin;
-    if (sx < 0) { xBegin -= sx; count += sx; sx = 0; }
-    count = std::min(count, img.width - sx);
-    // Cut to the box last, so the pixels drawn are those of the uncut row.
-    if (int cut = s.box.x0 - xBegin; cut > 0) { xBegin += cut; sx += cut; count -= cut; }
-    count = std::min(count, s.box.x1 - xBegin);
-    if (count <= 0) continue;
-    std::memcpy(s.rgba + (size_t(y) * s.width + xBegin) * 4, src.row(sy) + size_t(sx) * 4, size_t(count) * 4);
+    std::memcpy(first + size_t(y) * stride, src.row(sy) + size_t(sx) * 4, bytes);
   }
   return true;
 }
@@ -521,8 +536,10 @@ void drawQuad(Surface& s, const AffineTransform& t, const Rect& r, const Source&
     ys[i] = double(t.b) * corners[i].x + double(t.d) * corners[i].y + t.ty;
     if (!std::isfinite(ys[i])) return;
   }
-  int rowBegin = clampToInt(std::floor(*std::min_element(ys, ys + 4)), std::max(s.box.y0, 0), s.height);
-  int rowEnd = clampToInt(std::ceil(*std::max_element(ys, ys + 4)), 0, std::min(s.box.y1, s.height));
+  const double yMin = std::clamp(*std::min_element(ys, ys + 4), -1e9, 1e9);
+  const double yMax = std::clamp(*std::max_element(ys, ys + 4), -1e9, 1e9);
+  int rowBegin = clampToInt(floorOf(yMin), std::max(s.box.y0, 0), s.height);
+  int rowEnd = clampToInt(ceilOf(yMax), 0, std::min(s.box.y1, s.height));
   if (rowBegin >= rowEnd) return;
   double xs[4];
   for (int i = 0; i < 4; ++i) xs[i] = double(t.a) * corners[i].x + double(t.c) * corners[i].y + t.tx;
@@ -563,18 +580,6 @@ void drawQuad(Surface& s, const AffineTransform& t, const Rect& r, const Source&
     fillWithBlend(s, rowBegin, rowEnd, m, r, SolidSampler{{p.r, p.g, p.b, p.a}}, shape, p.blend);
   }
 }
-
-// floor and ceil for values already known to be finite, without a library call.
-namespace {
-inline double floorOf(double v) {
-  double t = double(int64_t(v));
-  return t > v ? t - 1 : t;
-}
-inline double ceilOf(double v) {
-  double t = double(int64_t(v));
-  return t < v ? t + 1 : t;
-}
-}  // namespace
 
 QuadBoxes quadBoxes(const Surface& s, const AffineTransform& t, const Rect& r, bool wantInterior) {
   if (!(r.size.width > 0) || !(r.size.height > 0)) return {};

@@ -42,10 +42,7 @@ struct Digest {
   uint64_t value = 0xCBF29CE484222325ull;
   void add(uint64_t v) { value = mix(value, v); }
   void add(float f) { add(uint64_t(std::bit_cast<uint32_t>(f))); }
-  void add(const Vec2& v) {
-    add(v.x);
-    add(v.y);
-  }
+  void add(float a, float b) { add(uint64_t(std::bit_cast<uint32_t>(a)) | uint64_t(std::bit_cast<uint32_t>(b)) << 32); }
   void add(const std::string& text) { add(uint64_t(std::hash<std::string>{}(text))); }
 };
 
@@ -393,7 +390,8 @@ void SoftwareRenderer::drawTree(Node& node, const AffineTransform& parentToSurfa
     target_->deferred.push_back({node.getGlobalZOrder(), target_->deferred.size(), &node, parentToSurface});
     return;
   }
-  AffineTransform m = tiltOf(node).then(node.getNodeToParentTransform()).then(parentToSurface);
+  AffineTransform m = node.getNodeToParentTransform().then(parentToSurface);
+  if (node.getRotationX3D() != 0.0f) m = tiltOf(node).then(node.getNodeToParentTransform()).then(parentToSurface);
   if (!finite(m)) return;
   AffineTransform saved = current_;
   const Node* savedOwner = owner_;
@@ -749,17 +747,12 @@ void SoftwareRenderer::emit(const AffineTransform& t, const Rect& rect, const ra
                      (source.solid() || (source.image && source.opaque));
   const raster::QuadBoxes boxes = raster::quadBoxes(target.surface, t, rect, hides);
   if (boxes.bounds.empty()) return;
-  Item item;
-  item.bounds = boxes.bounds;
-  item.cover = boxes.interior;
-  item.transform = t;
-  item.rect = rect;
-  item.source = source;
-  item.paint = p;
-  item.shape = shape;
   Digest digest;
-  for (float f : {t.a, t.b, t.c, t.d, t.tx, t.ty, rect.origin.x, rect.origin.y, rect.size.width, rect.size.height})
-    digest.add(f);
+  digest.add(t.a, t.b);
+  digest.add(t.c, t.d);
+  digest.add(t.tx, t.ty);
+  digest.add(rect.origin.x, rect.origin.y);
+  digest.add(rect.size.width, rect.size.height);
   digest.add(sourceId);
   digest.add(uint64_t(source.nearest) | uint64_t(source.opaque) << 1 | uint64_t(source.image != nullptr) << 2 |
              uint64_t(source.coverage != nullptr) << 3);
@@ -767,12 +760,11 @@ void SoftwareRenderer::emit(const AffineTransform& t, const Rect& rect, const ra
              uint64_t(p.blend) << 32);
   if (shape.kind != raster::Shape::Kind::None) {
     digest.add(uint64_t(shape.kind) | uint64_t(shape.sweepCounterClockwise) << 8 | uint64_t(shape.sourceYDown) << 9);
-    digest.add(shape.a);
-    digest.add(shape.b);
-    digest.add(shape.radius);
-    digest.add(shape.sweepTurns);
+    digest.add(shape.a.x, shape.a.y);
+    digest.add(shape.b.x, shape.b.y);
+    digest.add(shape.radius, shape.sweepTurns);
     if (shape.polygon)
-      for (const Vec2& point : *shape.polygon) digest.add(point);
+      for (const Vec2& point : *shape.polygon) digest.add(point.x, point.y);
   }
   if (marking_) {
     target.clipDigests.back() = mix(target.clipDigests.back(), digest.value);
@@ -781,10 +773,10 @@ void SoftwareRenderer::emit(const AffineTransform& t, const Rect& rect, const ra
     std::vector<Footprint>& footprints = target.picture->footprints;
     if (footprints.empty() || footprints.back().node != owner_) footprints.push_back(Footprint{owner_, {}, 0});
     Footprint& own = footprints.back();
-    own.box = own.box.unite(item.bounds);
+    own.box = own.box.unite(boxes.bounds);
     own.digest = mix(own.digest, digest.value);
   }
-  target.picture->items.push_back(item);
+  target.picture->items.emplace_back(t, rect, source, p, shape, boxes.bounds, boxes.interior);
 }
 
 void SoftwareRenderer::findCovers(Picture& picture, const raster::Surface& surface, const raster::PixelBox& area) {

@@ -50,6 +50,12 @@ class SoftwareRenderer final : public RenderBackend, private NodeVisitor {
     raster::PixelBox cover;   // the pixels it surely overwrites with opaque colour
     float threshold = 0.0f;   // ClipBegin
     bool inverted = false;    // ClipApply
+
+    Item() = default;
+    explicit Item(Kind k) : kind(k) {}
+    Item(const AffineTransform& t, const Rect& r, const raster::Source& s, const raster::Paint& p,
+         const raster::Shape& sh, const raster::PixelBox& b, const raster::PixelBox& c)
+        : transform(t), rect(r), source(s), paint(p), shape(sh), bounds(b), cover(c) {}
   };
   // Where one node drew and a digest of everything its pixels depend on (its quads, their sources,
   // the stencils clipping them). Equal footprints in the same order give equal pixels.

@@ -1,9 +1,10 @@
 // Time to draw one 1024 x 768 frame of 440 placeholder sprites, as a busy activity screen has:
 // a full-screen background, many props at their own size and a few scaled or turned. Drawn whole,
 // then as the window draws it: brought up to date after one 100 x 100 card moved, and with
-// nothing changed.
+// nothing changed; and the three in turn, for their shares of one another.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <string>
 
 #include "engine/director.h"
@@ -82,6 +83,34 @@ void BM_RenderFrameUnchanged(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_RenderFrameUnchanged)->Unit(benchmark::kMicrosecond);
+
+// The three frames in turn, so that their shares come from the same moments of a busy machine:
+// a frame after one card moved against a whole frame, and an unchanged frame against the moved one.
+void BM_RenderFrameShares(benchmark::State& state) {
+  using Clock = std::chrono::steady_clock;
+  RunningScene running;
+  engine::Image whole;
+  engine::Scene* scene = engine::Director::instance().getRunningScene();
+  double full = 0, moved = 0, still = 0;
+  int i = 0;
+  for (auto _ : state) {
+    const auto t0 = Clock::now();
+    running.renderer.drawScene(scene, whole);
+    const auto t1 = Clock::now();
+    running.card->setPosition(500.0f + float(i++ % 2) * 30.0f, 400.0f);
+    running.renderer.drawFrame();
+    const auto t2 = Clock::now();
+    running.renderer.drawFrame();
+    const auto t3 = Clock::now();
+    full += std::chrono::duration<double>(t1 - t0).count();
+    moved += std::chrono::duration<double>(t2 - t1).count();
+    still += std::chrono::duration<double>(t3 - t2).count();
+    benchmark::DoNotOptimize(whole.rgba.data());
+  }
+  state.counters["moved_of_whole"] = moved / full;
+  state.counters["unchanged_of_moved"] = still / moved;
+}
+BENCHMARK(BM_RenderFrameShares)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

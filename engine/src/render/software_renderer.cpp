@@ -666,12 +666,18 @@ bool SoftwareRenderer::sourceFor(Texture2D* tex, raster::Source& src) {
     src.nearest = tex->isNearest();
     return !src.image->empty();
   }
-  // Most frames show the same textures again.
-  const size_t slot = size_t((uint64_t(reinterpret_cast<uintptr_t>(tex)) * 0x9E3779B97F4A7C15ull) >> (64 - kMemoBits));
-  CardMemo& memo = cardByTexture_[slot];
-  if (!memo.card || memo.revision != tex->revision())
-    memo = CardMemo{tex->revision(), &card(tex->getName(), tex->getName(), tex->getPixelsWide(), tex->getPixelsHigh())};
-  const Card& c = *memo.card;
+  // Most frames show the same textures again: two slots per set, picked by the texture's address.
+  const size_t set = size_t((uint64_t(reinterpret_cast<uintptr_t>(tex)) * 0x9E3779B97F4A7C15ull) >> (64 - kMemoBits));
+  CardMemo* ways = &cardByTexture_[set * 2];
+  const uint64_t revision = tex->revision();
+  CardMemo* memo = ways[0].revision == revision ? &ways[0] : ways[1].revision == revision ? &ways[1] : nullptr;
+  if (!memo || !memo->card) {
+    // The way not used last gives room; the one found stays first.
+    ways[1] = ways[0];
+    ways[0] = CardMemo{revision, &card(tex->getName(), tex->getName(), tex->getPixelsWide(), tex->getPixelsHigh())};
+    memo = &ways[0];
+  }
+  const Card& c = *memo->card;
   if (c.image.empty()) return false;
   src.image = &c.image;
   src.rows = c.rows.data();

@@ -178,14 +178,15 @@ class SoftwareRenderer final : public RenderBackend, private NodeVisitor {
   std::vector<std::vector<uint8_t>> masks_;
 
   std::unordered_map<std::string, Card> cards_;
-  // Each texture's card, remembered in a slot picked by its address; the revision is the texture's
-  // own (unique to it), so a slot taken by another texture, or an address reused, misses.
+  // Each texture's card, remembered in a set of two slots picked by its address; the revision is
+  // the texture's own (unique to it), so a slot taken by another texture, or an address reused,
+  // misses.
   struct CardMemo {
     uint64_t revision = 0;
     const Card* card = nullptr;
   };
-  static constexpr int kMemoBits = 12;
-  std::vector<CardMemo> cardByTexture_ = std::vector<CardMemo>(size_t(1) << kMemoBits);
+  static constexpr int kMemoBits = 11;
+  std::vector<CardMemo> cardByTexture_ = std::vector<CardMemo>(size_t(2) << kMemoBits);
   size_t cardBytes_ = 0;
   size_t cardBudget_ = kDefaultCardBudget;
 };

@@ -407,11 +407,18 @@ template <class DrawOwn>
 void SoftwareRenderer::withChildren(Node& node, DrawOwn&& drawOwn) {
   AffineTransform m = current_;
   const std::vector<Node*>& children = node.getChildren();
+  // Nodes lie scattered in memory: the walk asks for the next ones while it draws this one.
+  auto drawChild = [&](size_t i) {
+    for (size_t ahead = i + 1; ahead < std::min(i + 3, children.size()); ++ahead)
+      for (size_t line = 0; line < sizeof(Node); line += 64)
+        __builtin_prefetch(reinterpret_cast<const char*>(children[ahead]) + line);
+    drawTree(*children[i], m);
+  };
   size_t i = 0;
-  for (; i < children.size() && children[i]->getLocalZOrder() < 0; ++i) drawTree(*children[i], m);
+  for (; i < children.size() && children[i]->getLocalZOrder() < 0; ++i) drawChild(i);
   current_ = m;
   drawOwn();
-  for (; i < children.size(); ++i) drawTree(*children[i], m);
+  for (; i < children.size(); ++i) drawChild(i);
   current_ = m;
 }
 

@@ -703,7 +703,8 @@ bool SoftwareRenderer::sourceFor(Texture2D* tex, raster::Source& src, float name
     // The way not used last gives room; the one found stays first.
     const CardLook look = AssetCatalogue::instance().cardLook(tex->getName());
     ways[1] = ways[0];
-    const Card& made = card(tex->getName(), tex->getName(), tex->getPixelsWide(), tex->getPixelsHigh(), look, nameScale);
+    const std::string& name = tex->getName();
+    const Card& made = card(name, name, tex->getPixelsWide(), tex->getPixelsHigh(), look, nameScale);
     ways[0] = CardMemo{revision, nameScale, &made};
     memo = &ways[0];
   }

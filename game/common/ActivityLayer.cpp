@@ -26,9 +26,14 @@ void ActivityLayer::runEffects() {
 
 engine::ParticleSystem* ActivityLayer::playEffectRow(const EffectRow& row) {
   engine::ParticleSystem* particle = nullptr;
-  if (row.particle)
-    particle = row.ownMember ? spawnParticle(this, row.particle, row.at, row.scale, row.z)
-                             : addSparkle(row.particle, row.at, row.scale, row.z);
+  if (row.particle) {
+    engine::ParticleSystem* before = sparkle_;
+    if (row.ownMember)
+      particle = spawnParticle(this, row.particle, row.at, row.scale, row.z);
+    else if (addSparkle(row.particle, row.at, row.scale, row.z) != before)
+      particle = sparkle_;
+    if (particle && row.emission > 0.0f) particle->setDuration(row.emission);
+  }
   for (const char* file : row.sounds) playOnce(file);
   if (row.praise) praiseAfter(0.25f);
   if (row.toolBack > 0.0f) toolBackAfter(row.toolBack);
@@ -89,7 +94,11 @@ void ActivityLayer::runToolRow(const TouchRow& row, Vec2 point) {
   HeldTool& tool = this->*row.tool;
   switch (row.toolPhase) {
     case ToolPhase::Pick:
-      if (tool.pick(step_, point)) acceptPick();
+      if (!tool.pick(step_, point)) break;
+      if (tool.row().pickSound)
+        hideHint();  // the tool played its own click
+      else
+        acceptPick();
       break;
     case ToolPhase::Carry:
       tool.carry(step_, point);

@@ -212,8 +212,7 @@ TEST_F(ToiletTest, PlaythroughFromTheSchoolLevelScreenToTheLockerRoomsRoute) {
   d.tap(T::kNextOnScreen);  // hidden now
   EXPECT_EQ(d.count("scene", "replace Loading_ADHome"), 1u);
   ASSERT_TRUE(d.runUntil([&] { return d.sceneClass() == "Loading_ADHome"; }, 2.0f));
-  // The locker room has no scene yet: the loading screen falls back to the School level screen.
-  ASSERT_TRUE(d.runUntil([&] { return d.sceneClass() == "Level_ScreenSchool"; }, 9.0f));
+  ASSERT_TRUE(d.runUntil([&] { return d.sceneClass() == "Locker_View"; }, 9.0f));
 }
 
 TEST_F(ToiletTest, BuildsWithEveryAssetAndStartsWithTheLitterHint) {

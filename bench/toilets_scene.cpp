@@ -65,6 +65,20 @@ void scrub(engine::testing::Driver& d, engine::Node* dirt, int done) {
   d.touchEnded({600, 100});
 }
 
+// Opens an area, drops the bottle on its target, scrubs the dirt when the brush is in, then taps
+// the spot that rinses it and waits for the next area.
+void cleanArea(engine::testing::Driver& d, const char* area, Vec2 drop, const char* dirt, int done,
+               Vec2 rinse, float rinseSeconds) {
+  d.tap(centerOf(d, area));
+  d.seconds(2.1f);
+  d.drag(d.worldCenter(atRest(d, "liqit_bottlek.png")), drop, 1);
+  d.seconds(6.6f);
+  scrub(d, d.findByImage(dirt), done);
+  d.seconds(2.1f);
+  d.tap(rinse);
+  d.seconds(rinseSeconds);
+}
+
 // Plays up to the urinal brush in the hand: litter, toilet, washbasin and both pours.
 bool playToUrinalBrush(engine::testing::Driver& d) {
   engine::Director::instance().runWithScene(T::createScene());
@@ -73,22 +87,10 @@ bool playToUrinalBrush(engine::testing::Driver& d) {
   for (int k = 1; k <= T::kTrashCount; ++k)
     d.drag(centerOf(d, ("obj_" + std::to_string(k) + "k.png").c_str()), lid, 1);
   d.seconds(1.6f);
-  d.tap(centerOf(d, "laft_side_toilet_bgk.png"));
-  d.seconds(2.1f);
-  d.drag(d.worldCenter(atRest(d, "liqit_bottlek.png")), {522.82f, 303.6f}, 1);
-  d.seconds(6.6f);
-  scrub(d, d.findByImage("laft_side_toilet_popup_dustk.png"), T::ToiletRubbed);
-  d.seconds(2.1f);
-  d.tap({517.41f, 604.8f});
-  d.seconds(7.1f);
-  d.tap(centerOf(d, "bg_washbasink.png"));
-  d.seconds(2.1f);
-  d.drag(d.worldCenter(atRest(d, "liqit_bottlek.png")), {525.52f, 381.6f}, 1);
-  d.seconds(6.6f);
-  scrub(d, d.findByImage("washbasin_popup_dustk.png"), T::BasinRubbed);
-  d.seconds(2.1f);
-  d.tap({521.92f, 502.8f});
-  d.seconds(5.1f);
+  cleanArea(d, "laft_side_toilet_bgk.png", {522.82f, 303.6f}, "laft_side_toilet_popup_dustk.png",
+            T::ToiletRubbed, {517.41f, 604.8f}, 7.1f);
+  cleanArea(d, "bg_washbasink.png", {525.52f, 381.6f}, "washbasin_popup_dustk.png",
+            T::BasinRubbed, {521.92f, 502.8f}, 5.1f);
   d.tap(centerOf(d, "right_toilet_bgk.png"));
   d.seconds(2.1f);
   d.drag(d.worldCenter(atRest(d, "liqit_bottlek.png")), {291.15f, 303.6f}, 1);

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <functional>
+#include <initializer_list>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -617,6 +618,38 @@ void Toilet_ViewSchool::returnTrash(Vec2) {
 }
 
 // =============================================================================================
+// The three scrubbed areas: the pour, the brush, the end
+
+// The fill rises from 0.5 s after the drop while the bottle squeezes three times.
+void Toilet_ViewSchool::startPour(const std::string& fill, engine::ProgressTimer* node) {
+  startFill(fill, node);
+  soundAfter("BottleSqueez_Sound", "cream_squeezk.mp3", 0.5f, 1.2f, 2);
+}
+
+// The brush and the bar's frame come in at 5.5 s, the brush's bubbles show at 6.5 s.
+void Toilet_ViewSchool::bringBrushIn(engine::Node* brush, engine::ParticleSystem* bubbles) {
+  brush->runAction(delayed(5.5f, easeBackOut(moveTo(1.0f, kToolRest))));
+  if (bubbles) bubbles->runAction(delayed(6.5f, show()));
+  bars_.frameIn(5.5f, true);
+}
+
+// A full bar: the dirt gone, the bubbles full, the brush home and out with its bubbles and its
+// loop stopped, the frame and the bar out.
+void Toilet_ViewSchool::finishScrub(std::initializer_list<engine::Node*> dirts,
+                                    std::initializer_list<engine::Node*> bubbles,
+                                    common::HeldTool& brush,
+                                    engine::ParticleSystem* brushBubbles, int bar) {
+  for (engine::Node* dirt : dirts) dirt->setOpacity(0);
+  for (engine::Node* b : bubbles) b->setOpacity(255);
+  brush.node()->runAction(homeAndOut());
+  parkBubbles(brushBubbles);
+  brush.loop().stop();
+  bars_.frameOut(false);
+  bars_.barOut(bar);
+  stepDone(1.0f, 1.9f);
+}
+
+// =============================================================================================
 // Toilet (steps 2 .. 9)
 
 void Toilet_ViewSchool::tapToilet(Vec2 p) {
@@ -636,11 +669,8 @@ void Toilet_ViewSchool::pourIntoToilet() {
   step_ = ToiletBrushWaits;
   toiletBottle_->runAction(sequence(moveTo(0.5f, {521.01f, 291.60f}), rotateBy(3.0f, 360.0f),
                                     moveTo(1.0f, kToolRest), moveBy(1.0f, kOut)));
-  startFill("LeftZoomLiquid", toiletFill_);
-  soundAfter("BottleSqueez_Sound", "cream_squeezk.mp3", 0.5f, 1.2f, 2);
-  toiletBrush_->runAction(delayed(5.5f, easeBackOut(moveTo(1.0f, kToolRest))));
-  if (toiletBrushBubbles_) toiletBrushBubbles_->runAction(delayed(6.5f, show()));
-  bars_.frameIn(5.5f, true);
+  startPour("LeftZoomLiquid", toiletFill_);
+  bringBrushIn(toiletBrush_, toiletBrushBubbles_);
   stepDone(4.5f, 6.5f);
 }
 
@@ -652,14 +682,7 @@ void Toilet_ViewSchool::scrubToilet(Vec2 p) {
 void Toilet_ViewSchool::finishToiletWhenBarFull(Vec2) {
   if (!toiletRub_.latchFull()) return;
   step_ = ToiletRubbed;
-  toiletPopUpDirt_->setOpacity(0);
-  toiletBubbles_->setOpacity(255);
-  toiletBrush_->runAction(homeAndOut());
-  parkBubbles(toiletBrushBubbles_);
-  toiletBrushTool_.loop().stop();
-  bars_.frameOut(false);
-  bars_.barOut(ToiletBar);
-  stepDone(1.0f, 1.9f);
+  finishScrub({toiletPopUpDirt_}, {toiletBubbles_}, toiletBrushTool_, toiletBrushBubbles_, ToiletBar);
   setStepAfter(FlushWaits, 2.0f);
 }
 
@@ -699,11 +722,8 @@ void Toilet_ViewSchool::pourIntoBasin() {
   path.push_back(moveTo(1.0f, kToolRest));
   path.push_back(moveBy(1.0f, kOut));
   basinBottle_->runAction(sequence(std::move(path)));
-  startFill("WashbasinLiquid", basinFill_);
-  soundAfter("BottleSqueez_Sound", "cream_squeezk.mp3", 0.5f, 1.2f, 2);
-  basinBrush_->runAction(delayed(5.5f, easeBackOut(moveTo(1.0f, kToolRest))));
-  if (basinBrushBubbles_) basinBrushBubbles_->runAction(delayed(6.5f, show()));
-  bars_.frameIn(5.5f, true);
+  startPour("WashbasinLiquid", basinFill_);
+  bringBrushIn(basinBrush_, basinBrushBubbles_);
   stepDone(4.5f, 6.5f);
 }
 
@@ -715,14 +735,7 @@ void Toilet_ViewSchool::scrubBasin(Vec2 p) {
 void Toilet_ViewSchool::finishBasinWhenBarFull(Vec2) {
   if (!basinRub_.latchFull()) return;
   step_ = BasinRubbed;
-  basinDirt_->setOpacity(0);
-  basinBubbles_->setOpacity(255);
-  basinBrush_->runAction(homeAndOut());
-  parkBubbles(basinBrushBubbles_);
-  basinBrushTool_.loop().stop();
-  bars_.frameOut(false);
-  bars_.barOut(WashbasinBar);
-  stepDone(1.0f, 1.9f);
+  finishScrub({basinDirt_}, {basinBubbles_}, basinBrushTool_, basinBrushBubbles_, WashbasinBar);
   setStepAfter(FaucetWaits, 2.0f);
 }
 
@@ -760,8 +773,7 @@ void Toilet_ViewSchool::pourIntoLeftUrinal() {
   step_ = LeftPouring;
   urinalBottle_->runAction(sequence(moveTo(0.5f, kLeftPour[0]), moveTo(3.0f, kLeftPour[1]),
                                     moveTo(1.0f, kToolRest)));
-  startFill("UrinalLeftLiquid", urinalFills_[0]);
-  soundAfter("BottleSqueez_Sound", "cream_squeezk.mp3", 0.5f, 1.2f, 2);
+  startPour("UrinalLeftLiquid", urinalFills_[0]);
   stepDone(3.5f, 4.4f);
   setStepAfter(RightPourWaits, 4.5f);
 }
@@ -770,11 +782,8 @@ void Toilet_ViewSchool::pourIntoRightUrinal() {
   step_ = UrinalBrushWaits;
   urinalBottle_->runAction(sequence(moveTo(0.5f, kRightPour[0]), moveTo(3.0f, kRightPour[1]),
                                     moveTo(1.0f, kToolRest), moveBy(1.0f, kOut)));
-  startFill("UrinalRightLiquid", urinalFills_[1]);
-  soundAfter("BottleSqueez_Sound", "cream_squeezk.mp3", 0.5f, 1.2f, 2);
-  urinalBrush_->runAction(delayed(5.5f, easeBackOut(moveTo(1.0f, kToolRest))));
-  if (urinalBrushBubbles_) urinalBrushBubbles_->runAction(delayed(6.5f, show()));
-  bars_.frameIn(5.5f, true);
+  startPour("UrinalRightLiquid", urinalFills_[1]);
+  bringBrushIn(urinalBrush_, urinalBrushBubbles_);
   stepDone(3.5f, 6.5f);
 }
 
@@ -789,16 +798,8 @@ void Toilet_ViewSchool::scrubUrinals(Vec2 p) {
 void Toilet_ViewSchool::finishUrinalsWhenBarFull(Vec2) {
   if (!urinalRubs_[0].latchFull()) return;
   step_ = UrinalsRubbed;
-  for (size_t k = 0; k < 2; ++k) {
-    urinalDirts_[k]->setOpacity(0);
-    urinalBubbles_[k]->setOpacity(255);
-  }
-  urinalBrush_->runAction(homeAndOut());
-  parkBubbles(urinalBrushBubbles_);
-  urinalBrushTool_.loop().stop();
-  bars_.frameOut(false);
-  bars_.barOut(UrinalBar);
-  stepDone(1.0f, 1.9f);
+  finishScrub({urinalDirts_[0], urinalDirts_[1]}, {urinalBubbles_[0], urinalBubbles_[1]},
+              urinalBrushTool_, urinalBrushBubbles_, UrinalBar);
   setStepAfter(LeftValveWaits, 2.0f);
 }
 
@@ -961,32 +962,32 @@ void Toilet_ViewSchool::knockTile(Vec2 p) {
   setStepAfter(FirstGlueWaits, 2.0f);
 }
 
-void Toilet_ViewSchool::glueFirstBed() {
-  step_ = FirstGluing;
-  rings_[0]->setVisible(false);
-  const auto& path = kGluePath[0];
-  glueGun_->runAction(sequence(moveTo(0.5f, path[0]), delay(1.0f), moveTo(0.5f, path[1]),
-                               delay(1.0f), moveTo(0.5f, path[2]), delay(1.0f),
-                               moveTo(0.5f, kGunRest)));
+// The gun lays the bed's three glue spots on its own, 1.5 s apart, and goes back to its rest.
+void Toilet_ViewSchool::glueBed(size_t bed) {
+  rings_[bed]->setVisible(false);
+  const auto& path = kGluePath[bed];
+  engine::ActionPtr glueing = sequence(moveTo(0.5f, path[0]), delay(1.0f), moveTo(0.5f, path[1]),
+                                       delay(1.0f), moveTo(0.5f, path[2]), delay(1.0f),
+                                       moveTo(0.5f, kGunRest));
+  glueGun_->runAction(bed == 0 ? glueing : sequence(glueing, moveBy(1.0f, kOut)));
   soundAfter("BottleSqueez_Sound", "cream_squeezk.mp3", 0.5f, 1.5f, 2);
   const float spotDelay[3] = {0.5f, 2.0f, 3.5f};
-  for (size_t k = 0; k < 3; ++k) glueSpots_[k]->runAction(delayed(spotDelay[k], scaleTo(1.0f, 1.0f)));
+  for (size_t k = 0; k < 3; ++k)
+    glueSpots_[3 * bed + k]->runAction(delayed(spotDelay[k], scaleTo(1.0f, 1.0f)));
+}
+
+void Toilet_ViewSchool::glueFirstBed() {
+  step_ = FirstGluing;
+  glueBed(0);
   rings_[1]->runAction(delayed(4.5f, show()));
   stepDone(3.5f, 4.5f);
   setStepAfter(SecondGlueWaits, 4.6f);
 }
 
+// The second bed: the gun leaves, and the tray of new tiles comes in after 6 s.
 void Toilet_ViewSchool::glueSecondBed() {
   step_ = SecondGluing;
-  rings_[1]->setVisible(false);
-  const auto& path = kGluePath[1];
-  glueGun_->runAction(sequence(moveTo(0.5f, path[0]), delay(1.0f), moveTo(0.5f, path[1]),
-                               delay(1.0f), moveTo(0.5f, path[2]), delay(1.0f),
-                               moveTo(0.5f, kGunRest), moveBy(1.0f, kOut)));
-  soundAfter("BottleSqueez_Sound", "cream_squeezk.mp3", 0.5f, 1.5f, 2);
-  const float spotDelay[3] = {0.5f, 2.0f, 3.5f};
-  for (size_t k = 0; k < 3; ++k)
-    glueSpots_[k + 3]->runAction(delayed(spotDelay[k], scaleTo(1.0f, 1.0f)));
+  glueBed(1);
   tray_->setVisible(true);
   tray_->runAction(delayed(6.0f, easeBackOut(moveTo(1.0f, kTrayRest))));
   stepDone(3.5f, 6.9f);

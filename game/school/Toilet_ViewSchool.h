@@ -5,6 +5,8 @@
 // glass pieces into their places); the tiled wall (two broken tiles knocked off, glue, two new
 // tiles). Every node is built in init(); the step number decides which object answers a touch.
 #include <array>
+#include <initializer_list>
+#include <string>
 
 #include "common/ActivityLayer.h"
 #include "common/DragGroup.h"
@@ -139,6 +141,12 @@ class Toilet_ViewSchool : public common::ActivityLayer {
   void bindTools();
   void scheduleOpening();
 
+  // ---- the scrubbed areas' pour, brush and end ----
+  void startPour(const std::string& fill, engine::ProgressTimer* node);
+  void bringBrushIn(engine::Node* brush, engine::ParticleSystem* bubbles);
+  void finishScrub(std::initializer_list<engine::Node*> dirts,
+                   std::initializer_list<engine::Node*> bubbles, common::HeldTool& brush,
+                   engine::ParticleSystem* brushBubbles, int bar);
   // ---- litter (0 .. 1) ----
   void pickTrash(engine::Vec2 p);
   void carryTrash(engine::Vec2 p);
@@ -176,6 +184,7 @@ class Toilet_ViewSchool : public common::ActivityLayer {
   // ---- tiled wall (39 .. 64) ----
   void tapTiles(engine::Vec2 p);
   void knockTile(engine::Vec2 p);
+  void glueBed(size_t bed);
   void glueFirstBed();
   void glueSecondBed();
   void tapTray(engine::Vec2 p);

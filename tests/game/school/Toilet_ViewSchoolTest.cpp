@@ -36,6 +36,7 @@ struct ToiletTest : ActivityPlay<T> {
 
   // ---- the stages ----
   void litter() {
+    d.seconds(1.1f);  // the litter pulses
     const Vec2 lid = centre("dust_bin_upk.png");
     for (int k = 1; k <= T::kTrashCount; ++k)
       dragTo(centre("obj_" + std::to_string(k) + "k.png"), lid);
@@ -182,6 +183,12 @@ TEST_F(ToiletTest, PlaythroughFromTheSchoolLevelScreenToTheLockerRoomsRoute) {
   const size_t missingBefore = engine::AssetCatalogue::instance().missing().size();
 
   litter();
+  Node* last = image("obj_8k.png");
+  EXPECT_FALSE(last->isVisible());
+  EXPECT_FLOAT_EQ(last->getScale(), 0.8f);  // the last item shrinks into the bin
+  EXPECT_EQ(last->getPosition(), Vec2(320.68f, 210.0f));
+  EXPECT_GE(countSound("plastic_recyclek.mp3"), 1u);
+  EXPECT_EQ(countSound("metaldropk.mp3"), 0u);
   EXPECT_EQ(toilet(), 245);
   EXPECT_FALSE(image("Left_Dirty_Toiletk.png")->isVisible());
   EXPECT_EQ(washbasin(), 245);
@@ -228,6 +235,15 @@ TEST_F(ToiletTest, BuildsWithEveryAssetAndStartsWithTheLitterHint) {
   d.seconds(0.1f);
   EXPECT_TRUE(hintHand()->isVisible());
   EXPECT_GT(d.runningActions(image("obj_1k.png")), 0u);  // the litter pulses
+}
+
+// Any key opens the go-home pop-up below the bars and sparkles, at z 100.
+TEST_F(ToiletTest, TheBackKeyOpensTheGoHomePopUpAtZ100) {
+  open();
+  d.key();
+  Node* popUp = d.findByClass("Exit_PopUp_Ad_ViewHome");
+  ASSERT_NE(popUp, nullptr);
+  EXPECT_EQ(popUp->getLocalZOrder(), 100);
 }
 
 // Each tap target holds the fingertip of its hint (65 below the row's point), and each drag hint

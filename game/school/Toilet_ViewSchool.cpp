@@ -162,7 +162,8 @@ engine::Sprite* putClosed(engine::Node* parent, const std::string& image, Vec2 a
 
 // Numbered or paired pictures made in a loop at the parking point, then each sent to its place.
 template <size_t N>
-std::array<engine::Sprite*, N> putSet(engine::Node* parent, const std::function<std::string(int)>& image,
+std::array<engine::Sprite*, N> putSet(engine::Node* parent,
+                                      const std::function<std::string(int)>& image,
                                       const Vec2 (&at)[N], int z = kZ, float scale = 1.0f) {
   std::array<engine::Sprite*, N> made{};
   for (size_t k = 0; k < N; ++k) made[k] = addSprite(parent, image(int(k + 1)), kParking, z, scale);
@@ -396,7 +397,8 @@ void Toilet_ViewSchool::buildWashbasinPopUp() {
   addSprite(popUp, "washbasin_popup_nalk.png", {523.718323f, 481.200317f}, kZ);
   basinBottle_ = addSprite(this, "liqit_bottlek.png", kToolPark, kZ);
   basinWater_ = putClosed(popUp, "washbasin_popup_waterk.png", {511.098602f, 376.800293f});
-  basinFlush_ = common::spawnParticle(popUp, "BasinFlushk.plist", {526.422546f, 375.600311f}, 0.0f, kZ);
+  basinFlush_ =
+      common::spawnParticle(popUp, "BasinFlushk.plist", {526.422546f, 375.600311f}, 0.0f, kZ);
   basinBrushBubbles_ = addHiddenParticle(this, "BrushBubblek.plist", kBubblesRest);
   basinBrush_ = addSprite(this, "brushk.png", kToolPark, kZ);
 }
@@ -417,8 +419,9 @@ void Toilet_ViewSchool::buildUrinalPopUp() {
   const Vec2 waterAt[2] = {{292.957672f, 376.800293f}, {736.450745f, 382.800323f}};
   for (size_t k = 0; k < 2; ++k)
     urinalWaters_[k] = addHiddenParticle(this, "UrinalPlaink.plist", waterAt[k], 0.5f);
-  urinalBubbles_ = putSet(this, same("Bubbles_on_Toiletk.png"),
-                          {Vec2{293.85907f, 303.200256f}, Vec2{739.154968f, 303.200256f}}, kZ, 0.5f);
+  urinalBubbles_ =
+      putSet(this, same("Bubbles_on_Toiletk.png"),
+             {Vec2{293.85907f, 303.200256f}, Vec2{739.154968f, 303.200256f}}, kZ, 0.5f);
   for (engine::Sprite* bubbles : urinalBubbles_) bubbles->setOpacity(0);
   valves_ = putSet(urinalPopUp_, same("right_toilet_popup_valk.png"),
                    {Vec2{286.647797f, 618.000427f}, Vec2{732.845154f, 618.000427f}});
@@ -682,7 +685,8 @@ void Toilet_ViewSchool::scrubToilet(Vec2 p) {
 void Toilet_ViewSchool::finishToiletWhenBarFull(Vec2) {
   if (!toiletRub_.latchFull()) return;
   step_ = ToiletRubbed;
-  finishScrub({toiletPopUpDirt_}, {toiletBubbles_}, toiletBrushTool_, toiletBrushBubbles_, ToiletBar);
+  finishScrub({toiletPopUpDirt_}, {toiletBubbles_}, toiletBrushTool_, toiletBrushBubbles_,
+              ToiletBar);
   setStepAfter(FlushWaits, 2.0f);
 }
 

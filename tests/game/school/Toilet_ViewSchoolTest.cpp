@@ -100,7 +100,8 @@ struct ToiletTest : ActivityPlay<T> {
     d.touchBegan(centre(atRest("brushk.png")));
     std::vector<int> moves;
     Node* left = urinalDirt(0);
-    moves.push_back(rubUntil(brushOver(left->getPosition()), [&] { return left->getOpacity() <= 10; }));
+    moves.push_back(
+        rubUntil(brushOver(left->getPosition()), [&] { return left->getOpacity() <= 10; }));
     moves.push_back(rubUntil(brushOver(urinalDirt(1)->getPosition()),
                              [&] { return step() == T::UrinalsRubbed; }));
     d.touchEnded({600, 100});
@@ -404,7 +405,8 @@ TEST_F(ToiletTest, AGlassPieceFitsOnlyItsOwnPlace) {
   d.tap(centre("Broken_Mirrork.png"));
   d.seconds(2.1f);
   d.touchBegan(centre(atRest("towelk.png")));
-  rubUntil(image("mirror_popup_dustk.png")->getPosition(), [&] { return step() == T::MirrorWiped; });
+  rubUntil(image("mirror_popup_dustk.png")->getPosition(),
+           [&] { return step() == T::MirrorWiped; });
   d.touchEnded({600, 100});
   waitForStep(T::PopUpMirrorWaits);
   d.tap(centre("Big_Broken_Mirrork.png"));

@@ -1,6 +1,5 @@
 #include "school/Toilet_ViewSchool.h"
 
-#include <cstdio>
 #include <functional>
 #include <initializer_list>
 #include <iterator>
@@ -14,6 +13,7 @@ using common::delayed;
 using common::DragGroup;
 using common::hits;
 using common::meets;
+using common::numbered;
 using common::playOnce;
 using engine::Vec2;
 using namespace engine::actions;
@@ -144,12 +144,6 @@ const common::EffectRow kEffects[] = {
      .sounds = {kParticleSound, "cheerk.mp3"}, .toolBack = 1.0f, .ownMember = true},  // the burst
 };
 // clang-format on
-
-std::string numbered(const char* format, int n) {
-  char name[64];
-  std::snprintf(name, sizeof name, format, n);
-  return name;
-}
 
 engine::Sprite* putHidden(engine::Node* parent, const std::string& image, Vec2 at, int z = kZ) {
   return addSprite(parent, image, at, z, {0.5f, 0.5f}, false);

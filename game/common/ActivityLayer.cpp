@@ -24,16 +24,21 @@ void ActivityLayer::runEffects() {
   if (row != effectRows_.end()) playEffectRow(*row);
 }
 
-void ActivityLayer::playEffectRow(const EffectRow& row) {
+engine::ParticleSystem* ActivityLayer::playEffectRow(const EffectRow& row) {
+  engine::ParticleSystem* particle = nullptr;
   if (row.particle) {
     engine::ParticleSystem* before = sparkle_;
-    addSparkle(row.particle, row.at, row.scale, row.z);
-    if (sparkle_ != before && row.emission > 0.0f) sparkle_->setDuration(row.emission);
+    if (row.ownMember)
+      particle = spawnParticle(this, row.particle, row.at, row.scale, row.z);
+    else if (addSparkle(row.particle, row.at, row.scale, row.z) != before)
+      particle = sparkle_;
+    if (particle && row.emission > 0.0f) particle->setDuration(row.emission);
   }
   for (const char* file : row.sounds) playOnce(file);
   if (row.praise) praiseAfter(0.25f);
   if (row.toolBack > 0.0f) toolBackAfter(row.toolBack);
   if (row.toolCome > 0.0f) toolComeAfter(row.toolCome);
+  return particle;
 }
 
 engine::ParticleSystem* ActivityLayer::addSparkle(const std::string& plist, Vec2 at, float scale,
@@ -175,6 +180,23 @@ void ActivityLayer::startIndicationCue(int n, Vec2 home, float firstDelay) {
 }
 
 void ActivityLayer::stopIndicationCue(int n) { cancel("Trash_Particle" + std::to_string(n)); }
+
+void ActivityLayer::areaBurstAfter(const std::string& name, float delay, Vec2 at) {
+  after(name, delay, [this, at] {
+    addSparkle("Gen_Park.plist", at);
+    playOnce("particles_soundk.mp3");
+  });
+}
+
+void ActivityLayer::startFill(const std::string& name, engine::ProgressTimer* fill, float rearm,
+                              float tick) {
+  if (!fill) return;
+  const std::string tickName = name + "_Method";
+  every(name + "_MethodStart", rearm, engine::kRepeatForever, rearm, [this, fill, tickName, tick] {
+    every(tickName, tick, engine::kRepeatForever, 0.0f,
+          [fill] { fill->setPercentage(fill->getPercentage() + 1.0f); });
+  });
+}
 
 void ActivityLayer::acceptPick() {
   playOnce(kClickSound);

@@ -127,8 +127,9 @@ class ActivityLayer : public engine::Layer {
   // Overridable parts of the two table-driven members.
   virtual void showHint();    // default: the hint row for step_
   virtual void runEffects();  // default: the groups' praise, then the effect row for step_
-  // Runs one effect row: particle, sounds, praise, tool sounds.
-  void playEffectRow(const EffectRow& row);
+  // Runs one effect row: particle, sounds, praise, tool sounds. Returns the row's particle (null
+  // when it has none); a row's own-member particle leaves the step sparkle as it was.
+  engine::ParticleSystem* playEffectRow(const EffectRow& row);
 
   // ---- mechanics ----
   // Stops the hint hand's actions and hides it (every accepted pick does this).
@@ -143,6 +144,16 @@ class ActivityLayer : public engine::Layer {
   // item's home, kept as the step sparkle, every 10 s for 20 runs, the first after firstDelay.
   void startIndicationCue(int n, engine::Vec2 home, float firstDelay = 8.0f);
   void stopIndicationCue(int n);
+  // A liquid fill that rises by 1 % a tick and holds at 100: the starter "<name>_MethodStart" runs
+  // every `rearm` s without end, the first time `rearm` s from now, and each run arms the tick
+  // "<name>_Method" (every `tick` s without end). Arming the pending tick restarts it, so a re-arm
+  // never adds a second tick. Nothing stops either: both end with the layer. A missing fill (its
+  // progress timer could not be made) is not ticked.
+  // The area burst `name`: after delay, "Gen_Park.plist" at the point as the step sparkle, with
+  // "particles_soundk.mp3".
+  void areaBurstAfter(const std::string& name, float delay, engine::Vec2 at = {512.0f, 384.0f});
+  void startFill(const std::string& name, engine::ProgressTimer* fill, float rearm = 0.5f,
+                 float tick = 0.027f);
   // A picked tool's click and the hint hand hidden.
   void acceptPick();
   // The rub stage's wiped patches: each sparkles at its home (plist at scale), plays the particle

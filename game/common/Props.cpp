@@ -96,9 +96,9 @@ void Bin::swallow(ActivityLayer& layer, engine::Node* item, engine::Vec2 into) {
 }
 
 void Bin::react(ActivityLayer& layer) {
-  if (row_.dropSoundFirst) layer.soundAfter("Dustbin_Sound", "metaldropk.mp3", 1.0f);
+  if (row_.dropSoundFirst) layer.soundAfter("Dustbin_Sound", row_.dropSound, 1.0f);
   layer.soundAfter("ThrowTrash_Sound", "throwk.mp3", 0.5f);
-  if (!row_.dropSoundFirst) layer.soundAfter("Dustbin_Sound", "metaldropk.mp3", 1.0f);
+  if (!row_.dropSoundFirst) layer.soundAfter("Dustbin_Sound", row_.dropSound, 1.0f);
   for (engine::Node* half : {back_, front_})
     if (half)
       half->runAction(delayed(1.0f, rotateTo(0.1f, -5.0f), rotateTo(0.1f, 5.0f),

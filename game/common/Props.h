@@ -77,6 +77,7 @@ struct BinRow {
   engine::Vec2 sparkleAt;  // "Dustbin_Particle": the sparkle over its mouth
   float sparkleScale = 0.5f;
   bool dropSoundFirst = false;  // which of the two sound timers is armed first
+  const char* dropSound = "metaldropk.mp3";  // "Dustbin_Sound": what an item lands with
 };
 
 class Bin {

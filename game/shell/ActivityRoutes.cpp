@@ -12,6 +12,7 @@
 #include "school/Canteen_View.h"
 #include "school/Classroom_Cleaning.h"
 #include "school/Locker_View.h"
+#include "school/Toilet_ViewSchool.h"
 #include "shell/LevelScene.h"
 #include "shell/Level_ScreenHome.h"
 #include "shell/Level_ScreenSchool.h"
@@ -42,6 +43,7 @@ const engine::Transition kRoomFade = engine::Transition::crossFade(1.0f);
 const ActivityRoute kRoutes[] = {
     // {world, level, &Scene::createScene, transition, opened by the loading screen}
     {1, 1, &Bus_View::createScene, kCut, true},
+    {1, 3, &Toilet_ViewSchool::createScene, kCut, true},
     {1, 4, &Locker_View::createScene, kCut, true},
     {1, 5, &Canteen_View::createScene, kCut, true},
     {1, 6, &Classroom_Cleaning::createScene, kCut, true},

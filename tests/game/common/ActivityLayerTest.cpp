@@ -2,6 +2,7 @@
 // the held tools' rows, and the frame's timers.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,7 @@ class TableScene : public common::ActivityLayer {
   void effect(const common::EffectRow& row) { playEffectRow(row); }
   engine::ParticleSystem* sparkle() const { return sparkle_; }
   using ActivityLayer::sparkleWiped;
+  using ActivityLayer::startFill;
   std::vector<std::string> ran;
   engine::Sprite* tool_ = nullptr;
 
@@ -150,6 +152,37 @@ TEST_F(ActivityLayerTest, WipedPatchesSparkleAtTheirOwnPoints) {
   for (engine::Node* patch : patches) EXPECT_EQ(patch->getPosition(), common::RubStage::kParked);
   for (engine::Node* n : pointers) EXPECT_FALSE(n->isVisible());
   EXPECT_EQ(plays("particles_soundk.mp3"), 2u);
+}
+
+// A fill rises from 0.5 s after it is asked for, one point a tick (every 0.027 s), and holds at
+// 100; the starter's re-arm every 0.5 s restarts the one tick timer and never adds a second. A
+// missing fill gets no timers, and the timers go with the layer.
+TEST_F(ActivityLayerTest, AFillRisesByOneTickAtATimeFromHalfASecondAndHoldsAtAHundred) {
+  auto* fill = engine::ProgressTimer::create(engine::Sprite::create("Gen_efaultk.png"));
+  ASSERT_NE(fill, nullptr);
+  scene->addChild(fill);
+  scene->startFill("Basin", fill);
+  scene->startFill("Missing", nullptr);
+  d.seconds(0.45f);
+  EXPECT_EQ(fill->getPercentage(), 0.0f);
+  d.seconds(1.05f);  // a second of ticks, over two re-arms
+  const float second = fill->getPercentage();
+  EXPECT_GT(second, 20.0f);
+  EXPECT_LE(second, 1.0f / 0.027f + 1.0f);  // a doubled tick would pass this
+  auto pending = [&](const std::string& name) {
+    const std::vector<std::string> names = d.pendingTimers(scene);
+    return std::count(names.begin(), names.end(), name);
+  };
+  EXPECT_EQ(pending("Basin_MethodStart"), 1);
+  EXPECT_EQ(pending("Basin_Method"), 1);
+  EXPECT_EQ(pending("Missing_MethodStart"), 0);
+  d.seconds(3.0f);
+  EXPECT_EQ(fill->getPercentage(), 100.0f);
+  EXPECT_EQ(pending("Basin_Method"), 1);  // never stopped
+  scene->retain();
+  scene->removeFromParent();
+  EXPECT_EQ(d.pendingTimers(scene), std::vector<std::string>{});
+  scene->release();
 }
 
 }  // namespace

@@ -1,0 +1,1039 @@
+#include "school/Toilet_ViewSchool.h"
+
+#include <functional>
+#include <initializer_list>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "app/globals.h"
+
+using common::addSprite;
+using common::delayed;
+using common::DragGroup;
+using common::hits;
+using common::meets;
+using common::numbered;
+using common::playOnce;
+using engine::Vec2;
+using namespace engine::actions;
+
+namespace {
+
+constexpr const char* kGenPark = "Gen_Park.plist";
+constexpr const char* kParticleSound = "particles_soundk.mp3";
+constexpr const char* kClap = "Clapingk.mp3";
+constexpr const char* kWoodClick = "button_touch_Woodk.mp3";
+constexpr const char* kToolCome = "tool_aayuk.mp3";
+constexpr const char* kWater = "Effect_waterk.mp3";
+constexpr const char* kLanding = "plastic_recyclek.mp3";
+constexpr const char* kBrushLoop = "brush_brushing_hairk.mp3";
+constexpr int kZ = 10;  // the close-ups, their tools, the bars and the hit sprites
+constexpr Vec2 kOut{-500.0f, 0.0f};  // off the left edge
+constexpr Vec2 kParking{200000.0f, 20000.0f};
+constexpr Vec2 kToolPark{-409.07f, 147.60f};
+constexpr Vec2 kBubblesRest{79.32f, 199.20f};
+constexpr Vec2 kBubblesAway{2000.0f, 2000.0f};
+constexpr Vec2 kHeadPark{-522.82f, 303.60f};
+using T = Toilet_ViewSchool;
+
+// clang-format off
+// ---- litter ----
+constexpr Vec2 kBinAt{274.03f, 166.80f};
+constexpr common::BinRow kBin{.back = "dust_bin_backk.png", .front = "dust_bin_upk.png",
+                              .start = kBinAt, .home = kBinAt, .backZ = 1, .frontZ = 6,
+                              .sparkleAt = {282.40f, 280.18f}, .dropSoundFirst = true,
+                              .dropSound = kLanding};
+constexpr Vec2 kTrashLanding[T::kTrashCount] = {
+    {304.68f, 210.0f}, {304.68f, 210.0f}, {304.68f, 210.0f}, {314.68f, 210.0f},
+    {304.68f, 210.0f}, {304.68f, 210.0f}, {304.68f, 210.0f}, {320.68f, 210.0f}};
+constexpr int kHeldTrashZ = 5;
+
+// ---- the pours: a bottle's way over its target and back ----
+constexpr Vec2 kBasinPour[] = {{355.154877f, 387.600342f}, {692.281799f, 390.000336f},
+                               {690.478943f, 218.400223f}, {369.577393f, 212.400208f},
+                               {355.154877f, 387.600342f}};
+constexpr float kBasinPourSeconds[] = {0.5f, 0.75f, 0.75f, 0.25f, 1.0f};
+constexpr Vec2 kLeftPour[] = {{197.408325f, 285.200256f}, {376.788696f, 285.200256f}};
+constexpr Vec2 kRightPour[] = {{635.493042f, 285.200256f}, {839.211426f, 285.200256f}};
+constexpr common::RubRow kToiletRub{.bar = T::ToiletBar, .share = T::kRubShare, .floor = 10, .stepDown = 1};
+constexpr common::RubRow kBasinRub{.bar = T::WashbasinBar, .share = T::kRubShare, .floor = 10, .stepDown = 1};
+constexpr common::RubRow kUrinalRub{.bar = T::UrinalBar, .share = T::kRubShare, .floor = 10, .stepDown = 2};
+constexpr common::RubRow kMirrorRub{.bar = T::MirrorBar, .share = T::kRubShare, .floor = 10, .stepDown = 1};
+
+// ---- tiled wall ----
+constexpr Vec2 kTileBedAt[2] = {{341.63f, 496.80f}, {795.94f, 277.20f}};
+constexpr Vec2 kGlueSpotAt[6] = {{298.37f, 538.80f}, {393.01f, 540.00f}, {339.83f, 453.60f},
+                                 {741.86f, 308.40f}, {847.32f, 308.40f}, {798.65f, 231.60f}};
+constexpr Vec2 kRingAt[2] = {{342.54f, 496.80f}, {796.85f, 270.00f}};
+constexpr Vec2 kWallTileAt[2] = {{339.83f, 500.40f}, {795.04f, 279.60f}};
+constexpr Vec2 kNewTilePlace[2] = {{339.83f, 499.20f}, {795.94f, 282.00f}};
+constexpr Vec2 kGluePath[2][3] = {{{457.92f, 548.40f}, {550.76f, 552.00f}, {499.38f, 464.40f}},
+                                  {{901.41f, 320.40f}, {1005.97f, 318.00f}, {960.00f, 243.60f}}};
+
+// ---- hints (GenRightPointer_Method) ----
+using common::HintKind;
+constexpr HintKind Drag = HintKind::Drag, Tap = HintKind::Tap;
+constexpr Vec2 kToolCorner{87.44f, 306.00f};
+constexpr Vec2 kIntoBowl{498.48f, 406.80f};
+constexpr Vec2 kUrinalCorner{88.33786f, 303.600281f};
+constexpr Vec2 kLeftUrinalHint{279.436523f, 406.800323f};
+constexpr Vec2 kGunCorner{141.52f, 291.60f};
+constexpr Vec2 kRing1Hint{331.72f, 589.20f};
+constexpr Vec2 kRing2Hint{784.23f, 324.00f};
+const common::HintRow kHints[] = {
+    {T::TrashWaits, Drag, {370.48f, 208.80f}, {262.31f, 345.60f}},       // litter into the bin
+    {T::TrashDone, Tap, {47.77f, 373.20f}},                              // the left toilet
+    {T::ToiletBottleWaits, Drag, kToolCorner, kIntoBowl},                // bottle to the bowl
+    {T::ToiletBrushWaits, Drag, kToolCorner, kIntoBowl},                 // brush to the bowl
+    {T::ToiletRubbed, Tap, {499.38f, 697.20f}},                          // the flush
+    {T::Flushing, Tap, {437.18f, 445.20f}},                              // the washbasin
+    {T::BasinBottleWaits, Drag, kToolCorner, kIntoBowl},                 // bottle to the basin
+    {T::BasinBrushWaits, Drag, kToolCorner, kIntoBowl},                  // brush to the basin
+    {T::BasinRubbed, Tap, {512.901428f, 609.600403f}},                   // the faucet
+    {T::Rinsing, Tap, {809.464905f, 391.200287f}},                       // the urinals
+    {T::LeftPourWaits, Drag, kUrinalCorner, kLeftUrinalHint},            // bottle, left urinal
+    {T::LeftPouring, Drag, kUrinalCorner, {727.436768f, 366.000305f}},   // bottle, right urinal
+    {T::UrinalBrushWaits, Drag, kUrinalCorner, kLeftUrinalHint},         // brush to the urinals
+    {T::UrinalsRubbed, Tap, {275.830902f, 686.400452f}},                 // the left valve
+    {T::LeftFlushing, Tap, {718.422607f, 686.400452f}},                  // the right valve
+    {T::RightFlushing, Tap, {438.084503f, 658.800415f}},                 // the broken mirror
+    {T::TowelWaits, Drag, kToolCorner, kIntoBowl},                       // towel to the mirror
+    {T::MirrorWiped, Tap, {486.76f, 478.80f}},                           // the pop-up mirror
+    {T::ShardBoardOpening, Drag, {189.30f, 537.60f}, {411.04f, 531.60f}},  // glass piece 1
+    {T::MirrorMended, Tap, {362.37f, 140.40f}},                          // the broken tiles
+    {T::TilesOpening, Tap, {329.92f, 582.00f}},                          // broken tile 1
+    {T::Tile1Shaking, Tap, {329.92f, 582.00f}},
+    {T::Tile1ShakingAgain, Tap, {329.92f, 582.00f}},
+    {T::Tile1Falling, Tap, {789.63f, 308.40f}},                          // broken tile 2
+    {T::Tile2Shaking, Tap, {789.63f, 308.40f}},
+    {T::Tile2ShakingAgain, Tap, {789.63f, 308.40f}},
+    {T::Tile2Falling, Drag, kGunCorner, kRing1Hint},                     // glue gun, ring 1
+    {T::FirstGluing, Drag, kGunCorner, kRing2Hint},                      // glue gun, ring 2
+    {T::SecondGluing, Drag, kGunCorner, kRing1Hint},                     // new tile, ring 1
+    {T::FirstTileLanding, Drag, kGunCorner, kRing2Hint},                 // new tile, ring 2
+};
+
+// ---- effects (Etc_Method): step, particle, point, sounds, praise, ToolBack, ToolCome ----
+const common::EffectRow kEffects[] = {
+    {T::TrashDone, kGenPark, {558.76f, 64.71f}, {kParticleSound}},
+    {T::ToiletBrushWaits, nullptr, {}, {}, true, 1.0f, 2.0f},
+    {T::ToiletRubbed, nullptr, {}, {}, true, 1.0f},
+    {.step = T::Flushing, .particle = "ToiletCleank.plist", .at = {53.18f, 298.80f},
+     .sounds = {kClap, kParticleSound}, .z = 0, .ownMember = true},
+    {T::BasinBrushWaits, nullptr, {}, {}, true, 1.0f, 2.0f},
+    {T::BasinRubbed, nullptr, {}, {}, true, 1.0f},
+    {.step = T::Rinsing, .particle = "WashbasinCleank.plist", .at = {446.197144f, 313.200256f},
+     .sounds = {kClap, kParticleSound}, .z = 0, .ownMember = true},
+    {T::LeftPouring},
+    {T::UrinalBrushWaits, nullptr, {}, {}, true, 1.0f, 2.0f},
+    {T::UrinalsRubbed},
+    {T::LeftFlushing},
+    {.step = T::RightFlushing, .particle = "UrinalCleank.plist", .at = {892.394531f, 343.200287f},
+     .sounds = {kClap, kParticleSound}, .z = 0, .ownMember = true},
+    {T::MirrorWiped, kGenPark, {498.48f, 414.00f}, {kParticleSound}, true, 1.0f},
+    {.step = T::MirrorMended, .particle = "UrinalCleank.plist", .at = {448.00f, 580.80f},
+     .sounds = {kClap}, .z = 0, .ownMember = true},
+    {T::Tile1Shaking}, {T::Tile1ShakingAgain}, {T::Tile1Falling}, {T::Tile2Shaking},
+    {T::Tile2ShakingAgain},
+    {T::Tile2Falling, nullptr, {}, {}, true, 0.0f, 2.0f},
+    {T::FirstGluing},
+    {T::SecondGluing, nullptr, {}, {}, true, 1.0f, 2.0f},
+    {T::FirstTileLanding},
+    {.step = T::Finished, .particle = "View_Endk.plist", .at = {512.0f, 384.0f},
+     .sounds = {kParticleSound, "cheerk.mp3"}, .toolBack = 1.0f, .ownMember = true},  // the burst
+};
+// clang-format on
+
+engine::Sprite* putHidden(engine::Node* parent, const std::string& image, Vec2 at, int z = kZ) {
+  return addSprite(parent, image, at, z, {0.5f, 0.5f}, false);
+}
+
+// A close-up's picture, closed (scale 0) until its stage opens it.
+engine::Sprite* putClosed(engine::Node* parent, const std::string& image, Vec2 at) {
+  return addSprite(parent, image, at, kZ, 0.0f);
+}
+
+// Numbered or paired pictures made in a loop at the parking point, then each sent to its place.
+template <size_t N>
+std::array<engine::Sprite*, N> putSet(engine::Node* parent,
+                                      const std::function<std::string(int)>& image,
+                                      const Vec2 (&at)[N], int z = kZ, float scale = 1.0f) {
+  std::array<engine::Sprite*, N> made{};
+  for (size_t k = 0; k < N; ++k) made[k] = addSprite(parent, image(int(k + 1)), kParking, z, scale);
+  for (size_t k = 0; k < N; ++k) made[k]->setPosition(at[k]);
+  return made;
+}
+std::function<std::string(int)> same(const char* image) {
+  return [image](int) { return std::string(image); };
+}
+std::function<std::string(int)> format(const char* pattern) {
+  return [pattern](int k) { return numbered(pattern, k); };
+}
+
+// A liquid fill: a progress timer over its own picture at 0 %; null when it cannot be made.
+engine::ProgressTimer* addFill(engine::Node* parent, const char* image, Vec2 at,
+                               engine::ProgressTimer::Type type, Vec2 midpoint, float scale = 1.0f,
+                               Vec2 changeRate = {1.0f, 1.0f}) {
+  engine::ProgressTimer* fill = engine::ProgressTimer::create(engine::Sprite::create(image));
+  if (!fill) return nullptr;
+  fill->setType(type);
+  fill->setMidpoint(midpoint);
+  fill->setBarChangeRate(changeRate);
+  if (type == engine::ProgressTimer::Type::RADIAL) fill->setRotation(360.0f);
+  fill->setPercentage(0.0f);
+  fill->setPosition(at);
+  fill->setScale(scale);
+  parent->addChild(fill, kZ);
+  return fill;
+}
+
+engine::ParticleSystem* addHiddenParticle(engine::Node* parent, const char* plist, Vec2 at,
+                                          float scale = 1.0f) {
+  engine::ParticleSystem* p = common::spawnParticle(parent, plist, at, scale, kZ);
+  if (p) p->setVisible(false);
+  return p;
+}
+
+engine::Sprite* hitSprite(engine::Node* layer, Vec2 at, float scale = 1.0f) {
+  return common::addHitSprite(layer, at, scale, scale, kZ);
+}
+
+void fadeOutIfAny(engine::Node* n, float seconds) {
+  if (n) n->runAction(fadeOut(seconds));
+}
+
+// A finished tool: to its rest point, then out to the left.
+engine::ActionPtr homeAndOut(float seconds = 1.0f) {
+  return sequence(moveTo(seconds, T::kToolRest), moveBy(1.0f, kOut));
+}
+
+// A brush's bubbles leave with it: hidden, then parked away.
+void parkBubbles(engine::ParticleSystem* bubbles) {
+  if (bubbles) bubbles->runAction(sequence(hide(), moveTo(0.1f, kBubblesAway)));
+}
+
+}  // namespace
+
+// =============================================================================================
+// The step table: each row acts at its step, in this order
+
+// clang-format off
+const Toilet_ViewSchool::TouchRow Toilet_ViewSchool::kTouchRows[] = {
+    on(kAnyStep, Began, &T::touchTopBar),
+    on(TrashWaits, Began, &T::pickTrash),
+    on(ToiletWaits, Began, &T::tapToilet),
+    toolPick(&T::toiletBottleTool_),
+    toolPick(&T::toiletBrushTool_),
+    on(FlushWaits, Began, &T::tapFlush),
+    on(WashbasinWaits, Began, &T::tapWashbasin),
+    toolPick(&T::basinBottleTool_),
+    toolPick(&T::basinBrushTool_),
+    on(FaucetWaits, Began, &T::tapFaucet),
+    on(UrinalsWait, Began, &T::tapUrinals),
+    toolPick(&T::urinalBottleTool_),
+    toolPick(&T::urinalBrushTool_),
+    on(LeftValveWaits, Began, &T::tapLeftValve),
+    on(RightValveWaits, Began, &T::tapRightValve),
+    on(MirrorWaits, Began, &T::tapMirror),
+    toolPick(&T::towelTool_),
+    on(PopUpMirrorWaits, Began, &T::tapPopUpMirror),
+    on(GlassWaits, Began, &T::pickGlass),
+    on(TilesWait, Began, &T::tapTiles),
+    on(Tile1FirstKnock, Began, &T::knockTile),
+    on(Tile1SecondKnock, Began, &T::knockTile),
+    on(Tile1LastKnock, Began, &T::knockTile),
+    on(Tile2FirstKnock, Began, &T::knockTile),
+    on(Tile2SecondKnock, Began, &T::knockTile),
+    on(Tile2LastKnock, Began, &T::knockTile),
+    toolPick(&T::glueGunTool_),
+    on(FirstTileWaits, Began, &T::tapTray),
+    on(SecondTileWaits, Began, &T::tapTray),
+
+    on(kAnyStep, Moved, &T::carryTrash),
+    on(kAnyStep, Moved, &T::closeTrashWhenAllIn),
+    toolCarry(&T::toiletBottleTool_),
+    toolCarry(&T::toiletBrushTool_),
+    on(ToiletBrushHeld, Moved, &T::scrubToilet),
+    on(kAnyStep, Moved, &T::finishToiletWhenBarFull),
+    toolCarry(&T::basinBottleTool_),
+    toolCarry(&T::basinBrushTool_),
+    on(BasinBrushHeld, Moved, &T::scrubBasin),
+    on(kAnyStep, Moved, &T::finishBasinWhenBarFull),
+    toolCarry(&T::urinalBottleTool_),
+    toolCarry(&T::urinalBrushTool_),
+    on(UrinalBrushHeld, Moved, &T::scrubUrinals),
+    on(kAnyStep, Moved, &T::finishUrinalsWhenBarFull),
+    toolCarry(&T::towelTool_),
+    on(TowelHeld, Moved, &T::wipeMirror),
+    on(kAnyStep, Moved, &T::finishMirrorWhenBarFull),
+    on(kAnyStep, Moved, &T::carryGlass),
+    on(kAnyStep, Moved, &T::closeGlassWhenAllIn),
+    toolCarry(&T::glueGunTool_),
+    on(FirstTileHeld, Moved, &T::carryNewTile),
+    on(SecondTileHeld, Moved, &T::carryNewTile),
+
+    on(kAnyStep, Ended, &T::returnTrash),
+    toolRelease(&T::toiletBottleTool_),
+    toolRelease(&T::toiletBrushTool_),
+    toolRelease(&T::basinBottleTool_),
+    toolRelease(&T::basinBrushTool_),
+    toolRelease(&T::urinalBottleTool_),
+    toolRelease(&T::urinalBrushTool_),
+    toolRelease(&T::towelTool_),
+    on(kAnyStep, Ended, &T::returnGlass),
+    toolRelease(&T::glueGunTool_),
+    on(FirstTileHeld, Ended, &T::returnNewTile),
+    on(SecondTileHeld, Ended, &T::returnNewTile),
+};
+// clang-format on
+
+// =============================================================================================
+// Construction
+
+engine::Scene* Toilet_ViewSchool::createScene() {
+  return common::makeActivityScene<Toilet_ViewSchool>();
+}
+
+bool Toilet_ViewSchool::init() {
+  if (!Layer::init()) return false;
+  frame_ = common::frames::kSchool;
+  frame_.topBar.home = {859.92f, 705.60f};
+  frame_.topBar.more = {969.92f, 705.60f};
+  frame_.topBar.nextParked = {1859.92f, 604.40f};
+  frame_.topBar.clickBeforeMoreApps = false;
+  frame_.goHome.keyPopUpZ = 100;
+  next_ = {&Which_Level_School, 4};
+  hintRows_ = kHints;
+  effectRows_ = kEffects;
+  touchRows_ = kTouchRows;
+  praisingGroups_ = {&trash_, &glass_};
+  beginActivity(kTag);
+  engine::AudioEngine::preload("P061_toilet_flushk.mp3");
+  engine::AudioEngine::preload("cheerk.mp3");
+
+  addSprite(this, "toilet_view_bgk.png", {512, 384});
+  topBar_.buildHomeAndMore(this, frame_.topBar);
+  placeIconAdCorner();
+  topBar_.buildNext(this, frame_.topBar);
+  buildRoom();
+  buildTrash();
+  buildToiletPopUp();
+  buildWashbasinPopUp();
+  buildUrinalPopUp();
+  buildMirrorPopUps();
+  buildTilesPopUp();
+  bars_.build(this, 4, {.z = kZ});
+  buildHitSprites();
+  hint_.build(this);
+  bindTools();
+  scheduleOpening();
+  listenToTouchesAndKeys();
+  return true;
+}
+
+void Toilet_ViewSchool::buildRoom() {
+  brokenTiles_ = addSprite(this, "Two_Brokenk.png", {502.99f, 73.20f});
+  toiletArea_ = addSprite(this, "laft_side_toilet_bgk.png", {57.69f, 312.00f});
+  toiletDirt_ = addSprite(this, "Left_Dirty_Toiletk.png", {57.69f, 312.00f});
+  washbasinArea_ = addSprite(this, "bg_washbasink.png", {443.49f, 304.80f});
+  washbasinDirt_ = addSprite(this, "bg_washbasin_dustk.png", {443.49f, 304.80f});
+  urinalArea_ = addSprite(this, "right_toilet_bgk.png", {886.08f, 345.60f});
+  urinalDirt_ = addSprite(this, "right_toilet_dustk.png", {886.08f, 345.60f});
+  brokenMirror_ = addSprite(this, "Broken_Mirrork.png", {445.30f, 585.60f});
+  cleanMirror_ = putHidden(this, "mirror_bgk.png", {445.30f, 585.60f}, 0);
+  mirrorDust_ = addSprite(this, "mirror_bg_dusttk.png", {445.30f, 585.60f});
+  addSprite(this, "toilet_view_dork.png", {512, 384}, 1);
+}
+
+void Toilet_ViewSchool::buildTrash() {
+  bin_.buildBack(this, kBin);
+  std::array<engine::Sprite*, kTrashCount> items{};
+  for (int k = 0; k < kTrashCount; ++k)
+    items[size_t(k)] = addSprite(this, numbered("obj_%dk.png", k + 1), kParking, 1, {1.0f, 0.5f});
+  for (int k = 0; k < kTrashCount; ++k) {
+    items[size_t(k)]->setPosition(kTrashHome[k]);
+    trash_.add(items[size_t(k)], kTrashHome[k]);
+  }
+  bin_.buildFront(this);
+}
+
+void Toilet_ViewSchool::buildToiletPopUp() {
+  toiletPopUp_[0] = putClosed(this, "laft_side_toilet_popup_bgk.png", {512, 384});
+  toiletPopUp_[1] = putClosed(this, "laft_side_toilet_popup_toilet_upk.png", {506.59f, 361.20f});
+  toiletPopUp_[2] = putClosed(this, "laft_side_toilet_popup_toilet_backk.png", {506.59f, 361.20f});
+  toiletPopUpDirt_ = putClosed(this, "laft_side_toilet_popup_dustk.png", {513.80f, 354.00f});
+  toiletPopUpDirt_->setOpacity(255);
+  toiletFill_ = addFill(this, "Toilet_Liquidk.png", {520.11f, 298.80f},
+                        engine::ProgressTimer::Type::RADIAL, {0.5f, 0.5f});
+  toiletBottle_ = addSprite(this, "liqit_bottlek.png", kToolPark, kZ);
+  toiletBubbles_ = addSprite(this, "Bubbles_on_Toiletk.png", {521.92f, 332.40f}, kZ);
+  toiletBubbles_->setOpacity(0);
+  flushWater_ = putClosed(this, "laft_side_toilet_popup_waterk.png", {521.01f, 282.00f});
+  toiletBrushBubbles_ = addHiddenParticle(this, "BrushBubblek.plist", kBubblesRest);
+  toiletBrush_ = addSprite(this, "brushk.png", kToolPark, kZ);
+}
+
+void Toilet_ViewSchool::buildWashbasinPopUp() {
+  washbasinPopUp_ = engine::Layer::create();
+  washbasinPopUp_->setScale(0.0f);
+  addChild(washbasinPopUp_, kZ);
+  engine::Layer* popUp = washbasinPopUp_;
+  addSprite(popUp, "washbasin_popup_bgk.png", {512, 384}, kZ);
+  addSprite(popUp, "washbasin_popupk.png", {502.084503f, 385.200287f}, kZ);
+  basinDirt_ = addSprite(popUp, "washbasin_popup_dustk.png", {524.61969f, 388.800323f}, kZ);
+  basinDirt_->setOpacity(255);
+  basinFill_ = addFill(popUp, "liqitk.png", {523.718323f, 366.000305f},
+                       engine::ProgressTimer::Type::RADIAL, {0.1f, 0.5f});
+  basinBubbles_ = addSprite(popUp, "Bubble_On_Washbasink.png", {521.915466f, 385.200287f}, kZ);
+  basinBubbles_->setOpacity(0);
+  faucetWater_ = addHiddenParticle(this, "Yorb_Blue_waterk.plist", {530.028198f, 423.600342f});
+  addSprite(popUp, "washbasin_popup_nalk.png", {523.718323f, 481.200317f}, kZ);
+  basinBottle_ = addSprite(this, "liqit_bottlek.png", kToolPark, kZ);
+  basinWater_ = putClosed(popUp, "washbasin_popup_waterk.png", {511.098602f, 376.800293f});
+  basinFlush_ =
+      common::spawnParticle(popUp, "BasinFlushk.plist", {526.422546f, 375.600311f}, 0.0f, kZ);
+  basinBrushBubbles_ = addHiddenParticle(this, "BrushBubblek.plist", kBubblesRest);
+  basinBrush_ = addSprite(this, "brushk.png", kToolPark, kZ);
+}
+
+void Toilet_ViewSchool::buildUrinalPopUp() {
+  urinalPopUp_ = engine::Layer::create();
+  urinalPopUp_->setScale(0.0f);
+  addChild(urinalPopUp_, kZ);
+  addSprite(urinalPopUp_, "right_toilet_bg_popupk.png", {512, 384}, kZ);
+  putSet(urinalPopUp_, same("right_toilet_popupk.png"),
+         {Vec2{293.85907f, 313.200256f}, Vec2{739.154968f, 313.200256f}});
+  urinalDirts_ = putSet(urinalPopUp_, same("right_toilet_popup_dustk.png"),
+                        {Vec2{293.85907f, 303.200256f}, Vec2{739.154968f, 303.200256f}});
+  const Vec2 fillAt[2] = {{298.366119f, 367.200287f}, {738.253662f, 367.200287f}};
+  for (size_t k = 0; k < 2; ++k)
+    urinalFills_[k] = addFill(this, "right_toilet_popup_liqitk.png", fillAt[k],
+                              engine::ProgressTimer::Type::BAR, {0.0f, 0.5f}, 0.5f, {1.0f, 0.0f});
+  const Vec2 waterAt[2] = {{292.957672f, 376.800293f}, {736.450745f, 382.800323f}};
+  for (size_t k = 0; k < 2; ++k)
+    urinalWaters_[k] = addHiddenParticle(this, "UrinalPlaink.plist", waterAt[k], 0.5f);
+  urinalBubbles_ =
+      putSet(this, same("Bubbles_on_Toiletk.png"),
+             {Vec2{293.85907f, 303.200256f}, Vec2{739.154968f, 303.200256f}}, kZ, 0.5f);
+  for (engine::Sprite* bubbles : urinalBubbles_) bubbles->setOpacity(0);
+  valves_ = putSet(urinalPopUp_, same("right_toilet_popup_valk.png"),
+                   {Vec2{286.647797f, 618.000427f}, Vec2{732.845154f, 618.000427f}});
+  urinalBottle_ = addSprite(this, "liqit_bottlek.png", kToolPark, kZ);
+  urinalBrushBubbles_ = addHiddenParticle(this, "BrushBubblek.plist", kBubblesRest);
+  urinalBrush_ = addSprite(this, "brushk.png", kToolPark, kZ);
+}
+
+void Toilet_ViewSchool::buildMirrorPopUps() {
+  mirrorPopUpBack_ = putClosed(this, "right_toilet_bg_popupk.png", {512, 384});
+  popUpBrokenMirror_ = putClosed(this, "Big_Broken_Mirrork.png", {502.08f, 385.20f});
+  popUpRepairedMirror_ = putHidden(this, "mirror_popupk.png", {502.08f, 385.20f});
+  popUpDust_ = putClosed(this, "mirror_popup_dustk.png", {502.08f, 385.20f});
+  popUpDust_->setOpacity(255);
+  towel_ = addSprite(this, "towelk.png", kToolPark, kZ);
+
+  shardBoard_ = engine::Layer::create();
+  shardBoard_->setScale(0.0f);
+  addChild(shardBoard_, kZ);
+  addSprite(shardBoard_, "black_pagek.png", {512, 384}, kZ);
+  addSprite(shardBoard_, "mirror_shadow_popupk.png", {512, 384}, kZ);
+  addSprite(shardBoard_, "mirror_shadow_backk.png", {502.08f, 385.20f}, kZ);
+  addSprite(shardBoard_, "mirror_shadow_linek.png", {493.07f, 404.40f}, kZ);
+  const auto pieces = putSet(shardBoard_, format("glass_cut_%dk.png"), kGlassHome);
+  for (size_t k = 0; k < kGlassCount; ++k) glass_.add(pieces[k], kGlassHome[k]);
+  wholeGlass_ = addSprite(this, "mirror_shadow_up_glassk.png", {502.08f, 385.20f}, kZ);
+  wholeGlass_->setOpacity(0);
+}
+
+void Toilet_ViewSchool::buildTilesPopUp() {
+  tilesPopUp_ = engine::Layer::create();
+  tilesPopUp_->setScale(0.0f);
+  addChild(tilesPopUp_, kZ);
+  addSprite(tilesPopUp_, "Tiles_Bgk.png", {512, 384}, kZ);
+  tileBeds_ = putSet(tilesPopUp_, same("Tiles_Down_Partk.png"), kTileBedAt);
+  glueSpots_ = putSet(tilesPopUp_, same("Glu_Usek.png"), kGlueSpotAt, kZ, 0.0f);
+  for (size_t k = 0; k < 2; ++k) {
+    rings_[k] = putHidden(this, "Round_Indicatork.png", kParking);
+    rings_[k]->runAction(repeatForever(sequence(scaleTo(0.7f, 1.2f), scaleTo(0.7f, 1.0f))));
+  }
+  for (size_t k = 0; k < 2; ++k) rings_[k]->setPosition(kRingAt[k]);
+  wallTiles_ = putSet(tilesPopUp_, format("Tiles_Broken_%dk.png"), kWallTileAt);
+  glueGun_ = addSprite(this, "Glu_Gun_Thumbk.png", {-311.83f, 160.80f}, kZ, {0.8f, 0.4f});
+  tray_ = putHidden(tilesPopUp_, "Tiles_Thumbk.png", {-446.03f, 172.80f});
+  for (size_t k = 0; k < 2; ++k)
+    newTiles_[k] = putHidden(tilesPopUp_, numbered("Use_Tiles_%dk.png", int(k + 1)), kTrayRest);
+}
+
+void Toilet_ViewSchool::buildHitSprites() {
+  for (size_t k = 0; k < kGlassCount; ++k) shardHits_[k] = hitSprite(this, kParking, 0.5f);
+  for (size_t k = 0; k < kGlassCount; ++k) shardHits_[k]->setPosition(kGlassHome[k]);
+  for (size_t k = 0; k < kGlassCount; ++k) shardTargets_[k] = hitSprite(this, kParking, 0.5f);
+  for (size_t k = 0; k < kGlassCount; ++k) shardTargets_[k]->setPosition(kGlassPlace[k]);
+  bowlHit_ = hitSprite(this, {522.82f, 303.60f});
+  basinHit_ = hitSprite(this, {525.52f, 381.60f});
+  toiletBrushHit_ = hitSprite(this, {522.82f, 303.60f});
+  flushHit_ = hitSprite(this, {517.41f, 604.80f});
+  basinBrushHit_ = hitSprite(this, {522.82f, 303.60f});
+  tapHit_ = hitSprite(this, {521.92f, 502.80f});
+  urinalHits_[0] = hitSprite(this, {291.15f, 303.60f});
+  urinalHits_[1] = hitSprite(this, {741.86f, 292.80f});
+  hitSprite(this, {286.65f, 619.20f});  // by the valves; the valves' own boxes are tested
+  hitSprite(this, {732.85f, 616.80f});
+  urinalBrushHit_ = hitSprite(this, kHeadPark);
+  towelHit_ = hitSprite(this, kHeadPark);
+  hitSprite(this, {374.99f, 69.60f}, 1.5f);
+}
+
+void Toilet_ViewSchool::bindTools() {
+  toiletBottleTool_.bind({.waits = ToiletBottleWaits, .home = kToolRest}, toiletBottle_);
+  toiletBottleTool_.arrivesAt({bowlHit_}, [this](int) { pourIntoToilet(); });
+  toiletBrushTool_.bind({.waits = ToiletBrushWaits, .home = kToolRest, .loop = kBrushLoop,
+                         .headOffset = kBrushOffset},
+                        toiletBrush_, nullptr, toiletBrushHit_);
+  toiletBrushTool_.onRelease([this] {
+    if (toiletBrushBubbles_) toiletBrushBubbles_->runAction(moveTo(0.5f, kBubblesRest));
+  });
+  toiletRub_.bind(kToiletRub, {toiletPopUpDirt_}, bars_.bar(ToiletBar), &toiletBrushTool_);
+
+  basinBottleTool_.bind({.waits = BasinBottleWaits, .home = kToolRest}, basinBottle_);
+  basinBottleTool_.arrivesAt({basinHit_}, [this](int) { pourIntoBasin(); });
+  basinBrushTool_.bind({.waits = BasinBrushWaits, .home = kToolRest, .loop = kBrushLoop,
+                        .headOffset = kBrushOffset},
+                       basinBrush_, nullptr, basinBrushHit_);
+  basinBrushTool_.onRelease([this] {
+    if (basinBrushBubbles_) basinBrushBubbles_->runAction(moveTo(0.5f, kBubblesRest));
+  });
+  basinRub_.bind(kBasinRub, {basinDirt_}, bars_.bar(WashbasinBar), &basinBrushTool_);
+
+  // One bottle for both urinals: the left at 19, the right at 22.
+  urinalBottleTool_.bind({.waits = LeftPourWaits, .stride = RightPourWaits - LeftPourWaits,
+                          .count = 2, .home = kToolRest},
+                         urinalBottle_);
+  urinalBottleTool_.arrivesAt({urinalHits_[0], urinalHits_[1]}, [this](int urinal) {
+    if (urinal == 0)
+      pourIntoLeftUrinal();
+    else
+      pourIntoRightUrinal();
+  });
+  urinalBrushTool_.bind({.waits = UrinalBrushWaits, .home = kToolRest, .loop = kBrushLoop,
+                         .headOffset = kBrushOffset},
+                        urinalBrush_, nullptr, urinalBrushHit_);
+  urinalBrushTool_.onRelease([this] {
+    if (urinalBrushBubbles_) urinalBrushBubbles_->runAction(moveTo(0.5f, kBubblesRest));
+  });
+  for (size_t k = 0; k < 2; ++k)
+    urinalRubs_[k].bind(kUrinalRub, {urinalDirts_[k]}, bars_.bar(UrinalBar), &urinalBrushTool_);
+
+  towelTool_.bind({.waits = TowelWaits, .home = kToolRest, .loop = "towel_usek.mp3"}, towel_,
+                  nullptr, towelHit_);
+  mirrorRub_.bind(kMirrorRub, {popUpDust_}, bars_.bar(MirrorBar), &towelTool_);
+
+  // One glue gun for both tile beds: the first at 53, the second at 56.
+  glueGunTool_.bind({.waits = FirstGlueWaits, .stride = SecondGlueWaits - FirstGlueWaits,
+                     .count = 2, .home = kGunRest},
+                    glueGun_);
+  glueGunTool_.arrivesAt({rings_[0], rings_[1]}, [this](int bed) {
+    if (bed == 0)
+      glueFirstBed();
+    else
+      glueSecondBed();
+  });
+}
+
+void Toilet_ViewSchool::scheduleOpening() {
+  for (size_t k = 0; k < trash_.size(); ++k) startIndicationCue(int(k + 1), trash_[k].home);
+  for (size_t k = 0; k < trash_.size(); ++k) pulseCueAfter(int(k + 1), trash_[k].node, 1.0f);
+  hintAfter(1.0f);
+}
+
+// =============================================================================================
+// Frame: effects
+
+// The litter's and the glass pieces' praise, then the step's row. The clean sparkles over the
+// room and the finish burst are kept apart from the step sparkle.
+void Toilet_ViewSchool::runEffects() {
+  for (const DragGroup* group : praisingGroups_)
+    if (group->anyIn(DragGroup::Placed)) praiseAfter(0.25f);
+  for (const common::EffectRow& row : effectRows_) {
+    if (row.step != step_) continue;
+    engine::ParticleSystem* particle = playEffectRow(row);
+    if (!row.ownMember) continue;
+    if (row.step == Flushing) toiletClean_ = particle;
+    if (row.step == Rinsing) washbasinClean_ = particle;
+    if (row.step == RightFlushing || row.step == MirrorMended) urinalClean_ = particle;
+    if (row.step == Finished) burst_ = particle;
+  }
+}
+
+// =============================================================================================
+// Scheduled members
+
+void Toilet_ViewSchool::TrashZorder_Decrease(float) {
+  for (size_t k = 0; k < trash_.size(); ++k) trash_[k].node->storeLocalZOrder(0);
+}
+
+void Toilet_ViewSchool::GlassesZorder_Decrease(float) {
+  for (size_t k = 0; k < glass_.size(); ++k) glass_[k].node->storeLocalZOrder(kZ);
+}
+
+// =============================================================================================
+// Litter (steps 0 .. 1)
+
+void Toilet_ViewSchool::pickTrash(Vec2 p) {
+  trash_.pickAt(p, [this](size_t k) {
+    trash_[k].node->stopAllActions();
+    for (size_t other = 0; other < trash_.size(); ++other)
+      trash_[other].node->setLocalZOrder(other == k ? kHeldTrashZ : 0);
+    acceptPick();
+  });
+}
+
+// An item that meets the lid jumps into the bin and hides; the last one shrinks as it goes.
+void Toilet_ViewSchool::carryTrash(Vec2 p) {
+  trash_.follow(p, bin_.front(), [this](size_t k) {
+    engine::ActionPtr jump = jumpTo(1.0f, kTrashLanding[k], 250.0f, 1);
+    if (k + 1 == trash_.size()) jump = spawn(jump, scaleTo(1.0f, 0.8f));
+    trash_[k].node->runAction(sequence(jump, hide()));
+    bin_.react(*this);
+    stopIndicationCue(int(k + 1));
+  });
+}
+
+void Toilet_ViewSchool::closeTrashWhenAllIn(Vec2) {
+  if (!trash_.closeIfAllPlaced()) return;
+  step_ = TrashDone;
+  stepDone(1.0f, 1.4f);
+  setStepAfter(ToiletWaits, 1.5f);
+}
+
+void Toilet_ViewSchool::returnTrash(Vec2) {
+  trash_.releaseHeld([this](size_t k) {
+    common::returnTool(trash_[k].node, trash_[k].home);
+    pulseCueAfter(int(k + 1), trash_[k].node, 0.5f);
+    scheduleOnce(ENGINE_SEL(Toilet_ViewSchool::TrashZorder_Decrease), 0.5f);
+  });
+}
+
+// =============================================================================================
+// The three scrubbed areas: the pour, the brush, the end
+
+// The fill rises from 0.5 s after the drop while the bottle squeezes three times.
+void Toilet_ViewSchool::startPour(const std::string& fill, engine::ProgressTimer* node) {
+  startFill(fill, node);
+  soundAfter("BottleSqueez_Sound", "cream_squeezk.mp3", 0.5f, 1.2f, 2);
+}
+
+// The brush and the bar's frame come in at 5.5 s, the brush's bubbles show at 6.5 s.
+void Toilet_ViewSchool::bringBrushIn(engine::Node* brush, engine::ParticleSystem* bubbles) {
+  brush->runAction(delayed(5.5f, easeBackOut(moveTo(1.0f, kToolRest))));
+  if (bubbles) bubbles->runAction(delayed(6.5f, show()));
+  bars_.frameIn(5.5f, true);
+}
+
+// A full bar: the dirt gone, the bubbles full, the brush home and out with its bubbles and its
+// loop stopped, the frame and the bar out.
+void Toilet_ViewSchool::finishScrub(std::initializer_list<engine::Node*> dirts,
+                                    std::initializer_list<engine::Node*> bubbles,
+                                    common::HeldTool& brush,
+                                    engine::ParticleSystem* brushBubbles, int bar) {
+  for (engine::Node* dirt : dirts) dirt->setOpacity(0);
+  for (engine::Node* b : bubbles) b->setOpacity(255);
+  brush.node()->runAction(homeAndOut());
+  parkBubbles(brushBubbles);
+  brush.loop().stop();
+  bars_.frameOut(false);
+  bars_.barOut(bar);
+  stepDone(1.0f, 1.9f);
+}
+
+// =============================================================================================
+// Toilet (steps 2 .. 9)
+
+void Toilet_ViewSchool::tapToilet(Vec2 p) {
+  if (!hits(toiletArea_, p)) return;
+  step_ = ToiletBottleWaits;
+  for (engine::Sprite* part : toiletPopUp_) part->runAction(scaleTo(1.0f, 1.0f));
+  toiletPopUpDirt_->runAction(scaleTo(1.0f, 1.0f));
+  toiletBottle_->runAction(delayed(1.0f, easeBackOut(moveTo(1.0f, kToolRest))));
+  playOnce({kWoodClick, kToolCome});
+  hideHint();
+  hintAfter(2.0f);
+}
+
+// The bottle empties into the bowl (the fill rises from 0.5 s), then leaves; the brush and the
+// bar's frame come in after 5.5 s.
+void Toilet_ViewSchool::pourIntoToilet() {
+  step_ = ToiletBrushWaits;
+  toiletBottle_->runAction(sequence(moveTo(0.5f, {521.01f, 291.60f}), rotateBy(3.0f, 360.0f),
+                                    moveTo(1.0f, kToolRest), moveBy(1.0f, kOut)));
+  startPour("LeftZoomLiquid", toiletFill_);
+  bringBrushIn(toiletBrush_, toiletBrushBubbles_);
+  stepDone(4.5f, 6.5f);
+}
+
+void Toilet_ViewSchool::scrubToilet(Vec2 p) {
+  if (toiletBrushBubbles_) toiletBrushBubbles_->setPosition(p + kBrushOffset);
+  if (toiletRub_.rub() > 0) toiletBubbles_->setOpacity(uint8_t(toiletBubbles_->getOpacity() + 1));
+}
+
+void Toilet_ViewSchool::finishToiletWhenBarFull(Vec2) {
+  if (!toiletRub_.latchFull()) return;
+  step_ = ToiletRubbed;
+  finishScrub({toiletPopUpDirt_}, {toiletBubbles_}, toiletBrushTool_, toiletBrushBubbles_,
+              ToiletBar);
+  setStepAfter(FlushWaits, 2.0f);
+}
+
+void Toilet_ViewSchool::tapFlush(Vec2 p) {
+  if (!hits(flushHit_, p)) return;
+  step_ = Flushing;
+  toiletBubbles_->runAction(fadeOut(5.0f));
+  fadeOutIfAny(toiletFill_, 5.0f);
+  playOnce({"P061_toilet_flushk.mp3", common::kClickSound});
+  toiletDirt_->setVisible(false);
+  flushWater_->runAction(
+      sequence(scaleTo(1.0f, 1.0f), spawn(scaleTo(4.0f, 0.0f), rotateBy(4.0f, -1440.0f))));
+  for (engine::Sprite* part : toiletPopUp_) part->runAction(delayed(5.0f, scaleTo(1.0f, 0.0f)));
+  areaBurstAfter("ToiletDirtParticle_Method", 4.8f);
+  stepDone(6.0f, 6.9f);
+  setStepAfter(WashbasinWaits, 7.0f);
+}
+
+// =============================================================================================
+// Washbasin (steps 10 .. 17)
+
+void Toilet_ViewSchool::tapWashbasin(Vec2 p) {
+  if (!hits(washbasinArea_, p)) return;
+  step_ = BasinBottleWaits;
+  washbasinPopUp_->runAction(sequence(scaleTo(1.0f, 1.0f)));
+  basinBottle_->runAction(delayed(1.0f, easeBackOut(moveTo(1.0f, kToolRest))));
+  playOnce({kWoodClick, kToolCome});
+  hideHint();
+  hintAfter(2.0f);
+}
+
+void Toilet_ViewSchool::pourIntoBasin() {
+  step_ = BasinBrushWaits;
+  std::vector<engine::ActionPtr> path;
+  for (size_t k = 0; k < std::size(kBasinPour); ++k)
+    path.push_back(moveTo(kBasinPourSeconds[k], kBasinPour[k]));
+  path.push_back(moveTo(1.0f, kToolRest));
+  path.push_back(moveBy(1.0f, kOut));
+  basinBottle_->runAction(sequence(std::move(path)));
+  startPour("WashbasinLiquid", basinFill_);
+  bringBrushIn(basinBrush_, basinBrushBubbles_);
+  stepDone(4.5f, 6.5f);
+}
+
+void Toilet_ViewSchool::scrubBasin(Vec2 p) {
+  if (basinBrushBubbles_) basinBrushBubbles_->setPosition(p + kBrushOffset);
+  if (basinRub_.rub() > 0) basinBubbles_->setOpacity(uint8_t(basinBubbles_->getOpacity() + 1));
+}
+
+void Toilet_ViewSchool::finishBasinWhenBarFull(Vec2) {
+  if (!basinRub_.latchFull()) return;
+  step_ = BasinRubbed;
+  finishScrub({basinDirt_}, {basinBubbles_}, basinBrushTool_, basinBrushBubbles_, WashbasinBar);
+  setStepAfter(FaucetWaits, 2.0f);
+}
+
+void Toilet_ViewSchool::tapFaucet(Vec2 p) {
+  if (!hits(tapHit_, p)) return;
+  step_ = Rinsing;
+  if (faucetWater_) faucetWater_->runAction(sequence(show(), delay(3.0f), hide()));
+  basinWater_->runAction(
+      sequence(scaleTo(1.0f, 1.0f), spawn(scaleTo(2.0f, 0.0f), rotateBy(2.0f, -720.0f))));
+  if (basinFlush_) basinFlush_->runAction(sequence(scaleTo(1.0f, 1.0f), scaleTo(2.0f, 0.0f)));
+  basinBubbles_->runAction(fadeOut(3.0f));
+  fadeOutIfAny(basinFill_, 3.0f);
+  playOnce({kWater, common::kClickSound});
+  washbasinPopUp_->runAction(delayed(3.0f, scaleTo(1.0f, 0.0f)));
+  washbasinDirt_->setVisible(false);
+  areaBurstAfter("WashbasinDirtParticle_Method", 2.8f);
+  stepDone(4.0f, 4.9f);
+  setStepAfter(UrinalsWait, 5.0f);
+}
+
+// =============================================================================================
+// Urinals (steps 18 .. 30)
+
+void Toilet_ViewSchool::tapUrinals(Vec2 p) {
+  if (!hits(urinalArea_, p)) return;
+  step_ = LeftPourWaits;
+  urinalPopUp_->runAction(sequence(scaleTo(1.0f, 1.0f)));
+  urinalBottle_->runAction(delayed(1.0f, easeBackOut(moveTo(1.0f, kToolRest))));
+  playOnce({kWoodClick, kToolCome});
+  hideHint();
+  hintAfter(2.0f);
+}
+
+void Toilet_ViewSchool::pourIntoLeftUrinal() {
+  step_ = LeftPouring;
+  urinalBottle_->runAction(sequence(moveTo(0.5f, kLeftPour[0]), moveTo(3.0f, kLeftPour[1]),
+                                    moveTo(1.0f, kToolRest)));
+  startPour("UrinalLeftLiquid", urinalFills_[0]);
+  stepDone(3.5f, 4.4f);
+  setStepAfter(RightPourWaits, 4.5f);
+}
+
+void Toilet_ViewSchool::pourIntoRightUrinal() {
+  step_ = UrinalBrushWaits;
+  urinalBottle_->runAction(sequence(moveTo(0.5f, kRightPour[0]), moveTo(3.0f, kRightPour[1]),
+                                    moveTo(1.0f, kToolRest), moveBy(1.0f, kOut)));
+  startPour("UrinalRightLiquid", urinalFills_[1]);
+  bringBrushIn(urinalBrush_, urinalBrushBubbles_);
+  stepDone(3.5f, 6.5f);
+}
+
+// Each urinal the brush's hit box meets counts by itself: a move over both counts twice.
+void Toilet_ViewSchool::scrubUrinals(Vec2 p) {
+  if (urinalBrushBubbles_) urinalBrushBubbles_->setPosition(p + kBrushOffset);
+  for (size_t k = 0; k < 2; ++k)
+    if (urinalRubs_[k].rub() > 0)
+      urinalBubbles_[k]->setOpacity(uint8_t(urinalBubbles_[k]->getOpacity() + 2));
+}
+
+void Toilet_ViewSchool::finishUrinalsWhenBarFull(Vec2) {
+  if (!urinalRubs_[0].latchFull()) return;
+  step_ = UrinalsRubbed;
+  finishScrub({urinalDirts_[0], urinalDirts_[1]}, {urinalBubbles_[0], urinalBubbles_[1]},
+              urinalBrushTool_, urinalBrushBubbles_, UrinalBar);
+  setStepAfter(LeftValveWaits, 2.0f);
+}
+
+void Toilet_ViewSchool::tapLeftValve(Vec2 p) {
+  if (!hits(valves_[0], p)) return;
+  step_ = LeftFlushing;
+  valves_[0]->runAction(rotateBy(1.0f, 360.0f));
+  if (urinalWaters_[0]) urinalWaters_[0]->runAction(sequence(show(), delay(2.5f), hide()));
+  urinalBubbles_[0]->runAction(fadeOut(3.0f));
+  fadeOutIfAny(urinalFills_[0], 3.0f);
+  playOnce({kWater, common::kClickSound});
+  effectAfter(2.9f);
+  setStepAfter(RightValveWaits, 3.5f);
+  hideHint();
+  hintAfter(3.4f);
+}
+
+void Toilet_ViewSchool::tapRightValve(Vec2 p) {
+  if (!hits(valves_[1], p)) return;
+  step_ = RightFlushing;
+  if (urinalWaters_[1]) urinalWaters_[1]->runAction(sequence(show(), delay(2.5f), hide()));
+  urinalBubbles_[1]->runAction(fadeOut(3.0f));
+  fadeOutIfAny(urinalFills_[1], 3.0f);
+  playOnce({kWater, common::kClickSound});
+  valves_[1]->runAction(rotateBy(1.0f, 360.0f));
+  urinalPopUp_->runAction(delayed(3.0f, scaleTo(1.0f, 0.0f)));
+  urinalDirt_->setVisible(false);
+  areaBurstAfter("UrinalDirtParticle_Method", 2.8f);
+  stepDone(4.0f, 4.9f);
+  setStepAfter(MirrorWaits, 5.0f);
+}
+
+// =============================================================================================
+// Mirror (steps 31 .. 38)
+
+void Toilet_ViewSchool::tapMirror(Vec2 p) {
+  if (!hits(brokenMirror_, p)) return;
+  step_ = TowelWaits;
+  for (engine::Sprite* part : {mirrorPopUpBack_, popUpBrokenMirror_, popUpDust_})
+    part->runAction(scaleTo(1.0f, 1.0f));
+  towel_->runAction(delayed(1.0f, easeBackOut(moveTo(1.0f, kToolRest))));
+  bars_.frameIn(1.0f, true);
+  playOnce({kWoodClick, kToolCome});
+  hideHint();
+  hintAfter(2.0f);
+}
+
+void Toilet_ViewSchool::wipeMirror(Vec2) { mirrorRub_.rub(); }
+
+void Toilet_ViewSchool::finishMirrorWhenBarFull(Vec2) {
+  if (!mirrorRub_.latchFull()) return;
+  step_ = MirrorWiped;
+  popUpDust_->setOpacity(0);
+  towel_->runAction(homeAndOut());
+  towelTool_.loop().stop();
+  bars_.frameOut(false);
+  bars_.barOut(MirrorBar);
+  stepDone(1.0f, 1.9f);
+  setStepAfter(PopUpMirrorWaits, 2.0f);
+}
+
+void Toilet_ViewSchool::tapPopUpMirror(Vec2 p) {
+  if (!hits(popUpBrokenMirror_, p)) return;
+  step_ = ShardBoardOpening;
+  shardBoard_->runAction(scaleTo(1.0f, 1.0f));
+  playOnce({kWoodClick, kToolCome});
+  hideHint();
+  hintAfter(1.0f);
+  setStepAfter(GlassWaits, 1.1f);
+}
+
+void Toilet_ViewSchool::pickGlass(Vec2 p) {
+  glass_.pickAt(p, [this](size_t k) {
+    glass_[k].node->stopAllActions();
+    for (size_t other = 0; other < glass_.size(); ++other)
+      glass_[other].node->setLocalZOrder(other == k ? kZ + 1 : kZ);
+    acceptPick();
+  });
+}
+
+// Each held piece and its hit box follow the finger; the hit box fits its own place only.
+void Toilet_ViewSchool::carryGlass(Vec2 p) {
+  for (size_t k = 0; k < glass_.size(); ++k) {
+    if (glass_[k].state != DragGroup::Held) continue;
+    glass_[k].node->setPosition(p);
+    shardHits_[k]->setPosition(p);
+    if (!meets(shardHits_[k], shardTargets_[k])) continue;
+    glass_[k].state = DragGroup::Placed;
+    glass_[k].node->runAction(jumpTo(1.0f, kGlassPlace[k], 50.0f, 1));
+    if (k > 0) soundAfter("Dustbin_Sound", kLanding, 1.0f);
+    effectAfter(1.0f);
+  }
+}
+
+void Toilet_ViewSchool::closeGlassWhenAllIn(Vec2) {
+  if (!glass_.closeIfAllPlaced()) return;
+  step_ = MirrorMended;
+  wholeGlass_->runAction(delayed(1.0f, fadeIn(1.0f)));
+  for (size_t k = 0; k < glass_.size(); ++k)
+    glass_[k].node->runAction(delayed(1.0f, fadeOut(1.0f)));
+  areaBurstAfter("GlassDirtParticle_Method", 1.0f);
+  for (engine::Node* n : std::initializer_list<engine::Node*>{shardBoard_, wholeGlass_})
+    n->runAction(delayed(2.0f, scaleTo(1.0f, 0.0f)));
+  for (engine::Sprite* part : {mirrorPopUpBack_, popUpBrokenMirror_, popUpRepairedMirror_})
+    part->runAction(delayed(3.0f, scaleTo(1.0f, 0.0f)));
+  popUpBrokenMirror_->setVisible(false);
+  popUpRepairedMirror_->setVisible(true);
+  brokenMirror_->setVisible(false);
+  cleanMirror_->setVisible(true);
+  mirrorDust_->setVisible(false);
+  stepDone(4.0f, 4.0f);
+  setStepAfter(TilesWait, 4.1f);
+}
+
+void Toilet_ViewSchool::returnGlass(Vec2) {
+  glass_.releaseHeld([this](size_t k) {
+    common::returnTool(glass_[k].node, glass_[k].home);
+    scheduleOnce(ENGINE_SEL(Toilet_ViewSchool::GlassesZorder_Decrease), 0.5f);
+  });
+}
+
+// =============================================================================================
+// Tiled wall (steps 39 .. 64)
+
+void Toilet_ViewSchool::tapTiles(Vec2 p) {
+  if (!hits(brokenTiles_, p)) return;
+  step_ = TilesOpening;
+  tilesPopUp_->runAction(scaleTo(1.0f, 1.0f));
+  playOnce({kWoodClick, kToolCome});
+  hideHint();
+  hintAfter(1.0f);
+  setStepAfter(Tile1FirstKnock, 1.1f);
+}
+
+// Two knocks shake a broken tile in place; the third knocks it off the wall.
+void Toilet_ViewSchool::knockTile(Vec2 p) {
+  const size_t tile = step_ < Tile2FirstKnock ? 0 : 1;
+  if (!hits(wallTiles_[tile], p)) return;
+  const bool last = step_ == Tile1LastKnock || step_ == Tile2LastKnock;
+  const int knocked = step_;
+  step_ = knocked + 1;
+  playOnce(kWoodClick);
+  stepDone(1.0f, 1.0f);
+  if (!last) {
+    wallTiles_[tile]->runAction(sequence(moveBy(0.2f, {10, 0}), moveBy(0.2f, {-20, 0}),
+                                         moveBy(0.2f, {20, 0}), moveBy(0.2f, {-10, 0})));
+    setStepAfter(knocked + 2, 1.1f);
+    return;
+  }
+  wallTiles_[tile]->runAction(sequence(spawn(jumpTo(1.0f, {547.15f, -500.0f}, 200.0f, 1),
+                                             rotateBy(1.0f, tile == 0 ? 360.0f : -360.0f)),
+                                       hide()));
+  tileBeds_[tile]->setVisible(true);
+  if (tile == 0) {
+    setStepAfter(Tile2FirstKnock, 1.1f);
+    return;
+  }
+  glueGun_->runAction(delayed(1.0f, easeBackOut(moveTo(1.0f, kGunRest))));
+  rings_[0]->runAction(delayed(2.0f, show()));
+  setStepAfter(FirstGlueWaits, 2.0f);
+}
+
+// The gun lays the bed's three glue spots on its own, 1.5 s apart, and goes back to its rest.
+void Toilet_ViewSchool::glueBed(size_t bed) {
+  rings_[bed]->setVisible(false);
+  const auto& path = kGluePath[bed];
+  engine::ActionPtr glueing = sequence(moveTo(0.5f, path[0]), delay(1.0f), moveTo(0.5f, path[1]),
+                                       delay(1.0f), moveTo(0.5f, path[2]), delay(1.0f),
+                                       moveTo(0.5f, kGunRest));
+  glueGun_->runAction(bed == 0 ? glueing : sequence(glueing, moveBy(1.0f, kOut)));
+  soundAfter("BottleSqueez_Sound", "cream_squeezk.mp3", 0.5f, 1.5f, 2);
+  const float spotDelay[3] = {0.5f, 2.0f, 3.5f};
+  for (size_t k = 0; k < 3; ++k)
+    glueSpots_[3 * bed + k]->runAction(delayed(spotDelay[k], scaleTo(1.0f, 1.0f)));
+}
+
+void Toilet_ViewSchool::glueFirstBed() {
+  step_ = FirstGluing;
+  glueBed(0);
+  rings_[1]->runAction(delayed(4.5f, show()));
+  stepDone(3.5f, 4.5f);
+  setStepAfter(SecondGlueWaits, 4.6f);
+}
+
+// The second bed: the gun leaves, and the tray of new tiles comes in after 6 s.
+void Toilet_ViewSchool::glueSecondBed() {
+  step_ = SecondGluing;
+  glueBed(1);
+  tray_->setVisible(true);
+  tray_->runAction(delayed(6.0f, easeBackOut(moveTo(1.0f, kTrayRest))));
+  stepDone(3.5f, 6.9f);
+  setStepAfter(FirstTileWaits, 7.0f);
+}
+
+// A tap on the tray takes up the next new tile. A tile still flying back from a drop short of
+// its ring is stopped first, so that its pending hide cannot take the tile out of the hand.
+void Toilet_ViewSchool::tapTray(Vec2 p) {
+  if (!hits(tray_, p)) return;
+  engine::Sprite* tile = newTiles_[step_ == FirstTileWaits ? 0 : 1];
+  step_ += 1;
+  tile->stopAllActions();
+  tile->setVisible(true);
+  acceptPick();
+}
+
+void Toilet_ViewSchool::carryNewTile(Vec2 p) {
+  const size_t k = step_ == FirstTileHeld ? 0 : 1;
+  newTiles_[k]->setPosition(p);
+  if (!meets(newTiles_[k], rings_[k])) return;
+  if (k == 1) {
+    placeLastTile();
+    return;
+  }
+  step_ = FirstTileLanding;
+  newTiles_[0]->runAction(jumpTo(1.0f, kNewTilePlace[0], 50.0f, 1));
+  soundAfter("Dustbin_Sound", kLanding, 1.0f);
+  stepDone(1.0f, 1.0f);
+  setStepAfter(SecondTileWaits, 1.1f);
+}
+
+void Toilet_ViewSchool::returnNewTile(Vec2) {
+  engine::Sprite* tile = newTiles_[step_ == FirstTileHeld ? 0 : 1];
+  step_ -= 1;
+  playOnce(common::kToolBackSound);
+  tile->runAction(sequence(moveTo(0.5f, kTrayRest), hide()));
+}
+
+// The last tile: the close-up shuts, the finish burst comes at 3 s and Next slides in.
+void Toilet_ViewSchool::placeLastTile() {
+  step_ = Finished;
+  newTiles_[1]->runAction(jumpTo(1.0f, kNewTilePlace[1], 50.0f, 1));
+  tray_->runAction(delayed(1.0f, moveBy(1.0f, kOut), hide()));
+  tilesPopUp_->runAction(delayed(2.0f, scaleTo(1.0f, 0.0f)));
+  brokenTiles_->setVisible(false);
+  areaBurstAfter("TilesDirtParticle_Method", 1.0f);
+  effectAfter(3.0f);
+  hideHint();
+  topBar_.bringNextIn(kNextOnScreen, 3.0f);
+}

@@ -168,6 +168,13 @@ void ActivityLayer::startIndicationCue(int n, Vec2 home, float firstDelay) {
 
 void ActivityLayer::stopIndicationCue(int n) { cancel("Trash_Particle" + std::to_string(n)); }
 
+void ActivityLayer::areaBurstAfter(const std::string& name, float delay, Vec2 at) {
+  after(name, delay, [this, at] {
+    addSparkle("Gen_Park.plist", at);
+    playOnce("particles_soundk.mp3");
+  });
+}
+
 void ActivityLayer::acceptPick() {
   playOnce(kClickSound);
   hideHint();

@@ -143,6 +143,9 @@ class ActivityLayer : public engine::Layer {
   // item's home, kept as the step sparkle, every 10 s for 20 runs, the first after firstDelay.
   void startIndicationCue(int n, engine::Vec2 home, float firstDelay = 8.0f);
   void stopIndicationCue(int n);
+  // An area burst, the timer `name`: after delay, "Gen_Park.plist" at the screen centre (or `at`),
+  // kept as the step sparkle, with "particles_soundk.mp3" (a cleaned area or lawn).
+  void areaBurstAfter(const std::string& name, float delay, engine::Vec2 at = {512.0f, 384.0f});
   // A picked tool's click and the hint hand hidden.
   void acceptPick();
   // The rub stage's wiped patches: each sparkles at its home (plist at scale), plays the particle

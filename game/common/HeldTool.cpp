@@ -53,7 +53,7 @@ void HeldTool::carry(int step, engine::Vec2 point) {
   if (head_) head_->setPosition(point + row_.headOffset);
   if (!arrive_ || targets_.empty()) return;
   engine::Node* target = targets_[targets_.size() == 1 ? 0 : size_t(stage)];
-  if (meets(tool_, target)) arrive_(stage);
+  if (meets(row_.arrivesByHead ? head() : tool_, target)) arrive_(stage);
 }
 
 void HeldTool::release(int& step) {

@@ -42,6 +42,7 @@ struct ToolRow {
   const char* loop = nullptr;    // its rub loop: started at the pick, stopped at a release
   bool loopStartsPaused = true;  //   paused until the first rub
   engine::Vec2 headOffset{};     // where the working hit sprite stands from the finger
+  bool arrivesByHead = false;    // the working hit sprite, not the tool, must meet the target
 };
 
 class HeldTool {

@@ -20,6 +20,7 @@ class TableScene : public common::ActivityLayer {
   bool init() override;
   void setStep(int step) { step_ = step; }
   using ActivityLayer::sparkleWiped;
+  using ActivityLayer::areaBurstAfter;
   std::vector<std::string> ran;
   engine::Sprite* tool_ = nullptr;
 
@@ -134,6 +135,23 @@ TEST_F(ActivityLayerTest, WipedPatchesSparkleAtTheirOwnPoints) {
   for (engine::Node* patch : patches) EXPECT_EQ(patch->getPosition(), common::RubStage::kParked);
   for (engine::Node* n : pointers) EXPECT_FALSE(n->isVisible());
   EXPECT_EQ(plays("particles_soundk.mp3"), 2u);
+}
+
+// An area burst sparkles at the centre after its delay, with the particle sound; a second request
+// while it waits restarts the one timer.
+TEST_F(ActivityLayerTest, AnAreaBurstSparklesOnceAtTheCentre) {
+  scene->areaBurstAfter("AreaDirtParticle_Method", 0.5f);
+  d.seconds(0.3f);
+  scene->areaBurstAfter("AreaDirtParticle_Method", 0.5f);
+  d.seconds(0.4f);
+  auto bursts = [this] {
+    return d.all([](engine::Node* n) { return dynamic_cast<engine::ParticleSystem*>(n); });
+  };
+  EXPECT_TRUE(bursts().empty());
+  d.seconds(0.2f);
+  ASSERT_EQ(bursts().size(), 1u);
+  EXPECT_EQ(bursts()[0]->getPosition(), Vec2(512, 384));
+  EXPECT_EQ(plays("particles_soundk.mp3"), 1u);
 }
 
 }  // namespace

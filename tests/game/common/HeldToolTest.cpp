@@ -50,6 +50,25 @@ TEST_F(LayerTest, PickCarryArriveOrFlyHome) {
   EXPECT_EQ(arrived, 0);
 }
 
+// A tool that arrives by its working hit sprite: the head must meet the target, wherever the tool
+// picture is.
+TEST_F(LayerTest, AToolArrivesByItsHead) {
+  auto* tool = box({100, 100}, 40);
+  auto* head = box({0, 0}, 10);
+  auto* target = box({400, 400}, 40);
+  common::HeldTool held;
+  held.bind({.waits = 1, .home = {100, 100}, .headOffset = {200, 0}, .arrivesByHead = true}, tool,
+            nullptr, head);
+  int arrivals = 0;
+  held.arrivesAt({target}, [&](int) { ++arrivals; });
+  int step = 1;
+  ASSERT_TRUE(held.pick(step, {100, 100}));
+  held.carry(step, {400, 400});  // the tool on the target, its head 200 to the right
+  EXPECT_EQ(arrivals, 0);
+  held.carry(step, {200, 400});
+  EXPECT_EQ(arrivals, 1);
+}
+
 // A loop that was never stopped is stopped before the next starts: a second pick must not leave a
 // paused loop that the go-home pop-up's resume-all would wake for good.
 TEST_F(LayerTest, ARePickedLoopStopsTheOldOne) {

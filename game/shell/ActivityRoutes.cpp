@@ -9,6 +9,7 @@
 #include "school/Bus_View.h"
 #include "school/Canteen_View.h"
 #include "school/Classroom_Cleaning.h"
+#include "school/Play_View.h"
 #include "shell/LevelScene.h"
 #include "shell/Level_ScreenHome.h"
 #include "shell/Level_ScreenSchool.h"
@@ -41,6 +42,7 @@ const ActivityRoute kRoutes[] = {
     {1, 1, &Bus_View::createScene, kCut, true},
     {1, 5, &Canteen_View::createScene, kCut, true},
     {1, 6, &Classroom_Cleaning::createScene, kCut, true},
+    {1, 7, &Play_View::createScene, kCut, true},
 };
 
 std::vector<ActivityRoute>& addedRoutes() {

@@ -428,7 +428,7 @@ void Play_View::bindTools() {
   racketTool_.bind({.waits = RacketWaits, .home = kRacketHome, .headOffset = kRacketOffset},
                    racket_, nullptr, racketHit_);
   cutterTool_.bind({.waits = CutterWaits, .home = kCutterHome, .headOffset = kCutterDropOffset,
-                    .arrivesByHead = true},
+                    .headArrives = true},
                    cutter_, nullptr, cutterHit_);
   cutterTool_.arrivesAt({lawnTarget_}, [this](int) { dropCutterOnLawn(); });
 

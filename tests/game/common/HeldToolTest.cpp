@@ -50,25 +50,6 @@ TEST_F(LayerTest, PickCarryArriveOrFlyHome) {
   EXPECT_EQ(arrived, 0);
 }
 
-// A tool that arrives by its working hit sprite: the head must meet the target, wherever the tool
-// picture is.
-TEST_F(LayerTest, AToolArrivesByItsHead) {
-  auto* tool = box({100, 100}, 40);
-  auto* head = box({0, 0}, 10);
-  auto* target = box({400, 400}, 40);
-  common::HeldTool held;
-  held.bind({.waits = 1, .home = {100, 100}, .headOffset = {200, 0}, .arrivesByHead = true}, tool,
-            nullptr, head);
-  int arrivals = 0;
-  held.arrivesAt({target}, [&](int) { ++arrivals; });
-  int step = 1;
-  ASSERT_TRUE(held.pick(step, {100, 100}));
-  held.carry(step, {400, 400});  // the tool on the target, its head 200 to the right
-  EXPECT_EQ(arrivals, 0);
-  held.carry(step, {200, 400});
-  EXPECT_EQ(arrivals, 1);
-}
-
 // A loop that was never stopped is stopped before the next starts: a second pick must not leave a
 // paused loop that the go-home pop-up's resume-all would wake for good.
 TEST_F(LayerTest, ARePickedLoopStopsTheOldOne) {
@@ -84,6 +65,30 @@ TEST_F(LayerTest, ARePickedLoopStopsTheOldOne) {
   d.clearEvents();
   loop.start("towelk.mp3", true);  // stopped already: nothing more to stop
   EXPECT_EQ(d.count("sound", "stop"), 0u);
+}
+
+// A tool that works by its tip arrives only when the tip meets the target, and plays the pick
+// (before the scene's pick extras) and return sounds of its row.
+TEST_F(LayerTest, AToolWorkingByItsTipArrivesByTheTip) {
+  auto* tool = box({100, 100}, 40);
+  auto* tip = box({100, 100}, 10);
+  auto* target = box({400, 400}, 20);
+  common::HeldTool reamer;
+  reamer.bind({.waits = 14, .home = {100, 100}, .headOffset = {150, -150}, .headArrives = true,
+               .pickSound = "item_pick_up.mp3", .backSound = "item_back_to_place.mp3"},
+              tool, nullptr, tip);
+  int arrived = 0;
+  reamer.arrivesAt({target}, [&](int) { ++arrived; });
+  int step = 14;
+  reamer.onPick([this] { EXPECT_EQ(plays("item_pick_up.mp3"), 1u); });  // the click comes first
+  ASSERT_TRUE(reamer.pick(step, {100, 100}));
+  reamer.carry(step, {400, 400});  // the picture on the target, the tip far from it
+  EXPECT_EQ(arrived, 0);
+  reamer.carry(step, {250, 550});  // the tip on it
+  EXPECT_EQ(arrived, 1);
+  reamer.release(step);
+  EXPECT_EQ(plays("item_back_to_place.mp3"), 1u);
+  EXPECT_EQ(plays(common::kToolBackSound), 0u);
 }
 
 // A tool that animates while held stops its own animation at the release, plays its own release

@@ -36,6 +36,18 @@ void ActivityLayer::playEffectRow(const EffectRow& row) {
   if (row.toolCome > 0.0f) toolComeAfter(row.toolCome);
 }
 
+void ActivityLayer::playStepRows(engine::ParticleSystem** burst, const char* burstList) {
+  for (const EffectRow& row : effectRows_) {
+    if (row.step != step_) continue;
+    engine::ParticleSystem* sparkle = sparkle_;
+    playEffectRow(row);
+    if (!burst || !row.particle || std::string(row.particle) != burstList || sparkle_ == sparkle)
+      continue;
+    *burst = sparkle_;
+    sparkle_ = sparkle;
+  }
+}
+
 engine::ParticleSystem* ActivityLayer::addSparkle(const std::string& plist, Vec2 at, float scale,
                                                   int z) {
   if (auto* p = spawnParticle(this, plist, at, scale, z)) sparkle_ = p;

@@ -129,6 +129,10 @@ class ActivityLayer : public engine::Layer {
   virtual void runEffects();  // default: the groups' praise, then the effect row for step_
   // Runs one effect row: particle, sounds, praise, tool sounds.
   void playEffectRow(const EffectRow& row);
+  // Runs every effect row of the current step. A row whose particle is the finish burst's list
+  // keeps it in *burst (when given) instead of the step sparkle.
+  void playStepRows(engine::ParticleSystem** burst = nullptr,
+                    const char* burstList = "View_Endk.plist");
 
   // ---- mechanics ----
   // Stops the hint hand's actions and hides it (every accepted pick does this).

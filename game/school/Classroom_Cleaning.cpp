@@ -10,6 +10,7 @@ using common::delayed;
 using common::DragGroup;
 using common::hits;
 using common::meets;
+using common::numbered;
 using common::playOnce;
 using engine::Vec2;
 using namespace engine::actions;
@@ -124,12 +125,6 @@ const common::EffectRow kEffects[] = {
     {C::Finished, kBurst, {512.0f, 384.0f}, {kParticleSound, "cheerk.mp3"}},  // the finish burst
 };
 // clang-format on
-
-std::string numbered(const char* format, int n) {
-  char name[64];
-  std::snprintf(name, sizeof name, format, n);
-  return name;
-}
 
 engine::Sprite* putHidden(engine::Node* parent, const std::string& image, Vec2 at, int z = 0,
                           Vec2 anchor = {0.5f, 0.5f}) {
@@ -472,15 +467,7 @@ void Classroom_Cleaning::scheduleOpening() {
 // apart from the step sparkles.
 void Classroom_Cleaning::runEffects() {
   if (trash_.anyIn(DragGroup::Placed)) praiseAfter(0.25f);
-  for (const common::EffectRow& row : effectRows_) {
-    if (row.step != step_) continue;
-    engine::ParticleSystem* sparkle = sparkle_;
-    playEffectRow(row);
-    if (row.particle == kBurst && sparkle_ != sparkle) {
-      burst_ = sparkle_;
-      sparkle_ = sparkle;
-    }
-  }
+  playStepRows(&burst_);
   if (papers_.anyIn(DragGroup::Placed)) praiseAfter(0.25f);
 }
 

@@ -2,6 +2,7 @@
 // the held tools' rows, and the frame's timers.
 #include <gtest/gtest.h>
 
+#include <span>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,8 @@ class TableScene : public common::ActivityLayer {
   engine::ParticleSystem* sparkle() const { return sparkle_; }
   using ActivityLayer::sparkleWiped;
   using ActivityLayer::areaBurstAfter;
+  using ActivityLayer::playStepRows;
+  void setEffects(std::span<const common::EffectRow> rows) { effectRows_ = rows; }
   std::vector<std::string> ran;
   engine::Sprite* tool_ = nullptr;
 
@@ -168,6 +171,24 @@ TEST_F(ActivityLayerTest, AnAreaBurstSparklesOnceAtTheCentre) {
   ASSERT_EQ(bursts().size(), 1u);
   EXPECT_EQ(bursts()[0]->getPosition(), Vec2(512, 384));
   EXPECT_EQ(plays("particles_soundk.mp3"), 1u);
+}
+
+// Every row of the step plays; the finish burst's particle is kept apart from the step sparkle.
+TEST_F(ActivityLayerTest, StepRowsKeepTheFinishBurstApart) {
+  const common::EffectRow rows[] = {
+      {TableScene::Second, "Gen_Park.plist", {100, 100}, {}, false},
+      {TableScene::Second, "View_Endk.plist", {512, 384}, {"cheerk.mp3"}, false},
+      {TableScene::Landing, "Gen_Park.plist", {300, 300}, {}, false},
+  };
+  scene->setEffects(rows);
+  scene->setStep(TableScene::Second);
+  engine::ParticleSystem* burst = nullptr;
+  scene->playStepRows(&burst);
+  ASSERT_NE(burst, nullptr);
+  EXPECT_EQ(burst->getPosition(), Vec2(512, 384));
+  ASSERT_NE(scene->sparkle(), nullptr);
+  EXPECT_EQ(scene->sparkle()->getPosition(), Vec2(100, 100));
+  EXPECT_EQ(plays("cheerk.mp3"), 1u);
 }
 
 }  // namespace

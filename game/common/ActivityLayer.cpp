@@ -188,6 +188,23 @@ void ActivityLayer::startIndicationCue(int n, Vec2 home, float firstDelay) {
 
 void ActivityLayer::stopIndicationCue(int n) { cancel("Trash_Particle" + std::to_string(n)); }
 
+void ActivityLayer::pickDragItems(DragGroup& group, Vec2 point, int heldZ) {
+  group.pickAt(point, [this, &group, heldZ](size_t k) {
+    group[k].node->stopAllActions();
+    for (size_t other = 0; other < group.size(); ++other)
+      group[other].node->setLocalZOrder(other == k ? heldZ : 0);
+    acceptPick();
+  });
+}
+
+void ActivityLayer::returnDragItems(DragGroup& group, engine::Selector zReset) {
+  group.releaseHeld([this, &group, zReset](size_t k) {
+    returnTool(group[k].node, group[k].home);
+    pulseCueAfter(int(k + 1), group[k].node, 0.5f);
+    scheduleOnce(zReset, 0.5f);
+  });
+}
+
 void ActivityLayer::areaBurstAfter(const std::string& name, float delay, Vec2 at) {
   after(name, delay, [this, at] {
     addSparkle("Gen_Park.plist", at);

@@ -152,6 +152,12 @@ class ActivityLayer : public engine::Layer {
   void areaBurstAfter(const std::string& name, float delay, engine::Vec2 at = {512.0f, 384.0f});
   // A picked tool's click and the hint hand hidden.
   void acceptPick();
+  // The trash drag's pick: every waiting item of the group under the point is taken, its pulse
+  // stopped, raised to heldZ over the others (z 0), with the click and the hint hidden.
+  void pickDragItems(DragGroup& group, engine::Vec2 point, int heldZ);
+  // Its return: every held item flies home with the tool-back sound, pulses again
+  // ("TrashScale_<n>") after 0.5 s, and zReset (the scene's z-order member) runs after 0.5 s.
+  void returnDragItems(DragGroup& group, engine::Selector zReset);
   // The rub stage's wiped patches: each sparkles at its home (plist at scale), plays the particle
   // sound and praises after 0.01 s; its pointer (when given) hides. A patch with a point of its
   // own in sparkleAt sparkles there instead of at its home.

@@ -9,6 +9,7 @@ using common::addSprite;
 using common::delayed;
 using common::DragGroup;
 using common::hits;
+using common::homeAndOut;
 using common::meets;
 using common::numbered;
 using common::playOnce;
@@ -155,11 +156,6 @@ bool latchFull(engine::ProgressTimer* bar) {
   if (!bar || bar->getPercentage() < 100.0f) return false;
   bar->setPercentage(99.0f);
   return true;
-}
-
-// Back to its corner, then out to the left.
-engine::ActionPtr homeAndOut(Vec2 home, float seconds) {
-  return sequence(moveTo(seconds, home), moveBy(1.0f, kOut));
 }
 
 }  // namespace
@@ -485,14 +481,7 @@ void Classroom_Cleaning::CheatZorder_Decrease(float) {
 // =============================================================================================
 // Litter (step 0)
 
-void Classroom_Cleaning::pickTrash(Vec2 p) {
-  trash_.pickAt(p, [this](size_t k) {
-    trash_[k].node->stopAllActions();
-    for (size_t other = 0; other < trash_.size(); ++other)
-      trash_[other].node->setLocalZOrder(other == k ? kHeldTrashZ : 0);
-    acceptPick();
-  });
-}
+void Classroom_Cleaning::pickTrash(Vec2 p) { pickDragItems(trash_, p, kHeldTrashZ); }
 
 void Classroom_Cleaning::carryTrash(Vec2 p) {
   trash_.follow(p, bin_.front(), [this](size_t k) {
@@ -515,11 +504,7 @@ void Classroom_Cleaning::closeTrashWhenAllIn(Vec2) {
 }
 
 void Classroom_Cleaning::returnTrash(Vec2) {
-  trash_.releaseHeld([this](size_t k) {
-    common::returnTool(trash_[k].node, trash_[k].home);
-    pulseCueAfter(int(k + 1), trash_[k].node, 0.5f);
-    scheduleOnce(ENGINE_SEL(Classroom_Cleaning::TrashZorder_Decrease), 0.5f);
-  });
+  returnDragItems(trash_, ENGINE_SEL(Classroom_Cleaning::TrashZorder_Decrease));
 }
 
 // =============================================================================================

@@ -9,6 +9,7 @@ using common::addSprite;
 using common::delayed;
 using common::DragGroup;
 using common::hits;
+using common::homeAndOut;
 using common::meets;
 using common::numbered;
 using common::playOnce;
@@ -144,11 +145,6 @@ std::array<engine::Sprite*, N> putParked(engine::Node* parent, const std::string
 template <size_t N>
 void fillNames(std::string (&names)[N], const char* format, bool numberedFromOne = true) {
   for (size_t k = 0; k < N; ++k) names[k] = numberedFromOne ? numbered(format, int(k + 1)) : format;
-}
-
-// Back to its corner, then out to the left.
-engine::ActionPtr homeAndOut(Vec2 home, float seconds = 1.0f) {
-  return sequence(moveTo(seconds, home), moveBy(1.0f, kOut));
 }
 
 // The flights of the five flies, one period each, repeated for ever.
@@ -506,14 +502,7 @@ void Play_View::TrashZorder_Decrease(float) {
 // =============================================================================================
 // Litter (step 0)
 
-void Play_View::pickTrash(Vec2 p) {
-  trash_.pickAt(p, [this](size_t k) {
-    trash_[k].node->stopAllActions();
-    for (size_t other = 0; other < trash_.size(); ++other)
-      trash_[other].node->setLocalZOrder(other == k ? kHeldTrashZ : 0);
-    acceptPick();
-  });
-}
+void Play_View::pickTrash(Vec2 p) { pickDragItems(trash_, p, kHeldTrashZ); }
 
 // Either lid takes any item; the item jumps into its own bin, which wobbles.
 void Play_View::carryTrash(Vec2 p) {
@@ -543,11 +532,7 @@ void Play_View::closeTrashWhenAllIn(Vec2) {
 }
 
 void Play_View::returnTrash(Vec2) {
-  trash_.releaseHeld([this](size_t k) {
-    common::returnTool(trash_[k].node, trash_[k].home);
-    pulseCueAfter(int(k + 1), trash_[k].node, 0.5f);
-    scheduleOnce(ENGINE_SEL(Play_View::TrashZorder_Decrease), 0.5f);
-  });
+  returnDragItems(trash_, ENGINE_SEL(Play_View::TrashZorder_Decrease));
 }
 
 // =============================================================================================

@@ -25,6 +25,10 @@ class TableScene : public common::ActivityLayer {
   using ActivityLayer::sparkleWiped;
   using ActivityLayer::areaBurstAfter;
   using ActivityLayer::playStepRows;
+  using ActivityLayer::pickDragItems;
+  using ActivityLayer::returnDragItems;
+  int zResets = 0;
+  void ZReset(float) { ++zResets; }
   void setEffects(std::span<const common::EffectRow> rows) { effectRows_ = rows; }
   std::vector<std::string> ran;
   engine::Sprite* tool_ = nullptr;
@@ -189,6 +193,32 @@ TEST_F(ActivityLayerTest, StepRowsKeepTheFinishBurstApart) {
   ASSERT_NE(scene->sparkle(), nullptr);
   EXPECT_EQ(scene->sparkle()->getPosition(), Vec2(100, 100));
   EXPECT_EQ(plays("cheerk.mp3"), 1u);
+}
+
+// The trash drag's pick raises each taken item over the others and stops its pulse; the return
+// sends it home, pulses it again and resets the z order after 0.5 s.
+TEST_F(ActivityLayerTest, DragItemsArePickedOverTheOthersAndReturnHome) {
+  common::DragGroup group;
+  engine::Node* items[] = {common::addHitSprite(scene, {100, 100}, 1, 1, 0),
+                           common::addHitSprite(scene, {300, 100}, 1, 1, 0)};
+  for (engine::Node* n : items) {
+    group.add(n, n->getPosition());
+    common::pulseForever(n);
+  }
+  scene->pickDragItems(group, {100, 100}, 5);
+  EXPECT_EQ(group[0].state, common::DragGroup::Held);
+  EXPECT_EQ(items[0]->getLocalZOrder(), 5);
+  EXPECT_EQ(items[1]->getLocalZOrder(), 0);
+  EXPECT_EQ(d.runningActions(items[0]), 0u);
+  EXPECT_EQ(plays(common::kClickSound), 1u);
+  group.follow({200, 300}, items[1], [](size_t) {});
+  scene->returnDragItems(group, ENGINE_SEL(TableScene::ZReset));
+  EXPECT_EQ(plays(common::kToolBackSound), 1u);
+  d.seconds(0.6f);
+  EXPECT_EQ(items[0]->getPosition(), Vec2(100, 100));
+  EXPECT_GT(d.runningActions(items[0]), 0u);  // pulsing again
+  EXPECT_EQ(scene->zResets, 1);
+  EXPECT_EQ(group[0].state, common::DragGroup::Waiting);
 }
 
 }  // namespace

@@ -41,6 +41,18 @@ engine::ParticleSystem* ActivityLayer::playEffectRow(const EffectRow& row) {
   return particle;
 }
 
+void ActivityLayer::playStepRows(engine::ParticleSystem** burst, const char* burstList) {
+  for (const EffectRow& row : effectRows_) {
+    if (row.step != step_) continue;
+    engine::ParticleSystem* sparkle = sparkle_;
+    playEffectRow(row);
+    if (!burst || !row.particle || std::string(row.particle) != burstList || sparkle_ == sparkle)
+      continue;
+    *burst = sparkle_;
+    sparkle_ = sparkle;
+  }
+}
+
 engine::ParticleSystem* ActivityLayer::addSparkle(const std::string& plist, Vec2 at, float scale,
                                                   int z) {
   if (auto* p = spawnParticle(this, plist, at, scale, z)) sparkle_ = p;
@@ -180,6 +192,23 @@ void ActivityLayer::startIndicationCue(int n, Vec2 home, float firstDelay) {
 }
 
 void ActivityLayer::stopIndicationCue(int n) { cancel("Trash_Particle" + std::to_string(n)); }
+
+void ActivityLayer::pickDragItems(DragGroup& group, Vec2 point, int heldZ) {
+  group.pickAt(point, [this, &group, heldZ](size_t k) {
+    group[k].node->stopAllActions();
+    for (size_t other = 0; other < group.size(); ++other)
+      group[other].node->setLocalZOrder(other == k ? heldZ : 0);
+    acceptPick();
+  });
+}
+
+void ActivityLayer::returnDragItems(DragGroup& group, engine::Selector zReset) {
+  group.releaseHeld([this, &group, zReset](size_t k) {
+    returnTool(group[k].node, group[k].home);
+    pulseCueAfter(int(k + 1), group[k].node, 0.5f);
+    scheduleOnce(zReset, 0.5f);
+  });
+}
 
 void ActivityLayer::areaBurstAfter(const std::string& name, float delay, Vec2 at) {
   after(name, delay, [this, at] {

@@ -130,6 +130,10 @@ class ActivityLayer : public engine::Layer {
   // Runs one effect row: particle, sounds, praise, tool sounds. Returns the row's particle (null
   // when it has none); a row's own-member particle leaves the step sparkle as it was.
   engine::ParticleSystem* playEffectRow(const EffectRow& row);
+  // Runs every effect row of the current step. A row whose particle is the finish burst's list
+  // keeps it in *burst (when given) instead of the step sparkle.
+  void playStepRows(engine::ParticleSystem** burst = nullptr,
+                    const char* burstList = "View_Endk.plist");
 
   // ---- mechanics ----
   // Stops the hint hand's actions and hides it (every accepted pick does this).
@@ -144,18 +148,24 @@ class ActivityLayer : public engine::Layer {
   // item's home, kept as the step sparkle, every 10 s for 20 runs, the first after firstDelay.
   void startIndicationCue(int n, engine::Vec2 home, float firstDelay = 8.0f);
   void stopIndicationCue(int n);
+  // An area burst, the timer `name`: after delay, "Gen_Park.plist" at the screen centre (or `at`),
+  // kept as the step sparkle, with "particles_soundk.mp3" (a cleaned area or lawn).
+  void areaBurstAfter(const std::string& name, float delay, engine::Vec2 at = {512.0f, 384.0f});
   // A liquid fill that rises by 1 % a tick and holds at 100: the starter "<name>_MethodStart" runs
   // every `rearm` s without end, the first time `rearm` s from now, and each run arms the tick
   // "<name>_Method" (every `tick` s without end). Arming the pending tick restarts it, so a re-arm
   // never adds a second tick. Nothing stops either: both end with the layer. A missing fill (its
   // progress timer could not be made) is not ticked.
-  // The area burst `name`: after delay, "Gen_Park.plist" at the point as the step sparkle, with
-  // "particles_soundk.mp3".
-  void areaBurstAfter(const std::string& name, float delay, engine::Vec2 at = {512.0f, 384.0f});
   void startFill(const std::string& name, engine::ProgressTimer* fill, float rearm = 0.5f,
                  float tick = 0.027f);
   // A picked tool's click and the hint hand hidden.
   void acceptPick();
+  // The trash drag's pick: every waiting item of the group under the point is taken, its pulse
+  // stopped, raised to heldZ over the others (z 0), with the click and the hint hidden.
+  void pickDragItems(DragGroup& group, engine::Vec2 point, int heldZ);
+  // Its return: every held item flies home with the tool-back sound, pulses again
+  // ("TrashScale_<n>") after 0.5 s, and zReset (the scene's z-order member) runs after 0.5 s.
+  void returnDragItems(DragGroup& group, engine::Selector zReset);
   // The rub stage's wiped patches: each sparkles at its home (plist at scale), plays the particle
   // sound and praises after 0.01 s; its pointer (when given) hides. A patch with a point of its
   // own in sparkleAt sparkles there instead of at its home.

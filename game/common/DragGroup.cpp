@@ -52,6 +52,20 @@ void DragGroup::follow(engine::Vec2 point, const engine::Node* target,
   }
 }
 
+void DragGroup::followToAny(engine::Vec2 point, std::span<engine::Node* const> targets,
+                            const std::function<void(size_t, size_t)>& onPlace) {
+  for (size_t i = 0; i < items_.size(); ++i) {
+    if (items_[i].state != Held) continue;
+    items_[i].node->setPosition(point);
+    for (size_t t = 0; t < targets.size(); ++t) {
+      if (!meets(items_[i].node, targets[t])) continue;
+      items_[i].state = Placed;
+      onPlace(i, t);
+      break;
+    }
+  }
+}
+
 bool DragGroup::closeIfAllPlaced() {
   if (items_.empty()) return false;
   for (const Item& item : items_)

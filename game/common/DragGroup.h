@@ -35,6 +35,11 @@ class DragGroup {
   // onPlace(index) runs.
   void follow(engine::Vec2 point, const engine::Node* target,
               const std::function<void(size_t)>& onPlace);
+  // Drag to any of several targets: every held item goes to the point and is placed when its box
+  // meets one of the targets (tested in order); onPlace(index, target) runs with the first one met.
+  // Every held item is tested on the same call, and any target takes any item.
+  void followToAny(engine::Vec2 point, std::span<engine::Node* const> targets,
+                   const std::function<void(size_t, size_t)>& onPlace);
   // Drag to one of several spots: each held item in order goes to the point and is tested against
   // its spots (spotsOf(index)) in order; the first item that meets one becomes placed,
   // onPlace(index, spot) runs, and the items after it do not move on this call. Returns whether

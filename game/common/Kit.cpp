@@ -68,6 +68,10 @@ void pulseForever(engine::Node* node, float up, float back) {
   if (node) node->runAction(pulse(up, back));
 }
 
+engine::ActionPtr homeAndOut(engine::Vec2 home, float seconds) {
+  return sequence(moveTo(seconds, home), moveBy(1.0f, {-500.0f, 0.0f}));
+}
+
 engine::ActionPtr squash() {
   return sequence(scaleTo(0.1f, 0.8f, 1.0f), scaleTo(0.1f, 1.0f, 0.8f), scaleTo(0.1f, 1.0f, 1.0f),
                   scaleTo(0.1f, 1.1f, 0.9f), scaleTo(0.1f, 0.9f, 1.0f), scaleTo(0.1f, 1.0f, 1.0f));

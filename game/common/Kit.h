@@ -56,6 +56,9 @@ engine::ActionPtr delayed(float seconds, Actions&&... actions) {
 engine::ActionPtr pulse(float to = 1.1f, float back = 1.0f);
 void pulseForever(engine::Node* node, float up = 1.1f, float back = 1.0f);
 
+// A tool's way out: back to its corner in `seconds`, then 500 to the left in 1 s.
+engine::ActionPtr homeAndOut(engine::Vec2 home, float seconds = 1.0f);
+
 // Six 0.1 s scale steps: (0.8, 1), (1, 0.8), (1, 1), (1.1, 0.9), (0.9, 1), (1, 1).
 engine::ActionPtr squash();
 

@@ -9,7 +9,9 @@ using common::addSprite;
 using common::delayed;
 using common::DragGroup;
 using common::hits;
+using common::homeAndOut;
 using common::meets;
+using common::numbered;
 using common::playOnce;
 using engine::Vec2;
 using namespace engine::actions;
@@ -125,12 +127,6 @@ const common::EffectRow kEffects[] = {
 };
 // clang-format on
 
-std::string numbered(const char* format, int n) {
-  char name[64];
-  std::snprintf(name, sizeof name, format, n);
-  return name;
-}
-
 engine::Sprite* putHidden(engine::Node* parent, const std::string& image, Vec2 at, int z = 0,
                           Vec2 anchor = {0.5f, 0.5f}) {
   return addSprite(parent, image, at, z, anchor, false);
@@ -160,11 +156,6 @@ bool latchFull(engine::ProgressTimer* bar) {
   if (!bar || bar->getPercentage() < 100.0f) return false;
   bar->setPercentage(99.0f);
   return true;
-}
-
-// Back to its corner, then out to the left.
-engine::ActionPtr homeAndOut(Vec2 home, float seconds) {
-  return sequence(moveTo(seconds, home), moveBy(1.0f, kOut));
 }
 
 }  // namespace
@@ -472,15 +463,7 @@ void Classroom_Cleaning::scheduleOpening() {
 // apart from the step sparkles.
 void Classroom_Cleaning::runEffects() {
   if (trash_.anyIn(DragGroup::Placed)) praiseAfter(0.25f);
-  for (const common::EffectRow& row : effectRows_) {
-    if (row.step != step_) continue;
-    engine::ParticleSystem* sparkle = sparkle_;
-    playEffectRow(row);
-    if (row.particle == kBurst && sparkle_ != sparkle) {
-      burst_ = sparkle_;
-      sparkle_ = sparkle;
-    }
-  }
+  playStepRows(&burst_);
   if (papers_.anyIn(DragGroup::Placed)) praiseAfter(0.25f);
 }
 
@@ -498,14 +481,7 @@ void Classroom_Cleaning::CheatZorder_Decrease(float) {
 // =============================================================================================
 // Litter (step 0)
 
-void Classroom_Cleaning::pickTrash(Vec2 p) {
-  trash_.pickAt(p, [this](size_t k) {
-    trash_[k].node->stopAllActions();
-    for (size_t other = 0; other < trash_.size(); ++other)
-      trash_[other].node->setLocalZOrder(other == k ? kHeldTrashZ : 0);
-    acceptPick();
-  });
-}
+void Classroom_Cleaning::pickTrash(Vec2 p) { pickDragItems(trash_, p, kHeldTrashZ); }
 
 void Classroom_Cleaning::carryTrash(Vec2 p) {
   trash_.follow(p, bin_.front(), [this](size_t k) {
@@ -528,11 +504,7 @@ void Classroom_Cleaning::closeTrashWhenAllIn(Vec2) {
 }
 
 void Classroom_Cleaning::returnTrash(Vec2) {
-  trash_.releaseHeld([this](size_t k) {
-    common::returnTool(trash_[k].node, trash_[k].home);
-    pulseCueAfter(int(k + 1), trash_[k].node, 0.5f);
-    scheduleOnce(ENGINE_SEL(Classroom_Cleaning::TrashZorder_Decrease), 0.5f);
-  });
+  returnDragItems(trash_, ENGINE_SEL(Classroom_Cleaning::TrashZorder_Decrease));
 }
 
 // =============================================================================================

@@ -12,6 +12,7 @@
 #include "school/Canteen_View.h"
 #include "school/Classroom_Cleaning.h"
 #include "school/Locker_View.h"
+#include "school/Play_View.h"
 #include "school/Toilet_ViewSchool.h"
 #include "shell/LevelScene.h"
 #include "shell/Level_ScreenHome.h"
@@ -47,6 +48,7 @@ const ActivityRoute kRoutes[] = {
     {1, 4, &Locker_View::createScene, kCut, true},
     {1, 5, &Canteen_View::createScene, kCut, true},
     {1, 6, &Classroom_Cleaning::createScene, kCut, true},
+    {1, 7, &Play_View::createScene, kCut, true},
     {2, 4, &bike_repair_view::createScene, kCut, true},
     {2, 5, &Car_Repairing::createScene, kCut, true},
 };

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,13 @@ class TableScene : public common::ActivityLayer {
   engine::ParticleSystem* sparkle() const { return sparkle_; }
   using ActivityLayer::sparkleWiped;
   using ActivityLayer::startFill;
+  using ActivityLayer::areaBurstAfter;
+  using ActivityLayer::playStepRows;
+  using ActivityLayer::pickDragItems;
+  using ActivityLayer::returnDragItems;
+  int zResets = 0;
+  void ZReset(float) { ++zResets; }
+  void setEffects(std::span<const common::EffectRow> rows) { effectRows_ = rows; }
   std::vector<std::string> ran;
   engine::Sprite* tool_ = nullptr;
 
@@ -183,6 +191,67 @@ TEST_F(ActivityLayerTest, AFillRisesByOneTickAtATimeFromHalfASecondAndHoldsAtAHu
   scene->removeFromParent();
   EXPECT_EQ(d.pendingTimers(scene), std::vector<std::string>{});
   scene->release();
+}
+
+// An area burst sparkles at the centre after its delay, with the particle sound; a second request
+// while it waits restarts the one timer.
+TEST_F(ActivityLayerTest, AnAreaBurstSparklesOnceAtTheCentre) {
+  scene->areaBurstAfter("AreaDirtParticle_Method", 0.5f);
+  d.seconds(0.3f);
+  scene->areaBurstAfter("AreaDirtParticle_Method", 0.5f);
+  d.seconds(0.4f);
+  auto bursts = [this] {
+    return d.all([](engine::Node* n) { return dynamic_cast<engine::ParticleSystem*>(n); });
+  };
+  EXPECT_TRUE(bursts().empty());
+  d.seconds(0.2f);
+  ASSERT_EQ(bursts().size(), 1u);
+  EXPECT_EQ(bursts()[0]->getPosition(), Vec2(512, 384));
+  EXPECT_EQ(plays("particles_soundk.mp3"), 1u);
+}
+
+// Every row of the step plays; the finish burst's particle is kept apart from the step sparkle.
+TEST_F(ActivityLayerTest, StepRowsKeepTheFinishBurstApart) {
+  const common::EffectRow rows[] = {
+      {TableScene::Second, "Gen_Park.plist", {100, 100}, {}, false},
+      {TableScene::Second, "View_Endk.plist", {512, 384}, {"cheerk.mp3"}, false},
+      {TableScene::Landing, "Gen_Park.plist", {300, 300}, {}, false},
+  };
+  scene->setEffects(rows);
+  scene->setStep(TableScene::Second);
+  engine::ParticleSystem* burst = nullptr;
+  scene->playStepRows(&burst);
+  ASSERT_NE(burst, nullptr);
+  EXPECT_EQ(burst->getPosition(), Vec2(512, 384));
+  ASSERT_NE(scene->sparkle(), nullptr);
+  EXPECT_EQ(scene->sparkle()->getPosition(), Vec2(100, 100));
+  EXPECT_EQ(plays("cheerk.mp3"), 1u);
+}
+
+// The trash drag's pick raises each taken item over the others and stops its pulse; the return
+// sends it home, pulses it again and resets the z order after 0.5 s.
+TEST_F(ActivityLayerTest, DragItemsArePickedOverTheOthersAndReturnHome) {
+  common::DragGroup group;
+  engine::Node* items[] = {common::addHitSprite(scene, {100, 100}, 1, 1, 0),
+                           common::addHitSprite(scene, {300, 100}, 1, 1, 0)};
+  for (engine::Node* n : items) {
+    group.add(n, n->getPosition());
+    common::pulseForever(n);
+  }
+  scene->pickDragItems(group, {100, 100}, 5);
+  EXPECT_EQ(group[0].state, common::DragGroup::Held);
+  EXPECT_EQ(items[0]->getLocalZOrder(), 5);
+  EXPECT_EQ(items[1]->getLocalZOrder(), 0);
+  EXPECT_EQ(d.runningActions(items[0]), 0u);
+  EXPECT_EQ(plays(common::kClickSound), 1u);
+  group.follow({200, 300}, items[1], [](size_t) {});
+  scene->returnDragItems(group, ENGINE_SEL(TableScene::ZReset));
+  EXPECT_EQ(plays(common::kToolBackSound), 1u);
+  d.seconds(0.6f);
+  EXPECT_EQ(items[0]->getPosition(), Vec2(100, 100));
+  EXPECT_GT(d.runningActions(items[0]), 0u);  // pulsing again
+  EXPECT_EQ(scene->zResets, 1);
+  EXPECT_EQ(group[0].state, common::DragGroup::Waiting);
 }
 
 }  // namespace

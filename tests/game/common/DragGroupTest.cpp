@@ -75,4 +75,27 @@ TEST_F(LayerTest, FirstPickAndFirstFreeSpot) {
   EXPECT_TRUE(group.allIn(common::DragGroup::Placed));
 }
 
+// Any of several targets takes any held item; each item held on the same move is tested by itself,
+// and the first target it meets is the one reported.
+TEST_F(LayerTest, AnyTargetTakesAnyItem) {
+  common::DragGroup group;
+  auto* a = box({100, 100}, 40);
+  auto* b = box({110, 100}, 40);
+  auto* c = box({300, 300}, 40);
+  for (auto* n : {a, b, c}) group.add(n, n->getPosition());
+  engine::Node* targets[] = {box({600, 100}, 40), box({640, 100}, 40)};
+  std::vector<std::pair<size_t, size_t>> placed;
+  auto onPlace = [&](size_t i, size_t t) { placed.emplace_back(i, t); };
+  group.pickAt({105, 100}, [](size_t) {});
+  group.followToAny({400, 400}, targets, onPlace);
+  EXPECT_TRUE(placed.empty());
+  group.followToAny({620, 100}, targets, onPlace);  // meets both: the first is reported
+  EXPECT_EQ(placed, (std::vector<std::pair<size_t, size_t>>{{0, 0}, {1, 0}}));
+  group.pickAt({300, 300}, [](size_t) {});
+  group.followToAny({670, 100}, targets, onPlace);
+  EXPECT_EQ(placed.back(), (std::pair<size_t, size_t>{2, 1}));
+  EXPECT_EQ(a->getPosition(), Vec2(620, 100));  // a placed item no longer follows
+  EXPECT_TRUE(group.closeIfAllPlaced());
+}
+
 }  // namespace

@@ -199,8 +199,7 @@ TEST_F(ClassroomTest, PlaythroughFromTheSchoolLevelScreenToTheNextActivity) {
   d.tap(C::kNextOnScreen);  // hidden now
   EXPECT_EQ(d.count("scene", "replace Loading_ADHome"), 1u);
   ASSERT_TRUE(d.runUntil([&] { return d.sceneClass() == "Loading_ADHome"; }, 2.0f));
-  // The playground has no scene yet: the loading screen falls back to the School level screen.
-  ASSERT_TRUE(d.runUntil([&] { return d.sceneClass() == "Level_ScreenSchool"; }, 9.0f));
+  ASSERT_TRUE(d.runUntil([&] { return d.sceneClass() == "Play_View"; }, 9.0f));
 }
 
 TEST_F(ClassroomTest, BuildsWithEveryAssetAndStartsWithTheLitterHint) {

@@ -1,0 +1,873 @@
+#include "school/Play_View.h"
+
+#include <cstdio>
+#include <string>
+
+#include "app/globals.h"
+
+using common::addSprite;
+using common::delayed;
+using common::DragGroup;
+using common::hits;
+using common::homeAndOut;
+using common::meets;
+using common::numbered;
+using common::playOnce;
+using common::StageBars;
+using engine::Vec2;
+using namespace engine::actions;
+
+namespace {
+
+constexpr const char* kGenPark = "Gen_Park.plist";
+constexpr const char* kBurst = "View_Endk.plist";
+constexpr const char* kParticleSound = "particles_soundk.mp3";
+constexpr const char* kClap = "Clapingk.mp3";
+constexpr const char* kScrewSound = "P043_screw_rotatek.mp3";
+constexpr Vec2 kOut{-500.0f, 0.0f};  // off the left edge
+constexpr Vec2 kParking{200000.0f, 20000.0f};
+constexpr Vec2 kOffScreenHit{-554.08f, 87.6f};
+using P = Play_View;
+
+// clang-format off
+// ---- litter ----
+constexpr int kHeldTrashZ = 5;
+constexpr Vec2 kBinAnchor{0.5f, 0.1f};
+constexpr Vec2 kBinSparkleAt{185.16626f, 179.200058f};
+constexpr common::BinRow kBin2{.back = "bin2k.png", .front = "bin2_upk.png",
+                               .start = {-1092.84f, 46.8f}, .home = {92.84f, 46.8f},
+                               .backZ = 0, .frontZ = 6, .sparkleAt = kBinSparkleAt,
+                               .sparkleScale = 1.0f};
+constexpr common::BinRow kBin1{.back = "bin1k.png", .front = "bin1_upk.png",
+                               .start = {-569.52f, 46.8f}, .home = {269.52f, 46.8f},
+                               .backZ = 0, .frontZ = 6, .sparkleAt = kBinSparkleAt,
+                               .sparkleScale = 1.0f};
+constexpr Vec2 kShadow1Start{-1099.15f, 46.8f}, kShadow1Home{99.15f, 26.4f};
+constexpr Vec2 kShadow2Start{-466.82f, 46.8f}, kShadow2Home{266.82f, 26.4f};
+
+// ---- flies and lawn ----
+constexpr Vec2 kFlyAt[P::kFlies] = {
+    {886.99f, 565.2f}, {644.42f, 332.4f}, {240.68f, 301.2f}, {175.77f, 561.6f}, {900.54f, 610.8f}};
+constexpr bool kFlyFacesRight[P::kFlies] = {false, true, true, true, false};
+constexpr Vec2 kFlyGone{-5000.0f, 512.0f};
+constexpr Vec2 kRacketHome{116.28f, 98.4f};
+constexpr Vec2 kPatchParked{3000.0f, 2000.0f};
+constexpr Vec2 kCutterHome{88.34f, 256.4f};
+constexpr Vec2 kGardeningSprayOffset{110.0f, -180.0f};
+// The mower stays inside the screen; the clippings jump with it.
+constexpr float kMowerRight = 829.99292f, kMowerLeft = 55.887154f;
+constexpr float kMowerBottom = 177.777969f, kMowerTop = 732.000427f;
+constexpr float kSprayAtRight = 862.648071f, kSprayAtLeft = 254.197113f;
+constexpr float kSprayAtBottom = 329.014191f, kSprayAtTop = 7.200172f;
+constexpr float kPatchCut = 5.0f;  // a patch at this or less is mown
+
+// ---- ride: foam and brush ----
+constexpr Vec2 kToolCorner{45.97f, 76.8f};
+constexpr Vec2 kSprayStart{-545.97f, 76.8f};
+constexpr Vec2 kMistHome{146.03f, 228.0f};
+constexpr Vec2 kMistOffset{100.0f, 150.0f};
+constexpr int kFoamFull = 244;  // a spot above this takes no more foam
+constexpr double kFoamRise = 5.764705882352941;
+constexpr int kFoamGone = 11;
+constexpr Vec2 kScrewAt[P::kScrews] = {{642.70f, 246.0f}, {688.68f, 244.8f}, {737.35f, 250.8f}};
+
+// ---- ride: screws, weld, grime, oil ----
+constexpr Vec2 kScrewdriverHome{101.86f, 258.0f};
+constexpr Vec2 kDriverAnchor{0.5f, 1.0f};
+constexpr Vec2 kDrivePoint[P::kScrews] = {{640.0f, 499.2f}, {684.17f, 495.6f}, {735.55f, 502.8f}};
+constexpr Vec2 kWelderHome{100.96f, 60.0f};
+constexpr Vec2 kWelderHitStart{101.86f, 258.0f};
+constexpr Vec2 kSparkHome{210.93f, 237.6f};
+constexpr Vec2 kSparkOffset{110.0f, 175.0f};
+constexpr Vec2 kBucket1Home{123.49f, 128.4f};
+constexpr Vec2 kBucket2Home{56.79f, 301.2f};
+constexpr Vec2 kOilCanHome{71.21f, 134.4f};
+constexpr Vec2 kPouringAt{484.96f, 254.4f};
+constexpr Vec2 kScrewsSparkleAt{718.80f, 263.11f};
+constexpr int kScrewDriven = 1, kScrewsClosed = 5;
+constexpr float kWeldFull = 99.0f;
+constexpr int kGrimeGone = 6;
+
+// ---- hints (GenRightPointer_Method) ----
+using common::HintKind;
+constexpr HintKind Drag = HintKind::Drag, Tap = HintKind::Tap;
+constexpr Vec2 kToolCornerHint{83.83f, 178.8f};
+const common::HintRow kHints[] = {
+    {P::TrashWaits, Drag, {630.08f, 141.6f}, {255.10f, 254.4f}},     // litter into a bin
+    {P::RacketWaits, Drag, {136.11f, 351.6f}, {627.38f, 394.8f}},    // racket to the flies
+    {P::CutterWaits, Drag, {282.14f, 207.6f}, {656.23f, 435.6f}},    // cutter to the grass
+    {P::LawnOpening, Tap, {88.34f, 376.4f}},                         // start the mower
+    {P::LawnDone, Tap, {843.72f, 402.0f}},                           // the damaged ride
+    {P::SprayWaits, Drag, kToolCornerHint, {526.42f, 340.8f}},       // spray to the ride
+    {P::BrushWaits, Drag, kToolCornerHint, {526.42f, 340.8f}},       // brush to the ride
+    {P::ScrewdriverWaits, Drag, kToolCornerHint, {634.59f, 342.0f}}, // screwdriver to the screws
+    {P::HandleWaits, Tap, {550.76f, 595.2f}},                        // the broken handle
+    {P::WelderWaits, Drag, kToolCornerHint, {662.54f, 493.2f}},      // welder to the joint
+    {P::BucketWaits, Drag, kToolCornerHint, {662.54f, 493.2f}},      // bucket to the grime
+    {P::OilCanWaits, Drag, kToolCornerHint, {697.69f, 344.4f}},      // oil can to the oil spot
+};
+
+// ---- effects (Etc_Method): step, particle, point, sounds, praise, ToolBack, ToolCome ----
+const common::EffectRow kEffects[] = {
+    {P::RacketWaits, kGenPark, {427.27f, 222.0f}, {kClap}, true, 1.0f, 2.0f},
+    {P::CutterWaits, kGenPark, {407.44f, 501.6f}, {kParticleSound}, true, 1.0f, 2.0f},
+    {P::LawnDone, kGenPark, {688.68f, 326.4f}, {kClap, kParticleSound}, true, 1.0f, 2.0f},
+    {P::BrushWaits, nullptr, {}, {}, true, 1.0f, 2.0f},
+    {P::ScrewdriverWaits, nullptr, {}, {}, true, 1.0f, 2.0f},
+    {P::WelderWaits, nullptr, {}, {}, true, 0.0f, 1.0f},
+    {P::BucketWaits, nullptr, {}, {}, true, 1.0f, 2.0f},
+    {P::OilCanWaits, kGenPark, {694.99f, 284.4f}, {kParticleSound}, true, 1.0f, 2.0f},
+    {P::Finished, kBurst, {512.0f, 384.0f}, {"cheerk.mp3", kParticleSound}},  // the finish burst
+};
+// clang-format on
+
+engine::Sprite* putHidden(engine::Node* parent, const std::string& image, Vec2 at, int z = 0,
+                          Vec2 anchor = {0.5f, 0.5f}) {
+  return addSprite(parent, image, at, z, anchor, false);
+}
+
+engine::ParticleSystem* putHiddenParticle(engine::Node* parent, const char* plist, Vec2 at, int z) {
+  engine::ParticleSystem* p = common::spawnParticle(parent, plist, at, 1.0f, z);
+  if (p) p->setVisible(false);
+  return p;
+}
+
+// Pictures made in a loop at the parking point, then each sent to its own place.
+template <size_t N>
+std::array<engine::Sprite*, N> putParked(engine::Node* parent, const std::string (&images)[N],
+                                         const Vec2 (&at)[N], int z, Vec2 anchor = {0.5f, 0.5f}) {
+  std::array<engine::Sprite*, N> made{};
+  for (size_t k = 0; k < N; ++k) made[k] = addSprite(parent, images[k], kParking, z, anchor);
+  for (size_t k = 0; k < N; ++k) made[k]->setPosition(at[k]);
+  return made;
+}
+
+template <size_t N>
+void fillNames(std::string (&names)[N], const char* format, bool numberedFromOne = true) {
+  for (size_t k = 0; k < N; ++k) names[k] = numberedFromOne ? numbered(format, int(k + 1)) : format;
+}
+
+// The flights of the five flies, one period each, repeated for ever.
+engine::ActionPtr flightOf(size_t fly) {
+  switch (fly) {
+    case 0:
+      return sequence(moveTo(10.0f, {459.72f, 565.2f}), flipX(true), delay(3.0f),
+                      moveTo(5.0f, {686.99f, 565.2f}), delay(2.0f), moveTo(5.0f, {886.99f, 565.2f}),
+                      delay(3.0f), flipX(false));
+    case 2:
+      return sequence(moveTo(2.0f, {555.27f, 475.2f}), moveTo(1.0f, {588.62f, 343.2f}),
+                      delay(3.0f), flipX(false), moveTo(2.0f, {285.75f, 463.2f}),
+                      moveTo(1.0f, {240.68f, 301.2f}), flipX(true), delay(2.0f));
+    case 3:
+      return sequence(moveTo(5.0f, {275.77f, 561.6f}), flipX(false),
+                      moveTo(5.0f, {175.77f, 561.6f}), flipX(true));
+    case 4: {
+      // Eight zigzag steps of 1 s each way, the first of each run upward.
+      std::vector<engine::ActionPtr> steps;
+      for (float dx : {-100.0f, 100.0f}) {
+        for (int k = 0; k < 8; ++k)
+          steps.push_back(spawn(moveBy(1.0f, {dx, 0.0f}), moveBy(1.0f, {0.0f, k % 2 ? -30.0f : 30.0f})));
+        steps.push_back(flipX(dx < 0.0f));
+      }
+      return sequence(std::move(steps));
+    }
+    default:
+      return nullptr;  // fly 2 sits still
+  }
+}
+
+}  // namespace
+
+// =============================================================================================
+// The step table: each row acts at its step, in this order
+
+// clang-format off
+const Play_View::TouchRow Play_View::kTouchRows[] = {
+    on(kAnyStep, Began, &P::touchTopBar),
+    on(TrashWaits, Began, &P::pickTrash),
+    toolPick(&P::racketTool_),
+    toolPick(&P::cutterTool_),
+    on(MotorOff, Began, &P::startMower),
+    on(RideWaits, Began, &P::tapRide),
+    toolPick(&P::sprayTool_),
+    toolPick(&P::brushTool_),
+    toolPick(&P::screwdriverTool_),
+    on(HandleWaits, Began, &P::tapHandle),
+    toolPick(&P::welderTool_),
+    toolPick(&P::bucketTool_),
+    toolPick(&P::oilCanTool_),
+
+    on(kAnyStep, Moved, &P::carryTrash),
+    on(kAnyStep, Moved, &P::closeTrashWhenAllIn),
+    toolCarry(&P::racketTool_),
+    on(RacketHeld, Moved, &P::swatFlies),
+    on(kAnyStep, Moved, &P::finishFliesWhenAllGone),
+    toolCarry(&P::cutterTool_),
+    on(Mowing, Moved, &P::mowLawn),
+    on(kAnyStep, Moved, &P::finishLawnWhenBarFull),
+    toolCarry(&P::sprayTool_),
+    on(Spraying, Moved, &P::sprayFoam),
+    on(kAnyStep, Moved, &P::finishSprayWhenBarFull),
+    toolCarry(&P::brushTool_),
+    on(Brushing, Moved, &P::brushRide),
+    on(kAnyStep, Moved, &P::finishBrushWhenBarFull),
+    toolCarry(&P::screwdriverTool_),
+    on(ScrewdriverHeld, Moved, &P::driveScrew),
+    on(kAnyStep, Moved, &P::finishScrewsWhenAllDriven),
+    toolCarry(&P::welderTool_),
+    on(Welding, Moved, &P::weldHandle),
+    on(kAnyStep, Moved, &P::finishWeldWhenBarFull),
+    toolCarry(&P::bucketTool_),
+    on(Rubbing, Moved, &P::rubGrime),
+    on(kAnyStep, Moved, &P::finishGrimeWhenBarFull),
+    toolCarry(&P::oilCanTool_),
+
+    on(kAnyStep, Ended, &P::returnTrash),
+    toolRelease(&P::racketTool_),
+    toolRelease(&P::cutterTool_),
+    on(Mowing, Ended, &P::stopMower),
+    toolRelease(&P::sprayTool_),
+    toolRelease(&P::brushTool_),
+    toolRelease(&P::screwdriverTool_),
+    toolRelease(&P::welderTool_),
+    toolRelease(&P::bucketTool_),
+    toolRelease(&P::oilCanTool_),
+};
+// clang-format on
+
+// =============================================================================================
+// Construction
+
+engine::Scene* Play_View::createScene() { return common::makeActivityScene<Play_View>(); }
+
+bool Play_View::init() {
+  if (!Layer::init()) return false;
+  frame_ = common::frames::kSchool;
+  frame_.topBar.home = {859.92f, 705.6f};
+  frame_.topBar.more = {969.92f, 705.6f};
+  frame_.topBar.hasNext = false;  // the world's last activity
+  frame_.topBar.clickBeforeMoreApps = false;
+  frame_.goHome.keyPopUpZ = 100;
+  hintRows_ = kHints;
+  effectRows_ = kEffects;
+  touchRows_ = kTouchRows;
+  beginActivity(kTag);
+  engine::AudioEngine::preload("cheerk.mp3");
+
+  buildPlayground();
+  buildTopBar();
+  placeIconAdCorner();
+  buildBins();
+  buildTrash();
+  buildFlies();
+  buildLawnPopUp();
+  buildRidePopUp();
+  buildRideTools();
+  bars_.build(this, 5);
+  buildHitSprites();
+  hint_.build(this);
+  bindTools();
+  scheduleOpening();
+  listenToTouchesAndKeys();
+  return true;
+}
+
+void Play_View::buildPlayground() {
+  addSprite(this, "bg_parkk.png", {512, 384});
+  longGrass_ = addSprite(this, "Grassk.png", {637.30f, 331.2f});
+  damagedRide_ = addSprite(this, "Damaged_ridek.png", {905.01f, 244.8f});
+  repairedRide_ = putHidden(this, "ridek.png", {905.01f, 244.8f});
+}
+
+// Shadows, bin bodies and lids slide in together from the left.
+void Play_View::buildBins() {
+  shadow1_ = addSprite(this, "Shadowk.png", kShadow1Start, 0, kBinAnchor);
+  bin2_.buildBack(this, kBin2);
+  shadow2_ = addSprite(this, "Shadowk.png", kShadow2Start, 0, kBinAnchor);
+  bin1_.buildBack(this, kBin1);
+  shadow1_->runAction(easeBackOut(moveTo(1.0f, kShadow1Home)));
+  shadow2_->runAction(easeBackOut(moveTo(1.0f, kShadow2Home)));
+}
+
+void Play_View::buildTrash() {
+  std::string names[kTrashCount];
+  fillNames(names, "0%dk.png");
+  const auto items = putParked(this, names, kTrashHome, 0, {1.0f, 0.5f});
+  for (size_t k = 0; k < kTrashCount; ++k) trash_.add(items[k], kTrashHome[k]);
+  bin2_.buildFront(this);
+  bin1_.buildFront(this);
+  bin2_.rise(0.0f);
+  bin1_.rise(0.0f);
+}
+
+void Play_View::buildFlies() {
+  flySmoke_ = putHiddenParticle(this, "FlyDeathSmokek.plist", {846.42f, 619.2f}, 0);
+  flyHitSparkle_ = putHiddenParticle(this, kGenPark, {497.58f, 622.8f}, 0);
+  std::string names[kFlies];
+  fillNames(names, "flyk.png", false);
+  const auto flies = putParked(this, names, kFlyAt, 0);
+  for (size_t k = 0; k < kFlies; ++k) {
+    flies_[k] = flies[k];
+    flies_[k]->setFlippedX(kFlyFacesRight[k]);
+    if (engine::ActionPtr flight = flightOf(k)) flies_[k]->runAction(repeatForever(flight));
+  }
+  racket_ = addSprite(this, "fly_racketk.png", {-416.28f, 98.4f}, 0, {0.3f, 0.2f});
+}
+
+void Play_View::buildLawnPopUp() {
+  lawnPopUp_ = engine::Layer::create();
+  lawnPopUp_->setScale(0.0f);
+  addChild(lawnPopUp_, 10);
+  addSprite(lawnPopUp_, "Grass_cutter_bgk.png", {512, 384}, 10);
+  for (size_t k = 0; k < kPatches; ++k) {
+    auto* patch =
+        engine::ProgressTimer::create(engine::Sprite::create(numbered("00%dk.png", int(k + 1))));
+    patches_[k] = patch;
+    if (!patch) continue;
+    patch->setType(engine::ProgressTimer::Type::BAR);
+    patch->setMidpoint({1.0f, 0.5f});
+    patch->setBarChangeRate({1.0f, 0.0f});
+    patch->setPercentage(100.0f);
+    patch->setPosition(P::kPatchAt[k]);
+    lawnPopUp_->addChild(patch, 10);
+  }
+  gardeningSpray_ = putHiddenParticle(this, "Gardeningk.plist", {156.0f, 150.54f}, 10);
+  cutter_ = addSprite(this, "Grass_cutterk.png", {-588.34f, 256.4f}, 10, {0.25f, 0.7f});
+  cutter_->setScale(0.7f);
+}
+
+void Play_View::buildRidePopUp() {
+  ridePopUp_ = engine::Layer::create();
+  ridePopUp_->setScale(0.0f);
+  addChild(ridePopUp_, 10);
+  addSprite(ridePopUp_, "zoom_bg2k.png", {512, 384}, 10);
+  addSprite(ridePopUp_, "Ride2k.png", {716.62f, 270.0f}, 10);
+  grime_ = addSprite(ridePopUp_, "Dust2000k.png", kGrimeAt, 10);
+  brokenHandle_ = addSprite(ridePopUp_, "handle2k.png", {526.42f, 381.6f}, 10);
+  newHandle_ = putHidden(ridePopUp_, "handlek.png", {579.61f, 321.6f}, 10);
+  dust_ = addSprite(ridePopUp_, "Dustsk.png", kDustAt, 10);
+
+  std::string spots[kFoamSpots];
+  fillNames(spots, "spray_dropk.png", false);
+  for (size_t k = 0; k < kFoamSpots; ++k) {
+    foam_[k] = addSprite(this, spots[k], kParking, 10);
+    foam_[k]->setOpacity(0);
+  }
+  for (size_t k = 0; k < kFoamSpots; ++k) foam_[k]->setPosition(kFoamAt[k]);
+  std::string sprays[2];
+  fillNames(sprays, "Spray%dk.png");
+  sprayFrames_ = putParked(this, sprays, {kSprayStart, kToolCorner}, 10, {0.0f, 0.1f});
+  sprayFrames_[1]->setVisible(false);
+  sprayMist_ = putHiddenParticle(this, "cleaningSprayk.plist", kMistHome, 10);
+  brush_ = addSprite(this, "Brush12k.png", kSprayStart, 10, {0.0f, 0.1f});
+
+  std::string screws[kScrews], damaged[kScrews];
+  fillNames(screws, "screwk.png", false);
+  fillNames(damaged, "Damage_screwk.png", false);
+  newScrews_ = putParked(ridePopUp_, screws, kScrewAt, 10);
+  for (engine::Sprite* screw : newScrews_) screw->setVisible(false);
+  damagedScrews_ = putParked(ridePopUp_, damaged, kDamagedScrewAt, 10);
+}
+
+void Play_View::buildRideTools() {
+  screwPointers_[0] = common::addPointer(this, {618.37f, 298.8f}, {.z = 10, .sway = {-10, 10}});
+  screwPointers_[1] =
+      common::addPointer(this, {732.85f, 301.2f}, {.z = 10, .flipped = true, .sway = {10, 10}});
+  screwPointers_[2] =
+      common::addPointer(this, {781.52f, 294.0f}, {.z = 10, .flipped = true, .sway = {10, 10}});
+  std::string drivers[2];
+  fillNames(drivers, "Driver%dk.png");
+  screwdriver_ = putParked(this, drivers, {Vec2{-401.86f, 258.0f}, kScrewdriverHome}, 10,
+                           kDriverAnchor);
+  screwdriver_[1]->setVisible(false);
+  weldGlow_ = putHiddenParticle(this, "welding_particlek.plist", {682.37f, 428.4f}, 10);
+  weldSpark_ = putHiddenParticle(this, "Welding_sparkk.plist", kSparkHome, 10);
+  weldPointer_ =
+      common::addPointer(this, {712.37f, 458.4f}, {.z = 10, .flipped = true, .sway = {10, 10}});
+  welder_ = addSprite(this, "Velderk.png", {-400.96f, 60.0f}, 10, {0.1f, 0.1f});
+  std::string buckets[2];
+  fillNames(buckets, "bucket%dk.png");
+  buckets_ = putParked(this, buckets, {Vec2{-423.49f, 128.4f}, Vec2{-556.79f, 301.2f}}, 10);
+  buckets_[1]->setAnchorPoint({0.1f, 0.9f});
+  oilCan_ = addSprite(this, "oil_k.png", {-571.21f, 134.4f}, 10, {0.2f, 0.4f});
+  std::string drops[3];
+  fillNames(drops, "oil_dropk.png", false);
+  oilDrops_ = putParked(this, drops, {kOilSpotAt, kOilSpotAt, kOilSpotAt}, 10);
+  for (engine::Sprite* drop : oilDrops_) drop->setVisible(false);
+}
+
+void Play_View::buildHitSprites() {
+  auto hit = [this](Vec2 at, float scale, int z) {
+    return common::addHitSprite(this, at, scale, scale, z);
+  };
+  welderHit_ = hit(kParking, 1.0f, 10);
+  welderHit_->setAnchorPoint(kDriverAnchor);
+  welderHit_->setPosition(kWelderHitStart);
+  weldSpot_ = hit(kParking, 1.0f, 10);
+  weldSpot_->setAnchorPoint(kDriverAnchor);
+  weldSpot_->setPosition(kWeldSpotAt);
+  oilSpot_ = hit(kOilSpotAt, 1.0f, 10);
+  bucketHit_ = hit(kOffScreenHit, 1.0f, 10);
+  sprayHit_ = hit(kOffScreenHit, 1.0f, 10);
+  screwdriverHit_ = hit(kOffScreenHit, 0.5f, 10);
+  racketHit_ = hit(kOffScreenHit, 2.5f, 0);
+  lawnTarget_ = hit(kLawnTargetAt, 2.0f, 10);
+  cutterHit_ = hit(kOffScreenHit, 1.0f, 10);
+}
+
+void Play_View::bindTools() {
+  racketTool_.bind({.waits = RacketWaits, .home = kRacketHome, .headOffset = kRacketOffset},
+                   racket_, nullptr, racketHit_);
+  cutterTool_.bind({.waits = CutterWaits, .home = kCutterHome, .headOffset = kCutterDropOffset,
+                    .headArrives = true},
+                   cutter_, nullptr, cutterHit_);
+  cutterTool_.arrivesAt({lawnTarget_}, [this](int) { dropCutterOnLawn(); });
+
+  sprayTool_.bind({.waits = SprayWaits, .home = kToolCorner, .releaseStopsActions = true,
+                   .loop = "cleaningSprayk.mp3", .loopStartsPaused = false,
+                   .headOffset = kSprayOffset},
+                  sprayFrames_[0], nullptr, sprayHit_);
+  sprayTool_.onPick([this] {
+    sprayFrames_[0]->runAction(repeatForever(sequence(show(), delay(0.2f), hide(), delay(0.2f))));
+    sprayFrames_[1]->runAction(repeatForever(sequence(hide(), delay(0.2f), show(), delay(0.2f))));
+    if (!sprayMist_) return;
+    sprayMist_->stopAllActions();
+    sprayMist_->runAction(repeatForever(sequence(show(), delay(0.2f), hide(), delay(0.2f))));
+  });
+  sprayTool_.onRelease([this] {
+    sprayFrames_[0]->setVisible(true);
+    sprayFrames_[1]->stopAllActions();
+    sprayFrames_[1]->setVisible(false);
+    sprayFrames_[1]->runAction(moveTo(0.5f, kToolCorner));
+    if (!sprayMist_) return;
+    sprayMist_->stopAllActions();
+    sprayMist_->setVisible(false);
+    sprayMist_->runAction(moveTo(0.5f, kMistHome));
+  });
+  brushTool_.bind({.waits = BrushWaits, .home = kToolCorner, .loop = "ointment_rubbingk.mp3"},
+                  brush_);
+
+  screwdriverTool_.bind({.waits = ScrewdriverWaits, .home = kScrewdriverHome,
+                         .headOffset = kScrewdriverOffset},
+                        screwdriver_[0], nullptr, screwdriverHit_);
+  screwdriverTool_.onRelease(
+      [this] { screwdriver_[1]->runAction(moveTo(0.5f, kScrewdriverHome)); });
+  welderTool_.bind({.waits = WelderWaits, .home = kWelderHome, .loop = "Electrick.mp3",
+                    .headOffset = kWelderOffset},
+                   welder_, nullptr, welderHit_);
+  welderTool_.onPick([this] {
+    weldPointer_->setVisible(true);
+    if (weldSpark_) weldSpark_->setVisible(true);
+  });
+  welderTool_.onRelease([this] {
+    weldPointer_->setVisible(false);
+    if (weldSpark_) weldSpark_->runAction(sequence(hide(), moveTo(0.5f, kSparkHome)));
+    if (weldGlow_) weldGlow_->setVisible(false);
+  });
+  bucketTool_.bind({.waits = BucketWaits, .home = kBucket2Home, .loop = "rubbing_creamk.mp3",
+                    .headOffset = kBucketOffset},
+                   buckets_[1], nullptr, bucketHit_);
+  oilCanTool_.bind({.waits = OilCanWaits, .home = kOilCanHome}, oilCan_);
+  oilCanTool_.arrivesAt({oilSpot_}, [this](int) { pourOil(); });
+}
+
+void Play_View::scheduleOpening() {
+  for (size_t k = 0; k < trash_.size(); ++k) startIndicationCue(int(k + 1), trash_[k].home);
+  for (size_t k = 0; k < trash_.size(); ++k) pulseCueAfter(int(k + 1), trash_[k].node, 1.0f);
+  toolComeAfter(0.1f);
+  hintAfter(1.0f);
+}
+
+// =============================================================================================
+// Frame: effects
+
+// The screws' sparkle (once all are in, in every run from then on), the litter's praise, then the
+// step's row. The finish burst is kept apart from the step sparkles.
+void Play_View::runEffects() {
+  bool screwsClosed = true;
+  for (int mark : screwMarks_) screwsClosed = screwsClosed && mark == kScrewsClosed;
+  if (screwsClosed) {
+    addSparkle(kGenPark, kScrewsSparkleAt);
+    playOnce(kParticleSound);
+    praiseAfter(0.25f);
+  }
+  if (trash_.anyIn(DragGroup::Placed)) praiseAfter(0.25f);
+  playStepRows(&burst_);
+}
+
+void Play_View::TrashZorder_Decrease(float) {
+  for (size_t k = 0; k < trash_.size(); ++k) trash_[k].node->storeLocalZOrder(0);
+}
+
+// =============================================================================================
+// Litter (step 0)
+
+void Play_View::pickTrash(Vec2 p) { pickDragItems(trash_, p, kHeldTrashZ); }
+
+// Either lid takes any item; the item jumps into its own bin, which wobbles.
+void Play_View::carryTrash(Vec2 p) {
+  engine::Node* lids[] = {bin2_.front(), bin1_.front()};
+  trash_.followToAny(p, lids, [this](size_t k, size_t) {
+    const bool ofBin2 = k < size_t(kItemsOfBin2);
+    (ofBin2 ? bin2_ : bin1_).swallow(*this, trash_[k].node, ofBin2 ? kBin2Jump : kBin1Jump);
+    stopIndicationCue(int(k + 1));
+  });
+}
+
+void Play_View::closeTrashWhenAllIn(Vec2) {
+  if (!trash_.closeIfAllPlaced()) return;
+  step_ = RacketWaits;
+  auto leave = [](engine::Node* n) {
+    if (n) n->runAction(delayed(1.0f, easeBackIn(moveBy(1.0f, {-1000.0f, 0.0f}))));
+  };
+  for (engine::Node* n : {static_cast<engine::Node*>(bin2_.back()),
+                          static_cast<engine::Node*>(bin2_.front()),
+                          static_cast<engine::Node*>(bin1_.back()),
+                          static_cast<engine::Node*>(bin1_.front()),
+                          static_cast<engine::Node*>(shadow1_), static_cast<engine::Node*>(shadow2_)})
+    leave(n);
+  for (size_t k = 0; k < trash_.size(); ++k) leave(trash_[k].node);
+  racket_->runAction(delayed(2.0f, easeBackOut(moveTo(1.0f, kRacketHome))));
+  stepDone(1.0f, 3.0f);
+}
+
+void Play_View::returnTrash(Vec2) {
+  returnDragItems(trash_, ENGINE_SEL(Play_View::TrashZorder_Decrease));
+}
+
+// =============================================================================================
+// Flies and lawn (steps 1 .. 8)
+
+// A fly under the racket's head puffs away and parks; its flight goes on, hidden.
+void Play_View::swatFlies(Vec2 p) {
+  const Vec2 head = p + kRacketOffset;
+  if (flySmoke_) flySmoke_->setPosition(head);
+  if (flyHitSparkle_) flyHitSparkle_->setPosition(head);
+  for (engine::Sprite* fly : flies_) {
+    if (!meets(racketHit_, fly)) continue;
+    if (flySmoke_) flySmoke_->runAction(sequence(show(), delay(0.5f), hide()));
+    if (flyHitSparkle_) flyHitSparkle_->runAction(sequence(show(), delay(1.0f), hide()));
+    fly->setVisible(false);
+    fly->setPosition(kFlyGone);
+    playOnce("Electrick.mp3");
+    praiseAfter(0.25f);
+  }
+}
+
+// The flies come back into sight far off screen at the next frame, so the test fires once.
+void Play_View::finishFliesWhenAllGone(Vec2) {
+  for (engine::Sprite* fly : flies_)
+    if (fly->isVisible()) return;
+  step_ = CutterWaits;
+  for (engine::Sprite* fly : flies_) {
+    fly->stopAllActions();
+    fly->runAction(sequence(hide(), moveTo(0.01f, kFlyGone), show()));
+  }
+  racket_->stopAllActions();
+  racket_->runAction(delayed(1.0f, moveTo(0.5f, kRacketHome), moveBy(1.0f, kOut)));
+  cutter_->stopAllActions();
+  cutter_->runAction(delayed(2.5f, moveTo(1.0f, kCutterHome)));
+  stepDone(1.0f, 3.5f);
+}
+
+void Play_View::dropCutterOnLawn() {
+  step_ = LawnOpening;
+  lawnPopUp_->runAction(scaleTo(1.0f, 1.0f));
+  bars_.frameIn(1.0f);
+  cutter_->runAction(moveTo(1.0f, kCutterHome));
+  playOnce("tool_aayuk.mp3");
+  toolComeAfter(0.1f);
+  setStepAfter(MotorOff, 2.1f);
+  hideHint();
+  hintAfter(2.0f);
+}
+
+void Play_View::startMower(Vec2 p) {
+  if (!hits(cutter_, p)) return;
+  step_ = Mowing;
+  if (gardeningSpray_) gardeningSpray_->setVisible(true);
+  machineLoop_.start("washing-machine-3k.mp3", false);
+  playOnce({common::kClickSound, "machine_buttonk.mp3"});
+  hideHint();
+}
+
+void Play_View::mowLawn(Vec2 p) {
+  cutter_->setPosition(p);
+  cutterHit_->setPosition(p + kCutterMowOffset);
+  if (gardeningSpray_) gardeningSpray_->setPosition(p + kGardeningSprayOffset);
+  auto clamp = [this](bool across, float to, float sprayTo) {
+    Vec2 at = cutter_->getPosition();
+    (across ? at.x : at.y) = to;
+    cutter_->setPosition(at);
+    if (!gardeningSpray_) return;
+    Vec2 spray = gardeningSpray_->getPosition();
+    (across ? spray.x : spray.y) = sprayTo;
+    gardeningSpray_->setPosition(spray);
+  };
+  if (cutter_->getPosition().x >= kMowerRight) clamp(true, 829.0f, kSprayAtRight);
+  if (cutter_->getPosition().x <= kMowerLeft) clamp(true, 56.0f, kSprayAtLeft);
+  if (cutter_->getPosition().y <= kMowerBottom) clamp(false, 178.0f, kSprayAtBottom);
+  if (cutter_->getPosition().y >= kMowerTop) clamp(false, 731.0f, kSprayAtTop);
+  for (engine::ProgressTimer* patch : patches_) {
+    if (!patch || !meets(cutterHit_, patch)) continue;
+    if (patch->getPercentage() > kPatchCut) {
+      patch->setPercentage(patch->getPercentage() - 1.0f);
+      StageBars::add(bars_.bar(GrassBar), kGrassShare);
+      machineLoop_.resume();
+    } else {
+      patch->setPercentage(0.0f);
+      patch->stopAllActions();
+      patch->setPosition(kPatchParked);
+    }
+  }
+}
+
+void Play_View::finishLawnWhenBarFull(Vec2) {
+  engine::ProgressTimer* bar = bars_.bar(GrassBar);
+  if (!bar || bar->getPercentage() < 98.0f) return;
+  bar->setPercentage(97.0f);
+  step_ = LawnDone;
+  for (engine::ProgressTimer* patch : patches_) {
+    if (!patch) continue;
+    patch->setPercentage(0.0f);
+    patch->stopAllActions();
+    patch->setPosition(kPatchParked);
+  }
+  if (gardeningSpray_) gardeningSpray_->setVisible(false);
+  longGrass_->setVisible(false);
+  machineLoop_.stop();
+  cutter_->stopAllActions();
+  cutter_->runAction(homeAndOut(kCutterHome));
+  bars_.frameOut(false);
+  bars_.barOut(GrassBar);
+  lawnPopUp_->runAction(delayed(2.0f, scaleTo(1.0f, 0.0f)));
+  areaBurstAfter("GrassCleaningParticle_Method", 0.5f);
+  stepDone(2.0f, 2.1f);
+  setStepAfter(RideWaits, 2.2f);
+}
+
+void Play_View::stopMower(Vec2) {
+  step_ = MotorOff;
+  machineLoop_.stop();
+  if (gardeningSpray_) gardeningSpray_->setVisible(false);
+}
+
+// =============================================================================================
+// Ride: foam and brush (steps 9 .. 13)
+
+void Play_View::tapRide(Vec2 p) {
+  if (!hits(damagedRide_, p)) return;
+  step_ = SprayWaits;
+  ridePopUp_->runAction(scaleTo(1.0f, 1.0f));
+  sprayFrames_[0]->runAction(delayed(1.0f, easeBackOut(moveTo(1.0f, kToolCorner))));
+  playOnce({"button_touch_Woodk.mp3", "tool_aayuk.mp3"});
+  bars_.frameIn(1.0f);
+  hideHint();
+  hintAfter(2.0f);
+}
+
+// Each spot the aim meets and that can take more foam rises by 5 and fills the bar by one share.
+void Play_View::sprayFoam(Vec2 p) {
+  sprayFrames_[1]->setPosition(p);
+  if (sprayMist_) sprayMist_->setPosition(p + kMistOffset);
+  for (engine::Sprite* spot : foam_) {
+    if (!meets(sprayHit_, spot) || spot->getOpacity() > kFoamFull) continue;
+    spot->setOpacity(uint8_t(int(double(spot->getOpacity()) + kFoamRise)));
+    StageBars::add(bars_.bar(SprayBar), kSprayShare);
+  }
+}
+
+void Play_View::finishSprayWhenBarFull(Vec2) {
+  engine::ProgressTimer* bar = bars_.bar(SprayBar);
+  if (!bar || bar->getPercentage() != 100.0f) return;
+  bar->setPercentage(99.0f);
+  step_ = BrushWaits;
+  for (engine::Sprite* spot : foam_) spot->setOpacity(255);
+  sprayTool_.loop().stop();
+  sprayHit_->runAction(moveTo(0.01f, {-1000.0f, 0.0f}));
+  for (size_t k = 0; k < 2; ++k) {
+    sprayFrames_[k]->stopAllActions();
+    sprayFrames_[k]->runAction(
+        sequence(k == 0 ? show() : hide(), moveTo(1.0f, kToolCorner), moveBy(1.0f, kOut)));
+  }
+  if (sprayMist_) {
+    sprayMist_->stopAllActions();
+    sprayMist_->runAction(sequence(hide(), moveTo(1.0f, kMistHome)));
+  }
+  brush_->runAction(delayed(2.0f, easeBackOut(moveTo(1.0f, kToolCorner))));
+  bars_.frameOut(true);
+  bars_.barOut(SprayBar);
+  stepDone(1.0f, 3.0f);
+}
+
+// Six passes, one per foam spot, each testing the brush against the dust: a move on the dust
+// fades every spot and the dust together.
+void Play_View::brushRide(Vec2) {
+  for (engine::Sprite* spot : foam_) {
+    if (!meets(brush_, dust_)) continue;
+    if (spot->getOpacity() < kFoamGone) {
+      spot->setOpacity(0);
+      dust_->setOpacity(0);
+      continue;
+    }
+    spot->setOpacity(uint8_t(spot->getOpacity() - 1));
+    if (dust_->getOpacity() > 0) dust_->setOpacity(uint8_t(dust_->getOpacity() - 1));
+    StageBars::add(bars_.bar(BrushBar), kBrushShare);
+    brushTool_.loop().resume();
+  }
+}
+
+void Play_View::finishBrushWhenBarFull(Vec2) {
+  engine::ProgressTimer* bar = bars_.bar(BrushBar);
+  if (!bar || bar->getPercentage() < 99.0f) return;
+  bar->setPercentage(98.0f);
+  step_ = ScrewdriverWaits;
+  for (engine::Sprite* spot : foam_) spot->setOpacity(0);
+  dust_->setOpacity(0);
+  brushTool_.loop().stop();
+  brush_->runAction(homeAndOut(kToolCorner));
+  screwdriver_[0]->runAction(delayed(2.0f, moveTo(1.0f, kScrewdriverHome)));
+  for (engine::Node* pointer : screwPointers_) pointer->runAction(delayed(2.0f, show()));
+  bars_.frameOut(false);
+  bars_.barOut(BrushBar);
+  stepDone(0.75f, 3.0f);
+}
+
+// =============================================================================================
+// Ride: screws, weld, grime and oil (steps 14 .. 24)
+
+// The first undone screw (in number order) under the tip box is driven; that ends the move.
+void Play_View::driveScrew(Vec2 p) {
+  screwdriver_[1]->setPosition(p);
+  for (size_t k = 0; k < kScrews; ++k) {
+    if (screwMarks_[k] != 0 || !meets(damagedScrews_[k], screwdriverHit_)) continue;
+    driveScrewNumber(k);
+    endThisTouch();
+    return;
+  }
+}
+
+void Play_View::driveScrewNumber(size_t k) {
+  step_ = ScrewTurning;
+  screwMarks_[k] = kScrewDriven;
+  screwPointers_[k]->setVisible(false);
+  const Vec2 drive = kDrivePoint[k], lowered = drive - Vec2(0.0f, 10.0f);
+  const float q = 0.25f;
+  screwdriver_[0]->runAction(sequence(moveTo(0.5f, drive), delay(q), hide(), delay(q), show(),
+                                      delay(q), hide(), delay(q), show(), moveTo(0.1f, lowered),
+                                      delay(0.5f), moveTo(0.5f, kScrewdriverHome)));
+  screwdriver_[1]->runAction(sequence(moveTo(0.5f, drive), delay(q), show(), delay(q), hide(),
+                                      delay(q), show(), delay(q), hide()));
+  if (k == 0) playOnce(kScrewSound);
+  soundAfter("Screw_Sound", kScrewSound, 0.75f);
+  damagedScrews_[k]->runAction(sequence(delay(0.75f), flipX(true), delay(q), flipX(false),
+                                        delay(q), flipX(true), delay(q), flipX(false), hide()));
+  newScrews_[k]->runAction(delayed(1.5f, show()));
+  praiseAfter(1.8f);
+  // The setter also asks whether all three are in: a child who lets go after the third screw
+  // would otherwise wait at the screwdriver with no hint until some later move.
+  after("GenVar_14", 2.0f, [this] {
+    step_ = ScrewdriverWaits;
+    finishScrewsWhenAllDriven({});
+  });
+  effectAfter(1.0f);
+}
+
+void Play_View::finishScrewsWhenAllDriven(Vec2) {
+  for (int mark : screwMarks_)
+    if (mark != kScrewDriven) return;
+  screwMarks_.fill(kScrewsClosed);
+  for (engine::Sprite* picture : screwdriver_)
+    picture->runAction(delayed(2.0f, homeAndOut(kScrewdriverHome)));
+  hideHint();
+  hintAfter(4.1f);
+  setStepAfter(HandleWaits, 4.0f);
+  effectAfter(3.0f);
+}
+
+void Play_View::tapHandle(Vec2 p) {
+  if (!hits(brokenHandle_, p)) return;
+  step_ = WelderWaits;
+  brokenHandle_->setVisible(false);
+  newHandle_->setVisible(true);
+  welder_->runAction(easeBackOut(moveTo(1.0f, kWelderHome)));
+  bars_.frameIn(0.0f);
+  playOnce(common::kClickSound);
+  stepDone(1.0f, 3.1f);
+}
+
+// While the tip meets the joint the bar counts up to 99 and the glow shows; at 99 the glow goes.
+void Play_View::weldHandle(Vec2 p) {
+  if (weldSpark_) weldSpark_->setPosition(p + kSparkOffset);
+  if (!meets(welderHit_, weldSpot_)) return;
+  engine::ProgressTimer* bar = bars_.bar(WeldBar);
+  if (bar && bar->getPercentage() < kWeldFull) {
+    StageBars::add(bar, kWeldShare);
+    welderTool_.loop().resume();
+    if (weldGlow_) weldGlow_->setVisible(true);
+  } else if (weldGlow_) {
+    weldGlow_->setVisible(false);
+  }
+}
+
+// The one playground bar left full: at 99 it is set to 100.
+void Play_View::finishWeldWhenBarFull(Vec2) {
+  engine::ProgressTimer* bar = bars_.bar(WeldBar);
+  if (!bar || bar->getPercentage() != kWeldFull) return;
+  bar->setPercentage(100.0f);
+  step_ = BucketWaits;
+  weldPointer_->setVisible(false);
+  welder_->runAction(homeAndOut(kWelderHome));
+  if (weldSpark_) weldSpark_->runAction(sequence(hide(), homeAndOut(kSparkHome)));
+  welderTool_.loop().stop();
+  if (weldGlow_) weldGlow_->setVisible(false);
+  buckets_[0]->runAction(delayed(2.0f, moveTo(1.0f, kBucket1Home)));
+  buckets_[1]->runAction(delayed(2.0f, moveTo(1.0f, kBucket2Home)));
+  bars_.frameOut(true);
+  bars_.barOut(WeldBar);
+  stepDone(0.75f, 3.0f);
+}
+
+void Play_View::rubGrime(Vec2) {
+  if (!meets(bucketHit_, grime_)) return;
+  if (grime_->getOpacity() < kGrimeGone) {
+    grime_->setOpacity(0);
+    return;
+  }
+  grime_->setOpacity(uint8_t(grime_->getOpacity() - 1));
+  StageBars::add(bars_.bar(GrimeBar), kGrimeShare);
+  bucketTool_.loop().resume();
+}
+
+void Play_View::finishGrimeWhenBarFull(Vec2) {
+  engine::ProgressTimer* bar = bars_.bar(GrimeBar);
+  if (!bar || bar->getPercentage() != 100.0f) return;
+  bar->setPercentage(99.0f);
+  step_ = OilCanWaits;
+  grime_->setOpacity(0);
+  buckets_[1]->runAction(homeAndOut(kBucket2Home));
+  buckets_[0]->runAction(delayed(1.0f, moveBy(1.0f, kOut)));
+  bucketTool_.loop().stop();
+  oilCan_->stopAllActions();
+  oilCan_->runAction(delayed(2.0f, easeBackOut(moveTo(1.0f, kOilCanHome))));
+  bars_.frameOut(false);
+  bars_.barOut(GrimeBar);
+  stepDone(1.0f, 3.0f);
+}
+
+// The oil can pours, the close-up closes and the playground shows the mended ride.
+void Play_View::pourOil() {
+  step_ = Finished;
+  oilCan_->stopAllActions();
+  oilCan_->runAction(sequence(moveTo(0.5f, kPouringAt), delay(3.0f), homeAndOut(kOilCanHome)));
+  for (size_t k = 0; k < oilDrops_.size(); ++k)
+    oilDrops_[k]->runAction(
+        delayed(0.5f + float(k), show(), moveBy(1.0f, {0.0f, -100.0f}), hide()));
+  soundAfter("Drop_Sound", "dropk.mp3", 1.0f, 1.0f, 2);
+  oilSpot_->setPosition(2000.0f, 2000.0f);
+  ridePopUp_->runAction(delayed(5.5f, scaleTo(1.0f, 0.0f)));
+  praiseAfter(3.5f);
+  effectAfter(7.0f);
+  damagedRide_->setVisible(false);
+  repairedRide_->setVisible(true);
+}

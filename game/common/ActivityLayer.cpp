@@ -85,7 +85,11 @@ void ActivityLayer::runToolRow(const TouchRow& row, Vec2 point) {
   HeldTool& tool = this->*row.tool;
   switch (row.toolPhase) {
     case ToolPhase::Pick:
-      if (tool.pick(step_, point)) acceptPick();
+      if (!tool.pick(step_, point)) break;
+      if (tool.row().pickClicks)
+        acceptPick();
+      else
+        hideHint();
       break;
     case ToolPhase::Carry:
       tool.carry(step_, point);

@@ -53,7 +53,7 @@ void HeldTool::carry(int step, engine::Vec2 point) {
   if (head_) head_->setPosition(point + row_.headOffset);
   if (!arrive_ || targets_.empty()) return;
   engine::Node* target = targets_[targets_.size() == 1 ? 0 : size_t(stage)];
-  if (meets(tool_, target)) arrive_(stage);
+  if (meets(row_.arrivesByHead ? head() : tool_, target)) arrive_(stage);
 }
 
 void HeldTool::release(int& step) {
@@ -66,7 +66,7 @@ void HeldTool::release(int& step) {
     tool_->stopAllActions();
   }
   if (row_.releaseSound) playOnce(row_.releaseSound);
-  playOnce(kToolBackSound);
+  if (row_.backSound) playOnce(kToolBackSound);
   if (row_.back == ToolReturn::FlyAndHide) {
     engine::ActionPtr home = sequence(moveTo(row_.backSeconds, row_.home), hide());
     home->setTag(kToolReturnTag);

@@ -9,6 +9,7 @@
 #include "school/Bus_View.h"
 #include "school/Canteen_View.h"
 #include "school/Classroom_Cleaning.h"
+#include "school/ScienceLab_View.h"
 #include "shell/LevelScene.h"
 #include "shell/Level_ScreenHome.h"
 #include "shell/Level_ScreenSchool.h"
@@ -39,6 +40,7 @@ const engine::Transition kRoomFade = engine::Transition::crossFade(1.0f);
 const ActivityRoute kRoutes[] = {
     // {world, level, &Scene::createScene, transition, opened by the loading screen}
     {1, 1, &Bus_View::createScene, kCut, true},
+    {1, 2, &ScienceLab_View::createScene, kCut, true},
     {1, 5, &Canteen_View::createScene, kCut, true},
     {1, 6, &Classroom_Cleaning::createScene, kCut, true},
 };

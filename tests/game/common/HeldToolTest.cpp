@@ -118,4 +118,27 @@ TEST_F(LayerTest, AToolServesAFamilyOfStages) {
   EXPECT_EQ(arrived, 1);
 }
 
+// A tool whose working sprite does the arriving, and whose release is silent.
+TEST_F(LayerTest, ArrivalByTheWorkingSpriteAndASilentReturn) {
+  auto* tool = box({100, 100}, 40);
+  auto* head = box({0, 0}, 10);
+  auto* target = box({400, 100}, 20);
+  common::HeldTool held;
+  held.bind({.waits = 0, .home = {100, 100}, .backSound = false, .arrivesByHead = true,
+             .headOffset = {60, 0}},
+            tool, nullptr, head);
+  int arrived = -1;
+  held.arrivesAt({target}, [&](int stage) { arrived = stage; });
+  int step = 0;
+  ASSERT_TRUE(held.pick(step, {100, 100}));
+  held.carry(step, {400, 100});  // the tool itself is over the target, its sprite is not
+  EXPECT_EQ(arrived, -1);
+  held.release(step);
+  EXPECT_EQ(plays(common::kToolBackSound), 0u);
+  d.seconds(0.6f);  // home again
+  ASSERT_TRUE(held.pick(step, {100, 100}));
+  held.carry(step, {340, 100});
+  EXPECT_EQ(arrived, 0);
+}
+
 }  // namespace

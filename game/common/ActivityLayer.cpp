@@ -25,7 +25,11 @@ void ActivityLayer::runEffects() {
 }
 
 void ActivityLayer::playEffectRow(const EffectRow& row) {
-  if (row.particle) addSparkle(row.particle, row.at, row.scale);
+  if (row.particle) {
+    engine::ParticleSystem* before = sparkle_;
+    addSparkle(row.particle, row.at, row.scale, row.z);
+    if (sparkle_ != before && row.emission > 0.0f) sparkle_->setDuration(row.emission);
+  }
   for (const char* file : row.sounds) playOnce(file);
   if (row.praise) praiseAfter(0.25f);
   if (row.toolBack > 0.0f) toolBackAfter(row.toolBack);
@@ -86,10 +90,10 @@ void ActivityLayer::runToolRow(const TouchRow& row, Vec2 point) {
   switch (row.toolPhase) {
     case ToolPhase::Pick:
       if (!tool.pick(step_, point)) break;
-      if (tool.row().pickClicks)
-        acceptPick();
+      if (tool.row().pickSound || !tool.row().pickClicks)
+        hideHint();  // the tool played its own click, or none
       else
-        hideHint();
+        acceptPick();
       break;
     case ToolPhase::Carry:
       tool.carry(step_, point);

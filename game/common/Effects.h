@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "common/Kit.h"
 #include "common/SceneFrame.h"
 #include "engine/engine.h"
 
@@ -20,6 +21,8 @@ struct EffectRow {
   float toolBack = 0.0f;  // ToolBack_Sound delay
   float toolCome = 0.0f;  // ToolCome_Sound delay
   float scale = 1.0f;
+  int z = kSparkleZ;      // the particle's z on the layer
+  float emission = 0.0f;  // other than 0: the particle emits for this long (else the list says)
 };
 
 // The clip a draw picks from the table (null: a silent draw, or an empty table).

@@ -37,14 +37,16 @@ struct ToolRow {
                                  // whose sound started at the first contact)
   bool releaseStopsActions = false;  // a release stops the tool's own actions first (an animation)
   const char* releaseSound = nullptr;  // played once at a release, before the tool-back sound
-  bool backSound = true;          // false: a release plays no tool-back sound
-  bool pickClicks = true;         // false: a pick plays no click (the hint hand still hides)
-  bool arrivesByHead = false;     // the working hit sprite, not the tool, meets the target
+  bool pickClicks = true;         // false: a pick plays no click at all (the hint still hides)
   bool pickStopsReturn = false;  // FlyAndHide: a pick during the way home stops its pending hide
                                  // and the thumb's pending show, so the picked tool stays in sight
   const char* loop = nullptr;    // its rub loop: started at the pick, stopped at a release
   bool loopStartsPaused = true;  //   paused until the first rub
   engine::Vec2 headOffset{};     // where the working hit sprite stands from the finger
+  bool headArrives = false;      // the hit sprite (not the tool's picture) must meet the target
+  const char* pickSound = nullptr;  // the pick's own click, before the scene's pick extras (null:
+                                    //   the frame's click, played by the scene after the pick)
+  const char* backSound = kToolBackSound;  // the tool-back sound of a release (null: none)
 };
 
 class HeldTool {

@@ -1,6 +1,5 @@
 #include "school/ScienceLab_View.h"
 
-#include <cstdio>
 #include <string>
 
 #include "app/globals.h"
@@ -9,6 +8,7 @@ using common::addSprite;
 using common::delayed;
 using common::DragGroup;
 using common::hits;
+using common::numbered;
 using common::playOnce;
 using engine::Vec2;
 using namespace engine::actions;
@@ -130,12 +130,6 @@ const common::EffectRow kEffects[] = {
     {S::Repaired, kGenPark, kWiresSparkleAt, {kParticleSound}, true, 1.0f},
 };
 // clang-format on
-
-std::string numbered(const char* format, int n) {
-  char name[64];
-  std::snprintf(name, sizeof name, format, n);
-  return name;
-}
 
 engine::ParticleSystem* addParticle(engine::Node* parent, const char* plist, Vec2 at,
                                     bool visible) {
@@ -338,9 +332,9 @@ void ScienceLab_View::buildHitSprites() {
 void ScienceLab_View::bindTools() {
   // The extinguisher's jet starts at the pick with no click, and a release is silent.
   extinguisherTool_.bind({.waits = ExtinguisherWaits, .home = kExtinguisherHome,
-                          .backSound = false, .pickClicks = false,
+                          .pickClicks = false,
                           .loop = "fire_Extinguisher_sprayk.mp3", .loopStartsPaused = false,
-                          .headOffset = kNozzleOffset},
+                          .headOffset = kNozzleOffset, .backSound = nullptr},
                          extinguisher_, nullptr, nozzleHit_);
   extinguisherTool_.onPick([this] {
     if (extinguisherSpray_) extinguisherSpray_->setVisible(true);
@@ -372,7 +366,7 @@ void ScienceLab_View::bindTools() {
   wiping_.bind(kWipeRub, {stains_.begin(), stains_.end()}, bars_.bar(WiperBar), &wiperTool_);
 
   tapeTool_.bind({.waits = TapeWaits, .stride = 3, .count = kWires, .home = kTapeHome,
-                  .arrivesByHead = true, .headOffset = kTapeOffset},
+                  .headOffset = kTapeOffset, .headArrives = true},
                  tapeThumb_, nullptr, tapeHit_);
   tapeTool_.arrivesAt({fullWires_[0], fullWires_[2], fullWires_[1]},
                       [this](int pass) { tapeWire(pass); });

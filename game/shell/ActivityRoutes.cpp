@@ -6,10 +6,13 @@
 #include "engine/application.h"
 #include "engine/director.h"
 #include "engine/log.h"
+#include "home/Car_Repairing.h"
+#include "home/bike_repair_view.h"
 #include "school/Bus_View.h"
 #include "school/Canteen_View.h"
 #include "school/Classroom_Cleaning.h"
 #include "school/ScienceLab_View.h"
+#include "school/Locker_View.h"
 #include "shell/LevelScene.h"
 #include "shell/Level_ScreenHome.h"
 #include "shell/Level_ScreenSchool.h"
@@ -41,8 +44,11 @@ const ActivityRoute kRoutes[] = {
     // {world, level, &Scene::createScene, transition, opened by the loading screen}
     {1, 1, &Bus_View::createScene, kCut, true},
     {1, 2, &ScienceLab_View::createScene, kCut, true},
+    {1, 4, &Locker_View::createScene, kCut, true},
     {1, 5, &Canteen_View::createScene, kCut, true},
     {1, 6, &Classroom_Cleaning::createScene, kCut, true},
+    {2, 4, &bike_repair_view::createScene, kCut, true},
+    {2, 5, &Car_Repairing::createScene, kCut, true},
 };
 
 std::vector<ActivityRoute>& addedRoutes() {

@@ -77,6 +77,9 @@ class Node : public Ref {
   // 3-D tilt about the x axis, stored apart from the in-plane rotation.
   void setRotationX3D(float degrees) { rotationX3D_ = degrees; }
   float getRotationX3D() const { return rotationX3D_; }
+  // 3-D turn about the vertical axis, stored apart from the in-plane rotation and the tilt.
+  void setRotationY3D(float degrees) { rotationY3D_ = degrees; }
+  float getRotationY3D() const { return rotationY3D_; }
   void setSkewX(float degrees);
   void setSkewY(float degrees);
   float getSkewX() const { return skewX_; }
@@ -219,7 +222,7 @@ class Node : public Ref {
   Vec2 anchor_;
   Size contentSize_;
   float scaleX_ = 1.0f, scaleY_ = 1.0f;
-  float rotation_ = 0.0f, rotationX3D_ = 0.0f;
+  float rotation_ = 0.0f, rotationX3D_ = 0.0f, rotationY3D_ = 0.0f;
   float skewX_ = 0.0f, skewY_ = 0.0f;
   bool ignoreAnchorForPosition_ = false;
   uint8_t opacity_ = 255;

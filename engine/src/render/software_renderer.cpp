@@ -83,13 +83,16 @@ void fillImage(Image& img, uint8_t r, uint8_t g, uint8_t b, uint8_t a) {
     std::memcpy(&img.rgba[i * 4], row.data(), std::min(row.size(), n - i) * 4);
 }
 
-// A tilt about the x axis, seen from the front: the node's height shrinks about its anchor.
+// The 3-D turns, seen from the front: a tilt about the x axis squeezes the node's height about its
+// anchor, a turn about the vertical axis its width.
 AffineTransform tiltOf(const Node& node) {
-  float degrees = node.getRotationX3D();
-  if (degrees == 0.0f) return AffineTransform();
+  float tilt = node.getRotationX3D(), turn = node.getRotationY3D();
+  if (tilt == 0.0f && turn == 0.0f) return AffineTransform();
+  auto squeezeOf = [](float degrees) { return std::cos(degrees * std::numbers::pi_v<float> / 180.0f); };
+  float sx = squeezeOf(turn), sy = squeezeOf(tilt);
+  float anchorX = node.getAnchorPoint().x * node.getContentSize().width;
   float anchorY = node.getAnchorPoint().y * node.getContentSize().height;
-  float squeeze = std::cos(degrees * std::numbers::pi_v<float> / 180.0f);
-  return AffineTransform{1, 0, 0, squeeze, 0, anchorY * (1.0f - squeeze)};
+  return AffineTransform{sx, 0, 0, sy, anchorX * (1.0f - sx), anchorY * (1.0f - sy)};
 }
 
 std::string baseName(const std::string& path) {

@@ -284,6 +284,42 @@ TEST_F(RendererTest, DegenerateTransformsDrawNothingAndNeverCrash) {
   EXPECT_EQ(opaqueCount(drawn(8, 8, {huge})), 64);
 }
 
+// A turn about the vertical axis squeezes the width by its cosine about the anchor, and leaves the
+// height; the in-plane angle and the tilt are its own.
+TEST_F(RendererTest, TurnAboutTheVerticalAxisSqueezesTheWidthAboutTheAnchor) {
+  struct Case {
+    float turn;
+    float anchorX;
+    int firstColumn, columns;
+  };
+  const Case cases[] = {
+      {60.0f, 0.5f, 4, 8},   // half as wide, about the centre
+      {60.0f, 0.0f, 0, 8},   // half as wide, the left edge stays
+      {300.0f, 1.0f, 8, 8},  // a turn either way squeezes alike; the right edge stays
+      {90.0f, 0.5f, 0, 0},   // edge-on
+      {180.0f, 0.5f, 0, 16}, // the back: full width again (mirrored)
+  };
+  for (const Case& c : cases) {
+    Sprite* s = spriteOf("wide", solidImage(16, 4, kWhite), Vec2(16 * c.anchorX, 2));
+    s->setAnchorPoint({c.anchorX, 0.5f});
+    s->setRotationY3D(c.turn);
+    EXPECT_EQ(s->getRotation(), 0.0f);
+    EXPECT_EQ(s->getRotationX3D(), 0.0f);
+    Image img = drawn(16, 4, {s});
+    int first = -1, columns = 0;
+    for (int x = 0; x < 16; ++x)
+      if (pixel(img, x, 1)[3] == 255) {
+        if (first < 0) first = x;
+        ++columns;
+      }
+    EXPECT_EQ(columns, c.columns) << c.turn << " " << c.anchorX;
+    if (c.columns > 0) {
+      EXPECT_EQ(first, c.firstColumn) << c.turn << " " << c.anchorX;
+    }
+    EXPECT_EQ(opaqueCount(img), c.columns * 4) << c.turn;  // the height is untouched
+  }
+}
+
 TEST_F(RendererTest, PlaceholderCardsAreOpaqueBorderedAndKeepTheirColour) {
   Sprite* a = Sprite::createWithTexture(Texture2D::create("Bus_Wheel.png", 40, 30));
   a->setPosition(20, 15);

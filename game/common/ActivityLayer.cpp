@@ -181,6 +181,15 @@ void ActivityLayer::acceptPick() {
   hideHint();
 }
 
+void ActivityLayer::pickDragItems(DragGroup& group, Vec2 point, int heldZ, int restZ) {
+  group.pickAt(point, [this, &group, heldZ, restZ](size_t k) {
+    group[k].node->stopAllActions();
+    for (size_t other = 0; other < group.size(); ++other)
+      group[other].node->setLocalZOrder(other == k ? heldZ : restZ);
+    acceptPick();
+  });
+}
+
 void ActivityLayer::sparkleWiped(RubStage& stage, const char* plist, float scale,
                                  std::span<engine::Node* const> pointers,
                                  std::span<const Vec2> sparkleAt) {

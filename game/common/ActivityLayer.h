@@ -145,6 +145,9 @@ class ActivityLayer : public engine::Layer {
   void stopIndicationCue(int n);
   // A picked tool's click and the hint hand hidden.
   void acceptPick();
+  // Trash picked from a drag group: every waiting item under the point is taken, its pulse and
+  // other actions stopped, raised to heldZ over the others (at restZ), with the pick's click.
+  void pickDragItems(DragGroup& group, engine::Vec2 point, int heldZ, int restZ = 0);
   // The rub stage's wiped patches: each sparkles at its home (plist at scale), plays the particle
   // sound and praises after 0.01 s; its pointer (when given) hides. A patch with a point of its
   // own in sparkleAt sparkles there instead of at its home.

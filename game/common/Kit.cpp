@@ -68,6 +68,19 @@ void pulseForever(engine::Node* node, float up, float back) {
   if (node) node->runAction(pulse(up, back));
 }
 
+void blinkForever(engine::Node* node, float seconds) {
+  if (!node) return;
+  node->stopAllActions();
+  node->runAction(repeatForever(sequence(show(), delay(seconds), hide(), delay(seconds))));
+}
+
+void stopBlinking(engine::Node* node, engine::Vec2 home, float seconds) {
+  if (!node) return;
+  node->stopAllActions();
+  node->setVisible(false);
+  node->runAction(moveTo(seconds, home));
+}
+
 engine::ActionPtr squash() {
   return sequence(scaleTo(0.1f, 0.8f, 1.0f), scaleTo(0.1f, 1.0f, 0.8f), scaleTo(0.1f, 1.0f, 1.0f),
                   scaleTo(0.1f, 1.1f, 0.9f), scaleTo(0.1f, 0.9f, 1.0f), scaleTo(0.1f, 1.0f, 1.0f));

@@ -347,17 +347,8 @@ void ScienceLab_View::bindTools() {
   sprayTool_.bind({.waits = SprayWaits, .home = kSprayHome, .loop = "cleaningSprayk.mp3",
                    .loopStartsPaused = false, .headOffset = kSprayOffset},
                   sprayBottle_, nullptr, sprayHit_);
-  sprayTool_.onPick([this] {
-    if (!sprayMist_) return;
-    sprayMist_->stopAllActions();
-    sprayMist_->runAction(repeatForever(sequence(show(), delay(0.2f), hide(), delay(0.2f))));
-  });
-  sprayTool_.onRelease([this] {
-    if (!sprayMist_) return;
-    sprayMist_->stopAllActions();
-    sprayMist_->setVisible(false);
-    sprayMist_->runAction(moveTo(0.5f, kMistHome));
-  });
+  sprayTool_.onPick([this] { common::blinkForever(sprayMist_); });
+  sprayTool_.onRelease([this] { common::stopBlinking(sprayMist_, kMistHome); });
   soaking_.bind(kSoakRub, {stains_.begin(), stains_.end()}, bars_.bar(StainBar), &sprayTool_);
 
   wiperTool_.bind({.waits = WiperWaits, .home = kWiperHome, .loop = "ointment_rubbingk.mp3",
@@ -443,14 +434,7 @@ void ScienceLab_View::finishFiresWhenBarFull(Vec2) {
 // =============================================================================================
 // Trash (step 3)
 
-void ScienceLab_View::pickTrash(Vec2 p) {
-  trash_.pickAt(p, [this](size_t k) {
-    trash_[k].node->stopAllActions();
-    for (size_t other = 0; other < trash_.size(); ++other)
-      trash_[other].node->setLocalZOrder(other == k ? kHeldTrashZ : 0);
-    acceptPick();
-  });
-}
+void ScienceLab_View::pickTrash(Vec2 p) { pickDragItems(trash_, p, kHeldTrashZ); }
 
 void ScienceLab_View::carryTrash(Vec2 p) {
   trash_.follow(p, bin_.front(), [this](size_t k) {

@@ -165,4 +165,21 @@ TEST_F(LayerTest, ArrivalByTheWorkingSpriteAndASilentReturn) {
   EXPECT_EQ(arrived, 0);
 }
 
+// A spray's mist blinks while the bottle is held and rests hidden at home once it is let go.
+TEST_F(LayerTest, AMistBlinksWhileHeldAndRestsHiddenAtHome) {
+  auto* mist = box({100, 100}, 20);
+  mist->setVisible(false);
+  common::blinkForever(mist);
+  d.frames(1);
+  EXPECT_TRUE(mist->isVisible());
+  d.seconds(0.25f);
+  EXPECT_FALSE(mist->isVisible());
+  mist->setPosition(300, 300);
+  common::stopBlinking(mist, {100, 100});
+  d.seconds(0.6f);
+  EXPECT_FALSE(mist->isVisible());
+  EXPECT_EQ(mist->getPosition(), Vec2(100, 100));
+  common::blinkForever(nullptr);  // a missing mist is no fault
+}
+
 }  // namespace

@@ -23,10 +23,7 @@ void BM_ScienceLabSceneConstruction(benchmark::State& state) {
 }
 BENCHMARK(BM_ScienceLabSceneConstruction)->Unit(benchmark::kMicrosecond);
 
-int stepOf(const engine::testing::Driver& d) {
-  auto* lab = dynamic_cast<S*>(d.layer());
-  return lab ? lab->stepNumber() : -1;
-}
+int stepOf(const engine::testing::Driver& d) { return benchsupport::stepOf<S>(d); }
 
 // The jet over fire 1 and a frame of the flames; every 10 moves the fire and the bar are set back
 // (untimed) so that the fire never goes out.
@@ -80,19 +77,12 @@ void BM_ScienceLabTrashFrame(benchmark::State& state) {
     return;
   }
   d.seconds(198.5f);  // 8 s, then 19 more runs every 10 s
-  const size_t particles =
-      d.all([](engine::Node* n) { return dynamic_cast<engine::ParticleSystem*>(n); }).size();
+  const size_t particles = benchsupport::particleSystems(d);
   if (particles < 120 || stepOf(d) != S::TrashWaits) {
     state.SkipWithError("the indication particles are not all there");
     return;
   }
-  d.touchBegan(centerOf(d, "dustbin_obj_1k.png"));
-  int i = 0;
-  for (auto _ : state) {
-    d.touchMoved(Vec2(600.0f + float(i++ % 2), 500.0f));
-    d.frames(1);
-  }
-  d.touchEnded({600, 500});
+  benchsupport::timeCarriedFrames(state, d, centerOf(d, "dustbin_obj_1k.png"), {600, 500});
   state.counters["particle_systems"] = double(particles);
 }
 BENCHMARK(BM_ScienceLabTrashFrame)->Unit(benchmark::kMicrosecond);

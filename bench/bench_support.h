@@ -1,5 +1,6 @@
 #pragma once
-// What the scene benchmarks share: timing a scene's construction and finding a node's centre.
+// What the scene benchmarks share: timing a scene's construction and carried-item frames, finding
+// a node's centre, the step number and the particle systems.
 #include <benchmark/benchmark.h>
 
 #include "engine/engine.h"
@@ -24,6 +25,31 @@ inline void timeSceneConstruction(benchmark::State& state, engine::Scene* (*crea
 // The world-space centre of the first node showing the image.
 inline engine::Vec2 centerOf(const engine::testing::Driver& d, const char* image) {
   return d.worldCenter(d.findByImage(image));
+}
+
+// The step number of the running activity of type Scene (-1 for another screen).
+template <class Scene>
+int stepOf(const engine::testing::Driver& d) {
+  auto* scene = dynamic_cast<Scene*>(d.layer());
+  return scene ? scene->stepNumber() : -1;
+}
+
+// The particle systems standing in the running scene.
+inline size_t particleSystems(const engine::testing::Driver& d) {
+  return d.all([](engine::Node* n) { return dynamic_cast<engine::ParticleSystem*>(n); }).size();
+}
+
+// Frames of an item carried by the finger: picked at `pick`, then each timed iteration one move
+// about `at` (a unit left and right by turns) and one frame.
+inline void timeCarriedFrames(benchmark::State& state, engine::testing::Driver& d,
+                              engine::Vec2 pick, engine::Vec2 at) {
+  d.touchBegan(pick);
+  int i = 0;
+  for (auto _ : state) {
+    d.touchMoved(at + engine::Vec2(float(i++ % 2), 0.0f));
+    d.frames(1);
+  }
+  d.touchEnded(at);
 }
 
 }  // namespace benchsupport

@@ -107,8 +107,8 @@ void ActivityLayer::runToolRow(const TouchRow& row, Vec2 point) {
   switch (row.toolPhase) {
     case ToolPhase::Pick:
       if (!tool.pick(step_, point)) break;
-      if (tool.row().pickSound)
-        hideHint();  // the tool played its own click
+      if (tool.row().pickSound || !tool.row().pickClicks)
+        hideHint();  // the tool played its own click, or none
       else
         acceptPick();
       break;
@@ -193,15 +193,6 @@ void ActivityLayer::startIndicationCue(int n, Vec2 home, float firstDelay) {
 
 void ActivityLayer::stopIndicationCue(int n) { cancel("Trash_Particle" + std::to_string(n)); }
 
-void ActivityLayer::pickDragItems(DragGroup& group, Vec2 point, int heldZ) {
-  group.pickAt(point, [this, &group, heldZ](size_t k) {
-    group[k].node->stopAllActions();
-    for (size_t other = 0; other < group.size(); ++other)
-      group[other].node->setLocalZOrder(other == k ? heldZ : 0);
-    acceptPick();
-  });
-}
-
 void ActivityLayer::returnDragItems(DragGroup& group, engine::Selector zReset) {
   group.releaseHeld([this, &group, zReset](size_t k) {
     returnTool(group[k].node, group[k].home);
@@ -230,6 +221,15 @@ void ActivityLayer::startFill(const std::string& name, engine::ProgressTimer* fi
 void ActivityLayer::acceptPick() {
   playOnce(kClickSound);
   hideHint();
+}
+
+void ActivityLayer::pickDragItems(DragGroup& group, Vec2 point, int heldZ, int restZ) {
+  group.pickAt(point, [this, &group, heldZ, restZ](size_t k) {
+    group[k].node->stopAllActions();
+    for (size_t other = 0; other < group.size(); ++other)
+      group[other].node->setLocalZOrder(other == k ? heldZ : restZ);
+    acceptPick();
+  });
 }
 
 void ActivityLayer::sparkleWiped(RubStage& stage, const char* plist, float scale,

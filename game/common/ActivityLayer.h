@@ -160,9 +160,10 @@ class ActivityLayer : public engine::Layer {
                  float tick = 0.027f);
   // A picked tool's click and the hint hand hidden.
   void acceptPick();
-  // The trash drag's pick: every waiting item of the group under the point is taken, its pulse
-  // stopped, raised to heldZ over the others (z 0), with the click and the hint hidden.
-  void pickDragItems(DragGroup& group, engine::Vec2 point, int heldZ);
+  // The trash drag's pick: every waiting item of the group under the point is taken, its pulse and
+  // other actions stopped, raised to heldZ over the others (at restZ), with the click and the hint
+  // hidden.
+  void pickDragItems(DragGroup& group, engine::Vec2 point, int heldZ, int restZ = 0);
   // Its return: every held item flies home with the tool-back sound, pulses again
   // ("TrashScale_<n>") after 0.5 s, and zReset (the scene's z-order member) runs after 0.5 s.
   void returnDragItems(DragGroup& group, engine::Selector zReset);

@@ -66,6 +66,18 @@ void DragGroup::followToAny(engine::Vec2 point, std::span<engine::Node* const> t
   }
 }
 
+void DragGroup::followToOwnTarget(engine::Vec2 point,
+                                  const std::function<const engine::Node*(size_t)>& targetOf,
+                                  const std::function<void(size_t)>& onPlace) {
+  for (size_t i = 0; i < items_.size(); ++i) {
+    if (items_[i].state != Held) continue;
+    items_[i].node->setPosition(point);
+    if (!meets(items_[i].node, targetOf(i))) continue;
+    items_[i].state = Placed;
+    onPlace(i);
+  }
+}
+
 bool DragGroup::closeIfAllPlaced() {
   if (items_.empty()) return false;
   for (const Item& item : items_)

@@ -47,6 +47,12 @@ class DragGroup {
   bool followToFirstSpot(engine::Vec2 point,
                          const std::function<std::span<engine::Node* const>(size_t)>& spotsOf,
                          const std::function<void(size_t, size_t)>& onPlace);
+  // Drag to a partner: each held item in order goes to the point; one whose box then meets its
+  // own target (targetOf(index)) becomes placed and onPlace(index) runs. Other items' targets
+  // do nothing.
+  void followToOwnTarget(engine::Vec2 point,
+                         const std::function<const engine::Node*(size_t)>& targetOf,
+                         const std::function<void(size_t)>& onPlace);
   // When every item is placed, all become closed and true is returned (once).
   bool closeIfAllPlaced();
   // Every held item becomes waiting again; onReturn(index) runs for each (the caller moves it).

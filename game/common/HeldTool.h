@@ -37,6 +37,7 @@ struct ToolRow {
                                  // whose sound started at the first contact)
   bool releaseStopsActions = false;  // a release stops the tool's own actions first (an animation)
   const char* releaseSound = nullptr;  // played once at a release, before the tool-back sound
+  bool pickClicks = true;         // false: a pick plays no click at all (the hint still hides)
   bool pickStopsReturn = false;  // FlyAndHide: a pick during the way home stops its pending hide
                                  // and the thumb's pending show, so the picked tool stays in sight
   const char* loop = nullptr;    // its rub loop: started at the pick, stopped at a release

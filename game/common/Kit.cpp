@@ -72,6 +72,19 @@ engine::ActionPtr homeAndOut(engine::Vec2 home, float seconds) {
   return sequence(moveTo(seconds, home), moveBy(1.0f, {-500.0f, 0.0f}));
 }
 
+void blinkForever(engine::Node* node, float seconds) {
+  if (!node) return;
+  node->stopAllActions();
+  node->runAction(repeatForever(sequence(show(), delay(seconds), hide(), delay(seconds))));
+}
+
+void stopBlinking(engine::Node* node, engine::Vec2 home, float seconds) {
+  if (!node) return;
+  node->stopAllActions();
+  node->setVisible(false);
+  node->runAction(moveTo(seconds, home));
+}
+
 engine::ActionPtr squash() {
   return sequence(scaleTo(0.1f, 0.8f, 1.0f), scaleTo(0.1f, 1.0f, 0.8f), scaleTo(0.1f, 1.0f, 1.0f),
                   scaleTo(0.1f, 1.1f, 0.9f), scaleTo(0.1f, 0.9f, 1.0f), scaleTo(0.1f, 1.0f, 1.0f));

@@ -58,6 +58,11 @@ void pulseForever(engine::Node* node, float up = 1.1f, float back = 1.0f);
 
 // A tool's way out: back to its corner in `seconds`, then 500 to the left in 1 s.
 engine::ActionPtr homeAndOut(engine::Vec2 home, float seconds = 1.0f);
+// A spray's mist while the bottle is held: its actions stopped, then shown and hidden by turns,
+// `seconds` each, for ever. Nothing for a missing node.
+void blinkForever(engine::Node* node, float seconds = 0.2f);
+// The bottle let go: the mist's blinking stopped, hidden, back to `home` in `seconds`.
+void stopBlinking(engine::Node* node, engine::Vec2 home, float seconds = 0.5f);
 
 // Six 0.1 s scale steps: (0.8, 1), (1, 0.8), (1, 1), (1.1, 0.9), (0.9, 1), (1, 1).
 engine::ActionPtr squash();

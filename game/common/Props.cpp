@@ -74,11 +74,13 @@ void Bucket::sendAway(float wait) {
 engine::Sprite* Bin::buildBack(engine::Node* parent, const BinRow& row) {
   row_ = row;
   back_ = addSprite(parent, row.back, row.start, row.backZ, row.anchor);
+  if (back_) back_->setScale(row.scale);
   return back_;
 }
 
 engine::Sprite* Bin::buildFront(engine::Node* parent) {
   front_ = addSprite(parent, row_.front, row_.start, row_.frontZ, row_.anchor);
+  if (front_) front_->setScale(row_.scale);
   return front_;
 }
 

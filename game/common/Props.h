@@ -72,6 +72,7 @@ struct BinRow {
   engine::Vec2 start;    // where it waits before it rises
   engine::Vec2 home;     // where it stands while it takes items
   engine::Vec2 anchor{0.5f, 0.1f};
+  float scale = 1.0f;  // both halves
   int backZ = 10;
   int frontZ = 16;
   engine::Vec2 sparkleAt;  // "Dustbin_Particle": the sparkle over its mouth

@@ -25,6 +25,8 @@ bool RubStage::rubs(engine::Node* patch) const {
       return patch->getScale() == 0.0f;
     case RubKind::Shrink:
       return patch->getScale() == 1.0f;
+    case RubKind::Deepen:
+      return patch->getOpacity() < row_.ceiling;
   }
   return false;
 }
@@ -40,6 +42,9 @@ void RubStage::giveWay(engine::Node* patch) const {
     case RubKind::Shrink:
       patch->setScale(patch->getScale() - 1.0f);
       break;
+    case RubKind::Deepen:
+      patch->setOpacity(static_cast<uint8_t>(patch->getOpacity() + row_.stepUp));
+      break;
     case RubKind::Count:
       break;
   }
@@ -49,13 +54,17 @@ int RubStage::rub() {
   if (!tool_) return 0;
   engine::Node* rubber = tool_->head();
   int rubbed = 0;
-  for (engine::Node* patch : patches_) {
+  for (size_t i = 0; i < patches_.size(); ++i) {
+    engine::Node* patch = patches_[i];
     if (!meets(rubber, patch)) continue;
     if (row_.contactLoop && rubber->getNumberOfRunningActions() == 0) {
       engine::AudioEngine::play2d(row_.contactLoop, true, 1.0f);
       rubber->runAction(repeatForever(delay(0.1f)));
     }
-    if (!rubs(patch)) continue;
+    if (!rubs(patch)) {
+      if (row_.wipedOnContact && row_.kind == RubKind::Fade) metAtFloor_.push_back(i);
+      continue;
+    }
     giveWay(patch);
     StageBars::add(bar_, row_.share);
     ++rubbed;
@@ -70,14 +79,23 @@ bool RubStage::latchFull() {
   return true;
 }
 
+void RubStage::wipe(size_t patch) {
+  const int left = row_.wipedOpacity >= 0 ? row_.wipedOpacity : row_.floor + 1;
+  patches_[patch]->setOpacity(static_cast<uint8_t>(left));
+  patches_[patch]->setPosition(kParked);
+}
+
 std::vector<size_t> RubStage::takeWiped() {
   std::vector<size_t> wiped;
   if (row_.kind != RubKind::Fade) return wiped;
+  if (row_.wipedOnContact) {
+    wiped.swap(metAtFloor_);
+    for (size_t i : wiped) wipe(i);
+    return wiped;
+  }
   for (size_t i = 0; i < patches_.size(); ++i) {
-    engine::Node* patch = patches_[i];
-    if (patch->getOpacity() > row_.floor) continue;
-    patch->setOpacity(static_cast<uint8_t>(row_.floor + 1));
-    patch->setPosition(kParked);
+    if (patches_[i]->getOpacity() > row_.floor) continue;
+    wipe(i);
     wiped.push_back(i);
   }
   return wiped;

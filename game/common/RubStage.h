@@ -6,6 +6,7 @@
 //   Grow:   a patch at scale 0 grows to 1 (foam and bubbles); the contact loop starts at a hold's
 //           first contact, and the endless empty action on the tool marks it started;
 //   Shrink: a patch at scale 1 goes back to 0 (a rinse);
+//   Deepen: a patch below `ceiling` opacity gains stepUp (a spray that soaks a stain);
 //   Count:  a patch above the floor only counts on the bar and keeps its opacity (a spray that
 //           wets the dirt before a sponge takes it off).
 // The full-bar latch: once the bar reaches fullAt it is set back to latchTo and the stage ends
@@ -17,7 +18,7 @@
 
 namespace common {
 
-enum class RubKind { Fade, Grow, Shrink, Count };
+enum class RubKind { Fade, Grow, Shrink, Count, Deepen };
 
 struct RubRow {
   RubKind kind = RubKind::Fade;
@@ -28,6 +29,12 @@ struct RubRow {
   float fullAt = 100.0f;
   float latchTo = 99.0f;
   const char* contactLoop = nullptr;  // Grow: the sound a hold's first contact starts
+  // Fade: a patch at the floor is wiped only when the tool meets it again (a fire put out by the
+  // next touch), not as soon as it reaches the floor.
+  bool wipedOnContact = false;
+  int wipedOpacity = -1;  // Fade: the opacity a wiped patch is left at (-1: floor + 1)
+  int stepUp = 1;         // Deepen: opacity gained per rub
+  int ceiling = 255;      // Deepen: a patch at this opacity or above takes no more
 };
 
 class RubStage {
@@ -40,7 +47,8 @@ class RubStage {
   // Whether the bar has reached fullAt; if so it is set back to latchTo (true once per filling).
   bool latchFull();
   // The Fade patches wiped down to the floor since the last call, each parked off screen at
-  // opacity floor + 1 (so it goes once); the caller sparkles them at their homes.
+  // opacity floor + 1 (or the row's wipedOpacity), so it goes once; the caller sparkles them at
+  // their homes. With wipedOnContact only the patches the tool met at the floor count.
   std::vector<size_t> takeWiped();
 
   const std::vector<engine::Node*>& patches() const { return patches_; }
@@ -53,12 +61,14 @@ class RubStage {
  private:
   bool rubs(engine::Node* patch) const;
   void giveWay(engine::Node* patch) const;
+  void wipe(size_t patch);
 
   RubRow row_;
   std::vector<engine::Node*> patches_;
   std::vector<engine::Vec2> homes_;
   engine::ProgressTimer* bar_ = nullptr;
   HeldTool* tool_ = nullptr;
+  std::vector<size_t> metAtFloor_;  // wipedOnContact: met at the floor since the last takeWiped
 };
 
 }  // namespace common

@@ -11,6 +11,7 @@
 #include "school/Bus_View.h"
 #include "school/Canteen_View.h"
 #include "school/Classroom_Cleaning.h"
+#include "school/ScienceLab_View.h"
 #include "school/Locker_View.h"
 #include "school/Play_View.h"
 #include "school/Toilet_ViewSchool.h"
@@ -44,6 +45,7 @@ const engine::Transition kRoomFade = engine::Transition::crossFade(1.0f);
 const ActivityRoute kRoutes[] = {
     // {world, level, &Scene::createScene, transition, opened by the loading screen}
     {1, 1, &Bus_View::createScene, kCut, true},
+    {1, 2, &ScienceLab_View::createScene, kCut, true},
     {1, 3, &Toilet_ViewSchool::createScene, kCut, true},
     {1, 4, &Locker_View::createScene, kCut, true},
     {1, 5, &Canteen_View::createScene, kCut, true},

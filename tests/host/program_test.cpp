@@ -228,16 +228,15 @@ TEST_F(Program, WithoutAScriptTheTypicalRoadPlaysTheBusToItsNextActivity) {
     EXPECT_TRUE(fs::exists(file("road") / shot)) << shot << "\n" << err_;
   }
   // The bus is played through its Next button, which stored School level 2: the loading screen looks
-  // for world 1 level 2 and, finding no scene for it yet, goes back to the School level screen.
+  // for world 1 level 2 and opens the science lab.
   const std::string trace = read(file("trace.txt"));
   size_t at = findAfter(trace, " scene replace Bus_View\n", 0);
   at = findAfter(trace, "\"cheerk.mp3\" loop=0", at);  // the finish burst
   at = findAfter(trace, " sound stop-all\n", at);
   at = findAfter(trace, " scene replace Loading_ADHome transition=fade 0.8\n", at);
-  at = findAfter(trace, "world 1 level 2", at);
-  at = findAfter(trace, " scene replace Level_ScreenSchool\n", at);
+  at = findAfter(trace, " scene replace ScienceLab_View\n", at);
   EXPECT_NE(at, std::string::npos) << err_;
-  EXPECT_NE(err_.find("Level_ScreenSchool -> road/13-landed.png"), std::string::npos) << err_;
+  EXPECT_NE(err_.find("ScienceLab_View -> road/13-landed.png"), std::string::npos) << err_;
 
   // The README's sample lines are this trace's, in its order.
   const std::string readme = read(fs::path(KIDSGAME_SCRIPT).parent_path() / "README.md");

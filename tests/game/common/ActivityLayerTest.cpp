@@ -23,15 +23,17 @@ class TableScene : public common::ActivityLayer {
   void setStep(int step) { step_ = step; }
   void effect(const common::EffectRow& row) { playEffectRow(row); }
   engine::ParticleSystem* sparkle() const { return sparkle_; }
+  using ActivityLayer::pickDragItems;
   using ActivityLayer::sparkleWiped;
   using ActivityLayer::startFill;
   using ActivityLayer::areaBurstAfter;
   using ActivityLayer::playStepRows;
-  using ActivityLayer::pickDragItems;
   using ActivityLayer::returnDragItems;
   int zResets = 0;
   void ZReset(float) { ++zResets; }
   void setEffects(std::span<const common::EffectRow> rows) { effectRows_ = rows; }
+  // The tool picked without a click (its own sound starts elsewhere).
+  void quietTool() { held_.bind({.waits = ToolWaits, .home = {500, 500}, .pickClicks = false}, tool_); }
   std::vector<std::string> ran;
   engine::Sprite* tool_ = nullptr;
 
@@ -252,6 +254,33 @@ TEST_F(ActivityLayerTest, DragItemsArePickedOverTheOthersAndReturnHome) {
   EXPECT_GT(d.runningActions(items[0]), 0u);  // pulsing again
   EXPECT_EQ(scene->zResets, 1);
   EXPECT_EQ(group[0].state, common::DragGroup::Waiting);
+}
+
+// A quiet tool's pick hides the hint hand but plays no click.
+TEST_F(ActivityLayerTest, AQuietToolIsPickedWithoutAClick) {
+  scene->quietTool();
+  scene->setStep(TableScene::ToolWaits);
+  d.touchBegan({500, 500});
+  EXPECT_EQ(scene->stepNumber(), TableScene::ToolWaits + 1);
+  EXPECT_EQ(plays(common::kClickSound), 0u);
+}
+
+// Trash under the finger is taken: its pulse stops, it rises over the others, and the pick clicks
+// once for each item taken.
+TEST_F(ActivityLayerTest, PickedTrashStopsPulsingAndRisesOverTheRest) {
+  common::DragGroup trash;
+  for (Vec2 at : {Vec2(100, 100), Vec2(110, 100), Vec2(400, 400)}) {
+    engine::Node* item = common::addHitSprite(scene, at, 1, 1, 3);
+    common::pulseForever(item);
+    trash.add(item, at);
+  }
+  scene->pickDragItems(trash, {400, 400}, 5);
+  EXPECT_EQ(trash[2].state, common::DragGroup::Held);
+  EXPECT_EQ(d.runningActions(trash[2].node), 0u);
+  EXPECT_GT(d.runningActions(trash[0].node), 0u);
+  EXPECT_EQ(trash[2].node->getLocalZOrder(), 5);
+  EXPECT_EQ(trash[0].node->getLocalZOrder(), 0);
+  EXPECT_EQ(plays(common::kClickSound), 1u);
 }
 
 }  // namespace

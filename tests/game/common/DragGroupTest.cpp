@@ -98,4 +98,25 @@ TEST_F(LayerTest, AnyTargetTakesAnyItem) {
   EXPECT_TRUE(group.closeIfAllPlaced());
 }
 
+// Pairs of ends: each held end is tested against its own partner only.
+TEST_F(LayerTest, AnItemIsPlacedOnlyOnItsOwnTarget) {
+  common::DragGroup ends;
+  auto* a = box({100, 100}, 20);
+  auto* b = box({300, 100}, 20);
+  auto* partnerA = box({100, 400}, 20);
+  auto* partnerB = box({300, 400}, 20);
+  ends.add(a, a->getPosition());
+  ends.add(b, b->getPosition());
+  auto partnerOf = [&](size_t i) -> const engine::Node* { return i == 0 ? partnerA : partnerB; };
+  std::vector<size_t> placed;
+  ends.pickAt({100, 100}, [](size_t) {});
+  ends.followToOwnTarget({300, 400}, partnerOf, [&](size_t i) { placed.push_back(i); });
+  EXPECT_TRUE(placed.empty());  // over b's partner
+  EXPECT_EQ(a->getPosition(), Vec2(300, 400));
+  ends.followToOwnTarget({105, 400}, partnerOf, [&](size_t i) { placed.push_back(i); });
+  EXPECT_EQ(placed, (std::vector<size_t>{0}));
+  EXPECT_EQ(ends[0].state, common::DragGroup::Placed);
+  EXPECT_EQ(ends[1].state, common::DragGroup::Waiting);
+}
+
 }  // namespace

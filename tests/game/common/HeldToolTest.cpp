@@ -142,4 +142,44 @@ TEST_F(LayerTest, AToolServesAFamilyOfStages) {
   EXPECT_EQ(arrived, 1);
 }
 
+// A tool whose working sprite does the arriving, and whose release is silent.
+TEST_F(LayerTest, ArrivalByTheWorkingSpriteAndASilentReturn) {
+  auto* tool = box({100, 100}, 40);
+  auto* head = box({0, 0}, 10);
+  auto* target = box({400, 100}, 20);
+  common::HeldTool held;
+  held.bind({.waits = 0, .home = {100, 100}, .headOffset = {60, 0}, .headArrives = true,
+             .backSound = nullptr},
+            tool, nullptr, head);
+  int arrived = -1;
+  held.arrivesAt({target}, [&](int stage) { arrived = stage; });
+  int step = 0;
+  ASSERT_TRUE(held.pick(step, {100, 100}));
+  held.carry(step, {400, 100});  // the tool itself is over the target, its sprite is not
+  EXPECT_EQ(arrived, -1);
+  held.release(step);
+  EXPECT_EQ(plays(common::kToolBackSound), 0u);
+  d.seconds(0.6f);  // home again
+  ASSERT_TRUE(held.pick(step, {100, 100}));
+  held.carry(step, {340, 100});
+  EXPECT_EQ(arrived, 0);
+}
+
+// A spray's mist blinks while the bottle is held and rests hidden at home once it is let go.
+TEST_F(LayerTest, AMistBlinksWhileHeldAndRestsHiddenAtHome) {
+  auto* mist = box({100, 100}, 20);
+  mist->setVisible(false);
+  common::blinkForever(mist);
+  d.frames(1);
+  EXPECT_TRUE(mist->isVisible());
+  d.seconds(0.25f);
+  EXPECT_FALSE(mist->isVisible());
+  mist->setPosition(300, 300);
+  common::stopBlinking(mist, {100, 100});
+  d.seconds(0.6f);
+  EXPECT_FALSE(mist->isVisible());
+  EXPECT_EQ(mist->getPosition(), Vec2(100, 100));
+  common::blinkForever(nullptr);  // a missing mist is no fault
+}
+
 }  // namespace

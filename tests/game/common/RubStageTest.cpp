@@ -1,4 +1,4 @@
-// Rub stages: fade, grow, shrink and count, and the full-bar latch.
+// Rub stages: fade, grow, shrink, count and deepen, and the full-bar latch.
 #include <gtest/gtest.h>
 
 #include <span>
@@ -69,6 +69,55 @@ TEST_F(LayerTest, GrowAndShrinkTurnEachPatchOnceAndTheLatchEndsTheStageOnce) {
   EXPECT_EQ(shrink.rub(), 2);
   EXPECT_EQ(foam[1]->getScale(), 0.0f);
   EXPECT_FLOAT_EQ(bars.bar(2)->getPercentage(), 2.0f);
+}
+
+// A patch that reaches the floor stays where it is until the tool meets it again; only then is
+// it wiped, to the row's opacity.
+TEST_F(LayerTest, AWipeOnContactWaitsForTheNextTouchAtTheFloor) {
+  common::StageBars bars;
+  bars.build(layer, 1);
+  auto* head = box({100, 100}, 20);
+  engine::Node* fire = box({100, 100}, 20);
+  engine::Node* other = box({400, 400}, 20);
+  fire->setOpacity(36);
+  other->setOpacity(5);  // at the floor, but never met
+  common::HeldTool tool;
+  tool.bind({}, head);
+  common::RubStage stage;
+  stage.bind({.bar = 1, .share = 1.0, .floor = 20, .stepDown = 16, .wipedOnContact = true,
+              .wipedOpacity = 0},
+             {fire, other}, bars.bar(1), &tool);
+  EXPECT_EQ(stage.rub(), 1);
+  EXPECT_EQ(fire->getOpacity(), 20);
+  EXPECT_TRUE(stage.takeWiped().empty());  // not yet: it is put out by the next touch
+  EXPECT_EQ(stage.rub(), 0);
+  EXPECT_EQ(stage.takeWiped(), (std::vector<size_t>{0}));
+  EXPECT_EQ(fire->getOpacity(), 0);
+  EXPECT_EQ(fire->getPosition(), common::RubStage::kParked);
+  EXPECT_EQ(other->getOpacity(), 5);
+  EXPECT_EQ(stage.rub(), 0);  // parked out of reach
+  EXPECT_TRUE(stage.takeWiped().empty());
+  EXPECT_FLOAT_EQ(bars.bar(1)->getPercentage(), 1.0f);
+}
+
+// A spray soaks each stain it meets by stepUp until the ceiling.
+TEST_F(LayerTest, DeepenRaisesTheOpacityUpToTheCeiling) {
+  common::StageBars bars;
+  bars.build(layer, 1);
+  auto* aim = box({100, 100}, 20);
+  engine::Node* stain = box({100, 100}, 40);
+  stain->setOpacity(243);
+  common::HeldTool tool;
+  tool.bind({}, aim);
+  common::RubStage stage;
+  stage.bind({.kind = common::RubKind::Deepen, .bar = 1, .share = 0.5, .stepUp = 1, .ceiling = 245},
+             {stain}, bars.bar(1), &tool);
+  EXPECT_EQ(stage.rub(), 1);
+  EXPECT_EQ(stage.rub(), 1);
+  EXPECT_EQ(stage.rub(), 0);
+  EXPECT_EQ(stain->getOpacity(), 245);
+  EXPECT_FLOAT_EQ(bars.bar(1)->getPercentage(), 1.0f);
+  EXPECT_TRUE(stage.takeWiped().empty());
 }
 
 // A counting rub fills the bar while its patch is above the floor and leaves the patch as it is;

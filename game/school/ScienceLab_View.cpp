@@ -1,0 +1,645 @@
+#include "school/ScienceLab_View.h"
+
+#include <string>
+
+#include "app/globals.h"
+
+using common::addSprite;
+using common::delayed;
+using common::DragGroup;
+using common::hits;
+using common::numbered;
+using common::playOnce;
+using engine::Vec2;
+using namespace engine::actions;
+
+namespace {
+
+constexpr const char* kGenPark = "Gen_Park.plist";
+constexpr const char* kParticleSound = "particles_soundk.mp3";
+constexpr const char* kClap = "Clapingk.mp3";
+constexpr const char* kWoodClick = "button_touch_Woodk.mp3";
+constexpr Vec2 kOut{-500.0f, 0.0f};  // off the left edge
+using S = ScienceLab_View;
+
+// clang-format off
+// ---- fire ----
+constexpr Vec2 kFlameBelow{0.0f, -5.0f};
+constexpr bool kHasSmoke[S::kFires] = {true, false, false, true, true, true, true};
+constexpr Vec2 kExtinguisherStart{-547.774467f, 128.400177f};
+constexpr Vec2 kExtinguisherHome{47.774467f, 128.400177f};
+constexpr Vec2 kJetHome{173.070312f, 198.000244f};  // where the jet and the spent hit sprites rest
+constexpr Vec2 kJetOffset{130.0f, 70.0f};
+// A fire at 21 or more loses 16 a touch; at 20 or less the next touch puts it out.
+constexpr common::RubRow kFireRub{.bar = S::FireBar, .share = S::kFireShare, .floor = 20,
+                                  .stepDown = 16, .wipedOnContact = true, .wipedOpacity = 0};
+
+// ---- trash ----
+constexpr Vec2 kTrashLanding{171.267471f, 100.800179f};
+constexpr int kHeldTrashZ = 5;
+constexpr int kSmallTrash = 5;  // item 6 stands at scale 0.8
+constexpr common::BinRow kBin{.back = "dust_bin_back00k.png", .front = "dust_bin_up00k.png",
+                              .start = {-410.873093f, 40.800144f},
+                              .home = {110.873093f, 40.800144f}, .scale = 0.8f, .backZ = 0,
+                              .frontZ = 6, .sparkleAt = {118.170631f, 199.111893f},
+                              .dropSoundFirst = true};
+
+// ---- stains ----
+constexpr Vec2 kSprayStart{-568.506874f, 114.000214f};
+constexpr Vec2 kSprayHome{68.506874f, 114.000214f};
+constexpr Vec2 kWiperStart{-481.182968f, 216.000259f};
+constexpr Vec2 kWiperHome{181.182968f, 216.000259f};
+constexpr Vec2 kMistHome{118.084366f, 183.600235f};
+constexpr Vec2 kMistOffset{40.0f, 65.0f};
+constexpr Vec2 kHitSpriteStart{94.64772f, 166.800217f};
+// Spray: a stain at 244 or less soaks by 1 (up to 245). Wiper: a stain at 11 or more fades by 2.
+constexpr common::RubRow kSoakRub{.kind = common::RubKind::Deepen, .bar = S::StainBar,
+                                  .share = S::kStainShare, .stepUp = 1, .ceiling = 245};
+constexpr common::RubRow kWipeRub{.bar = S::WiperBar, .share = S::kWiperShare, .floor = 10,
+                                  .stepDown = 2};
+constexpr int kSoaked = 245;
+constexpr int kStainStart = 100;
+
+// ---- electric box ----
+constexpr Vec2 kCentre{512.0f, 384.0f};
+constexpr Vec2 kFullWireAt[S::kWires] = {
+    {473.239441f, 387.600342f}, {532.732422f, 385.200287f}, {505.690155f, 386.400299f}};
+constexpr Vec2 kUpperHalfAt[S::kWires] = {
+    {474.140808f, 542.400391f}, {520.112671f, 548.40033f}, {506.591553f, 517.200378f}};
+constexpr Vec2 kLowerHalfAt[S::kWires] = {
+    {457.014069f, 230.400208f}, {533.633789f, 225.60025f}, {510.197174f, 255.60025f}};
+constexpr Vec2 kTapeStripAt[S::kWires] = {
+    {448.901367f, 370.800293f}, {504.788727f, 350.400299f}, {557.070496f, 319.200287f}};
+constexpr float kTapeStripTurn[S::kWires] = {0.0f, 10.0f, 5.0f};
+constexpr Vec2 kUpperHandleAway{2222.0f, 4444.0f};
+constexpr Vec2 kLowerHandleAway{-2222.0f, 4444.0f};
+constexpr int kJoined = 250, kWired = 255;
+constexpr Vec2 kPanelStart{-589.239273f, 160.800201f};
+constexpr Vec2 kPanelHome{89.239273f, 160.800201f};
+constexpr Vec2 kTapeStart{-409.070267f, 111.600197f};
+constexpr Vec2 kTapeHome{109.070267f, 111.600197f};
+constexpr Vec2 kNewFuseStart{-417.182953f, 164.400192f};
+constexpr Vec2 kNewFuseHome{117.182953f, 164.400192f};
+constexpr Vec2 kOldFuseAt{762.591675f, 384.000336f};
+// One tape pass per wire: the wire it binds (full wire 1, 3, 2), where the thumb stops, the step
+// it then opens and the delays of the setter and the next hint.
+struct TapePass {
+  int wire;
+  Vec2 stop;
+  int next;
+  float setterDelay;
+  float hintDelay;
+};
+constexpr TapePass kTapePasses[S::kWires] = {
+    {0, {413.74646f, 370.800293f}, S::SecondTapeWaits, 2.1f, 2.0f},
+    {2, {466.929535f, 345.600311f}, S::ThirdTapeWaits, 2.1f, 2.0f},
+    {1, {520.112671f, 314.400299f}, S::OldFuseWaits, 3.1f, 3.0f},
+};
+
+// ---- hints (GenRightPointer_Method) ----
+using common::HintKind;
+constexpr HintKind Drag = HintKind::Drag, Tap = HintKind::Tap;
+constexpr Vec2 kTapeHintFrom{89.239273f, 195.60022f};
+constexpr Vec2 kOldFuseHint{754.478943f, 570.000427f};
+const common::HintRow kHints[] = {
+    {S::ExtinguisherWaits, Drag, {81.126587f, 300.000305f}, {263.211182f, 244.800232f}},
+    {S::FiresOut, Drag, {267.718231f, 229.200272f}, {102.760406f, 342.000336f}},   // trash to bin
+    {S::SprayWaits, Drag, {87.436447f, 261.60025f}, {341.633698f, 310.800262f}},
+    {S::WiperWaits, Drag, {142.422394f, 255.60025f}, {348.845001f, 291.600281f}},
+    {S::StainsDone, Tap, {190.197067f, 705.600525f}},                              // the box
+    {S::BoxOpening, Tap, {492.169006f, 457.200348f}},                              // its cover
+    {S::CoverLeaving, Tap, {221.746353f, 505.200348f}},                            // On button
+    {S::WiresWait, Drag, {429.971802f, 568.800415f}, {404.732361f, 342.000336f}},  // wire 1
+    {S::TapeWaits, Drag, kTapeHintFrom, {435.380249f, 448.800323f}},
+    {S::FirstTapeDone, Drag, kTapeHintFrom, {497.577454f, 430.800354f}},
+    {S::SecondTapeDone, Drag, kTapeHintFrom, {548.056396f, 392.400299f}},
+    {S::ThirdTapeDone, Tap, kOldFuseHint},
+    {S::OldFuseLoosened, Tap, kOldFuseHint},
+    {S::NewFuseWaits, Drag, {108.168854f, 310.800262f}, {749.971863f, 566.400391f}},
+};
+
+// ---- effects (Etc_Method): step, particle, point, sounds, praise, ToolBack, ToolCome ----
+constexpr Vec2 kWiresSparkleAt{510.197174f, 387.600342f};
+const common::EffectRow kEffects[] = {
+    {S::FiresOut, nullptr, {}, {}, true, 1.0f, 2.0f},
+    {S::SprayWaits, kGenPark, {500.281677f, 152.400177f}, {kClap, kParticleSound}, true, 1.0f, 2.0f},
+    {S::WiperWaits, nullptr, {}, {}, true, 1.0f, 2.0f},
+    {S::StainsDone, kGenPark, {575.970032f, 162.133698f}, {kClap, kParticleSound}, true, 1.0f},
+    {S::TapeWaits, kGenPark, kWiresSparkleAt, {kClap, kParticleSound}, true, 0.0f, 1.0f},
+    {S::NewFuseWaits, nullptr, {}, {}, true, 1.0f, 1.0f},
+    {S::Repaired, kGenPark, kWiresSparkleAt, {kParticleSound}, true, 1.0f},
+};
+// clang-format on
+
+engine::ParticleSystem* addParticle(engine::Node* parent, const char* plist, Vec2 at,
+                                    bool visible) {
+  engine::ParticleSystem* particle = common::spawnParticle(parent, plist, at, 1.0f, 0);
+  if (particle) particle->setVisible(visible);
+  return particle;
+}
+
+// Hidden, to its resting point in `seconds`, then out to the left.
+engine::ActionPtr hideHomeAndOut(Vec2 home, float seconds) {
+  return sequence(hide(), moveTo(seconds, home), moveBy(1.0f, kOut));
+}
+
+// The old fuse's wiggle: 10 left, 20 right, 20 left, 10 right, a quarter second each.
+engine::ActionPtr wiggle() {
+  return sequence(moveBy(0.25f, {-10, 0}), moveBy(0.25f, {20, 0}), moveBy(0.25f, {-20, 0}),
+                  moveBy(0.25f, {10, 0}));
+}
+
+}  // namespace
+
+// =============================================================================================
+// The step table: each row acts at its step, in this order
+
+// clang-format off
+const ScienceLab_View::TouchRow ScienceLab_View::kTouchRows[] = {
+    on(kAnyStep, Began, &S::touchTopBar),
+    toolPick(&S::extinguisherTool_),
+    on(TrashWaits, Began, &S::pickTrash),
+    toolPick(&S::sprayTool_),
+    toolPick(&S::wiperTool_),
+    on(BoxWaits, Began, &S::tapElectricBox),
+    on(CoverWaits, Began, &S::tapBoxCover),
+    on(SwitchWaits, Began, &S::tapOnButton),
+    on(WiresWait, Began, &S::pickWireEnd),
+    toolPick(&S::tapeTool_),
+    on(OldFuseWaits, Began, &S::tapOldFuse),
+    on(OldFuseWaitsAgain, Began, &S::tapOldFuseAgain),
+    toolPick(&S::newFuseTool_),
+
+    toolCarry(&S::extinguisherTool_),
+    on(ExtinguisherHeld, Moved, &S::aimExtinguisherSpray),
+    on(ExtinguisherHeld, Moved, &S::sprayFires),
+    on(kAnyStep, Moved, &S::putOutReachedFires),
+    on(kAnyStep, Moved, &S::finishFiresWhenBarFull),
+    on(kAnyStep, Moved, &S::carryTrash),
+    on(kAnyStep, Moved, &S::closeTrashWhenAllIn),
+    toolCarry(&S::sprayTool_),
+    on(SprayHeld, Moved, &S::sprayStains),
+    on(kAnyStep, Moved, &S::hideSoakedRings),
+    on(kAnyStep, Moved, &S::finishSprayWhenBarFull),
+    toolCarry(&S::wiperTool_),
+    on(WiperHeld, Moved, &S::wipeStains),
+    on(kAnyStep, Moved, &S::sparkleWipedStains),
+    on(kAnyStep, Moved, &S::finishWiperWhenBarFull),
+    on(kAnyStep, Moved, &S::carryWireEnd),
+    on(kAnyStep, Moved, &S::finishWiringWhenAllJoined),
+    toolCarry(&S::tapeTool_),
+    toolCarry(&S::newFuseTool_),
+
+    toolRelease(&S::extinguisherTool_),
+    on(kAnyStep, Ended, &S::returnTrash),
+    toolRelease(&S::sprayTool_),
+    toolRelease(&S::wiperTool_),
+    on(kAnyStep, Ended, &S::dropWireEnd),
+    toolRelease(&S::tapeTool_),
+    toolRelease(&S::newFuseTool_),
+};
+// clang-format on
+
+// =============================================================================================
+// Construction
+
+engine::Scene* ScienceLab_View::createScene() {
+  return common::makeActivityScene<ScienceLab_View>();
+}
+
+bool ScienceLab_View::init() {
+  if (!Layer::init()) return false;
+  frame_ = common::frames::kSchool;
+  frame_.topBar.home = {859.915649f, 705.600525f};
+  frame_.topBar.more = {969.915649f, 705.600525f};
+  frame_.topBar.nextParked = {1859.915649f, 604.400452f};
+  frame_.topBar.clickBeforeMoreApps = false;
+  frame_.goHome.keyPopUpZ = 100;
+  next_ = {&Which_Level_School, 3};
+  hintRows_ = kHints;
+  effectRows_ = kEffects;
+  touchRows_ = kTouchRows;
+  praisingGroups_ = {&trash_};
+  beginActivity(kTag);
+  engine::AudioEngine::preload("cheerk.mp3");
+
+  addSprite(this, "science_leboletry_bgk.png", kCentre);
+  topBar_.buildHomeAndMore(this, frame_.topBar);
+  placeIconAdCorner();
+  topBar_.buildNext(this, frame_.topBar);
+  buildStainsAndTools();
+  buildTrash();
+  buildFires();
+  buildExtinguisher();
+  buildElectricBox();
+  bars_.build(this, 3, {.at = {992.450928f, 318.000305f}, .framePark = {1992.450928f, 318.000305f}});
+  bars_.frameIn();
+  buildWireHandles();
+  buildHitSprites();
+  hint_.build(this, {.at = {395.718262f, 200.400208f}});
+  bindTools();
+  scheduleOpening();
+  listenToTouchesAndKeys();
+  return true;
+}
+
+void ScienceLab_View::buildStainsAndTools() {
+  for (size_t k = 0; k < kStains; ++k) {
+    stains_[k] = addSprite(this, numbered("liqet_%dk.png", int(k + 1)), kStainAt[k]);
+    stains_[k]->setOpacity(kStainStart);
+    rings_[k] = addSprite(this, "round1k.png", kStainAt[k], 0, {0.5f, 0.5f}, false);
+    rings_[k]->runAction(repeatForever(rotateBy(5.0f, 360.0f)));
+  }
+  sprayBottle_ = addSprite(this, "sprayk.png", kSprayStart, 0, {0.1f, 0.5f});
+  wiper_ = addSprite(this, "viperk.png", kWiperStart, 0, {0.7f, 0.6f});
+  sprayMist_ = addParticle(this, "OrangeSprayk.plist", kMistHome, false);
+}
+
+void ScienceLab_View::buildTrash() {
+  bin_.buildBack(this, kBin);
+  for (int k = 0; k < kTrashCount; ++k) {
+    engine::Sprite* item = addSprite(this, numbered("dustbin_obj_%dk.png", k + 1), kTrashHome[k],
+                                     0, {1.0f, 0.5f});
+    if (k == kSmallTrash) item->setScale(0.8f);
+    trash_.add(item, kTrashHome[k]);
+  }
+  bin_.buildFront(this);
+}
+
+// The fires are visible hit sprites whose opacity is their strength; the flames and smokes are
+// only their picture.
+void ScienceLab_View::buildFires() {
+  for (size_t k = 0; k < kFires; ++k) {
+    fires_[k] = addSprite(this, "Gen_efaultk.png", kFireAt[k], 0, 0.5f);
+    fires_[k]->setOpacity(255);
+  }
+  for (size_t k = 0; k < kFires; ++k)
+    flames_[k] = addParticle(this, "FireFinalk.plist", kFireAt[k] + kFlameBelow, true);
+  for (size_t k = 0; k < kFires; ++k)
+    if (kHasSmoke[k]) smokes_[k] = addParticle(this, "Olvayeluk.plist", kFireAt[k] + kFlameBelow, false);
+}
+
+void ScienceLab_View::buildExtinguisher() {
+  extinguisher_ = addSprite(this, "fire_bottlek.png", kExtinguisherStart, 0, {0.1f, 0.5f});
+  extinguisher_->runAction(easeBackOut(moveTo(1.0f, kExtinguisherHome)));
+  extinguisherSpray_ = addParticle(this, "Fire_Extinguisherk.plist", kJetHome, false);
+}
+
+void ScienceLab_View::buildElectricBox() {
+  electricBox_ = addSprite(this, "bg_boxk.png", {210.929459f, 620.400391f});
+  boxPopUp_ = engine::Layer::create();
+  boxPopUp_->setScale(0.0f);
+  addChild(boxPopUp_, 10);
+  addSprite(boxPopUp_, "popup_bgk.png", kCentre);
+  addSprite(boxPopUp_, "box_downk.png", kCentre);
+  onButton_ = addSprite(boxPopUp_, "On_buttonk.png", {226.253433f, 386.400299f});
+  offButton_ =
+      addSprite(boxPopUp_, "Off_buttonk.png", {225.352005f, 316.800262f}, 0, {0.5f, 0.5f}, false);
+  oldFuse_ = addSprite(boxPopUp_, "fuse_yousk.png", kOldFuseAt);
+  for (size_t k = 0; k < kWires; ++k) {
+    const int n = int(k + 1);
+    fullWires_[k] = addSprite(boxPopUp_, numbered("full_green_vier0%dk.png", n), kFullWireAt[k]);
+    fullWires_[k]->setOpacity(0);
+    upperHalves_[k] = addSprite(boxPopUp_, numbered("cut_green_vier%dk.png", n), kUpperHalfAt[k]);
+    upperHalves_[k]->setRotation(180.0f);
+    upperHalves_[k]->setFlippedX(true);
+    lowerHalves_[k] = addSprite(boxPopUp_, numbered("cut_green_vier%dk.png", n), kLowerHalfAt[k]);
+  }
+  for (size_t k = 0; k < kWires; ++k) {
+    tapeStrips_[k] =
+        addSprite(boxPopUp_, "sellotape_yousk.png", kTapeStripAt[k], 0, {0.5f, 0.5f}, false);
+    tapeStrips_[k]->setRotation(kTapeStripTurn[k]);
+  }
+  boxCover_ = addSprite(boxPopUp_, "box_upk.png", kCentre);
+  toolPanel_ = addSprite(this, "panel00k.png", kPanelStart, 10);
+  tapeThumb_ = addSprite(this, "sellotape_thumbk.png", kTapeStart, 15);
+  newFuse_ = addSprite(this, "fuse_yousk.png", kNewFuseStart, 15, 1.05f);
+}
+
+void ScienceLab_View::buildWireHandles() {
+  for (Vec2 at : kUpperHandleAt) handles_.add(common::addHitSprite(this, at, 0.5f, 0.5f, 0), at);
+  for (Vec2 at : kLowerHandleAt) handles_.add(common::addHitSprite(this, at, 0.5f, 0.5f, 0), at);
+}
+
+void ScienceLab_View::buildHitSprites() {
+  nozzleHit_ = common::addHitSprite(this, kHitSpriteStart, 5.0f, 1.0f, 0);
+  fuseSlot_ = common::addHitSprite(this, {764.394409f, 385.200287f}, 1.0f, 1.0f, 0);
+  sprayHit_ = common::addHitSprite(this, kHitSpriteStart, 2.0f, 1.0f, 0);
+  wiperHit_ = common::addHitSprite(this, kHitSpriteStart, 0.5f, 0.5f, 0);
+  tapeHit_ = common::addHitSprite(this, kHitSpriteStart, 0.5f, 0.5f, 0);
+}
+
+void ScienceLab_View::bindTools() {
+  // The extinguisher's jet starts at the pick with no click, and a release is silent.
+  extinguisherTool_.bind({.waits = ExtinguisherWaits, .home = kExtinguisherHome,
+                          .pickClicks = false,
+                          .loop = "fire_Extinguisher_sprayk.mp3", .loopStartsPaused = false,
+                          .headOffset = kNozzleOffset, .backSound = nullptr},
+                         extinguisher_, nullptr, nozzleHit_);
+  extinguisherTool_.onPick([this] {
+    if (extinguisherSpray_) extinguisherSpray_->setVisible(true);
+  });
+  extinguisherTool_.onRelease([this] {
+    if (extinguisherSpray_) extinguisherSpray_->runAction(sequence(hide(), moveTo(0.5f, kJetHome)));
+  });
+  dousing_.bind(kFireRub, {fires_.begin(), fires_.end()}, bars_.bar(FireBar), &extinguisherTool_);
+
+  sprayTool_.bind({.waits = SprayWaits, .home = kSprayHome, .loop = "cleaningSprayk.mp3",
+                   .loopStartsPaused = false, .headOffset = kSprayOffset},
+                  sprayBottle_, nullptr, sprayHit_);
+  sprayTool_.onPick([this] { common::blinkForever(sprayMist_); });
+  sprayTool_.onRelease([this] { common::stopBlinking(sprayMist_, kMistHome); });
+  soaking_.bind(kSoakRub, {stains_.begin(), stains_.end()}, bars_.bar(StainBar), &sprayTool_);
+
+  wiperTool_.bind({.waits = WiperWaits, .home = kWiperHome, .loop = "ointment_rubbingk.mp3",
+                   .headOffset = kWiperOffset},
+                  wiper_, nullptr, wiperHit_);
+  wiping_.bind(kWipeRub, {stains_.begin(), stains_.end()}, bars_.bar(WiperBar), &wiperTool_);
+
+  tapeTool_.bind({.waits = TapeWaits, .stride = 3, .count = kWires, .home = kTapeHome,
+                  .headOffset = kTapeOffset, .headArrives = true},
+                 tapeThumb_, nullptr, tapeHit_);
+  tapeTool_.arrivesAt({fullWires_[0], fullWires_[2], fullWires_[1]},
+                      [this](int pass) { tapeWire(pass); });
+  newFuseTool_.bind({.waits = NewFuseWaits, .home = kNewFuseHome}, newFuse_);
+  newFuseTool_.arrivesAt({fuseSlot_}, [this](int) { placeNewFuse(); });
+}
+
+void ScienceLab_View::scheduleOpening() {
+  fireLoop_.start("p6_firek.mp3", false);
+  toolComeAfter(0.1f);
+  hintAfter(1.0f);
+}
+
+// =============================================================================================
+// Scheduled members
+
+void ScienceLab_View::TrashZorder_Decrease(float) {
+  for (size_t k = 0; k < trash_.size(); ++k) trash_[k].node->storeLocalZOrder(0);
+}
+
+void ScienceLab_View::ViewEnd_Particle(float) {
+  addSparkle("View_Endk.plist", kBurstAt);
+  playOnce({kParticleSound, "cheerk.mp3"});
+}
+
+// =============================================================================================
+// Fire (steps 0 .. 2)
+
+void ScienceLab_View::aimExtinguisherSpray(Vec2 p) {
+  if (extinguisherSpray_) extinguisherSpray_->setPosition(p + kJetOffset);
+}
+
+void ScienceLab_View::sprayFires(Vec2) { dousing_.rub(); }
+
+// A fire met at 20 or less goes out once: its flame goes, its smoke rises, and a quick praise.
+void ScienceLab_View::putOutReachedFires(Vec2) {
+  for (size_t k : dousing_.takeWiped()) {
+    if (flames_[k]) flames_[k]->setVisible(false);
+    if (smokes_[k]) smokes_[k]->setVisible(true);
+    praiseAfter(0.01f);
+  }
+}
+
+// The bar can fill before every fire is out: what burns then goes with the rest. Every sound
+// stops with the fire (the banner squeeze brings the music back within a second).
+void ScienceLab_View::finishFiresWhenBarFull(Vec2) {
+  if (!dousing_.latchFull()) return;
+  step_ = FiresOut;
+  for (size_t k = 0; k < kFires; ++k) {
+    fires_[k]->setOpacity(0);
+    fires_[k]->setPosition(common::RubStage::kParked);
+    if (flames_[k]) flames_[k]->setVisible(false);
+  }
+  for (engine::ParticleSystem* smoke : smokes_)
+    if (smoke) smoke->runAction(delayed(1.5f, hide()));
+  for (size_t k = 0; k < trash_.size(); ++k) {
+    const bool small = int(k) == kSmallTrash;
+    pulseCueAfter(int(k + 1), trash_[k].node, 3.0f, small ? 0.85f : 1.05f, small ? 0.8f : 1.0f);
+  }
+  for (size_t k = 0; k < trash_.size(); ++k) startIndicationCue(int(k + 1), trash_[k].home);
+  fireLoop_.stop();
+  extinguisher_->stopAllActions();
+  engine::AudioEngine::stopAll();
+  extinguisher_->runAction(sequence(moveTo(1.0f, kExtinguisherHome), moveBy(1.0f, kOut)));
+  if (extinguisherSpray_) extinguisherSpray_->runAction(hideHomeAndOut(kJetHome, 1.0f));
+  nozzleHit_->runAction(hideHomeAndOut(kJetHome, 1.0f));
+  bin_.rise(2.0f);
+  bars_.frameOut(false);
+  bars_.barOut(FireBar);
+  setStepAfter(TrashWaits, 3.1f);
+  stepDone(1.0f, 3.0f);
+}
+
+// =============================================================================================
+// Trash (step 3)
+
+void ScienceLab_View::pickTrash(Vec2 p) { pickDragItems(trash_, p, kHeldTrashZ); }
+
+void ScienceLab_View::carryTrash(Vec2 p) {
+  trash_.follow(p, bin_.front(), [this](size_t k) {
+    trash_[k].node->stopAllActions();
+    bin_.swallow(*this, trash_[k].node, kTrashLanding);
+    stopIndicationCue(int(k + 1));
+  });
+}
+
+// The sixth item in: the bin and the trash leave, the spray bottle and the stain bar come.
+void ScienceLab_View::closeTrashWhenAllIn(Vec2) {
+  if (!trash_.closeIfAllPlaced()) return;
+  step_ = SprayWaits;
+  for (engine::Node* half : {bin_.back(), bin_.front()})
+    half->runAction(delayed(1.0f, easeBackIn(moveBy(1.0f, kOut))));
+  for (size_t k = 0; k < trash_.size(); ++k)
+    trash_[k].node->runAction(delayed(1.0f, easeBackIn(moveBy(1.0f, kOut))));
+  sprayBottle_->runAction(delayed(2.0f, easeBackOut(moveTo(1.0f, kSprayHome))));
+  for (engine::Node* ring : rings_) ring->runAction(delayed(3.0f, show()));
+  bars_.frameIn(2.0f, true);
+  stepDone(1.0f, 3.0f);
+}
+
+void ScienceLab_View::returnTrash(Vec2) {
+  trash_.releaseHeld([this](size_t k) {
+    common::returnTool(trash_[k].node, trash_[k].home);
+    const bool small = int(k) == kSmallTrash;
+    pulseCueAfter(int(k + 1), trash_[k].node, 0.5f, small ? 0.85f : 1.05f, small ? 0.8f : 1.0f);
+    scheduleOnce(ENGINE_SEL(ScienceLab_View::TrashZorder_Decrease), 0.5f);
+  });
+}
+
+// =============================================================================================
+// Stains (steps 4 .. 8)
+
+void ScienceLab_View::sprayStains(Vec2 p) {
+  if (sprayMist_) sprayMist_->setPosition(p + kMistOffset);
+  soaking_.rub();
+}
+
+void ScienceLab_View::hideSoakedRings(Vec2) {
+  for (size_t k = 0; k < kStains; ++k)
+    if (stains_[k]->getOpacity() >= kSoaked) rings_[k]->setVisible(false);
+}
+
+void ScienceLab_View::finishSprayWhenBarFull(Vec2) {
+  if (!soaking_.latchFull()) return;
+  step_ = WiperWaits;
+  for (size_t k = 0; k < kStains; ++k) {
+    stains_[k]->setOpacity(255);
+    rings_[k]->setVisible(false);
+  }
+  sprayTool_.loop().stop();
+  sprayBottle_->runAction(sequence(moveTo(1.0f, kSprayHome), moveBy(1.0f, kOut)));
+  if (sprayMist_) {
+    sprayMist_->stopAllActions();
+    sprayMist_->runAction(hideHomeAndOut(kMistHome, 1.0f));
+  }
+  sprayHit_->runAction(hideHomeAndOut(kJetHome, 1.0f));
+  wiper_->runAction(delayed(2.0f, easeBackOut(moveTo(1.0f, kWiperHome))));
+  bars_.frameOut(true);
+  bars_.barOut(StainBar);
+  stepDone(1.0f, 2.0f);
+}
+
+void ScienceLab_View::wipeStains(Vec2) { wiping_.rub(); }
+
+void ScienceLab_View::sparkleWipedStains(Vec2) { sparkleWiped(wiping_, kGenPark, 0.4f); }
+
+// The bar fills one wipe before the last stain would go: that stain stays, faint, unsparkled.
+void ScienceLab_View::finishWiperWhenBarFull(Vec2) {
+  if (!wiping_.latchFull()) return;
+  step_ = StainsDone;
+  for (engine::Sprite* stain : stains_) stain->setOpacity(kWipeRub.floor + 1);
+  wiperTool_.loop().stop();
+  wiper_->runAction(sequence(moveTo(0.5f, kWiperHome), moveBy(1.0f, kOut)));
+  wiperHit_->runAction(hideHomeAndOut(kJetHome, 0.5f));
+  bars_.frameOut(false);
+  bars_.barOut(WiperBar);
+  setStepAfter(BoxWaits, 2.1f);
+  stepDone(1.0f, 2.0f);
+}
+
+// =============================================================================================
+// Electric box (steps 9 .. 29)
+
+void ScienceLab_View::tapElectricBox(Vec2 p) {
+  if (!hits(electricBox_, p)) return;
+  step_ = BoxOpening;
+  boxPopUp_->runAction(scaleTo(1.0f, 1.0f));
+  playOnce({kWoodClick, "tool_aayuk.mp3"});
+  setStepAfter(CoverWaits, 1.1f);
+  hideHint();
+  hintAfter(1.0f);
+}
+
+// The cover flies off to the right and waits back in its place, hidden, until the fuse is in.
+void ScienceLab_View::tapBoxCover(Vec2 p) {
+  if (!hits(boxCover_, p)) return;
+  step_ = CoverLeaving;
+  boxCover_->runAction(sequence(moveTo(1.0f, {2000.0f, 384.0f}), hide(), moveTo(1.0f, kCentre)));
+  playOnce(common::kClickSound);
+  setStepAfter(SwitchWaits, 1.1f);
+  praiseAfter(1.0f);
+  hideHint();
+  hintAfter(1.0f);
+}
+
+void ScienceLab_View::tapOnButton(Vec2 p) {
+  if (!hits(onButton_, p)) return;
+  step_ = WiresWait;
+  onButton_->setVisible(false);
+  offButton_->setVisible(true);
+  playOnce("On_Switchk.mp3");
+  hideHint();
+  hintAfter(1.0f);
+}
+
+// Handles 0..2 are the upper ends, 3..5 the lower ones; pair k is handle k with handle k + 3.
+void ScienceLab_View::pickWireEnd(Vec2 p) {
+  handles_.pickAt(p, [this](size_t h) {
+    electricSounds_[h % kWires].start("Electrick.mp3", false);
+    acceptPick();
+  });
+}
+
+void ScienceLab_View::carryWireEnd(Vec2 p) {
+  handles_.followToOwnTarget(
+      p, [this](size_t h) { return handles_[(h + kWires) % (2 * kWires)].node; },
+      [this](size_t h) {
+        const size_t pair = h % kWires;
+        handles_[pair].node->setPosition(kUpperHandleAway);
+        handles_[pair + kWires].node->setPosition(kLowerHandleAway);
+        fullWires_[pair]->setOpacity(kJoined);
+        lowerHalves_[pair]->setVisible(false);
+        upperHalves_[pair]->setVisible(false);
+        electricSounds_[pair].stop();
+        praiseAfter(0.25f);
+      });
+}
+
+void ScienceLab_View::finishWiringWhenAllJoined(Vec2) {
+  for (engine::Sprite* wire : fullWires_)
+    if (wire->getOpacity() != kJoined) return;
+  for (engine::Sprite* wire : fullWires_) wire->setOpacity(kWired);
+  step_ = TapeWaits;
+  toolPanel_->runAction(delayed(1.0f, moveTo(1.0f, kPanelHome)));
+  tapeThumb_->runAction(delayed(1.0f, moveTo(1.0f, kTapeHome)));
+  stepDone(0.5f, 2.0f);
+}
+
+void ScienceLab_View::dropWireEnd(Vec2) {
+  handles_.releaseHeld([this](size_t h) {
+    handles_[h].node->runAction(moveTo(0.5f, handles_[h].home));
+    electricSounds_[h % kWires].stop();
+  });
+}
+
+void ScienceLab_View::tapeWire(int pass) {
+  const TapePass& row = kTapePasses[pass];
+  const bool last = pass + 1 == kWires;
+  step_ = tapeTool_.row().waits + pass * tapeTool_.row().stride + 2;
+  engine::ActionPtr stopAndBack =
+      sequence(moveTo(0.5f, row.stop), moveBy(1.0f, {-10, 0}), moveTo(0.5f, kTapeHome));
+  tapeThumb_->runAction(last ? sequence(stopAndBack, moveBy(1.0f, kOut)) : stopAndBack);
+  tapeStrips_[size_t(pass)]->runAction(delayed(1.5f, show()));
+  playOnce("box_dress_up_sticker_placedk.mp3");
+  praiseAfter(2.0f);
+  setStepAfter(row.next, row.setterDelay);
+  if (last) toolPanel_->runAction(delayed(2.0f, moveBy(1.0f, kOut)));
+  hideHint();
+  hintAfter(row.hintDelay);
+}
+
+void ScienceLab_View::tapOldFuse(Vec2 p) {
+  if (!hits(oldFuse_, p)) return;
+  step_ = OldFuseLoosened;
+  playOnce(kWoodClick);
+  oldFuse_->runAction(wiggle());
+  setStepAfter(OldFuseWaitsAgain, 1.1f);
+  praiseAfter(1.0f);
+  hideHint();
+  hintAfter(1.0f);
+}
+
+void ScienceLab_View::tapOldFuseAgain(Vec2 p) {
+  if (!hits(oldFuse_, p)) return;
+  step_ = NewFuseWaits;
+  playOnce(kWoodClick);
+  oldFuse_->runAction(
+      sequence(wiggle(), scaleTo(0.25f, 1.1f), moveBy(0.25f, {0, -700}), hide()));
+  toolPanel_->runAction(delayed(1.5f, moveTo(1.0f, kPanelHome)));
+  newFuse_->runAction(delayed(1.5f, moveTo(1.0f, kNewFuseHome)));
+  stepDone(1.5f, 2.5f);
+}
+
+// The repair is done: Next is on screen at once, the burst comes 4.5 s later.
+void ScienceLab_View::placeNewFuse() {
+  step_ = Repaired;
+  newFuse_->runAction(sequence(moveTo(1.0f, kOldFuseAt), scaleTo(0.5f, 1.0f), delay(1.0f), hide()));
+  toolPanel_->runAction(delayed(1.5f, moveBy(1.0f, kOut)));
+  boxCover_->runAction(delayed(2.5f, show()));
+  boxPopUp_->runAction(delayed(3.5f, scaleTo(1.0f, 0.0f)));
+  topBar_.placeNext(kNextOnScreen);
+  effectAfter(1.5f);
+  hideHint();
+  scheduleOnce(ENGINE_SEL(ScienceLab_View::ViewEnd_Particle), 4.5f);
+}

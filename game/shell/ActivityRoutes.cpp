@@ -15,6 +15,7 @@
 #include "shell/Level_Screen_Five.h"
 #include "shell/level_screen.h"
 #include "shell/level_screen_wisperlane.h"
+#include "tollivan/dinner_time.h"
 
 // Each activity adds its row here, with its header, when it lands (one row per line, in world and
 // level order). Rows that no activity has filled yet are simply absent: the level screens then stay
@@ -41,6 +42,7 @@ const ActivityRoute kRoutes[] = {
     {1, 1, &Bus_View::createScene, kCut, true},
     {1, 5, &Canteen_View::createScene, kCut, true},
     {1, 6, &Classroom_Cleaning::createScene, kCut, true},
+    {3, 2, &dinner_time::createScene, kCut, false},
 };
 
 std::vector<ActivityRoute>& addedRoutes() {

@@ -356,7 +356,8 @@ void dinner_time::character_come(float) {
   if (chairs_pulled != 4) return;
   Sprite* boyHand = character_hands[0];
   boyHand->setPosition(kBoyHand);
-  boyHand->runAction(repeatForever(sequence(moveTo(0.5f, {70.0f, 396.00f}), moveTo(0.5f, kBoyHand))));
+  boyHand->runAction(
+      repeatForever(sequence(moveTo(0.5f, {70.0f, 396.00f}), moveTo(0.5f, kBoyHand))));
   Sprite* dadHand = character_hands[1];
   dadHand->setPosition(kDadHand);
   dadHand->runAction(repeatForever(
@@ -374,7 +375,7 @@ void dinner_time::table_panel_cloth(float) {
   if (seated_count != 2) return;
   swayHint({167.66f, 540.00f}, {180.28f, 540.00f}, 1.0f);
   ++seated_count;
-  panel->runAction(spawn(moveTo(1.0f, kPanelIn), soundNow("panel_come.mp3")));
+  panel->runAction(common::slideWithSound(kPanelIn, 1.0f, "panel_come.mp3"));
   for (int k = 0; k < 5; ++k) cloth_thumbs[k]->runAction(moveTo(1.0f, {kClothX, kClothY[k]}));
   cloth_state = Open;
   touchManageAfter(1.1f);
@@ -457,11 +458,11 @@ void dinner_time::chooseCloth(Vec2 p) {
 void dinner_time::tapClothDone(Vec2 p) {
   if (!cloth_done_button->isVisible() || !hits(cloth_done_button, p)) return;
   armFamilyHint(Candles, 2.5f);
-  panel->runAction(spawn(moveTo(0.5f, kPanelOut), soundNow("tool_fly_back.mp3")));
+  panel->runAction(common::slideWithSound(kPanelOut, 0.5f, "tool_fly_back.mp3"));
   for (int k = 0; k < 5; ++k)
     cloth_thumbs[k]->runAction(moveTo(0.5f, {kClothX - kOff, kClothY[k]}));
   cloth_done_button->setVisible(false);
-  panel->runAction(delayed(1.5f, spawn(moveTo(1.0f, kPanelIn), soundNow("panel_come.mp3"))));
+  panel->runAction(common::slideWithSound(kPanelIn, 1.0f, "panel_come.mp3", 1.5f));
   for (int i = 1; i <= 2; ++i)
     families_[Candles].thumbs[i]->runAction(
         delayed(1.5f, moveTo(1.0f, slotOf(kFamilyRows[Candles], i, true))));
@@ -672,7 +673,7 @@ void dinner_time::closeFamily(Family f) {
   fam.count = 3;
   setStateLater(&fam.state, Closed, 0.5f);
   hideHint();
-  panel->runAction(delayed(0.5f, spawn(moveTo(0.5f, kPanelOut), soundNow("tool_fly_back.mp3"))));
+  panel->runAction(common::slideWithSound(kPanelOut, 0.5f, "tool_fly_back.mp3", 0.5f));
   if (f == Food) {
     hintFrom_ = kPotHint.from;
     hintTo_ = kPotHint.to;
@@ -682,7 +683,7 @@ void dinner_time::closeFamily(Family f) {
   }
   const Family next = Family(f + 1);
   armFamilyHint(next, 2.5f);
-  panel->runAction(delayed(1.5f, spawn(moveTo(1.0f, kPanelIn), soundNow("panel_come.mp3"))));
+  panel->runAction(common::slideWithSound(kPanelIn, 1.0f, "panel_come.mp3", 1.5f));
   if (f == Plates)
     for (int i = 1; i <= 5; ++i)
       fam.thumbs[i]->runAction(delayed(0.5f, moveTo(0.5f, slotOf(kFamilyRows[f], i, false))));
@@ -803,13 +804,15 @@ void dinner_time::pourJuiceInto(int glass) {
 // ---- the wish bubbles ----
 
 void dinner_time::openWish(int who, std::initializer_list<Sprite*> pictures, Vec2 to, float wait) {
-  think_bubbles[who]->runAction(delayed(wait, spawn(scaleTo(1.0f, 1.0f), soundNow("panel_come.mp3"))));
+  think_bubbles[who]->runAction(
+      delayed(wait, spawn(scaleTo(1.0f, 1.0f), soundNow("panel_come.mp3"))));
   for (Sprite* picture : pictures)
     picture->runAction(delayed(wait, spawn(scaleTo(1.0f, 0.7f), moveTo(1.0f, to))));
 }
 
 void dinner_time::closeWish(int who, std::initializer_list<Sprite*> pictures, float wait) {
-  think_bubbles[who]->runAction(delayed(wait, spawn(scaleTo(1.0f, 0.0f), soundNow("panel_come.mp3"))));
+  think_bubbles[who]->runAction(
+      delayed(wait, spawn(scaleTo(1.0f, 0.0f), soundNow("panel_come.mp3"))));
   for (Sprite* picture : pictures) {
     Vec2 base = kBoyWishBase;
     for (const auto& [node, at] : wishBase_)
@@ -859,9 +862,10 @@ void dinner_time::setAnimation(engine::SkeletonNode* who, const char* animation,
 void dinner_time::moodAfter(engine::SkeletonNode* who, bool boy, float wait) {
   const char* happy = boy ? "dinner-time-view-boy-happy" : "dinner-time-dad-happy";
   const char* normal = boy ? "dinner-time-view-boy-normal" : "dinner-time-dad-normal";
-  who->runAction(sequence(delay(wait), call([this, who, happy] { setAnimation(who, happy, false); }),
-                          delay(2.0f),
-                          call([this, who, normal] { setAnimation(who, normal, true); })));
+  auto mood = [this, who](const char* animation, bool loop) {
+    return call([this, who, animation, loop] { setAnimation(who, animation, loop); });
+  };
+  who->runAction(sequence(delay(wait), mood(happy, false), delay(2.0f), mood(normal, true)));
 }
 
 void dinner_time::runFeedingActions(int turn, engine::Node* thing) {

@@ -71,7 +71,8 @@ class dinner_time : public common::ActivityLayer {
   void cloth_change(float);
 
   static constexpr int kTag = 300;
-  static constexpr int kNextLevel = 3;  // no Tollivan scene answers it: the loading screen goes back
+  // Next stores Tollivan 3, which no scene answers: the loading screen goes back to the level screen.
+  static constexpr int kNextLevel = 3;
   static constexpr engine::Vec2 kHome{965.41f, 667.20f};
   static constexpr engine::Vec2 kMore{965.41f, 547.20f};
   static constexpr engine::Vec2 kNext{965.41f, 424.80f};

@@ -10,6 +10,7 @@
 
 namespace {
 
+using commontest::LayerTest;
 using engine::Vec2;
 
 // A scene of three blocks: a tap at step 0 moves on to 1, and the block of step 1 after it takes
@@ -60,17 +61,20 @@ bool TableScene::init() {
   return true;
 }
 
-struct ActivityLayerTest : commontest::LayerTest {
-  TableScene* scene = nullptr;
+// A running scene of the activity layer T.
+template <class T>
+struct ActivitySceneTest : commontest::LayerTest {
+  T* scene = nullptr;
   void SetUp() override {
     commontest::LayerTest::SetUp();
     engine::Scene* s = engine::Scene::create();
-    scene = engine::createAutoreleased<TableScene>();
+    scene = engine::createAutoreleased<T>();
     s->addChild(scene);
     engine::Director::instance().replaceScene(s);
     d.frames(1);
   }
 };
+using ActivityLayerTest = ActivitySceneTest<TableScene>;
 
 TEST_F(ActivityLayerTest, ARowThatMovesTheStepOnLetsALaterRowTakeTheSameTouch) {
   d.touchBegan({10, 10});
@@ -182,17 +186,7 @@ bool TollivanScene::init() {
   return true;
 }
 
-struct TollivanFrameTest : commontest::LayerTest {
-  TollivanScene* scene = nullptr;
-  void SetUp() override {
-    commontest::LayerTest::SetUp();
-    engine::Scene* s = engine::Scene::create();
-    scene = engine::createAutoreleased<TollivanScene>();
-    s->addChild(scene);
-    engine::Director::instance().replaceScene(s);
-    d.frames(1);
-  }
-};
+using TollivanFrameTest = ActivitySceneTest<TollivanScene>;
 
 TEST_F(TollivanFrameTest, TheTouchLockHoldsUntilTouchManageRuns) {
   scene->lockFor(0.5f);
@@ -250,6 +244,22 @@ TEST_F(TollivanFrameTest, TheFinishBurstShowsNextWhereItWaitsAndPlaysItsRow) {
   EXPECT_EQ(burst->getPosition(), Vec2(10, 20));
   d.seconds(0.25f);
   EXPECT_NEAR(next->getScale(), 0.9f, 0.02f);  // pulsing 0.25 s a way
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(LayerTest, APanelSlidesWithItsSoundAsTheMoveStarts) {
+  engine::Node* plate = box({-100, 100}, 40);
+  plate->runAction(common::slideWithSound({100, 100}, 1.0f, "panel_come.mp3", 0.5f));
+  d.seconds(0.45f);
+  EXPECT_EQ(plays("panel_come.mp3"), 0u);
+  d.seconds(0.1f);
+  EXPECT_EQ(plays("panel_come.mp3"), 1u);
+  d.seconds(1.0f);
+  EXPECT_EQ(plate->getPosition(), Vec2(100, 100));
+  EXPECT_EQ(plays("panel_come.mp3"), 1u);
 }
 
 }  // namespace

@@ -269,6 +269,22 @@ TEST_F(DinnerTest, EachFeedingPlaysItsAnimationAndItsMoodCallbacks) {
   }
 }
 
+TEST_F(DinnerTest, TheIconAdCornerStandsAtItsPointsWithABannerOf21) {
+  host.iconReady(true);
+  for (const char* banner : {"20", "21"}) {
+    host.bannerHeight(banner);
+    open();
+    const bool shown = std::string(banner) == "21";
+    Node* frame = image("Frame.png");
+    ASSERT_EQ(frame != nullptr, shown) << banner;
+    EXPECT_EQ(StoreiconadX, shown ? D::kIconAd.x : 0.0f) << banner;
+    EXPECT_EQ(StoreiconadY, shown ? D::kIconAd.y : 0.0f) << banner;
+    if (!shown) continue;
+    EXPECT_EQ(frame->getPosition(), D::kIconFrame);
+    EXPECT_EQ(frame->getLocalZOrder(), 10);
+  }
+}
+
 TEST_F(DinnerTest, TheLockAnswersOnlyTheTopBarUntilTouchManage) {
   open();
   d.tap(D::kChairAt[0]);

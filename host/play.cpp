@@ -2,6 +2,9 @@
 
 #include <cstdlib>
 #include <ostream>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "echo.h"
 #include "engine/application.h"
@@ -42,42 +45,48 @@ int playHeadless(const Options& options, StartupHook hook, Session::ActivityOpen
 
 #ifdef KIDSGAME_HAVE_SDL2
 
+// The frame is copied onto the window's own surface and only the parts the renderer redrew are
+// sent to the display: a still screen sends nothing.
 struct Window {
   SDL_Window* window = nullptr;
-  SDL_Renderer* renderer = nullptr;
-  SDL_Texture* texture = nullptr;
-  int textureW = 0, textureH = 0;
+  bool repaintAll = true;  // the display lost what it showed (first show, exposed, resized)
 
   ~Window() {
-    if (texture) SDL_DestroyTexture(texture);
-    if (renderer) SDL_DestroyRenderer(renderer);
     if (window) SDL_DestroyWindow(window);
     // No SDL_Quit: it unloads the display libraries it opened, and the process ends right after.
   }
 
   bool open(int w, int h) {
+    // X11's own framebuffer, which sends the display only the rectangles updated: SDL's default
+    // puts a GL renderer behind the window surface, which without a GPU repaints the whole window
+    // in software on every update. (Other drivers may have no framebuffer of their own.)
+    if (const char* driver = SDL_GetCurrentVideoDriver(); driver && std::string(driver) == "x11")
+      SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     window = SDL_CreateWindow("kidsgame", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
                               SDL_WINDOW_SHOWN);
-    if (!window) return false;
-    renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
-    if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
-    return renderer != nullptr;
+    return window && SDL_GetWindowSurface(window);
   }
 
-  void show(const engine::Image& frame) {
-    if (frame.empty()) return;
-    if (!texture || textureW != frame.width || textureH != frame.height) {
-      if (texture) SDL_DestroyTexture(texture);
-      texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING,
-                                  frame.width, frame.height);
-      textureW = frame.width;
-      textureH = frame.height;
-      if (!texture) return;
+  void show(const engine::Image& frame, const std::vector<engine::RenderBackend::Region>& redrawn) {
+    SDL_Surface* target = SDL_GetWindowSurface(window);  // a new one after a resize
+    if (frame.empty() || !target || (redrawn.empty() && !repaintAll)) return;
+    SDL_Surface* source = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(frame.rgba.data()), frame.width,
+                                                             frame.height, 32, frame.width * 4, SDL_PIXELFORMAT_RGBA32);
+    if (!source) return;
+    SDL_SetSurfaceBlendMode(source, SDL_BLENDMODE_NONE);
+    if (target->w != frame.width || target->h != frame.height) {
+      SDL_BlitScaled(source, nullptr, target, nullptr);
+      SDL_UpdateWindowSurface(window);
+    } else {
+      std::vector<SDL_Rect> rects;
+      if (repaintAll) rects.push_back(SDL_Rect{0, 0, frame.width, frame.height});
+      for (const auto& r : redrawn)
+        if (!repaintAll) rects.push_back(SDL_Rect{r.x, r.y, r.width, r.height});
+      for (SDL_Rect r : rects) SDL_BlitSurface(source, &r, target, &r);
+      SDL_UpdateWindowSurfaceRects(window, rects.data(), int(rects.size()));
     }
-    SDL_UpdateTexture(texture, nullptr, frame.rgba.data(), frame.width * 4);
-    SDL_RenderClear(renderer);
-    SDL_RenderCopy(renderer, texture, nullptr, nullptr);
-    SDL_RenderPresent(renderer);
+    repaintAll = false;
+    SDL_FreeSurface(source);
   }
 };
 
@@ -120,9 +129,12 @@ class InputPump {
     return true;
   }
   bool minimised() const { return minimised_; }
+  // Whether the window's picture was lost (uncovered, resized) since the last call.
+  bool takeExposed() { return std::exchange(exposed_, false); }
 
  private:
   void windowEvent(Uint8 event) {
+    if (event == SDL_WINDOWEVENT_EXPOSED || event == SDL_WINDOWEVENT_SIZE_CHANGED) exposed_ = true;
     if (event == SDL_WINDOWEVENT_MINIMIZED && !minimised_) {
       minimised_ = true;
       sound_.suspend();
@@ -136,6 +148,7 @@ class InputPump {
   WindowSound& sound_;
   bool fingerDown_ = false;
   bool minimised_ = false;
+  bool exposed_ = false;
 };
 
 // Frames are 1/60 s of simulated time each; the window paces them to real time, catching up a few
@@ -160,9 +173,9 @@ int playInWindow(Window& window, Session& session, WindowSound& sound) {
       ++steps;
     }
     if (next <= now) next = now + period;
-    if (steps > 0) {
-      if (const auto* renderer = engine::Director::instance().getRenderBackend()) window.show(renderer->frame());
-    }
+    if (input.takeExposed()) window.repaintAll = true;
+    if (auto* renderer = engine::Director::instance().getRenderBackend(); renderer && (steps > 0 || window.repaintAll))
+      window.show(renderer->frame(), renderer->takeRedrawn());
     const Uint64 after = SDL_GetPerformanceCounter();
     if (next > after) SDL_Delay(Uint32((next - after) * 1000 / frequency));
   }
@@ -191,6 +204,7 @@ int playCommand(const Options& given, StartupHook hook, Session::ActivityOpener 
     messages << "kidsgame: cannot open a window: " << SDL_GetError() << "\n";
     return playHeadless(options, hook, std::move(opener), messages);
   }
+  messages << "kidsgame: playing in a " << options.frameWidth << "x" << options.frameHeight << " window\n";
   WindowSound sound(messages);  // outlives the session, whose end stops every sound
   Session session(options, hook, messages);
   session.setActivityOpener(std::move(opener));

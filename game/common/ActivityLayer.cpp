@@ -24,11 +24,11 @@ void ActivityLayer::end_particle(float) {
   playFinishBurst(this, finishBurst_);
 }
 
-// The sway's first move goes to where the hand stands, then to the far point: a bob between the
-// two points begun at the near end.
+// The sway's first move goes to where the hand stands, the second to the far point.
 void ActivityLayer::swayHint(Vec2 from, Vec2 to, float showAfter) {
-  hint_.show({0, HintKind::Bob, to, from, {.move = 0.5f, .back = 0.5f, .showAfter = showAfter}});
-  if (hint_.node()) hint_.node()->setPosition(from);
+  HintRow sway{0, HintKind::Bob, from, from, {.move = 0.5f, .back = 0.5f, .showAfter = showAfter}};
+  sway.backTo = to;
+  hint_.show(sway);
 }
 
 void ActivityLayer::showHint() { hint_.showFor(step_, hintRows_); }
@@ -42,7 +42,11 @@ void ActivityLayer::runEffects() {
 }
 
 void ActivityLayer::playEffectRow(const EffectRow& row) {
-  if (row.particle) addSparkle(row.particle, row.at, row.scale);
+  if (row.particle) {
+    engine::ParticleSystem* before = sparkle_;
+    addSparkle(row.particle, row.at, row.scale, row.z);
+    if (sparkle_ != before && row.emission > 0.0f) sparkle_->setDuration(row.emission);
+  }
   for (const char* file : row.sounds) playOnce(file);
   if (row.praise) praiseAfter(0.25f);
   if (row.toolBack > 0.0f) toolBackAfter(row.toolBack);
@@ -102,7 +106,11 @@ void ActivityLayer::runToolRow(const TouchRow& row, Vec2 point) {
   HeldTool& tool = this->*row.tool;
   switch (row.toolPhase) {
     case ToolPhase::Pick:
-      if (tool.pick(step_, point)) acceptPick();
+      if (!tool.pick(step_, point)) break;
+      if (tool.row().pickSound)
+        hideHint();  // the tool played its own click
+      else
+        acceptPick();
       break;
     case ToolPhase::Carry:
       tool.carry(step_, point);

@@ -4,6 +4,7 @@
 #include <span>
 #include <vector>
 
+#include "common/Kit.h"
 #include "common/SceneFrame.h"
 #include "engine/engine.h"
 
@@ -21,6 +22,8 @@ struct EffectRow {
   float toolBack = 0.0f;  // ToolBack_Sound delay
   float toolCome = 0.0f;  // ToolCome_Sound delay
   float scale = 1.0f;
+  int z = kSparkleZ;      // the particle's z on the layer
+  float emission = 0.0f;  // other than 0: the particle emits for this long (else the list says)
 };
 
 // A finish burst (`end_particle` of the Tollivan scenes): particle systems, each at its point with

@@ -33,6 +33,7 @@ int HeldTool::stageHeld(int step) const { return stageWaiting(step - 1); }
 bool HeldTool::pick(int& step, engine::Vec2 point) {
   if (!tool_ || stageWaiting(step) < 0 || !hits(thumb_ ? thumb_ : tool_, point)) return false;
   step += 1;
+  if (row_.pickSound) playOnce(row_.pickSound);
   if (row_.pickStopsReturn) {
     tool_->stopAllActionsByTag(kToolReturnTag);
     if (thumb_) thumb_->stopAllActionsByTag(kToolReturnTag);
@@ -53,7 +54,7 @@ void HeldTool::carry(int step, engine::Vec2 point) {
   if (head_) head_->setPosition(point + row_.headOffset);
   if (!arrive_ || targets_.empty()) return;
   engine::Node* target = targets_[targets_.size() == 1 ? 0 : size_t(stage)];
-  if (meets(tool_, target)) arrive_(stage);
+  if (meets(row_.headArrives ? head() : tool_, target)) arrive_(stage);
 }
 
 void HeldTool::release(int& step) {
@@ -66,7 +67,7 @@ void HeldTool::release(int& step) {
     tool_->stopAllActions();
   }
   if (row_.releaseSound) playOnce(row_.releaseSound);
-  playOnce(kToolBackSound);
+  if (row_.backSound) playOnce(row_.backSound);
   if (row_.back == ToolReturn::FlyAndHide) {
     engine::ActionPtr home = sequence(moveTo(row_.backSeconds, row_.home), hide());
     home->setTag(kToolReturnTag);

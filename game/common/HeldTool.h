@@ -42,6 +42,10 @@ struct ToolRow {
   const char* loop = nullptr;    // its rub loop: started at the pick, stopped at a release
   bool loopStartsPaused = true;  //   paused until the first rub
   engine::Vec2 headOffset{};     // where the working hit sprite stands from the finger
+  bool headArrives = false;      // the hit sprite (not the tool's picture) must meet the target
+  const char* pickSound = nullptr;  // the pick's own click, before the scene's pick extras (null:
+                                    //   the frame's click, played by the scene after the pick)
+  const char* backSound = kToolBackSound;  // the tool-back sound of a release (null: none)
 };
 
 class HeldTool {

@@ -52,7 +52,7 @@ engine::ActionPtr HintHand::motionOf(const HintRow& row) const {
                       moveTo(0.5f, row.from));
     }
     case HintKind::Bob:
-      return sequence(moveTo(t.move, row.to), moveTo(t.back, row.from));
+      return sequence(moveTo(t.move, row.to), moveTo(t.back, row.backTo.value_or(row.from)));
     case HintKind::Hop:
       return jumpTo(t.move, row.from, row.amount, 1);
     case HintKind::Pulse:

@@ -7,7 +7,8 @@
 //   Tap:    in place: shown 0.5 s, hidden 0.5 s;
 //   PressAndSlide: show, press (scale 0.8 and back, 0.5 s each), slide to `to` in 0.5 s, press
 //           again, slide back in 0.5 s (never hidden inside the loop);
-//   Bob:    between `from` and `to`: there in `move`, back in `back`, never hidden (once shown);
+//   Bob:    between `from` and `to`: there in `move`, back (to `backTo` when the row names one) in
+//           `back`, never hidden once shown;
 //   Hop:    in place: one jump of `amount` high in `move`;
 //   Pulse:  in place: scale to `amount` in `move` and back to 1 in `back`;
 //   Path:   show, through the path's points in `move` each, hide, back to `from` in `back`;
@@ -50,6 +51,7 @@ struct HintRow {
   std::optional<float> globalZ{};
   std::span<const engine::Vec2> path{};
   float amount = 0.0f;  // Hop: height; Pulse: scale; Wobble: angle
+  std::optional<engine::Vec2> backTo{};  // Bob: where the second move goes (else `from`)
 };
 
 // The hand itself: its picture, where and how it waits, its z.

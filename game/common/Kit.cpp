@@ -1,5 +1,7 @@
 #include "common/Kit.h"
 
+#include <cstdio>
+
 namespace common {
 
 using namespace engine::actions;
@@ -21,6 +23,12 @@ engine::Sprite* addSprite(engine::Node* parent, const std::string& image, engine
   sprite->setAnchorPoint(anchor);
   sprite->setVisible(visible);
   return sprite;
+}
+
+std::string numbered(const char* format, int n) {
+  char name[96];
+  std::snprintf(name, sizeof name, format, n);
+  return name;
 }
 
 engine::Sprite* addPointer(engine::Node* parent, engine::Vec2 at, const PointerRow& row) {

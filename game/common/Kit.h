@@ -22,6 +22,9 @@ engine::Sprite* addSprite(engine::Node* parent, const std::string& image, engine
 engine::Sprite* addSprite(engine::Node* parent, const std::string& image, engine::Vec2 at, int z,
                           engine::Vec2 anchor, bool visible = true);
 
+// A numbered asset name: the format with its one %d filled ("Vacuem_dust_%dk.png", 2).
+std::string numbered(const char* format, int n);
+
 // A pointer over a spot: hidden until its stage, then bobbing for ever by `sway` and back, 0.5 s
 // each way.
 struct PointerRow {

@@ -17,16 +17,19 @@ void Bucket::build(engine::Node* layer, const BucketRow& row, bool slideInNow) {
   particle_ = spawnParticle(layer, "Bucket_Particlek.plist", row.particleAt, 1.0f, 0);
   if (particle_) particle_->setVisible(false);
   bucket_ = addSprite(layer, row.image, row.start);
+  if (row.upImage) rim_ = addSprite(layer, row.upImage, row.start);
   if (slideInNow) slideIn(0.0f);
-  drop_ = addSprite(layer, "Dropk.png", row.dropTop, 0, {0.5f, 0.5f}, false);
+  drop_ = addSprite(layer, "Dropk.png", row.dropAt.value_or(row.dropTop), 0, {0.5f, 0.5f}, false);
   foam_ = addSprite(layer, "bucket_bubblek.png", row.foamAt);
   if (foam_) foam_->setOpacity(0);
 }
 
 void Bucket::slideIn(float wait) {
-  if (!bucket_) return;
-  engine::ActionPtr in = easeBackOut(moveTo(1.0f, row_.home));
-  bucket_->runAction(wait > 0.0f ? delayed(wait, in) : in);
+  for (engine::Node* part : {bucket_, rim_}) {
+    if (!part) continue;
+    engine::ActionPtr in = easeBackOut(moveTo(1.0f, row_.home));
+    part->runAction(wait > 0.0f ? delayed(wait, in) : in);
+  }
 }
 
 void Bucket::pour(ActivityLayer& layer, engine::Node* bottle, engine::Node* nextTool,
@@ -55,13 +58,15 @@ void Bucket::leave(engine::Node* tool, engine::Vec2 inBucket,
   tool->stopAllActions();
   engine::AudioEngine::stopAll();
   tool->runAction(sequence(moveTo(1.0f, inBucket), moveBy(1.0f, kOutLeft)));
-  auto leaveAfterASecond = [](engine::Node* n) {
+  for (engine::Node* n : others)
     if (n) n->runAction(delayed(1.0f, moveBy(1.0f, kOutLeft)));
-  };
-  for (engine::Node* n : others) leaveAfterASecond(n);
-  leaveAfterASecond(bucket_);
-  leaveAfterASecond(foam_);
-  leaveAfterASecond(particle_);
+  sendAway(1.0f);
+}
+
+void Bucket::sendAway(float wait) {
+  for (engine::Node* n : {static_cast<engine::Node*>(bucket_), static_cast<engine::Node*>(rim_),
+                          static_cast<engine::Node*>(foam_), static_cast<engine::Node*>(particle_)})
+    if (n) n->runAction(delayed(wait, moveBy(1.0f, kOutLeft)));
 }
 
 // ---- the bin ----

@@ -9,6 +9,7 @@
 // The bin: a back and a front half (the items fall between them). It swallows an item with a
 // jump, the throw and drop sounds, a wobble of both halves, the step's effect and a small sparkle.
 #include <initializer_list>
+#include <optional>
 
 #include "common/Kit.h"
 #include "engine/engine.h"
@@ -25,6 +26,8 @@ struct BucketRow {
   engine::Vec2 dropBottom{91.94f, 177.6f};
   engine::Vec2 foamAt{102.76f, 186.0f};
   const char* image = "bucketk.png";
+  const char* upImage = nullptr;          // a rim drawn over the foam, moving with the bucket
+  std::optional<engine::Vec2> dropAt{};   // where the first drop waits (none: dropTop)
 };
 
 struct PourRow {
@@ -35,8 +38,8 @@ struct PourRow {
 
 class Bucket {
  public:
-  // Its particle (hidden), the bucket, the drop (hidden) and the foam (transparent), on the layer
-  // at z 0, in that order. slideInNow: the bucket slides in at once.
+  // Its particle (hidden), the bucket (and its rim), the drop (hidden) and the foam (transparent),
+  // on the layer at z 0, in that order. slideInNow: the bucket slides in at once.
   void build(engine::Node* layer, const BucketRow& row, bool slideInNow);
   void slideIn(float delay);
   // The pour of `bottle` and what follows it, on `layer`'s timers; the next tool comes after 5.5 s.
@@ -46,11 +49,19 @@ class Bucket {
   // The stage is done: the tool sinks back to inBucket and leaves; the bucket, its foam and
   // particle and the other nodes leave after 1 s.
   void leave(engine::Node* tool, engine::Vec2 inBucket, std::initializer_list<engine::Node*> others);
+  // The bucket, its rim, foam and particle move 500 to the left after delay.
+  void sendAway(float delay);
+
+  engine::Sprite* bucket() const { return bucket_; }
+  engine::Sprite* rim() const { return rim_; }
+  engine::Sprite* foam() const { return foam_; }
+  engine::ParticleSystem* particle() const { return particle_; }
 
  private:
   BucketRow row_;
   engine::ParticleSystem* particle_ = nullptr;
   engine::Sprite* bucket_ = nullptr;
+  engine::Sprite* rim_ = nullptr;
   engine::Sprite* drop_ = nullptr;
   engine::Sprite* foam_ = nullptr;
 };

@@ -19,6 +19,7 @@ void RubStage::bind(const RubRow& row, std::vector<engine::Node*> patches,
 bool RubStage::rubs(engine::Node* patch) const {
   switch (row_.kind) {
     case RubKind::Fade:
+    case RubKind::Count:
       return patch->getOpacity() > row_.floor;
     case RubKind::Grow:
       return patch->getScale() == 0.0f;
@@ -38,6 +39,8 @@ void RubStage::giveWay(engine::Node* patch) const {
       break;
     case RubKind::Shrink:
       patch->setScale(patch->getScale() - 1.0f);
+      break;
+    case RubKind::Count:
       break;
   }
 }

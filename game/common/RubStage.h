@@ -5,7 +5,9 @@
 //           wakes on every move that rubbed one;
 //   Grow:   a patch at scale 0 grows to 1 (foam and bubbles); the contact loop starts at a hold's
 //           first contact, and the endless empty action on the tool marks it started;
-//   Shrink: a patch at scale 1 goes back to 0 (a rinse).
+//   Shrink: a patch at scale 1 goes back to 0 (a rinse);
+//   Count:  a patch above the floor only counts on the bar and keeps its opacity (a spray that
+//           wets the dirt before a sponge takes it off).
 // The full-bar latch: once the bar reaches fullAt it is set back to latchTo and the stage ends
 // (the bars clamp at 100, so "reaches 100" is "is exactly 100").
 #include <vector>
@@ -15,13 +17,13 @@
 
 namespace common {
 
-enum class RubKind { Fade, Grow, Shrink };
+enum class RubKind { Fade, Grow, Shrink, Count };
 
 struct RubRow {
   RubKind kind = RubKind::Fade;
   int bar = 0;         // the stage bar it fills
   double share = 0.0;  // added to the bar for each patch rubbed
-  int floor = 10;      // Fade: a patch at or below this opacity is wiped and no longer rubs
+  int floor = 10;      // Fade, Count: a patch at or below this opacity no longer rubs (Fade: wiped)
   int stepDown = 1;    // Fade: opacity lost per rub
   float fullAt = 100.0f;
   float latchTo = 99.0f;

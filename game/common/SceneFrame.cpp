@@ -73,8 +73,11 @@ void TopBar::placeNext(engine::Vec2 at) {
   if (next_) next_->setPosition(at);
 }
 
-void TopBar::bringNextIn(engine::Vec2 to, float wait, float seconds) {
-  if (next_) next_->runAction(delayed(wait, moveTo(seconds, to)));
+void TopBar::bringNextIn(engine::Vec2 to, float wait, float seconds, bool easeBackInOut) {
+  if (!next_) return;
+  engine::ActionPtr move = moveTo(seconds, to);
+  if (easeBackInOut) move = engine::actions::easeBackInOut(move);
+  next_->runAction(delayed(wait, move));
 }
 
 void TopBar::showNext(float pulseTo, float seconds) {

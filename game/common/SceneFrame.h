@@ -126,7 +126,7 @@ class TopBar {
 
   // The finish brings the parked Next button on screen: at once, or after delay over `seconds`.
   void placeNext(engine::Vec2 at);
-  void bringNextIn(engine::Vec2 to, float delay, float seconds = 1.0f);
+  void bringNextIn(engine::Vec2 to, float delay, float seconds = 1.0f, bool easeBackInOut = false);
   // The finish shows a Next that waits hidden in place, pulsing to `pulseTo` over `seconds` a way.
   void showNext(float pulseTo, float seconds);
 

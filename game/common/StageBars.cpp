@@ -24,6 +24,9 @@ void StageBars::build(engine::Node* layer, int count, const StageBarsLayout& lay
     bar->setPosition(layout.at);
     layer->addChild(bar, layout.z);
   }
+  if (frame_ && layout.topImage) {
+    if (auto* top = addSprite(frame_, layout.topImage, layout.topAt)) top->setGlobalZOrder(layout.topGlobalZ);
+  }
 }
 
 engine::ProgressTimer* StageBars::bar(int number) const {
@@ -35,9 +38,9 @@ void StageBars::add(engine::ProgressTimer* bar, double inc) {
   if (bar) bar->setPercentage(static_cast<float>(static_cast<double>(bar->getPercentage()) + inc));
 }
 
-void StageBars::frameIn(float wait, bool easeBackOut) {
+void StageBars::frameIn(float wait, bool easeBackOut, float seconds) {
   if (!frame_) return;
-  engine::ActionPtr move = moveTo(1.0f, at_);
+  engine::ActionPtr move = moveTo(seconds, at_);
   if (easeBackOut) move = engine::actions::easeBackOut(move);
   frame_->runAction(delayed(wait, move));
 }

@@ -22,6 +22,9 @@ struct StageBarsLayout {
   int z = 200;
   const char* frameImage = "progress_framek.png";
   const char* barImage = "progress_bar_ink.png";
+  const char* topImage = nullptr;  // a picture over the bars, a child of the frame (none: no top)
+  engine::Vec2 topAt{};            //   in the frame
+  float topGlobalZ = 0.0f;
 };
 
 class StageBars {
@@ -37,8 +40,8 @@ class StageBars {
   // (the bar clamps to 0..100).
   static void add(engine::ProgressTimer* bar, double inc);
 
-  // The frame comes to the working point in 1 s after delay, plain or with an ease-back-out.
-  void frameIn(float delay = 0.0f, bool easeBackOut = false);
+  // The frame comes to the working point in `seconds` after delay, plain or with an ease-back-out.
+  void frameIn(float delay = 0.0f, bool easeBackOut = false, float seconds = 1.0f);
   // After delay the frame moves by (500, 0) in 1 s; comeBack appends a move by (-500, 0) in 1 s
   // so that it frames the next bar.
   void frameOut(bool comeBack, float delay = 1.0f);

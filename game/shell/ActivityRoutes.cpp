@@ -6,9 +6,12 @@
 #include "engine/application.h"
 #include "engine/director.h"
 #include "engine/log.h"
+#include "home/Car_Repairing.h"
+#include "home/bike_repair_view.h"
 #include "school/Bus_View.h"
 #include "school/Canteen_View.h"
 #include "school/Classroom_Cleaning.h"
+#include "school/Locker_View.h"
 #include "shell/LevelScene.h"
 #include "shell/Level_ScreenHome.h"
 #include "shell/Level_ScreenSchool.h"
@@ -40,8 +43,11 @@ const engine::Transition kRoomFade = engine::Transition::crossFade(1.0f);
 const ActivityRoute kRoutes[] = {
     // {world, level, &Scene::createScene, transition, opened by the loading screen}
     {1, 1, &Bus_View::createScene, kCut, true},
+    {1, 4, &Locker_View::createScene, kCut, true},
     {1, 5, &Canteen_View::createScene, kCut, true},
     {1, 6, &Classroom_Cleaning::createScene, kCut, true},
+    {2, 4, &bike_repair_view::createScene, kCut, true},
+    {2, 5, &Car_Repairing::createScene, kCut, true},
     {3, 2, &dinner_time::createScene, kCut, false},
 };
 

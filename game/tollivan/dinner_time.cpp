@@ -8,6 +8,7 @@ using engine::Vec2;
 using namespace engine::actions;
 using common::delayed;
 using common::hits;
+using common::numbered;
 using common::playOnce;
 
 namespace {
@@ -82,12 +83,6 @@ constexpr FamilyRow kFamilyRows[dinner_time::kFamilies] = {
 };
 // The soup pot's hint, armed when the ready food closes.
 constexpr FamilyHint kPotHint{true, {469.63f, 45.60f}, {438.08f, 123.60f}};
-
-std::string numbered(const char* pattern, int n) {
-  std::string name = pattern;
-  if (auto at = name.find("%d"); at != std::string::npos) name.replace(at, 2, std::to_string(n));
-  return name;
-}
 
 Vec2 slotOf(const FamilyRow& row, int i, bool in) {
   const float x = row.onClothSlots ? dinner_time::kClothX : dinner_time::kSlotA.x;

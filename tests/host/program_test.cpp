@@ -262,15 +262,16 @@ TEST_F(Program, WithoutAScriptTheTypicalRoadPlaysTheBusToItsNextActivity) {
 }
 
 // A child process with arguments; -1 when it could not start.
-// The child's error output is dropped; other descriptors (Xvfb's -displayfd pipe) are inherited.
-pid_t spawn(const std::vector<std::string>& args, const std::vector<std::string>& env = {}) {
+// The child's error output goes to `errors`; other descriptors (Xvfb's -displayfd pipe) are inherited.
+pid_t spawn(const std::vector<std::string>& args, const std::vector<std::string>& env = {},
+            const std::string& errors = "/dev/null") {
   const pid_t pid = fork();
   if (pid != 0) return pid;
   for (const std::string& e : env) putenv(const_cast<char*>(e.c_str()));
   std::vector<char*> argv;
   for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
   argv.push_back(nullptr);
-  if (!freopen("/dev/null", "w", stderr)) _exit(126);
+  if (!freopen(errors.c_str(), "w", stderr)) _exit(126);
   execvp(argv[0], argv.data());
   _exit(127);
 }
@@ -307,18 +308,23 @@ class VirtualDisplay {
   std::string display_;
 };
 
+// Play with a display opens a window, and only a window: falling back to the headless road fails.
 TEST_F(Program, PlayShowsAWindowAndClosingItEndsTheGameCleanly) {
-  if (std::system("command -v Xvfb >/dev/null 2>&1") != 0) GTEST_SKIP() << "Xvfb is not installed";
+  ASSERT_EQ(std::system("command -v Xvfb >/dev/null 2>&1"), 0) << "Xvfb is not installed (./kidsgame installs it)";
   VirtualDisplay x;
   ASSERT_FALSE(x.display().empty()) << "Xvfb did not start";
   // Its sound goes to SDL's file-writing driver: heard there, and no real device is opened.
   const fs::path sound = file("sound.raw");
-  const pid_t game = spawn({KIDSGAME_PROGRAM, "play", "--data", file("data").string(), "--frame", "320x240"},
-                           {"DISPLAY=" + x.display(), "SDL_AUDIODRIVER=disk", "SDL_DISKAUDIOFILE=" + sound.string()});
+  const pid_t game = spawn({KIDSGAME_PROGRAM, "play", "--data", file("data").string(), "--frame", "320x240",
+                            "--shots", file("shots").string()},
+                           {"DISPLAY=" + x.display(), "SDL_AUDIODRIVER=disk", "SDL_DISKAUDIOFILE=" + sound.string()},
+                           file("play-errors").string());
   // The first launch writes its defaults into the store: then the game is running in the window.
   const fs::path store = file("data") / "store.kv";
   for (int i = 0; i < 600 && !fs::exists(store); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
   EXPECT_TRUE(fs::exists(store));
+  int status = 0;
+  EXPECT_EQ(waitpid(game, &status, WNOHANG), 0) << "play ended by itself";
 #ifdef KIDSGAME_HAVE_MIXER
   constexpr uintmax_t kHalfASecond = 44100 * 4 / 2;
   std::error_code ec;
@@ -327,6 +333,10 @@ TEST_F(Program, PlayShowsAWindowAndClosingItEndsTheGameCleanly) {
 #endif
   kill(game, SIGTERM);  // the window system's close request
   EXPECT_EQ(waitFor(game), 0);
+  const std::string said = read(file("play-errors"));
+  EXPECT_NE(said.find("kidsgame: playing in a 320x240 window"), std::string::npos) << said;
+  EXPECT_EQ(said.find("headless"), std::string::npos) << said;
+  EXPECT_FALSE(fs::exists(file("shots"))) << said;
 #ifdef KIDSGAME_HAVE_MIXER
   std::ifstream in(sound, std::ios::binary);
   const std::string samples((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());

@@ -94,6 +94,9 @@ ActionPtr rotateBy(float seconds, float degrees);
 // 3-D tilt about the x axis (the node's rotationX3D).
 ActionPtr rotateXTo(float seconds, float degrees);
 ActionPtr rotateXBy(float seconds, float degrees);
+// 3-D turn about the vertical axis (the node's rotationY3D).
+ActionPtr rotateYTo(float seconds, float degrees);
+ActionPtr rotateYBy(float seconds, float degrees);
 ActionPtr fadeIn(float seconds);
 ActionPtr fadeOut(float seconds);
 ActionPtr fadeTo(float seconds, uint8_t opacity);

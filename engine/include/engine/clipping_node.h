@@ -14,9 +14,15 @@ class ClippingNode : public Node {
 
   void setStencil(Node* stencil);
   Node* getStencil() const { return stencil_.get(); }
-  void setAlphaThreshold(float threshold) { alphaThreshold_ = threshold; }
+  void setAlphaThreshold(float threshold) {
+    alphaThreshold_ = threshold;
+    noteDrawingChange();
+  }
   float getAlphaThreshold() const { return alphaThreshold_; }
-  void setInverted(bool inverted) { inverted_ = inverted; }
+  void setInverted(bool inverted) {
+    inverted_ = inverted;
+    noteDrawingChange();
+  }
   bool isInverted() const { return inverted_; }
 
   void onEnter() override;

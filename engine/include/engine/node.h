@@ -21,6 +21,11 @@ using ActionPtr = std::shared_ptr<Action>;
 // A repeat count that never runs out (timers and Repeat).
 constexpr unsigned kRepeatForever = 0xFFFFFFFEu;
 
+// Counts the changes that can alter what is drawn (node properties, the trees, textures' pixels):
+// a renderer that finds it where it stood at its last frame may keep that frame.
+uint64_t drawingRevision();
+void noteDrawingChange();
+
 class Node : public Ref {
  public:
   static Node* create();
@@ -75,8 +80,17 @@ class Node : public Ref {
   void setRotation(float degrees);  // in-plane, clockwise positive
   float getRotation() const { return rotation_; }
   // 3-D tilt about the x axis, stored apart from the in-plane rotation.
-  void setRotationX3D(float degrees) { rotationX3D_ = degrees; }
+  void setRotationX3D(float degrees) {
+    rotationX3D_ = degrees;
+    noteDrawingChange();
+  }
   float getRotationX3D() const { return rotationX3D_; }
+  // 3-D turn about the vertical axis, stored apart from the in-plane rotation and the tilt.
+  void setRotationY3D(float degrees) {
+    rotationY3D_ = degrees;
+    noteDrawingChange();
+  }
+  float getRotationY3D() const { return rotationY3D_; }
   void setSkewX(float degrees);
   void setSkewY(float degrees);
   float getSkewX() const { return skewX_; }
@@ -87,20 +101,32 @@ class Node : public Ref {
   uint8_t getOpacity() const { return opacity_; }
   virtual void setColor(const Color3B& color);
   const Color3B& getColor() const { return color_; }
-  void setCascadeOpacityEnabled(bool on) { cascadeOpacity_ = on; }
+  void setCascadeOpacityEnabled(bool on) {
+    cascadeOpacity_ = on;
+    noteDrawingChange();
+  }
   bool isCascadeOpacityEnabled() const { return cascadeOpacity_; }
   // Opacity as drawn: the node's own, times its parents' where they cascade.
   uint8_t getDisplayedOpacity() const;
 
-  virtual void setVisible(bool visible) { visible_ = visible; }
+  virtual void setVisible(bool visible) {
+    visible_ = visible;
+    noteDrawingChange();
+  }
   bool isVisible() const { return visible_; }
 
   // Re-sorts the parent's children.
   void setLocalZOrder(int z);
   // Only stores the value; it takes effect at the parent's next sort.
-  void storeLocalZOrder(int z) { localZ_ = z; }
+  void storeLocalZOrder(int z) {
+    localZ_ = z;
+    noteDrawingChange();
+  }
   int getLocalZOrder() const { return localZ_; }
-  void setGlobalZOrder(float z) { globalZ_ = z; }
+  void setGlobalZOrder(float z) {
+    globalZ_ = z;
+    noteDrawingChange();
+  }
   float getGlobalZOrder() const { return globalZ_; }
   uint64_t getOrderOfArrival() const { return orderOfArrival_; }
 
@@ -193,7 +219,10 @@ class Node : public Ref {
   ~Node() override;
 
   // Marks the cached transform stale (position, anchor, size, scale, rotation and skew changes).
-  void invalidateTransform() { transformDirty_ = true; }
+  void invalidateTransform() {
+    transformDirty_ = true;
+    noteDrawingChange();
+  }
   // Subclasses that draw from other nodes (progress timers) size themselves through this.
   virtual void onContentSizeChanged() {}
 
@@ -219,7 +248,7 @@ class Node : public Ref {
   Vec2 anchor_;
   Size contentSize_;
   float scaleX_ = 1.0f, scaleY_ = 1.0f;
-  float rotation_ = 0.0f, rotationX3D_ = 0.0f;
+  float rotation_ = 0.0f, rotationX3D_ = 0.0f, rotationY3D_ = 0.0f;
   float skewX_ = 0.0f, skewY_ = 0.0f;
   bool ignoreAnchorForPosition_ = false;
   uint8_t opacity_ = 255;

@@ -13,15 +13,24 @@ class ProgressTimer : public Node {
   static ProgressTimer* create(Sprite* sprite);
   bool initWithSprite(Sprite* sprite);
 
-  void setType(Type type) { type_ = type; }
+  void setType(Type type) {
+    type_ = type;
+    noteDrawingChange();
+  }
   Type getType() const { return type_; }
   void setPercentage(float percent);
   float getPercentage() const { return percentage_; }
   void setMidpoint(const Vec2& midpoint);  // each axis clamped to [0, 1]
   const Vec2& getMidpoint() const { return midpoint_; }
-  void setBarChangeRate(const Vec2& rate) { barChangeRate_ = rate; }
+  void setBarChangeRate(const Vec2& rate) {
+    barChangeRate_ = rate;
+    noteDrawingChange();
+  }
   const Vec2& getBarChangeRate() const { return barChangeRate_; }
-  void setReverseDirection(bool reverse) { reverse_ = reverse; }
+  void setReverseDirection(bool reverse) {
+    reverse_ = reverse;
+    noteDrawingChange();
+  }
   bool isReverseDirection() const { return reverse_; }
   Sprite* getSprite() const { return sprite_.get(); }
 

@@ -19,14 +19,23 @@ class Sprite : public Node {
   void setTexture(Texture2D* texture);
   Texture2D* getTexture() const { return texture_.get(); }
 
-  void setFlippedX(bool flipped) { flippedX_ = flipped; }
-  void setFlippedY(bool flipped) { flippedY_ = flipped; }
+  void setFlippedX(bool flipped) {
+    flippedX_ = flipped;
+    noteDrawingChange();
+  }
+  void setFlippedY(bool flipped) {
+    flippedY_ = flipped;
+    noteDrawingChange();
+  }
   bool isFlippedX() const { return flippedX_; }
   bool isFlippedY() const { return flippedY_; }
 
   // Blend function for drawing (render-texture painting uses the non-default ones).
   enum class Blend { Normal, OneMinusSrcAlpha, OneZero, DstAlphaZero, Additive };
-  void setBlend(Blend blend) { blend_ = blend; }
+  void setBlend(Blend blend) {
+    blend_ = blend;
+    noteDrawingChange();
+  }
   Blend getBlend() const { return blend_; }
 
   void accept(NodeVisitor& visitor) override;

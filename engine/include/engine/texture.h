@@ -43,10 +43,14 @@ class Texture2D : public Ref {
   // Pixels for drawing: real ones, or (for placeholders) none; the renderer draws a name card.
   const Image& getImage() const { return image_; }
   Image& mutableImage() { return image_; }  // render textures draw into this
-  void setAliasTexParameters() { nearest_ = true; }  // nearest-neighbour sampling
+  void setAliasTexParameters() {  // nearest-neighbour sampling
+    nearest_ = true;
+    touch();
+  }
   bool isNearest() const { return nearest_; }
-  uint64_t revision() const { return revision_; }  // bumps when pixels change
-  void touch() { ++revision_; }
+  // Changes whenever the pixels do; no two textures share one.
+  uint64_t revision() const { return revision_; }
+  void touch();
 
  private:
   Texture2D() = default;

@@ -27,13 +27,32 @@ struct StackedPosition {
   void offset(Node* n, Vec2 by) { set(n, start(n) + by); }
 };
 
-// The rotate actions turn either the angle in the plane or the tilt about the x axis.
-float angleOf(const Node* n, bool tilt) { return tilt ? n->getRotationX3D() : n->getRotation(); }
-void setAngle(Node* n, bool tilt, float angle) {
-  if (tilt)
-    n->setRotationX3D(angle);
-  else
-    n->setRotation(angle);
+// The rotate actions turn the angle in the plane, the tilt about the x axis or the turn about the
+// vertical axis.
+enum class Axis { Plane, X, Y };
+float angleOf(const Node* n, Axis axis) {
+  switch (axis) {
+    case Axis::X:
+      return n->getRotationX3D();
+    case Axis::Y:
+      return n->getRotationY3D();
+    case Axis::Plane:
+      break;
+  }
+  return n->getRotation();
+}
+void setAngle(Node* n, Axis axis, float angle) {
+  switch (axis) {
+    case Axis::X:
+      n->setRotationX3D(angle);
+      return;
+    case Axis::Y:
+      n->setRotationY3D(angle);
+      return;
+    case Axis::Plane:
+      n->setRotation(angle);
+      return;
+  }
 }
 
 class MoveBy final : public ActionImpl<MoveBy> {
@@ -91,39 +110,39 @@ class ScaleTo final : public ActionImpl<ScaleTo> {
 // Rotate-to takes the shorter way from the current angle modulo 360.
 class RotateTo final : public ActionImpl<RotateTo> {
  public:
-  RotateTo(float s, float degrees, bool tilt) : ActionImpl(s), to_(degrees), tilt_(tilt) {}
+  RotateTo(float s, float degrees, Axis axis) : ActionImpl(s), to_(degrees), axis_(axis) {}
   void startWithTarget(Node* t) override {
     ActionImpl::startWithTarget(t);
-    float current = angleOf(t, tilt_);
+    float current = angleOf(t, axis_);
     start_ = current > 0 ? std::fmod(current, 360.0f) : std::fmod(current, -360.0f);
     diff_ = to_ - start_;
     if (diff_ > 180.0f) diff_ -= 360.0f;
     if (diff_ < -180.0f) diff_ += 360.0f;
   }
-  void update(float t) override { setAngle(target_, tilt_, start_ + diff_ * t); }
+  void update(float t) override { setAngle(target_, axis_, start_ + diff_ * t); }
 
  private:
   float to_;
-  bool tilt_;
+  Axis axis_;
   float start_ = 0, diff_ = 0;
 };
 
 class RotateBy final : public ActionImpl<RotateBy> {
  public:
-  RotateBy(float s, float degrees, bool tilt) : ActionImpl(s), by_(degrees), tilt_(tilt) {}
+  RotateBy(float s, float degrees, Axis axis) : ActionImpl(s), by_(degrees), axis_(axis) {}
   void startWithTarget(Node* t) override {
     ActionImpl::startWithTarget(t);
-    stack_.begin(angleOf(t, tilt_));
+    stack_.begin(angleOf(t, axis_));
   }
   void update(float t) override {
-    float angle = stack_.base(angleOf(target_, tilt_)) + by_ * t;
-    setAngle(target_, tilt_, angle);
+    float angle = stack_.base(angleOf(target_, axis_)) + by_ * t;
+    setAngle(target_, axis_, angle);
     stack_.applied(angle);
   }
 
  private:
   float by_;
-  bool tilt_;
+  Axis axis_;
   Stacked<float> stack_;
 };
 
@@ -303,10 +322,12 @@ ActionPtr scaleTo(float s, float to) { return std::make_shared<ScaleTo>(s, to, t
 ActionPtr scaleTo(float s, float x, float y) { return std::make_shared<ScaleTo>(s, x, y, false); }
 ActionPtr scaleBy(float s, float by) { return std::make_shared<ScaleTo>(s, by, by, true); }
 ActionPtr scaleBy(float s, float x, float y) { return std::make_shared<ScaleTo>(s, x, y, true); }
-ActionPtr rotateTo(float s, float d) { return std::make_shared<RotateTo>(s, d, false); }
-ActionPtr rotateBy(float s, float d) { return std::make_shared<RotateBy>(s, d, false); }
-ActionPtr rotateXTo(float s, float d) { return std::make_shared<RotateTo>(s, d, true); }
-ActionPtr rotateXBy(float s, float d) { return std::make_shared<RotateBy>(s, d, true); }
+ActionPtr rotateTo(float s, float d) { return std::make_shared<RotateTo>(s, d, Axis::Plane); }
+ActionPtr rotateBy(float s, float d) { return std::make_shared<RotateBy>(s, d, Axis::Plane); }
+ActionPtr rotateXTo(float s, float d) { return std::make_shared<RotateTo>(s, d, Axis::X); }
+ActionPtr rotateXBy(float s, float d) { return std::make_shared<RotateBy>(s, d, Axis::X); }
+ActionPtr rotateYTo(float s, float d) { return std::make_shared<RotateTo>(s, d, Axis::Y); }
+ActionPtr rotateYBy(float s, float d) { return std::make_shared<RotateBy>(s, d, Axis::Y); }
 ActionPtr fadeIn(float s) { return std::make_shared<FadeTo>(s, 255); }
 ActionPtr fadeOut(float s) { return std::make_shared<FadeTo>(s, 0); }
 ActionPtr fadeTo(float s, uint8_t opacity) { return std::make_shared<FadeTo>(s, opacity); }

@@ -65,7 +65,10 @@ void Label::setString(const std::string& text) {
 
 int Label::getStringLength() const { return int(text32_.size()); }
 
-void Label::setTextColor(const Color4B& color) { textColor_ = color; }
+void Label::setTextColor(const Color4B& color) {
+  textColor_ = color;
+  noteDrawingChange();
+}
 
 void Label::setDimensions(float width, float height) {
   dimensions_ = Size(width, height);

@@ -20,6 +20,8 @@
 namespace engine {
 
 namespace {
+uint64_t drawingChanges = 0;
+
 uint64_t nextOrderOfArrival() {
   static uint64_t counter = 0;
   return ++counter;
@@ -35,6 +37,9 @@ std::vector<RefPtr<Node>> snapshot(const std::vector<Node*>& children) {
   return std::vector<RefPtr<Node>>(children.begin(), children.end());
 }
 }  // namespace
+
+uint64_t drawingRevision() { return drawingChanges; }
+void noteDrawingChange() { ++drawingChanges; }
 
 Node::Node() = default;
 
@@ -79,6 +84,7 @@ void Node::insertChild(Node* child, int localZOrder) {
   child->orderOfArrival_ = nextOrderOfArrival();
   children_.push_back(child);
   childrenDirty_ = true;
+  noteDrawingChange();
   if (running_) {
     child->onEnter();
     child->onEnterTransitionDidFinish();
@@ -118,6 +124,7 @@ void Node::detachChild(Node* child, bool cleanup) {
   children_.erase(it);
   child->parent_ = nullptr;
   child->release();
+  noteDrawingChange();
 }
 
 const std::vector<Node*>& Node::getChildren() const {
@@ -142,6 +149,7 @@ void Node::reorderChild(Node* child, int localZOrder) {
   child->localZ_ = localZOrder;
   child->orderOfArrival_ = nextOrderOfArrival();
   childrenDirty_ = true;
+  noteDrawingChange();
 }
 
 void Node::sortAllChildren() { sortChildrenIfDirty(); }
@@ -160,7 +168,7 @@ void Node::setLocalZOrder(int z) {
   if (parent_)
     parent_->reorderChild(this, z);
   else
-    localZ_ = z;
+    storeLocalZOrder(z);
 }
 
 Scene* Node::getScene() const {
@@ -213,9 +221,15 @@ void Node::setSkewY(float degrees) {
   invalidateTransform();
 }
 
-void Node::setOpacity(uint8_t opacity) { opacity_ = opacity; }
+void Node::setOpacity(uint8_t opacity) {
+  opacity_ = opacity;
+  noteDrawingChange();
+}
 
-void Node::setColor(const Color3B& color) { color_ = color; }
+void Node::setColor(const Color3B& color) {
+  color_ = color;
+  noteDrawingChange();
+}
 
 uint8_t Node::getDisplayedOpacity() const {
   if (!parent_ || !parent_->cascadeOpacity_) return opacity_;

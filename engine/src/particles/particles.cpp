@@ -158,6 +158,7 @@ void ParticleSystem::stopSystem() {
   active_ = false;
   elapsed_ = duration_;
   emitCounter_ = 0.0f;
+  noteDrawingChange();
 }
 
 void ParticleSystem::resetSystem() {
@@ -165,6 +166,7 @@ void ParticleSystem::resetSystem() {
   elapsed_ = 0.0f;
   emitCounter_ = 0.0f;
   particles_.clear();
+  noteDrawingChange();
 }
 
 void ParticleSystem::onEnter() {
@@ -266,7 +268,10 @@ void ParticleSystem::moveParticle(Particle& p, float dt) const {
 // Steps with the engine clock whether shown or hidden; a finished system stays where it is
 // unless auto-removal was asked for.
 void ParticleSystem::update(float dt) {
+  // A system with particles to show changes every step.
+  if (!particles_.empty()) noteDrawingChange();
   emit(dt);
+  if (!particles_.empty()) noteDrawingChange();
   for (Particle& p : particles_) {
     p.timeToLive -= dt;
     if (p.timeToLive > 0.0f) moveParticle(p, dt);

@@ -12,6 +12,16 @@
 namespace engine::raster {
 namespace {
 
+// floor and ceil for finite values within +-1e18, without a library call.
+inline double floorOf(double v) {
+  double t = double(int64_t(v));
+  return t > v ? t - 1 : t;
+}
+inline double ceilOf(double v) {
+  double t = double(int64_t(v));
+  return t < v ? t + 1 : t;
+}
+
 // x * y / 255 for bytes, exact at 0 and 255.
 inline uint32_t mul8(uint32_t x, uint32_t y) { return (x * (y + 1)) >> 8; }
 
@@ -291,25 +301,35 @@ struct Mapping {
   double dudx, dvdx;    // per pixel to the right
   double dudy, dvdy;    // per row down
   double invDudx, invDvdx;  // their reciprocals, 0 for a zero step
+  int64_t du, dv;       // the steps to the right in fixed point
 };
 
-// The pixels of row y whose centres map inside the source rectangle, and the source point of
-// the first one.
+// The pixels of row y whose centres map inside the source rectangle, within the surface's box, and
+// the source point of the first one. The whole row's span (as if no box cut it) is kept too: the
+// source point steps from its start, so that a pixel samples the same point whatever box it is
+// drawn through.
 struct Span {
   int begin = 0, end = 0;
   int64_t u = 0, v = 0;
+  int rowBegin = 0;        // the first pixel of the uncut span
+  int64_t rowU = 0, rowV = 0;
 };
 
-bool rowSpan(const Mapping& m, const Rect& r, int y, int width, Span& out) {
+bool rowSpan(const Mapping& m, const Rect& r, int y, int width, const PixelBox& box, Span& out) {
   double ru = m.u0 + m.dudy * y, rv = m.v0 + m.dvdy * y;
   double a1, b1, a2, b2;
   if (!linearInterval(ru, m.invDudx, r.getMinX(), r.getMaxX(), a1, b1)) return false;
   if (!linearInterval(rv, m.invDvdx, r.getMinY(), r.getMaxY(), a2, b2)) return false;
-  out.begin = ceilClamped(std::max(a1, a2), 0, width);
-  out.end = ceilClamped(std::min(b1, b2), 0, width);
+  int begin = ceilClamped(std::max(a1, a2), 0, width);
+  int end = ceilClamped(std::min(b1, b2), 0, width);
+  out.begin = std::max(begin, box.x0);
+  out.end = std::min(end, box.x1);
   if (out.begin >= out.end) return false;
-  out.u = toFixed(ru + m.dudx * out.begin);
-  out.v = toFixed(rv + m.dvdx * out.begin);
+  out.rowBegin = begin;
+  out.rowU = toFixed(ru + m.dudx * begin);
+  out.rowV = toFixed(rv + m.dvdx * begin);
+  out.u = out.rowU + int64_t(out.begin - begin) * m.du;
+  out.v = out.rowV + int64_t(out.begin - begin) * m.dv;
   return true;
 }
 
@@ -317,10 +337,10 @@ template <class Sampler, class Writer>
 void fillRows(Surface& s, int rowBegin, int rowEnd, const Mapping& m, const Rect& r,
               const Sampler& sample, const Shape& shape, Writer write) {
   bool shaped = shape.kind != Shape::Kind::None;
-  int64_t du = toFixed(m.dudx), dv = toFixed(m.dvdx);
+  const int64_t du = m.du, dv = m.dv;
   for (int y = rowBegin; y < rowEnd; ++y) {
     Span span;
-    if (!rowSpan(m, r, y, s.width, span)) continue;
+    if (!rowSpan(m, r, y, s.width, s.box, span)) continue;
     int xBegin = span.begin, xEnd = span.end;
     size_t rowIndex = size_t(y) * s.width;
     const uint8_t* clip = s.clip ? s.clip + rowIndex : nullptr;
@@ -371,20 +391,28 @@ bool tryCopyRows(Surface& s, int rowBegin, int rowEnd, const Mapping& m, const R
   if (p.r != 255 || p.g != 255 || p.b != 255 || p.a != 255) return false;
   if (m.dudx != 1.0 || m.dvdx != 0.0 || m.dudy != 0.0 || std::abs(m.dvdy) != 1.0) return false;
   const Image& img = *src.image;
+  // Unturned and unscaled: every row takes the same columns.
+  const double ru = m.u0;
+  int xBegin = ceilClamped(r.getMinX() - ru, 0, s.width);
+  int xEnd = ceilClamped(r.getMaxX() - ru, 0, s.width);
+  if (xBegin >= xEnd) return true;
+  double su = ru + xBegin;
+  int sx = int(su) - (su < 0 && double(int(su)) != su ? 1 : 0);
+  int count = xEnd - xBegin;
+  if (sx < 0) { xBegin -= sx; count += sx; sx = 0; }
+  count = std::min(count, img.width - sx);
+  // Cut to the box last, so the pixels drawn are those of the uncut row.
+  if (int cut = s.box.x0 - xBegin; cut > 0) { xBegin += cut; sx += cut; count -= cut; }
+  count = std::min(count, s.box.x1 - xBegin);
+  if (count <= 0) return true;
+  const size_t bytes = size_t(count) * 4;
+  uint8_t* const first = s.rgba + size_t(xBegin) * 4;
+  const size_t stride = size_t(s.width) * 4;
   for (int y = rowBegin; y < rowEnd; ++y) {
-    double ru = m.u0, rv = m.v0 + m.dvdy * y;
+    double rv = m.v0 + m.dvdy * y;
     if (rv < r.getMinY() || rv >= r.getMaxY()) continue;
-    int xBegin = ceilClamped(r.getMinX() - ru, 0, s.width);
-    int xEnd = ceilClamped(r.getMaxX() - ru, 0, s.width);
-    if (xBegin >= xEnd) continue;
     int sy = std::clamp(int(rv), 0, img.height - 1);  // rv >= 0 here: floor is truncation
-    double su = ru + xBegin;
-    int sx = int(su) - (su < 0 && double(int(su)) != su ? 1 : 0);
-    int count = xEnd - xBegin;
-    if (sx < 0) { xBegin -= sx; count += sx; sx = 0; }
-    count = std::min(count, img.width - sx);
-    if (count <= 0) continue;
-    std::memcpy(s.rgba + (size_t(y) * s.width + xBegin) * 4, img.pixel(sx, sy), size_t(count) * 4);
+    std::memcpy(first + size_t(y) * stride, src.row(sy) + size_t(sx) * 4, bytes);
   }
   return true;
 }
@@ -425,15 +453,14 @@ bool tryOverOpaqueSurface(Surface& s, int rowBegin, int rowEnd, const Mapping& m
   if (!s.opaque || !src.image || !nearest || s.clip || shape.kind != Shape::Kind::None) return false;
   if (p.blend != Blend::Over || p.r != 255 || p.g != 255 || p.b != 255) return false;
   // Locals, so that stores through the byte pointer do not make the compiler reload them.
-  const uint8_t* const texels = src.image->rgba.data();
   const int tw = src.image->width, th = src.image->height;
-  const size_t stride = size_t(tw) * 4;
   const uint32_t pa = p.a;
   const bool opaqueSource = src.opaque;
   const bool rowWalk = m.dvdx == 0.0 && std::abs(m.dudx) == 1.0;
-  const int64_t du = toFixed(m.dudx), dv = toFixed(m.dvdx);
-  auto texel = [=](int64_t u, int64_t v) {
-    return texels + size_t(texelIndex(v, th)) * stride + size_t(texelIndex(u, tw)) * 4;
+  const int64_t du = m.du, dv = m.dv;
+  const PixelBox box = s.box;
+  auto texel = [&src, tw, th](int64_t u, int64_t v) {
+    return src.row(texelIndex(v, th)) + size_t(texelIndex(u, tw)) * 4;
   };
   auto put = [pa](uint8_t* dp, const uint8_t* sp) {
     uint32_t t;
@@ -449,15 +476,18 @@ bool tryOverOpaqueSurface(Surface& s, int rowBegin, int rowEnd, const Mapping& m
   const int width = s.width;
   for (int y = rowBegin; y < rowEnd; ++y) {
     Span span;
-    if (!rowSpan(m, r, y, width, span)) continue;
+    if (!rowSpan(m, r, y, width, box, span)) continue;
     const int count = span.end - span.begin;
     uint8_t* d = pixels + (size_t(y) * width + span.begin) * 4;
     int64_t u = span.u, v = span.v;
     if (rowWalk) {
       int step = m.dudx > 0 ? 1 : -1;
-      int sx = texelIndex(u, tw);
-      // The span lies inside the source row; keep the walk there whatever the rounding.
-      int n = std::min(count, step > 0 ? tw - sx : sx + 1);
+      // The span lies inside the source row; keep the walk there whatever the rounding (counted
+      // from the uncut row, so that a box ends the walk where the whole row would).
+      int rowSx = texelIndex(span.rowU, tw);
+      int rowEnd = span.rowBegin + (step > 0 ? tw - rowSx : rowSx + 1);
+      int n = std::min(count, rowEnd - span.begin);
+      if (n <= 0) continue;
       const uint8_t* sp = texel(u, v);
       if (opaqueSource && step > 0) {
         blendRowConstant(d, sp, n, pa);
@@ -465,7 +495,7 @@ bool tryOverOpaqueSurface(Surface& s, int rowBegin, int rowEnd, const Mapping& m
         for (int i = 0; i < n; ++i, d += 4, sp += 4 * step) put(d, sp);
       }
     } else if (opaqueSource && pa == 255 && dv == 0) {
-      const uint8_t* row = texels + size_t(texelIndex(v, th)) * stride;
+      const uint8_t* row = src.row(texelIndex(v, th));
       for (int i = 0; i < count; ++i, d += 4, u += du) std::memcpy(d, row + size_t(texelIndex(u, tw)) * 4, 4);
     } else if (opaqueSource && pa == 255) {
       for (int i = 0; i < count; ++i, d += 4, u += du, v += dv) std::memcpy(d, texel(u, v), 4);
@@ -506,9 +536,15 @@ void drawQuad(Surface& s, const AffineTransform& t, const Rect& r, const Source&
     ys[i] = double(t.b) * corners[i].x + double(t.d) * corners[i].y + t.ty;
     if (!std::isfinite(ys[i])) return;
   }
-  int rowBegin = clampToInt(std::floor(*std::min_element(ys, ys + 4)), 0, s.height);
-  int rowEnd = clampToInt(std::ceil(*std::max_element(ys, ys + 4)), 0, s.height);
+  const double yMin = std::clamp(*std::min_element(ys, ys + 4), -1e9, 1e9);
+  const double yMax = std::clamp(*std::max_element(ys, ys + 4), -1e9, 1e9);
+  int rowBegin = clampToInt(floorOf(yMin), std::max(s.box.y0, 0), s.height);
+  int rowEnd = clampToInt(ceilOf(yMax), 0, std::min(s.box.y1, s.height));
   if (rowBegin >= rowEnd) return;
+  double xs[4];
+  for (int i = 0; i < 4; ++i) xs[i] = double(t.a) * corners[i].x + double(t.c) * corners[i].y + t.tx;
+  if (*std::max_element(xs, xs + 4) < double(s.box.x0) - 1 || *std::min_element(xs, xs + 4) > double(s.box.x1) + 1)
+    return;
 
   // Surface pixel centre -> source point.
   Mapping m;
@@ -518,6 +554,8 @@ void drawQuad(Surface& s, const AffineTransform& t, const Rect& r, const Source&
   m.dvdy = t.a / det;
   m.invDudx = std::abs(m.dudx) < 1e-12 ? 0.0 : 1.0 / m.dudx;
   m.invDvdx = std::abs(m.dvdx) < 1e-12 ? 0.0 : 1.0 / m.dvdx;
+  m.du = toFixed(m.dudx);
+  m.dv = toFixed(m.dvdx);
   double px = 0.5 - t.tx, py = 0.5 - t.ty;
   m.u0 = m.dudx * px + m.dudy * py;
   m.v0 = m.dvdx * px + m.dvdy * py;
@@ -541,6 +579,44 @@ void drawQuad(Surface& s, const AffineTransform& t, const Rect& r, const Source&
   } else {
     fillWithBlend(s, rowBegin, rowEnd, m, r, SolidSampler{{p.r, p.g, p.b, p.a}}, shape, p.blend);
   }
+}
+
+QuadBoxes quadBoxes(const Surface& s, const AffineTransform& t, const Rect& r, bool wantInterior) {
+  if (!(r.size.width > 0) || !(r.size.height > 0)) return {};
+  double det = double(t.a) * t.d - double(t.b) * t.c;
+  if (!std::isfinite(det) || std::abs(det) < 1e-9) return {};
+  const double xs[2] = {r.getMinX(), r.getMaxX()}, ys[2] = {r.getMinY(), r.getMaxY()};
+  double x0 = 1e300, y0 = 1e300, x1 = -1e300, y1 = -1e300;
+  for (double u : xs)
+    for (double v : ys) {
+      double x = double(t.a) * u + double(t.c) * v + t.tx, y = double(t.b) * u + double(t.d) * v + t.ty;
+      x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y), y1 = std::max(y1, y);
+    }
+  // Far off the surface (or not finite): nothing to draw.
+  if (!(x1 > -1.0) || !(y1 > -1.0) || !(x0 < double(s.width) + 1) || !(y0 < double(s.height) + 1)) return {};
+  x0 = std::max(x0, -2.0), y0 = std::max(y0, -2.0);
+  x1 = std::min(x1, double(s.width) + 2), y1 = std::min(y1, double(s.height) + 2);
+  QuadBoxes boxes;
+  boxes.bounds = PixelBox{clampToInt(floorOf(x0) - 1, 0, s.width), clampToInt(floorOf(y0) - 1, 0, s.height),
+                          clampToInt(ceilOf(x1) + 1, 0, s.width), clampToInt(ceilOf(y1) + 1, 0, s.height)};
+  if (boxes.bounds.empty()) return {};
+  if (wantInterior && t.b == 0.0f && t.c == 0.0f) {
+    // Pixels whose centres lie half a pixel or more inside every edge.
+    boxes.interior = PixelBox{clampToInt(ceilOf(x0), 0, s.width), clampToInt(ceilOf(y0), 0, s.height),
+                              clampToInt(floorOf(x1), 0, s.width), clampToInt(floorOf(y1), 0, s.height)};
+    if (boxes.interior.empty()) boxes.interior = {};
+  }
+  return boxes;
+}
+
+void fillBox(Surface& s, const PixelBox& box, uint8_t r, uint8_t g, uint8_t b, uint8_t a) {
+  PixelBox inside = box.intersect(PixelBox{0, 0, s.width, s.height});
+  if (inside.empty() || !s.rgba) return;
+  const uint8_t px[4] = {r, g, b, a};
+  uint8_t* first = s.rgba + (size_t(inside.y0) * s.width + inside.x0) * 4;
+  for (int x = 0; x < inside.x1 - inside.x0; ++x) std::memcpy(first + size_t(x) * 4, px, 4);
+  const size_t bytes = size_t(inside.x1 - inside.x0) * 4, stride = size_t(s.width) * 4;
+  for (int y = inside.y0 + 1; y < inside.y1; ++y) std::memcpy(first + size_t(y - inside.y0) * stride, first, bytes);
 }
 
 void compositeOver(Image& dst, const Image& src, uint8_t opacity, int rowBegin, int rowEnd) {

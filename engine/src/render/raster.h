@@ -3,6 +3,8 @@
 // source (texture, glyph coverage or a solid colour) into a straight-alpha RGBA surface, with the
 // blend functions the scene graph uses and an optional clipping mask. Everything is a quad; shapes
 // (dots, segments, radial sweeps) are quads with a per-pixel predicate in source space.
+#include <algorithm>
+#include <climits>
 #include <cstdint>
 #include <vector>
 
@@ -19,6 +21,25 @@ enum class Blend : uint8_t {
   Mark,         // writes the surface's stencil mask instead of colour
 };
 
+// A box of whole pixels, [x0, x1) x [y0, y1), rows counted from the top.
+struct PixelBox {
+  int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+
+  bool empty() const { return x0 >= x1 || y0 >= y1; }
+  int64_t area() const { return empty() ? 0 : int64_t(x1 - x0) * (y1 - y0); }
+  bool intersects(const PixelBox& o) const { return x0 < o.x1 && o.x0 < x1 && y0 < o.y1 && o.y0 < y1; }
+  bool contains(const PixelBox& o) const { return x0 <= o.x0 && y0 <= o.y0 && o.x1 <= x1 && o.y1 <= y1; }
+  PixelBox intersect(const PixelBox& o) const {
+    return {std::max(x0, o.x0), std::max(y0, o.y0), std::min(x1, o.x1), std::min(y1, o.y1)};
+  }
+  PixelBox unite(const PixelBox& o) const {
+    if (empty()) return o;
+    if (o.empty()) return *this;
+    return {std::min(x0, o.x0), std::min(y0, o.y0), std::max(x1, o.x1), std::max(y1, o.y1)};
+  }
+  bool operator==(const PixelBox&) const = default;
+};
+
 // A drawing target. Rows are stored top to bottom as the pixel rows of `rgba`; callers choose the
 // mapping from their space to rows through the quad's transform.
 struct Surface {
@@ -33,12 +54,16 @@ struct Surface {
   uint8_t* mark = nullptr;
   uint8_t markThreshold = 0;
   bool markAnyCoverage = false;
+  // Drawing lands only in this pixel box (no further limit than the surface by default). A pixel
+  // comes out the same whatever box it is drawn through, so a frame may be redrawn in parts.
+  PixelBox box{0, 0, INT_MAX, INT_MAX};
 
   static Surface of(Image& image) {
     Surface s;
     s.rgba = image.rgba.data();
     s.width = image.width;
     s.height = image.height;
+    s.box = PixelBox{0, 0, image.width, image.height};
     return s;
   }
 };
@@ -52,6 +77,13 @@ struct Source {
   int covHeight = 0;
   bool nearest = false;
   bool opaque = false;  // every texel has alpha 255 (placeholder cards): enables row copies
+  // Optional: where each row of the image starts. Equal rows may share one, so that drawing a
+  // picture of few distinct rows reads little memory.
+  const uint8_t* const* rows = nullptr;
+
+  const uint8_t* row(int y) const {
+    return rows ? rows[y] : image->rgba.data() + static_cast<size_t>(y) * image->width * 4;
+  }
 
   bool solid() const { return !image && !coverage; }
 };
@@ -76,9 +108,22 @@ struct Shape {
 
 // Fills the part of the source rectangle [x0, x1) x [y0, y1) (source space) that lands on the
 // surface under `sourceToSurface` (source point to surface pixel coordinates, x right, y down the
-// rows). Degenerate, non-finite or off-surface quads draw nothing.
+// rows), within the surface's box. Degenerate, non-finite or off-surface quads draw nothing.
 void drawQuad(Surface& surface, const AffineTransform& sourceToSurface, const Rect& sourceRect,
               const Source& source, const Paint& paint, const Shape& shape = Shape());
+
+// Where a quad lands, clipped to the surface: the pixels it may touch (a margin wide; empty for
+// quads drawQuad would skip) and, when asked and it is axis-aligned (no turn or skew), the pixels
+// it surely covers.
+struct QuadBoxes {
+  PixelBox bounds;
+  PixelBox interior;
+};
+QuadBoxes quadBoxes(const Surface& surface, const AffineTransform& sourceToSurface, const Rect& sourceRect,
+                    bool wantInterior);
+
+// Fills a box of the surface with one straight-alpha colour.
+void fillBox(Surface& surface, const PixelBox& box, uint8_t r, uint8_t g, uint8_t b, uint8_t a);
 
 // Straight-alpha blend of one pixel, exposed for tests and for compositing whole buffers.
 void blendPixel(uint8_t* dst, uint8_t r, uint8_t g, uint8_t b, uint8_t a, Blend blend);

@@ -1,8 +1,10 @@
 #include "render/software_renderer.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <numbers>
 
 #include "engine/clipping_node.h"
@@ -21,6 +23,87 @@
 
 namespace engine::render {
 namespace {
+
+// Side of the tiles in which a picture notes what covers them.
+constexpr int kTile = 8;
+// Rows drawn together: a band of the frame that stays in the cache while every item draws on it.
+constexpr int kBandRows = 64;
+// Past this many boxes, or this share of the frame, a change is drawn as one box or whole.
+constexpr size_t kMaxBoxes = 8;
+constexpr double kWholeShare = 0.5;
+
+uint64_t mix(uint64_t digest, uint64_t v) {
+  digest = (digest ^ v) * 0x9E3779B97F4A7C15ull;
+  return digest ^ (digest >> 31);
+}
+
+struct Digest {
+  uint64_t value = 0xCBF29CE484222325ull;
+  void add(uint64_t v) { value = mix(value, v); }
+  void add(float f) { add(uint64_t(std::bit_cast<uint32_t>(f))); }
+  void add(float a, float b) { add(uint64_t(std::bit_cast<uint32_t>(a)) | uint64_t(std::bit_cast<uint32_t>(b)) << 32); }
+  void add(const std::string& text) { add(uint64_t(std::hash<std::string>{}(text))); }
+};
+
+raster::Surface frameSurface(Image& image) {
+  raster::Surface s = raster::Surface::of(image);
+  s.opaque = true;
+  return s;
+}
+
+// Each index whose value (>= 0) belongs to the longest strictly increasing run of values, in order.
+std::vector<bool> longestIncreasing(const std::vector<int>& values) {
+  std::vector<size_t> tails;  // per run length, the index ending the best run of it
+  std::vector<int> before(values.size(), -1);
+  for (size_t i = 0; i < values.size(); ++i) {
+    if (values[i] < 0) continue;
+    auto at = std::lower_bound(tails.begin(), tails.end(), values[i],
+                               [&](size_t t, int v) { return values[t] < v; });
+    if (at != tails.begin()) before[i] = int(*(at - 1));
+    if (at == tails.end())
+      tails.push_back(i);
+    else
+      *at = i;
+  }
+  std::vector<bool> in(values.size(), false);
+  for (int i = tails.empty() ? -1 : int(tails.back()); i >= 0; i = before[size_t(i)]) in[size_t(i)] = true;
+  return in;
+}
+
+// Overlapping boxes become one; many become few; a large share of the frame becomes all of it.
+std::vector<raster::PixelBox> mergeBoxes(std::vector<raster::PixelBox> boxes, const raster::PixelBox& whole) {
+  std::erase_if(boxes, [](const raster::PixelBox& b) { return b.empty(); });
+  if (boxes.size() > 8 * kMaxBoxes) {
+    raster::PixelBox all;
+    for (const auto& b : boxes) all = all.unite(b);
+    boxes = {all};
+  }
+  for (bool merged = true; merged;) {
+    merged = false;
+    for (size_t i = 0; i < boxes.size() && !merged; ++i)
+      for (size_t j = i + 1; j < boxes.size() && !merged; ++j)
+        if (boxes[i].intersects(boxes[j])) {
+          boxes[i] = boxes[i].unite(boxes[j]);
+          boxes.erase(boxes.begin() + std::ptrdiff_t(j));
+          merged = true;
+        }
+  }
+  while (boxes.size() > kMaxBoxes) {
+    size_t bi = 0, bj = 1;
+    int64_t best = INT64_MAX;
+    for (size_t i = 0; i < boxes.size(); ++i)
+      for (size_t j = i + 1; j < boxes.size(); ++j) {
+        int64_t growth = boxes[i].unite(boxes[j]).area() - boxes[i].area() - boxes[j].area();
+        if (growth < best) best = growth, bi = i, bj = j;
+      }
+    boxes[bi] = boxes[bi].unite(boxes[bj]);
+    boxes.erase(boxes.begin() + std::ptrdiff_t(bj));
+  }
+  int64_t area = 0;
+  for (const auto& b : boxes) area += b.area();
+  if (double(area) > kWholeShare * double(whole.area())) boxes = {whole};
+  return boxes;
+}
 
 uint8_t mulByte(uint32_t a, uint32_t b) { return uint8_t((a * (b + 1)) >> 8); }
 
@@ -83,13 +166,16 @@ void fillImage(Image& img, uint8_t r, uint8_t g, uint8_t b, uint8_t a) {
     std::memcpy(&img.rgba[i * 4], row.data(), std::min(row.size(), n - i) * 4);
 }
 
-// A tilt about the x axis, seen from the front: the node's height shrinks about its anchor.
+// The 3-D turns, seen from the front: a tilt about the x axis squeezes the node's height about its
+// anchor, a turn about the vertical axis its width.
 AffineTransform tiltOf(const Node& node) {
-  float degrees = node.getRotationX3D();
-  if (degrees == 0.0f) return AffineTransform();
+  float tilt = node.getRotationX3D(), turn = node.getRotationY3D();
+  if (tilt == 0.0f && turn == 0.0f) return AffineTransform();
+  auto squeezeOf = [](float degrees) { return std::cos(degrees * std::numbers::pi_v<float> / 180.0f); };
+  float sx = squeezeOf(turn), sy = squeezeOf(tilt);
+  float anchorX = node.getAnchorPoint().x * node.getContentSize().width;
   float anchorY = node.getAnchorPoint().y * node.getContentSize().height;
-  float squeeze = std::cos(degrees * std::numbers::pi_v<float> / 180.0f);
-  return AffineTransform{1, 0, 0, squeeze, 0, anchorY * (1.0f - squeeze)};
+  return AffineTransform{sx, 0, 0, sy, anchorX * (1.0f - sx), anchorY * (1.0f - sy)};
 }
 
 std::string baseName(const std::string& path) {
@@ -105,13 +191,95 @@ void SoftwareRenderer::drawFrame() {
   Director& director = Director::instance();
   Size fs = director.getFrameSize();
   int w = std::clamp(int(fs.width), 1, kMaxFrameSide), h = std::clamp(int(fs.height), 1, kMaxFrameSide);
+  if (frame_.width != w || frame_.height != h) frameCurrent_ = false;
   allocate(frame_, w, h);
+  const raster::PixelBox whole{0, 0, w, h};
   const Director::TransitionState* ts = director.transitionState();
   if (ts && ts->transition.kind != Transition::Kind::NONE && ts->incoming) {
     drawTransition(*ts);
-  } else {
-    drawSceneInto(director.getRunningScene(), frame_);
+    frameCurrent_ = false;
+    noteRedrawn(whole);
+    return;
   }
+  // Nothing drawable changed since the last frame: the picture stands.
+  Scene* scene = director.getRunningScene();
+  Size design = director.getWinSize();
+  const uint64_t revision = drawingRevision();
+  const bool sameScene = frameCurrent_ && scene == shownScene_ && design == shownDesign_;
+  if (sameScene && revision == shownRevision_) return;
+
+  recordScene(next_, scene, frame_);
+  raster::Surface surface = frameSurface(frame_);
+  std::vector<raster::PixelBox> boxes =
+      sameScene ? changedBoxes(shown_.footprints, next_.footprints) : std::vector<raster::PixelBox>{whole};
+  for (const raster::PixelBox& box : boxes) {
+    replay(next_, surface, box, true);
+    noteRedrawn(box);
+  }
+  std::swap(shown_, next_);
+  shownScene_ = scene;
+  shownDesign_ = design;
+  shownRevision_ = revision;
+  frameCurrent_ = true;
+}
+
+void SoftwareRenderer::drawWholeFrame() {
+  frameCurrent_ = false;
+  drawFrame();
+}
+
+std::vector<RenderBackend::Region> SoftwareRenderer::takeRedrawn() {
+  std::vector<Region> regions;
+  for (const raster::PixelBox& b : redrawn_) regions.push_back(Region{b.x0, b.y0, b.x1 - b.x0, b.y1 - b.y0});
+  redrawn_.clear();
+  return regions;
+}
+
+void SoftwareRenderer::noteRedrawn(const raster::PixelBox& box) {
+  const raster::PixelBox whole{0, 0, frame_.width, frame_.height};
+  if (box.contains(whole) || (!redrawn_.empty() && redrawn_.front().contains(whole))) {
+    redrawn_ = {whole};
+    return;
+  }
+  redrawn_.push_back(box);
+  if (redrawn_.size() > 4 * kMaxBoxes) redrawn_ = mergeBoxes(std::move(redrawn_), whole);
+}
+
+std::vector<raster::PixelBox> SoftwareRenderer::changedBoxes(const std::vector<Footprint>& before,
+                                                             const std::vector<Footprint>& now) const {
+  auto same = [](const Footprint& a, const Footprint& b) {
+    return a.node == b.node && a.digest == b.digest && a.box == b.box;
+  };
+  std::vector<raster::PixelBox> boxes;
+  const bool aligned = before.size() == now.size() &&
+                       std::equal(before.begin(), before.end(), now.begin(),
+                                  [](const Footprint& a, const Footprint& b) { return a.node == b.node; });
+  if (aligned) {
+    for (size_t i = 0; i < now.size(); ++i)
+      if (!same(before[i], now[i])) {
+        boxes.push_back(before[i].box);
+        boxes.push_back(now[i].box);
+      }
+  } else {
+    // Footprints found unchanged, in the longest run that keeps its order, stay; the others are
+    // drawn again where they were and where they are.
+    std::unordered_map<const Node*, size_t> where;
+    for (size_t j = 0; j < before.size(); ++j) where.emplace(before[j].node, j);
+    std::vector<int> match(now.size(), -1);
+    for (size_t i = 0; i < now.size(); ++i)
+      if (auto it = where.find(now[i].node); it != where.end() && same(before[it->second], now[i]))
+        match[i] = int(it->second);
+    std::vector<bool> kept = longestIncreasing(match), keptBefore(before.size(), false);
+    for (size_t i = 0; i < now.size(); ++i) {
+      if (kept[i])
+        keptBefore[size_t(match[i])] = true;
+      else
+        boxes.push_back(now[i].box);
+    }
+    for (size_t j = 0; j < before.size(); ++j)
+      if (!keptBefore[j]) boxes.push_back(before[j].box);
+  }
+  return mergeBoxes(std::move(boxes), raster::PixelBox{0, 0, frame_.width, frame_.height});
 }
 
 void SoftwareRenderer::drawScene(Scene* scene, Image& into) {
@@ -120,8 +288,8 @@ void SoftwareRenderer::drawScene(Scene* scene, Image& into) {
   drawSceneInto(scene, into);
 }
 
-void SoftwareRenderer::drawSceneInto(Scene* scene, Image& into) {
-  fillImage(into, 0, 0, 0, 255);
+void SoftwareRenderer::recordScene(Picture& picture, Scene* scene, Image& into) {
+  picture.clear();
   if (!scene) return;
   Size win = Director::instance().getWinSize();
   if (!(win.width > 0) || !(win.height > 0)) return;
@@ -130,10 +298,13 @@ void SoftwareRenderer::drawSceneInto(Scene* scene, Image& into) {
   designToFrame.a = float(into.width) / win.width;
   designToFrame.d = -float(into.height) / win.height;
   designToFrame.ty = float(into.height);
-  Target target;
-  target.surface = raster::Surface::of(into);
-  target.surface.opaque = true;
-  walk(target, *scene, designToFrame);
+  record(picture, frameSurface(into), nullptr, *scene, designToFrame);
+}
+
+void SoftwareRenderer::drawSceneInto(Scene* scene, Image& into) {
+  recordScene(spare_, scene, into);
+  raster::Surface surface = frameSurface(into);
+  replay(spare_, surface, raster::PixelBox{0, 0, into.width, into.height}, true);
 }
 
 void SoftwareRenderer::drawTransition(const Director::TransitionState& ts) {
@@ -181,12 +352,11 @@ void SoftwareRenderer::drawInto(RenderTexture& rt, Node& node) {
   if (!tex || tex->getPixelsWide() <= 0 || tex->getPixelsHigh() <= 0) return;
   Image& img = tex->mutableImage();
   allocate(img, tex->getPixelsWide(), tex->getPixelsHigh());
-  Target target;
-  target.surface = raster::Surface::of(img);
-  target.texture = tex;
+  raster::Surface surface = raster::Surface::of(img);
   // Design units land 1:1 on the texture's pixels, rows bottom-up: world space is the surface space.
   AffineTransform parent = node.getParent() ? node.getParent()->getNodeToWorldTransform() : AffineTransform();
-  walk(target, node, parent);
+  record(spare_, surface, tex, node, parent);
+  replay(spare_, surface, surface.box, false);
   tex->touch();
 }
 
@@ -199,21 +369,34 @@ void SoftwareRenderer::clear(RenderTexture& rt, const Color4F& c) {
   tex->touch();
 }
 
-// ---- the walk ----
+// ---- recording ----
+
+void SoftwareRenderer::record(Picture& picture, const raster::Surface& surface, Texture2D* texture, Node& root,
+                              const AffineTransform& parentToSurface) {
+  // Cards are dropped only between walks: a picture holds on to the cards it shows.
+  if (!target_ && cardBytes_ > cardBudget_) clearCaches();
+  picture.clear();
+  Target target;
+  target.surface = surface;
+  target.texture = texture;
+  target.picture = &picture;
+  walk(target, root, parentToSurface);
+}
 
 void SoftwareRenderer::walk(Target& target, Node& root, const AffineTransform& parentToSurface) {
   Target* outer = target_;
   AffineTransform outerCurrent = current_;
+  const Node* outerOwner = owner_;
   target_ = &target;
   drawTree(root, parentToSurface);
   // Nodes with a positive global z draw after everything else, lowest first, in walk order.
   target.deferring = false;
   std::stable_sort(target.deferred.begin(), target.deferred.end(),
                    [](const Deferred& a, const Deferred& b) { return a.globalZ < b.globalZ; });
-  target.surface.clip = nullptr;
   for (const Deferred& d : target.deferred) drawTree(*d.node, d.parentToSurface);
   target_ = outer;
   current_ = outerCurrent;
+  owner_ = outerOwner;
 }
 
 void SoftwareRenderer::drawTree(Node& node, const AffineTransform& parentToSurface) {
@@ -222,24 +405,36 @@ void SoftwareRenderer::drawTree(Node& node, const AffineTransform& parentToSurfa
     target_->deferred.push_back({node.getGlobalZOrder(), target_->deferred.size(), &node, parentToSurface});
     return;
   }
-  AffineTransform m = tiltOf(node).then(node.getNodeToParentTransform()).then(parentToSurface);
+  AffineTransform m = node.getNodeToParentTransform().then(parentToSurface);
+  if (node.getRotationX3D() != 0.0f || node.getRotationY3D() != 0.0f)
+    m = tiltOf(node).then(node.getNodeToParentTransform()).then(parentToSurface);
   if (!finite(m)) return;
   AffineTransform saved = current_;
+  const Node* savedOwner = owner_;
   current_ = m;
+  owner_ = &node;
   node.sortAllChildren();
   node.accept(*this);
   current_ = saved;
+  owner_ = savedOwner;
 }
 
 template <class DrawOwn>
 void SoftwareRenderer::withChildren(Node& node, DrawOwn&& drawOwn) {
   AffineTransform m = current_;
   const std::vector<Node*>& children = node.getChildren();
+  // Nodes lie scattered in memory: the walk asks for the next ones while it draws this one.
+  auto drawChild = [&](size_t i) {
+    for (size_t ahead = i + 1; ahead < std::min(i + 3, children.size()); ++ahead)
+      for (size_t line = 0; line < sizeof(Node); line += 64)
+        __builtin_prefetch(reinterpret_cast<const char*>(children[ahead]) + line);
+    drawTree(*children[i], m);
+  };
   size_t i = 0;
-  for (; i < children.size() && children[i]->getLocalZOrder() < 0; ++i) drawTree(*children[i], m);
+  for (; i < children.size() && children[i]->getLocalZOrder() < 0; ++i) drawChild(i);
   current_ = m;
   drawOwn();
-  for (; i < children.size(); ++i) drawTree(*children[i], m);
+  for (; i < children.size(); ++i) drawChild(i);
   current_ = m;
 }
 
@@ -257,8 +452,8 @@ void SoftwareRenderer::visit(Button& node) { withChildren(node, [] {}); }
 void SoftwareRenderer::visit(LayerColor& node) {
   withChildren(node, [&] {
     const Size& size = node.getContentSize();
-    raster::drawQuad(target_->surface, current_, Rect(0, 0, size.width, size.height), raster::Source(),
-                     paint(node.getColor(), node.getDisplayedOpacity()));
+    emit(current_, Rect(0, 0, size.width, size.height), raster::Source(),
+         paint(node.getColor(), node.getDisplayedOpacity()), 0);
   });
 }
 
@@ -278,16 +473,16 @@ void SoftwareRenderer::visit(ProgressTimer& node) {
     Sprite* sprite = node.getSprite();
     Texture2D* tex = sprite ? sprite->getTexture() : nullptr;
     if (!tex || tex == target_->texture) return;
-    bool opaque = false;
-    const Image* img = imageFor(tex, opaque);
-    if (!img) return;
-    float iw = float(img->width), ih = float(img->height);
+    Size content = node.getContentSize();
+    if (!(content.width > 0) || !(content.height > 0)) content = sprite->getContentSize();
+    // The card drawTexture will show, so that its size is the one drawn.
+    raster::Source src;
+    if (!sourceFor(tex, src, cardNameScale(*tex, current_, content))) return;
+    float iw = float(src.image->width), ih = float(src.image->height);
     float turns = node.getPercentage() / 100.0f;
     bool fx = sprite->isFlippedX(), fy = sprite->isFlippedY();
     raster::Paint p = paint(sprite->getColor(), mulByte(node.getDisplayedOpacity(), sprite->getOpacity()),
                             toRaster(sprite->getBlend()));
-    Size content = node.getContentSize();
-    if (!(content.width > 0) || !(content.height > 0)) content = sprite->getContentSize();
     if (node.getType() == ProgressTimer::Type::RADIAL) {
       raster::Shape sweep;
       sweep.kind = raster::Shape::Kind::Sweep;
@@ -331,7 +526,7 @@ void SoftwareRenderer::visit(DrawNode& node) {
       s.radius = r;
       Rect box(std::min(a.x, b.x) - r, std::min(a.y, b.y) - r, std::abs(a.x - b.x) + 2 * r,
                std::abs(a.y - b.y) + 2 * r);
-      raster::drawQuad(target_->surface, current_, box, raster::Source(), paintOf(c), s);
+      emit(current_, box, raster::Source(), paintOf(c), 0, s);
     };
     for (const DrawNode::Polygon& poly : node.polygons()) {
       if (poly.points.size() < 3) continue;
@@ -340,7 +535,7 @@ void SoftwareRenderer::visit(DrawNode& node) {
       raster::Shape s;
       s.kind = raster::Shape::Kind::Polygon;
       s.polygon = &poly.points;
-      raster::drawQuad(target_->surface, current_, box, raster::Source(), paintOf(poly.fill), s);
+      emit(current_, box, raster::Source(), paintOf(poly.fill), 0, s);
       if (poly.borderWidth > 0 && poly.border.a > 0)
         for (size_t i = 0; i < poly.points.size(); ++i)
           capsule(poly.points[i], poly.points[(i + 1) % poly.points.size()], poly.borderWidth * 0.5f, poly.border);
@@ -383,8 +578,7 @@ void SoftwareRenderer::visit(ParticleSystem& node) {
         dot.kind = raster::Shape::Kind::Disc;
         dot.a = pt.pos;
         dot.radius = s / 2;
-        raster::drawQuad(target_->surface, current_, Rect(pt.pos.x - s / 2, pt.pos.y - s / 2, s, s),
-                         raster::Source(), p, dot);
+        emit(current_, Rect(pt.pos.x - s / 2, pt.pos.y - s / 2, s, s), raster::Source(), p, 0, dot);
       }
     }
   });
@@ -457,64 +651,74 @@ void SoftwareRenderer::drawGlyph(const Label& label, size_t index, const AffineT
   src.coverage = bm->coverage.data();
   src.covWidth = bm->width;
   src.covHeight = bm->height;
-  raster::drawQuad(target_->surface, place.then(toSurface), Rect(0, 0, float(bm->width), float(bm->height)), src, p);
+  emit(place.then(toSurface), Rect(0, 0, float(bm->width), float(bm->height)), src, p,
+       uint64_t(reinterpret_cast<uintptr_t>(bm)));
 }
 
 void SoftwareRenderer::drawTexture(Texture2D* tex, const AffineTransform& nodeToSurface, const Size& content,
                                    bool flipX, bool flipY, const raster::Paint& p, const Rect* uvBar,
                                    const raster::Shape* shape) {
   if (!(content.width > 0) || !(content.height > 0)) return;
-  bool opaque = false;
-  const Image* img = imageFor(tex, opaque, cardNameScale(*tex, nodeToSurface, content));
-  if (!img || img->empty()) return;
-  float iw = float(img->width), ih = float(img->height);
   raster::Source src;
-  src.image = img;
-  src.nearest = tex->isNearest() || opaque;  // cards are flat colour: nearest looks the same, costs less
-  src.opaque = opaque;
+  const float nameScale = cardNameScale(*tex, nodeToSurface, content);
+  if (!sourceFor(tex, src, nameScale)) return;
+  float iw = float(src.image->width), ih = float(src.image->height);
   AffineTransform t = texelsToNode(iw, ih, content.width, content.height, flipX, flipY).then(nodeToSurface);
-  raster::drawQuad(target_->surface, t, uvBar ? *uvBar : Rect(0, 0, iw, ih), src, p, shape ? *shape : raster::Shape());
+  emit(t, uvBar ? *uvBar : Rect(0, 0, iw, ih), src, p, tex->revision(), shape ? *shape : raster::Shape());
 }
 
 void SoftwareRenderer::drawCardText(const std::string& key, const std::string& text, const AffineTransform& toSurface,
                                     const Rect& rect, uint8_t opacity) {
   int w = std::clamp(int(std::ceil(rect.size.width)), 8, 2048), h = std::clamp(int(std::ceil(rect.size.height)), 8, 2048);
-  const Image& img = card(key, text, w, h);
-  if (img.empty()) return;
+  const Card& c = card(key, text, w, h);
+  if (c.image.empty()) return;
   raster::Source src;
-  src.image = &img;
-  src.opaque = true;
+  src.image = &c.image;
+  src.rows = c.rows.data();
+  src.opaque = c.opaque;
   AffineTransform t{rect.size.width / float(w), 0, 0, -rect.size.height / float(h), rect.getMinX(), rect.getMaxY()};
-  raster::drawQuad(target_->surface, t.then(toSurface), Rect(0, 0, float(w), float(h)), src,
-                   paint(Color3B::WHITE, opacity));
+  Digest id;
+  id.add(key);
+  id.add(text);
+  id.add(uint64_t(w) << 32 | uint64_t(h));
+  emit(t.then(toSurface), Rect(0, 0, float(w), float(h)), src, paint(Color3B::WHITE, opacity), id.value);
 }
 
-const Image* SoftwareRenderer::imageFor(Texture2D* tex, bool& opaque, float nameScale) {
+bool SoftwareRenderer::sourceFor(Texture2D* tex, raster::Source& src, float nameScale) {
+  src = raster::Source();
   if (!tex->isPlaceholder()) {
-    opaque = false;
-    return &tex->getImage();
+    src.image = &tex->getImage();
+    src.nearest = tex->isNearest();
+    return !src.image->empty();
   }
-  // Most frames show the same textures again: remember each one's card by address, checked
-  // against its name and size in case the address was reused.
-  auto it = cardByTexture_.find(tex);
-  if (it == cardByTexture_.end() || it->second.width != tex->getPixelsWide() ||
-      it->second.height != tex->getPixelsHigh() || it->second.name != tex->getName() ||
-      it->second.nameScale != nameScale) {
-    // card() may start the caches over, so the memo is written after it.
+  // Most frames show the same textures again: two slots per set, picked by the texture's address.
+  const size_t set = size_t((uint64_t(reinterpret_cast<uintptr_t>(tex)) * 0x9E3779B97F4A7C15ull) >> (64 - kMemoBits));
+  CardMemo* ways = &cardByTexture_[set * 2];
+  const uint64_t revision = tex->revision();
+  auto holds = [&](const CardMemo& way) {
+    return way.card && way.revision == revision && way.nameScale == nameScale;
+  };
+  CardMemo* memo = holds(ways[0]) ? &ways[0] : holds(ways[1]) ? &ways[1] : nullptr;
+  if (!memo) {
+    // The way not used last gives room; the one found stays first.
     const CardLook look = AssetCatalogue::instance().cardLook(tex->getName());
-    const Image* img =
-        &card(tex->getName(), tex->getName(), tex->getPixelsWide(), tex->getPixelsHigh(), look, nameScale);
-    it = cardByTexture_
-             .insert_or_assign(tex, CardMemo{tex->getName(), tex->getPixelsWide(), tex->getPixelsHigh(), img,
-                                             look == CardLook::Translucent, nameScale})
-             .first;
+    ways[1] = ways[0];
+    const std::string& name = tex->getName();
+    const Card& made = card(name, name, tex->getPixelsWide(), tex->getPixelsHigh(), look, nameScale);
+    ways[0] = CardMemo{revision, nameScale, &made};
+    memo = &ways[0];
   }
-  opaque = !it->second.translucent;
-  return it->second.card->empty() ? nullptr : it->second.card;
+  const Card& c = *memo->card;
+  if (c.image.empty()) return false;
+  src.image = &c.image;
+  src.rows = c.rows.data();
+  src.opaque = c.opaque;
+  src.nearest = true;  // cards are flat colour: nearest looks the same, costs less
+  return true;
 }
 
-const Image& SoftwareRenderer::card(const std::string& key, const std::string& text, int width, int height,
-                                    CardLook look, float nameScale) {
+const SoftwareRenderer::Card& SoftwareRenderer::card(const std::string& key, const std::string& text, int width,
+                                                     int height, CardLook look, float nameScale) {
   std::string id = key;
   id += '\n';
   id += text;
@@ -526,40 +730,226 @@ const Image& SoftwareRenderer::card(const std::string& key, const std::string& t
   id += std::to_string(nameScale);
   auto it = cards_.find(id);
   if (it != cards_.end()) return it->second;
-  // Full-screen cards are megabytes each: past the budget the cache starts over.
-  size_t bytes = size_t(width) * size_t(height) * 4;
-  if (cardBytes_ + bytes > cardBudget_) clearCaches();
-  cardBytes_ += bytes;
-  return cards_.emplace(id, makeCard(key, text, width, height, look, nameScale)).first->second;
+  // Full-screen cards are megabytes each: past the budget the cache starts over, but only as the
+  // next walk starts, since the picture being recorded holds on to its cards.
+  cardBytes_ += size_t(width) * size_t(height) * 4;
+  Card made{makeCard(key, text, width, height, look, nameScale), {}, look != CardLook::Translucent};
+  Card& c = cards_.emplace(id, std::move(made)).first->second;
+  const Image& img = c.image;
+  const size_t stride = size_t(img.width) * 4;
+  for (int y = 0; y < img.height; ++y) {
+    const uint8_t* row = img.rgba.data() + size_t(y) * stride;
+    c.rows.push_back(y > 0 && std::memcmp(row, c.rows.back(), stride) == 0 ? c.rows.back() : row);
+  }
+  return c;
 }
 
 // ---- clipping ----
 
+// The stencil is recorded in the clipping node's space, marking what passes the alpha threshold;
+// what it clips carries a digest of its marks, so that a stencil that changes redraws it.
 void SoftwareRenderer::pushClip(ClippingNode& node) {
-  raster::Surface& s = target_->surface;
-  std::vector<uint8_t> mask(size_t(s.width) * s.height, 0);
-  // The stencil is drawn in the clipping node's space, marking what passes the alpha threshold.
-  raster::Surface saved = s;
+  Target& target = *target_;
+  Item begin;
+  begin.kind = Item::Kind::ClipBegin;
+  begin.threshold = node.getAlphaThreshold();
+  target.picture->items.push_back(begin);
+  Digest digest;
+  digest.add(target.clipDigests.empty() ? 0 : target.clipDigests.back());
+  digest.add(begin.threshold);
+  digest.add(uint64_t(node.isInverted()));
+  target.clipDigests.push_back(digest.value);
   bool wasMarking = marking_;
-  s.clip = nullptr;
-  s.mark = mask.data();
-  float threshold = node.getAlphaThreshold();
-  s.markAnyCoverage = threshold >= 1.0f;
-  s.markThreshold = unitToByte(std::clamp(threshold, 0.0f, 1.0f));
   marking_ = true;
   drawTree(*node.getStencil(), current_);
   marking_ = wasMarking;
-  s = saved;
-  const uint8_t* outer = s.clip;
-  bool inverted = node.isInverted();
-  for (size_t i = 0; i < mask.size(); ++i) mask[i] = uint8_t(((mask[i] != 0) != inverted) && (!outer || outer[i]));
-  target_->clips.push_back(std::move(mask));
-  s.clip = target_->clips.back().data();
+  Item apply;
+  apply.kind = Item::Kind::ClipApply;
+  apply.inverted = node.isInverted();
+  target.picture->items.push_back(apply);
 }
 
 void SoftwareRenderer::popClip() {
-  target_->clips.pop_back();
-  target_->surface.clip = target_->clips.empty() ? nullptr : target_->clips.back().data();
+  Item end;
+  end.kind = Item::Kind::ClipEnd;
+  target_->picture->items.push_back(end);
+  target_->clipDigests.pop_back();
+}
+
+// ---- recorded quads ----
+
+void SoftwareRenderer::emit(const AffineTransform& t, const Rect& rect, const raster::Source& source,
+                            const raster::Paint& p, uint64_t sourceId, const raster::Shape& shape) {
+  Target& target = *target_;
+  // Opaque, unclipped, unshaped quads hide what is under them.
+  const bool hides = !marking_ && target.clipDigests.empty() && p.a == 255 && shape.kind == raster::Shape::Kind::None &&
+                     (p.blend == raster::Blend::Over || p.blend == raster::Blend::Replace) &&
+                     (source.solid() || (source.image && source.opaque));
+  const raster::QuadBoxes boxes = raster::quadBoxes(target.surface, t, rect, hides);
+  if (boxes.bounds.empty()) return;
+  Digest digest;
+  digest.add(t.a, t.b);
+  digest.add(t.c, t.d);
+  digest.add(t.tx, t.ty);
+  digest.add(rect.origin.x, rect.origin.y);
+  digest.add(rect.size.width, rect.size.height);
+  digest.add(sourceId);
+  digest.add(uint64_t(source.nearest) | uint64_t(source.opaque) << 1 | uint64_t(source.image != nullptr) << 2 |
+             uint64_t(source.coverage != nullptr) << 3);
+  digest.add(uint64_t(p.r) | uint64_t(p.g) << 8 | uint64_t(p.b) << 16 | uint64_t(p.a) << 24 |
+             uint64_t(p.blend) << 32);
+  if (shape.kind != raster::Shape::Kind::None) {
+    digest.add(uint64_t(shape.kind) | uint64_t(shape.sweepCounterClockwise) << 8 | uint64_t(shape.sourceYDown) << 9);
+    digest.add(shape.a.x, shape.a.y);
+    digest.add(shape.b.x, shape.b.y);
+    digest.add(shape.radius, shape.sweepTurns);
+    if (shape.polygon)
+      for (const Vec2& point : *shape.polygon) digest.add(point.x, point.y);
+  }
+  if (marking_) {
+    target.clipDigests.back() = mix(target.clipDigests.back(), digest.value);
+  } else {
+    if (!target.clipDigests.empty()) digest.add(target.clipDigests.back());
+    std::vector<Footprint>& footprints = target.picture->footprints;
+    if (footprints.empty() || footprints.back().node != owner_) footprints.push_back(Footprint{owner_, {}, 0});
+    Footprint& own = footprints.back();
+    own.box = own.box.unite(boxes.bounds);
+    own.digest = mix(own.digest, digest.value);
+  }
+  target.picture->items.emplace_back(t, rect, source, p, shape, boxes.bounds, boxes.interior);
+}
+
+void SoftwareRenderer::findCovers(Picture& picture, const raster::Surface& surface, const raster::PixelBox& area) {
+  picture.tilesWide = (surface.width + kTile - 1) / kTile;
+  picture.tilesHigh = (surface.height + kTile - 1) / kTile;
+  picture.topCover.resize(size_t(picture.tilesWide) * picture.tilesHigh);
+  // Only the tiles the area touches are looked at.
+  const int ax0 = area.x0 / kTile, ax1 = (area.x1 + kTile - 1) / kTile;
+  const int ay0 = area.y0 / kTile, ay1 = (area.y1 + kTile - 1) / kTile;
+  auto fill = [&](int tx0, int ty0, int tx1, int ty1, int value) {
+    tx0 = std::max(tx0, ax0), ty0 = std::max(ty0, ay0), tx1 = std::min(tx1, ax1), ty1 = std::min(ty1, ay1);
+    for (int ty = ty0; ty < ty1 && tx0 < tx1; ++ty)
+      std::fill_n(picture.topCover.begin() + std::ptrdiff_t(ty) * picture.tilesWide + tx0, tx1 - tx0, value);
+  };
+  fill(ax0, ay0, ax1, ay1, -1);
+  picture.anyCover = false;
+  for (size_t i = 0; i < picture.items.size(); ++i) {
+    const raster::PixelBox& c = picture.items[i].cover;
+    if (c.empty() || !c.intersects(area)) continue;
+    picture.anyCover = true;
+    // Tiles wholly inside the cover (a tile cut by the surface's edge counts by its part inside).
+    fill((c.x0 + kTile - 1) / kTile, (c.y0 + kTile - 1) / kTile,
+         c.x1 >= surface.width ? picture.tilesWide : c.x1 / kTile,
+         c.y1 >= surface.height ? picture.tilesHigh : c.y1 / kTile, int(i));
+  }
+}
+
+// Calls draw for boxes that together make the part of `box` where item `index` is not hidden by a
+// later cover (index -1: the background under every item), merging tile runs down the rows.
+template <class Draw>
+void SoftwareRenderer::forEachShownBox(const Picture& picture, const raster::PixelBox& box, int index, Draw&& draw) {
+  if (box.empty()) return;
+  if (!picture.anyCover) {
+    draw(box);
+    return;
+  }
+  using Run = TileRun;
+  const int tx0 = box.x0 / kTile, tx1 = (box.x1 + kTile - 1) / kTile;
+  const int ty0 = box.y0 / kTile, ty1 = (box.y1 + kTile - 1) / kTile;
+  auto finish = [&](const Run& run, int y1) {
+    raster::PixelBox b{std::max(run.tx0 * kTile, box.x0), std::max(run.y0, box.y0), std::min(run.tx1 * kTile, box.x1),
+                       std::min(y1, box.y1)};
+    if (!b.empty()) draw(b);
+  };
+  std::vector<Run>& open = runs_[0];
+  std::vector<Run>& next = runs_[1];
+  open.clear();
+  next.clear();
+  for (int ty = ty0; ty < ty1; ++ty) {
+    const int* row = picture.topCover.data() + size_t(ty) * picture.tilesWide;
+    size_t carried = 0;
+    for (int tx = tx0; tx < tx1;) {
+      if (row[tx] > index) {
+        ++tx;
+        continue;
+      }
+      int end = tx;
+      while (end < tx1 && row[end] <= index) ++end;
+      // A run of the row above with the same extent grows down; the ones passed by are done.
+      while (carried < open.size() && open[carried].tx0 < tx) finish(open[carried++], ty * kTile);
+      if (carried < open.size() && open[carried].tx0 == tx && open[carried].tx1 == end)
+        next.push_back(open[carried++]);
+      else
+        next.push_back(Run{tx, end, ty * kTile});
+      tx = end;
+    }
+    for (; carried < open.size(); ++carried) finish(open[carried], ty * kTile);
+    open.swap(next);
+    next.clear();
+  }
+  for (const Run& run : open) finish(run, ty1 * kTile);
+}
+
+// Drawn in bands of rows, so that the pixels every item of a band blends into stay in the cache.
+void SoftwareRenderer::replay(Picture& picture, raster::Surface& surface, const raster::PixelBox& area,
+                              bool fillBase) {
+  const raster::PixelBox inside = area.intersect(raster::PixelBox{0, 0, surface.width, surface.height});
+  for (int y = inside.y0; y < inside.y1; y += kBandRows)
+    replayBand(picture, surface, raster::PixelBox{inside.x0, y, inside.x1, std::min(y + kBandRows, inside.y1)},
+               fillBase);
+}
+
+void SoftwareRenderer::replayBand(Picture& picture, raster::Surface& surface, const raster::PixelBox& inside,
+                                  bool fillBase) {
+  const raster::PixelBox all{0, 0, surface.width, surface.height};
+  if (inside.empty()) return;
+  findCovers(picture, surface, inside);
+  if (fillBase)
+    forEachShownBox(picture, inside, -1, [&](const raster::PixelBox& b) { raster::fillBox(surface, b, 0, 0, 0, 255); });
+  std::vector<const uint8_t*> outerClips;
+  surface.clip = nullptr;
+  surface.mark = nullptr;
+  for (size_t i = 0; i < picture.items.size(); ++i) {
+    const Item& item = picture.items[i];
+    switch (item.kind) {
+      case Item::Kind::Quad:
+        if (!item.bounds.intersects(inside)) break;
+        forEachShownBox(picture, item.bounds.intersect(inside), int(i), [&](const raster::PixelBox& b) {
+          surface.box = b;
+          raster::drawQuad(surface, item.transform, item.rect, item.source, item.paint, item.shape);
+        });
+        break;
+      case Item::Kind::ClipBegin: {
+        if (masks_.size() <= outerClips.size()) masks_.emplace_back();
+        std::vector<uint8_t>& mask = masks_[outerClips.size()];
+        mask.resize(size_t(surface.width) * surface.height);
+        for (int y = inside.y0; y < inside.y1; ++y)
+          std::memset(mask.data() + size_t(y) * surface.width + inside.x0, 0, size_t(inside.x1 - inside.x0));
+        outerClips.push_back(surface.clip);
+        surface.clip = nullptr;
+        surface.mark = mask.data();
+        surface.markAnyCoverage = item.threshold >= 1.0f;
+        surface.markThreshold = unitToByte(std::clamp(item.threshold, 0.0f, 1.0f));
+        break;
+      }
+      case Item::Kind::ClipApply: {
+        uint8_t* mask = masks_[outerClips.size() - 1].data();
+        const uint8_t* outer = outerClips.back();
+        for (int y = inside.y0; y < inside.y1; ++y)
+          for (size_t p = size_t(y) * surface.width + inside.x0, end = p + (inside.x1 - inside.x0); p < end; ++p)
+            mask[p] = uint8_t(((mask[p] != 0) != item.inverted) && (!outer || outer[p]));
+        surface.mark = nullptr;
+        surface.clip = mask;
+        break;
+      }
+      case Item::Kind::ClipEnd:
+        surface.clip = outerClips.back();
+        outerClips.pop_back();
+        break;
+    }
+  }
+  surface.box = all;
+  surface.clip = nullptr;
 }
 
 SoftwareRenderer& softwareRenderer() {
@@ -576,7 +966,7 @@ RenderBackend* defaultRenderBackend() { return &render::softwareRenderer(); }
 bool saveScreenshot(const std::string& path) {
   RenderBackend* backend = Director::instance().getRenderBackend();
   if (!backend) backend = defaultRenderBackend();
-  backend->drawFrame();
+  backend->drawWholeFrame();
   const Image& frame = backend->frame();
   if (frame.empty()) {
     log("screenshot: nothing drawn for \"%s\"", path.c_str());

@@ -1,6 +1,9 @@
 #pragma once
-// The software renderer: walks the scene graph and rasterises every node kind into the frame
-// buffer (at the frame size, design resolution stretched to fit) or into a render texture.
+// The software renderer: walks the scene graph into a list of quads, then rasterises that list into
+// the frame buffer (at the frame size, design resolution stretched to fit) or into a render texture.
+// The frame keeps what it showed: from one frame to the next only the boxes whose quads changed are
+// drawn again, and a window presents only those.
+#include <algorithm>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -16,43 +19,97 @@ namespace engine::render {
 class SoftwareRenderer final : public RenderBackend, private NodeVisitor {
  public:
   void drawFrame() override;
+  void drawWholeFrame() override;
+  std::vector<Region> takeRedrawn() override;
   void drawInto(RenderTexture& target, Node& node) override;
   void clear(RenderTexture& target, const Color4F& color) override;
   const Image& frame() const override { return frame_; }
 
-  // Draws one scene alone into an image of the frame size (used by transitions and tests).
+  // Draws one scene alone, whole, into an image of the frame size (used by transitions and tests).
   void drawScene(Scene* scene, Image& into);
   // Drops cached placeholder cards (they are rebuilt on demand).
   void clearCaches() {
-    cardByTexture_.clear();
+    std::fill(cardByTexture_.begin(), cardByTexture_.end(), CardMemo{});
     cards_.clear();
     cardBytes_ = 0;
   }
-  // Bytes of cards kept before the cache starts over.
+  // Bytes of cards kept before the cache starts over (checked as each walk starts).
   void setCardBudget(size_t bytes) { cardBudget_ = bytes; }
   static constexpr size_t kDefaultCardBudget = size_t(192) << 20;
 
  private:
+  // One step of a recorded picture: a quad, or a stencil's begin, its application, its end.
+  struct Item {
+    enum class Kind : uint8_t { Quad, ClipBegin, ClipApply, ClipEnd };
+    Kind kind = Kind::Quad;
+    AffineTransform transform;
+    Rect rect;
+    raster::Source source;
+    raster::Paint paint;
+    raster::Shape shape;
+    raster::PixelBox bounds;  // the pixels it may touch
+    raster::PixelBox cover;   // the pixels it surely overwrites with opaque colour
+    float threshold = 0.0f;   // ClipBegin
+    bool inverted = false;    // ClipApply
+
+    Item() = default;
+    explicit Item(Kind k) : kind(k) {}
+    Item(const AffineTransform& t, const Rect& r, const raster::Source& s, const raster::Paint& p,
+         const raster::Shape& sh, const raster::PixelBox& b, const raster::PixelBox& c)
+        : transform(t), rect(r), source(s), paint(p), shape(sh), bounds(b), cover(c) {}
+  };
+  // Where one node drew and a digest of everything its pixels depend on (its quads, their sources,
+  // the stencils clipping them). Equal footprints in the same order give equal pixels.
+  struct Footprint {
+    const Node* node = nullptr;
+    raster::PixelBox box;
+    uint64_t digest = 0;
+  };
+  struct Picture {
+    std::vector<Item> items;
+    std::vector<Footprint> footprints;
+    // Per tile of the surface, the last item covering it whole with opaque colour (-1: none):
+    // nothing before it shows there. Found for the area being drawn.
+    std::vector<int> topCover;
+    int tilesWide = 0, tilesHigh = 0;
+    bool anyCover = false;
+    void clear() {
+      items.clear();
+      footprints.clear();
+    }
+  };
   struct Deferred {
     float globalZ;
     size_t order;
     Node* node;
     AffineTransform parentToSurface;
   };
-  // Where the current walk draws: the surface, the mapping from world space into it, the clip.
+  // Where the current walk records: the surface, the picture, the stencils in force.
   struct Target {
     raster::Surface surface;
     Texture2D* texture = nullptr;  // the render texture being drawn, if any
-    std::vector<std::vector<uint8_t>> clips;
+    Picture* picture = nullptr;
     std::vector<Deferred> deferred;
     bool deferring = true;
+    std::vector<uint64_t> clipDigests;  // per stencil in force, a digest of its marks
   };
+
+  void record(Picture& picture, const raster::Surface& surface, Texture2D* texture, Node& root,
+              const AffineTransform& parentToSurface);
+  void findCovers(Picture& picture, const raster::Surface& surface, const raster::PixelBox& area);
+  void replay(Picture& picture, raster::Surface& surface, const raster::PixelBox& area, bool fillBase);
+  void replayBand(Picture& picture, raster::Surface& surface, const raster::PixelBox& band, bool fillBase);
+  template <class Draw>
+  void forEachShownBox(const Picture& picture, const raster::PixelBox& box, int index, Draw&& draw);
+  std::vector<raster::PixelBox> changedBoxes(const std::vector<Footprint>& before,
+                                             const std::vector<Footprint>& now) const;
+  void noteRedrawn(const raster::PixelBox& box);
+  void recordScene(Picture& picture, Scene* scene, Image& into);
+  void drawSceneInto(Scene* scene, Image& into);
+  void drawTransition(const Director::TransitionState& state);
 
   void walk(Target& target, Node& root, const AffineTransform& parentToSurface);
   void drawTree(Node& node, const AffineTransform& parentToSurface);
-  void drawChildren(Node& node, bool negativeZ);
-  void drawSceneInto(Scene* scene, Image& into);
-  void drawTransition(const Director::TransitionState& state);
 
   // NodeVisitor: each kind draws itself between its negative-z and other children.
   void visit(Node& node) override;
@@ -72,18 +129,30 @@ class SoftwareRenderer final : public RenderBackend, private NodeVisitor {
   template <class DrawOwn>
   void withChildren(Node& node, DrawOwn&& drawOwn);
 
+  // Records one quad for the node being visited; `sourceId` names the source's pixels (0 for a
+  // solid colour) so that a change of picture shows in the footprint.
+  void emit(const AffineTransform& toSurface, const Rect& rect, const raster::Source& source,
+            const raster::Paint& paint, uint64_t sourceId, const raster::Shape& shape = raster::Shape());
   void drawTexture(Texture2D* texture, const AffineTransform& nodeToSurface, const Size& content,
                    bool flipX, bool flipY, const raster::Paint& paint, const Rect* uvBar = nullptr,
                    const raster::Shape* shape = nullptr);
-  void drawLetters(Label& label, const AffineTransform& labelToSurface);
   void drawGlyph(const Label& label, size_t index, const AffineTransform& toSurface, const Rect& cell,
                  const raster::Paint& paint);
   void drawCardText(const std::string& key, const std::string& text, const AffineTransform& toSurface,
                     const Rect& rect, uint8_t opacity);
+  // A placeholder card, and where each of its rows starts: equal rows share one, so that drawing
+  // a card reads hardly more than its border and its name. A translucent backdrop's card is a
+  // see-through veil: it hides nothing under it.
+  struct Card {
+    Image image;
+    std::vector<const uint8_t*> rows;
+    bool opaque = true;
+  };
+  // What a texture shows: its own pixels or its placeholder card; false when that is empty.
   // `nameScale`: how large a placeholder's pixels show (see makeCard).
-  const Image* imageFor(Texture2D* texture, bool& opaque, float nameScale = 1.0f);
-  const Image& card(const std::string& key, const std::string& text, int width, int height,
-                    CardLook look = CardLook::Plain, float nameScale = 1.0f);
+  bool sourceFor(Texture2D* texture, raster::Source& source, float nameScale = 1.0f);
+  const Card& card(const std::string& key, const std::string& text, int width, int height,
+                   CardLook look = CardLook::Plain, float nameScale = 1.0f);
   void pushClip(ClippingNode& node);
   void popClip();
   // The paint for a colour and opacity; while a stencil is drawn every paint marks the mask.
@@ -93,16 +162,37 @@ class SoftwareRenderer final : public RenderBackend, private NodeVisitor {
   Image scratch_;
   Target* target_ = nullptr;
   AffineTransform current_;  // the node being visited: its space to the surface
+  const Node* owner_ = nullptr;  // the node whose own quads are being recorded
   bool marking_ = false;     // drawing a clipping node's stencil
-  std::unordered_map<std::string, Image> cards_;
-  struct CardMemo {
-    std::string name;
-    int width = 0, height = 0;
-    const Image* card = nullptr;
-    bool translucent = false;
-    float nameScale = 1.0f;
+
+  // What the frame shows, and what it was drawn from.
+  Picture shown_;
+  Picture next_;
+  Picture spare_;  // for whole pictures drawn aside (transitions, render textures)
+  bool frameCurrent_ = false;
+  const Scene* shownScene_ = nullptr;
+  Size shownDesign_;
+  uint64_t shownRevision_ = 0;
+  std::vector<raster::PixelBox> redrawn_;
+  // Runs of tiles in which an item shows (scratch for forEachShownBox).
+  struct TileRun {
+    int tx0, tx1, y0;
   };
-  std::unordered_map<const Texture2D*, CardMemo> cardByTexture_;
+  std::vector<TileRun> runs_[2];
+  // Stencil masks, one per depth, kept from frame to frame.
+  std::vector<std::vector<uint8_t>> masks_;
+
+  std::unordered_map<std::string, Card> cards_;
+  // Each texture's card, remembered in a set of two slots picked by its address; the revision is
+  // the texture's own (unique to it), so a slot taken by another texture, or an address reused,
+  // misses, and so does another name scale. The look is the catalogue's for the texture's name.
+  struct CardMemo {
+    uint64_t revision = 0;
+    float nameScale = 1.0f;
+    const Card* card = nullptr;
+  };
+  static constexpr int kMemoBits = 11;
+  std::vector<CardMemo> cardByTexture_ = std::vector<CardMemo>(size_t(2) << kMemoBits);
   size_t cardBytes_ = 0;
   size_t cardBudget_ = kDefaultCardBudget;
 };

@@ -190,6 +190,7 @@ SkeletonNode::TrackEntry* SkeletonNode::setAnimation(int index, const std::strin
   Track& t = track(index);
   t.queue.clear();
   t.current.reset(makeEntry(name, loop, 0.0f));
+  noteDrawingChange();
   return t.current.get();
 }
 
@@ -200,13 +201,18 @@ SkeletonNode::TrackEntry* SkeletonNode::addAnimation(int index, const std::strin
   TrackEntry* e = makeEntry(name, loop, delay);
   if (!t.current) t.current.reset(e);
   else t.queue.emplace_back(e);
+  noteDrawingChange();
   return e;
 }
 
-void SkeletonNode::clearTracks() { tracks_.clear(); }
+void SkeletonNode::clearTracks() {
+  tracks_.clear();
+  noteDrawingChange();
+}
 
 void SkeletonNode::clearTrack(int index) {
   if (index >= 0 && size_t(index) < tracks_.size()) tracks_[size_t(index)] = Track{};
+  noteDrawingChange();
 }
 
 SkeletonNode::TrackEntry* SkeletonNode::getCurrent(int index) {
@@ -224,17 +230,20 @@ void SkeletonNode::setBonesToSetupPose() {
     const SkeletonData::Bone& b = data_->bones[i];
     pose_->bones[i] = {b.x * loadScale_, b.y * loadScale_, b.rotation, b.scaleX, b.scaleY, {}};
   }
+  noteDrawingChange();
 }
 
 void SkeletonNode::setSlotsToSetupPose() {
   for (size_t i = 0; i < data_->slots.size(); ++i)
     pose_->slots[i] = {data_->slots[i].attachment, data_->slots[i].color};
+  noteDrawingChange();
 }
 
 void SkeletonNode::setSkin(const std::string& skin) {
   if (!data_->skins.count(skin) && pose_->reported.insert("skin " + skin).second)
     log("skeleton: \"%s\" has no skin \"%s\"", file_.c_str(), skin.c_str());
   pose_->skin = skin;
+  noteDrawingChange();
 }
 
 void SkeletonNode::startNext(Track& t, float overshoot) {
@@ -302,6 +311,9 @@ void SkeletonNode::update(float dt) {
   const float scaled = dt * timeScale_;
   for (size_t i = 0; i < tracks_.size(); ++i) advanceTrack(tracks_[i], int(i), scaled, events);
   applyAnimations();
+  // A skeleton moves while it plays.
+  if (std::any_of(tracks_.begin(), tracks_.end(), [](const Track& t) { return t.current != nullptr; }))
+    noteDrawingChange();
   if (events.empty()) return;
   retain();
   for (const Event& ev : events) {

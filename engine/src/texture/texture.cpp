@@ -3,8 +3,17 @@
 #include "engine/assets.h"
 #include "engine/files.h"
 #include "engine/log.h"
+#include "engine/node.h"
 
 namespace engine {
+
+namespace {
+// Revisions are unique across textures, so that one names a picture whatever texture holds it.
+uint64_t nextRevision() {
+  static uint64_t last = 0;
+  return ++last;
+}
+}  // namespace
 
 Texture2D* Texture2D::create(const std::string& name, int pixelsWide, int pixelsHigh, Image image) {
   auto* texture = new Texture2D();
@@ -12,8 +21,14 @@ Texture2D* Texture2D::create(const std::string& name, int pixelsWide, int pixels
   texture->width_ = pixelsWide;
   texture->height_ = pixelsHigh;
   texture->image_ = std::move(image);
+  texture->revision_ = nextRevision();
   texture->autorelease();
   return texture;
+}
+
+void Texture2D::touch() {
+  revision_ = nextRevision();
+  noteDrawingChange();
 }
 
 TextureCache& TextureCache::instance() {

@@ -61,6 +61,14 @@ TEST_F(ActionsTest, EndValuesAreExact) {
        [](engine::Node* n) { return n->getRotationX3D() == 60.0f && n->getRotation() == 0.0f; }},
       {"tilt by, twice", [](engine::Node*) {}, sequence(rotateXBy(0.2f, 30), rotateXBy(0.2f, 30)),
        [](engine::Node* n) { return n->getRotationX3D() == 60.0f && n->getRotation() == 0.0f; }},
+      {"turn about the vertical axis, by", [](engine::Node*) {}, rotateYBy(0.5f, 360),
+       [](engine::Node* n) {
+         return n->getRotationY3D() == 360.0f && n->getRotation() == 0.0f &&
+                n->getRotationX3D() == 0.0f;
+       }},
+      {"turn back by, then to", [](engine::Node* n) { n->setRotationY3D(360.0f); },
+       sequence(rotateYBy(0.5f, -360), rotateYTo(0.2f, 45)),
+       [](engine::Node* n) { return n->getRotationY3D() == 45.0f && n->getRotation() == 0.0f; }},
       {"curve lands on its end", [](engine::Node*) {}, bezierTo(0.5f, {40, 90}, {80, 90}, {120, 0}),
        [](engine::Node* n) { return n->getPosition() == Vec2(120, 0); }},
   };

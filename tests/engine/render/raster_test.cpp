@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <limits>
@@ -157,7 +158,8 @@ TEST(Raster, ClipMaskAndStencilMarks) {
   Image stencil = blank(2, 2, 255, 255, 255, 255);
   stencil.pixel(1, 1)[3] = 40;
   std::vector<uint8_t> mask(16, 0);
-  Surface ms{nullptr, 4, 4};
+  Surface ms;
+  ms.width = ms.height = 4;
   ms.mark = mask.data();
   ms.markThreshold = 51;  // 0.2
   Source st;
@@ -208,6 +210,78 @@ TEST(Raster, FlipRowsTurnsThePictureOver) {
   img.rgba = {1, 1, 1, 1, 2, 2, 2, 2, 3, 3, 3, 3};
   flipRows(img);
   EXPECT_EQ(img.rgba, (std::vector<uint8_t>{3, 3, 3, 3, 2, 2, 2, 2, 1, 1, 1, 1}));
+}
+
+// A frame is redrawn in parts: a quad drawn through a grid of odd-sized boxes must give the very
+// pixels it gives drawn whole, on every path (row copies, row blends, mirrored walks, scaled and
+// turned sampling, bilinear, glyph coverage, shapes).
+TEST(Raster, AQuadDrawnThroughBoxesEqualsItDrawnWhole) {
+  Image picture = blank(13, 9, 30, 160, 90, 255);
+  for (int y = 0; y < 9; ++y)
+    for (int x = 0; x < 13; ++x) picture.pixel(x, y)[0] = uint8_t(x * 19 + y * 7);
+  Image translucent = picture;
+  for (size_t i = 3; i < translucent.rgba.size(); i += 4) translucent.rgba[i] = uint8_t(i * 5);
+  std::vector<uint8_t> glyph(13 * 9);
+  for (size_t i = 0; i < glyph.size(); ++i) glyph[i] = uint8_t(i * 37);
+  Source card, walked, smooth, letters;
+  card.image = &picture;
+  card.opaque = true;
+  walked = card;
+  walked.nearest = true;
+  smooth.image = &translucent;
+  letters.coverage = glyph.data();
+  letters.covWidth = 13;
+  letters.covHeight = 9;
+  Shape disc;
+  disc.kind = Shape::Kind::Disc;
+  disc.a = Vec2(6, 4);
+  disc.radius = 4;
+  const float c = std::cos(0.4f), s = std::sin(0.4f);
+  struct Case {
+    const char* name;
+    AffineTransform t;
+    const Source* source;
+    Paint paint;
+    Shape shape;
+  };
+  const Case cases[] = {
+      {"row copies", {1, 0, 0, 1, 5.5f, 3}, &card, {}, {}},
+      {"row blends", {1, 0, 0, 1, 4, 3.5f}, &card, {255, 255, 255, 150, Blend::Over}, {}},
+      {"mirrored walk", {-1, 0, 0, 1, 20, 3}, &walked, {255, 255, 255, 150, Blend::Over}, {}},
+      {"scaled", {1.7f, 0, 0, 1.3f, 2.25f, 1}, &walked, {}, {}},
+      {"turned", {2 * c, 2 * s, -2 * s, 2 * c, 12, 0.5f}, &walked, {}, {}},
+      {"bilinear", {1.6f, 0.3f, -0.2f, 1.9f, 3, 2}, &smooth, {200, 255, 100, 220, Blend::Over}, {}},
+      {"glyph coverage", {1.4f, 0, 0, 1.4f, 6.3f, 4.1f}, &letters, {250, 20, 20, 255, Blend::Over}, {}},
+      {"disc", {2, 0, 0, 2, 3, 2}, nullptr, {10, 200, 250, 200, Blend::Add}, disc},
+  };
+  const Image background = blank(40, 30, 20, 20, 20, 255);
+  for (const Case& k : cases) {
+    const Source solid;
+    const Source& src = k.source ? *k.source : solid;
+    Image whole = background, parts = background;
+    Surface ws = Surface::of(whole);
+    ws.opaque = true;
+    drawQuad(ws, k.t, Rect(0, 0, 13, 9), src, k.paint, k.shape);
+    EXPECT_NE(whole.rgba, background.rgba) << k.name;
+    int strays = 0;  // pixels drawn outside the box they were drawn through
+    for (int y0 = 0; y0 < 30; y0 += 7)
+      for (int x0 = 0; x0 < 40; x0 += 5) {
+        Image one = background;
+        Surface os = Surface::of(one);
+        os.opaque = true;
+        os.box = PixelBox{x0, y0, x0 + 5, y0 + 7};
+        drawQuad(os, k.t, Rect(0, 0, 13, 9), src, k.paint, k.shape);
+        for (int y = 0; y < 30; ++y)
+          for (int x = 0; x < 40; ++x) {
+            if (os.box.contains(PixelBox{x, y, x + 1, y + 1}))
+              std::copy_n(one.pixel(x, y), 4, parts.pixel(x, y));
+            else
+              strays += at(one, x, y) != at(background, x, y);
+          }
+      }
+    EXPECT_EQ(strays, 0) << k.name;
+    EXPECT_EQ(parts.rgba, whole.rgba) << k.name;
+  }
 }
 
 }  // namespace

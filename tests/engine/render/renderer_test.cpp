@@ -284,6 +284,42 @@ TEST_F(RendererTest, DegenerateTransformsDrawNothingAndNeverCrash) {
   EXPECT_EQ(opaqueCount(drawn(8, 8, {huge})), 64);
 }
 
+// A turn about the vertical axis squeezes the width by its cosine about the anchor, and leaves the
+// height; the in-plane angle and the tilt are its own.
+TEST_F(RendererTest, TurnAboutTheVerticalAxisSqueezesTheWidthAboutTheAnchor) {
+  struct Case {
+    float turn;
+    float anchorX;
+    int firstColumn, columns;
+  };
+  const Case cases[] = {
+      {60.0f, 0.5f, 4, 8},   // half as wide, about the centre
+      {60.0f, 0.0f, 0, 8},   // half as wide, the left edge stays
+      {300.0f, 1.0f, 8, 8},  // a turn either way squeezes alike; the right edge stays
+      {90.0f, 0.5f, 0, 0},   // edge-on
+      {180.0f, 0.5f, 0, 16}, // the back: full width again (mirrored)
+  };
+  for (const Case& c : cases) {
+    Sprite* s = spriteOf("wide", solidImage(16, 4, kWhite), Vec2(16 * c.anchorX, 2));
+    s->setAnchorPoint({c.anchorX, 0.5f});
+    s->setRotationY3D(c.turn);
+    EXPECT_EQ(s->getRotation(), 0.0f);
+    EXPECT_EQ(s->getRotationX3D(), 0.0f);
+    Image img = drawn(16, 4, {s});
+    int first = -1, columns = 0;
+    for (int x = 0; x < 16; ++x)
+      if (pixel(img, x, 1)[3] == 255) {
+        if (first < 0) first = x;
+        ++columns;
+      }
+    EXPECT_EQ(columns, c.columns) << c.turn << " " << c.anchorX;
+    if (c.columns > 0) {
+      EXPECT_EQ(first, c.firstColumn) << c.turn << " " << c.anchorX;
+    }
+    EXPECT_EQ(opaqueCount(img), c.columns * 4) << c.turn;  // the height is untouched
+  }
+}
+
 TEST_F(RendererTest, PlaceholderCardsAreOpaqueBorderedAndKeepTheirColour) {
   Sprite* a = Sprite::createWithTexture(Texture2D::create("Bus_Wheel.png", 40, 30));
   a->setPosition(20, 15);
@@ -461,6 +497,112 @@ TEST_F(RendererTest, TransitionsShowBothScenes) {
   const Image& f = d.getRenderBackend()->frame();
   EXPECT_GT(pixel(f, 10, 1)[2], 200);
   EXPECT_EQ(pixel(f, 10, 46), kRed);
+}
+
+// The frame as the window keeps it, brought up to date by region after one change, against the
+// same scene drawn whole; and a frame with no change redraws nothing.
+TEST_F(RendererTest, FramesDrawnByRegionEqualWholeFramesAfterEveryKindOfChange) {
+  struct Stage {
+    Scene* scene;
+    Layer* layer;
+    Sprite *red, *blue, *card;
+    Label* label;
+    ProgressTimer* bar;
+    DrawNode* shapes;
+    ClippingNode* clip;
+    Sprite* stencil;
+    RenderTexture* paint;
+  };
+  struct Case {
+    const char* name;
+    std::function<void(Stage&)> change;
+  };
+  const Case cases[] = {
+      {"move", [](Stage& s) { s.red->setPosition(30, 20); }},
+      {"turn", [](Stage& s) { s.card->setRotation(30); }},
+      {"scale", [](Stage& s) { s.blue->setScale(1.7f); }},
+      {"skew and anchor", [](Stage& s) { s.card->setSkewX(20); s.red->setAnchorPoint(Vec2(0, 0)); }},
+      {"tilt", [](Stage& s) { s.card->setRotationX3D(60); }},
+      {"turn about the vertical axis", [](Stage& s) { s.red->setRotationY3D(50); }},
+      {"a card shown smaller", [](Stage& s) { s.card->setScale(0.4f); }},
+      {"fade", [](Stage& s) { s.card->setOpacity(90); }},
+      {"tint", [](Stage& s) { s.card->setColor(Color3B{10, 200, 30}); }},
+      {"fade a cascading parent", [](Stage& s) { s.layer->setCascadeOpacityEnabled(true); s.layer->setOpacity(60); }},
+      {"hide", [](Stage& s) { s.blue->setVisible(false); }},
+      {"flip", [](Stage& s) { s.red->setFlippedX(true); }},
+      {"retexture", [](Stage& s) { s.card->setTexture(Texture2D::create("Other_Card.png", 20, 12)); }},
+      {"re-label", [](Stage& s) { s.label->setString("Oi"); }},
+      {"text colour", [](Stage& s) { s.label->setTextColor(Color4B{255, 0, 0, 255}); }},
+      {"a revealed letter", [](Stage& s) { s.label->getLetter(0)->setScale(2); }},
+      {"a translucent card over others", [](Stage& s) {
+         Sprite* veil = Sprite::createWithTexture(Texture2D::create("trans-bg.png", 20, 16));  // see-through
+         veil->setPosition(16, 14);
+         s.layer->addChild(veil);
+         s.red->setPosition(14, 16);
+       }},
+      {"add", [](Stage& s) { s.layer->addChild(spriteOf("new", solidImage(6, 6, kWhite), Vec2(50, 40))); }},
+      {"remove", [](Stage& s) { s.blue->removeFromParent(); }},
+      {"reorder", [](Stage& s) { s.red->setLocalZOrder(-1); }},
+      {"reorder on the next sort", [](Stage& s) { s.blue->storeLocalZOrder(9); s.layer->addChild(Node::create()); }},
+      {"global z", [](Stage& s) { s.red->setGlobalZOrder(1); }},
+      {"progress", [](Stage& s) { s.bar->setPercentage(80); }},
+      {"shapes", [](Stage& s) { s.shapes->drawDot(Vec2(40, 10), 4, Color4F{0, 1, 0, 1}); }},
+      {"stencil moved", [](Stage& s) { s.stencil->setPosition(20, 30); }},
+      {"stencil inverted", [](Stage& s) { s.clip->setInverted(true); }},
+      {"painted", [](Stage& s) {
+         Sprite* brush = spriteOf("brush", solidImage(4, 4, kRed), Vec2(2, 2));
+         s.paint->begin();
+         brush->visit();
+         s.paint->end();
+       }},
+  };
+  auto build = [&] {
+    Stage s{};
+    s.scene = Scene::create();
+    s.layer = Layer::create();
+    s.scene->addChild(s.layer);
+    s.layer->addChild(LayerColor::create(Color4B{40, 40, 90, 255}));
+    s.red = spriteOf("red", solidImage(10, 8, kRed), Vec2(12, 12));
+    s.blue = spriteOf("blue", solidImage(8, 8, {0, 0, 255, 140}), Vec2(16, 14));
+    s.card = Sprite::createWithTexture(Texture2D::create("Region_Card.png", 24, 14));
+    s.card->setPosition(44, 30);
+    s.label = Label::createWithTTF("Hi", "arial.ttf", 12);
+    s.label->setPosition(10, 38);
+    s.bar = ProgressTimer::create(spriteOf("bar", solidImage(20, 4, kWhite), Vec2()));
+    s.bar->setType(ProgressTimer::Type::BAR);
+    s.bar->setMidpoint(Vec2(0, 0.5f));
+    s.bar->setBarChangeRate(Vec2(1, 0));
+    s.bar->setPercentage(30);
+    s.bar->setPosition(40, 6);
+    s.shapes = DrawNode::create();
+    s.shapes->drawSegment(Vec2(2, 2), Vec2(30, 6), 1.5f, Color4F{1, 1, 0, 1});
+    s.stencil = spriteOf("hole", solidImage(12, 12, kWhite), Vec2(26, 26));
+    s.clip = ClippingNode::create(s.stencil);
+    s.clip->setAlphaThreshold(0.5f);
+    s.clip->addChild(spriteOf("behind", solidImage(30, 30, {0, 255, 0, 255}), Vec2(26, 26)));
+    s.paint = RenderTexture::create(10, 10);
+    s.paint->setPosition(56, 40);
+    for (Node* n : std::initializer_list<Node*>{s.red, s.blue, s.card, s.label, s.bar, s.shapes, s.clip, s.paint})
+      s.layer->addChild(n);
+    s.label->getLetter(0);
+    return s;
+  };
+  auto& renderer = render::softwareRenderer();
+  Image whole;
+  for (const Case& c : cases) {
+    Stage s = build();
+    Director::instance().runWithScene(s.scene);
+    driver.frames(2);
+    renderer.takeRedrawn();
+    driver.frames(1);
+    EXPECT_TRUE(renderer.takeRedrawn().empty()) << c.name << ": nothing changed, yet something was drawn";
+    c.change(s);
+    driver.frames(1);
+    std::vector<RenderBackend::Region> redrawn = renderer.takeRedrawn();
+    EXPECT_FALSE(redrawn.empty()) << c.name;
+    renderer.drawScene(s.scene, whole);
+    EXPECT_EQ(renderer.frame().rgba, whole.rgba) << c.name;
+  }
 }
 
 }  // namespace

@@ -20,6 +20,8 @@ class TableScene : public common::ActivityLayer {
   enum Step : int { Start = 0, Second = 1, Landing = 2, ToolWaits = 5 };
   bool init() override;
   void setStep(int step) { step_ = step; }
+  void effect(const common::EffectRow& row) { playEffectRow(row); }
+  engine::ParticleSystem* sparkle() const { return sparkle_; }
   using ActivityLayer::sparkleWiped;
   std::vector<std::string> ran;
   engine::Sprite* tool_ = nullptr;
@@ -117,6 +119,20 @@ TEST_F(ActivityLayerTest, TheBackKeyOpensOneGoHomePopUpAtTheFramesZ) {
 }  // namespace
 
 namespace {
+
+// An effect row's particle stands at the row's z and emits for the row's time, or as its list says.
+TEST_F(ActivityLayerTest, EffectRowsPlaceTheirParticleAtTheirZForTheirEmissionTime) {
+  scene->effect({1, "Gen_Park.plist", {300, 300}, {}, false});
+  ASSERT_NE(scene->sparkle(), nullptr);
+  EXPECT_EQ(scene->sparkle()->getLocalZOrder(), common::kSparkleZ);
+  EXPECT_FLOAT_EQ(scene->sparkle()->getDuration(), 0.6f);
+  engine::ParticleSystem* first = scene->sparkle();
+  scene->effect({2, "Gen_Park.plist", {300, 300}, {}, false, 0.0f, 0.0f, 1.0f, 50, 1.0f});
+  EXPECT_NE(scene->sparkle(), first);
+  EXPECT_EQ(scene->sparkle()->getLocalZOrder(), 50);
+  EXPECT_FLOAT_EQ(scene->sparkle()->getDuration(), 1.0f);
+  EXPECT_EQ(first->getParent(), scene);  // the earlier one stays
+}
 
 // A wiped patch sparkles at its own point when the scene gives one, else at its home; either way
 // it leaves for the parking place and its pointer hides.

@@ -67,6 +67,30 @@ TEST_F(LayerTest, ARePickedLoopStopsTheOldOne) {
   EXPECT_EQ(d.count("sound", "stop"), 0u);
 }
 
+// A tool that works by its tip arrives only when the tip meets the target, and plays the pick
+// (before the scene's pick extras) and return sounds of its row.
+TEST_F(LayerTest, AToolWorkingByItsTipArrivesByTheTip) {
+  auto* tool = box({100, 100}, 40);
+  auto* tip = box({100, 100}, 10);
+  auto* target = box({400, 400}, 20);
+  common::HeldTool reamer;
+  reamer.bind({.waits = 14, .home = {100, 100}, .headOffset = {150, -150}, .headArrives = true,
+               .pickSound = "item_pick_up.mp3", .backSound = "item_back_to_place.mp3"},
+              tool, nullptr, tip);
+  int arrived = 0;
+  reamer.arrivesAt({target}, [&](int) { ++arrived; });
+  int step = 14;
+  reamer.onPick([this] { EXPECT_EQ(plays("item_pick_up.mp3"), 1u); });  // the click comes first
+  ASSERT_TRUE(reamer.pick(step, {100, 100}));
+  reamer.carry(step, {400, 400});  // the picture on the target, the tip far from it
+  EXPECT_EQ(arrived, 0);
+  reamer.carry(step, {250, 550});  // the tip on it
+  EXPECT_EQ(arrived, 1);
+  reamer.release(step);
+  EXPECT_EQ(plays("item_back_to_place.mp3"), 1u);
+  EXPECT_EQ(plays(common::kToolBackSound), 0u);
+}
+
 // A tool that animates while held stops its own animation at the release, plays its own release
 // sound before the tool-back sound, and (with pickStopsReturn) a re-pick during a FlyAndHide
 // return stops the pending hide and show. Without the field the old return goes on.

@@ -89,3 +89,23 @@ TEST_F(LayerTest, BobDragWithPausesPathAndStickyTurn) {
 }
 
 }  // namespace
+
+namespace {
+
+// A bob whose second move goes elsewhere than its start: the first cycle rests, the later ones
+// rise back and dip again.
+TEST_F(LayerTest, BobMayComeBackToAPointOfItsOwn) {
+  common::HintHand hand;
+  hand.build(layer, {.image = "Pointerk.png", .at = {0, 0}, .rotation = 0, .z = 0});
+  const common::HintRow row{1, common::HintKind::Bob, {100, 100}, {100, 100},
+                            {.move = 1.0f, .back = 1.0f}, {}, {}, {}, 0.0f, Vec2{100, 80}};
+  hand.show(row);
+  d.seconds(0.5f);
+  EXPECT_EQ(hand.node()->getPosition(), Vec2(100, 100));  // the first second rests
+  d.seconds(1.0f);
+  EXPECT_NEAR(hand.node()->getPositionY(), 90.0f, 1.0f);  // half way down
+  d.seconds(1.0f);
+  EXPECT_NEAR(hand.node()->getPositionY(), 90.0f, 1.0f);  // the next first move rises back
+}
+
+}  // namespace

@@ -1,4 +1,4 @@
-// Rub stages: fade, grow and shrink, and the full-bar latch.
+// Rub stages: fade, grow, shrink and count, and the full-bar latch.
 #include <gtest/gtest.h>
 
 #include <span>
@@ -69,6 +69,34 @@ TEST_F(LayerTest, GrowAndShrinkTurnEachPatchOnceAndTheLatchEndsTheStageOnce) {
   EXPECT_EQ(shrink.rub(), 2);
   EXPECT_EQ(foam[1]->getScale(), 0.0f);
   EXPECT_FLOAT_EQ(bars.bar(2)->getPercentage(), 2.0f);
+}
+
+// A counting rub fills the bar while its patch is above the floor and leaves the patch as it is;
+// its tool's paused loop is not woken.
+TEST_F(LayerTest, CountRubFillsTheBarAndLeavesThePatch) {
+  common::StageBars bars;
+  bars.build(layer, 1);
+  auto* nozzle = box({100, 100}, 20);
+  engine::Node* dirt = box({100, 100}, 40);
+  engine::Node* faint = box({105, 100}, 40);
+  faint->setOpacity(10);
+  common::HeldTool tool;
+  tool.bind({.loop = "sprayk.mp3"}, nozzle);
+  int step = 0;
+  tool.pick(step, {100, 100});
+  common::RubStage spray;
+  spray.bind({.kind = common::RubKind::Count, .bar = 1, .share = 1.0, .floor = 10, .latchTo = 98.0f},
+             {dirt, faint}, bars.bar(1), &tool);
+  for (int i = 0; i < 99; ++i) EXPECT_EQ(spray.rub(), 1);
+  EXPECT_EQ(dirt->getOpacity(), 255);
+  EXPECT_EQ(faint->getOpacity(), 10);
+  EXPECT_FALSE(spray.latchFull());
+  spray.rub();
+  EXPECT_TRUE(spray.latchFull());
+  EXPECT_EQ(bars.bar(1)->getPercentage(), 98.0f);
+  EXPECT_TRUE(spray.takeWiped().empty());
+  EXPECT_EQ(shelltest::countSound("sprayk.mp3"), 1u);
+  EXPECT_EQ(d.count("sound", "resume"), 0u);
 }
 
 }  // namespace

@@ -35,6 +35,17 @@ TEST_F(SceneFrameTest, SchoolNextStopsSoundsHidesAndFadesToTheLoadingScreen) {
   EXPECT_EQ(d.count("scene", "replace Loading_ADHome transition=fade 0.8"), 1u);
 }
 
+// The car's Next eases in (back-in-out): it first backs away from where it goes, then lands there.
+TEST_F(SceneFrameTest, NextCanEaseInBackInOut) {
+  build(common::frames::kHome);
+  bar.placeNext({1500, 608});
+  bar.bringNextIn({975, 608}, 0.0f, 0.5f, true);
+  d.frames(2);
+  EXPECT_GT(bar.next()->getPosition().x, 1500.0f);
+  d.seconds(0.5f);
+  EXPECT_EQ(bar.next()->getPosition(), Vec2(975, 608));
+}
+
 TEST_F(SceneFrameTest, TollivanNextAnswersAt255MarksItselfAndKeepsTheSounds) {
   common::FrameRow tollivan = common::frames::kTollivan;
   tollivan.topBar.nextParked = {500, 500};

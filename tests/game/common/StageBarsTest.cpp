@@ -32,6 +32,21 @@ TEST_F(LayerTest, BarSumsReachTheirEndOnTheLastIncrement) {
   EXPECT_EQ(bars.bar(2), nullptr);
 }
 
+// The car's frame: a top picture over the bars as the frame's child, drawn above them; it comes in
+// over the stage's own time.
+TEST_F(LayerTest, FrameCarriesItsTopAndComesInOverItsOwnTime) {
+  common::StageBars bars;
+  bars.build(layer, 1, {.at = {975.32f, 408.8f}, .framePark = {1200.0f, 478.8f}, .z = 0,
+                        .topImage = "progress_framek.png", .topAt = {45, 150}, .topGlobalZ = 2});
+  ASSERT_EQ(bars.frame()->getChildren().size(), 1u);
+  engine::Node* top = bars.frame()->getChildren()[0];
+  EXPECT_EQ(top->getPosition(), Vec2(45, 150));
+  EXPECT_EQ(top->getGlobalZOrder(), 2.0f);
+  bars.frameIn(0.0f, true, 0.5f);
+  d.seconds(0.55f);
+  EXPECT_EQ(bars.frame()->getPosition(), Vec2(975.32f, 408.8f));
+}
+
 TEST_F(LayerTest, FrameComesInAndGoesOutAndBack) {
   common::StageBars bars;
   bars.build(layer, 2);

@@ -1,0 +1,235 @@
+#pragma once
+// Home level 4: wash and repair a motorbike in the animated garage. There is no single step number:
+// every task keeps a small state of its own, and a task's tool only comes on screen once the task
+// before it is done (shampoo, sponge foam, shower rinse, welding, the engine close-up with brush,
+// oil and spark plug, the petrol tank, the drone, the seat stitching).
+#include <array>
+
+#include "common/ActivityLayer.h"
+
+class bike_repair_view : public common::ActivityLayer {
+ public:
+  // ---- the task states ----
+  enum ShampooState : int {
+    BottleReady = 0,
+    BottleHeld = 1,
+    Pouring = 2,
+    ShampooFinished = 3,
+    ShampooLocked = 10,
+  };
+  // The sponge, shower, torch, brush and plug; the needle (Done: the seat is finished).
+  enum ToolState : int {
+    Free = 0,
+    Held = 1,
+    Done = 2,
+  };
+  enum OilState : int {
+    OilPanelWaits = 0,
+    CapOn = 1,
+    CapOff = 2,
+    OilHeld = 3,
+    Poured = 4,
+  };
+  enum PetrolState : int {
+    PetrolClosed = 0,
+    PetrolCapOn = 1,
+    PetrolCapOff = 2,
+    PipeConnected = 3,
+  };
+  // The joystick knob (Done: the drone task is finished).
+  enum CarryState : int {
+    DroneFree = 0,
+    Carrying = 1,
+    JustDelivered = 2,
+  };
+  enum StitchPhase : int {
+    BeforeFirstPoint = 1,
+    Sewing = 2,
+  };
+
+  static engine::Scene* createScene();
+  bool init() override;
+
+  static constexpr int kTag = 2200;
+  static constexpr int kBubbles = 45;
+  static constexpr int kStitchPoints = 8;
+  // The full (design) scale a zoom pop-up grows to; the needle waits for it.
+  static constexpr float kFullScale = 1.0f;
+
+  // Places the tests read.
+  static const engine::Vec2 kRings[4];
+  static const engine::Vec2 kBubbleAt[kBubbles];
+  static const engine::Vec2 kStitchAt[kStitchPoints];
+  static const engine::Vec2 kPickUpAt[3];
+  static constexpr engine::Vec2 kJoystickCentre{840.0f, 128.0f};
+  static constexpr engine::Vec2 kKnobRest{842.0f, 133.5f};
+  static constexpr engine::Vec2 kNeedleTipOffset{-80.0f, -60.0f};
+  static constexpr engine::Vec2 kOilMouth{498.0f, 298.0f};
+  static constexpr engine::Vec2 kPlugSeat{504.5f, 609.5f};
+  static constexpr engine::Vec2 kParked{2000.0f, 2000.0f};
+
+  // ---- the numbered operations the tasks call ----
+  void pointing_hand_hint(int hintCase);
+  void sd_method(int effect);
+  void animation(int animationCase);
+  void random(float);
+  void zero_pg();
+  void tray_method();
+  void Shmapoo_Out(float);
+  void back_method();
+  void method_1();
+  void progress_done(float);
+  void screw_pos();
+  void start_obj();
+  void circle_texture(float);
+  void cheer_sd();
+
+  // ---- the task states (the tests read them) ----
+  int shampoo_state = BottleReady;
+  int shampoo_count = 0;
+  int sponge_state = Free;
+  int shower_state = Free;
+  int weld_state = Free;
+  int engine_open_state = 0;
+  int brush_state = Free;
+  int oil_state = OilPanelWaits;
+  int plug_state = Free;
+  int petrol_state = PetrolClosed;
+  int drone_task = 0;
+  int knob_state = Free;
+  int carry_state = DroneFree;
+  int carried_index = 0;
+  int delivered_count = 0;
+  int carrying = 0;
+  int seat_task = 0;
+  int needle_state = Free;
+  int stitch_phase = 0;
+  int stitch_counter = 0;
+  std::array<int, 2> knob_offset{};
+  engine::Vec2 tool_home_point{};
+  engine::Vec2 touch_point{};
+  int scan_index = 0;
+
+ private:
+  static const TouchRow kTouchRows[];
+
+  void buildBike();
+  void buildWash();
+  void buildEngine();
+  void buildPetrol();
+  void buildBar();
+  void buildDrone();
+  void buildSeat();
+  void startScene();
+
+  // What the child does, in the order the touch handlers test it.
+  void pickBottle(engine::Vec2 p);
+  void pickSponge(engine::Vec2 p);
+  void pickShower(engine::Vec2 p);
+  void pickTorch(engine::Vec2 p);
+  void openEngine(engine::Vec2 p);
+  void pickBrush(engine::Vec2 p);
+  void handleOil(engine::Vec2 p);
+  void pickPlug(engine::Vec2 p);
+  void openPetrol(engine::Vec2 p);
+  void takePetrolCap(engine::Vec2 p);
+  void connectPipe(engine::Vec2 p);
+  void startDrone(engine::Vec2 p);
+  void takeKnob(engine::Vec2 p);
+  void openSeat(engine::Vec2 p);
+  void takeNeedle(engine::Vec2 p);
+
+  void keepTouchPoint(engine::Vec2 p);
+  void dragBottle(engine::Vec2 p);
+  void foam(engine::Vec2 p);
+  void rinse(engine::Vec2 p);
+  void weld(engine::Vec2 p);
+  void brushEngine(engine::Vec2 p);
+  void carryOil(engine::Vec2 p);
+  void carryPlug(engine::Vec2 p);
+  void steerDrone(engine::Vec2 p);
+  void sew(engine::Vec2 p);
+
+  void returnBottle(engine::Vec2 p);
+  void returnSponge(engine::Vec2 p);
+  void returnShower(engine::Vec2 p);
+  void returnTorch(engine::Vec2 p);
+  void returnBrush(engine::Vec2 p);
+  void returnOilBottle(engine::Vec2 p);
+  void returnPlug(engine::Vec2 p);
+  void releaseKnob(engine::Vec2 p);
+  void returnNeedle(engine::Vec2 p);
+
+  // The stages' ends and timelines.
+  void pourAt(int ring);
+  void foamDone();
+  void rinseDone();
+  void weldDone();
+  void brushDone();
+  void pourOil();
+  void fitPlug();
+  void pickUp(int object, bool leftClaw);
+  void deliver();
+  void droneDone();
+  void reachStitch(int k);
+  void seatDone();
+
+  bool takeTool(int& state, engine::Node* tool, engine::Vec2 p);
+  void putBack(engine::Node* tool);
+  // Stops the hint hand and parks it; the next case brings it back.
+  void parkHint();
+  void praiseAfterDelay(float seconds);
+  bool pushDroneBack();
+  void spinRoundHint(int k);
+  engine::ActionPtr trayMove(engine::Vec2 to, bool out, bool whoosh);
+  engine::ActionPtr barMove(engine::Vec2 to, bool out);
+  engine::Sprite* bar_back() const { return barPanel_.panel(); }
+  engine::ProgressTimer* stage_bar() const { return barPanel_.bar(); }
+
+  // frame
+  engine::SkeletonNode* garage_skeleton = nullptr;
+  engine::Sprite *bike_part_2 = nullptr, *silencer = nullptr, *bike_part_1 = nullptr;
+  engine::Sprite* bike_light = nullptr;
+  std::array<engine::Sprite*, 3> mud{};
+  engine::Sprite* tool_tray = nullptr;
+  common::StageBarPanel barPanel_;
+  // wash
+  std::array<engine::Sprite*, 4> pour_rings{}, foam_patches{};
+  engine::Sprite *shampoo_drop = nullptr, *shampoo_bottle = nullptr;
+  std::array<engine::Sprite*, kBubbles> bubbles{};
+  engine::Sprite *sponge = nullptr, *shower_panel = nullptr, *shower_head = nullptr;
+  engine::Sprite *spray_point_a = nullptr, *spray_point_b = nullptr, *shower_water = nullptr;
+  common::LoopSound soap_sound, shower_sound;
+  // welding and engine
+  engine::Sprite *welding_panel = nullptr, *weld_target_ring = nullptr, *welding_torch = nullptr;
+  engine::Sprite* torch_tip_hit = nullptr;
+  engine::ParticleSystem* welding_particle = nullptr;
+  engine::Sprite *engine_hit = nullptr, *engine_popup = nullptr;
+  std::array<engine::Sprite*, 3> dirt_steps{};
+  engine::Sprite *brush_panel = nullptr, *brush_tool = nullptr;
+  engine::ParticleSystem* dust_particle = nullptr;
+  engine::Sprite *oil_panel = nullptr, *engine_oil = nullptr, *oil_bottle = nullptr;
+  engine::Sprite *oil_cap = nullptr, *oil_pour = nullptr;
+  engine::Sprite *plug_panel = nullptr, *plug_outline = nullptr, *plug_tool = nullptr;
+  common::LoopSound fire_sound, brush_sound, liquid_sound, oil_sound;
+  // petrol
+  engine::Sprite *popup_backdrop = nullptr, *petrol_hit = nullptr, *petrol_popup = nullptr;
+  engine::Sprite *pipe_panel = nullptr, *filler_pipe = nullptr, *petrol_stream = nullptr;
+  engine::Sprite *tank_top = nullptr, *petrol_bottle = nullptr, *bottle_cut_part = nullptr;
+  engine::Sprite* tank_cover = nullptr;
+  // drone
+  engine::Sprite *drone_popup = nullptr, *drone_panel = nullptr;
+  std::array<engine::Sprite*, 3> drone_objects{}, carried_left{}, carried_right{};
+  engine::Sprite *joystick_base = nullptr, *joystick_knob = nullptr, *drone = nullptr;
+  engine::Sprite *claw_box_left = nullptr, *claw_box_right = nullptr;
+  engine::Sprite *drone_start_box = nullptr, *pickup_zone = nullptr;
+  common::LoopSound drone_sound;
+  // seat
+  engine::Sprite *seat_start_box = nullptr, *seat_popup = nullptr, *seat_closeup = nullptr;
+  engine::Sprite *needle_panel = nullptr, *needle = nullptr, *needle_tip = nullptr;
+  std::array<engine::Sprite*, kStitchPoints> stitch_hints{}, stitch_points{};
+  engine::DrawNode *stitch_lines = nullptr, *stitch_band = nullptr;
+  // effects
+  engine::ParticleSystem *effect_particle = nullptr, *tray_particle = nullptr;
+  engine::ParticleSystem* finish_particle = nullptr;
+};

@@ -131,7 +131,7 @@ TEST_F(DinnerTest, PlayedFromBoardTwoToNextAndBackToTheLevelScreen) {
   for (int turn = 0; turn < 6; ++turn) feedTurn(turn, 4.7f);
   EXPECT_EQ(view()->feedState(), D::Fed);
 
-  Node* next = view()->topBar().next();
+  const engine::RefPtr<Node> next = view()->topBar().next();  // outlives the scene
   EXPECT_FALSE(next->isVisible());
   d.seconds(0.4f);  // 5 s after the last drink
   EXPECT_TRUE(next->isVisible());

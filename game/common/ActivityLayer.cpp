@@ -14,6 +14,23 @@ void ActivityLayer::rendomsound(float) { playPraise(frame_.praise); }
 void ActivityLayer::ToolCome_Sound(float) { playOnce("tool_aayuk.mp3"); }
 void ActivityLayer::ToolBack_Sound(float) { playOnce("Pachhu_gayuk.mp3"); }
 
+void ActivityLayer::touch_manage(float) { touchLocked_ = false; }
+void ActivityLayer::callhandpointer(float) {
+  hint_.show({0, HintKind::Drag, hintFrom_, hintTo_, kHandPointerTiming});
+}
+void ActivityLayer::appreciate_sound(float) { playPraise(frame_.praise); }
+void ActivityLayer::end_particle(float) {
+  topBar_.showNext(nextPulseTo_, nextPulseSeconds_);
+  playFinishBurst(this, finishBurst_);
+}
+
+// The sway's first move goes to where the hand stands, the second to the far point.
+void ActivityLayer::swayHint(Vec2 from, Vec2 to, float showAfter) {
+  HintRow sway{0, HintKind::Bob, from, from, {.move = 0.5f, .back = 0.5f, .showAfter = showAfter}};
+  sway.backTo = to;
+  hint_.show(sway);
+}
+
 void ActivityLayer::showHint() { hint_.showFor(step_, hintRows_); }
 
 void ActivityLayer::runEffects() {
@@ -171,6 +188,19 @@ void ActivityLayer::toolComeAfter(float delay) {
 }
 void ActivityLayer::toolBackAfter(float delay) {
   scheduleOnce(ENGINE_SEL(ActivityLayer::ToolBack_Sound), delay);
+}
+
+void ActivityLayer::touchManageAfter(float delay) {
+  scheduleOnce(ENGINE_SEL(ActivityLayer::touch_manage), delay);
+}
+void ActivityLayer::handPointerAfter(float delay) {
+  scheduleOnce(ENGINE_SEL(ActivityLayer::callhandpointer), delay);
+}
+void ActivityLayer::appreciateAfter(float delay) {
+  scheduleOnce(ENGINE_SEL(ActivityLayer::appreciate_sound), delay);
+}
+void ActivityLayer::endParticleAfter(float delay) {
+  scheduleOnce(ENGINE_SEL(ActivityLayer::end_particle), delay);
 }
 
 // ---- mechanics ----

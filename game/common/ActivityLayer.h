@@ -41,6 +41,16 @@ class ActivityLayer : public engine::Layer {
   void ToolCome_Sound(float);  // "tool_aayuk.mp3"
   void ToolBack_Sound(float);  // "Pachhu_gayuk.mp3"
 
+  // ---- the Tollivan frame's scheduled members ----
+  // Clears the touch lock; the only way it is cleared.
+  void touch_manage(float);
+  // The path hint from hintFrom_ to hintTo_, read when it runs (kHandPointerTiming).
+  void callhandpointer(float);
+  // The praise voice of the frame's table.
+  void appreciate_sound(float);
+  // Shows Next where it waits, pulsing, and plays the finish burst (finishBurst_).
+  void end_particle(float);
+
   // The phases of a touch, as the step table names them.
   enum class Phase { Began, Moved, Ended };
   static constexpr Phase Began = Phase::Began, Moved = Phase::Moved, Ended = Phase::Ended;
@@ -66,6 +76,13 @@ class ActivityLayer : public engine::Layer {
   void praiseAfter(float delay);
   void toolComeAfter(float delay);
   void toolBackAfter(float delay);
+  void touchManageAfter(float delay);
+  void handPointerAfter(float delay);
+  void appreciateAfter(float delay);
+  void endParticleAfter(float delay);
+
+  // The touch lock: set by accepted picks, cleared only by touch_manage.
+  bool touchLocked() const { return touchLocked_; }
 
   // A new particle system kept as the step sparkle (the earlier ones stay in the scene).
   engine::ParticleSystem* addSparkle(const std::string& plist, engine::Vec2 at, float scale = 1.0f,
@@ -106,6 +123,14 @@ class ActivityLayer : public engine::Layer {
   }
   // Stops the rest of the rows for this touch phase (a landing that ends the move).
   void endThisTouch() { touchEnded_ = true; }
+  // A touch-began row placed after the top bar: while the touch lock is set, nothing else answers.
+  void stopWhileLocked(engine::Vec2) {
+    if (touchLocked_) endThisTouch();
+  }
+  void lockTouches() { touchLocked_ = true; }
+  // The sway hint of a Tollivan step: the hand stopped, hidden and placed at `from`, swaying to
+  // `to` and back (0.5 s each way) forever, shown after `showAfter` (negative: left hidden).
+  void swayHint(engine::Vec2 from, engine::Vec2 to, float showAfter);
 
   // ---- building the frame ----
   // The listeners: one-by-one touches (swallowing as the frame says; began always claims) and key
@@ -186,12 +211,19 @@ class ActivityLayer : public engine::Layer {
   // Drag groups whose placed items praise in every Etc_Method run until the group closes.
   std::vector<const DragGroup*> praisingGroups_;
   engine::ParticleSystem* sparkle_ = nullptr;
+  // The Tollivan frame: the path hint's two points, the finish burst and where Next pulses to.
+  engine::Vec2 hintFrom_{};
+  engine::Vec2 hintTo_{};
+  FinishBurst finishBurst_{};
+  float nextPulseTo_ = 0.9f;
+  float nextPulseSeconds_ = 0.25f;
 
  private:
   void dispatch(Phase phase, engine::Vec2 point);
   void runToolRow(const TouchRow& row, engine::Vec2 point);
 
   bool touchEnded_ = false;
+  bool touchLocked_ = false;
 };
 
 // The scene factory shared by the activities (see makeScene).

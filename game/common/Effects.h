@@ -1,6 +1,7 @@
 #pragma once
 // Step sparkles and the praise voice.
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "common/Kit.h"
@@ -25,6 +26,20 @@ struct EffectRow {
   float emission = 0.0f;   // other than 0: the particle emits for this long (else the list says)
   bool ownMember = false;  // the particle is kept apart from the step sparkle (a member of its own)
 };
+
+// A finish burst (`end_particle` of the Tollivan scenes): particle systems, each at its point with
+// its own duration (-1: endless) and z, then the sounds, in order.
+struct FinishParticle {
+  const char* plist;
+  engine::Vec2 at;
+  float duration;
+  int z = 10;
+};
+struct FinishBurst {
+  std::span<const FinishParticle> particles{};
+  std::span<const char* const> sounds{};
+};
+void playFinishBurst(engine::Node* layer, const FinishBurst& burst);
 
 // The clip a draw picks from the table (null: a silent draw, or an empty table).
 const char* praiseClip(const PraiseTable& table, uint32_t draw);

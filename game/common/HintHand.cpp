@@ -79,8 +79,11 @@ void HintHand::show(const HintRow& row) {
   hand_->setPosition(row.from);
   const bool inPlaceShown = row.kind == HintKind::Bob || row.kind == HintKind::Hop ||
                             row.kind == HintKind::Pulse || row.kind == HintKind::Wobble;
-  if (inPlaceShown) hand_->setVisible(true);
   hand_->runAction(repeatForever(motionOf(row)));
+  if (!inPlaceShown) return;
+  const float showAfter = row.timing.showAfter;
+  hand_->setVisible(showAfter == 0.0f);
+  if (showAfter > 0.0f) hand_->runAction(sequence(delay(showAfter), engine::actions::show()));
 }
 
 void HintHand::hide() {

@@ -8,7 +8,7 @@
 //   PressAndSlide: show, press (scale 0.8 and back, 0.5 s each), slide to `to` in 0.5 s, press
 //           again, slide back in 0.5 s (never hidden inside the loop);
 //   Bob:    between `from` and `to`: there in `move`, back (to `backTo` when the row names one) in
-//           `back`, never hidden;
+//           `back`, never hidden once shown;
 //   Hop:    in place: one jump of `amount` high in `move`;
 //   Pulse:  in place: scale to `amount` in `move` and back to 1 in `back`;
 //   Path:   show, through the path's points in `move` each, hide, back to `from` in `back`;
@@ -31,7 +31,15 @@ struct HintTiming {
   float back = 0.5f;
   float tail = 0.0f;
   bool hidesOnBack = true;
+  // The in-place motions (Bob, Hop, Pulse, Wobble): 0 shows the hand at once; a positive delay
+  // keeps it hidden that long first; a negative one leaves it hidden (armed, not shown).
+  float showAfter = 0.0f;
 };
+
+// The Tollivan scenes' path hint (`callhandpointer`): wait 0.5 s, move 1 s, wait 0.5 s, hide,
+// back in 0.1 s, wait 0.5 s, shown again; 2.6 s a cycle.
+inline constexpr HintTiming kHandPointerTiming{
+    .lead = 0.5f, .move = 1.0f, .pause = 0.5f, .back = 0.1f, .tail = 0.5f};
 
 struct HintRow {
   int step;  // the step number (or the scene's hint number) the row answers

@@ -90,6 +90,12 @@ engine::ActionPtr squash() {
                   scaleTo(0.1f, 1.1f, 0.9f), scaleTo(0.1f, 0.9f, 1.0f), scaleTo(0.1f, 1.0f, 1.0f));
 }
 
+engine::ActionPtr slideWithSound(engine::Vec2 to, float seconds, const char* sound, float wait) {
+  using namespace engine::actions;
+  auto slide = spawn(moveTo(seconds, to), call([sound] { playOnce(sound); }));
+  return wait > 0.0f ? sequence(delay(wait), std::move(slide)) : slide;
+}
+
 void playOnce(const std::string& file) { engine::AudioEngine::play2d(file, false, 1.0f); }
 
 void playOnce(std::initializer_list<const char*> files) {

@@ -52,6 +52,12 @@ engine::ActionPtr delayed(float seconds, Actions&&... actions) {
                                    std::forward<Actions>(actions)...);
 }
 
+// A side panel or tool plate sliding to a point: after `wait`, the move over `seconds` with the
+// sound played once as the move starts (the Tollivan panels and tool plates: "panel_come.mp3" in,
+// "tool_fly_back.mp3" out).
+engine::ActionPtr slideWithSound(engine::Vec2 to, float seconds, const char* sound,
+                                 float wait = 0.0f);
+
 // Forever: scale to `to` in 0.5 s, back to `back` in 0.5 s.
 engine::ActionPtr pulse(float to = 1.1f, float back = 1.0f);
 void pulseForever(engine::Node* node, float up = 1.1f, float back = 1.0f);

@@ -12,6 +12,7 @@
 
 namespace {
 
+using commontest::LayerTest;
 using engine::Vec2;
 
 // A scene of three blocks: a tap at step 0 moves on to 1, and the block of step 1 after it takes
@@ -74,17 +75,20 @@ bool TableScene::init() {
   return true;
 }
 
-struct ActivityLayerTest : commontest::LayerTest {
-  TableScene* scene = nullptr;
+// A running scene of the activity layer T.
+template <class T>
+struct ActivitySceneTest : commontest::LayerTest {
+  T* scene = nullptr;
   void SetUp() override {
     commontest::LayerTest::SetUp();
     engine::Scene* s = engine::Scene::create();
-    scene = engine::createAutoreleased<TableScene>();
+    scene = engine::createAutoreleased<T>();
     s->addChild(scene);
     engine::Director::instance().replaceScene(s);
     d.frames(1);
   }
 };
+using ActivityLayerTest = ActivitySceneTest<TableScene>;
 
 TEST_F(ActivityLayerTest, ARowThatMovesTheStepOnLetsALaterRowTakeTheSameTouch) {
   d.touchBegan({10, 10});
@@ -281,6 +285,128 @@ TEST_F(ActivityLayerTest, PickedTrashStopsPulsingAndRisesOverTheRest) {
   EXPECT_EQ(trash[2].node->getLocalZOrder(), 5);
   EXPECT_EQ(trash[0].node->getLocalZOrder(), 0);
   EXPECT_EQ(plays(common::kClickSound), 1u);
+}
+
+}  // namespace
+
+namespace {
+
+// The Tollivan frame's members: the touch lock answers only touch_manage, the path hint reads its
+// points when it runs, the sway waits hidden before it shows, and the finish burst brings Next.
+class TollivanScene : public common::ActivityLayer {
+ public:
+  bool init() override;
+  int taps = 0;
+  void lockFor(float seconds) {
+    lockTouches();
+    touchManageAfter(seconds);
+  }
+  void pointFromTo(Vec2 from, Vec2 to, float delay) {
+    hintFrom_ = from;
+    hintTo_ = to;
+    handPointerAfter(delay);
+  }
+  using ActivityLayer::endParticleAfter;
+  using ActivityLayer::swayHint;
+  engine::Node* hand() const { return hint_.node(); }
+
+ private:
+  void tap(Vec2) { ++taps; }
+  static constexpr common::FinishParticle kParticles[] = {{"Gen_Park.plist", {10, 20}, -1.0f}};
+  static constexpr const char* kSounds[] = {"cheer.mp3"};
+  static const TouchRow kRows[];
+};
+
+const TollivanScene::TouchRow TollivanScene::kRows[] = {
+    on(kAnyStep, Phase::Began, &TollivanScene::stopWhileLocked),
+    on(kAnyStep, Phase::Began, &TollivanScene::tap),
+};
+
+bool TollivanScene::init() {
+  if (!Layer::init()) return false;
+  frame_ = common::frames::kTollivan;
+  touchRows_ = kRows;
+  finishBurst_ = {kParticles, kSounds};
+  buildTopBar();
+  hint_.build(this);
+  listenToTouchesAndKeys();
+  return true;
+}
+
+using TollivanFrameTest = ActivitySceneTest<TollivanScene>;
+
+TEST_F(TollivanFrameTest, TheTouchLockHoldsUntilTouchManageRuns) {
+  scene->lockFor(0.5f);
+  d.tap({10, 10});
+  d.seconds(0.4f);
+  d.tap({10, 10});
+  EXPECT_EQ(scene->taps, 0);
+  scene->lockFor(0.5f);  // rescheduled: the later call wins
+  d.seconds(0.3f);
+  EXPECT_TRUE(scene->touchLocked());
+  d.seconds(0.3f);
+  d.tap({10, 10});
+  EXPECT_EQ(scene->taps, 1);
+}
+
+TEST_F(TollivanFrameTest, ThePathHintReadsItsPointsWhenItRunsAndCyclesIn26Seconds) {
+  scene->pointFromTo({100, 100}, {300, 100}, 0.5f);
+  scene->pointFromTo({100, 200}, {300, 200}, 0.5f);  // written again before it runs
+  d.seconds(0.55f);
+  EXPECT_TRUE(scene->hand()->isVisible());
+  EXPECT_EQ(scene->hand()->getPosition(), Vec2(100, 200));
+  d.seconds(0.5f);  // waits 0.5 s before it moves
+  EXPECT_NEAR(scene->hand()->getPositionX(), 100.0f, 5.0f);
+  d.seconds(1.0f);
+  EXPECT_NEAR(scene->hand()->getPositionX(), 300.0f, 0.5f);
+  d.seconds(0.6f);  // hidden on its way back
+  EXPECT_FALSE(scene->hand()->isVisible());
+  d.seconds(0.5f);  // 2.6 s after it began: at the start again, shown
+  EXPECT_TRUE(scene->hand()->isVisible());
+  EXPECT_EQ(scene->hand()->getPosition(), Vec2(100, 200));
+}
+
+TEST_F(TollivanFrameTest, TheSwayStartsAtItsNearPointAndShowsAfterItsDelay) {
+  scene->swayHint({100, 100}, {120, 100}, 1.0f);
+  d.seconds(0.45f);
+  EXPECT_FALSE(scene->hand()->isVisible());
+  EXPECT_EQ(scene->hand()->getPosition(), Vec2(100, 100));  // the first move goes where it stands
+  d.seconds(0.6f);
+  EXPECT_TRUE(scene->hand()->isVisible());
+  EXPECT_NEAR(scene->hand()->getPositionX(), 120.0f, 1.5f);
+  scene->swayHint({100, 100}, {120, 100}, -1.0f);  // armed and left hidden
+  d.seconds(2.0f);
+  EXPECT_FALSE(scene->hand()->isVisible());
+}
+
+TEST_F(TollivanFrameTest, TheFinishBurstShowsNextWhereItWaitsAndPlaysItsRow) {
+  engine::Node* next = scene->topBar().next();
+  EXPECT_FALSE(next->isVisible());
+  scene->endParticleAfter(1.0f);
+  d.seconds(1.05f);
+  EXPECT_TRUE(next->isVisible());
+  EXPECT_EQ(plays("cheer.mp3"), 1u);
+  auto* burst = dynamic_cast<engine::ParticleSystem*>(
+      d.all([](engine::Node* n) { return dynamic_cast<engine::ParticleSystem*>(n); }).at(0));
+  EXPECT_EQ(burst->getPosition(), Vec2(10, 20));
+  d.seconds(0.25f);
+  EXPECT_NEAR(next->getScale(), 0.9f, 0.02f);  // pulsing 0.25 s a way
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(LayerTest, APanelSlidesWithItsSoundAsTheMoveStarts) {
+  engine::Node* plate = box({-100, 100}, 40);
+  plate->runAction(common::slideWithSound({100, 100}, 1.0f, "panel_come.mp3", 0.5f));
+  d.seconds(0.45f);
+  EXPECT_EQ(plays("panel_come.mp3"), 0u);
+  d.seconds(0.1f);
+  EXPECT_EQ(plays("panel_come.mp3"), 1u);
+  d.seconds(1.0f);
+  EXPECT_EQ(plate->getPosition(), Vec2(100, 100));
+  EXPECT_EQ(plays("panel_come.mp3"), 1u);
 }
 
 }  // namespace

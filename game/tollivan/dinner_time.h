@@ -1,0 +1,241 @@
+#pragma once
+// Tollivan level 2: the dinner table. The child pulls out four chairs, seats a boy and his father,
+// chooses a table cloth, lays the table with seven families of two things from a side panel,
+// serves soup, pizza and juice, and feeds the boy and the father in turns. Next (stored as
+// Tollivan 3) comes with the finish burst 5 s after the last drink.
+//
+// Each family, the serving and the feeding keep a state of their own; the touch rows read them
+// at any step number. The touch lock is the frame's (set by picks, cleared by touch_manage).
+#include <array>
+#include <initializer_list>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "common/ActivityLayer.h"
+
+class dinner_time : public common::ActivityLayer {
+ public:
+  // The states of a table family (candles ... ready food).
+  enum FamilyState : int {
+    Open = 0,      // a thumb may be picked
+    Dragging = 1,  // a thing follows the finger
+    Placed = 2,    // placed, settling (0 again after 0.5 s)
+    Closed = 3,    // both things placed (the ready food's 3 is the soup pot waiting)
+    Locked = 10,   // the family before has not closed yet
+  };
+  // The ready food's state goes on through the serving.
+  enum ServingState : int {
+    PotWaits = 3,
+    PotHeld = 4,
+    Pouring = 5,
+    PizzaWaits = 6,
+    FirstSliceHeld = 7,
+    SecondPizzaWaits = 8,
+    SecondSliceHeld = 9,
+    FoodServed = 10,
+  };
+  enum JuiceState : int {
+    JugWaits = 0,
+    JugHeld = 1,
+    JuicePouring = 2,
+    JuiceDone = 3,
+    JuiceLocked = 10,
+  };
+  enum ChairPhase : int { ChairsWait = 0, ChairJustPulled = 1, CharactersWait = 3 };
+  // feed_state: even values wait for a tap, odd ones are drags; 12 is the end.
+  enum FeedState : int {
+    BoySoupWaits = 0,
+    BoySoupHeld = 1,
+    DadSoupWaits = 2,
+    DadSoupHeld = 3,
+    BoyPizzaWaits = 4,
+    BoyPizzaHeld = 5,
+    DadPizzaWaits = 6,
+    DadPizzaHeld = 7,
+    BoyDrinkWaits = 8,
+    BoyDrinkHeld = 9,
+    DadDrinkWaits = 10,
+    DadDrinkHeld = 11,
+    Fed = 12,
+    FeedLocked = 50,
+  };
+  enum Family : int { Candles, Plates, Cutlery, Jugs, Glasses, Bowls, Food, kFamilies };
+
+  static engine::Scene* createScene();
+  bool init() override;
+
+  // The scheduled members (the trace names them).
+  void character_come(float);
+  void table_panel_cloth(float);
+  void cloth_change(float);
+
+  static constexpr int kTag = 300;
+  // Next stores Tollivan 3, which no scene answers: the loading screen goes back to the level screen.
+  static constexpr int kNextLevel = 3;
+  static constexpr engine::Vec2 kHome{965.41f, 667.20f};
+  static constexpr engine::Vec2 kMore{965.41f, 547.20f};
+  static constexpr engine::Vec2 kNext{965.41f, 424.80f};
+  static constexpr engine::Vec2 kIconFrame{834.0f, 628.0f};
+  static constexpr engine::Vec2 kIconAd{834.0f, 638.0f};
+
+  // ---- places the tests read ----
+  static constexpr engine::Vec2 kChairAt[4] = {
+      {116.28f, 148.80f}, {339.83f, 300.00f}, {640.00f, 301.20f}, {913.13f, 138.00f}};
+  static constexpr engine::Vec2 kPlateAt[2] = {{342.54f, 183.60f}, {649.92f, 183.60f}};
+  static constexpr engine::Vec2 kSlotA{68.51f, 501.60f};
+  static constexpr engine::Vec2 kSlotB{68.51f, 309.60f};
+  static constexpr float kClothX = 69.41f;
+  static constexpr float kClothY[5] = {553.20f, 475.20f, 393.60f, 316.80f, 234.00f};
+  static constexpr engine::Vec2 kDoneButton{64.00f, 88.80f};
+  // Where each family's things go (index 0 and 1 for things 1 and 2).
+  static constexpr engine::Vec2 kPlaceAt[kFamilies][2] = {
+      {{184.79f, 63.60f}, {840.11f, 61.20f}},    // candles
+      {{342.54f, 183.60f}, {649.92f, 183.60f}},  // plates
+      {{478.65f, 165.60f}, {792.34f, 182.40f}},  // knife-and-spoon sets
+      {{735.55f, 100.80f}, {292.06f, 88.80f}},   // jugs
+      {{208.23f, 181.20f}, {560.68f, 157.20f}},  // glasses
+      {{381.30f, 127.20f}, {634.59f, 114.00f}},  // soup bowls
+      {{414.65f, 39.60f}, {589.52f, 67.20f}},    // ready food
+  };
+  // The serving targets: a drag whose box holds either point of a pair serves that target.
+  static constexpr engine::Vec2 kBowlPoints[2][2] = {{{298.37f, 214.80f}, {343.44f, 225.60f}},
+                                                     {{565.18f, 171.60f}, {612.06f, 198.00f}}};
+  static constexpr engine::Vec2 kSlicePoints[2][2] = {{{257.80f, 210.00f}, {316.39f, 236.40f}},
+                                                      {{619.27f, 216.00f}, {677.86f, 217.20f}}};
+  static constexpr engine::Vec2 kGlassPoints[2][2] = {{{199.21f, 337.20f}, {250.59f, 309.60f}},
+                                                      {{589.52f, 343.20f}, {611.15f, 274.80f}}};
+  static constexpr engine::Vec2 kSpoonAt[2] = {{425.46f, 136.80f}, {676.96f, 124.80f}};
+  static constexpr engine::Vec2 kSliceAt[2] = {{347.04f, 187.20f}, {656.23f, 184.80f}};
+  static constexpr engine::Vec2 kGlassAt[2] = {{208.23f, 181.20f}, {560.68f, 157.20f}};
+
+  // One feeding turn (feed_state odd).
+  struct Turn {
+    engine::Vec2 mouth[2];
+    engine::Vec2 feedAt;
+    bool boy;
+    const char* animation;
+    bool loops;
+    float moodDelay;
+    engine::Vec2 nextHintFrom, nextHintTo;  // (0, 0): none
+    float nextHintDelay;
+    float lock;
+    engine::Vec2 returnHintFrom, returnHintTo;
+    engine::Vec2 home;
+  };
+  static const Turn kTurns[6];
+
+  int feedState() const { return feed_state; }
+  int familyState(Family f) const { return families_[f].state; }
+  int familyCount(Family f) const { return families_[f].count; }
+  int juiceState() const { return juice_state; }
+  int chairsPulled() const { return chairs_pulled; }
+  int soupCount() const { return soup_count; }
+
+ private:
+  struct FamilyNodes {
+    int state = Locked;
+    int index = 0;  // the picked thing, 1-based
+    int count = 0;
+    engine::Vec2 pickPos{};
+    std::array<engine::Sprite*, 6> thumbs{};  // from index 1
+    std::array<engine::Sprite*, 3> places{};  // from index 1 (the plates' two places too)
+    engine::Sprite* drag = nullptr;           // the copy that follows the finger, where one is used
+  };
+
+  // ---- building ----
+  void buildCharacters();
+  void buildChairs();
+  void buildPanel();
+  void buildTableFamilies();
+  void buildServing();
+  void buildBubbles();
+  void buildFrame();
+  engine::Sprite* add(const std::string& image, engine::Vec2 at, bool visible = true,
+                      int opacity = 255, float scale = 1.0f);
+
+  // ---- touch-began ----
+  void pullChair(engine::Vec2 p);
+  void seatCharacters(engine::Vec2 p);
+  void chooseCloth(engine::Vec2 p);
+  void tapClothDone(engine::Vec2 p);
+  void pickTableThing(engine::Vec2 p);
+  void tapServing(engine::Vec2 p);
+  void tapJuiceJug(engine::Vec2 p);
+  void tapFeedingThing(engine::Vec2 p);
+  // ---- touch-moved ----
+  void dragTableThing(engine::Vec2 p);
+  void pourSoup(engine::Vec2 p);
+  void carrySlice(engine::Vec2 p);
+  void pourJuice(engine::Vec2 p);
+  void feed(engine::Vec2 p);
+  // ---- touch-ended ----
+  void returnTableThing(engine::Vec2 p);
+  void returnServing(engine::Vec2 p);
+  void returnJuiceJug(engine::Vec2 p);
+  void returnFeedingThing(engine::Vec2 p);
+
+  // ---- the parts of those ----
+  void pickThing(Family f, int i);
+  void placeThing(Family f, int slot);
+  void closeFamily(Family f);
+  void armFamilyHint(Family f, float showAfter);
+  void setStateLater(int* state, int value, float delay);
+  void pourSoupInto(int bowl);
+  void pourJuiceInto(int glass);
+  void openWish(int who, std::initializer_list<engine::Sprite*> pictures, engine::Vec2 to,
+                float delay);
+  void closeWish(int who, std::initializer_list<engine::Sprite*> pictures, float delay);
+  void changeWishes(int turn);
+  void setAnimation(engine::SkeletonNode* who, const char* animation, bool loop);
+  void moodAfter(engine::SkeletonNode* who, bool boy, float delay);
+  void runFeedingActions(int turn, engine::Node* thing);
+  engine::Sprite* feedingThing(int turn) const;
+  engine::Sprite* draggedThing(Family f) const;
+
+  static const TouchRow kTouchRows[];
+
+  // ---- nodes, in creation order ----
+  engine::Sprite* background = nullptr;
+  engine::Sprite* boy_standing = nullptr;
+  engine::Sprite* dad_standing = nullptr;
+  std::array<engine::Sprite*, 2> character_hands{};
+  std::array<engine::Sprite*, 4> chairs{};
+  engine::SkeletonNode* boy_skeleton = nullptr;
+  engine::SkeletonNode* dad_skeleton = nullptr;
+  engine::Sprite* table = nullptr;
+  engine::Sprite* panel = nullptr;
+  std::array<engine::Sprite*, 5> cloth_thumbs{};
+  engine::Sprite* table_cloth = nullptr;
+  engine::Sprite* cloth_flash = nullptr;
+  engine::Sprite* cloth_done_button = nullptr;
+  std::array<FamilyNodes, kFamilies> families_{};
+  std::array<engine::Sprite*, 3> spoons{};
+  std::array<engine::Sprite*, 3> soups{};
+  std::array<engine::Sprite*, 3> juice_fills{};
+  engine::Sprite* pizza_plate = nullptr;
+  std::array<engine::Sprite*, 3> pizza_pieces{};
+  engine::Sprite* pizza_drag = nullptr;
+  engine::Sprite* jug_pour = nullptr;
+  std::array<engine::Sprite*, 4> chair_hands{};
+  std::array<engine::Sprite*, 3> think_bubbles{};
+  std::array<engine::Sprite*, 3> think_food{};
+  std::array<engine::Sprite*, 3> think_pizza{};
+  std::array<engine::Sprite*, 3> think_water{};
+  std::array<engine::Sprite*, 3> think_juice{};
+  std::array<engine::Sprite*, 2> juice_drink_glasses{};
+  std::array<engine::Sprite*, 2> drink_glasses{};
+  std::array<engine::Sprite*, 3> food_drags{};
+  std::vector<std::pair<engine::Sprite*, engine::Vec2>> wishBase_;  // where each wish picture waits
+
+  // ---- state ----
+  int seated_count = 0;
+  int feed_state = FeedLocked;
+  int chair_phase = ChairsWait;
+  int chairs_pulled = 0;
+  int cloth_state = Locked;
+  int cloth_choice = 0;
+  int soup_count = 0;
+  int juice_state = JuiceLocked;
+  int juice_count = 0;
+};

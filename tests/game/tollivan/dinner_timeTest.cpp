@@ -1,0 +1,329 @@
+// The dinner table played through the engine's test driver, stage by stage as a child would.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "app/globals.h"
+#include "common/ShellLinks.h"
+#include "engine/engine.h"
+#include "engine/skeleton.h"
+#include "engine/testing.h"
+#include "game/common/ActivityPlay.h"
+#include "shell/level_screen.h"
+#include "tollivan/dinner_time.h"
+
+namespace {
+
+using engine::Node;
+using engine::Vec2;
+using playtest::ActivityPlay;
+using D = dinner_time;
+
+struct DinnerTest : ActivityPlay<D> {
+  // Board 2 of the Tollivan level screen stands off screen; a touch there is the only way in.
+  void openAsBoardTwo() {
+    Which_Game = 3;  // the world map's choice
+    openFrom<level_screen>("popup_2.png");
+  }
+
+  void tapAndWait(Vec2 at, float seconds) {
+    d.tap(at);
+    d.seconds(seconds);
+  }
+  void dragAndWait(Vec2 from, Vec2 to, float seconds) {
+    dragTo(from, to);
+    d.seconds(seconds);
+  }
+  engine::SkeletonNode* skeleton(bool boy) const {
+    auto isSkeleton = [](Node* n) { return dynamic_cast<engine::SkeletonNode*>(n) != nullptr; };
+    for (Node* n : d.all(isSkeleton))
+      if ((n->getPositionX() < 500.0f) == boy) return static_cast<engine::SkeletonNode*>(n);
+    return nullptr;
+  }
+  std::string playing(bool boy) const {
+    auto* entry = skeleton(boy)->getCurrent(0);
+    return entry ? entry->animation : "";
+  }
+
+  // ---- the stages ----
+  void chairs() {
+    for (Vec2 chair : D::kChairAt) tapAndWait(chair, 0.6f);
+    d.seconds(1.6f);  // the characters walk in, the lock ends
+  }
+  void seat() {
+    d.tap(centre("dinner-time-boy-standup_.png"));
+    d.tap(centre("dinner-time-dad-standup_.png"));
+    d.seconds(2.2f);  // the cloth panel is in
+  }
+  void cloth(int number = 3) {
+    tapAndWait({D::kClothX, D::kClothY[number - 1]}, 1.2f);
+    tapAndWait(D::kDoneButton, 2.7f);
+  }
+  Vec2 slot(int i) const { return i == 1 ? D::kSlotA : D::kSlotB; }
+  // Two things of a two-slot family from the panel to their places; the next family is in after.
+  void family(D::Family f) {
+    dragAndWait(slot(1), D::kPlaceAt[f][0], 0.7f);
+    dragAndWait(slot(2), D::kPlaceAt[f][1], 2.7f);
+  }
+  void plates() {
+    dragAndWait({D::kClothX, D::kClothY[0]}, D::kPlateAt[0], 0.7f);
+    dragAndWait({D::kClothX, D::kClothY[1]}, D::kPlateAt[1], 2.7f);
+  }
+  void setTable() {
+    family(D::Candles);
+    plates();
+    for (D::Family f : {D::Cutlery, D::Jugs, D::Glasses, D::Bowls}) family(f);
+    dragAndWait(slot(1), D::kPlaceAt[D::Food][0], 0.7f);
+    dragAndWait(slot(2), D::kPlaceAt[D::Food][1], 1.2f);
+  }
+  void serve() {
+    const Vec2 pot = D::kPlaceAt[D::Food][0], pizza = D::kPlaceAt[D::Food][1];
+    dragAndWait(pot, D::kBowlPoints[0][0], 3.7f);
+    dragAndWait(pot, D::kBowlPoints[1][0], 4.1f);
+    dragAndWait(pizza, D::kSlicePoints[0][0], 0.6f);
+    dragAndWait(pizza, D::kSlicePoints[1][0], 0.6f);
+    const Vec2 jug = D::kPlaceAt[D::Jugs][1];
+    dragAndWait(jug, D::kGlassPoints[0][0], 3.7f);
+    dragAndWait(jug, D::kGlassPoints[1][0], 5.2f);
+  }
+  Vec2 thingOfTurn(int turn) const {
+    switch (turn / 2) {
+      case 0: return D::kSpoonAt[turn % 2];
+      case 1: return D::kSliceAt[turn % 2];
+      default: return D::kGlassAt[turn % 2];
+    }
+  }
+  void feedTurn(int turn, float wait) {
+    dragAndWait(thingOfTurn(turn), D::kTurns[turn].mouth[0], wait);
+  }
+  void playToServing() {
+    open();
+    chairs();
+    seat();
+    cloth();
+    setTable();
+  }
+  void playToFeeding() {
+    playToServing();
+    serve();
+  }
+};
+
+TEST_F(DinnerTest, PlayedFromBoardTwoToNextAndBackToTheLevelScreen) {
+  openAsBoardTwo();
+  ASSERT_EQ(d.sceneClass(), "dinner_time");
+  EXPECT_EQ(d.count("scene", "replace dinner_time"), 1u);
+  EXPECT_EQ(d.count("scene", "replace dinner_time transition"), 0u);
+  const size_t missingBefore = engine::AssetCatalogue::instance().missing().size();
+
+  chairs();
+  EXPECT_EQ(view()->chairsPulled(), 5);
+  seat();
+  cloth(2);
+  EXPECT_EQ(view()->familyState(D::Candles), D::Open);
+  setTable();
+  for (int f = D::Candles; f < D::kFamilies; ++f)
+    EXPECT_EQ(view()->familyState(D::Family(f)), D::Closed) << "family " << f;
+  serve();
+  EXPECT_EQ(view()->familyState(D::Food), D::FoodServed);
+  EXPECT_EQ(view()->juiceState(), D::JuiceDone);
+  EXPECT_EQ(view()->feedState(), D::BoySoupWaits);
+  for (int turn = 0; turn < 6; ++turn) feedTurn(turn, 4.7f);
+  EXPECT_EQ(view()->feedState(), D::Fed);
+
+  const engine::RefPtr<Node> next = view()->topBar().next();  // outlives the scene
+  EXPECT_FALSE(next->isVisible());
+  d.seconds(0.4f);  // 5 s after the last drink
+  EXPECT_TRUE(next->isVisible());
+  EXPECT_EQ(particles("effect_juqing01_star01.plist").size(), 1u);
+  EXPECT_EQ(countSound("Claping.mp3"), 1u);
+  EXPECT_EQ(engine::AssetCatalogue::instance().missing().size(), missingBefore);
+
+  d.clearEvents();
+  d.tap(D::kNext);
+  EXPECT_EQ(Which_Level_Tollivan, 3);
+  EXPECT_EQ(d.count("sound", "stop-all"), 0u);
+  EXPECT_EQ(d.count("scene", "replace Loading_ADHome"), 1u);
+  EXPECT_EQ(d.count("scene", "replace Loading_ADHome transition"), 0u);
+  EXPECT_EQ(next->getOpacity(), 254);
+  d.tap(D::kNext);  // tapped once
+  EXPECT_EQ(d.count("scene", "replace Loading_ADHome"), 1u);
+  // No Tollivan scene answers level 3: the loading screen goes back to the level screen.
+  ASSERT_TRUE(d.runUntil([&] { return d.sceneClass() == "Loading_ADHome"; }, 2.0f));
+  ASSERT_TRUE(d.runUntil([&] { return d.sceneClass() == "level_screen"; }, 9.0f));
+}
+
+TEST_F(DinnerTest, NoAssetIsMissingSkeletonAnimationsIncluded) {
+  open();
+  EXPECT_EQ(engine::AssetCatalogue::instance().missing(), std::vector<std::string>{});
+  for (const engine::TraceEvent& e : d.events("log", "\"catalogue error")) ADD_FAILURE() << e.text;
+  for (const char* name : {"dinner-time-view-boy-normal", "dinner-time-view-boy-happy",
+                           "dinner-time-view-boy-open-mouth", "dinner-time-view-boy-eating"})
+    EXPECT_TRUE(skeleton(true)->hasAnimation(name)) << name;
+  for (const char* name : {"dinner-time-dad-normal", "dinner-time-dad-happy",
+                           "dinner-time-dad-open-mouth", "dinner-time-dad-open-eating"})
+    EXPECT_TRUE(skeleton(false)->hasAnimation(name)) << name;
+  EXPECT_EQ(skeleton(true)->getTimeScale(), 0.2f);
+  EXPECT_EQ(playing(true), "dinner-time-view-boy-normal");
+  EXPECT_EQ(playing(false), "dinner-time-dad-normal");
+}
+
+// A closing queues its state write after the placement's reset, and the pours do the same: when
+// both fall due in one frame the later write stands.
+TEST_F(DinnerTest, SameFrameWritesEndClosedPizzaWaitingAndJuiceDone) {
+  open();
+  chairs();
+  seat();
+  cloth();
+  dragAndWait(slot(1), D::kPlaceAt[D::Candles][0], 0.7f);
+  dragTo(slot(2), D::kPlaceAt[D::Candles][1]);
+  EXPECT_EQ(view()->familyState(D::Candles), D::Placed);
+  d.seconds(0.6f);
+  EXPECT_EQ(view()->familyState(D::Candles), D::Closed);
+  EXPECT_EQ(view()->familyState(D::Plates), D::Open);
+  d.seconds(2.1f);
+  plates();
+  for (D::Family f : {D::Cutlery, D::Jugs, D::Glasses, D::Bowls}) family(f);
+  dragAndWait(slot(1), D::kPlaceAt[D::Food][0], 0.7f);
+  dragAndWait(slot(2), D::kPlaceAt[D::Food][1], 1.2f);
+  EXPECT_EQ(view()->familyState(D::Food), D::PotWaits);
+
+  const Vec2 pot = D::kPlaceAt[D::Food][0];
+  dragAndWait(pot, D::kBowlPoints[0][1], 3.7f);
+  EXPECT_EQ(view()->familyState(D::Food), D::PotWaits);
+  dragTo(pot, D::kBowlPoints[1][1]);
+  EXPECT_EQ(view()->soupCount(), 3);
+  d.seconds(3.6f);
+  EXPECT_EQ(view()->familyState(D::Food), D::PizzaWaits);
+
+  d.seconds(0.5f);
+  dragAndWait(D::kPlaceAt[D::Food][1], D::kSlicePoints[0][1], 0.6f);
+  dragAndWait(D::kPlaceAt[D::Food][1], D::kSlicePoints[1][1], 0.6f);
+  const Vec2 jug = D::kPlaceAt[D::Jugs][1];
+  dragAndWait(jug, D::kGlassPoints[0][1], 3.7f);
+  EXPECT_EQ(view()->juiceState(), D::JugWaits);
+  dragTo(jug, D::kGlassPoints[1][1]);
+  d.seconds(3.6f);
+  EXPECT_EQ(view()->juiceState(), D::JuiceDone);
+}
+
+TEST_F(DinnerTest, APlateDragCoveringBothPlacesFillsBothAndClosesThePlates) {
+  open();
+  chairs();
+  seat();
+  cloth();
+  family(D::Candles);
+  d.seconds(0.1f);
+  const Vec2 between = (D::kPlateAt[0] + D::kPlateAt[1]) * 0.5f;
+  d.touchBegan({D::kClothX, D::kClothY[3]});  // design 4
+  d.touchMoved(between);
+  EXPECT_EQ(view()->familyCount(D::Plates), 3);  // both placed, and closed in that move
+  d.touchEnded(between);
+  for (Vec2 at : D::kPlateAt) {
+    Node* place = imageAt("dinner_use_plate_4.png", at);
+    ASSERT_NE(place, nullptr);
+    EXPECT_TRUE(place->isVisible());
+  }
+  EXPECT_EQ(countSound("return_tool.mp3"), 0u);
+  d.seconds(0.6f);
+  EXPECT_EQ(view()->familyState(D::Plates), D::Closed);
+  EXPECT_EQ(view()->familyState(D::Cutlery), D::Open);
+}
+
+// Each turn: the character's own animation at the feed, happy after the mood delay, normal 2 s
+// later; a thing taken to the wrong mouth goes home with the same turn's hint.
+TEST_F(DinnerTest, EachFeedingPlaysItsAnimationAndItsMoodCallbacks) {
+  playToFeeding();
+  // The boy's spoon at the father's mouth is no feed.
+  d.tap(D::kSpoonAt[0]);
+  dragAndWait(D::kSpoonAt[0] + Vec2(0, 1), D::kTurns[1].mouth[0], 0.7f);
+  EXPECT_EQ(view()->feedState(), D::BoySoupWaits);
+  EXPECT_EQ(countSound("return_tool.mp3"), 1u);
+
+  for (int turn = 0; turn < 6; ++turn) {
+    const D::Turn& t = D::kTurns[turn];
+    const bool boy = t.boy;
+    const std::string happy = boy ? "dinner-time-view-boy-happy" : "dinner-time-dad-happy";
+    const std::string normal = boy ? "dinner-time-view-boy-normal" : "dinner-time-dad-normal";
+    dragTo(thingOfTurn(turn), t.mouth[1]);
+    EXPECT_EQ(view()->feedState(), 2 * turn + 2) << "turn " << turn;
+    EXPECT_EQ(playing(boy), t.animation) << "turn " << turn;
+    EXPECT_EQ(skeleton(boy)->getCurrent(0)->loop, t.loops) << "turn " << turn;
+    d.seconds(t.moodDelay + 0.05f);
+    EXPECT_EQ(playing(boy), happy) << "turn " << turn;
+    d.seconds(2.0f);
+    EXPECT_EQ(playing(boy), normal) << "turn " << turn;
+    EXPECT_TRUE(skeleton(boy)->getCurrent(0)->loop);
+    d.seconds(t.lock - t.moodDelay - 2.0f);
+  }
+  // The slices are eaten, the glasses home again without their juice.
+  EXPECT_EQ(imageAt("dinner_pizza_piece_1.png", D::kSliceAt[0]), nullptr);
+  for (Vec2 at : D::kGlassAt) {
+    size_t shown = 0;
+    for (Node* glass : visible("use_glass_1.png")) shown += near(glass->getPosition(), at, 0.5f);
+    EXPECT_EQ(shown, 1u);
+    for (Node* fill : images("use_glass_orange_juise.png"))
+      if (near(fill->getPosition(), at, 0.5f)) {
+        EXPECT_FALSE(fill->isVisible());
+      }
+  }
+}
+
+TEST_F(DinnerTest, TheIconAdCornerStandsAtItsPointsWithABannerOf21) {
+  host.iconReady(true);
+  for (const char* banner : {"20", "21"}) {
+    host.bannerHeight(banner);
+    open();
+    const bool shown = std::string(banner) == "21";
+    Node* frame = image("Frame.png");
+    ASSERT_EQ(frame != nullptr, shown) << banner;
+    EXPECT_EQ(StoreiconadX, shown ? D::kIconAd.x : 0.0f) << banner;
+    EXPECT_EQ(StoreiconadY, shown ? D::kIconAd.y : 0.0f) << banner;
+    if (!shown) continue;
+    EXPECT_EQ(frame->getPosition(), D::kIconFrame);
+    EXPECT_EQ(frame->getLocalZOrder(), 10);
+  }
+}
+
+TEST_F(DinnerTest, TheLockAnswersOnlyTheTopBarUntilTouchManage) {
+  open();
+  d.tap(D::kChairAt[0]);
+  EXPECT_TRUE(view()->touchLocked());
+  d.seconds(0.45f);  // the chair phase is open again, the lock still holds
+  d.tap(D::kChairAt[1]);
+  EXPECT_EQ(view()->chairsPulled(), 1);
+  d.tap(D::kMore);
+  EXPECT_EQ(countSound("button_touch.mp3"), 1u);
+  d.seconds(0.1f);
+  EXPECT_FALSE(view()->touchLocked());
+  d.tap(D::kChairAt[1]);
+  EXPECT_EQ(view()->chairsPulled(), 2);
+}
+
+// Home opens the pop-up at z 100 with its click first; one that cannot be built leaves nothing
+// paused.
+TEST_F(DinnerTest, HomeOpensThePopUpAtZ100AndAFailedOneLeavesNothingPaused) {
+  open();
+  d.tap(D::kHome);
+  Node* popUp = d.findByClass("Exit_PopUp_Ad_ViewHome");
+  ASSERT_NE(popUp, nullptr);
+  EXPECT_EQ(popUp->getLocalZOrder(), 100);
+  EXPECT_TRUE(engine::Director::instance().isPaused());
+  engine::Director::instance().resume();
+  open_check = 0;
+
+  open();
+  const common::ShellScreens shell = common::shellScreens();
+  common::linkShellScreens({[](Node*, int, bool) -> Node* {
+                              engine::AudioEngine::pauseAll();
+                              engine::Director::instance().pause();
+                              return nullptr;
+                            },
+                            shell.loadingScreen});
+  d.tap(D::kHome);
+  EXPECT_FALSE(engine::Director::instance().isPaused());
+  EXPECT_EQ(countSound("button_touch.mp3"), 2u);
+  common::linkShellScreens(shell);
+}
+
+}  // namespace

@@ -219,6 +219,25 @@ size_t findAfter(const std::string& text, const std::string& what, size_t from) 
   return from == std::string::npos ? from : text.find(what, from);
 }
 
+// The whole School world, played with the touches of each activity's own playthrough test: from the
+// world map through the bus and every School activity, each Next through the interstitial loading
+// screen, to the playground's finish burst.
+TEST_F(Program, TheWholeSchoolWorldPlaysFromTheMapToThePlaygroundsFinishBurst) {
+  const fs::path script = fs::path(KIDSGAME_SCRIPT).parent_path() / "tests/host/roads/school_world.txt";
+  ASSERT_EQ(run("run --trace trace.txt " + script.string()), 0) << err_;
+  const std::string trace = read(file("trace.txt"));
+  size_t at = findAfter(trace, " scene replace Level_ScreenSchool\n", 0);
+  for (const char* activity : {"Bus_View", "ScienceLab_View", "Toilet_ViewSchool", "Locker_View",
+                               "Canteen_View", "Classroom_Cleaning"}) {
+    at = findAfter(trace, std::string(" scene replace ") + activity + "\n", at);
+    at = findAfter(trace, " scene replace Loading_ADHome transition=fade 0.8\n", at);  // its Next
+    EXPECT_NE(at, std::string::npos) << activity << "\n" << err_;
+  }
+  at = findAfter(trace, " scene replace Play_View\n", at);
+  at = findAfter(trace, "\"cheerk.mp3\" loop=0", at);  // the playground's finish burst
+  EXPECT_NE(at, std::string::npos) << err_;
+}
+
 TEST_F(Program, WithoutAScriptTheTypicalRoadPlaysTheBusToItsNextActivity) {
   ASSERT_EQ(run("run --shots road --trace trace.txt"), 0) << err_;
   EXPECT_EQ(err_.find("stops here"), std::string::npos) << err_;

@@ -3,6 +3,8 @@
 // a node's centre, the step number and the particle systems.
 #include <benchmark/benchmark.h>
 
+#include <functional>
+
 #include "engine/engine.h"
 #include "engine/testing.h"
 
@@ -50,6 +52,23 @@ inline void timeCarriedFrames(benchmark::State& state, engine::testing::Driver& 
     d.frames(1);
   }
   d.touchEnded(at);
+}
+
+// One frame of a litter stage once every indication cue has run out (8 s, then 19 more runs every
+// 10 s): the scene is built, its particle systems counted (at least `least`), then the item at
+// pick(d) is carried away from the bin, one move and one frame each timed iteration.
+inline void timeLitterFrame(benchmark::State& state, engine::Scene* (*createScene)(), size_t least,
+                            const std::function<engine::Vec2(const engine::testing::Driver&)>& pick) {
+  engine::testing::Driver d;
+  engine::Director::instance().runWithScene(createScene());
+  d.seconds(198.5f);
+  const size_t particles = particleSystems(d);
+  if (particles < least) {
+    state.SkipWithError("the indication particles are not all there");
+    return;
+  }
+  timeCarriedFrames(state, d, pick(d), {600.0f, 500.0f});
+  state.counters["particle_systems"] = double(particles);
 }
 
 }  // namespace benchsupport

@@ -23,31 +23,14 @@ void BM_ClassroomSceneConstruction(benchmark::State& state) {
 }
 BENCHMARK(BM_ClassroomSceneConstruction)->Unit(benchmark::kMicrosecond);
 
-int stepOf(const engine::testing::Driver& d) {
-  auto* room = dynamic_cast<C*>(d.layer());
-  return room ? room->stepNumber() : -1;
-}
+int stepOf(const engine::testing::Driver& d) { return benchsupport::stepOf<C>(d); }
 
 // One frame of the litter stage with every indication cue run out: item 1 follows the finger
 // (away from the bin) and the frame advances the 160 particle systems.
 void BM_ClassroomLitterFrame(benchmark::State& state) {
-  engine::testing::Driver d;
-  engine::Director::instance().runWithScene(C::createScene());
-  d.seconds(198.5f);  // 8 s, then 19 more runs every 10 s
-  size_t particles =
-      d.all([](engine::Node* n) { return dynamic_cast<engine::ParticleSystem*>(n); }).size();
-  if (particles < 160) {
-    state.SkipWithError("the indication particles are not all there");
-    return;
-  }
-  d.touchBegan(centerOf(d, "Dust1k.png"));
-  int i = 0;
-  for (auto _ : state) {
-    d.touchMoved(Vec2(600.0f + float(i++ % 2), 500.0f));
-    d.frames(1);
-  }
-  d.touchEnded({600, 500});
-  state.counters["particle_systems"] = double(particles);
+  benchsupport::timeLitterFrame(state, &C::createScene, 160, [](const engine::testing::Driver& d) {
+    return centerOf(d, "Dust1k.png");
+  });
 }
 BENCHMARK(BM_ClassroomLitterFrame)->Unit(benchmark::kMicrosecond);
 

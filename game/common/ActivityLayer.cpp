@@ -223,10 +223,11 @@ void ActivityLayer::startIndicationCue(int n, Vec2 home, float firstDelay) {
 
 void ActivityLayer::stopIndicationCue(int n) { cancel("Trash_Particle" + std::to_string(n)); }
 
-void ActivityLayer::returnDragItems(DragGroup& group, engine::Selector zReset) {
-  group.releaseHeld([this, &group, zReset](size_t k) {
+void ActivityLayer::returnDragItems(DragGroup& group, engine::Selector zReset,
+                                    std::optional<float> pulseUp) {
+  group.releaseHeld([this, &group, zReset, pulseUp](size_t k) {
     returnTool(group[k].node, group[k].home);
-    pulseCueAfter(int(k + 1), group[k].node, 0.5f);
+    if (pulseUp) pulseCueAfter(int(k + 1), group[k].node, 0.5f, *pulseUp);
     scheduleOnce(zReset, 0.5f);
   });
 }

@@ -14,6 +14,7 @@
 // hint, effect and step-setter timers included.
 #include <climits>
 #include <functional>
+#include <optional>
 #include <span>
 #include <string>
 
@@ -190,8 +191,10 @@ class ActivityLayer : public engine::Layer {
   // hidden.
   void pickDragItems(DragGroup& group, engine::Vec2 point, int heldZ, int restZ = 0);
   // Its return: every held item flies home with the tool-back sound, pulses again
-  // ("TrashScale_<n>") after 0.5 s, and zReset (the scene's z-order member) runs after 0.5 s.
-  void returnDragItems(DragGroup& group, engine::Selector zReset);
+  // ("TrashScale_<n>", to pulseUp) after 0.5 s unless no pulse is given, and zReset (the scene's
+  // z-order member) runs after 0.5 s.
+  void returnDragItems(DragGroup& group, engine::Selector zReset,
+                       std::optional<float> pulseUp = 1.1f);
   // The rub stage's wiped patches: each sparkles at its home (plist at scale), plays the particle
   // sound and praises after 0.01 s; its pointer (when given) hides. A patch with a point of its
   // own in sparkleAt sparkles there instead of at its home.

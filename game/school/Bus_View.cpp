@@ -651,14 +651,7 @@ void Bus_View::goInside(Vec2 p) {
   setStepAfter(TrashWaits, 2.1f);
 }
 
-void Bus_View::pickTrash(Vec2 p) {
-  trash_.pickAt(p, [this](size_t k) {
-    trash_[k].node->stopAllActions();
-    for (size_t other = 0; other < trash_.size(); ++other)
-      trash_[other].node->setLocalZOrder(other == k ? 15 : 10);
-    acceptPick();
-  });
-}
+void Bus_View::pickTrash(Vec2 p) { pickDragItems(trash_, p, 15, 10); }
 
 void Bus_View::carryTrash(Vec2 p) {
   trash_.follow(p, bin_.back(), [this](size_t k) {
@@ -678,11 +671,7 @@ void Bus_View::carryTrash(Vec2 p) {
 }
 
 void Bus_View::returnTrash(Vec2) {
-  trash_.releaseHeld([this](size_t k) {
-    common::returnTool(trash_[k].node, trash_[k].home);
-    pulseCueAfter(int(k + 1), trash_[k].node, 0.5f);
-    scheduleOnce(ENGINE_SEL(Bus_View::TrashZorder_Decrease), 0.5f);
-  });
+  returnDragItems(trash_, ENGINE_SEL(Bus_View::TrashZorder_Decrease));
 }
 
 void Bus_View::pickWipeTool(Vec2 p) {

@@ -776,14 +776,7 @@ void Classroom_Cleaning::tapNoticeBoard(Vec2 p) {
   setStepAfter(PapersWait, 2.0f);
 }
 
-void Classroom_Cleaning::pickPapers(Vec2 p) {
-  papers_.pickAt(p, [this](size_t k) {
-    papers_[k].node->stopAllActions();
-    for (size_t other = 0; other < papers_.size(); ++other)
-      papers_[other].node->setLocalZOrder(other == k ? kHeldPaperZ : 0);
-    acceptPick();
-  });
-}
+void Classroom_Cleaning::pickPapers(Vec2 p) { pickDragItems(papers_, p, kHeldPaperZ); }
 
 void Classroom_Cleaning::carryPapers(Vec2 p) {
   papers_.follow(p, paperBinFront_, [this](size_t k) {
@@ -806,10 +799,7 @@ void Classroom_Cleaning::closePapersWhenAllIn(Vec2) {
 }
 
 void Classroom_Cleaning::returnPapers(Vec2) {
-  papers_.releaseHeld([this](size_t k) {
-    common::returnTool(papers_[k].node, papers_[k].home);
-    scheduleOnce(ENGINE_SEL(Classroom_Cleaning::CheatZorder_Decrease), 0.5f);
-  });
+  returnDragItems(papers_, ENGINE_SEL(Classroom_Cleaning::CheatZorder_Decrease), std::nullopt);
 }
 
 void Classroom_Cleaning::placeNewPaper() {

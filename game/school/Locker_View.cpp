@@ -655,11 +655,7 @@ void Locker_View::closeGarbageWhenBinned(Vec2) {
 }
 
 void Locker_View::returnGarbage(Vec2) {
-  garbage_.releaseHeld([this](size_t k) {
-    common::returnTool(garbage_[k].node, garbage_[k].home);
-    pulseCueAfter(int(k) + 1, garbage_[k].node, 0.5f, kPulseUp);
-    scheduleOnce(ENGINE_SEL(Locker_View::TrashZorder_Decrease), 0.5f);
-  });
+  returnDragItems(garbage_, ENGINE_SEL(Locker_View::TrashZorder_Decrease), kPulseUp);
 }
 
 // =============================================================================================
@@ -801,10 +797,7 @@ void Locker_View::closeJigsawWhenComplete(Vec2) {
 }
 
 void Locker_View::returnPieces(Vec2) {
-  pieces_.releaseHeld([this](size_t k) {
-    common::returnTool(pieces_[k].node, pieces_[k].home);
-    scheduleOnce(ENGINE_SEL(Locker_View::JigsawFixZorder_Decrease), 0.5f);
-  });
+  returnDragItems(pieces_, ENGINE_SEL(Locker_View::JigsawFixZorder_Decrease), std::nullopt);
 }
 
 // =============================================================================================

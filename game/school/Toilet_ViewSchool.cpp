@@ -579,14 +579,7 @@ void Toilet_ViewSchool::GlassesZorder_Decrease(float) {
 // =============================================================================================
 // Litter (steps 0 .. 1)
 
-void Toilet_ViewSchool::pickTrash(Vec2 p) {
-  trash_.pickAt(p, [this](size_t k) {
-    trash_[k].node->stopAllActions();
-    for (size_t other = 0; other < trash_.size(); ++other)
-      trash_[other].node->setLocalZOrder(other == k ? kHeldTrashZ : 0);
-    acceptPick();
-  });
-}
+void Toilet_ViewSchool::pickTrash(Vec2 p) { pickDragItems(trash_, p, kHeldTrashZ); }
 
 // An item that meets the lid jumps into the bin and hides; the last one shrinks as it goes.
 void Toilet_ViewSchool::carryTrash(Vec2 p) {
@@ -607,11 +600,7 @@ void Toilet_ViewSchool::closeTrashWhenAllIn(Vec2) {
 }
 
 void Toilet_ViewSchool::returnTrash(Vec2) {
-  trash_.releaseHeld([this](size_t k) {
-    common::returnTool(trash_[k].node, trash_[k].home);
-    pulseCueAfter(int(k + 1), trash_[k].node, 0.5f);
-    scheduleOnce(ENGINE_SEL(Toilet_ViewSchool::TrashZorder_Decrease), 0.5f);
-  });
+  returnDragItems(trash_, ENGINE_SEL(Toilet_ViewSchool::TrashZorder_Decrease));
 }
 
 // =============================================================================================
@@ -869,14 +858,7 @@ void Toilet_ViewSchool::tapPopUpMirror(Vec2 p) {
   setStepAfter(GlassWaits, 1.1f);
 }
 
-void Toilet_ViewSchool::pickGlass(Vec2 p) {
-  glass_.pickAt(p, [this](size_t k) {
-    glass_[k].node->stopAllActions();
-    for (size_t other = 0; other < glass_.size(); ++other)
-      glass_[other].node->setLocalZOrder(other == k ? kZ + 1 : kZ);
-    acceptPick();
-  });
-}
+void Toilet_ViewSchool::pickGlass(Vec2 p) { pickDragItems(glass_, p, kZ + 1, kZ); }
 
 // Each held piece and its hit box follow the finger; the hit box fits its own place only.
 void Toilet_ViewSchool::carryGlass(Vec2 p) {
@@ -913,10 +895,7 @@ void Toilet_ViewSchool::closeGlassWhenAllIn(Vec2) {
 }
 
 void Toilet_ViewSchool::returnGlass(Vec2) {
-  glass_.releaseHeld([this](size_t k) {
-    common::returnTool(glass_[k].node, glass_[k].home);
-    scheduleOnce(ENGINE_SEL(Toilet_ViewSchool::GlassesZorder_Decrease), 0.5f);
-  });
+  returnDragItems(glass_, ENGINE_SEL(Toilet_ViewSchool::GlassesZorder_Decrease), std::nullopt);
 }
 
 // =============================================================================================

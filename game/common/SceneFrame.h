@@ -97,6 +97,7 @@ struct FrameRow {
 
 namespace frames {
 extern const FrameRow kSchool;
+extern const FrameRow kSchoolLate;  // the science lab, the toilets, the playground
 extern const FrameRow kHome;
 extern const FrameRow kTollivan;
 extern const FrameRow kRumplebee;

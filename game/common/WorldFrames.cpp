@@ -50,6 +50,20 @@ const FrameRow kSchool{
     .swallowsTouches = false,
 };
 
+// The School's later activities (the science lab, the toilets, the playground): the buttons stand
+// higher, More Games clicks after its page opens, the back key's pop-up stands at z 100.
+const FrameRow kSchoolLate{
+    .topBar = {.home = {859.92f, 705.6f},
+               .more = {969.92f, 705.6f},
+               .nextParked = {1859.92f, 604.4f},
+               .clickBeforeMoreApps = false},
+    .next = {},
+    .goHome = {.keyPopUpZ = 100},
+    .iconAd = {},
+    .praise = kSchoolPraise,
+    .swallowsTouches = false,
+};
+
 // Home: the car, motorbike, wrecked kitchen, garden, study room, living room, bathroom. The top bar
 // waits for the go-home pop-up's reset and clicks before the pop-up; Next cuts to the loading
 // screen; the icon-ad frame stands 10 below the ad.

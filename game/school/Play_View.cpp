@@ -242,12 +242,8 @@ engine::Scene* Play_View::createScene() { return common::makeActivityScene<Play_
 
 bool Play_View::init() {
   if (!Layer::init()) return false;
-  frame_ = common::frames::kSchool;
-  frame_.topBar.home = {859.92f, 705.6f};
-  frame_.topBar.more = {969.92f, 705.6f};
+  frame_ = common::frames::kSchoolLate;
   frame_.topBar.hasNext = false;  // the world's last activity
-  frame_.topBar.clickBeforeMoreApps = false;
-  frame_.goHome.keyPopUpZ = 100;
   hintRows_ = kHints;
   effectRows_ = kEffects;
   touchRows_ = kTouchRows;

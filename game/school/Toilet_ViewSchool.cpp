@@ -297,12 +297,7 @@ engine::Scene* Toilet_ViewSchool::createScene() {
 
 bool Toilet_ViewSchool::init() {
   if (!Layer::init()) return false;
-  frame_ = common::frames::kSchool;
-  frame_.topBar.home = {859.92f, 705.60f};
-  frame_.topBar.more = {969.92f, 705.60f};
-  frame_.topBar.nextParked = {1859.92f, 604.40f};
-  frame_.topBar.clickBeforeMoreApps = false;
-  frame_.goHome.keyPopUpZ = 100;
+  frame_ = common::frames::kSchoolLate;
   next_ = {&Which_Level_School, 4};
   hintRows_ = kHints;
   effectRows_ = kEffects;

@@ -11,6 +11,7 @@
 #include "engine/testing.h"
 #include "game/common/ActivityPlay.h"
 #include "game/shell/ShellTestKit.h"
+#include "game/home/GardenPlay.h"
 #include "home/Garden_Cleaning.h"
 #include "shell/Level_ScreenHome.h"
 #include "shell/ShellScreens.h"
@@ -19,9 +20,14 @@ namespace {
 
 using G = Garden_Cleaning;
 
-// Each stage helper starts when the stage's tool waits for its pick and returns when the next
-// stage's tool waits for its own.
+// The shared play fixture, with the garden's stages (GardenPlay, which the benchmark plays too).
 struct GardenTest : playtest::ActivityPlay<G> {
+  gardentest::GardenPlay play{d};
+  GardenTest() {
+    play.onStuck = [](int wanted, int found) {
+      ADD_FAILURE() << "step " << found << " where " << wanted << " was due";
+    };
+  }
   G* g() const { return view(); }
   Node* hand() const { return g()->hintHand(); }
   float percent() const { return g()->Progress_Bar->getPercentage(); }
@@ -33,161 +39,6 @@ struct GardenTest : playtest::ActivityPlay<G> {
     }
     return -1.0f;
   }
-  void waitUntil(int value, float maxSeconds) {
-    waitForStep(value, maxSeconds);
-    d.frames(1);
-  }
-
-  // The saw: `moves` strokes over the dotted line (200 finish the cut).
-  void saw(int moves = 200) {
-    d.seconds(0.9f);
-    d.touchBegan(g()->Saw_Panel->getPosition());
-    ASSERT_EQ(step(), G::SawHeld);
-    rubAt({445, 352}, moves);
-  }
-  void sawStage() {
-    saw();
-    ASSERT_EQ(step(), G::TreeFalling);
-    d.touchEnded({445, 352});
-    waitUntil(G::HolderWaits, 8.0f);
-    d.seconds(0.9f);
-  }
-  void stumpStage() {
-    d.touchBegan(g()->Tree_Holder->getPosition());
-    ASSERT_EQ(step(), G::HolderHeld);
-    d.touchMoved(hand()->getPosition() - G::kHolderGrip);
-    ASSERT_EQ(step(), G::StumpLifted);
-    d.touchEnded({400, 400});
-    waitUntil(G::Load1Waits, 4.0f);
-    d.seconds(0.9f);
-  }
-  void sandStage() {
-    for (int load = 0; load < 3; ++load) {
-      ASSERT_EQ(step(), G::Load1Waits + 3 * load);
-      d.touchBegan(g()->Hole_Tool->getPosition());
-      d.touchMoved({403, 207});
-      ASSERT_EQ(step(), G::Load1Tipped + 3 * load);
-      d.touchEnded({403, 207});
-      waitUntil(load < 2 ? G::Load2Waits + 3 * load : G::SmootherWaits, 3.0f);
-      d.seconds(1.1f);
-    }
-  }
-  // Smooths until the sand is level; returns the moves.
-  int flattenStage() {
-    d.touchBegan(g()->Hole_Tool->getPosition());
-    EXPECT_EQ(step(), G::Smoothing);
-    const int moves = rubUntil({363, 145}, [&] { return step() != G::Smoothing; }, 600);
-    d.touchEnded({363, 145});
-    waitUntil(G::DiggerWaits, 4.0f);
-    d.seconds(0.9f);
-    return moves;
-  }
-  // One dig at spot k (0-based); returns at the dig's start.
-  void digAt(int k) {
-    d.touchBegan(g()->Hole_Tool->getPosition());
-    ASSERT_EQ(step(), G::DiggerHeld);
-    d.touchMoved(G::kFlowerAt[k] - Vec2(1, 1));
-    ASSERT_EQ(step(), G::Digging);
-    d.touchEnded({500, 500});
-  }
-  void digStage() {
-    for (int k = 0; k < 5; ++k) {
-      digAt(k);
-      if (k < 4) waitUntil(G::DiggerWaits, 4.0f), d.seconds(0.1f);
-    }
-    waitUntil(G::LidWaits, 5.0f);
-    d.seconds(0.9f);
-  }
-  void binStage() {
-    d.tap(g()->Dust_Bin_Lid->getPosition());
-    waitUntil(G::FlowerWaits, 3.0f);
-    for (int k = 0; k < 5; ++k) {
-      d.touchBegan(G::kFlowerAt[k]);
-      ASSERT_EQ(step(), G::FlowerHeld);
-      d.touchMoved(g()->Dust_Bin_Back->getPosition());
-      ASSERT_EQ(step(), G::FlowerDropped);
-      d.touchEnded({500, 500});
-      if (k < 4) waitUntil(G::FlowerWaits, 3.0f);
-    }
-    waitUntil(G::FillerWaits, 4.0f);
-  }
-  void fillStage() {
-    for (int k = 0; k < 5; ++k) {
-      d.touchBegan(g()->Hole_Tool->getPosition());
-      ASSERT_EQ(step(), G::FillerHeld);
-      d.touchMoved(G::kHeapAt[k] + Vec2(0, 25));
-      ASSERT_EQ(step(), G::Filling);
-      d.touchEnded({500, 500});
-      waitUntil(k < 4 ? G::FillerWaits : G::RakeWaits, 8.0f);
-    }
-  }
-  void rakeStage() {
-    d.touchBegan(g()->Leaf_Tool->getPosition());
-    ASSERT_EQ(step(), G::Raking);
-    for (Vec2 leaf : G::kLeafAt) d.touchMoved(leaf - G::kRakeTeeth);
-    ASSERT_EQ(step(), G::LeavesRaked);
-    d.touchEnded({500, 500});
-    waitUntil(G::Row1Waits, 4.0f);
-  }
-  // One row: the finger follows the pointer, never past xMax; returns the advancing moves.
-  int ploughRow(int row, float xMax = 1020.0f) {
-    d.touchBegan(g()->Farming_Tool->getPosition());
-    EXPECT_EQ(step(), G::Row1Ploughing + 3 * row);
-    int moves = 0;
-    while (step() == G::Row1Ploughing + 3 * row && moves < 80) {
-      const float x = std::min(g()->Plough_X - G::kPloughBlade.x, xMax);
-      d.touchMoved({x, G::kRowY[row] - G::kPloughBlade.y});
-      ++moves;
-    }
-    d.touchEnded({500, 500});
-    return moves;
-  }
-  void ploughStage() {
-    for (int row = 0; row < 3; ++row) {
-      ploughRow(row);
-      waitUntil(row < 2 ? G::Row2Waits + 3 * row : G::SeedBoxWaits, 4.0f);
-    }
-  }
-  void sowStage() {
-    d.touchBegan(g()->Seed_Box->getPosition());
-    ASSERT_EQ(step(), G::Sowing);
-    for (Vec2 seed : G::kSeedAt) d.touchMoved(seed - G::kSeedSpout);
-    ASSERT_EQ(step(), G::AllSown);
-    d.touchEnded({500, 500});
-    waitUntil(G::Pipe1Waits, 4.0f);
-  }
-  void pipeStage() {
-    const Vec2 targets[3] = {{512, 360}, {512, 240}, {512, 115}};
-    for (int k = 0; k < 3; ++k) {
-      d.touchBegan(g()->Pipe_Piece[k]->getPosition());
-      ASSERT_EQ(step(), G::Pipe1Held + 5 * k);
-      d.touchMoved(targets[k]);
-      ASSERT_EQ(step(), G::Pipe1Placed + 5 * k);
-      d.touchEnded(targets[k]);
-      waitUntil(k < 2 ? G::Pipe2Waits + 5 * k : G::Spot1Waits, 4.0f);
-    }
-  }
-  void waterStage() {
-    for (int row = 0; row < 3; ++row) {
-      d.tap(G::kSpotAt[row]);
-      ASSERT_EQ(step(), G::Spot2Due + 2 * row);
-      if (row < 2) waitUntil(G::Spot2Waits + 2 * row, 1.0f);
-    }
-  }
-  void playToTheNight() {
-    sawStage();
-    stumpStage();
-    sandStage();
-    flattenStage();
-    digStage();
-    binStage();
-    fillStage();
-    rakeStage();
-    ploughStage();
-    sowStage();
-    pipeStage();
-    waterStage();
-  }
 };
 
 TEST_F(GardenTest, PlaythroughFromTheHomeLevelScreenToTheFinishAndOutThroughHome) {
@@ -197,8 +48,7 @@ TEST_F(GardenTest, PlaythroughFromTheHomeLevelScreenToTheFinishAndOutThroughHome
   EXPECT_EQ(Which_Level_Home, 7);
   const size_t missingBefore = engine::AssetCatalogue::instance().missing().size();
 
-  playToTheNight();
-  if (HasFatalFailure()) return;
+  ASSERT_TRUE(play.playToTheNight());
   waitForStep(G::Finished, 20.0f);
   for (engine::Sprite* item : g()->Decoration_Item) EXPECT_TRUE(item->isVisible());
   EXPECT_EQ(particles("full_screen.plist").size(), 1u);
@@ -314,7 +164,7 @@ TEST_F(GardenTest, DeferredHandHintShowsTheStepItFinds) {
 // release before keeps the bar.
 TEST_F(GardenTest, SawCutsAtTheTwoHundredthStroke) {
   open();
-  saw(0);
+  play.saw(0);
   d.touchMoved({445, 600});
   EXPECT_EQ(percent(), 0.0f);
   rubAt({445, 352}, 100);
@@ -335,9 +185,9 @@ TEST_F(GardenTest, SawCutsAtTheTwoHundredthStroke) {
 // (99.19963); the 21 seeds give 99.99992, 20 do not end the sowing.
 TEST_F(GardenTest, BarThresholdsOfTheSmoothingAndTheSeeds) {
   open();
-  sawStage();
-  stumpStage();
-  sandStage();
+  play.sawStage();
+  play.stumpStage();
+  play.sandStage();
   d.touchBegan(g()->Hole_Tool->getPosition());
   rubAt({363, 145}, 244);
   EXPECT_EQ(image("sand_tool_01.png"), nullptr);
@@ -349,13 +199,13 @@ TEST_F(GardenTest, BarThresholdsOfTheSmoothingAndTheSeeds) {
   EXPECT_EQ(step(), G::SandLevel);
   EXPECT_FLOAT_EQ(percent(), 99.19963f);
   d.touchEnded({363, 145});
-  waitUntil(G::DiggerWaits, 4.0f);
+  play.waitUntil(G::DiggerWaits, 4.0f);
   d.seconds(0.9f);
-  digStage();
-  binStage();
-  fillStage();
-  rakeStage();
-  ploughStage();
+  play.digStage();
+  play.binStage();
+  play.fillStage();
+  play.rakeStage();
+  play.ploughStage();
   d.touchBegan(g()->Seed_Box->getPosition());
   for (int i = 0; i < 20; ++i) d.touchMoved(G::kSeedAt[i] - G::kSeedSpout);
   EXPECT_EQ(step(), G::Sowing);
@@ -369,12 +219,12 @@ TEST_F(GardenTest, BarThresholdsOfTheSmoothingAndTheSeeds) {
 // the stage ends at 2.97 s instead, with no ready hint.
 TEST_F(GardenTest, DigClosuresRunInTheirOrder) {
   open();
-  sawStage();
-  stumpStage();
-  sandStage();
-  flattenStage();
+  play.sawStage();
+  play.stumpStage();
+  play.sandStage();
+  play.flattenStage();
   for (int k = 0; k < 4; ++k) {
-    digAt(k);
+    play.digAt(k);
     d.seconds(2.93f);
     EXPECT_EQ(step(), G::Digging);
     d.seconds(0.06f);
@@ -402,14 +252,14 @@ TEST_F(GardenTest, DigClosuresRunInTheirOrder) {
 // x 1020; moving back adds nothing; a release keeps the furrow and the pointer.
 TEST_F(GardenTest, PloughRowEndsWithTheFingerOnScreen) {
   open();
-  sawStage();
-  stumpStage();
-  sandStage();
-  flattenStage();
-  digStage();
-  binStage();
-  fillStage();
-  rakeStage();
+  play.sawStage();
+  play.stumpStage();
+  play.sandStage();
+  play.flattenStage();
+  play.digStage();
+  play.binStage();
+  play.fillStage();
+  play.rakeStage();
   d.touchBegan(g()->Farming_Tool->getPosition());
   for (int i = 0; i < 10; ++i) d.touchMoved({g()->Plough_X + 140.0f, 446});
   EXPECT_FLOAT_EQ(g()->Farming_Line[0]->getPercentage(), 20.0f);
@@ -420,22 +270,21 @@ TEST_F(GardenTest, PloughRowEndsWithTheFingerOnScreen) {
   d.seconds(0.5f);
   EXPECT_EQ(step(), G::Row1Waits);
   EXPECT_EQ(g()->Plough_X, 238.0f);
-  EXPECT_EQ(ploughRow(0), 35);  // 10 + 35 = 45 steps, x 38 to 938
+  EXPECT_EQ(play.ploughRow(0), 35);  // 10 + 35 = 45 steps, x 38 to 938
   EXPECT_EQ(g()->Farming_Line[0]->getPercentage(), 100.0f);
   EXPECT_EQ(step(), G::Row2Resting);
   EXPECT_EQ(Vec2(g()->Plough_X, g()->Plough_Y), Vec2(38, 220));  // the next row's start
-  waitUntil(G::Row2Waits, 1.0f);
-  EXPECT_EQ(ploughRow(1), 45);
-  waitUntil(G::Row3Waits, 1.0f);
-  EXPECT_EQ(ploughRow(2), 45);
+  play.waitUntil(G::Row2Waits, 1.0f);
+  EXPECT_EQ(play.ploughRow(1), 45);
+  play.waitUntil(G::Row3Waits, 1.0f);
+  EXPECT_EQ(play.ploughRow(2), 45);
   EXPECT_EQ(step(), G::RowsPloughed);
 }
 
 // The night: every call at its time from the clock's arrival.
 TEST_F(GardenTest, NightTimeline) {
   open();
-  playToTheNight();
-  if (HasFatalFailure()) return;
+  ASSERT_TRUE(play.playToTheNight());
   ASSERT_GE(secondsUntil(G::NightFalls, 3.0f), 0.0f);  // Tool_Come with step 80 has run
   float t = 0.0f;
   auto at = [&](int value) {

@@ -448,10 +448,7 @@ void Garden_Cleaning::Tool_Come(float) {
       bringSaw();
       break;
     case HolderComes:
-      step_ = HolderWaits;
-      playAfter(0.1f, kToolComeSound);
-      Tree_Holder->runAction(
-          sequence(easeBackOut(moveTo(0.8f, kHolderRest)), thenCall(GARDEN(Hand_Hint))));
+      toolArrives(Tree_Holder, kHolderRest, HolderWaits);
       break;
     case CartComes:
       step_ = Load1Waits;
@@ -462,10 +459,7 @@ void Garden_Cleaning::Tool_Come(float) {
       Cart_Wheel->runAction(spawn(moveTo(0.8f, kWheelIn), repeat(rotateBy(0.4f, 360.0f), 2)));
       break;
     case DiggerComes:
-      step_ = DiggerWaits;
-      playAfter(0.1f, kToolComeSound);
-      Hole_Tool->runAction(
-          sequence(easeBackOut(moveTo(0.8f, kDiggerRest)), thenCall(GARDEN(Hand_Hint))));
+      toolArrives(Hole_Tool, kDiggerRest, DiggerWaits);
       break;
     case BinComes:
       step_ = LidWaits;
@@ -476,41 +470,25 @@ void Garden_Cleaning::Tool_Come(float) {
           sequence(easeBackOut(moveTo(0.8f, {694, 193})), thenCall(GARDEN(Hand_Hint))));
       break;
     case FillerComes:
-      step_ = FillerResting;
       Hole_Tool->setTexture("hole_tool_panel.png");
-      playAfter(0.1f, kToolComeSound);
-      Hole_Tool->runAction(
-          sequence(easeBackOut(moveTo(0.8f, kFillerRest)), thenCall(GARDEN(Hand_Hint))));
+      toolArrives(Hole_Tool, kFillerRest, FillerResting);
       break;
     case RakeComes:
-      step_ = RakeResting;
-      playAfter(0.1f, kToolComeSound);
-      Leaf_Tool->runAction(
-          sequence(easeBackOut(moveTo(0.8f, kRakeRest)), thenCall(GARDEN(Hand_Hint))));
+      toolArrives(Leaf_Tool, kRakeRest, RakeResting);
       Leaf_Tool_Front->runAction(easeBackOut(moveTo(0.8f, kRakeRest)));
       break;
     case PloughComes:
-      step_ = Row1Resting;
-      playAfter(0.1f, kToolComeSound);
-      Farming_Tool->runAction(
-          sequence(easeBackOut(moveTo(0.8f, kPloughRest)), thenCall(GARDEN(Hand_Hint))));
+      toolArrives(Farming_Tool, kPloughRest, Row1Resting);
       break;
     case SeedBoxComes:
-      step_ = SeedBoxArriving;
-      playAfter(0.1f, kToolComeSound);
-      Seed_Box->runAction(
-          sequence(easeBackOut(moveTo(0.8f, kSeedBoxRest)), thenCall(GARDEN(Hand_Hint))));
+      toolArrives(Seed_Box, kSeedBoxRest, SeedBoxArriving);
       Progress_Bar->setPercentage(0.0f);
       Progress_Panel->runAction(delayed(0.5f, easeBackOut(moveTo(0.5f, kPanelIn))));
       break;
     case Pipe1Comes:
     case Pipe2Comes:
     case Pipe3Comes: {
-      const int k = (step_ - Pipe1Comes) / 5;
-      step_ = step_ + 1;
-      playAfter(0.1f, kToolComeSound);
-      Pipe_Piece[k]->runAction(
-          sequence(easeBackOut(moveTo(0.8f, kPipeRest)), thenCall(GARDEN(Hand_Hint))));
+      toolArrives(Pipe_Piece[(step_ - Pipe1Comes) / 5], kPipeRest, step_ + 1);
       break;
     }
     case ClockComes:
@@ -1501,6 +1479,14 @@ void Garden_Cleaning::stepSparkle(const char* plist, Vec2 at) {
 }
 
 void Garden_Cleaning::praiseNow() { scheduleOnce(GARDEN(Expression_Sound), 0.0f); }
+
+// A stage's tool arrives: the step moves on at once, the arrival sound after 0.1 s, the tool in
+// 0.8 s (back-out), then the hint of the step it finds.
+void Garden_Cleaning::toolArrives(engine::Node* tool, Vec2 to, int next) {
+  step_ = next;
+  playAfter(0.1f, kToolComeSound);
+  tool->runAction(sequence(easeBackOut(moveTo(0.8f, to)), thenCall(GARDEN(Hand_Hint))));
+}
 
 // A tool sent back when the finger lifts too early: every sound stopped (the banner squeeze brings
 // the music back), the return sound after soundDelay, the tool home in `seconds`, then the hint.

@@ -270,6 +270,7 @@ class Garden_Cleaning : public common::ActivityLayer {
   engine::ActionPtr thenCall(engine::Selector member);
   void stepSparkle(const char* plist, engine::Vec2 at);
   void praiseNow();
+  void toolArrives(engine::Node* tool, engine::Vec2 to, int next);
   void sendBack(engine::Node* tool, engine::Vec2 home, float seconds, float soundDelay, int rest);
   void clockParts(const std::function<void(engine::Sprite*)>& each);
 };

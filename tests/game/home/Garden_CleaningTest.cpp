@@ -124,12 +124,7 @@ TEST_F(GardenTest, TopBarTestsMoreGamesThenHomeAndNeverNext) {
 // The go-home pop-up that cannot be built leaves no frozen garden: sounds and engine run on.
 TEST_F(GardenTest, GoHomeWithoutAPopUpResumesEverything) {
   open();
-  common::linkShellScreens({.openGoHomePopUp = [](engine::Node*, int, bool) -> engine::Node* {
-                              engine::AudioEngine::pauseAll();
-                              engine::Director::instance().pause();
-                              return nullptr;
-                            },
-                            .loadingScreen = nullptr});
+  goHomePopUpFails();
   d.seconds(1.1f);
   d.tap({207, 690});
   d.key();

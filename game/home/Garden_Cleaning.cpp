@@ -115,6 +115,39 @@ const SandLoad kLoads[3] = {
     {nullptr, "hole_add_sand_03.png", "progressDoneParticles.plist"},
 };
 
+// The stage ends Tool_End plays from a table: the next step, the praise voice (the stages whose
+// items praised themselves have none), the step sparkle, the bar emptied, and the call that
+// follows after its delay.
+enum class Then { Come, Hint, End };
+struct StageEnd {
+  int step;
+  int next;
+  bool praise;
+  const char* particle;
+  Vec2 at;
+  bool emptiesBar;
+  float after;
+  Then then = Then::Come;
+};
+// clang-format off
+const StageEnd kStageEnds[] = {
+    {Self::TreeFalling,   Self::SawLeaves,    true,  "All_tool_final_pa.plist", {488.563385f, 426.000305f}, false, 1.0f, Then::End},
+    {Self::StumpLifted,   Self::CartComes,    true,  kStarList,    kStageSparkleAt, false, 1.0f},
+    {Self::SandLevel,     Self::DiggerComes,  true,  kStarList,    kStageSparkleAt, true,  0.8f},
+    {Self::Digging,       Self::BinComes,     false, kSparkleList, kScreenCentre,   true,  0.8f},
+    {Self::FlowerDropped, Self::FillerComes,  false, kSparkleList, kScreenCentre,   true,  0.8f},
+    {Self::Filling,       Self::RakeComes,    false, kSparkleList, kScreenCentre,   true,  1.4f},
+    {Self::LeavesRaked,   Self::PloughComes,  true,  kSparkleList, kScreenCentre,   true,  0.8f},
+    {Self::RowsPloughed,  Self::SeedBoxComes, true,  kSparkleList, kScreenCentre,   false, 0.8f},
+    {Self::AllSown,       Self::Pipe1Comes,   true,  kSparkleList, kScreenCentre,   false, 0.8f},
+    {Self::Pipe1Placed,   Self::Pipe2Comes,   true,  kSparkleList, kScreenCentre,   false, 0.8f},
+    {Self::Pipe2Placed,   Self::Pipe3Comes,   true,  kSparkleList, kScreenCentre,   false, 0.8f},
+    {Self::Pipe3Placed,   Self::Spot1Due,     true,  kSparkleList, kScreenCentre,   false, 0.8f, Then::Hint},
+    {Self::RowsWatered,   Self::ClockComes,   true,  kSparkleList, kScreenCentre,   false, 0.8f},
+    {Self::ClockGone,     Self::PipesLeave,   true,  kSparkleList, kScreenCentre,   false, 0.8f},
+};
+// clang-format on
+
 // ---- the hint hand's rows, keyed by step (Hand_Hint runs the row of the step it finds) ----
 constexpr HintTiming kBob{.move = 0.5f, .back = 0.5f};
 constexpr HintTiming kSlowBob{.move = 0.8f, .back = 0.8f};
@@ -579,90 +612,38 @@ void Garden_Cleaning::Hand_Hint(float) {
 void Garden_Cleaning::Tool_End(float) {
   switch (step_) {
     case TreeFalling:
-      step_ = SawLeaves;
       park(Dot_Line);
-      praiseNow();
-      stepSparkle("All_tool_final_pa.plist", {488.563385f, 426.000305f});
-      callAfter(1.0f, GARDEN(Tool_End));
       break;
     case SawLeaves:
-      sendSawAway();
-      break;
-    case StumpLifted:
-      step_ = CartComes;
-      praiseNow();
-      stepSparkle(kStarList, kStageSparkleAt);
-      callAfter(1.0f, GARDEN(Tool_Come));
-      break;
+      return sendSawAway();
     case Load1Tipped:
     case Load2Tipped:
     case Load3Tipped:
-      endLoad((step_ - Load1Tipped) / 3);
-      break;
-    case SandLevel:
-      step_ = DiggerComes;
-      praiseNow();
-      stepSparkle(kStarList, kStageSparkleAt);
-      Progress_Bar->setPercentage(0.0f);
-      callAfter(0.8f, GARDEN(Tool_Come));
-      break;
-    case Digging:  // each dig praised itself
-      step_ = BinComes;
-      stepSparkle(kSparkleList, kScreenCentre);
-      Progress_Bar->setPercentage(0.0f);
-      callAfter(0.8f, GARDEN(Tool_Come));
-      break;
-    case FlowerDropped:  // each flower praised itself
-      step_ = FillerComes;
-      stepSparkle(kSparkleList, kScreenCentre);
-      Progress_Bar->setPercentage(0.0f);
+      return endLoad((step_ - Load1Tipped) / 3);
+    case FlowerDropped:  // the markers move on to the heaps, for the filling
       for (int k = 0; k < kSpots; ++k)
         Flower_Particle[k]->setPosition(Hole_Sand[k]->getPosition() + Vec2(0, 40));
-      callAfter(0.8f, GARDEN(Tool_Come));
-      break;
-    case Filling:  // each fill praised itself
-      step_ = RakeComes;
-      stepSparkle(kSparkleList, kScreenCentre);
-      Progress_Bar->setPercentage(0.0f);
-      callAfter(1.4f, GARDEN(Tool_Come));
       break;
     case LeavesRaked:
-      step_ = PloughComes;
-      praiseNow();
       Plough_X = kRowStart.x;
       Plough_Y = kRowStart.y;
-      stepSparkle(kSparkleList, kScreenCentre);
-      Progress_Bar->setPercentage(0.0f);
-      callAfter(0.8f, GARDEN(Tool_Come));
-      break;
-    case RowsPloughed:
-    case AllSown:
-    case Pipe1Placed:
-    case Pipe2Placed:
-    case RowsWatered:
-      step_ = step_ + 1;
-      praiseNow();
-      stepSparkle(kSparkleList, kScreenCentre);
-      callAfter(0.8f, GARDEN(Tool_Come));
-      break;
-    case Pipe3Placed:
-      step_ = Spot1Due;
-      praiseNow();
-      stepSparkle(kSparkleList, kScreenCentre);
-      callAfter(0.8f, GARDEN(Hand_Hint));
-      break;
-    case ClockGone:
-      step_ = PipesLeave;
-      praiseNow();
-      stepSparkle(kSparkleList, kScreenCentre);
-      callAfter(0.8f, GARDEN(Tool_Come));
       break;
     case Finish:
-      finishGarden();
-      break;
+      return finishGarden();
     default:
       break;
   }
+  auto end = std::find_if(std::begin(kStageEnds), std::end(kStageEnds),
+                          [this](const StageEnd& row) { return row.step == step_; });
+  if (end == std::end(kStageEnds)) return;
+  step_ = end->next;
+  if (end->praise) praiseNow();
+  stepSparkle(end->particle, end->at);
+  if (end->emptiesBar) Progress_Bar->setPercentage(0.0f);
+  const engine::Selector then = end->then == Then::Hint  ? GARDEN(Hand_Hint)
+                                : end->then == Then::End ? GARDEN(Tool_End)
+                                                         : GARDEN(Tool_Come);
+  callAfter(end->after, then);
 }
 
 void Garden_Cleaning::Expression_Sound(float) { common::playPraise(frame_.praise); }

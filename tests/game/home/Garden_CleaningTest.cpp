@@ -155,6 +155,63 @@ TEST_F(GardenTest, DeferredHandHintShowsTheStepItFinds) {
   EXPECT_GE(hand()->getPosition().x, 604.8f);
 }
 
+// A hint that finds a step without a case stops the hand where it stands and leaves it shown: the
+// shovel picked and tipped while the cart still rolls in (the cart's call comes at 0.8 s).
+TEST_F(GardenTest, DeferredHandHintAtAStepWithoutACaseFreezesTheHand) {
+  open();
+  ASSERT_TRUE(play.sawStage());
+  d.touchBegan(g()->Tree_Holder->getPosition());
+  d.touchMoved(hand()->getPosition() - G::kHolderGrip);
+  d.touchEnded({400, 400});
+  waitForStep(G::Load1Waits, 4.0f);
+  d.seconds(0.5f);  // the shovel on its way onto the cart
+  d.touchBegan(g()->Hole_Tool->getPosition());
+  d.touchMoved(gardentest::GardenPlay::kOverTheHole);
+  ASSERT_EQ(step(), G::Load1Tipped);
+  EXPECT_FALSE(hand()->isVisible());
+  d.seconds(0.4f);
+  EXPECT_TRUE(hand()->isVisible());
+  EXPECT_EQ(hand()->getNumberOfRunningActions(), 0u);
+}
+
+// Lifting the finger early sends the tool home and keeps the work done: the holder (its sound
+// 0.3 s later), a shovel load (the cart lowers its sand once a load), the smoothing's bar.
+TEST_F(GardenTest, ReleasesSendTheToolBackAndKeepTheWork) {
+  open();
+  ASSERT_TRUE(play.sawStage());
+  d.touchBegan(g()->Tree_Holder->getPosition());
+  d.touchMoved({600, 600});
+  d.touchEnded({600, 600});
+  EXPECT_EQ(step(), G::HolderWaits);
+  d.seconds(0.25f);
+  EXPECT_EQ(countSound("item_back_to_place.mp3"), 0u);
+  d.seconds(0.1f);
+  EXPECT_EQ(countSound("item_back_to_place.mp3"), 1u);
+  d.seconds(0.1f);
+  EXPECT_NEAR(g()->Tree_Holder->getPosition().x, 755.380371f, 0.01f);  // home, hopping again
+  EXPECT_TRUE(hand()->isVisible());
+  ASSERT_TRUE(play.stumpStage());
+
+  for (int pick = 0; pick < 2; ++pick) {
+    d.touchBegan(g()->Hole_Tool->getPosition());
+    d.touchEnded({600, 600});
+    EXPECT_EQ(step(), G::Load1Waits);
+    d.seconds(0.5f);
+  }
+  EXPECT_NE(image("cart_sand_02.png"), nullptr);
+  EXPECT_EQ(image("cart_sand_03.png"), nullptr);
+  ASSERT_TRUE(play.sandStage());
+
+  d.touchBegan(g()->Hole_Tool->getPosition());
+  rubAt(gardentest::GardenPlay::kOnTheSand, 100);
+  d.touchEnded({600, 600});
+  EXPECT_EQ(step(), G::SmootherWaits);
+  EXPECT_NEAR(percent(), 20.0f, 0.001f);
+  d.seconds(0.5f);
+  EXPECT_EQ(step(), G::SmootherWaits);
+  EXPECT_EQ(play.flattenStage(), 396);  // 496 moves in all
+}
+
 // The saw: a stroke off the line changes nothing; the 200th on it gives 80.00016 and the cut; a
 // release before keeps the bar.
 TEST_F(GardenTest, SawCutsAtTheTwoHundredthStroke) {

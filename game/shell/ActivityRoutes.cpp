@@ -9,6 +9,7 @@
 #include "home/Car_Repairing.h"
 #include "home/Garden_Cleaning.h"
 #include "home/bike_repair_view.h"
+#include "rumplebee/Boy_BedRoom_view.h"
 #include "school/Bus_View.h"
 #include "school/Canteen_View.h"
 #include "school/Classroom_Cleaning.h"
@@ -57,6 +58,7 @@ const ActivityRoute kRoutes[] = {
     {2, 5, &Car_Repairing::createScene, kCut, true},
     {2, 7, &Garden_Cleaning::createScene, kCut, true},
     {3, 2, &dinner_time::createScene, kCut, false},
+    {4, 1, &Boy_BedRoom_view::createScene, kCut, true},
 };
 
 std::vector<ActivityRoute>& addedRoutes() {

@@ -20,16 +20,6 @@ using L = Boy_BedRoom_View_last;
 
 struct BedtimeTest : playtest::ActivityPlay<L> {
   size_t picks() const { return countSound("Button_Click_16.mp3"); }
-  void toTheBoysTurn() {
-    d.seconds(0.6f);
-    d.tap({600.0f, 300.0f});
-    d.seconds(6.4f);
-    for (int k = 1; k <= L::kObjects; ++k) {
-      level1::drag(d, L::kOnBed, {L::kFloorHitAt});
-      d.seconds(0.3f);
-    }
-    d.seconds(1.0f);
-  }
 };
 
 // The strip in front of the bed does not reach the things on the bed, and the boy's box takes a tap
@@ -92,11 +82,8 @@ TEST_F(BedtimeTest, ThingsWaitForTheSheetAndTheBoyForTheFifteenth) {
 // swells for 5 s, vanishes in 0.1 s and stays away for its pause.
 TEST_F(BedtimeTest, TheNightDrawsEachPauseOnceAndPlacesInRange) {
   open();
-  toTheBoysTurn();
-  level1::drag(d, level1::centreOf(view()->boySkeleton()), {{920.0f, 340.0f}});
-  d.seconds(1.0f);
-  d.tap({600.0f, 300.0f});
-  d.seconds(0.6f);
+  ASSERT_TRUE(level1::clearTheBed(d));
+  ASSERT_TRUE(level1::coverTheBoy(d));
   engine::seedEngineRandom(2024u);
   std::mt19937 twister(2024u);
   d.tap(L::kLampAt);

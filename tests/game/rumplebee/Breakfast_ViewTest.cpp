@@ -78,7 +78,7 @@ TEST_F(BreakfastTest, ALoadedSpoonFollowsAnyDragAndThePastaShrinks) {
 // leaving clears open_check (and resumes what it paused), so bedtime's back key still opens one.
 TEST_F(BreakfastTest, TheCutToBedtimeUnderAnOpenPopUpLeavesHomeWorking) {
   open();
-  level1::eatBreakfast(d);
+  ASSERT_TRUE(level1::eatBreakfast(d));
   d.clearEvents();
   d.tap(view()->frame().topBar.home);
   EXPECT_EQ(open_check, 1);

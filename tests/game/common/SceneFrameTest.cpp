@@ -203,8 +203,8 @@ TEST_F(SceneFrameTest, RumplebeeButtonsStopSoundsPressAndMayClickAfterThePause) 
   tap(story, {600, 600});
   EXPECT_EQ(level, 7);
   EXPECT_TRUE(bar.next()->isVisible());
-  d.seconds(0.3f);
-  EXPECT_EQ(bar.next()->getScale(), 1.0f);  // the pulse is gone, the press ended at 1
+  EXPECT_EQ(bar.next()->getNumberOfRunningActions(), 1u);  // the press; the pulse is gone
+  d.frames(1);
   EXPECT_EQ(d.count("scene", "replace Loading_ADHome transition"), 0u);
   EXPECT_EQ(d.count("scene", "replace Loading_ADHome"), 1u);
 }

@@ -11,20 +11,25 @@
 
 namespace {
 
+// A scene built and released without running stays alive through the actions it started on
+// itself, with its listeners, so every later build's clean-up walks more listeners: a fixed count
+// of builds keeps the three figures comparable.
+constexpr benchmark::IterationCount kBuilds = 2000;
+
 void BM_BedroomSceneConstruction(benchmark::State& state) {
   benchsupport::timeSceneConstruction(state, &Boy_BedRoom_view::createScene);
 }
-BENCHMARK(BM_BedroomSceneConstruction)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BedroomSceneConstruction)->Unit(benchmark::kMicrosecond)->Iterations(kBuilds);
 
 void BM_BreakfastSceneConstruction(benchmark::State& state) {
   benchsupport::timeSceneConstruction(state, &Breakfast_View::createScene);
 }
-BENCHMARK(BM_BreakfastSceneConstruction)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BreakfastSceneConstruction)->Unit(benchmark::kMicrosecond)->Iterations(kBuilds);
 
 void BM_BedtimeSceneConstruction(benchmark::State& state) {
   benchsupport::timeSceneConstruction(state, &Boy_BedRoom_View_last::createScene);
 }
-BENCHMARK(BM_BedtimeSceneConstruction)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BedtimeSceneConstruction)->Unit(benchmark::kMicrosecond)->Iterations(kBuilds);
 
 // Bedtime played to the lamp, 2 s into the night, then one frame an iteration.
 void BM_BedtimeNightFrame(benchmark::State& state) {

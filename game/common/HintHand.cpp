@@ -43,6 +43,10 @@ engine::ActionPtr HintHand::motionOf(const HintRow& row) const {
       if (t.hidesOnBack) steps.push_back(engine::actions::hide());
       steps.push_back(moveTo(t.back, row.from));
       waitFor(steps, t.tail);
+      if (t.shownTail > 0.0f) {
+        steps.push_back(engine::actions::show());
+        steps.push_back(delay(t.shownTail));
+      }
       break;
     case HintKind::Tap:
       return sequence(engine::actions::show(), delay(0.5f), engine::actions::hide(), delay(0.5f));
@@ -79,7 +83,17 @@ void HintHand::show(const HintRow& row) {
   hand_->setPosition(row.from);
   const bool inPlaceShown = row.kind == HintKind::Bob || row.kind == HintKind::Hop ||
                             row.kind == HintKind::Pulse || row.kind == HintKind::Wobble;
-  hand_->runAction(repeatForever(motionOf(row)));
+  if (row.timing.restartEvery > 0.0f) {
+    std::vector<engine::ActionPtr> cycle;
+    if (row.timing.restartHides) cycle.push_back(engine::actions::hide());
+    cycle.push_back(delay(row.timing.restartEvery));
+    cycle.push_back(callN([this, row](engine::Node* hand) { hand->runAction(motionOf(row)); }));
+    hand_->runAction(repeatForever(sequence(std::move(cycle))));
+    return;
+  }
+  engine::ActionPtr motion = repeatForever(motionOf(row));
+  if (row.timing.startAfter > 0.0f) motion = sequence(delay(row.timing.startAfter), motion);
+  hand_->runAction(motion);
   if (!inPlaceShown) return;
   const float showAfter = row.timing.showAfter;
   hand_->setVisible(showAfter == 0.0f);

@@ -34,6 +34,15 @@ struct HintTiming {
   // The in-place motions (Bob, Hop, Pulse, Wobble): 0 shows the hand at once; a positive delay
   // keeps it hidden that long first; a negative one leaves it hidden (armed, not shown).
   float showAfter = 0.0f;
+  // Drag: after the tail the hand shows again and waits this long before the next pass.
+  float shownTail = 0.0f;
+  // The whole motion starts after this delay (the hand stays as it is meanwhile).
+  float startAfter = 0.0f;
+  // Other than 0: one pass of the motion is started as an action of its own every restartEvery
+  // seconds, forever (a new pass begins while the one before may still run); restartHides hides
+  // the hand before each wait.
+  float restartEvery = 0.0f;
+  bool restartHides = true;
 };
 
 // The Tollivan scenes' path hint (`callhandpointer`): wait 0.5 s, move 1 s, wait 0.5 s, hide,

@@ -109,3 +109,39 @@ TEST_F(LayerTest, BobMayComeBackToAPointOfItsOwn) {
 }
 
 }  // namespace
+
+namespace {
+
+// The kitchen's drag loop: it starts after a delay, shows again after the tail and waits; the
+// one-pass drags are started as actions of their own every few seconds, overlapping.
+TEST_F(LayerTest, DragLoopStartsLateShowsAgainAndRestartedPassesOverlap) {
+  common::HintHand hand;
+  hand.build(layer);
+  const common::HintTiming loop{.move = 0.5f, .pause = 0.5f, .back = 0.1f, .tail = 0.5f,
+                                .shownTail = 0.3f, .startAfter = 1.0f};
+  hand.show({0, common::HintKind::Drag, {100, 100}, {300, 100}, loop});
+  d.seconds(0.9f);
+  EXPECT_FALSE(hand.node()->isVisible());  // not started yet
+  EXPECT_EQ(hand.node()->getPosition(), Vec2(100, 100));
+  d.seconds(0.6f);
+  EXPECT_TRUE(hand.node()->isVisible());
+  EXPECT_NEAR(hand.node()->getPositionX(), 300.0f, 12.0f);
+  d.seconds(1.0f);  // 2.5 s: back at the start, hidden for the tail
+  EXPECT_FALSE(hand.node()->isVisible());
+  d.seconds(0.2f);  // 2.7 s: shown again for the last 0.3 s of the 2.4 s pass
+  EXPECT_TRUE(hand.node()->isVisible());
+  EXPECT_EQ(hand.node()->getPosition(), Vec2(100, 100));
+
+  const common::HintTiming passes{.move = 0.7f, .pause = 0.5f, .back = 0.1f, .tail = 0.5f,
+                                  .shownTail = 0.3f, .restartEvery = 1.3f};
+  hand.show({0, common::HintKind::Drag, {100, 100}, {300, 100}, passes});
+  d.frames(1);
+  EXPECT_FALSE(hand.node()->isVisible());  // hidden for the first 1.3 s
+  d.seconds(1.2f);
+  EXPECT_FALSE(hand.node()->isVisible());
+  d.seconds(0.5f);
+  EXPECT_TRUE(hand.node()->isVisible());  // the first pass runs
+  EXPECT_GT(hand.node()->getNumberOfRunningActions(), 1u);
+}
+
+}  // namespace

@@ -80,7 +80,7 @@ struct KitchenTest : playtest::ActivityPlay<K> {
   }
   static constexpr Vec2 kDriverHome{940.2f, 114.0f};
   static constexpr Vec2 kTipAbove{0.0f, 62.0f};
-  void repairDrawer() {
+  void drawerOldScrewsAndDoor() {
     d.tap(kitchen()->Broken_Drawer->getPosition());
     d.seconds(1.4f);
     for (int j = 0; j < 4; ++j) drag(kDriverHome, K::kDrawerHole[j] + kTipAbove, j < 3 ? 2.0f : 2.8f);
@@ -89,12 +89,19 @@ struct KitchenTest : playtest::ActivityPlay<K> {
     drag({953.7f, 75.6f}, {603.0f, 476.4f}, 1.4f);         // the new door
     drag({939.3f, 66.0f}, {777.9f, 484.8f - 90.0f}, 1.4f);  // the upper bracket
     drag({941.1f, 55.2f}, {772.5f, 195.6f - 90.0f}, 1.4f);  // the lower bracket
-    for (int k = 0; k < 4; ++k) drag({941.1f, 55.2f}, K::kDrawerHole[k] - Vec2(0, 80), 1.4f);
+  }
+  static constexpr Vec2 kNewScrewWaits{941.1f, 55.2f};
+  void drawerNewScrews() {
+    for (int k = 0; k < 4; ++k) drag(kNewScrewWaits, K::kDrawerHole[k] - Vec2(0, 80), 1.4f);
     for (int k = 1; k <= 4; ++k)
       drag(kDriverHome, kitchen()->Drawer_New_Screw[k]->getPosition() + kTipAbove, k < 4 ? 2.0f : 3.6f);
   }
+  void repairDrawer() {
+    drawerOldScrewsAndDoor();
+    drawerNewScrews();
+  }
   static constexpr Vec2 kFridgeDriverHome{940.169f, 114.0f};
-  void repairFridge() {
+  void fridgeFirstHalf() {
     d.tap(kitchen()->Fridge_Tap_Target->getPosition());
     d.seconds(1.4f);
     d.touchBegan({922.141f, 157.2f});
@@ -112,15 +119,29 @@ struct KitchenTest : playtest::ActivityPlay<K> {
     d.tap({519.211f, 301.2f});  // the empty tray goes back
     d.seconds(0.9f);
     drag({939.268f, 66.0f}, {321.803f, 354.0f - 80.0f}, 1.4f);
-    drag({941.071f, 55.2f}, {705.803f, 351.6f - 80.0f}, 1.4f);
-    for (int k = 0; k < 4; ++k) drag({941.071f, 55.2f}, K::kTrayHole[k] - Vec2(0, 70), 1.4f);
+    drag(kFridgeScrewWaits, {705.803f, 351.6f - 80.0f}, 1.4f);
+  }
+  static constexpr Vec2 kFridgeScrewWaits{941.071f, 55.2f};
+  void fridgeNewScrews() {
+    for (int k = 0; k < 4; ++k) drag(kFridgeScrewWaits, K::kTrayHole[k] - Vec2(0, 70), 1.4f);
     for (int k = 1; k <= 4; ++k)
       drag(kFridgeDriverHome, kitchen()->Fridge_New_Screw[k]->getPosition() + kTipAbove,
-           k < 4 ? 2.0f : 5.0f);
+           k < 4 ? 2.0f : 5.5f);
+  }
+  void repairFridge() {
+    fridgeFirstHalf();
+    fridgeNewScrews();
   }
   void fillPanel() {
     for (int k = 0; k < 3; ++k) drag(K::kThumbAt[k], K::kPiecePlace[k], k < 2 ? 0.6f : 2.3f);
   }
+  // Praise clips played so far (the Home table's eleven).
+  size_t praised() const {
+    size_t n = 0;
+    for (const char* clip : common::frames::kHomePraise.clips) n += countSound(clip);
+    return n;
+  }
+  size_t sparkles() const { return particles("Quorvin_clean.plist").size(); }
   void playToBurner() {
     d.seconds(5.7f);
     putOutFires();
@@ -203,6 +224,238 @@ TEST_F(KitchenTest, IconAdCornerAtTheKitchensPoints) {
   EXPECT_EQ(image("Velvetpaw_Frame.png")->getPosition(), Vec2(932, 658));
   EXPECT_EQ(StoreiconadX, 932.0f);
   EXPECT_EQ(StoreiconadY, 668.0f);
+}
+
+// The touch lock: from a pick until Touch_Method frees it, only the top bar answers.
+TEST_F(KitchenTest, WhileTouchesAreLockedOnlyTheTopBarAnswers) {
+  open();
+  d.seconds(5.7f);
+  dragTo(K::kBucketHome, {500, 700});  // let go far from every fire: home in 0.5 s
+  EXPECT_EQ(countSound("Quorvin_as_woosh_item_back_to_place.mp3"), 1u);
+  EXPECT_EQ(kitchen()->Touch_Busy, 1);
+  d.seconds(0.2f);
+  d.clearEvents();
+  d.touchBegan(K::kBucketHome);
+  EXPECT_EQ(kitchen()->Bucket_State, 0);  // locked: not picked
+  d.touchEnded(K::kBucketHome);
+  d.tap({54.985741f, 597.600403f});       // More Games still answers
+  EXPECT_EQ(countSound("button_touch.mp3"), 1u);
+  d.seconds(0.4f);
+  d.touchBegan(K::kBucketHome);
+  EXPECT_EQ(kitchen()->Bucket_State, 1);
+  EXPECT_EQ(countSound("Quorvin_general_button3.mp3"), 1u);
+}
+
+// A pending selector scheduled again restarts: each sprayed patch gets one sparkle and one praise
+// though both spray steps ask for them, and a move that finishes two sponged patches gives one.
+TEST_F(KitchenTest, RescheduledFeedbackPlaysOncePerPatchAndOncePerMove) {
+  open();
+  d.seconds(5.7f);
+  putOutFires();
+  binRubbish();
+  loadTrolley();
+  const size_t sparklesBefore = sparkles(), praiseBefore = praised();
+  drag(K::kSprayHome, K::kFoamAt[0] - K::kNozzleOffset, 2.5f);
+  EXPECT_EQ(entry(K::SpraySteps), 0);
+  EXPECT_EQ(sparkles(), sparklesBefore + 1);
+  EXPECT_EQ(praised(), praiseBefore + 1);
+  EXPECT_NEAR(kitchen()->Progress_Bar->getPercentage(), 11.1111f, 0.001f);
+  for (int k = 1; k < 9; ++k) drag(K::kSprayHome, K::kFoamAt[k] - K::kNozzleOffset, k < 8 ? 2.5f : 4.1f);
+  EXPECT_EQ(sparkles(), sparklesBefore + 9);
+  EXPECT_EQ(praised(), praiseBefore + 9);
+
+  // The sponge between patches 9 and 4 rubs both on every move; they finish on the same move.
+  d.touchBegan(K::kSpongeHome);
+  const Vec2 between = (K::kFoamAt[8] + K::kFoamAt[3]) * 0.5f;
+  engine::Sprite* nine = kitchen()->Foam_Patch[9];
+  engine::Sprite* four = kitchen()->Foam_Patch[4];
+  const int moves = rubUntil(between, [&] { return nine->getRotation() == 1.0f; }, 100);
+  EXPECT_EQ(moves, 58);
+  EXPECT_EQ(four->getRotation(), 1.0f);
+  EXPECT_EQ(entry(K::Wiped), 2);
+  const size_t sparklesNow = sparkles(), praiseNow = praised();
+  d.seconds(0.5f);
+  EXPECT_EQ(sparkles(), sparklesNow + 1);
+  EXPECT_EQ(praised(), praiseNow + 1);
+  EXPECT_EQ(particles("Quorvin_clean.plist").back()->getPosition(), nine->getPosition());
+  d.touchEnded({500, 400});
+}
+
+// The close-ups open only in their order and on their own object; a container between 0 and its
+// full scale takes no picks, and tools parked at x 1200 cannot be hit.
+TEST_F(KitchenTest, PopUpsOpenInOrderAndPickOnlyAtFullScale) {
+  open();
+  playToBurner();
+  d.tap(kitchen()->Broken_Drawer->getPosition());
+  d.tap(kitchen()->Fridge_Tap_Target->getPosition());
+  EXPECT_EQ(kitchen()->Drawer_Popup->getScale(), 0.0f);
+  EXPECT_EQ(kitchen()->Fridge_Popup->getScale(), 0.0f);
+  EXPECT_EQ(kitchen()->Broken_Drawer->getOpacity(), K::kUnopened);
+  d.clearEvents();
+  d.tap(kitchen()->Dirty_Burner->getPosition());
+  EXPECT_EQ(countSound("Quorvin_zoom_in_sfx.mp3"), 1u);
+  EXPECT_EQ(kitchen()->Dirty_Burner->getOpacity(), K::kOpened);
+  EXPECT_EQ(view()->topBar().home()->getLocalZOrder(), kitchen()->Burner_Popup->getLocalZOrder() + 1);
+  d.seconds(0.6f);
+  kitchen()->Touch_Busy = 0;  // even unlocked, the grates are still parked at x 1200
+  EXPECT_EQ(kitchen()->Burner_Grate[1]->getPositionX(), 1200.0f);
+  d.tap(kitchen()->Burner_Grate[1]->getPosition() - Vec2(300, 0));
+  EXPECT_EQ(entry(K::Grates), 0);
+  d.seconds(0.8f);
+  kitchen()->Burner_Popup->setScale(0.999f);  // zooming: not open
+  d.touchBegan({890.6f, 76.8f});
+  EXPECT_EQ(entry(K::Grates), 0);
+  d.touchEnded({890.6f, 76.8f});
+  kitchen()->Burner_Popup->setScale(K::kFullScale);
+  d.touchBegan({890.6f, 76.8f});
+  EXPECT_EQ(entry(K::Grates), K::Held);
+}
+
+// The drawer's new screws: a filled hole does not take a second screw, the bracket counters park
+// each ring after its second screw, and a screw in its hole is never picked again.
+TEST_F(KitchenTest, DrawerScrewHolesCountsAndPlacedScrewsStay) {
+  open();
+  playToBurner();
+  repairBurner();
+  drawerOldScrewsAndDoor();
+  drag(kNewScrewWaits, K::kDrawerHole[0] - Vec2(0, 80), 1.4f);
+  EXPECT_EQ(entry(K::ScrewsPlaced), 1);
+  d.touchBegan(kNewScrewWaits);
+  d.touchMoved(K::kDrawerHole[0] - Vec2(0, 80));  // hole 1 is filled
+  EXPECT_EQ(entry(K::NewScrews), K::Held);
+  d.touchMoved(K::kDrawerHole[1] - Vec2(0, 80));
+  d.touchEnded(K::kDrawerHole[1] - Vec2(0, 80));
+  EXPECT_EQ(entry(K::ScrewsPlaced), 2);
+  EXPECT_EQ(entry(K::UpperCount), 2);
+  EXPECT_EQ(kitchen()->Drawer_Ring[1]->getPosition(), Vec2(20000, 20000));
+  d.seconds(1.4f);
+  d.clearEvents();
+  d.tap(kitchen()->Drawer_New_Screw[1]->getPosition());  // the first screw, in its hole
+  EXPECT_EQ(entry(K::NewScrews), 0);
+  EXPECT_EQ(countSound("Quorvin_general_button3.mp3"), 0u);
+  for (int k = 2; k < 4; ++k) drag(kNewScrewWaits, K::kDrawerHole[k] - Vec2(0, 80), 1.4f);
+  EXPECT_EQ(entry(K::NewScrews), 3);
+  EXPECT_EQ(entry(K::LowerCount), 2);
+  EXPECT_EQ(kitchen()->Drawer_Ring[1]->getPosition(), Vec2(777.9f, 484.8f));  // back for fitting
+  for (int k = 1; k <= 4; ++k)
+    drag(kDriverHome, kitchen()->Drawer_New_Screw[k]->getPosition() + kTipAbove, k < 4 ? 2.0f : 3.6f);
+  EXPECT_EQ(entry(K::ScrewsFitted), 5);
+  EXPECT_EQ(entry(K::UpperCount), 4);
+  EXPECT_EQ(kitchen()->Drawer_Popup->getScale(), 0.0f);
+  EXPECT_EQ(countSound("Quorvin_zoom_out_sfx.mp3"), 1u);
+}
+
+// The fridge's new screws follow the same rules with its own holes and counters.
+TEST_F(KitchenTest, FridgeScrewHolesCountsAndPlacedScrewsStay) {
+  open();
+  playToBurner();
+  repairBurner();
+  repairDrawer();
+  fridgeFirstHalf();
+  EXPECT_EQ(entry(K::FridgePhase), K::BracketPhase);
+  EXPECT_EQ(entry(K::FridgeBrackets), K::SecondDone);
+  drag(kFridgeScrewWaits, K::kTrayHole[0] - Vec2(0, 70), 1.4f);
+  d.touchBegan(kFridgeScrewWaits);
+  d.touchMoved(K::kTrayHole[0] - Vec2(0, 70));  // filled
+  EXPECT_EQ(entry(K::FridgeScrews), K::Held);
+  d.touchMoved(K::kTrayHole[1] - Vec2(0, 70));
+  d.touchEnded(K::kTrayHole[1] - Vec2(0, 70));
+  EXPECT_EQ(entry(K::FridgeScrewsPlaced), 2);
+  EXPECT_EQ(entry(K::LeftCount), 2);
+  EXPECT_EQ(kitchen()->Fridge_Ring[1]->getPosition(), Vec2(20000, 20000));
+  d.seconds(1.4f);
+  d.tap(kitchen()->Fridge_New_Screw[2]->getPosition());  // in its hole: not picked
+  EXPECT_EQ(entry(K::FridgeScrews), 0);
+  for (int k = 2; k < 4; ++k) drag(kFridgeScrewWaits, K::kTrayHole[k] - Vec2(0, 70), 1.4f);
+  EXPECT_EQ(entry(K::FridgeScrews), 3);
+  EXPECT_EQ(entry(K::RightCount), 2);
+  for (int k = 1; k <= 4; ++k)
+    drag(kFridgeDriverHome, kitchen()->Fridge_New_Screw[k]->getPosition() + kTipAbove,
+         k < 4 ? 2.0f : 5.5f);
+  EXPECT_EQ(entry(K::ScrewsDrilled), 4);
+  EXPECT_EQ(entry(K::LeftCount), 4);
+  EXPECT_EQ(entry(K::RightCount), 4);
+  EXPECT_EQ(kitchen()->Fridge_Popup->getScale(), 0.0f);
+  EXPECT_EQ(kitchen()->Panel_Thumb[3]->getPosition(), K::kThumbAt[2]);
+}
+
+// The repair panel: a piece lands when its anchor is inside its own window, bounds included.
+TEST_F(KitchenTest, PanelWindowsIncludeTheirEdgesAndTakeOnlyTheirOwnPiece) {
+  open();
+  playToBurner();
+  repairBurner();
+  repairDrawer();
+  repairFridge();
+  d.touchBegan(K::kThumbAt[0]);
+  d.touchMoved(K::kPiecePlace[1]);  // piece 2's window
+  EXPECT_EQ(entry(K::PanelPiece1), K::Held);
+  d.touchMoved({451.0f, 657.6f});   // the window's corner
+  EXPECT_EQ(entry(K::PanelPiece1), K::Done);
+  d.touchEnded({451.0f, 657.6f});
+  d.seconds(0.6f);
+  d.touchBegan(K::kThumbAt[1]);
+  d.touchMoved({870.2f, 624.0f});   // just outside
+  d.touchEnded({870.2f, 624.0f});
+  EXPECT_EQ(entry(K::PanelPiece1 + 1), K::Waiting);
+  d.seconds(0.6f);
+  drag(K::kThumbAt[1], {870.113f, 594.0f}, 0.6f);
+  EXPECT_EQ(entry(K::PanelPiece1 + 1), K::Done);
+}
+
+// Two pieces dropped together as the ninth and tenth: the ninth's pending re-arm must not start
+// the bin hint again after the stage has ended.
+TEST_F(KitchenTest, TheBinHintStaysOffAfterTheLastTwoPiecesDropTogether) {
+  open();
+  d.seconds(5.7f);
+  putOutFires();
+  for (int k = 0; k < 8; ++k) drag(K::kWestHome[k], kLid, 0.8f);
+  kitchen()->West_Piece[10]->setPosition(K::kWestHome[8]);  // lying on piece 9
+  d.touchBegan(K::kWestHome[8]);
+  EXPECT_EQ(entry(9), K::Held);
+  EXPECT_EQ(entry(10), K::Held);
+  d.touchMoved(kLid);
+  d.touchEnded(kLid);
+  EXPECT_EQ(entry(K::BinCount), 11);
+  d.seconds(1.0f);
+  const auto binHint = ENGINE_SEL(K::Dustbin_Automatic_Indication);
+  EXPECT_FALSE(kitchen()->isScheduled(binHint));
+  EXPECT_TRUE(kitchen()->Bin_Hint_Off);
+  d.seconds(6.0f);
+  EXPECT_FALSE(kitchen()->isScheduled(binHint));
+}
+
+// A go-home pop-up that cannot be built must not leave the kitchen frozen.
+TEST_F(KitchenTest, AGoHomePopUpThatCannotBeBuiltLeavesTheSceneRunning) {
+  const common::ShellScreens linked = common::shellScreens();
+  common::ShellScreens failing = linked;
+  failing.openGoHomePopUp = [](engine::Node*, int, bool pauseDirector) -> engine::Node* {
+    engine::AudioEngine::pauseAll();
+    if (pauseDirector) engine::Director::instance().pause();
+    return nullptr;
+  };
+  common::linkShellScreens(failing);
+  open();
+  d.seconds(5.7f);
+  d.tap({54.985741f, 706.800415f});
+  d.key();
+  common::linkShellScreens(linked);
+  EXPECT_EQ(open_check, 0);
+  EXPECT_FALSE(engine::Director::instance().isPaused());
+  EXPECT_EQ(d.count("sound", "resume-all"), 2u);
+  d.touchBegan(K::kBucketHome);  // the scene goes on
+  EXPECT_EQ(kitchen()->Bucket_State, 1);
+}
+
+// The back key opens the go-home pop-up once; while it is open the home button only clicks.
+TEST_F(KitchenTest, BackKeyOpensOnePopUpAtZHundred) {
+  open();
+  d.seconds(1.0f);
+  d.key();
+  EXPECT_EQ(open_check, 1);
+  const size_t children = kitchen()->getChildrenCount();
+  d.key();
+  d.tap({54.985741f, 706.800415f});
+  EXPECT_EQ(kitchen()->getChildrenCount(), children);
 }
 
 }  // namespace

@@ -586,24 +586,23 @@ void Self::resetBin() {
   if (Dustbin_Lid) Dustbin_Lid->setPosition(kLidAt);
 }
 
-void Self::binWobble() {
+// Four 0.2 s steps of a scale and a turn together; the lid also rises by 20, 40, 20 and 0 from
+// where it stands now (a drop flips the lid open instead).
+void Self::binWobble(bool withLid) {
   const float angles[4] = {-2.0f, 0.0f, 2.0f, 0.0f};
   const float heights[4] = {1.1f, 1.2f, 1.1f, 1.0f};
   const float raise[4] = {20.0f, 40.0f, 20.0f, 0.0f};
-  for (engine::Sprite* part : {Dustbin_Up, Dustbin_Down}) {
+  for (engine::Sprite* part : {Dustbin_Up, Dustbin_Down, withLid ? Dustbin_Lid : nullptr}) {
     if (!part) continue;
+    const Vec2 at = part->getPosition();
     std::vector<ActionPtr> steps;
-    for (int s = 0; s < 4; ++s)
-      steps.push_back(spawn(scaleTo(0.2f, 1.0f, heights[s]), rotateTo(0.2f, angles[s])));
+    for (int s = 0; s < 4; ++s) {
+      ActionPtr step = spawn(scaleTo(0.2f, 1.0f, heights[s]), rotateTo(0.2f, angles[s]));
+      if (part == Dustbin_Lid) step = spawn(step, moveTo(0.2f, at + Vec2(0.0f, raise[s])));
+      steps.push_back(step);
+    }
     part->runAction(sequence(std::move(steps)));
   }
-  if (!Dustbin_Lid) return;
-  const Vec2 at = Dustbin_Lid->getPosition();
-  std::vector<ActionPtr> steps;
-  for (int s = 0; s < 4; ++s)
-    steps.push_back(spawn(scaleTo(0.2f, 1.0f, heights[s]), rotateTo(0.2f, angles[s]),
-                          moveTo(0.2f, at + Vec2(0.0f, raise[s]))));
-  Dustbin_Lid->runAction(sequence(std::move(steps)));
 }
 
 // Restarts the bin hint's 5 s period after a pause. Only while pieces are left on the floor: a
@@ -649,19 +648,10 @@ void Self::dropRubbish(int k) {
   Clean_Particle = common::spawnParticle(this, "Quorvin_clean.plist", kBinDrop, 0.5f, 0);
   if (Clean_Particle) Clean_Particle->setDuration(0.5f);
   engine::Sprite* piece = West_Piece[k];
-  piece->stopAllActions();
   piece->setPosition(kBinDrop);
   piece->runAction(sequence(spawn(jump(0.6f, kBinDrop), rotateBy(0.6f, 360.0f)), hide()));
   resetBin();
-  for (engine::Sprite* part : {Dustbin_Up, Dustbin_Down}) {
-    if (!part) continue;
-    const float angles[4] = {-2.0f, 0.0f, 2.0f, 0.0f};
-    const float heights[4] = {1.1f, 1.2f, 1.1f, 1.0f};
-    std::vector<ActionPtr> steps;
-    for (int s = 0; s < 4; ++s)
-      steps.push_back(spawn(scaleTo(0.2f, 1.0f, heights[s]), rotateTo(0.2f, angles[s])));
-    part->runAction(sequence(std::move(steps)));
-  }
+  binWobble(false);
   if (Dustbin_Lid)
     Dustbin_Lid->runAction(sequence(rotateTo(0.2f, 100.0f), delay(0.6f), rotateTo(0.2f, 130.0f),
                                     rotateTo(0.1f, 0.0f)));
@@ -692,8 +682,7 @@ void Self::releaseRubbish(Vec2) {
     returnSound();
     Item_State[k] = Waiting;
     rearmBinHint(0.5f);
-    West_Piece[k]->runAction(eased(0.5f, kWestHome[k - 1]));
-    common::pulseForever(West_Piece[k]);
+    West_Piece[k]->runAction(eased(0.5f, kWestHome[k - 1]));  // its pulse goes on
     resetBin();
     unlock(0.5f);
   }

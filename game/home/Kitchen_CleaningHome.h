@@ -273,7 +273,7 @@ class Kitchen_CleaningHome : public common::ActivityLayer {
   void onePassHints(engine::Vec2 from, engine::Vec2 to, float every, bool hides,
                     float move = 0.7f);
   void tapWobble(engine::Vec2 at, float rotation, float to, float showAfter);
-  void binWobble();
+  void binWobble(bool withLid = true);
   void resetBin();
   void rearmBinHint(float after);
   void showRings(std::span<engine::Sprite* const> rings);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/globals.h"
+#include "home/Kitchen_CleaningHomeParts.h"
 
 using namespace engine::actions;
 using common::addSprite;
@@ -17,6 +18,7 @@ using common::playOnce;
 using engine::ActionPtr;
 using engine::Vec2;
 using Self = Kitchen_CleaningHome;
+using namespace kitchen;
 
 // ---- tables ----
 
@@ -56,9 +58,6 @@ constexpr const char* kPreloads[] = {
     "Quorvin_biscuit_drop_sound.mp3", "Quorvin_maker_pouring_powder.mp3",
     "Quorvin_as_woosh_item_back_to_place.mp3"};
 
-constexpr const char* kPickSound = "Quorvin_general_button3.mp3";
-constexpr const char* kReturnSound = "Quorvin_as_woosh_item_back_to_place.mp3";
-constexpr const char* kBubblePop = "Quorvin_bubble_pop.mp3";
 
 const Vec2 kTrolleySpot[6] = {{510.197174f, 154.800201f}, {585.01416f, 154.800201f},
                               {687.774719f, 159.60022f},  {551.662048f, 180.000229f},
@@ -87,12 +86,7 @@ constexpr int kPan = 3;  // the pan changes its picture on the trolley
 const Vec2 kBucketPark{1200.0f, 98.400154f};
 const Vec2 kBinAt{905.0f, 9.6f};
 const Vec2 kBinDrop{902.3f, 141.6f};
-const Vec2 kFar{200000.0f, 20000.0f};
-const Vec2 kPanelIn{50.5f, 340.0f};
-const Vec2 kPanelOut{-200.0f, 340.0f};
 
-ActionPtr eased(float seconds, Vec2 to) { return easeBackInOut(moveTo(seconds, to)); }
-ActionPtr jump(float seconds, Vec2 to, float height = 100.0f) { return jumpTo(seconds, to, height, 1); }
 // The cooker's wobble: six 0.1 s scale steps, a 0.5 s wait, and the six steps again.
 ActionPtr wobble() { return sequence(common::squash(), delay(0.5f), common::squash()); }
 
@@ -102,7 +96,6 @@ void spinAndPulse(engine::Node* ring) {
   common::pulseForever(ring);
 }
 
-void markOpacity(engine::Node* node, int value) { node->setOpacity(uint8_t(value)); }
 // Lowers a patch's opacity by a rub step.
 void thin(engine::Node* node, int step) { markOpacity(node, node->getOpacity() - step); }
 

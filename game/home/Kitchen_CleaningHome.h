@@ -256,6 +256,39 @@ class Kitchen_CleaningHome : public common::ActivityLayer {
   void dragFridgeScrew(engine::Vec2 p);
   void drillFridgeScrew(engine::Vec2 p);
 
+  // ---- the screws of the drawer and the fridge, which work alike ----
+  struct ScrewBoard {
+    std::array<engine::Sprite*, 5>& oldScrews;  // taken out; later the holes' boxes
+    std::array<engine::Sprite*, 5>& newScrews;  // newScrews[j]'s opacity 254: hole j is filled
+    std::array<engine::Sprite*, 5>& heads;
+    std::array<engine::Sprite*, 3>& rings;      // 1: the first bracket's, 2: the second's
+    std::array<bool, 5>& placed;
+    std::array<engine::Sprite*, 3> brackets;    // 1 and 2, as the rings
+    engine::Sprite* driver;
+    engine::Sprite* tip;
+    engine::Sprite* screwOut;
+    const engine::Vec2* holes;   // 4 points
+    const engine::Vec2* seats;   // where the driver sits on each old screw
+    const engine::Vec2* outAt;   // where each old screw turns out
+    engine::Vec2 driverHome;
+    engine::Vec2 wobbleAt;       // the tap hint that waits for the last old screw
+  };
+  ScrewBoard drawerBoard();
+  ScrewBoard fridgeBoard();
+  // The screwdriver's tip meets an old screw: returns its number (0: none met).
+  int takeOutScrew(ScrewBoard& board, engine::Vec2 p);
+  // The screw turns out and falls away; returns whether all four are out.
+  bool screwComesOut(ScrewBoard& board);
+  // The held new screw over a free hole: returns the hole (0: none); counts the brackets' rings
+  // it touches in the two counters, parking a ring at 2.
+  int placeNewScrew(ScrewBoard& board, engine::Vec2 p, int held, float lift, int& placedCount,
+                    int& firstCount, int& secondCount, bool stopsRings);
+  // The screwdriver's tip meets an unfitted new screw: returns it (0: none).
+  int meetNewScrew(ScrewBoard& board, engine::Vec2 p, engine::Vec2 seatBy);
+  void drillIn(ScrewBoard& board, int k);
+  // A bracket carried `lift` above the finger lands when it meets its ring.
+  bool bracketLands(engine::Sprite* bracket, engine::Sprite* ring, engine::Vec2 p, float lift);
+
   // ---- the usual feedback, in the scene's notation ----
   void sparkle(float t);
   void praise(float t);

@@ -7,6 +7,7 @@
 
 #include "app/globals.h"
 #include "home/Kitchen_CleaningHome.h"
+#include "home/Kitchen_CleaningHomeParts.h"
 
 using namespace engine::actions;
 using common::addSprite;
@@ -17,6 +18,7 @@ using common::playOnce;
 using engine::ActionPtr;
 using engine::Vec2;
 using Self = Kitchen_CleaningHome;
+using namespace kitchen;
 
 const Vec2 Self::kDrawerHole[4] = {{777.9f, 498.0f}, {778.8f, 468.0f}, {773.4f, 213.6f}, {770.7f, 178.8f}};
 const Vec2 Self::kTrayHole[4] = {{323.606f, 366.0f}, {323.606f, 340.8f}, {705.803f, 366.0f},
@@ -26,8 +28,6 @@ const Vec2 Self::kThumbAt[3] = {{358.76f, 79.2f}, {521.014f, 82.8f}, {703.099f, 
 
 namespace {
 
-constexpr const char* kPickSound = "Quorvin_general_button3.mp3";
-constexpr const char* kBubblePop = "Quorvin_bubble_pop.mp3";
 constexpr const char* kZoomIn = "Quorvin_zoom_in_sfx.mp3";
 constexpr const char* kZoomOut = "Quorvin_zoom_out_sfx.mp3";
 constexpr const char* kFitting = "Quorvin_Screw_Fitting.mp3";
@@ -81,25 +81,8 @@ const Window kWindow[3] = {{451.0f, 511.0f, 597.6f, 657.6f},
                            {810.113f, 870.113f, 594.0f, 654.0f},
                            {678.507f, 738.507f, 409.2f, 469.2f}};
 
-const Vec2 kFar{200000.0f, 20000.0f};
 const Vec2 kRingsAway{20000.0f, 20000.0f};
-const Vec2 kPanelIn{50.5f, 340.0f};
-const Vec2 kPanelOut{-200.0f, 340.0f};
 
-ActionPtr eased(float seconds, Vec2 to) { return easeBackInOut(moveTo(seconds, to)); }
-ActionPtr jump(float seconds, Vec2 to, float height = 100.0f) { return jumpTo(seconds, to, height, 1); }
-ActionPtr frames(std::initializer_list<std::string> images, float each) {
-  engine::Animation* animation = engine::Animation::create();
-  for (const std::string& image : images) animation->addSpriteFrameWithFile(image);
-  animation->setDelayPerUnit(each);
-  return animate(animation);
-}
-ActionPtr numberedFrames(const char* format, int count, float each) {
-  engine::Animation* animation = engine::Animation::create();
-  for (int f = 1; f <= count; ++f) animation->addSpriteFrameWithFile(common::numbered(format, f));
-  animation->setDelayPerUnit(each);
-  return animate(animation);
-}
 // The screwdriver's press and the screw turning out or in.
 ActionPtr driverTurns() {
   return frames({"popup_screw_driwer_animation_2.png", "popup_screw_driwer_animation_1.png",
@@ -113,7 +96,6 @@ ActionPtr comesBack(Vec2 waits, float wait = 0.7f) {
 ActionPtr dropsAway(engine::Node* node, float wait) {
   return delayed(wait, delay(0.3f), jump(0.3f, {node->getPositionX(), -200.0f}));
 }
-void markOpacity(engine::Node* node, int value) { node->setOpacity(uint8_t(value)); }
 void showAfterHalf(std::initializer_list<engine::Node*> nodes) {
   for (engine::Node* node : nodes)
     if (node) node->runAction(sequence(hide(), delay(0.5f), show()));
@@ -646,58 +628,85 @@ void Self::moveDrawerTool(Vec2 p) {
   if (Item_State[FitDriver] == Held) fitNewScrew(p);
 }
 
-void Self::unscrewDrawer(Vec2 p) {
-  Drawer_Driver->setPosition(p);
-  if (Drawer_Driver_Tip) Drawer_Driver_Tip->setPosition(p + kTipBelow);
-  for (int j = 1; j <= 4; ++j) {
-    engine::Sprite* screw = Drawer_Screw[j];
-    if (!screw || screw->getRotation() != 0.0f || !meets(screw, Drawer_Driver_Tip)) continue;
-    playOnce(kBubblePop);
-    Item_State[OldScrewDriver] = Done;
-    tapWobble({723.8f, 316.8f}, -90.0f, -115.0f, -1.0f);
-    if (Hit_Sprite) Hit_Sprite->setPosition(screw->getPosition());
-    hideRings(bothOf(Drawer_Ring));
-    screw->runAction(delayed(0.7f, hide()));
-    screw->setRotation(1.0f);
-    for (int side = 0; side < 2; ++side) {
-      engine::Sprite* first = Drawer_Screw[1 + 2 * side];
-      engine::Sprite* second = Drawer_Screw[2 + 2 * side];
-      if (first->getRotation() != 1.0f || second->getRotation() != 1.0f ||
-          first->getOpacity() != 255)
-        continue;
-      if (Drawer_Ring[side + 1]) {
-        Drawer_Ring[side + 1]->setVisible(false);
-        Drawer_Ring[side + 1]->setPosition(kFar);
-      }
-      markOpacity(first, 254);
-      engine::Sprite* chip = side == 0 ? Door_Chip_Up : Door_Chip_Down;
-      if (chip) chip->runAction(dropsAway(chip, 1.7f));
-    }
-    if (Drawer_Screw_Out) {
-      Drawer_Screw_Out->setVisible(false);
-      Drawer_Screw_Out->setTexture(engine::TextureCache::instance().addImage("popup_screw_animation_3.png"));
-    }
-    scheduleOnce(ENGINE_SEL(Self::Screw_Driver_Action), 0.5f);
-    Drawer_Driver->runAction(jump(0.3f, kDrawerSeat[j - 1]));
-    if (Drawer_Screw_Out) Drawer_Screw_Out->setPosition(kDrawerScrewOut[j - 1]);
-    endThisTouch();
-    return;
-  }
+Self::ScrewBoard Self::drawerBoard() {
+  return {Drawer_Screw, Drawer_New_Screw, Drawer_Screw_Head, Drawer_Ring, drawerScrewPlaced_,
+          {nullptr, Door_Chip_Up, Door_Chip_Down}, Drawer_Driver, Drawer_Driver_Tip,
+          Drawer_Screw_Out, kDrawerHole, kDrawerSeat, kDrawerScrewOut, kDrawerDriverHome,
+          {723.8f, 316.8f}};
 }
 
-void Self::Screw_Driver_Action(float) {
+Self::ScrewBoard Self::fridgeBoard() {
+  return {Tray_Screw, Fridge_New_Screw, Fridge_Screw_Head, Fridge_Ring, fridgeScrewPlaced_,
+          {nullptr, Tray_Chip_Left, Tray_Chip_Right}, Fridge_Driver, Fridge_Driver_Tip,
+          Fridge_Screw_Out, kTrayHole, kFridgeSeat, kFridgeScrewOut, kFridgeDriverHome,
+          {530.93f, 354.0f}};
+}
+
+int Self::takeOutScrew(ScrewBoard& b, Vec2 p) {
+  b.driver->setPosition(p);
+  if (b.tip) b.tip->setPosition(p + kTipBelow);
+  for (int j = 1; j <= 4; ++j) {
+    engine::Sprite* screw = b.oldScrews[j];
+    if (!screw || screw->getRotation() != 0.0f || !meets(screw, b.tip)) continue;
+    playOnce(kBubblePop);
+    // The tap hint for the next step, hidden until the last screw is out.
+    tapWobble(b.wobbleAt, -90.0f, -115.0f, -1.0f);
+    if (Hit_Sprite) Hit_Sprite->setPosition(screw->getPosition());
+    hideRings(bothOf(b.rings));
+    screw->runAction(delayed(0.7f, hide()));
+    screw->setRotation(1.0f);
+    // A bracket falls once both its screws are out; the first screw's opacity marks it fallen.
+    for (int side = 1; side <= 2; ++side) {
+      engine::Sprite* first = b.oldScrews[2 * side - 1];
+      engine::Sprite* second = b.oldScrews[2 * side];
+      if (first->getRotation() != 1.0f || second->getRotation() != 1.0f || first->getOpacity() != 255)
+        continue;
+      if (b.rings[side]) {
+        b.rings[side]->setVisible(false);
+        b.rings[side]->setPosition(kFar);
+      }
+      markOpacity(first, 254);
+      if (b.brackets[side]) b.brackets[side]->runAction(dropsAway(b.brackets[side], 1.7f));
+    }
+    if (b.screwOut) {
+      b.screwOut->setVisible(false);
+      b.screwOut->setTexture(engine::TextureCache::instance().addImage("popup_screw_animation_3.png"));
+    }
+    b.driver->runAction(jump(0.3f, b.seats[j - 1]));
+    if (b.screwOut) b.screwOut->setPosition(b.outAt[j - 1]);
+    endThisTouch();
+    return j;
+  }
+  return 0;
+}
+
+bool Self::screwComesOut(ScrewBoard& b) {
   playOnce(kFitting);
-  Drawer_Driver->runAction(moveTo(0.6f, Drawer_Driver->getPosition() + Vec2(0, 40)));
-  Drawer_Driver->runAction(sequence(driverTurns(), delay(0.3f), eased(0.5f, kDrawerDriverHome)));
-  if (Drawer_Screw_Out)
-    Drawer_Screw_Out->runAction(sequence(
+  b.driver->runAction(moveTo(0.6f, b.driver->getPosition() + Vec2(0, 40)));
+  b.driver->runAction(sequence(driverTurns(), delay(0.3f), eased(0.5f, b.driverHome)));
+  if (b.screwOut)
+    b.screwOut->runAction(sequence(
         hide(), delay(0.2f), show(),
         frames({"popup_screw_animation_3.png", "popup_screw_animation_2.png", "popup_screw_animation_1.png"}, 0.2f),
         call([] { playOnce("Quorvin_P043_screw_putdown.mp3"); }),
-        jumpTo(0.3f, {Drawer_Screw_Out->getPositionX(), -200.0f}, 50.0f, 1)));
-  bool allOut = true;
-  for (int j = 1; j <= 4; ++j) allOut = allOut && Drawer_Screw[j]->getRotation() == 1.0f;
-  if (allOut) {
+        jumpTo(0.3f, {b.screwOut->getPositionX(), -200.0f}, 50.0f, 1)));
+  sparkle(0.7f);
+  praise(0.9f);
+  for (int j = 1; j <= 4; ++j)
+    if (b.oldScrews[j]->getRotation() != 1.0f) return false;
+  return true;
+}
+
+void Self::unscrewDrawer(Vec2 p) {
+  ScrewBoard board = drawerBoard();
+  if (takeOutScrew(board, p) == 0) return;
+  Item_State[OldScrewDriver] = Done;
+  scheduleOnce(ENGINE_SEL(Self::Screw_Driver_Action), 0.5f);
+}
+
+void Self::Screw_Driver_Action(float) {
+  ScrewBoard board = drawerBoard();
+  if (screwComesOut(board)) {
     Drawer_Screw[1]->setRotation(2.0f);
     Item_State[OldScrewDriver] = 3;
     Drawer_Driver->runAction(delayed(1.4f, delay(0.3f), eased(0.5f, {1200.0f, Drawer_Driver->getPositionY()})));
@@ -708,8 +717,6 @@ void Self::Screw_Driver_Action(float) {
     runAction(delayed(1.4f, call([this] { Item_State[OldScrewDriver] = Waiting; })));
     unlock(1.4f);
   }
-  sparkle(0.7f);
-  praise(0.9f);
 }
 
 void Self::dragDoor(Vec2 p) {
@@ -731,16 +738,23 @@ void Self::dragDoor(Vec2 p) {
 
 // ---- the drawer: brackets and new screws ----
 
+bool Self::bracketLands(engine::Sprite* bracket, engine::Sprite* ring, Vec2 p, float lift) {
+  bracket->setPosition(p + Vec2(0, lift));
+  if (!meets(bracket, ring)) return false;
+  playOnce(kBubblePop);
+  if (Hit_Sprite) Hit_Sprite->setPosition(ring->getPosition());
+  ring->setVisible(false);
+  sparkle(0.5f);
+  praise(0.7f);
+  toolSound(0.8f);
+  return true;
+}
+
 void Self::dragBracket(Vec2 p) {
   const bool upper = Item_State[Brackets] == Held;
   engine::Sprite* chip = upper ? Door_Chip_Up : Door_Chip_Down;
-  engine::Sprite* ring = Drawer_Ring[upper ? 1 : 2];
-  chip->setPosition(p + Vec2(0, 90));
-  if (!meets(chip, ring)) return;
-  playOnce(kBubblePop);
+  if (!bracketLands(chip, Drawer_Ring[upper ? 1 : 2], p, 90.0f)) return;
   Item_State[Brackets] = upper ? Done : SecondDone;
-  if (Hit_Sprite) Hit_Sprite->setPosition(ring->getPosition());
-  ring->setVisible(false);
   if (upper) {
     chip->runAction(jump(0.5f, {778.8f, 482.4f}));
     if (Door_Chip_Down) Door_Chip_Down->runAction(comesBack(kNewScrewWaits));
@@ -749,90 +763,109 @@ void Self::dragBracket(Vec2 p) {
     for (int j = 1; j <= 4; ++j) Drawer_Screw[j]->setPosition(kDrawerHole[j - 1]);
     if (Drawer_New_Screw[1]) Drawer_New_Screw[1]->runAction(comesBack(kNewScrewWaits));
   }
-  sparkle(0.5f);
-  praise(0.7f);
-  toolSound(0.8f);
   unlock(upper ? 0.5f : 1.3f);
 }
 
-void Self::dragNewScrew(Vec2 p) {
-  const int k = Item_State[HeldScrew];
-  engine::Sprite* screw = Drawer_New_Screw[k];
-  screw->setPosition(p + Vec2(0, 80));
+int Self::placeNewScrew(ScrewBoard& b, Vec2 p, int held, float lift, int& placedCount,
+                        int& firstCount, int& secondCount, bool stopsRings) {
+  engine::Sprite* screw = b.newScrews[held];
+  screw->setPosition(p + Vec2(0, lift));
   for (int j = 1; j <= 4; ++j) {
-    if (!meets(Drawer_Screw[j], screw) || Drawer_New_Screw[j]->getOpacity() != 255) continue;
+    if (!meets(b.oldScrews[j], screw) || b.newScrews[j]->getOpacity() != 255) continue;
     playOnce(kBubblePop);
-    Item_State[NewScrews] = Done;
-    Item_State[ScrewsPlaced] += 1;
-    drawerScrewPlaced_[k] = true;
-    if (Hit_Sprite) Hit_Sprite->setPosition(kDrawerHole[j - 1]);
-    markOpacity(Drawer_New_Screw[j], 254);
+    placedCount += 1;
+    b.placed[held] = true;
+    if (Hit_Sprite) Hit_Sprite->setPosition(b.holes[j - 1]);
+    markOpacity(b.newScrews[j], 254);
     for (int r = 1; r <= 2; ++r) {
-      int& count = Item_State[r == 1 ? UpperCount : LowerCount];
-      if (!meets(screw, Drawer_Ring[r])) continue;
-      if (++count == 2) parkRing(Drawer_Ring[r], kRingsAway);
+      int& count = r == 1 ? firstCount : secondCount;
+      if (!meets(screw, b.rings[r]) || ++count != 2) continue;
+      if (stopsRings) b.rings[r]->stopAllActions();
+      b.rings[r]->setPosition(kRingsAway);
     }
-    hideRings(bothOf(Drawer_Ring));
-    if (Item_State[ScrewsPlaced] == 4) {
-      Item_State[NewScrews] = 3;
-      Drawer_Driver->setLocalZOrder(10);
-      Drawer_Driver->runAction(delayed(0.8f, eased(0.5f, kDrawerDriverHome)));
-      for (int r = 1; r <= 2; ++r) {
-        Drawer_Ring[r]->setPosition(kDrawerRingAt[r - 1]);
-        Drawer_Ring[r]->runAction(repeatForever(rotateBy(0.5f, 360.0f)));
-      }
-      for (int h = 1; h <= 4; ++h) {
-        Drawer_Screw[h]->setRotation(0.0f);
-        Drawer_Screw[h]->setPosition(kDrawerHole[h - 1]);
-      }
-    } else if (engine::Sprite* nextScrew = Drawer_New_Screw[Item_State[ScrewsPlaced] + 1]) {
-      nextScrew->runAction(delayed(0.8f, eased(0.5f, kNewScrewWaits),
-                                   call([this] { Item_State[NewScrews] = Waiting; })));
-    }
+    hideRings(bothOf(b.rings));
     sparkle(0.5f);
     praise(0.7f);
     unlock(1.3f);
     toolSound(0.8f);
-    screw->runAction(jump(0.3f, kDrawerHole[j - 1] + Vec2(0, 16)));
-    if (Drawer_Screw_Head[k]) Drawer_Screw_Head[k]->setPosition(kDrawerHole[j - 1]);
+    screw->runAction(jump(0.3f, b.holes[j - 1] + Vec2(0, 16)));
+    if (b.heads[held]) b.heads[held]->setPosition(b.holes[j - 1]);
     screw->setLocalZOrder(2 * j - 1);
     endThisTouch();
+    return j;
+  }
+  return 0;
+}
+
+int Self::meetNewScrew(ScrewBoard& b, Vec2 p, Vec2 seatBy) {
+  b.driver->setPosition(p);
+  b.driver->setLocalZOrder(10);
+  if (b.tip) b.tip->setPosition(p + kTipBelow);
+  for (int k = 1; k <= 4; ++k) {
+    engine::Sprite* screw = b.newScrews[k];
+    if (!screw || screw->getRotation() != 0.0f || !meets(screw, b.tip)) continue;
+    if (Hit_Sprite) Hit_Sprite->setPosition(screw->getPosition());
+    hideRings(bothOf(b.rings));
+    b.driver->runAction(jump(0.3f, screw->getPosition() + seatBy));
+    screw->setRotation(1.0f);
+    b.driver->setLocalZOrder(screw->getLocalZOrder() + 1);
+    endThisTouch();
+    return k;
+  }
+  return 0;
+}
+
+void Self::drillIn(ScrewBoard& b, int k) {
+  playOnce(kFitting);
+  b.driver->runAction(moveTo(0.6f, b.driver->getPosition() - Vec2(0, 34)));
+  if (b.newScrews[k])
+    b.newScrews[k]->runAction(sequence(numberedFrames("popup_screw_animation_%d.png", 3, 0.2f), hide()));
+  if (b.heads[k]) b.heads[k]->runAction(delayed(0.6f, show()));
+  b.driver->runAction(sequence(driverTurns(), delay(0.3f), eased(0.5f, b.driverHome)));
+  sparkle(0.7f);
+  praise(0.9f);
+}
+
+void Self::dragNewScrew(Vec2 p) {
+  ScrewBoard board = drawerBoard();
+  if (placeNewScrew(board, p, Item_State[HeldScrew], 80.0f, Item_State[ScrewsPlaced],
+                    Item_State[UpperCount], Item_State[LowerCount], true) == 0)
     return;
+  Item_State[NewScrews] = Done;
+  if (Item_State[ScrewsPlaced] == 4) {
+    Item_State[NewScrews] = 3;
+    Drawer_Driver->setLocalZOrder(10);
+    Drawer_Driver->runAction(delayed(0.8f, eased(0.5f, kDrawerDriverHome)));
+    for (int r = 1; r <= 2; ++r) {
+      Drawer_Ring[r]->setPosition(kDrawerRingAt[r - 1]);
+      Drawer_Ring[r]->runAction(repeatForever(rotateBy(0.5f, 360.0f)));
+    }
+    for (int h = 1; h <= 4; ++h) {
+      Drawer_Screw[h]->setRotation(0.0f);
+      Drawer_Screw[h]->setPosition(kDrawerHole[h - 1]);
+    }
+  } else if (engine::Sprite* nextScrew = Drawer_New_Screw[Item_State[ScrewsPlaced] + 1]) {
+    nextScrew->runAction(delayed(0.8f, eased(0.5f, kNewScrewWaits),
+                                 call([this] { Item_State[NewScrews] = Waiting; })));
   }
 }
 
 void Self::fitNewScrew(Vec2 p) {
-  Drawer_Driver->setPosition(p);
-  Drawer_Driver->setLocalZOrder(10);
-  if (Drawer_Driver_Tip) Drawer_Driver_Tip->setPosition(p + kTipBelow);
-  for (int j = 1; j <= 4; ++j) {
-    engine::Sprite* screw = Drawer_New_Screw[j];
-    if (!screw || screw->getRotation() != 0.0f || !meets(screw, Drawer_Driver_Tip)) continue;
-    Item_State[FitDriver] = Done;
-    Item_State[FittedScrew] = j;
-    if (Hit_Sprite) Hit_Sprite->setPosition(screw->getPosition());
-    hideRings(bothOf(Drawer_Ring));
-    scheduleOnce(ENGINE_SEL(Self::Screw_Drill), 0.5f);
-    Drawer_Driver->runAction(jump(0.3f, screw->getPosition() + Vec2(1, 105)));
-    screw->setRotation(1.0f);
-    Drawer_Driver->setLocalZOrder(screw->getLocalZOrder() + 1);
-    endThisTouch();
-    return;
-  }
+  ScrewBoard board = drawerBoard();
+  const int k = meetNewScrew(board, p, {1, 105});
+  if (k == 0) return;
+  Item_State[FitDriver] = Done;
+  Item_State[FittedScrew] = k;
+  scheduleOnce(ENGINE_SEL(Self::Screw_Drill), 0.5f);
 }
 
 void Self::Screw_Drill(float) {
-  playOnce(kFitting);
+  ScrewBoard board = drawerBoard();
   Item_State[ScrewsFitted] += 1;
-  Drawer_Driver->runAction(moveTo(0.6f, Drawer_Driver->getPosition() - Vec2(0, 34)));
   const float y = Drawer_Driver->getPositionY();
   if (y >= 391.2f && ++Item_State[UpperCount] == 4) Drawer_Ring[1]->setPosition(kRingsAway);
   if (y <= 350.0f && ++Item_State[LowerCount] == 4) Drawer_Ring[2]->setPosition(kRingsAway);
-  const int k = Item_State[FittedScrew];
-  if (Drawer_New_Screw[k])
-    Drawer_New_Screw[k]->runAction(sequence(numberedFrames("popup_screw_animation_%d.png", 3, 0.2f), hide()));
-  if (Drawer_Screw_Head[k]) Drawer_Screw_Head[k]->runAction(delayed(0.6f, show()));
-  Drawer_Driver->runAction(sequence(driverTurns(), delay(0.3f), eased(0.5f, kDrawerDriverHome)));
+  drillIn(board, Item_State[FittedScrew]);
   if (Item_State[ScrewsFitted] == 4) {
     Drawer_New_Screw[1]->setRotation(2.0f);
     Item_State[ScrewsFitted] = 5;
@@ -849,8 +882,6 @@ void Self::Screw_Drill(float) {
     runAction(delayed(1.4f, call([this] { Item_State[FitDriver] = Waiting; })));
     unlock(1.4f);
   }
-  sparkle(0.7f);
-  praise(0.9f);
 }
 
 void Self::releaseDrawerTool(Vec2) {
@@ -1015,57 +1046,15 @@ void Self::sweep(Vec2 p) {
 }
 
 void Self::unscrewTray(Vec2 p) {
-  Fridge_Driver->setPosition(p);
-  if (Fridge_Driver_Tip) Fridge_Driver_Tip->setPosition(p + kTipBelow);
-  for (int k = 1; k <= 4; ++k) {
-    engine::Sprite* screw = Tray_Screw[k];
-    if (!screw || screw->getRotation() != 0.0f || !meets(screw, Fridge_Driver_Tip)) continue;
-    playOnce(kBubblePop);
-    Item_State[FridgePhase] = ScrewComingOut;
-    tapWobble({530.93f, 354.0f}, -90.0f, -115.0f, -1.0f);
-    if (Hit_Sprite) Hit_Sprite->setPosition(screw->getPosition());
-    hideRings(bothOf(Fridge_Ring));
-    screw->runAction(delayed(0.7f, hide()));
-    screw->setRotation(1.0f);
-    for (int side = 0; side < 2; ++side) {
-      engine::Sprite* first = Tray_Screw[1 + 2 * side];
-      engine::Sprite* second = Tray_Screw[2 + 2 * side];
-      if (first->getRotation() != 1.0f || second->getRotation() != 1.0f ||
-          first->getOpacity() != 255)
-        continue;
-      if (Fridge_Ring[side + 1]) {
-        Fridge_Ring[side + 1]->setVisible(false);
-        Fridge_Ring[side + 1]->setPosition(kFar);
-      }
-      markOpacity(first, 254);
-      engine::Sprite* chip = side == 0 ? Tray_Chip_Left : Tray_Chip_Right;
-      if (chip) chip->runAction(dropsAway(chip, 1.7f));
-    }
-    if (Fridge_Screw_Out) {
-      Fridge_Screw_Out->setVisible(false);
-      Fridge_Screw_Out->setTexture(engine::TextureCache::instance().addImage("popup_screw_animation_3.png"));
-    }
-    scheduleOnce(ENGINE_SEL(Self::Fridge_Screw_Driver_Action), 0.5f);
-    Fridge_Driver->runAction(jump(0.3f, kFridgeSeat[k - 1]));
-    if (Fridge_Screw_Out) Fridge_Screw_Out->setPosition(kFridgeScrewOut[k - 1]);
-    endThisTouch();
-    return;
-  }
+  ScrewBoard board = fridgeBoard();
+  if (takeOutScrew(board, p) == 0) return;
+  Item_State[FridgePhase] = ScrewComingOut;
+  scheduleOnce(ENGINE_SEL(Self::Fridge_Screw_Driver_Action), 0.5f);
 }
 
 void Self::Fridge_Screw_Driver_Action(float) {
-  playOnce(kFitting);
-  Fridge_Driver->runAction(moveTo(0.6f, Fridge_Driver->getPosition() + Vec2(0, 40)));
-  Fridge_Driver->runAction(sequence(driverTurns(), delay(0.3f), eased(0.5f, kFridgeDriverHome)));
-  if (Fridge_Screw_Out)
-    Fridge_Screw_Out->runAction(sequence(
-        hide(), delay(0.2f), show(),
-        frames({"popup_screw_animation_3.png", "popup_screw_animation_2.png", "popup_screw_animation_1.png"}, 0.2f),
-        call([] { playOnce("Quorvin_P043_screw_putdown.mp3"); }),
-        jumpTo(0.3f, {Fridge_Screw_Out->getPositionX(), -200.0f}, 50.0f, 1)));
-  bool allOut = true;
-  for (int k = 1; k <= 4; ++k) allOut = allOut && Tray_Screw[k]->getRotation() == 1.0f;
-  if (allOut) {
+  ScrewBoard board = fridgeBoard();
+  if (screwComesOut(board)) {
     Item_State[FridgePhase] = JointWaits;
     Fridge_Driver->runAction(delayed(1.4f, delay(0.3f), eased(0.5f, {1200.0f, Fridge_Driver->getPositionY()})));
     if (Hint_Hand) Hint_Hand->runAction(delayed(2.2f, show()));
@@ -1075,8 +1064,6 @@ void Self::Fridge_Screw_Driver_Action(float) {
     runAction(delayed(1.4f, call([this] { Item_State[FridgePhase] = DriverWaits; })));
     unlock(1.4f);
   }
-  sparkle(0.7f);
-  praise(0.9f);
 }
 
 // ---- the fridge: new brackets and screws ----
@@ -1119,13 +1106,8 @@ void Self::pickFridgeSecondHalf(Vec2 p) {
 void Self::dragFridgeBracket(Vec2 p) {
   const bool left = Item_State[FridgeBrackets] == Held;
   engine::Sprite* chip = left ? Tray_Chip_Left : Tray_Chip_Right;
-  engine::Sprite* ring = Fridge_Ring[left ? 1 : 2];
-  chip->setPosition(p + Vec2(0, 80));
-  if (!meets(chip, ring)) return;
-  playOnce(kBubblePop);
+  if (!bracketLands(chip, Fridge_Ring[left ? 1 : 2], p, 80.0f)) return;
   Item_State[FridgeBrackets] = left ? Done : SecondDone;
-  if (Hit_Sprite) Hit_Sprite->setPosition(ring->getPosition());
-  ring->setVisible(false);
   if (left) {
     chip->runAction(jump(0.5f, {323.606f, 354.0f}));
     if (Tray_Chip_Right) Tray_Chip_Right->runAction(comesBack(kFridgeScrewWaits));
@@ -1137,88 +1119,47 @@ void Self::dragFridgeBracket(Vec2 p) {
       if (Fridge_New_Screw[k])
         Fridge_New_Screw[k]->runAction(sequence(hide(), eased(0.1f, {1200.0f, 55.2f}), show()));
   }
-  sparkle(0.5f);
-  praise(0.7f);
-  toolSound(0.8f);
   unlock(left ? 0.5f : 1.3f);
 }
 
 void Self::dragFridgeScrew(Vec2 p) {
-  const int k = Item_State[FridgeHeldScrew];
-  engine::Sprite* screw = Fridge_New_Screw[k];
-  screw->setPosition(p + Vec2(0, 70));
-  for (int j = 1; j <= 4; ++j) {
-    if (!meets(Tray_Screw[j], screw) || Fridge_New_Screw[j]->getOpacity() != 255) continue;
-    playOnce(kBubblePop);
-    Item_State[FridgeScrews] = Done;
-    Item_State[FridgeScrewsPlaced] += 1;
-    fridgeScrewPlaced_[k] = true;
-    if (Hit_Sprite) Hit_Sprite->setPosition(kTrayHole[j - 1]);
-    markOpacity(Fridge_New_Screw[j], 254);
-    for (int r = 1; r <= 2; ++r) {
-      int& count = Item_State[r == 1 ? LeftCount : RightCount];
-      if (!meets(screw, Fridge_Ring[r])) continue;
-      if (++count == 2) Fridge_Ring[r]->setPosition(kRingsAway);
-    }
-    hideRings(bothOf(Fridge_Ring));
-    if (Item_State[FridgeScrewsPlaced] == 4) {
-      Item_State[FridgeScrews] = 3;
-      Fridge_Driver->setLocalZOrder(10);
-      Fridge_Driver->runAction(delayed(0.8f, eased(0.5f, kFridgeDriverHome)));
-      for (int r = 1; r <= 2; ++r) Fridge_Ring[r]->setPosition(kFridgeRingAt[r - 1]);
-      for (int h = 1; h <= 4; ++h) {
-        Tray_Screw[h]->setRotation(0.0f);
-        Tray_Screw[h]->setPosition(kTrayHole[h - 1]);
-      }
-    } else if (engine::Sprite* nextScrew = Fridge_New_Screw[Item_State[FridgeScrewsPlaced] + 1]) {
-      nextScrew->runAction(delayed(0.8f, eased(0.5f, kFridgeScrewWaits),
-                                   call([this] { Item_State[FridgeScrews] = Waiting; })));
-    }
-    sparkle(0.5f);
-    praise(0.7f);
-    unlock(1.3f);
-    toolSound(0.8f);
-    screw->runAction(jump(0.3f, kTrayHole[j - 1] + Vec2(0, 16)));
-    if (Fridge_Screw_Head[k]) Fridge_Screw_Head[k]->setPosition(kTrayHole[j - 1]);
-    screw->setLocalZOrder(2 * j - 1);
-    endThisTouch();
+  ScrewBoard board = fridgeBoard();
+  if (placeNewScrew(board, p, Item_State[FridgeHeldScrew], 70.0f, Item_State[FridgeScrewsPlaced],
+                    Item_State[LeftCount], Item_State[RightCount], false) == 0)
     return;
+  Item_State[FridgeScrews] = Done;
+  if (Item_State[FridgeScrewsPlaced] == 4) {
+    Item_State[FridgeScrews] = 3;
+    Fridge_Driver->setLocalZOrder(10);
+    Fridge_Driver->runAction(delayed(0.8f, eased(0.5f, kFridgeDriverHome)));
+    for (int r = 1; r <= 2; ++r) Fridge_Ring[r]->setPosition(kFridgeRingAt[r - 1]);
+    for (int h = 1; h <= 4; ++h) {
+      Tray_Screw[h]->setRotation(0.0f);
+      Tray_Screw[h]->setPosition(kTrayHole[h - 1]);
+    }
+  } else if (engine::Sprite* nextScrew = Fridge_New_Screw[Item_State[FridgeScrewsPlaced] + 1]) {
+    nextScrew->runAction(delayed(0.8f, eased(0.5f, kFridgeScrewWaits),
+                                 call([this] { Item_State[FridgeScrews] = Waiting; })));
   }
 }
 
 void Self::drillFridgeScrew(Vec2 p) {
-  Fridge_Driver->setPosition(p);
-  Fridge_Driver->setLocalZOrder(10);
-  if (Fridge_Driver_Tip) Fridge_Driver_Tip->setPosition(p + kTipBelow);
-  for (int k = 1; k <= 4; ++k) {
-    engine::Sprite* screw = Fridge_New_Screw[k];
-    if (!screw || screw->getRotation() != 0.0f || !meets(screw, Fridge_Driver_Tip)) continue;
-    playOnce(kBubblePop);
-    Item_State[Drilling] = Done;
-    Item_State[DrilledScrew] = k;
-    if (Hit_Sprite) Hit_Sprite->setPosition(screw->getPosition());
-    hideRings(bothOf(Fridge_Ring));
-    scheduleOnce(ENGINE_SEL(Self::Fridge_Screw_Drill), 0.5f);
-    Fridge_Driver->runAction(jump(0.3f, screw->getPosition() + Vec2(0, 105)));
-    screw->setRotation(1.0f);
-    Fridge_Driver->setLocalZOrder(screw->getLocalZOrder() + 1);
-    endThisTouch();
-    return;
-  }
+  ScrewBoard board = fridgeBoard();
+  const int k = meetNewScrew(board, p, {0, 105});
+  if (k == 0) return;
+  playOnce(kBubblePop);
+  Item_State[Drilling] = Done;
+  Item_State[DrilledScrew] = k;
+  scheduleOnce(ENGINE_SEL(Self::Fridge_Screw_Drill), 0.5f);
 }
 
 void Self::Fridge_Screw_Drill(float) {
-  playOnce(kFitting);
+  ScrewBoard board = fridgeBoard();
   Item_State[ScrewsDrilled] += 1;
-  Fridge_Driver->runAction(moveTo(0.6f, Fridge_Driver->getPosition() - Vec2(0, 34)));
   const float x = Fridge_Driver->getPositionX();
   if (x <= 400.0f && ++Item_State[LeftCount] == 4) Fridge_Ring[1]->setPosition(kRingsAway);
   if (x >= 500.0f && ++Item_State[RightCount] == 4) Fridge_Ring[2]->setPosition(kRingsAway);
-  const int k = Item_State[DrilledScrew];
-  if (Fridge_New_Screw[k])
-    Fridge_New_Screw[k]->runAction(sequence(numberedFrames("popup_screw_animation_%d.png", 3, 0.2f), hide()));
-  if (Fridge_Screw_Head[k]) Fridge_Screw_Head[k]->runAction(delayed(0.6f, show()));
-  Fridge_Driver->runAction(sequence(driverTurns(), delay(0.3f), eased(0.5f, kFridgeDriverHome)));
+  drillIn(board, Item_State[DrilledScrew]);
   if (Item_State[ScrewsDrilled] == 4) {
     Item_State[Drilling] = 3;
     Fridge_Driver->runAction(delayed(1.4f, delay(0.3f), eased(0.5f, {1200.0f, Fridge_Driver->getPositionY()}), hide()));
@@ -1235,9 +1176,6 @@ void Self::Fridge_Screw_Drill(float) {
     runAction(delayed(1.4f, call([this] { Item_State[Drilling] = Waiting; })));
     unlock(1.4f);
   }
-  scheduleOnce(ENGINE_SEL(Self::Particle_Sound_Method), 0.7f);
-  scheduleOnce(ENGINE_SEL(Self::Particle_Method), 0.7f);
-  praise(0.9f);
 }
 
 void Self::releaseFridgeTool(Vec2) {

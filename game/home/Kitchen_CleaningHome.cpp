@@ -462,39 +462,33 @@ void Self::pickTrolleyThing(Vec2 p) {
   }
 }
 
-void Self::pickSpray(Vec2 p) {
-  if (Item_State[SprayBottle] != Waiting) return;
+// The spray, sponge and towel picks: the chain takes the first tool still waiting; only a touch
+// on it picks it, with its rub loop started paused (when it has one) and its stage's rings shown.
+bool Self::pickRubTool(int entry, engine::Node* tool, Vec2 p, std::span<engine::Sprite* const> rings,
+                       common::LoopSound* loop, const char* loopFile, int soundEntry) {
+  if (Item_State[entry] != Waiting) return false;
   endThisTouch();
-  if (!hits(Spray_Bottle, p)) return;
+  if (!hits(tool, p)) return false;
   pickSound();
-  Item_State[SprayBottle] = Held;
+  if (loop) {
+    loop->start(loopFile, true);
+    Item_State[soundEntry] = loop->id();
+  }
+  Item_State[entry] = Held;
   lockPick();
-  showRings(Foam_Ring);
+  showRings(rings);
+  return true;
 }
 
+void Self::pickSpray(Vec2 p) { pickRubTool(SprayBottle, Spray_Bottle, p, Foam_Ring); }
+
 void Self::pickSponge(Vec2 p) {
-  if (Item_State[SpongeTool] != Waiting) return;
-  endThisTouch();
-  if (!hits(Sponge, p)) return;
-  pickSound();
-  spongeSound_.start("Quorvin_soap_rubbing.mp3", true);
-  Item_State[SpongeSound] = spongeSound_.id();
-  Item_State[SpongeTool] = Held;
-  lockPick();
-  showRings(Foam_Ring);
+  pickRubTool(SpongeTool, Sponge, p, Foam_Ring, &spongeSound_, "Quorvin_soap_rubbing.mp3", SpongeSound);
 }
 
 void Self::pickTowel(Vec2 p) {
-  if (Item_State[TowelTool] != Waiting) return;
-  endThisTouch();
-  if (!hits(Towel, p)) return;
-  pickSound();
-  towelSound_.start("Quorvin_towel.mp3", true);
-  Item_State[TowelSound] = towelSound_.id();
-  Item_State[TowelTool] = Held;
-  lockPick();
-  showRings(Dirt_Ring);
-  schedule(ENGINE_SEL(Self::Sound_play), 0.65f);
+  if (pickRubTool(TowelTool, Towel, p, Dirt_Ring, &towelSound_, "Quorvin_towel.mp3", TowelSound))
+    schedule(ENGINE_SEL(Self::Sound_play), 0.65f);
 }
 
 // ---- the fires ----

@@ -195,6 +195,9 @@ class Kitchen_CleaningHome : public common::ActivityLayer {
   void pickSpray(engine::Vec2 p);
   void pickSponge(engine::Vec2 p);
   void pickTowel(engine::Vec2 p);
+  bool pickRubTool(int entry, engine::Node* tool, engine::Vec2 p,
+                   std::span<engine::Sprite* const> rings, common::LoopSound* loop = nullptr,
+                   const char* loopFile = nullptr, int soundEntry = 0);
   void touchPopups(engine::Vec2 p);
   void openBurner(engine::Vec2 p);
   void pickBurnerTool(engine::Vec2 p);
@@ -286,6 +289,8 @@ class Kitchen_CleaningHome : public common::ActivityLayer {
   // The screwdriver's tip meets an unfitted new screw: returns it (0: none).
   int meetNewScrew(ScrewBoard& board, engine::Vec2 p, engine::Vec2 seatBy);
   void drillIn(ScrewBoard& board, int k);
+  void pickRefitTool(ScrewBoard& board, engine::Vec2 p, int& brackets, int& screws, int& heldScrew,
+                     int& driver, int& oldPhase);
   // A bracket carried `lift` above the finger lands when it meets its ring.
   bool bracketLands(engine::Sprite* bracket, engine::Sprite* ring, engine::Vec2 p, float lift);
 

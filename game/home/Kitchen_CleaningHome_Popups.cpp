@@ -591,32 +591,50 @@ void Self::pickDrawerTool(Vec2 p) {
     showRings(bothOf(Drawer_Ring));
   } else if (Item_State[NewDoor] == 0) {
     if (pick(New_Door)) Item_State[NewDoor] = Held;
-  } else if (Item_State[Brackets] == 2) {
-    if (!pick(Door_Chip_Down)) return;
-    Item_State[Brackets] = SecondHeld;
-    if (Drawer_Ring[2]) Drawer_Ring[2]->setVisible(true);
-  } else if (Item_State[Brackets] == 0) {
-    if (!pick(Door_Chip_Up)) return;
-    Item_State[Brackets] = Held;
-    if (Drawer_Ring[1]) Drawer_Ring[1]->setVisible(true);
-  } else if (Item_State[NewScrews] == 0) {
+  } else {
+    ScrewBoard board = drawerBoard();
+    pickRefitTool(board, p, Item_State[Brackets], Item_State[NewScrews], Item_State[HeldScrew],
+                  Item_State[FitDriver], Item_State[OldScrewDriver]);
+  }
+}
+
+// The second half of a close-up: the second bracket (once the first is in), the first bracket,
+// a new screw, then the screwdriver again (its old phase entry then marks the old screws' stage
+// closed).
+void Self::pickRefitTool(ScrewBoard& b, Vec2 p, int& brackets, int& screws, int& heldScrew,
+                         int& driver, int& oldPhase) {
+  const auto pick = [&](engine::Node* tool) {
+    if (!hits(tool, p)) return false;
+    pickSound();
+    Touch_Busy = 1;
+    return true;
+  };
+  if (brackets == Done) {
+    if (!pick(b.brackets[2])) return;
+    brackets = SecondHeld;
+    if (b.rings[2]) b.rings[2]->setVisible(true);
+  } else if (brackets == Waiting) {
+    if (!pick(b.brackets[1])) return;
+    brackets = Held;
+    if (b.rings[1]) b.rings[1]->setVisible(true);
+  } else if (screws == Waiting) {
     // A screw already in its hole stays there: picking it again would leave that hole marked
     // filled and run the count ahead of the screws really placed.
     int held = 0;
-    for (int i = 1; i <= 4; ++i)
-      if (!drawerScrewPlaced_[i] && hits(Drawer_New_Screw[i], p)) held = i;
+    for (int k = 1; k <= 4; ++k)
+      if (!b.placed[k] && hits(b.newScrews[k], p)) held = k;
     if (held == 0) return;
     pickSound();
     Touch_Busy = 1;
-    Item_State[NewScrews] = Held;
-    Item_State[HeldScrew] = held;
-    showRings(bothOf(Drawer_Ring));
-  } else if (Item_State[FitDriver] == 0) {
-    if (!pick(Drawer_Driver)) return;
-    Item_State[FitDriver] = Held;
-    Item_State[OldScrewDriver] = Closed;
+    screws = Held;
+    heldScrew = held;
+    showRings(bothOf(b.rings));
+  } else if (driver == Waiting) {
+    if (!pick(b.driver)) return;
+    driver = Held;
+    oldPhase = Closed;
     Loop_Index = 1;
-    showRings(bothOf(Drawer_Ring));
+    showRings(bothOf(b.rings));
   }
 }
 
@@ -1069,38 +1087,9 @@ void Self::Fridge_Screw_Driver_Action(float) {
 // ---- the fridge: new brackets and screws ----
 
 void Self::pickFridgeSecondHalf(Vec2 p) {
-  const auto pick = [&](engine::Node* tool) {
-    if (!hits(tool, p)) return false;
-    pickSound();
-    Touch_Busy = 1;
-    return true;
-  };
-  if (Item_State[FridgeBrackets] == 2) {
-    if (!pick(Tray_Chip_Right)) return;
-    Item_State[FridgeBrackets] = SecondHeld;
-    if (Fridge_Ring[2]) Fridge_Ring[2]->setVisible(true);
-  } else if (Item_State[FridgeBrackets] == 0) {
-    if (!pick(Tray_Chip_Left)) return;
-    Item_State[FridgeBrackets] = Held;
-    if (Fridge_Ring[1]) Fridge_Ring[1]->setVisible(true);
-  } else if (Item_State[FridgeScrews] == 0) {
-    // As in the drawer: a screw already in a hole is not picked again.
-    int held = 0;
-    for (int k = 1; k <= 4; ++k)
-      if (!fridgeScrewPlaced_[k] && hits(Fridge_New_Screw[k], p)) held = k;
-    if (held == 0) return;
-    pickSound();
-    Touch_Busy = 1;
-    Item_State[FridgeScrews] = Held;
-    Item_State[FridgeHeldScrew] = held;
-    showRings(bothOf(Fridge_Ring));
-  } else if (Item_State[Drilling] == 0) {
-    if (!pick(Fridge_Driver)) return;
-    Item_State[Drilling] = Held;
-    Item_State[FridgePhase] = DrillPhase;
-    Loop_Index = 1;
-    showRings(bothOf(Fridge_Ring));
-  }
+  ScrewBoard board = fridgeBoard();
+  pickRefitTool(board, p, Item_State[FridgeBrackets], Item_State[FridgeScrews],
+                Item_State[FridgeHeldScrew], Item_State[Drilling], Item_State[FridgePhase]);
 }
 
 void Self::dragFridgeBracket(Vec2 p) {

@@ -697,7 +697,6 @@ void Self::loadThing(int k) {
   if (k == kPan) {
     Trolley_Thing[k]->runAction(sequence(jump(0.5f, spot), hide()));
     if (Pan_On_Trolley) {
-      Pan_On_Trolley->setPosition(Trolley_Thing[k]->getPosition());
       Pan_On_Trolley->runAction(sequence(jump(0.5f, spot), show()));
       Pan_On_Trolley->setLocalZOrder(Item_State[TrolleyZ]);
     }

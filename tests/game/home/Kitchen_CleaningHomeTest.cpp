@@ -413,10 +413,15 @@ TEST_F(KitchenTest, TheBinHintStaysOffAfterTheLastTwoPiecesDropTogether) {
   d.touchBegan(K::kWestHome[8]);
   EXPECT_EQ(entry(9), K::Held);
   EXPECT_EQ(entry(10), K::Held);
+  const size_t sparklesBefore = sparkles(), praiseBefore = praised();
+  const size_t chimesBefore = countSound("Quorvin_Change_Sound.mp3");
   d.touchMoved(kLid);
   d.touchEnded(kLid);
   EXPECT_EQ(entry(K::BinCount), 11);
+  EXPECT_EQ(sparkles(), sparklesBefore + 2);  // each piece its own bin particle
   d.seconds(1.0f);
+  EXPECT_EQ(praised(), praiseBefore + 1);     // the second drop restarted the first's requests
+  EXPECT_EQ(countSound("Quorvin_Change_Sound.mp3"), chimesBefore + 1);
   const auto binHint = ENGINE_SEL(K::Dustbin_Automatic_Indication);
   EXPECT_FALSE(kitchen()->isScheduled(binHint));
   EXPECT_TRUE(kitchen()->Bin_Hint_Off);

@@ -1,6 +1,7 @@
 // The wrecked kitchen played through the engine's test driver.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <functional>
 
 #include "app/globals.h"
@@ -55,7 +56,7 @@ struct KitchenTest : playtest::ActivityPlay<K> {
     d.seconds(1.9f);
   }
   static constexpr Vec2 kBowlDrop{499.4f, 378.0f};
-  void repairBurner() {
+  void burnerIngredients() {
     d.tap(kitchen()->Dirty_Burner->getPosition());
     d.seconds(1.4f);
     drag({890.6f, 76.8f}, kBowlDrop, 1.4f);   // grate 1
@@ -65,18 +66,32 @@ struct KitchenTest : playtest::ActivityPlay<K> {
     d.tap({497.6f, 438.0f});                  // squeezed
     d.seconds(3.8f);
     drag({930.0f, 85.0f}, kBowlDrop, 2.35f);  // the powder
+  }
+  // Returns the moves the stir took.
+  int stirBowl() {
     d.touchBegan({496.7f, 376.8f});
-    rubUntil({500, 300}, [&] { return entry(K::Spoons) == K::SecondDone; }, 200);
+    const int moves = rubUntil({500, 300}, [&] { return entry(K::Spoons) == K::SecondDone; }, 200);
     d.touchEnded({500, 300});
     d.seconds(2.4f);
+    return moves;
+  }
+  // Returns the moves over each grate.
+  std::array<int, 2> scrubGrates() {
+    std::array<int, 2> moves{};
     d.touchBegan({881.6f, 79.2f});
     for (int n = 1; n <= 2; ++n) {
       engine::Sprite* dust = kitchen()->Grate_Dust[n];
-      rubUntil(kitchen()->Burner_Grate[n]->getPosition() + Vec2(120, 20),
-               [&] { return dust->getOpacity() == 0; }, 200);
+      moves[n - 1] = rubUntil(kitchen()->Burner_Grate[n]->getPosition() + Vec2(120, 20),
+                              [&] { return dust->getOpacity() == 0; }, 200);
     }
     d.touchEnded({500, 400});
     d.seconds(2.6f);
+    return moves;
+  }
+  void repairBurner() {
+    burnerIngredients();
+    stirBowl();
+    scrubGrates();
   }
   static constexpr Vec2 kDriverHome{940.2f, 114.0f};
   static constexpr Vec2 kTipAbove{0.0f, 62.0f};
@@ -461,6 +476,35 @@ TEST_F(KitchenTest, BackKeyOpensOnePopUpAtZHundred) {
   d.key();
   d.tap({54.985741f, 706.800415f});
   EXPECT_EQ(kitchen()->getChildrenCount(), children);
+}
+
+// The burner's rubs: the stir fills the bar by one a move over the water (bubbles from 10 %, the
+// 100th move ends it at 100); each grate's dust needs 76 moves down to 27 and one more.
+TEST_F(KitchenTest, BurnerStirAndScrubTakeTheirMoves) {
+  open();
+  playToBurner();
+  burnerIngredients();
+  EXPECT_EQ(entry(K::Spoons), K::Done);
+  EXPECT_EQ(kitchen()->Progress_Bar->getPercentage(), 0.0f);
+  EXPECT_EQ(stirBowl(), 100);
+  EXPECT_EQ(kitchen()->Progress_Bar->getPercentage(), 0.0f);  // emptied behind the panel
+  EXPECT_EQ(scrubGrates(), (std::array<int, 2>{77, 77}));
+  EXPECT_EQ(entry(K::Brush), K::Done);
+  EXPECT_EQ(kitchen()->Burner_Popup->getScale(), 0.0f);
+  EXPECT_EQ(countSound("Quorvin_zoom_out_sfx.mp3"), 1u);
+  EXPECT_EQ(particles("Quorvin_Dressup_Back_5.plist").size(), 1u);
+}
+
+// While the go-home pop-up's answer holds level_check_var, the top bar is deaf; the stages are not.
+TEST_F(KitchenTest, TheTopBarWaitsForThePopUpResetButTheStagesDoNot) {
+  open();
+  d.seconds(5.7f);
+  level_check_var = 1;
+  d.tap({54.985741f, 597.600403f});
+  EXPECT_EQ(countSound("button_touch.mp3"), 0u);
+  d.touchBegan(K::kBucketHome);
+  EXPECT_EQ(kitchen()->Bucket_State, 1);
+  level_check_var = 0;
 }
 
 }  // namespace

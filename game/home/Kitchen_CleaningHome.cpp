@@ -847,18 +847,24 @@ void Self::rubSponge(Vec2 p) {
       if (Dust_Patch[k]) thin(Dust_Patch[k], 4);
       common::StageBars::add(Progress_Bar, 0.1975);
     } else if (patch->getRotation() == 0.0f) {
-      spongeSound_.pause();
       Item_State[Wiped] += 1;
-      patch->setRotation(1.0f);
-      patch->setOpacity(0);
+      finishPatch(patch, Foam_Ring[k], spongeSound_);
       if (Dust_Patch[k]) Dust_Patch[k]->setOpacity(0);
-      parkRing(Foam_Ring[k], kFar);
-      if (Hit_Sprite) Hit_Sprite->setPosition(patch->getPosition());
-      sparkle(0.1f);
-      praise(0.3f);
     }
   }
   if (Item_State[Wiped] == 9) endSpongeStage();
+}
+
+// A rubbed patch gone (its rotation marks it finished): the rub loop waits, the ring is parked,
+// and the sparkle and praise come where it was.
+void Self::finishPatch(engine::Sprite* patch, engine::Sprite* ring, common::LoopSound& loop) {
+  loop.pause();
+  patch->setRotation(1.0f);
+  patch->setOpacity(0);
+  parkRing(ring, kFar);
+  if (Hit_Sprite) Hit_Sprite->setPosition(patch->getPosition());
+  sparkle(0.1f);
+  praise(0.3f);
 }
 
 void Self::endSpongeStage() {
@@ -901,14 +907,8 @@ void Self::rubTowel(Vec2 p) {
       thin(patch, 5);
       common::StageBars::add(Progress_Bar, 0.202);
     } else if (patch->getRotation() == 0.0f) {
-      towelSound_.pause();
       Item_State[Dried] += 1;
-      patch->setRotation(1.0f);
-      patch->setOpacity(0);
-      parkRing(Dirt_Ring[k], kFar);
-      if (Hit_Sprite) Hit_Sprite->setPosition(patch->getPosition());
-      sparkle(0.1f);
-      praise(0.3f);
+      finishPatch(patch, Dirt_Ring[k], towelSound_);
     }
   }
   if (Item_State[Dried] == 11) endTowelStage();

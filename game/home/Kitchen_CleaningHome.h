@@ -273,8 +273,19 @@ class Kitchen_CleaningHome : public common::ActivityLayer {
     const engine::Vec2* holes;   // 4 points
     const engine::Vec2* seats;   // where the driver sits on each old screw
     const engine::Vec2* outAt;   // where each old screw turns out
+    const engine::Vec2* ringAt;  // the two rings' places
     engine::Vec2 driverHome;
+    engine::Vec2 newScrewWaits;  // where each new screw waits to be picked
     engine::Vec2 wobbleAt;       // the tap hint that waits for the last old screw
+    bool spinsRingsAgain;        // the rings stop when parked and only turn once back (drawer)
+  };
+  // The entries a new screw's placing moves on.
+  struct NewScrewCounts {
+    int* state;  // the new screws' entry
+    int held;    // the screw in hand
+    int* placed;
+    int* first;  // the two brackets' ring counters
+    int* second;
   };
   ScrewBoard drawerBoard();
   ScrewBoard fridgeBoard();
@@ -282,10 +293,9 @@ class Kitchen_CleaningHome : public common::ActivityLayer {
   int takeOutScrew(ScrewBoard& board, engine::Vec2 p);
   // The screw turns out and falls away; returns whether all four are out.
   bool screwComesOut(ScrewBoard& board);
-  // The held new screw over a free hole: returns the hole (0: none); counts the brackets' rings
-  // it touches in the two counters, parking a ring at 2.
-  int placeNewScrew(ScrewBoard& board, engine::Vec2 p, int held, float lift, int& placedCount,
-                    int& firstCount, int& secondCount, bool stopsRings);
+  // The held new screw over a free hole: returns the hole (0: none). Counts the brackets' rings it
+  // touches (a ring is parked at 2) and brings the next screw, or the screwdriver after the fourth.
+  int placeNewScrew(ScrewBoard& board, engine::Vec2 p, float lift, NewScrewCounts counts);
   // The screwdriver's tip meets an unfitted new screw: returns it (0: none).
   int meetNewScrew(ScrewBoard& board, engine::Vec2 p, engine::Vec2 seatBy);
   void drillIn(ScrewBoard& board, int k);
@@ -299,6 +309,7 @@ class Kitchen_CleaningHome : public common::ActivityLayer {
   void praise(float t);
   void toolSound(float t);
   void unlock(float t);
+  void finishPatch(engine::Sprite* patch, engine::Sprite* ring, common::LoopSound& loop);
   void pickSound() const;
   void returnSound() const;
   void lockPick();

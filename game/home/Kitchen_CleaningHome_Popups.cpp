@@ -649,15 +649,15 @@ void Self::moveDrawerTool(Vec2 p) {
 Self::ScrewBoard Self::drawerBoard() {
   return {Drawer_Screw, Drawer_New_Screw, Drawer_Screw_Head, Drawer_Ring, drawerScrewPlaced_,
           {nullptr, Door_Chip_Up, Door_Chip_Down}, Drawer_Driver, Drawer_Driver_Tip,
-          Drawer_Screw_Out, kDrawerHole, kDrawerSeat, kDrawerScrewOut, kDrawerDriverHome,
-          {723.8f, 316.8f}};
+          Drawer_Screw_Out, kDrawerHole, kDrawerSeat, kDrawerScrewOut, kDrawerRingAt,
+          kDrawerDriverHome, kNewScrewWaits, {723.8f, 316.8f}, true};
 }
 
 Self::ScrewBoard Self::fridgeBoard() {
   return {Tray_Screw, Fridge_New_Screw, Fridge_Screw_Head, Fridge_Ring, fridgeScrewPlaced_,
           {nullptr, Tray_Chip_Left, Tray_Chip_Right}, Fridge_Driver, Fridge_Driver_Tip,
-          Fridge_Screw_Out, kTrayHole, kFridgeSeat, kFridgeScrewOut, kFridgeDriverHome,
-          {530.93f, 354.0f}};
+          Fridge_Screw_Out, kTrayHole, kFridgeSeat, kFridgeScrewOut, kFridgeRingAt,
+          kFridgeDriverHome, kFridgeScrewWaits, {530.93f, 354.0f}, false};
 }
 
 int Self::takeOutScrew(ScrewBoard& b, Vec2 p) {
@@ -784,24 +784,42 @@ void Self::dragBracket(Vec2 p) {
   unlock(upper ? 0.5f : 1.3f);
 }
 
-int Self::placeNewScrew(ScrewBoard& b, Vec2 p, int held, float lift, int& placedCount,
-                        int& firstCount, int& secondCount, bool stopsRings) {
+int Self::placeNewScrew(ScrewBoard& b, Vec2 p, float lift, NewScrewCounts counts) {
+  const int held = counts.held;
   engine::Sprite* screw = b.newScrews[held];
   screw->setPosition(p + Vec2(0, lift));
   for (int j = 1; j <= 4; ++j) {
     if (!meets(b.oldScrews[j], screw) || b.newScrews[j]->getOpacity() != 255) continue;
     playOnce(kBubblePop);
-    placedCount += 1;
+    *counts.state = Done;
+    *counts.placed += 1;
     b.placed[held] = true;
     if (Hit_Sprite) Hit_Sprite->setPosition(b.holes[j - 1]);
     markOpacity(b.newScrews[j], 254);
     for (int r = 1; r <= 2; ++r) {
-      int& count = r == 1 ? firstCount : secondCount;
+      int& count = *(r == 1 ? counts.first : counts.second);
       if (!meets(screw, b.rings[r]) || ++count != 2) continue;
-      if (stopsRings) b.rings[r]->stopAllActions();
+      if (b.spinsRingsAgain) b.rings[r]->stopAllActions();
       b.rings[r]->setPosition(kRingsAway);
     }
     hideRings(bothOf(b.rings));
+    if (*counts.placed == 4) {
+      // All in: the screwdriver comes back and the rings and hole boxes return for the fitting.
+      *counts.state = 3;
+      b.driver->setLocalZOrder(10);
+      b.driver->runAction(delayed(0.8f, eased(0.5f, b.driverHome)));
+      for (int r = 1; r <= 2; ++r) {
+        b.rings[r]->setPosition(b.ringAt[r - 1]);
+        if (b.spinsRingsAgain) b.rings[r]->runAction(repeatForever(rotateBy(0.5f, 360.0f)));
+      }
+      for (int h = 1; h <= 4; ++h) {
+        b.oldScrews[h]->setRotation(0.0f);
+        b.oldScrews[h]->setPosition(b.holes[h - 1]);
+      }
+    } else if (engine::Sprite* nextScrew = b.newScrews[*counts.placed + 1]) {
+      int* state = counts.state;
+      nextScrew->runAction(delayed(0.8f, eased(0.5f, b.newScrewWaits), call([state] { *state = Waiting; })));
+    }
     sparkle(0.5f);
     praise(0.7f);
     unlock(1.3f);
@@ -846,26 +864,9 @@ void Self::drillIn(ScrewBoard& b, int k) {
 
 void Self::dragNewScrew(Vec2 p) {
   ScrewBoard board = drawerBoard();
-  if (placeNewScrew(board, p, Item_State[HeldScrew], 80.0f, Item_State[ScrewsPlaced],
-                    Item_State[UpperCount], Item_State[LowerCount], true) == 0)
-    return;
-  Item_State[NewScrews] = Done;
-  if (Item_State[ScrewsPlaced] == 4) {
-    Item_State[NewScrews] = 3;
-    Drawer_Driver->setLocalZOrder(10);
-    Drawer_Driver->runAction(delayed(0.8f, eased(0.5f, kDrawerDriverHome)));
-    for (int r = 1; r <= 2; ++r) {
-      Drawer_Ring[r]->setPosition(kDrawerRingAt[r - 1]);
-      Drawer_Ring[r]->runAction(repeatForever(rotateBy(0.5f, 360.0f)));
-    }
-    for (int h = 1; h <= 4; ++h) {
-      Drawer_Screw[h]->setRotation(0.0f);
-      Drawer_Screw[h]->setPosition(kDrawerHole[h - 1]);
-    }
-  } else if (engine::Sprite* nextScrew = Drawer_New_Screw[Item_State[ScrewsPlaced] + 1]) {
-    nextScrew->runAction(delayed(0.8f, eased(0.5f, kNewScrewWaits),
-                                 call([this] { Item_State[NewScrews] = Waiting; })));
-  }
+  placeNewScrew(board, p, 80.0f,
+                {&Item_State[NewScrews], Item_State[HeldScrew], &Item_State[ScrewsPlaced],
+                 &Item_State[UpperCount], &Item_State[LowerCount]});
 }
 
 void Self::fitNewScrew(Vec2 p) {
@@ -1041,13 +1042,7 @@ void Self::sweep(Vec2 p) {
       markOpacity(web, web->getOpacity() - 2);
       common::StageBars::add(Progress_Bar, 0.4444);
     } else if (web->getRotation() == 0.0f) {
-      broomSound_.pause();
-      web->setRotation(1.0f);
-      web->setOpacity(0);
-      parkRing(Cobweb_Ring[k], kFar);
-      if (Hit_Sprite) Hit_Sprite->setPosition(web->getPosition());
-      sparkle(0.1f);
-      praise(0.3f);
+      finishPatch(web, Cobweb_Ring[k], broomSound_);
     }
   }
   if (Cobweb[1]->getRotation() != 1.0f || Cobweb[2]->getRotation() != 1.0f) return;
@@ -1113,23 +1108,9 @@ void Self::dragFridgeBracket(Vec2 p) {
 
 void Self::dragFridgeScrew(Vec2 p) {
   ScrewBoard board = fridgeBoard();
-  if (placeNewScrew(board, p, Item_State[FridgeHeldScrew], 70.0f, Item_State[FridgeScrewsPlaced],
-                    Item_State[LeftCount], Item_State[RightCount], false) == 0)
-    return;
-  Item_State[FridgeScrews] = Done;
-  if (Item_State[FridgeScrewsPlaced] == 4) {
-    Item_State[FridgeScrews] = 3;
-    Fridge_Driver->setLocalZOrder(10);
-    Fridge_Driver->runAction(delayed(0.8f, eased(0.5f, kFridgeDriverHome)));
-    for (int r = 1; r <= 2; ++r) Fridge_Ring[r]->setPosition(kFridgeRingAt[r - 1]);
-    for (int h = 1; h <= 4; ++h) {
-      Tray_Screw[h]->setRotation(0.0f);
-      Tray_Screw[h]->setPosition(kTrayHole[h - 1]);
-    }
-  } else if (engine::Sprite* nextScrew = Fridge_New_Screw[Item_State[FridgeScrewsPlaced] + 1]) {
-    nextScrew->runAction(delayed(0.8f, eased(0.5f, kFridgeScrewWaits),
-                                 call([this] { Item_State[FridgeScrews] = Waiting; })));
-  }
+  placeNewScrew(board, p, 70.0f,
+                {&Item_State[FridgeScrews], Item_State[FridgeHeldScrew], &Item_State[FridgeScrewsPlaced],
+                 &Item_State[LeftCount], &Item_State[RightCount]});
 }
 
 void Self::drillFridgeScrew(Vec2 p) {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "common/HintHand.h"
+#include "common/ShellLinks.h"
 #include "engine/engine.h"
 #include "engine/testing.h"
 #include "game/shell/ShellTestKit.h"
@@ -77,6 +78,21 @@ class ActivityPlay : public ::testing::Test {
   }
   // A stage bar's percentage (1-based).
   float bar(int number) const { return view()->stageBars().bar(number)->getPercentage(); }
+
+  // Runs fn while the go-home pop-up cannot be built (the shell's opener pauses the sounds and
+  // the director first, as the real one does, and then fails).
+  static void withUnbuildableGoHome(const std::function<void()>& fn) {
+    const common::ShellScreens linked = common::shellScreens();
+    common::ShellScreens failing = linked;
+    failing.openGoHomePopUp = [](engine::Node*, int, bool pauseDirector) -> engine::Node* {
+      engine::AudioEngine::pauseAll();
+      if (pauseDirector) engine::Director::instance().pause();
+      return nullptr;
+    };
+    common::linkShellScreens(failing);
+    fn();
+    common::linkShellScreens(linked);
+  }
 
   // ---- trace ----
   size_t countSound(const std::string& file) const { return shelltest::countSound(file); }

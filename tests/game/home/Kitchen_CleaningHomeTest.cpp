@@ -446,19 +446,12 @@ TEST_F(KitchenTest, TheBinHintStaysOffAfterTheLastTwoPiecesDropTogether) {
 
 // A go-home pop-up that cannot be built must not leave the kitchen frozen.
 TEST_F(KitchenTest, AGoHomePopUpThatCannotBeBuiltLeavesTheSceneRunning) {
-  const common::ShellScreens linked = common::shellScreens();
-  common::ShellScreens failing = linked;
-  failing.openGoHomePopUp = [](engine::Node*, int, bool pauseDirector) -> engine::Node* {
-    engine::AudioEngine::pauseAll();
-    if (pauseDirector) engine::Director::instance().pause();
-    return nullptr;
-  };
-  common::linkShellScreens(failing);
-  open();
-  d.seconds(5.7f);
-  d.tap({54.985741f, 706.800415f});
-  d.key();
-  common::linkShellScreens(linked);
+  withUnbuildableGoHome([&] {
+    open();
+    d.seconds(5.7f);
+    d.tap({54.985741f, 706.800415f});
+    d.key();
+  });
   EXPECT_EQ(open_check, 0);
   EXPECT_FALSE(engine::Director::instance().isPaused());
   EXPECT_EQ(d.count("sound", "resume-all"), 2u);

@@ -278,6 +278,8 @@ class Kitchen_CleaningHome : public common::ActivityLayer {
     engine::Vec2 newScrewWaits;  // where each new screw waits to be picked
     engine::Vec2 wobbleAt;       // the tap hint that waits for the last old screw
     bool spinsRingsAgain;        // the rings stop when parked and only turn once back (drawer)
+    std::array<engine::Vec2, 2> bracketAt;  // where each bracket lands
+    float bracketLift;           // a carried bracket stands this far above the finger
   };
   // The entries a new screw's placing moves on.
   struct NewScrewCounts {
@@ -303,6 +305,7 @@ class Kitchen_CleaningHome : public common::ActivityLayer {
                      int& driver, int& oldPhase);
   // A bracket carried `lift` above the finger lands when it meets its ring.
   bool bracketLands(engine::Sprite* bracket, engine::Sprite* ring, engine::Vec2 p, float lift);
+  void refitBracket(ScrewBoard& board, int& brackets, engine::Vec2 p);
 
   // ---- the usual feedback, in the scene's notation ----
   void sparkle(float t);

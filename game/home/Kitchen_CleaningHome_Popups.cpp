@@ -650,14 +650,16 @@ Self::ScrewBoard Self::drawerBoard() {
   return {Drawer_Screw, Drawer_New_Screw, Drawer_Screw_Head, Drawer_Ring, drawerScrewPlaced_,
           {nullptr, Door_Chip_Up, Door_Chip_Down}, Drawer_Driver, Drawer_Driver_Tip,
           Drawer_Screw_Out, kDrawerHole, kDrawerSeat, kDrawerScrewOut, kDrawerRingAt,
-          kDrawerDriverHome, kNewScrewWaits, {723.8f, 316.8f}, true};
+          kDrawerDriverHome, kNewScrewWaits, {723.8f, 316.8f}, true,
+          {Vec2{778.8f, 482.4f}, Vec2{771.6f, 196.8f}}, 90.0f};
 }
 
 Self::ScrewBoard Self::fridgeBoard() {
   return {Tray_Screw, Fridge_New_Screw, Fridge_Screw_Head, Fridge_Ring, fridgeScrewPlaced_,
           {nullptr, Tray_Chip_Left, Tray_Chip_Right}, Fridge_Driver, Fridge_Driver_Tip,
           Fridge_Screw_Out, kTrayHole, kFridgeSeat, kFridgeScrewOut, kFridgeRingAt,
-          kFridgeDriverHome, kFridgeScrewWaits, {530.93f, 354.0f}, false};
+          kFridgeDriverHome, kFridgeScrewWaits, {530.93f, 354.0f}, false,
+          {Vec2{323.606f, 354.0f}, Vec2{706.704f, 354.0f}}, 80.0f};
 }
 
 int Self::takeOutScrew(ScrewBoard& b, Vec2 p) {
@@ -768,20 +770,31 @@ bool Self::bracketLands(engine::Sprite* bracket, engine::Sprite* ring, Vec2 p, f
   return true;
 }
 
-void Self::dragBracket(Vec2 p) {
-  const bool upper = Item_State[Brackets] == Held;
-  engine::Sprite* chip = upper ? Door_Chip_Up : Door_Chip_Down;
-  if (!bracketLands(chip, Drawer_Ring[upper ? 1 : 2], p, 90.0f)) return;
-  Item_State[Brackets] = upper ? Done : SecondDone;
-  if (upper) {
-    chip->runAction(jump(0.5f, {778.8f, 482.4f}));
-    if (Door_Chip_Down) Door_Chip_Down->runAction(comesBack(kNewScrewWaits));
-  } else {
-    chip->runAction(jump(0.5f, {771.6f, 196.8f}));
-    for (int j = 1; j <= 4; ++j) Drawer_Screw[j]->setPosition(kDrawerHole[j - 1]);
-    if (Drawer_New_Screw[1]) Drawer_New_Screw[1]->runAction(comesBack(kNewScrewWaits));
+// The first bracket in brings the second; the second brings the first new screw, the old screws'
+// sprites going back to the holes as their boxes (the fridge also parks the other new screws off
+// its right edge).
+void Self::refitBracket(ScrewBoard& b, int& brackets, Vec2 p) {
+  const bool first = brackets == Held;
+  engine::Sprite* bracket = b.brackets[first ? 1 : 2];
+  if (!bracketLands(bracket, b.rings[first ? 1 : 2], p, b.bracketLift)) return;
+  brackets = first ? Done : SecondDone;
+  bracket->runAction(jump(0.5f, b.bracketAt[first ? 0 : 1]));
+  if (first) {
+    if (b.brackets[2]) b.brackets[2]->runAction(comesBack(b.newScrewWaits));
+    unlock(0.5f);
+    return;
   }
-  unlock(upper ? 0.5f : 1.3f);
+  for (int j = 1; j <= 4; ++j) b.oldScrews[j]->setPosition(b.holes[j - 1]);
+  if (b.newScrews[1]) b.newScrews[1]->runAction(comesBack(b.newScrewWaits));
+  if (!b.spinsRingsAgain)
+    for (int k = 2; k <= 4; ++k)
+      if (b.newScrews[k]) b.newScrews[k]->runAction(sequence(hide(), eased(0.1f, {1200.0f, 55.2f}), show()));
+  unlock(1.3f);
+}
+
+void Self::dragBracket(Vec2 p) {
+  ScrewBoard board = drawerBoard();
+  refitBracket(board, Item_State[Brackets], p);
 }
 
 int Self::placeNewScrew(ScrewBoard& b, Vec2 p, float lift, NewScrewCounts counts) {
@@ -1088,22 +1101,8 @@ void Self::pickFridgeSecondHalf(Vec2 p) {
 }
 
 void Self::dragFridgeBracket(Vec2 p) {
-  const bool left = Item_State[FridgeBrackets] == Held;
-  engine::Sprite* chip = left ? Tray_Chip_Left : Tray_Chip_Right;
-  if (!bracketLands(chip, Fridge_Ring[left ? 1 : 2], p, 80.0f)) return;
-  Item_State[FridgeBrackets] = left ? Done : SecondDone;
-  if (left) {
-    chip->runAction(jump(0.5f, {323.606f, 354.0f}));
-    if (Tray_Chip_Right) Tray_Chip_Right->runAction(comesBack(kFridgeScrewWaits));
-  } else {
-    chip->runAction(jump(0.5f, {706.704f, 354.0f}));
-    for (int k = 1; k <= 4; ++k) Tray_Screw[k]->setPosition(kTrayHole[k - 1]);
-    if (Fridge_New_Screw[1]) Fridge_New_Screw[1]->runAction(comesBack(kFridgeScrewWaits));
-    for (int k = 2; k <= 4; ++k)
-      if (Fridge_New_Screw[k])
-        Fridge_New_Screw[k]->runAction(sequence(hide(), eased(0.1f, {1200.0f, 55.2f}), show()));
-  }
-  unlock(left ? 0.5f : 1.3f);
+  ScrewBoard board = fridgeBoard();
+  refitBracket(board, Item_State[FridgeBrackets], p);
 }
 
 void Self::dragFridgeScrew(Vec2 p) {

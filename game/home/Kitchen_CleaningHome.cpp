@@ -937,23 +937,22 @@ void Self::endTowelStage() {
   unlock(1.8f);
 }
 
-void Self::releaseSponge(Vec2) {
-  if (Item_State[SpongeTool] != Held) return;
-  spongeSound_.stop();
+// The sponge or the towel let go: its loop stops (the next pick starts a new one), it flies home and
+// the stage's rings hide.
+void Self::releaseRubTool(int entry, engine::Node* tool, Vec2 home, std::span<engine::Sprite* const> rings,
+                          common::LoopSound& loop) {
+  if (Item_State[entry] != Held) return;
+  loop.stop();
   returnSound();
-  Item_State[SpongeTool] = Waiting;
-  Sponge->runAction(eased(0.5f, kSpongeHome));
-  if (Soap_Particle) Soap_Particle->setPosition({2000.0f, 2000.0f});
-  hideRings(Foam_Ring);
+  Item_State[entry] = Waiting;
+  tool->runAction(eased(0.5f, home));
+  hideRings(rings);
   unlock(0.5f);
 }
 
-void Self::releaseTowel(Vec2) {
-  if (Item_State[TowelTool] != Held) return;
-  towelSound_.stop();
-  returnSound();
-  Item_State[TowelTool] = Waiting;
-  Towel->runAction(eased(0.5f, kTowelHome));
-  hideRings(Dirt_Ring);
-  unlock(0.5f);
+void Self::releaseSponge(Vec2) {
+  if (Item_State[SpongeTool] == Held && Soap_Particle) Soap_Particle->setPosition({2000.0f, 2000.0f});
+  releaseRubTool(SpongeTool, Sponge, kSpongeHome, Foam_Ring, spongeSound_);
 }
+
+void Self::releaseTowel(Vec2) { releaseRubTool(TowelTool, Towel, kTowelHome, Dirt_Ring, towelSound_); }

@@ -225,6 +225,8 @@ class Kitchen_CleaningHome : public common::ActivityLayer {
   void releaseRubbish(engine::Vec2 p);
   void releaseTrolleyThing(engine::Vec2 p);
   void releaseSpray(engine::Vec2 p);
+  void releaseRubTool(int entry, engine::Node* tool, engine::Vec2 home,
+                      std::span<engine::Sprite* const> rings, common::LoopSound& loop);
   void releaseSponge(engine::Vec2 p);
   void releaseTowel(engine::Vec2 p);
   void releaseBurnerTool(engine::Vec2 p);
@@ -293,8 +295,9 @@ class Kitchen_CleaningHome : public common::ActivityLayer {
   ScrewBoard fridgeBoard();
   // The screwdriver's tip meets an old screw: returns its number (0: none met).
   int takeOutScrew(ScrewBoard& board, engine::Vec2 p);
-  // The screw turns out and falls away; returns whether all four are out.
-  bool screwComesOut(ScrewBoard& board);
+  // The screw turns out and falls away; the phase entry goes to allOutValue once all four are out
+  // (returns true), else back to waiting 1.4 s later.
+  bool screwComesOut(ScrewBoard& board, int* phase, int allOutValue);
   // The held new screw over a free hole: returns the hole (0: none). Counts the brackets' rings it
   // touches (a ring is parked at 2) and brings the next screw, or the screwdriver after the fourth.
   int placeNewScrew(ScrewBoard& board, engine::Vec2 p, float lift, NewScrewCounts counts);

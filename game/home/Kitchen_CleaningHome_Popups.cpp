@@ -700,7 +700,7 @@ int Self::takeOutScrew(ScrewBoard& b, Vec2 p) {
   return 0;
 }
 
-bool Self::screwComesOut(ScrewBoard& b) {
+bool Self::screwComesOut(ScrewBoard& b, int* phase, int allOutValue) {
   playOnce(kFitting);
   b.driver->runAction(moveTo(0.6f, b.driver->getPosition() + Vec2(0, 40)));
   b.driver->runAction(sequence(driverTurns(), delay(0.3f), eased(0.5f, b.driverHome)));
@@ -712,9 +712,21 @@ bool Self::screwComesOut(ScrewBoard& b) {
         jumpTo(0.3f, {b.screwOut->getPositionX(), -200.0f}, 50.0f, 1)));
   sparkle(0.7f);
   praise(0.9f);
-  for (int j = 1; j <= 4; ++j)
-    if (b.oldScrews[j]->getRotation() != 1.0f) return false;
-  return true;
+  bool allOut = true;
+  for (int j = 1; j <= 4; ++j) allOut = allOut && b.oldScrews[j]->getRotation() == 1.0f;
+  if (allOut) {
+    // The screwdriver leaves and the tap hint for the next step shows.
+    *phase = allOutValue;
+    b.driver->runAction(delayed(1.4f, delay(0.3f), eased(0.5f, {1200.0f, b.driver->getPositionY()})));
+    if (Hint_Hand) Hint_Hand->runAction(delayed(2.2f, show()));
+    unlock(2.2f);
+    toolSound(1.7f);
+  } else {
+    // The screwdriver can be picked again for the next screw.
+    runAction(delayed(1.4f, call([phase] { *phase = Waiting; })));
+    unlock(1.4f);
+  }
+  return allOut;
 }
 
 void Self::unscrewDrawer(Vec2 p) {
@@ -726,17 +738,7 @@ void Self::unscrewDrawer(Vec2 p) {
 
 void Self::Screw_Driver_Action(float) {
   ScrewBoard board = drawerBoard();
-  if (screwComesOut(board)) {
-    Drawer_Screw[1]->setRotation(2.0f);
-    Item_State[OldScrewDriver] = 3;
-    Drawer_Driver->runAction(delayed(1.4f, delay(0.3f), eased(0.5f, {1200.0f, Drawer_Driver->getPositionY()})));
-    if (Hint_Hand) Hint_Hand->runAction(delayed(2.2f, show()));
-    unlock(2.2f);
-    toolSound(1.7f);
-  } else {
-    runAction(delayed(1.4f, call([this] { Item_State[OldScrewDriver] = Waiting; })));
-    unlock(1.4f);
-  }
+  if (screwComesOut(board, &Item_State[OldScrewDriver], 3)) Drawer_Screw[1]->setRotation(2.0f);
 }
 
 void Self::dragDoor(Vec2 p) {
@@ -1080,16 +1082,7 @@ void Self::unscrewTray(Vec2 p) {
 
 void Self::Fridge_Screw_Driver_Action(float) {
   ScrewBoard board = fridgeBoard();
-  if (screwComesOut(board)) {
-    Item_State[FridgePhase] = JointWaits;
-    Fridge_Driver->runAction(delayed(1.4f, delay(0.3f), eased(0.5f, {1200.0f, Fridge_Driver->getPositionY()})));
-    if (Hint_Hand) Hint_Hand->runAction(delayed(2.2f, show()));
-    unlock(2.2f);
-    toolSound(1.7f);
-  } else {
-    runAction(delayed(1.4f, call([this] { Item_State[FridgePhase] = DriverWaits; })));
-    unlock(1.4f);
-  }
+  screwComesOut(board, &Item_State[FridgePhase], JointWaits);
 }
 
 // ---- the fridge: new brackets and screws ----

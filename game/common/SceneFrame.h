@@ -40,6 +40,7 @@ struct TopBarRow {
   bool clickBeforeMoreApps = true;  // false: the page opens first, then the click
   float morePulse = 1.1f;           // 0: More Games does not pulse
   float nextPulse = 1.1f;           // 0: Next does not pulse
+  float nextPulseSeconds = 0.5f;    //   each way
   bool waitsForPopUpReset = false;  // the buttons answer only once level_check_var is 0 again
 };
 
@@ -108,6 +109,7 @@ extern const PraiseTable kHomePraise;        // eleven clips (the wrecked kitche
 extern const PraiseTable kHomeBikePraise;    // ten clips
 extern const PraiseTable kTollivanPraise;    // eleven draws, the last silent
 extern const PraiseTable kRumplebeePraise;   // seven clips
+extern const PraiseTable kLivingRoomPraise;  // the living room's eight, the low three bits
 }  // namespace frames
 
 class TopBar {

@@ -109,7 +109,7 @@ void roomCleanning::openTermiteDoor(Vec2 p) {
   doorLayer->setPosition(0, 0);
   hintHand()->setVisible(false);
   termiteRemover->runAction(delayed(1.0f, call([this] { termiteRemover->setScale(1.0f); }),
-                                    delay(1.0f), easeBackOut(moveTo(0.7f, kTray))));
+                                    easeBackOut(moveTo(0.7f, kTray))));
   barIn(1.0f, false);
   requestToolsComes(1.2f);
   for (auto* part : newScrews) part->runAction(delayed(2.0f, scaleTo(0.7f, 1.0f)));

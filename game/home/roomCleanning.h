@@ -8,6 +8,7 @@
 // open (scale exactly 1). Every touch row runs at every step; only the seed-box, new-screw and
 // new-hinge picks end the touch.
 #include <array>
+#include <initializer_list>
 #include <span>
 
 #include "common/ActivityLayer.h"
@@ -56,6 +57,7 @@ class roomCleanning : public common::ActivityLayer {
   static constexpr engine::Vec2 kPlasterPlateAt{886.08f, 79.20f};
   static constexpr engine::Vec2 kJugAt{911.32f, 127.20f};
   static constexpr engine::Vec2 kNextAt{925.75f, 673.0f};
+  static constexpr engine::Vec2 kStepSparkle{516.51f, 330.00f};
 
   // ---- the scene's operations (the trace names the scheduled ones) ----
   void handPointer(int n);
@@ -191,8 +193,10 @@ class roomCleanning : public common::ActivityLayer {
   void returnJug(engine::Vec2 p);
 
   // ---- the tasks' ends and timelines ----
-  void doorStageDone(engine::Sprite* tool, engine::Vec2 home);
+  void rubStageDone(engine::Sprite* tool, engine::Vec2 home);
   void bringToolIn(engine::Sprite* tool, engine::Vec2 to, float wait);
+  void turnScrew(engine::Sprite* driver, engine::Sprite* screw, std::initializer_list<int> frames,
+                 float start, float end);
   void takeOutScrew(int s);
   void driveInScrew(int s);
   void drawerDone(bool lowerLast);
@@ -226,6 +230,7 @@ class roomCleanning : public common::ActivityLayer {
   bool pickTool(engine::Sprite* tool, engine::Vec2 p, uint8_t ready, uint8_t held,
                 const char* click);
   void parkHint(engine::Vec2 at);
+  void sparkleStep() { setParticlesPos(kStepSparkle.x, kStepSparkle.y); }
   void barIn(float wait, bool empties);
   void barOut();
   void requestToolsComes(float delay);

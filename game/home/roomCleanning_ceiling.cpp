@@ -12,7 +12,6 @@ using engine::Vec2;
 
 namespace {
 
-constexpr Vec2 kStepSparkle{516.51f, 330.00f};
 constexpr Vec2 kPlasterDrop{886.99f, 103.20f};
 constexpr float kBarFull = 98.0f;
 
@@ -128,18 +127,10 @@ void roomCleanning::rubPaint(Vec2 p) {
     }
   }
   if (stageBar()->getPercentage() < kBarFull) return;
-  colorRemover->setOpacity(253);
-  stageBar()->setPercentage(100.0f);
   paintPatch1->setOpacity(0);
   paintPatch2->setOpacity(0);
-  colorRemover->setPosition(kTray);
   engine::AudioEngine::stopAll();
-  colorRemover->runAction(delayed(0.5f, moveTo(0.8f, {1200, 98.40f})));
-  setParticlesPos(kStepSparkle.x, kStepSparkle.y);
-  requestToolsComes(1.2f);
-  rubSound_.stop();
-  requestToolsComes(0.7f);
-  barOut();
+  rubStageDone(colorRemover, kTray);
   // the plate and the first pour tool
   plateLayer->runAction(delayed(2.0f, call([] { playOnce("panel_come.mp3"); }),
                                 slideInGrowing({0, 0}, 0.7f)));
@@ -179,7 +170,7 @@ void roomCleanning::pourDone(int k) {
   at(row.settleTime, [this, tool, image = row.trayImage] {
     tool->setTexture(image);
     tool->setPosition(kPourTray);
-    at(0.5f, [this] { setParticlesPos(kStepSparkle.x, kStepSparkle.y); });
+    at(0.5f, [this] { sparkleStep(); });
   });
   at(row.settleTime + 0.5f, [this, tool, next = this->*row.next, last = k == 2] {
     requestToolsComes(0.2f);
@@ -218,17 +209,8 @@ void roomCleanning::stirMix(Vec2 p) {
     for (auto* pour : {waterPour, cementPour, liquidPour})
       pour->setOpacity(uint8_t(pour->getOpacity() - 1));
   if (stageBar()->getPercentage() < kBarFull) return;
-  mixingTool->setOpacity(253);
-  stageBar()->setPercentage(100.0f);
   mixOverlay->setOpacity(255);
-  mixingTool->setPosition(kTray);
-  rubSound_.stop();
-  mixingTool->runAction(delayed(0.5f, moveTo(0.8f, {1200, 98.40f})));
-  setParticlesPos(kStepSparkle.x, kStepSparkle.y);
-  requestToolsComes(1.2f);
-  rubSound_.stop();
-  requestToolsComes(0.7f);
-  barOut();
+  rubStageDone(mixingTool, kTray);
   plateLayer->runAction(delayed(0.8f, moveTo(0.8f, {-1200, 0})));
   // the trowel and the plate of ready plaster
   plasterTool->runAction(delayed(2.0f, call([] { playOnce("whoosh.mp3"); }),

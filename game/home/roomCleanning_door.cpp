@@ -20,7 +20,6 @@ namespace {
 constexpr Vec2 kHintTray{894.20f, 189.60f};
 constexpr Vec2 kHintAfterRelease{646.80f, 460.62f};
 constexpr Vec2 kSprayReady{868.06f, 176.40f};
-constexpr Vec2 kStepSparkle{516.51f, 330.00f};
 constexpr Vec2 kDoorPlace{374.08f, 339.60f};
 const Vec2 kOldHingeAt[2] = {{242.48f, 196.80f}, {245.18f, 487.20f}};
 constexpr float kBarFull = 98.0f;
@@ -138,14 +137,14 @@ void roomCleanning::pickDoorTools(Vec2 p) {
   }
 }
 
-// The common end of a door stage: the tool done and gone, the sparkle, one whoosh, the bar out.
-void roomCleanning::doorStageDone(engine::Sprite* tool, Vec2 home) {
+// The common end of a rubbing stage: the tool done and gone, the sparkle, one whoosh, the bar out.
+void roomCleanning::rubStageDone(engine::Sprite* tool, Vec2 home) {
   tool->setOpacity(253);
   stageBar()->setPercentage(100.0f);
   tool->setPosition(home);
   rubSound_.stop();
   tool->runAction(delayed(0.5f, moveTo(0.8f, {1200, home.y})));
-  setParticlesPos(kStepSparkle.x, kStepSparkle.y);
+  sparkleStep();
   requestToolsComes(1.2f);
   rubSound_.stop();
   requestToolsComes(0.7f);
@@ -165,7 +164,7 @@ void roomCleanning::rubTermiteDamage(Vec2 p) {
   }
   if (stageBar()->getPercentage() < kBarFull) return;
   termiteDamage->setOpacity(0);
-  doorStageDone(termiteRemover, kTray);
+  rubStageDone(termiteRemover, kTray);
   bringToolIn(killSpray, kTrayHigh, 1.0f);
   barIn(1.0f, true);
   requestToolsComes(1.5f);
@@ -191,7 +190,7 @@ void roomCleanning::sprayTermites(Vec2 p) {
     sprayFx->setPosition(1200, 176.40f);
     sprayFx->setVisible(false);
     termite->setScale(0.0f);
-    doorStageDone(killSpray, kTrayHigh);
+    rubStageDone(killSpray, kTrayHigh);
     bringToolIn(napkin, kTrayHigh, 1.0f);
     barIn(1.0f, true);
     requestToolsComes(1.5f);
@@ -212,7 +211,7 @@ void roomCleanning::wipeDoorDust(Vec2 p) {
   }
   if (stageBar()->getPercentage() < kBarFull) return;
   doorDust->setOpacity(0);
-  doorStageDone(napkin, kTrayHigh);  // the bar stays out: the drawer has none
+  rubStageDone(napkin, kTrayHigh);  // the bar stays out: the drawer has none
   bringToolIn(removeDriver, kTrayHigh, 1.0f);
   requestToolsComes(1.5f);
   at(1.5f, [this] {
@@ -261,7 +260,7 @@ void roomCleanning::pickDrawerParts(Vec2 p) {
     playOnce("button.mp3");
     crackDoor->runAction(easeBackInOut(moveTo(0.8f, {-1200, crackDoor->getPosition().y})));
     requestToolsComes(0.7f);
-    at(0.5f, [this] { setParticlesPos(kStepSparkle.x, kStepSparkle.y); });
+    at(0.5f, [this] { sparkleStep(); });
     hintHand()->setVisible(false);
     newDoor->runAction(delayed(1.2f, call([] { playOnce("whoosh.mp3"); }),
                                easeBackInOut(moveTo(1.0f, {298.37f, 339.60f}))));
@@ -272,7 +271,7 @@ void roomCleanning::pickDrawerParts(Vec2 p) {
     playOnce("button.mp3");
     hint_.hide();
     newDoor->runAction(jumpTo(0.7f, kDoorPlace, 150.0f, 1));
-    at(1.2f, [this] { setParticlesPos(kStepSparkle.x, kStepSparkle.y); });
+    at(1.2f, [this] { sparkleStep(); });
     for (auto* hinge : newHinges) {
       hinge->stopAllActions();
       hinge->runAction(delayed(1.8f, call([] { playOnce("whoosh.mp3"); }),
@@ -322,29 +321,36 @@ void roomCleanning::unscrewOldScrews(Vec2 p) {
       takeOutScrew(int(s));
 }
 
-// One old screw out of pair P (screws 1, 2 the lower hinge, 3, 4 the upper); the times count from
-// this move.
+// A screwdriver turns screw s (its frames in `frames` order, 0.6 s on, 0.3 s each), from `start`
+// above the screw down (or up) to `end` in a 1.2 s jump, then back to the tray; busy (253) for
+// 3.1 s. The times count from this move.
+void roomCleanning::turnScrew(engine::Sprite* driver, engine::Sprite* screw,
+                              std::initializer_list<int> frames, float start, float end) {
+  const Vec2 at0 = screw->getPosition();
+  driver->runAction(driverTurning(driver));
+  screw->setRotation(1.0f);
+  screw->runAction(delayed(0.6f, animate(screwFrames(frames))));
+  at(0.5f, [] { playOnce("Screw Fitting.mp3"); });
+  at(1.8f, [this] { setRandom_Sound(); });
+  at(1.8f, [] { playOnce("P043_screw_putdown.mp3"); });
+  driver->setPosition(at0.x, at0.y + start);
+  driver->runAction(sequence(delay(0.6f), jumpTo(1.2f, {at0.x, at0.y + end}, 10.0f, 1),
+                             delay(0.8f), moveTo(0.5f, kTrayHigh)));
+  driver->setOpacity(253);
+  at(3.1f, [driver] {
+    driver->stopAllActions();
+    driver->setOpacity(255);
+  });
+}
+
+// One old screw out of pair P (screws 1, 2 the lower hinge, 3, 4 the upper).
 void roomCleanning::takeOutScrew(int s) {
   const bool lower = s < 2;
   int& out = lower ? lowerOut : upperOut;
   ++out;
   engine::Sprite* screw = oldScrews[size_t(s)];
-  const Vec2 at0 = screw->getPosition();
-  removeDriver->runAction(driverTurning(removeDriver));
-  screw->setRotation(1.0f);
-  screw->runAction(delayed(0.6f, animate(screwFrames({4, 3, 2, 1}))));
-  at(0.5f, [] { playOnce("Screw Fitting.mp3"); });
-  at(1.8f, [this] { setRandom_Sound(); });
-  at(1.8f, [] { playOnce("P043_screw_putdown.mp3"); });
-  removeDriver->setPosition(at0.x, at0.y + 70);
-  removeDriver->runAction(sequence(delay(0.6f), jumpTo(1.2f, {at0.x, at0.y + 110}, 10.0f, 1),
-                                   delay(0.8f), moveTo(0.5f, kTrayHigh)));
-  screw->runAction(delayed(1.8f, jumpTo(0.4f, {at0.x, -1200}, 100.0f, 1)));
-  removeDriver->setOpacity(253);
-  at(3.1f, [this] {
-    removeDriver->stopAllActions();
-    removeDriver->setOpacity(255);
-  });
+  turnScrew(removeDriver, screw, {4, 3, 2, 1}, 70.0f, 110.0f);
+  screw->runAction(delayed(1.8f, jumpTo(0.4f, {screw->getPositionX(), -1200}, 100.0f, 1)));
   const size_t first = lower ? 0 : 2, other = lower ? 2 : 0;
   if (out == 1)
     at(3.5f, [this, first] {
@@ -370,7 +376,7 @@ void roomCleanning::takeOutScrew(int s) {
     at(5.0f, [this] {
       removeDriver->stopAllActions();
       removeDriver->runAction(moveTo(0.8f, {1200, removeDriver->getPosition().y}));
-      setParticlesPos(kStepSparkle.x, kStepSparkle.y);
+      sparkleStep();
     });
     requestToolsComes(5.0f);
     at(6.0f, [this] {
@@ -436,22 +442,7 @@ void roomCleanning::driveInScrew(int s) {
   const bool lower = s < 2;
   int& in = lower ? lowerIn : upperIn;
   ++in;
-  engine::Sprite* screw = newScrews[size_t(s)];
-  const Vec2 at0 = screw->getPosition();
-  fitDriver->runAction(driverTurning(fitDriver));
-  screw->setRotation(1.0f);
-  screw->runAction(delayed(0.6f, animate(screwFrames({1, 2, 3, 4}))));
-  at(0.5f, [] { playOnce("Screw Fitting.mp3"); });
-  at(1.8f, [this] { setRandom_Sound(); });
-  at(1.8f, [] { playOnce("P043_screw_putdown.mp3"); });
-  fitDriver->setPosition(at0.x, at0.y + 110);
-  fitDriver->runAction(sequence(delay(0.6f), jumpTo(1.2f, {at0.x, at0.y + 60}, 10.0f, 1),
-                                delay(0.8f), moveTo(0.5f, kTrayHigh)));
-  fitDriver->setOpacity(253);
-  at(3.1f, [this] {
-    fitDriver->stopAllActions();
-    fitDriver->setOpacity(255);
-  });
+  turnScrew(fitDriver, newScrews[size_t(s)], {1, 2, 3, 4}, 110.0f, 60.0f);
   const size_t second = lower ? 1 : 3;
   if (in == 1) at(3.5f, [this, second] { newScrews[second]->setRotation(0.0f); });
   if (in == 2) at(3.7f, [this, lower] { pairRings[lower ? 0 : 1]->setVisible(false); });
@@ -465,7 +456,7 @@ void roomCleanning::drawerDone(bool lowerLast) {
   at(5.0f, [this] {
     fitDriver->stopAllActions();
     fitDriver->runAction(moveTo(0.8f, {1200, fitDriver->getPosition().y}));
-    setParticlesPos(kStepSparkle.x, kStepSparkle.y);
+    sparkleStep();
     doorLayer->runAction(delayed(0.5f, scaleTo(0.5f, 0.0f),
                                  call([] { playOnce("pop_up_close.mp3"); })));
   });

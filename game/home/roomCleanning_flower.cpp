@@ -15,7 +15,6 @@ const Vec2 roomCleanning::kSeedBoxAt[4] = {
 
 namespace {
 
-constexpr Vec2 kStepSparkle{516.51f, 330.00f};
 constexpr Vec2 kDryFlowerAt{528.23f, 424.80f};
 constexpr Vec2 kPotDrop{507.49f, 368.40f};
 
@@ -132,7 +131,7 @@ void roomCleanning::throwDryFlower() {
     binLayer->runAction(delayed(0.5f, jumpTo(0.3f, {0, 0}, 30.0f, 3)));
     potBinLid->setRotation(0.0f);
     playOnce("clothes2.mp3");
-    setParticlesPos(kStepSparkle.x, kStepSparkle.y);
+    sparkleStep();
   });
   at(2.5f, [this] { binLayer->runAction(whooshTo({1200, 0}, 1.2f)); });
   at(3.9f, [this] { seedPanel->runAction(whooshTo({0, 0}, 1.2f)); });
@@ -177,7 +176,7 @@ void roomCleanning::plantSeeds() {
   });
   at(2.2f, [this] {
     seedPanel->runAction(whooshTo({1200, 0}, 1.2f));
-    setParticlesPos(kStepSparkle.x, kStepSparkle.y);
+    sparkleStep();
   });
   at(3.5f, [this] { waterJug->runAction(whooshTo(kJugAt, 1.0f)); });
   at(3.8f, [this] { handPointer(8); });
@@ -217,7 +216,7 @@ void roomCleanning::waterPot() {
     waterJug->setRotation(0.0f);
     waterJug->setPosition(kJugAt);
   });
-  at(3.5f, [this] { setParticlesPos(kStepSparkle.x, kStepSparkle.y); });
+  at(3.5f, [this] { sparkleStep(); });
   at(3.5f, [this] {
     requestToolsComes(0.2f);
     waterJug->runAction(moveTo(0.8f, {1200, 132}));
@@ -239,7 +238,7 @@ void roomCleanning::waterPot() {
 void roomCleanning::flowerPotDone() {
   flowerPlant->setTexture(common::numbered("bg_flower_plant_%d.png", seedNumber));
   engine::AudioEngine::stopAll();
-  setParticlesPos(kStepSparkle.x, kStepSparkle.y);
+  sparkleStep();
   watchLayer->stopAllActions();
   engine::AudioEngine::stop(clockSoundId);
   requestToolsComes(0.9f);

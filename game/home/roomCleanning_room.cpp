@@ -251,7 +251,7 @@ void roomCleanning::releaseGarbage(Vec2) {
 // The dustbin leaves; the broom and the bar come in.
 void roomCleanning::closeDustbin() {
   slideBin({{dustbin, kBinOut}, {dustbinFront, kBinOut}, {dustbinLid, kLidOut}});
-  at(1.0f, [this] { setParticlesPos(516.51f, 330.00f); });
+  at(1.0f, [this] { sparkleStep(); });
   at(1.5f, [this] {
     playOnce("whoosh.mp3");
     broom->runAction(spawn(easeBackOut(moveTo(1.2f, kBroomAt)), scaleTo(0.3f, 1.0f)));
@@ -297,7 +297,7 @@ void roomCleanning::broomDone() {
   barOut();
   requestToolsComes(1.2f);
   rubSound_.stop();
-  setParticlesPos(516.51f, 330.00f);
+  sparkleStep();
   at(1.0f, [this] {
     handPointer(1);
     flowerPlant->setOpacity(254);

@@ -1,9 +1,6 @@
 // The living room played through the engine's test driver.
 #include <gtest/gtest.h>
 
-#include <set>
-#include <sstream>
-
 #include "app/globals.h"
 #include "common/Effects.h"
 #include "engine/engine.h"
@@ -206,22 +203,6 @@ struct RoomTest : playtest::ActivityPlay<Room> {
     d.touchBegan(Room::kJugAt);
     d.touchMoved({507.49f, 368.40f});
     d.touchEnded({507.49f, 368.40f});
-  }
-
-  // The looping sounds started and not stopped (music aside), from the event stream.
-  std::set<int> liveLoops() const {
-    std::set<int> live;
-    for (const engine::TraceEvent& e : d.events("sound")) {
-      std::istringstream words(e.text);
-      std::string verb;
-      int id = 0;
-      words >> verb >> id;
-      const bool music = e.text.find("BGM_") != std::string::npos;
-      if (verb == "play" && !music && e.text.find("loop=1") != std::string::npos) live.insert(id);
-      if (verb == "stop") live.erase(id);
-      if (verb == "stop-all") live.clear();
-    }
-    return live;
   }
 };
 

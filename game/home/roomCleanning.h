@@ -193,6 +193,7 @@ class roomCleanning : public common::ActivityLayer {
   void returnJug(engine::Vec2 p);
 
   // ---- the tasks' ends and timelines ----
+  bool rubPatch(engine::Sprite* patch, int step, double inc);
   void rubStageDone(engine::Sprite* tool, engine::Vec2 home);
   void bringToolIn(engine::Sprite* tool, engine::Vec2 to, float wait);
   void turnScrew(engine::Sprite* driver, engine::Sprite* screw, std::initializer_list<int> frames,

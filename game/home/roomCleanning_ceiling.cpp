@@ -117,15 +117,7 @@ void roomCleanning::rubPaint(Vec2 p) {
   if (colorRemover->getOpacity() != 254) return;
   tipHit->setPosition(p.x, p.y - layerY() + 60);
   colorRemover->setPosition(p);
-  for (auto* patch : {paintPatch1, paintPatch2}) {
-    if (!meets(tipHit, patch)) continue;
-    rubSound_.resume();
-    hint_.hide();
-    if (patch->getOpacity() >= 6) {
-      patch->setOpacity(uint8_t(patch->getOpacity() - 2));
-      common::StageBars::add(stageBar(), 0.4);
-    }
-  }
+  for (auto* patch : {paintPatch1, paintPatch2}) rubPatch(patch, 2, 0.4);
   if (stageBar()->getPercentage() < kBarFull) return;
   paintPatch1->setOpacity(0);
   paintPatch2->setOpacity(0);
@@ -244,13 +236,7 @@ void roomCleanning::spreadPlaster(Vec2 p) {
   if (plasterTool->getOpacity() != 251) return;
   tipHit->setPosition(p.x - 50, p.y - layerY() + 60);
   plasterTool->setPosition(p);
-  if (!meets(tipHit, repairedCeiling)) return;
-  rubSound_.resume();
-  hint_.hide();
-  if (oldCeiling->getOpacity() >= 6) {
-    oldCeiling->setOpacity(uint8_t(oldCeiling->getOpacity() - 1));
-    common::StageBars::add(stageBar(), 0.39);
-  }
+  if (!rubPatch(repairedCeiling, 1, 0.39)) return;
   if (stageBar()->getPercentage() <= 96.0f) return;
   plasterTool->setOpacity(250);
   stageBar()->setPercentage(100.0f);

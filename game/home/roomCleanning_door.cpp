@@ -137,6 +137,19 @@ void roomCleanning::pickDoorTools(Vec2 p) {
   }
 }
 
+// A move of the working tip over a patch: the loop wakes, the hint goes, and a patch still at 6 or
+// more gives way by `step` while the bar fills by `inc`. Whether the tip met the patch.
+bool roomCleanning::rubPatch(engine::Sprite* patch, int step, double inc) {
+  if (!meets(tipHit, patch)) return false;
+  rubSound_.resume();
+  hint_.hide();
+  if (patch->getOpacity() >= 6) {
+    patch->setOpacity(uint8_t(patch->getOpacity() - step));
+    common::StageBars::add(stageBar(), inc);
+  }
+  return true;
+}
+
 // The common end of a rubbing stage: the tool done and gone, the sparkle, one whoosh, the bar out.
 void roomCleanning::rubStageDone(engine::Sprite* tool, Vec2 home) {
   tool->setOpacity(253);
@@ -155,13 +168,7 @@ void roomCleanning::rubTermiteDamage(Vec2 p) {
   if (termiteRemover->getOpacity() != 254) return;
   tipHit->setPosition(termiteRemover->getPosition() - Vec2{30, 30});
   termiteRemover->setPosition(p);
-  if (!meets(tipHit, termiteDamage)) return;
-  rubSound_.resume();
-  hint_.hide();
-  if (termiteDamage->getOpacity() >= 6) {
-    termiteDamage->setOpacity(uint8_t(termiteDamage->getOpacity() - 1));
-    common::StageBars::add(stageBar(), 0.6);
-  }
+  if (!rubPatch(termiteDamage, 1, 0.6)) return;
   if (stageBar()->getPercentage() < kBarFull) return;
   termiteDamage->setOpacity(0);
   rubStageDone(termiteRemover, kTray);
@@ -202,13 +209,7 @@ void roomCleanning::wipeDoorDust(Vec2 p) {
   if (napkin->getOpacity() != 254) return;
   tipHit->setPosition(p.x - 50, p.y - layerY() + 60);
   napkin->setPosition(p);
-  if (!meets(tipHit, doorDust)) return;
-  rubSound_.resume();
-  hint_.hide();
-  if (doorDust->getOpacity() >= 6) {
-    doorDust->setOpacity(uint8_t(doorDust->getOpacity() - 1));
-    common::StageBars::add(stageBar(), 0.6);
-  }
+  if (!rubPatch(doorDust, 1, 0.6)) return;
   if (stageBar()->getPercentage() < kBarFull) return;
   doorDust->setOpacity(0);
   rubStageDone(napkin, kTrayHigh);  // the bar stays out: the drawer has none

@@ -276,13 +276,7 @@ void roomCleanning::sweepFloor(Vec2 p) {
   if (broom->getOpacity() != 254) return;
   tipHit->setPosition(p.x, p.y - layerY() - 80);
   broom->setPosition(p);
-  if (!meets(tipHit, floorDust)) return;
-  rubSound_.resume();
-  hint_.hide();
-  if (floorDust->getOpacity() >= 6) {
-    floorDust->setOpacity(uint8_t(floorDust->getOpacity() - 1));
-    common::StageBars::add(stageBar(), 0.6);
-  }
+  if (!rubPatch(floorDust, 1, 0.6)) return;
   if (stageBar()->getPercentage() >= 98.0f) broomDone();
 }
 

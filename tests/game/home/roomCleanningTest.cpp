@@ -487,4 +487,17 @@ TEST_F(RoomTest, StageEndGivesOneToolsComesWhoosh) {
   EXPECT_EQ(countSound("whoosh.mp3"), 2u);
 }
 
+// The top bar answers only while level_check_var is 0; the back key does not ask, and opens the
+// go-home pop-up at z 100.
+TEST_F(RoomTest, HomeButtonWaitsForThePopUpsResetAndTheBackKeyDoesNot) {
+  open();
+  level_check_var = 1;
+  d.tap({46, 673});
+  EXPECT_EQ(open_check, 0);
+  EXPECT_EQ(countSound("button_sound.mp3"), 0u);
+  d.key();
+  EXPECT_EQ(open_check, 1);
+  EXPECT_EQ(room()->getChildren().back()->getLocalZOrder(), 100);
+}
+
 }  // namespace

@@ -95,7 +95,8 @@ void StageBarPanel::slideIn(float wait) {
 }
 
 void StageBarPanel::slideOut(float wait) {
-  if (panel_) panel_->runAction(delayed(wait, slideTo(row_.parked, row_.outSeconds, row_.easesOut)));
+  if (!panel_) return;
+  panel_->runAction(delayed(wait, slideTo(row_.parked, row_.outSeconds, row_.easesOut)));
 }
 
 void StageBarPanel::empty() {

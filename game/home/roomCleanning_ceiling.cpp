@@ -100,8 +100,10 @@ void roomCleanning::openCeiling(Vec2 p) {
 void roomCleanning::pickCeilingTools(Vec2 p) {
   if (!popUpOpen(ceilingLayer)) return;
   // Each rubbing pick starts a new loop; the one a release only paused is stopped first.
-  if (pickTool(colorRemover, p, 255, 254, "button_sound.mp3")) rubSound_.start("spa_massage.mp3", true);
-  for (auto* pourTool : {cementBag, liquidBottle, waterBucket}) pickTool(pourTool, p, 255, 254, "button.mp3");
+  if (pickTool(colorRemover, p, 255, 254, "button_sound.mp3"))
+    rubSound_.start("spa_massage.mp3", true);
+  for (auto* pourTool : {cementBag, liquidBottle, waterBucket})
+    pickTool(pourTool, p, 255, 254, "button.mp3");
   if (pickTool(mixingTool, p, 255, 254, "button_sound.mp3")) rubSound_.start("broom1.mp3", true);
   for (uint8_t ready : {uint8_t(255), uint8_t(252)}) {
     if (plasterTool->getOpacity() != ready || !hits(plasterTool, p)) continue;
@@ -224,7 +226,8 @@ void roomCleanning::spreadPlaster(Vec2 p) {
     plasterTool->setOpacity(253);
     hint_.hide();
     plasterTool->setPosition(939.27f, 142.80f);
-    plasterTool->runAction(sequence(rotateTo(1.0f, -25.0f), rotateTo(1.0f, 0.0f), fadeTo(0.1f, 252)));
+    plasterTool->runAction(
+        sequence(rotateTo(1.0f, -25.0f), rotateTo(1.0f, 0.0f), fadeTo(0.1f, 252)));
     playOnce("bubble4.mp3");
     at(1.0f, [this] {
       playOnce("pour.mp3");

@@ -26,7 +26,8 @@ engine::Layer* addPopUpLayer(engine::Node* parent, Vec2 at, float scale) {
   return layer;
 }
 
-// A layer or tool comes in (or leaves) with its whoosh: a back-out move while it grows to full size.
+// A layer or tool comes in (or leaves) with its whoosh: a back-out move while it grows to full
+// size.
 engine::ActionPtr whooshTo(Vec2 to, float seconds, float wait = 0.0f) {
   return delayed(wait, call([] { playOnce("whoosh.mp3"); }),
                  spawn(easeBackOut(moveTo(seconds, to)), scaleTo(0.3f, 1.0f)));
@@ -243,8 +244,9 @@ void roomCleanning::flowerPotDone() {
   engine::AudioEngine::stop(clockSoundId);
   requestToolsComes(0.9f);
   watchLayer->runAction(delayed(0.3f, moveTo(0.8f, {1200, 0})));
-  for (engine::Node* popUp : {static_cast<engine::Node*>(seedPanel), static_cast<engine::Node*>(flowerLayer)})
-    popUp->runAction(delayed(0.8f, call([] { playOnce("pop_up_close.mp3"); }), scaleTo(0.3f, 0.0f)));
+  for (engine::Layer* popUp : {seedPanel, flowerLayer})
+    popUp->runAction(
+        delayed(0.8f, call([] { playOnce("pop_up_close.mp3"); }), scaleTo(0.3f, 0.0f)));
   at(1.5f, [this] { completeParticlePos(235.27f, 298.80f); });
   after("setEndParticle", 2.0f, [this] { setEndParticle(0.0f); });
 }

@@ -60,7 +60,8 @@ void roomCleanning::buildDecoration() {
   for (size_t k = 0; k < 4; ++k) {
     const int n = int(k) + 1;
     photoFrames[k] = addAt(this, common::numbered("photo_frame_%d.png", n), kFrameAt[k]);
-    frameTargets[k] = addAt(this, common::numbered("thume_photo_frame_%d.png", n), kFrameTargetAt[k]);
+    frameTargets[k] =
+        addAt(this, common::numbered("thume_photo_frame_%d.png", n), kFrameTargetAt[k]);
     books[k] = addAt(this, common::numbered("Room_Cleaning_book_%d.png", n), kBookAt[k]);
     bookTargets[k] = addAt(this, common::numbered("thume_book_%d.png", n), kBookTargetAt[k]);
     frameTargets[k]->setOpacity(0);

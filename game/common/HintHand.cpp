@@ -79,9 +79,14 @@ void HintHand::show(const HintRow& row) {
   hand_->stopAllActions();
   if (row.rotation) hand_->setRotation(*row.rotation);
   if (row.globalZ) hand_->setGlobalZOrder(*row.globalZ);
-  hand_->setPosition(row.from);
+  if (!row.keepsPlace) hand_->setPosition(row.from);
   const bool inPlaceShown = row.kind == HintKind::Bob || row.kind == HintKind::Hop ||
                             row.kind == HintKind::Pulse || row.kind == HintKind::Wobble;
+  if (!inPlaceShown && row.timing.startAfter > 0.0f) {
+    hand_->setVisible(false);
+    hand_->runAction(sequence(delay(row.timing.startAfter), repeatForever(motionOf(row))));
+    return;
+  }
   hand_->runAction(repeatForever(motionOf(row)));
   if (!inPlaceShown) return;
   const float showAfter = row.timing.showAfter;

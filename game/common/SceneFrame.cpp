@@ -39,7 +39,7 @@ void TopBar::buildNext(engine::Node* layer, const TopBarRow& row) {
   if (row.nextHidden)
     next_->setVisible(false);
   else if (row.nextPulse != 0.0f)
-    pulseForever(next_, row.nextPulse, 1.0f);
+    pulseForever(next_, row.nextPulse, 1.0f, row.nextPulseSeconds);
 }
 
 bool TopBar::nextAnswers(const NextRule& rule) const {

@@ -40,6 +40,7 @@ struct TopBarRow {
   bool clickBeforeMoreApps = true;  // false: the page opens first, then the click
   float morePulse = 1.1f;           // 0: More Games does not pulse
   float nextPulse = 1.1f;           // 0: Next does not pulse
+  float nextPulseSeconds = 0.5f;    //   each way
   bool waitsForPopUpReset = false;  // the buttons answer only once level_check_var is 0 again
   float rock = 0.0f;  // other than 0: every button rocks to +rock and -rock degrees, 1 s each way
 };
@@ -111,6 +112,7 @@ extern const PraiseTable kHomeBikePraise;    // ten clips
 extern const PraiseTable kHomeGardenPraise;  // the eleven Home clips, "you_are_very_telented.mp3"
 extern const PraiseTable kTollivanPraise;    // eleven draws, the last silent
 extern const PraiseTable kRumplebeePraise;   // seven clips
+extern const PraiseTable kLivingRoomPraise;  // the living room's eight, the low three bits
 }  // namespace frames
 
 class TopBar {

@@ -68,11 +68,13 @@ struct BarPanelRow {
   engine::Vec2 midpoint{1.0f, 0.0f};
   engine::Vec2 changeRate{0.0f, 1.0f};
   engine::Vec2 topAt{};
-  int topZ = 1;           // the top picture's z in the panel
-  float topScale = 1.0f;  // 0: the top picture is never seen
   float inSeconds = 1.0f;
   float outSeconds = 1.0f;
   BarEase ease = BarEase::None;
+  bool easesOut = true;   // false: the way out is a plain move (the ease is for the way in)
+  int barZ = 0;           // the bar's local z in the panel
+  int topZ = 1;           // the top picture's z in the panel
+  float topScale = 1.0f;  // 0: the top picture is never seen
 };
 
 class StageBarPanel {
@@ -87,7 +89,7 @@ class StageBarPanel {
   engine::ProgressTimer* bar() const { return bar_; }
 
  private:
-  engine::ActionPtr slideTo(engine::Vec2 to, float seconds) const;
+  engine::ActionPtr slideTo(engine::Vec2 to, float seconds, bool eased) const;
 
   BarPanelRow row_{};
   engine::Sprite* panel_ = nullptr;

@@ -31,6 +31,10 @@ constexpr const char* kTollivanClips[] = {
     "wonderful.mp3", "you_are_very_telented.mp3", "you_have_got_skills.mp3", "excellent.mp3",
     nullptr,  // the eleventh draw is silent
 };
+constexpr const char* kLivingRoomClips[] = {
+    "pw_amezing.mp3", "pw_wonderful.mp3", "pw_great.mp3",   "pw_wow.mp3",
+    "pw_fantastic.mp3", "pw_welldone.mp3", "pw_awesome.mp3", "pw_perfect.mp3",
+};
 constexpr const char* kRumplebeeClips[] = {
     "amezing.mp3", "awesome.mp3", "wonderful.mp3", "fantastic.mp3",
     "great.mp3",   "perfect.mp3", "well_done.mp3",
@@ -44,6 +48,7 @@ const PraiseTable kHomeBikePraise{.clips = kHomeBikeClips};
 const PraiseTable kHomeGardenPraise{.clips = kHomeGardenClips};
 const PraiseTable kTollivanPraise{.clips = kTollivanClips};
 const PraiseTable kRumplebeePraise{.clips = kRumplebeeClips};
+const PraiseTable kLivingRoomPraise{.clips = kLivingRoomClips};
 
 // School: the bus, canteen, classroom, locker room, science lab, toilets, playground.
 const FrameRow kSchool{

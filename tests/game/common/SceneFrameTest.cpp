@@ -167,4 +167,16 @@ TEST(PraiseTables, DrawsPickByModuloOfTheWhole32BitNumberAndSilentRowsPlayNothin
   EXPECT_EQ(common::praiseClip({}, 3u), nullptr);
 }
 
+// The living room's Next pulses to 0.95 in 0.3 s each way; the others keep 0.5 s.
+TEST_F(SceneFrameTest, NextPulsesOverItsRowsDuration) {
+  common::FrameRow frame = common::frames::kHome;
+  frame.topBar.nextPulse = 0.95f;
+  frame.topBar.nextPulseSeconds = 0.3f;
+  build(frame);
+  d.seconds(0.3f);
+  EXPECT_NEAR(bar.next()->getScale(), 0.95f, 0.01f);
+  d.seconds(0.3f);
+  EXPECT_NEAR(bar.next()->getScale(), 1.0f, 0.01f);
+}
+
 }  // namespace

@@ -63,7 +63,10 @@ engine::ActionPtr HintHand::motionOf(const HintRow& row) const {
       return sequence(scaleTo(t.move, row.amount), scaleTo(t.back, 1.0f));
     case HintKind::Path:
       steps.push_back(engine::actions::show());
-      for (engine::Vec2 point : row.path) steps.push_back(moveTo(t.move, point));
+      for (size_t i = 0; i < row.path.size(); ++i) {
+        const float seconds = i < row.pathSeconds.size() ? row.pathSeconds[i] : t.move;
+        steps.push_back(moveTo(seconds, row.path[i]));
+      }
       waitFor(steps, t.pause);
       if (t.hidesOnBack) steps.push_back(engine::actions::hide());
       steps.push_back(moveTo(t.back, row.from));
@@ -80,7 +83,7 @@ void HintHand::show(const HintRow& row) {
   hand_->stopAllActions();
   if (row.rotation) hand_->setRotation(*row.rotation);
   if (row.globalZ) hand_->setGlobalZOrder(*row.globalZ);
-  hand_->setPosition(row.from);
+  if (!row.keepsPlace) hand_->setPosition(row.from);
   const bool inPlaceShown = row.kind == HintKind::Bob || row.kind == HintKind::Hop ||
                             row.kind == HintKind::Pulse || row.kind == HintKind::Wobble;
   if (row.timing.restartEvery > 0.0f) {
@@ -91,9 +94,12 @@ void HintHand::show(const HintRow& row) {
     hand_->runAction(repeatForever(sequence(std::move(cycle))));
     return;
   }
-  engine::ActionPtr motion = repeatForever(motionOf(row));
-  if (row.timing.startAfter > 0.0f) motion = sequence(delay(row.timing.startAfter), motion);
-  hand_->runAction(motion);
+  if (!inPlaceShown && row.timing.startAfter > 0.0f) {
+    hand_->setVisible(false);
+    hand_->runAction(sequence(delay(row.timing.startAfter), repeatForever(motionOf(row))));
+    return;
+  }
+  hand_->runAction(repeatForever(motionOf(row)));
   if (!inPlaceShown) return;
   const float showAfter = row.timing.showAfter;
   hand_->setVisible(showAfter == 0.0f);

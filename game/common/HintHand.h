@@ -11,7 +11,8 @@
 //           `back`, never hidden once shown;
 //   Hop:    in place: one jump of `amount` high in `move`;
 //   Pulse:  in place: scale to `amount` in `move` and back to 1 in `back`;
-//   Path:   show, through the path's points in `move` each, hide, back to `from` in `back`;
+//   Path:   show, through the path's points in `move` each (or in the row's own time per leg),
+//           hide, back to `from` in `back`;
 //   Wobble: in place: turn to `amount` degrees in `move` and back to the row's rotation in `back`.
 // A row may also turn the hand and set its global z first; both stay for the rows after it, as the
 // worlds whose hands carry them expect.
@@ -36,7 +37,8 @@ struct HintTiming {
   float showAfter = 0.0f;
   // Drag: after the tail the hand shows again and waits this long before the next pass.
   float shownTail = 0.0f;
-  // The whole motion starts after this delay (the hand stays as it is meanwhile).
+  // The moving motions: other than 0, the hand waits hidden this long before its loop starts (a
+  // pick that stops the hand in the meantime stops the start too).
   float startAfter = 0.0f;
   // Other than 0: one pass of the motion is started as an action of its own every restartEvery
   // seconds, forever (a new pass begins while the one before may still run); restartHides hides
@@ -61,6 +63,8 @@ struct HintRow {
   std::span<const engine::Vec2> path{};
   float amount = 0.0f;  // Hop: height; Pulse: scale; Wobble: angle
   std::optional<engine::Vec2> backTo{};  // Bob: where the second move goes (else `from`)
+  std::span<const float> pathSeconds{};   // Path: each leg's own time (else `move` for every leg)
+  bool keepsPlace = false;  // the hand starts where it stands, not at `from` (a pulse in place)
 };
 
 // The hand itself: its picture, where and how it waits, its z.

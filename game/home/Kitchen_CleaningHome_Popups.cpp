@@ -468,7 +468,7 @@ void Self::stir(Vec2 p) {
               .kind = common::HintKind::Bob,
               .from = {414.6f, 411.6f},
               .to = {605.7f, 412.8f},
-              .timing = {.move = 0.5f, .back = 0.5f, .showAfter = 2.3f, .startAfter = 2.3f}});
+              .timing = {.move = 0.5f, .back = 0.5f, .showAfter = 2.3f}});
   if (Hint_Hand) Hint_Hand->setFlippedY(true);
   Stir_Spoon->setLocalZOrder(Burner_Popup->getLocalZOrder() + 2);
   Stir_Spoon->runAction(delayed(0.3f, eased(0.5f, {1200.0f, Stir_Spoon->getPositionY()}), hide()));

@@ -11,7 +11,18 @@
 #include "game/common/ActivityPlay.h"
 #include "game/shell/ShellTestKit.h"
 #include "home/Kitchen_CleaningHome.h"
+#include "shell/ActivityRoutes.h"
 #include "shell/Level_ScreenHome.h"
+
+// What the loading screen opens for Home level 2 in these tests.
+class HomeTwoStandIn : public engine::Layer {
+ public:
+  static engine::Scene* createScene() {
+    engine::Scene* scene = engine::Scene::create();
+    scene->addChild(engine::createAutoreleased<HomeTwoStandIn>());
+    return scene;
+  }
+};
 
 namespace {
 
@@ -169,6 +180,7 @@ struct KitchenTest : playtest::ActivityPlay<K> {
 
 TEST_F(KitchenTest, PlaythroughFromTheHomeLevelScreenToTheLoadingScreen) {
   Which_Game = 2;
+  routes::addRoute({2, 2, &HomeTwoStandIn::createScene, engine::Transition::none(), true});
   openFrom<Level_ScreenHome>("NlS_LevelFrame_1.png");
   ASSERT_EQ(d.sceneClass(), "Kitchen_CleaningHome");
   EXPECT_EQ(Which_Level_Home, 1);
@@ -214,8 +226,7 @@ TEST_F(KitchenTest, PlaythroughFromTheHomeLevelScreenToTheLoadingScreen) {
   EXPECT_EQ(d.count("scene", "replace Loading_ADHome"), 1u);
   EXPECT_EQ(d.count("scene", "replace Loading_ADHome transition="), 0u);  // a cut
   ASSERT_TRUE(d.runUntil([&] { return d.sceneClass() == "Loading_ADHome"; }, 2.0f));
-  // No living room yet: the loading screen falls back to the Home level screen.
-  ASSERT_TRUE(d.runUntil([&] { return d.sceneClass() == "Level_ScreenHome"; }, 9.0f));
+  ASSERT_TRUE(d.runUntil([&] { return d.sceneClass() == "HomeTwoStandIn"; }, 9.0f));
 }
 
 TEST_F(KitchenTest, BuildsWithEveryAssetAndTheKitchenFrame) {
@@ -446,12 +457,13 @@ TEST_F(KitchenTest, TheBinHintStaysOffAfterTheLastTwoPiecesDropTogether) {
 
 // A go-home pop-up that cannot be built must not leave the kitchen frozen.
 TEST_F(KitchenTest, AGoHomePopUpThatCannotBeBuiltLeavesTheSceneRunning) {
-  withUnbuildableGoHome([&] {
-    open();
-    d.seconds(5.7f);
-    d.tap({54.985741f, 706.800415f});
-    d.key();
-  });
+  const common::ShellScreens linked = common::shellScreens();
+  goHomePopUpFails();
+  open();
+  d.seconds(5.7f);
+  d.tap({54.985741f, 706.800415f});
+  d.key();
+  common::linkShellScreens(linked);
   EXPECT_EQ(open_check, 0);
   EXPECT_FALSE(engine::Director::instance().isPaused());
   EXPECT_EQ(d.count("sound", "resume-all"), 2u);

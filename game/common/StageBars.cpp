@@ -71,7 +71,7 @@ void StageBarPanel::build(engine::Node* layer, const BarPanelRow& row) {
     bar_->setPercentage(0.0f);
     bar_->setAnchorPoint(row.barAnchor);
     bar_->setPosition(row.barAt);
-    panel_->addChild(bar_, 0);
+    panel_->addChild(bar_, row.barZ);
   }
   if (row.top) addSprite(panel_, row.top, row.topAt, 1);
 }

@@ -64,6 +64,7 @@ struct BarPanelRow {
   engine::Vec2 shown;         // where it stands during a stage
   int z = 10;
   engine::Vec2 barAt{};       // in the panel
+  int barZ = 0;               // the bar's z in the panel
   engine::Vec2 barAnchor{0.5f, 0.5f};
   engine::Vec2 midpoint{1.0f, 0.0f};
   engine::Vec2 changeRate{0.0f, 1.0f};

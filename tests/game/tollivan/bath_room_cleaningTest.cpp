@@ -1,0 +1,429 @@
+// The Tollivan bathroom played through the engine's test driver, area by area as a child would.
+#include <gtest/gtest.h>
+
+#include <set>
+#include <sstream>
+#include <string>
+
+#include "app/globals.h"
+#include "common/ShellLinks.h"
+#include "engine/engine.h"
+#include "engine/testing.h"
+#include "game/common/ActivityPlay.h"
+#include "shell/level_screen.h"
+#include "tollivan/bath_room_cleaning.h"
+
+namespace {
+
+using engine::Node;
+using engine::Vec2;
+using playtest::ActivityPlay;
+using B = bath_room_cleaning;
+
+// Where the tools wait on the plate when their step comes.
+constexpr Vec2 kLiquidThumb{911.32f, 157.20f};
+constexpr Vec2 kBrushThumb{907.72f, 96.00f};
+constexpr Vec2 kTubeThumb{848.23f, 73.20f};
+constexpr Vec2 kNewPlug{865.35f, 75.60f};
+constexpr Vec2 kPipeThumb{848.23f, 73.20f};
+constexpr Vec2 kSpongeThumb{859.94f, 86.40f};
+constexpr Vec2 kRemoverThumb{861.75f, 70.80f};
+constexpr Vec2 kOilThumb{858.14f, 140.40f};
+constexpr Vec2 kSweeperThumb{876.17f, 73.20f};
+constexpr Vec2 kFloorLiquidThumb{861.75f, 157.20f};
+constexpr Vec2 kMopThumb{865.35f, 86.40f};
+constexpr Vec2 kShowerAt{700.0f, 300.0f};  // the shower's tip is over the tub from here
+constexpr Vec2 kPipeSpot{865.35f, 367.20f};
+
+struct BathroomTest : ActivityPlay<B> {
+  void openAsBoardFour() {
+    Which_Game = 3;  // the world map's choice
+    openFrom<level_screen>("popup_4.png");
+  }
+  void tapAndWait(Vec2 at, float seconds) {
+    d.tap(at);
+    d.seconds(seconds);
+  }
+  void dragAndWait(Vec2 from, Vec2 to, float seconds) {
+    dragTo(from, to);
+    d.seconds(seconds);
+  }
+  // A held tool rubbed over each point until it comes clean, in one touch.
+  void rubEach(Vec2 tool, std::initializer_list<Vec2> points, int moves, float wait) {
+    d.touchBegan(tool);
+    for (Vec2 p : points) rubAt(p, moves);
+    d.touchEnded(points.end()[-1]);
+    d.seconds(wait);
+  }
+  // The looping sounds playing or paused and not stopped, from the event stream.
+  std::set<int> liveLoops() const {
+    std::set<int> live;
+    for (const engine::TraceEvent& e : d.events("sound")) {
+      std::istringstream words(e.text);
+      std::string verb;
+      int id = 0;
+      words >> verb >> id;
+      const bool music = e.text.find("BGM_") != std::string::npos;
+      if (verb == "play" && !music && e.text.find("loop=1") != std::string::npos) live.insert(id);
+      if (verb == "stop") live.erase(id);
+      if (verb == "stop-all") live.clear();
+    }
+    return live;
+  }
+
+  // ---- the areas ----
+  void shelf() {
+    for (int i = 0; i < 7; ++i) dragAndWait(B::kFloorThingAt[i], B::kShelfAt[i], 1.1f);
+    d.seconds(0.6f);  // the closing's lock
+  }
+  void openTub() {
+    tapAndWait(B::kRoomTubAt, 1.3f);
+    tapAndWait(B::kOldPlugAt, 0.1f);
+    for (int i = 1; i <= 4; ++i)
+      tapAndWait(centre(image("grrm_" + std::to_string(i) + ".png")), i < 4 ? 0.5f : 2.2f);
+  }
+  void pourTubLiquid(int last = 3) {
+    for (int i = 0; i < last; ++i)
+      dragAndWait(kLiquidThumb, B::kTubPatchAt[i], i < 2 ? 3.5f : 6.2f);
+  }
+  void scrubTub() {
+    rubEach(kBrushThumb,
+            {B::kTubPatchAt[0] - B::kBrushTip, B::kTubPatchAt[1] - B::kBrushTip,
+             B::kTubPatchAt[2] - B::kBrushTip},
+            245, 4.2f);
+  }
+  void fillCracks() {
+    dragAndWait(kTubeThumb, B::kCrackAt[0] - B::kTubeTip, 2.2f);
+    dragAndWait(kTubeThumb, B::kCrackAt[1] - B::kTubeTip, 6.2f);
+  }
+  void seatPlug() { dragAndWait(kNewPlug, B::kDrainPoints[0], 2.2f); }
+  void fillTub() {
+    d.touchBegan(kPipeThumb);
+    rubAt(kShowerAt, 91);
+    d.touchEnded(kShowerAt);
+    d.seconds(4.1f);
+  }
+  void tub() {
+    openTub();
+    pourTubLiquid();
+    scrubTub();
+    fillCracks();
+    seatPlug();
+    fillTub();
+  }
+  void openFilter() {
+    tapAndWait(B::kDirtyBasinAt, 1.3f);
+    tapAndWait(B::kFilterDirtAt, 2.8f);
+  }
+  void sponge() {
+    rubEach(kSpongeThumb, {B::kFilterPatchAt[0], B::kFilterPatchAt[1], B::kFilterPatchAt[2]}, 245,
+            4.2f);
+  }
+  void holes() {
+    rubEach(kRemoverThumb,
+            {B::kFilterHoleAt[0] - B::kRemoverTip, B::kFilterHoleAt[1] - B::kRemoverTip,
+             B::kFilterHoleAt[2] - B::kRemoverTip, B::kFilterHoleAt[3] - B::kRemoverTip},
+            245, 4.2f);
+  }
+  void oil() {
+    tapAndWait(B::kHandleAt, 2.2f);
+    dragAndWait(kOilThumb, B::kTapBodyAt, 7.7f);
+    tapAndWait(B::kHandleOffAt, 2.4f);
+  }
+  void pourTapLiquid(int last = 4) {
+    for (int i = 0; i < last; ++i)
+      dragAndWait(kLiquidThumb, B::kBasinSpotAt[i], i < 3 ? 3.5f : 6.2f);
+  }
+  void scrubBasin() {
+    rubEach(kBrushThumb,
+            {B::kBasinSpotAt[0] - B::kBrushTip, B::kBasinSpotAt[1] - B::kBrushTip,
+             B::kBasinSpotAt[2] - B::kBrushTip, B::kBasinSpotAt[3] - B::kBrushTip},
+            245, 7.7f);
+  }
+  void basinAndTap() {
+    openFilter();
+    sponge();
+    holes();
+    oil();
+    pourTapLiquid();
+    scrubBasin();
+  }
+  void sweep() { rubEach(kSweeperThumb, {B::kPuddleAt[0], B::kPuddleAt[1]}, 105, 4.2f); }
+  // The floor liquid's tip stands 90 above the finger: the finger goes just below the spot.
+  Vec2 floorPour(int i) const { return B::kFloorSpotAt[i] + Vec2(40.0f, -35.0f); }
+  void pourFloorLiquid(int last = 2) {
+    for (int i = 0; i < last; ++i) dragAndWait(kFloorLiquidThumb, floorPour(i), i < 1 ? 5.2f : 7.7f);
+  }
+  void mopFloor(float wait = 2.6f) {
+    rubEach(kMopThumb, {B::kFloorSpotAt[0] - B::kMopTip, B::kFloorSpotAt[1] - B::kMopTip}, 245,
+            wait);
+  }
+  void floor() {
+    sweep();
+    pourFloorLiquid();
+    mopFloor();
+  }
+};
+
+TEST_F(BathroomTest, PlayedFromBoardFourToNextAndTheLoadingScreen) {
+  openAsBoardFour();
+  ASSERT_EQ(d.sceneClass(), "bath_room_cleaning");
+  EXPECT_EQ(Which_Level_Tollivan, 4);
+  EXPECT_EQ(d.count("scene", "replace bath_room_cleaning transition"), 0u);
+  const size_t missingBefore = engine::AssetCatalogue::instance().missing().size();
+
+  shelf();
+  EXPECT_EQ(view()->shelfCount(), 8);
+  EXPECT_EQ(view()->shelfState(), B::ShelfBusy);
+  EXPECT_EQ(view()->tubState(), B::TubWaits);
+  openTub();
+  EXPECT_EQ(view()->tubState(), B::LiquidWaits);
+  EXPECT_EQ(countSound("germs_out_1.mp3") + countSound("germs_out_2.mp3") +
+                countSound("germs_out_3.mp3") + countSound("germs_out_4.mp3"),
+            4u);
+  pourTubLiquid();
+  EXPECT_EQ(view()->tubState(), B::BrushWaits);
+  scrubTub();
+  EXPECT_EQ(view()->tubState(), B::TubeWaits);
+  fillCracks();
+  EXPECT_EQ(view()->tubState(), B::NewPlugWaits);
+  seatPlug();
+  EXPECT_EQ(view()->tubState(), B::PipeWaits);
+  fillTub();
+  EXPECT_EQ(view()->tubState(), B::TubDone);
+  EXPECT_EQ(view()->basinState(), B::BasinWaits);
+  EXPECT_EQ(view()->cleanWater()->getScale(), 0.0f);  // shrunk into the room tub
+
+  openFilter();
+  EXPECT_EQ(view()->basinState(), B::SpongeWaits);
+  sponge();
+  EXPECT_EQ(view()->basinState(), B::RemoverWaits);
+  holes();
+  EXPECT_EQ(view()->basinState(), B::BasinDone);
+  EXPECT_EQ(view()->tapState(), B::HandleWaits);
+  oil();
+  EXPECT_EQ(view()->tapState(), B::TapLiquidWaits);
+  pourTapLiquid();
+  EXPECT_EQ(view()->tapState(), B::TapBrushWaits);
+  scrubBasin();
+  EXPECT_EQ(view()->tapState(), B::TapDone);
+  EXPECT_EQ(view()->floorState(), B::SweeperWaits);
+
+  sweep();
+  EXPECT_EQ(view()->floorState(), B::FloorLiquidWaits);
+  pourFloorLiquid();
+  EXPECT_EQ(view()->floorState(), B::MopWaits);
+  const engine::RefPtr<Node> next = view()->topBar().next();  // outlives the scene
+  mopFloor(2.4f);
+  EXPECT_EQ(view()->floorState(), B::FloorDone);
+  EXPECT_FALSE(next->isVisible());
+  d.seconds(0.2f);  // 2.5 s after the mop's end
+  EXPECT_TRUE(next->isVisible());
+  EXPECT_EQ(particles("effect_juqing01_star01.plist").size(), 1u);
+  EXPECT_EQ(countSound("Claping.mp3"), 1u);
+  EXPECT_EQ(countSound("cheer.mp3"), 1u);
+  EXPECT_EQ(engine::AssetCatalogue::instance().missing().size(), missingBefore);
+
+  d.clearEvents();
+  d.tap(B::kNext);
+  EXPECT_EQ(Which_Level_Tollivan, 5);
+  EXPECT_EQ(d.count("sound", "stop-all"), 0u);
+  EXPECT_EQ(d.count("scene", "replace Loading_ADHome"), 1u);
+  EXPECT_EQ(d.count("scene", "replace Loading_ADHome transition"), 0u);
+  EXPECT_EQ(next->getOpacity(), 254);
+  d.tap(B::kNext);  // tapped once
+  EXPECT_EQ(d.count("scene", "replace Loading_ADHome"), 1u);
+  ASSERT_TRUE(d.runUntil([&] { return d.sceneClass() == "Loading_ADHome"; }, 2.0f));
+  // Level 5 opens the toys once they are routed; until then the level screen comes back.
+  ASSERT_TRUE(d.runUntil([&] { return d.sceneClass() != "Loading_ADHome"; }, 9.0f));
+  const std::string after = d.sceneClass();
+  EXPECT_TRUE(after == "level_screen" || after == "toy_repearing") << after;
+}
+
+TEST_F(BathroomTest, NoAssetIsMissingAndTheSceneBuildsItsNodesAtOnce) {
+  open();
+  EXPECT_EQ(engine::AssetCatalogue::instance().missing(), std::vector<std::string>{});
+  for (const engine::TraceEvent& e : d.events("log", "\"catalogue error")) ADD_FAILURE() << e.text;
+  EXPECT_GE(d.all([](Node*) { return true; }).size(), 125u);
+  // The first hint stands where it was made for 0.1 s, then runs from the tool plate.
+  EXPECT_TRUE(near(image("Handpuppy.png")->getPosition(), {768.0f, 132.0f}));
+  d.seconds(0.15f);
+  EXPECT_TRUE(near(image("Handpuppy.png")->getPosition(), {756.28f, 129.60f}, 20.0f));
+}
+
+// The clean water grows by 0.01 a move in single precision: 90 moves leave it under 0.9, the 91st
+// fills the tub and the bar jumps to 100.
+TEST_F(BathroomTest, TheTubFillsOnTheNinetyFirstMove) {
+  open();
+  shelf();
+  openTub();
+  pourTubLiquid();
+  scrubTub();
+  fillCracks();
+  seatPlug();
+  d.touchBegan(kPipeThumb);
+  rubAt(kShowerAt, 90);
+  EXPECT_EQ(view()->tubState(), B::PipeHeld);
+  EXPECT_LT(view()->cleanWater()->getScale(), 0.9f);
+  EXPECT_FLOAT_EQ(view()->bar()->getPercentage(), 90.0f);
+  d.touchMoved(kShowerAt + Vec2(0, 2));
+  EXPECT_EQ(view()->tubState(), B::TubDone);
+  EXPECT_EQ(view()->bar()->getPercentage(), 100.0f);
+  // The shower's tip held off the tub fills nothing; the pipe keeps to its box.
+  d.touchEnded(kShowerAt);
+  d.seconds(0.1f);
+  EXPECT_EQ(view()->basinState(), B::BasinWaits);
+}
+
+TEST_F(BathroomTest, TheShowerPipeKeepsToItsBox) {
+  open();
+  shelf();
+  openTub();
+  pourTubLiquid();
+  scrubTub();
+  fillCracks();
+  seatPlug();
+  Node* pipe = image("pipe_use.png");
+  d.touchBegan(kPipeThumb);
+  struct Case {
+    Vec2 touch, at;
+  } cases[] = {{{700, 500}, {700, 458}}, {{700, 100}, {700, 158}}, {{500, 300}, {630, 300}}};
+  for (const Case& c : cases) {
+    d.touchMoved(c.touch);
+    EXPECT_TRUE(near(pipe->getPosition(), c.at)) << c.touch.x << "," << c.touch.y;
+  }
+}
+
+// Steps that close on their last item write the next waiting state with the same delay as the
+// item's own return: the later write stands.
+TEST_F(BathroomTest, SameFrameCallbacksEndOnTheClosingsValue) {
+  open();
+  for (int i = 0; i < 6; ++i) dragAndWait(B::kFloorThingAt[i], B::kShelfAt[i], 1.1f);
+  dragTo(B::kFloorThingAt[6], B::kShelfAt[6]);
+  d.seconds(1.05f);
+  EXPECT_EQ(view()->shelfState(), B::ShelfBusy);  // for good
+  d.seconds(0.6f);
+  openTub();
+  pourTubLiquid(2);
+  dragTo(kLiquidThumb, B::kTubPatchAt[2]);
+  EXPECT_EQ(view()->tubState(), B::LiquidPouring);
+  d.seconds(3.05f);
+  EXPECT_EQ(view()->tubState(), B::BrushWaits);
+  d.seconds(3.2f);
+  scrubTub();
+  dragAndWait(kTubeThumb, B::kCrackAt[0] - B::kTubeTip, 2.2f);
+  dragTo(kTubeThumb, B::kCrackAt[1] - B::kTubeTip);
+  d.seconds(1.95f);
+  EXPECT_EQ(view()->tubState(), B::NewPlugWaits);
+  d.seconds(4.3f);
+  seatPlug();
+  fillTub();
+  openFilter();
+  sponge();
+  holes();
+  oil();
+  pourTapLiquid(3);
+  dragTo(kLiquidThumb, B::kBasinSpotAt[3]);
+  d.seconds(3.05f);
+  EXPECT_EQ(view()->tapState(), B::TapBrushWaits);
+  d.seconds(3.2f);
+  scrubBasin();
+  sweep();
+  pourFloorLiquid(1);
+  dragTo(kFloorLiquidThumb, floorPour(1));
+  d.seconds(5.05f);
+  EXPECT_EQ(view()->floorState(), B::MopWaits);
+}
+
+// The sweeper's and the mop's ends stop "brush.mp3" as the brush's end does, so that no paused
+// loop is left for the go-home No to wake.
+TEST_F(BathroomTest, TheSweeperAndTheMopEndsLeaveNoBrushLoop) {
+  open();
+  shelf();
+  tub();
+  basinAndTap();
+  d.clearEvents();
+  sweep();
+  EXPECT_TRUE(liveLoops().empty());
+  pourFloorLiquid();
+  d.clearEvents();
+  mopFloor();
+  EXPECT_TRUE(liveLoops().empty());
+  EXPECT_GE(d.count("sound", "stop"), 1u);
+}
+
+// With the remover picked before the sponge's lock clear, the basin's hand-over state comes with
+// the lock free: a tap on the pipe spot opens nothing, and the tap area follows 3 s on.
+TEST_F(BathroomTest, TheHandOverStateTakesNoTapOnThePipeSpot) {
+  open();
+  shelf();
+  tub();
+  openFilter();
+  rubEach(kSpongeThumb, {B::kFilterPatchAt[0], B::kFilterPatchAt[1], B::kFilterPatchAt[2]}, 245,
+          4.05f);
+  EXPECT_TRUE(view()->touchLocked());
+  d.touchBegan(kRemoverThumb);
+  d.seconds(0.1f);  // the sponge's lock clear falls while the remover is held
+  for (Vec2 hole : B::kFilterHoleAt) rubAt(hole - B::kRemoverTip, 245);
+  d.touchEnded(B::kFilterHoleAt[3] - B::kRemoverTip);
+  ASSERT_EQ(view()->basinState(), B::HolesDone);
+  ASSERT_FALSE(view()->touchLocked());
+  const size_t opens = countSound("pop_up_open.mp3");
+  d.tap(kPipeSpot);
+  EXPECT_EQ(view()->basinState(), B::HolesDone);
+  EXPECT_FALSE(view()->touchLocked());
+  d.seconds(0.2f);
+  EXPECT_EQ(countSound("pop_up_open.mp3"), opens);
+  d.seconds(3.0f);
+  EXPECT_EQ(view()->basinState(), B::BasinDone);
+  EXPECT_EQ(view()->tapState(), B::HandleWaits);
+}
+
+// A shelf thing dropped off its shadow goes home with the first hint only while nothing is placed;
+// a touch during the lock answers only on the top bar.
+TEST_F(BathroomTest, ShelfReleasesAndTheLock) {
+  open();
+  const Vec2 away{600.0f, 600.0f};
+  dragAndWait(B::kFloorThingAt[0], away, 0.7f);
+  EXPECT_EQ(view()->shelfState(), B::ShelfOpen);
+  EXPECT_EQ(countSound("return_tool.mp3"), 1u);
+  EXPECT_TRUE(near(image("floore_object_1.png")->getPosition(), B::kFloorThingAt[0]));
+  EXPECT_TRUE(image("Handpuppy.png")->isVisible());
+  dragTo(B::kFloorThingAt[1], B::kShelfAt[1]);
+  d.tap(B::kFloorThingAt[2]);  // placed: 0.6 s of lock, 1 s of a busy shelf
+  EXPECT_EQ(view()->shelfCount(), 1);
+  EXPECT_EQ(view()->shelfState(), B::ShelfBusy);
+  d.tap(B::kMore);
+  EXPECT_EQ(shelltest::countBridge("showMoreApps"), 1u);
+  d.seconds(1.1f);
+  d.touchBegan(B::kFloorThingAt[2]);
+  d.touchEnded(B::kFloorThingAt[2]);
+  d.seconds(0.7f);
+  EXPECT_FALSE(image("Handpuppy.png")->isVisible());  // a thing is placed: no first hint
+}
+
+// Home opens the pop-up at z 100 after its click; one that cannot be built leaves nothing paused.
+TEST_F(BathroomTest, HomeOpensThePopUpAtZ100AndAFailedOneLeavesNothingPaused) {
+  open();
+  d.tap(B::kHome);
+  Node* popUp = d.findByClass("Exit_PopUp_Ad_ViewHome");
+  ASSERT_NE(popUp, nullptr);
+  EXPECT_EQ(popUp->getLocalZOrder(), 100);
+  EXPECT_TRUE(engine::Director::instance().isPaused());
+  engine::Director::instance().resume();
+  open_check = 0;
+
+  open();
+  const common::ShellScreens shell = common::shellScreens();
+  common::linkShellScreens({[](Node*, int, bool) -> Node* {
+                              engine::AudioEngine::pauseAll();
+                              engine::Director::instance().pause();
+                              return nullptr;
+                            },
+                            shell.loadingScreen});
+  d.tap(B::kHome);
+  EXPECT_FALSE(engine::Director::instance().isPaused());
+  common::linkShellScreens(shell);
+}
+
+}  // namespace

@@ -361,8 +361,8 @@ TEST_F(BathroomTest, TheHandOverStateTakesNoTapOnThePipeSpot) {
   openFilter();
   rubEach(kSpongeThumb, {B::kFilterPatchAt[0], B::kFilterPatchAt[1], B::kFilterPatchAt[2]}, 245,
           4.05f);
+  d.touchBegan(kRemoverThumb);  // in place, and the sponge's lock clear still to come
   EXPECT_TRUE(view()->touchLocked());
-  d.touchBegan(kRemoverThumb);
   d.seconds(0.1f);  // the sponge's lock clear falls while the remover is held
   for (Vec2 hole : B::kFilterHoleAt) rubAt(hole - B::kRemoverTip, 245);
   d.touchEnded(B::kFilterHoleAt[3] - B::kRemoverTip);
@@ -393,8 +393,9 @@ TEST_F(BathroomTest, ShelfReleasesAndTheLock) {
   d.tap(B::kFloorThingAt[2]);  // placed: 0.6 s of lock, 1 s of a busy shelf
   EXPECT_EQ(view()->shelfCount(), 1);
   EXPECT_EQ(view()->shelfState(), B::ShelfBusy);
+  EXPECT_EQ(countSound("button_touch.mp3"), 2u);  // the two picks
   d.tap(B::kMore);
-  EXPECT_EQ(shelltest::countBridge("showMoreApps"), 1u);
+  EXPECT_EQ(countSound("button_touch.mp3"), 3u);
   d.seconds(1.1f);
   d.touchBegan(B::kFloorThingAt[2]);
   d.touchEnded(B::kFloorThingAt[2]);

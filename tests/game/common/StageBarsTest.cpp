@@ -68,9 +68,10 @@ TEST_F(LayerTest, APanelSlidesInAndOutAndIsEmptiedForTheNextStage) {
   common::StageBarPanel panel;
   panel.build(layer, {.panel = "progress_framek.png", .bar = "progress_bar_ink.png",
                       .top = "Pointerk.png", .parked = {-100, 400}, .shown = {40, 400},
-                      .barAt = {5, 0}, .ease = common::BarEase::BackInOut});
+                      .barAt = {5, 0}, .barZ = 10, .ease = common::BarEase::BackInOut});
   ASSERT_NE(panel.bar(), nullptr);
   EXPECT_EQ(panel.bar()->getParent(), panel.panel());
+  EXPECT_EQ(panel.bar()->getLocalZOrder(), 10);
   EXPECT_EQ(panel.panel()->getChildren().size(), 2u);  // the bar and its top picture
   panel.slideIn(0.5f);
   d.seconds(0.4f);

@@ -427,4 +427,38 @@ TEST_F(BathroomTest, HomeOpensThePopUpAtZ100AndAFailedOneLeavesNothingPaused) {
   common::linkShellScreens(shell);
 }
 
+TEST_F(BathroomTest, TheIconAdCornerStandsAtItsPointsWithABannerOf21) {
+  host.iconReady(true);
+  for (const char* banner : {"20", "21"}) {
+    host.bannerHeight(banner);
+    open();
+    const bool shown = std::string(banner) == "21";
+    Node* frame = image("Frame.png");
+    ASSERT_EQ(frame != nullptr, shown) << banner;
+    EXPECT_EQ(StoreiconadX, shown ? 75.0f : 0.0f) << banner;
+    EXPECT_EQ(StoreiconadY, shown ? 685.0f : 0.0f) << banner;
+    if (!shown) continue;
+    EXPECT_EQ(frame->getPosition(), Vec2(75.0f, 675.0f));
+    EXPECT_EQ(frame->getLocalZOrder(), 100);
+  }
+}
+
+// A pending touch_manage moves to the latest delay: the seventh placement's 0.6 s gives way to the
+// shelf closing's 1.6 s, a germ's 0.4 s to the fourth germ's 2.1 s.
+TEST_F(BathroomTest, TheLastSchedulingOfTheLockClearWins) {
+  open();
+  for (int i = 0; i < 6; ++i) dragAndWait(B::kFloorThingAt[i], B::kShelfAt[i], 1.1f);
+  dragTo(B::kFloorThingAt[6], B::kShelfAt[6]);
+  d.seconds(1.5f);
+  EXPECT_TRUE(view()->touchLocked());
+  d.seconds(0.15f);
+  EXPECT_FALSE(view()->touchLocked());
+  tapAndWait(B::kRoomTubAt, 1.3f);
+  tapAndWait(B::kOldPlugAt, 0.1f);
+  for (int i = 1; i <= 4; ++i) tapAndWait(centre(image("grrm_" + std::to_string(i) + ".png")), 0.45f);
+  EXPECT_TRUE(view()->touchLocked());
+  d.seconds(1.7f);
+  EXPECT_FALSE(view()->touchLocked());
+}
+
 }  // namespace

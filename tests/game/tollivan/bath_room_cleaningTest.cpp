@@ -11,6 +11,7 @@
 #include "engine/testing.h"
 #include "game/common/ActivityPlay.h"
 #include "shell/level_screen.h"
+#include "game/tollivan/BathroomPlay.h"
 #include "tollivan/bath_room_cleaning.h"
 
 namespace {
@@ -19,41 +20,21 @@ using engine::Node;
 using engine::Vec2;
 using playtest::ActivityPlay;
 using B = bath_room_cleaning;
+using namespace bathtest;
 
-// Where the tools wait on the plate when their step comes.
-constexpr Vec2 kLiquidThumb{911.32f, 157.20f};
-constexpr Vec2 kBrushThumb{907.72f, 96.00f};
-constexpr Vec2 kTubeThumb{848.23f, 73.20f};
-constexpr Vec2 kNewPlug{865.35f, 75.60f};
-constexpr Vec2 kPipeThumb{848.23f, 73.20f};
-constexpr Vec2 kSpongeThumb{859.94f, 86.40f};
-constexpr Vec2 kRemoverThumb{861.75f, 70.80f};
-constexpr Vec2 kOilThumb{858.14f, 140.40f};
-constexpr Vec2 kSweeperThumb{876.17f, 73.20f};
-constexpr Vec2 kFloorLiquidThumb{861.75f, 157.20f};
-constexpr Vec2 kMopThumb{865.35f, 86.40f};
-constexpr Vec2 kShowerAt{700.0f, 300.0f};  // the shower's tip is over the tub from here
-constexpr Vec2 kPipeSpot{865.35f, 367.20f};
-
+// The shared play fixture, with the bathroom's stages (BathroomPlay, which the benchmark plays
+// too).
 struct BathroomTest : ActivityPlay<B> {
+  bathtest::BathroomPlay play{d};
+
   void openAsBoardFour() {
     Which_Game = 3;  // the world map's choice
     openFrom<level_screen>("popup_4.png");
   }
-  void tapAndWait(Vec2 at, float seconds) {
-    d.tap(at);
-    d.seconds(seconds);
-  }
-  void dragAndWait(Vec2 from, Vec2 to, float seconds) {
-    dragTo(from, to);
-    d.seconds(seconds);
-  }
-  // A held tool rubbed over each point until it comes clean, in one touch.
+  void tapAndWait(Vec2 at, float seconds) { play.tapAndWait(at, seconds); }
+  void dragAndWait(Vec2 from, Vec2 to, float seconds) { play.dragAndWait(from, to, seconds); }
   void rubEach(Vec2 tool, std::initializer_list<Vec2> points, int moves, float wait) {
-    d.touchBegan(tool);
-    for (Vec2 p : points) rubAt(p, moves);
-    d.touchEnded(points.end()[-1]);
-    d.seconds(wait);
+    play.rubEach(tool, points, moves, wait);
   }
   // The looping sounds playing or paused and not stopped, from the event stream.
   std::set<int> liveLoops() const {
@@ -70,99 +51,6 @@ struct BathroomTest : ActivityPlay<B> {
     }
     return live;
   }
-
-  // ---- the areas ----
-  void shelf() {
-    for (int i = 0; i < 7; ++i) dragAndWait(B::kFloorThingAt[i], B::kShelfAt[i], 1.1f);
-    d.seconds(0.6f);  // the closing's lock
-  }
-  void openTub() {
-    tapAndWait(B::kRoomTubAt, 1.3f);
-    tapAndWait(B::kOldPlugAt, 0.1f);
-    for (int i = 1; i <= 4; ++i)
-      tapAndWait(centre(image("grrm_" + std::to_string(i) + ".png")), i < 4 ? 0.5f : 2.2f);
-  }
-  void pourTubLiquid(int last = 3) {
-    for (int i = 0; i < last; ++i)
-      dragAndWait(kLiquidThumb, B::kTubPatchAt[i], i < 2 ? 3.5f : 6.2f);
-  }
-  void scrubTub() {
-    rubEach(kBrushThumb,
-            {B::kTubPatchAt[0] - B::kBrushTip, B::kTubPatchAt[1] - B::kBrushTip,
-             B::kTubPatchAt[2] - B::kBrushTip},
-            245, 4.2f);
-  }
-  void fillCracks() {
-    dragAndWait(kTubeThumb, B::kCrackAt[0] - B::kTubeTip, 2.2f);
-    dragAndWait(kTubeThumb, B::kCrackAt[1] - B::kTubeTip, 6.2f);
-  }
-  void seatPlug() { dragAndWait(kNewPlug, B::kDrainPoints[0], 2.2f); }
-  void fillTub() {
-    d.touchBegan(kPipeThumb);
-    rubAt(kShowerAt, 91);
-    d.touchEnded(kShowerAt);
-    d.seconds(4.1f);
-  }
-  void tub() {
-    openTub();
-    pourTubLiquid();
-    scrubTub();
-    fillCracks();
-    seatPlug();
-    fillTub();
-  }
-  void openFilter() {
-    tapAndWait(B::kDirtyBasinAt, 1.3f);
-    tapAndWait(B::kFilterDirtAt, 2.8f);
-  }
-  void sponge() {
-    rubEach(kSpongeThumb, {B::kFilterPatchAt[0], B::kFilterPatchAt[1], B::kFilterPatchAt[2]}, 245,
-            4.2f);
-  }
-  void holes() {
-    rubEach(kRemoverThumb,
-            {B::kFilterHoleAt[0] - B::kRemoverTip, B::kFilterHoleAt[1] - B::kRemoverTip,
-             B::kFilterHoleAt[2] - B::kRemoverTip, B::kFilterHoleAt[3] - B::kRemoverTip},
-            245, 4.2f);
-  }
-  void oil() {
-    tapAndWait(B::kHandleAt, 2.2f);
-    dragAndWait(kOilThumb, B::kTapBodyAt, 7.7f);
-    tapAndWait(B::kHandleOffAt, 2.4f);
-  }
-  void pourTapLiquid(int last = 4) {
-    for (int i = 0; i < last; ++i)
-      dragAndWait(kLiquidThumb, B::kBasinSpotAt[i], i < 3 ? 3.5f : 6.2f);
-  }
-  void scrubBasin() {
-    rubEach(kBrushThumb,
-            {B::kBasinSpotAt[0] - B::kBrushTip, B::kBasinSpotAt[1] - B::kBrushTip,
-             B::kBasinSpotAt[2] - B::kBrushTip, B::kBasinSpotAt[3] - B::kBrushTip},
-            245, 7.7f);
-  }
-  void basinAndTap() {
-    openFilter();
-    sponge();
-    holes();
-    oil();
-    pourTapLiquid();
-    scrubBasin();
-  }
-  void sweep() { rubEach(kSweeperThumb, {B::kPuddleAt[0], B::kPuddleAt[1]}, 105, 4.2f); }
-  // The floor liquid's tip stands 90 above the finger: the finger goes just below the spot.
-  Vec2 floorPour(int i) const { return B::kFloorSpotAt[i] + Vec2(40.0f, -35.0f); }
-  void pourFloorLiquid(int last = 2) {
-    for (int i = 0; i < last; ++i) dragAndWait(kFloorLiquidThumb, floorPour(i), i < 1 ? 5.2f : 7.7f);
-  }
-  void mopFloor(float wait = 2.6f) {
-    rubEach(kMopThumb, {B::kFloorSpotAt[0] - B::kMopTip, B::kFloorSpotAt[1] - B::kMopTip}, 245,
-            wait);
-  }
-  void floor() {
-    sweep();
-    pourFloorLiquid();
-    mopFloor();
-  }
 };
 
 TEST_F(BathroomTest, PlayedFromBoardFourToNextAndTheLoadingScreen) {
@@ -172,49 +60,49 @@ TEST_F(BathroomTest, PlayedFromBoardFourToNextAndTheLoadingScreen) {
   EXPECT_EQ(d.count("scene", "replace bath_room_cleaning transition"), 0u);
   const size_t missingBefore = engine::AssetCatalogue::instance().missing().size();
 
-  shelf();
+  play.shelf();
   EXPECT_EQ(view()->shelfCount(), 8);
   EXPECT_EQ(view()->shelfState(), B::ShelfBusy);
   EXPECT_EQ(view()->tubState(), B::TubWaits);
-  openTub();
+  play.openTub();
   EXPECT_EQ(view()->tubState(), B::LiquidWaits);
   EXPECT_EQ(countSound("germs_out_1.mp3") + countSound("germs_out_2.mp3") +
                 countSound("germs_out_3.mp3") + countSound("germs_out_4.mp3"),
             4u);
-  pourTubLiquid();
+  play.pourTubLiquid();
   EXPECT_EQ(view()->tubState(), B::BrushWaits);
-  scrubTub();
+  play.scrubTub();
   EXPECT_EQ(view()->tubState(), B::TubeWaits);
-  fillCracks();
+  play.fillCracks();
   EXPECT_EQ(view()->tubState(), B::NewPlugWaits);
-  seatPlug();
+  play.seatPlug();
   EXPECT_EQ(view()->tubState(), B::PipeWaits);
-  fillTub();
+  play.fillTub();
   EXPECT_EQ(view()->tubState(), B::TubDone);
   EXPECT_EQ(view()->basinState(), B::BasinWaits);
   EXPECT_EQ(view()->cleanWater()->getScale(), 0.0f);  // shrunk into the room tub
 
-  openFilter();
+  play.openFilter();
   EXPECT_EQ(view()->basinState(), B::SpongeWaits);
-  sponge();
+  play.sponge();
   EXPECT_EQ(view()->basinState(), B::RemoverWaits);
-  holes();
+  play.holes();
   EXPECT_EQ(view()->basinState(), B::BasinDone);
   EXPECT_EQ(view()->tapState(), B::HandleWaits);
-  oil();
+  play.oil();
   EXPECT_EQ(view()->tapState(), B::TapLiquidWaits);
-  pourTapLiquid();
+  play.pourTapLiquid();
   EXPECT_EQ(view()->tapState(), B::TapBrushWaits);
-  scrubBasin();
+  play.scrubBasin();
   EXPECT_EQ(view()->tapState(), B::TapDone);
   EXPECT_EQ(view()->floorState(), B::SweeperWaits);
 
-  sweep();
+  play.sweep();
   EXPECT_EQ(view()->floorState(), B::FloorLiquidWaits);
-  pourFloorLiquid();
+  play.pourFloorLiquid();
   EXPECT_EQ(view()->floorState(), B::MopWaits);
   const engine::RefPtr<Node> next = view()->topBar().next();  // outlives the scene
-  mopFloor(2.4f);
+  play.mopFloor(2.4f);
   EXPECT_EQ(view()->floorState(), B::FloorDone);
   EXPECT_FALSE(next->isVisible());
   d.seconds(0.2f);  // 2.5 s after the mop's end
@@ -255,12 +143,12 @@ TEST_F(BathroomTest, NoAssetIsMissingAndTheSceneBuildsItsNodesAtOnce) {
 // fills the tub and the bar jumps to 100.
 TEST_F(BathroomTest, TheTubFillsOnTheNinetyFirstMove) {
   open();
-  shelf();
-  openTub();
-  pourTubLiquid();
-  scrubTub();
-  fillCracks();
-  seatPlug();
+  play.shelf();
+  play.openTub();
+  play.pourTubLiquid();
+  play.scrubTub();
+  play.fillCracks();
+  play.seatPlug();
   d.touchBegan(kPipeThumb);
   rubAt(kShowerAt, 90);
   EXPECT_EQ(view()->tubState(), B::PipeHeld);
@@ -277,12 +165,12 @@ TEST_F(BathroomTest, TheTubFillsOnTheNinetyFirstMove) {
 
 TEST_F(BathroomTest, TheShowerPipeKeepsToItsBox) {
   open();
-  shelf();
-  openTub();
-  pourTubLiquid();
-  scrubTub();
-  fillCracks();
-  seatPlug();
+  play.shelf();
+  play.openTub();
+  play.pourTubLiquid();
+  play.scrubTub();
+  play.fillCracks();
+  play.seatPlug();
   Node* pipe = image("pipe_use.png");
   d.touchBegan(kPipeThumb);
   struct Case {
@@ -303,34 +191,34 @@ TEST_F(BathroomTest, SameFrameCallbacksEndOnTheClosingsValue) {
   d.seconds(1.05f);
   EXPECT_EQ(view()->shelfState(), B::ShelfBusy);  // for good
   d.seconds(0.6f);
-  openTub();
-  pourTubLiquid(2);
+  play.openTub();
+  play.pourTubLiquid(2);
   dragTo(kLiquidThumb, B::kTubPatchAt[2]);
   EXPECT_EQ(view()->tubState(), B::LiquidPouring);
   d.seconds(3.05f);
   EXPECT_EQ(view()->tubState(), B::BrushWaits);
   d.seconds(3.2f);
-  scrubTub();
+  play.scrubTub();
   dragAndWait(kTubeThumb, B::kCrackAt[0] - B::kTubeTip, 2.2f);
   dragTo(kTubeThumb, B::kCrackAt[1] - B::kTubeTip);
   d.seconds(1.95f);
   EXPECT_EQ(view()->tubState(), B::NewPlugWaits);
   d.seconds(4.3f);
-  seatPlug();
-  fillTub();
-  openFilter();
-  sponge();
-  holes();
-  oil();
-  pourTapLiquid(3);
+  play.seatPlug();
+  play.fillTub();
+  play.openFilter();
+  play.sponge();
+  play.holes();
+  play.oil();
+  play.pourTapLiquid(3);
   dragTo(kLiquidThumb, B::kBasinSpotAt[3]);
   d.seconds(3.05f);
   EXPECT_EQ(view()->tapState(), B::TapBrushWaits);
   d.seconds(3.2f);
-  scrubBasin();
-  sweep();
-  pourFloorLiquid(1);
-  dragTo(kFloorLiquidThumb, floorPour(1));
+  play.scrubBasin();
+  play.sweep();
+  play.pourFloorLiquid(1);
+  dragTo(kFloorLiquidThumb, play.floorPour(1));
   d.seconds(5.05f);
   EXPECT_EQ(view()->floorState(), B::MopWaits);
 }
@@ -339,15 +227,15 @@ TEST_F(BathroomTest, SameFrameCallbacksEndOnTheClosingsValue) {
 // loop is left for the go-home No to wake.
 TEST_F(BathroomTest, TheSweeperAndTheMopEndsLeaveNoBrushLoop) {
   open();
-  shelf();
-  tub();
-  basinAndTap();
+  play.shelf();
+  play.tub();
+  play.basinAndTap();
   d.clearEvents();
-  sweep();
+  play.sweep();
   EXPECT_TRUE(liveLoops().empty());
-  pourFloorLiquid();
+  play.pourFloorLiquid();
   d.clearEvents();
-  mopFloor();
+  play.mopFloor();
   EXPECT_TRUE(liveLoops().empty());
   EXPECT_GE(d.count("sound", "stop"), 1u);
 }
@@ -356,9 +244,9 @@ TEST_F(BathroomTest, TheSweeperAndTheMopEndsLeaveNoBrushLoop) {
 // the lock free: a tap on the pipe spot opens nothing, and the tap area follows 3 s on.
 TEST_F(BathroomTest, TheHandOverStateTakesNoTapOnThePipeSpot) {
   open();
-  shelf();
-  tub();
-  openFilter();
+  play.shelf();
+  play.tub();
+  play.openFilter();
   rubEach(kSpongeThumb, {B::kFilterPatchAt[0], B::kFilterPatchAt[1], B::kFilterPatchAt[2]}, 245,
           4.05f);
   d.touchBegan(kRemoverThumb);  // in place, and the sponge's lock clear still to come

@@ -334,13 +334,24 @@ void B::pointHint(Vec2 from, Vec2 to, float wait) {
   handPointerAfter(wait);
 }
 
-void B::takeTool(Sprite* thumb, Sprite* tool, bool lock) {
+bool B::pickAt(Vec2 p, Sprite* thumb, Sprite* tool, int* state, int held, common::LoopSound* loop,
+               const char* clip, bool lock) {
+  if (!hits(thumb, p)) return false;
   hideHint();
   playOnce("button_touch.mp3");
   tool_plate->setVisible(false);
   thumb->setVisible(false);
   tool->setVisible(true);
+  if (loop) loop->start(clip, true);
   if (lock) lockTouches();
+  *state = held;
+  return true;
+}
+
+// The picked tool's red rings: shown on each patch that is still dry.
+void B::showDryRings(std::span<Sprite* const> patches, std::span<Sprite* const> rings, int n) {
+  for (int i = 1; i <= n; ++i)
+    if (patches[i]->getOpacity() == 0) rings[i]->setVisible(true);
 }
 
 void B::giveBack(Sprite* tool, Vec2 home, Sprite* thumb, Vec2 from, Vec2 to, bool rearm) {

@@ -12,6 +12,7 @@
 // The filter close-up also holds the nodes of a pipe clean-up, which the play never offers: the
 // basin's hand-over state takes no tap at all.
 #include <array>
+#include <span>
 #include <string>
 
 #include "common/ActivityLayer.h"
@@ -208,8 +209,11 @@ class bath_room_cleaning : public common::ActivityLayer {
   void pourOnFloorSpot(int i);
   void closeFloorLiquid();
   void mopFloorSpots(Vec2 p);
-  // The frame's tool pick: the click, the plate and the thumb hidden, the tool shown.
-  void takeTool(Sprite* thumb, Sprite* tool, bool lock = true);
+  // The frame's tool pick, when the thumb holds the point: the click, the plate and the thumb
+  // hidden, the tool shown, its rub loop started paused, the lock set, the state held.
+  bool pickAt(Vec2 p, Sprite* thumb, Sprite* tool, int* state, int held,
+              common::LoopSound* loop = nullptr, const char* clip = nullptr, bool lock = true);
+  void showDryRings(std::span<Sprite* const> patches, std::span<Sprite* const> rings, int n);
   // The frame's tool return: the hint re-armed when `rearm`, "return_tool.mp3", the plate shown,
   // the tool home (and hidden unless it stays), its thumb shown after 0.5 s, the lock freed 0.6 s
   // later.

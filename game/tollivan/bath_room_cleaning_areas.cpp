@@ -150,22 +150,14 @@ void B::closeGerms() {
 void B::pickTubTool(Vec2 p) {
   switch (tub_state) {
     case LiquidWaits:
-      if (!hits(liquid_thumb, p)) return;
-      takeTool(liquid_thumb, liquid_bottle);
-      for (int i = 1; i <= 3; ++i)
-        if (liquid_patches[i]->getOpacity() == 0) tub_rings[i]->setVisible(true);
-      tub_state = LiquidHeld;
+      if (pickAt(p, liquid_thumb, liquid_bottle, &tub_state, LiquidHeld))
+        showDryRings(liquid_patches, tub_rings, 3);
       return;
     case BrushWaits:
-      if (!hits(brush_thumb, p)) return;
-      takeTool(brush_thumb, brush);
-      brush_sound.start("brush.mp3", true);
-      tub_state = BrushHeld;
+      pickAt(p, brush_thumb, brush, &tub_state, BrushHeld, &brush_sound, "brush.mp3");
       return;
     case TubeWaits:
-      if (!hits(tube_thumb, p)) return;
-      takeTool(tube_thumb, tube);
-      tub_state = TubeHeld;
+      pickAt(p, tube_thumb, tube, &tub_state, TubeHeld);
       return;
     case NewPlugWaits:
       if (!hits(new_plug, p)) return;
@@ -176,10 +168,7 @@ void B::pickTubTool(Vec2 p) {
       tub_state = NewPlugHeld;
       return;
     case PipeWaits:
-      if (!hits(pipe_thumb, p)) return;
-      takeTool(pipe_thumb, water_pipe);
-      shower_sound.start("shower_new_1.mp3", true);
-      tub_state = PipeHeld;
+      pickAt(p, pipe_thumb, water_pipe, &tub_state, PipeHeld, &shower_sound, "shower_new_1.mp3");
       return;
     default:
       return;
@@ -416,22 +405,18 @@ void B::touchBasin(Vec2 p) {
       basin_state = SpongeWaits;
       lockTouches();
       return;
-    case SpongeWaits:
-      if (!hits(sponge_thumb, p)) return;
-      takeTool(sponge_thumb, sponge, false);  // the sponge leaves the touch lock as it is
-      sponge_sound.start("sponge.mp3", true);
-      basin_state = SpongeHeld;
+    case SpongeWaits:  // the sponge leaves the touch lock as it is
+      pickAt(p, sponge_thumb, sponge, &basin_state, SpongeHeld, &sponge_sound, "sponge.mp3", false);
       return;
     case RemoverWaits:
-      if (!hits(remover_thumb, p)) return;
-      takeTool(remover_thumb, hole_remover);
-      remover_sound.start("cotton.mp3", true);
+      if (!pickAt(p, remover_thumb, hole_remover, &basin_state, RemoverHeld, &remover_sound,
+                  "cotton.mp3"))
+        return;
       for (int i = 1; i <= 4; ++i) {
         if (filter_holes[i]->getOpacity() <= 10) continue;
         hole_rings[i]->setVisible(true);
         hole_rings[i]->runAction(repeatForever(rotateTo(2.0f, -720.0f)));
       }
-      basin_state = RemoverHeld;
       return;
     default:  // HolesDone takes no tap: the pipe clean-up is not offered
       return;
@@ -549,22 +534,14 @@ void B::touchTap(Vec2 p) {
       if (hits(tap_handle, p)) moveHandle();
       return;
     case OilWaits:
-      if (!hits(oil_thumb, p)) return;
-      takeTool(oil_thumb, oil_bottle);
-      tap_state = OilHeld;
+      pickAt(p, oil_thumb, oil_bottle, &tap_state, OilHeld);
       return;
     case TapLiquidWaits:
-      if (!hits(liquid_thumb, p)) return;
-      takeTool(liquid_thumb, liquid_bottle);
-      for (int i = 1; i <= 4; ++i)
-        if (basin_spots[i]->getOpacity() == 0) basin_rings[i]->setVisible(true);
-      tap_state = TapLiquidHeld;
+      if (pickAt(p, liquid_thumb, liquid_bottle, &tap_state, TapLiquidHeld))
+        showDryRings(basin_spots, basin_rings, 4);
       return;
     case TapBrushWaits:
-      if (!hits(brush_thumb, p)) return;
-      takeTool(brush_thumb, brush);
-      brush_sound.start("brush.mp3", true);
-      tap_state = TapBrushHeld;
+      pickAt(p, brush_thumb, brush, &tap_state, TapBrushHeld, &brush_sound, "brush.mp3");
       return;
     default:
       return;
@@ -740,26 +717,17 @@ void B::returnTapTool(Vec2) {
 
 void B::touchFloor(Vec2 p) {
   switch (floor_state) {
-    case SweeperWaits:
-      if (!hits(sweeper_thumb, p)) return;
-      takeTool(sweeper_thumb, sweeper);
-      brush_sound.start("brush.mp3", true);
-      floor_state = SweeperHeld;
-      endThisTouch();
+    case SweeperWaits:  // this pick ends the touch
+      if (pickAt(p, sweeper_thumb, sweeper, &floor_state, SweeperHeld, &brush_sound, "brush.mp3"))
+        endThisTouch();
       return;
-    case FloorLiquidWaits:
-      if (!hits(floor_liquid_thumb, p)) return;
-      takeTool(floor_liquid_thumb, floor_liquid_bottle);
-      for (int i = 1; i <= 2; ++i)
-        if (floor_spots[i]->getOpacity() == 0) floor_rings[i]->setVisible(true);
-      floor_state = FloorLiquidHeld;
+    case FloorLiquidWaits:  // and so does this one
+      if (!pickAt(p, floor_liquid_thumb, floor_liquid_bottle, &floor_state, FloorLiquidHeld)) return;
+      showDryRings(floor_spots, floor_rings, 2);
       endThisTouch();
       return;
     case MopWaits:
-      if (!hits(mop_thumb, p)) return;
-      takeTool(mop_thumb, mop);
-      brush_sound.start("brush.mp3", true);
-      floor_state = MopHeld;
+      pickAt(p, mop_thumb, mop, &floor_state, MopHeld, &brush_sound, "brush.mp3");
       return;
     default:
       return;

@@ -7,10 +7,13 @@
 
 #include <cmath>
 #include <functional>
+#include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "common/HintHand.h"
+#include "common/ShellLinks.h"
 #include "engine/engine.h"
 #include "engine/testing.h"
 #include "game/shell/ShellTestKit.h"
@@ -88,6 +91,34 @@ class ActivityPlay : public ::testing::Test {
       if (p->getFile().find(file) != std::string::npos) out.push_back(p);
     }
     return out;
+  }
+
+  // The looping sounds (not the music) playing or paused and not stopped, from the event stream.
+  std::set<int> liveLoops() const {
+    std::set<int> live;
+    for (const engine::TraceEvent& e : d.events("sound")) {
+      std::istringstream words(e.text);
+      std::string verb;
+      int id = 0;
+      words >> verb >> id;
+      const bool music = e.text.find("BGM_") != std::string::npos;
+      if (verb == "play" && !music && e.text.find("loop=1") != std::string::npos) live.insert(id);
+      if (verb == "stop") live.erase(id);
+      if (verb == "stop-all") live.clear();
+    }
+    return live;
+  }
+  // Runs `act` while the go-home pop-up cannot be built (its maker pauses everything and fails).
+  void withGoHomeFailing(const std::function<void()>& act) {
+    const common::ShellScreens shell = common::shellScreens();
+    common::linkShellScreens({[](Node*, int, bool) -> Node* {
+                                engine::AudioEngine::pauseAll();
+                                engine::Director::instance().pause();
+                                return nullptr;
+                              },
+                              shell.loadingScreen});
+    act();
+    common::linkShellScreens(shell);
   }
 
   // ---- playing ----

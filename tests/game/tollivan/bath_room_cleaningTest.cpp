@@ -1,12 +1,9 @@
 // The Tollivan bathroom played through the engine's test driver, area by area as a child would.
 #include <gtest/gtest.h>
 
-#include <set>
-#include <sstream>
 #include <string>
 
 #include "app/globals.h"
-#include "common/ShellLinks.h"
 #include "engine/engine.h"
 #include "engine/testing.h"
 #include "game/common/ActivityPlay.h"
@@ -35,21 +32,6 @@ struct BathroomTest : ActivityPlay<B> {
   void dragAndWait(Vec2 from, Vec2 to, float seconds) { play.dragAndWait(from, to, seconds); }
   void rubEach(Vec2 tool, std::initializer_list<Vec2> points, int moves, float wait) {
     play.rubEach(tool, points, moves, wait);
-  }
-  // The looping sounds playing or paused and not stopped, from the event stream.
-  std::set<int> liveLoops() const {
-    std::set<int> live;
-    for (const engine::TraceEvent& e : d.events("sound")) {
-      std::istringstream words(e.text);
-      std::string verb;
-      int id = 0;
-      words >> verb >> id;
-      const bool music = e.text.find("BGM_") != std::string::npos;
-      if (verb == "play" && !music && e.text.find("loop=1") != std::string::npos) live.insert(id);
-      if (verb == "stop") live.erase(id);
-      if (verb == "stop-all") live.clear();
-    }
-    return live;
   }
 };
 
@@ -303,16 +285,9 @@ TEST_F(BathroomTest, HomeOpensThePopUpAtZ100AndAFailedOneLeavesNothingPaused) {
   open_check = 0;
 
   open();
-  const common::ShellScreens shell = common::shellScreens();
-  common::linkShellScreens({[](Node*, int, bool) -> Node* {
-                              engine::AudioEngine::pauseAll();
-                              engine::Director::instance().pause();
-                              return nullptr;
-                            },
-                            shell.loadingScreen});
-  d.tap(B::kHome);
+  withGoHomeFailing([&] { d.tap(B::kHome); });
   EXPECT_FALSE(engine::Director::instance().isPaused());
-  common::linkShellScreens(shell);
+  EXPECT_EQ(d.findByClass("Exit_PopUp_Ad_ViewHome"), nullptr);
 }
 
 TEST_F(BathroomTest, TheIconAdCornerStandsAtItsPointsWithABannerOf21) {

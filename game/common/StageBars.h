@@ -64,6 +64,7 @@ struct BarPanelRow {
   engine::Vec2 shown;         // where it stands during a stage
   int z = 10;
   engine::Vec2 barAt{};       // in the panel
+  int barZ = 0;               // the bar's z in the panel
   engine::Vec2 barAnchor{0.5f, 0.5f};
   engine::Vec2 midpoint{1.0f, 0.0f};
   engine::Vec2 changeRate{0.0f, 1.0f};
@@ -72,7 +73,6 @@ struct BarPanelRow {
   float outSeconds = 1.0f;
   BarEase ease = BarEase::None;
   bool easesOut = true;   // false: the way out is a plain move (the ease is for the way in)
-  int barZ = 0;           // the bar's local z in the panel
   int topZ = 1;           // the top picture's z in the panel
   float topScale = 1.0f;  // 0: the top picture is never seen
 };

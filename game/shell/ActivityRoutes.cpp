@@ -23,6 +23,7 @@
 #include "shell/Level_Screen_Five.h"
 #include "shell/level_screen.h"
 #include "shell/level_screen_wisperlane.h"
+#include "tollivan/bath_room_cleaning.h"
 #include "tollivan/dinner_time.h"
 
 // Each activity adds its row here, with its header, when it lands (one row per line, in world and
@@ -59,6 +60,7 @@ const ActivityRoute kRoutes[] = {
     {2, 5, &Car_Repairing::createScene, kCut, true},
     {2, 7, &Garden_Cleaning::createScene, kCut, true},
     {3, 2, &dinner_time::createScene, kCut, false},
+    {3, 4, &bath_room_cleaning::createScene, kCut, true},
 };
 
 std::vector<ActivityRoute>& addedRoutes() {

@@ -68,9 +68,10 @@ TEST_F(LayerTest, APanelSlidesInAndOutAndIsEmptiedForTheNextStage) {
   common::StageBarPanel panel;
   panel.build(layer, {.panel = "progress_framek.png", .bar = "progress_bar_ink.png",
                       .top = "Pointerk.png", .parked = {-100, 400}, .shown = {40, 400},
-                      .barAt = {5, 0}, .ease = common::BarEase::BackInOut});
+                      .barAt = {5, 0}, .barZ = 10, .ease = common::BarEase::BackInOut});
   ASSERT_NE(panel.bar(), nullptr);
   EXPECT_EQ(panel.bar()->getParent(), panel.panel());
+  EXPECT_EQ(panel.bar()->getLocalZOrder(), 10);
   EXPECT_EQ(panel.panel()->getChildren().size(), 2u);  // the bar and its top picture
   panel.slideIn(0.5f);
   d.seconds(0.4f);
@@ -104,9 +105,9 @@ TEST_F(LayerTest, APanelsTopMayStandUnderTheBarUnseen) {
 TEST_F(LayerTest, APanelCanEaseOnlyItsWayInAndLayerItsParts) {
   common::StageBarPanel panel;
   panel.build(layer, {.panel = "progress_framek.png", .bar = "progress_bar_ink.png",
-                      .top = "Pointerk.png", .parked = {-100, 400}, .shown = {40, 400},
+                      .top = "Pointerk.png", .parked = {-100, 400}, .shown = {40, 400}, .barZ = 1,
                       .inSeconds = 0.7f, .outSeconds = 0.8f, .ease = common::BarEase::BackOut,
-                      .easesOut = false, .barZ = 1, .topZ = 10});
+                      .easesOut = false, .topZ = 10});
   ASSERT_NE(panel.bar(), nullptr);
   EXPECT_EQ(panel.bar()->getLocalZOrder(), 1);
   EXPECT_EQ(panel.panel()->getChildren().back()->getLocalZOrder(), 10);

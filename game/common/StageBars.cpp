@@ -76,9 +76,9 @@ void StageBarPanel::build(engine::Node* layer, const BarPanelRow& row) {
   if (row.top) addSprite(panel_, row.top, row.topAt, 1);
 }
 
-engine::ActionPtr StageBarPanel::slideTo(engine::Vec2 to, float seconds) const {
+engine::ActionPtr StageBarPanel::slideTo(engine::Vec2 to, float seconds, BarEase ease) const {
   engine::ActionPtr move = moveTo(seconds, to);
-  switch (row_.ease) {
+  switch (ease) {
     case BarEase::None:
       return move;
     case BarEase::BackOut:
@@ -90,11 +90,19 @@ engine::ActionPtr StageBarPanel::slideTo(engine::Vec2 to, float seconds) const {
 }
 
 void StageBarPanel::slideIn(float wait) {
-  if (panel_) panel_->runAction(delayed(wait, slideTo(row_.shown, row_.inSeconds)));
+  if (panel_) panel_->runAction(delayed(wait, slideTo(row_.shown, row_.inSeconds, row_.ease)));
 }
 
 void StageBarPanel::slideOut(float wait) {
-  if (panel_) panel_->runAction(delayed(wait, slideTo(row_.parked, row_.outSeconds)));
+  if (panel_)
+    panel_->runAction(
+        delayed(wait, slideTo(row_.parked, row_.outSeconds, row_.outEase.value_or(row_.ease))));
+}
+
+void StageBarPanel::slideOutAndEmpty(float wait) {
+  if (!panel_) return;
+  panel_->runAction(delayed(wait, slideTo(row_.parked, row_.outSeconds, row_.outEase.value_or(row_.ease)),
+                            call([this] { empty(); })));
 }
 
 void StageBarPanel::empty() {

@@ -7,6 +7,7 @@
 #include "engine/director.h"
 #include "engine/log.h"
 #include "home/Car_Repairing.h"
+#include "home/bathroom_view.h"
 #include "home/bike_repair_view.h"
 #include "school/Bus_View.h"
 #include "school/Canteen_View.h"
@@ -52,6 +53,7 @@ const ActivityRoute kRoutes[] = {
     {1, 5, &Canteen_View::createScene, kCut, true},
     {1, 6, &Classroom_Cleaning::createScene, kCut, true},
     {1, 7, &Play_View::createScene, kCut, true},
+    {2, 3, &bathroom_view::createScene, kCut, true},
     {2, 4, &bike_repair_view::createScene, kCut, true},
     {2, 5, &Car_Repairing::createScene, kCut, true},
     {3, 2, &dinner_time::createScene, kCut, false},

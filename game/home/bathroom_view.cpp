@@ -7,11 +7,7 @@
 using engine::Sprite;
 using engine::Vec2;
 using namespace engine::actions;
-using common::delayed;
-using common::frameAnimation;
-using common::hits;
-using common::meets;
-using common::playOnce;
+using namespace common;
 
 namespace {
 

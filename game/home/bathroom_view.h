@@ -208,6 +208,12 @@ class bathroom_view : public common::ActivityLayer {
   engine::Sprite* water_drop = nullptr;
 
  private:
+  // Where the thumb trays and their tools stand and wait.
+  static constexpr engine::Vec2 kTrayIn{100, 50};
+  static constexpr engine::Vec2 kTrayOut{-200, 50};
+  static constexpr engine::Vec2 kToolRest{100, 100};
+  static constexpr engine::Vec2 kToolOut{-200, 100};
+
   // ---- building, in creation order ----
   engine::Sprite* add(const std::string& image, engine::Vec2 at, int z = 0, bool visible = true,
                       float scale = 1.0f, engine::Node* parent = nullptr);

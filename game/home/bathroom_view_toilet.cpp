@@ -6,19 +6,12 @@
 using engine::Sprite;
 using engine::Vec2;
 using namespace engine::actions;
-using common::delayed;
-using common::frameAnimation;
-using common::hits;
-using common::meets;
-using common::playOnce;
+using namespace common;
 
 namespace {
 
 constexpr Vec2 kToiletPopUpFrom{285, 369};
 constexpr Vec2 kSinkFrom{399, 484};
-constexpr Vec2 kThumbTray{100, 50};
-constexpr Vec2 kTrayOut{-200, 50};
-constexpr Vec2 kSprayRest{100, 100};
 constexpr Vec2 kTankThumbRest{100, 75};
 constexpr Vec2 kOilRest{90, 100};
 constexpr Vec2 kLidAt{646, 391};
@@ -68,8 +61,8 @@ void bathroom_view::buildToiletPopUp() {
 
 void bathroom_view::buildToiletTools() {
   toilet_tool_tray = add("thumb_tray.png", kTrayOut);
-  spray_thumb = add("spray_thumb.png", {-200, 100});
-  spray = add("spray_use.png", {-200, 100}, 0, false);
+  spray_thumb = add("spray_thumb.png", kToolOut);
+  spray = add("spray_use.png", kToolOut, 0, false);
   spray_tip = add("CloseNormal.png", {100, 100}, 0, false);
   spray_mist = common::spawnParticle(spray, "spray.plist", {6, 144}, 1.0f, 10);
   if (spray_mist) {
@@ -89,7 +82,7 @@ void bathroom_view::buildToiletTools() {
   pipe_part_thumb = add("pipe_part_thumb.png", kTrayOut);
   pipe_part = add("pipe_fix_part.png", kTrayOut, 0, false);
   oil_thumb = add("oil_thumb.png", {-200, 120});
-  oil_can = add("oil_use.png", {-200, 100}, 0, false);
+  oil_can = add("oil_use.png", kToolOut, 0, false);
   oil_drop_1 = add("oil_drop.png", kOil[0].dropFrom);
   oil_drop_1->setOpacity(0);
   oil_drop_2 = add("oil_drop.png", kOil[1].dropFrom);
@@ -175,9 +168,9 @@ void bathroom_view::flush() {
   dirt_smell->runAction(fadeTo(3.0f, 0));
   big_smoke->runAction(fadeTo(3.0f, 0));
   toilet_tool_tray->runAction(
-      sequence(slideIn(kThumbTray, 3.2f), call([this] { toilet_state = SprayWaits; })));
-  spray_thumb->runAction(delayed(3.2f, easeBackInOut(moveTo(1.0f, kSprayRest))));
-  spray->runAction(delayed(3.2f, easeBackInOut(moveTo(1.0f, kSprayRest))));
+      sequence(slideIn(kTrayIn, 3.2f), call([this] { toilet_state = SprayWaits; })));
+  spray_thumb->runAction(delayed(3.2f, easeBackInOut(moveTo(1.0f, kToolRest))));
+  spray->runAction(delayed(3.2f, easeBackInOut(moveTo(1.0f, kToolRest))));
   toilet_state = Flushing;
 }
 
@@ -247,9 +240,9 @@ void bathroom_view::dropLid() {
   sink_lid->setScaleY(1.0f);
   sink_lid->setPosition(kLidAt);
   sink_tool_tray->runAction(
-      sequence(slideIn(kThumbTray, 0.5f), call([this] { toilet_state = PipeWaits; })));
-  pipe_part_thumb->runAction(delayed(0.5f, easeBackInOut(moveTo(1.0f, kThumbTray))));
-  pipe_part->runAction(delayed(0.5f, easeBackInOut(moveTo(1.0f, kThumbTray))));
+      sequence(slideIn(kTrayIn, 0.5f), call([this] { toilet_state = PipeWaits; })));
+  pipe_part_thumb->runAction(delayed(0.5f, easeBackInOut(moveTo(1.0f, kTrayIn))));
+  pipe_part->runAction(delayed(0.5f, easeBackInOut(moveTo(1.0f, kTrayIn))));
   toilet_state = PipeComing;
 }
 
@@ -362,12 +355,12 @@ void bathroom_view::changeSprayForScrewdriver() {
   engine::AudioEngine::stop(bee_sound_id);
   handOff(true);
   hintRoute({116, 120}, {347, 572}, 3.7f);
-  spray->runAction(delayed(1.1f, moveTo(1.0f, kSprayRest), hide()));
-  spray_thumb->runAction(delayed(2.1f, show(), moveTo(0.5f, {-200, 100})));
-  toilet_tool_tray->runAction(sequence(slideOut(kTrayOut, 2.1f), slideIn(kThumbTray, 0.1f),
+  spray->runAction(delayed(1.1f, moveTo(1.0f, kToolRest), hide()));
+  spray_thumb->runAction(delayed(2.1f, show(), moveTo(0.5f, kToolOut)));
+  toilet_tool_tray->runAction(sequence(slideOut(kTrayOut, 2.1f), slideIn(kTrayIn, 0.1f),
                                        call([this] { toilet_state = ScrewdriverWaits; })));
-  screwdriver_thumb->runAction(delayed(2.7f, easeBackInOut(moveTo(1.0f, kThumbTray))));
-  screwdriver->runAction(delayed(2.7f, easeBackInOut(moveTo(1.0f, kThumbTray))));
+  screwdriver_thumb->runAction(delayed(2.7f, easeBackInOut(moveTo(1.0f, kTrayIn))));
+  screwdriver->runAction(delayed(2.7f, easeBackInOut(moveTo(1.0f, kTrayIn))));
   fly_kill_count = 4;
   toilet_state = SprayLeaving;
 }
@@ -388,7 +381,7 @@ void bathroom_view::undoScrew(int screw) {
   auto turn = frameAnimation({"screw_driver_use.png", "screw_driver_use_2.png", "screw_driver_use.png"},
                              0.2f);
   screwdriver->runAction(sequence(spawn(moveBy(0.6f, {20, 0}), animate(turn)),
-                                  easeBackInOut(moveTo(kUndoReturn[screw], kThumbTray)), hide()));
+                                  easeBackInOut(moveTo(kUndoReturn[screw], kTrayIn)), hide()));
   screws[screw]->setVisible(true);
   screws[screw]->runAction(animate(frameAnimation("screw_ani_%d.png", 1, 3, 0.2f)));
   screwdriver_thumb->runAction(delayed(1.1f, show()));
@@ -400,9 +393,9 @@ void bathroom_view::endUnscrewing() {
   hint_.hide();
   bobHand({393, 562}, 2.7f);
   screwdriver->runAction(
-      delayed(0.6f, moveTo(0.5f, kThumbTray), hide(), moveTo(0.5f, kTrayOut)));
+      delayed(0.6f, moveTo(0.5f, kTrayIn), hide(), moveTo(0.5f, kTrayOut)));
   screwdriver_thumb->runAction(delayed(1.1f, show(), moveTo(0.5f, kTrayOut)));
-  toilet_tool_tray->runAction(sequence(slideOut(kTrayOut, 1.1f), slideIn(kThumbTray, 0.1f),
+  toilet_tool_tray->runAction(sequence(slideOut(kTrayOut, 1.1f), slideIn(kTrayIn, 0.1f),
                                        call([this] { toilet_state = TankWaits; })));
   screws_removed = 5;
   toilet_state = ScrewdriverLeaving;
@@ -420,7 +413,7 @@ void bathroom_view::fitPipePart() {
   setParticlesPos(442, 560);
   sink_tool_tray->runAction(slideOut(kTrayOut, 0.5f));
   sink_tool_tray->runAction(
-      sequence(slideIn(kThumbTray, 1.2f), call([this] { toilet_state = FirstOilWaits; })));
+      sequence(slideIn(kTrayIn, 1.2f), call([this] { toilet_state = FirstOilWaits; })));
   oil_thumb->runAction(delayed(1.2f, easeBackInOut(moveTo(1.0f, {90, 120}))));
   oil_can->runAction(delayed(1.2f, easeBackInOut(moveTo(1.0f, kOilRest))));
   unschedule(ENGINE_SEL(bathroom_view::water_drop_method));
@@ -449,8 +442,8 @@ void bathroom_view::oilPoint(bool second) {
     toilet_state = FirstOiling;
     return;
   }
-  oil_can->runAction(delayed(2.1f, moveTo(0.5f, kOilRest), hide(), moveTo(0.5f, {-200, 100})));
-  oil_thumb->runAction(delayed(2.6f, show(), delay(0.5f), moveTo(0.5f, {-200, 100})));
+  oil_can->runAction(delayed(2.1f, moveTo(0.5f, kOilRest), hide(), moveTo(0.5f, kToolOut)));
+  oil_thumb->runAction(delayed(2.6f, show(), delay(0.5f), moveTo(0.5f, kToolOut)));
   sink_tool_tray->runAction(slideOut(kTrayOut, 3.1f));
   sink_done_button->runAction(delayed(3.7f, show()));
   sink_done_button->runAction(common::pulse(0.9f, 1.0f));
@@ -470,9 +463,9 @@ void bathroom_view::putTankThumbBack() {
   sink_thumb->setVisible(false);
   toilet_tool_tray->runAction(slideOut(kTrayOut, 0.5f));
   toilet_tool_tray->runAction(
-      sequence(slideIn(kThumbTray, 1.1f), call([this] { toilet_state = SecondScrewdriverWaits; })));
-  screwdriver_thumb->runAction(delayed(1.1f, easeBackInOut(moveTo(1.0f, kThumbTray))));
-  screwdriver->runAction(delayed(1.1f, easeBackInOut(moveTo(1.0f, kThumbTray))));
+      sequence(slideIn(kTrayIn, 1.1f), call([this] { toilet_state = SecondScrewdriverWaits; })));
+  screwdriver_thumb->runAction(delayed(1.1f, easeBackInOut(moveTo(1.0f, kTrayIn))));
+  screwdriver->runAction(delayed(1.1f, easeBackInOut(moveTo(1.0f, kTrayIn))));
   toilet_state = SecondScrewdriverComing;
 }
 
@@ -501,7 +494,7 @@ void bathroom_view::driveScrewIn(int screw) {
                               "screw_driver_use_2.png", "screw_driver_use.png"},
                              0.2f);
   screwdriver->runAction(
-      sequence(animate(turn), easeBackInOut(moveTo(0.5f, kThumbTray)), hide()));
+      sequence(animate(turn), easeBackInOut(moveTo(0.5f, kTrayIn)), hide()));
   screwdriver_thumb->runAction(delayed(1.3f, show()));
 }
 
@@ -510,7 +503,7 @@ void bathroom_view::finishToilet() {
   screws_refitted = 5;
   hint_.hide();
   bobHand({692, 334}, 2.7f);
-  screwdriver->runAction(delayed(0.8f, moveTo(0.5f, kThumbTray), hide(), moveTo(0.5f, kTrayOut)));
+  screwdriver->runAction(delayed(0.8f, moveTo(0.5f, kTrayIn), hide(), moveTo(0.5f, kTrayOut)));
   screwdriver_thumb->runAction(delayed(1.3f, show(), moveTo(0.5f, kTrayOut)));
   toilet_tool_tray->runAction(slideOut(kTrayOut, 1.3f));
   std::vector<Sprite*> closing = {toilet_popup_bg, flush_chain, toilet_sink_opened,
@@ -549,17 +542,17 @@ void bathroom_view::toiletEnded(Vec2) {
   switch (toilet_state) {
     case Spraying:
       back(false, {85, 232}, {513, 436}, fly_kill_count == 0);
-      putBack(spray, kSprayRest, spray_thumb);
+      putBack(spray, kToolRest, spray_thumb);
       toilet_state = SprayWaits;
       break;
     case Unscrewing:
       back(true, {116, 120}, {347, 572}, screws_removed == 0);
-      putBack(screwdriver, kThumbTray, screwdriver_thumb);
+      putBack(screwdriver, kTrayIn, screwdriver_thumb);
       toilet_state = ScrewdriverWaits;
       break;
     case PipeHeld:
       back(true, {92, 106}, {426, 596}, true);
-      putBack(pipe_part, kThumbTray, pipe_part_thumb);
+      putBack(pipe_part, kTrayIn, pipe_part_thumb);
       toilet_state = PipeWaits;
       break;
     case FirstOilHeld:
@@ -579,7 +572,7 @@ void bathroom_view::toiletEnded(Vec2) {
       break;
     case Screwing:
       back(true, {116, 120}, {347, 572}, screws_refitted == 0);
-      putBack(screwdriver, kThumbTray, screwdriver_thumb);
+      putBack(screwdriver, kTrayIn, screwdriver_thumb);
       toilet_state = SecondScrewdriverWaits;
       break;
     default:

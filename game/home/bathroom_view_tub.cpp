@@ -6,20 +6,12 @@
 using engine::Sprite;
 using engine::Vec2;
 using namespace engine::actions;
-using common::delayed;
-using common::frameAnimation;
-using common::hits;
-using common::meets;
-using common::playOnce;
+using namespace common;
 
 namespace {
 
 constexpr Vec2 kTubFrom{728, 272};
 constexpr Vec2 kBowlFrom{329, 332};
-constexpr Vec2 kTubTray{100, 50};
-constexpr Vec2 kTrayOut{-200, 50};
-constexpr Vec2 kToolRest{100, 100};
-constexpr Vec2 kToolOut{-200, 100};
 constexpr Vec2 kBowlToolRest{115, 100};
 constexpr Vec2 kBowlPourAt{612, 426};
 constexpr Vec2 kPouringBowlRest{655, 171};
@@ -180,7 +172,7 @@ void bathroom_view::pullPlug() {
   tub_popup_water->runAction(sequence(animate(frameAnimation("water_%d.png", 1, 5, 0.2f)), hide()));
   runAction(soundLater(1.0f, [] { engine::AudioEngine::stopAll(); }));
   sparkleAfter({512, 384}, 1.0f);
-  tub_tool_tray->runAction(sequence(slideIn(kTubTray, 1.2f), call([this] { tub_state = BottleWaits; })));
+  tub_tool_tray->runAction(sequence(slideIn(kTrayIn, 1.2f), call([this] { tub_state = BottleWaits; })));
   liquid_thumb->runAction(delayed(1.2f, easeBackInOut(moveTo(1.0f, kToolRest))));
   liquid_bottle->runAction(delayed(1.2f, easeBackInOut(moveTo(1.0f, kToolRest))));
   tub_state = Draining;
@@ -215,7 +207,7 @@ void bathroom_view::openBowlCloseUp() {
   zoom(bowl, {512, 290}, 1.0f, 1.0f);
   jug_thumb->runAction(delayed(1.1f, easeBackInOut(moveTo(1.0f, kBowlToolRest))));
   jug->runAction(delayed(1.1f, easeBackInOut(moveTo(1.0f, kBowlToolRest))));
-  tub_tool_tray->runAction(sequence(slideIn(kTubTray, 1.1f), call([this] { tub_state = JugWaits; })));
+  tub_tool_tray->runAction(sequence(slideIn(kTrayIn, 1.1f), call([this] { tub_state = JugWaits; })));
   tub_state = BowlZooming;
 }
 
@@ -362,10 +354,10 @@ void bathroom_view::endLiquid() {
   liquid_bottle->runAction(delayed(0.7f, moveTo(0.5f, kToolRest), hide(), moveTo(0.5f, kToolOut)));
   liquid_thumb->runAction(delayed(1.2f, show(), moveTo(0.5f, kToolOut)));
   tub_tool_tray->runAction(slideOut(kTrayOut, 1.2f));
-  tub_tool_tray->runAction(sequence(slideIn(kTubTray, 1.8f), call([this] { tub_state = SpongeWaits; })));
+  tub_tool_tray->runAction(sequence(slideIn(kTrayIn, 1.8f), call([this] { tub_state = SpongeWaits; })));
   barPanel_.slideIn(1.8f);
-  sponge_thumb->runAction(delayed(1.8f, easeBackInOut(moveTo(1.0f, kTubTray))));
-  sponge->runAction(delayed(1.8f, easeBackInOut(moveTo(1.0f, kTubTray))));
+  sponge_thumb->runAction(delayed(1.8f, easeBackInOut(moveTo(1.0f, kTrayIn))));
+  sponge->runAction(delayed(1.8f, easeBackInOut(moveTo(1.0f, kTrayIn))));
   tub_state = BottleLeaving;
   liquid_drop_count = 4;
 }
@@ -422,7 +414,7 @@ void bathroom_view::pourWater() {
   bowl_water->runAction(delayed(0.6f, scaleTo(0.6f, 1.0f)));
   jug_thumb->runAction(delayed(1.9f, show(), delay(0.5f), moveTo(0.5f, kToolOut)));
   tub_tool_tray->runAction(slideOut(kTrayOut, 2.4f));
-  tub_tool_tray->runAction(sequence(slideIn(kTubTray, 3.0f), call([this] { tub_state = PowderWaits; })));
+  tub_tool_tray->runAction(sequence(slideIn(kTrayIn, 3.0f), call([this] { tub_state = PowderWaits; })));
   powder_thumb->runAction(delayed(3.0f, easeBackInOut(moveTo(1.0f, kBowlToolRest))));
   powder->runAction(delayed(3.0f, easeBackInOut(moveTo(1.0f, kBowlToolRest))));
   tub_state = JugLeaving;

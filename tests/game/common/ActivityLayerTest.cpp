@@ -414,6 +414,18 @@ TEST_F(TollivanFrameTest, TheFinishCanDropNextIntoTheTopBar) {
 
 namespace {
 
+// A frame animation from a numbered run of images, in order, each for its time.
+TEST_F(LayerTest, AFrameAnimationTakesANumberedRunInOrder) {
+  engine::Animation* run = common::frameAnimation("smok_ani_%d.png", 2, 4, 0.2f);
+  ASSERT_EQ(run->frames().size(), 3u);
+  EXPECT_EQ(run->frames()[0]->getName(), "smok_ani_2.png");
+  EXPECT_EQ(run->frames()[2]->getName(), "smok_ani_4.png");
+  EXPECT_FLOAT_EQ(run->getDuration(), 0.6f);
+  engine::Animation* list = common::frameAnimation({"Pointerk.png", "Gen_efaultk.png"}, 0.1f);
+  ASSERT_EQ(list->frames().size(), 2u);
+  EXPECT_EQ(list->frames()[1]->getName(), "Gen_efaultk.png");
+}
+
 // A finish particle may keep its list's own duration.
 TEST_F(LayerTest, AFinishParticleKeepsItsListsDurationWhenAsked) {
   static constexpr common::FinishParticle kParticles[] = {

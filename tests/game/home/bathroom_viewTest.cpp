@@ -34,6 +34,28 @@ struct BathTest : playtest::ActivityPlay<Bath> {
   void waitTub(int v, float s = 6.0f) {
     waitFor([&] { return bath()->tub_state == v; }, s, "tub state");
   }
+  // A tap, then the area's state reaching `value`.
+  void tapThen(Vec2 at, int Bath::*state, int value, float maxSeconds = 6.0f) {
+    d.tap(at);
+    waitFor([&] { return bath()->*state == value; }, maxSeconds, "state after a tap");
+  }
+  // A pick, then a move to each of `count` points (where(i)), the tool held again (the state back
+  // at `held`) between them; the finger stays down.
+  void visitHeld(Vec2 pick, int count, const std::function<Vec2(int)>& where, int Bath::*state,
+                 int held) {
+    d.touchBegan(pick);
+    for (int i = 0; i < count; ++i) {
+      d.touchMoved(where(i));
+      if (i + 1 < count) waitFor([&] { return bath()->*state == held; }, 2.0f, "held again");
+    }
+  }
+  void sprayTheFlies() {
+    tapThen({333, 423}, &Bath::toilet_state, Bath::ChainWaits);
+    tapThen({953, 459}, &Bath::toilet_state, Bath::SprayWaits);
+    visitHeld({85, 232}, 3,
+              [&](int i) { return bath()->big_flies[i]->getPosition() - Bath::kSprayTipOffset; },
+              &Bath::toilet_state, Bath::Spraying);
+  }
   // A pick, one move, a release.
   void carry(Vec2 from, Vec2 to) {
     d.touchBegan(from);
@@ -74,18 +96,8 @@ struct BathTest : playtest::ActivityPlay<Bath> {
   }
   // ---- the toilet ----
   void flushAndSpray() {
-    d.tap({333, 423});
-    waitToilet(Bath::ChainWaits);
-    d.tap({953, 459});
-    waitToilet(Bath::SprayWaits);
-    d.touchBegan({85, 232});
-    for (int i = 0; i < 3; ++i) {
-      d.touchMoved(bath()->big_flies[i]->getPosition() - Bath::kSprayTipOffset);
-      if (i < 2) {
-        ASSERT_EQ(bath()->toilet_state, Bath::FlyDying) << "fly " << i;
-        waitToilet(Bath::Spraying, 2.0f);
-      }
-    }
+    sprayTheFlies();
+    EXPECT_EQ(bath()->fly_kill_count, 4);
     EXPECT_EQ(bath()->toilet_state, Bath::SprayLeaving);
     d.touchEnded({500, 400});
     waitToilet(Bath::ScrewdriverWaits);
@@ -98,14 +110,10 @@ struct BathTest : playtest::ActivityPlay<Bath> {
     }
   }
   void mendTank() {
-    d.tap({393, 562});
-    waitToilet(Bath::OpenTankWaits);
-    d.tap({393, 562});
-    waitToilet(Bath::LidWaits);
-    d.tap({740, 452});
-    waitToilet(Bath::LidUpWaits);
-    d.tap({740, 452});
-    waitToilet(Bath::PipeWaits);
+    tapThen({393, 562}, &Bath::toilet_state, Bath::OpenTankWaits);
+    tapThen({393, 562}, &Bath::toilet_state, Bath::LidWaits);
+    tapThen({740, 452}, &Bath::toilet_state, Bath::LidUpWaits);
+    tapThen({740, 452}, &Bath::toilet_state, Bath::PipeWaits);
     carry({92, 106}, {426, 596});
     EXPECT_EQ(bath()->toilet_state, Bath::OilComing);
     waitToilet(Bath::FirstOilWaits);
@@ -115,8 +123,7 @@ struct BathTest : playtest::ActivityPlay<Bath> {
     carry({82, 262}, {436, 404});
     EXPECT_EQ(bath()->toilet_state, Bath::SecondOiling);
     waitToilet(Bath::SinkDoneWaits);
-    d.tap({787, 645});
-    waitToilet(Bath::TankThumbWaits);
+    tapThen({787, 645}, &Bath::toilet_state, Bath::TankThumbWaits);
   }
   void screwShut() {
     carry({91, 148}, {387, 570});
@@ -130,16 +137,14 @@ struct BathTest : playtest::ActivityPlay<Bath> {
     waitTub(Bath::TubWaits);
   }
   // ---- the tub ----
+  void dropLiquid() {
+    visitHeld({88, 224}, 3, [](int i) { return Bath::kDropAt[i]; }, &Bath::tub_state,
+              Bath::BottleHeld);
+  }
   void drainAndScrub() {
-    d.tap({692, 334});
-    waitTub(Bath::PlugWaits);
-    d.tap({217, 464});
-    waitTub(Bath::BottleWaits);
-    d.touchBegan({88, 224});
-    for (int i = 0; i < 3; ++i) {
-      d.touchMoved(Bath::kDropAt[i]);
-      if (i < 2) waitTub(Bath::BottleHeld, 1.0f);
-    }
+    tapThen({692, 334}, &Bath::tub_state, Bath::PlugWaits);
+    tapThen({217, 464}, &Bath::tub_state, Bath::BottleWaits);
+    dropLiquid();
     d.touchEnded({500, 400});
     waitTub(Bath::SpongeWaits);
     d.touchBegan({88, 114});
@@ -149,14 +154,12 @@ struct BathTest : playtest::ActivityPlay<Bath> {
     waitTub(Bath::GrimeWaits);
   }
   void makeBath() {
-    d.tap({321, 399});
-    waitTub(Bath::JugWaits);
+    tapThen({321, 399}, &Bath::tub_state, Bath::JugWaits);
     carry({76, 225}, {496, 398});
     waitTub(Bath::PowderWaits);
     carry({76, 225}, {496, 398});
     waitTub(Bath::BowlDoneWaits, 11.0f);
-    d.tap({777, 607});
-    waitTub(Bath::PouringBowlWaits);
+    tapThen({777, 607}, &Bath::tub_state, Bath::PouringBowlWaits);
   }
   void pourAndRinse() {
     d.touchBegan({696, 240});
@@ -180,10 +183,8 @@ struct BathTest : playtest::ActivityPlay<Bath> {
     waitTub(Bath::PlugInWaits);
   }
   void fillAndPutToysBack() {
-    d.tap({217, 464});
-    waitTub(Bath::FillWaits);
-    d.tap({702, 246});
-    waitTub(Bath::ToysReturn);
+    tapThen({217, 464}, &Bath::tub_state, Bath::FillWaits);
+    tapThen({702, 246}, &Bath::tub_state, Bath::ToysReturn);
     for (int i = 0; i < 3; ++i) carry(i == 0 ? Vec2(689, 166) : centre(bath()->tray_toys[i]),
                                       i == 0 ? Vec2(638, 514) : Bath::kWaterPoint[i]);
   }
@@ -419,15 +420,7 @@ TEST_F(BathTest, LastFlyAndLastDropKeepTheirStageChange) {
   open();
   stopWaterAndMop();
   fishToys();
-  d.tap({333, 423});
-  waitToilet(Bath::ChainWaits);
-  d.tap({953, 459});
-  waitToilet(Bath::SprayWaits);
-  d.touchBegan({85, 232});
-  for (int i = 0; i < 3; ++i) {
-    d.touchMoved(bath()->big_flies[i]->getPosition() - Bath::kSprayTipOffset);
-    if (i < 2) waitToilet(Bath::Spraying, 2.0f);
-  }
+  sprayTheFlies();
   d.seconds(1.3f);  // past the third kill's 1.1 s callback
   EXPECT_EQ(bath()->toilet_state, Bath::SprayLeaving);
   d.touchEnded({500, 400});  // no tool return: the spray is leaving
@@ -439,11 +432,7 @@ TEST_F(BathTest, LastFlyAndLastDropKeepTheirStageChange) {
   bath()->toilet_state = Bath::ToiletDone;
   bath()->tub_state = Bath::BottleWaits;
   bath()->liquid_thumb->setPosition({100, 100});
-  d.touchBegan({100, 100});
-  for (int i = 0; i < 3; ++i) {
-    d.touchMoved(Bath::kDropAt[i]);
-    if (i < 2) waitTub(Bath::BottleHeld, 1.0f);
-  }
+  dropLiquid();
   d.seconds(0.8f);  // past the third drop's 0.7 s callback
   EXPECT_EQ(bath()->tub_state, Bath::BottleLeaving);
   d.touchEnded({500, 400});

@@ -266,9 +266,12 @@ engine::ActionPtr bathroom_view::slideOut(Vec2 to, float wait, float seconds) {
 
 // ---- the timed methods ----
 
+// The running water is left out when the tub top was tapped in the first second: its stop found
+// no loop yet, and a loop started now would run over a floor with the water turned off.
 void bathroom_view::Sound_Start(float) {
   bee_sound_id = engine::AudioEngine::play2d("bee.mp3", true);
-  water_sound_id = engine::AudioEngine::play2d("waternalshower.mp3", true);
+  if (floor_state == TubTopWaits)
+    water_sound_id = engine::AudioEngine::play2d("waternalshower.mp3", true);
 }
 
 void bathroom_view::water_drop_method(float) {

@@ -257,6 +257,20 @@ TEST_F(BathTest, BuildsWithEveryAssetAndItsFrame) {
   EXPECT_EQ(countSound("waternalshower.mp3"), 1u);
 }
 
+// The water stopped before the ambient loops start (in the first second) stays silent; later it is
+// the tap stops it.
+TEST_F(BathTest, WaterStoppedInTheFirstSecondNeverStartsItsLoop) {
+  for (float tapAt : {0.5f, 1.5f}) {
+    open();
+    d.clearEvents();
+    d.seconds(tapAt);
+    d.tap({529, 481});
+    d.seconds(1.0f);
+    EXPECT_EQ(countSound("bee.mp3"), 1u);
+    EXPECT_EQ(countSound("waternalshower.mp3"), tapAt < 1.0f ? 0u : 1u);
+  }
+}
+
 // The icon-ad corner is the motorbike's: the frame at (942, 628), the ad remembered at (942, 638).
 TEST_F(BathTest, IconAdCornerAtTheMotorbikesPlace) {
   host.iconReady(true);

@@ -454,6 +454,26 @@ TEST_F(BathTest, LastFlyAndLastDropKeepTheirStageChange) {
   EXPECT_FALSE(bath()->liquid_thumb->isVisible() && bath()->liquid_thumb->getPosition().x > 0);
 }
 
+// A toy from the tray goes only into its own water; let go elsewhere it is back on its slot at once.
+TEST_F(BathTest, ATrayToyLandsOnlyInItsOwnWater) {
+  open();
+  bath()->floor_state = Bath::FloorDone;
+  bath()->tub_state = Bath::ToysReturn;
+  for (int i = 0; i < 3; ++i) bath()->tray_toys[i]->setPosition(Bath::kTraySlot[i]);
+  engine::Sprite* toy = bath()->tray_toys[1];
+  d.touchBegan(Bath::kTraySlot[1] + Vec2(30, 0));  // right of toy 1's box: toy 2 is picked
+  EXPECT_EQ(toy->getOpacity(), 254);
+  d.touchMoved(Bath::kWaterPoint[0]);
+  EXPECT_EQ(toy->getOpacity(), 254);  // toy 1's water does not take it
+  d.touchEnded(Bath::kWaterPoint[0]);
+  EXPECT_EQ(toy->getOpacity(), 255);
+  EXPECT_EQ(toy->getPosition(), Bath::kTraySlot[1]);
+  d.touchBegan(Bath::kTraySlot[1] + Vec2(30, 0));
+  d.touchMoved(Bath::kWaterPoint[1]);
+  EXPECT_EQ(toy->getOpacity(), 252);
+  EXPECT_EQ(bath()->toys_back_count, 1);
+}
+
 // The path hint: out in 0.5 s, 0.5 s there, hidden back in 0.1 s, 0.5 s, shown again for 0.5 s.
 TEST_F(BathTest, HandPointerRunsTheBathroomPath) {
   open();

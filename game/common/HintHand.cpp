@@ -73,7 +73,10 @@ engine::ActionPtr HintHand::motionOf(const HintRow& row) const {
       return sequence(scaleTo(t.move, row.amount), scaleTo(t.back, 1.0f));
     case HintKind::Path:
       steps.push_back(engine::actions::show());
-      for (engine::Vec2 point : row.path) steps.push_back(moveTo(t.move, point));
+      for (size_t i = 0; i < row.path.size(); ++i) {
+        const float seconds = i < row.pathSeconds.size() ? row.pathSeconds[i] : t.move;
+        steps.push_back(moveTo(seconds, row.path[i]));
+      }
       waitFor(steps, t.pause);
       if (t.hidesOnBack) steps.push_back(engine::actions::hide());
       steps.push_back(moveTo(t.back, row.from));

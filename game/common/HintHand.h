@@ -11,7 +11,8 @@
 //           `back`, never hidden once shown;
 //   Hop:    in place: one jump of `amount` high in `move`;
 //   Pulse:  in place: scale to `amount` in `move` and back to 1 in `back`;
-//   Path:   show, through the path's points in `move` each, hide, back to `from` in `back`;
+//   Path:   show, through the path's points in `move` each (or in the row's own time per leg),
+//           hide, back to `from` in `back`;
 //   Wobble: in place: turn to `amount` degrees in `move` and back to the row's rotation in `back`.
 // A row may also turn the hand and set its global z first; both stay for the rows after it, as the
 // worlds whose hands carry them expect.
@@ -59,6 +60,7 @@ struct HintRow {
   std::span<const engine::Vec2> path{};
   float amount = 0.0f;  // Hop: height; Pulse: scale; Wobble: angle
   std::optional<engine::Vec2> backTo{};  // Bob: where the second move goes (else `from`)
+  std::span<const float> pathSeconds{};   // Path: each leg's own time (else `move` for every leg)
 };
 
 // The bob of a tap cue: placed at `at`, shown after showAfter, then forever `amount` above and

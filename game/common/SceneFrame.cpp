@@ -19,6 +19,11 @@ constexpr TopButton kHomeMoreNext[] = {TopButton::Home, TopButton::MoreGames, To
 void TopBar::build(engine::Node* layer, const TopBarRow& row) {
   buildHomeAndMore(layer, row);
   buildNext(layer, row);
+  if (row.rock == 0.0f) return;
+  for (engine::Sprite* button : {home_, more_, next_})
+    if (button)
+      button->runAction(
+          repeatForever(sequence(rotateTo(1.0f, row.rock), rotateTo(1.0f, -row.rock))));
 }
 
 void TopBar::buildHomeAndMore(engine::Node* layer, const TopBarRow& row) {

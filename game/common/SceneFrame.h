@@ -41,6 +41,7 @@ struct TopBarRow {
   float morePulse = 1.1f;           // 0: More Games does not pulse
   float nextPulse = 1.1f;           // 0: Next does not pulse
   bool waitsForPopUpReset = false;  // the buttons answer only once level_check_var is 0 again
+  float rock = 0.0f;  // other than 0: every button rocks to +rock and -rock degrees, 1 s each way
 };
 
 struct NextRule {
@@ -99,6 +100,7 @@ namespace frames {
 extern const FrameRow kSchool;
 extern const FrameRow kSchoolLate;  // the science lab, the toilets, the playground
 extern const FrameRow kHome;
+extern const FrameRow kHomeGarden;  // the Home world's last activity: no Next, a rocking bar
 extern const FrameRow kTollivan;
 extern const FrameRow kRumplebee;
 
@@ -107,6 +109,7 @@ extern const PraiseTable kSchoolPraise;      // eight clips, the low three bits
 extern const PraiseTable kHomePraise;        // eleven clips (the wrecked kitchen, the garden's spelling aside)
 extern const PraiseTable kHomeBikePraise;    // ten clips
 extern const PraiseTable kHomeBathPraise;    // eleven clips, "perfect.mp3" twice
+extern const PraiseTable kHomeGardenPraise;  // the eleven Home clips, "you_are_very_telented.mp3"
 extern const PraiseTable kTollivanPraise;    // eleven draws, the last silent
 extern const PraiseTable kRumplebeePraise;   // seven clips
 }  // namespace frames

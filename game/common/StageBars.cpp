@@ -73,7 +73,7 @@ void StageBarPanel::build(engine::Node* layer, const BarPanelRow& row) {
     bar_->setPosition(row.barAt);
     panel_->addChild(bar_, 0);
   }
-  if (row.top) addSprite(panel_, row.top, row.topAt, 1);
+  if (row.top) addSprite(panel_, row.top, row.topAt, row.topZ, row.topScale);
 }
 
 engine::ActionPtr StageBarPanel::slideTo(engine::Vec2 to, float seconds, BarEase ease) const {

@@ -69,6 +69,8 @@ struct BarPanelRow {
   engine::Vec2 midpoint{1.0f, 0.0f};
   engine::Vec2 changeRate{0.0f, 1.0f};
   engine::Vec2 topAt{};
+  int topZ = 1;           // the top picture's z in the panel
+  float topScale = 1.0f;  // 0: the top picture is never seen
   float inSeconds = 1.0f;
   float outSeconds = 1.0f;
   BarEase ease = BarEase::None;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "common/HintHand.h"
+#include "common/ShellLinks.h"
 #include "engine/engine.h"
 #include "engine/testing.h"
 #include "game/shell/ShellTestKit.h"
@@ -88,6 +89,17 @@ class ActivityPlay : public ::testing::Test {
       if (p->getFile().find(file) != std::string::npos) out.push_back(p);
     }
     return out;
+  }
+
+  // From now on the go-home pop-up cannot be built: the stand-in pauses what the shell pauses and
+  // returns nothing. (The test puts the shell's links back with linkShellScreens().)
+  static void goHomePopUpFails() {
+    common::linkShellScreens({.openGoHomePopUp = [](engine::Node*, int, bool) -> engine::Node* {
+                                engine::AudioEngine::pauseAll();
+                                engine::Director::instance().pause();
+                                return nullptr;
+                              },
+                              .loadingScreen = nullptr});
   }
 
   // ---- playing ----

@@ -92,6 +92,23 @@ TEST_F(LayerTest, BobDragWithPausesPathAndStickyTurn) {
 
 namespace {
 
+// A path whose legs have times of their own: the first leg in 1 s, the second in 0.2 s; the legs
+// without a time take the row's move.
+TEST_F(LayerTest, PathLegsMayHaveTimesOfTheirOwn) {
+  common::HintHand hand;
+  hand.build(layer, {.image = "Pointerk.png", .at = {0, 0}, .rotation = 0, .z = 0});
+  const Vec2 path[] = {{300, 100}, {300, 200}, {100, 200}};
+  const float seconds[] = {1.0f, 0.2f};
+  hand.show({1, common::HintKind::Path, {100, 100}, {}, {.move = 0.5f, .back = 0.3f}, {}, {}, path,
+             0.0f, {}, seconds});
+  d.seconds(0.5f);
+  EXPECT_NEAR(hand.node()->getPositionX(), 200.0f, 5.0f);  // half way along the 1 s leg
+  d.seconds(0.75f);
+  EXPECT_NEAR(hand.node()->getPositionY(), 200.0f, 0.5f);  // the 0.2 s leg is done
+  d.seconds(0.2f);
+  EXPECT_NEAR(hand.node()->getPositionX(), 200.0f, 10.0f);  // half way along the 0.5 s leg
+}
+
 // A bob whose second move goes elsewhere than its start: the first cycle rests, the later ones
 // rise back and dip again.
 TEST_F(LayerTest, BobMayComeBackToAPointOfItsOwn) {

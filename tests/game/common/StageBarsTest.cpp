@@ -102,4 +102,18 @@ TEST_F(LayerTest, APanelLeavesWithItsOwnEaseAndIsEmptiedWhenParked) {
   EXPECT_EQ(panel.bar()->getPercentage(), 0.0f);
 }
 
+// The top picture may stand under the bar and never be seen (the garden's panel).
+TEST_F(LayerTest, APanelsTopMayStandUnderTheBarUnseen) {
+  common::StageBarPanel panel;
+  panel.build(layer, {.panel = "progress_framek.png", .bar = "progress_bar_ink.png",
+                      .top = "Pointerk.png", .parked = {-100, 400}, .shown = {40, 400},
+                      .topZ = -1, .topScale = 0.0f});
+  engine::Node* top = nullptr;
+  for (engine::Node* child : panel.panel()->getChildren())
+    if (child != panel.bar()) top = child;
+  ASSERT_NE(top, nullptr);
+  EXPECT_EQ(top->getLocalZOrder(), -1);
+  EXPECT_EQ(top->getScale(), 0.0f);
+}
+
 }  // namespace

@@ -221,7 +221,7 @@ void roomCleanning::buildBar() {
                          .inSeconds = 0.7f,
                          .outSeconds = 0.8f,
                          .ease = common::BarEase::BackOut,
-                         .easesOut = false,
+                         .outEase = common::BarEase::None,
                          .topZ = 10});
 }
 

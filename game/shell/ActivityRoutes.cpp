@@ -7,6 +7,7 @@
 #include "engine/director.h"
 #include "engine/log.h"
 #include "home/Car_Repairing.h"
+#include "home/bathroom_view.h"
 #include "home/Garden_Cleaning.h"
 #include "home/bike_repair_view.h"
 #include "home/roomCleanning.h"
@@ -56,6 +57,7 @@ const ActivityRoute kRoutes[] = {
     {1, 6, &Classroom_Cleaning::createScene, kCut, true},
     {1, 7, &Play_View::createScene, kCut, true},
     {2, 2, &roomCleanning::createScene, kCut, true},
+    {2, 3, &bathroom_view::createScene, kCut, true},
     {2, 4, &bike_repair_view::createScene, kCut, true},
     {2, 5, &Car_Repairing::createScene, kCut, true},
     {2, 7, &Garden_Cleaning::createScene, kCut, true},

@@ -156,3 +156,26 @@ TEST_F(LayerTest, HintHandPulsesInPlaceAndStartsADragLate) {
 }
 
 }  // namespace
+
+// The bathroom's path: out, a wait, hidden back, a wait, then shown again before the next run; the
+// bob row sways 10 above and below its point once shown.
+TEST_F(LayerTest, BathroomPathShowsTheHandAgainAtTheEndAndTheBobSwaysBothWays) {
+  common::HintHand hand;
+  hand.build(layer);
+  hand.show({0, common::HintKind::Drag, {100, 100}, {300, 100}, common::kBathHandPointerTiming});
+  d.seconds(1.2f);  // 0.5 out, 0.5 there, 0.1 back, into the 0.5 wait
+  EXPECT_FALSE(hand.node()->isVisible());
+  EXPECT_EQ(hand.node()->getPosition(), Vec2(100, 100));
+  d.seconds(0.5f);  // shown again for the last 0.5 s of the 2.1 s cycle
+  EXPECT_TRUE(hand.node()->isVisible());
+  EXPECT_EQ(hand.node()->getPosition(), Vec2(100, 100));
+
+  hand.show(common::bobRow({200, 200}, 1.0f));
+  d.seconds(0.5f);
+  EXPECT_FALSE(hand.node()->isVisible());
+  EXPECT_NEAR(hand.node()->getPositionY(), 210.0f, 1.0f);  // the first 0.5 s move, up
+  d.seconds(0.5f);
+  EXPECT_NEAR(hand.node()->getPositionY(), 190.0f, 1.0f);  // then down
+  d.frames(2);
+  EXPECT_TRUE(hand.node()->isVisible());
+}

@@ -86,6 +86,23 @@ TEST_F(LayerTest, APanelSlidesInAndOutAndIsEmptiedForTheNextStage) {
   EXPECT_EQ(panel.bar()->getPercentage(), 0.0f);
 }
 
+// A panel that comes in with one ease and leaves with another, emptied once it is parked.
+TEST_F(LayerTest, APanelLeavesWithItsOwnEaseAndIsEmptiedWhenParked) {
+  common::StageBarPanel panel;
+  panel.build(layer, {.panel = "progress_framek.png", .bar = "progress_bar_ink.png",
+                      .parked = {-100, 424}, .shown = {40, 424}, .outSeconds = 0.5f,
+                      .ease = common::BarEase::BackInOut, .outEase = common::BarEase::None});
+  panel.panel()->setPosition({40, 424});
+  common::StageBars::add(panel.bar(), 100.0);
+  panel.slideOutAndEmpty(0.5f);
+  d.seconds(0.75f);
+  EXPECT_NEAR(panel.panel()->getPositionX(), -30.0f, 6.0f);  // about half way: no ease
+  EXPECT_EQ(panel.bar()->getPercentage(), 100.0f);
+  d.seconds(0.3f);
+  EXPECT_NEAR(panel.panel()->getPositionX(), -100.0f, 0.01f);
+  EXPECT_EQ(panel.bar()->getPercentage(), 0.0f);
+}
+
 // The top picture may stand under the bar and never be seen (the garden's panel).
 TEST_F(LayerTest, APanelsTopMayStandUnderTheBarUnseen) {
   common::StageBarPanel panel;
@@ -107,7 +124,7 @@ TEST_F(LayerTest, APanelCanEaseOnlyItsWayInAndLayerItsParts) {
   panel.build(layer, {.panel = "progress_framek.png", .bar = "progress_bar_ink.png",
                       .top = "Pointerk.png", .parked = {-100, 400}, .shown = {40, 400}, .barZ = 1,
                       .inSeconds = 0.7f, .outSeconds = 0.8f, .ease = common::BarEase::BackOut,
-                      .easesOut = false, .topZ = 10});
+                      .outEase = common::BarEase::None, .topZ = 10});
   ASSERT_NE(panel.bar(), nullptr);
   EXPECT_EQ(panel.bar()->getLocalZOrder(), 1);
   EXPECT_EQ(panel.panel()->getChildren().back()->getLocalZOrder(), 10);

@@ -16,11 +16,14 @@ void ActivityLayer::ToolBack_Sound(float) { playOnce("Pachhu_gayuk.mp3"); }
 
 void ActivityLayer::touch_manage(float) { touchLocked_ = false; }
 void ActivityLayer::callhandpointer(float) {
-  hint_.show({0, HintKind::Drag, hintFrom_, hintTo_, kHandPointerTiming});
+  hint_.show({0, HintKind::Drag, hintFrom_, hintTo_, handPointerTiming_});
 }
 void ActivityLayer::appreciate_sound(float) { playPraise(frame_.praise); }
 void ActivityLayer::end_particle(float) {
-  topBar_.showNext(nextPulseTo_, nextPulseSeconds_);
+  if (nextDrops_)
+    topBar_.bringNextIn(nextDropTo_, 0.0f, nextDropSeconds_, true);
+  else
+    topBar_.showNext(nextPulseTo_, nextPulseSeconds_);
   playFinishBurst(this, finishBurst_);
 }
 

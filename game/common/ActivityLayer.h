@@ -45,11 +45,12 @@ class ActivityLayer : public engine::Layer {
   // ---- the Tollivan frame's scheduled members ----
   // Clears the touch lock; the only way it is cleared.
   void touch_manage(float);
-  // The path hint from hintFrom_ to hintTo_, read when it runs (kHandPointerTiming).
+  // The path hint from hintFrom_ to hintTo_, read when it runs (handPointerTiming_).
   void callhandpointer(float);
   // The praise voice of the frame's table.
   void appreciate_sound(float);
-  // Shows Next where it waits, pulsing, and plays the finish burst (finishBurst_).
+  // Shows Next where it waits, pulsing (or drops it in, nextDrops_), and plays the finish burst
+  // (finishBurst_).
   void end_particle(float);
 
   // The phases of a touch, as the step table names them.
@@ -217,9 +218,15 @@ class ActivityLayer : public engine::Layer {
   // The Tollivan frame: the path hint's two points, the finish burst and where Next pulses to.
   engine::Vec2 hintFrom_{};
   engine::Vec2 hintTo_{};
+  HintTiming handPointerTiming_ = kHandPointerTiming;  // the path hint's motion
   FinishBurst finishBurst_{};
   float nextPulseTo_ = 0.9f;
   float nextPulseSeconds_ = 0.25f;
+  // Next parked off screen drops to nextDropTo_ at the finish (back-in-out, already pulsing)
+  // instead of being shown where it waits.
+  bool nextDrops_ = false;
+  engine::Vec2 nextDropTo_{};
+  float nextDropSeconds_ = 0.5f;
 
  private:
   void dispatch(Phase phase, engine::Vec2 point);

@@ -26,7 +26,7 @@ void playPraise(const PraiseTable& table) {
 void playFinishBurst(engine::Node* layer, const FinishBurst& burst) {
   for (const FinishParticle& p : burst.particles)
     if (engine::ParticleSystem* system = spawnParticle(layer, p.plist, p.at, 1.0f, p.z))
-      system->setDuration(p.duration);
+      if (!p.keepsListDuration) system->setDuration(p.duration);
   for (const char* file : burst.sounds) playOnce(file);
 }
 

@@ -34,6 +34,7 @@ struct FinishParticle {
   engine::Vec2 at;
   float duration;
   int z = 10;
+  bool keepsListDuration = false;  // the list's own duration, `duration` unused
 };
 struct FinishBurst {
   std::span<const FinishParticle> particles{};

@@ -90,6 +90,20 @@ engine::ActionPtr squash() {
                   scaleTo(0.1f, 1.1f, 0.9f), scaleTo(0.1f, 0.9f, 1.0f), scaleTo(0.1f, 1.0f, 1.0f));
 }
 
+engine::Animation* frameAnimation(std::initializer_list<std::string> images, float perFrame) {
+  engine::Animation* animation = engine::Animation::create();
+  for (const std::string& image : images) animation->addSpriteFrameWithFile(image);
+  animation->setDelayPerUnit(perFrame);
+  return animation;
+}
+
+engine::Animation* frameAnimation(const char* format, int first, int last, float perFrame) {
+  engine::Animation* animation = engine::Animation::create();
+  for (int n = first; n <= last; ++n) animation->addSpriteFrameWithFile(numbered(format, n));
+  animation->setDelayPerUnit(perFrame);
+  return animation;
+}
+
 engine::ActionPtr slideWithSound(engine::Vec2 to, float seconds, const char* sound, float wait) {
   using namespace engine::actions;
   auto slide = spawn(moveTo(seconds, to), call([sound] { playOnce(sound); }));

@@ -70,6 +70,11 @@ void blinkForever(engine::Node* node, float seconds = 0.2f);
 // The bottle let go: the mist's blinking stopped, hidden, back to `home` in `seconds`.
 void stopBlinking(engine::Node* node, engine::Vec2 home, float seconds = 0.5f);
 
+// A frame animation of the images in order, perFrame seconds each; the last frame stays.
+engine::Animation* frameAnimation(std::initializer_list<std::string> images, float perFrame);
+// The numbered images format(first) .. format(last) (its one %d filled).
+engine::Animation* frameAnimation(const char* format, int first, int last, float perFrame);
+
 // Six 0.1 s scale steps: (0.8, 1), (1, 0.8), (1, 1), (1.1, 0.9), (0.9, 1), (1, 1).
 engine::ActionPtr squash();
 

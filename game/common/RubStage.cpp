@@ -8,12 +8,22 @@ using namespace engine::actions;
 
 void RubStage::bind(const RubRow& row, std::vector<engine::Node*> patches,
                     engine::ProgressTimer* bar, HeldTool* tool) {
+  bind(row, std::move(patches), bar, nullptr, nullptr);
+  tool_ = tool;  // read at each rub: the tool may be bound to its nodes later
+}
+
+void RubStage::bind(const RubRow& row, std::vector<engine::Node*> patches,
+                    engine::ProgressTimer* bar, engine::Node* head, LoopSound* loop) {
   row_ = row;
   patches_ = std::move(patches);
   homes_.clear();
   for (engine::Node* patch : patches_) homes_.push_back(patch->getPosition());
+  wiped_.assign(patches_.size(), false);
+  contacts_.clear();
   bar_ = bar;
-  tool_ = tool;
+  tool_ = nullptr;
+  head_ = head;
+  loop_ = loop;
 }
 
 bool RubStage::rubs(engine::Node* patch) const {
@@ -51,12 +61,13 @@ void RubStage::giveWay(engine::Node* patch) const {
 }
 
 int RubStage::rub() {
-  if (!tool_) return 0;
-  engine::Node* rubber = tool_->head();
+  engine::Node* rubber = tool_ ? tool_->head() : head_;
+  if (!rubber) return 0;
   int rubbed = 0;
   for (size_t i = 0; i < patches_.size(); ++i) {
     engine::Node* patch = patches_[i];
-    if (!meets(rubber, patch)) continue;
+    engine::Node* contact = i < contacts_.size() && contacts_[i] ? contacts_[i] : patch;
+    if (!meets(rubber, contact)) continue;
     if (row_.contactLoop && rubber->getNumberOfRunningActions() == 0) {
       engine::AudioEngine::play2d(row_.contactLoop, true, 1.0f);
       rubber->runAction(repeatForever(delay(0.1f)));
@@ -69,7 +80,8 @@ int RubStage::rub() {
     StageBars::add(bar_, row_.share);
     ++rubbed;
   }
-  if (rubbed > 0 && row_.kind == RubKind::Fade) tool_->loop().resume();
+  LoopSound* loop = tool_ ? &tool_->loop() : loop_;
+  if (rubbed > 0 && (row_.kind == RubKind::Fade || row_.loopWakes) && loop) loop->resume();
   return rubbed;
 }
 
@@ -82,7 +94,8 @@ bool RubStage::latchFull() {
 void RubStage::wipe(size_t patch) {
   const int left = row_.wipedOpacity >= 0 ? row_.wipedOpacity : row_.floor + 1;
   patches_[patch]->setOpacity(static_cast<uint8_t>(left));
-  patches_[patch]->setPosition(kParked);
+  patches_[patch]->setPosition(row_.parkAt);
+  wiped_[patch] = true;
 }
 
 std::vector<size_t> RubStage::takeWiped() {
@@ -94,7 +107,7 @@ std::vector<size_t> RubStage::takeWiped() {
     return wiped;
   }
   for (size_t i = 0; i < patches_.size(); ++i) {
-    if (patches_[i]->getOpacity() > row_.floor) continue;
+    if (wiped_[i] || patches_[i]->getOpacity() > row_.floor) continue;
     wipe(i);
     wiped.push_back(i);
   }

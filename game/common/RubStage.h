@@ -35,12 +35,23 @@ struct RubRow {
   int wipedOpacity = -1;  // Fade: the opacity a wiped patch is left at (-1: floor + 1)
   int stepUp = 1;         // Deepen: opacity gained per rub
   int ceiling = 255;      // Deepen: a patch at this opacity or above takes no more
+  engine::Vec2 parkAt{2000.0f, 2000.0f};  // Fade: where a wiped patch is parked
+  bool loopWakes = false;  // the rub loop wakes on a rubbing move of any kind (else Fade only)
 };
 
 class RubStage {
  public:
   void bind(const RubRow& row, std::vector<engine::Node*> patches, engine::ProgressTimer* bar,
             HeldTool* tool);
+
+  // The same for a tool that is no HeldTool: its working hit sprite and its rub loop (either may
+  // be null).
+  void bind(const RubRow& row, std::vector<engine::Node*> patches, engine::ProgressTimer* bar,
+            engine::Node* head, LoopSound* loop);
+
+  // Each patch is met through the box of another node (a bath poured where the grime is); a null
+  // entry, or none given, meets the patch itself.
+  void meetThrough(std::vector<engine::Node*> contacts) { contacts_ = std::move(contacts); }
 
   // One move of the tool over the patches; returns how many it rubbed.
   int rub();
@@ -56,7 +67,7 @@ class RubStage {
   engine::ProgressTimer* bar() const { return bar_; }
   const RubRow& row() const { return row_; }
 
-  static constexpr engine::Vec2 kParked{2000.0f, 2000.0f};
+  static constexpr engine::Vec2 kParked = RubRow{}.parkAt;
 
  private:
   bool rubs(engine::Node* patch) const;
@@ -68,6 +79,10 @@ class RubStage {
   std::vector<engine::Vec2> homes_;
   engine::ProgressTimer* bar_ = nullptr;
   HeldTool* tool_ = nullptr;
+  engine::Node* head_ = nullptr;
+  LoopSound* loop_ = nullptr;
+  std::vector<bool> wiped_;
+  std::vector<engine::Node*> contacts_;  // a patch is reported wiped once, whatever opacity it is left at
   std::vector<size_t> metAtFloor_;  // wipedOnContact: met at the floor since the last takeWiped
 };
 

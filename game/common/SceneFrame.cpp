@@ -44,6 +44,10 @@ void TopBar::buildNext(engine::Node* layer, const TopBarRow& row) {
 
 bool TopBar::nextAnswers(const NextRule& rule) const {
   if (!next_ || !next_->isVisible()) return false;
+  // Some go-home pop-ups let touches through to the scene under them. Leaving from under one
+  // would carry its paused director and its open_check into the next scene, which then never
+  // moves and never opens a pop-up again.
+  if (open_check != 0) return false;
   return rule.readyOpacity == 0 || next_->getOpacity() == rule.readyOpacity;
 }
 

@@ -109,6 +109,7 @@ extern const FrameRow kRumplebee;
 extern const PraiseTable kSchoolPraise;      // eight clips, the low three bits
 extern const PraiseTable kHomePraise;        // eleven clips (the wrecked kitchen, the garden's spelling aside)
 extern const PraiseTable kHomeBikePraise;    // ten clips
+extern const PraiseTable kHomeBathPraise;    // eleven clips, "perfect.mp3" twice
 extern const PraiseTable kHomeGardenPraise;  // the eleven Home clips, "you_are_very_telented.mp3"
 extern const PraiseTable kTollivanPraise;    // eleven draws, the last silent
 extern const PraiseTable kRumplebeePraise;   // seven clips

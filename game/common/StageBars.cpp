@@ -76,10 +76,9 @@ void StageBarPanel::build(engine::Node* layer, const BarPanelRow& row) {
   if (row.top) addSprite(panel_, row.top, row.topAt, row.topZ, row.topScale);
 }
 
-engine::ActionPtr StageBarPanel::slideTo(engine::Vec2 to, float seconds, bool eased) const {
+engine::ActionPtr StageBarPanel::slideTo(engine::Vec2 to, float seconds, BarEase ease) const {
   engine::ActionPtr move = moveTo(seconds, to);
-  if (!eased) return move;
-  switch (row_.ease) {
+  switch (ease) {
     case BarEase::None:
       return move;
     case BarEase::BackOut:
@@ -91,12 +90,20 @@ engine::ActionPtr StageBarPanel::slideTo(engine::Vec2 to, float seconds, bool ea
 }
 
 void StageBarPanel::slideIn(float wait) {
-  if (panel_) panel_->runAction(delayed(wait, slideTo(row_.shown, row_.inSeconds, true)));
+  if (panel_) panel_->runAction(delayed(wait, slideTo(row_.shown, row_.inSeconds, row_.ease)));
 }
 
 void StageBarPanel::slideOut(float wait) {
+  if (panel_)
+    panel_->runAction(
+        delayed(wait, slideTo(row_.parked, row_.outSeconds, row_.outEase.value_or(row_.ease))));
+}
+
+void StageBarPanel::slideOutAndEmpty(float wait) {
   if (!panel_) return;
-  panel_->runAction(delayed(wait, slideTo(row_.parked, row_.outSeconds, row_.easesOut)));
+  const BarEase out = row_.outEase.value_or(row_.ease);
+  panel_->runAction(
+      delayed(wait, slideTo(row_.parked, row_.outSeconds, out), call([this] { empty(); })));
 }
 
 void StageBarPanel::empty() {

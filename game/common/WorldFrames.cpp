@@ -26,6 +26,11 @@ constexpr const char* kHomeBikeClips[] = {
     "amezing.mp3", "cool.mp3",    "fantastic.mp3", "good.mp3", "Nice.mp3", "perfect.mp3",
     "welldone.mp3", "you are very telented.mp3", "you_have_got_skills.mp3", "wow.mp3",
 };
+constexpr const char* kHomeBathClips[] = {
+    "amazing.mp3", "awesome.mp3", "perfect.mp3", "fantastic.mp3", "great.mp3", "perfect.mp3",
+    "welldone.mp3", "wonderful.mp3", "you_are_very_telented.mp3", "you_have_got_skills.mp3",
+    "excellent.mp3",
+};
 constexpr const char* kTollivanClips[] = {
     "amazing.mp3", "awesome.mp3", "perfect.mp3", "fantastic.mp3", "great.mp3", "welldone.mp3",
     "wonderful.mp3", "you_are_very_telented.mp3", "you_have_got_skills.mp3", "excellent.mp3",
@@ -45,6 +50,7 @@ constexpr const char* kRumplebeeClips[] = {
 const PraiseTable kSchoolPraise{.clips = kSchoolClips};
 const PraiseTable kHomePraise{.clips = kHomeClips};
 const PraiseTable kHomeBikePraise{.clips = kHomeBikeClips};
+const PraiseTable kHomeBathPraise{.clips = kHomeBathClips};
 const PraiseTable kHomeGardenPraise{.clips = kHomeGardenClips};
 const PraiseTable kTollivanPraise{.clips = kTollivanClips};
 const PraiseTable kRumplebeePraise{.clips = kRumplebeeClips};

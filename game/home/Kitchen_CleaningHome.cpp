@@ -347,7 +347,7 @@ void Self::dragHint(Vec2 from, Vec2 to, float after, float rotation) {
               .from = from,
               .to = to,
               .timing = {.move = 0.5f, .pause = 0.5f, .back = 0.1f, .tail = 0.5f,
-                         .shownTail = 0.3f, .startAfter = after},
+                         .startAfter = after, .reshownTail = 0.3f},
               .rotation = rotation});
 }
 
@@ -357,7 +357,7 @@ void Self::onePassHints(Vec2 from, Vec2 to, float every, bool hides, float move)
               .from = from,
               .to = to,
               .timing = {.move = move, .pause = 0.5f, .back = 0.1f, .tail = 0.5f,
-                         .shownTail = 0.3f, .restartEvery = every, .restartHides = hides},
+                         .reshownTail = 0.3f, .restartEvery = every, .restartHides = hides},
               .rotation = 45.0f});
 }
 

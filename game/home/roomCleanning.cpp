@@ -213,6 +213,7 @@ void roomCleanning::buildBar() {
                          .shown = {56.79f, 310.80f},
                          .z = 0,
                          .barAt = {7.21f, 0},
+                         .barZ = 1,
                          .barAnchor = {0.1f, 0.0f},
                          .midpoint = {1.0f, 0.0f},
                          .changeRate = {0.0f, 1.0f},
@@ -220,8 +221,7 @@ void roomCleanning::buildBar() {
                          .inSeconds = 0.7f,
                          .outSeconds = 0.8f,
                          .ease = common::BarEase::BackOut,
-                         .easesOut = false,
-                         .barZ = 1,
+                         .outEase = common::BarEase::None,
                          .topZ = 10});
 }
 

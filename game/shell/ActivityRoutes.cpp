@@ -7,6 +7,7 @@
 #include "engine/director.h"
 #include "engine/log.h"
 #include "home/Car_Repairing.h"
+#include "home/bathroom_view.h"
 #include "home/Garden_Cleaning.h"
 #include "home/Kitchen_CleaningHome.h"
 #include "home/bike_repair_view.h"
@@ -24,6 +25,7 @@
 #include "shell/Level_Screen_Five.h"
 #include "shell/level_screen.h"
 #include "shell/level_screen_wisperlane.h"
+#include "tollivan/bath_room_cleaning.h"
 #include "tollivan/dinner_time.h"
 
 // Each activity adds its row here, with its header, when it lands (one row per line, in world and
@@ -57,10 +59,12 @@ const ActivityRoute kRoutes[] = {
     {1, 7, &Play_View::createScene, kCut, true},
     {2, 1, &Kitchen_CleaningHome::createScene, kCut, true},
     {2, 2, &roomCleanning::createScene, kCut, true},
+    {2, 3, &bathroom_view::createScene, kCut, true},
     {2, 4, &bike_repair_view::createScene, kCut, true},
     {2, 5, &Car_Repairing::createScene, kCut, true},
     {2, 7, &Garden_Cleaning::createScene, kCut, true},
     {3, 2, &dinner_time::createScene, kCut, false},
+    {3, 4, &bath_room_cleaning::createScene, kCut, true},
 };
 
 std::vector<ActivityRoute>& addedRoutes() {

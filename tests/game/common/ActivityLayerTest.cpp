@@ -308,6 +308,10 @@ class TollivanScene : public common::ActivityLayer {
   }
   using ActivityLayer::endParticleAfter;
   using ActivityLayer::swayHint;
+  void dropNextTo(Vec2 to) {
+    nextDrops_ = true;
+    nextDropTo_ = to;
+  }
   engine::Node* hand() const { return hint_.node(); }
 
  private:
@@ -393,9 +397,46 @@ TEST_F(TollivanFrameTest, TheFinishBurstShowsNextWhereItWaitsAndPlaysItsRow) {
   EXPECT_NEAR(next->getScale(), 0.9f, 0.02f);  // pulsing 0.25 s a way
 }
 
+// Next parked off screen drops in at the finish (0.5 s, back-in-out) instead of being shown in place.
+TEST_F(TollivanFrameTest, TheFinishCanDropNextIntoTheTopBar) {
+  engine::Node* next = scene->topBar().next();
+  next->setVisible(true);
+  next->setPosition({234, 1100});
+  scene->dropNextTo({234, 675});
+  scene->endParticleAfter(0.1f);
+  d.seconds(0.15f);
+  EXPECT_GT(next->getPositionY(), 1000.0f);  // eased: it backs up first
+  d.seconds(0.5f);
+  EXPECT_EQ(next->getPosition(), Vec2(234, 675));
+}
+
 }  // namespace
 
 namespace {
+
+// A frame animation from a numbered run of images, in order, each for its time.
+TEST_F(LayerTest, AFrameAnimationTakesANumberedRunInOrder) {
+  engine::Animation* run = common::frameAnimation("smok_ani_%d.png", 2, 4, 0.2f);
+  ASSERT_EQ(run->frames().size(), 3u);
+  EXPECT_EQ(run->frames()[0]->getName(), "smok_ani_2.png");
+  EXPECT_EQ(run->frames()[2]->getName(), "smok_ani_4.png");
+  EXPECT_FLOAT_EQ(run->getDuration(), 0.6f);
+  engine::Animation* list = common::frameAnimation({"Pointerk.png", "Gen_efaultk.png"}, 0.1f);
+  ASSERT_EQ(list->frames().size(), 2u);
+  EXPECT_EQ(list->frames()[1]->getName(), "Gen_efaultk.png");
+}
+
+// A finish particle may keep its list's own duration.
+TEST_F(LayerTest, AFinishParticleKeepsItsListsDurationWhenAsked) {
+  static constexpr common::FinishParticle kParticles[] = {
+      {"Gen_Park.plist", {10, 20}, 3.0f}, {"Gen_Park.plist", {30, 40}, 3.0f, 10, true}};
+  common::playFinishBurst(layer, {kParticles, {}});
+  engine::ParticleSystem* fromList = engine::ParticleSystem::create("Gen_Park.plist");
+  auto all = d.all([](engine::Node* n) { return dynamic_cast<engine::ParticleSystem*>(n); }, layer);
+  ASSERT_EQ(all.size(), 2u);
+  EXPECT_EQ(static_cast<engine::ParticleSystem*>(all[0])->getDuration(), 3.0f);
+  EXPECT_EQ(static_cast<engine::ParticleSystem*>(all[1])->getDuration(), fromList->getDuration());
+}
 
 TEST_F(LayerTest, APanelSlidesWithItsSoundAsTheMoveStarts) {
   engine::Node* plate = box({-100, 100}, 40);

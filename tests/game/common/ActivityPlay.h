@@ -108,15 +108,17 @@ class ActivityPlay : public ::testing::Test {
     return out;
   }
 
-  // From now on the go-home pop-up cannot be built: the stand-in pauses what the shell pauses and
-  // returns nothing. (The test puts the shell's links back with linkShellScreens().)
-  static void goHomePopUpFails() {
-    common::linkShellScreens({.openGoHomePopUp = [](engine::Node*, int, bool) -> engine::Node* {
+  // Runs `act` while the go-home pop-up cannot be built (its maker pauses everything and fails).
+  void withGoHomeFailing(const std::function<void()>& act) {
+    const common::ShellScreens shell = common::shellScreens();
+    common::linkShellScreens({[](Node*, int, bool) -> Node* {
                                 engine::AudioEngine::pauseAll();
                                 engine::Director::instance().pause();
                                 return nullptr;
                               },
-                              .loadingScreen = nullptr});
+                              shell.loadingScreen});
+    act();
+    common::linkShellScreens(shell);
   }
 
   // ---- playing ----

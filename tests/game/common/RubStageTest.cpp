@@ -148,4 +148,44 @@ TEST_F(LayerTest, CountRubFillsTheBarAndLeavesThePatch) {
   EXPECT_EQ(d.count("sound", "resume"), 0u);
 }
 
+// A tool that is no held tool: its hit sprite and loop bound directly. A patch left at opacity 0
+// goes once, parked where the row says; a bath rises where another node (the grime) is met, and
+// wakes the loop.
+TEST_F(LayerTest, RubsWithAPlainHeadParkOnceAndRiseThroughAContact) {
+  common::StageBars bars;
+  bars.build(layer, 1);
+  auto* tip = box({100, 100}, 20);
+  engine::Node* puddle = box({100, 100}, 40);
+  puddle->setOpacity(11);
+  common::LoopSound loop;
+  loop.start("creamk.mp3", true);
+  common::RubStage mop;
+  mop.bind({.share = 0.26, .floor = 10, .stepDown = 2, .wipedOpacity = 0, .parkAt = {20000, 29999}},
+           {puddle}, bars.bar(1), tip, &loop);
+  EXPECT_EQ(mop.rub(), 1);
+  EXPECT_EQ(d.count("sound", "resume"), 1u);
+  EXPECT_EQ(puddle->getOpacity(), 9);
+  EXPECT_EQ(mop.takeWiped(), (std::vector<size_t>{0}));
+  EXPECT_EQ(puddle->getOpacity(), 0);
+  EXPECT_EQ(puddle->getPosition(), Vec2(20000, 29999));
+  EXPECT_TRUE(mop.takeWiped().empty());  // at 0, below the floor, but reported once
+
+  auto* bowl = box({300, 300}, 20);
+  engine::Node* grime = box({300, 300}, 40);
+  engine::Node* bath = box({600, 600}, 40);
+  bath->setOpacity(243);
+  common::RubStage pour;
+  pour.bind({.kind = common::RubKind::Deepen, .share = 0.79, .stepUp = 2, .ceiling = 245,
+             .loopWakes = true},
+            {bath}, bars.bar(1), bowl, &loop);
+  pour.meetThrough({grime});
+  EXPECT_EQ(pour.rub(), 1);
+  EXPECT_EQ(bath->getOpacity(), 245);
+  EXPECT_EQ(d.count("sound", "resume"), 2u);
+  EXPECT_EQ(pour.rub(), 0);  // 245 takes no more
+  grime->setPosition({900, 100});
+  bath->setOpacity(0);
+  EXPECT_EQ(pour.rub(), 0);  // the bath itself is not what the bowl must meet
+}
+
 }  // namespace

@@ -103,6 +103,22 @@ TEST_F(SceneFrameTest, HomeButtonsWaitForThePopUpsReset) {
   EXPECT_EQ(d.findByClass("Exit_PopUp_Ad_ViewHome")->getLocalZOrder(), 100);
 }
 
+// The Home pop-up lets touches through; a Next under it stays where it is until the pop-up closes.
+TEST_F(SceneFrameTest, NextDoesNothingUnderAnOpenGoHomePopUp) {
+  const common::FrameRow& home = common::frames::kHome;
+  build(home);
+  bar.placeNext({500, 500});
+  tap(home, home.topBar.home);
+  ASSERT_EQ(open_check, 1);
+  tap(home, {500, 500});
+  d.frames(1);
+  EXPECT_EQ(level, 0);
+  EXPECT_EQ(d.count("scene", "replace Loading_ADHome"), 0u);
+  open_check = 0;
+  tap(home, {500, 500});
+  EXPECT_EQ(level, 7);
+}
+
 // The garden's bar: More Games before home, Next built above the screen but never tested, and all
 // three rocking to 8 and -8 degrees.
 TEST_F(SceneFrameTest, GardenBarRocksAndNeverTestsNext) {

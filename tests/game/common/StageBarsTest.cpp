@@ -68,9 +68,10 @@ TEST_F(LayerTest, APanelSlidesInAndOutAndIsEmptiedForTheNextStage) {
   common::StageBarPanel panel;
   panel.build(layer, {.panel = "progress_framek.png", .bar = "progress_bar_ink.png",
                       .top = "Pointerk.png", .parked = {-100, 400}, .shown = {40, 400},
-                      .barAt = {5, 0}, .ease = common::BarEase::BackInOut});
+                      .barAt = {5, 0}, .barZ = 10, .ease = common::BarEase::BackInOut});
   ASSERT_NE(panel.bar(), nullptr);
   EXPECT_EQ(panel.bar()->getParent(), panel.panel());
+  EXPECT_EQ(panel.bar()->getLocalZOrder(), 10);
   EXPECT_EQ(panel.panel()->getChildren().size(), 2u);  // the bar and its top picture
   panel.slideIn(0.5f);
   d.seconds(0.4f);
@@ -81,6 +82,23 @@ TEST_F(LayerTest, APanelSlidesInAndOutAndIsEmptiedForTheNextStage) {
   panel.slideOut();
   panel.empty();
   d.seconds(1.1f);
+  EXPECT_NEAR(panel.panel()->getPositionX(), -100.0f, 0.01f);
+  EXPECT_EQ(panel.bar()->getPercentage(), 0.0f);
+}
+
+// A panel that comes in with one ease and leaves with another, emptied once it is parked.
+TEST_F(LayerTest, APanelLeavesWithItsOwnEaseAndIsEmptiedWhenParked) {
+  common::StageBarPanel panel;
+  panel.build(layer, {.panel = "progress_framek.png", .bar = "progress_bar_ink.png",
+                      .parked = {-100, 424}, .shown = {40, 424}, .outSeconds = 0.5f,
+                      .ease = common::BarEase::BackInOut, .outEase = common::BarEase::None});
+  panel.panel()->setPosition({40, 424});
+  common::StageBars::add(panel.bar(), 100.0);
+  panel.slideOutAndEmpty(0.5f);
+  d.seconds(0.75f);
+  EXPECT_NEAR(panel.panel()->getPositionX(), -30.0f, 6.0f);  // about half way: no ease
+  EXPECT_EQ(panel.bar()->getPercentage(), 100.0f);
+  d.seconds(0.3f);
   EXPECT_NEAR(panel.panel()->getPositionX(), -100.0f, 0.01f);
   EXPECT_EQ(panel.bar()->getPercentage(), 0.0f);
 }
@@ -104,9 +122,9 @@ TEST_F(LayerTest, APanelsTopMayStandUnderTheBarUnseen) {
 TEST_F(LayerTest, APanelCanEaseOnlyItsWayInAndLayerItsParts) {
   common::StageBarPanel panel;
   panel.build(layer, {.panel = "progress_framek.png", .bar = "progress_bar_ink.png",
-                      .top = "Pointerk.png", .parked = {-100, 400}, .shown = {40, 400},
+                      .top = "Pointerk.png", .parked = {-100, 400}, .shown = {40, 400}, .barZ = 1,
                       .inSeconds = 0.7f, .outSeconds = 0.8f, .ease = common::BarEase::BackOut,
-                      .easesOut = false, .barZ = 1, .topZ = 10});
+                      .outEase = common::BarEase::None, .topZ = 10});
   ASSERT_NE(panel.bar(), nullptr);
   EXPECT_EQ(panel.bar()->getLocalZOrder(), 1);
   EXPECT_EQ(panel.panel()->getChildren().back()->getLocalZOrder(), 10);

@@ -457,13 +457,12 @@ TEST_F(KitchenTest, TheBinHintStaysOffAfterTheLastTwoPiecesDropTogether) {
 
 // A go-home pop-up that cannot be built must not leave the kitchen frozen.
 TEST_F(KitchenTest, AGoHomePopUpThatCannotBeBuiltLeavesTheSceneRunning) {
-  const common::ShellScreens linked = common::shellScreens();
-  goHomePopUpFails();
-  open();
-  d.seconds(5.7f);
-  d.tap({54.985741f, 706.800415f});
-  d.key();
-  common::linkShellScreens(linked);
+  withGoHomeFailing([&] {
+    open();
+    d.seconds(5.7f);
+    d.tap({54.985741f, 706.800415f});
+    d.key();
+  });
   EXPECT_EQ(open_check, 0);
   EXPECT_FALSE(engine::Director::instance().isPaused());
   EXPECT_EQ(d.count("sound", "resume-all"), 2u);

@@ -258,8 +258,8 @@ TEST_F(RoomTest, PlaythroughFromTheHomeLevelScreenToNext) {
   EXPECT_EQ(d.count("scene", "replace Loading_ADHome"), 1u);
   EXPECT_EQ(d.count("scene", "replace Loading_ADHome transition="), 0u);  // a cut
   ASSERT_TRUE(d.runUntil([&] { return d.sceneClass() == "Loading_ADHome"; }, 2.0f));
-  // Home 3 has no scene yet: the loading screen goes back to the level screen.
-  ASSERT_TRUE(d.runUntil([&] { return d.sceneClass() == "Level_ScreenHome"; }, 9.0f));
+  // Home 3 is the bathroom.
+  ASSERT_TRUE(d.runUntil([&] { return d.sceneClass() == "bathroom_view"; }, 9.0f));
 }
 
 TEST_F(RoomTest, BuildsWithEveryAssetAndTheLivingRoomsFrame) {

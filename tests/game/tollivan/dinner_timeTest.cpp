@@ -313,17 +313,9 @@ TEST_F(DinnerTest, HomeOpensThePopUpAtZ100AndAFailedOneLeavesNothingPaused) {
   open_check = 0;
 
   open();
-  const common::ShellScreens shell = common::shellScreens();
-  common::linkShellScreens({[](Node*, int, bool) -> Node* {
-                              engine::AudioEngine::pauseAll();
-                              engine::Director::instance().pause();
-                              return nullptr;
-                            },
-                            shell.loadingScreen});
-  d.tap(D::kHome);
+  withGoHomeFailing([&] { d.tap(D::kHome); });
   EXPECT_FALSE(engine::Director::instance().isPaused());
   EXPECT_EQ(countSound("button_touch.mp3"), 2u);
-  common::linkShellScreens(shell);
 }
 
 }  // namespace

@@ -71,7 +71,7 @@ void StageBarPanel::build(engine::Node* layer, const BarPanelRow& row) {
     bar_->setPercentage(0.0f);
     bar_->setAnchorPoint(row.barAnchor);
     bar_->setPosition(row.barAt);
-    panel_->addChild(bar_, 0);
+    panel_->addChild(bar_, row.barZ);
   }
   if (row.top) addSprite(panel_, row.top, row.topAt, 1);
 }
@@ -95,6 +95,16 @@ void StageBarPanel::slideIn(float wait) {
 
 void StageBarPanel::slideOut(float wait) {
   if (panel_) panel_->runAction(delayed(wait, slideTo(row_.parked, row_.outSeconds)));
+}
+
+void StageBarPanel::leave(float wait, const char* sound) {
+  if (!panel_) return;
+  engine::ProgressTimer* bar = bar_;
+  panel_->runAction(delayed(wait, spawn(slideTo(row_.parked, row_.outSeconds),
+                                        call([sound] { playOnce(sound); })),
+                            call([bar] {
+                              if (bar) bar->setPercentage(0.0f);
+                            })));
 }
 
 void StageBarPanel::empty() {

@@ -64,6 +64,7 @@ struct BarPanelRow {
   engine::Vec2 shown;         // where it stands during a stage
   int z = 10;
   engine::Vec2 barAt{};       // in the panel
+  int barZ = 0;               // the bar's z in the panel
   engine::Vec2 barAnchor{0.5f, 0.5f};
   engine::Vec2 midpoint{1.0f, 0.0f};
   engine::Vec2 changeRate{0.0f, 1.0f};
@@ -80,6 +81,9 @@ class StageBarPanel {
   void slideIn(float delay = 0.0f);
   void slideOut(float delay = 0.0f);
   void empty();  // the bar back to 0 % for the next stage
+  // The Tollivan stage end: after `wait`, the slide out with the sound as it starts, and the bar
+  // emptied once the panel is out.
+  void leave(float wait, const char* sound);
 
   engine::Sprite* panel() const { return panel_; }
   engine::ProgressTimer* bar() const { return bar_; }

@@ -409,4 +409,18 @@ TEST_F(LayerTest, APanelSlidesWithItsSoundAsTheMoveStarts) {
   EXPECT_EQ(plays("panel_come.mp3"), 1u);
 }
 
+// The Tollivan finish: two systems of 5 s around an endless one, then the clap and the cheer.
+TEST_F(LayerTest, TheTollivanFinishBurstPlaysItsThreeSystemsAndTwoSounds) {
+  common::playFinishBurst(layer, common::kTollivanFinishBurst);
+  std::vector<float> durations;
+  for (engine::Node* child : layer->getChildren())
+    if (auto* system = dynamic_cast<engine::ParticleSystem*>(child)) {
+      durations.push_back(system->getDuration());
+      EXPECT_EQ(system->getLocalZOrder(), 10);
+    }
+  EXPECT_EQ(durations, (std::vector<float>{5.0f, -1.0f, 5.0f}));
+  EXPECT_EQ(plays("Claping.mp3"), 1u);
+  EXPECT_EQ(plays("cheer.mp3"), 1u);
+}
+
 }  // namespace

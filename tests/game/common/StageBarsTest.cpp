@@ -85,4 +85,25 @@ TEST_F(LayerTest, APanelSlidesInAndOutAndIsEmptiedForTheNextStage) {
   EXPECT_EQ(panel.bar()->getPercentage(), 0.0f);
 }
 
+// Leaving: the sound as the slide starts, the bar emptied only once the panel is out.
+TEST_F(LayerTest, APanelLeavesWithItsSoundAndEmptiesItsBarWhenOut) {
+  common::StageBarPanel panel;
+  panel.build(layer, {.panel = "progress_framek.png", .bar = "progress_bar_ink.png",
+                      .parked = {-100, 400}, .shown = {40, 400}, .barZ = 10,
+                      .outSeconds = 0.5f});
+  ASSERT_NE(panel.bar(), nullptr);
+  EXPECT_EQ(panel.bar()->getLocalZOrder(), 10);
+  panel.panel()->setPosition({40, 400});
+  panel.bar()->setPercentage(100.0f);
+  panel.leave(1.0f, "tool_fly_back.mp3");
+  d.seconds(0.95f);
+  EXPECT_EQ(plays("tool_fly_back.mp3"), 0u);
+  d.seconds(0.1f);
+  EXPECT_EQ(plays("tool_fly_back.mp3"), 1u);
+  EXPECT_EQ(panel.bar()->getPercentage(), 100.0f);
+  d.seconds(0.5f);
+  EXPECT_NEAR(panel.panel()->getPositionX(), -100.0f, 0.01f);
+  EXPECT_EQ(panel.bar()->getPercentage(), 0.0f);
+}
+
 }  // namespace

@@ -22,6 +22,7 @@
 #include "shell/level_screen.h"
 #include "shell/level_screen_wisperlane.h"
 #include "tollivan/dinner_time.h"
+#include "tollivan/garden_view.h"
 #include "tollivan/toy_repearing.h"
 
 // Each activity adds its row here, with its header, when it lands (one row per line, in world and
@@ -57,6 +58,7 @@ const ActivityRoute kRoutes[] = {
     {2, 5, &Car_Repairing::createScene, kCut, true},
     {3, 2, &dinner_time::createScene, kCut, false},
     {3, 5, &toy_repearing::createScene, kCut, true},
+    {3, 6, &garden_view::createScene, kCut, true},
 };
 
 std::vector<ActivityRoute>& addedRoutes() {

@@ -148,7 +148,7 @@ struct ToyTest : ActivityPlay<T> {
   }
 };
 
-TEST_F(ToyTest, PlayedFromBoardFiveToNextAndTheLoadingScreen) {
+TEST_F(ToyTest, PlayedFromBoardFiveToNextAndTheLoadingScreenOpeningTheGarden) {
   openAsBoardFive();
   ASSERT_EQ(d.sceneClass(), "toy_repearing");
   EXPECT_EQ(d.count("scene", "replace toy_repearing transition"), 0u);
@@ -187,6 +187,7 @@ TEST_F(ToyTest, PlayedFromBoardFiveToNextAndTheLoadingScreen) {
   d.tap(T::kNext);
   EXPECT_EQ(d.count("scene", "replace Loading_ADHome"), 1u);
   ASSERT_TRUE(d.runUntil([&] { return d.sceneClass() == "Loading_ADHome"; }, 2.0f));
+  ASSERT_TRUE(d.runUntil([&] { return d.sceneClass() == "garden_view"; }, 10.0f));
 }
 
 TEST_F(ToyTest, NoAssetIsMissingAndTheBoyIsHappyThroughout) {

@@ -129,6 +129,14 @@ class ActivityLayer : public engine::Layer {
     if (touchLocked_) endThisTouch();
   }
   void lockTouches() { touchLocked_ = true; }
+  // The Tollivan path hint re-aimed: the hand stopped and hidden, its two points written, and
+  // callhandpointer scheduled after `delay`.
+  void pathHintAfter(engine::Vec2 from, engine::Vec2 to, float delay);
+  // A phase's step written after `delay` by an action on this layer, so two writes falling due in
+  // one frame land in the order they were started (the later value stands).
+  void writeLater(int* state, int value, float delay);
+  // A sound played once after `delay` by an action on this layer.
+  void playLater(const char* file, float delay);
   // The sway hint of a Tollivan step: the hand stopped, hidden and placed at `from`, swaying to
   // `to` and back (0.5 s each way) forever, shown after `showAfter` (negative: left hidden).
   void swayHint(engine::Vec2 from, engine::Vec2 to, float showAfter);

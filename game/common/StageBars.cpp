@@ -59,6 +59,21 @@ void StageBars::barOut(int number, float wait) {
 
 // ---- one bar in a sliding panel ----
 
+BarPanelRow tollivanBarPanel(float y) {
+  return {.panel = "progress_bar.png",
+          .bar = "progress_bar_top.png",
+          .parked = {-100.0f, y},
+          .shown = {23.44f, y},
+          .z = 10,
+          .barAt = {5.41f, 0.0f},
+          .barZ = 10,
+          .barAnchor = {0.1f, 0.0f},
+          .midpoint = {1.0f, 0.0f},
+          .changeRate = {0.0f, 1.0f},
+          .outSeconds = 0.5f,
+          .ease = BarEase::BackInOut};
+}
+
 void StageBarPanel::build(engine::Node* layer, const BarPanelRow& row) {
   row_ = row;
   panel_ = addSprite(layer, row.panel, row.parked, row.z);

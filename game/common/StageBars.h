@@ -74,6 +74,10 @@ struct BarPanelRow {
   BarEase ease = BarEase::None;
 };
 
+// The Tollivan stage bar: "progress_bar.png" parked at x -100 and shown at x 23.44 (at height y),
+// its "progress_bar_top.png" filling upwards from the bottom, out in 0.5 s, both ways eased.
+BarPanelRow tollivanBarPanel(float y);
+
 class StageBarPanel {
  public:
   void build(engine::Node* layer, const BarPanelRow& row);

@@ -31,7 +31,6 @@ constexpr Vec2 kShovelAt{895.10f, 246.0f};
 constexpr Vec2 kRollerBack{903.21f, 277.2f};
 constexpr Vec2 kForkAt{947.38f, 226.8f};
 constexpr Vec2 kSeedBagAt{906.817f, 132.0f};
-constexpr Vec2 kBarShown{23.44f, 418.8f};
 constexpr Vec2 kTrowelTapHint[2] = {{830.197f, 211.2f}, {791.437f, 211.2f}};
 
 constexpr Vec2 kTrowelWork[5] = {
@@ -126,12 +125,7 @@ engine::Scene* garden_view::createScene() { return common::makeActivityScene<gar
 
 bool garden_view::init() {
   if (!Layer::init()) return false;
-  frame_ = common::frames::kTollivan;
-  frame_.topBar.home = kHome;
-  frame_.topBar.more = kMore;
-  frame_.topBar.hasNext = false;
-  frame_.iconAd.frameAt = kIconFrame;
-  frame_.iconAd.adAt = kIconAd;
+  frame_ = common::frames::tollivanAt(kHome, kMore, nullptr, kIconAd);
   touchRows_ = kTouchRows;
   finishBurst_ = common::kTollivanFinishBurst;
   for (const char* clip : kPreloads) engine::AudioEngine::preload(clip);
@@ -208,18 +202,7 @@ void garden_view::buildTools() {
 }
 
 void garden_view::buildRollerAndFork() {
-  stage_bar.build(this, {.panel = "progress_bar.png",
-                         .bar = "progress_bar_top.png",
-                         .parked = {-100.0f, 418.8f},
-                         .shown = kBarShown,
-                         .z = 10,
-                         .barAt = {5.41f, 0.0f},
-                         .barZ = 10,
-                         .barAnchor = {0.1f, 0.0f},
-                         .midpoint = {1.0f, 0.0f},
-                         .changeRate = {0.0f, 1.0f},
-                         .outSeconds = 0.5f,
-                         .ease = common::BarEase::BackInOut});
+  stage_bar.build(this, common::tollivanBarPanel(418.8f));
   for (int k = 0; k < 5; ++k) {
     roller_clay[k] = add("after_roller_clay.png", kPitAt[k] + Vec2(50.0f, 0.0f));
     roller_clay[k]->setOpacity(0);
@@ -307,27 +290,12 @@ void garden_view::buildFrame() {
 
 // ---- shared pieces ----
 
-void garden_view::hintRun(Vec2 from, Vec2 to, float after) {
-  hideHint();
-  hintFrom_ = from;
-  hintTo_ = to;
-  handPointerAfter(after);
-}
-
 // A release's hint: the points stored always, the path hint re-armed only when `run`.
 void garden_view::returnHint(Vec2 from, Vec2 to, bool run) {
   hideHint();
   hintFrom_ = from;
   hintTo_ = to;
   if (run) handPointerAfter(0.5f);
-}
-
-void garden_view::setLater(int* state, int value, float delay) {
-  runAction(delayed(delay, call([state, value] { *state = value; })));
-}
-
-void garden_view::soundLater(const char* file, float delay) {
-  runAction(delayed(delay, sound(file)));
 }
 
 void garden_view::plateTo(Vec2 to, float wait, float seconds, const char* file) {
@@ -345,7 +313,7 @@ void garden_view::flashSparkle(Node* sparkle, float wait, float shown) {
 // The trowel's dig: the swing at the working point, back home and hidden.
 void garden_view::trowelSwing(Vec2 at) {
   trowel->setPosition(at);
-  soundLater("hitting_mud1.mp3", 0.2f);
+  playLater("hitting_mud1.mp3", 0.2f);
   trowel->runAction(sequence(delay(0.2f), rotateTo(0.5f, 50.0f), delay(0.2f),
                              spawn(rotateTo(0.5f, 0.0f), moveTo(0.5f, kTrowelAt)), hide()));
 }
@@ -422,7 +390,7 @@ void garden_view::binGarbage(Sprite* piece) {
   piece->setOpacity(253);
   touchManageAfter(1.0f);
   appreciateAfter(0.8f);
-  setLater(&garbage_state, GarbageWaits, 0.8f);
+  writeLater(&garbage_state, GarbageWaits, 0.8f);
   scheduleOnce(ENGINE_SEL(garden_view::dustbin_go), 1.5f);
   garbage_state = GarbageBinned;
 }
@@ -444,7 +412,7 @@ void garden_view::releaseGarbage(Vec2) {
 
 void garden_view::dustbin_go(float) {
   if (garbage_placed != 14) return;
-  hintRun({826.59f, 206.4f}, {137.01f, 364.8f}, 2.5f);
+  pathHintAfter({826.59f, 206.4f}, {137.01f, 364.8f}, 2.5f);
   garbage_placed = 15;
   bin_back->runAction(delayed(0.5f, spawn(eased(0.5f, {1500.0f, 198.0f}), sound("tool_fly_back.mp3"))));
   easeTo(bin_front, {1500.0f, 198.0f}, 0.5f, 0.5f);
@@ -507,8 +475,8 @@ void garden_view::moveStones(Vec2 p) {
         if (meets(trowel, stones[k]) && stones[k]->getOpacity() == 255) loosenStone(k);
       if (stones_loosened == 5) {
         stones_loosened = 6;
-        hintRun({62.20f, 363.6f}, {705.80f, 290.4f}, 4.5f);
-        setLater(&stone_state, StoneWaits, 1.5f);
+        pathHintAfter({62.20f, 363.6f}, {705.80f, 290.4f}, 4.5f);
+        writeLater(&stone_state, StoneWaits, 1.5f);
         plateTo(kPlateHighOut, 2.5f, 0.5f, "tool_fly_back.mp3");
         trowel->runAction(delayed(2.5f, eased(0.5f, {1500.0f, 247.2f}), hide()));
         easeTo(trowel_thumb, {1500.0f, 235.2f}, 2.5f, 0.5f);
@@ -522,8 +490,8 @@ void garden_view::moveStones(Vec2 p) {
       if (meets(stones[k], trolley)) loadStone(stones[k], k);
       if (stones_loaded == 5) {
         stones_loaded = 6;
-        hintRun({824.79f, 195.6f}, {489.46f, 482.4f}, 4.5f);
-        setLater(&stone_state, ShovelWaits, 0.7f);
+        pathHintAfter({824.79f, 195.6f}, {489.46f, 482.4f}, 4.5f);
+        writeLater(&stone_state, ShovelWaits, 0.7f);
         for (Sprite* stone : stones)
           stone->runAction(delayed(1.5f, moveTo(0.5f, stone->getPosition() + Vec2(1000.0f, 0.0f))));
         trolley->runAction(delayed(1.5f, spawn(moveTo(0.5f, {1500.0f, 274.8f}), sound("tool_fly_back.mp3")),
@@ -546,10 +514,10 @@ void garden_view::moveStones(Vec2 p) {
       for (int k = 0; k < 5; ++k)
         if (meets(pits[k], shovel) && pits[k]->getOpacity() == 255) fillPit(k);
       if (pits_filled == 5) {
-        hintRun({760.79f, 205.2f}, {117.18f, 349.2f}, 4.0f);
+        pathHintAfter({760.79f, 205.2f}, {117.18f, 349.2f}, 4.0f);
         pits_filled = 6;
-        easeTo(stage_bar.panel(), kBarShown, 3.5f);
-        setLater(&stone_state, PitsDone, 0.7f);
+        stage_bar.slideIn(3.5f);
+        writeLater(&stone_state, PitsDone, 0.7f);
         shovel->runAction(delayed(2.0f, moveTo(0.5f, {1500.0f, 246.0f})));
         shovel_thumb->runAction(delayed(2.0f, moveTo(0.5f, {1500.0f, 216.0f})));
         trolley->runAction(delayed(2.0f, moveTo(0.5f, {1500.0f, 450.0f})));
@@ -578,13 +546,13 @@ void garden_view::loosenStone(int k) {
   dustAt(pits[k]->getPosition());
   if (trowel_dust) trowel_dust->setLocalZOrder(pits[k]->getLocalZOrder() + 50);
   flashSparkle(pit_sparkles[k], 0.7f, 0.3f);
-  soundLater("Change_Sound.mp3", 0.7f);
+  playLater("Change_Sound.mp3", 0.7f);
   tool_plate->runAction(delayed(0.9f, show()));
   trowel_thumb->runAction(delayed(1.4f, show()));
   stones[k]->setOpacity(254);
   touchManageAfter(2.0f);
   appreciateAfter(1.0f);
-  setLater(&stone_state, TrowelWaits, 1.5f);
+  writeLater(&stone_state, TrowelWaits, 1.5f);
   stone_state = Loosening;
 }
 
@@ -593,7 +561,7 @@ void garden_view::loadStone(Sprite* stone, int k) {
   playOnce("stone.mp3");
   stone->runAction(jumpTo(0.5f, kTrolleyDrop[k], 100.0f, 1));
   appreciateAfter(0.7f);
-  setLater(&stone_state, StoneWaits, 0.7f);
+  writeLater(&stone_state, StoneWaits, 0.7f);
   stone->setOpacity(252);
   stone_state = Loading;
   touchManageAfter(1.0f);
@@ -608,7 +576,7 @@ void garden_view::scoopClay() {
   shovel_clay->runAction(delayed(0.9f, show()));
   Sprite* clay = trolley_clay;
   runAction(delayed(0.9f, call([clay] { clay->setTexture("trauly_clay_2.png"); })));
-  soundLater("garden_shovel_hit_after_covering_sand.mp3", 0.9f);
+  playLater("garden_shovel_hit_after_covering_sand.mp3", 0.9f);
   touchManageAfter(1.3f);
   stone_state = LoadedShovelWaits;
 }
@@ -625,9 +593,9 @@ void garden_view::fillPit(int k) {
   tool_plate->runAction(delayed(0.2f, show()));
   shovel->runAction(delayed(0.2f, moveTo(0.5f, kShovelAt), hide()));
   shovel_thumb->runAction(delayed(0.7f, show()));
-  setLater(&stone_state, ShovelWaits, 0.7f);
+  writeLater(&stone_state, ShovelWaits, 0.7f);
   flashSparkle(pit_sparkles[k], 0.7f, 0.3f);
-  soundLater("Change_Sound.mp3", 0.7f);
+  playLater("Change_Sound.mp3", 0.7f);
   appreciateAfter(0.7f);
   touchManageAfter(1.0f);
   stone_state = Filling;
@@ -738,7 +706,7 @@ void garden_view::rollPits() {
   }
   if (rolled_pits != 5) return;
   roller_sound.stop();
-  hintRun({866.25f, 260.4f}, {14.42f, 354.0f}, 3.5f);
+  pathHintAfter({866.25f, 260.4f}, {14.42f, 354.0f}, 3.5f);
   rolled_pits = 6;
   roller_rolling->setVisible(false);
   roller->setVisible(true);
@@ -781,7 +749,7 @@ void garden_view::drawFurrow(int j, Vec2 p) {
 
 void garden_view::endFurrow(int j) {
   const Furrow& furrow = kFurrows[j];
-  hintRun(furrow.hintFrom, furrow.hintTo, furrow.hintAfter);
+  pathHintAfter(furrow.hintFrom, furrow.hintTo, furrow.hintAfter);
   if (j < 2) {
     fork_mark_x = 93.75f;
     fork_mark_y = 275.4f;
@@ -811,7 +779,7 @@ void garden_view::endFurrow(int j) {
   easeTo(seed_bag_thumb, kSeedBagThumbAt, 2.0f);
   easeTo(seed_bag, kSeedBagAt, 2.0f);
   easeTo(seed_bag_pouring, kSeedBagAt, 2.0f);
-  easeTo(stage_bar.panel(), kBarShown, 2.0f);
+  stage_bar.slideIn(2.0f);
   seed_state = SeedBagWaits;
 }
 
@@ -908,7 +876,7 @@ void garden_view::sow() {
 }
 
 void garden_view::endSowing() {
-  hintRun({827.493f, 57.6f}, {429.07f, 274.8f}, 3.5f);
+  pathHintAfter({827.493f, 57.6f}, {429.07f, 274.8f}, 3.5f);
   appreciateAfter(0.1f);
   seed_state = Sprinkler1Waits;
   engine::AudioEngine::stopAll();
@@ -931,7 +899,7 @@ void garden_view::endSowing() {
 void garden_view::placeSprinkler(int n) {
   const float jump = n == 0 ? 100.0f : 50.0f;
   if (n == 0)
-    hintRun({827.493f, 57.6f}, {407.437f, 134.4f}, 3.0f);
+    pathHintAfter({827.493f, 57.6f}, {407.437f, 134.4f}, 3.0f);
   else
     swayHint({102.76f, 332.4f}, {88.338f, 331.2f}, 1.5f);
   playOnce("panel_come.mp3");
@@ -1079,7 +1047,7 @@ void garden_view::touchPlanting(Vec2 p) {
       break;
     case BrokenPart2Waits:
       if (!hits(fence_broken_parts[1], p)) return;
-      hintRun({803.155f, 141.6f}, {136.113f, 464.4f}, 1.5f);
+      pathHintAfter({803.155f, 141.6f}, {136.113f, 464.4f}, 1.5f);
       playOnce("button_touch.mp3");
       fence_broken_parts[1]->setVisible(false);
       fence_new_pieces[0]->runAction(delayed(0.5f, spawn(eased(1.0f, kNewPieceAt), sound("panel_come.mp3"))));
@@ -1139,7 +1107,7 @@ void garden_view::dig(int k) {
   trowelSwing(kPlantRows[k].dig);
   dustAt(hole);
   flashSparkle(pit_sparkles[k], 0.7f, 0.3f);
-  soundLater("Change_Sound.mp3", 0.7f);
+  playLater("Change_Sound.mp3", 0.7f);
   tool_plate->runAction(delayed(0.9f, show()));
   trowel_thumb->runAction(delayed(1.4f, show()));
   touchManageAfter(4.6f);
@@ -1147,7 +1115,7 @@ void garden_view::dig(int k) {
   plateTo(kPlateHighOut, 2.5f, 0.5f, "tool_fly_back.mp3");
   trowel->runAction(delayed(2.5f, eased(0.5f, {1500.0f, 247.2f}), hide()));
   easeTo(trowel_thumb, {1500.0f, 235.2f}, 2.5f, 0.5f);
-  hintRun(kPlantRows[k].hintFrom, kPlantRows[k].hintTo, 4.5f);
+  pathHintAfter(kPlantRows[k].hintFrom, kPlantRows[k].hintTo, 4.5f);
   plants[k]->runAction(delayed(3.5f, spawn(eased(1.0f, kPlantArrivesAt), sound("panel_come.mp3"))));
   plant_state = PlantWaits;
 }
@@ -1159,7 +1127,7 @@ void garden_view::plant(int k) {
   plants[k]->setPosition(kPlantRows[k].planted);
   plants[k]->setTexture(kPlantRows[k].image);
   flashSparkle(pit_sparkles[k], 0.2f, 0.5f);
-  soundLater("Change_Sound.mp3", 0.2f);
+  playLater("Change_Sound.mp3", 0.2f);
   appreciateAfter(0.1f);
   if (plants_placed <= 3) {
     swayHint(kTrowelTapHint[0], kTrowelTapHint[1], 2.0f);
@@ -1168,19 +1136,19 @@ void garden_view::plant(int k) {
     easeTo(trowel, {901.409f, 247.2f}, 1.0f);
   }
   touchManageAfter(2.0f);
-  setLater(&plant_state, PlantTrowelWaits, 2.0f);
+  writeLater(&plant_state, PlantTrowelWaits, 2.0f);
   plant_state = Planted;
   if (plants_placed != 4) return;
   // Queued after the write of 0: both fall due in one frame and the fence step stands.
   plants_placed = 5;
   swayHint({141.521f, 468.0f}, {123.493f, 466.8f}, 2.0f);
-  setLater(&plant_state, BrokenPart1Waits, 2.0f);
+  writeLater(&plant_state, BrokenPart1Waits, 2.0f);
   touchManageAfter(2.0f);
 }
 
 void garden_view::placeFencePiece(int n) {
   Sprite* piece = fence_new_pieces[n];
-  if (n == 0) hintRun({813.972f, 142.8f}, {485.859f, 474.0f}, 1.5f);
+  if (n == 0) pathHintAfter({813.972f, 142.8f}, {485.859f, 474.0f}, 1.5f);
   grass_strip->setLocalZOrder(5);
   for (Sprite* p : plants) p->setLocalZOrder(6);
   piece->setLocalZOrder(grass_strip->getLocalZOrder() - 1);

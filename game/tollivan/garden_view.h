@@ -78,7 +78,6 @@ class garden_view : public common::ActivityLayer {
   static constexpr int kTag = 600;
   static constexpr engine::Vec2 kHome{55.89f, 667.2f};
   static constexpr engine::Vec2 kMore{175.89f, 667.2f};
-  static constexpr engine::Vec2 kIconFrame{950.0f, 668.0f};
   static constexpr engine::Vec2 kIconAd{950.0f, 678.0f};
 
   // ---- places the tests read ----
@@ -191,10 +190,7 @@ class garden_view : public common::ActivityLayer {
   void placeFencePiece(int n);
 
   // ---- shared pieces ----
-  void hintRun(engine::Vec2 from, engine::Vec2 to, float after);
   void returnHint(engine::Vec2 from, engine::Vec2 to, bool run);
-  void setLater(int* state, int value, float delay);
-  void soundLater(const char* file, float delay);
   void plateTo(engine::Vec2 to, float wait, float seconds, const char* sound);
   void easeTo(engine::Node* node, engine::Vec2 to, float wait, float seconds = 1.0f);
   void flashSparkle(engine::Node* sparkle, float wait, float shown);

@@ -19,8 +19,6 @@ namespace {
 // ---- places and timings ----
 constexpr Vec2 kPlateParked{1500.0f, 63.6f};
 constexpr float kPlateInX = 909.52f;
-constexpr Vec2 kBarParked{-100.0f, 398.8f};
-constexpr Vec2 kBarShown{23.44f, 398.8f};
 constexpr Vec2 kFarAway{2000.0f, 2000.0f};
 constexpr Vec2 kTowelAt{904.45f, 103.2f};
 constexpr Vec2 kTowelBack{909.52f, 103.2f};
@@ -192,12 +190,7 @@ engine::Scene* toy_repearing::createScene() { return common::makeActivityScene<t
 
 bool toy_repearing::init() {
   if (!Layer::init()) return false;
-  frame_ = common::frames::kTollivan;
-  frame_.topBar.home = kHome;
-  frame_.topBar.more = kMore;
-  frame_.topBar.nextParked = kNext;
-  frame_.iconAd.frameAt = kIconFrame;
-  frame_.iconAd.adAt = kIconAd;
+  frame_ = common::frames::tollivanAt(kHome, kMore, &kNext, kIconAd);
   next_ = {&Which_Level_Tollivan, kNextLevel};
   touchRows_ = kTouchRows;
   finishBurst_ = common::kTollivanFinishBurst;
@@ -258,18 +251,7 @@ void toy_repearing::buildBallCloseUp() {
 
 void toy_repearing::buildPlateAndBar() {
   tool_plate = add("thum_tool_plate.png", kPlateParked);
-  stage_bar.build(this, {.panel = "progress_bar.png",
-                         .bar = "progress_bar_top.png",
-                         .parked = kBarParked,
-                         .shown = kBarShown,
-                         .z = 10,
-                         .barAt = {5.41f, 0.0f},
-                         .barZ = 10,
-                         .barAnchor = {0.1f, 0.0f},
-                         .midpoint = {1.0f, 0.0f},
-                         .changeRate = {0.0f, 1.0f},
-                         .outSeconds = 0.5f,
-                         .ease = common::BarEase::BackInOut});
+  stage_bar.build(this, common::tollivanBarPanel(398.8f));
 }
 
 void toy_repearing::buildBallTools() {
@@ -401,13 +383,6 @@ void toy_repearing::buildFrame() {
 
 // ---- shared pieces ----
 
-void toy_repearing::hintRun(Vec2 from, Vec2 to, float after) {
-  hideHint();
-  hintFrom_ = from;
-  hintTo_ = to;
-  handPointerAfter(after);
-}
-
 void toy_repearing::plateIn(float wait, float x) {
   tool_plate->runAction(
       delayed(wait, spawn(easeTo(1.0f, {x, kPlateParked.y}), call([] { playOnce("panel_come.mp3"); }))));
@@ -444,14 +419,6 @@ void toy_repearing::rewind(int* state, int value) {
   playOnce("return_tool.mp3");
   touchManageAfter(0.6f);
   *state = value;
-}
-
-void toy_repearing::setLater(int* state, int value, float delay) {
-  runAction(delayed(delay, call([state, value] { *state = value; })));
-}
-
-void toy_repearing::soundLater(const char* file, float delay) {
-  runAction(delayed(delay, call([file] { playOnce(file); })));
 }
 
 void toy_repearing::sparkle(const char* plist, Vec2 at) {
@@ -562,7 +529,7 @@ void toy_repearing::openBall() {
   slideIn(ball_towel_thumb, kTowelThumbAt, 1.5f);
   slideIn(ball_towel, kTowelAt, 1.5f);
   stage_bar.slideIn(1.5f);
-  hintRun({820.28f, 70.8f}, {438.99f, 399.6f}, 2.5f);
+  pathHintAfter({820.28f, 70.8f}, {438.99f, 399.6f}, 2.5f);
   touchManageAfter(2.6f);
   ball_state = TowelWaits;
   lockTouches();
@@ -617,7 +584,7 @@ void toy_repearing::moveBall(Vec2 p) {
         for (Sprite* target : ball_cream_targets) target->setOpacity(250);
         swayHint({448.0f, 439.2f}, {431.77f, 439.2f}, 3.0f);
         ball_cream_count = 3;
-        setLater(&ball_state, PatchedBallWaits, 2.2f);
+        writeLater(&ball_state, PatchedBallWaits, 2.2f);
         ball_tube->runAction(delayed(3.0f, moveTo(0.5f, {1500.0f, 97.2f})));
         ball_tube_thumb->runAction(delayed(3.0f, easeTo(0.5f, {1500.0f, 68.4f})));
         tool_plate->setVisible(true);
@@ -646,7 +613,7 @@ void toy_repearing::wipeBall() {
   }
   if (ball_dust_count != 5) return;
   for (Sprite* spot : ball_dust_spots) spot->setOpacity(0);
-  hintRun({842.82f, 49.2f}, {416.45f, 370.8f}, 4.0f);
+  pathHintAfter({842.82f, 49.2f}, {416.45f, 370.8f}, 4.0f);
   ball_dust_count = 6;
   stage_bar.bar()->setPercentage(100.0f);
   stage_bar.leave(1.0f, "tool_fly_back.mp3");
@@ -664,7 +631,7 @@ void toy_repearing::wipeBall() {
 }
 
 void toy_repearing::stitchBall() {
-  hintRun({828.39f, 58.8f}, {598.54f, 343.2f}, 10.5f);
+  pathHintAfter({828.39f, 58.8f}, {598.54f, 343.2f}, 10.5f);
   runAction(repeat(sequence(delay(0.3f), call([] { playOnce("taka_levena.mp3"); })), 24));
   ball_damage_sprite->runAction(delayed(1.7f, hide()));
   Sprite* stitch = ball_stitch_sprite;
@@ -714,11 +681,11 @@ void toy_repearing::strokePump() {
     ball_air_sprite->runAction(delayed(0.5f, call([air, image] { air->setTexture(image); })));
   }
   if (ball_pump_count < 4) {
-    setLater(&ball_state, StrokeWaits, 0.75f);
+    writeLater(&ball_state, StrokeWaits, 0.75f);
     touchManageAfter(0.8f);
   } else {
-    hintRun({813.97f, 40.8f}, {466.03f, 370.8f}, 4.0f);
-    setLater(&ball_state, TubWaits, 0.75f);
+    pathHintAfter({813.97f, 40.8f}, {466.03f, 370.8f}, 4.0f);
+    writeLater(&ball_state, TubWaits, 0.75f);
     // The pump goes with the plate; the tub comes on its own.
     sendToolAway(ball_pump, kPumpAt, 1.0f, {1500.0f, 235.2f}, false);
     sendThumbAway(ball_pump_thumb, 1.5f, 0.5f, {1500.0f, 76.8f});
@@ -754,7 +721,7 @@ void toy_repearing::startLeakTest() {
 }
 
 void toy_repearing::endLeakTest() {
-  hintRun({826.59f, 61.2f}, {391.21f, 379.2f}, 2.0f);
+  pathHintAfter({826.59f, 61.2f}, {391.21f, 379.2f}, 2.0f);
   playOnce("button_touch.mp3");
   ball_air_sprite->setTexture("_air_filling_animation_4_.png");
   if (ball_bubbles) ball_bubbles->setVisible(false);
@@ -768,7 +735,7 @@ void toy_repearing::endLeakTest() {
 
 // The marker's and the knife's sparkle at the circle, and the tool change that follows them.
 void toy_repearing::drawCircle() {
-  hintRun({848.23f, 61.2f}, {389.41f, 372.0f}, 4.5f);
+  pathHintAfter({848.23f, 61.2f}, {389.41f, 372.0f}, 4.5f);
   ball_marker_ring->setVisible(false);
   playOnce("marker.mp3");
   runAction(delayed(1.7f, call([] { engine::AudioEngine::stopAll(); })));
@@ -776,7 +743,7 @@ void toy_repearing::drawCircle() {
              ball_marker_thumb->getPosition(), {1500.0f, 492.0f});
   ball_marker_line->runAction(delayed(2.0f, show()));
   flash(ball_marker_line->getPosition(), 2.0f);
-  soundLater("coloring_selected.mp3", 2.0f);
+  playLater("coloring_selected.mp3", 2.0f);
   appreciateAfter(2.0f);
   sendThumbAway(ball_marker_thumb, 2.5f, 0.5f, {1500.0f, 73.2f});
   tool_plate->runAction(delayed(2.0f, show()));
@@ -789,13 +756,13 @@ void toy_repearing::drawCircle() {
 }
 
 void toy_repearing::cutLeak() {
-  hintRun({849.13f, 55.2f}, {402.03f, 373.2f}, 4.5f);
+  pathHintAfter({849.13f, 55.2f}, {402.03f, 373.2f}, 4.5f);
   playOnce("knife_ball_cut.mp3");
   followPath(ball_knife, {606.65f, 512.4f}, kKnifeCircle, 8, 0.2f, kKnifeAt, {1500.0f, 512.4f});
   ball_marker_line->runAction(delayed(2.0f, hide()));
   ball_cut_sprite->runAction(delayed(2.0f, show()));
   flash(ball_marker_line->getPosition(), 2.0f);
-  soundLater("coloring_selected.mp3", 2.0f);
+  playLater("coloring_selected.mp3", 2.0f);
   appreciateAfter(2.0f);
   sendThumbAway(ball_knife_thumb, 2.5f, 0.5f, {1500.0f, 74.4f});
   tool_plate->runAction(delayed(2.0f, show()));
@@ -808,7 +775,7 @@ void toy_repearing::cutLeak() {
 }
 
 void toy_repearing::layPatch() {
-  hintRun({840.11f, 54.0f}, {442.59f, 456.0f}, 2.5f);
+  pathHintAfter({840.11f, 54.0f}, {442.59f, 456.0f}, 2.5f);
   ball_patch->setPosition({463.32f, 392.4f});
   sparkle("okicon.plist", ball_marker_line->getPosition());
   playOnce("coloring_selected.mp3");
@@ -840,7 +807,7 @@ void toy_repearing::creamSpot(int k) {
   ball_tube_thumb->runAction(delayed(1.9f, show()));
   ball_cream_smears[k]->runAction(delayed(0.2f, scaleTo(1.0f, 1.0f)));
   appreciateAfter(1.9f);
-  setLater(&ball_state, TubeWaits, 2.2f);
+  writeLater(&ball_state, TubeWaits, 2.2f);
   touchManageAfter(2.3f);
   ball_cream_targets[k]->setOpacity(254);
   ball_state = Creaming;
@@ -872,7 +839,7 @@ void toy_repearing::ball_popup_close(float) {
   ball_clean_sprite->setVisible(true);
   ball_table_sprite->setVisible(false);
   ball_clean_sprite->runAction(delayed(1.0f, jumpBy(1.0f, {0.0f, 0.0f}, 70.0f, 3)));
-  soundLater("cheer.mp3", 1.0f);
+  playLater("cheer.mp3", 1.0f);
   swayHint({573.30f, 134.4f}, {559.77f, 135.6f}, 3.0f);
   playOnce("pop_up_open.mp3");
   popup_backdrop->setVisible(false);
@@ -974,7 +941,7 @@ void toy_repearing::openPhone() {
 }
 
 void toy_repearing::phone_popup(float) {
-  hintRun(kPhoneTowelHint[0], kPhoneTowelHint[1], 2.5f);
+  pathHintAfter(kPhoneTowelHint[0], kPhoneTowelHint[1], 2.5f);
   playOnce("pop_up_open.mp3");
   popup_backdrop->setVisible(true);
   bringCloseUp(popup_panel, kCentre, 1.0f);
@@ -1042,7 +1009,7 @@ void toy_repearing::movePhone(Vec2 p) {
         hideHint();
         swayHint({450.704193f, 326.400299f}, {438.98587f, 328.800262f}, 4.8f);
         phone_glue_count = 3;
-        setLater(&phone_state, RingTestWaits, 1.9f);
+        writeLater(&phone_state, RingTestWaits, 1.9f);
         for (Sprite* gone : {phone_cracks[0], phone_cracks[1], phone_glue_marks[0],
                              phone_glue_marks[1]})
           gone->runAction(delayed(2.0f, fadeTo(2.0f, 0)));
@@ -1073,7 +1040,7 @@ void toy_repearing::wipePhone() {
   }
   if (phone_dust_count != 4) return;
   for (Sprite* spot : phone_dust) spot->setOpacity(0);
-  hintRun(kGlassHint[0], kGlassHint[1], 4.0f);
+  pathHintAfter(kGlassHint[0], kGlassHint[1], 4.0f);
   stage_bar.bar()->setPercentage(100.0f);
   stage_bar.leave(1.0f, "tool_fly_back.mp3");
   tool_plate->setVisible(true);
@@ -1090,13 +1057,13 @@ void toy_repearing::wipePhone() {
 // The glass and the display: a jump onto their place with the sound 0.2 s in.
 void toy_repearing::dropGlass() {
   hideHint();
-  hintRun(kDisplayHint[0], kDisplayHint[1], 4.5f);
-  soundLater("panel_come.mp3", 0.2f);
+  pathHintAfter(kDisplayHint[0], kDisplayHint[1], 4.5f);
+  playLater("panel_come.mp3", 0.2f);
   phone_display_crack->runAction(delayed(
       0.2f, spawn(jumpTo(0.5f, phone_crack_slot->getPosition(), 100.0f, 1), scaleTo(0.5f, 0.0f))));
   phone_crack_slot->runAction(delayed(0.7f, show()));
   flash(phone_crack_slot->getPosition(), 0.7f);
-  soundLater("coloring_selected.mp3", 0.7f);
+  playLater("coloring_selected.mp3", 0.7f);
   appreciateAfter(0.6f);
   plateOut(2.0f);
   plateIn(3.5f);
@@ -1108,8 +1075,8 @@ void toy_repearing::dropGlass() {
 
 void toy_repearing::fitDisplay() {
   hideHint();
-  hintRun(kCrackedKeyHint[0], kCrackedKeyHint[1], 4.5f);
-  soundLater("panel_come.mp3", 0.2f);
+  pathHintAfter(kCrackedKeyHint[0], kCrackedKeyHint[1], 4.5f);
+  playLater("panel_come.mp3", 0.2f);
   phone_new_display->runAction(delayed(
       0.2f, spawn(jumpTo(0.5f, phone_display->getPosition(), 100.0f, 1), scaleTo(0.5f, 0.0f))));
   phone_display->runAction(delayed(0.7f, show()));
@@ -1118,7 +1085,7 @@ void toy_repearing::fitDisplay() {
     system->setVisible(false);
     system->runAction(delayed(0.7f, show(), delay(0.5f), hide()));
   }
-  soundLater("coloring_selected.mp3", 0.7f);
+  playLater("coloring_selected.mp3", 0.7f);
   appreciateAfter(0.6f);
   plateOut(2.0f);
   plateIn(3.5f);
@@ -1181,9 +1148,9 @@ void toy_repearing::dropPairItem(int step) {
     item->runAction(jumpTo(0.5f, burstAt, 100.0f, 1));
   }
   item->setOpacity(253);
-  setLater(&phone_state, row.waits, 0.5f);
+  writeLater(&phone_state, row.waits, 0.5f);
   flash(burstAt, 0.5f);
-  soundLater("coloring_selected.mp3", 0.5f);
+  playLater("coloring_selected.mp3", 0.5f);
   appreciateAfter(0.5f);
   touchManageAfter(0.6f);
   phone_state = row.waits + 2;
@@ -1198,13 +1165,13 @@ void toy_repearing::endPairStep(int step) {
       swayHint(kNewKeyWiggle[0], kNewKeyWiggle[1], 4.5f);
       break;
     case 1:
-      hintRun(kDigitHint[0], kDigitHint[1], 4.5f);
+      pathHintAfter(kDigitHint[0], kDigitHint[1], 4.5f);
       break;
     case 2:
       swayHint(kStickerWiggle[0], kStickerWiggle[1], 4.5f);
       break;
     default:
-      hintRun(kGlueHint[0], kGlueHint[1], 4.5f);
+      pathHintAfter(kGlueHint[0], kGlueHint[1], 4.5f);
       break;
   }
   this->*kPairSteps[step].count = 3;
@@ -1222,7 +1189,7 @@ void toy_repearing::endPairStep(int step) {
     slideIn(phone_tube, kPhoneTubeAt, 3.5f);
   }
   const int nextWaits = step == 3 ? int(GlueTubeWaits) : kPairSteps[step + 1].waits;
-  setLater(&phone_state, nextWaits, 0.5f);
+  writeLater(&phone_state, nextWaits, 0.5f);
   touchManageAfter(4.6f);
 }
 
@@ -1237,7 +1204,7 @@ void toy_repearing::glueCrack(int k) {
   tool_plate->setVisible(true);
   phone_tube->runAction(delayed(1.4f, moveTo(0.5f, phone_tube_thumb->getPosition()), hide()));
   phone_tube_thumb->runAction(delayed(1.9f, show()));
-  setLater(&phone_state, GlueTubeWaits, 1.9f);
+  writeLater(&phone_state, GlueTubeWaits, 1.9f);
   appreciateAfter(1.4f);
   touchManageAfter(2.1f);
   phone_state = Glueing;
@@ -1263,7 +1230,7 @@ void toy_repearing::tapPhoneDone() {
 }
 
 void toy_repearing::phone_popup_close(float) {
-  soundLater("cheer.mp3", 1.0f);
+  playLater("cheer.mp3", 1.0f);
   phone_clean_sprite->setVisible(true);
   phone_table_sprite->setVisible(false);
   swayHint({802.253662f, 156.000229f}, {790.535339f, 156.000229f}, 3.0f);
@@ -1457,12 +1424,12 @@ void toy_repearing::pullStuffing(Vec2 p) {
   for (int i = 1; i <= n; ++i) teddy_cotton[i]->runAction(moveTo(0.5f, kPulledAt[3 - n + i - 1]));
   if (n < 3) teddy_cotton[n + 1]->runAction(scaleTo(0.5f, 1.0f));
   if (n < 3) {
-    setLater(&teddy_state, StuffingWaits, 0.5f);
+    writeLater(&teddy_state, StuffingWaits, 0.5f);
     touchManageAfter(0.6f);
   } else {
-    hintRun({509.30f, 291.6f}, {843.72f, 54.0f}, 2.0f);
+    pathHintAfter({509.30f, 291.6f}, {843.72f, 54.0f}, 2.0f);
     plateIn(1.0f, 908.62f);
-    setLater(&teddy_state, PlatePieceWaits, 0.5f);
+    writeLater(&teddy_state, PlatePieceWaits, 0.5f);
     touchManageAfter(2.1f);
   }
   teddy_state = Pulling;
@@ -1528,14 +1495,14 @@ void toy_repearing::dropPieceOnPlate() {
   playOnce("panel_come.mp3");
   piece->setOpacity(253);
   piece->runAction(jumpTo(0.5f, kPiecePlateAt[i - 1], 100.0f, 1));
-  setLater(&teddy_state, PlatePieceWaits, 0.5f);
+  writeLater(&teddy_state, PlatePieceWaits, 0.5f);
   flash(kPiecePlateAt[i - 1], 0.5f);
-  soundLater("coloring_selected.mp3", 0.5f);
+  playLater("coloring_selected.mp3", 0.5f);
   appreciateAfter(0.5f);
   touchManageAfter(0.6f);
   teddy_state = PieceLanding;
   if (teddy_plate_count != 3) return;
-  hintRun({862.65f, 50.4f}, {501.18f, 403.2f}, 4.5f);
+  pathHintAfter({862.65f, 50.4f}, {501.18f, 403.2f}, 4.5f);
   plateOut(2.0f);
   for (int k = 1; k <= 3; ++k)
     teddy_cotton[k]->runAction(delayed(2.0f, easeTo(0.5f, {1500.0f, kPiecePlateAt[k - 1].y})));
@@ -1543,7 +1510,7 @@ void toy_repearing::dropPieceOnPlate() {
   slideIn(teddy_shower_thumb, kShowerThumbAt, 3.5f);
   slideIn(teddy_shower, kShowerAt, 3.5f);
   stage_bar.slideIn(3.5f);
-  setLater(&teddy_state, ShowerWaits, 0.5f);
+  writeLater(&teddy_state, ShowerWaits, 0.5f);
   touchManageAfter(4.6f);
 }
 
@@ -1575,7 +1542,7 @@ void toy_repearing::rubFur(int n, Vec2 p) {
 
 void toy_repearing::endFurPass(int n) {
   const FurPass& pass = kFurPasses[n];
-  hintRun(pass.hintA, pass.hintB, 4.0f);
+  pathHintAfter(pass.hintA, pass.hintB, 4.0f);
   teddy_sounds[pass.sound].stop();
   stage_bar.bar()->setPercentage(100.0f);
   switch (teddy_state) {
@@ -1627,7 +1594,7 @@ void toy_repearing::dropPieceInTeddy() {
   piece->setOpacity(251);
   piece->setPosition({529.13f, 325.2f});
   piece->runAction(delayed(0.2f, spawn(moveTo(0.5f, {530.93f, 271.2f}), scaleTo(0.5f, 0.0f))));
-  setLater(&teddy_state, RefillWaits, 0.7f);
+  writeLater(&teddy_state, RefillWaits, 0.7f);
   appreciateAfter(0.5f);
   touchManageAfter(0.6f);
   teddy_state = PieceGoingIn;
@@ -1635,13 +1602,13 @@ void toy_repearing::dropPieceInTeddy() {
   swayHint({474.14f, 223.2f}, {457.01f, 218.4f}, 2.5f);
   teddy_refill_count = 4;
   plateOut(2.0f);
-  setLater(&teddy_state, ZipUpWaits, 0.7f);
+  writeLater(&teddy_state, ZipUpWaits, 0.7f);
   touchManageAfter(2.6f);
 }
 
 void toy_repearing::zipUp() {
   playOnce("zip_open.mp3");
-  hintRun({838.31f, 54.0f}, {419.15f, 235.2f}, 2.5f);
+  pathHintAfter({838.31f, 54.0f}, {419.15f, 235.2f}, 2.5f);
   teddy_zip_closed->runAction(progressTo(1.0f, 100.0f));
   teddy_zip_open->runAction(delayed(0.2f, progressTo(1.0f, 0.0f)));
   appreciateAfter(0.9f);
@@ -1673,7 +1640,7 @@ void toy_repearing::sewSeam() {
 }
 
 void toy_repearing::turnTeddy() {
-  hintRun({832.0f, 57.6f}, {471.44f, 426.0f}, 2.0f);
+  pathHintAfter({832.0f, 57.6f}, {471.44f, 426.0f}, 2.0f);
   playOnce("button_touch.mp3");
   teddy_stitches->setVisible(false);
   teddy_zip_closed->setVisible(false);
@@ -1689,14 +1656,14 @@ void toy_repearing::turnTeddy() {
 }
 
 void toy_repearing::spreadGlue() {
-  hintRun({848.23f, 49.2f}, {467.83f, 427.2f}, 4.0f);
+  pathHintAfter({848.23f, 49.2f}, {467.83f, 427.2f}, 4.0f);
   teddy_glue->setPosition({585.01f, 439.2f});
   playOnce("cream.mp3");
   teddy_glue->runAction(sequence(delay(0.2f), moveTo(1.0f, {606.65f, 438.0f}), delay(0.2f),
                                  moveTo(0.5f, teddy_glue_thumb->getPosition()), hide()));
   teddy_glue_mark->runAction(delayed(0.3f, scaleTo(1.0f, 1.0f)));
   flash(teddy_glue_mark->getPosition(), 1.3f);
-  soundLater("coloring_selected.mp3", 1.3f);
+  playLater("coloring_selected.mp3", 1.3f);
   appreciateAfter(1.3f);
   teddy_glue_thumb->runAction(delayed(1.9f, show(), delay(0.5f), easeTo(0.5f, {1500.0f, 74.4f})));
   tool_plate->runAction(delayed(1.4f, show()));
@@ -1708,7 +1675,7 @@ void toy_repearing::spreadGlue() {
 }
 
 void toy_repearing::pressNose() {
-  hintRun({838.31f, 58.8f}, {467.83f, 325.2f}, 2.5f);
+  pathHintAfter({838.31f, 58.8f}, {467.83f, 325.2f}, 2.5f);
   teddy_glue_mark->setVisible(false);
   teddy_nose->setPosition({523.72f, 442.8f});
   sparkle("okicon.plist", teddy_nose->getPosition());

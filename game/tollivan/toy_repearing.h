@@ -115,7 +115,6 @@ class toy_repearing : public common::ActivityLayer {
   static constexpr engine::Vec2 kHome{970.82f, 651.6f};
   static constexpr engine::Vec2 kMore{970.82f, 531.6f};
   static constexpr engine::Vec2 kNext{970.82f, 410.4f};
-  static constexpr engine::Vec2 kIconFrame{75.0f, 675.0f};
   static constexpr engine::Vec2 kIconAd{75.0f, 685.0f};
 
   // ---- places the tests read ----
@@ -257,7 +256,6 @@ class toy_repearing : public common::ActivityLayer {
   void tapTeddyDone();
 
   // ---- shared pieces ----
-  void hintRun(engine::Vec2 from, engine::Vec2 to, float after);
   void plateIn(float wait, float x = 909.52f);
   void plateOut(float wait);
   void slideIn(engine::Node* node, engine::Vec2 to, float wait);
@@ -269,8 +267,6 @@ class toy_repearing : public common::ActivityLayer {
   // A released tool: eased back in 0.5 s and hidden; its thumb shows again after 0.5 s.
   void returnTool(engine::Node* tool, engine::Vec2 to, engine::Node* thumb, bool hides = true);
   void rewind(int* state, int value);
-  void setLater(int* state, int value, float delay);
-  void soundLater(const char* file, float delay);
   void sparkle(const char* plist, engine::Vec2 at);
   // An okicon flash: a hidden endless system shown after `wait` for 0.5 s.
   void flash(engine::Vec2 at, float wait);

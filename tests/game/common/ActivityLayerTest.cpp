@@ -307,7 +307,10 @@ class TollivanScene : public common::ActivityLayer {
     handPointerAfter(delay);
   }
   using ActivityLayer::endParticleAfter;
+  using ActivityLayer::pathHintAfter;
+  using ActivityLayer::playLater;
   using ActivityLayer::swayHint;
+  using ActivityLayer::writeLater;
   engine::Node* hand() const { return hint_.node(); }
 
  private:
@@ -377,6 +380,26 @@ TEST_F(TollivanFrameTest, TheSwayStartsAtItsNearPointAndShowsAfterItsDelay) {
   scene->swayHint({100, 100}, {120, 100}, -1.0f);  // armed and left hidden
   d.seconds(2.0f);
   EXPECT_FALSE(scene->hand()->isVisible());
+}
+
+// Two writes started in one order and falling due in one frame land in that order; the re-aimed
+// path hint hides the hand at once and runs from its new points.
+TEST_F(TollivanFrameTest, LaterWritesLandInStartOrderAndTheReAimedHintRunsFromItsPoints) {
+  int state = 0;
+  scene->writeLater(&state, 19, 0.5f);
+  scene->writeLater(&state, 22, 0.5f);
+  scene->playLater("cheer.mp3", 0.5f);
+  scene->swayHint({100, 100}, {120, 100}, 0.0f);
+  scene->pathHintAfter({200, 50}, {400, 50}, 0.3f);
+  EXPECT_FALSE(scene->hand()->isVisible());
+  d.seconds(0.35f);
+  EXPECT_TRUE(scene->hand()->isVisible());
+  EXPECT_EQ(scene->hand()->getPosition(), Vec2(200, 50));
+  EXPECT_EQ(state, 0);
+  EXPECT_EQ(plays("cheer.mp3"), 0u);
+  d.seconds(0.2f);
+  EXPECT_EQ(state, 22);
+  EXPECT_EQ(plays("cheer.mp3"), 1u);
 }
 
 TEST_F(TollivanFrameTest, TheFinishBurstShowsNextWhereItWaitsAndPlaysItsRow) {

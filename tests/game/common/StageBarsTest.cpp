@@ -88,12 +88,11 @@ TEST_F(LayerTest, APanelSlidesInAndOutAndIsEmptiedForTheNextStage) {
 // Leaving: the sound as the slide starts, the bar emptied only once the panel is out.
 TEST_F(LayerTest, APanelLeavesWithItsSoundAndEmptiesItsBarWhenOut) {
   common::StageBarPanel panel;
-  panel.build(layer, {.panel = "progress_framek.png", .bar = "progress_bar_ink.png",
-                      .parked = {-100, 400}, .shown = {40, 400}, .barZ = 10,
-                      .outSeconds = 0.5f});
+  panel.build(layer, common::tollivanBarPanel(400.0f));
   ASSERT_NE(panel.bar(), nullptr);
   EXPECT_EQ(panel.bar()->getLocalZOrder(), 10);
-  panel.panel()->setPosition({40, 400});
+  EXPECT_EQ(panel.panel()->getPosition(), Vec2(-100, 400));
+  panel.panel()->setPosition({23.44f, 400});
   panel.bar()->setPercentage(100.0f);
   panel.leave(1.0f, "tool_fly_back.mp3");
   d.seconds(0.95f);

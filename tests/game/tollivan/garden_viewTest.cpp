@@ -26,14 +26,6 @@ struct GardenTest : ActivityPlay<G> {
     Which_Game = 3;
     openFrom<level_screen>("popup_6.png");
   }
-  void tapAndWait(Vec2 at, float seconds) {
-    d.tap(at);
-    d.seconds(seconds);
-  }
-  void dragAndWait(Vec2 from, Vec2 to, float seconds) {
-    dragTo(from, to);
-    d.seconds(seconds);
-  }
   Node* pit(int k) const { return imageAt("garden_hole.png", G::kPitAt[k]); }
 
   // ---- the phases ----

@@ -30,14 +30,6 @@ struct ToyTest : ActivityPlay<T> {
   int phone() const { return view()->phoneState(); }
   int teddy() const { return view()->teddyState(); }
 
-  void tapAndWait(Vec2 at, float seconds) {
-    d.tap(at);
-    d.seconds(seconds);
-  }
-  void dragAndWait(Vec2 from, Vec2 to, float seconds) {
-    dragTo(from, to);
-    d.seconds(seconds);
-  }
   // Holds the tool picked at `from` and rubs each numbered spot at its place until it is wiped.
   void rubSpots(Vec2 from, const char* spot, int first, const Vec2* places, int count,
                 float wait) {
@@ -177,15 +169,8 @@ TEST_F(ToyTest, PlayedFromBoardFiveToNextAndTheLoadingScreenOpeningTheGarden) {
   d.tap(T::kBallAt);  // the lock stays for good: no toy answers
   EXPECT_EQ(ball(), T::BallMended);
 
-  d.clearEvents();
-  d.tap(T::kNext);
+  tapNextTwiceCutsOnce(T::kNext);
   EXPECT_EQ(Which_Level_Tollivan, 6);
-  EXPECT_EQ(d.count("sound", "stop-all"), 0u);
-  EXPECT_EQ(d.count("scene", "replace Loading_ADHome"), 1u);
-  EXPECT_EQ(d.count("scene", "replace Loading_ADHome transition"), 0u);
-  EXPECT_EQ(next->getOpacity(), 254);
-  d.tap(T::kNext);
-  EXPECT_EQ(d.count("scene", "replace Loading_ADHome"), 1u);
   ASSERT_TRUE(d.runUntil([&] { return d.sceneClass() == "Loading_ADHome"; }, 2.0f));
   ASSERT_TRUE(d.runUntil([&] { return d.sceneClass() == "garden_view"; }, 10.0f));
 }

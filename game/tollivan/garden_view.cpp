@@ -73,9 +73,8 @@ constexpr WaterRow kWater[12] = {
 // Which water systems each handle opens.
 constexpr int kHandleWater[2][6] = {{2, 3, 6, 7, 10, 11}, {0, 1, 4, 5, 8, 9}};
 
+// After the frame's ten praise clips.
 constexpr const char* kPreloads[] = {
-    "amazing.mp3", "awesome.mp3", "perfect.mp3", "fantastic.mp3", "great.mp3", "welldone.mp3",
-    "wonderful.mp3", "you_are_very_telented.mp3", "you_have_got_skills.mp3", "excellent.mp3",
     "button_touch.mp3", "cheer.mp3", "Claping.mp3", "panel_come.mp3", "tool_fly_back.mp3",
     "return_tool.mp3", "whoosh.mp3", "NFF-clock-tick.mp3", "coloring_selected.mp3",
     "button_touch.mp3", "brellan_farming.mp3", "brellan_pour_seeds.mp3",
@@ -128,7 +127,7 @@ bool garden_view::init() {
   frame_ = common::frames::tollivanAt(kHome, kMore, nullptr, kIconAd);
   touchRows_ = kTouchRows;
   finishBurst_ = common::kTollivanFinishBurst;
-  for (const char* clip : kPreloads) engine::AudioEngine::preload(clip);
+  preloadWithPraise(kPreloads);
   beginActivity(kTag);
   stone_state = roller_state = seed_state = plant_state = kLocked;
 
@@ -329,12 +328,6 @@ void garden_view::stopPulses() {
     piece->stopAllActions();
     piece->setScale(1.0f);
   }
-}
-
-void garden_view::endRelease(int* state, int value) {
-  playOnce("return_tool.mp3");
-  touchManageAfter(0.6f);
-  *state = value;
 }
 
 // ================================ garbage ================================
@@ -629,7 +622,7 @@ void garden_view::releaseStones(Vec2) {
     default:
       return;
   }
-  endRelease(&stone_state, stone_state - 1);
+  toolReturned(&stone_state, stone_state - 1);
 }
 
 // ================================ roller and furrows ================================
@@ -793,7 +786,7 @@ void garden_view::releaseRoller(Vec2) {
     roller_rolling->setVisible(false);
     roller->runAction(eased(0.5f, kRollerBack));
     roller_rolling->runAction(eased(0.5f, kRollerBack));
-    endRelease(&roller_state, RollerWaits);
+    toolReturned(&roller_state, RollerWaits);
     return;
   }
   static constexpr Vec2 kReturnTo[3] = {{14.42f, 354.0f}, {9.92f, 186.0f}, {5.41f, 66.0f}};
@@ -803,7 +796,7 @@ void garden_view::releaseRoller(Vec2) {
     fork_sound.stop();
     fork->runAction(sequence(eased(0.5f, kForkAt), hide()));
     fork_thumb->runAction(delayed(0.5f, show()));
-    endRelease(&roller_state, kFurrows[j].waits);
+    toolReturned(&roller_state, kFurrows[j].waits);
     return;
   }
 }
@@ -1011,7 +1004,7 @@ void garden_view::releaseSowing(Vec2) {
     default:
       return;
   }
-  endRelease(&seed_state, seed_state - 1);
+  toolReturned(&seed_state, seed_state - 1);
 }
 
 // ================================ planting and fence ================================
@@ -1198,5 +1191,5 @@ void garden_view::releasePlanting(Vec2) {
     default:
       return;
   }
-  endRelease(&plant_state, plant_state - 1);
+  toolReturned(&plant_state, plant_state - 1);
 }

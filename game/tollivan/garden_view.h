@@ -197,7 +197,6 @@ class garden_view : public common::ActivityLayer {
   void trowelSwing(engine::Vec2 at);
   void dustAt(engine::Vec2 at);
   void stopPulses();
-  void endRelease(int* state, int value);
 
   static const TouchRow kTouchRows[];
 

@@ -50,9 +50,8 @@ constexpr Vec2 kTeddySeam[29] = {
     {564.28f, 326.4f}, {573.30f, 333.6f}, {563.38f, 333.6f}, {574.20f, 338.4f}, {564.28f, 339.6f},
     {574.20f, 344.4f}, {565.18f, 344.4f}, {573.30f, 349.2f}, {564.28f, 349.2f}};
 
+// After the frame's ten praise clips.
 constexpr const char* kPreloads[] = {
-    "amazing.mp3", "awesome.mp3", "perfect.mp3", "fantastic.mp3", "great.mp3", "welldone.mp3",
-    "wonderful.mp3", "you_are_very_telented.mp3", "you_have_got_skills.mp3", "excellent.mp3",
     "button_touch.mp3", "cheer.mp3", "Claping.mp3", "panel_come.mp3", "tool_fly_back.mp3",
     "coloring_selected.mp3", "pop_up_open.mp3", "close_popup_2.mp3", "button_touch.mp3",
     "towel_use.mp3", "air_pump.mp3", "water_ball_bubble.mp3", "phonering.mp3", "zip_open.mp3",
@@ -194,7 +193,7 @@ bool toy_repearing::init() {
   next_ = {&Which_Level_Tollivan, kNextLevel};
   touchRows_ = kTouchRows;
   finishBurst_ = common::kTollivanFinishBurst;
-  for (const char* clip : kPreloads) engine::AudioEngine::preload(clip);
+  preloadWithPraise(kPreloads);
   beginActivity(kTag);
   ball_state = BallOnTable;
   phone_state = kLocked;
@@ -412,13 +411,6 @@ void toy_repearing::returnTool(Node* tool, Vec2 to, Node* thumb, bool hides) {
   else
     tool->runAction(easeTo(0.5f, to));
   if (thumb) thumb->runAction(delayed(0.5f, show()));
-}
-
-// A release's common part: the tool-return sound, the lock freed 0.6 s later, the step rewound.
-void toy_repearing::rewind(int* state, int value) {
-  playOnce("return_tool.mp3");
-  touchManageAfter(0.6f);
-  *state = value;
 }
 
 void toy_repearing::sparkle(const char* plist, Vec2 at) {
@@ -873,7 +865,7 @@ void toy_repearing::releaseBall(Vec2) {
     Sprite* thumb = row.thumb ? this->*row.thumb : nullptr;
     const Vec2 to = thumb && row.to == Vec2{} ? thumb->getPosition() : row.to;
     returnTool(this->*row.tool, to, thumb, thumb != nullptr);
-    rewind(&ball_state, ball_state - 1);
+    toolReturned(&ball_state, ball_state - 1);
     return;
   }
 }
@@ -1302,7 +1294,7 @@ void toy_repearing::releasePhone(Vec2) {
     default:
       return;
   }
-  rewind(&phone_state, phone_state - 1);
+  toolReturned(&phone_state, phone_state - 1);
 }
 
 // ================================ the teddy ================================
@@ -1771,5 +1763,5 @@ void toy_repearing::releaseTeddy(Vec2) {
       break;
   }
   if (hint) handPointerAfter(0.5f);
-  rewind(&teddy_state, teddy_state - 1);
+  toolReturned(&teddy_state, teddy_state - 1);
 }

@@ -266,7 +266,6 @@ class toy_repearing : public common::ActivityLayer {
   void sendThumbAway(engine::Node* thumb, float wait, float then, engine::Vec2 parked);
   // A released tool: eased back in 0.5 s and hidden; its thumb shows again after 0.5 s.
   void returnTool(engine::Node* tool, engine::Vec2 to, engine::Node* thumb, bool hides = true);
-  void rewind(int* state, int value);
   void sparkle(const char* plist, engine::Vec2 at);
   // An okicon flash: a hidden endless system shown after `wait` for 0.5 s.
   void flash(engine::Vec2 at, float wait);

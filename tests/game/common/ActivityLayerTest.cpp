@@ -309,6 +309,8 @@ class TollivanScene : public common::ActivityLayer {
   using ActivityLayer::endParticleAfter;
   using ActivityLayer::pathHintAfter;
   using ActivityLayer::playLater;
+  using ActivityLayer::preloadWithPraise;
+  using ActivityLayer::toolReturned;
   using ActivityLayer::swayHint;
   using ActivityLayer::writeLater;
   engine::Node* hand() const { return hint_.node(); }
@@ -400,6 +402,27 @@ TEST_F(TollivanFrameTest, LaterWritesLandInStartOrderAndTheReAimedHintRunsFromIt
   d.seconds(0.2f);
   EXPECT_EQ(state, 22);
   EXPECT_EQ(plays("cheer.mp3"), 1u);
+}
+
+// A tool's return rewinds the step, sounds once and frees the lock 0.6 s later; the preloads
+// start with the ten praise clips (the silent draw has none).
+TEST_F(TollivanFrameTest, AToolReturnRewindsAndFreesTheLockAndPreloadsStartWithThePraise) {
+  scene->lockFor(5.0f);
+  int state = 2;
+  scene->toolReturned(&state, 1);
+  EXPECT_EQ(state, 1);
+  EXPECT_EQ(plays("return_tool.mp3"), 1u);
+  d.seconds(0.55f);
+  EXPECT_TRUE(scene->touchLocked());
+  d.seconds(0.1f);
+  EXPECT_FALSE(scene->touchLocked());
+  d.clearEvents();
+  static constexpr const char* kOwn[] = {"cotton.mp3"};
+  scene->preloadWithPraise(kOwn);
+  const auto preloads = d.events("sound", "preload");
+  ASSERT_EQ(preloads.size(), 11u);
+  EXPECT_NE(preloads.front().text.find("\"amazing.mp3\""), std::string::npos);
+  EXPECT_NE(preloads.back().text.find("\"cotton.mp3\""), std::string::npos);
 }
 
 TEST_F(TollivanFrameTest, TheFinishBurstShowsNextWhereItWaitsAndPlaysItsRow) {

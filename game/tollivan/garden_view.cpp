@@ -1,6 +1,5 @@
 #include "tollivan/garden_view.h"
 
-#include "app/globals.h"
 #include "common/Kit.h"
 
 using engine::Node;

@@ -296,4 +296,23 @@ TEST_F(GardenTest, ABackKeyWhosePopUpFailsLeavesTheGardenRunning) {
   EXPECT_EQ(view()->garbageState(), G::GarbageBinned);
 }
 
+// Locked phases answer nothing; the icon-ad corner stands at the garden's own points.
+TEST_F(GardenTest, LockedPhasesAnswerNothingAndTheIconAdStandsTopRight) {
+  host.iconReady(true);
+  host.bannerHeight("21");
+  open();
+  d.seconds(0.7f);
+  for (Vec2 at : {G::kStoneAt[0], G::kPitAt[0], G::kRollerAt, G::kHandleAt[0], G::kBrokenPartAt[0]})
+    d.tap(at);
+  EXPECT_EQ(view()->stoneState(), G::kLocked);
+  EXPECT_EQ(view()->rollerState(), G::kLocked);
+  EXPECT_EQ(view()->seedState(), G::kLocked);
+  EXPECT_EQ(view()->plantState(), G::kLocked);
+  EXPECT_TRUE(image("broken_fence_1.png")->isVisible());
+  ASSERT_NE(image("Frame.png"), nullptr);
+  EXPECT_EQ(image("Frame.png")->getPosition(), Vec2(950, 668));
+  EXPECT_EQ(StoreiconadX, G::kIconAd.x);
+  EXPECT_EQ(StoreiconadY, G::kIconAd.y);
+}
+
 }  // namespace

@@ -188,8 +188,14 @@ TEST_F(ToyTest, NoAssetIsMissingAndTheBoyIsHappyThroughout) {
   EXPECT_TRUE(boy->getCurrent(0)->loop);
 }
 
-TEST_F(ToyTest, LockedToysAnswerNothingBeforeTheirTurn) {
+TEST_F(ToyTest, LockedToysAnswerNothingBeforeTheirTurnAndTheIconAdStandsBottomLeft) {
+  host.iconReady(true);
+  host.bannerHeight("21");
   open();
+  ASSERT_NE(image("Frame.png"), nullptr);
+  EXPECT_EQ(image("Frame.png")->getPosition(), Vec2(75, 675));
+  EXPECT_EQ(StoreiconadX, T::kIconAd.x);
+  EXPECT_EQ(StoreiconadY, T::kIconAd.y);
   d.seconds(0.3f);
   d.tap(T::kPhoneAt);
   d.tap(T::kTeddyAt);

@@ -14,13 +14,13 @@ namespace {
 
 using B = bath_room_cleaning;
 
-void BM_BathroomSceneConstruction(benchmark::State& state) {
+void BM_TollivanBathroomSceneConstruction(benchmark::State& state) {
   benchsupport::timeSceneConstruction(state, &B::createScene);
   engine::testing::Driver d;
   bathtest::BathroomPlay(d).open();
   state.counters["nodes"] = double(d.all([](engine::Node*) { return true; }).size());
 }
-BENCHMARK(BM_BathroomSceneConstruction)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TollivanBathroomSceneConstruction)->Unit(benchmark::kMicrosecond);
 
 // Plays every area to the mop's end, then times one frame once the finish burst has begun.
 void BM_BathroomFinishBurstFrame(benchmark::State& state) {

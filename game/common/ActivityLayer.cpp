@@ -34,6 +34,33 @@ void ActivityLayer::swayHint(Vec2 from, Vec2 to, float showAfter) {
   hint_.show(sway);
 }
 
+void ActivityLayer::pathHintAfter(Vec2 from, Vec2 to, float delay) {
+  hideHint();
+  hintFrom_ = from;
+  hintTo_ = to;
+  handPointerAfter(delay);
+}
+
+void ActivityLayer::writeLater(int* state, int value, float delay) {
+  runAction(delayed(delay, engine::actions::call([state, value] { *state = value; })));
+}
+
+void ActivityLayer::playLater(const char* file, float delay) {
+  runAction(delayed(delay, engine::actions::call([file] { playOnce(file); })));
+}
+
+void ActivityLayer::toolReturned(int* state, int waiting) {
+  playOnce("return_tool.mp3");
+  touchManageAfter(0.6f);
+  *state = waiting;
+}
+
+void ActivityLayer::preloadWithPraise(std::span<const char* const> clips) const {
+  for (const char* clip : frame_.praise.clips)
+    if (clip) engine::AudioEngine::preload(clip);
+  for (const char* clip : clips) engine::AudioEngine::preload(clip);
+}
+
 void ActivityLayer::showHint() { hint_.showFor(step_, hintRows_); }
 
 void ActivityLayer::runEffects() {

@@ -41,6 +41,8 @@ struct FinishBurst {
   std::span<const char* const> sounds{};
 };
 void playFinishBurst(engine::Node* layer, const FinishBurst& burst);
+// The Tollivan finish: the three star systems (two for 5 s, one endless), the clap and the cheer.
+extern const FinishBurst kTollivanFinishBurst;
 
 // The clip a draw picks from the table (null: a silent draw, or an empty table).
 const char* praiseClip(const PraiseTable& table, uint32_t draw);

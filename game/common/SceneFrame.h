@@ -104,6 +104,10 @@ extern const FrameRow kHome;
 extern const FrameRow kHomeGarden;  // the Home world's last activity: no Next, a rocking bar
 extern const FrameRow kTollivan;
 extern const FrameRow kRumplebee;
+// The Tollivan row at a scene's places: home, More Games, Next (none: a scene without Next) and
+// the icon-ad point, whose frame stands 10 below it.
+FrameRow tollivanAt(engine::Vec2 home, engine::Vec2 more, const engine::Vec2* next,
+                    engine::Vec2 iconAd);
 
 // The praise tables the scenes of a world choose from (each world's row carries its usual one).
 extern const PraiseTable kSchoolPraise;      // eight clips, the low three bits

@@ -59,6 +59,21 @@ void StageBars::barOut(int number, float wait) {
 
 // ---- one bar in a sliding panel ----
 
+BarPanelRow tollivanBarPanel(float y) {
+  return {.panel = "progress_bar.png",
+          .bar = "progress_bar_top.png",
+          .parked = {-100.0f, y},
+          .shown = {23.44f, y},
+          .z = 10,
+          .barAt = {5.41f, 0.0f},
+          .barZ = 10,
+          .barAnchor = {0.1f, 0.0f},
+          .midpoint = {1.0f, 0.0f},
+          .changeRate = {0.0f, 1.0f},
+          .outSeconds = 0.5f,
+          .ease = BarEase::BackInOut};
+}
+
 void StageBarPanel::build(engine::Node* layer, const BarPanelRow& row) {
   row_ = row;
   panel_ = addSprite(layer, row.panel, row.parked, row.z);
@@ -99,11 +114,14 @@ void StageBarPanel::slideOut(float wait) {
         delayed(wait, slideTo(row_.parked, row_.outSeconds, row_.outEase.value_or(row_.ease))));
 }
 
-void StageBarPanel::slideOutAndEmpty(float wait) {
+void StageBarPanel::slideOutAndEmpty(float wait, const char* sound) {
   if (!panel_) return;
   const BarEase out = row_.outEase.value_or(row_.ease);
-  panel_->runAction(
-      delayed(wait, slideTo(row_.parked, row_.outSeconds, out), call([this] { empty(); })));
+  engine::ActionPtr startSound = call([sound] {
+    if (sound) playOnce(sound);
+  });
+  panel_->runAction(delayed(wait, startSound, slideTo(row_.parked, row_.outSeconds, out),
+                            call([this] { empty(); })));
 }
 
 void StageBarPanel::empty() {

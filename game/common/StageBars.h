@@ -78,6 +78,10 @@ struct BarPanelRow {
   float topScale = 1.0f;             // 0: the top picture is never seen
 };
 
+// The Tollivan stage bar: "progress_bar.png" parked at x -100 and shown at x 23.44 (at height y),
+// its "progress_bar_top.png" filling upwards from the bottom, out in 0.5 s, both ways eased.
+BarPanelRow tollivanBarPanel(float y);
+
 class StageBarPanel {
  public:
   void build(engine::Node* layer, const BarPanelRow& row);
@@ -85,8 +89,9 @@ class StageBarPanel {
   void slideIn(float delay = 0.0f);
   void slideOut(float delay = 0.0f);
   void empty();  // the bar back to 0 % for the next stage
-  // The way out, the bar emptied once the panel is parked.
-  void slideOutAndEmpty(float delay = 0.0f);
+  // The way out (with its sound, if any, as the slide starts), the bar emptied once the panel is
+  // parked: the stage end of the Home bathroom and the Tollivan scenes.
+  void slideOutAndEmpty(float delay = 0.0f, const char* sound = nullptr);
 
   engine::Sprite* panel() const { return panel_; }
   engine::ProgressTimer* bar() const { return bar_; }

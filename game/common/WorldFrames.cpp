@@ -159,4 +159,16 @@ const FrameRow kRumplebee{
     .swallowsTouches = true,
 };
 
+FrameRow tollivanAt(engine::Vec2 home, engine::Vec2 more, const engine::Vec2* next,
+                    engine::Vec2 iconAd) {
+  FrameRow row = kTollivan;
+  row.topBar.home = home;
+  row.topBar.more = more;
+  row.topBar.hasNext = next != nullptr;
+  if (next) row.topBar.nextParked = *next;
+  row.iconAd.frameAt = iconAd - engine::Vec2(0.0f, 10.0f);
+  row.iconAd.adAt = iconAd;
+  return row;
+}
+
 }  // namespace common::frames

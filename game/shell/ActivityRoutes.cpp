@@ -27,6 +27,8 @@
 #include "shell/level_screen_wisperlane.h"
 #include "tollivan/bath_room_cleaning.h"
 #include "tollivan/dinner_time.h"
+#include "tollivan/garden_view.h"
+#include "tollivan/toy_repearing.h"
 
 // Each activity adds its row here, with its header, when it lands (one row per line, in world and
 // level order). Rows that no activity has filled yet are simply absent: the level screens then stay
@@ -65,6 +67,8 @@ const ActivityRoute kRoutes[] = {
     {2, 7, &Garden_Cleaning::createScene, kCut, true},
     {3, 2, &dinner_time::createScene, kCut, false},
     {3, 4, &bath_room_cleaning::createScene, kCut, true},
+    {3, 5, &toy_repearing::createScene, kCut, true},
+    {3, 6, &garden_view::createScene, kCut, true},
 };
 
 std::vector<ActivityRoute>& addedRoutes() {

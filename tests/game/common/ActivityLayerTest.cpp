@@ -307,11 +307,16 @@ class TollivanScene : public common::ActivityLayer {
     handPointerAfter(delay);
   }
   using ActivityLayer::endParticleAfter;
+  using ActivityLayer::pathHintAfter;
+  using ActivityLayer::playLater;
+  using ActivityLayer::preloadWithPraise;
+  using ActivityLayer::toolReturned;
   using ActivityLayer::swayHint;
   void dropNextTo(Vec2 to) {
     nextDrops_ = true;
     nextDropTo_ = to;
   }
+  using ActivityLayer::writeLater;
   engine::Node* hand() const { return hint_.node(); }
 
  private:
@@ -383,6 +388,47 @@ TEST_F(TollivanFrameTest, TheSwayStartsAtItsNearPointAndShowsAfterItsDelay) {
   EXPECT_FALSE(scene->hand()->isVisible());
 }
 
+// Two writes started in one order and falling due in one frame land in that order; the re-aimed
+// path hint hides the hand at once and runs from its new points.
+TEST_F(TollivanFrameTest, LaterWritesLandInStartOrderAndTheReAimedHintRunsFromItsPoints) {
+  int state = 0;
+  scene->writeLater(&state, 19, 0.5f);
+  scene->writeLater(&state, 22, 0.5f);
+  scene->playLater("cheer.mp3", 0.5f);
+  scene->swayHint({100, 100}, {120, 100}, 0.0f);
+  scene->pathHintAfter({200, 50}, {400, 50}, 0.3f);
+  EXPECT_FALSE(scene->hand()->isVisible());
+  d.seconds(0.35f);
+  EXPECT_TRUE(scene->hand()->isVisible());
+  EXPECT_EQ(scene->hand()->getPosition(), Vec2(200, 50));
+  EXPECT_EQ(state, 0);
+  EXPECT_EQ(plays("cheer.mp3"), 0u);
+  d.seconds(0.2f);
+  EXPECT_EQ(state, 22);
+  EXPECT_EQ(plays("cheer.mp3"), 1u);
+}
+
+// A tool's return rewinds the step, sounds once and frees the lock 0.6 s later; the preloads
+// start with the ten praise clips (the silent draw has none).
+TEST_F(TollivanFrameTest, AToolReturnRewindsAndFreesTheLockAndPreloadsStartWithThePraise) {
+  scene->lockFor(5.0f);
+  int state = 2;
+  scene->toolReturned(&state, 1);
+  EXPECT_EQ(state, 1);
+  EXPECT_EQ(plays("return_tool.mp3"), 1u);
+  d.seconds(0.55f);
+  EXPECT_TRUE(scene->touchLocked());
+  d.seconds(0.1f);
+  EXPECT_FALSE(scene->touchLocked());
+  d.clearEvents();
+  static constexpr const char* kOwn[] = {"cotton.mp3"};
+  scene->preloadWithPraise(kOwn);
+  const auto preloads = d.events("sound", "preload");
+  ASSERT_EQ(preloads.size(), 11u);
+  EXPECT_NE(preloads.front().text.find("\"amazing.mp3\""), std::string::npos);
+  EXPECT_NE(preloads.back().text.find("\"cotton.mp3\""), std::string::npos);
+}
+
 TEST_F(TollivanFrameTest, TheFinishBurstShowsNextWhereItWaitsAndPlaysItsRow) {
   engine::Node* next = scene->topBar().next();
   EXPECT_FALSE(next->isVisible());
@@ -448,6 +494,20 @@ TEST_F(LayerTest, APanelSlidesWithItsSoundAsTheMoveStarts) {
   d.seconds(1.0f);
   EXPECT_EQ(plate->getPosition(), Vec2(100, 100));
   EXPECT_EQ(plays("panel_come.mp3"), 1u);
+}
+
+// The Tollivan finish: two systems of 5 s around an endless one, then the clap and the cheer.
+TEST_F(LayerTest, TheTollivanFinishBurstPlaysItsThreeSystemsAndTwoSounds) {
+  common::playFinishBurst(layer, common::kTollivanFinishBurst);
+  std::vector<float> durations;
+  for (engine::Node* child : layer->getChildren())
+    if (auto* system = dynamic_cast<engine::ParticleSystem*>(child)) {
+      durations.push_back(system->getDuration());
+      EXPECT_EQ(system->getLocalZOrder(), 10);
+    }
+  EXPECT_EQ(durations, (std::vector<float>{5.0f, -1.0f, 5.0f}));
+  EXPECT_EQ(plays("Claping.mp3"), 1u);
+  EXPECT_EQ(plays("cheer.mp3"), 1u);
 }
 
 }  // namespace

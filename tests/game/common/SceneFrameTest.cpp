@@ -174,6 +174,22 @@ TEST_F(SceneFrameTest, IconAdCornerNeedsItsBannerOrClearsThePlace) {
   }
 }
 
+// A Tollivan scene's row: its own button places, Next or none, the icon frame 10 below its ad.
+TEST(TollivanRows, CarryTheScenesPlacesAndNextOnlyWhenGiven) {
+  const Vec2 next{970, 410};
+  const common::FrameRow toy = common::frames::tollivanAt({970, 651}, {970, 531}, &next, {75, 685});
+  EXPECT_EQ(toy.topBar.home, Vec2(970, 651));
+  EXPECT_EQ(toy.topBar.more, Vec2(970, 531));
+  EXPECT_TRUE(toy.topBar.hasNext);
+  EXPECT_EQ(toy.topBar.nextParked, next);
+  EXPECT_EQ(toy.iconAd.frameAt, Vec2(75, 675));
+  EXPECT_EQ(toy.iconAd.adAt, Vec2(75, 685));
+  EXPECT_EQ(toy.goHome.homePopUpZ, 100);
+  const common::FrameRow garden = common::frames::tollivanAt({55, 667}, {175, 667}, nullptr, {950, 678});
+  EXPECT_FALSE(garden.topBar.hasNext);
+  EXPECT_EQ(garden.iconAd.frameAt, Vec2(950, 668));
+}
+
 TEST(PraiseTables, DrawsPickByModuloOfTheWhole32BitNumberAndSilentRowsPlayNothing) {
   EXPECT_STREQ(common::praiseClip(common::frames::kSchoolPraise, 0xFFFFFFF9u), "awesome123k.mp3");
   EXPECT_EQ(common::praiseClip(common::frames::kTollivanPraise, 10u), nullptr);

@@ -103,6 +103,26 @@ TEST_F(LayerTest, APanelLeavesWithItsOwnEaseAndIsEmptiedWhenParked) {
   EXPECT_EQ(panel.bar()->getPercentage(), 0.0f);
 }
 
+// Leaving: the sound as the slide starts, the bar emptied only once the panel is out.
+TEST_F(LayerTest, APanelLeavesWithItsSoundAndEmptiesItsBarWhenOut) {
+  common::StageBarPanel panel;
+  panel.build(layer, common::tollivanBarPanel(400.0f));
+  ASSERT_NE(panel.bar(), nullptr);
+  EXPECT_EQ(panel.bar()->getLocalZOrder(), 10);
+  EXPECT_EQ(panel.panel()->getPosition(), Vec2(-100, 400));
+  panel.panel()->setPosition({23.44f, 400});
+  panel.bar()->setPercentage(100.0f);
+  panel.slideOutAndEmpty(1.0f, "tool_fly_back.mp3");
+  d.seconds(0.95f);
+  EXPECT_EQ(plays("tool_fly_back.mp3"), 0u);
+  d.seconds(0.1f);
+  EXPECT_EQ(plays("tool_fly_back.mp3"), 1u);
+  EXPECT_EQ(panel.bar()->getPercentage(), 100.0f);
+  d.seconds(0.5f);
+  EXPECT_NEAR(panel.panel()->getPositionX(), -100.0f, 0.01f);
+  EXPECT_EQ(panel.bar()->getPercentage(), 0.0f);
+}
+
 // The top picture may stand under the bar and never be seen (the garden's panel).
 TEST_F(LayerTest, APanelsTopMayStandUnderTheBarUnseen) {
   common::StageBarPanel panel;

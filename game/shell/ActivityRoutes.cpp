@@ -22,6 +22,7 @@
 #include "shell/level_screen.h"
 #include "shell/level_screen_wisperlane.h"
 #include "tollivan/dinner_time.h"
+#include "tollivan/kitchen_cleaning.h"
 
 // Each activity adds its row here, with its header, when it lands (one row per line, in world and
 // level order). Rows that no activity has filled yet are simply absent: the level screens then stay
@@ -54,6 +55,7 @@ const ActivityRoute kRoutes[] = {
     {1, 7, &Play_View::createScene, kCut, true},
     {2, 4, &bike_repair_view::createScene, kCut, true},
     {2, 5, &Car_Repairing::createScene, kCut, true},
+    {3, 1, &kitchen_cleaning::createScene, kCut, true},
     {3, 2, &dinner_time::createScene, kCut, false},
 };
 

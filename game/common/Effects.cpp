@@ -23,6 +23,17 @@ void playPraise(const PraiseTable& table) {
   if (const char* clip = praiseClip(table, draw)) playOnce(clip);
 }
 
+namespace {
+constexpr FinishParticle kTollivanParticles[] = {
+    {"okicon.plist", {392.0f, 512.0f}, 5.0f},
+    {"effect_juqing01_star01.plist", {512.0f, 512.0f}, -1.0f},
+    {"effect_juqing03_star01.plist", {377.0f, 427.0f}, 5.0f},
+};
+constexpr const char* kTollivanSounds[] = {"Claping.mp3", "cheer.mp3"};
+}  // namespace
+
+const FinishBurst kTollivanFinishBurst{kTollivanParticles, kTollivanSounds};
+
 void playFinishBurst(engine::Node* layer, const FinishBurst& burst) {
   for (const FinishParticle& p : burst.particles)
     if (engine::ParticleSystem* system = spawnParticle(layer, p.plist, p.at, 1.0f, p.z))

@@ -108,6 +108,11 @@ extern const PraiseTable kHomePraise;        // eleven clips (the wrecked kitche
 extern const PraiseTable kHomeBikePraise;    // ten clips
 extern const PraiseTable kTollivanPraise;    // eleven draws, the last silent
 extern const PraiseTable kRumplebeePraise;   // seven clips
+
+// The Tollivan row with a scene's own top-bar places (Next waits hidden where it stands) and its
+// icon-ad frame and ad points.
+FrameRow tollivan(engine::Vec2 home, engine::Vec2 more, engine::Vec2 next, engine::Vec2 iconFrame,
+                  engine::Vec2 iconAd);
 }  // namespace frames
 
 class TopBar {

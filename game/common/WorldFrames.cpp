@@ -105,6 +105,17 @@ const FrameRow kTollivan{
     .swallowsTouches = true,
 };
 
+FrameRow tollivan(engine::Vec2 home, engine::Vec2 more, engine::Vec2 next, engine::Vec2 iconFrame,
+                  engine::Vec2 iconAd) {
+  FrameRow row = kTollivan;
+  row.topBar.home = home;
+  row.topBar.more = more;
+  row.topBar.nextParked = next;
+  row.iconAd.frameAt = iconFrame;
+  row.iconAd.adAt = iconAd;
+  return row;
+}
+
 // Rumplebee: the story scenes. More Games is tested before home; only two scenes have a Next.
 const FrameRow kRumplebee{
     .topBar = {.order = kMoreHome,

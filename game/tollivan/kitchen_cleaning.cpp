@@ -29,12 +29,6 @@ constexpr const char* kPreloads[] = {
 
 constexpr const char* kGermVoices[] = {"kill_blue.mp3", "kill_green.mp3", "germs_out_3.mp3"};
 
-constexpr common::FinishParticle kFinishParticles[] = {
-    {"okicon.plist", {392.0f, 512.0f}, 5.0f},
-    {"effect_juqing01_star01.plist", {512.0f, 512.0f}, -1.0f},
-    {"effect_juqing03_star01.plist", {377.0f, 427.0f}, 5.0f},
-};
-constexpr const char* kFinishSounds[] = {"Claping.mp3", "cheer.mp3"};
 
 constexpr Vec2 kBasinOpen{562.48f, 253.2f};
 constexpr Vec2 kTapWater{547.15f, 261.6f};
@@ -124,15 +118,10 @@ engine::Scene* K::createScene() { return common::makeActivityScene<kitchen_clean
 
 bool K::init() {
   if (!Layer::init()) return false;
-  frame_ = common::frames::kTollivan;
-  frame_.topBar.home = kHome;
-  frame_.topBar.more = kMore;
-  frame_.topBar.nextParked = kNext;
-  frame_.iconAd.frameAt = kIconFrame;
-  frame_.iconAd.adAt = kIconAd;
+  frame_ = common::frames::tollivan(kHome, kMore, kNext, kIconFrame, kIconAd);
   next_ = {&Which_Level_Tollivan, kNextLevel};
   touchRows_ = kTouchRows;
-  finishBurst_ = {kFinishParticles, kFinishSounds};
+  finishBurst_ = common::kTollivanFinishBurst;
   for (const char* clip : kPreloads) engine::AudioEngine::preload(clip);
   beginActivity(kTag);
   table_state = TableWaits;

@@ -291,6 +291,11 @@ class kitchen_cleaning : public common::ActivityLayer {
   void toolHome(engine::Node* tool, engine::Vec2 plateSpot, engine::Vec2 parked);
   void inUseHome(engine::Node* inUse, engine::Vec2 plateSpot, engine::Vec2 parked);
   void thumbOut(engine::Node* thumb, engine::Vec2 parked);
+  void stageToolsLeave(engine::Node* inUse, engine::Vec2 plateSpot, engine::Vec2 parked,
+                       engine::Node* thumb, engine::Vec2 thumbParked);
+  bool pickThumbTool(engine::Vec2 p, engine::Sprite* thumb, engine::Sprite* inUse,
+                     common::LoopSound& sound, const char* file);
+  int wipeWithTowel(engine::Vec2 p, Sprites spots, float share, int& counter);
   void grow(engine::Node* node, engine::Vec2 to);
   void shrink(engine::Node* node, engine::Vec2 to);
   void wobbleBin(int bin);

@@ -34,6 +34,17 @@ void K::rubSoundPick(common::LoopSound& sound, const char* file) {
   tool_plate->setVisible(false);
 }
 
+// A tool whose thumb waits on the plate: the thumb hidden, the tool in use shown.
+bool K::pickThumbTool(Vec2 p, Sprite* thumb, Sprite* inUse, common::LoopSound& sound,
+                      const char* file) {
+  if (!hits(thumb, p)) return false;
+  pick();
+  rubSoundPick(sound, file);
+  thumb->setVisible(false);
+  inUse->setVisible(true);
+  return true;
+}
+
 void K::showRingsWhere(Sprites rings, Sprites spots, bool (*test)(int opacity)) {
   for (size_t k = 0; k < rings.size(); ++k)
     if (rings[k] && spots[k] && test(spots[k]->getOpacity())) rings[k]->setVisible(true);
@@ -92,18 +103,10 @@ void K::pickCleaningTool(Vec2 p) {
       break;
     }
     case TowelWaits:
-      if (!hits(towel_thumb, p)) return;
-      pick();
-      rubSoundPick(towel_sound, "towel_use.mp3");
-      towel_thumb->setVisible(false);
-      towel_in_use->setVisible(true);
+      if (!pickThumbTool(p, towel_thumb, towel_in_use, towel_sound, "towel_use.mp3")) return;
       break;
     case BrushWaits:
-      if (!hits(brush_thumb, p)) return;
-      pick();
-      rubSoundPick(brush_sound, "brush.mp3");
-      brush_thumb->setVisible(false);
-      brush_in_use->setVisible(true);
+      if (!pickThumbTool(p, brush_thumb, brush_in_use, brush_sound, "brush.mp3")) return;
       break;
     default:
       return;
@@ -354,11 +357,7 @@ void K::tapStove(Vec2 p) {
       break;
     case StoveTowelWaits:
     case BurnerTowelWaits:
-      if (!hits(towel_thumb, p)) return;
-      pick();
-      rubSoundPick(towel_sound, "towel_use.mp3");
-      towel_thumb->setVisible(false);
-      towel_in_use->setVisible(true);
+      if (!pickThumbTool(p, towel_thumb, towel_in_use, towel_sound, "towel_use.mp3")) return;
       break;
     case PipeWaits:
       if (!hits(crack_pipe, p)) return;
@@ -391,11 +390,8 @@ void K::tapStove(Vec2 p) {
       touchManageAfter(2.1f);
       break;
     case ScrewdriverWaits:
-      if (!hits(screwdriver_thumb, p)) return;
-      pick();
-      rubSoundPick(screw_sound, "Screw_Fitting.mp3");
-      screwdriver_thumb->setVisible(false);
-      screwdriver_in_use->setVisible(true);
+      if (!pickThumbTool(p, screwdriver_thumb, screwdriver_in_use, screw_sound, "Screw_Fitting.mp3"))
+        return;
       break;
     case KnobBackWaits:
       if (!hits(stove_button, p)) return;
@@ -412,11 +408,7 @@ void K::tapStove(Vec2 p) {
       openBurner();
       break;
     case RemoverWaits:
-      if (!hits(remover_thumb, p)) return;
-      pick();
-      rubSoundPick(cotton_sound, "cotton.mp3");
-      remover_thumb->setVisible(false);
-      remover_in_use->setVisible(true);
+      if (!pickThumbTool(p, remover_thumb, remover_in_use, cotton_sound, "cotton.mp3")) return;
       for (int k = 1; k <= 5; ++k) {
         if (burner_hole_dusts[k]->getOpacity() <= 10) continue;
         burner_rings[k]->setVisible(true);

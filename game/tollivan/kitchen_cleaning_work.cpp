@@ -64,6 +64,17 @@ void K::thumbOut(engine::Node* thumb, Vec2 parked) {
   thumb->runAction(sequence(delay(1.0f), show(), delay(1.0f), easedTo(0.5f, parked)));
 }
 
+// A stove stage's end: the bar full and away, the tool in use home, the plate out after 2 s, the
+// thumb shown and taken out.
+void K::stageToolsLeave(engine::Node* inUse, Vec2 plateSpot, Vec2 parked, engine::Node* thumb,
+                        Vec2 thumbParked) {
+  barLeaves();
+  tool_plate->setVisible(true);
+  inUseHome(inUse, plateSpot, parked);
+  slideOutWithSound(tool_plate, kPlateParked, 2.0f);
+  thumbOut(thumb, thumbParked);
+}
+
 // ---- table ----
 
 void K::dragTableObject(Vec2 p) {
@@ -665,27 +676,27 @@ void K::releaseFridgeThing(Vec2) {
 
 void K::wipeStove(Vec2 p) {
   if (stove_state != StoveWiping) return;
+  if (wipeWithTowel(p, {stove_dirts.data() + 1, 5}, 0.075f, stove_wiped) == 5) endStoveWipe();
+}
+
+// The towel rubs spots down; each finished one counts, sparkles and pauses the loop.
+int K::wipeWithTowel(Vec2 p, Sprites spots, float share, int& counter) {
   towel_in_use->setPosition(p);
-  const auto rub =
-      common::rubSpots(towel_in_use, {stove_dirts.data() + 1, 5}, SpotRub{-1, 0.075f}, bar_.bar());
+  const auto rub = common::rubSpots(towel_in_use, spots, SpotRub{-1, share}, bar_.bar());
   if (!rub.rubbed.empty()) towel_sound.resume();
   for (size_t k : rub.done) {
-    ++stove_wiped;
+    ++counter;
     towel_sound.pause();
-    finishSpot("okicon.plist", stove_dirts[k + 1]->getPosition(), 1.0f);
+    finishSpot("okicon.plist", spots[k]->getPosition(), 1.0f);
   }
-  if (stove_wiped == 5) endStoveWipe();
+  return counter;
 }
 
 void K::endStoveWipe() {
   for (int k = 1; k <= 5; ++k) stove_dirts[k]->setOpacity(0);
   pathHint({848.23f, 297.6f}, {852.73f, 106.8f}, 4.0f);
   stove_wiped = 6;
-  barLeaves();
-  tool_plate->setVisible(true);
-  inUseHome(towel_in_use, kStoveTowel, kTowelParked);
-  slideOutWithSound(tool_plate, kPlateParked, 2.0f);
-  thumbOut(towel_thumb, {1500.0f, 205.2f});
+  stageToolsLeave(towel_in_use, kStoveTowel, kTowelParked, towel_thumb, {1500.0f, 205.2f});
   slideIn(tool_plate, kStovePlate, 3.0f, true);
   slideIn(crack_pipe_thumb, {897.80f, 127.2f}, 3.0f);
   towel_sound.stop();
@@ -734,26 +745,13 @@ void K::screwPipe(Vec2 p) {
 
 void K::wipeBurner(Vec2 p) {
   if (stove_state != BurnerWiping) return;
-  towel_in_use->setPosition(p);
-  const auto rub =
-      common::rubSpots(towel_in_use, {burner_dusts.data() + 1, 2}, SpotRub{-1, 0.17f}, bar_.bar());
-  if (!rub.rubbed.empty()) towel_sound.resume();
-  for (size_t k : rub.done) {
-    ++burner_wiped;
-    towel_sound.pause();
-    finishSpot("okicon.plist", burner_dusts[k + 1]->getPosition(), 1.0f);
-  }
-  if (burner_wiped == 2) endBurnerWipe();
+  if (wipeWithTowel(p, {burner_dusts.data() + 1, 2}, 0.17f, burner_wiped) == 2) endBurnerWipe();
 }
 
 void K::endBurnerWipe() {
   for (int k = 1; k <= 2; ++k) burner_dusts[k]->setOpacity(0);
   burner_wiped = 3;
-  barLeaves();
-  tool_plate->setVisible(true);
-  inUseHome(towel_in_use, kStoveTowel, kTowelParked);
-  slideOutWithSound(tool_plate, kPlateParked, 2.0f);
-  thumbOut(towel_thumb, {1500.0f, 205.2f});
+  stageToolsLeave(towel_in_use, kStoveTowel, kTowelParked, towel_thumb, {1500.0f, 205.2f});
   remover_thumb->setLocalZOrder(7);
   remover_in_use->setLocalZOrder(7);
   slideIn(tool_plate, kStovePlate, 3.0f, true);
@@ -791,11 +789,7 @@ void K::endHoles() {
   for (int k = 1; k <= 5; ++k) burner_hole_dusts[k]->setOpacity(0);
   remover_particle->setVisible(false);
   holes_cleaned = 6;
-  barLeaves();
-  tool_plate->setVisible(true);
-  inUseHome(remover_in_use, {881.58f, 146.4f}, {1500.0f, 146.4f});
-  slideOutWithSound(tool_plate, kPlateParked, 2.0f);
-  thumbOut(remover_thumb, {1500.0f, 128.4f});
+  stageToolsLeave(remover_in_use, {881.58f, 146.4f}, {1500.0f, 146.4f}, remover_thumb, {1500.0f, 128.4f});
   dim_bg->runAction(delayed(2.5f, hide()));
   const Vec2 back = burner_hit->getPosition();
   pipe_panel->runAction(delayed(2.5f, spawn(moveTo(1.0f, back), scaleTo(1.0f, 0.0f),

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "common/HintHand.h"
+#include "common/ShellLinks.h"
 #include "engine/engine.h"
 #include "engine/testing.h"
 #include "game/shell/ShellTestKit.h"
@@ -112,6 +113,20 @@ class ActivityPlay : public ::testing::Test {
     int moves = 0;
     while (!done() && moves < maxMoves) wobble(p, moves++);
     return moves;
+  }
+
+  // Runs fn while the go-home pop-up cannot be built (the stand-in pauses the sounds and the
+  // director first, as a failing build would), then links the shell's pop-up again.
+  void withFailingGoHome(const std::function<void()>& fn) {
+    const common::ShellScreens shell = common::shellScreens();
+    common::linkShellScreens({[](Node*, int, bool) -> Node* {
+                                engine::AudioEngine::pauseAll();
+                                engine::Director::instance().pause();
+                                return nullptr;
+                              },
+                              shell.loadingScreen});
+    fn();
+    common::linkShellScreens(shell);
   }
 
  private:

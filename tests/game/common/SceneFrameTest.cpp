@@ -85,6 +85,34 @@ TEST_F(SceneFrameTest, ButtonsAnswerInTheirWorldsOrder) {
   EXPECT_EQ(d.count("sound", "pause-all"), 1u);
 }
 
+// A Tollivan scene's row keeps the world's frame with its own places; its finish burst is the
+// world's three particle systems at z 10 and the two cheers.
+TEST_F(SceneFrameTest, TollivanRowTakesTheScenesPlacesAndTheWorldsBurst) {
+  const common::FrameRow row =
+      common::frames::tollivan({1, 2}, {3, 4}, {5, 6}, {7, 8}, {9, 10});
+  EXPECT_EQ(row.topBar.home, Vec2(1, 2));
+  EXPECT_EQ(row.topBar.more, Vec2(3, 4));
+  EXPECT_EQ(row.topBar.nextParked, Vec2(5, 6));
+  EXPECT_EQ(row.iconAd.frameAt, Vec2(7, 8));
+  EXPECT_EQ(row.iconAd.adAt, Vec2(9, 10));
+  EXPECT_EQ(row.topBar.order.data(), common::frames::kTollivan.topBar.order.data());
+  EXPECT_TRUE(row.topBar.nextHidden);
+  EXPECT_TRUE(row.swallowsTouches);
+
+  common::playFinishBurst(layer, common::kTollivanFinishBurst);
+  size_t systems = 0;
+  for (engine::Node* n : layer->getChildren()) {
+    auto* p = dynamic_cast<engine::ParticleSystem*>(n);
+    if (!p) continue;
+    ++systems;
+    EXPECT_EQ(p->getLocalZOrder(), 10);
+    EXPECT_EQ(p->getDuration(), p->getFile().find("juqing01") != std::string::npos ? -1.0f : 5.0f);
+  }
+  EXPECT_EQ(systems, 3u);
+  EXPECT_EQ(plays("Claping.mp3"), 1u);
+  EXPECT_EQ(plays("cheer.mp3"), 1u);
+}
+
 TEST_F(SceneFrameTest, HomeButtonsWaitForThePopUpsReset) {
   const common::FrameRow& home = common::frames::kHome;
   build(home);

@@ -9,7 +9,6 @@
 
 #include "app/globals.h"
 #include "common/Kit.h"
-#include "common/ShellLinks.h"
 #include "engine/engine.h"
 #include "engine/random.h"
 #include "engine/testing.h"
@@ -50,14 +49,8 @@ struct KitchenTest : ActivityPlay<K> {
     dragTo(from, to);
     d.seconds(seconds);
   }
-  // A tool picked at `from`, rubbed `moves` times at each point, then let go.
-  void rubEach(Vec2 from, std::initializer_list<Vec2> points, int moves, Vec2 tip = {}) {
-    d.touchBegan(from);
-    for (Vec2 p : points) rubAt(p - tip, moves);
-    d.touchEnded(from);
-  }
-  template <size_t N>
-  void rubAll(Vec2 from, const Vec2 (&points)[N], int moves, Vec2 tip = {}) {
+  // A tool picked at `from`, rubbed `moves` times at each point (less the tool's tip), then let go.
+  void rubAll(Vec2 from, std::span<const Vec2> points, int moves, Vec2 tip = {}) {
     d.touchBegan(from);
     for (Vec2 p : points) rubAt(p - tip, moves);
     d.touchEnded(from);
@@ -68,23 +61,21 @@ struct KitchenTest : ActivityPlay<K> {
     for (int i = 0; i < 6; ++i) dragAndWait(K::kTablePoints[i], K::kShelfPoints[i], 1.1f);
     d.seconds(0.6f);  // the plate and the spray are in
   }
-  void cleanPlatform() {
-    rubAll(K::kSprayOnPlate, K::kPlatformDropPoints, 245, K::kSprayTip);
-    d.seconds(4.2f);
-    rubAll(K::kSpongeOnPlate, K::kPlatformFoamPoints, 245);
-    d.seconds(4.2f);
-    rubAll(K::kSprayOnPlate, K::kPlatformFoamPoints, 245, K::kSprayTip);
-    d.seconds(4.2f);
-    rubAll(K::kTowelOnPlate, K::kPlatformPoints, 245);
+  // One step of 245 rubs a spot, then the wait until the next tool is on the plate.
+  void rubStep(Vec2 from, std::span<const Vec2> points, Vec2 tip = {}) {
+    rubAll(from, points, 245, tip);
     d.seconds(4.2f);
   }
+  void cleanPlatform() {
+    rubStep(K::kSprayOnPlate, K::kPlatformDropPoints, K::kSprayTip);
+    rubStep(K::kSpongeOnPlate, K::kPlatformFoamPoints);
+    rubStep(K::kSprayOnPlate, K::kPlatformFoamPoints, K::kSprayTip);
+    rubStep(K::kTowelOnPlate, K::kPlatformPoints);
+  }
   void cleanWall() {
-    rubAll(K::kSprayOnPlate, K::kWallDropPoints, 245, K::kSprayTip);
-    d.seconds(4.2f);
-    rubAll(K::kSpongeOnPlate, K::kWallDropPoints, 245);
-    d.seconds(4.2f);
-    rubAll(K::kBrushOnPlate, K::kWallPoints, 245, K::kBrushTip);
-    d.seconds(4.2f);
+    rubStep(K::kSprayOnPlate, K::kWallDropPoints, K::kSprayTip);
+    rubStep(K::kSpongeOnPlate, K::kWallDropPoints);
+    rubStep(K::kBrushOnPlate, K::kWallPoints, K::kBrushTip);
   }
   void openBasinAndPourGel() {
     tapUnlocking(K::kBasin, 1.3f, 1.4f);
@@ -95,7 +86,7 @@ struct KitchenTest : ActivityPlay<K> {
   void washDish(int n) {
     dragAndWait(K::kDishOpen[n - 1], kBasinWater, 0.7f);
     tapUnlocking(K::kDishInBasin[n - 1], 2.1f, 2.2f);
-    rubEach(K::kDishSpongeOnPlate, {K::kDishCounter[n - 1]}, 95);
+    rubAll(K::kDishSpongeOnPlate, {&K::kDishCounter[n - 1], 1}, 95);
     d.seconds(2.7f);
     tapUnlocking(K::kDishCounter[n - 1], 1.6f, 1.7f);
     tapUnlocking(K::kDishInBasin[n - 1], 2.1f, 2.2f);
@@ -146,16 +137,14 @@ struct KitchenTest : ActivityPlay<K> {
   }
   void repairStove() {
     tapUnlocking(K::kStove, 2.7f, 2.8f);
-    rubAll(kitchenStoveTowel(), K::kStoveDirtsOpen, 245);
-    d.seconds(4.2f);
+    rubStep(kitchenStoveTowel(), K::kStoveDirtsOpen);
     dragAndWait(K::kCrackPipeOpen, K::kPipeDropPoints[1], 3.1f);
     tapUnlocking(K::kPipeChoicesOpen[1], 2.1f, 2.2f);  // the choice closes 0.6 s later, 1.5 s on
     tapUnlocking(K::kKnob, 2.1f, 2.2f);
     dragAndWait({903.21f, 129.6f}, K::kKnob - K::kScrewTip, 4.7f);
     tapUnlocking(K::kKnobOff, 0.6f, 0.7f);
     tapUnlocking(K::kBurner, 2.6f, 2.7f);
-    rubAll(kitchenStoveTowel(), K::kBurnerDustsOpen, 245);
-    d.seconds(4.2f);
+    rubStep(kitchenStoveTowel(), K::kBurnerDustsOpen);
     rubAll({901.41f, 128.4f}, K::kBurnerHolesOpen, 245, K::kRemoverTip);
   }
   static Vec2 kitchenStoveTowel() { return {904.45f, 150.0f}; }
@@ -333,8 +322,7 @@ TEST_F(KitchenTest, ReleasesStepBackWithTheirHintAndUnlockAfterAFraction) {
       cleanFridge();
       placeFruits();
       tapAndWait(K::kStove, 2.8f);
-      rubAll(kitchenStoveTowel(), K::kStoveDirtsOpen, 245);
-      d.seconds(4.2f);
+      rubStep(kitchenStoveTowel(), K::kStoveDirtsOpen);
     }
     if (c.reach == Reach::Screwdriver) {
       dragAndWait(K::kCrackPipeOpen, K::kPipeDropPoints[1], 3.1f);
@@ -382,12 +370,9 @@ TEST_F(KitchenTest, EverySpotTakes245RubsAndTheBarEndsAt100) {
     EXPECT_EQ(view()->barPercent(), 0.0f);  // emptied once the frame has left
   };
   lastSpot(K::kSprayOnPlate, K::kPlatformDropPoints, K::kSprayTip, K::SpongeWaits, 95.55f);
-  rubAll(K::kSpongeOnPlate, K::kPlatformFoamPoints, 245);
-  d.seconds(4.2f);
-  rubAll(K::kSprayOnPlate, K::kPlatformFoamPoints, 245, K::kSprayTip);
-  d.seconds(4.2f);
-  rubAll(K::kTowelOnPlate, K::kPlatformPoints, 245);
-  d.seconds(4.2f);
+  rubStep(K::kSpongeOnPlate, K::kPlatformFoamPoints);
+  rubStep(K::kSprayOnPlate, K::kPlatformFoamPoints, K::kSprayTip);
+  rubStep(K::kTowelOnPlate, K::kPlatformPoints);
   lastSpot(K::kSprayOnPlate, K::kWallDropPoints, K::kSprayTip, K::WallSpongeWaits, 91.875f);
 }
 
@@ -490,18 +475,12 @@ TEST_F(KitchenTest, HomeOpensThePopUpAtZ100AndAFailedOneLeavesNothingPaused) {
   open_check = 0;
 
   open();
-  const common::ShellScreens shell = common::shellScreens();
-  common::linkShellScreens({[](Node*, int, bool) -> Node* {
-                              engine::AudioEngine::pauseAll();
-                              engine::Director::instance().pause();
-                              return nullptr;
-                            },
-                            shell.loadingScreen});
-  d.tap(K::kHome);
-  EXPECT_FALSE(engine::Director::instance().isPaused());
-  d.key();
-  EXPECT_FALSE(engine::Director::instance().isPaused());
-  common::linkShellScreens(shell);
+  withFailingGoHome([&] {
+    d.tap(K::kHome);
+    EXPECT_FALSE(engine::Director::instance().isPaused());
+    d.key();
+    EXPECT_FALSE(engine::Director::instance().isPaused());
+  });
 }
 
 // The cracked pipe and the gel bottle at rest leave the points they are carried to uncovered, so

@@ -90,9 +90,12 @@ engine::ActionPtr squash() {
                   scaleTo(0.1f, 1.1f, 0.9f), scaleTo(0.1f, 0.9f, 1.0f), scaleTo(0.1f, 1.0f, 1.0f));
 }
 
-engine::ActionPtr slideWithSound(engine::Vec2 to, float seconds, const char* sound, float wait) {
+engine::ActionPtr slideWithSound(engine::Vec2 to, float seconds, const char* sound, float wait,
+                                 bool easeBackInOut) {
   using namespace engine::actions;
-  auto slide = spawn(moveTo(seconds, to), call([sound] { playOnce(sound); }));
+  engine::ActionPtr move = moveTo(seconds, to);
+  if (easeBackInOut) move = engine::actions::easeBackInOut(std::move(move));
+  auto slide = spawn(std::move(move), call([sound] { playOnce(sound); }));
   return wait > 0.0f ? sequence(delay(wait), std::move(slide)) : slide;
 }
 

@@ -448,8 +448,7 @@ void K::dustbin_go(float) {
   if (items_binned != 10) return;
   pathHint({807.66f, 164.4f}, {350.65f, 308.4f}, 2.5f);
   items_binned = 11;
-  bin1_back->runAction(delayed(0.5f, spawn(easeBackInOut(moveTo(0.5f, kBinParked)),
-                                           call([] { playOnce("tool_fly_back.mp3"); }))));
+  slideOutWithSound(bin1_back, kBinParked, 0.5f);
   for (Sprite* part : {bin1_front, bin2_back, bin2_front})
     part->runAction(delayed(0.5f, easeBackInOut(moveTo(0.5f, kBinParked))));
   for (Sprite* part : {tool_plate, spray_tool, spray_in_use}) part->setLocalZOrder(5);
@@ -468,7 +467,7 @@ void K::random_come_fruit_item(float) {
     scheduleOnce(ENGINE_SEL(K::random_come_fruit_item), 0.00001f);  // draws again next frame
     return;
   }
-  tool_plate->runAction(common::slideWithSound(kPlate, 1.0f, "panel_come.mp3"));
+  tool_plate->runAction(common::slideWithSound(kPlate, 1.0f, "panel_come.mp3", 0.0f, true));
   fruit->runAction(easeBackInOut(moveTo(1.0f, kFruitOnPlate)));
   unschedule(ENGINE_SEL(K::random_come_fruit_item));
   fruit->setOpacity(254);
@@ -500,13 +499,13 @@ void K::shrink(engine::Node* node, Vec2 to) {
 
 void K::slideIn(engine::Node* node, Vec2 to, float wait, bool panelSound) {
   if (panelSound)
-    node->runAction(common::slideWithSound(to, 1.0f, "panel_come.mp3", wait));
+    node->runAction(common::slideWithSound(to, 1.0f, "panel_come.mp3", wait, true));
   else
     node->runAction(delayed(wait, easeBackInOut(moveTo(1.0f, to))));
 }
 
 void K::slideOutWithSound(engine::Node* node, Vec2 to, float wait, float seconds) {
-  node->runAction(common::slideWithSound(to, seconds, "tool_fly_back.mp3", wait));
+  node->runAction(common::slideWithSound(to, seconds, "tool_fly_back.mp3", wait, true));
 }
 
 void K::barComes(float wait) { bar_.slideIn(wait); }
@@ -515,9 +514,7 @@ void K::barComes(float wait) { bar_.slideIn(wait); }
 void K::barLeaves() {
   if (bar_.bar()) bar_.bar()->setPercentage(100.0f);
   if (Sprite* frame = bar_.panel())
-    frame->runAction(sequence(delay(1.0f),
-                              spawn(easeBackInOut(moveTo(0.5f, kBarParked)),
-                                    call([] { playOnce("tool_fly_back.mp3"); })),
+    frame->runAction(sequence(common::slideWithSound(kBarParked, 0.5f, "tool_fly_back.mp3", 1.0f, true),
                               call([this] { bar_.empty(); })));
 }
 

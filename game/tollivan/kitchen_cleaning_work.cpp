@@ -49,8 +49,7 @@ void K::finishSpot(const char* plist, Vec2 at, float scale) {
 
 // Home move of a tool that stays shown: after 1 s to its plate spot with the return sound, then out.
 void K::toolHome(engine::Node* tool, Vec2 plateSpot, Vec2 parked) {
-  tool->runAction(sequence(delay(1.0f),
-                           spawn(easedTo(0.5f, plateSpot), call([] { playOnce("return_tool.mp3"); })),
+  tool->runAction(sequence(common::slideWithSound(plateSpot, 0.5f, "return_tool.mp3", 1.0f, true),
                            delay(0.5f), easedTo(0.5f, parked)));
 }
 
@@ -396,9 +395,9 @@ void K::pourGel(Vec2 p) {
       3));
   bottle->runAction(sequence(delay(5.0f), spawn(rotateTo(0.5f, 0.0f), moveTo(0.5f, kGelOnPlate)),
                              delay(0.5f), easedTo(0.5f, {1500.0f, 464.8f})));
-  basin_tool_plate->runAction(sequence(delay(5.0f), show(), delay(1.0f),
-                                       spawn(easedTo(0.5f, {1500.0f, 376.0f}),
-                                             call([] { playOnce("tool_fly_back.mp3"); }))));
+  basin_tool_plate->runAction(sequence(
+      delay(5.0f), show(),
+      common::slideWithSound({1500.0f, 376.0f}, 0.5f, "tool_fly_back.mp3", 1.0f, true)));
   appreciateAfter(5.0f);
   touchManageAfter(6.6f);
   basin_bubble_particle->runAction(delayed(3.0f, show()));
@@ -731,9 +730,8 @@ void K::screwPipe(Vec2 p) {
                                  call([this] { screw_sound.stop(); })));
   screwdriver_in_use->runAction(repeat(
       animate(frames({"screw_driver_1_use.png", "screw_driver_2_use.png"}, 0.25f)), 6));
-  tool_plate->runAction(sequence(delay(3.0f), show(), delay(1.0f),
-                                 spawn(easedTo(0.5f, kPlateParked),
-                                       call([] { playOnce("tool_fly_back.mp3"); }))));
+  tool_plate->runAction(sequence(
+      delay(3.0f), show(), common::slideWithSound(kPlateParked, 0.5f, "tool_fly_back.mp3", 1.0f, true)));
   screwdriver_thumb->runAction(
       sequence(delay(3.5f), show(), delay(0.5f), easedTo(0.5f, {1500.0f, 129.6f})));
   screwdriver_in_use->runAction(sequence(delay(3.0f), easedTo(0.5f, {890.59f, 147.6f}), hide(),

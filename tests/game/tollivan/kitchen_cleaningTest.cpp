@@ -288,6 +288,23 @@ TEST_F(KitchenTest, OpensWithEveryPhaseButTheTableLocked) {
   EXPECT_EQ(countSound("button_touch.mp3"), clicks + 1);
 }
 
+// The sixth object schedules the hint after 0.5 s and again after 1.5 s: the later one stands. Its
+// state reset and the phase's end both fall due 1 s later; the end's 2 stays.
+TEST_F(KitchenTest, TheTablesEndRestartsItsHintAndKeepsTheTableClosed) {
+  open();
+  for (int i = 0; i < 5; ++i) dragAndWait(K::kTablePoints[i], K::kShelfPoints[i], 1.1f);
+  dragTo(K::kTablePoints[5], K::kShelfPoints[5]);
+  EXPECT_EQ(view()->cleaningState(), K::SprayWaits);
+  d.seconds(1.0f);
+  EXPECT_FALSE(hand()->isVisible());
+  EXPECT_EQ(view()->tableState(), K::TableClosed);
+  d.seconds(0.55f);
+  EXPECT_TRUE(hand()->isVisible());
+  EXPECT_EQ(hand()->getPosition(), Vec2(787.83f, 150.0f));
+  d.seconds(5.0f);
+  EXPECT_EQ(view()->tableState(), K::TableClosed);
+}
+
 // A release steps back to the waiting value, sends the thing home in 0.5 s, brings the hint back
 // only on its condition and frees the touches 0.6 s later; work already done stays.
 TEST_F(KitchenTest, ReleasesStepBackWithTheirHintAndUnlockAfterAFraction) {

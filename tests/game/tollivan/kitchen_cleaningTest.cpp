@@ -500,6 +500,19 @@ TEST_F(KitchenTest, HomeOpensThePopUpAtZ100AndAFailedOneLeavesNothingPaused) {
   });
 }
 
+// With an icon ad and a banner of 21 the corner's frame stands at (72, 672), z 10, and the ad's
+// place is kept as (72, 682).
+TEST_F(KitchenTest, TheIconAdCornerStandsTopLeft) {
+  host.iconReady(true);
+  host.bannerHeight("21");
+  open();
+  Node* frame = image("Frame.png");
+  ASSERT_NE(frame, nullptr);
+  EXPECT_EQ(frame->getPosition(), K::kIconFrame);
+  EXPECT_EQ(frame->getLocalZOrder(), 10);
+  EXPECT_EQ(Vec2(StoreiconadX, StoreiconadY), K::kIconAd);
+}
+
 // The cracked pipe and the gel bottle at rest leave the points they are carried to uncovered, so
 // neither is dropped by the first move of a pick.
 TEST_F(KitchenTest, PipeAndGelBottleAtRestLeaveTheirDropPointsFree) {

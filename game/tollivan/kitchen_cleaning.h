@@ -10,6 +10,8 @@
 // cleared only by touch_manage).
 #include <array>
 #include <functional>
+#include <initializer_list>
+#include <utility>
 #include <span>
 
 #include "common/ActivityLayer.h"
@@ -291,6 +293,8 @@ class kitchen_cleaning : public common::ActivityLayer {
   void toolHome(engine::Node* tool, engine::Vec2 plateSpot, engine::Vec2 parked);
   void inUseHome(engine::Node* inUse, engine::Vec2 plateSpot, engine::Vec2 parked);
   void thumbOut(engine::Node* thumb, engine::Vec2 parked);
+  void nextToolsCome(engine::Vec2 plate,
+                     std::initializer_list<std::pair<engine::Node*, engine::Vec2>> tools, bool bar);
   void stageToolsLeave(engine::Node* inUse, engine::Vec2 plateSpot, engine::Vec2 parked,
                        engine::Node* thumb, engine::Vec2 thumbParked);
   bool pickThumbTool(engine::Vec2 p, engine::Sprite* thumb, engine::Sprite* inUse,

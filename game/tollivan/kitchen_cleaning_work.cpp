@@ -1,5 +1,8 @@
 // The kitchen's touch-moved work (drags, rubs, drops) and touch-ended releases (the thing in hand
 // back where it was picked, the step back to its waiting value; nothing done is undone).
+#include <initializer_list>
+#include <utility>
+
 #include "common/Kit.h"
 #include "tollivan/kitchen_cleaning.h"
 #include "tollivan/kitchen_parts.h"
@@ -278,26 +281,30 @@ void K::endCleaningStep() {
     basin_state = BasinWaits;
     return;
   }
-  slideIn(tool_plate, kPlate, 3.0f, true);
   switch (done) {
     case Spraying:
     case WallSpraying:
-      slideIn(sponge_tool, kSpongeOnPlate, 3.0f);
+      nextToolsCome(kPlate, {{sponge_tool, kSpongeOnPlate}}, true);
       break;
     case Sponging:
     case Wiping:
-      slideIn(spray_tool, kSprayOnPlate, 3.0f);
+      nextToolsCome(kPlate, {{spray_tool, kSprayOnPlate}}, true);
       break;
     case Rinsing:
-      slideIn(towel_thumb, kTowelOnPlate, 3.0f);
-      slideIn(towel_in_use, kTowelOnPlate, 3.0f);
+      nextToolsCome(kPlate, {{towel_thumb, kTowelOnPlate}, {towel_in_use, kTowelOnPlate}}, true);
       break;
     case WallSponging:
-      slideIn(brush_thumb, kBrushOnPlate, 3.0f);
-      slideIn(brush_in_use, kBrushOnPlate, 3.0f);
+      nextToolsCome(kPlate, {{brush_thumb, kBrushOnPlate}, {brush_in_use, kBrushOnPlate}}, true);
       break;
   }
-  barComes(3.0f);
+}
+
+// The plate back 3 s after a step's end with the next tools (and the bar).
+void K::nextToolsCome(Vec2 plate, std::initializer_list<std::pair<engine::Node*, Vec2>> tools,
+                      bool bar) {
+  slideIn(tool_plate, plate, 3.0f, true);
+  for (const auto& [tool, at] : tools) slideIn(tool, at, 3.0f);
+  if (bar) barComes(3.0f);
 }
 
 // ---- releases: the shared part ----
@@ -571,9 +578,7 @@ void K::endFridgeSpray() {
   slideOutWithSound(tool_plate, kPlateParked, 2.0f);
   toolHome(spray_tool, kSprayOnPlate, {1500.0f, 205.2f});
   sponge_tool->setLocalZOrder(5);
-  slideIn(tool_plate, kPlate, 3.0f, true);
-  slideIn(sponge_tool, kSpongeOnPlate, 3.0f);
-  barComes(3.0f);
+  nextToolsCome(kPlate, {{sponge_tool, kSpongeOnPlate}}, true);
   spray_sound.stop();
   touchManageAfter(4.1f);
   fridge_clean_state = FridgeSpongeWaits;
@@ -696,8 +701,7 @@ void K::endStoveWipe() {
   pathHint({848.23f, 297.6f}, {852.73f, 106.8f}, 4.0f);
   stove_wiped = 6;
   stageToolsLeave(towel_in_use, kStoveTowel, kTowelParked, towel_thumb, {1500.0f, 205.2f});
-  slideIn(tool_plate, kStovePlate, 3.0f, true);
-  slideIn(crack_pipe_thumb, {897.80f, 127.2f}, 3.0f);
+  nextToolsCome(kStovePlate, {{crack_pipe_thumb, {897.80f, 127.2f}}}, false);
   towel_sound.stop();
   touchManageAfter(4.1f);
   stove_state = PipeWaits;
@@ -752,10 +756,8 @@ void K::endBurnerWipe() {
   stageToolsLeave(towel_in_use, kStoveTowel, kTowelParked, towel_thumb, {1500.0f, 205.2f});
   remover_thumb->setLocalZOrder(7);
   remover_in_use->setLocalZOrder(7);
-  slideIn(tool_plate, kStovePlate, 3.0f, true);
-  slideIn(remover_thumb, {901.41f, 128.4f}, 3.0f);
-  slideIn(remover_in_use, {881.58f, 146.4f}, 3.0f);
-  barComes(3.0f);
+  nextToolsCome(kStovePlate,
+                {{remover_thumb, {901.41f, 128.4f}}, {remover_in_use, {881.58f, 146.4f}}}, true);
   towel_sound.stop();
   touchManageAfter(4.1f);
   stove_state = RemoverWaits;

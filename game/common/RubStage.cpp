@@ -52,6 +52,7 @@ void RubStage::giveWay(engine::Node* patch) const {
 
 int RubStage::rub() {
   if (!tool_) return 0;
+  if (row_.barGate && bar_ && bar_->getPercentage() >= row_.fullAt) return 0;
   engine::Node* rubber = tool_->head();
   int rubbed = 0;
   for (size_t i = 0; i < patches_.size(); ++i) {

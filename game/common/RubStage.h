@@ -9,6 +9,7 @@
 //   Deepen: a patch below `ceiling` opacity gains stepUp (a spray that soaks a stain);
 //   Count:  a patch above the floor only counts on the bar and keeps its opacity (a spray that
 //           wets the dirt before a sponge takes it off).
+// With the bar gate, a full bar stops the rubbing (the next move can then end the stage).
 // The full-bar latch: once the bar reaches fullAt it is set back to latchTo and the stage ends
 // (the bars clamp at 100, so "reaches 100" is "is exactly 100").
 #include <vector>
@@ -35,6 +36,7 @@ struct RubRow {
   int wipedOpacity = -1;  // Fade: the opacity a wiped patch is left at (-1: floor + 1)
   int stepUp = 1;         // Deepen: opacity gained per rub
   int ceiling = 255;      // Deepen: a patch at this opacity or above takes no more
+  bool barGate = false;   // patches give way only while the bar is below fullAt
 };
 
 class RubStage {

@@ -7,6 +7,7 @@
 #include "engine/director.h"
 #include "engine/log.h"
 #include "home/Car_Repairing.h"
+#include "home/Roomcleaningview.h"
 #include "home/bike_repair_view.h"
 #include "school/Bus_View.h"
 #include "school/Canteen_View.h"
@@ -54,6 +55,7 @@ const ActivityRoute kRoutes[] = {
     {1, 7, &Play_View::createScene, kCut, true},
     {2, 4, &bike_repair_view::createScene, kCut, true},
     {2, 5, &Car_Repairing::createScene, kCut, true},
+    {2, 6, &Roomcleaningview::createScene, kCut, true},
     {3, 2, &dinner_time::createScene, kCut, false},
 };
 

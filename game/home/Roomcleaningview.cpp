@@ -448,6 +448,14 @@ engine::ActionPtr Roomcleaningview::panelCome(float wait, engine::ActionPtr move
   return common::delayed(wait, spawn(std::move(move), call([] { playOnce("panel_come.mp3"); })));
 }
 
+bool Roomcleaningview::tapped(engine::Node* node, Vec2 p, int mark, const char* click) {
+  if (!hits(node, p) || node->getOpacity() != mark) return false;
+  handpointer(1);
+  playOnce(click);
+  node->setOpacity(uint8_t(mark - 1));
+  return true;
+}
+
 void Roomcleaningview::hideAllHands() {
   hint_.hide();
   hintHand2.hide();

@@ -146,6 +146,9 @@ class Roomcleaningview : public common::ActivityLayer {
   void slideBarIn(float delay);
   void slideBarOut(float delay, bool sound);
   void hideAllHands();
+  // The tap on a waiting object: its box holds the point and it bears `mark`. Then the hint hand
+  // hides, the click plays and the object is marked one lower (taken, or done). False: not taken.
+  bool tapped(engine::Node* node, engine::Vec2 p, int mark, const char* click = "general_click.mp3");
   // After `wait`, the move with "panel_come.mp3" as it starts.
   static engine::ActionPtr panelCome(float wait, engine::ActionPtr move);
   // A tool let go: every sound stopped, home in 0.5 s with the fly-back sound, then faded to `ready`,
@@ -229,6 +232,7 @@ class Roomcleaningview : public common::ActivityLayer {
 
   void solderJoint(bool red);
   void placeKey(size_t k);
+  void takeOutNet(engine::Node* net, engine::Node* dust);
   void netDried(bool first);
   void finishCut();
 

@@ -130,10 +130,7 @@ void Roomcleaningview::buildKeyboard() {
 // ---- the computer: steps 1, 2, 3 and 6 ----
 
 void Roomcleaningview::openComputer(Vec2 p) {
-  if (!hits(roomComputer, p) || roomComputer->getOpacity() != 255) return;
-  handpointer(1);
-  playOnce("general_click.mp3");
-  roomComputer->setOpacity(254);
+  if (!tapped(roomComputer, p, 255)) return;
   openPopup(computerPopupLayer);
   computerScrewdriver->runAction(
       panelCome(0.7f, easeBackIn(moveTo(1.0f, kScrewdriverHome))));
@@ -142,10 +139,7 @@ void Roomcleaningview::openComputer(Vec2 p) {
 }
 
 void Roomcleaningview::pickScrewdriver(Vec2 p) {
-  if (!hits(computerScrewdriver, p) || computerScrewdriver->getOpacity() != 255) return;
-  handpointer(1);
-  playOnce("fill_up_bar.mp3");
-  computerScrewdriver->setOpacity(254);
+  if (!tapped(computerScrewdriver, p, 255, "fill_up_bar.mp3")) return;
   pickedByThisTouch(computerScrewdriver);
 }
 
@@ -201,10 +195,7 @@ void Roomcleaningview::completeComputerPass() {
 }
 
 void Roomcleaningview::openBackCover(Vec2 p) {
-  if (!hits(computerBack, p) || computerBack->getOpacity() != 255) return;
-  handpointer(1);
-  playOnce("fill_up_bar.mp3");
-  computerBack->setOpacity(254);
+  if (!tapped(computerBack, p, 255, "fill_up_bar.mp3")) return;
   computerBack->runAction(easeBackInOut(moveTo(1.0f, {1500.0f, computerBack->getPosition().y})));
   playOnce("woosh-03.mp3");
   later(1.2f, [this] {
@@ -362,11 +353,8 @@ void Roomcleaningview::returnWireEnds(Vec2) {
 // ---- the keyboard: steps 7 and 8 ----
 
 void Roomcleaningview::openKeyboard(Vec2 p) {
-  if (!hits(roomKeyboard, p) || roomKeyboard->getOpacity() != 255) return;
+  if (!tapped(roomKeyboard, p, 255)) return;
   for (size_t k = 0; k < 4; ++k) cueCircles[k]->setPosition(kKeySlotAt[k]);
-  handpointer(1);
-  playOnce("general_click.mp3");
-  roomKeyboard->setOpacity(254);
   openPopup(keyboardPopupLayer);
   advanceFrom(KeyboardWaits);
 }
@@ -464,11 +452,8 @@ void Roomcleaningview::buildSwitchboard() {
 }
 
 void Roomcleaningview::openSwitchboard(Vec2 p) {
-  if (!hits(roomLamp2, p) || roomLamp2->getOpacity() != 255) return;
+  if (!tapped(roomLamp2, p, 255)) return;
   for (size_t k = 0; k < 2; ++k) cueCircles[k]->setPosition(kSwitchScrewAt[k]);
-  handpointer(1);
-  roomLamp2->setOpacity(254);
-  playOnce("general_click.mp3");
   openPopup(switchboardPopupLayer);
   for (size_t k = 0; k < 2; ++k) cueCircles[k]->runAction(delayed(1.5f, show()));
   switchScrewdriver->runAction(
@@ -477,10 +462,7 @@ void Roomcleaningview::openSwitchboard(Vec2 p) {
 }
 
 void Roomcleaningview::pickSwitchScrewdriver(Vec2 p) {
-  if (!hits(switchScrewdriver, p) || switchScrewdriver->getOpacity() != 255) return;
-  handpointer(1);
-  switchScrewdriver->setOpacity(254);
-  playOnce("general_click.mp3");
+  if (!tapped(switchScrewdriver, p, 255)) return;
   pickedByThisTouch(switchScrewdriver);
 }
 

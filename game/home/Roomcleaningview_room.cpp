@@ -130,45 +130,38 @@ void Roomcleaningview::buildLamp() {
 // ---- the air conditioner: steps 9 to 17 ----
 
 void Roomcleaningview::openAc(Vec2 p) {
-  if (!hits(roomAc, p) || roomAc->getOpacity() != 255) return;
-  handpointer(1);
-  playOnce("general_click.mp3");
-  roomAc->setOpacity(254);
+  if (!tapped(roomAc, p, 255)) return;
   openPopup(acPopupLayer);
   advanceFrom(AcWaits);
 }
 
 // The unit answers only once its pop-up stands at its full scale (the end of its zoom).
 void Roomcleaningview::openAcBody(Vec2 p) {
-  if (!hits(acBody, p) || acBody->getOpacity() != 255 || acPopupLayer->getScale() != kFullScale)
+  if (acPopupLayer->getScale() != kFullScale || !tapped(acBody, p, 255, "maker_oven_open.mp3"))
     return;
-  handpointer(1);
-  playOnce("maker_oven_open.mp3");
-  acBody->setOpacity(254);
   for (engine::Sprite* part : {acOpenBack, acNet1, acNet2, acNetDust1, acNetDust2, acOpenFront})
     part->setVisible(true);
   praiseAfter(0.1f);
   advanceFrom(AcBodyWaits);
 }
 
-void Roomcleaningview::takeOutNet1(Vec2 p) {
-  if (!hits(acNet1, p) || acNet1->getOpacity() != 255) return;
-  handpointer(1);
-  playOnce("general_click.mp3");
-  acNet1->setOpacity(254);
-  acNet1->runAction(moveTo(1.0f, kDryingSpot));
-  acNetDust1->runAction(moveTo(1.0f, kDryingSpot));
+// A net to the drying spot with its dust; the dryer comes in.
+void Roomcleaningview::takeOutNet(engine::Node* net, engine::Node* dust) {
+  net->runAction(moveTo(1.0f, kDryingSpot));
+  dust->runAction(moveTo(1.0f, kDryingSpot));
   later(1.0f, [this] { setParticles(7); });
   dryer->runAction(panelCome(1.5f, easeBackIn(moveTo(1.0f, kDryerWaits))));
+}
+
+void Roomcleaningview::takeOutNet1(Vec2 p) {
+  if (!tapped(acNet1, p, 255)) return;
+  takeOutNet(acNet1, acNetDust1);
   slideBarIn(1.5f);
   advanceFrom(Net1Waits);
 }
 
 void Roomcleaningview::pickDryer(Vec2 p) {
-  if (!hits(dryer, p) || dryer->getOpacity() != 255) return;
-  handpointer(1);
-  dryer->setOpacity(254);
-  playOnce("general_click.mp3");
+  if (!tapped(dryer, p, 255)) return;
   dryerTool.loop().start("yorb_dryer.mp3", false);
   pickedByThisTouch(dryer);
 }
@@ -200,31 +193,19 @@ void Roomcleaningview::netDried(bool first) {
 }
 
 void Roomcleaningview::putBackNet1(Vec2 p) {
-  if (!hits(acNet1, p) || acNet1->getOpacity() != 254) return;
-  handpointer(1);
-  acNet1->setOpacity(253);
-  playOnce("general_click.mp3");
+  if (!tapped(acNet1, p, 254)) return;
   acNet1->runAction(panelCome(0.0f, moveTo(1.0f, kNet1At)));
   advanceFrom(Net1Back);
 }
 
 void Roomcleaningview::takeOutNet2(Vec2 p) {
-  if (!hits(acNet2, p) || acNet2->getOpacity() != 255) return;
-  handpointer(1);
-  playOnce("general_click.mp3");
-  acNet2->setOpacity(254);
-  acNet2->runAction(moveTo(1.0f, kDryingSpot));
-  acNetDust2->runAction(moveTo(1.0f, kDryingSpot));
-  later(1.0f, [this] { setParticles(7); });
-  dryer->runAction(panelCome(1.5f, easeBackIn(moveTo(1.0f, kDryerWaits))));
+  if (!tapped(acNet2, p, 255)) return;
+  takeOutNet(acNet2, acNetDust2);
   advanceFrom(Net2Waits);
 }
 
 void Roomcleaningview::putBackNet2(Vec2 p) {
-  if (!hits(acNet2, p) || acNet2->getOpacity() != 254) return;
-  handpointer(1);
-  acNet2->setOpacity(253);
-  playOnce("general_click.mp3");
+  if (!tapped(acNet2, p, 254)) return;
   acNet2->runAction(panelCome(0.0f, moveTo(1.0f, kNet2At)));
   slideBarOut(1.0f, true);
   later(1.5f, [this] { setParticlesPos(516.51f, 330.0f); });
@@ -232,11 +213,8 @@ void Roomcleaningview::putBackNet2(Vec2 p) {
 }
 
 void Roomcleaningview::closeAcBody(Vec2 p) {
-  if (!hits(acBody, p) || acBody->getOpacity() != 254 || acPopupLayer->getScale() != kFullScale)
+  if (acPopupLayer->getScale() != kFullScale || !tapped(acBody, p, 254, "maker_oven_open.mp3"))
     return;
-  handpointer(1);
-  playOnce("maker_oven_open.mp3");
-  acBody->setOpacity(253);
   for (engine::Sprite* part :
        {acOpenBack, acNet1, acNet2, acNetDust1, acNetDust2, acOpenFront, blackPage})
     part->setVisible(false);
@@ -248,10 +226,7 @@ void Roomcleaningview::closeAcBody(Vec2 p) {
 // ---- the chair: steps 18 to 21 ----
 
 void Roomcleaningview::openChair(Vec2 p) {
-  if (!hits(roomChair, p) || roomChair->getOpacity() != 255) return;
-  handpointer(1);
-  playOnce("general_click.mp3");
-  roomChair->setOpacity(254);
+  if (!tapped(roomChair, p, 255)) return;
   openPopup(chairPopupLayer);
   barPanel.empty();
   sawTool->runAction(panelCome(0.5f, easeBackIn(moveTo(1.0f, kToolRest))));
@@ -260,28 +235,19 @@ void Roomcleaningview::openChair(Vec2 p) {
 }
 
 void Roomcleaningview::pickSaw(Vec2 p) {
-  if (!hits(sawTool, p) || sawTool->getOpacity() != 255) return;
-  handpointer(1);
-  sawTool->setOpacity(254);
-  playOnce("general_click.mp3");
+  if (!tapped(sawTool, p, 255)) return;
   sawSound.start("yorb_cut_wood.mp3", true);
   pickedByThisTouch(sawTool);
 }
 
 void Roomcleaningview::pickGlue(Vec2 p) {
-  if (!hits(glueTool, p) || glueTool->getOpacity() != 255) return;
-  handpointer(1);
-  glueTool->setOpacity(254);
-  playOnce("general_click.mp3");
+  if (!tapped(glueTool, p, 255)) return;
   glueTool->setScale(1.0f);
   pickedByThisTouch(glueTool);
 }
 
 void Roomcleaningview::pickNewLeg(Vec2 p) {
-  if (!hits(newLeg, p) || newLeg->getOpacity() != 255) return;
-  handpointer(1);
-  newLeg->setOpacity(254);
-  playOnce("general_click.mp3");
+  if (!tapped(newLeg, p, 255)) return;
   pickedByThisTouch(newLeg);
 }
 
@@ -378,20 +344,14 @@ void Roomcleaningview::returnHeldTool(Vec2) {
 // ---- the guitar: steps 22 to 34 ----
 
 void Roomcleaningview::openGuitar(Vec2 p) {
-  if (!hits(roomGuitar, p) || roomGuitar->getOpacity() != 255) return;
-  handpointer(1);
-  roomGuitar->setOpacity(254);
-  playOnce("general_click.mp3");
+  if (!tapped(roomGuitar, p, 255)) return;
   openPopup(guitarPopupLayer);
   advanceFrom(GuitarWaits);
 }
 
 void Roomcleaningview::pickStringEnd(Vec2 p) {
   engine::Sprite* end = stringEnds[size_t((step_ - 21) / 2 - 1)];
-  if (!hits(end, p) || end->getOpacity() != 255) return;
-  handpointer(1);
-  end->setOpacity(254);
-  playOnce("general_click.mp3");
+  if (!tapped(end, p, 255)) return;
   pickedByThisTouch(end);
 }
 
@@ -415,10 +375,7 @@ void Roomcleaningview::dragStringEnd(Vec2 p) {
 void Roomcleaningview::tightenGuitarScrew(Vec2 p) {
   const size_t k = size_t((step_ - 22) / 2 - 1);
   engine::Sprite* screw = guitarScrews[k];
-  if (!hits(screw, p) || screw->getOpacity() != 255) return;
-  handpointer(1);
-  screw->setOpacity(254);
-  playOnce("Screw Fitting.mp3");
+  if (!tapped(screw, p, 255, "Screw Fitting.mp3")) return;
   stretchedStrings[k]->runAction(delayed(0.5f, hide()));
   tunedStrings[k]->runAction(delayed(0.5f, show()));
   advanceFrom(step_);
@@ -435,10 +392,7 @@ void Roomcleaningview::tightenGuitarScrew(Vec2 p) {
 // ---- the board: steps 35 and 36 ----
 
 void Roomcleaningview::openBoard(Vec2 p) {
-  if (!hits(roomBoard, p) || roomBoard->getOpacity() != 255) return;
-  handpointer(1);
-  roomBoard->setOpacity(254);
-  playOnce("general_click.mp3");
+  if (!tapped(roomBoard, p, 255)) return;
   openPopup(boardPopupLayer);
   duster->runAction(sequence(panelCome(0.5f, easeBackIn(moveTo(1.0f, kDusterRest))),
                              call([this] { barPanel.empty(); })));
@@ -447,10 +401,7 @@ void Roomcleaningview::openBoard(Vec2 p) {
 }
 
 void Roomcleaningview::pickDuster(Vec2 p) {
-  if (!hits(duster, p) || duster->getOpacity() != 255) return;
-  handpointer(1);
-  duster->setOpacity(254);
-  playOnce("general_click.mp3");
+  if (!tapped(duster, p, 255)) return;
   dusterTool.loop().start("yorb_towel_face_clean.mp3", true);
   pickedByThisTouch(duster);
 }
@@ -485,19 +436,13 @@ void Roomcleaningview::returnDuster(Vec2) {
 // ---- the lamp: steps 37 to 39 ----
 
 void Roomcleaningview::openLamp(Vec2 p) {
-  if (!hits(roomLamp, p) || roomLamp->getOpacity() != 255) return;
-  handpointer(1);
-  roomLamp->setOpacity(254);
-  playOnce("general_click.mp3");
+  if (!tapped(roomLamp, p, 255)) return;
   openPopup(lampPopupLayer);
   advanceFrom(LampWaits);
 }
 
 void Roomcleaningview::takeOutOldBulb(Vec2 p) {
-  if (!hits(bulb, p) || bulb->getOpacity() != 255) return;
-  handpointer(1);
-  bulb->setOpacity(254);
-  playOnce("general_click.mp3");
+  if (!tapped(bulb, p, 255)) return;
   bulb->runAction(sequence(flyTo(kBulbDrop), spawn(easeBackInOut(moveTo(0.5f, kBulbAway)),
                                                    flyBackSound())));
   bulb->runAction(panelCome(1.2f, easeBackInOut(moveTo(1.0f, kBulbRest))));
@@ -505,10 +450,7 @@ void Roomcleaningview::takeOutOldBulb(Vec2 p) {
 }
 
 void Roomcleaningview::pickNewBulb(Vec2 p) {
-  if (!hits(bulb, p) || bulb->getOpacity() != 254) return;
-  handpointer(1);
-  bulb->setOpacity(253);
-  playOnce("general_click.mp3");
+  if (!tapped(bulb, p, 254)) return;
   pickedByThisTouch(bulb);
 }
 

@@ -28,32 +28,51 @@ using Room = Roomcleaningview;
 using Vec2 = engine::Vec2;
 
 // The chain as the room's description gives it: the step a tap (or a finished task) leaves, the
-// step it leads to and how long after.
+// step it leads to and how long after, and where the first hand then starts its hint (none where the
+// hint comes at another time or on another hand).
 struct ExpectedLink {
   int from, to;
   float after;
+  Vec2 hint{};
 };
 // clang-format off
-constexpr ExpectedLink kExpectedChain[] = {
-    {Room::ComputerWaits, Room::ScrewsOut, 1.7f},   {Room::ScrewsOut, Room::BackCoverWaits, 1.0f},
-    {Room::BackCoverWaits, Room::WireEnds, 2.0f},   {Room::WireEnds, Room::Soldering, 1.0f},
-    {Room::Soldering, Room::ScrewsIn, 3.5f},        {Room::ScrewsIn, Room::KeyboardWaits, 1.7f},
-    {Room::KeyboardWaits, Room::KeysIn, 1.7f},      {Room::KeysIn, Room::AcWaits, 1.5f},
-    {Room::AcWaits, Room::AcBodyWaits, 0.5f},       {Room::AcBodyWaits, Room::Net1Waits, 0.2f},
-    {Room::Net1Waits, Room::Net1Drying, 2.7f},      {Room::Net1Drying, Room::Net1Back, 0.7f},
-    {Room::Net1Back, Room::Net2Waits, 1.0f},        {Room::Net2Waits, Room::Net2Drying, 2.7f},
-    {Room::Net2Drying, Room::Net2Back, 0.7f},       {Room::Net2Back, Room::AcCloses, 1.5f},
-    {Room::AcCloses, Room::ChairWaits, 1.0f},       {Room::ChairWaits, Room::Sawing, 1.5f},
-    {Room::Sawing, Room::Gluing, 2.0f},             {Room::Gluing, Room::LegPlacing, 3.0f},
-    {Room::LegPlacing, Room::GuitarWaits, 1.0f},    {Room::GuitarWaits, Room::String1, 0.5f},
-    {Room::Screw1, Room::String2, 0.5f},            {Room::Screw2, Room::String3, 0.5f},
-    {Room::Screw3, Room::String4, 0.5f},            {Room::Screw4, Room::String5, 0.5f},
-    {Room::Screw5, Room::String6, 0.5f},
-    {Room::Screw6, Room::BoardWaits, 2.5f},         {Room::BoardWaits, Room::Dusting, 1.5f},
-    {Room::Dusting, Room::LampWaits, 3.0f},         {Room::LampWaits, Room::OldBulb, 0.5f},
-    {Room::OldBulb, Room::NewBulb, 2.2f},           {Room::NewBulb, Room::Lamp2Waits, 3.0f},
-    {Room::Lamp2Waits, Room::SwitchScrewsOut, 1.5f}, {Room::SwitchScrewsOut, Room::SwitchWires, 1.0f},
-    {Room::SwitchWires, Room::SwitchScrewsIn, 2.0f},
+const ExpectedLink kExpectedChain[] = {
+    {Room::ComputerWaits, Room::ScrewsOut, 1.7f, {309.18f, 357.60f}},
+    {Room::ScrewsOut, Room::BackCoverWaits, 1.0f, {650.00f, 490.80f}},
+    {Room::BackCoverWaits, Room::WireEnds, 2.0f},
+    {Room::WireEnds, Room::Soldering, 1.0f, {130.00f, 135.50f}},
+    {Room::Soldering, Room::ScrewsIn, 3.5f},
+    {Room::ScrewsIn, Room::KeyboardWaits, 1.7f},
+    {Room::KeyboardWaits, Room::KeysIn, 1.7f, {254.20f, 272.80f}},
+    {Room::KeysIn, Room::AcWaits, 1.5f},
+    {Room::AcWaits, Room::AcBodyWaits, 0.5f, {497.58f, 631.20f}},
+    {Room::AcBodyWaits, Room::Net1Waits, 0.2f, {336.23f, 532.80f}},
+    {Room::Net1Waits, Room::Net1Drying, 2.7f, {737.35f, 343.20f}},
+    {Room::Net1Drying, Room::Net1Back, 0.7f, {332.62f, 343.20f}},
+    {Room::Net1Back, Room::Net2Waits, 1.0f, {581.41f, 534.00f}},
+    {Room::Net2Waits, Room::Net2Drying, 2.7f, {737.35f, 343.20f}},
+    {Room::Net2Drying, Room::Net2Back, 0.7f, {332.62f, 343.20f}},
+    {Room::Net2Back, Room::AcCloses, 1.5f, {497.58f, 631.20f}},
+    {Room::AcCloses, Room::ChairWaits, 1.0f, {899.61f, 325.20f}},
+    {Room::ChairWaits, Room::Sawing, 1.5f, {101.86f, 144.00f}},
+    {Room::Sawing, Room::Gluing, 2.0f, {100.96f, 145.20f}},
+    {Room::Gluing, Room::LegPlacing, 3.0f, {302.87f, 324.00f}},
+    {Room::LegPlacing, Room::GuitarWaits, 1.0f, {356.96f, 343.20f}},
+    {Room::GuitarWaits, Room::String1, 0.5f, {420.96f, 596.40f}},
+    {Room::Screw1, Room::String2, 0.5f, {482.25f, 493.20f}},
+    {Room::Screw2, Room::String3, 0.5f, {345.24f, 492.00f}},
+    {Room::Screw3, Room::String4, 0.5f, {335.32f, 412.80f}},
+    {Room::Screw4, Room::String5, 0.5f, {486.76f, 340.80f}},
+    {Room::Screw5, Room::String6, 0.5f, {547.15f, 234.00f}},
+    {Room::Screw6, Room::BoardWaits, 2.5f, {611.15f, 657.60f}},
+    {Room::BoardWaits, Room::Dusting, 1.5f, {305.58f, 237.60f}},
+    {Room::Dusting, Room::LampWaits, 3.0f, {838.31f, 657.60f}},
+    {Room::LampWaits, Room::OldBulb, 0.5f, {501.18f, 404.40f}},
+    {Room::OldBulb, Room::NewBulb, 2.2f, {868.06f, 217.20f}},
+    {Room::NewBulb, Room::Lamp2Waits, 3.0f, {205.52f, 456.00f}},
+    {Room::Lamp2Waits, Room::SwitchScrewsOut, 1.5f, {100.06f, 266.40f}},
+    {Room::SwitchScrewsOut, Room::SwitchWires, 1.0f, {565.18f, 290.40f}},
+    {Room::SwitchWires, Room::SwitchScrewsIn, 2.0f, {100.06f, 266.40f}},
 };
 // clang-format on
 
@@ -87,6 +106,11 @@ struct RoomTest : playtest::ActivityPlay<Room> {
       EXPECT_EQ(step(), from) << "step " << from << " left early";
     }
     waitForStep(expected->to, 0.2f);
+    if (expected->hint == Vec2()) return;
+    // shown at its start: a drag hint a frame on its way, a tap hint bobbing up to 20 above
+    EXPECT_TRUE(hand()->isVisible()) << "no hint after step " << from;
+    EXPECT_NEAR(hand()->getPosition().x, expected->hint.x, 10.0f) << "hint after step " << from;
+    EXPECT_NEAR(hand()->getPosition().y, expected->hint.y + 8.0f, 14.0f) << "hint after step " << from;
   }
   void tapLink(int from, Vec2 at) {
     link(from, [&] { d.tap(at); });

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <iterator>
 
 #include "app/globals.h"
 #include "engine/engine.h"
@@ -189,7 +190,18 @@ struct RoomTest : playtest::ActivityPlay<Room> {
     link(Room::Sawing, [&] { d.touchMoved({600, 600}); });
     d.touchEnded({600, 600});
     link(Room::Gluing, [&] { use(Room::kToolRest, Room::kGlueSpotAt - Room::kGlueTipOffset); });
+  }
+  void placeLeg() {
     link(Room::LegPlacing, [&] { use(Room::kNewLegHome, Room::kChairCutAt - Vec2(0, 70)); });
+  }
+  // Every stage before the one a test looks at, played straight through.
+  void playTo(int stage) {
+    const std::function<void()> stages[] = {
+        [&] { shelveBooks(); }, [&] { computerOut(); }, [&] { solderWires(); },
+        [&] { computerIn(); },  [&] { keyboard(); },    [&] { airConditioner(); },
+        [&] { chair(); },       [&] { placeLeg(); },
+    };
+    for (int k = 0; k < stage && k < int(std::size(stages)); ++k) stages[k]();
   }
   void guitar() {
     tapLink(Room::GuitarWaits, {356.96f, 292.80f});
@@ -249,6 +261,7 @@ TEST_F(RoomTest, PlaythroughFromTheHomeLevelScreenToTheGarden) {
   keyboard();
   airConditioner();
   chair();
+  placeLeg();
   guitar();
   board();
   lamp();
@@ -323,11 +336,7 @@ TEST_F(RoomTest, ComputerScrewPassesInAnyOrderCompleteOnce) {
 // the second holds it at 100; the dry test fires on the move after, wherever the dryer is.
 TEST_F(RoomTest, DryerRubsEightyFourMovesANet) {
   open();
-  shelveBooks();
-  computerOut();
-  solderWires();
-  computerIn();
-  keyboard();
+  playTo(5);
   tapLink(Room::AcWaits, {165.86f, 660.00f});
   tapLink(Room::AcBodyWaits, {519.21f, 488.40f});
   tapLink(Room::Net1Waits, {344.34f, 528.00f});
@@ -433,10 +442,7 @@ TEST_F(RoomTest, ABookFlyingHomeIsNotDraggedByTheNextTouch) {
 // keyboard would never be done.
 TEST_F(RoomTest, AKeyFlyingHomeIsNotPlacedByTheNextTouch) {
   open();
-  shelveBooks();
-  computerOut();
-  solderWires();
-  computerIn();
+  playTo(4);
   tapLink(Room::KeyboardWaits, {646.31f, 338.40f});
   use(Room::kKeyHomeAt[0], {600, 250});
   use({700, 700}, Room::kKeySlotAt[0]);
@@ -452,10 +458,7 @@ TEST_F(RoomTest, AKeyFlyingHomeIsNotPlacedByTheNextTouch) {
 // while it is still zooming in is refused, the same tap after it is taken.
 TEST_F(RoomTest, PopUpTapsWaitForTheFullScale) {
   open();
-  shelveBooks();
-  computerOut();
-  solderWires();
-  computerIn();
+  playTo(4);
   tapLink(Room::KeyboardWaits, {646.31f, 338.40f});
   for (size_t k : {0u, 1u, 2u, 3u}) use(Room::kKeyHomeAt[k], Room::kKeySlotAt[k]);
   waitForStep(Room::AcWaits, 3.0f);
@@ -471,6 +474,26 @@ TEST_F(RoomTest, PopUpTapsWaitForTheFullScale) {
   popup->setScale(Room::kFullScale);
   d.tap({519.21f, 488.40f});
   waitForStep(Room::Net1Waits, 0.3f);
+}
+
+// The glue blob on the new leg's top starts clear of the stump: a first small move of the leg does
+// not place it; let go, it flies home with the blob and its hint comes back.
+TEST_F(RoomTest, TheNewLegIsPlacedOnlyWhenItsGlueMeetsTheStump) {
+  open();
+  playTo(7);
+  ASSERT_EQ(step(), Room::LegPlacing);
+  Node* leg = image("chair_payo.png");
+  d.touchBegan(Room::kNewLegHome);
+  d.touchMoved(Room::kNewLegHome + Vec2(4, 4));
+  EXPECT_EQ(leg->getOpacity(), 254);
+  EXPECT_TRUE(leg->isVisible());
+  d.touchEnded(Room::kNewLegHome + Vec2(4, 4));
+  d.seconds(0.7f);
+  EXPECT_EQ(leg->getPosition(), Room::kNewLegHome);
+  EXPECT_EQ(image("glue.png")->getPosition(), Room::kGlueSpotAt);
+  EXPECT_EQ(leg->getOpacity(), 255);
+  EXPECT_TRUE(hand()->isVisible());
+  placeLeg();
 }
 
 }  // namespace

@@ -415,6 +415,12 @@ TEST_F(RoomTest, TopBarGatesAndHiddenNext) {
   d.key();
   EXPECT_NE(d.findByClass("Exit_PopUp_Ad_ViewHome"), nullptr);
   EXPECT_EQ(d.findByClass("Exit_PopUp_Ad_ViewHome")->getLocalZOrder(), 100);
+  // with the pop-up open, a shown Next under it is out of reach (the pop-up keeps the touches)
+  room()->handpointer(58);
+  ASSERT_TRUE(next()->isVisible());
+  d.tap({858, 702});
+  EXPECT_EQ(Which_Level_Home, 0);
+  EXPECT_EQ(d.count("scene", "replace"), 0u);
 }
 
 // A released book keeps its held mark while it flies home; a second touch that drags over its

@@ -126,7 +126,13 @@ constexpr Vec2 kBarParked{-56.79f, 430.0f};
 constexpr Vec2 kBarShown{56.79f, 430.0f};
 constexpr Vec2 kBookShelved[3] = {{466.03f, 367.20f}, {104.56f, 439.20f}, {62.20f, 315.60f}};
 
-engine::ActionPtr bookPulse() { return common::pulse(0.9f, 1.0f); }
+// A book's pulse, tagged so that a released book's new pulse replaces the one it kept while held.
+constexpr int kBookPulseTag = 0x5b00;
+engine::ActionPtr bookPulse() {
+  engine::ActionPtr pulse = common::pulse(0.9f, 1.0f);
+  pulse->setTag(kBookPulseTag);
+  return pulse;
+}
 
 }  // namespace
 
@@ -597,6 +603,7 @@ void Roomcleaningview::returnBooks(Vec2) {
     engine::Sprite* book = books[k];
     if (!holds(book, 254)) continue;
     flyHome(book, kBookHome[k], k == 1 ? 2 : 0);
+    book->stopAllActionsByTag(kBookPulseTag);
     book->runAction(bookPulse());
   }
 }

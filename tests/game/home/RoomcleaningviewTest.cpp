@@ -441,6 +441,7 @@ TEST_F(RoomTest, ABookFlyingHomeIsNotDraggedByTheNextTouch) {
   d.seconds(0.7f);
   EXPECT_EQ(book2->getOpacity(), 255);
   EXPECT_EQ(book2->getPosition(), Room::kBookHome[1]);
+  EXPECT_EQ(book2->getNumberOfRunningActions(), 1u);  // one pulse again, not one more each release
   shelveBooks();  // and the books still complete
 }
 

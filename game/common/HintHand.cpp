@@ -59,7 +59,10 @@ engine::ActionPtr HintHand::motionOf(const HintRow& row) const {
       return sequence(scaleTo(t.move, row.amount), scaleTo(t.back, 1.0f));
     case HintKind::Path:
       steps.push_back(engine::actions::show());
-      for (engine::Vec2 point : row.path) steps.push_back(moveTo(t.move, point));
+      for (size_t i = 0; i < row.path.size(); ++i) {
+        const float seconds = i < row.pathSeconds.size() ? row.pathSeconds[i] : t.move;
+        steps.push_back(moveTo(seconds, row.path[i]));
+      }
       waitFor(steps, t.pause);
       if (t.hidesOnBack) steps.push_back(engine::actions::hide());
       steps.push_back(moveTo(t.back, row.from));
@@ -76,9 +79,14 @@ void HintHand::show(const HintRow& row) {
   hand_->stopAllActions();
   if (row.rotation) hand_->setRotation(*row.rotation);
   if (row.globalZ) hand_->setGlobalZOrder(*row.globalZ);
-  hand_->setPosition(row.from);
+  if (!row.keepsPlace) hand_->setPosition(row.from);
   const bool inPlaceShown = row.kind == HintKind::Bob || row.kind == HintKind::Hop ||
                             row.kind == HintKind::Pulse || row.kind == HintKind::Wobble;
+  if (!inPlaceShown && row.timing.startAfter > 0.0f) {
+    hand_->setVisible(false);
+    hand_->runAction(sequence(delay(row.timing.startAfter), repeatForever(motionOf(row))));
+    return;
+  }
   hand_->runAction(repeatForever(motionOf(row)));
   if (!inPlaceShown) return;
   const float showAfter = row.timing.showAfter;

@@ -11,7 +11,8 @@
 //           `back`, never hidden once shown;
 //   Hop:    in place: one jump of `amount` high in `move`;
 //   Pulse:  in place: scale to `amount` in `move` and back to 1 in `back`;
-//   Path:   show, through the path's points in `move` each, hide, back to `from` in `back`;
+//   Path:   show, through the path's points in `move` each (or in the row's own time per leg),
+//           hide, back to `from` in `back`;
 //   Wobble: in place: turn to `amount` degrees in `move` and back to the row's rotation in `back`.
 // A row may also turn the hand and set its global z first; both stay for the rows after it, as the
 // worlds whose hands carry them expect.
@@ -34,6 +35,9 @@ struct HintTiming {
   // The in-place motions (Bob, Hop, Pulse, Wobble): 0 shows the hand at once; a positive delay
   // keeps it hidden that long first; a negative one leaves it hidden (armed, not shown).
   float showAfter = 0.0f;
+  // The moving motions: other than 0, the hand waits hidden this long before its loop starts (a
+  // pick that stops the hand in the meantime stops the start too).
+  float startAfter = 0.0f;
 };
 
 // The Tollivan scenes' path hint (`callhandpointer`): wait 0.5 s, move 1 s, wait 0.5 s, hide,
@@ -52,6 +56,8 @@ struct HintRow {
   std::span<const engine::Vec2> path{};
   float amount = 0.0f;  // Hop: height; Pulse: scale; Wobble: angle
   std::optional<engine::Vec2> backTo{};  // Bob: where the second move goes (else `from`)
+  std::span<const float> pathSeconds{};   // Path: each leg's own time (else `move` for every leg)
+  bool keepsPlace = false;  // the hand starts where it stands, not at `from` (a pulse in place)
 };
 
 // The hand itself: its picture, where and how it waits, its z.

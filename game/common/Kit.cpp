@@ -60,12 +60,12 @@ bool meets(const engine::Node* a, const engine::Node* b) {
   return a && b && a->getBoundingBox().intersectsRect(b->getBoundingBox());
 }
 
-engine::ActionPtr pulse(float to, float back) {
-  return repeatForever(sequence(scaleTo(0.5f, to), scaleTo(0.5f, back)));
+engine::ActionPtr pulse(float to, float back, float seconds) {
+  return repeatForever(sequence(scaleTo(seconds, to), scaleTo(seconds, back)));
 }
 
-void pulseForever(engine::Node* node, float up, float back) {
-  if (node) node->runAction(pulse(up, back));
+void pulseForever(engine::Node* node, float up, float back, float seconds) {
+  if (node) node->runAction(pulse(up, back, seconds));
 }
 
 engine::ActionPtr homeAndOut(engine::Vec2 home, float seconds) {

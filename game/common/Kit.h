@@ -58,9 +58,9 @@ engine::ActionPtr delayed(float seconds, Actions&&... actions) {
 engine::ActionPtr slideWithSound(engine::Vec2 to, float seconds, const char* sound,
                                  float wait = 0.0f);
 
-// Forever: scale to `to` in 0.5 s, back to `back` in 0.5 s.
-engine::ActionPtr pulse(float to = 1.1f, float back = 1.0f);
-void pulseForever(engine::Node* node, float up = 1.1f, float back = 1.0f);
+// Forever: scale to `to` in `seconds` (0.5 s), back to `back` in as long.
+engine::ActionPtr pulse(float to = 1.1f, float back = 1.0f, float seconds = 0.5f);
+void pulseForever(engine::Node* node, float up = 1.1f, float back = 1.0f, float seconds = 0.5f);
 
 // A tool's way out: back to its corner in `seconds`, then 500 to the left in 1 s.
 engine::ActionPtr homeAndOut(engine::Vec2 home, float seconds = 1.0f);

@@ -19,6 +19,11 @@ constexpr TopButton kHomeMoreNext[] = {TopButton::Home, TopButton::MoreGames, To
 void TopBar::build(engine::Node* layer, const TopBarRow& row) {
   buildHomeAndMore(layer, row);
   buildNext(layer, row);
+  if (row.rock == 0.0f) return;
+  for (engine::Sprite* button : {home_, more_, next_})
+    if (button)
+      button->runAction(
+          repeatForever(sequence(rotateTo(1.0f, row.rock), rotateTo(1.0f, -row.rock))));
 }
 
 void TopBar::buildHomeAndMore(engine::Node* layer, const TopBarRow& row) {
@@ -34,7 +39,7 @@ void TopBar::buildNext(engine::Node* layer, const TopBarRow& row) {
   if (row.nextHidden)
     next_->setVisible(false);
   else if (row.nextPulse != 0.0f)
-    pulseForever(next_, row.nextPulse, 1.0f);
+    pulseForever(next_, row.nextPulse, 1.0f, row.nextPulseSeconds);
 }
 
 bool TopBar::nextAnswers(const NextRule& rule) const {

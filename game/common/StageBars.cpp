@@ -71,13 +71,14 @@ void StageBarPanel::build(engine::Node* layer, const BarPanelRow& row) {
     bar_->setPercentage(0.0f);
     bar_->setAnchorPoint(row.barAnchor);
     bar_->setPosition(row.barAt);
-    panel_->addChild(bar_, 0);
+    panel_->addChild(bar_, row.barZ);
   }
-  if (row.top) addSprite(panel_, row.top, row.topAt, 1);
+  if (row.top) addSprite(panel_, row.top, row.topAt, row.topZ, row.topScale);
 }
 
-engine::ActionPtr StageBarPanel::slideTo(engine::Vec2 to, float seconds) const {
+engine::ActionPtr StageBarPanel::slideTo(engine::Vec2 to, float seconds, bool eased) const {
   engine::ActionPtr move = moveTo(seconds, to);
+  if (!eased) return move;
   switch (row_.ease) {
     case BarEase::None:
       return move;
@@ -90,11 +91,12 @@ engine::ActionPtr StageBarPanel::slideTo(engine::Vec2 to, float seconds) const {
 }
 
 void StageBarPanel::slideIn(float wait) {
-  if (panel_) panel_->runAction(delayed(wait, slideTo(row_.shown, row_.inSeconds)));
+  if (panel_) panel_->runAction(delayed(wait, slideTo(row_.shown, row_.inSeconds, true)));
 }
 
 void StageBarPanel::slideOut(float wait) {
-  if (panel_) panel_->runAction(delayed(wait, slideTo(row_.parked, row_.outSeconds)));
+  if (!panel_) return;
+  panel_->runAction(delayed(wait, slideTo(row_.parked, row_.outSeconds, row_.easesOut)));
 }
 
 void StageBarPanel::empty() {

@@ -71,6 +71,10 @@ struct BarPanelRow {
   float inSeconds = 1.0f;
   float outSeconds = 1.0f;
   BarEase ease = BarEase::None;
+  bool easesOut = true;   // false: the way out is a plain move (the ease is for the way in)
+  int barZ = 0;           // the bar's local z in the panel
+  int topZ = 1;           // the top picture's z in the panel
+  float topScale = 1.0f;  // 0: the top picture is never seen
 };
 
 class StageBarPanel {
@@ -85,7 +89,7 @@ class StageBarPanel {
   engine::ProgressTimer* bar() const { return bar_; }
 
  private:
-  engine::ActionPtr slideTo(engine::Vec2 to, float seconds) const;
+  engine::ActionPtr slideTo(engine::Vec2 to, float seconds, bool eased) const;
 
   BarPanelRow row_{};
   engine::Sprite* panel_ = nullptr;

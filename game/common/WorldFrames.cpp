@@ -18,6 +18,10 @@ constexpr const char* kHomeClips[] = {
     "amezing.mp3", "awesome.mp3", "fantastic.mp3", "great.mp3", "perfect.mp3", "welldone.mp3",
     "you are very telented.mp3", "wonderful.mp3", "beautiful.mp3", "good.mp3", "Nice.mp3",
 };
+constexpr const char* kHomeGardenClips[] = {
+    "amezing.mp3", "awesome.mp3", "fantastic.mp3", "great.mp3", "perfect.mp3", "welldone.mp3",
+    "you_are_very_telented.mp3", "wonderful.mp3", "beautiful.mp3", "good.mp3", "Nice.mp3",
+};
 constexpr const char* kHomeBikeClips[] = {
     "amezing.mp3", "cool.mp3",    "fantastic.mp3", "good.mp3", "Nice.mp3", "perfect.mp3",
     "welldone.mp3", "you are very telented.mp3", "you_have_got_skills.mp3", "wow.mp3",
@@ -26,6 +30,14 @@ constexpr const char* kTollivanClips[] = {
     "amazing.mp3", "awesome.mp3", "perfect.mp3", "fantastic.mp3", "great.mp3", "welldone.mp3",
     "wonderful.mp3", "you_are_very_telented.mp3", "you_have_got_skills.mp3", "excellent.mp3",
     nullptr,  // the eleventh draw is silent
+};
+constexpr const char* kLivingRoomClips[] = {
+    "pw_amezing.mp3", "pw_wonderful.mp3", "pw_great.mp3",   "pw_wow.mp3",
+    "pw_fantastic.mp3", "pw_welldone.mp3", "pw_awesome.mp3", "pw_perfect.mp3",
+};
+constexpr const char* kStudyRoomClips[] = {
+    "fantastic.mp3",     "great.mp3",        "wonderful.mp3", "amezing.mp3",
+    "yorb_welldone.mp3", "yorb_awesome.mp3", "perfect.mp3",
 };
 constexpr const char* kRumplebeeClips[] = {
     "amezing.mp3", "awesome.mp3", "wonderful.mp3", "fantastic.mp3",
@@ -37,8 +49,11 @@ constexpr const char* kRumplebeeClips[] = {
 const PraiseTable kSchoolPraise{.clips = kSchoolClips};
 const PraiseTable kHomePraise{.clips = kHomeClips};
 const PraiseTable kHomeBikePraise{.clips = kHomeBikeClips};
+const PraiseTable kHomeGardenPraise{.clips = kHomeGardenClips};
 const PraiseTable kTollivanPraise{.clips = kTollivanClips};
 const PraiseTable kRumplebeePraise{.clips = kRumplebeeClips};
+const PraiseTable kLivingRoomPraise{.clips = kLivingRoomClips};
+const PraiseTable kStudyRoomPraise{.clips = kStudyRoomClips};
 
 // School: the bus, canteen, classroom, locker room, science lab, toilets, playground.
 const FrameRow kSchool{
@@ -79,6 +94,27 @@ const FrameRow kHome{
     .goHome = {.homePopUpZ = 100, .keyPopUpZ = 100},
     .iconAd = {.frame = "Velvetpaw_Frame.png"},
     .praise = kHomePraise,
+    .swallowsTouches = false,
+};
+
+// The garden, the Home world's last activity: home and More Games wait above the screen (the first
+// stage slides them down to y 690) and, with the Next button that never comes, rock for ever; More
+// Games is tested first, Next never. The icon-ad corner stands at the left.
+const FrameRow kHomeGarden{
+    .topBar = {.order = kMoreHome,
+               .home = {207.0f, 1190.0f},
+               .more = {310.0f, 1190.0f},
+               .nextParked = {965.0f, 1190.0f},
+               .z = 14,
+               .homeClick = "button_sound.mp3",
+               .homeClickFirst = true,
+               .moreClick = "button_sound.mp3",
+               .waitsForPopUpReset = true,
+               .rock = 8.0f},
+    .next = kHome.next,
+    .goHome = kHome.goHome,
+    .iconAd = {.frame = "Velvetpaw_Frame.png", .frameAt = {80.0f, 660.0f}, .adAt = {80.0f, 670.0f}},
+    .praise = kHomeGardenPraise,
     .swallowsTouches = false,
 };
 

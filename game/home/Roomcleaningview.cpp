@@ -103,12 +103,6 @@ constexpr const char* kPointSparkles[4] = {"fullParticles.plist", "newParticles_
                                            "newParticles_3.plist", "newParticles_4.plist"};
 constexpr int kFullStar = 8;
 
-constexpr const char* kStudyClips[] = {
-    "fantastic.mp3",     "great.mp3",        "wonderful.mp3", "amezing.mp3",
-    "yorb_welldone.mp3", "yorb_awesome.mp3", "perfect.mp3",
-};
-const common::PraiseTable kStudyPraise{.clips = kStudyClips};
-
 constexpr const char* kPreloads[] = {
     "yorb_towel_face_clean.mp3", "yorb_eraser.mp3", "yorb_rubbing_cream.mp3", "yorb_cut_wood.mp3",
     "yorb_dryer.mp3", "maker_oven_open.mp3", "cable_repair.mp3", "A_ElectricShavers_Loop.mp3",
@@ -325,7 +319,7 @@ bool Roomcleaningview::init() {
   frame_.topBar.moreClick = "button_sound.mp3";
   frame_.iconAd.frameAt = {953, 472};
   frame_.iconAd.adAt = {953, 482};
-  frame_.praise = kStudyPraise;
+  frame_.praise = common::frames::kStudyRoomPraise;
   next_ = {&Which_Level_Home, 7};
   hintRows_ = kHints;
   touchRows_ = kTouchRows;
@@ -400,7 +394,9 @@ void Roomcleaningview::buildBarAndHands() {
                         .changeRate = {0.0f, 1.0f},
                         .topAt = {41.46f, 144.0f},
                         .inSeconds = 1.0f,
-                        .ease = common::BarEase::BackOut});
+                        .ease = common::BarEase::BackOut,
+                        .barZ = 1,
+                        .topZ = 10});
   for (size_t k = 0; k < 4; ++k) {
     cueCircles[k] = addSprite(this, "yorbk_circle.png", {}, 0, {0.5f, 0.5f}, false);
     cueCircles[k]->setPosition(kComputerScrewAt[k]);

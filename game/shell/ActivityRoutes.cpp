@@ -7,8 +7,10 @@
 #include "engine/director.h"
 #include "engine/log.h"
 #include "home/Car_Repairing.h"
+#include "home/Garden_Cleaning.h"
 #include "home/Roomcleaningview.h"
 #include "home/bike_repair_view.h"
+#include "home/roomCleanning.h"
 #include "school/Bus_View.h"
 #include "school/Canteen_View.h"
 #include "school/Classroom_Cleaning.h"
@@ -53,9 +55,11 @@ const ActivityRoute kRoutes[] = {
     {1, 5, &Canteen_View::createScene, kCut, true},
     {1, 6, &Classroom_Cleaning::createScene, kCut, true},
     {1, 7, &Play_View::createScene, kCut, true},
+    {2, 2, &roomCleanning::createScene, kCut, true},
     {2, 4, &bike_repair_view::createScene, kCut, true},
     {2, 5, &Car_Repairing::createScene, kCut, true},
     {2, 6, &Roomcleaningview::createScene, kCut, true},
+    {2, 7, &Garden_Cleaning::createScene, kCut, true},
     {3, 2, &dinner_time::createScene, kCut, false},
 };
 

@@ -7,10 +7,13 @@
 
 #include <cmath>
 #include <functional>
+#include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "common/HintHand.h"
+#include "common/ShellLinks.h"
 #include "engine/engine.h"
 #include "engine/testing.h"
 #include "game/shell/ShellTestKit.h"
@@ -80,6 +83,21 @@ class ActivityPlay : public ::testing::Test {
 
   // ---- trace ----
   size_t countSound(const std::string& file) const { return shelltest::countSound(file); }
+  // The looping sounds started and not stopped (music aside), from the event stream.
+  std::set<int> liveLoops() const {
+    std::set<int> live;
+    for (const engine::TraceEvent& e : d.events("sound")) {
+      std::istringstream words(e.text);
+      std::string verb;
+      int id = 0;
+      words >> verb >> id;
+      const bool music = e.text.find("BGM_") != std::string::npos;
+      if (verb == "play" && !music && e.text.find("loop=1") != std::string::npos) live.insert(id);
+      if (verb == "stop") live.erase(id);
+      if (verb == "stop-all") live.clear();
+    }
+    return live;
+  }
   std::vector<engine::ParticleSystem*> particles(const std::string& file) const {
     std::vector<engine::ParticleSystem*> out;
     auto isParticles = [](Node* n) { return dynamic_cast<engine::ParticleSystem*>(n) != nullptr; };
@@ -88,6 +106,17 @@ class ActivityPlay : public ::testing::Test {
       if (p->getFile().find(file) != std::string::npos) out.push_back(p);
     }
     return out;
+  }
+
+  // From now on the go-home pop-up cannot be built: the stand-in pauses what the shell pauses and
+  // returns nothing. (The test puts the shell's links back with linkShellScreens().)
+  static void goHomePopUpFails() {
+    common::linkShellScreens({.openGoHomePopUp = [](engine::Node*, int, bool) -> engine::Node* {
+                                engine::AudioEngine::pauseAll();
+                                engine::Director::instance().pause();
+                                return nullptr;
+                              },
+                              .loadingScreen = nullptr});
   }
 
   // ---- playing ----

@@ -92,6 +92,23 @@ TEST_F(LayerTest, BobDragWithPausesPathAndStickyTurn) {
 
 namespace {
 
+// A path whose legs have times of their own: the first leg in 1 s, the second in 0.2 s; the legs
+// without a time take the row's move.
+TEST_F(LayerTest, PathLegsMayHaveTimesOfTheirOwn) {
+  common::HintHand hand;
+  hand.build(layer, {.image = "Pointerk.png", .at = {0, 0}, .rotation = 0, .z = 0});
+  const Vec2 path[] = {{300, 100}, {300, 200}, {100, 200}};
+  const float seconds[] = {1.0f, 0.2f};
+  hand.show({1, common::HintKind::Path, {100, 100}, {}, {.move = 0.5f, .back = 0.3f}, {}, {}, path,
+             0.0f, {}, seconds});
+  d.seconds(0.5f);
+  EXPECT_NEAR(hand.node()->getPositionX(), 200.0f, 5.0f);  // half way along the 1 s leg
+  d.seconds(0.75f);
+  EXPECT_NEAR(hand.node()->getPositionY(), 200.0f, 0.5f);  // the 0.2 s leg is done
+  d.seconds(0.2f);
+  EXPECT_NEAR(hand.node()->getPositionX(), 200.0f, 10.0f);  // half way along the 0.5 s leg
+}
+
 // A bob whose second move goes elsewhere than its start: the first cycle rests, the later ones
 // rise back and dip again.
 TEST_F(LayerTest, BobMayComeBackToAPointOfItsOwn) {
@@ -106,6 +123,36 @@ TEST_F(LayerTest, BobMayComeBackToAPointOfItsOwn) {
   EXPECT_NEAR(hand.node()->getPositionY(), 90.0f, 1.0f);  // half way down
   d.seconds(1.0f);
   EXPECT_NEAR(hand.node()->getPositionY(), 90.0f, 1.0f);  // the next first move rises back
+}
+
+// A pulse that stays where the hand was left, and a drag whose loop starts late: the hand waits
+// hidden, and stopping it in the meantime stops the start as well.
+TEST_F(LayerTest, HintHandPulsesInPlaceAndStartsADragLate) {
+  common::HintHand hand;
+  hand.build(layer);
+  const common::HintRow rows[] = {
+      {.step = 1, .kind = common::HintKind::Pulse, .from = {},
+       .timing = {.move = 0.3f, .back = 0.3f}, .amount = 0.95f, .keepsPlace = true},
+      {2, common::HintKind::Drag, {100, 100}, {300, 100},
+       {.move = 0.6f, .pause = 0.2f, .back = 0.6f, .startAfter = 0.1f}},
+  };
+  hand.node()->setPosition(640, 480);
+  hand.showFor(1, rows);
+  d.seconds(0.3f);
+  EXPECT_EQ(hand.node()->getPosition(), Vec2(640, 480));
+  EXPECT_TRUE(hand.node()->isVisible());
+  EXPECT_NEAR(hand.node()->getScale(), 0.95f, 0.01f);
+  hand.showFor(2, rows);
+  EXPECT_FALSE(hand.node()->isVisible());
+  EXPECT_EQ(hand.node()->getPosition(), Vec2(100, 100));
+  d.seconds(0.4f);
+  EXPECT_TRUE(hand.node()->isVisible());
+  EXPECT_GT(hand.node()->getPositionX(), 100.0f);
+  hand.showFor(2, rows);
+  hand.hide();
+  d.seconds(0.5f);
+  EXPECT_FALSE(hand.node()->isVisible());  // the pending start went with the stop
+  EXPECT_EQ(hand.node()->getPosition(), Vec2(100, 100));
 }
 
 }  // namespace

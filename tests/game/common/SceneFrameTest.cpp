@@ -21,6 +21,14 @@ struct SceneFrameTest : LayerTest {
   void build(const common::FrameRow& frame) { bar.build(layer, frame.topBar); }
   // The top bar's touch; the scene change it asks for comes with the next frame.
   void tap(const common::FrameRow& frame, Vec2 at) { bar.touch(layer, at, frame, {&level, 7}); }
+  // The sounds played and the more-apps pages opened since the events were cleared, in order.
+  std::vector<std::string> clicksAndPages() const {
+    std::vector<std::string> order;
+    for (const engine::TraceEvent& e : d.events())
+      if (e.text.find("play") == 0 || e.text.find("moreApps") != std::string::npos)
+        order.push_back(e.text);
+    return order;
+  }
 };
 
 TEST_F(SceneFrameTest, SchoolNextStopsSoundsHidesAndFadesToTheLoadingScreen) {
@@ -74,9 +82,7 @@ TEST_F(SceneFrameTest, ButtonsAnswerInTheirWorldsOrder) {
   d.clearEvents();
   tap(tollivan, {300, 300});
   d.frames(1);
-  std::vector<std::string> order;
-  for (const engine::TraceEvent& e : d.events())
-    if (e.text.find("play") == 0 || e.text.find("moreApps") != std::string::npos) order.push_back(e.text);
+  const std::vector<std::string> order = clicksAndPages();
   ASSERT_EQ(order.size(), 4u);
   EXPECT_NE(order[0].find("button_touch.mp3"), std::string::npos);  // Next's click
   EXPECT_NE(order[1].find("button_touch.mp3"), std::string::npos);  // More Games' click
@@ -95,6 +101,35 @@ TEST_F(SceneFrameTest, HomeButtonsWaitForThePopUpsReset) {
   tap(home, home.topBar.home);
   EXPECT_EQ(open_check, 1);
   EXPECT_EQ(d.findByClass("Exit_PopUp_Ad_ViewHome")->getLocalZOrder(), 100);
+}
+
+// The garden's bar: More Games before home, Next built above the screen but never tested, and all
+// three rocking to 8 and -8 degrees.
+TEST_F(SceneFrameTest, GardenBarRocksAndNeverTestsNext) {
+  common::FrameRow garden = common::frames::kHomeGarden;
+  garden.topBar.home = garden.topBar.more = garden.topBar.nextParked = {300, 300};
+  build(garden);
+  d.seconds(1.0f);
+  for (engine::Sprite* button : {bar.home(), bar.moreGames(), bar.next()})
+    EXPECT_NEAR(button->getRotation(), 8.0f, 0.5f);
+  d.seconds(1.0f);
+  EXPECT_NEAR(bar.next()->getRotation(), -8.0f, 0.5f);
+  d.clearEvents();
+  tap(garden, {300, 300});
+  d.frames(1);
+  const std::vector<std::string> order = clicksAndPages();
+  ASSERT_EQ(order.size(), 3u);  // no Next click
+  EXPECT_NE(order[1].find("moreApps"), std::string::npos);
+  EXPECT_NE(order[2].find("button_sound.mp3"), std::string::npos);  // home's click
+  EXPECT_EQ(level, 0);
+  EXPECT_EQ(open_check, 1);
+}
+
+// Without rock the buttons stand still.
+TEST_F(SceneFrameTest, OtherBarsDoNotRock) {
+  build(common::frames::kHome);
+  d.seconds(1.0f);
+  EXPECT_EQ(bar.home()->getRotation(), 0.0f);
 }
 
 TEST_F(SceneFrameTest, IconAdCornerNeedsItsBannerOrClearsThePlace) {
@@ -130,6 +165,18 @@ TEST(PraiseTables, DrawsPickByModuloOfTheWhole32BitNumberAndSilentRowsPlayNothin
   EXPECT_STREQ(common::praiseClip(common::frames::kTollivanPraise, 0xFFFFFFFFu), "fantastic.mp3");
   EXPECT_STREQ(common::praiseClip(common::frames::kRumplebeePraise, 11u), "great.mp3");
   EXPECT_EQ(common::praiseClip({}, 3u), nullptr);
+}
+
+// The living room's Next pulses to 0.95 in 0.3 s each way; the others keep 0.5 s.
+TEST_F(SceneFrameTest, NextPulsesOverItsRowsDuration) {
+  common::FrameRow frame = common::frames::kHome;
+  frame.topBar.nextPulse = 0.95f;
+  frame.topBar.nextPulseSeconds = 0.3f;
+  build(frame);
+  d.seconds(0.3f);
+  EXPECT_NEAR(bar.next()->getScale(), 0.95f, 0.01f);
+  d.seconds(0.3f);
+  EXPECT_NEAR(bar.next()->getScale(), 1.0f, 0.01f);
 }
 
 }  // namespace

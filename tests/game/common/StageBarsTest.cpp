@@ -85,4 +85,41 @@ TEST_F(LayerTest, APanelSlidesInAndOutAndIsEmptiedForTheNextStage) {
   EXPECT_EQ(panel.bar()->getPercentage(), 0.0f);
 }
 
+// The top picture may stand under the bar and never be seen (the garden's panel).
+TEST_F(LayerTest, APanelsTopMayStandUnderTheBarUnseen) {
+  common::StageBarPanel panel;
+  panel.build(layer, {.panel = "progress_framek.png", .bar = "progress_bar_ink.png",
+                      .top = "Pointerk.png", .parked = {-100, 400}, .shown = {40, 400},
+                      .topZ = -1, .topScale = 0.0f});
+  engine::Node* top = nullptr;
+  for (engine::Node* child : panel.panel()->getChildren())
+    if (child != panel.bar()) top = child;
+  ASSERT_NE(top, nullptr);
+  EXPECT_EQ(top->getLocalZOrder(), -1);
+  EXPECT_EQ(top->getScale(), 0.0f);
+}
+
+// The living room's panel: the bar and its top at their own local z, eased in, a plain move out
+// (an eased way out would overshoot past the parking place first).
+TEST_F(LayerTest, APanelCanEaseOnlyItsWayInAndLayerItsParts) {
+  common::StageBarPanel panel;
+  panel.build(layer, {.panel = "progress_framek.png", .bar = "progress_bar_ink.png",
+                      .top = "Pointerk.png", .parked = {-100, 400}, .shown = {40, 400},
+                      .inSeconds = 0.7f, .outSeconds = 0.8f, .ease = common::BarEase::BackOut,
+                      .easesOut = false, .barZ = 1, .topZ = 10});
+  ASSERT_NE(panel.bar(), nullptr);
+  EXPECT_EQ(panel.bar()->getLocalZOrder(), 1);
+  EXPECT_EQ(panel.panel()->getChildren().back()->getLocalZOrder(), 10);
+  panel.slideIn();
+  d.seconds(0.5f);
+  EXPECT_GT(panel.panel()->getPositionX(), 40.0f);  // back-out: past its place first
+  d.seconds(0.3f);
+  EXPECT_NEAR(panel.panel()->getPositionX(), 40.0f, 0.01f);
+  panel.slideOut();
+  d.seconds(0.4f);
+  EXPECT_NEAR(panel.panel()->getPositionX(), -30.0f, 3.0f);  // half way, plainly
+  d.seconds(0.5f);
+  EXPECT_EQ(panel.panel()->getPosition(), Vec2(-100, 400));
+}
+
 }  // namespace

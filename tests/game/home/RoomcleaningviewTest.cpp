@@ -83,7 +83,7 @@ const ExpectedLink* expectedLink(int from) {
   return nullptr;
 }
 
-struct RoomTest : playtest::ActivityPlay<Room> {
+struct StudyRoomTest : playtest::ActivityPlay<Room> {
   Room* room() const { return view(); }
   engine::ProgressTimer* stageBar() const {
     return static_cast<engine::ProgressTimer*>(
@@ -246,7 +246,7 @@ struct RoomTest : playtest::ActivityPlay<Room> {
   }
 };
 
-TEST_F(RoomTest, PlaythroughFromTheHomeLevelScreenToTheGarden) {
+TEST_F(StudyRoomTest, PlaythroughFromTheHomeLevelScreenToTheGarden) {
   Which_Game = 2;
   routes::addRoute({2, 7, &HomeSevenStandIn::createScene, engine::Transition::none(), true});
   openFrom<Level_ScreenHome>("NlS_LevelFrame_6.png");
@@ -283,7 +283,7 @@ TEST_F(RoomTest, PlaythroughFromTheHomeLevelScreenToTheGarden) {
   ASSERT_TRUE(d.runUntil([&] { return d.sceneClass() == "HomeSevenStandIn"; }, 9.0f));
 }
 
-TEST_F(RoomTest, BuildsWithEveryAssetAndTheRoomsFrame) {
+TEST_F(StudyRoomTest, BuildsWithEveryAssetAndTheRoomsFrame) {
   open();
   EXPECT_EQ(engine::AssetCatalogue::instance().missing(), std::vector<std::string>{});
   for (const engine::TraceEvent& e : d.events("log", "\"catalogue error")) ADD_FAILURE() << e.text;
@@ -301,7 +301,7 @@ TEST_F(RoomTest, BuildsWithEveryAssetAndTheRoomsFrame) {
   EXPECT_NEAR(hand()->getPosition().x, 580.51f, 20.0f);
 }
 
-TEST_F(RoomTest, IconAdCornerAtTheStudyRoomsPoints) {
+TEST_F(StudyRoomTest, IconAdCornerAtTheStudyRoomsPoints) {
   host.iconReady(true);
   host.bannerHeight("50");
   open();
@@ -313,7 +313,7 @@ TEST_F(RoomTest, IconAdCornerAtTheStudyRoomsPoints) {
 
 // Both passes of the computer's four screws may go in any order; each completes once, on the
 // fourth screw, whichever it is.
-TEST_F(RoomTest, ComputerScrewPassesInAnyOrderCompleteOnce) {
+TEST_F(StudyRoomTest, ComputerScrewPassesInAnyOrderCompleteOnce) {
   open();
   shelveBooks();
   tapLink(Room::ComputerWaits, {648.11f, 430.80f});
@@ -334,7 +334,7 @@ TEST_F(RoomTest, ComputerScrewPassesInAnyOrderCompleteOnce) {
 
 // Each net takes 84 rubs (the dust by 3 from 255 to 3); the first leaves the bar at about 50.4,
 // the second holds it at 100; the dry test fires on the move after, wherever the dryer is.
-TEST_F(RoomTest, DryerRubsEightyFourMovesANet) {
+TEST_F(StudyRoomTest, DryerRubsEightyFourMovesANet) {
   open();
   playTo(5);
   tapLink(Room::AcWaits, {165.86f, 660.00f});
@@ -356,7 +356,7 @@ TEST_F(RoomTest, DryerRubsEightyFourMovesANet) {
   EXPECT_NEAR(percent(), 50.4f, 0.01f);
 }
 
-TEST_F(RoomTest, HintCasesOutsideTheTableChangeNothing) {
+TEST_F(StudyRoomTest, HintCasesOutsideTheTableChangeNothing) {
   open();
   for (Node* h : hands()) h->stopAllActions(), h->setVisible(false);
   d.clearEvents();
@@ -383,7 +383,7 @@ TEST_F(RoomTest, HintCasesOutsideTheTableChangeNothing) {
   EXPECT_TRUE(hand()->isVisible());
 }
 
-TEST_F(RoomTest, SparklesPlayTheirSoundAndPraise) {
+TEST_F(StudyRoomTest, SparklesPlayTheirSoundAndPraise) {
   open();
   d.clearEvents();
   room()->setParticles(0);
@@ -403,7 +403,7 @@ TEST_F(RoomTest, SparklesPlayTheirSoundAndPraise) {
 
 // Next waits hidden; a tap on its place before the finish does nothing; the top bar answers only
 // while level_check_var is 0, and the step blocks still answer the same touch.
-TEST_F(RoomTest, TopBarGatesAndHiddenNext) {
+TEST_F(StudyRoomTest, TopBarGatesAndHiddenNext) {
   open();
   d.tap({858, 702});
   EXPECT_EQ(Which_Level_Home, 0);
@@ -426,7 +426,7 @@ TEST_F(RoomTest, TopBarGatesAndHiddenNext) {
 // A released book keeps its held mark while it flies home; a second touch that drags over its
 // slot in that time must not carry it there (it would end hidden at 255 and the books would never
 // complete).
-TEST_F(RoomTest, ABookFlyingHomeIsNotDraggedByTheNextTouch) {
+TEST_F(StudyRoomTest, ABookFlyingHomeIsNotDraggedByTheNextTouch) {
   open();
   d.touchBegan(Room::kBookHome[1]);
   d.touchMoved({300, 300});
@@ -447,7 +447,7 @@ TEST_F(RoomTest, ABookFlyingHomeIsNotDraggedByTheNextTouch) {
 
 // The same for a key: placed by a touch that never picked it, it would be hidden at 255 and the
 // keyboard would never be done.
-TEST_F(RoomTest, AKeyFlyingHomeIsNotPlacedByTheNextTouch) {
+TEST_F(StudyRoomTest, AKeyFlyingHomeIsNotPlacedByTheNextTouch) {
   open();
   playTo(4);
   tapLink(Room::KeyboardWaits, {646.31f, 338.40f});
@@ -463,7 +463,7 @@ TEST_F(RoomTest, AKeyFlyingHomeIsNotPlacedByTheNextTouch) {
 
 // The keys and the air conditioner answer only once their pop-up stands at the full scale: a tap
 // while it is still zooming in is refused, the same tap after it is taken.
-TEST_F(RoomTest, PopUpTapsWaitForTheFullScale) {
+TEST_F(StudyRoomTest, PopUpTapsWaitForTheFullScale) {
   open();
   playTo(4);
   tapLink(Room::KeyboardWaits, {646.31f, 338.40f});
@@ -485,7 +485,7 @@ TEST_F(RoomTest, PopUpTapsWaitForTheFullScale) {
 
 // The glue blob on the new leg's top starts clear of the stump: a first small move of the leg does
 // not place it; let go, it flies home with the blob and its hint comes back.
-TEST_F(RoomTest, TheNewLegIsPlacedOnlyWhenItsGlueMeetsTheStump) {
+TEST_F(StudyRoomTest, TheNewLegIsPlacedOnlyWhenItsGlueMeetsTheStump) {
   open();
   playTo(7);
   ASSERT_EQ(step(), Room::LegPlacing);

@@ -1,0 +1,276 @@
+#pragma once
+// Home level 7, the Home world's last activity: a garden with a fallen tree is cleared and planted
+// one tool at a time (the tree sawn, the stump pulled, the hole filled and flattened, five flowers
+// dug out and thrown away, their holes filled, the leaves raked, three rows ploughed, sown, piped
+// and watered), then a night turns the garden green. One step number, 0 to 87, and six functions
+// that switch on it (Tool_Come, Hand_Hint, the three touch phases, Tool_End) drive it all. There is
+// no Next: the player leaves through the home button or the back key.
+#include <array>
+
+#include "common/ActivityLayer.h"
+
+class Garden_Cleaning : public common::ActivityLayer {
+ public:
+  enum Step : int {
+    SawComes = 0,
+    SawWaits = 1,
+    SawHeld = 2,
+    TreeFalling = 3,
+    SawLeaves = 4,
+    HolderComes = 5,
+    HolderWaits = 6,
+    HolderHeld = 7,
+    StumpLifted = 8,
+    CartComes = 9,
+    Load1Waits = 10,
+    Load1Held = 11,
+    Load1Tipped = 12,
+    Load2Waits = 13,
+    Load2Held = 14,
+    Load2Tipped = 15,
+    Load3Waits = 16,
+    Load3Held = 17,
+    Load3Tipped = 18,
+    SmootherWaits = 19,
+    Smoothing = 20,
+    SandLevel = 21,
+    DiggerComes = 22,
+    DiggerWaits = 23,
+    DiggerHeld = 24,
+    Digging = 25,
+    BinComes = 26,
+    LidWaits = 27,
+    FlowerDue = 28,
+    FlowerWaits = 29,
+    FlowerHeld = 30,
+    FlowerDropped = 31,
+    FillerComes = 32,
+    FillerResting = 33,
+    FillerWaits = 34,
+    FillerHeld = 35,
+    Filling = 36,
+    RakeComes = 37,
+    RakeResting = 38,
+    RakeWaits = 39,
+    Raking = 40,
+    LeavesRaked = 41,
+    PloughComes = 42,
+    Row1Resting = 43,
+    Row1Waits = 44,
+    Row1Ploughing = 45,
+    Row2Resting = 46,
+    Row2Waits = 47,
+    Row2Ploughing = 48,
+    Row3Resting = 49,
+    Row3Waits = 50,
+    Row3Ploughing = 51,
+    RowsPloughed = 52,
+    SeedBoxComes = 53,
+    SeedBoxArriving = 54,
+    SeedBoxWaits = 55,
+    Sowing = 56,
+    AllSown = 57,
+    Pipe1Comes = 58,
+    Pipe1Arriving = 59,
+    Pipe1Waits = 60,
+    Pipe1Held = 61,
+    Pipe1Placed = 62,
+    Pipe2Comes = 63,
+    Pipe2Arriving = 64,
+    Pipe2Waits = 65,
+    Pipe2Held = 66,
+    Pipe2Placed = 67,
+    Pipe3Comes = 68,
+    Pipe3Arriving = 69,
+    Pipe3Waits = 70,
+    Pipe3Held = 71,
+    Pipe3Placed = 72,
+    Spot1Due = 73,
+    Spot1Waits = 74,
+    Spot2Due = 75,
+    Spot2Waits = 76,
+    Spot3Due = 77,
+    Spot3Waits = 78,
+    RowsWatered = 79,
+    ClockComes = 80,
+    NightFalls = 81,
+    ClockStarts = 82,
+    ClockRunning = 83,
+    ClockGone = 84,
+    PipesLeave = 85,
+    Finish = 86,
+    Finished = 87,
+  };
+
+  static engine::Scene* createScene();
+  bool init() override;
+
+  static constexpr int kTag = 2000;
+  static constexpr int kSpots = 5;
+  static constexpr int kLeaves = 10;
+  static constexpr int kSeeds = 21;
+  static constexpr int kPipes = 3;
+  static constexpr engine::Vec2 kParked{2000.0f, 2000.0f};
+
+  // Places the tests read.
+  static const engine::Vec2 kFlowerAt[kSpots];
+  static const engine::Vec2 kHeapAt[kSpots];
+  static const engine::Vec2 kLeafAt[kLeaves];
+  static const engine::Vec2 kSeedAt[kSeeds];
+  static const engine::Vec2 kSpotAt[kPipes];
+  static const float kRowY[kPipes];
+  static constexpr engine::Vec2 kRowStart{38.0f, 350.0f};
+  // Where the finger's rectangle stands from the touch in each tool stage.
+  static constexpr engine::Vec2 kHolderGrip{31.0f, 61.0f};
+  static constexpr engine::Vec2 kRakeTeeth{-26.0f, -140.0f};
+  static constexpr engine::Vec2 kPloughBlade{-140.0f, -96.0f};
+  static constexpr engine::Vec2 kSeedSpout{-50.0f, -115.0f};
+
+  // ---- the step functions (they ignore the scheduler's time and read Step_Number as they run) ----
+  void Tool_Come(float);
+  void Hand_Hint(float);
+  void Tool_End(float);
+  void Expression_Sound(float);
+
+  // ---- the scene's nodes and state (the tests read them) ----
+  engine::Sprite* Icon_Frame = nullptr;
+  engine::Sprite* Garden_Wall = nullptr;
+  engine::Sprite* Green_Garden = nullptr;
+  engine::Sprite* Yellow_Garden = nullptr;
+  engine::Sprite* Yellow_Cut_Garden = nullptr;
+  engine::Sprite* Progress_Panel = nullptr;
+  engine::ProgressTimer* Progress_Bar = nullptr;
+  engine::Sprite* Tree_Top = nullptr;
+  engine::Sprite* Tree_Bottom = nullptr;
+  engine::Sprite* Saw_Panel = nullptr;
+  engine::Sprite* Saw = nullptr;
+  engine::Sprite* Hit_Sprite = nullptr;
+  engine::Sprite* Dot_Line = nullptr;
+  engine::Sprite* Tree_Holder = nullptr;
+  engine::Sprite* Hole_Sand_Fill = nullptr;
+  engine::Sprite* Hole_Part = nullptr;
+  engine::Sprite* Cart_Sand = nullptr;
+  engine::Sprite* Cart = nullptr;
+  engine::Sprite* Cart_Wheel = nullptr;
+  engine::Sprite* Hole_Tool = nullptr;
+  engine::Sprite* Sand_Pour = nullptr;
+  std::array<engine::Sprite*, kSpots> Flower{};
+  std::array<engine::Sprite*, kSpots> Hole{};
+  std::array<engine::Sprite*, kSpots> Hole_Sand{};
+  std::array<engine::Sprite*, kSpots> Sand{};
+  std::array<engine::Sprite*, kLeaves> Leaf{};
+  std::array<engine::Sprite*, kLeaves> Rake_Leaf{};
+  engine::Sprite* Dust_Bin_Back = nullptr;
+  engine::Sprite* Dust_Bin_Front = nullptr;
+  engine::Sprite* Dust_Bin_Lid = nullptr;
+  engine::Sprite* Leaf_Tool = nullptr;
+  engine::Sprite* Leaf_Tool_Front = nullptr;
+  engine::Sprite* Farming_Tool = nullptr;
+  std::array<engine::ProgressTimer*, kPipes> Farming_Line{};
+  engine::Sprite* Farmer_Dot_Line = nullptr;
+  engine::Sprite* Fertilizer = nullptr;
+  engine::Sprite* Seed_Box = nullptr;
+  std::array<engine::Sprite*, kSeeds> Seed_Sprite{};
+  std::array<engine::Sprite*, kPipes> Pipe_Piece{};
+  engine::Sprite* Night_Dark_Light = nullptr;
+  engine::Sprite* Clock_Body = nullptr;
+  engine::Sprite* Clock_Hour_Hand = nullptr;
+  engine::Sprite* Clock_Minute_Hand = nullptr;
+  engine::Sprite* Clock_Cap = nullptr;
+  std::array<engine::Sprite*, 4> Decoration_Item{};
+  engine::ParticleSystem* Wood_Particle = nullptr;
+  std::array<engine::ParticleSystem*, kSpots> Flower_Particle{};
+  engine::ParticleSystem* Seed_Pour_Particle = nullptr;
+  std::array<engine::ParticleSystem*, 9> Shower_Particle{};
+  engine::ParticleSystem* Dust_Particle = nullptr;
+  common::LoopSound Tool_Sound_Id;
+  common::LoopSound Rub_Sound_Id;
+  std::array<int, kLeaves> Leaf_Raked{};
+  std::array<int, kSeeds> Seed_Done{};
+  bool Rub_Sound_On = false;
+  float Plough_X = 0.0f;
+  float Plough_Y = 0.0f;
+
+  engine::Sprite* hintHand() const { return hint_.node(); }
+
+ private:
+  static const TouchRow kTouchRows[];
+
+  // ---- building ----
+  void buildGround();
+  void buildTreeAndSaw();
+  void buildSandTools();
+  void buildBinAndRake();
+  void buildPlanting();
+  void buildNight();
+  void buildFrame();
+
+  // ---- the stages' arrivals, hand-overs and completions ----
+  void bringSaw();
+  void sendSawAway();
+  void treeCut();
+  void pickUpStump();
+  void tipLoad(int load);
+  void endLoad(int load);
+  void sandLevelled();
+  void digAt(int k);
+  void dropFlower(int k);
+  void fillAt(int k);
+  void allLeavesRaked();
+  void rowDone(int row);
+  void allSown();
+  void nightTimeline();
+  void morningCall();
+  void finishGarden();
+
+  // ---- the touch handlers, by stage ----
+  void pickSaw(engine::Vec2 p);
+  void saw(engine::Vec2 p);
+  void returnSaw(engine::Vec2 p);
+  void pickHolder(engine::Vec2 p);
+  void carryHolder(engine::Vec2 p);
+  void returnHolder(engine::Vec2 p);
+  void pickShovel(engine::Vec2 p);
+  void carrySand(engine::Vec2 p);
+  void returnShovel(engine::Vec2 p);
+  void pickSmoother(engine::Vec2 p);
+  void smoothSand(engine::Vec2 p);
+  void returnSmoother(engine::Vec2 p);
+  void pickDigger(engine::Vec2 p);
+  void carryDigger(engine::Vec2 p);
+  void returnDigger(engine::Vec2 p);
+  void liftLid(engine::Vec2 p);
+  void pickFlower(engine::Vec2 p);
+  void dragFlower(engine::Vec2 p);
+  void returnFlower(engine::Vec2 p);
+  void pickFiller(engine::Vec2 p);
+  void carryFiller(engine::Vec2 p);
+  void returnFiller(engine::Vec2 p);
+  void pickRake(engine::Vec2 p);
+  void rake(engine::Vec2 p);
+  void returnRake(engine::Vec2 p);
+  void pickPlough(engine::Vec2 p);
+  void plough(engine::Vec2 p);
+  void returnPlough(engine::Vec2 p);
+  void pickSeedBox(engine::Vec2 p);
+  void pourSeeds(engine::Vec2 p);
+  void returnSeedBox(engine::Vec2 p);
+  void pickPipe(engine::Vec2 p);
+  void dragPipe(engine::Vec2 p);
+  void returnPipe(engine::Vec2 p);
+  void turnOnSprinkler(engine::Vec2 p);
+
+  // ---- small shared pieces ----
+  bool showStepHint();
+  void showMarkers(int opacity);
+  void hideMarkers();
+  void dotLineHint(int row);
+  void playAfter(float seconds, const char* file);
+  void callAfter(float seconds, engine::Selector member);
+  engine::ActionPtr thenCall(engine::Selector member);
+  void stepSparkle(const char* plist, engine::Vec2 at);
+  void praiseNow();
+  void toolArrives(engine::Node* tool, engine::Vec2 to, int next);
+  void sendBack(engine::Node* tool, engine::Vec2 home, float seconds, float soundDelay, int rest);
+  void clockParts(const std::function<void(engine::Sprite*)>& each);
+};

@@ -130,7 +130,8 @@ engine::ActionPtr bookPulse() {
 
 }  // namespace
 
-const Vec2 Roomcleaningview::kBookHome[3] = {{356.06f, 46.80f}, {585.01f, 86.40f}, {89.24f, 55.20f}};
+const Vec2 Roomcleaningview::kBookHome[3] = {
+    {356.06f, 46.80f}, {585.01f, 86.40f}, {89.24f, 55.20f}};
 const Vec2 Roomcleaningview::kBookSlot[3] = {
     {466.93f, 366.00f}, {104.56f, 438.00f}, {62.20f, 314.40f}};
 
@@ -407,13 +408,15 @@ void Roomcleaningview::buildBarAndHands() {
   hint_.build(this, hand);
   hintHand2.build(this, hand);
   hintHand3.build(this, hand);
-  dryerParticle = common::spawnParticle(this, "yorb_dryer_particle.plist", {70.31f, 316.80f}, 1.0f, 0);
+  dryerParticle =
+      common::spawnParticle(this, "yorb_dryer_particle.plist", {70.31f, 316.80f}, 1.0f, 0);
   if (dryerParticle) {
     dryerParticle->setDuration(engine::ParticleSystem::kDurationInfinity);
     dryerParticle->setVisible(false);
   }
   dryerTool.bind({}, dryer, nullptr, dryerParticle);
-  const common::RubRow netRow{.kind = common::RubKind::Fade, .share = 0.6, .floor = 5, .stepDown = 3};
+  const common::RubRow netRow{
+      .kind = common::RubKind::Fade, .share = 0.6, .floor = 5, .stepDown = 3};
   netRub1.bind(netRow, {acNetDust1}, stageBar(), &dryerTool);
   netRub2.bind(netRow, {acNetDust2}, stageBar(), &dryerTool);
   dusterTool.bind({}, duster);

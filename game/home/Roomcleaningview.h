@@ -1,9 +1,10 @@
 #pragma once
 // Home level 6: the study room. Three books go back on the shelf, then one object at a time is
-// repaired in its zoom pop-up: the computer (screws, soldering, screws again), the keyboard, the air
-// conditioner, the chair, the guitar, the board, the lamp and the switchboard lamp. One step number
-// says which object answers a tap; `handpointer` shows the hints and runs the pop-up sequences that
-// finish a sub-task. Opacity marks say what each object is doing (255 waiting, 254 held, 253 done).
+// repaired in its zoom pop-up: the computer (screws, soldering, screws again), the keyboard, the
+// air conditioner, the chair, the guitar, the board, the lamp and the switchboard lamp. One step
+// number says which object answers a tap; `handpointer` shows the hints and runs the pop-up
+// sequences that finish a sub-task. Opacity marks say what each object is doing (255 waiting,
+// 254 held, 253 done).
 #include <array>
 #include <vector>
 
@@ -88,7 +89,8 @@ class Roomcleaningview : public common::ActivityLayer {
   static const engine::Vec2 kKeyHomeAt[4];      // H, 5, o, ALT
   static const engine::Vec2 kGuitarScrewAt[6];
   static const engine::Vec2 kStringEndAt[6];
-  static const engine::Vec2 kWireEndAt[6];      // red up, red low, yellow up, yellow low, blue up, blue low
+  // red upper, red lower, yellow upper, yellow lower, blue upper, blue lower
+  static const engine::Vec2 kWireEndAt[6];
   static constexpr engine::Vec2 kScrewdriverHome{306.48f, 247.20f};
   static constexpr engine::Vec2 kTipOffset{-15.0f, -65.0f};
   static constexpr engine::Vec2 kRedWireEndAt{351.55f, 230.40f};
@@ -148,11 +150,12 @@ class Roomcleaningview : public common::ActivityLayer {
   void hideAllHands();
   // The tap on a waiting object: its box holds the point and it bears `mark`. Then the hint hand
   // hides, the click plays and the object is marked one lower (taken, or done). False: not taken.
-  bool tapped(engine::Node* node, engine::Vec2 p, int mark, const char* click = "general_click.mp3");
+  bool tapped(engine::Node* node, engine::Vec2 p, int mark,
+              const char* click = "general_click.mp3");
   // After `wait`, the move with "panel_come.mp3" as it starts.
   static engine::ActionPtr panelCome(float wait, engine::ActionPtr move);
-  // A tool let go: every sound stopped, home in 0.5 s with the fly-back sound, then faded to `ready`,
-  // then the hint (0: none).
+  // A tool let go: every sound stopped, home in 0.5 s with the fly-back sound, then faded to
+  // `ready`, then the hint (0: none).
   void flyHome(engine::Node* tool, engine::Vec2 home, int hint, uint8_t ready = 255);
   // The sequences 51 to 58.
   void workComputerScrew();

@@ -92,7 +92,8 @@ void Roomcleaningview::buildComputer() {
   addChild(computerPopupLayer, 0);
   computerPanel = addSprite(computerPopupLayer, "computer_popup.png", {512, 384});
   computerBack = addSprite(computerPopupLayer, "computer_back.png", kComputerBackAt);
-  for (auto& screw : computerScrews) screw = addSprite(computerPopupLayer, "computer_screw.png", {});
+  for (auto& screw : computerScrews)
+    screw = addSprite(computerPopupLayer, "computer_screw.png", {});
   for (size_t k = 0; k < 4; ++k) computerScrews[k]->setPosition(kComputerScrewAt[k]);
   computerScrewdriver =
       addSprite(this, "popup_screw_driwer_animation_1.png", kScrewdriverParked);
@@ -245,8 +246,9 @@ void Roomcleaningview::dragWireEnds(Vec2 p) {
     engine::Sprite *end, *joint, *wire;
     const char* joined;
   };
-  for (const Wire& w : {Wire{redWireEnd, redJoint, redWire, "soldering_red_wire_2.png"},
-                        Wire{yellowWireEnd, yellowJoint, yellowWire, "soldering_yellow_wire_2.png"}}) {
+  const Wire wires[] = {{redWireEnd, redJoint, redWire, "soldering_red_wire_2.png"},
+                        {yellowWireEnd, yellowJoint, yellowWire, "soldering_yellow_wire_2.png"}};
+  for (const Wire& w : wires) {
     if (!holds(w.end, 254)) continue;
     w.end->setPosition(p);
     sparkEffect->setPosition(p);
@@ -435,10 +437,12 @@ void Roomcleaningview::buildSwitchboard() {
   for (int w = 2; w >= 0; --w)
     fullWires[size_t(w)] = addSprite(switchboardPopupLayer, wire(w, "full"), kSwitchFullAt[w], 0,
                                      {0.5f, 0.5f}, false);
-  switchboardTerminals = addSprite(switchboardPopupLayer, "switchboard_open_wire_up.png", {512, 384});
+  switchboardTerminals =
+      addSprite(switchboardPopupLayer, "switchboard_open_wire_up.png", {512, 384});
   switchboardCover = addSprite(switchboardPopupLayer, "switchboard.png", {512, 384});
   for (size_t k = 0; k < 2; ++k)
-    switchboardScrews[k] = addSprite(switchboardPopupLayer, "switchboard_screw.png", kSwitchScrewAt[k]);
+    switchboardScrews[k] =
+        addSprite(switchboardPopupLayer, "switchboard_screw.png", kSwitchScrewAt[k]);
   for (auto& end : wireEnds) end = addHitSprite(this, {}, 1.0f, 1.0f, 0, 0.0f, "CloseNormal.png");
   for (size_t k = 0; k < 6; ++k) wireEnds[k]->setPosition(kWireEndAt[k]);
   switchScrewdriver = addSprite(this, "popup_screw_driwer_animation_1.png", {-300.0f, 140.40f});

@@ -79,7 +79,8 @@ void Roomcleaningview::buildChair() {
   glueSpot = addSprite(chairPopupLayer, "glue.png", kGlueSpotAt, 0, 0.0f);
   glueTool = addSprite(this, "glue_tool.png", kToolAway, 0, kGlueWaitScale);
   glueTip = addHitSprite(this, {351.55f, 230.40f}, 1.5f, 1.5f, 0, 0.0f, "CloseNormal.png");
-  woodParticle = common::spawnParticle(this, "yorb_Woodparticle.plist", {468.73f, 362.40f}, 1.0f, 0);
+  woodParticle =
+      common::spawnParticle(this, "yorb_Woodparticle.plist", {468.73f, 362.40f}, 1.0f, 0);
   if (woodParticle) {
     woodParticle->setDuration(engine::ParticleSystem::kDurationInfinity);
     woodParticle->setVisible(false);
@@ -95,9 +96,10 @@ void Roomcleaningview::buildGuitar() {
   for (size_t k = 0; k < 6; ++k) guitarScrews[k]->setPosition(kGuitarScrewAt[k]);
   for (auto& line : guideLines) line = addHidden(guitarPopupLayer, "gitardrawline.png", {});
   for (size_t k = 0; k < 6; ++k) guideLines[k]->setPosition(kGuideLineAt[k]);
-  for (size_t k = 0; k < 6; ++k)
-    cutStrings[k] = addSprite(guitarPopupLayer, common::numbered("guitar_wire_cut_%d.png", int(k) + 1),
-                              kCutStringAt[k]);
+  for (size_t k = 0; k < 6; ++k) {
+    const std::string picture = common::numbered("guitar_wire_cut_%d.png", int(k) + 1);
+    cutStrings[k] = addSprite(guitarPopupLayer, picture, kCutStringAt[k]);
+  }
   for (size_t k = 0; k < 6; ++k)
     stretchedStrings[k] = addHidden(guitarPopupLayer, "guitar_wire_animation_1.png", kStringAt[k]);
   for (size_t k = 0; k < 6; ++k)
@@ -258,7 +260,8 @@ void Roomcleaningview::dragNewLeg(Vec2 p) {
   glueSpot->setPosition(p + kGlueSpotLift);
   if (!meets(glueSpot, chairDamage)) return;
   newLeg->setOpacity(253);
-  for (engine::Sprite* part : {newLeg, chairDamage, glueSpot, chairLegless, roomChairLine, blackPage})
+  for (engine::Sprite* part :
+       {newLeg, chairDamage, glueSpot, chairLegless, roomChairLine, blackPage})
     part->setVisible(false);
   chairWhole->setVisible(true);
   setParticlesPos(516.51f, 400.0f);

@@ -29,8 +29,8 @@ using Room = Roomcleaningview;
 using Vec2 = engine::Vec2;
 
 // The chain as the room's description gives it: the step a tap (or a finished task) leaves, the
-// step it leads to and how long after, and where the first hand then starts its hint (none where the
-// hint comes at another time or on another hand).
+// step it leads to and how long after, and where the first hand then starts its hint (none where
+// the hint comes at another time or on another hand).
 struct ExpectedLink {
   int from, to;
   float after;
@@ -111,7 +111,8 @@ struct StudyRoomTest : playtest::ActivityPlay<Room> {
     // shown at its start: a drag hint a frame on its way, a tap hint bobbing up to 20 above
     EXPECT_TRUE(hand()->isVisible()) << "no hint after step " << from;
     EXPECT_NEAR(hand()->getPosition().x, expected->hint.x, 10.0f) << "hint after step " << from;
-    EXPECT_NEAR(hand()->getPosition().y, expected->hint.y + 8.0f, 14.0f) << "hint after step " << from;
+    EXPECT_NEAR(hand()->getPosition().y, expected->hint.y + 8.0f, 14.0f)
+        << "hint after step " << from;
   }
   void tapLink(int from, Vec2 at) {
     link(from, [&] { d.tap(at); });

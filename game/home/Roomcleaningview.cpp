@@ -461,6 +461,14 @@ bool Roomcleaningview::tapped(engine::Node* node, Vec2 p, int mark, const char* 
   return true;
 }
 
+engine::ActionPtr Roomcleaningview::withFlyBack(engine::ActionPtr move) {
+  return spawn(std::move(move), call([] { playOnce("tool_fly_back.mp3"); }));
+}
+
+engine::ActionPtr Roomcleaningview::flyTo(Vec2 to, float seconds) {
+  return withFlyBack(moveTo(seconds, to));
+}
+
 void Roomcleaningview::hideAllHands() {
   hint_.hide();
   hintHand2.hide();
@@ -470,7 +478,7 @@ void Roomcleaningview::hideAllHands() {
 void Roomcleaningview::flyHome(engine::Node* tool, Vec2 home, int hint, uint8_t ready) {
   engine::AudioEngine::stopAll();
   std::vector<engine::ActionPtr> steps{
-      spawn(moveTo(0.5f, home), call([] { playOnce("tool_fly_back.mp3"); })), fadeTo(0.1f, ready)};
+      flyTo(home), fadeTo(0.1f, ready)};
   if (hint) steps.push_back(call([this, hint] { handpointer(hint); }));
   tool->runAction(sequence(std::move(steps)));
 }

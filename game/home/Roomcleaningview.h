@@ -154,6 +154,9 @@ class Roomcleaningview : public common::ActivityLayer {
               const char* click = "general_click.mp3");
   // After `wait`, the move with "panel_come.mp3" as it starts.
   static engine::ActionPtr panelCome(float wait, engine::ActionPtr move);
+  // The move with "tool_fly_back.mp3" as it starts (0.5 s to a point, or a move of its own).
+  static engine::ActionPtr flyTo(engine::Vec2 to, float seconds = 0.5f);
+  static engine::ActionPtr withFlyBack(engine::ActionPtr move);
   // A tool let go: every sound stopped, home in 0.5 s with the fly-back sound, then faded to
   // `ready`, then the hint (0: none).
   void flyHome(engine::Node* tool, engine::Vec2 home, int hint, uint8_t ready = 255);

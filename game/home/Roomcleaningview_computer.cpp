@@ -305,11 +305,8 @@ void Roomcleaningview::solderJoint(bool red) {
   engine::Sprite* wire = red ? redWire : yellowWire;
   const char* soldered = red ? "soldering_red_wire_3.png" : "soldering_yellow_wire_3.png";
   later(2.0f, [wire, soldered] { wire->setTexture(soldered); });
-  solderTool->runAction(delayed(
-      2.0f, call([] { engine::AudioEngine::stopAll(); }),
-      spawn(moveTo(0.5f, solderToolThumb->getPosition()),
-            call([] { playOnce("tool_fly_back.mp3"); })),
-      hide()));
+  solderTool->runAction(delayed(2.0f, call([] { engine::AudioEngine::stopAll(); }),
+                                flyTo(solderToolThumb->getPosition()), hide()));
   wireEffect->runAction(delayed(2.5f, hide()));
   if (red) {
     solderToolThumb->runAction(delayed(2.5f, show(), fadeTo(0.1f, 255)));
@@ -331,9 +328,7 @@ void Roomcleaningview::solderJoint(bool red) {
 void Roomcleaningview::returnSolderTool(Vec2) {
   if (!holds(solderToolThumb, 254)) return;
   engine::AudioEngine::stopAll();
-  solderTool->runAction(sequence(spawn(moveTo(0.5f, solderToolThumb->getPosition()),
-                                       call([] { playOnce("tool_fly_back.mp3"); })),
-                                 hide()));
+  solderTool->runAction(sequence(flyTo(solderToolThumb->getPosition()), hide()));
   solderToolThumb->runAction(delayed(0.5f, show(), fadeTo(0.1f, 255)));
 }
 

@@ -39,11 +39,6 @@ const Vec2 kCutStringAt[6] = {{324.51f, 544.80f}, {356.96f, 475.20f}, {284.84f, 
 const Vec2 kStringAt[6] = {{527.32f, 577.20f}, {527.32f, 513.60f}, {528.23f, 446.40f},
                            {528.23f, 381.60f}, {530.03f, 314.40f}, {527.32f, 250.80f}};
 
-engine::ActionPtr flyBackSound() { return call([] { playOnce("tool_fly_back.mp3"); }); }
-// A move with the fly-back sound as it starts.
-engine::ActionPtr flyTo(Vec2 to, float seconds = 0.5f) {
-  return spawn(moveTo(seconds, to), flyBackSound());
-}
 
 engine::Sprite* addHidden(engine::Node* parent, const std::string& image, Vec2 at) {
   return addSprite(parent, image, at, 0, {0.5f, 0.5f}, false);
@@ -446,8 +441,8 @@ void Roomcleaningview::openLamp(Vec2 p) {
 
 void Roomcleaningview::takeOutOldBulb(Vec2 p) {
   if (!tapped(bulb, p, 255)) return;
-  bulb->runAction(sequence(flyTo(kBulbDrop), spawn(easeBackInOut(moveTo(0.5f, kBulbAway)),
-                                                   flyBackSound())));
+  bulb->runAction(
+      sequence(flyTo(kBulbDrop), withFlyBack(easeBackInOut(moveTo(0.5f, kBulbAway)))));
   bulb->runAction(panelCome(1.2f, easeBackInOut(moveTo(1.0f, kBulbRest))));
   advanceFrom(OldBulb);
 }

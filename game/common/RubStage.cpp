@@ -65,6 +65,7 @@ void RubStage::giveWay(engine::Node* patch) const {
 int RubStage::rub() {
   engine::Node* rubber = tool_ ? tool_->head() : head_;
   if (!rubber) return 0;
+  if (row_.barGate && bar_ && bar_->getPercentage() >= row_.fullAt) return 0;
   int rubbed = 0;
   for (size_t i = 0; i < patches_.size(); ++i) {
     engine::Node* patch = patches_[i];

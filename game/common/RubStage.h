@@ -9,6 +9,7 @@
 //   Deepen: a patch below `ceiling` opacity gains stepUp (a spray that soaks a stain);
 //   Count:  a patch above the floor only counts on the bar and keeps its opacity (a spray that
 //           wets the dirt before a sponge takes it off).
+// With the bar gate, a full bar stops the rubbing (the next move can then end the stage).
 // The full-bar latch: once the bar reaches fullAt it is set back to latchTo and the stage ends
 // (the bars clamp at 100, so "reaches 100" is "is exactly 100").
 #include <span>
@@ -38,6 +39,7 @@ struct RubRow {
   int ceiling = 255;      // Deepen: a patch at this opacity or above takes no more
   engine::Vec2 parkAt{2000.0f, 2000.0f};  // Fade: where a wiped patch is parked
   bool loopWakes = false;  // the rub loop wakes on a rubbing move of any kind (else Fade only)
+  bool barGate = false;   // patches give way only while the bar is below fullAt
 };
 
 class RubStage {

@@ -9,6 +9,7 @@
 #include "home/Car_Repairing.h"
 #include "home/bathroom_view.h"
 #include "home/Garden_Cleaning.h"
+#include "home/Roomcleaningview.h"
 #include "home/bike_repair_view.h"
 #include "home/roomCleanning.h"
 #include "school/Bus_View.h"
@@ -63,6 +64,7 @@ const ActivityRoute kRoutes[] = {
     {2, 3, &bathroom_view::createScene, kCut, true},
     {2, 4, &bike_repair_view::createScene, kCut, true},
     {2, 5, &Car_Repairing::createScene, kCut, true},
+    {2, 6, &Roomcleaningview::createScene, kCut, true},
     {2, 7, &Garden_Cleaning::createScene, kCut, true},
     {3, 1, &kitchen_cleaning::createScene, kCut, true},
     {3, 2, &dinner_time::createScene, kCut, false},

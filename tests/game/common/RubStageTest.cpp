@@ -225,4 +225,31 @@ TEST_F(LayerTest, SpotRubRaisesOrLowersEachMetSpotAndFinishesItOnce) {
   EXPECT_TRUE(common::rubSpots(tester, spots, wipe, bars.bar(1)).rubbed.empty());
 }
 
+// With the bar gate a full bar rubs no more (the dust keeps what is left for the finishing move);
+// without it the bar holds at 100 and the patch still fades.
+TEST_F(LayerTest, TheBarGateStopsTheRubAtAFullBar) {
+  common::StageBars bars;
+  bars.build(layer, 2);
+  auto* duster = box({100, 100}, 20);
+  engine::Node* gated = box({100, 100}, 40);
+  engine::Node* open = box({100, 100}, 40);
+  common::HeldTool tool;
+  tool.bind({}, duster);
+  common::RubStage board, net;
+  board.bind({.kind = common::RubKind::Fade, .bar = 1, .share = 0.5, .floor = 0, .stepDown = 1,
+              .barGate = true},
+             {gated}, bars.bar(1), &tool);
+  net.bind({.kind = common::RubKind::Fade, .bar = 2, .share = 0.6, .floor = 5, .stepDown = 3},
+           {open}, bars.bar(2), &tool);
+  for (int i = 0; i < 200; ++i) ASSERT_EQ(board.rub(), 1);
+  EXPECT_EQ(bars.bar(1)->getPercentage(), 100.0f);
+  EXPECT_EQ(gated->getOpacity(), 55);
+  EXPECT_EQ(board.rub(), 0);
+  EXPECT_EQ(gated->getOpacity(), 55);
+  for (int i = 0; i < 84; ++i) ASSERT_EQ(net.rub(), 1);
+  EXPECT_EQ(open->getOpacity(), 3);
+  EXPECT_NEAR(bars.bar(2)->getPercentage(), 50.4f, 0.01f);
+  EXPECT_EQ(net.rub(), 0);  // 3 is at the floor
+}
+
 }  // namespace

@@ -41,7 +41,9 @@ struct FinishBurst {
   std::span<const char* const> sounds{};
 };
 void playFinishBurst(engine::Node* layer, const FinishBurst& burst);
-// The Tollivan finish: the three star systems (two for 5 s, one endless), the clap and the cheer.
+// The Tollivan scenes' burst: "okicon.plist" (392, 512) for 5 s, the endless
+// "effect_juqing01_star01.plist" (512, 512), "effect_juqing03_star01.plist" (377, 427) for 5 s,
+// all at z 10, then "Claping.mp3" and "cheer.mp3".
 extern const FinishBurst kTollivanFinishBurst;
 
 // The clip a draw picks from the table (null: a silent draw, or an empty table).

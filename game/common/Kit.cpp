@@ -104,9 +104,12 @@ engine::Animation* frameAnimation(const char* format, int first, int last, float
   return animation;
 }
 
-engine::ActionPtr slideWithSound(engine::Vec2 to, float seconds, const char* sound, float wait) {
+engine::ActionPtr slideWithSound(engine::Vec2 to, float seconds, const char* sound, float wait,
+                                 bool easeBackInOut) {
   using namespace engine::actions;
-  auto slide = spawn(moveTo(seconds, to), call([sound] { playOnce(sound); }));
+  engine::ActionPtr move = moveTo(seconds, to);
+  if (easeBackInOut) move = engine::actions::easeBackInOut(std::move(move));
+  auto slide = spawn(std::move(move), call([sound] { playOnce(sound); }));
   return wait > 0.0f ? sequence(delay(wait), std::move(slide)) : slide;
 }
 

@@ -54,9 +54,9 @@ engine::ActionPtr delayed(float seconds, Actions&&... actions) {
 
 // A side panel or tool plate sliding to a point: after `wait`, the move over `seconds` with the
 // sound played once as the move starts (the Tollivan panels and tool plates: "panel_come.mp3" in,
-// "tool_fly_back.mp3" out).
+// "tool_fly_back.mp3" out). The move may ease back in and out (the kitchen's plates and bins).
 engine::ActionPtr slideWithSound(engine::Vec2 to, float seconds, const char* sound,
-                                 float wait = 0.0f);
+                                 float wait = 0.0f, bool easeBackInOut = false);
 
 // Forever: scale to `to` in `seconds` (0.5 s), back to `back` in as long.
 engine::ActionPtr pulse(float to = 1.1f, float back = 1.0f, float seconds = 0.5f);

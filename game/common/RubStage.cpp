@@ -1,5 +1,7 @@
 #include "common/RubStage.h"
 
+#include <algorithm>
+
 #include "common/StageBars.h"
 
 namespace common {
@@ -63,6 +65,7 @@ void RubStage::giveWay(engine::Node* patch) const {
 int RubStage::rub() {
   engine::Node* rubber = tool_ ? tool_->head() : head_;
   if (!rubber) return 0;
+  if (row_.barGate && bar_ && bar_->getPercentage() >= row_.fullAt) return 0;
   int rubbed = 0;
   for (size_t i = 0; i < patches_.size(); ++i) {
     engine::Node* patch = patches_[i];
@@ -112,6 +115,29 @@ std::vector<size_t> RubStage::takeWiped() {
     wiped.push_back(i);
   }
   return wiped;
+}
+
+bool spotOpen(const engine::Node* spot, const SpotRub& row) {
+  const int opacity = spot->getOpacity();
+  return row.step > 0 ? opacity < row.raiseDoneAt : opacity > row.lowerOpenAbove;
+}
+
+SpotRubResult rubSpots(const engine::Node* tester, std::span<engine::Sprite* const> spots,
+                       const SpotRub& row, engine::ProgressTimer* bar) {
+  SpotRubResult result;
+  for (size_t i = 0; i < spots.size(); ++i) {
+    engine::Sprite* spot = spots[i];
+    if (!spot || !meets(tester, spot) || !spotOpen(spot, row)) continue;
+    const int opacity = std::clamp(spot->getOpacity() + row.step, 0, 255);
+    spot->setOpacity(static_cast<uint8_t>(opacity));
+    StageBars::add(bar, row.share);
+    result.rubbed.push_back(i);
+    const bool done = row.step > 0 ? opacity >= row.raiseDoneAt : opacity <= row.lowerDoneAt;
+    if (!done) continue;
+    spot->setOpacity(row.step > 0 ? 255 : 0);
+    result.done.push_back(i);
+  }
+  return result;
 }
 
 }  // namespace common

@@ -118,6 +118,7 @@ extern const PraiseTable kHomeGardenPraise;  // the eleven Home clips, "you_are_
 extern const PraiseTable kTollivanPraise;    // eleven draws, the last silent
 extern const PraiseTable kRumplebeePraise;   // seven clips
 extern const PraiseTable kLivingRoomPraise;  // the living room's eight, the low three bits
+extern const PraiseTable kStudyRoomPraise;   // the study room's seven
 }  // namespace frames
 
 class TopBar {

@@ -40,6 +40,10 @@ constexpr const char* kLivingRoomClips[] = {
     "pw_amezing.mp3", "pw_wonderful.mp3", "pw_great.mp3",   "pw_wow.mp3",
     "pw_fantastic.mp3", "pw_welldone.mp3", "pw_awesome.mp3", "pw_perfect.mp3",
 };
+constexpr const char* kStudyRoomClips[] = {
+    "fantastic.mp3",     "great.mp3",        "wonderful.mp3", "amezing.mp3",
+    "yorb_welldone.mp3", "yorb_awesome.mp3", "perfect.mp3",
+};
 constexpr const char* kRumplebeeClips[] = {
     "amezing.mp3", "awesome.mp3", "wonderful.mp3", "fantastic.mp3",
     "great.mp3",   "perfect.mp3", "well_done.mp3",
@@ -55,6 +59,7 @@ const PraiseTable kHomeGardenPraise{.clips = kHomeGardenClips};
 const PraiseTable kTollivanPraise{.clips = kTollivanClips};
 const PraiseTable kRumplebeePraise{.clips = kRumplebeeClips};
 const PraiseTable kLivingRoomPraise{.clips = kLivingRoomClips};
+const PraiseTable kStudyRoomPraise{.clips = kStudyRoomClips};
 
 // School: the bus, canteen, classroom, locker room, science lab, toilets, playground.
 const FrameRow kSchool{

@@ -10,6 +10,7 @@
 #include "home/bathroom_view.h"
 #include "home/Garden_Cleaning.h"
 #include "home/Kitchen_CleaningHome.h"
+#include "home/Roomcleaningview.h"
 #include "home/bike_repair_view.h"
 #include "home/roomCleanning.h"
 #include "school/Bus_View.h"
@@ -29,6 +30,7 @@
 #include "tollivan/dinner_time.h"
 #include "tollivan/garden_view.h"
 #include "tollivan/toy_repearing.h"
+#include "tollivan/kitchen_cleaning.h"
 
 // Each activity adds its row here, with its header, when it lands (one row per line, in world and
 // level order). Rows that no activity has filled yet are simply absent: the level screens then stay
@@ -64,7 +66,9 @@ const ActivityRoute kRoutes[] = {
     {2, 3, &bathroom_view::createScene, kCut, true},
     {2, 4, &bike_repair_view::createScene, kCut, true},
     {2, 5, &Car_Repairing::createScene, kCut, true},
+    {2, 6, &Roomcleaningview::createScene, kCut, true},
     {2, 7, &Garden_Cleaning::createScene, kCut, true},
+    {3, 1, &kitchen_cleaning::createScene, kCut, true},
     {3, 2, &dinner_time::createScene, kCut, false},
     {3, 4, &bath_room_cleaning::createScene, kCut, true},
     {3, 5, &toy_repearing::createScene, kCut, true},

@@ -40,13 +40,6 @@ constexpr const char* kPreloads[] = {
     "return_tool.mp3", "Quorvin_drop.mp3",
 };
 
-constexpr common::FinishParticle kFinishParticles[] = {
-    {"okicon.plist", {392.0f, 512.0f}, 5.0f},
-    {"effect_juqing01_star01.plist", {512.0f, 512.0f}, -1.0f},
-    {"effect_juqing03_star01.plist", {377.0f, 427.0f}, 5.0f},
-};
-constexpr const char* kFinishSounds[] = {"Claping.mp3", "cheer.mp3"};
-
 // A germ's wander: moves (to, seconds) with a pause before (pauseFirst) or after each.
 struct Wander {
   Vec2 to[3];
@@ -100,16 +93,11 @@ engine::Scene* B::createScene() { return common::makeActivityScene<B>(); }
 
 bool B::init() {
   if (!Layer::init()) return false;
-  frame_ = common::frames::kTollivan;
-  frame_.topBar.home = kHome;
-  frame_.topBar.more = kMore;
-  frame_.topBar.nextParked = kNext;
-  frame_.iconAd.frameAt = {75.0f, 675.0f};
-  frame_.iconAd.adAt = {75.0f, 685.0f};
+  frame_ = common::frames::tollivanAt(kHome, kMore, &kNext, {75.0f, 685.0f});
   frame_.iconAd.z = 100;
   next_ = {&Which_Level_Tollivan, kNextLevel};
   touchRows_ = kTouchRows;
-  finishBurst_ = {kFinishParticles, kFinishSounds};
+  finishBurst_ = common::kTollivanFinishBurst;
   for (const char* clip : kPreloads) engine::AudioEngine::preload(clip);
   beginActivity(kTag);
 
@@ -287,19 +275,7 @@ void B::buildFloor() {
 }
 
 void B::buildBar() {
-  stage_bar_.build(this, {.panel = "progress_bar.png",
-                          .bar = "progress_bar_top.png",
-                          .parked = {-100.0f, kBarY},
-                          .shown = {23.44f, kBarY},
-                          .z = 10,
-                          .barAt = {5.41f, 0.0f},
-                          .barZ = 10,
-                          .barAnchor = {0.1f, 0.0f},
-                          .midpoint = {1.0f, 0.0f},
-                          .changeRate = {0.0f, 1.0f},
-                          .inSeconds = 1.0f,
-                          .outSeconds = 0.5f,
-                          .ease = common::BarEase::BackInOut});
+  stage_bar_.build(this, common::tollivanBarPanel(kBarY));
 }
 
 void B::buildFrame() {

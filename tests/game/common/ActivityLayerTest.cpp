@@ -494,6 +494,14 @@ TEST_F(LayerTest, APanelSlidesWithItsSoundAsTheMoveStarts) {
   d.seconds(1.0f);
   EXPECT_EQ(plate->getPosition(), Vec2(100, 100));
   EXPECT_EQ(plays("panel_come.mp3"), 1u);
+
+  // Eased back in and out, the plate first backs away from where it goes.
+  plate->runAction(common::slideWithSound({300, 100}, 1.0f, "tool_fly_back.mp3", 0.0f, true));
+  d.seconds(0.1f);
+  EXPECT_LT(plate->getPositionX(), 100.0f);
+  EXPECT_EQ(plays("tool_fly_back.mp3"), 1u);
+  d.seconds(1.0f);
+  EXPECT_EQ(plate->getPosition(), Vec2(300, 100));
 }
 
 // The Tollivan finish: two systems of 5 s around an endless one, then the clap and the cheer.

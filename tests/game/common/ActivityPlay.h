@@ -166,6 +166,20 @@ class ActivityPlay : public ::testing::Test {
     return moves;
   }
 
+  // Runs fn while the go-home pop-up cannot be built (the stand-in pauses the sounds and the
+  // director first, as a failing build would), then links the shell's pop-up again.
+  void withFailingGoHome(const std::function<void()>& fn) {
+    const common::ShellScreens shell = common::shellScreens();
+    common::linkShellScreens({[](Node*, int, bool) -> Node* {
+                                engine::AudioEngine::pauseAll();
+                                engine::Director::instance().pause();
+                                return nullptr;
+                              },
+                              shell.loadingScreen});
+    fn();
+    common::linkShellScreens(shell);
+  }
+
  private:
   void wobble(Vec2 p, int i) { d.touchMoved(p + Vec2(i % 2 ? 1.0f : -1.0f, 0)); }
 };

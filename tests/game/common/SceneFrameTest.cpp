@@ -91,6 +91,22 @@ TEST_F(SceneFrameTest, ButtonsAnswerInTheirWorldsOrder) {
   EXPECT_EQ(d.count("sound", "pause-all"), 1u);
 }
 
+// The Tollivan finish burst: the world's three particle systems at z 10 and the two cheers.
+TEST_F(SceneFrameTest, TollivanFinishBurstIsTheWorldsThreeSystemsAndTwoCheers) {
+  common::playFinishBurst(layer, common::kTollivanFinishBurst);
+  size_t systems = 0;
+  for (engine::Node* n : layer->getChildren()) {
+    auto* p = dynamic_cast<engine::ParticleSystem*>(n);
+    if (!p) continue;
+    ++systems;
+    EXPECT_EQ(p->getLocalZOrder(), 10);
+    EXPECT_EQ(p->getDuration(), p->getFile().find("juqing01") != std::string::npos ? -1.0f : 5.0f);
+  }
+  EXPECT_EQ(systems, 3u);
+  EXPECT_EQ(plays("Claping.mp3"), 1u);
+  EXPECT_EQ(plays("cheer.mp3"), 1u);
+}
+
 TEST_F(SceneFrameTest, HomeButtonsWaitForThePopUpsReset) {
   const common::FrameRow& home = common::frames::kHome;
   build(home);

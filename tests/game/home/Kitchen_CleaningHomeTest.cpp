@@ -29,7 +29,7 @@ namespace {
 using K = Kitchen_CleaningHome;
 
 // Plays the kitchen as a child would, stage by stage; each stage returns once the next can start.
-struct KitchenTest : playtest::ActivityPlay<K> {
+struct HomeKitchenTest : playtest::ActivityPlay<K> {
   K* kitchen() const { return view(); }
   int& entry(int e) const { return kitchen()->Item_State[e]; }
   void drag(Vec2 from, Vec2 to, float thenWait) {
@@ -178,7 +178,7 @@ struct KitchenTest : playtest::ActivityPlay<K> {
   }
 };
 
-TEST_F(KitchenTest, PlaythroughFromTheHomeLevelScreenToTheLoadingScreen) {
+TEST_F(HomeKitchenTest, PlaythroughFromTheHomeLevelScreenToTheLoadingScreen) {
   Which_Game = 2;
   routes::addRoute({2, 2, &HomeTwoStandIn::createScene, engine::Transition::none(), true});
   openFrom<Level_ScreenHome>("NlS_LevelFrame_1.png");
@@ -229,7 +229,7 @@ TEST_F(KitchenTest, PlaythroughFromTheHomeLevelScreenToTheLoadingScreen) {
   ASSERT_TRUE(d.runUntil([&] { return d.sceneClass() == "HomeTwoStandIn"; }, 9.0f));
 }
 
-TEST_F(KitchenTest, BuildsWithEveryAssetAndTheKitchenFrame) {
+TEST_F(HomeKitchenTest, BuildsWithEveryAssetAndTheKitchenFrame) {
   open();
   EXPECT_EQ(engine::AssetCatalogue::instance().missing(), std::vector<std::string>{});
   for (const engine::TraceEvent& e : d.events("log", "\"catalogue error")) ADD_FAILURE() << e.text;
@@ -242,7 +242,7 @@ TEST_F(KitchenTest, BuildsWithEveryAssetAndTheKitchenFrame) {
   EXPECT_EQ(StoreiconadX, 0.0f);
 }
 
-TEST_F(KitchenTest, IconAdCornerAtTheKitchensPoints) {
+TEST_F(HomeKitchenTest, IconAdCornerAtTheKitchensPoints) {
   host.iconReady(true);
   host.bannerHeight("50");
   open();
@@ -253,7 +253,7 @@ TEST_F(KitchenTest, IconAdCornerAtTheKitchensPoints) {
 }
 
 // The touch lock: from a pick until Touch_Method frees it, only the top bar answers.
-TEST_F(KitchenTest, WhileTouchesAreLockedOnlyTheTopBarAnswers) {
+TEST_F(HomeKitchenTest, WhileTouchesAreLockedOnlyTheTopBarAnswers) {
   open();
   d.seconds(5.7f);
   dragTo(K::kBucketHome, {500, 700});  // let go far from every fire: home in 0.5 s
@@ -274,7 +274,7 @@ TEST_F(KitchenTest, WhileTouchesAreLockedOnlyTheTopBarAnswers) {
 
 // A pending selector scheduled again restarts: each sprayed patch gets one sparkle and one praise
 // though both spray steps ask for them, and a move that finishes two sponged patches gives one.
-TEST_F(KitchenTest, RescheduledFeedbackPlaysOncePerPatchAndOncePerMove) {
+TEST_F(HomeKitchenTest, RescheduledFeedbackPlaysOncePerPatchAndOncePerMove) {
   open();
   d.seconds(5.7f);
   putOutFires();
@@ -309,7 +309,7 @@ TEST_F(KitchenTest, RescheduledFeedbackPlaysOncePerPatchAndOncePerMove) {
 
 // The close-ups open only in their order and on their own object; a container between 0 and its
 // full scale takes no picks, and tools parked at x 1200 cannot be hit.
-TEST_F(KitchenTest, PopUpsOpenInOrderAndPickOnlyAtFullScale) {
+TEST_F(HomeKitchenTest, PopUpsOpenInOrderAndPickOnlyAtFullScale) {
   open();
   playToBurner();
   d.tap(kitchen()->Broken_Drawer->getPosition());
@@ -339,7 +339,7 @@ TEST_F(KitchenTest, PopUpsOpenInOrderAndPickOnlyAtFullScale) {
 
 // The drawer's new screws: a filled hole does not take a second screw, the bracket counters park
 // each ring after its second screw, and a screw in its hole is never picked again.
-TEST_F(KitchenTest, DrawerScrewHolesCountsAndPlacedScrewsStay) {
+TEST_F(HomeKitchenTest, DrawerScrewHolesCountsAndPlacedScrewsStay) {
   open();
   playToBurner();
   repairBurner();
@@ -372,7 +372,7 @@ TEST_F(KitchenTest, DrawerScrewHolesCountsAndPlacedScrewsStay) {
 }
 
 // The fridge's new screws follow the same rules with its own holes and counters.
-TEST_F(KitchenTest, FridgeScrewHolesCountsAndPlacedScrewsStay) {
+TEST_F(HomeKitchenTest, FridgeScrewHolesCountsAndPlacedScrewsStay) {
   open();
   playToBurner();
   repairBurner();
@@ -406,7 +406,7 @@ TEST_F(KitchenTest, FridgeScrewHolesCountsAndPlacedScrewsStay) {
 }
 
 // The repair panel: a piece lands when its anchor is inside its own window, bounds included.
-TEST_F(KitchenTest, PanelWindowsIncludeTheirEdgesAndTakeOnlyTheirOwnPiece) {
+TEST_F(HomeKitchenTest, PanelWindowsIncludeTheirEdgesAndTakeOnlyTheirOwnPiece) {
   open();
   playToBurner();
   repairBurner();
@@ -430,7 +430,7 @@ TEST_F(KitchenTest, PanelWindowsIncludeTheirEdgesAndTakeOnlyTheirOwnPiece) {
 
 // Two pieces dropped together as the ninth and tenth: the ninth's pending re-arm must not start
 // the bin hint again after the stage has ended.
-TEST_F(KitchenTest, TheBinHintStaysOffAfterTheLastTwoPiecesDropTogether) {
+TEST_F(HomeKitchenTest, TheBinHintStaysOffAfterTheLastTwoPiecesDropTogether) {
   open();
   d.seconds(5.7f);
   putOutFires();
@@ -456,7 +456,7 @@ TEST_F(KitchenTest, TheBinHintStaysOffAfterTheLastTwoPiecesDropTogether) {
 }
 
 // A go-home pop-up that cannot be built must not leave the kitchen frozen.
-TEST_F(KitchenTest, AGoHomePopUpThatCannotBeBuiltLeavesTheSceneRunning) {
+TEST_F(HomeKitchenTest, AGoHomePopUpThatCannotBeBuiltLeavesTheSceneRunning) {
   withGoHomeFailing([&] {
     open();
     d.seconds(5.7f);
@@ -471,7 +471,7 @@ TEST_F(KitchenTest, AGoHomePopUpThatCannotBeBuiltLeavesTheSceneRunning) {
 }
 
 // The back key opens the go-home pop-up once; while it is open the home button only clicks.
-TEST_F(KitchenTest, BackKeyOpensOnePopUpAtZHundred) {
+TEST_F(HomeKitchenTest, BackKeyOpensOnePopUpAtZHundred) {
   open();
   d.seconds(1.0f);
   d.key();
@@ -484,7 +484,7 @@ TEST_F(KitchenTest, BackKeyOpensOnePopUpAtZHundred) {
 
 // The burner's rubs: the stir fills the bar by one a move over the water (bubbles from 10 %, the
 // 100th move ends it at 100); each grate's dust needs 76 moves down to 27 and one more.
-TEST_F(KitchenTest, BurnerStirAndScrubTakeTheirMoves) {
+TEST_F(HomeKitchenTest, BurnerStirAndScrubTakeTheirMoves) {
   open();
   playToBurner();
   burnerIngredients();
@@ -500,7 +500,7 @@ TEST_F(KitchenTest, BurnerStirAndScrubTakeTheirMoves) {
 }
 
 // While the go-home pop-up's answer holds level_check_var, the top bar is deaf; the stages are not.
-TEST_F(KitchenTest, TheTopBarWaitsForThePopUpResetButTheStagesDoNot) {
+TEST_F(HomeKitchenTest, TheTopBarWaitsForThePopUpResetButTheStagesDoNot) {
   open();
   d.seconds(5.7f);
   level_check_var = 1;

@@ -280,7 +280,7 @@ TEST_F(DinnerTest, TheIconAdCornerStandsAtItsPointsWithABannerOf21) {
     EXPECT_EQ(StoreiconadX, shown ? D::kIconAd.x : 0.0f) << banner;
     EXPECT_EQ(StoreiconadY, shown ? D::kIconAd.y : 0.0f) << banner;
     if (!shown) continue;
-    EXPECT_EQ(frame->getPosition(), D::kIconFrame);
+    EXPECT_EQ(frame->getPosition(), D::kIconAd - Vec2(0, 10));  // the frame 10 below the ad
     EXPECT_EQ(frame->getLocalZOrder(), 10);
   }
 }

@@ -16,11 +16,14 @@ void ActivityLayer::ToolBack_Sound(float) { playOnce("Pachhu_gayuk.mp3"); }
 
 void ActivityLayer::touch_manage(float) { touchLocked_ = false; }
 void ActivityLayer::callhandpointer(float) {
-  hint_.show({0, HintKind::Drag, hintFrom_, hintTo_, kHandPointerTiming});
+  hint_.show({0, HintKind::Drag, hintFrom_, hintTo_, handPointerTiming_});
 }
 void ActivityLayer::appreciate_sound(float) { playPraise(frame_.praise); }
 void ActivityLayer::end_particle(float) {
-  topBar_.showNext(nextPulseTo_, nextPulseSeconds_);
+  if (nextDrops_)
+    topBar_.bringNextIn(nextDropTo_, 0.0f, nextDropSeconds_, true);
+  else
+    topBar_.showNext(nextPulseTo_, nextPulseSeconds_);
   playFinishBurst(this, finishBurst_);
 }
 
@@ -29,6 +32,33 @@ void ActivityLayer::swayHint(Vec2 from, Vec2 to, float showAfter) {
   HintRow sway{0, HintKind::Bob, from, from, {.move = 0.5f, .back = 0.5f, .showAfter = showAfter}};
   sway.backTo = to;
   hint_.show(sway);
+}
+
+void ActivityLayer::pathHintAfter(Vec2 from, Vec2 to, float delay) {
+  hideHint();
+  hintFrom_ = from;
+  hintTo_ = to;
+  handPointerAfter(delay);
+}
+
+void ActivityLayer::writeLater(int* state, int value, float delay) {
+  runAction(delayed(delay, engine::actions::call([state, value] { *state = value; })));
+}
+
+void ActivityLayer::playLater(const char* file, float delay) {
+  runAction(delayed(delay, engine::actions::call([file] { playOnce(file); })));
+}
+
+void ActivityLayer::toolReturned(int* state, int waiting) {
+  playOnce("return_tool.mp3");
+  touchManageAfter(0.6f);
+  *state = waiting;
+}
+
+void ActivityLayer::preloadWithPraise(std::span<const char* const> clips) const {
+  for (const char* clip : frame_.praise.clips)
+    if (clip) engine::AudioEngine::preload(clip);
+  for (const char* clip : clips) engine::AudioEngine::preload(clip);
 }
 
 void ActivityLayer::showHint() { hint_.showFor(step_, hintRows_); }

@@ -45,11 +45,12 @@ class ActivityLayer : public engine::Layer {
   // ---- the Tollivan frame's scheduled members ----
   // Clears the touch lock; the only way it is cleared.
   void touch_manage(float);
-  // The path hint from hintFrom_ to hintTo_, read when it runs (kHandPointerTiming).
+  // The path hint from hintFrom_ to hintTo_, read when it runs (handPointerTiming_).
   void callhandpointer(float);
   // The praise voice of the frame's table.
   void appreciate_sound(float);
-  // Shows Next where it waits, pulsing, and plays the finish burst (finishBurst_).
+  // Shows Next where it waits, pulsing (or drops it in, nextDrops_), and plays the finish burst
+  // (finishBurst_).
   void end_particle(float);
 
   // The phases of a touch, as the step table names them.
@@ -129,6 +130,19 @@ class ActivityLayer : public engine::Layer {
     if (touchLocked_) endThisTouch();
   }
   void lockTouches() { touchLocked_ = true; }
+  // The Tollivan path hint re-aimed: the hand stopped and hidden, its two points written, and
+  // callhandpointer scheduled after `delay`.
+  void pathHintAfter(engine::Vec2 from, engine::Vec2 to, float delay);
+  // A phase's step written after `delay` by an action on this layer, so two writes falling due in
+  // one frame land in the order they were started (the later value stands).
+  void writeLater(int* state, int value, float delay);
+  // A sound played once after `delay` by an action on this layer.
+  void playLater(const char* file, float delay);
+  // The Tollivan tool return's common end: "return_tool.mp3", the lock freed 0.6 s later, the
+  // phase's step back at its waiting value.
+  void toolReturned(int* state, int waiting);
+  // The scene's preloads: the frame's praise clips, then the scene's own list.
+  void preloadWithPraise(std::span<const char* const> clips) const;
   // The sway hint of a Tollivan step: the hand stopped, hidden and placed at `from`, swaying to
   // `to` and back (0.5 s each way) forever, shown after `showAfter` (negative: left hidden).
   void swayHint(engine::Vec2 from, engine::Vec2 to, float showAfter);
@@ -217,9 +231,15 @@ class ActivityLayer : public engine::Layer {
   // The Tollivan frame: the path hint's two points, the finish burst and where Next pulses to.
   engine::Vec2 hintFrom_{};
   engine::Vec2 hintTo_{};
+  HintTiming handPointerTiming_ = kHandPointerTiming;  // the path hint's motion
   FinishBurst finishBurst_{};
   float nextPulseTo_ = 0.9f;
   float nextPulseSeconds_ = 0.25f;
+  // Next parked off screen drops to nextDropTo_ at the finish (back-in-out, already pulsing)
+  // instead of being shown where it waits.
+  bool nextDrops_ = false;
+  engine::Vec2 nextDropTo_{};
+  float nextDropSeconds_ = 0.5f;
 
  private:
   void dispatch(Phase phase, engine::Vec2 point);

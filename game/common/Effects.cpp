@@ -5,6 +5,17 @@
 
 namespace common {
 
+namespace {
+constexpr FinishParticle kTollivanFinishParticles[] = {
+    {"okicon.plist", {392.0f, 512.0f}, 5.0f},
+    {"effect_juqing01_star01.plist", {512.0f, 512.0f}, -1.0f},
+    {"effect_juqing03_star01.plist", {377.0f, 427.0f}, 5.0f},
+};
+constexpr const char* kTollivanFinishSounds[] = {"Claping.mp3", "cheer.mp3"};
+}  // namespace
+
+const FinishBurst kTollivanFinishBurst{kTollivanFinishParticles, kTollivanFinishSounds};
+
 const char* praiseClip(const PraiseTable& table, uint32_t draw) {
   if (table.clips.empty()) return nullptr;
   return table.clips[draw % table.clips.size()];
@@ -26,7 +37,7 @@ void playPraise(const PraiseTable& table) {
 void playFinishBurst(engine::Node* layer, const FinishBurst& burst) {
   for (const FinishParticle& p : burst.particles)
     if (engine::ParticleSystem* system = spawnParticle(layer, p.plist, p.at, 1.0f, p.z))
-      system->setDuration(p.duration);
+      if (!p.keepsListDuration) system->setDuration(p.duration);
   for (const char* file : burst.sounds) playOnce(file);
 }
 

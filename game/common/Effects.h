@@ -34,12 +34,17 @@ struct FinishParticle {
   engine::Vec2 at;
   float duration;
   int z = 10;
+  bool keepsListDuration = false;  // the list's own duration, `duration` unused
 };
 struct FinishBurst {
   std::span<const FinishParticle> particles{};
   std::span<const char* const> sounds{};
 };
 void playFinishBurst(engine::Node* layer, const FinishBurst& burst);
+// The Tollivan scenes' burst: "okicon.plist" (392, 512) for 5 s, the endless
+// "effect_juqing01_star01.plist" (512, 512), "effect_juqing03_star01.plist" (377, 427) for 5 s,
+// all at z 10, then "Claping.mp3" and "cheer.mp3".
+extern const FinishBurst kTollivanFinishBurst;
 
 // The clip a draw picks from the table (null: a silent draw, or an empty table).
 const char* praiseClip(const PraiseTable& table, uint32_t draw);

@@ -12,7 +12,20 @@ namespace {
 void waitFor(std::vector<engine::ActionPtr>& steps, float seconds) {
   if (seconds > 0.0f) steps.push_back(delay(seconds));
 }
+// The loop's end of a Drag or Path: shown again and held, when the timing asks for it.
+void reshowFor(std::vector<engine::ActionPtr>& steps, const HintTiming& t) {
+  if (t.reshownTail <= 0.0f) return;
+  steps.push_back(engine::actions::show());
+  steps.push_back(delay(t.reshownTail));
+}
 }  // namespace
+
+HintRow bobRow(engine::Vec2 at, float showAfter, float amount) {
+  HintRow row{0, HintKind::Bob, at, at + engine::Vec2(0.0f, amount),
+              {.move = 0.5f, .back = 0.5f, .showAfter = showAfter}};
+  row.backTo = at - engine::Vec2(0.0f, amount);
+  return row;
+}
 
 void HintHand::build(engine::Node* layer, const HintStyle& style) {
   hand_ = engine::Sprite::create(style.image);
@@ -43,6 +56,7 @@ engine::ActionPtr HintHand::motionOf(const HintRow& row) const {
       if (t.hidesOnBack) steps.push_back(engine::actions::hide());
       steps.push_back(moveTo(t.back, row.from));
       waitFor(steps, t.tail);
+      reshowFor(steps, t);
       break;
     case HintKind::Tap:
       return sequence(engine::actions::show(), delay(0.5f), engine::actions::hide(), delay(0.5f));
@@ -67,6 +81,7 @@ engine::ActionPtr HintHand::motionOf(const HintRow& row) const {
       if (t.hidesOnBack) steps.push_back(engine::actions::hide());
       steps.push_back(moveTo(t.back, row.from));
       waitFor(steps, t.tail);
+      reshowFor(steps, t);
       break;
     case HintKind::Wobble:
       return sequence(rotateTo(t.move, row.amount), rotateTo(t.back, row.rotation.value_or(0.0f)));
@@ -79,9 +94,22 @@ void HintHand::show(const HintRow& row) {
   hand_->stopAllActions();
   if (row.rotation) hand_->setRotation(*row.rotation);
   if (row.globalZ) hand_->setGlobalZOrder(*row.globalZ);
-  hand_->setPosition(row.from);
+  if (!row.keepsPlace) hand_->setPosition(row.from);
   const bool inPlaceShown = row.kind == HintKind::Bob || row.kind == HintKind::Hop ||
                             row.kind == HintKind::Pulse || row.kind == HintKind::Wobble;
+  if (row.timing.restartEvery > 0.0f) {
+    std::vector<engine::ActionPtr> cycle;
+    if (row.timing.restartHides) cycle.push_back(engine::actions::hide());
+    cycle.push_back(delay(row.timing.restartEvery));
+    cycle.push_back(callN([this, row](engine::Node* hand) { hand->runAction(motionOf(row)); }));
+    hand_->runAction(repeatForever(sequence(std::move(cycle))));
+    return;
+  }
+  if (!inPlaceShown && row.timing.startAfter > 0.0f) {
+    hand_->setVisible(false);
+    hand_->runAction(sequence(delay(row.timing.startAfter), repeatForever(motionOf(row))));
+    return;
+  }
   hand_->runAction(repeatForever(motionOf(row)));
   if (!inPlaceShown) return;
   const float showAfter = row.timing.showAfter;

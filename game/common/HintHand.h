@@ -35,12 +35,27 @@ struct HintTiming {
   // The in-place motions (Bob, Hop, Pulse, Wobble): 0 shows the hand at once; a positive delay
   // keeps it hidden that long first; a negative one leaves it hidden (armed, not shown).
   float showAfter = 0.0f;
+  // The moving motions: other than 0, the hand waits hidden this long before its loop starts (a
+  // pick that stops the hand in the meantime stops the start too).
+  float startAfter = 0.0f;
+  // Drag, Path: other than 0, the loop ends by showing the hand again and holding it this long.
+  float reshownTail = 0.0f;
+  // Other than 0: one pass of the motion is started as an action of its own every restartEvery
+  // seconds, forever (a new pass begins while the one before may still run); restartHides hides
+  // the hand before each wait.
+  float restartEvery = 0.0f;
+  bool restartHides = true;
 };
 
 // The Tollivan scenes' path hint (`callhandpointer`): wait 0.5 s, move 1 s, wait 0.5 s, hide,
 // back in 0.1 s, wait 0.5 s, shown again; 2.6 s a cycle.
 inline constexpr HintTiming kHandPointerTiming{
     .lead = 0.5f, .move = 1.0f, .pause = 0.5f, .back = 0.1f, .tail = 0.5f};
+
+// The Home bathroom's path hint: out in 0.5 s, wait 0.5 s, hidden back in 0.1 s, wait 0.5 s,
+// shown again for 0.5 s; 2.1 s a cycle.
+inline constexpr HintTiming kBathHandPointerTiming{
+    .move = 0.5f, .pause = 0.5f, .back = 0.1f, .tail = 0.5f, .reshownTail = 0.5f};
 
 struct HintRow {
   int step;  // the step number (or the scene's hint number) the row answers
@@ -54,7 +69,12 @@ struct HintRow {
   float amount = 0.0f;  // Hop: height; Pulse: scale; Wobble: angle
   std::optional<engine::Vec2> backTo{};  // Bob: where the second move goes (else `from`)
   std::span<const float> pathSeconds{};   // Path: each leg's own time (else `move` for every leg)
+  bool keepsPlace = false;  // the hand starts where it stands, not at `from` (a pulse in place)
 };
+
+// The bob of a tap cue: placed at `at`, shown after showAfter, then forever `amount` above and
+// `amount` below it, 0.5 s each way.
+HintRow bobRow(engine::Vec2 at, float showAfter, float amount = 10.0f);
 
 // The hand itself: its picture, where and how it waits, its z.
 struct HintStyle {

@@ -60,12 +60,12 @@ bool meets(const engine::Node* a, const engine::Node* b) {
   return a && b && a->getBoundingBox().intersectsRect(b->getBoundingBox());
 }
 
-engine::ActionPtr pulse(float to, float back) {
-  return repeatForever(sequence(scaleTo(0.5f, to), scaleTo(0.5f, back)));
+engine::ActionPtr pulse(float to, float back, float seconds) {
+  return repeatForever(sequence(scaleTo(seconds, to), scaleTo(seconds, back)));
 }
 
-void pulseForever(engine::Node* node, float up, float back) {
-  if (node) node->runAction(pulse(up, back));
+void pulseForever(engine::Node* node, float up, float back, float seconds) {
+  if (node) node->runAction(pulse(up, back, seconds));
 }
 
 engine::ActionPtr homeAndOut(engine::Vec2 home, float seconds) {
@@ -90,9 +90,26 @@ engine::ActionPtr squash() {
                   scaleTo(0.1f, 1.1f, 0.9f), scaleTo(0.1f, 0.9f, 1.0f), scaleTo(0.1f, 1.0f, 1.0f));
 }
 
-engine::ActionPtr slideWithSound(engine::Vec2 to, float seconds, const char* sound, float wait) {
+engine::Animation* frameAnimation(std::initializer_list<std::string> images, float perFrame) {
+  engine::Animation* animation = engine::Animation::create();
+  for (const std::string& image : images) animation->addSpriteFrameWithFile(image);
+  animation->setDelayPerUnit(perFrame);
+  return animation;
+}
+
+engine::Animation* frameAnimation(const char* format, int first, int last, float perFrame) {
+  engine::Animation* animation = engine::Animation::create();
+  for (int n = first; n <= last; ++n) animation->addSpriteFrameWithFile(numbered(format, n));
+  animation->setDelayPerUnit(perFrame);
+  return animation;
+}
+
+engine::ActionPtr slideWithSound(engine::Vec2 to, float seconds, const char* sound, float wait,
+                                 bool easeBackInOut) {
   using namespace engine::actions;
-  auto slide = spawn(moveTo(seconds, to), call([sound] { playOnce(sound); }));
+  engine::ActionPtr move = moveTo(seconds, to);
+  if (easeBackInOut) move = engine::actions::easeBackInOut(std::move(move));
+  auto slide = spawn(std::move(move), call([sound] { playOnce(sound); }));
   return wait > 0.0f ? sequence(delay(wait), std::move(slide)) : slide;
 }
 

@@ -1,5 +1,7 @@
 #include "common/RubStage.h"
 
+#include <algorithm>
+
 #include "common/StageBars.h"
 
 namespace common {
@@ -8,12 +10,22 @@ using namespace engine::actions;
 
 void RubStage::bind(const RubRow& row, std::vector<engine::Node*> patches,
                     engine::ProgressTimer* bar, HeldTool* tool) {
+  bind(row, std::move(patches), bar, nullptr, nullptr);
+  tool_ = tool;  // read at each rub: the tool may be bound to its nodes later
+}
+
+void RubStage::bind(const RubRow& row, std::vector<engine::Node*> patches,
+                    engine::ProgressTimer* bar, engine::Node* head, LoopSound* loop) {
   row_ = row;
   patches_ = std::move(patches);
   homes_.clear();
   for (engine::Node* patch : patches_) homes_.push_back(patch->getPosition());
+  wiped_.assign(patches_.size(), false);
+  contacts_.clear();
   bar_ = bar;
-  tool_ = tool;
+  tool_ = nullptr;
+  head_ = head;
+  loop_ = loop;
 }
 
 bool RubStage::rubs(engine::Node* patch) const {
@@ -51,12 +63,14 @@ void RubStage::giveWay(engine::Node* patch) const {
 }
 
 int RubStage::rub() {
-  if (!tool_) return 0;
-  engine::Node* rubber = tool_->head();
+  engine::Node* rubber = tool_ ? tool_->head() : head_;
+  if (!rubber) return 0;
+  if (row_.barGate && bar_ && bar_->getPercentage() >= row_.fullAt) return 0;
   int rubbed = 0;
   for (size_t i = 0; i < patches_.size(); ++i) {
     engine::Node* patch = patches_[i];
-    if (!meets(rubber, patch)) continue;
+    engine::Node* contact = i < contacts_.size() && contacts_[i] ? contacts_[i] : patch;
+    if (!meets(rubber, contact)) continue;
     if (row_.contactLoop && rubber->getNumberOfRunningActions() == 0) {
       engine::AudioEngine::play2d(row_.contactLoop, true, 1.0f);
       rubber->runAction(repeatForever(delay(0.1f)));
@@ -69,7 +83,8 @@ int RubStage::rub() {
     StageBars::add(bar_, row_.share);
     ++rubbed;
   }
-  if (rubbed > 0 && row_.kind == RubKind::Fade) tool_->loop().resume();
+  LoopSound* loop = tool_ ? &tool_->loop() : loop_;
+  if (rubbed > 0 && (row_.kind == RubKind::Fade || row_.loopWakes) && loop) loop->resume();
   return rubbed;
 }
 
@@ -82,7 +97,8 @@ bool RubStage::latchFull() {
 void RubStage::wipe(size_t patch) {
   const int left = row_.wipedOpacity >= 0 ? row_.wipedOpacity : row_.floor + 1;
   patches_[patch]->setOpacity(static_cast<uint8_t>(left));
-  patches_[patch]->setPosition(kParked);
+  patches_[patch]->setPosition(row_.parkAt);
+  wiped_[patch] = true;
 }
 
 std::vector<size_t> RubStage::takeWiped() {
@@ -94,11 +110,34 @@ std::vector<size_t> RubStage::takeWiped() {
     return wiped;
   }
   for (size_t i = 0; i < patches_.size(); ++i) {
-    if (patches_[i]->getOpacity() > row_.floor) continue;
+    if (wiped_[i] || patches_[i]->getOpacity() > row_.floor) continue;
     wipe(i);
     wiped.push_back(i);
   }
   return wiped;
+}
+
+bool spotOpen(const engine::Node* spot, const SpotRub& row) {
+  const int opacity = spot->getOpacity();
+  return row.step > 0 ? opacity < row.raiseDoneAt : opacity > row.lowerOpenAbove;
+}
+
+SpotRubResult rubSpots(const engine::Node* tester, std::span<engine::Sprite* const> spots,
+                       const SpotRub& row, engine::ProgressTimer* bar) {
+  SpotRubResult result;
+  for (size_t i = 0; i < spots.size(); ++i) {
+    engine::Sprite* spot = spots[i];
+    if (!spot || !meets(tester, spot) || !spotOpen(spot, row)) continue;
+    const int opacity = std::clamp(spot->getOpacity() + row.step, 0, 255);
+    spot->setOpacity(static_cast<uint8_t>(opacity));
+    StageBars::add(bar, row.share);
+    result.rubbed.push_back(i);
+    const bool done = row.step > 0 ? opacity >= row.raiseDoneAt : opacity <= row.lowerDoneAt;
+    if (!done) continue;
+    spot->setOpacity(row.step > 0 ? 255 : 0);
+    result.done.push_back(i);
+  }
+  return result;
 }
 
 }  // namespace common

@@ -9,8 +9,10 @@
 //   Deepen: a patch below `ceiling` opacity gains stepUp (a spray that soaks a stain);
 //   Count:  a patch above the floor only counts on the bar and keeps its opacity (a spray that
 //           wets the dirt before a sponge takes it off).
+// With the bar gate, a full bar stops the rubbing (the next move can then end the stage).
 // The full-bar latch: once the bar reaches fullAt it is set back to latchTo and the stage ends
 // (the bars clamp at 100, so "reaches 100" is "is exactly 100").
+#include <span>
 #include <vector>
 
 #include "common/HeldTool.h"
@@ -35,12 +37,24 @@ struct RubRow {
   int wipedOpacity = -1;  // Fade: the opacity a wiped patch is left at (-1: floor + 1)
   int stepUp = 1;         // Deepen: opacity gained per rub
   int ceiling = 255;      // Deepen: a patch at this opacity or above takes no more
+  engine::Vec2 parkAt{2000.0f, 2000.0f};  // Fade: where a wiped patch is parked
+  bool loopWakes = false;  // the rub loop wakes on a rubbing move of any kind (else Fade only)
+  bool barGate = false;   // patches give way only while the bar is below fullAt
 };
 
 class RubStage {
  public:
   void bind(const RubRow& row, std::vector<engine::Node*> patches, engine::ProgressTimer* bar,
             HeldTool* tool);
+
+  // The same for a tool that is no HeldTool: its working hit sprite and its rub loop (either may
+  // be null).
+  void bind(const RubRow& row, std::vector<engine::Node*> patches, engine::ProgressTimer* bar,
+            engine::Node* head, LoopSound* loop);
+
+  // Each patch is met through the box of another node (a bath poured where the grime is); a null
+  // entry, or none given, meets the patch itself.
+  void meetThrough(std::vector<engine::Node*> contacts) { contacts_ = std::move(contacts); }
 
   // One move of the tool over the patches; returns how many it rubbed.
   int rub();
@@ -56,7 +70,7 @@ class RubStage {
   engine::ProgressTimer* bar() const { return bar_; }
   const RubRow& row() const { return row_; }
 
-  static constexpr engine::Vec2 kParked{2000.0f, 2000.0f};
+  static constexpr engine::Vec2 kParked = RubRow{}.parkAt;
 
  private:
   bool rubs(engine::Node* patch) const;
@@ -68,7 +82,32 @@ class RubStage {
   std::vector<engine::Vec2> homes_;
   engine::ProgressTimer* bar_ = nullptr;
   HeldTool* tool_ = nullptr;
+  engine::Node* head_ = nullptr;
+  LoopSound* loop_ = nullptr;
+  std::vector<bool> wiped_;
+  std::vector<engine::Node*> contacts_;  // a patch is reported wiped once, whatever opacity it is left at
   std::vector<size_t> metAtFloor_;  // wipedOnContact: met at the floor since the last takeWiped
 };
+
+// Spots rubbed one opacity step a move (the Tollivan rubs). A spot whose box meets the tester and
+// is still open changes by `step` (raising: while below raiseDoneAt; lowering: while above
+// lowerOpenAbove) and adds `share` to the bar; a raised spot that reaches raiseDoneAt is done at
+// 255, a lowered one at lowerDoneAt or below is done at 0. A done spot no longer meets the open
+// test, so it counts once.
+struct SpotRub {
+  int step = 1;  // > 0 raises (spray, foam), < 0 lowers (wipe, scrub)
+  float share = 0.065f;
+  int raiseDoneAt = 245;
+  int lowerOpenAbove = 10;
+  int lowerDoneAt = 10;
+};
+struct SpotRubResult {
+  std::vector<size_t> rubbed;  // the spots this move changed, in order
+  std::vector<size_t> done;    // those of them it finished
+};
+SpotRubResult rubSpots(const engine::Node* tester, std::span<engine::Sprite* const> spots,
+                       const SpotRub& row, engine::ProgressTimer* bar);
+// Whether a spot is still open to the row (the same test the rub makes).
+bool spotOpen(const engine::Node* spot, const SpotRub& row);
 
 }  // namespace common

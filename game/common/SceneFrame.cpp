@@ -39,11 +39,15 @@ void TopBar::buildNext(engine::Node* layer, const TopBarRow& row) {
   if (row.nextHidden)
     next_->setVisible(false);
   else if (row.nextPulse != 0.0f)
-    pulseForever(next_, row.nextPulse, 1.0f);
+    pulseForever(next_, row.nextPulse, 1.0f, row.nextPulseSeconds);
 }
 
 bool TopBar::nextAnswers(const NextRule& rule) const {
   if (!next_ || !next_->isVisible()) return false;
+  // Some go-home pop-ups let touches through to the scene under them. Leaving from under one
+  // would carry its paused director and its open_check into the next scene, which then never
+  // moves and never opens a pop-up again.
+  if (open_check != 0) return false;
   // A Next kept at scale 0 until its stage has no area: its bare centre point does not count.
   const engine::Rect box = next_->getBoundingBox();
   if (box.size.width <= 0.0f || box.size.height <= 0.0f) return false;

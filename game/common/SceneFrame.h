@@ -40,6 +40,7 @@ struct TopBarRow {
   bool clickBeforeMoreApps = true;  // false: the page opens first, then the click
   float morePulse = 1.1f;           // 0: More Games does not pulse
   float nextPulse = 1.1f;           // 0: Next does not pulse
+  float nextPulseSeconds = 0.5f;    //   each way
   bool waitsForPopUpReset = false;  // the buttons answer only once level_check_var is 0 again
   float rock = 0.0f;  // other than 0: every button rocks to +rock and -rock degrees, 1 s each way
   bool stopsAllFirst = false;  // home and More Games stop every sound before their click
@@ -108,14 +109,21 @@ extern const FrameRow kHome;
 extern const FrameRow kHomeGarden;  // the Home world's last activity: no Next, a rocking bar
 extern const FrameRow kTollivan;
 extern const FrameRow kRumplebee;
+// The Tollivan row at a scene's places: home, More Games, Next (none: a scene without Next) and
+// the icon-ad point, whose frame stands 10 below it.
+FrameRow tollivanAt(engine::Vec2 home, engine::Vec2 more, const engine::Vec2* next,
+                    engine::Vec2 iconAd);
 
 // The praise tables the scenes of a world choose from (each world's row carries its usual one).
 extern const PraiseTable kSchoolPraise;      // eight clips, the low three bits
 extern const PraiseTable kHomePraise;        // eleven clips (the wrecked kitchen, the garden's spelling aside)
 extern const PraiseTable kHomeBikePraise;    // ten clips
+extern const PraiseTable kHomeBathPraise;    // eleven clips, "perfect.mp3" twice
 extern const PraiseTable kHomeGardenPraise;  // the eleven Home clips, "you_are_very_telented.mp3"
 extern const PraiseTable kTollivanPraise;    // eleven draws, the last silent
 extern const PraiseTable kRumplebeePraise;   // seven clips
+extern const PraiseTable kLivingRoomPraise;  // the living room's eight, the low three bits
+extern const PraiseTable kStudyRoomPraise;   // the study room's seven
 }  // namespace frames
 
 class TopBar {

@@ -59,6 +59,21 @@ void StageBars::barOut(int number, float wait) {
 
 // ---- one bar in a sliding panel ----
 
+BarPanelRow tollivanBarPanel(float y) {
+  return {.panel = "progress_bar.png",
+          .bar = "progress_bar_top.png",
+          .parked = {-100.0f, y},
+          .shown = {23.44f, y},
+          .z = 10,
+          .barAt = {5.41f, 0.0f},
+          .barZ = 10,
+          .barAnchor = {0.1f, 0.0f},
+          .midpoint = {1.0f, 0.0f},
+          .changeRate = {0.0f, 1.0f},
+          .outSeconds = 0.5f,
+          .ease = BarEase::BackInOut};
+}
+
 void StageBarPanel::build(engine::Node* layer, const BarPanelRow& row) {
   row_ = row;
   panel_ = addSprite(layer, row.panel, row.parked, row.z);
@@ -71,14 +86,14 @@ void StageBarPanel::build(engine::Node* layer, const BarPanelRow& row) {
     bar_->setPercentage(0.0f);
     bar_->setAnchorPoint(row.barAnchor);
     bar_->setPosition(row.barAt);
-    panel_->addChild(bar_, 0);
+    panel_->addChild(bar_, row.barZ);
   }
   if (row.top) addSprite(panel_, row.top, row.topAt, row.topZ, row.topScale);
 }
 
-engine::ActionPtr StageBarPanel::slideTo(engine::Vec2 to, float seconds) const {
+engine::ActionPtr StageBarPanel::slideTo(engine::Vec2 to, float seconds, BarEase ease) const {
   engine::ActionPtr move = moveTo(seconds, to);
-  switch (row_.ease) {
+  switch (ease) {
     case BarEase::None:
       return move;
     case BarEase::BackOut:
@@ -90,11 +105,23 @@ engine::ActionPtr StageBarPanel::slideTo(engine::Vec2 to, float seconds) const {
 }
 
 void StageBarPanel::slideIn(float wait) {
-  if (panel_) panel_->runAction(delayed(wait, slideTo(row_.shown, row_.inSeconds)));
+  if (panel_) panel_->runAction(delayed(wait, slideTo(row_.shown, row_.inSeconds, row_.ease)));
 }
 
 void StageBarPanel::slideOut(float wait) {
-  if (panel_) panel_->runAction(delayed(wait, slideTo(row_.parked, row_.outSeconds)));
+  if (panel_)
+    panel_->runAction(
+        delayed(wait, slideTo(row_.parked, row_.outSeconds, row_.outEase.value_or(row_.ease))));
+}
+
+void StageBarPanel::slideOutAndEmpty(float wait, const char* sound) {
+  if (!panel_) return;
+  const BarEase out = row_.outEase.value_or(row_.ease);
+  engine::ActionPtr startSound = call([sound] {
+    if (sound) playOnce(sound);
+  });
+  panel_->runAction(delayed(wait, startSound, slideTo(row_.parked, row_.outSeconds, out),
+                            call([this] { empty(); })));
 }
 
 void StageBarPanel::empty() {

@@ -10,6 +10,7 @@
 // StageBarPanel (the other Home scenes, Tollivan): one panel with one bar as its child (and a top
 // picture over it), parked off screen; it slides in for a stage, slides out after it, and the bar
 // is emptied for the next stage.
+#include <optional>
 #include <vector>
 
 #include "engine/engine.h"
@@ -64,16 +65,22 @@ struct BarPanelRow {
   engine::Vec2 shown;         // where it stands during a stage
   int z = 10;
   engine::Vec2 barAt{};       // in the panel
+  int barZ = 0;               // the bar's z in the panel
   engine::Vec2 barAnchor{0.5f, 0.5f};
   engine::Vec2 midpoint{1.0f, 0.0f};
   engine::Vec2 changeRate{0.0f, 1.0f};
   engine::Vec2 topAt{};
-  int topZ = 1;           // the top picture's z in the panel
-  float topScale = 1.0f;  // 0: the top picture is never seen
   float inSeconds = 1.0f;
   float outSeconds = 1.0f;
   BarEase ease = BarEase::None;
+  std::optional<BarEase> outEase{};  // the way out eased otherwise (none: `ease`)
+  int topZ = 1;                      // the top picture's z in the panel
+  float topScale = 1.0f;             // 0: the top picture is never seen
 };
+
+// The Tollivan stage bar: "progress_bar.png" parked at x -100 and shown at x 23.44 (at height y),
+// its "progress_bar_top.png" filling upwards from the bottom, out in 0.5 s, both ways eased.
+BarPanelRow tollivanBarPanel(float y);
 
 class StageBarPanel {
  public:
@@ -82,12 +89,15 @@ class StageBarPanel {
   void slideIn(float delay = 0.0f);
   void slideOut(float delay = 0.0f);
   void empty();  // the bar back to 0 % for the next stage
+  // The way out (with its sound, if any, as the slide starts), the bar emptied once the panel is
+  // parked: the stage end of the Home bathroom and the Tollivan scenes.
+  void slideOutAndEmpty(float delay = 0.0f, const char* sound = nullptr);
 
   engine::Sprite* panel() const { return panel_; }
   engine::ProgressTimer* bar() const { return bar_; }
 
  private:
-  engine::ActionPtr slideTo(engine::Vec2 to, float seconds) const;
+  engine::ActionPtr slideTo(engine::Vec2 to, float seconds, BarEase ease) const;
 
   BarPanelRow row_{};
   engine::Sprite* panel_ = nullptr;

@@ -26,10 +26,23 @@ constexpr const char* kHomeBikeClips[] = {
     "amezing.mp3", "cool.mp3",    "fantastic.mp3", "good.mp3", "Nice.mp3", "perfect.mp3",
     "welldone.mp3", "you are very telented.mp3", "you_have_got_skills.mp3", "wow.mp3",
 };
+constexpr const char* kHomeBathClips[] = {
+    "amazing.mp3", "awesome.mp3", "perfect.mp3", "fantastic.mp3", "great.mp3", "perfect.mp3",
+    "welldone.mp3", "wonderful.mp3", "you_are_very_telented.mp3", "you_have_got_skills.mp3",
+    "excellent.mp3",
+};
 constexpr const char* kTollivanClips[] = {
     "amazing.mp3", "awesome.mp3", "perfect.mp3", "fantastic.mp3", "great.mp3", "welldone.mp3",
     "wonderful.mp3", "you_are_very_telented.mp3", "you_have_got_skills.mp3", "excellent.mp3",
     nullptr,  // the eleventh draw is silent
+};
+constexpr const char* kLivingRoomClips[] = {
+    "pw_amezing.mp3", "pw_wonderful.mp3", "pw_great.mp3",   "pw_wow.mp3",
+    "pw_fantastic.mp3", "pw_welldone.mp3", "pw_awesome.mp3", "pw_perfect.mp3",
+};
+constexpr const char* kStudyRoomClips[] = {
+    "fantastic.mp3",     "great.mp3",        "wonderful.mp3", "amezing.mp3",
+    "yorb_welldone.mp3", "yorb_awesome.mp3", "perfect.mp3",
 };
 constexpr const char* kRumplebeeClips[] = {
     "amezing.mp3", "awesome.mp3", "wonderful.mp3", "fantastic.mp3",
@@ -41,9 +54,12 @@ constexpr const char* kRumplebeeClips[] = {
 const PraiseTable kSchoolPraise{.clips = kSchoolClips};
 const PraiseTable kHomePraise{.clips = kHomeClips};
 const PraiseTable kHomeBikePraise{.clips = kHomeBikeClips};
+const PraiseTable kHomeBathPraise{.clips = kHomeBathClips};
 const PraiseTable kHomeGardenPraise{.clips = kHomeGardenClips};
 const PraiseTable kTollivanPraise{.clips = kTollivanClips};
 const PraiseTable kRumplebeePraise{.clips = kRumplebeeClips};
+const PraiseTable kLivingRoomPraise{.clips = kLivingRoomClips};
+const PraiseTable kStudyRoomPraise{.clips = kStudyRoomClips};
 
 // School: the bus, canteen, classroom, locker room, science lab, toilets, playground.
 const FrameRow kSchool{
@@ -154,5 +170,17 @@ const FrameRow kRumplebee{
     .praise = kRumplebeePraise,
     .swallowsTouches = true,
 };
+
+FrameRow tollivanAt(engine::Vec2 home, engine::Vec2 more, const engine::Vec2* next,
+                    engine::Vec2 iconAd) {
+  FrameRow row = kTollivan;
+  row.topBar.home = home;
+  row.topBar.more = more;
+  row.topBar.hasNext = next != nullptr;
+  if (next) row.topBar.nextParked = *next;
+  row.iconAd.frameAt = iconAd - engine::Vec2(0.0f, 10.0f);
+  row.iconAd.adAt = iconAd;
+  return row;
+}
 
 }  // namespace common::frames

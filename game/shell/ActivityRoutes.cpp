@@ -7,8 +7,12 @@
 #include "engine/director.h"
 #include "engine/log.h"
 #include "home/Car_Repairing.h"
+#include "home/bathroom_view.h"
 #include "home/Garden_Cleaning.h"
+#include "home/Kitchen_CleaningHome.h"
+#include "home/Roomcleaningview.h"
 #include "home/bike_repair_view.h"
+#include "home/roomCleanning.h"
 #include "rumplebee/Boy_BedRoom_view.h"
 #include "school/Bus_View.h"
 #include "school/Canteen_View.h"
@@ -23,7 +27,11 @@
 #include "shell/Level_Screen_Five.h"
 #include "shell/level_screen.h"
 #include "shell/level_screen_wisperlane.h"
+#include "tollivan/bath_room_cleaning.h"
 #include "tollivan/dinner_time.h"
+#include "tollivan/garden_view.h"
+#include "tollivan/toy_repearing.h"
+#include "tollivan/kitchen_cleaning.h"
 
 // Each activity adds its row here, with its header, when it lands (one row per line, in world and
 // level order). Rows that no activity has filled yet are simply absent: the level screens then stay
@@ -54,10 +62,18 @@ const ActivityRoute kRoutes[] = {
     {1, 5, &Canteen_View::createScene, kCut, true},
     {1, 6, &Classroom_Cleaning::createScene, kCut, true},
     {1, 7, &Play_View::createScene, kCut, true},
+    {2, 1, &Kitchen_CleaningHome::createScene, kCut, true},
+    {2, 2, &roomCleanning::createScene, kCut, true},
+    {2, 3, &bathroom_view::createScene, kCut, true},
     {2, 4, &bike_repair_view::createScene, kCut, true},
     {2, 5, &Car_Repairing::createScene, kCut, true},
+    {2, 6, &Roomcleaningview::createScene, kCut, true},
     {2, 7, &Garden_Cleaning::createScene, kCut, true},
+    {3, 1, &kitchen_cleaning::createScene, kCut, true},
     {3, 2, &dinner_time::createScene, kCut, false},
+    {3, 4, &bath_room_cleaning::createScene, kCut, true},
+    {3, 5, &toy_repearing::createScene, kCut, true},
+    {3, 6, &garden_view::createScene, kCut, true},
     {4, 1, &Boy_BedRoom_view::createScene, kCut, true},
 };
 

@@ -40,13 +40,6 @@ constexpr const char* kPreloads[] = {
     "pour_water.mp3", "eating_short.mp3", "drink.mp3", "return_tool.mp3", "drink_soup.mp3",
 };
 
-constexpr common::FinishParticle kFinishParticles[] = {
-    {"okicon.plist", {392.0f, 512.0f}, 5.0f},
-    {"effect_juqing01_star01.plist", {512.0f, 512.0f}, -1.0f},
-    {"effect_juqing03_star01.plist", {377.0f, 427.0f}, 5.0f},
-};
-constexpr const char* kFinishSounds[] = {"Claping.mp3", "cheer.mp3"};
-
 // ---- the table families ----
 enum class Carry { Thumb, Copy };
 struct FamilyHint {
@@ -178,15 +171,10 @@ engine::Scene* dinner_time::createScene() { return common::makeActivityScene<din
 
 bool dinner_time::init() {
   if (!Layer::init()) return false;
-  frame_ = common::frames::kTollivan;
-  frame_.topBar.home = kHome;
-  frame_.topBar.more = kMore;
-  frame_.topBar.nextParked = kNext;
-  frame_.iconAd.frameAt = kIconFrame;
-  frame_.iconAd.adAt = kIconAd;
+  frame_ = common::frames::tollivanAt(kHome, kMore, &kNext, kIconAd);
   next_ = {&Which_Level_Tollivan, kNextLevel};
   touchRows_ = kTouchRows;
-  finishBurst_ = {kFinishParticles, kFinishSounds};
+  finishBurst_ = common::kTollivanFinishBurst;
   for (const char* clip : kPreloads) engine::AudioEngine::preload(clip);
   beginActivity(kTag);
   for (int f = Candles; f < kFamilies; ++f) families_[f].state = Locked;

@@ -76,7 +76,6 @@ class dinner_time : public common::ActivityLayer {
   static constexpr engine::Vec2 kHome{965.41f, 667.20f};
   static constexpr engine::Vec2 kMore{965.41f, 547.20f};
   static constexpr engine::Vec2 kNext{965.41f, 424.80f};
-  static constexpr engine::Vec2 kIconFrame{834.0f, 628.0f};
   static constexpr engine::Vec2 kIconAd{834.0f, 638.0f};
 
   // ---- places the tests read ----

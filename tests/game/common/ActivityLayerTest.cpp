@@ -307,7 +307,16 @@ class TollivanScene : public common::ActivityLayer {
     handPointerAfter(delay);
   }
   using ActivityLayer::endParticleAfter;
+  using ActivityLayer::pathHintAfter;
+  using ActivityLayer::playLater;
+  using ActivityLayer::preloadWithPraise;
+  using ActivityLayer::toolReturned;
   using ActivityLayer::swayHint;
+  void dropNextTo(Vec2 to) {
+    nextDrops_ = true;
+    nextDropTo_ = to;
+  }
+  using ActivityLayer::writeLater;
   engine::Node* hand() const { return hint_.node(); }
 
  private:
@@ -379,6 +388,47 @@ TEST_F(TollivanFrameTest, TheSwayStartsAtItsNearPointAndShowsAfterItsDelay) {
   EXPECT_FALSE(scene->hand()->isVisible());
 }
 
+// Two writes started in one order and falling due in one frame land in that order; the re-aimed
+// path hint hides the hand at once and runs from its new points.
+TEST_F(TollivanFrameTest, LaterWritesLandInStartOrderAndTheReAimedHintRunsFromItsPoints) {
+  int state = 0;
+  scene->writeLater(&state, 19, 0.5f);
+  scene->writeLater(&state, 22, 0.5f);
+  scene->playLater("cheer.mp3", 0.5f);
+  scene->swayHint({100, 100}, {120, 100}, 0.0f);
+  scene->pathHintAfter({200, 50}, {400, 50}, 0.3f);
+  EXPECT_FALSE(scene->hand()->isVisible());
+  d.seconds(0.35f);
+  EXPECT_TRUE(scene->hand()->isVisible());
+  EXPECT_EQ(scene->hand()->getPosition(), Vec2(200, 50));
+  EXPECT_EQ(state, 0);
+  EXPECT_EQ(plays("cheer.mp3"), 0u);
+  d.seconds(0.2f);
+  EXPECT_EQ(state, 22);
+  EXPECT_EQ(plays("cheer.mp3"), 1u);
+}
+
+// A tool's return rewinds the step, sounds once and frees the lock 0.6 s later; the preloads
+// start with the ten praise clips (the silent draw has none).
+TEST_F(TollivanFrameTest, AToolReturnRewindsAndFreesTheLockAndPreloadsStartWithThePraise) {
+  scene->lockFor(5.0f);
+  int state = 2;
+  scene->toolReturned(&state, 1);
+  EXPECT_EQ(state, 1);
+  EXPECT_EQ(plays("return_tool.mp3"), 1u);
+  d.seconds(0.55f);
+  EXPECT_TRUE(scene->touchLocked());
+  d.seconds(0.1f);
+  EXPECT_FALSE(scene->touchLocked());
+  d.clearEvents();
+  static constexpr const char* kOwn[] = {"cotton.mp3"};
+  scene->preloadWithPraise(kOwn);
+  const auto preloads = d.events("sound", "preload");
+  ASSERT_EQ(preloads.size(), 11u);
+  EXPECT_NE(preloads.front().text.find("\"amazing.mp3\""), std::string::npos);
+  EXPECT_NE(preloads.back().text.find("\"cotton.mp3\""), std::string::npos);
+}
+
 TEST_F(TollivanFrameTest, TheFinishBurstShowsNextWhereItWaitsAndPlaysItsRow) {
   engine::Node* next = scene->topBar().next();
   EXPECT_FALSE(next->isVisible());
@@ -393,9 +443,46 @@ TEST_F(TollivanFrameTest, TheFinishBurstShowsNextWhereItWaitsAndPlaysItsRow) {
   EXPECT_NEAR(next->getScale(), 0.9f, 0.02f);  // pulsing 0.25 s a way
 }
 
+// Next parked off screen drops in at the finish (0.5 s, back-in-out) instead of being shown in place.
+TEST_F(TollivanFrameTest, TheFinishCanDropNextIntoTheTopBar) {
+  engine::Node* next = scene->topBar().next();
+  next->setVisible(true);
+  next->setPosition({234, 1100});
+  scene->dropNextTo({234, 675});
+  scene->endParticleAfter(0.1f);
+  d.seconds(0.15f);
+  EXPECT_GT(next->getPositionY(), 1000.0f);  // eased: it backs up first
+  d.seconds(0.5f);
+  EXPECT_EQ(next->getPosition(), Vec2(234, 675));
+}
+
 }  // namespace
 
 namespace {
+
+// A frame animation from a numbered run of images, in order, each for its time.
+TEST_F(LayerTest, AFrameAnimationTakesANumberedRunInOrder) {
+  engine::Animation* run = common::frameAnimation("smok_ani_%d.png", 2, 4, 0.2f);
+  ASSERT_EQ(run->frames().size(), 3u);
+  EXPECT_EQ(run->frames()[0]->getName(), "smok_ani_2.png");
+  EXPECT_EQ(run->frames()[2]->getName(), "smok_ani_4.png");
+  EXPECT_FLOAT_EQ(run->getDuration(), 0.6f);
+  engine::Animation* list = common::frameAnimation({"Pointerk.png", "Gen_efaultk.png"}, 0.1f);
+  ASSERT_EQ(list->frames().size(), 2u);
+  EXPECT_EQ(list->frames()[1]->getName(), "Gen_efaultk.png");
+}
+
+// A finish particle may keep its list's own duration.
+TEST_F(LayerTest, AFinishParticleKeepsItsListsDurationWhenAsked) {
+  static constexpr common::FinishParticle kParticles[] = {
+      {"Gen_Park.plist", {10, 20}, 3.0f}, {"Gen_Park.plist", {30, 40}, 3.0f, 10, true}};
+  common::playFinishBurst(layer, {kParticles, {}});
+  engine::ParticleSystem* fromList = engine::ParticleSystem::create("Gen_Park.plist");
+  auto all = d.all([](engine::Node* n) { return dynamic_cast<engine::ParticleSystem*>(n); }, layer);
+  ASSERT_EQ(all.size(), 2u);
+  EXPECT_EQ(static_cast<engine::ParticleSystem*>(all[0])->getDuration(), 3.0f);
+  EXPECT_EQ(static_cast<engine::ParticleSystem*>(all[1])->getDuration(), fromList->getDuration());
+}
 
 TEST_F(LayerTest, APanelSlidesWithItsSoundAsTheMoveStarts) {
   engine::Node* plate = box({-100, 100}, 40);
@@ -407,6 +494,28 @@ TEST_F(LayerTest, APanelSlidesWithItsSoundAsTheMoveStarts) {
   d.seconds(1.0f);
   EXPECT_EQ(plate->getPosition(), Vec2(100, 100));
   EXPECT_EQ(plays("panel_come.mp3"), 1u);
+
+  // Eased back in and out, the plate first backs away from where it goes.
+  plate->runAction(common::slideWithSound({300, 100}, 1.0f, "tool_fly_back.mp3", 0.0f, true));
+  d.seconds(0.1f);
+  EXPECT_LT(plate->getPositionX(), 100.0f);
+  EXPECT_EQ(plays("tool_fly_back.mp3"), 1u);
+  d.seconds(1.0f);
+  EXPECT_EQ(plate->getPosition(), Vec2(300, 100));
+}
+
+// The Tollivan finish: two systems of 5 s around an endless one, then the clap and the cheer.
+TEST_F(LayerTest, TheTollivanFinishBurstPlaysItsThreeSystemsAndTwoSounds) {
+  common::playFinishBurst(layer, common::kTollivanFinishBurst);
+  std::vector<float> durations;
+  for (engine::Node* child : layer->getChildren())
+    if (auto* system = dynamic_cast<engine::ParticleSystem*>(child)) {
+      durations.push_back(system->getDuration());
+      EXPECT_EQ(system->getLocalZOrder(), 10);
+    }
+  EXPECT_EQ(durations, (std::vector<float>{5.0f, -1.0f, 5.0f}));
+  EXPECT_EQ(plays("Claping.mp3"), 1u);
+  EXPECT_EQ(plays("cheer.mp3"), 1u);
 }
 
 }  // namespace

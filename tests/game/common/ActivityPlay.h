@@ -7,6 +7,8 @@
 
 #include <cmath>
 #include <functional>
+#include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -81,6 +83,21 @@ class ActivityPlay : public ::testing::Test {
 
   // ---- trace ----
   size_t countSound(const std::string& file) const { return shelltest::countSound(file); }
+  // The looping sounds started and not stopped (music aside), from the event stream.
+  std::set<int> liveLoops() const {
+    std::set<int> live;
+    for (const engine::TraceEvent& e : d.events("sound")) {
+      std::istringstream words(e.text);
+      std::string verb;
+      int id = 0;
+      words >> verb >> id;
+      const bool music = e.text.find("BGM_") != std::string::npos;
+      if (verb == "play" && !music && e.text.find("loop=1") != std::string::npos) live.insert(id);
+      if (verb == "stop") live.erase(id);
+      if (verb == "stop-all") live.clear();
+    }
+    return live;
+  }
   std::vector<engine::ParticleSystem*> particles(const std::string& file) const {
     std::vector<engine::ParticleSystem*> out;
     auto isParticles = [](Node* n) { return dynamic_cast<engine::ParticleSystem*>(n) != nullptr; };
@@ -91,15 +108,17 @@ class ActivityPlay : public ::testing::Test {
     return out;
   }
 
-  // From now on the go-home pop-up cannot be built: the stand-in pauses what the shell pauses and
-  // returns nothing. (The test puts the shell's links back with linkShellScreens().)
-  static void goHomePopUpFails() {
-    common::linkShellScreens({.openGoHomePopUp = [](engine::Node*, int, bool) -> engine::Node* {
+  // Runs `act` while the go-home pop-up cannot be built (its maker pauses everything and fails).
+  void withGoHomeFailing(const std::function<void()>& act) {
+    const common::ShellScreens shell = common::shellScreens();
+    common::linkShellScreens({[](Node*, int, bool) -> Node* {
                                 engine::AudioEngine::pauseAll();
                                 engine::Director::instance().pause();
                                 return nullptr;
                               },
-                              .loadingScreen = nullptr});
+                              shell.loadingScreen});
+    act();
+    common::linkShellScreens(shell);
   }
 
   // ---- playing ----
@@ -114,6 +133,27 @@ class ActivityPlay : public ::testing::Test {
     d.touchMoved(to);
     d.touchEnded(to);
   }
+  void tapAndWait(Vec2 at, float seconds) {
+    d.tap(at);
+    d.seconds(seconds);
+  }
+  void dragAndWait(Vec2 from, Vec2 to, float seconds) {
+    dragTo(from, to);
+    d.seconds(seconds);
+  }
+  // A Tollivan Next: the first tap cuts to the loading screen with every sound left playing and
+  // marks the button 254; a second tap does nothing.
+  void tapNextTwiceCutsOnce(Vec2 at) {
+    const engine::RefPtr<Node> next = view()->topBar().next();  // outlives the scene
+    d.clearEvents();
+    d.tap(at);
+    EXPECT_EQ(d.count("sound", "stop-all"), 0u);
+    EXPECT_EQ(d.count("scene", "replace Loading_ADHome"), 1u);
+    EXPECT_EQ(d.count("scene", "replace Loading_ADHome transition"), 0u);
+    EXPECT_EQ(next->getOpacity(), 254);
+    d.tap(at);
+    EXPECT_EQ(d.count("scene", "replace Loading_ADHome"), 1u);
+  }
   // `moves` moves of the held touch over p, a unit left and right by turns so that each move is a
   // new point.
   void rubAt(Vec2 p, int moves) {
@@ -124,6 +164,20 @@ class ActivityPlay : public ::testing::Test {
     int moves = 0;
     while (!done() && moves < maxMoves) wobble(p, moves++);
     return moves;
+  }
+
+  // Runs fn while the go-home pop-up cannot be built (the stand-in pauses the sounds and the
+  // director first, as a failing build would), then links the shell's pop-up again.
+  void withFailingGoHome(const std::function<void()>& fn) {
+    const common::ShellScreens shell = common::shellScreens();
+    common::linkShellScreens({[](Node*, int, bool) -> Node* {
+                                engine::AudioEngine::pauseAll();
+                                engine::Director::instance().pause();
+                                return nullptr;
+                              },
+                              shell.loadingScreen});
+    fn();
+    common::linkShellScreens(shell);
   }
 
  private:

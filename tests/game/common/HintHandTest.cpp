@@ -125,4 +125,87 @@ TEST_F(LayerTest, BobMayComeBackToAPointOfItsOwn) {
   EXPECT_NEAR(hand.node()->getPositionY(), 90.0f, 1.0f);  // the next first move rises back
 }
 
+// A pulse that stays where the hand was left, and a drag whose loop starts late: the hand waits
+// hidden, and stopping it in the meantime stops the start as well.
+TEST_F(LayerTest, HintHandPulsesInPlaceAndStartsADragLate) {
+  common::HintHand hand;
+  hand.build(layer);
+  const common::HintRow rows[] = {
+      {.step = 1, .kind = common::HintKind::Pulse, .from = {},
+       .timing = {.move = 0.3f, .back = 0.3f}, .amount = 0.95f, .keepsPlace = true},
+      {2, common::HintKind::Drag, {100, 100}, {300, 100},
+       {.move = 0.6f, .pause = 0.2f, .back = 0.6f, .startAfter = 0.1f}},
+  };
+  hand.node()->setPosition(640, 480);
+  hand.showFor(1, rows);
+  d.seconds(0.3f);
+  EXPECT_EQ(hand.node()->getPosition(), Vec2(640, 480));
+  EXPECT_TRUE(hand.node()->isVisible());
+  EXPECT_NEAR(hand.node()->getScale(), 0.95f, 0.01f);
+  hand.showFor(2, rows);
+  EXPECT_FALSE(hand.node()->isVisible());
+  EXPECT_EQ(hand.node()->getPosition(), Vec2(100, 100));
+  d.seconds(0.4f);
+  EXPECT_TRUE(hand.node()->isVisible());
+  EXPECT_GT(hand.node()->getPositionX(), 100.0f);
+  hand.showFor(2, rows);
+  hand.hide();
+  d.seconds(0.5f);
+  EXPECT_FALSE(hand.node()->isVisible());  // the pending start went with the stop
+  EXPECT_EQ(hand.node()->getPosition(), Vec2(100, 100));
+}
+
+}  // namespace
+
+// The bathroom's path: out, a wait, hidden back, a wait, then shown again before the next run; the
+// bob row sways 10 above and below its point once shown.
+TEST_F(LayerTest, BathroomPathShowsTheHandAgainAtTheEndAndTheBobSwaysBothWays) {
+  common::HintHand hand;
+  hand.build(layer);
+  hand.show({0, common::HintKind::Drag, {100, 100}, {300, 100}, common::kBathHandPointerTiming});
+  d.seconds(1.2f);  // 0.5 out, 0.5 there, 0.1 back, into the 0.5 wait
+  EXPECT_FALSE(hand.node()->isVisible());
+  EXPECT_EQ(hand.node()->getPosition(), Vec2(100, 100));
+  d.seconds(0.5f);  // shown again for the last 0.5 s of the 2.1 s cycle
+  EXPECT_TRUE(hand.node()->isVisible());
+  EXPECT_EQ(hand.node()->getPosition(), Vec2(100, 100));
+
+  hand.show(common::bobRow({200, 200}, 1.0f));
+  d.seconds(0.5f);
+  EXPECT_FALSE(hand.node()->isVisible());
+  EXPECT_NEAR(hand.node()->getPositionY(), 210.0f, 1.0f);  // the first 0.5 s move, up
+  d.seconds(0.5f);
+  EXPECT_NEAR(hand.node()->getPositionY(), 190.0f, 1.0f);  // then down
+  d.frames(2);
+  EXPECT_TRUE(hand.node()->isVisible());
+}
+
+namespace {
+
+// The kitchen's one-pass drags: each pass is an action of its own started every few seconds, so a
+// new pass begins while the one before still runs; the hand hides before each wait (or not).
+TEST_F(LayerTest, RestartedOnePassDragsOverlap) {
+  common::HintHand hand;
+  hand.build(layer);
+  const common::HintTiming passes{.move = 0.7f, .pause = 0.5f, .back = 0.1f, .tail = 0.5f,
+                                  .reshownTail = 0.3f, .restartEvery = 1.3f};
+  hand.show({0, common::HintKind::Drag, {100, 100}, {300, 100}, passes});
+  d.frames(1);
+  EXPECT_FALSE(hand.node()->isVisible());  // hidden for the first 1.3 s
+  d.seconds(1.2f);
+  EXPECT_FALSE(hand.node()->isVisible());
+  EXPECT_EQ(hand.node()->getPosition(), Vec2(100, 100));
+  d.seconds(0.5f);
+  EXPECT_TRUE(hand.node()->isVisible());  // the first pass runs
+  EXPECT_GT(hand.node()->getPositionX(), 150.0f);
+  d.seconds(1.0f);  // 2.7 s: the second pass has started beside the first
+  EXPECT_GT(hand.node()->getNumberOfRunningActions(), 2u);
+
+  const common::HintTiming shown{.move = 0.7f, .restartEvery = 1.0f, .restartHides = false};
+  hand.node()->setVisible(true);
+  hand.show({0, common::HintKind::Drag, {100, 100}, {300, 100}, shown});
+  d.seconds(0.5f);
+  EXPECT_TRUE(hand.node()->isVisible());  // not hidden while it waits
+}
+
 }  // namespace

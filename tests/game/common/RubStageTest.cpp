@@ -1,4 +1,4 @@
-// Rub stages: fade, grow, shrink, count and deepen, and the full-bar latch.
+// Rub stages: fade, grow, shrink, count and deepen, and the full-bar latch; the opacity-step rub.
 #include <gtest/gtest.h>
 
 #include <span>
@@ -146,6 +146,110 @@ TEST_F(LayerTest, CountRubFillsTheBarAndLeavesThePatch) {
   EXPECT_TRUE(spray.takeWiped().empty());
   EXPECT_EQ(shelltest::countSound("sprayk.mp3"), 1u);
   EXPECT_EQ(d.count("sound", "resume"), 0u);
+}
+
+// A tool that is no held tool: its hit sprite and loop bound directly. A patch left at opacity 0
+// goes once, parked where the row says; a bath rises where another node (the grime) is met, and
+// wakes the loop.
+TEST_F(LayerTest, RubsWithAPlainHeadParkOnceAndRiseThroughAContact) {
+  common::StageBars bars;
+  bars.build(layer, 1);
+  auto* tip = box({100, 100}, 20);
+  engine::Node* puddle = box({100, 100}, 40);
+  puddle->setOpacity(11);
+  common::LoopSound loop;
+  loop.start("creamk.mp3", true);
+  common::RubStage mop;
+  mop.bind({.share = 0.26, .floor = 10, .stepDown = 2, .wipedOpacity = 0, .parkAt = {20000, 29999}},
+           {puddle}, bars.bar(1), tip, &loop);
+  EXPECT_EQ(mop.rub(), 1);
+  EXPECT_EQ(d.count("sound", "resume"), 1u);
+  EXPECT_EQ(puddle->getOpacity(), 9);
+  EXPECT_EQ(mop.takeWiped(), (std::vector<size_t>{0}));
+  EXPECT_EQ(puddle->getOpacity(), 0);
+  EXPECT_EQ(puddle->getPosition(), Vec2(20000, 29999));
+  EXPECT_TRUE(mop.takeWiped().empty());  // at 0, below the floor, but reported once
+
+  auto* bowl = box({300, 300}, 20);
+  engine::Node* grime = box({300, 300}, 40);
+  engine::Node* bath = box({600, 600}, 40);
+  bath->setOpacity(243);
+  common::RubStage pour;
+  pour.bind({.kind = common::RubKind::Deepen, .share = 0.79, .stepUp = 2, .ceiling = 245,
+             .loopWakes = true},
+            {bath}, bars.bar(1), bowl, &loop);
+  pour.meetThrough({grime});
+  EXPECT_EQ(pour.rub(), 1);
+  EXPECT_EQ(bath->getOpacity(), 245);
+  EXPECT_EQ(d.count("sound", "resume"), 2u);
+  EXPECT_EQ(pour.rub(), 0);  // 245 takes no more
+  grime->setPosition({900, 100});
+  bath->setOpacity(0);
+  EXPECT_EQ(pour.rub(), 0);  // the bath itself is not what the bowl must meet
+}
+
+// The opacity-step rub: a raise counts while below 245 and finishes at 255; a lower counts while
+// above its floor and finishes at 0 once at its end value; each met spot adds its share; a finished
+// spot is never rubbed again.
+TEST_F(LayerTest, SpotRubRaisesOrLowersEachMetSpotAndFinishesItOnce) {
+  common::StageBars bars;
+  bars.build(layer, 1);
+  engine::Sprite* tester = box({100, 100}, 20);
+  engine::Sprite* low = box({105, 100}, 20);
+  engine::Sprite* nearlyUp = box({95, 100}, 20);
+  engine::Sprite* away = box({400, 400}, 20);
+  low->setOpacity(0);
+  nearlyUp->setOpacity(243);
+  away->setOpacity(0);
+  engine::Sprite* spots[] = {low, nearlyUp, away};
+  const common::SpotRub raise{.step = 2, .share = 0.5f};
+  auto first = common::rubSpots(tester, spots, raise, bars.bar(1));
+  EXPECT_EQ(first.rubbed, (std::vector<size_t>{0, 1}));
+  EXPECT_EQ(first.done, (std::vector<size_t>{1}));
+  EXPECT_EQ(low->getOpacity(), 2);
+  EXPECT_EQ(nearlyUp->getOpacity(), 255);
+  EXPECT_EQ(away->getOpacity(), 0);
+  EXPECT_FLOAT_EQ(bars.bar(1)->getPercentage(), 1.0f);
+  EXPECT_EQ(common::rubSpots(tester, spots, raise, bars.bar(1)).rubbed, (std::vector<size_t>{0}));
+
+  // Lowering by 2 to 15: 17 is still open and finishes there; 11 is open, 10 is not.
+  low->setOpacity(17);
+  nearlyUp->setOpacity(10);
+  const common::SpotRub wipe{.step = -2, .share = 0.1f, .lowerDoneAt = 15};
+  EXPECT_TRUE(common::spotOpen(low, wipe));
+  EXPECT_FALSE(common::spotOpen(nearlyUp, wipe));
+  auto wiped = common::rubSpots(tester, spots, wipe, bars.bar(1));
+  EXPECT_EQ(wiped.done, (std::vector<size_t>{0}));
+  EXPECT_EQ(low->getOpacity(), 0);
+  EXPECT_EQ(nearlyUp->getOpacity(), 10);
+  EXPECT_TRUE(common::rubSpots(tester, spots, wipe, bars.bar(1)).rubbed.empty());
+}
+
+// With the bar gate a full bar rubs no more (the dust keeps what is left for the finishing move);
+// without it the bar holds at 100 and the patch still fades.
+TEST_F(LayerTest, TheBarGateStopsTheRubAtAFullBar) {
+  common::StageBars bars;
+  bars.build(layer, 2);
+  auto* duster = box({100, 100}, 20);
+  engine::Node* gated = box({100, 100}, 40);
+  engine::Node* open = box({100, 100}, 40);
+  common::HeldTool tool;
+  tool.bind({}, duster);
+  common::RubStage board, net;
+  board.bind({.kind = common::RubKind::Fade, .bar = 1, .share = 0.5, .floor = 0, .stepDown = 1,
+              .barGate = true},
+             {gated}, bars.bar(1), &tool);
+  net.bind({.kind = common::RubKind::Fade, .bar = 2, .share = 0.6, .floor = 5, .stepDown = 3},
+           {open}, bars.bar(2), &tool);
+  for (int i = 0; i < 200; ++i) ASSERT_EQ(board.rub(), 1);
+  EXPECT_EQ(bars.bar(1)->getPercentage(), 100.0f);
+  EXPECT_EQ(gated->getOpacity(), 55);
+  EXPECT_EQ(board.rub(), 0);
+  EXPECT_EQ(gated->getOpacity(), 55);
+  for (int i = 0; i < 84; ++i) ASSERT_EQ(net.rub(), 1);
+  EXPECT_EQ(open->getOpacity(), 3);
+  EXPECT_NEAR(bars.bar(2)->getPercentage(), 50.4f, 0.01f);
+  EXPECT_EQ(net.rub(), 0);  // 3 is at the floor
 }
 
 }  // namespace

@@ -91,6 +91,22 @@ TEST_F(SceneFrameTest, ButtonsAnswerInTheirWorldsOrder) {
   EXPECT_EQ(d.count("sound", "pause-all"), 1u);
 }
 
+// The Tollivan finish burst: the world's three particle systems at z 10 and the two cheers.
+TEST_F(SceneFrameTest, TollivanFinishBurstIsTheWorldsThreeSystemsAndTwoCheers) {
+  common::playFinishBurst(layer, common::kTollivanFinishBurst);
+  size_t systems = 0;
+  for (engine::Node* n : layer->getChildren()) {
+    auto* p = dynamic_cast<engine::ParticleSystem*>(n);
+    if (!p) continue;
+    ++systems;
+    EXPECT_EQ(p->getLocalZOrder(), 10);
+    EXPECT_EQ(p->getDuration(), p->getFile().find("juqing01") != std::string::npos ? -1.0f : 5.0f);
+  }
+  EXPECT_EQ(systems, 3u);
+  EXPECT_EQ(plays("Claping.mp3"), 1u);
+  EXPECT_EQ(plays("cheer.mp3"), 1u);
+}
+
 TEST_F(SceneFrameTest, HomeButtonsWaitForThePopUpsReset) {
   const common::FrameRow& home = common::frames::kHome;
   build(home);
@@ -101,6 +117,22 @@ TEST_F(SceneFrameTest, HomeButtonsWaitForThePopUpsReset) {
   tap(home, home.topBar.home);
   EXPECT_EQ(open_check, 1);
   EXPECT_EQ(d.findByClass("Exit_PopUp_Ad_ViewHome")->getLocalZOrder(), 100);
+}
+
+// The Home pop-up lets touches through; a Next under it stays where it is until the pop-up closes.
+TEST_F(SceneFrameTest, NextDoesNothingUnderAnOpenGoHomePopUp) {
+  const common::FrameRow& home = common::frames::kHome;
+  build(home);
+  bar.placeNext({500, 500});
+  tap(home, home.topBar.home);
+  ASSERT_EQ(open_check, 1);
+  tap(home, {500, 500});
+  d.frames(1);
+  EXPECT_EQ(level, 0);
+  EXPECT_EQ(d.count("scene", "replace Loading_ADHome"), 0u);
+  open_check = 0;
+  tap(home, {500, 500});
+  EXPECT_EQ(level, 7);
 }
 
 // The garden's bar: More Games before home, Next built above the screen but never tested, and all
@@ -158,6 +190,22 @@ TEST_F(SceneFrameTest, IconAdCornerNeedsItsBannerOrClearsThePlace) {
   }
 }
 
+// A Tollivan scene's row: its own button places, Next or none, the icon frame 10 below its ad.
+TEST(TollivanRows, CarryTheScenesPlacesAndNextOnlyWhenGiven) {
+  const Vec2 next{970, 410};
+  const common::FrameRow toy = common::frames::tollivanAt({970, 651}, {970, 531}, &next, {75, 685});
+  EXPECT_EQ(toy.topBar.home, Vec2(970, 651));
+  EXPECT_EQ(toy.topBar.more, Vec2(970, 531));
+  EXPECT_TRUE(toy.topBar.hasNext);
+  EXPECT_EQ(toy.topBar.nextParked, next);
+  EXPECT_EQ(toy.iconAd.frameAt, Vec2(75, 675));
+  EXPECT_EQ(toy.iconAd.adAt, Vec2(75, 685));
+  EXPECT_EQ(toy.goHome.homePopUpZ, 100);
+  const common::FrameRow garden = common::frames::tollivanAt({55, 667}, {175, 667}, nullptr, {950, 678});
+  EXPECT_FALSE(garden.topBar.hasNext);
+  EXPECT_EQ(garden.iconAd.frameAt, Vec2(950, 668));
+}
+
 TEST(PraiseTables, DrawsPickByModuloOfTheWhole32BitNumberAndSilentRowsPlayNothing) {
   EXPECT_STREQ(common::praiseClip(common::frames::kSchoolPraise, 0xFFFFFFF9u), "awesome123k.mp3");
   EXPECT_EQ(common::praiseClip(common::frames::kTollivanPraise, 10u), nullptr);
@@ -165,6 +213,18 @@ TEST(PraiseTables, DrawsPickByModuloOfTheWhole32BitNumberAndSilentRowsPlayNothin
   EXPECT_STREQ(common::praiseClip(common::frames::kTollivanPraise, 0xFFFFFFFFu), "fantastic.mp3");
   EXPECT_STREQ(common::praiseClip(common::frames::kRumplebeePraise, 11u), "great.mp3");
   EXPECT_EQ(common::praiseClip({}, 3u), nullptr);
+}
+
+// The living room's Next pulses to 0.95 in 0.3 s each way; the others keep 0.5 s.
+TEST_F(SceneFrameTest, NextPulsesOverItsRowsDuration) {
+  common::FrameRow frame = common::frames::kHome;
+  frame.topBar.nextPulse = 0.95f;
+  frame.topBar.nextPulseSeconds = 0.3f;
+  build(frame);
+  d.seconds(0.3f);
+  EXPECT_NEAR(bar.next()->getScale(), 0.95f, 0.01f);
+  d.seconds(0.3f);
+  EXPECT_NEAR(bar.next()->getScale(), 1.0f, 0.01f);
 }
 
 // Rumplebee: home and More Games stop every sound before their click and press (0.9, then 1);
@@ -199,6 +259,7 @@ TEST_F(SceneFrameTest, RumplebeeButtonsStopSoundsPressAndMayClickAfterThePause) 
   EXPECT_FALSE(engine::Director::instance().isPaused());
   EXPECT_LT(bar.home()->getScale(), 1.0f);
 
+  open_check = 0;  // the pop-up closed again
   bar.next()->runAction(engine::actions::repeatForever(engine::actions::scaleTo(1.0f, 0.5f)));
   tap(story, {600, 600});
   EXPECT_EQ(level, 7);

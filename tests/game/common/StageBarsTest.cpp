@@ -68,9 +68,10 @@ TEST_F(LayerTest, APanelSlidesInAndOutAndIsEmptiedForTheNextStage) {
   common::StageBarPanel panel;
   panel.build(layer, {.panel = "progress_framek.png", .bar = "progress_bar_ink.png",
                       .top = "Pointerk.png", .parked = {-100, 400}, .shown = {40, 400},
-                      .barAt = {5, 0}, .ease = common::BarEase::BackInOut});
+                      .barAt = {5, 0}, .barZ = 10, .ease = common::BarEase::BackInOut});
   ASSERT_NE(panel.bar(), nullptr);
   EXPECT_EQ(panel.bar()->getParent(), panel.panel());
+  EXPECT_EQ(panel.bar()->getLocalZOrder(), 10);
   EXPECT_EQ(panel.panel()->getChildren().size(), 2u);  // the bar and its top picture
   panel.slideIn(0.5f);
   d.seconds(0.4f);
@@ -81,6 +82,43 @@ TEST_F(LayerTest, APanelSlidesInAndOutAndIsEmptiedForTheNextStage) {
   panel.slideOut();
   panel.empty();
   d.seconds(1.1f);
+  EXPECT_NEAR(panel.panel()->getPositionX(), -100.0f, 0.01f);
+  EXPECT_EQ(panel.bar()->getPercentage(), 0.0f);
+}
+
+// A panel that comes in with one ease and leaves with another, emptied once it is parked.
+TEST_F(LayerTest, APanelLeavesWithItsOwnEaseAndIsEmptiedWhenParked) {
+  common::StageBarPanel panel;
+  panel.build(layer, {.panel = "progress_framek.png", .bar = "progress_bar_ink.png",
+                      .parked = {-100, 424}, .shown = {40, 424}, .outSeconds = 0.5f,
+                      .ease = common::BarEase::BackInOut, .outEase = common::BarEase::None});
+  panel.panel()->setPosition({40, 424});
+  common::StageBars::add(panel.bar(), 100.0);
+  panel.slideOutAndEmpty(0.5f);
+  d.seconds(0.75f);
+  EXPECT_NEAR(panel.panel()->getPositionX(), -30.0f, 6.0f);  // about half way: no ease
+  EXPECT_EQ(panel.bar()->getPercentage(), 100.0f);
+  d.seconds(0.3f);
+  EXPECT_NEAR(panel.panel()->getPositionX(), -100.0f, 0.01f);
+  EXPECT_EQ(panel.bar()->getPercentage(), 0.0f);
+}
+
+// Leaving: the sound as the slide starts, the bar emptied only once the panel is out.
+TEST_F(LayerTest, APanelLeavesWithItsSoundAndEmptiesItsBarWhenOut) {
+  common::StageBarPanel panel;
+  panel.build(layer, common::tollivanBarPanel(400.0f));
+  ASSERT_NE(panel.bar(), nullptr);
+  EXPECT_EQ(panel.bar()->getLocalZOrder(), 10);
+  EXPECT_EQ(panel.panel()->getPosition(), Vec2(-100, 400));
+  panel.panel()->setPosition({23.44f, 400});
+  panel.bar()->setPercentage(100.0f);
+  panel.slideOutAndEmpty(1.0f, "tool_fly_back.mp3");
+  d.seconds(0.95f);
+  EXPECT_EQ(plays("tool_fly_back.mp3"), 0u);
+  d.seconds(0.1f);
+  EXPECT_EQ(plays("tool_fly_back.mp3"), 1u);
+  EXPECT_EQ(panel.bar()->getPercentage(), 100.0f);
+  d.seconds(0.5f);
   EXPECT_NEAR(panel.panel()->getPositionX(), -100.0f, 0.01f);
   EXPECT_EQ(panel.bar()->getPercentage(), 0.0f);
 }
@@ -97,6 +135,29 @@ TEST_F(LayerTest, APanelsTopMayStandUnderTheBarUnseen) {
   ASSERT_NE(top, nullptr);
   EXPECT_EQ(top->getLocalZOrder(), -1);
   EXPECT_EQ(top->getScale(), 0.0f);
+}
+
+// The living room's panel: the bar and its top at their own local z, eased in, a plain move out
+// (an eased way out would overshoot past the parking place first).
+TEST_F(LayerTest, APanelCanEaseOnlyItsWayInAndLayerItsParts) {
+  common::StageBarPanel panel;
+  panel.build(layer, {.panel = "progress_framek.png", .bar = "progress_bar_ink.png",
+                      .top = "Pointerk.png", .parked = {-100, 400}, .shown = {40, 400}, .barZ = 1,
+                      .inSeconds = 0.7f, .outSeconds = 0.8f, .ease = common::BarEase::BackOut,
+                      .outEase = common::BarEase::None, .topZ = 10});
+  ASSERT_NE(panel.bar(), nullptr);
+  EXPECT_EQ(panel.bar()->getLocalZOrder(), 1);
+  EXPECT_EQ(panel.panel()->getChildren().back()->getLocalZOrder(), 10);
+  panel.slideIn();
+  d.seconds(0.5f);
+  EXPECT_GT(panel.panel()->getPositionX(), 40.0f);  // back-out: past its place first
+  d.seconds(0.3f);
+  EXPECT_NEAR(panel.panel()->getPositionX(), 40.0f, 0.01f);
+  panel.slideOut();
+  d.seconds(0.4f);
+  EXPECT_NEAR(panel.panel()->getPositionX(), -30.0f, 3.0f);  // half way, plainly
+  d.seconds(0.5f);
+  EXPECT_EQ(panel.panel()->getPosition(), Vec2(-100, 400));
 }
 
 }  // namespace

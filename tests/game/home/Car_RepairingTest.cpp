@@ -83,8 +83,8 @@ TEST_F(CarTest, PlaythroughFromTheHomeLevelScreenToTheLoadingScreensRoute) {
   const std::vector<engine::TraceEvent> replaced = d.events("scene", "replace Loading_ADHome");
   ASSERT_EQ(replaced.size(), 1u);
   EXPECT_EQ(replaced[0].text, "replace Loading_ADHome");  // no transition
-  // Home level 6 has no activity yet: the loading screen falls back to the Home level screen.
-  ASSERT_TRUE(d.runUntil([&] { return d.sceneClass() == "Level_ScreenHome"; }, 12.0f));
+  // Home level 6 is the study room.
+  ASSERT_TRUE(d.runUntil([&] { return d.sceneClass() == "Roomcleaningview"; }, 12.0f));
 }
 
 TEST_F(CarTest, BuildsWithEveryAssetInTheAnimatedGarage) {

@@ -124,11 +124,11 @@ TEST_F(GardenTest, TopBarTestsMoreGamesThenHomeAndNeverNext) {
 // The go-home pop-up that cannot be built leaves no frozen garden: sounds and engine run on.
 TEST_F(GardenTest, GoHomeWithoutAPopUpResumesEverything) {
   open();
-  goHomePopUpFails();
   d.seconds(1.1f);
-  d.tap({207, 690});
-  d.key();
-  linkShellScreens();
+  withGoHomeFailing([&] {
+    d.tap({207, 690});
+    d.key();
+  });
   EXPECT_FALSE(engine::Director::instance().isPaused());
   EXPECT_EQ(d.count("sound", "resume-all"), 2u);
 }

@@ -202,22 +202,6 @@ struct BikeTest : playtest::ActivityPlay<Bike> {
     petrol();
     startDrone();
   }
-
-  // The looping sounds playing (or paused) and not stopped, from the event stream.
-  std::set<int> liveLoops() const {
-    std::set<int> live;
-    for (const engine::TraceEvent& e : d.events("sound")) {
-      std::istringstream words(e.text);
-      std::string verb;
-      int id = 0;
-      words >> verb >> id;
-      const bool music = e.text.find("BGM_") != std::string::npos;
-      if (verb == "play" && !music && e.text.find("loop=1") != std::string::npos) live.insert(id);
-      if (verb == "stop") live.erase(id);
-      if (verb == "stop-all") live.clear();
-    }
-    return live;
-  }
 };
 
 TEST_F(BikeTest, PlaythroughFromTheHomeLevelScreenToTheCar) {
@@ -576,14 +560,7 @@ TEST_F(BikeTest, GoHomePopUpAndItsFailure) {
 
 TEST_F(BikeTest, GoHomeWithoutAPopUpResumesEverything) {
   open();
-  common::linkShellScreens({.openGoHomePopUp = [](engine::Node*, int, bool) -> engine::Node* {
-                              engine::AudioEngine::pauseAll();
-                              engine::Director::instance().pause();
-                              return nullptr;
-                            },
-                            .loadingScreen = nullptr});
-  d.key();
-  linkShellScreens();
+  withGoHomeFailing([&] { d.key(); });
   EXPECT_FALSE(engine::Director::instance().isPaused());
   EXPECT_EQ(d.count("sound", "resume-all"), 1u);
 }

@@ -280,7 +280,7 @@ TEST_F(DinnerTest, TheIconAdCornerStandsAtItsPointsWithABannerOf21) {
     EXPECT_EQ(StoreiconadX, shown ? D::kIconAd.x : 0.0f) << banner;
     EXPECT_EQ(StoreiconadY, shown ? D::kIconAd.y : 0.0f) << banner;
     if (!shown) continue;
-    EXPECT_EQ(frame->getPosition(), D::kIconFrame);
+    EXPECT_EQ(frame->getPosition(), D::kIconAd - Vec2(0, 10));  // the frame 10 below the ad
     EXPECT_EQ(frame->getLocalZOrder(), 10);
   }
 }
@@ -313,17 +313,9 @@ TEST_F(DinnerTest, HomeOpensThePopUpAtZ100AndAFailedOneLeavesNothingPaused) {
   open_check = 0;
 
   open();
-  const common::ShellScreens shell = common::shellScreens();
-  common::linkShellScreens({[](Node*, int, bool) -> Node* {
-                              engine::AudioEngine::pauseAll();
-                              engine::Director::instance().pause();
-                              return nullptr;
-                            },
-                            shell.loadingScreen});
-  d.tap(D::kHome);
+  withGoHomeFailing([&] { d.tap(D::kHome); });
   EXPECT_FALSE(engine::Director::instance().isPaused());
   EXPECT_EQ(countSound("button_touch.mp3"), 2u);
-  common::linkShellScreens(shell);
 }
 
 }  // namespace

@@ -1,0 +1,44 @@
+#include "common/ToolPlate.h"
+
+#include "common/Kit.h"
+
+namespace common {
+
+using namespace engine::actions;
+
+engine::ActionPtr plateSlide(engine::Vec2 to, float seconds, const char* sound, float wait) {
+  engine::ActionPtr slide = easeBackInOut(moveTo(seconds, to));
+  if (sound) slide = spawn(std::move(slide), call([sound] { playOnce(sound); }));
+  return wait > 0.0f ? sequence(delay(wait), std::move(slide)) : slide;
+}
+
+engine::Sprite* addToolTip(engine::Node* layer, engine::Vec2 at, int z) {
+  return addSprite(layer, kToolTipImage, at, z, {0.5f, 0.5f}, false);
+}
+
+void returnToPlate(engine::Node* plate, engine::Node* tool, engine::Vec2 home,
+                   engine::Node* thumb) {
+  playOnce(kReturnToolSound);
+  if (plate) plate->setVisible(true);
+  if (!tool) return;
+  if (!thumb) {
+    tool->runAction(plateSlide(home, 0.5f));
+    return;
+  }
+  tool->runAction(sequence(plateSlide(home, 0.5f), hide()));
+  thumb->runAction(delayed(0.5f, show()));
+}
+
+void pulseCue(std::span<engine::Sprite* const> items) {
+  for (engine::Sprite* item : items) pulseForever(item, 0.9f, 1.0f);
+}
+
+void stopPulseCue(std::span<engine::Sprite* const> items) {
+  for (engine::Sprite* item : items) {
+    if (!item) continue;
+    item->stopAllActions();
+    item->setScale(1.0f);
+  }
+}
+
+}  // namespace common

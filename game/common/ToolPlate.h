@@ -1,0 +1,37 @@
+#pragma once
+// The Tollivan tool plate and its tools: the plate slides in and out with its sound, a picked tool
+// leaves its thumb on the plate, and a released tool goes back to it. The working end of a held
+// tool is the hidden tool tip, one "CloseNormal.png" that every scene places at its tool's offset.
+// The pulse cue of the things a scene waits for (the shelf objects, the table objects) lives here
+// too: the same 0.9 pulse in every Tollivan scene.
+#include <span>
+
+#include "engine/engine.h"
+
+namespace common {
+
+constexpr const char* kToolTipImage = "CloseNormal.png";
+constexpr const char* kReturnToolSound = "return_tool.mp3";
+constexpr const char* kPlateInSound = "panel_come.mp3";
+constexpr const char* kPlateOutSound = "tool_fly_back.mp3";
+
+// A tool or plate slide: after `wait`, a move to `to` over `seconds` with back-in-out easing, the
+// sound (when given) played once as the move starts.
+engine::ActionPtr plateSlide(engine::Vec2 to, float seconds, const char* sound = nullptr,
+                             float wait = 0.0f);
+
+// The hidden tool tip at a point and z.
+engine::Sprite* addToolTip(engine::Node* layer, engine::Vec2 at, int z = 50);
+
+// A released tool back on the plate: "return_tool.mp3", the plate shown, the tool slides home in
+// 0.5 s and hides, its thumb shows after 0.5 s. Without a thumb the tool itself stays in sight
+// (a tool that waits on the plate as it is).
+void returnToPlate(engine::Node* plate, engine::Node* tool, engine::Vec2 home,
+                   engine::Node* thumb);
+
+// The pulse cue: every item scales to 0.9 and back, 0.5 s each way, for ever (hidden ones too).
+void pulseCue(std::span<engine::Sprite* const> items);
+// A pick ends it: every item's actions stopped and its scale back to 1.
+void stopPulseCue(std::span<engine::Sprite* const> items);
+
+}  // namespace common

@@ -1,0 +1,958 @@
+// The wrecked kitchen: the frame, the opening show and the room stages (fires, rubbish, trolley,
+// spray, sponge, towel). The close-ups and the repair panel are in Kitchen_CleaningHome_Popups.cpp.
+#include "home/Kitchen_CleaningHome.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "app/globals.h"
+#include "home/Kitchen_CleaningHomeParts.h"
+
+using namespace engine::actions;
+using common::addSprite;
+using common::delayed;
+using common::hits;
+using common::meets;
+using common::playOnce;
+using engine::ActionPtr;
+using engine::Vec2;
+using Self = Kitchen_CleaningHome;
+using namespace kitchen;
+
+// ---- tables ----
+
+const Vec2 Self::kFireRing[5] = {{39.661823f, 282.000275f}, {237.070328f, 572.400391f},
+                                 {297.464722f, 255.60025f}, {753.577515f, 391.200287f},
+                                 {686.873291f, 220.800217f}};
+const Vec2 Self::kWestHome[10] = {{167.7f, 40.8f}, {644.5f, 36.0f},  {740.1f, 37.2f},
+                                  {466.9f, 38.4f}, {741.0f, 126.0f}, {347.0f, 91.2f},
+                                  {555.3f, 129.6f}, {536.3f, 66.0f}, {376.8f, 32.4f},
+                                  {633.7f, 98.4f}};
+const Vec2 Self::kThingHome[6] = {{62.197014f, 349.200287f},  {657.126831f, 384.000336f},
+                                  {399.323883f, 454.800323f}, {190.197067f, 374.40033f},
+                                  {258.704132f, 120.000221f}, {362.36615f, 141.600204f}};
+const Vec2 Self::kFoamAt[9] = {{265.9f, 552.0f}, {481.4f, 619.2f}, {866.3f, 294.0f},
+                               {675.2f, 250.8f}, {149.6f, 190.8f}, {643.6f, 541.2f},
+                               {413.7f, 476.4f}, {663.4f, 438.0f}, {603.0f, 237.6f}};
+const Vec2 Self::kDirtAt[11] = {
+    {309.183044f, 362.40033f}, {466.929535f, 103.200233f}, {250.591461f, 657.600464f},
+    {247.887238f, 474.000366f}, {282.140747f, 54.000183f}, {509.295776f, 463.200348f},
+    {667.943787f, 78.000183f},  {925.746582f, 402.000336f}, {685.971863f, 637.200378f},
+    {483.154907f, 324.000305f}, {463.323914f, 187.200256f}};
+
+namespace {
+
+constexpr const char* kPreloads[] = {
+    "Quorvin_gas_burning.mp3", "quorvin_cooker_pressure2.mp3",
+    "Quorvin_Free-explosion-sound-effect.mp3", "Quorvin_ball_jump.mp3",
+    "Quorvin_Change_Sound.mp3", "Quorvin_Screw_Fitting.mp3", "Quorvin_zoom_out_sfx.mp3",
+    "Quorvin_P043_screw_putdown.mp3", "Quorvin_spray.mp3", "Quorvin_tool_fly_back.mp3",
+    "Quorvin_cheer.mp3", "amezing.mp3", "awesome.mp3", "fantastic.mp3", "great.mp3",
+    "perfect.mp3", "welldone.mp3", "you are very telented.mp3", "wonderful.mp3",
+    "beautiful.mp3", "good.mp3", "Quorvin_general_button3.mp3", "item_pick_up.mp3",
+    "Quorvin_soap_rubbing.mp3", "Quorvin_towel.mp3", "Quorvin_zoom_in_sfx.mp3",
+    "Quorvin_drop.mp3", "Quorvin_mix.mp3", "Quorvin_brush_brushing_hair.mp3",
+    "Quorvin_broom1.mp3", "Quorvin_pouring.mp3", "Quorvin_p8_water_movement2.mp3",
+    "item_dust.mp3", "Quorvin_trash_dust_bin.mp3", "Quorvin_bubble_pop.mp3",
+    "Quorvin_biscuit_drop_sound.mp3", "Quorvin_maker_pouring_powder.mp3",
+    "Quorvin_as_woosh_item_back_to_place.mp3"};
+
+
+const Vec2 kTrolleySpot[6] = {{510.197174f, 154.800201f}, {585.01416f, 154.800201f},
+                              {687.774719f, 159.60022f},  {551.662048f, 180.000229f},
+                              {667.042297f, 186.000229f}, {559.774658f, 205.200272f}};
+const Vec2 kDustAt[9] = {{267.718231f, 559.200378f}, {466.028168f, 621.600403f}, {886.0f, 299.500671f},
+                         {661.63385f, 253.200302f},  {159.549179f, 193.200272f}, {657.126831f, 546.000366f},
+                         {419.154907f, 481.200317f}, {630.084595f, 434.40033f},  {612.056396f, 241.200287f}};
+const Vec2 kFireAt[5] = {{41.464611f, 237.600266f}, {233.464676f, 541.200378f},
+                         {297.464722f, 208.800232f}, {754.478943f, 357.600281f},
+                         {686.873291f, 183.600235f}};
+const Vec2 kPourAt[5] = {{137.013947f, 414.000336f}, {320.901306f, 632.400452f},
+                         {388.506989f, 312.000305f}, {840.112793f, 494.40036f},
+                         {777.915588f, 325.200287f}};
+const Vec2 kBinHintStart[10] = {{201.0f, 26.4f}, {677.9f, 25.2f}, {763.5f, 33.6f}, {490.4f, 25.2f},
+                                {747.3f, 93.6f}, {374.1f, 58.8f}, {558.0f, 105.6f}, {559.8f, 43.2f},
+                                {407.4f, 14.4f}, {656.2f, 69.6f}};
+const Vec2 kTrolleyRingAt[6] = {{61.3f, 356.4f}, {656.2f, 390.0f}, {400.2f, 453.6f},
+                                {187.5f, 384.0f}, {256.0f, 132.0f}, {362.4f, 147.6f}};
+const Vec2 kSprayBottleAt[9] = {{403.2f, 503.6f}, {590.4f, 560.4f}, {986.4f, 238.4f},
+                                {810.6f, 200.0f}, {284.2f, 143.6f}, {779.9f, 486.8f},
+                                {549.2f, 420.8f}, {790.8f, 384.8f}, {724.1f, 188.0f}};
+// The trolley things' entries, in the order of kThingHome.
+constexpr int kThingEntry[6] = {16, 19, 20, 21, 22, 23};
+constexpr int kPan = 3;  // the pan changes its picture on the trolley
+
+const Vec2 kBucketPark{1200.0f, 98.400154f};
+const Vec2 kBinAt{905.0f, 9.6f};
+const Vec2 kBinDrop{902.3f, 141.6f};
+
+// The cooker's wobble: six 0.1 s scale steps, a 0.5 s wait, and the six steps again.
+ActionPtr wobble() { return sequence(common::squash(), delay(0.5f), common::squash()); }
+
+// The rings over a stage's targets: hidden, turning 360 every 0.5 s and pulsing to 1.1, forever.
+void spinAndPulse(engine::Node* ring) {
+  ring->runAction(repeatForever(rotateBy(0.5f, 360.0f)));
+  common::pulseForever(ring);
+}
+
+// Lowers a patch's opacity by a rub step.
+void thin(engine::Node* node, int step) { markOpacity(node, node->getOpacity() - step); }
+
+}  // namespace
+
+// ---- the touch handlers, block by block ----
+
+// clang-format off
+const Self::TouchRow Self::kTouchRows[] = {
+    on(kAnyStep, Began, &Self::keepTouchPoint),
+    on(kAnyStep, Began, &Self::touchTopBar),
+    on(kAnyStep, Began, &Self::stopWhileBusy),
+    // the first stage whose state holds takes the touch
+    on(kAnyStep, Began, &Self::pickBucket),
+    on(kAnyStep, Began, &Self::pickRubbish),
+    on(kAnyStep, Began, &Self::pickTrolleyThing),
+    on(kAnyStep, Began, &Self::pickSpray),
+    on(kAnyStep, Began, &Self::pickSponge),
+    on(kAnyStep, Began, &Self::pickTowel),
+    on(kAnyStep, Began, &Self::touchPopups),
+    // every held tool works, in the same order
+    on(kAnyStep, Moved, &Self::dragBucket),
+    on(kAnyStep, Moved, &Self::dragRubbish),
+    on(kAnyStep, Moved, &Self::dragTrolleyThing),
+    on(kAnyStep, Moved, &Self::aimSpray),
+    on(kAnyStep, Moved, &Self::rubSponge),
+    on(kAnyStep, Moved, &Self::rubTowel),
+    on(kAnyStep, Moved, &Self::moveBurnerTool),
+    on(kAnyStep, Moved, &Self::moveDrawerTool),
+    on(kAnyStep, Moved, &Self::moveFridgeTool),
+    on(kAnyStep, Moved, &Self::dragPiece),
+    // every held tool returns
+    on(kAnyStep, Ended, &Self::releaseBucket),
+    on(kAnyStep, Ended, &Self::releaseRubbish),
+    on(kAnyStep, Ended, &Self::releaseTrolleyThing),
+    on(kAnyStep, Ended, &Self::releaseSpray),
+    on(kAnyStep, Ended, &Self::releaseSponge),
+    on(kAnyStep, Ended, &Self::releaseTowel),
+    on(kAnyStep, Ended, &Self::releaseBurnerTool),
+    on(kAnyStep, Ended, &Self::releaseDrawerTool),
+    on(kAnyStep, Ended, &Self::releaseFridgeTool),
+    on(kAnyStep, Ended, &Self::releasePiece),
+};
+// clang-format on
+
+// ---- construction ----
+
+engine::Scene* Self::createScene() { return common::makeActivityScene<Self>(); }
+
+bool Self::init() {
+  if (!Layer::init()) return false;
+  frame_ = common::frames::kHome;
+  frame_.topBar.home = {54.985741f, 706.800415f};
+  frame_.topBar.more = {54.985741f, 597.600403f};
+  frame_.topBar.nextParked = {-200.0f, 478.800354f};
+  frame_.topBar.z = 0;  // raised over a pop-up when one opens
+  frame_.iconAd.frameAt = {932.0f, 658.0f};
+  frame_.iconAd.adAt = {932.0f, 668.0f};
+  next_ = {&Which_Level_Home, 2};
+  touchRows_ = kTouchRows;
+  beginActivity(kTag);
+  preloadSounds();
+
+  Kitchen_Bg = addSprite(this, "kitchen_bg.png", {512, 384});
+  barPanel_.build(this, {.panel = "Progress_Bar_panel_back.png",
+                         .bar = "New_Progress_Bar.png",
+                         .top = "Progress_Bar_panel_up.png",
+                         .parked = {-200.0f, 340.000458f},
+                         .shown = kPanelIn,
+                         .z = 0,
+                         .barAt = {41.464611f, 0.0f},
+                         .barAnchor = {0.5f, 0.0f},
+                         .topAt = {43.0f, 140.0f},
+                         .inSeconds = 0.5f,
+                         .outSeconds = 0.5f,
+                         .ease = common::BarEase::BackInOut});
+  Progress_Panel = barPanel_.panel();
+  Progress_Bar = barPanel_.bar();
+  buildTopBar();
+  Gas_Sound_Id = engine::AudioEngine::play2d("Quorvin_gas_burning.mp3", true, 1.0f);
+  buildRoom();
+  buildCooker();
+  buildFireStage();
+  Hit_Sprite = addSprite(this, "CloseNormal.png", kBucketPark, 10, {0.5f, 0.5f}, false);
+  hint_.build(this, {.image = "Indicator.png", .at = kBucketPark, .rotation = -45.0f, .z = 20});
+  Hint_Hand = hint_.node();
+  buildTrolleyStage();
+  buildRubStages();
+  buildBurnerPopup();
+  buildDrawerPopup();
+  buildFridgePopup();
+  buildRepairPanel();
+  Bob_Hand = addSprite(this, "Indicator.png", {610.499817f, 189.999588f}, 2, {0.5f, 0.5f}, false);
+  if (Bob_Hand) {
+    Bob_Hand->setFlippedY(true);
+    Bob_Hand->runAction(repeatForever(sequence(moveTo(0.5f, {610.499817f, 169.999588f}),
+                                               moveTo(0.5f, {610.499817f, 189.999588f}))));
+  }
+  scheduleOnce(ENGINE_SEL(Self::All_Dust_Show_Method), 3.8f);
+  Icon_Frame = common::placeIconAdCorner(this, frame_.iconAd);
+  listenToTouchesAndKeys();
+  return true;
+}
+
+void Self::preloadSounds() {
+  for (const char* clip : kPreloads) engine::AudioEngine::preload(clip);
+}
+
+engine::Sprite* Self::addRing(engine::Node* parent, Vec2 at, int z) {
+  engine::Sprite* ring = addSprite(parent, "circle_ring.png", at, z, {0.5f, 0.5f}, false);
+  if (ring) spinAndPulse(ring);
+  return ring;
+}
+
+void Self::buildRoom() {
+  Broken_Drawer = addSprite(this, "bg_brocken_drawer_shape.png", {743.662048f, 589.200378f});
+  Dirty_Burner = addSprite(this, "bg_dirty_burner.png", {466.929535f, 362.40033f});
+  for (int k = 1; k <= 9; ++k) {
+    Dust_Patch[k] = addSprite(this, common::numbered("kitchen-dust_%d.png", k), kDustAt[k - 1], 0,
+                              {0.5f, 0.5f}, false);
+    if (k == 3 && Dust_Patch[k]) Dust_Patch[k]->setFlippedX(true);
+  }
+  const char* clean[4] = {"kitchen_bowl_clean.png", "kitchen_hand_mixxer_clean.png",
+                          "kitchen_pan_clean.png", "kitchen_plates_clean.png"};
+  for (int k = 1; k <= 4; ++k) Trolley_Thing[k] = addSprite(this, clean[k - 1], kThingHome[k - 1]);
+  Pan_On_Trolley = addSprite(this, "kitchen_pan_on_trolly.png", {1900.197067f, 374.40033f}, 0,
+                             {0.5f, 0.5f}, false);
+  Stove_Flame = common::spawnParticle(this, "Quorvin_Flame.plist", {423.661896f, 360.000305f}, 1.0f, 0);
+  for (int k = 1; k <= 11; ++k)
+    Dirt_Patch[k] = addSprite(this, common::numbered("kitchen-dirt_%d.png", k), kDirtAt[k - 1], 0,
+                              {0.5f, 0.5f}, false);
+}
+
+void Self::buildCooker() {
+  Cooker_Stove = addSprite(this, "cooker_on_stove.png", {426.36618f, 420.000366f});
+  Cooker_Smoke = common::spawnParticle(this, "quorvin_smoke.plist", {422.760529f, 430.800354f}, 1.0f, 0);
+  if (Cooker_Smoke) {
+    Cooker_Smoke->setVisible(false);
+    Cooker_Smoke->runAction(delayed(1.0f, show()));
+  }
+  Cooker_Body = addSprite(this, "cooker_on_floore_body.png", kThingHome[4], 0, {0.5f, 0.5f}, false);
+  Cooker_Lid = addSprite(this, "cooker_on_floore_dhakkan.png", kThingHome[5], 0, {0.5f, 0.5f}, false);
+  Trolley_Thing[5] = Cooker_Body;
+  Trolley_Thing[6] = Cooker_Lid;
+  if (!Cooker_Stove) return;
+  // Each wobble is an action of its own, so the explosion at 3.1 s starts while the second one
+  // still runs.
+  auto pressure = [] {
+    return callN([](engine::Node* cooker) {
+      cooker->runAction(wobble());
+      playOnce("quorvin_cooker_pressure2.mp3");
+    });
+  };
+  auto explode = [this] {
+    playOnce("Quorvin_Free-explosion-sound-effect.mp3");
+    engine::AudioEngine::stop(Gas_Sound_Id);
+    if (Stove_Flame) Stove_Flame->setVisible(false);
+    if (Cooker_Smoke) Cooker_Smoke->setVisible(false);
+  };
+  auto land = [this] {
+    Cooker_Stove->setVisible(false);
+    if (Cooker_Body) Cooker_Body->setVisible(true);
+    if (Cooker_Lid) Cooker_Lid->setVisible(true);
+  };
+  Cooker_Stove->runAction(sequence(
+      delay(0.5f), pressure(), delay(1.3f), pressure(), delay(1.3f), call(explode),
+      spawn(rotateBy(0.5f, 180.0f), jump(0.5f, {457.014069f, 80.400162f}, 400.0f)),
+      call([] { playOnce("Quorvin_ball_jump.mp3"); }),
+      spawn(rotateBy(0.5f, 360.0f), jump(0.5f, {256.901306f, 132.000214f})), call(land)));
+}
+
+void Self::buildFireStage() {
+  for (int i = 1; i <= 5; ++i) {
+    Fire_Dust[i] = common::spawnParticle(this, "Quorvin_Fire_Dust.plist", kFireAt[i - 1], 1.0f, 0);
+    if (Fire_Dust[i]) Fire_Dust[i]->setVisible(false);
+  }
+  for (int i = 1; i <= 5; ++i) {
+    Fire[i] = common::spawnParticle(this, "Quorvin_fire.plist", kFireAt[i - 1], 1.0f, 0);
+    if (Fire[i]) Fire[i]->setVisible(false);
+  }
+  Dustbin_Up = addSprite(this, "kitchen-dustbin_up.png", {1200.0f, 9.6f}, 0, {0.5f, 0.0f});
+  Dustbin_Down = addSprite(this, "kitchen-dustbin_down.png", {1200.0f, 9.6f}, 0, {0.5f, 0.0f});
+  Dustbin_Lid = addSprite(this, "kitchen-dustbin_dhakkan.png", {1200.0f, 142.8f}, 0, {1.0f, 0.5f});
+  for (int k = 1; k <= 10; ++k)
+    West_Piece[k] = addSprite(this, common::numbered("west_%d.png", k), kWestHome[k - 1]);
+  for (int i = 1; i <= 5; ++i)
+    Fire_Ring[i] = addSprite(this, "circle_ring.png", kFireRing[i - 1], 0, {0.5f, 0.5f}, false);
+  Water_Bucket = addSprite(this, "fire_water_bucket.png", kBucketPark);
+  Bucket_Pour = addSprite(this, "bucket_animation_5.png", kBucketPark, 0, {0.5f, 0.5f}, false);
+}
+
+void Self::buildTrolleyStage() {
+  Trolley = addSprite(this, "kitchen_trolly.png", {1200.0f, 93.6f});
+  for (int k = 1; k <= 6; ++k) Trolley_Ring[k] = addRing(this, kTrolleyRingAt[k - 1], 2);
+}
+
+void Self::buildRubStages() {
+  Spray_Bottle = addSprite(this, "dust_remove_spray.png", {1200.0f, 109.2f});
+  Spray_Nozzle = addSprite(this, "CloseNormal.png", {590.4f, 560.4f}, 0, {0.5f, 0.5f}, false);
+  for (int k = 1; k <= 9; ++k) {
+    Foam_Patch[k] = addSprite(this, "dust_remove_spray_animation.png", kFoamAt[k - 1]);
+    if (Foam_Patch[k]) {
+      Foam_Patch[k]->setOpacity(0);
+      Foam_Patch[k]->setRotation(1.0f);
+    }
+    Foam_Ring[k] = addRing(this, kFoamAt[k - 1]);
+  }
+  Sponge = addSprite(this, "dust_remove_sponge.png", {1200.0f, 84.0f});
+  Soap_Particle = common::spawnParticle(this, "Quorvin_soap_pa.plist", {1200.0f, 84.0f}, 0.5f, 0);
+  Towel = addSprite(this, "dirt_remove_towel.png", {1200.0f, 62.4f}, 0, {0.5f, 0.3f});
+  for (int k = 1; k <= 11; ++k) Dirt_Ring[k] = addRing(this, kDirtAt[k - 1]);
+}
+
+// ---- the frame's small members ----
+
+void Self::Touch_Method(float) { Touch_Busy = 0; }
+void Self::Tool_Come_Sound(float) { playOnce("Quorvin_tool_fly_back.mp3"); }
+void Self::Particle_Sound_Method(float) { playOnce("Quorvin_Change_Sound.mp3"); }
+void Self::Particle_Method(float) {
+  Clean_Particle = common::spawnParticle(this, "Quorvin_clean.plist",
+                                         Hit_Sprite ? Hit_Sprite->getPosition() : Vec2{}, 1.0f, 30);
+}
+void Self::Expression_Sound(float) { common::playPraise(frame_.praise); }
+void Self::Sound_play(float) {
+  if (!Towel_Sound_On) towelSound_.pause();
+}
+void Self::Popup_Cmplt_Method(float) {
+  playOnce("Quorvin_Change_Sound.mp3");
+  Popup_Burst = common::spawnParticle(this, "Quorvin_Dressup_Back_5.plist", {512, 384}, 1.0f, 20);
+}
+
+void Self::sparkle(float t) {
+  scheduleOnce(ENGINE_SEL(Self::Particle_Method), t);
+  scheduleOnce(ENGINE_SEL(Self::Particle_Sound_Method), t);
+}
+void Self::praise(float t) { scheduleOnce(ENGINE_SEL(Self::Expression_Sound), t); }
+void Self::toolSound(float t) { scheduleOnce(ENGINE_SEL(Self::Tool_Come_Sound), t); }
+void Self::unlock(float t) { scheduleOnce(ENGINE_SEL(Self::Touch_Method), t); }
+void Self::pickSound() const { playOnce(kPickSound); }
+void Self::returnSound() const { playOnce(kReturnSound); }
+void Self::lockPick() {
+  Loop_Index = 1;
+  Touch_Busy = 1;
+}
+
+void Self::dragHint(Vec2 from, Vec2 to, float after, float rotation) {
+  hint_.show({.step = 0,
+              .kind = common::HintKind::Drag,
+              .from = from,
+              .to = to,
+              .timing = {.move = 0.5f, .pause = 0.5f, .back = 0.1f, .tail = 0.5f,
+                         .startAfter = after, .reshownTail = 0.3f},
+              .rotation = rotation});
+}
+
+void Self::onePassHints(Vec2 from, Vec2 to, float every, bool hides, float move) {
+  hint_.show({.step = 0,
+              .kind = common::HintKind::Drag,
+              .from = from,
+              .to = to,
+              .timing = {.move = move, .pause = 0.5f, .back = 0.1f, .tail = 0.5f,
+                         .reshownTail = 0.3f, .restartEvery = every, .restartHides = hides},
+              .rotation = 45.0f});
+}
+
+void Self::tapWobble(Vec2 at, float rotation, float to, float showAfter) {
+  hint_.show({.step = 0,
+              .kind = common::HintKind::Wobble,
+              .from = at,
+              .timing = {.move = 0.3f, .back = 0.3f, .showAfter = showAfter},
+              .rotation = rotation,
+              .amount = to});
+}
+
+void Self::showRings(std::span<engine::Sprite* const> rings) {
+  for (engine::Sprite* ring : rings)
+    if (ring) ring->setVisible(true);
+}
+void Self::hideRings(std::span<engine::Sprite* const> rings) {
+  for (engine::Sprite* ring : rings)
+    if (ring) ring->setVisible(false);
+}
+void Self::parkRing(engine::Sprite* ring, Vec2 at) {
+  if (!ring) return;
+  ring->stopAllActions();
+  ring->setVisible(false);
+  ring->setPosition(at);
+}
+
+// ---- the opening ----
+
+void Self::All_Dust_Show_Method(float) {
+  lockPick();
+  for (int i = 1; i <= 5; ++i) {
+    if (Fire_Ring[i]) spinAndPulse(Fire_Ring[i]);
+    if (Fire[i]) Fire[i]->setVisible(true);
+  }
+  for (int k = 1; k <= 11; ++k)
+    if (Dirt_Patch[k]) Dirt_Patch[k]->setVisible(true);
+  for (int k = 1; k <= 9; ++k) {
+    if (!Dust_Patch[k]) continue;
+    Dust_Patch[k]->setVisible(true);
+    Dust_Patch[k]->setOpacity(0);
+    Dust_Patch[k]->runAction(delayed(k % 2 ? 2.0f : 3.0f, fadeTo(1.0f, 255)));
+  }
+  const char* dirty[4] = {"kitchen_bowl_dirty.png", "kitchen_hand_mixxer_dirty.png",
+                          "kitchen_pan_dirty.png", "kitchen_plates_dirty.png"};
+  for (int k = 1; k <= 4; ++k)
+    if (Trolley_Thing[k])
+      Trolley_Thing[k]->setTexture(engine::TextureCache::instance().addImage(dirty[k - 1]));
+  if (Water_Bucket) Water_Bucket->runAction(delayed(0.8f, eased(1.0f, kBucketHome)));
+  dragHint({869.859253f, 49.200207f}, {709.408508f, 366.000305f}, 1.8f);
+  toolSound(1.2f);
+  unlock(1.8f);
+}
+
+// ---- touch-began rows ----
+
+void Self::keepTouchPoint(Vec2 p) { Touch_Point = p; }
+
+void Self::stopWhileBusy(Vec2) {
+  if (Touch_Busy != 0) endThisTouch();
+}
+
+void Self::pickBucket(Vec2 p) {
+  if (Bucket_State != 0) return;
+  endThisTouch();
+  if (!hits(Water_Bucket, p)) return;
+  pickSound();
+  Bucket_State = 1;
+  lockPick();
+  showRings(Fire_Ring);
+}
+
+void Self::pickRubbish(Vec2 p) {
+  if (Fire_Count != 6 || !Trolley || Trolley->getOpacity() != kUnopened) return;
+  endThisTouch();
+  for (int k = 1; k <= 10; ++k) {
+    if (Item_State[k] != Waiting || !hits(West_Piece[k], p)) continue;
+    playOnce("item_pick_up.mp3");
+    Item_State[k] = Held;
+    Touch_Busy = 1;
+    Bin_Hint_Off = true;
+    resetBin();
+    binWobble();
+  }
+}
+
+void Self::pickTrolleyThing(Vec2 p) {
+  if (!Trolley || Trolley->getOpacity() != kOpened) return;
+  endThisTouch();
+  for (int k = 1; k <= 6; ++k) {
+    int& entry = Item_State[kThingEntry[k - 1]];
+    if (entry != Waiting || !hits(Trolley_Thing[k], p)) continue;
+    pickSound();
+    Item_State[TrolleyZ] += 1;
+    entry = Held;
+    Touch_Busy = 1;
+    if (Trolley_Ring[k]) Trolley_Ring[k]->setVisible(false);
+    if (Bob_Hand) {
+      Bob_Hand->setVisible(true);
+      Bob_Hand->setLocalZOrder(Item_State[TrolleyZ] + 1);
+    }
+  }
+}
+
+// The spray, sponge and towel picks: the chain takes the first tool still waiting; only a touch
+// on it picks it, with its rub loop started paused (when it has one) and its stage's rings shown.
+bool Self::pickRubTool(int entry, engine::Node* tool, Vec2 p, std::span<engine::Sprite* const> rings,
+                       common::LoopSound* loop, const char* loopFile, int soundEntry) {
+  if (Item_State[entry] != Waiting) return false;
+  endThisTouch();
+  if (!hits(tool, p)) return false;
+  pickSound();
+  if (loop) {
+    loop->start(loopFile, true);
+    Item_State[soundEntry] = loop->id();
+  }
+  Item_State[entry] = Held;
+  lockPick();
+  showRings(rings);
+  return true;
+}
+
+void Self::pickSpray(Vec2 p) { pickRubTool(SprayBottle, Spray_Bottle, p, Foam_Ring); }
+
+void Self::pickSponge(Vec2 p) {
+  pickRubTool(SpongeTool, Sponge, p, Foam_Ring, &spongeSound_, "Quorvin_soap_rubbing.mp3", SpongeSound);
+}
+
+void Self::pickTowel(Vec2 p) {
+  if (pickRubTool(TowelTool, Towel, p, Dirt_Ring, &towelSound_, "Quorvin_towel.mp3", TowelSound))
+    schedule(ENGINE_SEL(Self::Sound_play), 0.65f);
+}
+
+// ---- the fires ----
+
+void Self::dragBucket(Vec2 p) {
+  if (Bucket_State != 1 || !Water_Bucket) return;
+  Water_Bucket->setPosition(p);
+  for (int i = 1; i <= 5; ++i) {
+    if (meets(Water_Bucket, Fire_Ring[i]) && Fire[i] && Fire[i]->isVisible()) {
+      putOutFire(i);
+      endThisTouch();
+      return;
+    }
+  }
+}
+
+void Self::putOutFire(int i) {
+  runAction(delayed(0.7f, call([] { playOnce("Quorvin_p8_water_movement2.mp3"); })));
+  Bucket_State = 2;
+  Fire_Count += 1;
+  hint_.hide();
+  if (Fire_Ring[i]) {
+    Fire_Ring[i]->setVisible(false);
+    Fire_Ring[i]->setPosition(kFar);
+  }
+  if (Fire_Dust[i]) Fire_Dust[i]->runAction(delayed(1.2f, show(), delay(0.7f), hide()));
+  if (Fire[i]) Fire[i]->runAction(delayed(1.2f, hide()));
+  if (Bucket_Pour) {
+    engine::Animation* frames = engine::Animation::create();
+    for (int f = 1; f <= 7; ++f) frames->addSpriteFrameWithFile(common::numbered("bucket_animation_%d.png", f));
+    frames->setDelayPerUnit(0.2f);
+    Bucket_Pour->runAction(delayed(0.5f, show(), animate(frames), delay(0.3f),
+                                   eased(0.5f, kBucketHome), hide()));
+    Bucket_Pour->setPosition(kPourAt[i - 1]);
+  }
+  if (Fire_Count <= 4) {
+    Water_Bucket->runAction(delayed(2.7f, show(), call([this] { Bucket_State = 0; })));
+    unlock(2.7f);
+  }
+  sparkle(2.2f);
+  praise(2.4f);
+  scheduleOnce(ENGINE_SEL(Self::Water_Basket_Out_Method), 0.0f);
+  Water_Bucket->runAction(sequence(jump(0.5f, kPourAt[i - 1]), hide(), eased(0.1f, kBucketHome)));
+  if (Hit_Sprite && Fire[i]) Hit_Sprite->setPosition(Fire[i]->getPosition());
+}
+
+void Self::releaseBucket(Vec2) {
+  if (Bucket_State != 1) return;
+  returnSound();
+  Bucket_State = 0;
+  Water_Bucket->runAction(eased(0.5f, kBucketHome));
+  hideRings(Fire_Ring);
+  unlock(0.5f);
+}
+
+// ---- the rubbish ----
+
+void Self::Water_Basket_Out_Method(float) {
+  if (Fire_Count != 5) return;
+  Fire_Count = 6;
+  if (Water_Bucket) Water_Bucket->runAction(delayed(2.7f, show(), delay(0.3f), eased(0.5f, kBucketPark)));
+  for (engine::Sprite* part : {Dustbin_Up, Dustbin_Down})
+    if (part) part->runAction(delayed(4.0f, eased(0.5f, kBinAt)));
+  if (Dustbin_Lid) Dustbin_Lid->runAction(delayed(4.0f, eased(0.5f, kLidAt)));
+  for (int k = 1; k <= 10; ++k)
+    if (West_Piece[k]) common::pulseForever(West_Piece[k]);
+  runAction(call([this] {
+    Bin_Hint_Off = false;
+    schedule(ENGINE_SEL(Self::Dustbin_Automatic_Indication), 5.0f);
+  }));
+  unlock(4.5f);
+  schedule(ENGINE_SEL(Self::Tool_Come_Sound), 1.0f, 1, 3.0f);
+}
+
+void Self::resetBin() {
+  for (engine::Sprite* part : {Dustbin_Up, Dustbin_Down, Dustbin_Lid}) {
+    if (!part) continue;
+    part->stopAllActions();
+    part->setRotation(0.0f);
+    part->setScale(1.0f);
+  }
+  if (Dustbin_Lid) Dustbin_Lid->setPosition(kLidAt);
+}
+
+// Four 0.2 s steps of a scale and a turn together; the lid also rises by 20, 40, 20 and 0 from
+// where it stands now (a drop flips the lid open instead).
+void Self::binWobble(bool withLid) {
+  const float angles[4] = {-2.0f, 0.0f, 2.0f, 0.0f};
+  const float heights[4] = {1.1f, 1.2f, 1.1f, 1.0f};
+  const float raise[4] = {20.0f, 40.0f, 20.0f, 0.0f};
+  for (engine::Sprite* part : {Dustbin_Up, Dustbin_Down, withLid ? Dustbin_Lid : nullptr}) {
+    if (!part) continue;
+    const Vec2 at = part->getPosition();
+    std::vector<ActionPtr> steps;
+    for (int s = 0; s < 4; ++s) {
+      ActionPtr step = spawn(scaleTo(0.2f, 1.0f, heights[s]), rotateTo(0.2f, angles[s]));
+      if (part == Dustbin_Lid) step = spawn(step, moveTo(0.2f, at + Vec2(0.0f, raise[s])));
+      steps.push_back(step);
+    }
+    part->runAction(sequence(std::move(steps)));
+  }
+}
+
+// Restarts the bin hint's 5 s period after a pause. Only while pieces are left on the floor: a
+// re-arm that comes after the tenth drop would bring the hint back for good.
+void Self::rearmBinHint(float after) {
+  unschedule(ENGINE_SEL(Self::Dustbin_Automatic_Indication));
+  runAction(delayed(after, call([this] {
+    if (Item_State[BinCount] >= 10) return;
+    Bin_Hint_Off = false;
+    schedule(ENGINE_SEL(Self::Dustbin_Automatic_Indication), 5.0f);
+  })));
+}
+
+void Self::Dustbin_Automatic_Indication(float) {
+  if (Bin_Hint_Off) return;
+  binWobble();
+  for (int k = 1; k <= 10; ++k)
+    if (Item_State[k] == Waiting) {
+      Bin_Hint_Point = kBinHintStart[k - 1];
+      break;
+    }
+  if (!Hint_Hand) return;
+  Hint_Hand->setPosition(Bin_Hint_Point);
+  Hint_Hand->runAction(sequence(show(), delay(0.3f), moveTo(0.7f, {919.4f, 130.8f}), delay(0.2f),
+                                hide(), moveTo(0.1f, Bin_Hint_Point)));
+}
+
+void Self::dragRubbish(Vec2 p) {
+  for (int k = 1; k <= 10; ++k) {
+    if (Item_State[k] != Held || !West_Piece[k]) continue;
+    West_Piece[k]->setPosition(p);
+    if (meets(West_Piece[k], Dustbin_Lid)) dropRubbish(k);
+    if (Item_State[BinCount] == 10) endRubbishStage();
+  }
+}
+
+void Self::dropRubbish(int k) {
+  playOnce({"item_dust.mp3", "Quorvin_trash_dust_bin.mp3"});
+  Item_State[k] = Done;
+  Item_State[BinCount] += 1;
+  hint_.hide();
+  if (Item_State[BinCount] != 10) rearmBinHint(0.7f);
+  Clean_Particle = common::spawnParticle(this, "Quorvin_clean.plist", kBinDrop, 0.5f, 0);
+  if (Clean_Particle) Clean_Particle->setDuration(0.5f);
+  engine::Sprite* piece = West_Piece[k];
+  piece->setPosition(kBinDrop);
+  piece->runAction(sequence(spawn(jump(0.6f, kBinDrop), rotateBy(0.6f, 360.0f)), hide()));
+  resetBin();
+  binWobble(false);
+  if (Dustbin_Lid)
+    Dustbin_Lid->runAction(sequence(rotateTo(0.2f, 100.0f), delay(0.6f), rotateTo(0.2f, 130.0f),
+                                    rotateTo(0.1f, 0.0f)));
+  if (Item_State[BinCount] != 10) unlock(0.7f);
+  praise(0.8f);
+  scheduleOnce(ENGINE_SEL(Self::Particle_Sound_Method), 0.6f);
+}
+
+void Self::endRubbishStage() {
+  Item_State[BinCount] = 11;
+  Bin_Hint_Off = true;
+  unschedule(ENGINE_SEL(Self::Dustbin_Automatic_Indication));
+  for (engine::Sprite* part : {Dustbin_Up, Dustbin_Down, Dustbin_Lid})
+    if (part) part->runAction(delayed(1.2f, eased(0.5f, {1200.0f, part->getPositionY()})));
+  if (Hit_Sprite) Hit_Sprite->setPosition(kTrolleyDrop);
+  if (Trolley) Trolley->runAction(delayed(2.2f, eased(0.5f, {599.4f, 93.6f}), fadeTo(0.1f, kOpened)));
+  hint_.hide();
+  dragHint({365.1f, 410.4f}, {560.7f, 132.0f}, 2.7f);
+  for (int k = 1; k <= 6; ++k)
+    if (Trolley_Ring[k]) Trolley_Ring[k]->runAction(delayed(2.7f, show()));
+  schedule(ENGINE_SEL(Self::Tool_Come_Sound), 1.0f, 1, 1.2f);
+  unlock(2.7f);
+}
+
+void Self::releaseRubbish(Vec2) {
+  for (int k = 1; k <= 10; ++k) {
+    if (Item_State[k] != Held) continue;
+    returnSound();
+    Item_State[k] = Waiting;
+    rearmBinHint(0.5f);
+    West_Piece[k]->runAction(eased(0.5f, kWestHome[k - 1]));  // its pulse goes on
+    resetBin();
+    unlock(0.5f);
+  }
+}
+
+// ---- the trolley ----
+
+void Self::dragTrolleyThing(Vec2 p) {
+  for (int k = 1; k <= 6; ++k) {
+    if (Item_State[kThingEntry[k - 1]] != Held || !Trolley_Thing[k]) continue;
+    Trolley_Thing[k]->setPosition(p);
+    Trolley_Thing[k]->setLocalZOrder(Item_State[TrolleyZ]);
+    if (meets(Trolley_Thing[k], Hit_Sprite)) loadThing(k);
+  }
+}
+
+void Self::loadThing(int k) {
+  playOnce(kBubblePop);
+  Item_State[kThingEntry[k - 1]] = Done;
+  const int n = ++Item_State[OnTrolley];
+  hint_.hide();
+  if (Bob_Hand) Bob_Hand->setVisible(false);
+  parkRing(Trolley_Ring[k], {2000.0f, 2000.0f});
+  const Vec2 spot = kTrolleySpot[std::min(n, 6) - 1];
+  if (k == kPan) {
+    Trolley_Thing[k]->runAction(sequence(jump(0.5f, spot), hide()));
+    if (Pan_On_Trolley) {
+      Pan_On_Trolley->runAction(sequence(jump(0.5f, spot), show()));
+      Pan_On_Trolley->setLocalZOrder(Item_State[TrolleyZ]);
+    }
+  } else {
+    Trolley_Thing[k]->runAction(jump(0.5f, spot));
+  }
+  if (Hit_Sprite) Hit_Sprite->runAction(sequence(jump(0.5f, spot), jump(0.5f, kTrolleyDrop)));
+  sparkle(0.5f);
+  praise(0.7f);
+  scheduleOnce(ENGINE_SEL(Self::Trolly_Out_Method), 0.7f);
+  unlock(0.5f);
+}
+
+void Self::Trolly_Out_Method(float) {
+  if (Item_State[OnTrolley] != 6) return;
+  Item_State[OnTrolley] = 7;
+  Touch_Busy = 1;
+  markOpacity(Trolley, kTrolleyGone);
+  for (engine::Sprite* node : {Trolley, Trolley_Thing[1], Trolley_Thing[2], Pan_On_Trolley,
+                               Trolley_Thing[4], Trolley_Thing[5], Trolley_Thing[6]})
+    if (node) node->runAction(delayed(0.3f, eased(0.5f, {1200.0f, node->getPositionY()})));
+  if (Spray_Bottle) Spray_Bottle->runAction(delayed(1.3f, eased(0.5f, kSprayHome)));
+  if (Progress_Panel) Progress_Panel->runAction(delayed(1.3f, eased(0.5f, kPanelIn)));
+  hint_.hide();
+  dragHint({872.6f, 63.6f}, {229.9f, 526.8f}, 1.8f);
+  schedule(ENGINE_SEL(Self::Tool_Come_Sound), 1.0f, 1, 0.3f);
+  unlock(1.8f);
+}
+
+void Self::releaseTrolleyThing(Vec2) {
+  for (int k = 1; k <= 6; ++k) {
+    int& entry = Item_State[kThingEntry[k - 1]];
+    if (entry != Held) continue;
+    returnSound();
+    entry = Waiting;
+    Trolley_Thing[k]->runAction(eased(0.5f, kThingHome[k - 1]));
+    Trolley_Thing[k]->setLocalZOrder(0);
+    for (int r = 1; r <= 6; ++r)
+      if (Trolley_Ring[r]) Trolley_Ring[r]->runAction(delayed(0.5f, show()));
+    if (Bob_Hand) Bob_Hand->runAction(delayed(0.5f, hide()));
+    unlock(0.5f);
+  }
+}
+
+// ---- the spray ----
+
+void Self::aimSpray(Vec2 p) {
+  if (Item_State[SprayBottle] != Held || !Spray_Bottle) return;
+  Spray_Bottle->setPosition(p);
+  if (Spray_Nozzle) Spray_Nozzle->setPosition(p + kNozzleOffset);
+  for (int k = 1; k <= 9; ++k) {
+    if (Foam_Patch[k] && meets(Spray_Nozzle, Foam_Patch[k]) && Foam_Patch[k]->getRotation() == 1.0f) {
+      sprayTarget(k);
+      endThisTouch();
+      return;
+    }
+  }
+}
+
+void Self::sprayTarget(int k) {
+  playOnce(kBubblePop);
+  Item_State[SprayBottle] = Done;
+  Item_State[Sprayed] += 1;
+  hint_.hide();
+  parkRing(Foam_Ring[k], kFar);
+  if (Hit_Sprite) Hit_Sprite->setPosition(Foam_Patch[k]->getPosition());
+  Foam_Patch[k]->setRotation(0.0f);
+  Foam_Patch[k]->runAction(delayed(0.8f, fadeTo(0.3f, 152), delay(0.4f), fadeTo(0.3f, 255)));
+  schedule(ENGINE_SEL(Self::Spray_Method), 0.7f, 1, 0.5f);
+  Spray_Bottle->runAction(jump(0.3f, kSprayBottleAt[k - 1]));
+}
+
+void Self::Spray_Method(float) {
+  playOnce("Quorvin_spray.mp3");
+  Item_State[SpraySteps] += 1;
+  if (engine::ParticleSystem* cloud = common::spawnParticle(
+          this, "Quorvin_spray.plist", Spray_Bottle->getPosition() + Vec2(-48.0f, 82.0f), 0.5f, 0)) {
+    cloud->setRotation(180.0f);
+    cloud->setStartColor({0.0f, 1.0f, 0.0f, 1.0f});
+    cloud->setEndColor({0.0f, 1.0f, 0.0f, 1.0f});
+  }
+  if (Progress_Bar) {
+    const float to = Progress_Bar->getPercentage() + 5.55555f;
+    Progress_Bar->runAction(delayed(0.35f, progressTo(0.3f, to)));
+  }
+  if (Item_State[Sprayed] == 9) {
+    endSprayStage();
+  } else if (Item_State[SpraySteps] == 2 && Item_State[Sprayed] < 10) {
+    Item_State[SpraySteps] = 0;
+    Spray_Bottle->runAction(delayed(0.7f, eased(0.5f, kSprayHome),
+                                    call([this] { Item_State[SprayBottle] = Waiting; })));
+    unlock(1.2f);
+  }
+  sparkle(0.7f);
+  praise(0.9f);
+}
+
+void Self::endSprayStage() {
+  Item_State[SprayBottle] = Closed;
+  Item_State[Sprayed] = Closed;
+  Spray_Bottle->runAction(delayed(1.2f, eased(0.5f, kSprayHome), delay(0.3f),
+                                  eased(0.5f, {1200.0f, 109.2f})));
+  if (Sponge)
+    Sponge->runAction(delayed(3.0f, eased(0.5f, kSpongeHome),
+                              call([this] { Item_State[SprayBottle] = Closed; })));
+  if (Progress_Panel) {
+    const float y = Progress_Panel->getPositionY();
+    Progress_Panel->runAction(delayed(2.0f, eased(0.5f, {-200.0f, y}), delay(0.5f),
+                                      eased(0.5f, {50.5f, y})));
+  }
+  if (Progress_Bar) Progress_Bar->runAction(delayed(2.5f, progressTo(0.1f, 0.0f)));
+  hint_.hide();
+  dragHint({872.6f, 63.6f}, {229.9f, 526.8f}, 3.5f);
+  for (int k = 1; k <= 9; ++k) {
+    engine::Sprite* ring = Foam_Ring[k];
+    if (!ring || !Foam_Patch[k]) continue;
+    ring->stopAllActions();
+    ring->setPosition(Foam_Patch[k]->getPosition());
+    ring->runAction(sequence(hide(), delay(3.5f), show()));
+    spinAndPulse(ring);
+  }
+  schedule(ENGINE_SEL(Self::Tool_Come_Sound), 1.0f, 1, 2.0f);
+  unlock(3.5f);
+}
+
+void Self::releaseSpray(Vec2) {
+  if (Item_State[SprayBottle] != Held) return;
+  returnSound();
+  Item_State[SprayBottle] = Waiting;
+  Spray_Bottle->runAction(eased(0.5f, kSprayHome));
+  unlock(0.5f);
+}
+
+// ---- the sponge and the towel ----
+
+void Self::rubSponge(Vec2 p) {
+  if (Item_State[SpongeTool] != Held || !Sponge) return;
+  Sponge->setPosition(p);
+  if (Soap_Particle) Soap_Particle->setPosition(p);
+  for (int k = 1; k <= 9; ++k) {
+    engine::Sprite* patch = Foam_Patch[k];
+    if (!patch || !meets(Sponge, patch)) continue;
+    spongeSound_.resume();
+    hint_.hide();
+    if (Foam_Ring[k]) Foam_Ring[k]->setVisible(false);
+    if (patch->getOpacity() >= 30) {
+      thin(patch, 4);
+      if (Dust_Patch[k]) thin(Dust_Patch[k], 4);
+      common::StageBars::add(Progress_Bar, 0.1975);
+    } else if (patch->getRotation() == 0.0f) {
+      Item_State[Wiped] += 1;
+      finishPatch(patch, Foam_Ring[k], spongeSound_);
+      if (Dust_Patch[k]) Dust_Patch[k]->setOpacity(0);
+    }
+  }
+  if (Item_State[Wiped] == 9) endSpongeStage();
+}
+
+// A rubbed patch gone (its rotation marks it finished): the rub loop waits, the ring is parked,
+// and the sparkle and praise come where it was.
+void Self::finishPatch(engine::Sprite* patch, engine::Sprite* ring, common::LoopSound& loop) {
+  loop.pause();
+  patch->setRotation(1.0f);
+  patch->setOpacity(0);
+  parkRing(ring, kFar);
+  if (Hit_Sprite) Hit_Sprite->setPosition(patch->getPosition());
+  sparkle(0.1f);
+  praise(0.3f);
+}
+
+void Self::endSpongeStage() {
+  spongeSound_.stop();
+  Item_State[SpongeTool] = Done;
+  Item_State[Wiped] = 10;
+  if (Soap_Particle) Soap_Particle->setPosition({2000.0f, 2000.0f});
+  Sponge->runAction(delayed(0.3f, eased(0.5f, kSpongeHome), delay(0.5f),
+                            eased(0.5f, {1200.0f, 84.0f})));
+  if (Towel) Towel->runAction(delayed(2.3f, eased(0.5f, kTowelHome)));
+  if (Progress_Panel) {
+    const float y = Progress_Panel->getPositionY();
+    Progress_Panel->runAction(delayed(1.3f, eased(0.5f, {-200.0f, y}), delay(0.5f),
+                                      eased(0.5f, {50.5f, y})));
+  }
+  if (Progress_Bar) Progress_Bar->runAction(delayed(1.8f, progressTo(0.1f, 0.0f)));
+  hint_.hide();
+  dragHint({856.3f, 62.4f}, {192.9f, 516.0f}, 2.8f);
+  schedule(ENGINE_SEL(Self::Tool_Come_Sound), 1.0f, 1, 1.3f);
+  unlock(2.8f);
+}
+
+void Self::rubTowel(Vec2 p) {
+  if (Item_State[TowelTool] != Held || !Towel) return;
+  Towel->setPosition(p);
+  for (int k = 1; k <= 11; ++k) {
+    engine::Sprite* patch = Dirt_Patch[k];
+    if (!patch) continue;
+    if (!meets(Towel, patch)) {
+      Towel_Sound_On = false;
+      continue;
+    }
+    hint_.hide();
+    if (Dirt_Ring[k]) Dirt_Ring[k]->setVisible(false);
+    if (patch->getOpacity() >= 30) {
+      if (!Towel_Sound_On) {
+        Towel_Sound_On = true;
+        towelSound_.resume();
+      }
+      thin(patch, 5);
+      common::StageBars::add(Progress_Bar, 0.202);
+    } else if (patch->getRotation() == 0.0f) {
+      Item_State[Dried] += 1;
+      finishPatch(patch, Dirt_Ring[k], towelSound_);
+    }
+  }
+  if (Item_State[Dried] == 11) endTowelStage();
+}
+
+void Self::endTowelStage() {
+  towelSound_.stop();
+  Towel_Sound_On = true;
+  Item_State[TowelTool] = Done;
+  Item_State[Dried] = 12;
+  if (Hint_Hand) {
+    hint_.show({.step = 0,
+                .kind = common::HintKind::Bob,
+                .from = {468.7f, 421.2f},
+                .to = {468.7f, 401.2f},
+                .timing = {.move = 0.5f, .back = 0.5f, .showAfter = 1.8f},
+                .rotation = 0.0f});
+    Hint_Hand->setFlippedY(true);
+  }
+  Towel->runAction(delayed(0.3f, eased(0.5f, kTowelHome), delay(0.5f),
+                           eased(0.5f, {1200.0f, 62.4f})));
+  if (Progress_Panel)
+    Progress_Panel->runAction(delayed(1.3f, eased(0.5f, {-200.0f, Progress_Panel->getPositionY()})));
+  if (Progress_Bar) Progress_Bar->runAction(delayed(1.8f, progressTo(0.1f, 0.0f)));
+  toolSound(1.3f);
+  unlock(1.8f);
+}
+
+// The sponge or the towel let go: its loop stops (the next pick starts a new one), it flies home and
+// the stage's rings hide.
+void Self::releaseRubTool(int entry, engine::Node* tool, Vec2 home, std::span<engine::Sprite* const> rings,
+                          common::LoopSound& loop) {
+  if (Item_State[entry] != Held) return;
+  loop.stop();
+  returnSound();
+  Item_State[entry] = Waiting;
+  tool->runAction(eased(0.5f, home));
+  hideRings(rings);
+  unlock(0.5f);
+}
+
+void Self::releaseSponge(Vec2) {
+  if (Item_State[SpongeTool] == Held && Soap_Particle) Soap_Particle->setPosition({2000.0f, 2000.0f});
+  releaseRubTool(SpongeTool, Sponge, kSpongeHome, Foam_Ring, spongeSound_);
+}
+
+void Self::releaseTowel(Vec2) { releaseRubTool(TowelTool, Towel, kTowelHome, Dirt_Ring, towelSound_); }

@@ -1,0 +1,362 @@
+#pragma once
+// Home level 1: a kitchen that a pressure cooker has just wrecked, put right stage by stage (fires,
+// rubbish, the trolley, spray, sponge, towel, the burner, drawer and fridge close-ups, the repair
+// panel). There is no step number: each tool or object keeps an entry of Item_State, a few nodes
+// carry marks in their opacity or rotation, a pop-up container's scale says whether it is open, and
+// Touch_Busy locks the touches from a pick until Touch_Method frees them.
+#include <array>
+#include <span>
+
+#include "common/ActivityLayer.h"
+
+class Kitchen_CleaningHome : public common::ActivityLayer {
+ public:
+  // ---- the values of a tool's or object's entry ----
+  enum ItemValue : int {
+    Waiting = 0,
+    Held = 1,
+    Done = 2,       // placed, poured, in the bin, on the trolley
+    SecondHeld = 3, // a held state of a tool's second phase
+    SecondDone = 4,
+    Closed = 10,    // the tool's stage is over
+  };
+  // ---- the entries of Item_State ----
+  enum Entry : int {
+    BinCount = 15,          // rubbish pieces in the bin (10 ends the stage, then 11)
+    Bowl = 16,              // the six trolley things: 16, 19, 20, 21, 22, 23
+    TrolleyZ = 17,          // picks of trolley things, the z of the held one
+    OnTrolley = 18,         // things on the trolley (6 sends it out, then 7)
+    SprayBottle = 24,
+    SpraySteps = 25,
+    Sprayed = 26,
+    SpongeTool = 27,
+    SpongeSound = 28,
+    Wiped = 29,
+    TowelTool = 30,
+    Dried = 31,
+    TowelSound = 32,
+    Grates = 33,
+    Jug = 34,
+    LemonState = 35,
+    SqueezeSound = 36,
+    Spoons = 37,
+    PowderSound = 38,
+    StirSound = 39,
+    Brush = 40,
+    BrushSound = 41,
+    OldScrewDriver = 42,
+    NewDoor = 43,
+    Brackets = 44,
+    NewScrews = 45,
+    HeldScrew = 46,
+    ScrewsPlaced = 47,
+    FitDriver = 48,
+    FittedScrew = 49,
+    UpperCount = 50,
+    LowerCount = 51,
+    Broom = 52,
+    BroomSound = 53,
+    FridgePhase = 54,
+    FridgeBrackets = 55,
+    FridgeScrews = 56,
+    Drilling = 57,
+    FridgeHeldScrew = 58,
+    FridgeScrewsPlaced = 59,
+    LeftCount = 60,
+    RightCount = 61,
+    DrilledScrew = 62,
+    PanelPiece1 = 64,  // 64, 65, 66: the three repair-panel pieces
+    ScrewsFitted = 73,
+    ScrewsDrilled = 74,
+  };
+  // ---- the fridge phase (entry 54) ----
+  enum FridgeStep : int {
+    DriverWaits = 0,
+    DriverHeld = 1,
+    ScrewComingOut = 2,
+    JointWaits = 3,
+    TrayFull = 4,
+    TrayPoured = 5,
+    BracketPhase = 6,
+    DrillPhase = 10,
+  };
+  // ---- opacity marks ----
+  static constexpr int kUnopened = 255;    // a pop-up's object, the waiting trolley
+  static constexpr int kOpened = 254;      // the pop-up has been opened; the trolley is loading
+  static constexpr int kTrolleyGone = 250;
+
+  static engine::Scene* createScene();
+  bool init() override;
+
+  static constexpr int kTag = 1900;
+  static constexpr int kEntries = 75;
+  // Only a pop-up standing at its full (design) scale takes picks.
+  static constexpr float kFullScale = 1.0f;
+
+  // Places the tests read.
+  static const engine::Vec2 kFireRing[5];
+  static const engine::Vec2 kWestHome[10];
+  static const engine::Vec2 kThingHome[6];
+  static const engine::Vec2 kFoamAt[9];
+  static const engine::Vec2 kDirtAt[11];
+  static const engine::Vec2 kDrawerHole[4];
+  static const engine::Vec2 kTrayHole[4];
+  static const engine::Vec2 kPiecePlace[3];
+  static const engine::Vec2 kThumbAt[3];
+  static constexpr engine::Vec2 kBucketHome{902.309998f, 98.400154f};
+  static constexpr engine::Vec2 kLidAt{972.6f, 142.8f};
+  static constexpr engine::Vec2 kTrolleyDrop{596.7f, 150.0f};
+  static constexpr engine::Vec2 kSprayHome{907.7f, 109.2f};
+  static constexpr engine::Vec2 kNozzleOffset{-50.0f, 80.0f};
+  static constexpr engine::Vec2 kSpongeHome{913.1f, 84.0f};
+  static constexpr engine::Vec2 kTowelHome{910.4f, 62.4f};
+  static constexpr engine::Vec2 kNextIn{56.789f, 478.8f};
+
+  // ---- scheduled members (the trace and the restart rule name them) ----
+  void Touch_Method(float);
+  void Tool_Come_Sound(float);
+  void Particle_Sound_Method(float);
+  void Particle_Method(float);
+  void Expression_Sound(float);
+  void Sound_play(float);
+  void All_Dust_Show_Method(float);
+  void Water_Basket_Out_Method(float);
+  void Dustbin_Automatic_Indication(float);
+  void Trolly_Out_Method(float);
+  void Spray_Method(float);
+  void Popup_Cmplt_Method(float);
+  void Screw_Driver_Action(float);
+  void Screw_Drill(float);
+  void Fridge_Screw_Driver_Action(float);
+  void Fridge_Screw_Drill(float);
+  void Panel_Out(float);
+  void View_Cmplt_Method(float);
+
+  // ---- state (the tests read it) ----
+  engine::Vec2 Touch_Point{};
+  int Loop_Index = 0;
+  int Touch_Busy = 0;
+  int Gas_Sound_Id = 0;
+  int Bucket_State = 0;
+  int Fire_Count = 0;
+  std::array<int, kEntries> Item_State{};
+  bool Bin_Hint_Off = false;
+  bool Towel_Sound_On = false;
+  engine::Vec2 Bin_Hint_Point{};
+
+  // ---- nodes the tests look at ----
+  engine::Sprite *Water_Bucket = nullptr, *Trolley = nullptr, *Spray_Bottle = nullptr;
+  engine::Sprite *Sponge = nullptr, *Towel = nullptr, *Dirty_Burner = nullptr;
+  engine::Sprite *Broken_Drawer = nullptr, *Fridge_Tap_Target = nullptr;
+  engine::Sprite *Hint_Hand = nullptr, *Hit_Sprite = nullptr;
+  engine::Layer *Burner_Popup = nullptr, *Drawer_Popup = nullptr, *Fridge_Popup = nullptr;
+  std::array<engine::Sprite*, 11> West_Piece{};  // 1-based
+  std::array<engine::Sprite*, 7> Trolley_Thing{};  // 1-based, in the order of kThingHome
+  std::array<engine::Sprite*, 10> Foam_Patch{}, Dust_Patch{};
+  std::array<engine::Sprite*, 12> Dirt_Patch{};
+  std::array<engine::Sprite*, 3> Burner_Grate{}, Grate_Dust{};
+  engine::Sprite *Water_Jug = nullptr, *Lemon = nullptr, *Powder_Spoon = nullptr;
+  engine::Sprite *Stir_Spoon = nullptr, *Burner_Brush = nullptr, *Burner_Bowl_Water = nullptr;
+  engine::Sprite *Broken_Door = nullptr, *New_Door = nullptr, *Drawer_Driver = nullptr;
+  engine::Sprite *Door_Chip_Up = nullptr, *Door_Chip_Down = nullptr;
+  std::array<engine::Sprite*, 5> Drawer_Screw{}, Drawer_New_Screw{}, Drawer_Screw_Head{};
+  std::array<engine::Sprite*, 3> Drawer_Ring{};
+  engine::Sprite *Fridge_Broom = nullptr, *Fridge_Driver = nullptr, *Tray_Joint = nullptr;
+  engine::Sprite *Tray_Water = nullptr, *Tray_Chip_Left = nullptr, *Tray_Chip_Right = nullptr;
+  std::array<engine::Sprite*, 3> Cobweb{}, Fridge_Ring{};
+  std::array<engine::Sprite*, 5> Tray_Screw{}, Fridge_New_Screw{}, Fridge_Screw_Head{};
+  std::array<engine::Sprite*, 4> Panel_Thumb{}, Panel_Piece{}, Piece_Shadow{};
+  engine::ProgressTimer* Progress_Bar = nullptr;
+  engine::Sprite* Progress_Panel = nullptr;
+
+ private:
+  static const TouchRow kTouchRows[];
+
+  // ---- building, in the initialiser's order ----
+  void preloadSounds();
+  void buildRoom();
+  void buildCooker();
+  void buildFireStage();
+  void buildTrolleyStage();
+  void buildRubStages();
+  void buildBurnerPopup();
+  void buildDrawerPopup();
+  void buildFridgePopup();
+  void buildRepairPanel();
+  engine::Sprite* addRing(engine::Node* parent, engine::Vec2 at, int z = 0);
+  engine::Layer* addPopup(engine::Vec2 at, const char* panel, engine::Vec2 panelAt);
+
+  // ---- touch-began rows, in the dispatch order ----
+  void keepTouchPoint(engine::Vec2 p);
+  void stopWhileBusy(engine::Vec2 p);
+  void pickBucket(engine::Vec2 p);
+  void pickRubbish(engine::Vec2 p);
+  void pickTrolleyThing(engine::Vec2 p);
+  void pickSpray(engine::Vec2 p);
+  void pickSponge(engine::Vec2 p);
+  void pickTowel(engine::Vec2 p);
+  bool pickRubTool(int entry, engine::Node* tool, engine::Vec2 p,
+                   std::span<engine::Sprite* const> rings, common::LoopSound* loop = nullptr,
+                   const char* loopFile = nullptr, int soundEntry = 0);
+  void touchPopups(engine::Vec2 p);
+  void openBurner(engine::Vec2 p);
+  void pickBurnerTool(engine::Vec2 p);
+  void openDrawer(engine::Vec2 p);
+  void pickDrawerTool(engine::Vec2 p);
+  void openFridge(engine::Vec2 p);
+  void pickFridgeTool(engine::Vec2 p);
+  void pickThumb(engine::Vec2 p);
+  void pickFridgeSecondHalf(engine::Vec2 p);
+
+  // ---- touch-moved rows ----
+  void dragBucket(engine::Vec2 p);
+  void dragRubbish(engine::Vec2 p);
+  void dragTrolleyThing(engine::Vec2 p);
+  void aimSpray(engine::Vec2 p);
+  void rubSponge(engine::Vec2 p);
+  void rubTowel(engine::Vec2 p);
+  void moveBurnerTool(engine::Vec2 p);
+  void moveDrawerTool(engine::Vec2 p);
+  void moveFridgeTool(engine::Vec2 p);
+  void dragPiece(engine::Vec2 p);
+
+  // ---- touch-ended rows ----
+  void releaseBucket(engine::Vec2 p);
+  void releaseRubbish(engine::Vec2 p);
+  void releaseTrolleyThing(engine::Vec2 p);
+  void releaseSpray(engine::Vec2 p);
+  void releaseRubTool(int entry, engine::Node* tool, engine::Vec2 home,
+                      std::span<engine::Sprite* const> rings, common::LoopSound& loop);
+  void releaseSponge(engine::Vec2 p);
+  void releaseTowel(engine::Vec2 p);
+  void releaseBurnerTool(engine::Vec2 p);
+  void releaseDrawerTool(engine::Vec2 p);
+  void releaseFridgeTool(engine::Vec2 p);
+  void releasePiece(engine::Vec2 p);
+
+  // ---- stage steps ----
+  void putOutFire(int i);
+  void dropRubbish(int k);
+  void endRubbishStage();
+  void loadThing(int k);
+  void sprayTarget(int k);
+  void endSprayStage();
+  void endSpongeStage();
+  void endTowelStage();
+  void dropGrate(int n);
+  void pourJug();
+  void dropLemon();
+  void squeezeLemon();
+  void emptyPowder();
+  void stir(engine::Vec2 p);
+  void scrub(engine::Vec2 p);
+  void unscrewDrawer(engine::Vec2 p);
+  void dragDoor(engine::Vec2 p);
+  void dragBracket(engine::Vec2 p);
+  void dragNewScrew(engine::Vec2 p);
+  void fitNewScrew(engine::Vec2 p);
+  void sweep(engine::Vec2 p);
+  void unscrewTray(engine::Vec2 p);
+  void dragFridgeBracket(engine::Vec2 p);
+  void dragFridgeScrew(engine::Vec2 p);
+  void drillFridgeScrew(engine::Vec2 p);
+
+  // ---- the screws of the drawer and the fridge, which work alike ----
+  struct ScrewBoard {
+    std::array<engine::Sprite*, 5>& oldScrews;  // taken out; later the holes' boxes
+    std::array<engine::Sprite*, 5>& newScrews;  // newScrews[j]'s opacity 254: hole j is filled
+    std::array<engine::Sprite*, 5>& heads;
+    std::array<engine::Sprite*, 3>& rings;      // 1: the first bracket's, 2: the second's
+    std::array<bool, 5>& placed;
+    std::array<engine::Sprite*, 3> brackets;    // 1 and 2, as the rings
+    engine::Sprite* driver;
+    engine::Sprite* tip;
+    engine::Sprite* screwOut;
+    const engine::Vec2* holes;   // 4 points
+    const engine::Vec2* seats;   // where the driver sits on each old screw
+    const engine::Vec2* outAt;   // where each old screw turns out
+    const engine::Vec2* ringAt;  // the two rings' places
+    engine::Vec2 driverHome;
+    engine::Vec2 newScrewWaits;  // where each new screw waits to be picked
+    engine::Vec2 wobbleAt;       // the tap hint that waits for the last old screw
+    bool spinsRingsAgain;        // the rings stop when parked and only turn once back (drawer)
+    std::array<engine::Vec2, 2> bracketAt;  // where each bracket lands
+    float bracketLift;           // a carried bracket stands this far above the finger
+  };
+  // The entries a new screw's placing moves on.
+  struct NewScrewCounts {
+    int* state;  // the new screws' entry
+    int held;    // the screw in hand
+    int* placed;
+    int* first;  // the two brackets' ring counters
+    int* second;
+  };
+  ScrewBoard drawerBoard();
+  ScrewBoard fridgeBoard();
+  // The screwdriver's tip meets an old screw: returns its number (0: none met).
+  int takeOutScrew(ScrewBoard& board, engine::Vec2 p);
+  // The screw turns out and falls away; the phase entry goes to allOutValue once all four are out
+  // (returns true), else back to waiting 1.4 s later.
+  bool screwComesOut(ScrewBoard& board, int* phase, int allOutValue);
+  // The held new screw over a free hole: returns the hole (0: none). Counts the brackets' rings it
+  // touches (a ring is parked at 2) and brings the next screw, or the screwdriver after the fourth.
+  int placeNewScrew(ScrewBoard& board, engine::Vec2 p, float lift, NewScrewCounts counts);
+  // The screwdriver's tip meets an unfitted new screw: returns it (0: none).
+  int meetNewScrew(ScrewBoard& board, engine::Vec2 p, engine::Vec2 seatBy);
+  void drillIn(ScrewBoard& board, int k);
+  void pickRefitTool(ScrewBoard& board, engine::Vec2 p, int& brackets, int& screws, int& heldScrew,
+                     int& driver, int& oldPhase);
+  // A bracket carried `lift` above the finger lands when it meets its ring.
+  bool bracketLands(engine::Sprite* bracket, engine::Sprite* ring, engine::Vec2 p, float lift);
+  void refitBracket(ScrewBoard& board, int& brackets, engine::Vec2 p);
+
+  // ---- the usual feedback, in the scene's notation ----
+  void sparkle(float t);
+  void praise(float t);
+  void toolSound(float t);
+  void unlock(float t);
+  void finishPatch(engine::Sprite* patch, engine::Sprite* ring, common::LoopSound& loop);
+  void pickSound() const;
+  void returnSound() const;
+  void lockPick();
+  // The pop-up opening: the zoom sound, the lock, the top bar raised over the container.
+  void raiseTopBarOver(engine::Node* popup);
+  bool isOpen(const engine::Node* popup) const;
+  bool isClosed(const engine::Node* popup) const;
+  // The drag hint loops and the tap wobble of the scene's hint hand.
+  void dragHint(engine::Vec2 from, engine::Vec2 to, float after, float rotation = 45.0f);
+  void onePassHints(engine::Vec2 from, engine::Vec2 to, float every, bool hides,
+                    float move = 0.7f);
+  void tapWobble(engine::Vec2 at, float rotation, float to, float showAfter);
+  void binWobble(bool withLid = true);
+  void resetBin();
+  void rearmBinHint(float after);
+  void showRings(std::span<engine::Sprite* const> rings);
+  void hideRings(std::span<engine::Sprite* const> rings);
+  void parkRing(engine::Sprite* ring, engine::Vec2 at = {200000.0f, 20000.0f});
+
+  // ---- other nodes ----
+  engine::Sprite *Kitchen_Bg = nullptr, *Cooker_Stove = nullptr, *Cooker_Body = nullptr;
+  engine::Sprite *Cooker_Lid = nullptr, *Pan_On_Trolley = nullptr, *Bob_Hand = nullptr;
+  engine::Sprite *Bucket_Pour = nullptr, *Dustbin_Up = nullptr, *Dustbin_Down = nullptr;
+  engine::Sprite *Dustbin_Lid = nullptr, *Spray_Nozzle = nullptr, *Icon_Frame = nullptr;
+  engine::ParticleSystem *Stove_Flame = nullptr, *Cooker_Smoke = nullptr;
+  engine::ParticleSystem *Clean_Particle = nullptr, *Popup_Burst = nullptr;
+  engine::ParticleSystem *Finish_Particle = nullptr, *Soap_Particle = nullptr;
+  engine::ParticleSystem *Lime_Drop = nullptr, *Detergent_Bubbles = nullptr;
+  std::array<engine::ParticleSystem*, 6> Fire{}, Fire_Dust{};
+  std::array<engine::Sprite*, 6> Fire_Ring{};
+  std::array<engine::Sprite*, 7> Trolley_Ring{};
+  std::array<engine::Sprite*, 10> Foam_Ring{};
+  std::array<engine::Sprite*, 12> Dirt_Ring{};
+  engine::Sprite *Burner_Bowl_Back = nullptr, *Burner_Bowl_Front = nullptr, *Jug_Pour = nullptr;
+  engine::Sprite *Brush_Tip = nullptr, *Drawer_Driver_Tip = nullptr, *Drawer_Screw_Out = nullptr;
+  engine::Sprite *Fridge_Driver_Tip = nullptr, *Fridge_Screw_Out = nullptr, *Tray_Pour = nullptr;
+  engine::Sprite *Fridge_Bowl_Back = nullptr, *Fridge_Bowl_Water = nullptr;
+  engine::Sprite *Fridge_Bowl_Front = nullptr, *Repair_Panel = nullptr, *Panel_Piece_Extra = nullptr;
+  std::array<engine::Sprite*, 3> Cobweb_Ring{};
+  // The new screws already in a hole (1-based); such a screw is not picked again.
+  std::array<bool, 5> drawerScrewPlaced_{}, fridgeScrewPlaced_{};
+  common::StageBarPanel barPanel_;
+  common::LoopSound spongeSound_, towelSound_, stirSound_, brushSound_, broomSound_;
+};

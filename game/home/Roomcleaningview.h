@@ -1,0 +1,326 @@
+#pragma once
+// Home level 6: the study room. Three books go back on the shelf, then one object at a time is
+// repaired in its zoom pop-up: the computer (screws, soldering, screws again), the keyboard, the
+// air conditioner, the chair, the guitar, the board, the lamp and the switchboard lamp. One step
+// number says which object answers a tap; `handpointer` shows the hints and runs the pop-up
+// sequences that finish a sub-task. Opacity marks say what each object is doing (255 waiting,
+// 254 held, 253 done).
+#include <array>
+#include <vector>
+
+#include "common/ActivityLayer.h"
+
+class Roomcleaningview : public common::ActivityLayer {
+ public:
+  // ---- the step number ----
+  enum Step : int {
+    BooksWait = 0,
+    ComputerWaits = 1,
+    ScrewsOut = 2,
+    BackCoverWaits = 3,
+    WireEnds = 4,
+    Soldering = 5,
+    ScrewsIn = 6,
+    KeyboardWaits = 7,
+    KeysIn = 8,
+    AcWaits = 9,
+    AcBodyWaits = 10,
+    Net1Waits = 11,
+    Net1Drying = 12,
+    Net1Back = 13,
+    Net2Waits = 14,
+    Net2Drying = 15,
+    Net2Back = 16,
+    AcCloses = 17,
+    ChairWaits = 18,
+    Sawing = 19,
+    Gluing = 20,
+    LegPlacing = 21,
+    GuitarWaits = 22,
+    String1 = 23,
+    Screw1 = 24,
+    String2 = 25,
+    Screw2 = 26,
+    String3 = 27,
+    Screw3 = 28,
+    String4 = 29,
+    Screw4 = 30,
+    String5 = 31,
+    Screw5 = 32,
+    String6 = 33,
+    Screw6 = 34,
+    BoardWaits = 35,
+    Dusting = 36,
+    LampWaits = 37,
+    OldBulb = 38,
+    NewBulb = 39,
+    Lamp2Waits = 40,
+    SwitchScrewsOut = 41,
+    SwitchWires = 42,
+    SwitchScrewsIn = 43,
+  };
+
+  static engine::Scene* createScene();
+  bool init() override;
+
+  static constexpr int kTag = 1700;
+  // The full (design) scale an open zoom pop-up has; the key and air-conditioner taps wait for it.
+  static constexpr float kFullScale = 1.0f;
+
+  // One link of the step chain: when the block of step `from` is done, after `after` seconds the
+  // hint `hint` is asked (after hintAfter instead, when that is not negative; a second hint `also`
+  // at the same moment) and then `to` is stored in the step number.
+  struct ChainRow {
+    int from;
+    int to;
+    float after;
+    int hint;
+    float hintAfter = -1.0f;
+    int also = 0;
+  };
+  static const ChainRow kChain[];
+  static const ChainRow* chainRow(int from);
+
+  // Places the tests read.
+  static const engine::Vec2 kBookHome[3];
+  static const engine::Vec2 kBookSlot[3];
+  static const engine::Vec2 kComputerScrewAt[4];
+  static const engine::Vec2 kKeySlotAt[4];      // H, 5, o, ALT
+  static const engine::Vec2 kKeyHomeAt[4];      // H, 5, o, ALT
+  static const engine::Vec2 kGuitarScrewAt[6];
+  static const engine::Vec2 kStringEndAt[6];
+  // red upper, red lower, yellow upper, yellow lower, blue upper, blue lower
+  static const engine::Vec2 kWireEndAt[6];
+  static constexpr engine::Vec2 kScrewdriverHome{306.48f, 247.20f};
+  static constexpr engine::Vec2 kTipOffset{-15.0f, -65.0f};
+  static constexpr engine::Vec2 kRedWireEndAt{351.55f, 230.40f};
+  static constexpr engine::Vec2 kYellowWireEndAt{800.45f, 343.20f};
+  static constexpr engine::Vec2 kSolderTray{110.87f, 98.40f};
+  static constexpr engine::Vec2 kSolderTipOffset{190.0f, -140.0f};
+  static constexpr engine::Vec2 kDryingSpot{344.34f, 230.0f};
+  static constexpr engine::Vec2 kDryerWaits{739.15f, 271.20f};
+  static constexpr engine::Vec2 kDryerParticleOffset{-110.0f, -10.0f};
+  static constexpr engine::Vec2 kToolRest{102.76f, 87.60f};
+  static constexpr engine::Vec2 kNewLegHome{309.18f, 228.00f};
+  static constexpr engine::Vec2 kGlueSpotAt{306.48f, 296.40f};
+  static constexpr engine::Vec2 kGlueTipOffset{-65.0f, -40.0f};
+  static constexpr engine::Vec2 kChairCutAt{384.90f, 349.20f};
+  static constexpr engine::Vec2 kDusterRest{303.77f, 198.0f};
+  static constexpr engine::Vec2 kBoardAt{515.61f, 462.0f};
+  static constexpr engine::Vec2 kBulbAt{498.48f, 387.60f};
+  static constexpr engine::Vec2 kBulbRest{857.24f, 196.80f};
+  static constexpr engine::Vec2 kSocketAt{497.58f, 374.40f};
+  static constexpr engine::Vec2 kSwitchScrewdriverRest{86.54f, 140.40f};
+  static constexpr engine::Vec2 kSwitchScrewAt[2] = {{302.87f, 396.0f}, {734.65f, 396.0f}};
+
+  // ---- the scene's own operations ----
+  // The hint hands and the pop-up sequences 51 to 58.
+  void handpointer(int n);
+  void setParticles(int n);
+  void setParticlesPos(float x, float y);
+
+  engine::Vec2 touchPoint{};
+  engine::Vec2 keySparklePoint{};
+
+ private:
+  static const TouchRow kTouchRows[];
+
+  // ---- building, in the initialiser's order ----
+  void buildRoom();
+  void buildBooks();
+  void buildComputer();
+  void buildSoldering();
+  void buildKeyboard();
+  void buildAc();
+  void buildChair();
+  void buildGuitar();
+  void buildBoard();
+  void buildLamp();
+  void buildSwitchboard();
+  void buildBarAndHands();
+
+  // ---- the chain ----
+  // Runs the chain row of `from` (hint, then step setter, after their delays).
+  void advanceFrom(int from);
+  void later(float seconds, std::function<void()> fn);
+  void openPopup(engine::Node* popup);
+  void closePopup(engine::Node* popup, float delay = 0.0f);
+  void slideBarIn(float delay);
+  void slideBarOut(float delay, bool sound);
+  void hideAllHands();
+  // The tap on a waiting object: its box holds the point and it bears `mark`. Then the hint hand
+  // hides, the click plays and the object is marked one lower (taken, or done). False: not taken.
+  bool tapped(engine::Node* node, engine::Vec2 p, int mark,
+              const char* click = "general_click.mp3");
+  // After `wait`, the move with "panel_come.mp3" as it starts.
+  static engine::ActionPtr panelCome(float wait, engine::ActionPtr move);
+  // The move with "tool_fly_back.mp3" as it starts (0.5 s to a point, or a move of its own).
+  static engine::ActionPtr flyTo(engine::Vec2 to, float seconds = 0.5f);
+  static engine::ActionPtr withFlyBack(engine::ActionPtr move);
+  // A tool let go: every sound stopped, home in 0.5 s with the fly-back sound, then faded to
+  // `ready`, then the hint (0: none).
+  void flyHome(engine::Node* tool, engine::Vec2 home, int hint, uint8_t ready = 255);
+  // The sequences 51 to 58.
+  void workComputerScrew();
+  void completeComputerPass();
+  void rearmComputer();
+  void completeKeyboard();
+  void workSwitchScrew();
+  void completeSwitchPass();
+  void completeWiring();
+  void finish();
+
+  // ---- the touch: the pick of this touch (drag and release blocks act only on it) ----
+  void keepTouchPoint(engine::Vec2 p);
+  void pickedByThisTouch(engine::Node* node);
+  bool holds(const engine::Node* node, int mark) const;
+  void forgetPicks(engine::Vec2 p);
+
+  // touch-began, by step
+  void pickBooks(engine::Vec2 p);
+  void openComputer(engine::Vec2 p);
+  void pickScrewdriver(engine::Vec2 p);
+  void openBackCover(engine::Vec2 p);
+  void pickWireEnd(engine::Vec2 p);
+  void pickSolderTool(engine::Vec2 p);
+  void openKeyboard(engine::Vec2 p);
+  void pickKey(engine::Vec2 p);
+  void openAc(engine::Vec2 p);
+  void openAcBody(engine::Vec2 p);
+  void takeOutNet1(engine::Vec2 p);
+  void pickDryer(engine::Vec2 p);
+  void putBackNet1(engine::Vec2 p);
+  void takeOutNet2(engine::Vec2 p);
+  void putBackNet2(engine::Vec2 p);
+  void closeAcBody(engine::Vec2 p);
+  void openChair(engine::Vec2 p);
+  void pickSaw(engine::Vec2 p);
+  void pickGlue(engine::Vec2 p);
+  void pickNewLeg(engine::Vec2 p);
+  void openGuitar(engine::Vec2 p);
+  void pickStringEnd(engine::Vec2 p);
+  void tightenGuitarScrew(engine::Vec2 p);
+  void openBoard(engine::Vec2 p);
+  void pickDuster(engine::Vec2 p);
+  void openLamp(engine::Vec2 p);
+  void takeOutOldBulb(engine::Vec2 p);
+  void pickNewBulb(engine::Vec2 p);
+  void openSwitchboard(engine::Vec2 p);
+  void pickSwitchScrewdriver(engine::Vec2 p);
+  void pickSwitchWireEnd(engine::Vec2 p);
+  // touch-moved
+  void dragScrewdriver(engine::Vec2 p);
+  void dragWireEnds(engine::Vec2 p);
+  void testWiresJoined(engine::Vec2 p);
+  void solder(engine::Vec2 p);
+  void dragStringEnd(engine::Vec2 p);
+  void dragNewLeg(engine::Vec2 p);
+  void dragGlue(engine::Vec2 p);
+  void saw(engine::Vec2 p);
+  void dry(engine::Vec2 p);
+  void dragKeys(engine::Vec2 p);
+  void dust(engine::Vec2 p);
+  void dragBulb(engine::Vec2 p);
+  void dragSwitchScrewdriver(engine::Vec2 p);
+  void joinSwitchWires(engine::Vec2 p);
+  void dragBooks(engine::Vec2 p);
+  // touch-ended
+  void returnScrewdriver(engine::Vec2 p);
+  void returnSolderTool(engine::Vec2 p);
+  void returnWireEnds(engine::Vec2 p);
+  void returnHeldTool(engine::Vec2 p);
+  void returnKey(engine::Vec2 p);
+  void returnDuster(engine::Vec2 p);
+  void returnBulb(engine::Vec2 p);
+  void returnSwitchScrewdriver(engine::Vec2 p);
+  void returnSwitchWireEnd(engine::Vec2 p);
+  void returnBooks(engine::Vec2 p);
+
+  void solderJoint(bool red);
+  void placeKey(size_t k);
+  void takeOutNet(engine::Node* net, engine::Node* dust);
+  void netDried(bool first);
+  void finishCut();
+
+  // ---- nodes ----
+  engine::Sprite* background = nullptr;
+  engine::Sprite *roomBoard = nullptr, *roomBoardDust = nullptr, *roomComputer = nullptr;
+  engine::Sprite *roomKeyboard = nullptr, *roomAc = nullptr, *roomChair = nullptr;
+  engine::Sprite *roomChairLine = nullptr, *roomGuitar = nullptr, *roomLamp = nullptr;
+  engine::Sprite* roomLamp2 = nullptr;
+  std::array<engine::Sprite*, 3> books{}, bookShadows{};
+  engine::Sprite* bookFinal = nullptr;
+  engine::Sprite* blackPage = nullptr;
+  // computer
+  engine::Layer* computerPopupLayer = nullptr;
+  engine::Sprite *computerPanel = nullptr, *computerBack = nullptr;
+  std::array<engine::Sprite*, 4> computerScrews{};
+  engine::Sprite *computerScrewdriver = nullptr, *screwdriverTip = nullptr;
+  std::array<engine::Sprite*, 4> cueCircles{};
+  int screwIndex = 0;
+  // soldering
+  engine::Layer* solderingPopupLayer = nullptr;
+  engine::Sprite *solderingPanel = nullptr, *yellowWire = nullptr, *redWire = nullptr;
+  engine::Sprite *solderToolThumb = nullptr, *solderTool = nullptr, *solderTip = nullptr;
+  engine::Sprite *redWireEnd = nullptr, *redJoint = nullptr;
+  engine::Sprite *yellowWireEnd = nullptr, *yellowJoint = nullptr;
+  engine::ParticleSystem *sparkEffect = nullptr, *wireEffect = nullptr;
+  // keyboard
+  engine::Layer* keyboardPopupLayer = nullptr;
+  engine::Sprite* keyboardPanel = nullptr;
+  std::array<engine::Sprite*, 4> keySlots{};
+  std::array<engine::Sprite*, 4> keys{};  // H, 5, o, ALT
+  // air conditioner
+  engine::Layer* acPopupLayer = nullptr;
+  engine::Sprite *acPanel = nullptr, *acBody = nullptr, *acOpenBack = nullptr;
+  engine::Sprite *acNet1 = nullptr, *acNet2 = nullptr, *acNetDust1 = nullptr;
+  engine::Sprite *acNetDust2 = nullptr, *acOpenFront = nullptr, *dryer = nullptr;
+  engine::ParticleSystem* dryerParticle = nullptr;
+  common::HeldTool dryerTool;
+  common::RubStage netRub1, netRub2;
+  // chair
+  engine::Layer* chairPopupLayer = nullptr;
+  engine::Sprite *chairPanel = nullptr, *chairWhole = nullptr, *chairLegless = nullptr;
+  engine::Sprite *chairDamage = nullptr, *chairCutLine = nullptr, *newLeg = nullptr;
+  engine::Sprite *glueSpot = nullptr, *glueTool = nullptr, *glueTip = nullptr;
+  engine::ParticleSystem* woodParticle = nullptr;
+  engine::Sprite* sawTool = nullptr;
+  common::LoopSound sawSound;
+  // guitar
+  engine::Layer* guitarPopupLayer = nullptr;
+  engine::Sprite* guitarPanel = nullptr;
+  std::array<engine::Sprite*, 6> guitarScrews{}, guideLines{}, cutStrings{};
+  std::array<engine::Sprite*, 6> stretchedStrings{}, tunedStrings{}, stringEnds{};
+  // board
+  engine::Layer* boardPopupLayer = nullptr;
+  engine::Sprite *boardPanel = nullptr, *boardClean = nullptr, *boardDust = nullptr;
+  engine::Sprite* duster = nullptr;
+  common::HeldTool dusterTool;
+  common::RubStage boardRub;
+  // lamp
+  engine::Layer* lampPopupLayer = nullptr;
+  engine::Sprite *lampPanel = nullptr, *lampBack = nullptr, *bulb = nullptr;
+  engine::Sprite *bulbLit = nullptr, *socketHit = nullptr, *lampFront = nullptr;
+  // switchboard
+  engine::Layer* switchboardPopupLayer = nullptr;
+  engine::Sprite *switchboardPanel = nullptr, *switchboardInside = nullptr;
+  std::array<engine::Sprite*, 3> upperWires{}, lowerWires{}, fullWires{};  // red, yellow, blue
+  engine::Sprite *switchboardTerminals = nullptr, *switchboardCover = nullptr;
+  std::array<engine::Sprite*, 2> switchboardScrews{};
+  std::array<engine::Sprite*, 6> wireEnds{};
+  engine::Sprite* switchScrewdriver = nullptr;
+  engine::ParticleSystem* finishBurst = nullptr;
+  // frame
+  common::StageBarPanel barPanel;
+  common::HintHand hintHand2, hintHand3;
+  engine::Sprite* iconAdFrame = nullptr;
+  // the sparkles: books (1 to 4), computer, keyboard, net, full star, bulb; then the four of
+  // setParticlesPos
+  std::array<engine::ParticleSystem*, 6> sparkles{};
+  std::array<engine::ParticleSystem*, 4> pointSparkles{};
+
+  std::vector<engine::Node*> picked_;  // what the current touch picked
+
+  engine::ProgressTimer* stageBar() const { return barPanel.bar(); }
+  engine::Sprite* hintHand() const { return hint_.node(); }
+};

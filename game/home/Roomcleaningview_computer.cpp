@@ -1,0 +1,607 @@
+// The study room's stages of screws and wires: the computer (its screws, the soldering inside),
+// its keyboard, and the switchboard lamp with the finish.
+#include "home/Roomcleaningview.h"
+
+#include <string>
+#include <utility>
+
+using namespace engine::actions;
+using common::addHitSprite;
+using common::addSprite;
+using common::delayed;
+using common::hits;
+using common::meets;
+using common::playOnce;
+using engine::Vec2;
+
+const Vec2 Roomcleaningview::kComputerScrewAt[4] = {
+    {464.23f, 444.00f}, {493.97f, 254.40f}, {823.89f, 254.40f}, {846.42f, 444.00f}};
+const Vec2 Roomcleaningview::kKeySlotAt[4] = {
+    {544.45f, 482.40f}, {404.73f, 622.80f}, {756.28f, 552.00f}, {263.21f, 339.60f}};
+const Vec2 Roomcleaningview::kKeyHomeAt[4] = {
+    {254.20f, 172.80f}, {428.17f, 159.60f}, {612.96f, 163.20f}, {795.04f, 172.80f}};
+const Vec2 Roomcleaningview::kWireEndAt[6] = {{474.14f, 458.40f}, {425.46f, 267.60f},
+                                              {441.69f, 496.80f}, {500.28f, 301.20f},
+                                              {550.76f, 465.60f}, {536.34f, 298.80f}};
+
+namespace {
+
+// Where the screwdriver snaps on screw k, unscrewing (step 2) and screwing in (step 6).
+constexpr Vec2 kSnapOut[4] = {
+    {467.45f, 538.20f}, {495.39f, 353.40f}, {824.41f, 351.00f}, {852.35f, 541.80f}};
+constexpr Vec2 kSnapIn[4] = {
+    {467.45f, 571.20f}, {495.39f, 386.40f}, {824.41f, 384.00f}, {852.35f, 574.80f}};
+constexpr Vec2 kRaised{0.0f, 20.0f};
+constexpr Vec2 kScrewdriverParked{-300.0f, 247.20f};
+constexpr Vec2 kComputerBackAt{655.32f, 356.40f};
+constexpr Vec2 kRedJointAt{243.38f, 148.80f};
+constexpr Vec2 kYellowJointAt{736.45f, 253.20f};
+constexpr Vec2 kEffectAt{243.38f, 150.00f};
+constexpr Vec2 kSwitchSnap[2] = {{302.87f, 496.40f}, {736.45f, 495.20f}};
+constexpr float kSwitchScrewRaisedY = 416.0f;
+// the wire ends, by wire: red, yellow, blue (upper, lower)
+const Vec2 kSwitchUpperAt[3] = {{498.48f, 514.80f}, {489.46f, 529.20f}, {523.72f, 514.80f}};
+const Vec2 kSwitchLowerAt[3] = {{467.83f, 232.80f}, {489.46f, 246.00f}, {521.01f, 246.00f}};
+const Vec2 kSwitchFullAt[3] = {{475.04f, 375.60f}, {457.01f, 374.40f}, {514.70f, 376.80f}};
+constexpr const char* kWireColour[3] = {"red", "yellow", "blue"};
+
+engine::ActionPtr frames(std::initializer_list<const char*> pictures, float perFrame = 0.2f) {
+  engine::Animation* animation = engine::Animation::create();
+  for (const char* picture : pictures) animation->addSpriteFrameWithFile(picture);
+  animation->setDelayPerUnit(perFrame);
+  return animate(animation);
+}
+
+engine::ActionPtr screwdriverTurns() {
+  return frames({"popup_screw_driwer_animation_1.png", "popup_screw_driwer_animation_2.png",
+                 "popup_screw_driwer_animation_1.png", "popup_screw_driwer_animation_2.png"});
+}
+
+// A screw taken out: its frames, the tray clink, a jump off the bottom of the screen.
+engine::ActionPtr screwOut(engine::Node* screw) {
+  return sequence(show(),
+                  frames({"popup_screw_animation_3.png", "popup_screw_animation_2.png",
+                          "popup_screw_animation_1.png"}),
+                  call([] { playOnce("put_on_tray_metal.mp3"); }),
+                  jumpTo(0.3f, {screw->getPosition().x, -200.0f}, 50.0f, 1));
+}
+
+engine::ActionPtr screwInFrames(const char* rest) {
+  return frames({"popup_screw_animation_1.png", "popup_screw_animation_2.png",
+                 "popup_screw_animation_3.png", rest});
+}
+
+// The screwdriver's way back after a screw: turns, a pause, home, ready again, then the pass test.
+engine::ActionPtr screwdriverBack(Vec2 home, std::function<void()> then) {
+  return sequence(screwdriverTurns(), delay(0.3f), easeBackInOut(moveTo(0.5f, home)),
+                  fadeTo(0.1f, 255), call(std::move(then)));
+}
+
+// "Screw Fitting.mp3" twice at the same moment, run on the layer.
+engine::ActionPtr screwSoundTwice() {
+  return repeat(call([] { playOnce("Screw Fitting.mp3"); }), 2);
+}
+
+}  // namespace
+
+
+// ---- building ----
+
+void Roomcleaningview::buildComputer() {
+  computerPopupLayer = engine::Layer::create();
+  addChild(computerPopupLayer, 0);
+  computerPanel = addSprite(computerPopupLayer, "computer_popup.png", {512, 384});
+  computerBack = addSprite(computerPopupLayer, "computer_back.png", kComputerBackAt);
+  for (auto& screw : computerScrews)
+    screw = addSprite(computerPopupLayer, "computer_screw.png", {});
+  for (size_t k = 0; k < 4; ++k) computerScrews[k]->setPosition(kComputerScrewAt[k]);
+  computerScrewdriver =
+      addSprite(this, "popup_screw_driwer_animation_1.png", kScrewdriverParked);
+  screwdriverTip = addHitSprite(this, kScrewdriverHome, 1.0f, 1.0f, 0, 0.0f, "CloseNormal.png");
+}
+
+void Roomcleaningview::buildSoldering() {
+  solderingPopupLayer = engine::Layer::create();
+  addChild(solderingPopupLayer, 0);
+  solderingPanel = addSprite(solderingPopupLayer, "soldering_popup.png", {512, 384});
+  yellowWire = addSprite(solderingPopupLayer, "soldering_yellow_wire_1.png", {657.13f, 246.00f});
+  redWire = addSprite(solderingPopupLayer, "soldering_red_wire_1.png", {279.44f, 268.80f});
+  solderToolThumb = addSprite(this, "soldering_tool_thumb.png", {-300.0f, kSolderTray.y});
+  solderTool = addSprite(this, "soldering_tool.png", kSolderTray, 0, {0.5f, 0.5f}, false);
+  solderTip = addHitSprite(this, {2000, 2000}, 2.0f, 2.0f, 0, 0.0f, "CloseNormal.png");
+  redWireEnd = addHitSprite(this, kRedWireEndAt, 1.5f, 1.5f, 0, 0.0f, "CloseNormal.png");
+  redJoint = addHitSprite(this, kRedJointAt, 1.5f, 1.5f, 0, 0.0f, "CloseNormal.png");
+  yellowWireEnd = addHitSprite(this, kYellowWireEndAt, 1.5f, 1.5f, 0, 0.0f, "CloseNormal.png");
+  yellowJoint = addHitSprite(this, kYellowJointAt, 1.5f, 1.5f, 0, 0.0f, "CloseNormal.png");
+}
+
+void Roomcleaningview::buildKeyboard() {
+  keyboardPopupLayer = engine::Layer::create();
+  addChild(keyboardPopupLayer, 0);
+  keyboardPanel = addSprite(keyboardPopupLayer, "popup_keyboard.png", {512, 384});
+  for (auto& slot : keySlots) slot = addSprite(keyboardPopupLayer, "black_button_keyboard.png", {});
+  for (size_t k = 0; k < 4; ++k) keySlots[k]->setPosition(kKeySlotAt[k]);
+  // made ALT, o, 5, H; kept H, 5, o, ALT
+  keys[3] = addSprite(keyboardPopupLayer, "ALT_butoon_thumb.png", kKeyHomeAt[3]);
+  keys[2] = addSprite(keyboardPopupLayer, "o_butoon_thumb.png", kKeyHomeAt[2]);
+  keys[1] = addSprite(keyboardPopupLayer, "5_butoon_thumb.png", kKeyHomeAt[1]);
+  keys[0] = addSprite(keyboardPopupLayer, "H_butoon_thumb.png", kKeyHomeAt[0]);
+}
+
+// ---- the computer: steps 1, 2, 3 and 6 ----
+
+void Roomcleaningview::openComputer(Vec2 p) {
+  if (!tapped(roomComputer, p, 255)) return;
+  openPopup(computerPopupLayer);
+  computerScrewdriver->runAction(
+      panelCome(0.7f, easeBackIn(moveTo(1.0f, kScrewdriverHome))));
+  advanceFrom(ComputerWaits);
+  for (engine::Sprite* circle : cueCircles) circle->runAction(delayed(1.7f, show()));
+}
+
+void Roomcleaningview::pickScrewdriver(Vec2 p) {
+  if (!tapped(computerScrewdriver, p, 255, "fill_up_bar.mp3")) return;
+  pickedByThisTouch(computerScrewdriver);
+}
+
+void Roomcleaningview::dragScrewdriver(Vec2 p) {
+  if ((step_ != ScrewsOut && step_ != ScrewsIn) || !holds(computerScrewdriver, 254)) return;
+  computerScrewdriver->setPosition(p);
+  screwdriverTip->setPosition(p + kTipOffset);
+  for (size_t k = 0; k < 4; ++k) {
+    engine::Sprite* screw = computerScrews[k];
+    if (screw->getOpacity() != 255 || !meets(screwdriverTip, screw)) continue;
+    if (step_ == ScrewsOut) screw->setPosition(screw->getPosition() + kRaised);
+    cueCircles[k]->setVisible(false);
+    screw->setOpacity(254);
+    computerScrewdriver->setOpacity(253);
+    computerScrewdriver->setPosition(step_ == ScrewsOut ? kSnapOut[k] : kSnapIn[k]);
+    screwIndex = int(k) + 1;
+    handpointer(51);
+    return;
+  }
+}
+
+void Roomcleaningview::workComputerScrew() {
+  runAction(screwSoundTwice());
+  engine::Sprite* screw = computerScrews[size_t(screwIndex - 1)];
+  if (step_ == ScrewsOut) {
+    computerScrewdriver->runAction(moveBy(0.6f, {0.0f, 40.0f}));
+    screw->runAction(screwOut(screw));
+  } else if (step_ == ScrewsIn) {
+    computerScrewdriver->runAction(moveBy(0.6f, {0.0f, -35.0f}));
+    screw->runAction(spawn(sequence(show(), screwInFrames("computer_screw.png")),
+                           moveBy(0.8f, {0.0f, -20.0f})));
+  }
+  computerScrewdriver->runAction(
+      screwdriverBack(kScrewdriverHome, [this] { handpointer(52); }));
+  praiseAfter(1.6f);
+}
+
+void Roomcleaningview::completeComputerPass() {
+  for (engine::Sprite* screw : computerScrews)
+    if (screw->getOpacity() != 254) return;
+  if (step_ != ScrewsOut && step_ != ScrewsIn) return;
+  computerScrews[3]->setOpacity(253);
+  computerScrewdriver->runAction(easeBackInOut(moveTo(1.0f, kScrewdriverParked)));
+  playOnce("woosh-03.mp3");
+  if (step_ == ScrewsOut) {
+    advanceFrom(ScrewsOut);
+    return;
+  }
+  closePopup(computerPopupLayer, 1.0f);
+  blackPage->runAction(delayed(1.5f, hide()));
+  later(1.7f, [this] { setParticles(5); });
+  advanceFrom(ScrewsIn);
+}
+
+void Roomcleaningview::openBackCover(Vec2 p) {
+  if (!tapped(computerBack, p, 255, "fill_up_bar.mp3")) return;
+  computerBack->runAction(easeBackInOut(moveTo(1.0f, {1500.0f, computerBack->getPosition().y})));
+  playOnce("woosh-03.mp3");
+  later(1.2f, [this] {
+    solderingPopupLayer->runAction(scaleTo(0.5f, kFullScale));
+    playOnce("pop_up_open.mp3");
+  });
+  computerPopupLayer->runAction(delayed(1.8f, hide()));
+  advanceFrom(BackCoverWaits);
+}
+
+void Roomcleaningview::rearmComputer() {
+  step_ = ScrewsIn;
+  for (size_t k = 0; k < 4; ++k) {
+    computerScrews[k]->setPosition(kComputerScrewAt[k] + kRaised);
+    computerScrews[k]->setOpacity(255);
+  }
+  computerBack->setPosition(kComputerBackAt);
+  computerScrewdriver->runAction(
+      panelCome(1.0f, easeBackIn(moveTo(1.0f, kScrewdriverHome))));
+  later(2.0f, [this] {
+    for (engine::Sprite* circle : cueCircles) circle->setVisible(true);
+    handpointer(4);
+  });
+}
+
+void Roomcleaningview::returnScrewdriver(Vec2) {
+  if (!holds(computerScrewdriver, 254)) return;
+  flyHome(computerScrewdriver, kScrewdriverHome, 0);
+}
+
+// ---- the soldering: steps 4 and 5 ----
+
+void Roomcleaningview::pickWireEnd(Vec2 p) {
+  for (engine::Sprite* end : {redWireEnd, yellowWireEnd}) {
+    if (!hits(end, p) || end->getOpacity() != 255) continue;
+    sparkEffect->setPosition(p);
+    sparkEffect->setVisible(true);
+    end->setOpacity(254);
+    pickedByThisTouch(end);
+    handpointer(end == redWireEnd ? 1 : 100);
+    playOnce("fill_up_bar.mp3");
+  }
+}
+
+void Roomcleaningview::dragWireEnds(Vec2 p) {
+  struct Wire {
+    engine::Sprite *end, *joint, *wire;
+    const char* joined;
+  };
+  const Wire wires[] = {{redWireEnd, redJoint, redWire, "soldering_red_wire_2.png"},
+                        {yellowWireEnd, yellowJoint, yellowWire, "soldering_yellow_wire_2.png"}};
+  for (const Wire& w : wires) {
+    if (!holds(w.end, 254)) continue;
+    w.end->setPosition(p);
+    sparkEffect->setPosition(p);
+    if (!meets(w.end, w.joint)) continue;
+    sparkEffect->setVisible(false);
+    playOnce("cable_repair.mp3");
+    w.end->setOpacity(253);
+    w.wire->setTexture(w.joined);
+    praiseAfter(0.1f);
+  }
+}
+
+void Roomcleaningview::testWiresJoined(Vec2) {
+  if (yellowWireEnd->getOpacity() != 253 || redWireEnd->getOpacity() != 253) return;
+  yellowWireEnd->setOpacity(252);
+  solderToolThumb->runAction(easeBackIn(moveTo(1.0f, kSolderTray)));
+  playOnce("panel_come.mp3");
+  advanceFrom(WireEnds);
+}
+
+void Roomcleaningview::pickSolderTool(Vec2 p) {
+  if (!hits(solderToolThumb, p) || solderToolThumb->getOpacity() != 255) return;
+  hideAllHands();
+  solderToolThumb->setOpacity(254);
+  solderToolThumb->setVisible(false);
+  solderTool->setPosition(kSolderTray);
+  solderTool->setVisible(true);
+  pickedByThisTouch(solderToolThumb);
+  playOnce("fill_up_bar.mp3");
+}
+
+void Roomcleaningview::solder(Vec2 p) {
+  if (!holds(solderToolThumb, 254)) return;
+  solderTool->setPosition(p);
+  solderTip->setPosition(p + kSolderTipOffset);
+  if (meets(solderTip, redJoint) && redJoint->getOpacity() == 255)
+    solderJoint(true);
+  else if (meets(solderTip, yellowJoint) && cueCircles[1]->isVisible())
+    solderJoint(false);
+}
+
+// The tool held on a joint for 2 s while the wire is soldered, then back to the tray.
+void Roomcleaningview::solderJoint(bool red) {
+  cueCircles[red ? 0 : 1]->setVisible(false);
+  handpointer(red ? 1 : 100);
+  if (red) redJoint->setOpacity(254);
+  wireEffect->setPosition(red ? kEffectAt : Vec2{740.96f, 260.40f});
+  wireEffect->setVisible(true);
+  solderToolThumb->setOpacity(253);
+  solderTool->setPosition(red ? Vec2{54.08f, 300.00f} : Vec2{548.96f, 400.80f});
+  engine::AudioEngine::play2d("A_ElectricShavers_Loop.mp3", true, 1.0f);
+  if (!red)
+    for (size_t k = 0; k < 4; ++k) cueCircles[k]->setPosition(kComputerScrewAt[k] + kRaised);
+  engine::Sprite* wire = red ? redWire : yellowWire;
+  const char* soldered = red ? "soldering_red_wire_3.png" : "soldering_yellow_wire_3.png";
+  later(2.0f, [wire, soldered] { wire->setTexture(soldered); });
+  solderTool->runAction(delayed(2.0f, call([] { engine::AudioEngine::stopAll(); }),
+                                flyTo(solderToolThumb->getPosition()), hide()));
+  wireEffect->runAction(delayed(2.5f, hide()));
+  if (red) {
+    solderToolThumb->runAction(delayed(2.5f, show(), fadeTo(0.1f, 255)));
+    later(2.5f, [this] { handpointer(9); });
+    return;
+  }
+  solderToolThumb->runAction(delayed(2.5f, show()));
+  solderToolThumb->runAction(delayed(
+      2.5f, spawn(easeBackInOut(moveTo(1.0f, {-300.0f, kSolderTray.y})),
+                  call([] { playOnce("woosh-03.mp3"); }))));
+  later(3.0f, [this] {
+    setParticlesPos(516.51f, 330.00f);
+    computerPopupLayer->setVisible(true);
+  });
+  closePopup(solderingPopupLayer, 3.5f);
+  advanceFrom(Soldering);
+}
+
+void Roomcleaningview::returnSolderTool(Vec2) {
+  if (!holds(solderToolThumb, 254)) return;
+  engine::AudioEngine::stopAll();
+  solderTool->runAction(sequence(flyTo(solderToolThumb->getPosition()), hide()));
+  solderToolThumb->runAction(delayed(0.5f, show(), fadeTo(0.1f, 255)));
+}
+
+void Roomcleaningview::returnWireEnds(Vec2) {
+  if (holds(redWireEnd, 254)) {
+    sparkEffect->setVisible(false);
+    redWireEnd->setPosition(kRedWireEndAt);
+    redWireEnd->setOpacity(255);
+    handpointer(6);
+  }
+  if (holds(yellowWireEnd, 254)) {
+    sparkEffect->setVisible(false);
+    yellowWireEnd->setPosition(kYellowWireEndAt);
+    yellowWireEnd->setOpacity(255);
+    handpointer(7);
+  }
+}
+
+// ---- the keyboard: steps 7 and 8 ----
+
+void Roomcleaningview::openKeyboard(Vec2 p) {
+  if (!tapped(roomKeyboard, p, 255)) return;
+  for (size_t k = 0; k < 4; ++k) cueCircles[k]->setPosition(kKeySlotAt[k]);
+  openPopup(keyboardPopupLayer);
+  advanceFrom(KeyboardWaits);
+}
+
+// Keys answer only once the pop-up stands at its full scale (the end of its zoom).
+void Roomcleaningview::pickKey(Vec2 p) {
+  if (keyboardPopupLayer->getScale() != kFullScale) return;
+  for (size_t k = 0; k < 4; ++k) {
+    engine::Sprite* key = keys[k];
+    if (!hits(key, p) || key->getOpacity() != 255) continue;
+    if (k == 0) handpointer(1);
+    playOnce("fill_up_bar.mp3");
+    key->setOpacity(254);
+    cueCircles[k]->setVisible(true);
+    pickedByThisTouch(key);
+    return;
+  }
+}
+
+void Roomcleaningview::dragKeys(Vec2 p) {
+  for (size_t k = 0; k < 4; ++k) {
+    engine::Sprite* key = keys[k];
+    if (!holds(key, 254)) continue;
+    key->setPosition(p);
+    if (meets(key, keySlots[k])) placeKey(k);
+  }
+}
+
+void Roomcleaningview::placeKey(size_t k) {
+  engine::Sprite* key = keys[k];
+  playOnce("put_on_tray_metal.mp3");
+  key->setOpacity(253);
+  keySparklePoint = kKeySlotAt[k];
+  key->runAction(sequence(jumpTo(0.5f, kKeySlotAt[k], 10.0f, 1), hide()));
+  cueCircles[k]->runAction(delayed(0.5f, hide()));
+  keySlots[k]->runAction(delayed(0.5f, hide()));
+  later(0.5f, [this] {
+    setParticles(6);
+    handpointer(54);
+  });
+}
+
+void Roomcleaningview::completeKeyboard() {
+  for (size_t k : {0u, 3u, 2u, 1u})
+    if (keys[k]->getOpacity() != 253) return;
+  keys[0]->setOpacity(252);
+  later(0.2f, [this] { setParticlesPos(516.51f, 400.0f); });
+  closePopup(keyboardPopupLayer, 1.0f);
+  blackPage->runAction(delayed(1.0f, hide()));
+  later(1.5f, [this] { setParticles(5); });
+  advanceFrom(KeysIn);
+}
+
+void Roomcleaningview::returnKey(Vec2) {
+  for (size_t k : {0u, 3u, 1u, 2u}) {
+    engine::Sprite* key = keys[k];
+    if (!holds(key, 254)) continue;
+    cueCircles[k]->setVisible(false);
+    flyHome(key, kKeyHomeAt[k], 0);
+    return;
+  }
+}
+
+// ---- the switchboard lamp: steps 40 to 43, and the finish ----
+
+void Roomcleaningview::buildSwitchboard() {
+  switchboardPopupLayer = engine::Layer::create();
+  addChild(switchboardPopupLayer, 0);
+  switchboardPanel = addSprite(switchboardPopupLayer, "lamp_2_popup.png", {512, 384});
+  switchboardInside = addSprite(switchboardPopupLayer, "switchboard_open.png", {512, 384});
+  auto wire = [](int w, const char* half) {
+    return std::string("switchboard_") + kWireColour[w] + "_wire_" + half + ".png";
+  };
+  for (int w = 2; w >= 0; --w)  // made blue, yellow, red
+    upperWires[size_t(w)] = addSprite(switchboardPopupLayer, wire(w, "up"), kSwitchUpperAt[w]);
+  for (int w = 2; w >= 0; --w)
+    lowerWires[size_t(w)] = addSprite(switchboardPopupLayer, wire(w, "down"), kSwitchLowerAt[w]);
+  for (int w = 2; w >= 0; --w)
+    fullWires[size_t(w)] = addSprite(switchboardPopupLayer, wire(w, "full"), kSwitchFullAt[w], 0,
+                                     {0.5f, 0.5f}, false);
+  switchboardTerminals =
+      addSprite(switchboardPopupLayer, "switchboard_open_wire_up.png", {512, 384});
+  switchboardCover = addSprite(switchboardPopupLayer, "switchboard.png", {512, 384});
+  for (size_t k = 0; k < 2; ++k)
+    switchboardScrews[k] =
+        addSprite(switchboardPopupLayer, "switchboard_screw.png", kSwitchScrewAt[k]);
+  for (auto& end : wireEnds) end = addHitSprite(this, {}, 1.0f, 1.0f, 0, 0.0f, "CloseNormal.png");
+  for (size_t k = 0; k < 6; ++k) wireEnds[k]->setPosition(kWireEndAt[k]);
+  switchScrewdriver = addSprite(this, "popup_screw_driwer_animation_1.png", {-300.0f, 140.40f});
+  for (auto [effect, plist] : {std::pair{&sparkEffect, "ElectricEffect.plist"},
+                               std::pair{&wireEffect, "Yorb_wire.plist"}}) {
+    *effect = common::spawnParticle(this, plist, kEffectAt, 1.0f, 0);
+    if (!*effect) continue;
+    (*effect)->setDuration(engine::ParticleSystem::kDurationInfinity);
+    (*effect)->setVisible(false);
+  }
+}
+
+void Roomcleaningview::openSwitchboard(Vec2 p) {
+  if (!tapped(roomLamp2, p, 255)) return;
+  for (size_t k = 0; k < 2; ++k) cueCircles[k]->setPosition(kSwitchScrewAt[k]);
+  openPopup(switchboardPopupLayer);
+  for (size_t k = 0; k < 2; ++k) cueCircles[k]->runAction(delayed(1.5f, show()));
+  switchScrewdriver->runAction(
+      panelCome(0.5f, easeBackIn(moveTo(1.0f, kSwitchScrewdriverRest))));
+  advanceFrom(Lamp2Waits);
+}
+
+void Roomcleaningview::pickSwitchScrewdriver(Vec2 p) {
+  if (!tapped(switchScrewdriver, p, 255)) return;
+  pickedByThisTouch(switchScrewdriver);
+}
+
+void Roomcleaningview::dragSwitchScrewdriver(Vec2 p) {
+  if ((step_ != SwitchScrewsOut && step_ != SwitchScrewsIn) || !holds(switchScrewdriver, 254))
+    return;
+  switchScrewdriver->setPosition(p);
+  screwdriverTip->setPosition(p + kTipOffset);
+  for (size_t k = 0; k < 2; ++k) {
+    engine::Sprite* screw = switchboardScrews[k];
+    if (!meets(screwdriverTip, screw) || screw->getOpacity() != 255) continue;
+    if (step_ == SwitchScrewsOut) screw->setPosition({screw->getPosition().x, kSwitchScrewRaisedY});
+    cueCircles[k]->setVisible(false);
+    screw->setOpacity(254);
+    switchScrewdriver->setOpacity(253);
+    switchScrewdriver->setPosition(kSwitchSnap[k]);
+    handpointer(55);
+    return;
+  }
+}
+
+void Roomcleaningview::workSwitchScrew() {
+  runAction(screwSoundTwice());
+  switchScrewdriver->runAction(
+      screwdriverBack(kSwitchScrewdriverRest, [this] { handpointer(56); }));
+  praiseAfter(1.6f);
+  for (size_t k : {1u, 0u}) {
+    engine::Sprite* screw = switchboardScrews[k];
+    if (screw->getOpacity() != 254) continue;
+    if (step_ == SwitchScrewsOut) {
+      screw->setOpacity(253);
+      switchScrewdriver->runAction(moveBy(0.6f, {0.0f, 40.0f}));
+      screw->runAction(screwOut(screw));
+    } else if (step_ == SwitchScrewsIn) {
+      switchScrewdriver->setPosition(switchScrewdriver->getPosition() + kRaised);
+      screw->setOpacity(253);
+      switchScrewdriver->runAction(moveBy(0.6f, {0.0f, -35.0f}));
+      engine::ActionPtr sink = moveBy(k == 1 ? 0.8f : 0.2f, {0.0f, -20.0f});
+      screw->runAction(spawn(sequence(show(), screwInFrames("switchboard_screw.png")),
+                             k == 1 ? sink : sequence(delay(0.6f), sink)));
+    }
+    return;
+  }
+}
+
+void Roomcleaningview::completeSwitchPass() {
+  if (switchboardScrews[1]->getOpacity() != 253 || switchboardScrews[0]->getOpacity() != 253)
+    return;
+  if (step_ != SwitchScrewsOut && step_ != SwitchScrewsIn) return;
+  switchboardScrews[1]->setOpacity(252);
+  playOnce("woosh-03.mp3");
+  if (step_ == SwitchScrewsOut) {
+    switchboardCover->setVisible(false);
+    switchScrewdriver->runAction(easeBackInOut(moveTo(1.0f, kScrewdriverParked)));
+    setParticlesPos(516.51f, 400.0f);
+    advanceFrom(SwitchScrewsOut);
+    return;
+  }
+  switchScrewdriver->runAction(
+      easeBackInOut(moveTo(1.0f, {-300.0f, switchScrewdriver->getPosition().y})));
+  closePopup(switchboardPopupLayer, 1.5f);
+  later(1.5f, [this] { blackPage->setVisible(false); });
+  setParticlesPos(516.51f, 400.0f);
+  advanceFrom(SwitchScrewsIn);
+}
+
+void Roomcleaningview::pickSwitchWireEnd(Vec2 p) {
+  for (engine::Sprite* end : wireEnds) {
+    if (!hits(end, p) || end->getOpacity() != 255) continue;
+    end->setOpacity(254);
+    playOnce("general_click.mp3");
+    handpointer(1);
+    sparkEffect->setPosition(p);
+    sparkEffect->setVisible(true);
+    pickedByThisTouch(end);
+    return;
+  }
+}
+
+void Roomcleaningview::joinSwitchWires(Vec2 p) {
+  for (size_t w = 0; w < 3; ++w) {
+    engine::Sprite *upper = wireEnds[2 * w], *lower = wireEnds[2 * w + 1];
+    const bool upperHeld = holds(upper, 254);
+    if (!upperHeld && !holds(lower, 254)) continue;
+    (upperHeld ? upper : lower)->setPosition(p);
+    sparkEffect->setPosition(p);
+    if (meets(upper, lower)) {
+      sparkEffect->setVisible(false);
+      upper->setOpacity(253);
+      lower->setOpacity(253);
+      upperWires[w]->setVisible(false);
+      lowerWires[w]->setVisible(false);
+      fullWires[w]->setVisible(true);
+      playOnce("cable_repair.mp3");
+      handpointer(57);
+    }
+    return;
+  }
+}
+
+void Roomcleaningview::completeWiring() {
+  for (engine::Sprite* end : wireEnds)
+    if (end->getOpacity() != 253) return;
+  wireEnds[0]->setOpacity(252);
+  setParticlesPos(516.51f, 400.0f);
+  later(1.0f, [this] {
+    switchboardCover->setVisible(true);
+    for (size_t k = 0; k < 2; ++k) {
+      switchboardScrews[k]->setPosition({kSwitchScrewAt[k].x, kSwitchScrewRaisedY});
+      switchboardScrews[k]->setOpacity(255);
+    }
+  });
+  for (size_t k = 0; k < 2; ++k) {
+    cueCircles[k]->setPosition(cueCircles[k]->getPosition() + kRaised);
+    cueCircles[k]->runAction(delayed(1.0f, show()));
+  }
+  switchScrewdriver->runAction(
+      panelCome(1.0f, easeBackIn(moveTo(1.0f, kSwitchScrewdriverRest))));
+  advanceFrom(SwitchWires);
+}
+
+void Roomcleaningview::returnSwitchScrewdriver(Vec2) {
+  if (!holds(switchScrewdriver, 254)) return;
+  flyHome(switchScrewdriver, kSwitchScrewdriverRest, 41);
+}
+
+void Roomcleaningview::returnSwitchWireEnd(Vec2) {
+  for (size_t k = 0; k < 6; ++k) {
+    if (!holds(wireEnds[k], 254)) continue;
+    sparkEffect->setVisible(false);
+    wireEnds[k]->setOpacity(255);
+    wireEnds[k]->setPosition(kWireEndAt[k]);
+    return;
+  }
+}
+
+void Roomcleaningview::finish() {
+  finishBurst =
+      common::spawnParticle(this, "Quorvin_Zudaz_Fullscreen.plist", {512, 384}, 1.0f, 0);
+  if (finishBurst) finishBurst->setDuration(2.0f);
+  playOnce("yorb_cheer.mp3");
+  if (engine::Sprite* next = topBar_.next()) next->setVisible(true);
+}

@@ -1,0 +1,474 @@
+// The study room's stages that stand in the room itself: the air conditioner, the chair, the
+// guitar, the board and the lamp.
+#include "home/Roomcleaningview.h"
+
+using namespace engine::actions;
+using common::addHitSprite;
+using common::addSprite;
+using common::delayed;
+using common::hits;
+using common::meets;
+using common::playOnce;
+using engine::Vec2;
+
+const Vec2 Roomcleaningview::kGuitarScrewAt[6] = {{804.06f, 561.60f}, {804.06f, 496.80f},
+                                                  {804.06f, 429.60f}, {804.06f, 366.00f},
+                                                  {804.06f, 298.80f}, {804.06f, 236.40f}};
+const Vec2 Roomcleaningview::kStringEndAt[6] = {{417.35f, 544.80f}, {479.55f, 447.60f},
+                                                {343.44f, 447.60f}, {332.62f, 378.00f},
+                                                {485.86f, 297.60f}, {546.25f, 187.20f}};
+
+namespace {
+
+constexpr Vec2 kNet1At{344.34f, 528.00f};
+constexpr Vec2 kNet2At{583.21f, 525.00f};
+constexpr Vec2 kDryerAway{1200.0f, 271.20f};
+constexpr Vec2 kToolAway{-300.0f, 87.60f};
+constexpr Vec2 kGlueSqueezeAt{430.87f, 379.20f};
+constexpr Vec2 kGlueSpotLift{0.0f, 70.0f};
+constexpr Vec2 kWoodOffset{-50.0f, -10.0f};
+constexpr float kGlueWaitScale = 0.6f;
+constexpr Vec2 kDusterAway{-300.0f, 198.0f};
+constexpr Vec2 kBulbDrop{493.07f, 182.40f};
+constexpr Vec2 kBulbAway{1200.0f, 182.40f};
+
+const Vec2 kGuideLineAt[6] = {{506.59f, 552.00f}, {506.59f, 486.00f}, {506.59f, 422.40f},
+                              {506.59f, 355.20f}, {506.59f, 290.40f}, {506.59f, 226.80f}};
+const Vec2 kCutStringAt[6] = {{324.51f, 544.80f}, {356.96f, 475.20f}, {284.84f, 433.20f},
+                              {306.48f, 357.60f}, {357.00f, 296.40f}, {421.86f, 204.00f}};
+const Vec2 kStringAt[6] = {{527.32f, 577.20f}, {527.32f, 513.60f}, {528.23f, 446.40f},
+                           {528.23f, 381.60f}, {530.03f, 314.40f}, {527.32f, 250.80f}};
+
+
+engine::Sprite* addHidden(engine::Node* parent, const std::string& image, Vec2 at) {
+  return addSprite(parent, image, at, 0, {0.5f, 0.5f}, false);
+}
+
+}  // namespace
+
+// ---- building ----
+
+void Roomcleaningview::buildAc() {
+  acPopupLayer = engine::Layer::create();
+  addChild(acPopupLayer, 0);
+  acPanel = addSprite(acPopupLayer, "popup_ac.png", {512, 384});
+  acBody = addSprite(acPopupLayer, "AC.png", {519.21f, 488.40f});
+  acOpenBack = addHidden(acPopupLayer, "open_AC_back.png", {521.01f, 516.00f});
+  acNet1 = addHidden(acPopupLayer, "ac_net_1.png", kNet1At);
+  acNet2 = addHidden(acPopupLayer, "ac_net_2.png", kNet2At);
+  acNetDust1 = addHidden(acPopupLayer, "ac_net_1_dust.png", {344.34f, 528.00f});
+  acNetDust2 = addHidden(acPopupLayer, "ac_net_2_dust.png", {583.21f, 530.40f});
+  acOpenFront = addHidden(acPopupLayer, "open_AC_up.png", {521.01f, 516.00f});
+  dryer = addSprite(this, "drayer.png", {1250.0f, 271.20f});
+}
+
+void Roomcleaningview::buildChair() {
+  chairPopupLayer = engine::Layer::create();
+  addChild(chairPopupLayer, 0);
+  chairPanel = addSprite(chairPopupLayer, "popup_chair.png", {512, 384});
+  chairWhole = addSprite(chairPopupLayer, "popup_full_chair.png", {556.17f, 423.60f});
+  chairLegless = addHidden(chairPopupLayer, "chair.png", {556.17f, 423.60f});
+  chairDamage = addSprite(chairPopupLayer, "chair_durt.png", kChairCutAt);
+  chairCutLine = addSprite(chairPopupLayer, "chair_cuting_line.png", kChairCutAt);
+  newLeg = addHidden(chairPopupLayer, "chair_payo.png", kNewLegHome);
+  glueSpot = addSprite(chairPopupLayer, "glue.png", kGlueSpotAt, 0, 0.0f);
+  glueTool = addSprite(this, "glue_tool.png", kToolAway, 0, kGlueWaitScale);
+  glueTip = addHitSprite(this, {351.55f, 230.40f}, 1.5f, 1.5f, 0, 0.0f, "CloseNormal.png");
+  woodParticle =
+      common::spawnParticle(this, "yorb_Woodparticle.plist", {468.73f, 362.40f}, 1.0f, 0);
+  if (woodParticle) {
+    woodParticle->setDuration(engine::ParticleSystem::kDurationInfinity);
+    woodParticle->setVisible(false);
+  }
+  sawTool = addSprite(this, "wooden_handle_tool.png", kToolAway);
+}
+
+void Roomcleaningview::buildGuitar() {
+  guitarPopupLayer = engine::Layer::create();
+  addChild(guitarPopupLayer, 0);
+  guitarPanel = addSprite(guitarPopupLayer, "popup_guitar.png", {512, 384});
+  for (auto& screw : guitarScrews) screw = addSprite(guitarPopupLayer, "guitar_screw.png", {});
+  for (size_t k = 0; k < 6; ++k) guitarScrews[k]->setPosition(kGuitarScrewAt[k]);
+  for (auto& line : guideLines) line = addHidden(guitarPopupLayer, "gitardrawline.png", {});
+  for (size_t k = 0; k < 6; ++k) guideLines[k]->setPosition(kGuideLineAt[k]);
+  for (size_t k = 0; k < 6; ++k) {
+    const std::string picture = common::numbered("guitar_wire_cut_%d.png", int(k) + 1);
+    cutStrings[k] = addSprite(guitarPopupLayer, picture, kCutStringAt[k]);
+  }
+  for (size_t k = 0; k < 6; ++k)
+    stretchedStrings[k] = addHidden(guitarPopupLayer, "guitar_wire_animation_1.png", kStringAt[k]);
+  for (size_t k = 0; k < 6; ++k)
+    tunedStrings[k] = addHidden(guitarPopupLayer, "guitar_wire_animation_3.png", kStringAt[k]);
+  for (size_t k = 0; k < 6; ++k)
+    stringEnds[k] = addHitSprite(guitarPopupLayer, kStringEndAt[k], 3.0f, 3.0f, 0, 0.0f,
+                                 "CloseNormal.png");
+}
+
+void Roomcleaningview::buildBoard() {
+  boardPopupLayer = engine::Layer::create();
+  addChild(boardPopupLayer, 0);
+  boardPanel = addSprite(boardPopupLayer, "board_popup.png", {512, 384});
+  boardClean = addSprite(boardPopupLayer, "popup_board.png", kBoardAt);
+  boardDust = addSprite(boardPopupLayer, "popup_board_dust.png", kBoardAt);
+  duster = addSprite(this, "duster.png", kDusterAway);
+}
+
+void Roomcleaningview::buildLamp() {
+  lampPopupLayer = engine::Layer::create();
+  addChild(lampPopupLayer, 0);
+  lampPanel = addSprite(lampPopupLayer, "popup_lamp.png", {512, 384});
+  lampBack = addSprite(lampPopupLayer, "lamp_back.png", {503.89f, 499.20f});
+  bulb = addSprite(lampPopupLayer, "bulb_off.png", kBulbAt);
+  bulbLit = addHidden(lampPopupLayer, "bulb_on.png", kBulbAt);
+  socketHit = addHitSprite(lampPopupLayer, kSocketAt, 2.0f, 2.0f, 0, 0.0f, "CloseNormal.png");
+  lampFront = addSprite(lampPopupLayer, "lamp_up.png", {503.89f, 499.20f});
+}
+
+// ---- the air conditioner: steps 9 to 17 ----
+
+void Roomcleaningview::openAc(Vec2 p) {
+  if (!tapped(roomAc, p, 255)) return;
+  openPopup(acPopupLayer);
+  advanceFrom(AcWaits);
+}
+
+// The unit answers only once its pop-up stands at its full scale (the end of its zoom).
+void Roomcleaningview::openAcBody(Vec2 p) {
+  if (acPopupLayer->getScale() != kFullScale || !tapped(acBody, p, 255, "maker_oven_open.mp3"))
+    return;
+  for (engine::Sprite* part : {acOpenBack, acNet1, acNet2, acNetDust1, acNetDust2, acOpenFront})
+    part->setVisible(true);
+  praiseAfter(0.1f);
+  advanceFrom(AcBodyWaits);
+}
+
+// A net to the drying spot with its dust; the dryer comes in.
+void Roomcleaningview::takeOutNet(engine::Node* net, engine::Node* dust) {
+  net->runAction(moveTo(1.0f, kDryingSpot));
+  dust->runAction(moveTo(1.0f, kDryingSpot));
+  later(1.0f, [this] { setParticles(7); });
+  dryer->runAction(panelCome(1.5f, easeBackIn(moveTo(1.0f, kDryerWaits))));
+}
+
+void Roomcleaningview::takeOutNet1(Vec2 p) {
+  if (!tapped(acNet1, p, 255)) return;
+  takeOutNet(acNet1, acNetDust1);
+  slideBarIn(1.5f);
+  advanceFrom(Net1Waits);
+}
+
+void Roomcleaningview::pickDryer(Vec2 p) {
+  if (!tapped(dryer, p, 255)) return;
+  dryerTool.loop().start("yorb_dryer.mp3", false);
+  pickedByThisTouch(dryer);
+}
+
+void Roomcleaningview::dry(Vec2 p) {
+  if (!holds(dryer, 254)) return;
+  dryer->setPosition(p);
+  dryerParticle->setPosition(p + kDryerParticleOffset);
+  dryerParticle->setVisible(true);
+  if (step_ != Net1Drying && step_ != Net2Drying) return;
+  common::RubStage& net = step_ == Net1Drying ? netRub1 : netRub2;
+  if (net.rub() > 0) return;
+  if (net.patches()[0]->getOpacity() == 3) netDried(step_ == Net1Drying);
+}
+
+void Roomcleaningview::netDried(bool first) {
+  if (!first) stageBar()->setPercentage(100.0f);
+  dryerParticle->setVisible(false);
+  engine::AudioEngine::stopAll();
+  (first ? acNetDust1 : acNetDust2)->setOpacity(0);
+  dryer->setOpacity(253);
+  if (first)
+    dryer->runAction(sequence(flyTo(kDryerAway), fadeTo(0.1f, 255)));
+  else
+    dryer->runAction(flyTo(kDryerAway));
+  const int from = first ? Net1Drying : Net2Drying;
+  advanceFrom(from);
+  later(0.7f, [this] { setParticles(7); });
+}
+
+void Roomcleaningview::putBackNet1(Vec2 p) {
+  if (!tapped(acNet1, p, 254)) return;
+  acNet1->runAction(panelCome(0.0f, moveTo(1.0f, kNet1At)));
+  advanceFrom(Net1Back);
+}
+
+void Roomcleaningview::takeOutNet2(Vec2 p) {
+  if (!tapped(acNet2, p, 255)) return;
+  takeOutNet(acNet2, acNetDust2);
+  advanceFrom(Net2Waits);
+}
+
+void Roomcleaningview::putBackNet2(Vec2 p) {
+  if (!tapped(acNet2, p, 254)) return;
+  acNet2->runAction(panelCome(0.0f, moveTo(1.0f, kNet2At)));
+  slideBarOut(1.0f, true);
+  later(1.5f, [this] { setParticlesPos(516.51f, 330.0f); });
+  advanceFrom(Net2Back);
+}
+
+void Roomcleaningview::closeAcBody(Vec2 p) {
+  if (acPopupLayer->getScale() != kFullScale || !tapped(acBody, p, 254, "maker_oven_open.mp3"))
+    return;
+  for (engine::Sprite* part :
+       {acOpenBack, acNet1, acNet2, acNetDust1, acNetDust2, acOpenFront, blackPage})
+    part->setVisible(false);
+  closePopup(acPopupLayer);
+  later(0.5f, [this] { setParticles(8); });
+  advanceFrom(AcCloses);
+}
+
+// ---- the chair: steps 18 to 21 ----
+
+void Roomcleaningview::openChair(Vec2 p) {
+  if (!tapped(roomChair, p, 255)) return;
+  openPopup(chairPopupLayer);
+  barPanel.empty();
+  sawTool->runAction(panelCome(0.5f, easeBackIn(moveTo(1.0f, kToolRest))));
+  slideBarIn(0.5f);
+  advanceFrom(ChairWaits);
+}
+
+void Roomcleaningview::pickSaw(Vec2 p) {
+  if (!tapped(sawTool, p, 255)) return;
+  sawSound.start("yorb_cut_wood.mp3", true);
+  pickedByThisTouch(sawTool);
+}
+
+void Roomcleaningview::pickGlue(Vec2 p) {
+  if (!tapped(glueTool, p, 255)) return;
+  glueTool->setScale(1.0f);
+  pickedByThisTouch(glueTool);
+}
+
+void Roomcleaningview::pickNewLeg(Vec2 p) {
+  if (!tapped(newLeg, p, 255)) return;
+  pickedByThisTouch(newLeg);
+}
+
+// The leg is placed when the glue blob on its top meets the stump.
+void Roomcleaningview::dragNewLeg(Vec2 p) {
+  if (!holds(newLeg, 254)) return;
+  newLeg->setPosition(p);
+  glueSpot->setPosition(p + kGlueSpotLift);
+  if (!meets(glueSpot, chairDamage)) return;
+  newLeg->setOpacity(253);
+  for (engine::Sprite* part :
+       {newLeg, chairDamage, glueSpot, chairLegless, roomChairLine, blackPage})
+    part->setVisible(false);
+  chairWhole->setVisible(true);
+  setParticlesPos(516.51f, 400.0f);
+  closePopup(chairPopupLayer, 0.5f);
+  later(1.0f, [this] { setParticles(8); });
+  advanceFrom(LegPlacing);
+}
+
+void Roomcleaningview::dragGlue(Vec2 p) {
+  if (!holds(glueTool, 254)) return;
+  glueTool->setPosition(p);
+  glueTip->setPosition(p + kGlueTipOffset);
+  if (!meets(glueTip, glueSpot)) return;
+  glueTool->setOpacity(253);
+  glueTool->setPosition(kGlueSqueezeAt);
+  glueTool->runAction(repeat(sequence(scaleTo(0.5f, 0.95f), scaleTo(0.5f, 1.0f)), 2));
+  glueSpot->runAction(scaleTo(2.0f, 1.0f));
+  playOnce("yorb_rubbing_cream.mp3");
+  glueTool->runAction(delayed(2.0f, flyTo(kToolRest)));
+  glueTool->runAction(delayed(2.5f, flyTo(kToolAway)));
+  later(3.0f, [this] { setParticlesPos(516.51f, 400.0f); });
+  advanceFrom(Gluing);
+}
+
+void Roomcleaningview::saw(Vec2 p) {
+  if (!holds(sawTool, 254)) return;
+  sawTool->setPosition(p);
+  woodParticle->setPosition(p + kWoodOffset);
+  const float percent = stageBar()->getPercentage();
+  if (meets(sawTool, chairCutLine) && percent < 100.0f) {
+    sawSound.resume();
+    woodParticle->setVisible(true);
+    common::StageBars::add(stageBar(), 0.5);
+    return;
+  }
+  if (percent == 100.0f) finishCut();
+}
+
+void Roomcleaningview::finishCut() {
+  chairWhole->setVisible(false);
+  newLeg->setVisible(true);
+  chairLegless->setVisible(true);
+  chairCutLine->setVisible(false);
+  chairDamage->setVisible(false);
+  sawSound.pause();
+  engine::AudioEngine::stopAll();
+  woodParticle->setVisible(false);
+  sawTool->setOpacity(253);
+  sawTool->runAction(flyTo(kToolRest));
+  sawTool->runAction(delayed(1.0f, flyTo(kToolAway)));
+  slideBarOut(1.0f, false);
+  later(1.0f, [this] { setParticlesPos(516.51f, 400.0f); });
+  glueTool->runAction(panelCome(1.5f, moveTo(0.5f, kToolRest)));
+  advanceFrom(Sawing);
+}
+
+// The held tools of the room's stages: the first one held goes back.
+void Roomcleaningview::returnHeldTool(Vec2) {
+  for (size_t k = 0; k < 6; ++k) {
+    if (!holds(stringEnds[k], 254)) continue;
+    engine::AudioEngine::stopAll();
+    stringEnds[k]->setOpacity(255);
+    stringEnds[k]->setPosition(kStringEndAt[k]);
+    handpointer(23 + 2 * int(k));
+    return;
+  }
+  if (holds(newLeg, 254)) {
+    flyHome(newLeg, kNewLegHome, 21);
+    glueSpot->runAction(moveTo(0.5f, kGlueSpotAt));
+  } else if (holds(glueTool, 254)) {
+    glueTool->setScale(kGlueWaitScale);
+    flyHome(glueTool, kToolRest, 20);
+  } else if (holds(sawTool, 254)) {
+    woodParticle->setVisible(false);
+    sawSound.pause();
+    flyHome(sawTool, kToolRest, 19);
+  } else if (holds(dryer, 254)) {
+    dryerParticle->setVisible(false);
+    flyHome(dryer, kDryerWaits, 16);
+  }
+}
+
+// ---- the guitar: steps 22 to 34 ----
+
+void Roomcleaningview::openGuitar(Vec2 p) {
+  if (!tapped(roomGuitar, p, 255)) return;
+  openPopup(guitarPopupLayer);
+  advanceFrom(GuitarWaits);
+}
+
+void Roomcleaningview::pickStringEnd(Vec2 p) {
+  engine::Sprite* end = stringEnds[size_t((step_ - 21) / 2 - 1)];
+  if (!tapped(end, p, 255)) return;
+  pickedByThisTouch(end);
+}
+
+void Roomcleaningview::dragStringEnd(Vec2 p) {
+  for (size_t k = 0; k < 6; ++k) {
+    engine::Sprite* end = stringEnds[k];
+    if (!holds(end, 254)) continue;
+    end->setPosition(p);
+    if (meets(end, guitarScrews[k])) {
+      guideLines[k]->setVisible(false);
+      end->setOpacity(253);
+      playOnce("cable_repair.mp3");
+      cutStrings[k]->setVisible(false);
+      stretchedStrings[k]->setVisible(true);
+      advanceFrom(String1 + 2 * int(k));
+    }
+    return;
+  }
+}
+
+void Roomcleaningview::tightenGuitarScrew(Vec2 p) {
+  const size_t k = size_t((step_ - 22) / 2 - 1);
+  engine::Sprite* screw = guitarScrews[k];
+  if (!tapped(screw, p, 255, "Screw Fitting.mp3")) return;
+  stretchedStrings[k]->runAction(delayed(0.5f, hide()));
+  tunedStrings[k]->runAction(delayed(0.5f, show()));
+  advanceFrom(step_);
+  if (k < 5) {
+    praiseAfter(0.7f);
+    return;
+  }
+  blackPage->runAction(delayed(1.5f, hide()));
+  later(0.7f, [this] { setParticlesPos(516.51f, 400.0f); });
+  closePopup(guitarPopupLayer, 1.5f);
+  later(2.0f, [this] { setParticles(8); });
+}
+
+// ---- the board: steps 35 and 36 ----
+
+void Roomcleaningview::openBoard(Vec2 p) {
+  if (!tapped(roomBoard, p, 255)) return;
+  openPopup(boardPopupLayer);
+  duster->runAction(sequence(panelCome(0.5f, easeBackIn(moveTo(1.0f, kDusterRest))),
+                             call([this] { barPanel.empty(); })));
+  slideBarIn(1.5f);
+  advanceFrom(BoardWaits);
+}
+
+void Roomcleaningview::pickDuster(Vec2 p) {
+  if (!tapped(duster, p, 255)) return;
+  dusterTool.loop().start("yorb_towel_face_clean.mp3", true);
+  pickedByThisTouch(duster);
+}
+
+// Each rub over the dust fades it by 1 and fills the bar by 0.5; the move after the bar is full
+// cleans the board.
+void Roomcleaningview::dust(Vec2 p) {
+  if (!holds(duster, 254)) return;
+  duster->setPosition(p);
+  if (boardRub.rub() > 0 || stageBar()->getPercentage() != 100.0f) return;
+  roomBoardDust->setVisible(false);
+  dusterTool.loop().pause();
+  engine::AudioEngine::stopAll();
+  boardDust->setOpacity(0);
+  duster->setOpacity(253);
+  duster->runAction(flyTo(kDusterRest));
+  slideBarOut(1.0f, true);
+  duster->runAction(delayed(1.0f, moveTo(0.5f, kDusterAway)));
+  later(1.5f, [this] { setParticlesPos(516.51f, 400.0f); });
+  blackPage->runAction(delayed(2.0f, hide()));
+  closePopup(boardPopupLayer, 2.0f);
+  later(2.5f, [this] { setParticles(8); });
+  advanceFrom(Dusting);
+}
+
+void Roomcleaningview::returnDuster(Vec2) {
+  if (!holds(duster, 254)) return;
+  dusterTool.loop().pause();
+  flyHome(duster, kDusterRest, 36);
+}
+
+// ---- the lamp: steps 37 to 39 ----
+
+void Roomcleaningview::openLamp(Vec2 p) {
+  if (!tapped(roomLamp, p, 255)) return;
+  openPopup(lampPopupLayer);
+  advanceFrom(LampWaits);
+}
+
+void Roomcleaningview::takeOutOldBulb(Vec2 p) {
+  if (!tapped(bulb, p, 255)) return;
+  bulb->runAction(
+      sequence(flyTo(kBulbDrop), withFlyBack(easeBackInOut(moveTo(0.5f, kBulbAway)))));
+  bulb->runAction(panelCome(1.2f, easeBackInOut(moveTo(1.0f, kBulbRest))));
+  advanceFrom(OldBulb);
+}
+
+void Roomcleaningview::pickNewBulb(Vec2 p) {
+  if (!tapped(bulb, p, 254)) return;
+  pickedByThisTouch(bulb);
+}
+
+void Roomcleaningview::dragBulb(Vec2 p) {
+  if (!holds(bulb, 253)) return;
+  bulb->setPosition(p);
+  if (!meets(bulb, socketHit)) return;
+  roomLamp->setTexture("bg_lamp_open.png");
+  bulb->setVisible(false);
+  bulbLit->setVisible(true);
+  bulb->setOpacity(252);
+  setParticles(9);
+  later(1.0f, [this] { setParticlesPos(516.51f, 400.0f); });
+  blackPage->runAction(delayed(2.0f, hide()));
+  closePopup(lampPopupLayer, 2.0f);
+  later(3.0f, [this] { setParticles(8); });
+  advanceFrom(NewBulb);
+}
+
+void Roomcleaningview::returnBulb(Vec2) {
+  if (!holds(bulb, 253)) return;
+  flyHome(bulb, kBulbRest, 39, 254);
+}

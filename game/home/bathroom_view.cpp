@@ -1,0 +1,443 @@
+// The bathroom: construction, the frame, the timed methods and the floor.
+#include "home/bathroom_view.h"
+
+#include "app/globals.h"
+#include "common/Kit.h"
+
+using engine::Sprite;
+using engine::Vec2;
+using namespace engine::actions;
+using namespace common;
+
+namespace {
+
+constexpr const char* kPreloads[] = {
+    "amazing.mp3", "awesome.mp3", "perfect.mp3", "fantastic.mp3", "great.mp3", "perfect.mp3",
+    "wonderful.mp3", "you_are_very_telented.mp3", "you_have_got_skills.mp3", "excellent.mp3",
+    "wow.mp3", "pw_welldone.mp3", "beautiful.mp3", "Change_Sound.mp3", "popup_open.mp3",
+    "toilet_flush.mp3", "spray.mp3", "kill_green.mp3", "kill_blue.mp3", "Geams_Kill.mp3",
+    "Screw Fitting.mp3", "water-dripping-1.mp3", "Button_Drop_Sound.mp3", "pop_up_close.mp3",
+    "soap_rubbing.mp3", "cheer.mp3", "Claping.mp3", "pouring.mp3", "pawder.mp3", "shower.mp3",
+    "bee.mp3",
+};
+
+constexpr common::FinishParticle kFinishParticles[] = {
+    {"Quorvin_Zudaz_Fullscreen.plist", {512, 384}, 0.0f, 10, true},
+};
+constexpr const char* kFinishSounds[] = {"Claping.mp3", "cheer.mp3"};
+
+// ---- the flies: a leg is a 0.3 s move to a corner (the flip set as it starts; -1 keeps it),
+// then a hop there and back, 0.1 s each ----
+struct FlyLeg {
+  Vec2 to;
+  Vec2 hop;
+  int flip;
+};
+constexpr Vec2 kK1{249, 422}, kK2{274, 368}, kK3{323, 427};
+constexpr Vec2 kSmallFlyStart[3] = {kK1, kK2, kK3};
+constexpr FlyLeg kSmallFlyLoops[3][3] = {
+    {{kK2, {275, 380}, 1}, {kK3, {322, 442}, -1}, {kK1, {249, 432}, 0}},
+    {{kK3, {322, 442}, 1}, {kK1, {249, 432}, 1}, {kK2, {275, 380}, 0}},
+    {{kK1, {249, 432}, 1}, {kK2, {275, 380}, 0}, {kK3, {322, 442}, 1}},
+};
+constexpr Vec2 kM1{530, 370}, kM2{428, 228}, kM3{661, 241};
+constexpr FlyLeg kBigFlyLoops[3][3] = {
+    {{kM2, {428, 247}, 1}, {kM3, {661, 256}, -1}, {kM1, {530, 380}, 0}},
+    {{kM3, {661, 256}, 1}, {kM1, {530, 380}, 1}, {kM2, {428, 240}, 0}},
+    {{kM1, {530, 380}, 1}, {kM2, {428, 240}, 1}, {kM3, {661, 255}, 0}},
+};
+
+void flyAround(Sprite* fly, const FlyLeg (&legs)[3]) {
+  std::vector<engine::ActionPtr> loop;
+  for (const FlyLeg& leg : legs) {
+    if (leg.flip < 0)
+      loop.push_back(moveTo(0.3f, leg.to));
+    else
+      loop.push_back(spawn(moveTo(0.3f, leg.to), flipX(leg.flip == 1)));
+    loop.push_back(moveTo(0.1f, leg.hop));
+    loop.push_back(moveTo(0.1f, leg.to));
+  }
+  fly->runAction(repeatForever(sequence(std::move(loop))));
+  fly->runAction(repeatForever(animate(frameAnimation({"fly_ani_1.png", "fly_ani_2.png"}, 0.1f))));
+}
+
+}  // namespace
+
+// ---- the step table, in the order the touch handlers test their blocks ----
+const bathroom_view::TouchRow bathroom_view::kTouchRows[] = {
+    on(kAnyStep, Began, &bathroom_view::storeTouch),
+    on(kAnyStep, Began, &bathroom_view::touchTopBar),
+    on(kAnyStep, Began, &bathroom_view::floorBegan),
+    on(kAnyStep, Began, &bathroom_view::toiletBegan),
+    on(kAnyStep, Began, &bathroom_view::tubBegan),
+    on(kAnyStep, Moved, &bathroom_view::storeTouch),
+    on(kAnyStep, Moved, &bathroom_view::rubPuddles),
+    on(kAnyStep, Moved, &bathroom_view::carryToys),
+    on(kAnyStep, Moved, &bathroom_view::toiletMoved),
+    on(kAnyStep, Moved, &bathroom_view::tubMoved),
+    on(kAnyStep, Moved, &bathroom_view::returnToysToWater),
+    on(kAnyStep, Ended, &bathroom_view::storeTouch),
+    on(kAnyStep, Ended, &bathroom_view::returnMop),
+    on(kAnyStep, Ended, &bathroom_view::returnToys),
+    on(kAnyStep, Ended, &bathroom_view::toiletEnded),
+    on(kAnyStep, Ended, &bathroom_view::tubEnded),
+    on(kAnyStep, Ended, &bathroom_view::returnToysToTray),
+};
+
+engine::Scene* bathroom_view::createScene() { return common::makeActivityScene<bathroom_view>(); }
+
+bool bathroom_view::init() {
+  if (!Layer::init()) return false;
+  frame_ = common::frames::kHome;
+  frame_.topBar.home = kHomeButton;
+  frame_.topBar.more = kMoreGames;
+  frame_.topBar.nextParked = kNextParked;
+  frame_.topBar.homeClick = "button_sound.mp3";
+  frame_.topBar.moreClick = "button_sound.mp3";
+  frame_.iconAd.frameAt = kIconFrame;
+  frame_.iconAd.adAt = kIconAd;
+  frame_.praise = common::frames::kHomeBathPraise;
+  next_ = {&Which_Level_Home, kNextLevel};
+  touchRows_ = kTouchRows;
+  handPointerTiming_ = common::kBathHandPointerTiming;
+  finishBurst_ = {kFinishParticles, kFinishSounds};
+  nextDrops_ = true;
+  nextDropTo_ = kNextShown;
+  beginActivity(kTag);
+  for (const char* clip : kPreloads) engine::AudioEngine::preload(clip);
+  floor_state = TubTopWaits;
+  tub_state = kLocked;
+  toilet_state = kLocked;
+
+  buildMainView();
+  buildFrame();
+  buildFloorTools();
+  buildToiletPopUp();
+  buildToiletTools();
+  buildTubPopUp();
+  buildBathMaking();
+  buildHintAndSplash();
+  scheduleOnce(ENGINE_SEL(bathroom_view::Sound_Start), 1.0f);
+  listenToTouchesAndKeys();
+  return true;
+}
+
+// ---- building ----
+
+Sprite* bathroom_view::add(const std::string& image, Vec2 at, int z, bool visible, float scale,
+                           engine::Node* parent) {
+  Sprite* sprite = common::addSprite(parent ? parent : this, image, at, z, scale);
+  if (sprite) sprite->setVisible(visible);
+  return sprite;
+}
+
+void bathroom_view::buildMainView() {
+  background = add("bg.png", {512, 384});
+  toilet = add("toilet.png", {280, 384});
+  toilet_smell = add("smok_ani_1.png", {283, 465});
+  toilet_smell->runAction(repeatForever(animate(frameAnimation("smok_ani_%d.png", 1, 6, 0.2f))));
+  for (int i = 0; i < 3; ++i) {
+    small_flies[i] = add("fly_ani_1.png", kSmallFlyStart[i]);
+    if (i == 2) small_flies[i]->setFlippedX(true);
+    flyAround(small_flies[i], kSmallFlyLoops[i]);
+  }
+  bath_tub = add("bath_tub.png", {733, 330});
+  tub_top = add("bath_tub_top.png", {566, 423});
+  tap_stream = add("top_fall_ani_1.png", {600, 400});
+  tap_stream->runAction(repeatForever(animate(frameAnimation("top_fall_ani_%d.png", 1, 6, 0.1f))));
+  for (int i = 0; i < 3; ++i)
+    floor_waters[i] = add(common::numbered("water_on_floor_%d.png", i + 1), kPuddleAt[i]);
+  floor_stream = add("water_fall_ani_1.png", {732, 270});
+  floor_stream->runAction(
+      repeatForever(animate(frameAnimation("water_fall_ani_%d.png", 1, 6, 0.1f))));
+  for (int i = 0; i < 3; ++i) {
+    floating_toys[i] = add(common::numbered("toys_on_water_%d.png", i + 1), kWaterPoint[i]);
+    floatToy(i);
+  }
+}
+
+// Toy 1 bobs, toys 2 and 3 rock (opposite ways), 0.5 s a step, forever.
+void bathroom_view::floatToy(int toy) {
+  Sprite* node = floating_toys[toy];
+  if (toy == 0) {
+    node->runAction(repeatForever(sequence(moveTo(0.5f, {645, 420}), moveTo(0.5f, kWaterPoint[0]))));
+    return;
+  }
+  const float tilt = toy == 1 ? -5.0f : 5.0f;
+  node->runAction(repeatForever(sequence(rotateTo(0.5f, tilt), rotateTo(0.5f, 0.0f),
+                                         rotateTo(0.5f, -tilt), rotateTo(0.5f, 0.0f))));
+}
+
+void bathroom_view::buildFrame() {
+  buildTopBar();
+  placeIconAdCorner();
+}
+
+void bathroom_view::buildFloorTools() {
+  mop = add("mop_use.png", {1500, 134});
+  mop_tip = add("CloseNormal.png", kMopRest, 0, false);
+  barPanel_.build(this, {.panel = "Progress_Bar_panel_back.png",
+                         .bar = "New_Progress_Bar.png",
+                         .top = "Progress_Bar_panel_up.png",
+                         .parked = {-100, 424},
+                         .shown = {40, 424},
+                         .z = 10,
+                         .barAt = {42, 0},
+                         .barAnchor = {0.5f, 0.0f},
+                         .midpoint = {1.0f, 0.0f},
+                         .changeRate = {0.0f, 1.0f},
+                         .topAt = {43, 140},
+                         .inSeconds = 1.0f,
+                         .outSeconds = 0.5f,
+                         .ease = common::BarEase::BackInOut,
+                         .outEase = common::BarEase::BackOut});
+  toy_tray = add("toy_tray.png", {1500, 93});
+  for (int i = 0; i < 3; ++i)
+    tray_toys[i] = add(common::numbered("toys_on_tray_%d.png", i + 1), kWaterPoint[i], 0, false);
+  puddles_.bind({.kind = common::RubKind::Fade, .share = kBarStep, .floor = 10, .stepDown = 2,
+                 .wipedOpacity = 0, .parkAt = {20000, 29999}},
+                {floor_waters.begin(), floor_waters.end()}, barPanel_.bar(), mop_tip, &rub_sound_);
+}
+
+void bathroom_view::buildHintAndSplash() {
+  constexpr Vec2 kHandAt{529, 481};
+  hint_.build(this, {.image = "Tuvrey_Indicator.png", .at = kHandAt, .rotation = -70.0f, .z = 50,
+                     .visible = true});
+  hint_hand = hint_.node();
+  hint_.show(common::bobRow(kHandAt, 0.0f));
+  water_flash = common::spawnParticle(this, "tuvrey_waterFlash.plist", {732, 372}, 1.0f, 10);
+  if (water_flash) {
+    water_flash->setDuration(engine::ParticleSystem::kDurationInfinity);
+    water_flash->setVisible(false);
+  }
+}
+
+// ---- small shared steps ----
+
+void bathroom_view::handOff(bool turned) {
+  hint_.hide();
+  if (turned && hint_hand) hint_hand->setRotation(-70.0f);
+}
+
+void bathroom_view::hintRoute(Vec2 from, Vec2 to, float delay) {
+  hintFrom_ = from;
+  hintTo_ = to;
+  handPointerAfter(delay);
+}
+
+void bathroom_view::bobHand(Vec2 at, float showAfter) { hint_.show(common::bobRow(at, showAfter)); }
+
+void bathroom_view::sparkleAfter(Vec2 at, float delay) {
+  runAction(delayed(delay, call([this, at] { setParticlesPos(at.x, at.y); })));
+}
+
+void bathroom_view::setAfter(int& state, int value, float delay) {
+  runAction(delayed(delay, call([&state, value] { state = value; })));
+}
+
+void bathroom_view::restoreAfter(int& state, int busy, int waiting, float delay) {
+  runAction(delayed(delay, call([&state, busy, waiting] {
+    if (state == busy) state = waiting;
+  })));
+}
+
+// A rubbed patch finished: the tick burst over it and a praise.
+void bathroom_view::patchDone(Vec2 at) {
+  playOnce("coloring_selected.mp3");
+  patch_done_effect = common::spawnParticle(this, "okicon.plist", at, 1.0f, 10);
+  if (patch_done_effect) patch_done_effect->setDuration(0.3f);
+  appreciateAfter(0.1f);
+}
+
+void bathroom_view::zoom(engine::Node* node, Vec2 to, float seconds, float scale) {
+  node->runAction(spawn(moveTo(seconds, to), scaleTo(seconds, scale)));
+}
+
+// A tray or tool comes in (back-in-out, "panel_come.mp3" as the move starts).
+engine::ActionPtr bathroom_view::slideIn(Vec2 to, float wait, float seconds) {
+  return delayed(wait, spawn(easeBackInOut(moveTo(seconds, to)),
+                             call([] { playOnce("panel_come.mp3"); })));
+}
+
+// A tray or tool leaves ("tool_fly_back.mp3" as the move starts).
+engine::ActionPtr bathroom_view::slideOut(Vec2 to, float wait, float seconds) {
+  return delayed(wait, spawn(moveTo(seconds, to), call([] { playOnce("tool_fly_back.mp3"); })));
+}
+
+// ---- the timed methods ----
+
+// The running water is left out when the tub top was tapped in the first second: its stop found
+// no loop yet, and a loop started now would run over a floor with the water turned off.
+void bathroom_view::Sound_Start(float) {
+  bee_sound_id = engine::AudioEngine::play2d("bee.mp3", true);
+  if (floor_state == TubTopWaits)
+    water_sound_id = engine::AudioEngine::play2d("waternalshower.mp3", true);
+}
+
+void bathroom_view::water_drop_method(float) {
+  drip_sound_.start("water-dripping-1.mp3", false);
+  water_drop->runAction(repeatForever(sequence(
+      moveTo(0.5f, {447, 294}), call([this] { water_drop->setScaleY(0.0f); }),
+      call([this] { water_drop->setScaleX(1.0f); }), call([this] { water_drop->setPosition({447, 529}); }),
+      scaleTo(0.5f, 1.0f, 1.0f))));
+}
+
+void bathroom_view::big_fly_animation(float) {
+  for (int i = 0; i < 3; ++i) {
+    big_flies[i]->setPosition(kFlyCorner[i]);
+    flyAround(big_flies[i], kBigFlyLoops[i]);
+  }
+}
+
+void bathroom_view::setParticlesPos(float x, float y) {
+  const int k = int(engine::platformRandom32() & 3u) + 1;
+  sparkle_number = k;
+  engine::ParticleSystem* sparkle =
+      common::spawnParticle(this, common::numbered("newParticles_%d.plist", k), {x, y}, 1.0f, 5);
+  if (sparkle) sparkle->setDuration(0.9f);
+  engine::ParticleSystem** slots[] = {&sparkle_1, &sparkle_2, &sparkle_3, &sparkle_4};
+  *slots[k - 1] = sparkle;
+  playOnce("Change_Sound.mp3");
+}
+
+// ---- the floor ----
+
+void bathroom_view::floorBegan(Vec2 p) {
+  switch (floor_state) {
+    case TubTopWaits:
+      if (hits(tub_top, p)) stopTheWater();
+      break;
+    case MopWaits:
+      if (hits(mop, p)) pickMop();
+      break;
+    case ToysWait:
+      pickFloatingToy();
+      break;
+    default:
+      break;
+  }
+}
+
+void bathroom_view::stopTheWater() {
+  hint_.hide();
+  hint_hand->setRotation(0.0f);
+  hintRoute({986, 159}, {756, 184}, 1.5f);
+  engine::AudioEngine::stop(water_sound_id);
+  playOnce("button_touch.mp3");
+  appreciateAfter(0.1f);
+  tap_stream->setVisible(false);
+  floor_stream->setVisible(false);
+  mop->runAction(sequence(slideIn(kMopRest, 0.5f), call([this] { floor_state = MopWaits; })));
+  barPanel_.slideIn(0.5f);
+  floor_state = MopComing;
+}
+
+void bathroom_view::pickMop() {
+  rub_sound_.start("cream.mp3", true);
+  playOnce("button_touch.mp3");
+  hint_.hide();
+  floor_state = Mopping;
+}
+
+void bathroom_view::pickFloatingToy() {
+  for (int i = 0; i < 3; ++i) {
+    if (!hits(floating_toys[i], touch_point) || floating_toys[i]->getOpacity() != 255) continue;
+    hint_.hide();
+    playOnce("button_touch.mp3");
+    floating_toys[i]->setVisible(false);
+    tray_toys[i]->setVisible(true);
+    floating_toys[i]->setOpacity(254);
+    return;
+  }
+}
+
+void bathroom_view::rubPuddles(Vec2 p) {
+  if (floor_state != Mopping) return;
+  mop->setPosition(p);
+  mop_tip->setPosition(p + kMopTipOffset);
+  puddles_.rub();
+  for (size_t i : puddles_.takeWiped()) {
+    rub_sound_.pause();
+    patchDone(puddles_.home(i));
+  }
+  bool mopped = true;
+  for (Sprite* puddle : floor_waters) mopped = mopped && puddle->getOpacity() == 0;
+  if (mopped && floor_waters[0]->isVisible()) endMopping();
+}
+
+void bathroom_view::endMopping() {
+  handOff(true);
+  hintRoute({638, 514}, {689, 166}, 2.0f);
+  floor_waters[0]->setVisible(false);
+  rub_sound_.stop();
+  barPanel_.bar()->setPercentage(100.0f);
+  mop->setPosition(kMopRest);
+  mop->runAction(delayed(0.5f, spawn(easeBackOut(moveTo(0.5f, {1500, 134})),
+                                     call([] { playOnce("tool_fly_back.mp3"); }))));
+  barPanel_.slideOutAndEmpty(0.5f);
+  toy_tray->runAction(sequence(slideIn({717, 93}, 1.0f), call([this] { floor_state = ToysWait; })));
+  floor_state = TrayComing;
+}
+
+void bathroom_view::carryToys(Vec2 p) {
+  for (int i = 0; i < 3; ++i) {
+    if (floating_toys[i]->getOpacity() != 254) continue;
+    tray_toys[i]->setPosition(p);
+    if (!meets(tray_toys[i], toy_tray)) continue;
+    floating_toys[i]->setOpacity(253);
+    for (int j = 0; j < 3; ++j)
+      if (floating_toys[j]->getOpacity() == 253) placeToyOnTray(j);
+  }
+  bool placed = true;
+  for (Sprite* toy : floating_toys) placed = placed && toy->getOpacity() == 252;
+  if (placed) finishFloor();
+}
+
+void bathroom_view::placeToyOnTray(int toy) {
+  ++toys_placed;
+  tray_toys[toy]->runAction(jumpTo(0.5f, kTraySlot[toy], 50.0f, 1));
+  appreciateAfter(0.1f);
+  sparkleAfter(kTraySlot[toy], 0.3f);
+  floating_toys[toy]->setOpacity(252);
+}
+
+void bathroom_view::finishFloor() {
+  hint_.hide();
+  bobHand({333, 423}, 1.5f);
+  setAfter(toilet_state, ToiletWaits, 1.6f);
+  toy_tray->runAction(delayed(1.0f, spawn(easeBackOut(moveTo(0.5f, {1500, 93})),
+                                          call([] { playOnce("tool_fly_back.mp3"); }))));
+  for (int i = 0; i < 3; ++i)
+    tray_toys[i]->runAction(delayed(1.0f, easeBackOut(moveTo(0.5f, kToyParked[i]))));
+  floating_toys[2]->setOpacity(251);
+  floor_state = FloorDone;
+}
+
+void bathroom_view::returnMop(Vec2) {
+  if (floor_state != Mopping) return;
+  rub_sound_.stop();
+  hint_.hide();
+  hintFrom_ = {986, 159};
+  hintTo_ = {756, 184};
+  bool untouched = true;
+  for (Sprite* puddle : floor_waters) untouched = untouched && puddle->getOpacity() == 255;
+  if (untouched) handPointerAfter(0.1f);
+  playOnce("woosh.mp3");
+  mop->setPosition(kMopRest);
+  floor_state = MopWaits;
+}
+
+void bathroom_view::returnToys(Vec2) {
+  for (int i = 0; i < 3; ++i) {
+    if (floating_toys[i]->getOpacity() != 254) continue;
+    handOff(true);
+    hintFrom_ = {638, 514};
+    hintTo_ = {689, 166};
+    if (toys_placed == 0) handPointerAfter(0.1f);
+    playOnce("woosh.mp3");
+    floating_toys[i]->setVisible(true);
+    tray_toys[i]->setVisible(false);
+    tray_toys[i]->setPosition(floating_toys[i]->getPosition());
+    floating_toys[i]->setOpacity(255);
+  }
+}

@@ -1,0 +1,372 @@
+#pragma once
+// Home level 3: the flooded bathroom. The tub overflows, the floor is wet, toys float in the tub and
+// flies circle a smelly toilet. The child stops the water, mops the floor and fishes the toys out
+// (the floor); flushes, sprays the flies, undoes the screws, mends the tank and screws it shut (the
+// toilet); drains and scrubs the tub, makes and pours a bubble bath, rinses, fills the tub and puts
+// the toys back (the tub). Next (stored as Home 4) drops in with the finish burst.
+//
+// The three areas keep a state each (floor_state, toilet_state, tub_state; 50 is locked), and each
+// area is opened by a delayed callback of the one before. Every touch row runs at any step number
+// and acts only in its own area's states; the waiting values are the only guards.
+#include <array>
+#include <initializer_list>
+#include <string>
+
+#include "common/ActivityLayer.h"
+
+class bathroom_view : public common::ActivityLayer {
+ public:
+  enum FloorState : int {
+    TubTopWaits = 0,
+    MopComing = 1,
+    MopWaits = 2,
+    Mopping = 3,
+    TrayComing = 4,
+    ToysWait = 5,
+    FloorDone = 6,
+  };
+  enum ToiletState : int {
+    ToiletWaits = 0,
+    ToiletZooming = 1,
+    ChainWaits = 2,
+    Flushing = 3,
+    SprayWaits = 4,
+    Spraying = 5,
+    FlyDying = 6,
+    SprayLeaving = 7,
+    ScrewdriverWaits = 8,
+    Unscrewing = 9,
+    ScrewComingOut = 10,
+    ScrewdriverLeaving = 11,
+    TankWaits = 12,
+    TankOpening = 13,
+    OpenTankWaits = 14,
+    TankZooming = 15,
+    LidWaits = 16,
+    LidLifting = 17,
+    LidUpWaits = 18,
+    PipeComing = 19,
+    PipeWaits = 20,
+    PipeHeld = 21,
+    OilComing = 22,
+    FirstOilWaits = 23,
+    FirstOilHeld = 24,
+    FirstOiling = 25,
+    SecondOilWaits = 26,
+    SecondOilHeld = 27,
+    SecondOiling = 28,
+    SinkDoneWaits = 29,
+    TankClosing = 30,
+    TankThumbWaits = 31,
+    TankThumbHeld = 32,
+    SecondScrewdriverComing = 33,
+    SecondScrewdriverWaits = 34,
+    Screwing = 35,
+    ScrewGoingIn = 36,
+    ToiletDone = 37,
+  };
+  enum TubState : int {
+    TubWaits = 0,
+    TubZooming = 1,
+    PlugWaits = 2,
+    Draining = 3,
+    BottleWaits = 4,
+    BottleHeld = 5,
+    DropFalling = 6,
+    BottleLeaving = 7,
+    SpongeWaits = 8,
+    Scrubbing = 9,
+    SpongeLeaving = 10,
+    GrimeWaits = 11,
+    BowlZooming = 12,
+    JugWaits = 13,
+    JugHeld = 14,
+    JugLeaving = 15,
+    PowderWaits = 16,
+    PowderHeld = 17,
+    FoamForming = 18,
+    BowlDoneWaits = 19,
+    BowlClosing = 20,
+    PouringBowlWaits = 21,
+    PouringBowlHeld = 22,
+    ShowerComing = 23,
+    ShowerWaits = 24,
+    Rinsing = 25,
+    ShowerLeaving = 26,
+    PlugInWaits = 27,
+    ShowerReturning = 28,
+    FillWaits = 29,
+    ToysComingBack = 30,
+    ToysReturn = 31,
+  };
+  static constexpr int kLocked = 50;
+
+  static engine::Scene* createScene();
+  bool init() override;
+
+  // ---- the timed methods (the trace names them) ----
+  void Sound_Start(float);
+  void water_drop_method(float);
+  void big_fly_animation(float);
+  void setParticlesPos(float x, float y);
+
+  static constexpr int kTag = 2300;
+  static constexpr int kNextLevel = 4;
+  static constexpr engine::Vec2 kHomeButton{46, 673};
+  static constexpr engine::Vec2 kMoreGames{137, 673};
+  static constexpr engine::Vec2 kNextParked{234.366104f, 1100};
+  static constexpr engine::Vec2 kNextShown{234.366104f, 675.600403f};
+  static constexpr engine::Vec2 kIconFrame{942, 628};
+  static constexpr engine::Vec2 kIconAd{942, 638};
+
+  // ---- places the tests read ----
+  static constexpr engine::Vec2 kPuddleAt[3] = {{704, 163}, {409, 192}, {618, 50}};
+  static constexpr engine::Vec2 kWaterPoint[3] = {{642, 410}, {769, 367}, {870, 380}};
+  static constexpr engine::Vec2 kTraySlot[3] = {{645, 109}, {723, 122}, {804, 116}};
+  static constexpr engine::Vec2 kToyParked[3] = {{1500, 109}, {1500, 122}, {1500, 116}};
+  static constexpr engine::Vec2 kMopRest{929, 134};
+  static constexpr engine::Vec2 kMopTipOffset{-10, -70};
+  static constexpr engine::Vec2 kFlyCorner[3] = {{530, 370}, {428, 228}, {661, 241}};
+  static constexpr engine::Vec2 kScrewAt[4] = {{335, 524}, {355, 423}, {472, 452}, {443, 550}};
+  static constexpr engine::Vec2 kSprayTipOffset{-60, 40};
+  static constexpr engine::Vec2 kScrewdriverTipOffset{-80, -40};
+  static constexpr engine::Vec2 kPipePoints[2] = {{432, 566}, {456, 566}};
+  static constexpr engine::Vec2 kDropAt[3] = {{178, 314}, {521, 543}, {884, 314}};
+  // The plug's tap area: lower-left corner, width and height.
+  static constexpr engine::Vec2 kPlugCorner{192, 437};
+  static constexpr engine::Vec2 kPlugSize{62, 77};
+  static constexpr float kBarStep = 0.26f;
+  static constexpr float kPourStep = 0.79f;
+  // The shower's clamp box (layer points) and where its tip stands from the finger.
+  static constexpr float kShowerMinX = 376, kShowerMaxX = 975, kShowerMaxY = 323;
+  static constexpr engine::Vec2 kShowerTipOffset{-180, 240 - 151};
+
+  // ---- state, read by the tests ----
+  int floor_state = TubTopWaits;
+  int toilet_state = kLocked;
+  int tub_state = kLocked;
+  int toys_placed = 0;
+  int fly_kill_count = 0;
+  int screws_removed = 0;
+  int screws_refitted = 0;
+  int liquid_drop_count = 0;
+  int toys_back_count = 0;
+  engine::Vec2 touch_point{};
+  engine::ProgressTimer* progressBar() const { return barPanel_.bar(); }
+  engine::Sprite* hintHand() const { return hint_hand; }
+  engine::Sprite* secondHintHand() const { return second_hint_hand; }
+
+  // ---- nodes the tests read ----
+  engine::Sprite* tub_top = nullptr;
+  std::array<engine::Sprite*, 3> floor_waters{};
+  std::array<engine::Sprite*, 3> floating_toys{};
+  std::array<engine::Sprite*, 3> tray_toys{};
+  engine::Sprite* mop = nullptr;
+  engine::Sprite* toy_tray = nullptr;
+  engine::Sprite* toilet = nullptr;
+  engine::Sprite* flush_chain = nullptr;
+  std::array<engine::Sprite*, 3> big_flies{};
+  std::array<engine::Sprite*, 4> screws{};
+  std::array<engine::Sprite*, 4> loose_screws{};
+  engine::Sprite* spray_thumb = nullptr;
+  engine::Sprite* spray = nullptr;
+  engine::Sprite* screwdriver_thumb = nullptr;
+  engine::Sprite* screwdriver = nullptr;
+  engine::Sprite* toilet_sink_closed = nullptr;
+  engine::Sprite* toilet_sink_opened = nullptr;
+  engine::Sprite* sink_thumb = nullptr;
+  engine::Sprite* sink_lid = nullptr;
+  engine::Sprite* pipe_part_thumb = nullptr;
+  engine::Sprite* pipe_part = nullptr;
+  engine::Sprite* oil_thumb = nullptr;
+  engine::Sprite* oil_can = nullptr;
+  engine::Sprite* oil_drop_1 = nullptr;
+  engine::Sprite* oil_drop_2 = nullptr;
+  engine::Sprite* sink_done_button = nullptr;
+  engine::Sprite* bath_tub = nullptr;
+  engine::Sprite* tub_plug = nullptr;
+  engine::Sprite* yellow_dirt = nullptr;
+  std::array<engine::Sprite*, 3> liquid_drops{};
+  std::array<engine::Sprite*, 3> green_dirts{};
+  engine::Sprite* liquid_thumb = nullptr;
+  engine::Sprite* liquid_bottle = nullptr;
+  engine::Sprite* sponge_thumb = nullptr;
+  engine::Sprite* sponge = nullptr;
+  engine::Sprite* bowl = nullptr;
+  engine::Sprite* jug_thumb = nullptr;
+  engine::Sprite* jug = nullptr;
+  engine::Sprite* powder_thumb = nullptr;
+  engine::Sprite* powder = nullptr;
+  engine::Sprite* clock = nullptr;
+  engine::Sprite* clock_hand = nullptr;
+  engine::Sprite* tub_done_button = nullptr;
+  engine::Sprite* bubble_bowl = nullptr;
+  engine::Sprite* bubble_bath = nullptr;
+  engine::Sprite* shower = nullptr;
+  engine::Sprite* shower_tip = nullptr;
+  engine::Sprite* shower_spray = nullptr;
+  engine::Sprite* water_drop = nullptr;
+
+ private:
+  // Where the thumb trays and their tools stand and wait.
+  static constexpr engine::Vec2 kTrayIn{100, 50};
+  static constexpr engine::Vec2 kTrayOut{-200, 50};
+  static constexpr engine::Vec2 kToolRest{100, 100};
+  static constexpr engine::Vec2 kToolOut{-200, 100};
+
+  // ---- building, in creation order ----
+  engine::Sprite* add(const std::string& image, engine::Vec2 at, int z = 0, bool visible = true,
+                      float scale = 1.0f, engine::Node* parent = nullptr);
+  void buildMainView();
+  void floatToy(int toy);
+  void buildFrame();
+  void buildFloorTools();
+  void buildToiletPopUp();
+  void buildToiletTools();
+  void buildTubPopUp();
+  void buildBathMaking();
+  void buildHintAndSplash();
+
+  // ---- small shared steps ----
+  void handOff(bool turned = false);
+  void hintRoute(engine::Vec2 from, engine::Vec2 to, float delay);
+  void bobHand(engine::Vec2 at, float showAfter);
+  void sparkleAfter(engine::Vec2 at, float delay);
+  void setAfter(int& state, int value, float delay);
+  // A per-item callback that hands the tool back: the waiting value only while the state still
+  // reads the item's busy value (a later step may have moved it on).
+  void restoreAfter(int& state, int busy, int waiting, float delay);
+  void patchDone(engine::Vec2 at);
+  static void zoom(engine::Node* node, engine::Vec2 to, float seconds, float scale);
+  static engine::ActionPtr slideIn(engine::Vec2 to, float wait, float seconds = 1.0f);
+  static engine::ActionPtr slideOut(engine::Vec2 to, float wait, float seconds = 0.5f);
+
+  void storeTouch(engine::Vec2 p) { touch_point = p; }
+
+  // ---- the floor ----
+  void floorBegan(engine::Vec2);
+  void stopTheWater();
+  void pickMop();
+  void pickFloatingToy();
+  void rubPuddles(engine::Vec2);
+  void endMopping();
+  void carryToys(engine::Vec2);
+  void placeToyOnTray(int toy);
+  void finishFloor();
+  void returnMop(engine::Vec2);
+  void returnToys(engine::Vec2);
+
+  // ---- the toilet ----
+  void toiletBegan(engine::Vec2);
+  void openToiletCloseUp();
+  void flush();
+  void takeSpray();
+  void takeScrewdriver();
+  void openTank();
+  void openTankCloseUp();
+  void liftLid();
+  void dropLid();
+  void takePipePart();
+  void takeOilCan();
+  void closeTankCloseUp();
+  void takeTankThumb();
+  void takeSecondScrewdriver();
+  void toiletMoved(engine::Vec2);
+  void sprayFlies();
+  void killFly(int fly);
+  void changeSprayForScrewdriver();
+  void undoScrews();
+  void undoScrew(int screw);
+  void endUnscrewing();
+  void fitPipePart();
+  void oilPoint(bool second);
+  void putTankThumbBack();
+  void driveScrewsIn();
+  void driveScrewIn(int screw);
+  void finishToilet();
+  void toiletEnded(engine::Vec2);
+
+  // ---- the tub ----
+  void tubBegan(engine::Vec2);
+  void openTubCloseUp();
+  void pullPlug();
+  void takeBottle();
+  void takeSponge();
+  void openBowlCloseUp();
+  void takeJugOrPowder();
+  void closeBowlCloseUp();
+  void takePouringBowl();
+  void takeShower();
+  void putPlugBack();
+  void fillTub();
+  void pickTrayToy();
+  void tubMoved(engine::Vec2);
+  void placeDrops();
+  void placeDrop(int drop);
+  void endLiquid();
+  void scrubPatches();
+  void endScrubbing();
+  void pourWater();
+  void shakePowder();
+  void pourBubbleBath();
+  void rinse();
+  void returnToysToWater(engine::Vec2);
+  void putToyInWater(int toy);
+  void tubEnded(engine::Vec2);
+  void returnToysToTray(engine::Vec2);
+
+  static const TouchRow kTouchRows[];
+
+  // ---- members, as the scene names them ----
+  engine::Sprite* hint_hand = nullptr;
+  engine::Sprite* second_hint_hand = nullptr;
+  common::HintHand second_hint_;
+  engine::ParticleSystem* sparkle_1 = nullptr;
+  engine::ParticleSystem* sparkle_2 = nullptr;
+  engine::ParticleSystem* sparkle_3 = nullptr;
+  engine::ParticleSystem* sparkle_4 = nullptr;
+  int sparkle_number = 0;
+  engine::Sprite* background = nullptr;
+  engine::Sprite* toilet_smell = nullptr;
+  std::array<engine::Sprite*, 3> small_flies{};
+  engine::Sprite* tap_stream = nullptr;
+  engine::Sprite* floor_stream = nullptr;
+  engine::Sprite* mop_tip = nullptr;
+  common::StageBarPanel barPanel_;
+  engine::Sprite* tub_fill_water = nullptr;
+  engine::Sprite* toilet_popup_bg = nullptr;
+  engine::Sprite* dirt_smell = nullptr;
+  engine::Sprite* big_smoke = nullptr;
+  engine::Sprite* toilet_tool_tray = nullptr;
+  engine::Sprite* spray_tip = nullptr;
+  engine::ParticleSystem* spray_mist = nullptr;
+  engine::ParticleSystem* soap_foam = nullptr;
+  engine::Sprite* screwdriver_tip = nullptr;
+  engine::Sprite* sink_popup_bg = nullptr;
+  engine::Sprite* sink_water = nullptr;
+  engine::Sprite* sink_tool_tray = nullptr;
+  engine::Sprite* tub_popup_bg = nullptr;
+  engine::Sprite* tub_popup_water = nullptr;
+  std::array<engine::Sprite*, 3> dirt_rings{};
+  engine::Sprite* tub_tool_tray = nullptr;
+  engine::Sprite* spare_hit_sprite = nullptr;
+  engine::Sprite* bowl_popup_bg = nullptr;
+  engine::Sprite* bowl_water = nullptr;
+  engine::Sprite* bowl_powder = nullptr;
+  engine::Sprite* bowl_bubbles = nullptr;
+  engine::ParticleSystem* finish_burst = nullptr;
+  engine::ParticleSystem* water_flash = nullptr;
+  engine::ParticleSystem* patch_done_effect = nullptr;
+  common::LoopSound rub_sound_;     // the mop's "cream.mp3"
+  common::LoopSound soap_sound_;    // the sponge's and the pouring bowl's "soap_rubbing.mp3"
+  common::LoopSound shower_sound_;  // "shower.mp3"
+  common::LoopSound spray_sound_;   // the latest "spray.mp3"
+  common::LoopSound flush_sound_;   // "toilet_flush.mp3"
+  common::LoopSound drip_sound_;    // "water-dripping-1.mp3"
+  int bee_sound_id = 0;
+  int water_sound_id = 0;
+  common::RubStage puddles_;
+  common::RubStage patches_;
+  common::RubStage pour_;
+  common::RubStage rinse_;
+};

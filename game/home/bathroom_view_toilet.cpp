@@ -1,0 +1,581 @@
+// The bathroom's toilet: the close-up, the flush, the flies, the screws, the tank repair and the
+// screws driven back in.
+#include "common/Kit.h"
+#include "home/bathroom_view.h"
+
+using engine::Sprite;
+using engine::Vec2;
+using namespace engine::actions;
+using namespace common;
+
+namespace {
+
+constexpr Vec2 kToiletPopUpFrom{285, 369};
+constexpr Vec2 kSinkFrom{399, 484};
+constexpr Vec2 kTankThumbRest{100, 75};
+constexpr Vec2 kOilRest{90, 100};
+constexpr Vec2 kLidAt{646, 391};
+constexpr const char* kKillSounds[3] = {"kill_blue.mp3", "Geams_Kill.mp3", "kill_green.mp3"};
+constexpr Vec2 kUndoToolAt[4] = {{415, 573}, {436, 471}, {553, 501}, {523, 598}};
+constexpr float kUndoReturn[4] = {0.5f, 1.0f, 0.5f, 0.5f};
+constexpr Vec2 kRefitToolAt[4] = {{427, 573}, {448, 470}, {566, 501}, {536, 600}};
+
+struct OilRow {
+  Vec2 pourAt, dropFrom, dropTo, sparkle;
+};
+constexpr OilRow kOil[2] = {
+    {{606, 448}, {530, 390}, {530, 370}, {516, 358}},
+    {{529, 444}, {453, 386}, {453, 360}, {456, 345}},
+};
+
+// The lid's cue: shown after a while, bobbing between the lid and a point beside it.
+common::HintRow lidBob(float showAfter) {
+  common::HintRow row{0, common::HintKind::Bob, {740, 452}, {756, 459},
+                      {.move = 0.5f, .back = 0.5f, .showAfter = showAfter}};
+  row.rotation = 0.0f;
+  return row;
+}
+
+engine::ActionPtr screwFittingTwice() {
+  return repeat(call([] { playOnce("Screw Fitting.mp3"); }), 2);
+}
+
+}  // namespace
+
+// ---- building ----
+
+void bathroom_view::buildToiletPopUp() {
+  auto part = [this](const char* image, bool visible = true) {
+    return add(image, kToiletPopUpFrom, 0, visible, 0.0f);
+  };
+  toilet_popup_bg = part("toilet_bg.png");
+  flush_chain = part("flush_chain.png");
+  dirt_smell = part("dirt_smell.png");
+  toilet_sink_closed = part("toilet_sink_close_small.png");
+  toilet_sink_opened = part("toilet_sink_open_small.png", false);
+  for (Sprite*& screw : screws) screw = part("screw_fit.png");
+  for (Sprite*& screw : loose_screws) screw = part("screw_ani_3.png", false);
+  big_smoke = part("smok_big_1.png");
+  for (Sprite*& fly : big_flies) fly = part("fly_ani_1.png");
+}
+
+void bathroom_view::buildToiletTools() {
+  toilet_tool_tray = add("thumb_tray.png", kTrayOut);
+  spray_thumb = add("spray_thumb.png", kToolOut);
+  spray = add("spray_use.png", kToolOut, 0, false);
+  spray_tip = add("CloseNormal.png", {100, 100}, 0, false);
+  spray_mist = common::spawnParticle(spray, "spray.plist", {6, 144}, 1.0f, 10);
+  if (spray_mist) {
+    spray_mist->setDuration(engine::ParticleSystem::kDurationInfinity);
+    spray_mist->setVisible(false);
+  }
+  screwdriver_thumb = add("screw_driver_thumb.png", kTrayOut);
+  screwdriver = add("screw_driver_use.png", kTrayOut, 0, false);
+  screwdriver_tip = add("CloseNormal.png", {100, 50}, 0, false);
+  sink_thumb = add("toilet_sink_thumb.png", kSinkFrom, 0, false);
+  sink_popup_bg = add("toilet_sink_big.png", kSinkFrom, 0, true, 0.0f);
+  sink_lid = add("dhakkan.png", kSinkFrom, 0, true, 0.0f);
+  sink_water = add("sink_water_ani_1.png", kSinkFrom, 0, true, 0.0f);
+  water_drop = add("water_drop.png", kSinkFrom, 0, true, 0.0f);
+  water_drop->setAnchorPoint({0.5f, 0.9f});
+  sink_tool_tray = add("thumb_tray.png", kTrayOut);
+  pipe_part_thumb = add("pipe_part_thumb.png", kTrayOut);
+  pipe_part = add("pipe_fix_part.png", kTrayOut, 0, false);
+  oil_thumb = add("oil_thumb.png", {-200, 120});
+  oil_can = add("oil_use.png", kToolOut, 0, false);
+  oil_drop_1 = add("oil_drop.png", kOil[0].dropFrom);
+  oil_drop_1->setOpacity(0);
+  oil_drop_2 = add("oil_drop.png", kOil[1].dropFrom);
+  oil_drop_2->setOpacity(0);
+  sink_done_button = add("done_button.png", {787, 645}, 0, false);
+}
+
+// ---- touch-began ----
+
+void bathroom_view::toiletBegan(Vec2 p) {
+  switch (toilet_state) {
+    case ToiletWaits:
+      if (hits(toilet, p)) openToiletCloseUp();
+      break;
+    case ChainWaits:
+      if (hits(flush_chain, p)) flush();
+      break;
+    case SprayWaits:
+      if (hits(spray_thumb, p)) takeSpray();
+      break;
+    case ScrewdriverWaits:
+      if (hits(screwdriver_thumb, p)) takeScrewdriver();
+      break;
+    case TankWaits:
+      if (hits(toilet_sink_closed, p)) openTank();
+      break;
+    case OpenTankWaits:
+      if (hits(toilet_sink_opened, p)) openTankCloseUp();
+      break;
+    case LidWaits:
+      if (hits(sink_lid, p)) liftLid();
+      break;
+    case LidUpWaits:
+      if (hits(sink_lid, p)) dropLid();
+      break;
+    case PipeWaits:
+      if (hits(pipe_part_thumb, p)) takePipePart();
+      break;
+    case FirstOilWaits:
+    case SecondOilWaits:
+      if (hits(oil_thumb, p)) takeOilCan();
+      break;
+    case SinkDoneWaits:
+      if (hits(sink_done_button, p)) closeTankCloseUp();
+      break;
+    case TankThumbWaits:
+      if (hits(sink_thumb, p)) takeTankThumb();
+      break;
+    case SecondScrewdriverWaits:
+      if (hits(screwdriver_thumb, p)) takeSecondScrewdriver();
+      break;
+    default:
+      break;
+  }
+}
+
+void bathroom_view::openToiletCloseUp() {
+  hint_.hide();
+  bobHand({953, 459}, 1.0f);
+  playOnce("popup_open.mp3");
+  zoom(toilet_popup_bg, {512, 384}, 1.0f, 1.0f);
+  zoom(flush_chain, {984, 520}, 1.0f, 1.0f);
+  zoom(dirt_smell, {512, 190}, 1.0f, 1.0f);
+  zoom(big_smoke, {512, 435}, 1.0f, 1.0f);
+  zoom(toilet_sink_opened, {400, 486}, 1.0f, 1.0f);
+  zoom(toilet_sink_closed, {400, 486}, 1.0f, 1.0f);
+  for (int i = 0; i < 4; ++i) zoom(screws[i], kScrewAt[i], 1.0f, 1.0f);
+  for (int i = 0; i < 4; ++i) zoom(loose_screws[i], kScrewAt[i], 1.0f, 1.0f);
+  for (int i = 0; i < 3; ++i) zoom(big_flies[i], kFlyCorner[i], 1.0f, 1.0f);
+  scheduleOnce(ENGINE_SEL(bathroom_view::big_fly_animation), 1.0f);
+  setAfter(toilet_state, ChainWaits, 1.2f);
+  toilet_state = ToiletZooming;
+}
+
+void bathroom_view::flush() {
+  handOff(true);
+  hintRoute({85, 232}, {513, 436}, 4.2f);
+  flush_sound_.start("toilet_flush.mp3", false);
+  runAction(delayed(3.0f, call([this] { flush_sound_.stop(); })));
+  flush_chain->setPosition(flush_chain->getPosition() - Vec2(0, 20));
+  flush_chain->runAction(delayed(
+      3.0f, call([this] { flush_chain->setPosition(flush_chain->getPosition() + Vec2(0, 20)); })));
+  dirt_smell->runAction(fadeTo(3.0f, 0));
+  big_smoke->runAction(fadeTo(3.0f, 0));
+  toilet_tool_tray->runAction(
+      sequence(slideIn(kTrayIn, 3.2f), call([this] { toilet_state = SprayWaits; })));
+  spray_thumb->runAction(delayed(3.2f, easeBackInOut(moveTo(1.0f, kToolRest))));
+  spray->runAction(delayed(3.2f, easeBackInOut(moveTo(1.0f, kToolRest))));
+  toilet_state = Flushing;
+}
+
+void bathroom_view::takeSpray() {
+  hint_.hide();
+  playOnce("button_touch.mp3");
+  spray->setVisible(true);
+  spray_thumb->setVisible(false);
+  toilet_state = Spraying;
+}
+
+void bathroom_view::takeScrewdriver() {
+  hint_.hide();
+  playOnce("button_touch.mp3");
+  screwdriver_thumb->setVisible(false);
+  screwdriver->setVisible(true);
+  toilet_state = Unscrewing;
+}
+
+void bathroom_view::openTank() {
+  appreciateAfter(0.5f);
+  playOnce("panel_come.mp3");
+  hint_.hide();
+  bobHand({393, 562}, 1.0f);
+  for (Sprite* screw : loose_screws) screw->setVisible(false);
+  for (Sprite* screw : screws) screw->setVisible(false);
+  toilet_sink_opened->setVisible(true);
+  toilet_sink_closed->setVisible(false);
+  sink_thumb->setVisible(true);
+  sink_thumb->runAction(moveTo(1.0f, kTankThumbRest));
+  setAfter(toilet_state, OpenTankWaits, 1.1f);
+  toilet_state = TankOpening;
+}
+
+void bathroom_view::openTankCloseUp() {
+  hint_.show(lidBob(1.0f));
+  playOnce({"button_touch.mp3", "popup_open.mp3"});
+  zoom(sink_popup_bg, {512, 384}, 1.0f, 1.0f);
+  zoom(sink_lid, kLidAt, 1.0f, 1.0f);
+  zoom(sink_water, {523, 273}, 1.0f, 1.0f);
+  zoom(water_drop, {447, 529}, 1.0f, 1.0f);
+  scheduleOnce(ENGINE_SEL(bathroom_view::water_drop_method), 1.0f);
+  setAfter(toilet_state, LidWaits, 1.1f);
+  toilet_state = TankZooming;
+}
+
+void bathroom_view::liftLid() {
+  flush_sound_.start("toilet_flush.mp3", false);
+  runAction(delayed(1.2f, call([this] { flush_sound_.stop(); })));
+  hint_.show(lidBob(1.4f));
+  playOnce("button_touch.mp3");
+  sink_lid->setScaleY(0.9f);
+  sink_lid->setPosition({649, 403});
+  sink_water->runAction(
+      sequence(animate(frameAnimation("sink_water_ani_%d.png", 1, 7, 0.2f)), hide()));
+  appreciateAfter(1.4f);
+  setAfter(toilet_state, LidUpWaits, 1.5f);
+  toilet_state = LidLifting;
+}
+
+void bathroom_view::dropLid() {
+  appreciateAfter(0.1f);
+  sparkleAfter({687, 339}, 0.1f);
+  handOff(true);
+  hintRoute({92, 106}, {426, 596}, 1.5f);
+  playOnce("button_touch.mp3");
+  sink_lid->setScaleY(1.0f);
+  sink_lid->setPosition(kLidAt);
+  sink_tool_tray->runAction(
+      sequence(slideIn(kTrayIn, 0.5f), call([this] { toilet_state = PipeWaits; })));
+  pipe_part_thumb->runAction(delayed(0.5f, easeBackInOut(moveTo(1.0f, kTrayIn))));
+  pipe_part->runAction(delayed(0.5f, easeBackInOut(moveTo(1.0f, kTrayIn))));
+  toilet_state = PipeComing;
+}
+
+void bathroom_view::takePipePart() {
+  hint_.hide();
+  playOnce("button_touch.mp3");
+  pipe_part_thumb->setVisible(false);
+  pipe_part->setVisible(true);
+  toilet_state = PipeHeld;
+}
+
+void bathroom_view::takeOilCan() {
+  hint_.hide();
+  playOnce("button_touch.mp3");
+  oil_thumb->setVisible(false);
+  oil_can->setVisible(true);
+  toilet_state = toilet_state == FirstOilWaits ? FirstOilHeld : SecondOilHeld;
+}
+
+void bathroom_view::closeTankCloseUp() {
+  toilet_sink_opened->setTexture("toilet_sink_open_small_2.png");
+  handOff(true);
+  hintRoute({91, 148}, {387, 570}, 1.1f);
+  playOnce("pop_up_close.mp3");
+  sink_done_button->stopAllActions();
+  sink_done_button->setScale(1.0f);
+  for (Sprite* part : {sink_done_button, sink_popup_bg, sink_lid, sink_water, water_drop, pipe_part})
+    zoom(part, kSinkFrom, 1.0f, 0.0f);
+  appreciateAfter(1.0f);
+  sparkleAfter({418, 501}, 1.0f);
+  setAfter(toilet_state, TankThumbWaits, 1.2f);
+  toilet_state = TankClosing;
+}
+
+void bathroom_view::takeTankThumb() {
+  hint_.hide();
+  toilet_state = TankThumbHeld;
+}
+
+void bathroom_view::takeSecondScrewdriver() {
+  hint_.hide();
+  playOnce("button_touch.mp3");
+  screwdriver_thumb->setVisible(false);
+  screwdriver->setVisible(true);
+  toilet_state = Screwing;
+}
+
+// ---- touch-moved ----
+
+void bathroom_view::toiletMoved(Vec2 p) {
+  switch (toilet_state) {
+    case Spraying:
+      spray_tip->setPosition(p + kSprayTipOffset);
+      spray->setPosition(p);
+      sprayFlies();
+      break;
+    case Unscrewing:
+      screwdriver->setPosition(p);
+      screwdriver_tip->setPosition(p + kScrewdriverTipOffset);
+      undoScrews();
+      break;
+    case PipeHeld:
+      pipe_part->setPosition(p);
+      if (hits(pipe_part, kPipePoints[0]) || hits(pipe_part, kPipePoints[1])) fitPipePart();
+      break;
+    case FirstOilHeld:
+    case SecondOilHeld:
+      oil_can->setPosition(p);
+      oilPoint(toilet_state == SecondOilHeld);
+      break;
+    case TankThumbHeld:
+      sink_thumb->setPosition(p);
+      if (meets(sink_thumb, toilet_sink_closed)) putTankThumbBack();
+      break;
+    case Screwing:
+      screwdriver->setPosition(p);
+      screwdriver_tip->setPosition(p + kScrewdriverTipOffset);
+      driveScrewsIn();
+      break;
+    default:
+      break;
+  }
+}
+
+void bathroom_view::sprayFlies() {
+  for (int i = 0; i < 3; ++i)
+    if (meets(spray_tip, big_flies[i]) && big_flies[i]->getOpacity() == 255) killFly(i);
+  if (fly_kill_count == 3) changeSprayForScrewdriver();
+}
+
+void bathroom_view::killFly(int fly) {
+  hint_.hide();
+  ++fly_kill_count;
+  spray_sound_.start("spray.mp3", false);
+  runAction(delayed(0.8f, call([this] { spray_sound_.pause(); })));
+  playOnce(kKillSounds[fly]);
+  Sprite* node = big_flies[fly];
+  node->stopAllActions();
+  node->setLocalZOrder(10);
+  node->setPosition(node->getPosition() - Vec2(25, 0));
+  node->runAction(fadeTo(1.0f, 0));
+  appreciateAfter(1.0f);
+  spray_mist->setVisible(true);
+  spray_mist->runAction(delayed(1.0f, hide()));
+  restoreAfter(toilet_state, FlyDying, Spraying, 1.1f);
+  toilet_state = FlyDying;
+}
+
+void bathroom_view::changeSprayForScrewdriver() {
+  engine::AudioEngine::stop(bee_sound_id);
+  handOff(true);
+  hintRoute({116, 120}, {347, 572}, 3.7f);
+  spray->runAction(delayed(1.1f, moveTo(1.0f, kToolRest), hide()));
+  spray_thumb->runAction(delayed(2.1f, show(), moveTo(0.5f, kToolOut)));
+  toilet_tool_tray->runAction(sequence(slideOut(kTrayOut, 2.1f), slideIn(kTrayIn, 0.1f),
+                                       call([this] { toilet_state = ScrewdriverWaits; })));
+  screwdriver_thumb->runAction(delayed(2.7f, easeBackInOut(moveTo(1.0f, kTrayIn))));
+  screwdriver->runAction(delayed(2.7f, easeBackInOut(moveTo(1.0f, kTrayIn))));
+  fly_kill_count = 4;
+  toilet_state = SprayLeaving;
+}
+
+void bathroom_view::undoScrews() {
+  for (int i = 0; i < 4; ++i)
+    if (meets(screwdriver_tip, screws[i]) && screws[i]->getOpacity() == 255) undoScrew(i);
+  if (screws_removed == 4) endUnscrewing();
+}
+
+void bathroom_view::undoScrew(int screw) {
+  ++screws_removed;
+  sparkleAfter({401, 493}, 0.3f);
+  screwdriver->setPosition(kUndoToolAt[screw]);
+  runAction(screwFittingTwice());
+  restoreAfter(toilet_state, ScrewComingOut, ScrewdriverWaits, 1.2f);
+  toilet_state = ScrewComingOut;
+  auto turn = frameAnimation({"screw_driver_use.png", "screw_driver_use_2.png", "screw_driver_use.png"},
+                             0.2f);
+  screwdriver->runAction(sequence(spawn(moveBy(0.6f, {20, 0}), animate(turn)),
+                                  easeBackInOut(moveTo(kUndoReturn[screw], kTrayIn)), hide()));
+  screws[screw]->setVisible(true);
+  screws[screw]->runAction(animate(frameAnimation("screw_ani_%d.png", 1, 3, 0.2f)));
+  screwdriver_thumb->runAction(delayed(1.1f, show()));
+  screws[screw]->setOpacity(254);
+}
+
+void bathroom_view::endUnscrewing() {
+  appreciateAfter(0.7f);
+  hint_.hide();
+  bobHand({393, 562}, 2.7f);
+  screwdriver->runAction(
+      delayed(0.6f, moveTo(0.5f, kTrayIn), hide(), moveTo(0.5f, kTrayOut)));
+  screwdriver_thumb->runAction(delayed(1.1f, show(), moveTo(0.5f, kTrayOut)));
+  toilet_tool_tray->runAction(sequence(slideOut(kTrayOut, 1.1f), slideIn(kTrayIn, 0.1f),
+                                       call([this] { toilet_state = TankWaits; })));
+  screws_removed = 5;
+  toilet_state = ScrewdriverLeaving;
+}
+
+void bathroom_view::fitPipePart() {
+  drip_sound_.stop();
+  handOff(true);
+  hintRoute({82, 262}, {520, 411}, 2.2f);
+  appreciateAfter(0.1f);
+  water_drop->stopAllActions();
+  water_drop->setVisible(false);
+  water_drop->setPosition({2000, 200});
+  pipe_part->setPosition({444, 555});
+  setParticlesPos(442, 560);
+  sink_tool_tray->runAction(slideOut(kTrayOut, 0.5f));
+  sink_tool_tray->runAction(
+      sequence(slideIn(kTrayIn, 1.2f), call([this] { toilet_state = FirstOilWaits; })));
+  oil_thumb->runAction(delayed(1.2f, easeBackInOut(moveTo(1.0f, {90, 120}))));
+  oil_can->runAction(delayed(1.2f, easeBackInOut(moveTo(1.0f, kOilRest))));
+  unschedule(ENGINE_SEL(bathroom_view::water_drop_method));
+  toilet_state = OilComing;
+}
+
+void bathroom_view::oilPoint(bool second) {
+  Sprite* drop = second ? oil_drop_2 : oil_drop_1;
+  if (!meets(oil_can, drop)) return;
+  const OilRow& row = kOil[second ? 1 : 0];
+  handOff(true);
+  if (!second) hintRoute({82, 262}, {436, 404}, 2.6f);
+  oil_can->setPosition(row.pourAt);
+  appreciateAfter(2.0f);
+  oil_can->runAction(repeat(sequence(scaleTo(0.5f, 0.9f), call([] { playOnce("Button_Drop_Sound.mp3"); }),
+                                     scaleTo(0.5f, 1.0f)),
+                            2));
+  drop->runAction(repeat(sequence(fadeTo(0.5f, 255), spawn(moveTo(0.5f, row.dropTo), fadeTo(0.5f, 0)),
+                                  call([drop, row] { drop->setPosition(row.dropFrom); })),
+                         2));
+  sparkleAfter(row.sparkle, 2.0f);
+  if (!second) {
+    oil_can->runAction(delayed(2.1f, moveTo(0.5f, kOilRest), hide()));
+    oil_thumb->runAction(delayed(2.6f, show()));
+    setAfter(toilet_state, SecondOilWaits, 2.7f);
+    toilet_state = FirstOiling;
+    return;
+  }
+  oil_can->runAction(delayed(2.1f, moveTo(0.5f, kOilRest), hide(), moveTo(0.5f, kToolOut)));
+  oil_thumb->runAction(delayed(2.6f, show(), delay(0.5f), moveTo(0.5f, kToolOut)));
+  sink_tool_tray->runAction(slideOut(kTrayOut, 3.1f));
+  sink_done_button->runAction(delayed(3.7f, show()));
+  sink_done_button->runAction(common::pulse(0.9f, 1.0f));
+  setAfter(toilet_state, SinkDoneWaits, 3.8f);
+  toilet_state = SecondOiling;
+}
+
+void bathroom_view::putTankThumbBack() {
+  handOff(true);
+  hintRoute({116, 120}, {347, 572}, 2.1f);
+  appreciateAfter(0.1f);
+  sparkleAfter({418, 501}, 0.1f);
+  for (Sprite* screw : loose_screws) screw->setVisible(true);
+  for (Sprite* screw : screws) screw->setVisible(false);
+  toilet_sink_opened->setVisible(false);
+  toilet_sink_closed->setVisible(true);
+  sink_thumb->setVisible(false);
+  toilet_tool_tray->runAction(slideOut(kTrayOut, 0.5f));
+  toilet_tool_tray->runAction(
+      sequence(slideIn(kTrayIn, 1.1f), call([this] { toilet_state = SecondScrewdriverWaits; })));
+  screwdriver_thumb->runAction(delayed(1.1f, easeBackInOut(moveTo(1.0f, kTrayIn))));
+  screwdriver->runAction(delayed(1.1f, easeBackInOut(moveTo(1.0f, kTrayIn))));
+  toilet_state = SecondScrewdriverComing;
+}
+
+void bathroom_view::driveScrewsIn() {
+  for (int i = 0; i < 4; ++i)
+    if (meets(screwdriver_tip, screws[i]) && loose_screws[i]->getOpacity() == 255) driveScrewIn(i);
+  if (screws_refitted == 4) finishToilet();
+}
+
+void bathroom_view::driveScrewIn(int screw) {
+  appreciateAfter(0.6f);
+  sparkleAfter({418, 501}, 0.6f);
+  ++screws_refitted;
+  screwdriver->setPosition(kRefitToolAt[screw]);
+  runAction(screwFittingTwice());
+  runAction(delayed(1.5f, call([this] {
+    if (toilet_state != ToiletDone) toilet_state = SecondScrewdriverWaits;
+  })));
+  toilet_state = ScrewGoingIn;
+  loose_screws[screw]->setOpacity(254);
+  screwdriver->runAction(moveTo(0.8f, kRefitToolAt[screw] - Vec2(20, 0)));
+  loose_screws[screw]->setVisible(true);
+  loose_screws[screw]->runAction(animate(frameAnimation(
+      {"screw_ani_3.png", "screw_ani_2.png", "screw_ani_1.png", "screw_fit.png"}, 0.2f)));
+  auto turn = frameAnimation({"screw_driver_use_2.png", "screw_driver_use.png",
+                              "screw_driver_use_2.png", "screw_driver_use.png"},
+                             0.2f);
+  screwdriver->runAction(
+      sequence(animate(turn), easeBackInOut(moveTo(0.5f, kTrayIn)), hide()));
+  screwdriver_thumb->runAction(delayed(1.3f, show()));
+}
+
+void bathroom_view::finishToilet() {
+  toilet_state = ToiletDone;
+  screws_refitted = 5;
+  hint_.hide();
+  bobHand({692, 334}, 2.7f);
+  screwdriver->runAction(delayed(0.8f, moveTo(0.5f, kTrayIn), hide(), moveTo(0.5f, kTrayOut)));
+  screwdriver_thumb->runAction(delayed(1.3f, show(), moveTo(0.5f, kTrayOut)));
+  toilet_tool_tray->runAction(slideOut(kTrayOut, 1.3f));
+  std::vector<Sprite*> closing = {toilet_popup_bg, flush_chain, toilet_sink_opened,
+                                  toilet_sink_closed, sink_thumb};
+  closing.insert(closing.end(), screws.begin(), screws.end());
+  closing.insert(closing.end(), loose_screws.begin(), loose_screws.end());
+  for (Sprite* part : closing)
+    part->runAction(delayed(1.8f, spawn(moveTo(1.0f, kToiletPopUpFrom), scaleTo(1.0f, 0.0f))));
+  runAction(delayed(1.8f, call([] { playOnce("pop_up_close.mp3"); })));
+  for (Sprite* fly : small_flies) {
+    fly->stopAllActions();
+    fly->setVisible(false);
+  }
+  toilet_smell->stopAllActions();
+  toilet_smell->setVisible(false);
+  setAfter(tub_state, TubWaits, 2.9f);
+}
+
+// ---- touch-ended: the tool returns ----
+
+void bathroom_view::toiletEnded(Vec2) {
+  // Every return: the hand stopped and hidden (turned, but for the spray), the route stored, the
+  // route replayed after 0.1 s when the row says so, and the whoosh.
+  auto back = [this](bool turned, Vec2 from, Vec2 to, bool replay) {
+    handOff(turned);
+    hintFrom_ = from;
+    hintTo_ = to;
+    if (replay) handPointerAfter(0.1f);
+    playOnce("woosh.mp3");
+  };
+  auto putBack = [](Sprite* tool, Vec2 at, Sprite* thumb) {
+    tool->setVisible(false);
+    tool->setPosition(at);
+    thumb->setVisible(true);
+  };
+  switch (toilet_state) {
+    case Spraying:
+      back(false, {85, 232}, {513, 436}, fly_kill_count == 0);
+      putBack(spray, kToolRest, spray_thumb);
+      toilet_state = SprayWaits;
+      break;
+    case Unscrewing:
+      back(true, {116, 120}, {347, 572}, screws_removed == 0);
+      putBack(screwdriver, kTrayIn, screwdriver_thumb);
+      toilet_state = ScrewdriverWaits;
+      break;
+    case PipeHeld:
+      back(true, {92, 106}, {426, 596}, true);
+      putBack(pipe_part, kTrayIn, pipe_part_thumb);
+      toilet_state = PipeWaits;
+      break;
+    case FirstOilHeld:
+      back(true, {82, 262}, {520, 411}, true);
+      putBack(oil_can, kOilRest, oil_thumb);
+      toilet_state = FirstOilWaits;
+      break;
+    case SecondOilHeld:
+      back(true, {82, 262}, {436, 404}, true);
+      putBack(oil_can, kOilRest, oil_thumb);
+      toilet_state = SecondOilWaits;
+      break;
+    case TankThumbHeld:
+      back(true, {91, 148}, {387, 570}, true);
+      sink_thumb->setPosition(kTankThumbRest);
+      toilet_state = TankThumbWaits;
+      break;
+    case Screwing:
+      back(true, {116, 120}, {347, 572}, screws_refitted == 0);
+      putBack(screwdriver, kTrayIn, screwdriver_thumb);
+      toilet_state = SecondScrewdriverWaits;
+      break;
+    default:
+      break;
+  }
+}

@@ -1,0 +1,610 @@
+// The bathroom's tub: drain, liquid and scrub; bath making, pour, rinse and fill; the toys back in
+// the water and the finish.
+#include "common/Kit.h"
+#include "home/bathroom_view.h"
+
+using engine::Sprite;
+using engine::Vec2;
+using namespace engine::actions;
+using namespace common;
+
+namespace {
+
+constexpr Vec2 kTubFrom{728, 272};
+constexpr Vec2 kBowlFrom{329, 332};
+constexpr Vec2 kBowlToolRest{115, 100};
+constexpr Vec2 kBowlPourAt{612, 426};
+constexpr Vec2 kPouringBowlRest{655, 171};
+constexpr Vec2 kShowerRest{755, 8};
+constexpr Vec2 kShowerOut{755, -400};
+constexpr Vec2 kClockIn{908, 145};
+constexpr Vec2 kGreenDirtAt[3] = {{116, 229}, {523, 498}, {919, 223}};
+constexpr Vec2 kPourAt[3] = {{241, 370}, {583, 596}, {945, 364}};
+constexpr Vec2 kDropSparkle[3] = {{117, 324}, {513, 547}, {897, 329}};
+constexpr Vec2 kToySparkle[3] = {{645, 411}, {769, 372}, {869, 366}};
+constexpr Vec2 kParkedOff{20000, 29999};
+
+engine::ActionPtr soundLater(float delay, std::function<void()> fn) {
+  return delayed(delay, call(std::move(fn)));
+}
+
+}  // namespace
+
+// ---- building ----
+
+void bathroom_view::buildTubPopUp() {
+  tub_popup_bg = add("bath_tub_bg.png", kTubFrom, 0, true, 0.0f);
+  for (int i = 0; i < 3; ++i)
+    green_dirts[i] = add(common::numbered("green_dirt_%d_.png", i + 1), kTubFrom, 0, true, 0.0f);
+  yellow_dirt = add("yellow_dirt.png", kTubFrom, 0, true, 0.0f);
+  tub_plug = add("plug_1.png", kTubFrom, 0, true, 0.0f);
+  tub_popup_water = add("water_1.png", kTubFrom, 0, true, 0.0f);
+  bowl_popup_bg = add("popup_2.png", kBowlFrom, 0, true, 0.0f);
+  tub_fill_water = add("water_1.png", {335, 313}, 0, true, 0.0f);
+  tub_fill_water->setAnchorPoint({0.35f, 0.55f});
+  tub_tool_tray = add("thumb_tray.png", kTrayOut);
+  for (int i = 0; i < 3; ++i) liquid_drops[i] = add("liquid_drop.png", kDropAt[i], 0, false);
+  for (int i = 0; i < 3; ++i) dirt_rings[i] = add("circle_ring.png", kDropAt[i], 0, false);
+  liquid_thumb = add("liquid_thumb.png", kTrayOut);
+  liquid_bottle = add("liquid_use_1.png", kTrayOut, 0, false);
+  spare_hit_sprite = add("CloseNormal.png", kBowlFrom, 0, false);
+  sponge_thumb = add("sponge_thumb.png", kTrayOut);
+  sponge = add("sponge_use_1.png", kToolRest, 0, false);
+  soap_foam = common::spawnParticle(sponge, "soap_pa.plist", {159, 159}, 1.0f,
+                                    sponge->getLocalZOrder() - 1);
+  if (soap_foam) {
+    soap_foam->setDuration(engine::ParticleSystem::kDurationInfinity);
+    soap_foam->setVisible(false);
+  }
+  patches_.bind({.kind = common::RubKind::Fade, .share = kBarStep, .floor = 10, .stepDown = 2,
+                 .wipedOpacity = 0, .parkAt = kParkedOff},
+                {liquid_drops.begin(), liquid_drops.end()}, barPanel_.bar(), sponge, &soap_sound_);
+}
+
+void bathroom_view::buildBathMaking() {
+  bowl = add("bowl.png", kBowlFrom, 0, true, 0.0f);
+  bowl_water = add("water_in_bowl_3.png", {512, 314}, 0, true, 0.0f);
+  bowl_powder = add("powder_on_bowl.png", {512, 314});
+  bowl_powder->setOpacity(0);
+  bowl_bubbles = add("bubble_on_bowl.png", {512, 338});
+  bowl_bubbles->setOpacity(0);
+  jug_thumb = add("jug_thumb.png", kToolOut);
+  jug = add("jug_water_ani_1.png", kToolOut, 0, false);
+  powder_thumb = add("powder_thumb.png", kToolOut);
+  powder = add("powder_ani_1.png", kToolOut, 0, false);
+  clock = add("bathroom_watch.png", {1500, 145});
+  clock_hand = add("second_hand.png", {109, 110}, 0, true, 1.0f, clock);
+  clock_hand->setAnchorPoint({0.1f, 0.5f});
+  tub_done_button = add("done_button.png", {777, 607}, 0, true, 0.0f);
+  bubble_bath = add("bubble_bath-copy.png", {520, 147});
+  bubble_bath->setOpacity(0);
+  bubble_bowl = add("bowl_ani_1.png", {1500, 171});
+  bubble_bowl->setRotation(65.0f);
+  second_hint_.build(this, {.image = "Tuvrey_Indicator.png", .at = {2000, 2000}, .rotation = 0.0f,
+                            .z = 0, .visible = false});
+  second_hint_hand = second_hint_.node();
+  shower = add("shower_us.png", kShowerOut);
+  shower->setAnchorPoint({0.5f, 0.8f});
+  shower_tip = add("CloseNormal.png", kShowerRest, 0, false);
+  shower_spray = add("shower_us_2.png", {45, 334}, 0, false, 1.0f, shower);
+  pour_.bind({.kind = common::RubKind::Deepen, .share = kPourStep, .stepUp = 2, .ceiling = 245,
+              .loopWakes = true},
+             {bubble_bath}, barPanel_.bar(), bubble_bowl, &soap_sound_);
+  pour_.meetThrough({yellow_dirt});
+  rinse_.bind({.kind = common::RubKind::Fade, .share = kPourStep, .floor = 10, .stepDown = 2},
+              {bubble_bath}, barPanel_.bar(), shower_tip, &shower_sound_);
+}
+
+// ---- touch-began ----
+
+void bathroom_view::tubBegan(Vec2 p) {
+  switch (tub_state) {
+    case TubWaits:
+      if (hits(bath_tub, p)) openTubCloseUp();
+      break;
+    case PlugWaits:
+      if (p.x >= kPlugCorner.x && p.x <= kPlugCorner.x + kPlugSize.x && p.y >= kPlugCorner.y &&
+          p.y <= kPlugCorner.y + kPlugSize.y)
+        pullPlug();
+      break;
+    case BottleWaits:
+      if (hits(liquid_thumb, p)) takeBottle();
+      break;
+    case SpongeWaits:
+      if (hits(sponge_thumb, p)) takeSponge();
+      break;
+    case GrimeWaits:
+      if (hits(yellow_dirt, p)) openBowlCloseUp();
+      break;
+    case JugWaits:
+      if (hits(jug_thumb, p)) takeJugOrPowder();
+      break;
+    case PowderWaits:
+      if (hits(powder_thumb, p)) takeJugOrPowder();
+      break;
+    case BowlDoneWaits:
+      if (hits(tub_done_button, p)) closeBowlCloseUp();
+      break;
+    case PouringBowlWaits:
+      if (hits(bubble_bowl, p)) takePouringBowl();
+      break;
+    case ShowerWaits:
+      if (hits(shower, p)) takeShower();
+      break;
+    case PlugInWaits:
+      if (hits(tub_plug, p)) putPlugBack();
+      break;
+    case FillWaits:
+      if (hits(shower, p)) fillTub();
+      break;
+    case ToysReturn:
+      pickTrayToy();
+      break;
+    default:
+      break;
+  }
+}
+
+void bathroom_view::openTubCloseUp() {
+  common::HintRow plugCue = common::bobRow({217, 514}, 1.1f);
+  plugCue.rotation = -70.0f;
+  second_hint_.show(plugCue);
+  second_hint_hand->setLocalZOrder(bath_tub->getLocalZOrder() + 10);
+  hint_.hide();
+  playOnce("popup_open.mp3");
+  zoom(tub_popup_bg, {512, 384}, 1.0f, 1.0f);
+  zoom(tub_popup_water, {503, 285}, 1.0f, 1.0f);
+  zoom(tub_plug, {217, 464}, 1.0f, 1.0f);
+  for (int i = 0; i < 3; ++i) zoom(green_dirts[i], kGreenDirtAt[i], 1.0f, 1.0f);
+  zoom(yellow_dirt, {412, 36}, 1.0f, 1.0f);
+  setAfter(tub_state, PlugWaits, 1.2f);
+  tub_state = TubZooming;
+}
+
+void bathroom_view::pullPlug() {
+  second_hint_.hide();
+  playOnce("toilet_flush.mp3");
+  handOff(true);
+  bobHand({88, 224}, 2.2f);
+  appreciateAfter(1.1f);
+  playOnce("button_touch.mp3");
+  tub_plug->setTexture("plug_2.png");
+  tub_popup_water->runAction(sequence(animate(frameAnimation("water_%d.png", 1, 5, 0.2f)), hide()));
+  runAction(soundLater(1.0f, [] { engine::AudioEngine::stopAll(); }));
+  sparkleAfter({512, 384}, 1.0f);
+  tub_tool_tray->runAction(sequence(slideIn(kTrayIn, 1.2f), call([this] { tub_state = BottleWaits; })));
+  liquid_thumb->runAction(delayed(1.2f, easeBackInOut(moveTo(1.0f, kToolRest))));
+  liquid_bottle->runAction(delayed(1.2f, easeBackInOut(moveTo(1.0f, kToolRest))));
+  tub_state = Draining;
+}
+
+void bathroom_view::takeBottle() {
+  hint_.hide();
+  playOnce("button_touch.mp3");
+  for (int i = 0; i < 3; ++i)
+    if (!liquid_drops[i]->isVisible()) dirt_rings[i]->setVisible(true);
+  liquid_thumb->setVisible(false);
+  liquid_bottle->setVisible(true);
+  tub_state = BottleHeld;
+}
+
+void bathroom_view::takeSponge() {
+  hint_.hide();
+  for (int i = 0; i < 3; ++i)
+    if (liquid_drops[i]->getOpacity() == 255) dirt_rings[i]->setVisible(true);
+  playOnce("button_touch.mp3");
+  soap_sound_.start("soap_rubbing.mp3", true);
+  sponge_thumb->setVisible(false);
+  sponge->setVisible(true);
+  tub_state = Scrubbing;
+}
+
+void bathroom_view::openBowlCloseUp() {
+  handOff(true);
+  hintRoute({76, 225}, {496, 398}, 2.1f);
+  playOnce("popup_open.mp3");
+  zoom(bowl_popup_bg, {512, 384}, 1.0f, 1.0f);
+  zoom(bowl, {512, 290}, 1.0f, 1.0f);
+  jug_thumb->runAction(delayed(1.1f, easeBackInOut(moveTo(1.0f, kBowlToolRest))));
+  jug->runAction(delayed(1.1f, easeBackInOut(moveTo(1.0f, kBowlToolRest))));
+  tub_tool_tray->runAction(sequence(slideIn(kTrayIn, 1.1f), call([this] { tub_state = JugWaits; })));
+  tub_state = BowlZooming;
+}
+
+void bathroom_view::takeJugOrPowder() {
+  hint_.hide();
+  playOnce("button_touch.mp3");
+  const bool isJug = tub_state == JugWaits;
+  (isJug ? jug_thumb : powder_thumb)->setVisible(false);
+  (isJug ? jug : powder)->setVisible(true);
+  tub_state = isJug ? JugHeld : PowderHeld;
+}
+
+void bathroom_view::closeBowlCloseUp() {
+  playOnce("pop_up_close.mp3");
+  handOff(true);
+  hintRoute({696, 240}, {380, 244}, 1.5f);
+  tub_done_button->stopAllActions();
+  tub_done_button->setScale(1.0f);
+  clock->runAction(moveTo(0.5f, {1500, 145}));
+  for (Sprite* part : {bowl_water, bowl, bowl_bubbles, bowl_popup_bg, tub_done_button})
+    zoom(part, kBowlFrom, 0.5f, 0.0f);
+  bubble_bowl->runAction(slideIn(kPouringBowlRest, 0.5f));
+  barPanel_.slideIn(0.5f);
+  setAfter(tub_state, PouringBowlWaits, 1.6f);
+  tub_state = BowlClosing;
+}
+
+void bathroom_view::takePouringBowl() {
+  hint_.hide();
+  playOnce("button_touch.mp3");
+  soap_sound_.start("soap_rubbing.mp3", true);
+  bubble_bowl->setRotation(0.0f);
+  bubble_bowl->setTexture("bowl_ani_2.png");
+  tub_state = PouringBowlHeld;
+}
+
+void bathroom_view::takeShower() {
+  hint_.hide();
+  playOnce("button_touch.mp3");
+  shower_sound_.start("shower.mp3", true);
+  tub_state = Rinsing;
+}
+
+void bathroom_view::putPlugBack() {
+  handOff(true);
+  bobHand({702, 246}, 1.5f);
+  appreciateAfter(0.1f);
+  sparkleAfter({337, 339}, 0.1f);
+  playOnce("button_touch.mp3");
+  tub_plug->setTexture("plug_1.png");
+  shower->runAction(sequence(slideIn(kShowerRest, 0.5f), call([this] { tub_state = FillWaits; })));
+  tub_state = ShowerReturning;
+}
+
+void bathroom_view::fillTub() {
+  handOff(true);
+  hintRoute({689, 166}, {638, 514}, 5.0f);
+  shower_spray->setVisible(true);
+  playOnce({"shower.mp3", "button_touch.mp3"});
+  runAction(soundLater(2.0f, [] { engine::AudioEngine::stopAll(); }));
+  appreciateAfter(2.2f);
+  sparkleAfter({526, 200}, 2.2f);
+  tub_fill_water->runAction(scaleTo(2.0f, 1.0f));
+  shower_spray->runAction(delayed(2.0f, hide()));
+  shower->runAction(delayed(2.0f, moveTo(0.5f, kShowerOut)));
+  for (Sprite* part : {tub_popup_bg, tub_fill_water, tub_popup_water, tub_plug})
+    part->runAction(delayed(3.0f, spawn(moveTo(1.0f, kTubFrom), scaleTo(1.0f, 0.0f))));
+  tub_popup_water->runAction(delayed(3.0f, call([] { playOnce("pop_up_close.mp3"); })));
+  toy_tray->runAction(sequence(slideIn({717, 93}, 4.0f), call([this] { tub_state = ToysReturn; })));
+  for (int i = 0; i < 3; ++i) {
+    Sprite* toy = tray_toys[i];
+    toy->runAction(delayed(4.0f, easeBackInOut(moveTo(1.0f, kTraySlot[i]))));
+    toy->runAction(delayed(4.0f, call([toy] { toy->setOpacity(255); })));
+  }
+  tub_state = ToysComingBack;
+}
+
+void bathroom_view::pickTrayToy() {
+  for (Sprite* toy : tray_toys) {
+    if (!hits(toy, touch_point) || toy->getOpacity() != 255) continue;
+    hint_.hide();
+    playOnce("button_touch.mp3");
+    toy->setOpacity(254);
+    return;
+  }
+}
+
+// ---- touch-moved ----
+
+void bathroom_view::tubMoved(Vec2 p) {
+  switch (tub_state) {
+    case BottleHeld:
+      liquid_bottle->setPosition(p);
+      placeDrops();
+      break;
+    case Scrubbing:
+      sponge->setPosition(p);
+      scrubPatches();
+      break;
+    case JugHeld:
+      jug->setPosition(p);
+      if (meets(jug, bowl)) pourWater();
+      break;
+    case PowderHeld:
+      powder->setPosition(p);
+      if (meets(powder, bowl)) shakePowder();
+      break;
+    case PouringBowlHeld:
+      bubble_bowl->setPosition(p);
+      pourBubbleBath();
+      break;
+    case Rinsing:
+      shower->setPosition(p);
+      rinse();
+      break;
+    default:
+      break;
+  }
+}
+
+void bathroom_view::placeDrops() {
+  for (int i = 0; i < 3; ++i)
+    if (meets(liquid_bottle, liquid_drops[i]) && !liquid_drops[i]->isVisible()) placeDrop(i);
+  if (liquid_drop_count == 3) endLiquid();
+}
+
+void bathroom_view::placeDrop(int drop) {
+  ++liquid_drop_count;
+  dirt_rings[drop]->setVisible(false);
+  liquid_bottle->setPosition(kPourAt[drop]);
+  runAction(soundLater(0.2f, [] { playOnce("Button_Drop_Sound.mp3"); }));
+  appreciateAfter(0.5f);
+  sparkleAfter(kDropSparkle[drop], 0.5f);
+  liquid_bottle->runAction(
+      animate(frameAnimation({"liquid_use_1.png", "liquid_use_2.png", "liquid_use_1.png"}, 0.2f)));
+  liquid_drops[drop]->runAction(delayed(0.4f, show()));
+  restoreAfter(tub_state, DropFalling, BottleHeld, 0.7f);
+  tub_state = DropFalling;
+}
+
+void bathroom_view::endLiquid() {
+  hint_.hide();
+  bobHand({88, 114}, 2.7f);
+  liquid_bottle->runAction(delayed(0.7f, moveTo(0.5f, kToolRest), hide(), moveTo(0.5f, kToolOut)));
+  liquid_thumb->runAction(delayed(1.2f, show(), moveTo(0.5f, kToolOut)));
+  tub_tool_tray->runAction(slideOut(kTrayOut, 1.2f));
+  tub_tool_tray->runAction(sequence(slideIn(kTrayIn, 1.8f), call([this] { tub_state = SpongeWaits; })));
+  barPanel_.slideIn(1.8f);
+  sponge_thumb->runAction(delayed(1.8f, easeBackInOut(moveTo(1.0f, kTrayIn))));
+  sponge->runAction(delayed(1.8f, easeBackInOut(moveTo(1.0f, kTrayIn))));
+  tub_state = BottleLeaving;
+  liquid_drop_count = 4;
+}
+
+void bathroom_view::scrubPatches() {
+  for (int i = 0; i < 3; ++i) {
+    if (!meets(sponge, liquid_drops[i]) || liquid_drops[i]->getOpacity() < 11) continue;
+    soap_foam->setVisible(true);
+    sponge->setTexture(i < 2 ? "sponge_use_2.png" : "sponge_use_1.png");
+  }
+  patches_.rub();
+  for (int i = 0; i < 3; ++i) green_dirts[i]->setOpacity(liquid_drops[i]->getOpacity());
+  for (size_t i : patches_.takeWiped()) {
+    soap_sound_.pause();
+    soap_foam->setVisible(false);
+    patchDone(patches_.home(i));
+    dirt_rings[i]->setPosition(kParkedOff);
+    green_dirts[i]->setPosition(kParkedOff);
+    green_dirts[i]->setOpacity(0);
+  }
+  bool scrubbed = true;
+  for (Sprite* drop : liquid_drops) scrubbed = scrubbed && drop->getOpacity() == 0;
+  if (scrubbed && liquid_drops[0]->isVisible()) endScrubbing();
+}
+
+void bathroom_view::endScrubbing() {
+  for (Sprite* dirt : green_dirts) dirt->setOpacity(0);
+  soap_foam->setVisible(false);
+  hint_.hide();
+  bobHand({321, 399}, 1.5f);
+  liquid_drops[0]->setVisible(false);
+  soap_sound_.stop();
+  barPanel_.bar()->setPercentage(100.0f);
+  sponge->runAction(sequence(moveTo(0.5f, kToolRest), hide(), moveTo(0.5f, kToolOut)));
+  sponge_thumb->runAction(delayed(0.5f, show(), delay(0.5f), moveTo(0.5f, kTrayOut)));
+  tub_tool_tray->runAction(slideOut(kTrayOut, 1.0f));
+  barPanel_.slideOutAndEmpty(1.0f);
+  setAfter(tub_state, GrimeWaits, 1.6f);
+  tub_state = SpongeLeaving;
+}
+
+void bathroom_view::pourWater() {
+  handOff(true);
+  hintRoute({76, 225}, {496, 398}, 4.0f);
+  jug->setPosition(kBowlPourAt);
+  runAction(soundLater(0.2f, [] { playOnce("pouring.mp3"); }));
+  appreciateAfter(1.4f);
+  sparkleAfter({512, 302}, 1.4f);
+  auto pour = frameAnimation({"jug_water_ani_1.png", "jug_water_ani_2.png", "jug_water_ani_3.png",
+                              "jug_water_ani_4.png", "jug_water_ani_4.png", "jug_water_ani_4.png",
+                              "jug_water_ani_1.png"},
+                             0.2f);
+  jug->runAction(sequence(animate(pour), moveTo(0.5f, kBowlToolRest), hide(), moveTo(0.5f, kToolOut)));
+  bowl_water->runAction(delayed(0.6f, scaleTo(0.6f, 1.0f)));
+  jug_thumb->runAction(delayed(1.9f, show(), delay(0.5f), moveTo(0.5f, kToolOut)));
+  tub_tool_tray->runAction(slideOut(kTrayOut, 2.4f));
+  tub_tool_tray->runAction(sequence(slideIn(kTrayIn, 3.0f), call([this] { tub_state = PowderWaits; })));
+  powder_thumb->runAction(delayed(3.0f, easeBackInOut(moveTo(1.0f, kBowlToolRest))));
+  powder->runAction(delayed(3.0f, easeBackInOut(moveTo(1.0f, kBowlToolRest))));
+  tub_state = JugLeaving;
+}
+
+void bathroom_view::shakePowder() {
+  hint_.hide();
+  powder->setPosition(kBowlPourAt);
+  runAction(soundLater(0.2f, [] { engine::AudioEngine::play2d("pawder.mp3", true); }));
+  runAction(soundLater(1.2f, [] { engine::AudioEngine::stopAll(); }));
+  runAction(soundLater(4.0f, [] { engine::AudioEngine::play2d("NFF-clock-tick.mp3", true); }));
+  runAction(soundLater(9.0f, [this] {
+    engine::AudioEngine::stopAll();
+    clock->stopAllActions();
+  }));
+  appreciateAfter(1.4f);
+  sparkleAfter({512, 302}, 1.4f);
+  appreciateAfter(9.5f);
+  sparkleAfter({512, 302}, 9.5f);
+  auto shake = frameAnimation({"powder_ani_1.png", "powder_ani_2.png", "powder_ani_3.png",
+                               "powder_ani_4.png", "powder_ani_4.png", "powder_ani_4.png",
+                               "powder_ani_1.png"},
+                              0.2f);
+  powder->runAction(sequence(animate(shake), moveTo(0.5f, kBowlToolRest), hide(), moveTo(0.5f, kToolOut)));
+  bowl_powder->runAction(delayed(0.6f, fadeTo(0.6f, 255)));
+  bowl_powder->runAction(delayed(4.0f, fadeTo(5.0f, 0)));
+  bowl_bubbles->runAction(delayed(4.0f, fadeTo(5.0f, 255)));
+  powder_thumb->runAction(delayed(1.9f, show(), delay(0.5f), moveTo(0.5f, kToolOut)));
+  tub_tool_tray->runAction(slideOut(kTrayOut, 2.4f));
+  clock->runAction(slideIn(kClockIn, 3.0f));
+  clock->runAction(delayed(4.0f, repeatForever(jumpTo(0.3f, kClockIn, 30.0f, 1))));
+  // A rotate-to 720 in the engine's rule: one turn that ends at 360.
+  clock_hand->runAction(delayed(4.0f, rotateTo(5.0f, 720.0f)));
+  tub_done_button->runAction(delayed(9.5f, spawn(call([this] {
+                                                   tub_done_button->runAction(scaleTo(0.5f, 1.0f));
+                                                 }),
+                                                 call([this] {
+                                                   tub_done_button->runAction(common::pulse(0.9f, 1.0f));
+                                                 }))));
+  setAfter(tub_state, BowlDoneWaits, 10.1f);
+  tub_state = FoamForming;
+}
+
+void bathroom_view::pourBubbleBath() {
+  pour_.rub();
+  if (barPanel_.bar()->getPercentage() < 95.0f) return;
+  appreciateAfter(0.1f);
+  sparkleAfter({502, 228}, 0.1f);
+  handOff(true);
+  hintRoute({702, 246}, {411, 235}, 2.0f);
+  soap_sound_.stop();
+  bubble_bath->setOpacity(255);
+  barPanel_.bar()->setPercentage(100.0f);
+  barPanel_.slideOutAndEmpty(0.5f);
+  barPanel_.slideIn(1.0f);
+  bubble_bowl->setRotation(65.0f);
+  bubble_bowl->setPosition(kPouringBowlRest);
+  bubble_bowl->runAction(slideOut({1500, 171}, 0.5f));
+  bubble_bowl->setTexture("bowl_ani_1.png");
+  shower->runAction(sequence(slideIn(kShowerRest, 1.0f), call([this] { tub_state = ShowerWaits; })));
+  tub_state = ShowerComing;
+}
+
+void bathroom_view::rinse() {
+  shower_tip->setPosition(touch_point + kShowerTipOffset);
+  Vec2 at = shower->getPosition();
+  if (at.x < kShowerMinX) at.x = 377;
+  if (at.x > kShowerMaxX) at.x = 974;
+  if (at.y > kShowerMaxY) at.y = 322;
+  shower->setPosition(at);
+  if (rinse_.rub() > 0) {
+    shower_spray->setVisible(true);
+    yellow_dirt->setOpacity(uint8_t(yellow_dirt->getOpacity() - 2));
+  }
+  if (barPanel_.bar()->getPercentage() < 95.0f) return;
+  bubble_bath->setOpacity(0);
+  yellow_dirt->setOpacity(0);
+  shower_sound_.stop();
+  appreciateAfter(0.1f);
+  sparkleAfter({502, 228}, 0.1f);
+  handOff(true);
+  bobHand({217, 464}, 1.0f);
+  shower_spray->setVisible(false);
+  shower->setPosition(kShowerRest);
+  barPanel_.slideOutAndEmpty(0.5f);
+  shower->runAction(slideOut(kShowerOut, 0.5f));
+  setAfter(tub_state, PlugInWaits, 1.1f);
+  barPanel_.bar()->setPercentage(100.0f);
+  tub_state = ShowerLeaving;
+}
+
+void bathroom_view::returnToysToWater(Vec2 p) {
+  for (int i = 0; i < 3; ++i) {
+    if (tray_toys[i]->getOpacity() != 254) continue;
+    tray_toys[i]->setPosition(p);
+    if (!meets(tray_toys[i], floating_toys[i])) continue;
+    tray_toys[i]->setOpacity(253);
+    for (int j = 0; j < 3; ++j)
+      if (tray_toys[j]->getOpacity() == 253) putToyInWater(j);
+  }
+  bool back = true;
+  for (Sprite* toy : tray_toys) back = back && toy->getOpacity() == 252;
+  if (!back) return;
+  toy_tray->runAction(delayed(0.5f, spawn(easeBackOut(moveTo(0.5f, {1500, 93})),
+                                          call([] { playOnce("tool_fly_back.mp3"); }))));
+  endParticleAfter(0.1f);
+  tray_toys[2]->setOpacity(251);
+}
+
+void bathroom_view::putToyInWater(int toy) {
+  ++toys_back_count;
+  if (water_flash) water_flash->runAction(delayed(0.5f, show(), delay(0.3f), hide()));
+  Sprite* floating = floating_toys[toy];
+  floating->stopAllActions();
+  floating->runAction(delayed(0.5f, show()));
+  floating->setPosition(kWaterPoint[toy]);
+  floatToy(toy);
+  appreciateAfter(0.5f);
+  sparkleAfter(kToySparkle[toy], 0.5f);
+  tray_toys[toy]->setPosition(kWaterPoint[toy]);
+  tray_toys[toy]->runAction(sequence(jumpTo(0.5f, kWaterPoint[toy], 50.0f, 1), hide()));
+  tray_toys[toy]->setOpacity(252);
+}
+
+// ---- touch-ended: the tool returns ----
+
+void bathroom_view::tubEnded(Vec2) {
+  switch (tub_state) {
+    case BottleHeld: {
+      common::HintRow cue = common::bobRow({88, 224}, 0.0f);
+      cue.rotation = -70.0f;
+      hint_.show(cue);
+      playOnce("woosh.mp3");
+      for (Sprite* ring : dirt_rings) ring->setVisible(false);
+      liquid_bottle->setVisible(false);
+      liquid_bottle->setPosition(kToolRest);
+      liquid_thumb->setVisible(true);
+      tub_state = BottleWaits;
+      break;
+    }
+    case Scrubbing:
+      soap_sound_.stop();
+      bobHand({88, 114}, 0.0f);
+      playOnce("woosh.mp3");
+      sponge->setVisible(false);
+      sponge->setPosition(kToolRest);
+      sponge_thumb->setVisible(true);
+      soap_foam->setVisible(false);
+      tub_state = SpongeWaits;
+      break;
+    case JugHeld:
+    case PowderHeld: {
+      handOff(true);
+      hintRoute({76, 225}, {496, 398}, 0.1f);
+      playOnce("woosh.mp3");
+      const bool isJug = tub_state == JugHeld;
+      (isJug ? jug : powder)->setVisible(false);
+      (isJug ? jug : powder)->setPosition(kBowlToolRest);
+      (isJug ? jug_thumb : powder_thumb)->setVisible(true);
+      tub_state = isJug ? JugWaits : PowderWaits;
+      break;
+    }
+    case PouringBowlHeld:
+      handOff(true);
+      hintRoute({696, 240}, {380, 244}, 0.1f);
+      soap_sound_.stop();
+      playOnce("woosh.mp3");
+      bubble_bowl->setPosition(kPouringBowlRest);
+      bubble_bowl->setRotation(65.0f);
+      bubble_bowl->setTexture("bowl_ani_1.png");
+      tub_state = PouringBowlWaits;
+      break;
+    case Rinsing:
+      handOff(true);
+      hintRoute({702, 246}, {411, 235}, 0.1f);
+      shower_sound_.stop();
+      shower->setPosition(kShowerRest);
+      tub_state = ShowerWaits;
+      break;
+    default:
+      break;
+  }
+}
+
+void bathroom_view::returnToysToTray(Vec2) {
+  for (int i = 0; i < 3; ++i) {
+    if (tray_toys[i]->getOpacity() != 254) continue;
+    handOff(true);
+    playOnce("woosh.mp3");
+    tray_toys[i]->setPosition(kTraySlot[i]);
+    tray_toys[i]->setOpacity(255);
+  }
+}

@@ -1,0 +1,356 @@
+// The living room's frame: its tables, the touch rows, the initialiser, the hint hand, the
+// termites' crawl and the shared effects. The tasks live in roomCleanning_door.cpp (the termite
+// door and the drawer), roomCleanning_ceiling.cpp, roomCleanning_room.cpp (decoration, garbage,
+// broom) and roomCleanning_flower.cpp.
+#include "home/roomCleanning.h"
+
+#include "app/globals.h"
+
+using namespace engine::actions;
+using common::addHitSprite;
+using common::addSprite;
+using common::delayed;
+using common::hits;
+using common::playOnce;
+using engine::Vec2;
+
+namespace {
+
+using Self = roomCleanning;
+using common::HintKind;
+using common::HintRow;
+using common::HintTiming;
+
+constexpr common::TopButton kHomeNextMore[] = {common::TopButton::Home, common::TopButton::Next,
+                                               common::TopButton::MoreGames};
+
+constexpr const char* kPreloads[] = {
+    "pw_Change_Sound.mp3", "kill_green.mp3", "kill_purple.mp3", "kill_yellow.mp3",
+    "kill_green.mp3", "pw_Change_Sound.mp3", "cheer_Jollipage_Sparkmiss.mp3", "whoosh.mp3",
+    "pw_amezing.mp3", "pw_wonderful.mp3", "pw_great.mp3", "pw_wow.mp3", "pw_fantastic.mp3",
+    "pw_welldone.mp3", "pw_awesome.mp3", "pw_perfect.mp3", "button_sound.mp3",
+    "towel_face_clean.mp3", "button_press.mp3", "button.mp3", "pop_up_open.mp3", "broom1.mp3",
+    "spa_essence.mp3", "spa_massage.mp3", "item_dust.mp3", "p7s_paper2.mp3", "clothes2.mp3",
+    "pour_water.mp3", "mop2.mp3", "whoosh.mp3", "Screw Fitting.mp3", "P043_screw_putdown.mp3",
+    "pw_seeds.mp3", "Tap_Water_Drop.mp3", "pour.mp3", "bubble4.mp3"};
+
+constexpr const char* kStepSparkles[4] = {"pw_fullParticles.plist", "pw_newParticles_2.plist",
+                                          "pw_newParticles_3.plist", "pw_newParticles_4.plist"};
+constexpr const char* kTermiteSqueaks[4] = {"kill_green.mp3", "kill_purple.mp3",
+                                            "kill_yellow.mp3", "kill_green.mp3"};
+
+// The hint hand: 1 pulses where the hand stands; 2 to 13 drag from the tray (or the object) to
+// the target (and on to a second), 0.6 s a leg, 0.2 s there, back hidden in 0.6 s. 2 to 4 start
+// 0.1 s late.
+constexpr HintTiming kPulse{.move = 0.3f, .back = 0.3f};
+constexpr HintTiming kDrag{.move = 0.6f, .pause = 0.2f, .back = 0.6f};
+constexpr HintTiming kLateDrag{.move = 0.6f, .pause = 0.2f, .back = 0.6f, .startAfter = 0.1f};
+constexpr Vec2 kHintTray{894.20f, 189.60f};
+const Vec2 kJugPath[] = {{656.23f, 525.60f}, {516.51f, 392.40f}};
+const Vec2 kGarbagePath[] = {{663.44f, 349.20f}, {963.61f, 162.00f}};
+
+// clang-format off
+const HintRow kHints[] = {
+    {.step = 1, .kind = HintKind::Pulse, .from = {}, .timing = kPulse, .amount = 0.95f,
+     .keepsPlace = true},
+    {2,  HintKind::Drag, kHintTray,             {347.04f, 427.20f}, kLateDrag},
+    {3,  HintKind::Drag, kHintTray,             {245.18f, 525.60f}, kLateDrag},
+    {4,  HintKind::Drag, kHintTray,             {458.82f, 336.00f}, kLateDrag},
+    {5,  HintKind::Drag, {647.21f, 105.60f},    {910.42f, 182.40f}, kDrag},
+    {6,  HintKind::Drag, {868.96f, 166.80f},    {484.96f, 433.20f}, kDrag},
+    {7,  HintKind::Drag, {882.48f, 552.00f},    {503.89f, 375.60f}, kDrag},
+    {8,  HintKind::Path, {886.99f, 193.20f},    {},                 kDrag, {}, {}, kJugPath},
+    {9,  HintKind::Drag, {520.11f, 482.40f},    {920.34f, 193.20f}, kDrag},
+    {10, HintKind::Drag, {449.80f, 314.40f},    {643.61f, 366.00f}, kDrag},
+    {11, HintKind::Drag, {923.04f, 105.60f},    {458.82f, 504.00f}, kDrag},
+    {12, HintKind::Path, {226.25f, 223.20f},    {},                 kDrag, {}, {}, kGarbagePath},
+    {13, HintKind::Drag, {905.01f, 169.20f},    {712.11f, 332.40f}, kDrag},
+};
+
+// The termites: where each is put, and its motion (repeated forever).
+struct Crawl {
+  Vec2 a, b, back;
+  float wait, backSeconds;
+};
+const Crawl kCrawls[3] = {
+    {{315.49f, 448.80f}, {344.34f, 508.80f}, {348.85f, 312.00f}, 0.3f, 0.3f},
+    {{363.27f, 202.80f}, {394.82f, 248.40f}, {435.38f, 164.40f}, 0.2f, 0.01f},
+    {{358.76f, 379.20f}, {278.54f, 429.60f}, {430.87f, 358.80f}, 0.2f, 0.01f},
+};
+const Vec2 kTermiteAt[7] = {{451.61f, 458.40f}, {264.11f, 367.20f}, {307.38f, 163.20f},
+                            {476.85f, 153.60f}, {450.70f, 536.40f}, {264.11f, 367.20f},
+                            {293.86f, 535.20f}};
+// clang-format on
+
+}  // namespace
+
+// ---- the touch handlers, block by block, in the handlers' order ----
+
+// clang-format off
+const roomCleanning::TouchRow roomCleanning::kTouchRows[] = {
+    on(kAnyStep, Began, &Self::keepTouchPoint),
+    on(kAnyStep, Began, &Self::touchTopBar),
+    on(kAnyStep, Began, &Self::pickBroom),
+    on(kAnyStep, Began, &Self::pickGarbage),
+    on(kAnyStep, Began, &Self::pickBook),
+    on(kAnyStep, Began, &Self::pickPillow),
+    on(kAnyStep, Began, &Self::pickFrame),
+    on(kAnyStep, Began, &Self::pickPotTools),      // a seed box ends the touch
+    on(kAnyStep, Began, &Self::openFlowerPot),
+    on(kAnyStep, Began, &Self::openTermiteDoor),
+    on(kAnyStep, Began, &Self::pickDoorTools),
+    on(kAnyStep, Began, &Self::pickDrawerParts),   // a new screw or hinge ends the touch
+    on(kAnyStep, Began, &Self::openCeiling),
+    on(kAnyStep, Began, &Self::pickCeilingTools),
+
+    on(kAnyStep, Moved, &Self::keepTouchPoint),
+    on(kAnyStep, Moved, &Self::sweepFloor),
+    on(kAnyStep, Moved, &Self::carryGarbage),
+    on(kAnyStep, Moved, &Self::carryBook),
+    on(kAnyStep, Moved, &Self::carryPillow),
+    on(kAnyStep, Moved, &Self::carryFrame),
+    on(kAnyStep, Moved, &Self::carryJug),
+    on(kAnyStep, Moved, &Self::carrySeedBox),
+    on(kAnyStep, Moved, &Self::carryDryFlower),
+    on(kAnyStep, Moved, &Self::rubTermiteDamage),
+    on(kAnyStep, Moved, &Self::sprayTermites),
+    on(kAnyStep, Moved, &Self::wipeDoorDust),
+    on(kAnyStep, Moved, &Self::unscrewOldScrews),
+    on(kAnyStep, Moved, &Self::carryNewScrew),
+    on(kAnyStep, Moved, &Self::carryNewHinge),
+    on(kAnyStep, Moved, &Self::driveNewScrews),
+    on(kAnyStep, Moved, &Self::rubPaint),
+    on(kAnyStep, Moved, &Self::carryPourTools),
+    on(kAnyStep, Moved, &Self::stirMix),
+    on(kAnyStep, Moved, &Self::spreadPlaster),
+
+    on(kAnyStep, Ended, &Self::keepTouchPoint),
+    on(kAnyStep, Ended, &Self::returnBroom),
+    on(kAnyStep, Ended, &Self::releaseGarbage),
+    on(kAnyStep, Ended, &Self::releaseBook),
+    on(kAnyStep, Ended, &Self::releasePillow),
+    on(kAnyStep, Ended, &Self::releaseFrame),
+    on(kAnyStep, Ended, &Self::releaseSeedBox),
+    on(kAnyStep, Ended, &Self::releaseDryFlower),
+    on(kAnyStep, Ended, &Self::returnDoorTools),
+    on(kAnyStep, Ended, &Self::releaseDrawerParts),
+    on(kAnyStep, Ended, &Self::returnCeilingTools),
+    on(kAnyStep, Ended, &Self::returnJug),
+};
+// clang-format on
+
+// ---- construction ----
+
+engine::Scene* roomCleanning::createScene() { return common::makeActivityScene<roomCleanning>(); }
+
+bool roomCleanning::init() {
+  if (!Layer::init()) return false;
+  frame_ = common::frames::kHome;
+  common::TopBarRow& bar = frame_.topBar;
+  bar.order = kHomeNextMore;
+  bar.home = {46, 673};
+  bar.more = {47.77f, 574.80f};
+  bar.nextParked = {1200, 673};
+  bar.homeClick = "button_sound.mp3";
+  bar.moreClick = "button_sound.mp3";
+  bar.nextPulse = 0.95f;
+  bar.nextPulseSeconds = 0.3f;
+  frame_.next = {.click = "button_sound.mp3",
+                 .transition = engine::Transition::none(),
+                 .hides = false,
+                 .readyOpacity = 255,
+                 .markOpacity = 254};
+  frame_.iconAd.frameAt = {176, 640};
+  frame_.iconAd.adAt = {176, 650};
+  frame_.praise = common::frames::kLivingRoomPraise;
+  next_ = {&Which_Level_Home, 3};
+  hintRows_ = kHints;
+  touchRows_ = kTouchRows;
+  beginActivity(kTag);
+
+  addSprite(this, "pw_room_background.png", {512, 384});
+  buildRoom();
+  buildDoorPopUp();
+  buildCeilingPopUps();
+  buildFlowerPopUp();
+  buildHitSprites();
+  buildBar();
+  hint_.build(this, {.image = "Indicator.png", .at = {453.41f, 379.20f}, .rotation = 0.0f,
+                     .z = 20, .flippedY = true, .visible = true});
+  handPointer(1);
+  buildEffectsAndWatch();
+  topBar_.buildHomeAndMore(this, frame_.topBar);
+  placeIconAdCorner();
+  startDripLoop();
+  topBar_.buildNext(this, frame_.topBar);
+  listenToTouchesAndKeys();
+  for (const char* clip : kPreloads) engine::AudioEngine::preload(clip);
+  return true;
+}
+
+void roomCleanning::buildRoom() {
+  ceilingDrip = common::spawnParticle(this, "sealing_drop.plist", {442.59f, 628.80f}, 1.0f, 0);
+  if (ceilingDrip) ceilingDrip->setDuration(engine::ParticleSystem::kDurationInfinity);
+  buildDecoration();
+  buildTermiteDoor();
+  buildPillows();
+  buildFloor();
+  buildFlowerPlantAndCeilingDust();
+}
+
+void roomCleanning::buildHitSprites() {
+  screwTipHit = addHitSprite(this, {640.80f, 499.38f}, 1.0f, 1.0f, 0, 0.0f, "CloseSelected.png");
+  dropHit = addHitSprite(this, {290.40f, 546.25f}, 3.0f, 3.0f, 0, 0.0f, "CloseSelected.png");
+  tipHit = addHitSprite(this, {589.20f, 478.65f}, 1.0f, 1.0f, 0, 0.0f, "CloseSelected.png");
+  dripTimer = addHitSprite(this, {589.20f, 478.65f}, 1.0f, 1.0f, 0, 0.0f, "CloseSelected.png");
+}
+
+void roomCleanning::buildBar() {
+  barPanel_.build(this, {.panel = "Progress_Bar_panel_back.png",
+                         .bar = "New_Progress_Bar.png",
+                         .top = "Progress_Bar_panel_up.png",
+                         .parked = {-56.79f, 310.80f},
+                         .shown = {56.79f, 310.80f},
+                         .z = 0,
+                         .barAt = {7.21f, 0},
+                         .barZ = 1,
+                         .barAnchor = {0.1f, 0.0f},
+                         .midpoint = {1.0f, 0.0f},
+                         .changeRate = {0.0f, 1.0f},
+                         .topAt = {41.46f, 144.0f},
+                         .inSeconds = 0.7f,
+                         .outSeconds = 0.8f,
+                         .ease = common::BarEase::BackOut,
+                         .outEase = common::BarEase::None,
+                         .topZ = 10});
+}
+
+void roomCleanning::buildEffectsAndWatch() {
+  sprayFx = common::spawnParticle(this, "PW_sprayParticle.plist", {1200, 490.37f}, 1.0f, 5);
+  if (sprayFx) {
+    sprayFx->setDuration(engine::ParticleSystem::kDurationInfinity);
+    sprayFx->setVisible(false);
+  }
+  wateringFx = common::spawnParticle(this, "watering.plist", Vec2{585.92f, 448.80f} + Vec2{-10, 0},
+                                     1.0f, 5);
+  if (wateringFx) {
+    wateringFx->setDuration(engine::ParticleSystem::kDurationInfinity);
+    wateringFx->setVisible(false);
+  }
+  watchLayer = engine::Layer::create();
+  watchLayer->setPosition(1200, 0);
+  addChild(watchLayer);
+  const Vec2 shift{780, -100};
+  watchFace = addSprite(watchLayer, "watch.png", Vec2{127.20f, 699.49f} + shift);
+  hourPin = addSprite(watchLayer, "watch_pin_1.png", Vec2{124.80f, 697.69f} + shift, 0,
+                      {0.5f, 0.1f});
+  minutePin = addSprite(watchLayer, "watch_pin_2.png", Vec2{125.50f, 697.00f} + shift, 0,
+                        {0.5f, 0.1f});
+}
+
+// The drip sounds at once and every 4 s until the ceiling is mended.
+void roomCleanning::startDripLoop() {
+  dripTimer->runAction(repeatForever(sequence(
+      call([this] { dripSoundId = engine::AudioEngine::play2d("pw_water-dripping-1.mp3"); }),
+      delay(4.0f))));
+}
+
+// ---- the hint hand and the termites ----
+
+void roomCleanning::handPointer(int n) {
+  if (n < 1 || n > 13) return;
+  hint_.showFor(n, kHints);
+}
+
+void roomCleanning::jumsAction() {
+  for (size_t k = 0; k < 3; ++k) {
+    const Crawl& c = kCrawls[k];
+    termites[k]->runAction(repeatForever(
+        sequence(show(), moveTo(0.3f, c.a), moveTo(0.3f, c.b), delay(c.wait), hide(),
+                 moveTo(c.backSeconds, c.back))));
+  }
+  for (size_t k = 3; k < kTermites; ++k) termites[k]->setPosition(kTermiteAt[k - 3]);
+  // Termites 6 and 8 hop in place (one hop each), 7 swells, 9 and 10 shrink first.
+  for (size_t k : {5u, 7u})
+    termites[k]->runAction(repeatForever(jumpTo(0.3f, termites[k]->getPosition(), 10.0f, 1)));
+  termites[6]->runAction(repeatForever(sequence(scaleTo(0.3f, 1.1f), scaleTo(0.3f, 0.9f))));
+  for (size_t k : {8u, 9u})
+    termites[k]->runAction(repeatForever(sequence(scaleTo(0.3f, 0.9f), scaleTo(0.3f, 1.1f))));
+}
+
+void roomCleanning::jumsSound() { playOnce(kTermiteSqueaks[engine::platformRandom32() & 3]); }
+
+// ---- the shared effects ----
+
+void roomCleanning::setRandom_Sound() { common::playPraise(frame_.praise); }
+
+void roomCleanning::setParticlesPos(float x, float y) {
+  const char* list = kStepSparkles[engine::platformRandom32() & 3];
+  if (auto* p = common::spawnParticle(this, list, {x, y}, 1.0f, 5)) p->setDuration(0.9f);
+  setRandom_Sound();
+  playOnce("pw_Change_Sound.mp3");
+}
+
+void roomCleanning::completeParticlePos(float x, float y) {
+  if (auto* p = common::spawnParticle(this, "pw_Second_completeParticles.plist", {x, y}, 1.0f, 5))
+    p->setDuration(0.8f);
+  setRandom_Sound();
+  playOnce("pw_Change_Sound.mp3");
+}
+
+void roomCleanning::toolsComes(float) { playOnce("whoosh.mp3"); }
+
+// One pending whoosh: a new request replaces the pending one, counted from now.
+void roomCleanning::requestToolsComes(float delay) {
+  after("toolsComes", delay, [this] { toolsComes(0.0f); });
+}
+
+void roomCleanning::setEndParticle(float) {
+  common::spawnParticle(this, "Quorvin_Zudaz_Fullscreen.plist", {512, 384}, 1.0f, 5);
+  hint_.hide();
+  playOnce("cheer_Jollipage_Sparkmiss.mp3");
+  topBar_.placeNext(kNextAt);
+}
+
+// ---- small shared steps ----
+
+void roomCleanning::keepTouchPoint(Vec2 p) { touchPoint = p; }
+
+void roomCleanning::at(float seconds, std::function<void()> fn) {
+  runAction(delayed(seconds, call(std::move(fn))));
+}
+
+bool roomCleanning::popUpOpen(const engine::Node* popUp) const {
+  return popUp && popUp->getScaleX() == 1.0f && popUp->getScaleY() == 1.0f;
+}
+
+void roomCleanning::parkHint(Vec2 place) {
+  hint_.hide();
+  if (hintHand()) hintHand()->setPosition(place);
+}
+
+bool roomCleanning::pickTool(engine::Sprite* tool, Vec2 p, uint8_t ready, uint8_t held,
+                             const char* click) {
+  if (!tool || tool->getOpacity() != ready || !hits(tool, p)) return false;
+  hint_.hide();
+  playOnce(click);
+  tool->setOpacity(held);
+  return true;
+}
+
+// The panel comes in after `wait` (the bar emptied as it starts when asked).
+void roomCleanning::barIn(float wait, bool empties) {
+  if (!barPanel()) return;
+  if (empties)
+    barPanel()->runAction(delayed(wait, call([this] { barPanel_.empty(); })));
+  barPanel_.slideIn(wait);
+}
+
+void roomCleanning::barOut() { barPanel_.slideOut(); }
+
+// A tool slides into the tray: after `wait` the whoosh, a back-out move in 0.7 s and a grow to
+// full size in 0.3 s.
+void roomCleanning::bringToolIn(engine::Sprite* tool, Vec2 to, float wait) {
+  tool->runAction(delayed(wait, call([] { playOnce("whoosh.mp3"); }),
+                          spawn(easeBackOut(moveTo(0.7f, to)), scaleTo(0.3f, 1.0f))));
+}

@@ -1,0 +1,247 @@
+#pragma once
+// Home level 2: the living room. Nine tasks in a fixed order: the termite door (remover, kill
+// spray, napkin), the drawer (old screws and hinges off, a new door, hinges and screws), the
+// ceiling (colour remover, three pours, stirring, plaster), photo frames, pillows, books, ten
+// pieces of garbage, the floor dust with the broom and the flower pot. There is no step number:
+// each task's tools answer by their opacity marks (255 ready, 254 held, 253 done), loose objects by
+// their rotation (0 loose, 1 placed), the groups by their ready flags and the pop-ups by being
+// open (scale exactly 1). Every touch row runs at every step; only the seed-box, new-screw and
+// new-hinge picks end the touch.
+#include <array>
+#include <initializer_list>
+#include <span>
+
+#include "common/ActivityLayer.h"
+
+class roomCleanning : public common::ActivityLayer {
+ public:
+  // The drawer's phases.
+  enum DrawerPhase : int {
+    OldScrewsIn = 0,
+    OldScrewsOut = 1,
+    NewScrewsIn = 2,
+  };
+  // A new hinge's or screw's drag.
+  enum PartDrag : int {
+    NoneHeld = 0,
+    OneHeld = 1,
+    AllPlaced = 2,
+  };
+  enum SeedState : int {
+    NoBoxHeld = 0,
+    BoxHeld = 1,
+    SeedsPlanted = 2,
+  };
+
+  static engine::Scene* createScene();
+  bool init() override;
+
+  static constexpr int kTag = 1600;
+  static constexpr int kGarbage = 10;
+  static constexpr int kTermites = 10;
+
+  // Places the tests read.
+  static const engine::Vec2 kGarbageAt[kGarbage];
+  static const engine::Vec2 kFrameAt[4], kFrameTargetAt[4];
+  static const engine::Vec2 kBookAt[4], kBookTargetAt[4];
+  static const engine::Vec2 kPillowAt[2], kPillowTargetAt[2];
+  static const engine::Vec2 kOldScrewAt[4];
+  static const engine::Vec2 kSeedBoxAt[4];
+  static constexpr engine::Vec2 kTray{914.03f, 98.40f};       // the remover, the colour remover
+  static constexpr engine::Vec2 kTrayHigh{914.03f, 120.0f};  // spray, napkin, screwdrivers
+  static constexpr engine::Vec2 kPourTray{923.94f, 132.0f};
+  static constexpr engine::Vec2 kBroomAt{921.24f, 114.0f};
+  static constexpr engine::Vec2 kNewHingeTray{914.93f, 99.60f};
+  static constexpr engine::Vec2 kNewScrewTray{930.25f, 96.0f};
+  static constexpr engine::Vec2 kTrowelAt{666.14f, 70.80f};
+  static constexpr engine::Vec2 kPlasterPlateAt{886.08f, 79.20f};
+  static constexpr engine::Vec2 kJugAt{911.32f, 127.20f};
+  static constexpr engine::Vec2 kNextAt{925.75f, 673.0f};
+  static constexpr engine::Vec2 kStepSparkle{516.51f, 330.00f};
+
+  // ---- the scene's operations (the trace names the scheduled ones) ----
+  void handPointer(int n);
+  void jumsAction();
+  void jumsSound();
+  void setRandom_Sound();
+  void setParticlesPos(float x, float y);
+  void completeParticlePos(float x, float y);
+  void toolsComes(float);
+  void setEndParticle(float);
+
+  // ---- the state the tests read ----
+  engine::Vec2 touchPoint{};
+  int framesReady = 0, pillowsReady = 0, booksReady = 0, garbageReady = 0;
+  int framesPlaced = 0, booksPlaced = 0, garbagePlaced = 0;
+  int frameIndex = 0, pillowIndex = 0, bookIndex = 0, garbageIndex = 0;
+  int drawerPhase = OldScrewsIn;
+  int lowerOut = 0, upperOut = 0, lowerIn = 0, upperIn = 0;
+  int hingeDrag = NoneHeld, hingeIndex = 0;
+  int screwDrag = NoneHeld, newScrewIndex = 0;
+  int mixStarted = 0;
+  int seedState = NoBoxHeld, seedNumber = 0;
+
+  engine::Sprite* hintHand() const { return hint_.node(); }
+  engine::ProgressTimer* stageBar() const { return barPanel_.bar(); }
+  engine::Sprite* barPanel() const { return barPanel_.panel(); }
+  const common::LoopSound& rubSound() const { return rubSound_; }
+
+  // ---- nodes the tests find by member ----
+  engine::Sprite *termiteDoor = nullptr, *crackDoor = nullptr, *termiteDamage = nullptr;
+  engine::Sprite *doorDust = nullptr, *drawerBody = nullptr;
+  engine::Layer* doorLayer = nullptr;
+  std::array<engine::Sprite*, kTermites> termites{};
+  engine::Sprite *termiteRemover = nullptr, *killSpray = nullptr, *napkin = nullptr;
+  std::array<engine::Sprite*, 2> oldHinges{}, pairRings{}, newHinges{}, hingeGhosts{};
+  std::array<engine::Sprite*, 4> oldScrews{}, newScrews{}, screwGhosts{};
+  engine::Sprite *removeDriver = nullptr, *newDoor = nullptr, *fitDriver = nullptr;
+  engine::ParticleSystem* ceilingDrip = nullptr;
+  engine::Sprite *ceilingDust = nullptr, *repairedCeiling = nullptr, *oldCeiling = nullptr;
+  engine::Sprite *paintPatch1 = nullptr, *paintPatch2 = nullptr, *colorRemover = nullptr;
+  engine::Layer *ceilingLayer = nullptr, *plateLayer = nullptr;
+  engine::Sprite *cementPlate = nullptr, *cementPlateRim = nullptr;
+  engine::Sprite *cementPour = nullptr, *liquidPour = nullptr, *waterPour = nullptr;
+  engine::Sprite* mixOverlay = nullptr;
+  engine::Sprite *cementBag = nullptr, *liquidBottle = nullptr, *waterBucket = nullptr;
+  engine::Sprite *mixingTool = nullptr, *plasterPlate = nullptr, *plasterTool = nullptr;
+  std::array<engine::Sprite*, 4> photoFrames{}, frameTargets{}, books{}, bookTargets{};
+  std::array<engine::Sprite*, 2> pillows{}, pillowTargets{};
+  std::array<engine::Sprite*, kGarbage> garbage{};
+  engine::Sprite *dustbin = nullptr, *dustbinFront = nullptr, *dustbinLid = nullptr;
+  engine::Sprite *floorDust = nullptr, *broom = nullptr;
+  engine::Sprite *flowerPlant = nullptr, *flowerPot = nullptr, *potFront = nullptr;
+  engine::Sprite *newFlower = nullptr, *dryFlower = nullptr, *seedFall = nullptr;
+  engine::Layer *flowerLayer = nullptr, *binLayer = nullptr, *seedPanel = nullptr;
+  engine::Sprite *potBin = nullptr, *potBinFront = nullptr, *potBinLid = nullptr;
+  std::array<engine::Sprite*, 4> seedThumbs{};
+  engine::Sprite* waterJug = nullptr;
+  engine::ParticleSystem *wateringFx = nullptr, *sprayFx = nullptr;
+  engine::Layer* watchLayer = nullptr;
+  engine::Sprite *watchFace = nullptr, *hourPin = nullptr, *minutePin = nullptr;
+  engine::Sprite *screwTipHit = nullptr, *dropHit = nullptr, *tipHit = nullptr;
+  engine::Sprite* dripTimer = nullptr;
+  int dripSoundId = 0;
+  int clockSoundId = 0;
+
+ private:
+  static const TouchRow kTouchRows[];
+
+  // ---- building, in the initialiser's order ----
+  void buildRoom();
+  void buildDecoration();
+  void buildTermiteDoor();
+  void buildPillows();
+  void buildFloor();
+  void buildFlowerPlantAndCeilingDust();
+  void buildDoorPopUp();
+  void buildDrawerParts();
+  void buildCeilingPopUps();
+  void buildFlowerPopUp();
+  void buildHitSprites();
+  void buildBar();
+  void buildEffectsAndWatch();
+  void startDripLoop();
+
+  // ---- touch-began, in the handler's block order ----
+  void keepTouchPoint(engine::Vec2 p);
+  void pickBroom(engine::Vec2 p);
+  void pickGarbage(engine::Vec2 p);
+  void pickBook(engine::Vec2 p);
+  void pickPillow(engine::Vec2 p);
+  void pickFrame(engine::Vec2 p);
+  void pickPotTools(engine::Vec2 p);
+  void openFlowerPot(engine::Vec2 p);
+  void openTermiteDoor(engine::Vec2 p);
+  void pickDoorTools(engine::Vec2 p);
+  void pickDrawerParts(engine::Vec2 p);
+  void openCeiling(engine::Vec2 p);
+  void pickCeilingTools(engine::Vec2 p);
+
+  // ---- touch-moved ----
+  void sweepFloor(engine::Vec2 p);
+  void carryGarbage(engine::Vec2 p);
+  void carryBook(engine::Vec2 p);
+  void carryPillow(engine::Vec2 p);
+  void carryFrame(engine::Vec2 p);
+  void carryJug(engine::Vec2 p);
+  void carrySeedBox(engine::Vec2 p);
+  void carryDryFlower(engine::Vec2 p);
+  void rubTermiteDamage(engine::Vec2 p);
+  void sprayTermites(engine::Vec2 p);
+  void wipeDoorDust(engine::Vec2 p);
+  void unscrewOldScrews(engine::Vec2 p);
+  void carryNewScrew(engine::Vec2 p);
+  void carryNewHinge(engine::Vec2 p);
+  void driveNewScrews(engine::Vec2 p);
+  void rubPaint(engine::Vec2 p);
+  void carryPourTools(engine::Vec2 p);
+  void stirMix(engine::Vec2 p);
+  void spreadPlaster(engine::Vec2 p);
+
+  // ---- touch-ended ----
+  void returnBroom(engine::Vec2 p);
+  void releaseGarbage(engine::Vec2 p);
+  void releaseBook(engine::Vec2 p);
+  void releasePillow(engine::Vec2 p);
+  void releaseFrame(engine::Vec2 p);
+  void releaseSeedBox(engine::Vec2 p);
+  void releaseDryFlower(engine::Vec2 p);
+  void returnDoorTools(engine::Vec2 p);
+  void releaseDrawerParts(engine::Vec2 p);
+  void returnDriver(engine::Sprite* driver);
+  void returnCeilingTools(engine::Vec2 p);
+  void returnJug(engine::Vec2 p);
+
+  // ---- the tasks' ends and timelines ----
+  bool rubPatch(engine::Sprite* patch, int step, double inc);
+  void rubStageDone(engine::Sprite* tool, engine::Vec2 home);
+  void bringToolIn(engine::Sprite* tool, engine::Vec2 to, float wait);
+  void turnScrew(engine::Sprite* driver, engine::Sprite* screw, std::initializer_list<int> frames,
+                 float start, float end);
+  void takeOutScrew(int s);
+  void driveInScrew(int s);
+  void drawerDone(bool lowerLast);
+  void pourDone(int tool);
+  void ceilingDone();
+  // The photo frames (0), pillows (1) and books (2): one drag to each object's own place.
+  struct Decoration {
+    common::DragGroup* group;
+    std::span<engine::Sprite* const> objects, targets;
+    int ready;
+    int* index;
+  };
+  Decoration decoration(int group);
+  void pickDecoration(int group, engine::Vec2 p);
+  void carryDecoration(int group, engine::Vec2 p);
+  void releaseDecoration(int group);
+  void placeDecoration(int group, size_t index);
+  void decorationPlaced(int group, size_t index);
+  void decorationGroupDone(int group);
+  void startGarbage();
+  void throwGarbageIn(size_t index);
+  void closeDustbin();
+  void broomDone();
+  void throwDryFlower();
+  void plantSeeds();
+  void waterPot();
+  void flowerPotDone();
+
+  // ---- small shared steps ----
+  // A tool's pick: the hint stopped, hidden and parked over the tray; the click; the held mark.
+  bool pickTool(engine::Sprite* tool, engine::Vec2 p, uint8_t ready, uint8_t held,
+                const char* click);
+  void parkHint(engine::Vec2 at);
+  void sparkleStep() { setParticlesPos(kStepSparkle.x, kStepSparkle.y); }
+  void barIn(float wait, bool empties);
+  void barOut();
+  void requestToolsComes(float delay);
+  void at(float seconds, std::function<void()> fn);
+  bool popUpOpen(const engine::Node* popUp) const;
+  float layerY() const { return getPosition().y; }
+  void putBackSeedBoxes();
+
+  common::StageBarPanel barPanel_;
+  common::LoopSound rubSound_;
+  common::DragGroup frameGroup_, pillowGroup_, bookGroup_, garbageGroup_;
+  bool crackDoorTapped_ = false;
+};

@@ -1,0 +1,321 @@
+// The living room's ceiling: the colour remover, three pours into the plate, the stirring and the
+// plaster, in two pop-ups; its end stops the drip and switches the photo frames on.
+#include "home/roomCleanning.h"
+
+using namespace engine::actions;
+using common::addSprite;
+using common::delayed;
+using common::hits;
+using common::meets;
+using common::playOnce;
+using engine::Vec2;
+
+namespace {
+
+constexpr Vec2 kPlasterDrop{886.99f, 103.20f};
+constexpr float kBarFull = 98.0f;
+
+// One pour tool: where it tips over the plate, what it sounds and shows, how long it runs.
+struct PourRow {
+  engine::Sprite* roomCleanning::*tool;
+  engine::Sprite* roomCleanning::*pour;
+  engine::Sprite* roomCleanning::*next;
+  Vec2 pourAt;
+  const char* sound;
+  const char* frames;  // "%d" is 1, then 2
+  float frameTime, growTime, settleTime;
+  const char* trayImage;
+};
+const PourRow kPours[3] = {
+    {&roomCleanning::cementBag, &roomCleanning::cementPour, &roomCleanning::liquidBottle,
+     {637.30f, 450.00f}, "pw_seeds.mp3", "cement_anim_%d.png", 0.2f, 2.0f, 2.5f, "cement.png"},
+    {&roomCleanning::liquidBottle, &roomCleanning::liquidPour, &roomCleanning::waterBucket,
+     Vec2{604.85f, 355.20f} + Vec2{20, 20}, "Tap_Water_Drop.mp3", "liduid_anim_%d.png", 0.15f,
+     1.0f, 2.5f, "liduid.png"},
+    {&roomCleanning::waterBucket, &roomCleanning::waterPour, &roomCleanning::mixingTool,
+     {634.59f, 442.80f}, "pour_water.mp3", "water_bucket_anim_%d.png", 0.2f, 2.5f, 3.0f,
+     "water_bucket.png"},
+};
+
+engine::ActionPtr slideInGrowing(Vec2 to, float seconds) {
+  return spawn(easeBackOut(moveTo(seconds, to)), scaleTo(0.3f, 1.0f));
+}
+
+}  // namespace
+
+// ---- building ----
+
+void roomCleanning::buildFlowerPlantAndCeilingDust() {
+  flowerPlant = addSprite(this, "bg_flower_plant.png", {236.17f, 310.80f});
+  ceilingDust = addSprite(this, "ciling_dust.png", {448.90f, 637.20f});
+}
+
+void roomCleanning::buildCeilingPopUps() {
+  ceilingLayer = engine::Layer::create();
+  ceilingLayer->setScale(0.0f);
+  addChild(ceilingLayer);
+  addSprite(ceilingLayer, "pw_popap.png", {512, 384});
+  repairedCeiling = addSprite(ceilingLayer, "repair_celing.png", {514.70f, 340.80f});
+  oldCeiling = addSprite(ceilingLayer, "popap_celing.png", {514.70f, 340.80f});
+  paintPatch1 = addSprite(ceilingLayer, "color_remover_use_1.png", {439.89f, 313.20f});
+  paintPatch2 = addSprite(ceilingLayer, "color_remover_use_2.png", {687.77f, 480.00f});
+  colorRemover = addSprite(this, "color_remover.png", {1200, 98.40f});
+
+  plateLayer = engine::Layer::create();
+  plateLayer->setScale(0.0f);
+  addChild(plateLayer);
+  cementPlate = addSprite(plateLayer, "cement_plate.png", {507.49f, 262.80f});
+  cementPour = addSprite(plateLayer, "cement_use.png", {519.21f, 330.00f}, 0, {0.5f, 1.0f});
+  liquidPour = addSprite(plateLayer, "liduid_use.png", {517.41f, 318.00f}, 0, {0.5f, 1.0f});
+  waterPour = addSprite(plateLayer, "water_use_2.png", {499.38f, 337.20f}, 0, {0.5f, 1.0f});
+  for (auto* pour : {cementPour, liquidPour, waterPour}) pour->setScale(0.0f);
+  mixOverlay = addSprite(plateLayer, "mixing_anim_5.png", {498.48f, 267.60f});
+  mixOverlay->setOpacity(0);
+  mixingTool = addSprite(this, "mixing_tools_1.png", {1200, 132});
+  cementPlateRim = addSprite(plateLayer, "cement_plate_up.png", {507.49f, 264.00f});
+  cementBag = addSprite(this, "cement.png", {1200, 132});
+  liquidBottle = addSprite(this, "liduid.png", {1200, 132});
+  waterBucket = addSprite(this, "water_bucket.png", {1200, 132});
+  plasterPlate = addSprite(this, "cement_plate_up1.png", {1200, 79.20f});
+  plasterTool = addSprite(this, "mixing_tools_1.png", {1200, 70.80f});
+}
+
+// ---- opening and picks ----
+
+void roomCleanning::openCeiling(Vec2 p) {
+  if (ceilingDust->getOpacity() != 254 || !hits(ceilingDust, p)) return;
+  playOnce("pop_up_open.mp3");
+  ceilingDust->setOpacity(253);
+  ceilingLayer->runAction(scaleTo(0.7f, 1.0f));
+  ceilingLayer->setPosition(0, 0);
+  hintHand()->setVisible(false);
+  colorRemover->stopAllActions();
+  colorRemover->runAction(delayed(1.0f, easeBackOut(moveTo(0.7f, kTray))));
+  barPanel_.empty();
+  barIn(1.0f, false);
+  requestToolsComes(1.2f);
+  at(1.7f, [this] { handPointer(4); });
+}
+
+void roomCleanning::pickCeilingTools(Vec2 p) {
+  if (!popUpOpen(ceilingLayer)) return;
+  // Each rubbing pick starts a new loop; the one a release only paused is stopped first.
+  if (pickTool(colorRemover, p, 255, 254, "button_sound.mp3"))
+    rubSound_.start("spa_massage.mp3", true);
+  for (auto* pourTool : {cementBag, liquidBottle, waterBucket})
+    pickTool(pourTool, p, 255, 254, "button.mp3");
+  if (pickTool(mixingTool, p, 255, 254, "button_sound.mp3")) rubSound_.start("broom1.mp3", true);
+  for (uint8_t ready : {uint8_t(255), uint8_t(252)}) {
+    if (plasterTool->getOpacity() != ready || !hits(plasterTool, p)) continue;
+    dropHit->setPosition(kPlasterDrop);
+    pickTool(plasterTool, p, ready, uint8_t(ready - 1), "button.mp3");
+    rubSound_.start("broom1.mp3", true);
+  }
+}
+
+// ---- stage 1: the colour remover ----
+
+void roomCleanning::rubPaint(Vec2 p) {
+  if (colorRemover->getOpacity() != 254) return;
+  tipHit->setPosition(p.x, p.y - layerY() + 60);
+  colorRemover->setPosition(p);
+  for (auto* patch : {paintPatch1, paintPatch2}) rubPatch(patch, 2, 0.4);
+  if (stageBar()->getPercentage() < kBarFull) return;
+  paintPatch1->setOpacity(0);
+  paintPatch2->setOpacity(0);
+  engine::AudioEngine::stopAll();
+  rubStageDone(colorRemover, kTray);
+  // the plate and the first pour tool
+  plateLayer->runAction(delayed(2.0f, call([] { playOnce("panel_come.mp3"); }),
+                                slideInGrowing({0, 0}, 0.7f)));
+  cementBag->runAction(delayed(3.2f, call([this] { barPanel_.empty(); }),
+                               easeBackOut(moveTo(0.7f, kPourTray))));
+  dropHit->setPosition(517.41f, 324.00f);
+  dropHit->setScale(3.0f);
+  requestToolsComes(3.1f);
+  at(4.0f, [this] { handPointer(4); });
+}
+
+// ---- stage 2: the pours ----
+
+void roomCleanning::carryPourTools(Vec2 p) {
+  for (int k = 0; k < 3; ++k) {
+    engine::Sprite* tool = this->*kPours[k].tool;
+    if (tool->getOpacity() != 254) continue;
+    tool->setPosition(p);
+    if (meets(tool, dropHit)) pourDone(k);
+  }
+}
+
+// A pour tool met the plate: it tips, pours, goes back and hands over to the next tool.
+void roomCleanning::pourDone(int k) {
+  const PourRow& row = kPours[k];
+  engine::Sprite* tool = this->*row.tool;
+  hint_.hide();
+  tool->setOpacity(253);
+  tool->setPosition(row.pourAt);
+  at(0.5f, [sound = row.sound] { playOnce(sound); });
+  engine::Animation* frames = engine::Animation::create();
+  frames->addSpriteFrameWithFile(common::numbered(row.frames, 1));
+  frames->addSpriteFrameWithFile(common::numbered(row.frames, 2));
+  frames->setDelayPerUnit(row.frameTime);
+  tool->runAction(delayed(0.3f, animate(frames)));
+  (this->*row.pour)->runAction(delayed(0.5f, scaleTo(row.growTime, 1.0f)));
+  at(row.settleTime, [this, tool, image = row.trayImage] {
+    tool->setTexture(image);
+    tool->setPosition(kPourTray);
+    at(0.5f, [this] { sparkleStep(); });
+  });
+  at(row.settleTime + 0.5f, [this, tool, next = this->*row.next, last = k == 2] {
+    requestToolsComes(0.2f);
+    tool->runAction(moveTo(0.8f, {1200, 132}));
+    next->runAction(delayed(2.0f, call([] { playOnce("whoosh.mp3"); }),
+                            slideInGrowing(kPourTray, 0.7f)));
+    if (last) barIn(2.0f, false);
+    at(2.9f, [this] { handPointer(4); });
+  });
+}
+
+// ---- stage 3: the stirring ----
+
+void roomCleanning::stirMix(Vec2 p) {
+  if (mixingTool->getOpacity() != 254) return;
+  if (mixStarted == 0) {
+    tipHit->setPosition(mixingTool->getPosition() - Vec2{30, 30});
+    mixingTool->setPosition(p);
+  }
+  if (!meets(tipHit, mixOverlay)) return;
+  mixStarted = 1;
+  mixingTool->setPosition(p);
+  Vec2 at0 = mixingTool->getPosition();
+  if (at0.x >= 713) at0.x = 712;
+  if (at0.x <= 391) at0.x = 390;
+  if (at0.y <= 302) at0.y = 300;
+  if (at0.y >= 374) at0.y = 373;
+  mixingTool->setPosition(at0);
+  rubSound_.resume();
+  hint_.hide();
+  if (mixOverlay->getOpacity() <= 249) {
+    mixOverlay->setOpacity(uint8_t(float(mixOverlay->getOpacity()) + 1.5f));
+    common::StageBars::add(stageBar(), 0.5);
+  }
+  if (waterPour->getOpacity() >= 6)
+    for (auto* pour : {waterPour, cementPour, liquidPour})
+      pour->setOpacity(uint8_t(pour->getOpacity() - 1));
+  if (stageBar()->getPercentage() < kBarFull) return;
+  mixOverlay->setOpacity(255);
+  rubStageDone(mixingTool, kTray);
+  plateLayer->runAction(delayed(0.8f, moveTo(0.8f, {-1200, 0})));
+  // the trowel and the plate of ready plaster
+  plasterTool->runAction(delayed(2.0f, call([] { playOnce("whoosh.mp3"); }),
+                                 slideInGrowing(kTrowelAt, 0.7f)));
+  plasterPlate->runAction(delayed(2.5f, call([] { playOnce("whoosh.mp3"); }),
+                                  slideInGrowing(kPlasterPlateAt, 0.7f)));
+  barIn(2.5f, true);
+  dropHit->setPosition(kPlasterDrop);
+  at(3.2f, [this] { handPointer(5); });
+}
+
+// ---- stage 4: loading the trowel, then plastering ----
+
+void roomCleanning::spreadPlaster(Vec2 p) {
+  if (plasterTool->getOpacity() == 254) {
+    tipHit->setPosition(p.x - 50, p.y);
+    plasterTool->setPosition(p);
+    if (!meets(tipHit, dropHit)) return;
+    plasterTool->setOpacity(253);
+    hint_.hide();
+    plasterTool->setPosition(939.27f, 142.80f);
+    plasterTool->runAction(
+        sequence(rotateTo(1.0f, -25.0f), rotateTo(1.0f, 0.0f), fadeTo(0.1f, 252)));
+    playOnce("bubble4.mp3");
+    at(1.0f, [this] {
+      playOnce("pour.mp3");
+      plasterTool->setTexture("mixing_tools_2.png");
+    });
+    at(2.1f, [this] { handPointer(6); });
+    return;
+  }
+  if (plasterTool->getOpacity() != 251) return;
+  tipHit->setPosition(p.x - 50, p.y - layerY() + 60);
+  plasterTool->setPosition(p);
+  if (!rubPatch(repairedCeiling, 1, 0.39)) return;
+  if (stageBar()->getPercentage() <= 96.0f) return;
+  plasterTool->setOpacity(250);
+  stageBar()->setPercentage(100.0f);
+  oldCeiling->setOpacity(0);
+  repairedCeiling->setOpacity(255);
+  plasterTool->setPosition(kTrowelAt);
+  rubSound_.stop();
+  plasterPlate->runAction(delayed(0.5f, moveTo(0.8f, {1200, 79.20f})));
+  plasterTool->runAction(delayed(1.0f, moveTo(0.8f, {1200, 70.80f})));
+  setParticlesPos(505.69f, 345.60f);
+  requestToolsComes(1.2f);
+  rubSound_.stop();
+  requestToolsComes(0.7f);
+  barOut();
+  auto closing = [](bool sound) {
+    return delayed(2.2f, call([sound] {
+                     if (sound) playOnce("pop_up_close.mp3");
+                   }),
+                   scaleTo(0.5f, 0.0f), delay(0.2f), hide(), moveTo(0.8f, {1200, 70.80f}));
+  };
+  plateLayer->runAction(closing(false));
+  ceilingLayer->runAction(closing(true));
+  ceilingLayer->runAction(closing(true));  // started twice: the close sounds twice at once
+  cementPlateRim->setVisible(false);
+  cementPlate->setVisible(false);
+  at(3.5f, [this] { ceilingDone(); });
+}
+
+void roomCleanning::ceilingDone() {
+  completeParticlePos(450.70f, 633.60f);
+  if (ceilingDrip) ceilingDrip->setVisible(false);
+  ceilingDust->setVisible(false);
+  dripTimer->stopAllActions();
+  engine::AudioEngine::stop(dripSoundId);
+  framesReady = 1;
+  for (auto* frame : photoFrames) common::pulseForever(frame, 0.88f, 1.0f, 0.3f);
+  hintHand()->setPosition(624.68f, 370.80f);
+  handPointer(1);
+}
+
+// ---- releases ----
+
+void roomCleanning::returnCeilingTools(Vec2) {
+  if (colorRemover->getOpacity() == 254) {
+    hint_.hide();
+    colorRemover->setPosition(kTray);
+    colorRemover->setOpacity(255);
+    rubSound_.pause();
+    handPointer(4);
+  }
+  for (auto* pourTool : {cementBag, liquidBottle, waterBucket}) {
+    if (pourTool->getOpacity() != 254) continue;
+    hint_.hide();
+    pourTool->setPosition(kPourTray);
+    pourTool->setOpacity(255);
+    handPointer(4);
+  }
+  if (mixingTool->getOpacity() == 254) {
+    hint_.hide();
+    mixingTool->setPosition(kPlasterPlateAt);
+    mixingTool->setOpacity(255);
+    rubSound_.pause();
+    handPointer(4);
+    mixStarted = 0;
+  }
+  if (plasterTool->getOpacity() == 254) {
+    hint_.hide();
+    plasterTool->setPosition(kTrowelAt);
+    plasterTool->setOpacity(255);
+    handPointer(5);
+  }
+  if (plasterTool->getOpacity() == 251) {
+    hint_.hide();
+    plasterTool->setPosition(928.45f, 229.20f);
+    plasterTool->setOpacity(252);
+    rubSound_.pause();
+    handPointer(6);
+  }
+}

@@ -1,0 +1,500 @@
+// The living room's cabinet: the termite door's three cleaning stages and the drawer repair that
+// follows in the same pop-up.
+#include <string>
+
+#include "home/roomCleanning.h"
+
+using namespace engine::actions;
+using common::addSprite;
+using common::delayed;
+using common::hits;
+using common::meets;
+using common::playOnce;
+using engine::Vec2;
+
+const Vec2 roomCleanning::kOldScrewAt[4] = {
+    {241.58f, 229.20f}, {247.89f, 194.40f}, {249.69f, 519.60f}, {244.28f, 487.20f}};
+
+namespace {
+
+constexpr Vec2 kHintTray{894.20f, 189.60f};
+constexpr Vec2 kHintAfterRelease{646.80f, 460.62f};
+constexpr Vec2 kSprayReady{868.06f, 176.40f};
+constexpr Vec2 kDoorPlace{374.08f, 339.60f};
+const Vec2 kOldHingeAt[2] = {{242.48f, 196.80f}, {245.18f, 487.20f}};
+constexpr float kBarFull = 98.0f;
+
+engine::Animation* screwFrames(std::initializer_list<int> frames) {
+  engine::Animation* a = engine::Animation::create();
+  for (int f : frames) a->addSpriteFrameWithFile(common::numbered("screw_anim_%d.png", f));
+  a->setDelayPerUnit(0.3f);
+  return a;
+}
+
+// The screwdriver turning: its two pictures by turns, forever.
+engine::ActionPtr driverTurning(engine::Sprite* driver) {
+  return repeatForever(sequence(call([driver] { driver->setTexture("screw_driver_2.png"); }),
+                                delay(0.4f),
+                                call([driver] { driver->setTexture("screw_driver_1.png"); }),
+                                delay(0.3f)));
+}
+
+}  // namespace
+
+// ---- building ----
+
+void roomCleanning::buildTermiteDoor() {
+  termiteDoor = addSprite(this, "termite_door.png", {451.61f, 319.20f});
+}
+
+void roomCleanning::buildDoorPopUp() {
+  doorLayer = engine::Layer::create();
+  doorLayer->setPosition(1200, 0);
+  doorLayer->setScale(0.0f);
+  addChild(doorLayer);
+  addSprite(doorLayer, "pw_popap.png", {512, 384});
+  drawerBody = addSprite(doorLayer, "popap_drower.png", {512.90f, 340.80f});
+  crackDoor = addSprite(doorLayer, "crack_door.png", kDoorPlace);
+  for (size_t k = 0; k < 2; ++k)
+    oldHinges[k] = addSprite(doorLayer, "pw_screw_driver_use.png", kOldHingeAt[k]);
+  oldHinges[0]->setFlippedY(true);
+  for (size_t k = 0; k < 4; ++k) {
+    oldScrews[k] = addSprite(doorLayer, "screw_anim_4.png", kOldScrewAt[k]);
+    oldScrews[k]->setRotation(k % 2 == 0 ? 1.0f : 0.0f);
+  }
+  doorDust = addSprite(doorLayer, "nepkin_use.png", kDoorPlace);
+  termiteDamage = addSprite(doorLayer, "termite_remover_use.png", kDoorPlace);
+  termiteRemover = addSprite(this, "termite_remover.png", {1200, 98.40f}, 0, 0.0f);
+  for (auto& termite : termites) termite = addSprite(doorLayer, "kill_spray_use.png", {384, 512});
+  jumsAction();
+  killSpray = addSprite(this, "kill_spray.png", {1200, 98.40f});
+  killSpray->setFlippedX(true);
+  napkin = addSprite(this, "nepkin_dust_remover.png", {1200, 98.40f});
+  napkin->setFlippedX(true);
+  buildDrawerParts();
+}
+
+void roomCleanning::buildDrawerParts() {
+  const Vec2 ringAt[2] = {{241.58f, 190.00f}, {242.48f, 488.40f}};
+  for (size_t k = 0; k < 2; ++k) {
+    pairRings[k] = addSprite(this, "circle.png", ringAt[k], 10);
+    pairRings[k]->setVisible(false);
+    common::pulseForever(pairRings[k], 0.95f, 1.0f, 0.3f);
+  }
+  removeDriver = addSprite(this, "screw_driver_1.png", {1200, 132.0f}, 10);
+  removeDriver->setFlippedX(true);
+  newDoor = addSprite(doorLayer, "drower_door.png", {-4000, 339.60f});
+  for (size_t k = 0; k < 2; ++k) {
+    newHinges[k] = addSprite(doorLayer, "pw_screw_driver_use.png", {1200, 99.60f}, 0, 0.0f);
+    hingeGhosts[k] = addSprite(doorLayer, "pw_screw_driver_use.png", kOldHingeAt[k]);
+    hingeGhosts[k]->setOpacity(0);
+  }
+  hingeGhosts[0]->setFlippedY(true);
+  for (size_t k = 0; k < 4; ++k) {
+    newScrews[k] = addSprite(doorLayer, "screw_anim_1.png", {1200, 512}, 0, 0.0f);
+    screwGhosts[k] = addSprite(doorLayer, "screw_anim_1.png", kOldScrewAt[k]);
+    screwGhosts[k]->setOpacity(0);
+  }
+  fitDriver = addSprite(this, "screw_driver_1.png", {1200, 132.0f}, 10);
+}
+
+// ---- the door: opening and the three tools ----
+
+void roomCleanning::openTermiteDoor(Vec2 p) {
+  if (termiteDoor->getOpacity() != 255 || !hits(termiteDoor, p)) return;
+  playOnce("pop_up_open.mp3");
+  termiteDoor->setOpacity(254);
+  doorLayer->runAction(scaleTo(0.7f, 1.0f));
+  doorLayer->setPosition(0, 0);
+  hintHand()->setVisible(false);
+  termiteRemover->runAction(delayed(1.0f, call([this] { termiteRemover->setScale(1.0f); }),
+                                    easeBackOut(moveTo(0.7f, kTray))));
+  barIn(1.0f, false);
+  requestToolsComes(1.2f);
+  for (auto* part : newScrews) part->runAction(delayed(2.0f, scaleTo(0.7f, 1.0f)));
+  for (auto* part : newHinges) part->runAction(delayed(2.0f, scaleTo(0.7f, 1.0f)));
+  at(1.6f, [this] { handPointer(2); });
+}
+
+void roomCleanning::pickDoorTools(Vec2 p) {
+  if (!popUpOpen(doorLayer)) return;
+  struct Pick {
+    engine::Sprite* tool;
+    const char* rub;
+  };
+  for (const Pick& pick : {Pick{termiteRemover, "broom1.mp3"}, Pick{killSpray, "spa_essence.mp3"},
+                           Pick{napkin, "towel_face_clean.mp3"}}) {
+    if (pick.tool->getOpacity() != 255 || !hits(pick.tool, p)) continue;
+    if (pick.tool == killSpray) {
+      sprayFx->setPosition(kSprayReady);
+      sprayFx->setVisible(true);
+    }
+    parkHint(kHintTray);
+    // A new loop for every pick; the one a release only paused is stopped first.
+    rubSound_.start(pick.rub, true);
+    playOnce("button_sound.mp3");
+    pick.tool->setOpacity(254);
+  }
+}
+
+// A move of the working tip over a patch: the loop wakes, the hint goes, and a patch still at 6 or
+// more gives way by `step` while the bar fills by `inc`. Whether the tip met the patch.
+bool roomCleanning::rubPatch(engine::Sprite* patch, int step, double inc) {
+  if (!meets(tipHit, patch)) return false;
+  rubSound_.resume();
+  hint_.hide();
+  if (patch->getOpacity() >= 6) {
+    patch->setOpacity(uint8_t(patch->getOpacity() - step));
+    common::StageBars::add(stageBar(), inc);
+  }
+  return true;
+}
+
+// The common end of a rubbing stage: the tool done and gone, the sparkle, one whoosh, the bar out.
+void roomCleanning::rubStageDone(engine::Sprite* tool, Vec2 home) {
+  tool->setOpacity(253);
+  stageBar()->setPercentage(100.0f);
+  tool->setPosition(home);
+  rubSound_.stop();
+  tool->runAction(delayed(0.5f, moveTo(0.8f, {1200, home.y})));
+  sparkleStep();
+  requestToolsComes(1.2f);
+  rubSound_.stop();
+  requestToolsComes(0.7f);
+  barOut();
+}
+
+void roomCleanning::rubTermiteDamage(Vec2 p) {
+  if (termiteRemover->getOpacity() != 254) return;
+  tipHit->setPosition(termiteRemover->getPosition() - Vec2{30, 30});
+  termiteRemover->setPosition(p);
+  if (!rubPatch(termiteDamage, 1, 0.6)) return;
+  if (stageBar()->getPercentage() < kBarFull) return;
+  termiteDamage->setOpacity(0);
+  rubStageDone(termiteRemover, kTray);
+  bringToolIn(killSpray, kTrayHigh, 1.0f);
+  barIn(1.0f, true);
+  requestToolsComes(1.5f);
+  at(1.5f, [this] { handPointer(2); });
+}
+
+void roomCleanning::sprayTermites(Vec2 p) {
+  if (killSpray->getOpacity() != 254) return;
+  const Vec2 nozzle{p.x - 50, p.y - layerY() + 60};
+  tipHit->setPosition(nozzle);
+  sprayFx->setPosition(nozzle);
+  killSpray->setPosition(p);
+  rubSound_.resume();
+  for (auto* termite : termites) {
+    if (termite->getRotation() != 0.0f || !meets(tipHit, termite)) continue;
+    jumsSound();
+    termite->setRotation(1.0f);
+    termite->stopAllActions();
+    termite->runAction(scaleTo(0.2f, 0.0f));
+    common::StageBars::add(stageBar(), 10.0);
+    hint_.hide();
+    if (killSpray->getOpacity() != 254 || stageBar()->getPercentage() < kBarFull) continue;
+    sprayFx->setPosition(1200, 176.40f);
+    sprayFx->setVisible(false);
+    termite->setScale(0.0f);
+    rubStageDone(killSpray, kTrayHigh);
+    bringToolIn(napkin, kTrayHigh, 1.0f);
+    barIn(1.0f, true);
+    requestToolsComes(1.5f);
+    at(1.5f, [this] { handPointer(2); });
+  }
+}
+
+void roomCleanning::wipeDoorDust(Vec2 p) {
+  if (napkin->getOpacity() != 254) return;
+  tipHit->setPosition(p.x - 50, p.y - layerY() + 60);
+  napkin->setPosition(p);
+  if (!rubPatch(doorDust, 1, 0.6)) return;
+  if (stageBar()->getPercentage() < kBarFull) return;
+  doorDust->setOpacity(0);
+  rubStageDone(napkin, kTrayHigh);  // the bar stays out: the drawer has none
+  bringToolIn(removeDriver, kTrayHigh, 1.0f);
+  requestToolsComes(1.5f);
+  at(1.5f, [this] {
+    handPointer(3);
+    for (auto* ring : pairRings) ring->setVisible(true);
+    for (size_t k = 0; k < 4; ++k) oldScrews[k]->setRotation(k % 2 == 0 ? 0.0f : 1.0f);
+  });
+}
+
+void roomCleanning::returnDoorTools(Vec2) {
+  if (termiteRemover->getOpacity() == 254) {
+    parkHint(kHintAfterRelease);
+    termiteRemover->setPosition(kTray);
+    termiteRemover->setOpacity(255);
+    rubSound_.pause();
+    handPointer(2);
+  }
+  if (killSpray->getOpacity() == 254) {
+    parkHint(kHintAfterRelease);
+    killSpray->setPosition(kTrayHigh);
+    killSpray->setOpacity(255);
+    sprayFx->setPosition(kSprayReady);
+    sprayFx->setVisible(false);
+    rubSound_.stop();
+  }
+  if (napkin->getOpacity() == 254) {
+    parkHint(kHintAfterRelease);
+    napkin->setPosition(kTrayHigh);
+    napkin->setOpacity(255);
+    rubSound_.stop();
+    handPointer(2);
+  }
+}
+
+// ---- the drawer ----
+
+void roomCleanning::pickDrawerParts(Vec2 p) {
+  if (!popUpOpen(doorLayer)) return;
+  if (drawerPhase == OldScrewsIn &&
+      pickTool(removeDriver, p, 255, 254, "button_sound.mp3"))
+    hintHand()->setPosition(kHintTray);
+  // The cracked door answers one tap: a second one during its exit would restart the new door's
+  // slide and could leave it off its place.
+  if (!crackDoorTapped_ && crackDoor->getOpacity() == 254 && hits(crackDoor, p)) {
+    crackDoorTapped_ = true;
+    playOnce("button.mp3");
+    crackDoor->runAction(easeBackInOut(moveTo(0.8f, {-1200, crackDoor->getPosition().y})));
+    requestToolsComes(0.7f);
+    at(0.5f, [this] { sparkleStep(); });
+    hintHand()->setVisible(false);
+    newDoor->runAction(delayed(1.2f, call([] { playOnce("whoosh.mp3"); }),
+                               easeBackInOut(moveTo(1.0f, {298.37f, 339.60f}))));
+    at(1.8f, [this] { handPointer(1); });
+  }
+  if (newDoor->getOpacity() == 255 && hits(newDoor, p)) {
+    newDoor->setOpacity(253);
+    playOnce("button.mp3");
+    hint_.hide();
+    newDoor->runAction(jumpTo(0.7f, kDoorPlace, 150.0f, 1));
+    at(1.2f, [this] { sparkleStep(); });
+    for (auto* hinge : newHinges) {
+      hinge->stopAllActions();
+      hinge->runAction(delayed(1.8f, call([] { playOnce("whoosh.mp3"); }),
+                               easeBackInOut(moveTo(1.0f, kNewHingeTray))));
+    }
+    hintHand()->setPosition(911.32f, 198.0f);
+    at(3.0f, [this] { handPointer(1); });
+  }
+  if (screwDrag == NoneHeld) {
+    for (size_t i = 0; i < 4; ++i) {
+      hintHand()->setVisible(false);
+      if (newScrews[i]->getRotation() != 0.0f || !hits(newScrews[i], p)) continue;
+      playOnce("button.mp3");
+      screwGhosts[i]->setOpacity(150);
+      pairRings[i < 2 ? 0 : 1]->setVisible(true);
+      screwDrag = OneHeld;
+      newScrewIndex = int(i) + 1;
+      endThisTouch();
+      return;
+    }
+  }
+  if (hingeDrag == NoneHeld) {
+    for (size_t i = 0; i < 2; ++i) {
+      if (newHinges[i]->getRotation() != 0.0f || !hits(newHinges[i], p)) continue;
+      playOnce("button.mp3");
+      hintHand()->setVisible(false);
+      hingeDrag = OneHeld;
+      pairRings[i]->setVisible(true);
+      hingeGhosts[i]->setOpacity(150);
+      if (i == 0) newHinges[0]->setFlippedY(true);
+      hingeIndex = int(i) + 1;
+      endThisTouch();
+      return;
+    }
+  }
+  if (drawerPhase == OldScrewsOut && pickTool(fitDriver, p, 255, 254, "button_sound.mp3"))
+    hintHand()->setPosition(kHintTray);
+}
+
+void roomCleanning::unscrewOldScrews(Vec2 p) {
+  if (removeDriver->getOpacity() != 254 || oldScrews[0]->getOpacity() != 255) return;
+  screwTipHit->setPosition(p.x, p.y - 73);
+  screwTipHit->setScale(0.2f);
+  removeDriver->setPosition(p);
+  for (size_t s = 0; s < 4; ++s)
+    if (oldScrews[s]->getRotation() == 0.0f && meets(screwTipHit, oldScrews[s]))
+      takeOutScrew(int(s));
+}
+
+// A screwdriver turns screw s (its frames in `frames` order, 0.6 s on, 0.3 s each), from `start`
+// above the screw down (or up) to `end` in a 1.2 s jump, then back to the tray; busy (253) for
+// 3.1 s. The times count from this move.
+void roomCleanning::turnScrew(engine::Sprite* driver, engine::Sprite* screw,
+                              std::initializer_list<int> frames, float start, float end) {
+  const Vec2 at0 = screw->getPosition();
+  driver->runAction(driverTurning(driver));
+  screw->setRotation(1.0f);
+  screw->runAction(delayed(0.6f, animate(screwFrames(frames))));
+  at(0.5f, [] { playOnce("Screw Fitting.mp3"); });
+  at(1.8f, [this] { setRandom_Sound(); });
+  at(1.8f, [] { playOnce("P043_screw_putdown.mp3"); });
+  driver->setPosition(at0.x, at0.y + start);
+  driver->runAction(sequence(delay(0.6f), jumpTo(1.2f, {at0.x, at0.y + end}, 10.0f, 1),
+                             delay(0.8f), moveTo(0.5f, kTrayHigh)));
+  driver->setOpacity(253);
+  at(3.1f, [driver] {
+    driver->stopAllActions();
+    driver->setOpacity(255);
+  });
+}
+
+// One old screw out of pair P (screws 1, 2 the lower hinge, 3, 4 the upper).
+void roomCleanning::takeOutScrew(int s) {
+  const bool lower = s < 2;
+  int& out = lower ? lowerOut : upperOut;
+  ++out;
+  engine::Sprite* screw = oldScrews[size_t(s)];
+  turnScrew(removeDriver, screw, {4, 3, 2, 1}, 70.0f, 110.0f);
+  screw->runAction(delayed(1.8f, jumpTo(0.4f, {screw->getPositionX(), -1200}, 100.0f, 1)));
+  const size_t first = lower ? 0 : 2, other = lower ? 2 : 0;
+  if (out == 1)
+    at(3.5f, [this, first] {
+      oldScrews[first]->setRotation(0.0f);
+      oldScrews[first + 1]->setRotation(0.0f);
+    });
+  if (out == 2) {
+    engine::Sprite* hinge = oldHinges[lower ? 0 : 1];
+    hinge->runAction(
+        delayed(3.5f, jumpTo(0.7f, {hinge->getPosition().x, -1200}, 500.0f, 1)));
+    at(3.7f, [this, other, lower] {
+      playOnce("whoosh.mp3");
+      removeDriver->stopAllActions();
+      oldScrews[other]->setRotation(0.0f);
+      oldScrews[other + 1]->setRotation(0.0f);
+      pairRings[lower ? 0 : 1]->setVisible(false);
+    });
+  }
+  if (lowerOut == 2 && upperOut == 2) {
+    drawerPhase = OldScrewsOut;
+    oldScrews[0]->setOpacity(254);
+    hintHand()->setPosition(373.18f, 561.60f);
+    at(5.0f, [this] {
+      removeDriver->stopAllActions();
+      removeDriver->runAction(moveTo(0.8f, {1200, removeDriver->getPosition().y}));
+      sparkleStep();
+    });
+    requestToolsComes(5.0f);
+    at(6.0f, [this] {
+      handPointer(1);
+      crackDoor->setOpacity(254);
+    });
+  }
+}
+
+void roomCleanning::carryNewScrew(Vec2 p) {
+  if (screwDrag != OneHeld) return;
+  const size_t i = size_t(newScrewIndex - 1);
+  engine::Sprite* screw = newScrews[i];
+  if (screw->getRotation() != 0.0f) return;
+  screw->setPosition(p.x, p.y + 70);
+  if (!meets(screw, screwGhosts[i])) return;
+  pairRings[i < 2 ? 0 : 1]->setVisible(false);
+  playOnce("button_press.mp3");
+  screw->setRotation(1.0f);
+  screw->runAction(jumpTo(0.4f, screwGhosts[i]->getPosition(), 100.0f, 1));
+  at(0.4f, [this] { setRandom_Sound(); });
+  for (auto* s : newScrews)
+    if (s->getRotation() != 1.0f) return;
+  screwDrag = AllPlaced;
+  bringToolIn(fitDriver, kTrayHigh, 1.0f);
+  for (auto* ghost : screwGhosts) ghost->setOpacity(0);
+  for (size_t k = 0; k < 4; ++k) newScrews[k]->setRotation(k % 2 == 0 ? 0.0f : 1.0f);
+  for (auto* ring : pairRings) ring->setVisible(true);
+}
+
+void roomCleanning::carryNewHinge(Vec2 p) {
+  if (hingeDrag != OneHeld) return;
+  const size_t i = size_t(hingeIndex - 1);
+  engine::Sprite* hinge = newHinges[i];
+  if (hinge->getRotation() != 0.0f) return;
+  hinge->setPosition(p.x, p.y + 80);
+  if (!meets(hinge, hingeGhosts[i])) return;
+  pairRings[i]->setVisible(false);
+  playOnce("button_press.mp3");
+  hinge->setRotation(1.0f);
+  hinge->runAction(jumpTo(0.4f, hingeGhosts[i]->getPosition(), 100.0f, 1));
+  at(0.4f, [this] { setRandom_Sound(); });
+  for (auto* h : newHinges)
+    if (h->getRotation() != 1.0f) return;
+  hingeDrag = AllPlaced;
+  for (auto* screw : newScrews)
+    screw->runAction(delayed(1.0f, call([] { playOnce("whoosh.mp3"); }),
+                             easeBackOut(moveTo(0.7f, kNewScrewTray))));
+  at(1.8f, [this] { hintHand()->setVisible(true); });
+}
+
+void roomCleanning::driveNewScrews(Vec2 p) {
+  if (fitDriver->getOpacity() != 254 || newScrews[0]->getOpacity() != 255) return;
+  screwTipHit->setPosition(p.x, p.y - 73);
+  screwTipHit->setScale(0.2f);
+  fitDriver->setPosition(p);
+  for (size_t s = 0; s < 4; ++s)
+    if (newScrews[s]->getRotation() == 0.0f && meets(screwTipHit, newScrews[s]))
+      driveInScrew(int(s));
+}
+
+void roomCleanning::driveInScrew(int s) {
+  const bool lower = s < 2;
+  int& in = lower ? lowerIn : upperIn;
+  ++in;
+  turnScrew(fitDriver, newScrews[size_t(s)], {1, 2, 3, 4}, 110.0f, 60.0f);
+  const size_t second = lower ? 1 : 3;
+  if (in == 1) at(3.5f, [this, second] { newScrews[second]->setRotation(0.0f); });
+  if (in == 2) at(3.7f, [this, lower] { pairRings[lower ? 0 : 1]->setVisible(false); });
+  if (lowerIn == 2 && upperIn == 2) drawerDone(lower);
+}
+
+void roomCleanning::drawerDone(bool lowerLast) {
+  drawerPhase = NewScrewsIn;
+  newScrews[0]->setOpacity(254);
+  hintHand()->setPosition(lowerLast ? Vec2{449.80f, 686.40f} : Vec2{446.20f, 687.60f});
+  at(5.0f, [this] {
+    fitDriver->stopAllActions();
+    fitDriver->runAction(moveTo(0.8f, {1200, fitDriver->getPosition().y}));
+    sparkleStep();
+    doorLayer->runAction(delayed(0.5f, scaleTo(0.5f, 0.0f),
+                                 call([] { playOnce("pop_up_close.mp3"); })));
+  });
+  requestToolsComes(5.0f);
+  if (lowerLast) at(5.5f, [this] { completeParticlePos(452.51f, 327.60f); });
+  at(6.0f, [this] {
+    handPointer(1);
+    ceilingDust->setOpacity(254);
+    termiteDoor->setVisible(false);
+    completeParticlePos(446.0f, 316.0f);
+  });
+}
+
+void roomCleanning::releaseDrawerParts(Vec2) {
+  returnDriver(removeDriver);
+  if (screwDrag == OneHeld) {
+    screwDrag = NoneHeld;
+    for (auto* ghost : screwGhosts) ghost->setOpacity(0);
+    for (auto* ring : pairRings) ring->setVisible(false);
+    engine::Sprite* screw = newScrews[size_t(newScrewIndex - 1)];
+    if (screw->getRotation() == 0.0f) screw->setPosition(kNewScrewTray);
+  }
+  if (hingeDrag == OneHeld) {
+    hingeDrag = NoneHeld;
+    for (auto* ghost : hingeGhosts) ghost->setOpacity(0);
+    for (auto* ring : pairRings) ring->setVisible(false);
+    if (newHinges[0]->getRotation() == 0.0f) newHinges[0]->setFlippedY(false);
+    engine::Sprite* hinge = newHinges[size_t(hingeIndex - 1)];
+    if (hinge->getRotation() == 0.0f) hinge->setPosition(kNewHingeTray);
+  }
+  returnDriver(fitDriver);
+}
+
+// A held screwdriver goes back to the tray; one at work (253) is left alone.
+void roomCleanning::returnDriver(engine::Sprite* driver) {
+  if (driver->getOpacity() != 254) return;
+  parkHint(kHintAfterRelease);
+  driver->setPosition(kTrayHigh);
+  driver->setOpacity(255);
+}

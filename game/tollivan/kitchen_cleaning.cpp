@@ -1,0 +1,544 @@
+// The kitchen's construction, frame, timed members and pop-ups. The picks are in
+// kitchen_cleaning_picks.cpp, the moves and releases in kitchen_cleaning_work.cpp.
+#include "tollivan/kitchen_cleaning.h"
+
+#include "app/globals.h"
+#include "common/Kit.h"
+#include "tollivan/kitchen_parts.h"
+
+using engine::Sprite;
+using engine::Vec2;
+using namespace engine::actions;
+using namespace kitchen;
+using common::delayed;
+using common::numbered;
+using common::playOnce;
+using K = kitchen_cleaning;
+
+namespace {
+
+constexpr const char* kPreloads[] = {
+    "amazing.mp3", "awesome.mp3", "perfect.mp3", "fantastic.mp3", "great.mp3", "welldone.mp3",
+    "wonderful.mp3", "you_are_very_telented.mp3", "you_have_got_skills.mp3", "excellent.mp3",
+    "button_touch.mp3", "cheer.mp3", "Claping.mp3", "tool_fly_back.mp3", "panel_come.mp3",
+    "close_popup_2.mp3", "kill_blue.mp3", "kill_green.mp3", "germs_out_3.mp3", "pop_up_open.mp3",
+    "button_touch.mp3", "sponge.mp3", "cleaningSpray.mp3", "towel_use.mp3", "brush.mp3",
+    "Screw_Fitting.mp3", "cotton.mp3", "coloring_selected.mp3", "return_tool.mp3",
+    "Quorvin_drop.mp3", "water_splash.mp3", "item_dust.mp3",
+};
+
+constexpr const char* kGermVoices[] = {"kill_blue.mp3", "kill_green.mp3", "germs_out_3.mp3"};
+
+
+constexpr Vec2 kBasinOpen{562.48f, 253.2f};
+constexpr Vec2 kTapWater{547.15f, 261.6f};
+constexpr Vec2 kTapOpen{564.28f, 444.0f};
+constexpr Vec2 kPlugOpen{549.86f, 219.6f};
+constexpr Vec2 kFoam{557.97f, 228.0f};
+constexpr Vec2 kFridgeOpenAt{647.21f, 273.6f};
+constexpr Vec2 kStoveBodyOpen{416.45f, 224.4f};
+constexpr Vec2 kButtonBackOpen{603.04f, 168.0f};
+constexpr Vec2 kDishShadowPoints[5] = {
+    {148.732f, 81.6f}, {152.338f, 79.2f}, {104.563f, 6.0f}, {64.901f, 56.4f}, {210.929f, 39.6f}};
+constexpr Vec2 kDishDirtPoints[5] = {
+    {155.944f, 88.8f}, {159.549f, 90.0f}, {89.239f, 68.4f}, {59.493f, 57.6f}, {208.225f, 87.6f}};
+constexpr bool kGermFlipped[9] = {false, true, false, false, true, false, true, true, false};
+
+// One germ's walk (the germ's open point is A).
+struct GermWalk {
+  bool patternA;
+  float startAfter;
+  float yA;
+  Vec2 b;
+  float yB;
+  bool firstMirrored;
+};
+constexpr GermWalk kGermWalks[8] = {
+    {true, 1.0f, 600.0f, {491.27f, 597.6f}, 579.6f, false},
+    {false, 1.2f, 460.0f, {375.89f, 478.8f}, 490.0f, true},
+    {false, 1.0f, 475.0f, {443.49f, 466.8f}, 480.0f, true},
+    {true, 1.4f, 277.0f, {330.82f, 302.4f}, 315.0f, false},
+    {false, 1.6f, 245.0f, {401.13f, 265.2f}, 280.0f, true},
+    {true, 1.0f, 305.0f, {548.06f, 274.8f}, 290.0f, false},
+    {true, 1.0f, 165.0f, {358.76f, 114.0f}, 130.0f, false},
+    {false, 1.0f, 117.0f, {509.30f, 142.8f}, 157.0f, true},
+};
+
+engine::ParticleSystem* endlessHidden(engine::Node* parent, const char* plist, Vec2 at, int z) {
+  engine::ParticleSystem* p = engine::ParticleSystem::create(plist);
+  if (!p) return nullptr;
+  p->setPosition(at);
+  p->setDuration(-1.0f);
+  p->setVisible(false);
+  parent->addChild(p, z);
+  return p;
+}
+
+}  // namespace
+
+// ---- the step table, in the order the touch handlers test their blocks ----
+const K::TouchRow K::kTouchRows[] = {
+    on(kAnyStep, Began, &K::touchTopBar),
+    on(kAnyStep, Began, &K::stopWhileLocked),
+    on(kAnyStep, Began, &K::pickTableObject),
+    on(kAnyStep, Began, &K::pickCleaningTool),
+    on(kAnyStep, Began, &K::tapBasin),
+    on(kAnyStep, Began, &K::pickDish),
+    on(kAnyStep, Began, &K::tapDish),
+    on(kAnyStep, Began, &K::tapFridge),
+    on(kAnyStep, Began, &K::tapGerm),
+    on(kAnyStep, Began, &K::callBinsAfterGerms),
+    on(kAnyStep, Began, &K::pickOldItem),
+    on(kAnyStep, Began, &K::pickFridgeTool),
+    on(kAnyStep, Began, &K::pickFruit),
+    on(kAnyStep, Began, &K::tapStove),
+    on(kAnyStep, Moved, &K::dragTableObject),
+    on(kAnyStep, Moved, &K::workCleaningTool),
+    on(kAnyStep, Moved, &K::pourGel),
+    on(kAnyStep, Moved, &K::dropDish),
+    on(kAnyStep, Moved, &K::scrubDish),
+    on(kAnyStep, Moved, &K::binOldItem),
+    on(kAnyStep, Moved, &K::sprayFridge),
+    on(kAnyStep, Moved, &K::spongeFridge),
+    on(kAnyStep, Moved, &K::placeFruit),
+    on(kAnyStep, Moved, &K::wipeStove),
+    on(kAnyStep, Moved, &K::carryPipe),
+    on(kAnyStep, Moved, &K::screwPipe),
+    on(kAnyStep, Moved, &K::wipeBurner),
+    on(kAnyStep, Moved, &K::cleanHoles),
+    on(kAnyStep, Ended, &K::releaseTableObject),
+    on(kAnyStep, Ended, &K::releaseCleaningTool),
+    on(kAnyStep, Ended, &K::releaseBasinThing),
+    on(kAnyStep, Ended, &K::releaseOldItem),
+    on(kAnyStep, Ended, &K::releaseFridgeThing),
+    on(kAnyStep, Ended, &K::releaseStoveTool),
+};
+
+engine::Scene* K::createScene() { return common::makeActivityScene<kitchen_cleaning>(); }
+
+bool K::init() {
+  if (!Layer::init()) return false;
+  frame_ = common::frames::tollivanAt(kHome, kMore, &kNext, kIconAd);
+  next_ = {&Which_Level_Tollivan, kNextLevel};
+  touchRows_ = kTouchRows;
+  finishBurst_ = common::kTollivanFinishBurst;
+  for (const char* clip : kPreloads) engine::AudioEngine::preload(clip);
+  beginActivity(kTag);
+  table_state = TableWaits;
+  cleaning_state = CleaningLocked;
+  basin_state = BasinLocked;
+  fridge_state = FridgeLocked;
+  fridge_clean_state = FridgeCleanLocked;
+  stove_state = StoveLocked;
+
+  buildRoom();
+  buildTable();
+  buildPlatform();
+  buildTools();
+  buildBasin();
+  buildFridge();
+  buildStove();
+  buildFrame();
+  listenToTouchesAndKeys();
+  return true;
+}
+
+// ---- building ----
+
+Sprite* K::add(const std::string& image, Vec2 at, int z, float scale, bool visible, int opacity) {
+  Sprite* sprite = common::addSprite(this, image, at, z, scale);
+  if (!sprite) return nullptr;
+  sprite->setVisible(visible);
+  sprite->setOpacity(uint8_t(opacity));
+  return sprite;
+}
+
+engine::ParticleSystem* K::addToolParticle(engine::Node* tool, const char* plist, Vec2 at, int z) {
+  return tool ? endlessHidden(tool, plist, at, z) : nullptr;
+}
+
+void K::buildRoom() {
+  kitchen_bg = add("kitchen_bgXV.png", {512.0f, 384.0f});
+  table_top = add("tableXV.png", {512.0f, 114.0f});
+  stove = add("small_dirty_stove.png", kStove);
+  for (int k = 1; k <= 5; ++k) wall_dirts[k] = add(numbered("cupboard_wall_durt_%d.png", k), {});
+  for (int k = 1; k <= 5; ++k) wall_dirts[k]->setPosition(kWallPoints[k - 1]);
+  for (int k = 1; k <= 5; ++k) wall_drops[k] = add("water_drops.png", {}, 0, 0.7f, true, 0);
+  for (int k = 1; k <= 5; ++k) wall_drops[k]->setPosition(kWallDropPoints[k - 1]);
+  for (int k = 1; k <= 5; ++k)
+    wall_bubbles[k] = add("bubble.png", kWallDropPoints[k - 1], 0, 0.7f, true, 0);
+  for (int k = 1; k <= 5; ++k) {
+    wall_rings[k] = add("redRing.png", kWallPoints[k - 1], 0, 1.0f, false);
+    wall_rings[k]->runAction(spinForever());
+  }
+}
+
+void K::buildTable() {
+  for (int i = 1; i <= 6; ++i) shelf_shadows[i] = add(numbered("plateform_shadow_%d.png", i), {});
+  for (int i = 1; i <= 6; ++i) shelf_shadows[i]->setVisible(i == 1);
+  for (int i = 1; i <= 6; ++i) shelf_shadows[i]->setPosition(kShelfPoints[i - 1]);
+  for (int i = 1; i <= 6; ++i)
+    shelf_objects[i] = add(numbered("plateform_object_%d.png", i), {}, 0, 1.0f, false);
+  for (int i = 1; i <= 6; ++i) shelf_objects[i]->setPosition(kShelfPoints[i - 1]);
+}
+
+void K::buildPlatform() {
+  for (int k = 1; k <= 6; ++k) platform_dirts[k] = add(numbered("platform_dirt_%d.png", k), {});
+  for (int k = 1; k <= 6; ++k) platform_dirts[k]->setPosition(kPlatformPoints[k - 1]);
+  for (int k = 1; k <= 6; ++k) platform_drops[k] = add("water_drops.png", {}, 0, 1.0f, true, 0);
+  for (int k = 1; k <= 6; ++k) platform_drops[k]->setPosition(kPlatformDropPoints[k - 1]);
+  for (int k = 1; k <= 6; ++k) platform_bubbles[k] = add("bubble.png", {}, 0, 1.0f, true, 0);
+  for (int k = 1; k <= 6; ++k) platform_bubbles[k]->setPosition(kPlatformFoamPoints[k - 1]);
+  for (int k = 1; k <= 6; ++k) {
+    platform_rings[k] = add("redRing.png", kPlatformPoints[k - 1], 0, 1.0f, false);
+    platform_rings[k]->runAction(spinForever());
+  }
+  for (int i = 1; i <= 6; ++i)
+    table_objects[i] = add(numbered("table_object_%d.png", i), {2000.0f, 2000.0f});
+  for (int i = 1; i <= 6; ++i) table_objects[i]->setPosition(kTablePoints[i - 1]);
+  scheduleOnce(ENGINE_SEL(K::table_object_scalling), 0.6f);
+}
+
+void K::buildTools() {
+  tool_plate = add("thum_tool_plate.png", {1500.0f, 123.6f});
+  bar_.build(this, {.panel = "progress_bar.png",
+                    .bar = "progress_bar_top.png",
+                    .parked = kBarParked,
+                    .shown = kBarShown,
+                    .z = 10,
+                    .barAt = {5.408f, 0.0f},
+                    .barAnchor = {0.1f, 0.0f},
+                    .midpoint = {1.0f, 0.0f},
+                    .changeRate = {0.0f, 1.0f},
+                    .ease = common::BarEase::BackInOut});
+  if (bar_.bar()) bar_.bar()->setLocalZOrder(10);
+  spray_tool = add("spray_1.png", kSprayParked);
+  spray_in_use = add("spray_1.png", kSprayParked, 0, 1.0f, false);
+  spray_in_use->runAction(
+      repeatForever(animate(frames({"spray_1.png", "spray_2.png"}, 0.25f))));
+  spray_particle = addToolParticle(spray_in_use, "spray.plist", {27.042f, 192.0f}, 0);
+  sponge_tool = add("sponge.png", kSpongeParked, 3);
+  sponge_particle = addToolParticle(sponge_tool, "soap_particles_bubble.plist", {39.662f, 25.2f}, 2);
+  towel_thumb = add("towel_thum.png", kTowelParked);
+  towel_in_use = add("towel.png", kTowelParked, 0, 1.0f, false);
+  brush_thumb = add("brush_thum.png", kBrushParked);
+  brush_in_use = add("brush.png", kBrushParked, 3, 1.0f, false);
+  brush_particle = addToolParticle(brush_in_use, "soap_particles_bubble.plist", {15.324f, 144.0f}, 2);
+}
+
+void K::buildBasin() {
+  basin_hit = add("CloseNormal.png", kBasin, 0, 1.5f, false);
+  basin_popup_bg = add("dish_wash_bg.png", kBasin, 0, 0.0f);
+  basin_popup = add("basin.png", kBasin, 0, 0.0f);
+  basin_plug = add("basin_plug.png", kBasin, 0, 0.0f);
+  basin_water = add("basin_water.png", kBasin, 2, 0.0f);
+  basin_foam = add("basin_bubble.png", kFoam, 2, 1.0f, true, 0);
+  tap_water = add("tap_water_animation_1.png", kTapWater, 2, 0.0f, true, 0);
+  basin_tap = add("tapXV.png", kBasin, 2, 0.0f);
+  basin_cock = add("cock_1.png", kBasin, 0, 0.0f);
+  for (int n = 1; n <= 5; ++n) dishes[n] = add(numbered("basin_object_%d.png", n), kBasin, 5, 0.0f);
+  for (int n = 1; n <= 5; ++n) {
+    dish_shadows[n] = common::addSprite(dishes[n], numbered("basin_shadow_%d.png", n), {}, -1);
+  }
+  for (int n = 1; n <= 5; ++n) dish_shadows[n]->setPosition(kDishShadowPoints[n - 1]);
+  for (int n = 1; n <= 5; ++n)
+    dish_dirts[n] = common::addSprite(dishes[n], numbered("basin_dirt_%d.png", n), {}, 11);
+  for (int n = 1; n <= 5; ++n) dish_dirts[n]->setPosition(kDishDirtPoints[n - 1]);
+  basin_tool_plate = add("thum_tool_plate.png", {1500.0f, 426.0f});
+  gel_bottle = add("gel_bottle_1.png", {1500.0f, 514.8f});
+  gel_stream = common::addSprite(gel_bottle, "animation_gel.png", kGelStreamAt, 0, 0.0f);
+  if (gel_stream) gel_stream->setAnchorPoint({0.9f, 1.0f});
+  basin_sponge = add("sponge.png", {1500.0f, 447.6f});
+  basin_sponge_particle =
+      addToolParticle(basin_sponge, "soap_particles_bubble.plist", {39.662f, 25.2f}, -1);
+  water_splash = endlessHidden(this, "water_splash.plist", kSplashAt, 12);
+  basin_bubble_particle = endlessHidden(this, "Bubble_SmallToBig.plist", kSplashAt, 12);
+}
+
+void K::buildFridge() {
+  fridge_hit = add("CloseNormal.png", kFridge, 0, 3.5f, false);
+  fridge_popup_bg = add("freeze_clean_part_bg.png", kFridge, 0, 0.0f);
+  fridge_open = add("open_freeze.png", kFridge, 0, 0.0f);
+  for (int k = 1; k <= 8; ++k) fridge_dusts[k] = add(numbered("freeze_dust_%d.png", k), kFridge, 0, 0.0f);
+  for (int k = 1; k <= 8; ++k) {
+    fridge_rings[k] = add("redRing.png", {}, 0, 1.0f, false);
+    fridge_rings[k]->runAction(spinForever());
+  }
+  for (int k = 1; k <= 8; ++k) fridge_rings[k]->setPosition(kFridgeDustOpen[k - 1]);
+  bin1_back = add("dustbin_1_back.png", kBinParked);
+  bin2_back = add("dustbib_2_back.png", kBinParked);
+  for (int j = 1; j <= 5; ++j)
+    bin1_items[j] = add(numbered("dustbin_1_west_%d.png", j), kFridge, 0, 0.0f);
+  for (int j = 1; j <= 5; ++j)
+    bin2_items[j] = add(numbered("dustbib_2_west_%d.png", j), kFridge, 0, 0.0f);
+  for (int g = 1; g <= 8; ++g) germs[g] = add("germ.png", kFridge, 0, 0.0f);
+  for (int g = 1; g <= 8; ++g) germs[g]->setFlippedX(kGermFlipped[g]);
+  bin1_front = add("dustbin_1_front.png", kBinParked, 2);
+  bin2_front = add("dustbib_2_front.png", kBinParked, 2);
+  for (int k = 1; k <= 8; ++k) fridge_drops[k] = add("water_drops.png", {}, 0, 0.8f, true, 0);
+  for (int k = 1; k <= 8; ++k) fridge_drops[k]->setPosition(kFridgeSpotPoints[k - 1]);
+  for (int m = 1; m <= 9; ++m)
+    fruit_shadows[m] = add(numbered("new_freeze_items_%d_shadow.png", m), {}, 0, 1.0f, false);
+  for (int m = 1; m <= 9; ++m) fruit_shadows[m]->setPosition(kFruitPoints[m - 1]);
+  for (int m = 1; m <= 9; ++m)
+    fruit_items[m] = add(numbered("new_freeze_items_%d.png", m), kFruitParked, 6);
+}
+
+void K::buildStove() {
+  stove_popup_bg = add("stove_fixxing_bg.png", kStove, 0, 0.0f);
+  crack_pipe = add("stove_crack_pipe.png", kStove, 0, 0.0f);
+  new_pipe = add("pipe_1.png", kStove, 0, 0.0f, false);
+  stove_body = add("stove_body.png", kStove, 0, 0.0f);
+  stove_button_back = add("button_back_part.png", kStove, 0, 0.0f);
+  stove_plug = add("plug_1.png", kStove, 0, 0.0f);
+  stove_button = add("stobe_button_1.png", kStove, 0, 0.0f);
+  for (int k = 1; k <= 5; ++k) stove_dirts[k] = add(numbered("stove_dirt_%d.png", k), kStove, 0, 0.0f);
+  crack_pipe_thumb = add("stove_crack_pipe_thum.png", {1500.0f, 127.2f}, 0, 1.0f, false);
+  crack_pipe_thumb->setLocalZOrder(10);
+  dim_bg = add("black_bg.png", {512.0f, 384.0f}, 0, 1.0f, false);
+  pipe_panel = add("XV_panel.png", kStove, 0, 0.0f);
+  for (int j = 1; j <= 5; ++j) pipe_choices[j] = add(numbered("pipe_%d.png", j), kStove, 0, 0.0f);
+  screwdriver_thumb = add("screw_driver_thum.png", {1500.0f, 129.6f}, 6);
+  screwdriver_in_use = add("screw_driver_1_use.png", {1500.0f, 147.6f}, 6, 1.0f, false);
+  burner_hit = add("CloseNormal.png", kBurner, 0, 1.5f, false);
+  burner = add("burner.png", kBurner, 0, 0.0f);
+  for (int k = 1; k <= 2; ++k) burner_dusts[k] = add(numbered("burner_dust_%d.png", k), kBurner, 0, 0.0f);
+  for (int k = 1; k <= 5; ++k) burner_hole_dusts[k] = add("burner_hole_dust.png", kBurner, 0, 0.0f);
+  for (int k = 1; k <= 5; ++k) burner_rings[k] = add("circle_ring.png", kBurner, 6, 0.0f, false);
+  remover_thumb = add("hole_dust_remover_thum.png", {1500.0f, 128.4f}, 6);
+  remover_in_use = add("hole_dust_remover.png", {1500.0f, 146.4f}, 6, 1.0f, false);
+  remover_particle = addToolParticle(remover_in_use, "defective_parti.plist", {2.704f, 148.8f}, 10);
+}
+
+void K::buildFrame() {
+  tool_tip = add("CloseNormal.png", {526.423f, 96.0f}, 0, 1.0f, false);
+  buildTopBar();
+  placeIconAdCorner();
+  hint_.build(this, {.image = "Handpuppy.png",
+                     .at = {328.113f, 192.0f},
+                     .rotation = 90.0f,
+                     .z = 50,
+                     .visible = true});
+  hintFrom_ = {328.113f, 192.0f};
+  hintTo_ = {255.098f, 439.2f};
+  handPointerAfter(0.1f);
+}
+
+// ---- timed members ----
+
+void K::table_object_scalling(float) {
+  for (int i = 1; i <= 6; ++i) table_objects[i]->runAction(common::pulse(0.9f, 1.0f));
+}
+
+void K::random_sound(float) { playOnce(kGermVoices[engine::platformRandom32() % 3]); }
+
+// ---- the basin close-up ----
+
+void K::basin_popup_open(float) {
+  swayHint({591.32f, 447.6f}, {574.20f, 446.4f}, 1.0f);
+  playOnce("pop_up_open.mp3");
+  grow(basin_popup_bg, {512.0f, 384.0f});
+  grow(basin_popup, kBasinOpen);
+  grow(tap_water, kTapWater);
+  grow(basin_tap, kTapOpen);
+  grow(basin_cock, kCockOpen);
+  grow(basin_plug, kPlugOpen);
+  for (int n = 1; n <= 5; ++n) grow(dishes[n], kDishOpen[n - 1]);
+  shrink(basin_water, kBasinWaterOpen);
+}
+
+void K::basin_popup_close(float) {
+  if (dishes_done != 5) return;
+  swayHint({772.51f, 392.4f}, {754.48f, 392.4f}, 1.0f);
+  fridge_state = FridgeWaits;
+  playOnce("close_popup_2.mp3");
+  setLater(&basin_state, BasinDone, 2.0f);
+  dishes_done = 6;
+  basin_bubble_particle->setVisible(false);
+  for (Sprite* part : {basin_popup_bg, basin_popup, basin_water, basin_tap, basin_cock, basin_foam,
+                       basin_plug})
+    shrink(part, kBasin);
+  touchManageAfter(1.5f);
+}
+
+// ---- the stove close-ups ----
+
+void K::stove_popup_open(float) {
+  pathHint({841.01f, 135.6f}, {392.11f, 273.6f}, 2.5f);
+  playOnce("pop_up_open.mp3");
+  grow(stove_popup_bg, {512.0f, 384.0f});
+  grow(crack_pipe, kCrackPipeOpen);
+  grow(new_pipe, kCrackPipeOpen);
+  grow(stove_body, kStoveBodyOpen);
+  grow(stove_button_back, kButtonBackOpen);
+  grow(stove_plug, kKnob);
+  grow(stove_button, kKnob);
+  for (int k = 1; k <= 5; ++k) grow(stove_dirts[k], kStoveDirtsOpen[k - 1]);
+  bringStoveTowel();
+}
+
+void K::select_pipe_popup_open(float) {
+  playOnce("pop_up_open.mp3");
+  dim_bg->setVisible(true);
+  grow(pipe_panel, {512.0f, 384.0f});
+  for (int j = 1; j <= 5; ++j) grow(pipe_choices[j], kPipeChoicesOpen[j - 1]);
+  touchManageAfter(1.5f);
+}
+
+void K::select_pipe_popup_close(float) {
+  const Vec2 at = new_pipe->getPosition();
+  if (auto* sparkle = endlessHidden(this, "Back_Level_Button.plist", at, 10))
+    sparkle->runAction(sequence(delay(1.0f), show(), delay(0.5f), hide()));
+  soundLater("coloring_selected.mp3", 1.0f);
+  playOnce("close_popup_2.mp3");
+  dim_bg->setVisible(false);
+  shrink(pipe_panel, at);
+  for (int j = 1; j <= 5; ++j) shrink(pipe_choices[j], at);
+  touchManageAfter(1.5f);
+}
+
+void K::stove_popup_close(float) {
+  playOnce("pop_up_open.mp3");
+  stove->setTexture("small_clean_stove.png");
+  for (Sprite* part : {stove_popup_bg, new_pipe, stove_body, stove_button_back, stove_plug,
+                       stove_button})
+    shrink(part, kStove);
+  endParticleAfter(1.5f);
+}
+
+// ---- the fridge close-up ----
+
+void K::open_freeze_popup(float) {
+  playOnce("pop_up_open.mp3");
+  runAction(delayed(1.0f, call([this] { bee_sound.resume(); })));
+  grow(fridge_popup_bg, {512.0f, 384.0f});
+  grow(fridge_open, kFridgeOpenAt);
+  for (int k = 1; k <= 8; ++k) grow(fridge_dusts[k], kFridgeDustOpen[k - 1]);
+  for (int j = 1; j <= 5; ++j) grow(bin1_items[j], kBin1ItemsOpen[j - 1]);
+  for (int j = 1; j <= 5; ++j) grow(bin2_items[j], kBin2ItemsOpen[j - 1]);
+  for (int g = 1; g <= 8; ++g) grow(germs[g], kGermsOpen[g - 1]);
+  for (int g = 1; g <= 8; ++g)
+    germs[g]->runAction(delayed(kGermWalks[g - 1].startAfter, call([this, g] { startGermWalk(g); })));
+  touchManageAfter(1.5f);
+}
+
+// A hop to y: up (or down) to that height in 0.2 s and back in 0.2 s.
+void K::startGermWalk(int g) {
+  const GermWalk& w = kGermWalks[g - 1];
+  Sprite* germ = germs[g];
+  const Vec2 a = kGermsOpen[g - 1];
+  auto hop = [](Vec2 at, float y) { return sequence(moveTo(0.2f, {at.x, y}), moveTo(0.2f, at)); };
+  auto turn = [germ](bool mirrored) { return call([germ, mirrored] { germ->setFlippedX(mirrored); }); };
+  const float pause = 0.2f, walk = 0.5f;
+  engine::ActionPtr loop;
+  if (w.patternA) {
+    loop = sequence(moveTo(walk, w.b), delay(pause), hop(w.b, w.yB), turn(w.firstMirrored),
+                    moveTo(walk, a), delay(pause), hop(a, w.yA), turn(!w.firstMirrored));
+  } else {
+    // Germ 3's first hop comes down a little below its open point.
+    const Vec2 hopBack = g == 3 ? Vec2{a.x, 460.0f} : a;
+    loop = sequence(hop(hopBack, w.yA), delay(pause), turn(w.firstMirrored), moveTo(walk, w.b),
+                    delay(pause), hop(w.b, w.yB), delay(pause), turn(!w.firstMirrored),
+                    moveTo(walk, a), delay(pause));
+  }
+  germ->runAction(repeatForever(std::move(loop)));
+}
+
+void K::dustbin_go(float) {
+  if (items_binned != 10) return;
+  pathHint({807.66f, 164.4f}, {350.65f, 308.4f}, 2.5f);
+  items_binned = 11;
+  slideOutWithSound(bin1_back, kBinParked, 0.5f);
+  for (Sprite* part : {bin1_front, bin2_back, bin2_front})
+    part->runAction(delayed(0.5f, easeBackInOut(moveTo(0.5f, kBinParked))));
+  for (Sprite* part : {tool_plate, spray_tool, spray_in_use}) part->setLocalZOrder(5);
+  slideIn(tool_plate, kPlate, 1.5f, true);
+  slideIn(spray_tool, kSprayOnPlate, 1.5f);
+  barComes(1.5f);
+  fridge_clean_state = FridgeSprayWaits;
+  touchManageAfter(2.6f);
+}
+
+void K::random_come_fruit_item(float) {
+  const int m = int(engine::platformRandom32() % 9) + 1;
+  touchManageAfter(1.1f);
+  Sprite* fruit = fruit_items[m];
+  if (fruit->getOpacity() != 255) {
+    scheduleOnce(ENGINE_SEL(K::random_come_fruit_item), 0.00001f);  // draws again next frame
+    return;
+  }
+  tool_plate->runAction(common::slideWithSound(kPlate, 1.0f, "panel_come.mp3", 0.0f, true));
+  fruit->runAction(easeBackInOut(moveTo(1.0f, kFruitOnPlate)));
+  unschedule(ENGINE_SEL(K::random_come_fruit_item));
+  fruit->setOpacity(254);
+}
+
+void K::freeze_popup_close(float) {
+  if (fruits_placed != 9) return;
+  swayHint({536.34f, 428.4f}, {521.01f, 429.6f}, 1.2f);
+  unschedule(ENGINE_SEL(K::random_come_fruit_item));
+  playOnce("close_popup_2.mp3");
+  shrink(fridge_popup_bg, kFridge);
+  shrink(fridge_open, kFridge);
+  for (int m = 1; m <= 9; ++m) shrink(fruit_items[m], kFridge);
+  fridge_hit->setPosition(kFridge);
+  fruits_placed = 10;
+  touchManageAfter(2.0f);
+  stove_state = StoveWaits;
+}
+
+// ---- the parts ----
+
+void K::grow(engine::Node* node, Vec2 to) {
+  node->runAction(spawn(moveTo(1.0f, to), scaleTo(1.0f, 1.0f)));
+}
+
+void K::shrink(engine::Node* node, Vec2 to) {
+  node->runAction(spawn(moveTo(1.0f, to), scaleTo(1.0f, 0.0f)));
+}
+
+void K::slideIn(engine::Node* node, Vec2 to, float wait, bool panelSound) {
+  if (panelSound)
+    node->runAction(common::slideWithSound(to, 1.0f, "panel_come.mp3", wait, true));
+  else
+    node->runAction(delayed(wait, easeBackInOut(moveTo(1.0f, to))));
+}
+
+void K::slideOutWithSound(engine::Node* node, Vec2 to, float wait, float seconds) {
+  node->runAction(common::slideWithSound(to, seconds, "tool_fly_back.mp3", wait, true));
+}
+
+void K::barComes(float wait) { bar_.slideIn(wait); }
+
+// The bar at 100 leaves after 1 s with its sound, and is emptied once out.
+void K::barLeaves() {
+  if (bar_.bar()) bar_.bar()->setPercentage(100.0f);
+  if (Sprite* frame = bar_.panel())
+    frame->runAction(sequence(common::slideWithSound(kBarParked, 0.5f, "tool_fly_back.mp3", 1.0f, true),
+                              call([this] { bar_.empty(); })));
+}
+
+void K::pathHint(Vec2 from, Vec2 to, float after) {
+  hideHint();
+  hintFrom_ = from;
+  hintTo_ = to;
+  handPointerAfter(after);
+}
+
+void K::setLater(int* state, int value, float delay) {
+  runAction(delayed(delay, call([state, value] { *state = value; })));
+}
+
+void K::soundLater(const char* file, float delay) {
+  runAction(delayed(delay, call([file] { playOnce(file); })));
+}
+
+void K::wobbleBin(int bin) {
+  const float fx = 1.0f, fy = 1.0f;
+  auto step = [](float sx, float sy, float angle) {
+    return spawn(scaleTo(0.2f, sx, sy), rotateTo(0.2f, angle));
+  };
+  for (Sprite* part : bin == 1 ? std::array{bin1_front, bin1_back} : std::array{bin2_front, bin2_back})
+    part->runAction(sequence(step(fx, 1.1f * fy, -2.0f), step(fx, 1.2f * fy, 0.0f),
+                             step(fx, 1.1f * fy, 2.0f), step(fx, fy, 0.0f)));
+}

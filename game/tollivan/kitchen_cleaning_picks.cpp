@@ -1,0 +1,441 @@
+// The kitchen's touch-began picks, stage by stage. A touch makes one pick: each accepted pick ends
+// the touch's rows (the germ tap leaves the eight-germs check after it to run).
+#include "app/globals.h"
+#include "common/Kit.h"
+#include "tollivan/kitchen_cleaning.h"
+#include "tollivan/kitchen_parts.h"
+
+using engine::Sprite;
+using engine::Vec2;
+using namespace engine::actions;
+using namespace kitchen;
+using common::delayed;
+using common::hits;
+using common::numbered;
+using common::playOnce;
+using K = kitchen_cleaning;
+
+namespace {
+
+bool notYetWet(int opacity) { return opacity <= 244; }
+bool stillDirty(int opacity) { return opacity > 10; }
+
+}  // namespace
+
+void K::pick(bool click) {
+  hideHint();
+  if (click) playOnce("button_touch.mp3");
+  lockTouches();
+  endThisTouch();
+}
+
+void K::rubSoundPick(common::LoopSound& sound, const char* file) {
+  sound.start(file, true);
+  tool_plate->setVisible(false);
+}
+
+// A tool whose thumb waits on the plate: the thumb hidden, the tool in use shown.
+bool K::pickThumbTool(Vec2 p, Sprite* thumb, Sprite* inUse, common::LoopSound& sound,
+                      const char* file) {
+  if (!hits(thumb, p)) return false;
+  pick();
+  rubSoundPick(sound, file);
+  thumb->setVisible(false);
+  inUse->setVisible(true);
+  return true;
+}
+
+void K::showRingsWhere(Sprites rings, Sprites spots, bool (*test)(int opacity)) {
+  for (size_t k = 0; k < rings.size(); ++k)
+    if (rings[k] && spots[k] && test(spots[k]->getOpacity())) rings[k]->setVisible(true);
+}
+
+// ---- table ----
+
+void K::pickTableObject(Vec2 p) {
+  if (table_state != TableWaits) return;
+  for (int i = 1; i <= 6; ++i) {
+    Sprite* object = table_objects[i];
+    if (!hits(object, p) || object->getOpacity() != 255) continue;
+    pick();
+    unschedule(ENGINE_SEL(K::table_object_scalling));
+    for (int j = 1; j <= 6; ++j) {
+      table_objects[j]->stopAllActions();
+      table_objects[j]->setScale(1.0f);
+    }
+    table_home = object->getPosition();
+    table_pick = i;
+    shelf_shadows[i]->setVisible(true);
+    object->setOpacity(254);
+    table_state = TableHeld;
+    return;
+  }
+}
+
+// ---- main cleaning ----
+
+void K::pickCleaningTool(Vec2 p) {
+  Sprites platformRings{platform_rings.data() + 1, 6}, wallRings{wall_rings.data() + 1, 5};
+  switch (cleaning_state) {
+    case SprayWaits:
+    case RinseWaits:
+    case WallSprayWaits: {
+      if (!hits(spray_tool, p)) return;
+      pick();
+      if (cleaning_state == SprayWaits)
+        showRingsWhere(platformRings, {platform_drops.data() + 1, 6}, notYetWet);
+      else if (cleaning_state == RinseWaits)
+        showRingsWhere(platformRings, {platform_bubbles.data() + 1, 6}, stillDirty);
+      else
+        showRingsWhere(wallRings, {wall_drops.data() + 1, 5}, notYetWet);
+      rubSoundPick(spray_sound, "cleaningSpray.mp3");
+      break;
+    }
+    case SpongeWaits:
+    case WallSpongeWaits: {
+      if (!hits(sponge_tool, p)) return;
+      pick();
+      if (cleaning_state == SpongeWaits)
+        showRingsWhere(platformRings, {platform_bubbles.data() + 1, 6}, notYetWet);
+      else
+        showRingsWhere(wallRings, {wall_bubbles.data() + 1, 5}, notYetWet);
+      rubSoundPick(sponge_sound, "sponge.mp3");
+      break;
+    }
+    case TowelWaits:
+      if (!pickThumbTool(p, towel_thumb, towel_in_use, towel_sound, "towel_use.mp3")) return;
+      break;
+    case BrushWaits:
+      if (!pickThumbTool(p, brush_thumb, brush_in_use, brush_sound, "brush.mp3")) return;
+      break;
+    default:
+      return;
+  }
+  ++cleaning_state;
+}
+
+// ---- basin ----
+
+void K::tapBasin(Vec2 p) {
+  switch (basin_state) {
+    case BasinWaits:
+      if (!hits(basin_hit, p)) return;
+      pick();
+      scheduleOnce(ENGINE_SEL(K::basin_popup_open), 0.2f);
+      touchManageAfter(1.3f);
+      break;
+    case TapOnWaits:
+      if (!hits(basin_cock, p)) return;
+      pick(false);
+      swayHint({591.32f, 447.6f}, {574.20f, 446.4f}, 3.0f);
+      tap_sound.start("tap_water_sound.mp3", false);
+      basin_cock->setTexture("cock_2.png");
+      tap_water->runAction(fadeTo(1.0f, 255));
+      tap_water->runAction(sequence(
+          delay(1.0f),
+          animate(frames({"tap_water_animation_1.png", "tap_water_animation_2.png",
+                          "tap_water_animation_3.png", "tap_water_animation_4.png",
+                          "tap_water_animation_3.png", "tap_water_animation_4.png",
+                          "tap_water_animation_3.png", "tap_water_animation_4.png",
+                          "tap_water_animation_3.png", "tap_water_animation_4.png"},
+                         0.25f)),
+          call([this] { tap_water->setTexture("tap_water_animation_4.png"); })));
+      basin_water->runAction(sequence(delay(1.5f), scaleTo(2.0f, 1.0f)));
+      touchManageAfter(3.5f);
+      break;
+    case TapOffWaits:
+      if (!hits(basin_cock, p)) return;
+      pick();
+      pathHint({844.62f, 474.0f}, {694.99f, 232.8f}, 1.5f);
+      tap_sound.stop();
+      tap_water->setVisible(false);
+      basin_cock->setTexture("cock_1.png");
+      slideIn(basin_tool_plate, {904.11f, 376.0f}, 0.5f, true);
+      slideIn(gel_bottle, kGelOnPlate, 0.5f);
+      touchManageAfter(1.6f);
+      break;
+    case GelWaits:
+      if (!hits(gel_bottle, p)) return;
+      pick();
+      basin_tool_plate->setVisible(false);
+      break;
+    default:
+      return;
+  }
+  ++basin_state;
+}
+
+void K::pickDish(Vec2 p) {
+  if (basin_state != DishWaits) return;
+  for (int n = 1; n <= 5; ++n) {
+    if (!hits(dishes[n], p)) continue;
+    pick();
+    dish_home = dishes[n]->getPosition();
+    dish_pick = n;
+    dish_shadows[n]->setVisible(false);
+    basin_state = DishHeld;
+    return;
+  }
+}
+
+void K::tapDish(Vec2 p) {
+  if (dish_pick == 0) return;
+  Sprite* dish = dishes[dish_pick];
+  const int n = dish_pick;
+  auto dry = [this, dish, n] {
+    dish->setOpacity(255);
+    dish->setLocalZOrder(basin_water->getLocalZOrder() + 1);
+    dish->setTexture(numbered("basin_object_%d.png", n));
+  };
+  switch (basin_state) {
+    case DishInWater:
+      if (!hits(dish, p)) return;
+      pick();
+      if (dish_back_taps == 0) pathHint({817.58f, 432.0f}, {484.06f, 114.0f}, 2.0f);
+      ++dish_back_taps;
+      dry();
+      dish->runAction(jumpTo(0.5f, kDishCounter[n - 1], 200.0f, 1));
+      slideIn(basin_tool_plate, {904.11f, 426.0f}, 1.0f, true);
+      slideIn(basin_sponge, kDishSpongeOnPlate, 1.0f);
+      barComes(1.0f);
+      touchManageAfter(2.1f);
+      basin_state = DishSpongeWaits;
+      break;
+    case DishSpongeWaits:
+      if (!hits(basin_sponge, p)) return;
+      pick();
+      sponge_sound.start("sponge.mp3", true);
+      basin_tool_plate->setVisible(false);
+      basin_state = Scrubbing;
+      break;
+    case RinseDishWaits:
+      if (!hits(dish, p)) return;
+      pick();
+      if (dish_rinse_taps == 0) swayHint({462.42f, 214.8f}, {446.20f, 211.2f}, 1.5f);
+      ++dish_rinse_taps;
+      soundLater("water_splash.mp3", 0.3f);
+      runAction(delayed(0.5f, call([dish, n] { dish->setTexture(numbered("basin_opacity_%d.png", n)); })));
+      water_splash->runAction(sequence(delay(0.4f), show(), delay(0.5f), hide()));
+      dish->runAction(jumpTo(0.5f, kDishInBasin[n - 1], 200.0f, 1));
+      dish_dirts[n]->runAction(sequence(delay(0.5f), fadeTo(1.0f, 0)));
+      touchManageAfter(1.6f);
+      basin_state = SendDishWaits;
+      break;
+    case SendDishWaits:
+      if (!hits(dish, p)) return;
+      pick(false);
+      ++dishes_done;
+      playOnce("button_touch.mp3");
+      dry();
+      soundLater("tool_fly_back.mp3", 1.5f);
+      appreciateAfter(1.5f);
+      dish->runAction(sequence(jumpTo(0.5f, kDishCounter[n - 1], 200.0f, 1), delay(1.0f),
+                               easeBackOut(moveTo(0.5f, {1500.0f, kDishCounter[n - 1].y}))));
+      touchManageAfter(2.1f);
+      setLater(&basin_state, DishWaits, 2.0f);
+      scheduleOnce(ENGINE_SEL(K::basin_popup_close), 2.1f);
+      basin_state = DishLeaving;
+      break;
+    default:
+      return;
+  }
+}
+
+// ---- fridge: germs and old items ----
+
+void K::tapFridge(Vec2 p) {
+  if (fridge_state != FridgeWaits || !hits(fridge_hit, p)) return;
+  pick(false);
+  bee_sound.start("bee.mp3", true);
+  scheduleOnce(ENGINE_SEL(K::open_freeze_popup), 0.2f);
+  fridge_state = GermsWalk;
+}
+
+void K::tapGerm(Vec2 p) {
+  if (fridge_state != GermsWalk) return;
+  for (int g = 1; g <= 8; ++g) {
+    Sprite* germ = germs[g];
+    if (!hits(germ, p) || germ->getOpacity() != 255) continue;
+    ++germs_tapped;
+    germ->stopAllActions();
+    germ->setVisible(false);
+    if (auto* puff = common::spawnParticle(this, "jums.plist", germ->getPosition(), 0.5f, 10))
+      puff->setDuration(0.5f);
+    germ->setPosition(kOffScreen);
+    lockTouches();
+    setLater(&fridge_state, GermsWalk, 0.5f);
+    touchManageAfter(0.6f);
+    scheduleOnce(ENGINE_SEL(K::random_sound), 0.1f);
+    fridge_state = GermTapped;
+    return;
+  }
+}
+
+void K::callBinsAfterGerms(Vec2) {
+  if (germs_tapped != 8) return;
+  hideHint();
+  swayHint({462.42f, 543.6f}, {448.0f, 543.6f}, 2.0f);
+  bee_sound.stop();
+  setLater(&fridge_state, OldItemWaits, 0.5f);
+  slideIn(bin1_back, kBinIn[0], 1.0f, true);
+  slideIn(bin1_front, kBinIn[0], 1.0f);
+  slideIn(bin2_back, kBinIn[1], 1.0f);
+  slideIn(bin2_front, kBinIn[1], 1.0f);
+  touchManageAfter(2.1f);
+  germs_tapped = 9;
+}
+
+// An old item is picked without a click or the lock.
+void K::pickOldItem(Vec2 p) {
+  if (fridge_state != OldItemWaits) return;
+  for (int j = 1; j <= 5; ++j) {
+    for (int bin = 1; bin <= 2; ++bin) {
+      Sprite* item = (bin == 1 ? bin1_items : bin2_items)[j];
+      if (!hits(item, p) || item->getOpacity() != 255) continue;
+      hideHint();
+      (bin == 1 ? bin_home_a : bin_home_b) = item->getPosition();
+      (bin == 1 ? bin_pick_a : bin_pick_b) = j;
+      item->setOpacity(254);
+      wobbleBin(bin);
+      fridge_state = OldItemHeld;
+      endThisTouch();
+      return;
+    }
+  }
+}
+
+// ---- fridge: spray, sponge and the new items ----
+
+void K::pickFridgeTool(Vec2 p) {
+  Sprites rings{fridge_rings.data() + 1, 8};
+  if (fridge_clean_state == FridgeSprayWaits && hits(spray_tool, p)) {
+    showRingsWhere(rings, {fridge_drops.data() + 1, 8}, notYetWet);
+    pick();
+    rubSoundPick(spray_sound, "cleaningSpray.mp3");
+    fridge_clean_state = FridgeSpraying;
+  } else if (fridge_clean_state == FridgeSpongeWaits && hits(sponge_tool, p)) {
+    showRingsWhere(rings, {fridge_dusts.data() + 1, 8}, stillDirty);
+    pick();
+    rubSoundPick(sponge_sound, "sponge.mp3");
+    fridge_clean_state = FridgeSponging;
+  }
+}
+
+void K::pickFruit(Vec2 p) {
+  if (fridge_clean_state != FruitWaits) return;
+  for (int m = 1; m <= 9; ++m) {
+    Sprite* fruit = fruit_items[m];
+    if (!hits(fruit, p) || fruit->getOpacity() != 254) continue;
+    pick();
+    fruit_home = fruit->getPosition();
+    fruit_pick = m;
+    fruit->setOpacity(253);
+    fridge_clean_state = FruitHeld;
+    return;
+  }
+}
+
+// ---- stove ----
+
+void K::bringStoveTowel() {
+  towel_thumb->setLocalZOrder(7);
+  tool_plate->setLocalZOrder(6);
+  towel_in_use->setLocalZOrder(7);
+  slideIn(tool_plate, kStovePlate, 1.5f, true);
+  slideIn(towel_thumb, kStoveTowel, 1.5f);
+  slideIn(towel_in_use, kStoveTowel, 1.5f);
+  barComes(1.5f);
+}
+
+void K::tapStove(Vec2 p) {
+  switch (stove_state) {
+    case StoveWaits:
+      if (!hits(stove, p)) return;
+      pick(false);
+      scheduleOnce(ENGINE_SEL(K::stove_popup_open), 0.1f);
+      touchManageAfter(2.7f);
+      break;
+    case StoveTowelWaits:
+    case BurnerTowelWaits:
+      if (!pickThumbTool(p, towel_thumb, towel_in_use, towel_sound, "towel_use.mp3")) return;
+      break;
+    case PipeWaits:
+      if (!hits(crack_pipe, p)) return;
+      pick();  // the pipe pop-up or the release clears the lock
+      break;
+    case PipeChoiceWaits: {
+      int j = 1;
+      while (j <= 5 && !hits(pipe_choices[j], p)) ++j;
+      if (j > 5) return;
+      pick(false);
+      pipe_choice = j;
+      swayHint({533.63f, 146.4f}, {616.56f, 164.4f}, 0.5f);
+      new_pipe->setTexture(numbered("pipe_%d.png", j));
+      new_pipe->setVisible(true);
+      appreciateAfter(0.1f);
+      scheduleOnce(ENGINE_SEL(K::select_pipe_popup_close), 0.6f);
+      break;
+    }
+    case KnobOffWaits:
+      if (!hits(stove_button, p)) return;
+      pick();
+      pathHint({843.72f, 120.0f}, {555.27f, 136.8f}, 2.0f);
+      stove_button->runAction(jumpTo(0.5f, kKnobOff, 50.0f, 1));
+      appreciateAfter(0.1f);
+      slideIn(tool_plate, kStovePlate, 1.0f, true);
+      screwdriver_thumb->setLocalZOrder(7);
+      screwdriver_in_use->setLocalZOrder(7);
+      slideIn(screwdriver_thumb, {903.21f, 129.6f}, 1.0f);
+      slideIn(screwdriver_in_use, {890.59f, 147.6f}, 1.0f);
+      touchManageAfter(2.1f);
+      break;
+    case ScrewdriverWaits:
+      if (!pickThumbTool(p, screwdriver_thumb, screwdriver_in_use, screw_sound, "Screw_Fitting.mp3"))
+        return;
+      break;
+    case KnobBackWaits:
+      if (!hits(stove_button, p)) return;
+      pick();
+      swayHint({196.51f, 267.6f}, {264.11f, 280.8f}, 0.5f);
+      stove_button->runAction(jumpTo(0.5f, kKnobBack, 50.0f, 1));
+      stove_button->setTexture("stobe_button_2.png");
+      appreciateAfter(0.4f);
+      touchManageAfter(0.6f);
+      break;
+    case BurnerWaits:
+      if (!hits(burner_hit, p)) return;
+      pick(false);
+      openBurner();
+      break;
+    case RemoverWaits:
+      if (!pickThumbTool(p, remover_thumb, remover_in_use, cotton_sound, "cotton.mp3")) return;
+      for (int k = 1; k <= 5; ++k) {
+        if (burner_hole_dusts[k]->getOpacity() <= 10) continue;
+        burner_rings[k]->setVisible(true);
+        burner_rings[k]->runAction(repeatForever(rotateTo(2.0f, -720.0f)));
+      }
+      break;
+    default:
+      return;
+  }
+  ++stove_state;
+}
+
+void K::openBurner() {
+  swayHint({196.51f, 267.6f}, {264.11f, 280.8f}, 2.5f);
+  dim_bg->setPosition({512.0f, 384.0f});
+  dim_bg->setVisible(true);
+  pipe_panel->setPosition(burner_hit->getPosition());
+  playOnce("pop_up_open.mp3");
+  grow(pipe_panel, {512.0f, 384.0f});
+  grow(burner, {512.0f, 384.0f});
+  for (int k = 1; k <= 2; ++k) grow(burner_dusts[k], kBurnerDustsOpen[k - 1]);
+  for (int k = 1; k <= 5; ++k) grow(burner_hole_dusts[k], kBurnerHolesOpen[k - 1]);
+  for (int k = 1; k <= 5; ++k)
+    burner_rings[k]->runAction(spawn(moveTo(1.0f, kBurnerHolesOpen[k - 1]), scaleTo(1.0f, 0.7f)));
+  slideIn(tool_plate, kStovePlate, 1.5f, true);
+  slideIn(towel_thumb, kStoveTowel, 1.5f);
+  slideIn(towel_in_use, kStoveTowel, 1.5f);
+  barComes(1.5f);
+  touchManageAfter(2.6f);
+}

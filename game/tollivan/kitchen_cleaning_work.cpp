@@ -1,0 +1,843 @@
+// The kitchen's touch-moved work (drags, rubs, drops) and touch-ended releases (the thing in hand
+// back where it was picked, the step back to its waiting value; nothing done is undone).
+#include <initializer_list>
+#include <utility>
+
+#include "common/Kit.h"
+#include "tollivan/kitchen_cleaning.h"
+#include "tollivan/kitchen_parts.h"
+
+using engine::Sprite;
+using engine::Vec2;
+using namespace engine::actions;
+using namespace kitchen;
+using common::delayed;
+using common::hits;
+using common::meets;
+using common::numbered;
+using common::playOnce;
+using common::SpotRub;
+using K = kitchen_cleaning;
+
+namespace {
+
+constexpr float kPlatformShare = 0.065f;
+constexpr float kWallShare = 0.075f;
+
+engine::ActionPtr easedTo(float seconds, Vec2 to) { return easeBackInOut(moveTo(seconds, to)); }
+
+// The path hint of each waiting step of the main cleaning (its release brings it back).
+struct HintPath {
+  Vec2 from, to;
+};
+constexpr HintPath kCleaningHints[7] = {
+    {{787.83f, 150.0f}, {289.35f, 78.0f}},    // spray on the work surface
+    {{784.23f, 126.0f}, {320.90f, 110.4f}},   // sponge on the work surface
+    {{787.83f, 150.0f}, {289.35f, 78.0f}},    // spray on the foam
+    {{786.93f, 118.8f}, {340.73f, 99.6f}},    // towel
+    {{794.14f, 147.6f}, {375.89f, 572.4f}},   // spray on the wall
+    {{770.70f, 126.0f}, {372.28f, 570.0f}},   // sponge on the wall
+    {{768.0f, 114.0f}, {385.80f, 526.8f}},    // brush
+};
+
+}  // namespace
+
+// ---- shared parts ----
+
+void K::finishSpot(const char* plist, Vec2 at, float scale) {
+  if (auto* sparkle = addSparkle(plist, at, scale, 10)) sparkle->setDuration(0.5f);
+  playOnce("coloring_selected.mp3");
+  appreciateAfter(0.1f);
+}
+
+// Home move of a tool that stays shown: after 1 s to its plate spot with the return sound, then out.
+void K::toolHome(engine::Node* tool, Vec2 plateSpot, Vec2 parked) {
+  tool->runAction(sequence(common::slideWithSound(plateSpot, 0.5f, "return_tool.mp3", 1.0f, true),
+                           delay(0.5f), easedTo(0.5f, parked)));
+}
+
+// Home move of a tool in use with a thumb: to the plate spot, hidden, then parked.
+void K::inUseHome(engine::Node* inUse, Vec2 plateSpot, Vec2 parked) {
+  inUse->runAction(
+      sequence(delay(0.5f), easedTo(0.5f, plateSpot), hide(), moveTo(0.5f, parked)));
+}
+
+void K::thumbOut(engine::Node* thumb, Vec2 parked) {
+  thumb->runAction(sequence(delay(1.0f), show(), delay(1.0f), easedTo(0.5f, parked)));
+}
+
+// A stove stage's end: the bar full and away, the tool in use home, the plate out after 2 s, the
+// thumb shown and taken out.
+void K::stageToolsLeave(engine::Node* inUse, Vec2 plateSpot, Vec2 parked, engine::Node* thumb,
+                        Vec2 thumbParked) {
+  barLeaves();
+  tool_plate->setVisible(true);
+  inUseHome(inUse, plateSpot, parked);
+  slideOutWithSound(tool_plate, kPlateParked, 2.0f);
+  thumbOut(thumb, thumbParked);
+}
+
+// ---- table ----
+
+void K::dragTableObject(Vec2 p) {
+  if (table_pick == 0 || table_state != TableHeld) return;
+  const int k = table_pick;
+  Sprite* object = table_objects[k];
+  object->setPosition(p);
+  object->setLocalZOrder(5);
+  if (meets(object, shelf_shadows[k]) && object->getOpacity() == 254) {
+    ++table_placed;
+    playOnce("pop_up_open.mp3");
+    const Vec2 shelf = shelf_shadows[k]->getPosition();
+    object->setOpacity(253);
+    object->runAction(
+        sequence(spawn(jumpTo(0.5f, shelf, 100.0f, 1), scaleTo(0.5f, 0.0f)), hide()));
+    shelf_objects[k]->runAction(delayed(0.5f, show()));
+    shelf_shadows[k]->runAction(delayed(0.5f, hide()));
+    table_state = TableClosed;
+    setLater(&table_state, TableWaits, 1.0f);
+    touchManageAfter(0.6f);
+    if (auto* tick = common::spawnParticle(this, "okicon.plist", shelf, 1.0f, 0)) {
+      tick->setDuration(0.5f);
+      tick->setVisible(false);
+      tick->runAction(delayed(0.5f, show()));
+    }
+    soundLater("coloring_selected.mp3", 0.5f);
+    appreciateAfter(0.5f);
+    if (k != 6) scheduleOnce(ENGINE_SEL(K::table_object_scalling), 3.0f);
+  }
+  if (table_placed != 6) return;
+  // The table is tidy: the main cleaning's plate, spray and bar come in.
+  table_placed = 7;
+  hideHint();
+  hintFrom_ = kCleaningHints[0].from;
+  hintTo_ = kCleaningHints[0].to;
+  handPointerAfter(0.5f);
+  handPointerAfter(1.5f);
+  slideIn(tool_plate, kPlate, 0.5f, true);
+  slideIn(spray_tool, kSprayOnPlate, 0.5f);
+  barComes(0.5f);
+  setLater(&table_state, TableClosed, 1.0f);  // after the placing's reset: 2 stays
+  cleaning_state = SprayWaits;
+  touchManageAfter(1.6f);
+}
+
+void K::releaseTableObject(Vec2) {
+  if (table_pick == 0 || table_state != TableHeld) return;
+  Sprite* object = table_objects[table_pick];
+  releaseHint({328.11f, 192.0f}, {255.10f, 439.2f}, table_placed == 0);
+  returnTo(object, table_home);
+  object->setOpacity(255);
+  shelf_shadows[table_pick]->setVisible(false);
+  runAction(delayed(0.5f, call([object] { object->setLocalZOrder(0); })));
+  scheduleOnce(ENGINE_SEL(K::table_object_scalling), 3.0f);
+  table_state = TableWaits;
+}
+
+// ---- main cleaning ----
+
+void K::workCleaningTool(Vec2 p) {
+  if (cleaning_state % 2 == 0 || cleaning_state > Brushing) return;
+  const bool spray = cleaning_state == Spraying || cleaning_state == Rinsing ||
+                     cleaning_state == WallSpraying;
+  const bool wall = cleaning_state >= WallSpraying;
+  const float share = wall ? kWallShare : kPlatformShare;
+  std::span<Sprite* const> rings{wall ? wall_rings.data() + 1 : platform_rings.data() + 1,
+                                 wall ? 5u : 6u};
+  auto group = [](auto& spots, size_t n) { return std::span<Sprite* const>{spots.data() + 1, n}; };
+
+  common::SpotRubResult rub;
+  if (spray) {
+    spray_tool->setPosition(p);
+    spray_in_use->setPosition(p);
+    tool_tip->setPosition(p + kSprayTip);
+    const SpotRub row{cleaning_state == Rinsing ? -1 : 1, share};
+    rub = common::rubSpots(tool_tip,
+                           cleaning_state == Spraying   ? group(platform_drops, 6)
+                           : cleaning_state == Rinsing  ? group(platform_bubbles, 6)
+                                                        : group(wall_drops, 5),
+                           row, bar_.bar());
+    if (!rub.rubbed.empty()) {
+      spray_tool->setVisible(false);
+      spray_in_use->setVisible(true);
+      spray_particle->setVisible(true);
+      spray_sound.resume();
+    }
+    for (size_t k : rub.done) {
+      rings[k]->setVisible(false);
+      ++(cleaning_state == Spraying ? platform_sprayed
+         : cleaning_state == Rinsing ? platform_rinsed
+                                     : wall_sprayed);
+      spray_particle->setVisible(false);
+      spray_in_use->setVisible(false);
+      spray_tool->setVisible(true);
+      const Vec2 at = (wall ? wall_drops[k + 1] : platform_drops[k + 1])->getPosition();
+      finishSpot("Back_Level_Button.plist", at, cleaning_state == Rinsing ? 1.0f : 0.5f);
+    }
+  } else if (cleaning_state == Sponging || cleaning_state == WallSponging) {
+    sponge_tool->setPosition(p);
+    rub = common::rubSpots(sponge_tool, wall ? group(wall_bubbles, 5) : group(platform_bubbles, 6),
+                           SpotRub{1, share}, bar_.bar());
+    if (!rub.rubbed.empty()) {
+      sponge_particle->setVisible(true);
+      sponge_sound.resume();
+    }
+    for (size_t k : rub.done) {
+      rings[k]->setVisible(false);
+      ++(wall ? wall_sponged : platform_sponged);
+      sponge_sound.pause();
+      const Vec2 at = (wall ? wall_bubbles[k + 1] : platform_drops[k + 1])->getPosition();
+      finishSpot("Back_Level_Button.plist", at, 1.0f);
+    }
+  } else if (cleaning_state == Wiping) {
+    towel_in_use->setPosition(p);
+    rub = common::rubSpots(towel_in_use, group(platform_dirts, 6), SpotRub{-1, share}, bar_.bar());
+    if (!rub.rubbed.empty()) towel_sound.resume();
+    for (size_t k : rub.rubbed) {
+      Sprite* drop = platform_drops[k + 1];
+      drop->setOpacity(uint8_t(std::max(0, drop->getOpacity() - 1)));
+    }
+    for (size_t k : rub.done) {
+      ++platform_dried;
+      towel_sound.pause();
+      finishSpot("okicon.plist", platform_dirts[k + 1]->getPosition(), 1.0f);
+    }
+  } else {  // the brush
+    brush_in_use->setPosition(p);
+    tool_tip->setPosition(p + kBrushTip);
+    rub = common::rubSpots(tool_tip, group(wall_dirts, 5), SpotRub{-1, share}, bar_.bar());
+    if (!rub.rubbed.empty()) {
+      brush_particle->setVisible(true);
+      brush_sound.resume();
+    }
+    for (size_t k : rub.rubbed)
+      for (Sprite* s : {wall_drops[k + 1], wall_bubbles[k + 1]})
+        s->setOpacity(uint8_t(std::max(0, s->getOpacity() - 1)));
+    for (size_t k : rub.done) {
+      brush_particle->setVisible(false);
+      ++wall_brushed;
+      brush_sound.pause();
+      finishSpot("okicon.plist", wall_dirts[k + 1]->getPosition(), 1.0f);
+    }
+  }
+  const int finished[] = {platform_sprayed, platform_sponged, platform_rinsed, platform_dried,
+                          wall_sprayed,     wall_sponged,     wall_brushed};
+  if (finished[cleaning_state / 2] == (wall ? 5 : 6)) endCleaningStep();
+}
+
+// The end of a main step: the bar full and away, the tool home, the plate out and (but after the
+// brush) back with the next tool 3 s later.
+void K::endCleaningStep() {
+  const int done = cleaning_state;
+  const int index = done / 2;
+  hideHint();
+  if (done != Brushing) {
+    hintFrom_ = kCleaningHints[index + 1].from;
+    hintTo_ = kCleaningHints[index + 1].to;
+    handPointerAfter(4.0f);
+  }
+  const bool spray = done == Spraying || done == Rinsing || done == WallSpraying;
+  if (spray) {
+    spray_in_use->setVisible(false);
+    spray_in_use->setPosition(kOffScreen);
+    spray_tool->setVisible(true);
+  } else if (done == Sponging || done == WallSponging) {
+    sponge_particle->setVisible(false);
+  } else if (done == Brushing) {
+    brush_particle->setVisible(false);
+  }
+  if (done == Wiping)
+    for (int k = 1; k <= 6; ++k) {
+      platform_dirts[k]->setOpacity(0);
+      platform_drops[k]->setOpacity(0);
+    }
+  if (done == Brushing)
+    for (int k = 1; k <= 5; ++k)
+      for (Sprite* s : {wall_dirts[k], wall_drops[k], wall_bubbles[k]}) s->setOpacity(0);
+  tool_plate->setVisible(true);
+  barLeaves();
+  common::LoopSound& sound = spray                                        ? spray_sound
+                             : done == Sponging || done == WallSponging ? sponge_sound
+                             : done == Wiping                           ? towel_sound
+                                                                        : brush_sound;
+  sound.stop();
+  touchManageAfter(4.1f);
+  cleaning_state = done + 1;
+
+  if (spray) toolHome(spray_tool, kSprayOnPlate, {1500.0f, 205.2f});
+  if (done == Sponging || done == WallSponging) toolHome(sponge_tool, kSpongeOnPlate, kSpongeParked);
+  if (done == Wiping) {
+    inUseHome(towel_in_use, kTowelOnPlate, kTowelParked);
+    thumbOut(towel_thumb, {1500.0f, 205.2f});
+  }
+  if (done == Brushing) {
+    inUseHome(brush_in_use, brush_thumb->getPosition(), {1500.0f, 150.0f});
+    thumbOut(brush_thumb, kBrushParked);
+  }
+  slideOutWithSound(tool_plate, kPlateParked, 2.0f);
+
+  if (done == Brushing) {
+    swayHint({46.87f, 350.4f}, {31.55f, 350.4f}, 4.0f);
+    basin_state = BasinWaits;
+    return;
+  }
+  switch (done) {
+    case Spraying:
+    case WallSpraying:
+      nextToolsCome(kPlate, {{sponge_tool, kSpongeOnPlate}}, true);
+      break;
+    case Sponging:
+    case Wiping:
+      nextToolsCome(kPlate, {{spray_tool, kSprayOnPlate}}, true);
+      break;
+    case Rinsing:
+      nextToolsCome(kPlate, {{towel_thumb, kTowelOnPlate}, {towel_in_use, kTowelOnPlate}}, true);
+      break;
+    case WallSponging:
+      nextToolsCome(kPlate, {{brush_thumb, kBrushOnPlate}, {brush_in_use, kBrushOnPlate}}, true);
+      break;
+  }
+}
+
+// The plate back 3 s after a step's end with the next tools (and the bar).
+void K::nextToolsCome(Vec2 plate, std::initializer_list<std::pair<engine::Node*, Vec2>> tools,
+                      bool bar) {
+  slideIn(tool_plate, plate, 3.0f, true);
+  for (const auto& [tool, at] : tools) slideIn(tool, at, 3.0f);
+  if (bar) barComes(3.0f);
+}
+
+// ---- releases: the shared part ----
+
+void K::releaseHint(Vec2 from, Vec2 to, bool hint, bool sway) {
+  hideHint();
+  hintFrom_ = from;
+  hintTo_ = to;
+  if (sway)
+    swayHint(from, to, hint ? 0.5f : -1.0f);
+  else if (hint)
+    handPointerAfter(0.5f);
+}
+
+// The release's return sound, the move home and the lock cleared 0.6 s later.
+void K::returnTo(engine::Node* node, Vec2 to, bool thenHide) {
+  playOnce("return_tool.mp3");
+  if (thenHide)
+    node->runAction(sequence(easedTo(0.5f, to), hide()));
+  else
+    node->runAction(easedTo(0.5f, to));
+  touchManageAfter(0.6f);
+}
+
+void K::releaseCleaningTool(Vec2) {
+  if (cleaning_state % 2 == 0 || cleaning_state > Brushing) return;
+  const HintPath& hint = kCleaningHints[cleaning_state / 2];
+  releaseHint(hint.from, hint.to, barPercent() == 0.0f);
+  const bool wall = cleaning_state >= WallSpraying;
+  for (Sprite* ring : wall ? std::span<Sprite*>{wall_rings.data() + 1, 5}
+                           : std::span<Sprite*>{platform_rings.data() + 1, 6})
+    if (cleaning_state != Wiping && cleaning_state != Brushing) ring->setVisible(false);
+  tool_plate->setVisible(true);
+  switch (cleaning_state) {
+    case Spraying:
+    case Rinsing:
+    case WallSpraying:
+      spray_sound.stop();
+      spray_tool->setVisible(true);
+      spray_in_use->setVisible(false);
+      spray_particle->setVisible(false);
+      returnTo(spray_tool, kSprayOnPlate);
+      spray_in_use->runAction(easedTo(0.5f, kSprayOnPlate));
+      break;
+    case Sponging:
+    case WallSponging:
+      sponge_sound.stop();
+      sponge_particle->setVisible(false);
+      returnTo(sponge_tool, kSpongeOnPlate);
+      break;
+    case Wiping:
+      towel_sound.stop();
+      returnTo(towel_in_use, kTowelOnPlate, true);
+      towel_thumb->runAction(delayed(0.5f, show()));
+      break;
+    case Brushing:
+      brush_sound.stop();
+      brush_particle->setVisible(false);
+      returnTo(brush_in_use, brush_thumb->getPosition(), true);
+      brush_thumb->runAction(delayed(0.5f, show()));
+      break;
+  }
+  --cleaning_state;
+}
+
+// ---- basin ----
+
+void K::pourGel(Vec2 p) {
+  if (basin_state != GelHeld) return;
+  gel_bottle->setPosition(p);
+  gel_bottle->setLocalZOrder(10);
+  if (!hits(gel_bottle, kGelPoints[0]) && !hits(gel_bottle, kGelPoints[1])) return;
+  ++gel_drops;
+  pathHint({112.68f, 232.8f}, {496.68f, 201.6f}, 6.5f);
+  gel_bottle->setPosition({813.97f, 322.8f});
+  gel_bottle->setRotation(-30.0f);
+  basin_foam->runAction(fadeTo(4.5f, 255));
+  Sprite* bottle = gel_bottle;
+  bottle->runAction(repeat(sequence(call([bottle] { bottle->setTexture("gel_bottle_2.png"); }),
+                                    delay(0.5f),
+                                    call([bottle] { bottle->setTexture("gel_bottle_1.png"); }),
+                                    delay(1.0f)),
+                           3));
+  Sprite* drop = gel_stream;
+  const float dropX = drop->getPositionX();
+  drop->runAction(repeat(
+      sequence(show(), call([] { playOnce("Quorvin_drop.mp3"); }), scaleTo(0.5f, 1.0f),
+               spawn(moveTo(0.5f, {dropX - 100.0f, 50.4f}), fadeTo(0.5f, 0)), hide(),
+               call([drop] {
+                 drop->setPosition(kGelStreamAt);
+                 drop->setScale(0.0f);
+                 drop->setOpacity(255);
+               }),
+               delay(0.5f)),
+      3));
+  bottle->runAction(sequence(delay(5.0f), spawn(rotateTo(0.5f, 0.0f), moveTo(0.5f, kGelOnPlate)),
+                             delay(0.5f), easedTo(0.5f, {1500.0f, 464.8f})));
+  basin_tool_plate->runAction(sequence(
+      delay(5.0f), show(),
+      common::slideWithSound({1500.0f, 376.0f}, 0.5f, "tool_fly_back.mp3", 1.0f, true)));
+  appreciateAfter(5.0f);
+  touchManageAfter(6.6f);
+  basin_bubble_particle->runAction(delayed(3.0f, show()));
+  basin_state = DishWaits;
+}
+
+void K::dropDish(Vec2 p) {
+  if (dish_pick == 0 || basin_state != DishHeld) return;
+  const int n = dish_pick;
+  Sprite* dish = dishes[n];
+  dish->setPosition(p);
+  dish->setLocalZOrder(dish->getLocalZOrder() + 5);
+  if (!meets(dish, basin_water)) return;
+  if (dish_drop_hints == 0) {
+    hideHint();
+    hintFrom_ = {112.68f, 232.8f};
+    hintTo_ = {496.68f, 201.6f};
+    swayHint({471.44f, 211.2f}, {450.70f, 211.2f}, 0.5f);
+  }
+  ++dish_drop_hints;
+  soundLater("water_splash.mp3", 0.4f);
+  runAction(delayed(0.5f, call([dish, n] { dish->setTexture(numbered("basin_opacity_%d.png", n)); })));
+  water_splash->runAction(sequence(delay(0.4f), show(), delay(0.5f), hide()));
+  dish->runAction(jumpTo(0.5f, kDishInBasin[n - 1], 200.0f, 1));
+  dish->setOpacity(254);
+  touchManageAfter(0.6f);
+  basin_state = DishInWater;
+}
+
+void K::scrubDish(Vec2 p) {
+  if (dish_pick == 0 || basin_state != Scrubbing) return;
+  basin_sponge->setPosition(p);
+  basin_sponge->setLocalZOrder(10);
+  if (!meets(basin_sponge, dishes[dish_pick])) return;
+  basin_sponge_particle->setVisible(true);
+  common::StageBars::add(bar_.bar(), 1.0);
+  sponge_sound.resume();
+  if (barPercent() >= 95.0f) endScrub();
+}
+
+void K::endScrub() {
+  if (basin_sponge_passes == 0) {
+    hideHint();
+    hintFrom_ = {46.87f, 350.4f};
+    hintTo_ = {31.55f, 350.4f};
+    swayHint({458.82f, 108.0f}, {416.45f, 106.8f}, 2.5f);
+  }
+  ++basin_sponge_passes;
+  basin_sponge_particle->setVisible(false);
+  sponge_sound.stop();
+  finishSpot("Back_Level_Button.plist", dishes[dish_pick]->getPosition(), 1.0f);
+  basin_tool_plate->setVisible(true);
+  barLeaves();
+  slideOutWithSound(basin_tool_plate, {1500.0f, 376.0f}, 2.0f);
+  toolHome(basin_sponge, kDishSpongeOnPlate, {1500.0f, 447.6f});
+  touchManageAfter(2.6f);
+  basin_state = RinseDishWaits;
+}
+
+void K::releaseBasinThing(Vec2) {
+  if (basin_state == GelHeld) {
+    releaseHint({844.62f, 474.0f}, {694.99f, 232.8f}, true);
+    basin_tool_plate->setVisible(true);
+    returnTo(gel_bottle, kGelOnPlate);
+    basin_state = GelWaits;
+  } else if (dish_pick > 0 && basin_state == DishHeld) {
+    bool untouched = true;
+    for (int n = 1; n <= 5; ++n) untouched = untouched && dishes[n]->getOpacity() == 255;
+    releaseHint({112.68f, 232.8f}, {496.68f, 201.6f}, untouched);
+    Sprite* dish = dishes[dish_pick];
+    returnTo(dish, dish_home);
+    dish->setLocalZOrder(dish->getLocalZOrder() - 5);
+    dish_shadows[dish_pick]->setVisible(true);
+    basin_state = DishWaits;
+  } else if (basin_state == Scrubbing) {
+    releaseHint({817.58f, 432.0f}, {484.06f, 114.0f}, basin_sponge_passes == 0);
+    sponge_sound.stop();
+    basin_tool_plate->setVisible(true);
+    basin_sponge_particle->setVisible(false);
+    returnTo(basin_sponge, kDishSpongeOnPlate);
+    basin_state = DishSpongeWaits;
+  }
+}
+
+// ---- fridge: old items into their bins ----
+
+void K::binOldItem(Vec2 p) {
+  if (fridge_state != OldItemHeld) return;
+  bool binned = false;
+  for (int bin = 1; bin <= 2 && !binned; ++bin) {
+    const int j = bin == 1 ? bin_pick_a : bin_pick_b;
+    if (j == 0) continue;
+    Sprite* item = (bin == 1 ? bin1_items : bin2_items)[j];
+    Sprite* front = bin == 1 ? bin1_front : bin2_front;
+    if (item->getOpacity() != 254) continue;
+    item->setPosition(p);
+    item->setLocalZOrder(front->getLocalZOrder() + 1);
+    if (!meets(item, front)) continue;
+    binned = true;
+    ++items_binned;
+    playOnce("item_dust.mp3");
+    item->setLocalZOrder(front->getLocalZOrder() - 1);
+    const Vec2 at = bin == 1 ? Vec2{689.58f, 196.8f} : Vec2{871.66f, 186.0f};
+    const Vec2 in = bin == 1 ? Vec2{763.49f, 114.0f} : Vec2{937.46f, 97.2f};
+    item->setPosition(at);
+    item->runAction(sequence(spawn(jumpTo(0.6f, at, 100.0f, 1), rotateBy(0.6f, 360.0f),
+                                   moveTo(0.6f, in), scaleTo(0.6f, 0.0f)),
+                             hide()));
+    if (auto* dust = common::spawnParticle(this, "clean.plist", item->getPosition(), 1.0f, 0))
+      dust->setDuration(0.5f);
+    wobbleBin(bin);
+    item->setOpacity(253);
+    touchManageAfter(1.0f);
+    appreciateAfter(0.8f);
+    setLater(&fridge_state, OldItemWaits, 0.8f);
+  }
+  if (!binned) return;
+  scheduleOnce(ENGINE_SEL(K::dustbin_go), 1.5f);
+  fridge_state = OldItemBinned;
+}
+
+void K::releaseOldItem(Vec2) {
+  for (int bin = 1; bin <= 2; ++bin) {
+    const int j = bin == 1 ? bin_pick_a : bin_pick_b;
+    if (j == 0 || fridge_state != OldItemHeld) continue;
+    Sprite* item = (bin == 1 ? bin1_items : bin2_items)[j];
+    if (item->getOpacity() != 254) continue;
+    releaseHint({462.42f, 543.6f}, {448.0f, 543.6f}, items_binned == 0, true);
+    returnTo(item, bin == 1 ? bin_home_a : bin_home_b);
+    for (Sprite* part : bin == 1 ? std::array{bin1_front, bin1_back} : std::array{bin2_front, bin2_back})
+      part->setScale(1.0f);
+    item->setOpacity(255);
+    fridge_state = OldItemWaits;
+  }
+}
+
+// ---- fridge: spray, sponge and the new items ----
+
+void K::sprayFridge(Vec2 p) {
+  if (fridge_clean_state != FridgeSpraying) return;
+  spray_in_use->setPosition(p);
+  spray_tool->setPosition(p);
+  tool_tip->setPosition(p + kSprayTip);
+  const auto rub = common::rubSpots(tool_tip, {fridge_drops.data() + 1, 8}, SpotRub{2, 0.1f},
+                                    bar_.bar());
+  if (!rub.rubbed.empty()) {
+    spray_tool->setVisible(false);
+    spray_in_use->setVisible(true);
+    spray_particle->setVisible(true);
+    spray_sound.resume();
+  }
+  for (size_t k : rub.done) {
+    fridge_rings[k + 1]->setVisible(false);
+    ++fridge_sprayed;
+    spray_particle->setVisible(false);
+    spray_tool->setVisible(true);
+    spray_in_use->setVisible(false);
+    finishSpot("Back_Level_Button.plist", fridge_drops[k + 1]->getPosition(), 0.5f);
+  }
+  if (fridge_sprayed == 8) endFridgeSpray();
+}
+
+void K::endFridgeSpray() {
+  pathHint({781.52f, 129.6f}, {352.45f, 304.8f}, 4.0f);
+  fridge_sprayed = 9;
+  tool_plate->setVisible(true);
+  spray_in_use->setVisible(false);
+  spray_tool->setVisible(true);
+  spray_in_use->setPosition(kOffScreen);
+  barLeaves();
+  slideOutWithSound(tool_plate, kPlateParked, 2.0f);
+  toolHome(spray_tool, kSprayOnPlate, {1500.0f, 205.2f});
+  sponge_tool->setLocalZOrder(5);
+  nextToolsCome(kPlate, {{sponge_tool, kSpongeOnPlate}}, true);
+  spray_sound.stop();
+  touchManageAfter(4.1f);
+  fridge_clean_state = FridgeSpongeWaits;
+}
+
+void K::spongeFridge(Vec2 p) {
+  if (fridge_clean_state != FridgeSponging) return;
+  sponge_tool->setPosition(p);
+  const auto rub = common::rubSpots(sponge_tool, {fridge_dusts.data() + 1, 8},
+                                    SpotRub{.step = -2, .share = 0.1f, .lowerDoneAt = 15},
+                                    bar_.bar());
+  if (!rub.rubbed.empty()) {
+    sponge_particle->setVisible(true);
+    sponge_sound.resume();
+  }
+  for (size_t k : rub.rubbed) {
+    Sprite* drop = fridge_drops[k + 1];
+    drop->setOpacity(uint8_t(std::max(0, drop->getOpacity() - 2)));
+  }
+  for (size_t k : rub.done) {
+    fridge_rings[k + 1]->setVisible(false);
+    ++fridge_sponged;
+    sponge_sound.pause();
+    sponge_particle->setVisible(false);
+    finishSpot("okicon.plist", fridge_dusts[k + 1]->getPosition(), 1.0f);
+    fridge_drops[k + 1]->setOpacity(0);
+  }
+  if (fridge_sponged == 8) endFridgeSponge();
+}
+
+void K::endFridgeSponge() {
+  fridge_sponged = 9;
+  sponge_particle->setVisible(false);
+  tool_plate->setVisible(true);
+  barLeaves();
+  slideOutWithSound(tool_plate, kPlateParked, 2.0f);
+  toolHome(sponge_tool, kSpongeOnPlate, kSpongeParked);
+  for (int m = 1; m <= 9; ++m) fruit_shadows[m]->runAction(delayed(3.0f, show()));
+  scheduleOnce(ENGINE_SEL(K::random_come_fruit_item), 3.5f);
+  sponge_sound.stop();
+  fridge_clean_state = FruitWaits;
+}
+
+void K::placeFruit(Vec2 p) {
+  if (fruit_pick == 0 || fridge_clean_state != FruitHeld) return;
+  Sprite* fruit = fruit_items[fruit_pick];
+  Sprite* shadow = fruit_shadows[fruit_pick];
+  fruit->setPosition(p);
+  fruit->setLocalZOrder(fruit->getLocalZOrder() + 10);
+  if (!meets(fruit, shadow)) return;
+  ++fruits_placed;
+  unschedule(ENGINE_SEL(K::random_come_fruit_item));
+  shadow->setVisible(false);
+  fruit->setPosition(shadow->getPosition());
+  playOnce("coloring_selected.mp3");
+  if (auto* tick = common::spawnParticle(this, "okicon.plist", fruit->getPosition(), 1.0f,
+                                         fruit->getLocalZOrder() + 1))
+    tick->setDuration(0.5f);
+  fruit->setOpacity(252);
+  setLater(&fridge_clean_state, FruitWaits, 1.0f);
+  slideOutWithSound(tool_plate, kPlateParked, 0.5f);
+  appreciateAfter(0.1f);
+  scheduleOnce(ENGINE_SEL(K::random_come_fruit_item), 1.5f);
+  scheduleOnce(ENGINE_SEL(K::freeze_popup_close), 1.5f);
+  fridge_clean_state = FruitPlaced;
+}
+
+void K::releaseFridgeThing(Vec2) {
+  Sprites rings{fridge_rings.data() + 1, 8};
+  if (fridge_clean_state == FridgeSponging) {
+    releaseHint({781.52f, 129.6f}, {352.45f, 304.8f}, barPercent() == 0.0f);
+    for (Sprite* ring : rings) ring->setVisible(false);
+    sponge_sound.stop();
+    tool_plate->setVisible(true);
+    sponge_particle->setVisible(false);
+    returnTo(sponge_tool, kSpongeOnPlate);
+    fridge_clean_state = FridgeSpongeWaits;
+  } else if (fridge_clean_state == FridgeSpraying) {
+    releaseHint({807.66f, 164.4f}, {350.65f, 308.4f}, barPercent() == 0.0f);
+    for (Sprite* ring : rings) ring->setVisible(false);
+    spray_sound.stop();
+    tool_plate->setVisible(true);
+    spray_tool->setVisible(true);
+    spray_in_use->setVisible(false);
+    spray_particle->setVisible(false);
+    returnTo(spray_tool, kSprayOnPlate);
+    spray_in_use->runAction(easedTo(0.5f, kSprayOnPlate));
+    fridge_clean_state = FridgeSprayWaits;
+  }
+  if (fruit_pick > 0 && fridge_clean_state == FruitHeld) {
+    Sprite* fruit = fruit_items[fruit_pick];
+    returnTo(fruit, fruit_home);
+    fruit->setOpacity(254);
+    fridge_clean_state = FruitWaits;
+  }
+}
+
+// ---- stove ----
+
+void K::wipeStove(Vec2 p) {
+  if (stove_state != StoveWiping) return;
+  if (wipeWithTowel(p, {stove_dirts.data() + 1, 5}, 0.075f, stove_wiped) == 5) endStoveWipe();
+}
+
+// The towel rubs spots down; each finished one counts, sparkles and pauses the loop.
+int K::wipeWithTowel(Vec2 p, Sprites spots, float share, int& counter) {
+  towel_in_use->setPosition(p);
+  const auto rub = common::rubSpots(towel_in_use, spots, SpotRub{-1, share}, bar_.bar());
+  if (!rub.rubbed.empty()) towel_sound.resume();
+  for (size_t k : rub.done) {
+    ++counter;
+    towel_sound.pause();
+    finishSpot("okicon.plist", spots[k]->getPosition(), 1.0f);
+  }
+  return counter;
+}
+
+void K::endStoveWipe() {
+  for (int k = 1; k <= 5; ++k) stove_dirts[k]->setOpacity(0);
+  pathHint({848.23f, 297.6f}, {852.73f, 106.8f}, 4.0f);
+  stove_wiped = 6;
+  stageToolsLeave(towel_in_use, kStoveTowel, kTowelParked, towel_thumb, {1500.0f, 205.2f});
+  nextToolsCome(kStovePlate, {{crack_pipe_thumb, {897.80f, 127.2f}}}, false);
+  towel_sound.stop();
+  touchManageAfter(4.1f);
+  stove_state = PipeWaits;
+}
+
+void K::carryPipe(Vec2 p) {
+  if (stove_state != PipeHeld) return;
+  crack_pipe->setPosition(p);
+  crack_pipe->setLocalZOrder(10);
+  if (!hits(crack_pipe, kPipeDropPoints[0]) && !hits(crack_pipe, kPipeDropPoints[1])) return;
+  crack_pipe->setVisible(false);
+  crack_pipe_thumb->setVisible(true);
+  finishSpot("Back_Level_Button.plist", crack_pipe_thumb->getPosition(), 1.0f);
+  slideOutWithSound(tool_plate, kPlateParked, 1.0f);
+  crack_pipe_thumb->runAction(delayed(1.0f, easedTo(0.5f, {1500.0f, 127.2f})));
+  stove_state = PipeChoiceWaits;
+  scheduleOnce(ENGINE_SEL(K::select_pipe_popup_open), 1.5f);
+}
+
+void K::screwPipe(Vec2 p) {
+  if (stove_state != Screwing) return;
+  screwdriver_in_use->setPosition(p);
+  tool_tip->setScale(0.7f);
+  tool_tip->setPosition(p + kScrewTip);
+  if (!meets(tool_tip, stove_plug)) return;
+  swayHint({457.01f, 78.0f}, {440.79f, 76.8f}, 4.5f);
+  screw_sound.resume();
+  screwdriver_in_use->setPosition({720.23f, 94.8f});
+  stove_plug->runAction(sequence(animate(frames({"plug_1.png", "plug_2.png", "plug_3.png"}, 1.0f)),
+                                 call([this] { screw_sound.stop(); })));
+  screwdriver_in_use->runAction(repeat(
+      animate(frames({"screw_driver_1_use.png", "screw_driver_2_use.png"}, 0.25f)), 6));
+  tool_plate->runAction(sequence(
+      delay(3.0f), show(), common::slideWithSound(kPlateParked, 0.5f, "tool_fly_back.mp3", 1.0f, true)));
+  screwdriver_thumb->runAction(
+      sequence(delay(3.5f), show(), delay(0.5f), easedTo(0.5f, {1500.0f, 129.6f})));
+  screwdriver_in_use->runAction(sequence(delay(3.0f), easedTo(0.5f, {890.59f, 147.6f}), hide(),
+                                         moveTo(0.5f, {1500.0f, 147.6f})));
+  appreciateAfter(3.1f);
+  stove_state = KnobBackWaits;
+  touchManageAfter(4.6f);
+}
+
+void K::wipeBurner(Vec2 p) {
+  if (stove_state != BurnerWiping) return;
+  if (wipeWithTowel(p, {burner_dusts.data() + 1, 2}, 0.17f, burner_wiped) == 2) endBurnerWipe();
+}
+
+void K::endBurnerWipe() {
+  for (int k = 1; k <= 2; ++k) burner_dusts[k]->setOpacity(0);
+  burner_wiped = 3;
+  stageToolsLeave(towel_in_use, kStoveTowel, kTowelParked, towel_thumb, {1500.0f, 205.2f});
+  remover_thumb->setLocalZOrder(7);
+  remover_in_use->setLocalZOrder(7);
+  nextToolsCome(kStovePlate,
+                {{remover_thumb, {901.41f, 128.4f}}, {remover_in_use, {881.58f, 146.4f}}}, true);
+  towel_sound.stop();
+  touchManageAfter(4.1f);
+  stove_state = RemoverWaits;
+}
+
+void K::cleanHoles(Vec2 p) {
+  if (stove_state != HolesCleaning) return;
+  remover_in_use->setPosition(p);
+  tool_tip->setScale(0.6f);
+  tool_tip->setPosition(p + kRemoverTip);
+  const auto rub = common::rubSpots(tool_tip, {burner_hole_dusts.data() + 1, 5},
+                                    SpotRub{-1, 0.075f}, bar_.bar());
+  if (!rub.rubbed.empty()) {
+    cotton_sound.resume();
+    remover_particle->setVisible(true);
+  }
+  for (size_t k : rub.done) {
+    remover_particle->setVisible(false);
+    ++holes_cleaned;
+    burner_rings[k + 1]->stopAllActions();
+    burner_rings[k + 1]->setVisible(false);
+    cotton_sound.pause();
+    finishSpot("okicon.plist", burner_hole_dusts[k + 1]->getPosition(), 1.0f);
+  }
+  if (holes_cleaned == 5) endHoles();
+}
+
+void K::endHoles() {
+  for (int k = 1; k <= 5; ++k) burner_hole_dusts[k]->setOpacity(0);
+  remover_particle->setVisible(false);
+  holes_cleaned = 6;
+  stageToolsLeave(remover_in_use, {881.58f, 146.4f}, {1500.0f, 146.4f}, remover_thumb, {1500.0f, 128.4f});
+  dim_bg->runAction(delayed(2.5f, hide()));
+  const Vec2 back = burner_hit->getPosition();
+  pipe_panel->runAction(delayed(2.5f, spawn(moveTo(1.0f, back), scaleTo(1.0f, 0.0f),
+                                             call([] { playOnce("close_popup_2.mp3"); }))));
+  burner->runAction(delayed(2.5f, spawn(moveTo(1.0f, back), scaleTo(1.0f, 0.0f))));
+  cotton_sound.stop();
+  scheduleOnce(ENGINE_SEL(K::stove_popup_close), 4.0f);
+  stove_state = StoveDone;
+}
+
+void K::releaseStoveTool(Vec2) {
+  switch (stove_state) {
+    case StoveWiping:
+    case BurnerWiping:
+      if (stove_state == StoveWiping)
+        releaseHint({841.01f, 135.6f}, {392.11f, 273.6f}, barPercent() == 0.0f);
+      else
+        releaseHint({196.51f, 267.6f}, {264.11f, 280.8f}, barPercent() == 0.0f, true);
+      towel_sound.stop();
+      tool_plate->setVisible(true);
+      returnTo(towel_in_use, kStoveTowel, true);
+      towel_thumb->runAction(delayed(0.5f, show()));
+      break;
+    case PipeHeld:
+      releaseHint({848.23f, 297.6f}, {852.73f, 106.8f}, true);
+      returnTo(crack_pipe, kCrackPipeOpen);
+      crack_pipe->setLocalZOrder(0);
+      break;
+    case Screwing:
+      releaseHint({843.72f, 120.0f}, {555.27f, 136.8f}, true);
+      screw_sound.stop();
+      tool_plate->setVisible(true);
+      returnTo(screwdriver_in_use, {890.59f, 147.6f}, true);
+      screwdriver_thumb->runAction(delayed(0.5f, show()));
+      break;
+    case HolesCleaning:
+      cotton_sound.stop();
+      tool_plate->setVisible(true);
+      returnTo(remover_in_use, {881.58f, 146.4f}, true);
+      remover_thumb->runAction(delayed(0.5f, show()));
+      remover_particle->setVisible(false);
+      for (int k = 1; k <= 5; ++k) {
+        burner_rings[k]->stopAllActions();
+        burner_rings[k]->setVisible(false);
+      }
+      break;
+    default:
+      return;
+  }
+  --stove_state;
+}

@@ -1,0 +1,42 @@
+#pragma once
+// Places and small actions the kitchen's three source files share.
+#include <initializer_list>
+#include <string>
+
+#include "engine/engine.h"
+
+namespace kitchen {
+
+using engine::Vec2;
+
+constexpr Vec2 kPlate{862.65f, 123.6f};
+constexpr Vec2 kPlateParked{1500.0f, 123.6f};
+constexpr Vec2 kBarParked{-100.0f, 388.8f};
+constexpr Vec2 kBarShown{23.44f, 388.8f};
+constexpr Vec2 kSprayParked{1200.0f, 205.2f};
+constexpr Vec2 kSpongeParked{1500.0f, 144.0f};
+constexpr Vec2 kTowelParked{1500.0f, 150.0f};
+constexpr Vec2 kBrushParked{1500.0f, 148.8f};
+constexpr Vec2 kOffScreen{2000.0f, 2000.0f};
+constexpr Vec2 kGelStreamAt{27.943f, 196.8f};
+constexpr Vec2 kSplashAt{545.352f, 205.2f};
+constexpr Vec2 kBinParked{1500.0f, 118.8f};
+constexpr Vec2 kFruitParked{1500.0f, 172.8f};
+// The stove's plate stands 40 further in than the main cleaning's.
+constexpr Vec2 kStovePlate{902.65f, 123.6f};
+constexpr Vec2 kStoveTowel{904.45f, 150.0f};
+
+// A red ring's spin: one full turn a second, for ever.
+inline engine::ActionPtr spinForever() {
+  using namespace engine::actions;
+  return repeatForever(rotateTo(1.0f, 720.0f));
+}
+
+inline engine::Animation* frames(std::initializer_list<std::string> images, float perFrame) {
+  engine::Animation* animation = engine::Animation::create();
+  for (const std::string& image : images) animation->addSpriteFrameWithFile(image);
+  animation->setDelayPerUnit(perFrame);
+  return animation;
+}
+
+}  // namespace kitchen

@@ -1,0 +1,507 @@
+// The study room played through the engine's test driver.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <iterator>
+
+#include "app/globals.h"
+#include "engine/engine.h"
+#include "engine/testing.h"
+#include "game/common/ActivityPlay.h"
+#include "game/shell/ShellTestKit.h"
+#include "home/Roomcleaningview.h"
+#include "shell/ActivityRoutes.h"
+#include "shell/Level_ScreenHome.h"
+
+// What the loading screen opens for Home level 7 in these tests.
+class HomeSevenStandIn : public engine::Layer {
+ public:
+  static engine::Scene* createScene() {
+    engine::Scene* scene = engine::Scene::create();
+    scene->addChild(engine::createAutoreleased<HomeSevenStandIn>());
+    return scene;
+  }
+};
+
+namespace {
+
+using Room = Roomcleaningview;
+using Vec2 = engine::Vec2;
+
+// The chain as the room's description gives it: the step a tap (or a finished task) leaves, the
+// step it leads to and how long after, and where the first hand then starts its hint (none where
+// the hint comes at another time or on another hand).
+struct ExpectedLink {
+  int from, to;
+  float after;
+  Vec2 hint{};
+};
+// clang-format off
+const ExpectedLink kExpectedChain[] = {
+    {Room::ComputerWaits, Room::ScrewsOut, 1.7f, {309.18f, 357.60f}},
+    {Room::ScrewsOut, Room::BackCoverWaits, 1.0f, {650.00f, 490.80f}},
+    {Room::BackCoverWaits, Room::WireEnds, 2.0f},
+    {Room::WireEnds, Room::Soldering, 1.0f, {130.00f, 135.50f}},
+    {Room::Soldering, Room::ScrewsIn, 3.5f},
+    {Room::ScrewsIn, Room::KeyboardWaits, 1.7f},
+    {Room::KeyboardWaits, Room::KeysIn, 1.7f, {254.20f, 272.80f}},
+    {Room::KeysIn, Room::AcWaits, 1.5f},
+    {Room::AcWaits, Room::AcBodyWaits, 0.5f, {497.58f, 631.20f}},
+    {Room::AcBodyWaits, Room::Net1Waits, 0.2f, {336.23f, 532.80f}},
+    {Room::Net1Waits, Room::Net1Drying, 2.7f, {737.35f, 343.20f}},
+    {Room::Net1Drying, Room::Net1Back, 0.7f, {332.62f, 343.20f}},
+    {Room::Net1Back, Room::Net2Waits, 1.0f, {581.41f, 534.00f}},
+    {Room::Net2Waits, Room::Net2Drying, 2.7f, {737.35f, 343.20f}},
+    {Room::Net2Drying, Room::Net2Back, 0.7f, {332.62f, 343.20f}},
+    {Room::Net2Back, Room::AcCloses, 1.5f, {497.58f, 631.20f}},
+    {Room::AcCloses, Room::ChairWaits, 1.0f, {899.61f, 325.20f}},
+    {Room::ChairWaits, Room::Sawing, 1.5f, {101.86f, 144.00f}},
+    {Room::Sawing, Room::Gluing, 2.0f, {100.96f, 145.20f}},
+    {Room::Gluing, Room::LegPlacing, 3.0f, {302.87f, 324.00f}},
+    {Room::LegPlacing, Room::GuitarWaits, 1.0f, {356.96f, 343.20f}},
+    {Room::GuitarWaits, Room::String1, 0.5f, {420.96f, 596.40f}},
+    {Room::Screw1, Room::String2, 0.5f, {482.25f, 493.20f}},
+    {Room::Screw2, Room::String3, 0.5f, {345.24f, 492.00f}},
+    {Room::Screw3, Room::String4, 0.5f, {335.32f, 412.80f}},
+    {Room::Screw4, Room::String5, 0.5f, {486.76f, 340.80f}},
+    {Room::Screw5, Room::String6, 0.5f, {547.15f, 234.00f}},
+    {Room::Screw6, Room::BoardWaits, 2.5f, {611.15f, 657.60f}},
+    {Room::BoardWaits, Room::Dusting, 1.5f, {305.58f, 237.60f}},
+    {Room::Dusting, Room::LampWaits, 3.0f, {838.31f, 657.60f}},
+    {Room::LampWaits, Room::OldBulb, 0.5f, {501.18f, 404.40f}},
+    {Room::OldBulb, Room::NewBulb, 2.2f, {868.06f, 217.20f}},
+    {Room::NewBulb, Room::Lamp2Waits, 3.0f, {205.52f, 456.00f}},
+    {Room::Lamp2Waits, Room::SwitchScrewsOut, 1.5f, {100.06f, 266.40f}},
+    {Room::SwitchScrewsOut, Room::SwitchWires, 1.0f, {565.18f, 290.40f}},
+    {Room::SwitchWires, Room::SwitchScrewsIn, 2.0f, {100.06f, 266.40f}},
+};
+// clang-format on
+
+const ExpectedLink* expectedLink(int from) {
+  for (const ExpectedLink& link : kExpectedChain)
+    if (link.from == from) return &link;
+  return nullptr;
+}
+
+struct StudyRoomTest : playtest::ActivityPlay<Room> {
+  Room* room() const { return view(); }
+  engine::ProgressTimer* stageBar() const {
+    return static_cast<engine::ProgressTimer*>(
+        d.all([](Node* n) { return dynamic_cast<engine::ProgressTimer*>(n) != nullptr; }, room())
+            .at(0));
+  }
+  float percent() const { return stageBar()->getPercentage(); }
+  std::vector<Node*> hands() const { return images("Indicator.png"); }
+  Node* hand(size_t k = 0) const { return hands().at(k); }
+  Node* next() const { return image("Next_Button.png"); }
+
+  // The step a finished block leaves stays until its link's time and then becomes the next one.
+  // `done` runs the block (a tap, a drag, the last rub); the step is checked before it.
+  void link(int from, const std::function<void()>& done) {
+    ASSERT_EQ(step(), from);
+    done();
+    const ExpectedLink* expected = expectedLink(from);
+    ASSERT_NE(expected, nullptr) << "no link from " << from;
+    if (expected->after > 0.1f) {
+      d.seconds(expected->after - 0.07f);
+      EXPECT_EQ(step(), from) << "step " << from << " left early";
+    }
+    waitForStep(expected->to, 0.2f);
+    if (expected->hint == Vec2()) return;
+    // shown at its start: a drag hint a frame on its way, a tap hint bobbing up to 20 above
+    EXPECT_TRUE(hand()->isVisible()) << "no hint after step " << from;
+    EXPECT_NEAR(hand()->getPosition().x, expected->hint.x, 10.0f) << "hint after step " << from;
+    EXPECT_NEAR(hand()->getPosition().y, expected->hint.y + 8.0f, 14.0f)
+        << "hint after step " << from;
+  }
+  void tapLink(int from, Vec2 at) {
+    link(from, [&] { d.tap(at); });
+  }
+  // Press on the tool, one move, release.
+  void use(Vec2 tool, Vec2 to) {
+    d.touchBegan(tool);
+    d.touchMoved(to);
+    d.touchEnded(to);
+  }
+
+  // ---- the stages, as a child plays them ----
+  void shelveBooks() {
+    for (size_t k : {1u, 0u, 2u}) use(Room::kBookHome[k], Room::kBookSlot[k]);
+    ASSERT_EQ(step(), Room::ComputerWaits);
+  }
+  void screwPass(std::initializer_list<size_t> order, bool raised) {
+    for (size_t k : order) {
+      const Vec2 screw = Room::kComputerScrewAt[k] + (raised ? Vec2(0, 20) : Vec2());
+      use(Room::kScrewdriverHome, screw - Room::kTipOffset);
+      d.seconds(1.8f);  // the screw worked, the screwdriver home and ready again
+    }
+  }
+  void computerOut() {
+    tapLink(Room::ComputerWaits, {648.11f, 430.80f});
+    screwPass({0, 1, 2, 3}, false);
+    waitForStep(Room::BackCoverWaits);
+    tapLink(Room::BackCoverWaits, {655.32f, 356.40f});
+  }
+  void solderWires() {
+    use(Room::kRedWireEndAt, {243.38f, 148.80f});
+    link(Room::WireEnds, [&] { use(Room::kYellowWireEndAt, {736.45f, 253.20f}); });
+    use(Room::kSolderTray, Vec2(243.38f, 148.80f) - Room::kSolderTipOffset);
+    d.seconds(2.7f);  // the tool back on the tray, the yellow joint's circle shown
+    link(Room::Soldering,
+         [&] { use(Room::kSolderTray, Vec2(736.45f, 253.20f) - Room::kSolderTipOffset); });
+  }
+  void computerIn() {
+    d.seconds(2.1f);  // the screwdriver is home again
+    screwPass({3, 2, 1, 0}, true);
+    waitForStep(Room::KeyboardWaits);
+  }
+  void keyboard() {
+    tapLink(Room::KeyboardWaits, {646.31f, 338.40f});
+    for (size_t k : {2u, 0u, 3u, 1u}) use(Room::kKeyHomeAt[k], Room::kKeySlotAt[k]);
+    d.seconds(0.6f);
+    waitForStep(Room::AcWaits);
+  }
+  void airConditioner() {
+    tapLink(Room::AcWaits, {165.86f, 660.00f});
+    tapLink(Room::AcBodyWaits, {519.21f, 488.40f});
+    tapLink(Room::Net1Waits, {344.34f, 528.00f});
+    d.touchBegan(Room::kDryerWaits);
+    rubAt(Room::kDryingSpot - Room::kDryerParticleOffset, 84);
+    EXPECT_NEAR(percent(), 50.4f, 0.01f);
+    link(Room::Net1Drying, [&] { d.touchMoved({600, 600}); });
+    d.touchEnded({600, 600});
+    tapLink(Room::Net1Back, Room::kDryingSpot);
+    tapLink(Room::Net2Waits, {583.21f, 525.00f});
+    d.touchBegan(Room::kDryerWaits);
+    rubAt(Room::kDryingSpot - Room::kDryerParticleOffset, 84);
+    EXPECT_EQ(percent(), 100.0f);
+    link(Room::Net2Drying, [&] { d.touchMoved({600, 600}); });
+    d.touchEnded({600, 600});
+    EXPECT_EQ(percent(), 100.0f);
+    tapLink(Room::Net2Back, Room::kDryingSpot);
+    tapLink(Room::AcCloses, {519.21f, 488.40f});
+  }
+  void chair() {
+    tapLink(Room::ChairWaits, {823.89f, 139.20f});
+    EXPECT_EQ(percent(), 0.0f);
+    d.touchBegan(Room::kToolRest);
+    rubAt(Room::kChairCutAt, 200);
+    EXPECT_EQ(percent(), 100.0f);
+    EXPECT_EQ(step(), Room::Sawing);  // full, but the cut ends on the next move
+    link(Room::Sawing, [&] { d.touchMoved({600, 600}); });
+    d.touchEnded({600, 600});
+    link(Room::Gluing, [&] { use(Room::kToolRest, Room::kGlueSpotAt - Room::kGlueTipOffset); });
+  }
+  void placeLeg() {
+    link(Room::LegPlacing, [&] { use(Room::kNewLegHome, Room::kChairCutAt - Vec2(0, 70)); });
+  }
+  // Every stage before the one a test looks at, played straight through.
+  void playTo(int stage) {
+    const std::function<void()> stages[] = {
+        [&] { shelveBooks(); }, [&] { computerOut(); }, [&] { solderWires(); },
+        [&] { computerIn(); },  [&] { keyboard(); },    [&] { airConditioner(); },
+        [&] { chair(); },       [&] { placeLeg(); },
+    };
+    for (int k = 0; k < stage && k < int(std::size(stages)); ++k) stages[k]();
+  }
+  void guitar() {
+    tapLink(Room::GuitarWaits, {356.96f, 292.80f});
+    for (size_t k = 0; k < 6; ++k) {
+      const int drag = Room::String1 + 2 * int(k);
+      ASSERT_EQ(step(), drag);
+      use(Room::kStringEndAt[k], Room::kGuitarScrewAt[k]);
+      ASSERT_EQ(step(), drag + 1);  // at once, on contact
+      tapLink(drag + 1, Room::kGuitarScrewAt[k]);
+    }
+  }
+  void board() {
+    tapLink(Room::BoardWaits, {596.73f, 595.20f});
+    d.touchBegan(Room::kDusterRest);
+    rubAt(Room::kBoardAt, 200);
+    EXPECT_EQ(percent(), 100.0f);
+    EXPECT_EQ(image("popup_board_dust.png")->getOpacity(), 55);
+    link(Room::Dusting, [&] { d.touchMoved(Room::kBoardAt); });
+    d.touchEnded(Room::kBoardAt);
+  }
+  void lamp() {
+    tapLink(Room::LampWaits, {836.51f, 606.00f});
+    tapLink(Room::OldBulb, Room::kBulbAt);
+    link(Room::NewBulb, [&] { use(Room::kBulbRest, Room::kSocketAt); });
+    EXPECT_NE(image("bg_lamp_open.png"), nullptr);
+  }
+  void switchPass(bool raised) {
+    for (size_t k : {1u, 0u}) {
+      const Vec2 screw = Room::kSwitchScrewAt[k] + (raised ? Vec2(0, 20) : Vec2());
+      use(Room::kSwitchScrewdriverRest, screw - Room::kTipOffset);
+      d.seconds(1.8f);
+    }
+  }
+  void switchboard() {
+    tapLink(Room::Lamp2Waits, {204.62f, 201.60f});
+    switchPass(false);
+    waitForStep(Room::SwitchWires);
+    for (size_t w = 0; w < 3; ++w) use(Room::kWireEndAt[2 * w + 1], Room::kWireEndAt[2 * w]);
+    waitForStep(Room::SwitchScrewsIn);
+    d.seconds(0.1f);
+    switchPass(true);
+  }
+};
+
+TEST_F(StudyRoomTest, PlaythroughFromTheHomeLevelScreenToTheGarden) {
+  Which_Game = 2;
+  routes::addRoute({2, 7, &HomeSevenStandIn::createScene, engine::Transition::none(), true});
+  openFrom<Level_ScreenHome>("NlS_LevelFrame_6.png");
+  ASSERT_EQ(d.sceneClass(), "Roomcleaningview");
+  EXPECT_EQ(Which_Level_Home, 6);
+  const size_t missingBefore = engine::AssetCatalogue::instance().missing().size();
+
+  shelveBooks();
+  computerOut();
+  solderWires();
+  computerIn();
+  keyboard();
+  airConditioner();
+  chair();
+  placeLeg();
+  guitar();
+  board();
+  lamp();
+  switchboard();
+  EXPECT_FALSE(next()->isVisible());
+  ASSERT_TRUE(d.runUntil([&] { return next()->isVisible(); }, 5.0f));
+  EXPECT_EQ(countSound("yorb_cheer.mp3"), 1u);
+  EXPECT_EQ(particles("Quorvin_Zudaz_Fullscreen.plist").size(), 1u);
+  EXPECT_EQ(step(), Room::SwitchScrewsIn);
+  EXPECT_EQ(engine::AssetCatalogue::instance().missing().size(), missingBefore);
+
+  d.clearEvents();
+  d.tap({858, 702});
+  EXPECT_EQ(Which_Level_Home, 7);
+  EXPECT_EQ(d.count("sound", "stop-all"), 1u);
+  EXPECT_EQ(countSound("button_touch.mp3"), 1u);
+  EXPECT_EQ(d.count("scene", "replace Loading_ADHome transition="), 0u);  // a cut
+  ASSERT_TRUE(d.runUntil([&] { return d.sceneClass() == "Loading_ADHome"; }, 2.0f));
+  ASSERT_TRUE(d.runUntil([&] { return d.sceneClass() == "HomeSevenStandIn"; }, 9.0f));
+}
+
+TEST_F(StudyRoomTest, BuildsWithEveryAssetAndTheRoomsFrame) {
+  open();
+  EXPECT_EQ(engine::AssetCatalogue::instance().missing(), std::vector<std::string>{});
+  for (const engine::TraceEvent& e : d.events("log", "\"catalogue error")) ADD_FAILURE() << e.text;
+  EXPECT_EQ(room()->getTag(), Room::kTag);
+  EXPECT_EQ(d.count("sound", "preload"), 49u);
+  EXPECT_EQ(image("Level_Screen_Button.png")->getPosition(), Vec2(975, 706));
+  EXPECT_EQ(image("More_Games.png")->getPosition(), Vec2(975, 596));
+  EXPECT_EQ(next()->getPosition(), Vec2(858, 702));
+  EXPECT_FALSE(next()->isVisible());
+  EXPECT_EQ(hands().size(), 3u);
+  EXPECT_EQ(step(), Room::BooksWait);
+  // the first hint drags from book 2 to its slot
+  d.frames(2);
+  EXPECT_TRUE(hand()->isVisible());
+  EXPECT_NEAR(hand()->getPosition().x, 580.51f, 20.0f);
+}
+
+TEST_F(StudyRoomTest, IconAdCornerAtTheStudyRoomsPoints) {
+  host.iconReady(true);
+  host.bannerHeight("50");
+  open();
+  ASSERT_NE(image("Velvetpaw_Frame.png"), nullptr);
+  EXPECT_EQ(image("Velvetpaw_Frame.png")->getPosition(), Vec2(953, 472));
+  EXPECT_EQ(StoreiconadX, 953.0f);
+  EXPECT_EQ(StoreiconadY, 482.0f);
+}
+
+// Both passes of the computer's four screws may go in any order; each completes once, on the
+// fourth screw, whichever it is.
+TEST_F(StudyRoomTest, ComputerScrewPassesInAnyOrderCompleteOnce) {
+  open();
+  shelveBooks();
+  tapLink(Room::ComputerWaits, {648.11f, 430.80f});
+  screwPass({2, 0, 3}, false);
+  d.seconds(2.0f);
+  EXPECT_EQ(step(), Room::ScrewsOut);  // three out: the pass waits for the fourth
+  EXPECT_EQ(countSound("woosh-03.mp3"), 0u);
+  // the worked screws are gone; dragging over a worked screw's place does nothing
+  use(Room::kScrewdriverHome, Room::kComputerScrewAt[0] - Room::kTipOffset + Vec2(0, 20));
+  d.seconds(0.7f);
+  EXPECT_EQ(image("popup_screw_driwer_animation_1.png")->getOpacity(), 255);
+  screwPass({1}, false);
+  waitForStep(Room::BackCoverWaits);
+  d.seconds(3.0f);
+  EXPECT_EQ(countSound("woosh-03.mp3"), 1u);
+  EXPECT_EQ(step(), Room::BackCoverWaits);
+}
+
+// Each net takes 84 rubs (the dust by 3 from 255 to 3); the first leaves the bar at about 50.4,
+// the second holds it at 100; the dry test fires on the move after, wherever the dryer is.
+TEST_F(StudyRoomTest, DryerRubsEightyFourMovesANet) {
+  open();
+  playTo(5);
+  tapLink(Room::AcWaits, {165.86f, 660.00f});
+  tapLink(Room::AcBodyWaits, {519.21f, 488.40f});
+  tapLink(Room::Net1Waits, {344.34f, 528.00f});
+  Node* dust = image("ac_net_1_dust.png");
+  d.touchBegan(Room::kDryerWaits);
+  rubAt(Room::kDryingSpot - Room::kDryerParticleOffset, 83);
+  EXPECT_EQ(dust->getOpacity(), 6);
+  // let go and pick again: nothing of the progress is lost
+  d.touchEnded({600, 600});
+  d.seconds(0.7f);
+  EXPECT_EQ(image("drayer.png")->getPosition(), Room::kDryerWaits);
+  d.touchBegan(Room::kDryerWaits);
+  rubAt(Room::kDryingSpot - Room::kDryerParticleOffset, 1);
+  EXPECT_EQ(dust->getOpacity(), 3);
+  rubAt(Room::kDryingSpot - Room::kDryerParticleOffset, 1);  // at 3: not rubbed, the net is dry
+  EXPECT_EQ(dust->getOpacity(), 0);
+  EXPECT_NEAR(percent(), 50.4f, 0.01f);
+}
+
+TEST_F(StudyRoomTest, HintCasesOutsideTheTableChangeNothing) {
+  open();
+  for (Node* h : hands()) h->stopAllActions(), h->setVisible(false);
+  d.clearEvents();
+  for (int n : {0, 43, 50, 103, 104, -1, 200}) room()->handpointer(n);
+  for (Node* h : hands()) EXPECT_FALSE(h->isVisible());
+  EXPECT_EQ(d.count("sound", "play"), 0u);
+  // cue circles 8 and 9 move no hand
+  room()->handpointer(8);
+  room()->handpointer(9);
+  for (Node* h : hands()) EXPECT_FALSE(h->isVisible());
+  EXPECT_EQ(visible("yorbk_circle.png").size(), 2u);
+  // the sway turns the hand, the next tap hint turns it upright again
+  room()->handpointer(12);
+  EXPECT_EQ(hand()->getRotation(), 90.0f);
+  room()->handpointer(1);
+  room()->handpointer(13);
+  EXPECT_EQ(hand()->getRotation(), 0.0f);
+  EXPECT_TRUE(hand()->isVisible());
+  // a drag hint hides the hand for its 0.2 s way back
+  room()->handpointer(16);
+  d.seconds(1.05f);
+  EXPECT_FALSE(hand()->isVisible());
+  d.seconds(0.2f);
+  EXPECT_TRUE(hand()->isVisible());
+}
+
+TEST_F(StudyRoomTest, SparklesPlayTheirSoundAndPraise) {
+  open();
+  d.clearEvents();
+  room()->setParticles(0);
+  room()->setParticles(10);
+  EXPECT_EQ(countSound("Change_Sound.mp3"), 2u);
+  EXPECT_EQ(d.count("sound", "play"), 2u);
+  room()->setParticles(8);
+  d.seconds(0.5f);
+  EXPECT_EQ(d.count("sound", "play"), 3u);  // the full star brings no praise
+  room()->setParticles(5);
+  d.seconds(0.5f);
+  EXPECT_EQ(d.count("sound", "play"), 5u);  // change sound, then one praise clip
+  room()->setParticlesPos(516.51f, 400);
+  d.seconds(0.5f);
+  EXPECT_EQ(d.count("sound", "play"), 7u);
+}
+
+// Next waits hidden; a tap on its place before the finish does nothing; the top bar answers only
+// while level_check_var is 0, and the step blocks still answer the same touch.
+TEST_F(StudyRoomTest, TopBarGatesAndHiddenNext) {
+  open();
+  d.tap({858, 702});
+  EXPECT_EQ(Which_Level_Home, 0);
+  EXPECT_EQ(d.count("scene", "replace"), 0u);
+  level_check_var = 1;
+  d.tap({975, 706});
+  EXPECT_EQ(open_check, 0);
+  level_check_var = 0;
+  d.key();
+  EXPECT_NE(d.findByClass("Exit_PopUp_Ad_ViewHome"), nullptr);
+  EXPECT_EQ(d.findByClass("Exit_PopUp_Ad_ViewHome")->getLocalZOrder(), 100);
+  // with the pop-up open, a shown Next under it is out of reach (the pop-up keeps the touches)
+  room()->handpointer(58);
+  ASSERT_TRUE(next()->isVisible());
+  d.tap({858, 702});
+  EXPECT_EQ(Which_Level_Home, 0);
+  EXPECT_EQ(d.count("scene", "replace"), 0u);
+}
+
+// A released book keeps its held mark while it flies home; a second touch that drags over its
+// slot in that time must not carry it there (it would end hidden at 255 and the books would never
+// complete).
+TEST_F(StudyRoomTest, ABookFlyingHomeIsNotDraggedByTheNextTouch) {
+  open();
+  d.touchBegan(Room::kBookHome[1]);
+  d.touchMoved({300, 300});
+  d.touchEnded({300, 300});
+  Node* book2 = image("book_2.png");
+  EXPECT_EQ(book2->getOpacity(), 254);  // on its way home
+  d.touchBegan({500, 700});
+  d.touchMoved(Room::kBookSlot[1]);
+  d.touchEnded(Room::kBookSlot[1]);
+  EXPECT_TRUE(book2->isVisible());
+  EXPECT_FALSE(image("book_2_final.png")->isVisible());
+  d.seconds(0.7f);
+  EXPECT_EQ(book2->getOpacity(), 255);
+  EXPECT_EQ(book2->getPosition(), Room::kBookHome[1]);
+  EXPECT_EQ(book2->getNumberOfRunningActions(), 1u);  // one pulse again, not one more each release
+  shelveBooks();  // and the books still complete
+}
+
+// The same for a key: placed by a touch that never picked it, it would be hidden at 255 and the
+// keyboard would never be done.
+TEST_F(StudyRoomTest, AKeyFlyingHomeIsNotPlacedByTheNextTouch) {
+  open();
+  playTo(4);
+  tapLink(Room::KeyboardWaits, {646.31f, 338.40f});
+  use(Room::kKeyHomeAt[0], {600, 250});
+  use({700, 700}, Room::kKeySlotAt[0]);
+  d.seconds(0.7f);
+  Node* h = image("H_butoon_thumb.png");
+  EXPECT_TRUE(h->isVisible());
+  EXPECT_EQ(h->getOpacity(), 255);
+  for (size_t k : {0u, 1u, 2u, 3u}) use(Room::kKeyHomeAt[k], Room::kKeySlotAt[k]);
+  waitForStep(Room::AcWaits, 3.0f);
+}
+
+// The keys and the air conditioner answer only once their pop-up stands at the full scale: a tap
+// while it is still zooming in is refused, the same tap after it is taken.
+TEST_F(StudyRoomTest, PopUpTapsWaitForTheFullScale) {
+  open();
+  playTo(4);
+  tapLink(Room::KeyboardWaits, {646.31f, 338.40f});
+  for (size_t k : {0u, 1u, 2u, 3u}) use(Room::kKeyHomeAt[k], Room::kKeySlotAt[k]);
+  waitForStep(Room::AcWaits, 3.0f);
+  d.tap({165.86f, 660.00f});
+  waitForStep(Room::AcBodyWaits, 0.6f);
+  // the pop-up is at its full scale now; shrink it a little as a zoom in progress would be
+  Node* popup = image("popup_ac.png")->getParent();
+  popup->setScale(0.99f);
+  d.tap({519.21f, 488.40f});
+  d.seconds(0.3f);
+  EXPECT_EQ(step(), Room::AcBodyWaits);
+  EXPECT_EQ(image("AC.png")->getOpacity(), 255);
+  popup->setScale(Room::kFullScale);
+  d.tap({519.21f, 488.40f});
+  waitForStep(Room::Net1Waits, 0.3f);
+}
+
+// The glue blob on the new leg's top starts clear of the stump: a first small move of the leg does
+// not place it; let go, it flies home with the blob and its hint comes back.
+TEST_F(StudyRoomTest, TheNewLegIsPlacedOnlyWhenItsGlueMeetsTheStump) {
+  open();
+  playTo(7);
+  ASSERT_EQ(step(), Room::LegPlacing);
+  Node* leg = image("chair_payo.png");
+  d.touchBegan(Room::kNewLegHome);
+  d.touchMoved(Room::kNewLegHome + Vec2(4, 4));
+  EXPECT_EQ(leg->getOpacity(), 254);
+  EXPECT_TRUE(leg->isVisible());
+  d.touchEnded(Room::kNewLegHome + Vec2(4, 4));
+  d.seconds(0.7f);
+  EXPECT_EQ(leg->getPosition(), Room::kNewLegHome);
+  EXPECT_EQ(image("glue.png")->getPosition(), Room::kGlueSpotAt);
+  EXPECT_EQ(leg->getOpacity(), 255);
+  EXPECT_TRUE(hand()->isVisible());
+  placeLeg();
+}
+
+}  // namespace

@@ -1,0 +1,327 @@
+// The Tollivan bathroom played through the engine's test driver, area by area as a child would.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "app/globals.h"
+#include "engine/engine.h"
+#include "engine/testing.h"
+#include "game/common/ActivityPlay.h"
+#include "shell/level_screen.h"
+#include "game/tollivan/BathroomPlay.h"
+#include "tollivan/bath_room_cleaning.h"
+
+namespace {
+
+using engine::Node;
+using engine::Vec2;
+using playtest::ActivityPlay;
+using B = bath_room_cleaning;
+using namespace bathtest;
+
+// The shared play fixture, with the bathroom's stages (BathroomPlay, which the benchmark plays
+// too).
+struct BathroomTest : ActivityPlay<B> {
+  bathtest::BathroomPlay play{d};
+
+  void openAsBoardFour() {
+    Which_Game = 3;  // the world map's choice
+    openFrom<level_screen>("popup_4.png");
+  }
+  void tapAndWait(Vec2 at, float seconds) { play.tapAndWait(at, seconds); }
+  void dragAndWait(Vec2 from, Vec2 to, float seconds) { play.dragAndWait(from, to, seconds); }
+  void rubEach(Vec2 tool, std::initializer_list<Vec2> points, int moves, float wait) {
+    play.rubEach(tool, points, moves, wait);
+  }
+};
+
+TEST_F(BathroomTest, PlayedFromBoardFourToNextAndTheLoadingScreen) {
+  openAsBoardFour();
+  ASSERT_EQ(d.sceneClass(), "bath_room_cleaning");
+  EXPECT_EQ(Which_Level_Tollivan, 4);
+  EXPECT_EQ(d.count("scene", "replace bath_room_cleaning transition"), 0u);
+  const size_t missingBefore = engine::AssetCatalogue::instance().missing().size();
+
+  play.shelf();
+  EXPECT_EQ(view()->shelfCount(), 8);
+  EXPECT_EQ(view()->shelfState(), B::ShelfBusy);
+  EXPECT_EQ(view()->tubState(), B::TubWaits);
+  play.openTub();
+  EXPECT_EQ(view()->tubState(), B::LiquidWaits);
+  EXPECT_EQ(countSound("germs_out_1.mp3") + countSound("germs_out_2.mp3") +
+                countSound("germs_out_3.mp3") + countSound("germs_out_4.mp3"),
+            4u);
+  play.pourTubLiquid();
+  EXPECT_EQ(view()->tubState(), B::BrushWaits);
+  play.scrubTub();
+  EXPECT_EQ(view()->tubState(), B::TubeWaits);
+  play.fillCracks();
+  EXPECT_EQ(view()->tubState(), B::NewPlugWaits);
+  play.seatPlug();
+  EXPECT_EQ(view()->tubState(), B::PipeWaits);
+  play.fillTub();
+  EXPECT_EQ(view()->tubState(), B::TubDone);
+  EXPECT_EQ(view()->basinState(), B::BasinWaits);
+  EXPECT_EQ(view()->cleanWater()->getScale(), 0.0f);  // shrunk into the room tub
+
+  play.openFilter();
+  EXPECT_EQ(view()->basinState(), B::SpongeWaits);
+  play.sponge();
+  EXPECT_EQ(view()->basinState(), B::RemoverWaits);
+  play.holes();
+  EXPECT_EQ(view()->basinState(), B::BasinDone);
+  EXPECT_EQ(view()->tapState(), B::HandleWaits);
+  play.oil();
+  EXPECT_EQ(view()->tapState(), B::TapLiquidWaits);
+  play.pourTapLiquid();
+  EXPECT_EQ(view()->tapState(), B::TapBrushWaits);
+  play.scrubBasin();
+  EXPECT_EQ(view()->tapState(), B::TapDone);
+  EXPECT_EQ(view()->floorState(), B::SweeperWaits);
+
+  play.sweep();
+  EXPECT_EQ(view()->floorState(), B::FloorLiquidWaits);
+  play.pourFloorLiquid();
+  EXPECT_EQ(view()->floorState(), B::MopWaits);
+  const engine::RefPtr<Node> next = view()->topBar().next();  // outlives the scene
+  play.mopFloor(2.4f);
+  EXPECT_EQ(view()->floorState(), B::FloorDone);
+  EXPECT_FALSE(next->isVisible());
+  d.seconds(0.2f);  // 2.5 s after the mop's end
+  EXPECT_TRUE(next->isVisible());
+  EXPECT_EQ(particles("effect_juqing01_star01.plist").size(), 1u);
+  EXPECT_EQ(countSound("Claping.mp3"), 1u);
+  EXPECT_EQ(countSound("cheer.mp3"), 1u);
+  EXPECT_EQ(engine::AssetCatalogue::instance().missing().size(), missingBefore);
+
+  d.clearEvents();
+  d.tap(B::kNext);
+  EXPECT_EQ(Which_Level_Tollivan, 5);
+  EXPECT_EQ(d.count("sound", "stop-all"), 0u);
+  EXPECT_EQ(d.count("scene", "replace Loading_ADHome"), 1u);
+  EXPECT_EQ(d.count("scene", "replace Loading_ADHome transition"), 0u);
+  EXPECT_EQ(next->getOpacity(), 254);
+  d.tap(B::kNext);  // tapped once
+  EXPECT_EQ(d.count("scene", "replace Loading_ADHome"), 1u);
+  ASSERT_TRUE(d.runUntil([&] { return d.sceneClass() == "Loading_ADHome"; }, 2.0f));
+  // Level 5 opens the toys once they are routed; until then the level screen comes back.
+  ASSERT_TRUE(d.runUntil([&] { return d.sceneClass() != "Loading_ADHome"; }, 9.0f));
+  const std::string after = d.sceneClass();
+  EXPECT_TRUE(after == "level_screen" || after == "toy_repearing") << after;
+}
+
+TEST_F(BathroomTest, NoAssetIsMissingAndTheSceneBuildsItsNodesAtOnce) {
+  open();
+  EXPECT_EQ(engine::AssetCatalogue::instance().missing(), std::vector<std::string>{});
+  for (const engine::TraceEvent& e : d.events("log", "\"catalogue error")) ADD_FAILURE() << e.text;
+  EXPECT_GE(d.all([](Node*) { return true; }).size(), 125u);
+  // The first hint stands where it was made for 0.1 s, then runs from the tool plate.
+  EXPECT_TRUE(near(image("Handpuppy.png")->getPosition(), {768.0f, 132.0f}));
+  d.seconds(0.15f);
+  EXPECT_TRUE(near(image("Handpuppy.png")->getPosition(), {756.28f, 129.60f}, 20.0f));
+}
+
+// The clean water grows by 0.01 a move in single precision: 90 moves leave it under 0.9, the 91st
+// fills the tub and the bar jumps to 100.
+TEST_F(BathroomTest, TheTubFillsOnTheNinetyFirstMove) {
+  open();
+  play.shelf();
+  play.openTub();
+  play.pourTubLiquid();
+  play.scrubTub();
+  play.fillCracks();
+  play.seatPlug();
+  d.touchBegan(kPipeThumb);
+  rubAt(kShowerAt, 90);
+  EXPECT_EQ(view()->tubState(), B::PipeHeld);
+  EXPECT_LT(view()->cleanWater()->getScale(), 0.9f);
+  EXPECT_FLOAT_EQ(view()->bar()->getPercentage(), 90.0f);
+  d.touchMoved(kShowerAt + Vec2(0, 2));
+  EXPECT_EQ(view()->tubState(), B::TubDone);
+  EXPECT_EQ(view()->bar()->getPercentage(), 100.0f);
+  // The shower's tip held off the tub fills nothing; the pipe keeps to its box.
+  d.touchEnded(kShowerAt);
+  d.seconds(0.1f);
+  EXPECT_EQ(view()->basinState(), B::BasinWaits);
+}
+
+TEST_F(BathroomTest, TheShowerPipeKeepsToItsBox) {
+  open();
+  play.shelf();
+  play.openTub();
+  play.pourTubLiquid();
+  play.scrubTub();
+  play.fillCracks();
+  play.seatPlug();
+  Node* pipe = image("pipe_use.png");
+  d.touchBegan(kPipeThumb);
+  struct Case {
+    Vec2 touch, at;
+  } cases[] = {{{700, 500}, {700, 458}}, {{700, 100}, {700, 158}}, {{500, 300}, {630, 300}}};
+  for (const Case& c : cases) {
+    d.touchMoved(c.touch);
+    EXPECT_TRUE(near(pipe->getPosition(), c.at)) << c.touch.x << "," << c.touch.y;
+  }
+}
+
+// Steps that close on their last item write the next waiting state with the same delay as the
+// item's own return: the later write stands.
+TEST_F(BathroomTest, SameFrameCallbacksEndOnTheClosingsValue) {
+  open();
+  for (int i = 0; i < 6; ++i) dragAndWait(B::kFloorThingAt[i], B::kShelfAt[i], 1.1f);
+  dragTo(B::kFloorThingAt[6], B::kShelfAt[6]);
+  d.seconds(1.05f);
+  EXPECT_EQ(view()->shelfState(), B::ShelfBusy);  // for good
+  d.seconds(0.6f);
+  play.openTub();
+  play.pourTubLiquid(2);
+  dragTo(kLiquidThumb, B::kTubPatchAt[2]);
+  EXPECT_EQ(view()->tubState(), B::LiquidPouring);
+  d.seconds(3.05f);
+  EXPECT_EQ(view()->tubState(), B::BrushWaits);
+  d.seconds(3.2f);
+  play.scrubTub();
+  dragAndWait(kTubeThumb, B::kCrackAt[0] - B::kTubeTip, 2.2f);
+  dragTo(kTubeThumb, B::kCrackAt[1] - B::kTubeTip);
+  d.seconds(1.95f);
+  EXPECT_EQ(view()->tubState(), B::NewPlugWaits);
+  d.seconds(4.3f);
+  play.seatPlug();
+  play.fillTub();
+  play.openFilter();
+  play.sponge();
+  play.holes();
+  play.oil();
+  play.pourTapLiquid(3);
+  dragTo(kLiquidThumb, B::kBasinSpotAt[3]);
+  d.seconds(3.05f);
+  EXPECT_EQ(view()->tapState(), B::TapBrushWaits);
+  d.seconds(3.2f);
+  play.scrubBasin();
+  play.sweep();
+  play.pourFloorLiquid(1);
+  dragTo(kFloorLiquidThumb, play.floorPour(1));
+  d.seconds(5.05f);
+  EXPECT_EQ(view()->floorState(), B::MopWaits);
+}
+
+// The sweeper's and the mop's ends stop "brush.mp3" as the brush's end does, so that no paused
+// loop is left for the go-home No to wake.
+TEST_F(BathroomTest, TheSweeperAndTheMopEndsLeaveNoBrushLoop) {
+  open();
+  play.shelf();
+  play.tub();
+  play.basinAndTap();
+  d.clearEvents();
+  play.sweep();
+  EXPECT_TRUE(liveLoops().empty());
+  play.pourFloorLiquid();
+  d.clearEvents();
+  play.mopFloor();
+  EXPECT_TRUE(liveLoops().empty());
+  EXPECT_GE(d.count("sound", "stop"), 1u);
+}
+
+// With the remover picked before the sponge's lock clear, the basin's hand-over state comes with
+// the lock free: a tap on the pipe spot opens nothing, and the tap area follows 3 s on.
+TEST_F(BathroomTest, TheHandOverStateTakesNoTapOnThePipeSpot) {
+  open();
+  play.shelf();
+  play.tub();
+  play.openFilter();
+  rubEach(kSpongeThumb, {B::kFilterPatchAt[0], B::kFilterPatchAt[1], B::kFilterPatchAt[2]}, 245,
+          4.05f);
+  d.touchBegan(kRemoverThumb);  // in place, and the sponge's lock clear still to come
+  EXPECT_TRUE(view()->touchLocked());
+  d.seconds(0.1f);  // the sponge's lock clear falls while the remover is held
+  for (Vec2 hole : B::kFilterHoleAt) rubAt(hole - B::kRemoverTip, 245);
+  d.touchEnded(B::kFilterHoleAt[3] - B::kRemoverTip);
+  ASSERT_EQ(view()->basinState(), B::HolesDone);
+  ASSERT_FALSE(view()->touchLocked());
+  const size_t opens = countSound("pop_up_open.mp3");
+  d.tap(kPipeSpot);
+  EXPECT_EQ(view()->basinState(), B::HolesDone);
+  EXPECT_FALSE(view()->touchLocked());
+  d.seconds(0.2f);
+  EXPECT_EQ(countSound("pop_up_open.mp3"), opens);
+  d.seconds(3.0f);
+  EXPECT_EQ(view()->basinState(), B::BasinDone);
+  EXPECT_EQ(view()->tapState(), B::HandleWaits);
+}
+
+// A shelf thing dropped off its shadow goes home with the first hint only while nothing is placed;
+// a touch during the lock answers only on the top bar.
+TEST_F(BathroomTest, ShelfReleasesAndTheLock) {
+  open();
+  const Vec2 away{600.0f, 600.0f};
+  dragAndWait(B::kFloorThingAt[0], away, 0.7f);
+  EXPECT_EQ(view()->shelfState(), B::ShelfOpen);
+  EXPECT_EQ(countSound("return_tool.mp3"), 1u);
+  EXPECT_TRUE(near(image("floore_object_1.png")->getPosition(), B::kFloorThingAt[0]));
+  EXPECT_TRUE(image("Handpuppy.png")->isVisible());
+  dragTo(B::kFloorThingAt[1], B::kShelfAt[1]);
+  d.tap(B::kFloorThingAt[2]);  // placed: 0.6 s of lock, 1 s of a busy shelf
+  EXPECT_EQ(view()->shelfCount(), 1);
+  EXPECT_EQ(view()->shelfState(), B::ShelfBusy);
+  EXPECT_EQ(countSound("button_touch.mp3"), 2u);  // the two picks
+  d.tap(B::kMore);
+  EXPECT_EQ(countSound("button_touch.mp3"), 3u);
+  d.seconds(1.1f);
+  d.touchBegan(B::kFloorThingAt[2]);
+  d.touchEnded(B::kFloorThingAt[2]);
+  d.seconds(0.7f);
+  EXPECT_FALSE(image("Handpuppy.png")->isVisible());  // a thing is placed: no first hint
+}
+
+// Home opens the pop-up at z 100 after its click; one that cannot be built leaves nothing paused.
+TEST_F(BathroomTest, HomeOpensThePopUpAtZ100AndAFailedOneLeavesNothingPaused) {
+  open();
+  d.tap(B::kHome);
+  Node* popUp = d.findByClass("Exit_PopUp_Ad_ViewHome");
+  ASSERT_NE(popUp, nullptr);
+  EXPECT_EQ(popUp->getLocalZOrder(), 100);
+  EXPECT_TRUE(engine::Director::instance().isPaused());
+  engine::Director::instance().resume();
+  open_check = 0;
+
+  open();
+  withGoHomeFailing([&] { d.tap(B::kHome); });
+  EXPECT_FALSE(engine::Director::instance().isPaused());
+  EXPECT_EQ(d.findByClass("Exit_PopUp_Ad_ViewHome"), nullptr);
+}
+
+TEST_F(BathroomTest, TheIconAdCornerStandsAtItsPointsWithABannerOf21) {
+  host.iconReady(true);
+  for (const char* banner : {"20", "21"}) {
+    host.bannerHeight(banner);
+    open();
+    const bool shown = std::string(banner) == "21";
+    Node* frame = image("Frame.png");
+    ASSERT_EQ(frame != nullptr, shown) << banner;
+    EXPECT_EQ(StoreiconadX, shown ? 75.0f : 0.0f) << banner;
+    EXPECT_EQ(StoreiconadY, shown ? 685.0f : 0.0f) << banner;
+    if (!shown) continue;
+    EXPECT_EQ(frame->getPosition(), Vec2(75.0f, 675.0f));
+    EXPECT_EQ(frame->getLocalZOrder(), 100);
+  }
+}
+
+// A pending touch_manage moves to the latest delay: the seventh placement's 0.6 s gives way to the
+// shelf closing's 1.6 s, a germ's 0.4 s to the fourth germ's 2.1 s.
+TEST_F(BathroomTest, TheLastSchedulingOfTheLockClearWins) {
+  open();
+  for (int i = 0; i < 6; ++i) dragAndWait(B::kFloorThingAt[i], B::kShelfAt[i], 1.1f);
+  dragTo(B::kFloorThingAt[6], B::kShelfAt[6]);
+  d.seconds(1.5f);
+  EXPECT_TRUE(view()->touchLocked());
+  d.seconds(0.15f);
+  EXPECT_FALSE(view()->touchLocked());
+  tapAndWait(B::kRoomTubAt, 1.3f);
+  tapAndWait(B::kOldPlugAt, 0.1f);
+  for (int i = 1; i <= 4; ++i) tapAndWait(centre(image("grrm_" + std::to_string(i) + ".png")), 0.45f);
+  EXPECT_TRUE(view()->touchLocked());
+  d.seconds(1.7f);
+  EXPECT_FALSE(view()->touchLocked());
+}
+
+}  // namespace

@@ -56,13 +56,19 @@ void TopBar::touch(engine::Node* layer, engine::Vec2 point, const FrameRow& fram
     switch (button) {
       case TopButton::Home:
         if (!hits(home_, point)) break;
+        if (row.stopsAllFirst) engine::AudioEngine::stopAll();
         if (row.homeClickFirst) playOnce(row.homeClick);
-        openGoHome(layer, frame.goHome.homePopUpZ, frame.goHome.pausesDirector);
+        if (row.pressEffect) home_->runAction(pressEffect());
+        if (openGoHome(layer, frame.goHome.homePopUpZ, frame.goHome.pausesDirector) &&
+            row.homeClickAfterPause)
+          playOnce(row.homeClickAfterPause);
         if (!row.homeClickFirst) playOnce(row.homeClick);
         break;
       case TopButton::MoreGames:
         if (!hits(more_, point)) break;
+        if (row.stopsAllFirst) engine::AudioEngine::stopAll();
         if (row.clickBeforeMoreApps) playOnce(row.moreClick);
+        if (row.pressEffect) more_->runAction(pressEffect());
         Velmora::showMoreApps();
         if (!row.clickBeforeMoreApps) playOnce(row.moreClick);
         break;
@@ -97,6 +103,8 @@ engine::Sprite* addInnerNext(engine::Node* layer, engine::Vec2 at) {
   return next;
 }
 
+engine::ActionPtr pressEffect() { return sequence(scaleTo(0.1f, 0.9f), scaleTo(0.1f, 1.0f)); }
+
 bool openGoHome(engine::Node* layer, int z, bool pauseDirector) {
   if (open_check != 0) return false;
   const ShellScreens& shell = shellScreens();
@@ -115,6 +123,10 @@ void runNextLevelChain(const NextRule& rule, const NextLevel& next, engine::Node
   playOnce(rule.click);
   if (nextButton && rule.hides) nextButton->setVisible(false);
   if (nextButton && rule.markOpacity != 0) nextButton->setOpacity(uint8_t(rule.markOpacity));
+  if (nextButton && rule.pressEffect) {
+    nextButton->stopAllActions();
+    nextButton->runAction(pressEffect());
+  }
   const ShellScreens& shell = shellScreens();
   engine::Scene* loading = shell.loadingScreen ? shell.loadingScreen() : nullptr;
   if (!loading) {

@@ -43,6 +43,10 @@ struct TopBarRow {
   float nextPulseSeconds = 0.5f;    //   each way
   bool waitsForPopUpReset = false;  // the buttons answer only once level_check_var is 0 again
   float rock = 0.0f;  // other than 0: every button rocks to +rock and -rock degrees, 1 s each way
+  bool stopsAllFirst = false;  // home and More Games stop every sound before their click
+  bool pressEffect = false;    // home and More Games press: scale to 0.9 in 0.1 s, back in 0.1 s
+  // Played once after the go-home rule has paused the sounds, when a pop-up was added (null: none).
+  const char* homeClickAfterPause = nullptr;
 };
 
 struct NextRule {
@@ -52,6 +56,7 @@ struct NextRule {
   bool hides = true;     // the tapped button hides, so a second tap finds nothing
   int readyOpacity = 0;  // other than 0: only a button at this opacity answers
   int markOpacity = 0;   // other than 0: the tapped button is set to this opacity
+  bool pressEffect = false;  // the tapped button's actions stop and it runs the press effect
 };
 
 // Where the Next tap leads: the level variable of the world and the number it stores.
@@ -152,6 +157,9 @@ class TopBar {
 // The School's inner Next button, which moves the activity between its places (outside, inside, a
 // close-up): "Next_Button.png" at z 50, hidden until its stage, swaying 20 units sideways.
 engine::Sprite* addInnerNext(engine::Node* layer, engine::Vec2 at);
+
+// The press effect of a button: scale to 0.9 in 0.1 s, then back to 1 in 0.1 s.
+engine::ActionPtr pressEffect();
 
 // The go-home rule: while no pop-up is open (open_check 0), pause all sounds (and the director, as
 // the rule says) and add the go-home pop-up to the layer at z. If the pop-up cannot be built,

@@ -99,10 +99,14 @@ void Exit_PopUp_Ad_ViewHome::close() {
   level_check_var = 1;
 }
 
+// A pop-up taken away with its scene while open (a scene that replaces itself under it) would
+// leave open_check set, so home and back would never answer again, and the sounds it paused would
+// stay paused.
 void Exit_PopUp_Ad_ViewHome::onExit() {
   if (open_) {
     open_ = false;
     open_check = 0;
+    engine::AudioEngine::resumeAll();
   }
   Layer::onExit();
 }

@@ -179,4 +179,46 @@ TEST_F(SceneFrameTest, NextPulsesOverItsRowsDuration) {
   EXPECT_NEAR(bar.next()->getScale(), 1.0f, 0.01f);
 }
 
+// Rumplebee: home and More Games stop every sound before their click and press (0.9, then 1);
+// a scene may play a second click once the pop-up has paused the rest, and keep the director
+// running. Its Next stops its pulse, presses and cuts to the loading screen in place.
+TEST_F(SceneFrameTest, RumplebeeButtonsStopSoundsPressAndMayClickAfterThePause) {
+  static constexpr common::TopButton kMoreHomeNext[] = {
+      common::TopButton::MoreGames, common::TopButton::Home, common::TopButton::Next};
+  common::FrameRow story = common::frames::kRumplebee;
+  story.topBar.order = kMoreHomeNext;
+  story.topBar.hasNext = true;
+  story.topBar.nextParked = {600, 600};
+  story.topBar.homeClickAfterPause = "button_touch.mp3";
+  story.goHome.pausesDirector = false;
+  build(story);
+  d.clearEvents();
+  tap(story, story.topBar.more);
+  d.seconds(0.05f);
+  EXPECT_LT(bar.moreGames()->getScale(), 1.0f);
+  d.seconds(0.2f);
+  EXPECT_EQ(bar.moreGames()->getScale(), 1.0f);
+  tap(story, story.topBar.home);
+  d.seconds(0.05f);
+  const std::vector<std::string> order = clicksAndPages();
+  ASSERT_EQ(order.size(), 4u);
+  EXPECT_NE(order[0].find("button_sound.mp3"), std::string::npos);
+  EXPECT_NE(order[1].find("moreApps"), std::string::npos);
+  EXPECT_NE(order[2].find("button_sound.mp3"), std::string::npos);
+  EXPECT_NE(order[3].find("button_touch.mp3"), std::string::npos);  // after the pause
+  EXPECT_EQ(d.count("sound", "stop-all"), 2u);
+  EXPECT_EQ(open_check, 1);
+  EXPECT_FALSE(engine::Director::instance().isPaused());
+  EXPECT_LT(bar.home()->getScale(), 1.0f);
+
+  bar.next()->runAction(engine::actions::repeatForever(engine::actions::scaleTo(1.0f, 0.5f)));
+  tap(story, {600, 600});
+  EXPECT_EQ(level, 7);
+  EXPECT_TRUE(bar.next()->isVisible());
+  d.seconds(0.3f);
+  EXPECT_EQ(bar.next()->getScale(), 1.0f);  // the pulse is gone, the press ended at 1
+  EXPECT_EQ(d.count("scene", "replace Loading_ADHome transition"), 0u);
+  EXPECT_EQ(d.count("scene", "replace Loading_ADHome"), 1u);
+}
+
 }  // namespace

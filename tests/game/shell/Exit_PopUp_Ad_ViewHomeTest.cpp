@@ -164,16 +164,20 @@ TEST_F(GoHome, ASqueezedSceneStillTakesTouchesAtItsButtons) {
 }
 
 // Some scenes open the pop-up without pausing the director and later replace themselves: the
-// pop-up leaves with its scene, and the next scene's home button must still open one.
+// pop-up leaves with its scene, and the next scene's home button must still open one; the sounds
+// it paused play again.
 TEST_F(GoHome, APopUpReplacedWithItsSceneLetsTheNextOneOpen) {
+  const int music = engine::AudioEngine::play2d("BGM_game3_briskk.mp3", true);
   ASSERT_NE(openGoHomePopUp(activity, 100, false), nullptr);
   ASSERT_EQ(open_check, 1);
+  ASSERT_EQ(engine::AudioEngine::getState(music), engine::AudioEngine::State::PAUSED);
   engine::Scene* next = engine::Scene::create();
   engine::Layer* nextLayer = engine::Layer::create();
   next->addChild(nextLayer);
   engine::Director::instance().replaceScene(next);
   driver.frames(1);
   EXPECT_EQ(open_check, 0);
+  EXPECT_EQ(engine::AudioEngine::getState(music), engine::AudioEngine::State::PLAYING);
   EXPECT_NE(openGoHomePopUp(nextLayer, 100, false), nullptr);
 }
 

@@ -1,0 +1,313 @@
+#include "rumplebee/Boy_BedRoom_View_last.h"
+
+#include "app/globals.h"
+#include "common/Kit.h"
+
+using engine::Sprite;
+using engine::Vec2;
+using namespace engine::actions;
+using common::delayed;
+using common::hits;
+using common::meets;
+using common::playOnce;
+
+namespace {
+
+constexpr const char* kPreloads[] = {
+    "amezing.mp3", "awesome.mp3", "wonderful.mp3", "fantastic.mp3", "great.mp3",
+    "perfect.mp3", "well_done.mp3", "tools_comes.mp3", "button_sound.mp3", "tools_picked.mp3",
+    "particle.mp3", "kids_4.mp3", "Button_Click_16.mp3", "Change_Sound.mp3", "cheer.mp3",
+    "item_back_to_place_2.mp3",
+};
+constexpr common::TopButton kMoreHomeNext[] = {common::TopButton::MoreGames,
+                                               common::TopButton::Home, common::TopButton::Next};
+
+constexpr const char* kBedText = "oh no My bed is full of objects! hmm lets throw them out.";
+constexpr float kCharacterScale = 0.6f;
+constexpr Vec2 kCentre{512.0f, 384.0f};
+constexpr Vec2 kParked{2000.0f, 2000.0f};
+constexpr float kMoonDrop = 700.0f;
+constexpr Vec2 kMoonAt{280.0f, 475.0f};
+constexpr Vec2 kNextAt{255.0f, 700.0f};
+constexpr Vec2 kSheetHint{530.0f, 300.0f};
+constexpr Vec2 kLampHint{980.0f, 450.0f};
+constexpr Vec2 kSparkleAtSheet{695.0f, 355.0f};
+constexpr float kSparkleEmission = 0.3f;
+constexpr int kNightZ = 5;
+constexpr int kFrontZ = 14;
+
+}  // namespace
+
+const Boy_BedRoom_View_last::TouchRow Boy_BedRoom_View_last::kTouchRows[] = {
+    on(kAnyStep, Began, &Boy_BedRoom_View_last::touchTopBar),
+    on(kAnyStep, Began, &Boy_BedRoom_View_last::pickObject),
+    on(kAnyStep, Began, &Boy_BedRoom_View_last::pullSheetBack),
+    on(kAnyStep, Began, &Boy_BedRoom_View_last::pickBoy),
+    on(kAnyStep, Began, &Boy_BedRoom_View_last::coverBoy),
+    on(kAnyStep, Began, &Boy_BedRoom_View_last::switchLampOff),
+    on(kAnyStep, Moved, &Boy_BedRoom_View_last::dragObject),
+    on(kAnyStep, Moved, &Boy_BedRoom_View_last::dragBoy),
+    on(kAnyStep, Ended, &Boy_BedRoom_View_last::releaseObject),
+    on(kAnyStep, Ended, &Boy_BedRoom_View_last::releaseBoy),
+};
+
+engine::Scene* Boy_BedRoom_View_last::createScene() {
+  return common::makeActivityScene<Boy_BedRoom_View_last>();
+}
+
+bool Boy_BedRoom_View_last::init() {
+  if (!Layer::init()) return false;
+  beginStory(kPreloads);
+  frame_.topBar.order = kMoreHomeNext;
+  frame_.topBar.hasNext = true;
+  frame_.topBar.nextParked = kNextAt;
+  frame_.topBar.homeClickAfterPause = "button_touch.mp3";
+  frame_.goHome.pausesDirector = false;  // the back key still pauses it
+  next_ = {&Which_Level_Rumplebee, kNextLevel};
+  touchRows_ = kTouchRows;
+  touch_lock = true;
+  held = false;
+  object_index = 1;
+  placed_count = NothingPicked;
+
+  buildRoom();
+  buildNight();
+  buildStoryPanel(kBedText);
+  buildFrontNodes();
+  bobHand(kSheetHint, 0.5f);
+  scheduleOnce(ENGINE_SEL(RumplebeeStory::get_touch), 0.5f);
+  endStory();
+  return true;
+}
+
+void Boy_BedRoom_View_last::buildRoom() {
+  back_room = common::addSprite(this, "back_room.png", kCentre);
+  room_bg = common::addSprite(this, "bedroom_bg.png", kCentre);
+  bed = common::addSprite(this, "bed.png", kSheetAt);
+  lemp = common::addSprite(this, "lemp_light.png", kLampAt);
+  led = common::addSprite(this, "led_animation_1.png", kCentre);
+  for (int k = kObjects; k >= 1; --k)  // object 1 drawn on top
+    room_objects[k] = common::addSprite(this, common::numbered("room_object_%d.png", k), kOnBed);
+  bed_sheet = common::addSprite(this, "bedsheet_3_after_object_on_bad.png", kSheetAt);
+  boy = addCharacter(kBoy, kBoyAt, kCharacterScale, kBoyTimeScale);
+  boy->setAnimation(0, "boy_standing_normal", true);
+}
+
+void Boy_BedRoom_View_last::buildNight() {
+  night_screen = common::addSprite(this, "night_screen.png", kCentre, kNightZ, 0.0f);
+  moon = common::addSprite(this, "moon.png", kMoonAt + Vec2(0.0f, kMoonDrop), kNightZ);
+  moon->setRotation(-45.0f);
+  for (Sprite*& heart : hearts) {
+    heart = common::addSprite(this, "heart.png", kParked, kNightZ, {0.5f, 0.0f});
+    heart->setScale(0.0f);
+  }
+  for (Sprite*& z : z_marks) {
+    z = common::addSprite(this, "z.png", kParked, kNightZ, {0.5f, 0.0f});
+    z->setScale(0.0f);
+  }
+}
+
+void Boy_BedRoom_View_last::buildFrontNodes() {
+  buildTopBar();
+  if (Sprite* next = topBar_.next()) next->setScale(0.0f);
+  floor_hit = common::addSprite(this, "HelloWorld.png", kFloorHitAt, kFrontZ, {0.5f, 0.5f}, false);
+  floor_hit->setScaleX(5.0f);
+  floor_hit->setScaleY(0.1f);
+  bed_hit = common::addSprite(this, "CloseSelected.png", kBedHitAt, kFrontZ, {0.5f, 0.5f}, false);
+  buildHintHand(kSheetHint, -90.0f);
+}
+
+// The hand bobs over a point forever (one jump of 20 in 0.5 s), shown after a while.
+void Boy_BedRoom_View_last::bobHand(Vec2 at, float showAfter) {
+  stopHand();
+  hand->setPosition(at);
+  hand->runAction(delayed(showAfter, show()));
+  hand->runAction(repeatForever(jumpTo(0.5f, at, 20.0f, 1)));
+}
+
+// The hand runs between two points forever (1 s each way) from where it stands, shown later.
+void Boy_BedRoom_View_last::moveHand(Vec2 a, Vec2 b, float showAfter) {
+  hand->stopAllActions();
+  hand->runAction(delayed(showAfter, show()));
+  hand->runAction(repeatForever(sequence(moveTo(1.0f, a), moveTo(1.0f, b))));
+}
+
+// ---- the sheet and the story ----
+
+void Boy_BedRoom_View_last::pullSheetBack(Vec2 point) {
+  if (!hits(bed_sheet, point) || bed_sheet->getOpacity() != SheetWaits || touch_lock) return;
+  touch_lock = true;
+  object_index = 0;
+  playOnce("Change_Sound.mp3");
+  bed_sheet->setLocalZOrder(1);
+  bed_sheet->setOpacity(SheetPulledBack);
+  bed_sheet->setTexture("bedsheet_1.png");
+  stopHand();
+  stepSparkle("cake_cream_tool_for_pa_final_1.plist", kSparkleAtSheet, kSparkleEmission, true);
+  text_panel->runAction(delayed(0.6f, fadeIn(0.5f)));
+  scheduleOnce(ENGINE_SEL(Boy_BedRoom_View_last::change_story), 1.0f);
+}
+
+void Boy_BedRoom_View_last::change_story(float) {
+  if (bed_sheet->getOpacity() != SheetPulledBack) return;
+  bed_sheet->setOpacity(StoryTold);
+  playOnce("kids_4.mp3");
+  startTyping(0.08f);
+  text_panel->runAction(delayed(5.0f, fadeOut(0.5f)));
+  scheduleOnce(ENGINE_SEL(RumplebeeStory::get_touch), 5.3f);
+  boy->runAction(sequence(delay(0.1f),
+                          changeTo(boy, "boy_standing_tolking_feeling_sleepy", true),
+                          delay(5.0f), changeTo(boy, "boy_standing_normal", true)));
+  moveHand({785.0f, 335.0f}, {525.0f, 145.0f}, 5.4f);
+}
+
+// ---- the fifteen things ----
+
+void Boy_BedRoom_View_last::pickObject(Vec2 point) {
+  if (object_index != 0 || touch_lock) return;
+  for (int k = 1; k <= kObjects; ++k) {
+    Sprite* object = room_objects[k];
+    if (!hits(object, point) || object->getOpacity() != 255 || placed_count > kObjects) continue;
+    if (placed_count == NothingPicked) {
+      placed_count = FirstPicked;
+      boy->runAction(repeatForever(
+          sequence(changeTo(boy, "boy_standing_normal", true), delay(3.0f),
+                   changeTo(boy, "boy_standing_happy(thinking_elephant_view)", true),
+                   delay(3.0f))));
+    }
+    object_index = k;
+    held = true;
+    playOnce("Button_Click_16.mp3");
+    stopHand();
+    return;
+  }
+}
+
+void Boy_BedRoom_View_last::dragObject(Vec2 point) {
+  if (!held || placed_count > kObjects) return;
+  Sprite* object = room_objects[object_index];
+  object->setLocalZOrder(3);
+  object->setPosition(point);
+  if (meets(object, floor_hit)) placeOnFloor(object);
+  if (placed_count == kObjects) allOffTheBed();
+}
+
+void Boy_BedRoom_View_last::placeOnFloor(Sprite* object) {
+  held = false;
+  object->stopAllActions();
+  playOnce("tool_picked.mp3");
+  object->setLocalZOrder(1);
+  object->setOpacity(254);
+  ++placed_count;
+  rendomsound();
+  object->runAction(jumpTo(0.2f, kFloorSpot[object_index], 50.0f, 1));
+  runAction(delayed(0.25f, call([this] { object_index = 0; })));
+}
+
+void Boy_BedRoom_View_last::allOffTheBed() {
+  object_index = AllOnFloor;
+  placed_count = AllOnFloor;
+  touch_lock = true;
+  stepSparkle("day.plist", kCentre, kSparkleEmission, false);
+  moveHand({330.0f, 400.0f}, {851.0f, 345.0f}, 1.0f);
+  scheduleOnce(ENGINE_SEL(RumplebeeStory::get_touch), 1.0f);
+}
+
+void Boy_BedRoom_View_last::releaseObject(Vec2) {
+  if (!held || placed_count > kObjects) return;
+  held = false;
+  playOnce("item_back_to_place_2.mp3");
+  room_objects[object_index]->runAction(moveTo(0.1f, kOnBed));
+  object_index = 0;
+}
+
+// ---- the boy to bed ----
+
+void Boy_BedRoom_View_last::pickBoy(Vec2 point) {
+  if (!hits(boy, point) || placed_count != AllOnFloor || touch_lock) return;
+  held = true;
+  playOnce("Button_Click_16.mp3");
+  stopHand();
+}
+
+void Boy_BedRoom_View_last::dragBoy(Vec2 point) {
+  if (!held || placed_count != AllOnFloor) return;
+  boy->setLocalZOrder(4);
+  boy->setPosition(point);
+  if (meets(boy, bed_hit)) boyToBed();
+}
+
+// The held flag stays set: every later move and release finds another placed count.
+void Boy_BedRoom_View_last::boyToBed() {
+  touch_lock = true;
+  boy->stopAllActions();
+  setCharacter(boy, "boy_seeping", true);
+  placed_count = BoyInBed;
+  boy->setPosition(kBoyInBed);
+  boy->setLocalZOrder(2);
+  bobHand(kSheetHint, 1.0f);
+  stepSparkle("cake_cream_tool_for_pa_final_1.plist", kCentre, kSparkleEmission, true);
+  scheduleOnce(ENGINE_SEL(RumplebeeStory::get_touch), 0.9f);
+}
+
+void Boy_BedRoom_View_last::releaseBoy(Vec2) {
+  if (!held || placed_count != AllOnFloor) return;
+  held = false;
+  playOnce("item_back_to_place_2.mp3");
+  boy->runAction(moveTo(0.1f, kBoyAt));
+}
+
+void Boy_BedRoom_View_last::coverBoy(Vec2 point) {
+  if (!hits(bed_sheet, point) || placed_count != BoyInBed || touch_lock) return;
+  touch_lock = true;
+  placed_count = BoyCovered;
+  playOnce("Change_Sound.mp3");
+  bed_sheet->setLocalZOrder(4);
+  bobHand(kLampHint, 0.5f);
+  bed_sheet->setTexture("bedsheet_3_after_boy_sleeping_bad.png");
+  scheduleOnce(ENGINE_SEL(RumplebeeStory::get_touch), 0.5f);
+  stepSparkle("hair_pa.plist", kSparkleAtSheet, kSparkleEmission, true);
+}
+
+// ---- the night ----
+
+void Boy_BedRoom_View_last::switchLampOff(Vec2 point) {
+  if (!hits(lemp, point) || placed_count != BoyCovered || touch_lock) return;
+  touch_lock = true;  // for good
+  placed_count = Night;
+  stopHand();
+  lemp->setTexture("lemp.png");
+  playOnce("Change_Sound.mp3");
+  startNight();
+}
+
+void Boy_BedRoom_View_last::startNight() {
+  night_screen->setScale(1.0f);
+  moon->runAction(delayed(0.3f, easeBackOut(moveTo(1.0f, kMoonAt))));
+  moon->runAction(repeatForever(sequence(scaleTo(1.0f, 0.9f), scaleTo(1.0f, 1.0f), delay(0.2f))));
+  if (Sprite* next = topBar_.next())
+    next->runAction(repeatForever(sequence(scaleTo(1.0f, 1.0f), scaleTo(1.0f, 0.9f))));
+  for (int i = 0; i < kHearts + kZMarks; ++i) {
+    night_pause[i] = float(engine::random(double(kNightPause[0]), double(kNightPause[1])));
+    startNightCycle(nightNode(i), night_pause[i]);
+  }
+  runAction(delayed(0.1f, call([this] {
+    stepSparkle("star_final_one.plist", kCentre, -1.0f, true);
+    playOnce("cheer.mp3");
+  })));
+}
+
+// Forever: a new place and tilt, a swell from the bottom centre, a vanish, the node's own pause.
+void Boy_BedRoom_View_last::startNightCycle(Sprite* node, float pause) {
+  node->runAction(repeatForever(sequence(call([this, node] { placeNightNode(node); }),
+                                         scaleTo(kSwell, 1.0f), scaleTo(kVanish, 0.0f),
+                                         delay(pause))));
+}
+
+void Boy_BedRoom_View_last::placeNightNode(Sprite* node) {
+  const double x = engine::random(double(kNightX[0]), double(kNightX[1]));
+  const double y = engine::random(double(kNightY[0]), double(kNightY[1]));
+  const double tilt = engine::random(double(kNightTilt[0]), double(kNightTilt[1]));
+  node->setPosition({float(x), float(y)});
+  node->setRotation(float(tilt));
+}

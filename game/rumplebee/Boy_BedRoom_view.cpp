@@ -1,0 +1,433 @@
+#include "rumplebee/Boy_BedRoom_view.h"
+
+#include "common/Kit.h"
+#include "rumplebee/Breakfast_View.h"
+
+using engine::Sprite;
+using engine::Vec2;
+using namespace engine::actions;
+using common::playOnce;
+
+namespace {
+
+constexpr const char* kPreloads[] = {
+    "amezing.mp3", "awesome.mp3", "wonderful.mp3", "fantastic.mp3", "great.mp3", "perfect.mp3",
+    "well_done.mp3", "tools_comes.mp3", "button_sound.mp3", "tools_picked.mp3", "particle.mp3",
+    "walking.mp3", "starting_story.mp3", "mom_instruction_sound_1.mp3",
+    "mom_instruction_sound_2.mp3", "mom_instruction_sound_3.mp3", "mom_instruction_sound_4.mp3",
+    "mom_instruction_sound_5.mp3", "kid_1.mp3", "kids_2.mp3", "mom_2.mp3", "kids_3.mp3",
+    "Button_Click_16.mp3", "Change_Sound.mp3", "item_back_to_place_2.mp3",
+};
+
+constexpr const char* kFirstText = "It was a nice sunny day. His mom yelled out.";
+constexpr float kCharacterScale = 0.6f;
+constexpr Vec2 kMomFrontAt{275.0f, 465.0f};
+constexpr Vec2 kMomFrontStopsAt{315.0f, 255.0f};
+constexpr Vec2 kMomBackAt{315.0f, 255.0f};
+constexpr Vec2 kBoyAt{512.0f, 268.0f};
+constexpr Vec2 kBoyStandsAt{323.0f, 317.0f};
+constexpr Vec2 kParked{2000.0f, 2000.0f};
+constexpr Vec2 kFloorHint{530.0f, 120.0f};
+constexpr Vec2 kBedHint{710.0f, 360.0f};
+constexpr Vec2 kSheetHint{530.0f, 300.0f};
+constexpr float kFootstep = 0.45f;
+
+// One line of the story: the text it sets (null: keeps the label's), its voice and typing after a
+// delay, the character that acts after a delay, and when change_story runs again.
+struct StoryLine {
+  const char* text;
+  float voiceAfter;
+  const char* voice;
+  float typeEvery;
+  bool boyActs;  // else the mother from the front
+  float actAfter;
+  const char* animation;
+  float next;
+};
+constexpr StoryLine kLines[] = {
+    {},
+    {nullptr, 0.0f, "starting_story.mp3", 0.08f, false, 0.0f, nullptr, 5.2f},
+    {"Jimmy your room looks like a garbage bin.", 0.7f, "mom_instruction_sound_1.mp3", 0.08f,
+     false, 0.7f, "talking", 4.9f},
+    {"Your clothes, toys, & books are all over the floor.", 0.1f, "mom_instruction_sound_2.mp3",
+     0.08f, false, 0.1f, "angry_talking", 4.9f},
+    {"i need the floor cleaned up with all your things put in place.", 0.1f,
+     "mom_instruction_sound_3.mp3", 0.06f, false, 0.1f, "angry_2", 5.7f},
+    {"i will be paying a visit to your room pretty soon.", 0.1f, "mom_instruction_sound_4.mp3",
+     0.06f, false, 0.1f, "angry", 4.7f},
+    {"Did you hear me?", 0.1f, "mom_instruction_sound_5.mp3", 0.08f, false, 0.1f, "angry_2",
+     2.3f},
+    {"yeah! yeah! loud n clear.", 0.1f, "kid_1.mp3", 0.08f, true, 0.1f, "boy_sitting_ya_ya",
+     2.8f},
+    {"i will make sure the ground is cleaned up.", 0.1f, "kids_2.mp3", 0.06f, true, 0.1f,
+     "boy_sitting", 4.0f},
+};
+// The closing lines after the bed is made (12 and 13).
+constexpr StoryLine kPraiseLine{nullptr, 0.7f, "mom_2.mp3", 0.08f, false, 0.5f, "talking", 5.2f};
+constexpr StoryLine kHungryLine{"I am so hungry please feed me something.", 0.1f, "kids_3.mp3",
+                                0.08f, true, 0.1f, "boy_standing_tolking", 3.7f};
+constexpr const char* kPraiseText = "wow you made it very fast. Good job!";
+
+// The delayed voice of a line is a timer of its own, so that a skip cancels it with the typing.
+constexpr const char* kVoiceTimer = "story_voice";
+
+}  // namespace
+
+const Boy_BedRoom_view::TouchRow Boy_BedRoom_view::kTouchRows[] = {
+    on(kAnyStep, Began, &Boy_BedRoom_view::touchTopBar),
+    on(kAnyStep, Began, &Boy_BedRoom_view::skip),
+    on(Tidying, Began, &Boy_BedRoom_view::pickObject),
+    on(BedToMake, Began, &Boy_BedRoom_view::makeBed),
+    on(kAnyStep, Moved, &Boy_BedRoom_view::dragObject),
+    on(kAnyStep, Ended, &Boy_BedRoom_view::releaseObject),
+};
+
+engine::Scene* Boy_BedRoom_view::createScene() {
+  return common::makeActivityScene<Boy_BedRoom_view>();
+}
+
+bool Boy_BedRoom_view::init() {
+  if (!Layer::init()) return false;
+  beginStory(kPreloads);
+  touchRows_ = kTouchRows;
+  touch_lock = true;
+  step_ = StoryWaits;
+
+  buildRoom();
+  buildCharacters();
+  buildStoryPanel(kFirstText);
+  buildTopBar();
+  buildSkipButton();
+  buildHintHand(kParked);
+  startOpening();
+  endStory();
+  return true;
+}
+
+void Boy_BedRoom_view::buildRoom() {
+  back_room = common::addSprite(this, "back_room.png", {512.0f, 384.0f});
+  room_bg = common::addSprite(this, "bedroom_bg.png", {512.0f, 384.0f});
+  bed = common::addSprite(this, "bed.png", kSheetAt);
+  bed_sheet = common::addSprite(this, "bedsheet_1.png", kSheetAt);
+  boy_shadow = common::addSprite(this, "boy_sitting_shadow.png", {512.0f, 395.0f}, 0, 0.95f);
+  lamp_light = common::addSprite(this, "lemp_light.png", {967.0f, 545.0f});
+  led = common::addSprite(this, "led_animation_1.png", {512.0f, 384.0f});
+  engine::Animation* blink = engine::Animation::create();
+  for (int f = 1; f <= 7; ++f) blink->addSpriteFrameWithFile(common::numbered("led_animation_%d.png", f));
+  blink->setDelayPerUnit(0.25f);
+  led->runAction(repeatForever(animate(blink)));
+  for (int k = 1; k <= kObjects; ++k)
+    room_objects[k] = common::addSprite(this, common::numbered("room_object_%d.png", k), kParked);
+  for (int k = 1; k <= kObjects; ++k) room_objects[k]->setPosition(kObjectAt[k]);
+  bed_hit = common::addSprite(this, "CloseSelected.png", kBedHitAt, 0, {0.5f, 0.5f}, false);
+}
+
+void Boy_BedRoom_view::buildCharacters() {
+  mom_front = addCharacter(kMom, kMomFrontAt, kCharacterScale, kMomTimeScale, 0.5f);
+  mom_front->setOpacity(0);
+  mom_front->setAnimation(0, "walking", true);
+  mom_back = addCharacter(kMomBack, kMomBackAt, kCharacterScale, kMomTimeScale);
+  mom_back->setVisible(false);
+  mom_back->setAnimation(0, "walking", true);
+  boy = addCharacter(kBoy, kBoyAt, kCharacterScale, kBoyTimeScale);
+}
+
+void Boy_BedRoom_view::startOpening() {
+  mom_front->runAction(common::delayed(1.0f, scaleTo(8.0f, 1.0f)));
+  mom_front->runAction(common::delayed(1.0f, fadeIn(1.0f)));
+  mom_front->runAction(common::delayed(1.0f, moveTo(8.0f, kMomFrontStopsAt)));
+  walkSounds(1.0f);
+  boy->runAction(repeatForever(sequence(changeTo(boy, "boy_sitting", true), delay(3.0f),
+                                        changeTo(boy, "boy_sitting_eating_pizaa", false),
+                                        delay(3.5f))));
+  scheduleOnce(ENGINE_SEL(Boy_BedRoom_view::Start_story), kStartStory);
+}
+
+void Boy_BedRoom_view::walkSounds(float wait) {
+  schedule(ENGINE_SEL(Boy_BedRoom_view::waking_sound), kFootstep, engine::kRepeatForever, wait);
+}
+
+void Boy_BedRoom_view::waking_sound(float) { playOnce("walking.mp3"); }
+
+void Boy_BedRoom_view::Start_story(float) {
+  unschedule(ENGINE_SEL(Boy_BedRoom_view::waking_sound));
+  mom_front->runAction(common::delayed(0.0f, changeTo(mom_front, "normal", true)));
+  text_panel->runAction(fadeIn(0.5f));
+  scheduleOnce(ENGINE_SEL(Boy_BedRoom_view::change_story), 0.5f);
+}
+
+// ---- the story ----
+
+void Boy_BedRoom_view::change_story(float) {
+  switch (step_) {
+    case StoryWaits:
+      step_ = Scolding2;
+      tellLine(StoryWaits);
+      skip_button->runAction(scaleTo(1.0f, 1.0f));
+      text_panel->runAction(common::delayed(4.0f, fadeOut(0.5f)));
+      break;
+    case Scolding2:
+      step_ = Scolding3;
+      tellLine(Scolding2);
+      text_panel->runAction(common::delayed(0.2f, fadeIn(0.5f)));
+      break;
+    case Scolding3:
+    case Scolding4:
+    case Scolding5:
+      step_ = step_ + 1;
+      tellLine(StoryState(step_ - 1));
+      break;
+    case Scolding6:
+      step_ = Answer7;
+      tellLine(Scolding6);
+      mom_front->runAction(common::delayed(2.0f, changeTo(mom_front, "normal", true)));
+      break;
+    case Answer7:
+      step_ = Answer8;
+      boy->stopAllActions();  // the pizza cycle ends
+      tellLine(Answer7);
+      break;
+    case Answer8:
+      step_ = HandOver;
+      tellLine(Answer8);
+      skip_button->runAction(common::delayed(4.0f, scaleTo(0.5f, 0.0f)));
+      text_panel->runAction(common::delayed(4.0f, fadeOut(0.5f)));
+      object_index = 0;
+      break;
+    case HandOver:
+      step_ = Tidying;
+      boy->stopAllActions();
+      led->stopAllActions();
+      handOver();
+      break;
+    case Praise12:
+      step_ = Hungry13;
+      text_panel->runAction(fadeIn(0.5f));
+      skip_button->runAction(common::delayed(0.6f, scaleTo(0.5f, 1.0f)));
+      mom_front->runAction(sequence(delay(0.5f), changeTo(mom_front, "talking", true), delay(3.8f),
+                                    changeTo(mom_front, "normal", true)));
+      {
+        const StoryLine& line = kPraiseLine;
+        after(kVoiceTimer, line.voiceAfter, [this, line] {
+          playOnce(line.voice);
+          startTyping(line.typeEvery);
+        });
+        scheduleOnce(ENGINE_SEL(Boy_BedRoom_view::change_story), line.next);
+      }
+      break;
+    case Hungry13: {
+      step_ = Leaving14;
+      const StoryLine& line = kHungryLine;
+      story_label->setString(line.text);
+      after(kVoiceTimer, line.voiceAfter, [this, line] {
+        playOnce(line.voice);
+        startTyping(line.typeEvery);
+      });
+      boy->runAction(common::delayed(line.actAfter, changeTo(boy, line.animation, true)));
+      scheduleOnce(ENGINE_SEL(Boy_BedRoom_view::change_story), line.next);
+      break;
+    }
+    case Leaving14:
+      step_ = StoryOver;
+      engine::AudioEngine::stopAll();
+      boy->runAction(common::delayed(0.1f, changeTo(boy, "boy_standing_normal", true)));
+      text_panel->runAction(common::delayed(0.1f, fadeOut(0.5f)));
+      skip_button->runAction(common::delayed(0.1f, scaleTo(0.5f, 0.0f)));
+      leaveForBreakfast(0.6f);
+      break;
+    default:
+      break;  // the tidying and the bed wait for the child
+  }
+}
+
+// A morning line: its text at once, its voice with the typing after a delay, the character's
+// animation after its own, the next line after the line's time.
+void Boy_BedRoom_view::tellLine(StoryState state) {
+  const StoryLine& line = kLines[state];
+  if (line.text) story_label->setString(line.text);
+  if (line.voiceAfter == 0.0f) {
+    playOnce(line.voice);
+    startTyping(line.typeEvery);
+  } else {
+    after(kVoiceTimer, line.voiceAfter, [this, voice = line.voice, every = line.typeEvery] {
+      playOnce(voice);
+      startTyping(every);
+    });
+  }
+  if (line.animation) {
+    engine::SkeletonNode* who = line.boyActs ? boy : mom_front;
+    who->runAction(common::delayed(line.actAfter, changeTo(who, line.animation, true)));
+  }
+  scheduleOnce(ENGINE_SEL(Boy_BedRoom_view::change_story), line.next);
+}
+
+// The mother turns and walks out, the boy stands up 8 s later, and the tidying opens 8.1 s later.
+void Boy_BedRoom_view::handOver() {
+  motherLeaves();
+  object_index = 0;
+  hand->setPosition(kFloorHint);
+  hand->runAction(common::delayed(kHandOverTouch, show()));
+  hand->runAction(repeatForever(sequence(moveTo(1.0f, kBedHint), moveTo(1.0f, kFloorHint))));
+  after("object_pulse", kHandOverTouch, [this] {
+    for (int k = 1; k <= kObjects; ++k)
+      room_objects[k]->runAction(
+          repeatForever(sequence(scaleTo(1.0f, 1.05f), scaleTo(1.0f, 1.0f))));
+  });
+  scheduleOnce(ENGINE_SEL(RumplebeeStory::get_touch), kHandOverTouch);
+}
+
+void Boy_BedRoom_view::motherLeaves() {
+  mom_front->setOpacity(0);
+  mom_back->setVisible(true);
+  boy_shadow->setVisible(false);
+  mom_back->runAction(common::delayed(0.1f, scaleTo(8.0f, 0.5f)));
+  mom_back->runAction(common::delayed(6.8f, fadeOut(1.0f)));
+  mom_back->runAction(common::delayed(0.1f, moveTo(8.0f, kMomFrontAt)));
+  walkSounds(0.1f);
+  mom_front->setScale(0.5f);
+  mom_front->setPosition(kMomFrontAt);
+  boy->runAction(common::delayed(8.0f, call([this] {
+    unschedule(ENGINE_SEL(Boy_BedRoom_view::waking_sound));
+    boy->setPosition(kBoyStandsAt);
+    setCharacter(boy, "boy_standing_normal", true);
+  })));
+}
+
+// ---- the skip ----
+
+void Boy_BedRoom_view::skip(Vec2 point) {
+  if (step_ > Leaving14 || !skipAnswers(point)) return;
+  if (step_ <= HandOver)
+    skipMorning();
+  else if (step_ >= BedToMake)
+    skipClosing();
+}
+
+void Boy_BedRoom_view::skipMorning() {
+  boy->stopAllActions();
+  led->stopAllActions();
+  boy->runAction(common::delayed(0.0f, changeTo(boy, "boy_sitting", true)));
+  engine::AudioEngine::stopAll();
+  stopTyping();
+  cancel(kVoiceTimer);
+  unschedule(ENGINE_SEL(Boy_BedRoom_view::change_story));
+  fadeStoryOut();
+  pressSkip();
+  object_index = 0;
+  step_ = Tidying;
+  handOver();
+}
+
+void Boy_BedRoom_view::skipClosing() {
+  led->stopAllActions();
+  boy->stopAllActions();
+  boy->runAction(common::delayed(0.0f, changeTo(boy, "boy_standing_normal", true)));
+  engine::AudioEngine::stopAll();
+  stopTyping();
+  cancel(kVoiceTimer);
+  unschedule(ENGINE_SEL(Boy_BedRoom_view::change_story));
+  fadeStoryOut();
+  pressSkip();
+  object_index = 0;
+  step_ = StoryOver;
+  leaveForBreakfast(0.6f);
+}
+
+void Boy_BedRoom_view::leaveForBreakfast(float wait) {
+  runAction(common::delayed(wait, call([] {
+    engine::Director::instance().replaceScene(Breakfast_View::createScene(),
+                                              engine::Transition::fade(0.5f));
+  })));
+}
+
+// ---- the tidying ----
+
+void Boy_BedRoom_view::pickObject(Vec2 point) {
+  if (object_index != 0 || touch_lock) return;
+  for (int k = 1; k <= kObjects; ++k) {
+    Sprite* object = room_objects[k];
+    if (!common::hits(object, point) || object->getOpacity() != 255) continue;
+    if (placed_count == -1) {
+      placed_count = 0;
+      boy->runAction(repeatForever(
+          sequence(changeTo(boy, "boy_standing_normal", true), delay(2.0f),
+                   changeTo(boy, "boy_standing_happy(thinking_elephant_view)", true),
+                   delay(3.0f))));
+    }
+    object_index = k;
+    held = true;
+    playOnce("Button_Click_16.mp3");
+    start_point = object->getPosition();
+    stopHand();
+    return;
+  }
+}
+
+void Boy_BedRoom_view::dragObject(Vec2 point) {
+  if (!held) return;
+  Sprite* object = room_objects[object_index];
+  object->setLocalZOrder(2);
+  object->setPosition(point);
+  if (common::meets(object, bed_hit)) placeOnBed(object);
+}
+
+void Boy_BedRoom_view::placeOnBed(Sprite* object) {
+  held = false;
+  object->stopAllActions();
+  playOnce("tool_picked.mp3");
+  object->setLocalZOrder(1);
+  object->setOpacity(254);
+  object->setScale(1.0f);
+  ++placed_count;
+  object->runAction(jumpTo(0.5f, kBedHitAt, 50.0f, 1));
+  runAction(common::delayed(0.5f, call([this] { object_index = 0; })));
+  rendomsound();
+  if (placed_count == kObjects) endTidying();
+}
+
+void Boy_BedRoom_view::releaseObject(Vec2) {
+  if (!held) return;
+  held = false;
+  playOnce("item_back_to_place_2.mp3");
+  room_objects[object_index]->runAction(moveTo(0.1f, start_point));
+  object_index = 0;
+}
+
+void Boy_BedRoom_view::endTidying() {
+  step_ = BedToMake;
+  boy->stopAllActions();
+  setCharacter(boy, "boy_standing_happy(thinking_elephant_view)", true);
+  runAction(common::delayed(0.0f, call([this] { stepSparkle("day.plist", {512.0f, 384.0f}, 0.2f, false); })));
+  hand->setRotation(-90.0f);
+  hand->setPosition(kSheetHint);
+  hand->runAction(common::delayed(0.5f, show()));
+  hand->runAction(repeatForever(jumpTo(0.5f, kSheetHint, 20.0f, 1)));
+}
+
+void Boy_BedRoom_view::makeBed(Vec2 point) {
+  if (!common::hits(bed_sheet, point)) return;
+  bed_sheet->setLocalZOrder(2);
+  stopHand();
+  step_ = Praise12;
+  playOnce("Change_Sound.mp3");
+  bed_sheet->setTexture("bedsheet_3_after_object_on_bad.png");
+  runAction(common::delayed(0.0f, call([this] {
+    stepSparkle("cake_cream_tool_for_pa_final_1.plist", {695.0f, 355.0f}, 0.2f, true);
+  })));
+  boy->setPosition({300.0f, 5.0f});
+  boy->setScale(1.2f);
+  mom_front->setAnimation(0, "walking", true);
+  mom_front->runAction(common::delayed(1.0f, scaleTo(8.0f, 1.3f)));
+  mom_front->runAction(common::delayed(1.0f, fadeIn(1.0f)));
+  mom_front->runAction(common::delayed(1.0f, moveTo(8.0f, {160.0f, 5.0f})));
+  walkSounds(1.0f);
+  mom_front->runAction(common::delayed(9.0f, call([this] {
+    unschedule(ENGINE_SEL(Boy_BedRoom_view::waking_sound));
+    setCharacter(mom_front, "normal", true);
+  })));
+  story_label->setString(kPraiseText);
+  setCharacter(boy, "boy_standing_normal", true);
+  stopTyping();
+  letter_index = 0;
+  scheduleOnce(ENGINE_SEL(Boy_BedRoom_view::change_story), 10.0f);
+}

@@ -1,0 +1,96 @@
+#pragma once
+// Rumplebee level 1, scene 1: the messy bedroom. Jimmy's mother walks in and scolds him about the
+// mess in eight typed and spoken lines; then the child drags fifteen things from the floor onto the
+// bed and taps the sheet over them; the mother praises him, he says he is hungry, and the room fades
+// into breakfast. The skip button jumps to the tidying, and later from the closing lines to
+// breakfast.
+#include "rumplebee/RumplebeeStory.h"
+
+class Boy_BedRoom_view : public RumplebeeStory {
+ public:
+  // The story state: the next step change_story runs, then the tidying and the closing.
+  enum StoryState : int {
+    StoryWaits = 1,      // built; Start_story at 9 s runs step 1
+    Scolding2 = 2,
+    Scolding3 = 3,
+    Scolding4 = 4,
+    Scolding5 = 5,
+    Scolding6 = 6,
+    Answer7 = 7,
+    Answer8 = 8,
+    HandOver = 9,
+    Tidying = 10,        // the fifteen things go onto the bed
+    BedToMake = 11,      // a tap on the sheet
+    Praise12 = 12,
+    Hungry13 = 13,
+    Leaving14 = 14,
+    StoryOver = 15,      // the scene fades into breakfast 0.6 s later
+  };
+
+  static constexpr int kObjects = 15;
+  static constexpr engine::Vec2 kObjectAt[kObjects + 1] = {
+      {},           {100, 250}, {838, 120}, {245, 210}, {158, 60},  {263, 105},
+      {498, 59},    {735, 50},  {390, 192}, {200, 307}, {332, 34},  {398, 262},
+      {385, 110},   {610, 130}, {93, 145},  {920, 40}};
+  static constexpr engine::Vec2 kBedHitAt{730.0f, 375.0f};
+  static constexpr engine::Vec2 kSheetAt{730.14f, 324.0f};
+  static constexpr float kStartStory = 9.0f;
+  static constexpr float kHandOverTouch = 8.1f;
+
+  static engine::Scene* createScene();
+  bool init() override;
+
+  // ---- scheduled members ----
+  void Start_story(float);
+  void waking_sound(float);
+  void change_story(float);
+
+  int objectIndex() const { return object_index; }
+  int placedCount() const { return placed_count; }
+  engine::Sprite* roomObject(int k) const { return room_objects[k]; }
+  engine::SkeletonNode* boySkeleton() const { return boy; }
+  engine::SkeletonNode* momFront() const { return mom_front; }
+
+ private:
+  static const TouchRow kTouchRows[];
+
+  void buildRoom();
+  void buildCharacters();
+  void startOpening();
+  void walkSounds(float delay);
+
+  // ---- the story ----
+  void tellLine(StoryState state);
+  void handOver();
+  void motherLeaves();
+
+  // ---- touches ----
+  void skip(engine::Vec2 point);
+  void skipMorning();
+  void skipClosing();
+  void pickObject(engine::Vec2 point);
+  void dragObject(engine::Vec2 point);
+  void releaseObject(engine::Vec2 point);
+  void placeOnBed(engine::Sprite* object);
+  void endTidying();
+  void makeBed(engine::Vec2 point);
+  void leaveForBreakfast(float wait);
+
+  bool held = false;
+  int object_index = 1;
+  int placed_count = -1;
+  engine::Vec2 start_point{};
+
+  engine::Sprite* back_room = nullptr;
+  engine::Sprite* room_bg = nullptr;
+  engine::Sprite* bed = nullptr;
+  engine::Sprite* bed_sheet = nullptr;
+  engine::Sprite* boy_shadow = nullptr;
+  engine::Sprite* lamp_light = nullptr;
+  engine::Sprite* led = nullptr;
+  engine::Sprite* room_objects[kObjects + 1] = {};
+  engine::Sprite* bed_hit = nullptr;
+  engine::SkeletonNode* mom_front = nullptr;
+  engine::SkeletonNode* mom_back = nullptr;
+  engine::SkeletonNode* boy = nullptr;
+};

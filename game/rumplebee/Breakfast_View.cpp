@@ -1,0 +1,302 @@
+#include "rumplebee/Breakfast_View.h"
+
+#include <vector>
+
+#include "common/Kit.h"
+#include "rumplebee/Boy_BedRoom_View_last.h"
+
+using engine::Sprite;
+using engine::Vec2;
+using namespace engine::actions;
+using common::delayed;
+using common::hits;
+using common::meets;
+using common::playOnce;
+
+namespace {
+
+constexpr const char* kPreloads[] = {
+    "amezing.mp3", "awesome.mp3", "wonderful.mp3", "fantastic.mp3", "great.mp3",
+    "perfect.mp3", "well_done.mp3", "Milk.mp3", "tools_comes.mp3", "button_sound.mp3",
+    "tools_picked.mp3", "particle.mp3", "drink.mp3",
+};
+
+constexpr const char* kMilkFrames[] = {
+    "milk_animation_1.png", "milk_animation_2.png", "milk_animation_3.png",
+    "milk_animation_4.png", "milk_animation_4.png", "milk_animation_4.png",
+    "milk_animation_4.png", "milk_animation_4.png", "milk_animation_4.png",
+    "milk_animation_4.png", "milk_animation_3.png", "milk_animation_2.png",
+    "milk_animation_1.png", "milk.png",
+};
+
+constexpr Vec2 kOff{Breakfast_View::kOffScreen, 0.0f};
+constexpr Vec2 kMilkOverCup{600.0f, 337.0f};
+constexpr Vec2 kCupAtMouth{549.0f, 241.0f};
+constexpr Vec2 kSpoonAtMouth{474.0f, 306.0f};
+constexpr Vec2 kLoadedSpoonRests{515.0f, 145.0f};
+constexpr Vec2 kMilkHintFrom{790.0f, 170.0f};
+constexpr Vec2 kMilkHintTo{560.0f, 190.0f};
+constexpr Vec2 kCupHintFrom{620.0f, 150.0f};
+constexpr Vec2 kSpoonHintFrom{375.0f, 148.0f};
+constexpr int kFrontZ = 14;
+constexpr int kCarriedZ = 3;
+
+bool marked(const Sprite* s, int mark) { return s && s->getOpacity() == mark; }
+
+}  // namespace
+
+const Breakfast_View::TouchRow Breakfast_View::kTouchRows[] = {
+    on(kAnyStep, Began, &Breakfast_View::touchTopBar),
+    on(kAnyStep, Began, &Breakfast_View::pickMilk),
+    on(kAnyStep, Began, &Breakfast_View::pickCup),
+    on(kAnyStep, Began, &Breakfast_View::pickSpoon),
+    on(kAnyStep, Moved, &Breakfast_View::carryMilk),
+    on(kAnyStep, Moved, &Breakfast_View::carryCup),
+    on(kAnyStep, Moved, &Breakfast_View::carryEmptySpoon),
+    on(kAnyStep, Moved, &Breakfast_View::carryLoadedSpoon),
+    on(kAnyStep, Ended, &Breakfast_View::returnMilk),
+    on(kAnyStep, Ended, &Breakfast_View::returnCup),
+    on(kAnyStep, Ended, &Breakfast_View::returnSpoon),
+};
+
+engine::Scene* Breakfast_View::createScene() {
+  return common::makeActivityScene<Breakfast_View>();
+}
+
+bool Breakfast_View::init() {
+  if (!Layer::init()) return false;
+  beginStory(kPreloads);
+  frame_.topBar.home = {55.0f, 635.0f};
+  frame_.topBar.more = {155.0f, 635.0f};
+  frame_.topBar.homeClickAfterPause = "button_touch.mp3";
+  frame_.goHome.pausesDirector = false;  // the back key still pauses it
+  touchRows_ = kTouchRows;
+  touch_lock = true;
+  feeding_count = 0;
+
+  buildKitchen();
+  slideInCup();
+  scheduleOnce(ENGINE_SEL(RumplebeeStory::get_touch), 1.5f);
+  buildTopBar();
+  buildHintHand(kMilkHintFrom, 180.0f);
+  startMilkHint();
+  mouth_hit = common::addSprite(this, "CloseNormal.png", kMouthHitAt, kFrontZ, {0.5f, 0.5f}, false);
+  dish_hit = common::addSprite(this, "CloseNormal.png", kDishHitAt, kFrontZ, {0.5f, 0.5f}, false);
+  dish_hit->setScale(0.7f);
+  endStory();
+  return true;
+}
+
+void Breakfast_View::buildKitchen() {
+  background = common::addSprite(this, "kitchen_bgRB.png", {512.0f, 384.0f});
+  mom = addCharacter(kMom, {240.0f, -150.0f}, 1.0f, kMomTimeScale);
+  mom->setAnimation(0, "normal", true);
+  boy = addCharacter(kBoy, {535.0f, 10.0f}, 1.0f, kBoyTimeScale);
+  boy->setAnimation(0, "boy_standing_normal", true);
+  table = common::addSprite(this, "tableRB.png", {512.0f, 384.0f});
+  cup_back = common::addSprite(this, "cup_back.png", kCupAt + kOff, 1);
+  milk = common::addSprite(this, "milk.png", kMilkAt + kOff, 1);
+  cup_front = common::addSprite(this, "cup_up.png", kCupAt + kOff, 2);
+  pasta_dish = common::addSprite(this, "pasta_dish.png", kDishAt + kOff, 1);
+  pasta = common::addSprite(this, "pasta.png", kDishAt + kOff, 1);
+  spoon = common::addSprite(this, "spoon_on_table.png", kSpoonAt + kOff, 1);
+}
+
+void Breakfast_View::slideInCup() {
+  for (Sprite* s : {cup_back, cup_front, milk})
+    s->runAction(delayed(0.5f, easeBackOut(moveTo(1.0f, s->getPosition() - kOff))));
+}
+
+void Breakfast_View::startMilkHint() {
+  hand->runAction(delayed(1.7f, show()));
+  hand->runAction(repeatForever(sequence(moveTo(1.0f, kMilkHintTo), moveTo(1.0f, kMilkHintFrom))));
+}
+
+// The hand stopped, put at `from`, on its path forever at once (1 s a leg), shown after a while.
+void Breakfast_View::pathHint(Vec2 from, std::initializer_list<Vec2> legs, float showAfter) {
+  hand->stopAllActions();
+  hand->setPosition(from);
+  hand->runAction(delayed(showAfter, show()));
+  std::vector<engine::ActionPtr> moves;
+  for (Vec2 to : legs) moves.push_back(moveTo(1.0f, to));
+  hand->runAction(repeatForever(sequence(std::move(moves))));
+}
+
+void Breakfast_View::sparkle(const char* plist, bool praise) {
+  stepSparkle(plist, {512.0f, 384.0f}, 0.2f, praise);
+}
+
+// ---- picks ----
+
+void Breakfast_View::pickMilk(Vec2 point) {
+  if (!hits(milk, point) || touch_lock || !marked(milk, Waiting)) return;
+  playOnce("tools_picked.mp3");
+  milk->setOpacity(Held);
+  stopHand();
+}
+
+void Breakfast_View::pickCup(Vec2 point) {
+  if (!hits(cup_front, point) || touch_lock || !marked(cup_front, Waiting) ||
+      !marked(milk, Done))
+    return;
+  playOnce("tools_picked.mp3");
+  cup_front->setOpacity(Held);
+  stopHand();
+}
+
+void Breakfast_View::pickSpoon(Vec2 point) {
+  if (!hits(spoon, point) || touch_lock || !marked(spoon, Waiting) || !marked(cup_front, Done) ||
+      feeding_count > kSpoonfuls - 1)
+    return;
+  playOnce("tools_picked.mp3");
+  spoon->setOpacity(Held);
+  stopHand();
+}
+
+// ---- carrying ----
+
+void Breakfast_View::carryMilk(Vec2 point) {
+  if (!marked(milk, Held)) return;
+  milk->setLocalZOrder(kCarriedZ);
+  milk->setPosition(point);
+  if (meets(milk, cup_front)) pourMilk();
+}
+
+// The pour, from the drop: over the cup at once, the pour frames from 0.5 s, the sparkle at 4 s,
+// the milk away from 4.2 s, the lock off at 5 s.
+void Breakfast_View::pourMilk() {
+  milk->setOpacity(Done);
+  touch_lock = true;
+  milk->setLocalZOrder(1);
+  milk->runAction(moveTo(0.2f, kMilkOverCup));
+  pathHint(kCupHintFrom, {{580.0f, 200.0f}, {580.0f, 300.0f}}, 5.1f);
+  runAction(sequence(
+      delay(0.2f),
+      call([this] { milk->runAction(repeatForever(sequence(scaleTo(0.5f, 1.05f), scaleTo(0.5f, 1.0f)))); }),
+      delay(0.3f),
+      call([this] {
+        engine::AudioEngine::play2d("Milk.mp3", true);
+        engine::Animation* pour = engine::Animation::create();
+        for (const char* f : kMilkFrames) pour->addSpriteFrameWithFile(f);
+        pour->setDelayPerUnit(0.25f);
+        milk->runAction(animate(pour));
+      }),
+      delay(3.4f), call([] { engine::AudioEngine::stopAll(); }),
+      delay(0.1f), call([this] { sparkle("hair_pa.plist", true); }),
+      delay(0.2f),
+      call([this] {
+        milk->stopAllActions();
+        milk->runAction(moveTo(0.5f, kMilkAt));
+      }),
+      delay(0.6f), call([this] { milk->runAction(easeBackIn(moveTo(0.5f, kMilkAt + kOff))); })));
+  scheduleOnce(ENGINE_SEL(RumplebeeStory::get_touch), 5.0f);
+}
+
+void Breakfast_View::carryCup(Vec2 point) {
+  if (!marked(cup_front, Held)) return;
+  for (Sprite* s : {cup_back, cup_front}) {
+    s->setLocalZOrder(kCarriedZ);
+    s->setPosition(point);
+  }
+  if (meets(cup_front, mouth_hit)) drinkMilk();
+}
+
+// The drink, from the drop: the boy drinks from 0.2 s to 4.2 s, the cup goes at 4.6 s, the dish,
+// pasta and spoon come at 6.5 s, the lock is off at 7.5 s.
+void Breakfast_View::drinkMilk() {
+  cup_front->setOpacity(Done);
+  touch_lock = true;
+  for (Sprite* s : {cup_back, cup_front}) s->runAction(moveTo(0.2f, kCupAtMouth));
+  boy->runAction(sequence(delay(0.2f), call([this] {
+                            engine::AudioEngine::play2d("drink.mp3", true);
+                            setCharacter(boy, "drinking_milk", true);
+                          }),
+                          delay(4.0f), call([this] {
+                            engine::AudioEngine::stopAll();
+                            setCharacter(boy, "boy_standing_normal", true);
+                          })));
+  runAction(sequence(delay(4.6f), call([this] {
+                       for (Sprite* s : {cup_back, cup_front})
+                         s->runAction(sequence(moveTo(0.5f, kCupAt), delay(0.6f),
+                                               easeBackIn(moveTo(0.5f, kCupAt + kOff))));
+                       sparkle("day.plist", true);
+                     }),
+                     delay(1.9f), call([this] {
+                       for (Sprite* s : {pasta_dish, pasta, spoon})
+                         s->runAction(easeBackOut(moveBy(1.0f, Vec2(-kOffScreen, 0.0f))));
+                     })));
+  pathHint(kSpoonHintFrom, {{586.0f, 144.0f}, {578.0f, 315.0f}, {586.0f, 144.0f}, kSpoonHintFrom},
+           7.5f);
+  scheduleOnce(ENGINE_SEL(RumplebeeStory::get_touch), 7.5f);
+}
+
+void Breakfast_View::carryEmptySpoon(Vec2 point) {
+  if (!marked(spoon, Held)) return;
+  spoon->setLocalZOrder(kCarriedZ);
+  spoon->setTexture("spoon2.png");
+  spoon->setPosition(point);
+  if (!meets(spoon, dish_hit)) return;
+  spoon->setOpacity(Done);
+  pasta->setScale(pasta->getScale() - 0.1f);
+  spoon->setTexture("spoon1.png");
+}
+
+// Once loaded, the spoon follows every move, wherever the touch began.
+void Breakfast_View::carryLoadedSpoon(Vec2 point) {
+  if (!marked(spoon, Done)) return;
+  spoon->setLocalZOrder(kCarriedZ);
+  spoon->setPosition(point);
+  if (meets(spoon, mouth_hit)) eatSpoonful();
+}
+
+void Breakfast_View::eatSpoonful() {
+  ++feeding_count;
+  spoon->setOpacity(JustEaten);
+  touch_lock = true;
+  spoon->setPosition(kSpoonAtMouth);
+  setCharacter(boy, "eating_pasta", true);
+  rendomsound();
+  runAction(sequence(delay(0.5f), call([this] {
+                       spoon->setTexture("spoon_on_table.png");
+                       setCharacter(boy, "boy_standing_normal", true);
+                       spoon->setOpacity(Waiting);
+                     }),
+                     delay(0.1f),
+                     call([this] { spoon->runAction(easeBackOut(moveTo(1.0f, kSpoonAt))); })));
+  if (feeding_count < kSpoonfuls) {
+    scheduleOnce(ENGINE_SEL(RumplebeeStory::get_touch), 2.2f);
+    return;
+  }
+  runAction(delayed(0.7f, call([this] { sparkle("hair_pa.plist", false); })));
+  scheduleOnce(ENGINE_SEL(Breakfast_View::change_story), 2.1f);
+}
+
+void Breakfast_View::change_story(float) {
+  engine::Director::instance().replaceScene(Boy_BedRoom_View_last::createScene(),
+                                            engine::Transition::none());
+}
+
+// ---- releases ----
+
+void Breakfast_View::returnMilk(Vec2) {
+  if (!marked(milk, Held)) return;
+  milk->setOpacity(Waiting);
+  milk->runAction(moveTo(0.1f, kMilkAt));
+}
+
+void Breakfast_View::returnCup(Vec2) {
+  if (!marked(cup_front, Held)) return;
+  cup_front->setOpacity(Waiting);
+  for (Sprite* s : {cup_front, cup_back}) s->runAction(moveTo(0.1f, kCupAt));
+}
+
+void Breakfast_View::returnSpoon(Vec2) {
+  if (marked(spoon, Held)) {
+    spoon->setOpacity(Waiting);
+    spoon->runAction(moveTo(0.1f, kSpoonAt));
+    spoon->setTexture("spoon_on_table.png");
+  } else if (marked(spoon, Done)) {
+    spoon->runAction(moveTo(0.1f, kLoadedSpoonRests));
+    spoon->setTexture("spoon1.png");
+  }
+}

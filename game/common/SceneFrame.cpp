@@ -57,12 +57,12 @@ void TopBar::touch(engine::Node* layer, engine::Vec2 point, const FrameRow& fram
       case TopButton::Home:
         if (!hits(home_, point)) break;
         if (row.stopsAllFirst) engine::AudioEngine::stopAll();
-        if (row.homeClickFirst) playOnce(row.homeClick);
+        if (row.homeClickFirst && row.homeClick) playOnce(row.homeClick);
         if (row.pressEffect) home_->runAction(pressEffect());
         if (openGoHome(layer, frame.goHome.homePopUpZ, frame.goHome.pausesDirector) &&
             row.homeClickAfterPause)
           playOnce(row.homeClickAfterPause);
-        if (!row.homeClickFirst) playOnce(row.homeClick);
+        if (!row.homeClickFirst && row.homeClick) playOnce(row.homeClick);
         break;
       case TopButton::MoreGames:
         if (!hits(more_, point)) break;

@@ -12,6 +12,7 @@
 #include "home/bike_repair_view.h"
 #include "home/roomCleanning.h"
 #include "rumplebee/Boy_BedRoom_view.h"
+#include "rumplebee/arrangment_view.h"
 #include "school/Bus_View.h"
 #include "school/Canteen_View.h"
 #include "school/Classroom_Cleaning.h"
@@ -65,6 +66,7 @@ const ActivityRoute kRoutes[] = {
     {3, 2, &dinner_time::createScene, kCut, false},
     {3, 4, &bath_room_cleaning::createScene, kCut, true},
     {4, 1, &Boy_BedRoom_view::createScene, kCut, true},
+    {4, 2, &arrangment_view::createScene, kCut, true},
 };
 
 std::vector<ActivityRoute>& addedRoutes() {

@@ -1,0 +1,164 @@
+// The dream and the room arrangement played through the engine's test driver: the story gate, the
+// toys' flight home and the basket, the flower pot's opening, and level 2 from the level screen to
+// Next and the loading screen.
+#include <gtest/gtest.h>
+
+#include "app/globals.h"
+#include "engine/engine.h"
+#include "engine/testing.h"
+#include "game/common/ActivityPlay.h"
+#include "rumplebee/arrangment_view.h"
+#include "shell/LevelScene.h"
+
+namespace {
+
+using engine::Vec2;
+using A = arrangment_view;
+
+struct ArrangementTest : playtest::ActivityPlay<A> {
+  void drag(Vec2 from, std::initializer_list<Vec2> moves) {
+    d.touchBegan(from);
+    Vec2 last = from;
+    for (Vec2 to : moves) d.touchMoved(last = to);
+    d.touchEnded(last);
+  }
+  static Vec2 at(const engine::Node* n) { return n->getPosition(); }
+
+  void toysIntoTheBasket() {
+    for (int k = 1; k <= A::kToys; ++k) {
+      drag(A::kToyAt[k], {A::kBasketHitAt});
+      ASSERT_EQ(view()->toy(k)->getOpacity(), A::Placed) << k;
+      d.seconds(1.05f);
+    }
+    d.seconds(1.2f);
+  }
+  void booksAndBuntings() {
+    for (int k = 0; k < A::kBooks; ++k) drag(A::kBookAt[k], {A::kBookShelf[k]});
+    ASSERT_EQ(view()->bookCount(), A::kBooks + 1);
+    d.seconds(0.6f);
+    for (int k = 0; k < A::kBuntings; ++k) drag(A::kBuntingAt[k], {A::kBuntingWall[k]});
+    ASSERT_EQ(view()->buntingCount(), A::kBuntings + 1);
+    d.seconds(1.2f);
+  }
+  // Each piece dropped where its folded copy waits in the wardrobe.
+  void clothesIntoTheWardrobe() {
+    drag(A::kShirtAt, {{611.0f, 428.0f}});
+    drag(A::kPantsAt, {{831.0f, 421.0f}});
+    ASSERT_EQ(view()->shirt()->getOpacity(), A::Closed);
+  }
+  void potLampAndWall() {
+    drag(A::kPotAt, {A::kPotOutline});
+    drag(A::kLampAt, {A::kLampOutline});
+    drag(A::kWallAt[0], {A::kWallOutline[0]});
+    drag(A::kWallAt[1], {A::kWallOutline[1]});
+  }
+};
+
+TEST_F(ArrangementTest, PlaysLevelTwoFromTheLevelScreenToNextAndTheLoadingScreen) {
+  Which_Game = 4;
+  openFrom<LevelScene>("RB_Level_2.png");
+  ASSERT_TRUE(d.runUntil([&] { return d.sceneClass() == "arrangment_view"; }, 3.0f));
+  const size_t missingBefore = engine::AssetCatalogue::instance().missing().size();
+
+  // The story gate: nothing but the top bar answers until 23.7 s.
+  d.seconds(23.5f);
+  drag(A::kToyAt[1], {A::kBasketHitAt});
+  EXPECT_EQ(view()->toy(1)->getOpacity(), A::Waiting);
+  EXPECT_EQ(countSound("arrangementview.mp3"), 1u);
+  d.seconds(0.3f);
+  ASSERT_EQ(view()->toyLock(), A::PlayOpen);
+
+  toysIntoTheBasket();
+  EXPECT_EQ(view()->toyCount(), A::kToys + 1);
+  EXPECT_EQ(view()->bookLock(), A::PlayOpen);
+  booksAndBuntings();
+  clothesIntoTheWardrobe();
+  d.seconds(1.7f);
+  potLampAndWall();
+  EXPECT_EQ(view()->wallObject(1).floor->getOpacity(), A::Closed);
+  d.seconds(0.6f);
+  EXPECT_EQ(particles("okicon.plist").size(), 1u);
+  EXPECT_EQ(countSound("cheer.mp3"), 1u);
+
+  d.clearEvents();
+  d.tap(A::kNextAt);
+  EXPECT_EQ(Which_Level_Rumplebee, 3);
+  EXPECT_EQ(countSound("button_touch.mp3"), 1u);
+  EXPECT_EQ(d.count("sound", "stop-all"), 0u);
+  d.frames(1);
+  EXPECT_EQ(d.count("scene", "replace Loading_ADHome"), 1u);
+  EXPECT_EQ(d.count("scene", "replace Loading_ADHome transition"), 0u);
+  EXPECT_EQ(engine::AssetCatalogue::instance().missing().size(), missingBefore);
+  ASSERT_TRUE(d.runUntil([&] { return d.sceneClass() == "bread_jam_story"; }, 10.0f));
+}
+
+// A toy dropped short flies home with mark 251 all the way and becomes pickable (255) only when it
+// lands; a pick of another toy meanwhile stops only the pulses, so the flight still ends at 255.
+TEST_F(ArrangementTest, AToyFlyingHomeLandsPickableEvenWhenAnotherIsPicked) {
+  open();
+  d.seconds(23.8f);
+  drag(A::kToyAt[1], {A::kBasketHitAt});
+  d.seconds(7.0f);  // the waiting toys pulse
+  drag(A::kToyAt[2], {{500.0f, 400.0f}});
+  d.seconds(0.15f);
+  EXPECT_EQ(view()->toy(2)->getOpacity(), A::FlyingBack);
+  d.touchBegan(A::kToyAt[4]);
+  EXPECT_EQ(view()->toy(4)->getOpacity(), A::Held);
+  EXPECT_EQ(view()->toy(2)->getOpacity(), A::FlyingBack);
+  d.touchEnded(A::kToyAt[4]);
+  d.seconds(0.3f);
+  EXPECT_EQ(view()->toy(2)->getOpacity(), A::Waiting);
+  EXPECT_EQ(at(view()->toy(2)), A::kToyAt[2]);
+}
+
+// Only the held toy is tested against the basket: a toy resting in it or dragged over a placed one
+// counts once, and the group closes once the count reaches ten.
+TEST_F(ArrangementTest, TheBasketCountsOnlyTheHeldToyAndClosesOnce) {
+  open();
+  d.seconds(23.8f);
+  drag(A::kToyAt[1], {A::kBasketHitAt});
+  d.seconds(0.2f);  // toy 1 is still over the basket's mouth
+  d.seconds(1.0f);
+  drag(A::kToyAt[2], {A::kBasketHitAt, A::kBasketHitAt});
+  EXPECT_EQ(view()->toyCount(), 2);
+  for (int k = 3; k <= A::kToys; ++k) {
+    d.seconds(1.05f);
+    drag(A::kToyAt[k], {A::kBasketHitAt});
+  }
+  EXPECT_EQ(view()->toyCount(), A::kToys + 1);
+  d.seconds(1.2f);
+  EXPECT_EQ(view()->bookLock(), A::PlayOpen);
+}
+
+// The flower pot opens when its 1.6 s would end, and not before: a touch during it carries nothing.
+TEST_F(ArrangementTest, TheFlowerPotOpensOnlyAtTheEndOfItsFade) {
+  open();
+  d.seconds(23.8f);
+  toysIntoTheBasket();
+  booksAndBuntings();
+  clothesIntoTheWardrobe();
+  d.seconds(1.0f);
+  EXPECT_EQ(view()->flowerPot().floor->getOpacity(), A::Locked);
+  drag(A::kPotAt, {A::kPotOutline});
+  EXPECT_FALSE(view()->flowerPot().carried->isVisible());
+  EXPECT_TRUE(view()->flowerPot().outline->isVisible());
+  d.seconds(0.7f);
+  EXPECT_EQ(view()->flowerPot().floor->getOpacity(), A::Waiting);
+  drag(A::kPotAt, {A::kPotOutline});
+  EXPECT_EQ(view()->flowerPot().floor->getOpacity(), A::Placed);
+  EXPECT_EQ(view()->lampSet().floor->getOpacity(), A::Waiting);
+}
+
+// The pants dropped short come back at once with "woosh.mp3" and restart the hint.
+TEST_F(ArrangementTest, AShortDropPutsTheThingBackAtOnce) {
+  open();
+  d.seconds(23.8f);
+  toysIntoTheBasket();
+  drag(A::kBookAt[0], {{300.0f, 700.0f}});
+  EXPECT_EQ(at(view()->book(0).carried), A::kBookAt[0]);
+  EXPECT_TRUE(view()->book(0).floor->isVisible());
+  EXPECT_EQ(view()->book(0).floor->getOpacity(), A::Waiting);
+  EXPECT_EQ(countSound("woosh.mp3"), 1u);
+}
+
+}  // namespace

@@ -13,6 +13,7 @@
 #include "home/roomCleanning.h"
 #include "rumplebee/Boy_BedRoom_view.h"
 #include "rumplebee/arrangment_view.h"
+#include "rumplebee/bread_jam_story.h"
 #include "school/Bus_View.h"
 #include "school/Canteen_View.h"
 #include "school/Classroom_Cleaning.h"
@@ -67,6 +68,7 @@ const ActivityRoute kRoutes[] = {
     {3, 4, &bath_room_cleaning::createScene, kCut, true},
     {4, 1, &Boy_BedRoom_view::createScene, kCut, true},
     {4, 2, &arrangment_view::createScene, kCut, true},
+    {4, 3, &bread_jam_story::createScene, kCut, true},
 };
 
 std::vector<ActivityRoute>& addedRoutes() {

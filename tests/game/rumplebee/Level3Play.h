@@ -1,0 +1,119 @@
+#pragma once
+// Level 3 of the Rumplebee world played as a child would: the messy table and the sandwich, stage
+// by stage, for the tests of the three scenes and their benchmark. Places come from the scenes'
+// tables and nodes.
+#include <gtest/gtest.h>
+
+#include "engine/engine.h"
+#include "engine/testing.h"
+#include "rumplebee/Bread_Jam_View.h"
+#include "rumplebee/bread_jam_view2.h"
+
+namespace level3 {
+
+using engine::Vec2;
+
+template <class Scene>
+Scene* layer(engine::testing::Driver& d) {
+  return dynamic_cast<Scene*>(d.layer());
+}
+
+inline void drag(engine::testing::Driver& d, Vec2 from, std::initializer_list<Vec2> moves) {
+  d.touchBegan(from);
+  Vec2 last = from;
+  for (Vec2 to : moves) d.touchMoved(last = to);
+  d.touchEnded(last);
+}
+
+// A held tool rubbed `moves` times with its working point on `at`, then let go.
+inline void rubAt(engine::testing::Driver& d, Vec2 pick, Vec2 at, Vec2 face, int moves,
+                  bool release = true) {
+  d.touchBegan(pick);
+  for (int i = 0; i < moves; ++i) d.touchMoved(at - face);
+  if (release) d.touchEnded(at - face);
+}
+
+using T = Bread_Jam_View;
+
+inline void binDusts(engine::testing::Driver& d) {
+  d.seconds(1.1f);
+  for (int k = 0; k < T::kDusts; ++k) {
+    drag(d, T::kDustAt[k], {T::kHitAt});
+    ASSERT_EQ(layer<T>(d)->dust(k)->getOpacity(), T::Done) << k;
+    d.seconds(0.8f);
+  }
+  d.seconds(2.2f);  // the basket arrives
+}
+
+inline void stackDishes(engine::testing::Driver& d) {
+  for (int k = 0; k < T::kDishes; ++k) {
+    drag(d, T::kDishAt[k], {T::kHitAt});
+    ASSERT_EQ(layer<T>(d)->dish(k)->getOpacity(), T::Done) << k;
+    d.seconds(0.6f);
+  }
+  d.seconds(1.7f);  // the basket leaves, the bottle and the bar come
+}
+
+inline void sprayStains(engine::testing::Driver& d) {
+  for (int k = 0; k < T::kStains; ++k) {
+    ASSERT_EQ(layer<T>(d)->stepNumber(), T::SprayWaiting) << k;
+    drag(d, T::kToolWaits, {T::kStainAt[k] - T::kSprayTip});
+    d.seconds(1.2f);
+  }
+  d.seconds(1.2f);  // the bottle and the bar leave, the sponge comes
+}
+
+inline void cleanTable(engine::testing::Driver& d) {
+  binDusts(d);
+  stackDishes(d);
+  sprayStains(d);
+  ASSERT_EQ(layer<T>(d)->stepNumber(), T::SpongeWaiting);
+  rubAt(d, T::kToolWaits, T::kSpongeStainAt, T::kSpongeFace, 120);
+  d.seconds(1.7f);
+  ASSERT_EQ(layer<T>(d)->stepNumber(), T::TowelWaiting);
+  rubAt(d, T::kToolWaits, T::kTowelStainAt, T::kTowelFace, 120);
+  d.seconds(1.2f);
+  ASSERT_EQ(layer<T>(d)->stepNumber(), T::OldClothWaiting);
+  d.tap(T::kOldClothAt);
+  d.seconds(2.0f);
+  ASSERT_EQ(layer<T>(d)->stepNumber(), T::NewClothWaiting);
+  d.tap({127.1f, 230.4f});
+  ASSERT_EQ(layer<T>(d)->stepNumber(), T::NewClothSpreading);
+}
+
+using S = bread_jam_view2;
+
+inline Vec2 dishCentre(engine::testing::Driver& d) {
+  return layer<S>(d)->dish()->getPosition();
+}
+
+// From the build to the finish burst, one step after another.
+inline void makeSandwich(engine::testing::Driver& d) {
+  d.seconds(2.2f);
+  ASSERT_EQ(layer<S>(d)->stepNumber(), S::SliceKnifeWaiting);
+  drag(d, S::kSliceKnifeAt, {S::kSliceHitAt});
+  d.seconds(4.2f);
+  for (int cut = 0; cut < S::kCrusts; ++cut) {
+    ASSERT_EQ(layer<S>(d)->stepNumber(), S::CrustKnifeWaiting) << cut;
+    drag(d, S::kCrustKnifeAt, {S::kCrustHitAt[cut]});
+    d.seconds(0.8f);
+  }
+  d.seconds(2.2f);
+  ASSERT_EQ(layer<S>(d)->stepNumber(), S::ButterKnifeWaiting);
+  rubAt(d, S::kButterKnifeAt, dishCentre(d), S::kKnifeFace, 123);
+  d.seconds(3.4f);
+  ASSERT_EQ(layer<S>(d)->stepNumber(), S::ChoiceWaiting);
+  d.tap(S::kChoiceAt[1]);
+  d.seconds(2.8f);
+  ASSERT_EQ(layer<S>(d)->stepNumber(), S::SpreadKnifeWaiting);
+  rubAt(d, S::kSpreadKnifeAt, dishCentre(d), S::kKnifeFace, 123);
+  d.seconds(1.4f);
+  ASSERT_EQ(layer<S>(d)->stepNumber(), S::TopSliceWaiting);
+  d.tap({512.0f, 400.0f});
+  d.seconds(2.2f);
+  ASSERT_EQ(layer<S>(d)->stepNumber(), S::SauceWaiting);
+  rubAt(d, S::kSauceAt, dishCentre(d), S::kSauceFace, 123);
+  d.seconds(0.7f);
+}
+
+}  // namespace level3

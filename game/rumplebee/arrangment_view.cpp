@@ -82,8 +82,6 @@ constexpr HintPath kWallHint{{252, 369}, {630, 573}};
 
 constexpr float kWardrobeOut = 1500.0f;
 constexpr Vec2 kWardrobeIn{717.0f, 292.0f};
-constexpr Vec2 kFoldedShirtIn{611.0f, 428.0f};
-constexpr Vec2 kFoldedPantsIn{831.0f, 421.0f};
 
 }  // namespace
 

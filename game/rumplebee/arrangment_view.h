@@ -59,6 +59,8 @@ class arrangment_view : public RumplebeeStory {
   static constexpr engine::Vec2 kShirtPoints[2] = {{655, 440}, {638, 360}};
   static constexpr engine::Vec2 kPantsPoints[2] = {{870, 454}, {861, 355}};
   static constexpr engine::Vec2 kNextAt{76.0f, 383.0f};
+  static constexpr engine::Vec2 kFoldedShirtIn{611.0f, 428.0f};  // in the wardrobe
+  static constexpr engine::Vec2 kFoldedPantsIn{831.0f, 421.0f};
 
   static engine::Scene* createScene();
   bool init() override;

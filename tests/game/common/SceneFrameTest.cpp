@@ -222,3 +222,27 @@ TEST_F(SceneFrameTest, RumplebeeButtonsStopSoundsPressAndMayClickAfterThePause) 
 }
 
 }  // namespace
+
+namespace {
+
+// A home without a click of its own (the arrangement's): only the click after the pause plays, and
+// only when the pop-up opens; with one open the tap plays nothing.
+TEST_F(SceneFrameTest, HomeWithoutItsOwnClickPlaysOnlyTheOneAfterThePause) {
+  common::FrameRow row = common::frames::kRumplebee;
+  row.topBar.homeClick = nullptr;
+  row.topBar.homeClickAfterPause = "button_touch.mp3";
+  row.topBar.stopsAllFirst = false;
+  row.topBar.pressEffect = false;
+  build(row);
+  d.clearEvents();
+  tap(row, row.topBar.home);
+  EXPECT_EQ(open_check, 1);
+  std::vector<std::string> order = clicksAndPages();
+  ASSERT_EQ(order.size(), 1u);
+  EXPECT_NE(order[0].find("button_touch.mp3"), std::string::npos);
+  d.clearEvents();
+  tap(row, row.topBar.home);
+  EXPECT_TRUE(clicksAndPages().empty());
+}
+
+}  // namespace

@@ -34,7 +34,7 @@ TEST_F(TableTest, TheSequencerCountsEachStageAndMovesOnAtItsEnd) {
   d.seconds(2.2f);
   EXPECT_EQ(view()->basketSprite()->getOpacity(), T::Done);
 
-  level3::stackDishes(d);
+  ASSERT_TRUE(level3::stackDishes(d));
   EXPECT_EQ(view()->basketCount(), T::kDishes);
   for (int k = 0; k < T::kStains; ++k) {
     level3::drag(d, T::kToolWaits, {T::kStainAt[k] - T::kSprayTip});
@@ -90,9 +90,9 @@ TEST_F(TableTest, ADustFlyingHomeIgnoresMovesAndReleases) {
 // pick starts one loop.
 TEST_F(TableTest, TheRubLoopEndsWithEachRelease) {
   open();
-  level3::binDusts(d);
-  level3::stackDishes(d);
-  level3::sprayStains(d);
+  ASSERT_TRUE(level3::binDusts(d));
+  ASSERT_TRUE(level3::stackDishes(d));
+  ASSERT_TRUE(level3::sprayStains(d));
   ASSERT_EQ(step(), T::SpongeWaiting);
   level3::rubAt(d, T::kToolWaits, T::kSpongeStainAt, T::kSpongeFace, 3, false);
   EXPECT_EQ(liveLoops().size(), 1u);

@@ -1,9 +1,7 @@
 #pragma once
 // Level 3 of the Rumplebee world played as a child would: the messy table and the sandwich, stage
 // by stage, for the tests of the three scenes and their benchmark. Places come from the scenes'
-// tables and nodes.
-#include <gtest/gtest.h>
-
+// tables and nodes; each stage answers false as soon as the scene is not where it should be.
 #include "engine/engine.h"
 #include "engine/testing.h"
 #include "rumplebee/Bread_Jam_View.h"
@@ -35,50 +33,52 @@ inline void rubAt(engine::testing::Driver& d, Vec2 pick, Vec2 at, Vec2 face, int
 
 using T = Bread_Jam_View;
 
-inline void binDusts(engine::testing::Driver& d) {
+inline bool binDusts(engine::testing::Driver& d) {
   d.seconds(1.1f);
   for (int k = 0; k < T::kDusts; ++k) {
     drag(d, T::kDustAt[k], {T::kHitAt});
-    ASSERT_EQ(layer<T>(d)->dust(k)->getOpacity(), T::Done) << k;
+    if (layer<T>(d)->dust(k)->getOpacity() != T::Done) return false;
     d.seconds(0.8f);
   }
   d.seconds(2.2f);  // the basket arrives
+  return true;
 }
 
-inline void stackDishes(engine::testing::Driver& d) {
+inline bool stackDishes(engine::testing::Driver& d) {
   for (int k = 0; k < T::kDishes; ++k) {
     drag(d, T::kDishAt[k], {T::kHitAt});
-    ASSERT_EQ(layer<T>(d)->dish(k)->getOpacity(), T::Done) << k;
+    if (layer<T>(d)->dish(k)->getOpacity() != T::Done) return false;
     d.seconds(0.6f);
   }
   d.seconds(1.7f);  // the basket leaves, the bottle and the bar come
+  return true;
 }
 
-inline void sprayStains(engine::testing::Driver& d) {
+inline bool sprayStains(engine::testing::Driver& d) {
   for (int k = 0; k < T::kStains; ++k) {
-    ASSERT_EQ(layer<T>(d)->stepNumber(), T::SprayWaiting) << k;
+    if (layer<T>(d)->stepNumber() != T::SprayWaiting) return false;
     drag(d, T::kToolWaits, {T::kStainAt[k] - T::kSprayTip});
     d.seconds(1.2f);
   }
   d.seconds(1.2f);  // the bottle and the bar leave, the sponge comes
+  return true;
 }
 
-inline void cleanTable(engine::testing::Driver& d) {
-  binDusts(d);
-  stackDishes(d);
-  sprayStains(d);
-  ASSERT_EQ(layer<T>(d)->stepNumber(), T::SpongeWaiting);
+inline bool cleanTable(engine::testing::Driver& d) {
+  if (!binDusts(d) || !stackDishes(d) || !sprayStains(d)) return false;
+  if (layer<T>(d)->stepNumber() != T::SpongeWaiting) return false;
   rubAt(d, T::kToolWaits, T::kSpongeStainAt, T::kSpongeFace, 120);
   d.seconds(1.7f);
-  ASSERT_EQ(layer<T>(d)->stepNumber(), T::TowelWaiting);
+  if (layer<T>(d)->stepNumber() != T::TowelWaiting) return false;
   rubAt(d, T::kToolWaits, T::kTowelStainAt, T::kTowelFace, 120);
   d.seconds(1.2f);
-  ASSERT_EQ(layer<T>(d)->stepNumber(), T::OldClothWaiting);
+  if (layer<T>(d)->stepNumber() != T::OldClothWaiting) return false;
   d.tap(T::kOldClothAt);
   d.seconds(2.0f);
-  ASSERT_EQ(layer<T>(d)->stepNumber(), T::NewClothWaiting);
+  if (layer<T>(d)->stepNumber() != T::NewClothWaiting) return false;
   d.tap({127.1f, 230.4f});
-  ASSERT_EQ(layer<T>(d)->stepNumber(), T::NewClothSpreading);
+  if (layer<T>(d)->stepNumber() != T::NewClothSpreading) return false;
+  return true;
 }
 
 using S = bread_jam_view2;
@@ -87,33 +87,39 @@ inline Vec2 dishCentre(engine::testing::Driver& d) {
   return layer<S>(d)->dish()->getPosition();
 }
 
-// From the build to the finish burst, one step after another.
-inline void makeSandwich(engine::testing::Driver& d) {
+// From the build to the sauce bottle waiting, one step after another.
+inline bool makeSandwichUpToTheSauce(engine::testing::Driver& d) {
   d.seconds(2.2f);
-  ASSERT_EQ(layer<S>(d)->stepNumber(), S::SliceKnifeWaiting);
+  if (layer<S>(d)->stepNumber() != S::SliceKnifeWaiting) return false;
   drag(d, S::kSliceKnifeAt, {S::kSliceHitAt});
   d.seconds(4.2f);
   for (int cut = 0; cut < S::kCrusts; ++cut) {
-    ASSERT_EQ(layer<S>(d)->stepNumber(), S::CrustKnifeWaiting) << cut;
+    if (layer<S>(d)->stepNumber() != S::CrustKnifeWaiting) return false;
     drag(d, S::kCrustKnifeAt, {S::kCrustHitAt[cut]});
     d.seconds(0.8f);
   }
   d.seconds(2.2f);
-  ASSERT_EQ(layer<S>(d)->stepNumber(), S::ButterKnifeWaiting);
+  if (layer<S>(d)->stepNumber() != S::ButterKnifeWaiting) return false;
   rubAt(d, S::kButterKnifeAt, dishCentre(d), S::kKnifeFace, 123);
   d.seconds(3.4f);
-  ASSERT_EQ(layer<S>(d)->stepNumber(), S::ChoiceWaiting);
+  if (layer<S>(d)->stepNumber() != S::ChoiceWaiting) return false;
   d.tap(S::kChoiceAt[1]);
   d.seconds(2.8f);
-  ASSERT_EQ(layer<S>(d)->stepNumber(), S::SpreadKnifeWaiting);
+  if (layer<S>(d)->stepNumber() != S::SpreadKnifeWaiting) return false;
   rubAt(d, S::kSpreadKnifeAt, dishCentre(d), S::kKnifeFace, 123);
   d.seconds(1.4f);
-  ASSERT_EQ(layer<S>(d)->stepNumber(), S::TopSliceWaiting);
+  if (layer<S>(d)->stepNumber() != S::TopSliceWaiting) return false;
   d.tap({512.0f, 400.0f});
   d.seconds(2.2f);
-  ASSERT_EQ(layer<S>(d)->stepNumber(), S::SauceWaiting);
+  return layer<S>(d)->stepNumber() == S::SauceWaiting;
+}
+
+// From the build to the finish burst.
+inline bool makeSandwich(engine::testing::Driver& d) {
+  if (!makeSandwichUpToTheSauce(d)) return false;
   rubAt(d, S::kSauceAt, dishCentre(d), S::kSauceFace, 123);
   d.seconds(0.7f);
+  return true;
 }
 
 }  // namespace level3

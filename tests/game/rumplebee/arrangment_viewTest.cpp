@@ -7,7 +7,7 @@
 #include "engine/engine.h"
 #include "engine/testing.h"
 #include "game/common/ActivityPlay.h"
-#include "rumplebee/arrangment_view.h"
+#include "game/rumplebee/Level2Play.h"
 #include "shell/LevelScene.h"
 
 namespace {
@@ -16,42 +16,8 @@ using engine::Vec2;
 using A = arrangment_view;
 
 struct ArrangementTest : playtest::ActivityPlay<A> {
-  void drag(Vec2 from, std::initializer_list<Vec2> moves) {
-    d.touchBegan(from);
-    Vec2 last = from;
-    for (Vec2 to : moves) d.touchMoved(last = to);
-    d.touchEnded(last);
-  }
+  void drag(Vec2 from, std::initializer_list<Vec2> moves) { level2::drag(d, from, moves); }
   static Vec2 at(const engine::Node* n) { return n->getPosition(); }
-
-  void toysIntoTheBasket() {
-    for (int k = 1; k <= A::kToys; ++k) {
-      drag(A::kToyAt[k], {A::kBasketHitAt});
-      ASSERT_EQ(view()->toy(k)->getOpacity(), A::Placed) << k;
-      d.seconds(1.05f);
-    }
-    d.seconds(1.2f);
-  }
-  void booksAndBuntings() {
-    for (int k = 0; k < A::kBooks; ++k) drag(A::kBookAt[k], {A::kBookShelf[k]});
-    ASSERT_EQ(view()->bookCount(), A::kBooks + 1);
-    d.seconds(0.6f);
-    for (int k = 0; k < A::kBuntings; ++k) drag(A::kBuntingAt[k], {A::kBuntingWall[k]});
-    ASSERT_EQ(view()->buntingCount(), A::kBuntings + 1);
-    d.seconds(1.2f);
-  }
-  // Each piece dropped where its folded copy waits in the wardrobe.
-  void clothesIntoTheWardrobe() {
-    drag(A::kShirtAt, {{611.0f, 428.0f}});
-    drag(A::kPantsAt, {{831.0f, 421.0f}});
-    ASSERT_EQ(view()->shirt()->getOpacity(), A::Closed);
-  }
-  void potLampAndWall() {
-    drag(A::kPotAt, {A::kPotOutline});
-    drag(A::kLampAt, {A::kLampOutline});
-    drag(A::kWallAt[0], {A::kWallOutline[0]});
-    drag(A::kWallAt[1], {A::kWallOutline[1]});
-  }
 };
 
 TEST_F(ArrangementTest, PlaysLevelTwoFromTheLevelScreenToNextAndTheLoadingScreen) {
@@ -68,14 +34,12 @@ TEST_F(ArrangementTest, PlaysLevelTwoFromTheLevelScreenToNextAndTheLoadingScreen
   d.seconds(0.3f);
   ASSERT_EQ(view()->toyLock(), A::PlayOpen);
 
-  toysIntoTheBasket();
+  ASSERT_TRUE(level2::toysIntoTheBasket(d));
   EXPECT_EQ(view()->toyCount(), A::kToys + 1);
-  EXPECT_EQ(view()->bookLock(), A::PlayOpen);
-  booksAndBuntings();
-  clothesIntoTheWardrobe();
+  ASSERT_TRUE(level2::booksAndBuntings(d));
+  ASSERT_TRUE(level2::clothesIntoTheWardrobe(d));
   d.seconds(1.7f);
-  potLampAndWall();
-  EXPECT_EQ(view()->wallObject(1).floor->getOpacity(), A::Closed);
+  ASSERT_TRUE(level2::potLampAndWall(d));
   d.seconds(0.6f);
   EXPECT_EQ(particles("okicon.plist").size(), 1u);
   EXPECT_EQ(countSound("cheer.mp3"), 1u);
@@ -134,9 +98,9 @@ TEST_F(ArrangementTest, TheBasketCountsOnlyTheHeldToyAndClosesOnce) {
 TEST_F(ArrangementTest, TheFlowerPotOpensOnlyAtTheEndOfItsFade) {
   open();
   d.seconds(23.8f);
-  toysIntoTheBasket();
-  booksAndBuntings();
-  clothesIntoTheWardrobe();
+  ASSERT_TRUE(level2::toysIntoTheBasket(d));
+  ASSERT_TRUE(level2::booksAndBuntings(d));
+  ASSERT_TRUE(level2::clothesIntoTheWardrobe(d));
   d.seconds(1.0f);
   EXPECT_EQ(view()->flowerPot().floor->getOpacity(), A::Locked);
   drag(A::kPotAt, {A::kPotOutline});
@@ -149,11 +113,34 @@ TEST_F(ArrangementTest, TheFlowerPotOpensOnlyAtTheEndOfItsFade) {
   EXPECT_EQ(view()->lampSet().floor->getOpacity(), A::Waiting);
 }
 
-// The pants dropped short come back at once with "woosh.mp3" and restart the hint.
+// The t-shirt and the pants count as soon as their box, dropped onto their folded copies' places in
+// the wardrobe, holds one of their two wardrobe points (the finger still down).
+TEST_F(ArrangementTest, ClothesDroppedOnTheWardrobeHoldTheirPoints) {
+  open();
+  d.seconds(23.8f);
+  ASSERT_TRUE(level2::toysIntoTheBasket(d));
+  ASSERT_TRUE(level2::booksAndBuntings(d));
+  ASSERT_EQ(view()->clothesLock(), A::PlayOpen);
+  struct Case {
+    engine::Sprite* cloth;
+    Vec2 from, folded;
+  };
+  for (const Case& c : {Case{view()->shirt(), A::kShirtAt, A::kFoldedShirtIn},
+                        Case{view()->pants(), A::kPantsAt, A::kFoldedPantsIn}}) {
+    d.touchBegan(c.from);
+    d.touchMoved(c.folded);
+    EXPECT_EQ(c.cloth->getOpacity(), A::Placed);
+    EXPECT_FALSE(c.cloth->isVisible());
+    d.touchEnded(c.folded);
+  }
+  EXPECT_EQ(view()->shirt()->getOpacity(), A::Closed);
+}
+
+// A book dropped short comes back at once with "woosh.mp3", shown on the floor and pickable.
 TEST_F(ArrangementTest, AShortDropPutsTheThingBackAtOnce) {
   open();
   d.seconds(23.8f);
-  toysIntoTheBasket();
+  ASSERT_TRUE(level2::toysIntoTheBasket(d));
   drag(A::kBookAt[0], {{300.0f, 700.0f}});
   EXPECT_EQ(at(view()->book(0).carried), A::kBookAt[0]);
   EXPECT_TRUE(view()->book(0).floor->isVisible());

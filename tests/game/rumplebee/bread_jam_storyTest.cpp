@@ -35,14 +35,14 @@ TEST_F(BreadJamStoryTest, PlaysLevelThreeFromTheLevelScreenToTheFinishBurst) {
   EXPECT_EQ(d.count("scene", "replace Bread_Jam_View transition"), 0u);
   ASSERT_TRUE(d.runUntil([&] { return d.sceneClass() == "Bread_Jam_View"; }, 0.5f));
 
-  level3::cleanTable(d);
+  ASSERT_TRUE(level3::cleanTable(d));
   d.seconds(3.9f);
   EXPECT_EQ(d.count("scene", "replace bread_jam_view2"), 0u);
   d.seconds(0.2f);
   EXPECT_EQ(d.count("scene", "replace bread_jam_view2 transition"), 0u);
   ASSERT_TRUE(d.runUntil([&] { return d.sceneClass() == "bread_jam_view2"; }, 0.5f));
 
-  level3::makeSandwich(d);
+  ASSERT_TRUE(level3::makeSandwich(d));
   auto* sandwich = level3::layer<bread_jam_view2>(d);
   ASSERT_NE(sandwich, nullptr);
   EXPECT_EQ(sandwich->stepNumber(), bread_jam_view2::Finished);

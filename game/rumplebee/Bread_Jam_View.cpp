@@ -1,7 +1,6 @@
 #include "rumplebee/Bread_Jam_View.h"
 
 #include "app/globals.h"
-#include "rumplebee/BreadJamFrame.h"
 #include "rumplebee/bread_jam_view2.h"
 
 using engine::Sprite;
@@ -21,10 +20,6 @@ constexpr const char* kPreloads[] = {
     "excellent.mp3", "cheer.mp3", "button_sound.mp3", "rubbing_soap.mp3", "towel.mp3",
     "rating_close_sound.mp3", "item_dust.mp3", "cleaningSpray.mp3",
 };
-constexpr const char* kPraise[] = {
-    "amazing.mp3", "awesome.mp3", "perfect.mp3", "fantastic.mp3", "great.mp3", "perfect.mp3",
-    "well done.mp3", "wonderful.mp3", "you_are_very_telented.mp3", "you_have_got_skills.mp3",
-    "excellent.mp3"};
 // The clips of sound_manage by sound code (0 and others: none).
 constexpr const char* kSoundCodes[] = {nullptr, "tool_back_to_place.mp3", "tool_fly_in.mp3",
                                        "dishes.mp3", "coloring_selected.mp3"};
@@ -85,16 +80,14 @@ engine::Scene* Bread_Jam_View::createScene() {
 
 bool Bread_Jam_View::init() {
   if (!Layer::init()) return false;
-  for (const char* clip : kPreloads) engine::AudioEngine::preload(clip);
-  frame_ = breadjam::frameRow(kIconAt, 10);
-  frame_.praise = {kPraise};
+  beginBreadJam(kPreloads, kIconAt, 10);
   touchRows_ = kTouchRows;
   step_ = DustsWaiting;
   sound_code = 2;
 
   buildTable();
   buildTools();
-  icon_image = common::addSprite(this, "Icon_Image.png", {946000.0f, 606.0f});
+  parkIconImage({946000.0f, 606.0f});
   placeIconAdCorner();
   listenToTouchesAndKeys();
   schedule(ENGINE_SEL(Bread_Jam_View::effect_random), 4.0f);
@@ -105,8 +98,7 @@ bool Bread_Jam_View::init() {
 
 void Bread_Jam_View::buildTable() {
   bg = common::addSprite(this, "bread_jan_bg_1.png", kCentre);
-  more_games = breadjam::addSlidingButton(this, "More_Games.png", kTopY, breadjam::kMoreX);
-  home = breadjam::addSlidingButton(this, "Level_Screen_Button.png", kTopY, breadjam::kHomeX);
+  buildTopButtons(kTopY);
   chairs[0] = common::addSprite(this, "chair_1.png", {851.83f, 187.2f});
   chairs[1] = common::addSprite(this, "chair_2.png", {250.59f, 134.4f});
   table = common::addSprite(this, "newtable.png", {576.9f, 158.4f});
@@ -142,15 +134,7 @@ void Bread_Jam_View::buildTools() {
   }
   bar_frame = common::addSprite(this, "down.png", {-400.0f, 270.0f});
   bar_back = common::addSprite(bar_frame, "up.png", {30.65f, 266.4f});
-  progress = engine::ProgressTimer::create(engine::Sprite::create("center.png"));
-  if (progress) {
-    progress->setType(engine::ProgressTimer::Type::BAR);
-    progress->setMidpoint({0.0f, 0.0f});
-    progress->setBarChangeRate({0.0f, 1.0f});
-    progress->setPercentage(0.0f);
-    progress->setPosition({30.65f, 266.4f});
-    bar_frame->addChild(progress);
-  }
+  progress = addUpwardBar(bar_frame, {30.65f, 266.4f});
   spray = common::addSprite(this, "tool_1_spary_1.png", kToolOff);
   foam = common::spawnParticle(this, "foam-ld.plist", {88.34f, -300.0f}, 1.0f, 0);
   if (foam) foam->setVisible(false);
@@ -162,20 +146,6 @@ void Bread_Jam_View::buildTools() {
   bob(bin_hand);
   hit = common::addSprite(this, "hand.png", kHitAt, 0, {0.5f, 0.5f}, false);
 }
-
-// ---- the frame ----
-
-void Bread_Jam_View::tapHome(Vec2 point) {
-  if (!hits(home, point)) return;
-  breadjam::openHomeWithClick(this, frame_.goHome.homePopUpZ);
-  endThisTouch();
-}
-
-void Bread_Jam_View::tapMoreGames(Vec2 point) {
-  if (hits(more_games, point)) breadjam::openMoreGames();
-}
-
-void Bread_Jam_View::keyReleased() { common::openGoHome(this, frame_.goHome.keyPopUpZ, true); }
 
 // ---- cues ----
 

@@ -3,9 +3,9 @@
 // basket, four small stains sprayed, one large stain rubbed with the sponge and one with the
 // towel, the old cloth tapped away and the new one tapped on; then the sandwich scene.
 #include "common/Kit.h"
-#include "rumplebee/RumplebeeStory.h"
+#include "rumplebee/BreadJamFrame.h"
 
-class Bread_Jam_View : public RumplebeeStory {
+class Bread_Jam_View : public BreadJamScene {
  public:
   // The step number: the stage and its sub-step.
   enum Step : int {
@@ -102,8 +102,6 @@ class Bread_Jam_View : public RumplebeeStory {
   void buildTools();
 
   // ---- touches ----
-  void tapHome(engine::Vec2 point);
-  void tapMoreGames(engine::Vec2 point);
   void pickDust(engine::Vec2 point);
   void pickDish(engine::Vec2 point);
   void pickSpray(engine::Vec2 point);
@@ -121,7 +119,6 @@ class Bread_Jam_View : public RumplebeeStory {
   void releaseSpray(engine::Vec2);
   void releaseSponge(engine::Vec2);
   void releaseTowel(engine::Vec2);
-  void keyReleased() override;
 
   // ---- the shared rules ----
   void pickObject(engine::Sprite* const* objects, int n, engine::Vec2 point, int heldStep);
@@ -152,8 +149,6 @@ class Bread_Jam_View : public RumplebeeStory {
   bool returning = false;  // a dust or dish is flying back to its place
 
   engine::Sprite* bg = nullptr;
-  engine::Sprite* more_games = nullptr;
-  engine::Sprite* home = nullptr;
   engine::Sprite* chairs[2] = {};
   engine::Sprite* table = nullptr;
   engine::Sprite* old_cloth = nullptr;
@@ -178,5 +173,4 @@ class Bread_Jam_View : public RumplebeeStory {
   engine::Sprite* towel = nullptr;
   engine::Sprite* bin_hand = nullptr;
   engine::Sprite* hit = nullptr;
-  engine::Sprite* icon_image = nullptr;
 };

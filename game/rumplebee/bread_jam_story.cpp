@@ -1,7 +1,6 @@
 #include "rumplebee/bread_jam_story.h"
 
 #include "app/globals.h"
-#include "bridges/Velmora.h"
 #include "common/Kit.h"
 #include "rumplebee/Bread_Jam_View.h"
 
@@ -15,25 +14,18 @@ using common::playOnce;
 namespace {
 
 constexpr Vec2 kCentre{512.0f, 384.0f};
-constexpr Vec2 kMoreIn{168.5f, 700.0f};
-constexpr Vec2 kHomeIn{58.59f, 700.0f};
-constexpr Vec2 kOffLeft{-200.0f, 700.0f};
+constexpr float kTopY = 700.0f;
 constexpr Vec2 kIconAt{938.0f, 652.0f};
-constexpr const char* kButtonSound = "particals sound 2_FINAL.mp3";
 
 engine::ActionPtr slideIn(Vec2 to, float seconds) {
   return delayed(1.0f, easeBackOut(moveTo(seconds, to)));
-}
-
-void pulseTopButton(Sprite* button) {
-  button->runAction(repeatForever(sequence(scaleTo(0.5f, 1.0f), scaleTo(0.5f, 0.9f))));
 }
 
 }  // namespace
 
 const bread_jam_story::TouchRow bread_jam_story::kTouchRows[] = {
     on(kAnyStep, Began, &bread_jam_story::tapSkip),
-    on(kAnyStep, Began, &bread_jam_story::tapHome),
+    on(kAnyStep, Began, &bread_jam_story::tapStoryHome),
     on(kAnyStep, Began, &bread_jam_story::tapMoreGames),
 };
 
@@ -43,11 +35,7 @@ engine::Scene* bread_jam_story::createScene() {
 
 bool bread_jam_story::init() {
   if (!Layer::init()) return false;
-  frame_ = common::frames::kRumplebee;
-  frame_.swallowsTouches = false;
-  frame_.iconAd.frameAt = kIconAt - Vec2(0.0f, 10.0f);
-  frame_.iconAd.adAt = kIconAt;
-  frame_.iconAd.z = 10;
+  beginBreadJam({}, kIconAt, 10);
   touchRows_ = kTouchRows;
   letter_index = 0;
 
@@ -65,16 +53,11 @@ bool bread_jam_story::init() {
     story_label->setOpacity(0);
     addChild(story_label);
   }
-  more_games = common::addSprite(this, "More_Games.png", kOffLeft);
-  more_games->runAction(slideIn(kMoreIn, 0.8f));
-  pulseTopButton(more_games);
-  home = common::addSprite(this, "Level_Screen_Button.png", kOffLeft);
-  home->runAction(slideIn(kHomeIn, 0.8f));
-  pulseTopButton(home);
+  buildTopButtons(kTopY);
   skip_button = common::addSprite(this, "skip.png", {1300.0f, 69.6f});
   skip_button->runAction(slideIn(kSkipIn, 1.0f));
   skip_button->runAction(repeatForever(sequence(rotateTo(0.8f, 10.0f), rotateTo(0.8f, -10.0f))));
-  icon_image = common::addSprite(this, "Icon_Image.png", {946000.0f, 606.0f});
+  parkIconImage({946000.0f, 606.0f});
   placeIconAdCorner();
 
   listenToTouchesAndKeys();
@@ -123,7 +106,7 @@ void bread_jam_story::tapSkip(Vec2 point) {
 }
 
 // A home tap never reaches More Games, whether or not the pop-up opens.
-void bread_jam_story::tapHome(Vec2 point) {
+void bread_jam_story::tapStoryHome(Vec2 point) {
   if (!hits(home, point)) return;
   endThisTouch();
   if (open_check != 0) return;
@@ -131,11 +114,3 @@ void bread_jam_story::tapHome(Vec2 point) {
   playOnce("button_touch.mp3");
   if (common::openGoHome(this, frame_.goHome.homePopUpZ, true)) playOnce(kButtonSound);
 }
-
-void bread_jam_story::tapMoreGames(Vec2 point) {
-  if (!hits(more_games, point)) return;
-  playOnce(kButtonSound);
-  Velmora::showMoreApps();
-}
-
-void bread_jam_story::keyReleased() { common::openGoHome(this, frame_.goHome.keyPopUpZ, true); }

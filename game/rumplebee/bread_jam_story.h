@@ -1,9 +1,9 @@
 #pragma once
 // Rumplebee level 3, scene 1: the bread-and-jam story. One typed text and its voice-over, while
 // three intro pictures follow one another; then (or at a tap on skip) the messy table.
-#include "rumplebee/RumplebeeStory.h"
+#include "rumplebee/BreadJamFrame.h"
 
-class bread_jam_story : public RumplebeeStory {
+class bread_jam_story : public BreadJamScene {
  public:
   // The skip button's opacity marks.
   enum SkipMark : int { SkipReady = 255, SkipTapped = 254 };
@@ -28,14 +28,9 @@ class bread_jam_story : public RumplebeeStory {
   static const TouchRow kTouchRows[];
 
   void tapSkip(engine::Vec2 point);
-  void tapHome(engine::Vec2 point);
-  void tapMoreGames(engine::Vec2 point);
-  void keyReleased() override;
+  void tapStoryHome(engine::Vec2 point);
 
   engine::Sprite* intro = nullptr;
   engine::ParticleSystem* sparkle = nullptr;
   engine::Sprite* current_letter = nullptr;
-  engine::Sprite* more_games = nullptr;
-  engine::Sprite* home = nullptr;
-  engine::Sprite* icon_image = nullptr;
 };

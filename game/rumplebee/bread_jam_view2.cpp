@@ -3,7 +3,6 @@
 #include <iterator>
 
 #include "app/globals.h"
-#include "rumplebee/BreadJamFrame.h"
 
 using engine::Sprite;
 using engine::Vec2;
@@ -24,10 +23,6 @@ constexpr const char* kPreloads[] = {
     "well done.mp3", "wonderful.mp3", "you_are_very_telented.mp3", "you_have_got_skills.mp3",
     "excellent.mp3", "cheer.mp3",
 };
-constexpr const char* kPraise[] = {
-    "amazing.mp3", "awesome.mp3", "perfect.mp3", "fantastic.mp3", "great.mp3", "perfect.mp3",
-    "well done.mp3", "wonderful.mp3", "you_are_very_telented.mp3", "you_have_got_skills.mp3",
-    "excellent.mp3"};
 // The clips of sound_manage by sound code (0, 4 and others: none).
 constexpr const char* kSoundCodes[] = {nullptr,          "tool_back_to_place.mp3",
                                        "tool_fly_in.mp3", "knife.mp3",
@@ -100,9 +95,7 @@ engine::Scene* bread_jam_view2::createScene() {
 
 bool bread_jam_view2::init() {
   if (!Layer::init()) return false;
-  for (const char* clip : kPreloads) engine::AudioEngine::preload(clip);
-  frame_ = breadjam::frameRow(kIconAt, 0);
-  frame_.praise = {kPraise};
+  beginBreadJam(kPreloads, kIconAt, 0);
   touchRows_ = kTouchRows;
   step_ = LoafComing;
 
@@ -124,8 +117,7 @@ void bread_jam_view2::buildKitchen() {
   mom = addCharacter(kMom, {320.0f, -100.0f}, 1.0f, 0.6f);
   if (mom) mom->setAnimation(0, "normal", true);
   table = common::addSprite(this, "bread_jan_bg_2_table.png", kCentre);
-  more_games = breadjam::addSlidingButton(this, "More_Games.png", kTopY, breadjam::kMoreX);
-  home = breadjam::addSlidingButton(this, "Level_Screen_Button.png", kTopY, breadjam::kHomeX);
+  buildTopButtons(kTopY);
   loaf = common::addSprite(this, "big_bread_1.png", {652.62f, -800.0f});
   sliced_loaf = common::addSprite(this, "big_bread_cut_2.png", {643.61f, 231.6f});
   sliced_loaf->setVisible(false);
@@ -143,15 +135,7 @@ void bread_jam_view2::buildDish() {
   sauce_face->setOpacity(0);
   bar_panel = common::addSprite(this, "down.png", kBarPanelOut);
   bar_frame = common::addSprite(bar_panel, "up.png", {30.65f, 266.4f});
-  bar = engine::ProgressTimer::create(engine::Sprite::create("center.png"));
-  if (bar) {
-    bar->setType(engine::ProgressTimer::Type::BAR);
-    bar->setMidpoint({0.0f, 0.0f});
-    bar->setBarChangeRate({0.0f, 1.0f});
-    bar->setPercentage(0.0f);
-    bar->setPosition({30.65f, 266.4f});
-    bar_panel->addChild(bar);
-  }
+  bar = addUpwardBar(bar_panel, {30.65f, 266.4f});
   for (int k = 0; k < kCrusts; ++k) {
     crusts[k] = common::addSprite(this, common::numbered("cut_%d.png", k + 1), kCrustsAt);
     crusts[k]->setVisible(false);
@@ -190,22 +174,8 @@ void bread_jam_view2::buildTools() {
     sauce_sparkle->setDuration(-1.0f);
     sauce_sparkle->setVisible(false);
   }
-  icon_image = common::addSprite(this, "Icon_Image.png", {60000.0f, 427.0f});
+  parkIconImage({60000.0f, 427.0f});
 }
-
-// ---- the frame ----
-
-void bread_jam_view2::tapHome(Vec2 point) {
-  if (!hits(home, point)) return;
-  breadjam::openHomeWithClick(this, frame_.goHome.homePopUpZ);
-  endThisTouch();
-}
-
-void bread_jam_view2::tapMoreGames(Vec2 point) {
-  if (hits(more_games, point)) breadjam::openMoreGames();
-}
-
-void bread_jam_view2::keyReleased() { common::openGoHome(this, frame_.goHome.keyPopUpZ, true); }
 
 // ---- routines ----
 

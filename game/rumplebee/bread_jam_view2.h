@@ -3,9 +3,9 @@
 // the loaf, trims four crusts, butters the slice, chooses and spreads a spread, lays the top slice
 // and draws a face with sauce; a finish burst ends it. There is no Next: the child leaves home.
 #include "common/Kit.h"
-#include "rumplebee/RumplebeeStory.h"
+#include "rumplebee/BreadJamFrame.h"
 
-class bread_jam_view2 : public RumplebeeStory {
+class bread_jam_view2 : public BreadJamScene {
  public:
   // The step number: stages run by come_object, and the waiting / held values of the child's steps.
   enum Step : int {
@@ -104,8 +104,6 @@ class bread_jam_view2 : public RumplebeeStory {
   void buildTools();
 
   // ---- touches ----
-  void tapHome(engine::Vec2 point);
-  void tapMoreGames(engine::Vec2 point);
   void pickSliceKnife(engine::Vec2 point);
   void pickCrustKnife(engine::Vec2 point);
   void pickButterKnife(engine::Vec2 point);
@@ -123,7 +121,6 @@ class bread_jam_view2 : public RumplebeeStory {
   void releaseButterKnife(engine::Vec2);
   void releaseSpreadKnife(engine::Vec2);
   void releaseSauce(engine::Vec2);
-  void keyReleased() override;
 
   // ---- the shared rules ----
   void startStage(int step);
@@ -154,8 +151,6 @@ class bread_jam_view2 : public RumplebeeStory {
   engine::SkeletonNode* boy = nullptr;
   engine::SkeletonNode* mom = nullptr;
   engine::Sprite* table = nullptr;
-  engine::Sprite* more_games = nullptr;
-  engine::Sprite* home = nullptr;
   engine::Sprite* loaf = nullptr;
   engine::Sprite* sliced_loaf = nullptr;
   engine::Sprite* slice_knife = nullptr;
@@ -181,5 +176,4 @@ class bread_jam_view2 : public RumplebeeStory {
   engine::Sprite* hit = nullptr;
   engine::ParticleSystem* butter_sparkle = nullptr;
   engine::ParticleSystem* sauce_sparkle = nullptr;
-  engine::Sprite* icon_image = nullptr;
 };

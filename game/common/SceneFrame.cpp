@@ -44,6 +44,9 @@ void TopBar::buildNext(engine::Node* layer, const TopBarRow& row) {
 
 bool TopBar::nextAnswers(const NextRule& rule) const {
   if (!next_ || !next_->isVisible()) return false;
+  // A Next kept at scale 0 until its stage has no area: its bare centre point does not count.
+  const engine::Rect box = next_->getBoundingBox();
+  if (box.size.width <= 0.0f || box.size.height <= 0.0f) return false;
   return rule.readyOpacity == 0 || next_->getOpacity() == rule.readyOpacity;
 }
 

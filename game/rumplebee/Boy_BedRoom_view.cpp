@@ -8,7 +8,22 @@ using engine::Vec2;
 using namespace engine::actions;
 using common::playOnce;
 
+// One line of the story: the text it sets (null: keeps the label's), its voice and typing after a
+// delay, the character that acts after a delay, and when change_story runs again.
+struct Boy_BedRoom_view::StoryLine {
+  const char* text;
+  float voiceAfter;
+  const char* voice;
+  float typeEvery;
+  bool boyActs;  // else the mother from the front
+  float actAfter;
+  const char* animation;
+  float next;
+};
+
 namespace {
+
+using StoryLine = Boy_BedRoom_view::StoryLine;
 
 constexpr const char* kPreloads[] = {
     "amezing.mp3", "awesome.mp3", "wonderful.mp3", "fantastic.mp3", "great.mp3", "perfect.mp3",
@@ -32,18 +47,6 @@ constexpr Vec2 kBedHint{710.0f, 360.0f};
 constexpr Vec2 kSheetHint{530.0f, 300.0f};
 constexpr float kFootstep = 0.45f;
 
-// One line of the story: the text it sets (null: keeps the label's), its voice and typing after a
-// delay, the character that acts after a delay, and when change_story runs again.
-struct StoryLine {
-  const char* text;
-  float voiceAfter;
-  const char* voice;
-  float typeEvery;
-  bool boyActs;  // else the mother from the front
-  float actAfter;
-  const char* animation;
-  float next;
-};
 constexpr StoryLine kLines[] = {
     {},
     {nullptr, 0.0f, "starting_story.mp3", 0.08f, false, 0.0f, nullptr, 5.2f},
@@ -63,7 +66,8 @@ constexpr StoryLine kLines[] = {
      "boy_sitting", 4.0f},
 };
 // The closing lines after the bed is made (12 and 13).
-constexpr StoryLine kPraiseLine{nullptr, 0.7f, "mom_2.mp3", 0.08f, false, 0.5f, "talking", 5.2f};
+// The praise line's mother talks and stops talking on her own sequence.
+constexpr StoryLine kPraiseLine{nullptr, 0.7f, "mom_2.mp3", 0.08f, false, 0.0f, nullptr, 5.2f};
 constexpr StoryLine kHungryLine{"I am so hungry please feed me something.", 0.1f, "kids_3.mp3",
                                 0.08f, true, 0.1f, "boy_standing_tolking", 3.7f};
 constexpr const char* kPraiseText = "wow you made it very fast. Good job!";
@@ -162,34 +166,34 @@ void Boy_BedRoom_view::change_story(float) {
   switch (step_) {
     case StoryWaits:
       step_ = Scolding2;
-      tellLine(StoryWaits);
+      tellLine(kLines[StoryWaits]);
       skip_button->runAction(scaleTo(1.0f, 1.0f));
       text_panel->runAction(common::delayed(4.0f, fadeOut(0.5f)));
       break;
     case Scolding2:
       step_ = Scolding3;
-      tellLine(Scolding2);
+      tellLine(kLines[Scolding2]);
       text_panel->runAction(common::delayed(0.2f, fadeIn(0.5f)));
       break;
     case Scolding3:
     case Scolding4:
     case Scolding5:
       step_ = step_ + 1;
-      tellLine(StoryState(step_ - 1));
+      tellLine(kLines[step_ - 1]);
       break;
     case Scolding6:
       step_ = Answer7;
-      tellLine(Scolding6);
+      tellLine(kLines[Scolding6]);
       mom_front->runAction(common::delayed(2.0f, changeTo(mom_front, "normal", true)));
       break;
     case Answer7:
       step_ = Answer8;
       boy->stopAllActions();  // the pizza cycle ends
-      tellLine(Answer7);
+      tellLine(kLines[Answer7]);
       break;
     case Answer8:
       step_ = HandOver;
-      tellLine(Answer8);
+      tellLine(kLines[Answer8]);
       skip_button->runAction(common::delayed(4.0f, scaleTo(0.5f, 0.0f)));
       text_panel->runAction(common::delayed(4.0f, fadeOut(0.5f)));
       object_index = 0;
@@ -206,27 +210,12 @@ void Boy_BedRoom_view::change_story(float) {
       skip_button->runAction(common::delayed(0.6f, scaleTo(0.5f, 1.0f)));
       mom_front->runAction(sequence(delay(0.5f), changeTo(mom_front, "talking", true), delay(3.8f),
                                     changeTo(mom_front, "normal", true)));
-      {
-        const StoryLine& line = kPraiseLine;
-        after(kVoiceTimer, line.voiceAfter, [this, line] {
-          playOnce(line.voice);
-          startTyping(line.typeEvery);
-        });
-        scheduleOnce(ENGINE_SEL(Boy_BedRoom_view::change_story), line.next);
-      }
+      tellLine(kPraiseLine);
       break;
-    case Hungry13: {
+    case Hungry13:
       step_ = Leaving14;
-      const StoryLine& line = kHungryLine;
-      story_label->setString(line.text);
-      after(kVoiceTimer, line.voiceAfter, [this, line] {
-        playOnce(line.voice);
-        startTyping(line.typeEvery);
-      });
-      boy->runAction(common::delayed(line.actAfter, changeTo(boy, line.animation, true)));
-      scheduleOnce(ENGINE_SEL(Boy_BedRoom_view::change_story), line.next);
+      tellLine(kHungryLine);
       break;
-    }
     case Leaving14:
       step_ = StoryOver;
       engine::AudioEngine::stopAll();
@@ -240,10 +229,9 @@ void Boy_BedRoom_view::change_story(float) {
   }
 }
 
-// A morning line: its text at once, its voice with the typing after a delay, the character's
-// animation after its own, the next line after the line's time.
-void Boy_BedRoom_view::tellLine(StoryState state) {
-  const StoryLine& line = kLines[state];
+// A line: its text at once, its voice with the typing after a delay, the character's animation
+// after its own, the next line after the line's time.
+void Boy_BedRoom_view::tellLine(const StoryLine& line) {
   if (line.text) story_label->setString(line.text);
   if (line.voiceAfter == 0.0f) {
     playOnce(line.voice);
@@ -304,24 +292,24 @@ void Boy_BedRoom_view::skip(Vec2 point) {
 }
 
 void Boy_BedRoom_view::skipMorning() {
-  boy->stopAllActions();
-  led->stopAllActions();
-  boy->runAction(common::delayed(0.0f, changeTo(boy, "boy_sitting", true)));
-  engine::AudioEngine::stopAll();
-  stopTyping();
-  cancel(kVoiceTimer);
-  unschedule(ENGINE_SEL(Boy_BedRoom_view::change_story));
-  fadeStoryOut();
-  pressSkip();
-  object_index = 0;
+  stopTheStory("boy_sitting");
   step_ = Tidying;
   handOver();
 }
 
 void Boy_BedRoom_view::skipClosing() {
-  led->stopAllActions();
+  stopTheStory("boy_standing_normal");
+  step_ = StoryOver;
+  leaveForBreakfast(0.6f);
+}
+
+// What both skips do first: the boy and the LED stopped (the boy then set to his pose), every
+// sound, the typing, the pending voice and story step stopped, the text faded out, the skip's own
+// press, and no object held.
+void Boy_BedRoom_view::stopTheStory(const char* boyPose) {
   boy->stopAllActions();
-  boy->runAction(common::delayed(0.0f, changeTo(boy, "boy_standing_normal", true)));
+  led->stopAllActions();
+  boy->runAction(common::delayed(0.0f, changeTo(boy, boyPose, true)));
   engine::AudioEngine::stopAll();
   stopTyping();
   cancel(kVoiceTimer);
@@ -329,8 +317,6 @@ void Boy_BedRoom_view::skipClosing() {
   fadeStoryOut();
   pressSkip();
   object_index = 0;
-  step_ = StoryOver;
-  leaveForBreakfast(0.6f);
 }
 
 void Boy_BedRoom_view::leaveForBreakfast(float wait) {

@@ -37,6 +37,9 @@ class Boy_BedRoom_view : public RumplebeeStory {
   static constexpr float kStartStory = 9.0f;
   static constexpr float kHandOverTouch = 8.1f;
 
+  // One line of the story (its table is in the .cpp).
+  struct StoryLine;
+
   static engine::Scene* createScene();
   bool init() override;
 
@@ -60,7 +63,7 @@ class Boy_BedRoom_view : public RumplebeeStory {
   void walkSounds(float delay);
 
   // ---- the story ----
-  void tellLine(StoryState state);
+  void tellLine(const StoryLine& line);
   void handOver();
   void motherLeaves();
 
@@ -68,6 +71,7 @@ class Boy_BedRoom_view : public RumplebeeStory {
   void skip(engine::Vec2 point);
   void skipMorning();
   void skipClosing();
+  void stopTheStory(const char* boyPose);
   void pickObject(engine::Vec2 point);
   void dragObject(engine::Vec2 point);
   void releaseObject(engine::Vec2 point);

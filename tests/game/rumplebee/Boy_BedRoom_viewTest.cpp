@@ -143,10 +143,10 @@ TEST_F(BedroomTest, PlaysLevelOneFromTheLevelScreenToNextAndTheLoadingScreen) {
   const size_t missingBefore = engine::AssetCatalogue::instance().missing().size();
 
   d.seconds(52.2f);
-  level1::tidyBedroom(d);
+  ASSERT_TRUE(level1::tidyBedroom(d));
   EXPECT_EQ(view()->placedCount(), R::kObjects);
   EXPECT_EQ(particles("day.plist").size(), 1u);
-  level1::makeBed(d);
+  ASSERT_TRUE(level1::makeBed(d));
   d.seconds(19.4f);
   EXPECT_EQ(d.count("scene", "replace Breakfast_View"), 0u);
   EXPECT_EQ(countSound("kids_3.mp3"), 1u);
@@ -154,7 +154,7 @@ TEST_F(BedroomTest, PlaysLevelOneFromTheLevelScreenToNextAndTheLoadingScreen) {
   EXPECT_EQ(d.count("scene", "replace Breakfast_View transition=fade 0.5"), 1u);
   ASSERT_TRUE(d.runUntil([&] { return d.sceneClass() == "Breakfast_View"; }, 1.0f));
 
-  level1::eatBreakfast(d);
+  ASSERT_TRUE(level1::eatBreakfast(d));
   d.seconds(2.0f);
   EXPECT_EQ(d.count("scene", "replace Boy_BedRoom_View_last"), 0u);
   d.seconds(0.2f);
@@ -162,7 +162,7 @@ TEST_F(BedroomTest, PlaysLevelOneFromTheLevelScreenToNextAndTheLoadingScreen) {
   EXPECT_EQ(d.count("scene", "replace Boy_BedRoom_View_last transition"), 0u);
   ASSERT_TRUE(d.runUntil([&] { return d.sceneClass() == "Boy_BedRoom_View_last"; }, 0.5f));
 
-  level1::putToBed(d);
+  ASSERT_TRUE(level1::putToBed(d));
   d.seconds(0.5f);  // Next still growing: it counts already
   d.clearEvents();
   d.tap({255.0f, 700.0f});
@@ -181,8 +181,8 @@ TEST_F(BedroomTest, PlaysLevelOneFromTheLevelScreenToNextAndTheLoadingScreen) {
 TEST_F(BedroomTest, SkippingTheClosingLinesFadesToBreakfast) {
   open();
   skipMorning();
-  level1::tidyBedroom(d);
-  level1::makeBed(d);
+  ASSERT_TRUE(level1::tidyBedroom(d));
+  ASSERT_TRUE(level1::makeBed(d));
   d.seconds(11.0f);  // step 12 at 10 s, the skip grown at 11.1 s
   d.tap(skipAt());
   EXPECT_EQ(step(), R::Hungry13);

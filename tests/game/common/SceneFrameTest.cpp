@@ -245,4 +245,18 @@ TEST_F(SceneFrameTest, HomeWithoutItsOwnClickPlaysOnlyTheOneAfterThePause) {
   EXPECT_TRUE(clicksAndPages().empty());
 }
 
+// Home and More Games kept at width 0 until their stage have no area: a touch on their centre
+// point does nothing.
+TEST_F(SceneFrameTest, ButtonsOfNoWidthDoNotAnswer) {
+  const common::FrameRow& row = common::frames::kRumplebee;
+  build(row);
+  bar.home()->setScaleX(0.0f);
+  bar.moreGames()->setScaleX(0.0f);
+  d.clearEvents();
+  tap(row, row.topBar.home);
+  tap(row, row.topBar.more);
+  EXPECT_TRUE(clicksAndPages().empty());
+  EXPECT_EQ(open_check, 0);
+}
+
 }  // namespace

@@ -56,6 +56,26 @@ TEST_F(ArrangementTest, PlaysLevelTwoFromTheLevelScreenToNextAndTheLoadingScreen
   ASSERT_TRUE(d.runUntil([&] { return d.sceneClass() == "bread_jam_story"; }, 10.0f));
 }
 
+// Home answers once it has grown (13.1 s on): the pop-up opens with "button_touch.mp3" and
+// nothing paused but the sounds, so the line and the opening of play go on under it.
+TEST_F(ArrangementTest, HomeDuringTheStoryLeavesTheTimelineRunning) {
+  open();
+  d.seconds(12.9f);
+  d.tap({860.0f, 696.0f});
+  EXPECT_EQ(open_check, 0);  // no width yet
+  d.seconds(0.8f);
+  d.clearEvents();
+  d.tap({860.0f, 696.0f});
+  EXPECT_EQ(open_check, 1);
+  EXPECT_FALSE(engine::Director::instance().isPaused());
+  EXPECT_EQ(countSound("button_touch.mp3"), 1u);
+  EXPECT_EQ(d.count("sound", "stop-all"), 0u);
+  d.tap({860.0f, 696.0f});
+  EXPECT_EQ(countSound("button_touch.mp3"), 1u);
+  d.seconds(10.2f);
+  EXPECT_EQ(view()->toyLock(), A::PlayOpen);
+}
+
 // A toy dropped short flies home with mark 251 all the way and becomes pickable (255) only when it
 // lands; a pick of another toy meanwhile stops only the pulses, so the flight still ends at 255.
 TEST_F(ArrangementTest, AToyFlyingHomeLandsPickableEvenWhenAnotherIsPicked) {

@@ -4,6 +4,7 @@
 // tables and nodes; each stage answers false as soon as the scene is not where it should be.
 #include "engine/engine.h"
 #include "engine/testing.h"
+#include "Level2Play.h"
 #include "rumplebee/Bread_Jam_View.h"
 #include "rumplebee/bread_jam_view2.h"
 
@@ -16,12 +17,7 @@ Scene* layer(engine::testing::Driver& d) {
   return dynamic_cast<Scene*>(d.layer());
 }
 
-inline void drag(engine::testing::Driver& d, Vec2 from, std::initializer_list<Vec2> moves) {
-  d.touchBegan(from);
-  Vec2 last = from;
-  for (Vec2 to : moves) d.touchMoved(last = to);
-  d.touchEnded(last);
-}
+using level2::drag;
 
 // A held tool rubbed `moves` times with its working point on `at`, then let go.
 inline void rubAt(engine::testing::Driver& d, Vec2 pick, Vec2 at, Vec2 face, int moves,

@@ -22,9 +22,9 @@ struct ArrangementTest : playtest::ActivityPlay<A> {
 
 TEST_F(ArrangementTest, PlaysLevelTwoFromTheLevelScreenToNextAndTheLoadingScreen) {
   Which_Game = 4;
+  const size_t missingBefore = engine::AssetCatalogue::instance().missing().size();
   openFrom<LevelScene>("RB_Level_2.png");
   ASSERT_TRUE(d.runUntil([&] { return d.sceneClass() == "arrangment_view"; }, 3.0f));
-  const size_t missingBefore = engine::AssetCatalogue::instance().missing().size();
 
   // The story gate: nothing but the top bar answers until 23.7 s.
   d.seconds(23.5f);
@@ -52,7 +52,8 @@ TEST_F(ArrangementTest, PlaysLevelTwoFromTheLevelScreenToNextAndTheLoadingScreen
   d.frames(1);
   EXPECT_EQ(d.count("scene", "replace Loading_ADHome"), 1u);
   EXPECT_EQ(d.count("scene", "replace Loading_ADHome transition"), 0u);
-  EXPECT_EQ(engine::AssetCatalogue::instance().missing().size(), missingBefore);
+  for (size_t i = missingBefore; i < engine::AssetCatalogue::instance().missing().size(); ++i)
+    ADD_FAILURE() << "missing: " << engine::AssetCatalogue::instance().missing()[i];
   ASSERT_TRUE(d.runUntil([&] { return d.sceneClass() == "bread_jam_story"; }, 10.0f));
 }
 

@@ -22,10 +22,10 @@ struct BreadJamStoryTest : playtest::ActivityPlay<B> {};
 // made and the finish burst plays. No Next is ever shown.
 TEST_F(BreadJamStoryTest, PlaysLevelThreeFromTheLevelScreenToTheFinishBurst) {
   Which_Game = 4;
+  const size_t missingBefore = engine::AssetCatalogue::instance().missing().size();
   openFrom<LevelScene>("RB_Level_3.png");
   ASSERT_TRUE(d.runUntil([&] { return d.sceneClass() == "bread_jam_story"; }, 3.0f));
   EXPECT_EQ(Which_Level_Rumplebee, 3);
-  const size_t missingBefore = engine::AssetCatalogue::instance().missing().size();
   ASSERT_EQ(std::string(B::kStory).size(), 161u);
 
   d.seconds(17.3f);
@@ -49,7 +49,8 @@ TEST_F(BreadJamStoryTest, PlaysLevelThreeFromTheLevelScreenToTheFinishBurst) {
   EXPECT_EQ(particles("dressblink-ipad.plist").size(), 1u);
   EXPECT_EQ(image("Next_Button.png"), nullptr);
   EXPECT_EQ(Which_Level_Rumplebee, 3);
-  EXPECT_EQ(engine::AssetCatalogue::instance().missing().size(), missingBefore);
+  for (size_t i = missingBefore; i < engine::AssetCatalogue::instance().missing().size(); ++i)
+    ADD_FAILURE() << "missing: " << engine::AssetCatalogue::instance().missing()[i];
 }
 
 // The skip: from its slide-in on it replaces the story with the table through the tiled fade-down

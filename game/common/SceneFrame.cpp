@@ -42,15 +42,21 @@ void TopBar::buildNext(engine::Node* layer, const TopBarRow& row) {
     pulseForever(next_, row.nextPulse, 1.0f, row.nextPulseSeconds);
 }
 
+namespace {
+// A button kept at scale 0 (or at width 0) until its stage has no area: its bare centre point does
+// not count as a hit.
+bool hasArea(const engine::Node* button) {
+  const engine::Rect box = button->getBoundingBox();
+  return box.size.width > 0.0f && box.size.height > 0.0f;
+}
+}  // namespace
+
 bool TopBar::nextAnswers(const NextRule& rule) const {
-  if (!next_ || !next_->isVisible()) return false;
+  if (!next_ || !next_->isVisible() || !hasArea(next_)) return false;
   // Some go-home pop-ups let touches through to the scene under them. Leaving from under one
   // would carry its paused director and its open_check into the next scene, which then never
   // moves and never opens a pop-up again.
   if (open_check != 0) return false;
-  // A Next kept at scale 0 until its stage has no area: its bare centre point does not count.
-  const engine::Rect box = next_->getBoundingBox();
-  if (box.size.width <= 0.0f || box.size.height <= 0.0f) return false;
   return rule.readyOpacity == 0 || next_->getOpacity() == rule.readyOpacity;
 }
 
@@ -62,17 +68,17 @@ void TopBar::touch(engine::Node* layer, engine::Vec2 point, const FrameRow& fram
   for (TopButton button : order) {
     switch (button) {
       case TopButton::Home:
-        if (!hits(home_, point)) break;
+        if (!hits(home_, point) || !hasArea(home_)) break;
         if (row.stopsAllFirst) engine::AudioEngine::stopAll();
-        if (row.homeClickFirst) playOnce(row.homeClick);
+        if (row.homeClickFirst && row.homeClick) playOnce(row.homeClick);
         if (row.pressEffect) home_->runAction(pressEffect());
         if (openGoHome(layer, frame.goHome.homePopUpZ, frame.goHome.pausesDirector) &&
             row.homeClickAfterPause)
           playOnce(row.homeClickAfterPause);
-        if (!row.homeClickFirst) playOnce(row.homeClick);
+        if (!row.homeClickFirst && row.homeClick) playOnce(row.homeClick);
         break;
       case TopButton::MoreGames:
-        if (!hits(more_, point)) break;
+        if (!hits(more_, point) || !hasArea(more_)) break;
         if (row.stopsAllFirst) engine::AudioEngine::stopAll();
         if (row.clickBeforeMoreApps) playOnce(row.moreClick);
         if (row.pressEffect) more_->runAction(pressEffect());

@@ -34,7 +34,7 @@ struct TopBarRow {
   int z = 50;
   bool hasNext = true;      // a world's last activity has none
   bool nextHidden = false;  // Next waits hidden where it stands (else parked off screen)
-  const char* homeClick = kClickSound;
+  const char* homeClick = kClickSound;  // null: home has no click of its own
   bool homeClickFirst = false;      // the click before the go-home rule (else after it)
   const char* moreClick = kClickSound;
   bool clickBeforeMoreApps = true;  // false: the page opens first, then the click

@@ -14,6 +14,8 @@
 #include "home/bike_repair_view.h"
 #include "home/roomCleanning.h"
 #include "rumplebee/Boy_BedRoom_view.h"
+#include "rumplebee/arrangment_view.h"
+#include "rumplebee/bread_jam_story.h"
 #include "school/Bus_View.h"
 #include "school/Canteen_View.h"
 #include "school/Classroom_Cleaning.h"
@@ -75,6 +77,8 @@ const ActivityRoute kRoutes[] = {
     {3, 5, &toy_repearing::createScene, kCut, true},
     {3, 6, &garden_view::createScene, kCut, true},
     {4, 1, &Boy_BedRoom_view::createScene, kCut, true},
+    {4, 2, &arrangment_view::createScene, kCut, true},
+    {4, 3, &bread_jam_story::createScene, kCut, true},
 };
 
 std::vector<ActivityRoute>& addedRoutes() {

@@ -270,4 +270,38 @@ TEST_F(SceneFrameTest, RumplebeeButtonsStopSoundsPressAndMayClickAfterThePause) 
   EXPECT_EQ(d.count("scene", "replace Loading_ADHome"), 1u);
 }
 
+// A home without a click of its own (the arrangement's): only the click after the pause plays, and
+// only when the pop-up opens; with one open the tap plays nothing.
+TEST_F(SceneFrameTest, HomeWithoutItsOwnClickPlaysOnlyTheOneAfterThePause) {
+  common::FrameRow row = common::frames::kRumplebee;
+  row.topBar.homeClick = nullptr;
+  row.topBar.homeClickAfterPause = "button_touch.mp3";
+  row.topBar.stopsAllFirst = false;
+  row.topBar.pressEffect = false;
+  build(row);
+  d.clearEvents();
+  tap(row, row.topBar.home);
+  EXPECT_EQ(open_check, 1);
+  std::vector<std::string> order = clicksAndPages();
+  ASSERT_EQ(order.size(), 1u);
+  EXPECT_NE(order[0].find("button_touch.mp3"), std::string::npos);
+  d.clearEvents();
+  tap(row, row.topBar.home);
+  EXPECT_TRUE(clicksAndPages().empty());
+}
+
+// Home and More Games kept at width 0 until their stage have no area: a touch on their centre
+// point does nothing.
+TEST_F(SceneFrameTest, ButtonsOfNoWidthDoNotAnswer) {
+  const common::FrameRow& row = common::frames::kRumplebee;
+  build(row);
+  bar.home()->setScaleX(0.0f);
+  bar.moreGames()->setScaleX(0.0f);
+  d.clearEvents();
+  tap(row, row.topBar.home);
+  tap(row, row.topBar.more);
+  EXPECT_TRUE(clicksAndPages().empty());
+  EXPECT_EQ(open_check, 0);
+}
+
 }  // namespace

@@ -173,7 +173,7 @@ TEST_F(BedroomTest, PlaysLevelOneFromTheLevelScreenToNextAndTheLoadingScreen) {
   EXPECT_EQ(d.count("scene", "replace Loading_ADHome"), 1u);
   EXPECT_EQ(d.count("scene", "replace Loading_ADHome transition"), 0u);
   EXPECT_EQ(engine::AssetCatalogue::instance().missing().size(), missingBefore);
-  ASSERT_TRUE(d.runUntil([&] { return d.sceneClass() == "LevelScene"; }, 10.0f));
+  ASSERT_TRUE(d.runUntil([&] { return d.sceneClass() == "arrangment_view"; }, 10.0f));
 }
 
 // The closing lines: the skip serves from 1.1 s after step 12; in step 13 it stops the boy's line

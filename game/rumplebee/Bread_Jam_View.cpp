@@ -1,0 +1,626 @@
+#include "rumplebee/Bread_Jam_View.h"
+
+#include "app/globals.h"
+#include "rumplebee/bread_jam_view2.h"
+
+using engine::Sprite;
+using engine::Vec2;
+using namespace engine::actions;
+using common::delayed;
+using common::hits;
+using common::meets;
+using common::playOnce;
+
+namespace {
+
+constexpr const char* kPreloads[] = {
+    "tool_back_to_place.mp3", "tool_fly_in.mp3", "dishes.mp3", "coloring_selected.mp3",
+    "amazing.mp3", "awesome.mp3", "perfect.mp3", "fantastic.mp3", "great.mp3", "perfect.mp3",
+    "well done.mp3", "wonderful.mp3", "you_are_very_telented.mp3", "you_have_got_skills.mp3",
+    "excellent.mp3", "cheer.mp3", "button_sound.mp3", "rubbing_soap.mp3", "towel.mp3",
+    "rating_close_sound.mp3", "item_dust.mp3", "cleaningSpray.mp3",
+};
+// The clips of sound_manage by sound code (0 and others: none).
+constexpr const char* kSoundCodes[] = {nullptr, "tool_back_to_place.mp3", "tool_fly_in.mp3",
+                                       "dishes.mp3", "coloring_selected.mp3"};
+
+constexpr Vec2 kCentre{512.0f, 384.0f};
+constexpr Vec2 kIconAt{938.0f, 652.0f};
+constexpr float kTopY = 702.0f;
+constexpr Vec2 kParkedHand{2000.0f, 20000.0f};
+constexpr Vec2 kHintAt{616.56f, 421.2f};
+constexpr Vec2 kDishesHint{518.31f, 357.6f};
+constexpr Vec2 kOldClothHint{537.24f, 388.8f};
+constexpr Vec2 kDustbinIn{94.65f, 78.0f};
+constexpr Vec2 kBasketIn{109.97f, 50.0f};
+constexpr Vec2 kBarIn{30.65f, 270.0f};
+constexpr Vec2 kBarOut{-300.65f, 270.0f};
+constexpr Vec2 kToolOff{-300.0f, 120.0f};
+constexpr Vec2 kStainHandAt[Bread_Jam_View::kStains] = {
+    {325.41f, 379.2f}, {557.97f, 390.0f}, {689.58f, 400.8f}, {756.45f, 314.8f}};
+constexpr Vec2 kSprayParticleAt[Bread_Jam_View::kStains] = {
+    {406.54f, 307.2f}, {634.59f, 301.2f}, {747.27f, 314.4f}, {788.73f, 248.4f}};
+constexpr Vec2 kBottleAt[Bread_Jam_View::kStains] = {
+    {434.48f, 225.6f}, {665.24f, 220.8f}, {779.72f, 235.2f}, {817.58f, 169.2f}};
+constexpr float kStainFade[Bread_Jam_View::kStains] = {0.8f, 2.0f, 1.0f, 1.0f};
+constexpr Vec2 kSpongePath[4] = {
+    {487.66f, 324.0f}, {777.92f, 336.0f}, {840.11f, 337.2f}, {403.83f, 316.8f}};
+constexpr Vec2 kTowelPath[4] = {
+    {505.69f, 385.2f}, {601.24f, 320.4f}, {747.27f, 342.0f}, {400.23f, 360.0f}};
+
+Vec2 basketDishAt(int k) { return {49.58f + 30.0f * float(k), 150.0f}; }
+
+}  // namespace
+
+const Bread_Jam_View::TouchRow Bread_Jam_View::kTouchRows[] = {
+    on(kAnyStep, Began, &Bread_Jam_View::tapHome),
+    on(kAnyStep, Began, &Bread_Jam_View::tapMoreGames),
+    on(DustsWaiting, Began, &Bread_Jam_View::pickDust),
+    on(DishesWaiting, Began, &Bread_Jam_View::pickDish),
+    on(SprayWaiting, Began, &Bread_Jam_View::pickSpray),
+    on(SpongeWaiting, Began, &Bread_Jam_View::pickSponge),
+    on(TowelWaiting, Began, &Bread_Jam_View::pickTowel),
+    on(OldClothWaiting, Began, &Bread_Jam_View::tapOldCloth),
+    on(NewClothWaiting, Began, &Bread_Jam_View::tapNewCloth),
+    on(DustHeld, Moved, &Bread_Jam_View::dragDust),
+    on(DishHeld, Moved, &Bread_Jam_View::dragDish),
+    on(SprayHeld, Moved, &Bread_Jam_View::sprayStains),
+    on(SpongeHeld, Moved, &Bread_Jam_View::rubWithSponge),
+    on(TowelHeld, Moved, &Bread_Jam_View::rubWithTowel),
+    on(DustHeld, Ended, &Bread_Jam_View::releaseDust),
+    on(DishHeld, Ended, &Bread_Jam_View::releaseDish),
+    on(SprayHeld, Ended, &Bread_Jam_View::releaseSpray),
+    on(SpongeHeld, Ended, &Bread_Jam_View::releaseSponge),
+    on(TowelHeld, Ended, &Bread_Jam_View::releaseTowel),
+};
+
+engine::Scene* Bread_Jam_View::createScene() {
+  return common::makeActivityScene<Bread_Jam_View>();
+}
+
+bool Bread_Jam_View::init() {
+  if (!Layer::init()) return false;
+  beginBreadJam(kPreloads, kIconAt, 10);
+  touchRows_ = kTouchRows;
+  step_ = DustsWaiting;
+  sound_code = 2;
+
+  buildTable();
+  buildTools();
+  parkIconImage({946000.0f, 606.0f});
+  placeIconAdCorner();
+  listenToTouchesAndKeys();
+  schedule(ENGINE_SEL(Bread_Jam_View::effect_random), 4.0f);
+  soundAfter(2, 0.5f);
+  beginActivity(0);
+  return true;
+}
+
+void Bread_Jam_View::buildTable() {
+  bg = common::addSprite(this, "bread_jan_bg_1.png", kCentre);
+  buildTopButtons(kTopY);
+  chairs[0] = common::addSprite(this, "chair_1.png", {851.83f, 187.2f});
+  chairs[1] = common::addSprite(this, "chair_2.png", {250.59f, 134.4f});
+  table = common::addSprite(this, "newtable.png", {576.9f, 158.4f});
+  old_cloth = common::addSprite(this, "table_sheel_1.png", kOldClothAt);
+  new_cloth = common::addSprite(this, "table_sheel_2.png", {-500.0f, 138.0f}, 0, 0.4f);
+  towel_stain = common::addSprite(this, "main_dust_3.png", kTowelStainAt);
+  for (int k = 0; k < kStains; ++k)
+    spray_stains[k] = common::addSprite(this, common::numbered("spray-inj-%d.png", k + 1), kStainAt[k]);
+  sponge_stain = common::addSprite(this, "main_dust_2.png", kSpongeStainAt);
+  for (int k = 0; k < kDishes; ++k) table_dishes[k] = common::addSprite(this, "dish.png", kDishAt[k]);
+  for (int k = 0; k < kDusts; ++k)
+    dusts[k] = common::addSprite(this, common::numbered("dust_%d.png", k + 1), kDustAt[k]);
+  hand = common::addSprite(this, "hand.png", kHintAt);
+  hand->setRotation(90.0f);
+  bob(hand);
+}
+
+void Bread_Jam_View::buildTools() {
+  dustbin = common::addSprite(this, "dustbin_down.png", {-500.0f, 78.0f});
+  dustbin->runAction(easeBackOut(moveTo(1.0f, kDustbinIn)));
+  dustbin_front = common::addSprite(dustbin, "dustbin_up_1.png", {96.45f, 141.6f});
+  basket = common::addSprite(this, "basket_down'.png", {-500.0f, 50.0f});
+  for (int k = 0; k < kDishes; ++k) {
+    basket_dishes[k] = common::addSprite(basket, "dish.png", basketDishAt(k));
+    basket_dishes[k]->setRotation(90.0f);
+    basket_dishes[k]->setVisible(false);
+  }
+  basket_front = common::addSprite(basket, "basket_up.png", {109.07f, 110.4f});
+  for (int k = 0; k < kStains; ++k) {
+    stain_hands[k] = common::addSprite(this, "hand.png", kStainHandAt[k], 0, 0.7f);
+    stain_hands[k]->setRotation(90.0f);
+    stain_hands[k]->setVisible(false);
+  }
+  bar_frame = common::addSprite(this, "down.png", {-400.0f, 270.0f});
+  bar_back = common::addSprite(bar_frame, "up.png", {30.65f, 266.4f});
+  progress = addUpwardBar(bar_frame, {30.65f, 266.4f});
+  spray = common::addSprite(this, "tool_1_spary_1.png", kToolOff);
+  foam = common::spawnParticle(this, "foam-ld.plist", {88.34f, -300.0f}, 1.0f, 0);
+  if (foam) foam->setVisible(false);
+  sponge = common::addSprite(this, "tool_2spong.png", kToolOff);
+  towel = common::addSprite(this, "tool_3_towel.png", kToolOff, 0, 0.7f);
+  bin_hand = common::addSprite(this, "hand.png", {93.75f, 275.4f});
+  bin_hand->setRotation(90.0f);
+  bin_hand->setVisible(false);
+  bob(bin_hand);
+  hit = common::addSprite(this, "hand.png", kHitAt, 0, {0.5f, 0.5f}, false);
+}
+
+// ---- cues ----
+
+void Bread_Jam_View::bob(Sprite* who) {
+  const Vec2 at = who->getPosition();
+  who->runAction(repeatForever(
+      sequence(moveTo(0.5f, {at.x, at.y - 10.0f}), moveTo(0.5f, {at.x, at.y + 10.0f}))));
+}
+
+void Bread_Jam_View::hideAndParkHand() {
+  hand->stopAllActions();
+  hand->setVisible(false);
+  hand->setPosition(kParkedHand);
+}
+
+void Bread_Jam_View::jumpInPlace(Sprite* object) {
+  object->runAction(
+      spawn(jumpTo(1.0f, object->getPosition(), 20.0f, 2), rotateBy(1.0f, 360.0f)));
+}
+
+void Bread_Jam_View::wiggle(Sprite* tool) {
+  tool->runAction(repeatForever(sequence(rotateXTo(0.2f, 5.0f), rotateXTo(0.2f, -5.0f))));
+}
+
+void Bread_Jam_View::effect_random(float) {
+  auto firstWaiting = [](Sprite* const* objects, int n) -> Sprite* {
+    for (int k = 0; k < n; ++k)
+      if (objects[k]->getOpacity() == Waiting) return objects[k];
+    return nullptr;
+  };
+  Sprite* cue = nullptr;
+  switch (step_) {
+    case DustsWaiting:
+      if ((cue = firstWaiting(dusts, kDusts))) jumpInPlace(cue);
+      return;
+    case DishesWaiting:
+      if ((cue = firstWaiting(table_dishes, kDishes))) jumpInPlace(cue);
+      return;
+    case SprayComing:
+    case SprayWaiting: wiggle(spray); return;
+    case SpongeComing:
+    case SpongeWaiting: wiggle(sponge); return;
+    case TowelComing:
+    case TowelWaiting: wiggle(towel); return;
+    case NewClothWaiting: wiggle(new_cloth); return;
+    default: return;
+  }
+}
+
+void Bread_Jam_View::sound_manage(float) {
+  if (sound_code >= 1 && sound_code <= 4) playOnce(kSoundCodes[sound_code]);
+}
+
+void Bread_Jam_View::soundAfter(int code, float seconds) {
+  sound_code = code;
+  runAction(delayed(seconds, callMember(this, ENGINE_SEL(Bread_Jam_View::sound_manage))));
+}
+
+void Bread_Jam_View::tool_hand(float) {
+  if (step_ != DishesWaiting) return;
+  hand->stopAllActions();
+  hand->setPosition(kDishesHint);
+  hand->setVisible(true);
+  bob(hand);
+}
+
+void Bread_Jam_View::praise() {
+  scheduleOnce(ENGINE_SEL(ActivityLayer::appreciate_sound), 0.0f);
+}
+
+void Bread_Jam_View::starBurst(float emission) {
+  if (engine::ParticleSystem* p = common::spawnParticle(this, "star_blink_star.plist", kCentre, 1.0f, 0))
+    p->setDuration(emission);
+}
+
+void Bread_Jam_View::toolIn(Sprite* tool) {
+  tool->runAction(sequence(easeBackOut(moveTo(0.5f, kToolWaits)),
+                           callMember(this, ENGINE_SEL(Bread_Jam_View::effect_random)),
+                           callMember(this, ENGINE_SEL(Bread_Jam_View::tool_completed))));
+}
+
+void Bread_Jam_View::toolOut(Sprite* tool) {
+  tool->stopAllActions();
+  tool->runAction(sequence(moveTo(0.2f, kToolWaits), moveTo(0.3f, kToolOff),
+                           callMember(this, ENGINE_SEL(Bread_Jam_View::tool_completed))));
+}
+
+void Bread_Jam_View::barIn() { bar_frame->runAction(easeBackOut(moveTo(0.5f, kBarIn))); }
+
+void Bread_Jam_View::barOut() {
+  bar_frame->runAction(sequence(moveTo(0.5f, kBarOut),
+                                callMember(this, ENGINE_SEL(Bread_Jam_View::tool_completed))));
+}
+
+// ---- dusts and dishes ----
+
+void Bread_Jam_View::pickObject(Sprite* const* objects, int n, Vec2 point, int heldStep) {
+  for (int k = 0; k < n; ++k) {
+    Sprite* object = objects[k];
+    if (!hits(object, point) || object->getOpacity() != Waiting) continue;
+    hideAndParkHand();
+    playOnce("button_sound.mp3");
+    bin_hand->setVisible(true);
+    unschedule(ENGINE_SEL(Bread_Jam_View::effect_random));
+    step_ = heldStep;
+    picked_index = k + 1;
+    saved_start = object->getPosition();
+    return;
+  }
+}
+
+void Bread_Jam_View::pickDust(Vec2 point) { pickObject(dusts, kDusts, point, DustHeld); }
+
+void Bread_Jam_View::pickDish(Vec2 point) {
+  if (basket->getOpacity() != Done) return;
+  pickObject(table_dishes, kDishes, point, DishHeld);
+}
+
+void Bread_Jam_View::dragDust(Vec2 point) {
+  if (returning) return;  // the dust flying back is not held any more
+  Sprite* dust = dusts[picked_index - 1];
+  dust->setPosition(point);
+  dust->setLocalZOrder(dustbin->getLocalZOrder() + 1);
+  if (!meets(dust, hit)) return;
+  playOnce("item_dust.mp3");
+  if (auto* p = common::spawnParticle(this, "dust_bin_pa_black1111111.plist", {94.65f, 192.0f},
+                                      0.6f, 0))
+    p->setDuration(0.5f);
+  bin_hand->setVisible(false);
+  step_ = DustDropping;
+  dust->setOpacity(Done);
+  dust->setPosition({91.94f, 285.4f});
+  dust->runAction(sequence(spawn(rotateBy(0.5f, 360.0f), jumpTo(0.5f, {91.94f, 275.4f}, 20.0f, 1)),
+                           moveTo(0.2f, {91.94f, 195.4f}), hide(),
+                           callMember(this, ENGINE_SEL(Bread_Jam_View::tool_completed))));
+  const auto wobble = [](float f, float r) {
+    return spawn(scaleTo(0.2f, 1.0f, f), rotateTo(0.2f, r));
+  };
+  dustbin->runAction(sequence(wobble(1.1f, -2.0f), wobble(1.2f, 0.0f), wobble(1.1f, 2.0f),
+                              wobble(1.0f, 0.0f)));
+}
+
+void Bread_Jam_View::dragDish(Vec2 point) {
+  if (returning) return;
+  Sprite* dish = table_dishes[picked_index - 1];
+  dish->setPosition(point);
+  dish->setLocalZOrder(5);
+  if (!meets(dish, hit)) return;
+  soundAfter(3, 0.5f);
+  step_ = DishFlying;
+  const int n = ++basket_count;
+  bin_hand->setVisible(false);
+  dish->setOpacity(Done);
+  dish->setPosition({93.75f, 214.8f});
+  const Vec2 inBasket = basketDishAt(n - 1);
+  dish->runAction(sequence(spawn(rotateBy(0.5f, 360.0f), moveTo(0.5f, inBasket)), hide(),
+                           moveTo(0.1f, {2000.0f, 2000.0f})));
+  basket_dishes[n - 1]->runAction(
+      delayed(0.5f, show(), callMember(this, ENGINE_SEL(Bread_Jam_View::tool_completed))));
+  if (auto* p = common::spawnParticle(this, "clean.plist", inBasket, 0.5f, 0)) p->setDuration(0.5f);
+}
+
+// The object flies home; until it lands the step stays held, but moves and releases leave it be.
+void Bread_Jam_View::sendBack(engine::ActionPtr turn, int waitingStep) {
+  if (returning) return;
+  Sprite* object = (step_ == DustHeld ? dusts : table_dishes)[picked_index - 1];
+  playOnce("tool_back_to_place.mp3");
+  bin_hand->setVisible(false);
+  schedule(ENGINE_SEL(Bread_Jam_View::effect_random), 4.0f);
+  returning = true;
+  object->runAction(sequence(spawn(std::move(turn), moveTo(0.5f, saved_start)),
+                             call([this, waitingStep] {
+                               returning = false;
+                               step_ = waitingStep;
+                             })));
+}
+
+void Bread_Jam_View::releaseDust(Vec2) { sendBack(rotateBy(0.5f, 360.0f), DustsWaiting); }
+void Bread_Jam_View::releaseDish(Vec2) { sendBack(rotateTo(0.5f, 360.0f), DishesWaiting); }
+
+// ---- the spray ----
+
+void Bread_Jam_View::pickSpray(Vec2 point) {
+  if (!hits(spray, point)) return;
+  step_ = SprayHeld;
+  playOnce("button_sound.mp3");
+  spray->stopAllActions();
+  spray->setRotation(0.0f);
+  spray->setRotationX3D(0.0f);
+  saved_start = spray->getPosition();
+  for (int k = 0; k < kStains; ++k) {
+    if (spray_stains[k]->getOpacity() != Waiting) continue;
+    stain_hands[k]->stopAllActions();
+    stain_hands[k]->setPosition(kStainHandAt[k]);
+    stain_hands[k]->setVisible(true);
+    bob(stain_hands[k]);
+  }
+}
+
+void Bread_Jam_View::sprayStains(Vec2 point) {
+  spray->setPosition(point);
+  hit->setScale(0.3f);
+  hit->setPosition(point + kSprayTip);
+  for (int k = 0; k < kStains; ++k) {
+    if (!meets(hit, spray_stains[k])) continue;
+    for (Sprite* h : stain_hands) h->setVisible(false);
+    spray->runAction(repeatForever(
+        animate(common::frameAnimation({"tool_1_spary_1.png", "tool_1_spary_2.png"}, 0.1f))));
+    if (spray_stains[k]->getOpacity() != Waiting) continue;
+    sprayStain(k);
+    return;
+  }
+}
+
+void Bread_Jam_View::sprayStain(int k) {
+  if (progress) progress->setPercentage(progress->getPercentage() + kBarPerStain);
+  engine::AudioEngine::play2d("cleaningSpray.mp3", true, 1.0f);
+  Sprite* stain = spray_stains[k];
+  stain->setOpacity(Done);
+  if (auto* p = common::spawnParticle(this, "cleaningSpray.plist", kSprayParticleAt[k], 1.0f, 0))
+    p->setDuration(0.8f);
+  sprayed_stain_point = stain->getPosition();
+  stain->runAction(sequence(fadeOut(kStainFade[k]), moveTo(0.1f, {2000.0f, 2000.0f})));
+  spray->setPosition(kBottleAt[k]);
+  spray->runAction(delayed(0.8f, callMember(this, ENGINE_SEL(Bread_Jam_View::tool_completed))));
+  step_ = StainSprayed;
+}
+
+void Bread_Jam_View::releaseSpray(Vec2) {
+  playOnce("tool_back_to_place.mp3");
+  step_ = SprayWaiting;
+  for (Sprite* h : stain_hands) h->setVisible(false);
+  spray->stopAllActions();
+  spray->runAction(sequence(moveTo(0.5f, kToolWaits),
+                            callMember(this, ENGINE_SEL(Bread_Jam_View::effect_random))));
+}
+
+// ---- the sponge and the towel ----
+
+void Bread_Jam_View::startRub(const char* clip, Vec2 from, const Vec2 (&path)[4]) {
+  playOnce("button_sound.mp3");
+  rub_sound.start(clip, true);
+  hand->stopAllActions();
+  hand->setPosition(from);
+  hand->setVisible(true);
+  hand->runAction(repeatForever(sequence(moveTo(0.3f, path[0]), moveTo(0.3f, path[1]),
+                                         moveTo(0.3f, path[2]), moveTo(0.3f, path[3]))));
+}
+
+void Bread_Jam_View::pickSponge(Vec2 point) {
+  if (!hits(sponge, point)) return;
+  saved_start = sponge->getPosition();
+  startRub("rubbing_soap.mp3", kSpongePath[3], kSpongePath);
+  step_ = SpongeHeld;
+  endThisTouch();
+}
+
+void Bread_Jam_View::pickTowel(Vec2 point) {
+  if (!hits(towel, point)) return;
+  step_ = TowelHeld;
+  saved_start = towel->getPosition();
+  startRub("towel.mp3", kTowelPath[3], kTowelPath);
+}
+
+// One counting move on a large stain; true when it was the last.
+bool Bread_Jam_View::rub(Sprite* stain, Vec2 face, float hitScale, Vec2 point) {
+  hit->setScale(hitScale);
+  hit->setPosition(point + face);
+  if (!meets(hit, stain)) return false;
+  hand->stopAllActions();
+  hand->setVisible(false);
+  if (stain->getOpacity() <= kRubEnd) return false;
+  rub_sound.resume();
+  stain->setOpacity(uint8_t(stain->getOpacity() - kRubStep));
+  if (progress) progress->setPercentage(progress->getPercentage() + kBarPerRub);
+  return stain->getOpacity() <= kRubEnd;
+}
+
+void Bread_Jam_View::rubWithSponge(Vec2 point) {
+  sponge->setPosition(point);
+  if (foam) {
+    foam->setPosition(point + kSpongeFace);
+    foam->setVisible(true);
+  }
+  if (!rub(sponge_stain, kSpongeFace, 0.3f, point)) return;
+  if (foam) {
+    foam->setDuration(0.1f);
+    foam->setPosition({20000.0f, 20000.0f});
+  }
+  engine::AudioEngine::stopAll();
+  scheduleOnce(ENGINE_SEL(ActivityLayer::appreciate_sound), 0.1f);
+  step_ = SpongeStainClean;
+  sponge_stain->setOpacity(0);
+  tool_completed(0.0f);
+}
+
+void Bread_Jam_View::rubWithTowel(Vec2 point) {
+  towel->setPosition(point);
+  if (!rub(towel_stain, kTowelFace, 0.4f, point)) return;
+  engine::AudioEngine::stopAll();
+  praise();
+  step_ = TowelStainClean;
+  towel_stain->setOpacity(0);
+  tool_completed(0.0f);
+}
+
+// The rub loop ends with the release: a paused loop would be resumed by the pop-up's No, and the
+// next pick starts a loop of its own.
+void Bread_Jam_View::releaseRub(Sprite* tool) {
+  hand->setVisible(false);
+  rub_sound.stop();
+  playOnce("tool_back_to_place.mp3");
+  schedule(ENGINE_SEL(Bread_Jam_View::effect_random), 4.0f);
+  tool->setPosition(saved_start);
+}
+
+void Bread_Jam_View::releaseSponge(Vec2) {
+  releaseRub(sponge);
+  if (foam) foam->setVisible(false);
+  step_ = SpongeWaiting;
+}
+
+void Bread_Jam_View::releaseTowel(Vec2) {
+  releaseRub(towel);
+  step_ = TowelWaiting;
+}
+
+// ---- the cloths ----
+
+void Bread_Jam_View::tapOldCloth(Vec2 point) {
+  if (!hits(old_cloth, point)) return;
+  step_ = OldClothSliding;
+  playOnce("rating_close_sound.mp3");
+  hand->stopAllActions();
+  hand->setVisible(false);
+  const Vec2 at = old_cloth->getPosition();
+  old_cloth->runAction(sequence(moveTo(0.8f, {at.x, at.y - 600.0f}),
+                                callMember(this, ENGINE_SEL(Bread_Jam_View::tool_completed))));
+}
+
+void Bread_Jam_View::tapNewCloth(Vec2 point) {
+  if (!hits(new_cloth, point)) return;
+  soundAfter(4, 0.6f);
+  step_ = NewClothSpreading;
+  new_cloth->stopAllActions();
+  new_cloth->setRotation(0.0f);
+  new_cloth->setRotationX3D(0.0f);
+  new_cloth->runAction(sequence(delay(0.0f), spawn(scaleTo(1.0f, 1.0f), moveTo(1.0f, kOldClothAt)),
+                                callMember(this, ENGINE_SEL(Bread_Jam_View::tool_completed))));
+}
+
+// ---- the step sequencer ----
+
+void Bread_Jam_View::tool_completed(float) {
+  switch (step_) {
+    case DustDropping:
+      schedule(ENGINE_SEL(Bread_Jam_View::effect_random), 4.0f);
+      praise();
+      step_ = DustsWaiting;
+      if (++stage_count < kDusts) return;
+      step_ = DishesWaiting;
+      stage_count = 0;
+      unschedule(ENGINE_SEL(Bread_Jam_View::effect_random));
+      sound_code = 1;
+      runAction(sequence(delay(0.6f), callMember(this, ENGINE_SEL(Bread_Jam_View::sound_manage)),
+                         delay(1.5f), call([this] { sound_code = 2; }),
+                         callMember(this, ENGINE_SEL(Bread_Jam_View::sound_manage))));
+      dustbin->runAction(sequence(easeBackIn(moveTo(1.0f, {-400.0f, 121.2f})),
+                                  callMember(this, ENGINE_SEL(Bread_Jam_View::tool_hand))));
+      schedule(ENGINE_SEL(Bread_Jam_View::effect_random), 4.0f);
+      basket->runAction(delayed(1.0f, easeBackIn(moveTo(1.0f, kBasketIn)), fadeTo(0.1f, Done)));
+      starBurst();
+      return;
+    case DishFlying:
+      schedule(ENGINE_SEL(Bread_Jam_View::effect_random), 4.0f);
+      praise();
+      step_ = DishesWaiting;
+      if (++stage_count < kDishes) return;
+      step_ = BasketLeaving;
+      stage_count = 0;
+      unschedule(ENGINE_SEL(Bread_Jam_View::effect_random));
+      soundAfter(1, 0.6f);
+      basket->runAction(sequence(easeBackIn(moveTo(1.0f, {-400.0f, 50.0f})),
+                                 callMember(this, ENGINE_SEL(Bread_Jam_View::tool_completed))));
+      starBurst();
+      return;
+    case BasketLeaving:
+      step_ = SprayComing;
+      soundAfter(2, 0.3f);
+      toolIn(spray);
+      return;
+    case SprayComing:
+      step_ = SprayWaiting;
+      soundAfter(2, 0.3f);
+      barIn();
+      return;
+    case StainSprayed:
+      if (auto* p = common::spawnParticle(this, "clean.plist", sprayed_stain_point, 0.5f, 0))
+        p->setDuration(0.5f);
+      engine::AudioEngine::stopAll();
+      praise();
+      spray->stopAllActions();
+      spray->runAction(sequence(moveTo(0.3f, kToolWaits),
+                                callMember(this, ENGINE_SEL(Bread_Jam_View::effect_random))));
+      step_ = SprayWaiting;
+      if (++stage_count < kStains) return;
+      step_ = SprayLeaving;
+      stage_count = 0;
+      starBurst();
+      soundAfter(1, 0.3f);
+      toolOut(spray);
+      return;
+    case SprayLeaving:
+    case SpongeLeaving:
+    case TowelLeaving:
+      barOut();
+      step_ = step_ + 1;
+      soundAfter(1, 0.2f);
+      return;
+    case SprayBarLeaving:
+    case SpongeBarLeaving:
+      if (progress) progress->setPercentage(0.0f);
+      step_ = step_ + 1;
+      soundAfter(2, 0.3f);
+      toolIn(step_ == SpongeComing ? sponge : towel);
+      return;
+    case SpongeComing:
+    case TowelComing:
+      step_ = step_ + 1;
+      soundAfter(2, 0.3f);
+      barIn();
+      return;
+    case SpongeStainClean:
+      step_ = SpongeLeaving;
+      praise();
+      starBurst();
+      soundAfter(2, 0.3f);
+      toolOut(sponge);
+      return;
+    case TowelStainClean:
+      step_ = TowelLeaving;
+      starBurst();
+      praise();
+      soundAfter(2, 0.3f);
+      toolOut(towel);
+      return;
+    case TowelBarLeaving:
+      step_ = OldClothWaiting;
+      hand->setRotation(90.0f);
+      hand->stopAllActions();
+      hand->setPosition(kOldClothHint);
+      hand->setVisible(true);
+      bob(hand);
+      return;
+    case OldClothSliding:
+      starBurst();
+      praise();
+      soundAfter(2, 0.5f);
+      step_ = NewClothWaiting;
+      new_cloth->runAction(sequence(delay(0.0f),
+                                    spawn(scaleTo(0.8f, 0.3f), moveTo(1.0f, {127.1f, 230.4f})),
+                                    callMember(this, ENGINE_SEL(Bread_Jam_View::effect_random))));
+      return;
+    case NewClothSpreading:
+      step_ = Finish;
+      unscheduleAllCallbacks();
+      playOnce("cheer.mp3");
+      starBurst(2.0f);
+      runAction(delayed(3.0f, callMember(this, ENGINE_SEL(Bread_Jam_View::tool_completed))));
+      return;
+    case Finish:
+      step_ = Sandwich;
+      engine::Director::instance().replaceScene(bread_jam_view2::createScene());
+      return;
+    default:
+      return;
+  }
+}

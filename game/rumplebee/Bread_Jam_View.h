@@ -1,0 +1,176 @@
+#pragma once
+// Rumplebee level 3, scene 2: the messy table. Five dusts into the dustbin, five dishes into the
+// basket, four small stains sprayed, one large stain rubbed with the sponge and one with the
+// towel, the old cloth tapped away and the new one tapped on; then the sandwich scene.
+#include "common/Kit.h"
+#include "rumplebee/BreadJamFrame.h"
+
+class Bread_Jam_View : public BreadJamScene {
+ public:
+  // The step number: the stage and its sub-step.
+  enum Step : int {
+    DustsWaiting = 0,
+    DustHeld = 1,
+    DustDropping = 2,
+    DishesWaiting = 3,  // once the basket has arrived
+    DishHeld = 4,
+    DishFlying = 5,
+    BasketLeaving = 6,
+    SprayComing = 7,
+    SprayWaiting = 8,
+    SprayHeld = 9,
+    StainSprayed = 10,
+    SprayLeaving = 11,
+    SprayBarLeaving = 12,
+    SpongeComing = 13,
+    SpongeWaiting = 14,
+    SpongeHeld = 15,
+    SpongeStainClean = 16,
+    SpongeLeaving = 17,
+    SpongeBarLeaving = 18,
+    TowelComing = 19,
+    TowelWaiting = 20,
+    TowelHeld = 21,
+    TowelStainClean = 22,
+    TowelLeaving = 23,
+    TowelBarLeaving = 24,
+    OldClothWaiting = 25,
+    OldClothSliding = 26,
+    NewClothWaiting = 27,
+    NewClothSpreading = 28,
+    Finish = 29,
+    Sandwich = 30,
+  };
+  // Opacity marks of the dusts, dishes and spray stains; the basket is Done once it has arrived.
+  enum Mark : int { Waiting = 255, Done = 254 };
+
+  static constexpr int kDusts = 5;
+  static constexpr int kDishes = 5;
+  static constexpr int kStains = 4;
+  static constexpr float kBarPerStain = 25.0f;
+  static constexpr float kBarPerRub = 0.9f;
+  static constexpr int kRubStep = 2;
+  static constexpr int kRubEnd = 15;  // the stage ends the first time the stain is at or below
+
+  static constexpr engine::Vec2 kDustAt[kDusts] = {
+      {618.37f, 318.0f}, {647.21f, 246.0f}, {377.69f, 308.4f}, {791.44f, 266.4f},
+      {471.44f, 246.0f}};
+  static constexpr engine::Vec2 kDishAt[kDishes] = {
+      {431.77f, 300.0f}, {495.77f, 277.2f}, {530.03f, 288.0f}, {603.04f, 252.0f},
+      {699.49f, 273.6f}};
+  static constexpr engine::Vec2 kStainAt[kStains] = {
+      {343.44f, 286.8f}, {576.9f, 291.6f}, {699.49f, 312.0f}, {743.66f, 240.0f}};
+  static constexpr engine::Vec2 kSpongeStainAt{637.3f, 240.0f};
+  static constexpr engine::Vec2 kTowelStainAt{585.92f, 273.6f};
+  static constexpr engine::Vec2 kHitAt{95.55f, 187.2f};
+  static constexpr engine::Vec2 kToolWaits{100.0f, 120.0f};
+  static constexpr engine::Vec2 kOldClothAt{575.1f, 138.0f};
+  // The working point of a held tool, from the touch point (one design unit is taken off first).
+  static constexpr engine::Vec2 kSprayTip{-21.0f, 79.0f};
+  static constexpr engine::Vec2 kSpongeFace{-21.0f, 19.0f};
+  static constexpr engine::Vec2 kTowelFace{9.0f, 29.0f};
+
+  static engine::Scene* createScene();
+  bool init() override;
+
+  // ---- scheduled members (the trace names them) ----
+  void effect_random(float);
+  void sound_manage(float);
+  void tool_hand(float);
+  void tool_completed(float);
+
+  int stageCount() const { return stage_count; }
+  int basketCount() const { return basket_count; }
+  float barPercent() const { return progress ? progress->getPercentage() : 0.0f; }
+  engine::Sprite* dust(int k) const { return dusts[k]; }
+  engine::Sprite* dish(int k) const { return table_dishes[k]; }
+  engine::Sprite* stain(int k) const { return spray_stains[k]; }
+  engine::Sprite* spongeStain() const { return sponge_stain; }
+  engine::Sprite* towelStain() const { return towel_stain; }
+  engine::Sprite* basketSprite() const { return basket; }
+  engine::Sprite* sprayBottle() const { return spray; }
+  engine::Sprite* spongeTool() const { return sponge; }
+  engine::Sprite* towelTool() const { return towel; }
+  engine::Sprite* newCloth() const { return new_cloth; }
+  engine::Sprite* oldCloth() const { return old_cloth; }
+  const common::LoopSound& rubSound() const { return rub_sound; }
+
+ private:
+  static const TouchRow kTouchRows[];
+
+  void buildTable();
+  void buildTools();
+
+  // ---- touches ----
+  void pickDust(engine::Vec2 point);
+  void pickDish(engine::Vec2 point);
+  void pickSpray(engine::Vec2 point);
+  void pickSponge(engine::Vec2 point);
+  void pickTowel(engine::Vec2 point);
+  void tapOldCloth(engine::Vec2 point);
+  void tapNewCloth(engine::Vec2 point);
+  void dragDust(engine::Vec2 point);
+  void dragDish(engine::Vec2 point);
+  void sprayStains(engine::Vec2 point);
+  void rubWithSponge(engine::Vec2 point);
+  void rubWithTowel(engine::Vec2 point);
+  void releaseDust(engine::Vec2);
+  void releaseDish(engine::Vec2);
+  void releaseSpray(engine::Vec2);
+  void releaseSponge(engine::Vec2);
+  void releaseTowel(engine::Vec2);
+
+  // ---- the shared rules ----
+  void pickObject(engine::Sprite* const* objects, int n, engine::Vec2 point, int heldStep);
+  void sendBack(engine::ActionPtr turn, int waitingStep);
+  void sprayStain(int k);
+  bool rub(engine::Sprite* stain, engine::Vec2 face, float hitScale, engine::Vec2 point);
+  void startRub(const char* clip, engine::Vec2 from, const engine::Vec2 (&path)[4]);
+  void releaseRub(engine::Sprite* tool);
+  void soundAfter(int code, float seconds);
+  void praise();
+  void starBurst(float emission = 0.6f);
+  void toolIn(engine::Sprite* tool);
+  void toolOut(engine::Sprite* tool);
+  void barIn();
+  void barOut();
+  void bob(engine::Sprite* hand);
+  void hideAndParkHand();
+  static void wiggle(engine::Sprite* tool);
+  static void jumpInPlace(engine::Sprite* object);
+
+  int picked_index = 0;  // 1..5
+  engine::Vec2 saved_start;
+  int stage_count = 0;
+  int basket_count = 0;
+  engine::Vec2 sprayed_stain_point;
+  common::LoopSound rub_sound;
+  int sound_code = 2;
+  bool returning = false;  // a dust or dish is flying back to its place
+
+  engine::Sprite* bg = nullptr;
+  engine::Sprite* chairs[2] = {};
+  engine::Sprite* table = nullptr;
+  engine::Sprite* old_cloth = nullptr;
+  engine::Sprite* new_cloth = nullptr;
+  engine::Sprite* towel_stain = nullptr;
+  engine::Sprite* spray_stains[kStains] = {};
+  engine::Sprite* sponge_stain = nullptr;
+  engine::Sprite* table_dishes[kDishes] = {};
+  engine::Sprite* dusts[kDusts] = {};
+  engine::Sprite* dustbin = nullptr;
+  engine::Sprite* dustbin_front = nullptr;
+  engine::Sprite* basket = nullptr;
+  engine::Sprite* basket_dishes[kDishes] = {};
+  engine::Sprite* basket_front = nullptr;
+  engine::Sprite* stain_hands[kStains] = {};
+  engine::Sprite* bar_frame = nullptr;
+  engine::Sprite* bar_back = nullptr;
+  engine::ProgressTimer* progress = nullptr;
+  engine::Sprite* spray = nullptr;
+  engine::ParticleSystem* foam = nullptr;
+  engine::Sprite* sponge = nullptr;
+  engine::Sprite* towel = nullptr;
+  engine::Sprite* bin_hand = nullptr;
+  engine::Sprite* hit = nullptr;
+};

@@ -1,0 +1,772 @@
+#include "rumplebee/arrangment_view.h"
+
+#include "app/globals.h"
+#include "engine/random.h"
+#include "common/Kit.h"
+
+using engine::Sprite;
+using engine::Vec2;
+using namespace engine::actions;
+using common::delayed;
+using common::hits;
+using common::meets;
+using common::playOnce;
+
+namespace {
+
+constexpr const char* kPreloads[] = {
+    "wonderful.mp3",   "fantastic.mp3",     "beautyful.mp3",    "awesome.mp3",
+    "amezing.mp3",     "perfect.mp3",       "well done.mp3",    "Button_Drop_Sound.mp3",
+    "pop_up_open.mp3", "pop_up_close.mp3",  "coloring_selected.mp3", "woosh.mp3",
+    "Claping.mp3",     "cheer.mp3",         "return_tool.mp3",
+};
+constexpr const char* kPraise[] = {"wonderful.mp3", "fantastic.mp3", "beautyful.mp3",
+                                   "awesome.mp3",   "amezing.mp3",   "perfect.mp3",
+                                   "well done.mp3"};
+constexpr common::TopButton kHomeMoreNext[] = {common::TopButton::Home,
+                                               common::TopButton::MoreGames,
+                                               common::TopButton::Next};
+
+constexpr const char* kLine = "Let me put all these things in order where they belong to.";
+constexpr Vec2 kCentre{512.0f, 384.0f};
+constexpr Vec2 kParked{2000.0f, 2000.0f};
+constexpr Vec2 kHomeAt{860.0f, 696.0f};  // 636, then 60 up
+constexpr Vec2 kMoreAt{960.0f, 696.0f};
+constexpr Vec2 kIconAt{82.0f, 617.0f};
+constexpr int kFrontZ = 10;
+constexpr int kBasketFrontZ = 5;
+constexpr int kPulseTag = 7;
+
+// The clouds: where each grows to and its size.
+constexpr Vec2 kCloudTo[4] = {{874, 403}, {786, 422}, {672, 454}, {398, 511}};
+constexpr float kCloudScale[4] = {0.5f, 0.7f, 1.0f, 1.0f};
+constexpr Vec2 kCloudFrom{899.0f, 392.0f};
+
+constexpr Vec2 kBasketAt{700.0f, 33.0f};
+constexpr Vec2 kToyDrop{689.0f, 175.0f};
+constexpr bool kToyReacts[arrangment_view::kToys + 1] = {false, true,  false, true, false, true,
+                                                         false, true,  false, true, false};
+constexpr Vec2 kBasketSparkle{691.0f, 160.0f};
+
+// Per thing: where the hand parks at its pick, its sparkle point and whether the boy reacts.
+constexpr Vec2 kBookHand{530.0f, 550.0f};
+constexpr Vec2 kBookSparkle[arrangment_view::kBooks] = {
+    {592, 530}, {572, 530}, {553, 530}, {534, 530}};
+constexpr bool kBookReacts[arrangment_view::kBooks] = {true, false, true, false};
+constexpr Vec2 kBuntingHand{829.0f, 622.0f};
+constexpr Vec2 kBuntingSparkle[arrangment_view::kBuntings] = {
+    {988, 618}, {891, 602}, {811, 614}};
+constexpr bool kBuntingReacts[arrangment_view::kBuntings] = {false, true, false};
+constexpr Vec2 kPantsHand{789.0f, 457.0f};
+constexpr Vec2 kShirtSparkle{606.0f, 426.0f};
+constexpr Vec2 kPantsSparkle{885.0f, 458.0f};
+constexpr Vec2 kPotHand{772.0f, 478.0f};
+constexpr Vec2 kPotSparkle{841.0f, 453.0f};
+constexpr Vec2 kLampHand{830.0f, 534.0f};
+constexpr Vec2 kLampSparkle{917.0f, 502.0f};
+constexpr Vec2 kWallHand{630.0f, 573.0f};
+constexpr Vec2 kWallSparkle[arrangment_view::kWallObjects] = {{694, 556}, {768, 525}};
+constexpr bool kWallReacts[arrangment_view::kWallObjects] = {false, true};
+
+// The hint paths, phase by phase.
+struct HintPath {
+  Vec2 from, to;
+};
+constexpr HintPath kToyHint{{248, 169}, {630, 124}};
+constexpr HintPath kBookHint{{332, 244}, {530, 550}};
+constexpr HintPath kBuntingHint{{697, 360}, {829, 622}};
+constexpr HintPath kClothesHint{{136, 381}, {789, 457}};
+constexpr HintPath kPotHint{{290, 328}, {772, 478}};
+constexpr HintPath kLampHint{{210, 105}, {830, 534}};
+constexpr HintPath kWallHint{{252, 369}, {630, 573}};
+
+constexpr float kWardrobeOut = 1500.0f;
+constexpr Vec2 kWardrobeIn{717.0f, 292.0f};
+
+}  // namespace
+
+const arrangment_view::TouchRow arrangment_view::kTouchRows[] = {
+    on(kAnyStep, Began, &arrangment_view::touchTopBar),
+    on(kAnyStep, Began, &arrangment_view::stopWhileStory),
+    on(kAnyStep, Began, &arrangment_view::pickToy),
+    on(kAnyStep, Began, &arrangment_view::pickBook),
+    on(kAnyStep, Began, &arrangment_view::pickBunting),
+    on(kAnyStep, Began, &arrangment_view::pickShirt),
+    on(kAnyStep, Began, &arrangment_view::pickPants),
+    on(kAnyStep, Began, &arrangment_view::pickPot),
+    on(kAnyStep, Began, &arrangment_view::pickLamp),
+    on(kAnyStep, Began, &arrangment_view::pickWallObject),
+    on(kAnyStep, Moved, &arrangment_view::stopWhileStory),
+    on(kAnyStep, Moved, &arrangment_view::carryToy),
+    on(kAnyStep, Moved, &arrangment_view::closeToys),
+    on(kAnyStep, Moved, &arrangment_view::carryBook),
+    on(kAnyStep, Moved, &arrangment_view::closeBooks),
+    on(kAnyStep, Moved, &arrangment_view::carryBunting),
+    on(kAnyStep, Moved, &arrangment_view::closeBuntings),
+    on(kAnyStep, Moved, &arrangment_view::carryShirt),
+    on(kAnyStep, Moved, &arrangment_view::carryPants),
+    on(kAnyStep, Moved, &arrangment_view::closeClothes),
+    on(kAnyStep, Moved, &arrangment_view::carryPot),
+    on(kAnyStep, Moved, &arrangment_view::carryLamp),
+    on(kAnyStep, Moved, &arrangment_view::carryWallObject),
+    on(kAnyStep, Moved, &arrangment_view::checkFinish),
+    on(kAnyStep, Ended, &arrangment_view::stopWhileStory),
+    on(kAnyStep, Ended, &arrangment_view::returnToy),
+    on(kAnyStep, Ended, &arrangment_view::returnBook),
+    on(kAnyStep, Ended, &arrangment_view::returnBunting),
+    on(kAnyStep, Ended, &arrangment_view::returnShirt),
+    on(kAnyStep, Ended, &arrangment_view::returnPants),
+    on(kAnyStep, Ended, &arrangment_view::returnPot),
+    on(kAnyStep, Ended, &arrangment_view::returnLamp),
+    on(kAnyStep, Ended, &arrangment_view::returnWallObject),
+};
+
+engine::Scene* arrangment_view::createScene() {
+  return common::makeActivityScene<arrangment_view>();
+}
+
+bool arrangment_view::init() {
+  if (!Layer::init()) return false;
+  beginStory(kPreloads);
+  frame_.topBar.order = kHomeMoreNext;
+  frame_.topBar.home = kHomeAt;
+  frame_.topBar.more = kMoreAt;
+  frame_.topBar.z = kFrontZ;
+  frame_.topBar.hasNext = true;
+  frame_.topBar.nextParked = kNextAt;
+  frame_.topBar.homeClick = nullptr;
+  frame_.topBar.homeClickAfterPause = "button_touch.mp3";
+  frame_.topBar.moreClick = "button_touch.mp3";
+  frame_.topBar.stopsAllFirst = false;
+  frame_.topBar.pressEffect = false;
+  frame_.goHome.pausesDirector = false;  // the back key still pauses it
+  frame_.next = {.click = "button_touch.mp3",
+                 .stopsAllSounds = false,
+                 .transition = engine::Transition::none(),
+                 .hides = false};
+  frame_.iconAd.frameAt = kIconAt - Vec2(0.0f, 10.0f);
+  frame_.iconAd.adAt = kIconAt;
+  frame_.iconAd.z = 20;
+  next_ = {&Which_Level_Rumplebee, kNextLevel};
+  touchRows_ = kTouchRows;
+  touch_lock = false;  // the toy lock is this scene's gate
+
+  buildDream();
+  scheduleOnce(ENGINE_SEL(arrangment_view::dreaming), 3.0f);
+  scheduleOnce(ENGINE_SEL(arrangment_view::dreaming_close), 13.0f);
+  buildFront();
+  endStory();
+  return true;
+}
+
+void arrangment_view::buildDream() {
+  bg = common::addSprite(this, "arengment_view_bg.png", kCentre);
+  bad = common::addSprite(this, "bad.png", {512.0f, 354.0f});
+  sleeping_boy = addCharacter(kBoy, {694.0f, 324.0f}, 1.0f, 0.6f, 0.7f);
+  if (sleeping_boy) sleeping_boy->setAnimation(0, "boy_seeping", true);
+  sleeping_sheet = common::addSprite(this, "bedsheet_3_after_boy_sleeping_bad.png", {727, 302});
+  dream_overlay = common::addSprite(this, "trans-bg.png", kCentre);
+  for (int i = 0; i < 4; ++i) {
+    clouds[i] = common::addSprite(this, i < 3 ? "dream_popup_cloud.png" : "dream_popup_cloud_2.png",
+                                  kCloudFrom, 0, 0.0f);
+    clouds[i]->runAction(
+        delayed(1.0f, spawn(scaleTo(0.5f, kCloudScale[i]), moveTo(0.5f, kCloudTo[i]))));
+  }
+  runAction(delayed(1.0f, call([] { playOnce("pop_up_open.mp3"); })));
+  dream_popup = common::addSprite(this, "dream_popup_main.png", kCentre, 5, 0.0f);
+  dream_book = common::addSprite(this, "dream_book.png", kCentre, 5, 0.0f);
+  dream_boy = addCharacter(kBoy, kCentre, 1.0f, 0.6f, 0.0f, 5);
+  if (dream_boy) dream_boy->setAnimation(0, "boy_dreaming_walking", false);
+}
+
+void arrangment_view::buildFront() {
+  text_panel = common::addSprite(this, "arrangment_text_penal.png", {517.0f, -70.0f}, kFrontZ);
+  story_label = engine::Label::createWithTTF(kLine, "arial.ttf", 35.0f, {800.0f, 80.0f},
+                                             engine::TextHAlignment::LEFT,
+                                             engine::TextVAlignment::TOP);
+  if (story_label) {
+    story_label->setPosition({540.0f, 40.0f});
+    story_label->setColor({0, 0, 0});
+    story_label->setOpacity(0);
+    addChild(story_label, kFrontZ);
+  }
+  hand = common::addSprite(this, "arrangment_hand.png", hint_start, kFrontZ, {0.5f, 0.5f}, false);
+  hand->setRotation(30.0f);
+  buildTopBar();
+  topBar_.moreGames()->setScaleX(0.0f);
+  topBar_.home()->setScaleX(0.0f);
+  topBar_.next()->setScale(0.0f);
+  icon_image = common::addSprite(this, "Icon_Image.png", {40000.0f, 83.0f});
+}
+
+void arrangment_view::stopWhileStory(Vec2) {
+  if (toy_lock == StoryRunning) endThisTouch();
+}
+
+// ---- the dream and the line ----
+
+void arrangment_view::dreaming(float) {
+  runAction(delayed(1.2f, call([] { playOnce("pop_up_open.mp3"); })));
+  dream_popup->runAction(delayed(1.2f, scaleTo(1.0f, 1.0f)));
+  dream_book->runAction(delayed(1.2f, spawn(scaleTo(1.0f, 1.0f), moveTo(1.0f, {348, 187}))));
+  if (!dream_boy) return;
+  engine::SkeletonNode* who = dream_boy;
+  who->runAction(delayed(1.2f, spawn(scaleTo(1.0f, 0.7f), moveTo(1.0f, {758, 133})),
+                         call([who] { who->setAnimation(0, "boy_dreaming_walking", true); })));
+  who->runAction(delayed(2.2f, moveTo(5.0f, {470, 133}), call([who] {
+                           who->clearTracks();
+                           who->setToSetupPose();
+                           who->addAnimation(1, "boy_dreaming", false, 0.0f);
+                         }),
+                         delay(1.2f), call([who] {
+                           who->clearTracks();
+                           who->setSlotsToSetupPose();
+                           who->setPosition({513, 142});
+                           who->addAnimation(2, "boy_dreaming2", true, 0.0f);
+                         })));
+}
+
+void arrangment_view::dreaming_close(float) {
+  dream_overlay->setVisible(false);
+  sleeping_sheet->setVisible(false);
+  if (sleeping_boy) {
+    sleeping_boy->setVisible(false);
+    sleeping_boy->setPosition(kParked);
+  }
+  for (Sprite* cloud : clouds) cloud->runAction(spawn(scaleTo(0.5f, 0.0f), moveTo(0.5f, kCentre)));
+  playOnce("pop_up_close.mp3");
+  dream_popup->runAction(scaleTo(1.0f, 0.0f));
+  dream_book->runAction(spawn(scaleTo(1.0f, 0.0f), moveTo(1.0f, kCentre)));
+  if (dream_boy) {
+    dream_boy->addAnimation(2, "boy_dreaming2", false, 0.0f);
+    dream_boy->runAction(spawn(scaleTo(1.0f, 0.0f), moveTo(1.0f, kCentre)));
+  }
+  text_panel->runAction(delayed(2.0f, moveTo(1.0f, {517.0f, 47.0f})));
+  scheduleOnce(ENGINE_SEL(arrangment_view::show), 0.1f);
+  scheduleOnce(ENGINE_SEL(arrangment_view::story_method), 3.0f);
+  scheduleOnce(ENGINE_SEL(arrangment_view::story_method_finish), 10.0f);
+}
+
+void arrangment_view::story_method(float) {
+  schedule(ENGINE_SEL(arrangment_view::type), 0.1f);
+  scheduleOnce(ENGINE_SEL(arrangment_view::Soundcall), 0.1f);
+}
+
+// This scene's typewriter: black letters, and no fade at the end (the panel takes the text away).
+void arrangment_view::type(float) {
+  if (!story_label) return;
+  if (letter_index < story_label->getStringLength()) {
+    if (Sprite* letter = story_label->getLetter(letter_index)) {
+      letter->setColor({0, 0, 0});
+      letter->setOpacity(255);
+      last_letter = letter;
+    }
+    ++letter_index;
+    return;
+  }
+  letter_index = 0;
+  unschedule(ENGINE_SEL(arrangment_view::type));
+}
+
+void arrangment_view::Soundcall(float) {
+  engine::AudioEngine::stopAll();
+  playOnce("arrangementview.mp3");
+}
+
+void arrangment_view::story_method_finish(float) {
+  text_panel->runAction(moveTo(0.5f, {517.0f, -100.0f}));
+  if (story_label) story_label->runAction(fadeOut(0.5f));
+  runAction(delayed(0.7f, call([this] { toy_lock = PlayOpen; })));
+  scheduleOnce(ENGINE_SEL(arrangment_view::Pointer_movement), 0.6f);
+}
+
+void arrangment_view::Pointer_movement(float) {
+  hand->stopAllActions();
+  hand->setPosition(hint_start);
+  hand->setVisible(true);
+  hand->runAction(repeatForever(sequence(moveTo(0.5f, hint_end), moveTo(0.5f, hint_start))));
+}
+
+// ---- the room ----
+
+void arrangment_view::show(float) {
+  topBar_.home()->runAction(scaleTo(0.5f, 1.0f));
+  topBar_.moreGames()->runAction(scaleTo(0.5f, 1.0f));
+  boy = addCharacter(kBoy, {280.0f, 385.0f}, 1.0f, 0.3f, 0.5f);
+  if (boy) boy->setAnimation(0, "boy_standing_normal", true);
+  basket_back = common::addSprite(this, "toy_basket_down.png", kBasketAt);
+  buildToys();
+  basket_front = common::addSprite(this, "toy_basket_up.png", kBasketAt, kBasketFrontZ);
+  basket_hit = common::addSprite(this, "CloseNormal.png", kBasketHitAt, 0, {0.5f, 0.5f}, false);
+  buildItems();
+}
+
+void arrangment_view::buildToys() {
+  for (int k = 1; k <= kToys; ++k)
+    toys[k] = common::addSprite(this, common::numbered("toy_%d.png", k), kToyAt[k]);
+}
+
+// The families: all their nodes made first, then placed, in the table's order.
+void arrangment_view::buildItems() {
+  auto family = [this](ItemSet* sets, int n, const char* floor, const char* outline,
+                       const char* carried, const Vec2* at, const Vec2* target) {
+    for (int k = 0; k < n; ++k) sets[k].floor = common::addSprite(this, common::numbered(floor, k + 1), at[k]);
+    for (int k = 0; k < n; ++k)
+      sets[k].outline = common::addSprite(this, common::numbered(outline, k + 1), target[k]);
+    for (int k = 0; k < n; ++k) {
+      sets[k].carried = common::addSprite(this, common::numbered(carried, k + 1), at[k]);
+      sets[k].carried->setVisible(false);
+    }
+  };
+  family(books, kBooks, "book_on_floor_%d.png", "book_shadow_%d.png", "book_use_%d.png", kBookAt,
+         kBookShelf);
+  bunting_string = common::addSprite(this, "bunting_on_bg.png", {518.0f, 384.0f});
+  family(buntings, kBuntings, "bounting_on_floor_%d.png", "bounting_shadow_%d.png",
+         "bounting_use_%d.png", kBuntingAt, kBuntingWall);
+  auto single = [this](ItemSet& set, const char* floor, const char* outline, const char* carried,
+                       Vec2 at, Vec2 target) {
+    set.floor = common::addSprite(this, floor, at);
+    set.floor->setOpacity(Locked);
+    set.outline = common::addSprite(this, outline, target);
+    set.carried = common::addSprite(this, carried, at);
+    set.carried->setVisible(false);
+  };
+  single(pot, "flwer_on_flore.png", "flwer_pot_af.png", "flwer_pot.png", kPotAt, kPotOutline);
+  family(walls, kWallObjects, "wall_ob_%d_on_flor.png", "wall_ob_%d_on_wall_af.png",
+         "wall_ob_%d_on_wall.png", kWallAt, kWallOutline);
+  for (ItemSet& wall : walls) wall.floor->setOpacity(Locked);
+  single(lamp, "lemp_on_flore.png", "lemp_alpha.png", "newlemp.png", kLampAt, kLampOutline);
+  t_shirt = common::addSprite(this, "t_shirt_on_bg.png", kShirtAt);
+  pant = common::addSprite(this, "pant_on_bg.png", kPantsAt);
+  wardrobe = common::addSprite(this, "newpenal.png", {kWardrobeOut, 292.0f});
+  folded_shirt = common::addSprite(this, "t_shirt1.png", {kWardrobeOut, 428.0f});
+  folded_shirt->setVisible(false);
+  folded_pants = common::addSprite(this, "pant1.png", {kWardrobeOut, 421.0f});
+  folded_pants->setVisible(false);
+}
+
+// ---- the shared rules ----
+
+void arrangment_view::random_sound_arrange_view() {
+  playOnce(kPraise[engine::platformRandom32() % 7]);
+}
+
+void arrangment_view::stepSparkleAt(Vec2 at) {
+  random_sound_arrange_view();
+  last_sparkle = common::spawnParticle(this, "progress_bar_star_pa.plist", at, 1.0f, kFrontZ);
+  if (last_sparkle) last_sparkle->setDuration(0.5f);
+  playOnce("coloring_selected.mp3");
+}
+
+void arrangment_view::boyReaction() {
+  scheduleOnce(ENGINE_SEL(arrangment_view::boy_animation_happy), 0.1f);
+  scheduleOnce(ENGINE_SEL(arrangment_view::boy_animation_normal), 2.0f);
+}
+
+void arrangment_view::boy_animation_happy(float) {
+  if (!boy) return;
+  boy->clearTracks();
+  boy->setToSetupPose();
+  boy->addAnimation(1, "boy_standing_happy(thinking_elephant_view)", true, 0.0f);
+  boy->setTimeScale(0.5f);
+}
+
+void arrangment_view::boy_animation_normal(float) {
+  if (!boy) return;
+  boy->clearTracks();
+  boy->setToSetupPose();
+  boy->addAnimation(0, "boy_standing_normal", true, 0.0f);
+  boy->setTimeScale(0.5f);
+}
+
+void arrangment_view::parkHand(Vec2 at) {
+  hand->stopAllActions();
+  hand->setPosition(at);
+}
+
+void arrangment_view::hideHand() {
+  hand->stopAllActions();
+  hand->setVisible(false);
+}
+
+void arrangment_view::hintPath(Vec2 from, Vec2 to, float after) {
+  hint_start = from;
+  hint_end = to;
+  if (after >= 0.0f) scheduleOnce(ENGINE_SEL(arrangment_view::Pointer_movement), after);
+}
+
+bool arrangment_view::isPulsing(const engine::Node* node) {
+  return node->getActionByTag(kPulseTag) != nullptr;
+}
+
+void arrangment_view::pulseWaiting(Sprite* const* sprites, int n) {
+  for (int k = 0; k < n; ++k) {
+    Sprite* s = sprites[k];
+    if (s->getOpacity() != Waiting || isPulsing(s)) continue;
+    engine::ActionPtr pulse = repeatForever(sequence(scaleTo(0.5f, 0.9f), scaleTo(0.5f, 1.0f)));
+    pulse->setTag(kPulseTag);
+    s->runAction(pulse);
+  }
+}
+
+void arrangment_view::toy_scale(float) { pulseWaiting(toys + 1, kToys); }
+
+void arrangment_view::book_scale(float) {
+  Sprite* floors[kBooks];
+  for (int k = 0; k < kBooks; ++k) floors[k] = books[k].floor;
+  pulseWaiting(floors, kBooks);
+}
+
+void arrangment_view::bounting_scale(float) {
+  Sprite* floors[kBuntings];
+  for (int k = 0; k < kBuntings; ++k) floors[k] = buntings[k].floor;
+  pulseWaiting(floors, kBuntings);
+}
+
+bool arrangment_view::pickItem(ItemSet& item, Vec2 point, const Vec2* parkAt) {
+  if (!hits(item.floor, point) || item.floor->getOpacity() != Waiting) return false;
+  playOnce("Button_Drop_Sound.mp3");
+  if (parkAt) parkHand(*parkAt);
+  item.carried->setVisible(true);
+  item.floor->setVisible(false);
+  item.floor->setOpacity(Held);
+  return true;
+}
+
+bool arrangment_view::carryItem(ItemSet& item, Vec2 point, Vec2 sparkleAt, bool boyReacts) {
+  if (item.floor->getOpacity() != Held) return false;
+  item.carried->setPosition(point);
+  if (!meets(item.carried, item.outline)) return false;
+  stepSparkleAt(sparkleAt);
+  item.outline->setVisible(false);
+  item.carried->setPosition(item.outline->getPosition());
+  item.floor->setOpacity(Placed);
+  if (boyReacts) boyReaction();
+  return true;
+}
+
+bool arrangment_view::returnItem(ItemSet& item, Vec2 backTo) {
+  if (item.floor->getOpacity() != Held) return false;
+  playOnce("woosh.mp3");
+  item.carried->setPosition(backTo);
+  item.carried->setVisible(false);
+  item.floor->setVisible(true);
+  item.floor->setOpacity(Waiting);
+  return true;
+}
+
+// ---- toys ----
+
+void arrangment_view::pickToy(Vec2 point) {
+  if (toy_lock != PlayOpen) return;
+  for (int k = 1; k <= kToys; ++k) {
+    Sprite* toy = toys[k];
+    if (!hits(toy, point) || toy->getOpacity() != Waiting) continue;
+    parkHand(kToyHint.to);
+    unschedule(ENGINE_SEL(arrangment_view::toy_scale));
+    // Only the pulses stop: a toy flying back keeps its flight and the mark it brings home.
+    for (int j = 1; j <= kToys; ++j) {
+      toys[j]->stopActionByTag(kPulseTag);
+      toys[j]->setScale(1.0f);
+    }
+    playOnce("Button_Drop_Sound.mp3");
+    saved_start = toy->getPosition();
+    toy->setOpacity(Held);
+    return;
+  }
+}
+
+void arrangment_view::carryToy(Vec2 point) {
+  for (int k = 1; k <= kToys; ++k) {
+    Sprite* toy = toys[k];
+    if (toy->getOpacity() != Held) continue;
+    toy->setPosition(point);
+    toy->setLocalZOrder(kBasketFrontZ + 1);
+    // Only the held toy is tested: a settled toy or a second one never counts again.
+    if (meets(toy, basket_hit)) placeToy(k);
+  }
+}
+
+void arrangment_view::placeToy(int k) {
+  ++toy_count;
+  schedule(ENGINE_SEL(arrangment_view::toy_scale), 5.0f);
+  hideHand();
+  hand->setOpacity(254);
+  scheduleOnce(ENGINE_SEL(arrangment_view::particle_toy), 0.1f);
+  if (kToyReacts[k]) boyReaction();
+  Sprite* toy = toys[k];
+  toy->setLocalZOrder(kBasketFrontZ - 1);
+  toy->setPosition(kToyDrop);
+  toy->runAction(sequence(jumpTo(0.5f, kToyDrop, 20.0f, 1), moveTo(0.5f, kToyInBasket[k])));
+  toy_lock = JustPlaced;
+  scheduleOnce(ENGINE_SEL(arrangment_view::toy_manage_tool), 1.0f);
+  toy->setOpacity(Placed);
+}
+
+void arrangment_view::toy_manage_tool(float) { toy_lock = PlayOpen; }
+
+void arrangment_view::particle_toy(float) { stepSparkleAt(kBasketSparkle); }
+
+// Closes once, at ten or more.
+void arrangment_view::closeToys(Vec2) {
+  if (toys_closed || toy_count < kToys) return;
+  toys_closed = true;
+  hand->stopAllActions();
+  hintPath(kBookHint.from, kBookHint.to, 1.0f);
+  for (int k = 1; k <= kToys; ++k)
+    toys[k]->runAction(delayed(0.5f, moveTo(0.5f, {kToyInBasket[k].x, -100.0f})));
+  for (Sprite* part : {basket_back, basket_front})
+    part->runAction(delayed(0.5f, moveTo(0.5f, {kBasketAt.x, -100.0f})));
+  runAction(delayed(1.1f, call([this] { book_lock = PlayOpen; })));
+  toy_count = kToys + 1;
+}
+
+void arrangment_view::returnToy(Vec2) {
+  for (int k = 1; k <= kToys; ++k) {
+    Sprite* toy = toys[k];
+    if (toy->getOpacity() != Held) continue;
+    hintPath(kToyHint.from, kToyHint.to, hand->getOpacity() == 255 ? 0.1f : -1.0f);
+    playOnce("return_tool.mp3");
+    // The mark stays 251 through the whole flight and becomes 255 when it lands: a fade would
+    // pass through the held mark on its way.
+    toy->setOpacity(FlyingBack);
+    toy->runAction(sequence(easeBackInOut(moveTo(0.3f, saved_start)),
+                            call([toy] { toy->setOpacity(Waiting); })));
+  }
+}
+
+// ---- books ----
+
+void arrangment_view::pickBook(Vec2 point) {
+  if (book_lock != PlayOpen) return;
+  for (ItemSet& book : books) {
+    if (!book.floor->isVisible() || !hits(book.floor, point) ||
+        book.floor->getOpacity() != Waiting)
+      continue;
+    book.floor->setLocalZOrder(2);
+    unschedule(ENGINE_SEL(arrangment_view::book_scale));
+    for (ItemSet& other : books) {
+      other.floor->stopAllActions();
+      other.floor->setScale(1.0f);
+    }
+    saved_start = book.floor->getPosition();
+    pickItem(book, point, &kBookHand);
+  }
+}
+
+void arrangment_view::carryBook(Vec2 point) {
+  for (int k = 0; k < kBooks; ++k) {
+    if (!carryItem(books[k], point, kBookSparkle[k], kBookReacts[k])) continue;
+    ++book_count;
+    schedule(ENGINE_SEL(arrangment_view::book_scale), 5.0f);
+    hideHand();
+  }
+}
+
+void arrangment_view::closeBooks(Vec2) {
+  if (book_count != kBooks) return;
+  hand->stopAllActions();
+  hintPath(kBuntingHint.from, kBuntingHint.to, 0.5f);
+  runAction(delayed(0.5f, call([this] { bunting_lock = PlayOpen; })));
+  book_count = kBooks + 1;
+}
+
+void arrangment_view::returnBook(Vec2) {
+  for (ItemSet& book : books) {
+    if (book.floor->getOpacity() != Held) continue;
+    book.floor->setLocalZOrder(0);
+    hand->stopAllActions();
+    bool anyPlaced = false;
+    for (const ItemSet& b : books) anyPlaced = anyPlaced || b.floor->getOpacity() == Placed;
+    hintPath(kBookHint.from, kBookHint.to, anyPlaced ? -1.0f : 0.1f);
+    returnItem(book, saved_start);
+  }
+}
+
+// ---- buntings ----
+
+void arrangment_view::pickBunting(Vec2 point) {
+  if (bunting_lock != PlayOpen) return;
+  for (ItemSet& bunting : buntings) {
+    if (!bunting.floor->isVisible() || !hits(bunting.floor, point) ||
+        bunting.floor->getOpacity() != Waiting)
+      continue;
+    unschedule(ENGINE_SEL(arrangment_view::bounting_scale));
+    saved_start = bunting.floor->getPosition();
+    pickItem(bunting, point, &kBuntingHand);
+  }
+}
+
+void arrangment_view::carryBunting(Vec2 point) {
+  for (int k = 0; k < kBuntings; ++k) {
+    if (!carryItem(buntings[k], point, kBuntingSparkle[k], kBuntingReacts[k])) continue;
+    ++bunting_count;
+    schedule(ENGINE_SEL(arrangment_view::bounting_scale), 5.0f);
+    hideHand();
+  }
+}
+
+void arrangment_view::closeBuntings(Vec2) {
+  if (bunting_count != kBuntings) return;
+  hand->stopAllActions();
+  hintPath(kClothesHint.from, kClothesHint.to, 1.0f);
+  wardrobe->runAction(moveTo(1.0f, kWardrobeIn));
+  folded_shirt->runAction(moveTo(1.0f, kFoldedShirtIn));
+  folded_pants->runAction(moveTo(1.0f, kFoldedPantsIn));
+  runAction(delayed(1.1f, call([this] { clothes_lock = PlayOpen; })));
+  bunting_count = kBuntings + 1;
+}
+
+void arrangment_view::returnBunting(Vec2) {
+  for (ItemSet& bunting : buntings) {
+    if (bunting.floor->getOpacity() != Held) continue;
+    hand->stopAllActions();
+    bool anyPlaced = false;
+    for (const ItemSet& b : buntings) anyPlaced = anyPlaced || b.floor->getOpacity() == Placed;
+    hintPath(kBuntingHint.from, kBuntingHint.to, anyPlaced ? -1.0f : 0.1f);
+    returnItem(bunting, saved_start);
+  }
+}
+
+// ---- clothes ----
+
+void arrangment_view::pickShirt(Vec2 point) {
+  if (clothes_lock != PlayOpen || !hits(t_shirt, point) || t_shirt->getOpacity() != Waiting)
+    return;
+  playOnce("Button_Drop_Sound.mp3");
+  t_shirt->setOpacity(Held);
+}
+
+void arrangment_view::pickPants(Vec2 point) {
+  if (clothes_lock != PlayOpen || !hits(pant, point) || pant->getOpacity() != Waiting) return;
+  playOnce("Button_Drop_Sound.mp3");
+  parkHand(kPantsHand);
+  pant->setOpacity(Held);
+}
+
+bool arrangment_view::carryCloth(Sprite* cloth, Sprite* folded, Vec2 point,
+                                 const Vec2 (&points)[2], Vec2 sparkleAt) {
+  if (cloth->getOpacity() != Held) return false;
+  cloth->setPosition(point);
+  cloth->setLocalZOrder(wardrobe->getLocalZOrder() + 1);
+  if (!hits(cloth, points[0]) && !hits(cloth, points[1])) return false;
+  stepSparkleAt(sparkleAt);
+  cloth->setVisible(false);
+  folded->setVisible(true);
+  cloth->setOpacity(Placed);
+  boyReaction();
+  return true;
+}
+
+void arrangment_view::carryShirt(Vec2 point) {
+  carryCloth(t_shirt, folded_shirt, point, kShirtPoints, kShirtSparkle);
+}
+
+void arrangment_view::carryPants(Vec2 point) {
+  if (carryCloth(pant, folded_pants, point, kPantsPoints, kPantsSparkle)) hideHand();
+}
+
+void arrangment_view::closeClothes(Vec2) {
+  if (t_shirt->getOpacity() != Placed || pant->getOpacity() != Placed) return;
+  hand->stopAllActions();
+  hintPath(kPotHint.from, kPotHint.to, 1.5f);
+  for (Sprite* s : {wardrobe, folded_shirt, folded_pants})
+    s->runAction(delayed(0.5f, moveTo(1.0f, {kWardrobeOut, s->getPosition().y})));
+  // The pot opens when its fade would end; the fade itself would pass through the held mark and
+  // let a move carry the pot unseen, so the mark is set once, at the end.
+  Sprite* floor = pot.floor;
+  floor->runAction(delayed(1.6f, call([floor] { floor->setOpacity(Waiting); })));
+  t_shirt->setOpacity(Closed);
+}
+
+bool arrangment_view::returnCloth(Sprite* cloth, Vec2 backTo) {
+  if (cloth->getOpacity() != Held) return false;
+  playOnce("woosh.mp3");
+  cloth->setPosition(backTo);
+  cloth->setLocalZOrder(0);
+  cloth->setOpacity(Waiting);
+  return true;
+}
+
+void arrangment_view::returnShirt(Vec2) { returnCloth(t_shirt, kShirtAt); }
+
+void arrangment_view::returnPants(Vec2) {
+  if (pant->getOpacity() != Held) return;
+  hand->stopAllActions();
+  hintPath(kClothesHint.from, kClothesHint.to, 0.1f);
+  returnCloth(pant, kPantsAt);
+}
+
+// ---- flower pot, lamp, wall objects ----
+
+void arrangment_view::pickPot(Vec2 point) { pickItem(pot, point, &kPotHand); }
+void arrangment_view::pickLamp(Vec2 point) { pickItem(lamp, point, &kLampHand); }
+
+void arrangment_view::pickWallObject(Vec2 point) {
+  pickItem(walls[0], point, &kWallHand);
+  pickItem(walls[1], point, nullptr);
+}
+
+void arrangment_view::carryPot(Vec2 point) {
+  if (!carryItem(pot, point, kPotSparkle, true)) return;
+  hideHand();
+  hintPath(kLampHint.from, kLampHint.to, 0.5f);
+  lamp.floor->setOpacity(Waiting);
+}
+
+void arrangment_view::carryLamp(Vec2 point) {
+  if (!carryItem(lamp, point, kLampSparkle, true)) return;
+  hand->stopAllActions();
+  hintPath(kWallHint.from, kWallHint.to, 0.5f);
+  for (ItemSet& wall : walls) wall.floor->setOpacity(Waiting);
+}
+
+void arrangment_view::carryWallObject(Vec2 point) {
+  for (int k = 0; k < kWallObjects; ++k)
+    if (carryItem(walls[k], point, kWallSparkle[k], kWallReacts[k])) hideHand();
+}
+
+void arrangment_view::checkFinish(Vec2) {
+  if (walls[1].floor->getOpacity() != Placed || walls[0].floor->getOpacity() != Placed) return;
+  scheduleOnce(ENGINE_SEL(arrangment_view::arrangment_view_story_finish_particle), 0.5f);
+  topBar_.next()->runAction(scaleTo(0.5f, 1.0f));
+  walls[1].floor->setOpacity(Closed);
+}
+
+void arrangment_view::returnPot(Vec2) {
+  if (pot.floor->getOpacity() != Held) return;
+  hand->stopAllActions();
+  hintPath(kPotHint.from, kPotHint.to, 0.1f);
+  returnItem(pot, kPotAt);
+}
+
+void arrangment_view::returnLamp(Vec2) {
+  if (lamp.floor->getOpacity() != Held) return;
+  hand->stopAllActions();
+  hintPath(kLampHint.from, kLampHint.to, 0.1f);
+  returnItem(lamp, kLampAt);
+}
+
+void arrangment_view::returnWallObject(Vec2) {
+  if (walls[0].floor->getOpacity() == Held) {
+    hand->stopAllActions();
+    hintPath(kWallHint.from, kWallHint.to, 0.1f);
+    returnItem(walls[0], kWallAt[0]);
+  }
+  returnItem(walls[1], kWallAt[1]);
+}
+
+void arrangment_view::arrangment_view_story_finish_particle(float) {
+  struct Burst {
+    const char* plist;
+    Vec2 at;
+    float emission;
+  };
+  static constexpr Burst kBursts[] = {{"okicon.plist", {512, 226}, 5.0f},
+                                      {"effect_juqing01_star01.plist", {512, 384}, -1.0f},
+                                      {"effect_juqing03_star01.plist", {527, 472}, 5.0f}};
+  for (const Burst& b : kBursts)
+    if (engine::ParticleSystem* p = common::spawnParticle(this, b.plist, b.at, 1.0f, kFrontZ))
+      p->setDuration(b.emission);
+  playOnce({"Claping.mp3", "cheer.mp3"});
+}

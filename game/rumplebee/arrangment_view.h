@@ -1,0 +1,208 @@
+#pragma once
+// Rumplebee level 2: the dream and the room arrangement. Jimmy dreams (13 s), says his line
+// (typed, with its voice), then the child puts 23 things in order, group by group: ten toys into
+// the basket, four books onto the shelf, three buntings onto the wall, the t-shirt and the pants
+// into the wardrobe, the flower pot, the lamp and the two wall objects. Next leads to level 3
+// through the interstitial loading screen.
+//
+// Each thing's state is the opacity of its floor sprite (a toy, the t-shirt and the pants: of the
+// sprite itself), see Mark.
+#include "rumplebee/RumplebeeStory.h"
+
+class arrangment_view : public RumplebeeStory {
+ public:
+  // The toy lock, the scene's story gate.
+  enum ToyLock : int {
+    PlayOpen = 0,      // the room answers
+    JustPlaced = 1,    // for one second after a toy lands in the basket
+    StoryRunning = 10  // the dream and the line: only home and More Games answer
+  };
+  // The opacity marks of the things.
+  enum Mark : int {
+    Locked = 250,      // not opened yet (flower pot, lamp, wall objects)
+    FlyingBack = 251,  // a toy on its way back after a missed drop
+    Closed = 252,      // the group's closing step has run (t-shirt, wall object 2)
+    Placed = 253,
+    Held = 254,
+    Waiting = 255,
+  };
+
+  static constexpr int kToys = 10;
+  static constexpr int kBooks = 4;
+  static constexpr int kBuntings = 3;
+  static constexpr int kWallObjects = 2;
+  static constexpr int kNextLevel = 3;
+  static constexpr float kPlayOpensAt = 23.7f;  // after the build
+  static constexpr float kRoomBuiltAt = 13.1f;
+
+  static constexpr engine::Vec2 kToyAt[kToys + 1] = {
+      {},         {182, 206}, {82, 150},  {945, 57},  {439, 140}, {537, 145},
+      {128, 90},  {388, 46},  {336, 124}, {905, 127}, {991, 144}};
+  static constexpr engine::Vec2 kToyInBasket[kToys + 1] = {
+      {},        {592, 56}, {670, 56}, {744, 58}, {636, 52}, {775, 52},
+      {800, 57}, {771, 80}, {647, 56}, {623, 78}, {800, 61}};
+  static constexpr engine::Vec2 kBasketHitAt{690.0f, 157.0f};
+  static constexpr engine::Vec2 kBookAt[kBooks] = {{398, 211}, {173, 34}, {484, 82}, {286, 184}};
+  static constexpr engine::Vec2 kBookShelf[kBooks] = {
+      {593, 528}, {575, 528}, {556, 528}, {537, 526}};
+  static constexpr engine::Vec2 kBuntingAt[kBuntings] = {{984, 337}, {775, 327}, {539, 343}};
+  static constexpr engine::Vec2 kBuntingWall[kBuntings] = {{989, 601}, {895, 592}, {816, 600}};
+  static constexpr engine::Vec2 kPotAt{347.0f, 276.0f};
+  static constexpr engine::Vec2 kPotOutline{839.0f, 464.0f};
+  static constexpr engine::Vec2 kLampAt{274.0f, 69.0f};
+  static constexpr engine::Vec2 kLampOutline{910.0f, 504.0f};
+  static constexpr engine::Vec2 kWallAt[kWallObjects] = {{319, 343}, {52, 52}};
+  static constexpr engine::Vec2 kWallOutline[kWallObjects] = {{701, 552}, {774, 516}};
+  static constexpr engine::Vec2 kShirtAt{108.0f, 238.0f};
+  static constexpr engine::Vec2 kPantsAt{190.0f, 340.0f};
+  // A dropped t-shirt or pants counts once its box holds one of its two wardrobe points.
+  static constexpr engine::Vec2 kShirtPoints[2] = {{655, 440}, {638, 360}};
+  static constexpr engine::Vec2 kPantsPoints[2] = {{870, 454}, {861, 355}};
+  static constexpr engine::Vec2 kNextAt{76.0f, 383.0f};
+  static constexpr engine::Vec2 kFoldedShirtIn{611.0f, 428.0f};  // in the wardrobe
+  static constexpr engine::Vec2 kFoldedPantsIn{831.0f, 421.0f};
+
+  static engine::Scene* createScene();
+  bool init() override;
+
+  // ---- scheduled members (the trace names them) ----
+  void dreaming(float);
+  void dreaming_close(float);
+  void story_method(float);
+  void type(float);
+  void Soundcall(float);
+  void story_method_finish(float);
+  void Pointer_movement(float);
+  void show(float);
+  void toy_scale(float);
+  void book_scale(float);
+  void bounting_scale(float);
+  void toy_manage_tool(float);
+  void particle_toy(float);
+  void boy_animation_happy(float);
+  void boy_animation_normal(float);
+  void arrangment_view_story_finish_particle(float);
+  void random_sound_arrange_view();
+
+  // One arrangeable thing of three sprites: the floor sprite carries the mark.
+  struct ItemSet {
+    engine::Sprite* floor = nullptr;
+    engine::Sprite* outline = nullptr;
+    engine::Sprite* carried = nullptr;
+  };
+
+  int toyLock() const { return toy_lock; }
+  int toyCount() const { return toy_count; }
+  int bookCount() const { return book_count; }
+  int buntingCount() const { return bunting_count; }
+  int bookLock() const { return book_lock; }
+  int buntingLock() const { return bunting_lock; }
+  int clothesLock() const { return clothes_lock; }
+  engine::Sprite* toy(int k) const { return toys[k]; }
+  const ItemSet& book(int k) const { return books[k]; }
+  const ItemSet& bunting(int k) const { return buntings[k]; }
+  const ItemSet& flowerPot() const { return pot; }
+  const ItemSet& lampSet() const { return lamp; }
+  const ItemSet& wallObject(int k) const { return walls[k]; }
+  engine::Sprite* shirt() const { return t_shirt; }
+  engine::Sprite* pants() const { return pant; }
+  engine::Sprite* basketHit() const { return basket_hit; }
+  engine::Sprite* nextButton() const { return topBar_.next(); }
+
+ private:
+  static const TouchRow kTouchRows[];
+
+  void buildDream();
+  void buildFront();
+  void buildToys();
+  void buildItems();
+  void stopWhileStory(engine::Vec2);
+
+  // ---- touches ----
+  void pickToy(engine::Vec2 point);
+  void pickBook(engine::Vec2 point);
+  void pickBunting(engine::Vec2 point);
+  void pickShirt(engine::Vec2 point);
+  void pickPants(engine::Vec2 point);
+  void pickPot(engine::Vec2 point);
+  void pickLamp(engine::Vec2 point);
+  void pickWallObject(engine::Vec2 point);
+  void carryToy(engine::Vec2 point);
+  void closeToys(engine::Vec2);
+  void carryBook(engine::Vec2 point);
+  void closeBooks(engine::Vec2);
+  void carryBunting(engine::Vec2 point);
+  void closeBuntings(engine::Vec2);
+  void carryShirt(engine::Vec2 point);
+  void carryPants(engine::Vec2 point);
+  void closeClothes(engine::Vec2);
+  void carryPot(engine::Vec2 point);
+  void carryLamp(engine::Vec2 point);
+  void carryWallObject(engine::Vec2 point);
+  void checkFinish(engine::Vec2);
+  void returnToy(engine::Vec2);
+  void returnBook(engine::Vec2);
+  void returnBunting(engine::Vec2);
+  void returnShirt(engine::Vec2);
+  void returnPants(engine::Vec2);
+  void returnPot(engine::Vec2);
+  void returnLamp(engine::Vec2);
+  void returnWallObject(engine::Vec2);
+
+  // ---- the shared rules ----
+  bool pickItem(ItemSet& item, engine::Vec2 point, const engine::Vec2* parkHand);
+  bool carryItem(ItemSet& item, engine::Vec2 point, engine::Vec2 sparkleAt, bool boyReacts);
+  bool returnItem(ItemSet& item, engine::Vec2 backTo);
+  void placeToy(int k);
+  bool carryCloth(engine::Sprite* cloth, engine::Sprite* folded, engine::Vec2 point,
+                  const engine::Vec2 (&points)[2], engine::Vec2 sparkleAt);
+  bool returnCloth(engine::Sprite* cloth, engine::Vec2 backTo);
+  void stepSparkleAt(engine::Vec2 at);
+  void boyReaction();
+  void parkHand(engine::Vec2 at);
+  void hideHand();
+  void hintPath(engine::Vec2 from, engine::Vec2 to, float after);
+  void pulseWaiting(engine::Sprite* const* sprites, int n);
+  static bool isPulsing(const engine::Node* node);
+
+  int toy_lock = StoryRunning;
+  int book_lock = StoryRunning;
+  int bunting_lock = StoryRunning;
+  int clothes_lock = StoryRunning;
+  int toy_count = 0;
+  int book_count = 0;
+  int bunting_count = 0;
+  bool toys_closed = false;
+  engine::Vec2 saved_start;
+  engine::Vec2 hint_start{248.0f, 169.0f};
+  engine::Vec2 hint_end{630.0f, 124.0f};
+
+  engine::Sprite* bg = nullptr;
+  engine::Sprite* bad = nullptr;
+  engine::SkeletonNode* sleeping_boy = nullptr;
+  engine::Sprite* sleeping_sheet = nullptr;
+  engine::Sprite* dream_overlay = nullptr;
+  engine::Sprite* clouds[4] = {};  // thought clouds 1..3, then the big cloud
+  engine::Sprite* dream_popup = nullptr;
+  engine::Sprite* dream_book = nullptr;
+  engine::SkeletonNode* dream_boy = nullptr;
+  engine::Sprite* last_letter = nullptr;
+  engine::Sprite* icon_image = nullptr;
+  engine::SkeletonNode* boy = nullptr;
+  engine::Sprite* basket_back = nullptr;
+  engine::Sprite* basket_front = nullptr;
+  engine::Sprite* basket_hit = nullptr;
+  engine::Sprite* toys[kToys + 1] = {};
+  ItemSet books[kBooks];
+  engine::Sprite* bunting_string = nullptr;
+  ItemSet buntings[kBuntings];
+  ItemSet pot;
+  ItemSet walls[kWallObjects];
+  ItemSet lamp;
+  engine::Sprite* t_shirt = nullptr;
+  engine::Sprite* pant = nullptr;
+  engine::Sprite* wardrobe = nullptr;
+  engine::Sprite* folded_shirt = nullptr;
+  engine::Sprite* folded_pants = nullptr;
+  engine::ParticleSystem* last_sparkle = nullptr;
+};

@@ -1,0 +1,658 @@
+#include "rumplebee/bread_jam_view2.h"
+
+#include <iterator>
+
+#include "app/globals.h"
+
+using engine::Sprite;
+using engine::Vec2;
+using namespace engine::actions;
+using common::delayed;
+using common::hits;
+using common::meets;
+using common::playOnce;
+
+namespace {
+
+constexpr const char* kPreloads[] = {
+    "laugh__f.mp3", "tool_back_to_place.mp3", "tool_fly_in.mp3", "knife.mp3",
+    "coloring_selected.mp3", "scale_up.mp3", "return_tool.mp3", "magical_stars.mp3",
+    "earOpen.mp3", "tool_picked.mp3", "item_selection_1.mp3", "rubbing_soap.mp3",
+    "change_background_button.mp3", "spa_facial_cleanser.mp3", "first_tune_up.mp3",
+    "amazing.mp3", "awesome.mp3", "perfect.mp3", "fantastic.mp3", "great.mp3", "perfect.mp3",
+    "well done.mp3", "wonderful.mp3", "you_are_very_telented.mp3", "you_have_got_skills.mp3",
+    "excellent.mp3", "cheer.mp3",
+};
+// The clips of sound_manage by sound code (0, 4 and others: none).
+constexpr const char* kSoundCodes[] = {nullptr,          "tool_back_to_place.mp3",
+                                       "tool_fly_in.mp3", "knife.mp3",
+                                       nullptr,          "scale_up.mp3",
+                                       "return_tool.mp3"};
+
+constexpr Vec2 kCentre{512.0f, 384.0f};
+constexpr Vec2 kIconAt{512.0f, 662.0f};
+constexpr float kTopY = 702.0f;
+constexpr Vec2 kInDish{228.06f, 141.6f};
+constexpr Vec2 kBarPanelIn{963.61f, 351.6f};
+constexpr Vec2 kBarPanelOut{1300.0f, 351.6f};
+constexpr Vec2 kCrustsAt{713.01f, 166.8f};
+constexpr Vec2 kCapAt{84.73f, 154.8f};
+
+// A crust cut: where the knife is put, where it runs to, and which piece falls (0-based).
+struct Cut {
+  Vec2 from, to;
+  int piece;
+};
+constexpr Cut kCuts[bread_jam_view2::kCrusts] = {
+    {{846.42f, 330.0f}, {343.44f, 224.4f}, 3},
+    {{940.17f, 206.4f}, {411.94f, 80.4f}, 1},
+    {{475.94f, 288.0f}, {568.79f, 16.8f}, 0},
+    {{740.96f, 315.6f}, {886.08f, 40.8f}, 2},
+};
+
+// The hint paths of hand_hint: start, A, B.
+struct HandPath {
+  Vec2 start, a, b;
+};
+constexpr HandPath kSliceHint{{208.23f, 322.8f}, {652.62f, 559.2f}, {652.62f, 536.4f}};
+constexpr HandPath kCrustHint[bread_jam_view2::kCrusts] = {
+    {{295.66f, 349.2f}, {643.61f, 308.4f}, {748.17f, 342.0f}},
+    {{287.55f, 327.6f}, {609.35f, 168.0f}, {877.97f, 217.2f}},
+    {{256.90f, 345.6f}, {531.83f, 294.0f}, {596.73f, 160.8f}},
+    {{256.90f, 345.6f}, {784.23f, 340.8f}, {896.0f, 210.0f}},
+};
+constexpr HandPath kButterHint{{179.38f, 345.6f}, {609.35f, 313.2f}, {609.35f, 270.0f}};
+constexpr HandPath kSpreadHint{{178.48f, 505.2f}, {624.68f, 320.4f}, {624.68f, 264.0f}};
+constexpr HandPath kTopSliceHint{{148.73f, 289.2f}, {148.73f, 289.2f}, {148.73f, 242.4f}};
+
+}  // namespace
+
+const bread_jam_view2::TouchRow bread_jam_view2::kTouchRows[] = {
+    on(kAnyStep, Began, &bread_jam_view2::tapHome),
+    on(kAnyStep, Began, &bread_jam_view2::tapMoreGames),
+    on(SliceKnifeWaiting, Began, &bread_jam_view2::pickSliceKnife),
+    on(CrustKnifeWaiting, Began, &bread_jam_view2::pickCrustKnife),
+    on(ButterKnifeWaiting, Began, &bread_jam_view2::pickButterKnife),
+    on(ChoiceWaiting, Began, &bread_jam_view2::chooseSpread),
+    on(SpreadKnifeWaiting, Began, &bread_jam_view2::pickSpreadKnife),
+    on(TopSliceWaiting, Began, &bread_jam_view2::tapTopSlice),
+    on(SauceWaiting, Began, &bread_jam_view2::pickSauce),
+    on(SliceKnifeHeld, Moved, &bread_jam_view2::slice),
+    on(CrustKnifeHeld, Moved, &bread_jam_view2::cutCrust),
+    on(ButterKnifeHeld, Moved, &bread_jam_view2::butter),
+    on(SpreadKnifeHeld, Moved, &bread_jam_view2::spread),
+    on(SauceHeld, Moved, &bread_jam_view2::drawSauce),
+    on(SliceKnifeHeld, Ended, &bread_jam_view2::releaseSliceKnife),
+    on(CrustKnifeHeld, Ended, &bread_jam_view2::releaseCrustKnife),
+    on(ButterKnifeHeld, Ended, &bread_jam_view2::releaseButterKnife),
+    on(SpreadKnifeHeld, Ended, &bread_jam_view2::releaseSpreadKnife),
+    on(SauceHeld, Ended, &bread_jam_view2::releaseSauce),
+};
+
+engine::Scene* bread_jam_view2::createScene() {
+  return common::makeActivityScene<bread_jam_view2>();
+}
+
+bool bread_jam_view2::init() {
+  if (!Layer::init()) return false;
+  beginBreadJam(kPreloads, kIconAt, 0);
+  touchRows_ = kTouchRows;
+  step_ = LoafComing;
+
+  buildKitchen();
+  buildDish();
+  buildTools();
+  placeIconAdCorner();
+  listenToTouchesAndKeys();
+  runAction(delayed(0.0f, callMember(this, ENGINE_SEL(bread_jam_view2::come_object))));
+  schedule(ENGINE_SEL(bread_jam_view2::animation_change), 14.0f);
+  beginActivity(0);
+  return true;
+}
+
+void bread_jam_view2::buildKitchen() {
+  bg = common::addSprite(this, "bread_jan_bg_2.png", kCentre);
+  boy = addCharacter(kBoy, {759.89f, 120.0f}, 1.0f, 0.6f);
+  if (boy) boy->setAnimation(3, "boy_standing_normal", true);
+  mom = addCharacter(kMom, {320.0f, -100.0f}, 1.0f, 0.6f);
+  if (mom) mom->setAnimation(0, "normal", true);
+  table = common::addSprite(this, "bread_jan_bg_2_table.png", kCentre);
+  buildTopButtons(kTopY);
+  loaf = common::addSprite(this, "big_bread_1.png", {652.62f, -800.0f});
+  sliced_loaf = common::addSprite(this, "big_bread_cut_2.png", {643.61f, 231.6f});
+  sliced_loaf->setVisible(false);
+  slice_knife = common::addSprite(this, "cut_knife.png", {217.24f, -800.0f});
+}
+
+void bread_jam_view2::buildDish() {
+  dish_ = common::addSprite(this, "cut_bread_on_dish.png", {713.01f, -300.0f});
+  butter_layer = common::addSprite(dish_, "butter_on_bread.png", kInDish);
+  butter_layer->setOpacity(0);
+  spread_layer = common::addSprite(dish_, "chocolate_on_bread2.png", kInDish);
+  spread_layer->setOpacity(0);
+  top_slice = common::addSprite(dish_, "5.up_bread.png", {-1000.0f, 128.4f});
+  sauce_face = common::addSprite(dish_, "face.png", {228.06f, 194.4f});
+  sauce_face->setOpacity(0);
+  bar_panel = common::addSprite(this, "down.png", kBarPanelOut);
+  bar_frame = common::addSprite(bar_panel, "up.png", {30.65f, 266.4f});
+  bar = addUpwardBar(bar_panel, {30.65f, 266.4f});
+  for (int k = 0; k < kCrusts; ++k) {
+    crusts[k] = common::addSprite(this, common::numbered("cut_%d.png", k + 1), kCrustsAt);
+    crusts[k]->setVisible(false);
+  }
+}
+
+void bread_jam_view2::buildTools() {
+  crust_knife = common::addSprite(this, "knife_cut.png", {245.18f, -400.0f});
+  butter_block = common::addSprite(this, "butter.png", {144.23f, -400.0f});
+  butter_knife = common::addSprite(this, "butter_knife1.png", {197.41f, -400.0f});
+  jar = common::addSprite(this, "jam_botal_back.png", {182.08f, 261.6f});
+  jar->setVisible(false);
+  for (int k = 0; k < kChoices; ++k) {
+    jar_labels[k] =
+        common::addSprite(jar, common::numbered("chocolate_final%d.png", k + 1), {82.93f, 159.6f});
+    jar_labels[k]->setVisible(false);
+  }
+  cap = common::addSprite(jar, "cap.png", kCapAt);
+  spread_popup = common::addSprite(this, "jam_popup.png", kCentre, 0, 0.0f);
+  for (int k = 0; k < kChoices; ++k)
+    choices[k] =
+        common::addSprite(this, common::numbered("popup_chocolate%d.png", k + 1), kChoiceAt[k], 0,
+                          0.0f);
+  spread_knife = common::addSprite(this, "jam_knife.png", {264.11f, -400.0f});
+  sauce = common::addSprite(this, "sauce.png", {158.65f, -600.0f});
+  hand = common::addSprite(this, "hand.png", kSliceHint.start, 0, {0.5f, 0.5f}, false);
+  hand->setRotation(90.0f);
+  hit = common::addSprite(this, "hand.png", kSliceHitAt, 0, {0.5f, 0.5f}, false);
+  butter_sparkle = common::spawnParticle(this, "buildingFixed.plist", {2000.0f, 2000.0f}, 1.0f, 0);
+  if (butter_sparkle) {
+    butter_sparkle->setDuration(-1.0f);
+    butter_sparkle->setVisible(false);
+  }
+  sauce_sparkle = common::spawnParticle(this, "magic_comb.plist", {2000.0f, 2000.0f}, 1.0f, 0);
+  if (sauce_sparkle) {
+    sauce_sparkle->setDuration(-1.0f);
+    sauce_sparkle->setVisible(false);
+  }
+  parkIconImage({60000.0f, 427.0f});
+}
+
+// ---- routines ----
+
+engine::ActionPtr bread_jam_view2::next() {
+  return callMember(this, ENGINE_SEL(bread_jam_view2::come_object));
+}
+
+engine::ActionPtr bread_jam_view2::hint() {
+  return callMember(this, ENGINE_SEL(bread_jam_view2::effect_random));
+}
+
+void bread_jam_view2::clip(int code, float after) {
+  sound_code = code;
+  runAction(delayed(after, callMember(this, ENGINE_SEL(bread_jam_view2::sound_manage))));
+}
+
+// The code is read when the call runs: a later change changes what a pending call plays.
+void bread_jam_view2::sound_manage(float) {
+  if (sound_code > 0 && sound_code < int(std::size(kSoundCodes)) && kSoundCodes[sound_code])
+    playOnce(kSoundCodes[sound_code]);
+}
+
+void bread_jam_view2::praise() {
+  scheduleOnce(ENGINE_SEL(ActivityLayer::appreciate_sound), 0.0f);
+}
+
+void bread_jam_view2::starBurst() {
+  star_burst = common::spawnParticle(this, "star_blink_star.plist", kCentre, 1.0f, 0);
+  if (star_burst) star_burst->setDuration(0.6f);
+}
+
+void bread_jam_view2::smallSparkle(Vec2 at, float scale, float emission) {
+  small_sparkle = common::spawnParticle(this, "clean.plist", at, scale, 0);
+  if (small_sparkle) small_sparkle->setDuration(emission);
+}
+
+void bread_jam_view2::stopHand() {
+  hand->stopAllActions();
+  hand->setVisible(false);
+}
+
+void bread_jam_view2::animation_change(float) {
+  playOnce("laugh__f.mp3");
+  if (!boy) return;
+  engine::SkeletonNode* who = boy;
+  auto change = [who](int track, const char* animation) {
+    return call([who, track, animation] {
+      who->clearTracks();
+      who->setToSetupPose();
+      who->setAnimation(track, animation, true);
+    });
+  };
+  who->runAction(sequence(change(1, "boy_standing_happy(thinking_elephant_view)"), delay(2.0f),
+                          change(2, "boy_standing_normal")));
+}
+
+void bread_jam_view2::hand_hint(float) {
+  const HandPath* path = nullptr;
+  switch (step_) {
+    case SliceKnifeWaiting: path = &kSliceHint; break;
+    case CrustKnifeWaiting: path = &kCrustHint[cut_counter % kCrusts]; break;
+    case ButterKnifeWaiting: path = &kButterHint; break;
+    case SpreadKnifeWaiting:
+    case SauceWaiting: path = &kSpreadHint; break;
+    case TopSliceWaiting: path = &kTopSliceHint; break;
+    default: return;
+  }
+  hand->stopAllActions();
+  hand->setVisible(true);
+  hand->setPosition(path->start);
+  if (step_ == TopSliceWaiting) {
+    hand->runAction(repeatForever(sequence(show(), moveTo(0.5f, path->a), moveTo(0.5f, path->b))));
+    return;
+  }
+  hand->runAction(repeatForever(sequence(show(), moveTo(0.5f, path->a), moveTo(0.5f, path->b),
+                                         hide(), moveTo(0.1f, path->start))));
+}
+
+void bread_jam_view2::effect_random(float) {
+  Sprite* tool = nullptr;
+  switch (step_) {
+    case SliceKnifeWaiting: tool = slice_knife; break;
+    case CrustKnifeWaiting: tool = crust_knife; break;
+    case ButterKnifeWaiting: tool = butter_knife; break;
+    case SpreadKnifeWaiting: tool = spread_knife; break;
+    case TopSliceWaiting: tool = top_slice; break;
+    case SauceWaiting: tool = sauce; break;
+    default: return;
+  }
+  hand_hint(0.0f);
+  tool->runAction(repeatForever(sequence(rotateXTo(0.2f, 5.0f), rotateXTo(0.2f, -5.0f))));
+}
+
+// ---- the step sequencer ----
+
+void bread_jam_view2::come_object(float) { startStage(step_); }
+
+void bread_jam_view2::startStage(int stage) {
+  switch (stage) {
+    case LoafComing:
+      step_ = SliceKnifeComing;
+      clip(1, 0.6f);
+      loaf->runAction(sequence(easeBackOut(moveTo(1.0f, {652.62f, 248.4f})), next()));
+      return;
+    case SliceKnifeComing:
+      step_ = SliceKnifeWaiting;
+      clip(1, 0.6f);
+      slice_knife->runAction(sequence(easeBackOut(moveTo(1.0f, kSliceKnifeAt)), hint()));
+      return;
+    case SliceDone:
+      step_ = LoafFading;
+      praise();
+      starBurst();
+      runAction(delayed(0.3f, next()));
+      return;
+    case LoafFading:
+      step_ = DishComing;
+      playOnce("magical_stars.mp3");
+      loaf->runAction(delayed(0.1f, fadeOut(1.0f)));
+      sliced_loaf->runAction(delayed(0.1f, fadeOut(1.0f), next()));
+      return;
+    case DishComing:
+      step_ = CrustKnifeComing;
+      clip(1, 0.3f);
+      dish_->runAction(sequence(moveTo(0.5f, kCrustsAt), next()));
+      for (Sprite* crust : crusts) crust->runAction(delayed(0.5f, show()));
+      return;
+    case CrustKnifeComing:
+      step_ = CrustKnifeWaiting;
+      clip(1, 0.3f);
+      crust_knife->runAction(sequence(moveTo(0.5f, kCrustKnifeAt), hint()));
+      return;
+    case CrustCut:
+      smallSparkle(saved_cut_point, 0.5f, 0.5f);
+      praise();
+      ++cut_counter;
+      step_ = CrustKnifeWaiting;
+      clip(1, 0.1f);
+      crust_knife->runAction(sequence(moveTo(0.2f, kCrustKnifeAt), hint()));
+      if (cut_counter < kCrusts) return;
+      cut_counter = 0;
+      step_ = CrustsDone;
+      crust_knife->stopAllActions();
+      crust_knife->setRotation(0.0f);
+      crust_knife->runAction(sequence(moveTo(0.1f, kCrustKnifeAt),
+                                      moveTo(0.3f, {kCrustKnifeAt.x, -400.0f}), next()));
+      starBurst();
+      return;
+    case CrustsDone:
+      step_ = ButterComing;
+      clip(1, 0.1f);
+      dish_->runAction(sequence(moveTo(0.3f, kDishAt), next()));
+      return;
+    case ButterComing:
+      step_ = ButterKnifeComing;
+      clip(1, 0.6f);
+      butter_block->runAction(sequence(easeBackOut(moveTo(1.0f, {144.23f, 188.4f})), next()));
+      return;
+    case ButterKnifeComing:
+      step_ = ButterKnifeWaiting;
+      bar_panel->runAction(easeBackOut(moveTo(0.3f, kBarPanelIn)));
+      clip(1, 0.6f);
+      butter_knife->runAction(sequence(easeBackOut(moveTo(1.0f, kButterKnifeAt)), hint()));
+      return;
+    case ButterDone:
+      step_ = ButterLeaving;
+      starBurst();
+      clip(2, 0.5f);
+      butter_knife->stopAllActions();
+      butter_knife->runAction(sequence(moveTo(0.3f, kButterKnifeAt),
+                                       moveTo(0.3f, {kButterKnifeAt.x, -400.0f}), next()));
+      return;
+    case ButterLeaving:
+      step_ = PopUpOpening;
+      if (bar) bar->setPercentage(0.0f);
+      clip(2, 0.3f);
+      butter_block->runAction(moveTo(0.5f, {144.23f, -400.0f}));
+      bar_panel->runAction(sequence(easeBackIn(moveTo(0.5f, kBarPanelOut)), next()));
+      return;
+    case PopUpOpening:
+      step_ = ChoicesGrowing;
+      clip(5, 0.3f);
+      spread_popup->runAction(sequence(easeBackOut(scaleTo(0.5f, 1.0f)), next()));
+      return;
+    case ChoicesGrowing: {
+      step_ = ChoicesSwinging;
+      sound_code = 6;
+      schedule(ENGINE_SEL(bread_jam_view2::sound_manage), 0.5f, 1, 0.5f);
+      constexpr float kWaits[kChoices] = {0.1f, 0.3f, 0.6f};
+      for (int k = 0; k < kChoices; ++k) {
+        engine::ActionPtr grow = delayed(kWaits[k], easeBackOut(scaleTo(1.0f, 1.0f)));
+        choices[k]->runAction(k + 1 < kChoices ? grow : sequence(grow, next()));
+      }
+      return;
+    }
+    case ChoicesSwinging:
+      step_ = ChoiceWaiting;
+      for (int k = 0; k < kChoices; ++k) {
+        const float first = k == 1 ? -4.0f : 4.0f;
+        choices[k]->runAction(
+            repeatForever(sequence(rotateTo(0.5f, first), rotateTo(0.5f, -first))));
+      }
+      return;
+    case ChoiceMade:
+      step_ = PopUpClosing;
+      praise();
+      for (int k = 0; k < kChoices; ++k) {
+        choices[k]->stopAllActions();
+        choices[k]->setRotation(0.0f);
+        engine::ActionPtr shrink = easeBackIn(scaleTo(0.5f, 0.0f));
+        choices[k]->runAction(k + 1 < kChoices ? shrink : sequence(shrink, next()));
+      }
+      return;
+    case PopUpClosing:
+      step_ = JarOpening;
+      clip(5, 0.1f);
+      spread_popup->runAction(sequence(easeBackIn(scaleTo(0.5f, 0.0f)), next()));
+      return;
+    case JarOpening:
+      step_ = SpreadKnifeComing;
+      bar_panel->runAction(easeBackOut(moveTo(0.3f, kBarPanelIn)));
+      playOnce("earOpen.mp3");
+      cap->runAction(delayed(0.1f, moveTo(0.5f, {-40.0f, -100.0f}), next()));
+      return;
+    case SpreadKnifeComing:
+      step_ = SpreadKnifeWaiting;
+      smallSparkle({180.28f, 380.4f}, 1.0f, 0.6f);
+      clip(2, 0.3f);
+      spread_knife->runAction(sequence(moveTo(0.5f, kSpreadKnifeAt), hint()));
+      return;
+    case SpreadDone:
+      step_ = JarLeaving;
+      cap->runAction(delayed(0.1f, moveTo(0.5f, kCapAt), next()));
+      bar_panel->runAction(easeBackIn(moveTo(0.5f, kBarPanelOut)));
+      clip(1, 0.3f);
+      spread_knife->runAction(
+          sequence(easeBackIn(moveBy(0.6f, {0.0f, -1000.0f})), next()));
+      return;
+    case JarLeaving:
+      step_ = TopSliceComing;
+      clip(1, 0.3f);
+      jar->runAction(easeBackIn(moveBy(0.6f, {-1000.0f, 0.0f})));
+      return;
+    case TopSliceComing:
+      step_ = TopSliceWaiting;
+      clip(1, 0.6f);
+      top_slice->runAction(delayed(0.1f, moveTo(1.0f, {-250.0f, 128.4f}),
+                                   fadeTo(0.1f, uint8_t(kTopSliceReady)), hint()));
+      return;
+    case TopSliceLaid:
+      step_ = SauceComing;
+      top_slice->stopAllActions();
+      praise();
+      starBurst();
+      runAction(delayed(0.6f, next()));
+      return;
+    case SauceComing:
+      step_ = SauceWaiting;
+      if (bar) bar->setPercentage(0.0f);
+      clip(1, 0.2f);
+      bar_panel->runAction(easeBackOut(moveTo(0.3f, kBarPanelIn)));
+      sauce->runAction(sequence(moveTo(0.5f, kSauceAt), hint()));
+      return;
+    case SauceDone:
+      step_ = FinishBurst;
+      praise();
+      bar_panel->runAction(easeBackIn(moveTo(0.5f, kBarPanelOut)));
+      clip(1, 0.3f);
+      sauce->runAction(sequence(moveTo(0.3f, kSauceAt),
+                                call([this] { sauce->setTexture("sauce.png"); }),
+                                moveTo(0.3f, {-1200.0f, kSauceAt.y}), next()));
+      return;
+    case FinishBurst:
+      step_ = Finished;
+      if (auto* p = common::spawnParticle(this, "dressblink-ipad.plist", kCentre, 1.0f, 0))
+        p->setDuration(5.0f);
+      playOnce("cheer.mp3");
+      return;
+    default:
+      return;  // a waiting or held value: the child's step
+  }
+}
+
+// ---- picks ----
+
+void bread_jam_view2::pickTool(Sprite* tool, int heldStep) {
+  stopHand();
+  playOnce("tool_picked.mp3");
+  tool->stopAllActions();
+  tool->setRotation(0.0f);
+  step_ = heldStep;
+}
+
+void bread_jam_view2::startRub(const char* clip) { rub_sound.start(clip, true); }
+
+void bread_jam_view2::pickSliceKnife(Vec2 point) {
+  if (!hits(slice_knife, point)) return;
+  pickTool(slice_knife, SliceKnifeHeld);
+  endThisTouch();
+}
+
+void bread_jam_view2::pickCrustKnife(Vec2 point) {
+  if (!hits(crust_knife, point)) return;
+  pickTool(crust_knife, CrustKnifeHeld);
+  if (cut_counter >= 2) crust_knife->setRotation(-90.0f);
+  hit->setScale(1.0f);
+  hit->setPosition(kCrustHitAt[cut_counter]);
+}
+
+void bread_jam_view2::pickButterKnife(Vec2 point) {
+  if (!hits(butter_knife, point)) return;
+  pickTool(butter_knife, ButterKnifeHeld);
+  startRub("rubbing_soap.mp3");
+  butter_knife->setTexture("butter_knife2.png");
+}
+
+void bread_jam_view2::chooseSpread(Vec2 point) {
+  for (int k = 0; k < kChoices; ++k) {
+    if (!hits(choices[k], point)) continue;
+    step_ = ChoiceMade;
+    chosen_spread = k + 1;
+    choices[k]->stopAllActions();
+    playOnce("item_selection_1.mp3");
+    smallSparkle(choices[k]->getPosition(), 1.0f, 0.6f);
+    jar->setVisible(true);
+    jar_labels[k]->setVisible(true);
+    scheduleOnce(ENGINE_SEL(bread_jam_view2::come_object), 0.5f);
+    return;
+  }
+}
+
+void bread_jam_view2::pickSpreadKnife(Vec2 point) {
+  if (!hits(spread_knife, point)) return;
+  pickTool(spread_knife, SpreadKnifeHeld);
+  startRub("rubbing_soap.mp3");
+  spread_knife->setTexture(common::numbered("chocolate_knife%d.png", chosen_spread));
+  spread_layer->setTexture(common::numbered("chocolate_on_bread%d.png", chosen_spread));
+}
+
+// Any touch that gets this far counts: the background covers the screen.
+void bread_jam_view2::tapTopSlice(Vec2 point) {
+  const bool onSlice = hits(top_slice, point) && top_slice->getOpacity() == kTopSliceReady;
+  if (!onSlice && !hits(bg, point)) return;
+  step_ = TopSliceLaid;
+  stopHand();
+  playOnce("change_background_button.mp3");
+  top_slice->stopAllActions();
+  top_slice->runAction(sequence(moveTo(1.0f, {232.56f, 175.2f}), next()));
+}
+
+void bread_jam_view2::pickSauce(Vec2 point) {
+  if (!hits(sauce, point)) return;
+  startRub("spa_facial_cleanser.mp3");
+  sauce->stopAllActions();
+  step_ = SauceHeld;
+  stopHand();
+  playOnce("tool_picked.mp3");
+}
+
+// ---- moves ----
+
+void bread_jam_view2::slice(Vec2 point) {
+  slice_knife->setPosition(point);
+  if (!meets(slice_knife, hit)) return;
+  hit->setPosition({20000.0f, 20000.0f});
+  sound_code = 3;
+  runAction(sequence(delay(0.5f), callMember(this, ENGINE_SEL(bread_jam_view2::sound_manage)),
+                     delay(0.7f), callMember(this, ENGINE_SEL(bread_jam_view2::sound_manage))));
+  step_ = SliceDone;
+  stopHand();
+  slice_knife->setPosition({773.41f, 440.4f});
+  slice_knife->runAction(sequence(
+      moveTo(0.5f, {707.61f, 176.4f}), call([this] { sliced_loaf->setVisible(true); }),
+      moveTo(0.5f, {726.54f, 145.2f}),
+      call([this] { sliced_loaf->setTexture("big_bread_cut_3.png"); }),
+      moveTo(0.3f, kSliceKnifeAt), moveTo(0.3f, {kSliceKnifeAt.x, -400.0f}), next()));
+}
+
+void bread_jam_view2::cutCrust(Vec2 point) {
+  crust_knife->setPosition(point);
+  if (!meets(crust_knife, hit)) return;
+  hit->setPosition({2000.0f, 20000.0f});
+  stopHand();
+  playOnce("first_tune_up.mp3");
+  step_ = CrustCut;
+  const Cut& cut = kCuts[cut_counter];
+  crust_knife->setPosition(cut.from);
+  crust_knife->runAction(sequence(moveTo(0.5f, cut.to), next()));
+  Sprite* piece = crusts[cut.piece];
+  saved_cut_point = piece->getPosition();
+  piece->runAction(delayed(0.5f, moveBy(0.5f, {0.0f, -600.0f})));
+}
+
+// One rubbing move; true when it finished the layer.
+bool bread_jam_view2::rub(Sprite* layer, engine::Node* sparkle, Vec2 face, Vec2 sparkleFace,
+                          Vec2 point, Sprite* tool) {
+  hit->setScale(0.5f);
+  hit->setPosition(point + face);
+  if (sparkle) sparkle->setPosition(point + sparkleFace);
+  if (!meets(hit, dish_)) return false;
+  stopHand();
+  if (tool) tool->setTexture("sauce_use.png");
+  if (layer->getOpacity() > kRubDone - 1) return false;
+  if (sparkle) sparkle->setVisible(true);
+  rub_sound.resume();
+  layer->setOpacity(uint8_t(layer->getOpacity() + kRubStep));
+  if (bar) bar->setPercentage(bar->getPercentage() + kBarPerRub);
+  return layer->getOpacity() >= kRubDone;
+}
+
+void bread_jam_view2::finishRub(int nextStep, Sprite* layer, engine::Node* sparkle) {
+  step_ = nextStep;
+  if (sparkle) sparkle->setVisible(false);
+  engine::AudioEngine::stopAll();
+  praise();
+  layer->setOpacity(255);
+  come_object(0.0f);
+}
+
+void bread_jam_view2::butter(Vec2 point) {
+  butter_knife->setPosition(point);
+  if (rub(butter_layer, butter_sparkle, kKnifeFace, kKnifeFace, point))
+    finishRub(ButterDone, butter_layer, butter_sparkle);
+}
+
+void bread_jam_view2::spread(Vec2 point) {
+  spread_knife->setPosition(point);
+  if (rub(spread_layer, butter_sparkle, kKnifeFace, kKnifeFace, point))
+    finishRub(SpreadDone, spread_layer, butter_sparkle);
+}
+
+void bread_jam_view2::drawSauce(Vec2 point) {
+  sauce->setPosition(point);
+  if (!rub(sauce_face, sauce_sparkle, kSauceFace, kSauceSparkle, point, sauce)) return;
+  sauce->stopAllActions();
+  finishRub(SauceDone, sauce_face, sauce_sparkle);
+}
+
+// ---- releases ----
+
+void bread_jam_view2::releaseSliceKnife(Vec2) {
+  playOnce("tool_back_to_place.mp3");
+  step_ = SliceKnifeWaiting;
+  slice_knife->setRotation(0.0f);
+  slice_knife->runAction(sequence(moveTo(0.5f, kSliceKnifeAt), hint()));
+}
+
+void bread_jam_view2::releaseCrustKnife(Vec2) {
+  playOnce("tool_back_to_place.mp3");
+  step_ = CrustKnifeWaiting;
+  crust_knife->setRotation(0.0f);
+  crust_knife->runAction(sequence(moveTo(0.5f, kCrustKnifeAt), hint()));
+}
+
+// The rub loop ends with the release: a paused loop would be resumed by the pop-up's No, and the
+// next pick starts a loop of its own.
+void bread_jam_view2::releaseTool(Sprite* tool, Vec2 homeAt, const char* picture, int waitingStep,
+                                  engine::Node* sparkle, float seconds) {
+  playOnce("tool_back_to_place.mp3");
+  step_ = waitingStep;
+  if (sparkle) sparkle->setVisible(false);
+  rub_sound.stop();
+  tool->runAction(sequence(moveTo(seconds, homeAt), call([tool, picture] {
+                             tool->setTexture(picture);
+                           }),
+                           hint()));
+}
+
+void bread_jam_view2::releaseButterKnife(Vec2) {
+  releaseTool(butter_knife, kButterKnifeAt, "butter_knife1.png", ButterKnifeWaiting,
+              butter_sparkle);
+}
+
+void bread_jam_view2::releaseSpreadKnife(Vec2) {
+  releaseTool(spread_knife, kSpreadKnifeAt, "jam_knife.png", SpreadKnifeWaiting, butter_sparkle);
+}
+
+void bread_jam_view2::releaseSauce(Vec2) {
+  releaseTool(sauce, kSauceAt, "sauce.png", SauceWaiting, sauce_sparkle);
+}

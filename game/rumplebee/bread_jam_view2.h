@@ -1,0 +1,179 @@
+#pragma once
+// Rumplebee level 3, scene 3, the world's last: the sandwich. One tool at a time the child slices
+// the loaf, trims four crusts, butters the slice, chooses and spreads a spread, lays the top slice
+// and draws a face with sauce; a finish burst ends it. There is no Next: the child leaves home.
+#include "common/Kit.h"
+#include "rumplebee/BreadJamFrame.h"
+
+class bread_jam_view2 : public BreadJamScene {
+ public:
+  // The step number: stages run by come_object, and the waiting / held values of the child's steps.
+  enum Step : int {
+    LoafComing = 0,
+    SliceKnifeComing = 1,
+    SliceKnifeWaiting = 2,
+    SliceKnifeHeld = 3,
+    SliceDone = 4,
+    LoafFading = 5,
+    DishComing = 6,
+    CrustKnifeComing = 7,
+    CrustKnifeWaiting = 8,
+    CrustKnifeHeld = 9,
+    CrustCut = 10,
+    CrustsDone = 11,
+    ButterComing = 12,
+    ButterKnifeComing = 13,
+    ButterKnifeWaiting = 14,
+    ButterKnifeHeld = 15,
+    ButterDone = 16,
+    ButterLeaving = 17,
+    PopUpOpening = 18,
+    ChoicesGrowing = 19,
+    ChoicesSwinging = 20,
+    ChoiceWaiting = 21,
+    ChoiceMade = 22,
+    PopUpClosing = 23,
+    JarOpening = 24,
+    SpreadKnifeComing = 25,
+    SpreadKnifeWaiting = 26,
+    SpreadKnifeHeld = 27,
+    SpreadDone = 28,
+    JarLeaving = 29,
+    TopSliceComing = 30,
+    TopSliceWaiting = 31,
+    TopSliceLaid = 32,
+    SauceComing = 33,
+    SauceWaiting = 34,
+    SauceHeld = 35,
+    SauceDone = 36,
+    FinishBurst = 37,
+    Finished = 38,
+  };
+
+  static constexpr int kCrusts = 4;
+  static constexpr int kChoices = 3;
+  static constexpr int kRubStep = 2;
+  static constexpr int kRubDone = 245;  // a rubbed layer is done at or above this opacity
+  static constexpr float kBarPerRub = 0.9f;
+  static constexpr int kTopSliceReady = 254;
+
+  static constexpr engine::Vec2 kSliceKnifeAt{217.24f, 160.8f};
+  static constexpr engine::Vec2 kCrustKnifeAt{245.18f, 200.4f};
+  static constexpr engine::Vec2 kButterKnifeAt{225.35f, 207.6f};
+  static constexpr engine::Vec2 kSpreadKnifeAt{264.11f, 364.8f};
+  static constexpr engine::Vec2 kSauceAt{158.65f, 265.2f};
+  static constexpr engine::Vec2 kSliceHitAt{663.44f, 424.8f};
+  static constexpr engine::Vec2 kDishAt{640.85f, 148.8f};  // where the dish waits from stage 11
+  static constexpr engine::Vec2 kChoiceAt[kChoices] = {
+      {321.80f, 318.0f}, {532.73f, 318.0f}, {752.68f, 318.0f}};
+  // Where the hit sprite waits for each crust cut (by the cut counter).
+  static constexpr engine::Vec2 kCrustHitAt[kCrusts] = {
+      {787.83f, 279.6f}, {787.83f, 279.6f}, {558.87f, 157.2f}, {834.70f, 234.0f}};
+  // The working point of a rubbing tool, from the touch point (one design unit taken off).
+  static constexpr engine::Vec2 kKnifeFace{-21.0f, 29.0f};
+  static constexpr engine::Vec2 kSauceFace{-11.0f, -171.0f};
+  static constexpr engine::Vec2 kSauceSparkle{-11.0f, -181.0f};
+
+  static engine::Scene* createScene();
+  bool init() override;
+
+  // ---- scheduled members (the trace names them) ----
+  void come_object(float);
+  void animation_change(float);
+  void hand_hint(float);
+  void effect_random(float);
+  void sound_manage(float);
+
+  int cutCounter() const { return cut_counter; }
+  int chosenSpread() const { return chosen_spread; }
+  float barPercent() const { return bar ? bar->getPercentage() : 0.0f; }
+  engine::Sprite* dish() const { return dish_; }
+  engine::Sprite* butterLayer() const { return butter_layer; }
+  engine::Sprite* spreadLayer() const { return spread_layer; }
+  engine::Sprite* sauceFace() const { return sauce_face; }
+  engine::Sprite* topSlice() const { return top_slice; }
+  engine::Sprite* hitSprite() const { return hit; }
+  engine::Sprite* choice(int k) const { return choices[k]; }
+  const common::LoopSound& rubSound() const { return rub_sound; }
+
+ private:
+  static const TouchRow kTouchRows[];
+
+  void buildKitchen();
+  void buildDish();
+  void buildTools();
+
+  // ---- touches ----
+  void pickSliceKnife(engine::Vec2 point);
+  void pickCrustKnife(engine::Vec2 point);
+  void pickButterKnife(engine::Vec2 point);
+  void chooseSpread(engine::Vec2 point);
+  void pickSpreadKnife(engine::Vec2 point);
+  void tapTopSlice(engine::Vec2 point);
+  void pickSauce(engine::Vec2 point);
+  void slice(engine::Vec2 point);
+  void cutCrust(engine::Vec2 point);
+  void butter(engine::Vec2 point);
+  void spread(engine::Vec2 point);
+  void drawSauce(engine::Vec2 point);
+  void releaseSliceKnife(engine::Vec2);
+  void releaseCrustKnife(engine::Vec2);
+  void releaseButterKnife(engine::Vec2);
+  void releaseSpreadKnife(engine::Vec2);
+  void releaseSauce(engine::Vec2);
+
+  // ---- the shared rules ----
+  void startStage(int step);
+  void pickTool(engine::Sprite* tool, int heldStep);
+  void startRub(const char* clip);
+  bool rub(engine::Sprite* layer, engine::Node* sparkle, engine::Vec2 face,
+           engine::Vec2 sparkleFace, engine::Vec2 point, engine::Sprite* tool = nullptr);
+  void finishRub(int nextStep, engine::Sprite* layer, engine::Node* sparkle);
+  void releaseTool(engine::Sprite* tool, engine::Vec2 home, const char* picture, int waitingStep,
+                   engine::Node* sparkle, float seconds = 0.3f);
+  void clip(int code, float after);
+  void praise();
+  void starBurst();
+  void smallSparkle(engine::Vec2 at, float scale, float emission);
+  void stopHand();
+  engine::ActionPtr next();
+  engine::ActionPtr hint();
+
+  int cut_counter = 0;
+  int chosen_spread = 0;
+  int sound_code = 0;
+  engine::Vec2 saved_cut_point;
+  common::LoopSound rub_sound;
+  engine::ParticleSystem* star_burst = nullptr;
+  engine::ParticleSystem* small_sparkle = nullptr;
+
+  engine::Sprite* bg = nullptr;
+  engine::SkeletonNode* boy = nullptr;
+  engine::SkeletonNode* mom = nullptr;
+  engine::Sprite* table = nullptr;
+  engine::Sprite* loaf = nullptr;
+  engine::Sprite* sliced_loaf = nullptr;
+  engine::Sprite* slice_knife = nullptr;
+  engine::Sprite* dish_ = nullptr;
+  engine::Sprite* butter_layer = nullptr;
+  engine::Sprite* spread_layer = nullptr;
+  engine::Sprite* top_slice = nullptr;
+  engine::Sprite* sauce_face = nullptr;
+  engine::Sprite* bar_panel = nullptr;
+  engine::Sprite* bar_frame = nullptr;
+  engine::ProgressTimer* bar = nullptr;
+  engine::Sprite* crusts[kCrusts] = {};
+  engine::Sprite* crust_knife = nullptr;
+  engine::Sprite* butter_block = nullptr;
+  engine::Sprite* butter_knife = nullptr;
+  engine::Sprite* jar = nullptr;
+  engine::Sprite* jar_labels[kChoices] = {};
+  engine::Sprite* cap = nullptr;
+  engine::Sprite* spread_popup = nullptr;
+  engine::Sprite* choices[kChoices] = {};
+  engine::Sprite* spread_knife = nullptr;
+  engine::Sprite* sauce = nullptr;
+  engine::Sprite* hit = nullptr;
+  engine::ParticleSystem* butter_sparkle = nullptr;
+  engine::ParticleSystem* sauce_sparkle = nullptr;
+};

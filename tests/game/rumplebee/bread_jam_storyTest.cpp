@@ -1,0 +1,87 @@
+// The bread-and-jam story: its typed text and hand-over to the messy table, the skip with its
+// fade, and level 3 as a whole from the Rumplebee level screen to the sandwich's finish burst.
+#include <gtest/gtest.h>
+
+#include "app/globals.h"
+#include "engine/engine.h"
+#include "engine/testing.h"
+#include "game/common/ActivityPlay.h"
+#include "game/rumplebee/Level3Play.h"
+#include "rumplebee/bread_jam_story.h"
+#include "shell/LevelScene.h"
+
+namespace {
+
+using engine::Vec2;
+using B = bread_jam_story;
+
+struct BreadJamStoryTest : playtest::ActivityPlay<B> {};
+
+// Level 3 from its picture: the story types its 161 characters from 1 s on, hands over 0.3 s after
+// the tick that finds the end (17.5 s) with no transition; the table is cleaned, the sandwich is
+// made and the finish burst plays. No Next is ever shown.
+TEST_F(BreadJamStoryTest, PlaysLevelThreeFromTheLevelScreenToTheFinishBurst) {
+  Which_Game = 4;
+  const size_t missingBefore = engine::AssetCatalogue::instance().missing().size();
+  openFrom<LevelScene>("RB_Level_3.png");
+  ASSERT_TRUE(d.runUntil([&] { return d.sceneClass() == "bread_jam_story"; }, 3.0f));
+  EXPECT_EQ(Which_Level_Rumplebee, 3);
+  ASSERT_EQ(std::string(B::kStory).size(), 161u);
+
+  d.seconds(17.3f);
+  EXPECT_EQ(d.count("scene", "replace Bread_Jam_View"), 0u);
+  d.seconds(0.3f);
+  EXPECT_EQ(d.count("scene", "replace Bread_Jam_View"), 1u);
+  EXPECT_EQ(d.count("scene", "replace Bread_Jam_View transition"), 0u);
+  ASSERT_TRUE(d.runUntil([&] { return d.sceneClass() == "Bread_Jam_View"; }, 0.5f));
+
+  ASSERT_TRUE(level3::cleanTable(d));
+  d.seconds(3.9f);
+  EXPECT_EQ(d.count("scene", "replace bread_jam_view2"), 0u);
+  d.seconds(0.2f);
+  EXPECT_EQ(d.count("scene", "replace bread_jam_view2 transition"), 0u);
+  ASSERT_TRUE(d.runUntil([&] { return d.sceneClass() == "bread_jam_view2"; }, 0.5f));
+
+  ASSERT_TRUE(level3::makeSandwich(d));
+  auto* sandwich = level3::layer<bread_jam_view2>(d);
+  ASSERT_NE(sandwich, nullptr);
+  EXPECT_EQ(sandwich->stepNumber(), bread_jam_view2::Finished);
+  EXPECT_EQ(particles("dressblink-ipad.plist").size(), 1u);
+  EXPECT_EQ(image("Next_Button.png"), nullptr);
+  EXPECT_EQ(Which_Level_Rumplebee, 3);
+  for (size_t i = missingBefore; i < engine::AssetCatalogue::instance().missing().size(); ++i)
+    ADD_FAILURE() << "missing: " << engine::AssetCatalogue::instance().missing()[i];
+}
+
+// The skip: from its slide-in on it replaces the story with the table through the tiled fade-down
+// of 1 s; a second tap finds it marked and does nothing, and the pending hand-over never comes.
+TEST_F(BreadJamStoryTest, SkipFadesDownToTheTableOnceAndCancelsTheHandOver) {
+  open();
+  d.seconds(2.1f);
+  d.clearEvents();
+  d.tap(B::kSkipIn);
+  EXPECT_EQ(countSound("change_background_button.mp3"), 1u);
+  EXPECT_EQ(d.count("sound", "stop-all"), 1u);
+  d.tap(B::kSkipIn);
+  EXPECT_EQ(countSound("change_background_button.mp3"), 1u);
+  d.seconds(20.0f);
+  EXPECT_EQ(d.count("scene", "replace Bread_Jam_View transition=fadedown 1"), 1u);
+  EXPECT_EQ(d.count("scene", "replace Bread_Jam_View"), 1u);
+  EXPECT_EQ(d.sceneClass(), "Bread_Jam_View");
+}
+
+// A touch on home never reaches More Games in the same call; with the pop-up open nothing happens.
+TEST_F(BreadJamStoryTest, HomeEndsTheTouchAndOpensOnePopUp) {
+  open();
+  d.seconds(2.0f);
+  d.clearEvents();
+  d.tap({58.59f, 700.0f});
+  EXPECT_EQ(open_check, 1);
+  EXPECT_TRUE(engine::Director::instance().isPaused());
+  EXPECT_EQ(countSound("particals sound 2_FINAL.mp3"), 1u);
+  EXPECT_EQ(countSound("button_touch.mp3"), 1u);
+  d.tap({58.59f, 700.0f});
+  EXPECT_EQ(countSound("button_touch.mp3"), 1u);
+}
+
+}  // namespace

@@ -40,6 +40,10 @@ class Director {
   void runWithScene(Scene* scene);
   // Takes effect after this frame's updates; until then the old scene stays whole.
   void replaceScene(Scene* scene, Transition transition = Transition::none());
+  // The same for the whole stack: the scene becomes the only one, and the covered scenes below
+  // the top are released with it at the end of the frame (their actions and timers never resume).
+  // The trace line is the replace's, with " emptied=<n>" for the n covered scenes let go of.
+  void replaceSceneStack(Scene* scene, Transition transition = Transition::none());
   void pushScene(Scene* scene);
   void popScene();
   Scene* getRunningScene() const;
@@ -107,6 +111,7 @@ class Director {
   Director();
   ~Director();
   void applySceneChange();
+  void releaseDroppedScenes();  // the covered scenes a stack replace let go of
   void purgeScenes();  // leaves and releases every scene
   struct Impl;
   std::unique_ptr<Impl> impl_;

@@ -28,6 +28,7 @@ struct Director::Impl {
   std::vector<RefPtr<Scene>> stack;  // bottom first; the top is the scene to show
   RefPtr<Scene> running;
   RefPtr<Scene> next;                // requested this frame, shown at its end
+  std::vector<RefPtr<Scene>> dropped;  // covered scenes let go of this frame, released at its end
   const char* request = "";          // the last request's verb for the trace
   Transition nextTransition;
 
@@ -99,6 +100,19 @@ void Director::replaceScene(Scene* scene, Transition transition) {
   impl_->next = RefPtr<Scene>(scene);
   impl_->request = "replace";
   impl_->nextTransition = transition;
+}
+
+void Director::replaceSceneStack(Scene* scene, Transition transition) {
+  if (!scene) return;
+  if (impl_->stack.size() <= 1) {
+    replaceScene(scene, transition);
+    return;
+  }
+  // The top goes the way of a replace; the covered ones wait for the frame's end.
+  impl_->dropped.insert(impl_->dropped.end(), std::make_move_iterator(impl_->stack.begin()),
+                        std::make_move_iterator(impl_->stack.end() - 1));
+  impl_->stack.erase(impl_->stack.begin(), impl_->stack.end() - 1);
+  replaceScene(scene, transition);
 }
 
 void Director::pushScene(Scene* scene) {
@@ -179,8 +193,20 @@ void Director::mainLoop() {
   EventStream::instance().setTime(int64_t(totalTime_ * 1000.0));
 }
 
+void Director::releaseDroppedScenes() {
+  std::vector<RefPtr<Scene>> dropped = std::move(impl_->dropped);
+  impl_->dropped.clear();
+  for (auto& s : dropped) {
+    if (s.get() == impl_->running.get()) continue;  // still the top: the change below leaves it
+    if (s->isRunning()) leaveScene(s.get(), true);
+    else s->cleanup();
+  }
+}
+
 void Director::applySceneChange() {
   Impl& d = *impl_;
+  const size_t dropped = d.dropped.size();
+  releaseDroppedScenes();
   if (!d.next) return;
   RefPtr<Scene> incoming = std::move(d.next);
   d.next = RefPtr<Scene>();
@@ -188,6 +214,7 @@ void Director::applySceneChange() {
   if (d.transitioning) finishTransition(d.transition, d.outgoing, d.transitioning);
 
   std::string text = std::string(d.request) + " " + layerClassOf(incoming.get());
+  if (dropped > 0) text += " emptied=" + std::to_string(dropped);
   const Transition tr = d.nextTransition;
   RefPtr<Scene> old = d.running;
   const bool oldCovered = old && d.inStack(old.get());
@@ -279,6 +306,8 @@ void Director::purgeScenes() {
   if (d.running) scenes.push_back(d.running);
   if (d.outgoing) scenes.push_back(d.outgoing);
   if (d.next) scenes.push_back(d.next);
+  for (auto& s : d.dropped) scenes.push_back(std::move(s));
+  d.dropped.clear();
   d.running = d.outgoing = d.next = RefPtr<Scene>();
   d.transitioning = false;
   d.transition = TransitionState{};

@@ -119,6 +119,35 @@ TEST(Director, APushedSceneFreezesTheCoveredOneWhichGoesOnWhereItStopped) {
   EXPECT_EQ(roomTouches, 1);
 }
 
+TEST(Director, AStackReplaceLeavesOnlyTheNewSceneAndReleasesTheCoveredOnesForGood) {
+  engine::testing::Driver d;
+  Map_Layer::destroyed = 0;
+  Map_Layer* room = nullptr;
+  Director::instance().runWithScene(sceneOf<Map_Layer>(&room));
+  d.frames(1);
+  room->schedule(ENGINE_SEL(Probe::a), 0.1f);
+  Director::instance().pushScene(sceneOf<Shop_Layer>());
+  d.frames(1);
+
+  Director::instance().replaceSceneStack(sceneOf<Bus_View>(), engine::Transition::fade(0.5f));
+  EXPECT_EQ(Map_Layer::destroyed, 0);  // whole until the frame ends
+  d.frames(1);
+  EXPECT_EQ(Director::instance().sceneStackDepth(), 1u);
+  EXPECT_EQ(Map_Layer::destroyed, 1);
+  d.seconds(1.0f);
+  EXPECT_EQ(d.sceneClass(), "Bus_View");
+  EXPECT_EQ(d.count("scene", "replace Bus_View emptied=1 transition=fade"), 1u);
+
+  // On a stack of one it is a plain replace; popping then ends the director.
+  Director::instance().replaceSceneStack(sceneOf<Shop_Layer>());
+  d.frames(1);
+  EXPECT_EQ(d.count("scene", "replace Shop_Layer"), 1u);
+  EXPECT_EQ(d.count("scene", "replace Shop_Layer emptied"), 0u);
+  Director::instance().popScene();
+  d.frames(1);
+  EXPECT_TRUE(Director::instance().hasEnded());
+}
+
 TEST(Director, PauseStopsActionsTimersAndUpdatesButInputStillArrives) {
   engine::testing::Driver d;
   Probe* p = enginetest::runProbeScene();

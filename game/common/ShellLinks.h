@@ -12,6 +12,8 @@ struct ShellScreens {
   engine::Node* (*openGoHomePopUp)(engine::Node* layer, int z, bool pauseDirector) = nullptr;
   // A new interstitial loading screen, which opens the next activity.
   engine::Scene* (*loadingScreen)() = nullptr;
+  // A new Wisperlane level screen (the way out of the Wisperlane shop screens).
+  engine::Scene* (*wisperlaneLevelScreen)() = nullptr;
 };
 
 void linkShellScreens(const ShellScreens& screens);

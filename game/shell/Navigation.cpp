@@ -9,7 +9,10 @@
 
 namespace shell {
 
-void goToWorldMap() { engine::Director::instance().replaceScene(Level_Screen_Five::createScene()); }
+// The whole stack: a go-home Yes in a pushed Wisperlane scene must not leave its room below.
+void goToWorldMap() {
+  engine::Director::instance().replaceSceneStack(Level_Screen_Five::createScene());
+}
 
 void backKeyToWorldMap(engine::Node* layer) {
   common::listenKeyRelease(layer, [] { goToWorldMap(); });

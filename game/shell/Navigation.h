@@ -9,7 +9,7 @@
 
 namespace shell {
 
-// A new world map in place of the running scene, at once.
+// A new world map in place of every scene on the stack, at once.
 void goToWorldMap();
 // A key listener on the level screen: any key release goes to the world map, silently.
 void backKeyToWorldMap(engine::Node* layer);

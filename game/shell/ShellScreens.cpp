@@ -3,6 +3,7 @@
 #include "common/ShellLinks.h"
 #include "shell/Exit_PopUp_Ad_ViewHome.h"
 #include "shell/Loading_ADHome.h"
+#include "shell/level_screen_wisperlane.h"
 
 void linkShellScreens() {
   common::ShellScreens screens;
@@ -10,5 +11,6 @@ void linkShellScreens() {
     return openGoHomePopUp(layer, z, pauseDirector);
   };
   screens.loadingScreen = &Loading_ADHome::createScene;
+  screens.wisperlaneLevelScreen = &level_screen_wisperlane::createScene;
   common::linkShellScreens(screens);
 }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/engine.h"
+#include "wisperlane/WisperlaneRoom.h"
 
 class Money_Give : public engine::Layer {
  public:
@@ -64,8 +65,8 @@ class Money_Give : public engine::Layer {
   engine::Sprite* drawer() const { return drawer_; }
   engine::Sprite* next() const { return next_; }
   engine::Sprite* note(int k) const;  // from 1
-  engine::Node* noCoinPopUp() const { return popUp_; }
-  engine::Node* noCoinHome() const { return popUpHome_; }
+  engine::Node* noCoinPopUp() const { return noCoin_.layer; }
+  engine::Node* noCoinHome() const { return noCoin_.home; }
   engine::Vec2 noteHome(int k) const;  // from 1
   static engine::Vec2 compartmentPoint(int value);  // the arrow over the value's compartment
 
@@ -80,7 +81,6 @@ class Money_Give : public engine::Layer {
   bool tapDrawer(engine::Vec2 at);
   bool pickNote(engine::Vec2 at);
   void tapNext(engine::Vec2 at);
-  void onNoCoinHome();
   bool guardRuns() const;
 
   int Total_Rs_Given = 0;
@@ -92,6 +92,8 @@ class Money_Give : public engine::Layer {
   bool dragging_ = false;
   int dragged_ = 0;  // from 1; 0 none
   int itemCount_ = 0;
+  engine::Sprite* items_[kMaxItems + 1] = {};
+  bool hintNoteDone_ = false;  // a note was picked: the hint note is gone for good
   const char* itemNames_[kMaxItems + 1] = {};
   engine::Vec2 itemPlaces_[kMaxItems + 1];
   std::vector<engine::Sprite*> notes_;  // 50s, then 20s, then 10s
@@ -105,6 +107,5 @@ class Money_Give : public engine::Layer {
   engine::Sprite* calendar_ = nullptr;
   engine::Sprite* hintNote_ = nullptr;
   engine::Sprite* next_ = nullptr;
-  engine::Node* popUp_ = nullptr;
-  engine::Node* popUpHome_ = nullptr;
+  wisperlane::NoCoinPopUp noCoin_;
 };

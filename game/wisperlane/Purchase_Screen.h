@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/engine.h"
+#include "wisperlane/WisperlaneRoom.h"
 
 class Purchase_Screen : public engine::Layer {
  public:
@@ -42,8 +43,8 @@ class Purchase_Screen : public engine::Layer {
   int itemCount() const { return int(items_.size()); }
   engine::Sprite* next() const { return next_; }
   engine::Sprite* background() const { return background_; }
-  engine::Node* noCoinPopUp() const { return popUp_; }
-  engine::Node* noCoinHome() const { return popUpHome_; }
+  engine::Node* noCoinPopUp() const { return noCoin_.layer; }
+  engine::Node* noCoinHome() const { return noCoin_.home; }
 
  private:
   void buildBasket();
@@ -54,8 +55,7 @@ class Purchase_Screen : public engine::Layer {
   void onTouchEnded(engine::Vec2 at);
   bool pickItem(engine::Vec2 at);
   void tapNext(engine::Vec2 at);
-  void dropBack(engine::Sprite* item);
-  void onNoCoinHome();
+  void dropBack(engine::Sprite* held, size_t index);
 
   int wanted_ = 1;
   bool dragging_ = false;
@@ -69,6 +69,5 @@ class Purchase_Screen : public engine::Layer {
   engine::Sprite* bubble_ = nullptr;
   engine::Sprite* bubblePicture_ = nullptr;
   engine::Sprite* next_ = nullptr;
-  engine::Node* popUp_ = nullptr;
-  engine::Node* popUpHome_ = nullptr;
+  wisperlane::NoCoinPopUp noCoin_;
 };

@@ -6,6 +6,8 @@
 // own nodes and touch listener after beginScene() and calls finishScene() at the end of init().
 //
 // A room's shop step is openPurchaseStory(); its per-frame update asks paymentArrived().
+#include <functional>
+
 #include "common/SceneFrame.h"
 #include "engine/engine.h"
 
@@ -23,7 +25,7 @@ constexpr engine::Vec2 kIconAdAt{949.0f, 182.0f};
 struct SceneRow {
   const char* className = "";
   int coinsToGive = -1;          // How_Many_Coin_Give; negative leaves it (sub-scenes, shops)
-  int iconAdType = 1;            // icon_ad_pos_type
+  int iconAdType = 1;            // icon_ad_pos_type; negative leaves it
   bool opensStory = true;        // a room opens with its story (not the sub-scenes and shops)
   int handZ = kHandZ;
   int coinZ = kCoinZ;
@@ -35,6 +37,12 @@ struct Overlays {
   Hand_Indication* hand = nullptr;
   coin_panal* coin = nullptr;
 };
+
+// A one-by-one touch listener on the layer with scene-graph priority; the three handlers get the
+// touch in the layer's own space, and began always claims the touch.
+using TouchHandler = std::function<void(engine::Vec2)>;
+void listenTouches(engine::Layer* layer, bool swallow, TouchHandler began, TouchHandler moved,
+                   TouchHandler ended);
 
 // The frame's start, in the room template's order. The globals receive the new overlays.
 Overlays beginScene(engine::Layer* layer, const SceneRow& row, Hand_Indication*& handGlobal,
@@ -49,6 +57,21 @@ void finishScene(engine::Layer* layer);
 void openPurchaseStory(coin_panal* coin, bool itemShop);
 // The room's per-frame poll: true once (clearing the flag) when the payment counter has paid.
 bool paymentArrived();
+
+// The Next buttons of the shop screens: after `wait`, in to `to` in 0.5 s with back-out easing
+// and the entry sound, then pulsing to 1.1 times its scale and back, 0.2 s each way, endlessly.
+void slideNextIn(engine::Sprite* next, engine::Vec2 to, float wait);
+
+// The no-coin pop-up of the shop screens: parked at (2000, 2000) at scale 0 (z 999) with a
+// full-window backdrop that takes every touch below it, the panel and the home button (tag 10,
+// 20 once pressed), which leaves for the level screen on its press.
+struct NoCoinPopUp {
+  engine::Node* layer = nullptr;
+  engine::Node* home = nullptr;
+  void build(engine::Node* parent);
+  // Placed at (0, 0), scaled to 1 in 0.3 s; the entry sound with the scaling or after it.
+  void open(bool soundWithScaling);
+};
 
 // The no-coin button of the shop screens, and any way home from a pushed scene: the Wisperlane
 // level screen through a 0.5 s fade on an emptied scene stack.

@@ -20,6 +20,7 @@ class coin_panal : public engine::Layer {
   static constexpr int kStoryZ = 100;
   static constexpr int kGoHomeZ = 0;
 
+  ~coin_panal() override;
   bool init() override;
   void cleanup() override;  // settles the coins still in flight
   void update(float dt) override;
@@ -40,7 +41,7 @@ class coin_panal : public engine::Layer {
   // The coins of every overlay still on their way (+10 per arriving award, -10 per payment).
   static int coinsInFlight();
   // What a check may spend: Total_Coin with the coins in flight landed.
-  static int spendable() ;
+  static int spendable();
 
   engine::Label* counterLabel() const { return label_; }
   engine::Sprite* nextButton() const { return next_; }
@@ -51,6 +52,8 @@ class coin_panal : public engine::Layer {
  private:
   void flyCoins(engine::Vec2 from, engine::Vec2 to, int coins, int delta, const char* sound);
   void landCoin(int delta);
+  void showAndStoreTotal();
+  void settleCoinsInFlight();
   void onTouchBegan(engine::Vec2 at);
   void onBackKey();
 

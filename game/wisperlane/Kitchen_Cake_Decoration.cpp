@@ -5,8 +5,8 @@
 
 #include "app/globals.h"
 #include "common/Kit.h"
-#include "wisperlane/KitchenCorner.h"
-#include "wisperlane/KitchenOven.h"
+#include "wisperlane/Hand_Indication.h"
+#include "wisperlane/KitchenCloseUp.h"
 
 namespace act = engine::actions;
 using engine::Vec2;
@@ -43,9 +43,9 @@ engine::Scene* Kitchen_Cake_Decoration::createScene() {
 bool Kitchen_Cake_Decoration::init() {
   if (!Layer::init()) return false;
   touchRows_ = kTouchRows;
-  beginActivity(kTag);
-  frame_.iconAd = wisperlane::kitchenIconAd();
-  placeIconAdCorner();
+  setTag(kTag);
+  overlays_ = wisperlane::beginScene(this, wisperlane::closeUpRow("Kitchen_Cake_Decoration"),
+                                     Hand_Kitchen_Cake_Decoration, Coin_Kitchen_Cake_Decoration);
   background_ = common::addSprite(this, "KV_FV_Bg.png", kCentre);
   oven_ = wisperlane::addClosedOven(this);
   cake_ = common::addSprite(this, "KV_Cake_Base.png", kPlateAt);
@@ -73,7 +73,8 @@ bool Kitchen_Cake_Decoration::init() {
     if (buttons_[size_t(c)]) buttons_[size_t(c)]->setTexture(kButtonPictures[c]);
   next_ = common::addSprite(this, "Next_Button.png", {950.0f, -500.0f}, 100);
   listenToTouchesAndKeys();
-  after("EnabledKeyBack", 1.5f, [this] { EnabledKeyBack(0); });
+  wisperlane::finishScene(this);
+  after("EnabledKeyBack", wisperlane::kKeyBackAfter, [this] { EnabledKeyBack(0); });
   return true;
 }
 
@@ -104,6 +105,7 @@ void Kitchen_Cake_Decoration::chooseOption(Vec2 point) {
     }
     if (cake_) cake_->runAction(common::squash());
     if (background_) background_->runAction(act::delay(kChoiceGuardSeconds));
+    if (hand() && cake_) hand()->Particle(cake_->getPosition(), 0.5f, false);
     if (restyled_[0] && restyled_[1] && restyled_[2] && !finished_) {
       Enter_Kitchen_Next_Btn(0);
       finished_ = true;
@@ -156,5 +158,6 @@ void Kitchen_Cake_Decoration::Open_Change_Thumb() {
 void Kitchen_Cake_Decoration::Enter_Kitchen_Next_Btn(float delay) {
   if (oven_)
     oven_->runAction(common::delayed(1.0f, act::call([] { common::playOnce("cheer.mp3"); })));
-  if (next_) next_->runAction(wisperlane::nextSlidesIn(kNextAt, delay));
+  if (hand()) hand()->Particle(kCentre, 1.0f, true);
+  wisperlane::slideNextIn(next_, kNextAt, delay);
 }

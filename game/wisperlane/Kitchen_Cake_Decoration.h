@@ -6,6 +6,7 @@
 #include <array>
 
 #include "common/ActivityLayer.h"
+#include "wisperlane/WisperlaneRoom.h"
 
 class Kitchen_Cake_Decoration : public common::ActivityLayer {
  public:
@@ -46,6 +47,8 @@ class Kitchen_Cake_Decoration : public common::ActivityLayer {
  private:
   static const TouchRow kTouchRows[];
 
+  Hand_Indication* hand() const { return overlays_.hand; }
+
   void chooseOption(engine::Vec2 point);
   void chooseCategory(engine::Vec2 point);
   void tapNext(engine::Vec2 point);
@@ -63,4 +66,5 @@ class Kitchen_Cake_Decoration : public common::ActivityLayer {
   engine::Sprite* next_ = nullptr;
   int category_ = 0;
   bool finished_ = false;
+  wisperlane::Overlays overlays_;
 };

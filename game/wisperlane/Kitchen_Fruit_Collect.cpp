@@ -4,7 +4,9 @@
 
 #include "app/globals.h"
 #include "common/Kit.h"
-#include "wisperlane/KitchenCorner.h"
+#include "wisperlane/Hand_Indication.h"
+#include "wisperlane/KitchenCloseUp.h"
+#include "wisperlane/coin_panal.h"
 
 namespace act = engine::actions;
 using engine::Vec2;
@@ -18,6 +20,12 @@ constexpr float kDropGuardSeconds = 1.0f;
 constexpr float kReturnSeconds = 0.2f;
 constexpr float kPopAfter = 5.0f;
 constexpr int kHeldZ = 50;
+constexpr Vec2 kVegetableHint{474.39f, 260.0f};
+constexpr Vec2 kFruitHint{716.95f, 260.0f};
+constexpr Vec2 kVegetableArrow{474.39f, 226.3f};
+constexpr Vec2 kFruitArrow{716.95f, 225.28f};
+constexpr Vec2 kVegetableSparkle{474.39f, 226.3f};
+constexpr Vec2 kFruitSparkle{615.0f, 226.3f};
 
 const char* pictureFormat(Kitchen_Fruit_Collect::ItemState kind) {
   return kind == Kitchen_Fruit_Collect::Vegetable ? "KV_FV_Vegetable_%d.png" : "KV_FV_Fruit_%d.png";
@@ -38,11 +46,10 @@ engine::Scene* Kitchen_Fruit_Collect::createScene() {
 bool Kitchen_Fruit_Collect::init() {
   if (!Layer::init()) return false;
   touchRows_ = kTouchRows;
-  beginActivity(kTag);
+  setTag(kTag);
   engine::log("A1111111");
-  icon_ad_pos_type = 1;
-  frame_.iconAd = wisperlane::kitchenIconAd();
-  placeIconAdCorner();
+  overlays_ = wisperlane::beginScene(this, wisperlane::closeUpRow("Kitchen_Fruit_Collect"),
+                                     Hand_Kitchen_Fruit_Collect, coin_Kitchen_Fruit_Collect);
   background_ = common::addSprite(this, "KV_FV_Bg.png", kCentre);
   pickGuard_ = common::addSprite(this, "AR_Bg.png", kCentre, 0, {0.5f, 0.5f}, false);
   int front = 1;
@@ -63,7 +70,8 @@ bool Kitchen_Fruit_Collect::init() {
     if (items_[i]) items_[i]->setTag(row.kind);
   }
   listenToTouchesAndKeys();
-  after("EnabledKeyBack", 1.5f, [this] { EnabledKeyBack(0); });
+  wisperlane::finishScene(this);
+  after("EnabledKeyBack", wisperlane::kKeyBackAfter, [this] { EnabledKeyBack(0); });
   Basket_Enter();
   return true;
 }
@@ -83,9 +91,24 @@ void Kitchen_Fruit_Collect::Basket_Enter() {
   if (fruitBasket_) fruitBasket_->runAction(common::delayed(1.0f, slideIn(kFruitBasketAt)));
 }
 
-void Kitchen_Fruit_Collect::show_hand_hint() {}
+// The ghost of vegetable 1 (or, once it is in, fruit 1) drifting to its basket.
+void Kitchen_Fruit_Collect::show_hand_hint() {
+  if (!hand() || !hand()->handB()) return;
+  for (int n : {1, kVegetables + 1}) {
+    const Item& row = kItemRows[size_t(n - 1)];
+    if (!item(n) || item(n)->getTag() != row.kind) continue;
+    hand()->handB()->setTexture(common::numbered(pictureFormat(row.kind), row.picture));
+    hand()->OneWayMove_Blink(row.start, row.kind == Vegetable ? kVegetableHint : kFruitHint, 0, 0,
+                             1, -1);
+    return;
+  }
+}
 
-void Kitchen_Fruit_Collect::show_arrow_hint() {}
+void Kitchen_Fruit_Collect::show_arrow_hint() {
+  if (!hand()) return;
+  const bool vegetable = item(current_)->getTag() == Vegetable;
+  hand()->Arrow1Indi(vegetable ? kVegetableArrow : kFruitArrow, 0, 1, -1);
+}
 
 // ---- the items ----
 
@@ -101,6 +124,7 @@ void Kitchen_Fruit_Collect::pickItem(Vec2 point) {
     common::playOnce("tapbutton.mp3");
     it->stopAllActions();
     it->setLocalZOrder(kHeldZ);
+    if (hand()) hand()->HideHand();
     dragging_ = true;
     show_arrow_hint();
     if (pickGuard_) pickGuard_->runAction(act::delay(kPickGuardSeconds));
@@ -124,6 +148,10 @@ void Kitchen_Fruit_Collect::Basket_Item_Action() {
   if (target) target->runAction(common::squash());
   int& count = vegetable ? vegetables_ : fruits_;
   ++count;
+  if (hand()) hand()->Particle(vegetable ? kVegetableSparkle : kFruitSparkle, 1.0f, false);
+  const int all = vegetable ? kVegetables : kFruits;
+  if (count == all && overlays_.coin)
+    overlays_.coin->Coin_Add(vegetable ? kVegetableBasketAt : kFruitBasketAt);
   Goes_To_Basket();
 }
 
@@ -131,6 +159,7 @@ void Kitchen_Fruit_Collect::Goes_To_Basket() {
   engine::Sprite* it = item(current_);
   const Item& row = kItemRows[size_t(current_ - 1)];
   engine::Node* target = basket(row.kind);
+  if (hand()) hand()->HideArrow1();
   if (pickGuard_) pickGuard_->runAction(act::delay(kDropGuardSeconds));
   common::playOnce("HS_Put_Sound.mp3");
   if (target) {
@@ -159,6 +188,7 @@ void Kitchen_Fruit_Collect::completeCollection() {
   engine::log("Collection Complete");
   if (background_)
     background_->runAction(common::delayed(1.0f, act::call([] { common::playOnce("cheer.mp3"); })));
+  if (hand()) hand()->Particle(kCentre, 1.0f, true);
   after("change_scene", kPopAfter, [this] { change_scene(0); });
 }
 
@@ -171,5 +201,6 @@ void Kitchen_Fruit_Collect::letGoItem(Vec2) {
                                 act::call([it] { it->setLocalZOrder(1); })));
   }
   dragging_ = false;
+  if (hand()) hand()->HideArrow1();
   if (pickGuard_) pickGuard_->stopAllActions();
 }

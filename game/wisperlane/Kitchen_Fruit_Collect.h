@@ -6,6 +6,7 @@
 #include <array>
 
 #include "common/ActivityLayer.h"
+#include "wisperlane/WisperlaneRoom.h"
 
 class Kitchen_Fruit_Collect : public common::ActivityLayer {
  public:
@@ -62,6 +63,8 @@ class Kitchen_Fruit_Collect : public common::ActivityLayer {
  private:
   static const TouchRow kTouchRows[];
 
+  Hand_Indication* hand() const { return overlays_.hand; }
+
   void pickItem(engine::Vec2 point);
   void carryItem(engine::Vec2 point);
   void letGoItem(engine::Vec2 point);
@@ -82,4 +85,5 @@ class Kitchen_Fruit_Collect : public common::ActivityLayer {
   int placed_ = 0;
   bool dragging_ = false;
   int current_ = 0;  // 1..13, the item picked last
+  wisperlane::Overlays overlays_;
 };

@@ -2,7 +2,9 @@
 
 #include "app/globals.h"
 #include "common/Kit.h"
-#include "wisperlane/KitchenCorner.h"
+#include "wisperlane/Hand_Indication.h"
+#include "wisperlane/KitchenCloseUp.h"
+#include "wisperlane/coin_panal.h"
 
 namespace act = engine::actions;
 using engine::Vec2;
@@ -34,10 +36,9 @@ bool Kitchen_Niddle_Repair::init() {
   if (!Layer::init()) return false;
   touchRows_ = kTouchRows;
   step_ = NeedleReady;
-  beginActivity(kTag);
-  icon_ad_pos_type = 1;
-  frame_.iconAd = wisperlane::kitchenIconAd();
-  placeIconAdCorner();
+  setTag(kTag);
+  overlays_ = wisperlane::beginScene(this, wisperlane::closeUpRow("Kitchen_Niddle_Repair"),
+                                     Hand_Kitchen_Niddle, Coin_Kitchen_Niddle);
   for (const char* picture : kPictures) common::addSprite(this, picture, kClothAt);
   cloth_ = common::addSprite(this, common::numbered(kStitchPicture, 1), kClothAt);
   needle_ = common::addSprite(this, "KV_Niddle.png", kNeedleStart, 5, Vec2(0.9f, 0.1f));
@@ -48,8 +49,10 @@ bool Kitchen_Niddle_Repair::init() {
                          act::call([] { common::playOnce("Entry_SFX.mp3"); }))));
   }
   tip_ = common::addSprite(this, "A_dummy_dot.png", kTipStart, -1, 0.8f);
+  wisperlane::finishScene(this);
   listenToTouchesAndKeys();
-  after("EnabledKeyBack", 1.5f, [this] { EnabledKeyBack(0); });
+  after("EnabledKeyBack", wisperlane::kKeyBackAfter, [this] { EnabledKeyBack(0); });
+  if (hand()) hand()->OneWayMove(kNeedleRest, kClothAt, 0, 1.0f, 1.0f, -1);
   return true;
 }
 
@@ -64,6 +67,7 @@ void Kitchen_Niddle_Repair::pickNeedle(Vec2 point) {
   if (!common::hits(needle_, point)) return;
   common::playOnce("tapbutton.mp3");
   dragging_ = true;
+  if (hand()) hand()->HideHand();
 }
 
 void Kitchen_Niddle_Repair::carryNeedle(Vec2 point) {
@@ -76,6 +80,7 @@ void Kitchen_Niddle_Repair::carryNeedle(Vec2 point) {
 void Kitchen_Niddle_Repair::letGoNeedle(Vec2) {
   if (!dragging_) return;
   needle_->setPosition(kNeedleRest);
+  if (hand()) hand()->HideHand();
   dragging_ = false;
 }
 
@@ -89,6 +94,7 @@ void Kitchen_Niddle_Repair::Niddle_Action() {
 // with four clicks, shows the stitched picture and goes back to rest.
 void Kitchen_Niddle_Repair::sewStitch() {
   const int s = ++stitch_;
+  if (hand()) hand()->HideArrow1();
   dragging_ = false;
   needle_->setTag(NeedleSewing);
   step_ = NeedleSewing;
@@ -109,6 +115,7 @@ void Kitchen_Niddle_Repair::endStitch() {
   if (stitch_ < kStitches + 1) return;
   needle_->setTag(NeedleFinished);
   step_ = NeedleFinished;
+  if (hand()) hand()->Particle(kClothAt, 0.1f, false);
   after("change_scene", kPopAfter, [this] { change_scene(0); });
   stitch_ = 0;
 }

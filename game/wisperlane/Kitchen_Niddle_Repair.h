@@ -5,6 +5,7 @@
 #include <array>
 
 #include "common/ActivityLayer.h"
+#include "wisperlane/WisperlaneRoom.h"
 
 class Kitchen_Niddle_Repair : public common::ActivityLayer {
  public:
@@ -38,6 +39,8 @@ class Kitchen_Niddle_Repair : public common::ActivityLayer {
  private:
   static const TouchRow kTouchRows[];
 
+  Hand_Indication* hand() const { return overlays_.hand; }
+
   void pickNeedle(engine::Vec2 point);
   void carryNeedle(engine::Vec2 point);
   void letGoNeedle(engine::Vec2 point);
@@ -51,4 +54,5 @@ class Kitchen_Niddle_Repair : public common::ActivityLayer {
   bool dragging_ = false;
   bool keysOn_ = false;
   int stitch_ = 1;
+  wisperlane::Overlays overlays_;
 };

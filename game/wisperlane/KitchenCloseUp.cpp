@@ -1,10 +1,17 @@
-#include "wisperlane/KitchenOven.h"
+#include "wisperlane/KitchenCloseUp.h"
 
 #include "common/Kit.h"
 
-namespace act = engine::actions;
-
 namespace wisperlane {
+
+SceneRow closeUpRow(const char* className) {
+  SceneRow row;
+  row.className = className;
+  row.opensStory = false;
+  row.iconFrameAt = {75.0f, 672.0f};
+  row.iconAdAt = {75.0f, 682.0f};
+  return row;
+}
 
 engine::Sprite* addClosedOven(engine::Node* parent) {
   engine::Sprite* oven = common::addSprite(parent, "KV_CM_oven.png", kOvenAt);
@@ -12,14 +19,6 @@ engine::Sprite* addClosedOven(engine::Node* parent) {
   common::addSprite(oven, "KV_CM_oven_door_Close.png", kOvenDoorAt, 2);
   common::addSprite(oven, "KV_CM_oven_off_btn.png", kOvenButtonAt, 2);
   return oven;
-}
-
-engine::ActionPtr nextSlidesIn(engine::Vec2 to, float delay) {
-  return common::delayed(
-      delay,
-      act::spawn(act::easeBackOut(act::moveTo(0.5f, to)),
-                 act::call([] { common::playOnce("Entry_SFX.mp3"); })),
-      act::repeatForever(act::sequence(act::scaleTo(0.2f, 1.1f), act::scaleTo(0.2f, 1.0f))));
 }
 
 }  // namespace wisperlane

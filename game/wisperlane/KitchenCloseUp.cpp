@@ -13,11 +13,12 @@ SceneRow closeUpRow(const char* className) {
   return row;
 }
 
-engine::Sprite* addClosedOven(engine::Node* parent) {
-  engine::Sprite* oven = common::addSprite(parent, "KV_CM_oven.png", kOvenAt);
-  if (!oven) return nullptr;
-  common::addSprite(oven, "KV_CM_oven_door_Close.png", kOvenDoorAt, 2);
-  common::addSprite(oven, "KV_CM_oven_off_btn.png", kOvenButtonAt, 2);
+Oven addClosedOven(engine::Node* parent) {
+  Oven oven;
+  oven.body = common::addSprite(parent, "KV_CM_oven.png", kOvenAt);
+  if (!oven.body) return oven;
+  oven.door = common::addSprite(oven.body, "KV_CM_oven_door_Close.png", kOvenDoorAt, 2);
+  oven.button = common::addSprite(oven.body, "KV_CM_oven_off_btn.png", kOvenButtonAt, 2);
   return oven;
 }
 

@@ -12,7 +12,12 @@ constexpr engine::Vec2 kOvenButtonAt{428.0f, 215.0f};  // in the oven's space
 
 SceneRow closeUpRow(const char* className);
 
-// The oven at z 0 with its door and button (children at z 2). Null when it cannot be made.
-engine::Sprite* addClosedOven(engine::Node* parent);
+struct Oven {
+  engine::Sprite* body = nullptr;
+  engine::Sprite* door = nullptr;
+  engine::Sprite* button = nullptr;
+};
+// The oven at z 0 with its door and button (children at z 2).
+Oven addClosedOven(engine::Node* parent);
 
 }  // namespace wisperlane

@@ -47,7 +47,7 @@ bool Kitchen_Cake_Decoration::init() {
   overlays_ = wisperlane::beginScene(this, wisperlane::closeUpRow("Kitchen_Cake_Decoration"),
                                      Hand_Kitchen_Cake_Decoration, Coin_Kitchen_Cake_Decoration);
   background_ = common::addSprite(this, "KV_FV_Bg.png", kCentre);
-  oven_ = wisperlane::addClosedOven(this);
+  oven_ = wisperlane::addClosedOven(this).body;
   cake_ = common::addSprite(this, "KV_Cake_Base.png", kPlateAt);
   for (int c = 1; c <= kCategories; ++c) {
     engine::Sprite* layer =

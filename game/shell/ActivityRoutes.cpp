@@ -26,6 +26,7 @@
 #include "shell/level_screen_wisperlane.h"
 #include "tollivan/bath_room_cleaning.h"
 #include "tollivan/dinner_time.h"
+#include "wisperlane/Kitchen_Cleaning_wisperlane.h"
 
 // Each activity adds its row here, with its header, when it lands (one row per line, in world and
 // level order). Rows that no activity has filled yet are simply absent: the level screens then stay
@@ -63,6 +64,7 @@ const ActivityRoute kRoutes[] = {
     {2, 7, &Garden_Cleaning::createScene, kCut, true},
     {3, 2, &dinner_time::createScene, kCut, false},
     {3, 4, &bath_room_cleaning::createScene, kCut, true},
+    {5, 1, &Kitchen_Cleaning_wisperlane::createScene, kRoomFade, true},
 };
 
 std::vector<ActivityRoute>& addedRoutes() {

@@ -7,6 +7,7 @@
 #include "engine/testing.h"
 #include "game/common/ActivityPlay.h"
 #include "game/shell/ShellTestKit.h"
+#include "game/wisperlane/KitchenPlay.h"
 #include "wisperlane/Kitchen_Cake_Making.h"
 
 namespace {
@@ -24,29 +25,9 @@ struct CakeMakingTest : playtest::ActivityPlay<M> {
   }
   M* scene() const { return dynamic_cast<M*>(d.findByClass("Kitchen_Cake_Making")); }
   static Vec2 home(int tool) { return M::kToolHomes[size_t(tool - 1)]; }
-  void drag(Vec2 from, Vec2 to, float wait) {
-    dragTo(from, to);
-    d.seconds(wait);
-  }
   Vec2 onOven(engine::Node* child) const { return d.worldCenter(child); }
 
-  // The whole bake, up to the cake on the plate.
-  void bake() {
-    d.seconds(5.1f);
-    drag(home(M::Flour), {600, 160}, 5.0f);
-    drag(home(M::Sugar), {600, 160}, 5.0f);
-    drag(home(M::Milk), {600, 120}, 6.5f);
-    drag(home(M::Whisk), {670, 490}, 5.5f);  // stirred, then the bowl moves aside
-    drag(M::kBowlAside, {470, 115}, 5.0f);    // poured into the dish
-    d.tap(onOven(scene()->ovenDoor()));
-    d.seconds(0.6f);
-    drag(home(M::Dish), {200, 410}, 1.5f);    // into the oven, the door shuts
-    d.tap(onOven(scene()->ovenButton()));
-    d.seconds(1.0f + 1.5f + M::kClockSeconds + 0.5f);
-    d.tap(onOven(scene()->ovenDoor()));
-    d.seconds(1.1f);
-    drag(home(M::Cake), {609, 100}, 0.1f);
-  }
+  void bake() { kitchenplay::bake(d); }
 };
 
 TEST_F(CakeMakingTest, BakesTheCakeAndNextLeadsToTheDressingAboveTheKitchen) {

@@ -5,6 +5,7 @@
 #include "engine/testing.h"
 #include "game/common/ActivityPlay.h"
 #include "game/shell/ShellTestKit.h"
+#include "game/wisperlane/KitchenPlay.h"
 #include "wisperlane/Kitchen_Niddle_Repair.h"
 
 namespace {
@@ -20,14 +21,8 @@ struct SewingTest : playtest::ActivityPlay<S> {
     d.frames(1);
   }
   engine::Node* needle() const { return image("KV_Niddle.png"); }
-  // The needle carried until its tip marker lies on the tear.
-  Vec2 onTheTear() const { return S::kClothAt - S::kTipOffset; }
-  void stitch() {
-    d.touchBegan(S::kNeedleRest);
-    d.touchMoved(onTheTear());
-    d.touchEnded(onTheTear());
-    d.seconds(1.9f);
-  }
+  static Vec2 onTheTear() { return kitchenplay::needleOnTheTear(); }
+  void stitch() { kitchenplay::sewStitch(d); }
 };
 
 TEST_F(SewingTest, SevenStitchesCloseTheTearAndPopBackToTheKitchen) {

@@ -1,0 +1,134 @@
+// The Wisperlane kitchen played through the engine's test driver as a child would: from the
+// Wisperlane level screen through every stage and close-up to Next and the loading screen.
+#include <gtest/gtest.h>
+
+#include "app/globals.h"
+#include "engine/engine.h"
+#include "engine/testing.h"
+#include "game/wisperlane/KitchenPlay.h"
+#include "game/wisperlane/WisperlanePlay.h"
+#include "shell/level_screen_wisperlane.h"
+#include "wisperlane/Kitchen_Cleaning_wisperlane.h"
+
+namespace {
+
+using engine::Vec2;
+using K = Kitchen_Cleaning_wisperlane;
+
+struct KitchenTest : wisperplay::WisperlanePlay {
+  K* kitchen() const { return dynamic_cast<K*>(d.findByClass("Kitchen_Cleaning_wisperlane")); }
+  static Vec2 home(int tool) { return K::kToolHomes[size_t(tool - 1)]; }
+  static bool near(Vec2 a, Vec2 b) { return a.distance(b) < 0.01f; }
+  bool kitchenOnTop() const { return top<K>() != nullptr && depth() == 1; }
+
+  void openFromLevelScreen() {
+    Which_Game = 5;
+    shelltest::run(level_screen_wisperlane::createScene());
+    d.frames(1);
+    d.tap(centre(d.findByImage("level_screen_view1.png")));
+    ASSERT_TRUE(d.runUntil([&] { return top<K>() != nullptr; }, 3.0f));
+    skipStory();
+  }
+  void fruitTable() {
+    d.tap(home(K::FruitTable));
+    d.frames(1);
+    ASSERT_NE(top<Kitchen_Fruit_Collect>(), nullptr);
+    kitchenplay::collectFruit(d);
+    ASSERT_TRUE(kitchenOnTop());
+    d.seconds(2.2f);  // the follow-up, then thumb 2 comes in
+  }
+  void wipe() {
+    d.touchBegan(home(K::Wiper));
+    for (int i = 0; i < 125; ++i) d.touchMoved(K::kDirtAt - K::kWiperAbove + Vec2(i % 2 ? 1 : -1, 0));
+    d.touchEnded(K::kDirtAt);
+    d.seconds(4.0f);  // home, out, and thumb 3 in
+  }
+  void screw() {
+    const Vec2 tip{K::kTapZone.getMidX(), K::kTapZone.getMidY()};
+    kitchenplay::dragTo(d, home(K::Screwer), tip - K::kScrewTipFrom - K::kScrewerFrom, 1.8f);
+  }
+  void fridge() {
+    d.tap(home(K::FridgeSwitch));
+    d.seconds(1.1f);
+    d.tap(centre(kitchen()->fridgeDoor()));
+    d.seconds(5.1f);  // the panel in, the pick guard over
+    for (int n = 1; n <= K::kFoods; ++n)
+      kitchenplay::dragTo(d, K::kPanelSlotsAt[0], K::kFridgePlaces[size_t(n - 1)] - K::kFoodAbove,
+                          0.55f);
+    d.seconds(0.6f);
+    d.tap(centre(kitchen()->fridgeDoor()));
+    d.seconds(0.6f);
+  }
+  void cloth() {
+    d.tap(K::kItemPlaces[0] - Vec2(0, 3));
+    d.seconds(0.3f);
+    ASSERT_NE(top<Kitchen_Niddle_Repair>(), nullptr);
+    kitchenplay::sewCloth(d);
+    ASSERT_TRUE(kitchenOnTop());
+  }
+  void buyOven() {
+    skipStory();  // the purchase story, then the counter
+    payAtCounter();
+    ASSERT_TRUE(d.runUntil([&] { return kitchenOnTop() && !kitchen()->pollsPayment(); }, 6.0f));
+  }
+  void cake() {
+    d.tap(home(K::Oven));
+    d.frames(1);
+    ASSERT_NE(top<Kitchen_Cake_Making>(), nullptr);
+    kitchenplay::bake(d);
+    d.seconds(4.0f);
+    d.tap(Kitchen_Cake_Making::kNextAt);
+    d.seconds(0.5f);
+    ASSERT_NE(top<Kitchen_Cake_Decoration>(), nullptr);
+    kitchenplay::dressCake(d);
+    ASSERT_TRUE(kitchenOnTop());
+    d.seconds(0.2f);
+  }
+  void restyle(int c, int option) {
+    d.tap(K::kChangeHints[size_t(c - 1)]);
+    d.seconds(1.55f);
+    d.tap(K::kThumbTargets[c - 1][option - 1]);
+    d.seconds(0.6f);
+  }
+};
+
+TEST_F(KitchenTest, PlaysFromTheLevelScreenThroughEveryStageToNextAndRoomTwo) {
+  openFromLevelScreen();
+  const int coins = Total_Coin;
+  fruitTable();
+  EXPECT_FALSE(kitchen()->thumb(K::FruitTable)->isVisible());
+  EXPECT_TRUE(near(kitchen()->changeItem(2)->getPosition(), K::kItemPlaces[1]));
+  wipe();
+  EXPECT_EQ(kitchen()->dirt()->getOpacity(), 0);
+  EXPECT_EQ(kitchen()->thumb(K::Wiper)->getTag(), K::Openable);
+  screw();
+  EXPECT_EQ(kitchen()->thumb(K::Screwer)->getTag(), K::Screwed);
+  fridge();
+  for (int n = 1; n <= K::kFoods; ++n) EXPECT_FALSE(kitchen()->food(n)->isVisible()) << n;
+  cloth();
+  EXPECT_NE(d.findByImage("KV_FV_Change_Use_1_0.png", kitchen()), nullptr);
+  buyOven();
+  EXPECT_TRUE(near(kitchen()->thumb(K::Oven)->getPosition(), home(K::Oven)));
+  EXPECT_FALSE(is_payment_done);
+  cake();
+  for (int c = 1; c <= K::kChangeItems; ++c) restyle(c, 3);
+  EXPECT_NE(d.findByImage("KV_FV_Change_Use_2_3_3.png", kitchen()), nullptr);
+  d.seconds(1.1f);
+  EXPECT_EQ(countSound("cheer.mp3"), 4u);  // the baskets, the bake, the dressing, the kitchen
+  ASSERT_TRUE(d.runUntil([&] { return coin_panal::coinsInFlight() == 0; }, 5.0f));
+  EXPECT_GT(Total_Coin, coins);
+  d.tap(centre(kitchen()->coinOverlay()->nextButton()));
+  ASSERT_TRUE(d.runUntil([&] { return d.sceneClass() == "Loading_ADHome"; }, 2.0f));
+  EXPECT_EQ(Which_Level_Wisperlane, 2);
+  EXPECT_EQ(depth(), 1u);
+  // No bedroom yet: the loading screen falls back to the level screen.
+  ASSERT_TRUE(d.runUntil([&] { return d.sceneClass() == "level_screen_wisperlane"; }, 9.0f));
+}
+
+TEST_F(KitchenTest, NoAssetIsMissing) {
+  openFromLevelScreen();
+  EXPECT_EQ(engine::AssetCatalogue::instance().missing(), std::vector<std::string>{});
+  for (const engine::TraceEvent& e : d.events("log", "\"catalogue error")) ADD_FAILURE() << e.text;
+}
+
+}  // namespace

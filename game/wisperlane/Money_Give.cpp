@@ -175,16 +175,7 @@ void Money_Give::buildItems() {
         addSprite(this, name, {itemPlaces_[k].x + 500.0f, itemPlaces_[k].y}, 3);
     if (!item) continue;
     items_[k] = item;
-    engine::Sprite* tag = addSprite(item, "SS_Price_Tag.png",
-                                    {item->getContentSize().width * 0.5f, 0.0f});
-    if (!tag) continue;
-    engine::Label* price = engine::Label::createWithTTF("100", "arial.ttf", 30);
-    if (!price) continue;
-    price->setColor(engine::Color3B{0, 0, 0});
-    price->setRotation(40.0f);
-    price->setPosition({tag->getContentSize().width * 0.5f, tag->getContentSize().height * 0.5f});
-    price->setString(std::to_string(Final_Price[k]));
-    tag->addChild(price);
+    wisperlane::addPriceTag(item, Final_Price[k]);
   }
 }
 
@@ -220,10 +211,6 @@ engine::Sprite* Money_Give::note(int k) const {
 
 Vec2 Money_Give::noteHome(int k) const {
   return k >= 1 && k <= homeCount_ ? homes_[k] : Vec2(273.0f, 687.0f);
-}
-
-bool Money_Give::guardRuns() const {
-  return background_ && background_->getNumberOfRunningActions() > 0;
 }
 
 // ---- the visit ----
@@ -272,21 +259,20 @@ void Money_Give::Show_Hint_To_Put_Money(float) {
 }
 
 void Money_Give::check_indication() {
-  engine::Sprite* n = note(dragged_);
+  engine::Sprite* n = note(carry_.held);
   const Compartment* c = n ? compartment(n->getTag()) : nullptr;
   if (c && Hand_Money_Give) Hand_Money_Give->Arrow1Indi(c->arrow, 0.0f, 1.0f, -1);
 }
 
 void Money_Give::Money_Goes_To_Drawer() {
-  engine::Sprite* n = note(dragged_);
+  engine::Sprite* n = note(carry_.held);
   const Compartment* c = n ? compartment(n->getTag()) : nullptr;
   if (!c || !n->getBoundingBox().intersectsRect(c->box)) return;
   int& placed = c->value == 50 ? placed50_ : c->value == 20 ? placed20_ : placed10_;
   ++placed;
   common::playOnce("put_sfx.mp3");
   n->setPosition(c->slots[std::clamp(placed, 1, 5) - 1]);
-  dragging_ = false;
-  dragged_ = 0;
+  carry_.drop();
   if (Hand_Money_Give) {
     Hand_Money_Give->HideArrow1();
     Hand_Money_Give->Particle(c->sparkle, 0.2f, false);
@@ -350,18 +336,12 @@ bool Money_Give::tapDrawer(Vec2 at) {
 // Only a note that has come in (shown) can be taken; taking it stops its flight, so a note
 // picked while the last ones fly in stays under the finger.
 bool Money_Give::pickNote(Vec2 at) {
-  if (dragging_ || guardRuns()) return false;
+  if (!carry_.canPick(background_)) return false;
   for (size_t i = 0; i < notes_.size(); ++i) {
     engine::Sprite* n = notes_[i];
     if (n->getTag() == kPlacedTag || !n->isVisible() || !hits(n, at)) continue;
-    background_->runAction(delay(0.2f));
-    common::playOnce(kTap);
-    dragging_ = true;
-    dragged_ = int(i) + 1;
-    n->stopAllActions();
+    carry_.pick(background_, n, int(i) + 1, at, 20);
     n->setRotation(0.0f);
-    n->setPosition(at);
-    n->setLocalZOrder(20);
     if (hintNote_) {
       hintNote_->stopAllActions();
       hintNote_->setVisible(false);
@@ -374,29 +354,23 @@ bool Money_Give::pickNote(Vec2 at) {
 }
 
 void Money_Give::onTouchMoved(Vec2 at) {
-  if (!dragging_) return;
-  if (engine::Sprite* n = note(dragged_)) n->setPosition(at + Vec2(0, 60));
+  engine::Sprite* n = note(carry_.held);
+  if (!n) return;
+  n->setPosition(at + Vec2(0, 60));
   Money_Goes_To_Drawer();
 }
 
 void Money_Give::onTouchEnded(Vec2) {
-  if (!dragging_) return;
-  if (engine::Sprite* n = note(dragged_)) {
-    n->setPosition(noteHome(dragged_));
-    n->setLocalZOrder(3);
-  }
-  dragging_ = false;
-  dragged_ = 0;
+  engine::Sprite* n = note(carry_.held);
+  if (!n) return;
+  n->setPosition(noteHome(carry_.held));
+  n->setLocalZOrder(3);
+  carry_.drop();
   if (Hand_Money_Give) Hand_Money_Give->HideArrow1();
 }
 
 void Money_Give::tapNext(Vec2 at) {
-  if (!next_ || next_->getTag() != -1 || !hits(next_, at)) return;
-  common::playOnce(kTap);
-  next_->setTag(10);
-  next_->stopAllActions();
-  next_->setScale(1.0f);
-  next_->runAction(sequence(rotateBy(0.2f, 5.0f), rotateBy(0.2f, -5.0f)));
+  if (!wisperlane::tapShopNext(next_, at, nullptr)) return;
   if (background_)
     background_->runAction(sequence(delay(1.0f), call([] {
                                       common::playOnce("cheer.mp3");

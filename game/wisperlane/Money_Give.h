@@ -81,7 +81,6 @@ class Money_Give : public engine::Layer {
   bool tapDrawer(engine::Vec2 at);
   bool pickNote(engine::Vec2 at);
   void tapNext(engine::Vec2 at);
-  bool guardRuns() const;
 
   int Total_Rs_Given = 0;
   int Total_Note = 0;
@@ -89,8 +88,7 @@ class Money_Give : public engine::Layer {
   int Total_note_Of_20_Rs = 0;
   int Total_note_Of_10_Rs = 0;
   int placed50_ = 0, placed20_ = 0, placed10_ = 0;
-  bool dragging_ = false;
-  int dragged_ = 0;  // from 1; 0 none
+  wisperlane::Carry carry_;  // the note under the finger
   int itemCount_ = 0;
   engine::Sprite* items_[kMaxItems + 1] = {};
   bool hintNoteDone_ = false;  // a note was picked: the hint note is gone for good

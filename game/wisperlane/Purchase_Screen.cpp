@@ -12,7 +12,6 @@ using common::hits;
 using engine::Vec2;
 
 namespace {
-constexpr const char* kTap = "tapbutton.mp3";
 constexpr const char* kEntry = "Entry_SFX.mp3";
 constexpr engine::Rect kBasketBox{356.0f, 155.0f, 180.0f, 31.0f};
 constexpr Vec2 kBasketHome{470.55f, 119.81f};
@@ -128,19 +127,7 @@ void Purchase_Screen::buildItems(const std::vector<ShopItem>& shelf) {
     item->setTag(row.tag);
     items_.push_back(item);
     places_.push_back(row.place);
-    if (engine::Sprite* tag = addSprite(item, "SS_Price_Tag.png",
-                                        {item->getContentSize().width * 0.5f, 0.0f})) {
-      tag->setVisible(pricesShown);
-      if (engine::Label* price = engine::Label::createWithTTF("100", "arial.ttf", 30)) {
-        price->setColor(engine::Color3B{0, 0, 0});
-        price->setRotation(40.0f);
-        price->setPosition(
-            {tag->getContentSize().width * 0.5f, tag->getContentSize().height * 0.5f});
-        price->setString(std::to_string(Final_Price[i + 1]));
-        price->setVisible(pricesShown);
-        tag->addChild(price);
-      }
-    }
+    wisperlane::addPriceTag(item, Final_Price[i + 1], pricesShown);
     item->runAction(sequence(
         delay(float(i + 1) * 0.3f),
         spawn(easeBounceOut(scaleTo(0.2f, 1.0f)), call([] { common::playOnce("button_touch.mp3"); })),
@@ -181,7 +168,7 @@ void Purchase_Screen::Popup_Open(float wait) {
 }
 
 void Purchase_Screen::Basket_Action() {
-  engine::Sprite* held = item(dragged_);
+  engine::Sprite* held = item(carry_.held);
   if (!held) return;
   const int wantedTag = bubblePicture_ ? bubblePicture_->getTag() : -1;
   engine::log("%d %d", held->getTag(), wantedTag);
@@ -191,11 +178,10 @@ void Purchase_Screen::Basket_Action() {
 }
 
 void Purchase_Screen::Check_Coin() {
-  engine::Sprite* held = item(dragged_);
-  const size_t index = size_t(dragged_ - 1);
+  engine::Sprite* held = item(carry_.held);
+  const size_t index = size_t(carry_.held - 1);
   if (Hand_Purchase_Screen) Hand_Purchase_Screen->HideArrow1();
-  dragging_ = false;
-  dragged_ = 0;
+  carry_.drop();
   if (!held) return;
   const int price = wanted_ < kFinalPriceSlots ? Final_Price[wanted_] : 0;
   // Coins on their way count: a payment still flying out is spent already.
@@ -245,41 +231,34 @@ void Purchase_Screen::onTouchBegan(Vec2 at) {
 // Only items on the shelf are taken (not those in the basket); a pick stops the item's own
 // actions, so its pop-up bob does not move it under the finger.
 bool Purchase_Screen::pickItem(Vec2 at) {
-  if (!background_ || background_->getNumberOfRunningActions() > 0 || dragging_ ||
-      background_->getTag() != -1)
-    return false;
+  if (!carry_.canPick(background_) || background_->getTag() != -1) return false;
   for (size_t i = 0; i < items_.size(); ++i) {
     engine::Sprite* it = items_[i];
     if (it->getParent() != this || !hits(it, at)) continue;
-    background_->runAction(delay(0.2f));
-    common::playOnce(kTap);
-    dragging_ = true;
-    dragged_ = int(i) + 1;
+    carry_.pick(background_, it, int(i) + 1, at, 10);
+    it->setScale(1.0f);
     if (Hand_Purchase_Screen) {
       Hand_Purchase_Screen->HideHand();
       Hand_Purchase_Screen->Arrow1Indi(kBasketPoint, 0.0f, 1.0f, -1);
     }
-    it->stopAllActions();
-    it->setScale(1.0f);
-    it->setPosition(at);
-    it->setLocalZOrder(10);
     return true;
   }
   return false;
 }
 
 void Purchase_Screen::onTouchMoved(Vec2 at) {
-  if (!dragging_) return;
-  if (engine::Sprite* held = item(dragged_)) held->setPosition(at + Vec2(0, 100));
+  engine::Sprite* held = item(carry_.held);
+  if (!held) return;
+  held->setPosition(at + Vec2(0, 100));
   Basket_Action();
 }
 
 void Purchase_Screen::onTouchEnded(Vec2) {
-  if (!dragging_) return;
-  if (engine::Sprite* held = item(dragged_)) dropBack(held, size_t(dragged_ - 1));
+  engine::Sprite* held = item(carry_.held);
+  if (!held) return;
+  dropBack(held, size_t(carry_.held - 1));
   if (Hand_Purchase_Screen) Hand_Purchase_Screen->HideArrow1();
-  dragging_ = false;
-  dragged_ = 0;
+  carry_.drop();
 }
 
 void Purchase_Screen::dropBack(engine::Sprite* held, size_t index) {
@@ -287,13 +266,9 @@ void Purchase_Screen::dropBack(engine::Sprite* held, size_t index) {
   held->setLocalZOrder(2);
 }
 
+// The counter takes the shop's place once Next has rocked.
 void Purchase_Screen::tapNext(Vec2 at) {
-  if (!next_ || next_->getTag() != -1 || !hits(next_, at)) return;
-  common::playOnce(kTap);
-  next_->stopAllActions();
-  next_->setScale(1.0f);
-  next_->setTag(10);
-  next_->runAction(sequence(rotateBy(0.2f, 5.0f), rotateBy(0.2f, -5.0f), call([] {
-                              engine::Director::instance().replaceScene(Money_Give::createScene());
-                            })));
+  wisperlane::tapShopNext(next_, at, call([] {
+    engine::Director::instance().replaceScene(Money_Give::createScene());
+  }));
 }

@@ -58,8 +58,7 @@ class Purchase_Screen : public engine::Layer {
   void dropBack(engine::Sprite* held, size_t index);
 
   int wanted_ = 1;
-  bool dragging_ = false;
-  int dragged_ = 0;  // from 1; 0 none
+  wisperlane::Carry carry_;  // the item under the finger
   std::vector<engine::Sprite*> items_;
   std::vector<engine::Vec2> places_;
 

@@ -93,6 +93,47 @@ void slideNextIn(engine::Sprite* next, engine::Vec2 to, float wait) {
       repeat(sequence(scaleTo(0.2f, s * 1.1f), scaleTo(0.2f, s)), 4294967295u)));
 }
 
+bool Carry::canPick(const engine::Node* guard) const {
+  return !dragging() && guard && guard->getNumberOfRunningActions() == 0;
+}
+
+void Carry::pick(engine::Node* guard, engine::Sprite* thing, int number, engine::Vec2 at,
+                 int heldZ) {
+  guard->runAction(delay(0.2f));
+  common::playOnce("tapbutton.mp3");
+  held = number;
+  thing->stopAllActions();
+  thing->setPosition(at);
+  thing->setLocalZOrder(heldZ);
+}
+
+bool tapShopNext(engine::Sprite* next, engine::Vec2 at, engine::ActionPtr after) {
+  if (!next || next->getTag() != -1 || !common::hits(next, at)) return false;
+  common::playOnce("tapbutton.mp3");
+  next->stopAllActions();
+  next->setScale(1.0f);
+  next->setTag(10);
+  engine::ActionPtr rock = sequence(rotateBy(0.2f, 5.0f), rotateBy(0.2f, -5.0f));
+  next->runAction(after ? sequence(rock, after) : rock);
+  return true;
+}
+
+void addPriceTag(engine::Sprite* item, int price, bool shown) {
+  if (!item) return;
+  engine::Sprite* tag =
+      common::addSprite(item, "SS_Price_Tag.png", {item->getContentSize().width * 0.5f, 0.0f});
+  if (!tag) return;
+  tag->setVisible(shown);
+  engine::Label* label = engine::Label::createWithTTF("100", "arial.ttf", 30);
+  if (!label) return;
+  label->setColor(engine::Color3B{0, 0, 0});
+  label->setRotation(40.0f);
+  label->setPosition({tag->getContentSize().width * 0.5f, tag->getContentSize().height * 0.5f});
+  label->setString(std::to_string(price));
+  label->setVisible(shown);
+  tag->addChild(label);
+}
+
 namespace {
 engine::Button* addPopUpButton(engine::Node* parent, const char* image, engine::Vec2 at) {
   engine::Button* b = engine::Button::create(image);

@@ -62,6 +62,26 @@ bool paymentArrived();
 // and the entry sound, then pulsing to 1.1 times its scale and back, 0.2 s each way, endlessly.
 void slideNextIn(engine::Sprite* next, engine::Vec2 to, float wait);
 
+// The drag of the shop screens: one thing at a time, numbered from 1, picked only while the guard
+// node runs nothing. A pick starts the guard's 0.2 s, clicks, stops the thing's own actions (its
+// flight in or its bob, so none moves it under the finger) and puts it under the finger at heldZ.
+struct Carry {
+  int held = 0;  // 0: nothing held
+  bool dragging() const { return held != 0; }
+  bool canPick(const engine::Node* guard) const;
+  void pick(engine::Node* guard, engine::Sprite* thing, int number, engine::Vec2 at, int heldZ);
+  void drop() { held = 0; }
+};
+
+// A Next of the shop screens tapped (its tag still unset): the click, its actions stopped, scale 1,
+// tag 10, a rock of 5 degrees and back (0.2 s each), then `after` (null: nothing). False for a
+// touch beside it or a second tap.
+bool tapShopNext(engine::Sprite* next, engine::Vec2 at, engine::ActionPtr after);
+
+// The price tag at the item's bottom centre ("SS_Price_Tag.png") with its price, black, turned
+// 40 degrees; both hidden unless shown.
+void addPriceTag(engine::Sprite* item, int price, bool shown = true);
+
 // The no-coin pop-up of the shop screens: parked at (2000, 2000) at scale 0 (z 999) with a
 // full-window backdrop that takes every touch below it, the panel and the home button (tag 10,
 // 20 once pressed), which leaves for the level screen on its press.

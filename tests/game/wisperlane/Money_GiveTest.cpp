@@ -61,6 +61,21 @@ TEST_F(CounterTest, TheKitchenPaysTheOvenFromCoinsAndNotesThenPopsWithThePayment
   EXPECT_EQ(Total_Coin, 850);
 }
 
+TEST_F(CounterTest, TheRoomsCoinsFreezeUnderTheCounterCountInItsCheckAndLandAfterThePop) {
+  openRoom(3);
+  StandInRoom::coin->Coin_Add({300, 300});  // 30 coins
+  d.seconds(0.1f);
+  director().pushScene(Money_Give::createScene());
+  d.frames(1);
+  EXPECT_EQ(coin_panal::spendable(), 1030);
+  payAtCounter();
+  EXPECT_EQ(Total_Coin, 1000);  // frozen with their room
+  d.seconds(4.2f);
+  ASSERT_EQ(depth(), 1u);
+  d.seconds(1.2f);
+  EXPECT_EQ(Total_Coin, 1030);
+}
+
 TEST_F(CounterTest, ANoteOnAnotherValuesCompartmentGoesBackHome) {
   Money_Give* counter = openCounter(3);
   d.seconds(4.0f + 0.5f * float(counter->totalNotes()) + 0.6f);

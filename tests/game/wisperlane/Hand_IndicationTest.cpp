@@ -1,0 +1,101 @@
+// The hint-hand overlay: endless hints stopped by their hide, the praise guard and its rotation.
+#include <gtest/gtest.h>
+
+#include "game/wisperlane/WisperlanePlay.h"
+
+namespace {
+
+using engine::Vec2;
+using wisperplay::StandInRoom;
+
+struct HandTest : wisperplay::WisperlanePlay {};
+
+TEST_F(HandTest, AnEndlessDragHintRunsUntilHideHandAndACountedOneParksItself) {
+  openRoom(1);
+  Hand_Indication* hand = StandInRoom::hand;
+  engine::Node* a = hand->handA();
+  hand->OneWayMove({100, 100}, {400, 100}, 90, 0.0f, 1.0f, -1);
+  d.seconds(9.4f);  // the seventh pass, 0.4 s into its move
+  EXPECT_EQ(a->getOpacity(), 255);
+  EXPECT_GT(a->getPositionX(), 100.0f);
+  hand->HideHand();
+  EXPECT_EQ(a->getPosition(), Hand_Indication::kParking);
+  EXPECT_EQ(a->getOpacity(), 0);
+
+  hand->OneWayMove({100, 100}, {400, 100}, 0, 1.0f, 1.0f, 2);
+  d.seconds(3.9f);
+  EXPECT_NE(a->getPosition(), Hand_Indication::kParking);
+  d.seconds(0.2f);
+  EXPECT_EQ(a->getPosition(), Hand_Indication::kParking);
+  EXPECT_EQ(a->getOpacity(), 0);
+
+  hand->Arrow1Indi({300, 300}, 0.0f, 1.0f, -1);
+  d.seconds(5.0f);
+  EXPECT_TRUE(hand->arrow1()->isVisible());
+  hand->HideArrow1();
+  EXPECT_FALSE(hand->arrow1()->isVisible());
+  hand->HideAllArrow2(0);  // nothing
+}
+
+TEST_F(HandTest, OnePraisePerOneAndAHalfSecondsRotatingThroughTenClips) {
+  openRoom(1);
+  Hand_Indication* hand = StandInRoom::hand;
+  app_cnt = 0;
+  hand->Particle({200, 200}, 0.0f, false);
+  d.seconds(0.1f);
+  hand->Particle({200, 200}, 0.0f, false);  // within 1.6 s: the sparkle sound, no praise
+  d.seconds(0.1f);
+  EXPECT_EQ(countSound("tool_complete.mp3"), 2u);
+  EXPECT_EQ(countSound("amazing.mp3"), 1u);
+  EXPECT_EQ(app_cnt, 1);
+
+  app_cnt = 10;
+  d.seconds(1.6f);
+  hand->Appriciation();  // the eleventh wraps to the first
+  EXPECT_EQ(app_cnt, 1);
+  EXPECT_EQ(countSound("amazing.mp3"), 2u);
+  EXPECT_EQ(Hand_Indication::praiseClip(8), std::string("you_are_very_telented.mp3"));
+  EXPECT_EQ(Hand_Indication::praiseClip(11), nullptr);
+
+  hand->Particle({512, 384}, 0.5f, true);
+  d.seconds(0.6f);
+  EXPECT_EQ(countSound("NB_Full_Screen.mp3"), 1u);
+}
+
+// Every picture, sound, list and skeleton the module names is catalogued, in every room's story,
+// counter and shop.
+TEST_F(HandTest, NoAssetIsMissingInAnyRoomsStoryCounterOrShop) {
+  for (int room = 1; room <= 7; ++room) {
+    SCOPED_TRACE(room);
+    Total_Coin = 1000;
+    openRoom(room);
+    StandInRoom::hand->Particle({1, 1}, 0.0f, false);
+    StandInRoom::hand->Particle({1, 1}, 0.0f, true);
+    StandInRoom::hand->Particle1({1, 1}, 0.0f, true);
+    const bool itemShop = room == 4 || room == 6;
+    shopStep(itemShop);
+    d.seconds(3.0f);
+    if (itemShop) {
+      d.tap(Purchase_Screen::kNextAt);
+      Purchase_Screen* shop = top<Purchase_Screen>();
+      ASSERT_NE(shop, nullptr);
+      shop->Enter_Shoping_Next_Btn(0.0f);
+      d.seconds(1.0f);
+      d.tap(centre(shop->next()));
+      ASSERT_TRUE(d.runUntil([&] { return top<Money_Give>() != nullptr; }, 1.0f));
+    }
+    payAtCounter();
+    d.seconds(5.0f);
+    EXPECT_EQ(depth(), 1u);
+  }
+  EXPECT_EQ(engine::AssetCatalogue::instance().missing(), std::vector<std::string>{});
+  for (const engine::TraceEvent& e : d.events("log", "\"catalogue error")) ADD_FAILURE() << e.text;
+  auto isGirl = [](engine::Node* n) { return dynamic_cast<engine::SkeletonNode*>(n) != nullptr; };
+  for (engine::Node* n : d.all(isGirl)) {
+    auto* girl = static_cast<engine::SkeletonNode*>(n);
+    EXPECT_TRUE(girl->hasAnimation("happy_animation"));
+    EXPECT_TRUE(girl->hasAnimation("normal_animation"));
+  }
+}
+
+}  // namespace

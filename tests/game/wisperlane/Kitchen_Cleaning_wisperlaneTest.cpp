@@ -125,6 +125,70 @@ TEST_F(KitchenTest, PlaysFromTheLevelScreenThroughEveryStageToNextAndRoomTwo) {
   ASSERT_TRUE(d.runUntil([&] { return d.sceneClass() == "level_screen_wisperlane"; }, 9.0f));
 }
 
+// While a close-up lies on top the kitchen stands still; its follow-up comes 0.1 s after the pop.
+TEST_F(KitchenTest, TheKitchenStandsStillUnderACloseUpAndFollowsUpAfterThePop) {
+  openFromLevelScreen();
+  K* room = kitchen();
+  d.tap(home(K::FruitTable));
+  d.frames(1);
+  ASSERT_EQ(depth(), 2u);
+  d.seconds(1.6f);
+  for (const Kitchen_Fruit_Collect::Item& item : Kitchen_Fruit_Collect::kItemRows) {
+    const engine::Rect& zone = item.kind == Kitchen_Fruit_Collect::Vegetable
+                                   ? Kitchen_Fruit_Collect::kVegetableZone
+                                   : Kitchen_Fruit_Collect::kFruitZone;
+    kitchenplay::dragTo(d, item.start, {zone.getMidX(), zone.getMidY() - Kitchen_Fruit_Collect::kHeldAbove}, 1.05f);
+  }
+  EXPECT_TRUE(room->thumb(K::FruitTable)->isVisible());  // its sequence waits on the push
+  EXPECT_FALSE(near(room->changeItem(2)->getPosition(), K::kItemPlaces[1]));
+  ASSERT_TRUE(d.runUntil([&] { return depth() == 1u; }, 6.0f));
+  EXPECT_TRUE(room->thumb(K::FruitTable)->isVisible());
+  d.seconds(0.12f);
+  EXPECT_FALSE(room->thumb(K::FruitTable)->isVisible());
+  EXPECT_TRUE(near(room->changeItem(2)->getPosition(), K::kItemPlaces[1]));
+  d.tap(home(K::FruitTable));  // used: no second visit
+  d.frames(1);
+  EXPECT_EQ(depth(), 1u);
+}
+
+// Caught again on its way home, the wiping tool stays in the hand: the pick stops the flight.
+TEST_F(KitchenTest, APickDuringTheToolsReturnFlightKeepsItInHand) {
+  openFromLevelScreen();
+  fruitTable();
+  d.touchBegan(home(K::Wiper));
+  d.touchMoved({400, 300});
+  d.seconds(0.6f);  // the pick guard is over while the tool is held
+  d.touchEnded({400, 300});
+  d.frames(2);
+  d.touchBegan(home(K::Wiper));
+  d.touchMoved({300, 300});
+  d.seconds(0.3f);
+  EXPECT_TRUE(kitchen()->working(K::Wiper)->isVisible());
+  EXPECT_TRUE(near(kitchen()->working(K::Wiper)->getPosition(), Vec2(300, 300) + K::kWiperAbove));
+  d.touchEnded({300, 300});
+}
+
+// Going home from a close-up leaves no kitchen stacked below the world map.
+TEST_F(KitchenTest, GoingHomeFromACloseUpEmptiesTheStack) {
+  openFromLevelScreen();
+  d.tap(home(K::FruitTable));
+  d.frames(1);
+  auto* collect = top<Kitchen_Fruit_Collect>();
+  ASSERT_NE(collect, nullptr);
+  d.seconds(1.0f);
+  coin_panal* coin = nullptr;
+  for (engine::Node* n : collect->getChildren())
+    if (auto* c = dynamic_cast<coin_panal*>(n)) coin = c;
+  ASSERT_NE(coin, nullptr);
+  d.tap(centre(coin->homeButton()));
+  d.frames(1);
+  d.touchBegan(centre(d.findByImage("Exit_Popup_Yes.png")));
+  d.touchEnded(centre(d.findByImage("Exit_Popup_Yes.png")));
+  d.seconds(0.2f);
+  EXPECT_EQ(d.findByClass("Kitchen_Cleaning_wisperlane"), nullptr);
+  EXPECT_EQ(depth(), 1u);
+}
+
 TEST_F(KitchenTest, NoAssetIsMissing) {
   openFromLevelScreen();
   EXPECT_EQ(engine::AssetCatalogue::instance().missing(), std::vector<std::string>{});

@@ -1,6 +1,8 @@
 #pragma once
 // What the kitchen's close-ups share: their frame row (no story, the kitchen's coins, the icon-ad
 // corner top left) and the oven of the two cake scenes, with its closed door and its off button.
+#include <string>
+
 #include "engine/engine.h"
 #include "wisperlane/WisperlaneRoom.h"
 
@@ -11,6 +13,9 @@ constexpr engine::Vec2 kOvenDoorAt{260.0f, 183.0f};    // in the oven's space
 constexpr engine::Vec2 kOvenButtonAt{428.0f, 215.0f};  // in the oven's space
 
 SceneRow closeUpRow(const char* className);
+
+// A picture name with two numbers filled ("KV_Change_Thumb_%d_%d.png", 2, 3).
+std::string pairPicture(const char* format, int a, int b);
 
 struct Oven {
   engine::Sprite* body = nullptr;

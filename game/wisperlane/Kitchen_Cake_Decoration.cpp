@@ -22,11 +22,6 @@ constexpr int kThumbZ = 110;
 constexpr float kOpenGuardSeconds = 1.5f;
 constexpr float kChoiceGuardSeconds = 0.5f;
 
-std::string pairPicture(const char* format, int category, int option) {
-  char name[64];
-  std::snprintf(name, sizeof name, format, category, option);
-  return name;
-}
 }  // namespace
 
 // ---- the step table, in the order the touch handler tests its blocks ----
@@ -100,7 +95,7 @@ void Kitchen_Cake_Decoration::chooseOption(Vec2 point) {
     }
     thumb->runAction(common::pulse(1.05f, 1.0f, 0.2f));
     if (engine::Sprite* layer = cakeLayer(category_)) {
-      layer->setTexture(pairPicture("CV_Change_Use_%d_%d.png", category_, o));
+      layer->setTexture(wisperlane::pairPicture("CV_Change_Use_%d_%d.png", category_, o));
       layer->setVisible(true);
     }
     if (cake_) cake_->runAction(common::squash());
@@ -145,7 +140,7 @@ void Kitchen_Cake_Decoration::Open_Change_Thumb() {
     thumb->stopAllActions();
     thumb->setScale(1.0f);
     thumb->setPosition(kParked);
-    thumb->setTexture(pairPicture("CV_Change_Thumb_%d_%d.png", category_, o));
+    thumb->setTexture(wisperlane::pairPicture("CV_Change_Thumb_%d_%d.png", category_, o));
     const Vec2 to = kThumbTargets[category_ - 1][o - 1];
     thumb->runAction(common::delayed(
         o * 0.2f, act::place(from),

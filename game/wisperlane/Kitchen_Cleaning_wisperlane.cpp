@@ -52,11 +52,6 @@ constexpr ItemRow kItemRows[] = {
     {"KV_FV_Change_Use_2_0.png", {913.46f, 290.82f}, 0.8f, 2},
 };
 
-std::string pairPicture(const char* format, int a, int b) {
-  char name[64];
-  std::snprintf(name, sizeof name, format, a, b);
-  return name;
-}
 std::string triplePicture(int a, int b, int c) {
   char name[64];
   std::snprintf(name, sizeof name, "KV_FV_Change_Use_%d_%d_%d.png", a, b, c);
@@ -303,7 +298,7 @@ void K::pickChangeThumb(Vec2 point) {
     }
     th->runAction(common::pulse(1.05f, 1.0f, 0.2f));
     if (c == 2 && basketFront_) basketFront_->setTexture(triplePicture(2, o, o));
-    changeItem(c)->setTexture(pairPicture("KV_FV_Change_Use_%d_%d.png", c, o));
+    changeItem(c)->setTexture(wisperlane::pairPicture("KV_FV_Change_Use_%d_%d.png", c, o));
     changeItem(c)->runAction(common::squash());
     pickGuard_->runAction(act::delay(0.5f));
     if (hand()) hand()->Particle(kItemPlaces[size_t(c - 1)], 0.5f, false);
@@ -696,7 +691,7 @@ void K::Open_Change_Thumb() {
     th->stopAllActions();
     th->setScale(1.0f);
     th->setPosition(kParked);
-    th->setTexture(pairPicture("KV_Change_Thumb_%d_%d.png", category_, o));
+    th->setTexture(wisperlane::pairPicture("KV_Change_Thumb_%d_%d.png", category_, o));
     th->runAction(common::delayed(
         float(o) * 0.2f, act::place(from),
         act::spawn(act::easeBounceOut(act::moveTo(0.26f, kThumbTargets[category_ - 1][o - 1])),

@@ -3,6 +3,7 @@
 // playthrough: each helper starts with the close-up on top and ends when it has left.
 #include "engine/engine.h"
 #include "engine/testing.h"
+#include "game/shell/ShellTestKit.h"
 #include "wisperlane/Kitchen_Cake_Decoration.h"
 #include "wisperlane/Kitchen_Cake_Making.h"
 #include "wisperlane/Kitchen_Fruit_Collect.h"
@@ -17,6 +18,15 @@ inline void dragTo(engine::testing::Driver& d, Vec2 from, Vec2 to, float wait) {
   d.touchMoved(to);
   d.touchEnded(to);
   d.seconds(wait);
+}
+
+// A close-up pushed over a stand-in kitchen, as the kitchen pushes it.
+template <class Scene>
+void pushOverStandIn(engine::testing::Driver& d) {
+  shelltest::run(engine::Scene::create());
+  d.frames(1);
+  engine::Director::instance().pushScene(Scene::createScene());
+  d.frames(1);
 }
 
 template <class T>

@@ -4,6 +4,7 @@
 #include "engine/engine.h"
 #include "engine/testing.h"
 #include "game/common/ActivityPlay.h"
+#include "game/wisperlane/KitchenPlay.h"
 #include "game/shell/ShellTestKit.h"
 #include "wisperlane/Kitchen_Cake_Decoration.h"
 
@@ -14,10 +15,7 @@ using C = Kitchen_Cake_Decoration;
 
 struct DecorationTest : playtest::ActivityPlay<C> {
   void SetUp() override {
-    shelltest::run(engine::Scene::create());
-    d.frames(1);
-    engine::Director::instance().pushScene(C::createScene());
-    d.frames(1);
+    kitchenplay::pushOverStandIn<C>(d);
     d.seconds(1.3f);  // the category buttons are in
   }
   void openCategory(int c) {

@@ -18,10 +18,7 @@ using M = Kitchen_Cake_Making;
 struct CakeMakingTest : playtest::ActivityPlay<M> {
   void SetUp() override {
     How_Many_Coin_Give = 30;
-    shelltest::run(engine::Scene::create());
-    d.frames(1);
-    engine::Director::instance().pushScene(M::createScene());
-    d.frames(1);
+    kitchenplay::pushOverStandIn<M>(d);
   }
   M* scene() const { return dynamic_cast<M*>(d.findByClass("Kitchen_Cake_Making")); }
   static Vec2 home(int tool) { return M::kToolHomes[size_t(tool - 1)]; }

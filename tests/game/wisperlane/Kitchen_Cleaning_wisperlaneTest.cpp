@@ -189,6 +189,30 @@ TEST_F(KitchenTest, GoingHomeFromACloseUpEmptiesTheStack) {
   EXPECT_EQ(depth(), 1u);
 }
 
+// The panel queue: a thing placed out of turn moves the later ones down a slot at once and brings
+// the next waiting one into slot 6; a drop 16 off its place is refused.
+TEST_F(KitchenTest, TheFridgePanelQueueAndItsDropSquare) {
+  openFromLevelScreen();
+  fruitTable();
+  wipe();
+  screw();
+  d.tap(home(K::FridgeSwitch));
+  d.seconds(1.1f);
+  d.tap(centre(kitchen()->fridgeDoor()));
+  d.seconds(5.1f);
+  const Vec2 into = K::kFridgePlaces[2] - K::kFoodAbove;
+  kitchenplay::dragTo(d, K::kPanelSlotsAt[2], into + Vec2(16, 0), 0.55f);
+  EXPECT_TRUE(kitchen()->food(3)->isVisible());
+  EXPECT_TRUE(near(kitchen()->food(3)->getPosition(), K::kPanelSlotsAt[2]));
+  kitchenplay::dragTo(d, K::kPanelSlotsAt[2], into + Vec2(15, 0), 0.55f);
+  EXPECT_FALSE(kitchen()->food(3)->isVisible());
+  for (int n = 4; n <= 7; ++n)
+    EXPECT_TRUE(near(kitchen()->food(n)->getPosition(), K::kPanelSlotsAt[size_t(n - 2)])) << n;
+  EXPECT_EQ(kitchen()->food(7)->getScale(), 1.0f);
+  for (int n = 8; n <= K::kFoods; ++n)
+    EXPECT_GT(kitchen()->food(n)->getPositionX(), 1024.0f) << n;
+}
+
 TEST_F(KitchenTest, NoAssetIsMissing) {
   openFromLevelScreen();
   EXPECT_EQ(engine::AssetCatalogue::instance().missing(), std::vector<std::string>{});

@@ -4,6 +4,7 @@
 #include "engine/engine.h"
 #include "engine/testing.h"
 #include "game/common/ActivityPlay.h"
+#include "game/wisperlane/KitchenPlay.h"
 #include "game/shell/ShellTestKit.h"
 #include "wisperlane/Kitchen_Fruit_Collect.h"
 
@@ -14,10 +15,7 @@ using F = Kitchen_Fruit_Collect;
 
 struct FruitTest : playtest::ActivityPlay<F> {
   void SetUp() override {
-    shelltest::run(engine::Scene::create());
-    d.frames(1);
-    engine::Director::instance().pushScene(F::createScene());
-    d.frames(1);
+    kitchenplay::pushOverStandIn<F>(d);
   }
   // Where the finger holds an item over a basket's drop zone.
   static Vec2 over(F::ItemState kind) {

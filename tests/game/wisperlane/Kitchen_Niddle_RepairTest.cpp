@@ -15,10 +15,7 @@ using S = Kitchen_Niddle_Repair;
 
 struct SewingTest : playtest::ActivityPlay<S> {
   void SetUp() override {
-    shelltest::run(engine::Scene::create());
-    d.frames(1);
-    engine::Director::instance().pushScene(S::createScene());
-    d.frames(1);
+    kitchenplay::pushOverStandIn<S>(d);
   }
   engine::Node* needle() const { return image("KV_Niddle.png"); }
   static Vec2 onTheTear() { return kitchenplay::needleOnTheTear(); }

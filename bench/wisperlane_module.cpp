@@ -4,7 +4,6 @@
 #include <benchmark/benchmark.h>
 
 #include "app/globals.h"
-#include "bench_support.h"
 #include "engine/engine.h"
 #include "engine/testing.h"
 #include "wisperlane/Money_Give.h"
@@ -13,15 +12,31 @@
 
 namespace {
 
+// The shop screens start their visit in their initialiser (actions, timers, listeners on nodes
+// never shown): those are dropped with each scene, untimed, so that they do not pile up.
+void timeShopConstruction(benchmark::State& state, int room, engine::Scene* (*createScene)()) {
+  engine::testing::Driver driver;
+  engine::Director& director = engine::Director::instance();
+  for (auto _ : state) {
+    Which_Level_Wisperlane = room;
+    engine::Scene* scene = createScene();
+    benchmark::DoNotOptimize(scene);
+    state.PauseTiming();
+    director.getActionManager().clear();
+    director.getScheduler().clear();
+    director.getEventDispatcher().removeAllEventListeners();
+    engine::drainAutoreleasePool();
+    state.ResumeTiming();
+  }
+}
+
 void BM_MoneyGiveConstruction(benchmark::State& state) {
-  Which_Level_Wisperlane = 4;
-  benchsupport::timeSceneConstruction(state, &Money_Give::createScene);
+  timeShopConstruction(state, 4, &Money_Give::createScene);
 }
 BENCHMARK(BM_MoneyGiveConstruction)->Unit(benchmark::kMicrosecond);
 
 void BM_PurchaseScreenConstruction(benchmark::State& state) {
-  Which_Level_Wisperlane = 6;
-  benchsupport::timeSceneConstruction(state, &Purchase_Screen::createScene);
+  timeShopConstruction(state, 6, &Purchase_Screen::createScene);
 }
 BENCHMARK(BM_PurchaseScreenConstruction)->Unit(benchmark::kMicrosecond);
 
@@ -49,3 +64,5 @@ void BM_CoinLandingFrame(benchmark::State& state) {
 BENCHMARK(BM_CoinLandingFrame)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,33 @@
+#include "wisperlane/KitchenCloseUp.h"
+
+#include <cstdio>
+
+#include "common/Kit.h"
+
+namespace wisperlane {
+
+SceneRow closeUpRow(const char* className) {
+  SceneRow row;
+  row.className = className;
+  row.opensStory = false;
+  row.iconFrameAt = {75.0f, 672.0f};
+  row.iconAdAt = {75.0f, 682.0f};
+  return row;
+}
+
+std::string pairPicture(const char* format, int a, int b) {
+  char name[64];
+  std::snprintf(name, sizeof name, format, a, b);
+  return name;
+}
+
+Oven addClosedOven(engine::Node* parent) {
+  Oven oven;
+  oven.body = common::addSprite(parent, "KV_CM_oven.png", kOvenAt);
+  if (!oven.body) return oven;
+  oven.door = common::addSprite(oven.body, "KV_CM_oven_door_Close.png", kOvenDoorAt, 2);
+  oven.button = common::addSprite(oven.body, "KV_CM_oven_off_btn.png", kOvenButtonAt, 2);
+  return oven;
+}
+
+}  // namespace wisperlane

@@ -1,0 +1,158 @@
+#include "wisperlane/Kitchen_Cake_Decoration.h"
+
+#include <cstdio>
+#include <string>
+
+#include "app/globals.h"
+#include "common/Kit.h"
+#include "wisperlane/Hand_Indication.h"
+#include "wisperlane/KitchenCloseUp.h"
+
+namespace act = engine::actions;
+using engine::Vec2;
+
+namespace {
+constexpr int kTag = 131;
+constexpr Vec2 kCentre{512.0f, 384.0f};
+constexpr Vec2 kParked{2000.0f, 2000.0f};
+constexpr Vec2 kLayerAt[] = {{159.1f, 101.98f}, {158.34f, 131.68f}, {160.64f, 144.99f}};
+constexpr const char* kButtonPictures[] = {"CV_Change_Thumb_1_1.png", "CV_Change_Thumb_2_1.png",
+                                           "CV_Change_Thumb_3_4.png"};
+constexpr int kThumbZ = 110;
+constexpr float kOpenGuardSeconds = 1.5f;
+constexpr float kChoiceGuardSeconds = 0.5f;
+
+}  // namespace
+
+// ---- the step table, in the order the touch handler tests its blocks ----
+const Kitchen_Cake_Decoration::TouchRow Kitchen_Cake_Decoration::kTouchRows[] = {
+    on(kAnyStep, Began, &Kitchen_Cake_Decoration::chooseOption),
+    on(kAnyStep, Began, &Kitchen_Cake_Decoration::chooseCategory),
+    on(kAnyStep, Began, &Kitchen_Cake_Decoration::tapNext),
+};
+
+engine::Scene* Kitchen_Cake_Decoration::createScene() {
+  return common::makeActivityScene<Kitchen_Cake_Decoration>();
+}
+
+bool Kitchen_Cake_Decoration::init() {
+  if (!Layer::init()) return false;
+  touchRows_ = kTouchRows;
+  setTag(kTag);
+  overlays_ = wisperlane::beginScene(this, wisperlane::closeUpRow("Kitchen_Cake_Decoration"),
+                                     Hand_Kitchen_Cake_Decoration, Coin_Kitchen_Cake_Decoration);
+  background_ = common::addSprite(this, "KV_FV_Bg.png", kCentre);
+  oven_ = wisperlane::addClosedOven(this).body;
+  cake_ = common::addSprite(this, "KV_Cake_Base.png", kPlateAt);
+  for (int c = 1; c <= kCategories; ++c) {
+    engine::Sprite* layer =
+        cake_ ? common::addSprite(cake_, common::numbered("CV_Change_Use_%d_1.png", c),
+                                  kLayerAt[c - 1])
+              : nullptr;
+    if (layer) layer->setVisible(false);
+    layers_[size_t(c - 1)] = layer;
+  }
+  for (int o = 1; o <= kOptions; ++o) {
+    thumbs_[size_t(o - 1)] = common::addSprite(this, "CV_Change_Thumb_1_1.png", kParked, kThumbZ);
+    if (o > kCategories) continue;
+    const Vec2 place = kCategoryAt[size_t(o - 1)];
+    engine::Sprite* button =
+        common::addSprite(this, "CV_Change_Use_1_1.png", place - Vec2(500, 0), 2);
+    if (!button) continue;
+    button->runAction(common::delayed(
+        o * 0.3f, act::spawn(act::moveTo(0.3f, place),
+                             act::call([] { common::playOnce("Entry_SFX.mp3"); }))));
+    buttons_[size_t(o - 1)] = button;
+  }
+  for (int c = 0; c < kCategories; ++c)
+    if (buttons_[size_t(c)]) buttons_[size_t(c)]->setTexture(kButtonPictures[c]);
+  next_ = common::addSprite(this, "Next_Button.png", {950.0f, -500.0f}, 100);
+  listenToTouchesAndKeys();
+  wisperlane::finishScene(this);
+  after("EnabledKeyBack", wisperlane::kKeyBackAfter, [this] { EnabledKeyBack(0); });
+  return true;
+}
+
+void Kitchen_Cake_Decoration::EnabledKeyBack(float) {}
+
+bool Kitchen_Cake_Decoration::guardRuns() const {
+  return background_ && background_->getNumberOfRunningActions() > 0;
+}
+
+// ---- the taps ----
+
+void Kitchen_Cake_Decoration::chooseOption(Vec2 point) {
+  if (guardRuns() || category_ == 0) return;
+  for (int o = 1; o <= kOptions; ++o) {
+    engine::Sprite* thumb = thumbs_[size_t(o - 1)];
+    if (!thumb || !common::hits(thumb, point) || thumb->getNumberOfRunningActions() > 0) continue;
+    restyled_[size_t(category_ - 1)] = true;
+    common::playOnce("tapbutton.mp3");
+    for (engine::Sprite* t : thumbs_) {
+      if (!t) continue;
+      t->setScale(1.0f);
+      t->stopAllActions();
+    }
+    thumb->runAction(common::pulse(1.05f, 1.0f, 0.2f));
+    if (engine::Sprite* layer = cakeLayer(category_)) {
+      layer->setTexture(wisperlane::pairPicture("CV_Change_Use_%d_%d.png", category_, o));
+      layer->setVisible(true);
+    }
+    if (cake_) cake_->runAction(common::squash());
+    if (background_) background_->runAction(act::delay(kChoiceGuardSeconds));
+    if (hand() && cake_) hand()->Particle(cake_->getPosition(), 0.5f, false);
+    if (restyled_[0] && restyled_[1] && restyled_[2] && !finished_) {
+      Enter_Kitchen_Next_Btn(0);
+      finished_ = true;
+    }
+    return;
+  }
+}
+
+void Kitchen_Cake_Decoration::chooseCategory(Vec2 point) {
+  if (guardRuns()) return;
+  for (int c = 1; c <= kCategories; ++c) {
+    engine::Sprite* button = buttons_[size_t(c - 1)];
+    if (!button || c == category_ || !common::hits(button, point)) continue;
+    common::playOnce("tapbutton.mp3");
+    category_ = c;
+    button->runAction(common::squash());
+    Open_Change_Thumb();
+    return;
+  }
+}
+
+void Kitchen_Cake_Decoration::tapNext(Vec2 point) {
+  if (!next_ || next_->getTag() != NextTappable || !common::hits(next_, point)) return;
+  common::playOnce("tapbutton.mp3");
+  next_->stopAllActions();
+  next_->setScale(1.0f);
+  next_->setTag(NextPressed);
+  next_->runAction(act::sequence(act::rotateBy(0.2f, 5.0f), act::rotateBy(0.2f, -5.0f),
+                                 act::call([] { engine::Director::instance().popScene(); })));
+}
+
+void Kitchen_Cake_Decoration::Open_Change_Thumb() {
+  const Vec2 from = kCategoryAt[size_t(category_ - 1)];
+  for (int o = 1; o <= kOptions; ++o) {
+    engine::Sprite* thumb = thumbs_[size_t(o - 1)];
+    if (!thumb) continue;
+    thumb->stopAllActions();
+    thumb->setScale(1.0f);
+    thumb->setPosition(kParked);
+    thumb->setTexture(wisperlane::pairPicture("CV_Change_Thumb_%d_%d.png", category_, o));
+    const Vec2 to = kThumbTargets[category_ - 1][o - 1];
+    thumb->runAction(common::delayed(
+        o * 0.2f, act::place(from),
+        act::spawn(act::easeBounceOut(act::moveTo(0.26f, to)),
+                   act::call([] { common::playOnce("Entry_SFX.mp3"); }))));
+  }
+  if (background_) background_->runAction(act::delay(kOpenGuardSeconds));
+}
+
+void Kitchen_Cake_Decoration::Enter_Kitchen_Next_Btn(float delay) {
+  if (oven_)
+    oven_->runAction(common::delayed(1.0f, act::call([] { common::playOnce("cheer.mp3"); })));
+  if (hand()) hand()->Particle(kCentre, 1.0f, true);
+  wisperlane::slideNextIn(next_, kNextAt, delay);
+}

@@ -1,0 +1,721 @@
+#include "wisperlane/Kitchen_Cleaning_wisperlane.h"
+
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+#include "app/globals.h"
+#include "common/Kit.h"
+#include "wisperlane/Hand_Indication.h"
+#include "wisperlane/KitchenCloseUp.h"
+#include "wisperlane/Kitchen_Cake_Making.h"
+#include "wisperlane/Kitchen_Fruit_Collect.h"
+#include "wisperlane/Kitchen_Niddle_Repair.h"
+#include "wisperlane/coin_panal.h"
+
+namespace act = engine::actions;
+using engine::Vec2;
+using K = Kitchen_Cleaning_wisperlane;
+
+namespace {
+constexpr int kTag = 120;
+constexpr Vec2 kCentre{512.0f, 384.0f};
+constexpr Vec2 kParked{2000.0f, 2000.0f};
+constexpr const char* kThumbPictures[] = {"KV_Table_Fruit.png", "KV_Thumb_Tool_2.png",
+                                          "KV_Thumb_Tool_3.png", "KV_Thumb_Tool_4.png",
+                                          "KV_Ovan_Popup.png"};
+constexpr Vec2 kFruitTableArrow{818.28f, 447.01f};
+constexpr Vec2 kTapArrow{36.85f, 357.38f};
+constexpr Vec2 kSwitchHint{617.0f, 497.0f};
+constexpr Vec2 kDoorHint{438.31f, 394.24f};
+constexpr Vec2 kClothHint{857.43f, 270.34f};
+constexpr Vec2 kFridgeCoinsFrom{436.01f, 370.69f};
+constexpr Vec2 kPanelUp{487.0f, 144.0f};
+constexpr Vec2 kPanelDown{487.0f, -500.0f};
+constexpr Vec2 kBarIn{980.0f, 384.0f};
+constexpr Vec2 kBarOut{1200.0f, 384.0f};
+constexpr float kRubEvery = 0.79f;
+constexpr float kRubStep = 0.78f;
+constexpr int kDirtStep = 2;
+
+struct ItemRow {
+  const char* picture;
+  Vec2 start;
+  float scale;
+  int z;
+};
+constexpr ItemRow kItemRows[] = {
+    {"KV_FV_Change_Use_1_0_1.png", {858.96f, 273.41f}, 1.0f, 2},
+    {"KV_FV_Change_Use_2_0.png", {799.86f, 292.86f}, 0.8f, 2},
+    {"KV_FV_Change_Use_3_0.png", {210.33f, 381.95f}, 1.0f, 3},
+    {"KV_FV_Change_Use_4_0.png", {957.22f, 476.16f}, 1.0f, 2},
+    {"KV_FV_Change_Use_2_0.png", {913.46f, 290.82f}, 0.8f, 2},
+};
+
+std::string triplePicture(int a, int b, int c) {
+  char name[64];
+  std::snprintf(name, sizeof name, "KV_FV_Change_Use_%d_%d_%d.png", a, b, c);
+  return name;
+}
+Vec2 boxCentre(const engine::Node* n) {
+  const engine::Rect box = n->getBoundingBox();
+  return {box.getMidX(), box.getMidY()};
+}
+}  // namespace
+
+// ---- the step table, in the order the touch handlers test their blocks ----
+const K::TouchRow K::kTouchRows[] = {
+    on(kAnyStep, Began, &K::tapFridgeSwitch),
+    on(kAnyStep, Began, &K::tapThumbOrPickFood),
+    on(kAnyStep, Began, &K::pickChangeThumb),
+    on(kAnyStep, Began, &K::tapChangeItem),
+    on(kAnyStep, Began, &K::tapClothOrDoor),
+    on(kAnyStep, Moved, &K::dragTool),
+    on(kAnyStep, Ended, &K::releaseTool),
+};
+
+engine::Scene* K::createScene() { return common::makeActivityScene<K>(); }
+
+bool K::init() {
+  if (!Layer::init()) return false;
+  touchRows_ = kTouchRows;
+  setTag(kTag);
+  wisperlane::SceneRow row = wisperlane::closeUpRow("Kitchen_Cleaning_wisperlane");
+  row.coinsToGive = kCoinsToGive;
+  row.opensStory = true;
+  overlays_ = wisperlane::beginScene(this, row, Hand_Kitchen_Cleaning_wisperlane,
+                                     coin_Kitchen_Cleaning_wisperlane);
+  background_ = common::addSprite(this, "KV_Main_Bg.png", kCentre);
+  pickGuard_ = common::addSprite(this, "AR_Bg.png", kCentre, 0, {0.5f, 0.5f}, false);
+  switchArea_ = common::addSprite(this, "KV_Thumb_Tool_4.png", kToolHomes[FridgeSwitch - 1], 0,
+                                  {0.5f, 0.5f}, false);
+  switchArea_->setScale(3.0f);
+  buildTools();
+  dirt_ = common::addSprite(this, "KV_Tool_Dirt_2.png", kDirtAt);
+  dust_ = common::addStoppedParticle(this, "HS_Dust_Particle.plist", 2);
+  if (dust_) {
+    dust_->setPosition({45.0f, 60.0f});
+    dust_->setVisible(false);
+  }
+  drip_ = common::spawnParticle(this, "DT_Dettol_drop_part.plist", {87.0f, 397.0f}, 0.8f, 0);
+  if (drip_) {
+    const engine::Color4F blue{89.0f / 255.0f, 179.0f / 255.0f, 225.0f / 255.0f, 1.0f};
+    drip_->setStartColor(blue);
+    drip_->setEndColor(blue);
+  }
+  buildFridge();
+  buildChangeItems();
+  buildBar();
+  collider_ = common::addSprite(this, "A_dummy_dot.png", {1200.0f, 92.0f}, 1000, {0.5f, 0.5f},
+                                false);
+  listenToTouchesAndKeys();
+  wisperlane::finishScene(this);
+  after("EnabledKeyBack", wisperlane::kKeyBackAfter, [this] { EnabledKeyBack(0); });
+  if (hand()) hand()->Arrow1Indi(kFruitTableArrow, 0, 1, -1);
+  return true;
+}
+
+void K::EnabledKeyBack(float) {}
+
+// ---- building ----
+
+void K::buildTools() {
+  for (int t = 1; t <= 5; ++t) {
+    const Vec2 home = kToolHomes[size_t(t - 1)];
+    thumbs_[size_t(t - 1)] = common::addSprite(this, kThumbPictures[t - 1], {-500.0f, home.y}, 2);
+    if (t == Wiper) wiper_ = common::addSprite(this, kThumbPictures[t - 1], kParked, 10);
+    if (t == Screwer) screwer_ = common::addSprite(this, kThumbPictures[t - 1], kParked, 10);
+  }
+  thumb(FruitTable)->setPosition(kToolHomes[FruitTable - 1]);
+  thumb(FruitTable)->setLocalZOrder(3);
+  thumb(FridgeSwitch)->setPosition(kToolHomes[FridgeSwitch - 1]);
+  thumb(FridgeSwitch)->setTag(Taken);
+}
+
+void K::buildFridge() {
+  door_ = common::addSprite(this, "KC_Fridge_Close.png", {525.05f, 405.0f}, 3);
+  door_->setTag(Taken);
+  panel_ = common::addSprite(this, "KC_fridge_object_panal.png", kPanelDown);
+  for (int n = 1; n <= kFoods; ++n) {
+    engine::Sprite* place = common::addSprite(
+        this, common::numbered("KV_Fridge_Use_Object_%d.png", n), kFridgePlaces[size_t(n - 1)],
+        3 + n);
+    place->setOpacity(0);
+    place->setColor(engine::Color3B::BLACK);
+    places_[size_t(n - 1)] = place;
+    const Vec2 at = n <= kPanelSlots ? kPanelSlotsAt[size_t(n - 1)] : Vec2();
+    engine::Sprite* food =
+        common::addSprite(this, common::numbered("KV_Fridge_Panal_Object_%d.png", n), at, 0, 0.0f);
+    food->setTag(n);
+    foods_[size_t(n - 1)] = food;
+  }
+}
+
+// The change thumbs, each followed by one of the room's things (the four change items and the
+// second basket); the baskets carry their fruit piles, fronts and shadows.
+void K::buildChangeItems() {
+  for (int i = 1; i <= 5; ++i) {
+    changeThumbs_[size_t(i - 1)] =
+        common::addSprite(this, "KV_Change_Thumb_2_1.png", kParked, 110);
+    const ItemRow& row = kItemRows[i - 1];
+    engine::Sprite* item = common::addSprite(this, row.picture, row.start, row.z, row.scale);
+    item->setTag(Taken);
+    items_[size_t(i - 1)] = item;
+    if (i != 2 && i != 5) continue;
+    const bool first = i == 2;
+    engine::Sprite* pile =
+        common::addSprite(item, common::numbered("KV_Main_Item_%d.png", first ? 1 : 2),
+                          first ? Vec2(66, 64) : Vec2(66, 67), 0, first ? 1.0f : 1.2f);
+    pile->setVisible(false);
+    fruitPiles_[first ? 0 : 1] = pile;
+    const engine::Size size = item->getContentSize();
+    engine::Sprite* front = common::addSprite(item, "KV_FV_Change_Use_2_0_1.png",
+                                              {size.width / 2, size.height / 2});
+    if (first) basketFront_ = front;
+    common::addSprite(item, "KV_FV_Shadow.png", {62.71f, 17.54f}, -1);
+  }
+}
+
+void K::buildBar() {
+  barFrame_ = common::addSprite(this, "AR_Progress_Back.png", kBarOut, 10);
+  bar_ = engine::ProgressTimer::create(engine::Sprite::create("AR_Progress.png"));
+  if (!bar_) return;
+  bar_->setType(engine::ProgressTimer::Type::BAR);
+  bar_->setMidpoint({0.5f, 0.0f});
+  bar_->setBarChangeRate({0.0f, 1.0f});
+  bar_->setPercentage(0.0f);
+  const engine::Size size = barFrame_->getContentSize();
+  bar_->setPosition({size.width / 2, size.height / 2});
+  barFrame_->addChild(bar_, 0);
+}
+
+bool K::guardRuns() const { return pickGuard_->getNumberOfRunningActions() > 0; }
+
+// ---- touch began, in the dispatch's order; a reaction ends the touch ----
+
+void K::tapFridgeSwitch(Vec2 point) {
+  engine::Sprite* sw = thumb(FridgeSwitch);
+  if (!common::hits(switchArea_, point) || sw->getTag() != Ready) return;
+  endThisTouch();
+  common::playOnce("tapbutton.mp3");
+  tool_ = FridgeSwitch;
+  if (hand()) hand()->HideHand();
+  pickGuard_->runAction(act::delay(0.5f));
+  sw->setTag(Taken);
+  sw->runAction(common::delayed(1.0f, act::call([this] { Show_Fridge_Open_Hint(); })));
+  sw->setTexture("KV_Thumb_Tool_4_1.png");
+  if (hand()) hand()->Particle(kToolHomes[FridgeSwitch - 1], 0.5f, false);
+}
+
+void K::tapThumbOrPickFood(Vec2 point) {
+  for (int n = 1; n <= kFoods; ++n) {
+    if (n <= 5 && n != FridgeSwitch) {
+      engine::Sprite* th = thumb(n);
+      if (common::hits(th, point) && th->getTag() == Ready && !guardRuns()) {
+        endThisTouch();
+        tapThumb(n, point);
+        return;
+      }
+    }
+    engine::Sprite* f = food(n);
+    if (common::hits(f, point) && !guardRuns() && f->isVisible()) {
+      endThisTouch();
+      pickFood(n);
+      return;
+    }
+  }
+}
+
+void K::tapThumb(int tool, Vec2 point) {
+  common::playOnce("tapbutton.mp3");
+  tool_ = tool;
+  if (hand()) hand()->HideHand();
+  pickGuard_->runAction(act::delay(0.5f));
+  if (tool == FruitTable) return tapFruitTable();
+  if (tool == Oven) return tapOven();
+  // A pick stops the tool's own flight home, so the flight cannot hide it under the finger.
+  engine::Sprite* tool_sprite = working(tool);
+  tool_sprite->stopAllActions();
+  dragging_ = true;
+  show_arrow_hint();
+  thumb(tool)->setVisible(false);
+  tool_sprite->setVisible(true);
+  if (tool == Screwer) {
+    tool_sprite->setPosition(point + kScrewerFrom);
+  } else {
+    Enter_Progress_Bar();
+    tool_sprite->setPosition(point + kWiperAbove);
+  }
+}
+
+void K::tapFruitTable() {
+  if (hand()) hand()->HideArrow1();
+  engine::Sprite* table = thumb(FruitTable);
+  table->setTag(Taken);
+  table->runAction(act::sequence(
+      act::call([] { engine::Director::instance().pushScene(Kitchen_Fruit_Collect::createScene()); }),
+      act::delay(0.1f), act::hide(), act::call([this] { Basket_Set_Back(); })));
+}
+
+void K::tapOven() {
+  engine::Sprite* oven = thumb(Oven);
+  oven->setTag(Taken);
+  oven->runAction(act::sequence(
+      act::call([] { engine::Director::instance().pushScene(Kitchen_Cake_Making::createScene()); }),
+      act::delay(0.1f), act::call([this] { Show_Change_Item_Hint(0); })));
+}
+
+void K::pickFood(int n) {
+  tool_ = Oven;
+  dragging_ = true;
+  common::playOnce("tapbutton.mp3");
+  pickGuard_->runAction(act::delay(0.5f));
+  food_ = n;
+  engine::Sprite* f = food(n);
+  foodHome_ = f->getPosition();
+  foodZ_ = f->getLocalZOrder();
+  f->setLocalZOrder(100);
+  engine::Sprite* place = fridgePlace(n);
+  place->setOpacity(150);
+  place->runAction(act::repeatForever(act::sequence(act::scaleTo(0.2f, 0.95f), act::scaleTo(0.2f, 1.0f))));
+  if (hand()) hand()->HideHand();
+  show_arrow_hint();
+}
+
+void K::pickChangeThumb(Vec2 point) {
+  for (int o = 1; o <= kOptions; ++o) {
+    engine::Sprite* th = changeThumb(o);
+    if (!common::hits(th, point) || guardRuns() || th->getNumberOfRunningActions() > 0 ||
+        th->getTag() != Ready || category_ == 0)
+      continue;
+    endThisTouch();
+    const int c = category_;
+    restyled_[size_t(c - 1)] = true;
+    common::playOnce("tapbutton.mp3");
+    for (engine::Sprite* t : changeThumbs_) {
+      t->setScale(1.0f);
+      t->stopAllActions();
+    }
+    th->runAction(common::pulse(1.05f, 1.0f, 0.2f));
+    if (c == 2 && basketFront_) basketFront_->setTexture(triplePicture(2, o, o));
+    changeItem(c)->setTexture(wisperlane::pairPicture("KV_FV_Change_Use_%d_%d.png", c, o));
+    changeItem(c)->runAction(common::squash());
+    pickGuard_->runAction(act::delay(0.5f));
+    if (hand()) hand()->Particle(kItemPlaces[size_t(c - 1)], 0.5f, false);
+    Hide_Change_Thumb(0.5f);
+    Check_View_Done();
+    return;
+  }
+}
+
+void K::tapChangeItem(Vec2 point) {
+  for (int c = 1; c <= kChangeItems; ++c) {
+    engine::Sprite* item = changeItem(c);
+    if (!common::hits(item, point) || guardRuns() || category_ == c || item->getTag() != Ready)
+      continue;
+    endThisTouch();
+    common::playOnce("tapbutton.mp3");
+    category_ = c;
+    if (hand()) hand()->HideAllArrow2(kChangeItems);
+    Open_Change_Thumb();
+    return;
+  }
+}
+
+void K::tapClothOrDoor(Vec2 point) {
+  engine::Sprite* cloth = changeItem(1);
+  if (common::hits(cloth, point) && cloth->getTag() == Openable) return tapCloth();
+  if (!common::hits(door_, point)) return;
+  if (door_->getTag() == Openable) openFridge();
+  else if (door_->getTag() == Closable) closeFridge();
+}
+
+// ---- touch moved and ended ----
+
+void K::dragTool(Vec2 point) {
+  if (!dragging_) return;
+  if (tool_ == Oven) return dragFood(point);
+  if (tool_ == Screwer) {
+    screwer_->setPosition(point + kScrewerFrom);
+    collider_->setPosition(screwer_->getPosition() + kScrewTipFrom);
+    return Tool3_Action();
+  }
+  if (tool_ == Wiper) {
+    wiper_->setPosition(point + kWiperAbove);
+    if (dust_) dust_->setPosition(wiper_->getPosition() + Vec2(0, 10));
+    collider_->setPosition(wiper_->getPosition());
+    Tool2_Action();
+  }
+}
+
+void K::releaseTool(Vec2) {
+  if (!dragging_) return;
+  if (tool_ == Oven) {
+    releaseFood();
+  } else if (tool_ == Wiper || tool_ == Screwer) {
+    if (tool_ == Wiper && dust_) {
+      dust_->stopSystem();
+      dust_->setVisible(false);
+    }
+    engine::Sprite* th = thumb(tool_);
+    working(tool_)->runAction(act::sequence(act::moveTo(0.2f, kToolHomes[size_t(tool_ - 1)]),
+                                            act::hide(), act::call([th] { th->setVisible(true); })));
+  }
+  dragging_ = false;
+  if (hand()) hand()->HideArrow1();
+  stopRubSound();
+  collider_->setPosition(kParked);
+  background_->stopAllActions();
+}
+
+void K::stopRubSound() {
+  if (!rubbing_) return;
+  engine::AudioEngine::stop(rubSound_);
+  rubbing_ = false;
+}
+
+// ---- tools, hints, bar ----
+
+void K::Enter_Tool(int tool, float delay) {
+  thumb(tool)->runAction(common::delayed(
+      delay,
+      act::spawn(act::easeBackIn(act::moveTo(0.5f, kToolHomes[size_t(tool - 1)])),
+                 act::call([] { common::playOnce("Entry_SFX.mp3"); })),
+      act::call([this, tool] { show_hand_hint(tool); })));
+}
+
+void K::Exit_Tool(int tool, float delay) {
+  thumb(tool)->runAction(common::delayed(
+      delay,
+      act::spawn(act::easeBackIn(act::moveTo(0.5f, {-500.0f, kToolHomes[size_t(tool - 1)].y})),
+                 act::call([] { common::playOnce("Entry_SFX.mp3"); }))));
+}
+
+void K::Enter_Progress_Bar() {
+  if (bar_->getTag() != Ready) return;
+  bar_->setTag(Openable);
+  barFrame_->runAction(act::spawn(act::easeBackOut(act::moveTo(1.0f, kBarIn)),
+                                  act::call([] { common::playOnce("Entry_SFX.mp3"); })));
+}
+
+void K::Exit_Progress_Bar() {
+  bar_->setTag(Ready);
+  barFrame_->runAction(act::sequence(
+      act::spawn(act::easeBackOut(act::moveTo(1.0f, kBarOut)),
+                 act::call([] { common::playOnce("Entry_SFX.mp3"); })),
+      act::call([this] { bar_->setPercentage(0.0f); })));
+}
+
+void K::show_hand_hint(int tool) {
+  if (!hand()) return;
+  switch (tool) {
+    case FruitTable:
+      return hand()->Arrow1Indi(kFruitTableArrow, 0, 1, -1);
+    case Wiper:
+      hand()->handB()->setTexture(kThumbPictures[Wiper - 1]);
+      return hand()->OneWayMove_MoveTool(kToolHomes[Wiper - 1], kDirtAt, 0, 0, 1, -1);
+    case Screwer:
+      hand()->handB()->setTexture(kThumbPictures[Screwer - 1]);
+      return hand()->OneWayMove_Rotate(kToolHomes[Screwer - 1], kScrewAt, 0, 0, 1, -1);
+    case Oven:
+      hand()->handB()->setTexture("KV_Fridge_Use_Object_1.png");
+      return hand()->OneWayMove_Blink(kPanelSlotsAt[0], kFridgePlaces[0], 0, 0, 1, -1);
+    default:
+      return;
+  }
+}
+
+void K::show_arrow_hint() {
+  if (!hand()) return;
+  if (tool_ == Wiper) hand()->Arrow1Indi(kDirtAt, 0, 1, -1);
+  if (tool_ == Screwer) hand()->Arrow1Indi(kTapArrow, 0, 1, -1);
+  if (tool_ == Oven && food_ > 0) hand()->Arrow1Indi(kFridgePlaces[size_t(food_ - 1)], 0, 1, -1);
+}
+
+// ---- stage 1: the fruit table's follow-up ----
+
+void K::Basket_Set_Back() {
+  items_[1]->setPosition(kItemPlaces[1]);
+  items_[1]->setScale(1.0f);
+  secondBasket()->setPosition(kSecondBasketPlace);
+  secondBasket()->setScale(0.8f);
+  for (engine::Sprite* pile : fruitPiles_) pile->setVisible(true);
+  if (hand()) {
+    hand()->Particle(kItemPlaces[1], 0.1f, false);
+    hand()->Particle1(kSecondBasketPlace, 0.1f, false);
+  }
+  Enter_Tool(Wiper, 1.5f);
+}
+
+// ---- stage 2: wiping ----
+
+void K::Tool2_Action() {
+  if (!common::meets(collider_, dirt_) || dirt_->getOpacity() == 0) return;
+  if (hand()) hand()->HideArrow1();
+  dirt_->setOpacity(uint8_t(std::max(0, int(dirt_->getOpacity()) - kDirtStep)));
+  bar_->setPercentage(bar_->getPercentage() + kRubStep);
+  ++rubCount_;
+  engine::log("temp_cnt %d", rubCount_);
+  if (background_->getNumberOfRunningActions() == 0) {
+    rubSound_ = engine::AudioEngine::play2d("HS_towel_rub.mp3");
+    rubbing_ = true;
+    background_->runAction(act::delay(kRubEvery));
+  }
+  if (dust_) {
+    dust_->resetSystem();
+    dust_->setVisible(true);
+  }
+  if (dirt_->getOpacity() <= 5) wipingDone();
+}
+
+void K::wipingDone() {
+  dirt_->setOpacity(0);
+  if (hand()) hand()->Particle(kDirtAt, 0.5f, false);
+  if (coinOverlay()) coinOverlay()->Coin_Add(kDirtAt);
+  stopRubSound();
+  bar_->setPercentage(100.0f);
+  if (dust_) {
+    dust_->stopSystem();
+    dust_->setVisible(false);
+  }
+  wiper_->runAction(act::sequence(
+      act::moveTo(0.2f, kToolHomes[Wiper - 1]), act::hide(), act::call([this] {
+        thumb(Wiper)->setVisible(true);
+        if (coinOverlay()) coinOverlay()->Coin_Add(kToolHomes[Wiper - 1]);
+        Exit_Progress_Bar();
+        thumb(Wiper)->setTag(Openable);
+      }),
+      act::delay(2.0f), act::call([this] {
+        Exit_Tool(Wiper, 0);
+        Enter_Tool(Screwer, 1);
+      })));
+  dragging_ = false;
+}
+
+// ---- stage 3: the tap ----
+
+void K::Tool3_Action() {
+  if (!collider_->getBoundingBox().intersectsRect(kTapZone) || thumb(Screwer)->getTag() != Ready)
+    return;
+  dragging_ = false;
+  common::playOnce("KV_Screw.mp3");
+  if (hand()) hand()->HideArrow1();
+  thumb(Screwer)->setTag(Screwed);
+  screwer_->runAction(act::sequence(
+      act::place(kScrewAt),
+      act::repeat(act::sequence(act::rotateBy(0.2f, 5.0f), act::rotateBy(0.2f, -5.0f)), 3),
+      act::moveTo(0.2f, kToolHomes[Screwer - 1]), act::hide(), act::call([this] {
+        thumb(Screwer)->setVisible(true);
+        if (drip_) {
+          drip_->setVisible(false);
+          drip_->stopSystem();
+        }
+        if (coinOverlay()) coinOverlay()->Coin_Add(kToolHomes[Screwer - 1]);
+        Exit_Tool(Screwer, 1);
+        if (hand()) hand()->Particle(kTapArrow, 0.2f, false);
+        Show_Fridge_Switch_Hint();
+      })));
+}
+
+// ---- stage 4: the fridge ----
+
+void K::Show_Fridge_Switch_Hint() {
+  if (hand()) hand()->Blink(kSwitchHint, -90, 1, 1, -1);
+  thumb(FridgeSwitch)->setTag(Ready);
+}
+
+void K::Show_Fridge_Open_Hint() {
+  if (hand()) hand()->Blink(kDoorHint, -90, 0.5f, 1, -1);
+  door_->setTag(Openable);
+}
+
+void K::Show_Fridge_Close_Hint() {
+  if (hand()) hand()->Blink(kDoorHint, -90, 0.5f, 1, -1);
+  door_->setTag(Closable);
+}
+
+void K::openFridge() {
+  if (hand()) hand()->HideHand();
+  common::playOnce("CM_door_close.mp3");
+  door_->setTag(Taken);
+  door_->setTexture("KC_Fridge_Open.png");
+  if (hand()) hand()->Particle(kDoorHint, 0.3f, false);
+  after("Enter_Panal", 1.0f, [this] { Enter_Panal(0); });
+}
+
+void K::Enter_Panal(float) {
+  panel_->runAction(act::sequence(
+      act::spawn(act::easeBounceIn(act::moveTo(0.5f, kPanelUp)),
+                 act::call([] { common::playOnce("Entry_SFX.mp3"); })),
+      act::delay(3.0f), act::call([this] { show_hand_hint(Oven); })));
+  for (int i = 1; i <= kPanelSlots; ++i)
+    food(i)->runAction(act::sequence(
+        act::delay(0.5f), act::delay(float(i) * 0.26f),
+        act::spawn(act::easeExponentialInOut(act::scaleTo(0.3f, 1.0f)),
+                   act::call([] { common::playOnce("Entry_SFX.mp3"); }))));
+  pickGuard_->runAction(act::delay(4.0f));
+}
+
+void K::Exit_Panal() {
+  panel_->runAction(act::spawn(act::easeBounceIn(act::moveTo(0.5f, kPanelDown)),
+                               act::call([] { common::playOnce("Entry_SFX.mp3"); })));
+}
+
+void K::dragFood(Vec2 point) {
+  if (food_ <= 0) return;
+  food(food_)->setPosition(point + kFoodAbove);
+  Fridge_Item_Action();
+}
+
+// Accepted when the item's centre comes within 15 of its own place's centre on both axes.
+void K::Fridge_Item_Action() {
+  engine::Sprite* f = food(food_);
+  engine::Sprite* place = fridgePlace(food_);
+  const Vec2 a = boxCentre(f), b = boxCentre(place);
+  if (std::abs(a.x - b.x) > kDropSquare || std::abs(a.y - b.y) > kDropSquare || !f->isVisible())
+    return;
+  f->setVisible(false);
+  common::playOnce("HS_Put_Sound.mp3");
+  change_position(food_);
+  ++fridgeCount_;
+  place->setColor(engine::Color3B::WHITE);
+  place->stopAllActions();
+  place->setOpacity(255);
+  place->runAction(act::sequence(act::scaleTo(0.2f, 0.95f), act::scaleTo(0.2f, 1.0f)));
+  if (hand()) {
+    hand()->HideArrow1();
+    hand()->Particle(kFridgePlaces[size_t(food_ - 1)], 0.5f, false);
+  }
+  dragging_ = false;
+  if (fridgeCount_ < kFoods) return;
+  Exit_Panal();
+  fridgeCount_ = 0;
+  Show_Fridge_Close_Hint();
+  if (coinOverlay()) coinOverlay()->Coin_Add(kFridgeCoinsFrom);
+}
+
+// The panel queue: the items from the placed one on move one slot down; the next waiting one
+// comes into slot 6 at once.
+void K::change_position(int placed) {
+  for (int n = placed; n <= kFoods; ++n) {
+    engine::Sprite* f = food(n);
+    const int slot = std::max(0, f->getTag() - 1);
+    f->setTag(slot);
+    if (slot >= 1 && slot <= kPanelSlots) f->setPosition(kPanelSlotsAt[size_t(slot - 1)]);
+    f->setScale(1.0f);
+  }
+  for (engine::Sprite* f : foods_)
+    if (f->getTag() > kPanelSlots) f->setPosition(kParked);
+}
+
+void K::releaseFood() {
+  if (food_ <= 0) return;
+  engine::Sprite* f = food(food_);
+  f->setLocalZOrder(foodZ_);
+  f->setPosition(foodHome_);
+  fridgePlace(food_)->stopAllActions();
+  fridgePlace(food_)->setOpacity(0);
+  fridgePlace(food_)->setScale(1.0f);
+}
+
+void K::closeFridge() {
+  if (hand()) hand()->HideHand();
+  common::playOnce("CM_door_close.mp3");
+  door_->setTag(Taken);
+  door_->setTexture("KC_Fridge_Close.png");
+  if (hand()) hand()->Particle(kDoorHint, 0.3f, false);
+  for (engine::Sprite* place : places_) place->setVisible(false);
+  after("Stich_Dining_Cloth_Hint", 0.5f, [this] { Stich_Dining_Cloth_Hint(0); });
+}
+
+// ---- stages 5 and 6: the cloth, then the oven bought ----
+
+void K::Stich_Dining_Cloth_Hint(float) {
+  if (hand()) hand()->Blink(kClothHint, 0, 0.5f, 1, -1);
+  changeItem(1)->setTag(Openable);
+}
+
+void K::tapCloth() {
+  endThisTouch();
+  common::playOnce("tapbutton.mp3");
+  if (hand()) hand()->HideHand();
+  engine::Sprite* cloth = changeItem(1);
+  cloth->setTag(Taken);
+  cloth->runAction(act::sequence(
+      act::scaleTo(0.1f, 1.1f), act::scaleTo(0.1f, 1.0f),
+      act::call([] { engine::Director::instance().pushScene(Kitchen_Niddle_Repair::createScene()); }),
+      act::delay(0.1f), act::call([this, cloth] {
+        if (hand()) hand()->Particle(kItemPlaces[0], 0, false);
+        cloth->setTexture("KV_FV_Change_Use_1_0.png");
+        if (coinOverlay()) coinOverlay()->Coin_Add(kItemPlaces[0]);
+      }),
+      act::delay(1.0f), act::call([this] { wisperlane::openPurchaseStory(coinOverlay(), false); }),
+      act::delay(1.0f), act::call([this] {
+        polling_ = true;
+        scheduleUpdate();
+      })));
+}
+
+void K::update(float) {
+  if (!polling_) return;
+  engine::log("Updaye Callll");
+  if (wisperlane::paymentArrived()) ovenArrives();
+}
+
+void K::ovenArrives() {
+  const Vec2 home = kToolHomes[Oven - 1];
+  thumb(Oven)->setPosition(home);
+  if (coinOverlay()) coinOverlay()->Coin_Add(home);
+  if (hand()) {
+    hand()->Particle(home, 0.1f, false);
+    hand()->Blink(home, 0, 0.1f, 1, -1);
+  }
+  polling_ = false;
+  unscheduleUpdate();
+}
+
+// ---- stage 8: restyling ----
+
+void K::Show_Change_Item_Hint(float) {
+  for (int c = 1; c <= kChangeItems; ++c) {
+    changeItem(c)->setTag(Ready);
+    if (!restyled_[size_t(c - 1)] && hand())
+      hand()->Arrow2Indi(kChangeHints[size_t(c - 1)], 1, 1, -1, c);
+  }
+}
+
+void K::Open_Change_Thumb() {
+  const Vec2 from = kItemPlaces[size_t(category_ - 1)];
+  for (int o = 1; o <= kOptions; ++o) {
+    engine::Sprite* th = changeThumb(o);
+    th->stopAllActions();
+    th->setScale(1.0f);
+    th->setPosition(kParked);
+    th->setTexture(wisperlane::pairPicture("KV_Change_Thumb_%d_%d.png", category_, o));
+    th->runAction(common::delayed(
+        float(o) * 0.2f, act::place(from),
+        act::spawn(act::easeBounceOut(act::moveTo(0.26f, kThumbTargets[category_ - 1][o - 1])),
+                   act::call([] { common::playOnce("Entry_SFX.mp3"); }))));
+  }
+  pickGuard_->runAction(act::delay(1.5f));
+}
+
+void K::Hide_Change_Thumb(float delay) {
+  for (engine::Sprite* th : changeThumbs_)
+    th->runAction(common::delayed(delay, act::call([this, th] {
+      th->stopAllActions();
+      th->setPosition(kParked);
+      category_ = 0;
+    })));
+  after("Show_Change_Item_Hint", delay, [this] { Show_Change_Item_Hint(0); });
+}
+
+void K::Check_View_Done() {
+  for (bool done : restyled_)
+    if (!done) return;
+  if (finished_) return;
+  background_->runAction(common::delayed(1.0f, act::call([] { common::playOnce("cheer.mp3"); })));
+  if (hand()) hand()->Particle(kCentre, 1, true);
+  if (coinOverlay()) coinOverlay()->Enter_Next_Btn();
+  finished_ = true;
+}

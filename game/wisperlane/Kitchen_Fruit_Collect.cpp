@@ -1,0 +1,206 @@
+#include "wisperlane/Kitchen_Fruit_Collect.h"
+
+#include <string>
+
+#include "app/globals.h"
+#include "common/Kit.h"
+#include "wisperlane/Hand_Indication.h"
+#include "wisperlane/KitchenCloseUp.h"
+#include "wisperlane/coin_panal.h"
+
+namespace act = engine::actions;
+using engine::Vec2;
+
+namespace {
+constexpr int kTag = 140;
+constexpr Vec2 kCentre{512.0f, 384.0f};
+constexpr Vec2 kBasketsComeFrom{700.0f, 0.0f};
+constexpr float kPickGuardSeconds = 0.1f;
+constexpr float kDropGuardSeconds = 1.0f;
+constexpr float kReturnSeconds = 0.2f;
+constexpr float kPopAfter = 5.0f;
+constexpr int kHeldZ = 50;
+constexpr Vec2 kVegetableHint{474.39f, 260.0f};
+constexpr Vec2 kFruitHint{716.95f, 260.0f};
+constexpr Vec2 kVegetableArrow{474.39f, 226.3f};
+constexpr Vec2 kFruitArrow{716.95f, 225.28f};
+constexpr Vec2 kVegetableSparkle{474.39f, 226.3f};
+constexpr Vec2 kFruitSparkle{615.0f, 226.3f};
+
+const char* pictureFormat(Kitchen_Fruit_Collect::ItemState kind) {
+  return kind == Kitchen_Fruit_Collect::Vegetable ? "KV_FV_Vegetable_%d.png" : "KV_FV_Fruit_%d.png";
+}
+}  // namespace
+
+// ---- the step table, in the order the touch handlers test their blocks ----
+const Kitchen_Fruit_Collect::TouchRow Kitchen_Fruit_Collect::kTouchRows[] = {
+    on(kAnyStep, Began, &Kitchen_Fruit_Collect::pickItem),
+    on(kAnyStep, Moved, &Kitchen_Fruit_Collect::carryItem),
+    on(kAnyStep, Ended, &Kitchen_Fruit_Collect::letGoItem),
+};
+
+engine::Scene* Kitchen_Fruit_Collect::createScene() {
+  return common::makeActivityScene<Kitchen_Fruit_Collect>();
+}
+
+bool Kitchen_Fruit_Collect::init() {
+  if (!Layer::init()) return false;
+  touchRows_ = kTouchRows;
+  setTag(kTag);
+  engine::log("A1111111");
+  overlays_ = wisperlane::beginScene(this, wisperlane::closeUpRow("Kitchen_Fruit_Collect"),
+                                     Hand_Kitchen_Fruit_Collect, coin_Kitchen_Fruit_Collect);
+  background_ = common::addSprite(this, "KV_FV_Bg.png", kCentre);
+  pickGuard_ = common::addSprite(this, "AR_Bg.png", kCentre, 0, {0.5f, 0.5f}, false);
+  int front = 1;
+  for (engine::Sprite** basket : {&vegBasket_, &fruitBasket_}) {
+    const Vec2 rest = front == 1 ? kVegetableBasketAt : kFruitBasketAt;
+    *basket = common::addSprite(this, "KV_Basket_Main.png", rest + kBasketsComeFrom);
+    if (*basket) {
+      const engine::Size size = (*basket)->getContentSize();
+      common::addSprite(*basket, common::numbered("KV_Basket_Up_%d.png", front),
+                        {size.width / 2, size.height / 2}, 20);
+    }
+    ++front;
+  }
+  for (size_t i = 0; i < kItems; ++i) {
+    const Item& row = kItemRows[i];
+    items_[i] = common::addSprite(this, common::numbered(pictureFormat(row.kind), row.picture),
+                                  row.start);
+    if (items_[i]) items_[i]->setTag(row.kind);
+  }
+  listenToTouchesAndKeys();
+  wisperlane::finishScene(this);
+  after("EnabledKeyBack", wisperlane::kKeyBackAfter, [this] { EnabledKeyBack(0); });
+  Basket_Enter();
+  return true;
+}
+
+void Kitchen_Fruit_Collect::EnabledKeyBack(float) {}
+
+void Kitchen_Fruit_Collect::change_scene(float) { engine::Director::instance().popScene(); }
+
+void Kitchen_Fruit_Collect::Basket_Enter() {
+  auto slideIn = [](Vec2 to) {
+    return act::spawn(act::easeBackOut(act::moveTo(0.5f, to)),
+                      act::call([] { common::playOnce("Entry_SFX.mp3"); }));
+  };
+  if (vegBasket_)
+    vegBasket_->runAction(common::delayed(0.5f, slideIn(kVegetableBasketAt),
+                                          act::call([this] { show_hand_hint(); })));
+  if (fruitBasket_) fruitBasket_->runAction(common::delayed(1.0f, slideIn(kFruitBasketAt)));
+}
+
+// The ghost of vegetable 1 (or, once it is in, fruit 1) drifting to its basket.
+void Kitchen_Fruit_Collect::show_hand_hint() {
+  if (!hand() || !hand()->handB()) return;
+  for (int n : {1, kVegetables + 1}) {
+    const Item& row = kItemRows[size_t(n - 1)];
+    if (!item(n) || item(n)->getTag() != row.kind) continue;
+    hand()->handB()->setTexture(common::numbered(pictureFormat(row.kind), row.picture));
+    hand()->OneWayMove_Blink(row.start, row.kind == Vegetable ? kVegetableHint : kFruitHint, 0, 0,
+                             1, -1);
+    return;
+  }
+}
+
+void Kitchen_Fruit_Collect::show_arrow_hint() {
+  if (!hand()) return;
+  const bool vegetable = item(current_)->getTag() == Vegetable;
+  hand()->Arrow1Indi(vegetable ? kVegetableArrow : kFruitArrow, 0, 1, -1);
+}
+
+// ---- the items ----
+
+// Only items still on the table are taken: a placed one lies in its basket for good. A pick
+// stops the item's own return flight, so the flight cannot carry it off under the finger.
+void Kitchen_Fruit_Collect::pickItem(Vec2 point) {
+  if (dragging_) return;
+  for (int n = 1; n <= kItems; ++n) {
+    engine::Sprite* it = item(n);
+    if (!it || it->getTag() == Placed || !common::hits(it, point)) continue;
+    if (pickGuard_ && pickGuard_->getNumberOfRunningActions() > 0) continue;
+    current_ = n;
+    common::playOnce("tapbutton.mp3");
+    it->stopAllActions();
+    it->setLocalZOrder(kHeldZ);
+    if (hand()) hand()->HideHand();
+    dragging_ = true;
+    show_arrow_hint();
+    if (pickGuard_) pickGuard_->runAction(act::delay(kPickGuardSeconds));
+    return;
+  }
+}
+
+void Kitchen_Fruit_Collect::carryItem(Vec2 point) {
+  if (!dragging_ || current_ <= 0) return;
+  item(current_)->setPosition(point + Vec2(0, kHeldAbove));
+  Basket_Item_Action();
+}
+
+void Kitchen_Fruit_Collect::Basket_Item_Action() {
+  engine::Sprite* it = item(current_);
+  engine::log("Basket_Item[%d]=Tag %d", current_, it->getTag());
+  const bool vegetable = it->getTag() == Vegetable;
+  const engine::Rect& zone = vegetable ? kVegetableZone : kFruitZone;
+  if (!it->getBoundingBox().intersectsRect(zone)) return;
+  engine::Node* target = vegetable ? vegBasket_ : fruitBasket_;
+  if (target) target->runAction(common::squash());
+  int& count = vegetable ? vegetables_ : fruits_;
+  ++count;
+  if (hand()) hand()->Particle(vegetable ? kVegetableSparkle : kFruitSparkle, 1.0f, false);
+  const int all = vegetable ? kVegetables : kFruits;
+  if (count == all && overlays_.coin)
+    overlays_.coin->Coin_Add(vegetable ? kVegetableBasketAt : kFruitBasketAt);
+  Goes_To_Basket();
+}
+
+void Kitchen_Fruit_Collect::Goes_To_Basket() {
+  engine::Sprite* it = item(current_);
+  const Item& row = kItemRows[size_t(current_ - 1)];
+  engine::Node* target = basket(row.kind);
+  if (hand()) hand()->HideArrow1();
+  if (pickGuard_) pickGuard_->runAction(act::delay(kDropGuardSeconds));
+  common::playOnce("HS_Put_Sound.mp3");
+  if (target) {
+    it->retain();
+    it->removeFromParentAndCleanup(false);
+    target->addChild(it, kItems - current_);
+    it->release();
+  }
+  it->setPosition({108.0f, 135.0f});
+  it->setTag(Placed);
+  it->runAction(act::sequence(
+      act::moveBy(0.2f, {0, 40}),
+      act::spawn(act::moveTo(0.5f, row.drop), act::rotateTo(0.5f, 720.0f),
+                 act::call([] { common::playOnce("HS_Dustbin_Catch.mp3"); })),
+      act::call([this] {
+        if (placed_ <= 1) show_hand_hint();
+      })));
+  dragging_ = false;
+  ++placed_;
+  if (vegetables_ >= kVegetables && fruits_ >= kFruits) completeCollection();
+}
+
+void Kitchen_Fruit_Collect::completeCollection() {
+  vegetables_ = 0;
+  fruits_ = 0;
+  engine::log("Collection Complete");
+  if (background_)
+    background_->runAction(common::delayed(1.0f, act::call([] { common::playOnce("cheer.mp3"); })));
+  if (hand()) hand()->Particle(kCentre, 1.0f, true);
+  after("change_scene", kPopAfter, [this] { change_scene(0); });
+}
+
+void Kitchen_Fruit_Collect::letGoItem(Vec2) {
+  if (!dragging_) return;
+  if (current_ > 0) {
+    engine::Sprite* it = item(current_);
+    const Vec2 home = kItemRows[size_t(current_ - 1)].start;
+    it->runAction(act::sequence(act::moveTo(kReturnSeconds, home),
+                                act::call([it] { it->setLocalZOrder(1); })));
+  }
+  dragging_ = false;
+  if (hand()) hand()->HideArrow1();
+  if (pickGuard_) pickGuard_->stopAllActions();
+}

@@ -1,0 +1,121 @@
+#include "wisperlane/Kitchen_Niddle_Repair.h"
+
+#include "app/globals.h"
+#include "common/Kit.h"
+#include "wisperlane/Hand_Indication.h"
+#include "wisperlane/KitchenCloseUp.h"
+#include "wisperlane/coin_panal.h"
+
+namespace act = engine::actions;
+using engine::Vec2;
+
+namespace {
+constexpr int kTag = 141;
+constexpr Vec2 kNeedleStart{1500.0f, 249.0f};
+constexpr Vec2 kTipStart{495.88f, 349.18f};
+constexpr const char* kPictures[] = {"KV_Main_Bg.png", "black_bg.png", "KV_popup.png",
+                                     "KV_Pop_Up.png"};
+constexpr const char* kStitchPicture = "KV_Stich_Anim_%d.png";
+constexpr float kStitchSeconds = 1.6f;
+constexpr float kBackToRestSeconds = 0.2f;
+constexpr float kPopAfter = 2.0f;
+}  // namespace
+
+// ---- the step table, in the order the touch handlers test their blocks ----
+const Kitchen_Niddle_Repair::TouchRow Kitchen_Niddle_Repair::kTouchRows[] = {
+    on(kAnyStep, Began, &Kitchen_Niddle_Repair::pickNeedle),
+    on(kAnyStep, Moved, &Kitchen_Niddle_Repair::carryNeedle),
+    on(kAnyStep, Ended, &Kitchen_Niddle_Repair::letGoNeedle),
+};
+
+engine::Scene* Kitchen_Niddle_Repair::createScene() {
+  return common::makeActivityScene<Kitchen_Niddle_Repair>();
+}
+
+bool Kitchen_Niddle_Repair::init() {
+  if (!Layer::init()) return false;
+  touchRows_ = kTouchRows;
+  step_ = NeedleReady;
+  setTag(kTag);
+  overlays_ = wisperlane::beginScene(this, wisperlane::closeUpRow("Kitchen_Niddle_Repair"),
+                                     Hand_Kitchen_Niddle, Coin_Kitchen_Niddle);
+  for (const char* picture : kPictures) common::addSprite(this, picture, kClothAt);
+  cloth_ = common::addSprite(this, common::numbered(kStitchPicture, 1), kClothAt);
+  needle_ = common::addSprite(this, "KV_Niddle.png", kNeedleStart, 5, Vec2(0.9f, 0.1f));
+  if (needle_) {
+    needle_->setTag(NeedleReady);
+    needle_->runAction(common::delayed(
+        0.5f, act::spawn(act::easeBackIn(act::moveTo(0.5f, kNeedleRest)),
+                         act::call([] { common::playOnce("Entry_SFX.mp3"); }))));
+  }
+  tip_ = common::addSprite(this, "A_dummy_dot.png", kTipStart, -1, 0.8f);
+  wisperlane::finishScene(this);
+  listenToTouchesAndKeys();
+  after("EnabledKeyBack", wisperlane::kKeyBackAfter, [this] { EnabledKeyBack(0); });
+  if (hand()) hand()->OneWayMove(kNeedleRest, kClothAt, 0, 1.0f, 1.0f, -1);
+  return true;
+}
+
+void Kitchen_Niddle_Repair::EnabledKeyBack(float) { keysOn_ = true; }
+
+void Kitchen_Niddle_Repair::change_scene(float) { engine::Director::instance().popScene(); }
+
+// ---- the needle ----
+
+void Kitchen_Niddle_Repair::pickNeedle(Vec2 point) {
+  if (dragging_ || !needle_ || needle_->getTag() != NeedleReady) return;
+  if (!common::hits(needle_, point)) return;
+  common::playOnce("tapbutton.mp3");
+  dragging_ = true;
+  if (hand()) hand()->HideHand();
+}
+
+void Kitchen_Niddle_Repair::carryNeedle(Vec2 point) {
+  if (!dragging_) return;
+  needle_->setPosition(point);
+  if (tip_) tip_->setPosition(point + kTipOffset);
+  Niddle_Action();
+}
+
+void Kitchen_Niddle_Repair::letGoNeedle(Vec2) {
+  if (!dragging_) return;
+  needle_->setPosition(kNeedleRest);
+  if (hand()) hand()->HideHand();
+  dragging_ = false;
+}
+
+void Kitchen_Niddle_Repair::Niddle_Action() {
+  if (!tip_ || !cloth_ || !common::meets(tip_, cloth_)) return;
+  if (needle_->getTag() != NeedleReady) return;
+  sewStitch();
+}
+
+// One stitch: the needle jumps to the stitch's start and runs up to its end on its own, wiggling
+// with four clicks, shows the stitched picture and goes back to rest.
+void Kitchen_Niddle_Repair::sewStitch() {
+  const int s = ++stitch_;
+  if (hand()) hand()->HideArrow1();
+  dragging_ = false;
+  needle_->setTag(NeedleSewing);
+  step_ = NeedleSewing;
+  needle_->setPosition(kStitchPoints[size_t(s - 2)]);
+  needle_->runAction(act::repeat(
+      act::sequence(act::rotateBy(0.2f, 20.0f), act::rotateTo(0.2f, 0.0f),
+                    act::call([] { common::playOnce("DT_Stich_Sound.mp3"); })),
+      4));
+  needle_->runAction(act::sequence(
+      act::moveTo(kStitchSeconds, kStitchPoints[size_t(s - 1)]),
+      act::call([this, s] { cloth_->setTexture(common::numbered(kStitchPicture, s)); }),
+      act::moveTo(kBackToRestSeconds, kNeedleRest), act::call([this] { endStitch(); })));
+}
+
+void Kitchen_Niddle_Repair::endStitch() {
+  needle_->setTag(NeedleReady);
+  step_ = NeedleReady;
+  if (stitch_ < kStitches + 1) return;
+  needle_->setTag(NeedleFinished);
+  step_ = NeedleFinished;
+  if (hand()) hand()->Particle(kClothAt, 0.1f, false);
+  after("change_scene", kPopAfter, [this] { change_scene(0); });
+  stitch_ = 0;
+}

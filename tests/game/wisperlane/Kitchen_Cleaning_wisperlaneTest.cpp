@@ -1,0 +1,222 @@
+// The Wisperlane kitchen played through the engine's test driver as a child would: from the
+// Wisperlane level screen through every stage and close-up to Next and the loading screen.
+#include <gtest/gtest.h>
+
+#include "app/globals.h"
+#include "engine/engine.h"
+#include "engine/testing.h"
+#include "game/wisperlane/KitchenPlay.h"
+#include "game/wisperlane/WisperlanePlay.h"
+#include "shell/level_screen_wisperlane.h"
+#include "wisperlane/Kitchen_Cleaning_wisperlane.h"
+
+namespace {
+
+using engine::Vec2;
+using K = Kitchen_Cleaning_wisperlane;
+
+struct WisperlaneKitchenTest : wisperplay::WisperlanePlay {
+  K* kitchen() const { return dynamic_cast<K*>(d.findByClass("Kitchen_Cleaning_wisperlane")); }
+  static Vec2 home(int tool) { return K::kToolHomes[size_t(tool - 1)]; }
+  static bool near(Vec2 a, Vec2 b) { return a.distance(b) < 0.01f; }
+  bool kitchenOnTop() const { return top<K>() != nullptr && depth() == 1; }
+
+  void openFromLevelScreen() {
+    Which_Game = 5;
+    shelltest::run(level_screen_wisperlane::createScene());
+    d.frames(1);
+    d.tap(centre(d.findByImage("level_screen_view1.png")));
+    ASSERT_TRUE(d.runUntil([&] { return top<K>() != nullptr; }, 3.0f));
+    skipStory();
+  }
+  void fruitTable() {
+    d.tap(home(K::FruitTable));
+    d.frames(1);
+    ASSERT_NE(top<Kitchen_Fruit_Collect>(), nullptr);
+    kitchenplay::collectFruit(d);
+    ASSERT_TRUE(kitchenOnTop());
+    d.seconds(2.2f);  // the follow-up, then thumb 2 comes in
+  }
+  void wipe() {
+    d.touchBegan(home(K::Wiper));
+    for (int i = 0; i < 125; ++i) d.touchMoved(K::kDirtAt - K::kWiperAbove + Vec2(i % 2 ? 1 : -1, 0));
+    d.touchEnded(K::kDirtAt);
+    d.seconds(4.0f);  // home, out, and thumb 3 in
+  }
+  void screw() {
+    const Vec2 tip{K::kTapZone.getMidX(), K::kTapZone.getMidY()};
+    kitchenplay::dragTo(d, home(K::Screwer), tip - K::kScrewTipFrom - K::kScrewerFrom, 1.8f);
+  }
+  void fridge() {
+    d.tap(home(K::FridgeSwitch));
+    d.seconds(1.1f);
+    d.tap(centre(kitchen()->fridgeDoor()));
+    d.seconds(5.1f);  // the panel in, the pick guard over
+    for (int n = 1; n <= K::kFoods; ++n)
+      kitchenplay::dragTo(d, K::kPanelSlotsAt[0], K::kFridgePlaces[size_t(n - 1)] - K::kFoodAbove,
+                          0.55f);
+    d.seconds(0.6f);
+    d.tap(centre(kitchen()->fridgeDoor()));
+    d.seconds(0.6f);
+  }
+  void cloth() {
+    d.tap(K::kItemPlaces[0] - Vec2(0, 3));
+    d.seconds(0.3f);
+    ASSERT_NE(top<Kitchen_Niddle_Repair>(), nullptr);
+    kitchenplay::sewCloth(d);
+    ASSERT_TRUE(kitchenOnTop());
+  }
+  void buyOven() {
+    skipStory();  // the purchase story, then the counter
+    payAtCounter();
+    ASSERT_TRUE(d.runUntil([&] { return kitchenOnTop() && !kitchen()->pollsPayment(); }, 6.0f));
+  }
+  void cake() {
+    d.tap(home(K::Oven));
+    d.frames(1);
+    ASSERT_NE(top<Kitchen_Cake_Making>(), nullptr);
+    kitchenplay::bake(d);
+    d.seconds(4.0f);
+    d.tap(Kitchen_Cake_Making::kNextAt);
+    d.seconds(0.5f);
+    ASSERT_NE(top<Kitchen_Cake_Decoration>(), nullptr);
+    kitchenplay::dressCake(d);
+    ASSERT_TRUE(kitchenOnTop());
+    d.seconds(0.2f);
+  }
+  void restyle(int c, int option) {
+    d.tap(K::kChangeHints[size_t(c - 1)]);
+    d.seconds(1.55f);
+    d.tap(K::kThumbTargets[c - 1][option - 1]);
+    d.seconds(0.6f);
+  }
+};
+
+TEST_F(WisperlaneKitchenTest, PlaysFromTheLevelScreenThroughEveryStageToNextAndRoomTwo) {
+  openFromLevelScreen();
+  const int coins = Total_Coin;
+  fruitTable();
+  EXPECT_FALSE(kitchen()->thumb(K::FruitTable)->isVisible());
+  EXPECT_TRUE(near(kitchen()->changeItem(2)->getPosition(), K::kItemPlaces[1]));
+  wipe();
+  EXPECT_EQ(kitchen()->dirt()->getOpacity(), 0);
+  EXPECT_EQ(kitchen()->thumb(K::Wiper)->getTag(), K::Openable);
+  screw();
+  EXPECT_EQ(kitchen()->thumb(K::Screwer)->getTag(), K::Screwed);
+  fridge();
+  for (int n = 1; n <= K::kFoods; ++n) EXPECT_FALSE(kitchen()->food(n)->isVisible()) << n;
+  cloth();
+  EXPECT_NE(d.findByImage("KV_FV_Change_Use_1_0.png", kitchen()), nullptr);
+  buyOven();
+  EXPECT_TRUE(near(kitchen()->thumb(K::Oven)->getPosition(), home(K::Oven)));
+  EXPECT_FALSE(is_payment_done);
+  cake();
+  for (int c = 1; c <= K::kChangeItems; ++c) restyle(c, 3);
+  EXPECT_NE(d.findByImage("KV_FV_Change_Use_2_3_3.png", kitchen()), nullptr);
+  d.seconds(1.1f);
+  EXPECT_EQ(countSound("cheer.mp3"), 4u);  // the baskets, the bake, the dressing, the kitchen
+  ASSERT_TRUE(d.runUntil([&] { return coin_panal::coinsInFlight() == 0; }, 5.0f));
+  EXPECT_GT(Total_Coin, coins);
+  d.tap(centre(kitchen()->coinOverlay()->nextButton()));
+  ASSERT_TRUE(d.runUntil([&] { return d.sceneClass() == "Loading_ADHome"; }, 2.0f));
+  EXPECT_EQ(Which_Level_Wisperlane, 2);
+  EXPECT_EQ(depth(), 1u);
+  // No bedroom yet: the loading screen falls back to the level screen.
+  ASSERT_TRUE(d.runUntil([&] { return d.sceneClass() == "level_screen_wisperlane"; }, 9.0f));
+}
+
+// While a close-up lies on top the kitchen stands still; its follow-up comes 0.1 s after the pop.
+TEST_F(WisperlaneKitchenTest, TheKitchenStandsStillUnderACloseUpAndFollowsUpAfterThePop) {
+  openFromLevelScreen();
+  K* room = kitchen();
+  d.tap(home(K::FruitTable));
+  d.frames(1);
+  ASSERT_EQ(depth(), 2u);
+  d.seconds(1.6f);
+  for (const Kitchen_Fruit_Collect::Item& item : Kitchen_Fruit_Collect::kItemRows) {
+    const engine::Rect& zone = item.kind == Kitchen_Fruit_Collect::Vegetable
+                                   ? Kitchen_Fruit_Collect::kVegetableZone
+                                   : Kitchen_Fruit_Collect::kFruitZone;
+    kitchenplay::dragTo(d, item.start, {zone.getMidX(), zone.getMidY() - Kitchen_Fruit_Collect::kHeldAbove}, 1.05f);
+  }
+  EXPECT_TRUE(room->thumb(K::FruitTable)->isVisible());  // its sequence waits on the push
+  EXPECT_FALSE(near(room->changeItem(2)->getPosition(), K::kItemPlaces[1]));
+  ASSERT_TRUE(d.runUntil([&] { return depth() == 1u; }, 6.0f));
+  EXPECT_TRUE(room->thumb(K::FruitTable)->isVisible());
+  d.seconds(0.12f);
+  EXPECT_FALSE(room->thumb(K::FruitTable)->isVisible());
+  EXPECT_TRUE(near(room->changeItem(2)->getPosition(), K::kItemPlaces[1]));
+  d.tap(home(K::FruitTable));  // used: no second visit
+  d.frames(1);
+  EXPECT_EQ(depth(), 1u);
+}
+
+// Caught again on its way home, the wiping tool stays in the hand: the pick stops the flight.
+TEST_F(WisperlaneKitchenTest, APickDuringTheToolsReturnFlightKeepsItInHand) {
+  openFromLevelScreen();
+  fruitTable();
+  d.touchBegan(home(K::Wiper));
+  d.touchMoved({400, 300});
+  d.seconds(0.6f);  // the pick guard is over while the tool is held
+  d.touchEnded({400, 300});
+  d.frames(2);
+  d.touchBegan(home(K::Wiper));
+  d.touchMoved({300, 300});
+  d.seconds(0.3f);
+  EXPECT_TRUE(kitchen()->working(K::Wiper)->isVisible());
+  EXPECT_TRUE(near(kitchen()->working(K::Wiper)->getPosition(), Vec2(300, 300) + K::kWiperAbove));
+  d.touchEnded({300, 300});
+}
+
+// Going home from a close-up leaves no kitchen stacked below the world map.
+TEST_F(WisperlaneKitchenTest, GoingHomeFromACloseUpEmptiesTheStack) {
+  openFromLevelScreen();
+  d.tap(home(K::FruitTable));
+  d.frames(1);
+  auto* collect = top<Kitchen_Fruit_Collect>();
+  ASSERT_NE(collect, nullptr);
+  d.seconds(1.0f);
+  coin_panal* coin = nullptr;
+  for (engine::Node* n : collect->getChildren())
+    if (auto* c = dynamic_cast<coin_panal*>(n)) coin = c;
+  ASSERT_NE(coin, nullptr);
+  d.tap(centre(coin->homeButton()));
+  d.frames(1);
+  d.touchBegan(centre(d.findByImage("Exit_Popup_Yes.png")));
+  d.touchEnded(centre(d.findByImage("Exit_Popup_Yes.png")));
+  d.seconds(0.2f);
+  EXPECT_EQ(d.findByClass("Kitchen_Cleaning_wisperlane"), nullptr);
+  EXPECT_EQ(depth(), 1u);
+}
+
+// The panel queue: a thing placed out of turn moves the later ones down a slot at once and brings
+// the next waiting one into slot 6; a drop 16 off its place is refused.
+TEST_F(WisperlaneKitchenTest, TheFridgePanelQueueAndItsDropSquare) {
+  openFromLevelScreen();
+  fruitTable();
+  wipe();
+  screw();
+  d.tap(home(K::FridgeSwitch));
+  d.seconds(1.1f);
+  d.tap(centre(kitchen()->fridgeDoor()));
+  d.seconds(5.1f);
+  const Vec2 into = K::kFridgePlaces[2] - K::kFoodAbove;
+  kitchenplay::dragTo(d, K::kPanelSlotsAt[2], into + Vec2(16, 0), 0.55f);
+  EXPECT_TRUE(kitchen()->food(3)->isVisible());
+  EXPECT_TRUE(near(kitchen()->food(3)->getPosition(), K::kPanelSlotsAt[2]));
+  kitchenplay::dragTo(d, K::kPanelSlotsAt[2], into + Vec2(15, 0), 0.55f);
+  EXPECT_FALSE(kitchen()->food(3)->isVisible());
+  for (int n = 4; n <= 7; ++n)
+    EXPECT_TRUE(near(kitchen()->food(n)->getPosition(), K::kPanelSlotsAt[size_t(n - 2)])) << n;
+  EXPECT_EQ(kitchen()->food(7)->getScale(), 1.0f);
+  for (int n = 8; n <= K::kFoods; ++n)
+    EXPECT_GT(kitchen()->food(n)->getPositionX(), 1024.0f) << n;
+}
+
+TEST_F(WisperlaneKitchenTest, NoAssetIsMissing) {
+  openFromLevelScreen();
+  EXPECT_EQ(engine::AssetCatalogue::instance().missing(), std::vector<std::string>{});
+  for (const engine::TraceEvent& e : d.events("log", "\"catalogue error")) ADD_FAILURE() << e.text;
+}
+
+}  // namespace

@@ -1,0 +1,70 @@
+// The kitchen's sewing close-up, pushed over a stand-in kitchen and played as a child would.
+#include <gtest/gtest.h>
+
+#include "engine/engine.h"
+#include "engine/testing.h"
+#include "game/common/ActivityPlay.h"
+#include "game/shell/ShellTestKit.h"
+#include "game/wisperlane/KitchenPlay.h"
+#include "wisperlane/Kitchen_Niddle_Repair.h"
+
+namespace {
+
+using engine::Vec2;
+using S = Kitchen_Niddle_Repair;
+
+struct SewingTest : playtest::ActivityPlay<S> {
+  void SetUp() override {
+    kitchenplay::pushOverStandIn<S>(d);
+  }
+  engine::Node* needle() const { return image("KV_Niddle.png"); }
+  static Vec2 onTheTear() { return kitchenplay::needleOnTheTear(); }
+  void stitch() { kitchenplay::sewStitch(d); }
+};
+
+TEST_F(SewingTest, SevenStitchesCloseTheTearAndPopBackToTheKitchen) {
+  d.seconds(1.1f);  // the needle has come in
+  EXPECT_TRUE(near(needle()->getPosition(), S::kNeedleRest));
+  for (int k = 1; k <= S::kStitches; ++k) {
+    stitch();
+    EXPECT_EQ(view()->stepNumber(), k < S::kStitches ? S::NeedleReady : S::NeedleFinished);
+    EXPECT_NE(image("KV_Stich_Anim_" + std::to_string(k + 1) + ".png"), nullptr);
+  }
+  EXPECT_EQ(countSound("DT_Stich_Sound.mp3"), 4u * S::kStitches);
+  EXPECT_EQ(engine::Director::instance().sceneStackDepth(), 2u);
+  d.seconds(2.1f);
+  EXPECT_EQ(engine::Director::instance().sceneStackDepth(), 1u);
+  EXPECT_EQ(d.findByClass("Kitchen_Niddle_Repair"), nullptr);
+}
+
+TEST_F(SewingTest, ANeedleLetGoShortOfTheTearRestsAtOnceAndABusyNeedleIsNotPicked) {
+  d.seconds(1.1f);
+  dragTo(S::kNeedleRest, S::kNeedleRest + Vec2(-20, 0));
+  EXPECT_TRUE(near(needle()->getPosition(), S::kNeedleRest));
+  EXPECT_EQ(view()->stitchNumber(), 1);
+  // A stitch ends the drag: later moves of the same finger are ignored.
+  d.touchBegan(S::kNeedleRest);
+  d.touchMoved(onTheTear());
+  d.touchMoved(onTheTear() + Vec2(200, 0));
+  d.touchEnded(onTheTear());
+  EXPECT_EQ(view()->stitchNumber(), 2);
+  d.seconds(0.5f);
+  d.touchBegan(needle()->getPosition());
+  d.touchMoved(onTheTear());
+  EXPECT_EQ(view()->stitchNumber(), 2);
+}
+
+TEST_F(SewingTest, TheBackKeyDoesNothing) {
+  d.seconds(2.0f);
+  d.key();
+  d.frames(2);
+  EXPECT_EQ(d.sceneClass(), "Kitchen_Niddle_Repair");
+  EXPECT_EQ(engine::Director::instance().sceneStackDepth(), 2u);
+}
+
+TEST_F(SewingTest, NoAssetIsMissing) {
+  d.seconds(1.0f);
+  EXPECT_EQ(engine::AssetCatalogue::instance().missing(), std::vector<std::string>{});
+}
+
+}  // namespace

@@ -353,9 +353,9 @@ void SoftwareRenderer::drawInto(RenderTexture& rt, Node& node) {
   Image& img = tex->mutableImage();
   allocate(img, tex->getPixelsWide(), tex->getPixelsHigh());
   raster::Surface surface = raster::Surface::of(img);
-  // Design units land 1:1 on the texture's pixels, rows bottom-up: world space is the surface space.
-  AffineTransform parent = node.getParent() ? node.getParent()->getNodeToWorldTransform() : AffineTransform();
-  record(spare_, surface, tex, node, parent);
+  // Design units land 1:1 on the texture's pixels, rows bottom-up. The node is drawn by its own
+  // transform: its parents' (a squeezed page, a moved panel) are not the target's space.
+  record(spare_, surface, tex, node, AffineTransform());
   replay(spare_, surface, surface.box, false);
   tex->touch();
 }

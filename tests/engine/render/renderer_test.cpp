@@ -180,6 +180,21 @@ TEST_F(RendererTest, ClippedRenderTextureShowsPaintOnlyInsideTheStencil) {
   clip->setStencil(nullptr);  // the two held each other
 }
 
+TEST_F(RendererTest, VisitedChildIsDrawnByItsOwnTransformNotItsParents) {
+  // A page squeezed to half height and moved: its child, visited alone, fills the target's 8 rows.
+  Layer* page = Layer::create();
+  page->retain();
+  page->setScaleY(0.5f);
+  page->setPosition(3, 2);
+  Sprite* child = spriteOf("tall", solidImage(4, 8, kRed), Vec2(2, 4));
+  page->addChild(child);
+  Image img = drawn(4, 8, {child});
+  EXPECT_EQ(opaqueCount(img), 32);
+  EXPECT_EQ(pixel(img, 0, 0), kRed);
+  EXPECT_EQ(pixel(img, 3, 7), kRed);
+  page->release();
+}
+
 TEST_F(RendererTest, SnapshotHasTheTargetsSizeAlphaAndOrientation) {
   // A half-transparent blue square in the lower-left corner of a 6 x 4 target.
   Sprite* s = spriteOf("square", solidImage(2, 2, {0, 0, 255, 128}), Vec2(1, 1));

@@ -1,0 +1,650 @@
+#include "wisperlane/Activity_Room_Cleaning.h"
+
+#include <algorithm>
+#include <string>
+
+#include "app/globals.h"
+#include "common/Kit.h"
+#include "wisperlane/Activity_Color_Draw.h"
+#include "wisperlane/Hand_Indication.h"
+#include "wisperlane/KitchenCloseUp.h"
+#include "wisperlane/coin_panal.h"
+
+namespace act = engine::actions;
+using engine::Vec2;
+using A = Activity_Room_Cleaning;
+
+namespace {
+constexpr Vec2 kCentre{512.0f, 384.0f};
+constexpr Vec2 kParked{2000.0f, 2000.0f};
+constexpr Vec2 kBarIn{60.0f, 384.0f};
+constexpr Vec2 kBarOut{-200.0f, 384.0f};
+constexpr float kToyLift = 110.0f;
+constexpr const char* kSnapshot = "Sevrine3.png";
+
+struct ToolRow {
+  const char* thumb;
+  const char* working;
+  Vec2 pickedAt;   // from the touch, at the pick
+  Vec2 carriedAt;  // from the touch, while moving
+  Vec2 tipAt;      // particles and collider, from the tool
+};
+constexpr ToolRow kTools[] = {
+    {"AR_Thumb_Tool_1.png", "AR_Use_Tool_1.png", {}, {}, {}},
+    {"AR_Thumb_Tool_2.png", "AR_Thumb_Tool_2.png", {65, -45}, {60, -45}, {40, -45}},
+    {"AR_Thumb_Tool_3.png", "AR_Thumb_Tool_3.png", {100, 87}, {100, 87}, {40, 45}},
+    {"AR_Thumb_Tool_4.png", "AR_Use_Tool_4.png", {0, 0}, {0, 100}, {0, 0}},
+};
+// Tool 2's particles sit a little beside its collider.
+constexpr Vec2 kSpongeDustAt{65, -45};
+
+struct RubRow {
+  float barStep;
+  const char* sound;
+  float guard;
+};
+constexpr RubRow kRubs[] = {
+    {0.1f, "DT_cotton_rub.mp3", 0.63f},
+    {0.78f, "brush_spider.mp3", 0.76f},
+    {0.78f, "HS_towel_rub.mp3", 0.79f},
+};
+const RubRow& rubOf(int tool) { return kRubs[tool - 2]; }
+
+engine::ActionPtr toyPulse() { return common::pulse(1.05f, 1.0f, 0.2f); }
+}  // namespace
+
+// ---- the step table, in the order the touch handlers test their blocks ----
+const A::TouchRow A::kTouchRows[] = {
+    on(kAnyStep, Began, &A::pickToyOrTool),
+    on(kAnyStep, Began, &A::pickChangeThumb),
+    on(kAnyStep, Began, &A::tapChangeItem),
+    on(kAnyStep, Began, &A::tapPosterOrBrokenToy),
+    on(kAnyStep, Moved, &A::dragHeld),
+    on(kAnyStep, Ended, &A::releaseHeld),
+};
+
+engine::Scene* A::createScene() { return common::makeActivityScene<A>(); }
+
+bool A::init() {
+  if (!Layer::init()) return false;
+  touchRows_ = kTouchRows;
+  engine::log("A1111111");
+  wisperlane::SceneRow row;
+  row.className = "Activity_Room_Cleaning";
+  row.coinsToGive = kCoinsToGive;
+  row.iconAdType = 2;
+  row.handZ = 800;
+  row.iconFrameAt = {920.0f, 260.0f};
+  row.iconAdAt = {920.0f, 270.0f};
+  overlays_ = wisperlane::beginScene(this, row, Hand_Activity_Room, coin_Activity_Room);
+  background_ = common::addSprite(this, "AR_Bg.png", kCentre);
+  pickGuard_ = common::addSprite(this, "AR_Bg.png", kCentre, 0, {0.5f, 0.5f}, false);
+  engine::log("A3333333");
+  buildTools();
+  engine::log("A44444444");
+  for (int n = 1; n <= kToys; ++n) {
+    engine::Sprite* t =
+        common::addSprite(this, common::numbered("AR_Tool_Dirt_1_%d.png", n), kToyHomes[size_t(n - 1)], 1);
+    t->runAction(toyPulse());
+    toys_[size_t(n - 1)] = t;
+  }
+  engine::log("A5555555");
+  buildDirt();
+  buildChangeItems();
+  buildBar();
+  collider_ = common::addSprite(this, "A_dummy_dot.png", {1200.0f, 92.0f}, 1000, {0.5f, 0.5f}, false);
+  engine::log("A1100000000");
+  engine::log("A120000000");
+  listenToTouchesAndKeys();
+  listenForCancel();
+  wisperlane::finishScene(this);
+  after("EnabledKeyBack", wisperlane::kKeyBackAfter, [this] { EnabledKeyBack(0); });
+  Enter_Tool(ToyBox, 1.0f);
+  return true;
+}
+
+// A touch the system takes back ends the drag as a lift would, so nothing hangs on the finger.
+void A::listenForCancel() {
+  cancels_ = engine::TouchListener::create();
+  cancels_->onTouchBegan = [](engine::Touch*, engine::Event*) { return true; };
+  cancels_->onTouchCancelled = [this](engine::Touch* t, engine::Event*) {
+    releaseHeld(convertToNodeSpace(t->getLocation()));
+  };
+  engine::Director::instance().getEventDispatcher().addEventListenerWithSceneGraphPriority(cancels_,
+                                                                                          this);
+}
+
+// ---- building ----
+
+void A::buildTools() {
+  for (int t = 1; t <= 4; ++t) {
+    const Vec2 home = kToolHomes[size_t(t - 1)];
+    thumbs_[size_t(t - 1)] = common::addSprite(this, kTools[t - 1].thumb, {-500.0f, home.y}, 2);
+  }
+  thumb(Duster)->setPosition(kToolHomes[Duster - 1]);
+  thumb(Duster)->setTag(NotOffered);
+  for (int t = 1; t <= 4; ++t)
+    tools_[size_t(t - 1)] = common::addSprite(this, kTools[t - 1].working, kParked, 300);
+}
+
+void A::buildDirt() {
+  for (int n = 1; n <= kSpots; ++n)
+    spots_[size_t(n - 1)] =
+        common::addSprite(this, common::numbered("AR_Tool_Dirt_2_%d.png", n), kSpotsAt[size_t(n - 1)], 1);
+  dust_ = common::addStoppedParticle(this, "HS_Dust_Particle.plist", 2);
+  if (dust_) dust_->setPosition({45.0f, 60.0f});
+  engine::log("A66666666");
+  cobweb_ = common::addSprite(this, "AR_Tool_Dirt_3_1.png", kCobwebAt);
+  web_ = common::addStoppedParticle(this, "SC_Spider_Dirt.plist", 2);
+  common::addSprite(this, "AR_Board.png", {125.89f, 635.9f});
+  boardDust_ = common::addSprite(this, "AR_Tool_Dirt_4_1.png", kBoardDustAt);
+  chalk_ = common::addStoppedParticle(this, "L1_Dust.plist", 2);
+  if (chalk_) {
+    chalk_->setStartColor({1, 1, 1, 1});
+    chalk_->setEndColor({1, 1, 1, 1});
+  }
+  for (engine::ParticleSystem* p : {dust_, web_, chalk_})
+    if (p) {
+      if (p != dust_) p->setPosition(kParked);
+      p->setVisible(false);
+    }
+}
+
+void A::buildChangeItems() {
+  common::addSprite(this, "AR_Change_Use_1_0_1.png", kItemPlaces[0]);
+  engine::log("A77777777");
+  brokenToy_ = common::addSprite(this, "AR_Broken_Toy.png", kBrokenToyAt);
+  for (int n = 1; n <= kNewToys; ++n) {
+    engine::Sprite* t = common::addSprite(this, common::numbered("SS_Use_Toy_%d.png", n),
+                                          kNewToyPlaces[size_t(n - 1)] - Vec2(0, 500), 10, 0.7f);
+    newToys_[size_t(n - 1)] = t;
+  }
+  engine::log("A88888888");
+  for (int i = 1; i <= kOptions; ++i) {
+    changeThumbs_[size_t(i - 1)] = common::addSprite(this, "AR_Change_Thumb_4_1.png", kParked, 110);
+    if (i > kChangeItems) break;
+    engine::Sprite* item = common::addSprite(this, common::numbered("AR_Change_Use_%d_0.png", i),
+                                             kItemPlaces[size_t(i - 1)], 2);
+    item->setTag(Waiting);
+    items_[size_t(i - 1)] = item;
+  }
+  engine::log("A9999999");
+}
+
+void A::buildBar() {
+  engine::log("A100000000");
+  barFrame_ = common::addSprite(this, "AR_Progress_Back.png", kBarOut, 200);
+  bar_ = engine::ProgressTimer::create(engine::Sprite::create("AR_Progress.png"));
+  if (!bar_) return;
+  bar_->setType(engine::ProgressTimer::Type::BAR);
+  bar_->setMidpoint({0.5f, 0.0f});
+  bar_->setBarChangeRate({0.0f, 1.0f});
+  bar_->setPercentage(0.0f);
+  const engine::Size size = barFrame_->getContentSize();
+  bar_->setPosition({size.width / 2, size.height / 2});
+  barFrame_->addChild(bar_, 0);
+}
+
+bool A::guardRuns() const { return pickGuard_->getNumberOfRunningActions() > 0; }
+
+engine::ParticleSystem* A::particlesOf(int tool) const {
+  return tool == Sponge ? dust_ : tool == Brush ? web_ : tool == Duster ? chalk_ : nullptr;
+}
+
+// ---- touch began, in the dispatch's order ----
+
+// Only loose toys (tag unset) are picked: one in the box keeps a point box at scale 0.
+void A::pickToyOrTool(Vec2 point) {
+  if (dragging_) return;
+  for (int n = 1; n <= kToys; ++n) {
+    engine::Sprite* t = toy(n);
+    if (common::hits(t, point) && !guardRuns() && t->getTag() == Ready) return pickToy(n);
+    if (n < Sponge || n > Duster) continue;
+    engine::Sprite* th = thumb(n);
+    if (common::hits(th, point) && !guardRuns() && th->getTag() == Ready) return pickTool(n, point);
+  }
+}
+
+void A::pickToy(int n) {
+  toy_ = n;
+  tool_ = ToyBox;
+  common::playOnce("tapbutton.mp3");
+  engine::Sprite* t = toy(n);
+  t->stopAllActions();
+  t->setScale(1.0f);
+  t->setLocalZOrder(10);
+  if (hand()) hand()->HideHand();
+  dragging_ = true;
+  show_arrow_hint();
+}
+
+void A::pickTool(int tool, Vec2 point) {
+  common::playOnce("tapbutton.mp3");
+  tool_ = tool;
+  if (hand()) hand()->HideHand();
+  pickGuard_->runAction(act::delay(0.5f));
+  thumb(tool)->setVisible(false);
+  // A pick stops the tool's own flight home, whose end would hide it under the finger.
+  engine::Sprite* w = working(tool);
+  w->stopAllActions();
+  w->setVisible(true);
+  w->setPosition(point + kTools[tool - 1].pickedAt);
+  if (tool == Sponge) collider_->setScaleX(4.0f);
+  dragging_ = true;
+  show_arrow_hint();
+  Enter_Progress_Bar();
+}
+
+void A::pickChangeThumb(Vec2 point) {
+  for (int o = 1; o <= kOptions; ++o) {
+    engine::Sprite* th = changeThumb(o);
+    if (!common::hits(th, point) || guardRuns() || th->getNumberOfRunningActions() > 0 ||
+        th->getTag() != Ready || category_ == 0)
+      continue;
+    const int c = category_;
+    restyled_[size_t(c - 1)] = true;
+    common::playOnce("tapbutton.mp3");
+    for (engine::Sprite* t : changeThumbs_) {
+      t->setScale(1.0f);
+      t->stopAllActions();
+    }
+    th->runAction(toyPulse());
+    if (c == 1) {
+      poster()->setScale(1.0f);
+      poster()->setRotation(0.0f);
+      poster()->setPosition(kItemPlaces[0]);
+    }
+    changeItem(c)->setTexture(wisperlane::pairPicture("AR_Change_Use_%d_%d.png", c, o));
+    changeItem(c)->runAction(common::squash());
+    pickGuard_->runAction(act::delay(0.5f));
+    if (hand()) hand()->Particle(kItemPlaces[size_t(c - 1)], 0.5f, false);
+    Hide_Change_Thumb(0.5f);
+    Check_View_Done();
+    return;
+  }
+}
+
+void A::tapChangeItem(Vec2 point) {
+  for (int c = 1; c <= kChangeItems; ++c) {
+    engine::Sprite* item = changeItem(c);
+    if (!common::hits(item, point) || guardRuns() || category_ == c || item->getTag() != Ready)
+      continue;
+    common::playOnce("tapbutton.mp3");
+    category_ = c;
+    if (hand()) hand()->HideAllArrow2(kChangeItems);
+    Open_Change_Thumb();
+    return;
+  }
+}
+
+void A::tapPosterOrBrokenToy(Vec2 point) {
+  if (common::hits(poster(), point) && poster()->getTag() == Finished) return tapPoster();
+  if (common::hits(brokenToy_, point) && brokenToy_->getTag() == Finished) tapBrokenToy();
+}
+
+void A::tapPoster() {
+  common::playOnce("tapbutton.mp3");
+  if (hand()) hand()->HideArrow1();
+  poster()->setTag(Waiting);
+  poster()->runAction(act::sequence(
+      act::scaleTo(0.1f, 1.1f), act::scaleTo(0.1f, 1.0f),
+      act::call([] { engine::Director::instance().pushScene(Activity_Color_Draw::createScene()); }),
+      act::delay(0.1f), act::call([this] { colouringReturned(); })));
+}
+
+void A::colouringReturned() {
+  Set_Draw_Pic();
+  if (hand()) hand()->Particle(kItemPlaces[0], 0, false);
+  poster()->setPosition(kColouredPosterAt);
+  poster()->setScale(0.37f);
+  poster()->setRotation(-10.0f);
+  if (coinOverlay()) coinOverlay()->Coin_Add(kItemPlaces[0]);
+  brokenToy_->setTag(Finished);
+  if (hand()) hand()->Arrow1Indi(kBrokenToyAt, 0.5f, 1, -1);
+}
+
+// The page empties the texture cache before it saves, so this load reads the newest picture.
+void A::Set_Draw_Pic() {
+  const std::string path = engine::FileUtils::instance().getWritablePath() + kSnapshot;
+  if (engine::FileUtils::instance().isFileExist(path)) poster()->setTexture(path);
+}
+
+void A::tapBrokenToy() {
+  MoneyStoryVar = 1;
+  common::playOnce("tapbutton.mp3");
+  if (hand()) hand()->HideArrow1();
+  brokenToy_->setTag(NotOffered);
+  brokenToy_->runAction(act::sequence(
+      act::scaleTo(0.2f, 1.1f), act::scaleTo(0.2f, 1.0f), act::delay(0.1f),
+      act::call([this] { wisperlane::openPurchaseStory(coinOverlay(), true); }), act::delay(1.0f),
+      act::call([this] {
+        polling_ = true;
+        scheduleUpdate();
+      })));
+}
+
+void A::update(float) {
+  if (!polling_) return;
+  engine::log("Update Callll");
+  if (wisperlane::paymentArrived()) paymentSeen();
+}
+
+void A::paymentSeen() {
+  wisperlane::SceneRow row;
+  row.iconFrameAt = {920.0f, 260.0f};
+  row.iconAdAt = {920.0f, 270.0f};
+  wisperlane::placeIconAd(this, row);
+  brokenToy_->setVisible(false);
+  Show_Change_Item_Hint();
+  const int bought = std::clamp(No_Of_Item_Purchase_By_User, 0, kNewToys);
+  for (int n = 1; n <= bought; ++n)
+    newToy(n)->runAction(act::moveTo(0.5f, kNewToyPlaces[size_t(n - 1)]));
+  polling_ = false;
+  unscheduleUpdate();
+}
+
+// ---- touch moved and ended ----
+
+void A::dragHeld(Vec2 point) {
+  if (!dragging_) return;
+  if (tool_ == ToyBox) {
+    toy(toy_)->setPosition(point + Vec2(0, kToyLift));
+    return Tool1_Action();
+  }
+  engine::Sprite* w = working(tool_);
+  w->setPosition(point + kTools[tool_ - 1].carriedAt);
+  const Vec2 tip = w->getPosition() + kTools[tool_ - 1].tipAt;
+  if (engine::ParticleSystem* p = particlesOf(tool_))
+    p->setPosition(tool_ == Sponge ? w->getPosition() + kSpongeDustAt : tip);
+  collider_->setPosition(tip);
+  if (tool_ == Sponge) Tool2_Action();
+  if (tool_ == Brush) Tool3_Action();
+  if (tool_ == Duster) Tool4_Action();
+}
+
+void A::releaseHeld(Vec2) {
+  if (!dragging_) return;
+  if (tool_ == ToyBox) {
+    engine::Sprite* t = toy(toy_);
+    t->runAction(act::sequence(act::moveTo(0.2f, kToyHomes[size_t(toy_ - 1)]),
+                               act::call([t] {
+                                 t->setLocalZOrder(1);
+                                 t->runAction(toyPulse());
+                               })));
+  } else {
+    if (engine::ParticleSystem* p = particlesOf(tool_)) {
+      p->stopSystem();
+      p->setVisible(false);
+    }
+    engine::Sprite* th = thumb(tool_);
+    working(tool_)->runAction(act::sequence(act::moveTo(0.2f, kToolHomes[size_t(tool_ - 1)]),
+                                            act::hide(), act::call([th] { th->setVisible(true); })));
+  }
+  dragging_ = false;
+  if (hand()) hand()->HideArrow1();
+  stopRubSound();
+  collider_->setPosition(kParked);
+  background_->stopAllActions();
+}
+
+void A::stopRubSound() {
+  if (!rubbing_) return;
+  engine::AudioEngine::stop(rubSound_);
+  rubbing_ = false;
+}
+
+// ---- tools, hints, bar ----
+
+void A::Enter_Tool(int tool, float delay) {
+  if (tool == Duster) {
+    thumb(Duster)->setTag(Ready);
+    return show_hand_hint(Duster);
+  }
+  thumb(tool)->runAction(common::delayed(
+      delay,
+      act::spawn(act::easeBackIn(act::moveTo(0.5f, kToolHomes[size_t(tool - 1)])),
+                 act::call([] { common::playOnce("Entry_SFX.mp3"); })),
+      act::call([this, tool] {
+        show_hand_hint(tool);
+        if (tool != ToyBox) return;
+        working(ToyBox)->setVisible(true);
+        working(ToyBox)->setPosition(kToolHomes[0]);
+      })));
+}
+
+void A::Exit_Tool(int tool, float delay) {
+  thumb(tool)->runAction(common::delayed(
+      delay,
+      act::spawn(act::easeBackIn(act::moveTo(0.5f, {-500.0f, kToolHomes[size_t(tool - 1)].y})),
+                 act::call([] { common::playOnce("Entry_SFX.mp3"); }))));
+}
+
+void A::Enter_Progress_Bar() {
+  if (!bar_ || bar_->getTag() != Ready) return;
+  bar_->setTag(Finished);
+  barFrame_->runAction(act::spawn(act::easeBackOut(act::moveTo(1.0f, kBarIn)),
+                                  act::call([] { common::playOnce("Entry_SFX.mp3"); })));
+}
+
+void A::Exit_Progress_Bar() {
+  if (!bar_) return;
+  bar_->setTag(Ready);
+  barFrame_->runAction(act::sequence(
+      act::spawn(act::easeBackOut(act::moveTo(1.0f, kBarOut)),
+                 act::call([] { common::playOnce("Entry_SFX.mp3"); })),
+      act::call([this] { bar_->setPercentage(0.0f); })));
+}
+
+void A::show_hand_hint(int tool) {
+  if (!hand()) return;
+  switch (tool) {
+    case ToyBox:
+      for (int n = 1; n <= kToys; ++n)
+        if (toy(n)->getTag() == Ready)
+          return hand()->OneWayMove(kToyHomes[size_t(n - 1)], kBoxHint, 90, 0, 1, -1);
+      return;
+    case Sponge: return hand()->OneWayMove(kToolHomes[1], kSpotsAt[0], 90, 0, 1, -1);
+    case Brush: return hand()->OneWayMove(kToolHomes[2], kCobwebAt, 90, 0, 1, -1);
+    case Duster: return hand()->OneWayMove(kToolHomes[3], kBoardDustAt, 90, 0, 1, -1);
+    default: return;
+  }
+}
+
+void A::show_arrow_hint() {
+  if (!hand()) return;
+  switch (tool_) {
+    case ToyBox:
+      for (engine::Sprite* t : toys_)
+        if (t->getTag() == Ready) return hand()->Arrow1Indi(kBoxHint, 0, 1, -1);
+      return;
+    case Sponge:
+      for (int n = 1; n <= kSpots; ++n)
+        if (spot(n)->getOpacity() != 0) return hand()->Arrow1Indi(kSpotsAt[size_t(n - 1)], 0, 1, -1);
+      return;
+    case Brush: return hand()->Arrow1Indi(kCobwebAt, 0, 1, -1);
+    case Duster: return hand()->Arrow1Indi(kBoardDustAt, 0, 1, -1);
+    default: return;
+  }
+}
+
+// ---- stage 1: the toys into the box ----
+
+void A::Tool1_Action() {
+  engine::Sprite* t = toy(toy_);
+  if (!t->getBoundingBox().intersectsRect(kDropZone) || t->getTag() != Ready) return;
+  working(ToyBox)->runAction(common::squash());
+  thumb(ToyBox)->runAction(common::squash());
+  pickGuard_->runAction(act::delay(1.0f));
+  dragging_ = false;
+  common::playOnce("Puzzle_Put.mp3");
+  if (hand()) hand()->HideArrow1();
+  t->setPosition(kToyEntry);
+  ++cleaned_;
+  t->setTag(Finished);
+  t->runAction(act::sequence(
+      act::moveBy(0.2f, {0, 80}), act::call([t] { t->setLocalZOrder(3); }),
+      act::spawn(act::moveBy(0.5f, {0, -200}), act::rotateTo(0.5f, 720.0f), act::scaleTo(0.5f, 0.5f),
+                 act::call([] { common::playOnce("HS_Dustbin_Catch.mp3"); })),
+      act::hide(), act::call([t] { t->setScale(0.0f); }), act::call([this] { toyFellIn(); })));
+  if (hand()) hand()->Particle(kBoxHint, 1, false);
+}
+
+void A::toyFellIn() {
+  if (cleaned_ < kToys) return show_hand_hint(ToyBox);
+  if (coinOverlay()) coinOverlay()->Coin_Add(kToyEntry);
+  if (hand()) hand()->HideHand();
+  working(ToyBox)->setScale(0.0f);
+  thumb(ToyBox)->setTag(Finished);
+  Exit_Tool(ToyBox, 1.5f);
+  Enter_Tool(Sponge, 2.5f);
+  cleaned_ = 0;
+}
+
+// ---- stages 2 to 4: rubbing ----
+
+// One rub step on a dirty piece; true when it is now clean.
+bool A::rub(engine::Sprite* dirt, float barStep, const char* sound, float guard,
+            engine::ParticleSystem* particles) {
+  if (hand()) hand()->HideArrow1();
+  dirt->setOpacity(uint8_t(std::max(0, int(dirt->getOpacity()) - kDirtStep)));
+  if (bar_) bar_->setPercentage(bar_->getPercentage() + barStep);
+  ++rubCount_;
+  engine::log("temp_cnt %d", rubCount_);
+  if (background_->getNumberOfRunningActions() == 0) {
+    stopRubSound();
+    rubSound_ = engine::AudioEngine::play2d(sound);
+    rubbing_ = true;
+    background_->runAction(act::delay(guard));
+    if (particles) {
+      particles->resetSystem();
+      particles->setVisible(true);
+    }
+  }
+  if (dirt->getOpacity() > kCleanAt) return false;
+  dirt->setOpacity(0);
+  return true;
+}
+
+void A::Tool2_Action() {
+  for (int n = 1; n <= kSpots; ++n) {
+    engine::Sprite* s = spot(n);
+    if (!common::meets(collider_, s) || s->getOpacity() == 0) continue;
+    const RubRow& r = rubOf(Sponge);
+    if (!rub(s, r.barStep, r.sound, r.guard, dust_)) return;
+    if (hand()) hand()->Particle(kSpotsAt[size_t(n - 1)], 0.5f, false);
+    ++cleaned_;
+    show_arrow_hint();
+    if (cleaned_ < kSpots) return;
+    collider_->setScale(1.0f);
+    stageCleaned(dust_);
+    return sendToolHome(Sponge, Brush);
+  }
+}
+
+void A::Tool3_Action() {
+  if (!common::meets(collider_, cobweb_) || cobweb_->getOpacity() == 0) return;
+  const RubRow& r = rubOf(Brush);
+  if (!rub(cobweb_, r.barStep, r.sound, r.guard, web_)) return;
+  if (hand()) hand()->Particle(kCobwebAt, 0.5f, false);
+  if (coinOverlay()) coinOverlay()->Coin_Add(kCobwebAt);
+  stageCleaned(web_);
+  sendToolHome(Brush, Duster);
+}
+
+void A::Tool4_Action() {
+  if (!common::meets(collider_, boardDust_) || boardDust_->getOpacity() == 0) return;
+  const RubRow& r = rubOf(Duster);
+  if (!rub(boardDust_, r.barStep, r.sound, r.guard, chalk_)) return;
+  if (hand()) hand()->Particle(kBoardDustAt, 0.5f, false);
+  if (coinOverlay()) coinOverlay()->Coin_Add(kBoardDustAt);
+  stageCleaned(chalk_);
+  sendToolHome(Duster, 0);
+}
+
+void A::stageCleaned(engine::ParticleSystem* particles) {
+  rubCount_ = 0;
+  if (hand()) hand()->HideArrow1();
+  stopRubSound();
+  if (bar_) bar_->setPercentage(100.0f);
+  if (particles) {
+    particles->stopSystem();
+    particles->setVisible(false);
+  }
+  cleaned_ = 0;
+  dragging_ = false;
+}
+
+// The used tool flies home and its thumb comes back, finished at once: a pick of the shown thumb
+// before it leaves would replay the bar's entry and leave the tool at scale 0.
+void A::sendToolHome(int tool, int next) {
+  engine::Sprite* th = thumb(tool);
+  engine::Sprite* w = working(tool);
+  th->setTag(Finished);
+  const Vec2 home = kToolHomes[size_t(tool - 1)];
+  auto thumbBack = act::call([this, th, home] {
+    th->setVisible(true);
+    if (coinOverlay()) coinOverlay()->Coin_Add(home);
+    Exit_Progress_Bar();
+  });
+  if (next == 0) {
+    w->runAction(act::sequence(act::moveTo(0.2f, home), act::hide(), thumbBack,
+                               act::call([w] { w->setScale(0.0f); }), act::delay(1.0f),
+                               act::call([this] { Show_Poster_Click_Hint(); })));
+    return;
+  }
+  w->runAction(act::sequence(act::moveTo(0.2f, home), act::hide(), thumbBack, act::delay(2.0f),
+                             act::call([this, tool, next, w] {
+                               Exit_Tool(tool, 0);
+                               Enter_Tool(next, 1.0f);
+                               w->setScale(0.0f);
+                             })));
+}
+
+// ---- the poster, the purchase and the restyling ----
+
+void A::Show_Poster_Click_Hint() {
+  poster()->setTag(Finished);
+  if (hand()) hand()->Arrow1Indi(kItemPlaces[0], 0, 1, -1);
+}
+
+void A::Show_Change_Item_Hint() {
+  for (int c = 1; c <= kChangeItems; ++c) {
+    changeItem(c)->setTag(Ready);
+    if (!restyled_[size_t(c - 1)] && hand())
+      hand()->Arrow2Indi(kItemPlaces[size_t(c - 1)] - Vec2(0, 50), 1, 1, -1, c);
+  }
+}
+
+void A::Open_Change_Thumb() {
+  const Vec2 from = kItemPlaces[size_t(category_ - 1)];
+  for (int o = 1; o <= kOptions; ++o) {
+    engine::Sprite* th = changeThumb(o);
+    th->stopAllActions();
+    th->setScale(1.0f);
+    th->setPosition(kParked);
+    th->setTexture(wisperlane::pairPicture("AR_Change_Thumb_%d_%d.png", category_, o));
+    th->runAction(common::delayed(
+        float(o) * 0.2f, act::place(from),
+        act::spawn(act::easeBounceOut(act::moveTo(0.26f, kThumbTargets[category_ - 1][o - 1])),
+                   act::call([] { common::playOnce("Entry_SFX.mp3"); }))));
+  }
+  pickGuard_->runAction(act::delay(1.5f));
+}
+
+void A::Hide_Change_Thumb(float delay) {
+  for (engine::Sprite* th : changeThumbs_)
+    th->runAction(common::delayed(delay, act::call([this, th] {
+      th->stopAllActions();
+      th->setPosition(kParked);
+      category_ = 0;
+    })));
+  after("Show_Change_Item_Hint", delay, [this] { Show_Change_Item_Hint(); });
+}
+
+void A::Check_View_Done() {
+  for (bool done : restyled_)
+    if (!done) return;
+  if (finished_) return;
+  if (coinOverlay()) coinOverlay()->Enter_Next_Btn();
+  finished_ = true;
+}

@@ -1,0 +1,167 @@
+#pragma once
+// The Wisperlane activity room (level 4): six toys into the toy box, three rubbing tools (the
+// dirt spots, the cobweb, the board dust), then the poster coloured on its page, the broken toy
+// replaced through the shop, and four things restyled before Next.
+#include <array>
+
+#include "common/ActivityLayer.h"
+#include "wisperlane/WisperlaneRoom.h"
+
+class Activity_Room_Cleaning : public common::ActivityLayer {
+ public:
+  enum Tool : int { ToyBox = 1, Sponge = 2, Brush = 3, Duster = 4 };
+  enum NodeState : int {
+    Ready = -1,      // a thumb offered, a toy loose, a change item open to restyling
+    Finished = 10,   // a tool used up; a toy in the box; the bar in view; poster or toy offered
+    Waiting = 20,    // the poster and the change items before their turn
+    NotOffered = 100,  // thumb 4 before its stage; the broken toy once tapped
+  };
+  static constexpr int kToys = 6;
+  static constexpr int kSpots = 8;
+  static constexpr int kChangeItems = 4;
+  static constexpr int kOptions = 5;
+  static constexpr int kNewToys = 3;
+  static constexpr int kCoinsToGive = 50;
+  static constexpr int kDirtStep = 2;
+  static constexpr int kCleanAt = 5;
+
+  static constexpr std::array<engine::Vec2, 4> kToolHomes{
+      {{89.81f, 79.87f}, {99.79f, 78.85f}, {115.91f, 90.11f}, {82.13f, 576.51f}}};
+  static constexpr std::array<engine::Vec2, kToys> kToyHomes{
+      {{620.23f, 31.74f}, {406.84f, 148.48f}, {526.58f, 212.99f}, {216.47f, 414.72f},
+       {297.07f, 152.58f}, {555.75f, 322.56f}}};
+  static constexpr std::array<engine::Vec2, kSpots> kSpotsAt{
+      {{135.1f, 271.36f}, {214.16f, 199.68f}, {128.96f, 407.55f}, {582.62f, 179.2f},
+       {445.22f, 64.51f}, {872.01f, 30.72f}, {303.21f, 480.26f}, {431.4f, 229.38f}}};
+  static constexpr engine::Rect kDropZone{32.0f, 103.0f, 130.0f, 40.0f};
+  static constexpr engine::Vec2 kToyEntry{100.0f, 172.0f};
+  static constexpr engine::Vec2 kBoxHint{89.81f, 134.14f};
+  static constexpr engine::Vec2 kCobwebAt{847.45f, 558.08f};
+  static constexpr engine::Vec2 kBoardDustAt{133.0f, 644.0f};
+  static constexpr engine::Vec2 kBrokenToyAt{250.0f, 64.51f};
+  static constexpr std::array<engine::Vec2, kChangeItems> kItemPlaces{
+      {{687.78f, 532.48f}, {675.5f, 691.2f}, {82.9f, 267.26f}, {190.37f, 494.59f}}};
+  static constexpr std::array<engine::Vec2, kNewToys> kNewToyPlaces{
+      {{369.99f, 168.96f}, {274.04f, 100.35f}, {433.7f, 79.87f}}};
+  static constexpr engine::Vec2 kColouredPosterAt{697.76f, 524.29f};
+  static constexpr engine::Vec2 kThumbTargets[kChangeItems][kOptions] = {
+      {{585.69f, 561.15f}, {612.56f, 640.0f}, {689.32f, 657.41f}, {763.01f, 635.9f},
+       {787.57f, 562.18f}},
+      {{777.6f, 631.81f}, {741.52f, 552.96f}, {662.45f, 552.96f}, {584.92f, 596.99f},
+       {573.41f, 680.96f}},
+      {{154.29f, 96.26f}, {185.76f, 173.06f}, {218.77f, 247.81f}, {183.46f, 324.61f},
+       {155.06f, 400.38f}},
+      {{107.47f, 438.27f}, {114.37f, 515.07f}, {185.76f, 582.66f}, {251.78f, 519.17f},
+       {257.92f, 437.25f}},
+  };
+
+  static engine::Scene* createScene();
+  bool init() override;
+  void update(float dt) override;
+
+  void EnabledKeyBack(float) {}
+  void Set_Draw_Pic();
+
+  engine::Sprite* thumb(int tool) const { return thumbs_[size_t(tool - 1)]; }
+  engine::Sprite* working(int tool) const { return tools_[size_t(tool - 1)]; }
+  engine::Sprite* toy(int n) const { return toys_[size_t(n - 1)]; }
+  engine::Sprite* spot(int n) const { return spots_[size_t(n - 1)]; }
+  engine::Sprite* cobweb() const { return cobweb_; }
+  engine::Sprite* boardDust() const { return boardDust_; }
+  engine::Sprite* poster() const { return items_[0]; }
+  engine::Sprite* changeItem(int c) const { return items_[size_t(c - 1)]; }
+  engine::Sprite* changeThumb(int o) const { return changeThumbs_[size_t(o - 1)]; }
+  engine::Sprite* brokenToy() const { return brokenToy_; }
+  engine::Sprite* newToy(int n) const { return newToys_[size_t(n - 1)]; }
+  engine::Sprite* collider() const { return collider_; }
+  engine::ProgressTimer* bar() const { return bar_; }
+  bool dragging() const { return dragging_; }
+  int cleanedCount() const { return cleaned_; }
+  bool restyled(int c) const { return restyled_[size_t(c - 1)]; }
+  bool pollsPayment() const { return polling_; }
+  coin_panal* coinOverlay() const { return overlays_.coin; }
+
+ protected:
+  void keyReleased() override {}  // the back key does nothing in the room
+
+ private:
+  static const TouchRow kTouchRows[];
+  Hand_Indication* hand() const { return overlays_.hand; }
+
+  void buildTools();
+  void buildDirt();
+  void buildChangeItems();
+  void buildBar();
+  void listenForCancel();
+
+  void pickToyOrTool(engine::Vec2 point);
+  void pickChangeThumb(engine::Vec2 point);
+  void tapChangeItem(engine::Vec2 point);
+  void tapPosterOrBrokenToy(engine::Vec2 point);
+  void dragHeld(engine::Vec2 point);
+  void releaseHeld(engine::Vec2 point);
+
+  void pickToy(int n);
+  void pickTool(int tool, engine::Vec2 point);
+  void tapPoster();
+  void tapBrokenToy();
+  void colouringReturned();
+
+  void Enter_Tool(int tool, float delay);
+  void Exit_Tool(int tool, float delay);
+  void Enter_Progress_Bar();
+  void Exit_Progress_Bar();
+  void show_hand_hint(int tool);
+  void show_arrow_hint();
+  void Tool1_Action();
+  void toyFellIn();
+  void Tool2_Action();
+  void Tool3_Action();
+  void Tool4_Action();
+  bool rub(engine::Sprite* dirt, float barStep, const char* sound, float guard,
+           engine::ParticleSystem* particles);
+  void stageCleaned(engine::ParticleSystem* particles);
+  void sendToolHome(int tool, int next);
+  void Show_Poster_Click_Hint();
+  void Show_Change_Item_Hint();
+  void Open_Change_Thumb();
+  void Hide_Change_Thumb(float delay);
+  void Check_View_Done();
+  void paymentSeen();
+  bool guardRuns() const;
+  void stopRubSound();
+  engine::ParticleSystem* particlesOf(int tool) const;
+
+  wisperlane::Overlays overlays_;
+  engine::Sprite* background_ = nullptr;
+  engine::Sprite* pickGuard_ = nullptr;
+  std::array<engine::Sprite*, 4> thumbs_{};
+  std::array<engine::Sprite*, 4> tools_{};
+  std::array<engine::Sprite*, kToys> toys_{};
+  std::array<engine::Sprite*, kSpots> spots_{};
+  engine::Sprite* cobweb_ = nullptr;
+  engine::Sprite* boardDust_ = nullptr;
+  engine::ParticleSystem* dust_ = nullptr;
+  engine::ParticleSystem* web_ = nullptr;
+  engine::ParticleSystem* chalk_ = nullptr;
+  engine::Sprite* brokenToy_ = nullptr;
+  std::array<engine::Sprite*, kNewToys> newToys_{};
+  std::array<engine::Sprite*, kChangeItems> items_{};
+  std::array<engine::Sprite*, kOptions> changeThumbs_{};
+  engine::Sprite* barFrame_ = nullptr;
+  engine::ProgressTimer* bar_ = nullptr;
+  engine::Sprite* collider_ = nullptr;
+  engine::TouchListener* cancels_ = nullptr;
+
+  int tool_ = 0;
+  int toy_ = 0;
+  int cleaned_ = 0;
+  int rubCount_ = 0;
+  int rubSound_ = -1;
+  bool rubbing_ = false;
+  bool dragging_ = false;
+  bool polling_ = false;
+  int category_ = 0;
+  std::array<bool, kChangeItems> restyled_{};
+  bool finished_ = false;
+};

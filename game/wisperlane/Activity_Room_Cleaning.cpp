@@ -8,6 +8,7 @@
 #include "wisperlane/Activity_Color_Draw.h"
 #include "wisperlane/Hand_Indication.h"
 #include "wisperlane/KitchenCloseUp.h"
+#include "wisperlane/RoomParts.h"
 #include "wisperlane/coin_panal.h"
 
 namespace act = engine::actions;
@@ -173,16 +174,7 @@ void A::buildChangeItems() {
 
 void A::buildBar() {
   engine::log("A100000000");
-  barFrame_ = common::addSprite(this, "AR_Progress_Back.png", kBarOut, 200);
-  bar_ = engine::ProgressTimer::create(engine::Sprite::create("AR_Progress.png"));
-  if (!bar_) return;
-  bar_->setType(engine::ProgressTimer::Type::BAR);
-  bar_->setMidpoint({0.5f, 0.0f});
-  bar_->setBarChangeRate({0.0f, 1.0f});
-  bar_->setPercentage(0.0f);
-  const engine::Size size = barFrame_->getContentSize();
-  bar_->setPosition({size.width / 2, size.height / 2});
-  barFrame_->addChild(bar_, 0);
+  stageBar_.build(this, kBarOut, 200);
 }
 
 bool A::guardRuns() const { return pickGuard_->getNumberOfRunningActions() > 0; }
@@ -400,40 +392,21 @@ void A::Enter_Tool(int tool, float delay) {
     thumb(Duster)->setTag(Ready);
     return show_hand_hint(Duster);
   }
-  thumb(tool)->runAction(common::delayed(
-      delay,
-      act::spawn(act::easeBackIn(act::moveTo(0.5f, kToolHomes[size_t(tool - 1)])),
-                 act::call([] { common::playOnce("Entry_SFX.mp3"); })),
-      act::call([this, tool] {
-        show_hand_hint(tool);
-        if (tool != ToyBox) return;
-        working(ToyBox)->setVisible(true);
-        working(ToyBox)->setPosition(kToolHomes[0]);
-      })));
+  wisperlane::flyThumb(thumb(tool), delay, kToolHomes[size_t(tool - 1)], act::call([this, tool] {
+                         show_hand_hint(tool);
+                         if (tool != ToyBox) return;
+                         working(ToyBox)->setVisible(true);
+                         working(ToyBox)->setPosition(kToolHomes[0]);
+                       }));
 }
 
 void A::Exit_Tool(int tool, float delay) {
-  thumb(tool)->runAction(common::delayed(
-      delay,
-      act::spawn(act::easeBackIn(act::moveTo(0.5f, {-500.0f, kToolHomes[size_t(tool - 1)].y})),
-                 act::call([] { common::playOnce("Entry_SFX.mp3"); }))));
+  wisperlane::flyThumb(thumb(tool), delay, {-500.0f, kToolHomes[size_t(tool - 1)].y});
 }
 
-void A::Enter_Progress_Bar() {
-  if (!bar_ || bar_->getTag() != Ready) return;
-  bar_->setTag(Finished);
-  barFrame_->runAction(act::spawn(act::easeBackOut(act::moveTo(1.0f, kBarIn)),
-                                  act::call([] { common::playOnce("Entry_SFX.mp3"); })));
-}
+void A::Enter_Progress_Bar() { stageBar_.enter(kBarIn); }
 
-void A::Exit_Progress_Bar() {
-  if (!bar_) return;
-  bar_->setTag(Ready);
-  barFrame_->runAction(act::sequence(
-      act::spawn(act::easeBackOut(act::moveTo(1.0f, kBarOut)),
-                 act::call([] { common::playOnce("Entry_SFX.mp3"); })),
-      act::call([this] { bar_->setPercentage(0.0f); })));
-}
+void A::Exit_Progress_Bar() { stageBar_.exit(kBarOut); }
 
 void A::show_hand_hint(int tool) {
   if (!hand()) return;
@@ -507,7 +480,7 @@ bool A::rub(engine::Sprite* dirt, float barStep, const char* sound, float guard,
             engine::ParticleSystem* particles) {
   if (hand()) hand()->HideArrow1();
   dirt->setOpacity(uint8_t(std::max(0, int(dirt->getOpacity()) - kDirtStep)));
-  if (bar_) bar_->setPercentage(bar_->getPercentage() + barStep);
+  if (bar()) bar()->setPercentage(bar()->getPercentage() + barStep);
   ++rubCount_;
   engine::log("temp_cnt %d", rubCount_);
   if (background_->getNumberOfRunningActions() == 0) {
@@ -565,7 +538,7 @@ void A::stageCleaned(engine::ParticleSystem* particles) {
   rubCount_ = 0;
   if (hand()) hand()->HideArrow1();
   stopRubSound();
-  if (bar_) bar_->setPercentage(100.0f);
+  if (bar()) bar()->setPercentage(100.0f);
   if (particles) {
     particles->stopSystem();
     particles->setVisible(false);
@@ -616,28 +589,13 @@ void A::Show_Change_Item_Hint() {
 }
 
 void A::Open_Change_Thumb() {
-  const Vec2 from = kItemPlaces[size_t(category_ - 1)];
-  for (int o = 1; o <= kOptions; ++o) {
-    engine::Sprite* th = changeThumb(o);
-    th->stopAllActions();
-    th->setScale(1.0f);
-    th->setPosition(kParked);
-    th->setTexture(wisperlane::pairPicture("AR_Change_Thumb_%d_%d.png", category_, o));
-    th->runAction(common::delayed(
-        float(o) * 0.2f, act::place(from),
-        act::spawn(act::easeBounceOut(act::moveTo(0.26f, kThumbTargets[category_ - 1][o - 1])),
-                   act::call([] { common::playOnce("Entry_SFX.mp3"); }))));
-  }
+  wisperlane::fanOutThumbs(changeThumbs_, "AR_Change_Thumb_%d_%d.png", category_,
+                           kItemPlaces[size_t(category_ - 1)], kThumbTargets[category_ - 1], kParked);
   pickGuard_->runAction(act::delay(1.5f));
 }
 
 void A::Hide_Change_Thumb(float delay) {
-  for (engine::Sprite* th : changeThumbs_)
-    th->runAction(common::delayed(delay, act::call([this, th] {
-      th->stopAllActions();
-      th->setPosition(kParked);
-      category_ = 0;
-    })));
+  wisperlane::foldThumbs(changeThumbs_, delay, kParked, [this] { category_ = 0; });
   after("Show_Change_Item_Hint", delay, [this] { Show_Change_Item_Hint(); });
 }
 

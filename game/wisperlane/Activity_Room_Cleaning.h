@@ -5,6 +5,7 @@
 #include <array>
 
 #include "common/ActivityLayer.h"
+#include "wisperlane/RoomParts.h"
 #include "wisperlane/WisperlaneRoom.h"
 
 class Activity_Room_Cleaning : public common::ActivityLayer {
@@ -74,7 +75,7 @@ class Activity_Room_Cleaning : public common::ActivityLayer {
   engine::Sprite* brokenToy() const { return brokenToy_; }
   engine::Sprite* newToy(int n) const { return newToys_[size_t(n - 1)]; }
   engine::Sprite* collider() const { return collider_; }
-  engine::ProgressTimer* bar() const { return bar_; }
+  engine::ProgressTimer* bar() const { return stageBar_.bar; }
   bool dragging() const { return dragging_; }
   int cleanedCount() const { return cleaned_; }
   bool restyled(int c) const { return restyled_[size_t(c - 1)]; }
@@ -148,8 +149,7 @@ class Activity_Room_Cleaning : public common::ActivityLayer {
   std::array<engine::Sprite*, kNewToys> newToys_{};
   std::array<engine::Sprite*, kChangeItems> items_{};
   std::array<engine::Sprite*, kOptions> changeThumbs_{};
-  engine::Sprite* barFrame_ = nullptr;
-  engine::ProgressTimer* bar_ = nullptr;
+  wisperlane::StageBar stageBar_;
   engine::Sprite* collider_ = nullptr;
   engine::TouchListener* cancels_ = nullptr;
 

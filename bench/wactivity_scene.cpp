@@ -1,0 +1,74 @@
+// The Wisperlane activity room and its colouring page: building every node of each, and the
+// page's busiest moments with the renderer attached: a 300-unit brush stroke stamped into the
+// drawing surface in one move, and the Done tap's three snapshots.
+#include <benchmark/benchmark.h>
+
+#include "bench_support.h"
+#include "engine/engine.h"
+#include "engine/render_backend.h"
+#include "engine/testing.h"
+#include "wisperlane/Activity_Color_Draw.h"
+#include "wisperlane/Activity_Room_Cleaning.h"
+
+namespace {
+
+using engine::Vec2;
+using D = Activity_Color_Draw;
+
+void BM_ActivityRoomConstruction(benchmark::State& state) {
+  benchsupport::timeSceneConstruction(state, &Activity_Room_Cleaning::createScene);
+}
+BENCHMARK(BM_ActivityRoomConstruction)->Unit(benchmark::kMicrosecond);
+
+void BM_ColouringPageConstruction(benchmark::State& state) {
+  engine::Director::instance().setRenderBackend(engine::defaultRenderBackend());
+  benchsupport::timeSceneConstruction(state, &D::createScene);
+  engine::Director::instance().setRenderBackend(nullptr);
+}
+BENCHMARK(BM_ColouringPageConstruction)->Unit(benchmark::kMicrosecond);
+
+// The page on top with a pencil chosen.
+D* openWithPencil(engine::testing::Driver& d) {
+  engine::Director::instance().setRenderBackend(engine::defaultRenderBackend());
+  engine::Director::instance().runWithScene(D::createScene());
+  d.frames(1);
+  d.seconds(2.1f);
+  auto* page = dynamic_cast<D*>(d.layer());
+  if (page) d.tap(D::kPencilHomes[3]);
+  return page;
+}
+
+void BM_ColouringStroke300(benchmark::State& state) {
+  engine::testing::Driver d;
+  D* page = openWithPencil(d);
+  if (!page) {
+    state.SkipWithError("the colouring page did not open");
+    return;
+  }
+  d.touchBegan({250, 361});
+  bool right = true;
+  for (auto _ : state) {
+    d.touchMoved({right ? 550.0f : 250.0f, 361.0f});
+    right = !right;
+    d.frames(1);
+  }
+  d.touchEnded({250, 361});
+  engine::Director::instance().setRenderBackend(nullptr);
+}
+BENCHMARK(BM_ColouringStroke300)->Unit(benchmark::kMicrosecond);
+
+void BM_ColouringDoneSnapshots(benchmark::State& state) {
+  engine::testing::Driver d;
+  D* page = openWithPencil(d);
+  if (!page) {
+    state.SkipWithError("the colouring page did not open");
+    return;
+  }
+  for (auto _ : state) page->Click_Photo();
+  engine::Director::instance().setRenderBackend(nullptr);
+}
+BENCHMARK(BM_ColouringDoneSnapshots)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+}  // namespace
+
+BENCHMARK_MAIN();

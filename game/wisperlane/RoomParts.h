@@ -1,0 +1,36 @@
+#pragma once
+// Parts the Wisperlane rooms share beside the overlays: the stage bar that slides in for a rubbing
+// tool, the tool thumbs' flights, and the fan of change thumbs over a change item.
+#include <span>
+
+#include "engine/engine.h"
+
+namespace wisperlane {
+
+// The stage bar: "AR_Progress.png" filling from the bottom in "AR_Progress_Back.png". Its tag is
+// -1 out of view and 10 in view, so a second pick of a tool does not bring it in again.
+struct StageBar {
+  engine::Sprite* frame = nullptr;
+  engine::ProgressTimer* bar = nullptr;
+  void build(engine::Node* parent, engine::Vec2 outAt, int z);
+  // In to `inAt` in 1 s (back-out easing, the entry sound), only from out of view.
+  void enter(engine::Vec2 inAt);
+  // Out to `outAt` the same way, then empty.
+  void exit(engine::Vec2 outAt);
+  bool inView() const { return bar && bar->getTag() == 10; }
+};
+
+// A tool thumb's flight after `delay`: 0.5 s to `to` with back-in easing and the entry sound, then
+// `then` (null: nothing).
+void flyThumb(engine::Sprite* thumb, float delay, engine::Vec2 to, engine::ActionPtr then = nullptr);
+
+// The change thumbs fanned out of the item at `from`: each stopped, scale 1, parked, given its
+// picture (`format` with the category and its number), then after number x 0.2 s from the item to
+// its target in 0.26 s (bounce-out easing, the entry sound).
+void fanOutThumbs(std::span<engine::Sprite* const> thumbs, const char* format, int category,
+                  engine::Vec2 from, const engine::Vec2* targets, engine::Vec2 parked);
+// After `delay` each thumb stops and is parked, and `closed` runs (once per thumb).
+void foldThumbs(std::span<engine::Sprite* const> thumbs, float delay, engine::Vec2 parked,
+                std::function<void()> closed);
+
+}  // namespace wisperlane

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <string>
 
+#include "app/BannerSqueeze.h"
 #include "app/globals.h"
+#include "bridges/Velmora.h"
 #include "common/Kit.h"
 #include "wisperlane/Activity_Color_Draw.h"
 #include "wisperlane/Hand_Indication.h"
@@ -22,6 +24,9 @@ constexpr Vec2 kBarIn{60.0f, 384.0f};
 constexpr Vec2 kBarOut{-200.0f, 384.0f};
 constexpr float kToyLift = 110.0f;
 constexpr const char* kSnapshot = "Sevrine3.png";
+constexpr Vec2 kIconFrameAt{920.0f, 260.0f};
+constexpr Vec2 kIconAdAt{920.0f, 270.0f};
+constexpr int kIconAdBanner = 21;
 
 struct ToolRow {
   const char* thumb;
@@ -75,8 +80,8 @@ bool A::init() {
   row.coinsToGive = kCoinsToGive;
   row.iconAdType = 2;
   row.handZ = 800;
-  row.iconFrameAt = {920.0f, 260.0f};
-  row.iconAdAt = {920.0f, 270.0f};
+  row.iconFrameAt = kIconFrameAt;
+  row.iconAdAt = kIconAdAt;
   overlays_ = wisperlane::beginScene(this, row, Hand_Activity_Room, coin_Activity_Room);
   background_ = common::addSprite(this, "AR_Bg.png", kCentre);
   pickGuard_ = common::addSprite(this, "AR_Bg.png", kCentre, 0, {0.5f, 0.5f}, false);
@@ -322,10 +327,7 @@ void A::update(float) {
 }
 
 void A::paymentSeen() {
-  wisperlane::SceneRow row;
-  row.iconFrameAt = {920.0f, 260.0f};
-  row.iconAdAt = {920.0f, 270.0f};
-  wisperlane::placeIconAd(this, row);
+  placeIconAdAgain();
   brokenToy_->setVisible(false);
   Show_Change_Item_Hint();
   const int bought = std::clamp(No_Of_Item_Purchase_By_User, 0, kNewToys);
@@ -333,6 +335,14 @@ void A::paymentSeen() {
     newToy(n)->runAction(act::moveTo(0.5f, kNewToyPlaces[size_t(n - 1)]));
   polling_ = false;
   unscheduleUpdate();
+}
+
+// The ad alone is placed again after the shop (the frame stays as it was).
+void A::placeIconAdAgain() {
+  Velmora::hideIconAd();
+  if (!Velmora::isIconADLoaded() || Velmora::getBannerHeight() < kIconAdBanner) return;
+  Velmora::showIconAd(kIconAdAt.x, bannerLoweredY(kIconAdAt.y, Velmora::getBannerHeight()), 100.0f,
+                      100.0f);
 }
 
 // ---- touch moved and ended ----
@@ -484,7 +494,6 @@ bool A::rub(engine::Sprite* dirt, float barStep, const char* sound, float guard,
   ++rubCount_;
   engine::log("temp_cnt %d", rubCount_);
   if (background_->getNumberOfRunningActions() == 0) {
-    stopRubSound();
     rubSound_ = engine::AudioEngine::play2d(sound);
     rubbing_ = true;
     background_->runAction(act::delay(guard));

@@ -129,6 +129,7 @@ class Activity_Room_Cleaning : public common::ActivityLayer {
   void Hide_Change_Thumb(float delay);
   void Check_View_Done();
   void paymentSeen();
+  void placeIconAdAgain();
   bool guardRuns() const;
   void stopRubSound();
   engine::ParticleSystem* particlesOf(int tool) const;

@@ -144,6 +144,19 @@ TEST_F(ActivityRoomTest, ASpotIsCleanAfter125RubsAndTheBarFillsOnce) {
   d.touchEnded(home(A::Sponge));
 }
 
+// The opening story's backdrop takes every touch: no toy is dragged under it.
+TEST_F(ActivityRoomTest, TheOpeningStoryTakesTheTouchesBelowIt) {
+  Which_Game = 5;
+  Which_Level_Wisperlane = 4;
+  shelltest::run(A::createScene());
+  d.frames(1);
+  ASSERT_NE(story(), nullptr);
+  d.touchBegan(A::kToyHomes[1]);
+  d.touchMoved({600, 500});
+  EXPECT_FALSE(room()->dragging());
+  d.touchEnded({600, 500});
+}
+
 TEST_F(ActivityRoomTest, NoAssetIsMissing) {
   openFromLevelScreen();
   clean();

@@ -158,4 +158,207 @@ TEST_F(BathRoomVIewTest, PlaysFromTheLevelScreenThroughEveryStageToNextAndRoomSe
   // No pool yet: the loading screen falls back to the level screen.
   ASSERT_TRUE(d.runUntil([&] { return d.sceneClass() == "level_screen_wisperlane"; }, 9.0f));
 }
+
+// Tools and piles: 255 ready, 254 held, back to 255 when let go, 253 finished; the piles wait at
+// 250 (pile 5 at 0.7) until the bin is in, and a pile let go outside the mouth flies back.
+TEST_F(BathRoomVIewTest, ToolsAndPilesCarryTheirMarksFromReadyToHeldToFinished) {
+  Which_Game = 5;
+  Which_Level_Wisperlane = B::kRoom;
+  shelltest::run(B::createScene());
+  d.frames(1);
+  B* r = room();
+  EXPECT_EQ(r->pile(1)->getOpacity(), B::Waiting);
+  EXPECT_FLOAT_EQ(r->pile(5)->getScale(), 0.7f);
+  EXPECT_LT(pos(r->toolOf(B::DustBin)).x, 0.0f);
+  skipStory();
+  d.seconds(2.0f);
+  EXPECT_EQ(r->pile(1)->getOpacity(), B::Ready);
+  EXPECT_TRUE(r->arrow(1)->isVisible());
+  d.touchBegan(B::kPilePlaces[1]);
+  EXPECT_EQ(r->pile(2)->getOpacity(), B::Held);
+  EXPECT_FALSE(r->arrow(2)->isVisible());
+  d.touchMoved({700, 400});
+  d.touchEnded({700, 400});
+  EXPECT_EQ(r->pile(2)->getOpacity(), B::Ready);
+  d.seconds(0.5f);
+  EXPECT_LT(pos(r->pile(2)).distance(B::kPilePlaces[1]), 0.01f);
+  EXPECT_TRUE(r->arrow(2)->isVisible());
+  dust();
+  engine::Sprite* mop = r->toolOf(B::Mop);
+  EXPECT_LT(pos(mop).distance(B::kMopAt), 0.01f);
+  EXPECT_EQ(mop->getOpacity(), B::Ready);
+  d.touchBegan(B::kMopAt);
+  EXPECT_EQ(mop->getOpacity(), B::Held);
+  d.touchEnded(B::kMopAt);
+  EXPECT_EQ(mop->getOpacity(), B::Ready);
+  rubAll(B::Mop, {-25, -180});
+  EXPECT_EQ(mop->getOpacity(), B::Finished);
+  d.touchBegan(pos(mop));  // a finished tool is not taken again
+  EXPECT_EQ(mop->getOpacity(), B::Finished);
+  d.touchEnded(pos(mop));
+}
+
+// A puddle (250) is dry after 123 rubs and a mud stain (255) after 125; one fewer leaves it.
+// The collider trails the tool by one move, so the first move over a patch rubs nothing.
+TEST_F(BathRoomVIewTest, ARubbedPatchIsCleanAfterOneTwentyThreeOrOneTwentyFiveRubs) {
+  struct Row { int stage; Vec2 offset; int rubs; };
+  for (const Row& row : {Row{B::Mop, {-25, -180}, 123}, Row{B::Brush, {-60, -50}, 125}}) {
+    SCOPED_TRACE(row.stage);
+    openDirect();
+    dust();
+    if (row.stage == B::Brush) {
+      rubAll(B::Mop, {-25, -180});
+      d.seconds(4.5f);
+    }
+    B* r = room();
+    engine::Sprite* patch = r->dirt(row.stage, 1);
+    const Vec2 at = pos(patch) - row.offset;
+    d.touchBegan(pos(r->toolOf(row.stage)));
+    d.touchMoved(at);
+    for (int i = 0; i < row.rubs - 1; ++i) d.touchMoved(at + Vec2(i % 2 ? 0.5f : -0.5f, 0));
+    EXPECT_EQ(patch->getRotation(), 0.0f);
+    EXPECT_GT(patch->getOpacity(), 5);
+    d.touchMoved(at);
+    EXPECT_EQ(patch->getOpacity(), 0);
+    EXPECT_NE(patch->getRotation(), 0.0f);
+    d.touchEnded(at);
+  }
+}
+
+// The mop's stage leaves the bar at 98.4 (2 x 123 x 0.4); the brush's is raised to 100. Each
+// entry empties the bar first, and the mop, brush and spider tool enter further right than the
+// duster.
+TEST_F(BathRoomVIewTest, TheMopLeavesTheBarAtNinetyEightPointFourAndTheBrushRaisesItToAHundred) {
+  openDirect();
+  dust();
+  B* r = room();
+  EXPECT_FLOAT_EQ(r->bar()->getPercentage(), 100.0f);  // built full, far off screen
+  d.touchBegan(B::kMopAt);
+  d.seconds(0.6f);
+  EXPECT_FLOAT_EQ(r->bar()->getPercentage(), 0.0f);
+  EXPECT_LT(pos(r->barFrame()).distance({73.01f, 384.0f}), 0.01f);
+  d.touchEnded(B::kMopAt);
+  rubAll(B::Mop, {-25, -180});
+  EXPECT_NEAR(r->bar()->getPercentage(), 98.4f, 0.01f);
+  d.seconds(4.5f);
+  EXPECT_NEAR(r->bar()->getPercentage(), 98.4f, 0.01f);  // out, keeping its value
+  EXPECT_LT(pos(r->barFrame()).x, -400.0f);
+  rubAll(B::Brush, {-60, -50});
+  EXPECT_FLOAT_EQ(r->bar()->getPercentage(), 100.0f);
+}
+
+// Restyling: the items stay locked (251) until the payment, open at 250 half a second after it,
+// all go to 249 while a panel is open and back to 250 once it has folded. The choice count brings
+// Next in when it reaches exactly 4, on any items, and never again after.
+TEST_F(BathRoomVIewTest, ChangeItemsUnlockAfterThePaymentAndTheFourthChoiceBringsNextInOnce) {
+  openDirect();
+  B* r = room();
+  d.tap(pos(r->changeItem(B::LampPanel)));
+  EXPECT_EQ(r->changeItem(B::LampPanel)->getOpacity(), B::Locked);
+  EXPECT_FLOAT_EQ(r->thumb(B::LampPanel, 1)->getScale(), 0.0f);
+  is_payment_done = true;
+  r->update(0);
+  EXPECT_TRUE(r->entry(B::Buy2)->isVisible());
+  EXPECT_EQ(r->changeItem(B::LampPanel)->getOpacity(), B::Locked);
+  d.seconds(0.6f);
+  for (int p = 0; p < 4; ++p) EXPECT_EQ(r->changeItem(p)->getOpacity(), B::Choosable) << p;
+  d.tap(pos(r->changeItem(B::MirrorPanel)));
+  for (int p = 0; p < 4; ++p) EXPECT_EQ(r->changeItem(p)->getOpacity(), B::PanelOpen) << p;
+  d.tap(pos(r->changeItem(B::HankyPanel)));  // another item does not open over it
+  d.seconds(1.2f);
+  EXPECT_FLOAT_EQ(r->thumb(B::HankyPanel, 1)->getScale(), 0.0f);
+  EXPECT_TRUE(r->tapHand()->isVisible());
+  d.tap(B::slot(B::MirrorPanel, 4));
+  EXPECT_FALSE(r->tapHand()->isVisible());
+  d.seconds(2.4f);
+  for (int p = 0; p < 4; ++p) EXPECT_EQ(r->changeItem(p)->getOpacity(), B::Choosable) << p;
+  EXPECT_NE(d.findByImage("J_BATH1_mirror_use_4.png", r), nullptr);
+  engine::Sprite* next = r->coinOverlay()->nextButton();
+  const Vec2 parked = pos(next);
+  for (int n : {1, 2}) restyle(B::LampPanel, n);
+  EXPECT_EQ(r->choiceCount(), 3);
+  EXPECT_LT(pos(next).distance(parked), 0.01f);
+  restyle(B::LampPanel, 5);  // the same item again counts too
+  EXPECT_EQ(r->choiceCount(), 4);
+  EXPECT_NE(d.findByImage("J_BATH1_lamp_use_5.png", r), nullptr);
+  EXPECT_GT(pos(next).distance(parked), 1.0f);
+  next->setPosition(parked);
+  restyle(B::FramePanel, 1);
+  EXPECT_EQ(r->choiceCount(), 5);
+  EXPECT_LT(pos(next).distance(parked), 0.01f);
+}
+
+// Each pick starts a fresh paused rub loop; the old one is stopped before it, and a release
+// stops the held tool's loop, so nothing is left paused for go-home No to resume for good.
+TEST_F(BathRoomVIewTest, ARubLoopIsStoppedBeforeANewPickAndAtRelease) {
+  openDirect();
+  dust();
+  B* r = room();
+  using engine::AudioEngine;
+  d.touchBegan(B::kMopAt);
+  const int first = r->rubSound(B::MopSound).id();
+  EXPECT_EQ(AudioEngine::getState(first), AudioEngine::State::PAUSED);
+  d.touchEnded(B::kMopAt);
+  EXPECT_NE(AudioEngine::getState(first), AudioEngine::State::PAUSED);
+  d.seconds(0.6f);
+  d.touchBegan(B::kMopAt);
+  const int second = r->rubSound(B::MopSound).id();
+  EXPECT_NE(second, first);
+  d.touchBegan(B::kMopAt);  // a second touch while held takes nothing
+  EXPECT_EQ(r->rubSound(B::MopSound).id(), second);
+  d.touchEnded(B::kMopAt);
+  AudioEngine::resumeAll();
+  for (int id : {first, second}) EXPECT_NE(AudioEngine::getState(id), AudioEngine::State::PLAYING);
+}
+
+// A tool taken again during its way home after a release follows the finger: the pick stops the
+// flight. A cancelled touch lets the held tool go as a release does.
+TEST_F(BathRoomVIewTest, APickStopsTheWayHomeAndACancelIsARelease) {
+  openDirect();
+  dust();
+  B* r = room();
+  engine::Sprite* mop = r->toolOf(B::Mop);
+  d.touchBegan(B::kMopAt);
+  d.touchMoved({600, 500});
+  d.touchEnded({600, 500});
+  d.seconds(0.1f);
+  const Vec2 onTheWay = pos(mop);
+  d.touchBegan(onTheWay);
+  EXPECT_EQ(mop->getOpacity(), B::Held);
+  d.touchMoved({650, 450});
+  d.seconds(0.6f);
+  EXPECT_LT(pos(mop).distance({650, 450}), 0.01f);
+  EXPECT_TRUE(mop->isVisible());
+  d.touchCancelled({650, 450});
+  EXPECT_EQ(mop->getOpacity(), B::Ready);
+  EXPECT_NE(engine::AudioEngine::getState(r->rubSound(B::MopSound).id()),
+            engine::AudioEngine::State::PAUSED);
+  d.seconds(0.6f);
+  EXPECT_LT(pos(mop).distance(r->pathStart()), 0.01f);
+}
+
+// Any released key ends the application, the back key too, also under the story.
+TEST_F(BathRoomVIewTest, AnyKeyReleaseEndsTheApplication) {
+  Which_Game = 5;
+  shelltest::run(B::createScene());
+  d.frames(1);
+  d.key(engine::KeyCode::BACK);
+  EXPECT_TRUE(director().hasEnded());
+}
+
+// The praise rotation on the shared counter: from 0 the tenth clip is "excellent.mp3" and the
+// eleventh "amazing.mp3" with the counter back at 1; a counter at 10 or more restarts it.
+TEST(BathRoomVIewTray, ThePraiseRotationWalksTenClipsAndRestartsAtOne) {
+  int counter = 0;
+  std::string tenth;
+  for (int i = 0; i < 10; ++i) tenth = wisperlane::ToolTray::praise(counter);
+  EXPECT_EQ(tenth, "excellent.mp3");
+  EXPECT_EQ(std::string(wisperlane::ToolTray::praise(counter)), "amazing.mp3");
+  EXPECT_EQ(counter, 1);
+  counter = 12;
+  EXPECT_EQ(std::string(wisperlane::ToolTray::praise(counter)), "amazing.mp3");
+  EXPECT_EQ(counter, 1);
+  EXPECT_EQ(std::string(wisperlane::ToolTray::praise(counter)), "awesome.mp3");
+}
+
 }  // namespace

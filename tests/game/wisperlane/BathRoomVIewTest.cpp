@@ -157,6 +157,9 @@ TEST_F(BathRoomVIewTest, PlaysFromTheLevelScreenThroughEveryStageToNextAndRoomSe
   EXPECT_EQ(Which_Level_Wisperlane, 7);
   // No pool yet: the loading screen falls back to the level screen.
   ASSERT_TRUE(d.runUntil([&] { return d.sceneClass() == "level_screen_wisperlane"; }, 9.0f));
+  // Every picture, particle list and sound of the whole visit is packaged.
+  EXPECT_EQ(engine::AssetCatalogue::instance().missing(), std::vector<std::string>{});
+  for (const engine::TraceEvent& e : d.events("log", "\"catalogue error")) ADD_FAILURE() << e.text;
 }
 
 // Tools and piles: 255 ready, 254 held, back to 255 when let go, 253 finished; the piles wait at

@@ -15,22 +15,11 @@ namespace {
 using B = BathRoomVIew;
 using engine::Vec2;
 
+// The room starts its visit in its initialiser; each build drops that, untimed.
 void BM_BathRoomConstruction(benchmark::State& state) {
-  engine::testing::Driver driver;
-  engine::Director& director = engine::Director::instance();
   Which_Game = 5;
   Which_Level_Wisperlane = B::kRoom;
-  for (auto _ : state) {
-    engine::Scene* scene = B::createScene();
-    benchmark::DoNotOptimize(scene);
-    state.PauseTiming();
-    // The room starts its visit in its initialiser; drop that, untimed, so nothing piles up.
-    director.getActionManager().clear();
-    director.getScheduler().clear();
-    director.getEventDispatcher().removeAllEventListeners();
-    engine::drainAutoreleasePool();
-    state.ResumeTiming();
-  }
+  benchsupport::timeDroppedConstruction(state, &B::createScene);
 }
 BENCHMARK(BM_BathRoomConstruction)->Unit(benchmark::kMicrosecond);
 

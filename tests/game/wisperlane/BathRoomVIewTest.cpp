@@ -340,6 +340,70 @@ TEST_F(BathRoomVIewTest, APickStopsTheWayHomeAndACancelIsARelease) {
   EXPECT_LT(pos(mop).distance(r->pathStart()), 0.01f);
 }
 
+// The toilet cleaner locks itself (253) while it sprays, ignoring moves and its release until its
+// 3 s step sends it home ready again; after the fourth stain it stays locked and the duster comes.
+TEST_F(BathRoomVIewTest, TheCleanerIsLockedWhileItSpraysAndStaysLockedAfterTheFourthStain) {
+  openDirect();
+  dust();
+  for (int stage : {B::Mop, B::Brush}) {
+    rubAll(stage, stage == B::Mop ? Vec2(-25, -180) : Vec2(-60, -50));
+    d.seconds(4.5f);
+  }
+  B* r = room();
+  engine::Sprite* cleaner = r->toolOf(B::Cleaner);
+  const Vec2 at = pos(r->dirt(B::Cleaner, 2)) + Vec2(30, -100);
+  d.touchBegan(pos(cleaner));
+  d.touchMoved(at);
+  d.touchMoved(at + Vec2(1, 0));
+  EXPECT_EQ(cleaner->getOpacity(), B::Finished);
+  EXPECT_NE(r->dirt(B::Cleaner, 2)->getRotation(), 0.0f);
+  d.touchMoved({600, 600});
+  d.touchEnded({600, 600});
+  EXPECT_EQ(cleaner->getOpacity(), B::Finished);  // neither moved nor let go
+  d.seconds(3.1f);
+  EXPECT_EQ(cleaner->getOpacity(), B::Ready);
+  EXPECT_FALSE(r->dirt(B::Cleaner, 2)->isVisible());
+  d.seconds(0.5f);
+  EXPECT_LT(pos(cleaner).distance(r->pathStart()), 0.01f);
+  spray();
+  EXPECT_EQ(cleaner->getOpacity(), B::Finished);
+  EXPECT_LT(pos(r->toolOf(B::Duster)).distance(B::kDusterAt), 0.01f);
+}
+
+// The lamp opens its pop-up once; the cracked bulb answers only once the opening has finished,
+// and the bulb tray only once it has risen.
+TEST_F(BathRoomVIewTest, TheLampPopUpOpensOnceAndItsBulbsWaitForTheirTurn) {
+  openDirect();
+  dust();
+  tools();
+  B* r = room();
+  engine::Sprite* cracked = r->entry(B::CrackedBulb);
+  d.tap(pos(r->entry(B::BulbTray)));  // still far below
+  d.tap(pos(r->lampCollider()));
+  d.seconds(1.0f);
+  d.tap(pos(cracked));
+  EXPECT_EQ(cracked->getOpacity(), B::Locked);
+  d.seconds(0.8f);
+  EXPECT_EQ(cracked->getOpacity(), B::Ready);
+  EXPECT_FLOAT_EQ(r->lampPopUp()->getScale(), 1.0f);
+  d.tap(pos(r->lampCollider()));  // a second tap opens nothing again
+  EXPECT_FLOAT_EQ(r->lampPopUp()->getScale(), 1.0f);
+  d.tap(pos(cracked));
+  EXPECT_EQ(cracked->getOpacity(), B::Held);
+  d.seconds(3.5f);
+  EXPECT_FALSE(cracked->isVisible());
+  EXPECT_LT(pos(r->entry(B::BulbTray)).distance(B::kTrayUpAt), 0.01f);
+  // Let go beside the socket, the bulb goes back onto the tray and can be taken again.
+  d.touchBegan(B::kTrayUpAt);
+  EXPECT_EQ(r->entry(B::NewBulb)->getOpacity(), B::Held);
+  d.touchMoved({800, 300});
+  d.touchEnded({800, 300});
+  d.seconds(0.6f);
+  EXPECT_FALSE(r->entry(B::NewBulb)->isVisible());
+  EXPECT_EQ(r->entry(B::BulbTray)->getOpacity(), B::Ready);
+  EXPECT_TRUE(r->dragHand()->isVisible());
+}
+
 // Any released key ends the application, the back key too, also under the story.
 TEST_F(BathRoomVIewTest, AnyKeyReleaseEndsTheApplication) {
   Which_Game = 5;

@@ -1,6 +1,8 @@
 #include "wisperlane/BathRoomVIew.h"
 
 #include <string>
+#include <tuple>
+#include <vector>
 
 #include "app/globals.h"
 #include "wisperlane/Hand_Indication.h"
@@ -882,11 +884,10 @@ void B::lampRepaired() {
 
 // ---- touch ended (a cancelled touch ends here too) ----
 
-engine::ActionPtr B::flyHome(engine::Sprite* tool, std::function<void()> arrived) {
+engine::ActionPtr B::flyHome(std::function<void()> arrived) {
   engine::ActionPtr flight = act::sequence(act::easeBackIn(act::moveTo(kReleaseFlight, tray_.pathStart)),
                                            sound("tool_fly_back.mp3"), act::call(std::move(arrived)));
   flight->setTag(kReturnFlightTag);
-  (void)tool;
   return flight;
 }
 
@@ -927,7 +928,7 @@ void B::releaseTool(int stage) {
   const int slot = stage == Mop ? MopSound : stage == Brush ? BrushSound
                  : stage == Cleaner ? CleanerSound : ClothSound;
   rubSounds_[size_t(slot)].stop();
-  tool->runAction(flyHome(tool, [this, stage] {
+  tool->runAction(flyHome([this, stage] {
     if (stage != Cleaner) showUnfinishedArrows(stage);
   }));
 }
@@ -942,7 +943,7 @@ void B::releaseNewBulb() {
   if (bulb->getOpacity() != Held) return;
   bulb->setOpacity(Ready);
   rubSounds_[BrushSound].stop();
-  bulb->runAction(flyHome(bulb, [this, bulb] {
+  bulb->runAction(flyHome([this, bulb] {
     handAction(1);
     bulb->setVisible(false);
     entry(BulbTray)->setOpacity(Ready);

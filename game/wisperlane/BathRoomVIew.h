@@ -10,6 +10,8 @@
 // State lives in the nodes' opacity: tools and piles 255 ready, 254 held, 253 finished; change
 // items 251 locked, 250 choosable, 249 while a panel is open. A finished dirt sprite turns to 1.
 #include <array>
+#include <functional>
+#include <string>
 
 #include "common/ActivityLayer.h"
 #include "common/Kit.h"
@@ -148,7 +150,7 @@ class BathRoomVIew : public common::ActivityLayer {
   void releaseNewBulb();
   void showUnfinishedArrows(int stage);
   void stageBurst(const char* plist, engine::Vec2 at);
-  engine::ActionPtr flyHome(engine::Sprite* tool, std::function<void()> arrived);
+  engine::ActionPtr flyHome(std::function<void()> arrived);  // the way home, tagged
 
   wisperlane::Overlays overlays_;
   wisperlane::ToolTray tray_;

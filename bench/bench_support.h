@@ -71,4 +71,24 @@ inline void timeLitterFrame(benchmark::State& state, engine::Scene* (*createScen
   state.counters["particle_systems"] = double(particles);
 }
 
+// Times building a scene that starts its visit in its initialiser (actions, timers, listeners on
+// nodes never shown): those are dropped with each scene, untimed, so that they do not pile up.
+// `before` runs untimed ahead of each build (a room number to set, ...).
+inline void timeDroppedConstruction(benchmark::State& state, engine::Scene* (*createScene)(),
+                                    const std::function<void()>& before = {}) {
+  engine::testing::Driver driver;
+  engine::Director& director = engine::Director::instance();
+  for (auto _ : state) {
+    if (before) before();
+    engine::Scene* scene = createScene();
+    benchmark::DoNotOptimize(scene);
+    state.PauseTiming();
+    director.getActionManager().clear();
+    director.getScheduler().clear();
+    director.getEventDispatcher().removeAllEventListeners();
+    engine::drainAutoreleasePool();
+    state.ResumeTiming();
+  }
+}
+
 }  // namespace benchsupport

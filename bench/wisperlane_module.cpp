@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include "app/globals.h"
+#include "bench_support.h"
 #include "engine/engine.h"
 #include "engine/testing.h"
 #include "wisperlane/Money_Give.h"
@@ -12,22 +13,9 @@
 
 namespace {
 
-// The shop screens start their visit in their initialiser (actions, timers, listeners on nodes
-// never shown): those are dropped with each scene, untimed, so that they do not pile up.
+// The shop screens start their visit in their initialiser; each build drops that, untimed.
 void timeShopConstruction(benchmark::State& state, int room, engine::Scene* (*createScene)()) {
-  engine::testing::Driver driver;
-  engine::Director& director = engine::Director::instance();
-  for (auto _ : state) {
-    Which_Level_Wisperlane = room;
-    engine::Scene* scene = createScene();
-    benchmark::DoNotOptimize(scene);
-    state.PauseTiming();
-    director.getActionManager().clear();
-    director.getScheduler().clear();
-    director.getEventDispatcher().removeAllEventListeners();
-    engine::drainAutoreleasePool();
-    state.ResumeTiming();
-  }
+  benchsupport::timeDroppedConstruction(state, createScene, [room] { Which_Level_Wisperlane = room; });
 }
 
 void BM_MoneyGiveConstruction(benchmark::State& state) {

@@ -20,7 +20,7 @@ engine::Vec2 layerPoint(const engine::Node* layer, const engine::Touch* touch) {
 }  // namespace
 
 void listenTouches(engine::Layer* layer, bool swallow, TouchHandler began, TouchHandler moved,
-                   TouchHandler ended) {
+                   TouchHandler ended, TouchHandler cancelled) {
   auto* touches = engine::TouchListener::create();
   touches->setSwallowTouches(swallow);
   touches->onTouchBegan = [layer, began](engine::Touch* t, engine::Event*) {
@@ -33,6 +33,10 @@ void listenTouches(engine::Layer* layer, bool swallow, TouchHandler began, Touch
   touches->onTouchEnded = [layer, ended](engine::Touch* t, engine::Event*) {
     if (ended) ended(layerPoint(layer, t));
   };
+  if (cancelled)
+    touches->onTouchCancelled = [layer, cancelled](engine::Touch* t, engine::Event*) {
+      cancelled(layerPoint(layer, t));
+    };
   engine::Director::instance().getEventDispatcher().addEventListenerWithSceneGraphPriority(touches,
                                                                                           layer);
 }

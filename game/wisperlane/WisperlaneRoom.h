@@ -39,10 +39,11 @@ struct Overlays {
 };
 
 // A one-by-one touch listener on the layer with scene-graph priority; the three handlers get the
-// touch in the layer's own space, and began always claims the touch.
+// touch in the layer's own space, and began always claims the touch. A room that gives `cancelled`
+// hears a cancelled touch there (a room treats it as a release); without it a cancel goes unheard.
 using TouchHandler = std::function<void(engine::Vec2)>;
 void listenTouches(engine::Layer* layer, bool swallow, TouchHandler began, TouchHandler moved,
-                   TouchHandler ended);
+                   TouchHandler ended, TouchHandler cancelled = nullptr);
 
 // The frame's start, in the room template's order. The globals receive the new overlays.
 Overlays beginScene(engine::Layer* layer, const SceneRow& row, Hand_Indication*& handGlobal,

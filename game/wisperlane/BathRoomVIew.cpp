@@ -1,0 +1,951 @@
+#include "wisperlane/BathRoomVIew.h"
+
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "app/globals.h"
+#include "wisperlane/Hand_Indication.h"
+#include "wisperlane/coin_panal.h"
+
+namespace act = engine::actions;
+using engine::Vec2;
+using B = BathRoomVIew;
+
+namespace {
+constexpr Vec2 kCentre{512.0f, 384.0f};
+constexpr Vec2 kPark{-wisperlane::ToolTray::kParkShift, 0.0f};
+constexpr Vec2 kToolColliderAt{600.0f, 184.79f};
+constexpr Vec2 kLampColliderWait{-1200.0f, 439.08f};
+constexpr Vec2 kDragHandAt{405.64f, 716.52f};
+constexpr Vec2 kTapHandAt{292.06f, 129.6f};
+constexpr Vec2 kPopUpWait{1200.0f, 0.0f};
+constexpr Vec2 kBarAt{39.66f, 384.0f};
+constexpr Vec2 kBarInLeft{27.04f, 384.0f};
+constexpr Vec2 kBarInRight{73.01f, 384.0f};
+constexpr Vec2 kBarOut{-472.96f, 384.0f};
+constexpr Vec2 kBinnedAt{84.73f, 120.0f};
+constexpr Vec2 kBinSparkleAt{83.83f, 122.4f};
+constexpr Vec2 kCrackedHintAt{538.14f, 420.0f};
+constexpr Vec2 kCrackedSparkleAt{533.63f, 469.2f};
+constexpr Vec2 kBulbInAt{530.93f, 457.2f};
+constexpr Vec2 kBulbSparkleAt{544.8f, 361.46f};
+constexpr Vec2 kLampSparkleAt{484.06f, 667.2f};
+constexpr Vec2 kBoughtSparkleAt{735.55f, 362.4f};
+constexpr Vec2 kLampHandAt{505.86f, 602.4f};
+constexpr Vec2 kTrayDownAt{514.70f, -900.4f};
+constexpr float kPileHeldAbove = 30.0f;
+constexpr int kRubStep = 2;
+constexpr int kCleanBelow = 5;
+constexpr float kReleaseFlight = 0.5f;
+constexpr int kReturnFlightTag = 0x7e7;  // a released thing's way home; a new pick stops it
+constexpr int kOverlayZ = 10;
+constexpr int kBurstZ = 100;
+
+// ---- the tray's rows ----
+struct ComesRow {
+  Vec2 pathStart, pathEnd;
+  int arrowOffsetY;  // the arrows over the dirt, this much above each sprite
+};
+constexpr ComesRow kComesRows[] = {
+    {{87.44f, 106.8f}, {554.37f, 104.4f}, 50},   // dust bin
+    {{245.18f, 243.6f}, {716.62f, 211.2f}, 20},  // mop
+    {{188.39f, 99.6f}, {421.86f, 98.4f}, 0},     // brush
+    {{380.39f, 91.2f}, {144.23f, 265.2f}, 20},   // toilet cleaner
+    {{253.30f, 54.0f}, {102.76f, 519.6f}, 20},   // duster
+    {{173.97f, 46.8f}, {194.70f, 646.8f}, 20},   // spider tool
+};
+struct GoesRow {
+  float seconds;
+  wisperlane::TrayEase ease;
+  const char* sound;
+};
+constexpr GoesRow kGoesRows[] = {
+    {1.5f, wisperlane::TrayEase::BackOut, "tool_fly_back.mp3"},
+    {1.0f, wisperlane::TrayEase::BackIn, "tools_comes.mp3"},
+    {1.0f, wisperlane::TrayEase::BackOut, "tool_fly_back.mp3"},
+    {1.0f, wisperlane::TrayEase::BackOut, "tool_fly_back.mp3"},
+    {1.0f, wisperlane::TrayEase::BackOut, "tools_comes.mp3"},
+    {1.0f, wisperlane::TrayEase::BackIn, "tools_comes.mp3"},
+};
+
+// ---- the picks ----
+struct PickRow {
+  int stage;
+  const char* rubSound;
+  int slot;
+  int barMode;  // 0: no bar
+};
+constexpr PickRow kPickRows[] = {
+    {B::Mop, "rubbing_soap.mp3", B::MopSound, 3},
+    {B::Brush, "rubbing_soap.mp3", B::BrushSound, 3},
+    {B::Cleaner, "cleaningSpray.mp3", B::CleanerSound, 0},
+    {B::Duster, "towel_2.mp3", B::ClothSound, 1},
+    {B::SpiderTool, "towel_use.mp3", B::ClothSound, 3},
+};
+
+// ---- the rubbing stages ----
+enum Effect { NoEffect, DustCloud, NetSparkle };
+struct RubRow {
+  int stage;
+  Vec2 colliderOffset;
+  Effect effect;
+  Vec2 effectOffset;
+  float barStep;
+  bool sparkleAtArrow;
+  int slot;
+};
+constexpr RubRow kRubRows[] = {
+    {B::Mop, {-25.0f, -180.0f}, NoEffect, {}, 0.4f, true, B::MopSound},
+    {B::Brush, {-60.0f, -50.0f}, DustCloud, {-60.0f, -90.0f}, 0.266f, false, B::BrushSound},
+    {B::Duster, {10.0f, 50.0f}, DustCloud, {20.0f, 30.0f}, 0.2f, false, B::ClothSound},
+    {B::SpiderTool, {90.0f, 90.0f}, NetSparkle, {110.0f, 70.0f}, 0.4f, false, B::ClothSound},
+};
+const RubRow* rubRow(int stage) {
+  for (const RubRow& row : kRubRows)
+    if (row.stage == stage) return &row;
+  return nullptr;
+}
+
+// ---- the choice panels, in the order a tap tests them for opening ----
+struct PanelRow {
+  int item;
+  int arrow;
+  int thumbBase;
+  const char* thumbImage;
+  std::array<Vec2, 5> slots;
+  Vec2 home;
+  Vec2 foldTo;
+  float firstFlight;
+  Vec2 hint;
+  float sparkleFlight;
+  const char* newImage;
+  Vec2 sparkleAt;
+};
+constexpr PanelRow kPanels[] = {
+    {B::Lamp, 1, B::LampThumbBase, "J_BATH_lamp_panel_%d.png",
+     {{{601.24f, 613.2f}, {527.32f, 562.8f}, {447.10f, 540.0f}, {373.18f, 573.6f},
+       {299.27f, 619.2f}}},
+     {490.37f, 660.0f}, {490.37f, 660.0f}, 0.5f, {610.25f, 610.8f}, 0.3f,
+     "J_BATH1_lamp_use_%d.png", {489.46f, 685.2f}},
+    {B::Hanky, 3, B::HankyThumbBase, "J_BATH_hanky_panel_%d.png",
+     {{{334.42f, 570.0f}, {319.10f, 498.0f}, {330.82f, 422.4f}, {316.39f, 346.8f},
+       {322.70f, 272.4f}}},
+     {229.86f, 375.6f}, {228.96f, 368.4f}, 0.3f, {353.35f, 573.6f}, 0.5f,
+     "J_BATH1_hanky_use_%d.png", {228.96f, 368.4f}},
+    {B::Mirror, 2, B::MirrorThumbBase, "J_BATH_mirror_panel_%d.png",
+     {{{55.89f, 311.0f}, {127.10f, 311.0f}, {200.11f, 471.0f}, {201.92f, 388.8f},
+       {201.92f, 306.0f}}},
+     {102.76f, 463.2f}, {102.76f, 463.2f}, 0.3f, {204.62f, 450.0f}, 0.5f,
+     "J_BATH1_mirror_use_%d.png", {100.96f, 452.4f}},
+    {B::Frame, 4, B::FrameThumbBase, "J_BATH_frame_panel_%d.png",
+     {{{942.87f, 652.8f}, {867.16f, 608.4f}, {832.90f, 523.2f}, {861.75f, 440.4f},
+       {930.25f, 368.4f}}},
+     {943.77f, 517.2f}, {958.20f, 510.0f}, 0.3f, {923.94f, 358.8f}, 0.5f,
+     "J_BATH1_frame_use_%d.png", {958.20f, 510.0f}},
+};
+constexpr int kChoosingOrder[] = {B::LampPanel, B::MirrorPanel, B::FramePanel, B::HankyPanel};
+constexpr float kThumbDelays[] = {0.0f, 0.2f, 0.4f, 0.6f, 0.8f};
+
+struct DirtRow {
+  int base;
+  const char* image;
+  int count;
+  int opacity;
+  std::array<Vec2, 5> places;
+};
+// Dirt families, by stage (dust piles at stage 1).
+constexpr DirtRow kDirt[] = {
+    {B::PileBase, "J_BATH_Dust_%d.png", 5, B::Waiting,
+     {{{536.34f, 212.4f}, {314.59f, 207.6f}, {555.27f, 98.4f}, {366.87f, 135.6f},
+       {751.77f, 106.8f}}}},
+    {B::PuddleBase, "J_BATH_water_dirt_use_%d.png", 2, 250,
+     {{{109.97f, 128.4f}, {714.82f, 211.2f}}}},
+    {B::MudBase, "J_BATH_mud_dirt_%d.png", 3, 255,
+     {{{439.89f, 85.2f}, {741.86f, 42.0f}, {599.44f, 349.2f}}}},
+    {B::GreenBase, "J_BATH_green_dirt_%d.png", 4, 250,
+     {{{134.31f, 302.4f}, {879.77f, 205.2f}, {118.08f, 232.8f}, {232.56f, 280.8f}}}},
+    {B::TissueBase, "J_BATH_tissue%d.png", 4, 250,
+     {{{488.56f, 664.8f}, {513.80f, 494.4f}, {95.55f, 525.6f}, {720.23f, 483.6f}}}},
+    {B::CobwebBase, "J_BATH_spider_dirt_use_bath_view_%d.png", 2, 255,
+     {{{782.42f, 620.4f}, {195.69f, 634.8f}}}},
+};
+const DirtRow& dirtRow(int stage) {
+  return kDirt[stage - 1];  // stages 1..6: piles, puddles, mud, green stains, tissues, cobwebs
+}
+
+engine::ActionPtr pulseForever(float up, float seconds = 0.3f) {
+  return act::repeatForever(act::sequence(act::scaleTo(seconds, up), act::scaleTo(seconds, 1.0f)));
+}
+engine::ActionPtr wobble() {
+  return act::sequence(act::scaleTo(0.1f, 0.8f, 1.0f), act::scaleTo(0.1f, 1.0f, 0.8f),
+                       act::scaleTo(0.1f, 1.0f, 1.0f), act::scaleTo(0.1f, 1.1f, 0.9f),
+                       act::scaleTo(0.1f, 0.9f, 1.0f), act::scaleTo(0.1f, 1.0f, 1.0f));
+}
+engine::ActionPtr sound(const char* file) {
+  return act::call([file] { common::playOnce(file); });
+}
+bool isDone(const engine::Node* n) { return n->getRotation() != 0.0f; }
+}  // namespace
+
+// The touch-began handler's blocks, in the order it tests them; each stands by itself.
+const B::Began B::kBeganRows[] = {
+    &B::takeDustPile, &B::takeTool, &B::openLampPopUp, &B::knockOutCrackedBulb,
+    &B::takeNewBulb, &B::openOrChoosePanel,
+};
+
+engine::Scene* B::createScene() { return common::makeActivityScene<B>(); }
+
+bool B::init() {
+  if (!Layer::init()) return false;
+  wisperlane::SceneRow row;
+  row.className = "BathRoomCleaning";
+  row.coinsToGive = kCoinsToGive;
+  row.iconFrameAt = {75.0f, 672.0f};
+  row.iconAdAt = {75.0f, 682.0f};
+  touchEnds_ = 1;
+  overlays_ = wisperlane::beginScene(this, row, HandBath, coin_BathActivity);
+  buildRoom();
+  runAction(common::delayed(kToolsFirstAfter, act::call([this] { toolsComes(DustBin); })));
+  buildTrayNodes();
+  pickedPile_ = 1;
+  wisperlane::listenTouches(
+      this, true, [this](Vec2 p) { began(p); }, [this](Vec2 p) { moved(p); },
+      [this](Vec2 p) { ended(p); }, [this](Vec2 p) { ended(p); });
+  // Any released key ends the application: the bathroom has no back-key pop-up of its own.
+  common::listenKeyRelease(this, [] { engine::Director::instance().end(); });
+  wisperlane::finishScene(this);
+  return true;
+}
+
+// ---- building ----
+
+engine::Sprite* B::put(int e, const std::string& image, Vec2 at, int opacity, engine::Node* parent) {
+  engine::Sprite* s = common::addSprite(parent ? parent : this, image, at);
+  s->setOpacity(uint8_t(opacity));
+  table_[size_t(e)] = s;
+  return s;
+}
+
+engine::ParticleSystem* B::addEffect(const char* plist, Vec2 at) {
+  engine::ParticleSystem* p = common::spawnParticle(this, plist, at, 1.0f, 0);
+  if (!p) return nullptr;
+  p->setDuration(engine::ParticleSystem::kDurationInfinity);
+  p->setVisible(false);
+  return p;
+}
+
+void B::buildRoom() {
+  background_ = common::addSprite(this, "J_BATH_bg.png", kCentre);
+  put(Mirror, "J_BATH1_default_mirror_use.png", {70.31f, 445.2f}, Locked);
+  put(Lamp, "broken_lamp.png", {489.46f, 685.2f}, Locked);
+  put(Hanky, "J_BATH1_default_hanky_use.png", {228.96f, 368.4f}, Locked);
+  put(Frame, "J_BATH_default_frame_use.png", {958.20f, 510.0f}, Locked);
+  for (auto [e, n, at] : {std::tuple{Buy5, 5, Vec2(732.85f, 439.2f)},
+                          std::tuple{Buy4, 4, Vec2(735.55f, 348.0f)},
+                          std::tuple{Buy2, 2, Vec2(731.04f, 258.0f)}}) {
+    engine::Sprite* item = put(e, common::numbered("J_BATH_buy_%d.png", n), at, 251);
+    item->setVisible(false);
+    item->setScale(0.5f);
+  }
+  auto dirtFamily = [this](const DirtRow& row) {
+    for (int k = 1; k <= row.count; ++k)
+      put(row.base + k, common::numbered(row.image, k), row.places[size_t(k - 1)], row.opacity);
+  };
+  dirtFamily(dirtRow(SpiderTool));
+  dirtFamily(dirtRow(Duster));
+  dirtFamily(dirtRow(Cleaner));
+  dirtFamily(dirtRow(Brush));
+  dirtFamily(dirtRow(Mop));
+  put(BinBack, "J_BATH_dust_bin_back.png", kBinAt + kPark);
+  dirtFamily(dirtRow(DustBin));
+  pile(5)->setScale(0.7f);
+  put(BinFront, "J_BATH_dust_bin_front.png", kBinAt + kPark);
+  put(MopTool, "J_BATH_mop_use_bath_view.png", kMopAt + kPark)->setAnchorPoint({0.37f, 0.8f});
+  dustCloud_ = addEffect("DustParticle.plist", {417.35f, 63.6f});
+  put(BrushTool, "J_brush.png", kBrushAt + kPark)->setAnchorPoint({0.8f, 0.8f});
+  perfumeMist_ = addEffect("Perfume.plist", {276.0f, 717.52f});
+  put(CleanerTool, "J_BATH_toilet_cleaner_use.png", kCleanerAt + kPark)->setAnchorPoint({0.5f, 0.4f});
+  put(DusterTool, "dust tool.png", kDusterAt + kPark)->setAnchorPoint({0.5f, 0.4f});
+  netSparkle_ = addEffect("netParticle.plist", {276.0f, 717.52f});
+  put(SpiderToolEntry, "J_BATH_remove_spider_tool_use.png", kSpiderAt + kPark)
+      ->setAnchorPoint({0.2f, 0.2f});
+  put(Dimmer, "J_popup_back.png", kCentre, 0);
+  buildPopUp();
+  buildThumbs();
+}
+
+void B::buildPopUp() {
+  popUp_ = engine::Layer::create();
+  popUp_->setPosition(kPopUpWait);
+  popUp_->setScale(0.0f);
+  addChild(popUp_);
+  put(Board, "J_BATH_popup2.png", {511.10f, 458.4f}, 250, popUp_);
+  put(Shelf, "J_BATH_panel.png", {505.69f, 88.8f}, 250, popUp_);
+  put(BackLamp, "J_BATH_back_lamp_popup.png", {525.52f, 451.2f}, 255, popUp_);
+  put(CrackedBulb, "J_BATH_crack_bulb_popup.png", {530.93f, 457.2f}, 251, popUp_);
+  put(NewBulb, "J_BATH_repair_bulb_popup.png", kTrayDownAt, 255, popUp_)->setVisible(false);
+  put(FrontLamp, "J_BATH_front_lamp_popup.png", {527.32f, 562.8f}, 255, popUp_);
+  put(BulbTray, "J_BATH_bulb_panel_.png", kTrayDownAt, 255, popUp_)->setVisible(false);
+}
+
+// Interleaved by number: lamp 1, mirror 1, hanky 1, frame 1, lamp 2, ...
+void B::buildThumbs() {
+  for (int n = 1; n <= 5; ++n)
+    for (int panel : {LampPanel, MirrorPanel, HankyPanel, FramePanel}) {
+      const PanelRow& row = kPanels[panel];
+      put(row.thumbBase + n, common::numbered(row.thumbImage, n), row.home)->setScale(0.0f);
+    }
+}
+
+void B::buildTrayNodes() {
+  barFrame_ = common::addSprite(this, "AR_Progress_Back.png", kBarAt + kPark);
+  bar_ = engine::ProgressTimer::create(engine::Sprite::create("AR_Progress.png"));
+  if (bar_) {
+    bar_->setType(engine::ProgressTimer::Type::BAR);
+    bar_->setMidpoint({1.0f, 0.0f});
+    bar_->setBarChangeRate({0.0f, 1.0f});
+    bar_->setPercentage(100.0f);
+    bar_->setAnchorPoint({0.1f, 0.0f});
+    bar_->setPosition({6.31f, 0.0f});
+    barFrame_->addChild(bar_, 2);
+  }
+  toolCollider_ = common::addSprite(this, "A_dummy_dot.png", kToolColliderAt, 0, {0.5f, 0.5f}, false);
+  lampCollider_ =
+      common::addSprite(this, "A_dummy_dot.png", kLampColliderWait, 0, {0.5f, 0.5f}, false);
+  lampCollider_->setOpacity(250);
+  lampCollider_->setScale(4.0f);
+  dragHand_ = common::addSprite(this, "A_Hand_Indication.png", kDragHandAt, kOverlayZ, {0.5f, 0.5f},
+                                false);
+  dragHand_->setScale(0.5f);
+  tapHand_ = common::addSprite(this, "A_Hand_Indication.png", kTapHandAt, kOverlayZ, {0.5f, 0.5f},
+                               false);
+  tapHand_->setScale(0.5f);
+  tapHand_->runAction(act::repeatForever(act::sequence(act::scaleTo(0.3f, 0.6f), act::scaleTo(0.3f, 0.5f))));
+  for (int k = 1; k <= 10; ++k) {
+    engine::Sprite* a = put(ArrowBase + k, "arrow.png", {});
+    a->setVisible(false);
+    a->runAction(pulseForever(1.1f));
+  }
+  tray_.setDragHand(dragHand_);
+  tray_.setArrows(std::span<engine::Sprite* const>(&table_[ArrowBase + 1], 10));
+  tray_.setBar(barFrame_, bar_);
+}
+
+engine::Sprite* B::toolOf(int stage) const {
+  switch (stage) {
+    case DustBin: return entry(BinFront);
+    case Mop: return entry(MopTool);
+    case Brush: return entry(BrushTool);
+    case Cleaner: return entry(CleanerTool);
+    case Duster: return entry(DusterTool);
+    case SpiderTool: return entry(SpiderToolEntry);
+    default: return nullptr;
+  }
+}
+engine::Sprite* B::dirt(int stage, int k) const { return entry(dirtRow(stage).base + k); }
+int B::dirtCount(int stage) { return dirtRow(stage).count; }
+engine::Sprite* B::changeItem(int panel) const { return entry(kPanels[panel].item); }
+engine::Sprite* B::thumb(int panel, int n) const { return entry(kPanels[panel].thumbBase + n); }
+Vec2 B::slot(int panel, int n) { return kPanels[panel].slots[size_t(n - 1)]; }
+
+// ---- the tray ----
+
+void B::toolsComes(int n) {
+  if (n >= DustBin && n <= SpiderTool) {
+    const ComesRow& row = kComesRows[n - 1];
+    tray_.pathStart = row.pathStart;
+    tray_.pathEnd = row.pathEnd;
+    if (n == DustBin) toolCollider_->setPosition(kBinMouth);
+    if (n == Brush) toolCollider_->setPosition({275.83f, 144.0f});
+    if (n == Duster) toolOf(Duster)->stopAllActions();
+    std::array<engine::Node*, 2> parts{toolOf(n), n == DustBin ? entry(BinBack) : nullptr};
+    wisperlane::ToolTray::slide({parts, {wisperlane::ToolTray::kParkShift, 0.0f}, 1.0f,
+                                 wisperlane::TrayEase::BackIn},
+                                [this, n, lift = float(row.arrowOffsetY)] {
+                                  for (int k = 1; k <= dirtCount(n); ++k) {
+                                    engine::Sprite* s = dirt(n, k);
+                                    tray_.showArrow(k, s->getPosition() + Vec2(0, lift));
+                                    if (n != DustBin) continue;
+                                    s->setOpacity(Ready);
+                                    s->runAction(act::repeatForever(act::sequence(
+                                        act::scaleTo(0.3f, 0.95f), act::scaleTo(0.3f, 1.0f))));
+                                  }
+                                  handRun();
+                                  handAction(n == DustBin ? 2 : 1);
+                                });
+    return;
+  }
+  if (n == LampRepair) {
+    tray_.pathStart = {522.82f, 138.0f};
+    tray_.pathEnd = {535.44f, 469.2f};
+    lampCollider_->setPosition(kSocketAt);
+    entry(BulbTray)->setVisible(true);
+    entry(NewBulb)->stopAllActions();
+    entry(BulbTray)->stopAllActions();
+    std::array<engine::Node*, 2> parts{entry(NewBulb), entry(BulbTray)};
+    wisperlane::ToolTray::slide({parts, {0.0f, wisperlane::ToolTray::kParkShift}, 1.0f,
+                                 wisperlane::TrayEase::BackIn},
+                                [this] { handAction(1); });
+    return;
+  }
+  if (n == Restyle) {
+    tray_.showArrow(1, changeItem(LampPanel)->getPosition() + Vec2(0, 20));
+    tray_.showArrow(2, changeItem(MirrorPanel)->getPosition() + Vec2(30, 20));
+    tray_.showArrow(3, changeItem(HankyPanel)->getPosition() + Vec2(0, 20));
+    tray_.showArrow(4, changeItem(FramePanel)->getPosition() + Vec2(-30, 20));
+    handRun();
+  }
+}
+
+void B::toolsGoes(int n) {
+  if (n < DustBin || n > SpiderTool) return;
+  const GoesRow& row = kGoesRows[n - 1];
+  if (n == Cleaner) toolOf(Cleaner)->stopAllActions();
+  std::array<engine::Node*, 2> parts{toolOf(n), n == DustBin ? entry(BinBack) : nullptr};
+  wisperlane::ToolTray::slide({parts, {-wisperlane::ToolTray::kParkShift, 0.0f}, row.seconds, row.ease},
+                              nullptr, row.sound);
+}
+
+void B::progressBar(int mode) {
+  if (mode == 1) tray_.barIn(kBarInLeft);
+  if (mode == 3) tray_.barIn(kBarInRight);
+  if (mode == 2) tray_.barOut(kBarOut);
+}
+
+void B::handAction(int direction) { tray_.handAction(direction); }
+void B::handRun() { tray_.handRun(); }
+void B::randomSound() { wisperlane::ToolTray::praise(app_cnt); }
+
+void B::ParticleCallTools(int n) {
+  engine::ParticleSystem* p = wisperlane::ToolTray::sparkle(this, n);
+  if (n == 2 && p) toolSparkle2_ = p;
+}
+
+// The payment poll, on from the shop step until it sees the payment.
+void B::update(float) {
+  engine::log("Updaye Callll");
+  if (!wisperlane::paymentArrived()) return;
+  ParticleCallTools(2);
+  randomSound();
+  if (toolSparkle2_) toolSparkle2_->setPosition(kBoughtSparkleAt);
+  for (int e : {Buy2, Buy4, Buy5}) entry(e)->setVisible(true);
+  runAction(common::delayed(0.5f, act::call([this] {
+                              for (int panel = 0; panel < 4; ++panel)
+                                changeItem(panel)->setOpacity(Choosable);
+                              toolsComes(Restyle);
+                            })));
+  polling_ = false;
+  unscheduleUpdate();
+}
+
+// ---- touch began ----
+
+void B::began(Vec2 point) {
+  touch_ = point;
+  for (Began row : kBeganRows) (this->*row)();
+}
+
+void B::takeDustPile() {
+  for (int k = 1; k <= 5; ++k) {
+    engine::Sprite* p = pile(k);
+    if (!common::hits(p, touch_) || p->getOpacity() != Ready || isDone(p)) continue;
+    common::playOnce("button_touch.mp3");
+    pickedPile_ = k;
+    p->setOpacity(Held);
+    p->stopAllActions();  // its pulse, or its way home after a release
+    tray_.stopHand();
+    if (k == 5) p->setScale(0.7f);
+    arrow(k)->setVisible(false);
+    return;
+  }
+}
+
+void B::takeTool() {
+  for (const PickRow& row : kPickRows) {
+    engine::Sprite* tool = toolOf(row.stage);
+    if (!common::hits(tool, touch_) || tool->getOpacity() != Ready) continue;
+    tray_.stopHand();
+    common::playOnce("button_touch.mp3");
+    tool->setOpacity(Held);
+    // A pick during the way home after a release would leave the flight carrying the tool off.
+    tool->stopActionByTag(kReturnFlightTag);
+    // The old loop stops before the new one starts, so no paused loop is left for good.
+    rubSounds_[size_t(row.slot)].start(row.rubSound, true);
+    if (row.barMode != 0 && !barShown_[size_t(row.stage)]) {
+      progressBar(row.barMode);
+      barShown_[size_t(row.stage)] = true;
+    }
+  }
+}
+
+void B::openLampPopUp() {
+  if (!common::hits(lampCollider_, touch_) || lampCollider_->getOpacity() != Ready ||
+      lampPopUpOpened_)
+    return;
+  tapHand_->setVisible(false);
+  lampPopUpOpened_ = true;
+  popUp_->setPosition({0.0f, 0.0f});
+  popUp_->runAction(act::sequence(
+      act::delay(0.1f), act::call([this] { entry(Dimmer)->runAction(act::fadeTo(0.5f, 255)); }),
+      act::delay(0.4f), act::spawn(act::scaleTo(0.7f, 1.0f), sound("pop_up_open.mp3")),
+      act::delay(0.5f), act::call([this] {
+        tapHand_->setPosition(kCrackedHintAt);
+        tapHand_->setVisible(true);
+        entry(CrackedBulb)->setOpacity(Ready);
+      })));
+}
+
+void B::knockOutCrackedBulb() {
+  engine::Sprite* bulb = entry(CrackedBulb);
+  if (!common::hits(bulb, touch_) || bulb->getOpacity() != Ready) return;
+  bulb->setOpacity(Held);
+  tapHand_->setVisible(false);
+  common::playOnce("bulb.mp3");
+  const Vec2 at = bulb->getPosition();
+  bulb->runAction(act::sequence(
+      act::delay(0.2f), act::jumpTo(0.7f, {at.x, at.y - 500.0f}, 100.0f, 1), act::delay(0.5f),
+      act::hide(), act::call([this] {
+        randomSound();
+        ParticleCallTools(2);
+        if (toolSparkle2_) toolSparkle2_->setPosition(kCrackedSparkleAt);
+      }),
+      act::delay(0.8f), act::call([this] { toolsComes(LampRepair); })));
+}
+
+void B::takeNewBulb() {
+  engine::Sprite* bulb = entry(NewBulb);
+  if (!common::hits(entry(BulbTray), touch_) || bulb->getOpacity() != Ready) return;
+  tray_.stopHand();
+  bulb->stopActionByTag(kReturnFlightTag);
+  rubSounds_[BrushSound].start("rubbing_soap.mp3", true);
+  common::playOnce("button_touch.mp3");
+  bulb->setOpacity(Held);
+  bulb->setVisible(true);
+  entry(BulbTray)->setOpacity(0);
+}
+
+// ---- the choice panels ----
+
+void B::openOrChoosePanel() {
+  if (panelGuard_) return;
+  for (int panel = 0; panel < 4; ++panel) {
+    engine::Sprite* item = changeItem(panel);
+    if (common::hits(item, touch_) && item->getOpacity() == Choosable) openPanel(panel);
+  }
+  for (int panel : kChoosingOrder) {
+    if (!panelOpen_[size_t(panel)]) continue;
+    for (int n = 1; n <= 5; ++n) {
+      engine::Sprite* t = thumb(panel, n);
+      if (panelOpen_[size_t(panel)] && common::hits(t, touch_) && t->getOpacity() == Ready)
+        chooseThumb(panel, n);
+    }
+  }
+}
+
+void B::openPanel(int panel) {
+  const PanelRow& row = kPanels[panel];
+  panelGuard_ = 1;
+  common::playOnce("button_touch.mp3");
+  for (int p = 0; p < 4; ++p) changeItem(p)->setOpacity(PanelOpen);
+  arrow(row.arrow)->setVisible(false);
+  panelOpen_[size_t(panel)] = 1;
+  for (int n = 1; n <= 5; ++n) {
+    const float flight = n == 1 ? row.firstFlight : 0.3f;
+    const Vec2 to = row.slots[size_t(n - 1)];
+    std::vector<engine::ActionPtr> steps;
+    if (n > 1) steps.push_back(act::delay(kThumbDelays[n - 1]));
+    if (n <= 3) {
+      steps.push_back(act::spawn(act::scaleTo(flight, 1.0f), act::moveTo(flight, to)));
+      steps.push_back(sound("bandageout.mp3"));
+    } else {
+      steps.push_back(act::spawn(act::scaleTo(flight, 1.0f), act::moveTo(flight, to),
+                                 sound("bandageout.mp3")));
+    }
+    if (n == 5) steps.push_back(act::call([this, panel] { panelReady(panel); }));
+    steps.push_back(wobble());
+    thumb(panel, n)->runAction(act::sequence(std::move(steps)));
+  }
+}
+
+void B::panelReady(int panel) {
+  panelGuard_ = 0;
+  if (panelHinted_[size_t(panel)]) return;
+  tapHand_->setPosition(kPanels[panel].hint);
+  tapHand_->setVisible(true);
+  panelHinted_[size_t(panel)] = 1;
+}
+
+void B::chooseThumb(int panel, int n) {
+  panelGuard_ = 1;
+  ++choiceCount_;
+  common::playOnce("button_touch.mp3");
+  panelOpen_[size_t(panel)] = 0;
+  tapHand_->setVisible(false);
+  chosenThumb_ = n;
+  engine::Sprite* t = thumb(panel, n);
+  t->setOpacity(Held);
+  t->stopAllActions();
+  if (choiceCount_ == kChoicesForNext && overlays_.coin) overlays_.coin->Enter_Next_Btn();
+  t->runAction(act::sequence(act::scaleTo(0.2f, 0.95f), act::scaleTo(0.2f, 1.0f)));
+  choiceSparkle_ = common::spawnParticle(this, "doneParticles.plist", t->getPosition(), 1.0f, 0);
+  const PanelRow& row = kPanels[panel];
+  engine::ActionPtr steps = act::sequence(
+      act::moveTo(row.sparkleFlight, changeItem(panel)->getPosition()),
+      act::call([this, panel] { restyleItem(panel); }), act::delay(0.5f),
+      act::call([this, panel] { foldPanel(panel); }));
+  if (choiceSparkle_) {
+    choiceSparkle_->setDuration(0.5f);
+    choiceSparkle_->runAction(std::move(steps));
+  } else {
+    runAction(common::delayed(row.sparkleFlight, act::call([this, panel] { restyleItem(panel); }),
+                              act::delay(0.5f), act::call([this, panel] { foldPanel(panel); })));
+  }
+}
+
+void B::restyleItem(int panel) {
+  const PanelRow& row = kPanels[panel];
+  engine::Sprite* item = changeItem(panel);
+  item->setTexture(common::numbered(row.newImage, chosenThumb_));
+  item->runAction(act::sequence(act::scaleTo(0.4f, 1.1f), act::scaleTo(0.4f, 1.0f)));
+  ParticleCallTools(2);
+  randomSound();
+  if (toolSparkle2_) toolSparkle2_->setPosition(row.sparkleAt);
+}
+
+void B::foldPanel(int panel) {
+  const PanelRow& row = kPanels[panel];
+  for (int n = 5; n >= 1; --n) {
+    const bool soundAtStart = n <= 2;
+    std::vector<engine::ActionPtr> steps;
+    steps.push_back(act::delay(kThumbDelays[5 - n]));
+    if (soundAtStart) steps.push_back(sound("bandageout.mp3"));
+    steps.push_back(act::spawn(act::scaleTo(0.5f, 0.0f), act::moveTo(0.5f, row.foldTo)));
+    if (!soundAtStart) steps.push_back(sound("bandageout.mp3"));
+    if (n == 1)
+      steps.push_back(act::call([this, panel] {
+        panelGuard_ = 0;
+        thumb(panel, chosenThumb_)->setOpacity(Ready);
+        for (int p = 0; p < 4; ++p) changeItem(p)->setOpacity(Choosable);
+        panelOpen_[size_t(panel)] = 0;
+      }));
+    thumb(panel, n)->runAction(act::sequence(std::move(steps)));
+  }
+}
+
+// ---- touch moved ----
+
+void B::moved(Vec2 point) {
+  touch_ = point;
+  dragPile();
+  rubWith(Mop);
+  rubWith(Brush);
+  sprayWithCleaner();
+  rubWith(Duster);
+  if (!spiderClosed_) rubWith(SpiderTool);
+  fitNewBulb();
+}
+
+void B::dragPile() {
+  engine::Sprite* p = pile(pickedPile_);
+  if (p->getOpacity() != Held || isDone(p)) return;
+  p->setPosition(touch_ + Vec2(0, kPileHeldAbove));
+  if (!common::meets(p, toolCollider_)) return;
+  ++binnedPiles_;
+  p->setRotation(1.0f);
+  p->setPosition(kBinnedAt);
+  p->setOpacity(Finished);
+  common::playOnce("item_dust.mp3");
+  p->runAction(act::rotateTo(0.3f, 720.0f));
+  p->runAction(act::sequence(act::delay(0.2f), act::jumpTo(0.3f, kBinnedAt, 30.0f, 1), act::hide(),
+                             act::place({20000.0f, 2000.0f})));
+  for (int e : {BinFront, BinBack})
+    entry(e)->runAction(act::sequence(act::scaleTo(0.3f, 1.1f), act::scaleTo(0.3f, 1.0f)));
+  runAction(common::delayed(0.7f, act::call([this] {
+                              ParticleCallTools(2);
+                              randomSound();
+                              if (toolSparkle2_) toolSparkle2_->setPosition(kBinSparkleAt);
+                            })));
+  if (binnedPiles_ != 5) return;
+  runAction(act::sequence(
+      act::delay(1.0f),
+      act::call([this] { if (overlays_.coin) overlays_.coin->Coin_Add(entry(BinFront)->getPosition()); }),
+      act::delay(1.0f), act::call([this] { toolsGoes(DustBin); }), act::delay(1.0f),
+      act::call([this] { toolsComes(Mop); })));
+}
+
+void B::rubWith(int stage) {
+  const RubRow& row = *rubRow(stage);
+  engine::Sprite* tool = toolOf(stage);
+  if (tool->getOpacity() != Held) return;
+  tray_.stopHand();
+  engine::ParticleSystem* effect =
+      row.effect == DustCloud ? dustCloud_ : row.effect == NetSparkle ? netSparkle_ : nullptr;
+  const Vec2 before = tool->getPosition();
+  toolCollider_->setPosition(before + row.colliderOffset);
+  if (effect) effect->setPosition(before + row.effectOffset);
+  tool->setPosition(touch_);
+  common::LoopSound& rub = rubSounds_[size_t(row.slot)];
+  int& done = doneCounts_[size_t(stage)];
+  for (int k = 1; k <= dirtCount(stage); ++k) {
+    engine::Sprite* s = dirt(stage, k);
+    if (!common::meets(s, toolCollider_) || s->getOpacity() == 0) continue;
+    rub.resume();
+    arrow(k)->setVisible(false);
+    if (effect) effect->setVisible(true);
+    s->setOpacity(uint8_t(s->getOpacity() - kRubStep));
+    if (bar_) bar_->setPercentage(bar_->getPercentage() + row.barStep);
+    if (s->getOpacity() > kCleanBelow) continue;
+    rub.pause();
+    s->setOpacity(0);
+    s->setRotation(1.0f);
+    if (effect) effect->setVisible(false);
+    arrow(k)->setVisible(false);
+    ParticleCallTools(2);
+    randomSound();
+    if (toolSparkle2_)
+      toolSparkle2_->setPosition(row.sparkleAtArrow ? arrow(k)->getPosition() : s->getPosition());
+    ++done;
+    if (done != dirtCount(stage)) continue;
+    tool->setOpacity(Finished);
+    if (stage != Mop && bar_) bar_->setPercentage(100.0f);
+    rub.stop();
+    if (stage == SpiderTool) spiderClosed_ = true;
+    finishRubStage(stage);
+  }
+}
+
+void B::stageBurst(const char* plist, Vec2 at) {
+  stageBurst_ = common::spawnParticle(this, plist, at, 0.5f, kBurstZ);
+  if (stageBurst_) stageBurst_->setDuration(0.7f);
+}
+
+void B::finishRubStage(int stage) {
+  engine::Sprite* tool = toolOf(stage);
+  if (stage == Mop) {
+    runAction(act::sequence(
+        act::delay(0.5f),
+        act::call([this, tool] {
+          tool->runAction(act::sequence(act::moveTo(0.3f, tray_.pathStart), sound("tool_fly_back.mp3")));
+        }),
+        act::delay(0.7f),
+        act::call([this, tool] { if (overlays_.coin) overlays_.coin->Coin_Add(tool->getPosition()); }),
+        act::delay(1.0f), act::call([this] {
+          stageBurst("BAckgrpund_3.plist", {554.37f, 403.2f});
+          common::playOnce("Change_Sound.mp3");
+          toolsGoes(Mop);
+          progressBar(2);
+        }),
+        act::delay(0.7f), act::call([this] { toolsComes(Brush); })));
+    return;
+  }
+  tool->stopAllActions();
+  std::vector<engine::ActionPtr> steps{
+      act::easeBackIn(act::moveTo(0.5f, tray_.pathStart)), act::call([this] {
+        common::playOnce("tool_fly_back.mp3");
+        stageBurst("BAckgrpund_1.plist", {382.8f, 608.45f});
+        common::playOnce("Change_Sound.mp3");
+      }),
+      act::delay(1.0f),
+      act::call([this, tool] { if (overlays_.coin) overlays_.coin->Coin_Add(tool->getPosition()); }),
+      act::delay(1.0f), act::call([this, stage] {
+        progressBar(2);
+        toolsGoes(stage);
+      }),
+      act::delay(0.7f)};
+  if (stage == SpiderTool)
+    steps.push_back(act::call([this] {
+      lampCollider_->setPosition(kLampTapAt);
+      lampCollider_->setScale(6.0f);
+      lampCollider_->setOpacity(Ready);
+      tapHand_->setPosition(kLampHandAt);
+      tapHand_->setVisible(true);
+    }));
+  else
+    steps.push_back(act::call([this, stage] { toolsComes(stage + 1); }));
+  tool->runAction(act::sequence(std::move(steps)));
+}
+
+void B::sprayWithCleaner() {
+  engine::Sprite* cleaner = toolOf(Cleaner);
+  if (cleaner->getOpacity() != Held || cleanerClosed_) return;
+  const Vec2 before = cleaner->getPosition();
+  toolCollider_->setPosition(before + Vec2(-30.0f, 100.0f));
+  toolCollider_->setScale(1.0f);
+  if (perfumeMist_) perfumeMist_->setPosition(before + Vec2(-50.0f, 120.0f));
+  cleaner->setPosition(touch_);
+  const int sprayedBefore = doneCounts_[Cleaner];
+  for (int k = 1; k <= 4; ++k) {
+    engine::Sprite* s = dirt(Cleaner, k);
+    if (common::meets(s, toolCollider_) && !isDone(s)) sprayStain(k);
+  }
+  if (sprayedBefore < 4 && doneCounts_[Cleaner] == 4) finishCleanerStage();
+}
+
+void B::sprayStain(int k) {
+  engine::Sprite* cleaner = toolOf(Cleaner);
+  engine::Sprite* s = dirt(Cleaner, k);
+  if (perfumeMist_) perfumeMist_->setVisible(true);
+  cleaner->setOpacity(Finished);
+  s->stopAllActions();
+  arrow(k)->setVisible(false);
+  ++doneCounts_[Cleaner];
+  rubSounds_[CleanerSound].resume();
+  s->setRotation(1.0f);
+  const Vec2 spot = s->getPosition() + Vec2(90.0f, -110.0f);
+  const Vec2 mistSpot = s->getPosition() + Vec2(50.0f, 10.0f);
+  cleaner->setPosition(spot);
+  auto bobs = [](Vec2 at) {
+    return act::repeat(act::sequence(act::show(), act::moveTo(0.3f, at - Vec2(0, 3)),
+                                     act::moveTo(0.3f, at + Vec2(0, 3))),
+                       4);
+  };
+  cleaner->runAction(act::sequence(bobs(spot), act::call([this, k] {
+                                     randomSound();
+                                     ParticleCallTools(2);
+                                     if (toolSparkle2_) toolSparkle2_->setPosition(arrow(k)->getPosition());
+                                   })));
+  if (perfumeMist_) {
+    perfumeMist_->setPosition(mistSpot);
+    perfumeMist_->runAction(bobs(mistSpot));
+  }
+  s->runAction(act::sequence(act::fadeTo(2.4f, 0), act::hide(),
+                             act::call([this] { rubSounds_[CleanerSound].pause(); })));
+  runAction(common::delayed(3.0f, act::call([this, s, cleaner] {
+                              cleaner->stopAllActions();
+                              s->setVisible(false);
+                              if (perfumeMist_) perfumeMist_->setVisible(false);
+                              cleaner->runAction(act::sequence(act::moveTo(0.3f, tray_.pathStart),
+                                                               sound("toolls_goesOut.mp3")));
+                              if (doneCounts_[Cleaner] <= 3) cleaner->setOpacity(Ready);
+                            })));
+}
+
+void B::finishCleanerStage() {
+  engine::Sprite* cleaner = toolOf(Cleaner);
+  runAction(act::sequence(
+      act::delay(2.5f), act::call([this, cleaner] {
+        if (perfumeMist_) perfumeMist_->setVisible(false);
+        rubSounds_[CleanerSound].stop();
+        cleaner->stopAllActions();
+        cleaner->runAction(act::sequence(act::delay(1.2f), act::moveTo(0.3f, tray_.pathStart),
+                                         sound("tool_fly_back.mp3")));
+        cleanerClosed_ = true;
+      }),
+      act::delay(1.5f), act::call([this, cleaner] {
+        stageBurst("BAckgrpund_1.plist", {484.96f, 414.0f});
+        common::playOnce("Change_Sound.mp3");
+        if (overlays_.coin) overlays_.coin->Coin_Add(cleaner->getPosition());
+      }),
+      act::delay(0.6f), act::call([this] {
+        rubSounds_[CleanerSound].stop();
+        toolsGoes(Cleaner);
+      }),
+      act::delay(1.0f), act::call([this] { toolsComes(Duster); })));
+}
+
+void B::fitNewBulb() {
+  engine::Sprite* bulb = entry(NewBulb);
+  if (bulb->getOpacity() != Held) return;
+  tray_.stopHand();
+  bulb->setPosition(touch_);
+  if (!common::meets(bulb, lampCollider_)) return;
+  MoneyStoryVar = 1;
+  bulb->setOpacity(Finished);
+  common::playOnce("popcorn_out.mp3");
+  rubSounds_[BrushSound].stop();
+  bulb->setPosition(kBulbInAt);
+  bulb->runAction(act::jumpTo(0.5f, kBulbInAt, 10.0f, 1));
+  ParticleCallTools(2);
+  randomSound();
+  if (toolSparkle2_) toolSparkle2_->setPosition(kBulbSparkleAt);
+  changeItem(LampPanel)->setTexture("Finallamp.png");
+  lampRepaired();
+}
+
+void B::lampRepaired() {
+  popUp_->runAction(act::sequence(
+      act::delay(0.7f),
+      act::call([this] { if (overlays_.coin) overlays_.coin->Coin_Add(entry(NewBulb)->getPosition()); }),
+      act::delay(1.0f), act::spawn(act::scaleTo(0.7f, 0.0f), sound("popup_close.mp3")),
+      act::call([this] { entry(Dimmer)->runAction(act::fadeTo(0.5f, 0)); }), act::delay(0.8f),
+      act::call([this] {
+        ParticleCallTools(2);
+        randomSound();
+        if (toolSparkle2_) toolSparkle2_->setPosition(kLampSparkleAt);
+      }),
+      act::delay(0.8f),
+      act::call([this] { wisperlane::openPurchaseStory(overlays_.coin, /*itemShop=*/true); }),
+      act::delay(1.0f), act::call([this] {
+        polling_ = true;
+        scheduleUpdate();
+      })));
+}
+
+// ---- touch ended (a cancelled touch ends here too) ----
+
+engine::ActionPtr B::flyHome(std::function<void()> arrived) {
+  engine::ActionPtr flight = act::sequence(act::easeBackIn(act::moveTo(kReleaseFlight, tray_.pathStart)),
+                                           sound("tool_fly_back.mp3"), act::call(std::move(arrived)));
+  flight->setTag(kReturnFlightTag);
+  return flight;
+}
+
+void B::ended(Vec2 point) {
+  touch_ = point;
+  ++touchEnds_;
+  releasePile();
+  for (int stage = Mop; stage <= SpiderTool; ++stage) releaseTool(stage);
+  releaseNewBulb();
+}
+
+void B::releasePile() {
+  engine::Sprite* p = pile(pickedPile_);
+  if (p->getOpacity() != Held || isDone(p)) return;
+  p->setOpacity(Ready);
+  p->stopAllActions();
+  const int k = pickedPile_;
+  engine::ActionPtr flight = act::sequence(
+      act::easeBackInOut(act::moveTo(0.3f, kPilePlaces[size_t(k - 1)])), act::call([this, p, k] {
+        common::playOnce("tool_fly_back.mp3");
+        p->runAction(act::repeatForever(act::sequence(act::scaleTo(0.3f, 0.95f), act::scaleTo(0.3f, 1.0f))));
+        arrow(k)->setVisible(true);
+      }));
+  flight->setTag(kReturnFlightTag);
+  p->runAction(std::move(flight));
+}
+
+void B::releaseTool(int stage) {
+  engine::Sprite* tool = toolOf(stage);
+  if (tool->getOpacity() != Held) return;
+  tool->setOpacity(Ready);
+  tool->stopAllActions();
+  if (stage == Brush || stage == Duster) {
+    if (dustCloud_) dustCloud_->setVisible(false);
+  }
+  if (stage == SpiderTool && netSparkle_) netSparkle_->setVisible(false);
+  // Every rub loop stops at the release; the next pick starts a fresh one.
+  const int slot = stage == Mop ? MopSound : stage == Brush ? BrushSound
+                 : stage == Cleaner ? CleanerSound : ClothSound;
+  rubSounds_[size_t(slot)].stop();
+  tool->runAction(flyHome([this, stage] {
+    if (stage != Cleaner) showUnfinishedArrows(stage);
+  }));
+}
+
+void B::showUnfinishedArrows(int stage) {
+  for (int k = 1; k <= dirtCount(stage); ++k)
+    if (!isDone(dirt(stage, k))) arrow(k)->setVisible(true);
+}
+
+void B::releaseNewBulb() {
+  engine::Sprite* bulb = entry(NewBulb);
+  if (bulb->getOpacity() != Held) return;
+  bulb->setOpacity(Ready);
+  rubSounds_[BrushSound].stop();
+  bulb->runAction(flyHome([this, bulb] {
+    handAction(1);
+    bulb->setVisible(false);
+    entry(BulbTray)->setOpacity(Ready);
+  }));
+}

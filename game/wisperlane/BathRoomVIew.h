@@ -1,0 +1,189 @@
+#pragma once
+// Wisperlane level 6: the bathroom. After the opening story the child drags five dust piles into
+// the bin, then takes one tool at a time from the tray: the mop dries two puddles, the brush
+// scrubs three mud stains, the toilet cleaner sprays four green stains, the duster wipes four
+// tissues and the spider tool takes down two cobwebs. A lamp pop-up follows (the cracked bulb
+// knocked out, a new one put in), then the purchase story, the item shop and the payment counter;
+// back in the room the bought items stand on the shelf and four things can be restyled from their
+// choice panels. The fourth choice brings the coin overlay's Next in.
+//
+// State lives in the nodes' opacity: tools and piles 255 ready, 254 held, 253 finished; change
+// items 251 locked, 250 choosable, 249 while a panel is open. A finished dirt sprite turns to 1.
+#include <array>
+#include <functional>
+#include <string>
+
+#include "common/ActivityLayer.h"
+#include "common/Kit.h"
+#include "wisperlane/ToolTray.h"
+#include "wisperlane/WisperlaneRoom.h"
+
+class BathRoomVIew : public common::ActivityLayer {
+ public:
+  // The tray's stages, in play order (the tool numbers of toolsComes and toolsGoes).
+  enum Stage : int {
+    DustBin = 1,     // five piles into the bin
+    Mop = 2,         // two puddles
+    Brush = 3,       // three mud stains
+    Cleaner = 4,     // four green stains sprayed
+    Duster = 5,      // four tissues
+    SpiderTool = 6,  // two cobwebs
+    LampRepair = 7,  // the new bulb rises in the lamp pop-up
+    Restyle = 8,     // arrows on the four change items
+  };
+  // Opacity marks.
+  enum Mark : int {
+    Ready = 255, Held = 254, Finished = 253,
+    Waiting = 250, Locked = 251, Choosable = 250, PanelOpen = 249,
+  };
+  // Node table entries (the families are numbered from a base).
+  enum Entry : int {
+    PileBase = 0, ArrowBase = 6, BinFront = 17, BinBack = 18, MopTool = 19, PuddleBase = 20,
+    BrushTool = 23, MudBase = 24, CleanerTool = 28, GreenBase = 29, SpiderToolEntry = 35,
+    CobwebBase = 36, DusterTool = 39, Lamp = 40, TissueBase = 41, Mirror = 46, Dimmer = 47,
+    Board = 48, FrontLamp = 49, BackLamp = 50, CrackedBulb = 51, NewBulb = 52, BulbTray = 53,
+    LampThumbBase = 54, MirrorThumbBase = 60, HankyThumbBase = 66, FrameThumbBase = 72,
+    Hanky = 78, Frame = 79, Buy5 = 80, Shelf = 81, Buy4 = 82, Buy2 = 83, kEntries = 85,
+  };
+  // The choice panels, in the order a tap tests them for opening.
+  enum Panel : int { LampPanel = 0, HankyPanel = 1, MirrorPanel = 2, FramePanel = 3 };
+  // Rub sound slots.
+  enum RubSlot : int { MopSound = 0, BrushSound = 1, CleanerSound = 2, ClothSound = 3 };
+
+  static constexpr int kCoinsToGive = 40;
+  static constexpr int kRoom = 6;
+  static constexpr int kChoicesForNext = 4;
+  static constexpr float kToolsFirstAfter = 0.7f;
+  static constexpr engine::Vec2 kBinMouth{85.63f, 120.0f};
+  static constexpr engine::Vec2 kLampTapAt{485.86f, 662.4f};
+  static constexpr engine::Vec2 kSocketAt{527.32f, 486.0f};
+  static constexpr engine::Vec2 kTrayUpAt{514.70f, 99.6f};
+  static constexpr std::array<engine::Vec2, 5> kPilePlaces{
+      {{536.34f, 212.4f}, {314.59f, 207.6f}, {555.27f, 98.4f}, {366.87f, 135.6f},
+       {751.77f, 106.8f}}};
+  // Working places of the tools (each waits 1000 to the left).
+  static constexpr engine::Vec2 kBinAt{86.54f, 70.8f};
+  static constexpr engine::Vec2 kMopAt{245.18f, 243.6f};
+  static constexpr engine::Vec2 kBrushAt{188.39f, 99.6f};
+  static constexpr engine::Vec2 kCleanerAt{380.39f, 91.2f};
+  static constexpr engine::Vec2 kSpiderAt{173.97f, 46.8f};
+  static constexpr engine::Vec2 kDusterAt{253.30f, 54.0f};
+
+  static engine::Scene* createScene();
+  bool init() override;
+  void update(float dt) override;
+
+  // ---- the tray ----
+  void toolsComes(int n);
+  void toolsGoes(int n);
+  void progressBar(int mode);
+  void handAction(int direction);
+  void handRun();
+  void randomSound();
+  void ParticleCallTools(int n);
+
+  // ---- what tests read ----
+  engine::Sprite* entry(int e) const { return table_[size_t(e)]; }
+  engine::Sprite* pile(int k) const { return entry(PileBase + k); }
+  engine::Sprite* arrow(int k) const { return entry(ArrowBase + k); }
+  engine::Sprite* toolOf(int stage) const;
+  engine::Sprite* dirt(int stage, int k) const;
+  static int dirtCount(int stage);
+  engine::Sprite* changeItem(int panel) const;
+  engine::Sprite* thumb(int panel, int n) const;
+  static engine::Vec2 slot(int panel, int n);
+  engine::Sprite* toolCollider() const { return toolCollider_; }
+  engine::Sprite* lampCollider() const { return lampCollider_; }
+  engine::Sprite* dragHand() const { return dragHand_; }
+  engine::Sprite* tapHand() const { return tapHand_; }
+  engine::Node* lampPopUp() const { return popUp_; }
+  engine::ProgressTimer* bar() const { return bar_; }
+  engine::Sprite* barFrame() const { return barFrame_; }
+  int choiceCount() const { return choiceCount_; }
+  int binnedPiles() const { return binnedPiles_; }
+  bool panelGuard() const { return panelGuard_ != 0; }
+  bool pollsPayment() const { return polling_; }
+  const common::LoopSound& rubSound(int slot) const { return rubSounds_[size_t(slot)]; }
+  coin_panal* coinOverlay() const { return overlays_.coin; }
+  engine::Vec2 pathStart() const { return tray_.pathStart; }
+
+ private:
+  using Began = void (BathRoomVIew::*)();
+  static const Began kBeganRows[];
+
+  // ---- building ----
+  void buildRoom();
+  void buildPopUp();
+  void buildThumbs();
+  void buildTrayNodes();
+  engine::Sprite* put(int e, const std::string& image, engine::Vec2 at, int opacity = 255,
+                      engine::Node* parent = nullptr);
+  engine::ParticleSystem* addEffect(const char* plist, engine::Vec2 at);
+
+  // ---- touch began, in the handler's order ----
+  void began(engine::Vec2 point);
+  void takeDustPile();
+  void takeTool();
+  void openLampPopUp();
+  void knockOutCrackedBulb();
+  void takeNewBulb();
+  void openOrChoosePanel();
+  void openPanel(int panel);
+  void chooseThumb(int panel, int n);
+  void panelReady(int panel);
+  void restyleItem(int panel);
+  void foldPanel(int panel);
+
+  // ---- touch moved and ended ----
+  void moved(engine::Vec2 point);
+  void ended(engine::Vec2 point);
+  void dragPile();
+  void rubWith(int stage);
+  void sprayWithCleaner();
+  void sprayStain(int k);
+  void fitNewBulb();
+  void finishRubStage(int stage);
+  void finishCleanerStage();
+  void lampRepaired();
+  void releasePile();
+  void releaseTool(int stage);
+  void releaseNewBulb();
+  void showUnfinishedArrows(int stage);
+  void stageBurst(const char* plist, engine::Vec2 at);
+  engine::ActionPtr flyHome(std::function<void()> arrived);  // the way home, tagged
+
+  wisperlane::Overlays overlays_;
+  wisperlane::ToolTray tray_;
+  std::array<engine::Sprite*, kEntries> table_{};
+  engine::Sprite* background_ = nullptr;
+  engine::Sprite* barFrame_ = nullptr;
+  engine::ProgressTimer* bar_ = nullptr;
+  engine::Sprite* toolCollider_ = nullptr;
+  engine::Sprite* lampCollider_ = nullptr;
+  engine::Sprite* dragHand_ = nullptr;
+  engine::Sprite* tapHand_ = nullptr;
+  engine::Node* popUp_ = nullptr;
+  engine::ParticleSystem* dustCloud_ = nullptr;
+  engine::ParticleSystem* perfumeMist_ = nullptr;
+  engine::ParticleSystem* netSparkle_ = nullptr;
+  engine::ParticleSystem* toolSparkle2_ = nullptr;
+  engine::ParticleSystem* stageBurst_ = nullptr;
+  engine::ParticleSystem* choiceSparkle_ = nullptr;
+
+  engine::Vec2 touch_{};
+  int pickedPile_ = 1;
+  int binnedPiles_ = 0;
+  bool lampPopUpOpened_ = false;
+  int panelGuard_ = 0;
+  std::array<int, 4> panelOpen_{};
+  std::array<int, 4> panelHinted_{};
+  int chosenThumb_ = 0;
+  int choiceCount_ = 0;
+  std::array<bool, 9> barShown_{};
+  std::array<common::LoopSound, 4> rubSounds_{};
+  std::array<int, 9> doneCounts_{};
+  bool cleanerClosed_ = false;
+  bool spiderClosed_ = false;
+  int touchEnds_ = 1;
+  bool polling_ = false;
+};

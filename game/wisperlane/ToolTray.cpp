@@ -1,0 +1,114 @@
+#include "wisperlane/ToolTray.h"
+
+#include "common/Kit.h"
+
+namespace act = engine::actions;
+using engine::Vec2;
+
+namespace wisperlane {
+
+namespace {
+constexpr float kHandThere = 0.7f;
+constexpr float kHandBack = 0.3f;
+constexpr float kHandRotation = -90.0f;
+constexpr float kArrowJump = 0.3f;
+constexpr float kArrowHeight = 5.0f;
+constexpr float kBarSlide = 0.5f;
+constexpr float kSparkleLife = 0.5f;
+constexpr int kSparkleZ = 100;
+
+engine::ActionPtr eased(TrayEase ease, engine::ActionPtr move) {
+  return ease == TrayEase::BackIn ? act::easeBackIn(std::move(move))
+                                  : act::easeBackOut(std::move(move));
+}
+}  // namespace
+
+void ToolTray::slide(const TraySlide& s, std::function<void()> arrived, const char* arrivalSound) {
+  bool first = true;
+  for (engine::Node* part : s.parts) {
+    if (!part) continue;
+    engine::ActionPtr move = eased(s.ease, act::moveBy(s.seconds, s.by));
+    if (first) {
+      part->runAction(act::sequence(std::move(move), act::call([arrived, arrivalSound] {
+                                      if (arrivalSound) common::playOnce(arrivalSound);
+                                      if (arrived) arrived();
+                                    })));
+      first = false;
+    } else {
+      part->runAction(std::move(move));
+    }
+  }
+}
+
+void ToolTray::handAction(int direction) const {
+  if (!dragHand_ || (direction != 1 && direction != 2)) return;
+  const Vec2 from = direction == 1 ? pathStart : pathEnd;
+  const Vec2 to = direction == 1 ? pathEnd : pathStart;
+  dragHand_->stopAllActions();
+  dragHand_->setRotation(kHandRotation);
+  dragHand_->setPosition(from);
+  dragHand_->setVisible(true);
+  dragHand_->stopAllActions();
+  dragHand_->runAction(act::repeatForever(act::sequence(act::moveTo(kHandThere, to), act::hide(),
+                                                        act::moveTo(kHandBack, from),
+                                                        act::show())));
+}
+
+void ToolTray::stopHand() const {
+  if (!dragHand_) return;
+  dragHand_->stopAllActions();
+  dragHand_->setVisible(false);
+}
+
+void ToolTray::handRun() const {
+  for (engine::Sprite* arrow : arrows_) {
+    if (!arrow) continue;
+    arrow->stopAllActions();
+    arrow->runAction(
+        act::repeatForever(act::jumpTo(kArrowJump, arrow->getPosition(), kArrowHeight, 1)));
+  }
+}
+
+void ToolTray::showArrow(int k, Vec2 at) const {
+  if (k < 1 || size_t(k) > arrows_.size() || !arrows_[size_t(k - 1)]) return;
+  arrows_[size_t(k - 1)]->setPosition(at);
+  arrows_[size_t(k - 1)]->setVisible(true);
+}
+
+void ToolTray::barIn(Vec2 to) const {
+  if (!barFrame_) return;
+  if (bar_) bar_->setPercentage(0.0f);
+  barFrame_->stopAllActions();
+  barFrame_->runAction(act::moveTo(kBarSlide, to));
+}
+
+void ToolTray::barOut(Vec2 to) const {
+  if (!barFrame_) return;
+  barFrame_->stopAllActions();
+  barFrame_->runAction(act::moveTo(kBarSlide, to));
+}
+
+const char* ToolTray::praise(int& counter) {
+  const char* clip;
+  if (counter >= int(kPraise.size()) || counter < 0) {
+    counter = 1;
+    clip = kPraise[0];
+  } else {
+    clip = kPraise[size_t(counter)];
+    ++counter;
+  }
+  common::playOnce(clip);
+  return clip;
+}
+
+engine::ParticleSystem* ToolTray::sparkle(engine::Node* layer, int kind) {
+  common::playOnce("Change_Sound.mp3");
+  if (kind < 1 || kind > 4) return nullptr;
+  engine::ParticleSystem* p =
+      common::spawnParticle(layer, common::numbered("toolsParticle_%d.plist", kind), {}, 1.0f,
+                            kSparkleZ);
+  if (p) p->setDuration(kSparkleLife);
+  return p;
+}
+
+}  // namespace wisperlane

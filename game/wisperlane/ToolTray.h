@@ -1,0 +1,74 @@
+#pragma once
+// The tool tray of the Wisperlane rooms that bring their tools in one at a time (the bathroom, the
+// swimming pool): each tool waits 1000 units off screen and slides in alone when its stage
+// begins; a drag hand loops over the move to make between two path points; the target arrows bob;
+// a stage progress bar slides in emptied and out keeping its value; the praise voice walks a ten-
+// clip rotation on a counter the room names; sparkles of four kinds are made for the caller to
+// place. The room keeps its nodes and its tables; the tray only moves and sounds them.
+#include <array>
+#include <functional>
+#include <span>
+
+#include "engine/engine.h"
+
+namespace wisperlane {
+
+enum class TrayEase { BackIn, BackOut };
+
+// One slide of a tool: its parts (the first carries the arrival call), the shift, the time and
+// the easing.
+struct TraySlide {
+  std::span<engine::Node* const> parts;
+  engine::Vec2 by;
+  float seconds = 1.0f;
+  TrayEase ease = TrayEase::BackIn;
+};
+
+class ToolTray {
+ public:
+  static constexpr float kParkShift = 1000.0f;  // a tool's working place minus this in x
+  static constexpr std::array<const char*, 10> kPraise{
+      "amazing.mp3",   "awesome.mp3",   "perfect.mp3",
+      "fantastic.mp3", "great.mp3",     "welldone.mp3",
+      "wonderful.mp3", "you_are_very_telented.mp3", "you_have_got_skills.mp3",
+      "excellent.mp3"};
+
+  void setDragHand(engine::Sprite* hand) { dragHand_ = hand; }
+  void setArrows(std::span<engine::Sprite* const> arrows) { arrows_ = arrows; }
+  void setBar(engine::Sprite* frame, engine::ProgressTimer* bar) {
+    barFrame_ = frame;
+    bar_ = bar;
+  }
+
+  engine::Vec2 pathStart;  // the drag hand's two ends, set per tool
+  engine::Vec2 pathEnd;
+
+  // Moves every part by the shift; the first part's arrival plays "tools_comes.mp3" (or
+  // `arrivalSound`, null for none) and then runs `arrived`.
+  static void slide(const TraySlide& slide, std::function<void()> arrived,
+                    const char* arrivalSound = "tools_comes.mp3");
+  // 1: loops from pathStart to pathEnd, 2: from pathEnd to pathStart; other values nothing.
+  void handAction(int direction) const;
+  void stopHand() const;
+  // Every arrow, shown or hidden, bobs in place for ever (a 0.3 s jump of height 5).
+  void handRun() const;
+  // Arrow k (from 1) at a point, shown.
+  void showArrow(int k, engine::Vec2 at) const;
+  // The bar frame slides in to `to` in 0.5 s with the bar emptied, or out keeping its value.
+  void barIn(engine::Vec2 to) const;
+  void barOut(engine::Vec2 to) const;
+  // The next praise clip of the rotation on `counter`: at 10 or more it restarts at 1 with the
+  // first clip, else the clip of its old value plays and it grows by one.
+  static const char* praise(int& counter);
+  // "Change_Sound.mp3" and a new sparkle "toolsParticle_<kind>.plist" of 0.5 s at z 100 on the
+  // layer; null for a kind outside 1..4 (the sound still plays).
+  static engine::ParticleSystem* sparkle(engine::Node* layer, int kind);
+
+ private:
+  engine::Sprite* dragHand_ = nullptr;
+  std::span<engine::Sprite* const> arrows_;
+  engine::Sprite* barFrame_ = nullptr;
+  engine::ProgressTimer* bar_ = nullptr;
+};
+
+}  // namespace wisperlane

@@ -27,6 +27,8 @@ struct RoomRow {
   float arrowLift = 30.0f;              // the change arrows stand this far above the anchor
   bool hidesColliderOnEnter = false;    // Enter_Tool first hides Collider_Dot
   int standingTool = 0;                 // a tool that never slides: Enter_Tool only arms it
+  // When set, every Show_Change_Item_Hint first writes these four anchors (categories 1..4).
+  const engine::Vec2* hintPoints = nullptr;
 };
 
 class RoomTemplate : public common::ActivityLayer {

@@ -128,6 +128,10 @@ void ActivityLayer::listenToTouchesAndKeys() {
   touches->onTouchEnded = [this](engine::Touch* t, engine::Event*) {
     dispatch(Phase::Ended, layerPoint(this, t));
   };
+  if (cancelReleases_)
+    touches->onTouchCancelled = [this](engine::Touch* t, engine::Event*) {
+      dispatch(Phase::Ended, layerPoint(this, t));
+    };
   auto* keys = engine::KeyListener::create();
   keys->onKeyReleased = [this](engine::KeyCode, engine::Event*) { keyReleased(); };
   auto& dispatcher = engine::Director::instance().getEventDispatcher();

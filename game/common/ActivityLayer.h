@@ -225,6 +225,8 @@ class ActivityLayer : public engine::Layer {
   std::span<const HintRow> hintRows_;
   std::span<const EffectRow> effectRows_;
   std::span<const TouchRow> touchRows_;
+  // A cancelled touch runs the Ended rows, as a release would (off: a cancel does nothing).
+  bool cancelReleases_ = false;
   // Drag groups whose placed items praise in every Etc_Method run until the group closes.
   std::vector<const DragGroup*> praisingGroups_;
   engine::ParticleSystem* sparkle_ = nullptr;

@@ -36,6 +36,7 @@
 #include "tollivan/toy_repearing.h"
 #include "wisperlane/Activity_Room_Cleaning.h"
 #include "wisperlane/BathRoomVIew.h"
+#include "wisperlane/BedRoomCleaning.h"
 #include "wisperlane/Kitchen_Cleaning_wisperlane.h"
 
 // Each activity adds its row here, with its header, when it lands (one row per line, in world and
@@ -83,6 +84,7 @@ const ActivityRoute kRoutes[] = {
     {4, 2, &arrangment_view::createScene, kCut, true},
     {4, 3, &bread_jam_story::createScene, kCut, true},
     {5, 1, &Kitchen_Cleaning_wisperlane::createScene, kRoomFade, true},
+    {5, 2, &BedRoomCleaning::createScene, kRoomFade, true},
     {5, 4, &Activity_Room_Cleaning::createScene, kRoomFade, true},
     {5, 6, &BathRoomVIew::createScene, kRoomFade, true},
 };

@@ -1,0 +1,160 @@
+#pragma once
+// The frame the bedroom, the living room and the laundry share: tools that slide in from the left
+// and out again, the stage progress bar on the right, the change panel (four change items, a fan
+// of five option thumbs, the numbered arrows, Next once all four are chosen), the touch lock
+// `Is_Busy` and the tap guard `Guard_Node` (a hidden full-screen sprite: while it runs an action,
+// guarded taps are ignored). A room derives from RoomTemplate, hands its RoomRow to the
+// constructor, builds its own nodes between beginRoom() and finishRoom(), and writes its hints
+// and stages.
+//
+// Tools are numbered from 1. A tool's thumb (`Tool_Thumbs`) slides in to its home; its in-use
+// sprite (`Tool_Uses`) waits at (2000, 2000) until the child holds the tool.
+#include <array>
+
+#include "common/ActivityLayer.h"
+#include "wisperlane/WisperlaneRoom.h"
+
+namespace wisperlane {
+
+// What differs between the template's rooms.
+struct RoomRow {
+  const char* className = "";
+  int coinsToGive = 30;                 // How_Many_Coin_Give
+  const char* guardPicture = "BCA_bg.png";
+  const char* thumbPicture = "";        // option thumb, "%d_%d" = category, option
+  const char* usePicture = "";          // chosen option, "%d_%d" = category, option
+  const char* flyOutSound = "Entry_SFX.mp3";
+  float arrowLift = 30.0f;              // the change arrows stand this far above the anchor
+  bool hidesColliderOnEnter = false;    // Enter_Tool first hides Collider_Dot
+  int standingTool = 0;                 // a tool that never slides: Enter_Tool only arms it
+  // When set, every Show_Change_Item_Hint first writes these four anchors (categories 1..4).
+  const engine::Vec2* hintPoints = nullptr;
+};
+
+class RoomTemplate : public common::ActivityLayer {
+ public:
+  static constexpr int kMaxTools = 20;
+  static constexpr int kCategories = 4;
+  static constexpr int kOptions = 5;
+  static constexpr engine::Vec2 kParked{2000.0f, 2000.0f};
+  static constexpr engine::Vec2 kBarIn{980.0f, 384.0f};
+  static constexpr engine::Vec2 kBarOut{1200.0f, 384.0f};
+  static constexpr float kToolOutX = -500.0f;
+  static constexpr float kFirstToolAfter = 1.0f;
+  static constexpr float kReturnFlight = 0.2f;
+  // Tags.
+  enum Mark : int {
+    Free = -1,     // a thumb, item or bar at the engine's default: pickable / tappable / out
+    Locked = 0,    // a change item before the panel opens
+    Finished = 10, // a thumb whose stage is done; the bar while it is in
+  };
+
+  // ---- template operations (scheduled names kept as the trace knows them) ----
+  // Slides thumb k to its home after `delay` (the standing tool is only armed); a room whose
+  // tools are nodes of its own (the laundry) overrides the pair.
+  virtual void Enter_Tool(int k, float delay);
+  virtual void Exit_Tool(int k, float delay);
+  void Enter_Progress_Bar();
+  void Exit_Progress_Bar();
+  void Open_Change_Thumb();
+  void Hide_Change_Thumb(float delay);
+  void Show_Change_Item_Hint(float);
+  void Check_View_Done();
+  void EnabledKeyBack(float);
+
+  // ---- what tests read ----
+  const RoomRow& roomRow() const { return room_; }
+  engine::Sprite* toolThumb(int k) const { return Tool_Thumbs[size_t(k)]; }
+  engine::Sprite* toolUse(int k) const { return Tool_Uses[size_t(k)]; }
+  engine::Vec2 toolHome(int k) const { return Tool_Homes[size_t(k)]; }
+  engine::Sprite* changeItem(int c) const { return Change_Items[size_t(c)]; }
+  engine::Sprite* changeThumb(int o) const { return Change_Thumbs[size_t(o)]; }
+  engine::Vec2 changePoint(int c) const { return Change_Item_Points[size_t(c)]; }
+  engine::Vec2 thumbSpot(int c, int o) const { return Thumb_Spots[size_t(c)][size_t(o)]; }
+  engine::Sprite* guard() const { return Guard_Node; }
+  engine::Sprite* collider() const { return Collider_Dot; }
+  engine::Sprite* barFrame() const { return Progress_Back; }
+  engine::ProgressTimer* bar() const { return Progress_Bar; }
+  int currentTool() const { return Current_Tool; }
+  bool busy() const { return Is_Busy; }
+  int changeCategory() const { return Change_Category; }
+  bool changeDone(int c) const { return Change_Done[size_t(c)]; }
+  bool nextShown() const { return Next_Shown; }
+  bool guardIdle() const;
+  coin_panal* coinOverlay() const { return overlays_.coin; }
+  Hand_Indication* handOverlay() const { return overlays_.hand; }
+
+ protected:
+  explicit RoomTemplate(const RoomRow& row) : room_(row) {}
+
+  // ---- the init-time frame ----
+  // Reward listener, class name, MoneyStoryVar, coins, both overlays (kept in the room's
+  // globals), the introduction story and the icon-ad corner.
+  void beginRoom(Hand_Indication*& handGlobal, coin_panal*& coinGlobal);
+  // The guard node: the room's full-screen picture, hidden.
+  void buildGuard();
+  // Thumb k at (-500, y of home) with its in-use sprite parked; both at the window's scale.
+  void buildTool(int k, engine::Vec2 home, const char* thumbPicture, const char* usePicture);
+  // Progress_Back at (1200, 384), z 1, with Progress_Bar filling upward from 0 %.
+  void buildBar();
+  // Collider_Dot at (1200, 92), z 1000, hidden.
+  void buildCollider();
+  // The five option thumbs (parked, z 110) and the four change items (hidden, tag 0, z 2) with
+  // the chosen picture of option 1 at the anchors.
+  void buildChangePanel(const std::array<engine::Vec2, kCategories>& points,
+                        const engine::Vec2 (&spots)[kCategories][kOptions]);
+  // The touch listener (a cancelled touch ends like a release), EnabledKeyBack after 1.5 s, the
+  // first tool in after 1 s, and the banner squeeze.
+  void finishRoom();
+
+  // ---- the room's hints, called by the template ----
+  virtual void show_hand_hint(int k) = 0;
+  virtual void show_arrow_hint() = 0;
+
+  // ---- shared steps of the rooms ----
+  void armGuard(float seconds);
+  void tapSound() const;
+  // A tool thumb picked: its in-use sprite's flight home (if still under way) stopped so it
+  // cannot hide the tool under the finger, the thumb hidden, the in-use sprite shown at `at`.
+  void pickTool(int k, engine::Vec2 at);
+  // A held tool let go: its in-use sprite flies home in 0.2 s, hides, and shows the thumb.
+  void returnTool(int k);
+  // A stage's tool done: its thumb can no longer be picked, from this moment on.
+  void finishTool(int k);
+  // A change pick of option o in the open category: marked done, thumbs stilled and the picked
+  // one pulsing, the item retextured and shown, guard 1 s, sparkle, thumbs parked after 0.5 s,
+  // Next checked.
+  void chooseOption(int o);
+  // The first tappable change item under `point` that is not the open category, or 0.
+  int changeItemAt(engine::Vec2 point) const;
+  // The first option thumb under `point` that stands still and is free, or 0.
+  int optionThumbAt(engine::Vec2 point) const;
+  // A change item tapped: its category opened.
+  void openCategory(int c);
+  // The room's hook when a change option is chosen (hide its furniture node, ...).
+  virtual void optionChosen(int /*category*/, int /*option*/) {}
+
+  void keyReleased() override {}  // the back key does nothing in these rooms
+
+  RoomRow room_;
+  Overlays overlays_;
+  std::array<engine::Sprite*, kMaxTools + 1> Tool_Thumbs{};
+  std::array<engine::Sprite*, kMaxTools + 1> Tool_Uses{};
+  std::array<engine::Vec2, kMaxTools + 1> Tool_Homes{};
+  engine::Vec2 Tool_Use_Start{};
+  int Current_Tool = 0;
+  engine::Sprite* Collider_Dot = nullptr;
+  bool Is_Busy = false;
+  engine::Sprite* Guard_Node = nullptr;
+  engine::Sprite* Progress_Back = nullptr;
+  engine::ProgressTimer* Progress_Bar = nullptr;
+  std::array<engine::Sprite*, kCategories + 1> Change_Items{};
+  std::array<engine::Vec2, kCategories + 1> Change_Item_Points{};
+  std::array<engine::Sprite*, kOptions + 1> Change_Thumbs{};
+  std::array<std::array<engine::Vec2, kOptions + 1>, kCategories + 1> Thumb_Spots{};
+  int Change_Category = 0;
+  std::array<bool, kCategories + 1> Change_Done{};
+  bool Next_Shown = false;
+};
+
+}  // namespace wisperlane

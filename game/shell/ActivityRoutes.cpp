@@ -35,6 +35,7 @@
 #include "tollivan/kitchen_cleaning.h"
 #include "tollivan/toy_repearing.h"
 #include "wisperlane/Kitchen_Cleaning_wisperlane.h"
+#include "wisperlane/LivingRoom.h"
 
 // Each activity adds its row here, with its header, when it lands (one row per line, in world and
 // level order). Rows that no activity has filled yet are simply absent: the level screens then stay
@@ -81,6 +82,7 @@ const ActivityRoute kRoutes[] = {
     {4, 2, &arrangment_view::createScene, kCut, true},
     {4, 3, &bread_jam_story::createScene, kCut, true},
     {5, 1, &Kitchen_Cleaning_wisperlane::createScene, kRoomFade, true},
+    {5, 3, &LivingRoom::createScene, kRoomFade, true},
 };
 
 std::vector<ActivityRoute>& addedRoutes() {

@@ -204,9 +204,10 @@ void L::openPotPopup() {
   Pot_Popup->runAction(common::delayed(0.6f, act::call([this] { Is_Busy = false; })));
 }
 
-// The pieces answer only while the pop-up stands open at its full scale, the pot task in play.
+// The pieces answer only while the pop-up stands open (its opening done, the pot not yet mended),
+// whatever the window's scale makes its full size.
 void L::pickPotPiece(Vec2 point) {
-  if (Current_Tool != PotTask || !popupOpen_ || Pot_Popup->getScale() != kPopupOpenScale) return;
+  if (Current_Tool != PotTask || !popupOpen_) return;
   const Vec2 inPopup = Pot_Popup->convertToNodeSpace(convertToWorldSpace(point));
   for (int i = 1; i <= kPieces; ++i) {
     engine::Sprite* piece = panelPot(i);

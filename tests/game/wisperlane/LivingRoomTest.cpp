@@ -144,10 +144,11 @@ TEST_F(LivingRoomTest, PotPiecesAnswerOnlyWhileThePopUpIsOpen) {
   d.tap(L::kTrayPoints[0]);
   EXPECT_EQ(room()->panelPot(1)->getOpacity(), L::kInTray);
   d.tap(L::kPotAt);
-  d.seconds(0.25f);
-  d.tap(L::kTrayPoints[1]);  // halfway open
-  EXPECT_EQ(room()->panelPot(2)->getOpacity(), L::kInTray);
   d.seconds(0.45f);
+  ASSERT_GT(room()->potPopup()->getScale(), 0.3f);
+  d.tap(centre(room()->panelPot(2)));  // where the piece shows while the pop-up grows
+  EXPECT_EQ(room()->panelPot(2)->getOpacity(), L::kInTray);
+  d.seconds(0.25f);
   d.touchBegan(L::kTrayPoints[1]);
   EXPECT_EQ(room()->panelPot(2)->getOpacity(), L::kPicked);
   d.touchEnded(L::kTrayPoints[1]);  // not on its outline: back to the tray

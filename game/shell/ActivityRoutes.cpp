@@ -34,6 +34,7 @@
 #include "tollivan/garden_view.h"
 #include "tollivan/kitchen_cleaning.h"
 #include "tollivan/toy_repearing.h"
+#include "wisperlane/BedRoomCleaning.h"
 #include "wisperlane/Kitchen_Cleaning_wisperlane.h"
 #include "wisperlane/LivingRoom.h"
 
@@ -82,6 +83,7 @@ const ActivityRoute kRoutes[] = {
     {4, 2, &arrangment_view::createScene, kCut, true},
     {4, 3, &bread_jam_story::createScene, kCut, true},
     {5, 1, &Kitchen_Cleaning_wisperlane::createScene, kRoomFade, true},
+    {5, 2, &BedRoomCleaning::createScene, kRoomFade, true},
     {5, 3, &LivingRoom::createScene, kRoomFade, true},
 };
 

@@ -120,6 +120,32 @@ TEST_F(ActivityLayerTest, AHeldToolsRowsPickCarryAndReleaseIt) {
   EXPECT_EQ(plays(common::kToolBackSound), 1u);
 }
 
+// A scene that treats a cancelled touch as a release.
+class CancellingScene : public TableScene {
+ public:
+  bool init() override {
+    cancelReleases_ = true;
+    return TableScene::init();
+  }
+};
+using CancellingSceneTest = ActivitySceneTest<CancellingScene>;
+
+TEST_F(ActivityLayerTest, ACancelledTouchRunsNoRowsByDefault) {
+  scene->setStep(TableScene::ToolWaits);
+  d.touchBegan({500, 500});
+  d.touchCancelled({600, 550});
+  EXPECT_EQ(scene->stepNumber(), TableScene::ToolWaits + 1);  // still held
+}
+
+TEST_F(CancellingSceneTest, ACancelledTouchReleasesTheHeldTool) {
+  scene->setStep(TableScene::ToolWaits);
+  d.touchBegan({500, 500});
+  d.touchMoved({600, 550});
+  d.touchCancelled({600, 550});
+  EXPECT_EQ(scene->stepNumber(), TableScene::ToolWaits);
+  EXPECT_EQ(plays(common::kToolBackSound), 1u);
+}
+
 TEST_F(ActivityLayerTest, TheBackKeyOpensOneGoHomePopUpAtTheFramesZ) {
   d.key();
   engine::Node* popUp = d.findByClass("Exit_PopUp_Ad_ViewHome");

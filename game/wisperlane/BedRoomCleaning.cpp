@@ -1,0 +1,711 @@
+#include "wisperlane/BedRoomCleaning.h"
+
+#include <algorithm>
+
+#include "app/globals.h"
+#include "common/Kit.h"
+#include "wisperlane/Hand_Indication.h"
+#include "wisperlane/coin_panal.h"
+
+namespace act = engine::actions;
+using engine::Vec2;
+using B = BedRoomCleaning;
+
+namespace {
+constexpr Vec2 kCentre{512.0f, 384.0f};
+constexpr const char* kToolPictures[B::kTools] = {
+    "AR_Thumb_Tool_1.png",       "BCA_glass_cleaner_use.png",     "BCA_hanky_use.png",
+    "BCA_brush_use_remove_dirt.png", "BCA_broom_use_1.png",        "BCA_bean_frame_ani_use_1.png"};
+constexpr const char* kDustbinInUse = "AR_Use_Tool_1.png";
+constexpr Vec2 kSprayHeld{65.0f, -45.0f};   // at the pick, from the finger
+constexpr Vec2 kWiperHeld{100.0f, 87.0f};   // hanky and brush at the pick
+constexpr Vec2 kBroomHeld{196.51f, 393.6f};
+constexpr Vec2 kBroomSweepsFrom{980.92f, 259.6f};
+constexpr Vec2 kDustpanAt{763.49f, 116.4f};
+constexpr Vec2 kDustpanWaits{7630.49f, 116.4f};
+constexpr Vec2 kSprayParticlesFrom{-27.0f, 75.0f};
+constexpr Vec2 kDustParticlesFrom{65.0f, -45.0f};
+constexpr Vec2 kBagPours{690.48f, 571.2f};
+constexpr Vec2 kZipTapHint{630.99f, 528.0f};
+constexpr Vec2 kChairArrow{895.1f, 357.6f};
+constexpr Vec2 kBagArrow{621.97f, 572.4f};
+constexpr Vec2 kLampArrow{612.06f, 540.0f};
+constexpr Vec2 kBoughtLampAt{596.73f, 474.8f};
+constexpr float kLitterPulse = 1.05f;
+constexpr unsigned kLitterPulses = 4294967295u;
+constexpr float kPickGuard = 0.5f;
+constexpr float kDropGuard = 1.0f;
+
+engine::ActionPtr litterPulse() {
+  return act::repeat(act::sequence(act::scaleTo(0.2f, kLitterPulse), act::scaleTo(0.2f, 1.0f)),
+                     kLitterPulses);
+}
+void stopParticles(engine::ParticleSystem* p) {
+  if (!p) return;
+  p->stopSystem();
+  p->setVisible(false);
+}
+void restartParticles(engine::ParticleSystem* p) {
+  if (!p) return;
+  p->resetSystem();
+  p->setVisible(true);
+}
+bool isFree(const engine::Node* n) { return n->getTag() == wisperlane::RoomTemplate::Free; }
+}  // namespace
+
+// One rubbing task's values.
+struct B::RubRow {
+  int task;
+  int count;
+  int entryTag;      // 0: any tag
+  int entryMin;      // the target's opacity must be at least this
+  int step;          // opacity lost per move
+  float barStep;     // per cent gained per move
+  const char* log;
+  const char* sound;
+  float spacing;     // seconds before the sound may start again
+  int finishAt;      // done at this opacity or less
+  int finishedTag;   // 0: the tag stays
+  int finishedOpacity;
+};
+
+namespace {
+constexpr B::RubRow kRubRows[] = {
+    {B::Spray, B::kPanes, B::Dusty, 150, 1, 0.31f, "temp_cnt %d", "Quorvin_spray.mp3", 0.34f, 150,
+     B::Sprayed, 150},
+    {B::Hanky, B::kPanes, B::Sprayed, 1, 2, 0.45f, "Tool2_Dirt---temp_cnt %d", "towel_use.mp3",
+     2.77f, 5, B::Clean, 0},
+    {B::Brush, B::kStains, 0, 1, 2, 0.16f, "Tool3_Dirt temp_cnt %d", "towel_use.mp3", 2.77f, 5, 0,
+     0},
+};
+}  // namespace
+
+// ---- the step table, in the touch handlers' order ----
+const B::TouchRow B::kTouchRows[] = {
+    on(kAnyStep, Began, &B::holdWhileBusy),  on(kAnyStep, Began, &B::pickLitterOrTool),
+    on(kAnyStep, Began, &B::tapChair),       on(kAnyStep, Began, &B::pickBag),
+    on(kAnyStep, Began, &B::closeZip),       on(kAnyStep, Began, &B::buyLamp),
+    on(kAnyStep, Began, &B::switchLampOn),   on(kAnyStep, Began, &B::pickOption),
+    on(kAnyStep, Began, &B::tapChangeItem),  on(kAnyStep, Moved, &B::dragHeld),
+    on(kAnyStep, Ended, &B::releaseHeld),
+};
+
+namespace {
+wisperlane::RoomRow bedroomRow() {
+  wisperlane::RoomRow row;
+  row.className = "BedRoomCleaning";
+  row.coinsToGive = B::kCoinsToGive;
+  row.guardPicture = "BCA_bg.png";
+  row.thumbPicture = "BCA_Change_Thumb_%d_%d.png";
+  row.usePicture = "BCA_Change_Use_%d_%d.png";
+  row.flyOutSound = "HS_Dustbin_Catch.mp3";
+  row.standingTool = B::Filling;
+  return row;
+}
+}  // namespace
+
+B::BedRoomCleaning() : RoomTemplate(bedroomRow()) {}
+
+engine::Scene* B::createScene() { return common::makeActivityScene<B>(); }
+
+bool B::init() {
+  if (!Layer::init()) return false;
+  touchRows_ = kTouchRows;
+  beginRoom(BC_Hand_Activity_Room, BC_coin_Activity_Room);
+  buildRoom();
+  buildTools();
+  buildDirt();
+  buildPopup();
+  buildBar();
+  buildCollider();
+  buildChangePanel(kChangeItemPoints, kThumbSpots);
+  finishRoom();
+  return true;
+}
+
+// ---- building ----
+
+void B::buildRoom() {
+  Room_Bg = common::addSprite(this, "BCA_bg.png", kCentre);
+  buildGuard();
+  Light_Down = common::addSprite(this, "BCA_light_lamp_down_2.png", {587.72f, 321.6f}, 0,
+                                 {0.5f, 0.5f}, false);
+  Light_Up = common::addSprite(this, "BCA_light_lamp_up_1.png", {587.72f, 674.4f}, 0,
+                               {0.5f, 0.5f}, false);
+  Lamp_Cord = common::addSprite(this, "BCA_dori_hanging_lamp.png", {616.56f, 453.6f}, 0,
+                                {0.5f, 0.5f}, false);
+  Lamp = common::addSprite(this, "BCA_damage_lamp.png", kLampAt);
+  Lamp->setTag(0);
+  Stool = common::addSprite(this, "BCA_default_stool_use.png", kChangeItemPoints[1]);
+  Bed_Sheet = common::addSprite(this, "BCA_bed_sheet_use_default.png", kChangeItemPoints[3]);
+  Mat = common::addSprite(this, "BCA_mat_default_use.png", kChangeItemPoints[2]);
+  Chair = common::addSprite(this, "BCA_torn_chair_use_1.png", kChangeItemPoints[0]);
+  Dustpan = common::addSprite(this, "BCA_supadi_use_tool_new.png", kDustpanWaits);
+  Dustpan_Beans = common::addSprite(Dustpan, "BCA_thermocol_in_dustpan.png", {73.01f, 51.6f}, 0,
+                                    {0.5f, 0.5f}, false);
+  Dustpan_Beans->setFlippedX(true);
+  for (int i = 1; i <= kFilling; ++i)
+    Thermocol[size_t(i)] = common::addSprite(
+        this, common::numbered("BCA_thermocol_dirt_use_%d.png", i), kThermocolPoints[size_t(i - 1)], 1);
+}
+
+void B::buildTools() {
+  for (int k = 1; k <= kTools; ++k)
+    buildTool(k, kToolHomes[size_t(k - 1)], kToolPictures[k - 1],
+              k == Litter ? kDustbinInUse : kToolPictures[k - 1]);
+  Tool_Use_Start = kToolHomes[0];
+  Tool_Uses[Broom]->setFlippedX(true);
+  Tool_Thumbs[Filling]->setPosition(Tool_Homes[Filling]);
+  Tool_Thumbs[Filling]->setScale(0.0f);
+}
+
+void B::buildDirt() {
+  for (int i = 1; i <= kLitter; ++i) {
+    engine::Sprite* piece = common::addSprite(
+        this, common::numbered("BCA_dustbin_dust_use_%d.png", i), kGarbageHomes[size_t(i - 1)], 1);
+    piece->runAction(litterPulse());
+    Garbage[size_t(i)] = piece;
+  }
+  for (int i = 1; i <= kPanes; ++i) {
+    Glass_Dust[size_t(i)] = common::addSprite(
+        this, common::numbered("BCA_remove_dust_on_glass_use_%d.png", i), kGlassPoints[size_t(i - 1)], 1);
+    Glass_Dust[size_t(i)]->setTag(Dusty);
+  }
+  for (int i = 1; i <= kStains; ++i)
+    Mud[size_t(i)] = common::addSprite(this, common::numbered("BCA_mud_remove_use_%d.png", i),
+                                       kMudPoints[size_t(i - 1)], 1);
+  Spray_Particles = common::addStoppedParticle(this, "spraynew.plist", 2);
+  Dust_Particles = common::addStoppedParticle(this, "HS_Dust_Particle.plist", 2);
+  for (engine::ParticleSystem* p : {Spray_Particles, Dust_Particles}) {
+    if (!p) continue;
+    p->setPosition({45.0f, 60.0f});
+    p->setVisible(false);
+  }
+}
+
+void B::buildPopup() {
+  Chair_Popup = engine::Layer::create();
+  addChild(Chair_Popup, 3);
+  Chair_Popup->setScale(0.0f);
+  Popup_Panel = common::addSprite(Chair_Popup, "BCA_Chair_popup.png", kCentre);
+  Popup_Chair = common::addSprite(Chair_Popup, "BCA_repair_chair_popup_use_1.png", {506.59f, 454.8f});
+  Popup_Chain = common::addSprite(Chair_Popup, "BCA_open_chain_beans_use_1.png", kChainAt);
+  Popup_Chain->setTag(0);
+  Popup_Pour = common::addSprite(Chair_Popup, "BCA_bean_frame_ani_use_1.png", {705.48f, 571.2f}, 0,
+                                 {0.5f, 0.5f}, false);
+}
+
+engine::Sprite* B::furniture(int c) const {
+  switch (c) {
+    case 1: return Chair;
+    case 2: return Stool;
+    case 3: return Mat;
+    default: return Bed_Sheet;
+  }
+}
+
+bool B::popupOpen() const { return Chair_Popup->getScale() == 1.0f; }
+
+// ---- touch began ----
+
+void B::holdWhileBusy(Vec2 point) {
+  Touch_Point = point;
+  if (Is_Busy) endThisTouch();
+}
+
+// Litter and tools 2 to 5, piece by piece: the first that answers is picked. Only litter still
+// lying free answers (a binned piece keeps its box at the bin).
+void B::pickLitterOrTool(Vec2 point) {
+  for (int i = 1; i <= kLitter; ++i) {
+    engine::Sprite* piece = Garbage[size_t(i)];
+    if (common::hits(piece, point) && guardIdle() && isFree(piece)) return pickLitter(i);
+    if (i < Spray || i > Broom) continue;
+    engine::Sprite* thumb = Tool_Thumbs[size_t(i)];
+    if (common::hits(thumb, point) && guardIdle() && isFree(thumb)) return pickToolThumb(i);
+  }
+}
+
+void B::pickLitter(int i) {
+  Picked_Garbage = i;
+  Current_Tool = Litter;
+  tapSound();
+  engine::Sprite* piece = Garbage[size_t(i)];
+  piece->stopAllActions();
+  piece->setScale(1.0f);
+  piece->setLocalZOrder(10);
+  if (hand()) hand()->HideHand();
+  Is_Busy = true;
+  show_arrow_hint();
+}
+
+void B::pickToolThumb(int k) {
+  tapSound();
+  Current_Tool = k;
+  if (hand()) hand()->HideHand();
+  armGuard(kPickGuard);
+  switch (k) {
+    case Spray:
+      pickTool(k, Touch_Point + kSprayHeld);
+      Collider_Dot->setScaleX(4.0f);
+      break;
+    case Hanky:
+    case Brush:
+      pickTool(k, Touch_Point + kWiperHeld);
+      break;
+    default:
+      pickTool(k, kBroomHeld);
+      Dustpan->setPosition(kDustpanAt);
+      Dustpan->setVisible(true);
+  }
+  Is_Busy = true;
+  show_arrow_hint();
+  if (k != Broom) Enter_Progress_Bar();
+}
+
+void B::tapChair(Vec2 point) {
+  if (Current_Tool != Filling || !common::hits(Chair, point) || Chair->getOpacity() != 255 ||
+      !guardIdle())
+    return;
+  common::playOnce("open_the_popup.mp3");
+  if (hand()) hand()->HideArrow1();
+  armGuard(1.0f);
+  engine::Sprite* bag = Tool_Thumbs[Filling];
+  bag->setTag(Free);
+  bag->setLocalZOrder(6);
+  Tool_Uses[Filling]->setVisible(true);
+  Tool_Uses[Filling]->setLocalZOrder(10);
+  Tool_Uses[Filling]->setScale(1.0f);
+  Chair->setOpacity(ChairOpened);
+  Chair_Popup->runAction(
+      act::spawn(act::easeBackIn(act::moveTo(0.5f, {0.0f, 0.0f})), act::scaleTo(0.5f, 1.0f)));
+  bag->runAction(act::sequence(act::delay(0.8f), act::call([bag] {
+                                 bag->runAction(act::scaleTo(0.2f, 1.0f));
+                                 common::playOnce("Entry_SFX.mp3");
+                               }),
+                               act::delay(0.2f), act::call([this] { show_hand_hint(Current_Tool); })));
+}
+
+void B::pickBag(Vec2 point) {
+  engine::Sprite* bag = Tool_Thumbs[Filling];
+  if (!common::hits(bag, point) || !guardIdle() || !isFree(bag)) return;
+  Current_Tool = Filling;
+  tapSound();
+  if (hand()) hand()->HideHand();
+  pickTool(Filling, bag->getPosition());
+  Is_Busy = true;
+  show_arrow_hint();
+}
+
+void B::closeZip(Vec2 point) {
+  if (!common::hits(Popup_Chain, point) || !guardIdle() || !isFree(Popup_Chain)) return;
+  common::playOnce("paper-rip-.mp3");
+  Popup_Chain->setTag(0);
+  if (hand()) hand()->HideHand();
+  Popup_Chain->setTexture("BCA_close_chain_use.png");
+  for (int i = 1; i <= kFilling; ++i) Thermocol[size_t(i)]->setVisible(false);
+  Popup_Chain->runAction(act::call([this] {
+    if (hand()) hand()->Particle(Popup_Chain->getPosition(), 0.5f, false);
+    if (coinOverlay()) coinOverlay()->Coin_Add(Popup_Chain->getPosition());
+  }));
+  Chair->setTexture("BCA_repair_chair_use_2.png");
+  Chair_Popup->runAction(act::sequence(
+      act::delay(2.0f), act::call([] { common::playOnce("popup_close.mp3"); }),
+      act::spawn(act::easeBackOut(act::moveTo(0.5f, {0.0f, 0.0f})), act::scaleTo(0.5f, 0.0f)),
+      act::call([this] {
+        Current_Tool = LampTask;
+        show_arrow_hint();
+        Lamp->setTag(Free);
+      })));
+}
+
+void B::buyLamp(Vec2 point) {
+  if (!common::hits(Lamp, point) || !guardIdle() || !isFree(Lamp) || Lamp->getOpacity() != 255)
+    return;
+  armGuard(2.0f);
+  tapSound();
+  MoneyStoryVar = 1;
+  Lamp->runAction(act::sequence(
+      act::scaleTo(0.2f, 1.1f), act::scaleTo(0.2f, 1.0f), act::delay(0.1f),
+      act::call([this] { wisperlane::openPurchaseStory(coinOverlay(), false); }), act::delay(1.0f),
+      act::call([this] {
+        waitingForPayment_ = true;
+        scheduleUpdate();
+      })));
+}
+
+void B::update(float) {
+  if (!waitingForPayment_) return;
+  engine::log("Updaye Callll");
+  if (wisperlane::paymentArrived()) lampArrives();
+}
+
+void B::lampArrives() {
+  Lamp->setTag(LampBought);
+  Lamp->setOpacity(254);
+  Lamp->setTexture("BCA_repair_lamp_after_purchase.png");
+  Lamp->setPosition(kBoughtLampAt);
+  Lamp_Cord->setVisible(true);
+  Current_Tool = LampTask;
+  runAction(act::call([this] { show_arrow_hint(); }));
+  waitingForPayment_ = false;
+  unscheduleUpdate();
+}
+
+void B::switchLampOn(Vec2 point) {
+  if (!common::hits(Lamp, point) || Lamp->getTag() != LampBought || Lamp->getOpacity() != 254 ||
+      !guardIdle())
+    return;
+  common::playOnce("lamp 2.mp3");
+  Lamp->setTag(LampOn);
+  if (hand()) hand()->HideArrow1();
+  const Vec2 cord = Lamp_Cord->getPosition();
+  Lamp_Cord->runAction(act::sequence(
+      act::moveTo(0.5f, {cord.x, cord.y - 6.0f}), act::call([this] {
+        common::playOnce("lampOn.mp3");
+        Light_Up->setVisible(true);
+        Light_Down->setVisible(true);
+      }),
+      act::delay(0.3f), act::call([this] { Show_Change_Item_Hint(0); })));
+  armGuard(0.5f);
+  endThisTouch();
+}
+
+void B::pickOption(Vec2 point) {
+  if (const int o = optionThumbAt(point)) chooseOption(o);
+}
+
+void B::optionChosen(int category, int) {
+  engine::Sprite* node = furniture(category);
+  node->setVisible(false);
+  if (category == 1) node->setLocalZOrder(5);
+}
+
+void B::tapChangeItem(Vec2 point) {
+  if (const int c = changeItemAt(point)) openCategory(c);
+}
+
+// ---- touch moved and ended ----
+
+void B::dragHeld(Vec2 point) {
+  Touch_Point = point;
+  if (!Is_Busy) return;
+  engine::Sprite* use = Current_Tool >= Spray ? Tool_Uses[size_t(Current_Tool)] : nullptr;
+  switch (Current_Tool) {
+    case Litter:
+      Garbage[size_t(Picked_Garbage)]->setPosition(point + kLitterAbove);
+      return Tool1_Action();
+    case Spray:
+      use->setPosition(point + kSprayFrom);
+      if (Spray_Particles) Spray_Particles->setPosition(use->getPosition() + kSprayParticlesFrom);
+      Collider_Dot->setPosition(use->getPosition() + kSprayDot);
+      return Tool2_Action();
+    case Hanky:
+      use->setPosition(point + kHankyFrom);
+      Collider_Dot->setPosition(use->getPosition() + kHankyDot);
+      return Tool3_Action();
+    case Brush:
+      use->setPosition(point + kBrushFrom);
+      if (Dust_Particles) Dust_Particles->setPosition(use->getPosition() + kDustParticlesFrom);
+      Collider_Dot->setPosition(use->getPosition() + kBrushDot);
+      return Tool4_Action();
+    case Broom:
+      use->setPosition(point + kBroomFrom);
+      Collider_Dot->setScaleX(5.0f);
+      Collider_Dot->setPosition(use->getPosition() + kBroomDot);
+      return Tool5_Action();
+    case Filling:
+      use->setPosition(point);
+      return Tool6_Action();
+    default:
+      return;
+  }
+}
+
+void B::releaseHeld(Vec2 point) {
+  Touch_Point = point;
+  if (!Is_Busy) return;
+  if (Current_Tool == Litter) {
+    engine::Sprite* piece = Garbage[size_t(Picked_Garbage)];
+    piece->runAction(act::sequence(act::moveTo(kReturnFlight, kGarbageHomes[size_t(Picked_Garbage - 1)]),
+                                   act::call([piece] { piece->setLocalZOrder(1); }), litterPulse()));
+  } else if (Current_Tool >= Spray && Current_Tool <= Filling) {
+    if (Current_Tool == Spray) stopParticles(Spray_Particles);
+    if (Current_Tool == Brush) stopParticles(Dust_Particles);
+    returnTool(Current_Tool);
+  }
+  Is_Busy = false;
+  if (hand()) hand()->HideArrow1();
+  if (rubSounding_) engine::AudioEngine::stop(Rub_Sound);
+  rubSounding_ = false;
+  Collider_Dot->setPosition(kParked);
+  Room_Bg->stopAllActions();
+}
+
+// ---- task 1: litter into the bin ----
+
+void B::Tool1_Action() {
+  engine::Sprite* piece = Garbage[size_t(Picked_Garbage)];
+  if (!piece->getBoundingBox().intersectsRect(kDustbinMouth) || !isFree(piece)) return;
+  armGuard(kDropGuard);
+  Is_Busy = false;
+  common::playOnce("Puzzle_Put.mp3");
+  if (hand()) hand()->HideArrow1();
+  Tool_Thumbs[Litter]->runAction(common::squash());
+  Tool_Uses[Litter]->runAction(common::squash());
+  piece->setPosition(kDropAt);
+  ++Done_Count;
+  piece->setTag(Binned);
+  piece->runAction(act::sequence(
+      act::moveBy(0.2f, {0.0f, 80.0f}), act::call([piece] { piece->setLocalZOrder(3); }),
+      act::spawn(act::moveBy(0.5f, {0.0f, -200.0f}), act::rotateTo(0.5f, 720.0f),
+                 act::scaleTo(0.5f, 0.5f), act::call([] { common::playOnce("HS_Dustbin_Catch.mp3"); })),
+      act::hide(), act::scaleTo(0.0f, 0.0f), act::call([this] { litterBinned(); })));
+  if (hand()) hand()->Particle(kBinPoint, 1.0f, false);
+}
+
+void B::litterBinned() {
+  if (Done_Count < kLitter) return show_hand_hint(Current_Tool);
+  if (coinOverlay()) coinOverlay()->Coin_Add(kDropAt);
+  if (hand()) hand()->HideHand();
+  Tool_Uses[Litter]->setScale(0.0f);
+  finishTool(Litter);
+  Exit_Tool(Litter, 1.0f);
+  Enter_Tool(Spray, 2.0f);
+  Done_Count = 0;
+}
+
+// ---- tasks 2 to 4: rubbing ----
+
+void B::Tool2_Action() { rub(kRubRows[0]); }
+void B::Tool3_Action() { rub(kRubRows[1]); }
+void B::Tool4_Action() { rub(kRubRows[2]); }
+
+engine::Sprite* B::rubTarget(int task, int t) const {
+  return task == Brush ? Mud[size_t(t)] : Glass_Dust[size_t(t)];
+}
+
+void B::rub(const RubRow& row) {
+  const auto passes = [&row](const engine::Sprite* s) {
+    return s->getOpacity() >= row.entryMin && (row.entryTag == 0 || s->getTag() == row.entryTag);
+  };
+  int t = 1;
+  for (; t <= row.count; ++t) {
+    const engine::Sprite* s = rubTarget(row.task, t);
+    if (common::meets(Collider_Dot, s) && passes(s)) break;
+  }
+  if (t > row.count) return;
+  engine::Sprite* target = rubTarget(row.task, t);
+  if (hand()) hand()->HideArrow1();
+  target->setOpacity(uint8_t(std::max(0, int(target->getOpacity()) - row.step)));
+  Progress_Bar->setPercentage(Progress_Bar->getPercentage() + row.barStep);
+  ++Rub_Moves;
+  engine::log(row.log, Rub_Moves);
+  engine::ParticleSystem* particles =
+      row.task == Spray ? Spray_Particles : row.task == Brush ? Dust_Particles : nullptr;
+  if (Room_Bg->getNumberOfRunningActions() == 0) {
+    Rub_Sound = engine::AudioEngine::play2d(row.sound);
+    rubSounding_ = true;
+    Room_Bg->runAction(act::delay(row.spacing));
+    restartParticles(particles);
+  }
+  const bool finished = target->getOpacity() <= row.finishAt &&
+                        (row.entryTag == 0 || target->getTag() == row.entryTag);
+  if (!finished) return;
+  if (row.finishedTag) target->setTag(row.finishedTag);
+  target->setOpacity(uint8_t(row.finishedOpacity));
+  const Vec2 at = row.task == Brush ? kMudPoints[size_t(t - 1)] : kGlassPoints[size_t(t - 1)];
+  if (hand()) hand()->Particle(at, 0.5f, false);
+  ++Done_Count;
+  show_arrow_hint();
+  if (Done_Count == row.count) rubbingDone(row.task);
+}
+
+// The tool's thumb is marked done at once, so it cannot be picked again while it waits at home.
+void B::rubbingDone(int k) {
+  Rub_Moves = 0;
+  Collider_Dot->setScale(1.0f);
+  if (hand()) hand()->HideArrow1();
+  if (rubSounding_) engine::AudioEngine::stop(Rub_Sound);
+  rubSounding_ = false;
+  Progress_Bar->setPercentage(100.0f);
+  if (k == Spray) stopParticles(Spray_Particles);
+  if (k == Brush) stopParticles(Dust_Particles);
+  Done_Count = 0;
+  finishTool(k);
+  engine::Sprite* use = Tool_Uses[size_t(k)];
+  engine::Sprite* thumb = Tool_Thumbs[size_t(k)];
+  use->runAction(act::sequence(
+      act::moveTo(kReturnFlight, Tool_Homes[size_t(k)]), act::hide(), act::call([this, thumb] {
+        thumb->setVisible(true);
+        if (coinOverlay()) coinOverlay()->Coin_Add(thumb->getPosition());
+        Exit_Progress_Bar();
+      }),
+      act::delay(1.0f), act::call([this, k, use] {
+        Exit_Tool(k, 0.0f);
+        Enter_Tool(k + 1, 1.0f);
+        use->setScale(0.0f);
+        finishTool(k);
+      })));
+  Is_Busy = false;
+}
+
+// ---- task 5: the sweep ----
+
+void B::Tool5_Action() {
+  engine::Sprite* first = Thermocol[1];
+  if (!common::meets(Collider_Dot, first) || first->getOpacity() != 255) return;
+  common::playOnce("broom-sound.mp3");
+  Is_Busy = false;
+  if (hand()) hand()->HideArrow1();
+  engine::Sprite* broom = Tool_Uses[Broom];
+  engine::Sprite* thumb = Tool_Thumbs[Broom];
+  broom->setPosition(kBroomSweepsFrom);
+  thumb->setLocalZOrder(10);
+  first->setOpacity(254);
+  finishTool(Broom);
+  broom->runAction(act::sequence(
+      act::moveBy(2.0f, {-150.0f, 0.0f}), act::call([broom] {
+        engine::AudioEngine::stopAll();
+        broom->setTexture("BCA_broom_use_1.png");
+      }),
+      act::moveTo(kReturnFlight, kBroomHeld), act::hide(), act::call([this, thumb] {
+        thumb->setVisible(true);
+        if (coinOverlay()) coinOverlay()->Coin_Add(thumb->getPosition());
+        Exit_Progress_Bar();
+        if (hand()) hand()->Particle(Dustpan->getPosition(), 0.5f, false);
+      }),
+      act::delay(1.0f), act::call([this] {
+        Exit_Tool(Broom, 0.0f);
+        Enter_Tool(Filling, 1.5f);
+        finishTool(Broom);
+      })));
+  first->runAction(act::sequence(
+      act::moveBy(2.0f, {-160.0f, 0.0f}), act::call([this, first] {
+        Dustpan_Beans->setVisible(true);
+        first->setVisible(false);
+      }),
+      act::delay(1.0f), act::call([this, first] {
+        first->runAction(act::easeBackIn(act::moveTo(0.5f, {first->getPositionX(), -300.0f})));
+        Dustpan->runAction(act::easeBackIn(act::moveTo(0.5f, {Dustpan->getPositionX(), -300.0f})));
+      })));
+  broom->runAction(act::repeatForever(
+      act::animate(common::frameAnimation({"BCA_broom_use_1.png", "BCA_broom_use_2.png"}, 0.25f))));
+}
+
+// ---- task 6: the pour ----
+
+void B::Tool6_Action() {
+  engine::Sprite* bag = Tool_Uses[Filling];
+  engine::Sprite* thumb = Tool_Thumbs[Filling];
+  if (!popupOpen() || !bag->getBoundingBox().intersectsRect(Popup_Chain->getBoundingBox())) return;
+  bag->runAction(common::delayed(0.25f, act::call([] { common::playOnce("pour_seeds.mp3"); })));
+  Is_Busy = false;
+  if (hand()) hand()->HideArrow1();
+  bag->setPosition(kBagPours);
+  finishTool(Filling);
+  bag->runAction(act::sequence(
+      act::hide(), act::delay(1.0f), act::show(), act::moveTo(kReturnFlight, thumb->getPosition()),
+      act::hide(), act::call([this, thumb] {
+        thumb->setVisible(true);
+        if (coinOverlay()) coinOverlay()->Coin_Add(thumb->getPosition());
+      }),
+      act::delay(0.25f), act::call([this, thumb] {
+        thumb->runAction(act::scaleTo(0.25f, 0.0f));
+        if (hand()) hand()->Particle(Popup_Chain->getPosition(), 0.5f, false);
+      }),
+      act::delay(0.5f), act::call([this] {
+        if (hand()) hand()->TapEffect(kZipTapHint, 0.25f, 1.0f, -1, 90);
+        Popup_Chain->setTag(Free);
+      })));
+  Popup_Pour->runAction(act::sequence(
+      act::show(),
+      act::animate(common::frameAnimation("BCA_bean_frame_ani_use_%d.png", 1, 4, 0.25f)),
+      act::call([this] {
+        Popup_Chair->setTexture("BCA_torn_chair_popoup_use_2.png");
+        Popup_Chain->setTexture("BCA_open_chain_beans_use_2.png");
+      }),
+      act::hide()));
+}
+
+// ---- hints ----
+
+void B::show_hand_hint(int k) {
+  if (!hand()) return;
+  Vec2 from, to;
+  switch (k) {
+    case Litter: {
+      int i = 1;
+      while (i <= kLitter && !isFree(Garbage[size_t(i)])) ++i;
+      if (i > kLitter) return;
+      from = kGarbageHomes[size_t(i - 1)];
+      to = kBinPoint;
+      break;
+    }
+    case Spray:
+    case Hanky:
+      from = Tool_Homes[size_t(k)];
+      to = kGlassPoints[0];
+      break;
+    case Brush:
+      from = Tool_Homes[Brush];
+      to = kMudPoints[0];
+      break;
+    case Broom:
+      from = Tool_Homes[Broom];
+      to = kThermocolPoints[0];
+      break;
+    case Filling:
+      from = Tool_Homes[Filling];
+      to = Popup_Chain->getPosition();
+      break;
+    default:
+      return;
+  }
+  hand()->OneWayMove(from, to, 90, 0.0f, 1.0f, -1);
+}
+
+void B::show_arrow_hint() {
+  if (!hand()) return;
+  const auto first = [](auto& nodes, int n, auto unfinished) {
+    for (int t = 1; t <= n; ++t)
+      if (unfinished(nodes[size_t(t)])) return t;
+    return 0;
+  };
+  int t = 0;
+  Vec2 at;
+  switch (Current_Tool) {
+    case Litter:
+      if (!first(Garbage, kLitter, [](engine::Sprite* s) { return isFree(s); })) return;
+      at = kBinPoint;
+      break;
+    case Spray:
+      t = first(Glass_Dust, kPanes, [](engine::Sprite* s) { return s->getOpacity() != 150; });
+      if (!t) return;
+      at = kGlassPoints[size_t(t - 1)];
+      break;
+    case Hanky:
+      t = first(Glass_Dust, kPanes, [](engine::Sprite* s) { return s->getOpacity() != 0; });
+      if (!t) return;
+      at = kGlassPoints[size_t(t - 1)];
+      break;
+    case Brush:
+      t = first(Mud, kStains, [](engine::Sprite* s) { return s->getOpacity() != 0; });
+      if (!t) return;
+      at = kMudPoints[size_t(t - 1)];
+      break;
+    case Broom:
+      t = first(Thermocol, kFilling, [](engine::Sprite* s) { return s->getOpacity() != 0; });
+      if (!t) return;
+      at = kThermocolPoints[size_t(t - 1)];
+      break;
+    case Filling:
+      at = popupOpen() ? kBagArrow : kChairArrow;
+      break;
+    case LampTask:
+      at = kLampArrow;
+      break;
+    default:
+      return;
+  }
+  hand()->Arrow1Indi(at, 0.0f, 1.0f, -1);
+}

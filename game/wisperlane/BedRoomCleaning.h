@@ -1,0 +1,180 @@
+#pragma once
+// Wisperlane level 2: the bedroom, on the room template. After the story the child drops six
+// pieces of litter into the dustbin, sprays and wipes three dusty panes, brushes five mud stains
+// away, sweeps the spilled filling into the dustpan, refills and zips the torn bean-bag chair in
+// its pop-up, buys a new lamp at the payment counter and switches it on, and restyles the chair,
+// the stool, the mat and the bed sheet. Next (the coin overlay's) leads to room 3.
+//
+// Node tags and opacities carry the state (see the marks below).
+#include <array>
+
+#include "wisperlane/RoomTemplate.h"
+
+class BedRoomCleaning : public wisperlane::RoomTemplate {
+ public:
+  // Current_Tool: the task.
+  enum Task : int {
+    Litter = 1,    // litter into the dustbin
+    Spray = 2,     // the glass cleaner on the three panes
+    Hanky = 3,     // the panes wiped
+    Brush = 4,     // the mud stains brushed
+    Broom = 5,     // the filling swept
+    Filling = 6,   // the chair refilled and zipped
+    LampTask = 7,  // the lamp bought and switched on
+  };
+  // Marks kept in tags and opacities.
+  enum Mark : int {
+    Binned = 10,       // a litter piece in the bin
+    Dusty = 1,         // a pane
+    Sprayed = 2,
+    Clean = 3,
+    LampBought = 10,   // the lamp's tag once paid
+    LampOn = 11,
+    ChairOpened = 254, // the chair's opacity from the tap that opens the pop-up
+  };
+  static constexpr int kTools = 6;
+  static constexpr int kLitter = 6;
+  static constexpr int kPanes = 3;
+  static constexpr int kStains = 5;
+  static constexpr int kFilling = 4;
+  static constexpr int kCoinsToGive = 30;
+
+  static constexpr std::array<engine::Vec2, kTools> kToolHomes{{{89.81f, 79.87f},
+                                                                {99.79f, 110.0f},
+                                                                {115.91f, 90.11f},
+                                                                {82.13f, 110.0f},
+                                                                {120.0f, 230.0f},
+                                                                {518.31f, 135.6f}}};
+  static constexpr std::array<engine::Vec2, kLitter> kGarbageHomes{{{543.55f, 404.4f},
+                                                                    {207.32f, 186.0f},
+                                                                    {458.82f, 103.2f},
+                                                                    {830.2f, 206.4f},
+                                                                    {740.06f, 394.8f},
+                                                                    {671.55f, 412.8f}}};
+  static constexpr std::array<engine::Vec2, kPanes> kGlassPoints{
+      {{419.67f, 608.22f}, {853.63f, 612.0f}, {254.2f, 576.0f}}};
+  static constexpr std::array<engine::Vec2, kStains> kMudPoints{{{925.75f, 645.6f},
+                                                                 {550.76f, 572.4f},
+                                                                 {277.63f, 108.0f},
+                                                                 {573.3f, 116.4f},
+                                                                 {174.87f, 336.0f}}};
+  static constexpr std::array<engine::Vec2, kFilling> kThermocolPoints{
+      {{911.32f, 86.4f}, {905.92f, 277.2f}, {894.2f, 235.2f}, {887.89f, 171.6f}}};
+  static constexpr std::array<engine::Vec2, kCategories> kChangeItemPoints{
+      {{799.55f, 231.6f}, {170.37f, 290.4f}, {365.07f, 210.0f}, {606.65f, 374.4f}}};
+  static constexpr engine::Vec2 kThumbSpots[kCategories][kOptions] = {
+      {{976.23f, 483.6f}, {976.23f, 386.5f}, {976.23f, 290.0f}, {976.23f, 194.0f},
+       {976.23f, 97.2f}},
+      {{48.68f, 537.0f}, {48.68f, 440.0f}, {48.68f, 343.0f}, {48.68f, 246.0f}, {48.68f, 149.0f}},
+      {{389.0f, 376.0f}, {481.0f, 356.0f}, {573.0f, 336.0f}, {665.0f, 316.0f}, {757.0f, 296.0f}},
+      {{307.0f, 447.0f}, {399.0f, 467.0f}, {491.0f, 487.0f}, {583.0f, 507.0f}, {675.0f, 527.0f}},
+  };
+  static constexpr engine::Rect kDustbinMouth{32.0f, 103.0f, 130.0f, 40.0f};
+  static constexpr engine::Vec2 kBinPoint{89.81f, 134.14f};
+  static constexpr engine::Vec2 kDropAt{100.0f, 172.0f};
+  static constexpr engine::Vec2 kChainAt{628.28f, 544.8f};
+  static constexpr engine::Vec2 kLampAt{596.73f, 478.8f};
+  // Where each held thing stands from the finger, and its collider from the thing.
+  static constexpr engine::Vec2 kLitterAbove{0.0f, 110.0f};
+  static constexpr engine::Vec2 kSprayFrom{0.0f, 45.0f}, kSprayDot{-60.0f, 85.0f};
+  static constexpr engine::Vec2 kHankyFrom{0.0f, 45.0f}, kHankyDot{-10.0f, 40.0f};
+  static constexpr engine::Vec2 kBrushFrom{60.0f, -45.0f}, kBrushDot{40.0f, -45.0f};
+  static constexpr engine::Vec2 kBroomFrom{75.0f, -140.0f}, kBroomDot{-10.0f, -210.0f};
+
+  struct RubRow;  // one rubbing task's values (the table in the .cpp)
+
+  static engine::Scene* createScene();
+  BedRoomCleaning();
+  bool init() override;
+  void update(float dt) override;
+
+  // ---- the task steps ----
+  void Tool1_Action();
+  void Tool2_Action();
+  void Tool3_Action();
+  void Tool4_Action();
+  void Tool5_Action();
+  void Tool6_Action();
+
+  // ---- what tests read ----
+  engine::Sprite* garbage(int i) const { return Garbage[size_t(i)]; }
+  engine::Sprite* glass(int i) const { return Glass_Dust[size_t(i)]; }
+  engine::Sprite* mud(int i) const { return Mud[size_t(i)]; }
+  engine::Sprite* thermocol(int i) const { return Thermocol[size_t(i)]; }
+  engine::Sprite* chair() const { return Chair; }
+  engine::Sprite* lamp() const { return Lamp; }
+  engine::Sprite* lampCord() const { return Lamp_Cord; }
+  engine::Sprite* popupChain() const { return Popup_Chain; }
+  engine::Node* chairPopup() const { return Chair_Popup; }
+  engine::Sprite* furniture(int c) const;
+  bool pollsPayment() const { return waitingForPayment_; }
+  int doneCount() const { return Done_Count; }
+
+ protected:
+  void show_hand_hint(int k) override;
+  void show_arrow_hint() override;
+  void optionChosen(int category, int option) override;
+
+ private:
+  static const TouchRow kTouchRows[];
+  Hand_Indication* hand() const { return overlays_.hand; }
+
+  // ---- building ----
+  void buildRoom();
+  void buildTools();
+  void buildDirt();
+  void buildPopup();
+
+  // ---- touches, in the handlers' order ----
+  void holdWhileBusy(engine::Vec2 point);
+  void pickLitterOrTool(engine::Vec2 point);
+  void tapChair(engine::Vec2 point);
+  void pickBag(engine::Vec2 point);
+  void closeZip(engine::Vec2 point);
+  void buyLamp(engine::Vec2 point);
+  void switchLampOn(engine::Vec2 point);
+  void pickOption(engine::Vec2 point);
+  void tapChangeItem(engine::Vec2 point);
+  void dragHeld(engine::Vec2 point);
+  void releaseHeld(engine::Vec2 point);
+
+  void pickLitter(int i);
+  void pickToolThumb(int k);
+  void litterBinned();
+  void rub(const RubRow& row);
+  engine::Sprite* rubTarget(int task, int t) const;
+  void rubbingDone(int k);
+  void lampArrives();
+  bool popupOpen() const;
+
+  engine::Sprite* Room_Bg = nullptr;
+  engine::Sprite* Light_Down = nullptr;
+  engine::Sprite* Light_Up = nullptr;
+  engine::Sprite* Lamp_Cord = nullptr;
+  engine::Sprite* Lamp = nullptr;
+  engine::Sprite* Stool = nullptr;
+  engine::Sprite* Bed_Sheet = nullptr;
+  engine::Sprite* Mat = nullptr;
+  engine::Sprite* Chair = nullptr;
+  engine::Sprite* Dustpan = nullptr;
+  engine::Sprite* Dustpan_Beans = nullptr;
+  engine::ParticleSystem* Spray_Particles = nullptr;
+  engine::ParticleSystem* Dust_Particles = nullptr;
+  engine::Node* Chair_Popup = nullptr;
+  engine::Sprite* Popup_Panel = nullptr;
+  engine::Sprite* Popup_Chair = nullptr;
+  engine::Sprite* Popup_Chain = nullptr;
+  engine::Sprite* Popup_Pour = nullptr;
+  std::array<engine::Sprite*, kFilling + 1> Thermocol{};
+  std::array<engine::Sprite*, kLitter + 1> Garbage{};
+  std::array<engine::Sprite*, kPanes + 1> Glass_Dust{};
+  std::array<engine::Sprite*, kStains + 1> Mud{};
+
+  int Picked_Garbage = 0;
+  int Done_Count = 0;
+  int Rub_Moves = 0;
+  int Rub_Sound = 0;
+  bool rubSounding_ = false;
+  engine::Vec2 Touch_Point{};
+  bool waitingForPayment_ = false;
+};

@@ -1,0 +1,333 @@
+// The Wisperlane bedroom played through the engine's test driver as a child would: from the
+// level screen through every task, the lamp bought at the counter and the restyling, to Next and
+// the loading screen opening room 3. Then the room template's locks and the bedroom's guards.
+#include <gtest/gtest.h>
+
+#include "app/globals.h"
+#include "engine/engine.h"
+#include "engine/testing.h"
+#include "game/wisperlane/WisperlanePlay.h"
+#include "shell/level_screen_wisperlane.h"
+#include "wisperlane/BedRoomCleaning.h"
+
+namespace {
+
+using engine::Vec2;
+using B = BedRoomCleaning;
+
+constexpr Vec2 kNeutral{512.0f, 300.0f};  // a touch that reaches nothing of the room
+
+struct BedRoomCleaningTest : wisperplay::WisperlanePlay {
+  B* room() const { return dynamic_cast<B*>(d.findByClass("BedRoomCleaning")); }
+  bool roomOnTop() const { return top<B>() != nullptr && depth() == 1; }
+  static Vec2 home(int k) { return B::kToolHomes[size_t(k - 1)]; }
+
+  void openFromLevelScreen() {
+    Which_Game = 5;
+    shelltest::run(level_screen_wisperlane::createScene());
+    d.frames(1);
+    d.tap(centre(d.findByImage("level_screen_view2.png")));
+    ASSERT_TRUE(d.runUntil([&] { return top<B>() != nullptr; }, 3.0f));
+    skipStory();
+    d.seconds(1.6f);  // the dustbin in
+  }
+  // A held thing rubbed `moves` times with the finger around `at`, then let go away from it.
+  void rubAt(Vec2 at, int moves) {
+    for (int i = 0; i < moves; ++i) d.touchMoved(at + Vec2(i % 2 ? 1.0f : -1.0f, 0.0f));
+  }
+  void letGo() {
+    d.touchMoved(kNeutral);
+    d.touchEnded(kNeutral);
+  }
+  void binLitter(int i) {
+    d.touchBegan(B::kGarbageHomes[size_t(i - 1)]);
+    d.touchMoved(Vec2(97.0f, 123.0f) - B::kLitterAbove);
+    letGo();
+    d.seconds(1.05f);
+  }
+  void litter() {
+    for (int i = 1; i <= B::kLitter; ++i) binLitter(i);
+    d.seconds(2.3f);  // the bin out, the spray in
+  }
+  // Tool k picked and rubbed over each target: the finger stands at target - offset.
+  template <size_t N>
+  void rubEach(int k, const std::array<Vec2, N>& targets, Vec2 fingerToDot, int moves) {
+    d.touchBegan(home(k));
+    for (Vec2 t : targets) rubAt(t - fingerToDot, moves);
+    letGo();
+    d.seconds(2.8f);  // home, out, and the next tool in
+  }
+  void spray() { rubEach(B::Spray, B::kGlassPoints, B::kSprayFrom + B::kSprayDot, 105); }
+  void wipe() { rubEach(B::Hanky, B::kGlassPoints, B::kHankyFrom + B::kHankyDot, 80); }
+  void brush() { rubEach(B::Brush, B::kMudPoints, B::kBrushFrom + B::kBrushDot, 130); }
+  void sweep() {
+    d.touchBegan(home(B::Broom));
+    d.touchMoved(B::kThermocolPoints[0] - B::kBroomFrom - B::kBroomDot);
+    letGo();
+    d.seconds(3.3f);
+  }
+  void mendChair() {
+    d.tap(B::kChangeItemPoints[0]);
+    d.seconds(1.05f);
+    d.touchBegan(home(B::Filling));
+    d.touchMoved(B::kChainAt);
+    letGo();
+    d.seconds(2.0f);
+    d.tap(B::kChainAt);
+    d.seconds(2.6f);
+  }
+  void buyLamp() {
+    d.tap(B::kLampAt);
+    skipStory();  // the purchase story, then the counter
+    payAtCounter();
+    ASSERT_TRUE(d.runUntil([&] { return roomOnTop() && !room()->pollsPayment(); }, 6.0f));
+  }
+  void switchLampOn() {
+    d.tap(centre(room()->lamp()));
+    d.seconds(0.9f);
+  }
+  void restyle(int c, int o) {
+    d.tap(B::kChangeItemPoints[size_t(c - 1)]);
+    d.seconds(2.05f);
+    d.tap(B::kThumbSpots[c - 1][o - 1]);
+    d.seconds(1.05f);
+  }
+  bool nextIn() const { return room()->coinOverlay()->nextButton()->getPositionY() < 1000.0f; }
+  void playToTheChangePanel() {
+    openFromLevelScreen();
+    litter();
+    spray();
+    wipe();
+    brush();
+    sweep();
+    mendChair();
+    buyLamp();
+    switchLampOn();
+  }
+};
+
+TEST_F(BedRoomCleaningTest, PlaysFromTheLevelScreenThroughEveryTaskToNextAndRoomThree) {
+  openFromLevelScreen();
+  const int coins = Total_Coin;
+  litter();
+  for (int i = 1; i <= B::kLitter; ++i) EXPECT_EQ(room()->garbage(i)->getTag(), B::Binned) << i;
+  EXPECT_EQ(room()->toolThumb(B::Litter)->getTag(), B::Finished);
+  spray();
+  for (int i = 1; i <= B::kPanes; ++i) {
+    EXPECT_EQ(room()->glass(i)->getTag(), B::Sprayed) << i;
+    EXPECT_EQ(room()->glass(i)->getOpacity(), 150) << i;
+  }
+  wipe();
+  for (int i = 1; i <= B::kPanes; ++i) EXPECT_EQ(room()->glass(i)->getOpacity(), 0) << i;
+  brush();
+  for (int i = 1; i <= B::kStains; ++i) EXPECT_EQ(room()->mud(i)->getOpacity(), 0) << i;
+  sweep();
+  EXPECT_FALSE(room()->thermocol(1)->isVisible());
+  EXPECT_EQ(room()->currentTool(), B::Filling);
+  mendChair();
+  EXPECT_EQ(room()->chair()->getOpacity(), B::ChairOpened);
+  EXPECT_EQ(room()->chairPopup()->getScale(), 0.0f);
+  EXPECT_EQ(room()->currentTool(), B::LampTask);
+  buyLamp();
+  EXPECT_EQ(room()->lamp()->getTag(), B::LampBought);
+  EXPECT_FALSE(is_payment_done);
+  switchLampOn();
+  EXPECT_EQ(room()->lamp()->getTag(), B::LampOn);
+  for (int c = 1; c <= B::kCategories; ++c) restyle(c, 3);
+  EXPECT_NE(d.findByImage("BCA_Change_Use_4_3.png", room()), nullptr);
+  for (int c = 1; c <= B::kCategories; ++c) EXPECT_FALSE(room()->furniture(c)->isVisible()) << c;
+  ASSERT_TRUE(d.runUntil([&] { return coin_panal::coinsInFlight() == 0; }, 5.0f));
+  EXPECT_GT(Total_Coin, coins - 200);
+  ASSERT_TRUE(nextIn());
+  d.tap(centre(room()->coinOverlay()->nextButton()));
+  ASSERT_TRUE(d.runUntil([&] { return d.sceneClass() == "Loading_ADHome"; }, 2.0f));
+  EXPECT_EQ(Which_Level_Wisperlane, 3);
+  // Room 3 when the living room is routed, else back to the level screen.
+  ASSERT_TRUE(d.runUntil([&] {
+    return d.sceneClass() == "LivingRoom" || d.sceneClass() == "level_screen_wisperlane";
+  }, 9.0f));
+}
+
+TEST_F(BedRoomCleaningTest, NoAssetIsMissing) {
+  openFromLevelScreen();
+  litter();
+  spray();
+  EXPECT_EQ(engine::AssetCatalogue::instance().missing(), std::vector<std::string>{});
+}
+
+// Next comes in once, at the first choice of the fourth different category; a second choice of a
+// category before that does not count, nor do later choices.
+TEST_F(BedRoomCleaningTest, NextComesInOnceAtTheFourthCategory) {
+  playToTheChangePanel();
+  restyle(1, 2);
+  restyle(2, 2);
+  restyle(1, 4);
+  restyle(3, 1);
+  EXPECT_FALSE(nextIn());
+  EXPECT_FALSE(room()->nextShown());
+  restyle(4, 5);
+  EXPECT_TRUE(nextIn());
+  EXPECT_TRUE(room()->nextShown());
+  restyle(2, 1);
+  EXPECT_TRUE(room()->nextShown());
+  EXPECT_EQ(room()->changeItem(2)->getTag(), B::Free);
+}
+
+// The room template's locks: the bar's tag, the touch lock while a thing is held, and the guard
+// after a pick and while the option thumbs fly out.
+struct RoomTemplateLocksTest : BedRoomCleaningTest {};
+
+TEST_F(RoomTemplateLocksTest, TheBarComesInOnceAndGoesOutEmpty) {
+  openFromLevelScreen();
+  litter();
+  B* r = room();
+  const size_t entries = countSound("Entry_SFX.mp3");
+  r->Enter_Progress_Bar();
+  r->Enter_Progress_Bar();
+  EXPECT_EQ(r->bar()->getTag(), B::Finished);
+  d.frames(1);
+  EXPECT_EQ(countSound("Entry_SFX.mp3"), entries + 1);
+  d.seconds(1.1f);
+  EXPECT_FLOAT_EQ(r->barFrame()->getPositionX(), B::kBarIn.x);
+  r->bar()->setPercentage(40.0f);
+  r->Exit_Progress_Bar();
+  d.seconds(1.1f);
+  EXPECT_EQ(r->bar()->getTag(), B::Free);
+  EXPECT_FLOAT_EQ(r->barFrame()->getPositionX(), B::kBarOut.x);
+  EXPECT_FLOAT_EQ(r->bar()->getPercentage(), 0.0f);
+  r->Exit_Progress_Bar();  // out already: still slides and empties
+  d.seconds(1.1f);
+  EXPECT_EQ(r->bar()->getTag(), B::Free);
+}
+
+TEST_F(RoomTemplateLocksTest, AHeldThingLocksTouchesUntilItsRelease) {
+  openFromLevelScreen();
+  B* r = room();
+  d.touchBegan(B::kGarbageHomes[0]);
+  EXPECT_TRUE(r->busy());
+  d.touchBegan(B::kGarbageHomes[1], 1);  // a second finger picks nothing
+  d.touchEnded(B::kGarbageHomes[1], 1);
+  EXPECT_EQ(r->garbage(2)->getLocalZOrder(), 1);
+  d.touchEnded(B::kGarbageHomes[0]);
+  EXPECT_FALSE(r->busy());
+  d.seconds(0.25f);
+  EXPECT_EQ(r->garbage(1)->getPosition(), B::kGarbageHomes[0]);
+  EXPECT_EQ(r->garbage(1)->getLocalZOrder(), 1);
+}
+
+TEST_F(RoomTemplateLocksTest, TheGuardHoldsOffTapsAfterADropAndWhileTheThumbsFlyOut) {
+  openFromLevelScreen();
+  B* r = room();
+  d.touchBegan(B::kGarbageHomes[0]);
+  d.touchMoved(Vec2(97.0f, 123.0f) - B::kLitterAbove);
+  letGo();
+  EXPECT_FALSE(r->guardIdle());
+  d.tap(B::kGarbageHomes[1]);  // within the drop's second
+  EXPECT_FALSE(r->busy());
+  d.seconds(1.05f);
+  d.touchBegan(B::kGarbageHomes[1]);
+  EXPECT_TRUE(r->busy());
+  letGo();
+}
+
+TEST_F(RoomTemplateLocksTest, TheChangePanelOpensClosesAndKeepsEveryItemTappable) {
+  playToTheChangePanel();
+  B* r = room();
+  for (int c = 1; c <= B::kCategories; ++c) EXPECT_EQ(r->changeItem(c)->getTag(), B::Free) << c;
+  d.tap(B::kChangeItemPoints[2]);
+  EXPECT_EQ(r->changeCategory(), 3);
+  d.seconds(1.5f);  // landed, but the 2 s guard still holds
+  d.tap(B::kThumbSpots[2][0]);
+  EXPECT_FALSE(r->changeDone(3));
+  d.seconds(0.6f);
+  d.tap(B::kThumbSpots[2][0]);
+  EXPECT_TRUE(r->changeDone(3));
+  d.seconds(0.6f);
+  EXPECT_EQ(r->changeCategory(), 0);
+  EXPECT_EQ(r->changeThumb(1)->getPosition(), B::kParked);
+  EXPECT_FALSE(r->furniture(3)->isVisible());
+  EXPECT_TRUE(r->changeItem(3)->isVisible());
+}
+
+// ---- the mends ----
+
+struct BedRoomCleaningMendTest : BedRoomCleaningTest {
+  // The spray held over pane 1 and rubbed n times.
+  void holdSpray(int n) {
+    d.touchBegan(home(B::Spray));
+    rubAt(B::kGlassPoints[0] - B::kSprayFrom - B::kSprayDot, n);
+  }
+};
+
+// A finished tool's thumb comes home and waits there for a second before it goes: it is marked
+// finished as the stage ends, so a tap on it then picks nothing.
+TEST_F(BedRoomCleaningMendTest, AFinishedToolsThumbCannotBePickedWhileItWaitsAtHome) {
+  openFromLevelScreen();
+  litter();
+  d.touchBegan(home(B::Spray));
+  for (Vec2 pane : B::kGlassPoints) rubAt(pane - B::kSprayFrom - B::kSprayDot, 105);
+  letGo();
+  B* r = room();
+  EXPECT_EQ(r->toolThumb(B::Spray)->getTag(), B::Finished);
+  d.seconds(0.6f);  // home, shown, the bar going out
+  ASSERT_TRUE(r->toolThumb(B::Spray)->isVisible());
+  d.touchBegan(home(B::Spray));
+  EXPECT_FALSE(r->busy());
+  letGo();
+  d.seconds(1.0f);
+  EXPECT_EQ(r->bar()->getTag(), B::Free);
+  d.seconds(1.5f);
+  EXPECT_EQ(r->currentTool(), B::Spray);
+  d.touchBegan(home(B::Hanky));  // the next tool is in and answers
+  EXPECT_TRUE(r->busy());
+  EXPECT_EQ(r->currentTool(), B::Hanky);
+}
+
+// A pick while the tool still flies home keeps it in hand.
+TEST_F(BedRoomCleaningMendTest, APickDuringTheReturnFlightKeepsTheToolInHand) {
+  openFromLevelScreen();
+  litter();
+  holdSpray(3);
+  d.seconds(0.6f);  // the pick's guard over
+  letGo();
+  d.frames(2);
+  d.touchBegan(home(B::Spray));
+  d.seconds(0.4f);
+  B* r = room();
+  EXPECT_TRUE(r->busy());
+  EXPECT_TRUE(r->toolUse(B::Spray)->isVisible());
+  EXPECT_FALSE(r->toolThumb(B::Spray)->isVisible());
+  letGo();
+}
+
+// A binned piece keeps a point box where it vanished; a tap there revives nothing.
+TEST_F(BedRoomCleaningMendTest, BinnedLitterIsNeverPickedAgain) {
+  openFromLevelScreen();
+  binLitter(1);
+  B* r = room();
+  const Vec2 at = r->garbage(1)->getPosition();
+  ASSERT_FALSE(r->garbage(1)->isVisible());
+  d.touchBegan(at);
+  EXPECT_FALSE(r->busy());
+  d.touchMoved(Vec2(97.0f, 123.0f) - B::kLitterAbove);
+  letGo();
+  EXPECT_EQ(r->doneCount(), 1);
+  EXPECT_FALSE(r->garbage(1)->isVisible());
+}
+
+// A cancelled touch lets go of the held tool as a release would.
+TEST_F(BedRoomCleaningMendTest, ACancelledTouchReleasesTheHeldTool) {
+  openFromLevelScreen();
+  litter();
+  holdSpray(3);
+  B* r = room();
+  ASSERT_TRUE(r->busy());
+  d.touchCancelled(kNeutral);
+  EXPECT_FALSE(r->busy());
+  d.seconds(0.3f);
+  EXPECT_FALSE(r->toolUse(B::Spray)->isVisible());
+  EXPECT_TRUE(r->toolThumb(B::Spray)->isVisible());
+  EXPECT_EQ(r->collider()->getPosition(), B::kParked);
+}
+
+}  // namespace

@@ -23,7 +23,7 @@ class BedRoomCleaning : public wisperlane::RoomTemplate {
     LampTask = 7,  // the lamp bought and switched on
   };
   // Marks kept in tags and opacities.
-  enum Mark : int {
+  enum BedroomMark : int {
     Binned = 10,       // a litter piece in the bin
     Dusty = 1,         // a pane
     Sprayed = 2,

@@ -50,8 +50,10 @@ class RoomTemplate : public common::ActivityLayer {
   };
 
   // ---- template operations (scheduled names kept as the trace knows them) ----
-  void Enter_Tool(int k, float delay);
-  void Exit_Tool(int k, float delay);
+  // Slides thumb k to its home after `delay` (the standing tool is only armed); a room whose
+  // tools are nodes of its own (the laundry) overrides the pair.
+  virtual void Enter_Tool(int k, float delay);
+  virtual void Exit_Tool(int k, float delay);
   void Enter_Progress_Bar();
   void Exit_Progress_Bar();
   void Open_Change_Thumb();

@@ -121,8 +121,8 @@ TEST_F(WisperlaneKitchenTest, PlaysFromTheLevelScreenThroughEveryStageToNextAndR
   ASSERT_TRUE(d.runUntil([&] { return d.sceneClass() == "Loading_ADHome"; }, 2.0f));
   EXPECT_EQ(Which_Level_Wisperlane, 2);
   EXPECT_EQ(depth(), 1u);
-  // No bedroom yet: the loading screen falls back to the level screen.
-  ASSERT_TRUE(d.runUntil([&] { return d.sceneClass() == "level_screen_wisperlane"; }, 9.0f));
+  // The loading screen opens the bedroom.
+  ASSERT_TRUE(d.runUntil([&] { return d.sceneClass() == "BedRoomCleaning"; }, 9.0f));
 }
 
 // While a close-up lies on top the kitchen stands still; its follow-up comes 0.1 s after the pop.

@@ -5,7 +5,6 @@
 #include "app/globals.h"
 #include "common/Kit.h"
 #include "wisperlane/Hand_Indication.h"
-#include "wisperlane/KitchenCloseUp.h"
 #include "wisperlane/coin_panal.h"
 
 namespace act = engine::actions;

@@ -64,7 +64,8 @@ void BM_WisperlaneBedroomDoneFrame(benchmark::State& state) {
     state.ResumeTiming();
   }
 }
-BENCHMARK(BM_WisperlaneBedroomDoneFrame)->Unit(benchmark::kMicrosecond);
+// Each pass waits 3.1 s of frames untimed to reopen the category: a fixed count of passes.
+BENCHMARK(BM_WisperlaneBedroomDoneFrame)->Iterations(200)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -38,6 +38,7 @@
 #include "wisperlane/BathRoomVIew.h"
 #include "wisperlane/BedRoomCleaning.h"
 #include "wisperlane/Kitchen_Cleaning_wisperlane.h"
+#include "wisperlane/LivingRoom.h"
 
 // Each activity adds its row here, with its header, when it lands (one row per line, in world and
 // level order). Rows that no activity has filled yet are simply absent: the level screens then stay
@@ -85,6 +86,7 @@ const ActivityRoute kRoutes[] = {
     {4, 3, &bread_jam_story::createScene, kCut, true},
     {5, 1, &Kitchen_Cleaning_wisperlane::createScene, kRoomFade, true},
     {5, 2, &BedRoomCleaning::createScene, kRoomFade, true},
+    {5, 3, &LivingRoom::createScene, kRoomFade, true},
     {5, 4, &Activity_Room_Cleaning::createScene, kRoomFade, true},
     {5, 6, &BathRoomVIew::createScene, kRoomFade, true},
 };

@@ -1,0 +1,584 @@
+#include "wisperlane/LivingRoom.h"
+
+#include <algorithm>
+
+#include "app/globals.h"
+#include "common/Kit.h"
+#include "wisperlane/Hand_Indication.h"
+#include "wisperlane/coin_panal.h"
+
+namespace act = engine::actions;
+using engine::Vec2;
+using L = LivingRoom;
+
+namespace {
+constexpr Vec2 kCentre{512.0f, 384.0f};
+constexpr float kPopupOpenScale = 1.0f;  // the mean design scale
+constexpr float kRubEvery = 0.63f;
+constexpr int kLitterZ = 1, kHeldZ = 10;
+
+constexpr const char* kToolThumbNames[] = {"", "AR_Thumb_Tool_1.png", "AR_Thumb_Tool_2.png",
+                                           "AR_Thumb_Tool_3.png"};
+constexpr const char* kToolUseNames[] = {"", "AR_Use_Tool_1.png", "AR_Thumb_Tool_2.png",
+                                         "AR_Thumb_Tool_3.png"};
+
+struct FurnitureRow {
+  const char* picture;
+  Vec2 at;
+};
+constexpr FurnitureRow kMat{"mat0LR.png", {512, 132}};
+constexpr FurnitureRow kFrame{"frame0LR.png", {312, 577}};
+constexpr FurnitureRow kPillow{"pillow0LR.png", {293, 380}};
+constexpr FurnitureRow kTable{"tableLR.png", {512, 184}};
+
+wisperlane::RoomRow livingRoomRow() {
+  wisperlane::RoomRow row;
+  row.className = "LivingRoom";
+  row.coinsToGive = L::kCoinsToGive;
+  row.guardPicture = "living-room-bgLR.png";
+  row.thumbPicture = "LR_Change_Thumb_%d_%d.png";
+  row.usePicture = "LR_Change_Use_%d_%d.png";
+  row.flyOutSound = "Entry_SFX.mp3";
+  row.hidesColliderOnEnter = true;
+  row.hintPoints = L::kChangeItemPoints.data();
+  return row;
+}
+
+engine::ActionPtr litterPulse() { return common::pulse(1.05f, 1.0f, 0.2f); }
+}  // namespace
+
+// ---- the step table, in the order the touch handlers test their blocks ----
+const L::TouchRow L::kTouchRows[] = {
+    on(kAnyStep, Began, &L::rememberTouch),   on(kAnyStep, Began, &L::pickLitterOrTool),
+    on(kAnyStep, Began, &L::pickPotPiece),    on(kAnyStep, Began, &L::tapTv),
+    on(kAnyStep, Began, &L::pickChangeThumb), on(kAnyStep, Began, &L::tapChangeItem),
+    on(kAnyStep, Moved, &L::dragHeld),        on(kAnyStep, Ended, &L::releaseHeld),
+};
+
+L::LivingRoom() : RoomTemplate(livingRoomRow()) {}
+
+engine::Scene* L::createScene() { return common::makeActivityScene<L>(); }
+
+bool L::init() {
+  if (!Layer::init()) return false;
+  touchRows_ = kTouchRows;
+  beginRoom(Hand_Activity_Room1, coin_Activity_Room1);
+  Room_Bg = common::addSprite(this, "living-room-bgLR.png", kCentre);
+  common::addSprite(this, "window-shadowLR.png", {602, 223});
+  buildGuard();
+  Mat = common::addSprite(this, kMat.picture, kMat.at);
+  Picture_Frame = common::addSprite(this, kFrame.picture, kFrame.at);
+  Pillow = common::addSprite(this, kPillow.picture, kPillow.at);
+  Table = common::addSprite(this, kTable.picture, kTable.at);
+  Tv = common::addSprite(this, "tv-old.png", kTvAt);
+  Tv->setTag(Waiting);
+  Cat = common::addSprite(this, "cat1LR.png", {895, 393}, 0, {0.5f, 0.5f}, false);
+  buildTools();
+  buildTargets();
+  buildPotPopup();
+  buildChangePanel(kChangeItemPoints, kThumbSpots);
+  for (int o = 1; o <= kOptions; ++o) changeThumb(o)->setTexture("LR_Change_Thumb_4_1.png");
+  buildBar();
+  buildCollider();
+  finishRoom();
+  return true;
+}
+
+// ---- building ----
+
+void L::buildTools() {
+  for (int k = 1; k <= kTools; ++k) {
+    buildTool(k, kToolHomes[size_t(k - 1)], kToolThumbNames[k], kToolUseNames[k]);
+    toolThumb(k)->setLocalZOrder(2);
+  }
+  Tool_Use_Start = kToolUseStart;
+  Tool_Thumbs[Cobwebs]->setFlippedX(true);
+  Tool_Uses[Cobwebs]->setFlippedX(true);
+}
+
+void L::buildTargets() {
+  for (int i = 1; i <= kLitter; ++i) {
+    engine::Sprite* piece = common::addSprite(this, common::numbered("garbage%dLR.png", i),
+                                              kGarbageHomes[size_t(i - 1)], kLitterZ);
+    piece->runAction(litterPulse());
+    Garbage[size_t(i - 1)] = piece;
+  }
+  for (int i = 1; i <= 2; ++i)
+    Dust_[size_t(i - 1)] = common::addSprite(this, common::numbered("dust_%dLR.png", i),
+                                             kDustPoints[size_t(i - 1)], 1);
+  Dust_Particles = common::addStoppedParticle(this, "HS_Dust_Particle.plist", 2);
+  if (Dust_Particles) {
+    Dust_Particles->setPosition({45, 60});
+    Dust_Particles->setVisible(false);
+  }
+  for (int i = 1; i <= 2; ++i)
+    Webs[size_t(i - 1)] = common::addSprite(this, "web_1LR.png", kWebPoints[size_t(i - 1)], 1);
+  Web_Particles = common::addStoppedParticle(this, "SC_Spider_Dirt.plist", 2);
+  if (Web_Particles) Web_Particles->setVisible(false);
+  Pot = common::addSprite(this, "pot0LR.png", kPotAt);
+  Pot->setTag(Waiting);
+  Tool_Thumbs[PotTask] = Pot;
+}
+
+void L::buildPotPopup() {
+  Pot_Popup = engine::Node::create();
+  addChild(Pot_Popup, 10);
+  Pot_Popup->setScale(0.0f);
+  common::addSprite(Pot_Popup, "black_bg.png", kCentre);
+  common::addSprite(Pot_Popup, "popupLR.png", kCentre);
+  common::addSprite(Pot_Popup, "popup_panelLR.png", {512, 69});
+  for (int i = 1; i <= kPieces; ++i)
+    Pot_Shadows[size_t(i - 1)] = common::addSprite(
+        Pot_Popup, common::numbered("shadow%dLR.png", i), kShadowPoints[size_t(i - 1)]);
+  for (int i = 1; i <= kPieces; ++i)
+    Panel_Pots[size_t(i - 1)] = common::addSprite(
+        Pot_Popup, common::numbered("panelpot%dLR.png", i), kTrayPoints[size_t(i - 1)], 1);
+  for (int i = 1; i <= kPieces; ++i)
+    Popup_Pots[size_t(i - 1)] =
+        common::addSprite(Pot_Popup, common::numbered("popuppot%dLR.png", i),
+                          kTrayPoints[size_t(i - 1)], 1, {0.5f, 0.5f}, false);
+}
+
+// ---- touch began, in the handler's order ----
+
+void L::rememberTouch(Vec2 point) {
+  Touch_Point = point;
+  if (Is_Busy) endThisTouch();
+}
+
+// Only litter still on the floor answers: a binned piece keeps its box, hidden at scale 0.
+void L::pickLitterOrTool(Vec2 point) {
+  for (int i = 1; i <= kLitter; ++i) {
+    engine::Sprite* piece = garbage(i);
+    if (common::hits(piece, point) && !guardRuns() && piece->getTag() == Ready) {
+      endThisTouch();
+      return pickLitter(i);
+    }
+    if (i < Dust || i > PotTask) continue;
+    engine::Sprite* thumb = toolThumb(i);
+    if (common::hits(thumb, point) && !guardRuns() && thumb->getTag() == Ready) {
+      endThisTouch();
+      return tapTool(i, point);
+    }
+  }
+}
+
+void L::pickLitter(int i) {
+  Picked_Garbage = i;
+  Current_Tool = Litter;
+  tapSound();
+  engine::Sprite* piece = garbage(i);
+  piece->stopAllActions();
+  piece->setScale(1.0f);
+  piece->setLocalZOrder(kHeldZ);
+  if (hand()) hand()->HideHand();
+  Is_Busy = true;
+  show_arrow_hint();
+}
+
+void L::tapTool(int k, Vec2 point) {
+  tapSound();
+  Current_Tool = k;
+  if (hand()) hand()->HideHand();
+  armGuard(0.5f);
+  if (k == PotTask) {
+    openPotPopup();
+  } else if (k == Dust) {
+    pickTool(k, point + kDusterPick);
+    Collider_Dot->setScaleX(4.0f);
+  } else {
+    pickTool(k, point + kBroomFrom);
+  }
+  Is_Busy = true;
+  show_arrow_hint();
+  if (k != PotTask) Enter_Progress_Bar();
+}
+
+void L::openPotPopup() {
+  Pot->setTag(Done);
+  Pot->runAction(common::delayed(0.5f, act::call([this] { show_hand_hint(5); })));
+  common::playOnce("pop_up_open.mp3");
+  Pot_Popup->runAction(act::sequence(act::easeBackIn(act::scaleTo(0.5f, kPopupOpenScale)),
+                                     act::call([this] { popupOpen_ = true; })));
+  Pot_Popup->runAction(common::delayed(0.6f, act::call([this] { Is_Busy = false; })));
+}
+
+// The pieces answer only while the pop-up stands open (its opening done, the pot not yet mended),
+// whatever the window's scale makes its full size.
+void L::pickPotPiece(Vec2 point) {
+  if (Current_Tool != PotTask || !popupOpen_) return;
+  const Vec2 inPopup = Pot_Popup->convertToNodeSpace(convertToWorldSpace(point));
+  for (int i = 1; i <= kPieces; ++i) {
+    engine::Sprite* piece = panelPot(i);
+    if (!common::hits(piece, inPopup) || piece->getOpacity() != kInTray || !piece->isVisible() ||
+        guardRuns())
+      continue;
+    endThisTouch();
+    if (hand()) hand()->HideHand();
+    tapSound();
+    Picked_Piece = i;
+    Piece_Start = piece->getPosition();
+    piece->setVisible(false);
+    popupPot(i)->setVisible(true);
+    piece->setOpacity(kPicked);
+    armGuard(0.2f);
+    Is_Busy = true;
+    return;
+  }
+}
+
+void L::tapTv(Vec2 point) {
+  if (!common::hits(Tv, point)) return;
+  if (Tv->getTag() == Ready) {
+    endThisTouch();
+    return buyTv();
+  }
+  if (Tv->getTag() == Done) {
+    endThisTouch();
+    switchTvOn();
+  }
+}
+
+void L::buyTv() {
+  if (hand()) {
+    hand()->HideHand();
+    hand()->HideArrow1();
+  }
+  MoneyStoryVar = 1;
+  Tv->setTag(Waiting);
+  Is_Busy = false;
+  Tv->setOpacity(253);
+  Tv->runAction(act::sequence(act::scaleTo(0.2f, 1.1f), act::scaleTo(0.2f, 1.0f), act::delay(0.1f),
+                              act::call([this] { wisperlane::openPurchaseStory(coinOverlay(), false); }),
+                              act::delay(1.0f), act::call([this] {
+                                polling_ = true;
+                                scheduleUpdate();
+                              })));
+}
+
+void L::switchTvOn() {
+  if (hand()) {
+    hand()->HideHand();
+    hand()->HideArrow1();
+  }
+  Tv->setTexture("tv-new-on.png");
+  Cat->runAction(act::repeatForever(act::sequence(
+      act::show(), act::animate(common::frameAnimation("cat%dLR.png", 1, 8, 0.2f)))));
+  Tv->setTag(Waiting);
+  Show_Change_Item_Hint(0);
+}
+
+void L::pickChangeThumb(Vec2 point) {
+  if (Change_Category == 0) return;  // no fan is out
+  const int o = optionThumbAt(point);
+  if (o == 0) return;
+  endThisTouch();
+  chooseOption(o);
+}
+
+// The old decoration goes as the new one comes, with a squash.
+void L::optionChosen(int category, int) {
+  changeItem(category)->runAction(common::squash());
+  if (category == 1) Pot->setVisible(false);
+  if (category == 2) Pillow->setVisible(false);
+  if (category == 3) Picture_Frame->setVisible(false);
+  if (category == 4) {
+    Table->setLocalZOrder(5);  // the new mat (z 2) lies under the table
+    Mat->setVisible(false);
+  }
+}
+
+// Hidden change items answer all the same: their box counts.
+void L::tapChangeItem(Vec2 point) {
+  const int c = changeItemAt(point);
+  if (c == 0) return;
+  endThisTouch();
+  openCategory(c);
+}
+
+// ---- touch moved ----
+
+void L::dragHeld(Vec2 point) {
+  Touch_Point = point;
+  if (!Is_Busy) return;
+  if (Current_Tool == Litter && Picked_Garbage > 0) {
+    garbage(Picked_Garbage)->setPosition(point + kLitterAbove);
+    Tool1_Action();
+  } else if (Current_Tool == Dust) {
+    engine::Sprite* use = toolUse(Dust);
+    use->setPosition(point + kDusterFrom);
+    if (Dust_Particles) Dust_Particles->setPosition(use->getPosition() + Vec2(65, -45));
+    Collider_Dot->setPosition(use->getPosition() + kDustCollider);
+    Tool2_Action();
+  } else if (Current_Tool == Cobwebs) {
+    engine::Sprite* use = toolUse(Cobwebs);
+    use->setPosition(point + kBroomFrom);
+    if (Web_Particles) Web_Particles->setPosition(use->getPosition() + Vec2(-40, 45));
+    Collider_Dot->setPosition(use->getPosition() + kWebCollider);
+    Tool3_Action();
+  }
+  if (Picked_Piece >= 1 && panelPot(Picked_Piece)->getOpacity() == kPicked) {
+    engine::Sprite* piece = popupPot(Picked_Piece);
+    piece->setPosition(Pot_Popup->convertToNodeSpace(convertToWorldSpace(point)));
+    piece->setLocalZOrder(kHeldZ);
+    Tool4_Action();
+  }
+}
+
+// ---- touch ended (a cancelled touch ends the same way) ----
+
+void L::releaseHeld(Vec2) {
+  if (!Is_Busy) return;
+  if (Current_Tool == Litter) returnLitter();
+  if (Current_Tool == Dust || Current_Tool == Cobwebs) returnHeldTool();
+  if (Picked_Piece >= 1) returnPiece();
+  Is_Busy = false;
+  if (hand()) hand()->HideArrow1();
+  stopRubSound();
+  Collider_Dot->setPosition(kParked);
+  Room_Bg->stopAllActions();
+}
+
+void L::returnLitter() {
+  if (Picked_Garbage < 1) return;
+  engine::Sprite* piece = garbage(Picked_Garbage);
+  if (piece->getTag() != Ready) return;
+  piece->runAction(act::sequence(act::moveTo(0.2f, kGarbageHomes[size_t(Picked_Garbage - 1)]),
+                                 act::call([piece] {
+                                   piece->setLocalZOrder(kLitterZ);
+                                   piece->runAction(litterPulse());
+                                 })));
+}
+
+void L::returnHeldTool() {
+  engine::ParticleSystem* particles = Current_Tool == Dust ? Dust_Particles : Web_Particles;
+  if (particles) {
+    particles->stopSystem();
+    particles->setVisible(false);
+  }
+  returnTool(Current_Tool);
+}
+
+void L::returnPiece() {
+  if (hand()) hand()->HideHand();
+  const int i = Picked_Piece;
+  if (panelPot(i)->getOpacity() != kPicked) return;
+  popupPot(i)->runAction(
+      act::sequence(act::easeBackInOut(act::moveTo(0.2f, Piece_Start)), act::hide()));
+  engine::Sprite* tray = panelPot(i);
+  tray->runAction(common::delayed(0.2f, act::call([this, tray] {
+    tray->setVisible(true);
+    tray->setOpacity(kInTray);
+    show_hand_hint(5);
+  })));
+  armGuard(0.3f);
+}
+
+// ---- task 1: litter into the bin ----
+
+void L::Tool1_Action() {
+  engine::Sprite* piece = garbage(Picked_Garbage);
+  if (!piece->getBoundingBox().intersectsRect(kBin) || piece->getTag() != Ready) return;
+  toolUse(Litter)->runAction(common::squash());
+  toolThumb(Litter)->runAction(common::squash());
+  armGuard(1.0f);
+  Is_Busy = false;
+  common::playOnce("Puzzle_Put.mp3");
+  if (hand()) hand()->HideArrow1();
+  piece->setPosition(kBinDrop);
+  ++Done_Count;
+  piece->setTag(Done);
+  piece->runAction(act::sequence(
+      act::moveBy(0.2f, {0, 80}), act::call([piece] { piece->setLocalZOrder(3); }),
+      act::spawn(act::moveBy(0.5f, {0, -200}), act::rotateTo(0.5f, 720.0f), act::scaleTo(0.5f, 0.5f),
+                 act::call([] { common::playOnce("HS_Dustbin_Catch.mp3"); })),
+      act::hide(), act::scaleTo(0.0f, 0.0f), act::call([this] { litterBinned(); })));
+  if (hand()) hand()->Particle(kBinHint, 1.0f, false);
+}
+
+void L::litterBinned() {
+  if (Done_Count < kLitter) return show_hand_hint(Current_Tool);
+  if (coinOverlay()) coinOverlay()->Coin_Add(kBinDrop);
+  if (hand()) hand()->HideHand();
+  toolUse(Current_Tool)->setScale(0.0f);
+  finishTool(Current_Tool);
+  Exit_Tool(Current_Tool, 1.5f);
+  Enter_Tool(Current_Tool + 1, 2.5f);
+  Done_Count = 0;
+}
+
+// ---- tasks 2 and 3: rubbing ----
+
+void L::Tool2_Action() { rub(Dust_, kDustPoints, Dust_Particles); }
+void L::Tool3_Action() { rub(Webs, kWebPoints, Web_Particles); }
+
+void L::rub(std::array<engine::Sprite*, 2>& patches, const std::array<Vec2, 2>& points,
+            engine::ParticleSystem* particles) {
+  int n = 0;
+  if (common::meets(Collider_Dot, patches[0]) && patches[0]->getOpacity() != 0) n = 1;
+  else if (common::meets(Collider_Dot, patches[1]) && patches[1]->getOpacity() != 0) n = 2;
+  if (n == 0) return;
+  engine::Sprite* patch = patches[size_t(n - 1)];
+  if (hand()) hand()->HideArrow1();
+  patch->setOpacity(uint8_t(std::max(0, int(patch->getOpacity()) - kRubStep)));
+  if (Progress_Bar) Progress_Bar->setPercentage(Progress_Bar->getPercentage() + kBarStep);
+  ++Rub_Moves;
+  engine::log("temp_cnt %d", Rub_Moves);
+  if (Room_Bg->getNumberOfRunningActions() == 0) {
+    Rub_Sound = engine::AudioEngine::play2d("DT_cotton_rub.mp3");
+    rubbing_ = true;
+    Room_Bg->runAction(act::delay(kRubEvery));
+    if (particles) {
+      particles->resetSystem();
+      particles->setVisible(true);
+    }
+  }
+  if (patch->getOpacity() > 5) return;
+  patch->setOpacity(0);
+  if (hand()) hand()->Particle(points[size_t(n - 1)], 0.5f, false);
+  ++Done_Count;
+  show_arrow_hint();
+  if (Done_Count == 2) rubbingDone(particles);
+}
+
+// The thumb is marked finished here, at the stage end: it shows at home for a while before it
+// leaves, and a pick there would bring the bar in again.
+void L::rubbingDone(engine::ParticleSystem* particles) {
+  const int k = Current_Tool;
+  Collider_Dot->setVisible(false);
+  Collider_Dot->setScale(1.0f);
+  if (hand()) hand()->HideArrow1();
+  stopRubSound();
+  if (Progress_Bar) Progress_Bar->setPercentage(100.0f);
+  if (particles) {
+    particles->stopSystem();
+    particles->setVisible(false);
+  }
+  Done_Count = 0;
+  Is_Busy = false;
+  finishTool(k);
+  const Vec2 home = kToolHomes[size_t(k - 1)];
+  toolUse(k)->runAction(act::sequence(
+      act::moveTo(0.2f, home), act::hide(), act::call([this, k, home] {
+        toolThumb(k)->setVisible(true);
+        if (coinOverlay()) coinOverlay()->Coin_Add(home);
+        Exit_Progress_Bar();
+      }),
+      act::delay(1.0f), act::call([this, k] {
+        Exit_Tool(k, 0);
+        if (k == Dust) {
+          Enter_Tool(Cobwebs, 1.0f);
+          toolUse(Dust)->setScale(1.0f);
+          return;
+        }
+        Current_Tool = PotTask;
+        Pot->setTag(Ready);
+        show_hand_hint(PotTask);
+      })));
+}
+
+// ---- task 4: the pot's pieces ----
+
+void L::Tool4_Action() {
+  const int i = Picked_Piece;
+  engine::Sprite* piece = popupPot(i);
+  engine::Sprite* shadow = Pot_Shadows[size_t(i - 1)];
+  if (!common::meets(piece, shadow)) return;
+  Is_Busy = false;
+  ++Done_Count;
+  const Vec2 at = shadow->getPosition();
+  piece->runAction(act::moveTo(0.3f, at));
+  const Vec2 world = Pot_Popup->convertToWorldSpace(at);
+  piece->runAction(common::delayed(0.3f, act::call([this, world] {
+    if (coinOverlay()) coinOverlay()->Coin_Add(convertToNodeSpace(world));
+  })));
+  if (hand()) hand()->Particle(convertToNodeSpace(world), 0.3f, false);
+  panelPot(i)->setOpacity(kPlaced);
+  if (Done_Count == kPieces) potMended();
+}
+
+void L::potMended() {
+  if (hand()) hand()->HideHand();
+  popupOpen_ = false;
+  Pot->runAction(common::delayed(1.0f, act::call([] { common::playOnce("pop_up_open.mp3"); })));
+  Pot_Popup->runAction(common::delayed(1.0f, act::easeBackOut(act::scaleTo(0.5f, 0.0f))));
+  Pot->setTexture("potLR.png");
+  Current_Tool = TvTask;
+  Tv->runAction(common::delayed(2.0f, act::call([this] {
+    show_hand_hint(TvTask);
+    Tv->setTag(Ready);
+  })));
+  Done_Count = 0;
+}
+
+// ---- task 5: the TV bought ----
+
+void L::update(float) {
+  if (!polling_) return;
+  engine::log("Updaye Callll");
+  if (wisperlane::paymentArrived()) tvArrives();
+}
+
+void L::tvArrives() {
+  if (hand()) {
+    hand()->HideHand();
+    hand()->HideArrow1();
+  }
+  Tv->setTag(Done);
+  Tv->setTexture("tv-new-off.png");
+  Current_Tool = TvTask;
+  Tv->runAction(act::call([this] { show_hand_hint(TvTask); }));
+  Is_Busy = false;
+  polling_ = false;
+  unscheduleUpdate();
+}
+
+// ---- hints ----
+
+void L::show_hand_hint(int task) {
+  if (!hand()) return;
+  switch (task) {
+    case Litter:
+      for (int i = 1; i <= kLitter; ++i)
+        if (garbage(i)->getTag() == Ready)
+          return hand()->OneWayMove(kGarbageHomes[size_t(i - 1)], kBinHint, 90, 0, 1, -1);
+      return;
+    case Dust:
+      return hand()->OneWayMove(kToolHomes[Dust - 1], kDustPoints[0], 90, 0, 1, -1);
+    case Cobwebs:
+      return hand()->OneWayMove(kToolHomes[Cobwebs - 1], kWebPoints[0], 90, 0, 1, -1);
+    case PotTask:
+      return hand()->Blink(Pot->getPosition(), 0, 0, 1, -1);
+    case 5:
+      for (int i = 1; i <= kPieces; ++i)
+        if (panelPot(i)->getOpacity() == kInTray)
+          return hand()->OneWayMove(kTrayPoints[size_t(i - 1)], kShadowPoints[size_t(i - 1)], 90,
+                                    0, 1, -1);
+      return;
+    case TvTask:
+      return hand()->Blink(Tv->getPosition(), 0, 0, 1, -1);
+    default:
+      return;
+  }
+}
+
+void L::show_arrow_hint() {
+  if (!hand()) return;
+  auto firstLeft = [this](const std::array<engine::Sprite*, 2>& patches,
+                          const std::array<Vec2, 2>& points) {
+    for (size_t n = 0; n < 2; ++n)
+      if (patches[n]->getOpacity() >= 11) return hand()->Arrow1Indi(points[n], 0, 1, -1);
+  };
+  if (Current_Tool == Litter) {
+    for (engine::Sprite* piece : Garbage)
+      if (piece->getTag() == Ready) return hand()->Arrow1Indi(kBinHint, 0, 1, -1);
+  }
+  if (Current_Tool == Dust) firstLeft(Dust_, kDustPoints);
+  if (Current_Tool == Cobwebs) firstLeft(Webs, kWebPoints);
+}
+
+void L::stopRubSound() {
+  if (!rubbing_) return;
+  engine::AudioEngine::stop(Rub_Sound);
+  rubbing_ = false;
+}

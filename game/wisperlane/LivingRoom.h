@@ -1,0 +1,164 @@
+#pragma once
+// Wisperlane level 3: the living room. After the story the child drops ten pieces of litter into
+// the bin, rubs away two dust patches and two cobwebs, mends the flower pot in its pop-up (six
+// pieces onto their outlines), buys a new TV at the payment counter and switches it on, then
+// restyles the pot, the pillow, the picture and the mat. Next (the coin overlay's) leads to the
+// loading screen and room 4.
+//
+// Node tags and opacities carry the state (the tables below name the values).
+#include <array>
+
+#include "wisperlane/RoomTemplate.h"
+
+class LivingRoom : public wisperlane::RoomTemplate {
+ public:
+  // Tasks (`Current_Tool`).
+  enum Task : int {
+    Litter = 1,   // the bin, tool 1
+    Dust = 2,     // tool 2
+    Cobwebs = 3,  // tool 3
+    PotTask = 4,  // the pot's pop-up
+    TvTask = 6,   // the TV bought and switched on
+  };
+  // Node tags (besides the template's Free and Finished).
+  enum NodeState : int {
+    Ready = Free,     // tappable / on the floor
+    Done = Finished,  // in the bin, pop-up opened, TV bought
+    Waiting = 50,     // not yet (pot, TV)
+  };
+  // Opacity marks of the pot pieces in the tray.
+  static constexpr uint8_t kInTray = 255, kPicked = 254, kPlaced = 253;
+
+  static constexpr int kTools = 3;
+  static constexpr int kLitter = 10;
+  static constexpr int kPieces = 6;
+  static constexpr int kChangeItems = kCategories;
+  static constexpr int kCoinsToGive = 30;
+
+  static constexpr std::array<engine::Vec2, kTools> kToolHomes{
+      {{89.81f, 79.87f}, {99.79f, 78.85f}, {115.91f, 90.11f}}};
+  static constexpr engine::Vec2 kToolUseStart{89.81f, 79.87f};
+  static constexpr engine::Vec2 kBinHint{89.81f, 134.14f};
+  static constexpr engine::Vec2 kBinDrop{100.0f, 172.0f};
+  static constexpr engine::Rect kBin{32.0f, 103.0f, 130.0f, 40.0f};
+  static constexpr engine::Vec2 kTvAt{919.0f, 410.0f};
+  static constexpr engine::Vec2 kPotAt{436.0f, 465.0f};
+  static constexpr std::array<engine::Vec2, kLitter> kGarbageHomes{
+      {{357, 76}, {135, 185}, {783, 191}, {630, 83}, {310, 223}, {33, 181}, {300, 155},
+       {445, 265}, {529, 99}, {786, 115}}};
+  static constexpr std::array<engine::Vec2, 2> kDustPoints{{{541, 264}, {191, 333}}};
+  static constexpr std::array<engine::Vec2, 2> kWebPoints{{{448, 615}, {745, 379}}};
+  static constexpr std::array<engine::Vec2, kChangeItems> kChangeItemPoints{
+      {{436, 464}, {293, 380}, {312, 577}, {512, 132}}};
+  static constexpr engine::Vec2 kThumbSpots[kChangeItems][kOptions] = {
+      {{536, 633}, {536, 538}, {536, 444}, {536, 348}, {536, 254}},
+      {{112, 262}, {204, 274}, {294, 288}, {385, 308}, {478, 321}},
+      {{275, 685}, {196, 589}, {222, 484}, {336, 481}, {420, 594}},
+      {{322, 60}, {420, 60}, {516, 60}, {611, 60}, {705, 60}},
+  };
+  static constexpr std::array<engine::Vec2, kPieces> kShadowPoints{
+      {{450, 498}, {528, 496}, {449, 385}, {535, 386}, {445, 294}, {543, 294}}};
+  static constexpr std::array<engine::Vec2, kPieces> kTrayPoints{
+      {{267, 72}, {353, 72}, {458, 69}, {552, 73}, {655, 71}, {745, 69}}};
+  // The held things from the finger.
+  static constexpr engine::Vec2 kLitterAbove{0.0f, 110.0f};
+  static constexpr engine::Vec2 kDusterPick{65.0f, -45.0f};
+  static constexpr engine::Vec2 kDusterFrom{60.0f, -45.0f};
+  static constexpr engine::Vec2 kDustCollider{40.0f, -45.0f};
+  static constexpr engine::Vec2 kBroomFrom{-50.0f, 87.0f};
+  static constexpr engine::Vec2 kWebCollider{-50.0f, 40.0f};
+  static constexpr int kRubStep = 2;
+  static constexpr float kBarStep = 0.4f;
+
+  LivingRoom();
+  static engine::Scene* createScene();
+  bool init() override;
+  void update(float dt) override;
+
+  // ---- what tests read ----
+  engine::Sprite* garbage(int i) const { return Garbage[size_t(i - 1)]; }
+  engine::Sprite* dust(int i) const { return Dust_[size_t(i - 1)]; }
+  engine::Sprite* web(int i) const { return Webs[size_t(i - 1)]; }
+  engine::Sprite* pot() const { return Pot; }
+  engine::Node* potPopup() const { return Pot_Popup; }
+  engine::Sprite* panelPot(int i) const { return Panel_Pots[size_t(i - 1)]; }
+  engine::Sprite* popupPot(int i) const { return Popup_Pots[size_t(i - 1)]; }
+  engine::Sprite* tv() const { return Tv; }
+  engine::Sprite* cat() const { return Cat; }
+  bool pollsPayment() const { return polling_; }
+
+ protected:
+  void show_hand_hint(int task) override;
+  void show_arrow_hint() override;
+  void optionChosen(int category, int option) override;
+
+ private:
+  static const TouchRow kTouchRows[];
+  Hand_Indication* hand() const { return overlays_.hand; }
+
+  // ---- building ----
+  void buildTools();
+  void buildTargets();
+  void buildPotPopup();
+
+  // ---- touches ----
+  void rememberTouch(engine::Vec2 point);
+  void pickLitterOrTool(engine::Vec2 point);
+  void pickPotPiece(engine::Vec2 point);
+  void tapTv(engine::Vec2 point);
+  void pickChangeThumb(engine::Vec2 point);
+  void tapChangeItem(engine::Vec2 point);
+  void dragHeld(engine::Vec2 point);
+  void releaseHeld(engine::Vec2 point);
+
+  void pickLitter(int i);
+  void tapTool(int k, engine::Vec2 point);
+  void openPotPopup();
+  void buyTv();
+  void switchTvOn();
+  void returnLitter();
+  void returnHeldTool();
+  void returnPiece();
+
+  // ---- tasks ----
+  void Tool1_Action();
+  void litterBinned();
+  void Tool2_Action();
+  void Tool3_Action();
+  void rub(std::array<engine::Sprite*, 2>& patches, const std::array<engine::Vec2, 2>& points,
+           engine::ParticleSystem* particles);
+  void rubbingDone(engine::ParticleSystem* particles);
+  void Tool4_Action();
+  void potMended();
+  void tvArrives();
+  bool guardRuns() const { return !guardIdle(); }
+  void stopRubSound();
+
+  engine::Sprite* Room_Bg = nullptr;
+  engine::Sprite* Mat = nullptr;
+  engine::Sprite* Picture_Frame = nullptr;
+  engine::Sprite* Pillow = nullptr;
+  engine::Sprite* Table = nullptr;
+  engine::Sprite* Tv = nullptr;
+  engine::Sprite* Cat = nullptr;
+  std::array<engine::Sprite*, kLitter> Garbage{};
+  std::array<engine::Sprite*, 2> Dust_{};
+  engine::ParticleSystem* Dust_Particles = nullptr;
+  std::array<engine::Sprite*, 2> Webs{};
+  engine::ParticleSystem* Web_Particles = nullptr;
+  engine::Sprite* Pot = nullptr;
+  engine::Node* Pot_Popup = nullptr;
+  std::array<engine::Sprite*, kPieces> Pot_Shadows{};
+  std::array<engine::Sprite*, kPieces> Panel_Pots{};
+  std::array<engine::Sprite*, kPieces> Popup_Pots{};
+  int Picked_Garbage = 0;
+  int Picked_Piece = 0;
+  engine::Vec2 Piece_Start{};
+  int Done_Count = 0;
+  int Rub_Sound = 0;
+  bool rubbing_ = false;
+  int Rub_Moves = 0;
+  engine::Vec2 Touch_Point{};
+  bool popupOpen_ = false;  // from the end of the pop-up's opening to the pot mended
+  bool polling_ = false;
+};

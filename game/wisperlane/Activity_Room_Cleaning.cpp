@@ -378,9 +378,7 @@ void A::releaseHeld(Vec2) {
       p->stopSystem();
       p->setVisible(false);
     }
-    engine::Sprite* th = thumb(tool_);
-    working(tool_)->runAction(act::sequence(act::moveTo(0.2f, kToolHomes[size_t(tool_ - 1)]),
-                                            act::hide(), act::call([th] { th->setVisible(true); })));
+    wisperlane::sendToolHome(working(tool_), kToolHomes[size_t(tool_ - 1)], thumb(tool_));
   }
   dragging_ = false;
   if (hand()) hand()->HideArrow1();

@@ -11,6 +11,7 @@
 #include "wisperlane/Kitchen_Cake_Making.h"
 #include "wisperlane/Kitchen_Fruit_Collect.h"
 #include "wisperlane/Kitchen_Niddle_Repair.h"
+#include "wisperlane/RoomParts.h"
 #include "wisperlane/coin_panal.h"
 
 namespace act = engine::actions;
@@ -357,9 +358,7 @@ void K::releaseTool(Vec2) {
       dust_->stopSystem();
       dust_->setVisible(false);
     }
-    engine::Sprite* th = thumb(tool_);
-    working(tool_)->runAction(act::sequence(act::moveTo(0.2f, kToolHomes[size_t(tool_ - 1)]),
-                                            act::hide(), act::call([th] { th->setVisible(true); })));
+    wisperlane::sendToolHome(working(tool_), kToolHomes[size_t(tool_ - 1)], thumb(tool_));
   }
   dragging_ = false;
   if (hand()) hand()->HideArrow1();

@@ -101,23 +101,12 @@ bool A::init() {
   collider_ = common::addSprite(this, "A_dummy_dot.png", {1200.0f, 92.0f}, 1000, {0.5f, 0.5f}, false);
   engine::log("A1100000000");
   engine::log("A120000000");
+  cancelReleases_ = true;  // a touch the system takes back ends the drag as a lift would
   listenToTouchesAndKeys();
-  listenForCancel();
   wisperlane::finishScene(this);
   after("EnabledKeyBack", wisperlane::kKeyBackAfter, [this] { EnabledKeyBack(0); });
   Enter_Tool(ToyBox, 1.0f);
   return true;
-}
-
-// A touch the system takes back ends the drag as a lift would, so nothing hangs on the finger.
-void A::listenForCancel() {
-  cancels_ = engine::TouchListener::create();
-  cancels_->onTouchBegan = [](engine::Touch*, engine::Event*) { return true; };
-  cancels_->onTouchCancelled = [this](engine::Touch* t, engine::Event*) {
-    releaseHeld(convertToNodeSpace(t->getLocation()));
-  };
-  engine::Director::instance().getEventDispatcher().addEventListenerWithSceneGraphPriority(cancels_,
-                                                                                          this);
 }
 
 // ---- building ----

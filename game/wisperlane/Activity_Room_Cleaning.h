@@ -93,7 +93,6 @@ class Activity_Room_Cleaning : public common::ActivityLayer {
   void buildDirt();
   void buildChangeItems();
   void buildBar();
-  void listenForCancel();
 
   void pickToyOrTool(engine::Vec2 point);
   void pickChangeThumb(engine::Vec2 point);
@@ -152,7 +151,6 @@ class Activity_Room_Cleaning : public common::ActivityLayer {
   std::array<engine::Sprite*, kOptions> changeThumbs_{};
   wisperlane::StageBar stageBar_;
   engine::Sprite* collider_ = nullptr;
-  engine::TouchListener* cancels_ = nullptr;
 
   int tool_ = 0;
   int toy_ = 0;

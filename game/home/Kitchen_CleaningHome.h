@@ -17,6 +17,7 @@ class Kitchen_CleaningHome : public common::ActivityLayer {
     Held = 1,
     Done = 2,       // placed, poured, in the bin, on the trolley
     SecondHeld = 3, // a held state of a tool's second phase
+    ScrewsAllIn = 3, // the new screws: all four in their holes, none to pick
     SecondDone = 4,
     Closed = 10,    // the tool's stage is over
   };

@@ -820,7 +820,7 @@ int Self::placeNewScrew(ScrewBoard& b, Vec2 p, float lift, NewScrewCounts counts
     hideRings(bothOf(b.rings));
     if (*counts.placed == 4) {
       // All in: the screwdriver comes back and the rings and hole boxes return for the fitting.
-      *counts.state = 3;
+      *counts.state = ScrewsAllIn;
       b.driver->setLocalZOrder(10);
       b.driver->runAction(delayed(0.8f, eased(0.5f, b.driverHome)));
       for (int r = 1; r <= 2; ++r) {

@@ -1,5 +1,6 @@
 #pragma once
-// The activity room played as a child plays it: each helper starts where the last left off.
+// The activity room played as a child plays it, for its own tests and the world's road: each
+// helper starts where the last left off.
 #include <gtest/gtest.h>
 
 #include "app/globals.h"
@@ -15,19 +16,13 @@ namespace activityplay {
 using engine::Vec2;
 using A = Activity_Room_Cleaning;
 
-struct ActivityRoomPlay : wisperplay::WisperlanePlay {
+struct ActivityRoomMoves : wisperplay::Moves {
+  using Moves::Moves;
   A* room() const { return dynamic_cast<A*>(d.findByClass("Activity_Room_Cleaning")); }
   static Vec2 home(int tool) { return A::kToolHomes[size_t(tool - 1)]; }
   bool roomOnTop() const { return top<A>() != nullptr && depth() == 1; }
 
-  void openFromLevelScreen() {
-    Which_Game = 5;
-    shelltest::run(level_screen_wisperlane::createScene());
-    d.frames(1);
-    d.tap(centre(d.findByImage("level_screen_view4.png")));
-    ASSERT_TRUE(d.runUntil([&] { return top<A>() != nullptr; }, 3.0f));
-    skipStory();
-  }
+  void openFromLevelScreen() { openAtPicture<A>(4); }
   // The finger under toy n, held so the toy lies over the box's drop zone.
   static Vec2 overTheBox() { return {97.0f, 13.0f}; }
   void binToy(int n) {
@@ -115,6 +110,15 @@ struct ActivityRoomPlay : wisperplay::WisperlanePlay {
     d.tap(A::kThumbTargets[c - 1][option - 1]);
     d.seconds(0.6f);
   }
+  // From the room's arrival: every stage and a new look in each category; ends with Next to tap.
+  void playEveryTask() {
+    clean();
+    colourThePoster();
+    buyToys();
+    for (int c = 1; c <= A::kChangeItems; ++c) restyle(c, 2);
+    ASSERT_TRUE(d.runUntil([&] { return coin_panal::coinsInFlight() == 0; }, 5.0f));
+  }
 };
+using ActivityRoomPlay = wisperplay::PlayOn<ActivityRoomMoves>;
 
 }  // namespace activityplay

@@ -1,11 +1,14 @@
 #pragma once
-// The kitchen's close-ups played as a child plays them, for their own tests and for the kitchen's
-// playthrough: each helper starts with the close-up on top and ends when it has left.
+// The kitchen and its close-ups played as a child plays them, for their own tests, the kitchen's
+// playthrough and the world's road: each close-up helper starts with the close-up on top and ends
+// when it has left.
 #include "engine/engine.h"
 #include "engine/testing.h"
 #include "game/shell/ShellTestKit.h"
+#include "game/wisperlane/WisperlanePlay.h"
 #include "wisperlane/Kitchen_Cake_Decoration.h"
 #include "wisperlane/Kitchen_Cake_Making.h"
+#include "wisperlane/Kitchen_Cleaning_wisperlane.h"
 #include "wisperlane/Kitchen_Fruit_Collect.h"
 #include "wisperlane/Kitchen_Niddle_Repair.h"
 
@@ -94,5 +97,92 @@ inline void dressCake(engine::testing::Driver& d) {
   d.tap(C::kNextAt);
   d.seconds(0.5f);
 }
+
+using K = Kitchen_Cleaning_wisperlane;
+
+// The kitchen's own moves, task by task, from its level-screen picture to its Next.
+struct KitchenMoves : wisperplay::Moves {
+  using Moves::Moves;
+  K* kitchen() const { return dynamic_cast<K*>(d.findByClass("Kitchen_Cleaning_wisperlane")); }
+  static Vec2 home(int tool) { return K::kToolHomes[size_t(tool - 1)]; }
+  static bool near(Vec2 a, Vec2 b) { return a.distance(b) < 0.01f; }
+  bool kitchenOnTop() const { return top<K>() != nullptr && depth() == 1; }
+
+  void openFromLevelScreen() { openAtPicture<K>(1); }
+  void fruitTable() {
+    d.tap(home(K::FruitTable));
+    d.frames(1);
+    ASSERT_NE(top<Kitchen_Fruit_Collect>(), nullptr);
+    kitchenplay::collectFruit(d);
+    ASSERT_TRUE(kitchenOnTop());
+    d.seconds(2.2f);  // the follow-up, then thumb 2 comes in
+  }
+  void wipe() {
+    d.touchBegan(home(K::Wiper));
+    for (int i = 0; i < 125; ++i) d.touchMoved(K::kDirtAt - K::kWiperAbove + Vec2(i % 2 ? 1 : -1, 0));
+    d.touchEnded(K::kDirtAt);
+    d.seconds(4.0f);  // home, out, and thumb 3 in
+  }
+  void screw() {
+    const Vec2 tip{K::kTapZone.getMidX(), K::kTapZone.getMidY()};
+    kitchenplay::dragTo(d, home(K::Screwer), tip - K::kScrewTipFrom - K::kScrewerFrom, 1.8f);
+  }
+  void fridge() {
+    d.tap(home(K::FridgeSwitch));
+    d.seconds(1.1f);
+    d.tap(centre(kitchen()->fridgeDoor()));
+    d.seconds(5.1f);  // the panel in, the pick guard over
+    for (int n = 1; n <= K::kFoods; ++n)
+      kitchenplay::dragTo(d, K::kPanelSlotsAt[0], K::kFridgePlaces[size_t(n - 1)] - K::kFoodAbove,
+                          0.55f);
+    d.seconds(0.6f);
+    d.tap(centre(kitchen()->fridgeDoor()));
+    d.seconds(0.6f);
+  }
+  void cloth() {
+    d.tap(K::kItemPlaces[0] - Vec2(0, 3));
+    d.seconds(0.3f);
+    ASSERT_NE(top<Kitchen_Niddle_Repair>(), nullptr);
+    kitchenplay::sewCloth(d);
+    ASSERT_TRUE(kitchenOnTop());
+  }
+  void buyOven() {
+    skipStory();  // the purchase story, then the counter
+    payAtCounter();
+    ASSERT_TRUE(d.runUntil([&] { return kitchenOnTop() && !kitchen()->pollsPayment(); }, 6.0f));
+  }
+  void cake() {
+    d.tap(home(K::Oven));
+    d.frames(1);
+    ASSERT_NE(top<Kitchen_Cake_Making>(), nullptr);
+    kitchenplay::bake(d);
+    d.seconds(4.0f);
+    d.tap(Kitchen_Cake_Making::kNextAt);
+    d.seconds(0.5f);
+    ASSERT_NE(top<Kitchen_Cake_Decoration>(), nullptr);
+    kitchenplay::dressCake(d);
+    ASSERT_TRUE(kitchenOnTop());
+    d.seconds(0.2f);
+  }
+  void restyle(int c, int option) {
+    d.tap(K::kChangeHints[size_t(c - 1)]);
+    d.seconds(1.55f);
+    d.tap(K::kThumbTargets[c - 1][option - 1]);
+    d.seconds(0.6f);
+  }
+  // Every task and a new look in each category; ends with the coins landed and Next to tap.
+  void playEveryTask() {
+    fruitTable();
+    wipe();
+    screw();
+    fridge();
+    cloth();
+    buyOven();
+    cake();
+    for (int c = 1; c <= K::kChangeItems; ++c) restyle(c, 3);
+    d.seconds(1.1f);
+    ASSERT_TRUE(d.runUntil([&] { return coin_panal::coinsInFlight() == 0; }, 5.0f));
+  }
+};
 
 }  // namespace kitchenplay

@@ -10,6 +10,7 @@
 #include "engine/engine.h"
 #include "engine/testing.h"
 #include "game/shell/ShellTestKit.h"
+#include "shell/level_screen_wisperlane.h"
 #include "wisperlane/Hand_Indication.h"
 #include "wisperlane/Money_Give.h"
 #include "wisperlane/Purchase_Screen.h"
@@ -50,12 +51,15 @@ class StandInRoom : public engine::Layer {
   bool paid = false;
 };
 
-class WisperlanePlay : public ::testing::Test {
- protected:
+// The moves a child makes in any Wisperlane room, on the driver it is given. A room's own moves
+// derive from it (each room's <Room>Play.h), so that a room's tests and the world's road play the
+// same moves.
+class Moves {
+ public:
   using Node = engine::Node;
   using Vec2 = engine::Vec2;
-  engine::testing::Driver d;
-  shelltest::AdHost host;
+  explicit Moves(engine::testing::Driver& driver) : d(driver) {}
+  engine::testing::Driver& d;
 
   engine::Director& director() const { return engine::Director::instance(); }
   size_t depth() const { return director().sceneStackDepth(); }
@@ -74,6 +78,24 @@ class WisperlanePlay : public ::testing::Test {
     d.frames(1);
     skipStory();
     return top<StandInRoom>();
+  }
+  // The Wisperlane level screen shown and picture n tapped; ends with the room's story skipped.
+  template <class Room>
+  void openAtPicture(int n) {
+    Which_Game = 5;
+    shelltest::run(level_screen_wisperlane::createScene());
+    d.frames(1);
+    d.tap(centre(d.findByImage("level_screen_view" + std::to_string(n) + ".png")));
+    ASSERT_TRUE(d.runUntil([&] { return top<Room>() != nullptr; }, 3.0f));
+    skipStory();
+  }
+  // Next tapped on the room on top: the loading screen, then the next room with its story skipped.
+  template <class NextRoom>
+  void nextToRoom(const coin_panal* coins) {
+    d.tap(centre(coins->nextButton()));
+    ASSERT_TRUE(d.runUntil([&] { return d.sceneClass() == "Loading_ADHome"; }, 2.0f));
+    ASSERT_TRUE(d.runUntil([&] { return top<NextRoom>() != nullptr; }, 9.0f));
+    skipStory();
   }
   story_view* story() const {
     return dynamic_cast<story_view*>(d.findByClass("story_view"));
@@ -128,5 +150,19 @@ class WisperlanePlay : public ::testing::Test {
     d.touchEnded(over);
   }
 };
+
+// What every test stands on: the engine's test driver and the stand-in ad host.
+struct Stage {
+  engine::testing::Driver driver;
+  shelltest::AdHost host;
+};
+
+// A test fixture with a room's moves (the shared ones by default) on its own stage.
+template <class RoomMoves = Moves>
+class PlayOn : public ::testing::Test, protected Stage, public RoomMoves {
+ protected:
+  PlayOn() : RoomMoves(Stage::driver) {}
+};
+using WisperlanePlay = PlayOn<>;
 
 }  // namespace wisperplay

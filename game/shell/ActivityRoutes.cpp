@@ -39,6 +39,7 @@
 #include "wisperlane/BedRoomCleaning.h"
 #include "wisperlane/Kitchen_Cleaning_wisperlane.h"
 #include "wisperlane/LivingRoom.h"
+#include "wisperlane/SwimmingPool.h"
 
 // Each activity adds its row here, with its header, when it lands (one row per line, in world and
 // level order). Rows that no activity has filled yet are simply absent: the level screens then stay
@@ -89,6 +90,7 @@ const ActivityRoute kRoutes[] = {
     {5, 3, &LivingRoom::createScene, kRoomFade, true},
     {5, 4, &Activity_Room_Cleaning::createScene, kRoomFade, true},
     {5, 6, &BathRoomVIew::createScene, kRoomFade, true},
+    {5, 7, &SwimmingPool::createScene, kRoomFade, true},
 };
 
 std::vector<ActivityRoute>& addedRoutes() {

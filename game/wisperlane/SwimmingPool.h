@@ -1,0 +1,278 @@
+#pragma once
+// Wisperlane level 7, the swimming pool, the last room of the world. After the opening story the
+// tools come onto the tray one at a time: the jar takes five germs, the bin ten pieces of litter,
+// the brush rubs three dust patches away, the net scoops seven leaves and is emptied into the leaf
+// bin, the valve drains the dirty water, the liquid bottle pours on two spots, the sponge scrubs
+// the pool, the water pipe refills it, and the cracked table opens a close-up where the glue
+// bottle fills two cracks. The umbrella is bought at the payment counter; then the table, the
+// chair, the pool tube and the toy can be restyled for as long as the child likes. There is no
+// Next: the room is left through the coin overlay's home button.
+//
+// State lives in the nodes' opacity: 255 ready, 254 held, 253 done, 252 the loaded net (and the
+// pouring bottle, the placed water pipe), 250 waiting; the furniture 251 before the purchase, 250
+// in the shop, 249 while a fan of options is out. A dropped germ or litter object, a caught leaf,
+// a poured spot and a full glue sprite carry a rotation other than 0.
+#include <array>
+#include <functional>
+
+#include "common/ActivityLayer.h"
+#include "common/Kit.h"
+#include "wisperlane/ToolTray.h"
+#include "wisperlane/WisperlaneRoom.h"
+
+class SwimmingPool : public common::ActivityLayer {
+ public:
+  // toolsComes numbers, in play order (no tool uses 10).
+  enum Tool : int {
+    Jar = 1,          // five germs into the jar
+    ObjectBin = 2,    // ten pieces of litter
+    Brush = 3,        // three floor dusts
+    Net = 4,          // seven leaves
+    LeafBin = 5,      // comes once the net is full
+    Valve = 6,        // drains the dirty water
+    LiquidBottle = 7, // two drop spots
+    Sponge = 8,       // the pool dirt
+    GlueBottle = 9,   // two cracks in the table close-up
+    WaterPipe = 11,   // refills the pool
+  };
+  // toolsGoes numbers (they differ from toolsComes from 5 on).
+  enum Outgoing : int {
+    JarGoes = 1, ObjectBinGoes = 2, BrushGoes = 3, NetAndLeafBinGo = 4, ValveGoes = 5,
+    LiquidGoes = 6, SpongeGoes = 7, GlueGoes = 8, WaterPipeGoes = 9,
+  };
+  // Opacity marks.
+  enum Mark : int {
+    Ready = 255, Held = 254, Done = 253, Loaded = 252, Waiting = 250,
+    Locked = 251, Choosable = 250, FanOut = 249, LidClosed = 252,
+  };
+  enum Piece : int { Table = 0, Chair = 1, Tube = 2, Toy = 3 };
+
+  static constexpr int kRoom = 7;
+  static constexpr int kCoinsToGive = 30;
+  static constexpr int kGerms = 5, kLitter = 10, kLeaves = 7, kDusts = 3, kCracks = 2;
+  static constexpr float kFirstToolAfter = 0.7f;
+  static constexpr int kGlueFull = 1000;  // a filled crack's glue tag
+  static constexpr int kGermInJarTag = 10;
+
+  static constexpr engine::Vec2 kJarMouth{274.93f, 151.2f};
+  static constexpr engine::Vec2 kBinMouth{275.83f, 144.0f};
+  static constexpr engine::Vec2 kLeafBinAt{293.86f, 148.8f};
+  static constexpr engine::Vec2 kLoadedNetRest{538.14f, 285.6f};
+  static constexpr engine::Vec2 kBrushHome{489.46f, 100.8f};
+  static constexpr engine::Vec2 kLiquidHome{445.3f, 81.6f};
+  static constexpr engine::Vec2 kRefillSpot{525.52f, 268.8f};
+  static constexpr engine::Vec2 kTableTapAt{320.0f, 561.6f};
+  static constexpr engine::Vec2 kNetTip{-30.0f, 90.0f};
+  static constexpr engine::Vec2 kBrushTip{-60.0f, -50.0f};
+  static constexpr engine::Vec2 kSpongeTip{-40.0f, 50.0f};
+  static constexpr engine::Vec2 kGlueTip{-60.0f, -30.0f};
+  static constexpr engine::Vec2 kLiquidTip{-30.0f, 80.0f};
+  static constexpr engine::Vec2 kPipeTip{-160.0f, 200.0f};
+  static constexpr float kLitterAbove = 50.0f;
+
+  static constexpr std::array<engine::Vec2, 5> kGermHomes{
+      {{500.28f, 475.2f}, {378.59f, 390.0f}, {232.56f, 276.0f}, {460.62f, 262.8f},
+       {770.7f, 180.0f}}};
+  static constexpr std::array<engine::Vec2, 5> kJarSpots{
+      {{276.73f, 81.6f}, {248.06f, 93.6f}, {301.89f, 90.0f}, {277.63f, 68.4f}, {248.79f, 80.4f}}};
+  static constexpr std::array<engine::Vec2, 10> kLitterHomes{
+      {{369.58f, 517.2f}, {527.32f, 60.0f}, {816.68f, 514.8f}, {996.06f, 285.6f},
+       {887.89f, 350.4f}, {396.62f, 330.0f}, {598.54f, 165.6f}, {301.07f, 361.2f},
+       {640.9f, 316.8f}, {388.51f, 174.0f}}};
+  static constexpr std::array<engine::Vec2, 7> kLeafPlaces{
+      {{486.76f, 174.0f}, {638.2f, 224.4f}, {543.55f, 316.8f}, {359.66f, 288.0f},
+       {268.62f, 195.6f}, {284.84f, 445.2f}, {420.06f, 441.6f}}};
+  static constexpr std::array<engine::Vec2, 3> kDustPlaces{
+      {{897.8f, 326.4f}, {678.76f, 554.4f}, {810.37f, 501.6f}}};
+  static constexpr std::array<engine::Vec2, 2> kCrackSpots{{{539.04f, 302.4f}, {503.88f, 366.0f}}};
+  static constexpr std::array<engine::Vec2, 2> kDropSpots{{{401.13f, 398.4f}, {557.07f, 208.8f}}};
+  // The fan-out targets of each piece's five options (table, chair, tube, toy).
+  static constexpr std::array<std::array<engine::Vec2, 5>, 4> kOptionSpots{{
+      {{{459.72f, 649.2f}, {417.35f, 526.8f}, {311.89f, 451.2f}, {207.32f, 534.0f}, {195.0f, 648.0f}}},
+      {{{966.31f, 325.2f}, {832.0f, 325.2f}, {740.06f, 465.6f}, {806.76f, 600.0f}, {934.76f, 600.0f}}},
+      {{{806.76f, 174.0f}, {703.1f, 103.2f}, {587.72f, 133.2f}, {488.56f, 213.6f}, {487.66f, 332.4f}}},
+      {{{275.83f, 187.2f}, {198.31f, 300.0f}, {221.75f, 441.6f}, {323.61f, 507.6f}, {418.25f, 412.8f}}},
+  }};
+
+  // Every node of the room, under the names its description gives them; groups from 1.
+  struct Nodes {
+    engine::Sprite* poolBackground = nullptr;
+    engine::Sprite* poolDirt = nullptr;
+    engine::ProgressTimer* dirtyWaterBar = nullptr;
+    engine::ProgressTimer* freshWaterBar = nullptr;
+    engine::Sprite *pipeUse = nullptr, *pipeUpWater = nullptr, *pipeValve = nullptr,
+                   *pipeThumb = nullptr, *waterPipe = nullptr, *waterPipeFlow = nullptr;
+    engine::Sprite *slide = nullptr, *towelStand = nullptr, *basketShadow = nullptr,
+                   *basketFront = nullptr, *basketBack = nullptr, *iconFrame = nullptr;
+    engine::Sprite *umbrellaUse = nullptr, *mainTable = nullptr, *tableCrackMark = nullptr,
+                   *mainChair = nullptr, *mainTube = nullptr, *mainToy = nullptr;
+    std::array<engine::Sprite*, 5> itemArrow{};
+    engine::Sprite *netThumb = nullptr, *netBack = nullptr, *leafBinBack = nullptr,
+                   *leafBinFront = nullptr, *netFront = nullptr, *netFrontOverlay = nullptr;
+    std::array<engine::Sprite*, 8> leaf{}, leafArrow{}, netLeaf{};
+    engine::Sprite *jarBack = nullptr, *jarFront = nullptr, *jarLid = nullptr;
+    std::array<engine::Sprite*, 4> floorDust{};
+    std::array<engine::Sprite*, 6> germ{}, germArrow{};
+    std::array<engine::Sprite*, 3> liquidDrop{};
+    engine::Sprite *liquidThumb = nullptr, *liquidUse = nullptr, *objectBinBack = nullptr,
+                   *objectBinFront = nullptr;
+    std::array<engine::Sprite*, 11> binObject{}, binObjectArrow{};
+    engine::ParticleSystem* dustParticle = nullptr;
+    engine::ParticleSystem* soapBubbles = nullptr;
+    engine::Sprite *brush = nullptr, *sponge = nullptr, *popupShade = nullptr;
+    engine::Node* tablePopup = nullptr;
+    engine::Sprite *popupFrame = nullptr, *popupTable = nullptr;
+    std::array<engine::Sprite*, 3> crack{}, popupCrack{}, glue{}, crackArrow{};
+    engine::Sprite *glueBottleThumb = nullptr, *glueBottleUse = nullptr;
+    std::array<engine::Sprite*, 6> tableOption{}, chairOption{}, tubeOption{}, toyOption{};
+    engine::Sprite *dropMarker = nullptr, *farMarker = nullptr, *dragHand = nullptr,
+                   *tapHand = nullptr, *progressBack = nullptr;
+    engine::ProgressTimer* progressFill = nullptr;
+  };
+
+  static engine::Scene* createScene();
+  bool init() override;
+  void update(float dt) override;
+  void menuCloseCallback();
+
+  // ---- the tray ----
+  void toolsComes(int tool);
+  void toolsGoes(int tool);
+  void handAction(int mode);
+  void handRun();
+  void progressBar(int mode);
+  void ParticleCallTools(int kind);
+  void randomSound();
+
+  // ---- the touch handlers, in layer space ----
+  void touchBegan(engine::Vec2 point);
+  void touchMoved(engine::Vec2 point);
+  void touchEnded(engine::Vec2 point);
+
+  // ---- what tests read ----
+  const Nodes& nodes() const { return n_; }
+  engine::Sprite* piece(int p) const;
+  engine::Sprite* option(int p, int k) const;
+  coin_panal* coinOverlay() const { return overlays_.coin; }
+  Hand_Indication* handOverlay() const { return overlays_.hand; }
+  const common::LoopSound& rubSound() const { return rubSoundId_; }
+  const common::LoopSound& scrubSound() const { return scrubSoundId_; }
+  const common::LoopSound& waterSound() const { return waterSoundId_; }
+  int currentGerm() const { return currentGerm_; }
+  int currentBinObject() const { return currentBinObject_; }
+  int leavesCaught() const { return leavesCaught_; }
+  int leafBinCalls() const { return leafBinCalls_; }
+  int dropsDone() const { return dropsDone_; }
+  int cracksGlued() const { return cracksGlued_; }
+  bool pollsPayment() const { return polling_; }
+  bool shopBusy() const { return shopBusy_ != 0; }
+  int praiseCounter() const { return praiseCounter_; }
+  engine::Vec2 hintToolPoint() const { return hintToolPoint_; }
+  engine::Vec2 pickPoint() const { return pickPoint_; }
+  engine::ParticleSystem* toolParticle(int kind) const { return toolParticle_[size_t(kind)]; }
+
+ private:
+  using Row = void (SwimmingPool::*)();
+  static const Row kBeganRows[];
+  static const Row kMovedRows[];
+  static const Row kEndedRows[];
+
+  // ---- building (SwimmingPool.cpp) ----
+  void buildRoom();
+  void buildFurniture();
+  void buildNetAndLeaves();
+  void buildJarAndGerms();
+  void buildLiquidAndLitter();
+  void buildTableCloseUp();
+  void buildOptions();
+  void buildMarkers();
+  engine::Sprite* put(const char* image, engine::Vec2 at, int opacity = 255,
+                      engine::Node* parent = nullptr, int z = 0);
+  engine::Sprite* putArrow(engine::Vec2 at, bool pulsing);
+  engine::ProgressTimer* putBar(const char* image, engine::Vec2 at, float percent,
+                                engine::Vec2 anchor);
+  engine::ParticleSystem* putEndless(const char* plist, int z);
+  engine::ParticleSystem* burst(const char* plist, engine::Vec2 at);
+  void award(engine::Vec2 from);
+  void hideHints();
+  void hideOverlay();
+  void sparkleAt(engine::Vec2 at);
+  // The way home of a released thing, tagged so that a new pick stops it with its callback.
+  engine::ActionPtr returnFlight(engine::ActionPtr move, std::function<void()> arrived);
+  void stopReturn(engine::Node* n);
+
+  // ---- touch began (SwimmingPool_Taps.cpp) ----
+  void openJar();
+  void closeJar();
+  void pickGerm();
+  void pickLitter();
+  void pickBrush();
+  void pickNet();
+  void drainPool();
+  void pickLiquid();
+  void pickSponge();
+  void openTableCloseUp();
+  void pickGlue();
+  void shopTaps();
+  void pickWaterPipe();
+  void drainEnds();
+  // the shop (SwimmingPool_Shop.cpp)
+  void openPiece(int p);
+  void pickOption(int p, int k);
+  void applyLook(int p);
+  void foldOptions(int p);
+
+  // ---- touch moved (SwimmingPool_Drags.cpp, SwimmingPool_Rubs.cpp) ----
+  void refillWithPipe();
+  void dragGerm();
+  void dragLitter();
+  void brushDust();
+  void carryLoadedNet();
+  void catchLeaves();
+  void pourLiquid();
+  void scrubPool();
+  void glueCracks();
+  void catchLeaf(int i);
+  void netFull();
+  void dumpNet();
+  void pourOn(int i);
+  void brushDone();
+  void spongeDone();
+  void glueDone();
+  void closeTableCloseUp();
+  void startPurchase();
+
+  // ---- touch ended (SwimmingPool_Tray.cpp) ----
+  void releaseGerm();
+  void releaseLitter();
+  void releaseBrush();
+  void releaseNet();
+  void releaseFullNet();
+  void releaseLiquid();
+  void releaseSponge();
+  void releaseGlue();
+  void releaseWaterPipe();
+
+  wisperlane::Overlays overlays_;
+  wisperlane::ToolTray tray_;
+  Nodes n_;
+  std::array<engine::Sprite*, 24> arrows_{};  // germ 1..5, crack 1..2, litter 1..10, leaf 1..7
+
+  engine::Vec2 touchPoint_{}, pickPoint_{}, hintToolPoint_{}, hintTargetPoint_{};
+  int currentGerm_ = 1;
+  int currentBinObject_ = 1;
+  int praiseCounter_ = 0;
+  std::array<engine::ParticleSystem*, 5> toolParticle_{};
+  engine::ParticleSystem* burstParticle_ = nullptr;
+  engine::ParticleSystem* doneParticle_ = nullptr;
+  common::LoopSound rubSoundId_, scrubSoundId_, waterSoundId_;
+  int brushBarShown_ = 0, spongeBarShown_ = 0, glueBarShown_ = 0;
+  int germsInJar_ = 0, binObjectsIn_ = 0, leavesCaught_ = 0, leafBinCalled_ = 0;
+  int leafBinCalls_ = 0;
+  int dustPatchesDone_ = 0, dropsDone_ = 0, liquidFinished_ = 0, cracksGlued_ = 0;
+  int shopBusy_ = 0;
+  std::array<int, 4> choiceOpen_{};
+  std::array<int, 4> hintShown_{};
+  int pickedOption_ = 0;
+  bool polling_ = false;
+};

@@ -1,0 +1,485 @@
+// The swimming pool's touch-moved handler: nine rules, one per kind of held thing, each by itself
+// in the order below; a rule's effects are seen by the later rules of the same move. The tools
+// test their working tip (the drop marker) against their targets; the germs and the litter test
+// their own box against the marker at the container's mouth.
+#include "app/globals.h"
+#include "wisperlane/Hand_Indication.h"
+#include "wisperlane/SwimmingPool.h"
+#include "wisperlane/coin_panal.h"
+
+namespace act = engine::actions;
+using engine::Vec2;
+using P = SwimmingPool;
+
+namespace {
+constexpr Vec2 kGermInJarAt{274.93f, 152.4f};
+constexpr Vec2 kGermSparkleAt{273.13f, 110.4f};
+constexpr Vec2 kLitterInBinAt{270.42f, 142.8f};
+constexpr Vec2 kLitterSparkleAt{274.03f, 139.2f};
+constexpr Vec2 kFarAway{20000.0f, 2000.0f};
+constexpr Vec2 kLidTapHint{414.65f, 42.0f};
+constexpr Vec2 kNetOverlayOffset{-20.0f, 72.0f};
+constexpr Vec2 kNetUnderLeaf{40.0f, -100.0f};
+constexpr Vec2 kDumpedNetAt{374.08f, 115.2f};
+constexpr Vec2 kDumpedLeavesFrom{301.07f, 222.0f};
+constexpr Vec2 kDumpedLeavesInto{270.42f, 87.6f};
+constexpr Vec2 kBurst1At{528.23f, 363.6f};
+constexpr Vec2 kBrushBurstAt{382.8f, 608.45f};
+constexpr Vec2 kBurst3At{393.6f, 484.96f};
+constexpr Vec2 kPipePlacedAt{698.59f, 84.0f};
+constexpr Vec2 kDustTrail{-60.0f, -90.0f};
+constexpr Vec2 kBottleByDrop{100.0f, 70.0f};
+constexpr int kDustStep = 2, kDustGoneAt = 5;
+constexpr int kDirtStep = 1, kDirtGoneAt = 4;
+constexpr int kGlueStep = 2, kGlueFullAt = 250;
+constexpr float kDustBarStep = 0.266f, kDirtBarStep = 0.4f, kGlueBarStep = 0.4f;
+
+engine::ActionPtr sound(const char* file) {
+  return act::call([file] { common::playOnce(file); });
+}
+engine::ActionPtr swell(float seconds) {
+  return act::sequence(act::scaleTo(seconds, 1.1f), act::scaleTo(seconds, 1.0f));
+}
+void raiseBar(engine::ProgressTimer* bar, float by) {
+  if (bar) bar->setPercentage(bar->getPercentage() + by);
+}
+}  // namespace
+
+const P::Row P::kMovedRows[] = {
+    &P::refillWithPipe, &P::dragGerm,    &P::dragLitter, &P::brushDust,  &P::carryLoadedNet,
+    &P::catchLeaves,    &P::pourLiquid,  &P::scrubPool,  &P::glueCracks,
+};
+
+void P::touchMoved(Vec2 point) {
+  touchPoint_ = point;
+  for (Row row : kMovedRows) (this->*row)();
+}
+
+// ---- germs into the jar ----
+
+void P::dragGerm() {
+  if (currentGerm_ < 1) return;
+  const int k = currentGerm_;
+  engine::Sprite* g = n_.germ[size_t(k)];
+  if (g->getOpacity() != Held || g->getRotation() != 0.0f) return;
+  hideHints();
+  g->setPosition(touchPoint_);
+  if (common::meets(g, n_.dropMarker) && g->getTag() != kGermInJarTag) {
+    ++germsInJar_;
+    g->setTag(kGermInJarTag);
+    g->setRotation(1.0f);
+    g->setPosition(kGermInJarAt);
+    g->setOpacity(Done);
+    common::playOnce("bring2.mp3");
+    g->runAction(act::rotateTo(0.3f, 720.0f));
+    g->runAction(act::sequence(act::delay(0.2f), act::jumpTo(0.3f, kJarSpots[size_t(k - 1)], 60.0f, 1)));
+    for (engine::Node* part : {static_cast<engine::Node*>(n_.jarBack), static_cast<engine::Node*>(n_.jarFront),
+                               static_cast<engine::Node*>(g)})
+      part->runAction(swell(0.4f));
+    runAction(common::delayed(0.7f, act::call([this] { sparkleAt(kGermSparkleAt); })));
+  }
+  if (germsInJar_ != kGerms) return;
+  for (int i = 1; i <= kLitter; ++i) n_.binObject[size_t(i)]->setOpacity(Loaded);
+  runAction(common::delayed(1.6f, act::call([this] {
+                              n_.tapHand->setPosition(kLidTapHint);
+                              n_.jarLid->setOpacity(Done);
+                              n_.tapHand->setVisible(true);
+                            })));
+}
+
+// ---- litter into the object bin ----
+
+void P::dragLitter() {
+  if (currentBinObject_ < 1) return;
+  engine::Sprite* o = n_.binObject[size_t(currentBinObject_)];
+  if (o->getOpacity() != Held || o->getRotation() != 0.0f) return;
+  hideOverlay();
+  o->setPosition(touchPoint_ + Vec2(0, kLitterAbove));
+  if (!common::meets(o, n_.dropMarker)) return;
+  ++binObjectsIn_;
+  o->setRotation(1.0f);
+  o->setPosition(kLitterInBinAt);
+  o->setOpacity(Done);
+  common::playOnce("item_dust.mp3");
+  o->runAction(act::rotateTo(0.3f, 720.0f));
+  o->runAction(act::sequence(act::delay(0.2f), act::jumpTo(0.3f, kLitterInBinAt, 30.0f, 1), act::hide(),
+                             act::call([o] { o->setPosition(kFarAway); })));
+  n_.objectBinFront->runAction(swell(0.3f));
+  n_.objectBinBack->runAction(swell(0.3f));
+  runAction(common::delayed(0.7f, act::call([this] { sparkleAt(kLitterSparkleAt); })));
+  if (binObjectsIn_ != kLitter) return;
+  runAction(act::sequence(act::delay(1.0f), act::call([this] { award(n_.objectBinFront->getPosition()); }),
+                          act::delay(1.0f), act::call([this] { toolsGoes(ObjectBinGoes); }),
+                          act::delay(1.0f), act::call([this] { toolsComes(Brush); })));
+}
+
+// ---- the net: leaves caught, then carried to the leaf bin ----
+
+void P::carryLoadedNet() {
+  engine::Sprite* net = n_.netBack;
+  if (net->getOpacity() != Loaded) return;
+  n_.dropMarker->setPosition(net->getPosition() + kNetTip);
+  net->setPosition(touchPoint_);
+  n_.netFront->setVisible(true);
+  if (common::meets(n_.dropMarker, n_.farMarker)) dumpNet();
+}
+
+void P::dumpNet() {
+  engine::Sprite* net = n_.netBack;
+  net->setOpacity(Waiting);
+  n_.tapHand->setVisible(false);
+  common::playOnce("item_dust.mp3");
+  net->setPosition(kDumpedNetAt);
+  net->runAction(act::sequence(act::rotateTo(0.3f, -15.0f), act::rotateTo(0.3f, 0.0f)));
+  for (int i = 1; i <= kLeaves; ++i) {
+    engine::Sprite* leaf = n_.leaf[size_t(i)];
+    n_.netLeaf[size_t(i)]->setVisible(false);
+    leaf->setVisible(true);
+    leaf->setPosition(kDumpedLeavesFrom);
+    leaf->runAction(act::sequence(act::delay(0.4f), act::rotateTo(0.3f, 720.0f)));
+    leaf->runAction(act::sequence(act::delay(0.2f), act::jumpTo(0.4f, kDumpedLeavesInto, 30.0f, 1), act::hide()));
+  }
+  n_.leafBinFront->runAction(swell(0.3f));
+  n_.leafBinBack->runAction(swell(0.3f));
+  net->runAction(act::sequence(
+      act::delay(1.0f), act::easeBackIn(act::moveTo(0.5f, pickPoint_)), act::call([this] {
+        common::playOnce("tool_fly_back.mp3");
+        burst("BAckgrpund_1.plist", kBurst1At);
+        common::playOnce("Change_Sound.mp3");
+        n_.netBack->setVisible(false);
+        n_.netThumb->setOpacity(Ready);
+      }),
+      act::delay(0.7f), act::call([this] { award(n_.netBack->getPosition()); }), act::delay(1.0f),
+      act::call([this] { toolsGoes(NetAndLeafBinGo); }), act::delay(1.0f),
+      act::call([this] { toolsComes(Valve); })));
+}
+
+void P::catchLeaves() {
+  engine::Sprite* net = n_.netBack;
+  if (net->getOpacity() != Held) return;
+  n_.dropMarker->setPosition(net->getPosition() + kNetTip);
+  net->setPosition(touchPoint_);
+  n_.netFront->setVisible(false);
+  n_.netFrontOverlay->setPosition(net->getPosition() + kNetOverlayOffset);
+  n_.netFrontOverlay->setVisible(true);
+  // Every leaf under the tip is caught, each with its own sequence.
+  for (int i = 1; i <= kLeaves; ++i) {
+    engine::Sprite* leaf = n_.leaf[size_t(i)];
+    if (common::meets(n_.dropMarker, leaf) && leaf->getRotation() == 0.0f) catchLeaf(i);
+    if (leavesCaught_ == kLeaves) {
+      net->setOpacity(Done);
+      runAction(common::delayed(1.0f, act::call([this] { netFull(); })));
+    }
+  }
+}
+
+void P::catchLeaf(int i) {
+  engine::Sprite* net = n_.netBack;
+  engine::Sprite* leaf = n_.leaf[size_t(i)];
+  net->setOpacity(Done);
+  n_.netFrontOverlay->setVisible(false);
+  n_.netFront->setVisible(true);
+  n_.leafArrow[size_t(i)]->setVisible(false);
+  leaf->setRotation(1.0f);
+  net->setPosition(leaf->getPosition() + kNetUnderLeaf);
+  ++leavesCaught_;
+  net->runAction(act::sequence(
+      act::rotateTo(0.3f, 20.0f), act::rotateTo(0.3f, 0.0f), act::call([this, i] {
+        n_.leaf[size_t(i)]->setVisible(false);
+        n_.netLeaf[size_t(i)]->setVisible(true);
+        common::playOnce("waterFish.mp3");
+        sparkleAt(n_.netFrontOverlay->getPosition() + Vec2(-30.0f, 70.0f));
+      }),
+      act::delay(0.3f), act::call([this] {
+        if (leavesCaught_ <= kLeaves - 1) n_.netBack->setOpacity(Held);
+      })));
+}
+
+// Scheduled once per leaf test after the seventh catch; only the first call brings the bin.
+void P::netFull() {
+  n_.netBack->setOpacity(Loaded);
+  n_.farMarker->setPosition(kLeafBinAt);
+  if (leafBinCalled_ != 0) return;
+  leafBinCalled_ = 1;
+  toolsComes(LeafBin);
+}
+
+// ---- the brush on the floor dust ----
+
+void P::brushDust() {
+  engine::Sprite* brush = n_.brush;
+  if (brush->getOpacity() != Held) return;
+  hideHints();
+  const Vec2 before = brush->getPosition();
+  n_.dropMarker->setPosition(before + kBrushTip);
+  if (n_.dustParticle) n_.dustParticle->setPosition(before + kDustTrail);
+  brush->setPosition(touchPoint_);
+  for (int i = 1; i <= kDusts; ++i) {
+    engine::Sprite* dust = n_.floorDust[size_t(i)];
+    if (!common::meets(n_.dropMarker, dust) || dust->getOpacity() == 0) continue;
+    rubSoundId_.resume();
+    n_.germArrow[size_t(i)]->setVisible(false);
+    if (n_.dustParticle) n_.dustParticle->setVisible(true);
+    dust->setOpacity(uint8_t(dust->getOpacity() - kDustStep));
+    raiseBar(n_.progressFill, kDustBarStep);
+    if (dust->getOpacity() > kDustGoneAt) continue;
+    dust->setRotation(180.0f);
+    dust->setOpacity(0);
+    rubSoundId_.pause();
+    if (n_.dustParticle) n_.dustParticle->setVisible(false);
+    n_.germArrow[size_t(i)]->setVisible(false);
+    sparkleAt(dust->getPosition());
+    ++dustPatchesDone_;
+    if (dustPatchesDone_ == kDusts) brushDone();
+  }
+}
+
+void P::brushDone() {
+  engine::Sprite* brush = n_.brush;
+  brush->setOpacity(Done);
+  if (n_.progressFill) n_.progressFill->setPercentage(100.0f);
+  rubSoundId_.stop();
+  brush->stopAllActions();
+  brush->runAction(act::sequence(
+      act::easeBackIn(act::moveTo(0.5f, pickPoint_)), act::call([this] {
+        common::playOnce("tool_fly_back.mp3");
+        burst("BAckgrpund_1.plist", kBrushBurstAt);
+        common::playOnce("Change_Sound.mp3");
+      }),
+      act::delay(1.0f), act::call([this] { award(n_.brush->getPosition()); }), act::delay(1.0f),
+      act::call([this] {
+        progressBar(2);
+        toolsGoes(BrushGoes);
+      }),
+      act::delay(0.7f), act::call([this] { toolsComes(Net); })));
+}
+
+// ---- the liquid bottle on the two drop spots ----
+
+void P::pourLiquid() {
+  engine::Sprite* bottle = n_.liquidThumb;
+  if (bottle->getOpacity() != Held) return;
+  hideOverlay();
+  bottle->setPosition(touchPoint_);
+  n_.dropMarker->setPosition(bottle->getPosition() + kLiquidTip);
+  for (int i = 1; i <= 2; ++i)
+    if (common::meets(n_.dropMarker, n_.binObjectArrow[size_t(i)]) &&
+        n_.liquidDrop[size_t(i)]->getRotation() == 0.0f)
+      pourOn(i);
+}
+
+void P::pourOn(int i) {
+  engine::Sprite* bottle = n_.liquidThumb;
+  engine::Sprite* drop = n_.liquidDrop[size_t(i)];
+  bottle->setOpacity(Loaded);  // it pours: the finger no longer moves it
+  drop->setRotation(1.0f);
+  n_.binObjectArrow[size_t(i)]->setVisible(false);
+  bottle->setTexture("J_liduid_use_1.png");
+  ++dropsDone_;
+  bottle->setPosition(drop->getPosition() + kBottleByDrop);
+  bottle->setVisible(true);
+  drop->runAction(act::scaleTo(3.2f, 1.0f));
+  engine::ActionPtr tilt = act::sequence(
+      act::scaleTo(0.3f, 0.9f), act::call([bottle] {
+        common::playOnce("drop.mp3");
+        bottle->setTexture("J_liduid_use_2.png");
+      }),
+      act::scaleTo(0.3f, 1.0f), act::call([bottle] { bottle->setTexture("J_liduid_use_1.png"); }));
+  bottle->runAction(act::sequence(
+      act::delay(0.2f), act::repeat(std::move(tilt), 4), act::delay(0.7f), act::call([this, i] {
+        engine::Sprite* b = n_.liquidThumb;
+        b->setTexture("J_liduid_thumb.png");
+        b->stopAllActions();
+        b->runAction(act::sequence(act::moveTo(0.3f, kLiquidHome), act::call([this] {
+                                     common::playOnce("tool_fly_back.mp3");
+                                     if (dropsDone_ <= 1) n_.liquidThumb->setOpacity(Ready);
+                                   }),
+                                   act::call([this, i] { sparkleAt(n_.liquidDrop[size_t(i)]->getPosition()); })));
+      })));
+  if (dropsDone_ != 2) return;
+  runAction(act::sequence(act::delay(4.2f), act::call([this] { award(n_.liquidThumb->getPosition()); }),
+                          act::delay(1.0f), act::call([this] {
+                            if (dropsDone_ != 2) return;
+                            toolsGoes(LiquidGoes);
+                            liquidFinished_ = 1;
+                          }),
+                          act::delay(0.8f), act::call([this] {
+                            if (liquidFinished_ == 1) toolsComes(Sponge);
+                          })));
+}
+
+// ---- the sponge on the pool dirt ----
+
+void P::scrubPool() {
+  engine::Sprite* sponge = n_.sponge;
+  if (sponge->getOpacity() != Held) return;
+  const Vec2 tip = sponge->getPosition() + kSpongeTip;
+  n_.dropMarker->setPosition(tip);
+  if (n_.soapBubbles) {
+    n_.soapBubbles->setPosition(tip);
+    n_.soapBubbles->setVisible(true);
+  }
+  hideHints();
+  sponge->setPosition(touchPoint_);
+  engine::Sprite* dirt = n_.poolDirt;
+  if (!common::meets(n_.dropMarker, dirt) || dirt->getOpacity() == 0) return;
+  scrubSoundId_.resume();
+  for (engine::Sprite* s : {n_.liquidDrop[1], n_.liquidDrop[2], dirt})
+    s->setOpacity(uint8_t(s->getOpacity() - kDirtStep));
+  raiseBar(n_.progressFill, kDirtBarStep);
+  if (dirt->getOpacity() <= kDirtGoneAt) spongeDone();
+}
+
+void P::spongeDone() {
+  n_.poolDirt->setOpacity(0);
+  scrubSoundId_.pause();
+  if (n_.soapBubbles) n_.soapBubbles->setVisible(false);
+  n_.liquidDrop[1]->setVisible(false);
+  n_.liquidDrop[2]->setVisible(false);
+  n_.sponge->setOpacity(Done);
+  randomSound();
+  burst("BAckgrpund_3.plist", kBurst3At);
+  scrubSoundId_.stop();
+  runAction(act::sequence(
+      act::delay(0.5f), act::call([this] {
+        n_.sponge->runAction(act::sequence(act::moveTo(0.3f, hintToolPoint_), sound("tool_fly_back.mp3")));
+      }),
+      act::delay(0.7f), act::call([this] { award(n_.sponge->getPosition()); }), act::delay(1.0f),
+      act::call([this] {
+        burst("BAckgrpund_3.plist", kBurst3At);
+        toolsGoes(SpongeGoes);
+        progressBar(2);
+      }),
+      act::delay(0.7f), act::call([this] { toolsComes(WaterPipe); })));
+}
+
+// ---- the water pipe refills the pool ----
+
+void P::refillWithPipe() {
+  engine::Sprite* pipe = n_.waterPipe;
+  if (pipe->getOpacity() != Held) return;
+  hideHints();
+  pipe->setPosition(touchPoint_);
+  n_.dropMarker->setPosition(pipe->getPosition() + kPipeTip);
+  if (!common::meets(n_.dropMarker, n_.binObjectArrow[1])) return;
+  pipe->setOpacity(Loaded);
+  n_.binObjectArrow[1]->setVisible(false);
+  pipe->setPosition(kPipePlacedAt);
+  if (n_.freshWaterBar)
+    n_.freshWaterBar->runAction(act::sequence(act::delay(0.7f), act::progressTo(2.3f, 100.0f)));
+  engine::ActionPtr gush = act::sequence(
+      act::call([this] {
+        waterSoundId_.resume();
+        n_.waterPipeFlow->setVisible(true);
+      }),
+      act::scaleTo(0.3f, 0.9f), act::call([this] { n_.waterPipeFlow->setVisible(false); }),
+      act::scaleTo(0.3f, 1.0f));
+  pipe->runAction(act::sequence(
+      act::delay(0.2f), act::repeat(std::move(gush), 4), act::call([this] {
+        waterSoundId_.stop();
+        burst("BAckgrpund_1.plist", kBurst1At);
+        randomSound();
+        common::playOnce("Change_Sound.mp3");
+      }),
+      act::delay(0.6f), act::call([this] {
+        n_.waterPipe->runAction(act::sequence(act::easeBackIn(act::moveTo(0.5f, hintToolPoint_)),
+                                              act::call([this] {
+                                                common::playOnce("tool_fly_back.mp3");
+                                                award(n_.pipeThumb->getPosition());
+                                                n_.pipeThumb->setOpacity(Ready);
+                                                n_.waterPipe->setVisible(false);
+                                              })));
+      }),
+      act::delay(1.0f), act::call([this] {
+        waterSoundId_.stop();
+        toolsGoes(WaterPipeGoes);
+      }),
+      act::delay(0.8f), act::call([this] {
+        n_.tapHand->setPosition(kTableTapAt);
+        n_.tapHand->setVisible(true);
+        n_.mainTable->setOpacity(Ready);
+      })));
+}
+
+// ---- the glue bottle on the cracks, and the end of the cleaning ----
+
+void P::glueCracks() {
+  engine::Sprite* bottle = n_.glueBottleUse;
+  if (bottle->getOpacity() != Held) return;
+  n_.dropMarker->setPosition(bottle->getPosition() + kGlueTip);
+  hideHints();
+  bottle->setPosition(touchPoint_);
+  for (int i = 1; i <= kCracks; ++i) {
+    engine::Sprite* glue = n_.glue[size_t(i)];
+    if (!common::meets(n_.dropMarker, n_.crack[size_t(i)]) || glue->getTag() == kGlueFull) continue;
+    scrubSoundId_.resume();
+    n_.crackArrow[size_t(i)]->setVisible(false);
+    glue->setOpacity(uint8_t(glue->getOpacity() + kGlueStep));
+    raiseBar(n_.progressFill, kGlueBarStep);
+    if (glue->getOpacity() < kGlueFullAt) continue;
+    glue->setTag(kGlueFull);
+    glue->setRotation(1.0f);
+    scrubSoundId_.pause();
+    n_.crackArrow[size_t(i)]->setVisible(false);
+    ++cracksGlued_;
+    randomSound();
+    ParticleCallTools(3);
+    if (toolParticle_[3]) toolParticle_[3]->setPosition(n_.crackArrow[size_t(i)]->getPosition());
+    if (cracksGlued_ == kCracks) glueDone();
+  }
+}
+
+void P::glueDone() {
+  MoneyStoryVar = 1;
+  n_.glueBottleUse->setOpacity(Done);
+  scrubSoundId_.stop();
+  runAction(act::sequence(
+      act::delay(0.5f), act::call([this] {
+        n_.glueBottleUse->runAction(act::sequence(act::moveTo(0.3f, hintToolPoint_), act::call([this] {
+                                                    common::playOnce("tool_fly_back.mp3");
+                                                    n_.glueBottleThumb->setOpacity(Ready);
+                                                    n_.glueBottleUse->setVisible(false);
+                                                  })));
+      }),
+      act::delay(0.7f), act::call([this] {
+        common::playOnce("glue.mp3");
+        for (int i = 1; i <= kCracks; ++i) {
+          n_.glue[size_t(i)]->runAction(act::fadeTo(0.7f, 0));
+          n_.popupCrack[size_t(i)]->runAction(act::fadeTo(0.7f, 0));
+        }
+        award(n_.glueBottleUse->getPosition());
+      }),
+      act::delay(1.0f), act::call([this] {
+        burst("BAckgrpund_3.plist", kBurst3At);
+        toolsGoes(GlueGoes);
+        progressBar(2);
+      }),
+      act::delay(0.7f), act::call([this] { closeTableCloseUp(); })));
+}
+
+void P::closeTableCloseUp() {
+  n_.tablePopup->runAction(act::sequence(
+      act::delay(0.2f), act::delay(0.7f),
+      act::spawn(act::scaleTo(0.7f, 0.0f), sound("popup_close.mp3")),
+      act::call([this] { n_.popupShade->runAction(act::fadeTo(0.5f, 0)); }), act::delay(0.8f),
+      act::call([this] {
+        n_.mainTable->setTexture("J_main_table.png");
+        n_.tableCrackMark->setVisible(false);
+        sparkleAt({323.61f, 560.4f});
+        award(n_.mainTable->getPosition());
+      }),
+      act::delay(1.0f), act::call([this] {
+        runAction(act::sequence(act::delay(0.2f), act::call([this] { startPurchase(); }),
+                                act::delay(1.0f), act::call([this] {
+                                  polling_ = true;
+                                  scheduleUpdate();
+                                })));
+      })));
+}
+
+// The umbrella: the buying story, then the payment counter (the counter's rows name the item).
+void P::startPurchase() {
+  money_cut = true;
+  is_purchse_screen_open = true;
+  if (overlays_.coin) overlays_.coin->Story_Call();
+}

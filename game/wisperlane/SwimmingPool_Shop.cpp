@@ -1,0 +1,137 @@
+// The swimming pool's in-room shop, open from the umbrella's payment for as long as the child
+// likes: a tap on the table, the chair, the pool tube or the toy fans its five looks out, a tap on
+// one gives the piece that look and folds the fan back in. It has no end.
+#include <vector>
+
+#include "wisperlane/Hand_Indication.h"
+#include "wisperlane/SwimmingPool.h"
+
+namespace act = engine::actions;
+using engine::Vec2;
+using P = SwimmingPool;
+
+namespace {
+struct PieceRow {
+  float firstFlight;     // the first option's way out
+  bool fixedPoint;       // the piece point is `point`, else where the piece stands
+  Vec2 point;
+  float sparkleFlight;   // the done particle's way to the piece
+  const char* newImage;
+  Vec2 hint;             // the option hint's point
+};
+constexpr PieceRow kPieces[] = {
+    {0.5f, true, {324.51f, 565.2f}, 0.3f, "J_table_%d.png", {319.1f, 442.8f}},
+    {0.3f, true, {930.25f, 489.6f}, 0.5f, "J_chair_%d.png", {947.38f, 285.6f}},
+    {0.3f, false, {}, 0.5f, "J_tube_%d.png", {592.23f, 126.0f}},
+    {0.3f, false, {}, 0.5f, "J_toy_%d.png", {274.03f, 174.0f}},
+};
+constexpr float kOptionStep = 0.2f;
+constexpr float kOptionFlight = 0.3f;
+constexpr float kFoldFlight = 0.5f;
+
+engine::ActionPtr bandage() {
+  return act::call([] { common::playOnce("bandageout.mp3"); });
+}
+}  // namespace
+
+// Step 12 of the touch-began handler: the four pieces, then every open piece's options.
+void P::shopTaps() {
+  if (shopBusy_ != 0) return;
+  for (int p = Table; p <= Toy; ++p) {
+    engine::Sprite* pc = piece(p);
+    if (common::hits(pc, touchPoint_) && pc->getOpacity() == Choosable) openPiece(p);
+  }
+  for (int p = Table; p <= Toy; ++p)
+    for (int k = 1; k <= 5; ++k) {
+      engine::Sprite* o = option(p, k);
+      if (common::hits(o, touchPoint_) && o->getOpacity() == Ready && choiceOpen_[size_t(p)] == 1)
+        pickOption(p, k);
+    }
+}
+
+void P::openPiece(int p) {
+  shopBusy_ = 1;
+  common::playOnce("button_touch.mp3");
+  for (int q = Table; q <= Toy; ++q) piece(q)->setOpacity(FanOut);
+  n_.itemArrow[size_t(p + 1)]->setVisible(false);
+  hideOverlay();
+  choiceOpen_[size_t(p)] = 1;
+  const PieceRow& row = kPieces[p];
+  for (int k = 1; k <= 5; ++k) {
+    const float flight = k == 1 ? row.firstFlight : kOptionFlight;
+    const Vec2 to = kOptionSpots[size_t(p)][size_t(k - 1)];
+    std::vector<engine::ActionPtr> steps;
+    steps.push_back(act::delay(float(k - 1) * kOptionStep));
+    if (k <= 3) {
+      steps.push_back(act::spawn(act::scaleTo(flight, 1.0f), act::moveTo(flight, to)));
+      steps.push_back(bandage());
+    } else {
+      steps.push_back(act::spawn(act::scaleTo(flight, 1.0f), act::moveTo(flight, to), bandage()));
+    }
+    if (k == 5)
+      steps.push_back(act::call([this, p] {
+        shopBusy_ = 0;
+        if (hintShown_[size_t(p)] != 0) return;
+        n_.tapHand->setPosition(kPieces[p].hint);
+        n_.tapHand->setVisible(true);
+        hintShown_[size_t(p)] = 1;
+      }));
+    steps.push_back(common::squash());
+    option(p, k)->runAction(act::sequence(std::move(steps)));
+  }
+}
+
+void P::pickOption(int p, int k) {
+  shopBusy_ = 1;
+  common::playOnce("button_touch.mp3");
+  choiceOpen_[size_t(p)] = 0;
+  n_.tapHand->setVisible(false);
+  pickedOption_ = k;
+  engine::Sprite* o = option(p, k);
+  o->setOpacity(Held);
+  o->stopAllActions();
+  hideOverlay();
+  o->runAction(act::sequence(act::scaleTo(0.2f, 0.95f), act::scaleTo(0.2f, 1.0f)));
+  const PieceRow& row = kPieces[p];
+  const Vec2 target = row.fixedPoint ? row.point : piece(p)->getPosition();
+  engine::ActionPtr steps =
+      act::sequence(act::moveTo(row.sparkleFlight, target), act::call([this, p] { applyLook(p); }),
+                    act::delay(0.5f), act::call([this, p] { foldOptions(p); }));
+  doneParticle_ = common::spawnParticle(this, "doneParticles.plist", o->getPosition(), 1.0f, 0);
+  if (doneParticle_) {
+    doneParticle_->setDuration(0.5f);
+    doneParticle_->runAction(std::move(steps));
+  } else {
+    runAction(std::move(steps));  // no particle: the same steps, timed on the room
+  }
+}
+
+void P::applyLook(int p) {
+  const PieceRow& row = kPieces[p];
+  engine::Sprite* pc = piece(p);
+  const Vec2 at = row.fixedPoint ? row.point : pc->getPosition();
+  pc->setTexture(common::numbered(row.newImage, pickedOption_));
+  pc->runAction(act::sequence(act::scaleTo(0.4f, 1.1f), act::scaleTo(0.4f, 1.0f)));
+  sparkleAt(at);
+}
+
+void P::foldOptions(int p) {
+  const PieceRow& row = kPieces[p];
+  const Vec2 into = row.fixedPoint ? row.point : piece(p)->getPosition();
+  for (int k = 5; k >= 1; --k) {
+    const bool soundAtStart = k <= 2;
+    std::vector<engine::ActionPtr> steps;
+    steps.push_back(act::delay(float(5 - k) * kOptionStep));
+    if (soundAtStart) steps.push_back(bandage());
+    steps.push_back(act::spawn(act::scaleTo(kFoldFlight, 0.0f), act::moveTo(kFoldFlight, into)));
+    if (!soundAtStart) steps.push_back(bandage());
+    if (k == 1)
+      steps.push_back(act::call([this, p] {
+        shopBusy_ = 0;
+        option(p, pickedOption_)->setOpacity(Ready);
+        for (int q = Table; q <= Toy; ++q) piece(q)->setOpacity(Choosable);
+        choiceOpen_[size_t(p)] = 0;
+      }));
+    option(p, k)->runAction(act::sequence(std::move(steps)));
+  }
+}

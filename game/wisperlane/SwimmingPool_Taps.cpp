@@ -1,0 +1,244 @@
+// The swimming pool's touch-began handler: thirteen tests, each by itself, in the order below, and
+// the sequences its taps start (the jar, the drain, the table close-up).
+#include "app/globals.h"
+#include "wisperlane/SwimmingPool.h"
+
+namespace act = engine::actions;
+using engine::Vec2;
+using P = SwimmingPool;
+
+namespace {
+constexpr Vec2 kLidOpenAt{403.83f, 48.0f};
+constexpr Vec2 kLidOnJar{276.73f, 160.4f};
+constexpr float kLidJump = 120.0f;
+constexpr Vec2 kJarBurstAt{566.08f, 366.0f};
+constexpr Vec2 kDrainBurstAt{528.23f, 363.6f};
+
+engine::ActionPtr pulseForever() {
+  return act::repeatForever(act::sequence(act::scaleTo(0.3f, 0.95f), act::scaleTo(0.3f, 1.0f)));
+}
+bool ready(const engine::Node* n) { return n->getOpacity() == P::Ready; }
+}  // namespace
+
+const P::Row P::kBeganRows[] = {
+    &P::openJar,    &P::closeJar,   &P::pickGerm,         &P::pickLitter, &P::pickBrush,
+    &P::pickNet,    &P::drainPool,  &P::pickLiquid,       &P::pickSponge, &P::openTableCloseUp,
+    &P::pickGlue,   &P::shopTaps,   &P::pickWaterPipe,
+};
+
+// One touch runs every block whose test it passes, in table order.
+void P::touchBegan(Vec2 point) {
+  touchPoint_ = point;
+  for (Row row : kBeganRows) (this->*row)();
+}
+
+// ---- the jar ----
+
+void P::openJar() {
+  engine::Sprite* lid = n_.jarLid;
+  if (!common::hits(lid, touchPoint_) || !ready(lid)) return;
+  common::playOnce("button_touch.mp3");
+  hideHints();
+  lid->setOpacity(Held);
+  n_.tapHand->setVisible(false);
+  lid->runAction(act::sequence(act::jumpTo(0.4f, kLidOpenAt, kLidJump, 1), act::call([this] {
+                                 handAction(1);
+                                 for (int i = 1; i <= kGerms; ++i) {
+                                   n_.germArrow[size_t(i)]->setVisible(true);
+                                   n_.germ[size_t(i)]->setOpacity(Ready);
+                                   n_.germ[size_t(i)]->runAction(pulseForever());
+                                 }
+                               })));
+  n_.dropMarker->setPosition(kJarMouth);
+  pickPoint_ = lid->getPosition();
+}
+
+void P::closeJar() {
+  engine::Sprite* lid = n_.jarLid;
+  if (!common::hits(lid, touchPoint_) || lid->getOpacity() != Done) return;
+  common::playOnce("button_touch.mp3");
+  hideHints();
+  lid->setOpacity(LidClosed);
+  n_.tapHand->setVisible(false);
+  lid->runAction(act::sequence(
+      act::jumpTo(0.4f, kLidOnJar, kLidJump, 1), act::delay(0.7f), act::call([this] {
+        award(n_.jarLid->getPosition());
+        burst("BAckgrpund_1.plist", kJarBurstAt);
+        common::playOnce("Change_Sound.mp3");
+      }),
+      act::delay(1.0f), act::call([this] { toolsGoes(JarGoes); }), act::delay(0.8f),
+      act::call([this] { toolsComes(ObjectBin); })));
+}
+
+// Of the germs under the finger the highest-numbered ready one is taken.
+void P::pickGerm() {
+  int picked = 0;
+  for (int i = 1; i <= kGerms; ++i) {
+    engine::Sprite* g = n_.germ[size_t(i)];
+    if (common::hits(g, touchPoint_) && ready(g) && g->getRotation() == 0.0f) picked = i;
+  }
+  if (picked == 0) return;
+  engine::Sprite* g = n_.germ[size_t(picked)];
+  common::playOnce("button_touch.mp3");
+  currentGerm_ = picked;
+  g->setOpacity(Held);
+  g->stopAllActions();  // its pulse, or its way home after a release
+  hideHints();
+  n_.germArrow[size_t(picked)]->setVisible(false);
+}
+
+void P::pickLitter() {
+  int picked = 0;
+  for (int i = 1; i <= kLitter; ++i) {
+    engine::Sprite* o = n_.binObject[size_t(i)];
+    if (common::hits(o, touchPoint_) && ready(o) && o->getRotation() == 0.0f) picked = i;
+  }
+  if (picked == 0) return;
+  engine::Sprite* o = n_.binObject[size_t(picked)];
+  common::playOnce("button_touch.mp3");
+  currentBinObject_ = picked;
+  o->setOpacity(Held);
+  o->stopAllActions();
+  hideHints();
+  hideOverlay();
+  n_.binObjectArrow[size_t(picked)]->setVisible(false);
+}
+
+// ---- the tools ----
+
+void P::pickBrush() {
+  engine::Sprite* brush = n_.brush;
+  if (!common::hits(brush, touchPoint_) || !ready(brush)) return;
+  stopReturn(brush);
+  hideOverlay();
+  hideHints();
+  rubSoundId_.start("rubbing_soap.mp3", true);
+  common::playOnce("button_touch.mp3");
+  brush->setOpacity(Held);
+  pickPoint_ = brush->getPosition();
+  if (brushBarShown_ == 0) {
+    progressBar(1);
+    brushBarShown_ = 1;
+  }
+}
+
+void P::pickNet() {
+  if (!common::hits(n_.netThumb, touchPoint_) || !ready(n_.netBack)) return;
+  stopReturn(n_.netBack);
+  hideOverlay();
+  hideHints();
+  common::playOnce("button_touch.mp3");
+  n_.netBack->setOpacity(Held);
+  n_.netThumb->setOpacity(0);
+  n_.netBack->setVisible(true);
+  n_.netFrontOverlay->setVisible(true);
+  n_.netFront->setVisible(false);
+  pickPoint_ = n_.netThumb->getPosition();
+}
+
+void P::drainPool() {
+  engine::Sprite* valve = n_.pipeValve;
+  if (!common::hits(valve, touchPoint_) || !ready(valve)) return;
+  hideHints();
+  hideOverlay();
+  n_.tapHand->setVisible(false);
+  waterSoundId_.start("liquid_pour.mp3", true);
+  common::playOnce("water_open.mp3");
+  runAction(common::delayed(0.6f, act::call([this] { waterSoundId_.resume(); })));
+  valve->runAction(act::sequence(act::scaleTo(0.3f, 1.1f), act::scaleTo(0.3f, 1.0f)));
+  if (n_.dirtyWaterBar)
+    n_.dirtyWaterBar->runAction(act::sequence(act::delay(0.7f), act::progressTo(5.0f, 0.0f),
+                                              act::call([this] { n_.pipeUpWater->setVisible(false); })));
+  n_.pipeUpWater->runAction(act::sequence(act::delay(0.7f), act::fadeTo(5.0f, 0)));
+  n_.poolDirt->runAction(act::sequence(act::delay(0.7f), act::fadeTo(3.0f, 255)));
+  valve->setOpacity(Held);
+  runAction(act::sequence(act::delay(5.5f), act::call([this] { drainEnds(); }), act::delay(0.6f),
+                          act::call([this] { award(n_.pipeValve->getPosition()); }),
+                          act::delay(1.0f), act::call([this] { toolsGoes(ValveGoes); }),
+                          act::delay(0.8f), act::call([this] { toolsComes(LiquidBottle); })));
+}
+
+void P::drainEnds() {
+  waterSoundId_.stop();
+  burst("BAckgrpund_1.plist", kDrainBurstAt);
+  randomSound();
+  common::playOnce("Change_Sound.mp3");
+}
+
+void P::pickLiquid() {
+  engine::Sprite* bottle = n_.liquidThumb;
+  if (!common::hits(bottle, touchPoint_) || !ready(bottle)) return;
+  stopReturn(bottle);
+  common::playOnce("button_touch.mp3");
+  bottle->setOpacity(Held);
+  hideOverlay();
+  hideHints();
+  pickPoint_ = bottle->getPosition();
+}
+
+// The sponge pick leaves the drag hand as it is.
+void P::pickSponge() {
+  engine::Sprite* sponge = n_.sponge;
+  if (!common::hits(sponge, touchPoint_) || !ready(sponge)) return;
+  stopReturn(sponge);
+  common::playOnce("button_touch.mp3");
+  sponge->setOpacity(Held);
+  hideOverlay();
+  // The old loop stops before the new one starts, so go-home No finds no stray paused loop.
+  scrubSoundId_.start("rubbing_soap.mp3", true);
+  if (spongeBarShown_ == 0) {
+    progressBar(1);
+    spongeBarShown_ = 1;
+  }
+}
+
+void P::openTableCloseUp() {
+  engine::Sprite* table = n_.mainTable;
+  if (!common::hits(table, touchPoint_) || !ready(table)) return;
+  common::playOnce("button_touch.mp3");
+  table->setOpacity(Held);
+  hideOverlay();
+  n_.tapHand->setVisible(false);
+  hideHints();
+  runAction(act::sequence(
+      act::delay(0.3f), act::call([this] {
+        n_.tablePopup->setPosition({0.0f, 0.0f});
+        n_.tablePopup->runAction(act::sequence(
+            act::delay(0.1f), act::call([this] { n_.popupShade->runAction(act::fadeTo(0.5f, 255)); }),
+            act::delay(0.4f),
+            act::spawn(act::scaleTo(0.7f, 1.0f),
+                       act::call([] { common::playOnce("pop_up_open.mp3"); })),
+            act::call([] {})));
+      }),
+      act::delay(0.5f), act::call([this] { toolsComes(GlueBottle); })));
+}
+
+// The glue pick leaves the hint overlay as it is.
+void P::pickGlue() {
+  if (!common::hits(n_.glueBottleThumb, touchPoint_) || !ready(n_.glueBottleUse)) return;
+  stopReturn(n_.glueBottleUse);
+  common::playOnce("button_touch.mp3");
+  n_.glueBottleUse->setOpacity(Held);
+  scrubSoundId_.start("rubbing_soap.mp3", true);
+  hideHints();
+  pickPoint_ = n_.glueBottleThumb->getPosition();
+  n_.glueBottleThumb->setOpacity(0);
+  n_.glueBottleUse->setVisible(true);
+  if (glueBarShown_ == 0) {
+    progressBar(1);
+    glueBarShown_ = 1;
+  }
+}
+
+void P::pickWaterPipe() {
+  if (!common::hits(n_.pipeThumb, touchPoint_) || !ready(n_.waterPipe)) return;
+  stopReturn(n_.waterPipe);
+  common::playOnce("button_touch.mp3");
+  n_.waterPipe->setOpacity(Held);
+  hideOverlay();
+  hideHints();
+  n_.pipeThumb->setOpacity(0);
+  n_.waterPipe->setVisible(true);
+  pickPoint_ = n_.pipeThumb->getPosition();
+  waterSoundId_.start("flow.mp3", true);
+}

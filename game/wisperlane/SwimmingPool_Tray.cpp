@@ -1,0 +1,389 @@
+// The swimming pool's tray: tools brought in and sent out, the drag hand, the bobbing arrows, the
+// stage bar, the finishing sparkles, the praise rotation, and the touch-ended handler that sends a
+// released tool or object home.
+#include <vector>
+
+#include "app/globals.h"
+#include "wisperlane/Hand_Indication.h"
+#include "wisperlane/SwimmingPool.h"
+
+namespace act = engine::actions;
+using engine::Vec2;
+using P = SwimmingPool;
+using wisperlane::ToolTray;
+using wisperlane::TrayEase;
+
+namespace {
+constexpr float kShift = ToolTray::kParkShift;
+constexpr Vec2 kRight{kShift, 0.0f};
+constexpr Vec2 kLeft{-kShift, 0.0f};
+constexpr Vec2 kBarIn{39.66f, 384.0f};
+constexpr Vec2 kBarOut{-460.34f, 384.0f};
+constexpr Vec2 kGermsHintFrom{459.72f, 266.4f};
+constexpr Vec2 kGermsHintTo{279.44f, 154.8f};
+constexpr float kReturnFlight = 0.5f;
+constexpr float kObjectReturn = 0.3f;
+constexpr int kReturnFlightTag = 0x7e7;  // a released thing's way home; a new pick stops it
+
+// The hint points each tool writes as it is called in.
+struct HintRow {
+  int tool;
+  Vec2 from, to;
+};
+constexpr HintRow kHintRows[] = {
+    {P::Jar, {276.73f, 115.2f}, {377.69f, 388.8f}},
+    {P::ObjectBin, {278.54f, 150.0f}, {449.8f, 346.8f}},
+    {P::Brush, {489.46f, 100.8f}, {863.55f, 349.2f}},
+    {P::Net, {469.63f, 52.8f}, {278.54f, 198.0f}},
+    {P::LiquidBottle, {449.8f, 120.0f}, {557.07f, 208.8f}},
+    {P::Sponge, {417.35f, 45.6f}, {557.07f, 208.8f}},
+    {P::GlueBottle, {729.24f, 274.8f}, {518.31f, 375.6f}},
+    {P::WaterPipe, {412.85f, 55.2f}, {525.52f, 268.8f}},
+};
+
+// A slide of several parts by one shift; the first part's arrival plays the sound and runs `then`.
+void slideParts(std::initializer_list<engine::Node*> parts, Vec2 by, float seconds, TrayEase ease,
+                std::function<void()> then, const char* sound) {
+  std::vector<engine::Node*> list(parts);
+  ToolTray::slide({list, by, seconds, ease}, std::move(then), sound);
+}
+// One node's slide to a point (the move's shift read from where it stands now).
+void slideTo(engine::Node* part, Vec2 to, float seconds, TrayEase ease, std::function<void()> then,
+             const char* sound) {
+  slideParts({part}, to - part->getPosition(), seconds, ease, std::move(then), sound);
+}
+void stopAll(std::initializer_list<engine::Node*> parts) {
+  for (engine::Node* n : parts) n->stopAllActions();
+}
+engine::ActionPtr pulseForever() {
+  return act::repeatForever(act::sequence(act::scaleTo(0.3f, 0.95f), act::scaleTo(0.3f, 1.0f)));
+}
+}  // namespace
+
+// ---- bringing a tool in ----
+
+void P::toolsComes(int tool) {
+  for (const HintRow& row : kHintRows)
+    if (row.tool == tool) {
+      hintToolPoint_ = row.from;
+      hintTargetPoint_ = row.to;
+    }
+  const TrayEase in = TrayEase::BackIn;
+  switch (tool) {
+    case Jar:
+      slideTo(n_.jarFront, {276.73f, 105.2f}, 0.5f, in, [this] { n_.tapHand->setVisible(true); },
+              "tools_comes.mp3");
+      slideTo(n_.jarBack, {279.44f, 102.8f}, 0.5f, in, nullptr, nullptr);
+      slideTo(n_.jarLid, {276.73f, 160.4f}, 0.5f, in, nullptr, nullptr);
+      break;
+    case ObjectBin:
+      n_.dropMarker->setPosition(kBinMouth);
+      if (overlays_.hand) {
+        overlays_.hand->stopAllActions();
+        overlays_.hand->setVisible(true);
+        overlays_.hand->OneWayMove(hintTargetPoint_, hintToolPoint_, -90, 0.0f, 0.5f, -1);
+      }
+      slideParts({n_.objectBinFront, n_.objectBinBack}, kRight, 0.5f, in,
+                 [this] {
+                   for (int i = 1; i <= kLitter; ++i) {
+                     n_.binObjectArrow[size_t(i)]->setVisible(true);
+                     n_.binObject[size_t(i)]->setOpacity(Ready);
+                     n_.binObject[size_t(i)]->runAction(pulseForever());
+                   }
+                   handRun();
+                 },
+                 "tools_comes.mp3");
+      break;
+    case Brush:
+      n_.dropMarker->setPosition(kBinMouth);
+      slideParts({n_.brush}, kRight, 1.0f, in,
+                 [this] {
+                   handAction(4);
+                   for (int i = 1; i <= kDusts; ++i) {
+                     n_.germArrow[size_t(i)]->setVisible(true);
+                     n_.germArrow[size_t(i)]->setPosition(kDustPlaces[size_t(i - 1)]);
+                   }
+                   handRun();
+                 },
+                 "tools_comes.mp3");
+      break;
+    case Net:
+      n_.dropMarker->setPosition(kBinMouth);
+      slideParts({n_.netThumb}, kRight, 1.0f, in,
+                 [this] {
+                   handAction(4);
+                   for (int i = 1; i <= kLeaves; ++i) n_.leafArrow[size_t(i)]->setVisible(true);
+                   handRun();
+                 },
+                 "tools_comes.mp3");
+      slideParts({n_.netBack}, kRight, 0.5f, in, nullptr, nullptr);
+      break;
+    case LeafBin:
+      ++leafBinCalls_;
+      stopAll({n_.leafBinBack, n_.leafBinFront});
+      slideParts({n_.leafBinFront, n_.leafBinBack}, kRight, 1.0f, in,
+                 [this] {
+                   n_.tapHand->setPosition({276.73f, 73.2f});
+                   n_.tapHand->setVisible(true);
+                 },
+                 "tools_comes.mp3");
+      break;
+    case Valve:
+      stopAll({n_.pipeValve, n_.pipeUse});
+      slideParts({n_.pipeValve, n_.pipeUse}, kLeft, 1.0f, in,
+                 [this] {
+                   n_.tapHand->setVisible(true);
+                   n_.tapHand->setPosition({786.03f, 196.8f});
+                 },
+                 "tools_comes.mp3");
+      break;
+    case LiquidBottle:
+      stopAll({n_.liquidThumb, n_.liquidUse});
+      slideParts({n_.liquidThumb, n_.liquidUse}, kRight, 1.0f, in,
+                 [this] {
+                   handAction(4);
+                   tray_.showArrow(8, kDropSpots[0] + Vec2(0, 30));
+                   tray_.showArrow(9, kDropSpots[1] + Vec2(0, 30));
+                   handRun();
+                 },
+                 "tools_comes.mp3");
+      break;
+    case Sponge:
+      slideTo(n_.sponge, {417.35f, 45.6f}, 1.0f, in,
+              [this] {
+                handAction(4);
+                n_.binObjectArrow[1]->setPosition(kDropSpots[0] + Vec2(0, 30));
+                n_.binObjectArrow[2]->setPosition(kDropSpots[1] + Vec2(0, 30));
+                handRun();
+              },
+              "tools_comes.mp3");
+      break;
+    case GlueBottle:
+      slideTo(n_.glueBottleThumb, {729.24f, 274.8f}, 1.0f, in,
+              [this] {
+                handAction(4);
+                for (int i = 1; i <= kCracks; ++i) n_.crackArrow[size_t(i)]->setVisible(true);
+                handRun();
+              },
+              "tools_comes.mp3");
+      slideTo(n_.glueBottleUse, {729.24f, 274.8f}, 1.0f, in, nullptr, "tools_comes.mp3");
+      break;
+    case WaterPipe:
+      slideTo(n_.waterPipe, {412.85f, 55.2f}, 1.0f, in,
+              [this] {
+                handAction(4);
+                n_.binObjectArrow[1]->setPosition(kRefillSpot);
+                handRun();
+                n_.binObjectArrow[1]->setVisible(true);
+              },
+              "tools_comes.mp3");
+      slideTo(n_.pipeThumb, {412.85f, 55.2f}, 1.0f, in, nullptr, "tools_comes.mp3");
+      break;
+    default:
+      break;
+  }
+  // This arrow doubles as the general pointer: every call hides it, the arrivals show it again.
+  n_.binObjectArrow[1]->setVisible(false);
+}
+
+// ---- sending a tool out ----
+
+void P::toolsGoes(int tool) {
+  const TrayEase out = TrayEase::BackOut, in = TrayEase::BackIn;
+  switch (tool) {
+    case JarGoes: {
+      slideParts({n_.jarFront}, kLeft, 1.0f, out, nullptr, "tool_fly_back.mp3");
+      std::vector<engine::Node*> rest{n_.jarBack, n_.jarLid};
+      for (int i = 1; i <= kGerms; ++i) rest.push_back(n_.germ[size_t(i)]);
+      for (engine::Node* part : rest) slideParts({part}, kLeft, 1.5f, out, nullptr, nullptr);
+      break;
+    }
+    case ObjectBinGoes:
+      slideParts({n_.objectBinFront, n_.objectBinBack}, kLeft, 1.5f, out, nullptr, "tool_fly_back.mp3");
+      break;
+    case BrushGoes:
+      slideParts({n_.brush}, kLeft, 1.0f, in, nullptr, "tool_fly_back.mp3");
+      break;
+    case NetAndLeafBinGo:
+      slideParts({n_.netThumb}, kLeft, 1.0f, out, nullptr, "tool_fly_back.mp3");
+      slideParts({n_.netBack}, kLeft, 0.5f, out, nullptr, nullptr);
+      slideParts({n_.leafBinFront, n_.leafBinBack}, kLeft, 0.9f, out, nullptr, nullptr);
+      break;
+    case ValveGoes:
+      slideParts({n_.pipeValve, n_.pipeUse}, kRight, 1.0f, out, nullptr, "tools_comes.mp3");
+      break;
+    case LiquidGoes:
+      stopAll({n_.liquidThumb, n_.liquidUse});
+      slideParts({n_.liquidThumb, n_.liquidUse}, kLeft, 1.0f, in, nullptr, "tools_comes.mp3");
+      break;
+    case SpongeGoes:
+      slideParts({n_.sponge}, kLeft, 1.0f, in, nullptr, "tools_comes.mp3");
+      break;
+    case GlueGoes:
+      slideTo(n_.glueBottleThumb, {1729.24f, 274.8f}, 1.0f, in, nullptr, "tools_comes.mp3");
+      break;
+    case WaterPipeGoes:
+      slideTo(n_.waterPipe, {-587.15f, 55.2f}, 1.0f, in, nullptr, "tools_comes.mp3");
+      slideTo(n_.pipeThumb, {-587.15f, 55.2f}, 1.0f, in, nullptr, "tools_comes.mp3");
+      break;
+    default:
+      break;
+  }
+}
+
+// ---- hints, bar, sparkles, praise ----
+
+// Mode 1 runs from the germs to the open jar, mode 4 from the tool to where it is used.
+void P::handAction(int mode) {
+  if (mode == 1) {
+    tray_.pathStart = kGermsHintFrom;
+    tray_.pathEnd = kGermsHintTo;
+  } else if (mode == 4) {
+    tray_.pathStart = hintToolPoint_;
+    tray_.pathEnd = hintTargetPoint_;
+  } else {
+    return;
+  }
+  tray_.handAction(1);
+}
+
+void P::handRun() { tray_.handRun(); }
+
+void P::progressBar(int mode) {
+  if (mode == 1) tray_.barIn(kBarIn);
+  if (mode == 2) tray_.barOut(kBarOut);
+}
+
+void P::ParticleCallTools(int kind) {
+  engine::ParticleSystem* p = ToolTray::sparkle(this, kind);
+  if (p) toolParticle_[size_t(kind)] = p;
+}
+
+// The room's own rotation, on its own counter (not the world's shared one).
+void P::randomSound() { ToolTray::praise(praiseCounter_); }
+
+// ---- touch ended: nine tests, each by itself ----
+
+const P::Row P::kEndedRows[] = {
+    &P::releaseGerm,  &P::releaseLitter, &P::releaseBrush,  &P::releaseNet,
+    &P::releaseFullNet, &P::releaseLiquid, &P::releaseSponge, &P::releaseGlue,
+    &P::releaseWaterPipe,
+};
+
+void P::touchEnded(Vec2 point) {
+  touchPoint_ = point;
+  for (Row row : kEndedRows) (this->*row)();
+}
+
+engine::ActionPtr P::returnFlight(engine::ActionPtr move, std::function<void()> arrived) {
+  engine::ActionPtr flight = act::sequence(std::move(move), act::call([arrived = std::move(arrived)] {
+                                             common::playOnce("tool_fly_back.mp3");
+                                             if (arrived) arrived();
+                                           }));
+  flight->setTag(kReturnFlightTag);
+  return flight;
+}
+
+// A pick during the way home would leave the flight carrying the tool off and its callback
+// hiding or dropping what the finger holds: the pick ends the flight.
+void P::stopReturn(engine::Node* n) { n->stopActionByTag(kReturnFlightTag); }
+
+void P::releaseGerm() {
+  if (currentGerm_ < 1) return;
+  const int k = currentGerm_;
+  engine::Sprite* g = n_.germ[size_t(k)];
+  if (g->getOpacity() != Held || g->getRotation() != 0.0f) return;
+  g->setOpacity(Ready);
+  g->stopAllActions();
+  // The callback acts on the germ that came home, not on whichever was picked since.
+  g->runAction(returnFlight(act::easeBackInOut(act::moveTo(kObjectReturn, kGermHomes[size_t(k - 1)])),
+                            [this, k] {
+                              n_.germ[size_t(k)]->runAction(pulseForever());
+                              n_.germArrow[size_t(k)]->setVisible(true);
+                            }));
+}
+
+void P::releaseLitter() {
+  if (currentBinObject_ < 1) return;
+  const int k = currentBinObject_;
+  engine::Sprite* o = n_.binObject[size_t(k)];
+  if (o->getOpacity() != Held || o->getRotation() != 0.0f) return;
+  o->setOpacity(Ready);
+  o->stopAllActions();
+  o->runAction(returnFlight(act::easeBackInOut(act::moveTo(kObjectReturn, kLitterHomes[size_t(k - 1)])),
+                            [this, k] {
+                              n_.binObject[size_t(k)]->runAction(pulseForever());
+                              n_.binObjectArrow[size_t(k)]->setVisible(true);
+                            }));
+}
+
+void P::releaseBrush() {
+  if (n_.brush->getOpacity() != Held) return;
+  n_.brush->setOpacity(Ready);
+  if (n_.dustParticle) n_.dustParticle->setVisible(false);
+  rubSoundId_.stop();
+  n_.brush->runAction(returnFlight(act::easeBackIn(act::moveTo(kReturnFlight, kBrushHome)), [this] {
+    handAction(4);
+    for (int i = 1; i <= kDusts; ++i)
+      if (n_.floorDust[size_t(i)]->getRotation() == 0.0f) n_.germArrow[size_t(i)]->setVisible(true);
+  }));
+}
+
+void P::releaseNet() {
+  if (n_.netBack->getOpacity() != Held) return;
+  n_.netFrontOverlay->setVisible(false);
+  n_.netFront->setVisible(true);
+  n_.netBack->setOpacity(Ready);
+  rubSoundId_.stop();
+  n_.netBack->runAction(returnFlight(act::easeBackIn(act::moveTo(kReturnFlight, pickPoint_)), [this] {
+    n_.netThumb->setOpacity(Ready);
+    n_.netBack->setVisible(false);
+  }));
+}
+
+// The loaded net stays loaded where it is let go and can be carried on from there.
+void P::releaseFullNet() {
+  if (n_.netBack->getOpacity() != Loaded) return;
+  n_.netBack->runAction(returnFlight(act::easeBackIn(act::moveTo(kReturnFlight, kLoadedNetRest)), nullptr));
+}
+
+void P::releaseLiquid() {
+  if (n_.liquidThumb->getOpacity() != Held) return;
+  n_.liquidThumb->setOpacity(Ready);
+  n_.liquidThumb->runAction(returnFlight(act::easeBackIn(act::moveTo(kReturnFlight, kLiquidHome)), [this] {
+    handAction(4);
+    n_.liquidThumb->setOpacity(Ready);
+    n_.liquidUse->setVisible(false);
+  }));
+}
+
+void P::releaseSponge() {
+  if (n_.sponge->getOpacity() != Held) return;
+  n_.sponge->setOpacity(Ready);
+  if (n_.soapBubbles) n_.soapBubbles->setVisible(false);
+  scrubSoundId_.pause();
+  n_.sponge->runAction(returnFlight(act::easeBackIn(act::moveTo(kReturnFlight, hintToolPoint_)), nullptr));
+}
+
+void P::releaseGlue() {
+  if (n_.glueBottleUse->getOpacity() != Held) return;
+  scrubSoundId_.pause();
+  n_.glueBottleUse->setOpacity(Ready);
+  n_.glueBottleUse->runAction(returnFlight(act::easeBackIn(act::moveTo(kReturnFlight, hintToolPoint_)), [this] {
+    n_.glueBottleUse->setVisible(false);
+    n_.glueBottleThumb->setOpacity(Ready);
+    for (int i = 1; i <= kCracks; ++i)
+      if (n_.glue[size_t(i)]->getRotation() == 0.0f) n_.crackArrow[size_t(i)]->setVisible(true);
+  }));
+}
+
+void P::releaseWaterPipe() {
+  if (n_.waterPipe->getOpacity() != Held) return;
+  n_.waterPipe->setOpacity(Ready);
+  waterSoundId_.stop();
+  n_.waterPipe->runAction(returnFlight(act::easeBackIn(act::moveTo(kReturnFlight, hintToolPoint_)), [this] {
+    handAction(4);
+    n_.pipeThumb->setOpacity(Ready);
+    n_.waterPipe->setVisible(false);
+  }));
+}

@@ -54,8 +54,8 @@ TEST_F(BathRoomVIewTest, PlaysFromTheLevelScreenThroughEveryStageToNextAndRoomSe
   d.tap(centre(r->coinOverlay()->nextButton()));
   ASSERT_TRUE(d.runUntil([&] { return d.sceneClass() == "Loading_ADHome"; }, 2.0f));
   EXPECT_EQ(Which_Level_Wisperlane, 7);
-  // No pool yet: the loading screen falls back to the level screen.
-  ASSERT_TRUE(d.runUntil([&] { return d.sceneClass() == "level_screen_wisperlane"; }, 9.0f));
+  // The loading screen opens the pool.
+  ASSERT_TRUE(d.runUntil([&] { return d.findByClass("SwimmingPool") != nullptr; }, 9.0f));
   // Every picture, particle list and sound of the whole visit is packaged.
   EXPECT_EQ(engine::AssetCatalogue::instance().missing(), std::vector<std::string>{});
   for (const engine::TraceEvent& e : d.events("log", "\"catalogue error")) ADD_FAILURE() << e.text;

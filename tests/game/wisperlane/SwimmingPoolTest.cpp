@@ -1,0 +1,490 @@
+// The Wisperlane swimming pool played through the engine's test driver as a child would: from the
+// Wisperlane level screen through the ten tasks, the umbrella at the payment counter and three
+// restylings, with no Next to reach; then the touch order, the net, the pouring bottle and the
+// mends.
+#include <gtest/gtest.h>
+
+#include "app/globals.h"
+#include "engine/engine.h"
+#include "engine/testing.h"
+#include "game/wisperlane/WisperlanePlay.h"
+#include "shell/level_screen_wisperlane.h"
+#include "wisperlane/SwimmingPool.h"
+#include "wisperlane/coin_panal.h"
+
+namespace {
+
+using engine::AudioEngine;
+using engine::Sprite;
+using engine::Vec2;
+using P = SwimmingPool;
+
+struct SwimmingPoolTest : wisperplay::WisperlanePlay {
+  P* room() const { return dynamic_cast<P*>(d.findByClass("SwimmingPool")); }
+  const P::Nodes& n() const { return room()->nodes(); }
+  bool roomOnTop() const { return top<P>() != nullptr && depth() == 1; }
+  static Vec2 pos(const Node* node) { return node->getPosition(); }
+
+  void openFromLevelScreen() {
+    Which_Game = 5;
+    shelltest::run(level_screen_wisperlane::createScene());
+    d.frames(1);
+    d.tap(centre(d.findByImage("level_screen_view7.png")));
+    ASSERT_TRUE(d.runUntil([&] { return top<P>() != nullptr; }, 3.0f));
+    skipStory();
+    d.seconds(1.5f);  // the jar in
+  }
+  void openDirect() {
+    Which_Game = 5;
+    Which_Level_Wisperlane = P::kRoom;
+    shelltest::run(P::createScene());
+    d.frames(1);
+    skipStory();
+    d.seconds(1.5f);
+  }
+  // A touch that picks at `from`, moves through `path` and lifts at its last point.
+  void drag(Vec2 from, std::initializer_list<Vec2> path) {
+    d.touchBegan(from);
+    Vec2 last = from;
+    for (Vec2 p : path) d.touchMoved(last = p);
+    d.touchEnded(last);
+  }
+  // `moves` moves about a point (the tools' tips trail one move, so each move rubs where the tool
+  // stood before).
+  void rubAt(Vec2 at, int moves) {
+    for (int i = 0; i < moves; ++i) d.touchMoved(at + Vec2(i % 2 ? 0.5f : -0.5f, 0));
+  }
+
+  // ---- the tasks, in play order ----
+  void jar() {
+    d.tap(pos(n().jarLid));
+    d.seconds(0.5f);
+    for (int i = 1; i <= P::kGerms; ++i) drag(P::kGermHomes[size_t(i - 1)], {P::kJarMouth});
+    d.seconds(1.7f);
+    d.tap(pos(n().jarLid));
+    d.seconds(3.5f);  // coins, the jar out, the bin in
+  }
+  void litter() {
+    for (int i = 1; i <= P::kLitter; ++i)
+      drag(P::kLitterHomes[size_t(i - 1)], {P::kBinMouth - Vec2(0, P::kLitterAbove)});
+    d.seconds(4.2f);  // coins, the bin out, the brush in
+  }
+  void brush() {
+    d.touchBegan(P::kBrushHome);
+    for (Vec2 dust : P::kDustPlaces) rubAt(dust - P::kBrushTip, 130);
+    d.touchEnded(pos(n().brush));
+    d.seconds(4.4f);  // back, coins, the net in
+  }
+  void netPick() { d.touchBegan(pos(n().netThumb)); }
+  // The net goes under each leaf with one move and catches it with the next.
+  void catchEveryLeaf() {
+    for (Vec2 leaf : P::kLeafPlaces) {
+      d.touchMoved(leaf - P::kNetTip);
+      d.touchMoved(leaf - P::kNetTip);
+      d.seconds(1.0f);
+    }
+  }
+  void net() {
+    netPick();
+    catchEveryLeaf();
+    d.seconds(1.1f);  // loaded, the leaf bin called
+    d.touchMoved(P::kLeafBinAt - P::kNetTip);
+    d.touchMoved(P::kLeafBinAt - P::kNetTip);
+    d.touchEnded(P::kLeafBinAt - P::kNetTip);
+    d.seconds(5.5f);  // the net home, coins, the valve in
+  }
+  void valve() {
+    d.tap(pos(n().pipeValve));
+    d.seconds(9.0f);  // the drain, coins, the bottle in
+  }
+  Vec2 pourPoint(int spot) const { return pos(n().binObjectArrow[size_t(spot)]) - P::kLiquidTip; }
+  void liquid() {
+    drag(P::kLiquidHome, {pourPoint(1)});
+    d.seconds(3.8f);  // poured, home and ready again
+    drag(P::kLiquidHome, {pourPoint(2)});
+    d.seconds(7.5f);  // coins, the bottle out, the sponge in
+  }
+  void sponge() {
+    d.touchBegan(pos(n().sponge));
+    rubAt(pos(n().poolDirt) - P::kSpongeTip, 260);
+    d.touchEnded(pos(n().sponge));
+    d.seconds(4.0f);  // coins, the pipe in
+  }
+  void waterPipe() {
+    drag(pos(n().pipeThumb), {P::kRefillSpot - P::kPipeTip});
+    d.seconds(5.2f);  // the refill, coins, the table ready
+  }
+  void table() {
+    d.tap(P::kTableTapAt);
+    d.seconds(2.0f);  // the close-up open, the glue bottle in
+  }
+  void glue() {
+    d.touchBegan(pos(n().glueBottleThumb));
+    for (Vec2 crack : P::kCrackSpots) rubAt(crack - P::kGlueTip, 130);
+    d.touchEnded(pos(n().glueBottleUse));
+  }
+  void cleanUpToTheGlue() {
+    jar();
+    litter();
+    brush();
+    net();
+    valve();
+    liquid();
+    sponge();
+    waterPipe();
+    table();
+  }
+  void buyTheUmbrella() {
+    ASSERT_TRUE(d.runUntil([&] { return story() != nullptr; }, 8.0f));
+    skipStory();
+    ASSERT_TRUE(d.runUntil([&] { return top<Money_Give>() != nullptr; }, 1.0f));
+    payAtCounter();
+    ASSERT_TRUE(d.runUntil([&] { return roomOnTop() && !room()->pollsPayment(); }, 8.0f));
+  }
+  void restyle(int piece, int k) {
+    d.tap(pos(room()->piece(piece)));
+    d.seconds(1.2f);
+    d.tap(P::kOptionSpots[size_t(piece)][size_t(k - 1)]);
+    d.seconds(2.4f);
+  }
+};
+
+TEST_F(SwimmingPoolTest, PlaysFromTheLevelScreenThroughTenTasksTheUmbrellaAndTheShopWithNoNext) {
+  openFromLevelScreen();
+  P* r = room();
+  ASSERT_NE(r, nullptr);
+  EXPECT_EQ(How_Many_Coin_Give, 30);
+  const int coins = Total_Coin;
+  jar();
+  for (int i = 1; i <= P::kGerms; ++i) EXPECT_EQ(n().germ[size_t(i)]->getOpacity(), P::Done) << i;
+  EXPECT_EQ(n().jarLid->getOpacity(), P::LidClosed);
+  litter();
+  for (int i = 1; i <= P::kLitter; ++i) EXPECT_FALSE(n().binObject[size_t(i)]->isVisible()) << i;
+  brush();
+  for (int i = 1; i <= P::kDusts; ++i) EXPECT_EQ(n().floorDust[size_t(i)]->getOpacity(), 0) << i;
+  EXPECT_EQ(n().brush->getOpacity(), P::Done);
+  net();
+  EXPECT_EQ(r->leavesCaught(), P::kLeaves);
+  EXPECT_EQ(n().netBack->getOpacity(), P::Waiting);
+  EXPECT_FALSE(n().netBack->isVisible());
+  valve();
+  EXPECT_FLOAT_EQ(n().dirtyWaterBar->getPercentage(), 0.0f);
+  EXPECT_FALSE(n().pipeUpWater->isVisible());
+  liquid();
+  EXPECT_EQ(r->dropsDone(), 2);
+  sponge();
+  EXPECT_EQ(n().poolDirt->getOpacity(), 0);
+  EXPECT_EQ(n().sponge->getOpacity(), P::Done);
+  waterPipe();
+  EXPECT_FLOAT_EQ(n().freshWaterBar->getPercentage(), 100.0f);
+  EXPECT_EQ(n().mainTable->getOpacity(), P::Ready);
+  EXPECT_TRUE(n().tapHand->isVisible());
+  table();
+  EXPECT_FLOAT_EQ(n().tablePopup->getScale(), 1.0f);
+  glue();
+  EXPECT_EQ(r->cracksGlued(), 2);
+  EXPECT_EQ(MoneyStoryVar, 1);
+  buyTheUmbrella();
+  EXPECT_FALSE(n().tableCrackMark->isVisible());
+  EXPECT_TRUE(n().umbrellaUse->isVisible());
+  for (int p = P::Table; p <= P::Toy; ++p) {
+    EXPECT_TRUE(r->piece(p)->isVisible()) << p;
+    EXPECT_EQ(r->piece(p)->getOpacity(), P::Choosable) << p;
+    EXPECT_TRUE(n().itemArrow[size_t(p + 1)]->isVisible()) << p;
+  }
+  restyle(P::Table, 3);
+  EXPECT_NE(d.findByImage("J_table_3.png", r), nullptr);
+  restyle(P::Chair, 1);
+  EXPECT_NE(d.findByImage("J_chair_1.png", r), nullptr);
+  restyle(P::Toy, 5);
+  EXPECT_NE(d.findByImage("J_toy_5.png", r), nullptr);
+  for (int p = P::Table; p <= P::Toy; ++p) EXPECT_EQ(r->piece(p)->getOpacity(), P::Choosable) << p;
+  ASSERT_TRUE(d.runUntil([&] { return coin_panal::coinsInFlight() == 0; }, 5.0f));
+  EXPECT_EQ(Total_Coin, coins + 10 * 30);  // ten awards of three coins; the umbrella by notes
+  // The last room: Next never comes, the room stays until the home button.
+  d.seconds(3.0f);
+  EXPECT_LT(pos(r->coinOverlay()->nextButton()).distance(coin_panal::kNextParked), 0.01f);
+  EXPECT_TRUE(roomOnTop());
+  EXPECT_EQ(engine::AssetCatalogue::instance().missing(), std::vector<std::string>{});
+  for (const engine::TraceEvent& e : d.events("log", "\"catalogue error")) ADD_FAILURE() << e.text;
+}
+
+// One touch runs every block whose test it passes, in table order: two ready targets of
+// different steps under one finger are both taken.
+TEST_F(SwimmingPoolTest, OneTouchOnTwoReadyTargetsRunsBothBlocks) {
+  struct Row {
+    const char* name;
+    Sprite* P::Nodes::*first;
+    Sprite* P::Nodes::*second;
+    int secondMark;  // the second's mark after the touch
+  };
+  const Row rows[] = {
+      {"lid and valve", &P::Nodes::jarLid, &P::Nodes::pipeValve, P::Held},
+      {"brush and sponge", &P::Nodes::brush, &P::Nodes::sponge, P::Held},
+      {"liquid bottle and sponge", &P::Nodes::liquidThumb, &P::Nodes::sponge, P::Held},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    openDirect();
+    Sprite* a = n().*row.first;
+    Sprite* b = n().*row.second;
+    const Vec2 at{600.0f, 600.0f};
+    a->setPosition(at);
+    b->setPosition(at);
+    d.touchBegan(at);
+    EXPECT_EQ(a->getOpacity(), P::Held);
+    EXPECT_EQ(b->getOpacity(), row.secondMark);
+    d.touchEnded(at);
+  }
+}
+
+// Of two ready germs (or litter objects) under the finger the higher-numbered is taken; the other
+// keeps its mark, its pulse and its arrow.
+TEST_F(SwimmingPoolTest, OfTwoThingsUnderTheFingerTheHigherNumberedIsTaken) {
+  struct Row {
+    bool germs;
+    int low, high;
+  };
+  for (const Row& row : {Row{true, 2, 4}, Row{false, 3, 7}}) {
+    SCOPED_TRACE(row.germs ? "germs" : "litter");
+    openDirect();
+    P* r = room();
+    if (row.germs) {
+      d.tap(pos(n().jarLid));
+      d.seconds(0.5f);
+    } else {
+      r->toolsComes(P::ObjectBin);
+      d.seconds(0.6f);
+    }
+    auto thing = [&](int k) { return row.germs ? n().germ[size_t(k)] : n().binObject[size_t(k)]; };
+    auto arrow = [&](int k) { return row.germs ? n().germArrow[size_t(k)] : n().binObjectArrow[size_t(k)]; };
+    const Vec2 at = pos(thing(row.high));
+    thing(row.low)->setPosition(at);
+    d.touchBegan(at);
+    EXPECT_EQ(thing(row.high)->getOpacity(), P::Held);
+    EXPECT_EQ(row.germs ? r->currentGerm() : r->currentBinObject(), row.high);
+    EXPECT_EQ(thing(row.low)->getOpacity(), P::Ready);
+    EXPECT_GT(thing(row.low)->getNumberOfRunningActions(), 0u);
+    EXPECT_TRUE(arrow(row.low)->isVisible());
+    EXPECT_FALSE(arrow(row.high)->isVisible());
+    d.touchEnded(at);
+  }
+}
+
+// The net's tip trails one move; one move catches every leaf under it, and the leaf bin is
+// called once however many leaf tests follow the seventh catch.
+TEST_F(SwimmingPoolTest, OneMoveCatchesSeveralLeavesAndCallsTheLeafBinOnce) {
+  struct Row {
+    const char* name;
+    int together;  // leaves 1..together lie on one point, the rest are caught one by one
+  };
+  for (const Row& row : {Row{"all seven at once", 7}, Row{"three, then the rest", 3}}) {
+    SCOPED_TRACE(row.name);
+    openDirect();
+    P* r = room();
+    r->toolsComes(P::Net);
+    d.seconds(1.2f);
+    const Vec2 heap{650.0f, 520.0f};  // clear of every leaf
+    for (int i = 1; i <= row.together; ++i) n().leaf[size_t(i)]->setPosition(heap);
+    netPick();
+    d.touchMoved(heap - P::kNetTip);
+    EXPECT_EQ(r->leavesCaught(), 0);  // the tip is still where the net stood
+    d.touchMoved(heap - P::kNetTip);
+    EXPECT_EQ(r->leavesCaught(), row.together);
+    EXPECT_EQ(n().netBack->getOpacity(), P::Done);
+    d.seconds(1.0f);
+    for (int i = row.together + 1; i <= P::kLeaves; ++i) {
+      const Vec2 leaf = pos(n().leaf[size_t(i)]);
+      d.touchMoved(leaf - P::kNetTip);
+      d.touchMoved(leaf - P::kNetTip);
+      d.seconds(1.0f);
+    }
+    EXPECT_EQ(r->leavesCaught(), P::kLeaves);
+    d.seconds(1.1f);
+    EXPECT_EQ(n().netBack->getOpacity(), P::Loaded);
+    EXPECT_EQ(r->leafBinCalls(), 1);
+    d.seconds(2.0f);
+    EXPECT_EQ(r->leafBinCalls(), 1);
+    for (int i = 1; i <= P::kLeaves; ++i) EXPECT_TRUE(n().netLeaf[size_t(i)]->isVisible()) << i;
+    // Let go, the loaded net stays loaded where it lands and is carried on from there.
+    d.touchEnded(heap);
+    d.seconds(0.6f);
+    EXPECT_LT(pos(n().netBack).distance(P::kLoadedNetRest), 0.01f);
+    EXPECT_EQ(n().netBack->getOpacity(), P::Loaded);
+  }
+}
+
+// While it pours (252) the bottle does not follow the finger and is not sent home by a release;
+// after the first spot it is ready again at its tray spot, after the second it stays at 252.
+TEST_F(SwimmingPoolTest, TheLiquidBottleIgnoresTheFingerWhileItPours) {
+  openDirect();
+  P* r = room();
+  r->toolsComes(P::LiquidBottle);
+  d.seconds(1.2f);
+  Sprite* bottle = n().liquidThumb;
+  d.touchBegan(P::kLiquidHome);
+  d.touchMoved(pourPoint(1));
+  EXPECT_EQ(bottle->getOpacity(), P::Loaded);
+  const Vec2 pouring = pos(bottle);
+  EXPECT_LT(pouring.distance(P::kDropSpots[0] + Vec2(100, 70)), 0.01f);
+  d.touchMoved({700.0f, 600.0f});
+  EXPECT_LT(pos(bottle).distance(pouring), 0.01f);
+  d.touchEnded({700.0f, 600.0f});
+  EXPECT_EQ(bottle->getOpacity(), P::Loaded);
+  d.seconds(3.0f);
+  EXPECT_EQ(bottle->getOpacity(), P::Loaded);  // still pouring
+  d.seconds(0.8f);
+  EXPECT_EQ(bottle->getOpacity(), P::Ready);
+  EXPECT_LT(pos(bottle).distance(P::kLiquidHome), 0.01f);
+  d.touchBegan(P::kLiquidHome);
+  d.touchMoved(pourPoint(2));
+  d.touchEnded(pourPoint(2));
+  d.seconds(4.0f);
+  EXPECT_EQ(bottle->getOpacity(), P::Loaded);  // for good after the second spot
+  d.touchBegan(pos(bottle));
+  d.touchMoved({700.0f, 600.0f});
+  EXPECT_LT(pos(bottle).distance(P::kLiquidHome), 0.01f);
+  d.touchEnded({700.0f, 600.0f});
+}
+
+// Each sponge or glue-bottle pick starts a fresh paused loop and stops the one before it; a
+// release pauses the loop. So go-home No (resume all) finds no stray loop to play for good.
+TEST_F(SwimmingPoolTest, APickStopsTheOldRubLoopSoResumeAllWakesNoStrayLoop) {
+  struct Row {
+    const char* name;
+    int tool;
+    Vec2 at;
+  };
+  for (const Row& row : {Row{"sponge", P::Sponge, {417.35f, 45.6f}},
+                         Row{"glue bottle", P::GlueBottle, {729.24f, 274.8f}}}) {
+    SCOPED_TRACE(row.name);
+    openDirect();
+    P* r = room();
+    r->toolsComes(row.tool);
+    d.seconds(1.2f);
+    std::vector<int> ids;
+    for (int pick = 0; pick < 3; ++pick) {
+      d.touchBegan(row.at);
+      ids.push_back(r->scrubSound().id());
+      EXPECT_EQ(AudioEngine::getState(ids.back()), AudioEngine::State::PAUSED);
+      d.touchEnded(row.at);
+      EXPECT_EQ(AudioEngine::getState(ids.back()), AudioEngine::State::PAUSED);
+      d.seconds(0.6f);
+    }
+    EXPECT_NE(ids[0], ids[1]);
+    AudioEngine::resumeAll();
+    EXPECT_NE(AudioEngine::getState(ids[0]), AudioEngine::State::PLAYING);
+    EXPECT_NE(AudioEngine::getState(ids[1]), AudioEngine::State::PLAYING);
+  }
+}
+
+// A tool taken again while its way home still flies stays in the finger: the pick stops the
+// flight, whose callback would otherwise hide the net, the glue bottle or the pipe, or carry the
+// bottle off.
+TEST_F(SwimmingPoolTest, APickDuringTheWayHomeStopsTheFlightAndItsCallback) {
+  struct Row {
+    const char* name;
+    int tool;
+    Sprite* P::Nodes::*thumb;  // where the child takes it
+    Sprite* P::Nodes::*held;   // what follows the finger
+  };
+  const Row rows[] = {
+      {"net", P::Net, &P::Nodes::netThumb, &P::Nodes::netBack},
+      {"glue bottle", P::GlueBottle, &P::Nodes::glueBottleThumb, &P::Nodes::glueBottleUse},
+      {"water pipe", P::WaterPipe, &P::Nodes::pipeThumb, &P::Nodes::waterPipe},
+      {"liquid bottle", P::LiquidBottle, &P::Nodes::liquidThumb, &P::Nodes::liquidThumb},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    openDirect();
+    P* r = room();
+    r->toolsComes(row.tool);
+    d.seconds(1.2f);
+    Sprite* held = n().*row.held;
+    const Vec2 tray = pos(n().*row.thumb);
+    drag(tray, {{800.0f, 650.0f}});
+    d.seconds(0.1f);  // on its way home
+    d.touchBegan(pos(n().*row.thumb));  // the bottle is its own thumb: taken where it flies
+    EXPECT_EQ(held->getOpacity(), P::Held);
+    d.touchMoved({850.0f, 600.0f});
+    d.seconds(0.6f);
+    EXPECT_TRUE(held->isVisible());
+    EXPECT_LT(pos(held).distance({850.0f, 600.0f}), 0.01f);
+    d.touchEnded({850.0f, 600.0f});
+  }
+}
+
+// A germ's or litter object's way home ends on that one: a germ picked meanwhile neither pulses
+// nor shows its arrow.
+TEST_F(SwimmingPoolTest, AReturnedThingPulsesItselfNotTheOnePickedMeanwhile) {
+  for (bool germs : {true, false}) {
+    SCOPED_TRACE(germs ? "germs" : "litter");
+    openDirect();
+    P* r = room();
+    if (germs) {
+      d.tap(pos(n().jarLid));
+      d.seconds(0.5f);
+    } else {
+      r->toolsComes(P::ObjectBin);
+      d.seconds(0.6f);
+    }
+    auto thing = [&](int k) { return germs ? n().germ[size_t(k)] : n().binObject[size_t(k)]; };
+    auto arrow = [&](int k) { return germs ? n().germArrow[size_t(k)] : n().binObjectArrow[size_t(k)]; };
+    drag(pos(thing(1)), {{700.0f, 650.0f}});
+    d.seconds(0.1f);
+    d.touchBegan(pos(thing(2)));
+    d.seconds(0.4f);  // the first is home
+    EXPECT_EQ(thing(2)->getOpacity(), P::Held);
+    EXPECT_EQ(thing(2)->getNumberOfRunningActions(), 0u);
+    EXPECT_FALSE(arrow(2)->isVisible());
+    EXPECT_GT(thing(1)->getNumberOfRunningActions(), 0u);
+    EXPECT_TRUE(arrow(1)->isVisible());
+    d.touchEnded(pos(thing(2)));
+  }
+}
+
+// The shop: nothing before the payment; one piece's fan at a time; an option only once the fan
+// is out; the option hint only at a piece's first opening.
+TEST_F(SwimmingPoolTest, TheShopOpensAfterThePaymentOneFanAtATime) {
+  openDirect();
+  P* r = room();
+  d.tap(P::kTableTapAt);  // the table waits at 251 before its task
+  EXPECT_EQ(n().mainTable->getOpacity(), P::Locked);
+  EXPECT_FLOAT_EQ(r->option(P::Table, 1)->getScale(), 0.0f);
+  is_payment_done = true;
+  r->update(0);
+  EXPECT_TRUE(n().umbrellaUse->isVisible());
+  r->update(0);  // later frames find the flag cleared
+  d.tap(pos(r->piece(P::Chair)));
+  for (int p = P::Table; p <= P::Toy; ++p) EXPECT_EQ(r->piece(p)->getOpacity(), P::FanOut) << p;
+  EXPECT_FALSE(n().itemArrow[2]->isVisible());
+  d.seconds(0.5f);
+  d.tap(P::kOptionSpots[P::Chair][0]);  // still flying out
+  EXPECT_EQ(r->option(P::Chair, 1)->getOpacity(), P::Ready);
+  d.tap(pos(r->piece(P::Tube)));  // another piece does not open over it
+  d.seconds(0.7f);
+  EXPECT_FLOAT_EQ(r->option(P::Tube, 1)->getScale(), 0.0f);
+  EXPECT_TRUE(n().tapHand->isVisible());
+  d.tap(P::kOptionSpots[P::Chair][1]);
+  EXPECT_FALSE(n().tapHand->isVisible());
+  d.seconds(2.4f);
+  EXPECT_NE(d.findByImage("J_chair_2.png", r), nullptr);
+  for (int p = P::Table; p <= P::Toy; ++p) EXPECT_EQ(r->piece(p)->getOpacity(), P::Choosable) << p;
+  d.tap(pos(r->piece(P::Chair)));
+  d.seconds(1.2f);
+  EXPECT_FALSE(n().tapHand->isVisible());  // shown at the first opening only
+  d.tap(P::kOptionSpots[P::Chair][4]);
+  d.seconds(2.4f);
+  EXPECT_NE(d.findByImage("J_chair_5.png", r), nullptr);
+}
+
+// Kept as the room was made: any released key ends the application.
+TEST_F(SwimmingPoolTest, AnyKeyReleaseEndsTheApplication) {
+  Which_Game = 5;
+  shelltest::run(P::createScene());
+  d.frames(1);
+  d.key(engine::KeyCode::BACK);
+  EXPECT_TRUE(director().hasEnded());
+}
+
+}  // namespace

@@ -200,6 +200,7 @@ class SwimmingPool : public common::ActivityLayer {
   // The way home of a released thing, tagged so that a new pick stops it with its callback.
   engine::ActionPtr returnFlight(engine::ActionPtr move, std::function<void()> arrived);
   void stopReturn(engine::Node* n);
+  void placeDropArrows();
 
   // ---- touch began (SwimmingPool_Taps.cpp) ----
   void openJar();

@@ -478,8 +478,4 @@ void P::closeTableCloseUp() {
 }
 
 // The umbrella: the buying story, then the payment counter (the counter's rows name the item).
-void P::startPurchase() {
-  money_cut = true;
-  is_purchse_screen_open = true;
-  if (overlays_.coin) overlays_.coin->Story_Call();
-}
+void P::startPurchase() { wisperlane::openPurchaseStory(overlays_.coin, /*itemShop=*/false); }

@@ -23,6 +23,7 @@ constexpr Vec2 kGermsHintFrom{459.72f, 266.4f};
 constexpr Vec2 kGermsHintTo{279.44f, 154.8f};
 constexpr float kReturnFlight = 0.5f;
 constexpr float kObjectReturn = 0.3f;
+constexpr float kDropArrowAbove = 30.0f;
 constexpr int kReturnFlightTag = 0x7e7;  // a released thing's way home; a new pick stops it
 
 // The hint points each tool writes as it is called in.
@@ -142,8 +143,9 @@ void P::toolsComes(int tool) {
       slideParts({n_.liquidThumb, n_.liquidUse}, kRight, 1.0f, in,
                  [this] {
                    handAction(4);
-                   tray_.showArrow(8, kDropSpots[0] + Vec2(0, 30));
-                   tray_.showArrow(9, kDropSpots[1] + Vec2(0, 30));
+                   placeDropArrows();
+                   n_.binObjectArrow[1]->setVisible(true);
+                   n_.binObjectArrow[2]->setVisible(true);
                    handRun();
                  },
                  "tools_comes.mp3");
@@ -152,8 +154,7 @@ void P::toolsComes(int tool) {
       slideTo(n_.sponge, {417.35f, 45.6f}, 1.0f, in,
               [this] {
                 handAction(4);
-                n_.binObjectArrow[1]->setPosition(kDropSpots[0] + Vec2(0, 30));
-                n_.binObjectArrow[2]->setPosition(kDropSpots[1] + Vec2(0, 30));
+                placeDropArrows();  // seen or not as the bottle left them
                 handRun();
               },
               "tools_comes.mp3");
@@ -184,6 +185,12 @@ void P::toolsComes(int tool) {
   }
   // This arrow doubles as the general pointer: every call hides it, the arrivals show it again.
   n_.binObjectArrow[1]->setVisible(false);
+}
+
+// Litter arrows 1 and 2 stand 30 above the two drop spots, as the bottle's and sponge's targets.
+void P::placeDropArrows() {
+  for (int i = 1; i <= 2; ++i)
+    n_.binObjectArrow[size_t(i)]->setPosition(kDropSpots[size_t(i - 1)] + Vec2(0, kDropArrowAbove));
 }
 
 // ---- sending a tool out ----

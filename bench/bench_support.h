@@ -91,4 +91,19 @@ inline void timeDroppedConstruction(benchmark::State& state, engine::Scene* (*cr
   }
 }
 
+// Runs a Wisperlane room and skips its opening story; false (the benchmark marked) when no story
+// comes to skip.
+template <class Story>
+bool runPastStory(benchmark::State& state, engine::testing::Driver& d, engine::Scene* scene) {
+  engine::Director::instance().runWithScene(scene);
+  d.frames(1);
+  auto* story = dynamic_cast<Story*>(d.findByClass("story_view"));
+  if (!story || !d.runUntil([&] { return story->skipButton()->getOpacity() == 255; }, 12.0f)) {
+    state.SkipWithError("no story to skip");
+    return false;
+  }
+  d.tap(d.worldCenter(story->skipButton()));
+  return true;
+}
+
 }  // namespace benchsupport

@@ -31,14 +31,7 @@ void BM_SwimmingPoolSeventhLeaf(benchmark::State& state) {
   Which_Level_Wisperlane = P::kRoom;
   for (auto _ : state) {
     state.PauseTiming();
-    engine::Director::instance().runWithScene(P::createScene());
-    d.frames(1);
-    auto* story = dynamic_cast<story_view*>(d.findByClass("story_view"));
-    if (!story || !d.runUntil([&] { return story->skipButton()->getOpacity() == 255; }, 12.0f)) {
-      state.SkipWithError("no story to skip");
-      return;
-    }
-    d.tap(d.worldCenter(story->skipButton()));
+    if (!benchsupport::runPastStory<story_view>(state, d, P::createScene())) return;
     auto* room = dynamic_cast<P*>(d.findByClass("SwimmingPool"));
     room->toolsComes(P::Net);
     d.seconds(1.2f);

@@ -14,6 +14,7 @@
 // a poured spot and a full glue sprite carry a rotation other than 0.
 #include <array>
 #include <functional>
+#include <span>
 
 #include "common/ActivityLayer.h"
 #include "common/Kit.h"
@@ -217,6 +218,7 @@ class SwimmingPool : public common::ActivityLayer {
   void shopTaps();
   void pickWaterPipe();
   void drainEnds();
+  int highestReadyUnder(std::span<engine::Sprite* const> group) const;
   // the shop (SwimmingPool_Shop.cpp)
   void openPiece(int p);
   void pickOption(int p, int k);
@@ -240,6 +242,8 @@ class SwimmingPool : public common::ActivityLayer {
   void brushDone();
   void spongeDone();
   void glueDone();
+  void closeRubTask(engine::Sprite* tool, std::function<void()> home, std::function<void()> coins,
+                    int goes, std::function<void()> next);
   void closeTableCloseUp();
   void startPurchase();
 
@@ -253,6 +257,7 @@ class SwimmingPool : public common::ActivityLayer {
   void releaseSponge();
   void releaseGlue();
   void releaseWaterPipe();
+  void sendHome(engine::Sprite* thing, engine::Sprite* arrow, engine::Vec2 home);
 
   wisperlane::Overlays overlays_;
   wisperlane::ToolTray tray_;

@@ -340,17 +340,29 @@ void P::spongeDone() {
   randomSound();
   burst("BAckgrpund_3.plist", kBurst3At);
   scrubSoundId_.stop();
+  closeRubTask(
+      n_.sponge, nullptr, [this] { award(n_.sponge->getPosition()); }, SpongeGoes,
+      [this] { toolsComes(WaterPipe); });
+}
+
+// The end of the sponge's and the glue bottle's tasks: 0.5 s on the tool flies home in 0.3 s,
+// 0.7 s later the coins, 1.0 s later a burst with the tool out and the bar out, 0.7 s later the
+// next step.
+void P::closeRubTask(engine::Sprite* tool, std::function<void()> home, std::function<void()> coins,
+                     int goes, std::function<void()> next) {
   runAction(act::sequence(
-      act::delay(0.5f), act::call([this] {
-        n_.sponge->runAction(act::sequence(act::moveTo(0.3f, hintToolPoint_), sound("tool_fly_back.mp3")));
+      act::delay(0.5f), act::call([this, tool, home] {
+        tool->runAction(act::sequence(act::moveTo(0.3f, hintToolPoint_), act::call([home] {
+                                        common::playOnce("tool_fly_back.mp3");
+                                        if (home) home();
+                                      })));
       }),
-      act::delay(0.7f), act::call([this] { award(n_.sponge->getPosition()); }), act::delay(1.0f),
-      act::call([this] {
+      act::delay(0.7f), act::call(std::move(coins)), act::delay(1.0f), act::call([this, goes] {
         burst("BAckgrpund_3.plist", kBurst3At);
-        toolsGoes(SpongeGoes);
+        toolsGoes(goes);
         progressBar(2);
       }),
-      act::delay(0.7f), act::call([this] { toolsComes(WaterPipe); })));
+      act::delay(0.7f), act::call(std::move(next))));
 }
 
 // ---- the water pipe refills the pool ----
@@ -433,28 +445,21 @@ void P::glueDone() {
   MoneyStoryVar = 1;
   n_.glueBottleUse->setOpacity(Done);
   scrubSoundId_.stop();
-  runAction(act::sequence(
-      act::delay(0.5f), act::call([this] {
-        n_.glueBottleUse->runAction(act::sequence(act::moveTo(0.3f, hintToolPoint_), act::call([this] {
-                                                    common::playOnce("tool_fly_back.mp3");
-                                                    n_.glueBottleThumb->setOpacity(Ready);
-                                                    n_.glueBottleUse->setVisible(false);
-                                                  })));
-      }),
-      act::delay(0.7f), act::call([this] {
+  closeRubTask(
+      n_.glueBottleUse,
+      [this] {
+        n_.glueBottleThumb->setOpacity(Ready);
+        n_.glueBottleUse->setVisible(false);
+      },
+      [this] {
         common::playOnce("glue.mp3");
         for (int i = 1; i <= kCracks; ++i) {
           n_.glue[size_t(i)]->runAction(act::fadeTo(0.7f, 0));
           n_.popupCrack[size_t(i)]->runAction(act::fadeTo(0.7f, 0));
         }
         award(n_.glueBottleUse->getPosition());
-      }),
-      act::delay(1.0f), act::call([this] {
-        burst("BAckgrpund_3.plist", kBurst3At);
-        toolsGoes(GlueGoes);
-        progressBar(2);
-      }),
-      act::delay(0.7f), act::call([this] { closeTableCloseUp(); })));
+      },
+      GlueGoes, [this] { closeTableCloseUp(); });
 }
 
 void P::closeTableCloseUp() {

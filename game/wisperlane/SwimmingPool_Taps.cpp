@@ -70,38 +70,38 @@ void P::closeJar() {
       act::call([this] { toolsComes(ObjectBin); })));
 }
 
-// Of the germs under the finger the highest-numbered ready one is taken.
-void P::pickGerm() {
+// Of a group's ready things under the finger (not yet in their container) the highest-numbered;
+// 0 for none. The group is numbered from 1.
+int P::highestReadyUnder(std::span<engine::Sprite* const> group) const {
   int picked = 0;
-  for (int i = 1; i <= kGerms; ++i) {
-    engine::Sprite* g = n_.germ[size_t(i)];
-    if (common::hits(g, touchPoint_) && ready(g) && g->getRotation() == 0.0f) picked = i;
+  for (size_t i = 1; i < group.size(); ++i) {
+    engine::Sprite* s = group[i];
+    if (common::hits(s, touchPoint_) && ready(s) && s->getRotation() == 0.0f) picked = int(i);
   }
-  if (picked == 0) return;
-  engine::Sprite* g = n_.germ[size_t(picked)];
+  return picked;
+}
+
+void P::pickGerm() {
+  const int k = highestReadyUnder(n_.germ);
+  if (k == 0) return;
   common::playOnce("button_touch.mp3");
-  currentGerm_ = picked;
-  g->setOpacity(Held);
-  g->stopAllActions();  // its pulse, or its way home after a release
+  currentGerm_ = k;
+  n_.germ[size_t(k)]->setOpacity(Held);
+  n_.germ[size_t(k)]->stopAllActions();  // its pulse, or its way home after a release
   hideHints();
-  n_.germArrow[size_t(picked)]->setVisible(false);
+  n_.germArrow[size_t(k)]->setVisible(false);
 }
 
 void P::pickLitter() {
-  int picked = 0;
-  for (int i = 1; i <= kLitter; ++i) {
-    engine::Sprite* o = n_.binObject[size_t(i)];
-    if (common::hits(o, touchPoint_) && ready(o) && o->getRotation() == 0.0f) picked = i;
-  }
-  if (picked == 0) return;
-  engine::Sprite* o = n_.binObject[size_t(picked)];
+  const int k = highestReadyUnder(n_.binObject);
+  if (k == 0) return;
   common::playOnce("button_touch.mp3");
-  currentBinObject_ = picked;
-  o->setOpacity(Held);
-  o->stopAllActions();
+  currentBinObject_ = k;
+  n_.binObject[size_t(k)]->setOpacity(Held);
+  n_.binObject[size_t(k)]->stopAllActions();
   hideHints();
   hideOverlay();
-  n_.binObjectArrow[size_t(picked)]->setVisible(false);
+  n_.binObjectArrow[size_t(k)]->setVisible(false);
 }
 
 // ---- the tools ----

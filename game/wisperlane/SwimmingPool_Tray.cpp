@@ -296,32 +296,26 @@ engine::ActionPtr P::returnFlight(engine::ActionPtr move, std::function<void()> 
 void P::stopReturn(engine::Node* n) { n->stopActionByTag(kReturnFlightTag); }
 
 void P::releaseGerm() {
-  if (currentGerm_ < 1) return;
-  const int k = currentGerm_;
-  engine::Sprite* g = n_.germ[size_t(k)];
-  if (g->getOpacity() != Held || g->getRotation() != 0.0f) return;
-  g->setOpacity(Ready);
-  g->stopAllActions();
-  // The callback acts on the germ that came home, not on whichever was picked since.
-  g->runAction(returnFlight(act::easeBackInOut(act::moveTo(kObjectReturn, kGermHomes[size_t(k - 1)])),
-                            [this, k] {
-                              n_.germ[size_t(k)]->runAction(pulseForever());
-                              n_.germArrow[size_t(k)]->setVisible(true);
-                            }));
+  if (currentGerm_ >= 1) sendHome(n_.germ[size_t(currentGerm_)], n_.germArrow[size_t(currentGerm_)],
+                                  kGermHomes[size_t(currentGerm_ - 1)]);
 }
 
 void P::releaseLitter() {
-  if (currentBinObject_ < 1) return;
-  const int k = currentBinObject_;
-  engine::Sprite* o = n_.binObject[size_t(k)];
-  if (o->getOpacity() != Held || o->getRotation() != 0.0f) return;
-  o->setOpacity(Ready);
-  o->stopAllActions();
-  o->runAction(returnFlight(act::easeBackInOut(act::moveTo(kObjectReturn, kLitterHomes[size_t(k - 1)])),
-                            [this, k] {
-                              n_.binObject[size_t(k)]->runAction(pulseForever());
-                              n_.binObjectArrow[size_t(k)]->setVisible(true);
-                            }));
+  if (currentBinObject_ >= 1)
+    sendHome(n_.binObject[size_t(currentBinObject_)], n_.binObjectArrow[size_t(currentBinObject_)],
+             kLitterHomes[size_t(currentBinObject_ - 1)]);
+}
+
+// A held germ or litter object not yet in its container flies home. The callback acts on the one
+// that came home (with its own arrow), not on whichever was picked since.
+void P::sendHome(engine::Sprite* thing, engine::Sprite* arrow, Vec2 home) {
+  if (thing->getOpacity() != Held || thing->getRotation() != 0.0f) return;
+  thing->setOpacity(Ready);
+  thing->stopAllActions();
+  thing->runAction(returnFlight(act::easeBackInOut(act::moveTo(kObjectReturn, home)), [thing, arrow] {
+    thing->runAction(pulseForever());
+    arrow->setVisible(true);
+  }));
 }
 
 void P::releaseBrush() {

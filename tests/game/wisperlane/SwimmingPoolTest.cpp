@@ -8,7 +8,6 @@
 #include "engine/engine.h"
 #include "engine/testing.h"
 #include "game/wisperlane/WisperlanePlay.h"
-#include "shell/level_screen_wisperlane.h"
 #include "wisperlane/SwimmingPool.h"
 #include "wisperlane/coin_panal.h"
 
@@ -26,20 +25,11 @@ struct SwimmingPoolTest : wisperplay::WisperlanePlay {
   static Vec2 pos(const Node* node) { return node->getPosition(); }
 
   void openFromLevelScreen() {
-    Which_Game = 5;
-    shelltest::run(level_screen_wisperlane::createScene());
-    d.frames(1);
-    d.tap(centre(d.findByImage("level_screen_view7.png")));
-    ASSERT_TRUE(d.runUntil([&] { return top<P>() != nullptr; }, 3.0f));
-    skipStory();
+    openRoomFromLevelScreen<P>(P::kRoom);
     d.seconds(1.5f);  // the jar in
   }
   void openDirect() {
-    Which_Game = 5;
-    Which_Level_Wisperlane = P::kRoom;
-    shelltest::run(P::createScene());
-    d.frames(1);
-    skipStory();
+    openRoomDirect<P>(P::kRoom);
     d.seconds(1.5f);
   }
   // A touch that picks at `from`, moves through `path` and lifts at its last point.

@@ -70,13 +70,28 @@ class Moves {
   Vec2 centre(const Node* n) const { return d.worldCenter(n); }
   size_t countSound(const std::string& file) const { return shelltest::countSound(file); }
 
-  // The stand-in room for a room number, its opening story skipped.
-  StandInRoom* openRoom(int room) {
+  // A room's scene opened directly for its room number, its opening story skipped.
+  template <class Room>
+  void openRoomDirect(int room) {
     Which_Game = 5;
     Which_Level_Wisperlane = room;
-    shelltest::run(StandInRoom::createScene());
+    shelltest::run(Room::createScene());
     d.frames(1);
     skipStory();
+  }
+  // A room opened from its picture on the Wisperlane level screen, its opening story skipped.
+  template <class Room>
+  void openRoomFromLevelScreen(int room) {
+    Which_Game = 5;
+    shelltest::run(level_screen_wisperlane::createScene());
+    d.frames(1);
+    d.tap(centre(d.findByImage("level_screen_view" + std::to_string(room) + ".png")));
+    ASSERT_TRUE(d.runUntil([&] { return top<Room>() != nullptr; }, 3.0f));
+    skipStory();
+  }
+  // The stand-in room for a room number, its opening story skipped.
+  StandInRoom* openRoom(int room) {
+    openRoomDirect<StandInRoom>(room);
     return top<StandInRoom>();
   }
   // The Wisperlane level screen shown and picture n tapped; ends with the room's story skipped.

@@ -468,6 +468,25 @@ TEST_F(SwimmingPoolTest, TheShopOpensAfterThePaymentOneFanAtATime) {
   EXPECT_NE(d.findByImage("J_chair_5.png", r), nullptr);
 }
 
+// Each piece's option hint points at one of its options: a tap where the hand stands picks it.
+TEST_F(SwimmingPoolTest, EveryOptionHintPointsAtAnOption) {
+  openDirect();
+  P* r = room();
+  is_payment_done = true;
+  r->update(0);
+  for (int p = P::Table; p <= P::Toy; ++p) {
+    SCOPED_TRACE(p);
+    d.tap(pos(r->piece(p)));
+    d.seconds(1.2f);
+    ASSERT_TRUE(n().tapHand->isVisible());
+    d.tap(pos(n().tapHand));
+    int picked = 0;
+    for (int k = 1; k <= 5; ++k) picked += r->option(p, k)->getOpacity() == P::Held ? 1 : 0;
+    EXPECT_EQ(picked, 1);
+    d.seconds(2.4f);
+  }
+}
+
 // Kept as the room was made: any released key ends the application.
 TEST_F(SwimmingPoolTest, AnyKeyReleaseEndsTheApplication) {
   Which_Game = 5;

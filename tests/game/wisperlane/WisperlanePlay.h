@@ -79,16 +79,6 @@ class Moves {
     d.frames(1);
     skipStory();
   }
-  // A room opened from its picture on the Wisperlane level screen, its opening story skipped.
-  template <class Room>
-  void openRoomFromLevelScreen(int room) {
-    Which_Game = 5;
-    shelltest::run(level_screen_wisperlane::createScene());
-    d.frames(1);
-    d.tap(centre(d.findByImage("level_screen_view" + std::to_string(room) + ".png")));
-    ASSERT_TRUE(d.runUntil([&] { return top<Room>() != nullptr; }, 3.0f));
-    skipStory();
-  }
   // The stand-in room for a room number, its opening story skipped.
   StandInRoom* openRoom(int room) {
     openRoomDirect<StandInRoom>(room);

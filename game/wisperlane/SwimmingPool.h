@@ -225,7 +225,7 @@ class SwimmingPool : public common::ActivityLayer {
   void applyLook(int p);
   void foldOptions(int p);
 
-  // ---- touch moved (SwimmingPool_Drags.cpp, SwimmingPool_Rubs.cpp) ----
+  // ---- touch moved (SwimmingPool_Moves.cpp) ----
   void refillWithPipe();
   void dragGerm();
   void dragLitter();

@@ -140,12 +140,15 @@ void ActivityLayer::listenToTouchesAndKeys() {
 }
 
 // The rows run in table order, each reading the step again, so a row that moves the step on lets
-// a later row act on the same touch, as the scenes' block order intends.
+// a later row act on the same touch, as the scenes' block order intends (unless the scene reads
+// the step once a phase).
 void ActivityLayer::dispatch(Phase phase, Vec2 point) {
   touchEnded_ = false;
+  const int arrivedAt = step_;
   for (const TouchRow& row : touchRows_) {
     if (touchEnded_) break;
-    if (row.phase != phase || (row.step != kAnyStep && row.step != step_)) continue;
+    const int step = stepReadOnce_ ? arrivedAt : step_;
+    if (row.phase != phase || (row.step != kAnyStep && row.step != step)) continue;
     if (row.tool)
       runToolRow(row, point);
     else

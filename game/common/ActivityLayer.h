@@ -227,6 +227,9 @@ class ActivityLayer : public engine::Layer {
   std::span<const TouchRow> touchRows_;
   // A cancelled touch runs the Ended rows, as a release would (off: a cancel does nothing).
   bool cancelReleases_ = false;
+  // The rows of a touch phase match the step it found when it arrived, as a switch on the step
+  // would (off: each row reads the step again, so a row that moves it on lets later rows answer).
+  bool stepReadOnce_ = false;
   // Drag groups whose placed items praise in every Etc_Method run until the group closes.
   std::vector<const DragGroup*> praisingGroups_;
   engine::ParticleSystem* sparkle_ = nullptr;

@@ -38,6 +38,7 @@
 #include "wisperlane/BathRoomVIew.h"
 #include "wisperlane/BedRoomCleaning.h"
 #include "wisperlane/Kitchen_Cleaning_wisperlane.h"
+#include "wisperlane/LaundryRoomCleaning.h"
 #include "wisperlane/LivingRoom.h"
 #include "wisperlane/SwimmingPool.h"
 
@@ -89,6 +90,7 @@ const ActivityRoute kRoutes[] = {
     {5, 2, &BedRoomCleaning::createScene, kRoomFade, true},
     {5, 3, &LivingRoom::createScene, kRoomFade, true},
     {5, 4, &Activity_Room_Cleaning::createScene, kRoomFade, true},
+    {5, 5, &LaundryRoomCleaning::createScene, kRoomFade, true},
     {5, 6, &BathRoomVIew::createScene, kRoomFade, true},
     {5, 7, &SwimmingPool::createScene, kRoomFade, true},
 };

@@ -96,6 +96,26 @@ TEST_F(ActivityLayerTest, ARowThatMovesTheStepOnLetsALaterRowTakeTheSameTouch) {
   EXPECT_EQ(scene->stepNumber(), TableScene::Second);
 }
 
+// A scene whose handlers switch on the step: a row that moves it on does not hand the touch on.
+class SwitchingScene : public TableScene {
+ public:
+  bool init() override {
+    stepReadOnce_ = true;
+    return TableScene::init();
+  }
+};
+using SwitchingSceneTest = ActivitySceneTest<SwitchingScene>;
+
+TEST_F(SwitchingSceneTest, RowsMatchTheStepTheTouchFound) {
+  d.touchBegan({10, 10});
+  EXPECT_EQ(scene->ran, (std::vector<std::string>{"always", "first"}));
+  EXPECT_EQ(scene->stepNumber(), TableScene::Second);
+  scene->ran.clear();
+  d.touchEnded({10, 10});
+  d.touchBegan({10, 10});  // the next touch finds the new step
+  EXPECT_EQ(scene->ran, (std::vector<std::string>{"always", "second"}));
+}
+
 TEST_F(ActivityLayerTest, EndingATouchSkipsTheRowsAfterIt) {
   scene->setStep(TableScene::Landing);
   d.touchBegan({10, 10});

@@ -1,0 +1,1171 @@
+#include "wisperlane/LaundryRoomCleaning.h"
+
+#include <algorithm>
+
+#include "app/globals.h"
+#include "common/Kit.h"
+#include "wisperlane/Hand_Indication.h"
+#include "wisperlane/KitchenCloseUp.h"
+#include "wisperlane/coin_panal.h"
+
+namespace act = engine::actions;
+using engine::Vec2;
+using L = LaundryRoomCleaning;
+
+namespace {
+constexpr Vec2 kCentre{512.0f, 384.0f};
+constexpr Vec2 kAwardFrom{100.0f, 172.0f};
+constexpr Vec2 kSmallBasketHint{148.73f, 142.8f};
+constexpr Vec2 kSmallBasketArrow{150.54f, 160.0f};
+constexpr Vec2 kSmallBasketSparkle{149.63f, 135.6f};
+constexpr Vec2 kDustbinPoint{138.82f, 140.4f};
+constexpr Vec2 kIntoBin{150.0f, 250.0f};  // where a dropped cloth or the bottle rises to
+constexpr Vec2 kClothDropFrom{150.0f, 172.0f};
+constexpr Vec2 kBottleInBin{150.0f, 76.8f};
+constexpr Vec2 kGumHintFrom{722.028259f, 262.800262f};
+constexpr Vec2 kGumHintTo{416.450684f, 298.800262f};
+constexpr Vec2 kCrackArrow{407.44f, 300.0f};
+constexpr Vec2 kGlueFrom{438.08f, 264.0f};
+constexpr Vec2 kGlueTo{652.28f, 256.6f};
+constexpr Vec2 kDrumHint{257.8f, 319.2f};
+constexpr Vec2 kMachineArrow{282.140747f, 357.600281f};
+constexpr Vec2 kLaundryBasketArrow{500.281677f, 145.200241f};
+constexpr Vec2 kLineHint{764.394409f, 604.800476f};
+constexpr Vec2 kDoorTapHint{280.34f, 325.2f};
+constexpr Vec2 kOpenDoorTapHint{195.605545f, 308.400299f};
+constexpr Vec2 kPowderBoxTapHint{216.337906f, 454.800323f};
+constexpr Vec2 kOnTapHint{365.971802f, 462.000336f};
+constexpr Vec2 kOffTapHint{365.971802f, 432.000336f};
+constexpr Vec2 kWashedDoorTapHint{284.844971f, 330.000305f};
+constexpr Vec2 kDrumSparkle{280.337952f, 321.600281f};
+constexpr Vec2 kPacketPours{272.22525f, 528.000366f};
+constexpr Vec2 kBasketOut{-500.0f, 72.0f};
+constexpr float kToolSlide = 0.5f;
+constexpr float kReturn = 0.2f;
+constexpr float kReleaseLock = 0.2f;
+constexpr float kMopSoundEvery = 0.72f;
+constexpr float kBrushSoundEvery = 2.77f;
+constexpr float kBrushSplashEvery = 0.75f;
+constexpr float kWash = 5.0f;
+constexpr float kReHintAfter = 1.5f;  // tool 5: the tap hint on the cracked basket
+constexpr int kHeldZ = 10;
+constexpr int kInBasketZ = 2;
+constexpr int kDoorOverClothesZ = 8;
+constexpr int kHandAngle = 90;
+
+constexpr Vec2 kLineClipPoints[L::kClips] = {
+    {946.479065f, 662.400452f}, {912.225464f, 662.400452f}, {871.66217f, 649.200378f},
+    {840.112793f, 646.800476f}, {791.436768f, 644.400452f}, {749.971863f, 643.200439f},
+    {708.50708f, 648.000427f},  {673.352173f, 649.200378f}, {627.380371f, 646.800476f},
+    {593.12677f, 651.600403f},  {548.056396f, 657.600464f}, {512.901428f, 664.800415f}};
+
+wisperlane::RoomRow laundryRow() {
+  wisperlane::RoomRow row;
+  row.className = "LaundryRoomCleaning";
+  row.coinsToGive = L::kCoinsToGive;
+  row.guardPicture = "BCA_bg.png";
+  row.thumbPicture = "LCA_Change_Thumb_%d_%d.png";
+  row.usePicture = "LCA_Change_Use_%d_%d.png";
+  row.flyOutSound = "Entry_SFX.mp3";
+  row.arrowLift = 0.0f;
+  return row;
+}
+
+void entrySound() { common::playOnce("Entry_SFX.mp3"); }
+
+engine::ActionPtr slideOut(float delay, Vec2 to, bool withSound) {
+  engine::ActionPtr move = act::easeBackIn(act::moveTo(kToolSlide, to));
+  if (withSound) move = act::spawn(move, act::call(entrySound));
+  return common::delayed(delay, move);
+}
+
+engine::ParticleSystem* stoppedParticlesAt(engine::Node* parent, const char* plist, Vec2 at,
+                                           int z) {
+  engine::ParticleSystem* p = common::addStoppedParticle(parent, plist, z);
+  if (!p) return nullptr;
+  p->setPosition(at);
+  p->setVisible(false);
+  return p;
+}
+
+void restart(engine::ParticleSystem* p) {
+  if (!p) return;
+  p->resetSystem();
+  p->setVisible(true);
+}
+
+void stopAndHide(engine::ParticleSystem* p) {
+  if (!p) return;
+  p->stopSystem();
+  p->setVisible(false);
+}
+
+// The small box a dragged thing must meet: 2 x 2 from the centre of the node's box.
+engine::Rect centreSpot(const engine::Node* node) {
+  const engine::Rect box = node->getBoundingBox();
+  return {box.getMidX(), box.getMidY(), 2.0f, 2.0f};
+}
+}  // namespace
+
+// ---- the step table, in the order the touch handlers test their blocks ----
+const L::TouchRow L::kTouchRows[] = {
+    on(kAnyStep, Began, &L::rememberTouch),
+    on(FloorClothWaits, Began, &L::pickFloorCloth),
+    on(MopWaits, Began, &L::pickMop),
+    on(BottleWaits, Began, &L::pickBottle),
+    on(BrushWaits, Began, &L::pickBrush),
+    on(CrackedBasketWaits, Began, &L::openBasketPopup),
+    on(GumToolWaits, Began, &L::pickGumTool),
+    on(MachineDoorWaits, Began, &L::openMachineDoor),
+    on(LoadingDrum, Began, &L::pickBasketCloth),
+    on(ClothInDrum, Began, &L::closeMachineDoor),
+    on(PowderBoxWaits, Began, &L::openPowderBox),
+    on(DetergentWaits, Began, &L::pickDetergent),
+    on(PowderBoxCloses, Began, &L::closePowderBox),
+    on(OnSwitchWaits, Began, &L::switchOn),
+    on(Washing, Began, &L::switchOff),
+    on(WashedDoorWaits, Began, &L::openWashedDoor),
+    on(UnloadingDrum, Began, &L::pickDrumCloth),
+    on(Hanging, Began, &L::pickCleanCloth),
+    on(kAnyStep, Began, &L::pickChangeThumb),
+    on(kAnyStep, Began, &L::tapChangeItem),
+
+    on(kAnyStep, Moved, &L::followTouch),
+    on(FloorClothHeld, Moved, &L::dragFloorCloth),
+    on(Mopping, Moved, &L::mop),
+    on(BottleHeld, Moved, &L::dragBottle),
+    on(Brushing, Moved, &L::brush),
+    on(GumToolHeld, Moved, &L::dragGumTool),
+    on(LoadingDrum, Moved, &L::dragClothToDrum),
+    on(DetergentHeld, Moved, &L::dragDetergent),
+    on(UnloadingDrum, Moved, &L::dragClothToBasket),
+    on(Hanging, Moved, &L::dragClothToLine),
+
+    on(kAnyStep, Ended, &L::followTouch),
+    on(FloorClothHeld, Ended, &L::returnFloorCloth),
+    on(Mopping, Ended, &L::returnMop),
+    on(BottleHeld, Ended, &L::returnBottle),
+    on(Brushing, Ended, &L::returnBrush),
+    on(LoadingDrum, Ended, &L::returnBasketCloth),
+    on(GumToolHeld, Ended, &L::returnGumTool),
+    on(UnloadingDrum, Ended, &L::returnDrumCloth),
+    on(DetergentHeld, Ended, &L::returnDetergent),
+    on(Hanging, Ended, &L::returnHangingCloth),
+};
+
+L::LaundryRoomCleaning() : RoomTemplate(laundryRow()) {}
+
+engine::Scene* L::createScene() { return common::makeActivityScene<L>(); }
+
+bool L::init() {
+  if (!Layer::init()) return false;
+  touchRows_ = kTouchRows;
+  stepReadOnce_ = true;  // each handler switches on the stage it finds
+  beginRoom(LC_Hand_Activity_Room, LC_coin_Activity_Room);
+  Room_Bg = common::addSprite(this, "laundry-room-bg_LDC.png", kCentre);
+  buildGuard();
+  buildDecorations();
+  buildMachine();
+  buildClothes();
+  buildFloor();
+  buildTools();
+  buildBasketPopup();
+  buildChangeItems();
+  buildBar();
+  finishRoom();
+  return true;
+}
+
+// ---- building ----
+
+void L::buildDecorations() {
+  Change_Defaults[4] = common::addSprite(this, "LCA_Change_Use_4_6.png", kChangeItemPoints[3]);
+  Change_Defaults[2] = common::addSprite(this, "LCA_Change_Use_2_6.png", kChangeItemPoints[1]);
+  for (int i = 1; i <= kClothes; ++i) Basket_Drop_Points[size_t(i)] = kBasketDropPoints[size_t(i - 1)];
+  for (int i = 1; i <= kClothes; ++i)
+    Hanger_Shadows[size_t(i)] =
+        common::addSprite(this, common::numbered("hangigng-cloths-shadow_%d_LCA.png", i),
+                          kShadowPoints[size_t(i - 1)], 0, {0.5f, 0.5f}, false);
+  for (int i = 1; i <= kClips; ++i)
+    Line_Clips[size_t(i)] =
+        common::addSprite(this, "LCA_Change_Use_2_12.png", kLineClipPoints[i - 1], 12);
+  Change_Defaults[1] = common::addSprite(this, "LCA_Change_Use_1_4.png", kChangeItemPoints[0]);
+  Detergent_Packet = common::addSprite(this, "detergent packet  2-1_LCA.png", kChangeItemPoints[0],
+                                       3, {0.5f, 0.5f}, false);
+  Detergent_Bubbles = common::spawnParticle(this, "Quorvin_Detergent_Bubble.plist",
+                                            {2760.7323f, 271.200256f}, 1.0f, 7);
+  if (Detergent_Bubbles) {
+    Detergent_Bubbles->setScaleX(0.7f);
+    Detergent_Bubbles->setVisible(false);
+  }
+  Powder_Particles = stoppedParticlesAt(this, "powernew.plist", {227.1548f, 541.200378f}, 3);
+}
+
+void L::buildMachine() {
+  Washing_Machine =
+      common::addSprite(this, "washing-machine_LDC.png", kMachineAt, 0, {0.5f, 0.0f}, false);
+  for (int i = 1; i <= kClothes; ++i)
+    Machine_Clothes[size_t(i)] =
+        common::addSprite(Washing_Machine, common::numbered("dirty-cloths-machine_%d_LCA.png", i),
+                          kMachineClothPoints[size_t(i - 1)], 0, {0.5f, 0.5f}, false);
+  Machine_Door_Closed = common::addSprite(Washing_Machine, "washing machine close-door_LDC.png",
+                                          {46.87f, 156.0f}, 0, {0.0f, 0.5f});
+  Machine_Door_Open = common::addSprite(this, "washing machine open-door_LDC.png", {193.8f, 300.0f},
+                                        0, {0.5f, 0.5f}, false);
+  Machine_On = common::addSprite(Washing_Machine, "washing machine on_LDC.png", {214.54f, 294.2f});
+  Machine_Off = common::addSprite(Washing_Machine, "washing machine off_LDC.png", {214.54f, 269.2f});
+  On_Hit = common::addSprite(Washing_Machine, "CloseNormal.png", Machine_On->getPosition(), 0,
+                             {0.5f, 0.5f}, false);
+  On_Hit->setScale(2.0f);
+  Off_Hit = common::addSprite(Washing_Machine, "CloseNormal.png", Machine_Off->getPosition(), 0,
+                              {0.5f, 0.5f}, false);
+  Off_Hit->setScale(2.0f);
+  Powder_Box_Open = common::addSprite(this, "washing machine powder-box-open_LDC.png",
+                                      {214.535095f, 445.200348f}, 0, {0.5f, 0.5f}, false);
+}
+
+void L::buildClothes() {
+  Laundry_Basket = common::addSprite(this, "clothe-basket_LDC.png", {-200.0f, 72.0f}, 1);
+  for (int i = 1; i <= kClothes; ++i) {
+    const Vec2 at = kBasketClothPoints[size_t(i - 1)];
+    Basket_Cloth_Points[size_t(i)] = at;
+    Basket_Clothes[size_t(i)] = common::addSprite(
+        this, common::numbered("dirty-cloths-on-floor_%d_LCA.png", i), {-200.0f, at.y}, 2);
+  }
+  for (int i = 1; i <= kClothes; ++i)
+    Clean_Clothes[size_t(i)] =
+        common::addSprite(this, common::numbered("clean-cloths-basket_%d_LCA.png", i),
+                          Basket_Cloth_Points[size_t(i)], 2, {0.5f, 0.5f}, false);
+  for (int i = 1; i <= kClothes; ++i)
+    Hanging_Clothes[size_t(i)] =
+        common::addSprite(this, common::numbered("hangigng-clothes_%d_LCA.png", i),
+                          Basket_Cloth_Points[size_t(i)], 2, {0.5f, 0.5f}, false);
+  Laundry_Basket_Front = common::addSprite(this, "clothe-basket-front_LDC.png", {-200.0f, 72.0f}, 3);
+}
+
+void L::buildFloor() {
+  for (int i = 1; i <= kStains; ++i) {
+    Stain_Points[size_t(i)] = kStainPoints[size_t(i - 1)];
+    Liquid_Stains[size_t(i)] = common::addSprite(
+        this, common::numbered("cleaning-liquid-%d_LDC.png", i), Stain_Points[size_t(i)]);
+  }
+  for (int i = 1; i <= kPatches; ++i) {
+    Water_Points[size_t(i)] = kWaterPoints[size_t(i - 1)];
+    Floor_Water[size_t(i)] = common::addSprite(this, common::numbered("floor water%d_LDC.png", i),
+                                               Water_Points[size_t(i)]);
+  }
+  for (int i = 1; i <= kClothes; ++i) {
+    Floor_Cloth_Points[size_t(i)] = kFloorClothPoints[size_t(i - 1)];
+    engine::Sprite* cloth = common::addSprite(
+        this, common::numbered("dirty-cloths-on-floor_%d_LCA.png", i), Floor_Cloth_Points[size_t(i)], 3);
+    cloth->setTag(OnFloor);
+    Floor_Clothes[size_t(i)] = cloth;
+  }
+  Liquid_Bottle = common::addSprite(this, "cleaning-liquid-bottle_LDC.png", {618.37f, 237.6f}, 3);
+  Change_Defaults[3] =
+      common::addSprite(this, "laundry room basket_crack_LCA.png", kChangeItemPoints[2]);
+}
+
+void L::buildTools() {
+  for (int k = 1; k <= 4; ++k) Tool_Homes[size_t(k)] = kToolHomes[size_t(k - 1)];
+  Small_Basket = common::addSprite(this, "clothe-basket_LDC.png", {-147.83f, 75.6f});
+  Small_Basket_Front = common::addSprite(this, "clothe-basket-front_LDC.png", Tool_Homes[1], 3,
+                                         {0.5f, 0.5f}, false);
+  Mop = common::addSprite(this, "mop-cleaning floor water_LDC.png", {-114.48f, 238.8f}, 3,
+                          {0.2f, 0.8f});
+  Mop_Water_Particles = stoppedParticlesAt(this, "Water_Mob_Particle.plist", {45.0f, 60.0f}, 2);
+  Dustbin_Back = common::addSprite(this, "BCA_dust_bin_back.png", {-200.0f, 79.2f}, 1);
+  Dustbin_Front = common::addSprite(this, "BCA_dust_bin_front.png", Tool_Homes[3], 3, {0.5f, 0.5f},
+                                    false);
+  Brush = common::addSprite(this, "BCA_brush_use_remove_dirt.png", {-200.0f, 79.2f}, 3);
+  Brush_Water_Particles = stoppedParticlesAt(this, "Water_Mob_Particle.plist", {45.0f, 60.0f}, 2);
+}
+
+void L::buildBasketPopup() {
+  Basket_Popup = engine::Node::create();
+  addChild(Basket_Popup, 3);
+  Basket_Popup->setScale(0.0f);
+  Popup_Shade = common::addSprite(Basket_Popup, "trans-bg_LCA.png", kCentre);
+  common::addSprite(Basket_Popup, "Basket_popup_LCA.png", kCentre);
+  common::addSprite(Basket_Popup, "popup-basket_LCA.png", {504.79f, 369.6f});
+  Popup_Crack = common::addSprite(Basket_Popup, "popup-basket-crack_LCA.png", {500.28f, 295.2f});
+  Gum_Tool = common::addSprite(Basket_Popup, "popup-basket-gum-tool_LCA.png", kGumToolHome);
+  Gum_Tool->setScale(0.0f);
+  Gum_Fill = engine::ProgressTimer::create(engine::Sprite::create("popup-basket-gum.png"));
+  if (Gum_Fill) {
+    Gum_Fill->setType(engine::ProgressTimer::Type::BAR);
+    Gum_Fill->setMidpoint({0.0f, 1.0f});
+    Gum_Fill->setBarChangeRate({1.0f, 0.0f});
+    Gum_Fill->setPercentage(0.0f);
+    Gum_Fill->setPosition({500.28f, 295.2f});
+    Basket_Popup->addChild(Gum_Fill, 0);
+  }
+  Mop_Dot = common::addSprite(this, "A_dummy_dot.png", {-114.48f, 238.8f}, 3, {0.5f, 0.5f}, false);
+  Mop_Dot->setScale(2.0f);
+}
+
+// The template's thumbs and items, then this room's looks: every item but the basket's shows
+// option 4 from the start, the clothes line's item 30 left of its anchor.
+void L::buildChangeItems() {
+  buildChangePanel(kChangeItemPoints, kThumbSpots);
+  for (int o = 1; o <= kOptions; ++o) changeThumb(o)->setTexture("LCA_Change_Thumb_2_3.png");
+  for (int c = 1; c <= kCategories; ++c) {
+    engine::Sprite* item = changeItem(c);
+    item->setTexture(wisperlane::pairPicture(room_.usePicture, c, 4));
+    item->setVisible(c != 3);
+  }
+  changeItem(2)->setPosition(changePoint(2) - Vec2(30.0f, 0.0f));
+}
+
+// ---- tools in and out ----
+
+void L::Enter_Tool(int k, float delay) {
+  auto slideIn = [delay](engine::Node* tool, Vec2 home, std::function<void()> arrived) {
+    tool->runAction(common::delayed(
+        delay, act::spawn(act::easeBackIn(act::moveTo(kToolSlide, home)), act::call(entrySound)),
+        act::call(std::move(arrived))));
+  };
+  switch (k) {
+    case 1:
+      return slideIn(Small_Basket, Tool_Homes[1], [this] {
+        show_hand_hint(1);
+        Small_Basket_Front->setVisible(true);
+      });
+    case 2:
+    case 3:
+    case 4: {
+      engine::Node* tool = k == 2 ? static_cast<engine::Node*>(Mop)
+                                  : k == 3 ? static_cast<engine::Node*>(Dustbin_Back) : Brush;
+      return slideIn(tool, Tool_Homes[size_t(k)], [this, k] {
+        Is_Busy = false;
+        show_hand_hint(k);
+      });
+    }
+    case 5:  // nothing slides: the brush only waits before the next hint
+      Brush->runAction(common::delayed(kReHintAfter, act::call([this] {
+        Is_Busy = false;
+        show_hand_hint(BasketTapHint);
+      })));
+      return;
+    default:
+      return;
+  }
+}
+
+void L::Exit_Tool(int k, float delay) {
+  switch (k) {
+    case 1:
+      Small_Basket->runAction(act::sequence(
+          act::delay(delay), act::call([this] { award(kAwardFrom); }),
+          act::spawn(act::easeBackIn(act::moveTo(kToolSlide, {kToolOutX, Tool_Homes[1].y})),
+                     act::call(entrySound))));
+      Small_Basket_Front->runAction(slideOut(delay, {kToolOutX, Tool_Homes[1].y}, true));
+      for (int i = 1; i <= kClothes; ++i)
+        Floor_Clothes[size_t(i)]->runAction(
+            slideOut(delay, {kToolOutX, Basket_Drop_Points[size_t(i)].y}, false));
+      return;
+    case 2:
+      Mop->runAction(slideOut(delay, {kToolOutX, Tool_Homes[2].y}, true));
+      return;
+    case 3:
+      Dustbin_Front->runAction(slideOut(delay, {kToolOutX, Tool_Homes[3].y}, true));
+      Dustbin_Back->runAction(slideOut(delay, {kToolOutX, Tool_Homes[3].y}, true));
+      return;
+    case 4:
+      Brush->runAction(slideOut(delay, {kToolOutX, Tool_Homes[4].y}, true));
+      return;
+    default:
+      return;
+  }
+}
+
+void L::TouchMethod(float) { Is_Busy = false; }
+
+// ---- small shared steps ----
+
+Vec2 L::inMachine(Vec2 point) const {
+  return Washing_Machine->convertToNodeSpace(convertToWorldSpace(point));
+}
+
+bool L::tapsNode(const engine::Node* node) const { return common::hits(node, Touch_Point); }
+
+void L::busyAt(int stage) {
+  Is_Busy = true;
+  step_ = stage;
+}
+
+void L::sparkle(Vec2 at, float delay) {
+  if (hand()) hand()->Particle(at, delay, false);
+}
+
+void L::award(Vec2 from) {
+  if (coin()) coin()->Coin_Add(from);
+}
+
+void L::stopLoopSound() {
+  if (Loop_Sound_Id != 0) engine::AudioEngine::stop(Loop_Sound_Id);
+}
+
+void L::tapSequence(engine::Node* node, float first, float second, std::function<void()> done) {
+  node->runAction(act::sequence(act::delay(first), act::call([this] { sparkle(Touch_Point, 0.1f); }),
+                                act::delay(second), act::call([this, done = std::move(done)] {
+                                  done();
+                                  Is_Busy = false;
+                                })));
+}
+
+// ---- touch began ----
+
+void L::rememberTouch(Vec2 point) {
+  Touch_Point = point;
+  if (Is_Busy) endThisTouch();
+}
+
+// A cloth already in the small basket answers too; its drop is refused and it goes back.
+void L::pickFloorCloth(Vec2) {
+  for (int k = 1; k <= kClothes; ++k) {
+    engine::Sprite* cloth = Floor_Clothes[size_t(k)];
+    if (!tapsNode(cloth)) continue;
+    tapSound();
+    Picked_Floor_Cloth = k;
+    busyAt(FloorClothHeld);
+    Hint_Step = ClothesTask;
+    Pick_Home = cloth->getPosition();
+    if (hand()) hand()->HideHand();
+    show_arrow_hint();
+    return;
+  }
+}
+
+void L::pickMop(Vec2) {
+  if (!tapsNode(Mop)) return;
+  tapSound();
+  Hint_Step = MopTask;
+  busyAt(Mopping);
+  Enter_Progress_Bar();
+  Pick_Home = Mop->getPosition();
+  if (hand()) hand()->HideHand();
+  show_arrow_hint();
+}
+
+void L::pickBottle(Vec2) {
+  if (!tapsNode(Liquid_Bottle)) return;
+  tapSound();
+  Hint_Step = BottleTask;
+  busyAt(BottleHeld);
+  Pick_Home = Liquid_Bottle->getPosition();
+  if (hand()) hand()->HideHand();
+  show_arrow_hint();
+  Dustbin_Front->setVisible(true);
+}
+
+void L::pickBrush(Vec2) {
+  if (!tapsNode(Brush)) return;
+  tapSound();
+  Hint_Step = BrushTask;
+  busyAt(Brushing);
+  Enter_Progress_Bar();
+  Pick_Home = Brush->getPosition();
+  if (hand()) hand()->HideHand();
+  show_arrow_hint();
+}
+
+void L::openBasketPopup(Vec2) {
+  if (!tapsNode(Change_Defaults[3])) return;
+  common::playOnce("open_the_popup.mp3");
+  if (hand()) hand()->HideHand();
+  busyAt(GumToolWaits);
+  Basket_Popup->runAction(act::spawn(act::easeBackIn(act::moveTo(0.5f, {0.0f, 0.0f})),
+                                     act::scaleTo(0.5f, 1.0f)));
+  Gum_Tool->runAction(act::sequence(act::delay(0.8f), act::call([this] {
+                                      Gum_Tool->runAction(act::scaleTo(0.2f, 1.0f));
+                                      entrySound();
+                                    }),
+                                    act::delay(0.2f), act::call([this] {
+                                      show_hand_hint(GumHint);
+                                      Is_Busy = false;
+                                    })));
+}
+
+void L::pickGumTool(Vec2) {
+  if (!tapsNode(Gum_Tool)) return;
+  tapSound();
+  Hint_Step = GumTask;
+  busyAt(GumToolHeld);
+  Pick_Home = Gum_Tool->getPosition();
+  if (hand()) hand()->HideHand();
+  show_arrow_hint();
+}
+
+void L::openMachineDoor(Vec2) {
+  if (!common::hits(Machine_Door_Closed, inMachine(Touch_Point))) return;
+  tapSound();
+  Machine_Door_Closed->setVisible(false);
+  Machine_Door_Open->setVisible(true);
+  busyAt(LoadingDrum);
+  if (hand()) hand()->HideHand();
+  tapSequence(Machine_Door_Closed, 0.5f, 0.5f, [this] { show_hand_hint(IntoDrumHint); });
+}
+
+void L::pickBasketCloth(Vec2) {
+  for (int i = 1; i <= kClothes; ++i) {
+    engine::Sprite* cloth = Basket_Clothes[size_t(i)];
+    if (!tapsNode(cloth) || cloth->getOpacity() != kClothFree) continue;
+    tapSound();
+    Is_Busy = true;
+    Hint_Step = LoadingTask;
+    Picked_Cloth = i;
+    cloth->setOpacity(kClothPicked);
+    cloth->setLocalZOrder(kHeldZ);
+    if (hand()) hand()->HideHand();
+    Pick_Home = cloth->getPosition();
+    show_arrow_hint();
+    endThisTouch();
+    return;
+  }
+}
+
+void L::closeMachineDoor(Vec2) {
+  if (!tapsNode(Machine_Door_Open)) return;
+  tapSound();
+  Machine_Door_Closed->setVisible(true);
+  Machine_Door_Closed->setLocalZOrder(kDoorOverClothesZ);
+  Machine_Door_Open->setVisible(false);
+  busyAt(PowderBoxWaits);
+  if (hand()) hand()->HideHand();
+  tapSequence(Machine_Door_Closed, 0.5f, 0.5f, [this] {
+    if (hand()) hand()->TapEffect(kPowderBoxTapHint, 0.1f, 1.0f, -1, kHandAngle);
+  });
+}
+
+// The closed box is hidden, but its box answers.
+void L::openPowderBox(Vec2) {
+  if (!tapsNode(Powder_Box_Open)) return;
+  tapSound();
+  Powder_Box_Open->setVisible(true);
+  busyAt(DetergentWaits);
+  if (hand()) hand()->HideHand();
+  tapSequence(Machine_Door_Closed, 0.5f, 0.5f, [this] {
+    if (hand())
+      hand()->OneWayMove(Change_Defaults[1]->getPosition(), Powder_Box_Open->getPosition(),
+                         kHandAngle, 0, 1, -1);
+  });
+}
+
+void L::pickDetergent(Vec2) {
+  if (!tapsNode(Change_Defaults[1])) return;
+  tapSound();
+  Hint_Step = DetergentTask;
+  busyAt(DetergentHeld);
+  if (hand()) hand()->HideHand();
+  show_arrow_hint();
+  Change_Defaults[1]->setVisible(false);
+  Detergent_Packet->setVisible(true);
+  Pick_Home = Detergent_Packet->getPosition();
+}
+
+void L::closePowderBox(Vec2) {
+  if (!tapsNode(Powder_Box_Open)) return;
+  tapSound();
+  Powder_Box_Open->setVisible(false);
+  busyAt(OnSwitchWaits);
+  if (hand()) hand()->HideHand();
+  tapSequence(Machine_Door_Closed, 0.5f, 0.5f, [this] {
+    if (hand()) hand()->TapEffect(kOnTapHint, 0.1f, 1.0f, -1, kHandAngle);
+  });
+}
+
+void L::switchOn(Vec2) {
+  if (!common::hits(On_Hit, inMachine(Touch_Point))) return;
+  Loop_Sound_Id = engine::AudioEngine::play2d("washing-machine-3.mp3");
+  busyAt(Washing);
+  if (Detergent_Bubbles) Detergent_Bubbles->setVisible(true);
+  if (hand()) hand()->HideHand();
+  for (int i = 1; i <= kClothes; ++i) {
+    Machine_Clothes[size_t(i)]->runAction(act::repeatForever(act::rotateBy(kWash, 720.0f)));
+    Basket_Clothes[size_t(i)]->setOpacity(kClothFree);
+  }
+  Washing_Machine->runAction(
+      act::repeatForever(act::sequence(act::rotateTo(0.1f, -0.3f), act::rotateTo(0.2f, 2.0f))));
+  Washing_Machine->runAction(common::delayed(kWash, act::call([this] {
+    if (Detergent_Bubbles) Detergent_Bubbles->setVisible(false);
+    if (hand()) hand()->TapEffect(kOffTapHint, 0.1f, 1.0f, -1, kHandAngle);
+    Is_Busy = false;
+  })));
+}
+
+// Machine and clothes stop at whatever angle they had.
+void L::switchOff(Vec2) {
+  if (!common::hits(Off_Hit, inMachine(Touch_Point))) return;
+  tapSound();
+  stopLoopSound();
+  busyAt(WashedDoorWaits);
+  if (hand()) hand()->HideHand();
+  Washing_Machine->stopAllActions();
+  for (int i = 1; i <= kClothes; ++i) {
+    engine::Sprite* cloth = Machine_Clothes[size_t(i)];
+    cloth->setTexture(common::numbered("clean-cloths-machine_%d_LCA.png", i));
+    cloth->stopAllActions();
+  }
+  Washing_Machine->runAction(act::sequence(
+      act::delay(0.2f), act::call([this] { sparkle(Washing_Machine->getPosition(), 0.1f); }),
+      act::delay(0.2f), act::call([this] {
+        if (hand()) hand()->TapEffect(kWashedDoorTapHint, 0.1f, 1.0f, -1, kHandAngle);
+        Is_Busy = false;
+      })));
+}
+
+void L::openWashedDoor(Vec2) {
+  if (!common::hits(Machine_Door_Closed, inMachine(Touch_Point))) return;
+  tapSound();
+  Machine_Door_Closed->setVisible(false);
+  Machine_Door_Open->setVisible(true);
+  Done_Count = 0;
+  busyAt(UnloadingDrum);
+  if (hand()) hand()->HideHand();
+  tapSequence(Machine_Door_Closed, 0.2f, 0.2f, [this] { show_hand_hint(OutOfDrumHint); });
+}
+
+void L::pickDrumCloth(Vec2) {
+  const Vec2 inDrum = inMachine(Touch_Point);
+  for (int i = 1; i <= kClothes; ++i) {
+    engine::Sprite* cloth = Basket_Clothes[size_t(i)];
+    if (!common::hits(Machine_Clothes[size_t(i)], inDrum) || cloth->getOpacity() != kClothFree)
+      continue;
+    tapSound();
+    Is_Busy = true;
+    Hint_Step = UnloadingTask;
+    Picked_Cloth = i;
+    cloth->setOpacity(kClothPicked);
+    Machine_Clothes[size_t(i)]->setVisible(false);
+    cloth->setVisible(true);
+    if (hand()) hand()->HideHand();
+    Pick_Home = kDrumPickHome;
+    show_arrow_hint();
+    endThisTouch();
+    return;
+  }
+}
+
+void L::pickCleanCloth(Vec2) {
+  for (int i = 1; i <= kClothes; ++i) {
+    engine::Sprite* cloth = Clean_Clothes[size_t(i)];
+    if (!tapsNode(cloth) || cloth->getOpacity() != kClothFree) continue;
+    tapSound();
+    Is_Busy = true;
+    Picked_Cloth = i;
+    cloth->setOpacity(kClothPicked);
+    Hanging_Clothes[size_t(i)]->setLocalZOrder(kHeldZ);
+    Hanging_Clothes[size_t(i)]->setVisible(true);
+    Hanger_Shadows[size_t(i)]->setVisible(true);
+    cloth->setVisible(false);
+    if (hand()) hand()->HideHand();
+    Pick_Home = cloth->getPosition();
+    endThisTouch();
+    return;
+  }
+}
+
+void L::pickChangeThumb(Vec2) {
+  if (Change_Category == 0) return;  // no fan is out
+  if (const int o = optionThumbAt(Touch_Point)) chooseOption(o);
+}
+
+void L::tapChangeItem(Vec2) {
+  if (const int c = changeItemAt(Touch_Point)) openCategory(c);
+}
+
+// The old decoration goes; the clothes line's clips take the option's own pictures (7 to 11).
+void L::optionChosen(int category, int option) {
+  Change_Defaults[size_t(category)]->setVisible(false);
+  if (category != 2) return;
+  for (int i = 1; i <= kClips; ++i)
+    Line_Clips[size_t(i)]->setTexture(wisperlane::pairPicture(room_.usePicture, 2, option + 6));
+}
+
+// ---- touch moved ----
+
+void L::followTouch(Vec2 point) { Touch_Point = point; }
+
+void L::dragFloorCloth(Vec2 point) {
+  if (Picked_Floor_Cloth < 1) return;
+  engine::Sprite* cloth = Floor_Clothes[size_t(Picked_Floor_Cloth)];
+  cloth->setPosition(point);
+  cloth->setLocalZOrder(kHeldZ);
+  if (cloth->getBoundingBox().intersectsRect(kSmallBasketMouth) && cloth->getTag() == OnFloor)
+    floorClothIn();
+}
+
+void L::dragBottle(Vec2 point) {
+  Liquid_Bottle->setPosition(point + kBottleAboveFinger);
+  if (Liquid_Bottle->getBoundingBox().intersectsRect(kDustbinMouth)) bottleIn();
+}
+
+void L::dragGumTool(Vec2 point) {
+  Gum_Tool->setPosition(point + kGumFromFinger);
+  Mop_Dot->setScale(1.0f);
+  Mop_Dot->setVisible(false);
+  Mop_Dot->setPosition(Gum_Tool->getPosition() + kDotFromGum);
+  if (Mop_Dot->getBoundingBox().intersectsRect(kCrack)) gumOnCrack();
+}
+
+void L::mop(Vec2 point) {
+  Mop->setPosition(point);
+  Mop_Dot->setPosition(point + kMopDotFromFinger);
+  if (Mop_Water_Particles) Mop_Water_Particles->setPosition(point + kMopDotFromFinger);
+  for (int i = 1; i <= kPatches; ++i) {
+    engine::Sprite* patch = Floor_Water[size_t(i)];
+    if (!common::meets(patch, Mop_Dot)) continue;
+    if (hand()) hand()->HideArrow1();
+    if (Mop->getNumberOfRunningActions() == 0) {
+      rubSound(Mop, "Water_Mob.mp3", kMopSoundEvery);
+      restart(Mop_Water_Particles);
+    }
+    if (rubPatch(patch, kMopBarStep) && ++Done_Count == kPatches)
+      rubbingDone(BottleWaits, Mop, Mop_Water_Particles);
+  }
+}
+
+void L::brush(Vec2 point) {
+  Brush->setPosition(point + kBrushFromFinger);
+  if (Brush_Water_Particles) Brush_Water_Particles->setPosition(Brush->getPosition() + Vec2(65, -45));
+  Mop_Dot->setPosition(Brush->getPosition() + kDotFromBrush);
+  for (int i = 1; i <= kStains; ++i) {
+    engine::Sprite* stain = Liquid_Stains[size_t(i)];
+    if (!common::meets(stain, Mop_Dot)) continue;
+    if (hand()) hand()->HideArrow1();
+    if (Brush->getNumberOfRunningActions() == 0) rubSound(Brush, "towel_use.mp3", kBrushSoundEvery);
+    if (Brush_Water_Particles && Brush_Water_Particles->getNumberOfRunningActions() == 0) {
+      restart(Brush_Water_Particles);
+      Brush_Water_Particles->runAction(act::delay(kBrushSplashEvery));
+    }
+    if (rubPatch(stain, kBrushBarStep)) ++Done_Count;
+  }
+  if (Done_Count == kStains) rubbingDone(CrackedBasketWaits, Brush, Brush_Water_Particles);
+}
+
+void L::rubSound(engine::Sprite* tool, const char* file, float every) {
+  Loop_Sound_Id = engine::AudioEngine::play2d(file);
+  tool->runAction(act::delay(every));
+}
+
+bool L::rubPatch(engine::Sprite* patch, float barStep) {
+  if (patch->getOpacity() >= kRubFloor) {
+    patch->setOpacity(uint8_t(patch->getOpacity() - kRubStep));
+    Progress_Bar->setPercentage(Progress_Bar->getPercentage() + barStep);
+    return false;
+  }
+  if (patch->getRotation() != 0.0f) return false;  // finished before
+  patch->setOpacity(0);
+  patch->setRotation(kPatchFinished);
+  sparkle(patch->getPosition(), 0.1f);
+  return true;
+}
+
+void L::rubbingDone(int next, engine::Sprite* tool, engine::ParticleSystem* particles) {
+  step_ = next;
+  Done_Count = 0;
+  stopAndHide(particles);
+  const Vec2 home = Pick_Home;
+  tool->runAction(act::sequence(act::moveTo(kReturn, home), act::call([this, home] {
+                                  award(home);
+                                  Exit_Progress_Bar();
+                                }),
+                                act::delay(1.0f), act::call([this] {
+                                  Exit_Tool(Hint_Step, 0);
+                                  Enter_Tool(Hint_Step + 1, 1);
+                                })));
+}
+
+void L::dragClothToDrum(Vec2 point) {
+  if (Picked_Cloth < 1) return;
+  engine::Sprite* cloth = Basket_Clothes[size_t(Picked_Cloth)];
+  cloth->setPosition(point + kClothAboveFinger);
+  if (cloth->getBoundingBox().intersectsRect(kDrumOpening) && cloth->getOpacity() == kClothPicked)
+    clothInDrum();
+}
+
+void L::dragDetergent(Vec2 point) {
+  Detergent_Packet->setPosition(point + kClothAboveFinger);
+  if (Detergent_Packet->getBoundingBox().intersectsRect(centreSpot(Powder_Box_Open))) detergentIn();
+}
+
+void L::dragClothToBasket(Vec2 point) {
+  if (Picked_Cloth < 1) return;
+  engine::Sprite* cloth = Basket_Clothes[size_t(Picked_Cloth)];
+  cloth->setPosition(point + kClothAboveFinger);
+  if (cloth->getBoundingBox().intersectsRect(kLaundryBasketMouth) &&
+      cloth->getOpacity() == kClothPicked)
+    clothInBasket();
+}
+
+// Only the cloth's own shadow takes it.
+void L::dragClothToLine(Vec2 point) {
+  if (Picked_Cloth < 1 || Clean_Clothes[size_t(Picked_Cloth)]->getOpacity() != kClothPicked) return;
+  engine::Sprite* cloth = Hanging_Clothes[size_t(Picked_Cloth)];
+  cloth->setPosition(point + kClothAboveFinger);
+  if (common::meets(cloth, Hanger_Shadows[size_t(Picked_Cloth)])) clothHung();
+}
+
+// ---- touch ended ----
+
+void L::released() {
+  stopLoopSound();
+  if (hand()) hand()->HideArrow1();
+  after("TouchMethod", kReleaseLock, [this] { TouchMethod(0); });
+}
+
+void L::returnFloorCloth(Vec2) {
+  step_ = FloorClothWaits;
+  released();
+  if (Picked_Floor_Cloth < 1) return;
+  Floor_Clothes[size_t(Picked_Floor_Cloth)]->runAction(act::sequence(
+      act::moveTo(kReturn, Pick_Home), act::call([this] { show_hand_hint(ClothesHint); })));
+}
+
+void L::returnMop(Vec2) {
+  step_ = MopWaits;
+  released();
+  stopAndHide(Mop_Water_Particles);
+  Mop->runAction(act::sequence(act::moveTo(kReturn, Pick_Home),
+                               act::call([this] { show_hand_hint(MopHint); })));
+}
+
+void L::returnBottle(Vec2) {
+  step_ = BottleWaits;
+  released();
+  Liquid_Bottle->runAction(act::sequence(act::moveTo(kReturn, Pick_Home),
+                                         act::call([this] { show_hand_hint(BottleHint); })));
+}
+
+void L::returnBrush(Vec2) {
+  step_ = BrushWaits;
+  released();
+  Brush->runAction(act::sequence(act::moveTo(0.0f, Pick_Home),
+                                 act::call([this] { show_hand_hint(BrushHint); })));
+}
+
+void L::returnGumTool(Vec2) {
+  step_ = GumToolWaits;
+  released();
+  Gum_Tool->runAction(act::sequence(act::moveTo(kReturn, Pick_Home),
+                                    act::call([this] { show_hand_hint(GumHint); })));
+}
+
+void L::returnBasketCloth(Vec2) {
+  const int p = Picked_Cloth;
+  if (p < 1 || Basket_Clothes[size_t(p)]->getOpacity() != kClothPicked) return;
+  released();
+  engine::Sprite* cloth = Basket_Clothes[size_t(p)];
+  cloth->setOpacity(kClothFree);
+  cloth->runAction(act::sequence(act::moveTo(kReturn, Pick_Home), act::call([this, cloth] {
+                                   if (Done_Count == 0) show_hand_hint(IntoDrumHint);
+                                   cloth->setLocalZOrder(kInBasketZ);
+                                 })));
+}
+
+void L::returnDetergent(Vec2) {
+  step_ = DetergentWaits;
+  released();
+  Change_Defaults[1]->runAction(common::delayed(kReturn, act::show()));
+  Detergent_Packet->runAction(act::sequence(act::moveTo(kReturn, Pick_Home), act::hide(),
+                                            act::call([this] { show_hand_hint(DetergentHint); })));
+}
+
+void L::returnDrumCloth(Vec2) {
+  const int p = Picked_Cloth;
+  if (p < 1 || Basket_Clothes[size_t(p)]->getOpacity() != kClothPicked) return;
+  released();
+  engine::Sprite* cloth = Basket_Clothes[size_t(p)];
+  cloth->setOpacity(kClothFree);
+  cloth->runAction(act::sequence(act::moveTo(kReturn, Pick_Home), act::hide(), act::call([this, p] {
+                                   Machine_Clothes[size_t(p)]->setVisible(true);
+                                   if (Done_Count == 0) show_hand_hint(OutOfDrumHint);
+                                 })));
+}
+
+void L::returnHangingCloth(Vec2) {
+  const int p = Picked_Cloth;
+  if (p < 1 || Clean_Clothes[size_t(p)]->getOpacity() != kClothPicked) return;
+  released();
+  Clean_Clothes[size_t(p)]->setOpacity(kClothFree);
+  Hanger_Shadows[size_t(p)]->setVisible(false);
+  Hanging_Clothes[size_t(p)]->runAction(
+      act::sequence(act::moveTo(kReturn, Pick_Home), act::hide(), act::call([this, p] {
+                      Clean_Clothes[size_t(p)]->setVisible(true);
+                      if (Done_Count == 0) show_hand_hint(OntoLineHint);
+                    })));
+}
+
+// ---- the floor half's drops ----
+
+void L::wobble(engine::Node* front, engine::Node* back) {
+  front->runAction(common::squash());
+  back->runAction(common::squash());
+}
+
+void L::floorClothIn() {
+  common::playOnce("Puzzle_Put.mp3");
+  step_ = MopWaits;
+  ++Done_Count;
+  engine::Sprite* cloth = Floor_Clothes[size_t(Picked_Floor_Cloth)];
+  cloth->setTag(InSmallBasket);
+  if (hand()) hand()->HideArrow1();
+  wobble(Small_Basket_Front, Small_Basket);
+  cloth->setPosition(kClothDropFrom);
+  cloth->runAction(act::sequence(
+      act::moveTo(0.2f, kIntoBin), act::call([cloth] { cloth->setLocalZOrder(kInBasketZ); }),
+      act::spawn(act::moveTo(0.5f, Basket_Drop_Points[size_t(std::min(Done_Count, kClothes))]),
+                 act::rotateTo(0.5f, 720.0f), act::scaleTo(0.5f, 1.0f),
+                 act::call([] { common::playOnce("HS_Dustbin_Catch.mp3"); })),
+      act::call([this] { floorClothLanded(); })));
+  sparkle(kSmallBasketSparkle, 1.0f);
+}
+
+void L::floorClothLanded() {
+  if (Done_Count < kClothes) {
+    Is_Busy = false;
+    step_ = FloorClothWaits;
+    show_hand_hint(Hint_Step);
+    return;
+  }
+  Done_Count = 0;
+  if (hand()) hand()->HideHand();
+  Exit_Tool(Hint_Step, 1.0f);
+  Enter_Tool(Hint_Step + 1, 2.0f);
+}
+
+void L::bottleIn() {
+  common::playOnce("Puzzle_Put.mp3");
+  if (hand()) hand()->HideArrow1();
+  step_ = BrushWaits;
+  wobble(Dustbin_Front, Dustbin_Back);
+  Liquid_Bottle->runAction(act::sequence(
+      act::moveTo(0.2f, kIntoBin), act::call([this] { Liquid_Bottle->setLocalZOrder(2); }),
+      act::spawn(act::moveTo(0.5f, kBottleInBin), act::rotateTo(0.5f, 720.0f),
+                 act::scaleTo(0.5f, 0.5f),
+                 act::call([] { common::playOnce("HS_Dustbin_Catch.mp3"); })),
+      act::hide(), act::scaleTo(0.0f, 0.0f), act::call([this] {
+        award(kAwardFrom);
+        Exit_Tool(Hint_Step, 1.0f);
+        Enter_Tool(Hint_Step + 1, 2.0f);
+        sparkle(kDustbinPoint, 1.0f);
+      })));
+}
+
+// The glue runs along the crack for 3 s, the basket is mended, the pop-up closes and the washing
+// machine is asked for; the lock stays until the machine's basket has come in.
+void L::gumOnCrack() {
+  Loop_Sound_Id = engine::AudioEngine::play2d("BB_Cream.mp3", true);
+  step_ = Gluing;
+  MoneyStoryVar = 1;
+  if (hand()) hand()->HideArrow1();
+  Gum_Tool->setLocalZOrder(kHeldZ);
+  Gum_Tool->setPosition(kGlueFrom);
+  if (Gum_Fill) Gum_Fill->runAction(act::progressTo(3.0f, 100.0f));
+  const Vec2 home = Pick_Home;
+  Gum_Tool->runAction(act::sequence(
+      act::moveTo(3.0f, kGlueTo), act::call([this] {
+        stopLoopSound();
+        Change_Defaults[3]->setTexture("LCA_Change_Use_3_6.png");
+      }),
+      act::delay(0.3f), act::call([this] { sparkle(Popup_Crack->getPosition(), 0.1f); }),
+      act::moveTo(0.2f, home), act::call([this, home] { award(home); }), act::delay(1.0f),
+      act::call(entrySound), act::scaleTo(0.2f, 0.0f),
+      act::call([this] { Popup_Shade->runAction(act::fadeOut(1.0f)); }), act::call([this] {
+        common::playOnce("popup_close.mp3");
+        Basket_Popup->runAction(act::spawn(act::easeBackInOut(act::moveTo(0.5f, {0.0f, 0.0f})),
+                                           act::scaleTo(0.5f, 0.0f)));
+      }),
+      act::delay(1.0f), act::call([this] { wisperlane::openPurchaseStory(coin(), false); }),
+      act::delay(1.0f), act::call([this] {
+        polling_ = true;
+        scheduleUpdate();
+      })));
+}
+
+// ---- the purchase ----
+
+void L::update(float) {
+  if (!polling_) return;
+  engine::log("Updaye Callll");
+  if (wisperlane::paymentArrived()) machineArrives();
+}
+
+void L::machineArrives() {
+  Washing_Machine->setVisible(true);
+  Hint_Step = LoadingTask;
+  auto slideIn = [](Vec2 to) { return act::easeBackInOut(act::moveTo(kToolSlide, to)); };
+  Laundry_Basket->runAction(common::delayed(1.0f, act::call(entrySound), slideIn(kLaundryBasketIn)));
+  Laundry_Basket_Front->runAction(
+      common::delayed(1.0f, slideIn(kLaundryBasketIn), act::call([this] {
+                        Is_Busy = false;
+                        step_ = MachineDoorWaits;
+                      })));
+  for (int i = 1; i <= kClothes; ++i)
+    Basket_Clothes[size_t(i)]->runAction(
+        common::delayed(1.0f, slideIn(Basket_Cloth_Points[size_t(i)])));
+  runAction(common::delayed(kReHintAfter, act::call([this] {
+    if (hand()) hand()->TapEffect(kDoorTapHint, 0.1f, 1.0f, -1, kHandAngle);
+  })));
+  polling_ = false;
+  unscheduleUpdate();
+}
+
+// ---- the washing half's drops ----
+
+void L::clothInDrum() {
+  const int p = Picked_Cloth;
+  common::playOnce("bubble_pop 2.mp3");
+  step_ = ClothInDrum;
+  ++Done_Count;
+  if (hand()) hand()->HideArrow1();
+  Basket_Clothes[size_t(p)]->setOpacity(kClothPlaced);
+  Basket_Clothes[size_t(p)]->setVisible(false);
+  engine::Sprite* inDrum = Machine_Clothes[size_t(p)];
+  inDrum->setVisible(true);
+  inDrum->setLocalZOrder(Done_Count);
+  if (Done_Count == kClothes) {
+    Done_Count = 0;
+    inDrum->runAction(act::sequence(
+        act::rotateBy(0.3f, 360.0f), act::call([this] { sparkle(kDrumSparkle, 0.1f); }),
+        act::call([this] { award(Laundry_Basket->getPosition()); }), act::delay(0.3f),
+        act::call([this] {
+          if (hand()) hand()->TapEffect(kOpenDoorTapHint, 0.1f, 1.0f, -1, kHandAngle);
+          Is_Busy = false;
+        })));
+    return;
+  }
+  inDrum->runAction(act::sequence(act::rotateBy(0.3f, 360.0f), act::call([this] {
+                                    Is_Busy = false;
+                                    step_ = LoadingDrum;
+                                    sparkle(kDrumSparkle, 0.1f);
+                                  })));
+}
+
+void L::detergentIn() {
+  Loop_Sound_Id = engine::AudioEngine::play2d("washing_powder.mp3", true);
+  step_ = PowderBoxCloses;
+  if (hand()) hand()->HideArrow1();
+  restart(Powder_Particles);
+  const Vec2 home = Pick_Home;
+  Detergent_Packet->setPosition(kPacketPours);
+  Detergent_Packet->runAction(act::sequence(act::delay(2.0f), act::moveTo(0.2f, home), act::hide(),
+                                            act::call([this] { stopLoopSound(); })));
+  Change_Defaults[1]->runAction(act::sequence(
+      act::delay(2.2f), act::show(),
+      act::call([this] { sparkle(Powder_Box_Open->getPosition(), 0.1f); }), act::delay(0.3f),
+      act::call([this, home] { award(home); }), act::delay(0.3f), act::call([this] {
+        Is_Busy = false;
+        if (hand()) hand()->TapEffect(Powder_Box_Open->getPosition(), 0.1f, 1.0f, -1, kHandAngle);
+      })));
+}
+
+void L::clothInBasket() {
+  const int p = Picked_Cloth;
+  common::playOnce("bubble_pop 2.mp3");
+  step_ = Hanging;
+  ++Done_Count;
+  if (hand()) hand()->HideArrow1();
+  Basket_Clothes[size_t(p)]->setOpacity(kClothPlaced);
+  Basket_Clothes[size_t(p)]->setVisible(false);
+  engine::Sprite* clean = Clean_Clothes[size_t(p)];
+  clean->setVisible(true);
+  if (Done_Count == kClothes) {
+    Machine_Door_Open->setVisible(false);
+    Machine_Door_Closed->setVisible(true);
+    Done_Count = 0;
+    clean->runAction(act::sequence(
+        act::rotateBy(0.3f, 360.0f), act::call([this, clean] { sparkle(clean->getPosition(), 0.1f); }),
+        act::call([this] { award(Laundry_Basket->getPosition()); }), act::delay(0.3f),
+        act::call([this] {
+          show_hand_hint(OntoLineHint);
+          Is_Busy = false;
+        })));
+    return;
+  }
+  clean->runAction(act::sequence(act::rotateBy(0.3f, 360.0f), act::call([this, clean] {
+                                   Is_Busy = false;
+                                   step_ = UnloadingDrum;
+                                   sparkle(clean->getPosition(), 0.1f);
+                                 })));
+}
+
+void L::clothHung() {
+  const int p = Picked_Cloth;
+  common::playOnce("bubble_pop 2.mp3");
+  step_ = Hung;
+  ++Done_Count;
+  if (hand()) hand()->HideArrow1();
+  Clean_Clothes[size_t(p)]->setOpacity(kClothPlaced);
+  engine::Sprite* hung = Hanging_Clothes[size_t(p)];
+  hung->setPosition(Hanger_Shadows[size_t(p)]->getPosition());
+  if (Done_Count < kClothes) {
+    hung->runAction(act::sequence(act::rotateBy(0.3f, 360.0f), act::call([this, hung] {
+                                    Is_Busy = false;
+                                    step_ = Hanging;
+                                    sparkle(hung->getPosition(), 0.1f);
+                                  })));
+    return;
+  }
+  Done_Count = 0;
+  hung->runAction(act::sequence(act::rotateBy(0.3f, 360.0f),
+                                act::call([this, hung] { sparkle(hung->getPosition(), 0.1f); })));
+  Laundry_Basket->runAction(act::sequence(
+      act::delay(0.4f), act::call([this] { award(Laundry_Basket->getPosition()); }),
+      act::delay(1.0f), act::call(entrySound), act::easeBackInOut(act::moveTo(kToolSlide, kBasketOut))));
+  Laundry_Basket_Front->runAction(common::delayed(
+      1.4f, act::easeBackInOut(act::moveTo(kToolSlide, kBasketOut)), act::call([this] {
+        Is_Busy = false;
+        Show_Change_Item_Hint(0);
+      })));
+}
+
+// ---- hints ----
+
+void L::show_hand_hint(int hint) {
+  if (!hand()) return;
+  auto move = [this](Vec2 from, Vec2 to) { hand()->OneWayMove(from, to, kHandAngle, 0, 1, -1); };
+  switch (hint) {
+    case ClothesHint:
+      for (int i = 1; i <= kClothes; ++i)
+        if (Floor_Clothes[size_t(i)]->getTag() == OnFloor)
+          return move(Floor_Cloth_Points[size_t(i)], kSmallBasketHint);
+      return;
+    case MopHint: return move(Tool_Homes[2], Water_Points[1]);
+    case BottleHint: return move(Liquid_Bottle->getPosition(), kDustbinPoint);
+    case BrushHint: return move(Tool_Homes[4], Stain_Points[1]);
+    case BasketTapHint: {
+      const Vec2 at = Change_Defaults[3]->getPosition();
+      return hand()->TapEffect({at.x, at.y + 18.0f}, 0.1f, 1.0f, -1, kHandAngle);
+    }
+    case GumHint: return move(kGumHintFrom, kGumHintTo);
+    case IntoDrumHint: return move(Laundry_Basket->getPosition(), kDrumHint);
+    case DetergentHint: return move(Change_Defaults[1]->getPosition(), Powder_Box_Open->getPosition());
+    case OutOfDrumHint: return move(kDrumHint, Laundry_Basket->getPosition());
+    case OntoLineHint: return move(Laundry_Basket->getPosition(), kLineHint);
+    default: return;
+  }
+}
+
+void L::show_arrow_hint() {
+  if (!hand()) return;
+  auto arrow = [this](Vec2 at) { hand()->Arrow1Indi(at, 0, 1, -1); };
+  switch (Hint_Step) {
+    case ClothesTask: return arrow(kSmallBasketArrow);
+    case MopTask:
+      for (int i = 1; i <= kPatches; ++i)
+        if (Floor_Water[size_t(i)]->getOpacity() != 0) return arrow(Water_Points[size_t(i)]);
+      return;
+    case BottleTask: return arrow(kDustbinPoint);
+    case BrushTask:
+      for (int i = 1; i <= kStains; ++i)
+        if (Liquid_Stains[size_t(i)]->getOpacity() != 0) return arrow(Stain_Points[size_t(i)]);
+      return;
+    case GumTask: return arrow(kCrackArrow);
+    case LoadingTask: return arrow(kMachineArrow);
+    case DetergentTask: return arrow(Powder_Box_Open->getPosition());
+    case UnloadingTask: return arrow(kLaundryBasketArrow);
+    default: return;
+  }
+}

@@ -40,8 +40,8 @@ TEST_F(ActivityRoomTest, PlaysFromTheLevelScreenThroughEveryStageToNextAndRoomFi
   d.tap(centre(room()->coinOverlay()->nextButton()));
   ASSERT_TRUE(d.runUntil([&] { return d.sceneClass() == "Loading_ADHome"; }, 2.0f));
   EXPECT_EQ(Which_Level_Wisperlane, 5);
-  // No laundry yet: the loading screen falls back to the level screen.
-  ASSERT_TRUE(d.runUntil([&] { return d.sceneClass() == "level_screen_wisperlane"; }, 9.0f));
+  // Room 5 is the laundry.
+  ASSERT_TRUE(d.runUntil([&] { return d.sceneClass() == "LaundryRoomCleaning"; }, 9.0f));
 }
 
 // Taps out of turn do nothing: the poster before the cleaning, the broken toy before the colouring,

@@ -1,0 +1,358 @@
+// The Wisperlane laundry played through the engine's test driver as a child would: from the
+// Wisperlane level screen through the floor clothes, the mop, the bottle, the brush, the glued
+// basket, the washing machine bought, the wash and the line to the four new looks, Next and the
+// loading screen that opens room 6.
+#include <gtest/gtest.h>
+
+#include "app/globals.h"
+#include "common/Kit.h"
+#include "engine/engine.h"
+#include "engine/testing.h"
+#include "game/wisperlane/WisperlanePlay.h"
+#include "shell/level_screen_wisperlane.h"
+#include "wisperlane/Hand_Indication.h"
+#include "wisperlane/LaundryRoomCleaning.h"
+
+namespace {
+
+using engine::Vec2;
+using L = LaundryRoomCleaning;
+
+constexpr Vec2 kAway{900.0f, 420.0f};  // a release on no target
+
+Vec2 mid(const engine::Rect& r) { return {r.getMidX(), r.getMidY()}; }
+
+struct LaundryRoomTest : wisperplay::WisperlanePlay {
+  L* room() const { return dynamic_cast<L*>(d.findByClass("LaundryRoomCleaning")); }
+  bool roomOnTop() const { return top<L>() != nullptr && depth() == 1; }
+  bool handParked() const {
+    return room()->handOverlay()->handA()->getPosition() == Hand_Indication::kParking;
+  }
+  // Waits for the lock to open (the stage's callbacks run).
+  void settle(float maxSeconds = 8.0f) {
+    ASSERT_TRUE(d.runUntil([&] { return !room()->busy(); }, maxSeconds));
+  }
+  void dragAndRelease(Vec2 from, Vec2 to) {
+    d.touchBegan(from);
+    d.touchMoved(to);
+    d.touchEnded(to);
+  }
+  // Held, rubbed where the finger must stand until the stage moves on, released.
+  void rubUntilStage(Vec2 pick, std::initializer_list<Vec2> fingerAt, int stage) {
+    d.touchBegan(pick);
+    for (const Vec2 p : fingerAt)
+      for (int m = 0; m < 150 && room()->toolState() != stage; ++m)
+        d.touchMoved(p + Vec2(m % 2 ? 1.0f : -1.0f, 0));
+    d.touchEnded(*fingerAt.begin());
+    ASSERT_EQ(room()->toolState(), stage);
+  }
+
+  void openFromLevelScreen() {
+    Which_Game = 5;
+    shelltest::run(level_screen_wisperlane::createScene());
+    d.frames(1);
+    d.tap(centre(d.findByImage("level_screen_view5.png")));
+    ASSERT_TRUE(d.runUntil([&] { return top<L>() != nullptr; }, 3.0f));
+    skipStory();
+    d.seconds(1.6f);  // the small basket slides in
+  }
+
+  // ---- the floor half ----
+  void clothIntoSmallBasket(int i) {
+    dragAndRelease(L::kFloorClothPoints[size_t(i - 1)], mid(L::kSmallBasketMouth));
+    settle();
+  }
+  void clothesIntoSmallBasket() {
+    for (int i = 1; i <= L::kClothes; ++i) clothIntoSmallBasket(i);  // the last: the mop comes in
+  }
+  void mopFloor() {
+    std::initializer_list<Vec2> at = {L::kWaterPoints[0] - L::kMopDotFromFinger,
+                                      L::kWaterPoints[1] - L::kMopDotFromFinger,
+                                      L::kWaterPoints[2] - L::kMopDotFromFinger,
+                                      L::kWaterPoints[3] - L::kMopDotFromFinger};
+    rubUntilStage(L::kToolHomes[1], at, L::BottleWaits);
+    settle();  // the dustbin comes in
+  }
+  void binBottle() {
+    dragAndRelease(room()->bottle()->getPosition(),
+                   mid(L::kDustbinMouth) - L::kBottleAboveFinger);
+    settle();  // the brush comes in
+  }
+  void brushStains() {
+    const Vec2 dot = L::kBrushFromFinger + L::kDotFromBrush;
+    rubUntilStage(L::kToolHomes[3], {L::kStainPoints[0] - dot, L::kStainPoints[1] - dot},
+                  L::CrackedBasketWaits);
+    settle();  // the tap hint on the cracked basket
+  }
+  void glueBasket() {
+    d.tap(L::kChangeItemPoints[2]);
+    settle();  // the gum tool grows in
+    const Vec2 crackFinger = mid(L::kCrack) - L::kGumFromFinger - L::kDotFromGum;
+    dragAndRelease(L::kGumToolHome, crackFinger);
+    ASSERT_EQ(room()->toolState(), L::Gluing);
+  }
+  void buyMachine() {
+    ASSERT_TRUE(d.runUntil([&] { return story() != nullptr; }, 10.0f));
+    skipStory();  // the purchase story, then the counter
+    payAtCounter();
+    ASSERT_TRUE(d.runUntil([&] { return roomOnTop() && !room()->pollsPayment(); }, 6.0f));
+    settle();  // the laundry basket comes in
+  }
+  void playFloorHalf() {
+    clothesIntoSmallBasket();
+    mopFloor();
+    binBottle();
+    brushStains();
+    glueBasket();
+  }
+
+  // ---- the washing half ----
+  void tapAndSettle(const engine::Node* node) {
+    d.tap(centre(node));
+    settle();
+  }
+  Vec2 basketClothAt(int i) const { return centre(room()->basketCloth(i)); }
+  Vec2 drumClothAt(int i) const { return centre(room()->machineCloth(i)); }
+  Vec2 cleanClothAt(int i) const { return centre(room()->cleanCloth(i)); }
+  Vec2 drumDrop(int) const { return mid(L::kDrumOpening) - L::kClothAboveFinger; }
+  Vec2 basketDrop(int) const { return mid(L::kLaundryBasketMouth) - L::kClothAboveFinger; }
+  Vec2 lineDrop(int i) const { return room()->shadow(i)->getPosition() - L::kClothAboveFinger; }
+  void loadCloth(int i) {
+    dragAndRelease(basketClothAt(i), drumDrop(i));
+    settle();
+  }
+  void unloadCloth(int i) {
+    dragAndRelease(drumClothAt(i), basketDrop(i));
+    settle();
+  }
+  void hangCloth(int i) {
+    dragAndRelease(cleanClothAt(i), lineDrop(i));
+    settle();
+  }
+  void washAndOpen() {
+    tapAndSettle(room()->doorOpen());
+    tapAndSettle(room()->powderBox());  // hidden, but its box answers
+    dragAndRelease(room()->changeDefault(1)->getPosition(),
+                   room()->powderBox()->getPosition() - L::kClothAboveFinger + Vec2(1, 1));
+    ASSERT_EQ(room()->toolState(), L::PowderBoxCloses);
+    settle();
+    tapAndSettle(room()->powderBox());
+    tapAndSettle(room()->onHit());
+    ASSERT_EQ(room()->toolState(), L::Washing);
+    ASSERT_NE(room()->machine()->getRotation(), 0.0f);  // it shakes: the switch is hit in its space
+    tapAndSettle(room()->offHit());
+    tapAndSettle(room()->doorClosed());
+  }
+  void restyle(int c, int option) {
+    d.tap(L::kChangeItemPoints[size_t(c - 1)]);
+    d.seconds(2.05f);  // the fan out, the guard over
+    d.tap(L::kThumbSpots[c - 1][option - 1]);
+    d.seconds(1.1f);
+  }
+  void playToTheDrum() {
+    openFromLevelScreen();
+    playFloorHalf();
+    buyMachine();
+    tapAndSettle(room()->doorClosed());
+    ASSERT_EQ(room()->toolState(), L::LoadingDrum);
+  }
+};
+
+TEST_F(LaundryRoomTest, PlaysFromTheLevelScreenThroughEveryStageToNextAndRoomSix) {
+  openFromLevelScreen();
+  const int start = Total_Coin;
+  EXPECT_EQ(room()->toolState(), L::FloorClothWaits);
+  EXPECT_FALSE(room()->changeItem(3)->isVisible());
+  EXPECT_EQ(room()->basketPopup()->getScale(), 0.0f);
+  clothesIntoSmallBasket();
+  for (int i = 1; i <= L::kClothes; ++i)
+    EXPECT_EQ(room()->floorCloth(i)->getTag(), L::InSmallBasket) << i;
+  EXPECT_LT(room()->smallBasket()->getPositionX(), 0.0f);
+  mopFloor();
+  for (int i = 1; i <= L::kPatches; ++i) {
+    EXPECT_EQ(room()->water(i)->getOpacity(), 0) << i;
+    EXPECT_EQ(room()->water(i)->getRotation(), L::kPatchFinished) << i;
+  }
+  binBottle();
+  EXPECT_FALSE(room()->bottle()->isVisible());
+  brushStains();
+  EXPECT_EQ(room()->stain(2)->getOpacity(), 0);
+  EXPECT_EQ(room()->bar()->getTag(), L::Free);  // out again
+  glueBasket();
+  ASSERT_TRUE(d.runUntil([&] { return room()->gumFill()->getPercentage() == 100.0f; }, 4.0f));
+  EXPECT_NE(d.findByImage("LCA_Change_Use_3_6.png", room()), nullptr);  // mended
+  ASSERT_TRUE(d.runUntil([&] { return story() != nullptr; }, 10.0f));
+  ASSERT_TRUE(d.runUntil([&] { return coin_panal::coinsInFlight() == 0; }, 5.0f));
+  const int beforeCounter = Total_Coin;
+  EXPECT_EQ(beforeCounter - start, 5 * L::kCoinsToGive);  // basket, mop, bottle, brush, glue
+  EXPECT_EQ(room()->basketPopup()->getScale(), 0.0f);
+  skipStory();
+  payAtCounter();
+  ASSERT_TRUE(d.runUntil([&] { return roomOnTop() && !room()->pollsPayment(); }, 6.0f));
+  const int afterCounter = Total_Coin;
+  settle();
+  EXPECT_EQ(room()->toolState(), L::MachineDoorWaits);
+  EXPECT_TRUE(room()->machine()->isVisible());
+
+  tapAndSettle(room()->doorClosed());
+  for (int i = 1; i <= L::kClothes; ++i) loadCloth(i);
+  for (int i = 1; i <= L::kClothes; ++i) {
+    EXPECT_TRUE(room()->machineCloth(i)->isVisible()) << i;
+    EXPECT_EQ(room()->machineCloth(i)->getLocalZOrder(), i);  // in the order they went in
+  }
+  washAndOpen();
+  EXPECT_NE(d.findByImage("clean-cloths-machine_6_LCA.png", room()), nullptr);
+  for (int i = 1; i <= L::kClothes; ++i) unloadCloth(i);
+  EXPECT_EQ(room()->toolState(), L::Hanging);
+  for (int i = 1; i <= L::kClothes; ++i) hangCloth(i);
+  for (int i = 1; i <= L::kClothes; ++i) {
+    EXPECT_EQ(room()->hangingCloth(i)->getPosition(), room()->shadow(i)->getPosition()) << i;
+    EXPECT_EQ(room()->cleanCloth(i)->getOpacity(), L::kClothPlaced) << i;
+  }
+  EXPECT_EQ(room()->toolState(), L::Hung);
+  EXPECT_LT(room()->laundryBasket()->getPositionX(), 0.0f);
+
+  for (int c = 1; c <= L::kCategories; ++c) {
+    EXPECT_EQ(room()->nextShown(), false);
+    restyle(c, 2);
+  }
+  EXPECT_TRUE(room()->nextShown());
+  EXPECT_FALSE(room()->changeDefault(3)->isVisible());
+  EXPECT_NE(d.findByImage("LCA_Change_Use_2_8.png", room()), nullptr);  // the clips: option + 6
+  ASSERT_TRUE(d.runUntil([&] { return coin_panal::coinsInFlight() == 0; }, 5.0f));
+  // Nine awards of 60: five on the floor, four in the wash; the counter's own payment aside.
+  EXPECT_EQ(Total_Coin - start - (afterCounter - beforeCounter), 9 * L::kCoinsToGive);
+  d.tap(centre(room()->coinOverlay()->nextButton()));
+  ASSERT_TRUE(d.runUntil([&] { return d.sceneClass() == "Loading_ADHome"; }, 2.0f));
+  EXPECT_EQ(Which_Level_Wisperlane, 6);
+  ASSERT_TRUE(d.runUntil([&] { return d.sceneClass() == "BathRoomVIew"; }, 9.0f));
+}
+
+// The three cloth stages in turn: a cloth let go off its target goes back, its stage's hand hint
+// comes again only while no cloth of the stage is placed, and the cloth can be taken again once
+// the 0.2 s lock is over (not before).
+TEST_F(LaundryRoomTest, ClothStagesReHintOnlyBeforeTheFirstPlacedAndRetakeAfterTheLock) {
+  using T = LaundryRoomTest;
+  struct Row {
+    const char* name;
+    int stage;
+    Vec2 (T::*pickAt)(int) const;
+    Vec2 (T::*dropAt)(int) const;
+    engine::Sprite* (L::*marked)(int) const;  // the cloth whose opacity marks it picked
+    void (T::*place)(int);
+    void (T::*afterwards)();
+  };
+  const Row rows[] = {
+      {"into the drum", L::LoadingDrum, &T::basketClothAt, &T::drumDrop, &L::basketCloth,
+       &T::loadCloth, &T::washAndOpen},
+      {"out of the drum", L::UnloadingDrum, &T::drumClothAt, &T::basketDrop, &L::basketCloth,
+       &T::unloadCloth, nullptr},
+      {"onto the line", L::Hanging, &T::cleanClothAt, &T::lineDrop, &L::cleanCloth, &T::hangCloth,
+       nullptr},
+  };
+  playToTheDrum();
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    ASSERT_EQ(room()->toolState(), row.stage);
+    engine::Sprite* first = (room()->*row.marked)(1);
+    const Vec2 firstAt = (this->*row.pickAt)(1);
+    d.touchBegan(firstAt);
+    EXPECT_EQ(first->getOpacity(), L::kClothPicked);
+    EXPECT_TRUE(handParked());
+    d.touchMoved(kAway);
+    d.touchEnded(kAway);
+    EXPECT_EQ(room()->toolState(), row.stage);
+    d.tap(firstAt);  // still locked
+    EXPECT_EQ(first->getOpacity(), L::kClothFree);
+    d.seconds(0.25f);
+    EXPECT_FALSE(room()->busy());
+    EXPECT_FALSE(handParked());  // none placed yet: the hint again
+    d.touchBegan(firstAt);       // taken again after the lock
+    EXPECT_EQ(first->getOpacity(), L::kClothPicked);
+    const Vec2 drop = (this->*row.dropAt)(1);
+    d.touchMoved(drop);
+    d.touchEnded(drop);
+    EXPECT_EQ(first->getOpacity(), L::kClothPlaced);
+    settle();
+
+    engine::Sprite* second = (room()->*row.marked)(2);
+    d.touchBegan((this->*row.pickAt)(2));
+    ASSERT_EQ(second->getOpacity(), L::kClothPicked);
+    d.touchMoved(kAway);
+    d.touchEnded(kAway);
+    d.seconds(0.25f);
+    EXPECT_EQ(second->getOpacity(), L::kClothFree);
+    EXPECT_TRUE(handParked());  // one placed: no hint any more
+    for (int i = 2; i <= L::kClothes; ++i) (this->*row.place)(i);
+    if (row.afterwards) (this->*row.afterwards)();
+  }
+  EXPECT_EQ(room()->toolState(), L::Hung);
+}
+
+// A touch the system takes away ends like a release: the cloth goes back, the stage steps back,
+// and the lock opens 0.2 s later so the next touch picks again.
+TEST_F(LaundryRoomTest, ACancelledTouchIsTreatedAsARelease) {
+  openFromLevelScreen();
+  d.touchBegan(L::kFloorClothPoints[1]);
+  d.touchMoved({600, 500});
+  ASSERT_EQ(room()->toolState(), L::FloorClothHeld);
+  d.touchCancelled({600, 500});
+  EXPECT_EQ(room()->toolState(), L::FloorClothWaits);
+  EXPECT_TRUE(room()->busy());
+  d.seconds(0.25f);
+  EXPECT_FALSE(room()->busy());
+  EXPECT_EQ(room()->floorCloth(2)->getPosition(), L::kFloorClothPoints[1]);
+  d.touchBegan(L::kFloorClothPoints[1]);
+  EXPECT_EQ(room()->toolState(), L::FloorClothHeld);
+  d.touchEnded(L::kFloorClothPoints[1]);
+}
+
+// A cloth already in the small basket answers the stage's tap again; the basket refuses it and it
+// goes back to its place there.
+TEST_F(LaundryRoomTest, AClothInTheSmallBasketIsTakenAgainAndSentBack) {
+  openFromLevelScreen();
+  clothIntoSmallBasket(1);
+  const Vec2 inBasket = room()->floorCloth(1)->getPosition();
+  ASSERT_EQ(inBasket, L::kBasketDropPoints[0]);
+  d.touchBegan(inBasket);
+  EXPECT_EQ(room()->toolState(), L::FloorClothHeld);
+  d.touchMoved(mid(L::kSmallBasketMouth));
+  EXPECT_EQ(room()->toolState(), L::FloorClothHeld);  // not dropped twice
+  EXPECT_EQ(room()->doneCount(), 1);
+  d.touchEnded(mid(L::kSmallBasketMouth));
+  d.seconds(0.25f);
+  EXPECT_EQ(room()->floorCloth(1)->getPosition(), inBasket);
+  EXPECT_EQ(room()->toolState(), L::FloorClothWaits);
+}
+
+// Releasing the mop half-way keeps each patch and the bar where they were; the next pick goes on
+// from there. One move over a finished patch never counts it twice.
+TEST_F(LaundryRoomTest, AReleasedMopKeepsThePatchesAndTheBar) {
+  openFromLevelScreen();
+  clothesIntoSmallBasket();
+  const Vec2 onFirst = L::kWaterPoints[0] - L::kMopDotFromFinger;
+  d.touchBegan(L::kToolHomes[1]);
+  for (int m = 0; m < 10; ++m) d.touchMoved(onFirst + Vec2(m % 2 ? 1.0f : -1.0f, 0));
+  d.touchEnded(onFirst);
+  EXPECT_EQ(room()->toolState(), L::MopWaits);
+  EXPECT_EQ(room()->water(1)->getOpacity(), 255 - 10 * L::kRubStep);
+  const float bar = room()->bar()->getPercentage();
+  EXPECT_NEAR(bar, 10 * L::kMopBarStep, 1e-3);
+  d.seconds(0.25f);
+  d.touchBegan(L::kToolHomes[1]);
+  for (int m = 0; m < 150; ++m) d.touchMoved(onFirst + Vec2(m % 2 ? 1.0f : -1.0f, 0));
+  d.touchEnded(onFirst);
+  EXPECT_EQ(room()->water(1)->getOpacity(), 0);
+  EXPECT_EQ(room()->doneCount(), 1);
+  EXPECT_EQ(room()->toolState(), L::MopWaits);
+}
+
+TEST_F(LaundryRoomTest, NoAssetIsMissing) {
+  playToTheDrum();
+  for (int i = 1; i <= L::kClothes; ++i) loadCloth(i);
+  washAndOpen();
+  EXPECT_EQ(engine::AssetCatalogue::instance().missing(), std::vector<std::string>{});
+  for (const engine::TraceEvent& e : d.events("log", "\"catalogue error")) ADD_FAILURE() << e.text;
+}
+
+}  // namespace

@@ -1,6 +1,5 @@
 #include "wisperlane/LaundryRoomCleaning.h"
 
-#include <algorithm>
 
 #include "app/globals.h"
 #include "common/Kit.h"
@@ -915,7 +914,7 @@ void L::floorClothIn() {
   cloth->setPosition(kClothDropFrom);
   cloth->runAction(act::sequence(
       act::moveTo(0.2f, kIntoBin), act::call([cloth] { cloth->setLocalZOrder(kInBasketZ); }),
-      act::spawn(act::moveTo(0.5f, Basket_Drop_Points[size_t(std::min(Done_Count, kClothes))]),
+      act::spawn(act::moveTo(0.5f, Basket_Drop_Points[size_t(Done_Count)]),
                  act::rotateTo(0.5f, 720.0f), act::scaleTo(0.5f, 1.0f),
                  act::call([] { common::playOnce("HS_Dustbin_Catch.mp3"); })),
       act::call([this] { floorClothLanded(); })));

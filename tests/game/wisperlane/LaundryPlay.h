@@ -122,7 +122,8 @@ struct LaundryMoves : wisperplay::Moves {
     dragAndRelease(cleanClothAt(i), lineDrop(i));
     settle();
   }
-  void washAndOpen() {
+  // The door closed, the powder box opened, the detergent poured, the box closed.
+  void pourDetergent() {
     tapAndSettle(room()->doorOpen());
     tapAndSettle(room()->powderBox());  // hidden, but its box answers
     dragAndRelease(room()->changeDefault(1)->getPosition(),
@@ -130,8 +131,10 @@ struct LaundryMoves : wisperplay::Moves {
     ASSERT_EQ(room()->toolState(), L::PowderBoxCloses);
     settle();
     tapAndSettle(room()->powderBox());
+  }
+  void washAndOpen() {
+    pourDetergent();
     tapAndSettle(room()->onHit());
-    ASSERT_EQ(room()->toolState(), L::Washing);
     ASSERT_NE(room()->machine()->getRotation(), 0.0f);  // it shakes: the switch is hit in its space
     tapAndSettle(room()->offHit());
     tapAndSettle(room()->doorClosed());

@@ -66,8 +66,18 @@ TEST_F(LaundryRoomTest, PlaysFromTheLevelScreenThroughEveryStageToNextAndRoomSix
     EXPECT_TRUE(room()->machineCloth(i)->isVisible()) << i;
     EXPECT_EQ(room()->machineCloth(i)->getLocalZOrder(), i);  // in the order they went in
   }
-  washAndOpen();
+  pourDetergent();
+  d.tap(centre(room()->onHit()));
+  EXPECT_EQ(room()->toolState(), L::Washing);
+  d.seconds(2.0f);
+  d.tap(centre(room()->offHit()));  // not before the five seconds are over
+  EXPECT_EQ(room()->toolState(), L::Washing);
+  settle();
+  ASSERT_NE(room()->machine()->getRotation(), 0.0f);  // it shakes: the switch is hit in its space
+  tapAndSettle(room()->offHit());
+  EXPECT_EQ(d.runningActions(room()->machine()), 0u);  // stopped where it stood
   EXPECT_NE(d.findByImage("clean-cloths-machine_6_LCA.png", room()), nullptr);
+  tapAndSettle(room()->doorClosed());
   for (int i = 1; i <= L::kClothes; ++i) unloadCloth(i);
   EXPECT_EQ(room()->toolState(), L::Hanging);
   for (int i = 1; i <= L::kClothes; ++i) hangCloth(i);

@@ -5,6 +5,7 @@
 #include "common/Kit.h"
 #include "wisperlane/Hand_Indication.h"
 #include "wisperlane/KitchenCloseUp.h"
+#include "wisperlane/RoomParts.h"
 #include "wisperlane/coin_panal.h"
 
 namespace act = engine::actions;
@@ -40,7 +41,6 @@ constexpr Vec2 kDrumSparkle{280.337952f, 321.600281f};
 constexpr Vec2 kPacketPours{272.22525f, 528.000366f};
 constexpr Vec2 kBasketOut{-500.0f, 72.0f};
 constexpr float kToolSlide = 0.5f;
-constexpr float kReturn = 0.2f;
 constexpr float kReleaseLock = 0.2f;
 constexpr float kMopSoundEvery = 0.72f;
 constexpr float kBrushSoundEvery = 2.77f;
@@ -319,32 +319,23 @@ void L::buildChangeItems() {
 // ---- tools in and out ----
 
 void L::Enter_Tool(int k, float delay) {
-  auto slideIn = [delay](engine::Node* tool, Vec2 home, std::function<void()> arrived) {
-    tool->runAction(common::delayed(
-        delay, act::spawn(act::easeBackIn(act::moveTo(kToolSlide, home)), act::call(entrySound)),
-        act::call(std::move(arrived))));
+  auto arrives = [this](int tool) {
+    return act::call([this, tool] {
+      Is_Busy = false;
+      show_hand_hint(tool);
+    });
   };
   switch (k) {
     case 1:
-      return slideIn(Small_Basket, Tool_Homes[1], [this] {
-        show_hand_hint(1);
-        Small_Basket_Front->setVisible(true);
-      });
-    case 2:
-    case 3:
-    case 4: {
-      engine::Node* tool = k == 2 ? static_cast<engine::Node*>(Mop)
-                                  : k == 3 ? static_cast<engine::Node*>(Dustbin_Back) : Brush;
-      return slideIn(tool, Tool_Homes[size_t(k)], [this, k] {
-        Is_Busy = false;
-        show_hand_hint(k);
-      });
-    }
+      return wisperlane::flyThumb(Small_Basket, delay, Tool_Homes[1], act::call([this] {
+                                    show_hand_hint(ClothesHint);
+                                    Small_Basket_Front->setVisible(true);
+                                  }));
+    case 2: return wisperlane::flyThumb(Mop, delay, Tool_Homes[2], arrives(k));
+    case 3: return wisperlane::flyThumb(Dustbin_Back, delay, Tool_Homes[3], arrives(k));
+    case 4: return wisperlane::flyThumb(Brush, delay, Tool_Homes[4], arrives(k));
     case 5:  // nothing slides: the brush only waits before the next hint
-      Brush->runAction(common::delayed(kReHintAfter, act::call([this] {
-        Is_Busy = false;
-        show_hand_hint(BasketTapHint);
-      })));
+      Brush->runAction(common::delayed(kReHintAfter, arrives(k)));
       return;
     default:
       return;
@@ -766,7 +757,7 @@ void L::rubbingDone(int next, engine::Sprite* tool, engine::ParticleSystem* part
   Done_Count = 0;
   stopAndHide(particles);
   const Vec2 home = Pick_Home;
-  tool->runAction(act::sequence(act::moveTo(kReturn, home), act::call([this, home] {
+  tool->runAction(act::sequence(act::moveTo(kReturnFlight, home), act::call([this, home] {
                                   award(home);
                                   Exit_Progress_Bar();
                                 }),
@@ -819,21 +810,21 @@ void L::returnFloorCloth(Vec2) {
   released();
   if (Picked_Floor_Cloth < 1) return;
   Floor_Clothes[size_t(Picked_Floor_Cloth)]->runAction(act::sequence(
-      act::moveTo(kReturn, Pick_Home), act::call([this] { show_hand_hint(ClothesHint); })));
+      act::moveTo(kReturnFlight, Pick_Home), act::call([this] { show_hand_hint(ClothesHint); })));
 }
 
 void L::returnMop(Vec2) {
   step_ = MopWaits;
   released();
   stopAndHide(Mop_Water_Particles);
-  Mop->runAction(act::sequence(act::moveTo(kReturn, Pick_Home),
+  Mop->runAction(act::sequence(act::moveTo(kReturnFlight, Pick_Home),
                                act::call([this] { show_hand_hint(MopHint); })));
 }
 
 void L::returnBottle(Vec2) {
   step_ = BottleWaits;
   released();
-  Liquid_Bottle->runAction(act::sequence(act::moveTo(kReturn, Pick_Home),
+  Liquid_Bottle->runAction(act::sequence(act::moveTo(kReturnFlight, Pick_Home),
                                          act::call([this] { show_hand_hint(BottleHint); })));
 }
 
@@ -847,7 +838,7 @@ void L::returnBrush(Vec2) {
 void L::returnGumTool(Vec2) {
   step_ = GumToolWaits;
   released();
-  Gum_Tool->runAction(act::sequence(act::moveTo(kReturn, Pick_Home),
+  Gum_Tool->runAction(act::sequence(act::moveTo(kReturnFlight, Pick_Home),
                                     act::call([this] { show_hand_hint(GumHint); })));
 }
 
@@ -857,7 +848,7 @@ void L::returnBasketCloth(Vec2) {
   released();
   engine::Sprite* cloth = Basket_Clothes[size_t(p)];
   cloth->setOpacity(kClothFree);
-  cloth->runAction(act::sequence(act::moveTo(kReturn, Pick_Home), act::call([this, cloth] {
+  cloth->runAction(act::sequence(act::moveTo(kReturnFlight, Pick_Home), act::call([this, cloth] {
                                    if (Done_Count == 0) show_hand_hint(IntoDrumHint);
                                    cloth->setLocalZOrder(kInBasketZ);
                                  })));
@@ -866,8 +857,8 @@ void L::returnBasketCloth(Vec2) {
 void L::returnDetergent(Vec2) {
   step_ = DetergentWaits;
   released();
-  Change_Defaults[1]->runAction(common::delayed(kReturn, act::show()));
-  Detergent_Packet->runAction(act::sequence(act::moveTo(kReturn, Pick_Home), act::hide(),
+  Change_Defaults[1]->runAction(common::delayed(kReturnFlight, act::show()));
+  Detergent_Packet->runAction(act::sequence(act::moveTo(kReturnFlight, Pick_Home), act::hide(),
                                             act::call([this] { show_hand_hint(DetergentHint); })));
 }
 
@@ -877,7 +868,7 @@ void L::returnDrumCloth(Vec2) {
   released();
   engine::Sprite* cloth = Basket_Clothes[size_t(p)];
   cloth->setOpacity(kClothFree);
-  cloth->runAction(act::sequence(act::moveTo(kReturn, Pick_Home), act::hide(), act::call([this, p] {
+  cloth->runAction(act::sequence(act::moveTo(kReturnFlight, Pick_Home), act::hide(), act::call([this, p] {
                                    Machine_Clothes[size_t(p)]->setVisible(true);
                                    if (Done_Count == 0) show_hand_hint(OutOfDrumHint);
                                  })));
@@ -890,7 +881,7 @@ void L::returnHangingCloth(Vec2) {
   Clean_Clothes[size_t(p)]->setOpacity(kClothFree);
   Hanger_Shadows[size_t(p)]->setVisible(false);
   Hanging_Clothes[size_t(p)]->runAction(
-      act::sequence(act::moveTo(kReturn, Pick_Home), act::hide(), act::call([this, p] {
+      act::sequence(act::moveTo(kReturnFlight, Pick_Home), act::hide(), act::call([this, p] {
                       Clean_Clothes[size_t(p)]->setVisible(true);
                       if (Done_Count == 0) show_hand_hint(OntoLineHint);
                     })));

@@ -427,37 +427,27 @@ void L::pickFloorCloth(Vec2) {
   }
 }
 
-void L::pickMop(Vec2) {
-  if (!tapsNode(Mop)) return;
+bool L::takeTool(engine::Sprite* tool, int task, int stage) {
+  if (!tapsNode(tool)) return false;
   tapSound();
-  Hint_Step = MopTask;
-  busyAt(Mopping);
-  Enter_Progress_Bar();
-  Pick_Home = Mop->getPosition();
+  Hint_Step = task;
+  busyAt(stage);
+  Pick_Home = tool->getPosition();
   if (hand()) hand()->HideHand();
   show_arrow_hint();
+  return true;
+}
+
+void L::pickMop(Vec2) {
+  if (takeTool(Mop, MopTask, Mopping)) Enter_Progress_Bar();
 }
 
 void L::pickBottle(Vec2) {
-  if (!tapsNode(Liquid_Bottle)) return;
-  tapSound();
-  Hint_Step = BottleTask;
-  busyAt(BottleHeld);
-  Pick_Home = Liquid_Bottle->getPosition();
-  if (hand()) hand()->HideHand();
-  show_arrow_hint();
-  Dustbin_Front->setVisible(true);
+  if (takeTool(Liquid_Bottle, BottleTask, BottleHeld)) Dustbin_Front->setVisible(true);
 }
 
 void L::pickBrush(Vec2) {
-  if (!tapsNode(Brush)) return;
-  tapSound();
-  Hint_Step = BrushTask;
-  busyAt(Brushing);
-  Enter_Progress_Bar();
-  Pick_Home = Brush->getPosition();
-  if (hand()) hand()->HideHand();
-  show_arrow_hint();
+  if (takeTool(Brush, BrushTask, Brushing)) Enter_Progress_Bar();
 }
 
 void L::openBasketPopup(Vec2) {
@@ -477,15 +467,7 @@ void L::openBasketPopup(Vec2) {
                                     })));
 }
 
-void L::pickGumTool(Vec2) {
-  if (!tapsNode(Gum_Tool)) return;
-  tapSound();
-  Hint_Step = GumTask;
-  busyAt(GumToolHeld);
-  Pick_Home = Gum_Tool->getPosition();
-  if (hand()) hand()->HideHand();
-  show_arrow_hint();
-}
+void L::pickGumTool(Vec2) { takeTool(Gum_Tool, GumTask, GumToolHeld); }
 
 void L::openMachineDoor(Vec2) {
   if (!common::hits(Machine_Door_Closed, inMachine(Touch_Point))) return;
@@ -805,42 +787,27 @@ void L::released() {
   after("TouchMethod", kReleaseLock, [this] { TouchMethod(0); });
 }
 
-void L::returnFloorCloth(Vec2) {
-  step_ = FloorClothWaits;
+void L::sendBack(engine::Node* item, int stage, int hint, float seconds) {
+  step_ = stage;
   released();
-  if (Picked_Floor_Cloth < 1) return;
-  Floor_Clothes[size_t(Picked_Floor_Cloth)]->runAction(act::sequence(
-      act::moveTo(kReturnFlight, Pick_Home), act::call([this] { show_hand_hint(ClothesHint); })));
+  item->runAction(act::sequence(act::moveTo(seconds, Pick_Home),
+                                act::call([this, hint] { show_hand_hint(hint); })));
+}
+
+void L::returnFloorCloth(Vec2) {
+  sendBack(Floor_Clothes[size_t(Picked_Floor_Cloth)], FloorClothWaits, ClothesHint, kReturnFlight);
 }
 
 void L::returnMop(Vec2) {
-  step_ = MopWaits;
-  released();
   stopAndHide(Mop_Water_Particles);
-  Mop->runAction(act::sequence(act::moveTo(kReturnFlight, Pick_Home),
-                               act::call([this] { show_hand_hint(MopHint); })));
+  sendBack(Mop, MopWaits, MopHint, kReturnFlight);
 }
 
-void L::returnBottle(Vec2) {
-  step_ = BottleWaits;
-  released();
-  Liquid_Bottle->runAction(act::sequence(act::moveTo(kReturnFlight, Pick_Home),
-                                         act::call([this] { show_hand_hint(BottleHint); })));
-}
+void L::returnBottle(Vec2) { sendBack(Liquid_Bottle, BottleWaits, BottleHint, kReturnFlight); }
 
-void L::returnBrush(Vec2) {
-  step_ = BrushWaits;
-  released();
-  Brush->runAction(act::sequence(act::moveTo(0.0f, Pick_Home),
-                                 act::call([this] { show_hand_hint(BrushHint); })));
-}
+void L::returnBrush(Vec2) { sendBack(Brush, BrushWaits, BrushHint, 0.0f); }  // it jumps home
 
-void L::returnGumTool(Vec2) {
-  step_ = GumToolWaits;
-  released();
-  Gum_Tool->runAction(act::sequence(act::moveTo(kReturnFlight, Pick_Home),
-                                    act::call([this] { show_hand_hint(GumHint); })));
-}
+void L::returnGumTool(Vec2) { sendBack(Gum_Tool, GumToolWaits, GumHint, kReturnFlight); }
 
 void L::returnBasketCloth(Vec2) {
   const int p = Picked_Cloth;

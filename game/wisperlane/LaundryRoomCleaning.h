@@ -232,6 +232,8 @@ class LaundryRoomCleaning : public wisperlane::RoomTemplate {
   void pickCleanCloth(engine::Vec2 point);
   void pickChangeThumb(engine::Vec2 point);
   void tapChangeItem(engine::Vec2 point);
+  // A tool or item under the touch taken for its task and dragging stage.
+  bool takeTool(engine::Sprite* tool, int task, int stage);
 
   // ---- touch moved ----
   void followTouch(engine::Vec2 point);
@@ -257,6 +259,8 @@ class LaundryRoomCleaning : public wisperlane::RoomTemplate {
   void returnHangingCloth(engine::Vec2 point);
   // The common end of a return: the loop stopped, the arrow hidden, the lock freed in 0.2 s.
   void released();
+  // The stage stepped back, the item home in `seconds`, then its task's hand hint again.
+  void sendBack(engine::Node* item, int stage, int hint, float seconds);
 
   // ---- drops and stage ends ----
   void wobble(engine::Node* front, engine::Node* back);

@@ -21,21 +21,12 @@ void BM_WisperlaneLaundryConstruction(benchmark::State& state) {
 }
 BENCHMARK(BM_WisperlaneLaundryConstruction)->Unit(benchmark::kMicrosecond);
 
-bool skipStory(engine::testing::Driver& d) {
-  auto* story = dynamic_cast<story_view*>(d.findByClass("story_view"));
-  if (!story || !d.runUntil([&] { return story->skipButton()->getOpacity() == 255; }, 12.0f))
-    return false;
-  d.tap(d.worldCenter(story->skipButton()));
-  d.frames(1);
-  return true;
-}
-
-// The six floor clothes in the small basket, the mop in and picked.
-L* playToTheMop(engine::testing::Driver& d) {
+// The six floor clothes in the small basket, the mop in.
+L* playToTheMop(benchmark::State& state, engine::testing::Driver& d) {
+  Which_Game = 5;
   Which_Level_Wisperlane = 5;
-  engine::Director::instance().runWithScene(L::createScene());
+  if (!benchsupport::runPastStory<story_view>(state, d, L::createScene())) return nullptr;
   d.frames(1);
-  if (!skipStory(d)) return nullptr;
   d.seconds(1.6f);
   auto* room = dynamic_cast<L*>(d.layer());
   if (!room) return nullptr;
@@ -44,26 +35,21 @@ L* playToTheMop(engine::testing::Driver& d) {
     d.drag(at, {mouth.getMidX(), mouth.getMidY()}, 1);
     if (!d.runUntil([&] { return !room->busy(); }, 6.0f)) return nullptr;
   }
-  d.touchBegan(L::kToolHomes[1]);
-  return room->toolState() == L::Mopping ? room : nullptr;
+  return room;
 }
 
+// Back and forth over the first patch: fainter each move, then finished and rubbed on, so the
+// stage never ends.
 void BM_WisperlaneLaundryMoppingFrame(benchmark::State& state) {
   engine::testing::Driver d;
-  L* room = playToTheMop(d);
+  L* room = playToTheMop(state, d);
   if (!room) {
-    state.SkipWithError("the mop is not held");
+    state.SkipWithError("the mop did not come in");
     return;
   }
-  // Back and forth over the first patch: fainter each move, then finished and rubbed on, so the
-  // stage never ends.
-  const Vec2 onFirst = L::kWaterPoints[0] - L::kMopDotFromFinger;
-  int i = 0;
-  for (auto _ : state) {
-    d.touchMoved(onFirst + Vec2(float(i++ % 2), 0.0f));
-    d.frames(1);
-  }
-  if (room->toolState() != L::Mopping) state.SkipWithError("the mopping ended");
+  benchsupport::timeCarriedFrames(state, d, L::kToolHomes[1],
+                                  L::kWaterPoints[0] - L::kMopDotFromFinger);
+  if (room->toolState() != L::MopWaits) state.SkipWithError("the mop was not held to the end");
 }
 BENCHMARK(BM_WisperlaneLaundryMoppingFrame)->Unit(benchmark::kMicrosecond);
 

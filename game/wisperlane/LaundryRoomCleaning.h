@@ -152,7 +152,6 @@ class LaundryRoomCleaning : public wisperlane::RoomTemplate {
 
   // ---- what tests read ----
   int toolState() const { return step_; }
-  int hintStep() const { return Hint_Step; }
   int doneCount() const { return Done_Count; }
   engine::Sprite* floorCloth(int i) const { return Floor_Clothes[size_t(i)]; }
   engine::Sprite* water(int i) const { return Floor_Water[size_t(i)]; }
@@ -162,15 +161,10 @@ class LaundryRoomCleaning : public wisperlane::RoomTemplate {
   engine::Sprite* cleanCloth(int i) const { return Clean_Clothes[size_t(i)]; }
   engine::Sprite* hangingCloth(int i) const { return Hanging_Clothes[size_t(i)]; }
   engine::Sprite* shadow(int i) const { return Hanger_Shadows[size_t(i)]; }
-  engine::Sprite* lineClip(int i) const { return Line_Clips[size_t(i)]; }
   engine::Sprite* changeDefault(int c) const { return Change_Defaults[size_t(c)]; }
   engine::Sprite* smallBasket() const { return Small_Basket; }
-  engine::Sprite* mop() const { return Mop; }
   engine::Sprite* bottle() const { return Liquid_Bottle; }
-  engine::Sprite* brush() const { return Brush; }
-  engine::Sprite* dustbin() const { return Dustbin_Back; }
   engine::Node* basketPopup() const { return Basket_Popup; }
-  engine::Sprite* gumTool() const { return Gum_Tool; }
   engine::ProgressTimer* gumFill() const { return Gum_Fill; }
   engine::Sprite* machine() const { return Washing_Machine; }
   engine::Sprite* doorClosed() const { return Machine_Door_Closed; }
@@ -178,7 +172,6 @@ class LaundryRoomCleaning : public wisperlane::RoomTemplate {
   engine::Sprite* onHit() const { return On_Hit; }
   engine::Sprite* offHit() const { return Off_Hit; }
   engine::Sprite* powderBox() const { return Powder_Box_Open; }
-  engine::Sprite* detergentPacket() const { return Detergent_Packet; }
   engine::Sprite* laundryBasket() const { return Laundry_Basket; }
   bool pollsPayment() const { return polling_; }
 

@@ -135,6 +135,17 @@ struct SwimmingPoolMoves : wisperplay::Moves {
     d.tap(P::kOptionSpots[size_t(piece)][size_t(k - 1)]);
     d.seconds(2.4f);
   }
+  // From the room's arrival: the ten tasks, the umbrella and three new looks, with the coins landed.
+  void playToTheShop() {
+    d.seconds(1.5f);  // the jar in
+    cleanUpToTheGlue();
+    glue();
+    buyTheUmbrella();
+    restyle(P::Table, 3);
+    restyle(P::Chair, 1);
+    restyle(P::Toy, 5);
+    ASSERT_TRUE(d.runUntil([&] { return coin_panal::coinsInFlight() == 0; }, 5.0f));
+  }
 };
 
 }  // namespace poolplay

@@ -46,16 +46,11 @@ TEST_F(WisperlaneRoadTest, EveryRoomInTurnFromTheKitchenToThePoolsShop) {
   bathroom.nextToRoom<SwimmingPool>(bathroom.room()->coinOverlay());
 
   poolplay::SwimmingPoolMoves pool(d);
-  d.seconds(1.5f);  // the jar in
-  pool.cleanUpToTheGlue();
-  pool.glue();
-  pool.buyTheUmbrella();
-  pool.restyle(SwimmingPool::Table, 3);
-  pool.restyle(SwimmingPool::Chair, 1);
-  pool.restyle(SwimmingPool::Toy, 2);
-  ASSERT_TRUE(d.runUntil([&] { return coin_panal::coinsInFlight() == 0; }, 5.0f));
+  pool.playToTheShop();
   EXPECT_EQ(Which_Level_Wisperlane, 7);
+  EXPECT_TRUE(pool.roomOnTop());  // the last room: no Next, it stays until the home button
   EXPECT_EQ(Total_Coin, 2390);
+  EXPECT_EQ(engine::AssetCatalogue::instance().missing(), std::vector<std::string>{});
 }
 
 }  // namespace

@@ -52,7 +52,6 @@ engine::Scene* P::createScene() { return common::makeActivityScene<P>(); }
 bool P::init() {
   if (!Layer::init()) return false;
   wisperlane::SceneRow row;
-  row.className = "SwimmingPool";
   row.coinsToGive = kCoinsToGive;
   row.iconAdType = -1;
   row.iconFrameAt = {75.0f, 672.0f};

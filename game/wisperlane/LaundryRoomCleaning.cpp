@@ -180,7 +180,8 @@ bool L::init() {
 void L::buildDecorations() {
   Change_Defaults[4] = common::addSprite(this, "LCA_Change_Use_4_6.png", kChangeItemPoints[3]);
   Change_Defaults[2] = common::addSprite(this, "LCA_Change_Use_2_6.png", kChangeItemPoints[1]);
-  for (int i = 1; i <= kClothes; ++i) Basket_Drop_Points[size_t(i)] = kBasketDropPoints[size_t(i - 1)];
+  for (int i = 1; i <= kClothes; ++i)
+    Basket_Drop_Points[size_t(i)] = kBasketDropPoints[size_t(i - 1)];
   for (int i = 1; i <= kClothes; ++i)
     Hanger_Shadows[size_t(i)] =
         common::addSprite(this, common::numbered("hangigng-cloths-shadow_%d_LCA.png", i),
@@ -212,7 +213,8 @@ void L::buildMachine() {
   Machine_Door_Open = common::addSprite(this, "washing machine open-door_LDC.png", {193.8f, 300.0f},
                                         0, {0.5f, 0.5f}, false);
   Machine_On = common::addSprite(Washing_Machine, "washing machine on_LDC.png", {214.54f, 294.2f});
-  Machine_Off = common::addSprite(Washing_Machine, "washing machine off_LDC.png", {214.54f, 269.2f});
+  Machine_Off =
+      common::addSprite(Washing_Machine, "washing machine off_LDC.png", {214.54f, 269.2f});
   On_Hit = common::addSprite(Washing_Machine, "CloseNormal.png", Machine_On->getPosition(), 0,
                              {0.5f, 0.5f}, false);
   On_Hit->setScale(2.0f);
@@ -239,7 +241,8 @@ void L::buildClothes() {
     Hanging_Clothes[size_t(i)] =
         common::addSprite(this, common::numbered("hangigng-clothes_%d_LCA.png", i),
                           Basket_Cloth_Points[size_t(i)], 2, {0.5f, 0.5f}, false);
-  Laundry_Basket_Front = common::addSprite(this, "clothe-basket-front_LDC.png", {-200.0f, 72.0f}, 3);
+  Laundry_Basket_Front =
+      common::addSprite(this, "clothe-basket-front_LDC.png", {-200.0f, 72.0f}, 3);
 }
 
 void L::buildFloor() {
@@ -255,8 +258,9 @@ void L::buildFloor() {
   }
   for (int i = 1; i <= kClothes; ++i) {
     Floor_Cloth_Points[size_t(i)] = kFloorClothPoints[size_t(i - 1)];
-    engine::Sprite* cloth = common::addSprite(
-        this, common::numbered("dirty-cloths-on-floor_%d_LCA.png", i), Floor_Cloth_Points[size_t(i)], 3);
+    engine::Sprite* cloth =
+        common::addSprite(this, common::numbered("dirty-cloths-on-floor_%d_LCA.png", i),
+                          Floor_Cloth_Points[size_t(i)], 3);
     cloth->setTag(OnFloor);
     Floor_Clothes[size_t(i)] = cloth;
   }
@@ -397,7 +401,8 @@ void L::stopLoopSound() {
 }
 
 void L::tapSequence(engine::Node* node, float first, float second, std::function<void()> done) {
-  node->runAction(act::sequence(act::delay(first), act::call([this] { sparkle(Touch_Point, 0.1f); }),
+  node->runAction(act::sequence(act::delay(first),
+                                act::call([this] { sparkle(Touch_Point, 0.1f); }),
                                 act::delay(second), act::call([this, done = std::move(done)] {
                                   done();
                                   Is_Busy = false;
@@ -700,7 +705,8 @@ void L::mop(Vec2 point) {
 
 void L::brush(Vec2 point) {
   Brush->setPosition(point + kBrushFromFinger);
-  if (Brush_Water_Particles) Brush_Water_Particles->setPosition(Brush->getPosition() + Vec2(65, -45));
+  if (Brush_Water_Particles)
+    Brush_Water_Particles->setPosition(Brush->getPosition() + Vec2(65, -45));
   Mop_Dot->setPosition(Brush->getPosition() + kDotFromBrush);
   for (int i = 1; i <= kStains; ++i) {
     engine::Sprite* stain = Liquid_Stains[size_t(i)];
@@ -835,10 +841,11 @@ void L::returnDrumCloth(Vec2) {
   released();
   engine::Sprite* cloth = Basket_Clothes[size_t(p)];
   cloth->setOpacity(kClothFree);
-  cloth->runAction(act::sequence(act::moveTo(kReturnFlight, Pick_Home), act::hide(), act::call([this, p] {
-                                   Machine_Clothes[size_t(p)]->setVisible(true);
-                                   if (Done_Count == 0) show_hand_hint(OutOfDrumHint);
-                                 })));
+  cloth->runAction(
+      act::sequence(act::moveTo(kReturnFlight, Pick_Home), act::hide(), act::call([this, p] {
+                      Machine_Clothes[size_t(p)]->setVisible(true);
+                      if (Done_Count == 0) show_hand_hint(OutOfDrumHint);
+                    })));
 }
 
 void L::returnHangingCloth(Vec2) {
@@ -953,7 +960,8 @@ void L::machineArrives() {
   Washing_Machine->setVisible(true);
   Hint_Step = LoadingTask;
   auto slideIn = [](Vec2 to) { return act::easeBackInOut(act::moveTo(kToolSlide, to)); };
-  Laundry_Basket->runAction(common::delayed(1.0f, act::call(entrySound), slideIn(kLaundryBasketIn)));
+  Laundry_Basket->runAction(
+      common::delayed(1.0f, act::call(entrySound), slideIn(kLaundryBasketIn)));
   Laundry_Basket_Front->runAction(
       common::delayed(1.0f, slideIn(kLaundryBasketIn), act::call([this] {
                         Is_Busy = false;
@@ -1032,13 +1040,14 @@ void L::clothInBasket() {
     Machine_Door_Open->setVisible(false);
     Machine_Door_Closed->setVisible(true);
     Done_Count = 0;
-    clean->runAction(act::sequence(
-        act::rotateBy(0.3f, 360.0f), act::call([this, clean] { sparkle(clean->getPosition(), 0.1f); }),
-        act::call([this] { award(Laundry_Basket->getPosition()); }), act::delay(0.3f),
-        act::call([this] {
-          show_hand_hint(OntoLineHint);
-          Is_Busy = false;
-        })));
+    clean->runAction(act::sequence(act::rotateBy(0.3f, 360.0f), act::call([this, clean] {
+                                     sparkle(clean->getPosition(), 0.1f);
+                                   }),
+                                   act::call([this] { award(Laundry_Basket->getPosition()); }),
+                                   act::delay(0.3f), act::call([this] {
+                                     show_hand_hint(OntoLineHint);
+                                     Is_Busy = false;
+                                   })));
     return;
   }
   clean->runAction(act::sequence(act::rotateBy(0.3f, 360.0f), act::call([this, clean] {
@@ -1068,9 +1077,10 @@ void L::clothHung() {
   Done_Count = 0;
   hung->runAction(act::sequence(act::rotateBy(0.3f, 360.0f),
                                 act::call([this, hung] { sparkle(hung->getPosition(), 0.1f); })));
-  Laundry_Basket->runAction(act::sequence(
-      act::delay(0.4f), act::call([this] { award(Laundry_Basket->getPosition()); }),
-      act::delay(1.0f), act::call(entrySound), act::easeBackInOut(act::moveTo(kToolSlide, kBasketOut))));
+  Laundry_Basket->runAction(
+      act::sequence(act::delay(0.4f), act::call([this] { award(Laundry_Basket->getPosition()); }),
+                    act::delay(1.0f), act::call(entrySound),
+                    act::easeBackInOut(act::moveTo(kToolSlide, kBasketOut))));
   Laundry_Basket_Front->runAction(common::delayed(
       1.4f, act::easeBackInOut(act::moveTo(kToolSlide, kBasketOut)), act::call([this] {
         Is_Busy = false;
@@ -1098,7 +1108,8 @@ void L::show_hand_hint(int hint) {
     }
     case GumHint: return move(kGumHintFrom, kGumHintTo);
     case IntoDrumHint: return move(Laundry_Basket->getPosition(), kDrumHint);
-    case DetergentHint: return move(Change_Defaults[1]->getPosition(), Powder_Box_Open->getPosition());
+    case DetergentHint:
+      return move(Change_Defaults[1]->getPosition(), Powder_Box_Open->getPosition());
     case OutOfDrumHint: return move(kDrumHint, Laundry_Basket->getPosition());
     case OntoLineHint: return move(Laundry_Basket->getPosition(), kLineHint);
     default: return;

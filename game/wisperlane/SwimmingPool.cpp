@@ -206,7 +206,8 @@ void P::buildLiquidAndLitter() {
   n_.objectBinBack = put("J_dustbin_back.png", {-723.27f, 87.6f});
   for (int i = 1; i <= kLitter; ++i) {
     const Vec2 at = kLitterHomes[size_t(i - 1)];
-    n_.binObject[size_t(i)] = put(common::numbered("J_dustbin_object_%d.png", i).c_str(), at, Waiting);
+    n_.binObject[size_t(i)] =
+        put(common::numbered("J_dustbin_object_%d.png", i).c_str(), at, Waiting);
     n_.binObjectArrow[size_t(i)] = putArrow(at + Vec2(0, kArrowAbove), true);
   }
   n_.objectBinFront = put("J_dustbin_front.png", {-723.27f, 87.6f});
@@ -255,8 +256,10 @@ void P::buildOptions() {
 }
 
 void P::buildMarkers() {
-  n_.dropMarker = common::addSprite(this, "A_dummy_dot.png", {600.0f, 184.79f}, 0, {0.5f, 0.5f}, false);
-  n_.farMarker = common::addSprite(this, "A_dummy_dot.png", {-1200.0f, 439.08f}, 0, {0.5f, 0.5f}, false);
+  n_.dropMarker =
+      common::addSprite(this, "A_dummy_dot.png", {600.0f, 184.79f}, 0, {0.5f, 0.5f}, false);
+  n_.farMarker =
+      common::addSprite(this, "A_dummy_dot.png", {-1200.0f, 439.08f}, 0, {0.5f, 0.5f}, false);
   n_.farMarker->setScale(2.0f);
   n_.dragHand = common::addSprite(this, "A_Hand_Indication.png", {405.64f, 716.52f}, kHandZ,
                                   {0.5f, 0.5f}, false);

@@ -72,9 +72,11 @@ void P::dragGerm() {
     g->setOpacity(Done);
     common::playOnce("bring2.mp3");
     g->runAction(act::rotateTo(0.3f, 720.0f));
-    g->runAction(act::sequence(act::delay(0.2f), act::jumpTo(0.3f, kJarSpots[size_t(k - 1)], 60.0f, 1)));
-    for (engine::Node* part : {static_cast<engine::Node*>(n_.jarBack), static_cast<engine::Node*>(n_.jarFront),
-                               static_cast<engine::Node*>(g)})
+    g->runAction(
+        act::sequence(act::delay(0.2f), act::jumpTo(0.3f, kJarSpots[size_t(k - 1)], 60.0f, 1)));
+    for (engine::Node* part :
+         {static_cast<engine::Node*>(n_.jarBack), static_cast<engine::Node*>(n_.jarFront),
+          static_cast<engine::Node*>(g)})
       part->runAction(swell(0.4f));
     runAction(common::delayed(0.7f, act::call([this] { sparkleAt(kGermSparkleAt); })));
   }
@@ -102,13 +104,14 @@ void P::dragLitter() {
   o->setOpacity(Done);
   common::playOnce("item_dust.mp3");
   o->runAction(act::rotateTo(0.3f, 720.0f));
-  o->runAction(act::sequence(act::delay(0.2f), act::jumpTo(0.3f, kLitterInBinAt, 30.0f, 1), act::hide(),
-                             act::call([o] { o->setPosition(kFarAway); })));
+  o->runAction(act::sequence(act::delay(0.2f), act::jumpTo(0.3f, kLitterInBinAt, 30.0f, 1),
+                             act::hide(), act::call([o] { o->setPosition(kFarAway); })));
   n_.objectBinFront->runAction(swell(0.3f));
   n_.objectBinBack->runAction(swell(0.3f));
   runAction(common::delayed(0.7f, act::call([this] { sparkleAt(kLitterSparkleAt); })));
   if (binObjectsIn_ != kLitter) return;
-  runAction(act::sequence(act::delay(1.0f), act::call([this] { award(n_.objectBinFront->getPosition()); }),
+  runAction(act::sequence(act::delay(1.0f),
+                          act::call([this] { award(n_.objectBinFront->getPosition()); }),
                           act::delay(1.0f), act::call([this] { toolsGoes(ObjectBinGoes); }),
                           act::delay(1.0f), act::call([this] { toolsComes(Brush); })));
 }
@@ -137,7 +140,8 @@ void P::dumpNet() {
     leaf->setVisible(true);
     leaf->setPosition(kDumpedLeavesFrom);
     leaf->runAction(act::sequence(act::delay(0.4f), act::rotateTo(0.3f, 720.0f)));
-    leaf->runAction(act::sequence(act::delay(0.2f), act::jumpTo(0.4f, kDumpedLeavesInto, 30.0f, 1), act::hide()));
+    leaf->runAction(act::sequence(act::delay(0.2f), act::jumpTo(0.4f, kDumpedLeavesInto, 30.0f, 1),
+                                  act::hide()));
   }
   n_.leafBinFront->runAction(swell(0.3f));
   n_.leafBinBack->runAction(swell(0.3f));
@@ -290,14 +294,16 @@ void P::pourOn(int i) {
         engine::Sprite* b = n_.liquidThumb;
         b->setTexture("J_liduid_thumb.png");
         b->stopAllActions();
-        b->runAction(act::sequence(act::moveTo(0.3f, kLiquidHome), act::call([this] {
-                                     common::playOnce("tool_fly_back.mp3");
-                                     if (dropsDone_ <= 1) n_.liquidThumb->setOpacity(Ready);
-                                   }),
-                                   act::call([this, i] { sparkleAt(n_.liquidDrop[size_t(i)]->getPosition()); })));
+        b->runAction(act::sequence(
+            act::moveTo(0.3f, kLiquidHome), act::call([this] {
+              common::playOnce("tool_fly_back.mp3");
+              if (dropsDone_ <= 1) n_.liquidThumb->setOpacity(Ready);
+            }),
+            act::call([this, i] { sparkleAt(n_.liquidDrop[size_t(i)]->getPosition()); })));
       })));
   if (dropsDone_ != 2) return;
-  runAction(act::sequence(act::delay(4.2f), act::call([this] { award(n_.liquidThumb->getPosition()); }),
+  runAction(act::sequence(act::delay(4.2f),
+                          act::call([this] { award(n_.liquidThumb->getPosition()); }),
                           act::delay(1.0f), act::call([this] {
                             if (dropsDone_ != 2) return;
                             toolsGoes(LiquidGoes);

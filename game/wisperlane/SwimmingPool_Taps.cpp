@@ -147,8 +147,9 @@ void P::drainPool() {
   runAction(common::delayed(0.6f, act::call([this] { waterSoundId_.resume(); })));
   valve->runAction(act::sequence(act::scaleTo(0.3f, 1.1f), act::scaleTo(0.3f, 1.0f)));
   if (n_.dirtyWaterBar)
-    n_.dirtyWaterBar->runAction(act::sequence(act::delay(0.7f), act::progressTo(5.0f, 0.0f),
-                                              act::call([this] { n_.pipeUpWater->setVisible(false); })));
+    n_.dirtyWaterBar->runAction(
+        act::sequence(act::delay(0.7f), act::progressTo(5.0f, 0.0f),
+                      act::call([this] { n_.pipeUpWater->setVisible(false); })));
   n_.pipeUpWater->runAction(act::sequence(act::delay(0.7f), act::fadeTo(5.0f, 0)));
   n_.poolDirt->runAction(act::sequence(act::delay(0.7f), act::fadeTo(3.0f, 255)));
   valve->setOpacity(Held);
@@ -200,17 +201,18 @@ void P::openTableCloseUp() {
   hideOverlay();
   n_.tapHand->setVisible(false);
   hideHints();
-  runAction(act::sequence(
-      act::delay(0.3f), act::call([this] {
-        n_.tablePopup->setPosition({0.0f, 0.0f});
-        n_.tablePopup->runAction(act::sequence(
-            act::delay(0.1f), act::call([this] { n_.popupShade->runAction(act::fadeTo(0.5f, 255)); }),
-            act::delay(0.4f),
-            act::spawn(act::scaleTo(0.7f, 1.0f),
-                       act::call([] { common::playOnce("pop_up_open.mp3"); })),
-            act::call([] {})));
-      }),
-      act::delay(0.5f), act::call([this] { toolsComes(GlueBottle); })));
+  runAction(
+      act::sequence(act::delay(0.3f), act::call([this] {
+                      n_.tablePopup->setPosition({0.0f, 0.0f});
+                      n_.tablePopup->runAction(act::sequence(
+                          act::delay(0.1f),
+                          act::call([this] { n_.popupShade->runAction(act::fadeTo(0.5f, 255)); }),
+                          act::delay(0.4f), act::spawn(act::scaleTo(0.7f, 1.0f), act::call([] {
+                                                         common::playOnce("pop_up_open.mp3");
+                                                       })),
+                          act::call([] {})));
+                    }),
+                    act::delay(0.5f), act::call([this] { toolsComes(GlueBottle); })));
 }
 
 // The glue pick leaves the hint overlay as it is.

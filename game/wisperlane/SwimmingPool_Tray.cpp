@@ -206,7 +206,8 @@ void P::toolsGoes(int tool) {
       break;
     }
     case ObjectBinGoes:
-      slideParts({n_.objectBinFront, n_.objectBinBack}, kLeft, 1.5f, out, nullptr, "tool_fly_back.mp3");
+      slideParts({n_.objectBinFront, n_.objectBinBack}, kLeft, 1.5f, out, nullptr,
+                 "tool_fly_back.mp3");
       break;
     case BrushGoes:
       slideParts({n_.brush}, kLeft, 1.0f, in, nullptr, "tool_fly_back.mp3");
@@ -283,10 +284,11 @@ void P::touchEnded(Vec2 point) {
 }
 
 engine::ActionPtr P::returnFlight(engine::ActionPtr move, std::function<void()> arrived) {
-  engine::ActionPtr flight = act::sequence(std::move(move), act::call([arrived = std::move(arrived)] {
-                                             common::playOnce("tool_fly_back.mp3");
-                                             if (arrived) arrived();
-                                           }));
+  engine::ActionPtr flight =
+      act::sequence(std::move(move), act::call([arrived = std::move(arrived)] {
+                      common::playOnce("tool_fly_back.mp3");
+                      if (arrived) arrived();
+                    }));
   flight->setTag(kReturnFlightTag);
   return flight;
 }
@@ -312,10 +314,11 @@ void P::sendHome(engine::Sprite* thing, engine::Sprite* arrow, Vec2 home) {
   if (thing->getOpacity() != Held || thing->getRotation() != 0.0f) return;
   thing->setOpacity(Ready);
   thing->stopAllActions();
-  thing->runAction(returnFlight(act::easeBackInOut(act::moveTo(kObjectReturn, home)), [thing, arrow] {
-    thing->runAction(pulseForever());
-    arrow->setVisible(true);
-  }));
+  thing->runAction(
+      returnFlight(act::easeBackInOut(act::moveTo(kObjectReturn, home)), [thing, arrow] {
+        thing->runAction(pulseForever());
+        arrow->setVisible(true);
+      }));
 }
 
 void P::releaseBrush() {
@@ -336,26 +339,29 @@ void P::releaseNet() {
   n_.netFront->setVisible(true);
   n_.netBack->setOpacity(Ready);
   rubSoundId_.stop();
-  n_.netBack->runAction(returnFlight(act::easeBackIn(act::moveTo(kReturnFlight, pickPoint_)), [this] {
-    n_.netThumb->setOpacity(Ready);
-    n_.netBack->setVisible(false);
-  }));
+  n_.netBack->runAction(
+      returnFlight(act::easeBackIn(act::moveTo(kReturnFlight, pickPoint_)), [this] {
+        n_.netThumb->setOpacity(Ready);
+        n_.netBack->setVisible(false);
+      }));
 }
 
 // The loaded net stays loaded where it is let go and can be carried on from there.
 void P::releaseFullNet() {
   if (n_.netBack->getOpacity() != Loaded) return;
-  n_.netBack->runAction(returnFlight(act::easeBackIn(act::moveTo(kReturnFlight, kLoadedNetRest)), nullptr));
+  n_.netBack->runAction(
+      returnFlight(act::easeBackIn(act::moveTo(kReturnFlight, kLoadedNetRest)), nullptr));
 }
 
 void P::releaseLiquid() {
   if (n_.liquidThumb->getOpacity() != Held) return;
   n_.liquidThumb->setOpacity(Ready);
-  n_.liquidThumb->runAction(returnFlight(act::easeBackIn(act::moveTo(kReturnFlight, kLiquidHome)), [this] {
-    handAction(4);
-    n_.liquidThumb->setOpacity(Ready);
-    n_.liquidUse->setVisible(false);
-  }));
+  n_.liquidThumb->runAction(
+      returnFlight(act::easeBackIn(act::moveTo(kReturnFlight, kLiquidHome)), [this] {
+        handAction(4);
+        n_.liquidThumb->setOpacity(Ready);
+        n_.liquidUse->setVisible(false);
+      }));
 }
 
 void P::releaseSponge() {
@@ -363,28 +369,31 @@ void P::releaseSponge() {
   n_.sponge->setOpacity(Ready);
   if (n_.soapBubbles) n_.soapBubbles->setVisible(false);
   scrubSoundId_.pause();
-  n_.sponge->runAction(returnFlight(act::easeBackIn(act::moveTo(kReturnFlight, hintToolPoint_)), nullptr));
+  n_.sponge->runAction(
+      returnFlight(act::easeBackIn(act::moveTo(kReturnFlight, hintToolPoint_)), nullptr));
 }
 
 void P::releaseGlue() {
   if (n_.glueBottleUse->getOpacity() != Held) return;
   scrubSoundId_.pause();
   n_.glueBottleUse->setOpacity(Ready);
-  n_.glueBottleUse->runAction(returnFlight(act::easeBackIn(act::moveTo(kReturnFlight, hintToolPoint_)), [this] {
-    n_.glueBottleUse->setVisible(false);
-    n_.glueBottleThumb->setOpacity(Ready);
-    for (int i = 1; i <= kCracks; ++i)
-      if (n_.glue[size_t(i)]->getRotation() == 0.0f) n_.crackArrow[size_t(i)]->setVisible(true);
-  }));
+  n_.glueBottleUse->runAction(
+      returnFlight(act::easeBackIn(act::moveTo(kReturnFlight, hintToolPoint_)), [this] {
+        n_.glueBottleUse->setVisible(false);
+        n_.glueBottleThumb->setOpacity(Ready);
+        for (int i = 1; i <= kCracks; ++i)
+          if (n_.glue[size_t(i)]->getRotation() == 0.0f) n_.crackArrow[size_t(i)]->setVisible(true);
+      }));
 }
 
 void P::releaseWaterPipe() {
   if (n_.waterPipe->getOpacity() != Held) return;
   n_.waterPipe->setOpacity(Ready);
   waterSoundId_.stop();
-  n_.waterPipe->runAction(returnFlight(act::easeBackIn(act::moveTo(kReturnFlight, hintToolPoint_)), [this] {
-    handAction(4);
-    n_.pipeThumb->setOpacity(Ready);
-    n_.waterPipe->setVisible(false);
-  }));
+  n_.waterPipe->runAction(
+      returnFlight(act::easeBackIn(act::moveTo(kReturnFlight, hintToolPoint_)), [this] {
+        handAction(4);
+        n_.pipeThumb->setOpacity(Ready);
+        n_.waterPipe->setVisible(false);
+      }));
 }

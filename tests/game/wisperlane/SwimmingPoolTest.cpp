@@ -129,7 +129,9 @@ TEST_F(SwimmingPoolTest, OfTwoThingsUnderTheFingerTheHigherNumberedIsTaken) {
       d.seconds(0.6f);
     }
     auto thing = [&](int k) { return row.germs ? n().germ[size_t(k)] : n().binObject[size_t(k)]; };
-    auto arrow = [&](int k) { return row.germs ? n().germArrow[size_t(k)] : n().binObjectArrow[size_t(k)]; };
+    auto arrow = [&](int k) {
+      return row.germs ? n().germArrow[size_t(k)] : n().binObjectArrow[size_t(k)];
+    };
     const Vec2 at = pos(thing(row.high));
     thing(row.low)->setPosition(at);
     d.touchBegan(at);
@@ -301,7 +303,9 @@ TEST_F(SwimmingPoolTest, AReturnedThingPulsesItselfNotTheOnePickedMeanwhile) {
       d.seconds(0.6f);
     }
     auto thing = [&](int k) { return germs ? n().germ[size_t(k)] : n().binObject[size_t(k)]; };
-    auto arrow = [&](int k) { return germs ? n().germArrow[size_t(k)] : n().binObjectArrow[size_t(k)]; };
+    auto arrow = [&](int k) {
+      return germs ? n().germArrow[size_t(k)] : n().binObjectArrow[size_t(k)];
+    };
     drag(pos(thing(1)), {{700.0f, 650.0f}});
     d.seconds(0.1f);
     d.touchBegan(pos(thing(2)));

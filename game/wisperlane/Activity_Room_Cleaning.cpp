@@ -371,15 +371,9 @@ void A::releaseHeld(Vec2) {
   }
   dragging_ = false;
   if (hand()) hand()->HideArrow1();
-  stopRubSound();
+  rubSound_.stop();
   collider_->setPosition(kParked);
   background_->stopAllActions();
-}
-
-void A::stopRubSound() {
-  if (!rubbing_) return;
-  engine::AudioEngine::stop(rubSound_);
-  rubbing_ = false;
 }
 
 // ---- tools, hints, bar ----
@@ -480,14 +474,9 @@ bool A::rub(engine::Sprite* dirt, float barStep, const char* sound, float guard,
   if (bar()) bar()->setPercentage(bar()->getPercentage() + barStep);
   ++rubCount_;
   engine::log("temp_cnt %d", rubCount_);
-  if (background_->getNumberOfRunningActions() == 0) {
-    rubSound_ = engine::AudioEngine::play2d(sound);
-    rubbing_ = true;
-    background_->runAction(act::delay(guard));
-    if (particles) {
-      particles->resetSystem();
-      particles->setVisible(true);
-    }
+  if (rubSound_.play(background_, sound, guard) && particles) {
+    particles->resetSystem();
+    particles->setVisible(true);
   }
   if (dirt->getOpacity() > kCleanAt) return false;
   dirt->setOpacity(0);
@@ -533,7 +522,7 @@ void A::Tool4_Action() {
 void A::stageCleaned(engine::ParticleSystem* particles) {
   rubCount_ = 0;
   if (hand()) hand()->HideArrow1();
-  stopRubSound();
+  rubSound_.stop();
   if (bar()) bar()->setPercentage(100.0f);
   if (particles) {
     particles->stopSystem();

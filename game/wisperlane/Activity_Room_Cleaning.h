@@ -130,7 +130,6 @@ class Activity_Room_Cleaning : public common::ActivityLayer {
   void paymentSeen();
   void placeIconAdAgain();
   bool guardRuns() const;
-  void stopRubSound();
   engine::ParticleSystem* particlesOf(int tool) const;
 
   wisperlane::Overlays overlays_;
@@ -156,8 +155,7 @@ class Activity_Room_Cleaning : public common::ActivityLayer {
   int toy_ = 0;
   int cleaned_ = 0;
   int rubCount_ = 0;
-  int rubSound_ = -1;
-  bool rubbing_ = false;
+  wisperlane::SpacedRubSound rubSound_;
   bool dragging_ = false;
   bool polling_ = false;
   int category_ = 0;

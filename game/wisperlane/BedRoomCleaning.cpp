@@ -435,8 +435,7 @@ void B::releaseHeld(Vec2 point) {
   }
   Is_Busy = false;
   if (hand()) hand()->HideArrow1();
-  if (rubSounding_) engine::AudioEngine::stop(Rub_Sound);
-  rubSounding_ = false;
+  Rub_Sound.stop();
   Collider_Dot->setPosition(kParked);
   Room_Bg->stopAllActions();
 }
@@ -502,12 +501,7 @@ void B::rub(const RubRow& row) {
   engine::log(row.log, Rub_Moves);
   engine::ParticleSystem* particles =
       row.task == Spray ? Spray_Particles : row.task == Brush ? Dust_Particles : nullptr;
-  if (Room_Bg->getNumberOfRunningActions() == 0) {
-    Rub_Sound = engine::AudioEngine::play2d(row.sound);
-    rubSounding_ = true;
-    Room_Bg->runAction(act::delay(row.spacing));
-    restartParticles(particles);
-  }
+  if (Rub_Sound.play(Room_Bg, row.sound, row.spacing)) restartParticles(particles);
   const bool finished = target->getOpacity() <= row.finishAt &&
                         (row.entryTag == 0 || target->getTag() == row.entryTag);
   if (!finished) return;
@@ -525,8 +519,7 @@ void B::rubbingDone(int k) {
   Rub_Moves = 0;
   Collider_Dot->setScale(1.0f);
   if (hand()) hand()->HideArrow1();
-  if (rubSounding_) engine::AudioEngine::stop(Rub_Sound);
-  rubSounding_ = false;
+  Rub_Sound.stop();
   Progress_Bar->setPercentage(100.0f);
   if (k == Spray) stopParticles(Spray_Particles);
   if (k == Brush) stopParticles(Dust_Particles);

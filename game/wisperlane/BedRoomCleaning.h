@@ -8,6 +8,7 @@
 // Node tags and opacities carry the state (see the marks below).
 #include <array>
 
+#include "wisperlane/RoomParts.h"
 #include "wisperlane/RoomTemplate.h"
 
 class BedRoomCleaning : public wisperlane::RoomTemplate {
@@ -173,8 +174,7 @@ class BedRoomCleaning : public wisperlane::RoomTemplate {
   int Picked_Garbage = 0;
   int Done_Count = 0;
   int Rub_Moves = 0;
-  int Rub_Sound = 0;
-  bool rubSounding_ = false;
+  wisperlane::SpacedRubSound Rub_Sound;
   engine::Vec2 Touch_Point{};
   bool waitingForPayment_ = false;
 };

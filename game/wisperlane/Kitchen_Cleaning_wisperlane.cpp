@@ -362,15 +362,9 @@ void K::releaseTool(Vec2) {
   }
   dragging_ = false;
   if (hand()) hand()->HideArrow1();
-  stopRubSound();
+  rubSound_.stop();
   collider_->setPosition(kParked);
   background_->stopAllActions();
-}
-
-void K::stopRubSound() {
-  if (!rubbing_) return;
-  engine::AudioEngine::stop(rubSound_);
-  rubbing_ = false;
 }
 
 // ---- tools, hints, bar ----
@@ -455,11 +449,7 @@ void K::Tool2_Action() {
   bar_->setPercentage(bar_->getPercentage() + kRubStep);
   ++rubCount_;
   engine::log("temp_cnt %d", rubCount_);
-  if (background_->getNumberOfRunningActions() == 0) {
-    rubSound_ = engine::AudioEngine::play2d("HS_towel_rub.mp3");
-    rubbing_ = true;
-    background_->runAction(act::delay(kRubEvery));
-  }
+  rubSound_.play(background_, "HS_towel_rub.mp3", kRubEvery);
   if (dust_) {
     dust_->resetSystem();
     dust_->setVisible(true);
@@ -471,7 +461,7 @@ void K::wipingDone() {
   dirt_->setOpacity(0);
   if (hand()) hand()->Particle(kDirtAt, 0.5f, false);
   if (coinOverlay()) coinOverlay()->Coin_Add(kDirtAt);
-  stopRubSound();
+  rubSound_.stop();
   bar_->setPercentage(100.0f);
   if (dust_) {
     dust_->stopSystem();

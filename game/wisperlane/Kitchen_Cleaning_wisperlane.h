@@ -11,6 +11,7 @@
 #include <array>
 
 #include "common/ActivityLayer.h"
+#include "wisperlane/RoomParts.h"
 #include "wisperlane/WisperlaneRoom.h"
 
 class Kitchen_Cleaning_wisperlane : public common::ActivityLayer {
@@ -147,7 +148,6 @@ class Kitchen_Cleaning_wisperlane : public common::ActivityLayer {
   void Hide_Change_Thumb(float delay);
   void Check_View_Done();
   bool guardRuns() const;
-  void stopRubSound();
 
   wisperlane::Overlays overlays_;
   engine::Sprite* background_ = nullptr;
@@ -173,8 +173,7 @@ class Kitchen_Cleaning_wisperlane : public common::ActivityLayer {
 
   int tool_ = 0;
   bool dragging_ = false;
-  int rubSound_ = 0;
-  bool rubbing_ = false;
+  wisperlane::SpacedRubSound rubSound_;
   int rubCount_ = 0;
   int food_ = 0;  // the panel item picked last
   engine::Vec2 foodHome_{};

@@ -334,7 +334,7 @@ void L::releaseHeld(Vec2) {
   if (Picked_Piece >= 1) returnPiece();
   Is_Busy = false;
   if (hand()) hand()->HideArrow1();
-  stopRubSound();
+  Rub_Sound.stop();
   Collider_Dot->setPosition(kParked);
   Room_Bg->stopAllActions();
 }
@@ -424,14 +424,9 @@ void L::rub(std::array<engine::Sprite*, 2>& patches, const std::array<Vec2, 2>& 
   if (Progress_Bar) Progress_Bar->setPercentage(Progress_Bar->getPercentage() + kBarStep);
   ++Rub_Moves;
   engine::log("temp_cnt %d", Rub_Moves);
-  if (Room_Bg->getNumberOfRunningActions() == 0) {
-    Rub_Sound = engine::AudioEngine::play2d("DT_cotton_rub.mp3");
-    rubbing_ = true;
-    Room_Bg->runAction(act::delay(kRubEvery));
-    if (particles) {
-      particles->resetSystem();
-      particles->setVisible(true);
-    }
+  if (Rub_Sound.play(Room_Bg, "DT_cotton_rub.mp3", kRubEvery) && particles) {
+    particles->resetSystem();
+    particles->setVisible(true);
   }
   if (patch->getOpacity() > 5) return;
   patch->setOpacity(0);
@@ -448,7 +443,7 @@ void L::rubbingDone(engine::ParticleSystem* particles) {
   Collider_Dot->setVisible(false);
   Collider_Dot->setScale(1.0f);
   if (hand()) hand()->HideArrow1();
-  stopRubSound();
+  Rub_Sound.stop();
   if (Progress_Bar) Progress_Bar->setPercentage(100.0f);
   if (particles) {
     particles->stopSystem();
@@ -577,8 +572,3 @@ void L::show_arrow_hint() {
   if (Current_Tool == Cobwebs) firstLeft(Webs, kWebPoints);
 }
 
-void L::stopRubSound() {
-  if (!rubbing_) return;
-  engine::AudioEngine::stop(Rub_Sound);
-  rubbing_ = false;
-}

@@ -8,6 +8,7 @@
 // Node tags and opacities carry the state (the tables below name the values).
 #include <array>
 
+#include "wisperlane/RoomParts.h"
 #include "wisperlane/RoomTemplate.h"
 
 class LivingRoom : public wisperlane::RoomTemplate {
@@ -132,7 +133,6 @@ class LivingRoom : public wisperlane::RoomTemplate {
   void potMended();
   void tvArrives();
   bool guardRuns() const { return !guardIdle(); }
-  void stopRubSound();
 
   engine::Sprite* Room_Bg = nullptr;
   engine::Sprite* Mat = nullptr;
@@ -155,8 +155,7 @@ class LivingRoom : public wisperlane::RoomTemplate {
   int Picked_Piece = 0;
   engine::Vec2 Piece_Start{};
   int Done_Count = 0;
-  int Rub_Sound = 0;
-  bool rubbing_ = false;
+  wisperlane::SpacedRubSound Rub_Sound;
   int Rub_Moves = 0;
   engine::Vec2 Touch_Point{};
   bool popupOpen_ = false;  // from the end of the pop-up's opening to the pot mended

@@ -44,6 +44,20 @@ void StageBar::exit(Vec2 outAt) {
                                  act::call([b] { b->setPercentage(0.0f); })));
 }
 
+bool SpacedRubSound::play(engine::Node* pacer, const char* file, float every) {
+  if (pacer->getNumberOfRunningActions() != 0) return false;
+  id_ = engine::AudioEngine::play2d(file);
+  live_ = true;
+  pacer->runAction(act::delay(every));
+  return true;
+}
+
+void SpacedRubSound::stop() {
+  if (!live_) return;
+  engine::AudioEngine::stop(id_);
+  live_ = false;
+}
+
 void flyThumb(engine::Sprite* thumb, float delay, Vec2 to, engine::ActionPtr then) {
   auto flight = act::spawn(act::easeBackIn(act::moveTo(0.5f, to)), entrySound());
   thumb->runAction(then ? common::delayed(delay, flight, then) : common::delayed(delay, flight));

@@ -674,28 +674,13 @@ void K::Show_Change_Item_Hint(float) {
 }
 
 void K::Open_Change_Thumb() {
-  const Vec2 from = kItemPlaces[size_t(category_ - 1)];
-  for (int o = 1; o <= kOptions; ++o) {
-    engine::Sprite* th = changeThumb(o);
-    th->stopAllActions();
-    th->setScale(1.0f);
-    th->setPosition(kParked);
-    th->setTexture(wisperlane::pairPicture("KV_Change_Thumb_%d_%d.png", category_, o));
-    th->runAction(common::delayed(
-        float(o) * 0.2f, act::place(from),
-        act::spawn(act::easeBounceOut(act::moveTo(0.26f, kThumbTargets[category_ - 1][o - 1])),
-                   act::call([] { common::playOnce("Entry_SFX.mp3"); }))));
-  }
+  wisperlane::fanOutThumbs(changeThumbs_, "KV_Change_Thumb_%d_%d.png", category_,
+                           kItemPlaces[size_t(category_ - 1)], kThumbTargets[category_ - 1], kParked);
   pickGuard_->runAction(act::delay(1.5f));
 }
 
 void K::Hide_Change_Thumb(float delay) {
-  for (engine::Sprite* th : changeThumbs_)
-    th->runAction(common::delayed(delay, act::call([this, th] {
-      th->stopAllActions();
-      th->setPosition(kParked);
-      category_ = 0;
-    })));
+  wisperlane::foldThumbs(changeThumbs_, delay, kParked, [this] { category_ = 0; });
   after("Show_Change_Item_Hint", delay, [this] { Show_Change_Item_Hint(0); });
 }
 

@@ -69,7 +69,7 @@ void sendToolHome(engine::Sprite* working, Vec2 home, engine::Sprite* thumb) {
 }
 
 void fanOutThumbs(std::span<engine::Sprite* const> thumbs, const char* format, int category,
-                  Vec2 from, const Vec2* targets, Vec2 parked) {
+                  Vec2 from, const Vec2* targets, Vec2 parked, const char* sound) {
   for (size_t i = 0; i < thumbs.size(); ++i) {
     engine::Sprite* th = thumbs[i];
     const int o = int(i) + 1;
@@ -79,7 +79,8 @@ void fanOutThumbs(std::span<engine::Sprite* const> thumbs, const char* format, i
     th->setTexture(pairPicture(format, category, o));
     th->runAction(common::delayed(
         float(o) * 0.2f, act::place(from),
-        act::spawn(act::easeBounceOut(act::moveTo(0.26f, targets[i])), entrySound())));
+        act::spawn(act::easeBounceOut(act::moveTo(0.26f, targets[i])),
+                   act::call([sound] { common::playOnce(sound); }))));
   }
 }
 

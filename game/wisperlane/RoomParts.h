@@ -44,9 +44,10 @@ void sendToolHome(engine::Sprite* working, engine::Vec2 home, engine::Sprite* th
 
 // The change thumbs fanned out of the item at `from`: each stopped, scale 1, parked, given its
 // picture (`format` with the category and its number), then after number x 0.2 s from the item to
-// its target in 0.26 s (bounce-out easing, the entry sound).
+// its target in 0.26 s (bounce-out easing, the room's fly-out sound, the entry sound by default).
 void fanOutThumbs(std::span<engine::Sprite* const> thumbs, const char* format, int category,
-                  engine::Vec2 from, const engine::Vec2* targets, engine::Vec2 parked);
+                  engine::Vec2 from, const engine::Vec2* targets, engine::Vec2 parked,
+                  const char* sound = "Entry_SFX.mp3");
 // After `delay` each thumb stops and is parked, and `closed` runs (once per thumb).
 void foldThumbs(std::span<engine::Sprite* const> thumbs, float delay, engine::Vec2 parked,
                 std::function<void()> closed);

@@ -1,8 +1,11 @@
 #include "wisperlane/RoomTemplate.h"
 
+#include <span>
+
 #include "common/Kit.h"
 #include "wisperlane/Hand_Indication.h"
 #include "wisperlane/KitchenCloseUp.h"
+#include "wisperlane/RoomParts.h"
 #include "wisperlane/coin_panal.h"
 
 namespace act = engine::actions;
@@ -15,8 +18,6 @@ constexpr Vec2 kCentre{512.0f, 384.0f};
 constexpr Vec2 kColliderWaits{1200.0f, 92.0f};
 constexpr float kToolSlide = 0.5f;
 constexpr float kBarSlide = 1.0f;
-constexpr float kThumbEvery = 0.2f;
-constexpr float kThumbFlight = 0.26f;
 constexpr float kPanelGuard = 2.0f;
 constexpr float kChoiceGuard = 1.0f;
 constexpr float kThumbsParkAfter = 0.5f;
@@ -194,19 +195,9 @@ void RoomTemplate::openCategory(int c) {
 
 void RoomTemplate::Open_Change_Thumb() {
   const int c = Change_Category;
-  const Vec2 from = Change_Item_Points[size_t(c)];
-  const char* sound = room_.flyOutSound;
-  for (int o = 1; o <= kOptions; ++o) {
-    engine::Sprite* th = Change_Thumbs[size_t(o)];
-    th->stopAllActions();
-    th->setScale(1.0f);
-    th->setPosition(kParked);
-    th->setTexture(pairPicture(room_.thumbPicture, c, o));
-    th->runAction(common::delayed(
-        float(o) * kThumbEvery, act::place(from),
-        act::spawn(act::easeBounceOut(act::moveTo(kThumbFlight, Thumb_Spots[size_t(c)][size_t(o)])),
-                   act::call([sound] { common::playOnce(sound); }))));
-  }
+  fanOutThumbs(std::span(Change_Thumbs).subspan(1), room_.thumbPicture, c,
+               Change_Item_Points[size_t(c)], &Thumb_Spots[size_t(c)][1], kParked,
+               room_.flyOutSound);
   armGuard(kPanelGuard);
 }
 
@@ -230,14 +221,7 @@ void RoomTemplate::chooseOption(int o) {
 }
 
 void RoomTemplate::Hide_Change_Thumb(float delay) {
-  for (int o = 1; o <= kOptions; ++o) {
-    engine::Sprite* th = Change_Thumbs[size_t(o)];
-    th->runAction(common::delayed(delay, act::call([this, th] {
-      th->stopAllActions();
-      th->setPosition(kParked);
-      Change_Category = 0;
-    })));
-  }
+  foldThumbs(std::span(Change_Thumbs).subspan(1), delay, kParked, [this] { Change_Category = 0; });
   after("Show_Change_Item_Hint", delay, [this] { Show_Change_Item_Hint(0); });
 }
 

@@ -47,6 +47,10 @@ class SwimmingPool : public common::ActivityLayer {
     Locked = 251, Choosable = 250, FanOut = 249, LidClosed = 252,
   };
   enum Piece : int { Table = 0, Chair = 1, Tube = 2, Toy = 3 };
+  // handAction's paths: from the germs to the open jar, or from the tool to where it is used.
+  enum HandPath : int { GermsToJar = 1, ToolToItsUse = 4 };
+  // progressBar's modes.
+  enum BarMode : int { BarIn = 1, BarOut = 2 };
 
   static constexpr int kRoom = 7;
   static constexpr int kCoinsToGive = 30;

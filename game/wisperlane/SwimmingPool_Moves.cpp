@@ -252,7 +252,7 @@ void P::brushDone() {
       }),
       act::delay(1.0f), act::call([this] { award(n_.brush->getPosition()); }), act::delay(1.0f),
       act::call([this] {
-        progressBar(2);
+        progressBar(BarOut);
         toolsGoes(BrushGoes);
       }),
       act::delay(0.7f), act::call([this] { toolsComes(Net); })));
@@ -366,7 +366,7 @@ void P::closeRubTask(engine::Sprite* tool, std::function<void()> home, std::func
       act::delay(0.7f), act::call(std::move(coins)), act::delay(1.0f), act::call([this, goes] {
         burst("BAckgrpund_3.plist", kBurst3At);
         toolsGoes(goes);
-        progressBar(2);
+        progressBar(BarOut);
       }),
       act::delay(0.7f), act::call(std::move(next))));
 }

@@ -42,7 +42,7 @@ void P::openJar() {
   lid->setOpacity(Held);
   n_.tapHand->setVisible(false);
   lid->runAction(act::sequence(act::jumpTo(0.4f, kLidOpenAt, kLidJump, 1), act::call([this] {
-                                 handAction(1);
+                                 handAction(GermsToJar);
                                  for (int i = 1; i <= kGerms; ++i) {
                                    n_.germArrow[size_t(i)]->setVisible(true);
                                    n_.germ[size_t(i)]->setOpacity(Ready);
@@ -117,7 +117,7 @@ void P::pickBrush() {
   brush->setOpacity(Held);
   pickPoint_ = brush->getPosition();
   if (brushBarShown_ == 0) {
-    progressBar(1);
+    progressBar(BarIn);
     brushBarShown_ = 1;
   }
 }
@@ -188,7 +188,7 @@ void P::pickSponge() {
   // The old loop stops before the new one starts, so go-home No finds no stray paused loop.
   scrubSoundId_.start("rubbing_soap.mp3", true);
   if (spongeBarShown_ == 0) {
-    progressBar(1);
+    progressBar(BarIn);
     spongeBarShown_ = 1;
   }
 }
@@ -227,7 +227,7 @@ void P::pickGlue() {
   n_.glueBottleThumb->setOpacity(0);
   n_.glueBottleUse->setVisible(true);
   if (glueBarShown_ == 0) {
-    progressBar(1);
+    progressBar(BarIn);
     glueBarShown_ = 1;
   }
 }

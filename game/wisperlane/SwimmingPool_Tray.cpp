@@ -99,7 +99,7 @@ void P::toolsComes(int tool) {
       n_.dropMarker->setPosition(kBinMouth);
       slideParts({n_.brush}, kRight, 1.0f, in,
                  [this] {
-                   handAction(4);
+                   handAction(ToolToItsUse);
                    for (int i = 1; i <= kDusts; ++i) {
                      n_.germArrow[size_t(i)]->setVisible(true);
                      n_.germArrow[size_t(i)]->setPosition(kDustPlaces[size_t(i - 1)]);
@@ -112,7 +112,7 @@ void P::toolsComes(int tool) {
       n_.dropMarker->setPosition(kBinMouth);
       slideParts({n_.netThumb}, kRight, 1.0f, in,
                  [this] {
-                   handAction(4);
+                   handAction(ToolToItsUse);
                    for (int i = 1; i <= kLeaves; ++i) n_.leafArrow[size_t(i)]->setVisible(true);
                    handRun();
                  },
@@ -142,7 +142,7 @@ void P::toolsComes(int tool) {
       stopAll({n_.liquidThumb, n_.liquidUse});
       slideParts({n_.liquidThumb, n_.liquidUse}, kRight, 1.0f, in,
                  [this] {
-                   handAction(4);
+                   handAction(ToolToItsUse);
                    placeDropArrows();
                    n_.binObjectArrow[1]->setVisible(true);
                    n_.binObjectArrow[2]->setVisible(true);
@@ -153,7 +153,7 @@ void P::toolsComes(int tool) {
     case Sponge:
       slideTo(n_.sponge, {417.35f, 45.6f}, 1.0f, in,
               [this] {
-                handAction(4);
+                handAction(ToolToItsUse);
                 placeDropArrows();  // seen or not as the bottle left them
                 handRun();
               },
@@ -162,7 +162,7 @@ void P::toolsComes(int tool) {
     case GlueBottle:
       slideTo(n_.glueBottleThumb, {729.24f, 274.8f}, 1.0f, in,
               [this] {
-                handAction(4);
+                handAction(ToolToItsUse);
                 for (int i = 1; i <= kCracks; ++i) n_.crackArrow[size_t(i)]->setVisible(true);
                 handRun();
               },
@@ -172,7 +172,7 @@ void P::toolsComes(int tool) {
     case WaterPipe:
       slideTo(n_.waterPipe, {412.85f, 55.2f}, 1.0f, in,
               [this] {
-                handAction(4);
+                handAction(ToolToItsUse);
                 n_.binObjectArrow[1]->setPosition(kRefillSpot);
                 handRun();
                 n_.binObjectArrow[1]->setVisible(true);
@@ -241,12 +241,11 @@ void P::toolsGoes(int tool) {
 
 // ---- hints, bar, sparkles, praise ----
 
-// Mode 1 runs from the germs to the open jar, mode 4 from the tool to where it is used.
 void P::handAction(int mode) {
-  if (mode == 1) {
+  if (mode == GermsToJar) {
     tray_.pathStart = kGermsHintFrom;
     tray_.pathEnd = kGermsHintTo;
-  } else if (mode == 4) {
+  } else if (mode == ToolToItsUse) {
     tray_.pathStart = hintToolPoint_;
     tray_.pathEnd = hintTargetPoint_;
   } else {
@@ -258,8 +257,8 @@ void P::handAction(int mode) {
 void P::handRun() { tray_.handRun(); }
 
 void P::progressBar(int mode) {
-  if (mode == 1) tray_.barIn(kBarIn);
-  if (mode == 2) tray_.barOut(kBarOut);
+  if (mode == BarIn) tray_.barIn(kBarIn);
+  if (mode == BarOut) tray_.barOut(kBarOut);
 }
 
 void P::ParticleCallTools(int kind) {
@@ -327,7 +326,7 @@ void P::releaseBrush() {
   if (n_.dustParticle) n_.dustParticle->setVisible(false);
   rubSoundId_.stop();
   n_.brush->runAction(returnFlight(act::easeBackIn(act::moveTo(kReturnFlight, kBrushHome)), [this] {
-    handAction(4);
+    handAction(ToolToItsUse);
     for (int i = 1; i <= kDusts; ++i)
       if (n_.floorDust[size_t(i)]->getRotation() == 0.0f) n_.germArrow[size_t(i)]->setVisible(true);
   }));
@@ -358,7 +357,7 @@ void P::releaseLiquid() {
   n_.liquidThumb->setOpacity(Ready);
   n_.liquidThumb->runAction(
       returnFlight(act::easeBackIn(act::moveTo(kReturnFlight, kLiquidHome)), [this] {
-        handAction(4);
+        handAction(ToolToItsUse);
         n_.liquidThumb->setOpacity(Ready);
         n_.liquidUse->setVisible(false);
       }));
@@ -392,7 +391,7 @@ void P::releaseWaterPipe() {
   waterSoundId_.stop();
   n_.waterPipe->runAction(
       returnFlight(act::easeBackIn(act::moveTo(kReturnFlight, hintToolPoint_)), [this] {
-        handAction(4);
+        handAction(ToolToItsUse);
         n_.pipeThumb->setOpacity(Ready);
         n_.waterPipe->setVisible(false);
       }));

@@ -53,11 +53,16 @@ class Driver {
   const std::vector<TraceEvent>& events() const;
   std::vector<TraceEvent> events(const std::string& kind, const std::string& prefix = "") const;
   size_t count(const std::string& kind, const std::string& prefix = "") const;
-  void clearEvents();
+  void clearEvents();  // the touch times too
+  // The trace time of every touch phase since the last clearEvents(), in order.
+  const std::vector<int64_t>& touchTimes() const { return touchTimes_; }
   const std::string& writableDir() const { return writable_; }
 
  private:
+  void touch(TouchPhase phase, Vec2 view, int id);
+
   Size frame_;
+  std::vector<int64_t> touchTimes_;
   std::string writable_;
   bool ownsWritable_ = false;
 };

@@ -80,12 +80,12 @@ bool Driver::runUntil(const std::function<bool()>& done, float maxSeconds) {
 
 // ---- input ----
 
-namespace {
-void touch(TouchPhase phase, Vec2 view, int id) {
+void Driver::touch(TouchPhase phase, Vec2 view, int id) {
+  // What the touch sets off is stamped with the time of the frame that takes it.
+  touchTimes_.push_back(EventStream::instance().time());
   director().getEventDispatcher().queueTouch(phase, id, view);
   director().mainLoop();
 }
-}  // namespace
 
 void Driver::touchBegan(Vec2 p, int id) { touch(TouchPhase::BEGAN, toView(p), id); }
 void Driver::touchMoved(Vec2 p, int id) { touch(TouchPhase::MOVED, toView(p), id); }
@@ -187,6 +187,9 @@ size_t Driver::count(const std::string& kind, const std::string& prefix) const {
   return EventStream::instance().count(kind, prefix);
 }
 
-void Driver::clearEvents() { EventStream::instance().clear(); }
+void Driver::clearEvents() {
+  EventStream::instance().clear();
+  touchTimes_.clear();
+}
 
 }  // namespace engine::testing

@@ -60,8 +60,8 @@ inline bool sprayStains(engine::testing::Driver& d) {
   return true;
 }
 
-inline bool cleanTable(engine::testing::Driver& d) {
-  if (!binDusts(d) || !stackDishes(d) || !sprayStains(d)) return false;
+// From the sponge waiting to the new cloth waiting: the two large stains and the old cloth.
+inline bool cleanUpToTheNewCloth(engine::testing::Driver& d) {
   if (layer<T>(d)->stepNumber() != T::SpongeWaiting) return false;
   rubAt(d, T::kToolWaits, T::kSpongeStainAt, T::kSpongeFace, 120);
   d.seconds(1.7f);
@@ -71,7 +71,12 @@ inline bool cleanTable(engine::testing::Driver& d) {
   if (layer<T>(d)->stepNumber() != T::OldClothWaiting) return false;
   d.tap(T::kOldClothAt);
   d.seconds(2.0f);
-  if (layer<T>(d)->stepNumber() != T::NewClothWaiting) return false;
+  return layer<T>(d)->stepNumber() == T::NewClothWaiting;
+}
+
+inline bool cleanTable(engine::testing::Driver& d) {
+  if (!binDusts(d) || !stackDishes(d) || !sprayStains(d) || !cleanUpToTheNewCloth(d))
+    return false;
   d.tap({127.1f, 230.4f});
   if (layer<T>(d)->stepNumber() != T::NewClothSpreading) return false;
   return true;

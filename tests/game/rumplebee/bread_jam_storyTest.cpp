@@ -2,6 +2,9 @@
 // fade, and level 3 as a whole from the Rumplebee level screen to the sandwich's finish burst.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "app/globals.h"
 #include "engine/engine.h"
 #include "engine/testing.h"
@@ -71,6 +74,8 @@ TEST_F(BreadJamStoryTest, SkipFadesDownToTheTableOnceAndCancelsTheHandOver) {
 }
 
 // A touch on home never reaches More Games in the same call; with the pop-up open nothing happens.
+// Home stops every sound and clicks, then pauses the director before the sounds, and its second
+// sound comes after that pause.
 TEST_F(BreadJamStoryTest, HomeEndsTheTouchAndOpensOnePopUp) {
   open();
   d.seconds(2.0f);
@@ -80,8 +85,27 @@ TEST_F(BreadJamStoryTest, HomeEndsTheTouchAndOpensOnePopUp) {
   EXPECT_TRUE(engine::Director::instance().isPaused());
   EXPECT_EQ(countSound("particals sound 2_FINAL.mp3"), 1u);
   EXPECT_EQ(countSound("button_touch.mp3"), 1u);
+  std::vector<std::string> order;
+  for (const engine::TraceEvent& e : d.events())
+    if (e.kind == "director" || e.kind == "sound") order.push_back(e.kind + " " + e.text);
+  ASSERT_EQ(order.size(), 5u);
+  EXPECT_EQ(order[0], "sound stop-all");
+  EXPECT_NE(order[1].find("\"button_touch.mp3\""), std::string::npos) << order[1];
+  EXPECT_EQ(order[2], "director pause");
+  EXPECT_EQ(order[3], "sound pause-all");
+  EXPECT_NE(order[4].find("\"particals sound 2_FINAL.mp3\""), std::string::npos) << order[4];
   d.tap({58.59f, 700.0f});
   EXPECT_EQ(countSound("button_touch.mp3"), 1u);
+}
+
+// A pop-up that cannot be built leaves neither the director nor the sounds paused.
+TEST_F(BreadJamStoryTest, HomeWithNoPopUpLeavesTheStoryRunning) {
+  open();
+  d.seconds(2.0f);
+  withFailingGoHome([&] { d.tap({58.59f, 700.0f}); });
+  EXPECT_EQ(open_check, 0);
+  EXPECT_FALSE(engine::Director::instance().isPaused());
+  EXPECT_EQ(d.count("sound", "resume-all"), 1u);
 }
 
 }  // namespace

@@ -46,7 +46,7 @@ inline bool stackDishes(engine::testing::Driver& d) {
     if (layer<T>(d)->dish(k)->getOpacity() != T::Done) return false;
     d.seconds(0.6f);
   }
-  d.seconds(1.7f);  // the basket leaves, the bottle and the bar come
+  d.seconds(2.0f);  // the basket leaves, the bottle and the bar come
   return true;
 }
 
@@ -56,7 +56,7 @@ inline bool sprayStains(engine::testing::Driver& d) {
     drag(d, T::kToolWaits, {T::kStainAt[k] - T::kSprayTip});
     d.seconds(1.2f);
   }
-  d.seconds(1.2f);  // the bottle and the bar leave, the sponge comes
+  d.seconds(1.6f);  // the bottle and the bar leave, the sponge and the bar come
   return true;
 }
 
@@ -64,7 +64,7 @@ inline bool sprayStains(engine::testing::Driver& d) {
 inline bool cleanUpToTheNewCloth(engine::testing::Driver& d) {
   if (layer<T>(d)->stepNumber() != T::SpongeWaiting) return false;
   rubAt(d, T::kToolWaits, T::kSpongeStainAt, T::kSpongeFace, 120);
-  d.seconds(1.7f);
+  d.seconds(2.0f);  // the sponge and the bar leave, the towel and the bar come
   if (layer<T>(d)->stepNumber() != T::TowelWaiting) return false;
   rubAt(d, T::kToolWaits, T::kTowelStainAt, T::kTowelFace, 120);
   d.seconds(1.2f);

@@ -337,7 +337,7 @@ void Bread_Jam_View::pickSpray(Vec2 point) {
   saved_start = spray->getPosition();
   for (int k = 0; k < kStains; ++k) {
     if (spray_stains[k]->getOpacity() != Waiting) continue;
-    stain_hands[k]->stopAllActions();  // and bobs again from where it stopped
+    stain_hands[k]->stopAllActions();  // its bob starts again from where it stopped
     stain_hands[k]->setVisible(true);
     bob(stain_hands[k]);
   }

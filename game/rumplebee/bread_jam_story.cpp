@@ -114,5 +114,5 @@ void bread_jam_story::tapStoryHome(Vec2 point) {
   engine::AudioEngine::stopAll();
   playOnce("button_touch.mp3");
   engine::Director::instance().pause();
-  if (common::openGoHome(this, frame_.goHome.homePopUpZ, true)) playOnce(kButtonSound);
+  common::openGoHome(this, frame_.goHome.homePopUpZ, true, kButtonSound);
 }

@@ -72,9 +72,8 @@ void TopBar::touch(engine::Node* layer, engine::Vec2 point, const FrameRow& fram
         if (row.stopsAllFirst) engine::AudioEngine::stopAll();
         if (row.homeClickFirst && row.homeClick) playOnce(row.homeClick);
         if (row.pressEffect) home_->runAction(pressEffect());
-        if (openGoHome(layer, frame.goHome.homePopUpZ, frame.goHome.pausesDirector) &&
-            row.homeClickAfterPause)
-          playOnce(row.homeClickAfterPause);
+        openGoHome(layer, frame.goHome.homePopUpZ, frame.goHome.pausesDirector,
+                   row.homeClickAfterPause);
         if (!row.homeClickFirst && row.homeClick) playOnce(row.homeClick);
         break;
       case TopButton::MoreGames:
@@ -118,10 +117,11 @@ engine::Sprite* addInnerNext(engine::Node* layer, engine::Vec2 at) {
 
 engine::ActionPtr pressEffect() { return sequence(scaleTo(0.1f, 0.9f), scaleTo(0.1f, 1.0f)); }
 
-bool openGoHome(engine::Node* layer, int z, bool pauseDirector) {
+bool openGoHome(engine::Node* layer, int z, bool pauseDirector, const char* soundAfterPause) {
   if (open_check != 0) return false;
   const ShellScreens& shell = shellScreens();
-  if (shell.openGoHomePopUp && shell.openGoHomePopUp(layer, z, pauseDirector) != nullptr)
+  if (shell.openGoHomePopUp &&
+      shell.openGoHomePopUp(layer, z, pauseDirector, soundAfterPause) != nullptr)
     return true;
   // Sounds and director may be paused by now; without a pop-up nothing would ever resume them.
   engine::log("go-home pop-up could not be built");

@@ -45,7 +45,7 @@ struct TopBarRow {
   float rock = 0.0f;  // other than 0: every button rocks to +rock and -rock degrees, 1 s each way
   bool stopsAllFirst = false;  // home and More Games stop every sound before their click
   bool pressEffect = false;    // home and More Games press: scale to 0.9 in 0.1 s, back in 0.1 s
-  // Played once after the go-home rule has paused the sounds, when a pop-up was added (null: none).
+  // Played once after the go-home rule has paused the sounds, before it adds the pop-up (null: none).
   const char* homeClickAfterPause = nullptr;
 };
 
@@ -167,10 +167,11 @@ engine::Sprite* addInnerNext(engine::Node* layer, engine::Vec2 at);
 engine::ActionPtr pressEffect();
 
 // The go-home rule: while no pop-up is open (open_check 0), pause all sounds (and the director, as
-// the rule says) and add the go-home pop-up to the layer at z. If the pop-up cannot be built,
-// sounds and director are resumed so that the player is not left in a frozen scene. Returns
-// whether a pop-up was added.
-bool openGoHome(engine::Node* layer, int z, bool pauseDirector = true);
+// the rule says), play `soundAfterPause` (if any) and add the go-home pop-up to the layer at z. If
+// the pop-up cannot be built, sounds and director are resumed so that the player is not left in a
+// frozen scene. Returns whether a pop-up was added.
+bool openGoHome(engine::Node* layer, int z, bool pauseDirector = true,
+                const char* soundAfterPause = nullptr);
 
 // The next-level chain: store the level, stop all sounds (as the rule says), click, hide or mark
 // the Next button, and go to the interstitial loading screen with the rule's transition.

@@ -7,9 +7,11 @@
 namespace common {
 
 struct ShellScreens {
-  // When no pop-up is open: pauses all sounds (and the director when asked) and adds a new go-home
-  // pop-up to the layer at z. Null when one is open already or it cannot be built.
-  engine::Node* (*openGoHomePopUp)(engine::Node* layer, int z, bool pauseDirector) = nullptr;
+  // When no pop-up is open: pauses all sounds (and the director when asked), plays the sound given
+  // (none for null) and adds a new go-home pop-up to the layer at z. Null when one is open already or
+  // it cannot be built.
+  engine::Node* (*openGoHomePopUp)(engine::Node* layer, int z, bool pauseDirector,
+                                   const char* soundAfterPause) = nullptr;
   // A new interstitial loading screen, which opens the next activity.
   engine::Scene* (*loadingScreen)() = nullptr;
   // A new Wisperlane level screen (the way out of the Wisperlane shop screens).

@@ -332,14 +332,12 @@ void Bread_Jam_View::pickSpray(Vec2 point) {
   if (!hits(spray, point)) return;
   step_ = SprayHeld;
   playOnce("button_sound.mp3");
-  spray->stopAllActions();
+  spray->stopAllActions();  // the wiggle's tilt stays where it stopped
   spray->setRotation(0.0f);
-  spray->setRotationX3D(0.0f);
   saved_start = spray->getPosition();
   for (int k = 0; k < kStains; ++k) {
     if (spray_stains[k]->getOpacity() != Waiting) continue;
-    stain_hands[k]->stopAllActions();
-    stain_hands[k]->setPosition(kStainHandAt[k]);
+    stain_hands[k]->stopAllActions();  // its bob starts again from where it stopped
     stain_hands[k]->setVisible(true);
     bob(stain_hands[k]);
   }
@@ -492,7 +490,6 @@ void Bread_Jam_View::tapNewCloth(Vec2 point) {
   step_ = NewClothSpreading;
   new_cloth->stopAllActions();
   new_cloth->setRotation(0.0f);
-  new_cloth->setRotationX3D(0.0f);
   new_cloth->runAction(sequence(delay(0.0f), spawn(scaleTo(1.0f, 1.0f), moveTo(1.0f, kOldClothAt)),
                                 callMember(this, ENGINE_SEL(Bread_Jam_View::tool_completed))));
 }

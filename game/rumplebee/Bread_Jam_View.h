@@ -85,6 +85,7 @@ class Bread_Jam_View : public BreadJamScene {
   engine::Sprite* dust(int k) const { return dusts[k]; }
   engine::Sprite* dish(int k) const { return table_dishes[k]; }
   engine::Sprite* stain(int k) const { return spray_stains[k]; }
+  engine::Sprite* stainHand(int k) const { return stain_hands[k]; }
   engine::Sprite* spongeStain() const { return sponge_stain; }
   engine::Sprite* towelStain() const { return towel_stain; }
   engine::Sprite* basketSprite() const { return basket; }

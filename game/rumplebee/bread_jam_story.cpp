@@ -105,12 +105,14 @@ void bread_jam_story::tapSkip(Vec2 point) {
   endThisTouch();
 }
 
-// A home tap never reaches More Games, whether or not the pop-up opens.
+// A home tap never reaches More Games, whether or not the pop-up opens. The director is paused
+// before the sounds.
 void bread_jam_story::tapStoryHome(Vec2 point) {
   if (!hits(home, point)) return;
   endThisTouch();
   if (open_check != 0) return;
   engine::AudioEngine::stopAll();
   playOnce("button_touch.mp3");
-  if (common::openGoHome(this, frame_.goHome.homePopUpZ, true)) playOnce(kButtonSound);
+  engine::Director::instance().pause();
+  common::openGoHome(this, frame_.goHome.homePopUpZ, true, kButtonSound);
 }

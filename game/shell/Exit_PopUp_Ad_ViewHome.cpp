@@ -133,10 +133,12 @@ void Exit_PopUp_Ad_ViewHome::placeIconAdAfterClose() {
 
 void Exit_PopUp_Ad_ViewHome::level_varigale_manage(float) { level_check_var = 0; }
 
-Exit_PopUp_Ad_ViewHome* openGoHomePopUp(engine::Node* layer, int z, bool pauseDirector) {
+Exit_PopUp_Ad_ViewHome* openGoHomePopUp(engine::Node* layer, int z, bool pauseDirector,
+                                        const char* soundAfterPause) {
   if (open_check != 0) return nullptr;
   engine::AudioEngine::pauseAll();
   if (pauseDirector) engine::Director::instance().pause();
+  if (soundAfterPause) engine::AudioEngine::play2d(soundAfterPause);
   Exit_PopUp_Ad_ViewHome* popUp = Exit_PopUp_Ad_ViewHome::create();
   if (popUp != nullptr) layer->addChild(popUp, z);
   return popUp;

@@ -37,4 +37,5 @@ class Exit_PopUp_Ad_ViewHome : public engine::Layer {
 // What an activity does on its home button or back key: when no pop-up is open, pause all sounds,
 // pause the director unless told not to, and add a new pop-up to the layer at z. Returns the
 // pop-up, or null when one is already open.
-Exit_PopUp_Ad_ViewHome* openGoHomePopUp(engine::Node* layer, int z, bool pauseDirector = true);
+Exit_PopUp_Ad_ViewHome* openGoHomePopUp(engine::Node* layer, int z, bool pauseDirector = true,
+                                        const char* soundAfterPause = nullptr);

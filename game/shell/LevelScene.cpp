@@ -28,8 +28,8 @@ engine::Scene* LevelScene::createScene() { return common::makeScene<LevelScene>(
 
 bool LevelScene::init() {
   if (!Layer::init()) return false;
-  // The next scenes load their pictures afresh; textures still on screen stay.
-  engine::TextureCache::instance().removeUnusedTextures();
+  // The next scenes load their pictures afresh; sprites still on screen keep the textures they hold.
+  engine::TextureCache::instance().removeAllTextures();
   common::listenTouches(this, true, [this](engine::Vec2 at) { onTouchBegan(at); });
 
   background_ = common::addSprite(this, "levelbg.png", {512.0f, 384.0f});

@@ -7,8 +7,9 @@
 
 void linkShellScreens() {
   common::ShellScreens screens;
-  screens.openGoHomePopUp = [](engine::Node* layer, int z, bool pauseDirector) -> engine::Node* {
-    return openGoHomePopUp(layer, z, pauseDirector);
+  screens.openGoHomePopUp = [](engine::Node* layer, int z, bool pauseDirector,
+                               const char* soundAfterPause) -> engine::Node* {
+    return openGoHomePopUp(layer, z, pauseDirector, soundAfterPause);
   };
   screens.loadingScreen = &Loading_ADHome::createScene;
   screens.wisperlaneLevelScreen = &level_screen_wisperlane::createScene;

@@ -111,7 +111,7 @@ class ActivityPlay : public ::testing::Test {
   // Runs `act` while the go-home pop-up cannot be built (its maker pauses everything and fails).
   void withGoHomeFailing(const std::function<void()>& act) {
     const common::ShellScreens shell = common::shellScreens();
-    common::linkShellScreens({[](Node*, int, bool) -> Node* {
+    common::linkShellScreens({[](Node*, int, bool, const char*) -> Node* {
                                 engine::AudioEngine::pauseAll();
                                 engine::Director::instance().pause();
                                 return nullptr;
@@ -170,7 +170,7 @@ class ActivityPlay : public ::testing::Test {
   // director first, as a failing build would), then links the shell's pop-up again.
   void withFailingGoHome(const std::function<void()>& fn) {
     const common::ShellScreens shell = common::shellScreens();
-    common::linkShellScreens({[](Node*, int, bool) -> Node* {
+    common::linkShellScreens({[](Node*, int, bool, const char*) -> Node* {
                                 engine::AudioEngine::pauseAll();
                                 engine::Director::instance().pause();
                                 return nullptr;

@@ -29,6 +29,13 @@ struct SceneFrameTest : LayerTest {
         order.push_back(e.text);
     return order;
   }
+  // The kinds and texts of the events from the first with `from` in its text on, in order.
+  std::vector<std::string> eventsFrom(const std::string& from) const {
+    std::vector<std::string> out;
+    for (const engine::TraceEvent& e : d.events())
+      if (!out.empty() || e.text.find(from) != std::string::npos) out.push_back(e.kind + " " + e.text);
+    return out;
+  }
 };
 
 TEST_F(SceneFrameTest, SchoolNextStopsSoundsHidesAndFadesToTheLoadingScreen) {
@@ -228,8 +235,8 @@ TEST_F(SceneFrameTest, NextPulsesOverItsRowsDuration) {
 }
 
 // Rumplebee: home and More Games stop every sound before their click and press (0.9, then 1);
-// a scene may play a second click once the pop-up has paused the rest, and keep the director
-// running. Its Next stops its pulse, presses and cuts to the loading screen in place.
+// a scene may play a second click once the go-home rule has paused the rest, before the pop-up is
+// added (its bridge calls), and keep the director running. Its Next stops its pulse, presses and cuts to the loading screen in place.
 TEST_F(SceneFrameTest, RumplebeeButtonsStopSoundsPressAndMayClickAfterThePause) {
   static constexpr common::TopButton kMoreHomeNext[] = {
       common::TopButton::MoreGames, common::TopButton::Home, common::TopButton::Next};
@@ -254,6 +261,10 @@ TEST_F(SceneFrameTest, RumplebeeButtonsStopSoundsPressAndMayClickAfterThePause) 
   EXPECT_NE(order[1].find("moreApps"), std::string::npos);
   EXPECT_NE(order[2].find("button_sound.mp3"), std::string::npos);
   EXPECT_NE(order[3].find("button_touch.mp3"), std::string::npos);  // after the pause
+  const std::vector<std::string> fromPause = eventsFrom("pause-all");
+  ASSERT_GE(fromPause.size(), 3u);
+  EXPECT_NE(fromPause[1].find("button_touch.mp3"), std::string::npos) << fromPause[1];
+  EXPECT_EQ(fromPause[2].rfind("bridge ", 0), 0u) << fromPause[2];  // the pop-up comes after it
   EXPECT_EQ(d.count("sound", "stop-all"), 2u);
   EXPECT_EQ(open_check, 1);
   EXPECT_FALSE(engine::Director::instance().isPaused());

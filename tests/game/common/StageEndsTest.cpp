@@ -30,8 +30,9 @@ TEST_F(StageEndsTest, TimesEachEndFromTheTouchBeforeIt) {
                                      {"second", "sound", "\"done.mp3\"", 2.0}};
   playtest::expectStageEnds(d, rows);
 
+  // Timed from the tap's lift, a frame after its press.
   const playtest::StageEnd late[] = {{"first", "sound", "\"done.mp3\"", 1.0}};
-  EXPECT_NONFATAL_FAILURE(playtest::expectStageEnds(d, late), "ended 2");
+  EXPECT_NONFATAL_FAILURE(playtest::expectStageEnds(d, late), "ended 1.98");
   const playtest::StageEnd third[] = {rows[0], rows[1], {"third", "sound", "\"done.mp3\"", 2.0}};
   EXPECT_NONFATAL_FAILURE(playtest::expectStageEnds(d, third), "stage \"third\": no sound event");
 }

@@ -401,7 +401,7 @@ TEST_F(CarTest, HomeButtonAndBackKeyOpenOneGoHomePopUpAtZHundred) {
 TEST_F(CarTest, AGoHomePopUpThatCannotBeBuiltLeavesTheSceneRunning) {
   const common::ShellScreens linked = common::shellScreens();
   common::ShellScreens failing = linked;
-  failing.openGoHomePopUp = [](engine::Node*, int, bool pauseDirector) -> engine::Node* {
+  failing.openGoHomePopUp = [](engine::Node*, int, bool pauseDirector, const char*) -> engine::Node* {
     engine::AudioEngine::pauseAll();
     if (pauseDirector) engine::Director::instance().pause();
     return nullptr;

@@ -9,6 +9,7 @@
 #include "engine/engine.h"
 #include "engine/testing.h"
 #include "game/common/ActivityPlay.h"
+#include "game/common/StageEnds.h"
 #include "game/rumplebee/Level1Play.h"
 #include "shell/LevelScene.h"
 
@@ -131,10 +132,42 @@ TEST_F(BedroomTest, TidyingPicksOneThingAtATimeAndPlacedThingsStay) {
   d.touchEnded(R::kBedHitAt);
 }
 
+// Level 1's stage ends, scene by scene, each timed from the touch that finished its stage.
+// The bedroom's story runs from the level screen's tap: its squash opens the room 0.6 s later.
+constexpr float kSquash = 0.6f;
+const playtest::StageEnd kBedroomEnds[] = {
+    {"level screen", "scene", "replace Boy_BedRoom_view", kSquash},
+    {"story begins", "sound", "\"starting_story.mp3\"", kSquash + 9.5},
+    {"the boy's promise", "sound", "\"kids_2.mp3\"", kSquash + 40.1},
+    {"hand-over: the mother walks out", "sound", "\"walking.mp3\"", kSquash + 44.1},
+    {"fifteenth thing on the bed", "sound", "\"particle.mp3\"", 0.0},
+    {"the sheet pulled over", "sound", "\"Change_Sound.mp3\"", 0.0},
+    {"the mother's praise", "sound", "\"mom_2.mp3\"", 10.7},
+    {"the boy is hungry", "sound", "\"kids_3.mp3\"", 15.3},
+    {"fade to breakfast", "scene", "replace Breakfast_View transition=fade 0.5", 19.5},
+};
+const playtest::StageEnd kBreakfastEnds[] = {
+    {"milk poured", "sound", "stop-all", 3.9},
+    {"milk's sparkle", "sound", "\"particle.mp3\"", 4.0},
+    {"milk drunk", "sound", "stop-all", 4.2},
+    {"cup's sparkle", "sound", "\"particle.mp3\"", 4.6},
+    {"third spoonful's sparkle", "sound", "\"particle.mp3\"", 0.7},
+    {"cut to bedtime", "scene", "replace Boy_BedRoom_View_last", 2.1},
+};
+const playtest::StageEnd kBedtimeEnds[] = {
+    {"sheet pulled back", "sound", "\"Change_Sound.mp3\"", 0.0},
+    {"the boy's line", "sound", "\"kids_4.mp3\"", 1.0},
+    {"fifteenth thing on the floor", "sound", "\"particle.mp3\"", 0.0},
+    {"the boy in bed", "sound", "\"particle.mp3\"", 0.0},
+    {"the sheet over him", "sound", "\"Change_Sound.mp3\"", 0.0},
+    {"the lamp off", "sound", "\"Change_Sound.mp3\"", 0.0},
+    {"night", "sound", "\"cheer.mp3\"", 0.1},
+};
+
 // The whole of level 1 the way a child plays it: the Rumplebee level screen's first picture, the
 // bedroom's story to its end, the tidying, the sheet, the fade into breakfast, the meal, the cut to
-// bedtime, the night and Next, then the loading screen, which goes back to the level screen while
-// level 2 has no scene.
+// bedtime, the night and Next, then the loading screen, which goes on to level 2. Each scene's
+// stages end on time, and each ends on the picture its description gives.
 TEST_F(BedroomTest, PlaysLevelOneFromTheLevelScreenToNextAndTheLoadingScreen) {
   Which_Game = 4;
   openFrom<LevelScene>("RB_Level_1.png");
@@ -150,20 +183,35 @@ TEST_F(BedroomTest, PlaysLevelOneFromTheLevelScreenToNextAndTheLoadingScreen) {
   d.seconds(19.4f);
   EXPECT_EQ(d.count("scene", "replace Breakfast_View"), 0u);
   EXPECT_EQ(countSound("kids_3.mp3"), 1u);
+  playtest::expectEndPicture(
+      d, {"bedsheet_3_after_object_on_bad.png", "bed.png", "room_object_1.png", "room_object_8.png",
+          "room_object_15.png"},
+      {"bedsheet_1.png", "boy_sitting_shadow.png", "hand.png"});
   d.seconds(0.2f);
   EXPECT_EQ(d.count("scene", "replace Breakfast_View transition=fade 0.5"), 1u);
+  playtest::expectStageEnds(d, kBedroomEnds);
   ASSERT_TRUE(d.runUntil([&] { return d.sceneClass() == "Breakfast_View"; }, 1.0f));
 
+  d.clearEvents();
   ASSERT_TRUE(level1::eatBreakfast(d));
   d.seconds(2.0f);
   EXPECT_EQ(d.count("scene", "replace Boy_BedRoom_View_last"), 0u);
+  playtest::expectEndPicture(d, {"pasta_dish.png", "pasta.png", "spoon_on_table.png"},
+                             {"hand.png", "spoon1.png", "spoon2.png"});
   d.seconds(0.2f);
   EXPECT_EQ(d.count("scene", "replace Boy_BedRoom_View_last"), 1u);
   EXPECT_EQ(d.count("scene", "replace Boy_BedRoom_View_last transition"), 0u);
+  playtest::expectStageEnds(d, kBreakfastEnds);
   ASSERT_TRUE(d.runUntil([&] { return d.sceneClass() == "Boy_BedRoom_View_last"; }, 0.5f));
 
+  d.clearEvents();
   ASSERT_TRUE(level1::putToBed(d));
   d.seconds(0.5f);  // Next still growing: it counts already
+  playtest::expectStageEnds(d, kBedtimeEnds);
+  playtest::expectEndPicture(
+      d, {"night_screen.png", "moon.png", "lemp.png", "bedsheet_3_after_boy_sleeping_bad.png",
+          "Next_Button.png", "room_object_1.png", "room_object_15.png"},
+      {"lemp_light.png", "bedsheet_1.png", "bedsheet_3_after_object_on_bad.png", "hand.png"});
   d.clearEvents();
   d.tap({255.0f, 700.0f});
   EXPECT_EQ(Which_Level_Rumplebee, 2);

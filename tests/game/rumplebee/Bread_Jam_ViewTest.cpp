@@ -3,6 +3,8 @@
 // ends with each release.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "engine/engine.h"
 #include "engine/testing.h"
 #include "game/common/ActivityPlay.h"
@@ -102,6 +104,43 @@ TEST_F(TableTest, TheRubLoopEndsWithEachRelease) {
   EXPECT_EQ(view()->spongeStain()->getOpacity(), 255 - 3 * T::kRubStep);
   level3::rubAt(d, T::kToolWaits, T::kSpongeStainAt, T::kSpongeFace, 1, false);
   EXPECT_EQ(liveLoops().size(), 1u);
+}
+
+// A pick stops a tool's wiggle and sets its turn in the plane back to 0, but keeps the tilt the
+// wiggle left (the spray bottle and the new cloth alike); a stain hand bobs on from where the pick
+// finds it, not from its first place.
+TEST_F(TableTest, PicksKeepTheWiggleTiltAndTheStainHandsBobFromWhereTheyStand) {
+  open();
+  ASSERT_TRUE(level3::binDusts(d));
+  ASSERT_TRUE(level3::stackDishes(d));
+  ASSERT_EQ(step(), T::SprayWaiting);
+  d.seconds(0.1f);
+  const float tilt = view()->sprayBottle()->getRotationX3D();
+  ASSERT_NE(tilt, 0.0f);
+  d.touchBegan(T::kToolWaits);
+  ASSERT_EQ(step(), T::SprayHeld);
+  EXPECT_FLOAT_EQ(view()->sprayBottle()->getRotationX3D(), tilt);
+  d.seconds(0.25f);  // the hands on their way down
+  d.touchEnded(T::kToolWaits);
+  d.seconds(0.6f);
+  const Vec2 standing = view()->stainHand(0)->getPosition();
+  ASSERT_GT(std::abs(standing.y - 379.2f), 1.0f);
+  d.touchBegan(T::kToolWaits);
+  EXPECT_EQ(view()->stainHand(0)->getPosition(), standing);
+  d.seconds(0.5f);
+  EXPECT_NEAR(view()->stainHand(0)->getPositionY(), standing.y - 10.0f, 0.01f);
+  d.touchEnded(T::kToolWaits);
+
+  d.seconds(0.6f);
+  ASSERT_TRUE(level3::sprayStains(d));
+  ASSERT_TRUE(level3::cleanUpToTheNewCloth(d));
+  d.seconds(0.1f);
+  const float clothTilt = view()->newCloth()->getRotationX3D();
+  ASSERT_NE(clothTilt, 0.0f);
+  d.tap(view()->newCloth()->getPosition());
+  ASSERT_EQ(step(), T::NewClothSpreading);
+  EXPECT_FLOAT_EQ(view()->newCloth()->getRotationX3D(), clothTilt);
+  EXPECT_EQ(view()->newCloth()->getRotation(), 0.0f);
 }
 
 }  // namespace

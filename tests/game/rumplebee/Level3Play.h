@@ -46,7 +46,7 @@ inline bool stackDishes(engine::testing::Driver& d) {
     if (layer<T>(d)->dish(k)->getOpacity() != T::Done) return false;
     d.seconds(0.6f);
   }
-  d.seconds(1.7f);  // the basket leaves, the bottle and the bar come
+  d.seconds(2.0f);  // the basket leaves, the bottle and the bar come
   return true;
 }
 
@@ -56,22 +56,27 @@ inline bool sprayStains(engine::testing::Driver& d) {
     drag(d, T::kToolWaits, {T::kStainAt[k] - T::kSprayTip});
     d.seconds(1.2f);
   }
-  d.seconds(1.2f);  // the bottle and the bar leave, the sponge comes
+  d.seconds(1.6f);  // the bottle and the bar leave, the sponge and the bar come
   return true;
 }
 
-inline bool cleanTable(engine::testing::Driver& d) {
-  if (!binDusts(d) || !stackDishes(d) || !sprayStains(d)) return false;
+// From the sponge waiting to the new cloth waiting: the two large stains and the old cloth.
+inline bool cleanUpToTheNewCloth(engine::testing::Driver& d) {
   if (layer<T>(d)->stepNumber() != T::SpongeWaiting) return false;
   rubAt(d, T::kToolWaits, T::kSpongeStainAt, T::kSpongeFace, 120);
-  d.seconds(1.7f);
+  d.seconds(2.0f);  // the sponge and the bar leave, the towel and the bar come
   if (layer<T>(d)->stepNumber() != T::TowelWaiting) return false;
   rubAt(d, T::kToolWaits, T::kTowelStainAt, T::kTowelFace, 120);
   d.seconds(1.2f);
   if (layer<T>(d)->stepNumber() != T::OldClothWaiting) return false;
   d.tap(T::kOldClothAt);
   d.seconds(2.0f);
-  if (layer<T>(d)->stepNumber() != T::NewClothWaiting) return false;
+  return layer<T>(d)->stepNumber() == T::NewClothWaiting;
+}
+
+inline bool cleanTable(engine::testing::Driver& d) {
+  if (!binDusts(d) || !stackDishes(d) || !sprayStains(d) || !cleanUpToTheNewCloth(d))
+    return false;
   d.tap({127.1f, 230.4f});
   if (layer<T>(d)->stepNumber() != T::NewClothSpreading) return false;
   return true;

@@ -3,10 +3,13 @@
 // Next and the loading screen.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "app/globals.h"
 #include "engine/engine.h"
 #include "engine/testing.h"
 #include "game/common/ActivityPlay.h"
+#include "game/common/StageEnds.h"
 #include "game/rumplebee/Level2Play.h"
 #include "shell/LevelScene.h"
 
@@ -19,6 +22,29 @@ struct ArrangementTest : playtest::ActivityPlay<A> {
   void drag(Vec2 from, std::initializer_list<Vec2> moves) { level2::drag(d, from, moves); }
   static Vec2 at(const engine::Node* n) { return n->getPosition(); }
 };
+
+// The stage ends of level 2: the dream's times from the level screen's tap (its squash opens the
+// scene 0.6 s later), then every placement's sparkle (a toy's 0.1 s after it lands in the basket,
+// the others' at once) and the finish burst 0.5 s after the last wall object.
+std::vector<playtest::StageEnd> arrangementEnds() {
+  constexpr float kSquash = 0.6f;
+  std::vector<playtest::StageEnd> rows = {
+      {"level screen", "scene", "replace arrangment_view", kSquash},
+      {"thought clouds", "sound", "\"pop_up_open.mp3\"", kSquash + 1.0},
+      {"dream opens", "sound", "\"pop_up_open.mp3\"", kSquash + 4.2},
+      {"dream closes", "sound", "\"pop_up_close.mp3\"", kSquash + 13.0},
+      {"story line", "sound", "\"arrangementview.mp3\"", kSquash + 16.1},
+  };
+  const playtest::StageEnd toy{"toy in the basket", "sound", "\"coloring_selected.mp3\"", 0.1};
+  const playtest::StageEnd placed{"thing in its place", "sound", "\"coloring_selected.mp3\"",
+                                  0.0};
+  rows.insert(rows.end(), A::kToys, toy);
+  // Books, buntings, the t-shirt and the pants, the flower pot, the lamp, two wall objects.
+  rows.insert(rows.end(), A::kBooks + A::kBuntings + 2 + 1 + 1 + A::kWallObjects, placed);
+  rows.push_back({"finish burst", "sound", "\"Claping.mp3\"", 0.5});
+  rows.push_back({"finish cheer", "sound", "\"cheer.mp3\"", 0.5});
+  return rows;
+}
 
 TEST_F(ArrangementTest, PlaysLevelTwoFromTheLevelScreenToNextAndTheLoadingScreen) {
   Which_Game = 4;
@@ -42,7 +68,18 @@ TEST_F(ArrangementTest, PlaysLevelTwoFromTheLevelScreenToNextAndTheLoadingScreen
   ASSERT_TRUE(level2::potLampAndWall(d));
   d.seconds(0.6f);
   EXPECT_EQ(particles("okicon.plist").size(), 1u);
-  EXPECT_EQ(countSound("cheer.mp3"), 1u);
+  playtest::expectStageEnds(d, arrangementEnds());
+  playtest::expectEndPicture(
+      d,
+      {"book_use_1.png", "book_use_4.png", "bounting_use_1.png", "bounting_use_3.png",
+       "bunting_on_bg.png", "flwer_pot.png", "newlemp.png", "wall_ob_1_on_wall.png",
+       "wall_ob_2_on_wall.png", "Next_Button.png", "bad.png"},
+      {"book_on_floor_1.png", "book_shadow_1.png", "book_on_floor_4.png", "book_shadow_4.png",
+       "bounting_on_floor_1.png", "bounting_shadow_1.png", "bounting_on_floor_3.png",
+       "bounting_shadow_3.png", "t_shirt_on_bg.png", "pant_on_bg.png", "flwer_on_flore.png",
+       "flwer_pot_af.png", "lemp_on_flore.png", "lemp_alpha.png", "wall_ob_1_on_flor.png",
+       "wall_ob_1_on_wall_af.png", "wall_ob_2_on_flor.png", "wall_ob_2_on_wall_af.png",
+       "trans-bg.png", "bedsheet_3_after_boy_sleeping_bad.png"});
 
   d.clearEvents();
   d.tap(A::kNextAt);

@@ -27,12 +27,19 @@ TEST_F(RumplebeeLevels, AStoryOpensAfterItsSquashAndASecondTapIsIgnored) {
             shelltest::bridgeIndex("VelmoraBridge bannerAdTop"));
 }
 
-TEST_F(RumplebeeLevels, OpeningLetsGoOfTexturesNothingShows) {
-  engine::TextureCache::instance().addImage("Dhunk.png");  // cached, on no sprite
+// Opening the screen empties the texture cache, textures still on screen included: the next
+// scenes load every picture afresh, while a sprite that holds a texture keeps drawing it.
+TEST_F(RumplebeeLevels, OpeningEmptiesTheTextureCache) {
+  engine::TextureCache& cache = engine::TextureCache::instance();
+  cache.addImage("Dhunk.png");  // cached, on no sprite
+  // Held as a sprite of the screen before holds it.
+  const engine::RefPtr<engine::Texture2D> shown = cache.addImage("Level_Image_Board_5.png");
   driver.frames(1);
   open();
-  EXPECT_EQ(engine::TextureCache::instance().getTextureForKey("Dhunk.png"), nullptr);
-  EXPECT_NE(engine::TextureCache::instance().getTextureForKey("levelbg.png"), nullptr);
+  EXPECT_EQ(cache.getTextureForKey("Dhunk.png"), nullptr);
+  EXPECT_EQ(cache.getTextureForKey("Level_Image_Board_5.png"), nullptr);
+  EXPECT_NE(cache.addImage("Level_Image_Board_5.png"), shown.get());
+  EXPECT_NE(cache.getTextureForKey("levelbg.png"), nullptr);
 }
 
 TEST_F(RumplebeeLevels, ShowsNoIconAd) {

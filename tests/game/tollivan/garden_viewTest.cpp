@@ -282,7 +282,7 @@ TEST_F(TollivanGardenTest, AReleasedPieceFliesHomeAndTheHintComesBackOnlyBeforeT
 TEST_F(TollivanGardenTest, ABackKeyWhosePopUpFailsLeavesTheGardenRunning) {
   open();
   const common::ShellScreens shell = common::shellScreens();
-  common::linkShellScreens({[](Node*, int, bool pauseDirector) -> Node* {
+  common::linkShellScreens({[](Node*, int, bool pauseDirector, const char*) -> Node* {
                               engine::AudioEngine::pauseAll();
                               if (pauseDirector) engine::Director::instance().pause();
                               return nullptr;

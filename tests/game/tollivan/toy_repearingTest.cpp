@@ -232,7 +232,8 @@ TEST_F(ToyTest, AFurPassTakes190RubsCountedAtTheShowersTip) {
 }
 
 // The phone's pair steps and its glue end on the later of two same-frame writes; the ball's cream
-// too, when one move creams both spots.
+// too, on its second spot. One move over both cream spots creams the first only: its cream puts the
+// tube at its own place before the second spot is tested.
 TEST_F(ToyTest, SameFrameWritesEndOnTheNextStepsValue) {
   open();
   d.seconds(0.3f);
@@ -250,6 +251,12 @@ TEST_F(ToyTest, SameFrameWritesEndOnTheNextStepsValue) {
   dragAndWait({909.52f, 68.4f}, T::kPatchPoint, 2.7f);
   dragTo({909.52f, 68.4f}, (T::kCreamAt[0] + T::kCreamAt[1]) * 0.5f + Vec2(20, 20));
   EXPECT_EQ(ball(), T::Creaming);
+  EXPECT_EQ(countSound("cream.mp3"), 1u);
+  d.seconds(2.25f);
+  EXPECT_EQ(ball(), T::TubeWaits);
+  d.seconds(0.1f);
+  dragTo({909.52f, 68.4f}, {560.0f, 430.0f});
+  EXPECT_EQ(ball(), T::Creaming);
   d.seconds(2.25f);
   EXPECT_EQ(ball(), T::PatchedBallWaits);
   d.seconds(1.3f);
@@ -265,6 +272,56 @@ TEST_F(ToyTest, SameFrameWritesEndOnTheNextStepsValue) {
   EXPECT_EQ(phone(), T::CrackedKeyLanding);
   d.seconds(0.55f);
   EXPECT_EQ(phone(), T::NewKeyWaits);
+}
+
+// The first hint bobs at the table ball from the start: out to (128, 164.4) in 0.5 s and back,
+// shown after 0.2 s.
+TEST_F(ToyTest, TheFirstHintBobsAtTheTableBallFromItsFirstFrame) {
+  open();
+  Node* hand = image("Handpuppy.png");
+  EXPECT_FALSE(hand->isVisible());
+  d.seconds(0.25f);
+  EXPECT_TRUE(hand->isVisible());
+  EXPECT_LT(hand->getPosition().x, 135.0f);
+  d.seconds(0.25f);
+  EXPECT_NEAR(hand->getPosition().x, 128.0f, 0.5f);
+  EXPECT_NEAR(hand->getPosition().y, 164.4f, 0.5f);
+  d.seconds(0.5f);
+  EXPECT_NEAR(hand->getPosition().x, 138.82f, 0.5f);
+}
+
+// A drop burst is an endless system kept hidden until its delay: shown, it still emits, for 0.5 s.
+TEST_F(ToyTest, DropBurstsStillEmitWhileShown) {
+  open();
+  mendBall();
+  tapAndWait(T::kPhoneAt, 2.8f);
+  wipePhone();
+  auto shownAt = [&](const char* list, Vec2 at) -> engine::ParticleSystem* {
+    for (engine::ParticleSystem* p : particles(list))
+      if (p->isVisible() && near(p->getPosition(), at)) return p;
+    return nullptr;
+  };
+  struct Drop {
+    Vec2 from, to;
+    const char* list;
+    Vec2 burstAt;
+    float shownAfter;
+  };
+  for (const Drop& drop : {Drop{T::kDisplayAt, T::kPlateSlotAt, "okicon.plist", T::kPlateSlotAt, 0.7f},
+                           Drop{T::kPlateSlotAt, T::kDisplayAt, "Back_Level_Button.plist",
+                                T::kDisplayAt, 0.7f},
+                           Drop{T::key(2), kPlate, "okicon.plist", T::kPlatePairAt[0], 0.5f}}) {
+    dragTo(drop.from, drop.to);
+    EXPECT_EQ(shownAt(drop.list, drop.burstAt), nullptr) << drop.list;
+    d.seconds(drop.shownAfter + 0.05f);
+    engine::ParticleSystem* burst = shownAt(drop.list, drop.burstAt);
+    ASSERT_NE(burst, nullptr) << drop.list;
+    EXPECT_TRUE(burst->isActive()) << drop.list;
+    EXPECT_GT(burst->getParticleCount(), 0) << drop.list;
+    d.seconds(0.5f);
+    EXPECT_FALSE(burst->isVisible()) << drop.list;
+    d.seconds(4.2f - drop.shownAfter);
+  }
 }
 
 TEST_F(ToyTest, TheStitchesKnockTheirNeedle24TimesOnTheBallAnd29OnTheTeddy) {

@@ -203,6 +203,9 @@ TEST_F(TollivanGardenTest, TwentySownSpotsNeverEndTheSowingTheTwentyFirstDoes) {
   sowSpots(20, 21);
   EXPECT_EQ(view()->seedState(), G::Sprinkler1Waits);
   d.touchEnded(G::kSeedSpots[20]);
+  d.seconds(1.55f);  // the bar goes down and out, as at the roller's end
+  EXPECT_TRUE(near(image("progress_bar.png")->getPosition(), {-100.0f, 451.2f}));
+  EXPECT_EQ(view()->barPercent(), 0.0f);
 }
 
 // The fifth stone, the fifth load, the fifth pit and the fourth plant each start a second write

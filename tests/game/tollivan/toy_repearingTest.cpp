@@ -145,8 +145,8 @@ struct ToyTest : ActivityPlay<T> {
 
 // Each stage ends on the next tool coming in on the plate ("panel_come.mp3") or going
 // ("tool_fly_back.mp3"), or on its sparkle ("coloring_selected.mp3"), timed from the touch that
-// finished it; the phone is tapped once too soon, as the hand shows it, and answers only 4.1 s after
-// the ball's close-up closes.
+// finished it; the phone is tapped once too soon, as the hand shows it, and answers only 4.1 s
+// after the ball's close-up closes.
 const playtest::StageEnd kToyStageEnds[] = {
     {"ball opened", "sound", "\"panel_come.mp3\"", 1.5},
     {"ball wiped", "sound", "\"panel_come.mp3\"", 3.0},
@@ -223,14 +223,15 @@ TEST_F(ToyTest, PlayedFromBoardFiveToNextAndTheLoadingScreenOpeningTheGarden) {
   // The three mended toys on the table; of the close-ups only what shrank onto them is left.
   playtest::expectEndPicture(
       d, {"clean_ball.png", "clean_phone.png", "clean_teddy.png", "Next_Button.png"},
-      {"small-ball_.png", "small-phone_.png", "small-teddy_.png", "black_bg.png", "button_done_.png",
-       "Handpuppy.png", "_ball.png", "_ball_damage_part_.png", "_stitches_animation_5_.png",
-       "_after_cut_ball_part_.png", "_marker_line_.png", "_patch_use_.png", "_applied_cream_1_.png",
-       "_applied_cream_2_.png", "_ball_dust_1_.png", "_ball_dust_2_.png", "_ball_dust_3_.png",
-       "_ball_dust_4_.png", "_ball_dust_5_.png", "phene_dust_0.png", "phene_dust_1.png",
-       "phene_dust_2.png", "phene_dust_3.png", "body_crack_0.png", "body_crack_1.png",
-       "solution_tube_cream.png", "teddy_dust.png", "teddys_body_cut.png",
-       "teddy_stitches_animation_5.png", "Glue_applied.png", "nidle_use_.png"});
+      {"small-ball_.png", "small-phone_.png", "small-teddy_.png", "black_bg.png",
+       "button_done_.png", "Handpuppy.png", "_ball.png", "_ball_damage_part_.png",
+       "_stitches_animation_5_.png", "_after_cut_ball_part_.png", "_marker_line_.png",
+       "_patch_use_.png", "_applied_cream_1_.png", "_applied_cream_2_.png", "_ball_dust_1_.png",
+       "_ball_dust_2_.png", "_ball_dust_3_.png", "_ball_dust_4_.png", "_ball_dust_5_.png",
+       "phene_dust_0.png", "phene_dust_1.png", "phene_dust_2.png", "phene_dust_3.png",
+       "body_crack_0.png", "body_crack_1.png", "solution_tube_cream.png", "teddy_dust.png",
+       "teddys_body_cut.png", "teddy_stitches_animation_5.png", "Glue_applied.png",
+       "nidle_use_.png"});
 
   tapNextTwiceCutsOnce(T::kNext);
   EXPECT_EQ(Which_Level_Tollivan, 6);
@@ -370,10 +371,12 @@ TEST_F(ToyTest, DropBurstsStillEmitWhileShown) {
     Vec2 burstAt;
     float shownAfter;
   };
-  for (const Drop& drop : {Drop{T::kDisplayAt, T::kPlateSlotAt, "okicon.plist", T::kPlateSlotAt, 0.7f},
-                           Drop{T::kPlateSlotAt, T::kDisplayAt, "Back_Level_Button.plist",
-                                T::kDisplayAt, 0.7f},
-                           Drop{T::key(2), kPlate, "okicon.plist", T::kPlatePairAt[0], 0.5f}}) {
+  const Drop drops[] = {
+      {T::kDisplayAt, T::kPlateSlotAt, "okicon.plist", T::kPlateSlotAt, 0.7f},  // the glass
+      {T::kPlateSlotAt, T::kDisplayAt, "Back_Level_Button.plist", T::kDisplayAt, 0.7f},  // display
+      {T::key(2), kPlate, "okicon.plist", T::kPlatePairAt[0], 0.5f},  // the first cracked key
+  };
+  for (const Drop& drop : drops) {
     dragTo(drop.from, drop.to);
     EXPECT_EQ(shownAt(drop.list, drop.burstAt), nullptr) << drop.list;
     d.seconds(drop.shownAfter + 0.05f);

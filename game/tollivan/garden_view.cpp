@@ -703,9 +703,7 @@ void garden_view::rollPits() {
   roller_rolling->setVisible(false);
   roller->setVisible(true);
   stage_bar.bar()->setPercentage(100.0f);
-  engine::ProgressTimer* bar = stage_bar.bar();
-  stage_bar.panel()->runAction(delayed(1.0f, eased(0.5f, {-100.0f, 451.2f}),
-                                       call([bar] { bar->setPercentage(0.0f); })));
+  barDownAndEmpty();
   roller->runAction(delayed(0.5f, eased(0.5f, kRollerBack), delay(0.5f),
                             spawn(eased(0.5f, {1500.0f, 277.2f}), sound("tool_fly_back.mp3"))));
   roller_rolling->runAction(delayed(0.5f, eased(0.5f, kRollerBack), delay(0.5f),
@@ -867,6 +865,14 @@ void garden_view::sow() {
   if (barPercent() >= 99.0f) endSowing();
 }
 
+// The bar's way out at the roller's and the sowing's ends: below where it waited, with the sound
+// (if any) as it starts, emptied once out.
+void garden_view::barDownAndEmpty(const char* file) {
+  engine::ActionPtr out = eased(0.5f, {-100.0f, 451.2f});
+  if (file) out = spawn(std::move(out), sound(file));
+  stage_bar.panel()->runAction(delayed(1.0f, std::move(out), call([this] { stage_bar.empty(); })));
+}
+
 void garden_view::endSowing() {
   pathHintAfter({827.493f, 57.6f}, {429.07f, 274.8f}, 3.5f);
   appreciateAfter(0.1f);
@@ -882,7 +888,7 @@ void garden_view::endSowing() {
     bag->runAction(delayed(0.5f, moveTo(0.5f, kSeedBagAt), hide(), delay(0.5f),
                            eased(0.5f, {1500.0f, 132.0f})));
   seed_bag_thumb->runAction(delayed(1.0f, show(), delay(0.5f), eased(0.5f, kPlateLowOut)));
-  stage_bar.slideOutAndEmpty(1.0f, "tool_fly_back.mp3");
+  barDownAndEmpty("tool_fly_back.mp3");
   plateTo(kPlateLow, 2.5f, 1.0f, "panel_come.mp3");
   easeTo(sprinkler_thumbs[0], kSprinklerThumbAt, 2.5f);
   touchManageAfter(3.6f);

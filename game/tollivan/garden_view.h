@@ -183,6 +183,7 @@ class garden_view : public common::ActivityLayer {
   void endFurrow(int j);
   void sow();
   void endSowing();
+  void barDownAndEmpty(const char* file = nullptr);
   void placeSprinkler(int n);
   void openHandle(int handle);
   void dig(int k);

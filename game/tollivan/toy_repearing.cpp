@@ -28,6 +28,9 @@ constexpr Vec2 kKnifeAt{900.51f, 87.6f};
 constexpr Vec2 kTubeBack{864.45f, 97.2f};
 constexpr Vec2 kShowerAt{912.23f, 57.6f};
 constexpr Vec2 kPassToolAt{909.52f, 88.8f};  // soap, brush
+// The first hint: the hand bobs at the table ball, out and back 0.5 s each way, shown after 0.2 s.
+const common::HintRow kFirstHint{0, common::HintKind::Bob, {138.82f, 162.0f}, {128.0f, 164.4f},
+                                 {.move = 0.5f, .back = 0.5f, .showAfter = 0.2f}};
 
 constexpr Vec2 kNeedleStitch[23] = {
     {548.06f, 469.2f}, {543.55f, 484.8f}, {539.94f, 471.6f}, {537.24f, 486.0f},
@@ -376,8 +379,8 @@ void toy_repearing::buildTeddy() {
 void toy_repearing::buildFrame() {
   buildTopBar();
   placeIconAdCorner();
-  hint_.build(this, {.image = "Handpuppy.png", .at = {138.82f, 162.0f}, .z = 50});
-  swayHint({138.82f, 162.0f}, {128.0f, 164.4f}, 0.2f);
+  hint_.build(this, {.image = "Handpuppy.png", .at = kFirstHint.from, .z = 50});
+  hint_.show(kFirstHint);
 }
 
 // ---- shared pieces ----
@@ -418,9 +421,11 @@ void toy_repearing::sparkle(const char* plist, Vec2 at) {
     system->setDuration(0.5f);
 }
 
-void toy_repearing::flash(Vec2 at, float wait) {
-  engine::ParticleSystem* system = common::spawnParticle(this, "okicon.plist", at, 1.0f, 10);
+void toy_repearing::flash(Vec2 at, float wait, const char* plist) {
+  engine::ParticleSystem* system = common::spawnParticle(this, plist, at, 1.0f, 10);
   if (!system) return;
+  // Endless, so that it still emits when it is shown.
+  system->setDuration(engine::ParticleSystem::kDurationInfinity);
   system->setVisible(false);
   system->runAction(delayed(wait, show(), delay(0.5f), hide()));
 }
@@ -562,15 +567,10 @@ void toy_repearing::moveBall(Vec2 p) {
       if (hits(ball_patch, kPatchPoint) || hits(ball_patch, {478.65f, 382.8f})) layPatch();
       return;
     case TubeHeld:
-    {
-      // Both spots are tested where the finger holds the tube, before a cream moves it.
-      bool over[2];
+      // A cream puts the tube at its own place, where the next spot is then tested.
       for (int k = 0; k < 2; ++k)
-        over[k] = meets(ball_tube, ball_cream_targets[k]) &&
-                  ball_cream_targets[k]->getOpacity() == 255;
-      for (int k = 0; k < 2; ++k)
-        if (over[k]) creamSpot(k);
-    }
+        if (meets(ball_tube, ball_cream_targets[k]) && ball_cream_targets[k]->getOpacity() == 255)
+          creamSpot(k);
       if (ball_cream_count == 2) {
         unschedule(ENGINE_SEL(ActivityLayer::callhandpointer));
         for (Sprite* target : ball_cream_targets) target->setOpacity(250);
@@ -1072,11 +1072,7 @@ void toy_repearing::fitDisplay() {
   phone_new_display->runAction(delayed(
       0.2f, spawn(jumpTo(0.5f, phone_display->getPosition(), 100.0f, 1), scaleTo(0.5f, 0.0f))));
   phone_display->runAction(delayed(0.7f, show()));
-  if (auto* system = common::spawnParticle(this, "Back_Level_Button.plist",
-                                           phone_display->getPosition(), 1.0f, 10)) {
-    system->setVisible(false);
-    system->runAction(delayed(0.7f, show(), delay(0.5f), hide()));
-  }
+  flash(phone_display->getPosition(), 0.7f, "Back_Level_Button.plist");
   playLater("coloring_selected.mp3", 0.7f);
   appreciateAfter(0.6f);
   plateOut(2.0f);

@@ -267,8 +267,8 @@ class toy_repearing : public common::ActivityLayer {
   // A released tool: eased back in 0.5 s and hidden; its thumb shows again after 0.5 s.
   void returnTool(engine::Node* tool, engine::Vec2 to, engine::Node* thumb, bool hides = true);
   void sparkle(const char* plist, engine::Vec2 at);
-  // An okicon flash: a hidden endless system shown after `wait` for 0.5 s.
-  void flash(engine::Vec2 at, float wait);
+  // A drop burst: a hidden endless system shown after `wait` for 0.5 s.
+  void flash(engine::Vec2 at, float wait, const char* plist = "okicon.plist");
   void followPath(engine::Node* tool, engine::Vec2 start, const engine::Vec2* path, int points,
                   float each, engine::Vec2 home, engine::Vec2 parked);
   void bringCloseUp(engine::Node* node, engine::Vec2 to, float scale);

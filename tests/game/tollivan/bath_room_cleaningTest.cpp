@@ -7,6 +7,7 @@
 #include "engine/engine.h"
 #include "engine/testing.h"
 #include "game/common/ActivityPlay.h"
+#include "game/common/StageEnds.h"
 #include "shell/level_screen.h"
 #include "game/tollivan/BathroomPlay.h"
 #include "tollivan/bath_room_cleaning.h"
@@ -35,12 +36,60 @@ struct BathroomTest : ActivityPlay<B> {
   }
 };
 
+// Each stage ends on its tool going ("tool_fly_back.mp3") or the next one coming in
+// ("panel_come.mp3"), on its sparkle ("coloring_selected.mp3"), or on its close-up opening or
+// closing, timed from the touch that finished it.
+const playtest::StageEnd kBathStageEnds[] = {
+    {"shelf object 1", "sound", "\"coloring_selected.mp3\"", 0.5},
+    {"shelf object 2", "sound", "\"coloring_selected.mp3\"", 0.5},
+    {"shelf object 3", "sound", "\"coloring_selected.mp3\"", 0.5},
+    {"shelf object 4", "sound", "\"coloring_selected.mp3\"", 0.5},
+    {"shelf object 5", "sound", "\"coloring_selected.mp3\"", 0.5},
+    {"shelf object 6", "sound", "\"coloring_selected.mp3\"", 0.5},
+    {"shelf object 7", "sound", "\"coloring_selected.mp3\"", 0.5},
+    {"tub open", "sound", "\"pop_up_open.mp3\"", 0.1},
+    {"old plug out", "sound", "\"water_suck.mp3\"", 0.0},
+    {"germs gone: the liquid in", "sound", "\"panel_come.mp3\"", 1.0},
+    {"tub liquid poured: the plate out", "sound", "\"tool_fly_back.mp3\"", 4.0},
+    {"tub liquid poured: the brush in", "sound", "\"panel_come.mp3\"", 5.0},
+    {"tub scrubbed: the bar out", "sound", "\"tool_fly_back.mp3\"", 1.0},
+    {"tub scrubbed: the tube in", "sound", "\"panel_come.mp3\"", 3.0},
+    {"cracks filled: the plate out", "sound", "\"tool_fly_back.mp3\"", 4.2},
+    {"cracks filled: the plug in", "sound", "\"panel_come.mp3\"", 5.0},
+    {"plug seated", "sound", "\"coloring_selected.mp3\"", 0.0},
+    {"plug seated: the pipe in", "sound", "\"panel_come.mp3\"", 1.0},
+    {"tub filled", "sound", "\"coloring_selected.mp3\"", 0.0},
+    {"tub closed", "sound", "\"close_popup_2.mp3\"", 2.5},
+    {"basin open", "sound", "\"pop_up_open.mp3\"", 0.1},
+    {"filter open", "sound", "\"pop_up_open.mp3\"", 0.1},
+    {"filter open: the sponge in", "sound", "\"panel_come.mp3\"", 1.6},
+    {"filter sponged: the remover in", "sound", "\"panel_come.mp3\"", 3.0},
+    {"holes cleared: the filter closes", "sound", "\"close_popup_2.mp3\"", 3.0},
+    {"handle off: the oil in", "sound", "\"panel_come.mp3\"", 1.0},
+    {"tap oiled", "sound", "\"coloring_selected.mp3\"", 6.2},
+    {"tap oiled: the plate out", "sound", "\"tool_fly_back.mp3\"", 7.0},
+    {"handle back", "sound", "\"coloring_selected.mp3\"", 0.5},
+    {"handle back: the liquid in", "sound", "\"panel_come.mp3\"", 1.2},
+    {"basin liquid poured: the plate out", "sound", "\"tool_fly_back.mp3\"", 4.0},
+    {"basin liquid poured: the brush in", "sound", "\"panel_come.mp3\"", 5.0},
+    {"basin scrubbed: the bar out", "sound", "\"tool_fly_back.mp3\"", 1.0},
+    {"basin scrubbed: the basin closes", "sound", "\"close_popup_2.mp3\"", 4.1},
+    {"basin closed: the sweeper in", "sound", "\"panel_come.mp3\"", 6.6},
+    {"swept: the bar out", "sound", "\"tool_fly_back.mp3\"", 1.0},
+    {"swept: the floor liquid in", "sound", "\"panel_come.mp3\"", 3.0},
+    {"floor liquid poured: the plate out", "sound", "\"tool_fly_back.mp3\"", 5.5},
+    {"floor liquid poured: the mop in", "sound", "\"panel_come.mp3\"", 6.5},
+    {"mopped: the bar out", "sound", "\"tool_fly_back.mp3\"", 1.0},
+    {"the finish", "sound", "\"Claping.mp3\"", 2.5},
+};
+
 TEST_F(BathroomTest, PlayedFromBoardFourToNextAndTheLoadingScreen) {
   openAsBoardFour();
   ASSERT_EQ(d.sceneClass(), "bath_room_cleaning");
   EXPECT_EQ(Which_Level_Tollivan, 4);
   EXPECT_EQ(d.count("scene", "replace bath_room_cleaning transition"), 0u);
   const size_t missingBefore = engine::AssetCatalogue::instance().missing().size();
+  d.clearEvents();
 
   play.shelf();
   EXPECT_EQ(view()->shelfCount(), 8);
@@ -93,6 +142,16 @@ TEST_F(BathroomTest, PlayedFromBoardFourToNextAndTheLoadingScreen) {
   EXPECT_EQ(countSound("Claping.mp3"), 1u);
   EXPECT_EQ(countSound("cheer.mp3"), 1u);
   EXPECT_EQ(engine::AssetCatalogue::instance().missing().size(), missingBefore);
+  playtest::expectStageEnds(d, kBathStageEnds);
+  // The shelf tidied, the tub full of clean water, the basin clean, the close-ups shut (the germs
+  // only shrank away).
+  playtest::expectEndPicture(
+      d, {"plate_object_1.png", "plate_object_2.png", "plate_object_3.png", "plate_object_4.png",
+          "plate_object_5.png", "plate_object_6.png", "plate_object_7.png", "basin_clean.png",
+          "bath_tub_clean_water.png", "Next_Button.png"},
+      {"floore_object_1.png", "floore_object_4.png", "floore_object_7.png", "plate_shadow_1.png",
+       "plate_shadow_4.png", "plate_shadow_7.png", "basin_dirty.png", "bath_tub_dirty_water.png",
+       "black_bg.png", "redRing.png", "Handpuppy.png"});
 
   d.clearEvents();
   d.tap(B::kNext);

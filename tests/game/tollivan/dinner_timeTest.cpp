@@ -9,6 +9,7 @@
 #include "engine/skeleton.h"
 #include "engine/testing.h"
 #include "game/common/ActivityPlay.h"
+#include "game/common/StageEnds.h"
 #include "shell/level_screen.h"
 #include "tollivan/dinner_time.h"
 
@@ -109,12 +110,48 @@ struct DinnerTest : ActivityPlay<D> {
   }
 };
 
+// Each stage ends on the panel or a wish bubble coming or going ("panel_come.mp3",
+// "tool_fly_back.mp3"), on its sparkle or on its pour, timed from the touch that finished it.
+const playtest::StageEnd kDinnerStageEnds[] = {
+    {"chairs out: the boy and the father come", "sound", "\"panel_come.mp3\"", 1.0},
+    {"both seated: the cloths in", "sound", "\"panel_come.mp3\"", 1.0},
+    {"cloth laid", "sound", "\"coloring_selected.mp3\"", 1.0},
+    {"cloth done: the candles in", "sound", "\"panel_come.mp3\"", 1.5},
+    {"candles placed: the plates in", "sound", "\"panel_come.mp3\"", 1.5},
+    {"plates placed: the knives and spoons in", "sound", "\"panel_come.mp3\"", 1.5},
+    {"knives and spoons placed: the jugs in", "sound", "\"panel_come.mp3\"", 1.5},
+    {"jugs placed: the glasses in", "sound", "\"panel_come.mp3\"", 1.5},
+    {"glasses placed: the bowls in", "sound", "\"panel_come.mp3\"", 1.5},
+    {"bowls placed: the food in", "sound", "\"panel_come.mp3\"", 1.5},
+    {"food placed: the panel out", "sound", "\"tool_fly_back.mp3\"", 0.5},
+    {"bowl 1 filled", "sound", "\"pour_water.mp3\"", 0.2},
+    {"bowl 2 filled", "sound", "\"pour_water.mp3\"", 0.2},
+    {"slice 1 served", "sound", "\"coloring_selected.mp3\"", 0.0},
+    {"slice 2 served", "sound", "\"coloring_selected.mp3\"", 0.0},
+    {"glass 1 filled", "sound", "\"pour_water.mp3\"", 0.2},
+    {"glass 2 filled", "sound", "\"pour_water.mp3\"", 0.2},
+    {"glass 2 filled: the boy's first wish", "sound", "\"panel_come.mp3\"", 4.0},
+    {"boy's soup: his bubble closes", "sound", "\"panel_come.mp3\"", 1.5},
+    {"boy's soup: the father's wish", "sound", "\"panel_come.mp3\"", 3.0},
+    {"father's soup: his bubble closes", "sound", "\"panel_come.mp3\"", 1.5},
+    {"father's soup: the boy's wish", "sound", "\"panel_come.mp3\"", 3.0},
+    {"boy's pizza: his bubble closes", "sound", "\"panel_come.mp3\"", 1.5},
+    {"boy's pizza: the father's wish", "sound", "\"panel_come.mp3\"", 3.0},
+    {"father's pizza: his bubble closes", "sound", "\"panel_come.mp3\"", 1.5},
+    {"father's pizza: the boy's wish", "sound", "\"panel_come.mp3\"", 3.0},
+    {"boy's drink: his bubble closes", "sound", "\"panel_come.mp3\"", 2.5},
+    {"boy's drink: the father's wish", "sound", "\"panel_come.mp3\"", 3.5},
+    {"father's drink: his bubble closes", "sound", "\"panel_come.mp3\"", 2.5},
+    {"the finish", "sound", "\"Claping.mp3\"", 5.0},
+};
+
 TEST_F(DinnerTest, PlayedFromBoardTwoToNextAndBackToTheLevelScreen) {
   openAsBoardTwo();
   ASSERT_EQ(d.sceneClass(), "dinner_time");
   EXPECT_EQ(d.count("scene", "replace dinner_time"), 1u);
   EXPECT_EQ(d.count("scene", "replace dinner_time transition"), 0u);
   const size_t missingBefore = engine::AssetCatalogue::instance().missing().size();
+  d.clearEvents();
 
   chairs();
   EXPECT_EQ(view()->chairsPulled(), 5);
@@ -138,6 +175,12 @@ TEST_F(DinnerTest, PlayedFromBoardTwoToNextAndBackToTheLevelScreen) {
   EXPECT_EQ(particles("effect_juqing01_star01.plist").size(), 1u);
   EXPECT_EQ(countSound("Claping.mp3"), 1u);
   EXPECT_EQ(engine::AssetCatalogue::instance().missing().size(), missingBefore);
+  playtest::expectStageEnds(d, kDinnerStageEnds);
+  // The two seated at the laid table; the standing two, the cloths' done button and the pouring
+  // jug gone.
+  playtest::expectEndPicture(d, {"dinner_table.png", "Next_Button.png"},
+                             {"dinner-time-boy-standup_.png", "dinner-time-dad-standup_.png",
+                              "button_done_.png", "use_jug_animation_0.png", "Handpuppy.png"});
 
   d.clearEvents();
   d.tap(D::kNext);

@@ -10,6 +10,7 @@
 #include "engine/engine.h"
 #include "engine/testing.h"
 #include "game/common/ActivityPlay.h"
+#include "game/common/StageEnds.h"
 #include "shell/Loading_ADHome.h"
 #include "shell/level_screen.h"
 #include "tollivan/garden_view.h"
@@ -119,10 +120,50 @@ struct TollivanGardenTest : ActivityPlay<G> {
   }
 };
 
+// Each stage ends on its tools going ("tool_fly_back.mp3") or the next ones coming in
+// ("panel_come.mp3"), on its own sound, or on the clock stopping every sound, timed from the touch
+// that finished it.
+const playtest::StageEnd kGardenStageEnds[] = {
+    {"garbage binned: the trowel in", "sound", "\"panel_come.mp3\"", 3.0},
+    {"stones loosened: the trolley in", "sound", "\"panel_come.mp3\"", 3.5},
+    {"stones loaded: the trolley out", "sound", "\"tool_fly_back.mp3\"", 1.5},
+    {"pits filled: the shovel out", "sound", "\"tool_fly_back.mp3\"", 2.0},
+    {"pits filled: the roller in", "sound", "\"panel_come.mp3\"", 3.5},
+    {"pits rolled: the roller out", "sound", "\"tool_fly_back.mp3\"", 1.5},
+    {"pits rolled: the fork in", "sound", "\"panel_come.mp3\"", 2.5},
+    {"furrow 1", "sound", "\"brellan_particle.mp3\"", 0.0},
+    {"furrow 2", "sound", "\"brellan_particle.mp3\"", 0.0},
+    {"furrow 3", "sound", "\"brellan_particle.mp3\"", 0.0},
+    {"furrows: the seed bag in", "sound", "\"panel_come.mp3\"", 2.0},
+    {"sown: the bar out", "sound", "\"tool_fly_back.mp3\"", 1.0},
+    {"sown: sprinkler 1 in", "sound", "\"panel_come.mp3\"", 2.5},
+    {"sprinkler 1 placed", "sound", "\"panel_come.mp3\"", 0.0},
+    {"sprinkler 2 in", "sound", "\"panel_come.mp3\"", 2.0},
+    {"sprinkler 2 placed", "sound", "\"panel_come.mp3\"", 0.0},
+    {"handle 1", "sound", "\"brellan_shower_farming.mp3\"", 0.0},
+    {"handle 2: the clock in", "sound", "\"whoosh.mp3\"", 1.6},
+    {"the clock out", "sound", "stop-all", 7.7},
+    {"time-lapse over", "sound", "\"coloring_selected.mp3\"", 9.6},
+    {"time-lapse: the trowel in", "sound", "\"panel_come.mp3\"", 10.6},
+    {"hole 1 dug: plant 1 in", "sound", "\"panel_come.mp3\"", 3.5},
+    {"plant 1 planted: the trowel in", "sound", "\"panel_come.mp3\"", 1.0},
+    {"hole 2 dug: plant 2 in", "sound", "\"panel_come.mp3\"", 3.5},
+    {"plant 2 planted: the trowel in", "sound", "\"panel_come.mp3\"", 1.0},
+    {"hole 3 dug: plant 3 in", "sound", "\"panel_come.mp3\"", 3.5},
+    {"plant 3 planted: the trowel in", "sound", "\"panel_come.mp3\"", 1.0},
+    {"hole 4 dug: plant 4 in", "sound", "\"panel_come.mp3\"", 3.5},
+    {"plant 4 planted", "sound", "\"Change_Sound.mp3\"", 0.2},
+    {"broken parts off: fence piece 1 in", "sound", "\"panel_come.mp3\"", 0.5},
+    {"fence piece 1 placed", "sound", "\"Change_Sound.mp3\"", 0.0},
+    {"fence piece 2 in", "sound", "\"panel_come.mp3\"", 0.5},
+    {"fence mended, the finish", "sound", "\"Claping.mp3\"", 0.5},
+};
+
 TEST_F(TollivanGardenTest, PlayedFromBoardSixToTheFinishBurst) {
   openAsBoardSix();
   ASSERT_EQ(d.sceneClass(), "garden_view");
   const size_t missingBefore = engine::AssetCatalogue::instance().missing().size();
+  d.clearEvents();
   garbage();
   stones();
   roll();
@@ -140,6 +181,15 @@ TEST_F(TollivanGardenTest, PlayedFromBoardSixToTheFinishBurst) {
   EXPECT_EQ(view()->topBar().next(), nullptr);  // the world's last: no Next
   EXPECT_EQ(engine::AssetCatalogue::instance().missing().size(), missingBefore);
   d.seconds(3.0f);
+  playtest::expectStageEnds(d, kGardenStageEnds);
+  // The mended fence and the four plants in a clean garden.
+  playtest::expectEndPicture(
+      d, {"damage_fence.png", "add_fence_1.png", "add_fence_2.png", "plant_1.png", "plant_2_1.png",
+          "plant_3_1.png", "plant_4_1.png", "garden_grass.png"},
+      {"broken_fence_1.png", "broken_fence_2.png", "GV_garbage_1.png", "GV_garbage_7.png",
+       "GV_garbage_14.png", "redRing.png", "white_ring.png", "garden_hole.png", "showel_clay.png",
+       "after_roller_clay.png", "soil_seed.png", "soil_hole.png", "black_bg.png", "sprinkler_1.png",
+       "sprinkler_2.png", "handle.png", "trowel_use.png", "Handpuppy.png"});
   d.tap(G::kHome);  // still answers
   EXPECT_NE(d.findByClass("Exit_PopUp_Ad_ViewHome"), nullptr);
   engine::Director::instance().resume();
@@ -203,6 +253,9 @@ TEST_F(TollivanGardenTest, TwentySownSpotsNeverEndTheSowingTheTwentyFirstDoes) {
   sowSpots(20, 21);
   EXPECT_EQ(view()->seedState(), G::Sprinkler1Waits);
   d.touchEnded(G::kSeedSpots[20]);
+  d.seconds(1.55f);  // the bar goes down and out, as at the roller's end
+  EXPECT_TRUE(near(image("progress_bar.png")->getPosition(), {-100.0f, 451.2f}));
+  EXPECT_EQ(view()->barPercent(), 0.0f);
 }
 
 // The fifth stone, the fifth load, the fifth pit and the fourth plant each start a second write

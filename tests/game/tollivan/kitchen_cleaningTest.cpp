@@ -13,6 +13,7 @@
 #include "engine/random.h"
 #include "engine/testing.h"
 #include "game/common/ActivityPlay.h"
+#include "game/common/StageEnds.h"
 #include "shell/ActivityRoutes.h"
 #include "shell/level_screen.h"
 #include "tollivan/kitchen_cleaning.h"
@@ -207,11 +208,60 @@ const ReleaseCase kReleases[] = {
      K::ScrewdriverWaits, true, "screw_driver_1_use.png", {890.59f, 147.6f}},
 };
 
+// Each stage ends on its tool going ("tool_fly_back.mp3", "return_tool.mp3") or the next one
+// coming in ("panel_come.mp3"), or on its close-up opening or closing, timed from the touch that
+// finished it.
+const playtest::StageEnd kKitchenStageEnds[] = {
+    {"table tidied: the spray in", "sound", "\"panel_come.mp3\"", 0.5},
+    {"platform sprayed", "sound", "\"panel_come.mp3\"", 3.0},
+    {"platform foamed", "sound", "\"panel_come.mp3\"", 3.0},
+    {"platform rinsed", "sound", "\"panel_come.mp3\"", 3.0},
+    {"platform dried", "sound", "\"panel_come.mp3\"", 3.0},
+    {"wall sprayed", "sound", "\"panel_come.mp3\"", 3.0},
+    {"wall foamed", "sound", "\"panel_come.mp3\"", 3.0},
+    {"wall brushed", "sound", "\"tool_fly_back.mp3\"", 1.0},
+    {"basin open", "sound", "\"pop_up_open.mp3\"", 0.2},
+    {"tap off: the gel in", "sound", "\"panel_come.mp3\"", 0.5},
+    {"gel poured", "sound", "\"tool_fly_back.mp3\"", 6.0},
+    {"dish 1: the sponge in", "sound", "\"panel_come.mp3\"", 1.0},
+    {"dish 1 scrubbed", "sound", "\"return_tool.mp3\"", 1.0},
+    {"dish 2: the sponge in", "sound", "\"panel_come.mp3\"", 1.0},
+    {"dish 2 scrubbed", "sound", "\"return_tool.mp3\"", 1.0},
+    {"dish 3: the sponge in", "sound", "\"panel_come.mp3\"", 1.0},
+    {"dish 3 scrubbed", "sound", "\"return_tool.mp3\"", 1.0},
+    {"dish 4: the sponge in", "sound", "\"panel_come.mp3\"", 1.0},
+    {"dish 4 scrubbed", "sound", "\"return_tool.mp3\"", 1.0},
+    {"dish 5: the sponge in", "sound", "\"panel_come.mp3\"", 1.0},
+    {"dish 5 scrubbed", "sound", "\"return_tool.mp3\"", 1.0},
+    {"basin closed", "sound", "\"close_popup_2.mp3\"", 2.1},
+    {"fridge open", "sound", "\"pop_up_open.mp3\"", 0.2},
+    {"germs gone: the bins in", "sound", "\"panel_come.mp3\"", 1.0},
+    {"old items binned: the bins out", "sound", "\"tool_fly_back.mp3\"", 2.0},
+    {"old items binned: the spray in", "sound", "\"panel_come.mp3\"", 3.0},
+    {"fridge sprayed: the sponge in", "sound", "\"panel_come.mp3\"", 3.0},
+    {"fridge wiped: the first new item in", "sound", "\"panel_come.mp3\"", 3.5},
+    {"new items placed: the fridge closes", "sound", "\"close_popup_2.mp3\"", 1.5},
+    {"stove open", "sound", "\"pop_up_open.mp3\"", 0.1},
+    {"stove open: the towel in", "sound", "\"panel_come.mp3\"", 1.6},
+    {"stove wiped: the pipe in", "sound", "\"panel_come.mp3\"", 3.0},
+    {"cracked pipe out: the choice opens", "sound", "\"pop_up_open.mp3\"", 1.5},
+    {"new pipe chosen", "sound", "\"close_popup_2.mp3\"", 0.6},
+    {"knob open: the screwdriver in", "sound", "\"panel_come.mp3\"", 1.0},
+    {"screws in: the plate out", "sound", "\"tool_fly_back.mp3\"", 4.0},
+    {"burner open", "sound", "\"pop_up_open.mp3\"", 0.0},
+    {"burner open: the towel in", "sound", "\"panel_come.mp3\"", 1.5},
+    {"burner wiped: the remover in", "sound", "\"panel_come.mp3\"", 3.0},
+    {"holes cleaned: the burner closes", "sound", "\"close_popup_2.mp3\"", 2.5},
+    {"stove closed", "sound", "\"pop_up_open.mp3\"", 4.0},
+    {"the finish", "sound", "\"Claping.mp3\"", 5.5},
+};
+
 TEST_F(KitchenTest, PlayedFromBoardOneThroughEveryStageToNextAndItsRoute) {
   openAsBoardOne();
   ASSERT_EQ(d.sceneClass(), "kitchen_cleaning");
   EXPECT_EQ(d.count("scene", "replace kitchen_cleaning transition"), 0u);
   const size_t missingBefore = engine::AssetCatalogue::instance().missing().size();
+  d.clearEvents();
 
   tidyTable();
   EXPECT_EQ(view()->tableState(), K::TableClosed);
@@ -243,6 +293,19 @@ TEST_F(KitchenTest, PlayedFromBoardOneThroughEveryStageToNextAndItsRoute) {
   EXPECT_EQ(particles("effect_juqing01_star01.plist").size(), 1u);
   EXPECT_EQ(countSound("cheer.mp3"), 1u);
   EXPECT_EQ(engine::AssetCatalogue::instance().missing().size(), missingBefore);
+  playtest::expectStageEnds(d, kKitchenStageEnds);
+  // The objects on the shelf, the platform and the wall clean, the germs gone, the stove mended.
+  playtest::expectEndPicture(
+      d, {"plateform_object_1.png", "plateform_object_2.png", "plateform_object_3.png",
+          "plateform_object_4.png", "plateform_object_5.png", "plateform_object_6.png",
+          "small_clean_stove.png", "Next_Button.png"},
+      {"table_object_1.png", "table_object_2.png", "table_object_3.png", "table_object_4.png",
+       "table_object_5.png", "table_object_6.png", "plateform_shadow_1.png",
+       "plateform_shadow_6.png", "platform_dirt_1.png", "platform_dirt_2.png", "platform_dirt_3.png",
+       "platform_dirt_4.png", "platform_dirt_5.png", "platform_dirt_6.png",
+       "cupboard_wall_durt_1.png", "cupboard_wall_durt_2.png", "cupboard_wall_durt_3.png",
+       "cupboard_wall_durt_4.png", "cupboard_wall_durt_5.png", "germ.png", "black_bg.png",
+       "Handpuppy.png"});
 
   d.clearEvents();
   d.tap(K::kNext);

@@ -9,6 +9,7 @@
 #include "engine/engine.h"
 #include "engine/testing.h"
 #include "game/common/ActivityPlay.h"
+#include "game/common/StageEnds.h"
 #include "shell/level_screen.h"
 #include "tollivan/toy_repearing.h"
 
@@ -55,6 +56,7 @@ struct ToyTest : ActivityPlay<T> {
     ASSERT_EQ(ball(), T::NeedleWaits);
     dragAndWait(T::kNeedleThumbAt, T::kBallDamageAt, 10.7f);
     ASSERT_EQ(ball(), T::PumpWaits);
+    EXPECT_FALSE(playtest::seen(image("_ball_damage_part_.png")));  // the stitches over the tear
     dragAndWait(T::kPumpThumbAt, T::kPumpPoint, 0.7f);
     ASSERT_EQ(ball(), T::StrokeWaits);
     for (int k = 0; k < 3; ++k) tapAndWait(T::kPumpSetAt, 0.85f);
@@ -73,7 +75,8 @@ struct ToyTest : ActivityPlay<T> {
     dragAndWait({909.52f, 68.4f}, {560.0f, 430.0f}, 3.6f);
     ASSERT_EQ(ball(), T::PatchedBallWaits);
     tapAndWait(T::kCutAt, 0.7f);
-    tapAndWait(T::kDoneAt, 4.3f);
+    tapAndWait(T::kDoneAt, 3.3f);
+    tapAndWait(T::kPhoneAt, 1.0f);  // as soon as the hand shows the phone: too soon, nothing opens
     ASSERT_EQ(ball(), T::BallMended);
   }
   void pairStep(Vec2 a, Vec2 aTo, Vec2 b, Vec2 bTo) {
@@ -140,12 +143,60 @@ struct ToyTest : ActivityPlay<T> {
   }
 };
 
+// Each stage ends on the next tool coming in on the plate ("panel_come.mp3") or going
+// ("tool_fly_back.mp3"), or on its sparkle ("coloring_selected.mp3"), timed from the touch that
+// finished it; the phone is tapped once too soon, as the hand shows it, and answers only 4.1 s
+// after the ball's close-up closes.
+const playtest::StageEnd kToyStageEnds[] = {
+    {"ball opened", "sound", "\"panel_come.mp3\"", 1.5},
+    {"ball wiped", "sound", "\"panel_come.mp3\"", 3.0},
+    {"ball stitched", "sound", "\"panel_come.mp3\"", 9.5},
+    {"pump set", "sound", "\"coloring_selected.mp3\"", 0.0},
+    {"ball pumped", "sound", "\"panel_come.mp3\"", 3.0},
+    {"tub dropped", "sound", "\"panel_come.mp3\"", 0.0},
+    {"leak tested", "sound", "\"panel_come.mp3\"", 1.0},
+    {"circle drawn", "sound", "\"panel_come.mp3\"", 3.5},
+    {"leak cut", "sound", "\"panel_come.mp3\"", 3.5},
+    {"patch laid", "sound", "\"panel_come.mp3\"", 1.5},
+    {"cream spread", "sound", "\"tool_fly_back.mp3\"", 3.0},
+    {"ball closed", "sound", "\"cheer.mp3\"", 1.1},
+    {"phone opened", "sound", "\"panel_come.mp3\"", 1.6},
+    {"phone wiped", "sound", "\"panel_come.mp3\"", 3.0},
+    {"glass out", "sound", "\"tool_fly_back.mp3\"", 2.0},
+    {"display in", "sound", "\"tool_fly_back.mp3\"", 2.0},
+    {"cracked keys out", "sound", "\"tool_fly_back.mp3\"", 2.0},
+    {"new keys in", "sound", "\"tool_fly_back.mp3\"", 2.0},
+    {"broken digits out", "sound", "\"tool_fly_back.mp3\"", 2.0},
+    {"stickers in", "sound", "\"tool_fly_back.mp3\"", 2.0},
+    {"cracks glued", "sound", "\"tool_fly_back.mp3\"", 4.2},
+    {"phone rung", "sound", "\"phonering.mp3\"", 0.0},
+    {"phone closed", "sound", "\"cheer.mp3\"", 1.1},
+    {"teddy opened", "sound", "\"pop_up_open.mp3\"", 0.1},
+    {"teddy unzipped", "sound", "\"zip_open.mp3\"", 0.0},
+    {"stuffing pulled", "sound", "\"panel_come.mp3\"", 1.0},
+    {"stuffing on the plate", "sound", "\"tool_fly_back.mp3\"", 2.0},
+    {"showered", "sound", "\"coloring_selected.mp3\"", 0.0},
+    {"soaped", "sound", "\"coloring_selected.mp3\"", 0.0},
+    {"brushed", "sound", "\"coloring_selected.mp3\"", 0.0},
+    {"rinsed", "sound", "\"coloring_selected.mp3\"", 0.0},
+    {"rinsed: the stuffing in on the plate", "sound", "\"panel_come.mp3\"", 3.0},
+    {"stuffing back in", "sound", "\"tool_fly_back.mp3\"", 2.0},
+    {"teddy zipped up", "sound", "\"zip_open.mp3\"", 0.0},
+    {"seam sewn", "sound", "\"tool_fly_back.mp3\"", 10.1},
+    {"teddy turned", "sound", "\"coloring_selected.mp3\"", 0.0},
+    {"face glued", "sound", "\"coloring_selected.mp3\"", 1.3},
+    {"nose on", "sound", "\"coloring_selected.mp3\"", 0.0},
+    {"ribbon on", "sound", "\"coloring_selected.mp3\"", 0.0},
+    {"teddy closed, the finish", "sound", "\"Claping.mp3\"", 1.3},
+};
+
 TEST_F(ToyTest, PlayedFromBoardFiveToNextAndTheLoadingScreenOpeningTheGarden) {
   openAsBoardFive();
   ASSERT_EQ(d.sceneClass(), "toy_repearing");
   EXPECT_EQ(d.count("scene", "replace toy_repearing transition"), 0u);
   const size_t missingBefore = engine::AssetCatalogue::instance().missing().size();
   d.seconds(0.3f);
+  d.clearEvents();
 
   mendBall();
   EXPECT_TRUE(image("clean_ball.png")->isVisible());
@@ -168,6 +219,19 @@ TEST_F(ToyTest, PlayedFromBoardFiveToNextAndTheLoadingScreenOpeningTheGarden) {
   d.seconds(5.0f);
   d.tap(T::kBallAt);  // the lock stays for good: no toy answers
   EXPECT_EQ(ball(), T::BallMended);
+  playtest::expectStageEnds(d, kToyStageEnds);
+  // The three mended toys on the table; of the close-ups only what shrank onto them is left.
+  playtest::expectEndPicture(
+      d, {"clean_ball.png", "clean_phone.png", "clean_teddy.png", "Next_Button.png"},
+      {"small-ball_.png", "small-phone_.png", "small-teddy_.png", "black_bg.png",
+       "button_done_.png", "Handpuppy.png", "_ball.png", "_ball_damage_part_.png",
+       "_stitches_animation_5_.png", "_after_cut_ball_part_.png", "_marker_line_.png",
+       "_patch_use_.png", "_applied_cream_1_.png", "_applied_cream_2_.png", "_ball_dust_1_.png",
+       "_ball_dust_2_.png", "_ball_dust_3_.png", "_ball_dust_4_.png", "_ball_dust_5_.png",
+       "phene_dust_0.png", "phene_dust_1.png", "phene_dust_2.png", "phene_dust_3.png",
+       "body_crack_0.png", "body_crack_1.png", "solution_tube_cream.png", "teddy_dust.png",
+       "teddys_body_cut.png", "teddy_stitches_animation_5.png", "Glue_applied.png",
+       "nidle_use_.png"});
 
   tapNextTwiceCutsOnce(T::kNext);
   EXPECT_EQ(Which_Level_Tollivan, 6);
@@ -232,7 +296,8 @@ TEST_F(ToyTest, AFurPassTakes190RubsCountedAtTheShowersTip) {
 }
 
 // The phone's pair steps and its glue end on the later of two same-frame writes; the ball's cream
-// too, when one move creams both spots.
+// too, on its second spot. One move over both cream spots creams the first only: its cream puts the
+// tube at its own place before the second spot is tested.
 TEST_F(ToyTest, SameFrameWritesEndOnTheNextStepsValue) {
   open();
   d.seconds(0.3f);
@@ -250,6 +315,12 @@ TEST_F(ToyTest, SameFrameWritesEndOnTheNextStepsValue) {
   dragAndWait({909.52f, 68.4f}, T::kPatchPoint, 2.7f);
   dragTo({909.52f, 68.4f}, (T::kCreamAt[0] + T::kCreamAt[1]) * 0.5f + Vec2(20, 20));
   EXPECT_EQ(ball(), T::Creaming);
+  EXPECT_EQ(countSound("cream.mp3"), 1u);
+  d.seconds(2.25f);
+  EXPECT_EQ(ball(), T::TubeWaits);
+  d.seconds(0.1f);
+  dragTo({909.52f, 68.4f}, {560.0f, 430.0f});
+  EXPECT_EQ(ball(), T::Creaming);
   d.seconds(2.25f);
   EXPECT_EQ(ball(), T::PatchedBallWaits);
   d.seconds(1.3f);
@@ -265,6 +336,58 @@ TEST_F(ToyTest, SameFrameWritesEndOnTheNextStepsValue) {
   EXPECT_EQ(phone(), T::CrackedKeyLanding);
   d.seconds(0.55f);
   EXPECT_EQ(phone(), T::NewKeyWaits);
+}
+
+// The first hint bobs at the table ball from the start: out to (128, 164.4) in 0.5 s and back,
+// shown after 0.2 s.
+TEST_F(ToyTest, TheFirstHintBobsAtTheTableBallFromItsFirstFrame) {
+  open();
+  Node* hand = image("Handpuppy.png");
+  EXPECT_FALSE(hand->isVisible());
+  d.seconds(0.25f);
+  EXPECT_TRUE(hand->isVisible());
+  EXPECT_LT(hand->getPosition().x, 135.0f);
+  d.seconds(0.25f);
+  EXPECT_NEAR(hand->getPosition().x, 128.0f, 0.5f);
+  EXPECT_NEAR(hand->getPosition().y, 164.4f, 0.5f);
+  d.seconds(0.5f);
+  EXPECT_NEAR(hand->getPosition().x, 138.82f, 0.5f);
+}
+
+// A drop burst is an endless system kept hidden until its delay: shown, it still emits, for 0.5 s.
+TEST_F(ToyTest, DropBurstsStillEmitWhileShown) {
+  open();
+  mendBall();
+  tapAndWait(T::kPhoneAt, 2.8f);
+  wipePhone();
+  auto shownAt = [&](const char* list, Vec2 at) -> engine::ParticleSystem* {
+    for (engine::ParticleSystem* p : particles(list))
+      if (p->isVisible() && near(p->getPosition(), at)) return p;
+    return nullptr;
+  };
+  struct Drop {
+    Vec2 from, to;
+    const char* list;
+    Vec2 burstAt;
+    float shownAfter;
+  };
+  const Drop drops[] = {
+      {T::kDisplayAt, T::kPlateSlotAt, "okicon.plist", T::kPlateSlotAt, 0.7f},  // the glass
+      {T::kPlateSlotAt, T::kDisplayAt, "Back_Level_Button.plist", T::kDisplayAt, 0.7f},  // display
+      {T::key(2), kPlate, "okicon.plist", T::kPlatePairAt[0], 0.5f},  // the first cracked key
+  };
+  for (const Drop& drop : drops) {
+    dragTo(drop.from, drop.to);
+    EXPECT_EQ(shownAt(drop.list, drop.burstAt), nullptr) << drop.list;
+    d.seconds(drop.shownAfter + 0.05f);
+    engine::ParticleSystem* burst = shownAt(drop.list, drop.burstAt);
+    ASSERT_NE(burst, nullptr) << drop.list;
+    EXPECT_TRUE(burst->isActive()) << drop.list;
+    EXPECT_GT(burst->getParticleCount(), 0) << drop.list;
+    d.seconds(0.5f);
+    EXPECT_FALSE(burst->isVisible()) << drop.list;
+    d.seconds(4.2f - drop.shownAfter);
+  }
 }
 
 TEST_F(ToyTest, TheStitchesKnockTheirNeedle24TimesOnTheBallAnd29OnTheTeddy) {

@@ -124,7 +124,8 @@ struct RoomTest : playtest::ActivityPlay<Room> {
   struct CeilingMoves {
     int colour, stir, plaster;
   };
-  CeilingMoves playCeiling() {
+  // The ceiling up to its last stage: returns with the loaded trowel held.
+  CeilingMoves ceilingToPlaster() {
     CeilingMoves n{};
     d.tap({448.90f, 637.20f});
     d.seconds(2.0f);
@@ -148,6 +149,10 @@ struct RoomTest : playtest::ActivityPlay<Room> {
     d.touchEnded({936.99f, 103.20f});
     d.seconds(2.2f);
     d.touchBegan({939.27f, 142.80f});
+    return n;
+  }
+  CeilingMoves playCeiling() {
+    CeilingMoves n = ceilingToPlaster();
     n.plaster = rubCounting({560, 280}, [&] { return mark(room()->plasterTool) == 250; });
     d.touchEnded({560, 280});
     d.seconds(3.6f);  // the photo frames are on
@@ -438,6 +443,53 @@ TEST_F(RoomTest, TermitesAreSprayedWhileTheyCrawl) {
   sprayAll();
   EXPECT_EQ(mark(room()->killSpray), 253);
   EXPECT_EQ(room()->stageBar()->getPercentage(), 0.0f);  // the napkin's stage has emptied it
+}
+
+// Hints 2 to 4 start 0.1 s late from the layer, which a pick does not stop: the remover let go
+// and taken again at once is held with its hint running.
+TEST_F(RoomTest, LateHintStartsAlsoAfterAPick) {
+  open();
+  d.seconds(1.0f);
+  openDoor();
+  d.seconds(0.5f);
+  d.tap(Room::kTray);  // let go before its work: hint 2 again
+  d.touchBegan(Room::kTray);
+  EXPECT_EQ(mark(room()->termiteRemover), 254);
+  EXPECT_FALSE(room()->hintHand()->isVisible());
+  d.seconds(0.3f);
+  EXPECT_TRUE(room()->hintHand()->isVisible());
+  EXPECT_GT(d.runningActions(room()->hintHand()), 0u);
+  d.touchEnded(Room::kTray);
+}
+
+// The trowel's moves fade the cracked close-up on top, so the mended one shows through.
+TEST_F(RoomTest, PlasterFadesTheCrackedCeiling) {
+  open();
+  room()->ceilingDust->setOpacity(254);  // the drawer's end makes it ready
+  ceilingToPlaster();
+  EXPECT_EQ(rubCounting({560, 280}, [] { return false; }, 108), 108);
+  EXPECT_EQ(mark(room()->oldCeiling), 147);
+  EXPECT_EQ(mark(room()->repairedCeiling), 255);
+  d.touchEnded({560, 280});
+}
+
+// The seed boxes answer as soon as their panel leaves its parking place, during its slide-in (at
+// their places in the panel).
+TEST_F(RoomTest, SeedBoxAnswersWhileItsPanelSlidesIn) {
+  open();
+  room()->flowerPlant->setOpacity(254);  // the broom's end makes it ready
+  openPot();
+  d.touchBegan({528.23f, 424.80f});
+  d.touchMoved({921.24f, 175.20f});
+  d.touchEnded({921.24f, 175.20f});
+  d.seconds(4.5f);  // the panel set off 0.6 s ago
+  const Vec2 panel = room()->seedPanel->getPosition();
+  ASSERT_NE(panel, Vec2(0, 0));
+  ASSERT_NE(panel, Vec2(1200, 0));
+  d.touchBegan(Room::kSeedBoxAt[1]);
+  EXPECT_EQ(room()->seedState, Room::BoxHeld);
+  EXPECT_EQ(room()->seedNumber, 2);
+  d.touchEnded(Room::kSeedBoxAt[1]);
 }
 
 // The seed box chooses the flower: a box let go short of the pot puts all four back; the box that

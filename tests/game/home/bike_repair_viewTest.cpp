@@ -356,17 +356,27 @@ TEST_F(BikeTest, WeldingTakesTwoHundredScoringMoves) {
   d.touchEnded(kTorchOnRing);
 }
 
-// Opening the engine empties the welding's full bar at once, so a brush taken before the bar frame
-// has gone does not end the brushing on its first rub.
-TEST_F(BikeTest, EngineOpeningEmptiesTheWeldingsBar) {
+// The welding's full bar stays at 100 while its frame slides out, also when the engine opens at
+// once; a brush taken before the frame has gone and emptied it does not end on its first rub.
+TEST_F(BikeTest, WeldingsBarStaysFullUntilItsFrameHasGone) {
   open();
   playToWelding();
-  weld();
+  d.touchBegan({45.97f, 169.2f});
+  rubUntil(kTorchOnRing, [&] { return bike()->weld_state == Bike::Done; }, 400);
+  d.touchEnded(kTorchOnRing);
   d.tap({501, 222});
-  EXPECT_EQ(percent(), 0.0f);
-  d.seconds(2.1f);
-  d.touchBegan({61, 181});
+  EXPECT_EQ(bike()->engine_open_state, 1);
+  EXPECT_EQ(percent(), 100.0f);
+  d.seconds(1.25f);  // the brush panel is on its way in, the bar frame still leaving
+  Node* panel = image("Engine_Clean_Brush_Panel.png");
+  ASSERT_GT(panel->getPositionX(), 0.0f);
+  d.touchBegan(panel->getPosition());
   d.touchMoved({511, 215});
+  EXPECT_EQ(bike()->brush_state, Bike::Held);
+  EXPECT_EQ(percent(), 100.0f);
+  d.seconds(0.3f);  // the frame has gone and emptied the bar
+  EXPECT_EQ(percent(), 0.0f);
+  d.touchMoved({512, 215});
   EXPECT_EQ(bike()->brush_state, Bike::Held);
   d.touchEnded({511, 215});
   EXPECT_EQ(countSound("tool_return.mp3"), 1u);

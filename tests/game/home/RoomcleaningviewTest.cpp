@@ -41,7 +41,7 @@ const ExpectedLink kExpectedChain[] = {
     {Room::ComputerWaits, Room::ScrewsOut, 1.7f, {309.18f, 357.60f}},
     {Room::ScrewsOut, Room::BackCoverWaits, 1.0f, {650.00f, 490.80f}},
     {Room::BackCoverWaits, Room::WireEnds, 2.0f},
-    {Room::WireEnds, Room::Soldering, 1.0f, {130.00f, 135.50f}},
+    {Room::WireEnds, Room::Soldering, 0.0f},  // the tool's hint comes 1 s later
     {Room::Soldering, Room::ScrewsIn, 3.5f},
     {Room::ScrewsIn, Room::KeyboardWaits, 1.7f},
     {Room::KeyboardWaits, Room::KeysIn, 1.7f, {254.20f, 272.80f}},
@@ -145,6 +145,9 @@ struct StudyRoomTest : playtest::ActivityPlay<Room> {
   void solderWires() {
     use(Room::kRedWireEndAt, {243.38f, 148.80f});
     link(Room::WireEnds, [&] { use(Room::kYellowWireEndAt, {736.45f, 253.20f}); });
+    d.seconds(1.0f);  // the tool is in the tray, its hint on the way from it
+    EXPECT_NEAR(hand()->getPosition().x, 130.0f, 10.0f);
+    EXPECT_NEAR(hand()->getPosition().y, 135.5f + 8.0f, 14.0f);
     use(Room::kSolderTray, Vec2(243.38f, 148.80f) - Room::kSolderTipOffset);
     d.seconds(2.7f);  // the tool back on the tray, the yellow joint's circle shown
     link(Room::Soldering,
@@ -310,6 +313,24 @@ TEST_F(StudyRoomTest, IconAdCornerAtTheStudyRoomsPoints) {
   EXPECT_EQ(image("Velvetpaw_Frame.png")->getPosition(), Vec2(953, 472));
   EXPECT_EQ(StoreiconadX, 953.0f);
   EXPECT_EQ(StoreiconadY, 482.0f);
+}
+
+// The second wire joined opens the soldering at once: the tool answers while it slides into the
+// tray, before its hint comes.
+TEST_F(StudyRoomTest, SolderToolAnswersWhileItSlidesIn) {
+  open();
+  playTo(2);
+  use(Room::kRedWireEndAt, {243.38f, 148.80f});
+  use(Room::kYellowWireEndAt, {736.45f, 253.20f});
+  EXPECT_EQ(step(), Room::Soldering);
+  d.seconds(0.95f);
+  Node* thumb = image("soldering_tool_thumb.png");
+  ASSERT_GT(thumb->getPositionX(), 0.0f);  // on screen, still on its way
+  ASSERT_LT(thumb->getPositionX(), Room::kSolderTray.x);
+  d.touchBegan(thumb->getPosition());
+  EXPECT_EQ(thumb->getOpacity(), 254);
+  EXPECT_FALSE(thumb->isVisible());
+  d.touchEnded(thumb->getPosition());
 }
 
 // Both passes of the computer's four screws may go in any order; each completes once, on the

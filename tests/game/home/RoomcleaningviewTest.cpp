@@ -8,6 +8,7 @@
 #include "engine/engine.h"
 #include "engine/testing.h"
 #include "game/common/ActivityPlay.h"
+#include "game/common/StageEnds.h"
 #include "game/shell/ShellTestKit.h"
 #include "home/Roomcleaningview.h"
 #include "shell/ActivityRoutes.h"
@@ -250,6 +251,27 @@ struct StudyRoomTest : playtest::ActivityPlay<Room> {
   }
 };
 
+// Stage ends from the touch that finished each: the soldering and the computer's second screw
+// pass, then the switchboard's passes and wires and the finish. A screw's pass completes when the
+// screwdriver is back at rest, 1.7 s after it reached the last screw.
+constexpr const char* kSparkle = "\"Change_Sound.mp3\"";
+constexpr const char* kScrewdriverOut = "\"woosh-03.mp3\"";
+const playtest::StageEnd kStudyStageEnds[] = {
+    {"wire ends", "sound", "\"panel_come.mp3\"", 0.0},
+    {"yellow joint", "sound", kSparkle, 3.0},
+    {"soldering closes", "sound", "\"pop_up_close.mp3\"", 3.5},
+    {"computer screws in", "sound", kScrewdriverOut, 1.7},
+    {"computer closes", "sound", "\"pop_up_close.mp3\"", 1.7 + 1.0},
+    {"computer", "sound", kSparkle, 1.7 + 1.7},
+    {"switch screws out", "sound", kScrewdriverOut, 1.7},
+    {"switch screws out", "sound", kSparkle, 1.7},
+    {"switch wires", "sound", kSparkle, 0.0},
+    {"switch screws in", "sound", kScrewdriverOut, 1.7},
+    {"switch screws in", "sound", kSparkle, 1.7},
+    {"switchboard closes", "sound", "\"pop_up_close.mp3\"", 1.7 + 1.5},
+    {"finish", "sound", "\"yorb_cheer.mp3\"", 1.7 + 2.0},
+};
+
 TEST_F(StudyRoomTest, PlaythroughFromTheHomeLevelScreenToTheGarden) {
   Which_Game = 2;
   routes::addRoute({2, 7, &HomeSevenStandIn::createScene, engine::Transition::none(), true});
@@ -260,6 +282,7 @@ TEST_F(StudyRoomTest, PlaythroughFromTheHomeLevelScreenToTheGarden) {
 
   shelveBooks();
   computerOut();
+  d.clearEvents();  // the table starts with the soldering
   solderWires();
   computerIn();
   keyboard();
@@ -277,6 +300,9 @@ TEST_F(StudyRoomTest, PlaythroughFromTheHomeLevelScreenToTheGarden) {
   EXPECT_EQ(step(), Room::SwitchScrewsIn);
   EXPECT_EQ(engine::AssetCatalogue::instance().missing().size(), missingBefore);
 
+  playtest::expectStageEnds(d, kStudyStageEnds);
+  // The room again, its Next shown; the pop-ups' black page gone.
+  playtest::expectEndPicture(d, {"Next_Button.png", "bg_lamp_2.png"}, {"black_page.png"});
   d.clearEvents();
   d.tap({858, 702});
   EXPECT_EQ(Which_Level_Home, 7);

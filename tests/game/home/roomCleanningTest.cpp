@@ -6,6 +6,7 @@
 #include "engine/engine.h"
 #include "engine/testing.h"
 #include "game/common/ActivityPlay.h"
+#include "game/common/StageEnds.h"
 #include "game/shell/ShellTestKit.h"
 #include "home/roomCleanning.h"
 #include "shell/Level_ScreenHome.h"
@@ -211,12 +212,39 @@ struct RoomTest : playtest::ActivityPlay<Room> {
   }
 };
 
+// Each stage's end, from the touch that finished it: the step sparkle's sound
+// ("pw_Change_Sound.mp3"), a pop-up closing or opening, the finish's cheer.
+constexpr const char* kSparkle = "\"pw_Change_Sound.mp3\"";
+const playtest::StageEnd kLivingRoomStageEnds[] = {
+    {"termite damage", "sound", kSparkle, 0.0},
+    {"termites", "sound", kSparkle, 0.0},
+    {"door dust", "sound", kSparkle, 0.0},
+    {"colour remover", "sound", "stop-all", 0.0},
+    {"colour remover", "sound", kSparkle, 0.0},
+    {"cement", "sound", kSparkle, 2.5 + 0.5},
+    {"liquid", "sound", kSparkle, 2.5 + 0.5},
+    {"water", "sound", kSparkle, 3.0 + 0.5},
+    {"stirring", "sound", kSparkle, 0.0},
+    {"plaster", "sound", kSparkle, 0.0},
+    {"ceiling closes", "sound", "\"pop_up_close.mp3\"", 2.2},
+    {"ceiling", "sound", kSparkle, 3.5},
+    {"the pot opens", "sound", "\"pop_up_open.mp3\"", 0.0},
+    {"dry flower", "sound", kSparkle, 1.0},
+    {"seeds", "sound", kSparkle, 2.2},
+    {"watering", "sound", kSparkle, 3.5},
+    {"time-lapse", "sound", "stop-all", 3.5 + 12.0},
+    {"time-lapse", "sound", kSparkle, 3.5 + 12.0},
+    {"flower", "sound", kSparkle, 3.5 + 12.0 + 1.5},
+    {"finish", "sound", "\"cheer_Jollipage_Sparkmiss.mp3\"", 3.5 + 12.0 + 2.0},
+};
+
 TEST_F(RoomTest, PlaythroughFromTheHomeLevelScreenToNext) {
   Which_Game = 2;
   openFrom<Level_ScreenHome>("NlS_LevelFrame_2.png");
   ASSERT_EQ(d.sceneClass(), "roomCleanning");
   EXPECT_EQ(Which_Level_Home, 2);
   const size_t missingBefore = engine::AssetCatalogue::instance().missing().size();
+  d.clearEvents();  // the table starts here
 
   openDoor();
   EXPECT_EQ(rubDamage(), 164);  // 0.6 a counted move: 163 give 97.8, 164 give 98.4
@@ -255,6 +283,10 @@ TEST_F(RoomTest, PlaythroughFromTheHomeLevelScreenToNext) {
   EXPECT_EQ(room()->topBar().next()->getPosition(), Room::kNextAt);
   EXPECT_EQ(engine::AssetCatalogue::instance().missing().size(), missingBefore);
 
+  playtest::expectStageEnds(d, kLivingRoomStageEnds);
+  // The grown flower of the chosen seed in the room; the ceiling's stain and drip gone.
+  playtest::expectEndPicture(d, {"bg_flower_plant_2.png"},
+                             {"bg_flower_plant.png", "ciling_dust.png", "sealing_drop.plist"});
   d.clearEvents();
   d.tap(Room::kNextAt);
   EXPECT_EQ(Which_Level_Home, 3);

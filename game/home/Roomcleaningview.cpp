@@ -144,7 +144,7 @@ const Roomcleaningview::ChainRow Roomcleaningview::kChain[] = {
     {ComputerWaits,     ScrewsOut,       1.7f,  4},
     {ScrewsOut,         BackCoverWaits,  1.0f,  5},
     {BackCoverWaits,    WireEnds,        2.0f,  6, 1.7f, 7},
-    {WireEnds,          Soldering,       1.0f,  105, -1.0f, 8},
+    {WireEnds,          Soldering,       0.0f,  105, 1.0f, 8},
     {Soldering,         ScrewsIn,        3.5f,  53},
     {ScrewsIn,          KeyboardWaits,   1.7f,  10, 2.0f},
     {KeyboardWaits,     KeysIn,          1.7f,  11},

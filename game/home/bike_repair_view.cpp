@@ -474,6 +474,7 @@ void bike_repair_view::praiseAfterDelay(float seconds) {
 
 void bike_repair_view::zero_pg() {
   if (stage_bar()) stage_bar()->setPercentage(0.0f);
+  weldBarFull_ = false;
 }
 
 void bike_repair_view::tray_method() { tool_tray->stopAllActions(); }
@@ -742,6 +743,7 @@ void bike_repair_view::weld(Vec2) {
 
 void bike_repair_view::weldDone() {
   weld_state = Done;
+  weldBarFull_ = true;
   sd_method(4);
   praiseAfterDelay(0.2f);
   welding_panel->setVisible(true);
@@ -777,9 +779,6 @@ void bike_repair_view::openEngine(Vec2 p) {
   playOnce(kPress);
   engine_hit->setPosition(kParked);
   parkHint();
-  // The welding's full bar would end the brushing on its first rub if the brush came before the
-  // bar frame has slid out and emptied it.
-  zero_pg();
   engine_popup->runAction(spawn(moveTo(1.0f, {512, 384}), scaleTo(1.0f, kFullScale),
                                 call([this] { sd_method(5); })));
   for (engine::Sprite* dirt : dirt_steps) dirt->runAction(delayed(1.0f, show()));
@@ -809,7 +808,8 @@ void bike_repair_view::brushEngine(Vec2) {
     dirt->setOpacity(uint8_t(dirt->getOpacity() - 1));
     common::StageBars::add(stage_bar(), 2.0 / 15.0);
   }
-  if (stage_bar()->getPercentage() >= 95.0f) brushDone();
+  // A brush taken before the welding's bar has gone would otherwise end on its first rub.
+  if (!weldBarFull_ && stage_bar()->getPercentage() >= 95.0f) brushDone();
 }
 
 void bike_repair_view::brushDone() {

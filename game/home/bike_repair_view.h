@@ -193,6 +193,9 @@ class bike_repair_view : public common::ActivityLayer {
   std::array<engine::Sprite*, 3> mud{};
   engine::Sprite* tool_tray = nullptr;
   common::StageBarPanel barPanel_;
+  // The welding's full bar stays until its frame has left and emptied it; until then it is no
+  // brushing's count.
+  bool weldBarFull_ = false;
   // wash
   std::array<engine::Sprite*, 4> pour_rings{}, foam_patches{};
   engine::Sprite *shampoo_drop = nullptr, *shampoo_bottle = nullptr;

@@ -41,10 +41,11 @@ constexpr const char* kTermiteSqueaks[4] = {"kill_green.mp3", "kill_purple.mp3",
 
 // The hint hand: 1 pulses where the hand stands; 2 to 13 drag from the tray (or the object) to
 // the target (and on to a second), 0.6 s a leg, 0.2 s there, back hidden in 0.6 s. 2 to 4 start
-// 0.1 s late.
+// 0.1 s late, from the layer (a pick that stops the hand meanwhile does not stop that start).
 constexpr HintTiming kPulse{.move = 0.3f, .back = 0.3f};
 constexpr HintTiming kDrag{.move = 0.6f, .pause = 0.2f, .back = 0.6f};
-constexpr HintTiming kLateDrag{.move = 0.6f, .pause = 0.2f, .back = 0.6f, .startAfter = 0.1f};
+constexpr int kLastLateHint = 4;
+constexpr float kLateHintStart = 0.1f;
 constexpr Vec2 kHintTray{894.20f, 189.60f};
 const Vec2 kJugPath[] = {{656.23f, 525.60f}, {516.51f, 392.40f}};
 const Vec2 kGarbagePath[] = {{663.44f, 349.20f}, {963.61f, 162.00f}};
@@ -53,9 +54,9 @@ const Vec2 kGarbagePath[] = {{663.44f, 349.20f}, {963.61f, 162.00f}};
 const HintRow kHints[] = {
     {.step = 1, .kind = HintKind::Pulse, .from = {}, .timing = kPulse, .amount = 0.95f,
      .keepsPlace = true},
-    {2,  HintKind::Drag, kHintTray,             {347.04f, 427.20f}, kLateDrag},
-    {3,  HintKind::Drag, kHintTray,             {245.18f, 525.60f}, kLateDrag},
-    {4,  HintKind::Drag, kHintTray,             {458.82f, 336.00f}, kLateDrag},
+    {2,  HintKind::Drag, kHintTray,             {347.04f, 427.20f}, kDrag},
+    {3,  HintKind::Drag, kHintTray,             {245.18f, 525.60f}, kDrag},
+    {4,  HintKind::Drag, kHintTray,             {458.82f, 336.00f}, kDrag},
     {5,  HintKind::Drag, {647.21f, 105.60f},    {910.42f, 182.40f}, kDrag},
     {6,  HintKind::Drag, {868.96f, 166.80f},    {484.96f, 433.20f}, kDrag},
     {7,  HintKind::Drag, {882.48f, 552.00f},    {503.89f, 375.60f}, kDrag},
@@ -259,7 +260,12 @@ void roomCleanning::startDripLoop() {
 
 void roomCleanning::handPointer(int n) {
   if (n < 1 || n > 13) return;
-  hint_.showFor(n, kHints);
+  if (n == 1 || n > kLastLateHint) {
+    hint_.showFor(n, kHints);
+    return;
+  }
+  parkHint(kHintTray);
+  at(kLateHintStart, [this, n] { hint_.showFor(n, kHints); });
 }
 
 void roomCleanning::jumsAction() {

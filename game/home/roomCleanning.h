@@ -193,7 +193,8 @@ class roomCleanning : public common::ActivityLayer {
   void returnJug(engine::Vec2 p);
 
   // ---- the tasks' ends and timelines ----
-  bool rubPatch(engine::Sprite* patch, int step, double inc);
+  bool rubPatch(engine::Sprite* patch, int step, double inc,
+                const engine::Node* metAt = nullptr);
   void rubStageDone(engine::Sprite* tool, engine::Vec2 home);
   void bringToolIn(engine::Sprite* tool, engine::Vec2 to, float wait);
   void turnScrew(engine::Sprite* driver, engine::Sprite* screw, std::initializer_list<int> frames,

@@ -239,7 +239,8 @@ void roomCleanning::spreadPlaster(Vec2 p) {
   if (plasterTool->getOpacity() != 251) return;
   tipHit->setPosition(p.x - 50, p.y - layerY() + 60);
   plasterTool->setPosition(p);
-  if (!rubPatch(repairedCeiling, 1, 0.39)) return;
+  // The trowel works on the mended picture's place; the cracked one over it fades to let it show.
+  if (!rubPatch(oldCeiling, 1, 0.39, repairedCeiling)) return;
   if (stageBar()->getPercentage() <= 96.0f) return;
   plasterTool->setOpacity(250);
   stageBar()->setPercentage(100.0f);

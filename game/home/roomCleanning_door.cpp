@@ -137,10 +137,12 @@ void roomCleanning::pickDoorTools(Vec2 p) {
   }
 }
 
-// A move of the working tip over a patch: the loop wakes, the hint goes, and a patch still at 6 or
-// more gives way by `step` while the bar fills by `inc`. Whether the tip met the patch.
-bool roomCleanning::rubPatch(engine::Sprite* patch, int step, double inc) {
-  if (!meets(tipHit, patch)) return false;
+// A move of the working tip over a patch (or over the node `metAt` stands for it): the loop wakes,
+// the hint goes, and a patch still at 6 or more gives way by `step` while the bar fills by `inc`.
+// Whether the tip met it.
+bool roomCleanning::rubPatch(engine::Sprite* patch, int step, double inc,
+                             const engine::Node* metAt) {
+  if (!meets(tipHit, metAt ? metAt : patch)) return false;
   rubSound_.resume();
   hint_.hide();
   if (patch->getOpacity() >= 6) {

@@ -17,6 +17,7 @@ namespace {
 
 constexpr Vec2 kDryFlowerAt{528.23f, 424.80f};
 constexpr Vec2 kPotDrop{507.49f, 368.40f};
+constexpr Vec2 kSeedPanelParked{1200, 0};
 
 engine::Layer* addPopUpLayer(engine::Node* parent, Vec2 at, float scale) {
   engine::Layer* layer = engine::Layer::create();
@@ -49,7 +50,7 @@ void roomCleanning::buildFlowerPopUp() {
   dryFlower = addSprite(flowerLayer, "dry_flower.png", kDryFlowerAt);
   potBinFront = addSprite(binLayer, "Dustbin_up.png", {924.85f, 105.60f}, 5);
   potBinLid = addSprite(binLayer, "Dustbin_top.png", {978.93f, 178.80f}, 0, {0.9f, 0.8f});
-  seedPanel = addPopUpLayer(this, {1200, 0}, 1.0f);
+  seedPanel = addPopUpLayer(this, kSeedPanelParked, 1.0f);
   addSprite(seedPanel, "pw_panel.png", {941.97f, 337.20f});
   for (size_t k = 0; k < 4; ++k)
     seedThumbs[k] =
@@ -93,9 +94,9 @@ void roomCleanning::pickPotTools(Vec2 p) {
     waterJug->setOpacity(254);
     playOnce("button.mp3");
   }
-  // The boxes answer only while their panel stands in the pop-up: off screen their boxes would
-  // still hold points of the pot's picture.
-  if (seedState != NoBoxHeld || seedPanel->getPosition() != Vec2{0, 0}) return;
+  // The boxes answer once their panel has set off into the pop-up: parked off screen their boxes
+  // would still hold points of the pop-up's picture (box 4 lies over its dustbin).
+  if (seedState != NoBoxHeld || seedPanel->getPosition() == kSeedPanelParked) return;
   for (size_t k = 0; k < 4; ++k) {
     engine::Sprite* box = seedThumbs[k];
     if (box->getRotation() != 0.0f || !hits(box, p)) continue;
@@ -176,7 +177,7 @@ void roomCleanning::plantSeeds() {
     playOnce("whoosh.mp3");
   });
   at(2.2f, [this] {
-    seedPanel->runAction(whooshTo({1200, 0}, 1.2f));
+    seedPanel->runAction(whooshTo(kSeedPanelParked, 1.2f));
     sparkleStep();
   });
   at(3.5f, [this] { waterJug->runAction(whooshTo(kJugAt, 1.0f)); });

@@ -5,6 +5,7 @@
 
 #include "app/globals.h"
 #include "game/common/ActivityPlay.h"
+#include "game/common/StageEnds.h"
 #include "game/home/CarPlay.h"
 #include "common/ShellLinks.h"
 #include "game/shell/ShellTestKit.h"
@@ -49,6 +50,30 @@ struct CarTest : playtest::ActivityPlay<Car_Repairing> {
   }
 };
 
+// Each stage's end, from the touch that finished it: its sparkle's sound, a close-up closing, the
+// next panel coming, the finish's cheer.
+constexpr const char* kSparkle = "\"particle.mp3\"";
+constexpr const char* kPanelComes = "\"panel_come.mp3\"";
+const playtest::StageEnd kCarStageEnds[] = {
+    {"wheel screws", "sound", kSparkle, 2.3},
+    {"nail", "sound", kSparkle, 2.0},
+    {"pump stroke 1", "sound", "\"air-pump.mp3\"", 0.0},
+    {"pump stroke 2", "sound", "\"air-pump.mp3\"", 0.0},
+    {"pump stroke 3", "sound", "\"air-pump.mp3\"", 0.0},  // the window waits at once
+    {"window", "sound", "\"pop_up_close.mp3\"", 3.0},
+    {"window", "sound", kSparkle, 4.0},
+    {"wires", "sound", "\"pop_up_close.mp3\"", 1.5},
+    {"wires", "sound", "\"Change_Sound.mp3\"", 2.0},
+    {"shape 1", "sound", kSparkle, 0.0},
+    {"shape 2", "sound", kSparkle, 0.0},
+    {"shape 2", "sound", kPanelComes, 1.6},
+    {"cutting", "sound", kPanelComes, 3.8},
+    {"white spray", "sound", kSparkle, 1.0},
+    {"refuelling", "sound", "\"fuel.mp3\"", 1.0},
+    {"refuelling", "sound", "\"Change_Sound_new.mp3\"", 4.0},
+    {"finish", "sound", "\"Quorvin_cheer.mp3\"", 6.0},
+};
+
 TEST_F(CarTest, PlaythroughFromTheHomeLevelScreenToTheLoadingScreensRoute) {
   Which_Game = 2;
   openFrom<Level_ScreenHome>("NlS_LevelFrame_5.png");
@@ -56,6 +81,7 @@ TEST_F(CarTest, PlaythroughFromTheHomeLevelScreenToTheLoadingScreensRoute) {
   ASSERT_EQ(d.sceneClass(), "Car_Repairing");
   EXPECT_EQ(Which_Level_Home, 5);
   const size_t missingBefore = engine::AssetCatalogue::instance().missing().size();
+  d.clearEvents();  // the table starts here
   EXPECT_EQ(play.step(), C::DrillWaits);
 
   play.playTo(C::SprayWaits);
@@ -75,6 +101,11 @@ TEST_F(CarTest, PlaythroughFromTheHomeLevelScreenToTheLoadingScreensRoute) {
   EXPECT_EQ(next()->getPosition(), C::kNextAt);
 
   EXPECT_EQ(engine::AssetCatalogue::instance().missing().size(), missingBefore);
+  playtest::expectStageEnds(d, kCarStageEnds);
+  // The car painted in the last can's colour with its new door and lid closed; the damaged door
+  // and the traced shapes gone.
+  playtest::expectEndPicture(d, {"car_3.png", "car_3_Close.png", "steel_door.png", "light_open.png"},
+                             {"door_damge.png", "mareker_shap_1.png", "mareker_shap_2.png"});
   d.clearEvents();
   d.tap(C::kNextAt);
   EXPECT_EQ(Which_Level_Home, 6);

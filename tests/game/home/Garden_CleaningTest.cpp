@@ -10,6 +10,7 @@
 #include "engine/engine.h"
 #include "engine/testing.h"
 #include "game/common/ActivityPlay.h"
+#include "game/common/StageEnds.h"
 #include "game/shell/ShellTestKit.h"
 #include "game/home/GardenPlay.h"
 #include "home/Garden_Cleaning.h"
@@ -41,6 +42,46 @@ struct GardenTest : playtest::ActivityPlay<G> {
   }
 };
 
+// Each stage's end, from the touch that finished it: the step sparkle's sound, or the tool leaving
+// where the sparkle's sound is also each item's; then the night's timeline from the third spot.
+constexpr const char* kSparkle = "\"brellan_particle.mp3\"";
+constexpr const char* kToolGo = "\"brellan_tool_go.mp3\"";
+constexpr const char* kTick = "\"NFF-clock-tick.mp3\"";
+const playtest::StageEnd kGardenStageEnds[] = {
+    {"saw", "sound", kSparkle, 4.0},
+    {"stump", "sound", kSparkle, 1.4},
+    {"sand load 1", "sound", kSparkle, 1.2},
+    {"sand load 2", "sound", kSparkle, 1.2},
+    {"sand load 3", "sound", kSparkle, 1.2},
+    {"flattening", "sound", kSparkle, 1.8},
+    {"digging", "sound", kToolGo, 3.1},
+    {"flowers", "sound", kToolGo, 1.3},
+    {"flowers", "sound", kSparkle, 1.5},
+    {"filling", "sound", kToolGo, 3.3},
+    {"filling", "sound", kSparkle, 3.31},
+    {"the rake comes", "sound", "\"brellan_tool_come.mp3\"", 3.31 + 1.4 + 0.1},
+    {"raking", "sound", kSparkle, 1.0},
+    {"raking", "sound", kToolGo, 1.1},
+    {"ploughing", "sound", kToolGo, 0.9},
+    {"ploughing", "sound", kSparkle, 1.0},
+    {"sowing", "sound", kToolGo, 1.1},
+    {"sowing", "sound", kSparkle, 1.2},
+    {"pipe 1", "sound", kSparkle, 0.7},
+    {"pipe 2", "sound", kSparkle, 0.7},
+    {"pipe 3", "sound", kSparkle, 0.7},
+    {"watering", "sound", kSparkle, 1.0},
+    {"night falls", "sound", kTick, 1.8 + 1.4},
+    {"morning", "sound", "stop-all", 1.8 + 8.4},
+    {"morning", "sound", kTick, 1.8 + 8.4},
+    {"the clock leaves", "sound", "stop-all", 1.8 + 13.8},
+    {"the clock leaves", "sound", kSparkle, 1.8 + 14.3},
+    {"the clock leaves", "sound", kToolGo, 1.8 + 14.4},
+    {"pipe 1 leaves", "sound", kToolGo, 1.8 + 16.2},
+    {"pipe 2 leaves", "sound", kToolGo, 1.8 + 16.7},
+    {"pipe 3 leaves", "sound", kToolGo, 1.8 + 17.2},
+    {"finish", "sound", "\"brellan_cheer.mp3\"", 1.8 + 18.0},
+};
+
 TEST_F(GardenTest, PlaythroughFromTheHomeLevelScreenToTheFinishAndOutThroughHome) {
   Which_Game = 2;
   openFrom<Level_ScreenHome>("NlS_LevelFrame_7.png");
@@ -48,8 +89,17 @@ TEST_F(GardenTest, PlaythroughFromTheHomeLevelScreenToTheFinishAndOutThroughHome
   EXPECT_EQ(Which_Level_Home, 7);
   const size_t missingBefore = engine::AssetCatalogue::instance().missing().size();
 
+  d.clearEvents();
   ASSERT_TRUE(play.playToTheNight());
   waitForStep(G::Finished, 20.0f);
+  playtest::expectStageEnds(d, kGardenStageEnds);
+  // The green garden by day behind its wall, with the decorations; the night and the yellow
+  // garden gone.
+  playtest::expectEndPicture(
+      d,
+      {"garden_wall.png", "green_garden.png", "decoration_item_01.png", "decoration_item_02.png",
+       "decoration_item_03.png", "decoration_item_04.png"},
+      {"night_view_bg.png", "night_dark_light.png", "yallow_garden.png", "yallow_cut__garden.png"});
   for (engine::Sprite* item : g()->Decoration_Item) EXPECT_TRUE(item->isVisible());
   EXPECT_EQ(particles("full_screen.plist").size(), 1u);
   EXPECT_EQ(particles("Quorvin_Wobbet_Fullscreen.plist").size(), 1u);

@@ -9,6 +9,7 @@
 #include "engine/engine.h"
 #include "engine/testing.h"
 #include "game/common/ActivityPlay.h"
+#include "game/common/StageEnds.h"
 #include "game/shell/ShellTestKit.h"
 #include "home/Kitchen_CleaningHome.h"
 #include "shell/ActivityRoutes.h"
@@ -178,6 +179,25 @@ struct HomeKitchenTest : playtest::ActivityPlay<K> {
   }
 };
 
+// Each stage's end, from the touch that finished it: the next tool's two fly-in sounds, a pop-up
+// closing, the finish's cheer.
+constexpr const char* kToolComes = "\"Quorvin_tool_fly_back.mp3\"";
+const playtest::StageEnd kKitchenStageEnds[] = {
+    {"fires", "sound", kToolComes, 3.0},
+    {"fires", "sound", kToolComes, 4.0},
+    {"rubbish", "sound", kToolComes, 1.2},
+    {"rubbish", "sound", kToolComes, 2.2},
+    {"trolley", "sound", kToolComes, 0.7 + 0.3},
+    {"trolley", "sound", kToolComes, 0.7 + 1.3},
+    {"spray", "sound", kToolComes, 0.5 + 2.0},
+    {"spray", "sound", kToolComes, 0.5 + 3.0},
+    {"sponge", "sound", kToolComes, 1.3},
+    {"sponge", "sound", kToolComes, 2.3},
+    {"towel", "sound", kToolComes, 1.3},
+    {"burner closes", "sound", "\"Quorvin_zoom_out_sfx.mp3\"", 2.0},
+    {"repair panel, the finish", "sound", "\"Quorvin_cheer.mp3\"", 0.5 + 1.2},
+};
+
 TEST_F(HomeKitchenTest, PlaythroughFromTheHomeLevelScreenToTheLoadingScreen) {
   Which_Game = 2;
   routes::addRoute({2, 2, &HomeTwoStandIn::createScene, engine::Transition::none(), true});
@@ -190,6 +210,7 @@ TEST_F(HomeKitchenTest, PlaythroughFromTheHomeLevelScreenToTheLoadingScreen) {
   EXPECT_EQ(kitchen()->Touch_Busy, 1);  // the opening holds the touches until 5.6 s
   d.seconds(0.2f);
   EXPECT_EQ(kitchen()->Touch_Busy, 0);
+  d.clearEvents();  // the table starts once the opening frees the touches
   putOutFires();
   EXPECT_EQ(kitchen()->Fire_Count, 6);
   binRubbish();
@@ -218,6 +239,12 @@ TEST_F(HomeKitchenTest, PlaythroughFromTheHomeLevelScreenToTheLoadingScreen) {
   EXPECT_EQ(view()->topBar().next()->getPosition(), K::kNextIn);
   EXPECT_EQ(engine::AssetCatalogue::instance().missing().size(), missingBefore);
 
+  playtest::expectStageEnds(d, kKitchenStageEnds);
+  // The three panel pieces in their places (the second with its extra), their silhouettes gone.
+  playtest::expectEndPicture(
+      d, {"bg_use_1.png", "bg_use_2.png", "bg_use_3.png", "bg_use_3_1.png"},
+      {"bg_shadhow_1.png", "bg_shadhow_2.png", "bg_shadhow_3.png", "Thumb_1.png", "Thumb_2.png",
+       "Thumb_3.png"});
   d.clearEvents();
   d.tap(K::kNextIn);
   EXPECT_EQ(Which_Level_Home, 2);

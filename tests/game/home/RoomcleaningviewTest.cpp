@@ -8,6 +8,7 @@
 #include "engine/engine.h"
 #include "engine/testing.h"
 #include "game/common/ActivityPlay.h"
+#include "game/common/StageEnds.h"
 #include "game/shell/ShellTestKit.h"
 #include "home/Roomcleaningview.h"
 #include "shell/ActivityRoutes.h"
@@ -41,7 +42,7 @@ const ExpectedLink kExpectedChain[] = {
     {Room::ComputerWaits, Room::ScrewsOut, 1.7f, {309.18f, 357.60f}},
     {Room::ScrewsOut, Room::BackCoverWaits, 1.0f, {650.00f, 490.80f}},
     {Room::BackCoverWaits, Room::WireEnds, 2.0f},
-    {Room::WireEnds, Room::Soldering, 1.0f, {130.00f, 135.50f}},
+    {Room::WireEnds, Room::Soldering, 0.0f},  // the tool's hint comes 1 s later
     {Room::Soldering, Room::ScrewsIn, 3.5f},
     {Room::ScrewsIn, Room::KeyboardWaits, 1.7f},
     {Room::KeyboardWaits, Room::KeysIn, 1.7f, {254.20f, 272.80f}},
@@ -145,6 +146,9 @@ struct StudyRoomTest : playtest::ActivityPlay<Room> {
   void solderWires() {
     use(Room::kRedWireEndAt, {243.38f, 148.80f});
     link(Room::WireEnds, [&] { use(Room::kYellowWireEndAt, {736.45f, 253.20f}); });
+    d.seconds(1.0f);  // the tool is in the tray, its hint on the way from it
+    EXPECT_NEAR(hand()->getPosition().x, 130.0f, 10.0f);
+    EXPECT_NEAR(hand()->getPosition().y, 135.5f + 8.0f, 14.0f);
     use(Room::kSolderTray, Vec2(243.38f, 148.80f) - Room::kSolderTipOffset);
     d.seconds(2.7f);  // the tool back on the tray, the yellow joint's circle shown
     link(Room::Soldering,
@@ -247,6 +251,27 @@ struct StudyRoomTest : playtest::ActivityPlay<Room> {
   }
 };
 
+// Stage ends from the touch that finished each: the soldering and the computer's second screw
+// pass, then the switchboard's passes and wires and the finish. A screw's pass completes when the
+// screwdriver is back at rest, 1.7 s after it reached the last screw.
+constexpr const char* kSparkle = "\"Change_Sound.mp3\"";
+constexpr const char* kScrewdriverOut = "\"woosh-03.mp3\"";
+const playtest::StageEnd kStudyStageEnds[] = {
+    {"wire ends", "sound", "\"panel_come.mp3\"", 0.0},
+    {"yellow joint", "sound", kSparkle, 3.0},
+    {"soldering closes", "sound", "\"pop_up_close.mp3\"", 3.5},
+    {"computer screws in", "sound", kScrewdriverOut, 1.7},
+    {"computer closes", "sound", "\"pop_up_close.mp3\"", 1.7 + 1.0},
+    {"computer", "sound", kSparkle, 1.7 + 1.7},
+    {"switch screws out", "sound", kScrewdriverOut, 1.7},
+    {"switch screws out", "sound", kSparkle, 1.7},
+    {"switch wires", "sound", kSparkle, 0.0},
+    {"switch screws in", "sound", kScrewdriverOut, 1.7},
+    {"switch screws in", "sound", kSparkle, 1.7},
+    {"switchboard closes", "sound", "\"pop_up_close.mp3\"", 1.7 + 1.5},
+    {"finish", "sound", "\"yorb_cheer.mp3\"", 1.7 + 2.0},
+};
+
 TEST_F(StudyRoomTest, PlaythroughFromTheHomeLevelScreenToTheGarden) {
   Which_Game = 2;
   routes::addRoute({2, 7, &HomeSevenStandIn::createScene, engine::Transition::none(), true});
@@ -257,6 +282,7 @@ TEST_F(StudyRoomTest, PlaythroughFromTheHomeLevelScreenToTheGarden) {
 
   shelveBooks();
   computerOut();
+  d.clearEvents();  // the table starts with the soldering
   solderWires();
   computerIn();
   keyboard();
@@ -274,6 +300,9 @@ TEST_F(StudyRoomTest, PlaythroughFromTheHomeLevelScreenToTheGarden) {
   EXPECT_EQ(step(), Room::SwitchScrewsIn);
   EXPECT_EQ(engine::AssetCatalogue::instance().missing().size(), missingBefore);
 
+  playtest::expectStageEnds(d, kStudyStageEnds);
+  // The room again, its Next shown; the pop-ups' black page gone.
+  playtest::expectEndPicture(d, {"Next_Button.png", "bg_lamp_2.png"}, {"black_page.png"});
   d.clearEvents();
   d.tap({858, 702});
   EXPECT_EQ(Which_Level_Home, 7);
@@ -310,6 +339,24 @@ TEST_F(StudyRoomTest, IconAdCornerAtTheStudyRoomsPoints) {
   EXPECT_EQ(image("Velvetpaw_Frame.png")->getPosition(), Vec2(953, 472));
   EXPECT_EQ(StoreiconadX, 953.0f);
   EXPECT_EQ(StoreiconadY, 482.0f);
+}
+
+// The second wire joined opens the soldering at once: the tool answers while it slides into the
+// tray, before its hint comes.
+TEST_F(StudyRoomTest, SolderToolAnswersWhileItSlidesIn) {
+  open();
+  playTo(2);
+  use(Room::kRedWireEndAt, {243.38f, 148.80f});
+  use(Room::kYellowWireEndAt, {736.45f, 253.20f});
+  EXPECT_EQ(step(), Room::Soldering);
+  d.seconds(0.95f);
+  Node* thumb = image("soldering_tool_thumb.png");
+  ASSERT_GT(thumb->getPositionX(), 0.0f);  // on screen, still on its way
+  ASSERT_LT(thumb->getPositionX(), Room::kSolderTray.x);
+  d.touchBegan(thumb->getPosition());
+  EXPECT_EQ(thumb->getOpacity(), 254);
+  EXPECT_FALSE(thumb->isVisible());
+  d.touchEnded(thumb->getPosition());
 }
 
 // Both passes of the computer's four screws may go in any order; each completes once, on the

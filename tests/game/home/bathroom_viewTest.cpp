@@ -9,6 +9,7 @@
 #include "engine/engine.h"
 #include "engine/testing.h"
 #include "game/common/ActivityPlay.h"
+#include "game/common/StageEnds.h"
 #include "game/shell/ShellTestKit.h"
 #include "home/bathroom_view.h"
 #include "shell/Level_ScreenHome.h"
@@ -198,6 +199,20 @@ struct BathTest : playtest::ActivityPlay<Bath> {
   }
 };
 
+// The tub's stage ends, from the touch that finished each: the sounds stopped after the drain's
+// gurgle, the powder's shake and the clock, the close-ups closing, the finish's clap and cheer.
+const playtest::StageEnd kBathStageEnds[] = {
+    {"drain", "sound", "stop-all", 1.0},
+    {"powder", "sound", "stop-all", 1.2},
+    {"clock", "sound", "\"NFF-clock-tick.mp3\"", 4.0},
+    {"foam", "sound", "stop-all", 9.0},
+    {"bowl closes", "sound", "\"pop_up_close.mp3\"", 0.0},
+    {"tub filled", "sound", "stop-all", 2.0},
+    {"tub closes", "sound", "\"pop_up_close.mp3\"", 3.0},
+    {"third toy, the finish", "sound", "\"Claping.mp3\"", 0.1},
+    {"finish", "sound", "\"cheer.mp3\"", 0.1},
+};
+
 TEST_F(BathTest, PlaythroughFromTheHomeLevelScreenToTheMotorbike) {
   Which_Game = 2;
   openFrom<Level_ScreenHome>("NlS_LevelFrame_3.png");
@@ -206,6 +221,7 @@ TEST_F(BathTest, PlaythroughFromTheHomeLevelScreenToTheMotorbike) {
   const size_t missingBefore = engine::AssetCatalogue::instance().missing().size();
 
   playToTheTub();
+  d.clearEvents();  // the table starts with the drain
   drainAndScrub();
   makeBath();
   pourAndRinse();
@@ -225,6 +241,11 @@ TEST_F(BathTest, PlaythroughFromTheHomeLevelScreenToTheMotorbike) {
   EXPECT_EQ(particles("Quorvin_Zudaz_Fullscreen.plist").size(), 1u);
   EXPECT_EQ(engine::AssetCatalogue::instance().missing().size(), missingBefore);
 
+  playtest::expectStageEnds(d, kBathStageEnds);
+  // The three toys float in the clean tub; the grime and the toilet's smell are gone.
+  playtest::expectEndPicture(
+      d, {"toys_on_water_1.png", "toys_on_water_2.png", "toys_on_water_3.png"},
+      {"yellow_dirt.png", "dirt_smell.png"});
   d.clearEvents();
   d.tap(Bath::kNextShown);
   EXPECT_EQ(Which_Level_Home, Bath::kNextLevel);

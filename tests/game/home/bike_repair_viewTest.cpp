@@ -10,6 +10,7 @@
 #include "engine/engine.h"
 #include "engine/testing.h"
 #include "game/common/ActivityPlay.h"
+#include "game/common/StageEnds.h"
 #include "game/shell/ShellTestKit.h"
 #include "home/bike_repair_view.h"
 #include "shell/ActivityRoutes.h"
@@ -169,7 +170,7 @@ struct BikeTest : playtest::ActivityPlay<Bike> {
       ASSERT_EQ(bike()->carry_state, Bike::Carrying) << "object " << k;
       steerClawTo({31, 167}, [&] { return bike()->carry_state != Bike::Carrying; });
       ASSERT_EQ(bike()->delivered_count, k < 2 ? k + 1 : 4);
-      d.seconds(0.6f);
+      if (k < 2) d.seconds(0.6f);
     }
     d.touchEnded({842, 133.5f});
     d.seconds(1.8f);  // the drone pop-up has closed
@@ -204,6 +205,29 @@ struct BikeTest : playtest::ActivityPlay<Bike> {
   }
 };
 
+// Each task's end, from the touch that finished it: the part sparkle's or the pop-up sparkle's
+// sound ("Change_Sound_new.mp3"), a pop-up closing, the tray leaving, the finish's cheer.
+constexpr const char* kSparkle = "\"Change_Sound_new.mp3\"";
+const playtest::StageEnd kBikeStageEnds[] = {
+    {"shampoo ring 1", "sound", kSparkle, 4.2},
+    {"shampoo ring 2", "sound", kSparkle, 4.2},
+    {"shampoo ring 3", "sound", kSparkle, 4.2},
+    {"shampoo ring 4", "sound", kSparkle, 4.2},
+    {"shampoo", "sound", "\"woosh-02_new.mp3\"", 1.0 + 5.5},
+    {"foam", "sound", kSparkle, 0.0},
+    {"rinse", "sound", kSparkle, 0.0},
+    {"welding", "sound", kSparkle, 0.0},
+    {"brushing", "sound", kSparkle, 0.0},
+    {"oil", "sound", kSparkle, 3.0},
+    {"spark plug", "sound", kSparkle, 0.5},
+    {"engine closes", "sound", "\"pop_up_close.mp3\"", 2.0},
+    {"petrol", "sound", kSparkle, 2.0 + 5.1},
+    {"petrol closes", "sound", "\"pop_up_close.mp3\"", 2.0 + 5.1 + 1.5},
+    {"drone opens", "sound", "\"pop_up_open.mp3\"", 0.0},
+    {"drone closes", "sound", "\"pop_up_open.mp3\"", 1.0},
+    {"seat, the finish", "sound", "\"cheer.mp3\"", 0.2 + 0.5},
+};
+
 TEST_F(BikeTest, PlaythroughFromTheHomeLevelScreenToTheCar) {
   Which_Game = 2;
   routes::addRoute({2, 5, &HomeFiveStandIn::createScene, engine::Transition::none(), true});
@@ -211,6 +235,7 @@ TEST_F(BikeTest, PlaythroughFromTheHomeLevelScreenToTheCar) {
   ASSERT_EQ(d.sceneClass(), "bike_repair_view");
   EXPECT_EQ(Which_Level_Home, 4);
   const size_t missingBefore = engine::AssetCatalogue::instance().missing().size();
+  d.clearEvents();  // the table starts here
 
   pourShampoo();
   EXPECT_EQ(bike()->shampoo_count, 5);
@@ -233,6 +258,13 @@ TEST_F(BikeTest, PlaythroughFromTheHomeLevelScreenToTheCar) {
   EXPECT_EQ(image("Next_Button.png")->getPosition(), Vec2(228, 673));
   EXPECT_EQ(engine::AssetCatalogue::instance().missing().size(), missingBefore);
 
+  playtest::expectStageEnds(d, kBikeStageEnds);
+  // The straight silencer, no dirt, foam or stitch marks left; Next in.
+  playtest::expectEndPicture(d, {"Stret_Silencer.png", "Next_Button.png"},
+                             {"Band_Silencer.png", "Mud_Dirt_use_1.png", "Mud_Dirt_use_2.png",
+                              "Mud_Dirt_use_3.png", "bubble_drop_bike.png", "Dirt_Step_1.png",
+                              "Dirt_Step_2.png", "Dirt_Step_3.png", "Round_Hint_1.png",
+                              "dote_blue.png", "Stich_Use.png"});
   d.clearEvents();
   d.tap({228, 673});
   EXPECT_EQ(Which_Level_Home, 5);
@@ -356,17 +388,27 @@ TEST_F(BikeTest, WeldingTakesTwoHundredScoringMoves) {
   d.touchEnded(kTorchOnRing);
 }
 
-// Opening the engine empties the welding's full bar at once, so a brush taken before the bar frame
-// has gone does not end the brushing on its first rub.
-TEST_F(BikeTest, EngineOpeningEmptiesTheWeldingsBar) {
+// The welding's full bar stays at 100 while its frame slides out, also when the engine opens at
+// once; a brush taken before the frame has gone and emptied it does not end on its first rub.
+TEST_F(BikeTest, WeldingsBarStaysFullUntilItsFrameHasGone) {
   open();
   playToWelding();
-  weld();
+  d.touchBegan({45.97f, 169.2f});
+  rubUntil(kTorchOnRing, [&] { return bike()->weld_state == Bike::Done; }, 400);
+  d.touchEnded(kTorchOnRing);
   d.tap({501, 222});
-  EXPECT_EQ(percent(), 0.0f);
-  d.seconds(2.1f);
-  d.touchBegan({61, 181});
+  EXPECT_EQ(bike()->engine_open_state, 1);
+  EXPECT_EQ(percent(), 100.0f);
+  d.seconds(1.25f);  // the brush panel is on its way in, the bar frame still leaving
+  Node* panel = image("Engine_Clean_Brush_Panel.png");
+  ASSERT_GT(panel->getPositionX(), 0.0f);
+  d.touchBegan(panel->getPosition());
   d.touchMoved({511, 215});
+  EXPECT_EQ(bike()->brush_state, Bike::Held);
+  EXPECT_EQ(percent(), 100.0f);
+  d.seconds(0.3f);  // the frame has gone and emptied the bar
+  EXPECT_EQ(percent(), 0.0f);
+  d.touchMoved({512, 215});
   EXPECT_EQ(bike()->brush_state, Bike::Held);
   d.touchEnded({511, 215});
   EXPECT_EQ(countSound("tool_return.mp3"), 1u);

@@ -6,6 +6,7 @@
 #include "engine/engine.h"
 #include "engine/testing.h"
 #include "game/common/ActivityPlay.h"
+#include "game/common/StageEnds.h"
 #include "game/shell/ShellTestKit.h"
 #include "home/roomCleanning.h"
 #include "shell/Level_ScreenHome.h"
@@ -124,7 +125,8 @@ struct RoomTest : playtest::ActivityPlay<Room> {
   struct CeilingMoves {
     int colour, stir, plaster;
   };
-  CeilingMoves playCeiling() {
+  // The ceiling up to its last stage: returns with the loaded trowel held.
+  CeilingMoves ceilingToPlaster() {
     CeilingMoves n{};
     d.tap({448.90f, 637.20f});
     d.seconds(2.0f);
@@ -148,6 +150,10 @@ struct RoomTest : playtest::ActivityPlay<Room> {
     d.touchEnded({936.99f, 103.20f});
     d.seconds(2.2f);
     d.touchBegan({939.27f, 142.80f});
+    return n;
+  }
+  CeilingMoves playCeiling() {
+    CeilingMoves n = ceilingToPlaster();
     n.plaster = rubCounting({560, 280}, [&] { return mark(room()->plasterTool) == 250; });
     d.touchEnded({560, 280});
     d.seconds(3.6f);  // the photo frames are on
@@ -206,12 +212,39 @@ struct RoomTest : playtest::ActivityPlay<Room> {
   }
 };
 
+// Each stage's end, from the touch that finished it: the step sparkle's sound
+// ("pw_Change_Sound.mp3"), a pop-up closing or opening, the finish's cheer.
+constexpr const char* kSparkle = "\"pw_Change_Sound.mp3\"";
+const playtest::StageEnd kLivingRoomStageEnds[] = {
+    {"termite damage", "sound", kSparkle, 0.0},
+    {"termites", "sound", kSparkle, 0.0},
+    {"door dust", "sound", kSparkle, 0.0},
+    {"colour remover", "sound", "stop-all", 0.0},
+    {"colour remover", "sound", kSparkle, 0.0},
+    {"cement", "sound", kSparkle, 2.5 + 0.5},
+    {"liquid", "sound", kSparkle, 2.5 + 0.5},
+    {"water", "sound", kSparkle, 3.0 + 0.5},
+    {"stirring", "sound", kSparkle, 0.0},
+    {"plaster", "sound", kSparkle, 0.0},
+    {"ceiling closes", "sound", "\"pop_up_close.mp3\"", 2.2},
+    {"ceiling", "sound", kSparkle, 3.5},
+    {"the pot opens", "sound", "\"pop_up_open.mp3\"", 0.0},
+    {"dry flower", "sound", kSparkle, 1.0},
+    {"seeds", "sound", kSparkle, 2.2},
+    {"watering", "sound", kSparkle, 3.5},
+    {"time-lapse", "sound", "stop-all", 3.5 + 12.0},
+    {"time-lapse", "sound", kSparkle, 3.5 + 12.0},
+    {"flower", "sound", kSparkle, 3.5 + 12.0 + 1.5},
+    {"finish", "sound", "\"cheer_Jollipage_Sparkmiss.mp3\"", 3.5 + 12.0 + 2.0},
+};
+
 TEST_F(RoomTest, PlaythroughFromTheHomeLevelScreenToNext) {
   Which_Game = 2;
   openFrom<Level_ScreenHome>("NlS_LevelFrame_2.png");
   ASSERT_EQ(d.sceneClass(), "roomCleanning");
   EXPECT_EQ(Which_Level_Home, 2);
   const size_t missingBefore = engine::AssetCatalogue::instance().missing().size();
+  d.clearEvents();  // the table starts here
 
   openDoor();
   EXPECT_EQ(rubDamage(), 164);  // 0.6 a counted move: 163 give 97.8, 164 give 98.4
@@ -250,6 +283,10 @@ TEST_F(RoomTest, PlaythroughFromTheHomeLevelScreenToNext) {
   EXPECT_EQ(room()->topBar().next()->getPosition(), Room::kNextAt);
   EXPECT_EQ(engine::AssetCatalogue::instance().missing().size(), missingBefore);
 
+  playtest::expectStageEnds(d, kLivingRoomStageEnds);
+  // The grown flower of the chosen seed in the room; the ceiling's stain and drip gone.
+  playtest::expectEndPicture(d, {"bg_flower_plant_2.png"},
+                             {"bg_flower_plant.png", "ciling_dust.png", "sealing_drop.plist"});
   d.clearEvents();
   d.tap(Room::kNextAt);
   EXPECT_EQ(Which_Level_Home, 3);
@@ -438,6 +475,53 @@ TEST_F(RoomTest, TermitesAreSprayedWhileTheyCrawl) {
   sprayAll();
   EXPECT_EQ(mark(room()->killSpray), 253);
   EXPECT_EQ(room()->stageBar()->getPercentage(), 0.0f);  // the napkin's stage has emptied it
+}
+
+// Hints 2 to 4 start 0.1 s late from the layer, which a pick does not stop: the remover let go
+// and taken again at once is held with its hint running.
+TEST_F(RoomTest, LateHintStartsAlsoAfterAPick) {
+  open();
+  d.seconds(1.0f);
+  openDoor();
+  d.seconds(0.5f);
+  d.tap(Room::kTray);  // let go before its work: hint 2 again
+  d.touchBegan(Room::kTray);
+  EXPECT_EQ(mark(room()->termiteRemover), 254);
+  EXPECT_FALSE(room()->hintHand()->isVisible());
+  d.seconds(0.3f);
+  EXPECT_TRUE(room()->hintHand()->isVisible());
+  EXPECT_GT(d.runningActions(room()->hintHand()), 0u);
+  d.touchEnded(Room::kTray);
+}
+
+// The trowel's moves fade the cracked close-up on top, so the mended one shows through.
+TEST_F(RoomTest, PlasterFadesTheCrackedCeiling) {
+  open();
+  room()->ceilingDust->setOpacity(254);  // the drawer's end makes it ready
+  ceilingToPlaster();
+  EXPECT_EQ(rubCounting({560, 280}, [] { return false; }, 108), 108);
+  EXPECT_EQ(mark(room()->oldCeiling), 147);
+  EXPECT_EQ(mark(room()->repairedCeiling), 255);
+  d.touchEnded({560, 280});
+}
+
+// The seed boxes answer as soon as their panel leaves its parking place, during its slide-in (at
+// their places in the panel).
+TEST_F(RoomTest, SeedBoxAnswersWhileItsPanelSlidesIn) {
+  open();
+  room()->flowerPlant->setOpacity(254);  // the broom's end makes it ready
+  openPot();
+  d.touchBegan({528.23f, 424.80f});
+  d.touchMoved({921.24f, 175.20f});
+  d.touchEnded({921.24f, 175.20f});
+  d.seconds(4.5f);  // the panel set off 0.6 s ago
+  const Vec2 panel = room()->seedPanel->getPosition();
+  ASSERT_NE(panel, Vec2(0, 0));
+  ASSERT_NE(panel, Vec2(1200, 0));
+  d.touchBegan(Room::kSeedBoxAt[1]);
+  EXPECT_EQ(room()->seedState, Room::BoxHeld);
+  EXPECT_EQ(room()->seedNumber, 2);
+  d.touchEnded(Room::kSeedBoxAt[1]);
 }
 
 // The seed box chooses the flower: a box let go short of the pot puts all four back; the box that

@@ -104,6 +104,15 @@ struct PlaygroundTest : ActivityPlay<P> {
       d.seconds(2.7f);  // set back to 14, the screwdriver home
     }
   }
+  // The third screw; the screws-done test then waits for the next move: a short drag.
+  void lastScrew() {
+    driveScrew(P::kDamagedScrewAt[2]);
+    d.seconds(2.1f);
+    d.touchBegan({500, 600});
+    d.touchMoved({510, 600});
+    d.touchEnded({510, 600});
+    waitForStep(P::HandleWaits);
+  }
   int weld() {
     d.tap(centre("handle2k.png"));
     EXPECT_EQ(step(), P::WelderWaits);
@@ -165,8 +174,7 @@ TEST_F(PlaygroundTest, PlaythroughFromTheSchoolLevelScreenToTheFinishBurst) {
   EXPECT_EQ(step(), P::BrushWaits);
   EXPECT_EQ(brush(), 90);
   screwsUpToTheLast();
-  driveScrew(P::kDamagedScrewAt[2]);
-  waitForStep(P::HandleWaits);
+  lastScrew();
   EXPECT_EQ(weld(), 99);
   EXPECT_EQ(grime(), 250);
   oil();
@@ -338,8 +346,7 @@ TEST_F(PlaygroundTest, WeldingEndsAtNinetyNineAndIsLeftFull) {
   open();
   playToScrews();
   screwsUpToTheLast();
-  driveScrew(P::kDamagedScrewAt[2]);
-  waitForStep(P::HandleWaits);
+  lastScrew();
   EXPECT_EQ(weld(), 99);
   EXPECT_FLOAT_EQ(bar(P::WeldBar), 100.0f);
   EXPECT_EQ(step(), P::BucketWaits);
@@ -362,18 +369,26 @@ TEST_F(PlaygroundTest, ScrewsGoInAnyOrderTheLowerNumberFirst) {
   EXPECT_EQ(view()->screwMark(1), 1);
 }
 
-// After the third screw a lifted finger still gets the handle stage: the setter that brings the
-// screwdriver back to 14 runs the screws-done test too, so the hint for the handle comes.
-TEST_F(PlaygroundTest, ALiftedFingerAfterTheThirdScrewStillReachesTheHandle) {
+// After the third screw a lifted finger leaves the step at 14, with no hint, until the next move
+// of any touch runs the screws-done test.
+TEST_F(PlaygroundTest, ALiftedFingerAfterTheThirdScrewWaitsForTheNextMove) {
   open();
   playToScrews();
   screwsUpToTheLast();
   driveScrew(P::kDamagedScrewAt[2]);
-  d.seconds(1.9f);
-  EXPECT_EQ(view()->screwMark(0), 1);  // the test waits
-  d.seconds(0.2f);
-  EXPECT_EQ(view()->screwMark(0), 5);  // the setter ran it
-  waitForStep(P::HandleWaits);
+  d.seconds(2.1f);
+  EXPECT_EQ(step(), P::ScrewdriverWaits);
+  d.seconds(8.0f);
+  EXPECT_EQ(step(), P::ScrewdriverWaits);
+  EXPECT_EQ(view()->screwMark(0), 1);
+  EXPECT_FALSE(hintHand()->isVisible());
+  d.tap({500, 600});  // a tap does not move
+  EXPECT_EQ(view()->screwMark(0), 1);
+  d.touchBegan({500, 600});
+  d.touchMoved({510, 600});
+  d.touchEnded({510, 600});
+  EXPECT_EQ(view()->screwMark(0), 5);
+  waitForStep(P::HandleWaits, 4.1f);
   d.seconds(0.2f);
   EXPECT_TRUE(hintHand()->isVisible());
 }

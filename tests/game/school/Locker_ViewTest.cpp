@@ -154,8 +154,12 @@ struct LockerTest : ActivityPlay<Locker> {
   void putAwayToys() {
     for (int k = 1; k <= Locker::kToys; ++k) {
       putToy(k, k);
-      ASSERT_EQ(view()->toyState(k), k < Locker::kToys ? 2 : 3) << k;
+      ASSERT_EQ(view()->toyState(k), 2) << k;
     }
+    // The stage ends in the next move after the last toy: a short drag.
+    d.touchBegan({600, 700});
+    d.touchMoved({610, 700});
+    d.touchEnded({610, 700});
     ASSERT_EQ(step(), Locker::ToysPlaced);
     waitForStep(Locker::FreshenerWaits);
   }
@@ -413,13 +417,17 @@ struct LockerToysTest : LockerTest {
 };
 
 // Placing toy k moves up only the higher thumbs; thumbs 4 to 8 fade in once they reach the lowest
-// row; a thumb that moves, or waits unseen, cannot be picked.
+// row; a thumb that moves cannot be picked, one waiting unseen below the panel can.
 TEST_F(LockerToysTest, PanelMovesUpTheHigherThumbsAndFadesInTheNext) {
   Node* toy4 = view()->toyThumb(4);
   EXPECT_EQ(toy4->getOpacity(), 0);
-  d.touchBegan(centre(toy4));  // below the panel, unseen: not picked
+  d.touchBegan(centre(toy4));  // below the panel, unseen: picked all the same
+  EXPECT_EQ(view()->toyState(4), 1);
   d.touchEnded(centre(toy4));
   EXPECT_EQ(view()->toyState(4), 0);
+  d.tap(centre(toy4));  // flying home: not picked again
+  EXPECT_EQ(view()->toyState(4), 0);
+  d.seconds(0.6f);
 
   putToy(2, 5);
   EXPECT_TRUE(near(view()->toyThumb(1)->getPosition(), Locker::kToyAt[0]));  // lower number: stays
@@ -452,7 +460,7 @@ TEST_F(LockerToysTest, PanelMovesUpTheHigherThumbsAndFadesInTheNext) {
   EXPECT_FALSE(taken(8));
 }
 
-TEST_F(LockerToysTest, ToyEightShowsAfterHalfASecondAndALetGoEndsTheStage) {
+TEST_F(LockerToysTest, ToyEightShowsAfterHalfASecondAndTheNextMoveEndsTheStage) {
   for (int k = 1; k < Locker::kToys; ++k) putToy(k, k);
   Node* placed = view()->placedToy(8);
   d.touchBegan(centre(view()->toyThumb(8)));
@@ -464,8 +472,14 @@ TEST_F(LockerToysTest, ToyEightShowsAfterHalfASecondAndALetGoEndsTheStage) {
   d.seconds(0.3f);
   EXPECT_TRUE(placed->isVisible());
   EXPECT_EQ(step(), Locker::ToysWait);
-  d.touchEnded(Locker::kSlotAt[7]);  // no further move needed: the let-go ends the stage
+  d.touchEnded(Locker::kSlotAt[7]);  // neither the let-go nor a tap ends the stage
+  d.tap({600, 700});
+  d.seconds(5.0f);
+  EXPECT_EQ(step(), Locker::ToysWait);
+  d.touchBegan({600, 700});
+  d.touchMoved({610, 700});  // the first move does
   EXPECT_EQ(step(), Locker::ToysPlaced);
+  d.touchEnded({610, 700});
   d.seconds(2.1f);
   EXPECT_EQ(step(), Locker::FreshenerWaits);
   EXPECT_TRUE(hintHand()->isVisible() || hintHand()->getNumberOfRunningActions() > 0);

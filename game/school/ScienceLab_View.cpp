@@ -210,10 +210,6 @@ engine::Scene* ScienceLab_View::createScene() {
 bool ScienceLab_View::init() {
   if (!Layer::init()) return false;
   frame_ = common::frames::kSchoolLate;
-  // The lab's places are given to six decimals, the other two scenes' to two.
-  frame_.topBar.home = {859.915649f, 705.600525f};
-  frame_.topBar.more = {969.915649f, 705.600525f};
-  frame_.topBar.nextParked = {1859.915649f, 604.400452f};
   next_ = {&Which_Level_School, 3};
   hintRows_ = kHints;
   effectRows_ = kEffects;

@@ -216,6 +216,8 @@ TEST_F(PlaygroundTest, BuildsWithEveryAssetAndStartsWithTheLitterHint) {
   EXPECT_TRUE(hintHand()->isVisible());
   EXPECT_GT(d.runningActions(item(0)), 0u);  // the litter pulses
   EXPECT_EQ(image("bin2_upk.png")->getPosition(), Vec2(92.84f, 46.8f));
+  EXPECT_EQ(image("Level_Screen_Button.png")->getPosition(), Vec2(859.915649f, 705.600525f));
+  EXPECT_EQ(image("More_Games.png")->getPosition(), Vec2(969.915649f, 705.600525f));
 }
 
 // Each tap target, and each tool at its rest point, holds the point the hand's tip shows (65

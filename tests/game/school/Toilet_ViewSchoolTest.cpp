@@ -238,6 +238,30 @@ TEST_F(ToiletTest, BuildsWithEveryAssetAndStartsWithTheLitterHint) {
   EXPECT_GT(d.runningActions(image("obj_1k.png")), 0u);  // the litter pulses
 }
 
+// The top bar, the urinal area and the urinal hit boxes stand at their places to the last digit.
+TEST_F(ToiletTest, TheTopBarAndTheUrinalsStandAtTheirExactPlaces) {
+  open();
+  struct Case {
+    const char* image;
+    Vec2 at;
+  };
+  const Case cases[] = {
+      {"Level_Screen_Button.png", {859.915649f, 705.600525f}},
+      {"More_Games.png", {969.915649f, 705.600525f}},
+      {"Next_Button.png", {1859.915649f, 604.400452f}},
+      {"right_toilet_bgk.png", {886.084717f, 345.600311f}},
+      {"right_toilet_dustk.png", {886.084717f, 345.600311f}},
+      {"Gen_efaultk.png", {291.154846f, 303.600281f}},
+      {"Gen_efaultk.png", {741.859253f, 292.800262f}},
+      {"Gen_efaultk.png", {-522.816895f, 303.600281f}},
+  };
+  for (const Case& c : cases) {
+    const std::vector<Node*> nodes = images(c.image);
+    EXPECT_TRUE(std::any_of(nodes.begin(), nodes.end(), [&](Node* n) { return n->getPosition() == c.at; }))
+        << c.image << " at " << c.at.x << ", " << c.at.y;
+  }
+}
+
 // Any key opens the go-home pop-up below the bars and sparkles, at z 100.
 TEST_F(ToiletTest, TheBackKeyOpensTheGoHomePopUpAtZ100) {
   open();

@@ -59,7 +59,8 @@ constexpr const char* kVacuumBack = "vacuum_clean_back_to_placek.mp3";
 
 constexpr common::RubRow kVacuumRub{.kind = common::RubKind::Fade, .bar = Locker_View::kVacuumBar.bar,
                                     .share = Locker_View::kVacuumBar.share, .floor = 10, .stepDown = 2,
-                                    .latchTo = Locker_View::kVacuumBar.latchTo};
+                                    .latchTo = Locker_View::kVacuumBar.latchTo,
+                                    .wakes = common::LoopWake::Never};  // it plays from the pick
 constexpr common::RubRow kFloorRub{.kind = common::RubKind::Fade, .bar = Locker_View::kFloorBar.bar,
                                    .share = Locker_View::kFloorBar.share, .floor = 10, .stepDown = 1,
                                    .latchTo = Locker_View::kFloorBar.latchTo};

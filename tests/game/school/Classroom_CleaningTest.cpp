@@ -302,6 +302,37 @@ TEST_F(ClassroomTest, TheSpongeEndsOnItsSevenHundredAndFifthScrub) {
     EXPECT_EQ(image("darkdust" + std::to_string(a) + "k.png")->getOpacity(), 21);
 }
 
+// The vacuum's and the machine's loops play from the pick, so no rub resumes them; the sponge's rub
+// sound is resumed once for each area it scrubs, twice in a move over two.
+TEST_F(ClassroomTest, RubSoundsResumeOncePerScrubbedAreaAndNeverForTheVacuumOrTheMachine) {
+  open();
+  litter();
+  d.clearEvents();
+  vacuum();
+  floorMachine();
+  EXPECT_EQ(d.count("sound", "resume"), 0u);
+  duster();
+  spray();
+  d.seconds(3.1f);
+  d.touchBegan(centre("spongek.png"));
+  // A finger point where the sponge's box meets areas 1 and 2 together.
+  Node* spongeNode = image("spongek.png");
+  Node* area1 = image("darkdust1k.png");
+  Node* area2 = image("darkdust2k.png");
+  Vec2 both{-1, -1};
+  for (float x = 300; x < 560 && both.x < 0; x += 2) {
+    engine::Rect box = spongeNode->getBoundingBox();
+    box.origin = box.origin + (Vec2(x, C::kBoardAreaAt[0].y) - spongeNode->getPosition());
+    if (box.intersectsRect(area1->getBoundingBox()) && box.intersectsRect(area2->getBoundingBox()))
+      both = {x, C::kBoardAreaAt[0].y};
+  }
+  ASSERT_GE(both.x, 0.0f);
+  d.clearEvents();
+  d.touchMoved(both);
+  EXPECT_EQ(d.count("sound", "resume"), 2u);
+  d.touchEnded(both);
+}
+
 // A re-pick during the tool's 0.5 s way home keeps the picked picture in sight and its twin
 // hidden: the return's pending hide and show are stopped at the pick.
 TEST_F(ClassroomTest, ARePickDuringTheDustersReturnKeepsItInTheHand) {

@@ -296,8 +296,10 @@ TEST_F(LockerTest, BarsFillOnTheLastRubTheDirtAllows) {
   open();
   shelveBooks();
   binGarbage();
+  d.clearEvents();
   d.touchBegan(centre("Vacuem_yousk.png"));
   vacuumAt(Locker::kVacuumPatchAt[0], 123);  // 255 down to 9: wiped, sparkled, parked
+  EXPECT_EQ(d.count("sound", "resume"), 0u);  // the vacuum plays from the pick
   EXPECT_TRUE(near(patch(1)->getPosition(), {2000, 2000}));
   vacuumAt(Locker::kVacuumPatchAt[0], 2);  // nothing left there
   vacuumAt(Locker::kVacuumPatchAt[1], 121);

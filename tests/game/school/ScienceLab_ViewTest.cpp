@@ -279,6 +279,7 @@ TEST_F(ScienceLabTest, TheFireBarFillsOnTheHundredAndThirdDimAndStopsAllSounds) 
   const std::vector<int> moves = fires();
   EXPECT_EQ(moves, (std::vector<int>{16, 16, 16, 16, 16, 16, 13}));
   EXPECT_EQ(step(), S::FiresOut);
+  EXPECT_EQ(d.count("sound", "resume"), 0u);  // the extinguisher's loop plays from the pick
   EXPECT_FLOAT_EQ(bar(S::FireBar), 99.0f);
   size_t parkedFires = 0;
   for (Node* n : images("Gen_efaultk.png"))

@@ -10,6 +10,7 @@
 #include "engine/engine.h"
 #include "engine/testing.h"
 #include "game/common/ActivityPlay.h"
+#include "game/common/StageEnds.h"
 #include "school/Play_View.h"
 #include "shell/Level_ScreenSchool.h"
 
@@ -151,6 +152,43 @@ struct PlaygroundTest : ActivityPlay<P> {
   }
 };
 
+// Each stage's end as its sparkle, its tools' sounds and its timers give it, from the touch that
+// finished it.
+const playtest::StageEnd kStageEnds[] = {
+    {"litter", "sound", "\"Clapingk.mp3\"", 1.0},
+    {"litter: the bins go", "sound", "\"Pachhu_gayuk.mp3\"", 2.0},
+    {"litter: the racket comes", "sound", "\"tool_aayuk.mp3\"", 3.0},
+    {"flies", "sound", "\"particles_soundk.mp3\"", 1.0},
+    {"flies: the racket goes", "sound", "\"Pachhu_gayuk.mp3\"", 2.0},
+    {"flies: the cutter comes", "sound", "\"tool_aayuk.mp3\"", 3.0},
+    {"cutter on the lawn", "sound", "\"tool_aayuk.mp3\"", 0.0},
+    {"cutter on the lawn: its sound", "sound", "\"tool_aayuk.mp3\"", 0.1},
+    {"lawn: the centre burst", "sound", "\"particles_soundk.mp3\"", 0.5},
+    {"lawn", "sound", "\"Clapingk.mp3\"", 2.0},
+    {"lawn: the cutter goes", "sound", "\"Pachhu_gayuk.mp3\"", 3.0},
+    {"lawn: the next tool sound", "sound", "\"tool_aayuk.mp3\"", 4.0},
+    {"ride opened", "sound", "\"button_touch_Woodk.mp3\"", 0.0},
+    {"spray: it goes", "sound", "\"Pachhu_gayuk.mp3\"", 2.0},
+    {"spray: the brush comes", "sound", "\"tool_aayuk.mp3\"", 3.0},
+    {"brush: it goes", "sound", "\"Pachhu_gayuk.mp3\"", 1.75},
+    {"brush: the screwdriver comes", "sound", "\"tool_aayuk.mp3\"", 2.75},
+    {"screws", "sound", "\"particles_soundk.mp3\"", 3.0},
+    {"screws: the screwdriver goes", "sound", "\"Pachhu_gayuk.mp3\"", 4.0},
+    {"screws: the next tool sound", "sound", "\"tool_aayuk.mp3\"", 5.0},
+    {"handle", "sound", "\"particles_soundk.mp3\"", 1.0},
+    {"handle: the welder comes", "sound", "\"tool_aayuk.mp3\"", 2.0},
+    {"welding", "sound", "\"particles_soundk.mp3\"", 0.75},
+    {"welding: the welder goes", "sound", "\"Pachhu_gayuk.mp3\"", 1.75},
+    {"welding: the buckets come", "sound", "\"tool_aayuk.mp3\"", 2.75},
+    {"grime", "sound", "\"particles_soundk.mp3\"", 1.0},
+    {"grime: the buckets go", "sound", "\"Pachhu_gayuk.mp3\"", 2.0},
+    {"grime: the oil can comes", "sound", "\"tool_aayuk.mp3\"", 3.0},
+    {"oil: first drop", "sound", "\"dropk.mp3\"", 1.0},
+    {"oil: second drop", "sound", "\"dropk.mp3\"", 2.0},
+    {"oil: third drop", "sound", "\"dropk.mp3\"", 3.0},
+    {"finish burst", "sound", "\"cheerk.mp3\"", 7.0},
+};
+
 TEST_F(PlaygroundTest, PlaythroughFromTheSchoolLevelScreenToTheFinishBurst) {
   Which_Game = 1;
   shelltest::run(Level_ScreenSchool::createScene());
@@ -169,12 +207,14 @@ TEST_F(PlaygroundTest, PlaythroughFromTheSchoolLevelScreenToTheFinishBurst) {
   lawn();
   EXPECT_EQ(step(), P::LawnDone);
   EXPECT_FALSE(image("Grassk.png")->isVisible());
+  d.seconds(4.1f);  // the lawn's tool sounds, before the ride is opened
   openRide();
   EXPECT_EQ(spray(), 249);
   EXPECT_EQ(step(), P::BrushWaits);
   EXPECT_EQ(brush(), 90);
   screwsUpToTheLast();
   lastScrew();
+  d.seconds(1.1f);  // the screws' tool sounds, before the handle is tapped
   EXPECT_EQ(weld(), 99);
   EXPECT_EQ(grime(), 250);
   oil();
@@ -191,6 +231,9 @@ TEST_F(PlaygroundTest, PlaythroughFromTheSchoolLevelScreenToTheFinishBurst) {
   EXPECT_EQ(countSound("dropk.mp3"), 3u);
   EXPECT_EQ(image("Next_Button.png"), nullptr);  // the world's last activity
   EXPECT_EQ(engine::AssetCatalogue::instance().missing().size(), missingBefore);
+  playtest::expectStageEnds(d, kStageEnds);
+  playtest::expectEndPicture(d, {"ridek.png", "Level_Screen_Button.png", "More_Games.png"},
+                             {"Damaged_ridek.png", "HandIndicatork.png", "Grassk.png", "Next_Button.png"});
 
   // Nothing reacts any more but the top bar and the keys.
   d.tap({512, 384});

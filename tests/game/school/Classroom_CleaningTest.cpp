@@ -10,6 +10,7 @@
 #include "engine/engine.h"
 #include "engine/testing.h"
 #include "game/common/ActivityPlay.h"
+#include "game/common/StageEnds.h"
 #include "school/Classroom_Cleaning.h"
 #include "shell/Level_ScreenSchool.h"
 
@@ -150,6 +151,36 @@ struct ClassroomTest : ActivityPlay<C> {
   }
 };
 
+// Each stage's end as its sparkles and tools' sounds give it, from the touch that finished it.
+const playtest::StageEnd kStageEnds[] = {
+    {"litter: the throw", "sound", "\"throwk.mp3\"", 0.5},
+    {"litter: the bin", "sound", "\"metaldropk.mp3\"", 1.0},
+    {"litter: the bin's sparkle", "sound", "\"particles_soundk.mp3\"", 1.0},
+    {"litter: the bin goes", "sound", "\"Pachhu_gayuk.mp3\"", 2.0},
+    {"litter: the vacuum comes", "sound", "\"tool_aayuk.mp3\"", 3.0},
+    {"vacuum: patch 1", "sound", "\"particles_soundk.mp3\"", 0.0},
+    {"vacuum: patch 2", "sound", "\"particles_soundk.mp3\"", 0.0},
+    {"vacuum: patch 3", "sound", "\"particles_soundk.mp3\"", 0.0},
+    {"vacuum", "sound", "\"Clapingk.mp3\"", 1.0},
+    {"vacuum: it goes", "sound", "\"Pachhu_gayuk.mp3\"", 2.0},
+    {"floor machine: patch 1", "sound", "\"particles_soundk.mp3\"", 0.0},
+    {"floor machine: patch 2", "sound", "\"particles_soundk.mp3\"", 0.0},
+    {"floor machine: patch 3", "sound", "\"particles_soundk.mp3\"", 0.0},
+    {"floor machine: patch 4", "sound", "\"particles_soundk.mp3\"", 0.0},
+    {"floor machine: patch 5", "sound", "\"particles_soundk.mp3\"", 0.0},
+    {"floor machine: patch 6", "sound", "\"particles_soundk.mp3\"", 0.0},
+    {"floor machine: the burst", "sound", "\"particles_soundk.mp3\"", 0.5},
+    {"floor machine: it goes", "sound", "\"Pachhu_gayuk.mp3\"", 1.5},
+    {"duster", "sound", "\"particles_soundk.mp3\"", 1.0},
+    {"duster: it goes", "sound", "\"Pachhu_gayuk.mp3\"", 2.0},
+    {"spray: it goes", "sound", "\"Pachhu_gayuk.mp3\"", 2.0},
+    {"spray: the sponge comes", "sound", "\"tool_aayuk.mp3\"", 3.0},
+    {"sponge", "sound", "\"Clapingk.mp3\"", 1.0},
+    {"sponge: it goes", "sound", "\"Pachhu_gayuk.mp3\"", 2.0},
+    {"wall opened", "sound", "\"button_touch_Woodk.mp3\"", 0.0},
+    {"finish burst", "sound", "\"cheerk.mp3\"", 3.0},
+};
+
 TEST_F(ClassroomTest, PlaythroughFromTheSchoolLevelScreenToTheNextActivity) {
   Which_Game = 1;
   openFrom<Level_ScreenSchool>("0006k.png");
@@ -175,21 +206,24 @@ TEST_F(ClassroomTest, PlaythroughFromTheSchoolLevelScreenToTheNextActivity) {
   EXPECT_TRUE(image("Bg_repairdk.png")->isVisible());
   EXPECT_FALSE(image("Bg_Damagedk.png")->isVisible());
   wallClock();
-  noticeBoard();
-  EXPECT_TRUE(image("Board_usek.png")->isVisible());
-  EXPECT_FALSE(image("Board_cheatsk.png")->isVisible());
-
-  // The Next button slides in from 3 s to 4 s, with the finish burst at 3 s.
   Node* next = nullptr;
   for (Node* n : d.findAllByImage("Next_Button.png")) next = n;
   ASSERT_NE(next, nullptr);
   d.tap(C::kNextOnScreen);
   EXPECT_EQ(Which_Level_School, 6);  // still off screen
+  noticeBoard();
+  EXPECT_TRUE(image("Board_usek.png")->isVisible());
+  EXPECT_FALSE(image("Board_cheatsk.png")->isVisible());
+
+  // The Next button slides in from 3 s to 4 s, with the finish burst at 3 s.
   const size_t cheersBefore = countSound("cheerk.mp3");
   d.seconds(4.1f);
   EXPECT_EQ(countSound("cheerk.mp3"), cheersBefore + 1);
   EXPECT_EQ(next->getPosition(), C::kNextOnScreen);
   EXPECT_EQ(engine::AssetCatalogue::instance().missing().size(), missingBefore);
+  playtest::expectStageEnds(d, kStageEnds);
+  playtest::expectEndPicture(d, {"Next_Button.png", "Bg_repairdk.png", "Board_usek.png"},
+                             {"Bg_Damagedk.png", "Board_cheatsk.png", "Dustk.png", "HandIndicatork.png"});
 
   d.clearEvents();
   d.tap(C::kNextOnScreen);

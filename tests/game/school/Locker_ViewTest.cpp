@@ -8,6 +8,7 @@
 
 #include "app/globals.h"
 #include "game/common/ActivityPlay.h"
+#include "game/common/StageEnds.h"
 #include "school/Locker_View.h"
 #include "shell/ActivityRoutes.h"
 #include "shell/Level_ScreenSchool.h"
@@ -204,6 +205,50 @@ struct LockerTest : ActivityPlay<Locker> {
   }
 };
 
+// Each stage's end as its sparkles and tools' sounds give it, from the touch that finished it.
+const playtest::StageEnd kStageEnds[] = {
+    {"books: book 1", "sound", "\"particles_soundk.mp3\"", 0.0},
+    {"books: book 2", "sound", "\"particles_soundk.mp3\"", 0.0},
+    {"books: book 3", "sound", "\"particles_soundk.mp3\"", 0.0},
+    {"books: the page", "sound", "\"p12_paper_popk.mp3\"", 0.5},
+    {"books", "sound", "\"particles_soundk.mp3\"", 1.0},
+    {"garbage: the throw", "sound", "\"throwk.mp3\"", 0.5},
+    {"garbage: the bin", "sound", "\"metaldropk.mp3\"", 1.0},
+    {"garbage: the bin's sparkle", "sound", "\"particles_soundk.mp3\"", 1.0},
+    {"garbage: the bin goes", "sound", "\"Pachhu_gayuk.mp3\"", 2.0},
+    {"garbage: the vacuum comes", "sound", "\"tool_aayuk.mp3\"", 3.0},
+    {"vacuum: the first patch", "sound", "\"particles_soundk.mp3\"", 0.0},
+    {"vacuum", "sound", "\"vacuum_clean_back_to_placek.mp3\"", 0.0},
+    {"vacuum: its sparkle", "sound", "\"particles_soundk.mp3\"", 1.0},
+    {"vacuum: it goes", "sound", "\"Pachhu_gayuk.mp3\"", 2.0},
+    {"vacuum: the bottle comes", "sound", "\"tool_aayuk.mp3\"", 3.0},
+    {"bottle: first drop", "sound", "\"dropk.mp3\"", 0.5},
+    {"bottle: second drop", "sound", "\"dropk.mp3\"", 1.5},
+    {"bottle: third drop", "sound", "\"dropk.mp3\"", 2.5},
+    {"bottle: it goes", "sound", "\"Pachhu_gayuk.mp3\"", 4.5},
+    {"bottle: the mop comes", "sound", "\"tool_aayuk.mp3\"", 5.5},
+    {"mop in the bucket", "sound", "\"splash_on_waterk.mp3\"", 1.0},
+    {"floor", "sound", "\"Clapingk.mp3\"", 1.0},
+    {"floor: the mop goes", "sound", "\"Pachhu_gayuk.mp3\"", 2.0},
+    {"jigsaw: piece 1", "sound", "\"particles_soundk.mp3\"", 0.0},
+    {"jigsaw: piece 2", "sound", "\"particles_soundk.mp3\"", 0.0},
+    {"jigsaw: piece 3", "sound", "\"particles_soundk.mp3\"", 0.0},
+    {"jigsaw: piece 4", "sound", "\"particles_soundk.mp3\"", 0.0},
+    {"jigsaw", "sound", "\"particles_soundk.mp3\"", 1.0},
+    {"memory game", "sound", "\"Clapingk.mp3\"", 1.0},
+    {"memory game: the spray comes", "sound", "\"tool_aayuk.mp3\"", 3.0},
+    {"spray: it goes", "sound", "\"Pachhu_gayuk.mp3\"", 2.0},
+    {"spray: the sponge comes", "sound", "\"tool_aayuk.mp3\"", 3.0},
+    {"sponge", "sound", "\"particles_soundk.mp3\"", 1.0},
+    {"sponge: it goes", "sound", "\"Pachhu_gayuk.mp3\"", 2.0},
+    {"sponge: the toys come", "sound", "\"tool_aayuk.mp3\"", 3.0},
+    {"toys", "sound", "\"Clapingk.mp3\"", 0.0},
+    {"freshener", "sound", "\"cleaningSprayk.mp3\"", 0.0},
+    {"flower", "sound", "\"wowk.mp3\"", 0.0},
+    {"flower: the locker shuts", "sound", "\"door_closek.mp3\"", 3.0},
+    {"stickers: the finish burst", "sound", "\"cheerk.mp3\"", 0.0},
+};
+
 TEST_F(LockerTest, PlaysFromTheSchoolScreenThroughAllStickersToTheNextTap) {
   Which_Game = 1;                             // as the world map leaves it
   openFrom<Level_ScreenSchool>("0004k.png");  // from here on every asset named is the room's
@@ -235,6 +280,9 @@ TEST_F(LockerTest, PlaysFromTheSchoolScreenThroughAllStickersToTheNextTap) {
   EXPECT_TRUE(near(nextButton()->getPosition(), Locker::kNextAfterAllStickers));
   EXPECT_GE(countSound("cheerk.mp3"), 1u);
   for (const auto& e : d.events("asset")) ADD_FAILURE() << e.text;
+  playtest::expectStageEnds(d, kStageEnds);
+  playtest::expectEndPicture(d, {"Next_Button.png"},
+                             {"locker_room_toy_thumb_1k.png", "floor_dust00k.png", "HandIndicatork.png"});
 
   d.clearEvents();
   d.tap(centre(nextButton()));

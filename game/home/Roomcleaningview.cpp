@@ -416,7 +416,10 @@ void Roomcleaningview::buildBarAndHands() {
   }
   dryerTool.bind({}, dryer, nullptr, dryerParticle);
   // The dryer's loop plays from the pick.
-  const common::RubRow netRow{.kind = common::RubKind::Fade, .share = 0.6, .floor = 5, .stepDown = 3,
+  const common::RubRow netRow{.kind = common::RubKind::Fade,
+                              .share = 0.6,
+                              .floor = 5,
+                              .stepDown = 3,
                               .wakes = common::LoopWake::Never};
   netRub1.bind(netRow, {acNetDust1}, stageBar(), &dryerTool);
   netRub2.bind(netRow, {acNetDust2}, stageBar(), &dryerTool);

@@ -56,10 +56,10 @@ constexpr Vec2 kHeadAway{-1000.0f, 0.0f};   // a finished tool's hit sprite
 constexpr Vec2 kHeadResting{-500.0f, 87.6f};  // a returned tool's hit sprite
 // Fade: a patch at 6 or more loses 7 (vacuum) or 9 (machine); at 5 or less it is clean. Both
 // tools' loops play unpaused from the pick.
-constexpr common::RubRow kVacuumRub{.bar = C::VacuumBar, .share = C::kVacuumShare, .floor = 5, .stepDown = 7,
-                                    .wakes = common::LoopWake::Never};
-constexpr common::RubRow kMachineRub{.bar = C::MachineBar, .share = C::kMachineShare, .floor = 5, .stepDown = 9,
-                                     .wakes = common::LoopWake::Never};
+constexpr common::RubRow kVacuumRub{.bar = C::VacuumBar, .share = C::kVacuumShare, .floor = 5,
+                                    .stepDown = 7, .wakes = common::LoopWake::Never};
+constexpr common::RubRow kMachineRub{.bar = C::MachineBar, .share = C::kMachineShare, .floor = 5,
+                                     .stepDown = 9, .wakes = common::LoopWake::Never};
 
 // ---- blackboard ----
 constexpr Vec2 kBoardPointerAt[C::kBoardAreas] = {{360.56f, 472.8f}, {507.49f, 463.2f}, {621.07f, 516.0f}};

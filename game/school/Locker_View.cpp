@@ -929,7 +929,8 @@ void Locker_View::pickToy(Vec2 p) {
     DragGroup::Item& toy = toys_[k];
     engine::Sprite* thumb = toyThumbs_[k];
     // A moving thumb (sliding in, rising a row, flying home, fading in) is not taken.
-    if (toy.state != DragGroup::Waiting || !hits(thumb, p) || thumb->getNumberOfRunningActions() > 0)
+    if (toy.state != DragGroup::Waiting || !hits(thumb, p) ||
+        thumb->getNumberOfRunningActions() > 0)
       continue;
     toy.home = thumb->getPosition();
     toy.state = DragGroup::Held;

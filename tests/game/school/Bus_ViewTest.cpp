@@ -29,7 +29,8 @@ using engine::Vec2;
 
 using bustest::BusTest;
 
-// Each stage's end as its sounds, sparkles and tools' sounds give it, from the touch that finished it.
+// Each stage's end as its sounds, sparkles and tools' sounds give it, from the touch that
+// finished it.
 const playtest::StageEnd kStageEnds[] = {
     {"soap: first drop", "sound", "\"dropk.mp3\"", 0.5},
     {"soap: second drop", "sound", "\"dropk.mp3\"", 1.5},

@@ -21,7 +21,8 @@ using Canteen = Canteen_View;
 
 using canteentest::CanteenTest;
 
-// Each stage's end as its sounds, sparkles and tools' sounds give it, from the touch that finished it.
+// Each stage's end as its sounds, sparkles and tools' sounds give it, from the touch that
+// finished it.
 const playtest::StageEnd kStageEnds[] = {
     {"dishes: the throw", "sound", "\"throwk.mp3\"", 0.5},
     {"dishes: the tub", "sound", "\"metaldropk.mp3\"", 1.0},
@@ -92,7 +93,8 @@ TEST_F(CanteenTest, PlaysFromTheSchoolScreenToTheNextTap) {
 
   for (const auto& e : d.events("asset")) ADD_FAILURE() << e.text;
   playtest::expectStageEnds(d, kStageEnds);
-  playtest::expectEndPicture(d, {"clean_flower_pot_bgk.png"}, {"damage_flower_pot_bgk.png", "HandIndicatork.png"});
+  playtest::expectEndPicture(d, {"clean_flower_pot_bgk.png"},
+                             {"damage_flower_pot_bgk.png", "HandIndicatork.png"});
   EXPECT_TRUE(playtest::seen(next));
   EXPECT_FALSE(playtest::seen(innerNext()));
 

@@ -151,7 +151,8 @@ struct ClassroomTest : ActivityPlay<C> {
   }
 };
 
-// Each stage's end as its sparkles and tools' sounds give it, from the touch that finished it.
+// Each stage's end as its sparkles and tools' sounds give it, from the touch that finished
+// it.
 const playtest::StageEnd kStageEnds[] = {
     {"litter: the throw", "sound", "\"throwk.mp3\"", 0.5},
     {"litter: the bin", "sound", "\"metaldropk.mp3\"", 1.0},
@@ -223,7 +224,8 @@ TEST_F(ClassroomTest, PlaythroughFromTheSchoolLevelScreenToTheNextActivity) {
   EXPECT_EQ(engine::AssetCatalogue::instance().missing().size(), missingBefore);
   playtest::expectStageEnds(d, kStageEnds);
   playtest::expectEndPicture(d, {"Next_Button.png", "Bg_repairdk.png", "Board_usek.png"},
-                             {"Bg_Damagedk.png", "Board_cheatsk.png", "Dustk.png", "HandIndicatork.png"});
+                             {"Bg_Damagedk.png", "Board_cheatsk.png", "Dustk.png",
+                              "HandIndicatork.png"});
 
   d.clearEvents();
   d.tap(C::kNextOnScreen);

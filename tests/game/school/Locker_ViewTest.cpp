@@ -205,7 +205,8 @@ struct LockerTest : ActivityPlay<Locker> {
   }
 };
 
-// Each stage's end as its sparkles and tools' sounds give it, from the touch that finished it.
+// Each stage's end as its sparkles and tools' sounds give it, from the touch that finished
+// it.
 const playtest::StageEnd kStageEnds[] = {
     {"books: book 1", "sound", "\"particles_soundk.mp3\"", 0.0},
     {"books: book 2", "sound", "\"particles_soundk.mp3\"", 0.0},
@@ -282,7 +283,8 @@ TEST_F(LockerTest, PlaysFromTheSchoolScreenThroughAllStickersToTheNextTap) {
   for (const auto& e : d.events("asset")) ADD_FAILURE() << e.text;
   playtest::expectStageEnds(d, kStageEnds);
   playtest::expectEndPicture(d, {"Next_Button.png"},
-                             {"locker_room_toy_thumb_1k.png", "floor_dust00k.png", "HandIndicatork.png"});
+                             {"locker_room_toy_thumb_1k.png", "floor_dust00k.png",
+                              "HandIndicatork.png"});
 
   d.clearEvents();
   d.tap(centre(nextButton()));

@@ -233,7 +233,8 @@ TEST_F(PlaygroundTest, PlaythroughFromTheSchoolLevelScreenToTheFinishBurst) {
   EXPECT_EQ(engine::AssetCatalogue::instance().missing().size(), missingBefore);
   playtest::expectStageEnds(d, kStageEnds);
   playtest::expectEndPicture(d, {"ridek.png", "Level_Screen_Button.png", "More_Games.png"},
-                             {"Damaged_ridek.png", "HandIndicatork.png", "Grassk.png", "Next_Button.png"});
+                             {"Damaged_ridek.png", "HandIndicatork.png", "Grassk.png",
+                              "Next_Button.png"});
 
   // Nothing reacts any more but the top bar and the keys.
   d.tap({512, 384});

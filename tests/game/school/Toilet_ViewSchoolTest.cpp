@@ -177,7 +177,8 @@ struct ToiletTest : ActivityPlay<T> {
   }
 };
 
-// Each stage's end as its sounds, bursts and tools' sounds give it, from the touch that finished it.
+// Each stage's end as its sounds, bursts and tools' sounds give it, from the touch that
+// finished it.
 const playtest::StageEnd kStageEnds[] = {
     {"trash: the throw", "sound", "\"throwk.mp3\"", 0.5},
     {"trash: the bin", "sound", "\"plastic_recyclek.mp3\"", 1.0},
@@ -265,9 +266,9 @@ TEST_F(ToiletTest, PlaythroughFromTheSchoolLevelScreenToTheLockerRoomsRoute) {
   EXPECT_EQ(engine::AssetCatalogue::instance().missing().size(), missingBefore);
   playtest::expectStageEnds(d, kStageEnds);
   playtest::expectEndPicture(d, {"Next_Button.png", "mirror_bgk.png"},
-                             {"Left_Dirty_Toiletk.png", "bg_washbasin_dustk.png", "right_toilet_dustk.png",
-                              "Broken_Mirrork.png", "mirror_bg_dusttk.png", "Two_Brokenk.png",
-                              "HandIndicatork.png"});
+                             {"Left_Dirty_Toiletk.png", "bg_washbasin_dustk.png",
+                              "right_toilet_dustk.png", "Broken_Mirrork.png",
+                              "mirror_bg_dusttk.png", "Two_Brokenk.png", "HandIndicatork.png"});
 
   d.clearEvents();
   d.tap(T::kNextOnScreen);
@@ -314,7 +315,8 @@ TEST_F(ToiletTest, TheTopBarAndTheUrinalsStandAtTheirExactPlaces) {
   };
   for (const Case& c : cases) {
     const std::vector<Node*> nodes = images(c.image);
-    EXPECT_TRUE(std::any_of(nodes.begin(), nodes.end(), [&](Node* n) { return n->getPosition() == c.at; }))
+    const auto there = [&](Node* n) { return n->getPosition() == c.at; };
+    EXPECT_TRUE(std::any_of(nodes.begin(), nodes.end(), there))
         << c.image << " at " << c.at.x << ", " << c.at.y;
   }
 }

@@ -66,6 +66,8 @@ int RubStage::rub() {
   engine::Node* rubber = tool_ ? tool_->head() : head_;
   if (!rubber) return 0;
   if (row_.barGate && bar_ && bar_->getPercentage() >= row_.fullAt) return 0;
+  LoopSound* loop = tool_ ? &tool_->loop() : loop_;
+  if (!(row_.kind == RubKind::Fade || row_.loopWakes)) loop = nullptr;
   int rubbed = 0;
   for (size_t i = 0; i < patches_.size(); ++i) {
     engine::Node* patch = patches_[i];
@@ -82,9 +84,9 @@ int RubStage::rub() {
     giveWay(patch);
     StageBars::add(bar_, row_.share);
     ++rubbed;
+    if (loop && row_.wakes == LoopWake::EachPatch) loop->resume();
   }
-  LoopSound* loop = tool_ ? &tool_->loop() : loop_;
-  if (rubbed > 0 && (row_.kind == RubKind::Fade || row_.loopWakes) && loop) loop->resume();
+  if (loop && rubbed > 0 && row_.wakes == LoopWake::EachMove) loop->resume();
   return rubbed;
 }
 

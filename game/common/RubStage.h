@@ -2,7 +2,7 @@
 // A rub stage: the held tool's working hit sprite moves over a group of patches, and each patch it
 // meets gives way a little while the stage's bar fills:
 //   Fade:   a patch above the floor loses stepDown opacity (rub-to-fade); the tool's rub loop
-//           wakes on every move that rubbed one;
+//           wakes on every move that rubbed one (or for each patch rubbed, or never: `wakes`);
 //   Grow:   a patch at scale 0 grows to 1 (foam and bubbles); the contact loop starts at a hold's
 //           first contact, and the endless empty action on the tool marks it started;
 //   Shrink: a patch at scale 1 goes back to 0 (a rinse);
@@ -21,6 +21,9 @@
 namespace common {
 
 enum class RubKind { Fade, Grow, Shrink, Count, Deepen };
+// When a rub resumes the tool's rub loop: once in a move that rubbed, once for each patch rubbed,
+// or never (a loop that plays unpaused from the pick).
+enum class LoopWake { EachMove, EachPatch, Never };
 
 struct RubRow {
   RubKind kind = RubKind::Fade;
@@ -39,6 +42,7 @@ struct RubRow {
   int ceiling = 255;      // Deepen: a patch at this opacity or above takes no more
   engine::Vec2 parkAt{2000.0f, 2000.0f};  // Fade: where a wiped patch is parked
   bool loopWakes = false;  // the rub loop wakes on a rubbing move of any kind (else Fade only)
+  LoopWake wakes = LoopWake::EachMove;
   bool barGate = false;   // patches give way only while the bar is below fullAt
 };
 

@@ -74,9 +74,9 @@ const FrameRow kSchool{
 // The School's later activities (the science lab, the toilets, the playground): the buttons stand
 // higher, More Games clicks after its page opens, the back key's pop-up stands at z 100.
 const FrameRow kSchoolLate{
-    .topBar = {.home = {859.92f, 705.6f},
-               .more = {969.92f, 705.6f},
-               .nextParked = {1859.92f, 604.4f},
+    .topBar = {.home = {859.915649f, 705.600525f},
+               .more = {969.915649f, 705.600525f},
+               .nextParked = {1859.915649f, 604.400452f},
                .clickBeforeMoreApps = false},
     .next = {},
     .goHome = {.keyPopUpZ = 100},

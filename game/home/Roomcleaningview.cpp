@@ -415,8 +415,12 @@ void Roomcleaningview::buildBarAndHands() {
     dryerParticle->setVisible(false);
   }
   dryerTool.bind({}, dryer, nullptr, dryerParticle);
-  const common::RubRow netRow{
-      .kind = common::RubKind::Fade, .share = 0.6, .floor = 5, .stepDown = 3};
+  // The dryer's loop plays from the pick.
+  const common::RubRow netRow{.kind = common::RubKind::Fade,
+                              .share = 0.6,
+                              .floor = 5,
+                              .stepDown = 3,
+                              .wakes = common::LoopWake::Never};
   netRub1.bind(netRow, {acNetDust1}, stageBar(), &dryerTool);
   netRub2.bind(netRow, {acNetDust2}, stageBar(), &dryerTool);
   dusterTool.bind({}, duster);

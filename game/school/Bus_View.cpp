@@ -23,7 +23,7 @@ namespace {
 using common::RubKind;
 constexpr common::RubRow wipeRub(int bar, int patches) {
   return {.kind = RubKind::Fade, .bar = bar, .share = 100.0 / (245.0 * patches), .floor = 10,
-          .stepDown = 1, .fullAt = 99.0f, .latchTo = 98.0f};
+          .stepDown = 1, .fullAt = 99.0f, .latchTo = 98.0f, .wakes = common::LoopWake::EachPatch};
 }
 }  // namespace
 

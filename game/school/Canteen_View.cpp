@@ -35,7 +35,8 @@ constexpr Vec2 kParked = common::RubStage::kParked;  // where used-up targets an
 // Hall: floor dusts, tables, tub, dirty dishes, tissues and cloths
 // 123 rubs take a dust from 255 to 9; each adds 100 / 1225 to bar 6.
 constexpr common::RubRow kFloorRub{.kind = common::RubKind::Fade, .bar = 6, .share = 0.081632653061224,
-                                   .floor = 10, .stepDown = 2};
+                                   .floor = 10, .stepDown = 2,
+                                   .wakes = common::LoopWake::EachPatch};
 
 constexpr Vec2 kTable1Home{252.39f, 247.20f}, kTable1Aside{-180.0f, 347.20f};
 constexpr Vec2 kTable2Home{771.61f, 242.40f}, kTable2Aside{1200.0f, 342.40f};

@@ -54,9 +54,12 @@ constexpr Vec2 kMachineAnchor{0.8f, 0.2f};
 constexpr Vec2 kPickImageHome{169.46f, 48.0f};
 constexpr Vec2 kHeadAway{-1000.0f, 0.0f};   // a finished tool's hit sprite
 constexpr Vec2 kHeadResting{-500.0f, 87.6f};  // a returned tool's hit sprite
-// Fade: a patch at 6 or more loses 7 (vacuum) or 9 (machine); at 5 or less it is clean.
-constexpr common::RubRow kVacuumRub{.bar = C::VacuumBar, .share = C::kVacuumShare, .floor = 5, .stepDown = 7};
-constexpr common::RubRow kMachineRub{.bar = C::MachineBar, .share = C::kMachineShare, .floor = 5, .stepDown = 9};
+// Fade: a patch at 6 or more loses 7 (vacuum) or 9 (machine); at 5 or less it is clean. Both
+// tools' loops play unpaused from the pick.
+constexpr common::RubRow kVacuumRub{.bar = C::VacuumBar, .share = C::kVacuumShare, .floor = 5,
+                                    .stepDown = 7, .wakes = common::LoopWake::Never};
+constexpr common::RubRow kMachineRub{.bar = C::MachineBar, .share = C::kMachineShare, .floor = 5,
+                                     .stepDown = 9, .wakes = common::LoopWake::Never};
 
 // ---- blackboard ----
 constexpr Vec2 kBoardPointerAt[C::kBoardAreas] = {{360.56f, 472.8f}, {507.49f, 463.2f}, {621.07f, 516.0f}};
@@ -646,7 +649,6 @@ void Classroom_Cleaning::finishSprayWhenBarFull(Vec2) {
 // or less it is clean and vanishes with its drops.
 void Classroom_Cleaning::scrubBoard(Vec2 p) {
   if (spongeBubbles_) spongeBubbles_->setPosition(p);
-  bool scrubbed = false;
   for (size_t a = 0; a < kBoardAreas; ++a) {
     if (!meets(sponge_, areas_[a])) continue;
     const bool dirty = areas_[a]->getOpacity() >= kAreaClean;
@@ -656,13 +658,12 @@ void Classroom_Cleaning::scrubBoard(Vec2 p) {
     if (dirty) {
       areas_[a]->setOpacity(uint8_t(areas_[a]->getOpacity() - 1));
       common::StageBars::add(bars_.bar(SpongeBar), kSpongeShare);
-      scrubbed = true;
+      spongeTool_.loop().resume();  // once for each area scrubbed
     } else {
       areas_[a]->setOpacity(0);
       spongePointers_[a]->setVisible(false);
     }
   }
-  if (scrubbed) spongeTool_.loop().resume();
 }
 
 void Classroom_Cleaning::finishSpongeWhenBarFull(Vec2) {

@@ -59,7 +59,8 @@ constexpr const char* kVacuumBack = "vacuum_clean_back_to_placek.mp3";
 
 constexpr common::RubRow kVacuumRub{.kind = common::RubKind::Fade, .bar = Locker_View::kVacuumBar.bar,
                                     .share = Locker_View::kVacuumBar.share, .floor = 10, .stepDown = 2,
-                                    .latchTo = Locker_View::kVacuumBar.latchTo};
+                                    .latchTo = Locker_View::kVacuumBar.latchTo,
+                                    .wakes = common::LoopWake::Never};  // it plays from the pick
 constexpr common::RubRow kFloorRub{.kind = common::RubKind::Fade, .bar = Locker_View::kFloorBar.bar,
                                    .share = Locker_View::kFloorBar.share, .floor = 10, .stepDown = 1,
                                    .latchTo = Locker_View::kFloorBar.latchTo};
@@ -252,7 +253,6 @@ const Locker_View::TouchRow Locker_View::kTouchRows[] = {
     toolRelease(&Locker_View::sprayTool_),
     toolRelease(&Locker_View::spongeTool_),
     on(kAnyStep, Ended, &Locker_View::returnToys),
-    on(kAnyStep, Ended, &Locker_View::closeToysWhenAllPlaced),  // a lifted finger ends it too
     toolRelease(&Locker_View::freshenerTool_),
     on(kAnyStep, Ended, &Locker_View::releaseStickers),
     on(kAnyStep, Ended, &Locker_View::revealLastStickers),
@@ -928,8 +928,8 @@ void Locker_View::pickToy(Vec2 p) {
   for (size_t k = 0; k < toys_.size(); ++k) {
     DragGroup::Item& toy = toys_[k];
     engine::Sprite* thumb = toyThumbs_[k];
-    // Only a thumb shown in the panel and standing still: those below it wait unseen.
-    if (toy.state != DragGroup::Waiting || thumb->getOpacity() != 255 || !hits(thumb, p) ||
+    // A moving thumb (sliding in, rising a row, flying home, fading in) is not taken.
+    if (toy.state != DragGroup::Waiting || !hits(thumb, p) ||
         thumb->getNumberOfRunningActions() > 0)
       continue;
     toy.home = thumb->getPosition();

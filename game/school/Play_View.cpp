@@ -760,12 +760,8 @@ void Play_View::driveScrewNumber(size_t k) {
                                         delay(q), flipX(true), delay(q), flipX(false), hide()));
   newScrews_[k]->runAction(delayed(1.5f, show()));
   praiseAfter(1.8f);
-  // The setter also asks whether all three are in: a child who lets go after the third screw
-  // would otherwise wait at the screwdriver with no hint until some later move.
-  after("GenVar_14", 2.0f, [this] {
-    step_ = ScrewdriverWaits;
-    finishScrewsWhenAllDriven({});
-  });
+  // After the third screw the screws-done test waits for the next move of any touch.
+  setStepAfter(ScrewdriverWaits, 2.0f);
   effectAfter(1.0f);
 }
 

@@ -31,8 +31,10 @@ constexpr Vec2 kExtinguisherHome{47.774467f, 128.400177f};
 constexpr Vec2 kJetHome{173.070312f, 198.000244f};  // where the jet and the spent hit sprites rest
 constexpr Vec2 kJetOffset{130.0f, 70.0f};
 // A fire at 21 or more loses 16 a touch; at 20 or less the next touch puts it out.
+// The extinguisher's loop plays from the pick.
 constexpr common::RubRow kFireRub{.bar = S::FireBar, .share = S::kFireShare, .floor = 20,
-                                  .stepDown = 16, .wipedOnContact = true, .wipedOpacity = 0};
+                                  .stepDown = 16, .wipedOnContact = true, .wipedOpacity = 0,
+                                  .wakes = common::LoopWake::Never};
 
 // ---- trash ----
 constexpr Vec2 kTrashLanding{171.267471f, 100.800179f};
@@ -56,7 +58,7 @@ constexpr Vec2 kHitSpriteStart{94.64772f, 166.800217f};
 constexpr common::RubRow kSoakRub{.kind = common::RubKind::Deepen, .bar = S::StainBar,
                                   .share = S::kStainShare, .stepUp = 1, .ceiling = 245};
 constexpr common::RubRow kWipeRub{.bar = S::WiperBar, .share = S::kWiperShare, .floor = 10,
-                                  .stepDown = 2};
+                                  .stepDown = 2, .wakes = common::LoopWake::EachPatch};
 constexpr int kSoaked = 245;
 constexpr int kStainStart = 100;
 
@@ -210,10 +212,6 @@ engine::Scene* ScienceLab_View::createScene() {
 bool ScienceLab_View::init() {
   if (!Layer::init()) return false;
   frame_ = common::frames::kSchoolLate;
-  // The lab's places are given to six decimals, the other two scenes' to two.
-  frame_.topBar.home = {859.915649f, 705.600525f};
-  frame_.topBar.more = {969.915649f, 705.600525f};
-  frame_.topBar.nextParked = {1859.915649f, 604.400452f};
   next_ = {&Which_Level_School, 3};
   hintRows_ = kHints;
   effectRows_ = kEffects;

@@ -35,6 +35,7 @@ constexpr Vec2 kToolPark{-409.07f, 147.60f};
 constexpr Vec2 kBubblesRest{79.32f, 199.20f};
 constexpr Vec2 kBubblesAway{2000.0f, 2000.0f};
 constexpr Vec2 kHeadPark{-522.82f, 303.60f};
+constexpr Vec2 kUrinalAreaAt{886.084717f, 345.600311f};
 using T = Toilet_ViewSchool;
 
 // clang-format off
@@ -333,8 +334,8 @@ void Toilet_ViewSchool::buildRoom() {
   toiletDirt_ = addSprite(this, "Left_Dirty_Toiletk.png", {57.69f, 312.00f});
   washbasinArea_ = addSprite(this, "bg_washbasink.png", {443.49f, 304.80f});
   washbasinDirt_ = addSprite(this, "bg_washbasin_dustk.png", {443.49f, 304.80f});
-  urinalArea_ = addSprite(this, "right_toilet_bgk.png", {886.08f, 345.60f});
-  urinalDirt_ = addSprite(this, "right_toilet_dustk.png", {886.08f, 345.60f});
+  urinalArea_ = addSprite(this, "right_toilet_bgk.png", kUrinalAreaAt);
+  urinalDirt_ = addSprite(this, "right_toilet_dustk.png", kUrinalAreaAt);
   brokenMirror_ = addSprite(this, "Broken_Mirrork.png", {445.30f, 585.60f});
   cleanMirror_ = putHidden(this, "mirror_bgk.png", {445.30f, 585.60f}, 0);
   mirrorDust_ = addSprite(this, "mirror_bg_dusttk.png", {445.30f, 585.60f});
@@ -470,11 +471,11 @@ void Toilet_ViewSchool::buildHitSprites() {
   flushHit_ = hitSprite(this, {517.41f, 604.80f});
   basinBrushHit_ = hitSprite(this, {522.82f, 303.60f});
   tapHit_ = hitSprite(this, {521.92f, 502.80f});
-  urinalHits_[0] = hitSprite(this, {291.15f, 303.60f});
-  urinalHits_[1] = hitSprite(this, {741.86f, 292.80f});
+  urinalHits_[0] = hitSprite(this, {291.154846f, 303.600281f});
+  urinalHits_[1] = hitSprite(this, {741.859253f, 292.800262f});
   hitSprite(this, {286.65f, 619.20f});  // by the valves; the valves' own boxes are tested
   hitSprite(this, {732.85f, 616.80f});
-  urinalBrushHit_ = hitSprite(this, kHeadPark);
+  urinalBrushHit_ = hitSprite(this, {-522.816895f, 303.600281f});
   towelHit_ = hitSprite(this, kHeadPark);
   hitSprite(this, {374.99f, 69.60f}, 1.5f);
 }

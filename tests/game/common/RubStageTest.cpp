@@ -148,6 +148,32 @@ TEST_F(LayerTest, CountRubFillsTheBarAndLeavesThePatch) {
   EXPECT_EQ(d.count("sound", "resume"), 0u);
 }
 
+// The rub loop wakes once in a move that rubbed, once for each patch rubbed, or never.
+TEST_F(LayerTest, TheRubLoopWakesAsTheRowSays) {
+  common::StageBars bars;
+  bars.build(layer, 1);
+  auto* head = box({100, 100}, 20);
+  std::vector<engine::Node*> dirt = {box({100, 100}, 40), box({105, 100}, 40), box({400, 400}, 40)};
+  common::LoopSound loop;
+  loop.start("rubk.mp3", true);
+  struct Case {
+    common::LoopWake wakes;
+    size_t resumes;  // in two moves over the two near patches
+  };
+  for (const Case& c : {Case{common::LoopWake::EachMove, 2}, Case{common::LoopWake::EachPatch, 4},
+                        Case{common::LoopWake::Never, 0}}) {
+    d.clearEvents();
+    common::RubStage stage;
+    stage.bind({.share = 1.0, .wakes = c.wakes}, dirt, bars.bar(1), head, &loop);
+    EXPECT_EQ(stage.rub(), 2);
+    EXPECT_EQ(stage.rub(), 2);
+    head->setPosition({700, 700});
+    EXPECT_EQ(stage.rub(), 0);  // a move that rubs nothing wakes nothing
+    head->setPosition({100, 100});
+    EXPECT_EQ(d.count("sound", "resume"), c.resumes) << int(c.wakes);
+  }
+}
+
 // A tool that is no held tool: its hit sprite and loop bound directly. A patch left at opacity 0
 // goes once, parked where the row says; a bath rises where another node (the grime) is met, and
 // wakes the loop.

@@ -389,9 +389,11 @@ TEST_F(StudyRoomTest, DryerRubsEightyFourMovesANet) {
   tapLink(Room::AcBodyWaits, {519.21f, 488.40f});
   tapLink(Room::Net1Waits, {344.34f, 528.00f});
   Node* dust = image("ac_net_1_dust.png");
+  d.clearEvents();
   d.touchBegan(Room::kDryerWaits);
   rubAt(Room::kDryingSpot - Room::kDryerParticleOffset, 83);
   EXPECT_EQ(dust->getOpacity(), 6);
+  EXPECT_EQ(d.count("sound", "resume"), 0u);  // the dryer's loop plays from the pick
   // let go and pick again: nothing of the progress is lost
   d.touchEnded({600, 600});
   d.seconds(0.7f);

@@ -54,18 +54,19 @@ struct BusTest : ActivityPlay<Bus_View> {
     dragTo(centre("sponge_thumb1k.png"), Bus_View::kBucketMouth);
     waitForStep(Bus_View::SpongeWaits);
   }
-  // Grows every foam sprite, holding the sponge over each in turn.
+  // Grows every foam sprite, holding the sponge over each in turn until the stage ends.
   void foam() {
     d.touchBegan(centre("sponge_thumb2k.png"));
-    for (Node* f : images("bubbleek.png")) d.touchMoved(spongeOver(f));
+    for (Node* f : images("bubbleek.png"))
+      if (step() == Bus_View::Foaming) d.touchMoved(spongeOver(f));
     d.touchEnded({500, 400});
     d.seconds(3.1f);  // the shower comes in
   }
-  // Rinses every foam sprite with the jet over it.
+  // Rinses every foam sprite with the jet over it until the stage ends.
   void rinse() {
     d.touchBegan(centre("shower_thumb1k.png"));
     for (Node* f : images("bubbleek.png"))
-      d.touchMoved(f->getPosition() - Bus_View::kShowerJetOffset);
+      if (step() == Bus_View::Rinsing) d.touchMoved(f->getPosition() - Bus_View::kShowerJetOffset);
     d.touchEnded({500, 400});
     waitForStep(Bus_View::BallWaits);
   }

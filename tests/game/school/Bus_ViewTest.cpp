@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/globals.h"
+#include "game/common/StageEnds.h"
 #include "game/school/BusStages.h"
 #include "school/Bus_View.h"
 #include "shell/ActivityRoutes.h"
@@ -27,6 +28,57 @@ using engine::Node;
 using engine::Vec2;
 
 using bustest::BusTest;
+
+// Each stage's end as its sounds, sparkles and tools' sounds give it, from the touch that
+// finished it.
+const playtest::StageEnd kStageEnds[] = {
+    {"soap: first drop", "sound", "\"dropk.mp3\"", 0.5},
+    {"soap: second drop", "sound", "\"dropk.mp3\"", 1.5},
+    {"soap: third drop", "sound", "\"dropk.mp3\"", 2.5},
+    {"soap: the bottle goes", "sound", "\"Pachhu_gayuk.mp3\"", 4.5},
+    {"soap: the sponge comes", "sound", "\"tool_aayuk.mp3\"", 5.5},
+    {"sponge in the bucket", "sound", "\"splash_on_waterk.mp3\"", 1.0},
+    {"foam: the sponge goes", "sound", "\"Pachhu_gayuk.mp3\"", 2.0},
+    {"foam: the shower comes", "sound", "\"tool_aayuk.mp3\"", 3.0},
+    {"rinse", "sound", "\"Clapingk.mp3\"", 1.0},
+    {"rinse: the shower goes", "sound", "\"Pachhu_gayuk.mp3\"", 2.0},
+    {"ball tapped", "sound", "\"button_touch_Woodk.mp3\"", 0.0},
+    {"ball: first bounce", "sound", "\"ball_catchk.mp3\"", 1.0},
+    {"ball: second bounce", "sound", "\"ball_catchk.mp3\"", 2.0},
+    {"ball: third bounce", "sound", "\"ball_catchk.mp3\"", 3.0},
+    {"ball: the pane comes", "sound", "\"tool_aayuk.mp3\"", 4.0},
+    {"pane", "sound", "\"put_on_tray_glassk.mp3\"", 1.0},
+    {"pane: its sparkle", "sound", "\"particles_soundk.mp3\"", 1.0},
+    {"tyre opened", "sound", "\"button_touch_Woodk.mp3\"", 0.0},
+    {"tyre pumped", "sound", "\"Clapingk.mp3\"", 1.0},
+    {"tyre: the pump goes", "sound", "\"Pachhu_gayuk.mp3\"", 2.0},
+    {"inside", "sound", "\"button_touch_Woodk.mp3\"", 0.0},
+    {"trash: the throw", "sound", "\"throwk.mp3\"", 0.5},
+    {"trash: the bin", "sound", "\"metaldropk.mp3\"", 1.0},
+    {"trash: the bin's sparkle", "sound", "\"particles_soundk.mp3\"", 1.0},
+    {"webs: the first web's sparkle", "sound", "\"particles_soundk.mp3\"", 0.0},
+    {"webs", "sound", "\"particles_soundk.mp3\"", 1.0},
+    {"webs: the brush goes", "sound", "\"Pachhu_gayuk.mp3\"", 2.0},
+    {"webs: the seat brush comes", "sound", "\"tool_aayuk.mp3\"", 2.0},
+    {"seat dust: the first patch's sparkle", "sound", "\"particles_soundk.mp3\"", 0.0},
+    {"seat dust", "sound", "\"particles_soundk.mp3\"", 0.75},
+    {"seat dust: the brush goes", "sound", "\"Pachhu_gayuk.mp3\"", 1.75},
+    {"seat dust: the mop comes", "sound", "\"tool_aayuk.mp3\"", 1.75},
+    {"floor", "sound", "\"particles_soundk.mp3\"", 0.75},
+    {"floor: the mop goes", "sound", "\"Pachhu_gayuk.mp3\"", 1.75},
+    {"floor: the glass tool comes", "sound", "\"tool_aayuk.mp3\"", 1.75},
+    {"glass: the first patch's sparkle", "sound", "\"particles_soundk.mp3\"", 0.0},
+    {"glass: the second patch's sparkle", "sound", "\"particles_soundk.mp3\"", 0.0},
+    {"glass", "sound", "\"particles_soundk.mp3\"", 0.75},
+    {"glass: the tool goes", "sound", "\"Pachhu_gayuk.mp3\"", 1.75},
+    {"seat opened", "sound", "\"button_touch_Woodk.mp3\"", 0.0},
+    {"seat mended: the interior's burst", "sound", "\"particles_soundk.mp3\"", 3.75},
+    {"outside", "sound", "\"Clapingk.mp3\"", 0.75},
+    {"outside: the needle goes", "sound", "\"Pachhu_gayuk.mp3\"", 1.75},
+    {"fuel flap", "sound", "\"button_touch_Woodk.mp3\"", 0.0},
+    {"fuel cap", "sound", "\"button_touch_Woodk.mp3\"", 0.0},
+    {"fuel: the finish burst", "sound", "\"cheerk.mp3\"", 3.0},
+};
 
 TEST_F(BusTest, PlaythroughFromTheSchoolLevelScreenToTheNextActivity) {
   Which_Game = 1;
@@ -58,6 +110,7 @@ TEST_F(BusTest, PlaythroughFromTheSchoolLevelScreenToTheNextActivity) {
   wipeInterior();
   seat();
   goOutside();
+  d.seconds(0.8f);  // the outside's tool sound, before the flap is tapped
   openFuel();
   EXPECT_EQ(step(), Bus_View::FuelPipeWaits);
   fill();
@@ -73,6 +126,12 @@ TEST_F(BusTest, PlaythroughFromTheSchoolLevelScreenToTheNextActivity) {
   EXPECT_NE(d.findByClass("ParticleSystem"), nullptr);
 
   EXPECT_EQ(engine::AssetCatalogue::instance().missing().size(), missingBefore);
+  playtest::expectStageEnds(d, kStageEnds);
+  playtest::expectEndPicture(d, {"bus_tirek.png", "bus_fule_closek.png"},
+                             {"bus_fule_openk.png", "popup_black_pagek.png", "durtk.png",
+                              "bus_puncher_tirek.png", "HandIndicatork.png"});
+  EXPECT_TRUE(playtest::seen(next));
+  EXPECT_FALSE(playtest::seen(innerNext()));
   d.clearEvents();
   d.tap(Bus_View::kNextOnScreen);
   EXPECT_EQ(Which_Level_School, 2);

@@ -48,14 +48,14 @@ struct CanteenTest : ActivityPlay<Canteen> {
   // ---- the hall ----
   void clearDishes() {
     d.seconds(1.1f);  // the tub rises into the hall during the first second
-    for (int k = 1; k <= 10; ++k) d.drag(centre(dirtyDish(k)), tub(), 3);
+    for (int k = 1; k <= 10; ++k) dragTo(centre(dirtyDish(k)), tub());
     ASSERT_EQ(step(), Canteen::LinenWaits);
     d.seconds(3.1f);  // the tub sinks and comes back empty
   }
   void clearTissuesAndCloths() {
     std::vector<Node*> items = images("durty_tissuek.png");
     for (Node* cloth : images("Dirty_clothsk.png")) items.push_back(cloth);
-    for (Node* item : items) d.drag(centre(item), tub(), 3);
+    for (Node* item : items) dragTo(centre(item), tub());
     ASSERT_EQ(step(), Canteen::TubLeaving);
     d.seconds(2.2f);
     ASSERT_EQ(step(), Canteen::Table1AsideWaits);
@@ -74,10 +74,10 @@ struct CanteenTest : ActivityPlay<Canteen> {
     ASSERT_EQ(step(), Canteen::DetergentWaits);
   }
   void pourDetergentAndDipMop() {
-    d.drag(centre("Drop_Bottle_usek.png"), Canteen::kMopBucketMouth, 4);
+    dragTo(centre("Drop_Bottle_usek.png"), Canteen::kMopBucketMouth);
     ASSERT_EQ(step(), Canteen::MopThumbWaits);
     d.seconds(6.6f);  // the mop comes in after the pour
-    d.drag(centre("sponge_thumb01k.png"), Canteen::kMopBucketMouth, 4);
+    dragTo(centre("sponge_thumb01k.png"), Canteen::kMopBucketMouth);
     ASSERT_EQ(step(), Canteen::MopWaits);
     d.seconds(1.1f);
   }
@@ -96,7 +96,8 @@ struct CanteenTest : ActivityPlay<Canteen> {
   void mopWholeFloor() {
     takeMop();
     for (int k = 0; k < Canteen::kFloorDusts && step() == Canteen::MopHeld; ++k)
-      mopAt(Canteen::kFloorDustAt[k], 123);
+      rubUntil(Canteen::kFloorDustAt[k] - Canteen::kMopHeadOffset,
+               [&] { return step() != Canteen::MopHeld; }, 123);
     ASSERT_EQ(step(), Canteen::FloorDone);
     d.touchEnded({500, 500});
     d.seconds(2.2f);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/globals.h"
+#include "game/common/StageEnds.h"
 #include "game/school/CanteenStages.h"
 #include "school/Canteen_View.h"
 #include "shell/ActivityRoutes.h"
@@ -19,6 +20,35 @@ using engine::Vec2;
 using Canteen = Canteen_View;
 
 using canteentest::CanteenTest;
+
+// Each stage's end as its sounds, sparkles and tools' sounds give it, from the touch that
+// finished it.
+const playtest::StageEnd kStageEnds[] = {
+    {"dishes: the throw", "sound", "\"throwk.mp3\"", 0.5},
+    {"dishes: the tub", "sound", "\"metaldropk.mp3\"", 1.0},
+    {"dishes: the tub's sparkle", "sound", "\"particles_soundk.mp3\"", 1.0},
+    {"dishes: the tub goes", "sound", "\"Pachhu_gayuk.mp3\"", 2.0},
+    {"dishes: the tub comes back", "sound", "\"tool_aayuk.mp3\"", 3.0},
+    {"tissues and cloths: the throw", "sound", "\"throwk.mp3\"", 0.5},
+    {"tissues and cloths: the tub", "sound", "\"metaldropk.mp3\"", 1.0},
+    {"tissues and cloths: the tub's sparkle", "sound", "\"particles_soundk.mp3\"", 1.0},
+    {"tables aside: the bucket comes", "sound", "\"tool_aayuk.mp3\"", 3.0},
+    {"detergent: first drop", "sound", "\"dropk.mp3\"", 0.5},
+    {"detergent: second drop", "sound", "\"dropk.mp3\"", 1.5},
+    {"detergent: third drop", "sound", "\"dropk.mp3\"", 2.5},
+    {"mop in the bucket", "sound", "\"splash_on_waterk.mp3\"", 1.0},
+    {"floor", "sound", "stop-all", 0.0},
+    {"floor: its sparkle", "sound", "\"particles_soundk.mp3\"", 1.0},
+    {"floor: the mop goes", "sound", "\"Pachhu_gayuk.mp3\"", 2.0},
+    {"table set", "sound", "\"Clapingk.mp3\"", 1.0},
+    {"pot opened", "sound", "\"button_touch_Woodk.mp3\"", 0.0},
+    {"pot mended: the last piece", "sound", "\"metaldropk.mp3\"", 1.0},
+    {"pot mended: the burst", "sound", "\"particles_soundk.mp3\"", 1.0},
+    {"washbasin opened", "sound", "\"button_touch_Woodk.mp3\"", 0.0},
+    {"washbasin opened: its sound", "sound", "\"tool_aayuk.mp3\"", 0.0},
+    {"washbasin opened: the bottle comes", "sound", "\"tool_aayuk.mp3\"", 1.0},
+    {"washbasin, then Next: the finish burst", "sound", "\"cheerk.mp3\"", 1.0},
+};
 
 TEST_F(CanteenTest, PlaysFromTheSchoolScreenToTheNextTap) {
   Which_Game = 1;  // as the world map leaves it
@@ -35,6 +65,7 @@ TEST_F(CanteenTest, PlaysFromTheSchoolScreenToTheNextTap) {
   clearDishes();
   clearTissuesAndCloths();
   moveTablesAside();
+  d.seconds(0.9f);  // the bucket's sound, before the detergent is taken
   pourDetergentAndDipMop();
   mopWholeFloor();
   bringTablesBack();
@@ -61,6 +92,11 @@ TEST_F(CanteenTest, PlaysFromTheSchoolScreenToTheNextTap) {
   EXPECT_GE(countSound("cheerk.mp3"), 1u);
 
   for (const auto& e : d.events("asset")) ADD_FAILURE() << e.text;
+  playtest::expectStageEnds(d, kStageEnds);
+  playtest::expectEndPicture(d, {"clean_flower_pot_bgk.png"},
+                             {"damage_flower_pot_bgk.png", "HandIndicatork.png"});
+  EXPECT_TRUE(playtest::seen(next));
+  EXPECT_FALSE(playtest::seen(innerNext()));
 
   d.clearEvents();
   d.tap(centre(next));

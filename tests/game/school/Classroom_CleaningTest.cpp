@@ -10,6 +10,7 @@
 #include "engine/engine.h"
 #include "engine/testing.h"
 #include "game/common/ActivityPlay.h"
+#include "game/common/StageEnds.h"
 #include "school/Classroom_Cleaning.h"
 #include "shell/Level_ScreenSchool.h"
 
@@ -150,6 +151,37 @@ struct ClassroomTest : ActivityPlay<C> {
   }
 };
 
+// Each stage's end as its sparkles and tools' sounds give it, from the touch that finished
+// it.
+const playtest::StageEnd kStageEnds[] = {
+    {"litter: the throw", "sound", "\"throwk.mp3\"", 0.5},
+    {"litter: the bin", "sound", "\"metaldropk.mp3\"", 1.0},
+    {"litter: the bin's sparkle", "sound", "\"particles_soundk.mp3\"", 1.0},
+    {"litter: the bin goes", "sound", "\"Pachhu_gayuk.mp3\"", 2.0},
+    {"litter: the vacuum comes", "sound", "\"tool_aayuk.mp3\"", 3.0},
+    {"vacuum: patch 1", "sound", "\"particles_soundk.mp3\"", 0.0},
+    {"vacuum: patch 2", "sound", "\"particles_soundk.mp3\"", 0.0},
+    {"vacuum: patch 3", "sound", "\"particles_soundk.mp3\"", 0.0},
+    {"vacuum", "sound", "\"Clapingk.mp3\"", 1.0},
+    {"vacuum: it goes", "sound", "\"Pachhu_gayuk.mp3\"", 2.0},
+    {"floor machine: patch 1", "sound", "\"particles_soundk.mp3\"", 0.0},
+    {"floor machine: patch 2", "sound", "\"particles_soundk.mp3\"", 0.0},
+    {"floor machine: patch 3", "sound", "\"particles_soundk.mp3\"", 0.0},
+    {"floor machine: patch 4", "sound", "\"particles_soundk.mp3\"", 0.0},
+    {"floor machine: patch 5", "sound", "\"particles_soundk.mp3\"", 0.0},
+    {"floor machine: patch 6", "sound", "\"particles_soundk.mp3\"", 0.0},
+    {"floor machine: the burst", "sound", "\"particles_soundk.mp3\"", 0.5},
+    {"floor machine: it goes", "sound", "\"Pachhu_gayuk.mp3\"", 1.5},
+    {"duster", "sound", "\"particles_soundk.mp3\"", 1.0},
+    {"duster: it goes", "sound", "\"Pachhu_gayuk.mp3\"", 2.0},
+    {"spray: it goes", "sound", "\"Pachhu_gayuk.mp3\"", 2.0},
+    {"spray: the sponge comes", "sound", "\"tool_aayuk.mp3\"", 3.0},
+    {"sponge", "sound", "\"Clapingk.mp3\"", 1.0},
+    {"sponge: it goes", "sound", "\"Pachhu_gayuk.mp3\"", 2.0},
+    {"wall opened", "sound", "\"button_touch_Woodk.mp3\"", 0.0},
+    {"finish burst", "sound", "\"cheerk.mp3\"", 3.0},
+};
+
 TEST_F(ClassroomTest, PlaythroughFromTheSchoolLevelScreenToTheNextActivity) {
   Which_Game = 1;
   openFrom<Level_ScreenSchool>("0006k.png");
@@ -175,21 +207,25 @@ TEST_F(ClassroomTest, PlaythroughFromTheSchoolLevelScreenToTheNextActivity) {
   EXPECT_TRUE(image("Bg_repairdk.png")->isVisible());
   EXPECT_FALSE(image("Bg_Damagedk.png")->isVisible());
   wallClock();
-  noticeBoard();
-  EXPECT_TRUE(image("Board_usek.png")->isVisible());
-  EXPECT_FALSE(image("Board_cheatsk.png")->isVisible());
-
-  // The Next button slides in from 3 s to 4 s, with the finish burst at 3 s.
   Node* next = nullptr;
   for (Node* n : d.findAllByImage("Next_Button.png")) next = n;
   ASSERT_NE(next, nullptr);
   d.tap(C::kNextOnScreen);
   EXPECT_EQ(Which_Level_School, 6);  // still off screen
+  noticeBoard();
+  EXPECT_TRUE(image("Board_usek.png")->isVisible());
+  EXPECT_FALSE(image("Board_cheatsk.png")->isVisible());
+
+  // The Next button slides in from 3 s to 4 s, with the finish burst at 3 s.
   const size_t cheersBefore = countSound("cheerk.mp3");
   d.seconds(4.1f);
   EXPECT_EQ(countSound("cheerk.mp3"), cheersBefore + 1);
   EXPECT_EQ(next->getPosition(), C::kNextOnScreen);
   EXPECT_EQ(engine::AssetCatalogue::instance().missing().size(), missingBefore);
+  playtest::expectStageEnds(d, kStageEnds);
+  playtest::expectEndPicture(d, {"Next_Button.png", "Bg_repairdk.png", "Board_usek.png"},
+                             {"Bg_Damagedk.png", "Board_cheatsk.png", "Dustk.png",
+                              "HandIndicatork.png"});
 
   d.clearEvents();
   d.tap(C::kNextOnScreen);
@@ -300,6 +336,37 @@ TEST_F(ClassroomTest, TheSpongeEndsOnItsSevenHundredAndFifthScrub) {
   EXPECT_FLOAT_EQ(bar(C::SpongeBar), 99.0f);
   for (int a = 1; a <= C::kBoardAreas; ++a)
     EXPECT_EQ(image("darkdust" + std::to_string(a) + "k.png")->getOpacity(), 21);
+}
+
+// The vacuum's and the machine's loops play from the pick, so no rub resumes them; the sponge's rub
+// sound is resumed once for each area it scrubs, twice in a move over two.
+TEST_F(ClassroomTest, RubSoundsResumeOncePerScrubbedAreaAndNeverForTheVacuumOrTheMachine) {
+  open();
+  litter();
+  d.clearEvents();
+  vacuum();
+  floorMachine();
+  EXPECT_EQ(d.count("sound", "resume"), 0u);
+  duster();
+  spray();
+  d.seconds(3.1f);
+  d.touchBegan(centre("spongek.png"));
+  // A finger point where the sponge's box meets areas 1 and 2 together.
+  Node* spongeNode = image("spongek.png");
+  Node* area1 = image("darkdust1k.png");
+  Node* area2 = image("darkdust2k.png");
+  Vec2 both{-1, -1};
+  for (float x = 300; x < 560 && both.x < 0; x += 2) {
+    engine::Rect box = spongeNode->getBoundingBox();
+    box.origin = box.origin + (Vec2(x, C::kBoardAreaAt[0].y) - spongeNode->getPosition());
+    if (box.intersectsRect(area1->getBoundingBox()) && box.intersectsRect(area2->getBoundingBox()))
+      both = {x, C::kBoardAreaAt[0].y};
+  }
+  ASSERT_GE(both.x, 0.0f);
+  d.clearEvents();
+  d.touchMoved(both);
+  EXPECT_EQ(d.count("sound", "resume"), 2u);
+  d.touchEnded(both);
 }
 
 // A re-pick during the tool's 0.5 s way home keeps the picked picture in sight and its twin

@@ -8,6 +8,7 @@
 
 #include "app/globals.h"
 #include "game/common/ActivityPlay.h"
+#include "game/common/StageEnds.h"
 #include "school/Locker_View.h"
 #include "shell/ActivityRoutes.h"
 #include "shell/Level_ScreenSchool.h"
@@ -154,8 +155,12 @@ struct LockerTest : ActivityPlay<Locker> {
   void putAwayToys() {
     for (int k = 1; k <= Locker::kToys; ++k) {
       putToy(k, k);
-      ASSERT_EQ(view()->toyState(k), k < Locker::kToys ? 2 : 3) << k;
+      ASSERT_EQ(view()->toyState(k), 2) << k;
     }
+    // The stage ends in the next move after the last toy: a short drag.
+    d.touchBegan({600, 700});
+    d.touchMoved({610, 700});
+    d.touchEnded({610, 700});
     ASSERT_EQ(step(), Locker::ToysPlaced);
     waitForStep(Locker::FreshenerWaits);
   }
@@ -200,6 +205,51 @@ struct LockerTest : ActivityPlay<Locker> {
   }
 };
 
+// Each stage's end as its sparkles and tools' sounds give it, from the touch that finished
+// it.
+const playtest::StageEnd kStageEnds[] = {
+    {"books: book 1", "sound", "\"particles_soundk.mp3\"", 0.0},
+    {"books: book 2", "sound", "\"particles_soundk.mp3\"", 0.0},
+    {"books: book 3", "sound", "\"particles_soundk.mp3\"", 0.0},
+    {"books: the page", "sound", "\"p12_paper_popk.mp3\"", 0.5},
+    {"books", "sound", "\"particles_soundk.mp3\"", 1.0},
+    {"garbage: the throw", "sound", "\"throwk.mp3\"", 0.5},
+    {"garbage: the bin", "sound", "\"metaldropk.mp3\"", 1.0},
+    {"garbage: the bin's sparkle", "sound", "\"particles_soundk.mp3\"", 1.0},
+    {"garbage: the bin goes", "sound", "\"Pachhu_gayuk.mp3\"", 2.0},
+    {"garbage: the vacuum comes", "sound", "\"tool_aayuk.mp3\"", 3.0},
+    {"vacuum: the first patch", "sound", "\"particles_soundk.mp3\"", 0.0},
+    {"vacuum", "sound", "\"vacuum_clean_back_to_placek.mp3\"", 0.0},
+    {"vacuum: its sparkle", "sound", "\"particles_soundk.mp3\"", 1.0},
+    {"vacuum: it goes", "sound", "\"Pachhu_gayuk.mp3\"", 2.0},
+    {"vacuum: the bottle comes", "sound", "\"tool_aayuk.mp3\"", 3.0},
+    {"bottle: first drop", "sound", "\"dropk.mp3\"", 0.5},
+    {"bottle: second drop", "sound", "\"dropk.mp3\"", 1.5},
+    {"bottle: third drop", "sound", "\"dropk.mp3\"", 2.5},
+    {"bottle: it goes", "sound", "\"Pachhu_gayuk.mp3\"", 4.5},
+    {"bottle: the mop comes", "sound", "\"tool_aayuk.mp3\"", 5.5},
+    {"mop in the bucket", "sound", "\"splash_on_waterk.mp3\"", 1.0},
+    {"floor", "sound", "\"Clapingk.mp3\"", 1.0},
+    {"floor: the mop goes", "sound", "\"Pachhu_gayuk.mp3\"", 2.0},
+    {"jigsaw: piece 1", "sound", "\"particles_soundk.mp3\"", 0.0},
+    {"jigsaw: piece 2", "sound", "\"particles_soundk.mp3\"", 0.0},
+    {"jigsaw: piece 3", "sound", "\"particles_soundk.mp3\"", 0.0},
+    {"jigsaw: piece 4", "sound", "\"particles_soundk.mp3\"", 0.0},
+    {"jigsaw", "sound", "\"particles_soundk.mp3\"", 1.0},
+    {"memory game", "sound", "\"Clapingk.mp3\"", 1.0},
+    {"memory game: the spray comes", "sound", "\"tool_aayuk.mp3\"", 3.0},
+    {"spray: it goes", "sound", "\"Pachhu_gayuk.mp3\"", 2.0},
+    {"spray: the sponge comes", "sound", "\"tool_aayuk.mp3\"", 3.0},
+    {"sponge", "sound", "\"particles_soundk.mp3\"", 1.0},
+    {"sponge: it goes", "sound", "\"Pachhu_gayuk.mp3\"", 2.0},
+    {"sponge: the toys come", "sound", "\"tool_aayuk.mp3\"", 3.0},
+    {"toys", "sound", "\"Clapingk.mp3\"", 0.0},
+    {"freshener", "sound", "\"cleaningSprayk.mp3\"", 0.0},
+    {"flower", "sound", "\"wowk.mp3\"", 0.0},
+    {"flower: the locker shuts", "sound", "\"door_closek.mp3\"", 3.0},
+    {"stickers: the finish burst", "sound", "\"cheerk.mp3\"", 0.0},
+};
+
 TEST_F(LockerTest, PlaysFromTheSchoolScreenThroughAllStickersToTheNextTap) {
   Which_Game = 1;                             // as the world map leaves it
   openFrom<Level_ScreenSchool>("0004k.png");  // from here on every asset named is the room's
@@ -231,6 +281,10 @@ TEST_F(LockerTest, PlaysFromTheSchoolScreenThroughAllStickersToTheNextTap) {
   EXPECT_TRUE(near(nextButton()->getPosition(), Locker::kNextAfterAllStickers));
   EXPECT_GE(countSound("cheerk.mp3"), 1u);
   for (const auto& e : d.events("asset")) ADD_FAILURE() << e.text;
+  playtest::expectStageEnds(d, kStageEnds);
+  playtest::expectEndPicture(d, {"Next_Button.png"},
+                             {"locker_room_toy_thumb_1k.png", "floor_dust00k.png",
+                              "HandIndicatork.png"});
 
   d.clearEvents();
   d.tap(centre(nextButton()));
@@ -292,8 +346,10 @@ TEST_F(LockerTest, BarsFillOnTheLastRubTheDirtAllows) {
   open();
   shelveBooks();
   binGarbage();
+  d.clearEvents();
   d.touchBegan(centre("Vacuem_yousk.png"));
   vacuumAt(Locker::kVacuumPatchAt[0], 123);  // 255 down to 9: wiped, sparkled, parked
+  EXPECT_EQ(d.count("sound", "resume"), 0u);  // the vacuum plays from the pick
   EXPECT_TRUE(near(patch(1)->getPosition(), {2000, 2000}));
   vacuumAt(Locker::kVacuumPatchAt[0], 2);  // nothing left there
   vacuumAt(Locker::kVacuumPatchAt[1], 121);
@@ -413,13 +469,17 @@ struct LockerToysTest : LockerTest {
 };
 
 // Placing toy k moves up only the higher thumbs; thumbs 4 to 8 fade in once they reach the lowest
-// row; a thumb that moves, or waits unseen, cannot be picked.
+// row; a thumb that moves cannot be picked, one waiting unseen below the panel can.
 TEST_F(LockerToysTest, PanelMovesUpTheHigherThumbsAndFadesInTheNext) {
   Node* toy4 = view()->toyThumb(4);
   EXPECT_EQ(toy4->getOpacity(), 0);
-  d.touchBegan(centre(toy4));  // below the panel, unseen: not picked
+  d.touchBegan(centre(toy4));  // below the panel, unseen: picked all the same
+  EXPECT_EQ(view()->toyState(4), 1);
   d.touchEnded(centre(toy4));
   EXPECT_EQ(view()->toyState(4), 0);
+  d.tap(centre(toy4));  // flying home: not picked again
+  EXPECT_EQ(view()->toyState(4), 0);
+  d.seconds(0.6f);
 
   putToy(2, 5);
   EXPECT_TRUE(near(view()->toyThumb(1)->getPosition(), Locker::kToyAt[0]));  // lower number: stays
@@ -452,7 +512,7 @@ TEST_F(LockerToysTest, PanelMovesUpTheHigherThumbsAndFadesInTheNext) {
   EXPECT_FALSE(taken(8));
 }
 
-TEST_F(LockerToysTest, ToyEightShowsAfterHalfASecondAndALetGoEndsTheStage) {
+TEST_F(LockerToysTest, ToyEightShowsAfterHalfASecondAndTheNextMoveEndsTheStage) {
   for (int k = 1; k < Locker::kToys; ++k) putToy(k, k);
   Node* placed = view()->placedToy(8);
   d.touchBegan(centre(view()->toyThumb(8)));
@@ -464,8 +524,14 @@ TEST_F(LockerToysTest, ToyEightShowsAfterHalfASecondAndALetGoEndsTheStage) {
   d.seconds(0.3f);
   EXPECT_TRUE(placed->isVisible());
   EXPECT_EQ(step(), Locker::ToysWait);
-  d.touchEnded(Locker::kSlotAt[7]);  // no further move needed: the let-go ends the stage
+  d.touchEnded(Locker::kSlotAt[7]);  // neither the let-go nor a tap ends the stage
+  d.tap({600, 700});
+  d.seconds(5.0f);
+  EXPECT_EQ(step(), Locker::ToysWait);
+  d.touchBegan({600, 700});
+  d.touchMoved({610, 700});  // the first move does
   EXPECT_EQ(step(), Locker::ToysPlaced);
+  d.touchEnded({610, 700});
   d.seconds(2.1f);
   EXPECT_EQ(step(), Locker::FreshenerWaits);
   EXPECT_TRUE(hintHand()->isVisible() || hintHand()->getNumberOfRunningActions() > 0);

@@ -10,6 +10,7 @@
 #include "engine/engine.h"
 #include "engine/testing.h"
 #include "game/common/ActivityPlay.h"
+#include "game/common/StageEnds.h"
 #include "school/Play_View.h"
 #include "shell/Level_ScreenSchool.h"
 
@@ -104,6 +105,15 @@ struct PlaygroundTest : ActivityPlay<P> {
       d.seconds(2.7f);  // set back to 14, the screwdriver home
     }
   }
+  // The third screw; the screws-done test then waits for the next move: a short drag.
+  void lastScrew() {
+    driveScrew(P::kDamagedScrewAt[2]);
+    d.seconds(2.1f);
+    d.touchBegan({500, 600});
+    d.touchMoved({510, 600});
+    d.touchEnded({510, 600});
+    waitForStep(P::HandleWaits);
+  }
   int weld() {
     d.tap(centre("handle2k.png"));
     EXPECT_EQ(step(), P::WelderWaits);
@@ -142,6 +152,43 @@ struct PlaygroundTest : ActivityPlay<P> {
   }
 };
 
+// Each stage's end as its sparkle, its tools' sounds and its timers give it, from the touch that
+// finished it.
+const playtest::StageEnd kStageEnds[] = {
+    {"litter", "sound", "\"Clapingk.mp3\"", 1.0},
+    {"litter: the bins go", "sound", "\"Pachhu_gayuk.mp3\"", 2.0},
+    {"litter: the racket comes", "sound", "\"tool_aayuk.mp3\"", 3.0},
+    {"flies", "sound", "\"particles_soundk.mp3\"", 1.0},
+    {"flies: the racket goes", "sound", "\"Pachhu_gayuk.mp3\"", 2.0},
+    {"flies: the cutter comes", "sound", "\"tool_aayuk.mp3\"", 3.0},
+    {"cutter on the lawn", "sound", "\"tool_aayuk.mp3\"", 0.0},
+    {"cutter on the lawn: its sound", "sound", "\"tool_aayuk.mp3\"", 0.1},
+    {"lawn: the centre burst", "sound", "\"particles_soundk.mp3\"", 0.5},
+    {"lawn", "sound", "\"Clapingk.mp3\"", 2.0},
+    {"lawn: the cutter goes", "sound", "\"Pachhu_gayuk.mp3\"", 3.0},
+    {"lawn: the next tool sound", "sound", "\"tool_aayuk.mp3\"", 4.0},
+    {"ride opened", "sound", "\"button_touch_Woodk.mp3\"", 0.0},
+    {"spray: it goes", "sound", "\"Pachhu_gayuk.mp3\"", 2.0},
+    {"spray: the brush comes", "sound", "\"tool_aayuk.mp3\"", 3.0},
+    {"brush: it goes", "sound", "\"Pachhu_gayuk.mp3\"", 1.75},
+    {"brush: the screwdriver comes", "sound", "\"tool_aayuk.mp3\"", 2.75},
+    {"screws", "sound", "\"particles_soundk.mp3\"", 3.0},
+    {"screws: the screwdriver goes", "sound", "\"Pachhu_gayuk.mp3\"", 4.0},
+    {"screws: the next tool sound", "sound", "\"tool_aayuk.mp3\"", 5.0},
+    {"handle", "sound", "\"particles_soundk.mp3\"", 1.0},
+    {"handle: the welder comes", "sound", "\"tool_aayuk.mp3\"", 2.0},
+    {"welding", "sound", "\"particles_soundk.mp3\"", 0.75},
+    {"welding: the welder goes", "sound", "\"Pachhu_gayuk.mp3\"", 1.75},
+    {"welding: the buckets come", "sound", "\"tool_aayuk.mp3\"", 2.75},
+    {"grime", "sound", "\"particles_soundk.mp3\"", 1.0},
+    {"grime: the buckets go", "sound", "\"Pachhu_gayuk.mp3\"", 2.0},
+    {"grime: the oil can comes", "sound", "\"tool_aayuk.mp3\"", 3.0},
+    {"oil: first drop", "sound", "\"dropk.mp3\"", 1.0},
+    {"oil: second drop", "sound", "\"dropk.mp3\"", 2.0},
+    {"oil: third drop", "sound", "\"dropk.mp3\"", 3.0},
+    {"finish burst", "sound", "\"cheerk.mp3\"", 7.0},
+};
+
 TEST_F(PlaygroundTest, PlaythroughFromTheSchoolLevelScreenToTheFinishBurst) {
   Which_Game = 1;
   shelltest::run(Level_ScreenSchool::createScene());
@@ -160,13 +207,14 @@ TEST_F(PlaygroundTest, PlaythroughFromTheSchoolLevelScreenToTheFinishBurst) {
   lawn();
   EXPECT_EQ(step(), P::LawnDone);
   EXPECT_FALSE(image("Grassk.png")->isVisible());
+  d.seconds(4.1f);  // the lawn's tool sounds, before the ride is opened
   openRide();
   EXPECT_EQ(spray(), 249);
   EXPECT_EQ(step(), P::BrushWaits);
   EXPECT_EQ(brush(), 90);
   screwsUpToTheLast();
-  driveScrew(P::kDamagedScrewAt[2]);
-  waitForStep(P::HandleWaits);
+  lastScrew();
+  d.seconds(1.1f);  // the screws' tool sounds, before the handle is tapped
   EXPECT_EQ(weld(), 99);
   EXPECT_EQ(grime(), 250);
   oil();
@@ -183,6 +231,10 @@ TEST_F(PlaygroundTest, PlaythroughFromTheSchoolLevelScreenToTheFinishBurst) {
   EXPECT_EQ(countSound("dropk.mp3"), 3u);
   EXPECT_EQ(image("Next_Button.png"), nullptr);  // the world's last activity
   EXPECT_EQ(engine::AssetCatalogue::instance().missing().size(), missingBefore);
+  playtest::expectStageEnds(d, kStageEnds);
+  playtest::expectEndPicture(d, {"ridek.png", "Level_Screen_Button.png", "More_Games.png"},
+                             {"Damaged_ridek.png", "HandIndicatork.png", "Grassk.png",
+                              "Next_Button.png"});
 
   // Nothing reacts any more but the top bar and the keys.
   d.tap({512, 384});
@@ -208,6 +260,8 @@ TEST_F(PlaygroundTest, BuildsWithEveryAssetAndStartsWithTheLitterHint) {
   EXPECT_TRUE(hintHand()->isVisible());
   EXPECT_GT(d.runningActions(item(0)), 0u);  // the litter pulses
   EXPECT_EQ(image("bin2_upk.png")->getPosition(), Vec2(92.84f, 46.8f));
+  EXPECT_EQ(image("Level_Screen_Button.png")->getPosition(), Vec2(859.915649f, 705.600525f));
+  EXPECT_EQ(image("More_Games.png")->getPosition(), Vec2(969.915649f, 705.600525f));
 }
 
 // Each tap target, and each tool at its rest point, holds the point the hand's tip shows (65
@@ -338,8 +392,7 @@ TEST_F(PlaygroundTest, WeldingEndsAtNinetyNineAndIsLeftFull) {
   open();
   playToScrews();
   screwsUpToTheLast();
-  driveScrew(P::kDamagedScrewAt[2]);
-  waitForStep(P::HandleWaits);
+  lastScrew();
   EXPECT_EQ(weld(), 99);
   EXPECT_FLOAT_EQ(bar(P::WeldBar), 100.0f);
   EXPECT_EQ(step(), P::BucketWaits);
@@ -362,18 +415,26 @@ TEST_F(PlaygroundTest, ScrewsGoInAnyOrderTheLowerNumberFirst) {
   EXPECT_EQ(view()->screwMark(1), 1);
 }
 
-// After the third screw a lifted finger still gets the handle stage: the setter that brings the
-// screwdriver back to 14 runs the screws-done test too, so the hint for the handle comes.
-TEST_F(PlaygroundTest, ALiftedFingerAfterTheThirdScrewStillReachesTheHandle) {
+// After the third screw a lifted finger leaves the step at 14, with no hint, until the next move
+// of any touch runs the screws-done test.
+TEST_F(PlaygroundTest, ALiftedFingerAfterTheThirdScrewWaitsForTheNextMove) {
   open();
   playToScrews();
   screwsUpToTheLast();
   driveScrew(P::kDamagedScrewAt[2]);
-  d.seconds(1.9f);
-  EXPECT_EQ(view()->screwMark(0), 1);  // the test waits
-  d.seconds(0.2f);
-  EXPECT_EQ(view()->screwMark(0), 5);  // the setter ran it
-  waitForStep(P::HandleWaits);
+  d.seconds(2.1f);
+  EXPECT_EQ(step(), P::ScrewdriverWaits);
+  d.seconds(8.0f);
+  EXPECT_EQ(step(), P::ScrewdriverWaits);
+  EXPECT_EQ(view()->screwMark(0), 1);
+  EXPECT_FALSE(hintHand()->isVisible());
+  d.tap({500, 600});  // a tap does not move
+  EXPECT_EQ(view()->screwMark(0), 1);
+  d.touchBegan({500, 600});
+  d.touchMoved({510, 600});
+  d.touchEnded({510, 600});
+  EXPECT_EQ(view()->screwMark(0), 5);
+  waitForStep(P::HandleWaits, 4.1f);
   d.seconds(0.2f);
   EXPECT_TRUE(hintHand()->isVisible());
 }

@@ -10,6 +10,7 @@
 #include "engine/engine.h"
 #include "engine/testing.h"
 #include "game/common/ActivityPlay.h"
+#include "game/common/StageEnds.h"
 #include "school/ScienceLab_View.h"
 #include "shell/Level_ScreenSchool.h"
 
@@ -138,6 +139,36 @@ struct ScienceLabTest : ActivityPlay<S> {
   }
 };
 
+// Each stage's end as its sparkles and its tools' sounds give it, from the touch that finished it.
+const playtest::StageEnd kStageEnds[] = {
+    {"fires", "sound", "stop-all", 0.0},
+    {"fires: the extinguisher goes", "sound", "\"Pachhu_gayuk.mp3\"", 2.0},
+    {"fires: the bin comes", "sound", "\"tool_aayuk.mp3\"", 3.0},
+    {"trash: the throw", "sound", "\"throwk.mp3\"", 0.5},
+    {"trash: the bin", "sound", "\"metaldropk.mp3\"", 1.0},
+    {"trash", "sound", "\"Clapingk.mp3\"", 1.0},
+    {"trash: the bin goes", "sound", "\"Pachhu_gayuk.mp3\"", 2.0},
+    {"trash: the spray comes", "sound", "\"tool_aayuk.mp3\"", 3.0},
+    {"spray: it goes", "sound", "\"Pachhu_gayuk.mp3\"", 2.0},
+    {"spray: the wiper comes", "sound", "\"tool_aayuk.mp3\"", 3.0},
+    {"wiper: the first stain's sparkle", "sound", "\"particles_soundk.mp3\"", 0.0},
+    {"wiper: the second stain's sparkle", "sound", "\"particles_soundk.mp3\"", 0.0},
+    {"wiper", "sound", "\"Clapingk.mp3\"", 1.0},
+    {"wiper: it goes", "sound", "\"Pachhu_gayuk.mp3\"", 2.0},
+    {"box opened", "sound", "\"button_touch_Woodk.mp3\"", 0.0},
+    {"power off", "sound", "\"On_Switchk.mp3\"", 0.0},
+    {"wires", "sound", "\"Clapingk.mp3\"", 0.5},
+    {"wires: the tape comes", "sound", "\"tool_aayuk.mp3\"", 1.5},
+    {"first tape", "sound", "\"box_dress_up_sticker_placedk.mp3\"", 0.0},
+    {"second tape", "sound", "\"box_dress_up_sticker_placedk.mp3\"", 0.0},
+    {"third tape", "sound", "\"box_dress_up_sticker_placedk.mp3\"", 0.0},
+    {"old fuse out: the tape goes", "sound", "\"Pachhu_gayuk.mp3\"", 2.5},
+    {"old fuse out: the new fuse comes", "sound", "\"tool_aayuk.mp3\"", 2.5},
+    {"new fuse", "sound", "\"particles_soundk.mp3\"", 1.5},
+    {"new fuse: the panel goes", "sound", "\"Pachhu_gayuk.mp3\"", 2.5},
+    {"finish burst", "sound", "\"cheerk.mp3\"", 4.5},
+};
+
 TEST_F(ScienceLabTest, PlaythroughFromTheSchoolLevelScreenToTheNextActivity) {
   Which_Game = 1;
   openFrom<Level_ScreenSchool>("0002k.png");
@@ -170,6 +201,9 @@ TEST_F(ScienceLabTest, PlaythroughFromTheSchoolLevelScreenToTheNextActivity) {
   EXPECT_EQ(countSound("cheerk.mp3"), cheersBefore + 1);
   EXPECT_EQ(particles("View_Endk.plist").size(), 1u);
   EXPECT_EQ(engine::AssetCatalogue::instance().missing().size(), missingBefore);
+  playtest::expectStageEnds(d, kStageEnds);
+  playtest::expectEndPicture(d, {"Next_Button.png", "bg_boxk.png", "box_upk.png"},
+                             {"round1k.png", "HandIndicatork.png"});
 
   d.clearEvents();
   d.tap(S::kNextOnScreen);
@@ -279,6 +313,7 @@ TEST_F(ScienceLabTest, TheFireBarFillsOnTheHundredAndThirdDimAndStopsAllSounds) 
   const std::vector<int> moves = fires();
   EXPECT_EQ(moves, (std::vector<int>{16, 16, 16, 16, 16, 16, 13}));
   EXPECT_EQ(step(), S::FiresOut);
+  EXPECT_EQ(d.count("sound", "resume"), 0u);  // the extinguisher's loop plays from the pick
   EXPECT_FLOAT_EQ(bar(S::FireBar), 99.0f);
   size_t parkedFires = 0;
   for (Node* n : images("Gen_efaultk.png"))

@@ -11,6 +11,7 @@
 #include "engine/engine.h"
 #include "engine/testing.h"
 #include "game/common/ActivityPlay.h"
+#include "game/common/StageEnds.h"
 #include "school/Toilet_ViewSchool.h"
 #include "shell/Level_ScreenSchool.h"
 
@@ -176,6 +177,58 @@ struct ToiletTest : ActivityPlay<T> {
   }
 };
 
+// Each stage's end as its sounds, bursts and tools' sounds give it, from the touch that
+// finished it.
+const playtest::StageEnd kStageEnds[] = {
+    {"trash: the throw", "sound", "\"throwk.mp3\"", 0.5},
+    {"trash: the bin", "sound", "\"plastic_recyclek.mp3\"", 1.0},
+    {"trash: the bin's sparkle", "sound", "\"particles_soundk.mp3\"", 1.0},
+    {"trash", "sound", "\"particles_soundk.mp3\"", 1.0},
+    {"toilet opened", "sound", "\"button_touch_Woodk.mp3\"", 0.0},
+    {"toilet pour: first squeeze", "sound", "\"cream_squeezk.mp3\"", 0.5},
+    {"toilet pour: second squeeze", "sound", "\"cream_squeezk.mp3\"", 1.7},
+    {"toilet pour: third squeeze", "sound", "\"cream_squeezk.mp3\"", 2.9},
+    {"toilet pour: the bottle goes", "sound", "\"Pachhu_gayuk.mp3\"", 5.5},
+    {"toilet pour: the brush comes", "sound", "\"tool_aayuk.mp3\"", 6.5},
+    {"toilet brushed: the brush goes", "sound", "\"Pachhu_gayuk.mp3\"", 2.0},
+    {"flush", "sound", "\"P061_toilet_flushk.mp3\"", 0.0},
+    {"flush: the toilet's burst", "sound", "\"particles_soundk.mp3\"", 4.8},
+    {"flush: toilet clean", "sound", "\"Clapingk.mp3\"", 6.0},
+    {"washbasin opened", "sound", "\"button_touch_Woodk.mp3\"", 0.0},
+    {"basin pour: first squeeze", "sound", "\"cream_squeezk.mp3\"", 0.5},
+    {"basin pour: second squeeze", "sound", "\"cream_squeezk.mp3\"", 1.7},
+    {"basin pour: third squeeze", "sound", "\"cream_squeezk.mp3\"", 2.9},
+    {"basin pour: the bottle goes", "sound", "\"Pachhu_gayuk.mp3\"", 5.5},
+    {"basin pour: the brush comes", "sound", "\"tool_aayuk.mp3\"", 6.5},
+    {"basin brushed: the brush goes", "sound", "\"Pachhu_gayuk.mp3\"", 2.0},
+    {"faucet", "sound", "\"Effect_waterk.mp3\"", 0.0},
+    {"faucet: the basin's burst", "sound", "\"particles_soundk.mp3\"", 2.8},
+    {"faucet: basin clean", "sound", "\"Clapingk.mp3\"", 4.0},
+    {"urinals opened", "sound", "\"button_touch_Woodk.mp3\"", 0.0},
+    {"left pour: first squeeze", "sound", "\"cream_squeezk.mp3\"", 0.5},
+    {"left pour: second squeeze", "sound", "\"cream_squeezk.mp3\"", 1.7},
+    {"left pour: third squeeze", "sound", "\"cream_squeezk.mp3\"", 2.9},
+    {"right pour: first squeeze", "sound", "\"cream_squeezk.mp3\"", 0.5},
+    {"right pour: second squeeze", "sound", "\"cream_squeezk.mp3\"", 1.7},
+    {"right pour: third squeeze", "sound", "\"cream_squeezk.mp3\"", 2.9},
+    {"right pour: the bottle goes", "sound", "\"Pachhu_gayuk.mp3\"", 4.5},
+    {"right pour: the brush comes", "sound", "\"tool_aayuk.mp3\"", 5.5},
+    {"left valve", "sound", "\"Effect_waterk.mp3\"", 0.0},
+    {"right valve", "sound", "\"Effect_waterk.mp3\"", 0.0},
+    {"right valve: the urinals' burst", "sound", "\"particles_soundk.mp3\"", 2.8},
+    {"right valve: urinals clean", "sound", "\"Clapingk.mp3\"", 4.0},
+    {"mirror opened", "sound", "\"button_touch_Woodk.mp3\"", 0.0},
+    {"mirror wiped", "sound", "\"particles_soundk.mp3\"", 1.0},
+    {"mirror wiped: the towel goes", "sound", "\"Pachhu_gayuk.mp3\"", 2.0},
+    {"shard board opened", "sound", "\"button_touch_Woodk.mp3\"", 0.0},
+    {"glass: the last piece lands", "sound", "\"plastic_recyclek.mp3\"", 1.0},
+    {"glass: the mirror's burst", "sound", "\"particles_soundk.mp3\"", 1.0},
+    {"glass: mirror mended", "sound", "\"Clapingk.mp3\"", 4.0},
+    {"tiles: the wall's sparkle", "sound", "\"particles_soundk.mp3\"", 1.0},
+    {"finish burst", "sound", "\"cheerk.mp3\"", 3.0},
+    {"finish: the tray goes", "sound", "\"Pachhu_gayuk.mp3\"", 4.0},
+};
+
 TEST_F(ToiletTest, PlaythroughFromTheSchoolLevelScreenToTheLockerRoomsRoute) {
   Which_Game = 1;
   openFrom<Level_ScreenSchool>("0003k.png");
@@ -211,6 +264,11 @@ TEST_F(ToiletTest, PlaythroughFromTheSchoolLevelScreenToTheLockerRoomsRoute) {
   EXPECT_EQ(view()->topBar().next()->getPosition(), T::kNextOnScreen);
   EXPECT_EQ(particles("View_Endk.plist").size(), 1u);
   EXPECT_EQ(engine::AssetCatalogue::instance().missing().size(), missingBefore);
+  playtest::expectStageEnds(d, kStageEnds);
+  playtest::expectEndPicture(d, {"Next_Button.png", "mirror_bgk.png"},
+                             {"Left_Dirty_Toiletk.png", "bg_washbasin_dustk.png",
+                              "right_toilet_dustk.png", "Broken_Mirrork.png",
+                              "mirror_bg_dusttk.png", "Two_Brokenk.png", "HandIndicatork.png"});
 
   d.clearEvents();
   d.tap(T::kNextOnScreen);
@@ -236,6 +294,31 @@ TEST_F(ToiletTest, BuildsWithEveryAssetAndStartsWithTheLitterHint) {
   d.seconds(0.1f);
   EXPECT_TRUE(hintHand()->isVisible());
   EXPECT_GT(d.runningActions(image("obj_1k.png")), 0u);  // the litter pulses
+}
+
+// The top bar, the urinal area and the urinal hit boxes stand at their places to the last digit.
+TEST_F(ToiletTest, TheTopBarAndTheUrinalsStandAtTheirExactPlaces) {
+  open();
+  struct Case {
+    const char* image;
+    Vec2 at;
+  };
+  const Case cases[] = {
+      {"Level_Screen_Button.png", {859.915649f, 705.600525f}},
+      {"More_Games.png", {969.915649f, 705.600525f}},
+      {"Next_Button.png", {1859.915649f, 604.400452f}},
+      {"right_toilet_bgk.png", {886.084717f, 345.600311f}},
+      {"right_toilet_dustk.png", {886.084717f, 345.600311f}},
+      {"Gen_efaultk.png", {291.154846f, 303.600281f}},
+      {"Gen_efaultk.png", {741.859253f, 292.800262f}},
+      {"Gen_efaultk.png", {-522.816895f, 303.600281f}},
+  };
+  for (const Case& c : cases) {
+    const std::vector<Node*> nodes = images(c.image);
+    const auto there = [&](Node* n) { return n->getPosition() == c.at; };
+    EXPECT_TRUE(std::any_of(nodes.begin(), nodes.end(), there))
+        << c.image << " at " << c.at.x << ", " << c.at.y;
+  }
 }
 
 // Any key opens the go-home pop-up below the bars and sparkles, at z 100.

@@ -341,8 +341,10 @@ TEST_F(StudyRoomTest, PlaythroughFromTheHomeLevelScreenToTheGarden) {
   EXPECT_EQ(engine::AssetCatalogue::instance().missing().size(), missingBefore);
 
   playtest::expectStageEnds(d, kStudyStageEnds);
-  // The room again, its Next shown; the pop-ups' black page gone.
-  playtest::expectEndPicture(d, {"Next_Button.png", "bg_lamp_2.png"}, {"black_page.png"});
+  // The room again, its lamp lit and its Next shown; the pop-ups' black page, the board's dust
+  // and the chair's crack gone.
+  playtest::expectEndPicture(d, {"Next_Button.png", "bg_lamp_2.png", "bg_lamp_open.png"},
+                             {"black_page.png", "bg_board_dust.png", "bg_chair_line.png"});
   d.clearEvents();
   d.tap({858, 702});
   EXPECT_EQ(Which_Level_Home, 7);

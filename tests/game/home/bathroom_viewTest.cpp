@@ -276,10 +276,11 @@ TEST_F(BathTest, PlaythroughFromTheHomeLevelScreenToTheMotorbike) {
   EXPECT_EQ(engine::AssetCatalogue::instance().missing().size(), missingBefore);
 
   playtest::expectStageEnds(d, kBathStageEnds);
-  // The three toys float in the clean tub; the grime and the toilet's smell are gone.
+  // The three toys float in the clean tub; the puddles, the grime and the toilet's smell are gone.
   playtest::expectEndPicture(
       d, {"toys_on_water_1.png", "toys_on_water_2.png", "toys_on_water_3.png"},
-      {"yellow_dirt.png", "dirt_smell.png"});
+      {"water_on_floor_1.png", "water_on_floor_2.png", "water_on_floor_3.png", "yellow_dirt.png",
+       "dirt_smell.png"});
   d.clearEvents();
   d.tap(Bath::kNextShown);
   EXPECT_EQ(Which_Level_Home, Bath::kNextLevel);

@@ -310,9 +310,18 @@ TEST_F(RoomTest, PlaythroughFromTheHomeLevelScreenToNext) {
   EXPECT_EQ(engine::AssetCatalogue::instance().missing().size(), missingBefore);
 
   playtest::expectStageEnds(d, kLivingRoomStageEnds);
-  // The grown flower of the chosen seed in the room; the ceiling's stain and drip gone.
-  playtest::expectEndPicture(d, {"bg_flower_plant_2.png"},
-                             {"bg_flower_plant.png", "ciling_dust.png", "sealing_drop.plist"});
+  // The grown flower of the chosen seed in the room, the frames, pillows and books in their
+  // places; the eaten door, the ceiling's stain and drip, the loose objects and the floor dust gone.
+  playtest::expectEndPicture(
+      d,
+      {"bg_flower_plant_2.png", "thume_photo_frame_1.png", "thume_photo_frame_2.png",
+       "thume_photo_frame_3.png", "thume_photo_frame_4.png", "thume_pillow_1.png",
+       "thume_pillow_2.png", "thume_book_1.png", "thume_book_2.png", "thume_book_3.png",
+       "thume_book_4.png"},
+      {"bg_flower_plant.png", "termite_door.png", "ciling_dust.png", "sealing_drop.plist",
+       "photo_frame_1.png", "photo_frame_2.png", "photo_frame_3.png", "photo_frame_4.png",
+       "pillow_1.png", "pillow_2.png", "Room_Cleaning_book_1.png", "Room_Cleaning_book_2.png",
+       "Room_Cleaning_book_3.png", "Room_Cleaning_book_4.png", "dust.png"});
   d.clearEvents();
   d.tap(Room::kNextAt);
   EXPECT_EQ(Which_Level_Home, 3);

@@ -97,6 +97,7 @@ class CarPlay {
     }
   }
   void window() {
+    d_.seconds(1.6f);  // the pump leaves, the wheel is swapped
     d_.tap(hinted(C::WindowWaits));
     waitForStep(C::CrackedGlassWaits);
     dragTo(hinted(C::CrackedGlassWaits), {700.0f, 600.0f});
@@ -104,6 +105,7 @@ class CarPlay {
     d_.seconds(3.1f);  // the new glass is on the panel
     dragTo(hinted(C::NewGlassWaits), {531.8f, 376.8f});
     waitForStep(C::Turn1Waits, 0.0f);
+    d_.seconds(1.1f);  // the glass settles in its frame
     for (int next : {C::Turn2Waits, C::Turn3Waits, C::LightWaits}) {
       d_.tap(hinted(step()));
       waitForStep(next);

@@ -182,6 +182,7 @@ struct HomeKitchenTest : playtest::ActivityPlay<K> {
 // Each stage's end, from the touch that finished it: the next tool's two fly-in sounds, a pop-up
 // closing, the finish's cheer.
 constexpr const char* kToolComes = "\"Quorvin_tool_fly_back.mp3\"";
+constexpr const char* kZoomOut = "\"Quorvin_zoom_out_sfx.mp3\"";
 const playtest::StageEnd kKitchenStageEnds[] = {
     {"fires", "sound", kToolComes, 3.0},
     {"fires", "sound", kToolComes, 4.0},
@@ -194,7 +195,9 @@ const playtest::StageEnd kKitchenStageEnds[] = {
     {"sponge", "sound", kToolComes, 1.3},
     {"sponge", "sound", kToolComes, 2.3},
     {"towel", "sound", kToolComes, 1.3},
-    {"burner closes", "sound", "\"Quorvin_zoom_out_sfx.mp3\"", 2.0},
+    {"burner closes", "sound", kZoomOut, 2.0},
+    {"drawer closes", "sound", kZoomOut, 0.5 + 2.5},  // the drill's turn, then its wait
+    {"fridge closes", "sound", kZoomOut, 0.5 + 2.5},
     {"repair panel, the finish", "sound", "\"Quorvin_cheer.mp3\"", 0.5 + 1.2},
 };
 

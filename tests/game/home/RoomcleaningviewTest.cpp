@@ -161,8 +161,10 @@ struct StudyRoomTest : playtest::ActivityPlay<Room> {
   }
   void keyboard() {
     tapLink(Room::KeyboardWaits, {646.31f, 338.40f});
-    for (size_t k : {2u, 0u, 3u, 1u}) use(Room::kKeyHomeAt[k], Room::kKeySlotAt[k]);
-    d.seconds(0.6f);
+    for (size_t k : {2u, 0u, 3u, 1u}) {
+      use(Room::kKeyHomeAt[k], Room::kKeySlotAt[k]);
+      d.seconds(0.6f);  // its sparkle
+    }
     waitForStep(Room::AcWaits);
   }
   void airConditioner() {
@@ -251,24 +253,62 @@ struct StudyRoomTest : playtest::ActivityPlay<Room> {
   }
 };
 
-// Stage ends from the touch that finished each: the soldering and the computer's second screw
-// pass, then the switchboard's passes and wires and the finish. A screw's pass completes when the
-// screwdriver is back at rest, 1.7 s after it reached the last screw.
+// Stage ends from the touch that finished each: the sparkles ("Change_Sound.mp3"), a screwdriver
+// leaving, a pop-up closing, the finish. A screw's pass completes when the screwdriver is back at
+// rest, 1.7 s after it reached the last screw.
 constexpr const char* kSparkle = "\"Change_Sound.mp3\"";
 constexpr const char* kScrewdriverOut = "\"woosh-03.mp3\"";
+constexpr const char* kCloses = "\"pop_up_close.mp3\"";
 const playtest::StageEnd kStudyStageEnds[] = {
+    {"book 2", "sound", kSparkle, 0.0},
+    {"book 1", "sound", kSparkle, 0.0},
+    {"book 3", "sound", kSparkle, 0.0},
+    {"books", "sound", kSparkle, 0.0},
+    {"computer screws out", "sound", kScrewdriverOut, 1.7},
+    {"back cover", "sound", kScrewdriverOut, 0.0},
+    {"soldering opens", "sound", "\"pop_up_open.mp3\"", 1.2},
     {"wire ends", "sound", "\"panel_come.mp3\"", 0.0},
     {"yellow joint", "sound", kSparkle, 3.0},
-    {"soldering closes", "sound", "\"pop_up_close.mp3\"", 3.5},
+    {"soldering closes", "sound", kCloses, 3.5},
     {"computer screws in", "sound", kScrewdriverOut, 1.7},
-    {"computer closes", "sound", "\"pop_up_close.mp3\"", 1.7 + 1.0},
+    {"computer closes", "sound", kCloses, 1.7 + 1.0},
     {"computer", "sound", kSparkle, 1.7 + 1.7},
+    {"key 1", "sound", kSparkle, 0.5},
+    {"key 2", "sound", kSparkle, 0.5},
+    {"key 3", "sound", kSparkle, 0.5},
+    {"key 4", "sound", kSparkle, 0.5},
+    {"keys", "sound", kSparkle, 0.5 + 0.2},
+    {"keyboard closes", "sound", kCloses, 0.5 + 1.0},
+    {"keyboard", "sound", kSparkle, 0.5 + 1.5},
+    {"first net out", "sound", kSparkle, 1.0},
+    {"first net dried", "sound", kSparkle, 0.7},
+    {"second net out", "sound", kSparkle, 1.0},
+    {"second net dried", "sound", kSparkle, 0.7},
+    {"second net back", "sound", kSparkle, 1.5},
+    {"air conditioner closes", "sound", kCloses, 0.0},
+    {"air conditioner", "sound", kSparkle, 0.5},
+    {"cut", "sound", kSparkle, 1.0},
+    {"glue", "sound", kSparkle, 3.0},
+    {"new leg", "sound", kSparkle, 0.0},
+    {"chair closes", "sound", kCloses, 0.5},
+    {"chair", "sound", kSparkle, 1.0},
+    {"sixth screw", "sound", kSparkle, 0.7},
+    {"guitar closes", "sound", kCloses, 1.5},
+    {"guitar", "sound", kSparkle, 2.0},
+    {"dusting", "sound", kSparkle, 1.5},
+    {"board closes", "sound", kCloses, 2.0},
+    {"board", "sound", kSparkle, 2.5},
+    {"old bulb", "sound", "\"panel_come.mp3\"", 1.2},
+    {"bulb in", "sound", kSparkle, 0.0},
+    {"bulb in", "sound", kSparkle, 1.0},
+    {"lamp closes", "sound", kCloses, 2.0},
+    {"lamp", "sound", kSparkle, 3.0},
     {"switch screws out", "sound", kScrewdriverOut, 1.7},
     {"switch screws out", "sound", kSparkle, 1.7},
     {"switch wires", "sound", kSparkle, 0.0},
     {"switch screws in", "sound", kScrewdriverOut, 1.7},
     {"switch screws in", "sound", kSparkle, 1.7},
-    {"switchboard closes", "sound", "\"pop_up_close.mp3\"", 1.7 + 1.5},
+    {"switchboard closes", "sound", kCloses, 1.7 + 1.5},
     {"finish", "sound", "\"yorb_cheer.mp3\"", 1.7 + 2.0},
 };
 
@@ -280,9 +320,9 @@ TEST_F(StudyRoomTest, PlaythroughFromTheHomeLevelScreenToTheGarden) {
   EXPECT_EQ(Which_Level_Home, 6);
   const size_t missingBefore = engine::AssetCatalogue::instance().missing().size();
 
+  d.clearEvents();  // the table starts here
   shelveBooks();
   computerOut();
-  d.clearEvents();  // the table starts with the soldering
   solderWires();
   computerIn();
   keyboard();
@@ -301,8 +341,10 @@ TEST_F(StudyRoomTest, PlaythroughFromTheHomeLevelScreenToTheGarden) {
   EXPECT_EQ(engine::AssetCatalogue::instance().missing().size(), missingBefore);
 
   playtest::expectStageEnds(d, kStudyStageEnds);
-  // The room again, its Next shown; the pop-ups' black page gone.
-  playtest::expectEndPicture(d, {"Next_Button.png", "bg_lamp_2.png"}, {"black_page.png"});
+  // The room again, its lamp lit and its Next shown; the pop-ups' black page, the board's dust
+  // and the chair's crack gone.
+  playtest::expectEndPicture(d, {"Next_Button.png", "bg_lamp_2.png", "bg_lamp_open.png"},
+                             {"black_page.png", "bg_board_dust.png", "bg_chair_line.png"});
   d.clearEvents();
   d.tap({858, 702});
   EXPECT_EQ(Which_Level_Home, 7);

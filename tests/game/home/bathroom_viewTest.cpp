@@ -91,6 +91,7 @@ struct BathTest : playtest::ActivityPlay<Bath> {
       carry(at, {689, 166});
       EXPECT_EQ(bath()->floating_toys[i]->getOpacity(), i == 2 ? 251 : 252);
       EXPECT_EQ(bath()->toys_placed, i + 1);
+      if (i < 2) d.seconds(0.4f);  // its sparkle
     }
     EXPECT_EQ(bath()->floor_state, Bath::FloorDone);
     waitToilet(Bath::ToiletWaits);
@@ -199,16 +200,49 @@ struct BathTest : playtest::ActivityPlay<Bath> {
   }
 };
 
-// The tub's stage ends, from the touch that finished each: the sounds stopped after the drain's
-// gurgle, the powder's shake and the clock, the close-ups closing, the finish's clap and cheer.
+// Each stage's end, from the touch that finished it: a tray or tool coming or going, a sparkle
+// ("Change_Sound.mp3"), the sounds stopped after the drain's gurgle, the powder's shake and the
+// clock, the close-ups closing, the finish's clap and cheer.
+constexpr const char* kComes = "\"panel_come.mp3\"";
+constexpr const char* kGoes = "\"tool_fly_back.mp3\"";
+constexpr const char* kSparkle = "\"Change_Sound.mp3\"";
+constexpr const char* kCloses = "\"pop_up_close.mp3\"";
 const playtest::StageEnd kBathStageEnds[] = {
+    {"water stopped", "sound", kComes, 0.5},
+    {"puddles", "sound", kGoes, 0.5},
+    {"puddles", "sound", kComes, 1.0},
+    {"toy 1", "sound", kSparkle, 0.3},
+    {"toy 2", "sound", kSparkle, 0.3},
+    {"toy 3", "sound", kSparkle, 0.3},
+    {"toys", "sound", kGoes, 1.0},
+    {"flush", "sound", kComes, 3.2},
+    {"flies", "sound", kGoes, 2.1},
+    {"flies", "sound", kComes, 2.7},
+    {"screws out", "sound", kSparkle, 0.3},
+    {"screws out", "sound", kGoes, 1.1},
+    {"screws out", "sound", kComes, 1.7},
+    {"tank opened", "sound", kComes, 0.0},
+    {"lid down", "sound", kSparkle, 0.1},
+    {"lid down", "sound", kComes, 0.5},
+    {"pipe part", "sound", kSparkle, 0.0},
+    {"pipe part", "sound", kComes, 1.2},
+    {"first oil", "sound", kSparkle, 2.0},
+    {"second oil", "sound", kSparkle, 2.0},
+    {"second oil", "sound", kGoes, 3.1},
+    {"tank closes", "sound", kCloses, 0.0},
+    {"tank closes", "sound", kSparkle, 1.0},
+    {"tank cover", "sound", kSparkle, 0.1},
+    {"tank cover", "sound", kComes, 1.1},
+    {"screws in", "sound", kSparkle, 0.6},
+    {"screws in", "sound", kGoes, 1.3},
+    {"toilet closes", "sound", kCloses, 1.8},
     {"drain", "sound", "stop-all", 1.0},
     {"powder", "sound", "stop-all", 1.2},
     {"clock", "sound", "\"NFF-clock-tick.mp3\"", 4.0},
     {"foam", "sound", "stop-all", 9.0},
-    {"bowl closes", "sound", "\"pop_up_close.mp3\"", 0.0},
+    {"bowl closes", "sound", kCloses, 0.0},
     {"tub filled", "sound", "stop-all", 2.0},
-    {"tub closes", "sound", "\"pop_up_close.mp3\"", 3.0},
+    {"tub closes", "sound", kCloses, 3.0},
     {"third toy, the finish", "sound", "\"Claping.mp3\"", 0.1},
     {"finish", "sound", "\"cheer.mp3\"", 0.1},
 };
@@ -220,8 +254,8 @@ TEST_F(BathTest, PlaythroughFromTheHomeLevelScreenToTheMotorbike) {
   EXPECT_EQ(Which_Level_Home, 3);
   const size_t missingBefore = engine::AssetCatalogue::instance().missing().size();
 
+  d.clearEvents();  // the table starts here
   playToTheTub();
-  d.clearEvents();  // the table starts with the drain
   drainAndScrub();
   makeBath();
   pourAndRinse();
@@ -242,10 +276,11 @@ TEST_F(BathTest, PlaythroughFromTheHomeLevelScreenToTheMotorbike) {
   EXPECT_EQ(engine::AssetCatalogue::instance().missing().size(), missingBefore);
 
   playtest::expectStageEnds(d, kBathStageEnds);
-  // The three toys float in the clean tub; the grime and the toilet's smell are gone.
+  // The three toys float in the clean tub; the puddles, the grime and the toilet's smell are gone.
   playtest::expectEndPicture(
       d, {"toys_on_water_1.png", "toys_on_water_2.png", "toys_on_water_3.png"},
-      {"yellow_dirt.png", "dirt_smell.png"});
+      {"water_on_floor_1.png", "water_on_floor_2.png", "water_on_floor_3.png", "yellow_dirt.png",
+       "dirt_smell.png"});
   d.clearEvents();
   d.tap(Bath::kNextShown);
   EXPECT_EQ(Which_Level_Home, Bath::kNextLevel);

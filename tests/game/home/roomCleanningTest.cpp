@@ -166,6 +166,7 @@ struct RoomTest : playtest::ActivityPlay<Room> {
       d.touchBegan(objects[k]->getPosition());
       d.touchMoved(targets[k]);
       d.touchEnded(targets[k]);
+      d.seconds(0.6f);  // its sparkle
     }
   }
   void decorate() {
@@ -181,8 +182,9 @@ struct RoomTest : playtest::ActivityPlay<Room> {
       d.touchBegan(piece->getPosition());
       d.touchMoved({921.24f, 156.0f});
       d.touchEnded({921.24f, 156.0f});
+      d.seconds(1.1f);  // the lid closes on it
     }
-    d.seconds(5.0f);  // the broom is in
+    d.seconds(3.9f);  // the broom is in
   }
   int sweep() {  // the broom's tip works 80 below the finger
     d.touchBegan(Room::kBroomAt);
@@ -213,12 +215,20 @@ struct RoomTest : playtest::ActivityPlay<Room> {
 };
 
 // Each stage's end, from the touch that finished it: the step sparkle's sound
-// ("pw_Change_Sound.mp3"), a pop-up closing or opening, the finish's cheer.
+// ("pw_Change_Sound.mp3"), the dustbin or the broom coming or going, a pop-up closing or opening,
+// the finish's cheer.
 constexpr const char* kSparkle = "\"pw_Change_Sound.mp3\"";
+constexpr const char* kWhoosh = "\"whoosh.mp3\"";
 const playtest::StageEnd kLivingRoomStageEnds[] = {
     {"termite damage", "sound", kSparkle, 0.0},
     {"termites", "sound", kSparkle, 0.0},
     {"door dust", "sound", kSparkle, 0.0},
+    {"old screws", "sound", kSparkle, 5.0},
+    {"old door away", "sound", kSparkle, 0.5},
+    {"new door", "sound", kSparkle, 1.2},
+    {"new screws", "sound", kSparkle, 5.0},
+    {"drawer", "sound", kSparkle, 6.0},
+    {"door closes", "sound", "\"pop_up_close.mp3\"", 5.0 + 1.0},
     {"colour remover", "sound", "stop-all", 0.0},
     {"colour remover", "sound", kSparkle, 0.0},
     {"cement", "sound", kSparkle, 2.5 + 0.5},
@@ -228,6 +238,22 @@ const playtest::StageEnd kLivingRoomStageEnds[] = {
     {"plaster", "sound", kSparkle, 0.0},
     {"ceiling closes", "sound", "\"pop_up_close.mp3\"", 2.2},
     {"ceiling", "sound", kSparkle, 3.5},
+    {"photo frame 1", "sound", kSparkle, 0.5},
+    {"photo frame 2", "sound", kSparkle, 0.5},
+    {"photo frame 3", "sound", kSparkle, 0.5},
+    {"photo frame 4", "sound", kSparkle, 0.5},
+    {"pillow 1", "sound", kSparkle, 0.5},
+    {"pillow 2", "sound", kSparkle, 0.5},
+    {"book 1", "sound", kSparkle, 0.5},
+    {"book 2", "sound", kSparkle, 0.5},
+    {"book 3", "sound", kSparkle, 0.5},
+    {"book 4", "sound", kSparkle, 0.5},
+    {"dustbin comes", "sound", kWhoosh, 0.8},
+    {"garbage", "sound", "\"clothes2.mp3\"", 1.0},
+    {"dustbin leaves", "sound", kWhoosh, 2.0},
+    {"garbage", "sound", kSparkle, 3.0},
+    {"broom comes", "sound", kWhoosh, 3.5},
+    {"broom", "sound", kSparkle, 0.0},
     {"the pot opens", "sound", "\"pop_up_open.mp3\"", 0.0},
     {"dry flower", "sound", kSparkle, 1.0},
     {"seeds", "sound", kSparkle, 2.2},
@@ -284,9 +310,18 @@ TEST_F(RoomTest, PlaythroughFromTheHomeLevelScreenToNext) {
   EXPECT_EQ(engine::AssetCatalogue::instance().missing().size(), missingBefore);
 
   playtest::expectStageEnds(d, kLivingRoomStageEnds);
-  // The grown flower of the chosen seed in the room; the ceiling's stain and drip gone.
-  playtest::expectEndPicture(d, {"bg_flower_plant_2.png"},
-                             {"bg_flower_plant.png", "ciling_dust.png", "sealing_drop.plist"});
+  // The grown flower of the chosen seed in the room, the frames, pillows and books in their
+  // places; the eaten door, the ceiling's stain and drip, the loose objects and the floor dust gone.
+  playtest::expectEndPicture(
+      d,
+      {"bg_flower_plant_2.png", "thume_photo_frame_1.png", "thume_photo_frame_2.png",
+       "thume_photo_frame_3.png", "thume_photo_frame_4.png", "thume_pillow_1.png",
+       "thume_pillow_2.png", "thume_book_1.png", "thume_book_2.png", "thume_book_3.png",
+       "thume_book_4.png"},
+      {"bg_flower_plant.png", "termite_door.png", "ciling_dust.png", "sealing_drop.plist",
+       "photo_frame_1.png", "photo_frame_2.png", "photo_frame_3.png", "photo_frame_4.png",
+       "pillow_1.png", "pillow_2.png", "Room_Cleaning_book_1.png", "Room_Cleaning_book_2.png",
+       "Room_Cleaning_book_3.png", "Room_Cleaning_book_4.png", "dust.png"});
   d.clearEvents();
   d.tap(Room::kNextAt);
   EXPECT_EQ(Which_Level_Home, 3);

@@ -12,6 +12,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #ifdef KIDSGAME_PROGRAM
 
@@ -219,23 +220,81 @@ size_t findAfter(const std::string& text, const std::string& what, size_t from) 
   return from == std::string::npos ? from : text.find(what, from);
 }
 
-// The whole School world, played with the touches of each activity's own playthrough test: from the
-// world map through the bus and every School activity, each Next through the interstitial loading
-// screen, to the playground's finish burst.
-TEST_F(Program, TheWholeSchoolWorldPlaysFromTheMapToThePlaygroundsFinishBurst) {
-  const fs::path script = fs::path(KIDSGAME_SCRIPT).parent_path() / "tests/host/roads/school_world.txt";
-  ASSERT_EQ(run("run --trace trace.txt " + script.string()), 0) << err_;
-  const std::string trace = read(file("trace.txt"));
-  size_t at = findAfter(trace, " scene replace Level_ScreenSchool\n", 0);
-  for (const char* activity : {"Bus_View", "ScienceLab_View", "Toilet_ViewSchool", "Locker_View",
-                               "Canteen_View", "Classroom_Cleaning"}) {
-    at = findAfter(trace, std::string(" scene replace ") + activity + "\n", at);
-    at = findAfter(trace, " scene replace Loading_ADHome transition=fade 0.8\n", at);  // its Next
-    EXPECT_NE(at, std::string::npos) << activity << "\n" << err_;
+// A world's road: its script under tests/host/roads/ and the trace lines it must show in order.
+struct Road {
+  const char* script;
+  std::vector<std::string> marks;
+};
+
+std::string replaced(const std::string& scene) { return " scene replace " + scene + "\n"; }
+std::string played(const std::string& sound) { return "\"" + sound + "\" loop=0"; }
+
+// Each activity's scene, then its Next's loading screen.
+std::vector<std::string> throughNext(std::initializer_list<const char*> activities, const std::string& next) {
+  std::vector<std::string> marks;
+  for (const char* activity : activities) {
+    marks.push_back(replaced(activity));
+    marks.push_back(next);
   }
-  at = findAfter(trace, " scene replace Play_View\n", at);
-  at = findAfter(trace, "\"cheerk.mp3\" loop=0", at);  // the playground's finish burst
-  EXPECT_NE(at, std::string::npos) << err_;
+  return marks;
+}
+
+std::vector<std::string> operator+(std::vector<std::string> a, const std::vector<std::string>& b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
+
+const std::string kSchoolNext = replaced("Loading_ADHome transition=fade 0.8");  // the School's Next fades
+const std::string kNext = replaced("Loading_ADHome");                             // the other worlds' cut
+
+// Every world's road, played with the touches of each activity's own playthrough test: from the
+// world map through each activity of the world and each Next through the interstitial loading
+// screen, to the road's last event.
+const Road kRoads[] = {
+    {"school_world.txt",
+     std::vector<std::string>{replaced("Level_ScreenSchool")} +
+         throughNext({"Bus_View", "ScienceLab_View", "Toilet_ViewSchool", "Locker_View", "Canteen_View",
+                      "Classroom_Cleaning"},
+                     kSchoolNext) +
+         std::vector<std::string>{replaced("Play_View"), played("cheerk.mp3")}},  // the playground's burst
+    {"home_world.txt",
+     std::vector<std::string>{replaced("Level_ScreenHome")} +
+         throughNext({"Kitchen_CleaningHome", "roomCleanning", "bathroom_view", "bike_repair_view", "Car_Repairing",
+                      "Roomcleaningview"},
+                     kNext) +
+         std::vector<std::string>{replaced("Garden_Cleaning"), played("brellan_cheer.mp3")}},  // no Next
+    // The dinner table, which no Next opens, through board 2 off screen after the garden's finish;
+    // its Next finds no level 3 and goes back to the level screen.
+    {"tollivan_world.txt",
+     std::vector<std::string>{replaced("level_screen")} +
+         throughNext({"kitchen_cleaning", "bath_room_cleaning", "toy_repearing"}, kNext) +
+         std::vector<std::string>{replaced("garden_view"), played("Claping.mp3"), replaced("Level_Screen_Five"),
+                                  replaced("level_screen"), replaced("dinner_time"), kNext,
+                                  replaced("level_screen")}},
+    {"rumplebee_world.txt",
+     std::vector<std::string>{replaced("LevelScene"), replaced("Boy_BedRoom_view"),
+                              replaced("Breakfast_View transition=fade 0.5"), replaced("Boy_BedRoom_View_last"),
+                              kNext, replaced("arrangment_view"), kNext, replaced("bread_jam_story"),
+                              replaced("Bread_Jam_View"), replaced("bread_jam_view2"), played("cheer.mp3"),
+                              " node 2 Particles \"dressblink-ipad.plist\""}},  // the sandwich's finish burst
+};
+
+TEST_F(Program, EveryWorldsRoadPlaysFromTheMapThroughEachActivityToItsEnd) {
+  for (const Road& road : kRoads) {
+    SCOPED_TRACE(road.script);
+    const fs::path script = fs::path(KIDSGAME_SCRIPT).parent_path() / "tests/host/roads" / road.script;
+    ASSERT_EQ(run("run --trace trace.txt " + script.string()), 0) << err_;
+    EXPECT_EQ(err_, "");  // every await met, nothing refused
+    const std::string trace = read(file("trace.txt"));
+    size_t at = findAfter(trace, " scene replace Level_Screen_Five\n", 0);
+    for (const std::string& mark : road.marks) {
+      at = findAfter(trace, mark, at);
+      if (at == std::string::npos) {
+        ADD_FAILURE() << "not in the trace after the marks before it: " << mark;
+        break;
+      }
+    }
+  }
 }
 
 TEST_F(Program, WithoutAScriptTheTypicalRoadPlaysTheBusToItsNextActivity) {

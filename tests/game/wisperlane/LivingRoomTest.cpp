@@ -81,6 +81,19 @@ TEST_F(LivingRoomTest, PotPiecesAnswerOnlyWhileThePopUpIsOpen) {
   EXPECT_FALSE(room()->popupPot(2)->isVisible());
 }
 
+// The touch-began blocks run in turn on one touch: a block that acts does not stop the later ones.
+// With a change item lying under the TV (other art than today's), the tap that switches the TV on
+// also opens that item's category, since the switch makes the items tappable.
+TEST_F(LivingRoomTest, TheTouchThatSwitchesTheTvOnAlsoReachesTheChangeItemsBelowIt) {
+  playToThePot();
+  mendPot();
+  buyTv();
+  room()->changeItem(1)->setPosition(L::kTvAt);
+  d.tap(L::kTvAt);
+  EXPECT_NE(d.findByImage("tv-new-on.png", room()), nullptr);
+  EXPECT_EQ(room()->changeCategory(), 1);
+}
+
 // Once both patches are gone the duster shows at home for a while before it leaves: it is
 // finished from the last rub on, so a tap there neither picks it nor brings the bar back.
 TEST_F(LivingRoomTest, AFinishedToolIsMarkedFinishedAtTheStageEnd) {

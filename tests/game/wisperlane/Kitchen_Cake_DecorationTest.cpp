@@ -30,6 +30,7 @@ struct DecorationTest : playtest::ActivityPlay<C> {
 };
 
 TEST_F(DecorationTest, AChoiceInEachCategoryBringsNextWhoseTapPopsToTheKitchen) {
+  EXPECT_EQ(d.count("log", "\"Kitchen_Cake_Decoration\""), 0u);  // no start line
   for (int c : {2, 3, 1}) {
     EXPECT_FALSE(nextIn());
     openCategory(c);

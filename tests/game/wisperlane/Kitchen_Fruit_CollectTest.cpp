@@ -31,6 +31,8 @@ struct FruitTest : playtest::ActivityPlay<F> {
 };
 
 TEST_F(FruitTest, EveryItemInItsBasketPaysEachBasketOnceAndPops) {
+  EXPECT_EQ(d.count("log", "\"A1111111\""), 1u);  // its start line, not its class name
+  EXPECT_EQ(d.count("log", "\"Kitchen_Fruit_Collect\""), 0u);
   d.seconds(1.6f);  // both baskets in
   for (int n = 1; n <= F::kItems; ++n) {
     put(n, kind(n));

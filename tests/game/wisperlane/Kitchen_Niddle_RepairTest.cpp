@@ -23,6 +23,7 @@ struct SewingTest : playtest::ActivityPlay<S> {
 };
 
 TEST_F(SewingTest, SevenStitchesCloseTheTearAndPopBackToTheKitchen) {
+  EXPECT_EQ(d.count("log", "\"Kitchen_Niddle_Repair\""), 0u);  // no start line
   d.seconds(1.1f);  // the needle has come in
   EXPECT_TRUE(near(needle()->getPosition(), S::kNeedleRest));
   for (int k = 1; k <= S::kStitches; ++k) {

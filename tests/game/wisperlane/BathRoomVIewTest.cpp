@@ -239,6 +239,30 @@ TEST_F(BathRoomVIewTest, APickStopsTheWayHomeAndACancelIsARelease) {
   EXPECT_LT(pos(mop).distance(r->pathStart()), 0.01f);
 }
 
+// A release sends the brush home without stopping its slide-in: picked and let go before it has
+// arrived, it still arrives (its arrows and the drag hand come), on screen where it can be picked.
+TEST_F(BathRoomVIewTest, ABrushReleasedDuringItsSlideInStillArrives) {
+  openDirect();
+  dust();
+  B* r = room();
+  rubAll(B::Mop, {-25, -180});
+  engine::Sprite* brush = r->toolOf(B::Brush);
+  // Its corner on screen (the last frames of the slide), the finger on it.
+  ASSERT_TRUE(d.runUntil([&] { return brush->getBoundingBox().getMaxX() > 2.0f; }, 5.0f));
+  const Vec2 corner{1.0f, brush->getBoundingBox().getMidY()};
+  d.touchBegan(corner);
+  ASSERT_EQ(brush->getOpacity(), B::Held);
+  ASSERT_GT(brush->getNumberOfRunningActions(), 0u);  // still sliding in
+  EXPECT_FALSE(r->dragHand()->isVisible());
+  d.touchEnded(corner);
+  d.seconds(1.0f);
+  EXPECT_TRUE(r->dragHand()->isVisible());
+  EXPECT_TRUE(r->arrow(1)->isVisible());
+  EXPECT_GT(pos(brush).x, 0.0f);
+  EXPECT_LT(pos(brush).x, 1024.0f);
+  EXPECT_EQ(brush->getOpacity(), B::Ready);
+}
+
 // The toilet cleaner locks itself (253) while it sprays, ignoring moves and its release until its
 // 3 s step sends it home ready again; after the fourth stain it stays locked and the duster comes.
 TEST_F(BathRoomVIewTest, TheCleanerIsLockedWhileItSpraysAndStaysLockedAfterTheFourthStain) {

@@ -93,6 +93,46 @@ TEST_F(WisperlaneKitchenTest, APickDuringTheToolsReturnFlightKeepsItInHand) {
   d.touchEnded({300, 300});
 }
 
+// Thumb 2 is done from the last wiping step on: a tap on its home while the tool flies there does
+// not pick it, so the stage's end runs whole (the second award, the bar out, thumb 3 in).
+TEST_F(WisperlaneKitchenTest, ATapOnTheWipersHomeDuringItsLastFlightLeavesTheStageEndWhole) {
+  openFromLevelScreen();
+  fruitTable();
+  d.touchBegan(home(K::Wiper));
+  for (int i = 0; i < 125; ++i) d.touchMoved(K::kDirtAt - K::kWiperAbove + Vec2(i % 2 ? 1 : -1, 0));
+  ASSERT_EQ(kitchen()->dirt()->getOpacity(), 0);
+  d.touchEnded(K::kDirtAt);
+  d.tap(home(K::Wiper));  // within the 0.2 s flight home
+  EXPECT_EQ(kitchen()->thumb(K::Wiper)->getTag(), K::Openable);
+  d.seconds(4.0f);
+  EXPECT_TRUE(near(kitchen()->thumb(K::Screwer)->getPosition(), home(K::Screwer)));
+  EXPECT_EQ(kitchen()->thumb(K::Wiper)->getPositionX(), -500.0f);
+  EXPECT_EQ(kitchen()->bar()->getTag(), K::Ready);
+  EXPECT_EQ(kitchen()->bar()->getPercentage(), 0.0f);
+}
+
+// The dust restarts only with the rub sound (once per 0.79 s of wiping), so it builds up between.
+TEST_F(WisperlaneKitchenTest, TheDustRestartsOnlyWithTheRubSound) {
+  openFromLevelScreen();
+  fruitTable();
+  auto* dust = dynamic_cast<engine::ParticleSystem*>(
+      d.all([](engine::Node* n) {
+        auto* p = dynamic_cast<engine::ParticleSystem*>(n);
+        return p && p->getFile().find("HS_Dust_Particle") != std::string::npos;
+      }, kitchen()).at(0));
+  d.touchBegan(home(K::Wiper));
+  auto wipeStep = [&](int i) {
+    d.touchMoved(K::kDirtAt - K::kWiperAbove + Vec2(i % 2 ? 1 : -1, 0));
+  };
+  wipeStep(0);
+  wipeStep(1);
+  const int early = dust->getParticleCount();
+  for (int i = 2; i < 30; ++i) wipeStep(i);  // half a second: one sound
+  EXPECT_EQ(countSound("HS_towel_rub.mp3"), 1u);
+  EXPECT_GT(dust->getParticleCount(), early + 10);
+  d.touchEnded(K::kDirtAt);
+}
+
 // Going home from a close-up leaves no kitchen stacked below the world map.
 TEST_F(WisperlaneKitchenTest, GoingHomeFromACloseUpEmptiesTheStack) {
   openFromLevelScreen();

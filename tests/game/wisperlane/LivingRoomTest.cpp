@@ -78,8 +78,9 @@ TEST_F(LivingRoomTest, PlaysFromTheLevelScreenThroughEveryTaskToNextAndRoomFour)
   EXPECT_GT(Total_Coin, coins);
   playtest::expectStageEnds(d, kLivingEnds);
   playtest::expectEndPicture(
-      d, {"tv-new-on.png", "LR_Change_Use_1_4.png", "LR_Change_Use_2_2.png", "LR_Change_Use_3_2.png",
-          "LR_Change_Use_4_2.png"},
+      d,
+      {"tv-new-on.png", "LR_Change_Use_1_4.png", "LR_Change_Use_2_2.png", "LR_Change_Use_3_2.png",
+       "LR_Change_Use_4_2.png"},
       {"dust_1LR.png", "dust_2LR.png", "web_1LR.png", "garbage1LR.png", "garbage10LR.png",
        "pot0LR.png", "potLR.png", "pillow0LR.png", "frame0LR.png", "mat0LR.png", "tv-old.png",
        "tv-new-off.png"});

@@ -26,8 +26,9 @@ using laundryplay::mid;
 struct LaundryRoomTest : wisperplay::PlayOn<laundryplay::LaundryMoves> {};
 
 using wisperplay::kFrame;
-// The floor half's ends, from the touch that finished each: the tools and the bar out and in with
-// "Entry_SFX.mp3", the basket's gluing and pop-up, the washing machine's story and payment.
+// Each stage's end, from the touch that finished it: the tools and the bar out and in with
+// "Entry_SFX.mp3", the basket's gluing and pop-up, the washing machine's story and payment, then
+// the wash: the detergent, the switch, the line.
 const playtest::StageEnd kLaundryEnds[] = {
     {"clothes in the basket: the basket out", "sound", "\"Entry_SFX.mp3\"", 1.7 - kFrame},
     {"clothes in the basket: its coins' bar", "sound", "\"Entry_SFX.mp3\"", 1.7 - kFrame},
@@ -46,6 +47,9 @@ const playtest::StageEnd kLaundryEnds[] = {
     {"basket glued: the machine's story", "sound", "\"Entry_SFX.mp3\"", 5.7 - kFrame},
     {"story skipped: the counter", "scene", "push Money_Give", 0.0},
     {"machine paid: back", "scene", "pop", 4.0 - kFrame},
+    {"detergent poured: its loop stops", "sound", "stop", 2.2 - kFrame},
+    {"washed: the machine off", "sound", "stop", 0.0},
+    {"clothes hung: the basket out", "sound", "\"Entry_SFX.mp3\"", 1.4 - kFrame},
 };
 
 TEST_F(LaundryRoomTest, PlaysFromTheLevelScreenThroughEveryStageToNextAndRoomSix) {

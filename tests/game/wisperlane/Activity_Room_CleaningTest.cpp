@@ -14,7 +14,8 @@ struct ActivityRoomTest : activityplay::ActivityRoomPlay {};
 
 using wisperplay::kFrame;
 // Each stage's end, from the touch that finished it: the tools and the bar out and in with
-// "Entry_SFX.mp3", the colouring page there and back, the toys' story, the shop and the payment.
+// "Entry_SFX.mp3", the colouring page there and back, the toys' story, the shop and the payment,
+// each new look's sparkle.
 const playtest::StageEnd kActivityEnds[] = {
     {"toys boxed: the box out", "sound", "\"Entry_SFX.mp3\"", 2.2 - kFrame},
     {"toys boxed: the sponge in", "sound", "\"Entry_SFX.mp3\"", 3.2 - kFrame},
@@ -33,6 +34,10 @@ const playtest::StageEnd kActivityEnds[] = {
     {"broken toy tapped: the story", "sound", "\"Entry_SFX.mp3\"", 0.5 - kFrame},
     {"story skipped: the shop", "scene", "push Purchase_Screen", 0.0},
     {"toys paid: back", "scene", "pop", 4.0 - kFrame},
+    {"first look chosen: its sparkle", "sound", "\"tool_complete.mp3\"", 0.5 - kFrame},
+    {"second look chosen: its sparkle", "sound", "\"tool_complete.mp3\"", 0.5 - kFrame},
+    {"third look chosen: its sparkle", "sound", "\"tool_complete.mp3\"", 0.5 - kFrame},
+    {"fourth look chosen: its sparkle", "sound", "\"tool_complete.mp3\"", 0.5 - kFrame},
 };
 
 TEST_F(ActivityRoomTest, PlaysFromTheLevelScreenThroughEveryStageToNextAndRoomFive) {

@@ -22,8 +22,9 @@ struct BedRoomCleaningTest : wisperplay::PlayOn<bedroomplay::BedroomMoves> {};
 
 using wisperplay::kFrame;
 // Each task's end, from the touch that finished it: the tools and the bar out and in with
-// "Entry_SFX.mp3", the broom's sweep, the chair's pop-up, the lamp's story, payment and light. The
-// moves end two (litter, spray, broom), nine (hanky) or seven (brush) phases before the lift.
+// "Entry_SFX.mp3", the broom's sweep, the chair's pop-up, the lamp's story, payment and light, each
+// new look's sparkle. The moves end two (litter, spray, broom), nine (hanky) or seven (brush)
+// phases before the lift.
 const playtest::StageEnd kBedroomEnds[] = {
     {"litter binned: the dustbin out", "sound", "\"Entry_SFX.mp3\"", 1.7 - 2 * kFrame},
     {"litter binned: the spray in", "sound", "\"Entry_SFX.mp3\"", 2.7 - 2 * kFrame},
@@ -48,6 +49,10 @@ const playtest::StageEnd kBedroomEnds[] = {
     {"lamp paid: back", "scene", "pop", 4.0 - kFrame},
     {"lamp switched on", "sound", "\"lamp 2.mp3\"", 0.0},
     {"lamp switched on: the light", "sound", "\"lampOn.mp3\"", 0.5 - kFrame},
+    {"first look chosen: its sparkle", "sound", "\"tool_complete.mp3\"", 0.5 - kFrame},
+    {"second look chosen: its sparkle", "sound", "\"tool_complete.mp3\"", 0.5 - kFrame},
+    {"third look chosen: its sparkle", "sound", "\"tool_complete.mp3\"", 0.5 - kFrame},
+    {"fourth look chosen: its sparkle", "sound", "\"tool_complete.mp3\"", 0.5 - kFrame},
 };
 
 TEST_F(BedRoomCleaningTest, PlaysFromTheLevelScreenThroughEveryTaskToNextAndRoomThree) {

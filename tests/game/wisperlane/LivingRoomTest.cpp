@@ -22,7 +22,7 @@ struct LivingRoomTest : wisperplay::PlayOn<livingroomplay::LivingRoomMoves> {};
 
 using wisperplay::kFrame;
 // Each task's end, from the touch that finished it: the tools out and in with "Entry_SFX.mp3", the
-// pot's pop-up, the TV's story and the payment.
+// pot's pop-up, the TV's story and the payment, each new look's sparkle.
 const playtest::StageEnd kLivingEnds[] = {
     {"litter binned: the bin out", "sound", "\"Entry_SFX.mp3\"", 2.2 - kFrame},
     {"litter binned: the duster in", "sound", "\"Entry_SFX.mp3\"", 3.2 - kFrame},
@@ -38,6 +38,10 @@ const playtest::StageEnd kLivingEnds[] = {
     {"TV tapped: the story", "sound", "\"Entry_SFX.mp3\"", 0.5 - kFrame},
     {"story skipped: the counter", "scene", "push Money_Give", 0.0},
     {"TV paid: back", "scene", "pop", 4.0 - kFrame},
+    {"first look chosen: its sparkle", "sound", "\"tool_complete.mp3\"", 0.5 - kFrame},
+    {"second look chosen: its sparkle", "sound", "\"tool_complete.mp3\"", 0.5 - kFrame},
+    {"third look chosen: its sparkle", "sound", "\"tool_complete.mp3\"", 0.5 - kFrame},
+    {"fourth look chosen: its sparkle", "sound", "\"tool_complete.mp3\"", 0.5 - kFrame},
 };
 
 TEST_F(LivingRoomTest, PlaysFromTheLevelScreenThroughEveryTaskToNextAndRoomFour) {

@@ -919,7 +919,9 @@ void B::releaseTool(int stage) {
   engine::Sprite* tool = toolOf(stage);
   if (tool->getOpacity() != Held) return;
   tool->setOpacity(Ready);
-  tool->stopAllActions();
+  // Only the mop and the cleaner drop what they run; the others let a slide-in go on, with its
+  // arrows and hand at the arrival.
+  if (stage == Mop || stage == Cleaner) tool->stopAllActions();
   if (stage == Brush || stage == Duster) {
     if (dustCloud_) dustCloud_->setVisible(false);
   }

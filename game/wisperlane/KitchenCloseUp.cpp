@@ -6,9 +6,9 @@
 
 namespace wisperlane {
 
-SceneRow closeUpRow(const char* className) {
+SceneRow closeUpRow(const char* logLine) {
   SceneRow row;
-  row.className = className;
+  row.className = logLine;
   row.opensStory = false;
   row.iconFrameAt = {75.0f, 672.0f};
   row.iconAdAt = {75.0f, 682.0f};

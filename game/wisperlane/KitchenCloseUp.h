@@ -12,7 +12,8 @@ constexpr engine::Vec2 kOvenAt{252.55f, 513.02f};
 constexpr engine::Vec2 kOvenDoorAt{260.0f, 183.0f};    // in the oven's space
 constexpr engine::Vec2 kOvenButtonAt{428.0f, 215.0f};  // in the oven's space
 
-SceneRow closeUpRow(const char* className);
+// `logLine` is the close-up's own line at its start (the class name, or another), empty for none.
+SceneRow closeUpRow(const char* logLine);
 
 // A picture name with two numbers filled ("KV_Change_Thumb_%d_%d.png", 2, 3).
 std::string pairPicture(const char* format, int a, int b);

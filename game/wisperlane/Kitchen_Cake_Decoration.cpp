@@ -39,7 +39,7 @@ bool Kitchen_Cake_Decoration::init() {
   if (!Layer::init()) return false;
   touchRows_ = kTouchRows;
   setTag(kTag);
-  overlays_ = wisperlane::beginScene(this, wisperlane::closeUpRow("Kitchen_Cake_Decoration"),
+  overlays_ = wisperlane::beginScene(this, wisperlane::closeUpRow(""),
                                      Hand_Kitchen_Cake_Decoration, Coin_Kitchen_Cake_Decoration);
   background_ = common::addSprite(this, "KV_FV_Bg.png", kCentre);
   oven_ = wisperlane::addClosedOven(this).body;

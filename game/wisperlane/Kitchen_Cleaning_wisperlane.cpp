@@ -449,15 +449,17 @@ void K::Tool2_Action() {
   bar_->setPercentage(bar_->getPercentage() + kRubStep);
   ++rubCount_;
   engine::log("temp_cnt %d", rubCount_);
-  rubSound_.play(background_, "HS_towel_rub.mp3", kRubEvery);
-  if (dust_) {
+  if (rubSound_.play(background_, "HS_towel_rub.mp3", kRubEvery) && dust_) {
     dust_->resetSystem();
     dust_->setVisible(true);
   }
   if (dirt_->getOpacity() <= 5) wipingDone();
 }
 
+// The thumb is marked done at once: a tap on its home during the flight there would stop the
+// flight and, with it, the rest of the stage's end.
 void K::wipingDone() {
+  thumb(Wiper)->setTag(Openable);
   dirt_->setOpacity(0);
   if (hand()) hand()->Particle(kDirtAt, 0.5f, false);
   if (coinOverlay()) coinOverlay()->Coin_Add(kDirtAt);
@@ -472,7 +474,6 @@ void K::wipingDone() {
         thumb(Wiper)->setVisible(true);
         if (coinOverlay()) coinOverlay()->Coin_Add(kToolHomes[Wiper - 1]);
         Exit_Progress_Bar();
-        thumb(Wiper)->setTag(Openable);
       }),
       act::delay(2.0f), act::call([this] {
         Exit_Tool(Wiper, 0);

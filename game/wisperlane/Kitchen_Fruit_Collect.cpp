@@ -47,8 +47,7 @@ bool Kitchen_Fruit_Collect::init() {
   if (!Layer::init()) return false;
   touchRows_ = kTouchRows;
   setTag(kTag);
-  engine::log("A1111111");
-  overlays_ = wisperlane::beginScene(this, wisperlane::closeUpRow("Kitchen_Fruit_Collect"),
+  overlays_ = wisperlane::beginScene(this, wisperlane::closeUpRow("A1111111"),
                                      Hand_Kitchen_Fruit_Collect, coin_Kitchen_Fruit_Collect);
   background_ = common::addSprite(this, "KV_FV_Bg.png", kCentre);
   pickGuard_ = common::addSprite(this, "AR_Bg.png", kCentre, 0, {0.5f, 0.5f}, false);

@@ -37,7 +37,7 @@ bool Kitchen_Niddle_Repair::init() {
   touchRows_ = kTouchRows;
   step_ = NeedleReady;
   setTag(kTag);
-  overlays_ = wisperlane::beginScene(this, wisperlane::closeUpRow("Kitchen_Niddle_Repair"),
+  overlays_ = wisperlane::beginScene(this, wisperlane::closeUpRow(""),
                                      Hand_Kitchen_Niddle, Coin_Kitchen_Niddle);
   for (const char* picture : kPictures) common::addSprite(this, picture, kClothAt);
   cloth_ = common::addSprite(this, common::numbered(kStitchPicture, 1), kClothAt);

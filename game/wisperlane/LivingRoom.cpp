@@ -147,19 +147,16 @@ void L::rememberTouch(Vec2 point) {
 }
 
 // Only litter still on the floor answers: a binned piece keeps its box, hidden at scale 0.
+// The first answer ends this block; the later blocks still test the same touch.
 void L::pickLitterOrTool(Vec2 point) {
   for (int i = 1; i <= kLitter; ++i) {
     engine::Sprite* piece = garbage(i);
-    if (common::hits(piece, point) && !guardRuns() && piece->getTag() == Ready) {
-      endThisTouch();
+    if (common::hits(piece, point) && !guardRuns() && piece->getTag() == Ready)
       return pickLitter(i);
-    }
     if (i < Dust || i > PotTask) continue;
     engine::Sprite* thumb = toolThumb(i);
-    if (common::hits(thumb, point) && !guardRuns() && thumb->getTag() == Ready) {
-      endThisTouch();
+    if (common::hits(thumb, point) && !guardRuns() && thumb->getTag() == Ready)
       return tapTool(i, point);
-    }
   }
 }
 
@@ -213,7 +210,6 @@ void L::pickPotPiece(Vec2 point) {
     if (!common::hits(piece, inPopup) || piece->getOpacity() != kInTray || !piece->isVisible() ||
         guardRuns())
       continue;
-    endThisTouch();
     if (hand()) hand()->HideHand();
     tapSound();
     Picked_Piece = i;
@@ -233,10 +229,7 @@ void L::tapTv(Vec2 point) {
     endThisTouch();
     return buyTv();
   }
-  if (Tv->getTag() == Done) {
-    endThisTouch();
-    switchTvOn();
-  }
+  if (Tv->getTag() == Done) switchTvOn();  // the change blocks below test this touch too
 }
 
 void L::buyTv() {
@@ -271,9 +264,7 @@ void L::switchTvOn() {
 void L::pickChangeThumb(Vec2 point) {
   if (Change_Category == 0) return;  // no fan is out
   const int o = optionThumbAt(point);
-  if (o == 0) return;
-  endThisTouch();
-  chooseOption(o);
+  if (o != 0) chooseOption(o);
 }
 
 // The old decoration goes as the new one comes, with a squash.
@@ -291,9 +282,7 @@ void L::optionChosen(int category, int) {
 // Hidden change items answer all the same: their box counts.
 void L::tapChangeItem(Vec2 point) {
   const int c = changeItemAt(point);
-  if (c == 0) return;
-  endThisTouch();
-  openCategory(c);
+  if (c != 0) openCategory(c);
 }
 
 // ---- touch moved ----

@@ -2,6 +2,7 @@
 // the three rubbing tools, the colouring page, the shop and the restyling to Next and room 5.
 #include <gtest/gtest.h>
 
+#include "game/common/StageEnds.h"
 #include "game/wisperlane/ActivityRoomPlay.h"
 
 namespace {
@@ -11,8 +12,37 @@ using engine::Vec2;
 
 struct ActivityRoomTest : activityplay::ActivityRoomPlay {};
 
+using wisperplay::kFrame;
+// Each stage's end, from the touch that finished it: the tools and the bar out and in with
+// "Entry_SFX.mp3", the colouring page there and back, the toys' story, the shop and the payment,
+// each new look's sparkle.
+const playtest::StageEnd kActivityEnds[] = {
+    {"toys boxed: the box out", "sound", "\"Entry_SFX.mp3\"", 2.2 - kFrame},
+    {"toys boxed: the sponge in", "sound", "\"Entry_SFX.mp3\"", 3.2 - kFrame},
+    {"sponge picked: the bar in", "sound", "\"Entry_SFX.mp3\"", 0.0},
+    {"spots gone: the bar out", "sound", "\"Entry_SFX.mp3\"", 0.2 - kFrame},
+    {"spots gone: the sponge out", "sound", "\"Entry_SFX.mp3\"", 2.2 - kFrame},
+    {"spots gone: the brush in", "sound", "\"Entry_SFX.mp3\"", 3.2 - kFrame},
+    {"brush picked: the bar in", "sound", "\"Entry_SFX.mp3\"", 0.0},
+    {"cobweb gone: the bar out", "sound", "\"Entry_SFX.mp3\"", 0.2 - kFrame},
+    {"cobweb gone: the brush out", "sound", "\"Entry_SFX.mp3\"", 2.2 - kFrame},
+    {"duster picked: the bar in", "sound", "\"Entry_SFX.mp3\"", 0.0},
+    {"board dusted: the bar out", "sound", "\"Entry_SFX.mp3\"", 0.2 - kFrame},
+    {"poster tapped: the colouring page", "scene", "push Activity_Color_Draw", 0.2 - kFrame},
+    {"coloured: back", "scene", "pop", 1.0 - kFrame},
+    {"coloured: the poster's sparkle", "sound", "\"tool_complete.mp3\"", 1.1 - kFrame},
+    {"broken toy tapped: the story", "sound", "\"Entry_SFX.mp3\"", 0.5 - kFrame},
+    {"story skipped: the shop", "scene", "push Purchase_Screen", 0.0},
+    {"toys paid: back", "scene", "pop", 4.0 - kFrame},
+    {"first look chosen: its sparkle", "sound", "\"tool_complete.mp3\"", 0.5 - kFrame},
+    {"second look chosen: its sparkle", "sound", "\"tool_complete.mp3\"", 0.5 - kFrame},
+    {"third look chosen: its sparkle", "sound", "\"tool_complete.mp3\"", 0.5 - kFrame},
+    {"fourth look chosen: its sparkle", "sound", "\"tool_complete.mp3\"", 0.5 - kFrame},
+};
+
 TEST_F(ActivityRoomTest, PlaysFromTheLevelScreenThroughEveryStageToNextAndRoomFive) {
   openFromLevelScreen();
+  d.clearEvents();  // the stage ends from the first toy
   const int coins = Total_Coin;
   binToys();
   for (int n = 1; n <= A::kToys; ++n) EXPECT_EQ(room()->toy(n)->getTag(), A::Finished) << n;
@@ -37,6 +67,12 @@ TEST_F(ActivityRoomTest, PlaysFromTheLevelScreenThroughEveryStageToNextAndRoomFi
   EXPECT_FLOAT_EQ(room()->poster()->getScale(), 1.0f);
   ASSERT_TRUE(d.runUntil([&] { return coin_panal::coinsInFlight() == 0; }, 5.0f));
   EXPECT_GT(Total_Coin, coins);
+  playtest::expectStageEnds(d, kActivityEnds);
+  playtest::expectEndPicture(
+      d, {"AR_Change_Use_1_2.png", "AR_Change_Use_2_2.png", "AR_Change_Use_3_2.png"},
+      {"AR_Tool_Dirt_1_1.png", "AR_Tool_Dirt_2_1.png", "AR_Tool_Dirt_3_1.png", "AR_Tool_Dirt_4_1.png",
+       "AR_Broken_Toy.png"});
+  EXPECT_LT(room()->coinOverlay()->nextButton()->getPosition().distance(coin_panal::kNextAt), 1.0f);
   d.tap(centre(room()->coinOverlay()->nextButton()));
   ASSERT_TRUE(d.runUntil([&] { return d.sceneClass() == "Loading_ADHome"; }, 2.0f));
   EXPECT_EQ(Which_Level_Wisperlane, 5);

@@ -6,6 +6,7 @@
 #include "app/globals.h"
 #include "engine/engine.h"
 #include "engine/testing.h"
+#include "game/common/StageEnds.h"
 #include "game/wisperlane/BathRoomPlay.h"
 #include "game/wisperlane/WisperlanePlay.h"
 #include "shell/level_screen_wisperlane.h"
@@ -19,8 +20,38 @@ using B = BathRoomVIew;
 
 struct BathRoomVIewTest : wisperplay::PlayOn<bathroomplay::BathRoomMoves> {};
 
+using wisperplay::kFrame;
+// Each stage's closing steps, from the move that finished it: the tool home, out, the next one in.
+// The rubs end eight (mop, duster) or six (brush, spider tool) phases before the finger lifts.
+const playtest::StageEnd kBathEnds[] = {
+    {"dust binned: the bin out", "sound", "\"tool_fly_back.mp3\"", 3.5 - kFrame},
+    {"dust binned: the mop in", "sound", "\"tools_comes.mp3\"", 4.0 - kFrame},
+    {"mopped: the mop home", "sound", "\"tool_fly_back.mp3\"", 0.8 - 8 * kFrame},
+    {"mopped: the burst", "sound", "\"Change_Sound.mp3\"", 2.2 - 8 * kFrame},
+    {"mopped: the mop out", "sound", "\"tools_comes.mp3\"", 3.2 - 8 * kFrame},
+    {"mopped: the brush in", "sound", "\"tools_comes.mp3\"", 3.9 - 8 * kFrame},
+    {"brushed: the brush home", "sound", "\"tool_fly_back.mp3\"", 0.5 - 6 * kFrame},
+    {"brushed: the brush out", "sound", "\"tool_fly_back.mp3\"", 3.5 - 6 * kFrame},
+    {"brushed: the cleaner in", "sound", "\"tools_comes.mp3\"", 4.2 - 6 * kFrame},
+    {"sprayed: the cleaner out", "sound", "\"tool_fly_back.mp3\"", 5.6 - kFrame},
+    {"sprayed: the duster in", "sound", "\"tools_comes.mp3\"", 6.6 - kFrame},
+    {"dusted: the duster home", "sound", "\"tool_fly_back.mp3\"", 0.5 - 8 * kFrame},
+    {"dusted: the duster out", "sound", "\"tools_comes.mp3\"", 3.5 - 8 * kFrame},
+    {"dusted: the spider tool in", "sound", "\"tools_comes.mp3\"", 4.2 - 8 * kFrame},
+    {"webs gone: the spider tool home", "sound", "\"tool_fly_back.mp3\"", 0.5 - 6 * kFrame},
+    {"webs gone: the spider tool out", "sound", "\"tools_comes.mp3\"", 3.5 - 6 * kFrame},
+    {"bulb in", "sound", "\"popcorn_out.mp3\"", 0.0},
+    {"bulb in: the pop-up closes", "sound", "\"popup_close.mp3\"", 1.7 - kFrame},
+    {"bulb in: the sparkle", "sound", "\"Change_Sound.mp3\"", 3.2 - kFrame},
+    {"bulb in: the shop story", "sound", "\"Entry_SFX.mp3\"", 4.0 - kFrame},
+    {"shop", "scene", "push Purchase_Screen", 0.0},
+    {"paid: back", "scene", "pop", 4.0 - kFrame},
+    {"paid: the bought items", "sound", "\"Change_Sound.mp3\"", 4.0},
+};
+
 TEST_F(BathRoomVIewTest, PlaysFromTheLevelScreenThroughEveryStageToNextAndRoomSeven) {
   openFromLevelScreen();
+  d.clearEvents();  // the stage ends from the first pile
   B* r = room();
   ASSERT_NE(r, nullptr);
   EXPECT_EQ(How_Many_Coin_Give, 40);
@@ -50,6 +81,16 @@ TEST_F(BathRoomVIewTest, PlaysFromTheLevelScreenThroughEveryStageToNextAndRoomSe
   EXPECT_EQ(r->choiceCount(), 4);
   ASSERT_TRUE(d.runUntil([&] { return coin_panal::coinsInFlight() == 0; }, 5.0f));
   EXPECT_EQ(Total_Coin, coins + 7 * 40 - 300);  // seven awards of four coins; the shop once
+  playtest::expectStageEnds(d, kBathEnds);
+  playtest::expectEndPicture(
+      d, {"J_BATH1_lamp_use_3.png", "J_BATH1_hanky_use_1.png",
+          "J_BATH1_mirror_use_2.png", "J_BATH1_frame_use_5.png"},
+      {"J_BATH_water_dirt_use_1.png", "J_BATH_water_dirt_use_2.png", "J_BATH_mud_dirt_1.png",
+       "J_BATH_mud_dirt_3.png", "J_BATH_green_dirt_1.png", "J_BATH_green_dirt_4.png",
+       "J_BATH_tissue1.png", "J_BATH_tissue4.png", "J_BATH_spider_dirt_use_bath_view_1.png",
+       "J_BATH_spider_dirt_use_bath_view_2.png", "J_BATH_Dust_1.png", "J_BATH_Dust_5.png",
+       "broken_lamp.png", "J_BATH1_default_hanky_use.png", "J_BATH1_default_mirror_use.png",
+       "J_BATH_default_frame_use.png", "J_BATH_crack_bulb_popup.png"});
   d.seconds(1.0f);
   d.tap(centre(r->coinOverlay()->nextButton()));
   ASSERT_TRUE(d.runUntil([&] { return d.sceneClass() == "Loading_ADHome"; }, 2.0f));
@@ -237,6 +278,30 @@ TEST_F(BathRoomVIewTest, APickStopsTheWayHomeAndACancelIsARelease) {
             engine::AudioEngine::State::PAUSED);
   d.seconds(0.6f);
   EXPECT_LT(pos(mop).distance(r->pathStart()), 0.01f);
+}
+
+// A release sends the brush home without stopping its slide-in: picked and let go before it has
+// arrived, it still arrives (its arrows and the drag hand come), on screen where it can be picked.
+TEST_F(BathRoomVIewTest, ABrushReleasedDuringItsSlideInStillArrives) {
+  openDirect();
+  dust();
+  B* r = room();
+  rubAll(B::Mop, {-25, -180});
+  engine::Sprite* brush = r->toolOf(B::Brush);
+  // Its corner on screen (the last frames of the slide), the finger on it.
+  ASSERT_TRUE(d.runUntil([&] { return brush->getBoundingBox().getMaxX() > 2.0f; }, 5.0f));
+  const Vec2 corner{1.0f, brush->getBoundingBox().getMidY()};
+  d.touchBegan(corner);
+  ASSERT_EQ(brush->getOpacity(), B::Held);
+  ASSERT_GT(brush->getNumberOfRunningActions(), 0u);  // still sliding in
+  EXPECT_FALSE(r->dragHand()->isVisible());
+  d.touchEnded(corner);
+  d.seconds(1.0f);
+  EXPECT_TRUE(r->dragHand()->isVisible());
+  EXPECT_TRUE(r->arrow(1)->isVisible());
+  EXPECT_GT(pos(brush).x, 0.0f);
+  EXPECT_LT(pos(brush).x, 1024.0f);
+  EXPECT_EQ(brush->getOpacity(), B::Ready);
 }
 
 // The toilet cleaner locks itself (253) while it sprays, ignoring moves and its release until its

@@ -6,6 +6,7 @@
 #include "app/globals.h"
 #include "engine/engine.h"
 #include "engine/testing.h"
+#include "game/common/StageEnds.h"
 #include "game/wisperlane/BedroomPlay.h"
 #include "game/wisperlane/WisperlanePlay.h"
 #include "shell/level_screen_wisperlane.h"
@@ -19,8 +20,44 @@ using bedroomplay::kNeutral;
 
 struct BedRoomCleaningTest : wisperplay::PlayOn<bedroomplay::BedroomMoves> {};
 
+using wisperplay::kFrame;
+// Each task's end, from the touch that finished it: the tools and the bar out and in with
+// "Entry_SFX.mp3", the broom's sweep, the chair's pop-up, the lamp's story, payment and light, each
+// new look's sparkle. The moves end two (litter, spray, broom), nine (hanky) or seven (brush)
+// phases before the lift.
+const playtest::StageEnd kBedroomEnds[] = {
+    {"litter binned: the dustbin out", "sound", "\"Entry_SFX.mp3\"", 1.7 - 2 * kFrame},
+    {"litter binned: the spray in", "sound", "\"Entry_SFX.mp3\"", 2.7 - 2 * kFrame},
+    {"spray picked: the bar in", "sound", "\"Entry_SFX.mp3\"", 0.0},
+    {"sprayed: the bar out", "sound", "\"Entry_SFX.mp3\"", 0.2 - 2 * kFrame},
+    {"sprayed: the spray out", "sound", "\"Entry_SFX.mp3\"", 1.2 - 2 * kFrame},
+    {"sprayed: the hanky in", "sound", "\"Entry_SFX.mp3\"", 2.2 - 2 * kFrame},
+    {"hanky picked: the bar in", "sound", "\"Entry_SFX.mp3\"", 0.0},
+    {"wiped: the bar out", "sound", "\"Entry_SFX.mp3\"", 0.2 - 9 * kFrame},
+    {"wiped: the hanky out", "sound", "\"Entry_SFX.mp3\"", 1.2 - 9 * kFrame},
+    {"wiped: the brush in", "sound", "\"Entry_SFX.mp3\"", 2.2 - 9 * kFrame},
+    {"brush picked: the bar in", "sound", "\"Entry_SFX.mp3\"", 0.0},
+    {"brushed: the bar out", "sound", "\"Entry_SFX.mp3\"", 0.2 - 7 * kFrame},
+    {"brushed: the brush out", "sound", "\"Entry_SFX.mp3\"", 1.2 - 7 * kFrame},
+    {"brushed: the broom in", "sound", "\"Entry_SFX.mp3\"", 2.2 - 7 * kFrame},
+    {"swept: every sound stops", "sound", "stop-all", 2.0 - 2 * kFrame},
+    {"swept: the bar out", "sound", "\"Entry_SFX.mp3\"", 2.2 - 2 * kFrame},
+    {"chair tapped: the pop-up", "sound", "\"open_the_popup.mp3\"", 0.0},
+    {"chair zipped: the pop-up closes", "sound", "\"popup_close.mp3\"", 2.0 - kFrame},
+    {"lamp tapped: the story", "sound", "\"Entry_SFX.mp3\"", 0.5 - kFrame},
+    {"story skipped: the counter", "scene", "push Money_Give", 0.0},
+    {"lamp paid: back", "scene", "pop", 4.0 - kFrame},
+    {"lamp switched on", "sound", "\"lamp 2.mp3\"", 0.0},
+    {"lamp switched on: the light", "sound", "\"lampOn.mp3\"", 0.5 - kFrame},
+    {"first look chosen: its sparkle", "sound", "\"tool_complete.mp3\"", 0.5 - kFrame},
+    {"second look chosen: its sparkle", "sound", "\"tool_complete.mp3\"", 0.5 - kFrame},
+    {"third look chosen: its sparkle", "sound", "\"tool_complete.mp3\"", 0.5 - kFrame},
+    {"fourth look chosen: its sparkle", "sound", "\"tool_complete.mp3\"", 0.5 - kFrame},
+};
+
 TEST_F(BedRoomCleaningTest, PlaysFromTheLevelScreenThroughEveryTaskToNextAndRoomThree) {
   openFromLevelScreen();
+  d.clearEvents();  // the stage ends from the first piece of litter
   const int coins = Total_Coin;
   litter();
   for (int i = 1; i <= B::kLitter; ++i) EXPECT_EQ(room()->garbage(i)->getTag(), B::Binned) << i;
@@ -52,6 +89,14 @@ TEST_F(BedRoomCleaningTest, PlaysFromTheLevelScreenThroughEveryTaskToNextAndRoom
   ASSERT_TRUE(d.runUntil([&] { return coin_panal::coinsInFlight() == 0; }, 5.0f));
   EXPECT_GT(Total_Coin, coins - 200);
   ASSERT_TRUE(nextIn());
+  playtest::expectStageEnds(d, kBedroomEnds);
+  playtest::expectEndPicture(
+      d,
+      {"BCA_Change_Use_1_3.png", "BCA_Change_Use_2_3.png", "BCA_Change_Use_3_3.png",
+       "BCA_Change_Use_4_3.png", "BCA_repair_lamp_after_purchase.png", "BCA_light_lamp_up_1.png"},
+      {"BCA_dustbin_dust_use_1.png", "BCA_remove_dust_on_glass_use_1.png",
+       "BCA_mud_remove_use_1.png", "BCA_thermocol_dirt_use_1.png", "BCA_damage_lamp.png",
+       "BCA_torn_chair_use_1.png"});
   d.tap(centre(room()->coinOverlay()->nextButton()));
   ASSERT_TRUE(d.runUntil([&] { return d.sceneClass() == "Loading_ADHome"; }, 2.0f));
   EXPECT_EQ(Which_Level_Wisperlane, 3);

@@ -162,7 +162,7 @@ struct KitchenMoves : wisperplay::Moves {
     ASSERT_NE(top<Kitchen_Cake_Decoration>(), nullptr);
     kitchenplay::dressCake(d);
     ASSERT_TRUE(kitchenOnTop());
-    d.seconds(0.2f);
+    d.seconds(0.6f);  // the oven tap's pick guard runs out (it stood still under the close-ups)
   }
   void restyle(int c, int option) {
     d.tap(K::kChangeHints[size_t(c - 1)]);

@@ -4,6 +4,7 @@
 #include "engine/engine.h"
 #include "engine/testing.h"
 #include "game/common/ActivityPlay.h"
+#include "game/common/StageEnds.h"
 #include "game/wisperlane/KitchenPlay.h"
 #include "game/shell/ShellTestKit.h"
 #include "wisperlane/Kitchen_Cake_Decoration.h"
@@ -29,7 +30,19 @@ struct DecorationTest : playtest::ActivityPlay<C> {
   bool nextIn() const { return near(view()->nextButton()->getPosition(), C::kNextAt, 0.5f); }
 };
 
+using wisperplay::kFrame;
+// Each choice's sparkle after 0.5 s; the third category's cheer after 1 s; Next's tap pops.
+const playtest::StageEnd kDressingEnds[] = {
+    {"first choice", "sound", "\"tool_complete.mp3\"", 0.5 - kFrame},
+    {"second choice", "sound", "\"tool_complete.mp3\"", 0.5 - kFrame},
+    {"every category", "sound", "\"tool_complete.mp3\"", 0.5 - kFrame},
+    {"every category: the cheer", "sound", "\"cheer.mp3\"", 1.0 - kFrame},
+    {"Next: back to the kitchen", "scene", "pop", 0.4 - 3 * kFrame},  // tapped twice
+};
+
 TEST_F(DecorationTest, AChoiceInEachCategoryBringsNextWhoseTapPopsToTheKitchen) {
+  EXPECT_EQ(d.count("log", "\"Kitchen_Cake_Decoration\""), 0u);  // no start line
+  d.clearEvents();  // the stage ends from the first category's tap
   for (int c : {2, 3, 1}) {
     EXPECT_FALSE(nextIn());
     openCategory(c);
@@ -42,10 +55,15 @@ TEST_F(DecorationTest, AChoiceInEachCategoryBringsNextWhoseTapPopsToTheKitchen) 
   EXPECT_EQ(countSound("cheer.mp3"), 1u);
   choose(1, 2);  // restyling goes on; Next comes once
   EXPECT_EQ(countSound("cheer.mp3"), 1u);
+  playtest::expectEndPicture(
+      d,
+      {"CV_Change_Use_1_2.png", "CV_Change_Use_2_4.png", "CV_Change_Use_3_4.png", "Next_Button.png"},
+      {"CV_Change_Use_1_4.png"});
   d.tap(C::kNextAt);
   d.tap(C::kNextAt);
   d.seconds(0.5f);
   EXPECT_EQ(engine::Director::instance().sceneStackDepth(), 1u);
+  playtest::expectStageEnds(d, kDressingEnds);
 }
 
 TEST_F(DecorationTest, RefusedTaps) {

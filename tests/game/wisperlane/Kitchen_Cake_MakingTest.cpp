@@ -7,6 +7,7 @@
 #include "engine/testing.h"
 #include "game/common/ActivityPlay.h"
 #include "game/shell/ShellTestKit.h"
+#include "game/common/StageEnds.h"
 #include "game/wisperlane/KitchenPlay.h"
 #include "wisperlane/Kitchen_Cake_Making.h"
 
@@ -27,7 +28,27 @@ struct CakeMakingTest : playtest::ActivityPlay<M> {
   void bake() { kitchenplay::bake(d); }
 };
 
+using wisperplay::kFrame;
+// Each stage's sparkle (its delay after the drop or tap, or its sequence's end), the cheer, Next.
+const playtest::StageEnd kCakeEnds[] = {
+    {"flour in", "sound", "\"tool_complete.mp3\"", 2.0 - kFrame},
+    {"sugar in", "sound", "\"tool_complete.mp3\"", 2.0 - kFrame},
+    {"milk poured", "sound", "\"tool_complete.mp3\"", 4.6 - kFrame},
+    {"stirred", "sound", "\"tool_complete.mp3\"", 1.6 - kFrame},
+    {"poured into the dish", "sound", "\"tool_complete.mp3\"", 4.1 - kFrame},
+    {"oven opened", "sound", "\"tool_complete.mp3\"", 0.2 - kFrame},
+    {"dish in the oven", "sound", "\"tool_complete.mp3\"", 0.2 - kFrame},
+    {"oven on", "sound", "\"tool_complete.mp3\"", 0.2 - kFrame},
+    {"baked: the clock closes", "sound", "\"tool_complete.mp3\"", 9.0 - kFrame},
+    {"oven opened again", "sound", "\"tool_complete.mp3\"", 0.2 - kFrame},
+    {"cake on the plate", "sound", "\"tool_complete.mp3\"", 0.5 - kFrame},
+    {"cake on the plate: the cheer", "sound", "\"cheer.mp3\"", 1.5 - kFrame},
+    {"cake on the plate: Next in", "sound", "\"Entry_SFX.mp3\"", 3.0 - kFrame},
+    {"Next: the dressing", "scene", "replace Kitchen_Cake_Decoration", 0.4 - kFrame},
+};
+
 TEST_F(CakeMakingTest, BakesTheCakeAndNextLeadsToTheDressingAboveTheKitchen) {
+  d.clearEvents();  // the stage ends from the first pick
   const int before = Total_Coin;
   bake();
   EXPECT_EQ(scene()->thumb(M::Cake)->getTag(), M::Used);
@@ -36,10 +57,14 @@ TEST_F(CakeMakingTest, BakesTheCakeAndNextLeadsToTheDressingAboveTheKitchen) {
   EXPECT_EQ(countSound("cheer.mp3"), 1u);
   EXPECT_EQ(countSound("DT_snd_liquidsuck.mp3"), 4u);
   EXPECT_TRUE(liveLoops().empty());  // the clock's tick stopped
+  playtest::expectEndPicture(
+      d, {"KV_CM_oven_door_Close.png", "KV_CM_oven_off_btn.png", "Next_Button.png"},
+      {"KV_CM_oven_door_Open.png", "KV_CM_oven_on_btn.png"});
   d.tap(M::kNextAt);
   d.seconds(0.5f);
   EXPECT_EQ(d.sceneClass(), "Kitchen_Cake_Decoration");
   EXPECT_EQ(engine::Director::instance().sceneStackDepth(), 2u);
+  playtest::expectStageEnds(d, kCakeEnds);
 }
 
 TEST_F(CakeMakingTest, RefusedPicksAndTaps) {

@@ -5,6 +5,7 @@
 #include "app/globals.h"
 #include "engine/engine.h"
 #include "engine/testing.h"
+#include "game/common/StageEnds.h"
 #include "game/wisperlane/KitchenPlay.h"
 #include "game/wisperlane/WisperlanePlay.h"
 #include "shell/level_screen_wisperlane.h"
@@ -17,8 +18,33 @@ using K = Kitchen_Cleaning_wisperlane;
 
 struct WisperlaneKitchenTest : wisperplay::PlayOn<kitchenplay::KitchenMoves> {};
 
+using wisperplay::kFrame;
+// The kitchen's stage ends, its close-ups' returns among them.
+const playtest::StageEnd kKitchenEnds[] = {
+    {"fruit table: the close-up", "scene", "push Kitchen_Fruit_Collect", 0.0},
+    {"fruit collected: back", "scene", "pop", 5.0 - kFrame},
+    {"baskets set: thumb 2 in", "sound", "\"Entry_SFX.mp3\"", 6.6 - kFrame},
+    {"wiper picked: the bar in", "sound", "\"Entry_SFX.mp3\"", 0.0},
+    {"wiped: the bar out", "sound", "\"Entry_SFX.mp3\"", 0.2 - kFrame},
+    {"wiped: thumb 2 out", "sound", "\"Entry_SFX.mp3\"", 2.2 - kFrame},
+    {"wiped: thumb 3 in", "sound", "\"Entry_SFX.mp3\"", 3.2 - kFrame},
+    {"screwed", "sound", "\"KV_Screw.mp3\"", 0.0},
+    {"screwed: the sparkle", "sound", "\"tool_complete.mp3\"", 1.6 - kFrame},
+    {"fridge opened", "sound", "\"CM_door_close.mp3\"", 0.0},
+    {"fridge full: its first coin", "store", "set-int \"TotalGameCoin\"", 0.6 - kFrame},
+    {"fridge shut", "sound", "\"CM_door_close.mp3\"", 0.0},
+    {"cloth tapped: the sewing", "scene", "push Kitchen_Niddle_Repair", 0.2 - kFrame},
+    {"sewn: back", "scene", "pop", 3.8 - kFrame},
+    {"sewn: the oven's story", "sound", "\"Entry_SFX.mp3\"", 3.8 + 1.1 - kFrame},
+    {"oven paid: back", "scene", "pop", 4.0 - kFrame},
+    {"oven tapped: the bake", "scene", "push Kitchen_Cake_Making", 0.0},
+    {"cake dressed: back", "scene", "pop", 0.4 - kFrame},
+    {"restyled: the cheer", "sound", "\"cheer.mp3\"", 1.0 - kFrame},
+};
+
 TEST_F(WisperlaneKitchenTest, PlaysFromTheLevelScreenThroughEveryStageToNextAndRoomTwo) {
   openFromLevelScreen();
+  d.clearEvents();  // the stage ends from the first touch
   const int coins = Total_Coin;
   fruitTable();
   EXPECT_FALSE(kitchen()->thumb(K::FruitTable)->isVisible());
@@ -39,9 +65,19 @@ TEST_F(WisperlaneKitchenTest, PlaysFromTheLevelScreenThroughEveryStageToNextAndR
   for (int c = 1; c <= K::kChangeItems; ++c) restyle(c, 3);
   EXPECT_NE(d.findByImage("KV_FV_Change_Use_2_3_3.png", kitchen()), nullptr);
   d.seconds(1.1f);
-  EXPECT_EQ(countSound("cheer.mp3"), 4u);  // the baskets, the bake, the dressing, the kitchen
+  // The baskets, the counter, the bake, the dressing, the kitchen.
+  EXPECT_EQ(countSound("cheer.mp3"), 5u);
+  for (int c = 1; c <= K::kChangeItems; ++c) EXPECT_TRUE(kitchen()->restyled(c)) << c;
   ASSERT_TRUE(d.runUntil([&] { return coin_panal::coinsInFlight() == 0; }, 5.0f));
   EXPECT_GT(Total_Coin, coins);
+  const Vec2 next = kitchen()->coinOverlay()->nextButton()->getPosition();
+  ASSERT_LT(next.distance(coin_panal::kNextAt), 1.0f);  // Next has come in
+  playtest::expectStageEnds(d, kKitchenEnds);
+  playtest::expectEndPicture(
+      d, {"KV_FV_Change_Use_1_3.png", "KV_FV_Change_Use_3_3.png", "KV_FV_Change_Use_4_3.png",
+          "KC_Fridge_Close.png", "KV_Ovan_Popup.png", "KV_Thumb_Tool_4_1.png"},
+      {"KV_Tool_Dirt_2.png", "KV_Table_Fruit.png", "KV_FV_Change_Use_1_0_1.png",
+       "KV_FV_Change_Use_1_0.png", "KC_Fridge_Open.png"});
   d.tap(centre(kitchen()->coinOverlay()->nextButton()));
   ASSERT_TRUE(d.runUntil([&] { return d.sceneClass() == "Loading_ADHome"; }, 2.0f));
   EXPECT_EQ(Which_Level_Wisperlane, 2);
@@ -91,6 +127,46 @@ TEST_F(WisperlaneKitchenTest, APickDuringTheToolsReturnFlightKeepsItInHand) {
   EXPECT_TRUE(kitchen()->working(K::Wiper)->isVisible());
   EXPECT_TRUE(near(kitchen()->working(K::Wiper)->getPosition(), Vec2(300, 300) + K::kWiperAbove));
   d.touchEnded({300, 300});
+}
+
+// Thumb 2 is done from the last wiping step on: a tap on its home while the tool flies there does
+// not pick it, so the stage's end runs whole (the second award, the bar out, thumb 3 in).
+TEST_F(WisperlaneKitchenTest, ATapOnTheWipersHomeDuringItsLastFlightLeavesTheStageEndWhole) {
+  openFromLevelScreen();
+  fruitTable();
+  d.touchBegan(home(K::Wiper));
+  for (int i = 0; i < 125; ++i) d.touchMoved(K::kDirtAt - K::kWiperAbove + Vec2(i % 2 ? 1 : -1, 0));
+  ASSERT_EQ(kitchen()->dirt()->getOpacity(), 0);
+  d.touchEnded(K::kDirtAt);
+  d.tap(home(K::Wiper));  // within the 0.2 s flight home
+  EXPECT_EQ(kitchen()->thumb(K::Wiper)->getTag(), K::Openable);
+  d.seconds(4.0f);
+  EXPECT_TRUE(near(kitchen()->thumb(K::Screwer)->getPosition(), home(K::Screwer)));
+  EXPECT_EQ(kitchen()->thumb(K::Wiper)->getPositionX(), -500.0f);
+  EXPECT_EQ(kitchen()->bar()->getTag(), K::Ready);
+  EXPECT_EQ(kitchen()->bar()->getPercentage(), 0.0f);
+}
+
+// The dust restarts only with the rub sound (once per 0.79 s of wiping), so it builds up between.
+TEST_F(WisperlaneKitchenTest, TheDustRestartsOnlyWithTheRubSound) {
+  openFromLevelScreen();
+  fruitTable();
+  auto* dust = dynamic_cast<engine::ParticleSystem*>(
+      d.all([](engine::Node* n) {
+        auto* p = dynamic_cast<engine::ParticleSystem*>(n);
+        return p && p->getFile().find("HS_Dust_Particle") != std::string::npos;
+      }, kitchen()).at(0));
+  d.touchBegan(home(K::Wiper));
+  auto wipeStep = [&](int i) {
+    d.touchMoved(K::kDirtAt - K::kWiperAbove + Vec2(i % 2 ? 1 : -1, 0));
+  };
+  wipeStep(0);
+  wipeStep(1);
+  const int early = dust->getParticleCount();
+  for (int i = 2; i < 30; ++i) wipeStep(i);  // half a second: one sound
+  EXPECT_EQ(countSound("HS_towel_rub.mp3"), 1u);
+  EXPECT_GT(dust->getParticleCount(), early + 10);
+  d.touchEnded(K::kDirtAt);
 }
 
 // Going home from a close-up leaves no kitchen stacked below the world map.

@@ -4,6 +4,7 @@
 #include "engine/engine.h"
 #include "engine/testing.h"
 #include "game/common/ActivityPlay.h"
+#include "game/common/StageEnds.h"
 #include "game/wisperlane/KitchenPlay.h"
 #include "game/shell/ShellTestKit.h"
 #include "wisperlane/Kitchen_Fruit_Collect.h"
@@ -30,7 +31,18 @@ struct FruitTest : playtest::ActivityPlay<F> {
   }
 };
 
+using wisperplay::kFrame;
+// From the last drop: the cheer and the full burst after 1 s, the pop after 5 s.
+const playtest::StageEnd kFruitEnds[] = {
+    {"collected", "log", "\"Collection Complete\"", 0.0},
+    {"collected: the cheer", "sound", "\"cheer.mp3\"", 1.0 - kFrame},
+    {"collected: back to the kitchen", "scene", "pop", 5.0 - kFrame},
+};
+
 TEST_F(FruitTest, EveryItemInItsBasketPaysEachBasketOnceAndPops) {
+  EXPECT_EQ(d.count("log", "\"A1111111\""), 1u);  // its start line, not its class name
+  EXPECT_EQ(d.count("log", "\"Kitchen_Fruit_Collect\""), 0u);
+  d.clearEvents();  // the stage ends from the first drop
   d.seconds(1.6f);  // both baskets in
   for (int n = 1; n <= F::kItems; ++n) {
     put(n, kind(n));
@@ -42,8 +54,11 @@ TEST_F(FruitTest, EveryItemInItsBasketPaysEachBasketOnceAndPops) {
   d.seconds(1.0f);
   EXPECT_EQ(countSound("cheer.mp3"), 1u);
   EXPECT_EQ(engine::Director::instance().sceneStackDepth(), 2u);
+  playtest::expectEndPicture(
+      d, {"KV_Basket_Main.png", "KV_Basket_Up_1.png", "KV_Basket_Up_2.png"}, {});
   d.seconds(3.0f);  // 5 s after the last drop
   EXPECT_EQ(engine::Director::instance().sceneStackDepth(), 1u);
+  playtest::expectStageEnds(d, kFruitEnds);
 }
 
 TEST_F(FruitTest, AnItemOverTheOtherBasketFliesBackAndCountsNothing) {

@@ -5,6 +5,7 @@
 #include "engine/testing.h"
 #include "game/common/ActivityPlay.h"
 #include "game/shell/ShellTestKit.h"
+#include "game/common/StageEnds.h"
 #include "game/wisperlane/KitchenPlay.h"
 #include "wisperlane/Kitchen_Niddle_Repair.h"
 
@@ -22,7 +23,16 @@ struct SewingTest : playtest::ActivityPlay<S> {
   void stitch() { kitchenplay::sewStitch(d); }
 };
 
+using wisperplay::kFrame;
+// The last stitch: its 1.8 s, the sparkle 0.1 s later, the pop 2 s after its return.
+const playtest::StageEnd kSewingEnds[] = {
+    {"sewn: the sparkle", "sound", "\"tool_complete.mp3\"", 1.9 - kFrame},
+    {"sewn: back to the kitchen", "scene", "pop", 3.8 - kFrame},
+};
+
 TEST_F(SewingTest, SevenStitchesCloseTheTearAndPopBackToTheKitchen) {
+  EXPECT_EQ(d.count("log", "\"Kitchen_Niddle_Repair\""), 0u);  // no start line
+  d.clearEvents();  // the stage ends from the first stitch
   d.seconds(1.1f);  // the needle has come in
   EXPECT_TRUE(near(needle()->getPosition(), S::kNeedleRest));
   for (int k = 1; k <= S::kStitches; ++k) {
@@ -32,9 +42,11 @@ TEST_F(SewingTest, SevenStitchesCloseTheTearAndPopBackToTheKitchen) {
   }
   EXPECT_EQ(countSound("DT_Stich_Sound.mp3"), 4u * S::kStitches);
   EXPECT_EQ(engine::Director::instance().sceneStackDepth(), 2u);
+  playtest::expectEndPicture(d, {"KV_Stich_Anim_8.png", "KV_Niddle.png"}, {"KV_Stich_Anim_1.png"});
   d.seconds(2.1f);
   EXPECT_EQ(engine::Director::instance().sceneStackDepth(), 1u);
   EXPECT_EQ(d.findByClass("Kitchen_Niddle_Repair"), nullptr);
+  playtest::expectStageEnds(d, kSewingEnds);
 }
 
 TEST_F(SewingTest, ANeedleLetGoShortOfTheTearRestsAtOnceAndABusyNeedleIsNotPicked) {

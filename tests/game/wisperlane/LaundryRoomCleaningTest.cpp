@@ -8,6 +8,7 @@
 #include "common/Kit.h"
 #include "engine/engine.h"
 #include "engine/testing.h"
+#include "game/common/StageEnds.h"
 #include "game/wisperlane/LaundryPlay.h"
 #include "game/wisperlane/WisperlanePlay.h"
 #include "wisperlane/Hand_Indication.h"
@@ -24,8 +25,36 @@ using laundryplay::mid;
 
 struct LaundryRoomTest : wisperplay::PlayOn<laundryplay::LaundryMoves> {};
 
+using wisperplay::kFrame;
+// Each stage's end, from the touch that finished it: the tools and the bar out and in with
+// "Entry_SFX.mp3", the basket's gluing and pop-up, the washing machine's story and payment, then
+// the wash: the detergent, the switch, the line.
+const playtest::StageEnd kLaundryEnds[] = {
+    {"clothes in the basket: the basket out", "sound", "\"Entry_SFX.mp3\"", 1.7 - kFrame},
+    {"clothes in the basket: its coins' bar", "sound", "\"Entry_SFX.mp3\"", 1.7 - kFrame},
+    {"clothes in the basket: the mop in", "sound", "\"Entry_SFX.mp3\"", 2.7 - kFrame},
+    {"mop picked: the bar in", "sound", "\"Entry_SFX.mp3\"", 0.0},
+    {"mopped: the bar out", "sound", "\"Entry_SFX.mp3\"", 0.2 - kFrame},
+    {"mopped: the mop out", "sound", "\"Entry_SFX.mp3\"", 1.2 - kFrame},
+    {"mopped: the dustbin in", "sound", "\"Entry_SFX.mp3\"", 2.2 - kFrame},
+    {"bottle binned: the dustbin out", "sound", "\"Entry_SFX.mp3\"", 1.7 - kFrame},
+    {"bottle binned: its pair", "sound", "\"Entry_SFX.mp3\"", 1.7 - kFrame},
+    {"bottle binned: the brush in", "sound", "\"Entry_SFX.mp3\"", 2.7 - kFrame},
+    {"brush picked: the bar in", "sound", "\"Entry_SFX.mp3\"", 0.0},
+    {"brushed: the bar out", "sound", "\"Entry_SFX.mp3\"", 0.2 - kFrame},
+    {"brushed: the brush out", "sound", "\"Entry_SFX.mp3\"", 1.2 - kFrame},
+    {"basket glued: the pop-up closes", "sound", "\"popup_close.mp3\"", 4.7 - kFrame},
+    {"basket glued: the machine's story", "sound", "\"Entry_SFX.mp3\"", 5.7 - kFrame},
+    {"story skipped: the counter", "scene", "push Money_Give", 0.0},
+    {"machine paid: back", "scene", "pop", 4.0 - kFrame},
+    {"detergent poured: its loop stops", "sound", "stop", 2.2 - kFrame},
+    {"washed: the machine off", "sound", "stop", 0.0},
+    {"clothes hung: the basket out", "sound", "\"Entry_SFX.mp3\"", 1.4 - kFrame},
+};
+
 TEST_F(LaundryRoomTest, PlaysFromTheLevelScreenThroughEveryStageToNextAndRoomSix) {
   openFromLevelScreen();
+  d.clearEvents();  // the stage ends from the first floor cloth
   const int start = Total_Coin;
   EXPECT_EQ(room()->toolState(), L::FloorClothWaits);
   EXPECT_FALSE(room()->changeItem(3)->isVisible());
@@ -98,6 +127,11 @@ TEST_F(LaundryRoomTest, PlaysFromTheLevelScreenThroughEveryStageToNextAndRoomSix
   ASSERT_TRUE(d.runUntil([&] { return coin_panal::coinsInFlight() == 0; }, 5.0f));
   // Nine awards of 60: five on the floor, four in the wash; the counter's own payment aside.
   EXPECT_EQ(Total_Coin - start - (afterCounter - beforeCounter), 9 * L::kCoinsToGive);
+  playtest::expectStageEnds(d, kLaundryEnds);
+  playtest::expectEndPicture(
+      d, {"LCA_Change_Use_1_2.png", "LCA_Change_Use_2_8.png", "LCA_Change_Use_4_2.png",
+          "hangigng-clothes_1_LCA.png", "hangigng-clothes_6_LCA.png"},
+      {"laundry room basket_crack_LCA.png", "dirty-cloths-machine_1_LCA.png"});
   d.tap(centre(room()->coinOverlay()->nextButton()));
   ASSERT_TRUE(d.runUntil([&] { return d.sceneClass() == "Loading_ADHome"; }, 2.0f));
   EXPECT_EQ(Which_Level_Wisperlane, 6);

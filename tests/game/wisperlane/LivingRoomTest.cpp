@@ -7,6 +7,7 @@
 #include "common/Kit.h"
 #include "engine/engine.h"
 #include "engine/testing.h"
+#include "game/common/StageEnds.h"
 #include "game/wisperlane/LivingRoomPlay.h"
 #include "game/wisperlane/WisperlanePlay.h"
 #include "shell/level_screen_wisperlane.h"
@@ -19,8 +20,33 @@ using L = LivingRoom;
 
 struct LivingRoomTest : wisperplay::PlayOn<livingroomplay::LivingRoomMoves> {};
 
+using wisperplay::kFrame;
+// Each task's end, from the touch that finished it: the tools out and in with "Entry_SFX.mp3", the
+// pot's pop-up, the TV's story and the payment, each new look's sparkle.
+const playtest::StageEnd kLivingEnds[] = {
+    {"litter binned: the bin out", "sound", "\"Entry_SFX.mp3\"", 2.2 - kFrame},
+    {"litter binned: the duster in", "sound", "\"Entry_SFX.mp3\"", 3.2 - kFrame},
+    {"duster picked: the bar in", "sound", "\"Entry_SFX.mp3\"", 0.0},
+    {"dusted: the bar out", "sound", "\"Entry_SFX.mp3\"", 0.2 - kFrame},
+    {"dusted: the duster out", "sound", "\"Entry_SFX.mp3\"", 1.2 - kFrame},
+    {"dusted: the broom in", "sound", "\"Entry_SFX.mp3\"", 2.2 - kFrame},
+    {"broom picked: the bar in", "sound", "\"Entry_SFX.mp3\"", 0.0},
+    {"webs gone: the bar out", "sound", "\"Entry_SFX.mp3\"", 0.2 - kFrame},
+    {"webs gone: the broom out", "sound", "\"Entry_SFX.mp3\"", 1.2 - kFrame},
+    {"pot tapped: the pop-up", "sound", "\"pop_up_open.mp3\"", 0.0},
+    {"pot mended: the pop-up closes", "sound", "\"pop_up_open.mp3\"", 1.0 - kFrame},
+    {"TV tapped: the story", "sound", "\"Entry_SFX.mp3\"", 0.5 - kFrame},
+    {"story skipped: the counter", "scene", "push Money_Give", 0.0},
+    {"TV paid: back", "scene", "pop", 4.0 - kFrame},
+    {"first look chosen: its sparkle", "sound", "\"tool_complete.mp3\"", 0.5 - kFrame},
+    {"second look chosen: its sparkle", "sound", "\"tool_complete.mp3\"", 0.5 - kFrame},
+    {"third look chosen: its sparkle", "sound", "\"tool_complete.mp3\"", 0.5 - kFrame},
+    {"fourth look chosen: its sparkle", "sound", "\"tool_complete.mp3\"", 0.5 - kFrame},
+};
+
 TEST_F(LivingRoomTest, PlaysFromTheLevelScreenThroughEveryTaskToNextAndRoomFour) {
   openFromLevelScreen();
+  d.clearEvents();  // the stage ends from the first piece of litter
   const int coins = Total_Coin;
   EXPECT_FALSE(room()->cat()->isVisible());
   EXPECT_EQ(room()->potPopup()->getScale(), 0.0f);
@@ -54,6 +80,14 @@ TEST_F(LivingRoomTest, PlaysFromTheLevelScreenThroughEveryTaskToNextAndRoomFour)
   EXPECT_EQ(room()->coinOverlay()->nextButton()->getPositionY(), nextY);
   ASSERT_TRUE(d.runUntil([&] { return coin_panal::coinsInFlight() == 0; }, 5.0f));
   EXPECT_GT(Total_Coin, coins);
+  playtest::expectStageEnds(d, kLivingEnds);
+  playtest::expectEndPicture(
+      d,
+      {"tv-new-on.png", "LR_Change_Use_1_4.png", "LR_Change_Use_2_2.png", "LR_Change_Use_3_2.png",
+       "LR_Change_Use_4_2.png"},
+      {"dust_1LR.png", "dust_2LR.png", "web_1LR.png", "garbage1LR.png", "garbage10LR.png",
+       "pot0LR.png", "potLR.png", "pillow0LR.png", "frame0LR.png", "mat0LR.png", "tv-old.png",
+       "tv-new-off.png"});
   d.tap(centre(room()->coinOverlay()->nextButton()));
   ASSERT_TRUE(d.runUntil([&] { return d.sceneClass() == "Loading_ADHome"; }, 2.0f));
   EXPECT_EQ(Which_Level_Wisperlane, 4);
@@ -79,6 +113,19 @@ TEST_F(LivingRoomTest, PotPiecesAnswerOnlyWhileThePopUpIsOpen) {
   d.seconds(0.25f);
   EXPECT_EQ(room()->panelPot(2)->getOpacity(), L::kInTray);
   EXPECT_FALSE(room()->popupPot(2)->isVisible());
+}
+
+// The touch-began blocks run in turn on one touch: a block that acts does not stop the later ones.
+// With a change item lying under the TV (other art than today's), the tap that switches the TV on
+// also opens that item's category, since the switch makes the items tappable.
+TEST_F(LivingRoomTest, TheTouchThatSwitchesTheTvOnAlsoReachesTheChangeItemsBelowIt) {
+  playToThePot();
+  mendPot();
+  buyTv();
+  room()->changeItem(1)->setPosition(L::kTvAt);
+  d.tap(L::kTvAt);
+  EXPECT_NE(d.findByImage("tv-new-on.png", room()), nullptr);
+  EXPECT_EQ(room()->changeCategory(), 1);
 }
 
 // Once both patches are gone the duster shows at home for a while before it leaves: it is

@@ -7,6 +7,7 @@
 #include "app/globals.h"
 #include "engine/engine.h"
 #include "engine/testing.h"
+#include "game/common/StageEnds.h"
 #include "game/wisperlane/SwimmingPoolPlay.h"
 #include "game/wisperlane/WisperlanePlay.h"
 #include "wisperlane/SwimmingPool.h"
@@ -21,8 +22,39 @@ using P = SwimmingPool;
 
 struct SwimmingPoolTest : wisperplay::PlayOn<poolplay::SwimmingPoolMoves> {};
 
+using wisperplay::kFrame;
+// Each task's end: the next tool's arrival (its "tools_comes.mp3"), and the drain's, the pipe's
+// and the glue's own closing steps. The rubs (brush, sponge, glue) end five or nine phases before
+// the finger lifts.
+const playtest::StageEnd kPoolEnds[] = {
+    {"jar closed: the bin in", "sound", "\"tools_comes.mp3\"", 3.4 - kFrame},
+    {"litter binned: the brush in", "sound", "\"tools_comes.mp3\"", 4.0 - kFrame},
+    {"dust brushed: the net in", "sound", "\"tools_comes.mp3\"", 4.2 - 5 * kFrame},
+    {"seven leaves: the leaf bin in", "sound", "\"tools_comes.mp3\"", 2.0},
+    {"net emptied: the valve in", "sound", "\"tools_comes.mp3\"", 5.2 - kFrame},
+    {"drained", "sound", "\"Change_Sound.mp3\"", 5.5 - kFrame},
+    {"drained: the valve out", "sound", "\"tools_comes.mp3\"", 8.1 - kFrame},
+    {"drained: the bottle in", "sound", "\"tools_comes.mp3\"", 8.9 - kFrame},
+    {"poured: the bottle out", "sound", "\"tools_comes.mp3\"", 6.2 - kFrame},
+    {"poured: the sponge in", "sound", "\"tools_comes.mp3\"", 7.0 - kFrame},
+    {"scrubbed: the sponge out", "sound", "\"tools_comes.mp3\"", 3.2 - 9 * kFrame},
+    {"scrubbed: the pipe in", "sound", "\"tools_comes.mp3\"", 3.9 - 9 * kFrame},
+    {"scrubbed: its thumb in", "sound", "\"tools_comes.mp3\"", 3.9 - 9 * kFrame},
+    {"refilled", "sound", "\"Change_Sound.mp3\"", 2.6 - kFrame},
+    {"refilled: the pipe out", "sound", "\"tools_comes.mp3\"", 5.2 - kFrame},
+    {"refilled: its thumb out", "sound", "\"tools_comes.mp3\"", 5.2 - kFrame},
+    {"table opened: the glue in", "sound", "\"tools_comes.mp3\"", 1.8 - kFrame},
+    {"table opened: its thumb in", "sound", "\"tools_comes.mp3\"", 1.8 - kFrame},
+    {"glued", "sound", "\"glue.mp3\"", 1.2 - 5 * kFrame},
+    {"glued: the close-up shrinks", "sound", "\"popup_close.mp3\"", 3.8 - 5 * kFrame},
+    {"glued: the table mended", "sound", "\"Change_Sound.mp3\"", 5.3 - 5 * kFrame},
+    {"umbrella paid: the counter gone", "scene", "pop", 4.0 - kFrame},
+    {"umbrella placed", "sound", "\"Change_Sound.mp3\"", 4.0},
+};
+
 TEST_F(SwimmingPoolTest, PlaysFromTheLevelScreenThroughTenTasksTheUmbrellaAndTheShopWithNoNext) {
   openFromLevelScreen();
+  d.clearEvents();  // the stage ends from the jar's first touch
   P* r = room();
   ASSERT_NE(r, nullptr);
   EXPECT_EQ(How_Many_Coin_Give, 30);
@@ -79,6 +111,14 @@ TEST_F(SwimmingPoolTest, PlaysFromTheLevelScreenThroughTenTasksTheUmbrellaAndThe
   EXPECT_TRUE(roomOnTop());
   EXPECT_EQ(engine::AssetCatalogue::instance().missing(), std::vector<std::string>{});
   for (const engine::TraceEvent& e : d.events("log", "\"catalogue error")) ADD_FAILURE() << e.text;
+  playtest::expectStageEnds(d, kPoolEnds);
+  playtest::expectEndPicture(
+      d, {"J_umbrella_use.png", "J_table_3.png", "J_chair_1.png", "J_toy_5.png"},
+      {"J_pool_dirt.png", "J_pipe_up_water.png", "J_floor_dust_1.png", "J_floor_dust_2.png",
+       "J_floor_dust_3.png", "J_poll_leaves_1.png", "J_poll_leaves_7.png", "J_dustbin_object_1.png",
+       "J_dustbin_object_10.png", "J_liquid_drop_1.png", "J_liquid_drop_2.png",
+       "J_water_pipe_use.png", "J_glue_bottle_use.png", "J_glue-1.png", "J_glue-2.png",
+       "J_creck_1.png", "J_creck_2.png"});
 }
 
 // One touch runs every block whose test it passes, in table order: two ready targets of

@@ -20,6 +20,10 @@
 
 namespace wisperplay {
 
+// One frame of the test clock: a stage-end time counts from the touch that finished the stage, so
+// a table takes off a frame for each touch phase the moves make after it (the lift, spare rubs).
+constexpr double kFrame = 1.0 / 60.0;
+
 // A room as the rooms start: the frame, a per-frame update that waits for the payment.
 class StandInRoom : public engine::Layer {
  public:

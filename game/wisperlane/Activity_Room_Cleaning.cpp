@@ -76,7 +76,7 @@ bool A::init() {
   touchRows_ = kTouchRows;
   engine::log("A1111111");
   wisperlane::SceneRow row;
-  row.className = "Activity_Room_Cleaning";
+  row.startLog = "Activity_Room_Cleaning";
   row.coinsToGive = kCoinsToGive;
   row.iconAdType = 2;
   row.handZ = 800;

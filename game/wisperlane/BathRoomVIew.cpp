@@ -199,7 +199,7 @@ engine::Scene* B::createScene() { return common::makeActivityScene<B>(); }
 bool B::init() {
   if (!Layer::init()) return false;
   wisperlane::SceneRow row;
-  row.className = "BathRoomCleaning";
+  row.startLog = "BathRoomCleaning";
   row.coinsToGive = kCoinsToGive;
   row.iconFrameAt = {75.0f, 672.0f};
   row.iconAdAt = {75.0f, 682.0f};

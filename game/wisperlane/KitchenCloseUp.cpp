@@ -8,7 +8,7 @@ namespace wisperlane {
 
 SceneRow closeUpRow(const char* logLine) {
   SceneRow row;
-  row.className = logLine;
+  row.startLog = logLine;
   row.opensStory = false;
   row.iconFrameAt = {75.0f, 672.0f};
   row.iconAdAt = {75.0f, 682.0f};

@@ -94,7 +94,7 @@ engine::Scene* Money_Give::createScene() { return common::makeScene<Money_Give>(
 bool Money_Give::init() {
   if (!Layer::init()) return false;
   wisperlane::SceneRow frame;
-  frame.className = "Money_Give";
+  frame.startLog = "Money_Give";
   frame.iconAdType = -1;
   frame.opensStory = false;
   frame.coinZ = wisperlane::kShopCoinZ;

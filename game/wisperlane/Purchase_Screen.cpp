@@ -63,7 +63,7 @@ engine::Scene* Purchase_Screen::createScene() { return common::makeScene<Purchas
 bool Purchase_Screen::init() {
   if (!Layer::init()) return false;
   wisperlane::SceneRow frame;
-  frame.className = "Purchase_Screen";
+  frame.startLog = "Purchase_Screen";
   frame.iconAdType = 3;
   frame.opensStory = false;
   frame.coinZ = wisperlane::kShopCoinZ;

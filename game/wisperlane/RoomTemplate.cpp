@@ -32,7 +32,7 @@ void entrySound() { common::playOnce("Entry_SFX.mp3"); }
 void RoomTemplate::beginRoom(Hand_Indication*& handGlobal, coin_panal*& coinGlobal) {
   cancelReleases_ = true;
   SceneRow row;
-  row.className = room_.className;
+  row.startLog = room_.className;
   row.coinsToGive = room_.coinsToGive;
   row.iconFrameAt = {75.0f, 672.0f};
   row.iconAdAt = {75.0f, 682.0f};

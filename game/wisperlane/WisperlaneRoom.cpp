@@ -46,7 +46,7 @@ Overlays beginScene(engine::Layer* layer, const SceneRow& row, Hand_Indication*&
   Velmora::removeVelmoraRewardListener();
   if (row.coinsToGive >= 0) How_Many_Coin_Give = row.coinsToGive;
   if (row.iconAdType >= 0) icon_ad_pos_type = row.iconAdType;
-  if (row.className && *row.className) engine::log("%s", row.className);
+  if (row.startLog && *row.startLog) engine::log("%s", row.startLog);
   if (row.opensStory) MoneyStoryVar = 0;
   Overlays overlays;
   overlays.hand = engine::createAutoreleased<Hand_Indication>();

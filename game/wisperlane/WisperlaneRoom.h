@@ -23,8 +23,8 @@ constexpr float kKeyBackAfter = 1.5f;
 constexpr engine::Vec2 kIconAdAt{949.0f, 182.0f};
 
 struct SceneRow {
-  const char* className = "";   // logged once at the start (a close-up may log another line);
-                                 // empty: nothing logged (the pool)
+  const char* startLog = "";    // logged once at the start (a room's class name, or a close-up's
+                                 // own line); empty: nothing logged (the pool)
   int coinsToGive = -1;          // How_Many_Coin_Give; negative leaves it (sub-scenes, shops)
   int iconAdType = 1;            // icon_ad_pos_type; negative leaves it
   bool opensStory = true;        // a room opens with its story (not the sub-scenes and shops)

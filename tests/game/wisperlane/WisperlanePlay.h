@@ -37,7 +37,7 @@ class StandInRoom : public engine::Layer {
   bool init() override {
     if (!Layer::init()) return false;
     wisperlane::SceneRow row;
-    row.className = "StandInRoom";
+    row.startLog = "StandInRoom";
     row.coinsToGive = 30;
     wisperlane::beginScene(this, row, hand, coin);
     wisperlane::finishScene(this);

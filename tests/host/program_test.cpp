@@ -213,7 +213,7 @@ TEST_F(Program, AStoreThatIsNoFileOrCannotBeReadIsLeftAsItIsAndNothingIsSaved) {
   fs::remove(store);
   ASSERT_EQ(run("run --data data road.txt"), 0) << err_;
   const std::string saved = read(store);
-  ASSERT_NE(saved.find("\"isFirst\""), std::string::npos);
+  ASSERT_NE(saved.find("isFirst\t"), std::string::npos);
   fs::permissions(store, fs::perms::none);
   const std::string asNobody = geteuid() == 0 ? "setpriv --reuid=65534 --regid=65534 --clear-groups " : "";
   EXPECT_EQ(run("run --data data road.txt", "/dev/null", asNobody), 0) << err_;
@@ -235,7 +235,7 @@ TEST_F(Program, AStoreFarLargerThanTheGameWritesIsSetAsideWithItsSize) {
   EXPECT_EQ(err_, "kidsgame: the saved progress \"data/store.kv\" is damaged (104857600 bytes, far more than the "
                   "game writes); it is kept as \"data/store.kv.damaged\" and the game starts afresh\n");
   EXPECT_EQ(fs::file_size(file("data/store.kv.damaged")), 100u << 20);
-  EXPECT_NE(read(file("data/store.kv")).find("\"isFirst\""), std::string::npos);
+  EXPECT_NE(read(file("data/store.kv")).find("isFirst\t"), std::string::npos);
 }
 
 TEST_F(Program, AScriptRunsTheGameAndTracesItTheSameWayEveryTime) {

@@ -291,8 +291,8 @@ std::string readScript(const std::string& path, std::istream& standardInput) {
     standardInput.read(text.data(), std::streamsize(text.size()));
     text.resize(size_t(standardInput.gcount()));
     if (text.size() > kMaxScriptBytes) {
-      throw UsageError("the script on standard input goes on past " + std::to_string(kMaxScriptBytes) +
-                       " bytes, the most a script may have");
+      throw UsageError("the script on standard input goes on past " +
+                       std::to_string(kMaxScriptBytes) + " bytes, the most a script may have");
     }
     return text;
   }
@@ -300,10 +300,11 @@ std::string readScript(const std::string& path, std::istream& standardInput) {
   using Outcome = engine::FileRead::Outcome;
   switch (file.outcome) {
     case Outcome::Read: return file.text;
-    case Outcome::NotAFile: throw UsageError("the script " + quote(path) + " is " + file.why + ", not a file");
+    case Outcome::NotAFile:
+      throw UsageError("the script " + quote(path) + " is " + file.why + ", not a file");
     case Outcome::TooLarge:
-      throw UsageError("the script " + quote(path) + " has " + std::to_string(file.size) + " bytes; a script may have " +
-                       std::to_string(kMaxScriptBytes) + " at most");
+      throw UsageError("the script " + quote(path) + " has " + std::to_string(file.size) +
+                       " bytes; a script may have " + std::to_string(kMaxScriptBytes) + " at most");
     case Outcome::Missing:
     case Outcome::Unreadable: break;
   }

@@ -105,8 +105,13 @@ TEST_F(Program, EchoedInputIsEscapedAndCutAndABinaryScriptGivesOneMessage) {
   EXPECT_EQ(err_.find('\x1b'), std::string::npos);
   EXPECT_LT(err_.size(), 1000u);
 
-  // The program itself as a script: one message, at its first line.
+  // The program itself as a script: one message, for its size (tens of megabytes); its first
+  // mebibyte: one message, at its first line.
   EXPECT_EQ(run("run '" KIDSGAME_PROGRAM "'"), 2);
+  EXPECT_EQ(occurrences(err_, "\n"), 1u) << err_.substr(0, 2000);
+  EXPECT_NE(err_.find(" bytes; a script may have 16777216 at most\n"), std::string::npos) << err_;
+  write("program-head", read(KIDSGAME_PROGRAM).substr(0, 1 << 20));
+  EXPECT_EQ(run("run program-head"), 2);
   EXPECT_EQ(occurrences(err_, "\n"), 1u) << err_.substr(0, 2000);
   EXPECT_NE(err_.find(":1: unknown command \"\\x7fELF"), std::string::npos) << err_.substr(0, 400);
   EXPECT_NE(err_.find("binary bytes, so this is no script: reading stops here\n"), std::string::npos) << err_;
@@ -186,8 +191,10 @@ TEST_F(Program, AScriptThatIsNoFileOrHasNoEndIsRefusedInOneLine) {
   EXPECT_EQ(err_, "kidsgame: the script \"d\" is a directory, not a file\n");
   EXPECT_EQ(run("run /dev/zero"), 2);
   EXPECT_EQ(err_, "kidsgame: the script \"/dev/zero\" is a character device, not a file\n");
-  EXPECT_EQ(shell("cd '" + dir_.string() + "' && yes 'wait 0' | timeout 120 '" KIDSGAME_PROGRAM "' run -"), 2);
-  EXPECT_EQ(err_, "kidsgame: the script on standard input goes on past 16777216 bytes, the most a script may have\n");
+  const std::string endless = "yes 'wait 0' | timeout 120 '" KIDSGAME_PROGRAM "' run -";
+  EXPECT_EQ(shell("cd '" + dir_.string() + "' && " + endless), 2);
+  EXPECT_EQ(err_, "kidsgame: the script on standard input goes on past 16777216 bytes, the most a script "
+                  "may have\n");
 }
 
 // The saved progress as something the game cannot use. Each run launches twice (both launches

@@ -40,7 +40,8 @@ struct FileRead {
   enum class Outcome { Read, Missing, NotAFile, TooLarge, Unreadable };
   Outcome outcome = Outcome::Missing;
   std::string text;    // Read: the whole file
-  std::string why;     // NotAFile: what it is ("a directory", "a named pipe"); Unreadable: the system's reason
+  std::string why;     // NotAFile: what it is ("a directory", "a named pipe"); Unreadable: the
+                       // system's reason
   uintmax_t size = 0;  // TooLarge: its size in bytes (at least maxBytes + 1)
 };
 FileRead readRegularFile(const std::string& path, size_t maxBytes);

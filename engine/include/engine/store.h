@@ -1,9 +1,9 @@
 #pragma once
 // The persistent key-value store in the writable directory. Every flush writes a temporary file
 // and renames it over the old one, so a crash at any moment leaves the old or the new content.
-// A damaged file (or one far larger than any the game writes) is set aside (renamed, with a log line)
-// and the store starts empty; one that cannot be read, or is no file at all, is left as it is and
-// nothing is saved while the game runs.
+// A damaged file (or one far larger than any the game writes) is set aside (renamed, with a log
+// line) and the store starts empty; one that cannot be read, or is no file at all, is left as it is
+// and nothing is saved while the game runs.
 #include <functional>
 #include <string>
 

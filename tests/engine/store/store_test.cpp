@@ -127,10 +127,12 @@ TEST_F(StoreTest, AStorePastAMebibyteIsSetAsideUnreadWithItsSize) {
     relaunch();
     EXPECT_EQ(store().getString("blob").size(), size == cap ? size - overhead : 0u);
   }
-  EXPECT_EQ(told, (std::vector<std::string>{"the saved progress \"" + store().path() + "\" is damaged (1048577 bytes, "
-                                            "far more than the game writes); it is kept as \"" + store().path() +
-                                            ".damaged\" and the game starts afresh"}));
-  EXPECT_EQ(fs::file_size(store().path() + ".damaged"), cap + 1);
+  const std::string aside = store().path() + ".damaged";
+  EXPECT_EQ(told, (std::vector<std::string>{"the saved progress \"" + store().path() +
+                                            "\" is damaged (1048577 bytes, far more than the game "
+                                            "writes); it is kept as \"" + aside +
+                                            "\" and the game starts afresh"}));
+  EXPECT_EQ(fs::file_size(aside), cap + 1);
   store().setProblemHandler(nullptr);
 }
 

@@ -138,13 +138,17 @@ std::string usage() {
          "  --seed N              seed of the random sources (default 1)\n"
          "  --banner PX           banner height the host reports (default 0)\n"
          "  --icon-ad yes|no      whether an icon advertisement is ready (default no)\n"
-         "  --interstitial yes|no whether an interstitial is ready (default no)\n"
+         "  --interstitial yes|no whether an interstitial is ready\n"
+         "                        (default: yes for play, no for run)\n"
          "relative paths are taken from the folder the command was started in\n";
 }
 
 Options parseOptions(const std::vector<std::string>& args) {
   Options options;
   options.command = parseCommand(args);
+  // `play` answers as a phone with a network would: an interstitial is ready, so the title takes
+  // its short road. `run` keeps the answers its scripts were written against.
+  if (options.command == Options::Command::Play) options.answers.interstitialLoaded = true;
   for (size_t i = 2; i < args.size(); ++i) {
     const std::string& arg = args[i];
     if (arg.size() > 2 && arg.compare(0, 2, "--") == 0) {

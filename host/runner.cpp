@@ -2,13 +2,12 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
-#include <sstream>
 
 #include "bridges/Velmora.h"
 #include "echo.h"
 #include "engine/engine.h"
+#include "engine/files.h"
 #include "engine/render_backend.h"
 #include "engine/store.h"
 #include "node_dump.h"
@@ -42,6 +41,10 @@ std::string prepareWritableDir(const std::optional<std::string>& data, bool& own
 }
 
 engine::Director& director() { return engine::Director::instance(); }
+
+// Far beyond any script written or generated for the game (a monkey run of 200,000 actions is a
+// few megabytes), and small enough that an endless input is stopped in a moment.
+constexpr size_t kMaxScriptBytes = 16 << 20;
 
 }  // namespace
 
@@ -283,15 +286,29 @@ bool Session::run(const std::vector<Command>& commands) {
 }
 
 std::string readScript(const std::string& path, std::istream& standardInput) {
-  std::ostringstream text;
   if (path == "-") {
-    text << standardInput.rdbuf();
-    return text.str();
+    std::string text(kMaxScriptBytes + 1, '\0');
+    standardInput.read(text.data(), std::streamsize(text.size()));
+    text.resize(size_t(standardInput.gcount()));
+    if (text.size() > kMaxScriptBytes) {
+      throw UsageError("the script on standard input goes on past " +
+                       std::to_string(kMaxScriptBytes) + " bytes, the most a script may have");
+    }
+    return text;
   }
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw UsageError("cannot read the script " + quote(path));
-  text << in.rdbuf();
-  return text.str();
+  const engine::FileRead file = engine::readRegularFile(path, kMaxScriptBytes);
+  using Outcome = engine::FileRead::Outcome;
+  switch (file.outcome) {
+    case Outcome::Read: return file.text;
+    case Outcome::NotAFile:
+      throw UsageError("the script " + quote(path) + " is " + file.why + ", not a file");
+    case Outcome::TooLarge:
+      throw UsageError("the script " + quote(path) + " has " + std::to_string(file.size) +
+                       " bytes; a script may have " + std::to_string(kMaxScriptBytes) + " at most");
+    case Outcome::Missing:
+    case Outcome::Unreadable: break;
+  }
+  throw UsageError("cannot read the script " + quote(path) + " (" + file.why + ")");
 }
 
 int runCommand(const Options& options, StartupHook hook, Session::ActivityOpener opener,

@@ -91,7 +91,8 @@ class Session {
   ActivityOpener opener_;
 };
 
-// Reads the script named by the options ("-": the given input); UsageError when it cannot be read.
+// Reads the script named by the options ("-": the given input); UsageError when it cannot be read,
+// is no regular file, or is longer than any script may be (an endless input is stopped there).
 std::string readScript(const std::string& path, std::istream& standardInput);
 
 // `kidsgame run`: parses the script, runs it (or the typical road) and returns the exit status.

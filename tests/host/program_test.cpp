@@ -1,6 +1,7 @@
 // The real `kidsgame` program, run as a user runs it: exit statuses, messages and the trace.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -105,8 +106,13 @@ TEST_F(Program, EchoedInputIsEscapedAndCutAndABinaryScriptGivesOneMessage) {
   EXPECT_EQ(err_.find('\x1b'), std::string::npos);
   EXPECT_LT(err_.size(), 1000u);
 
-  // The program itself as a script: one message, at its first line.
+  // The program itself as a script: one message, for its size (tens of megabytes); its first
+  // mebibyte: one message, at its first line.
   EXPECT_EQ(run("run '" KIDSGAME_PROGRAM "'"), 2);
+  EXPECT_EQ(occurrences(err_, "\n"), 1u) << err_.substr(0, 2000);
+  EXPECT_NE(err_.find(" bytes; a script may have 16777216 at most\n"), std::string::npos) << err_;
+  write("program-head", read(KIDSGAME_PROGRAM).substr(0, 1 << 20));
+  EXPECT_EQ(run("run program-head"), 2);
   EXPECT_EQ(occurrences(err_, "\n"), 1u) << err_.substr(0, 2000);
   EXPECT_NE(err_.find(":1: unknown command \"\\x7fELF"), std::string::npos) << err_.substr(0, 400);
   EXPECT_NE(err_.find("binary bytes, so this is no script: reading stops here\n"), std::string::npos) << err_;
@@ -176,6 +182,68 @@ TEST_F(Program, ProblemsReachStandardErrorOnceEach) {
   write("shots.txt", "shot one.png\nshot two.png\n");
   EXPECT_EQ(run("run --shots taken shots.txt"), 1);
   EXPECT_EQ(occurrences(err_, "kidsgame: cannot make the screenshot folder \"taken\""), 1u) << err_;
+}
+
+// What is given as the script is refused in one line, before anything runs, when it is no file or
+// has no end.
+TEST_F(Program, AScriptThatIsNoFileOrHasNoEndIsRefusedInOneLine) {
+  fs::create_directories(file("d"));
+  EXPECT_EQ(run("run d"), 2);
+  EXPECT_EQ(err_, "kidsgame: the script \"d\" is a directory, not a file\n");
+  EXPECT_EQ(run("run /dev/zero"), 2);
+  EXPECT_EQ(err_, "kidsgame: the script \"/dev/zero\" is a character device, not a file\n");
+  const std::string endless = "yes 'wait 0' | timeout 120 '" KIDSGAME_PROGRAM "' run -";
+  EXPECT_EQ(shell("cd '" + dir_.string() + "' && " + endless), 2);
+  EXPECT_EQ(err_, "kidsgame: the script on standard input goes on past 16777216 bytes, the most a script "
+                  "may have\n");
+}
+
+// The saved progress as something the game cannot use. Each run launches twice (both launches
+// save); the problem is said once, the run still plays and exits 0, and what was there is kept.
+TEST_F(Program, AStoreThatIsNoFileOrCannotBeReadIsLeftAsItIsAndNothingIsSaved) {
+  write("road.txt", "wait 2\nrelaunch\nwait 2\n");
+  const fs::path data = file("data"), store = data / "store.kv";
+  const std::string kept = "; it is left as it is, and progress will not be saved\n";
+
+  fs::create_directories(data);
+  ASSERT_EQ(mkfifo(store.c_str(), 0644), 0);
+  EXPECT_EQ(run("run --data data road.txt", "/dev/null", "timeout 120 "), 0) << err_;
+  EXPECT_EQ(err_, "kidsgame: the saved progress \"data/store.kv\" is a named pipe, not a file" + kept);
+  EXPECT_TRUE(fs::is_fifo(store));
+
+  fs::remove(store);
+  fs::create_symlink("/dev/zero", store);
+  EXPECT_EQ(run("run --data data road.txt", "/dev/null", "timeout 120 "), 0) << err_;
+  EXPECT_EQ(err_, "kidsgame: the saved progress \"data/store.kv\" is a character device, not a file" + kept);
+  EXPECT_EQ(fs::read_symlink(store), "/dev/zero");
+
+  // A good store that this user may not read (root reads anything: the game then runs as nobody).
+  fs::remove(store);
+  ASSERT_EQ(run("run --data data road.txt"), 0) << err_;
+  const std::string saved = read(store);
+  ASSERT_NE(saved.find("isFirst\t"), std::string::npos);
+  fs::permissions(store, fs::perms::none);
+  const std::string asNobody = geteuid() == 0 ? "setpriv --reuid=65534 --regid=65534 --clear-groups " : "";
+  EXPECT_EQ(run("run --data data road.txt", "/dev/null", asNobody), 0) << err_;
+  EXPECT_EQ(err_, "kidsgame: the saved progress \"data/store.kv\" cannot be read (Permission denied)" + kept);
+  EXPECT_EQ(fs::status(store).permissions(), fs::perms::none);
+  fs::permissions(store, fs::perms::owner_read | fs::perms::owner_write);
+  EXPECT_EQ(read(store), saved);
+  EXPECT_EQ(std::distance(fs::directory_iterator(data), fs::directory_iterator()), 1);  // nothing beside it
+}
+
+// A store far larger than any the game writes is set aside unread, whatever it holds, and the game
+// starts afresh, saving as ever.
+TEST_F(Program, AStoreFarLargerThanTheGameWritesIsSetAsideWithItsSize) {
+  write("road.txt", "wait 2\n");
+  fs::create_directories(file("data"));
+  write("data/store.kv", "kidsgame-store 1\n");
+  fs::resize_file(file("data/store.kv"), 100 << 20);
+  EXPECT_EQ(run("run --data data road.txt"), 0) << err_;
+  EXPECT_EQ(err_, "kidsgame: the saved progress \"data/store.kv\" is damaged (104857600 bytes, far more than the "
+                  "game writes); it is kept as \"data/store.kv.damaged\" and the game starts afresh\n");
+  EXPECT_EQ(fs::file_size(file("data/store.kv.damaged")), 100u << 20);
+  EXPECT_NE(read(file("data/store.kv")).find("isFirst\t"), std::string::npos);
 }
 
 TEST_F(Program, AScriptRunsTheGameAndTracesItTheSameWayEveryTime) {

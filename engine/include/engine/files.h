@@ -1,5 +1,6 @@
 #pragma once
 // The writable directory, the asset search path and file tests.
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -32,5 +33,17 @@ class FileUtils {
   std::string writable_;
   std::vector<std::string> searchPaths_;
 };
+
+// A file a person may have put anything in its place (a folder, a pipe, a device, something huge):
+// read only when it is a regular file and no larger than `maxBytes`. Opening never waits on a pipe.
+struct FileRead {
+  enum class Outcome { Read, Missing, NotAFile, TooLarge, Unreadable };
+  Outcome outcome = Outcome::Missing;
+  std::string text;    // Read: the whole file
+  std::string why;     // NotAFile: what it is ("a directory", "a named pipe"); Unreadable: the
+                       // system's reason
+  uintmax_t size = 0;  // TooLarge: its size in bytes (at least maxBytes + 1)
+};
+FileRead readRegularFile(const std::string& path, size_t maxBytes);
 
 }  // namespace engine

@@ -1,7 +1,9 @@
 #pragma once
 // The persistent key-value store in the writable directory. Every flush writes a temporary file
 // and renames it over the old one, so a crash at any moment leaves the old or the new content.
-// A damaged file is set aside (renamed, with a log line) and the store starts empty.
+// A damaged file (or one far larger than any the game writes) is set aside (renamed, with a log
+// line) and the store starts empty; one that cannot be read, or is no file at all, is left as it is
+// and nothing is saved while the game runs.
 #include <functional>
 #include <string>
 
@@ -31,8 +33,8 @@ class Store {
   void reset();
 
   // Problems a person playing must hear of, beyond the log line: the file cannot be written (said
-  // once until a write succeeds again), a damaged file was set aside. The host shows them; the
-  // handler outlives reset().
+  // once until a write succeeds again), a damaged file was set aside, the file cannot be read. The
+  // host shows them; the handler outlives reset().
   using ProblemHandler = std::function<void(const std::string& message)>;
   void setProblemHandler(ProblemHandler handler);
 

@@ -1,6 +1,7 @@
 #include "engine/files.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -83,7 +84,62 @@ void syncDirectoryOf(const std::string& path) {
   ::close(fd);
 }
 
+const char* kindOfFile(mode_t mode) {
+  if (S_ISDIR(mode)) return "a directory";
+  if (S_ISFIFO(mode)) return "a named pipe";
+  if (S_ISCHR(mode)) return "a character device";
+  if (S_ISBLK(mode)) return "a block device";
+  if (S_ISSOCK(mode)) return "a socket";
+  return "an unknown kind of file";
+}
+
+// Reads what the descriptor holds, stopping one byte past `maxBytes`; false on a read error.
+bool readAtMost(int fd, size_t maxBytes, std::string& text) {
+  char buffer[1 << 16];
+  while (text.size() <= maxBytes) {
+    const ssize_t n = ::read(fd, buffer, std::min(sizeof buffer, maxBytes + 1 - text.size()));
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return false;
+    if (n == 0) break;
+    text.append(buffer, size_t(n));
+  }
+  return true;
+}
+
 }  // namespace
+
+FileRead readRegularFile(const std::string& path, size_t maxBytes) {
+  FileRead result;
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) {
+    result.outcome = errno == ENOENT ? FileRead::Outcome::Missing : FileRead::Outcome::Unreadable;
+    result.why = std::strerror(errno);
+    return result;
+  }
+  struct stat st {};
+  if (::fstat(fd, &st) != 0) {
+    result.outcome = FileRead::Outcome::Unreadable;
+    result.why = std::strerror(errno);
+  } else if (!S_ISREG(st.st_mode)) {
+    result.outcome = FileRead::Outcome::NotAFile;
+    result.why = kindOfFile(st.st_mode);
+  } else if (uintmax_t(st.st_size) > maxBytes) {
+    result.outcome = FileRead::Outcome::TooLarge;
+    result.size = uintmax_t(st.st_size);
+  } else if (!readAtMost(fd, maxBytes, result.text)) {
+    result.outcome = FileRead::Outcome::Unreadable;
+    result.why = std::strerror(errno);
+    result.text.clear();
+  } else if (result.text.size() > maxBytes) {  // it grew while being read
+    result.outcome = FileRead::Outcome::TooLarge;
+    result.size = result.text.size();
+    result.text.clear();
+  } else {
+    result.outcome = FileRead::Outcome::Read;
+  }
+  ::close(fd);
+  return result;
+}
 
 FileUtils& FileUtils::instance() {
   static FileUtils files;

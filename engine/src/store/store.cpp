@@ -3,7 +3,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <optional>
 #include <sstream>
@@ -21,10 +20,15 @@ namespace engine {
 namespace {
 
 constexpr const char* kHeader = "kidsgame-store 1";
+// The game keeps a few dozen short entries, well under a kilobyte: a file past this is no store the
+// game wrote, and is set aside unread rather than loaded and rewritten on every save.
+constexpr size_t kMaxFileBytes = 1 << 20;
 
 struct StoreState {
   bool loaded = false;
   bool writeFailing = false;  // the last flush failed, and the user was told
+  // The file is there but could not be read: it stays as it is, so nothing is written over it.
+  bool saving = true;
   std::map<std::string, std::string> values;
 };
 
@@ -140,13 +144,6 @@ std::optional<std::map<std::string, std::string>> parse(const std::string& text,
   }
 }
 
-std::string readWhole(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream out;
-  out << in.rdbuf();
-  return out.str();
-}
-
 // Keeps a damaged file under a new name so that nothing is lost, and never over an earlier one.
 void setAside(const std::string& path, const std::string& why) {
   std::string aside = path + ".damaged";
@@ -166,17 +163,36 @@ void setAside(const std::string& path, const std::string& why) {
   }
 }
 
+// A file that cannot be read is left where it is, and the session plays on without saving.
+void keepUnread(const std::string& path, const std::string& why) {
+  state().saving = false;
+  log("store: \"%s\" %s; left as it is; nothing will be saved", path.c_str(), why.c_str());
+  tellProblem("the saved progress \"" + path + "\" " + why +
+              "; it is left as it is, and progress will not be saved");
+}
+
 std::map<std::string, std::string>& values() {
   StoreState& s = state();
   if (s.loaded) return s.values;
   s.loaded = true;
   s.values.clear();
   const std::string path = Store::instance().path();
-  std::error_code ec;
-  if (!std::filesystem::exists(path, ec)) return s.values;
-  std::string why;
-  if (auto parsed = parse(readWhole(path), why)) s.values = std::move(*parsed);
-  else setAside(path, why);
+  const FileRead file = readRegularFile(path, kMaxFileBytes);
+  using Outcome = FileRead::Outcome;
+  switch (file.outcome) {
+    case Outcome::Missing: break;
+    case Outcome::NotAFile: keepUnread(path, "is " + file.why + ", not a file"); break;
+    case Outcome::Unreadable: keepUnread(path, "cannot be read (" + file.why + ")"); break;
+    case Outcome::TooLarge:
+      setAside(path, std::to_string(file.size) + " bytes, far more than the game writes");
+      break;
+    case Outcome::Read: {
+      std::string why;
+      if (auto parsed = parse(file.text, why)) s.values = std::move(*parsed);
+      else setAside(path, why);
+      break;
+    }
+  }
   return s.values;
 }
 
@@ -253,8 +269,10 @@ bool Store::hasKey(const std::string& key) { return lookup(key).has_value(); }
 
 void Store::flush() {
   EventStream::instance().emit("store", "flush");
+  const std::map<std::string, std::string>& entries = values();
+  if (!state().saving) return;  // said when the file was found unreadable
   std::string why;
-  const bool written = FileUtils::instance().writeStringToFile(serialize(values()), path(), &why);
+  const bool written = FileUtils::instance().writeStringToFile(serialize(entries), path(), &why);
   if (!written) log("store: flush failed; the values stay in memory");
   StoreState& s = state();
   if (!written && !s.writeFailing) tellProblem("progress will not be saved: cannot write \"" + path() + "\": " + why);

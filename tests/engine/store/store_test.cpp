@@ -110,6 +110,45 @@ TEST_F(StoreTest, ADamagedFileIsSetAsideAndTheStoreStartsEmpty) {
   EXPECT_EQ(store().getInt("TotalGameCoin"), 3);
 }
 
+// The size cap at its edge: a sound store of a mebibyte (far more than the game writes) still loads;
+// one byte more and it is set aside unread, though its checksum holds.
+TEST_F(StoreTest, AStorePastAMebibyteIsSetAsideUnreadWithItsSize) {
+  std::vector<std::string> told;
+  store().setProblemHandler([&told](const std::string& problem) { told.push_back(problem); });
+  const size_t cap = 1 << 20;
+  store().setString("blob", "");
+  store().flush();
+  const size_t overhead = fs::file_size(store().path());
+  for (const size_t size : {cap, cap + 1}) {
+    SCOPED_TRACE(size);
+    store().setString("blob", std::string(size - overhead, 'x'));
+    store().flush();
+    ASSERT_EQ(fs::file_size(store().path()), size);
+    relaunch();
+    EXPECT_EQ(store().getString("blob").size(), size == cap ? size - overhead : 0u);
+  }
+  const std::string aside = store().path() + ".damaged";
+  EXPECT_EQ(told, (std::vector<std::string>{"the saved progress \"" + store().path() +
+                                            "\" is damaged (1048577 bytes, far more than the game "
+                                            "writes); it is kept as \"" + aside +
+                                            "\" and the game starts afresh"}));
+  EXPECT_EQ(fs::file_size(aside), cap + 1);
+  store().setProblemHandler(nullptr);
+}
+
+// A store that is no file is never read nor written over: the values live in memory only.
+TEST_F(StoreTest, AStoreThatIsNoFileIsLeftAsItIsAndFlushesWriteNothing) {
+  fs::create_directories(store().path());
+  store().setInt("TotalGameCoin", 5);
+  store().flush();
+  EXPECT_EQ(store().getInt("TotalGameCoin"), 5);
+  EXPECT_TRUE(fs::is_directory(store().path()));
+  EXPECT_FALSE(fs::exists(store().path() + ".tmp"));
+  EXPECT_EQ(EventStream::instance().count(
+                "log", "\"store: \\\"" + store().path() + "\\\" is a directory, not a file; left as it is"),
+            1u);
+}
+
 // What the host shows on standard error: a write failure once while it lasts, a damaged file with
 // where it went.
 TEST_F(StoreTest, ProblemsAPlayerMustKnowOfReachTheProblemHandlerOnce) {

@@ -10,9 +10,9 @@
 namespace engine {
 
 // How a placeholder card shows, from the catalogue's optional fifth column: a plain card with its
-// name in the middle; a dimming backdrop ("translucent"), drawn see-through; or a plain card with its
-// name along its top or bottom edge ("name-top", "name-bottom"), clear of what its screen puts over
-// the middle.
+// name along its top edge (as "name-top" says too); a dimming backdrop ("translucent"), drawn
+// see-through; or a card with its name along its bottom edge ("name-bottom"), clear of what its
+// screen puts over its top.
 enum class CardLook { Plain, Translucent, NameTop, NameBottom };
 
 class AssetCatalogue {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "render/raster.h"
 #include "text/fonts.h"
@@ -41,13 +42,13 @@ void fill(Image& img, int x0, int y0, int x1, int y1, Color3B c) {
     }
 }
 
-constexpr float kReadableSize = 10.0f;  // on screen no name is smaller: a person could not read it
-constexpr float kLargestSize = 28.0f;
-constexpr float kBackdropNameSize = 18.0f;
-constexpr float kComfortable = 1.1f;      // below this much over the smallest, two lines are tried
-constexpr int kMargin = 2;                 // between the border and the name
-constexpr uint8_t kBackdropAlpha = 128;    // a dimming backdrop lets half the scene below through
-constexpr const char32_t* kEllipsis = U"\u2026";
+// A card's name is a small caption along its top edge, so that whatever the game writes on the
+// card (mostly in its middle) stays readable. Sizes are on screen.
+constexpr float kNameSize = 10.0f;      // small, and still readable
+constexpr float kSmallestSize = 5.0f;   // a long name shrinks to fit down to this; smaller is a smudge
+constexpr float kNameShare = 0.5f;      // of the card's height a name may take: the rest is the game's
+constexpr int kMargin = 2;              // between the border and the name
+constexpr uint8_t kBackdropAlpha = 128; // a dimming backdrop lets half the scene below through
 
 // Where a card's name may go, in pixels: [x0, x1) x [y0, y1), row 0 at the top.
 struct Box {
@@ -57,14 +58,8 @@ struct Box {
 };
 
 struct Name {
-  std::u32string text;
-  float size = 0;  // 0: no name fits
-};
-
-// The font sizes a name may take on a card, in the card's pixels.
-struct SizeRange {
-  float smallest = kReadableSize;
-  float largest = kLargestSize;
+  std::u32string text;  // lines joined by '\n'
+  float size = 0;       // 0: no name fits
 };
 
 TextLayout layoutAt(const std::u32string& text, float size) {
@@ -72,73 +67,58 @@ TextLayout layoutAt(const std::u32string& text, float size) {
                                  TextVAlignment::TOP);
 }
 
-bool fits(const TextLayout& l, const Box& box) {
-  return l.size.width <= float(box.width()) && l.size.height <= float(box.height());
+// Where a file name may break across lines: after '_', '-' or a space, before '.', and between a
+// small letter and a capital.
+bool breaksBefore(const std::u32string& text, size_t i) {
+  const char32_t prev = text[i - 1], next = text[i];
+  return prev == U'_' || prev == U'-' || prev == U' ' || next == U'.' ||
+         (prev >= U'a' && prev <= U'z' && next >= U'A' && next <= U'Z');
 }
 
-// The largest whole font size in the range at which `text` fits the box; 0 when it does not fit
-// even at the smallest. Text grows about in proportion to its size, so one measurement gives the
-// start, and the steps down absorb the rounding of advances.
-float fittingSize(const std::u32string& text, const Box& box, SizeRange sizes) {
-  constexpr float kProbe = 20.0f;
-  const TextLayout probe = layoutAt(text, kProbe);
-  float size = std::floor(sizes.largest);
-  if (probe.size.width > 0) size = std::min(size, std::floor(kProbe * float(box.width()) / probe.size.width));
-  if (probe.size.height > 0) size = std::min(size, std::floor(kProbe * float(box.height()) / probe.size.height));
-  for (; size >= sizes.smallest; size -= 1.0f)
-    if (fits(layoutAt(text, size), box)) return size;
-  return 0.0f;
+std::vector<std::u32string> piecesOf(const std::u32string& text) {
+  std::vector<std::u32string> pieces;
+  size_t start = 0;
+  for (size_t i = 1; i < text.size(); ++i)
+    if (breaksBefore(text, i)) {
+      pieces.push_back(text.substr(start, i - start));
+      start = i;
+    }
+  pieces.push_back(text.substr(start));
+  return pieces;
 }
 
-// A long name on a small card reads better on two lines, broken after the '_' or before the '.'
-// nearest its middle.
-std::u32string splitInTwo(const std::u32string& text) {
-  size_t best = std::u32string::npos;
-  for (size_t i = 1; i + 1 < text.size(); ++i) {
-    size_t at = text[i] == U'_' ? i + 1 : text[i] == U'.' ? i : std::u32string::npos;
-    if (at == std::u32string::npos) continue;
-    auto off = [&](size_t k) { return k > text.size() / 2 ? k - text.size() / 2 : text.size() / 2 - k; };
-    if (best == std::u32string::npos || off(at) < off(best)) best = at;
+// The pieces filled greedily into lines no wider than the box at the given size.
+std::u32string wrapped(const std::vector<std::u32string>& pieces, float size, int width) {
+  std::u32string text, line;
+  for (const std::u32string& piece : pieces) {
+    if (!line.empty() && layoutAt(line + piece, size).size.width > float(width)) {
+      text += line + U"\n";
+      line.clear();
+    }
+    line += piece;
   }
-  if (best == std::u32string::npos) return text;
-  return text.substr(0, best) + U"\n" + text.substr(best);
+  return text + line;
 }
 
-std::u32string withoutExtension(const std::u32string& text) {
-  const size_t dot = text.rfind(U'.');
-  return dot == std::u32string::npos || dot == 0 ? text : text.substr(0, dot);
-}
-
-// The text as large as it fits, on one line or (where allowed, and clearly larger) on two.
-Name largestLayout(const std::u32string& text, const Box& box, SizeRange sizes, bool twoLines) {
-  Name one{text, fittingSize(text, box, sizes)};
-  if (!twoLines || one.size >= sizes.smallest * kComfortable) return one;
-  const std::u32string two = splitInTwo(text);
-  if (two.size() == text.size()) return one;
-  const float twoSize = fittingSize(two, box, sizes);
-  return twoSize > one.size + 1.0f ? Name{two, twoSize} : one;
-}
-
-// The name at a readable size: whole; else without its extension; else its start with an ellipsis;
-// else none at all.
-Name fittedName(const std::u32string& whole, const Box& box, SizeRange sizes, bool twoLines) {
-  if (Name n = largestLayout(whole, box, sizes, twoLines); n.size > 0) return n;
-  const std::u32string stem = withoutExtension(whole);
-  if (Name n = largestLayout(stem, box, sizes, twoLines); n.size > 0) return n;
-  constexpr size_t kShortestStart = 3;
-  for (size_t n = stem.size(); n-- > kShortestStart;) {
-    const std::u32string cut = stem.substr(0, n) + kEllipsis;
-    if (fits(layoutAt(cut, sizes.smallest), box)) return {cut, sizes.smallest};
+// The name wrapped at its preferred size, and shrunk (wrapped anew at each step) until it fits the
+// box; none when it does not fit even at the smallest size.
+Name fittedName(const std::u32string& whole, const Box& box, float preferred, float smallest) {
+  const std::vector<std::u32string> pieces = piecesOf(whole);
+  for (float size = preferred; size >= smallest; size -= 1.0f) {
+    std::u32string text = wrapped(pieces, size, box.width());
+    const TextLayout l = layoutAt(text, size);
+    if (l.size.width <= float(box.width()) && l.size.height <= float(box.height())) return {text, size};
   }
   return {};
 }
 
-// The name centred in the box; no ink falls outside it.
-void drawName(Image& img, const Name& name, const Box& box, Color3B ink) {
+// The name with its lines centred across the box, its first line at the box's top (or its last
+// at the bottom); no ink falls outside the box.
+void drawName(Image& img, const Name& name, const Box& box, bool atBottom, Color3B ink) {
   const TextLayout l = layoutAt(name.text, name.size);
   // The layout's y grows upwards from its bottom edge.
   const float ox = float(box.x0) + (float(box.width()) - l.size.width) / 2;
-  const float oyTop = float(box.y0) + (float(box.height()) - l.size.height) / 2;
+  const float oyTop = atBottom ? float(box.y1) - l.size.height : float(box.y0);
   for (const GlyphBox& g : l.glyphs) {
     const text::GlyphBitmap* bm = text::freeType().glyph(text::kFallbackFont, name.size, g.codepoint);
     if (!bm) continue;
@@ -157,16 +137,6 @@ void drawName(Image& img, const Name& name, const Box& box, Color3B ink) {
   }
 }
 
-// The band along the top or bottom edge of the box that an edge name takes: an eighth of the
-// card's height, or a line at the smallest size where that is more.
-Box edgeBand(const Box& inner, int cardHeight, bool top, float smallest) {
-  const int band = std::min(inner.height(), std::max(cardHeight / 8, int(std::ceil(smallest * 1.5f))));
-  Box b = inner;
-  if (top) b.y1 = inner.y0 + band;
-  else b.y0 = inner.y1 - band;
-  return b;
-}
-
 int borderOf(int width, int height, CardLook look) {
   const int side = std::min(width, height);
   return look == CardLook::Translucent ? 0 : side >= 24 ? 2 : side >= 6 ? 1 : 0;
@@ -175,22 +145,26 @@ int borderOf(int width, int height, CardLook look) {
 struct PlacedName {
   Name name;
   Box box;
+  bool atBottom = false;
 };
 
-// The name and the box it is centred in. `nameScale`: how large the card's pixels show on screen
-// (below 1, the name takes more of them).
+// The name and the band it is set in: the top of the card (the bottom for "name-bottom").
+// `nameScale`: how large the card's pixels show on screen (below 1, the name takes more of them).
 PlacedName placeName(const std::string& utf8, int width, int height, CardLook look, float nameScale) {
   const std::u32string text = text::decodeUtf8(utf8);
   const int inset = borderOf(width, height, look) + kMargin;
-  const Box inner{inset, inset, width - inset, height - inset};
-  if (text.empty() || inner.width() <= 0 || inner.height() <= 0) return {};
-  SizeRange sizes;
-  sizes.smallest = std::ceil(kReadableSize / std::clamp(nameScale, 1.0f / 16, 1.0f));
-  sizes.largest = std::max(sizes.smallest, look == CardLook::Translucent
-                                               ? kBackdropNameSize
-                                               : std::min(float(height) * 0.22f, kLargestSize));
-  const Box box = look == CardLook::Plain ? inner : edgeBand(inner, height, look == CardLook::NameTop, sizes.smallest);
-  return {fittedName(text, box, sizes, look == CardLook::Plain), box};
+  Box band{inset, inset, width - inset, height - inset};
+  if (text.empty() || band.width() <= 0 || band.height() <= 0) return {};
+  const float scale = std::clamp(nameScale, 1.0f / 16, 1.0f);
+  const float preferred = std::ceil(kNameSize / scale), smallest = std::ceil(kSmallestSize / scale);
+  // A flat card (a bar, a strip) has room for little else: its name may take a line of its own.
+  const int oneLine = int(std::ceil(layoutAt(U"X", preferred).size.height));
+  const int bandHeight =
+      std::min(band.height(), std::max(int(std::floor(float(band.height()) * kNameShare)), oneLine));
+  const bool atBottom = look == CardLook::NameBottom;
+  if (atBottom) band.y0 = band.y1 - bandHeight;
+  else band.y1 = band.y0 + bandHeight;
+  return {fittedName(text, band, preferred, smallest), band, atBottom};
 }
 
 }  // namespace
@@ -225,7 +199,7 @@ Image makeCard(const std::string& colorKey, const std::string& text, int width, 
     fill(img, border, border, width - border, height - border, body);
   }
   const PlacedName placed = placeName(text, width, height, look, nameScale);
-  if (placed.name.size > 0) drawName(img, placed.name, placed.box, ink);
+  if (placed.name.size > 0) drawName(img, placed.name, placed.box, placed.atBottom, ink);
   return img;
 }
 

@@ -2,6 +2,7 @@
 // Placeholder pictures: an image with no file is drawn as a card in a colour of its own (from its
 // name), with a border and the name set small along its top edge.
 #include <string>
+#include <vector>
 
 #include "engine/assets.h"
 #include "engine/texture.h"
@@ -27,6 +28,25 @@ CardName cardName(const std::string& text, int width, int height, CardLook look 
 // name's size is chosen for there. A card too small for the name even shrunk shows none; the ink
 // stays inside the card's border.
 Image makeCard(const std::string& colorKey, const std::string& text, int width, int height,
+               CardLook look = CardLook::Plain, float nameScale = 1.0f);
+
+// The same card as the renderer keeps it: its distinct rows alone (in `image`, which has the
+// card's width and height but holds only those rows) and where each of its rows starts among them.
+// A card is mostly rows of its plain body and only the rows of its border and its name differ, so
+// a card of any size takes a few rows of memory and is quick to build. Read it through `rows`.
+struct Card {
+  Image image;
+  std::vector<const uint8_t*> rows;
+  bool opaque = true;  // all but a translucent backdrop's
+
+  Card() = default;
+  Card(Card&&) = default;  // the rows stay where they are
+  Card& operator=(Card&&) = default;
+  Card(const Card&) = delete;
+  Card& operator=(const Card&) = delete;
+  size_t bytes() const { return image.rgba.size() + rows.size() * sizeof(const uint8_t*); }
+};
+Card buildCard(const std::string& colorKey, const std::string& text, int width, int height,
                CardLook look = CardLook::Plain, float nameScale = 1.0f);
 
 }  // namespace engine::render

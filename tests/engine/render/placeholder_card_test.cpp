@@ -42,10 +42,10 @@ TEST(PlaceholderCard, NamesAreWholeSmallAlongTheTopWrappedThenShrunkOrLeftOutOnA
   } cases[] = {
       {"Level_Image_5.png", 240, 200, 1, U"Level_Image_5.png", 10},
       {"Level_Screen_Button.png", 80, 80, 1, U"Level_Screen_\nButton.png", 10},  // wrapped
-      {"YoutubeButton.png", 160, 110, 0.5f, U"YoutubeButton\n.png", 20},         // shown at half size
+      {"YoutubeButton.png", 160, 110, 0.5f, U"YoutubeButton\n.png", 20},  // shown at half size
       {"HandIndicatork.png", 98, 128, 1, U"HandIndicatork\n.png", 10},
       {"KV_FV_Change_Use_2_0_1.png", 130, 110, 1, U"KV_FV_Change_Use_2_\n0_1.png", 10},
-      {"Handpuppy.png", 60, 60, 1, U"Handpuppy\n.png", 8},                       // wrapped and shrunk
+      {"Handpuppy.png", 60, 60, 1, U"Handpuppy\n.png", 8},  // wrapped and shrunk
       {"bus_fule_close_bgk.png", 30, 30, 1, U"", 0},
       {"Dropk.png", 12, 30, 1, U"", 0},
   };

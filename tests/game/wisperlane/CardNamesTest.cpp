@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <functional>
+#include <string>
 
 #include "game/wisperlane/WisperlanePlay.h"
 #include "render/placeholder_card.h"
@@ -18,7 +18,13 @@ using wisperplay::StandInRoom;
 struct PixelBox {
   int x0 = 1 << 30, y0 = 1 << 30, x1 = -1, y1 = -1;  // inclusive
   bool any() const { return x1 >= 0; }
-  bool meets(const PixelBox& o) const { return x0 <= o.x1 && o.x0 <= x1 && y0 <= o.y1 && o.y0 <= y1; }
+  bool meets(const PixelBox& o) const {
+    return x0 <= o.x1 && o.x0 <= x1 && y0 <= o.y1 && o.y0 <= y1;
+  }
+  std::string text() const {
+    auto at = [](int x, int y) { return std::to_string(x) + "," + std::to_string(y); };
+    return at(x0, y0) + ".." + at(x1, y1);
+  }
 };
 
 PixelBox changed(const Image& a, const Image& b) {
@@ -59,8 +65,7 @@ struct CardNamesTest : wisperplay::WisperlanePlay {
     ASSERT_TRUE(textBox.any());
     ASSERT_TRUE(nameBox.any()) << "the name of " << name << " shows";
     EXPECT_FALSE(textBox.meets(nameBox))
-        << name << ": text " << textBox.x0 << "," << textBox.y0 << ".." << textBox.x1 << "," << textBox.y1
-        << ", name " << nameBox.x0 << "," << nameBox.y0 << ".." << nameBox.x1 << "," << nameBox.y1;
+        << name << ": text " << textBox.text() << ", name " << nameBox.text();
   }
   engine::render::SoftwareRenderer renderer;
 };
@@ -69,11 +74,13 @@ TEST_F(CardNamesTest, TheCoinCountAndTheStoryTextStayClearOfTheirCardsNames) {
   Which_Game = 5;
   Which_Level_Wisperlane = 1;
   shelltest::run(StandInRoom::createScene());
-  ASSERT_TRUE(d.runUntil([&] { return story() && story()->skipButton()->getOpacity() == 255; }, 12.0f));
+  ASSERT_TRUE(
+      d.runUntil([&] { return story() && story()->skipButton()->getOpacity() == 255; }, 12.0f));
   d.seconds(0.5f);  // the text faded fully in
   {
     SCOPED_TRACE("the story");
-    expectApart(dynamic_cast<engine::Sprite*>(d.findByImage("SV_Txt_Panal.png")), story()->storyLabel());
+    expectApart(dynamic_cast<engine::Sprite*>(d.findByImage("SV_Txt_Panal.png")),
+                story()->storyLabel());
   }
   {
     SCOPED_TRACE("the coins");

@@ -125,11 +125,17 @@ struct SolidSampler {
   Texel operator()(int64_t, int64_t) const { return colour; }
 };
 
+// Texels are read through the source's rows: a picture may keep only its distinct ones.
+inline const uint8_t* texelAt(const Source& src, int x, int y) {
+  return src.row(y) + size_t(x) * 4;
+}
+
 struct NearestSampler {
-  const Image* image;
+  const Source* src;
   Paint paint;
   Texel operator()(int64_t u, int64_t v) const {
-    return tinted(image->pixel(texelIndex(u, image->width), texelIndex(v, image->height)), paint);
+    const Image& img = *src->image;
+    return tinted(texelAt(*src, texelIndex(u, img.width), texelIndex(v, img.height)), paint);
   }
 };
 
@@ -139,14 +145,15 @@ struct Taps {
   uint32_t w[4];
 };
 
-inline Taps tapsAt(const Image& img, int64_t u, int64_t v) {
+inline Taps tapsAt(const Source& src, int64_t u, int64_t v) {
+  const Image& img = *src.image;
   int64_t fu = u - kHalf, fv = v - kHalf;
   uint32_t wx = weight8(fu), wy = weight8(fv);
   int x0 = std::clamp(int(fu >> kFrac), 0, img.width - 1), x1 = std::min(x0 + 1, img.width - 1);
   int y0 = std::clamp(int(fv >> kFrac), 0, img.height - 1), y1 = std::min(y0 + 1, img.height - 1);
   if (fu < 0) x1 = x0;
   if (fv < 0) y1 = y0;
-  return {{img.pixel(x0, y0), img.pixel(x1, y0), img.pixel(x0, y1), img.pixel(x1, y1)},
+  return {{texelAt(src, x0, y0), texelAt(src, x1, y0), texelAt(src, x0, y1), texelAt(src, x1, y1)},
           {(256 - wx) * (256 - wy), wx * (256 - wy), (256 - wx) * wy, wx * wy}};
 }
 
@@ -158,21 +165,21 @@ inline uint32_t lerpPacked(uint32_t a, uint32_t b, uint32_t w) {
 }
 
 struct OpaqueBilinearSampler {
-  const Image* image;
+  const Source* src;
   Paint paint;
   Texel operator()(int64_t u, int64_t v) const {
     int64_t fu = u - kHalf, fv = v - kHalf;
     uint32_t wx = weight8(fu), wy = weight8(fv);
-    const Image& img = *image;
+    const Image& img = *src->image;
     int x0 = std::clamp(int(fu >> kFrac), 0, img.width - 1), x1 = std::min(x0 + 1, img.width - 1);
     int y0 = std::clamp(int(fv >> kFrac), 0, img.height - 1), y1 = std::min(y0 + 1, img.height - 1);
     if (fu < 0) x1 = x0;
     if (fv < 0) y1 = y0;
     uint32_t p00, p10, p01, p11;
-    std::memcpy(&p00, img.pixel(x0, y0), 4);
-    std::memcpy(&p10, img.pixel(x1, y0), 4);
-    std::memcpy(&p01, img.pixel(x0, y1), 4);
-    std::memcpy(&p11, img.pixel(x1, y1), 4);
+    std::memcpy(&p00, texelAt(*src, x0, y0), 4);
+    std::memcpy(&p10, texelAt(*src, x1, y0), 4);
+    std::memcpy(&p01, texelAt(*src, x0, y1), 4);
+    std::memcpy(&p11, texelAt(*src, x1, y1), 4);
     uint32_t c = lerpPacked(lerpPacked(p00, p10, wx), lerpPacked(p01, p11, wx), wy);
     return {mul8(c & 0xFF, paint.r), mul8((c >> 8) & 0xFF, paint.g), mul8((c >> 16) & 0xFF, paint.b), paint.a};
   }
@@ -180,10 +187,10 @@ struct OpaqueBilinearSampler {
 
 // Bilinear on premultiplied values, so transparent neighbours do not darken edges.
 struct BilinearSampler {
-  const Image* image;
+  const Source* src;
   Paint paint;
   Texel operator()(int64_t u, int64_t v) const {
-    Taps t = tapsAt(*image, u, v);
+    Taps t = tapsAt(*src, u, v);
     uint64_t a = 0, r = 0, g = 0, b = 0;
     for (int i = 0; i < 4; ++i) {
       uint64_t wa = uint64_t(t.w[i]) * t.p[i][3];  // up to 65536 * 255
@@ -570,11 +577,11 @@ void drawQuad(Surface& s, const AffineTransform& t, const Rect& r, const Source&
                   shape, p.blend);
   } else if (src.image) {
     if (src.nearest || unscaled) {
-      fillWithBlend(s, rowBegin, rowEnd, m, r, NearestSampler{src.image, p}, shape, p.blend);
+      fillWithBlend(s, rowBegin, rowEnd, m, r, NearestSampler{&src, p}, shape, p.blend);
     } else if (src.opaque) {
-      fillWithBlend(s, rowBegin, rowEnd, m, r, OpaqueBilinearSampler{src.image, p}, shape, p.blend);
+      fillWithBlend(s, rowBegin, rowEnd, m, r, OpaqueBilinearSampler{&src, p}, shape, p.blend);
     } else {
-      fillWithBlend(s, rowBegin, rowEnd, m, r, BilinearSampler{src.image, p}, shape, p.blend);
+      fillWithBlend(s, rowBegin, rowEnd, m, r, BilinearSampler{&src, p}, shape, p.blend);
     }
   } else {
     fillWithBlend(s, rowBegin, rowEnd, m, r, SolidSampler{{p.r, p.g, p.b, p.a}}, shape, p.blend);

@@ -78,7 +78,8 @@ struct Source {
   bool nearest = false;
   bool opaque = false;  // every texel has alpha 255 (placeholder cards): enables row copies
   // Optional: where each row of the image starts. Equal rows may share one, so that drawing a
-  // picture of few distinct rows reads little memory.
+  // picture of few distinct rows reads little memory; the image then may hold only those rows
+  // (its width and height are the picture's), and every texel is read through here.
   const uint8_t* const* rows = nullptr;
 
   const uint8_t* row(int y) const {

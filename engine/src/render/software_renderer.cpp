@@ -374,7 +374,13 @@ void SoftwareRenderer::clear(RenderTexture& rt, const Color4F& c) {
 void SoftwareRenderer::record(Picture& picture, const raster::Surface& surface, Texture2D* texture, Node& root,
                               const AffineTransform& parentToSurface) {
   // Cards are dropped only between walks: a picture holds on to the cards it shows.
-  if (!target_ && cardBytes_ > cardBudget_) clearCaches();
+  if (!target_) {
+    CardCache::instance().trim();
+    if (cardGeneration_ != CardCache::instance().generation()) {
+      std::fill(cardByTexture_.begin(), cardByTexture_.end(), CardMemo{});
+      cardGeneration_ = CardCache::instance().generation();
+    }
+  }
   picture.clear();
   Target target;
   target.surface = surface;
@@ -659,6 +665,15 @@ void SoftwareRenderer::drawTexture(Texture2D* tex, const AffineTransform& nodeTo
                                    bool flipX, bool flipY, const raster::Paint& p, const Rect* uvBar,
                                    const raster::Shape* shape) {
   if (!(content.width > 0) || !(content.height > 0)) return;
+  if (tex->isPlaceholder()) {
+    // A card is built only where it shows: a quad squashed flat (a pop-up about to grow from
+    // nothing) or far off the surface draws nothing.
+    const float iw = float(tex->getPixelsWide()), ih = float(tex->getPixelsHigh());
+    const AffineTransform t =
+        texelsToNode(iw, ih, content.width, content.height, flipX, flipY).then(nodeToSurface);
+    const Rect shown = uvBar ? *uvBar : Rect(0, 0, iw, ih);
+    if (raster::quadBoxes(target_->surface, t, shown, false).bounds.empty()) return;
+  }
   raster::Source src;
   const float nameScale = cardNameScale(*tex, nodeToSurface, content);
   if (!sourceFor(tex, src, nameScale)) return;
@@ -670,7 +685,7 @@ void SoftwareRenderer::drawTexture(Texture2D* tex, const AffineTransform& nodeTo
 void SoftwareRenderer::drawCardText(const std::string& key, const std::string& text, const AffineTransform& toSurface,
                                     const Rect& rect, uint8_t opacity) {
   int w = std::clamp(int(std::ceil(rect.size.width)), 8, 2048), h = std::clamp(int(std::ceil(rect.size.height)), 8, 2048);
-  const Card& c = card(key, text, w, h);
+  const Card& c = CardCache::instance().card(key, text, w, h);
   if (c.image.empty()) return;
   raster::Source src;
   src.image = &c.image;
@@ -704,7 +719,8 @@ bool SoftwareRenderer::sourceFor(Texture2D* tex, raster::Source& src, float name
     const CardLook look = AssetCatalogue::instance().cardLook(tex->getName());
     ways[1] = ways[0];
     const std::string& name = tex->getName();
-    const Card& made = card(name, name, tex->getPixelsWide(), tex->getPixelsHigh(), look, nameScale);
+    const Card& made = CardCache::instance().card(name, name, tex->getPixelsWide(),
+                                                  tex->getPixelsHigh(), look, nameScale);
     ways[0] = CardMemo{revision, nameScale, &made};
     memo = &ways[0];
   }
@@ -717,31 +733,10 @@ bool SoftwareRenderer::sourceFor(Texture2D* tex, raster::Source& src, float name
   return true;
 }
 
-const SoftwareRenderer::Card& SoftwareRenderer::card(const std::string& key, const std::string& text, int width,
-                                                     int height, CardLook look, float nameScale) {
-  std::string id = key;
-  id += '\n';
-  id += text;
-  id += '\n';
-  id += std::to_string(width);
-  id += 'x';
-  id += std::to_string(height);
-  id += char('0' + int(look));
-  id += std::to_string(nameScale);
-  auto it = cards_.find(id);
-  if (it != cards_.end()) return it->second;
-  // Full-screen cards are megabytes each: past the budget the cache starts over, but only as the
-  // next walk starts, since the picture being recorded holds on to its cards.
-  cardBytes_ += size_t(width) * size_t(height) * 4;
-  Card made{makeCard(key, text, width, height, look, nameScale), {}, look != CardLook::Translucent};
-  Card& c = cards_.emplace(id, std::move(made)).first->second;
-  const Image& img = c.image;
-  const size_t stride = size_t(img.width) * 4;
-  for (int y = 0; y < img.height; ++y) {
-    const uint8_t* row = img.rgba.data() + size_t(y) * stride;
-    c.rows.push_back(y > 0 && std::memcmp(row, c.rows.back(), stride) == 0 ? c.rows.back() : row);
-  }
-  return c;
+void SoftwareRenderer::forgetCards() {
+  CardCache::instance().clear();
+  std::fill(cardByTexture_.begin(), cardByTexture_.end(), CardMemo{});
+  cardGeneration_ = CardCache::instance().generation();
 }
 
 // ---- clipping ----

@@ -12,6 +12,7 @@
 #include "engine/director.h"
 #include "engine/render_backend.h"
 #include "engine/visitor.h"
+#include "render/card_cache.h"
 #include "render/raster.h"
 
 namespace engine::render {
@@ -27,15 +28,8 @@ class SoftwareRenderer final : public RenderBackend, private NodeVisitor {
 
   // Draws one scene alone, whole, into an image of the frame size (used by transitions and tests).
   void drawScene(Scene* scene, Image& into);
-  // Drops cached placeholder cards (they are rebuilt on demand).
-  void clearCaches() {
-    std::fill(cardByTexture_.begin(), cardByTexture_.end(), CardMemo{});
-    cards_.clear();
-    cardBytes_ = 0;
-  }
-  // Bytes of cards kept before the cache starts over (checked as each walk starts).
-  void setCardBudget(size_t bytes) { cardBudget_ = bytes; }
-  static constexpr size_t kDefaultCardBudget = size_t(192) << 20;
+  // Drops every renderer's placeholder cards (they are rebuilt on demand).
+  void forgetCards();
 
  private:
   // One step of a recorded picture: a quad, or a stencil's begin, its application, its end.
@@ -140,19 +134,9 @@ class SoftwareRenderer final : public RenderBackend, private NodeVisitor {
                  const raster::Paint& paint);
   void drawCardText(const std::string& key, const std::string& text, const AffineTransform& toSurface,
                     const Rect& rect, uint8_t opacity);
-  // A placeholder card, and where each of its rows starts: equal rows share one, so that drawing
-  // a card reads hardly more than its border and its name. A translucent backdrop's card is a
-  // see-through veil: it hides nothing under it.
-  struct Card {
-    Image image;
-    std::vector<const uint8_t*> rows;
-    bool opaque = true;
-  };
   // What a texture shows: its own pixels or its placeholder card; false when that is empty.
   // `nameScale`: how large a placeholder's pixels show (see makeCard).
   bool sourceFor(Texture2D* texture, raster::Source& source, float nameScale = 1.0f);
-  const Card& card(const std::string& key, const std::string& text, int width, int height,
-                   CardLook look = CardLook::Plain, float nameScale = 1.0f);
   void pushClip(ClippingNode& node);
   void popClip();
   // The paint for a colour and opacity; while a stencil is drawn every paint marks the mask.
@@ -182,10 +166,10 @@ class SoftwareRenderer final : public RenderBackend, private NodeVisitor {
   // Stencil masks, one per depth, kept from frame to frame.
   std::vector<std::vector<uint8_t>> masks_;
 
-  std::unordered_map<std::string, Card> cards_;
-  // Each texture's card, remembered in a set of two slots picked by its address; the revision is
-  // the texture's own (unique to it), so a slot taken by another texture, or an address reused,
-  // misses, and so does another name scale. The look is the catalogue's for the texture's name.
+  // Each texture's card (from the cards every renderer shares), remembered in a set of two slots
+  // picked by its address; the revision is the texture's own (unique to it), so a slot taken by
+  // another texture, or an address reused, misses, and so does another name scale. The look is the
+  // catalogue's for the texture's name. The slots hold for one generation of the shared cards.
   struct CardMemo {
     uint64_t revision = 0;
     float nameScale = 1.0f;
@@ -193,8 +177,7 @@ class SoftwareRenderer final : public RenderBackend, private NodeVisitor {
   };
   static constexpr int kMemoBits = 11;
   std::vector<CardMemo> cardByTexture_ = std::vector<CardMemo>(size_t(2) << kMemoBits);
-  size_t cardBytes_ = 0;
-  size_t cardBudget_ = kDefaultCardBudget;
+  uint64_t cardGeneration_ = 0;
 };
 
 SoftwareRenderer& softwareRenderer();

@@ -3,6 +3,7 @@
 #include "render/software_renderer.h"
 
 #include "render/placeholder_card.h"
+#include "render/card_cache.h"
 
 #include <gtest/gtest.h>
 
@@ -423,19 +424,48 @@ TEST_F(RendererTest, ParticlesAndSkeletonsShowWhereTheyStand) {
 }
 
 TEST_F(RendererTest, CardsRebuiltPastTheirBudgetLookTheSame) {
-  auto& renderer = render::softwareRenderer();
+  auto& cards = render::CardCache::instance();
   Sprite* a = Sprite::createWithTexture(Texture2D::create("Budget_A.png", 40, 30));
   Sprite* b = Sprite::createWithTexture(Texture2D::create("Budget_B.png", 40, 30));
   a->setPosition(20, 15);
   b->setPosition(20, 15);
   Image firstA = drawn(40, 30, {a}), firstB = drawn(40, 30, {b});
-  renderer.setCardBudget(40 * 30 * 4);  // room for one card at a time
+  cards.setBudget(1);  // room for one card at a time
   for (int i = 0; i < 3; ++i) {
     EXPECT_EQ(drawn(40, 30, {a}).rgba, firstA.rgba);
     EXPECT_EQ(drawn(40, 30, {b, a}).rgba, firstA.rgba);
     EXPECT_EQ(drawn(40, 30, {b}).rgba, firstB.rgba);
   }
-  renderer.setCardBudget(render::SoftwareRenderer::kDefaultCardBudget);
+  cards.setBudget(render::CardCache::kDefaultBudget);
+}
+
+TEST_F(RendererTest, RenderersShareEachCardAndDropWhatAnotherStartedOver) {
+  auto& cards = render::CardCache::instance();
+  Scene* scene = Scene::create();
+  Sprite* bg = Sprite::createWithTexture(Texture2D::create("Shared_Bg.png", 64, 48));
+  bg->setPosition(32, 24);
+  scene->addChild(bg);
+  render::SoftwareRenderer first, second;
+  Image a, b;
+  first.forgetCards();
+  first.drawScene(scene, a);
+  const size_t held = cards.bytes();
+  EXPECT_GT(held, 0u);
+  second.drawScene(scene, b);  // built once: the second renderer finds it
+  EXPECT_EQ(cards.bytes(), held);
+  EXPECT_EQ(a.rgba, b.rgba);
+
+  // The first starts the cards over; the second must not draw from what it remembered of them.
+  cards.setBudget(1);
+  first.drawScene(scene, a);
+  cards.setBudget(render::CardCache::kDefaultBudget);
+  second.drawScene(scene, b);
+  EXPECT_EQ(b.rgba, a.rgba);
+}
+
+TEST(PlaceholderCards, AFullScreenCardTakesAFewRowsOfMemory) {
+  const render::Card card = render::buildCard("Level_New_Bg.png", "Level_New_Bg.png", 1024, 768);
+  EXPECT_LT(card.bytes(), size_t(1024) * 4 * 32);
 }
 
 TEST_F(RendererTest, OrderFollowsZAndGlobalZ) {

@@ -3,7 +3,10 @@
 // drawing surface in one move, and the Done tap's three snapshots.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
+
 #include "bench_support.h"
+#include "card_scene.h"
 #include "engine/engine.h"
 #include "engine/render_backend.h"
 #include "engine/testing.h"
@@ -64,10 +67,21 @@ void BM_ColouringDoneSnapshots(benchmark::State& state) {
     state.SkipWithError("the colouring page did not open");
     return;
   }
-  for (auto _ : state) page->Click_Photo();
+  // Counted in whole frames of the renderer's card scene, timed in turn with the snapshots.
+  benchscene::WholeFrame whole;
+  double frames = 0, snapshots = 0;
+  for (auto _ : state) {
+    frames += whole.seconds();
+    const auto t0 = std::chrono::steady_clock::now();
+    page->Click_Photo();
+    const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    snapshots += took;
+    state.SetIterationTime(took);
+  }
+  state.counters["in_frames"] = snapshots / frames;
   engine::Director::instance().setRenderBackend(nullptr);
 }
-BENCHMARK(BM_ColouringDoneSnapshots)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_ColouringDoneSnapshots)->Unit(benchmark::kMillisecond)->Iterations(20)->UseManualTime();
 
 }  // namespace
 

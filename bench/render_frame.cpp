@@ -175,11 +175,14 @@ void BM_RenderFrameThirtyLabels(benchmark::State& state) {
 }
 BENCHMARK(BM_RenderFrameThirtyLabels)->ArgName("changing")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseManualTime();
 
-// A screenshot: the whole frame written as a PNG file, against the whole frame drawn in turn.
+// A screenshot: the whole frame written as a PNG file, against the whole frame drawn in turn. The
+// file goes to memory where the machine has a memory file system: the wait for a disk to take the
+// bytes is the disk's, not the encoder's.
 void BM_WritePngOfFrame(benchmark::State& state) {
   engine::Director::instance().setFrameSize(1024, 768);
   benchscene::WholeFrame whole;
-  const std::string path = "/tmp/kidsgame-bench-" + std::to_string(::getpid()) + ".png";
+  const std::string folder = ::access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp";
+  const std::string path = folder + "/kidsgame-bench-" + std::to_string(::getpid()) + ".png";
   double frames = 0, writes = 0;
   for (auto _ : state) {
     frames += whole.seconds();

@@ -1,6 +1,7 @@
 #include "render/software_renderer.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cmath>
 #include <cstring>
@@ -461,9 +462,71 @@ void SoftwareRenderer::visit(Sprite& node) {
   withChildren(node, [&] {
     Texture2D* tex = node.getTexture();
     if (!tex || tex == target_->texture) return;  // a render texture never samples itself
-    drawTexture(tex, current_, node.getContentSize(), node.isFlippedX(), node.isFlippedY(),
-                paint(node.getColor(), node.getDisplayedOpacity(), toRaster(node.getBlend())));
+    const raster::Paint p = paint(node.getColor(), node.getDisplayedOpacity(), toRaster(node.getBlend()));
+    if (marking_) {
+      drawTexture(tex, current_, node.getContentSize(), node.isFlippedX(), node.isFlippedY(), p);
+      return;
+    }
+    SpriteMemo now;
+    now.node = &node;
+    now.texture = tex;
+    now.revision = tex->revision();
+    now.cardGeneration = cardGeneration_;
+    now.toSurface = current_;
+    now.content = node.getContentSize();
+    now.looks = uint64_t(p.r) | uint64_t(p.g) << 8 | uint64_t(p.b) << 16 | uint64_t(p.a) << 24 |
+                uint64_t(p.blend) << 32 | uint64_t(node.isFlippedX()) << 40 | uint64_t(node.isFlippedY()) << 41 |
+                uint64_t(!target_->clipDigests.empty()) << 42 | uint64_t(target_->surface.width) << 43;
+    now.looks = mix(now.looks, uint64_t(target_->surface.height));
+    SpriteMemo& memo = spriteMemo(node);
+    if (memo.same(now)) {
+      recordAgain(memo);
+      return;
+    }
+    std::vector<Item>& items = target_->picture->items;
+    const size_t before = items.size();
+    drawTexture(tex, current_, now.content, node.isFlippedX(), node.isFlippedY(), p);
+    if (items.size() == before + 1) {
+      now.item = items.back();
+      now.digest = quadDigest_;
+      memo = now;
+    } else {
+      memo.node = nullptr;
+    }
   });
+}
+
+bool SoftwareRenderer::SpriteMemo::same(const SpriteMemo& o) const {
+  auto bits = [](const AffineTransform& t) {
+    return std::array<uint32_t, 6>{std::bit_cast<uint32_t>(t.a), std::bit_cast<uint32_t>(t.b),
+                                   std::bit_cast<uint32_t>(t.c), std::bit_cast<uint32_t>(t.d),
+                                   std::bit_cast<uint32_t>(t.tx), std::bit_cast<uint32_t>(t.ty)};
+  };
+  return node && node == o.node && texture == o.texture && revision == o.revision &&
+         cardGeneration == o.cardGeneration && looks == o.looks &&
+         std::bit_cast<uint32_t>(content.width) == std::bit_cast<uint32_t>(o.content.width) &&
+         std::bit_cast<uint32_t>(content.height) == std::bit_cast<uint32_t>(o.content.height) &&
+         bits(toSurface) == bits(o.toSurface);
+}
+
+SoftwareRenderer::SpriteMemo& SoftwareRenderer::spriteMemo(const Node& node) {
+  constexpr int kBits = 11;
+  if (spriteMemos_.empty()) spriteMemos_.resize(size_t(1) << kBits);
+  const size_t slot = size_t((uint64_t(reinterpret_cast<uintptr_t>(&node)) * 0x9E3779B97F4A7C15ull) >> (64 - kBits));
+  return spriteMemos_[slot];
+}
+
+// What emit does for a quad, from the memo.
+void SoftwareRenderer::recordAgain(const SpriteMemo& memo) {
+  Target& target = *target_;
+  uint64_t digest = memo.digest;
+  if (!target.clipDigests.empty()) digest = mix(digest, target.clipDigests.back());
+  std::vector<Footprint>& footprints = target.picture->footprints;
+  if (footprints.empty() || footprints.back().node != owner_) footprints.push_back(Footprint{owner_, {}, 0});
+  Footprint& own = footprints.back();
+  own.box = own.box.unite(memo.item.bounds);
+  own.digest = mix(own.digest, digest);
+  target.picture->items.push_back(memo.item);
 }
 
 void SoftwareRenderer::visit(RenderTexture& node) { withChildren(node, [] {}); }
@@ -806,6 +869,7 @@ void SoftwareRenderer::emit(const AffineTransform& t, const Rect& rect, const ra
     if (shape.polygon)
       for (const Vec2& point : *shape.polygon) digest.add(point.x, point.y);
   }
+  quadDigest_ = digest.value;
   if (marking_) {
     target.clipDigests.back() = mix(target.clipDigests.back(), digest.value);
   } else {
@@ -819,7 +883,25 @@ void SoftwareRenderer::emit(const AffineTransform& t, const Rect& rect, const ra
   target.picture->items.emplace_back(t, rect, source, p, shape, boxes.bounds, boxes.interior);
 }
 
-void SoftwareRenderer::findCovers(Picture& picture, const raster::Surface& surface, const raster::PixelBox& area) {
+void SoftwareRenderer::indexBands(Picture& picture, const raster::Surface& surface) {
+  const size_t bands = size_t((surface.height + kBandRows - 1) / kBandRows);
+  if (picture.bandItems.size() < bands) picture.bandItems.resize(bands);
+  for (size_t b = 0; b < bands; ++b) picture.bandItems[b].clear();
+  for (size_t i = 0; i < picture.items.size(); ++i) {
+    const Item& item = picture.items[i];
+    int first = 0, last = int(bands) - 1;
+    if (item.kind == Item::Kind::Quad) {
+      if (item.bounds.empty()) continue;
+      first = item.bounds.y0 / kBandRows;
+      last = std::min(last, (item.bounds.y1 - 1) / kBandRows);
+    }
+    for (int b = first; b <= last; ++b) picture.bandItems[size_t(b)].push_back(int(i));
+  }
+  picture.indexed = true;
+}
+
+void SoftwareRenderer::findCovers(Picture& picture, const std::vector<int>& band, const raster::Surface& surface,
+                                  const raster::PixelBox& area) {
   picture.tilesWide = (surface.width + kTile - 1) / kTile;
   picture.tilesHigh = (surface.height + kTile - 1) / kTile;
   picture.topCover.resize(size_t(picture.tilesWide) * picture.tilesHigh);
@@ -833,14 +915,14 @@ void SoftwareRenderer::findCovers(Picture& picture, const raster::Surface& surfa
   };
   fill(ax0, ay0, ax1, ay1, -1);
   picture.anyCover = false;
-  for (size_t i = 0; i < picture.items.size(); ++i) {
-    const raster::PixelBox& c = picture.items[i].cover;
+  for (const int i : band) {
+    const raster::PixelBox& c = picture.items[size_t(i)].cover;
     if (c.empty() || !c.intersects(area)) continue;
     picture.anyCover = true;
     // Tiles wholly inside the cover (a tile cut by the surface's edge counts by its part inside).
     fill((c.x0 + kTile - 1) / kTile, (c.y0 + kTile - 1) / kTile,
          c.x1 >= surface.width ? picture.tilesWide : c.x1 / kTile,
-         c.y1 >= surface.height ? picture.tilesHigh : c.y1 / kTile, int(i));
+         c.y1 >= surface.height ? picture.tilesHigh : c.y1 / kTile, i);
   }
 }
 
@@ -890,31 +972,37 @@ void SoftwareRenderer::forEachShownBox(const Picture& picture, const raster::Pix
   for (const Run& run : open) finish(run, ty1 * kTile);
 }
 
-// Drawn in bands of rows, so that the pixels every item of a band blends into stay in the cache.
+// Drawn in the picture's bands of rows, so that the pixels every item of a band blends into stay in
+// the cache, and a small area looks only at the items over it.
 void SoftwareRenderer::replay(Picture& picture, raster::Surface& surface, const raster::PixelBox& area,
                               bool fillBase) {
   const raster::PixelBox inside = area.intersect(raster::PixelBox{0, 0, surface.width, surface.height});
-  for (int y = inside.y0; y < inside.y1; y += kBandRows)
-    replayBand(picture, surface, raster::PixelBox{inside.x0, y, inside.x1, std::min(y + kBandRows, inside.y1)},
+  if (inside.empty()) return;
+  if (!picture.indexed) indexBands(picture, surface);
+  for (int y = inside.y0; y < inside.y1;) {
+    const int band = y / kBandRows, end = std::min((band + 1) * kBandRows, inside.y1);
+    replayBand(picture, picture.bandItems[size_t(band)], surface, raster::PixelBox{inside.x0, y, inside.x1, end},
                fillBase);
+    y = end;
+  }
 }
 
-void SoftwareRenderer::replayBand(Picture& picture, raster::Surface& surface, const raster::PixelBox& inside,
-                                  bool fillBase) {
+void SoftwareRenderer::replayBand(Picture& picture, const std::vector<int>& band, raster::Surface& surface,
+                                  const raster::PixelBox& inside, bool fillBase) {
   const raster::PixelBox all{0, 0, surface.width, surface.height};
   if (inside.empty()) return;
-  findCovers(picture, surface, inside);
+  findCovers(picture, band, surface, inside);
   if (fillBase)
     forEachShownBox(picture, inside, -1, [&](const raster::PixelBox& b) { raster::fillBox(surface, b, 0, 0, 0, 255); });
   std::vector<const uint8_t*> outerClips;
   surface.clip = nullptr;
   surface.mark = nullptr;
-  for (size_t i = 0; i < picture.items.size(); ++i) {
-    const Item& item = picture.items[i];
+  for (const int i : band) {
+    const Item& item = picture.items[size_t(i)];
     switch (item.kind) {
       case Item::Kind::Quad:
         if (!item.bounds.intersects(inside)) break;
-        forEachShownBox(picture, item.bounds.intersect(inside), int(i), [&](const raster::PixelBox& b) {
+        forEachShownBox(picture, item.bounds.intersect(inside), i, [&](const raster::PixelBox& b) {
           surface.box = b;
           raster::drawQuad(surface, item.transform, item.rect, item.source, item.paint, item.shape);
         });

@@ -30,6 +30,7 @@ class SoftwareRenderer final : public RenderBackend, private NodeVisitor {
   // Drops cached placeholder cards (they are rebuilt on demand).
   void clearCaches() {
     std::fill(cardByTexture_.begin(), cardByTexture_.end(), CardMemo{});
+    ++cardGeneration_;
     cards_.clear();
     cardBytes_ = 0;
   }
@@ -73,9 +74,14 @@ class SoftwareRenderer final : public RenderBackend, private NodeVisitor {
     std::vector<int> topCover;
     int tilesWide = 0, tilesHigh = 0;
     bool anyCover = false;
+    // Per band of rows, the items that may touch it, in order (stencil steps in every band):
+    // drawing a band looks at those alone. Built as the picture is first drawn.
+    std::vector<std::vector<int>> bandItems;
+    bool indexed = false;
     void clear() {
       items.clear();
       footprints.clear();
+      indexed = false;
     }
   };
   struct Deferred {
@@ -96,9 +102,12 @@ class SoftwareRenderer final : public RenderBackend, private NodeVisitor {
 
   void record(Picture& picture, const raster::Surface& surface, Texture2D* texture, Node& root,
               const AffineTransform& parentToSurface);
-  void findCovers(Picture& picture, const raster::Surface& surface, const raster::PixelBox& area);
+  void indexBands(Picture& picture, const raster::Surface& surface);
+  void findCovers(Picture& picture, const std::vector<int>& band, const raster::Surface& surface,
+                  const raster::PixelBox& area);
   void replay(Picture& picture, raster::Surface& surface, const raster::PixelBox& area, bool fillBase);
-  void replayBand(Picture& picture, raster::Surface& surface, const raster::PixelBox& band, bool fillBase);
+  void replayBand(Picture& picture, const std::vector<int>& band, raster::Surface& surface,
+                  const raster::PixelBox& inside, bool fillBase);
   template <class Draw>
   void forEachShownBox(const Picture& picture, const raster::PixelBox& box, int index, Draw&& draw);
   std::vector<raster::PixelBox> changedBoxes(const std::vector<Footprint>& before,
@@ -133,6 +142,22 @@ class SoftwareRenderer final : public RenderBackend, private NodeVisitor {
   // solid colour) so that a change of picture shows in the footprint.
   void emit(const AffineTransform& toSurface, const Rect& rect, const raster::Source& source,
             const raster::Paint& paint, uint64_t sourceId, const raster::Shape& shape = raster::Shape());
+  // What a sprite drew last, and from what: the same inputs give the same quad, so an unchanged
+  // sprite is recorded again without working it out.
+  struct SpriteMemo {
+    const Node* node = nullptr;
+    const Texture2D* texture = nullptr;
+    uint64_t revision = 0;
+    uint64_t cardGeneration = 0;
+    AffineTransform toSurface;
+    Size content;
+    uint64_t looks = 0;  // paint, flips, whether a stencil clips it, the surface's size
+    Item item;
+    uint64_t digest = 0;
+    bool same(const SpriteMemo& o) const;
+  };
+  SpriteMemo& spriteMemo(const Node& node);
+  void recordAgain(const SpriteMemo& memo);
   void drawTexture(Texture2D* texture, const AffineTransform& nodeToSurface, const Size& content,
                    bool flipX, bool flipY, const raster::Paint& paint, const Rect* uvBar = nullptr,
                    const raster::Shape* shape = nullptr);
@@ -193,6 +218,9 @@ class SoftwareRenderer final : public RenderBackend, private NodeVisitor {
   };
   static constexpr int kMemoBits = 11;
   std::vector<CardMemo> cardByTexture_ = std::vector<CardMemo>(size_t(2) << kMemoBits);
+  uint64_t cardGeneration_ = 0;  // counts the times the cards were dropped
+  std::vector<SpriteMemo> spriteMemos_;  // one slot per set of sprites, picked by address
+  uint64_t quadDigest_ = 0;  // the last emitted quad's digest, before its stencil's
   size_t cardBytes_ = 0;
   size_t cardBudget_ = kDefaultCardBudget;
 };

@@ -46,6 +46,13 @@ struct Digest {
   void add(const std::string& text) { add(uint64_t(std::hash<std::string>{}(text))); }
 };
 
+// Equal bit for bit: what was worked out from one gives what is worked out from the other.
+bool sameBits(float a, float b) { return std::bit_cast<uint32_t>(a) == std::bit_cast<uint32_t>(b); }
+bool sameBits(const AffineTransform& x, const AffineTransform& y) {
+  return sameBits(x.a, y.a) && sameBits(x.b, y.b) && sameBits(x.c, y.c) && sameBits(x.d, y.d) &&
+         sameBits(x.tx, y.tx) && sameBits(x.ty, y.ty);
+}
+
 raster::Surface frameSurface(Image& image) {
   raster::Surface s = raster::Surface::of(image);
   s.opaque = true;
@@ -374,8 +381,13 @@ void SoftwareRenderer::clear(RenderTexture& rt, const Color4F& c) {
 
 void SoftwareRenderer::record(Picture& picture, const raster::Surface& surface, Texture2D* texture, Node& root,
                               const AffineTransform& parentToSurface) {
-  // Cards are dropped only between walks: a picture holds on to the cards it shows.
-  if (!target_ && cardBytes_ > cardBudget_) clearCaches();
+  // Cards and glyph samples are dropped only between walks: a picture holds on to what it shows.
+  if (!target_) {
+    if (cardBytes_ > cardBudget_) clearCaches();
+    ++walks_;
+    dropUnused();
+    sizeSpriteMemos();
+  }
   picture.clear();
   Target target;
   target.surface = surface;
@@ -480,7 +492,7 @@ void SoftwareRenderer::visit(Sprite& node) {
     now.looks = mix(now.looks, uint64_t(target_->surface.height));
     SpriteMemo& memo = spriteMemo(node);
     if (memo.same(now)) {
-      recordAgain(memo);
+      recordAgain(memo.item, memo.digest);
       return;
     }
     std::vector<Item>& items = target_->picture->items;
@@ -497,36 +509,39 @@ void SoftwareRenderer::visit(Sprite& node) {
 }
 
 bool SoftwareRenderer::SpriteMemo::same(const SpriteMemo& o) const {
-  auto bits = [](const AffineTransform& t) {
-    return std::array<uint32_t, 6>{std::bit_cast<uint32_t>(t.a), std::bit_cast<uint32_t>(t.b),
-                                   std::bit_cast<uint32_t>(t.c), std::bit_cast<uint32_t>(t.d),
-                                   std::bit_cast<uint32_t>(t.tx), std::bit_cast<uint32_t>(t.ty)};
-  };
   return node && node == o.node && texture == o.texture && revision == o.revision &&
-         cardGeneration == o.cardGeneration && looks == o.looks &&
-         std::bit_cast<uint32_t>(content.width) == std::bit_cast<uint32_t>(o.content.width) &&
-         std::bit_cast<uint32_t>(content.height) == std::bit_cast<uint32_t>(o.content.height) &&
-         bits(toSurface) == bits(o.toSurface);
+         cardGeneration == o.cardGeneration && looks == o.looks && sameBits(content.width, o.content.width) &&
+         sameBits(content.height, o.content.height) && sameBits(toSurface, o.toSurface);
 }
 
 SoftwareRenderer::SpriteMemo& SoftwareRenderer::spriteMemo(const Node& node) {
-  constexpr int kBits = 11;
-  if (spriteMemos_.empty()) spriteMemos_.resize(size_t(1) << kBits);
-  const size_t slot = size_t((uint64_t(reinterpret_cast<uintptr_t>(&node)) * 0x9E3779B97F4A7C15ull) >> (64 - kBits));
+  ++spritesWalked_;
+  const size_t slot = size_t((uint64_t(reinterpret_cast<uintptr_t>(&node)) * 0x9E3779B97F4A7C15ull) >> (64 - memoBits_));
   return spriteMemos_[slot];
 }
 
-// What emit does for a quad, from the memo.
-void SoftwareRenderer::recordAgain(const SpriteMemo& memo) {
+// Room for about twice as many sprites as the last walk drew, up to a limit: the slots grow with the
+// busiest scene and stay.
+void SoftwareRenderer::sizeSpriteMemos() {
+  constexpr int kFewestBits = 6, kMostBits = 11;
+  int bits = kFewestBits;
+  while (bits < kMostBits && (size_t(1) << bits) < 2 * spritesWalked_) ++bits;
+  spritesWalked_ = 0;
+  if (!spriteMemos_.empty() && bits <= memoBits_) return;
+  memoBits_ = std::max(bits, memoBits_);
+  spriteMemos_.assign(size_t(1) << memoBits_, SpriteMemo{});
+}
+
+// What emit does for a quad recorded before with this digest (its stencil's left out).
+void SoftwareRenderer::recordAgain(const Item& item, uint64_t digest) {
   Target& target = *target_;
-  uint64_t digest = memo.digest;
   if (!target.clipDigests.empty()) digest = mix(digest, target.clipDigests.back());
   std::vector<Footprint>& footprints = target.picture->footprints;
   if (footprints.empty() || footprints.back().node != owner_) footprints.push_back(Footprint{owner_, {}, 0});
   Footprint& own = footprints.back();
-  own.box = own.box.unite(memo.item.bounds);
+  own.box = own.box.unite(item.bounds);
   own.digest = mix(own.digest, digest);
-  target.picture->items.push_back(memo.item);
+  target.picture->items.push_back(item);
 }
 
 void SoftwareRenderer::visit(RenderTexture& node) { withChildren(node, [] {}); }
@@ -670,6 +685,10 @@ void SoftwareRenderer::visit(Label& node) {
     Color3B nc = node.getColor();
     raster::Paint labelPaint = paint(Color3B{mulByte(tc.r, nc.r), mulByte(tc.g, nc.g), mulByte(tc.b, nc.b)},
                                      mulByte(node.getDisplayedOpacity(), tc.a));
+    if (letters.empty() && !marking_) {
+      drawGlyphs(node, labelPaint);
+      return;
+    }
     Node* parent = node.getParent();
     uint8_t above = parent && parent->isCascadeOpacityEnabled() ? parent->getDisplayedOpacity() : 255;
     for (size_t i = 0; i < layout.glyphs.size(); ++i) {
@@ -695,6 +714,54 @@ void SoftwareRenderer::visit(Label& node) {
   });
 }
 
+// A label drawn by its glyphs alone: the same text, font, place and paint give the same quads.
+void SoftwareRenderer::drawGlyphs(const Label& label, const raster::Paint& p) {
+  const uint64_t looks = mix(uint64_t(p.r) | uint64_t(p.g) << 8 | uint64_t(p.b) << 16 | uint64_t(p.a) << 24 |
+                                 uint64_t(p.blend) << 32 | uint64_t(!target_->clipDigests.empty()) << 40,
+                             uint64_t(target_->surface.width) << 32 | uint64_t(uint32_t(target_->surface.height)));
+  const uint64_t generation = mix(samplesDropped_, text::freeType().fontNamesForgotten());
+  LabelMemo& memo = labelMemos_[&label];
+  memo.lastWalk = walks_;
+  if (recordLabelAgain(memo, label, looks, generation)) return;
+  memo.toSurface = current_;
+  memo.looks = looks;
+  memo.generation = generation;
+  memo.font = label.getFontFile();
+  memo.fontSize = label.getFontSize();
+  memo.glyphs = label.layout().glyphs;
+  memo.items.clear();
+  memo.digests.clear();
+  memo.samples.clear();
+  std::vector<Item>& items = target_->picture->items;
+  for (size_t i = 0; i < label.layout().glyphs.size(); ++i) {
+    const size_t before = items.size();
+    drawGlyph(label, i, current_, label.layout().glyphs[i].rect, p);
+    if (items.size() == before) continue;
+    memo.items.push_back(items.back());
+    memo.digests.push_back(quadDigest_);
+    memo.samples.push_back(lastSamples_);
+  }
+}
+
+bool SoftwareRenderer::recordLabelAgain(LabelMemo& memo, const Label& label, uint64_t looks, uint64_t generation) {
+  auto sameGlyphs = [](const std::vector<GlyphBox>& a, const std::vector<GlyphBox>& b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const GlyphBox& x, const GlyphBox& y) {
+      return x.codepoint == y.codepoint && sameBits(x.rect.origin.x, y.rect.origin.x) &&
+             sameBits(x.rect.origin.y, y.rect.origin.y) && sameBits(x.rect.size.width, y.rect.size.width) &&
+             sameBits(x.rect.size.height, y.rect.size.height);
+    });
+  };
+  const bool same = memo.looks == looks && memo.generation == generation && sameBits(memo.toSurface, current_) &&
+                    sameBits(memo.fontSize, label.getFontSize()) && memo.font == label.getFontFile() &&
+                    sameGlyphs(memo.glyphs, label.layout().glyphs);
+  if (!same) return false;
+  for (size_t i = 0; i < memo.items.size(); ++i) {
+    if (memo.samples[i]) memo.samples[i]->lastWalk = walks_;
+    recordAgain(memo.items[i], memo.digests[i]);
+  }
+  return true;
+}
+
 // ---- drawing helpers ----
 
 void SoftwareRenderer::drawGlyph(const Label& label, size_t index, const AffineTransform& toSurface,
@@ -714,8 +781,43 @@ void SoftwareRenderer::drawGlyph(const Label& label, size_t index, const AffineT
   src.coverage = bm->coverage.data();
   src.covWidth = bm->width;
   src.covHeight = bm->height;
-  emit(place.then(toSurface), Rect(0, 0, float(bm->width), float(bm->height)), src, p,
-       uint64_t(reinterpret_cast<uintptr_t>(bm)));
+  const AffineTransform t = place.then(toSurface);
+  const Rect rect(0, 0, float(bm->width), float(bm->height));
+  lastSamples_ = nullptr;
+  if (p.blend == raster::Blend::Over) {
+    lastSamples_ = &glyphSamples(t, rect, src);
+    src.sampled = &lastSamples_->samples;
+  }
+  emit(t, rect, src, p, uint64_t(reinterpret_cast<uintptr_t>(bm)));
+}
+
+SoftwareRenderer::GlyphSamples& SoftwareRenderer::glyphSamples(const AffineTransform& t, const Rect& rect,
+                                                               const raster::Source& src) {
+  const uintptr_t coverage = reinterpret_cast<uintptr_t>(src.coverage);
+  auto bits = [](float f) { return std::bit_cast<uint32_t>(f); };
+  const std::array<uint32_t, 14> key{uint32_t(coverage), uint32_t(uint64_t(coverage) >> 32), uint32_t(src.covWidth),
+                                     uint32_t(src.covHeight), bits(t.a), bits(t.b), bits(t.c), bits(t.d),
+                                     bits(t.tx), bits(t.ty), bits(rect.size.width), bits(rect.size.height),
+                                     uint32_t(target_->surface.width), uint32_t(target_->surface.height)};
+  Digest digest;
+  for (uint32_t k : key) digest.add(uint64_t(k));
+  GlyphSamples& entry = glyphSamples_[digest.value];
+  if (entry.lastWalk == 0 || entry.key != key) {
+    entry.key = key;
+    entry.samples = raster::sampleCoverage(target_->surface.width, target_->surface.height, t, rect, src);
+  }
+  entry.lastWalk = walks_;
+  return entry;
+}
+
+// Glyph samples and label memos not drawn for a while go, looked for now and then. A label memo
+// points at samples: one made before samples went is not used again.
+void SoftwareRenderer::dropUnused() {
+  constexpr uint64_t kKeptWalks = 32;
+  if (walks_ % kKeptWalks != 0) return;
+  if (std::erase_if(glyphSamples_, [&](const auto& entry) { return entry.second.lastWalk + kKeptWalks < walks_; }))
+    ++samplesDropped_;
+  std::erase_if(labelMemos_, [&](const auto& entry) { return entry.second.lastWalk + kKeptWalks < walks_; });
 }
 
 void SoftwareRenderer::drawTexture(Texture2D* tex, const AffineTransform& nodeToSurface, const Size& content,

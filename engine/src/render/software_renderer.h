@@ -4,12 +4,14 @@
 // The frame keeps what it showed: from one frame to the next only the boxes whose quads changed are
 // drawn again, and a window presents only those.
 #include <algorithm>
+#include <array>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
 #include "engine/assets.h"
 #include "engine/director.h"
+#include "engine/label.h"
 #include "engine/render_backend.h"
 #include "engine/visitor.h"
 #include "render/raster.h"
@@ -157,7 +159,31 @@ class SoftwareRenderer final : public RenderBackend, private NodeVisitor {
     bool same(const SpriteMemo& o) const;
   };
   SpriteMemo& spriteMemo(const Node& node);
-  void recordAgain(const SpriteMemo& memo);
+  void sizeSpriteMemos();
+  // A glyph's coverage as sampled where it lands, kept while it is drawn there.
+  struct GlyphSamples {
+    std::array<uint32_t, 14> key{};  // the coverage, its size, the transform, the rectangle, the surface
+    raster::SampledCoverage samples;
+    uint64_t lastWalk = 0;
+  };
+  GlyphSamples& glyphSamples(const AffineTransform& toSurface, const Rect& rect, const raster::Source& source);
+  void dropUnused();
+  // What a label without letter sprites drew last, and from what.
+  struct LabelMemo {
+    AffineTransform toSurface;
+    uint64_t looks = 0;  // paint, whether a stencil clips it, the surface's size
+    uint64_t generation = 0;  // of the glyph samples and the font names
+    std::string font;
+    float fontSize = 0;
+    std::vector<GlyphBox> glyphs;
+    std::vector<Item> items;
+    std::vector<uint64_t> digests;
+    std::vector<GlyphSamples*> samples;
+    uint64_t lastWalk = 0;
+  };
+  bool recordLabelAgain(LabelMemo& memo, const Label& label, uint64_t looks, uint64_t generation);
+  void drawGlyphs(const Label& label, const raster::Paint& paint);
+  void recordAgain(const Item& item, uint64_t digest);
   void drawTexture(Texture2D* texture, const AffineTransform& nodeToSurface, const Size& content,
                    bool flipX, bool flipY, const raster::Paint& paint, const Rect* uvBar = nullptr,
                    const raster::Shape* shape = nullptr);
@@ -218,8 +244,15 @@ class SoftwareRenderer final : public RenderBackend, private NodeVisitor {
   };
   static constexpr int kMemoBits = 11;
   std::vector<CardMemo> cardByTexture_ = std::vector<CardMemo>(size_t(2) << kMemoBits);
+  std::unordered_map<uint64_t, GlyphSamples> glyphSamples_;
+  uint64_t samplesDropped_ = 0;  // counts the times some glyph samples were dropped
+  GlyphSamples* lastSamples_ = nullptr;  // those of the last glyph drawn
+  std::unordered_map<const Node*, LabelMemo> labelMemos_;
+  uint64_t walks_ = 0;  // walks begun from outside any walk
   uint64_t cardGeneration_ = 0;  // counts the times the cards were dropped
   std::vector<SpriteMemo> spriteMemos_;  // one slot per set of sprites, picked by address
+  int memoBits_ = 0;
+  size_t spritesWalked_ = 0;  // sprites drawn since the last walk from outside began
   uint64_t quadDigest_ = 0;  // the last emitted quad's digest, before its stencil's
   size_t cardBytes_ = 0;
   size_t cardBudget_ = kDefaultCardBudget;

@@ -389,6 +389,7 @@ void SoftwareRenderer::record(Picture& picture, const raster::Surface& surface, 
     sizeSpriteMemos();
   }
   picture.clear();
+  picture.recording = ++recordings_;
   Target target;
   target.surface = surface;
   target.texture = texture;
@@ -479,57 +480,75 @@ void SoftwareRenderer::visit(Sprite& node) {
       drawTexture(tex, current_, node.getContentSize(), node.isFlippedX(), node.isFlippedY(), p);
       return;
     }
-    SpriteMemo now;
-    now.node = &node;
-    now.texture = tex;
-    now.revision = tex->revision();
-    now.cardGeneration = cardGeneration_;
-    now.toSurface = current_;
-    now.content = node.getContentSize();
-    now.looks = uint64_t(p.r) | uint64_t(p.g) << 8 | uint64_t(p.b) << 16 | uint64_t(p.a) << 24 |
-                uint64_t(p.blend) << 32 | uint64_t(node.isFlippedX()) << 40 | uint64_t(node.isFlippedY()) << 41 |
-                uint64_t(!target_->clipDigests.empty()) << 42 | uint64_t(target_->surface.width) << 43;
-    now.looks = mix(now.looks, uint64_t(target_->surface.height));
-    SpriteMemo& memo = spriteMemo(node);
-    if (memo.same(now)) {
-      recordAgain(memo.item, memo.digest);
+    SpriteMemo::Key key;
+    key.node = &node;
+    key.texture = tex;
+    key.revision = tex->revision();
+    key.cardGeneration = cardGeneration_;
+    key.looks = mix(uint64_t(p.r) | uint64_t(p.g) << 8 | uint64_t(p.b) << 16 | uint64_t(p.a) << 24 |
+                        uint64_t(p.blend) << 32 | uint64_t(node.isFlippedX()) << 40 |
+                        uint64_t(node.isFlippedY()) << 41 | uint64_t(!target_->clipDigests.empty()) << 42,
+                    uint64_t(target_->surface.width) << 32 | uint64_t(uint32_t(target_->surface.height)));
+    const Size content = node.getContentSize();
+    const AffineTransform& m = current_;
+    key.shape = {std::bit_cast<uint32_t>(m.a), std::bit_cast<uint32_t>(m.b), std::bit_cast<uint32_t>(m.c),
+                 std::bit_cast<uint32_t>(m.d), std::bit_cast<uint32_t>(m.tx), std::bit_cast<uint32_t>(m.ty),
+                 std::bit_cast<uint32_t>(content.width), std::bit_cast<uint32_t>(content.height)};
+    bool found = false;
+    SpriteMemo& memo = spriteMemo(key, found);
+    std::vector<Item>& items = target_->picture->items;
+    if (const Item* before = found ? recordedItem(memo.recording, memo.index) : nullptr) {
+      memo.recording = target_->picture->recording;
+      memo.index = uint32_t(items.size());
+      recordAgain(*before, memo.digest);  // from another picture: the one recorded has a new number
       return;
     }
-    std::vector<Item>& items = target_->picture->items;
     const size_t before = items.size();
-    drawTexture(tex, current_, now.content, node.isFlippedX(), node.isFlippedY(), p);
+    drawTexture(tex, current_, content, node.isFlippedX(), node.isFlippedY(), p);
     if (items.size() == before + 1) {
-      now.item = items.back();
-      now.digest = quadDigest_;
-      memo = now;
+      memo.key = key;
+      memo.recording = target_->picture->recording;
+      memo.index = uint32_t(before);
+      memo.digest = quadDigest_;
     } else {
-      memo.node = nullptr;
+      memo.key = SpriteMemo::Key{};
     }
   });
 }
 
-bool SoftwareRenderer::SpriteMemo::same(const SpriteMemo& o) const {
-  return node && node == o.node && texture == o.texture && revision == o.revision &&
-         cardGeneration == o.cardGeneration && looks == o.looks && sameBits(content.width, o.content.width) &&
-         sameBits(content.height, o.content.height) && sameBits(toSurface, o.toSurface);
-}
-
-SoftwareRenderer::SpriteMemo& SoftwareRenderer::spriteMemo(const Node& node) {
+SoftwareRenderer::SpriteMemo& SoftwareRenderer::spriteMemo(const SpriteMemo::Key& key, bool& found) {
   ++spritesWalked_;
-  const size_t slot = size_t((uint64_t(reinterpret_cast<uintptr_t>(&node)) * 0x9E3779B97F4A7C15ull) >> (64 - memoBits_));
-  return spriteMemos_[slot];
+  const size_t set =
+      size_t((uint64_t(reinterpret_cast<uintptr_t>(key.node)) * 0x9E3779B97F4A7C15ull) >> (64 - memoBits_));
+  SpriteMemo* ways = &spriteMemos_[set * 2];
+  found = true;
+  if (ways[0].key == key) return ways[0];
+  if (ways[1].key == key) return ways[1];
+  found = false;
+  // The sprite's own way is drawn again; else the way used last moves over and the older one goes.
+  if (ways[0].key.node == key.node) return ways[0];
+  if (ways[1].key.node == key.node) return ways[1];
+  ways[1] = ways[0];
+  ways[0].key = SpriteMemo::Key{};
+  return ways[0];
 }
 
-// Room for about twice as many sprites as the last walk drew, up to a limit: the slots grow with the
+// Sets for about twice as many sprites as the last walk drew, up to a limit: the memos grow with the
 // busiest scene and stay.
 void SoftwareRenderer::sizeSpriteMemos() {
-  constexpr int kFewestBits = 6, kMostBits = 11;
+  constexpr int kFewestBits = 5, kMostBits = 10;
   int bits = kFewestBits;
   while (bits < kMostBits && (size_t(1) << bits) < 2 * spritesWalked_) ++bits;
   spritesWalked_ = 0;
   if (!spriteMemos_.empty() && bits <= memoBits_) return;
   memoBits_ = std::max(bits, memoBits_);
-  spriteMemos_.assign(size_t(1) << memoBits_, SpriteMemo{});
+  spriteMemos_.assign(size_t(2) << memoBits_, SpriteMemo{});
+}
+
+const SoftwareRenderer::Item* SoftwareRenderer::recordedItem(uint64_t recording, uint32_t index) const {
+  for (const Picture* picture : {&shown_, &next_, &spare_})
+    if (picture->recording == recording) return index < picture->items.size() ? &picture->items[index] : nullptr;
+  return nullptr;
 }
 
 // What emit does for a quad recorded before with this digest (its stencil's left out).

@@ -80,6 +80,7 @@ class SoftwareRenderer final : public RenderBackend, private NodeVisitor {
     // drawing a band looks at those alone. Built as the picture is first drawn.
     std::vector<std::vector<int>> bandItems;
     bool indexed = false;
+    uint64_t recording = 0;  // counts the recordings of any picture
     void clear() {
       items.clear();
       footprints.clear();
@@ -145,20 +146,23 @@ class SoftwareRenderer final : public RenderBackend, private NodeVisitor {
   void emit(const AffineTransform& toSurface, const Rect& rect, const raster::Source& source,
             const raster::Paint& paint, uint64_t sourceId, const raster::Shape& shape = raster::Shape());
   // What a sprite drew last, and from what: the same inputs give the same quad, so an unchanged
-  // sprite is recorded again without working it out.
+  // sprite is recorded again from the picture it was last recorded into, while that still holds it.
   struct SpriteMemo {
-    const Node* node = nullptr;
-    const Texture2D* texture = nullptr;
-    uint64_t revision = 0;
-    uint64_t cardGeneration = 0;
-    AffineTransform toSurface;
-    Size content;
-    uint64_t looks = 0;  // paint, flips, whether a stencil clips it, the surface's size
-    Item item;
+    struct Key {
+      const Node* node = nullptr;
+      const Texture2D* texture = nullptr;
+      uint64_t revision = 0;
+      uint64_t cardGeneration = 0;
+      uint64_t looks = 0;  // paint, flips, whether a stencil clips it, the surface's size
+      std::array<uint32_t, 8> shape{};  // the transform to the surface and the content size, bit for bit
+      bool operator==(const Key&) const = default;
+    } key;
+    uint64_t recording = 0;  // the picture recording holding its quad, and where
+    uint32_t index = 0;
     uint64_t digest = 0;
-    bool same(const SpriteMemo& o) const;
   };
-  SpriteMemo& spriteMemo(const Node& node);
+  // The memo of the sprite, found or made room for (its key still to be set then).
+  SpriteMemo& spriteMemo(const SpriteMemo::Key& key, bool& found);
   void sizeSpriteMemos();
   // A glyph's coverage as sampled where it lands, kept while it is drawn there.
   struct GlyphSamples {
@@ -184,6 +188,7 @@ class SoftwareRenderer final : public RenderBackend, private NodeVisitor {
   bool recordLabelAgain(LabelMemo& memo, const Label& label, uint64_t looks, uint64_t generation);
   void drawGlyphs(const Label& label, const raster::Paint& paint);
   void recordAgain(const Item& item, uint64_t digest);
+  const Item* recordedItem(uint64_t recording, uint32_t index) const;
   void drawTexture(Texture2D* texture, const AffineTransform& nodeToSurface, const Size& content,
                    bool flipX, bool flipY, const raster::Paint& paint, const Rect* uvBar = nullptr,
                    const raster::Shape* shape = nullptr);
@@ -249,8 +254,9 @@ class SoftwareRenderer final : public RenderBackend, private NodeVisitor {
   GlyphSamples* lastSamples_ = nullptr;  // those of the last glyph drawn
   std::unordered_map<const Node*, LabelMemo> labelMemos_;
   uint64_t walks_ = 0;  // walks begun from outside any walk
+  uint64_t recordings_ = 0;
   uint64_t cardGeneration_ = 0;  // counts the times the cards were dropped
-  std::vector<SpriteMemo> spriteMemos_;  // one slot per set of sprites, picked by address
+  std::vector<SpriteMemo> spriteMemos_;  // two ways per set of sprites, the set picked by address
   int memoBits_ = 0;
   size_t spritesWalked_ = 0;  // sprites drawn since the last walk from outside began
   uint64_t quadDigest_ = 0;  // the last emitted quad's digest, before its stencil's

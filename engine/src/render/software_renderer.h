@@ -255,7 +255,9 @@ class SoftwareRenderer final : public RenderBackend, private NodeVisitor {
   std::unordered_map<const Node*, LabelMemo> labelMemos_;
   uint64_t walks_ = 0;  // walks begun from outside any walk
   uint64_t recordings_ = 0;
-  uint64_t cardGeneration_ = 0;  // counts the times the cards were dropped
+  // Counts the times the cards were dropped: sprite memos hold pictures that point into them, so
+  // whatever frees a card a picture may show counts here.
+  uint64_t cardGeneration_ = 0;
   std::vector<SpriteMemo> spriteMemos_;  // two ways per set of sprites, the set picked by address
   int memoBits_ = 0;
   size_t spritesWalked_ = 0;  // sprites drawn since the last walk from outside began

@@ -31,7 +31,8 @@ TEST_F(StageEndsTest, TimesEachEndFromTheTouchBeforeIt) {
   playtest::expectStageEnds(d, rows);
 
   const playtest::StageEnd late[] = {{"first", "sound", "\"done.mp3\"", 1.0}};
-  EXPECT_NONFATAL_FAILURE(playtest::expectStageEnds(d, late), "ended 2");
+  // The sound comes two seconds after the tap went down, 1.983 s after it came up a frame later.
+  EXPECT_NONFATAL_FAILURE(playtest::expectStageEnds(d, late), "stage \"first\" ended 1.98");
   const playtest::StageEnd third[] = {rows[0], rows[1], {"third", "sound", "\"done.mp3\"", 2.0}};
   EXPECT_NONFATAL_FAILURE(playtest::expectStageEnds(d, third), "stage \"third\": no sound event");
 }

@@ -4,6 +4,9 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cstdlib>
+
+#include <unistd.h>
 
 #include "bench_support.h"
 #include "card_scene.h"
@@ -60,7 +63,10 @@ void BM_ColouringStroke300(benchmark::State& state) {
 }
 BENCHMARK(BM_ColouringStroke300)->Unit(benchmark::kMicrosecond);
 
+// The snapshots go to memory where the machine has a memory file system (as the PNG benchmark's):
+// the wait for a disk to take the files is the disk's.
 void BM_ColouringDoneSnapshots(benchmark::State& state) {
+  if (::access("/dev/shm", W_OK) == 0) ::setenv("TMPDIR", "/dev/shm", 1);
   engine::testing::Driver d;
   D* page = openWithPencil(d);
   if (!page) {

@@ -1,38 +1,34 @@
 // Time to draw one 1024 x 768 frame of 440 placeholder sprites, as a busy activity screen has:
 // a full-screen background, many props at their own size and a few scaled or turned. Drawn whole,
 // then as the window draws it: brought up to date after one 100 x 100 card moved, and with
-// nothing changed; and the three in turn, for their shares of one another.
+// nothing changed; and the three in turn, for their shares of one another. Then what comes on top
+// of whole frames: a new renderer's first frame, thirty labels, a PNG of the frame.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cstdio>
+#include <memory>
 #include <string>
+#include <vector>
 
+#include <unistd.h>
+
+#include "bench_main.h"
+#include "card_scene.h"
 #include "engine/director.h"
+#include "engine/label.h"
 #include "engine/sprite.h"
 #include "render/software_renderer.h"
 
 namespace {
 
-engine::Scene* buildScene() {
-  engine::Scene* scene = engine::Scene::create();
-  scene->addChild(engine::Sprite::createWithTexture(engine::Texture2D::create("Bench_Bg.png", 1024, 768)));
-  scene->getChildren().back()->setPosition(512, 384);
-  for (int i = 1; i < 440; ++i) {
-    int w = 24 + (i * 37) % 137, h = 24 + (i * 53) % 121;
-    auto* tex = engine::Texture2D::create("Bench_Prop_" + std::to_string(i % 120) + ".png", w, h);
-    auto* sprite = engine::Sprite::createWithTexture(tex);
-    sprite->setPosition(float((i * 97) % 1024), float((i * 61) % 768));
-    if (i % 10 == 0) sprite->setRotation(float(i % 90));
-    if (i % 10 == 5) sprite->setScale(0.7f);
-    sprite->setOpacity(i % 7 == 0 ? 180 : 255);
-    scene->addChild(sprite, i % 5);
-  }
-  return scene;
-}
+using Clock = std::chrono::steady_clock;
+
+double since(Clock::time_point t0) { return std::chrono::duration<double>(Clock::now() - t0).count(); }
 
 void BM_RenderFrame(benchmark::State& state) {
   engine::Director::instance().setFrameSize(1024, 768);
-  engine::RefPtr<engine::Scene> scene(buildScene());
+  engine::RefPtr<engine::Scene> scene(benchscene::cardScene());
   engine::drainAutoreleasePool();
   engine::render::SoftwareRenderer renderer;
   engine::Image frame;
@@ -41,7 +37,7 @@ void BM_RenderFrame(benchmark::State& state) {
     renderer.drawScene(scene.get(), frame);
     benchmark::DoNotOptimize(frame.rgba.data());
   }
-  state.counters["sprites"] = 440;
+  state.counters["sprites"] = benchscene::kCards;
 }
 BENCHMARK(BM_RenderFrame)->Unit(benchmark::kMillisecond);
 
@@ -53,7 +49,7 @@ struct RunningScene {
   RunningScene() {
     engine::Director& director = engine::Director::instance();
     director.setFrameSize(1024, 768);
-    engine::Scene* scene = buildScene();
+    engine::Scene* scene = benchscene::cardScene();
     card = engine::Sprite::createWithTexture(engine::Texture2D::create("Bench_Moving.png", 100, 100));
     card->setPosition(500, 400);
     scene->addChild(card, 2);
@@ -87,7 +83,6 @@ BENCHMARK(BM_RenderFrameUnchanged)->Unit(benchmark::kMicrosecond);
 // The three frames in turn, so that their shares come from the same moments of a busy machine:
 // a frame after one card moved against a whole frame, and an unchanged frame against the moved one.
 void BM_RenderFrameShares(benchmark::State& state) {
-  using Clock = std::chrono::steady_clock;
   RunningScene running;
   engine::Image whole;
   engine::Scene* scene = engine::Director::instance().getRunningScene();
@@ -112,6 +107,99 @@ void BM_RenderFrameShares(benchmark::State& state) {
 }
 BENCHMARK(BM_RenderFrameShares)->Unit(benchmark::kMillisecond);
 
+// The first frame of a new renderer showing a newly built scene of pictures shown before, against
+// the steady frame after it. The time is the first frame's.
+void BM_RenderFirstFrame(benchmark::State& state) {
+  engine::Director::instance().setFrameSize(1024, 768);
+  benchscene::WholeFrame before;  // the pictures have been shown once
+  double first = 0, steady = 0;
+  for (auto _ : state) {
+    engine::RefPtr<engine::Scene> scene(benchscene::cardScene());
+    engine::drainAutoreleasePool();
+    auto renderer = std::make_unique<engine::render::SoftwareRenderer>();
+    engine::Image frame;
+    auto t0 = Clock::now();
+    renderer->drawScene(scene.get(), frame);
+    const double firstFrame = since(t0);
+    t0 = Clock::now();
+    renderer->drawScene(scene.get(), frame);
+    steady += since(t0);
+    first += firstFrame;
+    state.SetIterationTime(firstFrame);
+  }
+  state.counters["first_of_steady"] = first / steady;
+}
+BENCHMARK(BM_RenderFirstFrame)->Unit(benchmark::kMillisecond)->UseManualTime();
+
+// Thirty labels of twenty characters over the card scene, each frame drawn whole; with the
+// argument 1 every label's text changes before each frame. The time is the frame with the labels;
+// labels_add is what they add to the same frame without them, drawn in turn by the same renderer.
+void BM_RenderFrameThirtyLabels(benchmark::State& state) {
+  engine::Director::instance().setFrameSize(1024, 768);
+  const bool changing = state.range(0) != 0;
+  engine::RefPtr<engine::Scene> bare(benchscene::cardScene()), labelled(benchscene::cardScene());
+  std::vector<engine::Label*> labels;
+  auto textOf = [](int i, int turn) { return "Label number " + std::to_string(i) + (turn % 2 ? " odd!" : " even"); };
+  for (int i = 0; i < 30; ++i) {
+    engine::Label* label = engine::Label::createWithTTF(textOf(i, 0), "arial.ttf", 28);
+    label->setPosition(float(40 + (i % 3) * 330), float(30 + (i / 3) * 74));
+    label->setAnchorPoint(engine::Vec2(0, 0));
+    label->setTextColor(engine::Color4B(20 + i * 7, 40, 200 - i * 5, 255));
+    labelled->addChild(label, 6);
+    labels.push_back(label);
+  }
+  engine::drainAutoreleasePool();
+  engine::render::SoftwareRenderer renderer;
+  engine::Image frame;
+  renderer.drawScene(bare.get(), frame);
+  renderer.drawScene(labelled.get(), frame);
+  double without = 0, with = 0;
+  int turn = 0;
+  for (auto _ : state) {
+    auto t0 = Clock::now();
+    renderer.drawScene(bare.get(), frame);
+    const double bareFrame = since(t0);
+    if (changing) {
+      ++turn;
+      for (int i = 0; i < 30; ++i) labels[size_t(i)]->setString(textOf(i, turn));
+    }
+    t0 = Clock::now();
+    renderer.drawScene(labelled.get(), frame);
+    const double labelledFrame = since(t0);
+    without += bareFrame;
+    with += labelledFrame;
+    state.SetIterationTime(labelledFrame);
+    benchmark::DoNotOptimize(frame.rgba.data());
+  }
+  state.counters["labels_add"] = (with - without) / without;
+}
+BENCHMARK(BM_RenderFrameThirtyLabels)->ArgName("changing")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseManualTime();
+
+// A screenshot: the whole frame written as a PNG file, against the whole frame drawn in turn. The
+// file goes to memory where the machine has a memory file system: the wait for a disk to take the
+// bytes is the disk's, not the encoder's.
+void BM_WritePngOfFrame(benchmark::State& state) {
+  engine::Director::instance().setFrameSize(1024, 768);
+  benchscene::WholeFrame whole;
+  const std::string folder = ::access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp";
+  const std::string path = folder + "/kidsgame-bench-" + std::to_string(::getpid()) + ".png";
+  double frames = 0, writes = 0;
+  for (auto _ : state) {
+    frames += whole.seconds();
+    const auto t0 = Clock::now();
+    if (!engine::writePng(path, whole.frame())) {
+      state.SkipWithError("the PNG could not be written");
+      break;
+    }
+    const double write = since(t0);
+    writes += write;
+    state.SetIterationTime(write);
+  }
+  std::remove(path.c_str());
+  state.counters["png_in_frames"] = writes / frames;
+}
+BENCHMARK(BM_WritePngOfFrame)->Unit(benchmark::kMillisecond)->UseManualTime();
+
 }  // namespace
 
-BENCHMARK_MAIN();
+KIDSGAME_BENCHMARK_MAIN();

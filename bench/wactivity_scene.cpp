@@ -3,7 +3,13 @@
 // drawing surface in one move, and the Done tap's three snapshots.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
+#include <cstdlib>
+
+#include <unistd.h>
+
 #include "bench_support.h"
+#include "card_scene.h"
 #include "engine/engine.h"
 #include "engine/render_backend.h"
 #include "engine/testing.h"
@@ -57,17 +63,31 @@ void BM_ColouringStroke300(benchmark::State& state) {
 }
 BENCHMARK(BM_ColouringStroke300)->Unit(benchmark::kMicrosecond);
 
+// The snapshots go to memory where the machine has a memory file system (as the PNG benchmark's):
+// the wait for a disk to take the files is the disk's.
 void BM_ColouringDoneSnapshots(benchmark::State& state) {
+  if (::access("/dev/shm", W_OK) == 0) ::setenv("TMPDIR", "/dev/shm", 1);
   engine::testing::Driver d;
   D* page = openWithPencil(d);
   if (!page) {
     state.SkipWithError("the colouring page did not open");
     return;
   }
-  for (auto _ : state) page->Click_Photo();
+  // Counted in whole frames of the renderer's card scene, timed in turn with the snapshots.
+  benchscene::WholeFrame whole;
+  double frames = 0, snapshots = 0;
+  for (auto _ : state) {
+    frames += whole.seconds();
+    const auto t0 = std::chrono::steady_clock::now();
+    page->Click_Photo();
+    const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    snapshots += took;
+    state.SetIterationTime(took);
+  }
+  state.counters["in_frames"] = snapshots / frames;
   engine::Director::instance().setRenderBackend(nullptr);
 }
-BENCHMARK(BM_ColouringDoneSnapshots)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_ColouringDoneSnapshots)->Unit(benchmark::kMillisecond)->Iterations(20)->UseManualTime();
 
 }  // namespace
 

@@ -10,9 +10,9 @@
 namespace engine {
 
 // How a placeholder card shows, from the catalogue's optional fifth column: a plain card with its
-// name in the middle; a dimming backdrop ("translucent"), drawn see-through; or a plain card with its
-// name along its top or bottom edge ("name-top", "name-bottom"), clear of what its screen puts over
-// the middle.
+// name along its top edge (as "name-top" says too); a dimming backdrop ("translucent"), drawn
+// see-through; or a card with its name along its bottom edge ("name-bottom"), clear of what its
+// screen puts over its top.
 enum class CardLook { Plain, Translucent, NameTop, NameBottom };
 
 class AssetCatalogue {
@@ -36,7 +36,13 @@ class AssetCatalogue {
   // Logs one "asset missing" event per name (repeats are not logged again) and records it.
   void reportMissing(const std::string& name);
   const std::vector<std::string>& missing() const { return missing_; }
-  void clearMissing() { missing_.clear(); }
+  // Logs one "asset unreadable" event per name, with why: a file that is there but cannot be used.
+  void reportUnreadable(const std::string& name, const std::string& why);
+  // Forgets what was reported, so that a new launch reports it again.
+  void clearReported() {
+    missing_.clear();
+    unreadable_.clear();
+  }
 
   // Loads the catalogue files from a directory (done once on first use from the packaged assets).
   void load(const std::string& catalogueDir);
@@ -46,6 +52,7 @@ class AssetCatalogue {
   AssetCatalogue() = default;
   struct Data;
   std::vector<std::string> missing_;
+  std::vector<std::string> unreadable_;
 };
 
 }  // namespace engine

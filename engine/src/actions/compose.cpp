@@ -37,7 +37,8 @@ class Sequence final : public FiniteTimeAction {
     double total = 0.0;
     for (const FinitePtr& s : steps_) {
       starts_.push_back(total);
-      total += double(s->getDuration());
+      lengths_.push_back(double(s->getDuration()));
+      total += lengths_.back();
     }
     duration_ = float(total);
   }
@@ -58,7 +59,7 @@ class Sequence final : public FiniteTimeAction {
       if (currentRunning_) {
         FiniteTimeAction& step = *steps_[size_t(current_)];
         const double local = s - starts_[size_t(current_)];
-        const double length = double(step.getDuration());
+        const double length = lengths_[size_t(current_)];
         if (!atEnd && local < length) {
           step.updateSeconds(local);
           return;
@@ -86,6 +87,7 @@ class Sequence final : public FiniteTimeAction {
  private:
   std::vector<FinitePtr> steps_;
   std::vector<double> starts_;
+  std::vector<double> lengths_;  // the steps' durations, which never change
   int current_ = -1;
   bool currentRunning_ = false;
 };

@@ -202,9 +202,15 @@ void AssetCatalogue::reportMissing(const std::string& name) {
   EventStream::instance().emit("asset", "missing " + EventStream::quote(name));
 }
 
+void AssetCatalogue::reportUnreadable(const std::string& name, const std::string& why) {
+  if (std::find(unreadable_.begin(), unreadable_.end(), name) != unreadable_.end()) return;
+  unreadable_.push_back(name);
+  EventStream::instance().emit("asset", "unreadable " + EventStream::quote(name) + ": " + why);
+}
+
 void AssetCatalogue::reset() {
   data() = CatalogueData{};
-  missing_.clear();
+  clearReported();
 }
 
 }  // namespace engine

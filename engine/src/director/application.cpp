@@ -70,7 +70,7 @@ void resetProcess() {
   AudioEngine::reset();
   Store::instance().reset();
   TextureCache::instance().removeAllTextures();
-  AssetCatalogue::instance().clearMissing();
+  AssetCatalogue::instance().clearReported();
   resetRandom();
   ParticleSystem::resetRandom();
   for (void (*hook)() : resetHooks()) hook();

@@ -7,7 +7,6 @@
 
 #include "engine/assets.h"
 #include "engine/files.h"
-#include "engine/log.h"
 #include "engine/visitor.h"
 #include "particles/plist.h"
 
@@ -135,7 +134,8 @@ bool ParticleSystem::initWithFile(const std::string& plistFile) {
   std::string error;
   std::optional<PlistDict> dict = parsePlistDict(FileUtils::instance().getStringFromFile(path), error);
   if (!dict) {
-    log("particles: \"%s\" is not a usable property list: %s", plistFile.c_str(), error.c_str());
+    AssetCatalogue::instance().reportUnreadable(plistFile,
+                                                "not a property list with a dictionary (" + error + ")");
     return false;
   }
   ParticleConfigLoader{*dict}.apply(*this);

@@ -1,6 +1,7 @@
 #pragma once
 // The top-level dictionary of an XML property list, as text values by key. Nested dictionaries
-// and arrays are skipped: particle files are flat.
+// and arrays are read (a designer's list may hold them) but kept as empty values: particle keys
+// are all at the top level.
 #include <map>
 #include <optional>
 #include <string>

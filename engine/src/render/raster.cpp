@@ -125,11 +125,17 @@ struct SolidSampler {
   Texel operator()(int64_t, int64_t) const { return colour; }
 };
 
+// Texels are read through the source's rows: a picture may keep only its distinct ones.
+inline const uint8_t* texelAt(const Source& src, int x, int y) {
+  return src.row(y) + size_t(x) * 4;
+}
+
 struct NearestSampler {
-  const Image* image;
+  const Source* src;
   Paint paint;
   Texel operator()(int64_t u, int64_t v) const {
-    return tinted(image->pixel(texelIndex(u, image->width), texelIndex(v, image->height)), paint);
+    const Image& img = *src->image;
+    return tinted(texelAt(*src, texelIndex(u, img.width), texelIndex(v, img.height)), paint);
   }
 };
 
@@ -139,14 +145,15 @@ struct Taps {
   uint32_t w[4];
 };
 
-inline Taps tapsAt(const Image& img, int64_t u, int64_t v) {
+inline Taps tapsAt(const Source& src, int64_t u, int64_t v) {
+  const Image& img = *src.image;
   int64_t fu = u - kHalf, fv = v - kHalf;
   uint32_t wx = weight8(fu), wy = weight8(fv);
   int x0 = std::clamp(int(fu >> kFrac), 0, img.width - 1), x1 = std::min(x0 + 1, img.width - 1);
   int y0 = std::clamp(int(fv >> kFrac), 0, img.height - 1), y1 = std::min(y0 + 1, img.height - 1);
   if (fu < 0) x1 = x0;
   if (fv < 0) y1 = y0;
-  return {{img.pixel(x0, y0), img.pixel(x1, y0), img.pixel(x0, y1), img.pixel(x1, y1)},
+  return {{texelAt(src, x0, y0), texelAt(src, x1, y0), texelAt(src, x0, y1), texelAt(src, x1, y1)},
           {(256 - wx) * (256 - wy), wx * (256 - wy), (256 - wx) * wy, wx * wy}};
 }
 
@@ -158,21 +165,21 @@ inline uint32_t lerpPacked(uint32_t a, uint32_t b, uint32_t w) {
 }
 
 struct OpaqueBilinearSampler {
-  const Image* image;
+  const Source* src;
   Paint paint;
   Texel operator()(int64_t u, int64_t v) const {
     int64_t fu = u - kHalf, fv = v - kHalf;
     uint32_t wx = weight8(fu), wy = weight8(fv);
-    const Image& img = *image;
+    const Image& img = *src->image;
     int x0 = std::clamp(int(fu >> kFrac), 0, img.width - 1), x1 = std::min(x0 + 1, img.width - 1);
     int y0 = std::clamp(int(fv >> kFrac), 0, img.height - 1), y1 = std::min(y0 + 1, img.height - 1);
     if (fu < 0) x1 = x0;
     if (fv < 0) y1 = y0;
     uint32_t p00, p10, p01, p11;
-    std::memcpy(&p00, img.pixel(x0, y0), 4);
-    std::memcpy(&p10, img.pixel(x1, y0), 4);
-    std::memcpy(&p01, img.pixel(x0, y1), 4);
-    std::memcpy(&p11, img.pixel(x1, y1), 4);
+    std::memcpy(&p00, texelAt(*src, x0, y0), 4);
+    std::memcpy(&p10, texelAt(*src, x1, y0), 4);
+    std::memcpy(&p01, texelAt(*src, x0, y1), 4);
+    std::memcpy(&p11, texelAt(*src, x1, y1), 4);
     uint32_t c = lerpPacked(lerpPacked(p00, p10, wx), lerpPacked(p01, p11, wx), wy);
     return {mul8(c & 0xFF, paint.r), mul8((c >> 8) & 0xFF, paint.g), mul8((c >> 16) & 0xFF, paint.b), paint.a};
   }
@@ -180,10 +187,10 @@ struct OpaqueBilinearSampler {
 
 // Bilinear on premultiplied values, so transparent neighbours do not darken edges.
 struct BilinearSampler {
-  const Image* image;
+  const Source* src;
   Paint paint;
   Texel operator()(int64_t u, int64_t v) const {
-    Taps t = tapsAt(*image, u, v);
+    Taps t = tapsAt(*src, u, v);
     uint64_t a = 0, r = 0, g = 0, b = 0;
     for (int i = 0; i < 4; ++i) {
       uint64_t wa = uint64_t(t.w[i]) * t.p[i][3];  // up to 65536 * 255
@@ -519,14 +526,18 @@ void blendPixel(uint8_t* dst, uint8_t r, uint8_t g, uint8_t b, uint8_t a, Blend 
   }
 }
 
-void drawQuad(Surface& s, const AffineTransform& t, const Rect& r, const Source& src, const Paint& p,
-              const Shape& shape) {
-  if (s.width <= 0 || s.height <= 0 || (!s.rgba && p.blend != Blend::Mark)) return;
-  if (!(r.size.width > 0) || !(r.size.height > 0)) return;
-  if (src.image && src.image->empty()) return;
-  if (src.coverage && (src.covWidth <= 0 || src.covHeight <= 0)) return;
+namespace {
+
+// The rows a quad touches within the surface's box and the mapping of its pixels to source points;
+// false when it draws nothing.
+bool setUpQuad(const Surface& s, const AffineTransform& t, const Rect& r, const Source& src, const Paint& p,
+               Mapping& m, int& rowBegin, int& rowEnd) {
+  if (s.width <= 0 || s.height <= 0 || (!s.rgba && p.blend != Blend::Mark)) return false;
+  if (!(r.size.width > 0) || !(r.size.height > 0)) return false;
+  if (src.image && src.image->empty()) return false;
+  if (src.coverage && (src.covWidth <= 0 || src.covHeight <= 0)) return false;
   double det = double(t.a) * t.d - double(t.b) * t.c;
-  if (!std::isfinite(det) || std::abs(det) < 1e-9) return;
+  if (!std::isfinite(det) || std::abs(det) < 1e-9) return false;
 
   // Rows touched: the box of the four corners, clipped to the surface.
   double ys[4];
@@ -534,20 +545,19 @@ void drawQuad(Surface& s, const AffineTransform& t, const Rect& r, const Source&
                            {r.getMinX(), r.getMaxY()}, {r.getMaxX(), r.getMaxY()}};
   for (int i = 0; i < 4; ++i) {
     ys[i] = double(t.b) * corners[i].x + double(t.d) * corners[i].y + t.ty;
-    if (!std::isfinite(ys[i])) return;
+    if (!std::isfinite(ys[i])) return false;
   }
   const double yMin = std::clamp(*std::min_element(ys, ys + 4), -1e9, 1e9);
   const double yMax = std::clamp(*std::max_element(ys, ys + 4), -1e9, 1e9);
-  int rowBegin = clampToInt(floorOf(yMin), std::max(s.box.y0, 0), s.height);
-  int rowEnd = clampToInt(ceilOf(yMax), 0, std::min(s.box.y1, s.height));
-  if (rowBegin >= rowEnd) return;
+  rowBegin = clampToInt(floorOf(yMin), std::max(s.box.y0, 0), s.height);
+  rowEnd = clampToInt(ceilOf(yMax), 0, std::min(s.box.y1, s.height));
+  if (rowBegin >= rowEnd) return false;
   double xs[4];
   for (int i = 0; i < 4; ++i) xs[i] = double(t.a) * corners[i].x + double(t.c) * corners[i].y + t.tx;
   if (*std::max_element(xs, xs + 4) < double(s.box.x0) - 1 || *std::min_element(xs, xs + 4) > double(s.box.x1) + 1)
-    return;
+    return false;
 
   // Surface pixel centre -> source point.
-  Mapping m;
   m.dudx = t.d / det;
   m.dudy = -t.c / det;
   m.dvdx = -t.b / det;
@@ -559,7 +569,116 @@ void drawQuad(Surface& s, const AffineTransform& t, const Rect& r, const Source&
   double px = 0.5 - t.tx, py = 0.5 - t.ty;
   m.u0 = m.dudx * px + m.dudy * py;
   m.v0 = m.dvdx * px + m.dvdy * py;
-  if (!std::isfinite(m.u0) || !std::isfinite(m.v0)) return;
+  return std::isfinite(m.u0) && std::isfinite(m.v0);
+}
+
+// One colour over an opaque destination row at per-pixel coverage times an opacity: the same
+// blend as overOpaque, four pixels at a time where SSE2 is there.
+void blendRowCoverage(uint8_t* __restrict d, const uint8_t* __restrict coverage, int n, uint32_t colour,
+                      uint32_t opacity) {
+  int i = 0;
+#if defined(__SSE2__)
+  const __m128i zero = _mm_setzero_si128(), opaque = _mm_set1_epi32(int32_t(0xFF000000u));
+  const __m128i source = _mm_unpacklo_epi8(_mm_set1_epi32(int32_t(colour)), zero);
+  const __m128i scale = _mm_set1_epi16(int16_t(opacity + 1)), full = _mm_set1_epi16(256);
+  for (; i + 4 <= n; i += 4) {
+    uint32_t four;
+    std::memcpy(&four, coverage + i, 4);
+    if (four == 0) continue;
+    // a = c * opacity / 255 as mul8 takes it, then the weight a + a / 128 of overOpaque.
+    __m128i a = _mm_srli_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(_mm_cvtsi32_si128(int32_t(four)), zero), scale), 8);
+    __m128i w = _mm_add_epi16(a, _mm_srli_epi16(a, 7));
+    __m128i pairs = _mm_unpacklo_epi16(w, w);
+    __m128i wLo = _mm_unpacklo_epi32(pairs, pairs), wHi = _mm_unpackhi_epi32(pairs, pairs);
+    __m128i dv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + size_t(i) * 4));
+    __m128i lo = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(source, wLo),
+                                              _mm_mullo_epi16(_mm_unpacklo_epi8(dv, zero), _mm_sub_epi16(full, wLo))), 8);
+    __m128i hi = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(source, wHi),
+                                              _mm_mullo_epi16(_mm_unpackhi_epi8(dv, zero), _mm_sub_epi16(full, wHi))), 8);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(d + size_t(i) * 4), _mm_or_si128(_mm_packus_epi16(lo, hi), opaque));
+  }
+#endif
+  for (; i < n; ++i) {
+    const uint32_t a = mul8(coverage[i], opacity);
+    if (a == 255) {
+      const uint32_t out = colour | 0xFF000000u;
+      std::memcpy(d + size_t(i) * 4, &out, 4);
+    } else if (a != 0) {
+      overOpaque(d + size_t(i) * 4, colour, a);
+    }
+  }
+}
+
+// Coverage sampled before, drawn over the surface: the pixels of no coverage are left out.
+void fillSampledOver(Surface& s, int rowBegin, int rowEnd, const SampledCoverage& sampled, const Paint& p) {
+  const int first = std::max(rowBegin, sampled.rowBegin);
+  const int last = std::min(rowEnd, sampled.rowBegin + int(sampled.rows.size()));
+  const uint32_t colour = uint32_t(p.r) | uint32_t(p.g) << 8 | uint32_t(p.b) << 16;
+  for (int y = first; y < last; ++y) {
+    const SampledCoverage::Row& row = sampled.rows[size_t(y - sampled.rowBegin)];
+    const int xBegin = std::max(row.begin, s.box.x0), xEnd = std::min(row.end, s.box.x1);
+    if (xBegin >= xEnd) continue;
+    const size_t rowIndex = size_t(y) * s.width;
+    const uint8_t* clip = s.clip ? s.clip + rowIndex : nullptr;
+    const uint8_t* values = sampled.values.data() + row.offset - row.begin;
+    if (s.opaque && !clip) {
+      blendRowCoverage(s.rgba + (rowIndex + size_t(xBegin)) * 4, values + xBegin, xEnd - xBegin, colour, p.a);
+      continue;
+    }
+    for (int x = xBegin; x < xEnd; ++x) {
+      if (clip && !clip[x]) continue;
+      writeOver(s.rgba + (rowIndex + size_t(x)) * 4, Texel{p.r, p.g, p.b, mul8(values[x], p.a)});
+    }
+  }
+}
+
+}  // namespace
+
+SampledCoverage sampleCoverage(int width, int height, const AffineTransform& t, const Rect& r, const Source& src) {
+  SampledCoverage out;
+  Surface s;
+  s.width = width;
+  s.height = height;
+  s.box = PixelBox{0, 0, width, height};
+  Mapping m;
+  int rowBegin = 0, rowEnd = 0;
+  const Paint whole;
+  if (!src.coverage || !setUpQuad(s, t, r, src, Paint{255, 255, 255, 255, Blend::Mark}, m, rowBegin, rowEnd))
+    return out;
+  const CoverageSampler sample{src.coverage, src.covWidth, src.covHeight, whole};
+  out.rowBegin = rowBegin;
+  out.rows.resize(size_t(rowEnd - rowBegin));
+  std::vector<uint8_t> line;
+  for (int y = rowBegin; y < rowEnd; ++y) {
+    SampledCoverage::Row& row = out.rows[size_t(y - rowBegin)];
+    row.offset = uint32_t(out.values.size());
+    Span span;
+    if (!rowSpan(m, r, y, s.width, s.box, span)) continue;
+    line.clear();
+    int64_t u = span.u, v = span.v;
+    for (int x = span.begin; x < span.end; ++x, u += m.du, v += m.dv) line.push_back(uint8_t(sample(u, v).a));
+    // Only the run from the first to the last covered pixel is kept.
+    size_t lo = 0, hi = line.size();
+    while (lo < hi && line[lo] == 0) ++lo;
+    while (hi > lo && line[hi - 1] == 0) --hi;
+    if (lo == hi) continue;
+    row.begin = span.begin + int(lo);
+    row.end = span.begin + int(hi);
+    out.values.insert(out.values.end(), line.begin() + std::ptrdiff_t(lo), line.begin() + std::ptrdiff_t(hi));
+  }
+  return out;
+}
+
+void drawQuad(Surface& s, const AffineTransform& t, const Rect& r, const Source& src, const Paint& p,
+              const Shape& shape) {
+  // Samples hold the quad's rows and spans: only the box cuts them.
+  if (src.sampled && p.blend == Blend::Over && shape.kind == Shape::Kind::None) {
+    if (s.rgba) fillSampledOver(s, std::max(s.box.y0, 0), std::min(s.box.y1, s.height), *src.sampled, p);
+    return;
+  }
+  Mapping m;
+  int rowBegin = 0, rowEnd = 0;
+  if (!setUpQuad(s, t, r, src, p, m, rowBegin, rowEnd)) return;
 
   if (tryCopyRows(s, rowBegin, rowEnd, m, r, src, p, shape)) return;
   bool unscaled = m.dvdx == 0.0 && m.dudy == 0.0 && std::abs(m.dudx) == 1.0 && std::abs(m.dvdy) == 1.0;
@@ -570,11 +689,11 @@ void drawQuad(Surface& s, const AffineTransform& t, const Rect& r, const Source&
                   shape, p.blend);
   } else if (src.image) {
     if (src.nearest || unscaled) {
-      fillWithBlend(s, rowBegin, rowEnd, m, r, NearestSampler{src.image, p}, shape, p.blend);
+      fillWithBlend(s, rowBegin, rowEnd, m, r, NearestSampler{&src, p}, shape, p.blend);
     } else if (src.opaque) {
-      fillWithBlend(s, rowBegin, rowEnd, m, r, OpaqueBilinearSampler{src.image, p}, shape, p.blend);
+      fillWithBlend(s, rowBegin, rowEnd, m, r, OpaqueBilinearSampler{&src, p}, shape, p.blend);
     } else {
-      fillWithBlend(s, rowBegin, rowEnd, m, r, BilinearSampler{src.image, p}, shape, p.blend);
+      fillWithBlend(s, rowBegin, rowEnd, m, r, BilinearSampler{&src, p}, shape, p.blend);
     }
   } else {
     fillWithBlend(s, rowBegin, rowEnd, m, r, SolidSampler{{p.r, p.g, p.b, p.a}}, shape, p.blend);

@@ -68,6 +68,18 @@ struct Surface {
   }
 };
 
+// A coverage quad's samples at the pixels it lands on, from the first to the last covered pixel of
+// each row: drawn again at the same place, it blends these without sampling the coverage again.
+struct SampledCoverage {
+  struct Row {
+    int begin = 0, end = 0;  // surface columns
+    uint32_t offset = 0;     // of the row's first value
+  };
+  int rowBegin = 0;
+  std::vector<Row> rows;
+  std::vector<uint8_t> values;
+};
+
 // What a quad samples. Source space: x to the right and y down the rows of the image (texels);
 // for solid fills the caller's own space.
 struct Source {
@@ -78,8 +90,12 @@ struct Source {
   bool nearest = false;
   bool opaque = false;  // every texel has alpha 255 (placeholder cards): enables row copies
   // Optional: where each row of the image starts. Equal rows may share one, so that drawing a
-  // picture of few distinct rows reads little memory.
+  // picture of few distinct rows reads little memory; the image then may hold only those rows
+  // (its width and height are the picture's), and every texel is read through here.
   const uint8_t* const* rows = nullptr;
+  // Optional, for coverage drawn over the surface: its samples, taken by sampleCoverage on a
+  // surface of the same size under the same transform.
+  const SampledCoverage* sampled = nullptr;
 
   const uint8_t* row(int y) const {
     return rows ? rows[y] : image->rgba.data() + static_cast<size_t>(y) * image->width * 4;
@@ -111,6 +127,10 @@ struct Shape {
 // rows), within the surface's box. Degenerate, non-finite or off-surface quads draw nothing.
 void drawQuad(Surface& surface, const AffineTransform& sourceToSurface, const Rect& sourceRect,
               const Source& source, const Paint& paint, const Shape& shape = Shape());
+
+// The samples of a coverage quad on a surface of width x height, as drawQuad takes them.
+SampledCoverage sampleCoverage(int width, int height, const AffineTransform& sourceToSurface, const Rect& sourceRect,
+                               const Source& source);
 
 // Where a quad lands, clipped to the surface: the pixels it may touch (a margin wide; empty for
 // quads drawQuad would skip) and, when asked and it is axis-aligned (no turn or skew), the pixels

@@ -1,6 +1,7 @@
 #include "render/software_renderer.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cmath>
 #include <cstring>
@@ -44,6 +45,13 @@ struct Digest {
   void add(float a, float b) { add(uint64_t(std::bit_cast<uint32_t>(a)) | uint64_t(std::bit_cast<uint32_t>(b)) << 32); }
   void add(const std::string& text) { add(uint64_t(std::hash<std::string>{}(text))); }
 };
+
+// Equal bit for bit: what was worked out from one gives what is worked out from the other.
+bool sameBits(float a, float b) { return std::bit_cast<uint32_t>(a) == std::bit_cast<uint32_t>(b); }
+bool sameBits(const AffineTransform& x, const AffineTransform& y) {
+  return sameBits(x.a, y.a) && sameBits(x.b, y.b) && sameBits(x.c, y.c) && sameBits(x.d, y.d) &&
+         sameBits(x.tx, y.tx) && sameBits(x.ty, y.ty);
+}
 
 raster::Surface frameSurface(Image& image) {
   raster::Surface s = raster::Surface::of(image);
@@ -373,9 +381,19 @@ void SoftwareRenderer::clear(RenderTexture& rt, const Color4F& c) {
 
 void SoftwareRenderer::record(Picture& picture, const raster::Surface& surface, Texture2D* texture, Node& root,
                               const AffineTransform& parentToSurface) {
-  // Cards are dropped only between walks: a picture holds on to the cards it shows.
-  if (!target_ && cardBytes_ > cardBudget_) clearCaches();
+  // Cards and glyph samples are dropped only between walks: a picture holds on to what it shows.
+  if (!target_) {
+    CardCache::instance().trim();
+    if (cardGeneration_ != CardCache::instance().generation()) {
+      std::fill(cardByTexture_.begin(), cardByTexture_.end(), CardMemo{});
+      cardGeneration_ = CardCache::instance().generation();
+    }
+    ++walks_;
+    dropUnused();
+    sizeSpriteMemos();
+  }
   picture.clear();
+  picture.recording = ++recordings_;
   Target target;
   target.surface = surface;
   target.texture = texture;
@@ -461,9 +479,92 @@ void SoftwareRenderer::visit(Sprite& node) {
   withChildren(node, [&] {
     Texture2D* tex = node.getTexture();
     if (!tex || tex == target_->texture) return;  // a render texture never samples itself
-    drawTexture(tex, current_, node.getContentSize(), node.isFlippedX(), node.isFlippedY(),
-                paint(node.getColor(), node.getDisplayedOpacity(), toRaster(node.getBlend())));
+    const raster::Paint p = paint(node.getColor(), node.getDisplayedOpacity(), toRaster(node.getBlend()));
+    if (marking_) {
+      drawTexture(tex, current_, node.getContentSize(), node.isFlippedX(), node.isFlippedY(), p);
+      return;
+    }
+    SpriteMemo::Key key;
+    key.node = &node;
+    key.texture = tex;
+    key.revision = tex->revision();
+    key.cardGeneration = cardGeneration_;
+    key.looks = mix(uint64_t(p.r) | uint64_t(p.g) << 8 | uint64_t(p.b) << 16 | uint64_t(p.a) << 24 |
+                        uint64_t(p.blend) << 32 | uint64_t(node.isFlippedX()) << 40 |
+                        uint64_t(node.isFlippedY()) << 41 | uint64_t(!target_->clipDigests.empty()) << 42,
+                    uint64_t(target_->surface.width) << 32 | uint64_t(uint32_t(target_->surface.height)));
+    const Size content = node.getContentSize();
+    const AffineTransform& m = current_;
+    key.shape = {std::bit_cast<uint32_t>(m.a), std::bit_cast<uint32_t>(m.b), std::bit_cast<uint32_t>(m.c),
+                 std::bit_cast<uint32_t>(m.d), std::bit_cast<uint32_t>(m.tx), std::bit_cast<uint32_t>(m.ty),
+                 std::bit_cast<uint32_t>(content.width), std::bit_cast<uint32_t>(content.height)};
+    bool found = false;
+    SpriteMemo& memo = spriteMemo(key, found);
+    std::vector<Item>& items = target_->picture->items;
+    if (const Item* before = found ? recordedItem(memo.recording, memo.index) : nullptr) {
+      memo.recording = target_->picture->recording;
+      memo.index = uint32_t(items.size());
+      recordAgain(*before, memo.digest);  // from another picture: the one recorded has a new number
+      return;
+    }
+    const size_t before = items.size();
+    drawTexture(tex, current_, content, node.isFlippedX(), node.isFlippedY(), p);
+    if (items.size() == before + 1) {
+      memo.key = key;
+      memo.recording = target_->picture->recording;
+      memo.index = uint32_t(before);
+      memo.digest = quadDigest_;
+    } else {
+      memo.key = SpriteMemo::Key{};
+    }
   });
+}
+
+SoftwareRenderer::SpriteMemo& SoftwareRenderer::spriteMemo(const SpriteMemo::Key& key, bool& found) {
+  ++spritesWalked_;
+  const size_t set =
+      size_t((uint64_t(reinterpret_cast<uintptr_t>(key.node)) * 0x9E3779B97F4A7C15ull) >> (64 - memoBits_));
+  SpriteMemo* ways = &spriteMemos_[set * 2];
+  found = true;
+  if (ways[0].key == key) return ways[0];
+  if (ways[1].key == key) return ways[1];
+  found = false;
+  // The sprite's own way is drawn again; else the way used last moves over and the older one goes.
+  if (ways[0].key.node == key.node) return ways[0];
+  if (ways[1].key.node == key.node) return ways[1];
+  ways[1] = ways[0];
+  ways[0].key = SpriteMemo::Key{};
+  return ways[0];
+}
+
+// Sets for about twice as many sprites as the last walk drew, up to a limit: the memos grow with the
+// busiest scene and stay.
+void SoftwareRenderer::sizeSpriteMemos() {
+  constexpr int kFewestBits = 5, kMostBits = 10;
+  int bits = kFewestBits;
+  while (bits < kMostBits && (size_t(1) << bits) < 2 * spritesWalked_) ++bits;
+  spritesWalked_ = 0;
+  if (!spriteMemos_.empty() && bits <= memoBits_) return;
+  memoBits_ = std::max(bits, memoBits_);
+  spriteMemos_.assign(size_t(2) << memoBits_, SpriteMemo{});
+}
+
+const SoftwareRenderer::Item* SoftwareRenderer::recordedItem(uint64_t recording, uint32_t index) const {
+  for (const Picture* picture : {&shown_, &next_, &spare_})
+    if (picture->recording == recording) return index < picture->items.size() ? &picture->items[index] : nullptr;
+  return nullptr;
+}
+
+// What emit does for a quad recorded before with this digest (its stencil's left out).
+void SoftwareRenderer::recordAgain(const Item& item, uint64_t digest) {
+  Target& target = *target_;
+  if (!target.clipDigests.empty()) digest = mix(digest, target.clipDigests.back());
+  std::vector<Footprint>& footprints = target.picture->footprints;
+  if (footprints.empty() || footprints.back().node != owner_) footprints.push_back(Footprint{owner_, {}, 0});
+  Footprint& own = footprints.back();
+  own.box = own.box.unite(item.bounds);
+  own.digest = mix(own.digest, digest);
+  target.picture->items.push_back(item);
 }
 
 void SoftwareRenderer::visit(RenderTexture& node) { withChildren(node, [] {}); }
@@ -607,6 +708,10 @@ void SoftwareRenderer::visit(Label& node) {
     Color3B nc = node.getColor();
     raster::Paint labelPaint = paint(Color3B{mulByte(tc.r, nc.r), mulByte(tc.g, nc.g), mulByte(tc.b, nc.b)},
                                      mulByte(node.getDisplayedOpacity(), tc.a));
+    if (letters.empty() && !marking_) {
+      drawGlyphs(node, labelPaint);
+      return;
+    }
     Node* parent = node.getParent();
     uint8_t above = parent && parent->isCascadeOpacityEnabled() ? parent->getDisplayedOpacity() : 255;
     for (size_t i = 0; i < layout.glyphs.size(); ++i) {
@@ -632,6 +737,54 @@ void SoftwareRenderer::visit(Label& node) {
   });
 }
 
+// A label drawn by its glyphs alone: the same text, font, place and paint give the same quads.
+void SoftwareRenderer::drawGlyphs(const Label& label, const raster::Paint& p) {
+  const uint64_t looks = mix(uint64_t(p.r) | uint64_t(p.g) << 8 | uint64_t(p.b) << 16 | uint64_t(p.a) << 24 |
+                                 uint64_t(p.blend) << 32 | uint64_t(!target_->clipDigests.empty()) << 40,
+                             uint64_t(target_->surface.width) << 32 | uint64_t(uint32_t(target_->surface.height)));
+  const uint64_t generation = mix(samplesDropped_, text::freeType().fontNamesForgotten());
+  LabelMemo& memo = labelMemos_[&label];
+  memo.lastWalk = walks_;
+  if (recordLabelAgain(memo, label, looks, generation)) return;
+  memo.toSurface = current_;
+  memo.looks = looks;
+  memo.generation = generation;
+  memo.font = label.getFontFile();
+  memo.fontSize = label.getFontSize();
+  memo.glyphs = label.layout().glyphs;
+  memo.items.clear();
+  memo.digests.clear();
+  memo.samples.clear();
+  std::vector<Item>& items = target_->picture->items;
+  for (size_t i = 0; i < label.layout().glyphs.size(); ++i) {
+    const size_t before = items.size();
+    drawGlyph(label, i, current_, label.layout().glyphs[i].rect, p);
+    if (items.size() == before) continue;
+    memo.items.push_back(items.back());
+    memo.digests.push_back(quadDigest_);
+    memo.samples.push_back(lastSamples_);
+  }
+}
+
+bool SoftwareRenderer::recordLabelAgain(LabelMemo& memo, const Label& label, uint64_t looks, uint64_t generation) {
+  auto sameGlyphs = [](const std::vector<GlyphBox>& a, const std::vector<GlyphBox>& b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const GlyphBox& x, const GlyphBox& y) {
+      return x.codepoint == y.codepoint && sameBits(x.rect.origin.x, y.rect.origin.x) &&
+             sameBits(x.rect.origin.y, y.rect.origin.y) && sameBits(x.rect.size.width, y.rect.size.width) &&
+             sameBits(x.rect.size.height, y.rect.size.height);
+    });
+  };
+  const bool same = memo.looks == looks && memo.generation == generation && sameBits(memo.toSurface, current_) &&
+                    sameBits(memo.fontSize, label.getFontSize()) && memo.font == label.getFontFile() &&
+                    sameGlyphs(memo.glyphs, label.layout().glyphs);
+  if (!same) return false;
+  for (size_t i = 0; i < memo.items.size(); ++i) {
+    if (memo.samples[i]) memo.samples[i]->lastWalk = walks_;
+    recordAgain(memo.items[i], memo.digests[i]);
+  }
+  return true;
+}
+
 // ---- drawing helpers ----
 
 void SoftwareRenderer::drawGlyph(const Label& label, size_t index, const AffineTransform& toSurface,
@@ -651,14 +804,58 @@ void SoftwareRenderer::drawGlyph(const Label& label, size_t index, const AffineT
   src.coverage = bm->coverage.data();
   src.covWidth = bm->width;
   src.covHeight = bm->height;
-  emit(place.then(toSurface), Rect(0, 0, float(bm->width), float(bm->height)), src, p,
-       uint64_t(reinterpret_cast<uintptr_t>(bm)));
+  const AffineTransform t = place.then(toSurface);
+  const Rect rect(0, 0, float(bm->width), float(bm->height));
+  lastSamples_ = nullptr;
+  if (p.blend == raster::Blend::Over) {
+    lastSamples_ = &glyphSamples(t, rect, src);
+    src.sampled = &lastSamples_->samples;
+  }
+  emit(t, rect, src, p, uint64_t(reinterpret_cast<uintptr_t>(bm)));
+}
+
+SoftwareRenderer::GlyphSamples& SoftwareRenderer::glyphSamples(const AffineTransform& t, const Rect& rect,
+                                                               const raster::Source& src) {
+  const uintptr_t coverage = reinterpret_cast<uintptr_t>(src.coverage);
+  auto bits = [](float f) { return std::bit_cast<uint32_t>(f); };
+  const std::array<uint32_t, 14> key{uint32_t(coverage), uint32_t(uint64_t(coverage) >> 32), uint32_t(src.covWidth),
+                                     uint32_t(src.covHeight), bits(t.a), bits(t.b), bits(t.c), bits(t.d),
+                                     bits(t.tx), bits(t.ty), bits(rect.size.width), bits(rect.size.height),
+                                     uint32_t(target_->surface.width), uint32_t(target_->surface.height)};
+  Digest digest;
+  for (uint32_t k : key) digest.add(uint64_t(k));
+  GlyphSamples& entry = glyphSamples_[digest.value];
+  if (entry.lastWalk == 0 || entry.key != key) {
+    entry.key = key;
+    entry.samples = raster::sampleCoverage(target_->surface.width, target_->surface.height, t, rect, src);
+  }
+  entry.lastWalk = walks_;
+  return entry;
+}
+
+// Glyph samples and label memos not drawn for a while go, looked for now and then. A label memo
+// points at samples: one made before samples went is not used again.
+void SoftwareRenderer::dropUnused() {
+  constexpr uint64_t kKeptWalks = 32;
+  if (walks_ % kKeptWalks != 0) return;
+  if (std::erase_if(glyphSamples_, [&](const auto& entry) { return entry.second.lastWalk + kKeptWalks < walks_; }))
+    ++samplesDropped_;
+  std::erase_if(labelMemos_, [&](const auto& entry) { return entry.second.lastWalk + kKeptWalks < walks_; });
 }
 
 void SoftwareRenderer::drawTexture(Texture2D* tex, const AffineTransform& nodeToSurface, const Size& content,
                                    bool flipX, bool flipY, const raster::Paint& p, const Rect* uvBar,
                                    const raster::Shape* shape) {
   if (!(content.width > 0) || !(content.height > 0)) return;
+  if (tex->isPlaceholder()) {
+    // A card is built only where it shows: a quad squashed flat (a pop-up about to grow from
+    // nothing) or far off the surface draws nothing.
+    const float iw = float(tex->getPixelsWide()), ih = float(tex->getPixelsHigh());
+    const AffineTransform t =
+        texelsToNode(iw, ih, content.width, content.height, flipX, flipY).then(nodeToSurface);
+    const Rect shown = uvBar ? *uvBar : Rect(0, 0, iw, ih);
+    if (raster::quadBoxes(target_->surface, t, shown, false).bounds.empty()) return;
+  }
   raster::Source src;
   const float nameScale = cardNameScale(*tex, nodeToSurface, content);
   if (!sourceFor(tex, src, nameScale)) return;
@@ -670,7 +867,7 @@ void SoftwareRenderer::drawTexture(Texture2D* tex, const AffineTransform& nodeTo
 void SoftwareRenderer::drawCardText(const std::string& key, const std::string& text, const AffineTransform& toSurface,
                                     const Rect& rect, uint8_t opacity) {
   int w = std::clamp(int(std::ceil(rect.size.width)), 8, 2048), h = std::clamp(int(std::ceil(rect.size.height)), 8, 2048);
-  const Card& c = card(key, text, w, h);
+  const Card& c = CardCache::instance().card(key, text, w, h);
   if (c.image.empty()) return;
   raster::Source src;
   src.image = &c.image;
@@ -704,7 +901,8 @@ bool SoftwareRenderer::sourceFor(Texture2D* tex, raster::Source& src, float name
     const CardLook look = AssetCatalogue::instance().cardLook(tex->getName());
     ways[1] = ways[0];
     const std::string& name = tex->getName();
-    const Card& made = card(name, name, tex->getPixelsWide(), tex->getPixelsHigh(), look, nameScale);
+    const Card& made = CardCache::instance().card(name, name, tex->getPixelsWide(),
+                                                  tex->getPixelsHigh(), look, nameScale);
     ways[0] = CardMemo{revision, nameScale, &made};
     memo = &ways[0];
   }
@@ -717,31 +915,10 @@ bool SoftwareRenderer::sourceFor(Texture2D* tex, raster::Source& src, float name
   return true;
 }
 
-const SoftwareRenderer::Card& SoftwareRenderer::card(const std::string& key, const std::string& text, int width,
-                                                     int height, CardLook look, float nameScale) {
-  std::string id = key;
-  id += '\n';
-  id += text;
-  id += '\n';
-  id += std::to_string(width);
-  id += 'x';
-  id += std::to_string(height);
-  id += char('0' + int(look));
-  id += std::to_string(nameScale);
-  auto it = cards_.find(id);
-  if (it != cards_.end()) return it->second;
-  // Full-screen cards are megabytes each: past the budget the cache starts over, but only as the
-  // next walk starts, since the picture being recorded holds on to its cards.
-  cardBytes_ += size_t(width) * size_t(height) * 4;
-  Card made{makeCard(key, text, width, height, look, nameScale), {}, look != CardLook::Translucent};
-  Card& c = cards_.emplace(id, std::move(made)).first->second;
-  const Image& img = c.image;
-  const size_t stride = size_t(img.width) * 4;
-  for (int y = 0; y < img.height; ++y) {
-    const uint8_t* row = img.rgba.data() + size_t(y) * stride;
-    c.rows.push_back(y > 0 && std::memcmp(row, c.rows.back(), stride) == 0 ? c.rows.back() : row);
-  }
-  return c;
+void SoftwareRenderer::forgetCards() {
+  CardCache::instance().clear();
+  std::fill(cardByTexture_.begin(), cardByTexture_.end(), CardMemo{});
+  cardGeneration_ = CardCache::instance().generation();
 }
 
 // ---- clipping ----
@@ -806,6 +983,7 @@ void SoftwareRenderer::emit(const AffineTransform& t, const Rect& rect, const ra
     if (shape.polygon)
       for (const Vec2& point : *shape.polygon) digest.add(point.x, point.y);
   }
+  quadDigest_ = digest.value;
   if (marking_) {
     target.clipDigests.back() = mix(target.clipDigests.back(), digest.value);
   } else {
@@ -819,7 +997,25 @@ void SoftwareRenderer::emit(const AffineTransform& t, const Rect& rect, const ra
   target.picture->items.emplace_back(t, rect, source, p, shape, boxes.bounds, boxes.interior);
 }
 
-void SoftwareRenderer::findCovers(Picture& picture, const raster::Surface& surface, const raster::PixelBox& area) {
+void SoftwareRenderer::indexBands(Picture& picture, const raster::Surface& surface) {
+  const size_t bands = size_t((surface.height + kBandRows - 1) / kBandRows);
+  if (picture.bandItems.size() < bands) picture.bandItems.resize(bands);
+  for (size_t b = 0; b < bands; ++b) picture.bandItems[b].clear();
+  for (size_t i = 0; i < picture.items.size(); ++i) {
+    const Item& item = picture.items[i];
+    int first = 0, last = int(bands) - 1;
+    if (item.kind == Item::Kind::Quad) {
+      if (item.bounds.empty()) continue;
+      first = item.bounds.y0 / kBandRows;
+      last = std::min(last, (item.bounds.y1 - 1) / kBandRows);
+    }
+    for (int b = first; b <= last; ++b) picture.bandItems[size_t(b)].push_back(int(i));
+  }
+  picture.indexed = true;
+}
+
+void SoftwareRenderer::findCovers(Picture& picture, const std::vector<int>& band, const raster::Surface& surface,
+                                  const raster::PixelBox& area) {
   picture.tilesWide = (surface.width + kTile - 1) / kTile;
   picture.tilesHigh = (surface.height + kTile - 1) / kTile;
   picture.topCover.resize(size_t(picture.tilesWide) * picture.tilesHigh);
@@ -833,14 +1029,14 @@ void SoftwareRenderer::findCovers(Picture& picture, const raster::Surface& surfa
   };
   fill(ax0, ay0, ax1, ay1, -1);
   picture.anyCover = false;
-  for (size_t i = 0; i < picture.items.size(); ++i) {
-    const raster::PixelBox& c = picture.items[i].cover;
+  for (const int i : band) {
+    const raster::PixelBox& c = picture.items[size_t(i)].cover;
     if (c.empty() || !c.intersects(area)) continue;
     picture.anyCover = true;
     // Tiles wholly inside the cover (a tile cut by the surface's edge counts by its part inside).
     fill((c.x0 + kTile - 1) / kTile, (c.y0 + kTile - 1) / kTile,
          c.x1 >= surface.width ? picture.tilesWide : c.x1 / kTile,
-         c.y1 >= surface.height ? picture.tilesHigh : c.y1 / kTile, int(i));
+         c.y1 >= surface.height ? picture.tilesHigh : c.y1 / kTile, i);
   }
 }
 
@@ -890,31 +1086,37 @@ void SoftwareRenderer::forEachShownBox(const Picture& picture, const raster::Pix
   for (const Run& run : open) finish(run, ty1 * kTile);
 }
 
-// Drawn in bands of rows, so that the pixels every item of a band blends into stay in the cache.
+// Drawn in the picture's bands of rows, so that the pixels every item of a band blends into stay in
+// the cache, and a small area looks only at the items over it.
 void SoftwareRenderer::replay(Picture& picture, raster::Surface& surface, const raster::PixelBox& area,
                               bool fillBase) {
   const raster::PixelBox inside = area.intersect(raster::PixelBox{0, 0, surface.width, surface.height});
-  for (int y = inside.y0; y < inside.y1; y += kBandRows)
-    replayBand(picture, surface, raster::PixelBox{inside.x0, y, inside.x1, std::min(y + kBandRows, inside.y1)},
+  if (inside.empty()) return;
+  if (!picture.indexed) indexBands(picture, surface);
+  for (int y = inside.y0; y < inside.y1;) {
+    const int band = y / kBandRows, end = std::min((band + 1) * kBandRows, inside.y1);
+    replayBand(picture, picture.bandItems[size_t(band)], surface, raster::PixelBox{inside.x0, y, inside.x1, end},
                fillBase);
+    y = end;
+  }
 }
 
-void SoftwareRenderer::replayBand(Picture& picture, raster::Surface& surface, const raster::PixelBox& inside,
-                                  bool fillBase) {
+void SoftwareRenderer::replayBand(Picture& picture, const std::vector<int>& band, raster::Surface& surface,
+                                  const raster::PixelBox& inside, bool fillBase) {
   const raster::PixelBox all{0, 0, surface.width, surface.height};
   if (inside.empty()) return;
-  findCovers(picture, surface, inside);
+  findCovers(picture, band, surface, inside);
   if (fillBase)
     forEachShownBox(picture, inside, -1, [&](const raster::PixelBox& b) { raster::fillBox(surface, b, 0, 0, 0, 255); });
   std::vector<const uint8_t*> outerClips;
   surface.clip = nullptr;
   surface.mark = nullptr;
-  for (size_t i = 0; i < picture.items.size(); ++i) {
-    const Item& item = picture.items[i];
+  for (const int i : band) {
+    const Item& item = picture.items[size_t(i)];
     switch (item.kind) {
       case Item::Kind::Quad:
         if (!item.bounds.intersects(inside)) break;
-        forEachShownBox(picture, item.bounds.intersect(inside), int(i), [&](const raster::PixelBox& b) {
+        forEachShownBox(picture, item.bounds.intersect(inside), i, [&](const raster::PixelBox& b) {
           surface.box = b;
           raster::drawQuad(surface, item.transform, item.rect, item.source, item.paint, item.shape);
         });

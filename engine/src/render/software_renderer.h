@@ -4,14 +4,17 @@
 // The frame keeps what it showed: from one frame to the next only the boxes whose quads changed are
 // drawn again, and a window presents only those.
 #include <algorithm>
+#include <array>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
 #include "engine/assets.h"
 #include "engine/director.h"
+#include "engine/label.h"
 #include "engine/render_backend.h"
 #include "engine/visitor.h"
+#include "render/card_cache.h"
 #include "render/raster.h"
 
 namespace engine::render {
@@ -27,15 +30,8 @@ class SoftwareRenderer final : public RenderBackend, private NodeVisitor {
 
   // Draws one scene alone, whole, into an image of the frame size (used by transitions and tests).
   void drawScene(Scene* scene, Image& into);
-  // Drops cached placeholder cards (they are rebuilt on demand).
-  void clearCaches() {
-    std::fill(cardByTexture_.begin(), cardByTexture_.end(), CardMemo{});
-    cards_.clear();
-    cardBytes_ = 0;
-  }
-  // Bytes of cards kept before the cache starts over (checked as each walk starts).
-  void setCardBudget(size_t bytes) { cardBudget_ = bytes; }
-  static constexpr size_t kDefaultCardBudget = size_t(192) << 20;
+  // Drops every renderer's placeholder cards (they are rebuilt on demand).
+  void forgetCards();
 
  private:
   // One step of a recorded picture: a quad, or a stencil's begin, its application, its end.
@@ -73,9 +69,15 @@ class SoftwareRenderer final : public RenderBackend, private NodeVisitor {
     std::vector<int> topCover;
     int tilesWide = 0, tilesHigh = 0;
     bool anyCover = false;
+    // Per band of rows, the items that may touch it, in order (stencil steps in every band):
+    // drawing a band looks at those alone. Built as the picture is first drawn.
+    std::vector<std::vector<int>> bandItems;
+    bool indexed = false;
+    uint64_t recording = 0;  // counts the recordings of any picture
     void clear() {
       items.clear();
       footprints.clear();
+      indexed = false;
     }
   };
   struct Deferred {
@@ -96,9 +98,12 @@ class SoftwareRenderer final : public RenderBackend, private NodeVisitor {
 
   void record(Picture& picture, const raster::Surface& surface, Texture2D* texture, Node& root,
               const AffineTransform& parentToSurface);
-  void findCovers(Picture& picture, const raster::Surface& surface, const raster::PixelBox& area);
+  void indexBands(Picture& picture, const raster::Surface& surface);
+  void findCovers(Picture& picture, const std::vector<int>& band, const raster::Surface& surface,
+                  const raster::PixelBox& area);
   void replay(Picture& picture, raster::Surface& surface, const raster::PixelBox& area, bool fillBase);
-  void replayBand(Picture& picture, raster::Surface& surface, const raster::PixelBox& band, bool fillBase);
+  void replayBand(Picture& picture, const std::vector<int>& band, raster::Surface& surface,
+                  const raster::PixelBox& inside, bool fillBase);
   template <class Draw>
   void forEachShownBox(const Picture& picture, const raster::PixelBox& box, int index, Draw&& draw);
   std::vector<raster::PixelBox> changedBoxes(const std::vector<Footprint>& before,
@@ -133,6 +138,50 @@ class SoftwareRenderer final : public RenderBackend, private NodeVisitor {
   // solid colour) so that a change of picture shows in the footprint.
   void emit(const AffineTransform& toSurface, const Rect& rect, const raster::Source& source,
             const raster::Paint& paint, uint64_t sourceId, const raster::Shape& shape = raster::Shape());
+  // What a sprite drew last, and from what: the same inputs give the same quad, so an unchanged
+  // sprite is recorded again from the picture it was last recorded into, while that still holds it.
+  struct SpriteMemo {
+    struct Key {
+      const Node* node = nullptr;
+      const Texture2D* texture = nullptr;
+      uint64_t revision = 0;
+      uint64_t cardGeneration = 0;
+      uint64_t looks = 0;  // paint, flips, whether a stencil clips it, the surface's size
+      std::array<uint32_t, 8> shape{};  // the transform to the surface and the content size, bit for bit
+      bool operator==(const Key&) const = default;
+    } key;
+    uint64_t recording = 0;  // the picture recording holding its quad, and where
+    uint32_t index = 0;
+    uint64_t digest = 0;
+  };
+  // The memo of the sprite, found or made room for (its key still to be set then).
+  SpriteMemo& spriteMemo(const SpriteMemo::Key& key, bool& found);
+  void sizeSpriteMemos();
+  // A glyph's coverage as sampled where it lands, kept while it is drawn there.
+  struct GlyphSamples {
+    std::array<uint32_t, 14> key{};  // the coverage, its size, the transform, the rectangle, the surface
+    raster::SampledCoverage samples;
+    uint64_t lastWalk = 0;
+  };
+  GlyphSamples& glyphSamples(const AffineTransform& toSurface, const Rect& rect, const raster::Source& source);
+  void dropUnused();
+  // What a label without letter sprites drew last, and from what.
+  struct LabelMemo {
+    AffineTransform toSurface;
+    uint64_t looks = 0;  // paint, whether a stencil clips it, the surface's size
+    uint64_t generation = 0;  // of the glyph samples and the font names
+    std::string font;
+    float fontSize = 0;
+    std::vector<GlyphBox> glyphs;
+    std::vector<Item> items;
+    std::vector<uint64_t> digests;
+    std::vector<GlyphSamples*> samples;
+    uint64_t lastWalk = 0;
+  };
+  bool recordLabelAgain(LabelMemo& memo, const Label& label, uint64_t looks, uint64_t generation);
+  void drawGlyphs(const Label& label, const raster::Paint& paint);
+  void recordAgain(const Item& item, uint64_t digest);
+  const Item* recordedItem(uint64_t recording, uint32_t index) const;
   void drawTexture(Texture2D* texture, const AffineTransform& nodeToSurface, const Size& content,
                    bool flipX, bool flipY, const raster::Paint& paint, const Rect* uvBar = nullptr,
                    const raster::Shape* shape = nullptr);
@@ -140,19 +189,9 @@ class SoftwareRenderer final : public RenderBackend, private NodeVisitor {
                  const raster::Paint& paint);
   void drawCardText(const std::string& key, const std::string& text, const AffineTransform& toSurface,
                     const Rect& rect, uint8_t opacity);
-  // A placeholder card, and where each of its rows starts: equal rows share one, so that drawing
-  // a card reads hardly more than its border and its name. A translucent backdrop's card is a
-  // see-through veil: it hides nothing under it.
-  struct Card {
-    Image image;
-    std::vector<const uint8_t*> rows;
-    bool opaque = true;
-  };
   // What a texture shows: its own pixels or its placeholder card; false when that is empty.
   // `nameScale`: how large a placeholder's pixels show (see makeCard).
   bool sourceFor(Texture2D* texture, raster::Source& source, float nameScale = 1.0f);
-  const Card& card(const std::string& key, const std::string& text, int width, int height,
-                   CardLook look = CardLook::Plain, float nameScale = 1.0f);
   void pushClip(ClippingNode& node);
   void popClip();
   // The paint for a colour and opacity; while a stencil is drawn every paint marks the mask.
@@ -182,10 +221,10 @@ class SoftwareRenderer final : public RenderBackend, private NodeVisitor {
   // Stencil masks, one per depth, kept from frame to frame.
   std::vector<std::vector<uint8_t>> masks_;
 
-  std::unordered_map<std::string, Card> cards_;
-  // Each texture's card, remembered in a set of two slots picked by its address; the revision is
-  // the texture's own (unique to it), so a slot taken by another texture, or an address reused,
-  // misses, and so does another name scale. The look is the catalogue's for the texture's name.
+  // Each texture's card (from the cards every renderer shares), remembered in a set of two slots
+  // picked by its address; the revision is the texture's own (unique to it), so a slot taken by
+  // another texture, or an address reused, misses, and so does another name scale. The look is the
+  // catalogue's for the texture's name. The slots hold for one generation of the shared cards.
   struct CardMemo {
     uint64_t revision = 0;
     float nameScale = 1.0f;
@@ -193,8 +232,19 @@ class SoftwareRenderer final : public RenderBackend, private NodeVisitor {
   };
   static constexpr int kMemoBits = 11;
   std::vector<CardMemo> cardByTexture_ = std::vector<CardMemo>(size_t(2) << kMemoBits);
-  size_t cardBytes_ = 0;
-  size_t cardBudget_ = kDefaultCardBudget;
+  std::unordered_map<uint64_t, GlyphSamples> glyphSamples_;
+  uint64_t samplesDropped_ = 0;  // counts the times some glyph samples were dropped
+  GlyphSamples* lastSamples_ = nullptr;  // those of the last glyph drawn
+  std::unordered_map<const Node*, LabelMemo> labelMemos_;
+  uint64_t walks_ = 0;  // walks begun from outside any walk
+  uint64_t recordings_ = 0;
+  // The card cache's generation these memos were made in: sprite memos hold pictures that point
+  // into the cards, so they are dropped whenever the cache starts over.
+  uint64_t cardGeneration_ = 0;
+  std::vector<SpriteMemo> spriteMemos_;  // two ways per set of sprites, the set picked by address
+  int memoBits_ = 0;
+  size_t spritesWalked_ = 0;  // sprites drawn since the last walk from outside began
+  uint64_t quadDigest_ = 0;  // the last emitted quad's digest, before its stencil's
 };
 
 SoftwareRenderer& softwareRenderer();

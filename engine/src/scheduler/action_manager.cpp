@@ -21,6 +21,11 @@ struct ActionManager::Impl {
   std::unordered_map<const Node*, std::vector<Entry*>> byTarget;  // live entries per target
   size_t dead = 0;
   int updating = 0;
+  // The entry the outermost pass is stepping: stopped meanwhile, its action and target are held
+  // until its step is over.
+  Entry* stepping = nullptr;
+  ActionPtr heldAction;
+  RefPtr<Node> heldTarget;
 
   void kill(Entry* e) {
     if (!e->alive) return;
@@ -35,6 +40,16 @@ struct ActionManager::Impl {
     ActionPtr action = std::move(e->action);
     RefPtr<Node> target = std::move(e->target);
     action->stop();
+    if (e == stepping) {
+      heldAction = std::move(action);
+      heldTarget = std::move(target);
+    }
+  }
+
+  // Lets go of what a stopped entry held, the target first, once its step is over.
+  void release() {
+    heldTarget = RefPtr<Node>();
+    heldAction.reset();
   }
 
   template <class Pred>
@@ -122,10 +137,20 @@ void ActionManager::update(float dt) {
   for (size_t i = 0; i < d.entries.size(); ++i) {
     Entry* e = d.entries[i].get();
     if (!e->alive || e->target->actionsPaused_) continue;
-    ActionPtr action = e->action;  // the step may stop it
-    RefPtr<Node> target = e->target;
-    action->step(dt);
-    if (e->alive && action->isDone()) d.kill(e);
+    if (d.updating > 1) {
+      // A pass within a step: the entry is kept alive by copies.
+      ActionPtr action = e->action;  // the step may stop it
+      RefPtr<Node> target = e->target;
+      action->step(dt);
+      if (e->alive && action->isDone()) d.kill(e);
+      continue;
+    }
+    Action& action = *e->action;
+    d.stepping = e;
+    action.step(dt);
+    if (e->alive && action.isDone()) d.kill(e);
+    d.stepping = nullptr;
+    d.release();
   }
   --d.updating;
   if (d.updating == 0) d.compact();

@@ -238,7 +238,10 @@ std::string FreeTypeMetrics::resolvedPath(const std::string& fontFile) {
   return impl_->open(path) ? path : std::string();
 }
 
-void FreeTypeMetrics::forgetFontNames() { impl_->pathByName.clear(); }
+void FreeTypeMetrics::forgetFontNames() {
+  impl_->pathByName.clear();
+  ++namesForgotten_;
+}
 
 FreeTypeMetrics& freeType() {
   static FreeTypeMetrics metrics;

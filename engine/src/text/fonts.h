@@ -40,10 +40,13 @@ class FreeTypeMetrics : public FontMetrics {
   // Forgets which file each name resolved to, so that a new process state resolves (and logs a
   // fallback) afresh; loaded faces and glyphs stay cached.
   void forgetFontNames();
+  // Counts those forgettings: what was drawn from glyphs before one may resolve afresh after it.
+  uint64_t fontNamesForgotten() const { return namesForgotten_; }
 
  private:
   struct Impl;
   std::unique_ptr<Impl> impl_;
+  uint64_t namesForgotten_ = 0;
 };
 
 // The process-wide FreeType metrics (also the default FontMetrics).

@@ -63,22 +63,73 @@ class ParticlesTest : public ::testing::Test {
   enginetest::TempDir dir;
 };
 
-TEST_F(ParticlesTest, ThePlistReaderKeepsTopLevelValuesAndSkipsNesting) {
+// Written the way designer tools write their lists: a doctype, tabs, comments between and inside
+// elements, entities, CDATA, numbers on lines of their own, nested arrays and dictionaries.
+const std::string kDesignerList = R"(<?xml version="1.0" encoding="UTF-8"?>
+<!DOCTYPE plist PUBLIC "-//Apple//DTD PLIST 1.0//EN" "http://www.apple.com/DTDs/PropertyList-1.0.dtd">
+<!-- exported by a particle designer -->
+<plist version="1.0">
+<dict>
+	<key>configName</key>
+	<string>Stars &amp; &#x201C;sparks&#x201D; &lt;big&gt;</string>
+	<key>keyframes</key>
+	<array>
+		<dict>
+			<key>time</key><real>0</real>
+			<key>sizes</key><array><real>1</real><dict/><array/></array>
+		</dict>
+		<string>maxParticles</string>
+	</array>
+	<key>maxParticles</key>
+	<integer>
+		25
+	</integer>
+	<key>duration<!-- seconds --></key> <!-- forever --> <real>-1</real>
+	<key>particleLifespan</key><real>2.5</real>
+	<key>startColorGreen</key><real>0.25</real>
+	<key>blendAdditive</key><true/>
+	<key>padding</key><string> </string>
+	<key>textureFileName</key>
+	<string><![CDATA[spark.png]]></string>
+</dict>
+</plist>
+)";
+
+TEST_F(ParticlesTest, ADesignersListLoadsWithItsValues) {
   std::string error;
-  auto dict = engine::parsePlistDict(
-      plist("<!-- a comment <key>no</key> -->\n" + key("a", "1.5") + key("name", "a &amp; b &lt;c&gt;", "string") +
-            "<key>on</key><true/>\n<key>off</key><false/>\n<key>empty</key><string/>\n"
-            "<key>nested</key><dict><key>x</key><array><real>1</real></array></dict>\n" +
-            key("after", "7", "integer")),
-      error);
+  auto dict = engine::parsePlistDict(kDesignerList, error);
   ASSERT_TRUE(dict) << error;
-  EXPECT_EQ(*dict, (engine::PlistDict{{"a", "1.5"}, {"name", "a & b <c>"}, {"on", "1"}, {"off", "0"},
-                                      {"empty", ""}, {"nested", ""}, {"after", "7"}}));
-  for (const char* bad : {"", "not xml", "<plist><dict><key>a</key>", "<plist><dict><real>1</real></dict>",
-                          "<plist><dict><key>a</key><weird>1</weird></dict></plist>"}) {
+  EXPECT_EQ(*dict, (engine::PlistDict{{"configName", "Stars & \u201Csparks\u201D <big>"},
+                                      {"keyframes", ""},
+                                      {"maxParticles", "25"},
+                                      {"duration", "-1"},
+                                      {"particleLifespan", "2.5"},
+                                      {"startColorGreen", "0.25"},
+                                      {"blendAdditive", "1"},
+                                      {"padding", " "},
+                                      {"textureFileName", "spark.png"}}));
+
+  dir.write("designer.plist", kDesignerList);
+  ParticleSystem* ps = ParticleSystem::create("designer.plist");
+  EXPECT_EQ(ps->getTotalParticles(), 25);
+  EXPECT_EQ(ps->getDuration(), ParticleSystem::kDurationInfinity);
+  EXPECT_EQ(ps->getEmissionRate(), 10.0f);
+  EXPECT_EQ(ps->getStartColor().g, 0.25f);
+  EXPECT_EQ(ps->getTexture(), engine::TextureCache::instance().addImage("spark.png"));
+  EXPECT_EQ(EventStream::instance().count("asset"), 0u);
+}
+
+TEST_F(ParticlesTest, TheReaderRefusesWhatIsNoPropertyListDictionary) {
+  std::string error;
+  for (const char* bad : {"", "not xml", "<plist><dict><key>a</key>", "<plist><dict><real>1</real></dict></plist>",
+                          "<plist><dict><key>a</key></dict></plist>", "<plist><array/></plist>",
+                          "<plist><dict><key>a</key><weird>1</weird></dict></plist>",
+                          "<plist><dict><key>a</key><real>1</real></dict>\n<dict>"}) {
     EXPECT_FALSE(engine::parsePlistDict(bad, error)) << bad;
-    EXPECT_FALSE(error.empty());
+    EXPECT_FALSE(error.empty()) << bad;
   }
+  engine::parsePlistDict("<plist>\n<dict>\n<key>a</key><real>1</real>\n</plist>", error);
+  EXPECT_EQ(error, "Start-end tags mismatch at line 4");
 }
 
 TEST_F(ParticlesTest, ReadsTheUsualKeys) {
@@ -104,8 +155,12 @@ TEST_F(ParticlesTest, MissingOrDamagedFilesGiveASystemThatEmitsNothing) {
     step(ps, 1.0f);
     EXPECT_EQ(ps->getParticleCount(), 0);
   }
+  ParticleSystem::create("broken.plist");  // reported once
   EXPECT_EQ(EventStream::instance().count("asset", R"(missing "nowhere.plist")"), 1u);
-  EXPECT_EQ(EventStream::instance().count("log", R"("particles: \"broken.plist\")"), 1u);
+  const auto unreadable = EventStream::instance().find("asset", R"(unreadable "broken.plist")");
+  ASSERT_EQ(unreadable.size(), 1u);
+  EXPECT_EQ(unreadable[0].text, R"(unreadable "broken.plist": not a property list with a dictionary )"
+                                R"((Start-end tags mismatch at line 1))");
 
   // Wild numbers are held to sane bounds instead of overflowing a conversion.
   dir.write("wild.plist", plist(key("maxParticles", "1e30") + key("emitterType", "-7") +

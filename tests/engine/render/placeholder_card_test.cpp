@@ -1,4 +1,4 @@
-// Placeholder cards a person can read: names at a readable size or not at all, inside the card.
+// Placeholder cards a person can read: the whole name, small along the top edge, inside the card.
 #include "render/placeholder_card.h"
 
 #include <gtest/gtest.h>
@@ -8,8 +8,6 @@
 
 namespace engine::render {
 namespace {
-
-constexpr float kReadable = 10.0f;
 
 // The rows and columns where a card differs from the same card with no name: its ink.
 struct Ink {
@@ -29,48 +27,53 @@ Ink inkOf(const std::string& name, int w, int h, CardLook look = CardLook::Plain
   return ink;
 }
 
-TEST(PlaceholderCard, NamesReadOrAreShortenedOrLeftOutAndStayInsideTheCard) {
+std::u32string withoutBreaks(std::u32string text) {
+  text.erase(std::remove(text.begin(), text.end(), U'\n'), text.end());
+  return text;
+}
+
+TEST(PlaceholderCard, NamesAreWholeSmallAlongTheTopWrappedThenShrunkOrLeftOutOnATinyCard) {
   const struct {
     const char* name;
     int w, h;
     float nameScale;
     std::u32string shown;  // empty: no name
+    float size;            // in the card's pixels
   } cases[] = {
-      {"Level_Image_5.png", 240, 200, 1, U"Level_Image_5.png"},
-      {"Level_Screen_Button.png", 80, 80, 1, U"Level_Screen_\nButton.png"},  // on two lines
-      {"YoutubeButton.png", 160, 110, 0.5f, U"YoutubeButton\n.png"},         // shown at half size
-      {"sponge_thumb1k.png", 100, 70, 1, U"sponge_\nthumb1k.png"},
-      {"crack_glass_back_busk.png", 60, 60, 1, U"crack_gl\u2026"},
-      {"Gen_efaultk.png", 40, 40, 1, U"Gen\u2026"},
-      {"bus_fule_close_bgk.png", 30, 30, 1, U""},
-      {"Dropk.png", 20, 30, 1, U""},
+      {"Level_Image_5.png", 240, 200, 1, U"Level_Image_5.png", 10},
+      {"Level_Screen_Button.png", 80, 80, 1, U"Level_Screen_\nButton.png", 10},  // wrapped
+      {"YoutubeButton.png", 160, 110, 0.5f, U"YoutubeButton\n.png", 20},  // shown at half size
+      {"HandIndicatork.png", 98, 128, 1, U"HandIndicatork\n.png", 10},
+      {"KV_FV_Change_Use_2_0_1.png", 130, 110, 1, U"KV_FV_Change_Use_2_\n0_1.png", 10},
+      {"Handpuppy.png", 60, 60, 1, U"Handpuppy\n.png", 8},  // wrapped and shrunk
+      {"bus_fule_close_bgk.png", 30, 30, 1, U"", 0},
+      {"Dropk.png", 12, 30, 1, U"", 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     const CardName shown = cardName(c.name, c.w, c.h, CardLook::Plain, c.nameScale);
     EXPECT_EQ(shown.text, c.shown);
-    if (!shown.text.empty()) {
-      EXPECT_GE(shown.size * c.nameScale, kReadable);
-    }
+    EXPECT_EQ(shown.size, c.size);
     const Ink ink = inkOf(c.name, c.w, c.h, CardLook::Plain, c.nameScale);
     EXPECT_EQ(ink.any(), !c.shown.empty());
     if (!ink.any()) continue;
+    EXPECT_EQ(withoutBreaks(shown.text), withoutBreaks(c.shown));  // nothing cut
     const int border = std::min(c.w, c.h) >= 24 ? 2 : 1;  // the name keeps off the border
     EXPECT_GE(ink.x0, border);
     EXPECT_GE(ink.y0, border);
     EXPECT_LT(ink.x1, c.w - border);
-    EXPECT_LT(ink.y1, c.h - border);
+    EXPECT_LT(ink.y1, c.h / 2);  // the middle is the game's
   }
 }
 
-TEST(PlaceholderCard, EdgeNamesKeepToTheirEdgeAndBackdropsAreSeeThrough) {
+TEST(PlaceholderCard, ABottomNameKeepsToTheBottomAndBackdropsAreSeeThrough) {
   const Ink top = inkOf("Level_Image_2.png", 240, 200, CardLook::NameTop);
   ASSERT_TRUE(top.any());
-  EXPECT_LT(top.y1, 200 / 8 + 4);
+  EXPECT_LT(top.y1, 20);
+  EXPECT_EQ(inkOf("Level_Image_2.png", 240, 200).y1, top.y1);  // the top is where names go anyway
   const Ink bottom = inkOf("Level_Image_1.png", 240, 200, CardLook::NameBottom);
   ASSERT_TRUE(bottom.any());
-  EXPECT_GE(bottom.y0, 200 - 200 / 8 - 4);
-  EXPECT_GE(cardName("Level_Image_1.png", 240, 200, CardLook::NameBottom).size, 16.0f);
+  EXPECT_GE(bottom.y0, 200 - 20);
 
   const Image backdrop = makeCard("trans-bg.png", "trans-bg.png", 64, 48, CardLook::Translucent);
   const uint8_t* corner = backdrop.pixel(0, 0);

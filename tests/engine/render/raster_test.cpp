@@ -284,5 +284,41 @@ TEST(Raster, AQuadDrawnThroughBoxesEqualsItDrawnWhole) {
   }
 }
 
+// Coverage sampled once and blended from the samples gives the pixels sampling it as it draws
+// gives: on the frame and on a translucent surface, through boxes, under a clip mask, at any opacity.
+TEST(Raster, SampledCoverageDrawsWhatSamplingItDraws) {
+  std::vector<uint8_t> glyph(11 * 14);
+  for (size_t i = 0; i < glyph.size(); ++i) glyph[i] = uint8_t(i % 5 == 0 ? 0 : i * 53);  // holes among ink
+  Source letters;
+  letters.coverage = glyph.data();
+  letters.covWidth = 11;
+  letters.covHeight = 14;
+  const float c = std::cos(0.3f), s = std::sin(0.3f);
+  const AffineTransform placements[] = {{1, 0, 0, -1, 6.3f, 20.7f}, {1.5f, 0, 0, -1.5f, -3.2f, 25}, {c, s, -s, c, 20, 4}};
+  const PixelBox boxes[] = {{0, 0, 40, 30}, {3, 5, 17, 12}, {30, 25, 40, 30}};
+  std::vector<uint8_t> clip(40 * 30);
+  for (size_t i = 0; i < clip.size(); ++i) clip[i] = uint8_t(i % 7 != 0);
+  for (const AffineTransform& t : placements) {
+    const SampledCoverage samples = sampleCoverage(40, 30, t, Rect(0, 0, 11, 14), letters);
+    Source sampled = letters;
+    sampled.sampled = &samples;
+    for (bool frame : {true, false})
+      for (bool clipped : {false, true})
+        for (const PixelBox& box : boxes)
+          for (uint8_t alpha : {255, 150, 1}) {
+            Image want = frame ? blank(40, 30, 90, 30, 200, 255) : blank(40, 30, 90, 30, 200, 120), got = want;
+            Surface ws = Surface::of(want), gs = Surface::of(got);
+            ws.opaque = gs.opaque = frame;
+            ws.box = gs.box = box;
+            if (clipped) ws.clip = gs.clip = clip.data();
+            const Paint paint{250, 120, 10, alpha, Blend::Over};
+            drawQuad(ws, t, Rect(0, 0, 11, 14), letters, paint);
+            drawQuad(gs, t, Rect(0, 0, 11, 14), sampled, paint);
+            ASSERT_EQ(got.rgba, want.rgba) << "frame " << frame << " clipped " << clipped << " box " << box.x0
+                                           << " alpha " << int(alpha) << " placement " << t.a << "," << t.b;
+          }
+  }
+}
+
 }  // namespace
 }  // namespace engine::raster

@@ -3,6 +3,7 @@
 #include "render/software_renderer.h"
 
 #include "render/placeholder_card.h"
+#include "render/card_cache.h"
 
 #include <gtest/gtest.h>
 
@@ -423,19 +424,48 @@ TEST_F(RendererTest, ParticlesAndSkeletonsShowWhereTheyStand) {
 }
 
 TEST_F(RendererTest, CardsRebuiltPastTheirBudgetLookTheSame) {
-  auto& renderer = render::softwareRenderer();
+  auto& cards = render::CardCache::instance();
   Sprite* a = Sprite::createWithTexture(Texture2D::create("Budget_A.png", 40, 30));
   Sprite* b = Sprite::createWithTexture(Texture2D::create("Budget_B.png", 40, 30));
   a->setPosition(20, 15);
   b->setPosition(20, 15);
   Image firstA = drawn(40, 30, {a}), firstB = drawn(40, 30, {b});
-  renderer.setCardBudget(40 * 30 * 4);  // room for one card at a time
+  cards.setBudget(1);  // room for one card at a time
   for (int i = 0; i < 3; ++i) {
     EXPECT_EQ(drawn(40, 30, {a}).rgba, firstA.rgba);
     EXPECT_EQ(drawn(40, 30, {b, a}).rgba, firstA.rgba);
     EXPECT_EQ(drawn(40, 30, {b}).rgba, firstB.rgba);
   }
-  renderer.setCardBudget(render::SoftwareRenderer::kDefaultCardBudget);
+  cards.setBudget(render::CardCache::kDefaultBudget);
+}
+
+TEST_F(RendererTest, RenderersShareEachCardAndDropWhatAnotherStartedOver) {
+  auto& cards = render::CardCache::instance();
+  Scene* scene = Scene::create();
+  Sprite* bg = Sprite::createWithTexture(Texture2D::create("Shared_Bg.png", 64, 48));
+  bg->setPosition(32, 24);
+  scene->addChild(bg);
+  render::SoftwareRenderer first, second;
+  Image a, b;
+  first.forgetCards();
+  first.drawScene(scene, a);
+  const size_t held = cards.bytes();
+  EXPECT_GT(held, 0u);
+  second.drawScene(scene, b);  // built once: the second renderer finds it
+  EXPECT_EQ(cards.bytes(), held);
+  EXPECT_EQ(a.rgba, b.rgba);
+
+  // The first starts the cards over; the second must not draw from what it remembered of them.
+  cards.setBudget(1);
+  first.drawScene(scene, a);
+  cards.setBudget(render::CardCache::kDefaultBudget);
+  second.drawScene(scene, b);
+  EXPECT_EQ(b.rgba, a.rgba);
+}
+
+TEST(PlaceholderCards, AFullScreenCardTakesAFewRowsOfMemory) {
+  const render::Card card = render::buildCard("Level_New_Bg.png", "Level_New_Bg.png", 1024, 768);
+  EXPECT_LT(card.bytes(), size_t(1024) * 4 * 32);
 }
 
 TEST_F(RendererTest, OrderFollowsZAndGlobalZ) {
@@ -515,13 +545,15 @@ TEST_F(RendererTest, TransitionsShowBothScenes) {
 }
 
 // The frame as the window keeps it, brought up to date by region after one change, against the
-// same scene drawn whole; and a frame with no change redraws nothing.
+// same scene drawn whole by a renderer that keeps nothing of earlier frames; and a frame with no
+// change redraws nothing.
 TEST_F(RendererTest, FramesDrawnByRegionEqualWholeFramesAfterEveryKindOfChange) {
   struct Stage {
     Scene* scene;
     Layer* layer;
     Sprite *red, *blue, *card;
     Label* label;
+    Label* plain;  // no letter sprites
     ProgressTimer* bar;
     DrawNode* shapes;
     ClippingNode* clip;
@@ -547,6 +579,15 @@ TEST_F(RendererTest, FramesDrawnByRegionEqualWholeFramesAfterEveryKindOfChange) 
       {"flip", [](Stage& s) { s.red->setFlippedX(true); }},
       {"retexture", [](Stage& s) { s.card->setTexture(Texture2D::create("Other_Card.png", 20, 12)); }},
       {"re-label", [](Stage& s) { s.label->setString("Oi"); }},
+      {"re-label a label drawn by its glyphs", [](Stage& s) { s.plain->setString("Yes"); }},
+      {"move a label drawn by its glyphs", [](Stage& s) { s.plain->setPosition(33.5f, 9.25f); }},
+      {"colour of a label drawn by its glyphs", [](Stage& s) { s.plain->setColor(Color3B{0, 250, 40}); }},
+      {"font size of a label drawn by its glyphs", [](Stage& s) {
+         Label* big = Label::createWithTTF("Yo", "arial.ttf", 15);
+         big->setPosition(s.plain->getPosition());
+         s.layer->addChild(big);
+         s.plain->removeFromParent();
+       }},
       {"text colour", [](Stage& s) { s.label->setTextColor(Color4B{255, 0, 0, 255}); }},
       {"a revealed letter", [](Stage& s) { s.label->getLetter(0)->setScale(2); }},
       {"a translucent card over others", [](Stage& s) {
@@ -583,6 +624,8 @@ TEST_F(RendererTest, FramesDrawnByRegionEqualWholeFramesAfterEveryKindOfChange) 
     s.card->setPosition(44, 30);
     s.label = Label::createWithTTF("Hi", "arial.ttf", 12);
     s.label->setPosition(10, 38);
+    s.plain = Label::createWithTTF("Yo", "arial.ttf", 11);
+    s.plain->setPosition(30, 8);
     s.bar = ProgressTimer::create(spriteOf("bar", solidImage(20, 4, kWhite), Vec2()));
     s.bar->setType(ProgressTimer::Type::BAR);
     s.bar->setMidpoint(Vec2(0, 0.5f));
@@ -597,7 +640,7 @@ TEST_F(RendererTest, FramesDrawnByRegionEqualWholeFramesAfterEveryKindOfChange) 
     s.clip->addChild(spriteOf("behind", solidImage(30, 30, {0, 255, 0, 255}), Vec2(26, 26)));
     s.paint = RenderTexture::create(10, 10);
     s.paint->setPosition(56, 40);
-    for (Node* n : std::initializer_list<Node*>{s.red, s.blue, s.card, s.label, s.bar, s.shapes, s.clip, s.paint})
+    for (Node* n : std::initializer_list<Node*>{s.red, s.blue, s.card, s.label, s.plain, s.bar, s.shapes, s.clip, s.paint})
       s.layer->addChild(n);
     s.label->getLetter(0);
     return s;
@@ -615,7 +658,9 @@ TEST_F(RendererTest, FramesDrawnByRegionEqualWholeFramesAfterEveryKindOfChange) 
     driver.frames(1);
     std::vector<RenderBackend::Region> redrawn = renderer.takeRedrawn();
     EXPECT_FALSE(redrawn.empty()) << c.name;
-    renderer.drawScene(s.scene, whole);
+    // Drawn whole by a renderer that keeps nothing from earlier frames.
+    render::SoftwareRenderer fresh;
+    fresh.drawScene(s.scene, whole);
     EXPECT_EQ(renderer.frame().rgba, whole.rgba) << c.name;
   }
 }

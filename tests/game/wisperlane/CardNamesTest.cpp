@@ -1,0 +1,92 @@
+// Where the game writes on a placeholder card (the coin count on its panel, the story on its text
+// panel), the card's own name keeps clear of the text: on screen their pixels are apart.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+#include "game/wisperlane/WisperlanePlay.h"
+#include "render/placeholder_card.h"
+#include "render/software_renderer.h"
+
+namespace {
+
+using engine::Image;
+using wisperplay::StandInRoom;
+
+// The pixels where two frames differ.
+struct PixelBox {
+  int x0 = 1 << 30, y0 = 1 << 30, x1 = -1, y1 = -1;  // inclusive
+  bool any() const { return x1 >= 0; }
+  bool meets(const PixelBox& o) const {
+    return x0 <= o.x1 && o.x0 <= x1 && y0 <= o.y1 && o.y0 <= y1;
+  }
+  std::string text() const {
+    auto at = [](int x, int y) { return std::to_string(x) + "," + std::to_string(y); };
+    return at(x0, y0) + ".." + at(x1, y1);
+  }
+};
+
+PixelBox changed(const Image& a, const Image& b) {
+  PixelBox box;
+  for (int y = 0; y < a.height; ++y)
+    for (int x = 0; x < a.width; ++x)
+      if (!std::equal(a.pixel(x, y), a.pixel(x, y) + 4, b.pixel(x, y))) {
+        box.x0 = std::min(box.x0, x), box.y0 = std::min(box.y0, y);
+        box.x1 = std::max(box.x1, x), box.y1 = std::max(box.y1, y);
+      }
+  return box;
+}
+
+struct CardNamesTest : wisperplay::WisperlanePlay {
+  Image shot() {
+    Image frame;
+    renderer.drawScene(engine::Director::instance().getRunningScene(), frame);
+    return frame;
+  }
+  // Where the text shows (the frame against the same without the label), and where the card's
+  // name shows (against the same card without its name, drawn as a picture of its own).
+  void expectApart(engine::Sprite* card, engine::Label* text) {
+    ASSERT_NE(card, nullptr);
+    ASSERT_NE(text, nullptr);
+    const Image withText = shot();
+    text->setVisible(false);
+    const Image withName = shot();
+    engine::Texture2D* placeholder = card->getTexture();
+    const int w = placeholder->getPixelsWide(), h = placeholder->getPixelsHigh();
+    const std::string& name = placeholder->getName();
+    engine::Texture2D* nameless =
+        engine::Texture2D::create(name, w, h, engine::render::makeCard(name, "", w, h));
+    nameless->setAliasTexParameters();  // sampled as cards are
+    card->setTexture(nameless);
+    const Image bare = shot();
+
+    const PixelBox textBox = changed(withText, withName), nameBox = changed(withName, bare);
+    ASSERT_TRUE(textBox.any());
+    ASSERT_TRUE(nameBox.any()) << "the name of " << name << " shows";
+    EXPECT_FALSE(textBox.meets(nameBox))
+        << name << ": text " << textBox.text() << ", name " << nameBox.text();
+  }
+  engine::render::SoftwareRenderer renderer;
+};
+
+TEST_F(CardNamesTest, TheCoinCountAndTheStoryTextStayClearOfTheirCardsNames) {
+  Which_Game = 5;
+  Which_Level_Wisperlane = 1;
+  shelltest::run(StandInRoom::createScene());
+  ASSERT_TRUE(
+      d.runUntil([&] { return story() && story()->skipButton()->getOpacity() == 255; }, 12.0f));
+  d.seconds(0.5f);  // the text faded fully in
+  {
+    SCOPED_TRACE("the story");
+    expectApart(dynamic_cast<engine::Sprite*>(d.findByImage("SV_Txt_Panal.png")),
+                story()->storyLabel());
+  }
+  {
+    SCOPED_TRACE("the coins");
+    expectApart(dynamic_cast<engine::Sprite*>(d.findByImage("XV_coin_panel.png")),
+                StandInRoom::coin->counterLabel());
+  }
+}
+
+}  // namespace

@@ -93,7 +93,7 @@ const B::TouchRow B::kTouchRows[] = {
 namespace {
 wisperlane::RoomRow bedroomRow() {
   wisperlane::RoomRow row;
-  row.startLog = "BedRoomCleaning";
+  row.className = "BedRoomCleaning";
   row.coinsToGive = B::kCoinsToGive;
   row.guardPicture = "BCA_bg.png";
   row.thumbPicture = "BCA_Change_Thumb_%d_%d.png";

@@ -60,7 +60,7 @@ constexpr Vec2 kLineClipPoints[L::kClips] = {
 
 wisperlane::RoomRow laundryRow() {
   wisperlane::RoomRow row;
-  row.startLog = "LaundryRoomCleaning";
+  row.className = "LaundryRoomCleaning";
   row.coinsToGive = L::kCoinsToGive;
   row.guardPicture = "BCA_bg.png";
   row.thumbPicture = "LCA_Change_Thumb_%d_%d.png";

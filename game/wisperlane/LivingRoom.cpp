@@ -33,7 +33,7 @@ constexpr FurnitureRow kTable{"tableLR.png", {512, 184}};
 
 wisperlane::RoomRow livingRoomRow() {
   wisperlane::RoomRow row;
-  row.startLog = "LivingRoom";
+  row.className = "LivingRoom";
   row.coinsToGive = L::kCoinsToGive;
   row.guardPicture = "living-room-bgLR.png";
   row.thumbPicture = "LR_Change_Thumb_%d_%d.png";

@@ -26,7 +26,7 @@ constexpr Vec2 kSpots[RoomTemplate::kCategories][RoomTemplate::kOptions] = {};
 
 wisperlane::RoomRow standInRow() {
   wisperlane::RoomRow row;
-  row.startLog = "TemplateStandIn";
+  row.className = "TemplateStandIn";
   row.guardPicture = "BCA_bg.png";
   row.thumbPicture = "BCA_Change_Thumb_%d_%d.png";
   row.usePicture = "BCA_Change_Use_%d_%d.png";

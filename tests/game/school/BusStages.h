@@ -19,13 +19,6 @@ using playtest::ActivityPlay;
 struct BusTest : ActivityPlay<Bus_View> {
   // The nozzle (at kFuelNozzleOffset from the finger) on the inlet.
   static constexpr Vec2 kOnInlet = Bus_View::kFuelInlet - Bus_View::kFuelNozzleOffset;
-  // Seconds a child waits once a step has come, before touching on: a playthrough lets each
-  // step's praise play first.
-  float praisePause = 0;
-  void waitThenPause(int value) {
-    waitForStep(value);
-    d.seconds(praisePause);
-  }
 
   // The interior's rub stages in the order of Bus_View::kWipes: the tool's picture and the
   // patches it rubs, in the order the child rubs them.

@@ -28,9 +28,6 @@ using T = Toilet_ViewSchool;
 // Tests play up to the stage they look at.
 struct ToiletTest : ActivityPlay<T> {
   static constexpr int kMaxRubs = 1000;
-  // Seconds a child waits once a step has come, before touching on: a playthrough lets each
-  // step's praise play first.
-  float praisePause = 0;
   int rubUntil(Vec2 p, const std::function<bool()>& done) {
     return ActivityPlay<T>::rubUntil(p, done, kMaxRubs);
   }
@@ -133,8 +130,7 @@ struct ToiletTest : ActivityPlay<T> {
     for (int k = 0; k < T::kGlassCount; ++k)
       dragTo(centre("glass_cut_" + std::to_string(k + 1) + "k.png"), T::kGlassPlace[k]);
     EXPECT_EQ(step(), T::MirrorMended);
-    waitForStep(T::TilesWait);
-    d.seconds(praisePause);
+    waitThenPause(T::TilesWait);
     return moves;
   }
   void knockTilesOff() {
@@ -145,8 +141,7 @@ struct ToiletTest : ActivityPlay<T> {
         const int at = step();
         d.tap(centre("Tiles_Broken_" + std::to_string(tile) + "k.png"));
         ASSERT_EQ(step(), at + 1);
-        if (tile == 1 || knock < 2) waitForStep(at + 2);
-        d.seconds(praisePause);
+        if (tile == 1 || knock < 2) waitThenPause(at + 2);
       }
     }
     waitForStep(T::FirstGlueWaits);
@@ -166,8 +161,7 @@ struct ToiletTest : ActivityPlay<T> {
   void newTiles() {
     dragTo(centre("Tiles_Thumbk.png"), ring(0)->getPosition());
     ASSERT_EQ(step(), T::FirstTileLanding);
-    waitForStep(T::SecondTileWaits);
-    d.seconds(praisePause);
+    waitThenPause(T::SecondTileWaits);
     dragTo(centre("Tiles_Thumbk.png"), ring(1)->getPosition());
     ASSERT_EQ(step(), T::Finished);
   }

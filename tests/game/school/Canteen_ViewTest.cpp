@@ -189,8 +189,10 @@ TEST_F(CanteenTest, PlaysFromTheSchoolScreenToTheNextTap) {
 
   for (const auto& e : d.events("asset")) ADD_FAILURE() << e.text;
   playtest::expectStageEnds(d, kStageEnds);
-  playtest::expectEndPicture(d, {"clean_flower_pot_bgk.png"},
-                             {"damage_flower_pot_bgk.png", "HandIndicatork.png"});
+  // The hall again: the chosen cloths, the dishes and tissues laid, the mended pot.
+  playtest::expectEndPicture(
+      d, {"clean_flower_pot_bgk.png", "clouth_use_3k.png", "dishk.png", "tissuek.png"},
+      {"damage_flower_pot_bgk.png", "HandIndicatork.png", "clouth_use_1k.png"});
   EXPECT_TRUE(playtest::seen(next));
   EXPECT_FALSE(playtest::seen(innerNext()));
 

@@ -127,6 +127,13 @@ class ActivityPlay : public ::testing::Test {
     ASSERT_TRUE(d.runUntil([&] { return step() == value; }, maxSeconds))
         << "step " << step() << " never became " << value;
   }
+  // Seconds a child waits once a step has come, before touching on: a playthrough lets each
+  // step's praise play first.
+  float praisePause = 0;
+  void waitThenPause(int value) {
+    waitForStep(value);
+    d.seconds(praisePause);
+  }
   // Press on `from`, one move to `to`, release.
   void dragTo(Vec2 from, Vec2 to) {
     d.touchBegan(from);

@@ -9,6 +9,7 @@
 //   const playtest::StageEnd kStageEnds[] = {
 //       {"screws", "sound", "\"sparkle.mp3\"", 2.0},
 //       {"handle", "store", "set-int \"Level\" 3", 0.0},
+//       {"praise", "sound", "play", 0.25, praiseClips},  // a play of any of these clips
 //   };
 //   ...play the scene to its Next...
 //   playtest::expectStageEnds(d, kStageEnds);
@@ -31,7 +32,17 @@ struct StageEnd {
   const char* kind;   // the event's kind: "sound", "store", "scene", "log", "bridge", ...
   const char* text;   // a piece of the event's text
   double afterTouch;  // seconds from the last touch phase before the event
+  // When given, the event's text must also hold one of these (a random pick of a few clips).
+  std::span<const char* const> anyOf{};
 };
+
+// Whether an event is the one a row looks for.
+inline bool marks(const StageEnd& row, const engine::TraceEvent& e) {
+  if (e.kind != row.kind || e.text.find(row.text) == std::string::npos) return false;
+  return row.anyOf.empty() || std::any_of(row.anyOf.begin(), row.anyOf.end(), [&](const char* t) {
+           return e.text.find(t) != std::string::npos;
+         });
+}
 
 // Each row's event must come after the previous row's (the first at or after the driver's last
 // clearEvents()), within one frame of its time.
@@ -41,9 +52,8 @@ inline void expectStageEnds(const engine::testing::Driver& d, std::span<const St
   const std::vector<int64_t>& touches = d.touchTimes();
   size_t from = 0;
   for (const StageEnd& row : rows) {
-    auto it = std::find_if(events.begin() + long(from), events.end(), [&](const engine::TraceEvent& e) {
-      return e.kind == row.kind && e.text.find(row.text) != std::string::npos;
-    });
+    auto it = std::find_if(events.begin() + long(from), events.end(),
+                           [&](const engine::TraceEvent& e) { return marks(row, e); });
     if (it == events.end()) {
       ADD_FAILURE() << "stage \"" << row.stage << "\": no " << row.kind << " event with " << row.text;
       return;

@@ -37,4 +37,25 @@ TEST_F(StageEndsTest, TimesEachEndFromTheTouchBeforeIt) {
   EXPECT_NONFATAL_FAILURE(playtest::expectStageEnds(d, third), "stage \"third\": no sound event");
 }
 
+// A row with a list of texts takes the first event that holds any of them.
+TEST_F(StageEndsTest, ARowOfSeveralTextsTakesAnyOfThem) {
+  d.clearEvents();
+  d.tap({500, 400});
+  d.seconds(0.5f);
+  engine::AudioEngine::play2d("other.mp3");
+  d.seconds(0.5f);
+  engine::AudioEngine::play2d("great.mp3");
+  d.seconds(0.5f);
+  engine::AudioEngine::play2d("fine.mp3");
+  static constexpr const char* kPraise[] = {"\"fine.mp3\"", "\"great.mp3\""};
+  const playtest::StageEnd rows[] = {{"first praise", "sound", "play", 1.0, kPraise},
+                                     {"second praise", "sound", "play", 1.5, kPraise}};
+  playtest::expectStageEnds(d, rows);
+
+  const playtest::StageEnd early[] = {{"praise", "sound", "play", 0.5, kPraise}};
+  EXPECT_NONFATAL_FAILURE(playtest::expectStageEnds(d, early), "ended 1.01");
+  const playtest::StageEnd third[] = {rows[0], rows[1], {"third", "sound", "play", 2.0, kPraise}};
+  EXPECT_NONFATAL_FAILURE(playtest::expectStageEnds(d, third), "stage \"third\": no sound event");
+}
+
 }  // namespace

@@ -52,7 +52,7 @@ struct BusTest : ActivityPlay<Bus_View> {
   }
   void dipSponge() {
     dragTo(centre("sponge_thumb1k.png"), Bus_View::kBucketMouth);
-    waitForStep(Bus_View::SpongeWaits);
+    waitThenPause(Bus_View::SpongeWaits);
   }
   // Grows every foam sprite, holding the sponge over each in turn until the stage ends.
   void foam() {
@@ -82,7 +82,7 @@ struct BusTest : ActivityPlay<Bus_View> {
     for (int next : {Bus_View::Pump2Waits, Bus_View::Pump3Waits, Bus_View::Pump4Waits,
                      Bus_View::InsideWaits}) {
       d.tap(centre("air_campresan_01k.png"));
-      waitForStep(next);
+      waitThenPause(next);
     }
   }
   void goInside() {
@@ -128,7 +128,7 @@ struct BusTest : ActivityPlay<Bus_View> {
     dragTo(centre("seat_popup_soik.png"), Bus_View::kStitchTargetAt);
     for (int stitch : {Bus_View::Stitch1Waits, Bus_View::Stitch2Waits, Bus_View::Stitch3Waits,
                        Bus_View::Stitch4Waits, Bus_View::Stitch5Waits}) {
-      waitForStep(stitch);
+      waitThenPause(stitch);
       d.tap(centre("seat_popup_soik.png"));
     }
     EXPECT_EQ(step(), Bus_View::SeatMended);

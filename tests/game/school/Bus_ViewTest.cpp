@@ -2,10 +2,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "app/globals.h"
+#include "common/SceneFrame.h"
 #include "game/common/StageEnds.h"
 #include "game/school/BusStages.h"
 #include "school/Bus_View.h"
@@ -29,55 +31,83 @@ using engine::Vec2;
 
 using bustest::BusTest;
 
-// Each stage's end as its sounds, sparkles and tools' sounds give it, from the touch that
+// Each stage's end as its sounds, sparkles, praise and tools' sounds give it, from the touch that
 // finished it.
+const std::span<const char* const> kPraise = common::frames::kSchoolPraise.clips;
 const playtest::StageEnd kStageEnds[] = {
     {"soap: first drop", "sound", "\"dropk.mp3\"", 0.5},
     {"soap: second drop", "sound", "\"dropk.mp3\"", 1.5},
     {"soap: third drop", "sound", "\"dropk.mp3\"", 2.5},
+    {"soap: praise", "sound", "play", 3.75, kPraise},
     {"soap: the bottle goes", "sound", "\"Pachhu_gayuk.mp3\"", 4.5},
     {"soap: the sponge comes", "sound", "\"tool_aayuk.mp3\"", 5.5},
     {"sponge in the bucket", "sound", "\"splash_on_waterk.mp3\"", 1.0},
+    {"sponge in the bucket: praise", "sound", "play", 1.25, kPraise},
+    {"foam: praise", "sound", "play", 1.25, kPraise},
     {"foam: the sponge goes", "sound", "\"Pachhu_gayuk.mp3\"", 2.0},
     {"foam: the shower comes", "sound", "\"tool_aayuk.mp3\"", 3.0},
     {"rinse", "sound", "\"Clapingk.mp3\"", 1.0},
+    {"rinse: praise", "sound", "play", 1.25, kPraise},
     {"rinse: the shower goes", "sound", "\"Pachhu_gayuk.mp3\"", 2.0},
     {"ball tapped", "sound", "\"button_touch_Woodk.mp3\"", 0.0},
     {"ball: first bounce", "sound", "\"ball_catchk.mp3\"", 1.0},
     {"ball: second bounce", "sound", "\"ball_catchk.mp3\"", 2.0},
     {"ball: third bounce", "sound", "\"ball_catchk.mp3\"", 3.0},
+    {"ball: praise", "sound", "play", 3.25, kPraise},
     {"ball: the pane comes", "sound", "\"tool_aayuk.mp3\"", 4.0},
     {"pane", "sound", "\"put_on_tray_glassk.mp3\"", 1.0},
     {"pane: its sparkle", "sound", "\"particles_soundk.mp3\"", 1.0},
+    {"pane: praise", "sound", "play", 1.25, kPraise},
     {"tyre opened", "sound", "\"button_touch_Woodk.mp3\"", 0.0},
+    {"tyre: the first pump's praise", "sound", "play", 1.25, kPraise},
+    {"tyre: the second pump's praise", "sound", "play", 1.25, kPraise},
+    {"tyre: the third pump's praise", "sound", "play", 1.25, kPraise},
     {"tyre pumped", "sound", "\"Clapingk.mp3\"", 1.0},
+    {"tyre pumped: praise", "sound", "play", 1.25, kPraise},
     {"tyre: the pump goes", "sound", "\"Pachhu_gayuk.mp3\"", 2.0},
     {"inside", "sound", "\"button_touch_Woodk.mp3\"", 0.0},
+    {"trash: praise", "sound", "play", 0.25, kPraise},
     {"trash: the throw", "sound", "\"throwk.mp3\"", 0.5},
     {"trash: the bin", "sound", "\"metaldropk.mp3\"", 1.0},
     {"trash: the bin's sparkle", "sound", "\"particles_soundk.mp3\"", 1.0},
     {"webs: the first web's sparkle", "sound", "\"particles_soundk.mp3\"", 0.0},
+    {"webs: the first web's praise", "sound", "play", 0.01, kPraise},
     {"webs", "sound", "\"particles_soundk.mp3\"", 1.0},
+    {"webs: praise", "sound", "play", 1.25, kPraise},
     {"webs: the brush goes", "sound", "\"Pachhu_gayuk.mp3\"", 2.0},
     {"webs: the seat brush comes", "sound", "\"tool_aayuk.mp3\"", 2.0},
     {"seat dust: the first patch's sparkle", "sound", "\"particles_soundk.mp3\"", 0.0},
+    {"seat dust: the first patch's praise", "sound", "play", 0.01, kPraise},
     {"seat dust", "sound", "\"particles_soundk.mp3\"", 0.75},
+    {"seat dust: praise", "sound", "play", 1.0, kPraise},
     {"seat dust: the brush goes", "sound", "\"Pachhu_gayuk.mp3\"", 1.75},
     {"seat dust: the mop comes", "sound", "\"tool_aayuk.mp3\"", 1.75},
     {"floor", "sound", "\"particles_soundk.mp3\"", 0.75},
+    {"floor: praise", "sound", "play", 1.0, kPraise},
     {"floor: the mop goes", "sound", "\"Pachhu_gayuk.mp3\"", 1.75},
     {"floor: the glass tool comes", "sound", "\"tool_aayuk.mp3\"", 1.75},
     {"glass: the first patch's sparkle", "sound", "\"particles_soundk.mp3\"", 0.0},
+    {"glass: the first patch's praise", "sound", "play", 0.01, kPraise},
     {"glass: the second patch's sparkle", "sound", "\"particles_soundk.mp3\"", 0.0},
+    {"glass: the second patch's praise", "sound", "play", 0.01, kPraise},
     {"glass", "sound", "\"particles_soundk.mp3\"", 0.75},
+    {"glass: praise", "sound", "play", 1.0, kPraise},
     {"glass: the tool goes", "sound", "\"Pachhu_gayuk.mp3\"", 1.75},
     {"seat opened", "sound", "\"button_touch_Woodk.mp3\"", 0.0},
+    {"needle on the tear: praise", "sound", "play", 2.25, kPraise},
+    {"first stitch: praise", "sound", "play", 1.75, kPraise},
+    {"second stitch: praise", "sound", "play", 1.25, kPraise},
+    {"third stitch: praise", "sound", "play", 1.25, kPraise},
+    {"fourth stitch: praise", "sound", "play", 1.75, kPraise},
+    {"last stitch: praise", "sound", "play", 1.0, kPraise},
     {"seat mended: the interior's burst", "sound", "\"particles_soundk.mp3\"", 3.75},
     {"outside", "sound", "\"Clapingk.mp3\"", 0.75},
+    {"outside: praise", "sound", "play", 1.0, kPraise},
     {"outside: the needle goes", "sound", "\"Pachhu_gayuk.mp3\"", 1.75},
     {"fuel flap", "sound", "\"button_touch_Woodk.mp3\"", 0.0},
     {"fuel cap", "sound", "\"button_touch_Woodk.mp3\"", 0.0},
     {"fuel: the finish burst", "sound", "\"cheerk.mp3\"", 3.0},
+    {"the finish burst: praise", "sound", "play", 3.25, kPraise},
 };
 
 TEST_F(BusTest, PlaythroughFromTheSchoolLevelScreenToTheNextActivity) {
@@ -92,6 +122,7 @@ TEST_F(BusTest, PlaythroughFromTheSchoolLevelScreenToTheNextActivity) {
 
   d.seconds(1.1f);
   EXPECT_GT(d.runningActions(hintHand()), 0u);  // the bottle drag
+  praisePause = 0.2f;
   pourSoap();
   dipSponge();
   foam();
@@ -121,7 +152,7 @@ TEST_F(BusTest, PlaythroughFromTheSchoolLevelScreenToTheNextActivity) {
   ASSERT_NE(next, nullptr);
   EXPECT_EQ(next->getPosition(), Bus_View::kNextOnScreen);
   const size_t cheersBefore = countSound("cheerk.mp3");
-  d.seconds(3.1f);
+  d.seconds(3.3f);  // and its praise
   EXPECT_EQ(countSound("cheerk.mp3"), cheersBefore + 1);
   EXPECT_NE(d.findByClass("ParticleSystem"), nullptr);
 

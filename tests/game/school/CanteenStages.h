@@ -60,11 +60,12 @@ struct CanteenTest : ActivityPlay<Canteen> {
     d.seconds(2.2f);
     ASSERT_EQ(step(), Canteen::Table1AsideWaits);
   }
-  // Taps table 1 and, once it has moved, table 2; each tap moves the step on to the value given.
-  void tapTables(Canteen::Step afterTable1, Canteen::Step afterTable2) {
+  // Taps table 1 and, once it has moved (and `settle` more seconds), table 2; each tap moves the
+  // step on to the value given.
+  void tapTables(Canteen::Step afterTable1, Canteen::Step afterTable2, float settle = 0) {
     d.tap(tableOnScreen("canteen_table_laft1k.png"));
     ASSERT_EQ(step(), afterTable1);
-    d.seconds(1.2f);
+    d.seconds(1.2f + settle);
     d.tap(tableOnScreen("canteen_table_laft2k.png"));
     ASSERT_EQ(step(), afterTable2);
   }
@@ -79,7 +80,7 @@ struct CanteenTest : ActivityPlay<Canteen> {
     d.seconds(6.6f);  // the mop comes in after the pour
     dragTo(centre("sponge_thumb01k.png"), Canteen::kMopBucketMouth);
     ASSERT_EQ(step(), Canteen::MopWaits);
-    d.seconds(1.1f);
+    d.seconds(1.3f);  // the mop is ready after 1.1 s, its praise plays at 1.25 s
   }
   void playToMopping() {
     open();
@@ -105,12 +106,14 @@ struct CanteenTest : ActivityPlay<Canteen> {
   }
 
   // ---- table setting ----
-  void bringTablesBack() {
-    tapTables(Canteen::Table1Returning, Canteen::ClothPileWaits);
-    d.seconds(1.1f);
+  // `settle` seconds more after each table, for its sounds to end first.
+  void bringTablesBack(float settle = 0) {
+    tapTables(Canteen::Table1Returning, Canteen::ClothPileWaits, settle);
+    d.seconds(1.1f + settle);
   }
   // A laid cloth (anchor 0.8, 0.3) covers a pointer when the finger is 78 right and 32 below it.
-  void layCloths() {
+  // `settle` seconds pass after each cloth.
+  void layCloths(float settle = 0) {
     for (int i = 0; i < 4; ++i) {
       std::vector<Node*> free;
       for (Node* p : visible("Pointerk.png"))
@@ -119,6 +122,7 @@ struct CanteenTest : ActivityPlay<Canteen> {
       d.touchBegan(Canteen::kClothPileUp);
       d.touchMoved(free.front()->getPosition() + Vec2(78, -32));
       d.touchEnded(free.front()->getPosition() + Vec2(78, -32));
+      d.seconds(settle);
     }
     EXPECT_EQ(step(), Canteen::ClothPileWaits);  // the group closes on a later move
     moveOnce();
@@ -132,9 +136,16 @@ struct CanteenTest : ActivityPlay<Canteen> {
     d.seconds(2.2f);
     ASSERT_EQ(step(), Canteen::TablewareWaits);
   }
-  void setTable() {
-    for (Vec2 spot : Canteen::kDishSpotAt) d.drag(Canteen::kDishThumbUp, spot, 2);
-    for (Vec2 pointer : Canteen::kTissuePointerAt) d.drag(Canteen::kTissueThumbUp, pointer, 2);
+  // `settle` seconds pass after each dish and tissue.
+  void setTable(float settle = 0) {
+    for (Vec2 spot : Canteen::kDishSpotAt) {
+      d.drag(Canteen::kDishThumbUp, spot, 2);
+      d.seconds(settle);
+    }
+    for (Vec2 pointer : Canteen::kTissuePointerAt) {
+      d.drag(Canteen::kTissueThumbUp, pointer, 2);
+      d.seconds(settle);
+    }
     EXPECT_EQ(step(), Canteen::TablewareWaits);
     moveOnce();
     ASSERT_EQ(step(), Canteen::TableSet);
@@ -175,7 +186,7 @@ struct CanteenTest : ActivityPlay<Canteen> {
     ASSERT_EQ(step(), Canteen::PlateBottleWaits);
   }
   void pourLiquid(int plate) {
-    d.drag(centre("liquid_bottle_usek.png"), Canteen::kPlateRows[plate].basin, 3);
+    dragTo(centre("liquid_bottle_usek.png"), Canteen::kPlateRows[plate].basin);
     ASSERT_EQ(step(), plateStep(plate, Canteen::PlatePouring));
     d.seconds(2.7f);
     ASSERT_EQ(step(), plateStep(plate, Canteen::PlateSpongeWaits));
@@ -183,10 +194,12 @@ struct CanteenTest : ActivityPlay<Canteen> {
   void washPlate(int plate) {
     const auto& bubbles = Canteen::kPlateRows[plate].bubbles;
     pourLiquid(plate);
+    const int washed = plateStep(plate, Canteen::PlateWashed);
     d.touchBegan(centre("sponge_usek.png"));
-    for (Vec2 bubble : bubbles) d.touchMoved(bubble);
+    for (Vec2 bubble : bubbles)
+      if (step() != washed) d.touchMoved(bubble);  // the finger lifts once the plate is done
     d.touchEnded(bubbles[Canteen::kBubblesPerPlate - 1]);
-    ASSERT_EQ(step(), plateStep(plate, Canteen::PlateWashed));
+    ASSERT_EQ(step(), washed);
     d.seconds(plate < Canteen::kPlates - 1 ? 3.2f : 2.2f);
   }
   void rinse() {
@@ -197,11 +210,13 @@ struct CanteenTest : ActivityPlay<Canteen> {
     d.tap(Canteen::kTapAt);
     ASSERT_EQ(step(), Canteen::RackWaits);
   }
-  void rackPlates() {
+  // `settle` seconds pass after each plate.
+  void rackPlates(float settle = 0) {
     for (int plate = Canteen::kPlates - 1; plate >= 0; --plate) {
       Node* p = washedPlate(plate);
       ASSERT_NE(p, nullptr);
       d.drag(centre(p), Canteen::kRackHitAt, 3);
+      d.seconds(settle);
     }
     ASSERT_EQ(step(), Canteen::WashbasinCloseWaits);
   }

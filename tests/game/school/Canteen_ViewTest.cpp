@@ -3,10 +3,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "app/globals.h"
+#include "common/SceneFrame.h"
 #include "game/common/StageEnds.h"
 #include "game/school/CanteenStages.h"
 #include "school/Canteen_View.h"
@@ -21,33 +23,125 @@ using Canteen = Canteen_View;
 
 using canteentest::CanteenTest;
 
-// Each stage's end as its sounds, sparkles and tools' sounds give it, from the touch that
+// Each stage's end as its sounds, sparkles, praise and tools' sounds give it, from the touch that
 // finished it.
+const std::span<const char* const> kPraise = common::frames::kSchoolPraise.clips;
 const playtest::StageEnd kStageEnds[] = {
     {"dishes: the throw", "sound", "\"throwk.mp3\"", 0.5},
     {"dishes: the tub", "sound", "\"metaldropk.mp3\"", 1.0},
     {"dishes: the tub's sparkle", "sound", "\"particles_soundk.mp3\"", 1.0},
+    {"dishes: praise", "sound", "play", 1.25, kPraise},
     {"dishes: the tub goes", "sound", "\"Pachhu_gayuk.mp3\"", 2.0},
     {"dishes: the tub comes back", "sound", "\"tool_aayuk.mp3\"", 3.0},
     {"tissues and cloths: the throw", "sound", "\"throwk.mp3\"", 0.5},
     {"tissues and cloths: the tub", "sound", "\"metaldropk.mp3\"", 1.0},
     {"tissues and cloths: the tub's sparkle", "sound", "\"particles_soundk.mp3\"", 1.0},
+    {"table 1 aside: praise", "sound", "play", 1.05, kPraise},
+    {"table 2 aside: praise", "sound", "play", 1.25, kPraise},
     {"tables aside: the bucket comes", "sound", "\"tool_aayuk.mp3\"", 3.0},
     {"detergent: first drop", "sound", "\"dropk.mp3\"", 0.5},
     {"detergent: second drop", "sound", "\"dropk.mp3\"", 1.5},
     {"detergent: third drop", "sound", "\"dropk.mp3\"", 2.5},
+    {"detergent: praise", "sound", "play", 3.75, kPraise},
     {"mop in the bucket", "sound", "\"splash_on_waterk.mp3\"", 1.0},
-    {"floor", "sound", "stop-all", 0.0},
+    {"mop in the bucket: praise", "sound", "play", 1.25, kPraise},
+    {"floor: dust 1 wiped", "sound", "\"particles_soundk.mp3\"", 0.0},
+    {"floor: dust 1's praise", "sound", "play", 0.01, kPraise},
+    {"floor: dust 2 wiped", "sound", "\"particles_soundk.mp3\"", 0.0},
+    {"floor: dust 2's praise", "sound", "play", 0.01, kPraise},
+    {"floor: dust 3 wiped", "sound", "\"particles_soundk.mp3\"", 0.0},
+    {"floor: dust 3's praise", "sound", "play", 0.01, kPraise},
+    {"floor: dust 4 wiped", "sound", "\"particles_soundk.mp3\"", 0.0},
+    {"floor: dust 4's praise", "sound", "play", 0.01, kPraise},
+    {"floor: dust 5 wiped", "sound", "\"particles_soundk.mp3\"", 0.0},
+    {"floor: dust 5's praise", "sound", "play", 0.01, kPraise},
+    {"floor: dust 6 wiped", "sound", "\"particles_soundk.mp3\"", 0.0},
+    {"floor: dust 6's praise", "sound", "play", 0.01, kPraise},
+    {"floor: dust 7 wiped", "sound", "\"particles_soundk.mp3\"", 0.0},
+    {"floor: dust 7's praise", "sound", "play", 0.01, kPraise},
+    {"floor: dust 8 wiped", "sound", "\"particles_soundk.mp3\"", 0.0},
+    {"floor: dust 8's praise", "sound", "play", 0.01, kPraise},
+    {"floor: dust 9 wiped", "sound", "\"particles_soundk.mp3\"", 0.0},
+    {"floor: dust 9's praise", "sound", "play", 0.01, kPraise},
+    {"floor (the bar is full before the last dust is wiped)", "sound", "stop-all", 0.0},
     {"floor: its sparkle", "sound", "\"particles_soundk.mp3\"", 1.0},
+    {"floor: praise", "sound", "play", 1.25, kPraise},
     {"floor: the mop goes", "sound", "\"Pachhu_gayuk.mp3\"", 2.0},
+    {"table 1 back: praise", "sound", "play", 1.05, kPraise},
+    {"table 1 back: the tool-back sound", "sound", "\"Pachhu_gayuk.mp3\"", 1.8},
+    {"table 2 back: praise", "sound", "play", 1.05, kPraise},
+    {"table 2 back: the tool-back sound", "sound", "\"Pachhu_gayuk.mp3\"", 1.8},
+    {"cloth 1 laid: praise", "sound", "play", 1.25, kPraise},
+    {"cloth 1 laid: the tool-back sound", "sound", "\"Pachhu_gayuk.mp3\"", 2.0},
+    {"cloth 2 laid: praise", "sound", "play", 1.25, kPraise},
+    {"cloth 2 laid: the tool-back sound", "sound", "\"Pachhu_gayuk.mp3\"", 2.0},
+    {"cloth 3 laid: praise", "sound", "play", 1.25, kPraise},
+    {"cloth 3 laid: the tool-back sound", "sound", "\"Pachhu_gayuk.mp3\"", 2.0},
+    {"cloth 4 laid: praise", "sound", "play", 1.25, kPraise},
+    {"cloth 4 laid: the tool-back sound", "sound", "\"Pachhu_gayuk.mp3\"", 2.0},
+    {"pattern chosen: its sparkle", "sound", "\"particles_soundk.mp3\"", 0.0},
+    {"pattern chosen: praise", "sound", "play", 0.5, kPraise},
+    {"dish 1 set: its sparkle", "sound", "\"particles_soundk.mp3\"", 0.0},
+    {"dish 1 set: praise", "sound", "play", 0.01, kPraise},
+    {"dish 1 set: its wood sound", "sound", "\"button_touch_Woodk.mp3\"", 0.4},
+    {"dish 2 set: its sparkle", "sound", "\"particles_soundk.mp3\"", 0.0},
+    {"dish 2 set: praise", "sound", "play", 0.01, kPraise},
+    {"dish 2 set: its wood sound", "sound", "\"button_touch_Woodk.mp3\"", 0.4},
+    {"dish 3 set: its sparkle", "sound", "\"particles_soundk.mp3\"", 0.0},
+    {"dish 3 set: praise", "sound", "play", 0.01, kPraise},
+    {"dish 3 set: its wood sound", "sound", "\"button_touch_Woodk.mp3\"", 0.4},
+    {"dish 4 set: its sparkle", "sound", "\"particles_soundk.mp3\"", 0.0},
+    {"dish 4 set: praise", "sound", "play", 0.01, kPraise},
+    {"dish 4 set: its wood sound", "sound", "\"button_touch_Woodk.mp3\"", 0.4},
+    {"tissue 1 set: its sparkle", "sound", "\"particles_soundk.mp3\"", 0.0},
+    {"tissue 1 set: praise", "sound", "play", 0.01, kPraise},
+    {"tissue 1 set: its wood sound", "sound", "\"button_touch_Woodk.mp3\"", 0.4},
+    {"tissue 2 set: its sparkle", "sound", "\"particles_soundk.mp3\"", 0.0},
+    {"tissue 2 set: praise", "sound", "play", 0.01, kPraise},
+    {"tissue 2 set: its wood sound", "sound", "\"button_touch_Woodk.mp3\"", 0.4},
     {"table set", "sound", "\"Clapingk.mp3\"", 1.0},
+    {"table set: praise", "sound", "play", 1.25, kPraise},
     {"pot opened", "sound", "\"button_touch_Woodk.mp3\"", 0.0},
+    {"pot mended: praise", "sound", "play", 1.0, kPraise},
     {"pot mended: the last piece", "sound", "\"metaldropk.mp3\"", 1.0},
     {"pot mended: the burst", "sound", "\"particles_soundk.mp3\"", 1.0},
     {"washbasin opened", "sound", "\"button_touch_Woodk.mp3\"", 0.0},
     {"washbasin opened: its sound", "sound", "\"tool_aayuk.mp3\"", 0.0},
     {"washbasin opened: the bottle comes", "sound", "\"tool_aayuk.mp3\"", 1.0},
-    {"washbasin, then Next: the finish burst", "sound", "\"cheerk.mp3\"", 1.0},
+    {"plate 1 poured: the drop", "sound", "\"dropk.mp3\"", 0.5},
+    {"plate 1 poured: praise", "sound", "play", 1.75, kPraise},
+    {"plate 1 washed", "sound", "stop-all", 0.0},
+    {"plate 1 washed: praise", "sound", "play", 1.25, kPraise},
+    {"plate 2 poured: the drop", "sound", "\"dropk.mp3\"", 0.5},
+    {"plate 2 poured: praise", "sound", "play", 1.75, kPraise},
+    {"plate 2 washed", "sound", "stop-all", 0.0},
+    {"plate 2 washed: praise", "sound", "play", 1.25, kPraise},
+    {"plate 3 poured: the drop", "sound", "\"dropk.mp3\"", 0.5},
+    {"plate 3 poured: praise", "sound", "play", 1.75, kPraise},
+    {"plate 3 washed", "sound", "stop-all", 0.0},
+    {"plate 3 washed: praise", "sound", "play", 1.25, kPraise},
+    {"plate 4 poured: the drop", "sound", "\"dropk.mp3\"", 0.5},
+    {"plate 4 poured: praise", "sound", "play", 1.75, kPraise},
+    {"plate 4 washed", "sound", "stop-all", 0.0},
+    {"plate 4 washed: praise", "sound", "play", 1.25, kPraise},
+    {"plate 5 poured: the drop", "sound", "\"dropk.mp3\"", 0.5},
+    {"plate 5 poured: praise", "sound", "play", 1.75, kPraise},
+    {"plate 5 washed", "sound", "stop-all", 0.0},
+    {"tap opened", "sound", "\"Effect_waterk.mp3\"", 0.0},
+    {"tap closed", "sound", "stop-all", 0.0},
+    {"plate 5 racked: praise", "sound", "play", 0.2, kPraise},
+    {"plate 5 racked", "sound", "\"metaldropk.mp3\"", 0.5},
+    {"plate 4 racked: praise", "sound", "play", 0.2, kPraise},
+    {"plate 4 racked", "sound", "\"metaldropk.mp3\"", 0.5},
+    {"plate 3 racked: praise", "sound", "play", 0.2, kPraise},
+    {"plate 3 racked", "sound", "\"metaldropk.mp3\"", 0.5},
+    {"plate 2 racked: praise", "sound", "play", 0.2, kPraise},
+    {"plate 2 racked", "sound", "\"metaldropk.mp3\"", 0.5},
+    {"plate 1 racked", "sound", "\"metaldropk.mp3\"", 0.5},
+    {"washbasin done: its sparkle", "sound", "\"particles_soundk.mp3\"", 0.5},
+    {"washbasin done: praise", "sound", "play", 0.75, kPraise},
+    {"washbasin closed, then Next: the finish burst", "sound", "\"cheerk.mp3\"", 1.0},
+    {"the finish burst: praise", "sound", "play", 1.25, kPraise},
 };
 
 TEST_F(CanteenTest, PlaysFromTheSchoolScreenToTheNextTap) {
@@ -68,11 +162,13 @@ TEST_F(CanteenTest, PlaysFromTheSchoolScreenToTheNextTap) {
   d.seconds(0.9f);  // the bucket's sound, before the detergent is taken
   pourDetergentAndDipMop();
   mopWholeFloor();
-  bringTablesBack();
-  layCloths();
-  tapDone();  // no pattern chosen: the cloths keep the picture they were made with
-  EXPECT_EQ(visible("clouth_use_1k.png").size(), 4u);
-  setTable();
+  bringTablesBack(0.8f);  // each table's tool-back sound ends its move
+  layCloths(2.1f);        // each cloth's praise and tool-back sound play before the next
+  d.tap(onTray(Canteen::kPatternThumbX[2]));
+  d.seconds(0.6f);
+  tapDone();
+  EXPECT_EQ(visible("clouth_use_3k.png").size(), 4u);
+  setTable(0.5f);  // each dish's and tissue's wood sound plays before the next
   openPot();
   mendPot();
   EXPECT_TRUE(image("clean_flower_pot_bgk.png")->isVisible());
@@ -80,21 +176,23 @@ TEST_F(CanteenTest, PlaysFromTheSchoolScreenToTheNextTap) {
   openWashbasin();
   for (int plate = 0; plate < Canteen::kPlates; ++plate) washPlate(plate);
   rinse();
-  rackPlates();
-  d.seconds(0.6f);
+  rackPlates(0.6f);  // each plate's praise and rack sound before the next
+  d.seconds(0.8f);
   ASSERT_TRUE(innerNext()->isVisible());
   d.tap(centre(innerNext()));
   ASSERT_EQ(step(), Canteen::Finished);
   Node* next = imageAt("Next_Button.png", Canteen::kNextOnScreen);
   ASSERT_NE(next, nullptr);
-  d.seconds(1.1f);
+  d.seconds(1.3f);
   EXPECT_EQ(particles("View_Endk.plist").size(), 1u);
   EXPECT_GE(countSound("cheerk.mp3"), 1u);
 
   for (const auto& e : d.events("asset")) ADD_FAILURE() << e.text;
   playtest::expectStageEnds(d, kStageEnds);
-  playtest::expectEndPicture(d, {"clean_flower_pot_bgk.png"},
-                             {"damage_flower_pot_bgk.png", "HandIndicatork.png"});
+  // The hall again: the chosen cloths, the dishes and tissues laid, the mended pot.
+  playtest::expectEndPicture(
+      d, {"clean_flower_pot_bgk.png", "clouth_use_3k.png", "dishk.png", "tissuek.png"},
+      {"damage_flower_pot_bgk.png", "HandIndicatork.png", "clouth_use_1k.png"});
   EXPECT_TRUE(playtest::seen(next));
   EXPECT_FALSE(playtest::seen(innerNext()));
 
@@ -226,7 +324,8 @@ TEST_F(CanteenTest, PileAndThumbsGiveTheNextItemWhileOneFliesBack) {
   d.seconds(0.2f);
   EXPECT_EQ(shownAt("clouth_use_1k.png", Canteen::kClothPileUp), 0u);
   layCloths();
-  tapDone();
+  tapDone();  // no pattern chosen: the cloths keep the picture they were made with
+  EXPECT_EQ(visible("clouth_use_1k.png").size(), 4u);
 
   d.touchBegan(Canteen::kTissueThumbUp);  // a tissue first shows over the dish thumb ...
   EXPECT_EQ(shownAt("tissuek.png", Canteen::kDishThumbUp), 1u);

@@ -2,10 +2,12 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "app/globals.h"
+#include "common/SceneFrame.h"
 #include "common/StageBars.h"
 #include "engine/engine.h"
 #include "engine/testing.h"
@@ -109,7 +111,7 @@ struct ClassroomTest : ActivityPlay<C> {
     waitForStep(C::PanelWaits);
     d.tap({355.15f, 332.4f - 65.0f});  // under the hand's tip
     ASSERT_EQ(step(), C::ScrewWaits);
-    d.seconds(1.1f);
+    d.seconds(2.1f);  // the panel's praise and the screw's tool sound
     dragTo(centre("screw1k.png"), {380, 200});
     ASSERT_EQ(step(), C::HammerWaits);
     d.seconds(2.1f);
@@ -151,35 +153,71 @@ struct ClassroomTest : ActivityPlay<C> {
   }
 };
 
-// Each stage's end as its sparkles and tools' sounds give it, from the touch that finished
+// Each stage's end as its sparkles, praise and tools' sounds give it, from the touch that finished
 // it.
+const std::span<const char* const> kPraise = common::frames::kSchoolPraise.clips;
 const playtest::StageEnd kStageEnds[] = {
     {"litter: the throw", "sound", "\"throwk.mp3\"", 0.5},
     {"litter: the bin", "sound", "\"metaldropk.mp3\"", 1.0},
     {"litter: the bin's sparkle", "sound", "\"particles_soundk.mp3\"", 1.0},
+    {"litter: praise", "sound", "play", 1.25, kPraise},
     {"litter: the bin goes", "sound", "\"Pachhu_gayuk.mp3\"", 2.0},
     {"litter: the vacuum comes", "sound", "\"tool_aayuk.mp3\"", 3.0},
     {"vacuum: patch 1", "sound", "\"particles_soundk.mp3\"", 0.0},
+    {"vacuum: patch 1's praise", "sound", "play", 0.01, kPraise},
     {"vacuum: patch 2", "sound", "\"particles_soundk.mp3\"", 0.0},
+    {"vacuum: patch 2's praise", "sound", "play", 0.01, kPraise},
     {"vacuum: patch 3", "sound", "\"particles_soundk.mp3\"", 0.0},
+    {"vacuum: patch 3's praise", "sound", "play", 0.01, kPraise},
     {"vacuum", "sound", "\"Clapingk.mp3\"", 1.0},
+    {"vacuum: praise", "sound", "play", 1.25, kPraise},
     {"vacuum: it goes", "sound", "\"Pachhu_gayuk.mp3\"", 2.0},
     {"floor machine: patch 1", "sound", "\"particles_soundk.mp3\"", 0.0},
+    {"floor machine: patch 1's praise", "sound", "play", 0.01, kPraise},
     {"floor machine: patch 2", "sound", "\"particles_soundk.mp3\"", 0.0},
+    {"floor machine: patch 2's praise", "sound", "play", 0.01, kPraise},
     {"floor machine: patch 3", "sound", "\"particles_soundk.mp3\"", 0.0},
+    {"floor machine: patch 3's praise", "sound", "play", 0.01, kPraise},
     {"floor machine: patch 4", "sound", "\"particles_soundk.mp3\"", 0.0},
+    {"floor machine: patch 4's praise", "sound", "play", 0.01, kPraise},
     {"floor machine: patch 5", "sound", "\"particles_soundk.mp3\"", 0.0},
+    {"floor machine: patch 5's praise", "sound", "play", 0.01, kPraise},
     {"floor machine: patch 6", "sound", "\"particles_soundk.mp3\"", 0.0},
+    {"floor machine: patch 6's praise", "sound", "play", 0.01, kPraise},
     {"floor machine: the burst", "sound", "\"particles_soundk.mp3\"", 0.5},
+    {"floor machine: praise", "sound", "play", 0.75, kPraise},
     {"floor machine: it goes", "sound", "\"Pachhu_gayuk.mp3\"", 1.5},
     {"duster", "sound", "\"particles_soundk.mp3\"", 1.0},
+    {"duster: praise", "sound", "play", 1.25, kPraise},
     {"duster: it goes", "sound", "\"Pachhu_gayuk.mp3\"", 2.0},
+    {"spray: praise", "sound", "play", 1.25, kPraise},
     {"spray: it goes", "sound", "\"Pachhu_gayuk.mp3\"", 2.0},
     {"spray: the sponge comes", "sound", "\"tool_aayuk.mp3\"", 3.0},
     {"sponge", "sound", "\"Clapingk.mp3\"", 1.0},
+    {"sponge: praise", "sound", "play", 1.25, kPraise},
     {"sponge: it goes", "sound", "\"Pachhu_gayuk.mp3\"", 2.0},
     {"wall opened", "sound", "\"button_touch_Woodk.mp3\"", 0.0},
+    {"panel straightened: praise", "sound", "play", 1.25, kPraise},
+    {"panel straightened: the screw's tool sound", "sound", "\"tool_aayuk.mp3\"", 2.0},
+    {"screw placed: the throw", "sound", "\"throwk.mp3\"", 0.5},
+    {"screw placed: praise", "sound", "play", 1.25, kPraise},
+    {"screw placed: the hammer's tool sound", "sound", "\"tool_aayuk.mp3\"", 2.0},
+    {"hammer: first strike", "sound", "\"ice_hammerk.mp3\"", 2.0},
+    {"hammer: second strike", "sound", "\"ice_hammerk.mp3\"", 3.0},
+    {"hammer: third strike", "sound", "\"ice_hammerk.mp3\"", 4.0},
+    {"wall mended", "sound", "\"particles_soundk.mp3\"", 5.0},
+    {"wall mended: praise", "sound", "play", 5.25, kPraise},
+    {"clock opened", "sound", "\"button_touch_Woodk.mp3\"", 0.0},
+    {"battery: its click", "sound", "\"button_touch_Woodk.mp3\"", 1.3},
+    {"battery", "sound", "\"particles_soundk.mp3\"", 1.5},
+    {"battery: praise", "sound", "play", 1.75, kPraise},
+    {"notice board opened", "sound", "\"button_touch_Woodk.mp3\"", 0.0},
+    {"papers: the throw", "sound", "\"throwk.mp3\"", 0.5},
+    {"papers: the bin", "sound", "\"paper_recycle-01k.mp3\"", 1.0},
+    {"papers: praise", "sound", "play", 2.25, kPraise},
+    {"new paper: praise", "sound", "play", 1.25, kPraise},
     {"finish burst", "sound", "\"cheerk.mp3\"", 3.0},
+    {"finish burst: praise", "sound", "play", 3.25, kPraise},
 };
 
 TEST_F(ClassroomTest, PlaythroughFromTheSchoolLevelScreenToTheNextActivity) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/globals.h"
+#include "common/SceneFrame.h"
 #include "game/common/ActivityPlay.h"
 #include "game/common/StageEnds.h"
 #include "school/Locker_View.h"
@@ -205,49 +206,81 @@ struct LockerTest : ActivityPlay<Locker> {
   }
 };
 
-// Each stage's end as its sparkles and tools' sounds give it, from the touch that finished
+// Each stage's end as its sparkles, praise and tools' sounds give it, from the touch that finished
 // it.
+const std::span<const char* const> kPraise = common::frames::kSchoolPraise.clips;
 const playtest::StageEnd kStageEnds[] = {
     {"books: book 1", "sound", "\"particles_soundk.mp3\"", 0.0},
     {"books: book 2", "sound", "\"particles_soundk.mp3\"", 0.0},
     {"books: book 3", "sound", "\"particles_soundk.mp3\"", 0.0},
     {"books: the page", "sound", "\"p12_paper_popk.mp3\"", 0.5},
     {"books", "sound", "\"particles_soundk.mp3\"", 1.0},
+    {"books: praise", "sound", "play", 1.25, kPraise},
     {"garbage: the throw", "sound", "\"throwk.mp3\"", 0.5},
     {"garbage: the bin", "sound", "\"metaldropk.mp3\"", 1.0},
     {"garbage: the bin's sparkle", "sound", "\"particles_soundk.mp3\"", 1.0},
+    {"garbage: praise", "sound", "play", 1.25, kPraise},
     {"garbage: the bin goes", "sound", "\"Pachhu_gayuk.mp3\"", 2.0},
     {"garbage: the vacuum comes", "sound", "\"tool_aayuk.mp3\"", 3.0},
     {"vacuum: the first patch", "sound", "\"particles_soundk.mp3\"", 0.0},
+    {"vacuum: the first patch's praise", "sound", "play", 0.01, kPraise},
     {"vacuum", "sound", "\"vacuum_clean_back_to_placek.mp3\"", 0.0},
     {"vacuum: its sparkle", "sound", "\"particles_soundk.mp3\"", 1.0},
+    {"vacuum: praise", "sound", "play", 1.25, kPraise},
     {"vacuum: it goes", "sound", "\"Pachhu_gayuk.mp3\"", 2.0},
     {"vacuum: the bottle comes", "sound", "\"tool_aayuk.mp3\"", 3.0},
     {"bottle: first drop", "sound", "\"dropk.mp3\"", 0.5},
     {"bottle: second drop", "sound", "\"dropk.mp3\"", 1.5},
     {"bottle: third drop", "sound", "\"dropk.mp3\"", 2.5},
+    {"bottle: praise", "sound", "play", 3.75, kPraise},
     {"bottle: it goes", "sound", "\"Pachhu_gayuk.mp3\"", 4.5},
     {"bottle: the mop comes", "sound", "\"tool_aayuk.mp3\"", 5.5},
     {"mop in the bucket", "sound", "\"splash_on_waterk.mp3\"", 1.0},
     {"floor", "sound", "\"Clapingk.mp3\"", 1.0},
+    {"floor: praise", "sound", "play", 1.25, kPraise},
     {"floor: the mop goes", "sound", "\"Pachhu_gayuk.mp3\"", 2.0},
+    {"glue stroke 1", "sound", "\"Glue_Smallk.mp3\"", 0.5},
+    {"glue stroke 1: praise", "sound", "play", 1.5, kPraise},
+    {"glue stroke 2", "sound", "\"Glue_Smallk.mp3\"", 0.5},
+    {"glue stroke 2: praise", "sound", "play", 1.5, kPraise},
+    {"glue stroke 3", "sound", "\"Glue_Smallk.mp3\"", 0.5},
+    {"glue stroke 3: praise", "sound", "play", 1.5, kPraise},
+    {"glue stroke 4", "sound", "\"Glue_Smallk.mp3\"", 0.5},
+    {"glue stroke 4: praise", "sound", "play", 1.5, kPraise},
     {"jigsaw: piece 1", "sound", "\"particles_soundk.mp3\"", 0.0},
     {"jigsaw: piece 2", "sound", "\"particles_soundk.mp3\"", 0.0},
     {"jigsaw: piece 3", "sound", "\"particles_soundk.mp3\"", 0.0},
     {"jigsaw: piece 4", "sound", "\"particles_soundk.mp3\"", 0.0},
     {"jigsaw", "sound", "\"particles_soundk.mp3\"", 1.0},
+    {"jigsaw: praise", "sound", "play", 1.25, kPraise},
+    {"pair 1: praise", "sound", "play", 1.01, kPraise},
+    {"pair 2: praise", "sound", "play", 1.01, kPraise},
+    {"pair 3: praise", "sound", "play", 1.01, kPraise},
+    {"pair 4: praise", "sound", "play", 1.01, kPraise},
+    {"pair 5: praise", "sound", "play", 1.01, kPraise},
+    {"pair 6: praise", "sound", "play", 1.01, kPraise},
+    {"pair 7: praise", "sound", "play", 1.01, kPraise},
+    {"pair 8: praise", "sound", "play", 1.01, kPraise},
+    {"pair 9: praise", "sound", "play", 1.01, kPraise},
+    {"pair 10: praise", "sound", "play", 1.01, kPraise},
+    {"pair 11: praise", "sound", "play", 1.01, kPraise},
+    {"pair 12: praise", "sound", "play", 1.01, kPraise},
     {"memory game", "sound", "\"Clapingk.mp3\"", 1.0},
     {"memory game: the spray comes", "sound", "\"tool_aayuk.mp3\"", 3.0},
+    {"spray: praise", "sound", "play", 1.25, kPraise},
     {"spray: it goes", "sound", "\"Pachhu_gayuk.mp3\"", 2.0},
     {"spray: the sponge comes", "sound", "\"tool_aayuk.mp3\"", 3.0},
     {"sponge", "sound", "\"particles_soundk.mp3\"", 1.0},
+    {"sponge: praise", "sound", "play", 1.25, kPraise},
     {"sponge: it goes", "sound", "\"Pachhu_gayuk.mp3\"", 2.0},
     {"sponge: the toys come", "sound", "\"tool_aayuk.mp3\"", 3.0},
     {"toys", "sound", "\"Clapingk.mp3\"", 0.0},
+    {"toys: praise", "sound", "play", 0.25, kPraise},
     {"freshener", "sound", "\"cleaningSprayk.mp3\"", 0.0},
     {"flower", "sound", "\"wowk.mp3\"", 0.0},
     {"flower: the locker shuts", "sound", "\"door_closek.mp3\"", 3.0},
     {"stickers: the finish burst", "sound", "\"cheerk.mp3\"", 0.0},
+    {"the finish burst: praise", "sound", "play", 0.25, kPraise},
 };
 
 TEST_F(LockerTest, PlaysFromTheSchoolScreenThroughAllStickersToTheNextTap) {

@@ -2,10 +2,12 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "app/globals.h"
+#include "common/SceneFrame.h"
 #include "common/StageBars.h"
 #include "engine/engine.h"
 #include "engine/testing.h"
@@ -152,41 +154,57 @@ struct PlaygroundTest : ActivityPlay<P> {
   }
 };
 
-// Each stage's end as its sparkle, its tools' sounds and its timers give it, from the touch that
-// finished it.
+// Each stage's end as its sparkle, its praise, its tools' sounds and its timers give it, from the
+// touch that finished it.
+const std::span<const char* const> kPraise = common::frames::kSchoolPraise.clips;
 const playtest::StageEnd kStageEnds[] = {
     {"litter", "sound", "\"Clapingk.mp3\"", 1.0},
+    {"litter: praise", "sound", "play", 1.25, kPraise},
     {"litter: the bins go", "sound", "\"Pachhu_gayuk.mp3\"", 2.0},
     {"litter: the racket comes", "sound", "\"tool_aayuk.mp3\"", 3.0},
+    {"flies: the last fly's praise", "sound", "play", 0.25, kPraise},
     {"flies", "sound", "\"particles_soundk.mp3\"", 1.0},
+    {"flies: praise", "sound", "play", 1.25, kPraise},
     {"flies: the racket goes", "sound", "\"Pachhu_gayuk.mp3\"", 2.0},
     {"flies: the cutter comes", "sound", "\"tool_aayuk.mp3\"", 3.0},
     {"cutter on the lawn", "sound", "\"tool_aayuk.mp3\"", 0.0},
     {"cutter on the lawn: its sound", "sound", "\"tool_aayuk.mp3\"", 0.1},
     {"lawn: the centre burst", "sound", "\"particles_soundk.mp3\"", 0.5},
     {"lawn", "sound", "\"Clapingk.mp3\"", 2.0},
+    {"lawn: praise", "sound", "play", 2.25, kPraise},
     {"lawn: the cutter goes", "sound", "\"Pachhu_gayuk.mp3\"", 3.0},
     {"lawn: the next tool sound", "sound", "\"tool_aayuk.mp3\"", 4.0},
     {"ride opened", "sound", "\"button_touch_Woodk.mp3\"", 0.0},
+    {"spray: praise", "sound", "play", 1.25, kPraise},
     {"spray: it goes", "sound", "\"Pachhu_gayuk.mp3\"", 2.0},
     {"spray: the brush comes", "sound", "\"tool_aayuk.mp3\"", 3.0},
+    {"brush: praise", "sound", "play", 1.0, kPraise},
     {"brush: it goes", "sound", "\"Pachhu_gayuk.mp3\"", 1.75},
     {"brush: the screwdriver comes", "sound", "\"tool_aayuk.mp3\"", 2.75},
+    {"screw 1: praise", "sound", "play", 1.8, kPraise},
+    {"screw 2: praise", "sound", "play", 1.8, kPraise},
+    {"screw 3: praise", "sound", "play", 1.8, kPraise},
     {"screws", "sound", "\"particles_soundk.mp3\"", 3.0},
+    {"screws: praise", "sound", "play", 3.25, kPraise},
     {"screws: the screwdriver goes", "sound", "\"Pachhu_gayuk.mp3\"", 4.0},
     {"screws: the next tool sound", "sound", "\"tool_aayuk.mp3\"", 5.0},
     {"handle", "sound", "\"particles_soundk.mp3\"", 1.0},
+    {"handle: praise", "sound", "play", 1.25, kPraise},
     {"handle: the welder comes", "sound", "\"tool_aayuk.mp3\"", 2.0},
     {"welding", "sound", "\"particles_soundk.mp3\"", 0.75},
+    {"welding: praise", "sound", "play", 1.0, kPraise},
     {"welding: the welder goes", "sound", "\"Pachhu_gayuk.mp3\"", 1.75},
     {"welding: the buckets come", "sound", "\"tool_aayuk.mp3\"", 2.75},
     {"grime", "sound", "\"particles_soundk.mp3\"", 1.0},
+    {"grime: praise", "sound", "play", 1.25, kPraise},
     {"grime: the buckets go", "sound", "\"Pachhu_gayuk.mp3\"", 2.0},
     {"grime: the oil can comes", "sound", "\"tool_aayuk.mp3\"", 3.0},
     {"oil: first drop", "sound", "\"dropk.mp3\"", 1.0},
     {"oil: second drop", "sound", "\"dropk.mp3\"", 2.0},
     {"oil: third drop", "sound", "\"dropk.mp3\"", 3.0},
+    {"oil: praise", "sound", "play", 3.5, kPraise},
     {"finish burst", "sound", "\"cheerk.mp3\"", 7.0},
+    {"the finish burst: praise", "sound", "play", 7.25, kPraise},
 };
 
 TEST_F(PlaygroundTest, PlaythroughFromTheSchoolLevelScreenToTheFinishBurst) {
@@ -229,6 +247,7 @@ TEST_F(PlaygroundTest, PlaythroughFromTheSchoolLevelScreenToTheFinishBurst) {
   EXPECT_EQ(particles("View_Endk.plist").size(), 1u);
   EXPECT_EQ(countSound("cheerk.mp3"), cheers + 1);
   EXPECT_EQ(countSound("dropk.mp3"), 3u);
+  d.seconds(0.2f);  // the burst's praise
   EXPECT_EQ(image("Next_Button.png"), nullptr);  // the world's last activity
   EXPECT_EQ(engine::AssetCatalogue::instance().missing().size(), missingBefore);
   playtest::expectStageEnds(d, kStageEnds);

@@ -2,10 +2,12 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "app/globals.h"
+#include "common/SceneFrame.h"
 #include "common/StageBars.h"
 #include "engine/engine.h"
 #include "engine/testing.h"
@@ -139,32 +141,55 @@ struct ScienceLabTest : ActivityPlay<S> {
   }
 };
 
-// Each stage's end as its sparkles and its tools' sounds give it, from the touch that finished it.
+// Each stage's end as its sparkles, its praise and its tools' sounds give it, from the touch that
+// finished it.
+const std::span<const char* const> kPraise = common::frames::kSchoolPraise.clips;
 const playtest::StageEnd kStageEnds[] = {
+    {"fire 1 out: praise", "sound", "play", 0.01, kPraise},
+    {"fire 2 out: praise", "sound", "play", 0.01, kPraise},
+    {"fire 3 out: praise", "sound", "play", 0.01, kPraise},
+    {"fire 4 out: praise", "sound", "play", 0.01, kPraise},
+    {"fire 5 out: praise", "sound", "play", 0.01, kPraise},
+    {"fire 6 out: praise", "sound", "play", 0.01, kPraise},
     {"fires", "sound", "stop-all", 0.0},
+    {"fires: praise", "sound", "play", 1.25, kPraise},
     {"fires: the extinguisher goes", "sound", "\"Pachhu_gayuk.mp3\"", 2.0},
     {"fires: the bin comes", "sound", "\"tool_aayuk.mp3\"", 3.0},
     {"trash: the throw", "sound", "\"throwk.mp3\"", 0.5},
     {"trash: the bin", "sound", "\"metaldropk.mp3\"", 1.0},
     {"trash", "sound", "\"Clapingk.mp3\"", 1.0},
+    {"trash: praise", "sound", "play", 1.25, kPraise},
     {"trash: the bin goes", "sound", "\"Pachhu_gayuk.mp3\"", 2.0},
     {"trash: the spray comes", "sound", "\"tool_aayuk.mp3\"", 3.0},
+    {"spray: praise", "sound", "play", 1.25, kPraise},
     {"spray: it goes", "sound", "\"Pachhu_gayuk.mp3\"", 2.0},
     {"spray: the wiper comes", "sound", "\"tool_aayuk.mp3\"", 3.0},
     {"wiper: the first stain's sparkle", "sound", "\"particles_soundk.mp3\"", 0.0},
+    {"wiper: the first stain's praise", "sound", "play", 0.01, kPraise},
     {"wiper: the second stain's sparkle", "sound", "\"particles_soundk.mp3\"", 0.0},
+    {"wiper: the second stain's praise", "sound", "play", 0.01, kPraise},
     {"wiper", "sound", "\"Clapingk.mp3\"", 1.0},
+    {"wiper: praise", "sound", "play", 1.25, kPraise},
     {"wiper: it goes", "sound", "\"Pachhu_gayuk.mp3\"", 2.0},
     {"box opened", "sound", "\"button_touch_Woodk.mp3\"", 0.0},
+    {"box cover off: praise", "sound", "play", 1.0, kPraise},
     {"power off", "sound", "\"On_Switchk.mp3\"", 0.0},
+    {"wires: the last wire's praise", "sound", "play", 0.25, kPraise},
     {"wires", "sound", "\"Clapingk.mp3\"", 0.5},
+    {"wires: praise", "sound", "play", 0.75, kPraise},
     {"wires: the tape comes", "sound", "\"tool_aayuk.mp3\"", 1.5},
     {"first tape", "sound", "\"box_dress_up_sticker_placedk.mp3\"", 0.0},
+    {"first tape: praise", "sound", "play", 2.0, kPraise},
     {"second tape", "sound", "\"box_dress_up_sticker_placedk.mp3\"", 0.0},
+    {"second tape: praise", "sound", "play", 2.0, kPraise},
     {"third tape", "sound", "\"box_dress_up_sticker_placedk.mp3\"", 0.0},
+    {"third tape: praise", "sound", "play", 2.0, kPraise},
+    {"old fuse loosened: praise", "sound", "play", 1.0, kPraise},
+    {"old fuse out: praise", "sound", "play", 1.75, kPraise},
     {"old fuse out: the tape goes", "sound", "\"Pachhu_gayuk.mp3\"", 2.5},
     {"old fuse out: the new fuse comes", "sound", "\"tool_aayuk.mp3\"", 2.5},
     {"new fuse", "sound", "\"particles_soundk.mp3\"", 1.5},
+    {"new fuse: praise", "sound", "play", 1.75, kPraise},
     {"new fuse: the panel goes", "sound", "\"Pachhu_gayuk.mp3\"", 2.5},
     {"finish burst", "sound", "\"cheerk.mp3\"", 4.5},
 };

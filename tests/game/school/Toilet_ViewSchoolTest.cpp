@@ -3,10 +3,12 @@
 
 #include <algorithm>
 #include <functional>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "app/globals.h"
+#include "common/SceneFrame.h"
 #include "common/StageBars.h"
 #include "engine/engine.h"
 #include "engine/testing.h"
@@ -128,7 +130,7 @@ struct ToiletTest : ActivityPlay<T> {
     for (int k = 0; k < T::kGlassCount; ++k)
       dragTo(centre("glass_cut_" + std::to_string(k + 1) + "k.png"), T::kGlassPlace[k]);
     EXPECT_EQ(step(), T::MirrorMended);
-    waitForStep(T::TilesWait);
+    waitThenPause(T::TilesWait);
     return moves;
   }
   void knockTilesOff() {
@@ -139,7 +141,7 @@ struct ToiletTest : ActivityPlay<T> {
         const int at = step();
         d.tap(centre("Tiles_Broken_" + std::to_string(tile) + "k.png"));
         ASSERT_EQ(step(), at + 1);
-        if (tile == 1 || knock < 2) waitForStep(at + 2);
+        if (tile == 1 || knock < 2) waitThenPause(at + 2);
       }
     }
     waitForStep(T::FirstGlueWaits);
@@ -159,7 +161,7 @@ struct ToiletTest : ActivityPlay<T> {
   void newTiles() {
     dragTo(centre("Tiles_Thumbk.png"), ring(0)->getPosition());
     ASSERT_EQ(step(), T::FirstTileLanding);
-    waitForStep(T::SecondTileWaits);
+    waitThenPause(T::SecondTileWaits);
     dragTo(centre("Tiles_Thumbk.png"), ring(1)->getPosition());
     ASSERT_EQ(step(), T::Finished);
   }
@@ -177,55 +179,80 @@ struct ToiletTest : ActivityPlay<T> {
   }
 };
 
-// Each stage's end as its sounds, bursts and tools' sounds give it, from the touch that
+// Each stage's end as its sounds, bursts, praise and tools' sounds give it, from the touch that
 // finished it.
+const std::span<const char* const> kPraise = common::frames::kSchoolPraise.clips;
 const playtest::StageEnd kStageEnds[] = {
     {"trash: the throw", "sound", "\"throwk.mp3\"", 0.5},
     {"trash: the bin", "sound", "\"plastic_recyclek.mp3\"", 1.0},
     {"trash: the bin's sparkle", "sound", "\"particles_soundk.mp3\"", 1.0},
     {"trash", "sound", "\"particles_soundk.mp3\"", 1.0},
+    {"trash: praise", "sound", "play", 1.25, kPraise},
     {"toilet opened", "sound", "\"button_touch_Woodk.mp3\"", 0.0},
     {"toilet pour: first squeeze", "sound", "\"cream_squeezk.mp3\"", 0.5},
     {"toilet pour: second squeeze", "sound", "\"cream_squeezk.mp3\"", 1.7},
     {"toilet pour: third squeeze", "sound", "\"cream_squeezk.mp3\"", 2.9},
+    {"toilet pour: praise", "sound", "play", 4.75, kPraise},
     {"toilet pour: the bottle goes", "sound", "\"Pachhu_gayuk.mp3\"", 5.5},
     {"toilet pour: the brush comes", "sound", "\"tool_aayuk.mp3\"", 6.5},
+    {"toilet brushed: praise", "sound", "play", 1.25, kPraise},
     {"toilet brushed: the brush goes", "sound", "\"Pachhu_gayuk.mp3\"", 2.0},
     {"flush", "sound", "\"P061_toilet_flushk.mp3\"", 0.0},
     {"flush: the toilet's burst", "sound", "\"particles_soundk.mp3\"", 4.8},
     {"flush: toilet clean", "sound", "\"Clapingk.mp3\"", 6.0},
+    {"flush: praise", "sound", "play", 6.25, kPraise},
     {"washbasin opened", "sound", "\"button_touch_Woodk.mp3\"", 0.0},
     {"basin pour: first squeeze", "sound", "\"cream_squeezk.mp3\"", 0.5},
     {"basin pour: second squeeze", "sound", "\"cream_squeezk.mp3\"", 1.7},
     {"basin pour: third squeeze", "sound", "\"cream_squeezk.mp3\"", 2.9},
+    {"basin pour: praise", "sound", "play", 4.75, kPraise},
     {"basin pour: the bottle goes", "sound", "\"Pachhu_gayuk.mp3\"", 5.5},
     {"basin pour: the brush comes", "sound", "\"tool_aayuk.mp3\"", 6.5},
+    {"basin brushed: praise", "sound", "play", 1.25, kPraise},
     {"basin brushed: the brush goes", "sound", "\"Pachhu_gayuk.mp3\"", 2.0},
     {"faucet", "sound", "\"Effect_waterk.mp3\"", 0.0},
     {"faucet: the basin's burst", "sound", "\"particles_soundk.mp3\"", 2.8},
     {"faucet: basin clean", "sound", "\"Clapingk.mp3\"", 4.0},
+    {"faucet: praise", "sound", "play", 4.25, kPraise},
     {"urinals opened", "sound", "\"button_touch_Woodk.mp3\"", 0.0},
     {"left pour: first squeeze", "sound", "\"cream_squeezk.mp3\"", 0.5},
     {"left pour: second squeeze", "sound", "\"cream_squeezk.mp3\"", 1.7},
     {"left pour: third squeeze", "sound", "\"cream_squeezk.mp3\"", 2.9},
+    {"left pour: praise", "sound", "play", 3.75, kPraise},
     {"right pour: first squeeze", "sound", "\"cream_squeezk.mp3\"", 0.5},
     {"right pour: second squeeze", "sound", "\"cream_squeezk.mp3\"", 1.7},
     {"right pour: third squeeze", "sound", "\"cream_squeezk.mp3\"", 2.9},
+    {"right pour: praise", "sound", "play", 3.75, kPraise},
     {"right pour: the bottle goes", "sound", "\"Pachhu_gayuk.mp3\"", 4.5},
     {"right pour: the brush comes", "sound", "\"tool_aayuk.mp3\"", 5.5},
+    {"urinals brushed: praise", "sound", "play", 1.25, kPraise},
     {"left valve", "sound", "\"Effect_waterk.mp3\"", 0.0},
+    {"left valve: praise", "sound", "play", 3.15, kPraise},
     {"right valve", "sound", "\"Effect_waterk.mp3\"", 0.0},
     {"right valve: the urinals' burst", "sound", "\"particles_soundk.mp3\"", 2.8},
     {"right valve: urinals clean", "sound", "\"Clapingk.mp3\"", 4.0},
+    {"right valve: praise", "sound", "play", 4.25, kPraise},
     {"mirror opened", "sound", "\"button_touch_Woodk.mp3\"", 0.0},
     {"mirror wiped", "sound", "\"particles_soundk.mp3\"", 1.0},
+    {"mirror wiped: praise", "sound", "play", 1.25, kPraise},
     {"mirror wiped: the towel goes", "sound", "\"Pachhu_gayuk.mp3\"", 2.0},
     {"shard board opened", "sound", "\"button_touch_Woodk.mp3\"", 0.0},
     {"glass: the last piece lands", "sound", "\"plastic_recyclek.mp3\"", 1.0},
     {"glass: the mirror's burst", "sound", "\"particles_soundk.mp3\"", 1.0},
     {"glass: mirror mended", "sound", "\"Clapingk.mp3\"", 4.0},
+    {"glass: praise", "sound", "play", 4.25, kPraise},
+    {"tile 1, first knock: praise", "sound", "play", 1.25, kPraise},
+    {"tile 1, second knock: praise", "sound", "play", 1.25, kPraise},
+    {"tile 1, third knock: praise", "sound", "play", 1.25, kPraise},
+    {"tile 2, first knock: praise", "sound", "play", 1.25, kPraise},
+    {"tile 2, second knock: praise", "sound", "play", 1.25, kPraise},
+    {"tile 2, third knock: praise", "sound", "play", 1.25, kPraise},
+    {"first glue: praise", "sound", "play", 3.75, kPraise},
+    {"second glue: praise", "sound", "play", 3.75, kPraise},
+    {"first new tile: praise", "sound", "play", 1.25, kPraise},
     {"tiles: the wall's sparkle", "sound", "\"particles_soundk.mp3\"", 1.0},
     {"finish burst", "sound", "\"cheerk.mp3\"", 3.0},
+    {"finish burst: praise", "sound", "play", 3.25, kPraise},
     {"finish: the tray goes", "sound", "\"Pachhu_gayuk.mp3\"", 4.0},
 };
 
@@ -235,6 +262,7 @@ TEST_F(ToiletTest, PlaythroughFromTheSchoolLevelScreenToTheLockerRoomsRoute) {
   ASSERT_EQ(d.sceneClass(), "Toilet_ViewSchool");
   EXPECT_EQ(Which_Level_School, 3);
   const size_t missingBefore = engine::AssetCatalogue::instance().missing().size();
+  praisePause = 0.2f;
 
   litter();
   Node* last = image("obj_8k.png");

@@ -32,7 +32,7 @@ constexpr int kTile = 8;
 constexpr int kBandRows = 64;
 // A band is drawn by threads in slices of this many rows (whole tiles, so that no two share one);
 // an area of fewer pixels than this is drawn by one thread.
-constexpr int kSliceRows = 16;
+constexpr int kSliceRows = 32;
 constexpr int64_t kSharedArea = 128 * 128;
 static_assert(kBandRows % kSliceRows == 0 && kSliceRows % kTile == 0);
 // Past this many boxes, or this share of the frame, a change is drawn as one box or whole.

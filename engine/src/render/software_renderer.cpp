@@ -316,6 +316,8 @@ void SoftwareRenderer::recordScene(Picture& picture, Scene* scene, Image& into) 
 }
 
 void SoftwareRenderer::drawSceneInto(Scene* scene, Image& into) {
+  if (scene && scene == spareScene_) std::swap(spare_, spareBefore_);
+  spareScene_ = scene;
   recordScene(spare_, scene, into);
   raster::Surface surface = frameSurface(into);
   replay(spare_, surface, raster::PixelBox{0, 0, into.width, into.height}, true);
@@ -369,6 +371,7 @@ void SoftwareRenderer::drawInto(RenderTexture& rt, Node& node) {
   raster::Surface surface = raster::Surface::of(img);
   // Design units land 1:1 on the texture's pixels, rows bottom-up. The node is drawn by its own
   // transform: its parents' (a squeezed page, a moved panel) are not the target's space.
+  spareScene_ = nullptr;
   record(spare_, surface, tex, node, AffineTransform());
   replay(spare_, surface, surface.box, false);
   tex->touch();
@@ -556,7 +559,7 @@ void SoftwareRenderer::sizeSpriteMemos() {
 }
 
 const SoftwareRenderer::Item* SoftwareRenderer::recordedItem(uint64_t recording, uint32_t index) const {
-  for (const Picture* picture : {&shown_, &next_, &spare_})
+  for (const Picture* picture : {&shown_, &next_, &spare_, &spareBefore_})
     if (picture->recording == recording) return index < picture->items.size() ? &picture->items[index] : nullptr;
   return nullptr;
 }

@@ -211,6 +211,10 @@ class SoftwareRenderer final : public RenderBackend, private NodeVisitor {
   Picture shown_;
   Picture next_;
   Picture spare_;  // for whole pictures drawn aside (transitions, render textures)
+  // The scene drawn aside last, into spare_, and the picture of it before that: a scene drawn
+  // aside again is recorded beside its last picture, whose quads its unchanged sprites take up.
+  const Scene* spareScene_ = nullptr;
+  Picture spareBefore_;
   bool frameCurrent_ = false;
   const Scene* shownScene_ = nullptr;
   Size shownDesign_;

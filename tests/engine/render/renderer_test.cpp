@@ -646,7 +646,7 @@ TEST_F(RendererTest, FramesDrawnByRegionEqualWholeFramesAfterEveryKindOfChange) 
     return s;
   };
   auto& renderer = render::softwareRenderer();
-  Image whole;
+  Image whole, aside;
   // Small, and large enough that a whole frame is shared out among threads while changes are not.
   for (const Size frame : {Size(64, 48), Size(640, 480)}) {
     SCOPED_TRACE(frame.width);
@@ -658,6 +658,7 @@ TEST_F(RendererTest, FramesDrawnByRegionEqualWholeFramesAfterEveryKindOfChange) 
       renderer.takeRedrawn();
       driver.frames(1);
       EXPECT_TRUE(renderer.takeRedrawn().empty()) << c.name << ": nothing changed, yet something was drawn";
+      renderer.drawScene(s.scene, aside);
       c.change(s);
       driver.frames(1);
       std::vector<RenderBackend::Region> redrawn = renderer.takeRedrawn();
@@ -666,6 +667,9 @@ TEST_F(RendererTest, FramesDrawnByRegionEqualWholeFramesAfterEveryKindOfChange) 
       render::SoftwareRenderer fresh;
       fresh.drawScene(s.scene, whole);
       EXPECT_EQ(renderer.frame().rgba, whole.rgba) << c.name;
+      // Drawn aside again, from the quads it drew aside before.
+      renderer.drawScene(s.scene, aside);
+      EXPECT_EQ(aside.rgba, whole.rgba) << c.name << ", drawn aside";
     }
   }
 }

@@ -20,6 +20,7 @@
 #include "engine/sprite.h"
 #include "engine/widgets.h"
 #include "render/placeholder_card.h"
+#include "render/worker_pool.h"
 #include "text/fonts.h"
 
 namespace engine::render {
@@ -29,6 +30,11 @@ namespace {
 constexpr int kTile = 8;
 // Rows drawn together: a band of the frame that stays in the cache while every item draws on it.
 constexpr int kBandRows = 64;
+// A band is drawn by threads in slices of this many rows (whole tiles, so that no two share one);
+// an area of fewer pixels than this is drawn by one thread.
+constexpr int kSliceRows = 32;
+constexpr int64_t kSharedArea = 128 * 128;
+static_assert(kBandRows % kSliceRows == 0 && kSliceRows % kTile == 0);
 // Past this many boxes, or this share of the frame, a change is drawn as one box or whole.
 constexpr size_t kMaxBoxes = 8;
 constexpr double kWholeShare = 0.5;
@@ -310,6 +316,8 @@ void SoftwareRenderer::recordScene(Picture& picture, Scene* scene, Image& into) 
 }
 
 void SoftwareRenderer::drawSceneInto(Scene* scene, Image& into) {
+  if (scene && scene == spareScene_) std::swap(spare_, spareBefore_);
+  spareScene_ = scene;
   recordScene(spare_, scene, into);
   raster::Surface surface = frameSurface(into);
   replay(spare_, surface, raster::PixelBox{0, 0, into.width, into.height}, true);
@@ -363,6 +371,7 @@ void SoftwareRenderer::drawInto(RenderTexture& rt, Node& node) {
   raster::Surface surface = raster::Surface::of(img);
   // Design units land 1:1 on the texture's pixels, rows bottom-up. The node is drawn by its own
   // transform: its parents' (a squeezed page, a moved panel) are not the target's space.
+  spareScene_ = nullptr;
   record(spare_, surface, tex, node, AffineTransform());
   replay(spare_, surface, surface.box, false);
   tex->touch();
@@ -550,7 +559,7 @@ void SoftwareRenderer::sizeSpriteMemos() {
 }
 
 const SoftwareRenderer::Item* SoftwareRenderer::recordedItem(uint64_t recording, uint32_t index) const {
-  for (const Picture* picture : {&shown_, &next_, &spare_})
+  for (const Picture* picture : {&shown_, &next_, &spare_, &spareBefore_})
     if (picture->recording == recording) return index < picture->items.size() ? &picture->items[index] : nullptr;
   return nullptr;
 }
@@ -1001,6 +1010,11 @@ void SoftwareRenderer::indexBands(Picture& picture, const raster::Surface& surfa
   const size_t bands = size_t((surface.height + kBandRows - 1) / kBandRows);
   if (picture.bandItems.size() < bands) picture.bandItems.resize(bands);
   for (size_t b = 0; b < bands; ++b) picture.bandItems[b].clear();
+  picture.clipDepth = 0;
+  for (int depth = 0; const Item& item : picture.items) {
+    if (item.kind == Item::Kind::ClipBegin) picture.clipDepth = std::max(picture.clipDepth, ++depth);
+    if (item.kind == Item::Kind::ClipEnd) --depth;
+  }
   for (size_t i = 0; i < picture.items.size(); ++i) {
     const Item& item = picture.items[i];
     int first = 0, last = int(bands) - 1;
@@ -1015,11 +1029,8 @@ void SoftwareRenderer::indexBands(Picture& picture, const raster::Surface& surfa
 }
 
 void SoftwareRenderer::findCovers(Picture& picture, const std::vector<int>& band, const raster::Surface& surface,
-                                  const raster::PixelBox& area) {
-  picture.tilesWide = (surface.width + kTile - 1) / kTile;
-  picture.tilesHigh = (surface.height + kTile - 1) / kTile;
-  picture.topCover.resize(size_t(picture.tilesWide) * picture.tilesHigh);
-  // Only the tiles the area touches are looked at.
+                                  const raster::PixelBox& area, SliceScratch& scratch) {
+  // Only the tiles the area touches are looked at (and written: slices drawn at once touch others).
   const int ax0 = area.x0 / kTile, ax1 = (area.x1 + kTile - 1) / kTile;
   const int ay0 = area.y0 / kTile, ay1 = (area.y1 + kTile - 1) / kTile;
   auto fill = [&](int tx0, int ty0, int tx1, int ty1, int value) {
@@ -1028,11 +1039,11 @@ void SoftwareRenderer::findCovers(Picture& picture, const std::vector<int>& band
       std::fill_n(picture.topCover.begin() + std::ptrdiff_t(ty) * picture.tilesWide + tx0, tx1 - tx0, value);
   };
   fill(ax0, ay0, ax1, ay1, -1);
-  picture.anyCover = false;
+  scratch.anyCover = false;
   for (const int i : band) {
     const raster::PixelBox& c = picture.items[size_t(i)].cover;
     if (c.empty() || !c.intersects(area)) continue;
-    picture.anyCover = true;
+    scratch.anyCover = true;
     // Tiles wholly inside the cover (a tile cut by the surface's edge counts by its part inside).
     fill((c.x0 + kTile - 1) / kTile, (c.y0 + kTile - 1) / kTile,
          c.x1 >= surface.width ? picture.tilesWide : c.x1 / kTile,
@@ -1043,9 +1054,10 @@ void SoftwareRenderer::findCovers(Picture& picture, const std::vector<int>& band
 // Calls draw for boxes that together make the part of `box` where item `index` is not hidden by a
 // later cover (index -1: the background under every item), merging tile runs down the rows.
 template <class Draw>
-void SoftwareRenderer::forEachShownBox(const Picture& picture, const raster::PixelBox& box, int index, Draw&& draw) {
+void SoftwareRenderer::forEachShownBox(const Picture& picture, const raster::PixelBox& box, int index,
+                                       SliceScratch& scratch, Draw&& draw) {
   if (box.empty()) return;
-  if (!picture.anyCover) {
+  if (!scratch.anyCover) {
     draw(box);
     return;
   }
@@ -1057,8 +1069,8 @@ void SoftwareRenderer::forEachShownBox(const Picture& picture, const raster::Pix
                        std::min(y1, box.y1)};
     if (!b.empty()) draw(b);
   };
-  std::vector<Run>& open = runs_[0];
-  std::vector<Run>& next = runs_[1];
+  std::vector<Run>& open = scratch.runs[0];
+  std::vector<Run>& next = scratch.runs[1];
   open.clear();
   next.clear();
   for (int ty = ty0; ty < ty1; ++ty) {
@@ -1087,28 +1099,50 @@ void SoftwareRenderer::forEachShownBox(const Picture& picture, const raster::Pix
 }
 
 // Drawn in the picture's bands of rows, so that the pixels every item of a band blends into stay in
-// the cache, and a small area looks only at the items over it.
+// the cache, and a small area looks only at the items over it. A large area is shared out in slices
+// of rows among the pool's threads: each pixel sees the same items in the same order either way.
 void SoftwareRenderer::replay(Picture& picture, raster::Surface& surface, const raster::PixelBox& area,
                               bool fillBase) {
   const raster::PixelBox inside = area.intersect(raster::PixelBox{0, 0, surface.width, surface.height});
   if (inside.empty()) return;
   if (!picture.indexed) indexBands(picture, surface);
-  for (int y = inside.y0; y < inside.y1;) {
-    const int band = y / kBandRows, end = std::min((band + 1) * kBandRows, inside.y1);
-    replayBand(picture, picture.bandItems[size_t(band)], surface, raster::PixelBox{inside.x0, y, inside.x1, end},
-               fillBase);
-    y = end;
+  picture.tilesWide = (surface.width + kTile - 1) / kTile;
+  picture.tilesHigh = (surface.height + kTile - 1) / kTile;
+  picture.topCover.resize(size_t(picture.tilesWide) * picture.tilesHigh);
+  if (masks_.size() < size_t(picture.clipDepth)) masks_.resize(size_t(picture.clipDepth));
+  for (size_t depth = 0; depth < size_t(picture.clipDepth); ++depth)
+    masks_[depth].resize(size_t(surface.width) * surface.height);
+  WorkerPool& pool = WorkerPool::shared();
+  if (sliceScratch_.size() < pool.size()) sliceScratch_.resize(pool.size());
+  for (SliceScratch& scratch : sliceScratch_) {
+    for (std::vector<TileRun>& runs : scratch.runs) runs.reserve(size_t(picture.tilesWide / 2 + 1));
+    scratch.outerClips.reserve(size_t(picture.clipDepth));
   }
+  const bool shared = inside.area() >= kSharedArea;
+  const int rows = shared ? kSliceRows : kBandRows;
+  const int first = inside.y0 / rows, last = (inside.y1 - 1) / rows;
+  auto drawSlice = [&](size_t index, size_t worker) {
+    const int slice = first + int(index);
+    const raster::PixelBox box =
+        inside.intersect(raster::PixelBox{inside.x0, slice * rows, inside.x1, (slice + 1) * rows});
+    replayBand(picture, picture.bandItems[size_t(slice * rows / kBandRows)], surface, box, fillBase,
+               sliceScratch_[worker]);
+  };
+  if (shared)
+    pool.run(size_t(last - first + 1), drawSlice);
+  else
+    for (size_t i = 0; i <= size_t(last - first); ++i) drawSlice(i, 0);
 }
 
-void SoftwareRenderer::replayBand(Picture& picture, const std::vector<int>& band, raster::Surface& surface,
-                                  const raster::PixelBox& inside, bool fillBase) {
-  const raster::PixelBox all{0, 0, surface.width, surface.height};
+void SoftwareRenderer::replayBand(Picture& picture, const std::vector<int>& band, raster::Surface surface,
+                                  const raster::PixelBox& inside, bool fillBase, SliceScratch& scratch) {
   if (inside.empty()) return;
-  findCovers(picture, band, surface, inside);
+  findCovers(picture, band, surface, inside, scratch);
   if (fillBase)
-    forEachShownBox(picture, inside, -1, [&](const raster::PixelBox& b) { raster::fillBox(surface, b, 0, 0, 0, 255); });
-  std::vector<const uint8_t*> outerClips;
+    forEachShownBox(picture, inside, -1, scratch,
+                    [&](const raster::PixelBox& b) { raster::fillBox(surface, b, 0, 0, 0, 255); });
+  std::vector<const uint8_t*>& outerClips = scratch.outerClips;
+  outerClips.clear();
   surface.clip = nullptr;
   surface.mark = nullptr;
   for (const int i : band) {
@@ -1116,20 +1150,18 @@ void SoftwareRenderer::replayBand(Picture& picture, const std::vector<int>& band
     switch (item.kind) {
       case Item::Kind::Quad:
         if (!item.bounds.intersects(inside)) break;
-        forEachShownBox(picture, item.bounds.intersect(inside), i, [&](const raster::PixelBox& b) {
+        forEachShownBox(picture, item.bounds.intersect(inside), i, scratch, [&](const raster::PixelBox& b) {
           surface.box = b;
           raster::drawQuad(surface, item.transform, item.rect, item.source, item.paint, item.shape);
         });
         break;
       case Item::Kind::ClipBegin: {
-        if (masks_.size() <= outerClips.size()) masks_.emplace_back();
-        std::vector<uint8_t>& mask = masks_[outerClips.size()];
-        mask.resize(size_t(surface.width) * surface.height);
+        uint8_t* mask = masks_[outerClips.size()].data();
         for (int y = inside.y0; y < inside.y1; ++y)
-          std::memset(mask.data() + size_t(y) * surface.width + inside.x0, 0, size_t(inside.x1 - inside.x0));
+          std::memset(mask + size_t(y) * surface.width + inside.x0, 0, size_t(inside.x1 - inside.x0));
         outerClips.push_back(surface.clip);
         surface.clip = nullptr;
-        surface.mark = mask.data();
+        surface.mark = mask;
         surface.markAnyCoverage = item.threshold >= 1.0f;
         surface.markThreshold = unitToByte(std::clamp(item.threshold, 0.0f, 1.0f));
         break;
@@ -1150,8 +1182,6 @@ void SoftwareRenderer::replayBand(Picture& picture, const std::vector<int>& band
         break;
     }
   }
-  surface.box = all;
-  surface.clip = nullptr;
 }
 
 SoftwareRenderer& softwareRenderer() {

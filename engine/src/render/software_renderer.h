@@ -68,10 +68,10 @@ class SoftwareRenderer final : public RenderBackend, private NodeVisitor {
     // nothing before it shows there. Found for the area being drawn.
     std::vector<int> topCover;
     int tilesWide = 0, tilesHigh = 0;
-    bool anyCover = false;
     // Per band of rows, the items that may touch it, in order (stencil steps in every band):
     // drawing a band looks at those alone. Built as the picture is first drawn.
     std::vector<std::vector<int>> bandItems;
+    int clipDepth = 0;  // the most stencils in force at once
     bool indexed = false;
     uint64_t recording = 0;  // counts the recordings of any picture
     void clear() {
@@ -98,14 +98,17 @@ class SoftwareRenderer final : public RenderBackend, private NodeVisitor {
 
   void record(Picture& picture, const raster::Surface& surface, Texture2D* texture, Node& root,
               const AffineTransform& parentToSurface);
+  // What one thread drawing a slice of a band works in.
+  struct SliceScratch;
   void indexBands(Picture& picture, const raster::Surface& surface);
-  void findCovers(Picture& picture, const std::vector<int>& band, const raster::Surface& surface,
-                  const raster::PixelBox& area);
+  static void findCovers(Picture& picture, const std::vector<int>& band, const raster::Surface& surface,
+                         const raster::PixelBox& area, SliceScratch& scratch);
   void replay(Picture& picture, raster::Surface& surface, const raster::PixelBox& area, bool fillBase);
-  void replayBand(Picture& picture, const std::vector<int>& band, raster::Surface& surface,
-                  const raster::PixelBox& inside, bool fillBase);
+  void replayBand(Picture& picture, const std::vector<int>& band, raster::Surface surface,
+                  const raster::PixelBox& inside, bool fillBase, SliceScratch& scratch);
   template <class Draw>
-  void forEachShownBox(const Picture& picture, const raster::PixelBox& box, int index, Draw&& draw);
+  static void forEachShownBox(const Picture& picture, const raster::PixelBox& box, int index, SliceScratch& scratch,
+                              Draw&& draw);
   std::vector<raster::PixelBox> changedBoxes(const std::vector<Footprint>& before,
                                              const std::vector<Footprint>& now) const;
   void noteRedrawn(const raster::PixelBox& box);
@@ -208,6 +211,10 @@ class SoftwareRenderer final : public RenderBackend, private NodeVisitor {
   Picture shown_;
   Picture next_;
   Picture spare_;  // for whole pictures drawn aside (transitions, render textures)
+  // The scene drawn aside last, into spare_, and the picture of it before that: a scene drawn
+  // aside again is recorded beside its last picture, whose quads its unchanged sprites take up.
+  const Scene* spareScene_ = nullptr;
+  Picture spareBefore_;
   bool frameCurrent_ = false;
   const Scene* shownScene_ = nullptr;
   Size shownDesign_;
@@ -217,7 +224,13 @@ class SoftwareRenderer final : public RenderBackend, private NodeVisitor {
   struct TileRun {
     int tx0, tx1, y0;
   };
-  std::vector<TileRun> runs_[2];
+  // Sized before the threads start, so that drawing allocates nothing.
+  struct SliceScratch {
+    std::vector<TileRun> runs[2];
+    std::vector<const uint8_t*> outerClips;  // the masks of the stencils around the one in force
+    bool anyCover = false;  // whether some cover meets the slice
+  };
+  std::vector<SliceScratch> sliceScratch_;  // one per thread of the pool
   // Stencil masks, one per depth, kept from frame to frame.
   std::vector<std::vector<uint8_t>> masks_;
 

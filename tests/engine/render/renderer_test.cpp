@@ -646,22 +646,31 @@ TEST_F(RendererTest, FramesDrawnByRegionEqualWholeFramesAfterEveryKindOfChange) 
     return s;
   };
   auto& renderer = render::softwareRenderer();
-  Image whole;
-  for (const Case& c : cases) {
-    Stage s = build();
-    Director::instance().runWithScene(s.scene);
-    driver.frames(2);
-    renderer.takeRedrawn();
-    driver.frames(1);
-    EXPECT_TRUE(renderer.takeRedrawn().empty()) << c.name << ": nothing changed, yet something was drawn";
-    c.change(s);
-    driver.frames(1);
-    std::vector<RenderBackend::Region> redrawn = renderer.takeRedrawn();
-    EXPECT_FALSE(redrawn.empty()) << c.name;
-    // Drawn whole by a renderer that keeps nothing from earlier frames.
-    render::SoftwareRenderer fresh;
-    fresh.drawScene(s.scene, whole);
-    EXPECT_EQ(renderer.frame().rgba, whole.rgba) << c.name;
+  Image whole, aside;
+  // Small, and large enough that a whole frame is shared out among threads while changes are not.
+  for (const Size frame : {Size(64, 48), Size(640, 480)}) {
+    SCOPED_TRACE(frame.width);
+    Director::instance().setFrameSize(frame.width, frame.height);
+    for (const Case& c : cases) {
+      Stage s = build();
+      Director::instance().runWithScene(s.scene);
+      driver.frames(2);
+      renderer.takeRedrawn();
+      driver.frames(1);
+      EXPECT_TRUE(renderer.takeRedrawn().empty()) << c.name << ": nothing changed, yet something was drawn";
+      renderer.drawScene(s.scene, aside);
+      c.change(s);
+      driver.frames(1);
+      std::vector<RenderBackend::Region> redrawn = renderer.takeRedrawn();
+      EXPECT_FALSE(redrawn.empty()) << c.name;
+      // Drawn whole by a renderer that keeps nothing from earlier frames.
+      render::SoftwareRenderer fresh;
+      fresh.drawScene(s.scene, whole);
+      EXPECT_EQ(renderer.frame().rgba, whole.rgba) << c.name;
+      // Drawn aside again, from the quads it drew aside before.
+      renderer.drawScene(s.scene, aside);
+      EXPECT_EQ(aside.rgba, whole.rgba) << c.name << ", drawn aside";
+    }
   }
 }
 

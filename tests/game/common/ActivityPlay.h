@@ -108,19 +108,6 @@ class ActivityPlay : public ::testing::Test {
     return out;
   }
 
-  // Runs `act` while the go-home pop-up cannot be built (its maker pauses everything and fails).
-  void withGoHomeFailing(const std::function<void()>& act) {
-    const common::ShellScreens shell = common::shellScreens();
-    common::linkShellScreens({[](Node*, int, bool, const char*) -> Node* {
-                                engine::AudioEngine::pauseAll();
-                                engine::Director::instance().pause();
-                                return nullptr;
-                              },
-                              shell.loadingScreen});
-    act();
-    common::linkShellScreens(shell);
-  }
-
   // ---- playing ----
   // Waits (at most maxSeconds) for the step number to reach value.
   void waitForStep(int value, float maxSeconds = 10.0f) {

@@ -175,7 +175,7 @@ TEST_F(GardenTest, TopBarTestsMoreGamesThenHomeAndNeverNext) {
 TEST_F(GardenTest, GoHomeWithoutAPopUpResumesEverything) {
   open();
   d.seconds(1.1f);
-  withGoHomeFailing([&] {
+  withFailingGoHome([&] {
     d.tap({207, 690});
     d.key();
   });

@@ -487,7 +487,7 @@ TEST_F(HomeKitchenTest, TheBinHintStaysOffAfterTheLastTwoPiecesDropTogether) {
 
 // A go-home pop-up that cannot be built must not leave the kitchen frozen.
 TEST_F(HomeKitchenTest, AGoHomePopUpThatCannotBeBuiltLeavesTheSceneRunning) {
-  withGoHomeFailing([&] {
+  withFailingGoHome([&] {
     open();
     d.seconds(5.7f);
     d.tap({54.985741f, 706.800415f});

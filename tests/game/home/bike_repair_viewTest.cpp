@@ -602,7 +602,7 @@ TEST_F(BikeTest, GoHomePopUpAndItsFailure) {
 
 TEST_F(BikeTest, GoHomeWithoutAPopUpResumesEverything) {
   open();
-  withGoHomeFailing([&] { d.key(); });
+  withFailingGoHome([&] { d.key(); });
   EXPECT_FALSE(engine::Director::instance().isPaused());
   EXPECT_EQ(d.count("sound", "resume-all"), 1u);
 }

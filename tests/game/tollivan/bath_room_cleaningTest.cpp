@@ -344,7 +344,7 @@ TEST_F(BathroomTest, HomeOpensThePopUpAtZ100AndAFailedOneLeavesNothingPaused) {
   open_check = 0;
 
   open();
-  withGoHomeFailing([&] { d.tap(B::kHome); });
+  withFailingGoHome([&] { d.tap(B::kHome); });
   EXPECT_FALSE(engine::Director::instance().isPaused());
   EXPECT_EQ(d.findByClass("Exit_PopUp_Ad_ViewHome"), nullptr);
 }

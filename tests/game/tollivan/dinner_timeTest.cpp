@@ -356,7 +356,7 @@ TEST_F(DinnerTest, HomeOpensThePopUpAtZ100AndAFailedOneLeavesNothingPaused) {
   open_check = 0;
 
   open();
-  withGoHomeFailing([&] { d.tap(D::kHome); });
+  withFailingGoHome([&] { d.tap(D::kHome); });
   EXPECT_FALSE(engine::Director::instance().isPaused());
   EXPECT_EQ(countSound("button_touch.mp3"), 2u);
 }

@@ -140,15 +140,16 @@ void ActivityLayer::listenToTouchesAndKeys() {
   dispatcher.addEventListenerWithSceneGraphPriority(keys, this);
 }
 
-// The rows run in table order, each reading the step again, so a row that moves the step on lets
+// The rows run in table order, each reading its state again, so a row that moves a state on lets
 // a later row act on the same touch, as the scenes' block order intends (unless the scene reads
-// the step once a phase).
+// the step once a phase: then the rows over the step match the step the touch found).
 void ActivityLayer::dispatch(Phase phase, Vec2 point) {
   touchEnded_ = false;
   const int arrivedAt = step_;
   for (const TouchRow& row : touchRows_) {
     if (touchEnded_) break;
-    const int step = stepReadOnce_ ? arrivedAt : step_;
+    const bool readsStep = row.state == &ActivityLayer::step_;
+    const int step = stepReadOnce_ && readsStep ? arrivedAt : this->*row.state;
     if (row.phase != phase || (row.step != kAnyStep && row.step != step)) continue;
     if (row.tool)
       runToolRow(row, point);
@@ -159,19 +160,20 @@ void ActivityLayer::dispatch(Phase phase, Vec2 point) {
 
 void ActivityLayer::runToolRow(const TouchRow& row, Vec2 point) {
   HeldTool& tool = this->*row.tool;
+  int& state = this->*row.state;
   switch (row.toolPhase) {
     case ToolPhase::Pick:
-      if (!tool.pick(step_, point)) break;
+      if (!tool.pick(state, point)) break;
       if (tool.row().pickSound || !tool.row().pickClicks)
         hideHint();  // the tool played its own click, or none
       else
         acceptPick();
       break;
     case ToolPhase::Carry:
-      tool.carry(step_, point);
+      tool.carry(state, point);
       break;
     case ToolPhase::Release:
-      tool.release(step_);
+      tool.release(state);
       break;
     case ToolPhase::None:
       break;

@@ -98,31 +98,44 @@ class ActivityLayer : public engine::Layer {
   static constexpr int kAnyStep = INT_MIN;  // a row that runs at every step (it keeps its own state)
   using Handler = void (ActivityLayer::*)(engine::Vec2);
   using ToolSlot = HeldTool ActivityLayer::*;
+  // The state a row reads: the layer's step, or a task's or an object's own state member of the
+  // scene (an int holding the values of the scene's enum for it).
+  using StateSlot = int ActivityLayer::*;
   enum class ToolPhase { None, Pick, Carry, Release };
-  // One row: at `step` (or any step), in `phase`, run the handler, or the held tool's phase.
+  // One row: while its state holds `step` (or at any value), in `phase`, run the handler, or the
+  // held tool's phase.
   struct TouchRow {
     int step;
     Phase phase;
     Handler run = nullptr;
     ToolSlot tool = nullptr;
     ToolPhase toolPhase = ToolPhase::None;
+    StateSlot state = &ActivityLayer::step_;
   };
   template <class Scene>
   static constexpr TouchRow on(int step, Phase phase, void (Scene::*run)(engine::Vec2)) {
     return {step, phase, static_cast<Handler>(run)};
   }
-  // The held tool's three rows; the tool knows its own steps.
+  // A row over a state of the scene's own: `on(&Scene::ballState_, TowelWaits, Began, ...)`.
   template <class Scene>
-  static constexpr TouchRow toolPick(HeldTool Scene::*tool) {
-    return {kAnyStep, Phase::Began, nullptr, static_cast<ToolSlot>(tool), ToolPhase::Pick};
+  static constexpr TouchRow on(int Scene::*state, int value, Phase phase,
+                               void (Scene::*run)(engine::Vec2)) {
+    return {value, phase, static_cast<Handler>(run), nullptr, ToolPhase::None,
+            static_cast<StateSlot>(state)};
+  }
+  // The held tool's three rows; the tool knows its own steps, read from the layer's step or from
+  // the state the scene names for it (its pick and release move that state on).
+  template <class Scene>
+  static constexpr TouchRow toolPick(HeldTool Scene::*tool, int Scene::*state = nullptr) {
+    return toolRow(tool, state, Phase::Began, ToolPhase::Pick);
   }
   template <class Scene>
-  static constexpr TouchRow toolCarry(HeldTool Scene::*tool) {
-    return {kAnyStep, Phase::Moved, nullptr, static_cast<ToolSlot>(tool), ToolPhase::Carry};
+  static constexpr TouchRow toolCarry(HeldTool Scene::*tool, int Scene::*state = nullptr) {
+    return toolRow(tool, state, Phase::Moved, ToolPhase::Carry);
   }
   template <class Scene>
-  static constexpr TouchRow toolRelease(HeldTool Scene::*tool) {
-    return {kAnyStep, Phase::Ended, nullptr, static_cast<ToolSlot>(tool), ToolPhase::Release};
+  static constexpr TouchRow toolRelease(HeldTool Scene::*tool, int Scene::*state = nullptr) {
+    return toolRow(tool, state, Phase::Ended, ToolPhase::Release);
   }
   // Stops the rest of the rows for this touch phase (a landing that ends the move).
   void endThisTouch() { touchEnded_ = true; }
@@ -248,6 +261,12 @@ class ActivityLayer : public engine::Layer {
   float nextDropSeconds_ = 0.5f;
 
  private:
+  template <class Scene>
+  static constexpr TouchRow toolRow(HeldTool Scene::*tool, int Scene::*state, Phase phase,
+                                    ToolPhase toolPhase) {
+    return {kAnyStep, phase, nullptr, static_cast<ToolSlot>(tool), toolPhase,
+            state ? static_cast<StateSlot>(state) : &ActivityLayer::step_};
+  }
   void dispatch(Phase phase, engine::Vec2 point);
   void runToolRow(const TouchRow& row, engine::Vec2 point);
 

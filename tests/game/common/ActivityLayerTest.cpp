@@ -141,6 +141,66 @@ TEST_F(ActivityLayerTest, AHeldToolsRowsPickCarryAndReleaseIt) {
   EXPECT_EQ(plays(common::kToolBackSound), 1u);
 }
 
+// A scene that keeps a state per object: the ball's rows and its towel read the ball's state, the
+// phone's row the phone's, and the layer's step stays where it is.
+class TaskScene : public common::ActivityLayer {
+ public:
+  enum BallState : int { TowelWaits = 0, TowelHeld = 1, BallDone = 2 };
+  enum PhoneState : int { PhoneWaits = 0, PhoneDone = 1 };
+  bool init() override;
+  int ball_ = TowelWaits;
+  int phone_ = PhoneWaits;
+  std::vector<std::string> ran;
+
+ private:
+  void tapPhone(Vec2) {
+    ran.push_back("phone");
+    phone_ = PhoneDone;
+  }
+  void phoneDone(Vec2) { ran.push_back("phone done"); }
+  void wipeBall(Vec2) { ran.push_back("wipe"); }
+
+  engine::Sprite* towel_ = nullptr;
+  common::HeldTool towelTool_;
+  static const TouchRow kRows[];
+};
+
+const TaskScene::TouchRow TaskScene::kRows[] = {
+    toolPick(&TaskScene::towelTool_, &TaskScene::ball_),
+    on(&TaskScene::phone_, PhoneWaits, Phase::Began, &TaskScene::tapPhone),
+    on(&TaskScene::phone_, PhoneDone, Phase::Began, &TaskScene::phoneDone),
+    on(&TaskScene::ball_, TowelHeld, Phase::Moved, &TaskScene::wipeBall),
+    toolCarry(&TaskScene::towelTool_, &TaskScene::ball_),
+    toolRelease(&TaskScene::towelTool_, &TaskScene::ball_),
+};
+
+bool TaskScene::init() {
+  if (!Layer::init()) return false;
+  touchRows_ = kRows;
+  towel_ = common::addHitSprite(this, {500, 500}, 1, 1, 0);
+  towelTool_.bind({.waits = TowelWaits, .home = {500, 500}}, towel_);
+  listenToTouchesAndKeys();
+  return true;
+}
+using TaskSceneTest = ActivitySceneTest<TaskScene>;
+
+TEST_F(TaskSceneTest, RowsAndToolsReadTheStateTheyName) {
+  d.touchBegan({500, 500});  // the towel is picked: the ball's state moves, the step does not
+  EXPECT_EQ(scene->ball_, TaskScene::TowelHeld);
+  EXPECT_EQ(scene->stepNumber(), 0);
+  // the phone's rows read the phone's state, re-read after the row that moves it on
+  EXPECT_EQ(scene->ran, (std::vector<std::string>{"phone", "phone done"}));
+  scene->ran.clear();
+  d.touchMoved({600, 550});
+  EXPECT_EQ(scene->ran, (std::vector<std::string>{"wipe"}));
+  d.touchEnded({600, 550});
+  EXPECT_EQ(scene->ball_, TaskScene::TowelWaits);
+  scene->ran.clear();
+  d.touchBegan({10, 10});
+  d.touchMoved({20, 20});  // the towel is not held: the ball's move row is silent
+  EXPECT_EQ(scene->ran, (std::vector<std::string>{"phone done"}));
+}
+
 // A scene that treats a cancelled touch as a release.
 class CancellingScene : public TableScene {
  public:

@@ -133,7 +133,7 @@ void endBars(const StageBarsEnd& end) {
 }  // namespace
 
 void ActivityLayer::endStage(const StageEnd& row) {
-  *(row.state ? row.state : &step_) = row.next;
+  if (row.next) *(row.state ? row.state : &step_) = *row.next;
   for (const StateWrite& write : row.writes) *write.state = write.value;
   for (const OpacityMark& mark : row.marks)
     for (engine::Node* node : mark.nodes) {

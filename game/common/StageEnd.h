@@ -120,7 +120,7 @@ struct LaterSound {
 };
 
 struct StageEnd {
-  int next;                           // the step (or `state`) the stage hands over to
+  std::optional<int> next{};          // the step (or `state`) the stage hands over to (none: kept)
   int* state = nullptr;               //   null: the layer's step
   std::vector<StateWrite> writes{};   // counters and other states written with it
   std::vector<OpacityMark> marks{};   // what the stage leaves behind, named by the scene

@@ -13,6 +13,7 @@
 
 namespace {
 
+using commontest::ActivitySceneTest;
 using commontest::LayerTest;
 using engine::Vec2;
 
@@ -76,19 +77,6 @@ bool TableScene::init() {
   return true;
 }
 
-// A running scene of the activity layer T.
-template <class T>
-struct ActivitySceneTest : commontest::LayerTest {
-  T* scene = nullptr;
-  void SetUp() override {
-    commontest::LayerTest::SetUp();
-    engine::Scene* s = engine::Scene::create();
-    scene = engine::createAutoreleased<T>();
-    s->addChild(scene);
-    engine::Director::instance().replaceScene(s);
-    d.frames(1);
-  }
-};
 using ActivityLayerTest = ActivitySceneTest<TableScene>;
 
 TEST_F(ActivityLayerTest, ARowThatMovesTheStepOnLetsALaterRowTakeTheSameTouch) {

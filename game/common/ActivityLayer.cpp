@@ -1,5 +1,7 @@
 #include "common/ActivityLayer.h"
 
+#include "common/Actions.h"
+#include "common/Sounds.h"
 #include "common/StageBars.h"
 
 namespace common {

@@ -21,7 +21,7 @@
 #include <string>
 
 #include "common/HeldTool.h"
-#include "common/Kit.h"
+#include "common/SceneFactory.h"
 #include "common/SceneFrame.h"
 #include "common/StageEnd.h"
 #include "engine/engine.h"

@@ -1,6 +1,7 @@
 #include "common/FramedActivity.h"
 
 #include "bridges/Velmora.h"
+#include "common/Sounds.h"
 
 namespace common {
 

@@ -1,5 +1,7 @@
 #include "common/Props.h"
 
+#include "common/Actions.h"
+#include "common/Nodes.h"
 #include "common/SchoolFrame.h"
 
 namespace common {

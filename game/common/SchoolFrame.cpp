@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include "common/Actions.h"
+#include "common/Sounds.h"
+
 namespace common {
 
 using engine::Vec2;

@@ -13,6 +13,7 @@
 #include "common/Effects.h"
 #include "common/FramedActivity.h"
 #include "common/HintHand.h"
+#include "common/Particles.h"
 #include "common/RubStage.h"
 #include "common/StageBars.h"
 

@@ -1,5 +1,8 @@
 #include "common/TollivanFrame.h"
 
+#include "common/Actions.h"
+#include "common/Sounds.h"
+
 namespace common {
 
 using engine::Vec2;

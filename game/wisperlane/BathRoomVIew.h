@@ -14,7 +14,8 @@
 #include <string>
 
 #include "common/ActivityLayer.h"
-#include "common/Kit.h"
+#include "common/Particles.h"
+#include "common/Sounds.h"
 #include "wisperlane/ToolTray.h"
 #include "wisperlane/WisperlaneRoom.h"
 

@@ -202,7 +202,7 @@ void bread_jam_view2::sound_manage(float) {
 }
 
 void bread_jam_view2::praise() {
-  scheduleOnce(ENGINE_SEL(ActivityLayer::appreciate_sound), 0.0f);
+  scheduleOnce(ENGINE_SEL(FramedActivity::appreciate_sound), 0.0f);
 }
 
 void bread_jam_view2::starBurst() {

@@ -1,7 +1,7 @@
 #pragma once
 // Home level 4: wash and repair a motorbike in the animated garage. There is no single step number:
-// every task keeps a small state of its own, and a task's tool only comes on screen once the task
-// before it is done (shampoo, sponge foam, shower rinse, welding, the engine close-up with brush,
+// every task keeps a small state of its own, the touch rows read those states, and a task's tool
+// only comes on screen once the task before it is done (shampoo, sponge foam, shower rinse, welding, the engine close-up with brush,
 // oil and spark plug, the petrol tank, the drone, the seat stitching).
 #include <array>
 
@@ -41,6 +41,11 @@ class bike_repair_view : public common::ActivityLayer {
     DroneFree = 0,
     Carrying = 1,
     JustDelivered = 2,
+  };
+  // A task opened by a touch (the engine, the drone, the seat).
+  enum TaskState : int {
+    TaskClosed = 0,
+    TaskOpen = 1,
   };
   enum StitchPhase : int {
     BeforeFirstPoint = 1,
@@ -90,18 +95,18 @@ class bike_repair_view : public common::ActivityLayer {
   int sponge_state = Free;
   int shower_state = Free;
   int weld_state = Free;
-  int engine_open_state = 0;
+  int engine_open_state = TaskClosed;
   int brush_state = Free;
   int oil_state = OilPanelWaits;
   int plug_state = Free;
   int petrol_state = PetrolClosed;
-  int drone_task = 0;
+  int drone_task = TaskClosed;
   int knob_state = Free;
   int carry_state = DroneFree;
   int carried_index = 0;
   int delivered_count = 0;
   int carrying = 0;
-  int seat_task = 0;
+  int seat_task = TaskClosed;
   int needle_state = Free;
   int stitch_phase = 0;
   int stitch_counter = 0;
@@ -129,7 +134,9 @@ class bike_repair_view : public common::ActivityLayer {
   void pickTorch(engine::Vec2 p);
   void openEngine(engine::Vec2 p);
   void pickBrush(engine::Vec2 p);
-  void handleOil(engine::Vec2 p);
+  void bringOil(engine::Vec2 p);
+  void takeOilCap(engine::Vec2 p);
+  void pickOil(engine::Vec2 p);
   void pickPlug(engine::Vec2 p);
   void openPetrol(engine::Vec2 p);
   void takePetrolCap(engine::Vec2 p);

@@ -55,43 +55,43 @@ constexpr HintKind Bob = HintKind::Bob, Sweep = HintKind::Drag;
 
 // clang-format off
 const HintRow kHints[] = {
-    {1,  Bob,   {529, 492},      {529, 482},      kBob},
-    {2,  Sweep, {54, 345},       {548, 446},      kSweep},
-    {3,  Sweep, {504, 278},      {504, 268},      kDip},
-    {4,  Bob,   {220, 515.5f},   {210, 515.5f},   kBob, -90.0f, 1.0f},
-    {5,  Bob,   {383, 441.5f},   {383, 431.5f},   kBob, 0.0f, 1.0f},
-    {6,  Bob,   {385.5f, 413},   {385.5f, 413},   kBob, 0.0f, 1.0f, {}, 0.0f, Vec2{385.5f, 403}},
-    {7,  Sweep, {61, 259},       {548, 446},      kSweep},
-    {8,  Sweep, {61, 259},       {426, 244},      kSweep},
-    {9,  Sweep, {75, 245},       {511, 423},      kSweep, {}, 1.0f},
-    {10, Bob,   {41, 324},       {41, 314},       kBob, {}, 1.0f},
-    {11, Bob,   {798, 536},      {798, 526},      kBob, {}, 1.0f},
-    {12, Sweep, {794, 520},      {524, 241},      kSweep, {}, 1.0f},
-    {13, Sweep, {70, 235},       {511, 645},      kSweep, {}, 1.0f},
-    {14, Bob,   {250, 201},      {260, 201},      kBob, -90.0f, 1.0f},
-    {15, Sweep, {493, 484},      {493, 474},      kSweep, 0.0f, 1.0f},
-    {16, Sweep, {47, 302},       {47, 292},       kSweep, 0.0f, 1.0f},
-    {17, Bob,   {689, 137},      {699, 137},      kBob, -90.0f, 1.0f},
+    {Self::HintTank,      Bob,   {529, 492},      {529, 482},      kBob},
+    {Self::HintShampoo,   Sweep, {54, 345},       {548, 446},      kSweep},
+    {Self::HintEngine,    Sweep, {504, 278},      {504, 268},      kDip},
+    {Self::HintPipe,      Bob,   {220, 515.5f},   {210, 515.5f},   kBob, -90.0f, 1.0f},
+    {Self::HintDrone,     Bob,   {383, 441.5f},   {383, 431.5f},   kBob, 0.0f, 1.0f},
+    {Self::HintSeat,      Bob,   {385.5f, 413},   {385.5f, 413},   kBob, 0.0f, 1.0f, {}, 0.0f, Vec2{385.5f, 403}},
+    {Self::HintRub,       Sweep, {61, 259},       {548, 446},      kSweep},
+    {Self::HintWeld,      Sweep, {61, 259},       {426, 244},      kSweep},
+    {Self::HintBrush,     Sweep, {75, 245},       {511, 423},      kSweep, {}, 1.0f},
+    {Self::HintOilPanel,  Bob,   {41, 324},       {41, 314},       kBob, {}, 1.0f},
+    {Self::HintOilCap,    Bob,   {798, 536},      {798, 526},      kBob, {}, 1.0f},
+    {Self::HintOilPour,   Sweep, {794, 520},      {524, 241},      kSweep, {}, 1.0f},
+    {Self::HintPlug,      Sweep, {70, 235},       {511, 645},      kSweep, {}, 1.0f},
+    {Self::HintPetrolCap, Bob,   {250, 201},      {260, 201},      kBob, -90.0f, 1.0f},
+    {Self::HintKnob,      Sweep, {493, 484},      {493, 474},      kSweep, 0.0f, 1.0f},
+    {Self::HintDeliver,   Sweep, {47, 302},       {47, 292},       kSweep, 0.0f, 1.0f},
+    {Self::HintJoystick,  Bob,   {689, 137},      {699, 137},      kBob, -90.0f, 1.0f},
 };
 
-// sd_method's played effects (the loop controls 7, 8, 12, 13 are the scene's own): each particle
+// sd_method's played effects (the oil and fuel loops are the scene's own): each particle
 // is new, at z 50, emitting for 1 s.
 const common::EffectRow kEffects[] = {
-    {1,  nullptr, {}, {"woosh-02_new.mp3"}, false},
-    {2,  nullptr, {}, {kDrop}, false},
-    {3,  nullptr, {}, {kDrop}, false},
-    {4,  "bike_part.plist", {471, 283.5f}, {kChange}, false, 0, 0, 1, 50, 1.0f},
-    {5,  nullptr, {}, {"pop_up_open.mp3"}, false},
-    {6,  "popup_engine.plist", {509, 403}, {kChange}, false, 0, 0, 1, 50, 1.0f},
-    {9,  nullptr, {}, {"item_dust.mp3"}, false},
-    {10, nullptr, {}, {"pop_up_close.mp3"}, false},
-    {11, nullptr, {}, {"pour_oil_to_car_new.mp3"}, false},
-    {15, "tray_part.plist", {502.5f, 324.5f}, {kChange}, false, 0, 0, 1, 50, 1.0f},
-    {16, "tray_part.plist", {58, 176}, {kChange}, false, 0, 0, 1, 50, 1.0f},
+    {Self::FxWhoosh,        nullptr, {}, {"woosh-02_new.mp3"}, false},
+    {Self::FxDrop,          nullptr, {}, {kDrop}, false},
+    {Self::FxDropAgain,     nullptr, {}, {kDrop}, false},
+    {Self::FxPartDone,      "bike_part.plist", {471, 283.5f}, {kChange}, false, 0, 0, 1, 50, 1.0f},
+    {Self::FxPopUpOpens,    nullptr, {}, {"pop_up_open.mp3"}, false},
+    {Self::FxEngineDone,    "popup_engine.plist", {509, 403}, {kChange}, false, 0, 0, 1, 50, 1.0f},
+    {Self::FxDust,          nullptr, {}, {"item_dust.mp3"}, false},
+    {Self::FxPopUpCloses,   nullptr, {}, {"pop_up_close.mp3"}, false},
+    {Self::FxOilPours,      nullptr, {}, {"pour_oil_to_car_new.mp3"}, false},
+    {Self::FxLoadTaken,     "tray_part.plist", {502.5f, 324.5f}, {kChange}, false, 0, 0, 1, 50, 1.0f},
+    {Self::FxLoadDelivered, "tray_part.plist", {58, 176}, {kChange}, false, 0, 0, 1, 50, 1.0f},
 };
 // clang-format on
 
-// The frames of animation() cases 1 to 3: pictures, how often over, time per frame.
+// The frames of the animation() cases, AnimShower to AnimPetrol: pictures, how often over, time per frame.
 struct FrameRun {
   std::vector<const char*> frames;
   unsigned times;
@@ -182,7 +182,7 @@ bool bike_repair_view::init() {
   for (const char* clip : kPreloads) engine::AudioEngine::preload(clip);
 
   buildBike();
-  runAction(call([this] { pointing_hand_hint(1); }));
+  runAction(call([this] { pointing_hand_hint(HintTank); }));
   tool_tray = addSprite(this, "Panel.png", kTrayOut);
   buildWash();
   buildEngine();
@@ -353,8 +353,8 @@ void bike_repair_view::buildSeat() {
 
 // The tray and the shampoo bottle come in; the bottle's arrival starts the drag hint.
 void bike_repair_view::startScene() {
-  tool_tray->runAction(spawn(delay(0.2f), slideIn(kTrayIn), call([this] { sd_method(1); })));
-  shampoo_bottle->runAction(sequence(slideIn(kBottleInTray), call([this] { pointing_hand_hint(2); })));
+  tool_tray->runAction(spawn(delay(0.2f), slideIn(kTrayIn), call([this] { sd_method(FxWhoosh); })));
+  shampoo_bottle->runAction(sequence(slideIn(kBottleInTray), call([this] { pointing_hand_hint(HintShampoo); })));
   common::pulseForever(shampoo_bottle);
 }
 
@@ -380,18 +380,18 @@ void bike_repair_view::parkHint() {
 
 void bike_repair_view::sd_method(int effect) {
   switch (effect) {
-    case 7:
+    case FxOilStarts:
       liquid_sound.start("pour_liquid_new.mp3", false);
       liquid_sound.resume();
       return;
-    case 8:
+    case FxOilStops:
       liquid_sound.stop();
       return;
-    case 12:
+    case FxFuelStarts:
       oil_sound.start("pour_oil_to_car_new.mp3", false);
       oil_sound.resume();
       return;
-    case 13:
+    case FxFuelStops:
       oil_sound.stop();
       return;
     default:
@@ -402,17 +402,17 @@ void bike_repair_view::sd_method(int effect) {
     engine::ParticleSystem* before = sparkle_;
     playEffectRow(row);
     if (sparkle_ == before) return;
-    if (effect == 4 || effect == 6) effect_particle = sparkle_;
-    if (effect == 15 || effect == 16) tray_particle = sparkle_;
+    if (effect == FxPartDone || effect == FxEngineDone) effect_particle = sparkle_;
+    if (effect == FxLoadTaken || effect == FxLoadDelivered) tray_particle = sparkle_;
     return;
   }
 }
 
 void bike_repair_view::animation(int animationCase) {
-  if (animationCase < 1 || animationCase > 3) return;
-  const FrameRun& run = kFrameRuns[animationCase - 1];
-  engine::Sprite* node = animationCase == 1 ? shower_water
-                         : animationCase == 2 ? oil_pour
+  if (animationCase < AnimShower || animationCase > AnimPetrol) return;
+  const FrameRun& run = kFrameRuns[animationCase - AnimShower];
+  engine::Sprite* node = animationCase == AnimShower ? shower_water
+                         : animationCase == AnimOil ? oil_pour
                                               : petrol_stream;
   if (!node) return;
   engine::Animation* frames = engine::Animation::create();
@@ -438,7 +438,7 @@ void bike_repair_view::tray_method() { tool_tray->stopAllActions(); }
 engine::ActionPtr bike_repair_view::trayMove(Vec2 to, bool out, bool whoosh) {
   engine::ActionPtr move = out ? slideOut(to) : slideIn(to);
   if (!whoosh) return move;
-  return spawn(move, call([this] { sd_method(1); }));
+  return spawn(move, call([this] { sd_method(FxWhoosh); }));
 }
 
 // The bar frame slides out (then the bar is emptied) or in.

@@ -52,6 +52,50 @@ class bike_repair_view : public common::ActivityLayer {
     Sewing = 2,
   };
 
+  // The hint hand's cases (pointing_hand_hint), the effects (sd_method) and the frame runs
+  // (animation) the tasks call, by what each shows.
+  enum HintCase : int {
+    HintTank = 1,
+    HintShampoo = 2,
+    HintEngine = 3,
+    HintPipe = 4,
+    HintDrone = 5,
+    HintSeat = 6,
+    HintRub = 7,
+    HintWeld = 8,
+    HintBrush = 9,
+    HintOilPanel = 10,
+    HintOilCap = 11,
+    HintOilPour = 12,
+    HintPlug = 13,
+    HintPetrolCap = 14,
+    HintKnob = 15,
+    HintDeliver = 16,
+    HintJoystick = 17,
+  };
+  enum EffectCase : int {
+    FxWhoosh = 1,
+    FxDrop = 2,
+    FxDropAgain = 3,
+    FxPartDone = 4,
+    FxPopUpOpens = 5,
+    FxEngineDone = 6,
+    FxOilStarts = 7,
+    FxOilStops = 8,
+    FxDust = 9,
+    FxPopUpCloses = 10,
+    FxOilPours = 11,
+    FxFuelStarts = 12,
+    FxFuelStops = 13,
+    FxLoadTaken = 15,
+    FxLoadDelivered = 16,
+  };
+  enum AnimationCase : int {
+    AnimShower = 1,
+    AnimOil = 2,
+    AnimPetrol = 3,
+  };
+
   static engine::Scene* createScene();
   bool init() override;
 

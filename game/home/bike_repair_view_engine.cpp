@@ -14,13 +14,13 @@ void bike_repair_view::openEngine(Vec2 p) {
   engine_hit->setPosition(kParked);
   parkHint();
   engine_popup->runAction(spawn(moveTo(1.0f, {512, 384}), scaleTo(1.0f, kFullScale),
-                                call([this] { sd_method(5); })));
+                                call([this] { sd_method(FxPopUpOpens); })));
   for (engine::Sprite* dirt : dirt_steps) dirt->runAction(delayed(1.0f, show()));
   reorderChild(tool_tray, engine_popup->getLocalZOrder() + 1);
   reorderChild(bar_back(), engine_popup->getLocalZOrder() + 10);
   tool_tray->runAction(delayed(1.0f, trayMove(kTrayIn, false, true)));
   brush_panel->runAction(sequence(delay(1.0f), slideIn({61, 181}),
-                                  call([this] { pointing_hand_hint(9); })));
+                                  call([this] { pointing_hand_hint(HintBrush); })));
   bar_back()->runAction(delayed(2.5f, barMove(kBarIn, false)));
 }
 
@@ -48,18 +48,18 @@ void bike_repair_view::brushEngine(Vec2) {
 void bike_repair_view::brushDone() {
   brush_state = Done;
   if (dust_particle) dust_particle->setPosition(kParked);
-  sd_method(6);
+  sd_method(FxEngineDone);
   praiseAfterDelay(0.2f);
   brush_sound.stop();
   for (engine::Sprite* dirt : dirt_steps) dirt->setOpacity(0);
   stage_bar()->setPercentage(100.0f);
   brush_tool->setPosition(kParked);
   tool_tray->runAction(delayed(0.5f, slideOut(kTrayOut)));
-  brush_panel->runAction(delayed(0.5f, spawn(slideIn({-200, 181}), call([this] { sd_method(1); }))));
+  brush_panel->runAction(delayed(0.5f, spawn(slideIn({-200, 181}), call([this] { sd_method(FxWhoosh); }))));
   bar_back()->runAction(delayed(0.5f, barMove(kBarOut, true)));
   tool_tray->runAction(delayed(1.5f, trayMove(kTrayIn, false, true)));
   oil_panel->runAction(sequence(delay(1.5f), slideIn({59.5f, 200.5f}),
-                                call([this] { pointing_hand_hint(10); })));
+                                call([this] { pointing_hand_hint(HintOilPanel); })));
 }
 
 void bike_repair_view::returnBrush(Vec2) {
@@ -80,8 +80,8 @@ void bike_repair_view::bringOil(Vec2 p) {
   parkHint();
   oil_panel->setVisible(false);
   playOnce(kPress);
-  oil_bottle->runAction(sequence(spawn(slideIn(kOilBottleIn), call([this] { sd_method(1); })),
-                                 call([this] { pointing_hand_hint(11); })));
+  oil_bottle->runAction(sequence(spawn(slideIn(kOilBottleIn), call([this] { sd_method(FxWhoosh); })),
+                                 call([this] { pointing_hand_hint(HintOilCap); })));
   oil_cap->runAction(slideIn(kOilCapIn));
 }
 
@@ -93,7 +93,7 @@ void bike_repair_view::takeOilCap(Vec2 p) {
   oil_bottle->runAction(delayed(1.5f, fadeTo(0.01f, kTaken)));
   playOnce(kPress);
   oil_cap->runAction(sequence(turnAndJump(0.5f, 1.0f, {738.5f, 151}),
-                              call([this] { pointing_hand_hint(12); })));
+                              call([this] { pointing_hand_hint(HintOilPour); })));
 }
 
 void bike_repair_view::pickOil(Vec2 p) {
@@ -111,26 +111,26 @@ void bike_repair_view::carryOil(Vec2) {
   if (!hits(oil_bottle, kOilMouth)) return;
   parkHint();
   oil_state = Poured;
-  sd_method(7);
-  animation(2);
+  sd_method(FxOilStarts);
+  animation(AnimOil);
   pourOil();
 }
 
 void bike_repair_view::pourOil() {
   oil_pour->setPosition(631.0f, 311.5f);
   oil_bottle->setVisible(false);
-  engine_oil->runAction(sequence(fadeTo(3.0f, 255), call([this] { sd_method(8); })));
-  runAction(delayed(3.0f, call([this] { sd_method(4); })));
+  engine_oil->runAction(sequence(fadeTo(3.0f, 255), call([this] { sd_method(FxOilStops); })));
+  runAction(delayed(3.0f, call([this] { sd_method(FxPartDone); })));
   praiseAfterDelay(3.0f);
   oil_pour->runAction(sequence(delay(3.1f), hide(), moveTo(0.01f, kParked)));
   oil_bottle->runAction(sequence(delay(3.1f), show(), moveTo(0.5f, kOilBottleIn)));
   oil_cap->runAction(delayed(3.7f, turnAndJump(0.5f, 1.0f, kOilCapIn)));
-  oil_bottle->runAction(delayed(4.7f, spawn(slideOut({1500, 357.5f}), call([this] { sd_method(1); }))));
+  oil_bottle->runAction(delayed(4.7f, spawn(slideOut({1500, 357.5f}), call([this] { sd_method(FxWhoosh); }))));
   oil_cap->runAction(delayed(4.7f, slideOut({1500, 462})));
   tool_tray->runAction(delayed(4.7f, slideOut(kTrayOut)));
   tool_tray->runAction(delayed(5.7f, trayMove(kTrayIn, false, true)));
   plug_panel->runAction(sequence(delay(5.7f), slideIn({62, 168}),
-                                 call([this] { pointing_hand_hint(13); })));
+                                 call([this] { pointing_hand_hint(HintPlug); })));
 }
 
 void bike_repair_view::returnOilBottle(Vec2) {
@@ -156,17 +156,17 @@ void bike_repair_view::fitPlug() {
   plug_state = Done;
   parkHint();
   plug_tool->stopAllActions();
-  plug_tool->runAction(spawn(call([this] { sd_method(9); }), rotateBy(0.5f, 360.0f),
+  plug_tool->runAction(spawn(call([this] { sd_method(FxDust); }), rotateBy(0.5f, 360.0f),
                              jumpTo(0.5f, {504.5f, 615.5f}, 50.0f, 1)));
   plug_outline->setVisible(false);
-  runAction(delayed(0.5f, call([this] { sd_method(6); })));
+  runAction(delayed(0.5f, call([this] { sd_method(FxEngineDone); })));
   praiseAfterDelay(0.5f);
   tool_tray->runAction(delayed(1.0f, trayMove(kTrayOut, true, true)));
   engine_popup->runAction(delayed(2.0f, spawn(scaleTo(0.5f, 0.0f), moveTo(0.5f, {501, 222}),
-                                              call([this] { sd_method(10); }))));
+                                              call([this] { sd_method(FxPopUpCloses); }))));
   engine_oil->runAction(delayed(2.0f, hide(), scaleTo(0.5f, 0.0f)));
   plug_tool->runAction(delayed(2.0f, hide(), scaleTo(0.5f, 0.0f),
-                               call([this] { pointing_hand_hint(1); })));
+                               call([this] { pointing_hand_hint(HintTank); })));
   pipe_panel->setOpacity(kTaken);
 }
 
@@ -187,11 +187,11 @@ void bike_repair_view::openPetrol(Vec2 p) {
   petrol_state = PetrolCapOn;
   parkHint();
   petrol_popup->runAction(spawn(scaleTo(0.5f, kFullScale), moveTo(0.5f, {512, 384})));
-  popup_backdrop->runAction(spawn(scaleTo(0.5f, kFullScale), call([this] { sd_method(5); })));
+  popup_backdrop->runAction(spawn(scaleTo(0.5f, kFullScale), call([this] { sd_method(FxPopUpOpens); })));
   tank_top->runAction(delayed(0.5f, show()));
-  petrol_bottle->runAction(delayed(1.0f, spawn(slideIn({424.5f, 187}), call([this] { sd_method(1); }))));
+  petrol_bottle->runAction(delayed(1.0f, spawn(slideIn({424.5f, 187}), call([this] { sd_method(FxWhoosh); }))));
   tank_cover->runAction(sequence(delay(1.0f), slideIn({376, 297.5f}),
-                                 call([this] { pointing_hand_hint(14); })));
+                                 call([this] { pointing_hand_hint(HintPetrolCap); })));
 }
 
 void bike_repair_view::takePetrolCap(Vec2 p) {
@@ -204,7 +204,7 @@ void bike_repair_view::takePetrolCap(Vec2 p) {
   tank_cover->setTexture("Petrol_Tank_Cover_2.png");
   playOnce(kPress);
   tank_cover->runAction(spawn(jumpTo(0.7f, {233, 112}, 50.0f, 1), rotateBy(0.7f, 360.0f)));
-  bottle_cut_part->runAction(sequence(delay(0.7f), show(), call([this] { pointing_hand_hint(4); })));
+  bottle_cut_part->runAction(sequence(delay(0.7f), show(), call([this] { pointing_hand_hint(HintPipe); })));
   bar_back()->setPosition(kPetrolBarOut);
   bar_back()->runAction(delayed(1.0f, barMove(kPetrolBarIn, false)));
 }
@@ -219,11 +219,11 @@ void bike_repair_view::connectPipe(Vec2 p) {
   parkHint();
   pipe_panel->setOpacity(kResting);
   pipe_panel->setVisible(false);
-  filler_pipe->runAction(sequence(spawn(scaleTo(2.0f, 1.0f), call([this] { sd_method(5); })),
+  filler_pipe->runAction(sequence(spawn(scaleTo(2.0f, 1.0f), call([this] { sd_method(FxPopUpOpens); })),
                                   call([this] { method_1(); })));
   runAction(delayed(2.0f, call([this] {
-    animation(3);
-    sd_method(12);
+    animation(AnimPetrol);
+    sd_method(FxFuelStarts);
   })));
 }
 
@@ -236,10 +236,10 @@ void bike_repair_view::progress_done(float) {
     return;
   }
   unschedule(ENGINE_SEL(bike_repair_view::progress_done));
-  sd_method(13);
+  sd_method(FxFuelStops);
   petrol_stream->stopAllActions();
   petrol_stream->setVisible(false);
-  sd_method(6);
+  sd_method(FxEngineDone);
   praiseAfterDelay(0.2f);
   filler_pipe->runAction(scaleTo(1.0f, 0.0f));
   bar_back()->runAction(delayed(0.5f, barMove(kPetrolBarOut, true)));
@@ -247,10 +247,10 @@ void bike_repair_view::progress_done(float) {
   tank_cover->runAction(delayed(0.5f, jumpTo(0.5f, {376, 297.5f}, 50.0f, 1)));
   tank_cover->runAction(delayed(1.0f, slideOut({1500, 297.5f})));
   tank_cover->runAction(
-      delayed(2.5f, fadeTo(0.01f, kTaken), call([this] { pointing_hand_hint(5); })));
+      delayed(2.5f, fadeTo(0.01f, kTaken), call([this] { pointing_hand_hint(HintDrone); })));
   petrol_bottle->runAction(delayed(1.0f, slideOut({1500, 187})));
   petrol_popup->runAction(delayed(1.5f, spawn(scaleTo(1.0f, 0.0f), moveTo(1.0f, {529.5f, 409}),
-                                              call([this] { sd_method(10); }))));
+                                              call([this] { sd_method(FxPopUpCloses); }))));
   popup_backdrop->runAction(delayed(1.5f, spawn(scaleTo(1.0f, 0.0f), moveTo(1.0f, {529.5f, 409}))));
   tank_top->runAction(delayed(1.5f, hide()));
   bottle_cut_part->setVisible(false);

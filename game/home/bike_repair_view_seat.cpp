@@ -13,12 +13,12 @@ void bike_repair_view::startDrone(Vec2 p) {
   drone_task = TaskOpen;
   parkHint();
   playOnce(kPress);
-  drone_popup->runAction(spawn(scaleTo(1.0f, kFullScale), call([this] { sd_method(5); })));
+  drone_popup->runAction(spawn(scaleTo(1.0f, kFullScale), call([this] { sd_method(FxPopUpOpens); })));
   joystick_base->runAction(delayed(1.0f, slideIn({841, 128.5f})));
   joystick_knob->runAction(delayed(1.0f, slideIn(kKnobRest)));
   drone->runAction(delayed(1.3f, slideIn({869, 490.5f})));
   drone_panel->runAction(sequence(delay(1.3f), slideIn(kTrayIn), call([this] { screw_pos(); }),
-                                  call([this] { pointing_hand_hint(17); })));
+                                  call([this] { pointing_hand_hint(HintJoystick); })));
   drone_sound.start("dronsound2_new.mp3", true);
 }
 
@@ -35,7 +35,7 @@ void bike_repair_view::takeKnob(Vec2 p) {
   joystick_knob->stopAllActions();
   playOnce("general_click.mp3");
   drone_sound.resume();
-  if (carrying != 1) pointing_hand_hint(15);
+  if (carrying != 1) pointing_hand_hint(HintKnob);
 }
 
 // A drone on or past an edge goes back 50 units. The edges themselves count as out of range, so a
@@ -93,7 +93,7 @@ void bike_repair_view::pickUp(int object, bool leftClaw) {
   item->setOpacity(kTaken);
   item->setPosition(kPanelSlot[object - 1]);
   (leftClaw ? carried_left : carried_right)[size_t(object - 1)]->setVisible(true);
-  runAction(sequence(call([this] { sd_method(15); }), call([this] { pointing_hand_hint(16); })));
+  runAction(sequence(call([this] { sd_method(FxLoadTaken); }), call([this] { pointing_hand_hint(HintDeliver); })));
   praiseAfterDelay(0.2f);
 }
 
@@ -104,7 +104,7 @@ void bike_repair_view::deliver() {
   const size_t k = size_t(carried_index - 1);
   carried_left[k]->setVisible(false);
   carried_right[k]->setVisible(false);
-  runAction(sequence(call([this] { sd_method(16); }), call([this] { pointing_hand_hint(15); })));
+  runAction(sequence(call([this] { sd_method(FxLoadDelivered); }), call([this] { pointing_hand_hint(HintKnob); })));
   praiseAfterDelay(0.2f);
   drone_objects[k]->setVisible(true);
   drone_objects[k]->runAction(sequence(jumpTo(0.5f, kPanelSlot[k], 50.0f, 1),
@@ -122,8 +122,8 @@ void bike_repair_view::droneDone() {
   drone->runAction(easeBackIn(moveBy(1.0f, {1500, 0})));
   drone_panel->runAction(slideOut(kTrayOut));
   for (engine::Sprite* object : drone_objects) object->runAction(easeBackIn(moveBy(1.0f, {-200, 0})));
-  drone_popup->runAction(sequence(delay(1.0f), call([this] { sd_method(5); }), scaleTo(0.7f, 0.0f),
-                                  call([this] { pointing_hand_hint(6); })));
+  drone_popup->runAction(sequence(delay(1.0f), call([this] { sd_method(FxPopUpOpens); }), scaleTo(0.7f, 0.0f),
+                                  call([this] { pointing_hand_hint(HintSeat); })));
 }
 
 void bike_repair_view::releaseKnob(Vec2) {
@@ -138,9 +138,9 @@ void bike_repair_view::openSeat(Vec2 p) {
   endThisTouch();
   seat_task = TaskOpen;
   parkHint();
-  seat_popup->runAction(spawn(scaleTo(1.0f, kFullScale), call([this] { sd_method(5); }),
+  seat_popup->runAction(spawn(scaleTo(1.0f, kFullScale), call([this] { sd_method(FxPopUpOpens); }),
                               moveTo(1.0f, {512, 384})));
-  needle_panel->runAction(spawn(slideOut({821.5f, 219}), call([this] { sd_method(1); })));
+  needle_panel->runAction(spawn(slideOut({821.5f, 219}), call([this] { sd_method(FxWhoosh); })));
   seat_closeup->runAction(delayed(1.0f, show()));
   stitch_hints[0]->setPosition(kRoundHintAt[0]);
   spinRoundHint(0);

@@ -50,11 +50,11 @@ void bike_repair_view::pourAt(int ring) {
                                           moveTo(0.01f, pour.dropFrom), show()),
                                  3));
   shampoo_drop->runAction(delayed(4.0f, hide()));
-  patch->runAction(sequence(delay(1.2f), call([this] { sd_method(2); }), scaleTo(0.2f, 0.4f),
-                            delay(1.2f), scaleTo(0.2f, 0.8f), call([this] { sd_method(3); }),
-                            delay(1.2f), scaleTo(0.2f, 1.0f), call([this] { sd_method(4); })));
+  patch->runAction(sequence(delay(1.2f), call([this] { sd_method(FxDrop); }), scaleTo(0.2f, 0.4f),
+                            delay(1.2f), scaleTo(0.2f, 0.8f), call([this] { sd_method(FxDropAgain); }),
+                            delay(1.2f), scaleTo(0.2f, 1.0f), call([this] { sd_method(FxPartDone); })));
   shampoo_bottle->runAction(sequence(delay(4.0f), rotateTo(0.5f, 0.0f),
-                                     call([this] { sd_method(1); }), moveTo(0.5f, kBottleInTray)));
+                                     call([this] { sd_method(FxWhoosh); }), moveTo(0.5f, kBottleInTray)));
   after("back_method", 5.0f, [this] { back_method(); });
   scheduleOnce(ENGINE_SEL(bike_repair_view::Shmapoo_Out), 1.0f);
 }
@@ -79,7 +79,7 @@ void bike_repair_view::Shmapoo_Out(float) {
   tool_tray->runAction(delayed(5.5f, trayMove(kTrayOut, true, true)));
   tool_tray->runAction(delayed(6.5f, trayMove(kTrayIn, false, true)));
   sponge->runAction(sequence(delay(6.5f), call([this] { shampoo_state = ShampooLocked; }),
-                             slideIn({57, 182}), call([this] { pointing_hand_hint(7); })));
+                             slideIn({57, 182}), call([this] { pointing_hand_hint(HintRub); })));
   bar_back()->runAction(delayed(6.5f, barMove(kBarIn, false)));
   zero_pg();
 }
@@ -137,7 +137,7 @@ void bike_repair_view::foamDone() {
   soap_sound.stop();
   for (engine::Sprite* patch : foam_patches) patch->runAction(fadeTo(0.2f, 0));
   sponge_state = Done;
-  sd_method(4);
+  sd_method(FxPartDone);
   praiseAfterDelay(0.2f);
   for (engine::Sprite* bubble : bubbles) {
     bubble->setScale(1.0f);
@@ -151,7 +151,7 @@ void bike_repair_view::foamDone() {
   bar_back()->runAction(delayed(0.5f, barMove(kBarOut, true)));
   bar_back()->runAction(delayed(2.5f, barMove(kBarIn, false)));
   shower_panel->runAction(sequence(delay(1.5f), slideIn({62, 174}),
-                                   call([this] { pointing_hand_hint(7); })));
+                                   call([this] { pointing_hand_hint(HintRub); })));
   common::pulseForever(shower_panel);
 }
 
@@ -166,7 +166,7 @@ void bike_repair_view::returnSponge(Vec2) {
 
 void bike_repair_view::pickShower(Vec2 p) {
   if (!takeTool(shower_state, shower_panel, p)) return;
-  runAction(call([this] { animation(1); }));
+  runAction(call([this] { animation(AnimShower); }));
   shower_sound.start("shower_new_1.mp3", true);
 }
 
@@ -194,7 +194,7 @@ void bike_repair_view::rinse(Vec2) {
 
 void bike_repair_view::rinseDone() {
   shower_state = Done;
-  sd_method(4);
+  sd_method(FxPartDone);
   praiseAfterDelay(0.2f);
   shower_sound.stop();
   stage_bar()->setPercentage(100.0f);
@@ -208,9 +208,9 @@ void bike_repair_view::rinseDone() {
   tool_tray->runAction(delayed(0.5f, trayMove(kTrayOut, true, true)));
   // The group's first frame stops every action of the tray, itself included: the tray stays.
   tool_tray->runAction(spawn(delay(2.0f), call([this] { tray_method(); }), slideIn(kTrayIn),
-                             call([this] { sd_method(1); })));
+                             call([this] { sd_method(FxWhoosh); })));
   welding_panel->runAction(sequence(delay(2.0f), slideIn({45.97f, 169.2f}),
-                                    call([this] { pointing_hand_hint(8); })));
+                                    call([this] { pointing_hand_hint(HintWeld); })));
   weld_target_ring->runAction(delayed(2.5f, show()));
 }
 
@@ -249,7 +249,7 @@ void bike_repair_view::weld(Vec2) {
 void bike_repair_view::weldDone() {
   weld_state = Done;
   weldBarFull_ = true;
-  sd_method(4);
+  sd_method(FxPartDone);
   praiseAfterDelay(0.2f);
   welding_panel->setVisible(true);
   fire_sound.stop();
@@ -261,7 +261,7 @@ void bike_repair_view::weldDone() {
   bar_back()->runAction(delayed(0.5f, barMove(kBarOut, true)));
   tool_tray->runAction(delayed(0.5f, slideOut(kTrayOut)));
   welding_panel->runAction(sequence(delay(0.5f), slideIn({-200, 169.2f}),
-                                    call([this] { pointing_hand_hint(3); })));
+                                    call([this] { pointing_hand_hint(HintEngine); })));
 }
 
 void bike_repair_view::returnTorch(Vec2) {

@@ -38,52 +38,54 @@ HintRow swing(int n, Vec2 from, Vec2 to, float there, float back, float rotation
 
 // clang-format off
 const HintRow kHints[] = {
-    drag(2,   {580.51f, 147.60f}, {106.00f, 483.00f}, 1.5f),
-    tap(3,    {641.80f, 559.20f}),
-    drag(4,   {309.18f, 357.60f}, {464.23f, 490.80f}, 0.7f),
-    tap(5,    {650.00f, 490.80f}),
-    drag(6,   {354.25f, 280.80f}, {239.77f, 205.20f}, 1.0f),
-    drag(7,   {800.45f, 397.20f}, {735.55f, 294.00f}, 1.0f),
-    tap(10,   {641.80f, 384.20f}),
-    swing(12, {339.83f, 658.80f}, {310.00f, 658.80f}, 0.5f, 0.5f, 90.0f),
-    tap(13,   {497.58f, 631.20f}, 0.0f),
-    tap(14,   {336.23f, 532.80f}),
-    tap(15,   {581.41f, 534.00f}),
-    drag(16,  {737.35f, 343.20f}, {332.62f, 343.20f}, 1.0f),
-    tap(17,   {332.62f, 343.20f}),
-    tap(18,   {899.61f, 325.20f}),
-    drag(19,  {101.86f, 144.00f}, {382.20f, 393.60f}, 1.0f),
-    drag(20,  {100.96f, 145.20f}, {301.97f, 337.20f}, 1.0f),
-    drag(21,  {302.87f, 324.00f}, {380.39f, 370.80f}, 0.5f),
-    tap(22,   {356.96f, 343.20f}),
-    drag(23,  {420.96f, 596.40f}, {805.86f, 616.80f}, 1.0f),
-    tap(24,   {805.86f, 616.80f}),
-    drag(25,  {482.25f, 493.20f}, {802.25f, 549.60f}, 1.0f),
-    tap(26,   {802.25f, 549.60f}),
-    drag(27,  {345.24f, 492.00f}, {804.96f, 484.80f}, 1.0f),
-    tap(28,   {804.96f, 484.80f}),
-    drag(29,  {335.32f, 412.80f}, {804.06f, 422.40f}, 1.0f),
-    tap(30,   {804.06f, 422.40f}),
-    drag(31,  {486.76f, 340.80f}, {797.75f, 356.40f}, 1.0f),
-    tap(32,   {797.75f, 356.40f}),
-    drag(33,  {547.15f, 234.00f}, {803.16f, 288.00f}, 1.0f),
-    tap(34,   {803.16f, 288.00f}),
-    tap(35,   {611.15f, 657.60f}),
-    drag(36,  {305.58f, 237.60f}, {493.97f, 487.20f}, 1.0f),
-    tap(37,   {838.31f, 657.60f}),
-    tap(38,   {501.18f, 404.40f}),
-    drag(39,  {868.06f, 217.20f}, {513.80f, 399.60f}, 1.0f),
-    tap(40,   {205.52f, 456.00f}),
-    swing(41, {100.06f, 266.40f}, {306.48f, 434.40f}, 1.0f, 0.2f, 0.0f),
-    drag(42,  {565.18f, 290.40f}, {565.18f, 469.20f}, 1.0f, 1.0f, 90.0f),
-    drag(101, {356.06f, 97.20f},  {460.62f, 417.60f}, 1.0f),
-    drag(102, {91.94f, 114.00f},  {64.90f, 349.20f},  1.0f),
-    drag(105, {130.00f, 135.50f}, {225.00f, 208.00f}, 1.0f),
+    drag(Self::HintBook2,      {580.51f, 147.60f}, {106.00f, 483.00f}, 1.5f),
+    tap(3,                     {641.80f, 559.20f}),
+    drag(Self::HintScrews,     {309.18f, 357.60f}, {464.23f, 490.80f}, 0.7f),
+    tap(5,                     {650.00f, 490.80f}),
+    drag(Self::HintRedWire,    {354.25f, 280.80f}, {239.77f, 205.20f}, 1.0f),
+    drag(Self::HintYellowWire, {800.45f, 397.20f}, {735.55f, 294.00f}, 1.0f),
+    tap(10,                    {641.80f, 384.20f}),
+    swing(12,                  {339.83f, 658.80f}, {310.00f, 658.80f}, 0.5f, 0.5f, 90.0f),
+    tap(13,                    {497.58f, 631.20f}, 0.0f),
+    tap(14,                    {336.23f, 532.80f}),
+    tap(15,                    {581.41f, 534.00f}),
+    drag(16,                   {737.35f, 343.20f}, {332.62f, 343.20f}, 1.0f),
+    tap(17,                    {332.62f, 343.20f}),
+    tap(18,                    {899.61f, 325.20f}),
+    drag(19,                   {101.86f, 144.00f}, {382.20f, 393.60f}, 1.0f),
+    drag(20,                   {100.96f, 145.20f}, {301.97f, 337.20f}, 1.0f),
+    drag(21,                   {302.87f, 324.00f}, {380.39f, 370.80f}, 0.5f),
+    tap(22,                    {356.96f, 343.20f}),
+    drag(23,                   {420.96f, 596.40f}, {805.86f, 616.80f}, 1.0f),
+    tap(24,                    {805.86f, 616.80f}),
+    drag(25,                   {482.25f, 493.20f}, {802.25f, 549.60f}, 1.0f),
+    tap(26,                    {802.25f, 549.60f}),
+    drag(27,                   {345.24f, 492.00f}, {804.96f, 484.80f}, 1.0f),
+    tap(28,                    {804.96f, 484.80f}),
+    drag(29,                   {335.32f, 412.80f}, {804.06f, 422.40f}, 1.0f),
+    tap(30,                    {804.06f, 422.40f}),
+    drag(31,                   {486.76f, 340.80f}, {797.75f, 356.40f}, 1.0f),
+    tap(32,                    {797.75f, 356.40f}),
+    drag(33,                   {547.15f, 234.00f}, {803.16f, 288.00f}, 1.0f),
+    tap(34,                    {803.16f, 288.00f}),
+    tap(35,                    {611.15f, 657.60f}),
+    drag(36,                   {305.58f, 237.60f}, {493.97f, 487.20f}, 1.0f),
+    tap(37,                    {838.31f, 657.60f}),
+    tap(38,                    {501.18f, 404.40f}),
+    drag(39,                   {868.06f, 217.20f}, {513.80f, 399.60f}, 1.0f),
+    tap(40,                    {205.52f, 456.00f}),
+    swing(41,                  {100.06f, 266.40f}, {306.48f, 434.40f}, 1.0f, 0.2f, 0.0f),
+    drag(42,                   {565.18f, 290.40f}, {565.18f, 469.20f}, 1.0f, 1.0f, 90.0f),
+    drag(Self::HintBook1,      {356.06f, 97.20f},  {460.62f, 417.60f}, 1.0f),
+    drag(Self::HintBook3,      {91.94f, 114.00f},  {64.90f, 349.20f},  1.0f),
+    drag(105,                  {130.00f, 135.50f}, {225.00f, 208.00f}, 1.0f),
 };
 // clang-format on
 
 // The second and third hands carry these hints; every other one is the first hand's.
-int handOf(int n) { return n == 7 || n == 101 ? 2 : n == 102 ? 3 : 1; }
+int handOf(int n) {
+  return n == Self::HintYellowWire || n == Self::HintBook1 ? 2 : n == Self::HintBook3 ? 3 : 1;
+}
 
 // ---- the sparkles ----
 
@@ -143,11 +145,11 @@ const Roomcleaningview::ChainRow Roomcleaningview::kChain[] = {
     {BooksWait,         ComputerWaits,   0.0f,  3},
     {ComputerWaits,     ScrewsOut,       1.7f,  4},
     {ScrewsOut,         BackCoverWaits,  1.0f,  5},
-    {BackCoverWaits,    WireEnds,        2.0f,  6, 1.7f, 7},
-    {WireEnds,          Soldering,       0.0f,  105, 1.0f, 8},
-    {Soldering,         ScrewsIn,        3.5f,  53},
+    {BackCoverWaits,    WireEnds,        2.0f,  HintRedWire, 1.7f, HintYellowWire},
+    {WireEnds,          Soldering,       0.0f,  105, 1.0f, CueRedWire},
+    {Soldering,         ScrewsIn,        3.5f,  ComputerRearmed},
     {ScrewsIn,          KeyboardWaits,   1.7f,  10, 2.0f},
-    {KeyboardWaits,     KeysIn,          1.7f,  11},
+    {KeyboardWaits,     KeysIn,          1.7f,  KeyHint},
     {KeysIn,            AcWaits,         1.5f,  12, 2.0f},
     {AcWaits,           AcBodyWaits,     0.5f,  13},
     {AcBodyWaits,       Net1Waits,       0.2f,  14},
@@ -183,7 +185,7 @@ const Roomcleaningview::ChainRow Roomcleaningview::kChain[] = {
     {Lamp2Waits,        SwitchScrewsOut, 1.5f,  41},
     {SwitchScrewsOut,   SwitchWires,     1.0f,  42},
     {SwitchWires,       SwitchScrewsIn,  2.0f,  41},
-    {SwitchScrewsIn,    SwitchScrewsIn,  2.0f,  58},  // the finish
+    {SwitchScrewsIn,    SwitchScrewsIn,  2.0f,  Finishing},
 };
 // clang-format on
 
@@ -272,7 +274,8 @@ const Roomcleaningview::TouchRow Roomcleaningview::kTouchRows[] = {
     on(SwitchScrewsIn, Began, &Self::pickSwitchScrewdriver),
 
     on(kAnyStep, Moved, &Self::keepTouchPoint),
-    on(kAnyStep, Moved, &Self::dragScrewdriver),
+    on(ScrewsOut, Moved, &Self::dragScrewdriver),
+    on(ScrewsIn, Moved, &Self::dragScrewdriver),
     on(kAnyStep, Moved, &Self::dragWireEnds),
     on(kAnyStep, Moved, &Self::testWiresJoined),
     on(kAnyStep, Moved, &Self::solder),
@@ -284,7 +287,8 @@ const Roomcleaningview::TouchRow Roomcleaningview::kTouchRows[] = {
     on(kAnyStep, Moved, &Self::dragKeys),
     on(kAnyStep, Moved, &Self::dust),
     on(kAnyStep, Moved, &Self::dragBulb),
-    on(kAnyStep, Moved, &Self::dragSwitchScrewdriver),
+    on(SwitchScrewsOut, Moved, &Self::dragSwitchScrewdriver),
+    on(SwitchScrewsIn, Moved, &Self::dragSwitchScrewdriver),
     on(SwitchWires, Moved, &Self::joinSwitchWires),
     on(kAnyStep, Moved, &Self::dragBooks),
 
@@ -349,7 +353,7 @@ bool Roomcleaningview::init() {
                                lampPopupLayer, switchboardPopupLayer})
     popup->setScale(0.0f);
   step_ = BooksWait;
-  handpointer(2);
+  handpointer(HintBook2);
   for (const char* clip : kPreloads) engine::AudioEngine::preload(clip);
   listenToTouchesAndKeys();
   return true;
@@ -459,7 +463,7 @@ engine::ActionPtr Roomcleaningview::panelCome(float wait, engine::ActionPtr move
 
 bool Roomcleaningview::tapped(engine::Node* node, Vec2 p, int mark, const char* click) {
   if (!hits(node, p) || node->getOpacity() != mark) return false;
-  handpointer(1);
+  handpointer(HideHint);
   playOnce(click);
   node->setOpacity(uint8_t(mark - 1));
   return true;
@@ -487,44 +491,51 @@ void Roomcleaningview::flyHome(engine::Node* tool, Vec2 home, int hint, uint8_t 
   tool->runAction(sequence(std::move(steps)));
 }
 
+// clang-format off
+const Roomcleaningview::HandRow Roomcleaningview::kHandRows[] = {
+    {HideHint,           &Self::hideHint},
+    {HideSecondHand,     &Self::hideSecondHand},
+    {CueRedWire,         &Self::cueRedWire},
+    {CueYellowWire,      &Self::cueYellowWire},
+    {KeyHint,            &Self::hintTheKey},
+    {ComputerScrewWorks, &Self::workComputerScrew},
+    {ComputerPassDone,   &Self::completeComputerPass},
+    {ComputerRearmed,    &Self::rearmComputer},
+    {KeyboardDone,       &Self::completeKeyboard},
+    {SwitchScrewWorks,   &Self::workSwitchScrew},
+    {SwitchPassDone,     &Self::completeSwitchPass},
+    {WiringDone,         &Self::completeWiring},
+    {Finishing,          &Self::finish},
+};
+// clang-format on
+
 void Roomcleaningview::handpointer(int n) {
-  switch (n) {
-    case 1:
-      hint_.hide();
-      return;
-    case 100:
-      hintHand2.hide();
-      return;
-    case 8:
-      cueCircles[0]->setVisible(true);
-      cueCircles[0]->setPosition({239.77f, 205.20f - 30.0f});
-      return;
-    case 9:
-      cueCircles[1]->setVisible(true);
-      cueCircles[1]->setPosition({800.45f - 50.0f, 397.20f - 130.0f});
-      return;
-    case 11: {
-      hintHand()->setVisible(true);
-      hint_.show(tap(11, keys[0]->getPosition() + Vec2(0.0f, 100.0f)));
-      return;
-    }
-    case 51: workComputerScrew(); return;
-    case 52: completeComputerPass(); return;
-    case 53: rearmComputer(); return;
-    case 54: completeKeyboard(); return;
-    case 55: workSwitchScrew(); return;
-    case 56: completeSwitchPass(); return;
-    case 57: completeWiring(); return;
-    case 58: finish(); return;
-    default: break;
-  }
+  for (const HandRow& row : kHandRows)
+    if (row.n == n) return (this->*row.run)();
   common::HintHand& hand = handOf(n) == 2 ? hintHand2 : handOf(n) == 3 ? hintHand3 : hint_;
   auto row = std::find_if(std::begin(kHints), std::end(kHints),
                           [n](const HintRow& r) { return r.step == n; });
   if (row == std::end(kHints) || !hand.node()) return;
   hand.node()->setVisible(true);
   hand.show(*row);
-  if (n >= 23 && n <= 33 && n % 2 == 1) guideLines[size_t((n - 21) / 2 - 1)]->setVisible(true);
+  const auto string = std::find(std::begin(kStringHints), std::end(kStringHints), n);
+  if (string != std::end(kStringHints))
+    guideLines[size_t(string - std::begin(kStringHints))]->setVisible(true);
+}
+
+void Roomcleaningview::cueRedWire() {
+  cueCircles[0]->setVisible(true);
+  cueCircles[0]->setPosition({239.77f, 205.20f - 30.0f});
+}
+
+void Roomcleaningview::cueYellowWire() {
+  cueCircles[1]->setVisible(true);
+  cueCircles[1]->setPosition({800.45f - 50.0f, 397.20f - 130.0f});
+}
+
+void Roomcleaningview::hintTheKey() {
+  hintHand()->setVisible(true);
+  hint_.show(tap(KeyHint, keys[0]->getPosition() + Vec2(0.0f, 100.0f)));
 }
 
 // ---- sparkles ----
@@ -572,12 +583,12 @@ void Roomcleaningview::forgetPicks(Vec2) { picked_.clear(); }
 void Roomcleaningview::pickBooks(Vec2 p) {
   for (size_t k = 0; k < 3; ++k) {
     engine::Sprite* book = books[k];
-    if (!hits(book, p) || book->getOpacity() != 255) continue;
+    if (!hits(book, p) || book->getOpacity() != kWaiting) continue;
     playOnce("fill_up_bar.mp3");
-    book->setOpacity(254);
+    book->setOpacity(kTaken);
     pickedByThisTouch(book);
     if (k == 0) hintHand2.hide();
-    if (k == 1) handpointer(1);
+    if (k == 1) handpointer(HideHint);
     if (k == 2) hintHand3.hide();
   }
 }
@@ -585,10 +596,10 @@ void Roomcleaningview::pickBooks(Vec2 p) {
 void Roomcleaningview::dragBooks(Vec2 p) {
   for (size_t k = 0; k < 3; ++k) {
     engine::Sprite* book = books[k];
-    if (!holds(book, 254)) continue;
+    if (!holds(book, kTaken)) continue;
     book->setPosition(p);
     if (!meets(book, bookShadows[k])) continue;
-    book->setOpacity(253);
+    book->setOpacity(kDone);
     bookShadows[k]->setVisible(false);
     if (k != 1) {
       book->stopAllActions();
@@ -598,12 +609,12 @@ void Roomcleaningview::dragBooks(Vec2 p) {
       bookFinal->setVisible(true);
     }
     setParticles(int(k) + 1);
-    if (k == 0) handpointer(102);
-    if (k == 1) handpointer(101);
+    if (k == 0) handpointer(HintBook3);
+    if (k == 1) handpointer(HintBook1);
   }
-  if (!std::all_of(books.begin(), books.end(), [](auto* b) { return b->getOpacity() == 253; }))
+  if (!std::all_of(books.begin(), books.end(), [](auto* b) { return b->getOpacity() == kDone; }))
     return;
-  books[0]->setOpacity(252);
+  books[0]->setOpacity(kGroupDone);
   setParticles(4);
   hideAllHands();
   advanceFrom(BooksWait);
@@ -612,7 +623,7 @@ void Roomcleaningview::dragBooks(Vec2 p) {
 void Roomcleaningview::returnBooks(Vec2) {
   for (size_t k = 0; k < 3; ++k) {
     engine::Sprite* book = books[k];
-    if (!holds(book, 254)) continue;
+    if (!holds(book, kTaken)) continue;
     flyHome(book, kBookHome[k], k == 1 ? 2 : 0);
     book->stopAllActionsByTag(kBookPulseTag);
     book->runAction(bookPulse());

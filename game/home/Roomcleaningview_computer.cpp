@@ -74,7 +74,7 @@ engine::ActionPtr screwInFrames(const char* rest) {
 // The screwdriver's way back after a screw: turns, a pause, home, ready again, then the pass test.
 engine::ActionPtr screwdriverBack(Vec2 home, std::function<void()> then) {
   return sequence(screwdriverTurns(), delay(0.3f), easeBackInOut(moveTo(0.5f, home)),
-                  fadeTo(0.1f, 255), call(std::move(then)));
+                  fadeTo(0.1f, Roomcleaningview::kWaiting), call(std::move(then)));
 }
 
 // "Screw Fitting.mp3" twice at the same moment, run on the layer.
@@ -131,7 +131,7 @@ void Roomcleaningview::buildKeyboard() {
 // ---- the computer: steps 1, 2, 3 and 6 ----
 
 void Roomcleaningview::openComputer(Vec2 p) {
-  if (!tapped(roomComputer, p, 255)) return;
+  if (!tapped(roomComputer, p, kWaiting)) return;
   openPopup(computerPopupLayer);
   computerScrewdriver->runAction(
       panelCome(0.7f, easeBackIn(moveTo(1.0f, kScrewdriverHome))));
@@ -140,24 +140,24 @@ void Roomcleaningview::openComputer(Vec2 p) {
 }
 
 void Roomcleaningview::pickScrewdriver(Vec2 p) {
-  if (!tapped(computerScrewdriver, p, 255, "fill_up_bar.mp3")) return;
+  if (!tapped(computerScrewdriver, p, kWaiting, "fill_up_bar.mp3")) return;
   pickedByThisTouch(computerScrewdriver);
 }
 
 void Roomcleaningview::dragScrewdriver(Vec2 p) {
-  if ((step_ != ScrewsOut && step_ != ScrewsIn) || !holds(computerScrewdriver, 254)) return;
+  if (!holds(computerScrewdriver, kTaken)) return;
   computerScrewdriver->setPosition(p);
   screwdriverTip->setPosition(p + kTipOffset);
   for (size_t k = 0; k < 4; ++k) {
     engine::Sprite* screw = computerScrews[k];
-    if (screw->getOpacity() != 255 || !meets(screwdriverTip, screw)) continue;
+    if (screw->getOpacity() != kWaiting || !meets(screwdriverTip, screw)) continue;
     if (step_ == ScrewsOut) screw->setPosition(screw->getPosition() + kRaised);
     cueCircles[k]->setVisible(false);
-    screw->setOpacity(254);
-    computerScrewdriver->setOpacity(253);
+    screw->setOpacity(kTaken);
+    computerScrewdriver->setOpacity(kDone);
     computerScrewdriver->setPosition(step_ == ScrewsOut ? kSnapOut[k] : kSnapIn[k]);
     screwIndex = int(k) + 1;
-    handpointer(51);
+    handpointer(ComputerScrewWorks);
     return;
   }
 }
@@ -174,15 +174,15 @@ void Roomcleaningview::workComputerScrew() {
                            moveBy(0.8f, {0.0f, -20.0f})));
   }
   computerScrewdriver->runAction(
-      screwdriverBack(kScrewdriverHome, [this] { handpointer(52); }));
+      screwdriverBack(kScrewdriverHome, [this] { handpointer(ComputerPassDone); }));
   praiseAfter(1.6f);
 }
 
 void Roomcleaningview::completeComputerPass() {
   for (engine::Sprite* screw : computerScrews)
-    if (screw->getOpacity() != 254) return;
+    if (screw->getOpacity() != kTaken) return;
   if (step_ != ScrewsOut && step_ != ScrewsIn) return;
-  computerScrews[3]->setOpacity(253);
+  computerScrews[3]->setOpacity(kDone);
   computerScrewdriver->runAction(easeBackInOut(moveTo(1.0f, kScrewdriverParked)));
   playOnce("woosh-03.mp3");
   if (step_ == ScrewsOut) {
@@ -196,7 +196,7 @@ void Roomcleaningview::completeComputerPass() {
 }
 
 void Roomcleaningview::openBackCover(Vec2 p) {
-  if (!tapped(computerBack, p, 255, "fill_up_bar.mp3")) return;
+  if (!tapped(computerBack, p, kWaiting, "fill_up_bar.mp3")) return;
   computerBack->runAction(easeBackInOut(moveTo(1.0f, {1500.0f, computerBack->getPosition().y})));
   playOnce("woosh-03.mp3");
   later(1.2f, [this] {
@@ -211,19 +211,19 @@ void Roomcleaningview::rearmComputer() {
   step_ = ScrewsIn;
   for (size_t k = 0; k < 4; ++k) {
     computerScrews[k]->setPosition(kComputerScrewAt[k] + kRaised);
-    computerScrews[k]->setOpacity(255);
+    computerScrews[k]->setOpacity(kWaiting);
   }
   computerBack->setPosition(kComputerBackAt);
   computerScrewdriver->runAction(
       panelCome(1.0f, easeBackIn(moveTo(1.0f, kScrewdriverHome))));
   later(2.0f, [this] {
     for (engine::Sprite* circle : cueCircles) circle->setVisible(true);
-    handpointer(4);
+    handpointer(HintScrews);
   });
 }
 
 void Roomcleaningview::returnScrewdriver(Vec2) {
-  if (!holds(computerScrewdriver, 254)) return;
+  if (!holds(computerScrewdriver, kTaken)) return;
   flyHome(computerScrewdriver, kScrewdriverHome, 0);
 }
 
@@ -231,12 +231,12 @@ void Roomcleaningview::returnScrewdriver(Vec2) {
 
 void Roomcleaningview::pickWireEnd(Vec2 p) {
   for (engine::Sprite* end : {redWireEnd, yellowWireEnd}) {
-    if (!hits(end, p) || end->getOpacity() != 255) continue;
+    if (!hits(end, p) || end->getOpacity() != kWaiting) continue;
     sparkEffect->setPosition(p);
     sparkEffect->setVisible(true);
-    end->setOpacity(254);
+    end->setOpacity(kTaken);
     pickedByThisTouch(end);
-    handpointer(end == redWireEnd ? 1 : 100);
+    handpointer(end == redWireEnd ? HideHint : HideSecondHand);
     playOnce("fill_up_bar.mp3");
   }
 }
@@ -249,30 +249,30 @@ void Roomcleaningview::dragWireEnds(Vec2 p) {
   const Wire wires[] = {{redWireEnd, redJoint, redWire, "soldering_red_wire_2.png"},
                         {yellowWireEnd, yellowJoint, yellowWire, "soldering_yellow_wire_2.png"}};
   for (const Wire& w : wires) {
-    if (!holds(w.end, 254)) continue;
+    if (!holds(w.end, kTaken)) continue;
     w.end->setPosition(p);
     sparkEffect->setPosition(p);
     if (!meets(w.end, w.joint)) continue;
     sparkEffect->setVisible(false);
     playOnce("cable_repair.mp3");
-    w.end->setOpacity(253);
+    w.end->setOpacity(kDone);
     w.wire->setTexture(w.joined);
     praiseAfter(0.1f);
   }
 }
 
 void Roomcleaningview::testWiresJoined(Vec2) {
-  if (yellowWireEnd->getOpacity() != 253 || redWireEnd->getOpacity() != 253) return;
-  yellowWireEnd->setOpacity(252);
+  if (yellowWireEnd->getOpacity() != kDone || redWireEnd->getOpacity() != kDone) return;
+  yellowWireEnd->setOpacity(kGroupDone);
   solderToolThumb->runAction(easeBackIn(moveTo(1.0f, kSolderTray)));
   playOnce("panel_come.mp3");
   advanceFrom(WireEnds);
 }
 
 void Roomcleaningview::pickSolderTool(Vec2 p) {
-  if (!hits(solderToolThumb, p) || solderToolThumb->getOpacity() != 255) return;
+  if (!hits(solderToolThumb, p) || solderToolThumb->getOpacity() != kWaiting) return;
   hideAllHands();
-  solderToolThumb->setOpacity(254);
+  solderToolThumb->setOpacity(kTaken);
   solderToolThumb->setVisible(false);
   solderTool->setPosition(kSolderTray);
   solderTool->setVisible(true);
@@ -281,10 +281,10 @@ void Roomcleaningview::pickSolderTool(Vec2 p) {
 }
 
 void Roomcleaningview::solder(Vec2 p) {
-  if (!holds(solderToolThumb, 254)) return;
+  if (!holds(solderToolThumb, kTaken)) return;
   solderTool->setPosition(p);
   solderTip->setPosition(p + kSolderTipOffset);
-  if (meets(solderTip, redJoint) && redJoint->getOpacity() == 255)
+  if (meets(solderTip, redJoint) && redJoint->getOpacity() == kWaiting)
     solderJoint(true);
   else if (meets(solderTip, yellowJoint) && cueCircles[1]->isVisible())
     solderJoint(false);
@@ -293,11 +293,11 @@ void Roomcleaningview::solder(Vec2 p) {
 // The tool held on a joint for 2 s while the wire is soldered, then back to the tray.
 void Roomcleaningview::solderJoint(bool red) {
   cueCircles[red ? 0 : 1]->setVisible(false);
-  handpointer(red ? 1 : 100);
-  if (red) redJoint->setOpacity(254);
+  handpointer(red ? HideHint : HideSecondHand);
+  if (red) redJoint->setOpacity(kTaken);
   wireEffect->setPosition(red ? kEffectAt : Vec2{740.96f, 260.40f});
   wireEffect->setVisible(true);
-  solderToolThumb->setOpacity(253);
+  solderToolThumb->setOpacity(kDone);
   solderTool->setPosition(red ? Vec2{54.08f, 300.00f} : Vec2{548.96f, 400.80f});
   engine::AudioEngine::play2d("A_ElectricShavers_Loop.mp3", true, 1.0f);
   if (!red)
@@ -309,8 +309,8 @@ void Roomcleaningview::solderJoint(bool red) {
                                 flyTo(solderToolThumb->getPosition()), hide()));
   wireEffect->runAction(delayed(2.5f, hide()));
   if (red) {
-    solderToolThumb->runAction(delayed(2.5f, show(), fadeTo(0.1f, 255)));
-    later(2.5f, [this] { handpointer(9); });
+    solderToolThumb->runAction(delayed(2.5f, show(), fadeTo(0.1f, kWaiting)));
+    later(2.5f, [this] { handpointer(CueYellowWire); });
     return;
   }
   solderToolThumb->runAction(delayed(2.5f, show()));
@@ -326,31 +326,31 @@ void Roomcleaningview::solderJoint(bool red) {
 }
 
 void Roomcleaningview::returnSolderTool(Vec2) {
-  if (!holds(solderToolThumb, 254)) return;
+  if (!holds(solderToolThumb, kTaken)) return;
   engine::AudioEngine::stopAll();
   solderTool->runAction(sequence(flyTo(solderToolThumb->getPosition()), hide()));
-  solderToolThumb->runAction(delayed(0.5f, show(), fadeTo(0.1f, 255)));
+  solderToolThumb->runAction(delayed(0.5f, show(), fadeTo(0.1f, kWaiting)));
 }
 
 void Roomcleaningview::returnWireEnds(Vec2) {
-  if (holds(redWireEnd, 254)) {
+  if (holds(redWireEnd, kTaken)) {
     sparkEffect->setVisible(false);
     redWireEnd->setPosition(kRedWireEndAt);
-    redWireEnd->setOpacity(255);
-    handpointer(6);
+    redWireEnd->setOpacity(kWaiting);
+    handpointer(HintRedWire);
   }
-  if (holds(yellowWireEnd, 254)) {
+  if (holds(yellowWireEnd, kTaken)) {
     sparkEffect->setVisible(false);
     yellowWireEnd->setPosition(kYellowWireEndAt);
-    yellowWireEnd->setOpacity(255);
-    handpointer(7);
+    yellowWireEnd->setOpacity(kWaiting);
+    handpointer(HintYellowWire);
   }
 }
 
 // ---- the keyboard: steps 7 and 8 ----
 
 void Roomcleaningview::openKeyboard(Vec2 p) {
-  if (!tapped(roomKeyboard, p, 255)) return;
+  if (!tapped(roomKeyboard, p, kWaiting)) return;
   for (size_t k = 0; k < 4; ++k) cueCircles[k]->setPosition(kKeySlotAt[k]);
   openPopup(keyboardPopupLayer);
   advanceFrom(KeyboardWaits);
@@ -361,10 +361,10 @@ void Roomcleaningview::pickKey(Vec2 p) {
   if (keyboardPopupLayer->getScale() != kFullScale) return;
   for (size_t k = 0; k < 4; ++k) {
     engine::Sprite* key = keys[k];
-    if (!hits(key, p) || key->getOpacity() != 255) continue;
-    if (k == 0) handpointer(1);
+    if (!hits(key, p) || key->getOpacity() != kWaiting) continue;
+    if (k == 0) handpointer(HideHint);
     playOnce("fill_up_bar.mp3");
-    key->setOpacity(254);
+    key->setOpacity(kTaken);
     cueCircles[k]->setVisible(true);
     pickedByThisTouch(key);
     return;
@@ -374,7 +374,7 @@ void Roomcleaningview::pickKey(Vec2 p) {
 void Roomcleaningview::dragKeys(Vec2 p) {
   for (size_t k = 0; k < 4; ++k) {
     engine::Sprite* key = keys[k];
-    if (!holds(key, 254)) continue;
+    if (!holds(key, kTaken)) continue;
     key->setPosition(p);
     if (meets(key, keySlots[k])) placeKey(k);
   }
@@ -383,21 +383,21 @@ void Roomcleaningview::dragKeys(Vec2 p) {
 void Roomcleaningview::placeKey(size_t k) {
   engine::Sprite* key = keys[k];
   playOnce("put_on_tray_metal.mp3");
-  key->setOpacity(253);
+  key->setOpacity(kDone);
   keySparklePoint = kKeySlotAt[k];
   key->runAction(sequence(jumpTo(0.5f, kKeySlotAt[k], 10.0f, 1), hide()));
   cueCircles[k]->runAction(delayed(0.5f, hide()));
   keySlots[k]->runAction(delayed(0.5f, hide()));
   later(0.5f, [this] {
     setParticles(6);
-    handpointer(54);
+    handpointer(KeyboardDone);
   });
 }
 
 void Roomcleaningview::completeKeyboard() {
   for (size_t k : {0u, 3u, 2u, 1u})
-    if (keys[k]->getOpacity() != 253) return;
-  keys[0]->setOpacity(252);
+    if (keys[k]->getOpacity() != kDone) return;
+  keys[0]->setOpacity(kGroupDone);
   later(0.2f, [this] { setParticlesPos(516.51f, 400.0f); });
   closePopup(keyboardPopupLayer, 1.0f);
   blackPage->runAction(delayed(1.0f, hide()));
@@ -408,7 +408,7 @@ void Roomcleaningview::completeKeyboard() {
 void Roomcleaningview::returnKey(Vec2) {
   for (size_t k : {0u, 3u, 1u, 2u}) {
     engine::Sprite* key = keys[k];
-    if (!holds(key, 254)) continue;
+    if (!holds(key, kTaken)) continue;
     cueCircles[k]->setVisible(false);
     flyHome(key, kKeyHomeAt[k], 0);
     return;
@@ -451,7 +451,7 @@ void Roomcleaningview::buildSwitchboard() {
 }
 
 void Roomcleaningview::openSwitchboard(Vec2 p) {
-  if (!tapped(roomLamp2, p, 255)) return;
+  if (!tapped(roomLamp2, p, kWaiting)) return;
   for (size_t k = 0; k < 2; ++k) cueCircles[k]->setPosition(kSwitchScrewAt[k]);
   openPopup(switchboardPopupLayer);
   for (size_t k = 0; k < 2; ++k) cueCircles[k]->runAction(delayed(1.5f, show()));
@@ -461,24 +461,23 @@ void Roomcleaningview::openSwitchboard(Vec2 p) {
 }
 
 void Roomcleaningview::pickSwitchScrewdriver(Vec2 p) {
-  if (!tapped(switchScrewdriver, p, 255)) return;
+  if (!tapped(switchScrewdriver, p, kWaiting)) return;
   pickedByThisTouch(switchScrewdriver);
 }
 
 void Roomcleaningview::dragSwitchScrewdriver(Vec2 p) {
-  if ((step_ != SwitchScrewsOut && step_ != SwitchScrewsIn) || !holds(switchScrewdriver, 254))
-    return;
+  if (!holds(switchScrewdriver, kTaken)) return;
   switchScrewdriver->setPosition(p);
   screwdriverTip->setPosition(p + kTipOffset);
   for (size_t k = 0; k < 2; ++k) {
     engine::Sprite* screw = switchboardScrews[k];
-    if (!meets(screwdriverTip, screw) || screw->getOpacity() != 255) continue;
+    if (!meets(screwdriverTip, screw) || screw->getOpacity() != kWaiting) continue;
     if (step_ == SwitchScrewsOut) screw->setPosition({screw->getPosition().x, kSwitchScrewRaisedY});
     cueCircles[k]->setVisible(false);
-    screw->setOpacity(254);
-    switchScrewdriver->setOpacity(253);
+    screw->setOpacity(kTaken);
+    switchScrewdriver->setOpacity(kDone);
     switchScrewdriver->setPosition(kSwitchSnap[k]);
-    handpointer(55);
+    handpointer(SwitchScrewWorks);
     return;
   }
 }
@@ -486,18 +485,18 @@ void Roomcleaningview::dragSwitchScrewdriver(Vec2 p) {
 void Roomcleaningview::workSwitchScrew() {
   runAction(screwSoundTwice());
   switchScrewdriver->runAction(
-      screwdriverBack(kSwitchScrewdriverRest, [this] { handpointer(56); }));
+      screwdriverBack(kSwitchScrewdriverRest, [this] { handpointer(SwitchPassDone); }));
   praiseAfter(1.6f);
   for (size_t k : {1u, 0u}) {
     engine::Sprite* screw = switchboardScrews[k];
-    if (screw->getOpacity() != 254) continue;
+    if (screw->getOpacity() != kTaken) continue;
     if (step_ == SwitchScrewsOut) {
-      screw->setOpacity(253);
+      screw->setOpacity(kDone);
       switchScrewdriver->runAction(moveBy(0.6f, {0.0f, 40.0f}));
       screw->runAction(screwOut(screw));
     } else if (step_ == SwitchScrewsIn) {
       switchScrewdriver->setPosition(switchScrewdriver->getPosition() + kRaised);
-      screw->setOpacity(253);
+      screw->setOpacity(kDone);
       switchScrewdriver->runAction(moveBy(0.6f, {0.0f, -35.0f}));
       engine::ActionPtr sink = moveBy(k == 1 ? 0.8f : 0.2f, {0.0f, -20.0f});
       screw->runAction(spawn(sequence(show(), screwInFrames("switchboard_screw.png")),
@@ -508,10 +507,10 @@ void Roomcleaningview::workSwitchScrew() {
 }
 
 void Roomcleaningview::completeSwitchPass() {
-  if (switchboardScrews[1]->getOpacity() != 253 || switchboardScrews[0]->getOpacity() != 253)
+  if (switchboardScrews[1]->getOpacity() != kDone || switchboardScrews[0]->getOpacity() != kDone)
     return;
   if (step_ != SwitchScrewsOut && step_ != SwitchScrewsIn) return;
-  switchboardScrews[1]->setOpacity(252);
+  switchboardScrews[1]->setOpacity(kGroupDone);
   playOnce("woosh-03.mp3");
   if (step_ == SwitchScrewsOut) {
     switchboardCover->setVisible(false);
@@ -530,10 +529,10 @@ void Roomcleaningview::completeSwitchPass() {
 
 void Roomcleaningview::pickSwitchWireEnd(Vec2 p) {
   for (engine::Sprite* end : wireEnds) {
-    if (!hits(end, p) || end->getOpacity() != 255) continue;
-    end->setOpacity(254);
+    if (!hits(end, p) || end->getOpacity() != kWaiting) continue;
+    end->setOpacity(kTaken);
     playOnce("general_click.mp3");
-    handpointer(1);
+    handpointer(HideHint);
     sparkEffect->setPosition(p);
     sparkEffect->setVisible(true);
     pickedByThisTouch(end);
@@ -544,19 +543,19 @@ void Roomcleaningview::pickSwitchWireEnd(Vec2 p) {
 void Roomcleaningview::joinSwitchWires(Vec2 p) {
   for (size_t w = 0; w < 3; ++w) {
     engine::Sprite *upper = wireEnds[2 * w], *lower = wireEnds[2 * w + 1];
-    const bool upperHeld = holds(upper, 254);
-    if (!upperHeld && !holds(lower, 254)) continue;
+    const bool upperHeld = holds(upper, kTaken);
+    if (!upperHeld && !holds(lower, kTaken)) continue;
     (upperHeld ? upper : lower)->setPosition(p);
     sparkEffect->setPosition(p);
     if (meets(upper, lower)) {
       sparkEffect->setVisible(false);
-      upper->setOpacity(253);
-      lower->setOpacity(253);
+      upper->setOpacity(kDone);
+      lower->setOpacity(kDone);
       upperWires[w]->setVisible(false);
       lowerWires[w]->setVisible(false);
       fullWires[w]->setVisible(true);
       playOnce("cable_repair.mp3");
-      handpointer(57);
+      handpointer(WiringDone);
     }
     return;
   }
@@ -564,14 +563,14 @@ void Roomcleaningview::joinSwitchWires(Vec2 p) {
 
 void Roomcleaningview::completeWiring() {
   for (engine::Sprite* end : wireEnds)
-    if (end->getOpacity() != 253) return;
-  wireEnds[0]->setOpacity(252);
+    if (end->getOpacity() != kDone) return;
+  wireEnds[0]->setOpacity(kGroupDone);
   setParticlesPos(516.51f, 400.0f);
   later(1.0f, [this] {
     switchboardCover->setVisible(true);
     for (size_t k = 0; k < 2; ++k) {
       switchboardScrews[k]->setPosition({kSwitchScrewAt[k].x, kSwitchScrewRaisedY});
-      switchboardScrews[k]->setOpacity(255);
+      switchboardScrews[k]->setOpacity(kWaiting);
     }
   });
   for (size_t k = 0; k < 2; ++k) {
@@ -584,15 +583,15 @@ void Roomcleaningview::completeWiring() {
 }
 
 void Roomcleaningview::returnSwitchScrewdriver(Vec2) {
-  if (!holds(switchScrewdriver, 254)) return;
+  if (!holds(switchScrewdriver, kTaken)) return;
   flyHome(switchScrewdriver, kSwitchScrewdriverRest, 41);
 }
 
 void Roomcleaningview::returnSwitchWireEnd(Vec2) {
   for (size_t k = 0; k < 6; ++k) {
-    if (!holds(wireEnds[k], 254)) continue;
+    if (!holds(wireEnds[k], kTaken)) continue;
     sparkEffect->setVisible(false);
-    wireEnds[k]->setOpacity(255);
+    wireEnds[k]->setOpacity(kWaiting);
     wireEnds[k]->setPosition(kWireEndAt[k]);
     return;
   }

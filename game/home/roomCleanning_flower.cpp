@@ -63,10 +63,10 @@ void roomCleanning::buildFlowerPopUp() {
 // ---- opening and picks ----
 
 void roomCleanning::openFlowerPot(Vec2 p) {
-  if (flowerPlant->getOpacity() != 254 || !hits(flowerPlant, p)) return;
+  if (flowerPlant->getOpacity() != kDue || !hits(flowerPlant, p)) return;
   playOnce("pop_up_open.mp3");
   hint_.hide();
-  flowerPlant->setOpacity(253);
+  flowerPlant->setOpacity(kTapped);
   flowerLayer->runAction(scaleTo(0.7f, 1.0f));
   flowerLayer->setPosition(0, 0);
   binLayer->runAction(delayed(1.0f, easeBackOut(moveTo(0.7f, {0, 0}))));
@@ -74,24 +74,24 @@ void roomCleanning::openFlowerPot(Vec2 p) {
   at(1.8f, [this] {
     hintHand()->setVisible(false);
     handPointer(9);
-    dryFlower->setOpacity(254);
+    dryFlower->setOpacity(kDue);
   });
 }
 
 void roomCleanning::pickPotTools(Vec2 p) {
   if (!popUpOpen(flowerLayer)) return;
-  if (dryFlower->getOpacity() == 254 && hits(dryFlower, p)) {
+  if (dryFlower->getOpacity() == kDue && hits(dryFlower, p)) {
     potBinLid->setRotation(70.0f);
     dropHit->setPosition(921.24f, 175.20f);
     hint_.hide();
     dryFlower->setScale(0.4f);
     flowerLayer->reorderChild(dryFlower, potFront->getLocalZOrder() + 1);
-    dryFlower->setOpacity(253);
+    dryFlower->setOpacity(kCarried);
     playOnce("button.mp3");
   }
-  if (waterJug->getOpacity() == 255 && hits(waterJug, p)) {
+  if (waterJug->getOpacity() == kReady && hits(waterJug, p)) {
     hint_.hide();
-    waterJug->setOpacity(254);
+    waterJug->setOpacity(kHeld);
     playOnce("button.mp3");
   }
   // The boxes answer once their panel has set off into the pop-up: parked off screen their boxes
@@ -115,13 +115,13 @@ void roomCleanning::pickPotTools(Vec2 p) {
 // ---- the dry flower ----
 
 void roomCleanning::carryDryFlower(Vec2 p) {
-  if (dryFlower->getOpacity() != 253) return;
+  if (dryFlower->getOpacity() != kCarried) return;
   dryFlower->setPosition(p);
   if (meets(dryFlower, dropHit)) throwDryFlower();
 }
 
 void roomCleanning::throwDryFlower() {
-  dryFlower->setOpacity(252);
+  dryFlower->setOpacity(kThrown);
   dryFlower->setPosition(893.30f, 213.60f);
   dryFlower->setGlobalZOrder(float(potBin->getLocalZOrder() + 5));
   potBinFront->setGlobalZOrder(float(dryFlower->getLocalZOrder() + 6));
@@ -141,11 +141,11 @@ void roomCleanning::throwDryFlower() {
 }
 
 void roomCleanning::releaseDryFlower(Vec2) {
-  if (dryFlower->getOpacity() != 253) return;
+  if (dryFlower->getOpacity() != kCarried) return;
   potBinLid->setRotation(0.0f);
   dryFlower->setScale(1.0f);
   dryFlower->setPosition(kDryFlowerAt);
-  dryFlower->setOpacity(254);
+  dryFlower->setOpacity(kDue);
   flowerLayer->reorderChild(potFront, dryFlower->getLocalZOrder() + 1);
   handPointer(9);
 }
@@ -201,7 +201,7 @@ void roomCleanning::releaseSeedBox(Vec2) {
 // ---- the watering and the time-lapse ----
 
 void roomCleanning::carryJug(Vec2 p) {
-  if (waterJug->getOpacity() != 254) return;
+  if (waterJug->getOpacity() != kHeld) return;
   waterJug->setPosition(p);
   if (meets(waterJug, dropHit)) waterPot();
 }
@@ -209,7 +209,7 @@ void roomCleanning::carryJug(Vec2 p) {
 void roomCleanning::waterPot() {
   hint_.hide();
   waterJug->setRotation(-20.0f);
-  waterJug->setOpacity(253);
+  waterJug->setOpacity(kUsed);
   waterJug->setPosition(692.28f, 424.80f);
   wateringFx->setVisible(true);
   at(0.5f, [] { playOnce("pour_water.mp3"); });
@@ -253,9 +253,9 @@ void roomCleanning::flowerPotDone() {
 }
 
 void roomCleanning::returnJug(Vec2) {
-  if (waterJug->getOpacity() != 254) return;
+  if (waterJug->getOpacity() != kHeld) return;
   hint_.hide();
   handPointer(8);
-  waterJug->setOpacity(255);
+  waterJug->setOpacity(kReady);
   playOnce("button.mp3");
 }

@@ -265,16 +265,16 @@ void roomCleanning::closeDustbin() {
 // ---- the broom ----
 
 void roomCleanning::pickBroom(Vec2 p) {
-  if (broom->getOpacity() != 255 || !hits(broom, p)) return;
+  if (broom->getOpacity() != kReady || !hits(broom, p)) return;
   hint_.hide();
   // A new loop for every pick; the one a release only paused is stopped first.
   rubSound_.start("towel_face_clean.mp3", true);
   playOnce("button_sound.mp3");
-  broom->setOpacity(254);
+  broom->setOpacity(kHeld);
 }
 
 void roomCleanning::sweepFloor(Vec2 p) {
-  if (broom->getOpacity() != 254) return;
+  if (broom->getOpacity() != kHeld) return;
   tipHit->setPosition(p.x, p.y - layerY() - 80);
   broom->setPosition(p);
   if (!rubPatch(floorDust, 1, 0.6)) return;
@@ -283,7 +283,7 @@ void roomCleanning::sweepFloor(Vec2 p) {
 
 void roomCleanning::broomDone() {
   parkHint({233.46f, 408.00f});
-  broom->setOpacity(253);
+  broom->setOpacity(kUsed);
   stageBar()->setPercentage(100.0f);
   floorDust->setOpacity(0);
   broom->setPosition(kBroomAt);
@@ -295,15 +295,15 @@ void roomCleanning::broomDone() {
   sparkleStep();
   at(1.0f, [this] {
     handPointer(1);
-    flowerPlant->setOpacity(254);
+    flowerPlant->setOpacity(kDue);
   });
 }
 
 void roomCleanning::returnBroom(Vec2) {
-  if (broom->getOpacity() != 254) return;
+  if (broom->getOpacity() != kHeld) return;
   hint_.hide();
   broom->setPosition(kBroomAt);
-  broom->setOpacity(255);
+  broom->setOpacity(kReady);
   rubSound_.pause();
   handPointer(13);
 }

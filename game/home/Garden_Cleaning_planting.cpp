@@ -33,8 +33,8 @@ constexpr ToolRow pipeTool(int waits) {
   return {.waits = waits, .home = kPipeRest, .backSeconds = 0.4f, .headArrives = true,
           .pickSound = kPickSound, .backSound = nullptr, .backBy = 2};
 }
-constexpr ToolRow kPipeTools[Self::kPipes] = {pipeTool(Self::Pipe1Waits), pipeTool(Self::Pipe2Waits),
-                                              pipeTool(Self::Pipe3Waits)};
+constexpr ToolRow kPipeTools[Self::kPipes] = {
+    pipeTool(Self::Pipe1Waits), pipeTool(Self::Pipe2Waits), pipeTool(Self::Pipe3Waits)};
 
 }  // namespace
 

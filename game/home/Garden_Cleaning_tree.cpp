@@ -36,7 +36,8 @@ constexpr ToolRow kSawTool{.waits = Self::SawWaits, .home = kSawTray,
 constexpr ToolRow kHolderTool{.waits = Self::HolderWaits, .home = kHolderRest, .backSeconds = 0.4f,
                               .headOffset = Self::kHolderGrip, .headArrives = true,
                               .pickSound = kPickSound, .backSound = nullptr};
-constexpr ToolRow kShovelTool{.waits = Self::Load1Waits, .stride = Self::Load2Waits - Self::Load1Waits,
+constexpr ToolRow kShovelTool{.waits = Self::Load1Waits,
+                              .stride = Self::Load2Waits - Self::Load1Waits,
                               .count = 3, .home = kShovelOnCart, .backSeconds = 0.4f,
                               .headOffset = {1, 1}, .headArrives = true, .pickSound = kPickSound,
                               .backSound = nullptr};

@@ -156,6 +156,10 @@ class Car_Repairing : public common::ActivityLayer {
   void buildHitSprites();
   void buildParticles();
   void bindTools();
+  void bindWheelTools();
+  void bindPatchTools();
+  void bindPaintTools();
+  void hintAfterReturn();
 
   // "Scene layer: wait t; call": a sequence on the layer (no wait: the next frame).
   void later(float seconds, std::function<void()> fn);

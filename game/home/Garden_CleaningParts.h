@@ -1,17 +1,14 @@
 #pragma once
 // What the garden's source files share: the tools' places, the sounds, the flowers' and the
 // pointer's opacity marks, and the small actions more than one stage plays.
-#include <initializer_list>
-#include <string>
 #include <vector>
 
-#include "common/Kit.h"
-#include "engine/engine.h"
 #include "home/Garden_Cleaning.h"
+#include "home/HomeKit.h"
 
 namespace garden {
 
-using engine::Vec2;
+using namespace home;
 
 // Tool places.
 inline constexpr Vec2 kSawTray{805.859253f, 123.600204f};
@@ -69,10 +66,6 @@ int indexIn(const int (&steps)[N], int step) {
   for (size_t k = 0; k < N; ++k)
     if (steps[k] == step) return int(k);
   return -1;
-}
-
-inline engine::ActionPtr playFrames(std::initializer_list<std::string> images, float perFrame) {
-  return engine::actions::animate(common::frameAnimation(images, perFrame));
 }
 
 // The shovel empties itself: its frames from "hole_ani_02.png" to the tool picture.

@@ -4,6 +4,9 @@
 #include "common/ActivityLayer.h"
 #include "common/HeldTool.h"
 #include "common/Kit.h"
+#include <initializer_list>
+#include <string>
+
 #include "engine/engine.h"
 
 namespace home {
@@ -19,5 +22,10 @@ using common::playOnce;
 using engine::ActionPtr;
 using engine::Sprite;
 using engine::Vec2;
+
+// A frame animation of the images in order, `each` seconds a frame, played once.
+inline ActionPtr playFrames(std::initializer_list<std::string> images, float each) {
+  return animate(common::frameAnimation(images, each));
+}
 
 }  // namespace home

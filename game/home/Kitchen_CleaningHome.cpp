@@ -160,20 +160,7 @@ bool Self::init() {
   preloadSounds();
 
   Kitchen_Bg = addSprite(this, "kitchen_bg.png", {512, 384});
-  barPanel_.build(this, {.panel = "Progress_Bar_panel_back.png",
-                         .bar = "New_Progress_Bar.png",
-                         .top = "Progress_Bar_panel_up.png",
-                         .parked = {-200.0f, 340.000458f},
-                         .shown = kPanelIn,
-                         .z = 0,
-                         .barAt = {41.464611f, 0.0f},
-                         .barAnchor = {0.5f, 0.0f},
-                         .topAt = {43.0f, 140.0f},
-                         .inSeconds = 0.5f,
-                         .outSeconds = 0.5f,
-                         .ease = common::BarEase::BackInOut});
-  Progress_Panel = barPanel_.panel();
-  Progress_Bar = barPanel_.bar();
+  buildBar();
   buildTopBar();
   Gas_Sound_Id = engine::AudioEngine::play2d("Quorvin_gas_burning.mp3", true, 1.0f);
   buildRoom();
@@ -188,16 +175,38 @@ bool Self::init() {
   buildDrawerPopup();
   buildFridgePopup();
   buildRepairPanel();
+  buildBobHand();
+  scheduleOnce(ENGINE_SEL(Self::All_Dust_Show_Method), 3.8f);
+  Icon_Frame = common::placeIconAdCorner(this, frame_.iconAd);
+  listenToTouchesAndKeys();
+  return true;
+}
+
+void Self::buildBar() {
+  barPanel_.build(this, {.panel = "Progress_Bar_panel_back.png",
+                         .bar = "New_Progress_Bar.png",
+                         .top = "Progress_Bar_panel_up.png",
+                         .parked = {-200.0f, 340.000458f},
+                         .shown = kPanelIn,
+                         .z = 0,
+                         .barAt = {41.464611f, 0.0f},
+                         .barAnchor = {0.5f, 0.0f},
+                         .topAt = {43.0f, 140.0f},
+                         .inSeconds = 0.5f,
+                         .outSeconds = 0.5f,
+                         .ease = common::BarEase::BackInOut});
+  Progress_Panel = barPanel_.panel();
+  Progress_Bar = barPanel_.bar();
+}
+
+// The bobbing hand: flipped, 20 down and back up, 0.5 s each way, for ever.
+void Self::buildBobHand() {
   Bob_Hand = addSprite(this, "Indicator.png", {610.499817f, 189.999588f}, 2, {0.5f, 0.5f}, false);
   if (Bob_Hand) {
     Bob_Hand->setFlippedY(true);
     Bob_Hand->runAction(repeatForever(sequence(moveTo(0.5f, {610.499817f, 169.999588f}),
                                                moveTo(0.5f, {610.499817f, 189.999588f}))));
   }
-  scheduleOnce(ENGINE_SEL(Self::All_Dust_Show_Method), 3.8f);
-  Icon_Frame = common::placeIconAdCorner(this, frame_.iconAd);
-  listenToTouchesAndKeys();
-  return true;
 }
 
 void Self::preloadSounds() {

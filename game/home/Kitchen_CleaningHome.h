@@ -174,6 +174,8 @@ class Kitchen_CleaningHome : public common::ActivityLayer {
   static const TouchRow kTouchRows[];
 
   // ---- building, in the initialiser's order ----
+  void buildBar();
+  void buildBobHand();
   void preloadSounds();
   void buildRoom();
   void buildCooker();
@@ -206,6 +208,12 @@ class Kitchen_CleaningHome : public common::ActivityLayer {
   void pickDrawerTool(engine::Vec2 p);
   void openFridge(engine::Vec2 p);
   void pickFridgeTool(engine::Vec2 p);
+  void pickBroom(engine::Vec2 p);
+  void tapTray(engine::Vec2 p);
+  void pourTray();
+  void takeOutTray();
+  void takeTrayJoint(engine::Vec2 p);
+  void pickFridgeDriver(engine::Vec2 p);
   void pickThumb(engine::Vec2 p);
   void pickFridgeSecondHalf(engine::Vec2 p);
 

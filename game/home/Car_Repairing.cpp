@@ -54,8 +54,6 @@ constexpr const char* kPreloads[] = {
     "Change_Sound.mp3",
 };
 
-using common::HintKind;
-using common::HintRow;
 
 // Bob: 0.5 s by the offset of the hand's turn and back; drag: 1 s to the target, hidden, 0.5 s back.
 HintRow bob(int step, Vec2 from, float rotation) {
@@ -211,7 +209,7 @@ bool Car_Repairing::init() {
   buildFinishStages();
   buildBars();
   buildHitSprites();
-  hint_.build(this, {.image = "Indicator.png", .at = {927.55f, 242.40f}, .rotation = 0.0f, .z = 20});
+  hint_.build(this, {.image = kHintHand, .at = {927.55f, 242.40f}, .rotation = 0.0f, .z = 20});
   buildParticles();
   bindTools();
   hintLater(1.0f);
@@ -344,9 +342,9 @@ void Car_Repairing::buildBars() {
               {.at = {975.32f, 408.80f},
                .framePark = {1200.0f, 478.80f},
                .z = 0,
-               .frameImage = "Progress_Bar_panel_back.png",
-               .barImage = "New_Progress_Bar.png",
-               .topImage = "Progress_Bar_panel_up.png",
+               .frameImage = kBarPanelBack,
+               .barImage = kBarFill,
+               .topImage = kBarPanelTop,
                .topAt = {45.0f, 150.0f},
                .topGlobalZ = 2.0f});
 }

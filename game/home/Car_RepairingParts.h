@@ -10,8 +10,6 @@ using namespace home;
 
 inline constexpr const char* kPickSound = "item_pick_up.mp3";
 inline constexpr const char* kBackSound = "item_back_to_place.mp3";
-inline constexpr const char* kPanelCome = "panel_come.mp3";
-inline constexpr const char* kPopUpOpen = "pop_up_open.mp3";
 inline constexpr const char* kParticleSound = "particle.mp3";
 inline constexpr const char* kDropSound = "Button_Drop_Sound.mp3";
 inline constexpr const char* kTalented = "you are very telented.mp3";

@@ -97,7 +97,7 @@ void Car_Repairing::lastHandleTurn(Vec2 p) {
   run(new_glass, sequence(moveTo(1.0f, {505.0f, 557.0f}), delay(1.0f), fadeOut(1.0f)));
   run(door_inside, delayed(2.0f, fadeOut(1.0f)));
   run(popup_panel, delayed(3.0f, easeBackIn(scaleTo(1.0f, 0.0f))));
-  soundLater(3.0f, "pop_up_close.mp3");
+  soundLater(3.0f, kPopUpClose);
   window_cracked->setVisible(false);
   window_fixed->setVisible(true);
   soundLater(1.0f, kTalented);
@@ -176,7 +176,7 @@ void Car_Repairing::testWiringDone(Vec2) {
   soundLater(2.0f, "Change_Sound.mp3");
   showFor(light_sparkle, 2.0f, 1.0f);
   run(popup_panel, delayed(1.5f, easeBackIn(scaleTo(0.5f, 0.0f))));
-  soundLater(1.5f, "pop_up_close.mp3");
+  soundLater(1.5f, kPopUpClose);
   for (Sprite* s : {wire_loose, wire_joint[0], wire_joint[1], wire_joint[2], wire_cover})
     run(s, delayed(1.0f, fadeOut(0.5f)));
   for (engine::ParticleSystem* spark : wire_spark) spark->setVisible(false);

@@ -4,7 +4,6 @@
 #include "home/Car_RepairingParts.h"
 
 using namespace car;
-using common::ToolReturn;
 
 void Car_Repairing::bindPaintTools() {
   common::ToolRow cutterRow = carTool(CutterWaits, {890.39f, 64.8f}, ToolReturn::FlyAndHide);

@@ -3,7 +3,6 @@
 #include "home/Car_RepairingParts.h"
 
 using namespace car;
-using common::ToolReturn;
 
 void Car_Repairing::bindWheelTools() {
   drill_.bind(carTool(DrillWaits, {913.13f, 91.20f}, ToolReturn::FlyAndHide, kDrillTip), drill_use,
@@ -166,7 +165,7 @@ void Car_Repairing::pullNailOut(Vec2 p) {
     step_ = ReamerWaits;
     hintLater(4.7f);
   });
-  soundLater(1.0f, "button_sound.mp3");
+  soundLater(1.0f, kButtonSound);
   soundLater(1.0f, kTalented);
   soundLater(2.0f, kParticleSound);
   soundLater(2.0f, "P043_screw_putdown.mp3");

@@ -5,11 +5,7 @@
 #include "app/globals.h"
 #include "home/Garden_CleaningParts.h"
 
-using namespace engine::actions;
 using namespace garden;
-using common::addSprite;
-using common::delayed;
-using common::playOnce;
 
 #define GARDEN(member) ENGINE_SEL(Garden_Cleaning::member)
 
@@ -33,9 +29,6 @@ const float Garden_Cleaning::kRowY[kPipes] = {350, 220, 95};
 namespace {
 
 using Self = Garden_Cleaning;
-using common::HintKind;
-using common::HintRow;
-using common::HintTiming;
 
 // The holes at the flowers (the sand mounds grow on the same points).
 const Vec2 kHoleAt[Self::kSpots] = {{130, 295}, {323, 270}, {655, 305}, {892, 333}, {923, 177}};
@@ -349,9 +342,9 @@ void Garden_Cleaning::buildTreeAndSaw() {
   Dot_Line = addSprite(this, "tree_Dot_Line.png", {445.295776f, 352.800293f}, 0, 0.9f);
   hideNode(Dot_Line);
   common::StageBarPanel bar;
-  bar.build(this, {.panel = "Progress_Bar_panel_back.png",
-                   .bar = "New_Progress_Bar.png",
-                   .top = "Progress_Bar_panel_up.png",
+  bar.build(this, {.panel = kBarPanelBack,
+                   .bar = kBarFill,
+                   .top = kBarPanelTop,
                    .parked = kPanelOut,
                    .shown = kPanelIn,
                    .z = 5,
@@ -366,12 +359,12 @@ void Garden_Cleaning::buildTreeAndSaw() {
   Saw_Panel = addSprite(this, "chain-saw_panel.png", {1500.0f, 123.600204f});
   Wood_Particle = addEndless(this, "brellan_Woodparticle.plist", {288.450623f, 79.200211f});
   Saw = addSprite(this, "chain-saw_use.png", {1500.0f, 123.600204f}, 0, {0.5f, 0.5f}, false);
-  hint_.build(this, {.image = "Indicator.png",
+  hint_.build(this, {.image = kHintHand,
                      .at = {93.746307f, 275.400299f},
                      .rotation = 0.0f,
                      .z = 5,
                      .visible = false});
-  Hit_Sprite = addSprite(this, "Indicator.png", kParked, 0, 0.4f);
+  Hit_Sprite = addSprite(this, kHintHand, kParked, 0, 0.4f);
   if (Hit_Sprite) {
     Hit_Sprite->setOpacity(255);
     Hit_Sprite->setVisible(false);

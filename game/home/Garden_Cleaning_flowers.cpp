@@ -4,13 +4,7 @@
 
 #include "home/Garden_CleaningParts.h"
 
-using namespace engine::actions;
 using namespace garden;
-using common::delayed;
-using common::hits;
-using common::meets;
-using common::playOnce;
-using common::ToolRow;
 
 namespace {
 

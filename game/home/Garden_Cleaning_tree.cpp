@@ -2,13 +2,7 @@
 // shovels of sand and flattened.
 #include "home/Garden_CleaningParts.h"
 
-using namespace engine::actions;
 using namespace garden;
-using common::delayed;
-using common::meets;
-using common::playOnce;
-using common::ToolReturn;
-using common::ToolRow;
 
 namespace {
 

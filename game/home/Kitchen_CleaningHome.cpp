@@ -9,14 +9,6 @@
 #include "app/globals.h"
 #include "home/Kitchen_CleaningHomeParts.h"
 
-using namespace engine::actions;
-using common::addSprite;
-using common::delayed;
-using common::hits;
-using common::meets;
-using common::playOnce;
-using engine::ActionPtr;
-using engine::Vec2;
 using Self = Kitchen_CleaningHome;
 using namespace kitchen;
 
@@ -166,8 +158,8 @@ bool Self::init() {
   buildRoom();
   buildCooker();
   buildFireStage();
-  Hit_Sprite = addSprite(this, "CloseNormal.png", kBucketPark, 10, {0.5f, 0.5f}, false);
-  hint_.build(this, {.image = "Indicator.png", .at = kBucketPark, .rotation = -45.0f, .z = 20});
+  Hit_Sprite = addSprite(this, kHitBox, kBucketPark, 10, {0.5f, 0.5f}, false);
+  hint_.build(this, {.image = kHintHand, .at = kBucketPark, .rotation = -45.0f, .z = 20});
   Hint_Hand = hint_.node();
   buildTrolleyStage();
   buildRubStages();
@@ -183,9 +175,9 @@ bool Self::init() {
 }
 
 void Self::buildBar() {
-  barPanel_.build(this, {.panel = "Progress_Bar_panel_back.png",
-                         .bar = "New_Progress_Bar.png",
-                         .top = "Progress_Bar_panel_up.png",
+  barPanel_.build(this, {.panel = kBarPanelBack,
+                         .bar = kBarFill,
+                         .top = kBarPanelTop,
                          .parked = {-200.0f, 340.000458f},
                          .shown = kPanelIn,
                          .z = 0,
@@ -201,7 +193,7 @@ void Self::buildBar() {
 
 // The bobbing hand: flipped, 20 down and back up, 0.5 s each way, for ever.
 void Self::buildBobHand() {
-  Bob_Hand = addSprite(this, "Indicator.png", {610.499817f, 189.999588f}, 2, {0.5f, 0.5f}, false);
+  Bob_Hand = addSprite(this, kHintHand, {610.499817f, 189.999588f}, 2, {0.5f, 0.5f}, false);
   if (Bob_Hand) {
     Bob_Hand->setFlippedY(true);
     Bob_Hand->runAction(repeatForever(sequence(moveTo(0.5f, {610.499817f, 169.999588f}),
@@ -303,7 +295,7 @@ void Self::buildTrolleyStage() {
 
 void Self::buildRubStages() {
   Spray_Bottle = addSprite(this, "dust_remove_spray.png", {1200.0f, 109.2f});
-  Spray_Nozzle = addSprite(this, "CloseNormal.png", {590.4f, 560.4f}, 0, {0.5f, 0.5f}, false);
+  Spray_Nozzle = addSprite(this, kHitBox, {590.4f, 560.4f}, 0, {0.5f, 0.5f}, false);
   for (int k = 1; k <= 9; ++k) {
     Foam_Patch[k] = addSprite(this, "dust_remove_spray_animation.png", kFoamAt[k - 1]);
     if (Foam_Patch[k]) {

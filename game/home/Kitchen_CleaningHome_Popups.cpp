@@ -9,14 +9,6 @@
 #include "home/Kitchen_CleaningHome.h"
 #include "home/Kitchen_CleaningHomeParts.h"
 
-using namespace engine::actions;
-using common::addSprite;
-using common::delayed;
-using common::hits;
-using common::meets;
-using common::playOnce;
-using engine::ActionPtr;
-using engine::Vec2;
 using Self = Kitchen_CleaningHome;
 using namespace kitchen;
 

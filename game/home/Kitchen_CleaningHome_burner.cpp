@@ -4,14 +4,6 @@
 #include "home/Kitchen_CleaningHome.h"
 #include "home/Kitchen_CleaningHomeParts.h"
 
-using namespace engine::actions;
-using common::addSprite;
-using common::delayed;
-using common::hits;
-using common::meets;
-using common::playOnce;
-using engine::ActionPtr;
-using engine::Vec2;
 using Self = Kitchen_CleaningHome;
 using namespace kitchen;
 
@@ -59,7 +51,7 @@ void Self::buildBurnerPopup() {
   if (Detergent_Bubbles) Detergent_Bubbles->setVisible(false);
   Burner_Brush = addSprite(p, "burner_cleaner_brush.png", {1200.0f, 79.2f}, 2, {0.5f, 0.5f}, false);
   if (Burner_Brush) Burner_Brush->setFlippedX(true);
-  Brush_Tip = addSprite(p, "CloseNormal.png", {1200.0f, 79.2f}, 2, {0.5f, 0.5f}, false);
+  Brush_Tip = addSprite(p, kHitBox, {1200.0f, 79.2f}, 2, {0.5f, 0.5f}, false);
 }
 
 // ---- the burner ----

@@ -4,14 +4,6 @@
 #include "home/Kitchen_CleaningHome.h"
 #include "home/Kitchen_CleaningHomeParts.h"
 
-using namespace engine::actions;
-using common::addSprite;
-using common::delayed;
-using common::hits;
-using common::meets;
-using common::playOnce;
-using engine::ActionPtr;
-using engine::Vec2;
 using Self = Kitchen_CleaningHome;
 using namespace kitchen;
 
@@ -46,7 +38,7 @@ void Self::buildDrawerPopup() {
     Drawer_Screw_Head[j] = addSprite(p, "popup_screw.png", {4220.8f, 430.8f}, 0, {0.5f, 0.5f}, false);
   for (int r = 1; r <= 2; ++r) Drawer_Ring[r] = addRing(p, kDrawerRingAt[r - 1]);
   Drawer_Driver = addSprite(p, "popup_screw_driwer_animation_1.png", {1200.0f, 114.0f}, 1, {0.5f, 0.5f}, false);
-  Drawer_Driver_Tip = addSprite(p, "CloseNormal.png", {1200.0f, 114.0f}, 0, {0.5f, 0.5f}, false);
+  Drawer_Driver_Tip = addSprite(p, kHitBox, {1200.0f, 114.0f}, 0, {0.5f, 0.5f}, false);
   Drawer_Screw_Out = addSprite(p, "popup_screw_animation_3.png", {1200.0f, 114.0f}, 0, {0.5f, 0.5f}, false);
 }
 

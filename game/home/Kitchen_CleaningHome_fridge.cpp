@@ -4,14 +4,6 @@
 #include "home/Kitchen_CleaningHome.h"
 #include "home/Kitchen_CleaningHomeParts.h"
 
-using namespace engine::actions;
-using common::addSprite;
-using common::delayed;
-using common::hits;
-using common::meets;
-using common::playOnce;
-using engine::ActionPtr;
-using engine::Vec2;
 using Self = Kitchen_CleaningHome;
 using namespace kitchen;
 
@@ -54,7 +46,7 @@ void Self::buildFridgePopup() {
   for (int r = 1; r <= 2; ++r) Fridge_Ring[r] = addRing(p, kFridgeRingAt[r - 1]);
   Fridge_Driver = addSprite(p, "freeze_repair_part_screw_driwer_animation_1.png", {1200.0f, 114.0f}, 1,
                             {0.5f, 0.5f}, false);
-  Fridge_Driver_Tip = addSprite(p, "CloseNormal.png", {1200.0f, 114.0f}, 0, {0.5f, 0.5f}, false);
+  Fridge_Driver_Tip = addSprite(p, kHitBox, {1200.0f, 114.0f}, 0, {0.5f, 0.5f}, false);
   Fridge_Screw_Out = addSprite(p, "popup_screw_animation_1.png", {1200.0f, 114.0f}, 0, {0.5f, 0.5f}, false);
   for (int k = 1; k <= 4; ++k)
     Fridge_New_Screw[k] = addSprite(p, "popup_screw_animation_1.png", {1200.0f, 55.2f}, 0, {0.5f, 0.5f}, false);

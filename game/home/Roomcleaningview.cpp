@@ -4,20 +4,13 @@
 
 #include "app/globals.h"
 #include "engine/random.h"
+#include "home/HomeKit.h"
 
-using namespace engine::actions;
-using common::addSprite;
-using common::hits;
-using common::meets;
-using common::playOnce;
-using engine::Vec2;
+using namespace home;
 
 namespace {
 
 using Self = Roomcleaningview;
-using common::HintKind;
-using common::HintRow;
-using common::HintTiming;
 
 // ---- the hint hands ----
 
@@ -320,8 +313,8 @@ bool Roomcleaningview::init() {
   frame_.topBar.more = {975, 596};
   frame_.topBar.nextParked = {858, 702};
   frame_.topBar.nextHidden = true;
-  frame_.topBar.homeClick = "button_sound.mp3";
-  frame_.topBar.moreClick = "button_sound.mp3";
+  frame_.topBar.homeClick = kButtonSound;
+  frame_.topBar.moreClick = kButtonSound;
   frame_.iconAd.frameAt = {953, 472};
   frame_.iconAd.adAt = {953, 482};
   frame_.praise = common::frames::kStudyRoomPraise;
@@ -387,9 +380,9 @@ void Roomcleaningview::buildBooks() {
 }
 
 void Roomcleaningview::buildBarAndHands() {
-  barPanel.build(this, {.panel = "Progress_Bar_panel_back.png",
-                        .bar = "New_Progress_Bar.png",
-                        .top = "Progress_Bar_panel_up.png",
+  barPanel.build(this, {.panel = kBarPanelBack,
+                        .bar = kBarFill,
+                        .top = kBarPanelTop,
                         .parked = kBarParked,
                         .shown = kBarShown,
                         .z = 0,
@@ -407,7 +400,7 @@ void Roomcleaningview::buildBarAndHands() {
     cueCircles[k]->setPosition(kComputerScrewAt[k]);
     cueCircles[k]->runAction(common::pulse(0.9f, 1.0f));
   }
-  const common::HintStyle hand{.image = "Indicator.png", .at = {500, 500}, .rotation = 0.0f,
+  const common::HintStyle hand{.image = kHintHand, .at = {500, 500}, .rotation = 0.0f,
                                .z = 0, .flippedY = true, .visible = false};
   hint_.build(this, hand);
   hintHand2.build(this, hand);
@@ -438,13 +431,13 @@ void Roomcleaningview::buildBarAndHands() {
 void Roomcleaningview::openPopup(engine::Node* popup) {
   blackPage->setVisible(true);
   popup->runAction(scaleTo(0.5f, kFullScale));
-  playOnce("pop_up_open.mp3");
+  playOnce(kPopUpOpen);
 }
 
 void Roomcleaningview::closePopup(engine::Node* popup, float delay) {
   later(delay, [popup] {
     popup->runAction(scaleTo(0.5f, 0.0f));
-    playOnce("pop_up_close.mp3");
+    playOnce(kPopUpClose);
   });
 }
 
@@ -458,7 +451,7 @@ void Roomcleaningview::slideBarOut(float delay, bool sound) {
 }
 
 engine::ActionPtr Roomcleaningview::panelCome(float wait, engine::ActionPtr move) {
-  return common::delayed(wait, spawn(std::move(move), call([] { playOnce("panel_come.mp3"); })));
+  return common::delayed(wait, spawn(std::move(move), call([] { playOnce(kPanelCome); })));
 }
 
 bool Roomcleaningview::tapped(engine::Node* node, Vec2 p, int mark, const char* click) {

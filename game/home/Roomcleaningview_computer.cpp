@@ -1,18 +1,12 @@
 // The study room's stages of screws and wires: the computer (its screws, the soldering inside),
 // its keyboard, and the switchboard lamp with the finish.
-#include "home/Roomcleaningview.h"
-
 #include <string>
 #include <utility>
 
-using namespace engine::actions;
-using common::addHitSprite;
-using common::addSprite;
-using common::delayed;
-using common::hits;
-using common::meets;
-using common::playOnce;
-using engine::Vec2;
+#include "home/HomeKit.h"
+#include "home/Roomcleaningview.h"
+
+using namespace home;
 
 const Vec2 Roomcleaningview::kComputerScrewAt[4] = {
     {464.23f, 444.00f}, {493.97f, 254.40f}, {823.89f, 254.40f}, {846.42f, 444.00f}};
@@ -97,7 +91,7 @@ void Roomcleaningview::buildComputer() {
   for (size_t k = 0; k < 4; ++k) computerScrews[k]->setPosition(kComputerScrewAt[k]);
   computerScrewdriver =
       addSprite(this, "popup_screw_driwer_animation_1.png", kScrewdriverParked);
-  screwdriverTip = addHitSprite(this, kScrewdriverHome, 1.0f, 1.0f, 0, 0.0f, "CloseNormal.png");
+  screwdriverTip = addHitSprite(this, kScrewdriverHome, 1.0f, 1.0f, 0, 0.0f, kHitBox);
 }
 
 void Roomcleaningview::buildSoldering() {
@@ -108,11 +102,11 @@ void Roomcleaningview::buildSoldering() {
   redWire = addSprite(solderingPopupLayer, "soldering_red_wire_1.png", {279.44f, 268.80f});
   solderToolThumb = addSprite(this, "soldering_tool_thumb.png", {-300.0f, kSolderTray.y});
   solderTool = addSprite(this, "soldering_tool.png", kSolderTray, 0, {0.5f, 0.5f}, false);
-  solderTip = addHitSprite(this, {2000, 2000}, 2.0f, 2.0f, 0, 0.0f, "CloseNormal.png");
-  redWireEnd = addHitSprite(this, kRedWireEndAt, 1.5f, 1.5f, 0, 0.0f, "CloseNormal.png");
-  redJoint = addHitSprite(this, kRedJointAt, 1.5f, 1.5f, 0, 0.0f, "CloseNormal.png");
-  yellowWireEnd = addHitSprite(this, kYellowWireEndAt, 1.5f, 1.5f, 0, 0.0f, "CloseNormal.png");
-  yellowJoint = addHitSprite(this, kYellowJointAt, 1.5f, 1.5f, 0, 0.0f, "CloseNormal.png");
+  solderTip = addHitSprite(this, {2000, 2000}, 2.0f, 2.0f, 0, 0.0f, kHitBox);
+  redWireEnd = addHitSprite(this, kRedWireEndAt, 1.5f, 1.5f, 0, 0.0f, kHitBox);
+  redJoint = addHitSprite(this, kRedJointAt, 1.5f, 1.5f, 0, 0.0f, kHitBox);
+  yellowWireEnd = addHitSprite(this, kYellowWireEndAt, 1.5f, 1.5f, 0, 0.0f, kHitBox);
+  yellowJoint = addHitSprite(this, kYellowJointAt, 1.5f, 1.5f, 0, 0.0f, kHitBox);
 }
 
 void Roomcleaningview::buildKeyboard() {
@@ -201,7 +195,7 @@ void Roomcleaningview::openBackCover(Vec2 p) {
   playOnce("woosh-03.mp3");
   later(1.2f, [this] {
     solderingPopupLayer->runAction(scaleTo(0.5f, kFullScale));
-    playOnce("pop_up_open.mp3");
+    playOnce(kPopUpOpen);
   });
   computerPopupLayer->runAction(delayed(1.8f, hide()));
   advanceFrom(BackCoverWaits);
@@ -265,7 +259,7 @@ void Roomcleaningview::testWiresJoined(Vec2) {
   if (yellowWireEnd->getOpacity() != kDone || redWireEnd->getOpacity() != kDone) return;
   yellowWireEnd->setOpacity(kGroupDone);
   solderToolThumb->runAction(easeBackIn(moveTo(1.0f, kSolderTray)));
-  playOnce("panel_come.mp3");
+  playOnce(kPanelCome);
   advanceFrom(WireEnds);
 }
 
@@ -438,7 +432,7 @@ void Roomcleaningview::buildSwitchboard() {
   for (size_t k = 0; k < 2; ++k)
     switchboardScrews[k] =
         addSprite(switchboardPopupLayer, "switchboard_screw.png", kSwitchScrewAt[k]);
-  for (auto& end : wireEnds) end = addHitSprite(this, {}, 1.0f, 1.0f, 0, 0.0f, "CloseNormal.png");
+  for (auto& end : wireEnds) end = addHitSprite(this, {}, 1.0f, 1.0f, 0, 0.0f, kHitBox);
   for (size_t k = 0; k < 6; ++k) wireEnds[k]->setPosition(kWireEndAt[k]);
   switchScrewdriver = addSprite(this, "popup_screw_driwer_animation_1.png", {-300.0f, 140.40f});
   for (auto [effect, plist] : {std::pair{&sparkEffect, "ElectricEffect.plist"},

@@ -1,15 +1,9 @@
 // The study room's stages that stand in the room itself: the air conditioner, the chair, the
 // guitar, the board and the lamp.
+#include "home/HomeKit.h"
 #include "home/Roomcleaningview.h"
 
-using namespace engine::actions;
-using common::addHitSprite;
-using common::addSprite;
-using common::delayed;
-using common::hits;
-using common::meets;
-using common::playOnce;
-using engine::Vec2;
+using namespace home;
 
 const Vec2 Roomcleaningview::kGuitarScrewAt[6] = {{804.06f, 561.60f}, {804.06f, 496.80f},
                                                   {804.06f, 429.60f}, {804.06f, 366.00f},
@@ -73,7 +67,7 @@ void Roomcleaningview::buildChair() {
   newLeg = addHidden(chairPopupLayer, "chair_payo.png", kNewLegHome);
   glueSpot = addSprite(chairPopupLayer, "glue.png", kGlueSpotAt, 0, 0.0f);
   glueTool = addSprite(this, "glue_tool.png", kToolAway, 0, kGlueWaitScale);
-  glueTip = addHitSprite(this, {351.55f, 230.40f}, 1.5f, 1.5f, 0, 0.0f, "CloseNormal.png");
+  glueTip = addHitSprite(this, {351.55f, 230.40f}, 1.5f, 1.5f, 0, 0.0f, kHitBox);
   woodParticle =
       common::spawnParticle(this, "yorb_Woodparticle.plist", {468.73f, 362.40f}, 1.0f, 0);
   if (woodParticle) {
@@ -101,7 +95,7 @@ void Roomcleaningview::buildGuitar() {
     tunedStrings[k] = addHidden(guitarPopupLayer, "guitar_wire_animation_3.png", kStringAt[k]);
   for (size_t k = 0; k < 6; ++k)
     stringEnds[k] = addHitSprite(guitarPopupLayer, kStringEndAt[k], 3.0f, 3.0f, 0, 0.0f,
-                                 "CloseNormal.png");
+                                 kHitBox);
 }
 
 void Roomcleaningview::buildBoard() {
@@ -120,7 +114,7 @@ void Roomcleaningview::buildLamp() {
   lampBack = addSprite(lampPopupLayer, "lamp_back.png", {503.89f, 499.20f});
   bulb = addSprite(lampPopupLayer, "bulb_off.png", kBulbAt);
   bulbLit = addHidden(lampPopupLayer, "bulb_on.png", kBulbAt);
-  socketHit = addHitSprite(lampPopupLayer, kSocketAt, 2.0f, 2.0f, 0, 0.0f, "CloseNormal.png");
+  socketHit = addHitSprite(lampPopupLayer, kSocketAt, 2.0f, 2.0f, 0, 0.0f, kHitBox);
   lampFront = addSprite(lampPopupLayer, "lamp_up.png", {503.89f, 499.20f});
 }
 

@@ -2,11 +2,9 @@
 #include "home/bathroom_view.h"
 
 #include "app/globals.h"
-#include "common/Kit.h"
+#include "home/HomeKit.h"
 
-using engine::Sprite;
-using engine::Vec2;
-using namespace engine::actions;
+using namespace home;
 using namespace common;
 
 namespace {
@@ -92,8 +90,8 @@ bool bathroom_view::init() {
   frame_.topBar.home = kHomeButton;
   frame_.topBar.more = kMoreGames;
   frame_.topBar.nextParked = kNextParked;
-  frame_.topBar.homeClick = "button_sound.mp3";
-  frame_.topBar.moreClick = "button_sound.mp3";
+  frame_.topBar.homeClick = kButtonSound;
+  frame_.topBar.moreClick = kButtonSound;
   frame_.iconAd.frameAt = kIconFrame;
   frame_.iconAd.adAt = kIconAd;
   frame_.praise = common::frames::kHomeBathPraise;
@@ -175,10 +173,10 @@ void bathroom_view::buildFrame() {
 
 void bathroom_view::buildFloorTools() {
   mop = add("mop_use.png", {1500, 134});
-  mop_tip = add("CloseNormal.png", kMopRest, 0, false);
-  barPanel_.build(this, {.panel = "Progress_Bar_panel_back.png",
-                         .bar = "New_Progress_Bar.png",
-                         .top = "Progress_Bar_panel_up.png",
+  mop_tip = add(kHitBox, kMopRest, 0, false);
+  barPanel_.build(this, {.panel = kBarPanelBack,
+                         .bar = kBarFill,
+                         .top = kBarPanelTop,
                          .parked = {-100, 424},
                          .shown = {40, 424},
                          .z = 10,
@@ -256,7 +254,7 @@ void bathroom_view::zoom(engine::Node* node, Vec2 to, float seconds, float scale
 // A tray or tool comes in (back-in-out, "panel_come.mp3" as the move starts).
 engine::ActionPtr bathroom_view::slideIn(Vec2 to, float wait, float seconds) {
   return delayed(wait, spawn(easeBackInOut(moveTo(seconds, to)),
-                             call([] { playOnce("panel_come.mp3"); })));
+                             call([] { playOnce(kPanelCome); })));
 }
 
 // A tray or tool leaves ("tool_fly_back.mp3" as the move starts).

@@ -1,11 +1,9 @@
 // The bathroom's toilet: the close-up, the flush, the flies, the screws, the tank repair and the
 // screws driven back in.
-#include "common/Kit.h"
+#include "home/HomeKit.h"
 #include "home/bathroom_view.h"
 
-using engine::Sprite;
-using engine::Vec2;
-using namespace engine::actions;
+using namespace home;
 using namespace common;
 
 namespace {
@@ -63,7 +61,7 @@ void bathroom_view::buildToiletTools() {
   toilet_tool_tray = add("thumb_tray.png", kTrayOut);
   spray_thumb = add("spray_thumb.png", kToolOut);
   spray = add("spray_use.png", kToolOut, 0, false);
-  spray_tip = add("CloseNormal.png", {100, 100}, 0, false);
+  spray_tip = add(kHitBox, {100, 100}, 0, false);
   spray_mist = common::spawnParticle(spray, "spray.plist", {6, 144}, 1.0f, 10);
   if (spray_mist) {
     spray_mist->setDuration(engine::ParticleSystem::kDurationInfinity);
@@ -71,7 +69,7 @@ void bathroom_view::buildToiletTools() {
   }
   screwdriver_thumb = add("screw_driver_thumb.png", kTrayOut);
   screwdriver = add("screw_driver_use.png", kTrayOut, 0, false);
-  screwdriver_tip = add("CloseNormal.png", {100, 50}, 0, false);
+  screwdriver_tip = add(kHitBox, {100, 50}, 0, false);
   sink_thumb = add("toilet_sink_thumb.png", kSinkFrom, 0, false);
   sink_popup_bg = add("toilet_sink_big.png", kSinkFrom, 0, true, 0.0f);
   sink_lid = add("dhakkan.png", kSinkFrom, 0, true, 0.0f);
@@ -192,7 +190,7 @@ void bathroom_view::takeScrewdriver() {
 
 void bathroom_view::openTank() {
   appreciateAfter(0.5f);
-  playOnce("panel_come.mp3");
+  playOnce(kPanelCome);
   hint_.hide();
   bobHand({393, 562}, 1.0f);
   for (Sprite* screw : loose_screws) screw->setVisible(false);
@@ -266,7 +264,7 @@ void bathroom_view::closeTankCloseUp() {
   toilet_sink_opened->setTexture("toilet_sink_open_small_2.png");
   handOff(true);
   hintRoute({91, 148}, {387, 570}, 1.1f);
-  playOnce("pop_up_close.mp3");
+  playOnce(kPopUpClose);
   sink_done_button->stopAllActions();
   sink_done_button->setScale(1.0f);
   for (Sprite* part : {sink_done_button, sink_popup_bg, sink_lid, sink_water, water_drop, pipe_part})
@@ -512,7 +510,7 @@ void bathroom_view::finishToilet() {
   closing.insert(closing.end(), loose_screws.begin(), loose_screws.end());
   for (Sprite* part : closing)
     part->runAction(delayed(1.8f, spawn(moveTo(1.0f, kToiletPopUpFrom), scaleTo(1.0f, 0.0f))));
-  runAction(delayed(1.8f, call([] { playOnce("pop_up_close.mp3"); })));
+  runAction(delayed(1.8f, call([] { playOnce(kPopUpClose); })));
   for (Sprite* fly : small_flies) {
     fly->stopAllActions();
     fly->setVisible(false);

@@ -1,11 +1,9 @@
 // The bathroom's tub: drain, liquid and scrub; bath making, pour, rinse and fill; the toys back in
 // the water and the finish.
-#include "common/Kit.h"
+#include "home/HomeKit.h"
 #include "home/bathroom_view.h"
 
-using engine::Sprite;
-using engine::Vec2;
-using namespace engine::actions;
+using namespace home;
 using namespace common;
 
 namespace {
@@ -47,7 +45,7 @@ void bathroom_view::buildTubPopUp() {
   for (int i = 0; i < 3; ++i) dirt_rings[i] = add("circle_ring.png", kDropAt[i], 0, false);
   liquid_thumb = add("liquid_thumb.png", kTrayOut);
   liquid_bottle = add("liquid_use_1.png", kTrayOut, 0, false);
-  spare_hit_sprite = add("CloseNormal.png", kBowlFrom, 0, false);
+  spare_hit_sprite = add(kHitBox, kBowlFrom, 0, false);
   sponge_thumb = add("sponge_thumb.png", kTrayOut);
   sponge = add("sponge_use_1.png", kToolRest, 0, false);
   soap_foam = common::spawnParticle(sponge, "soap_pa.plist", {159, 159}, 1.0f,
@@ -85,7 +83,7 @@ void bathroom_view::buildBathMaking() {
   second_hint_hand = second_hint_.node();
   shower = add("shower_us.png", kShowerOut);
   shower->setAnchorPoint({0.5f, 0.8f});
-  shower_tip = add("CloseNormal.png", kShowerRest, 0, false);
+  shower_tip = add(kHitBox, kShowerRest, 0, false);
   shower_spray = add("shower_us_2.png", {45, 334}, 0, false, 1.0f, shower);
   pour_.bind({.kind = common::RubKind::Deepen, .share = kPourStep, .stepUp = 2, .ceiling = 245,
               .loopWakes = true},
@@ -221,7 +219,7 @@ void bathroom_view::takeJugOrPowder() {
 }
 
 void bathroom_view::closeBowlCloseUp() {
-  playOnce("pop_up_close.mp3");
+  playOnce(kPopUpClose);
   handOff(true);
   hintRoute({696, 240}, {380, 244}, 1.5f);
   tub_done_button->stopAllActions();
@@ -275,7 +273,7 @@ void bathroom_view::fillTub() {
   shower->runAction(delayed(2.0f, moveTo(0.5f, kShowerOut)));
   for (Sprite* part : {tub_popup_bg, tub_fill_water, tub_popup_water, tub_plug})
     part->runAction(delayed(3.0f, spawn(moveTo(1.0f, kTubFrom), scaleTo(1.0f, 0.0f))));
-  tub_popup_water->runAction(delayed(3.0f, call([] { playOnce("pop_up_close.mp3"); })));
+  tub_popup_water->runAction(delayed(3.0f, call([] { playOnce(kPopUpClose); })));
   toy_tray->runAction(sequence(slideIn({717, 93}, 4.0f), call([this] { tub_state = ToysReturn; })));
   for (int i = 0; i < 3; ++i) {
     Sprite* toy = tray_toys[i];

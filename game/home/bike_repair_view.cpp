@@ -45,9 +45,6 @@ constexpr const char* kPreloads[] = {
 
 // The hint hand's cases, keyed by case number: bob (there in 1 s, back in 1 s), sweep (there in
 // 1.5 s, 0.2 s, hidden, back at once), dip (there in 1.5 s, 0.2 s, back in 1 s).
-using common::HintKind;
-using common::HintRow;
-using common::HintTiming;
 constexpr HintTiming kBob{.move = 1.0f, .back = 1.0f};
 constexpr HintTiming kSweep{.move = 1.5f, .pause = 0.2f, .back = 0.01f};
 constexpr HintTiming kDip{.move = 1.5f, .pause = 0.2f, .back = 1.0f, .hidesOnBack = false};
@@ -81,10 +78,10 @@ const common::EffectRow kEffects[] = {
     {Self::FxDrop,          nullptr, {}, {kDrop}, false},
     {Self::FxDropAgain,     nullptr, {}, {kDrop}, false},
     {Self::FxPartDone,      "bike_part.plist", {471, 283.5f}, {kChange}, false, 0, 0, 1, 50, 1.0f},
-    {Self::FxPopUpOpens,    nullptr, {}, {"pop_up_open.mp3"}, false},
+    {Self::FxPopUpOpens,    nullptr, {}, {kPopUpOpen}, false},
     {Self::FxEngineDone,    "popup_engine.plist", {509, 403}, {kChange}, false, 0, 0, 1, 50, 1.0f},
     {Self::FxDust,          nullptr, {}, {"item_dust.mp3"}, false},
-    {Self::FxPopUpCloses,   nullptr, {}, {"pop_up_close.mp3"}, false},
+    {Self::FxPopUpCloses,   nullptr, {}, {kPopUpClose}, false},
     {Self::FxOilPours,      nullptr, {}, {"pour_oil_to_car_new.mp3"}, false},
     {Self::FxLoadTaken,     "tray_part.plist", {502.5f, 324.5f}, {kChange}, false, 0, 0, 1, 50, 1.0f},
     {Self::FxLoadDelivered, "tray_part.plist", {58, 176}, {kChange}, false, 0, 0, 1, 50, 1.0f},
@@ -169,8 +166,8 @@ bool bike_repair_view::init() {
   frame_.topBar.more = {137, 673};
   frame_.topBar.nextParked = {2280, 673};
   frame_.topBar.z = 30;
-  frame_.topBar.homeClick = "button_sound.mp3";
-  frame_.topBar.moreClick = "button_sound.mp3";
+  frame_.topBar.homeClick = kButtonSound;
+  frame_.topBar.moreClick = kButtonSound;
   frame_.iconAd.frameAt = {942, 628};
   frame_.iconAd.adAt = {942, 638};
   frame_.praise = common::frames::kHomeBikePraise;
@@ -187,7 +184,7 @@ bool bike_repair_view::init() {
   buildWash();
   buildEngine();
   buildPetrol();
-  hint_.build(this, {.image = "Indicator.png", .at = {529, 492}, .rotation = 0.0f, .z = 0,
+  hint_.build(this, {.image = kHintHand, .at = {529, 492}, .rotation = 0.0f, .z = 0,
                      .flippedY = true, .visible = true});
   buildBar();
   buildDrone();
@@ -244,8 +241,8 @@ void bike_repair_view::buildWash() {
   sponge = addSprite(this, "Sponge_Use.png", {-200, 182});
   shower_panel = addSprite(this, "Shower_Panel.png", {-200, 174});
   shower_head = addSprite(this, "Shower_Use.png", {-500, 182}, 0, {0.0f, 0.9f});
-  spray_point_a = addHitSprite(this, kParked, 0.7f, 0.7f, 0, 0.0f, "Indicator.png");
-  spray_point_b = addHitSprite(this, kParked, 0.7f, 0.7f, 0, 0.0f, "Indicator.png");
+  spray_point_a = addHitSprite(this, kParked, 0.7f, 0.7f, 0, 0.0f, kHintHand);
+  spray_point_b = addHitSprite(this, kParked, 0.7f, 0.7f, 0, 0.0f, kHintHand);
   shower_water = addSprite(this, "Shower_Use_Ani_1.png", {-200, 182});
 }
 
@@ -255,9 +252,9 @@ void bike_repair_view::buildEngine() {
   weld_target_ring->setVisible(false);
   weld_target_ring->runAction(repeatForever(rotateBy(1.0f, 360.0f)));
   welding_torch = addSprite(this, "Welding_Use.png", kParked, 0, {0.15f, 0.3f});
-  torch_tip_hit = addHitSprite(this, kParked, 0.5f, 0.5f, 0, 0.0f, "Indicator.png");
+  torch_tip_hit = addHitSprite(this, kParked, 0.5f, 0.5f, 0, 0.0f, kHintHand);
   welding_particle = common::spawnParticle(this, "welding_particle.plist", kParked, 1.0f, 0);
-  engine_hit = addHitSprite(this, {501, 222}, 0.5f, 0.5f, 0, 0.0f, "Indicator.png");
+  engine_hit = addHitSprite(this, {501, 222}, 0.5f, 0.5f, 0, 0.0f, kHintHand);
   popup_backdrop = addSprite(this, "Pop_Engine_bg.png", {512, 384}, 20, 0.0f);
   engine_popup = addSprite(this, "Engine_Pop_Panel.png", {512, 384}, 21, 0.0f);
   for (size_t k = 0; k < 3; ++k) {
@@ -281,7 +278,7 @@ void bike_repair_view::buildEngine() {
 }
 
 void bike_repair_view::buildPetrol() {
-  petrol_hit = addHitSprite(this, {522.5f, 391}, 1.0f, 1.0f, 0, 0.0f, "Indicator.png");
+  petrol_hit = addHitSprite(this, {522.5f, 391}, 1.0f, 1.0f, 0, 0.0f, kHintHand);
   petrol_popup = addSprite(this, "Petrol_Tank_Pop_Panel.png", {522, 402}, 20, 0.0f);
   pipe_panel = addSprite(petrol_popup, "Pipe_Panel.png", {242.5f, 511}, 24);
   filler_pipe = addSprite(this, "Petrol_Pipe_Use.png", {393.5f, 600.5f}, 24, {1.0f, 1.0f});
@@ -295,9 +292,9 @@ void bike_repair_view::buildPetrol() {
 }
 
 void bike_repair_view::buildBar() {
-  barPanel_.build(this, {.panel = "Progress_Bar_panel_back.png",
-                         .bar = "New_Progress_Bar.png",
-                         .top = "Progress_Bar_panel_up.png",
+  barPanel_.build(this, {.panel = kBarPanelBack,
+                         .bar = kBarFill,
+                         .top = kBarPanelTop,
                          .parked = kBarOut,
                          .shown = kBarIn,
                          .z = 20,
@@ -318,8 +315,8 @@ void bike_repair_view::buildDrone() {
   joystick_base = addSprite(this, "Drone_Control_Use.png", {1500, 190}, 22);
   joystick_knob = addSprite(this, "Drone_Control_Button.png", {1500, 133.5f}, 22);
   drone = addSprite(this, "Drone_Use.png", {1500, 490.5f}, 23);
-  claw_box_left = addHitSprite(this, {115.5f, 11}, 1.0f, 1.0f, 25, 0.0f, "CloseNormal.png");
-  claw_box_right = addHitSprite(this, {115.5f, 11}, 1.0f, 1.0f, 25, 0.0f, "CloseNormal.png");
+  claw_box_left = addHitSprite(this, {115.5f, 11}, 1.0f, 1.0f, 25, 0.0f, kHitBox);
+  claw_box_right = addHitSprite(this, {115.5f, 11}, 1.0f, 1.0f, 25, 0.0f, kHitBox);
   for (size_t k = 0; k < 3; ++k) {
     const std::string image = "Obj_Use_" + std::to_string(k + 1) + ".png";
     carried_left[k] = addSprite(drone, image, {109, 6.5f}, 0, {0.5f, 0.5f}, false);
@@ -328,12 +325,12 @@ void bike_repair_view::buildDrone() {
     const std::string image = "Obj_Use_" + std::to_string(k + 1) + ".png";
     carried_right[k] = addSprite(drone, image, {198, 12}, 0, {0.5f, 0.5f}, false);
   }
-  drone_start_box = addHitSprite(this, {0, 0}, 524.0f, 395.5f, 0, 0.0f, "CloseNormal.png");
-  pickup_zone = addHitSprite(this, {507, 317.5f}, 1.0f, 1.0f, 25, 0.0f, "CloseNormal.png");
+  drone_start_box = addHitSprite(this, {0, 0}, 524.0f, 395.5f, 0, 0.0f, kHitBox);
+  pickup_zone = addHitSprite(this, {507, 317.5f}, 1.0f, 1.0f, 25, 0.0f, kHitBox);
 }
 
 void bike_repair_view::buildSeat() {
-  seat_start_box = addHitSprite(this, {383, 381}, 0.5f, 0.5f, 0, 0.0f, "Indicator.png");
+  seat_start_box = addHitSprite(this, {383, 381}, 0.5f, 0.5f, 0, 0.0f, kHintHand);
   seat_popup = addSprite(this, "Seat_Stiches_Pop_Panel.png", {383, 381}, 22, 0.0f);
   seat_closeup = addSprite(this, "Seat_Use.png", {473, 493.5f}, 22, {0.5f, 0.5f}, false);
   needle_panel = addSprite(this, "Stich_panel.png", {1500, 219}, 22);
@@ -346,8 +343,8 @@ void bike_repair_view::buildSeat() {
   stitch_band = engine::DrawNode::create();
   addChild(stitch_band, 25);
   for (size_t k = 0; k < size_t(kStitchPoints); ++k)
-    stitch_points[k] = addHitSprite(this, kStitchAt[k], 0.2f, 0.2f, 25, 0.0f, "CloseNormal.png");
-  needle_tip = addHitSprite(this, kParked, 1.0f, 1.0f, 50, 0.0f, "CloseNormal.png");
+    stitch_points[k] = addHitSprite(this, kStitchAt[k], 0.2f, 0.2f, 25, 0.0f, kHitBox);
+  needle_tip = addHitSprite(this, kParked, 1.0f, 1.0f, 50, 0.0f, kHitBox);
   stitch_phase = BeforeFirstPoint;
 }
 

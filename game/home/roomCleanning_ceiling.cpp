@@ -1,14 +1,9 @@
 // The living room's ceiling: the colour remover, three pours into the plate, the stirring and the
 // plaster, in two pop-ups; its end stops the drip and switches the photo frames on.
 #include "home/roomCleanning.h"
+#include "home/HomeKit.h"
 
-using namespace engine::actions;
-using common::addSprite;
-using common::delayed;
-using common::hits;
-using common::meets;
-using common::playOnce;
-using engine::Vec2;
+using namespace home;
 
 namespace {
 
@@ -84,7 +79,7 @@ void roomCleanning::buildCeilingPopUps() {
 
 void roomCleanning::openCeiling(Vec2 p) {
   if (ceilingDust->getOpacity() != kDue || !hits(ceilingDust, p)) return;
-  playOnce("pop_up_open.mp3");
+  playOnce(kPopUpOpen);
   ceilingDust->setOpacity(kTapped);
   ceilingLayer->runAction(scaleTo(0.7f, 1.0f));
   ceilingLayer->setPosition(0, 0);
@@ -100,11 +95,11 @@ void roomCleanning::openCeiling(Vec2 p) {
 void roomCleanning::pickCeilingTools(Vec2 p) {
   if (!popUpOpen(ceilingLayer)) return;
   // Each rubbing pick starts a new loop; the one a release only paused is stopped first.
-  if (pickTool(colorRemover, p, kReady, kHeld, "button_sound.mp3"))
+  if (pickTool(colorRemover, p, kReady, kHeld, kButtonSound))
     rubSound_.start("spa_massage.mp3", true);
   for (auto* pourTool : {cementBag, liquidBottle, waterBucket})
     pickTool(pourTool, p, kReady, kHeld, "button.mp3");
-  if (pickTool(mixingTool, p, kReady, kHeld, "button_sound.mp3")) rubSound_.start("broom1.mp3", true);
+  if (pickTool(mixingTool, p, kReady, kHeld, kButtonSound)) rubSound_.start("broom1.mp3", true);
   for (uint8_t ready : {uint8_t(kReady), uint8_t(kLoaded)}) {
     if (plasterTool->getOpacity() != ready || !hits(plasterTool, p)) continue;
     dropHit->setPosition(kPlasterDrop);
@@ -126,7 +121,7 @@ void roomCleanning::rubPaint(Vec2 p) {
   engine::AudioEngine::stopAll();
   rubStageDone(colorRemover, kTray);
   // the plate and the first pour tool
-  plateLayer->runAction(delayed(2.0f, call([] { playOnce("panel_come.mp3"); }),
+  plateLayer->runAction(delayed(2.0f, call([] { playOnce(kPanelCome); }),
                                 slideInGrowing({0, 0}, 0.7f)));
   cementBag->runAction(delayed(3.2f, call([this] { barPanel_.empty(); }),
                                easeBackOut(moveTo(0.7f, kPourTray))));
@@ -257,7 +252,7 @@ void roomCleanning::spreadPlaster(Vec2 p) {
   barOut();
   auto closing = [](bool sound) {
     return delayed(2.2f, call([sound] {
-                     if (sound) playOnce("pop_up_close.mp3");
+                     if (sound) playOnce(kPopUpClose);
                    }),
                    scaleTo(0.5f, 0.0f), delay(0.2f), hide(), moveTo(0.8f, {1200, 70.80f}));
   };

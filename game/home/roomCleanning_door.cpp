@@ -3,14 +3,9 @@
 #include <string>
 
 #include "home/roomCleanning.h"
+#include "home/HomeKit.h"
 
-using namespace engine::actions;
-using common::addSprite;
-using common::delayed;
-using common::hits;
-using common::meets;
-using common::playOnce;
-using engine::Vec2;
+using namespace home;
 
 const Vec2 roomCleanning::kOldScrewAt[4] = {
     {241.58f, 229.20f}, {247.89f, 194.40f}, {249.69f, 519.60f}, {244.28f, 487.20f}};
@@ -102,7 +97,7 @@ void roomCleanning::buildDrawerParts() {
 
 void roomCleanning::openTermiteDoor(Vec2 p) {
   if (termiteDoor->getOpacity() != kReady || !hits(termiteDoor, p)) return;
-  playOnce("pop_up_open.mp3");
+  playOnce(kPopUpOpen);
   termiteDoor->setOpacity(kOpened);
   doorLayer->runAction(scaleTo(0.7f, 1.0f));
   doorLayer->setPosition(0, 0);
@@ -132,7 +127,7 @@ void roomCleanning::pickDoorTools(Vec2 p) {
     parkHint(kHintTray);
     // A new loop for every pick; the one a release only paused is stopped first.
     rubSound_.start(pick.rub, true);
-    playOnce("button_sound.mp3");
+    playOnce(kButtonSound);
     pick.tool->setOpacity(kHeld);
   }
 }
@@ -254,7 +249,7 @@ void roomCleanning::returnDoorTools(Vec2) {
 void roomCleanning::pickDrawerParts(Vec2 p) {
   if (!popUpOpen(doorLayer)) return;
   if (drawerPhase == OldScrewsIn &&
-      pickTool(removeDriver, p, kReady, kHeld, "button_sound.mp3"))
+      pickTool(removeDriver, p, kReady, kHeld, kButtonSound))
     hintHand()->setPosition(kHintTray);
   // The cracked door answers one tap: a second one during its exit would restart the new door's
   // slide and could leave it off its place.
@@ -310,7 +305,7 @@ void roomCleanning::pickDrawerParts(Vec2 p) {
       return;
     }
   }
-  if (drawerPhase == OldScrewsOut && pickTool(fitDriver, p, kReady, kHeld, "button_sound.mp3"))
+  if (drawerPhase == OldScrewsOut && pickTool(fitDriver, p, kReady, kHeld, kButtonSound))
     hintHand()->setPosition(kHintTray);
 }
 
@@ -461,7 +456,7 @@ void roomCleanning::drawerDone(bool lowerLast) {
     fitDriver->runAction(moveTo(0.8f, {1200, fitDriver->getPosition().y}));
     sparkleStep();
     doorLayer->runAction(delayed(0.5f, scaleTo(0.5f, 0.0f),
-                                 call([] { playOnce("pop_up_close.mp3"); })));
+                                 call([] { playOnce(kPopUpClose); })));
   });
   requestToolsComes(5.0f);
   if (lowerLast) at(5.5f, [this] { completeParticlePos(452.51f, 327.60f); });

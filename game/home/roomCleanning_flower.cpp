@@ -1,14 +1,9 @@
 // The living room's last task: the dry flower into the pop-up's dustbin, a seed box's seeds into
 // the pot, the watering and the time-lapse watch while the chosen flower grows; then the finish.
 #include "home/roomCleanning.h"
+#include "home/HomeKit.h"
 
-using namespace engine::actions;
-using common::addSprite;
-using common::delayed;
-using common::hits;
-using common::meets;
-using common::playOnce;
-using engine::Vec2;
+using namespace home;
 
 const Vec2 roomCleanning::kSeedBoxAt[4] = {
     {945.58f, 537.60f}, {943.77f, 398.40f}, {947.38f, 264.00f}, {945.58f, 136.80f}};
@@ -64,7 +59,7 @@ void roomCleanning::buildFlowerPopUp() {
 
 void roomCleanning::openFlowerPot(Vec2 p) {
   if (flowerPlant->getOpacity() != kDue || !hits(flowerPlant, p)) return;
-  playOnce("pop_up_open.mp3");
+  playOnce(kPopUpOpen);
   hint_.hide();
   flowerPlant->setOpacity(kTapped);
   flowerLayer->runAction(scaleTo(0.7f, 1.0f));
@@ -247,7 +242,7 @@ void roomCleanning::flowerPotDone() {
   watchLayer->runAction(delayed(0.3f, moveTo(0.8f, {1200, 0})));
   for (engine::Layer* popUp : {seedPanel, flowerLayer})
     popUp->runAction(
-        delayed(0.8f, call([] { playOnce("pop_up_close.mp3"); }), scaleTo(0.3f, 0.0f)));
+        delayed(0.8f, call([] { playOnce(kPopUpClose); }), scaleTo(0.3f, 0.0f)));
   at(1.5f, [this] { completeParticlePos(235.27f, 298.80f); });
   after("setEndParticle", 2.0f, [this] { setEndParticle(0.0f); });
 }

@@ -1,15 +1,10 @@
 // The living room itself: photo frames, pillows and books put in their places, ten pieces of
 // garbage thrown into the dustbin, and the floor dust swept with the broom.
 #include "home/roomCleanning.h"
+#include "home/HomeKit.h"
 
-using namespace engine::actions;
-using common::addSprite;
-using common::delayed;
+using namespace home;
 using common::DragGroup;
-using common::hits;
-using common::meets;
-using common::playOnce;
-using engine::Vec2;
 
 const Vec2 roomCleanning::kFrameAt[4] = {
     {626.48f, 316.80f}, {810.37f, 298.80f}, {670.65f, 80.40f}, {803.16f, 85.20f}};
@@ -269,7 +264,7 @@ void roomCleanning::pickBroom(Vec2 p) {
   hint_.hide();
   // A new loop for every pick; the one a release only paused is stopped first.
   rubSound_.start("towel_face_clean.mp3", true);
-  playOnce("button_sound.mp3");
+  playOnce(kButtonSound);
   broom->setOpacity(kHeld);
 }
 

@@ -1,5 +1,6 @@
 // The car's new look: two shapes traced and cut out, the white spray, the colour, and the fuel.
 #include <span>
+#include <utility>
 
 #include "home/Car_RepairingParts.h"
 
@@ -181,69 +182,78 @@ void Car_Repairing::Scissor_4(float dt) { Scissor_1(dt); }
 void Car_Repairing::Scissor_5(float dt) { Scissor_1(dt); }
 
 // The five scripted cuts along the traced shapes.
+// The five cuts, by number (any other is the fifth): each sets its step, its snips, praise and
+// next step, and gives the cutter's way and the sparks'.
 void Car_Repairing::cut(int number) {
-  ActionPtr cutter, particle;
-  switch (number) {
-    case 1:
-      step_ = Cutting1;
-      cutter = sequence(spawn(jumpTo(0.5f, {365.97f, 105.6f}, 80, 1), rotateTo(0.5f, -15)),
-                        moveTo(1.0f, {348.45f, 312.0f}), rotateTo(0.01f, 15),
-                        moveTo(0.4f, {359.17f, 386.4f}), rotateTo(0.01f, 0),
-                        moveTo(0.6f, {363.68f, 598.8f}));
-      particle = sequence(delay(0.5f), show(), moveTo(1.0f, {354.25f, 361.2f}),
-                          moveTo(0.4f, {365.97f, 411.6f}), moveTo(0.6f, {369.58f, 625.2f}), hide());
-      scheduleOnce(ENGINE_SEL(Car_Repairing::Scissor_1), 0.5f);
-      soundLater(1.5f, "fantastic.mp3");
-      setStepLater(2.0f, Cut2Waits);
-      break;
-    case 2:
-      step_ = Cutting2;
-      cutter = sequence(rotateTo(0.1f, 90), moveTo(1.0f, {580.87f, 637.0f}), rotateTo(0.01f, 140),
-                        moveTo(1.0f, {699.49f, 432.0f}));
-      particle = sequence(delay(0.1f), show(), moveTo(1.0f, {606.65f, 613.2f}),
-                          moveTo(1.0f, {704.0f, 420.0f}), hide());
-      scheduleOnce(ENGINE_SEL(Car_Repairing::Scissor_2), 0.1f);
-      soundLater(1.5f, "Nice.mp3");
-      setStepLater(2.0f, Cut3Waits);
-      break;
-    case 3:
-      step_ = Cutting3;
-      cutter = sequence(rotateTo(0.1f, 170), moveTo(0.5f, {707.61f, 289.2f}), rotateTo(0.01f, 190),
-                        moveTo(0.5f, {681.46f, 154.8f}), rotateTo(0.01f, -90),
-                        moveTo(1.0f, {377.69f, 135.6f}), moveTo(0.5f, kCutterHome), hide());
-      particle = sequence(delay(0.1f), show(), moveTo(0.5f, {707.61f, 289.2f}),
-                          moveTo(0.5f, {679.66f, 132.0f}), moveTo(1.0f, {366.87f, 134.4f}), hide(),
-                          moveTo(0.5f, {402.93f, 426.0f}));
-      scheduleOnce(ENGINE_SEL(Car_Repairing::Scissor_3), 0.1f);
-      soundLater(1.5f, "thank_you.mp3");
-      run(cutter_thumb, delayed(2.6f, show()));
-      setStepLater(2.6f, Cutter2Waits);
-      break;
-    case 4:
-      step_ = Cutting4;
-      cutter = sequence(spawn(jumpTo(0.5f, {380.39f, 417.6f}, 80, 1), rotateTo(0.5f, 0)),
-                        moveTo(1.0f, {387.61f, 571.2f}), rotateTo(0.01f, 90),
-                        moveTo(1.0f, {585.92f, 574.8f}));
-      particle = sequence(delay(0.5f), show(), moveTo(1.0f, {399.32f, 586.8f}),
-                          moveTo(1.0f, {591.32f, 576.0f}), hide());
-      scheduleOnce(ENGINE_SEL(Car_Repairing::Scissor_4), 0.5f);
-      soundLater(1.5f, "amezing.mp3");
-      setStepLater(2.5f, Cut5Waits);
-      break;
-    default:
-      step_ = Cutting5;
-      cutter = sequence(rotateTo(0.1f, 170), moveTo(1.0f, {635.49f, 458.4f}), rotateTo(0.01f, -90),
-                        moveTo(1.0f, {398.42f, 446.4f}), moveTo(0.5f, kCutterHome), hide());
-      particle = sequence(delay(0.1f), show(), moveTo(1.0f, {638.2f, 447.6f}), rotateTo(0.01f, -90),
-                          moveTo(1.0f, {390.31f, 448.8f}), hide());
-      scheduleOnce(ENGINE_SEL(Car_Repairing::Scissor_5), 0.1f);
-      soundLater(1.5f, "perfect.mp3");
-      endCutting();
-      setStepLater(4.8f, SprayWaits);
-      break;
-  }
-  run(cutter_use, cutter);
-  run(scissor_particle, particle);
+  using Way = std::pair<ActionPtr, ActionPtr>;
+  static constexpr Way (Car_Repairing::*kCuts[5])() = {
+      &Car_Repairing::cutOne, &Car_Repairing::cutTwo, &Car_Repairing::cutThree,
+      &Car_Repairing::cutFour, &Car_Repairing::cutFive};
+  const Way way = (this->*kCuts[number >= 1 && number <= 4 ? number - 1 : 4])();
+  run(cutter_use, way.first);
+  run(scissor_particle, way.second);
+}
+
+std::pair<ActionPtr, ActionPtr> Car_Repairing::cutOne() {
+  step_ = Cutting1;
+  scheduleOnce(ENGINE_SEL(Car_Repairing::Scissor_1), 0.5f);
+  soundLater(1.5f, "fantastic.mp3");
+  setStepLater(2.0f, Cut2Waits);
+  return {sequence(spawn(jumpTo(0.5f, {365.97f, 105.6f}, 80, 1), rotateTo(0.5f, -15)),
+                   moveTo(1.0f, {348.45f, 312.0f}), rotateTo(0.01f, 15),
+                   moveTo(0.4f, {359.17f, 386.4f}), rotateTo(0.01f, 0),
+                   moveTo(0.6f, {363.68f, 598.8f})),
+          sequence(delay(0.5f), show(), moveTo(1.0f, {354.25f, 361.2f}),
+                   moveTo(0.4f, {365.97f, 411.6f}), moveTo(0.6f, {369.58f, 625.2f}), hide())};
+}
+
+std::pair<ActionPtr, ActionPtr> Car_Repairing::cutTwo() {
+  step_ = Cutting2;
+  scheduleOnce(ENGINE_SEL(Car_Repairing::Scissor_2), 0.1f);
+  soundLater(1.5f, "Nice.mp3");
+  setStepLater(2.0f, Cut3Waits);
+  return {sequence(rotateTo(0.1f, 90), moveTo(1.0f, {580.87f, 637.0f}), rotateTo(0.01f, 140),
+                   moveTo(1.0f, {699.49f, 432.0f})),
+          sequence(delay(0.1f), show(), moveTo(1.0f, {606.65f, 613.2f}),
+                   moveTo(1.0f, {704.0f, 420.0f}), hide())};
+}
+
+std::pair<ActionPtr, ActionPtr> Car_Repairing::cutThree() {
+  step_ = Cutting3;
+  scheduleOnce(ENGINE_SEL(Car_Repairing::Scissor_3), 0.1f);
+  soundLater(1.5f, "thank_you.mp3");
+  run(cutter_thumb, delayed(2.6f, show()));
+  setStepLater(2.6f, Cutter2Waits);
+  return {sequence(rotateTo(0.1f, 170), moveTo(0.5f, {707.61f, 289.2f}), rotateTo(0.01f, 190),
+                   moveTo(0.5f, {681.46f, 154.8f}), rotateTo(0.01f, -90),
+                   moveTo(1.0f, {377.69f, 135.6f}), moveTo(0.5f, kCutterHome), hide()),
+          sequence(delay(0.1f), show(), moveTo(0.5f, {707.61f, 289.2f}),
+                   moveTo(0.5f, {679.66f, 132.0f}), moveTo(1.0f, {366.87f, 134.4f}), hide(),
+                   moveTo(0.5f, {402.93f, 426.0f}))};
+}
+
+std::pair<ActionPtr, ActionPtr> Car_Repairing::cutFour() {
+  step_ = Cutting4;
+  scheduleOnce(ENGINE_SEL(Car_Repairing::Scissor_4), 0.5f);
+  soundLater(1.5f, "amezing.mp3");
+  setStepLater(2.5f, Cut5Waits);
+  return {sequence(spawn(jumpTo(0.5f, {380.39f, 417.6f}, 80, 1), rotateTo(0.5f, 0)),
+                   moveTo(1.0f, {387.61f, 571.2f}), rotateTo(0.01f, 90),
+                   moveTo(1.0f, {585.92f, 574.8f})),
+          sequence(delay(0.5f), show(), moveTo(1.0f, {399.32f, 586.8f}),
+                   moveTo(1.0f, {591.32f, 576.0f}), hide())};
+}
+
+std::pair<ActionPtr, ActionPtr> Car_Repairing::cutFive() {
+  step_ = Cutting5;
+  scheduleOnce(ENGINE_SEL(Car_Repairing::Scissor_5), 0.1f);
+  soundLater(1.5f, "perfect.mp3");
+  endCutting();
+  setStepLater(4.8f, SprayWaits);
+  return {sequence(rotateTo(0.1f, 170), moveTo(1.0f, {635.49f, 458.4f}), rotateTo(0.01f, -90),
+                   moveTo(1.0f, {398.42f, 446.4f}), moveTo(0.5f, kCutterHome), hide()),
+          sequence(delay(0.1f), show(), moveTo(1.0f, {638.2f, 447.6f}), rotateTo(0.01f, -90),
+                   moveTo(1.0f, {390.31f, 448.8f}), hide())};
 }
 
 void Car_Repairing::tapCutter(Vec2 p) {

@@ -171,6 +171,10 @@ class roomCleanning : public common::ActivityLayer {
   void openTermiteDoor(engine::Vec2 p);
   void pickDoorTools(engine::Vec2 p);
   void pickDrawerParts(engine::Vec2 p);
+  void tapCrackedDoor(engine::Vec2 p);
+  void tapNewDoor(engine::Vec2 p);
+  bool pickNewScrew(engine::Vec2 p);
+  bool pickNewHinge(engine::Vec2 p);
   void openCeiling(engine::Vec2 p);
   void pickCeilingTools(engine::Vec2 p);
 

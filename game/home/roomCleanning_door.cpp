@@ -251,62 +251,75 @@ void roomCleanning::pickDrawerParts(Vec2 p) {
   if (drawerPhase == OldScrewsIn &&
       pickTool(removeDriver, p, kReady, kHeld, kButtonSound))
     hintHand()->setPosition(kHintTray);
-  // The cracked door answers one tap: a second one during its exit would restart the new door's
-  // slide and could leave it off its place.
-  if (!crackDoorTapped_ && crackDoor->getOpacity() == kDue && hits(crackDoor, p)) {
-    crackDoorTapped_ = true;
-    playOnce("button.mp3");
-    crackDoor->runAction(easeBackInOut(moveTo(0.8f, {-1200, crackDoor->getPosition().y})));
-    requestToolsComes(0.7f);
-    at(0.5f, [this] { sparkleStep(); });
-    hintHand()->setVisible(false);
-    newDoor->runAction(delayed(1.2f, call([] { playOnce("whoosh.mp3"); }),
-                               easeBackInOut(moveTo(1.0f, {298.37f, 339.60f}))));
-    at(1.8f, [this] { handPointer(1); });
-  }
-  if (newDoor->getOpacity() == kReady && hits(newDoor, p)) {
-    newDoor->setOpacity(kTapped);
-    playOnce("button.mp3");
-    hint_.hide();
-    newDoor->runAction(jumpTo(0.7f, kDoorPlace, 150.0f, 1));
-    at(1.2f, [this] { sparkleStep(); });
-    for (auto* hinge : newHinges) {
-      hinge->stopAllActions();
-      hinge->runAction(delayed(1.8f, call([] { playOnce("whoosh.mp3"); }),
-                               easeBackInOut(moveTo(1.0f, kNewHingeTray))));
-    }
-    hintHand()->setPosition(911.32f, 198.0f);
-    at(3.0f, [this] { handPointer(1); });
-  }
-  if (screwDrag == NoneHeld) {
-    for (size_t i = 0; i < 4; ++i) {
-      hintHand()->setVisible(false);
-      if (newScrews[i]->getRotation() != 0.0f || !hits(newScrews[i], p)) continue;
-      playOnce("button.mp3");
-      screwGhosts[i]->setOpacity(150);
-      pairRings[i < 2 ? 0 : 1]->setVisible(true);
-      screwDrag = OneHeld;
-      newScrewIndex = int(i) + 1;
-      endThisTouch();
-      return;
-    }
-  }
-  if (hingeDrag == NoneHeld) {
-    for (size_t i = 0; i < 2; ++i) {
-      if (newHinges[i]->getRotation() != 0.0f || !hits(newHinges[i], p)) continue;
-      playOnce("button.mp3");
-      hintHand()->setVisible(false);
-      hingeDrag = OneHeld;
-      pairRings[i]->setVisible(true);
-      hingeGhosts[i]->setOpacity(150);
-      if (i == 0) newHinges[0]->setFlippedY(true);
-      hingeIndex = int(i) + 1;
-      endThisTouch();
-      return;
-    }
-  }
+  tapCrackedDoor(p);
+  tapNewDoor(p);
+  if (screwDrag == NoneHeld && pickNewScrew(p)) return;
+  if (hingeDrag == NoneHeld && pickNewHinge(p)) return;
   if (drawerPhase == OldScrewsOut && pickTool(fitDriver, p, kReady, kHeld, kButtonSound))
     hintHand()->setPosition(kHintTray);
+}
+
+// The cracked door answers one tap: a second one during its exit would restart the new door's
+// slide and could leave it off its place.
+void roomCleanning::tapCrackedDoor(Vec2 p) {
+  if (crackDoorTapped_ || crackDoor->getOpacity() != kDue || !hits(crackDoor, p)) return;
+  crackDoorTapped_ = true;
+  playOnce("button.mp3");
+  crackDoor->runAction(easeBackInOut(moveTo(0.8f, {-1200, crackDoor->getPosition().y})));
+  requestToolsComes(0.7f);
+  at(0.5f, [this] { sparkleStep(); });
+  hintHand()->setVisible(false);
+  newDoor->runAction(delayed(1.2f, call([] { playOnce("whoosh.mp3"); }),
+                             easeBackInOut(moveTo(1.0f, {298.37f, 339.60f}))));
+  at(1.8f, [this] { handPointer(1); });
+}
+
+void roomCleanning::tapNewDoor(Vec2 p) {
+  if (newDoor->getOpacity() != kReady || !hits(newDoor, p)) return;
+  newDoor->setOpacity(kTapped);
+  playOnce("button.mp3");
+  hint_.hide();
+  newDoor->runAction(jumpTo(0.7f, kDoorPlace, 150.0f, 1));
+  at(1.2f, [this] { sparkleStep(); });
+  for (auto* hinge : newHinges) {
+    hinge->stopAllActions();
+    hinge->runAction(delayed(1.8f, call([] { playOnce("whoosh.mp3"); }),
+                             easeBackInOut(moveTo(1.0f, kNewHingeTray))));
+  }
+  hintHand()->setPosition(911.32f, 198.0f);
+  at(3.0f, [this] { handPointer(1); });
+}
+
+// A new screw or hinge taken ends the touch.
+bool roomCleanning::pickNewScrew(Vec2 p) {
+  for (size_t i = 0; i < 4; ++i) {
+    hintHand()->setVisible(false);
+    if (newScrews[i]->getRotation() != 0.0f || !hits(newScrews[i], p)) continue;
+    playOnce("button.mp3");
+    screwGhosts[i]->setOpacity(150);
+    pairRings[i < 2 ? 0 : 1]->setVisible(true);
+    screwDrag = OneHeld;
+    newScrewIndex = int(i) + 1;
+    endThisTouch();
+    return true;
+  }
+  return false;
+}
+
+bool roomCleanning::pickNewHinge(Vec2 p) {
+  for (size_t i = 0; i < 2; ++i) {
+    if (newHinges[i]->getRotation() != 0.0f || !hits(newHinges[i], p)) continue;
+    playOnce("button.mp3");
+    hintHand()->setVisible(false);
+    hingeDrag = OneHeld;
+    pairRings[i]->setVisible(true);
+    hingeGhosts[i]->setOpacity(150);
+    if (i == 0) newHinges[0]->setFlippedY(true);
+    hingeIndex = int(i) + 1;
+    endThisTouch();
+    return true;
+  }
+  return false;
 }
 
 void roomCleanning::unscrewOldScrews(Vec2 p) {

@@ -90,51 +90,44 @@ void bathroom_view::buildToiletTools() {
 
 // ---- touch-began ----
 
-void bathroom_view::toiletBegan(Vec2 p) {
-  switch (toilet_state) {
-    case ToiletWaits:
-      if (hits(toilet, p)) openToiletCloseUp();
-      break;
-    case ChainWaits:
-      if (hits(flush_chain, p)) flush();
-      break;
-    case SprayWaits:
-      if (hits(spray_thumb, p)) takeSpray();
-      break;
-    case ScrewdriverWaits:
-      if (hits(screwdriver_thumb, p)) takeScrewdriver();
-      break;
-    case TankWaits:
-      if (hits(toilet_sink_closed, p)) openTank();
-      break;
-    case OpenTankWaits:
-      if (hits(toilet_sink_opened, p)) openTankCloseUp();
-      break;
-    case LidWaits:
-      if (hits(sink_lid, p)) liftLid();
-      break;
-    case LidUpWaits:
-      if (hits(sink_lid, p)) dropLid();
-      break;
-    case PipeWaits:
-      if (hits(pipe_part_thumb, p)) takePipePart();
-      break;
-    case FirstOilWaits:
-    case SecondOilWaits:
-      if (hits(oil_thumb, p)) takeOilCan();
-      break;
-    case SinkDoneWaits:
-      if (hits(sink_done_button, p)) closeTankCloseUp();
-      break;
-    case TankThumbWaits:
-      if (hits(sink_thumb, p)) takeTankThumb();
-      break;
-    case SecondScrewdriverWaits:
-      if (hits(screwdriver_thumb, p)) takeSecondScrewdriver();
-      break;
-    default:
-      break;
-  }
+void bathroom_view::tapToilet(Vec2 p) {
+  if (hits(toilet, p)) openToiletCloseUp();
+}
+void bathroom_view::tapChain(Vec2 p) {
+  if (hits(flush_chain, p)) flush();
+}
+void bathroom_view::tapSprayThumb(Vec2 p) {
+  if (hits(spray_thumb, p)) takeSpray();
+}
+void bathroom_view::tapScrewdriverThumb(Vec2 p) {
+  if (hits(screwdriver_thumb, p)) takeScrewdriver();
+}
+void bathroom_view::tapClosedTank(Vec2 p) {
+  if (hits(toilet_sink_closed, p)) openTank();
+}
+void bathroom_view::tapOpenTank(Vec2 p) {
+  if (hits(toilet_sink_opened, p)) openTankCloseUp();
+}
+void bathroom_view::tapLidDown(Vec2 p) {
+  if (hits(sink_lid, p)) liftLid();
+}
+void bathroom_view::tapLidUp(Vec2 p) {
+  if (hits(sink_lid, p)) dropLid();
+}
+void bathroom_view::tapPipeThumb(Vec2 p) {
+  if (hits(pipe_part_thumb, p)) takePipePart();
+}
+void bathroom_view::tapOilThumb(Vec2 p) {
+  if (hits(oil_thumb, p)) takeOilCan();
+}
+void bathroom_view::tapSinkDone(Vec2 p) {
+  if (hits(sink_done_button, p)) closeTankCloseUp();
+}
+void bathroom_view::tapTankThumb(Vec2 p) {
+  if (hits(sink_thumb, p)) takeTankThumb();
+}
+void bathroom_view::tapSecondScrewdriverThumb(Vec2 p) {
+  if (hits(screwdriver_thumb, p)) takeSecondScrewdriver();
 }
 
 void bathroom_view::openToiletCloseUp() {
@@ -290,44 +283,42 @@ void bathroom_view::takeSecondScrewdriver() {
 
 // ---- touch-moved ----
 
-void bathroom_view::toiletMoved(Vec2 p) {
-  switch (toilet_state) {
-    case Spraying:
-      spray_tip->setPosition(p + kSprayTipOffset);
-      spray->setPosition(p);
-      sprayFlies();
-      break;
-    case Unscrewing:
-      screwdriver->setPosition(p);
-      screwdriver_tip->setPosition(p + kScrewdriverTipOffset);
-      undoScrews();
-      break;
-    case PipeHeld:
-      pipe_part->setPosition(p);
-      if (hits(pipe_part, kPipePoints[0]) || hits(pipe_part, kPipePoints[1])) fitPipePart();
-      break;
-    case FirstOilHeld:
-    case SecondOilHeld:
-      oil_can->setPosition(p);
-      oilPoint(toilet_state == SecondOilHeld);
-      break;
-    case TankThumbHeld:
-      sink_thumb->setPosition(p);
-      if (meets(sink_thumb, toilet_sink_closed)) putTankThumbBack();
-      break;
-    case Screwing:
-      screwdriver->setPosition(p);
-      screwdriver_tip->setPosition(p + kScrewdriverTipOffset);
-      driveScrewsIn();
-      break;
-    default:
-      break;
-  }
+void bathroom_view::moveSpray(Vec2 p) {
+  spray_tip->setPosition(p + kSprayTipOffset);
+  spray->setPosition(p);
+  sprayFlies();
+}
+
+void bathroom_view::moveScrewdriverOut(Vec2 p) {
+  screwdriver->setPosition(p);
+  screwdriver_tip->setPosition(p + kScrewdriverTipOffset);
+  undoScrews();
+}
+
+void bathroom_view::movePipePart(Vec2 p) {
+  pipe_part->setPosition(p);
+  if (hits(pipe_part, kPipePoints[0]) || hits(pipe_part, kPipePoints[1])) fitPipePart();
+}
+
+void bathroom_view::moveOilCan(Vec2 p) {
+  oil_can->setPosition(p);
+  oilPoint(toilet_state == SecondOilHeld);
+}
+
+void bathroom_view::moveTankThumb(Vec2 p) {
+  sink_thumb->setPosition(p);
+  if (meets(sink_thumb, toilet_sink_closed)) putTankThumbBack();
+}
+
+void bathroom_view::moveScrewdriverIn(Vec2 p) {
+  screwdriver->setPosition(p);
+  screwdriver_tip->setPosition(p + kScrewdriverTipOffset);
+  driveScrewsIn();
 }
 
 void bathroom_view::sprayFlies() {
   for (int i = 0; i < 3; ++i)
-    if (meets(spray_tip, big_flies[i]) && big_flies[i]->getOpacity() == 255) killFly(i);
+    if (meets(spray_tip, big_flies[i]) && big_flies[i]->getOpacity() == kUntouched) killFly(i);
   if (fly_kill_count == 3) changeSprayForScrewdriver();
 }
 
@@ -365,7 +356,7 @@ void bathroom_view::changeSprayForScrewdriver() {
 
 void bathroom_view::undoScrews() {
   for (int i = 0; i < 4; ++i)
-    if (meets(screwdriver_tip, screws[i]) && screws[i]->getOpacity() == 255) undoScrew(i);
+    if (meets(screwdriver_tip, screws[i]) && screws[i]->getOpacity() == kUntouched) undoScrew(i);
   if (screws_removed == 4) endUnscrewing();
 }
 
@@ -383,7 +374,7 @@ void bathroom_view::undoScrew(int screw) {
   screws[screw]->setVisible(true);
   screws[screw]->runAction(animate(frameAnimation("screw_ani_%d.png", 1, 3, 0.2f)));
   screwdriver_thumb->runAction(delayed(1.1f, show()));
-  screws[screw]->setOpacity(254);
+  screws[screw]->setOpacity(kTurned);
 }
 
 void bathroom_view::endUnscrewing() {
@@ -469,7 +460,7 @@ void bathroom_view::putTankThumbBack() {
 
 void bathroom_view::driveScrewsIn() {
   for (int i = 0; i < 4; ++i)
-    if (meets(screwdriver_tip, screws[i]) && loose_screws[i]->getOpacity() == 255) driveScrewIn(i);
+    if (meets(screwdriver_tip, screws[i]) && loose_screws[i]->getOpacity() == kUntouched) driveScrewIn(i);
   if (screws_refitted == 4) finishToilet();
 }
 
@@ -483,7 +474,7 @@ void bathroom_view::driveScrewIn(int screw) {
     if (toilet_state != ToiletDone) toilet_state = SecondScrewdriverWaits;
   })));
   toilet_state = ScrewGoingIn;
-  loose_screws[screw]->setOpacity(254);
+  loose_screws[screw]->setOpacity(kTurned);
   screwdriver->runAction(moveTo(0.8f, kRefitToolAt[screw] - Vec2(20, 0)));
   loose_screws[screw]->setVisible(true);
   loose_screws[screw]->runAction(animate(frameAnimation(
@@ -522,58 +513,55 @@ void bathroom_view::finishToilet() {
 
 // ---- touch-ended: the tool returns ----
 
-void bathroom_view::toiletEnded(Vec2) {
-  // Every return: the hand stopped and hidden (turned, but for the spray), the route stored, the
-  // route replayed after 0.1 s when the row says so, and the whoosh.
-  auto back = [this](bool turned, Vec2 from, Vec2 to, bool replay) {
-    handOff(turned);
-    hintFrom_ = from;
-    hintTo_ = to;
-    if (replay) handPointerAfter(0.1f);
-    playOnce("woosh.mp3");
-  };
-  auto putBack = [](Sprite* tool, Vec2 at, Sprite* thumb) {
-    tool->setVisible(false);
-    tool->setPosition(at);
-    thumb->setVisible(true);
-  };
-  switch (toilet_state) {
-    case Spraying:
-      back(false, {85, 232}, {513, 436}, fly_kill_count == 0);
-      putBack(spray, kToolRest, spray_thumb);
-      toilet_state = SprayWaits;
-      break;
-    case Unscrewing:
-      back(true, {116, 120}, {347, 572}, screws_removed == 0);
-      putBack(screwdriver, kTrayIn, screwdriver_thumb);
-      toilet_state = ScrewdriverWaits;
-      break;
-    case PipeHeld:
-      back(true, {92, 106}, {426, 596}, true);
-      putBack(pipe_part, kTrayIn, pipe_part_thumb);
-      toilet_state = PipeWaits;
-      break;
-    case FirstOilHeld:
-      back(true, {82, 262}, {520, 411}, true);
-      putBack(oil_can, kOilRest, oil_thumb);
-      toilet_state = FirstOilWaits;
-      break;
-    case SecondOilHeld:
-      back(true, {82, 262}, {436, 404}, true);
-      putBack(oil_can, kOilRest, oil_thumb);
-      toilet_state = SecondOilWaits;
-      break;
-    case TankThumbHeld:
-      back(true, {91, 148}, {387, 570}, true);
-      sink_thumb->setPosition(kTankThumbRest);
-      toilet_state = TankThumbWaits;
-      break;
-    case Screwing:
-      back(true, {116, 120}, {347, 572}, screws_refitted == 0);
-      putBack(screwdriver, kTrayIn, screwdriver_thumb);
-      toilet_state = SecondScrewdriverWaits;
-      break;
-    default:
-      break;
-  }
+// Every return: the hand stopped and hidden (turned, but for the spray), the route stored, the
+// route replayed after 0.1 s when asked, and the whoosh.
+void bathroom_view::toolBack(bool turned, Vec2 from, Vec2 to, bool replay) {
+  handOff(turned);
+  hintFrom_ = from;
+  hintTo_ = to;
+  if (replay) handPointerAfter(0.1f);
+  playOnce("woosh.mp3");
+}
+
+void bathroom_view::putBack(Sprite* tool, Vec2 at, Sprite* thumb) {
+  tool->setVisible(false);
+  tool->setPosition(at);
+  thumb->setVisible(true);
+}
+
+void bathroom_view::returnSpray(Vec2) {
+  toolBack(false, {85, 232}, {513, 436}, fly_kill_count == 0);
+  putBack(spray, kToolRest, spray_thumb);
+  toilet_state = SprayWaits;
+}
+
+void bathroom_view::returnScrewdriver(Vec2) {
+  toolBack(true, {116, 120}, {347, 572}, screws_removed == 0);
+  putBack(screwdriver, kTrayIn, screwdriver_thumb);
+  toilet_state = ScrewdriverWaits;
+}
+
+void bathroom_view::returnPipePart(Vec2) {
+  toolBack(true, {92, 106}, {426, 596}, true);
+  putBack(pipe_part, kTrayIn, pipe_part_thumb);
+  toilet_state = PipeWaits;
+}
+
+void bathroom_view::returnOilCan(Vec2) {
+  const bool first = toilet_state == FirstOilHeld;
+  toolBack(true, {82, 262}, first ? Vec2{520, 411} : Vec2{436, 404}, true);
+  putBack(oil_can, kOilRest, oil_thumb);
+  toilet_state = first ? FirstOilWaits : SecondOilWaits;
+}
+
+void bathroom_view::returnTankThumb(Vec2) {
+  toolBack(true, {91, 148}, {387, 570}, true);
+  sink_thumb->setPosition(kTankThumbRest);
+  toilet_state = TankThumbWaits;
+}
+
+void bathroom_view::returnSecondScrewdriver(Vec2) {
+  toolBack(true, {116, 120}, {347, 572}, screws_refitted == 0);
+  putBack(screwdriver, kTrayIn, screwdriver_thumb);
+  toilet_state = SecondScrewdriverWaits;
 }

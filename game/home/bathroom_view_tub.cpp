@@ -95,53 +95,46 @@ void bathroom_view::buildBathMaking() {
 
 // ---- touch-began ----
 
-void bathroom_view::tubBegan(Vec2 p) {
-  switch (tub_state) {
-    case TubWaits:
-      if (hits(bath_tub, p)) openTubCloseUp();
-      break;
-    case PlugWaits:
-      if (p.x >= kPlugCorner.x && p.x <= kPlugCorner.x + kPlugSize.x && p.y >= kPlugCorner.y &&
-          p.y <= kPlugCorner.y + kPlugSize.y)
-        pullPlug();
-      break;
-    case BottleWaits:
-      if (hits(liquid_thumb, p)) takeBottle();
-      break;
-    case SpongeWaits:
-      if (hits(sponge_thumb, p)) takeSponge();
-      break;
-    case GrimeWaits:
-      if (hits(yellow_dirt, p)) openBowlCloseUp();
-      break;
-    case JugWaits:
-      if (hits(jug_thumb, p)) takeJugOrPowder();
-      break;
-    case PowderWaits:
-      if (hits(powder_thumb, p)) takeJugOrPowder();
-      break;
-    case BowlDoneWaits:
-      if (hits(tub_done_button, p)) closeBowlCloseUp();
-      break;
-    case PouringBowlWaits:
-      if (hits(bubble_bowl, p)) takePouringBowl();
-      break;
-    case ShowerWaits:
-      if (hits(shower, p)) takeShower();
-      break;
-    case PlugInWaits:
-      if (hits(tub_plug, p)) putPlugBack();
-      break;
-    case FillWaits:
-      if (hits(shower, p)) fillTub();
-      break;
-    case ToysReturn:
-      pickTrayToy();
-      break;
-    default:
-      break;
-  }
+void bathroom_view::tapTub(Vec2 p) {
+  if (hits(bath_tub, p)) openTubCloseUp();
 }
+void bathroom_view::tapLiquidThumb(Vec2 p) {
+  if (hits(liquid_thumb, p)) takeBottle();
+}
+void bathroom_view::tapSpongeThumb(Vec2 p) {
+  if (hits(sponge_thumb, p)) takeSponge();
+}
+void bathroom_view::tapGrime(Vec2 p) {
+  if (hits(yellow_dirt, p)) openBowlCloseUp();
+}
+void bathroom_view::tapJugThumb(Vec2 p) {
+  if (hits(jug_thumb, p)) takeJugOrPowder();
+}
+void bathroom_view::tapPowderThumb(Vec2 p) {
+  if (hits(powder_thumb, p)) takeJugOrPowder();
+}
+void bathroom_view::tapBowlDone(Vec2 p) {
+  if (hits(tub_done_button, p)) closeBowlCloseUp();
+}
+void bathroom_view::tapPouringBowl(Vec2 p) {
+  if (hits(bubble_bowl, p)) takePouringBowl();
+}
+void bathroom_view::tapShower(Vec2 p) {
+  if (hits(shower, p)) takeShower();
+}
+void bathroom_view::tapPlugIn(Vec2 p) {
+  if (hits(tub_plug, p)) putPlugBack();
+}
+void bathroom_view::tapShowerToFill(Vec2 p) {
+  if (hits(shower, p)) fillTub();
+}
+// The plug answers in its own box, not the picture's.
+void bathroom_view::tapPlug(Vec2 p) {
+  if (p.x >= kPlugCorner.x && p.x <= kPlugCorner.x + kPlugSize.x && p.y >= kPlugCorner.y &&
+      p.y <= kPlugCorner.y + kPlugSize.y)
+    pullPlug();
+}
+void bathroom_view::tapTrayToy(Vec2) { pickTrayToy(); }
 
 void bathroom_view::openTubCloseUp() {
   common::HintRow plugCue = common::bobRow({217, 514}, 1.1f);
@@ -189,7 +182,7 @@ void bathroom_view::takeBottle() {
 void bathroom_view::takeSponge() {
   hint_.hide();
   for (int i = 0; i < 3; ++i)
-    if (liquid_drops[i]->getOpacity() == 255) dirt_rings[i]->setVisible(true);
+    if (liquid_drops[i]->getOpacity() == kUntouched) dirt_rings[i]->setVisible(true);
   playOnce("button_touch.mp3");
   soap_sound_.start("soap_rubbing.mp3", true);
   sponge_thumb->setVisible(false);
@@ -278,52 +271,51 @@ void bathroom_view::fillTub() {
   for (int i = 0; i < 3; ++i) {
     Sprite* toy = tray_toys[i];
     toy->runAction(delayed(4.0f, easeBackInOut(moveTo(1.0f, kTraySlot[i]))));
-    toy->runAction(delayed(4.0f, call([toy] { toy->setOpacity(255); })));
+    toy->runAction(delayed(4.0f, call([toy] { toy->setOpacity(kUntouched); })));
   }
   tub_state = ToysComingBack;
 }
 
 void bathroom_view::pickTrayToy() {
   for (Sprite* toy : tray_toys) {
-    if (!hits(toy, touch_point) || toy->getOpacity() != 255) continue;
+    if (!hits(toy, touch_point) || toy->getOpacity() != kUntouched) continue;
     hint_.hide();
     playOnce("button_touch.mp3");
-    toy->setOpacity(254);
+    toy->setOpacity(kHeld);
     return;
   }
 }
 
 // ---- touch-moved ----
 
-void bathroom_view::tubMoved(Vec2 p) {
-  switch (tub_state) {
-    case BottleHeld:
-      liquid_bottle->setPosition(p);
-      placeDrops();
-      break;
-    case Scrubbing:
-      sponge->setPosition(p);
-      scrubPatches();
-      break;
-    case JugHeld:
-      jug->setPosition(p);
-      if (meets(jug, bowl)) pourWater();
-      break;
-    case PowderHeld:
-      powder->setPosition(p);
-      if (meets(powder, bowl)) shakePowder();
-      break;
-    case PouringBowlHeld:
-      bubble_bowl->setPosition(p);
-      pourBubbleBath();
-      break;
-    case Rinsing:
-      shower->setPosition(p);
-      rinse();
-      break;
-    default:
-      break;
-  }
+void bathroom_view::moveLiquidBottle(Vec2 p) {
+  liquid_bottle->setPosition(p);
+  placeDrops();
+}
+
+void bathroom_view::moveSponge(Vec2 p) {
+  sponge->setPosition(p);
+  scrubPatches();
+}
+
+void bathroom_view::moveJug(Vec2 p) {
+  jug->setPosition(p);
+  if (meets(jug, bowl)) pourWater();
+}
+
+void bathroom_view::movePowder(Vec2 p) {
+  powder->setPosition(p);
+  if (meets(powder, bowl)) shakePowder();
+}
+
+void bathroom_view::movePouringBowl(Vec2 p) {
+  bubble_bowl->setPosition(p);
+  pourBubbleBath();
+}
+
+void bathroom_view::moveShower(Vec2 p) {
+  shower->setPosition(p);
+  rinse();
 }
 
 void bathroom_view::placeDrops() {
@@ -506,20 +498,20 @@ void bathroom_view::rinse() {
 
 void bathroom_view::returnToysToWater(Vec2 p) {
   for (int i = 0; i < 3; ++i) {
-    if (tray_toys[i]->getOpacity() != 254) continue;
+    if (tray_toys[i]->getOpacity() != kHeld) continue;
     tray_toys[i]->setPosition(p);
     if (!meets(tray_toys[i], floating_toys[i])) continue;
-    tray_toys[i]->setOpacity(253);
+    tray_toys[i]->setOpacity(kLanding);
     for (int j = 0; j < 3; ++j)
-      if (tray_toys[j]->getOpacity() == 253) putToyInWater(j);
+      if (tray_toys[j]->getOpacity() == kLanding) putToyInWater(j);
   }
   bool back = true;
-  for (Sprite* toy : tray_toys) back = back && toy->getOpacity() == 252;
+  for (Sprite* toy : tray_toys) back = back && toy->getOpacity() == kPlaced;
   if (!back) return;
   toy_tray->runAction(delayed(0.5f, spawn(easeBackOut(moveTo(0.5f, {1500, 93})),
                                           call([] { playOnce("tool_fly_back.mp3"); }))));
   endParticleAfter(0.1f);
-  tray_toys[2]->setOpacity(251);
+  tray_toys[2]->setOpacity(kAllPlaced);
 }
 
 void bathroom_view::putToyInWater(int toy) {
@@ -534,75 +526,70 @@ void bathroom_view::putToyInWater(int toy) {
   sparkleAfter(kToySparkle[toy], 0.5f);
   tray_toys[toy]->setPosition(kWaterPoint[toy]);
   tray_toys[toy]->runAction(sequence(jumpTo(0.5f, kWaterPoint[toy], 50.0f, 1), hide()));
-  tray_toys[toy]->setOpacity(252);
+  tray_toys[toy]->setOpacity(kPlaced);
 }
 
 // ---- touch-ended: the tool returns ----
 
-void bathroom_view::tubEnded(Vec2) {
-  switch (tub_state) {
-    case BottleHeld: {
-      common::HintRow cue = common::bobRow({88, 224}, 0.0f);
-      cue.rotation = -70.0f;
-      hint_.show(cue);
-      playOnce("woosh.mp3");
-      for (Sprite* ring : dirt_rings) ring->setVisible(false);
-      liquid_bottle->setVisible(false);
-      liquid_bottle->setPosition(kToolRest);
-      liquid_thumb->setVisible(true);
-      tub_state = BottleWaits;
-      break;
-    }
-    case Scrubbing:
-      soap_sound_.stop();
-      bobHand({88, 114}, 0.0f);
-      playOnce("woosh.mp3");
-      sponge->setVisible(false);
-      sponge->setPosition(kToolRest);
-      sponge_thumb->setVisible(true);
-      soap_foam->setVisible(false);
-      tub_state = SpongeWaits;
-      break;
-    case JugHeld:
-    case PowderHeld: {
-      handOff(true);
-      hintRoute({76, 225}, {496, 398}, 0.1f);
-      playOnce("woosh.mp3");
-      const bool isJug = tub_state == JugHeld;
-      (isJug ? jug : powder)->setVisible(false);
-      (isJug ? jug : powder)->setPosition(kBowlToolRest);
-      (isJug ? jug_thumb : powder_thumb)->setVisible(true);
-      tub_state = isJug ? JugWaits : PowderWaits;
-      break;
-    }
-    case PouringBowlHeld:
-      handOff(true);
-      hintRoute({696, 240}, {380, 244}, 0.1f);
-      soap_sound_.stop();
-      playOnce("woosh.mp3");
-      bubble_bowl->setPosition(kPouringBowlRest);
-      bubble_bowl->setRotation(65.0f);
-      bubble_bowl->setTexture("bowl_ani_1.png");
-      tub_state = PouringBowlWaits;
-      break;
-    case Rinsing:
-      handOff(true);
-      hintRoute({702, 246}, {411, 235}, 0.1f);
-      shower_sound_.stop();
-      shower->setPosition(kShowerRest);
-      tub_state = ShowerWaits;
-      break;
-    default:
-      break;
-  }
+void bathroom_view::returnLiquidBottle(Vec2) {
+  common::HintRow cue = common::bobRow({88, 224}, 0.0f);
+  cue.rotation = -70.0f;
+  hint_.show(cue);
+  playOnce("woosh.mp3");
+  for (Sprite* ring : dirt_rings) ring->setVisible(false);
+  liquid_bottle->setVisible(false);
+  liquid_bottle->setPosition(kToolRest);
+  liquid_thumb->setVisible(true);
+  tub_state = BottleWaits;
+}
+
+void bathroom_view::returnSponge(Vec2) {
+  soap_sound_.stop();
+  bobHand({88, 114}, 0.0f);
+  playOnce("woosh.mp3");
+  sponge->setVisible(false);
+  sponge->setPosition(kToolRest);
+  sponge_thumb->setVisible(true);
+  soap_foam->setVisible(false);
+  tub_state = SpongeWaits;
+}
+
+void bathroom_view::returnJugOrPowder(Vec2) {
+  handOff(true);
+  hintRoute({76, 225}, {496, 398}, 0.1f);
+  playOnce("woosh.mp3");
+  const bool isJug = tub_state == JugHeld;
+  (isJug ? jug : powder)->setVisible(false);
+  (isJug ? jug : powder)->setPosition(kBowlToolRest);
+  (isJug ? jug_thumb : powder_thumb)->setVisible(true);
+  tub_state = isJug ? JugWaits : PowderWaits;
+}
+
+void bathroom_view::returnPouringBowl(Vec2) {
+  handOff(true);
+  hintRoute({696, 240}, {380, 244}, 0.1f);
+  soap_sound_.stop();
+  playOnce("woosh.mp3");
+  bubble_bowl->setPosition(kPouringBowlRest);
+  bubble_bowl->setRotation(65.0f);
+  bubble_bowl->setTexture("bowl_ani_1.png");
+  tub_state = PouringBowlWaits;
+}
+
+void bathroom_view::returnShower(Vec2) {
+  handOff(true);
+  hintRoute({702, 246}, {411, 235}, 0.1f);
+  shower_sound_.stop();
+  shower->setPosition(kShowerRest);
+  tub_state = ShowerWaits;
 }
 
 void bathroom_view::returnToysToTray(Vec2) {
   for (int i = 0; i < 3; ++i) {
-    if (tray_toys[i]->getOpacity() != 254) continue;
+    if (tray_toys[i]->getOpacity() != kHeld) continue;
     handOff(true);
     playOnce("woosh.mp3");
     tray_toys[i]->setPosition(kTraySlot[i]);
-    tray_toys[i]->setOpacity(255);
+    tray_toys[i]->setOpacity(kUntouched);
   }
 }

@@ -270,6 +270,7 @@ class Garden_Cleaning : public common::ActivityLayer {
   void digAt(int k);
   void dropFlower(int k);
   void fillAt(int k);
+  void allHolesFilled();
   void allLeavesRaked();
   void rowDone(int row);
   void allSown();

@@ -179,7 +179,7 @@ void Garden_Cleaning::dropFlower(int k) {
   scheduleOnce(ENGINE_SEL(Self::Hand_Hint), 1.11f);
   if (!allMarked(Flower, kFlowerThrown)) return;
   unschedule(ENGINE_SEL(Self::Hand_Hint));
-  runAction(delayed(1.2f, call([this] { step_ = FlowerDropped; })));
+  writeLater(&step_, FlowerDropped, 1.2f);
   Dust_Bin_Back->runAction(delayed(1.2f, easeBackIn(moveTo(0.8f, {1695, 125}))));
   Dust_Bin_Front->runAction(delayed(1.2f, easeBackIn(moveTo(0.8f, {1695, 125}))));
   Dust_Bin_Lid->runAction(delayed(1.2f, easeBackIn(moveTo(0.8f, {1550, 75}))));
@@ -250,9 +250,13 @@ void Garden_Cleaning::fillAt(int k) {
                       Expression_Sound(0);
                     })));
   scheduleOnce(ENGINE_SEL(Self::Hand_Hint), 2.6f);
-  if (!allMarked(Flower, kFlowerHoleFilled)) return;
+  if (allMarked(Flower, kFlowerHoleFilled)) allHolesFilled();
+}
+
+// The last hole filled: the filler leaves with every sound stopped, then the stage ends.
+void Garden_Cleaning::allHolesFilled() {
   unschedule(ENGINE_SEL(Self::Hand_Hint));
-  runAction(delayed(3.2f, call([this] { step_ = Filling; })));
+  writeLater(&step_, Filling, 3.2f);
   Hole_Tool->runAction(delayed(3.2f, easeBackIn(moveTo(0.8f, {1480, 100}))));
   runAction(delayed(3.3f, call([] {
                       engine::AudioEngine::stopAll();

@@ -285,10 +285,6 @@ void bathroom_view::sparkleAfter(Vec2 at, float delay) {
   runAction(delayed(delay, call([this, at] { setParticlesPos(at.x, at.y); })));
 }
 
-void bathroom_view::setAfter(int& state, int value, float delay) {
-  runAction(delayed(delay, call([&state, value] { state = value; })));
-}
-
 void bathroom_view::restoreAfter(int& state, int busy, int waiting, float delay) {
   runAction(delayed(delay, call([&state, busy, waiting] {
     if (state == busy) state = waiting;
@@ -449,7 +445,7 @@ void bathroom_view::placeToyOnTray(int toy) {
 void bathroom_view::finishFloor() {
   hint_.hide();
   bobHand({333, 423}, 1.5f);
-  setAfter(toilet_state, ToiletWaits, 1.6f);
+  writeLater(&toilet_state, ToiletWaits, 1.6f);
   toy_tray->runAction(delayed(1.0f, spawn(easeBackOut(moveTo(0.5f, {1500, 93})),
                                           call([] { playOnce("tool_fly_back.mp3"); }))));
   for (int i = 0; i < 3; ++i)

@@ -240,7 +240,6 @@ class bathroom_view : public common::ActivityLayer {
   void hintRoute(engine::Vec2 from, engine::Vec2 to, float delay);
   void bobHand(engine::Vec2 at, float showAfter);
   void sparkleAfter(engine::Vec2 at, float delay);
-  void setAfter(int& state, int value, float delay);
   // A per-item callback that hands the tool back: the waiting value only while the state still
   // reads the item's busy value (a later step may have moved it on).
   void restoreAfter(int& state, int busy, int waiting, float delay);

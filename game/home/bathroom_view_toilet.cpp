@@ -144,7 +144,7 @@ void bathroom_view::openToiletCloseUp() {
   for (int i = 0; i < 4; ++i) zoom(loose_screws[i], kScrewAt[i], 1.0f, 1.0f);
   for (int i = 0; i < 3; ++i) zoom(big_flies[i], kFlyCorner[i], 1.0f, 1.0f);
   scheduleOnce(ENGINE_SEL(bathroom_view::big_fly_animation), 1.0f);
-  setAfter(toilet_state, ChainWaits, 1.2f);
+  writeLater(&toilet_state, ChainWaits, 1.2f);
   toilet_state = ToiletZooming;
 }
 
@@ -192,7 +192,7 @@ void bathroom_view::openTank() {
   toilet_sink_closed->setVisible(false);
   sink_thumb->setVisible(true);
   sink_thumb->runAction(moveTo(1.0f, kTankThumbRest));
-  setAfter(toilet_state, OpenTankWaits, 1.1f);
+  writeLater(&toilet_state, OpenTankWaits, 1.1f);
   toilet_state = TankOpening;
 }
 
@@ -204,7 +204,7 @@ void bathroom_view::openTankCloseUp() {
   zoom(sink_water, {523, 273}, 1.0f, 1.0f);
   zoom(water_drop, {447, 529}, 1.0f, 1.0f);
   scheduleOnce(ENGINE_SEL(bathroom_view::water_drop_method), 1.0f);
-  setAfter(toilet_state, LidWaits, 1.1f);
+  writeLater(&toilet_state, LidWaits, 1.1f);
   toilet_state = TankZooming;
 }
 
@@ -218,7 +218,7 @@ void bathroom_view::liftLid() {
   sink_water->runAction(
       sequence(animate(frameAnimation("sink_water_ani_%d.png", 1, 7, 0.2f)), hide()));
   appreciateAfter(1.4f);
-  setAfter(toilet_state, LidUpWaits, 1.5f);
+  writeLater(&toilet_state, LidUpWaits, 1.5f);
   toilet_state = LidLifting;
 }
 
@@ -264,7 +264,7 @@ void bathroom_view::closeTankCloseUp() {
     zoom(part, kSinkFrom, 1.0f, 0.0f);
   appreciateAfter(1.0f);
   sparkleAfter({418, 501}, 1.0f);
-  setAfter(toilet_state, TankThumbWaits, 1.2f);
+  writeLater(&toilet_state, TankThumbWaits, 1.2f);
   toilet_state = TankClosing;
 }
 
@@ -427,7 +427,7 @@ void bathroom_view::oilPoint(bool second) {
   if (!second) {
     oil_can->runAction(delayed(2.1f, moveTo(0.5f, kOilRest), hide()));
     oil_thumb->runAction(delayed(2.6f, show()));
-    setAfter(toilet_state, SecondOilWaits, 2.7f);
+    writeLater(&toilet_state, SecondOilWaits, 2.7f);
     toilet_state = FirstOiling;
     return;
   }
@@ -436,7 +436,7 @@ void bathroom_view::oilPoint(bool second) {
   sink_tool_tray->runAction(slideOut(kTrayOut, 3.1f));
   sink_done_button->runAction(delayed(3.7f, show()));
   sink_done_button->runAction(common::pulse(0.9f, 1.0f));
-  setAfter(toilet_state, SinkDoneWaits, 3.8f);
+  writeLater(&toilet_state, SinkDoneWaits, 3.8f);
   toilet_state = SecondOiling;
 }
 
@@ -508,7 +508,7 @@ void bathroom_view::finishToilet() {
   }
   toilet_smell->stopAllActions();
   toilet_smell->setVisible(false);
-  setAfter(tub_state, TubWaits, 2.9f);
+  writeLater(&tub_state, TubWaits, 2.9f);
 }
 
 // ---- touch-ended: the tool returns ----

@@ -148,7 +148,7 @@ void bathroom_view::openTubCloseUp() {
   zoom(tub_plug, {217, 464}, 1.0f, 1.0f);
   for (int i = 0; i < 3; ++i) zoom(green_dirts[i], kGreenDirtAt[i], 1.0f, 1.0f);
   zoom(yellow_dirt, {412, 36}, 1.0f, 1.0f);
-  setAfter(tub_state, PlugWaits, 1.2f);
+  writeLater(&tub_state, PlugWaits, 1.2f);
   tub_state = TubZooming;
 }
 
@@ -222,7 +222,7 @@ void bathroom_view::closeBowlCloseUp() {
     zoom(part, kBowlFrom, 0.5f, 0.0f);
   bubble_bowl->runAction(slideIn(kPouringBowlRest, 0.5f));
   barPanel_.slideIn(0.5f);
-  setAfter(tub_state, PouringBowlWaits, 1.6f);
+  writeLater(&tub_state, PouringBowlWaits, 1.6f);
   tub_state = BowlClosing;
 }
 
@@ -385,7 +385,7 @@ void bathroom_view::endScrubbing() {
   sponge_thumb->runAction(delayed(0.5f, show(), delay(0.5f), moveTo(0.5f, kTrayOut)));
   tub_tool_tray->runAction(slideOut(kTrayOut, 1.0f));
   barPanel_.slideOutAndEmpty(1.0f);
-  setAfter(tub_state, GrimeWaits, 1.6f);
+  writeLater(&tub_state, GrimeWaits, 1.6f);
   tub_state = SpongeLeaving;
 }
 
@@ -444,7 +444,7 @@ void bathroom_view::shakePowder() {
                                                  call([this] {
                                                    tub_done_button->runAction(common::pulse(0.9f, 1.0f));
                                                  }))));
-  setAfter(tub_state, BowlDoneWaits, 10.1f);
+  writeLater(&tub_state, BowlDoneWaits, 10.1f);
   tub_state = FoamForming;
 }
 
@@ -491,7 +491,7 @@ void bathroom_view::rinse() {
   shower->setPosition(kShowerRest);
   barPanel_.slideOutAndEmpty(0.5f);
   shower->runAction(slideOut(kShowerOut, 0.5f));
-  setAfter(tub_state, PlugInWaits, 1.1f);
+  writeLater(&tub_state, PlugInWaits, 1.1f);
   barPanel_.bar()->setPercentage(100.0f);
   tub_state = ShowerLeaving;
 }

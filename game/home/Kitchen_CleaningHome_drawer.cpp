@@ -1,5 +1,7 @@
 // The wrecked kitchen's drawer close-up: the old screws out, the new door, the brackets and the
 // new screws in.
+#include <algorithm>
+
 #include "app/globals.h"
 #include "home/Kitchen_CleaningHome.h"
 #include "home/Kitchen_CleaningHomeParts.h"
@@ -405,29 +407,14 @@ void Self::Screw_Drill(float) {
 }
 
 void Self::releaseDrawerTool(Vec2) {
-  enum Rings { NoRing, UpperRing, LowerRing, BothRings };
-  struct Return {
-    int entry, held, back;
-    engine::Node* tool;
-    Vec2 home;
-    Rings rings;
-  };
-  const Return rows[] = {
-      {OldScrewDriver, Held, Waiting, Drawer_Driver, kDrawerDriverHome, BothRings},
-      {NewDoor, Held, Waiting, New_Door, kNewDoorHome, NoRing},
-      {Brackets, Held, Waiting, Door_Chip_Up, kChipHome, UpperRing},
-      {Brackets, SecondHeld, Done, Door_Chip_Down, kChipHome, LowerRing},
+  const HeldReturn rows[] = {
+      {OldScrewDriver, Held, Waiting, Drawer_Driver, kDrawerDriverHome},
+      {NewDoor, Held, Waiting, New_Door, kNewDoorHome, HeldReturn::NoRing},
+      {Brackets, Held, Waiting, Door_Chip_Up, kChipHome, HeldReturn::FirstRing},
+      {Brackets, SecondHeld, Done, Door_Chip_Down, kChipHome, HeldReturn::SecondRing},
       {NewScrews, Held, Waiting, Drawer_New_Screw[std::clamp(Item_State[HeldScrew], 0, 4)],
-       kNewScrewWaits, BothRings},
-      {FitDriver, Held, Waiting, Drawer_Driver, kDrawerDriverHome, BothRings},
+       kNewScrewWaits},
+      {FitDriver, Held, Waiting, Drawer_Driver, kDrawerDriverHome},
   };
-  for (const Return& row : rows) {
-    if (Item_State[row.entry] != row.held) continue;
-    returnSound();
-    Item_State[row.entry] = row.back;
-    sendHome(row.tool, row.home);
-    if (row.rings == BothRings) hideRings(bothOf(Drawer_Ring));
-    if (row.rings == UpperRing || row.rings == LowerRing) Drawer_Ring[row.rings]->setVisible(false);
-    unlock(0.5f);
-  }
+  returnHeldTools(rows, Drawer_Ring);
 }

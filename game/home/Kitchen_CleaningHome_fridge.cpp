@@ -1,5 +1,7 @@
 // The wrecked kitchen's fridge close-up: the cobwebs swept, the water tray's old screws out, the
 // new brackets and screws in.
+#include <algorithm>
+
 #include "app/globals.h"
 #include "home/Kitchen_CleaningHome.h"
 #include "home/Kitchen_CleaningHomeParts.h"
@@ -298,29 +300,13 @@ void Self::releaseFridgeTool(Vec2) {
     hideRings(bothOf(Cobweb_Ring));
     unlock(0.5f);
   }
-  struct Return {
-    int entry, held, back;
-    engine::Node* tool;
-    Vec2 home;
-    engine::Sprite* ring;  // the one ring hidden (null: both)
-  };
-  const Return rows[] = {
-      {FridgePhase, DriverHeld, DriverWaits, Fridge_Driver, kFridgeDriverHome, nullptr},
-      {FridgeBrackets, Held, Waiting, Tray_Chip_Left, kTrayChipHome, Fridge_Ring[1]},
-      {FridgeBrackets, SecondHeld, Done, Tray_Chip_Right, kTrayChipHome, Fridge_Ring[2]},
+  const HeldReturn rows[] = {
+      {FridgePhase, DriverHeld, DriverWaits, Fridge_Driver, kFridgeDriverHome},
+      {FridgeBrackets, Held, Waiting, Tray_Chip_Left, kTrayChipHome, HeldReturn::FirstRing},
+      {FridgeBrackets, SecondHeld, Done, Tray_Chip_Right, kTrayChipHome, HeldReturn::SecondRing},
       {FridgeScrews, Held, Waiting, Fridge_New_Screw[std::clamp(Item_State[FridgeHeldScrew], 0, 4)],
-       kFridgeScrewWaits, nullptr},
-      {Drilling, Held, Waiting, Fridge_Driver, kFridgeDriverHome, nullptr},
+       kFridgeScrewWaits},
+      {Drilling, Held, Waiting, Fridge_Driver, kFridgeDriverHome},
   };
-  for (const Return& row : rows) {
-    if (Item_State[row.entry] != row.held) continue;
-    returnSound();
-    Item_State[row.entry] = row.back;
-    sendHome(row.tool, row.home);
-    if (row.ring)
-      row.ring->setVisible(false);
-    else
-      hideRings(bothOf(Fridge_Ring));
-    unlock(0.5f);
-  }
+  returnHeldTools(rows, Fridge_Ring);
 }

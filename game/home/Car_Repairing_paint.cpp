@@ -186,10 +186,13 @@ void Car_Repairing::Scissor_5(float dt) { Scissor_1(dt); }
 // next step, and gives the cutter's way and the sparks'.
 void Car_Repairing::cut(int number) {
   using Way = std::pair<ActionPtr, ActionPtr>;
-  static constexpr Way (Car_Repairing::*kCuts[5])() = {
-      &Car_Repairing::cutOne, &Car_Repairing::cutTwo, &Car_Repairing::cutThree,
-      &Car_Repairing::cutFour, &Car_Repairing::cutFive};
-  const Way way = (this->*kCuts[number >= 1 && number <= 4 ? number - 1 : 4])();
+  static Way (*const kCuts[5])(Car_Repairing&) = {
+      [](Car_Repairing& car) { return car.cutOne(); },
+      [](Car_Repairing& car) { return car.cutTwo(); },
+      [](Car_Repairing& car) { return car.cutThree(); },
+      [](Car_Repairing& car) { return car.cutFour(); },
+      [](Car_Repairing& car) { return car.cutFive(); }};
+  const Way way = kCuts[number >= 1 && number <= 4 ? number - 1 : 4](*this);
   run(cutter_use, way.first);
   run(scissor_particle, way.second);
 }

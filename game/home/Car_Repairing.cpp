@@ -2,7 +2,7 @@
 
 #include <span>
 
-#include "app/globals.h"
+#include "base/globals.h"
 #include "home/Car_RepairingParts.h"
 
 using namespace car;

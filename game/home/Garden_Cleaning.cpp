@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/globals.h"
+#include "base/globals.h"
 #include "home/Garden_CleaningParts.h"
 
 using namespace garden;

@@ -1,9 +1,13 @@
 #pragma once
 // What every Home scene's sources name at their top: the engine's actions and points and the
 // shared helpers the scenes call. A scene's source says `using namespace home;`.
+#include "common/Actions.h"
 #include "common/ActivityLayer.h"
+#include "common/AssetNames.h"
 #include "common/HeldTool.h"
-#include "common/Kit.h"
+#include "common/Nodes.h"
+#include "common/Particles.h"
+#include "common/Sounds.h"
 #include <initializer_list>
 #include <string>
 

@@ -1,6 +1,6 @@
 // The wrecked kitchen's burner close-up: the grate off, the jug, the lemon and the powder poured,
 // the stirring and the scrub.
-#include "app/globals.h"
+#include "base/globals.h"
 #include "home/Kitchen_CleaningHome.h"
 #include "home/Kitchen_CleaningHomeParts.h"
 

@@ -2,7 +2,7 @@
 // new screws in.
 #include <algorithm>
 
-#include "app/globals.h"
+#include "base/globals.h"
 #include "home/Kitchen_CleaningHome.h"
 #include "home/Kitchen_CleaningHomeParts.h"
 

@@ -1,7 +1,7 @@
 // The bathroom: construction, the frame, the timed methods and the floor.
 #include "home/bathroom_view.h"
 
-#include "app/globals.h"
+#include "base/globals.h"
 #include "home/HomeKit.h"
 
 using namespace home;

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "app/globals.h"
+#include "base/globals.h"
 #include "home/bike_repair_viewParts.h"
 
 using namespace bike;

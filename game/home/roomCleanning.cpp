@@ -4,7 +4,7 @@
 // broom) and roomCleanning_flower.cpp.
 #include "home/roomCleanning.h"
 
-#include "app/globals.h"
+#include "base/globals.h"
 #include "home/HomeKit.h"
 
 using namespace home;

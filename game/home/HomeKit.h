@@ -1,6 +1,9 @@
 #pragma once
 // What every Home scene's sources name at their top: the engine's actions and points and the
 // shared helpers the scenes call. A scene's source says `using namespace home;`.
+#include <initializer_list>
+#include <string>
+
 #include "common/Actions.h"
 #include "common/ActivityLayer.h"
 #include "common/AssetNames.h"
@@ -8,9 +11,6 @@
 #include "common/Nodes.h"
 #include "common/Particles.h"
 #include "common/Sounds.h"
-#include <initializer_list>
-#include <string>
-
 #include "engine/engine.h"
 
 namespace home {

@@ -1,5 +1,6 @@
 // The wrecked kitchen: the frame, the opening show and the room stages (fires, rubbish, trolley,
-// spray, sponge, towel). The close-ups and the repair panel are in Kitchen_CleaningHome_Popups.cpp.
+// spray, sponge, towel). The close-ups stand in Kitchen_CleaningHome_burner.cpp, _drawer.cpp and
+// _fridge.cpp; what they share, the repair panel and the finish in Kitchen_CleaningHome_Popups.cpp.
 #include "home/Kitchen_CleaningHome.h"
 
 #include <algorithm>

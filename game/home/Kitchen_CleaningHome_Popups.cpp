@@ -1,6 +1,7 @@
-// The wrecked kitchen's three close-ups (the burner, the drawer, the fridge), the repair panel and
-// the finish. Each close-up is a container layer on the scene: scale 0 closed, its full (design)
-// scale open; its children stand in the scene's own coordinates while it is open.
+// The wrecked kitchen's close-ups as a chain (each in a file of its own: the burner, the drawer,
+// the fridge), their tools let go, the repair panel and the finish. Each close-up is a container
+// layer on the scene: scale 0 closed, its full (design) scale open; its children stand in the
+// scene's own coordinates while it is open.
 #include <algorithm>
 #include <span>
 #include <string>

@@ -309,6 +309,15 @@ engine::ActionPtr bathroom_view::slideIn(Vec2 to, float wait, float seconds) {
                              call([] { playOnce(kPanelCome); })));
 }
 
+// A tray brings the next tool: the tray in after `wait` (with its sound), the state handed on once
+// it is in, the tool's thumb and picture easing to their rests with it.
+void bathroom_view::trayBrings(engine::Node* tray, int& state, int waiting, float wait,
+                               Sprite* thumb, Vec2 thumbRest, Sprite* tool, Vec2 toolRest) {
+  tray->runAction(sequence(slideIn(kTrayIn, wait), call([&state, waiting] { state = waiting; })));
+  thumb->runAction(delayed(wait, easeBackInOut(moveTo(1.0f, thumbRest))));
+  tool->runAction(delayed(wait, easeBackInOut(moveTo(1.0f, toolRest))));
+}
+
 // A tray or tool leaves ("tool_fly_back.mp3" as the move starts).
 engine::ActionPtr bathroom_view::slideOut(Vec2 to, float wait, float seconds) {
   return delayed(wait, spawn(moveTo(seconds, to), call([] { playOnce("tool_fly_back.mp3"); })));

@@ -246,6 +246,12 @@ class bathroom_view : public common::ActivityLayer {
   void patchDone(engine::Vec2 at);
   static void zoom(engine::Node* node, engine::Vec2 to, float seconds, float scale);
   static engine::ActionPtr slideIn(engine::Vec2 to, float wait, float seconds = 1.0f);
+  void trayBrings(engine::Node* tray, int& state, int waiting, float wait, engine::Sprite* thumb,
+                  engine::Vec2 thumbRest, engine::Sprite* tool, engine::Vec2 toolRest);
+  void trayBrings(engine::Node* tray, int& state, int waiting, float wait, engine::Sprite* thumb,
+                  engine::Sprite* tool, engine::Vec2 rest) {
+    trayBrings(tray, state, waiting, wait, thumb, rest, tool, rest);
+  }
   static engine::ActionPtr slideOut(engine::Vec2 to, float wait, float seconds = 0.5f);
 
   void storeTouch(engine::Vec2 p) { touch_point = p; }

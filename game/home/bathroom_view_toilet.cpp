@@ -158,10 +158,7 @@ void bathroom_view::flush() {
       3.0f, call([this] { flush_chain->setPosition(flush_chain->getPosition() + Vec2(0, 20)); })));
   dirt_smell->runAction(fadeTo(3.0f, 0));
   big_smoke->runAction(fadeTo(3.0f, 0));
-  toilet_tool_tray->runAction(
-      sequence(slideIn(kTrayIn, 3.2f), call([this] { toilet_state = SprayWaits; })));
-  spray_thumb->runAction(delayed(3.2f, easeBackInOut(moveTo(1.0f, kToolRest))));
-  spray->runAction(delayed(3.2f, easeBackInOut(moveTo(1.0f, kToolRest))));
+  trayBrings(toilet_tool_tray, toilet_state, SprayWaits, 3.2f, spray_thumb, spray, kToolRest);
   toilet_state = Flushing;
 }
 
@@ -230,10 +227,8 @@ void bathroom_view::dropLid() {
   playOnce("button_touch.mp3");
   sink_lid->setScaleY(1.0f);
   sink_lid->setPosition(kLidAt);
-  sink_tool_tray->runAction(
-      sequence(slideIn(kTrayIn, 0.5f), call([this] { toilet_state = PipeWaits; })));
-  pipe_part_thumb->runAction(delayed(0.5f, easeBackInOut(moveTo(1.0f, kTrayIn))));
-  pipe_part->runAction(delayed(0.5f, easeBackInOut(moveTo(1.0f, kTrayIn))));
+  trayBrings(sink_tool_tray, toilet_state, PipeWaits, 0.5f, pipe_part_thumb, pipe_part,
+             kTrayIn);
   toilet_state = PipeComing;
 }
 
@@ -401,10 +396,8 @@ void bathroom_view::fitPipePart() {
   pipe_part->setPosition({444, 555});
   setParticlesPos(442, 560);
   sink_tool_tray->runAction(slideOut(kTrayOut, 0.5f));
-  sink_tool_tray->runAction(
-      sequence(slideIn(kTrayIn, 1.2f), call([this] { toilet_state = FirstOilWaits; })));
-  oil_thumb->runAction(delayed(1.2f, easeBackInOut(moveTo(1.0f, {90, 120}))));
-  oil_can->runAction(delayed(1.2f, easeBackInOut(moveTo(1.0f, kOilRest))));
+  trayBrings(sink_tool_tray, toilet_state, FirstOilWaits, 1.2f, oil_thumb, {90, 120}, oil_can,
+             kOilRest);
   unschedule(ENGINE_SEL(bathroom_view::water_drop_method));
   toilet_state = OilComing;
 }
@@ -451,10 +444,8 @@ void bathroom_view::putTankThumbBack() {
   toilet_sink_closed->setVisible(true);
   sink_thumb->setVisible(false);
   toilet_tool_tray->runAction(slideOut(kTrayOut, 0.5f));
-  toilet_tool_tray->runAction(
-      sequence(slideIn(kTrayIn, 1.1f), call([this] { toilet_state = SecondScrewdriverWaits; })));
-  screwdriver_thumb->runAction(delayed(1.1f, easeBackInOut(moveTo(1.0f, kTrayIn))));
-  screwdriver->runAction(delayed(1.1f, easeBackInOut(moveTo(1.0f, kTrayIn))));
+  trayBrings(toilet_tool_tray, toilet_state, SecondScrewdriverWaits, 1.1f, screwdriver_thumb,
+             screwdriver, kTrayIn);
   toilet_state = SecondScrewdriverComing;
 }
 

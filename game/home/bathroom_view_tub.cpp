@@ -163,9 +163,8 @@ void bathroom_view::pullPlug() {
   tub_popup_water->runAction(sequence(animate(frameAnimation("water_%d.png", 1, 5, 0.2f)), hide()));
   runAction(soundLater(1.0f, [] { engine::AudioEngine::stopAll(); }));
   sparkleAfter({512, 384}, 1.0f);
-  tub_tool_tray->runAction(sequence(slideIn(kTrayIn, 1.2f), call([this] { tub_state = BottleWaits; })));
-  liquid_thumb->runAction(delayed(1.2f, easeBackInOut(moveTo(1.0f, kToolRest))));
-  liquid_bottle->runAction(delayed(1.2f, easeBackInOut(moveTo(1.0f, kToolRest))));
+  trayBrings(tub_tool_tray, tub_state, BottleWaits, 1.2f, liquid_thumb, liquid_bottle,
+             kToolRest);
   tub_state = Draining;
 }
 
@@ -344,10 +343,8 @@ void bathroom_view::endLiquid() {
   liquid_bottle->runAction(delayed(0.7f, moveTo(0.5f, kToolRest), hide(), moveTo(0.5f, kToolOut)));
   liquid_thumb->runAction(delayed(1.2f, show(), moveTo(0.5f, kToolOut)));
   tub_tool_tray->runAction(slideOut(kTrayOut, 1.2f));
-  tub_tool_tray->runAction(sequence(slideIn(kTrayIn, 1.8f), call([this] { tub_state = SpongeWaits; })));
+  trayBrings(tub_tool_tray, tub_state, SpongeWaits, 1.8f, sponge_thumb, sponge, kTrayIn);
   barPanel_.slideIn(1.8f);
-  sponge_thumb->runAction(delayed(1.8f, easeBackInOut(moveTo(1.0f, kTrayIn))));
-  sponge->runAction(delayed(1.8f, easeBackInOut(moveTo(1.0f, kTrayIn))));
   tub_state = BottleLeaving;
   liquid_drop_count = 4;
 }
@@ -404,9 +401,7 @@ void bathroom_view::pourWater() {
   bowl_water->runAction(delayed(0.6f, scaleTo(0.6f, 1.0f)));
   jug_thumb->runAction(delayed(1.9f, show(), delay(0.5f), moveTo(0.5f, kToolOut)));
   tub_tool_tray->runAction(slideOut(kTrayOut, 2.4f));
-  tub_tool_tray->runAction(sequence(slideIn(kTrayIn, 3.0f), call([this] { tub_state = PowderWaits; })));
-  powder_thumb->runAction(delayed(3.0f, easeBackInOut(moveTo(1.0f, kBowlToolRest))));
-  powder->runAction(delayed(3.0f, easeBackInOut(moveTo(1.0f, kBowlToolRest))));
+  trayBrings(tub_tool_tray, tub_state, PowderWaits, 3.0f, powder_thumb, powder, kBowlToolRest);
   tub_state = JugLeaving;
 }
 

@@ -36,6 +36,16 @@ inline constexpr int kBracketFallen = 254;
 inline constexpr int kHoleFilled = 254;
 inline constexpr int kTrayPoured = 254;
 
+// ---- what the stages share ----
+// The rings over a stage's targets: hidden, turning 360 every 0.5 s and pulsing to 1.1, forever.
+inline void spinAndPulse(engine::Node* ring) {
+  ring->runAction(repeatForever(rotateBy(0.5f, 360.0f)));
+  common::pulseForever(ring);
+}
+
+// Lowers a patch's opacity by a rub step.
+inline void thin(engine::Node* node, int step) { markOpacity(node, node->getOpacity() - step); }
+
 // ---- what the close-ups share ----
 
 inline constexpr const char* kZoomIn = "Quorvin_zoom_in_sfx.mp3";

@@ -173,6 +173,7 @@ TEST_F(LayerTest, AReleaseRestsAStepEarlierAndTheSceneHearsOfTheLanding) {
   for (common::ToolReturn back : {common::ToolReturn::Fly, common::ToolReturn::FlyAndHide}) {
     SCOPED_TRACE(back == common::ToolReturn::Fly ? "Fly" : "FlyAndHide");
     auto* tool = box({100, 100}, 40);
+    tool->setVisible(true);
     common::HeldTool held;
     held.bind({.waits = 10, .stride = 3, .count = 2, .home = {100, 100}, .back = back,
                .backSound = nullptr, .backBy = 2},

@@ -1,6 +1,7 @@
 #include "common/FramedActivity.h"
 
 #include "bridges/Velmora.h"
+#include "common/Actions.h"
 #include "common/Sounds.h"
 
 namespace common {
@@ -27,6 +28,21 @@ void FramedActivity::praiseAfter(float delay) {
 }
 void FramedActivity::appreciateAfter(float delay) {
   scheduleOnce(ENGINE_SEL(FramedActivity::appreciate_sound), delay);
+}
+
+
+void FramedActivity::writeLater(int* state, int value, float delay) {
+  runAction(delayed(delay, engine::actions::call([state, value] { *state = value; })));
+}
+
+void FramedActivity::playLater(const char* file, float delay) {
+  runAction(delayed(delay, engine::actions::call([file] { playOnce(file); })));
+}
+
+void FramedActivity::preloadWithPraise(std::span<const char* const> clips) const {
+  for (const char* clip : frame_.praise.clips)
+    if (clip) engine::AudioEngine::preload(clip);
+  for (const char* clip : clips) engine::AudioEngine::preload(clip);
 }
 
 }  // namespace common

@@ -3,6 +3,8 @@
 // and Rumplebee worlds): the frame row of its world, the top bar and its touch row, the icon-ad
 // corner, the go-home rule of the back key, the banner squeeze, and the praise voice under its two
 // scheduled names. The worlds' frames build on it (SchoolFrame, TollivanFrame, RumplebeeStory).
+#include <span>
+
 #include "common/ActivityLayer.h"
 #include "common/Effects.h"
 #include "common/SceneFrame.h"
@@ -23,6 +25,13 @@ class FramedActivity : public ActivityLayer {
 
   void praiseAfter(float delay);
   void appreciateAfter(float delay);
+  // A phase's step written after `delay` by an action on this layer, so two writes falling due in
+  // one frame land in the order they were started (the later value stands).
+  void writeLater(int* state, int value, float delay);
+  // A sound played once after `delay` by an action on this layer.
+  void playLater(const char* file, float delay);
+  // The scene's preloads: the frame's praise clips, then the scene's own list.
+  void preloadWithPraise(std::span<const char* const> clips) const;
 
  protected:
   FramedActivity() = default;

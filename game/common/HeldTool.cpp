@@ -34,7 +34,9 @@ int HeldTool::stageWaiting(int step) const {
 int HeldTool::stageHeld(int step) const { return stageWaiting(step - 1); }
 
 bool HeldTool::pick(int& step, engine::Vec2 point) {
-  if (!tool_ || stageWaiting(step) < 0 || !hits(thumb_ ? thumb_ : tool_, point)) return false;
+  const int stage = tool_ ? stageWaiting(step) : -1;
+  if (stage < 0 || !hits(thumb_ ? thumb_ : tool_, point)) return false;
+  stage_ = stage;
   step += 1;
   if (row_.pickSound) playOnce(row_.pickSound);
   if (row_.pickStopsReturn) {
@@ -62,7 +64,7 @@ void HeldTool::carry(int step, engine::Vec2 point) {
 
 void HeldTool::release(int& step) {
   if (!tool_ || stageHeld(step) < 0) return;
-  step -= 1;
+  step -= row_.backBy;
   if (row_.releaseStopsAll) {
     tool_->stopAllActions();
     engine::AudioEngine::stopAll();
@@ -72,7 +74,9 @@ void HeldTool::release(int& step) {
   if (row_.releaseSound) playOnce(row_.releaseSound);
   if (row_.backSound) playOnce(row_.backSound);
   if (row_.back == ToolReturn::FlyAndHide) {
-    engine::ActionPtr home = sequence(moveTo(row_.backSeconds, row_.home), hide());
+    std::vector<engine::ActionPtr> way{moveTo(row_.backSeconds, row_.home), hide()};
+    if (onHome_) way.push_back(call(onHome_));
+    engine::ActionPtr home = sequence(std::move(way));
     home->setTag(kToolReturnTag);
     tool_->runAction(home);
     if (thumb_) {
@@ -80,6 +84,8 @@ void HeldTool::release(int& step) {
       showAtHome->setTag(kToolReturnTag);
       thumb_->runAction(showAtHome);
     }
+  } else if (onHome_) {
+    tool_->runAction(sequence(moveTo(row_.backSeconds, row_.home), call(onHome_)));
   } else {
     tool_->runAction(moveTo(row_.backSeconds, row_.home));
   }

@@ -47,6 +47,8 @@ struct ToolRow {
   const char* pickSound = nullptr;  // the pick's own click, before the scene's pick extras (null:
                                     //   the frame's click, played by the scene after the pick)
   const char* backSound = kToolBackSound;  // the tool-back sound of a release (null: none)
+  int backBy = 1;  // the steps a release moves its state back: 1 to its waiting step, 2 to a
+                   //   resting step before it, from which the scene's hint moves it on
 };
 
 class HeldTool {
@@ -61,6 +63,8 @@ class HeldTool {
   // Scene extras at the pick and at the release (after the tool's own work).
   void onPick(std::function<void()> fn) { onPick_ = std::move(fn); }
   void onRelease(std::function<void()> fn) { onRelease_ = std::move(fn); }
+  // Called as a released tool lands home (after it is hidden, for FlyAndHide).
+  void onHome(std::function<void()> fn) { onHome_ = std::move(fn); }
 
   // Its stage for a step it waits at (waiting) or is held at (held); -1 for any other step.
   int stageWaiting(int step) const;
@@ -72,6 +76,8 @@ class HeldTool {
   void carry(int step, engine::Vec2 point);
   void release(int& step);
 
+  // The stage of the last pick (of the tool held now, while it is held).
+  int stage() const { return stage_; }
   engine::Node* node() const { return tool_; }
   engine::Node* head() const { return head_ ? head_ : tool_; }
   const ToolRow& row() const { return row_; }
@@ -84,8 +90,9 @@ class HeldTool {
   engine::Node* head_ = nullptr;
   std::vector<engine::Node*> targets_;
   std::function<void(int)> arrive_;
-  std::function<void()> onPick_, onRelease_;
+  std::function<void()> onPick_, onRelease_, onHome_;
   LoopSound loop_;
+  int stage_ = 0;
 };
 
 }  // namespace common

@@ -33,24 +33,10 @@ void TollivanFrame::pathHintAfter(Vec2 from, Vec2 to, float delay) {
   handPointerAfter(delay);
 }
 
-void TollivanFrame::writeLater(int* state, int value, float delay) {
-  runAction(delayed(delay, engine::actions::call([state, value] { *state = value; })));
-}
-
-void TollivanFrame::playLater(const char* file, float delay) {
-  runAction(delayed(delay, engine::actions::call([file] { playOnce(file); })));
-}
-
 void TollivanFrame::toolReturned(int* state, int waiting) {
   playOnce("return_tool.mp3");
   touchManageAfter(0.6f);
   *state = waiting;
-}
-
-void TollivanFrame::preloadWithPraise(std::span<const char* const> clips) const {
-  for (const char* clip : frame_.praise.clips)
-    if (clip) engine::AudioEngine::preload(clip);
-  for (const char* clip : clips) engine::AudioEngine::preload(clip);
 }
 
 void TollivanFrame::touchManageAfter(float delay) {

@@ -41,16 +41,9 @@ class TollivanFrame : public SchoolFrame {
   // The Tollivan path hint re-aimed: the hand stopped and hidden, its two points written, and
   // callhandpointer scheduled after `delay`.
   void pathHintAfter(engine::Vec2 from, engine::Vec2 to, float delay);
-  // A phase's step written after `delay` by an action on this layer, so two writes falling due in
-  // one frame land in the order they were started (the later value stands).
-  void writeLater(int* state, int value, float delay);
-  // A sound played once after `delay` by an action on this layer.
-  void playLater(const char* file, float delay);
   // The Tollivan tool return's common end: "return_tool.mp3", the lock freed 0.6 s later, the
   // phase's step back at its waiting value.
   void toolReturned(int* state, int waiting);
-  // The scene's preloads: the frame's praise clips, then the scene's own list.
-  void preloadWithPraise(std::span<const char* const> clips) const;
   // The sway hint of a Tollivan step: the hand stopped, hidden and placed at `from`, swaying to
   // `to` and back (0.5 s each way) forever, shown after `showAfter` (negative: left hidden).
   void swayHint(engine::Vec2 from, engine::Vec2 to, float showAfter);

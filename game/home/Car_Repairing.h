@@ -5,6 +5,7 @@
 // decides which tool or part answers a touch.
 #include <array>
 #include <initializer_list>
+#include <utility>
 
 #include "common/SchoolFrame.h"
 
@@ -156,6 +157,10 @@ class Car_Repairing : public common::SchoolFrame {
   void buildHitSprites();
   void buildParticles();
   void bindTools();
+  void bindWheelTools();
+  void bindPatchTools();
+  void bindPaintTools();
+  void hintAfterReturn();
 
   // "Scene layer: wait t; call": a sequence on the layer (no wait: the next frame).
   void later(float seconds, std::function<void()> fn);
@@ -205,6 +210,11 @@ class Car_Repairing : public common::SchoolFrame {
   void finishShape2();
   // cutting, spraying, colour, fuel
   void cut(int number);
+  std::pair<engine::ActionPtr, engine::ActionPtr> cutOne();
+  std::pair<engine::ActionPtr, engine::ActionPtr> cutTwo();
+  std::pair<engine::ActionPtr, engine::ActionPtr> cutThree();
+  std::pair<engine::ActionPtr, engine::ActionPtr> cutFour();
+  std::pair<engine::ActionPtr, engine::ActionPtr> cutFive();
   void tapCutter(engine::Vec2 p);
   void endCutting();
   void sprayCar(engine::Vec2 p);

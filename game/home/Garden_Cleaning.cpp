@@ -1,20 +1,11 @@
 #include "home/Garden_Cleaning.h"
 
 #include <algorithm>
-#include <initializer_list>
 
 #include "base/globals.h"
-#include "common/Actions.h"
-#include "common/AssetNames.h"
-#include "common/Nodes.h"
+#include "home/Garden_CleaningParts.h"
 
-using namespace engine::actions;
-using common::addSprite;
-using common::delayed;
-using common::hits;
-using common::meets;
-using common::playOnce;
-using engine::Vec2;
+using namespace garden;
 
 #define GARDEN(member) ENGINE_SEL(Garden_Cleaning::member)
 
@@ -35,13 +26,9 @@ const Vec2 Garden_Cleaning::kSeedAt[kSeeds] = {
 // The watering spots (the tap targets over the three pipes).
 const Vec2 Garden_Cleaning::kSpotAt[kPipes] = {{512, 340}, {512, 220}, {512, 95}};
 const float Garden_Cleaning::kRowY[kPipes] = {350, 220, 95};
-
 namespace {
 
 using Self = Garden_Cleaning;
-using common::HintKind;
-using common::HintRow;
-using common::HintTiming;
 
 // The holes at the flowers (the sand mounds grow on the same points).
 const Vec2 kHoleAt[Self::kSpots] = {{130, 295}, {323, 270}, {655, 305}, {892, 333}, {923, 177}};
@@ -54,44 +41,10 @@ const char* const kShowerLists[3] = {"brellan_Farming_Shower_Left.plist",
                                      "brellan_Farming_Shower_Right.plist"};
 const Vec2 kDecorationAt[4] = {{107, 492}, {887, 516}, {177, 172}, {825, 124}};
 const Vec2 kLineAt[Self::kPipes] = {{512, 310}, {512, 191}, {512, 73}};
-const Vec2 kGuideAt[Self::kPipes] = {{27, 319}, {27, 199}, {27, 81}};
-const Vec2 kPipeLanding[Self::kPipes] = {{512, 350}, {512, 230}, {512, 105}};
-const Vec2 kPipeLeaves[Self::kPipes] = {{2012, 350}, {-988, 230}, {2012, 105}};
-
-// Tool places.
-constexpr Vec2 kSawTray{805.859253f, 123.600204f};
-constexpr Vec2 kPanelIn{973.521301f, 442.400299f};
-constexpr Vec2 kPanelOut{1200.0f, 442.400299f};
-constexpr Vec2 kHolderRest{755.380371f, 416.40033f};
-constexpr Vec2 kShovelOnCart{788.999634f, 268.000244f};
-constexpr Vec2 kShovelOnGround{787.000366f, 134.999771f};
-constexpr Vec2 kCartIn{871.999817f, 227.000626f};
-constexpr Vec2 kCartOut{1371.999817f, 227.000626f};
-constexpr Vec2 kWheelIn{831.999878f, 127.000031f};
-constexpr Vec2 kWheelOut{1331.999878f, 127.000031f};
-constexpr Vec2 kDiggerRest{690.999634f, 159.000275f};
-constexpr Vec2 kFillerRest{680.0f, 100.0f};
-constexpr Vec2 kRakeRest{725.0f, 220.0f};
-constexpr Vec2 kRakeOut{1525.0f, 220.0f};
-constexpr Vec2 kPloughRest{988.0f, 313.0f};
-constexpr Vec2 kSeedBoxRest{840.0f, 115.0f};
-constexpr Vec2 kPipeRest{900.0f, 115.0f};
-constexpr Vec2 kClockOut{1736.0f, 278.0f};
-constexpr Vec2 kClockIn{936.0f, 278.0f};
-constexpr Vec2 kScreenCentre{512.0f, 384.0f};
-constexpr Vec2 kStageSparkleAt{350.0f, 128.0f};
-
-constexpr const char* kToolComeSound = "brellan_tool_come.mp3";
-constexpr const char* kToolGoSound = "brellan_tool_go.mp3";
-constexpr const char* kParticleSound = "brellan_particle.mp3";
-constexpr const char* kPickSound = "general_button3.mp3";
-constexpr const char* kBackSound = "item_back_to_place.mp3";
-constexpr const char* kWoosh = "brellan_as_woosh_item_back_to_place.mp3";
-constexpr const char* kShovelHit = "brellan_garden_shovel_hit_after_covering_sand.mp3";
-constexpr const char* kSparkleList = "brellan_Dressup_Back_5.plist";
-constexpr const char* kStarList = "brellan_color_star_particle_Saffronglow.plist";
-constexpr const char* kMonsterList = "brellan_Monster_Particle.plist";
-constexpr int kSparkleZ = 15;
+constexpr int kPipeComes[Self::kPipes] = {Self::Pipe1Comes, Self::Pipe2Comes, Self::Pipe3Comes};
+constexpr int kRowResting[Self::kPipes] = {Self::Row1Resting, Self::Row2Resting,
+                                           Self::Row3Resting};
+constexpr int kSpotDue[Self::kPipes] = {Self::Spot1Due, Self::Spot2Due, Self::Spot3Due};
 
 constexpr const char* kPreloads[] = {
     "brellan_tool_come.mp3", "NFF-clock-tick.mp3", "brellan_tool_go.mp3", "brellan_particle.mp3",
@@ -106,17 +59,6 @@ constexpr const char* kPreloads[] = {
     "brellan_dig_up_ice.mp3", "brellan_dust_in.mp3", "category_selection_1.mp3",
     "item_back_to_place.mp3"};
 
-// The sand loads: the cart's sand at the pick, the hole's sand after the tip, the load's particle.
-struct SandLoad {
-  const char* cartSand;  // null: the cart is empty
-  const char* holeSand;
-  const char* particle;
-};
-const SandLoad kLoads[3] = {
-    {"cart_sand_02.png", "hole_add_sand_01.png", "puzzleExplosion.plist"},
-    {"cart_sand_03.png", "hole_add_sand_02.png", "brellan_successParticles.plist"},
-    {nullptr, "hole_add_sand_03.png", "progressDoneParticles.plist"},
-};
 
 // The stage ends Tool_End plays from a table: the next step, the praise voice (the stages whose
 // items praised themselves have none), the step sparkle, the bar emptied, and the call that
@@ -200,32 +142,6 @@ const HintRow kHints[] = {
 };
 // clang-format on
 
-// The waiting tool's cue: a jump in place (two hops, 10 high, 0.5 s), then a rock to 5 and -5.
-engine::ActionPtr toolCue() {
-  return repeatForever(
-      sequence(jumpBy(0.5f, {0, 0}, 10.0f, 2), rotateTo(0.5f, 5.0f), rotateTo(0.5f, -5.0f)));
-}
-
-engine::ActionPtr playFrames(std::initializer_list<const char*> images, float perFrame) {
-  engine::Animation* frames = engine::Animation::create();
-  for (const char* image : images) frames->addSpriteFrameWithFile(image);
-  frames->setDelayPerUnit(perFrame);
-  return animate(frames);
-}
-
-// The shovel empties itself: its frames from "hole_ani_02.png" to the tool picture.
-engine::ActionPtr shovelEmpties() {
-  return playFrames({"hole_ani_02.png", "hole_ani_03.png", "hole_ani_04.png", "hole_ani_05.png",
-                     "hole_ani_06.png", "hole_ani_07.png", "hole_tool_panel.png"},
-                    0.15f);
-}
-
-engine::ActionPtr rockBy(float degrees, int times, float each) {
-  std::vector<engine::ActionPtr> turns;
-  for (int i = 0; i < times; ++i) turns.push_back(rotateTo(each, i % 2 ? -degrees : degrees));
-  return sequence(std::move(turns));
-}
-
 engine::ParticleSystem* addEndless(engine::Node* parent, const char* plist, Vec2 at, int z = 0) {
   engine::ParticleSystem* particle = engine::ParticleSystem::create(plist);
   if (!particle) return nullptr;
@@ -236,77 +152,138 @@ engine::ParticleSystem* addEndless(engine::Node* parent, const char* plist, Vec2
   return particle;
 }
 
-void hideNode(engine::Node* node) {
-  if (node) node->setVisible(false);
-}
-void park(engine::Node* node) {
-  if (node) node->setPosition(Self::kParked);
+// The waiting tool's cue: a jump in place (two hops, 10 high, 0.5 s), then a rock to 5 and -5.
+engine::ActionPtr toolCue() {
+  return repeatForever(
+      sequence(jumpBy(0.5f, {0, 0}, 10.0f, 2), rotateTo(0.5f, 5.0f), rotateTo(0.5f, -5.0f)));
 }
 
 }  // namespace
 
-// ---- the touch handlers, step by step ----
+// ---- the touch rows, step by step ----
 
+// The tools are held tools over the step: each waits at its step, is held at the next, and goes
+// back on release. A pick's hint comes from the row at the held step that follows it.
 // clang-format off
 const Garden_Cleaning::TouchRow Garden_Cleaning::kTouchRows[] = {
     on(kAnyStep, Began, &Self::touchTopBar),
-    on(SawWaits, Began, &Self::pickSaw),
-    on(HolderWaits, Began, &Self::pickHolder),
-    on(Load1Waits, Began, &Self::pickShovel),
-    on(Load2Waits, Began, &Self::pickShovel),
-    on(Load3Waits, Began, &Self::pickShovel),
-    on(SmootherWaits, Began, &Self::pickSmoother),
-    on(DiggerWaits, Began, &Self::pickDigger),
+    on(DiggerWaits, Began, &Self::waitForDigger),
+    toolPick(&Self::saw_),
+    toolPick(&Self::holder_),
+    toolPick(&Self::shovel_),
+    toolPick(&Self::smoother_),
+    toolPick(&Self::digger_),
     on(LidWaits, Began, &Self::liftLid),
     on(FlowerWaits, Began, &Self::pickFlower),
-    on(FillerWaits, Began, &Self::pickFiller),
-    on(RakeWaits, Began, &Self::pickRake),
-    on(Row1Waits, Began, &Self::pickPlough),
-    on(Row2Waits, Began, &Self::pickPlough),
-    on(Row3Waits, Began, &Self::pickPlough),
-    on(SeedBoxWaits, Began, &Self::pickSeedBox),
-    on(Pipe1Waits, Began, &Self::pickPipe),
-    on(Pipe2Waits, Began, &Self::pickPipe),
-    on(Pipe3Waits, Began, &Self::pickPipe),
+    toolPick(&Self::filler_),
+    toolPick(&Self::rake_),
+    toolPick(&Self::plough_),
+    toolPick(&Self::seedBox_),
+    toolPick(&Self::pipe1_),
+    toolPick(&Self::pipe2_),
+    toolPick(&Self::pipe3_),
     on(Spot1Waits, Began, &Self::turnOnSprinkler),
     on(Spot2Waits, Began, &Self::turnOnSprinkler),
     on(Spot3Waits, Began, &Self::turnOnSprinkler),
+    on(SawHeld, Began, &Self::hintTheHeldTool),
+    on(HolderHeld, Began, &Self::hintTheHeldTool),
+    on(Load1Held, Began, &Self::hintTheHeldTool),
+    on(Load2Held, Began, &Self::hintTheHeldTool),
+    on(Load3Held, Began, &Self::hintTheHeldTool),
+    on(Smoothing, Began, &Self::hintTheHeldTool),
+    on(DiggerHeld, Began, &Self::hintTheHeldTool),
+    on(FillerHeld, Began, &Self::hintTheHeldTool),
+    on(Raking, Began, &Self::hintTheHeldTool),
+    on(Row1Ploughing, Began, &Self::hintTheHeldTool),
+    on(Row2Ploughing, Began, &Self::hintTheHeldTool),
+    on(Row3Ploughing, Began, &Self::hintTheHeldTool),
+    on(Sowing, Began, &Self::hintTheHeldTool),
+    on(Pipe1Held, Began, &Self::hintTheHeldTool),
+    on(Pipe2Held, Began, &Self::hintTheHeldTool),
+    on(Pipe3Held, Began, &Self::hintTheHeldTool),
 
+    toolCarry(&Self::saw_),
     on(SawHeld, Moved, &Self::saw),
-    on(HolderHeld, Moved, &Self::carryHolder),
-    on(Load1Held, Moved, &Self::carrySand),
-    on(Load2Held, Moved, &Self::carrySand),
-    on(Load3Held, Moved, &Self::carrySand),
+    toolCarry(&Self::holder_),
+    toolCarry(&Self::shovel_),
+    toolCarry(&Self::smoother_),
     on(Smoothing, Moved, &Self::smoothSand),
-    on(DiggerHeld, Moved, &Self::carryDigger),
+    toolCarry(&Self::digger_),
+    on(DiggerHeld, Moved, &Self::digAtAFlower),
     on(FlowerHeld, Moved, &Self::dragFlower),
-    on(FillerHeld, Moved, &Self::carryFiller),
+    toolCarry(&Self::filler_),
+    on(FillerHeld, Moved, &Self::fillAtAHeap),
+    toolCarry(&Self::rake_),
     on(Raking, Moved, &Self::rake),
+    toolCarry(&Self::plough_),
     on(Row1Ploughing, Moved, &Self::plough),
     on(Row2Ploughing, Moved, &Self::plough),
     on(Row3Ploughing, Moved, &Self::plough),
+    toolCarry(&Self::seedBox_),
     on(Sowing, Moved, &Self::pourSeeds),
-    on(Pipe1Held, Moved, &Self::dragPipe),
-    on(Pipe2Held, Moved, &Self::dragPipe),
-    on(Pipe3Held, Moved, &Self::dragPipe),
+    toolCarry(&Self::pipe1_),
+    toolCarry(&Self::pipe2_),
+    toolCarry(&Self::pipe3_),
 
-    on(SawHeld, Ended, &Self::returnSaw),
-    on(HolderHeld, Ended, &Self::returnHolder),
-    on(Load1Held, Ended, &Self::returnShovel),
-    on(Load2Held, Ended, &Self::returnShovel),
-    on(Load3Held, Ended, &Self::returnShovel),
-    on(Smoothing, Ended, &Self::returnSmoother),
-    on(DiggerHeld, Ended, &Self::returnDigger),
+    toolRelease(&Self::saw_),
+    toolRelease(&Self::holder_),
+    toolRelease(&Self::shovel_),
+    toolRelease(&Self::smoother_),
+    toolRelease(&Self::digger_),
     on(FlowerHeld, Ended, &Self::returnFlower),
-    on(FillerHeld, Ended, &Self::returnFiller),
-    on(Raking, Ended, &Self::returnRake),
-    on(Row1Ploughing, Ended, &Self::returnPlough),
-    on(Row2Ploughing, Ended, &Self::returnPlough),
-    on(Row3Ploughing, Ended, &Self::returnPlough),
-    on(Sowing, Ended, &Self::returnSeedBox),
-    on(Pipe1Held, Ended, &Self::returnPipe),
-    on(Pipe2Held, Ended, &Self::returnPipe),
-    on(Pipe3Held, Ended, &Self::returnPipe),
+    toolRelease(&Self::filler_),
+    toolRelease(&Self::rake_),
+    toolRelease(&Self::plough_),
+    toolRelease(&Self::seedBox_),
+    toolRelease(&Self::pipe1_),
+    toolRelease(&Self::pipe2_),
+    toolRelease(&Self::pipe3_),
+};
+
+// What each arriving step brings in.
+const Garden_Cleaning::Arrival Garden_Cleaning::kArrivals[] = {
+    {SawComes, &Self::bringSaw},
+    {HolderComes, &Self::bringHolder},
+    {CartComes, &Self::bringCart},
+    {DiggerComes, &Self::bringDigger},
+    {BinComes, &Self::bringBin},
+    {FillerComes, &Self::bringFiller},
+    {RakeComes, &Self::bringRake},
+    {PloughComes, &Self::bringPlough},
+    {SeedBoxComes, &Self::bringSeedBox},
+    {Pipe1Comes, &Self::bringPipe},
+    {Pipe2Comes, &Self::bringPipe},
+    {Pipe3Comes, &Self::bringPipe},
+    {ClockComes, &Self::clockComes},
+    {NightFalls, &Self::nightFalls},
+    {ClockStarts, &Self::clockStarts},
+    {ClockRunning, &Self::clockLeaves},
+    {PipesLeave, &Self::pipesLeave},
+};
+
+// What the hint does beyond its hand row at each step: the step it moves on to (a resting tool
+// now waits), and its own extras.
+const Garden_Cleaning::HintStep Garden_Cleaning::kHintSteps[] = {
+    {SawWaits,        kStays,        &Self::cueSaw},
+    {HolderWaits,     kStays,        &Self::cueHolder},
+    {DiggerHeld,      kStays,        &Self::markRootedFlowers},
+    {FlowerDue,       kStays,        &Self::hintALooseFlower},
+    {FillerResting,   FillerWaits},
+    {FillerHeld,      kStays,        &Self::markThrownFlowers},
+    {RakeResting,     RakeWaits},
+    {Row1Resting,     Row1Waits,     &Self::hintTheRow},
+    {Row2Resting,     Row2Waits,     &Self::hintTheRow},
+    {Row3Resting,     Row3Waits,     &Self::hintTheRow},
+    {Row1Ploughing,   kStays,        &Self::hintThePlough},
+    {Row2Ploughing,   kStays,        &Self::hintThePlough},
+    {Row3Ploughing,   kStays,        &Self::hintThePlough},
+    {SeedBoxArriving, SeedBoxWaits},
+    {Pipe1Arriving,   Pipe1Waits},
+    {Pipe2Arriving,   Pipe2Waits},
+    {Pipe3Arriving,   Pipe3Waits},
+    {Spot1Due,        Spot1Waits,    &Self::aimAtTheSpot},
+    {Spot2Due,        Spot2Waits,    &Self::aimAtTheSpot},
+    {Spot3Due,        Spot3Waits,    &Self::aimAtTheSpot},
 };
 // clang-format on
 
@@ -331,6 +308,9 @@ bool Garden_Cleaning::init() {
   buildPlanting();
   buildNight();
   buildFrame();
+  bindTreeTools();
+  bindFlowerTools();
+  bindPlantingTools();
   listenToTouchesAndKeys();
 
   step_ = SawComes;
@@ -362,9 +342,9 @@ void Garden_Cleaning::buildTreeAndSaw() {
   Dot_Line = addSprite(this, "tree_Dot_Line.png", {445.295776f, 352.800293f}, 0, 0.9f);
   hideNode(Dot_Line);
   common::StageBarPanel bar;
-  bar.build(this, {.panel = "Progress_Bar_panel_back.png",
-                   .bar = "New_Progress_Bar.png",
-                   .top = "Progress_Bar_panel_up.png",
+  bar.build(this, {.panel = kBarPanelBack,
+                   .bar = kBarFill,
+                   .top = kBarPanelTop,
                    .parked = kPanelOut,
                    .shown = kPanelIn,
                    .z = 5,
@@ -379,12 +359,12 @@ void Garden_Cleaning::buildTreeAndSaw() {
   Saw_Panel = addSprite(this, "chain-saw_panel.png", {1500.0f, 123.600204f});
   Wood_Particle = addEndless(this, "brellan_Woodparticle.plist", {288.450623f, 79.200211f});
   Saw = addSprite(this, "chain-saw_use.png", {1500.0f, 123.600204f}, 0, {0.5f, 0.5f}, false);
-  hint_.build(this, {.image = "Indicator.png",
+  hint_.build(this, {.image = kHintHand,
                      .at = {93.746307f, 275.400299f},
                      .rotation = 0.0f,
                      .z = 5,
                      .visible = false});
-  Hit_Sprite = addSprite(this, "Indicator.png", kParked, 0, 0.4f);
+  Hit_Sprite = addSprite(this, kHintHand, kParked, 0, 0.4f);
   if (Hit_Sprite) {
     Hit_Sprite->setOpacity(255);
     Hit_Sprite->setVisible(false);
@@ -478,65 +458,52 @@ void Garden_Cleaning::buildFrame() {
 // ---- the step functions ----
 
 void Garden_Cleaning::Tool_Come(float) {
-  if (step_ > PipesLeave) return;
-  switch (step_) {
-    case SawComes:
-      bringSaw();
-      break;
-    case HolderComes:
-      toolArrives(Tree_Holder, kHolderRest, HolderWaits);
-      break;
-    case CartComes:
-      step_ = Load1Waits;
-      playAfter(0.1f, kToolComeSound);
-      Cart->runAction(sequence(moveTo(0.8f, kCartIn), thenCall(GARDEN(Hand_Hint))));
-      Cart_Sand->runAction(moveTo(0.8f, kCartIn));
-      Hole_Tool->runAction(moveTo(0.8f, kShovelOnCart));
-      Cart_Wheel->runAction(spawn(moveTo(0.8f, kWheelIn), repeat(rotateBy(0.4f, 360.0f), 2)));
-      break;
-    case DiggerComes:
-      toolArrives(Hole_Tool, kDiggerRest, DiggerWaits);
-      break;
-    case BinComes:
-      step_ = LidWaits;
-      playAfter(0.1f, kToolComeSound);
-      Dust_Bin_Back->runAction(easeBackOut(moveTo(0.8f, {695, 125})));
-      Dust_Bin_Front->runAction(easeBackOut(moveTo(0.8f, {695, 125})));
-      Dust_Bin_Lid->runAction(
-          sequence(easeBackOut(moveTo(0.8f, {694, 193})), thenCall(GARDEN(Hand_Hint))));
-      break;
-    case FillerComes:
-      Hole_Tool->setTexture("hole_tool_panel.png");
-      toolArrives(Hole_Tool, kFillerRest, FillerResting);
-      break;
-    case RakeComes:
-      toolArrives(Leaf_Tool, kRakeRest, RakeResting);
-      Leaf_Tool_Front->runAction(easeBackOut(moveTo(0.8f, kRakeRest)));
-      break;
-    case PloughComes:
-      toolArrives(Farming_Tool, kPloughRest, Row1Resting);
-      break;
-    case SeedBoxComes:
-      toolArrives(Seed_Box, kSeedBoxRest, SeedBoxArriving);
-      Progress_Bar->setPercentage(0.0f);
-      Progress_Panel->runAction(delayed(0.5f, easeBackOut(moveTo(0.5f, kPanelIn))));
-      break;
-    case Pipe1Comes:
-    case Pipe2Comes:
-    case Pipe3Comes: {
-      toolArrives(Pipe_Piece[(step_ - Pipe1Comes) / 5], kPipeRest, step_ + 1);
-      break;
-    }
-    case ClockComes:
-    case NightFalls:
-    case ClockStarts:
-    case ClockRunning:
-    case PipesLeave:
-      nightTimeline();
-      break;
-    default:
-      break;
-  }
+  for (const Arrival& row : kArrivals)
+    if (row.step == step_) return (this->*row.bring)();
+}
+
+void Garden_Cleaning::bringHolder() { toolArrives(Tree_Holder, kHolderRest, HolderWaits); }
+
+void Garden_Cleaning::bringCart() {
+  step_ = Load1Waits;
+  playLater(kToolComeSound, 0.1f);
+  Cart->runAction(sequence(moveTo(0.8f, kCartIn), thenCall(GARDEN(Hand_Hint))));
+  Cart_Sand->runAction(moveTo(0.8f, kCartIn));
+  Hole_Tool->runAction(moveTo(0.8f, kShovelOnCart));
+  Cart_Wheel->runAction(spawn(moveTo(0.8f, kWheelIn), repeat(rotateBy(0.4f, 360.0f), 2)));
+}
+
+void Garden_Cleaning::bringDigger() { toolArrives(Hole_Tool, kDiggerRest, DiggerWaits); }
+
+void Garden_Cleaning::bringBin() {
+  step_ = LidWaits;
+  playLater(kToolComeSound, 0.1f);
+  Dust_Bin_Back->runAction(easeBackOut(moveTo(0.8f, {695, 125})));
+  Dust_Bin_Front->runAction(easeBackOut(moveTo(0.8f, {695, 125})));
+  Dust_Bin_Lid->runAction(
+      sequence(easeBackOut(moveTo(0.8f, {694, 193})), thenCall(GARDEN(Hand_Hint))));
+}
+
+void Garden_Cleaning::bringFiller() {
+  Hole_Tool->setTexture("hole_tool_panel.png");
+  toolArrives(Hole_Tool, kFillerRest, FillerResting);
+}
+
+void Garden_Cleaning::bringRake() {
+  toolArrives(Leaf_Tool, kRakeRest, RakeResting);
+  Leaf_Tool_Front->runAction(easeBackOut(moveTo(0.8f, kRakeRest)));
+}
+
+void Garden_Cleaning::bringPlough() { toolArrives(Farming_Tool, kPloughRest, Row1Resting); }
+
+void Garden_Cleaning::bringSeedBox() {
+  toolArrives(Seed_Box, kSeedBoxRest, SeedBoxArriving);
+  Progress_Bar->setPercentage(0.0f);
+  Progress_Panel->runAction(delayed(0.5f, easeBackOut(moveTo(0.5f, kPanelIn))));
+}
+
+void Garden_Cleaning::bringPipe() {
+  toolArrives(Pipe_Piece[indexIn(kPipeComes, step_)], kPipeRest, step_ + 1);
 }
 
 bool Garden_Cleaning::showStepHint() { return hint_.showFor(step_, kHints); }
@@ -548,68 +515,52 @@ void Garden_Cleaning::Hand_Hint(float) {
   hand->setVisible(true);
   const int step = step_;
   showStepHint();
-  switch (step) {
-    case SawWaits:
-      Saw_Panel->runAction(toolCue());
-      break;
-    case HolderWaits:
-      Tree_Holder->runAction(toolCue());
-      break;
-    case DiggerHeld:
-      hint_.hide();
-      showMarkers(255);
-      break;
-    case FlowerDue: {
-      hand->setRotation(-180.0f);
-      auto loose = std::find_if(Flower.begin(), Flower.end(),
-                                [](engine::Sprite* f) { return f->getOpacity() == 254; });
-      if (loose == Flower.end()) break;
-      step_ = FlowerWaits;
-      const Vec2 from = (*loose)->getPosition() + Vec2(-12, 118);
-      hint_.show({step, Sweep, from, {680, 225}, kSweep});
-      break;
-    }
-    case FillerResting:
-      step_ = FillerWaits;
-      break;
-    case FillerHeld:
-      hint_.hide();
-      showMarkers(252);
-      break;
-    case RakeResting:
-      step_ = RakeWaits;
-      break;
-    case Row1Resting:
-    case Row2Resting:
-    case Row3Resting:
-      step_ = step + 1;
-      dotLineHint((step - Row1Resting) / 3);
-      Hit_Sprite->setScale(0.4f);
-      break;
-    case Row1Ploughing:
-    case Row2Ploughing:
-    case Row3Ploughing:
-      hint_.show({step, Bob, {Plough_X, Plough_Y}, {Plough_X, Plough_Y + 30.0f}, kBob});
-      if (step == Row1Ploughing) Hit_Sprite->setScale(0.4f);
-      break;
-    case SeedBoxArriving:
-      step_ = SeedBoxWaits;
-      break;
-    case Pipe1Arriving:
-    case Pipe2Arriving:
-    case Pipe3Arriving:
-      step_ = step + 1;
-      break;
-    case Spot1Due:
-    case Spot2Due:
-    case Spot3Due:
-      step_ = step + 1;
-      Hit_Sprite->setScale(1.0f);
-      Hit_Sprite->setPosition(kSpotAt[(step - Spot1Due) / 2]);
-      break;
-    default:
-      break;
+  for (const HintStep& row : kHintSteps) {
+    if (row.step != step) continue;
+    if (row.then != kStays) step_ = row.then;
+    if (row.extra) (this->*row.extra)(step);
+    return;
   }
+}
+
+void Garden_Cleaning::hintTheHeldTool(Vec2) { Hand_Hint(0); }
+void Garden_Cleaning::cueSaw(int) { Saw_Panel->runAction(toolCue()); }
+void Garden_Cleaning::cueHolder(int) { Tree_Holder->runAction(toolCue()); }
+
+void Garden_Cleaning::markRootedFlowers(int) {
+  hint_.hide();
+  showMarkers(kFlowerRooted);
+}
+
+void Garden_Cleaning::markThrownFlowers(int) {
+  hint_.hide();
+  showMarkers(kFlowerThrown);
+}
+
+// The hand sweeps from the first loose flower to the bin, and the flowers may be taken.
+void Garden_Cleaning::hintALooseFlower(int step) {
+  hint_.node()->setRotation(-180.0f);
+  auto loose = std::find_if(Flower.begin(), Flower.end(),
+                            [](engine::Sprite* f) { return f->getOpacity() == kFlowerLoose; });
+  if (loose == Flower.end()) return;
+  step_ = FlowerWaits;
+  const Vec2 from = (*loose)->getPosition() + Vec2(-12, 118);
+  hint_.show({step, Sweep, from, {680, 225}, kSweep});
+}
+
+void Garden_Cleaning::hintTheRow(int step) {
+  dotLineHint(indexIn(kRowResting, step));
+  Hit_Sprite->setScale(0.4f);
+}
+
+void Garden_Cleaning::hintThePlough(int step) {
+  hint_.show({step, Bob, {Plough_X, Plough_Y}, {Plough_X, Plough_Y + 30.0f}, kBob});
+  if (step == Row1Ploughing) Hit_Sprite->setScale(0.4f);
+}
+
+void Garden_Cleaning::aimAtTheSpot(int step) {
+  Hit_Sprite->setScale(1.0f);
+  Hit_Sprite->setPosition(kSpotAt[indexIn(kSpotDue, step)]);
 }
 
 void Garden_Cleaning::Tool_End(float) {
@@ -622,7 +573,7 @@ void Garden_Cleaning::Tool_End(float) {
     case Load1Tipped:
     case Load2Tipped:
     case Load3Tipped:
-      return endLoad((step_ - Load1Tipped) / 3);
+      return endLoad(loadTipped(step_));
     case FlowerDropped:  // the markers move on to the heaps, for the filling
       for (int k = 0; k < kSpots; ++k)
         Flower_Particle[k]->setPosition(Hole_Sand[k]->getPosition() + Vec2(0, 40));
@@ -651,803 +602,7 @@ void Garden_Cleaning::Tool_End(float) {
 
 void Garden_Cleaning::Expression_Sound(float) { common::playPraise(frame_.praise); }
 
-// ---- the saw ----
-
-void Garden_Cleaning::bringSaw() {
-  step_ = SawWaits;
-  playAfter(0.1f, kToolComeSound);
-  Saw_Panel->runAction(easeBounceOut(moveTo(0.8f, kSawTray)));
-  Progress_Panel->runAction(
-      sequence(easeBackOut(moveTo(0.8f, kPanelIn)), thenCall(GARDEN(Hand_Hint))));
-  const common::TopBarRow& bar = frame_.topBar;
-  topBar_.home()->runAction(easeBackOut(moveTo(1.0f, {bar.home.x, 690.0f})));
-  topBar_.moreGames()->runAction(easeBackOut(moveTo(1.0f, {bar.more.x, 690.0f})));
-}
-
-void Garden_Cleaning::pickSaw(Vec2 p) {
-  if (!hits(Saw_Panel, p)) return;
-  step_ = SawHeld;
-  Dot_Line->setVisible(true);
-  playOnce(kPickSound);
-  Tool_Sound_Id.start("brellan_hand-saw-2.mp3", true);
-  Saw_Panel->stopAllActions();
-  Saw_Panel->setRotation(0.0f);
-  Saw_Panel->setVisible(false);
-  Saw->setPosition(Saw_Panel->getPosition());
-  Saw->setVisible(true);
-  hint_.hide();
-  Hand_Hint(0);
-}
-
-void Garden_Cleaning::saw(Vec2 p) {
-  Saw->setPosition(p);
-  Wood_Particle->setPosition(p + Vec2(101, 21));
-  Hit_Sprite->setPosition(p + Vec2(31, 11));
-  if (!meets(Saw, Dot_Line)) {
-    Wood_Particle->setVisible(false);
-    Tool_Sound_Id.pause();
-    return;
-  }
-  Wood_Particle->setVisible(true);
-  common::StageBars::add(Progress_Bar, 0.4);
-  Tool_Sound_Id.resume();
-  hint_.hide();
-  hint_.node()->setPosition({563.38031f, 361.200317f});
-  if (Progress_Bar->getPercentage() >= 80.0f) treeCut();
-}
-
-void Garden_Cleaning::treeCut() {
-  step_ = TreeFalling;
-  park(Hit_Sprite);
-  engine::AudioEngine::stopAll();
-  playOnce("brellan_seed.mp3");
-  Tree_Top->setLocalZOrder(3);
-  Saw->setLocalZOrder(2);
-  playAfter(2.0f, "brellan_tree_fall_final.mp3");
-  Progress_Bar->runAction(progressTo(2.0f, 100.0f));
-  Saw->setPosition({482.25351f, 295.200256f});
-  Wood_Particle->setPosition({582.25354f, 315.200256f});
-  Wood_Particle->runAction(
-      sequence(moveTo(1.0f, {450.647858f, 322.400299f}), moveTo(1.0f, {282.985779f, 357.200287f})));
-  engine::ParticleSystem* chips = Wood_Particle;
-  runAction(delayed(2.0f, call([chips] {
-                      chips->setVisible(false);
-                      park(chips);
-                    })));
-  Saw->runAction(
-      sequence(moveTo(1.0f, {350.647858f, 302.400299f}), moveTo(1.0f, {182.985779f, 337.200287f})));
-  const Vec2 top = Tree_Top->getPosition();
-  Tree_Top->runAction(sequence(delay(2.0f),
-                               spawn(rotateTo(1.0f, 90.0f), moveTo(1.0f, top + Vec2(300, 0))),
-                               moveTo(1.0f, top + Vec2(300, -1000)), thenCall(GARDEN(Tool_End))));
-}
-
-void Garden_Cleaning::sendSawAway() {
-  step_ = HolderComes;
-  Saw_Panel->runAction(sequence(delay(0.3f), call([] { playOnce(kWoosh); }), delay(0.6f),
-                                call([] { playOnce(kWoosh); })));
-  Saw->runAction(moveBy(0.5f, {0, -400}));
-  Progress_Panel->runAction(
-      sequence(delay(0.5f), moveTo(0.5f, kPanelOut), thenCall(GARDEN(Tool_Come))));
-}
-
-void Garden_Cleaning::returnSaw(Vec2) {
-  step_ = SawWaits;
-  Wood_Particle->setVisible(false);
-  park(Hit_Sprite);
-  engine::AudioEngine::stopAll();
-  playAfter(0.2f, kBackSound);
-  Saw_Panel->runAction(delayed(0.4f, show()));
-  Saw->runAction(sequence(moveTo(0.4f, kSawTray), hide(), thenCall(GARDEN(Hand_Hint))));
-}
-
-// ---- the stump ----
-
-void Garden_Cleaning::pickHolder(Vec2 p) {
-  if (!hits(Tree_Holder, p)) return;
-  step_ = HolderHeld;
-  playOnce(kPickSound);
-  Tree_Holder->stopAllActions();
-  Tree_Holder->setRotation(0.0f);
-  hint_.hide();
-  Hand_Hint(0);
-}
-
-void Garden_Cleaning::carryHolder(Vec2 p) {
-  Tree_Holder->setPosition(p);
-  Hit_Sprite->setPosition(p + kHolderGrip);
-  if (meets(Hit_Sprite, hint_.node())) pickUpStump();
-}
-
-void Garden_Cleaning::pickUpStump() {
-  runAction(sequence(delay(0.3f), call([] { playOnce("brellan_trees_giri.mp3"); }), delay(0.9f),
-                     call([] { playOnce("brellan_tree_st.mp3"); })));
-  step_ = StumpLifted;
-  hint_.hide();
-  park(Hit_Sprite);
-  Tree_Bottom->setVisible(false);
-  park(Tree_Bottom);
-  Tree_Holder->setPosition({343.436523f, 406.800323f});
-  Tree_Holder->setTexture("tree_holder_02.png");
-  engine::Sprite* holder = Tree_Holder;
-  Tree_Holder->runAction(sequence(moveTo(1.0f, {343.436523f, 536.800323f}),
-                                  call([holder] { holder->setLocalZOrder(1); }),
-                                  moveTo(1.0f, {1343.436523f, 536.800323f})));
-  Tree_Holder->runAction(sequence(rockBy(10.0f, 6, 0.2f), rotateTo(0.2f, 0.0f),
-                                  thenCall(GARDEN(Tool_End))));
-  Hole_Sand_Fill->setVisible(true);
-  Hole_Sand_Fill->runAction(playFrames(
-      {"hole_add_sand_01.png", "hole_add_sand_02.png", "hole_add_sand_03.png", "big_hole.png"},
-      0.1f));
-  Hole_Part->runAction(delayed(0.3f, show()));
-}
-
-void Garden_Cleaning::returnHolder(Vec2) {
-  sendBack(Tree_Holder, kHolderRest, 0.4f, 0.3f, HolderWaits);
-}
-
-// ---- the sand loads ----
-
-void Garden_Cleaning::pickShovel(Vec2 p) {
-  if (!hits(Hole_Tool, p)) return;
-  const int load = (step_ - Load1Waits) / 3;
-  step_ = step_ + 1;
-  playOnce(kPickSound);
-  Hole_Tool->setTexture("hole_ani_01.png");
-  if (kLoads[load].cartSand)
-    Cart_Sand->setTexture(kLoads[load].cartSand);
-  else
-    Cart_Sand->setVisible(false);
-  hint_.hide();
-  Hand_Hint(0);
-}
-
-void Garden_Cleaning::carrySand(Vec2 p) {
-  Hole_Tool->setPosition(p);
-  Hit_Sprite->setPosition(p + Vec2(1, 1));
-  if (meets(Hit_Sprite, hint_.node())) tipLoad((step_ - Load1Held) / 3);
-}
-
-void Garden_Cleaning::tipLoad(int load) {
-  playAfter(0.2f, kShovelHit);
-  step_ = Load1Tipped + 3 * load;
-  hint_.hide();
-  park(Hit_Sprite);
-  Hole_Tool->setPosition({351.000427f, 231.000488f});
-  Hole_Tool->runAction(sequence(rockBy(3.0f, 4, 0.2f), rotateTo(0.2f, 0.0f), delay(0.2f),
-                                thenCall(GARDEN(Tool_End))));
-  engine::Sprite* pour = Sand_Pour;
-  const char* image = kLoads[load].holeSand;
-  runAction(delayed(1.05f, call([pour, image] { pour->setTexture(image); })));
-  Hole_Tool->runAction(playFrames({"hole_ani_01.png", "hole_ani_02.png", "hole_ani_03.png",
-                                   "hole_ani_04.png", "hole_ani_05.png", "hole_ani_06.png",
-                                   "hole_ani_07.png", "hole_tool.png"},
-                                  0.15f));
-}
-
-void Garden_Cleaning::endLoad(int load) {
-  praiseNow();
-  stepSparkle(kLoads[load].particle, kStageSparkleAt);
-  if (load < 2) {
-    step_ = Load2Waits + 3 * load;
-    engine::ActionPtr back = moveTo(0.8f, kShovelOnCart);
-    Hole_Tool->runAction(load == 0 ? back : easeBackOut(back));
-    callAfter(1.0f, GARDEN(Hand_Hint));
-    return;
-  }
-  step_ = SmootherWaits;
-  Hole_Tool->runAction(moveTo(0.8f, kShovelOnGround));
-  Cart->runAction(moveTo(0.8f, kCartOut));
-  Cart_Sand->runAction(moveTo(0.8f, kCartOut));
-  Cart_Wheel->runAction(moveTo(0.8f, kWheelOut));
-  playAfter(0.1f, kToolGoSound);
-  Progress_Bar->setPercentage(0.0f);
-  Progress_Panel->runAction(sequence(delay(0.5f), easeBackOut(moveTo(0.5f, kPanelIn)),
-                                     thenCall(GARDEN(Hand_Hint))));
-}
-
-void Garden_Cleaning::returnShovel(Vec2) {
-  sendBack(Hole_Tool, kShovelOnCart, 0.4f, 0.2f, step_ - 1);
-}
-
-// ---- flattening ----
-
-void Garden_Cleaning::pickSmoother(Vec2 p) {
-  if (!hits(Hole_Tool, p)) return;
-  step_ = Smoothing;
-  playOnce(kPickSound);
-  hint_.hide();
-  Tool_Sound_Id.start("brellan_tools_move_sound.mp3", true);
-  Hand_Hint(0);
-}
-
-void Garden_Cleaning::smoothSand(Vec2 p) {
-  Hole_Tool->setPosition(p);
-  Hit_Sprite->setPosition(p + Vec2(1, 1));
-  if (meets(Hit_Sprite, Sand_Pour) && Progress_Bar->getPercentage() <= 99.0f) {
-    hint_.hide();
-    Tool_Sound_Id.resume();
-    common::StageBars::add(Progress_Bar, 0.2);
-    const float percent = Progress_Bar->getPercentage();
-    if (percent >= 49.0f && percent <= 51.0f) Sand_Pour->setTexture("sand_tool_01.png");
-  } else {
-    Tool_Sound_Id.pause();
-  }
-  if (Progress_Bar->getPercentage() >= 99.0f) sandLevelled();
-}
-
-void Garden_Cleaning::sandLevelled() {
-  engine::AudioEngine::stopAll();
-  Sand_Pour->setTexture("sand_tool_02.png");
-  step_ = SandLevel;
-  park(Hit_Sprite);
-  Hole_Tool->runAction(sequence(moveTo(0.5f, {787, 134}), delay(0.5f),
-                                easeBackIn(moveTo(0.8f, {1811, 134})), thenCall(GARDEN(Tool_End))));
-  playAfter(1.1f, kToolGoSound);
-  Progress_Panel->runAction(delayed(1.0f, easeBackIn(moveTo(0.8f, kPanelOut))));
-}
-
-void Garden_Cleaning::returnSmoother(Vec2) {
-  sendBack(Hole_Tool, kShovelOnGround, 0.4f, 0.2f, SmootherWaits);
-}
-
-// ---- digging at the flowers ----
-
-void Garden_Cleaning::pickDigger(Vec2 p) {
-  if (!hits(Hole_Tool, p) || Hole_Tool->getNumberOfRunningActions() > 0) return;
-  step_ = DiggerHeld;
-  playOnce(kPickSound);
-  Rub_Sound_Id.start("brellan_garden_dig.mp3", true);
-  Hole_Tool->setTexture("hole_ani_07.png");
-  Tool_Sound_Id.start(kShovelHit, true);
-  Hand_Hint(0);
-}
-
-void Garden_Cleaning::showMarkers(int opacity) {
-  for (int k = 0; k < kSpots; ++k)
-    if (Flower[k]->getOpacity() == opacity) Flower_Particle[k]->setVisible(true);
-}
-
-void Garden_Cleaning::hideMarkers() {
-  for (engine::ParticleSystem* marker : Flower_Particle) hideNode(marker);
-}
-
-void Garden_Cleaning::carryDigger(Vec2 p) {
-  Hole_Tool->setPosition(p);
-  Hit_Sprite->setPosition(p + Vec2(1, 1));
-  for (int k = 0; k < kSpots; ++k)
-    if (meets(Flower[k], Hit_Sprite) && Flower[k]->getOpacity() == 255) return digAt(k);
-}
-
-void Garden_Cleaning::digAt(int k) {
-  hint_.hide();
-  hideMarkers();
-  Flower[k]->setOpacity(254);
-  step_ = Digging;
-  Hole_Tool->setLocalZOrder(1);
-  Flower[k]->setLocalZOrder(2);
-  Hole_Tool->setPosition(Flower[k]->getPosition() + Vec2(-28, 0));
-  playOnce("brellan_dig_up_ice.mp3");
-  Rub_Sound_Id.resume();
-  engine::Sprite* tool = Hole_Tool;
-  engine::Sprite* hole = Hole[k];
-  const Vec2 dump = Hole_Sand[k]->getPosition() + Vec2(-26, 105);
-  Hole_Tool->runAction(sequence(
-      rotateTo(0.3f, -10.0f), rotateTo(0.3f, 0.0f), rotateTo(0.3f, -10.0f), call([this, tool, hole] {
-        Rub_Sound_Id.pause();
-        hole->setVisible(true);
-        tool->setTexture("hole_ani_01.png");
-      }),
-      rotateTo(0.3f, 0.0f), moveTo(0.3f, dump), call([this, tool] {
-        tool->runAction(shovelEmpties());
-        Tool_Sound_Id.resume();
-      }),
-      delay(1.06f), moveTo(0.4f, kDiggerRest), call([this] { step_ = DiggerWaits; })));
-  Hole_Sand[k]->runAction(delayed(2.51f, scaleTo(1.03f, 1.0f)));
-  const Vec2 burstAt = Hole_Sand[k]->getPosition() + Vec2(0, 40);
-  runAction(delayed(2.575f, call([this, burstAt] {
-                      engine::AudioEngine::stopAll();
-                      common::spawnParticle(this, kMonsterList, burstAt, 1.0f, kSparkleZ);
-                      playOnce(kParticleSound);
-                      Expression_Sound(0);
-                    })));
-  scheduleOnce(GARDEN(Hand_Hint), 2.97f);
-  const bool allDug = std::all_of(Flower.begin(), Flower.end(),
-                                  [](engine::Sprite* f) { return f->getOpacity() == 254; });
-  if (!allDug) return;
-  Hole_Tool->runAction(delayed(3.0f, easeBackIn(moveTo(0.8f, {1490.999634f, 159.000275f}))));
-  unschedule(GARDEN(Hand_Hint));
-  runAction(delayed(2.97f, call([this] {
-                      Tool_Sound_Id.pause();
-                      step_ = Digging;
-                      Tool_End(0);
-                    })));
-  playAfter(3.1f, kToolGoSound);
-}
-
-void Garden_Cleaning::returnDigger(Vec2) {
-  Hole_Tool->setTexture("hole_tool_panel.png");
-  sendBack(Hole_Tool, kDiggerRest, 0.4f, 0.2f, DiggerWaits);
-  hideMarkers();
-}
-
-// ---- the flowers into the bin ----
-
-void Garden_Cleaning::liftLid(Vec2 p) {
-  if (!hits(Dust_Bin_Lid, p)) return;
-  hint_.hide();
-  step_ = FlowerDue;
-  playOnce(kPickSound);
-  Dust_Bin_Lid->runAction(sequence(moveTo(0.8f, {694, 243}), moveTo(0.5f, {550, 243}),
-                                   moveTo(0.8f, {550, 75}), thenCall(GARDEN(Hand_Hint))));
-  playAfter(0.1f, "brellan_door_open.mp3");
-}
-
-void Garden_Cleaning::pickFlower(Vec2 p) {
-  for (engine::Sprite* flower : Flower) {
-    if (!hits(flower, p) || flower->getOpacity() != 254) continue;
-    hint_.hide();
-    step_ = FlowerHeld;
-    flower->setTexture("flower_remove.png");
-    flower->setOpacity(253);
-    playOnce(kPickSound);
-    return;
-  }
-}
-
-void Garden_Cleaning::dragFlower(Vec2 p) {
-  for (int k = 0; k < kSpots; ++k) {
-    if (Flower[k]->getOpacity() != 253) continue;
-    Flower[k]->setPosition(p);
-    Hit_Sprite->setPosition(p);
-    if (meets(Hit_Sprite, Dust_Bin_Back)) return dropFlower(k);
-  }
-}
-
-void Garden_Cleaning::dropFlower(int k) {
-  engine::Sprite* flower = Flower[k];
-  hint_.hide();
-  flower->setOpacity(252);
-  Hit_Sprite->setOpacity(255);
-  step_ = FlowerDropped;
-  flower->setLocalZOrder(1);
-  Dust_Bin_Front->setLocalZOrder(2);
-  playOnce("brellan_dust_in.mp3");
-  flower->runAction(sequence(jumpTo(1.0f, {698, 110}, 160.0f, 1), hide(), call([this] {
-                               step_ = FlowerDue;
-                               Expression_Sound(0);
-                             }),
-                             moveTo(0.1f, kParked)));
-  flower->runAction(repeat(rotateBy(0.3f, 360.0f), 3));
-  scheduleOnce(GARDEN(Hand_Hint), 1.11f);
-  const bool allThrown = std::all_of(Flower.begin(), Flower.end(),
-                                     [](engine::Sprite* f) { return f->getOpacity() == 252; });
-  if (!allThrown) return;
-  unschedule(GARDEN(Hand_Hint));
-  runAction(delayed(1.2f, call([this] { step_ = FlowerDropped; })));
-  Dust_Bin_Back->runAction(delayed(1.2f, easeBackIn(moveTo(0.8f, {1695, 125}))));
-  Dust_Bin_Front->runAction(delayed(1.2f, easeBackIn(moveTo(0.8f, {1695, 125}))));
-  Dust_Bin_Lid->runAction(delayed(1.2f, easeBackIn(moveTo(0.8f, {1550, 75}))));
-  playAfter(1.3f, kToolGoSound);
-  scheduleOnce(GARDEN(Tool_End), 1.5f);
-}
-
-void Garden_Cleaning::returnFlower(Vec2) {
-  step_ = FlowerDue;
-  engine::AudioEngine::stopAll();
-  playAfter(0.2f, kBackSound);
-  if (Hit_Sprite->getOpacity() == 254) Hit_Sprite->setOpacity(255);
-  for (int k = 0; k < kSpots; ++k) {
-    if (Flower[k]->getOpacity() != 253) continue;
-    Flower[k]->setTexture("flower.png");
-    Flower[k]->setOpacity(254);
-    Flower[k]->runAction(sequence(moveTo(0.4f, Flower_Particle[k]->getPosition()),
-                                  thenCall(GARDEN(Hand_Hint))));
-    return;
-  }
-}
-
-// ---- filling the holes ----
-
-void Garden_Cleaning::pickFiller(Vec2 p) {
-  if (!hits(Hole_Tool, p)) return;
-  hint_.hide();
-  step_ = FillerHeld;
-  Hole_Tool->setTexture("hole_ani_07.png");
-  playOnce(kPickSound);
-  Tool_Sound_Id.start(kShovelHit, true);
-  Hand_Hint(0);
-}
-
-void Garden_Cleaning::carryFiller(Vec2 p) {
-  Hole_Tool->setPosition(p);
-  Hit_Sprite->setPosition(p);
-  for (int k = 0; k < kSpots; ++k)
-    if (meets(Hit_Sprite, Hole_Sand[k]) && Flower[k]->getOpacity() == 252) return fillAt(k);
-}
-
-void Garden_Cleaning::fillAt(int k) {
-  hint_.hide();
-  hideMarkers();
-  Flower[k]->setOpacity(251);
-  step_ = Filling;
-  Hole_Tool->setLocalZOrder(1);
-  Hole_Sand[k]->setLocalZOrder(2);
-  playOnce("brellan_dig_up_ice.mp3");
-  const Vec2 scoop = Hole_Sand[k]->getPosition() + Vec2(-25, 72);
-  Hole_Tool->setPosition(scoop);
-  playOnce("brellan_garden_dig.mp3");
-  Hole_Tool->runAction(sequence(rotateTo(0.4f, -15.0f), rotateTo(0.1f, 0.0f)));
-  engine::Sprite* tool = Hole_Tool;
-  engine::Sprite* heap = Hole_Sand[k];
-  engine::Sprite* hole = Hole[k];
-  engine::Sprite* mound = Sand[k];
-  const Vec2 pour = hole->getPosition() + Vec2(-33, 95);
-  Hole_Tool->runAction(sequence(
-      moveTo(0.5f, scoop + Vec2(15, -38)), call([tool, heap] {
-        tool->setTexture("hole_ani_01.png");
-        heap->setVisible(false);
-        park(heap);
-      }),
-      moveTo(0.5f, pour), call([this, tool, mound] {
-        tool->runAction(shovelEmpties());
-        Tool_Sound_Id.resume();
-        mound->runAction(scaleTo(1.03f, 1.0f));
-      }),
-      delay(1.06f), moveTo(0.5f, kFillerRest), call([this, hole] {
-        step_ = FillerResting;
-        hole->setVisible(false);
-        park(hole);
-      })));
-  runAction(delayed(2.06f, call([this, mound] {
-                      Tool_Sound_Id.pause();
-                      common::spawnParticle(this, kMonsterList, mound->getPosition(), 1.0f,
-                                            kSparkleZ);
-                      playOnce(kParticleSound);
-                      Expression_Sound(0);
-                    })));
-  scheduleOnce(GARDEN(Hand_Hint), 2.6f);
-  const bool allFilled = std::all_of(Flower.begin(), Flower.end(),
-                                     [](engine::Sprite* f) { return f->getOpacity() == 251; });
-  if (!allFilled) return;
-  unschedule(GARDEN(Hand_Hint));
-  runAction(delayed(3.2f, call([this] { step_ = Filling; })));
-  Hole_Tool->runAction(delayed(3.2f, easeBackIn(moveTo(0.8f, {1480, 100}))));
-  runAction(delayed(3.3f, call([] {
-                      engine::AudioEngine::stopAll();
-                      playOnce(kToolGoSound);
-                    })));
-  scheduleOnce(GARDEN(Tool_End), 3.31f);
-}
-
-void Garden_Cleaning::returnFiller(Vec2) {
-  Hole_Tool->setTexture("hole_tool.png");
-  hideMarkers();
-  sendBack(Hole_Tool, kFillerRest, 0.2f, 0.2f, FillerResting);
-}
-
-// ---- raking ----
-
-void Garden_Cleaning::pickRake(Vec2 p) {
-  if (!hits(Leaf_Tool, p)) return;
-  hint_.hide();
-  step_ = Raking;
-  Hit_Sprite->setScale(1.0f);
-  Tool_Sound_Id.start("brellan_p6_leaf_shake1.mp3", true);
-  playOnce(kPickSound);
-  Hand_Hint(0);
-}
-
-void Garden_Cleaning::rake(Vec2 p) {
-  hint_.hide();
-  Leaf_Tool->setPosition(p);
-  Leaf_Tool_Front->setPosition(p);
-  Hit_Sprite->setPosition(p + kRakeTeeth);
-  for (int k = 0; k < kLeaves; ++k) {
-    if (!meets(Hit_Sprite, Leaf[k]) || Leaf_Raked[k] != 0) continue;
-    if (!Rub_Sound_On) {
-      Rub_Sound_On = true;
-      Tool_Sound_Id.resume();
-    }
-    hint_.hide();
-    Leaf_Raked[k] = 1;
-    Rake_Leaf[k]->setOpacity(255);
-    Leaf[k]->setVisible(false);
-    park(Leaf[k]);
-  }
-  if (std::all_of(Leaf_Raked.begin(), Leaf_Raked.end(), [](int raked) { return raked == 1; }))
-    allLeavesRaked();
-}
-
-void Garden_Cleaning::allLeavesRaked() {
-  Rub_Sound_On = false;
-  step_ = LeavesRaked;
-  engine::AudioEngine::stopAll();
-  for (engine::Sprite* rake : {Leaf_Tool_Front, Leaf_Tool})
-    rake->runAction(sequence(moveTo(0.5f, kRakeRest), delay(0.5f),
-                             easeBackIn(moveTo(0.8f, kRakeOut))));
-  playAfter(1.1f, kToolGoSound);
-  scheduleOnce(GARDEN(Tool_End), 1.0f);
-}
-
-void Garden_Cleaning::returnRake(Vec2) {
-  Rub_Sound_On = false;
-  park(Hit_Sprite);
-  sendBack(Leaf_Tool, kRakeRest, 0.4f, 0.2f, RakeResting);
-  Leaf_Tool_Front->runAction(moveTo(0.4f, kRakeRest));
-}
-
-// ---- ploughing ----
-
-void Garden_Cleaning::dotLineHint(int row) {
-  Farmer_Dot_Line->stopAllActions();
-  Farmer_Dot_Line->setPosition(kGuideAt[row]);
-  Farmer_Dot_Line->runAction(repeatForever(sequence(scaleTo(0.5f, 1.0f, 1.0f), delay(0.2f),
-                                                    scaleTo(0.01f, 0.0f, 1.0f), delay(0.3f))));
-}
-
-void Garden_Cleaning::pickPlough(Vec2 p) {
-  if (!hits(Farming_Tool, p)) return;
-  hint_.hide();
-  step_ = step_ + 1;
-  Tool_Sound_Id.start("brellan_farming.mp3", true);
-  playOnce(kPickSound);
-  Hand_Hint(0);
-}
-
-void Garden_Cleaning::plough(Vec2 p) {
-  const int row = (step_ - Row1Ploughing) / 3;
-  engine::ProgressTimer* furrow = Farming_Line[row];
-  engine::Sprite* pointer = hint_.node();
-  Farming_Tool->setPosition(p);
-  Hit_Sprite->setPosition(p + kPloughBlade);
-  Dust_Particle->setPosition(p + kPloughBlade);
-  Dust_Particle->setVisible(true);
-  if (meets(Hit_Sprite, pointer) && furrow->getPercentage() <= 99.0f) {
-    pointer->setOpacity(254);
-    hint_.hide();
-    Farmer_Dot_Line->stopAllActions();
-    Farmer_Dot_Line->setScale(0.0f);
-    if (p.x >= Plough_X) {
-      Plough_X += 20.0f;
-      Plough_Y = kRowY[row];
-      pointer->setPosition({Plough_X, Plough_Y});
-      common::StageBars::add(furrow, Plough_X < 900.0f ? 2.0 : 7.0);
-      Tool_Sound_Id.resume();
-    }
-  }
-  if (furrow->getPercentage() >= 99.0f) rowDone(row);
-}
-
-void Garden_Cleaning::rowDone(int row) {
-  step_ = Row2Resting + 3 * row;
-  Dust_Particle->setVisible(false);
-  Farming_Line[row]->setPercentage(100.0f);
-  hint_.node()->setOpacity(255);
-  if (row < 2) {
-    Farming_Tool->runAction(moveTo(0.2f, kPloughRest));
-    Tool_Sound_Id.pause();
-    stepSparkle(kSparkleList, kScreenCentre);
-    Plough_X = kRowStart.x;
-    Plough_Y = kRowY[row + 1];
-    scheduleOnce(GARDEN(Hand_Hint), 0.4f);
-    return;
-  }
-  Tool_Sound_Id.pause();
-  engine::AudioEngine::stopAll();
-  Farming_Tool->runAction(sequence(moveTo(0.3f, kPloughRest), delay(0.5f),
-                                   easeBackIn(moveTo(0.8f, {1788, 313}))));
-  playAfter(0.9f, kToolGoSound);
-  scheduleOnce(GARDEN(Tool_End), 1.0f);
-}
-
-void Garden_Cleaning::returnPlough(Vec2) {
-  const int row = (step_ - Row1Ploughing) / 3;
-  Rub_Sound_On = false;
-  park(Hit_Sprite);
-  Dust_Particle->setVisible(false);
-  if (hint_.node()->getOpacity() == 255) {
-    Plough_X = kRowStart.x;
-    Plough_Y = kRowY[row];
-  }
-  sendBack(Farming_Tool, kPloughRest, 0.4f, 0.2f, Row1Resting + 3 * row);
-}
-
-// ---- sowing ----
-
-void Garden_Cleaning::pickSeedBox(Vec2 p) {
-  if (!hits(Seed_Box, p)) return;
-  hint_.hide();
-  step_ = Sowing;
-  Rub_Sound_Id.start("brellan_pour_seeds.mp3", true);
-  playOnce(kPickSound);
-  Hand_Hint(0);
-}
-
-void Garden_Cleaning::pourSeeds(Vec2 p) {
-  Hit_Sprite->setScale(1.0f, 1.4f);
-  Seed_Box->setRotation(-75.0f);
-  Seed_Box->setPosition(p);
-  Hit_Sprite->setPosition(p + kSeedSpout);
-  Seed_Pour_Particle->setVisible(true);
-  if (!Rub_Sound_On) {
-    Rub_Sound_On = true;
-    Rub_Sound_Id.resume();
-  }
-  for (int i = 0; i < kSeeds; ++i) {
-    if (!meets(Hit_Sprite, Seed_Sprite[i]) || Seed_Done[i] != 0 ||
-        Progress_Bar->getPercentage() > 99.0f)
-      continue;
-    hint_.hide();
-    Seed_Done[i] = 1;
-    Seed_Sprite[i]->runAction(fadeIn(0.5f));
-    common::StageBars::add(Progress_Bar, 4.7619);
-  }
-  if (Progress_Bar->getPercentage() >= 99.0f) allSown();
-}
-
-void Garden_Cleaning::allSown() {
-  step_ = AllSown;
-  engine::AudioEngine::stopAll();
-  Rub_Sound_On = false;
-  Seed_Box->setRotation(0.0f);
-  Seed_Pour_Particle->setVisible(false);
-  Seed_Box->runAction(sequence(moveTo(0.5f, kSeedBoxRest), delay(0.5f),
-                               easeBackIn(moveTo(0.8f, {1640, 115}))));
-  Progress_Panel->runAction(delayed(1.0f, easeBackIn(moveTo(0.8f, {1773.521301f, 442.400299f}))));
-  playAfter(1.1f, kToolGoSound);
-  scheduleOnce(GARDEN(Tool_End), 1.2f);
-}
-
-void Garden_Cleaning::returnSeedBox(Vec2) {
-  Rub_Sound_On = false;
-  Seed_Pour_Particle->setVisible(false);
-  Seed_Box->setRotation(0.0f);
-  park(Hit_Sprite);
-  sendBack(Seed_Box, kSeedBoxRest, 0.4f, 0.2f, SeedBoxArriving);
-}
-
-// ---- the pipes ----
-
-void Garden_Cleaning::pickPipe(Vec2 p) {
-  engine::Sprite* pipe = Pipe_Piece[(step_ - Pipe1Waits) / 5];
-  if (!hits(pipe, p)) return;
-  hint_.hide();
-  Hit_Sprite->setScale(0.4f);
-  pipe->setTexture("use_paip.png");
-  step_ = step_ + 1;
-  playOnce(kPickSound);
-  Hand_Hint(0);
-}
-
-void Garden_Cleaning::dragPipe(Vec2 p) {
-  const int k = (step_ - Pipe1Held) / 5;
-  Pipe_Piece[k]->setPosition(p);
-  Hit_Sprite->setPosition(p);
-  if (!meets(Hit_Sprite, hint_.node())) return;
-  engine::AudioEngine::stopAll();
-  hint_.hide();
-  step_ = step_ + 1;
-  playOnce("category_selection_1.mp3");
-  Pipe_Piece[k]->runAction(jumpTo(0.5f, kPipeLanding[k], 40.0f, 1));
-  scheduleOnce(GARDEN(Tool_End), 0.7f);
-}
-
-void Garden_Cleaning::returnPipe(Vec2) {
-  engine::Sprite* pipe = Pipe_Piece[(step_ - Pipe1Held) / 5];
-  park(Hit_Sprite);
-  pipe->setTexture("panel_paip.png");
-  sendBack(pipe, kPipeRest, 0.4f, 0.2f, step_ - 2);
-}
-
-// ---- watering ----
-
-void Garden_Cleaning::turnOnSprinkler(Vec2 p) {
-  if (!hits(Hit_Sprite, p)) return;
-  const int row = (step_ - Spot1Waits) / 2;
-  hint_.hide();
-  step_ = step_ + 1;
-  playOnce(kPickSound);
-  for (int i = 7 * row; i < 7 * row + 7; ++i) Seed_Sprite[i]->runAction(fadeOut(1.0f));
-  for (int side = 0; side < 3; ++side) Shower_Particle[3 * side + row]->setVisible(true);
-  if (row == 2) Hit_Sprite->setScale(0.4f);
-  engine::AudioEngine::play2d("brellan_shower_farming.mp3", true, 1.0f);
-  if (row < 2)
-    scheduleOnce(GARDEN(Hand_Hint), 0.5f);
-  else
-    scheduleOnce(GARDEN(Tool_End), 1.0f);
-}
-
-// ---- the night ----
-
-void Garden_Cleaning::clockParts(const std::function<void(engine::Sprite*)>& each) {
-  for (engine::Sprite* part : {Clock_Body, Clock_Hour_Hand, Clock_Minute_Hand, Clock_Cap})
-    if (part) each(part);
-}
-
-// The night's timeline: each Tool_Come moves it on and arms the next call.
-void Garden_Cleaning::nightTimeline() {
-  switch (step_) {
-    case ClockComes:
-      step_ = NightFalls;
-      playAfter(0.1f, kToolComeSound);
-      clockParts([](engine::Sprite* part) { part->runAction(easeBackOut(moveTo(0.8f, kClockIn))); });
-      scheduleOnce(GARDEN(Tool_Come), 1.3f);
-      break;
-    case NightFalls:
-      step_ = ClockStarts;
-      Yellow_Garden->setOpacity(0);
-      Yellow_Cut_Garden->setOpacity(0);
-      Garden_Wall->setTexture("night_view_bg.png");
-      Night_Dark_Light->setOpacity(0);
-      clockParts([](engine::Sprite* part) {
-        part->runAction(repeatForever(sequence(scaleTo(0.3f, 0.9f), scaleTo(0.3f, 1.0f))));
-      });
-      scheduleOnce(GARDEN(Tool_Come), 0.1f);
-      break;
-    case ClockStarts:
-      step_ = ClockRunning;
-      engine::AudioEngine::play2d("NFF-clock-tick.mp3", true, 1.0f);
-      Night_Dark_Light->runAction(sequence(fadeIn(6.0f), delay(0.3f), fadeOut(6.0f)));
-      Green_Garden->runAction(fadeIn(12.3f));
-      runAction(delayed(7.0f, call([this] { morningCall(); })));
-      Clock_Minute_Hand->runAction(repeatForever(rotateBy(2.0f, 360.0f)));
-      Clock_Hour_Hand->runAction(repeatForever(rotateBy(2.0f, 30.0f)));
-      scheduleOnce(GARDEN(Tool_Come), 12.4f);
-      break;
-    case ClockRunning:
-      engine::AudioEngine::stopAll();
-      step_ = ClockGone;
-      Night_Dark_Light->setOpacity(0);
-      Garden_Wall->setLocalZOrder(1);
-      Pipe_Piece[0]->setLocalZOrder(1);
-      clockParts([](engine::Sprite* part) {
-        part->stopAllActions();
-        part->setScale(1.0f);
-        part->runAction(delayed(0.5f, easeBackIn(moveTo(0.8f, kClockOut))));
-      });
-      playAfter(0.6f, kToolGoSound);
-      scheduleOnce(GARDEN(Tool_End), 0.5f);
-      break;
-    case PipesLeave:
-      step_ = Finish;
-      for (int k = 0; k < kPipes; ++k) {
-        const float wait = 1.0f + 0.5f * float(k);
-        Pipe_Piece[k]->runAction(delayed(wait, easeBackIn(moveTo(0.8f, kPipeLeaves[k]))));
-        playAfter(wait + 0.1f, kToolGoSound);
-      }
-      scheduleOnce(GARDEN(Tool_End), 2.9f);
-      break;
-    default:
-      break;
-  }
-}
-
-// The morning: the sprinklers stop with every sound, the clock ticks on, the wall is day again.
-void Garden_Cleaning::morningCall() {
-  engine::AudioEngine::stopAll();
-  for (engine::ParticleSystem* jet : Shower_Particle) hideNode(jet);
-  engine::AudioEngine::play2d("NFF-clock-tick.mp3", true, 1.0f);
-  Garden_Wall->setTexture("garden_wall.png");
-}
-
-void Garden_Cleaning::finishGarden() {
-  step_ = Finished;
-  praiseNow();
-  for (engine::Sprite* item : Decoration_Item)
-    if (item) item->setVisible(true);
-  common::spawnParticle(this, "Quorvin_Wobbet_Fullscreen.plist", kScreenCentre, 1.0f, kSparkleZ);
-  if (engine::ParticleSystem* burst =
-          common::spawnParticle(this, "full_screen.plist", kScreenCentre, 1.0f, kSparkleZ))
-    burst->setDuration(-1.0f);
-  playOnce({kParticleSound, "brellan_cheer.mp3"});
-}
-
 // ---- small shared pieces ----
-
-void Garden_Cleaning::playAfter(float seconds, const char* file) {
-  runAction(delayed(seconds, call([file] { playOnce(file); })));
-}
 
 void Garden_Cleaning::callAfter(float seconds, engine::Selector member) {
   runAction(delayed(seconds, thenCall(member)));
@@ -1468,16 +623,21 @@ void Garden_Cleaning::praiseNow() { scheduleOnce(GARDEN(Expression_Sound), 0.0f)
 // 0.8 s (back-out), then the hint of the step it finds.
 void Garden_Cleaning::toolArrives(engine::Node* tool, Vec2 to, int next) {
   step_ = next;
-  playAfter(0.1f, kToolComeSound);
+  playLater(kToolComeSound, 0.1f);
   tool->runAction(sequence(easeBackOut(moveTo(0.8f, to)), thenCall(GARDEN(Hand_Hint))));
 }
 
-// A tool sent back when the finger lifts too early: every sound stopped (the banner squeeze brings
-// the music back), the return sound after soundDelay, the tool home in `seconds`, then the hint.
-void Garden_Cleaning::sendBack(engine::Node* tool, Vec2 home, float seconds, float soundDelay,
-                               int rest) {
-  step_ = rest;
+// A held tool of the garden: its hit sprite is the garden's one, and it shows the hint of the step
+// it finds once it is home again.
+void Garden_Cleaning::bindTool(common::HeldTool& tool, const common::ToolRow& row,
+                               engine::Node* node, engine::Node* thumb) {
+  tool.bind(row, node, thumb, Hit_Sprite);
+  tool.onHome([this] { Hand_Hint(0); });
+}
+
+// A tool let go too early: every sound stopped (the banner squeeze brings the music back), the
+// return sound after soundDelay.
+void Garden_Cleaning::letGo(float soundDelay) {
   engine::AudioEngine::stopAll();
-  playAfter(soundDelay, kBackSound);
-  tool->runAction(sequence(moveTo(seconds, home), thenCall(GARDEN(Hand_Hint))));
+  playLater(kBackSound, soundDelay);
 }

@@ -2,11 +2,14 @@
 // Home level 7, the Home world's last activity: a garden with a fallen tree is cleared and planted
 // one tool at a time (the tree sawn, the stump pulled, the hole filled and flattened, five flowers
 // dug out and thrown away, their holes filled, the leaves raked, three rows ploughed, sown, piped
-// and watered), then a night turns the garden green. One step number, 0 to 87, and six functions
-// that switch on it (Tool_Come, Hand_Hint, the three touch phases, Tool_End) drive it all. There is
-// no Next: the player leaves through the home button or the back key.
+// and watered), then a night turns the garden green. One step number, 0 to 87, drives it all: the
+// touch rows and held tools over it, and the tables of what each step brings in (Tool_Come), what
+// its hint does (Hand_Hint) and how each stage ends (Tool_End). The stages stand in their own
+// files (_tree, _flowers, _planting). There is no Next: the player leaves through the home button
+// or the back key.
 #include <array>
 
+#include "common/HeldTool.h"
 #include "common/SchoolFrame.h"
 
 class Garden_Cleaning : public common::SchoolFrame {
@@ -205,72 +208,100 @@ class Garden_Cleaning : public common::SchoolFrame {
   void buildNight();
   void buildFrame();
 
-  // ---- the stages' arrivals, hand-overs and completions ----
+  struct Arrival {
+    int step;
+    void (Garden_Cleaning::*bring)();
+  };
+  static constexpr int kStays = -1;
+  struct HintStep {
+    int step;
+    int then = kStays;  // the step the hint moves on to
+    void (Garden_Cleaning::*extra)(int step) = nullptr;
+  };
+  static const Arrival kArrivals[];
+  static const HintStep kHintSteps[];
+
+  // ---- the tools (held tools over the step) ----
+  common::HeldTool saw_, holder_, shovel_, smoother_, digger_, filler_, rake_, plough_, seedBox_;
+  common::HeldTool pipe1_, pipe2_, pipe3_;
+  void bindTool(common::HeldTool& tool, const common::ToolRow& row, engine::Node* node,
+                engine::Node* thumb = nullptr);
+  void bindTreeTools();
+  void bindFlowerTools();
+  void bindPlantingTools();
+  void letGo(float soundDelay);
+
+  // ---- what each step brings in ----
   void bringSaw();
+  void bringHolder();
+  void bringCart();
+  void bringDigger();
+  void bringBin();
+  void bringFiller();
+  void bringRake();
+  void bringPlough();
+  void bringSeedBox();
+  void bringPipe();
+  void clockComes();
+  void nightFalls();
+  void clockStarts();
+  void clockLeaves();
+  void pipesLeave();
+
+  // ---- the hint's extras ----
+  void hintTheHeldTool(engine::Vec2);
+  void cueSaw(int);
+  void cueHolder(int);
+  void markRootedFlowers(int);
+  void markThrownFlowers(int);
+  void hintALooseFlower(int step);
+  void hintTheRow(int step);
+  void hintThePlough(int step);
+  void aimAtTheSpot(int step);
+
+  // ---- the stages' hand-overs and completions ----
   void sendSawAway();
   void treeCut();
   void pickUpStump();
   void tipLoad(int load);
+  static int loadTipped(int step);
   void endLoad(int load);
   void sandLevelled();
   void digAt(int k);
   void dropFlower(int k);
   void fillAt(int k);
+  void allHolesFilled();
   void allLeavesRaked();
   void rowDone(int row);
   void allSown();
-  void nightTimeline();
+  void layPipe(int k);
   void morningCall();
   void finishGarden();
 
-  // ---- the touch handlers, by stage ----
-  void pickSaw(engine::Vec2 p);
+  // ---- the touch handlers, by stage (the tools follow the finger themselves) ----
   void saw(engine::Vec2 p);
-  void returnSaw(engine::Vec2 p);
-  void pickHolder(engine::Vec2 p);
-  void carryHolder(engine::Vec2 p);
-  void returnHolder(engine::Vec2 p);
-  void pickShovel(engine::Vec2 p);
-  void carrySand(engine::Vec2 p);
-  void returnShovel(engine::Vec2 p);
-  void pickSmoother(engine::Vec2 p);
   void smoothSand(engine::Vec2 p);
-  void returnSmoother(engine::Vec2 p);
-  void pickDigger(engine::Vec2 p);
-  void carryDigger(engine::Vec2 p);
-  void returnDigger(engine::Vec2 p);
+  void waitForDigger(engine::Vec2 p);
+  void digAtAFlower(engine::Vec2 p);
   void liftLid(engine::Vec2 p);
   void pickFlower(engine::Vec2 p);
   void dragFlower(engine::Vec2 p);
   void returnFlower(engine::Vec2 p);
-  void pickFiller(engine::Vec2 p);
-  void carryFiller(engine::Vec2 p);
-  void returnFiller(engine::Vec2 p);
-  void pickRake(engine::Vec2 p);
+  void fillAtAHeap(engine::Vec2 p);
   void rake(engine::Vec2 p);
-  void returnRake(engine::Vec2 p);
-  void pickPlough(engine::Vec2 p);
   void plough(engine::Vec2 p);
-  void returnPlough(engine::Vec2 p);
-  void pickSeedBox(engine::Vec2 p);
   void pourSeeds(engine::Vec2 p);
-  void returnSeedBox(engine::Vec2 p);
-  void pickPipe(engine::Vec2 p);
-  void dragPipe(engine::Vec2 p);
-  void returnPipe(engine::Vec2 p);
   void turnOnSprinkler(engine::Vec2 p);
 
   // ---- small shared pieces ----
   bool showStepHint();
-  void showMarkers(int opacity);
+  void showMarkers(int mark);
   void hideMarkers();
   void dotLineHint(int row);
-  void playAfter(float seconds, const char* file);
   void callAfter(float seconds, engine::Selector member);
   engine::ActionPtr thenCall(engine::Selector member);
   void stepSparkle(const char* plist, engine::Vec2 at);
   void praiseNow();
   void toolArrives(engine::Node* tool, engine::Vec2 to, int next);
-  void sendBack(engine::Node* tool, engine::Vec2 home, float seconds, float soundDelay, int rest);
   void clockParts(const std::function<void(engine::Sprite*)>& each);
 };

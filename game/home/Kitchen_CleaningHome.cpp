@@ -1,5 +1,7 @@
-// The wrecked kitchen: the frame, the opening show and the room stages (fires, rubbish, trolley,
-// spray, sponge, towel). The close-ups and the repair panel are in Kitchen_CleaningHome_Popups.cpp.
+// The wrecked kitchen: the frame, the opening show and the room stages (fires, rubbish, trolley);
+// the rubs (spray, sponge, towel) stand in Kitchen_CleaningHome_rubs.cpp, the close-ups in
+// Kitchen_CleaningHome_burner.cpp, _drawer.cpp and _fridge.cpp, and what they share, the repair
+// panel and the finish in Kitchen_CleaningHome_Popups.cpp.
 #include "home/Kitchen_CleaningHome.h"
 
 #include <algorithm>
@@ -11,14 +13,6 @@
 #include "common/Nodes.h"
 #include "home/Kitchen_CleaningHomeParts.h"
 
-using namespace engine::actions;
-using common::addSprite;
-using common::delayed;
-using common::hits;
-using common::meets;
-using common::playOnce;
-using engine::ActionPtr;
-using engine::Vec2;
 using Self = Kitchen_CleaningHome;
 using namespace kitchen;
 
@@ -78,9 +72,6 @@ const Vec2 kBinHintStart[10] = {{201.0f, 26.4f}, {677.9f, 25.2f}, {763.5f, 33.6f
                                 {407.4f, 14.4f}, {656.2f, 69.6f}};
 const Vec2 kTrolleyRingAt[6] = {{61.3f, 356.4f}, {656.2f, 390.0f}, {400.2f, 453.6f},
                                 {187.5f, 384.0f}, {256.0f, 132.0f}, {362.4f, 147.6f}};
-const Vec2 kSprayBottleAt[9] = {{403.2f, 503.6f}, {590.4f, 560.4f}, {986.4f, 238.4f},
-                                {810.6f, 200.0f}, {284.2f, 143.6f}, {779.9f, 486.8f},
-                                {549.2f, 420.8f}, {790.8f, 384.8f}, {724.1f, 188.0f}};
 // The trolley things' entries, in the order of kThingHome.
 constexpr int kThingEntry[6] = {16, 19, 20, 21, 22, 23};
 constexpr int kPan = 3;  // the pan changes its picture on the trolley
@@ -91,15 +82,6 @@ const Vec2 kBinDrop{902.3f, 141.6f};
 
 // The cooker's wobble: six 0.1 s scale steps, a 0.5 s wait, and the six steps again.
 ActionPtr wobble() { return sequence(common::squash(), delay(0.5f), common::squash()); }
-
-// The rings over a stage's targets: hidden, turning 360 every 0.5 s and pulsing to 1.1, forever.
-void spinAndPulse(engine::Node* ring) {
-  ring->runAction(repeatForever(rotateBy(0.5f, 360.0f)));
-  common::pulseForever(ring);
-}
-
-// Lowers a patch's opacity by a rub step.
-void thin(engine::Node* node, int step) { markOpacity(node, node->getOpacity() - step); }
 
 }  // namespace
 
@@ -162,9 +144,32 @@ bool Self::init() {
   preloadSounds();
 
   Kitchen_Bg = addSprite(this, "kitchen_bg.png", {512, 384});
-  barPanel_.build(this, {.panel = "Progress_Bar_panel_back.png",
-                         .bar = "New_Progress_Bar.png",
-                         .top = "Progress_Bar_panel_up.png",
+  buildBar();
+  buildTopBar();
+  Gas_Sound_Id = engine::AudioEngine::play2d("Quorvin_gas_burning.mp3", true, 1.0f);
+  buildRoom();
+  buildCooker();
+  buildFireStage();
+  Hit_Sprite = addSprite(this, kHitBox, kBucketPark, 10, {0.5f, 0.5f}, false);
+  hint_.build(this, {.image = kHintHand, .at = kBucketPark, .rotation = -45.0f, .z = 20});
+  Hint_Hand = hint_.node();
+  buildTrolleyStage();
+  buildRubStages();
+  buildBurnerPopup();
+  buildDrawerPopup();
+  buildFridgePopup();
+  buildRepairPanel();
+  buildBobHand();
+  scheduleOnce(ENGINE_SEL(Self::All_Dust_Show_Method), 3.8f);
+  Icon_Frame = common::placeIconAdCorner(this, frame_.iconAd);
+  listenToTouchesAndKeys();
+  return true;
+}
+
+void Self::buildBar() {
+  barPanel_.build(this, {.panel = kBarPanelBack,
+                         .bar = kBarFill,
+                         .top = kBarPanelTop,
                          .parked = {-200.0f, 340.000458f},
                          .shown = kPanelIn,
                          .z = 0,
@@ -176,30 +181,16 @@ bool Self::init() {
                          .ease = common::BarEase::BackInOut});
   Progress_Panel = barPanel_.panel();
   Progress_Bar = barPanel_.bar();
-  buildTopBar();
-  Gas_Sound_Id = engine::AudioEngine::play2d("Quorvin_gas_burning.mp3", true, 1.0f);
-  buildRoom();
-  buildCooker();
-  buildFireStage();
-  Hit_Sprite = addSprite(this, "CloseNormal.png", kBucketPark, 10, {0.5f, 0.5f}, false);
-  hint_.build(this, {.image = "Indicator.png", .at = kBucketPark, .rotation = -45.0f, .z = 20});
-  Hint_Hand = hint_.node();
-  buildTrolleyStage();
-  buildRubStages();
-  buildBurnerPopup();
-  buildDrawerPopup();
-  buildFridgePopup();
-  buildRepairPanel();
-  Bob_Hand = addSprite(this, "Indicator.png", {610.499817f, 189.999588f}, 2, {0.5f, 0.5f}, false);
+}
+
+// The bobbing hand: flipped, 20 down and back up, 0.5 s each way, for ever.
+void Self::buildBobHand() {
+  Bob_Hand = addSprite(this, kHintHand, {610.499817f, 189.999588f}, 2, {0.5f, 0.5f}, false);
   if (Bob_Hand) {
     Bob_Hand->setFlippedY(true);
     Bob_Hand->runAction(repeatForever(sequence(moveTo(0.5f, {610.499817f, 169.999588f}),
                                                moveTo(0.5f, {610.499817f, 189.999588f}))));
   }
-  scheduleOnce(ENGINE_SEL(Self::All_Dust_Show_Method), 3.8f);
-  Icon_Frame = common::placeIconAdCorner(this, frame_.iconAd);
-  listenToTouchesAndKeys();
-  return true;
 }
 
 void Self::preloadSounds() {
@@ -296,7 +287,7 @@ void Self::buildTrolleyStage() {
 
 void Self::buildRubStages() {
   Spray_Bottle = addSprite(this, "dust_remove_spray.png", {1200.0f, 109.2f});
-  Spray_Nozzle = addSprite(this, "CloseNormal.png", {590.4f, 560.4f}, 0, {0.5f, 0.5f}, false);
+  Spray_Nozzle = addSprite(this, kHitBox, {590.4f, 560.4f}, 0, {0.5f, 0.5f}, false);
   for (int k = 1; k <= 9; ++k) {
     Foam_Patch[k] = addSprite(this, "dust_remove_spray_animation.png", kFoamAt[k - 1]);
     if (Foam_Patch[k]) {
@@ -742,219 +733,3 @@ void Self::releaseTrolleyThing(Vec2) {
     unlock(0.5f);
   }
 }
-
-// ---- the spray ----
-
-void Self::aimSpray(Vec2 p) {
-  if (Item_State[SprayBottle] != Held || !Spray_Bottle) return;
-  Spray_Bottle->setPosition(p);
-  if (Spray_Nozzle) Spray_Nozzle->setPosition(p + kNozzleOffset);
-  for (int k = 1; k <= 9; ++k) {
-    if (Foam_Patch[k] && meets(Spray_Nozzle, Foam_Patch[k]) && Foam_Patch[k]->getRotation() == 1.0f) {
-      sprayTarget(k);
-      endThisTouch();
-      return;
-    }
-  }
-}
-
-void Self::sprayTarget(int k) {
-  playOnce(kBubblePop);
-  Item_State[SprayBottle] = Done;
-  Item_State[Sprayed] += 1;
-  hint_.hide();
-  parkRing(Foam_Ring[k], kFar);
-  if (Hit_Sprite) Hit_Sprite->setPosition(Foam_Patch[k]->getPosition());
-  Foam_Patch[k]->setRotation(0.0f);
-  Foam_Patch[k]->runAction(delayed(0.8f, fadeTo(0.3f, 152), delay(0.4f), fadeTo(0.3f, 255)));
-  schedule(ENGINE_SEL(Self::Spray_Method), 0.7f, 1, 0.5f);
-  Spray_Bottle->runAction(jump(0.3f, kSprayBottleAt[k - 1]));
-}
-
-void Self::Spray_Method(float) {
-  playOnce("Quorvin_spray.mp3");
-  Item_State[SpraySteps] += 1;
-  if (engine::ParticleSystem* cloud = common::spawnParticle(
-          this, "Quorvin_spray.plist", Spray_Bottle->getPosition() + Vec2(-48.0f, 82.0f), 0.5f, 0)) {
-    cloud->setRotation(180.0f);
-    cloud->setStartColor({0.0f, 1.0f, 0.0f, 1.0f});
-    cloud->setEndColor({0.0f, 1.0f, 0.0f, 1.0f});
-  }
-  if (Progress_Bar) {
-    const float to = Progress_Bar->getPercentage() + 5.55555f;
-    Progress_Bar->runAction(delayed(0.35f, progressTo(0.3f, to)));
-  }
-  if (Item_State[Sprayed] == 9) {
-    endSprayStage();
-  } else if (Item_State[SpraySteps] == 2 && Item_State[Sprayed] < 10) {
-    Item_State[SpraySteps] = 0;
-    Spray_Bottle->runAction(delayed(0.7f, eased(0.5f, kSprayHome),
-                                    call([this] { Item_State[SprayBottle] = Waiting; })));
-    unlock(1.2f);
-  }
-  sparkle(0.7f);
-  praise(0.9f);
-}
-
-void Self::endSprayStage() {
-  Item_State[SprayBottle] = Closed;
-  Item_State[Sprayed] = Closed;
-  Spray_Bottle->runAction(delayed(1.2f, eased(0.5f, kSprayHome), delay(0.3f),
-                                  eased(0.5f, {1200.0f, 109.2f})));
-  if (Sponge)
-    Sponge->runAction(delayed(3.0f, eased(0.5f, kSpongeHome),
-                              call([this] { Item_State[SprayBottle] = Closed; })));
-  if (Progress_Panel) {
-    const float y = Progress_Panel->getPositionY();
-    Progress_Panel->runAction(delayed(2.0f, eased(0.5f, {-200.0f, y}), delay(0.5f),
-                                      eased(0.5f, {50.5f, y})));
-  }
-  if (Progress_Bar) Progress_Bar->runAction(delayed(2.5f, progressTo(0.1f, 0.0f)));
-  hint_.hide();
-  dragHint({872.6f, 63.6f}, {229.9f, 526.8f}, 3.5f);
-  for (int k = 1; k <= 9; ++k) {
-    engine::Sprite* ring = Foam_Ring[k];
-    if (!ring || !Foam_Patch[k]) continue;
-    ring->stopAllActions();
-    ring->setPosition(Foam_Patch[k]->getPosition());
-    ring->runAction(sequence(hide(), delay(3.5f), show()));
-    spinAndPulse(ring);
-  }
-  schedule(ENGINE_SEL(Self::Tool_Come_Sound), 1.0f, 1, 2.0f);
-  unlock(3.5f);
-}
-
-void Self::releaseSpray(Vec2) {
-  if (Item_State[SprayBottle] != Held) return;
-  returnSound();
-  Item_State[SprayBottle] = Waiting;
-  Spray_Bottle->runAction(eased(0.5f, kSprayHome));
-  unlock(0.5f);
-}
-
-// ---- the sponge and the towel ----
-
-void Self::rubSponge(Vec2 p) {
-  if (Item_State[SpongeTool] != Held || !Sponge) return;
-  Sponge->setPosition(p);
-  if (Soap_Particle) Soap_Particle->setPosition(p);
-  for (int k = 1; k <= 9; ++k) {
-    engine::Sprite* patch = Foam_Patch[k];
-    if (!patch || !meets(Sponge, patch)) continue;
-    spongeSound_.resume();
-    hint_.hide();
-    if (Foam_Ring[k]) Foam_Ring[k]->setVisible(false);
-    if (patch->getOpacity() >= 30) {
-      thin(patch, 4);
-      if (Dust_Patch[k]) thin(Dust_Patch[k], 4);
-      common::StageBars::add(Progress_Bar, 0.1975);
-    } else if (patch->getRotation() == 0.0f) {
-      Item_State[Wiped] += 1;
-      finishPatch(patch, Foam_Ring[k], spongeSound_);
-      if (Dust_Patch[k]) Dust_Patch[k]->setOpacity(0);
-    }
-  }
-  if (Item_State[Wiped] == 9) endSpongeStage();
-}
-
-// A rubbed patch gone (its rotation marks it finished): the rub loop waits, the ring is parked,
-// and the sparkle and praise come where it was.
-void Self::finishPatch(engine::Sprite* patch, engine::Sprite* ring, common::LoopSound& loop) {
-  loop.pause();
-  patch->setRotation(1.0f);
-  patch->setOpacity(0);
-  parkRing(ring, kFar);
-  if (Hit_Sprite) Hit_Sprite->setPosition(patch->getPosition());
-  sparkle(0.1f);
-  praise(0.3f);
-}
-
-void Self::endSpongeStage() {
-  spongeSound_.stop();
-  Item_State[SpongeTool] = Done;
-  Item_State[Wiped] = 10;
-  if (Soap_Particle) Soap_Particle->setPosition({2000.0f, 2000.0f});
-  Sponge->runAction(delayed(0.3f, eased(0.5f, kSpongeHome), delay(0.5f),
-                            eased(0.5f, {1200.0f, 84.0f})));
-  if (Towel) Towel->runAction(delayed(2.3f, eased(0.5f, kTowelHome)));
-  if (Progress_Panel) {
-    const float y = Progress_Panel->getPositionY();
-    Progress_Panel->runAction(delayed(1.3f, eased(0.5f, {-200.0f, y}), delay(0.5f),
-                                      eased(0.5f, {50.5f, y})));
-  }
-  if (Progress_Bar) Progress_Bar->runAction(delayed(1.8f, progressTo(0.1f, 0.0f)));
-  hint_.hide();
-  dragHint({856.3f, 62.4f}, {192.9f, 516.0f}, 2.8f);
-  schedule(ENGINE_SEL(Self::Tool_Come_Sound), 1.0f, 1, 1.3f);
-  unlock(2.8f);
-}
-
-void Self::rubTowel(Vec2 p) {
-  if (Item_State[TowelTool] != Held || !Towel) return;
-  Towel->setPosition(p);
-  for (int k = 1; k <= 11; ++k) {
-    engine::Sprite* patch = Dirt_Patch[k];
-    if (!patch) continue;
-    if (!meets(Towel, patch)) {
-      Towel_Sound_On = false;
-      continue;
-    }
-    hint_.hide();
-    if (Dirt_Ring[k]) Dirt_Ring[k]->setVisible(false);
-    if (patch->getOpacity() >= 30) {
-      if (!Towel_Sound_On) {
-        Towel_Sound_On = true;
-        towelSound_.resume();
-      }
-      thin(patch, 5);
-      common::StageBars::add(Progress_Bar, 0.202);
-    } else if (patch->getRotation() == 0.0f) {
-      Item_State[Dried] += 1;
-      finishPatch(patch, Dirt_Ring[k], towelSound_);
-    }
-  }
-  if (Item_State[Dried] == 11) endTowelStage();
-}
-
-void Self::endTowelStage() {
-  towelSound_.stop();
-  Towel_Sound_On = true;
-  Item_State[TowelTool] = Done;
-  Item_State[Dried] = 12;
-  if (Hint_Hand) {
-    hint_.show({.step = 0,
-                .kind = common::HintKind::Bob,
-                .from = {468.7f, 421.2f},
-                .to = {468.7f, 401.2f},
-                .timing = {.move = 0.5f, .back = 0.5f, .showAfter = 1.8f},
-                .rotation = 0.0f});
-    Hint_Hand->setFlippedY(true);
-  }
-  Towel->runAction(delayed(0.3f, eased(0.5f, kTowelHome), delay(0.5f),
-                           eased(0.5f, {1200.0f, 62.4f})));
-  if (Progress_Panel)
-    Progress_Panel->runAction(delayed(1.3f, eased(0.5f, {-200.0f, Progress_Panel->getPositionY()})));
-  if (Progress_Bar) Progress_Bar->runAction(delayed(1.8f, progressTo(0.1f, 0.0f)));
-  toolSound(1.3f);
-  unlock(1.8f);
-}
-
-// The sponge or the towel let go: its loop stops (the next pick starts a new one), it flies home and
-// the stage's rings hide.
-void Self::releaseRubTool(int entry, engine::Node* tool, Vec2 home, std::span<engine::Sprite* const> rings,
-                          common::LoopSound& loop) {
-  if (Item_State[entry] != Held) return;
-  loop.stop();
-  returnSound();
-  Item_State[entry] = Waiting;
-  tool->runAction(eased(0.5f, home));
-  hideRings(rings);
-  unlock(0.5f);
-}
-
-void Self::releaseSponge(Vec2) {
-  if (Item_State[SpongeTool] == Held && Soap_Particle) Soap_Particle->setPosition({2000.0f, 2000.0f});
-  releaseRubTool(SpongeTool, Sponge, kSpongeHome, Foam_Ring, spongeSound_);
-}
-
-void Self::releaseTowel(Vec2) { releaseRubTool(TowelTool, Towel, kTowelHome, Dirt_Ring, towelSound_); }

@@ -174,6 +174,8 @@ class Kitchen_CleaningHome : public common::SchoolFrame {
   static const TouchRow kTouchRows[];
 
   // ---- building, in the initialiser's order ----
+  void buildBar();
+  void buildBobHand();
   void preloadSounds();
   void buildRoom();
   void buildCooker();
@@ -206,6 +208,12 @@ class Kitchen_CleaningHome : public common::SchoolFrame {
   void pickDrawerTool(engine::Vec2 p);
   void openFridge(engine::Vec2 p);
   void pickFridgeTool(engine::Vec2 p);
+  void pickBroom(engine::Vec2 p);
+  void tapTray(engine::Vec2 p);
+  void pourTray();
+  void takeOutTray();
+  void takeTrayJoint(engine::Vec2 p);
+  void pickFridgeDriver(engine::Vec2 p);
   void pickThumb(engine::Vec2 p);
   void pickFridgeSecondHalf(engine::Vec2 p);
 
@@ -231,6 +239,18 @@ class Kitchen_CleaningHome : public common::SchoolFrame {
   void releaseSponge(engine::Vec2 p);
   void releaseTowel(engine::Vec2 p);
   void releaseBurnerTool(engine::Vec2 p);
+  // A held tool of a close-up and where a release sends it: the Item_State entry that holds it,
+  // its held and its back value, its node and home, and the ring (the first or second of the
+  // pair, both, or none) hidden.
+  struct HeldReturn {
+    enum Rings { NoRing = 0, FirstRing = 1, SecondRing = 2, BothRings = 3 };
+    int entry, held, back;
+    engine::Node* tool;
+    engine::Vec2 home;
+    Rings rings = BothRings;
+  };
+  void returnHeldTools(std::span<const HeldReturn> rows,
+                       const std::array<engine::Sprite*, 3>& rings);
   void releaseDrawerTool(engine::Vec2 p);
   void releaseFridgeTool(engine::Vec2 p);
   void releasePiece(engine::Vec2 p);

@@ -1,12 +1,13 @@
 #pragma once
-// What the kitchen's two source files share: its move shorthands, sounds and far-away points.
-#include <initializer_list>
-#include <string>
+// What the kitchen's source files share: its move shorthands, sounds and far-away points, and the
+// close-ups' tool moves.
+#include <span>
 
-#include "common/AssetNames.h"
-#include "engine/engine.h"
+#include "home/HomeKit.h"
 
 namespace kitchen {
+
+using namespace home;
 
 inline constexpr const char* kPickSound = "Quorvin_general_button3.mp3";
 inline constexpr const char* kReturnSound = "Quorvin_as_woosh_item_back_to_place.mp3";
@@ -23,20 +24,58 @@ inline engine::ActionPtr eased(float seconds, engine::Vec2 to) {
 inline engine::ActionPtr jump(float seconds, engine::Vec2 to, float height = 100.0f) {
   return engine::actions::jumpTo(seconds, to, height, 1);
 }
-// A frame animation played once, `each` seconds a frame.
-inline engine::ActionPtr frames(std::initializer_list<std::string> images, float each) {
-  engine::Animation* animation = engine::Animation::create();
-  for (const std::string& image : images) animation->addSpriteFrameWithFile(image);
-  animation->setDelayPerUnit(each);
-  return engine::actions::animate(animation);
-}
-// The frames format with 1..count for its %d.
+// The frames format with 1..count for its %d, played once.
 inline engine::ActionPtr numberedFrames(const char* format, int count, float each) {
-  engine::Animation* animation = engine::Animation::create();
-  for (int f = 1; f <= count; ++f) animation->addSpriteFrameWithFile(common::numbered(format, f));
-  animation->setDelayPerUnit(each);
-  return engine::actions::animate(animation);
+  return animate(common::frameAnimation(format, 1, count, each));
 }
 inline void markOpacity(engine::Node* node, int value) { node->setOpacity(uint8_t(value)); }
+// Opacity marks (the node dumps show them): a bracket's first screw marks the bracket fallen, a
+// new screw its hole filled, the water tray its water poured.
+inline constexpr int kUnmarked = 255;
+inline constexpr int kBracketFallen = 254;
+inline constexpr int kHoleFilled = 254;
+inline constexpr int kTrayPoured = 254;
+
+// ---- what the stages share ----
+// The rings over a stage's targets: hidden, turning 360 every 0.5 s and pulsing to 1.1, forever.
+inline void spinAndPulse(engine::Node* ring) {
+  ring->runAction(repeatForever(rotateBy(0.5f, 360.0f)));
+  common::pulseForever(ring);
+}
+
+// Lowers a patch's opacity by a rub step.
+inline void thin(engine::Node* node, int step) { markOpacity(node, node->getOpacity() - step); }
+
+// ---- what the close-ups share ----
+
+inline constexpr const char* kZoomIn = "Quorvin_zoom_in_sfx.mp3";
+inline constexpr const char* kZoomOut = "Quorvin_zoom_out_sfx.mp3";
+inline constexpr const char* kFitting = "Quorvin_Screw_Fitting.mp3";
+inline const Vec2 kRingsAway{20000.0f, 20000.0f};
+
+// The screwdriver's press and the screw turning out or in.
+inline ActionPtr driverTurns() {
+  return playFrames({"popup_screw_driwer_animation_2.png", "popup_screw_driwer_animation_1.png",
+                 "popup_screw_driwer_animation_2.png"},
+                0.2f);
+}
+// A tool that comes back as the next one: off to the right edge, then in to where it waits.
+inline ActionPtr comesBack(Vec2 waits, float wait = 0.7f) {
+  return sequence(hide(), eased(0.1f, {1200.0f, waits.y}), delay(wait), show(), eased(0.5f, waits));
+}
+inline ActionPtr dropsAway(engine::Node* node, float wait) {
+  return delayed(wait, delay(0.3f), jump(0.3f, {node->getPositionX(), -200.0f}));
+}
+inline void showAfterHalf(std::initializer_list<engine::Node*> nodes) {
+  for (engine::Node* node : nodes)
+    if (node) node->runAction(sequence(hide(), delay(0.5f), show()));
+}
+// Rings 1 and 2 of a 1-based pair.
+inline std::span<engine::Sprite* const> bothOf(const std::array<engine::Sprite*, 3>& rings) {
+  return {rings.data() + 1, 2};
+}
+inline void sendHome(engine::Node* node, Vec2 home) {
+  if (node) node->runAction(eased(0.5f, home));
+}
 
 }  // namespace kitchen

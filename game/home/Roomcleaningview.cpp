@@ -7,20 +7,13 @@
 #include "common/AssetNames.h"
 #include "common/Nodes.h"
 #include "engine/random.h"
+#include "home/HomeKit.h"
 
-using namespace engine::actions;
-using common::addSprite;
-using common::hits;
-using common::meets;
-using common::playOnce;
-using engine::Vec2;
+using namespace home;
 
 namespace {
 
 using Self = Roomcleaningview;
-using common::HintKind;
-using common::HintRow;
-using common::HintTiming;
 
 // ---- the hint hands ----
 
@@ -41,52 +34,54 @@ HintRow swing(int n, Vec2 from, Vec2 to, float there, float back, float rotation
 
 // clang-format off
 const HintRow kHints[] = {
-    drag(2,   {580.51f, 147.60f}, {106.00f, 483.00f}, 1.5f),
-    tap(3,    {641.80f, 559.20f}),
-    drag(4,   {309.18f, 357.60f}, {464.23f, 490.80f}, 0.7f),
-    tap(5,    {650.00f, 490.80f}),
-    drag(6,   {354.25f, 280.80f}, {239.77f, 205.20f}, 1.0f),
-    drag(7,   {800.45f, 397.20f}, {735.55f, 294.00f}, 1.0f),
-    tap(10,   {641.80f, 384.20f}),
-    swing(12, {339.83f, 658.80f}, {310.00f, 658.80f}, 0.5f, 0.5f, 90.0f),
-    tap(13,   {497.58f, 631.20f}, 0.0f),
-    tap(14,   {336.23f, 532.80f}),
-    tap(15,   {581.41f, 534.00f}),
-    drag(16,  {737.35f, 343.20f}, {332.62f, 343.20f}, 1.0f),
-    tap(17,   {332.62f, 343.20f}),
-    tap(18,   {899.61f, 325.20f}),
-    drag(19,  {101.86f, 144.00f}, {382.20f, 393.60f}, 1.0f),
-    drag(20,  {100.96f, 145.20f}, {301.97f, 337.20f}, 1.0f),
-    drag(21,  {302.87f, 324.00f}, {380.39f, 370.80f}, 0.5f),
-    tap(22,   {356.96f, 343.20f}),
-    drag(23,  {420.96f, 596.40f}, {805.86f, 616.80f}, 1.0f),
-    tap(24,   {805.86f, 616.80f}),
-    drag(25,  {482.25f, 493.20f}, {802.25f, 549.60f}, 1.0f),
-    tap(26,   {802.25f, 549.60f}),
-    drag(27,  {345.24f, 492.00f}, {804.96f, 484.80f}, 1.0f),
-    tap(28,   {804.96f, 484.80f}),
-    drag(29,  {335.32f, 412.80f}, {804.06f, 422.40f}, 1.0f),
-    tap(30,   {804.06f, 422.40f}),
-    drag(31,  {486.76f, 340.80f}, {797.75f, 356.40f}, 1.0f),
-    tap(32,   {797.75f, 356.40f}),
-    drag(33,  {547.15f, 234.00f}, {803.16f, 288.00f}, 1.0f),
-    tap(34,   {803.16f, 288.00f}),
-    tap(35,   {611.15f, 657.60f}),
-    drag(36,  {305.58f, 237.60f}, {493.97f, 487.20f}, 1.0f),
-    tap(37,   {838.31f, 657.60f}),
-    tap(38,   {501.18f, 404.40f}),
-    drag(39,  {868.06f, 217.20f}, {513.80f, 399.60f}, 1.0f),
-    tap(40,   {205.52f, 456.00f}),
-    swing(41, {100.06f, 266.40f}, {306.48f, 434.40f}, 1.0f, 0.2f, 0.0f),
-    drag(42,  {565.18f, 290.40f}, {565.18f, 469.20f}, 1.0f, 1.0f, 90.0f),
-    drag(101, {356.06f, 97.20f},  {460.62f, 417.60f}, 1.0f),
-    drag(102, {91.94f, 114.00f},  {64.90f, 349.20f},  1.0f),
-    drag(105, {130.00f, 135.50f}, {225.00f, 208.00f}, 1.0f),
+    drag(Self::HintBook2,      {580.51f, 147.60f}, {106.00f, 483.00f}, 1.5f),
+    tap(3,                     {641.80f, 559.20f}),
+    drag(Self::HintScrews,     {309.18f, 357.60f}, {464.23f, 490.80f}, 0.7f),
+    tap(5,                     {650.00f, 490.80f}),
+    drag(Self::HintRedWire,    {354.25f, 280.80f}, {239.77f, 205.20f}, 1.0f),
+    drag(Self::HintYellowWire, {800.45f, 397.20f}, {735.55f, 294.00f}, 1.0f),
+    tap(10,                    {641.80f, 384.20f}),
+    swing(12,                  {339.83f, 658.80f}, {310.00f, 658.80f}, 0.5f, 0.5f, 90.0f),
+    tap(13,                    {497.58f, 631.20f}, 0.0f),
+    tap(14,                    {336.23f, 532.80f}),
+    tap(15,                    {581.41f, 534.00f}),
+    drag(16,                   {737.35f, 343.20f}, {332.62f, 343.20f}, 1.0f),
+    tap(17,                    {332.62f, 343.20f}),
+    tap(18,                    {899.61f, 325.20f}),
+    drag(19,                   {101.86f, 144.00f}, {382.20f, 393.60f}, 1.0f),
+    drag(20,                   {100.96f, 145.20f}, {301.97f, 337.20f}, 1.0f),
+    drag(21,                   {302.87f, 324.00f}, {380.39f, 370.80f}, 0.5f),
+    tap(22,                    {356.96f, 343.20f}),
+    drag(23,                   {420.96f, 596.40f}, {805.86f, 616.80f}, 1.0f),
+    tap(24,                    {805.86f, 616.80f}),
+    drag(25,                   {482.25f, 493.20f}, {802.25f, 549.60f}, 1.0f),
+    tap(26,                    {802.25f, 549.60f}),
+    drag(27,                   {345.24f, 492.00f}, {804.96f, 484.80f}, 1.0f),
+    tap(28,                    {804.96f, 484.80f}),
+    drag(29,                   {335.32f, 412.80f}, {804.06f, 422.40f}, 1.0f),
+    tap(30,                    {804.06f, 422.40f}),
+    drag(31,                   {486.76f, 340.80f}, {797.75f, 356.40f}, 1.0f),
+    tap(32,                    {797.75f, 356.40f}),
+    drag(33,                   {547.15f, 234.00f}, {803.16f, 288.00f}, 1.0f),
+    tap(34,                    {803.16f, 288.00f}),
+    tap(35,                    {611.15f, 657.60f}),
+    drag(36,                   {305.58f, 237.60f}, {493.97f, 487.20f}, 1.0f),
+    tap(37,                    {838.31f, 657.60f}),
+    tap(38,                    {501.18f, 404.40f}),
+    drag(39,                   {868.06f, 217.20f}, {513.80f, 399.60f}, 1.0f),
+    tap(40,                    {205.52f, 456.00f}),
+    swing(41,                  {100.06f, 266.40f}, {306.48f, 434.40f}, 1.0f, 0.2f, 0.0f),
+    drag(42,                   {565.18f, 290.40f}, {565.18f, 469.20f}, 1.0f, 1.0f, 90.0f),
+    drag(Self::HintBook1,      {356.06f, 97.20f},  {460.62f, 417.60f}, 1.0f),
+    drag(Self::HintBook3,      {91.94f, 114.00f},  {64.90f, 349.20f},  1.0f),
+    drag(105,                  {130.00f, 135.50f}, {225.00f, 208.00f}, 1.0f),
 };
 // clang-format on
 
 // The second and third hands carry these hints; every other one is the first hand's.
-int handOf(int n) { return n == 7 || n == 101 ? 2 : n == 102 ? 3 : 1; }
+int handOf(int n) {
+  return n == Self::HintYellowWire || n == Self::HintBook1 ? 2 : n == Self::HintBook3 ? 3 : 1;
+}
 
 // ---- the sparkles ----
 
@@ -146,11 +141,11 @@ const Roomcleaningview::ChainRow Roomcleaningview::kChain[] = {
     {BooksWait,         ComputerWaits,   0.0f,  3},
     {ComputerWaits,     ScrewsOut,       1.7f,  4},
     {ScrewsOut,         BackCoverWaits,  1.0f,  5},
-    {BackCoverWaits,    WireEnds,        2.0f,  6, 1.7f, 7},
-    {WireEnds,          Soldering,       0.0f,  105, 1.0f, 8},
-    {Soldering,         ScrewsIn,        3.5f,  53},
+    {BackCoverWaits,    WireEnds,        2.0f,  HintRedWire, 1.7f, HintYellowWire},
+    {WireEnds,          Soldering,       0.0f,  105, 1.0f, CueRedWire},
+    {Soldering,         ScrewsIn,        3.5f,  ComputerRearmed},
     {ScrewsIn,          KeyboardWaits,   1.7f,  10, 2.0f},
-    {KeyboardWaits,     KeysIn,          1.7f,  11},
+    {KeyboardWaits,     KeysIn,          1.7f,  KeyHint},
     {KeysIn,            AcWaits,         1.5f,  12, 2.0f},
     {AcWaits,           AcBodyWaits,     0.5f,  13},
     {AcBodyWaits,       Net1Waits,       0.2f,  14},
@@ -186,7 +181,7 @@ const Roomcleaningview::ChainRow Roomcleaningview::kChain[] = {
     {Lamp2Waits,        SwitchScrewsOut, 1.5f,  41},
     {SwitchScrewsOut,   SwitchWires,     1.0f,  42},
     {SwitchWires,       SwitchScrewsIn,  2.0f,  41},
-    {SwitchScrewsIn,    SwitchScrewsIn,  2.0f,  58},  // the finish
+    {SwitchScrewsIn,    SwitchScrewsIn,  2.0f,  Finishing},
 };
 // clang-format on
 
@@ -275,7 +270,8 @@ const Roomcleaningview::TouchRow Roomcleaningview::kTouchRows[] = {
     on(SwitchScrewsIn, Began, &Self::pickSwitchScrewdriver),
 
     on(kAnyStep, Moved, &Self::keepTouchPoint),
-    on(kAnyStep, Moved, &Self::dragScrewdriver),
+    on(ScrewsOut, Moved, &Self::dragScrewdriver),
+    on(ScrewsIn, Moved, &Self::dragScrewdriver),
     on(kAnyStep, Moved, &Self::dragWireEnds),
     on(kAnyStep, Moved, &Self::testWiresJoined),
     on(kAnyStep, Moved, &Self::solder),
@@ -287,7 +283,8 @@ const Roomcleaningview::TouchRow Roomcleaningview::kTouchRows[] = {
     on(kAnyStep, Moved, &Self::dragKeys),
     on(kAnyStep, Moved, &Self::dust),
     on(kAnyStep, Moved, &Self::dragBulb),
-    on(kAnyStep, Moved, &Self::dragSwitchScrewdriver),
+    on(SwitchScrewsOut, Moved, &Self::dragSwitchScrewdriver),
+    on(SwitchScrewsIn, Moved, &Self::dragSwitchScrewdriver),
     on(SwitchWires, Moved, &Self::joinSwitchWires),
     on(kAnyStep, Moved, &Self::dragBooks),
 
@@ -319,8 +316,8 @@ bool Roomcleaningview::init() {
   frame_.topBar.more = {975, 596};
   frame_.topBar.nextParked = {858, 702};
   frame_.topBar.nextHidden = true;
-  frame_.topBar.homeClick = "button_sound.mp3";
-  frame_.topBar.moreClick = "button_sound.mp3";
+  frame_.topBar.homeClick = kButtonSound;
+  frame_.topBar.moreClick = kButtonSound;
   frame_.iconAd.frameAt = {953, 472};
   frame_.iconAd.adAt = {953, 482};
   frame_.praise = common::frames::kStudyRoomPraise;
@@ -352,7 +349,7 @@ bool Roomcleaningview::init() {
                                lampPopupLayer, switchboardPopupLayer})
     popup->setScale(0.0f);
   step_ = BooksWait;
-  handpointer(2);
+  handpointer(HintBook2);
   for (const char* clip : kPreloads) engine::AudioEngine::preload(clip);
   listenToTouchesAndKeys();
   return true;
@@ -386,9 +383,9 @@ void Roomcleaningview::buildBooks() {
 }
 
 void Roomcleaningview::buildBarAndHands() {
-  barPanel.build(this, {.panel = "Progress_Bar_panel_back.png",
-                        .bar = "New_Progress_Bar.png",
-                        .top = "Progress_Bar_panel_up.png",
+  barPanel.build(this, {.panel = kBarPanelBack,
+                        .bar = kBarFill,
+                        .top = kBarPanelTop,
                         .parked = kBarParked,
                         .shown = kBarShown,
                         .z = 0,
@@ -406,7 +403,7 @@ void Roomcleaningview::buildBarAndHands() {
     cueCircles[k]->setPosition(kComputerScrewAt[k]);
     cueCircles[k]->runAction(common::pulse(0.9f, 1.0f));
   }
-  const common::HintStyle hand{.image = "Indicator.png", .at = {500, 500}, .rotation = 0.0f,
+  const common::HintStyle hand{.image = kHintHand, .at = {500, 500}, .rotation = 0.0f,
                                .z = 0, .flippedY = true, .visible = false};
   hint_.build(this, hand);
   hintHand2.build(this, hand);
@@ -437,13 +434,13 @@ void Roomcleaningview::buildBarAndHands() {
 void Roomcleaningview::openPopup(engine::Node* popup) {
   blackPage->setVisible(true);
   popup->runAction(scaleTo(0.5f, kFullScale));
-  playOnce("pop_up_open.mp3");
+  playOnce(kPopUpOpen);
 }
 
 void Roomcleaningview::closePopup(engine::Node* popup, float delay) {
   later(delay, [popup] {
     popup->runAction(scaleTo(0.5f, 0.0f));
-    playOnce("pop_up_close.mp3");
+    playOnce(kPopUpClose);
   });
 }
 
@@ -457,12 +454,12 @@ void Roomcleaningview::slideBarOut(float delay, bool sound) {
 }
 
 engine::ActionPtr Roomcleaningview::panelCome(float wait, engine::ActionPtr move) {
-  return common::delayed(wait, spawn(std::move(move), call([] { playOnce("panel_come.mp3"); })));
+  return common::delayed(wait, spawn(std::move(move), call([] { playOnce(kPanelCome); })));
 }
 
 bool Roomcleaningview::tapped(engine::Node* node, Vec2 p, int mark, const char* click) {
   if (!hits(node, p) || node->getOpacity() != mark) return false;
-  handpointer(1);
+  handpointer(HideHint);
   playOnce(click);
   node->setOpacity(uint8_t(mark - 1));
   return true;
@@ -490,44 +487,51 @@ void Roomcleaningview::flyHome(engine::Node* tool, Vec2 home, int hint, uint8_t 
   tool->runAction(sequence(std::move(steps)));
 }
 
+// clang-format off
+const Roomcleaningview::HandRow Roomcleaningview::kHandRows[] = {
+    {HideHint,           &Self::hideHint},
+    {HideSecondHand,     &Self::hideSecondHand},
+    {CueRedWire,         &Self::cueRedWire},
+    {CueYellowWire,      &Self::cueYellowWire},
+    {KeyHint,            &Self::hintTheKey},
+    {ComputerScrewWorks, &Self::workComputerScrew},
+    {ComputerPassDone,   &Self::completeComputerPass},
+    {ComputerRearmed,    &Self::rearmComputer},
+    {KeyboardDone,       &Self::completeKeyboard},
+    {SwitchScrewWorks,   &Self::workSwitchScrew},
+    {SwitchPassDone,     &Self::completeSwitchPass},
+    {WiringDone,         &Self::completeWiring},
+    {Finishing,          &Self::finish},
+};
+// clang-format on
+
 void Roomcleaningview::handpointer(int n) {
-  switch (n) {
-    case 1:
-      hint_.hide();
-      return;
-    case 100:
-      hintHand2.hide();
-      return;
-    case 8:
-      cueCircles[0]->setVisible(true);
-      cueCircles[0]->setPosition({239.77f, 205.20f - 30.0f});
-      return;
-    case 9:
-      cueCircles[1]->setVisible(true);
-      cueCircles[1]->setPosition({800.45f - 50.0f, 397.20f - 130.0f});
-      return;
-    case 11: {
-      hintHand()->setVisible(true);
-      hint_.show(tap(11, keys[0]->getPosition() + Vec2(0.0f, 100.0f)));
-      return;
-    }
-    case 51: workComputerScrew(); return;
-    case 52: completeComputerPass(); return;
-    case 53: rearmComputer(); return;
-    case 54: completeKeyboard(); return;
-    case 55: workSwitchScrew(); return;
-    case 56: completeSwitchPass(); return;
-    case 57: completeWiring(); return;
-    case 58: finish(); return;
-    default: break;
-  }
+  for (const HandRow& row : kHandRows)
+    if (row.n == n) return (this->*row.run)();
   common::HintHand& hand = handOf(n) == 2 ? hintHand2 : handOf(n) == 3 ? hintHand3 : hint_;
   auto row = std::find_if(std::begin(kHints), std::end(kHints),
                           [n](const HintRow& r) { return r.step == n; });
   if (row == std::end(kHints) || !hand.node()) return;
   hand.node()->setVisible(true);
   hand.show(*row);
-  if (n >= 23 && n <= 33 && n % 2 == 1) guideLines[size_t((n - 21) / 2 - 1)]->setVisible(true);
+  const auto string = std::find(std::begin(kStringHints), std::end(kStringHints), n);
+  if (string != std::end(kStringHints))
+    guideLines[size_t(string - std::begin(kStringHints))]->setVisible(true);
+}
+
+void Roomcleaningview::cueRedWire() {
+  cueCircles[0]->setVisible(true);
+  cueCircles[0]->setPosition({239.77f, 205.20f - 30.0f});
+}
+
+void Roomcleaningview::cueYellowWire() {
+  cueCircles[1]->setVisible(true);
+  cueCircles[1]->setPosition({800.45f - 50.0f, 397.20f - 130.0f});
+}
+
+void Roomcleaningview::hintTheKey() {
+  hintHand()->setVisible(true);
+  hint_.show(tap(KeyHint, keys[0]->getPosition() + Vec2(0.0f, 100.0f)));
 }
 
 // ---- sparkles ----
@@ -575,12 +579,12 @@ void Roomcleaningview::forgetPicks(Vec2) { picked_.clear(); }
 void Roomcleaningview::pickBooks(Vec2 p) {
   for (size_t k = 0; k < 3; ++k) {
     engine::Sprite* book = books[k];
-    if (!hits(book, p) || book->getOpacity() != 255) continue;
+    if (!hits(book, p) || book->getOpacity() != kWaiting) continue;
     playOnce("fill_up_bar.mp3");
-    book->setOpacity(254);
+    book->setOpacity(kTaken);
     pickedByThisTouch(book);
     if (k == 0) hintHand2.hide();
-    if (k == 1) handpointer(1);
+    if (k == 1) handpointer(HideHint);
     if (k == 2) hintHand3.hide();
   }
 }
@@ -588,10 +592,10 @@ void Roomcleaningview::pickBooks(Vec2 p) {
 void Roomcleaningview::dragBooks(Vec2 p) {
   for (size_t k = 0; k < 3; ++k) {
     engine::Sprite* book = books[k];
-    if (!holds(book, 254)) continue;
+    if (!holds(book, kTaken)) continue;
     book->setPosition(p);
     if (!meets(book, bookShadows[k])) continue;
-    book->setOpacity(253);
+    book->setOpacity(kDone);
     bookShadows[k]->setVisible(false);
     if (k != 1) {
       book->stopAllActions();
@@ -601,12 +605,12 @@ void Roomcleaningview::dragBooks(Vec2 p) {
       bookFinal->setVisible(true);
     }
     setParticles(int(k) + 1);
-    if (k == 0) handpointer(102);
-    if (k == 1) handpointer(101);
+    if (k == 0) handpointer(HintBook3);
+    if (k == 1) handpointer(HintBook1);
   }
-  if (!std::all_of(books.begin(), books.end(), [](auto* b) { return b->getOpacity() == 253; }))
+  if (!std::all_of(books.begin(), books.end(), [](auto* b) { return b->getOpacity() == kDone; }))
     return;
-  books[0]->setOpacity(252);
+  books[0]->setOpacity(kGroupDone);
   setParticles(4);
   hideAllHands();
   advanceFrom(BooksWait);
@@ -615,7 +619,7 @@ void Roomcleaningview::dragBooks(Vec2 p) {
 void Roomcleaningview::returnBooks(Vec2) {
   for (size_t k = 0; k < 3; ++k) {
     engine::Sprite* book = books[k];
-    if (!holds(book, 254)) continue;
+    if (!holds(book, kTaken)) continue;
     flyHome(book, kBookHome[k], k == 1 ? 2 : 0);
     book->stopAllActionsByTag(kBookPulseTag);
     book->runAction(bookPulse());

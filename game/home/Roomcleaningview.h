@@ -3,8 +3,8 @@
 // repaired in its zoom pop-up: the computer (screws, soldering, screws again), the keyboard, the
 // air conditioner, the chair, the guitar, the board, the lamp and the switchboard lamp. One step
 // number says which object answers a tap; `handpointer` shows the hints and runs the pop-up
-// sequences that finish a sub-task. Opacity marks say what each object is doing (255 waiting,
-// 254 held, 253 done).
+// sequences that finish a sub-task. Opacity marks say what each object is doing (kWaiting, kTaken,
+// kDone).
 #include <array>
 #include <vector>
 
@@ -64,6 +64,13 @@ class Roomcleaningview : public common::SchoolFrame {
   bool init() override;
 
   static constexpr int kTag = 1700;
+  // Opacity marks: what an object is doing (the node dumps show them). A tap lowers an object's
+  // mark by one: waiting, taken (held, or its first part done), done; the first of a group is
+  // marked once more when the whole group is done.
+  static constexpr int kWaiting = 255;
+  static constexpr int kTaken = 254;
+  static constexpr int kDone = 253;
+  static constexpr int kGroupDone = 252;
   // The full (design) scale an open zoom pop-up has; the key and air-conditioner taps wait for it.
   static constexpr float kFullScale = 1.0f;
 
@@ -113,8 +120,36 @@ class Roomcleaningview : public common::SchoolFrame {
   static constexpr engine::Vec2 kSwitchScrewdriverRest{86.54f, 140.40f};
   static constexpr engine::Vec2 kSwitchScrewAt[2] = {{302.87f, 396.0f}, {734.65f, 396.0f}};
 
+  // ---- the hint hands' cases ----
+  // The hints the code asks for by name (the chain's rows ask for the others by number), and the
+  // cases that are no hint row: the hands hidden, the wires' cue circles, the key's tap, and the
+  // pop-up sequences that finish a sub-task.
+  enum HandCase : int {
+    HideHint = 1,
+    HintBook2 = 2,
+    HintScrews = 4,
+    HintRedWire = 6,
+    HintYellowWire = 7,
+    CueRedWire = 8,
+    CueYellowWire = 9,
+    KeyHint = 11,
+    ComputerScrewWorks = 51,
+    ComputerPassDone = 52,
+    ComputerRearmed = 53,
+    KeyboardDone = 54,
+    SwitchScrewWorks = 55,
+    SwitchPassDone = 56,
+    WiringDone = 57,
+    Finishing = 58,
+    HideSecondHand = 100,
+    HintBook1 = 101,
+    HintBook3 = 102,
+  };
+  // The guitar's six string hints (each shows its guide line).
+  static constexpr int kStringHints[6] = {23, 25, 27, 29, 31, 33};
+
   // ---- the scene's own operations ----
-  // The hint hands and the pop-up sequences 51 to 58.
+  // The hint hands and the pop-up sequences (kHandRows).
   void handpointer(int n);
   void setParticles(int n);
   void setParticlesPos(float x, float y);
@@ -124,6 +159,11 @@ class Roomcleaningview : public common::SchoolFrame {
 
  private:
   static const TouchRow kTouchRows[];
+  struct HandRow {
+    int n;
+    void (Roomcleaningview::*run)();
+  };
+  static const HandRow kHandRows[];
 
   // ---- building, in the initialiser's order ----
   void buildRoom();
@@ -159,8 +199,14 @@ class Roomcleaningview : public common::SchoolFrame {
   static engine::ActionPtr withFlyBack(engine::ActionPtr move);
   // A tool let go: every sound stopped, home in 0.5 s with the fly-back sound, then faded to
   // `ready`, then the hint (0: none).
-  void flyHome(engine::Node* tool, engine::Vec2 home, int hint, uint8_t ready = 255);
-  // The sequences 51 to 58.
+  void flyHome(engine::Node* tool, engine::Vec2 home, int hint, uint8_t ready = kWaiting);
+  // The hand cases that are no hint row.
+  void hideHint() { hint_.hide(); }
+  void hideSecondHand() { hintHand2.hide(); }
+  void cueRedWire();
+  void cueYellowWire();
+  void hintTheKey();
+  // The pop-up sequences.
   void workComputerScrew();
   void completeComputerPass();
   void rearmComputer();

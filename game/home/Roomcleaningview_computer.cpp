@@ -1,20 +1,12 @@
 // The study room's stages of screws and wires: the computer (its screws, the soldering inside),
 // its keyboard, and the switchboard lamp with the finish.
-#include "common/Actions.h"
-#include "common/Nodes.h"
-#include "home/Roomcleaningview.h"
-
 #include <string>
 #include <utility>
 
-using namespace engine::actions;
-using common::addHitSprite;
-using common::addSprite;
-using common::delayed;
-using common::hits;
-using common::meets;
-using common::playOnce;
-using engine::Vec2;
+#include "home/HomeKit.h"
+#include "home/Roomcleaningview.h"
+
+using namespace home;
 
 const Vec2 Roomcleaningview::kComputerScrewAt[4] = {
     {464.23f, 444.00f}, {493.97f, 254.40f}, {823.89f, 254.40f}, {846.42f, 444.00f}};
@@ -76,7 +68,7 @@ engine::ActionPtr screwInFrames(const char* rest) {
 // The screwdriver's way back after a screw: turns, a pause, home, ready again, then the pass test.
 engine::ActionPtr screwdriverBack(Vec2 home, std::function<void()> then) {
   return sequence(screwdriverTurns(), delay(0.3f), easeBackInOut(moveTo(0.5f, home)),
-                  fadeTo(0.1f, 255), call(std::move(then)));
+                  fadeTo(0.1f, Roomcleaningview::kWaiting), call(std::move(then)));
 }
 
 // "Screw Fitting.mp3" twice at the same moment, run on the layer.
@@ -99,7 +91,7 @@ void Roomcleaningview::buildComputer() {
   for (size_t k = 0; k < 4; ++k) computerScrews[k]->setPosition(kComputerScrewAt[k]);
   computerScrewdriver =
       addSprite(this, "popup_screw_driwer_animation_1.png", kScrewdriverParked);
-  screwdriverTip = addHitSprite(this, kScrewdriverHome, 1.0f, 1.0f, 0, 0.0f, "CloseNormal.png");
+  screwdriverTip = addHitSprite(this, kScrewdriverHome, 1.0f, 1.0f, 0, 0.0f, kHitBox);
 }
 
 void Roomcleaningview::buildSoldering() {
@@ -110,11 +102,11 @@ void Roomcleaningview::buildSoldering() {
   redWire = addSprite(solderingPopupLayer, "soldering_red_wire_1.png", {279.44f, 268.80f});
   solderToolThumb = addSprite(this, "soldering_tool_thumb.png", {-300.0f, kSolderTray.y});
   solderTool = addSprite(this, "soldering_tool.png", kSolderTray, 0, {0.5f, 0.5f}, false);
-  solderTip = addHitSprite(this, {2000, 2000}, 2.0f, 2.0f, 0, 0.0f, "CloseNormal.png");
-  redWireEnd = addHitSprite(this, kRedWireEndAt, 1.5f, 1.5f, 0, 0.0f, "CloseNormal.png");
-  redJoint = addHitSprite(this, kRedJointAt, 1.5f, 1.5f, 0, 0.0f, "CloseNormal.png");
-  yellowWireEnd = addHitSprite(this, kYellowWireEndAt, 1.5f, 1.5f, 0, 0.0f, "CloseNormal.png");
-  yellowJoint = addHitSprite(this, kYellowJointAt, 1.5f, 1.5f, 0, 0.0f, "CloseNormal.png");
+  solderTip = addHitSprite(this, {2000, 2000}, 2.0f, 2.0f, 0, 0.0f, kHitBox);
+  redWireEnd = addHitSprite(this, kRedWireEndAt, 1.5f, 1.5f, 0, 0.0f, kHitBox);
+  redJoint = addHitSprite(this, kRedJointAt, 1.5f, 1.5f, 0, 0.0f, kHitBox);
+  yellowWireEnd = addHitSprite(this, kYellowWireEndAt, 1.5f, 1.5f, 0, 0.0f, kHitBox);
+  yellowJoint = addHitSprite(this, kYellowJointAt, 1.5f, 1.5f, 0, 0.0f, kHitBox);
 }
 
 void Roomcleaningview::buildKeyboard() {
@@ -133,7 +125,7 @@ void Roomcleaningview::buildKeyboard() {
 // ---- the computer: steps 1, 2, 3 and 6 ----
 
 void Roomcleaningview::openComputer(Vec2 p) {
-  if (!tapped(roomComputer, p, 255)) return;
+  if (!tapped(roomComputer, p, kWaiting)) return;
   openPopup(computerPopupLayer);
   computerScrewdriver->runAction(
       panelCome(0.7f, easeBackIn(moveTo(1.0f, kScrewdriverHome))));
@@ -142,24 +134,24 @@ void Roomcleaningview::openComputer(Vec2 p) {
 }
 
 void Roomcleaningview::pickScrewdriver(Vec2 p) {
-  if (!tapped(computerScrewdriver, p, 255, "fill_up_bar.mp3")) return;
+  if (!tapped(computerScrewdriver, p, kWaiting, "fill_up_bar.mp3")) return;
   pickedByThisTouch(computerScrewdriver);
 }
 
 void Roomcleaningview::dragScrewdriver(Vec2 p) {
-  if ((step_ != ScrewsOut && step_ != ScrewsIn) || !holds(computerScrewdriver, 254)) return;
+  if (!holds(computerScrewdriver, kTaken)) return;
   computerScrewdriver->setPosition(p);
   screwdriverTip->setPosition(p + kTipOffset);
   for (size_t k = 0; k < 4; ++k) {
     engine::Sprite* screw = computerScrews[k];
-    if (screw->getOpacity() != 255 || !meets(screwdriverTip, screw)) continue;
+    if (screw->getOpacity() != kWaiting || !meets(screwdriverTip, screw)) continue;
     if (step_ == ScrewsOut) screw->setPosition(screw->getPosition() + kRaised);
     cueCircles[k]->setVisible(false);
-    screw->setOpacity(254);
-    computerScrewdriver->setOpacity(253);
+    screw->setOpacity(kTaken);
+    computerScrewdriver->setOpacity(kDone);
     computerScrewdriver->setPosition(step_ == ScrewsOut ? kSnapOut[k] : kSnapIn[k]);
     screwIndex = int(k) + 1;
-    handpointer(51);
+    handpointer(ComputerScrewWorks);
     return;
   }
 }
@@ -176,15 +168,15 @@ void Roomcleaningview::workComputerScrew() {
                            moveBy(0.8f, {0.0f, -20.0f})));
   }
   computerScrewdriver->runAction(
-      screwdriverBack(kScrewdriverHome, [this] { handpointer(52); }));
+      screwdriverBack(kScrewdriverHome, [this] { handpointer(ComputerPassDone); }));
   praiseAfter(1.6f);
 }
 
 void Roomcleaningview::completeComputerPass() {
   for (engine::Sprite* screw : computerScrews)
-    if (screw->getOpacity() != 254) return;
+    if (screw->getOpacity() != kTaken) return;
   if (step_ != ScrewsOut && step_ != ScrewsIn) return;
-  computerScrews[3]->setOpacity(253);
+  computerScrews[3]->setOpacity(kDone);
   computerScrewdriver->runAction(easeBackInOut(moveTo(1.0f, kScrewdriverParked)));
   playOnce("woosh-03.mp3");
   if (step_ == ScrewsOut) {
@@ -198,12 +190,12 @@ void Roomcleaningview::completeComputerPass() {
 }
 
 void Roomcleaningview::openBackCover(Vec2 p) {
-  if (!tapped(computerBack, p, 255, "fill_up_bar.mp3")) return;
+  if (!tapped(computerBack, p, kWaiting, "fill_up_bar.mp3")) return;
   computerBack->runAction(easeBackInOut(moveTo(1.0f, {1500.0f, computerBack->getPosition().y})));
   playOnce("woosh-03.mp3");
   later(1.2f, [this] {
     solderingPopupLayer->runAction(scaleTo(0.5f, kFullScale));
-    playOnce("pop_up_open.mp3");
+    playOnce(kPopUpOpen);
   });
   computerPopupLayer->runAction(delayed(1.8f, hide()));
   advanceFrom(BackCoverWaits);
@@ -213,19 +205,19 @@ void Roomcleaningview::rearmComputer() {
   step_ = ScrewsIn;
   for (size_t k = 0; k < 4; ++k) {
     computerScrews[k]->setPosition(kComputerScrewAt[k] + kRaised);
-    computerScrews[k]->setOpacity(255);
+    computerScrews[k]->setOpacity(kWaiting);
   }
   computerBack->setPosition(kComputerBackAt);
   computerScrewdriver->runAction(
       panelCome(1.0f, easeBackIn(moveTo(1.0f, kScrewdriverHome))));
   later(2.0f, [this] {
     for (engine::Sprite* circle : cueCircles) circle->setVisible(true);
-    handpointer(4);
+    handpointer(HintScrews);
   });
 }
 
 void Roomcleaningview::returnScrewdriver(Vec2) {
-  if (!holds(computerScrewdriver, 254)) return;
+  if (!holds(computerScrewdriver, kTaken)) return;
   flyHome(computerScrewdriver, kScrewdriverHome, 0);
 }
 
@@ -233,12 +225,12 @@ void Roomcleaningview::returnScrewdriver(Vec2) {
 
 void Roomcleaningview::pickWireEnd(Vec2 p) {
   for (engine::Sprite* end : {redWireEnd, yellowWireEnd}) {
-    if (!hits(end, p) || end->getOpacity() != 255) continue;
+    if (!hits(end, p) || end->getOpacity() != kWaiting) continue;
     sparkEffect->setPosition(p);
     sparkEffect->setVisible(true);
-    end->setOpacity(254);
+    end->setOpacity(kTaken);
     pickedByThisTouch(end);
-    handpointer(end == redWireEnd ? 1 : 100);
+    handpointer(end == redWireEnd ? HideHint : HideSecondHand);
     playOnce("fill_up_bar.mp3");
   }
 }
@@ -251,30 +243,30 @@ void Roomcleaningview::dragWireEnds(Vec2 p) {
   const Wire wires[] = {{redWireEnd, redJoint, redWire, "soldering_red_wire_2.png"},
                         {yellowWireEnd, yellowJoint, yellowWire, "soldering_yellow_wire_2.png"}};
   for (const Wire& w : wires) {
-    if (!holds(w.end, 254)) continue;
+    if (!holds(w.end, kTaken)) continue;
     w.end->setPosition(p);
     sparkEffect->setPosition(p);
     if (!meets(w.end, w.joint)) continue;
     sparkEffect->setVisible(false);
     playOnce("cable_repair.mp3");
-    w.end->setOpacity(253);
+    w.end->setOpacity(kDone);
     w.wire->setTexture(w.joined);
     praiseAfter(0.1f);
   }
 }
 
 void Roomcleaningview::testWiresJoined(Vec2) {
-  if (yellowWireEnd->getOpacity() != 253 || redWireEnd->getOpacity() != 253) return;
-  yellowWireEnd->setOpacity(252);
+  if (yellowWireEnd->getOpacity() != kDone || redWireEnd->getOpacity() != kDone) return;
+  yellowWireEnd->setOpacity(kGroupDone);
   solderToolThumb->runAction(easeBackIn(moveTo(1.0f, kSolderTray)));
-  playOnce("panel_come.mp3");
+  playOnce(kPanelCome);
   advanceFrom(WireEnds);
 }
 
 void Roomcleaningview::pickSolderTool(Vec2 p) {
-  if (!hits(solderToolThumb, p) || solderToolThumb->getOpacity() != 255) return;
+  if (!hits(solderToolThumb, p) || solderToolThumb->getOpacity() != kWaiting) return;
   hideAllHands();
-  solderToolThumb->setOpacity(254);
+  solderToolThumb->setOpacity(kTaken);
   solderToolThumb->setVisible(false);
   solderTool->setPosition(kSolderTray);
   solderTool->setVisible(true);
@@ -283,10 +275,10 @@ void Roomcleaningview::pickSolderTool(Vec2 p) {
 }
 
 void Roomcleaningview::solder(Vec2 p) {
-  if (!holds(solderToolThumb, 254)) return;
+  if (!holds(solderToolThumb, kTaken)) return;
   solderTool->setPosition(p);
   solderTip->setPosition(p + kSolderTipOffset);
-  if (meets(solderTip, redJoint) && redJoint->getOpacity() == 255)
+  if (meets(solderTip, redJoint) && redJoint->getOpacity() == kWaiting)
     solderJoint(true);
   else if (meets(solderTip, yellowJoint) && cueCircles[1]->isVisible())
     solderJoint(false);
@@ -295,11 +287,11 @@ void Roomcleaningview::solder(Vec2 p) {
 // The tool held on a joint for 2 s while the wire is soldered, then back to the tray.
 void Roomcleaningview::solderJoint(bool red) {
   cueCircles[red ? 0 : 1]->setVisible(false);
-  handpointer(red ? 1 : 100);
-  if (red) redJoint->setOpacity(254);
+  handpointer(red ? HideHint : HideSecondHand);
+  if (red) redJoint->setOpacity(kTaken);
   wireEffect->setPosition(red ? kEffectAt : Vec2{740.96f, 260.40f});
   wireEffect->setVisible(true);
-  solderToolThumb->setOpacity(253);
+  solderToolThumb->setOpacity(kDone);
   solderTool->setPosition(red ? Vec2{54.08f, 300.00f} : Vec2{548.96f, 400.80f});
   engine::AudioEngine::play2d("A_ElectricShavers_Loop.mp3", true, 1.0f);
   if (!red)
@@ -311,8 +303,8 @@ void Roomcleaningview::solderJoint(bool red) {
                                 flyTo(solderToolThumb->getPosition()), hide()));
   wireEffect->runAction(delayed(2.5f, hide()));
   if (red) {
-    solderToolThumb->runAction(delayed(2.5f, show(), fadeTo(0.1f, 255)));
-    later(2.5f, [this] { handpointer(9); });
+    solderToolThumb->runAction(delayed(2.5f, show(), fadeTo(0.1f, kWaiting)));
+    later(2.5f, [this] { handpointer(CueYellowWire); });
     return;
   }
   solderToolThumb->runAction(delayed(2.5f, show()));
@@ -328,31 +320,31 @@ void Roomcleaningview::solderJoint(bool red) {
 }
 
 void Roomcleaningview::returnSolderTool(Vec2) {
-  if (!holds(solderToolThumb, 254)) return;
+  if (!holds(solderToolThumb, kTaken)) return;
   engine::AudioEngine::stopAll();
   solderTool->runAction(sequence(flyTo(solderToolThumb->getPosition()), hide()));
-  solderToolThumb->runAction(delayed(0.5f, show(), fadeTo(0.1f, 255)));
+  solderToolThumb->runAction(delayed(0.5f, show(), fadeTo(0.1f, kWaiting)));
 }
 
 void Roomcleaningview::returnWireEnds(Vec2) {
-  if (holds(redWireEnd, 254)) {
+  if (holds(redWireEnd, kTaken)) {
     sparkEffect->setVisible(false);
     redWireEnd->setPosition(kRedWireEndAt);
-    redWireEnd->setOpacity(255);
-    handpointer(6);
+    redWireEnd->setOpacity(kWaiting);
+    handpointer(HintRedWire);
   }
-  if (holds(yellowWireEnd, 254)) {
+  if (holds(yellowWireEnd, kTaken)) {
     sparkEffect->setVisible(false);
     yellowWireEnd->setPosition(kYellowWireEndAt);
-    yellowWireEnd->setOpacity(255);
-    handpointer(7);
+    yellowWireEnd->setOpacity(kWaiting);
+    handpointer(HintYellowWire);
   }
 }
 
 // ---- the keyboard: steps 7 and 8 ----
 
 void Roomcleaningview::openKeyboard(Vec2 p) {
-  if (!tapped(roomKeyboard, p, 255)) return;
+  if (!tapped(roomKeyboard, p, kWaiting)) return;
   for (size_t k = 0; k < 4; ++k) cueCircles[k]->setPosition(kKeySlotAt[k]);
   openPopup(keyboardPopupLayer);
   advanceFrom(KeyboardWaits);
@@ -363,10 +355,10 @@ void Roomcleaningview::pickKey(Vec2 p) {
   if (keyboardPopupLayer->getScale() != kFullScale) return;
   for (size_t k = 0; k < 4; ++k) {
     engine::Sprite* key = keys[k];
-    if (!hits(key, p) || key->getOpacity() != 255) continue;
-    if (k == 0) handpointer(1);
+    if (!hits(key, p) || key->getOpacity() != kWaiting) continue;
+    if (k == 0) handpointer(HideHint);
     playOnce("fill_up_bar.mp3");
-    key->setOpacity(254);
+    key->setOpacity(kTaken);
     cueCircles[k]->setVisible(true);
     pickedByThisTouch(key);
     return;
@@ -376,7 +368,7 @@ void Roomcleaningview::pickKey(Vec2 p) {
 void Roomcleaningview::dragKeys(Vec2 p) {
   for (size_t k = 0; k < 4; ++k) {
     engine::Sprite* key = keys[k];
-    if (!holds(key, 254)) continue;
+    if (!holds(key, kTaken)) continue;
     key->setPosition(p);
     if (meets(key, keySlots[k])) placeKey(k);
   }
@@ -385,21 +377,21 @@ void Roomcleaningview::dragKeys(Vec2 p) {
 void Roomcleaningview::placeKey(size_t k) {
   engine::Sprite* key = keys[k];
   playOnce("put_on_tray_metal.mp3");
-  key->setOpacity(253);
+  key->setOpacity(kDone);
   keySparklePoint = kKeySlotAt[k];
   key->runAction(sequence(jumpTo(0.5f, kKeySlotAt[k], 10.0f, 1), hide()));
   cueCircles[k]->runAction(delayed(0.5f, hide()));
   keySlots[k]->runAction(delayed(0.5f, hide()));
   later(0.5f, [this] {
     setParticles(6);
-    handpointer(54);
+    handpointer(KeyboardDone);
   });
 }
 
 void Roomcleaningview::completeKeyboard() {
   for (size_t k : {0u, 3u, 2u, 1u})
-    if (keys[k]->getOpacity() != 253) return;
-  keys[0]->setOpacity(252);
+    if (keys[k]->getOpacity() != kDone) return;
+  keys[0]->setOpacity(kGroupDone);
   later(0.2f, [this] { setParticlesPos(516.51f, 400.0f); });
   closePopup(keyboardPopupLayer, 1.0f);
   blackPage->runAction(delayed(1.0f, hide()));
@@ -410,7 +402,7 @@ void Roomcleaningview::completeKeyboard() {
 void Roomcleaningview::returnKey(Vec2) {
   for (size_t k : {0u, 3u, 1u, 2u}) {
     engine::Sprite* key = keys[k];
-    if (!holds(key, 254)) continue;
+    if (!holds(key, kTaken)) continue;
     cueCircles[k]->setVisible(false);
     flyHome(key, kKeyHomeAt[k], 0);
     return;
@@ -440,7 +432,7 @@ void Roomcleaningview::buildSwitchboard() {
   for (size_t k = 0; k < 2; ++k)
     switchboardScrews[k] =
         addSprite(switchboardPopupLayer, "switchboard_screw.png", kSwitchScrewAt[k]);
-  for (auto& end : wireEnds) end = addHitSprite(this, {}, 1.0f, 1.0f, 0, 0.0f, "CloseNormal.png");
+  for (auto& end : wireEnds) end = addHitSprite(this, {}, 1.0f, 1.0f, 0, 0.0f, kHitBox);
   for (size_t k = 0; k < 6; ++k) wireEnds[k]->setPosition(kWireEndAt[k]);
   switchScrewdriver = addSprite(this, "popup_screw_driwer_animation_1.png", {-300.0f, 140.40f});
   for (auto [effect, plist] : {std::pair{&sparkEffect, "ElectricEffect.plist"},
@@ -453,7 +445,7 @@ void Roomcleaningview::buildSwitchboard() {
 }
 
 void Roomcleaningview::openSwitchboard(Vec2 p) {
-  if (!tapped(roomLamp2, p, 255)) return;
+  if (!tapped(roomLamp2, p, kWaiting)) return;
   for (size_t k = 0; k < 2; ++k) cueCircles[k]->setPosition(kSwitchScrewAt[k]);
   openPopup(switchboardPopupLayer);
   for (size_t k = 0; k < 2; ++k) cueCircles[k]->runAction(delayed(1.5f, show()));
@@ -463,24 +455,23 @@ void Roomcleaningview::openSwitchboard(Vec2 p) {
 }
 
 void Roomcleaningview::pickSwitchScrewdriver(Vec2 p) {
-  if (!tapped(switchScrewdriver, p, 255)) return;
+  if (!tapped(switchScrewdriver, p, kWaiting)) return;
   pickedByThisTouch(switchScrewdriver);
 }
 
 void Roomcleaningview::dragSwitchScrewdriver(Vec2 p) {
-  if ((step_ != SwitchScrewsOut && step_ != SwitchScrewsIn) || !holds(switchScrewdriver, 254))
-    return;
+  if (!holds(switchScrewdriver, kTaken)) return;
   switchScrewdriver->setPosition(p);
   screwdriverTip->setPosition(p + kTipOffset);
   for (size_t k = 0; k < 2; ++k) {
     engine::Sprite* screw = switchboardScrews[k];
-    if (!meets(screwdriverTip, screw) || screw->getOpacity() != 255) continue;
+    if (!meets(screwdriverTip, screw) || screw->getOpacity() != kWaiting) continue;
     if (step_ == SwitchScrewsOut) screw->setPosition({screw->getPosition().x, kSwitchScrewRaisedY});
     cueCircles[k]->setVisible(false);
-    screw->setOpacity(254);
-    switchScrewdriver->setOpacity(253);
+    screw->setOpacity(kTaken);
+    switchScrewdriver->setOpacity(kDone);
     switchScrewdriver->setPosition(kSwitchSnap[k]);
-    handpointer(55);
+    handpointer(SwitchScrewWorks);
     return;
   }
 }
@@ -488,18 +479,18 @@ void Roomcleaningview::dragSwitchScrewdriver(Vec2 p) {
 void Roomcleaningview::workSwitchScrew() {
   runAction(screwSoundTwice());
   switchScrewdriver->runAction(
-      screwdriverBack(kSwitchScrewdriverRest, [this] { handpointer(56); }));
+      screwdriverBack(kSwitchScrewdriverRest, [this] { handpointer(SwitchPassDone); }));
   praiseAfter(1.6f);
   for (size_t k : {1u, 0u}) {
     engine::Sprite* screw = switchboardScrews[k];
-    if (screw->getOpacity() != 254) continue;
+    if (screw->getOpacity() != kTaken) continue;
     if (step_ == SwitchScrewsOut) {
-      screw->setOpacity(253);
+      screw->setOpacity(kDone);
       switchScrewdriver->runAction(moveBy(0.6f, {0.0f, 40.0f}));
       screw->runAction(screwOut(screw));
     } else if (step_ == SwitchScrewsIn) {
       switchScrewdriver->setPosition(switchScrewdriver->getPosition() + kRaised);
-      screw->setOpacity(253);
+      screw->setOpacity(kDone);
       switchScrewdriver->runAction(moveBy(0.6f, {0.0f, -35.0f}));
       engine::ActionPtr sink = moveBy(k == 1 ? 0.8f : 0.2f, {0.0f, -20.0f});
       screw->runAction(spawn(sequence(show(), screwInFrames("switchboard_screw.png")),
@@ -510,10 +501,10 @@ void Roomcleaningview::workSwitchScrew() {
 }
 
 void Roomcleaningview::completeSwitchPass() {
-  if (switchboardScrews[1]->getOpacity() != 253 || switchboardScrews[0]->getOpacity() != 253)
+  if (switchboardScrews[1]->getOpacity() != kDone || switchboardScrews[0]->getOpacity() != kDone)
     return;
   if (step_ != SwitchScrewsOut && step_ != SwitchScrewsIn) return;
-  switchboardScrews[1]->setOpacity(252);
+  switchboardScrews[1]->setOpacity(kGroupDone);
   playOnce("woosh-03.mp3");
   if (step_ == SwitchScrewsOut) {
     switchboardCover->setVisible(false);
@@ -532,10 +523,10 @@ void Roomcleaningview::completeSwitchPass() {
 
 void Roomcleaningview::pickSwitchWireEnd(Vec2 p) {
   for (engine::Sprite* end : wireEnds) {
-    if (!hits(end, p) || end->getOpacity() != 255) continue;
-    end->setOpacity(254);
+    if (!hits(end, p) || end->getOpacity() != kWaiting) continue;
+    end->setOpacity(kTaken);
     playOnce("general_click.mp3");
-    handpointer(1);
+    handpointer(HideHint);
     sparkEffect->setPosition(p);
     sparkEffect->setVisible(true);
     pickedByThisTouch(end);
@@ -546,19 +537,19 @@ void Roomcleaningview::pickSwitchWireEnd(Vec2 p) {
 void Roomcleaningview::joinSwitchWires(Vec2 p) {
   for (size_t w = 0; w < 3; ++w) {
     engine::Sprite *upper = wireEnds[2 * w], *lower = wireEnds[2 * w + 1];
-    const bool upperHeld = holds(upper, 254);
-    if (!upperHeld && !holds(lower, 254)) continue;
+    const bool upperHeld = holds(upper, kTaken);
+    if (!upperHeld && !holds(lower, kTaken)) continue;
     (upperHeld ? upper : lower)->setPosition(p);
     sparkEffect->setPosition(p);
     if (meets(upper, lower)) {
       sparkEffect->setVisible(false);
-      upper->setOpacity(253);
-      lower->setOpacity(253);
+      upper->setOpacity(kDone);
+      lower->setOpacity(kDone);
       upperWires[w]->setVisible(false);
       lowerWires[w]->setVisible(false);
       fullWires[w]->setVisible(true);
       playOnce("cable_repair.mp3");
-      handpointer(57);
+      handpointer(WiringDone);
     }
     return;
   }
@@ -566,14 +557,14 @@ void Roomcleaningview::joinSwitchWires(Vec2 p) {
 
 void Roomcleaningview::completeWiring() {
   for (engine::Sprite* end : wireEnds)
-    if (end->getOpacity() != 253) return;
-  wireEnds[0]->setOpacity(252);
+    if (end->getOpacity() != kDone) return;
+  wireEnds[0]->setOpacity(kGroupDone);
   setParticlesPos(516.51f, 400.0f);
   later(1.0f, [this] {
     switchboardCover->setVisible(true);
     for (size_t k = 0; k < 2; ++k) {
       switchboardScrews[k]->setPosition({kSwitchScrewAt[k].x, kSwitchScrewRaisedY});
-      switchboardScrews[k]->setOpacity(255);
+      switchboardScrews[k]->setOpacity(kWaiting);
     }
   });
   for (size_t k = 0; k < 2; ++k) {
@@ -586,15 +577,15 @@ void Roomcleaningview::completeWiring() {
 }
 
 void Roomcleaningview::returnSwitchScrewdriver(Vec2) {
-  if (!holds(switchScrewdriver, 254)) return;
+  if (!holds(switchScrewdriver, kTaken)) return;
   flyHome(switchScrewdriver, kSwitchScrewdriverRest, 41);
 }
 
 void Roomcleaningview::returnSwitchWireEnd(Vec2) {
   for (size_t k = 0; k < 6; ++k) {
-    if (!holds(wireEnds[k], 254)) continue;
+    if (!holds(wireEnds[k], kTaken)) continue;
     sparkEffect->setVisible(false);
-    wireEnds[k]->setOpacity(255);
+    wireEnds[k]->setOpacity(kWaiting);
     wireEnds[k]->setPosition(kWireEndAt[k]);
     return;
   }

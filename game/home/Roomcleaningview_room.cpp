@@ -1,18 +1,9 @@
 // The study room's stages that stand in the room itself: the air conditioner, the chair, the
 // guitar, the board and the lamp.
-#include "common/Actions.h"
-#include "common/AssetNames.h"
-#include "common/Nodes.h"
+#include "home/HomeKit.h"
 #include "home/Roomcleaningview.h"
 
-using namespace engine::actions;
-using common::addHitSprite;
-using common::addSprite;
-using common::delayed;
-using common::hits;
-using common::meets;
-using common::playOnce;
-using engine::Vec2;
+using namespace home;
 
 const Vec2 Roomcleaningview::kGuitarScrewAt[6] = {{804.06f, 561.60f}, {804.06f, 496.80f},
                                                   {804.06f, 429.60f}, {804.06f, 366.00f},
@@ -76,7 +67,7 @@ void Roomcleaningview::buildChair() {
   newLeg = addHidden(chairPopupLayer, "chair_payo.png", kNewLegHome);
   glueSpot = addSprite(chairPopupLayer, "glue.png", kGlueSpotAt, 0, 0.0f);
   glueTool = addSprite(this, "glue_tool.png", kToolAway, 0, kGlueWaitScale);
-  glueTip = addHitSprite(this, {351.55f, 230.40f}, 1.5f, 1.5f, 0, 0.0f, "CloseNormal.png");
+  glueTip = addHitSprite(this, {351.55f, 230.40f}, 1.5f, 1.5f, 0, 0.0f, kHitBox);
   woodParticle =
       common::spawnParticle(this, "yorb_Woodparticle.plist", {468.73f, 362.40f}, 1.0f, 0);
   if (woodParticle) {
@@ -104,7 +95,7 @@ void Roomcleaningview::buildGuitar() {
     tunedStrings[k] = addHidden(guitarPopupLayer, "guitar_wire_animation_3.png", kStringAt[k]);
   for (size_t k = 0; k < 6; ++k)
     stringEnds[k] = addHitSprite(guitarPopupLayer, kStringEndAt[k], 3.0f, 3.0f, 0, 0.0f,
-                                 "CloseNormal.png");
+                                 kHitBox);
 }
 
 void Roomcleaningview::buildBoard() {
@@ -123,21 +114,21 @@ void Roomcleaningview::buildLamp() {
   lampBack = addSprite(lampPopupLayer, "lamp_back.png", {503.89f, 499.20f});
   bulb = addSprite(lampPopupLayer, "bulb_off.png", kBulbAt);
   bulbLit = addHidden(lampPopupLayer, "bulb_on.png", kBulbAt);
-  socketHit = addHitSprite(lampPopupLayer, kSocketAt, 2.0f, 2.0f, 0, 0.0f, "CloseNormal.png");
+  socketHit = addHitSprite(lampPopupLayer, kSocketAt, 2.0f, 2.0f, 0, 0.0f, kHitBox);
   lampFront = addSprite(lampPopupLayer, "lamp_up.png", {503.89f, 499.20f});
 }
 
 // ---- the air conditioner: steps 9 to 17 ----
 
 void Roomcleaningview::openAc(Vec2 p) {
-  if (!tapped(roomAc, p, 255)) return;
+  if (!tapped(roomAc, p, kWaiting)) return;
   openPopup(acPopupLayer);
   advanceFrom(AcWaits);
 }
 
 // The unit answers only once its pop-up stands at its full scale (the end of its zoom).
 void Roomcleaningview::openAcBody(Vec2 p) {
-  if (acPopupLayer->getScale() != kFullScale || !tapped(acBody, p, 255, "maker_oven_open.mp3"))
+  if (acPopupLayer->getScale() != kFullScale || !tapped(acBody, p, kWaiting, "maker_oven_open.mp3"))
     return;
   for (engine::Sprite* part : {acOpenBack, acNet1, acNet2, acNetDust1, acNetDust2, acOpenFront})
     part->setVisible(true);
@@ -154,20 +145,20 @@ void Roomcleaningview::takeOutNet(engine::Node* net, engine::Node* dust) {
 }
 
 void Roomcleaningview::takeOutNet1(Vec2 p) {
-  if (!tapped(acNet1, p, 255)) return;
+  if (!tapped(acNet1, p, kWaiting)) return;
   takeOutNet(acNet1, acNetDust1);
   slideBarIn(1.5f);
   advanceFrom(Net1Waits);
 }
 
 void Roomcleaningview::pickDryer(Vec2 p) {
-  if (!tapped(dryer, p, 255)) return;
+  if (!tapped(dryer, p, kWaiting)) return;
   dryerTool.loop().start("yorb_dryer.mp3", false);
   pickedByThisTouch(dryer);
 }
 
 void Roomcleaningview::dry(Vec2 p) {
-  if (!holds(dryer, 254)) return;
+  if (!holds(dryer, kTaken)) return;
   dryer->setPosition(p);
   dryerParticle->setPosition(p + kDryerParticleOffset);
   dryerParticle->setVisible(true);
@@ -182,9 +173,9 @@ void Roomcleaningview::netDried(bool first) {
   dryerParticle->setVisible(false);
   engine::AudioEngine::stopAll();
   (first ? acNetDust1 : acNetDust2)->setOpacity(0);
-  dryer->setOpacity(253);
+  dryer->setOpacity(kDone);
   if (first)
-    dryer->runAction(sequence(flyTo(kDryerAway), fadeTo(0.1f, 255)));
+    dryer->runAction(sequence(flyTo(kDryerAway), fadeTo(0.1f, kWaiting)));
   else
     dryer->runAction(flyTo(kDryerAway));
   const int from = first ? Net1Drying : Net2Drying;
@@ -193,19 +184,19 @@ void Roomcleaningview::netDried(bool first) {
 }
 
 void Roomcleaningview::putBackNet1(Vec2 p) {
-  if (!tapped(acNet1, p, 254)) return;
+  if (!tapped(acNet1, p, kTaken)) return;
   acNet1->runAction(panelCome(0.0f, moveTo(1.0f, kNet1At)));
   advanceFrom(Net1Back);
 }
 
 void Roomcleaningview::takeOutNet2(Vec2 p) {
-  if (!tapped(acNet2, p, 255)) return;
+  if (!tapped(acNet2, p, kWaiting)) return;
   takeOutNet(acNet2, acNetDust2);
   advanceFrom(Net2Waits);
 }
 
 void Roomcleaningview::putBackNet2(Vec2 p) {
-  if (!tapped(acNet2, p, 254)) return;
+  if (!tapped(acNet2, p, kTaken)) return;
   acNet2->runAction(panelCome(0.0f, moveTo(1.0f, kNet2At)));
   slideBarOut(1.0f, true);
   later(1.5f, [this] { setParticlesPos(516.51f, 330.0f); });
@@ -213,7 +204,7 @@ void Roomcleaningview::putBackNet2(Vec2 p) {
 }
 
 void Roomcleaningview::closeAcBody(Vec2 p) {
-  if (acPopupLayer->getScale() != kFullScale || !tapped(acBody, p, 254, "maker_oven_open.mp3"))
+  if (acPopupLayer->getScale() != kFullScale || !tapped(acBody, p, kTaken, "maker_oven_open.mp3"))
     return;
   for (engine::Sprite* part :
        {acOpenBack, acNet1, acNet2, acNetDust1, acNetDust2, acOpenFront, blackPage})
@@ -226,7 +217,7 @@ void Roomcleaningview::closeAcBody(Vec2 p) {
 // ---- the chair: steps 18 to 21 ----
 
 void Roomcleaningview::openChair(Vec2 p) {
-  if (!tapped(roomChair, p, 255)) return;
+  if (!tapped(roomChair, p, kWaiting)) return;
   openPopup(chairPopupLayer);
   barPanel.empty();
   sawTool->runAction(panelCome(0.5f, easeBackIn(moveTo(1.0f, kToolRest))));
@@ -235,29 +226,29 @@ void Roomcleaningview::openChair(Vec2 p) {
 }
 
 void Roomcleaningview::pickSaw(Vec2 p) {
-  if (!tapped(sawTool, p, 255)) return;
+  if (!tapped(sawTool, p, kWaiting)) return;
   sawSound.start("yorb_cut_wood.mp3", true);
   pickedByThisTouch(sawTool);
 }
 
 void Roomcleaningview::pickGlue(Vec2 p) {
-  if (!tapped(glueTool, p, 255)) return;
+  if (!tapped(glueTool, p, kWaiting)) return;
   glueTool->setScale(1.0f);
   pickedByThisTouch(glueTool);
 }
 
 void Roomcleaningview::pickNewLeg(Vec2 p) {
-  if (!tapped(newLeg, p, 255)) return;
+  if (!tapped(newLeg, p, kWaiting)) return;
   pickedByThisTouch(newLeg);
 }
 
 // The leg is placed when the glue blob on its top meets the stump.
 void Roomcleaningview::dragNewLeg(Vec2 p) {
-  if (!holds(newLeg, 254)) return;
+  if (!holds(newLeg, kTaken)) return;
   newLeg->setPosition(p);
   glueSpot->setPosition(p + kGlueSpotLift);
   if (!meets(glueSpot, chairDamage)) return;
-  newLeg->setOpacity(253);
+  newLeg->setOpacity(kDone);
   for (engine::Sprite* part :
        {newLeg, chairDamage, glueSpot, chairLegless, roomChairLine, blackPage})
     part->setVisible(false);
@@ -269,11 +260,11 @@ void Roomcleaningview::dragNewLeg(Vec2 p) {
 }
 
 void Roomcleaningview::dragGlue(Vec2 p) {
-  if (!holds(glueTool, 254)) return;
+  if (!holds(glueTool, kTaken)) return;
   glueTool->setPosition(p);
   glueTip->setPosition(p + kGlueTipOffset);
   if (!meets(glueTip, glueSpot)) return;
-  glueTool->setOpacity(253);
+  glueTool->setOpacity(kDone);
   glueTool->setPosition(kGlueSqueezeAt);
   glueTool->runAction(repeat(sequence(scaleTo(0.5f, 0.95f), scaleTo(0.5f, 1.0f)), 2));
   glueSpot->runAction(scaleTo(2.0f, 1.0f));
@@ -285,7 +276,7 @@ void Roomcleaningview::dragGlue(Vec2 p) {
 }
 
 void Roomcleaningview::saw(Vec2 p) {
-  if (!holds(sawTool, 254)) return;
+  if (!holds(sawTool, kTaken)) return;
   sawTool->setPosition(p);
   woodParticle->setPosition(p + kWoodOffset);
   const float percent = stageBar()->getPercentage();
@@ -307,7 +298,7 @@ void Roomcleaningview::finishCut() {
   sawSound.pause();
   engine::AudioEngine::stopAll();
   woodParticle->setVisible(false);
-  sawTool->setOpacity(253);
+  sawTool->setOpacity(kDone);
   sawTool->runAction(flyTo(kToolRest));
   sawTool->runAction(delayed(1.0f, flyTo(kToolAway)));
   slideBarOut(1.0f, false);
@@ -319,24 +310,24 @@ void Roomcleaningview::finishCut() {
 // The held tools of the room's stages: the first one held goes back.
 void Roomcleaningview::returnHeldTool(Vec2) {
   for (size_t k = 0; k < 6; ++k) {
-    if (!holds(stringEnds[k], 254)) continue;
+    if (!holds(stringEnds[k], kTaken)) continue;
     engine::AudioEngine::stopAll();
-    stringEnds[k]->setOpacity(255);
+    stringEnds[k]->setOpacity(kWaiting);
     stringEnds[k]->setPosition(kStringEndAt[k]);
-    handpointer(23 + 2 * int(k));
+    handpointer(kStringHints[k]);
     return;
   }
-  if (holds(newLeg, 254)) {
+  if (holds(newLeg, kTaken)) {
     flyHome(newLeg, kNewLegHome, 21);
     glueSpot->runAction(moveTo(0.5f, kGlueSpotAt));
-  } else if (holds(glueTool, 254)) {
+  } else if (holds(glueTool, kTaken)) {
     glueTool->setScale(kGlueWaitScale);
     flyHome(glueTool, kToolRest, 20);
-  } else if (holds(sawTool, 254)) {
+  } else if (holds(sawTool, kTaken)) {
     woodParticle->setVisible(false);
     sawSound.pause();
     flyHome(sawTool, kToolRest, 19);
-  } else if (holds(dryer, 254)) {
+  } else if (holds(dryer, kTaken)) {
     dryerParticle->setVisible(false);
     flyHome(dryer, kDryerWaits, 16);
   }
@@ -345,25 +336,25 @@ void Roomcleaningview::returnHeldTool(Vec2) {
 // ---- the guitar: steps 22 to 34 ----
 
 void Roomcleaningview::openGuitar(Vec2 p) {
-  if (!tapped(roomGuitar, p, 255)) return;
+  if (!tapped(roomGuitar, p, kWaiting)) return;
   openPopup(guitarPopupLayer);
   advanceFrom(GuitarWaits);
 }
 
 void Roomcleaningview::pickStringEnd(Vec2 p) {
   engine::Sprite* end = stringEnds[size_t((step_ - 21) / 2 - 1)];
-  if (!tapped(end, p, 255)) return;
+  if (!tapped(end, p, kWaiting)) return;
   pickedByThisTouch(end);
 }
 
 void Roomcleaningview::dragStringEnd(Vec2 p) {
   for (size_t k = 0; k < 6; ++k) {
     engine::Sprite* end = stringEnds[k];
-    if (!holds(end, 254)) continue;
+    if (!holds(end, kTaken)) continue;
     end->setPosition(p);
     if (meets(end, guitarScrews[k])) {
       guideLines[k]->setVisible(false);
-      end->setOpacity(253);
+      end->setOpacity(kDone);
       playOnce("cable_repair.mp3");
       cutStrings[k]->setVisible(false);
       stretchedStrings[k]->setVisible(true);
@@ -376,7 +367,7 @@ void Roomcleaningview::dragStringEnd(Vec2 p) {
 void Roomcleaningview::tightenGuitarScrew(Vec2 p) {
   const size_t k = size_t((step_ - 22) / 2 - 1);
   engine::Sprite* screw = guitarScrews[k];
-  if (!tapped(screw, p, 255, "Screw Fitting.mp3")) return;
+  if (!tapped(screw, p, kWaiting, "Screw Fitting.mp3")) return;
   stretchedStrings[k]->runAction(delayed(0.5f, hide()));
   tunedStrings[k]->runAction(delayed(0.5f, show()));
   advanceFrom(step_);
@@ -393,7 +384,7 @@ void Roomcleaningview::tightenGuitarScrew(Vec2 p) {
 // ---- the board: steps 35 and 36 ----
 
 void Roomcleaningview::openBoard(Vec2 p) {
-  if (!tapped(roomBoard, p, 255)) return;
+  if (!tapped(roomBoard, p, kWaiting)) return;
   openPopup(boardPopupLayer);
   duster->runAction(sequence(panelCome(0.5f, easeBackIn(moveTo(1.0f, kDusterRest))),
                              call([this] { barPanel.empty(); })));
@@ -402,7 +393,7 @@ void Roomcleaningview::openBoard(Vec2 p) {
 }
 
 void Roomcleaningview::pickDuster(Vec2 p) {
-  if (!tapped(duster, p, 255)) return;
+  if (!tapped(duster, p, kWaiting)) return;
   dusterTool.loop().start("yorb_towel_face_clean.mp3", true);
   pickedByThisTouch(duster);
 }
@@ -410,14 +401,14 @@ void Roomcleaningview::pickDuster(Vec2 p) {
 // Each rub over the dust fades it by 1 and fills the bar by 0.5; the move after the bar is full
 // cleans the board.
 void Roomcleaningview::dust(Vec2 p) {
-  if (!holds(duster, 254)) return;
+  if (!holds(duster, kTaken)) return;
   duster->setPosition(p);
   if (boardRub.rub() > 0 || stageBar()->getPercentage() != 100.0f) return;
   roomBoardDust->setVisible(false);
   dusterTool.loop().pause();
   engine::AudioEngine::stopAll();
   boardDust->setOpacity(0);
-  duster->setOpacity(253);
+  duster->setOpacity(kDone);
   duster->runAction(flyTo(kDusterRest));
   slideBarOut(1.0f, true);
   duster->runAction(delayed(1.0f, moveTo(0.5f, kDusterAway)));
@@ -429,7 +420,7 @@ void Roomcleaningview::dust(Vec2 p) {
 }
 
 void Roomcleaningview::returnDuster(Vec2) {
-  if (!holds(duster, 254)) return;
+  if (!holds(duster, kTaken)) return;
   dusterTool.loop().pause();
   flyHome(duster, kDusterRest, 36);
 }
@@ -437,13 +428,13 @@ void Roomcleaningview::returnDuster(Vec2) {
 // ---- the lamp: steps 37 to 39 ----
 
 void Roomcleaningview::openLamp(Vec2 p) {
-  if (!tapped(roomLamp, p, 255)) return;
+  if (!tapped(roomLamp, p, kWaiting)) return;
   openPopup(lampPopupLayer);
   advanceFrom(LampWaits);
 }
 
 void Roomcleaningview::takeOutOldBulb(Vec2 p) {
-  if (!tapped(bulb, p, 255)) return;
+  if (!tapped(bulb, p, kWaiting)) return;
   bulb->runAction(
       sequence(flyTo(kBulbDrop), withFlyBack(easeBackInOut(moveTo(0.5f, kBulbAway)))));
   bulb->runAction(panelCome(1.2f, easeBackInOut(moveTo(1.0f, kBulbRest))));
@@ -451,18 +442,18 @@ void Roomcleaningview::takeOutOldBulb(Vec2 p) {
 }
 
 void Roomcleaningview::pickNewBulb(Vec2 p) {
-  if (!tapped(bulb, p, 254)) return;
+  if (!tapped(bulb, p, kTaken)) return;
   pickedByThisTouch(bulb);
 }
 
 void Roomcleaningview::dragBulb(Vec2 p) {
-  if (!holds(bulb, 253)) return;
+  if (!holds(bulb, kDone)) return;
   bulb->setPosition(p);
   if (!meets(bulb, socketHit)) return;
   roomLamp->setTexture("bg_lamp_open.png");
   bulb->setVisible(false);
   bulbLit->setVisible(true);
-  bulb->setOpacity(252);
+  bulb->setOpacity(kGroupDone);
   setParticles(9);
   later(1.0f, [this] { setParticlesPos(516.51f, 400.0f); });
   blackPage->runAction(delayed(2.0f, hide()));
@@ -472,6 +463,6 @@ void Roomcleaningview::dragBulb(Vec2 p) {
 }
 
 void Roomcleaningview::returnBulb(Vec2) {
-  if (!holds(bulb, 253)) return;
-  flyHome(bulb, kBulbRest, 39, 254);
+  if (!holds(bulb, kDone)) return;
+  flyHome(bulb, kBulbRest, 39, kTaken);
 }

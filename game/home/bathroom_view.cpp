@@ -2,16 +2,11 @@
 #include "home/bathroom_view.h"
 
 #include "base/globals.h"
-#include "common/Actions.h"
-#include "common/AssetNames.h"
-#include "common/Nodes.h"
-#include "common/Particles.h"
-#include "common/Sounds.h"
+#include "home/HomeKit.h"
 
-using engine::Sprite;
-using engine::Vec2;
-using namespace engine::actions;
+using namespace home;
 using namespace common;
+using Self = bathroom_view;
 
 namespace {
 
@@ -68,25 +63,80 @@ void flyAround(Sprite* fly, const FlyLeg (&legs)[3]) {
 }  // namespace
 
 // ---- the step table, in the order the touch handlers test their blocks ----
+// The three areas keep a state each; their rows read it. No pick or move hands a touch to a later
+// row of its own area: each moves its state to one no row of that phase reads.
+// clang-format off
 const bathroom_view::TouchRow bathroom_view::kTouchRows[] = {
-    on(kAnyStep, Began, &bathroom_view::storeTouch),
-    on(kAnyStep, Began, &bathroom_view::touchTopBar),
-    on(kAnyStep, Began, &bathroom_view::floorBegan),
-    on(kAnyStep, Began, &bathroom_view::toiletBegan),
-    on(kAnyStep, Began, &bathroom_view::tubBegan),
-    on(kAnyStep, Moved, &bathroom_view::storeTouch),
-    on(kAnyStep, Moved, &bathroom_view::rubPuddles),
-    on(kAnyStep, Moved, &bathroom_view::carryToys),
-    on(kAnyStep, Moved, &bathroom_view::toiletMoved),
-    on(kAnyStep, Moved, &bathroom_view::tubMoved),
-    on(kAnyStep, Moved, &bathroom_view::returnToysToWater),
-    on(kAnyStep, Ended, &bathroom_view::storeTouch),
-    on(kAnyStep, Ended, &bathroom_view::returnMop),
-    on(kAnyStep, Ended, &bathroom_view::returnToys),
-    on(kAnyStep, Ended, &bathroom_view::toiletEnded),
-    on(kAnyStep, Ended, &bathroom_view::tubEnded),
-    on(kAnyStep, Ended, &bathroom_view::returnToysToTray),
+    on(kAnyStep, Began, &Self::storeTouch),
+    on(kAnyStep, Began, &Self::touchTopBar),
+    on(&Self::floor_state, TubTopWaits, Began, &Self::tapTubTop),
+    on(&Self::floor_state, MopWaits, Began, &Self::tapMop),
+    on(&Self::floor_state, ToysWait, Began, &Self::tapFloatingToy),
+    on(&Self::toilet_state, ToiletWaits, Began, &Self::tapToilet),
+    on(&Self::toilet_state, ChainWaits, Began, &Self::tapChain),
+    on(&Self::toilet_state, SprayWaits, Began, &Self::tapSprayThumb),
+    on(&Self::toilet_state, ScrewdriverWaits, Began, &Self::tapScrewdriverThumb),
+    on(&Self::toilet_state, TankWaits, Began, &Self::tapClosedTank),
+    on(&Self::toilet_state, OpenTankWaits, Began, &Self::tapOpenTank),
+    on(&Self::toilet_state, LidWaits, Began, &Self::tapLidDown),
+    on(&Self::toilet_state, LidUpWaits, Began, &Self::tapLidUp),
+    on(&Self::toilet_state, PipeWaits, Began, &Self::tapPipeThumb),
+    on(&Self::toilet_state, FirstOilWaits, Began, &Self::tapOilThumb),
+    on(&Self::toilet_state, SecondOilWaits, Began, &Self::tapOilThumb),
+    on(&Self::toilet_state, SinkDoneWaits, Began, &Self::tapSinkDone),
+    on(&Self::toilet_state, TankThumbWaits, Began, &Self::tapTankThumb),
+    on(&Self::toilet_state, SecondScrewdriverWaits, Began, &Self::tapSecondScrewdriverThumb),
+    on(&Self::tub_state, TubWaits, Began, &Self::tapTub),
+    on(&Self::tub_state, PlugWaits, Began, &Self::tapPlug),
+    on(&Self::tub_state, BottleWaits, Began, &Self::tapLiquidThumb),
+    on(&Self::tub_state, SpongeWaits, Began, &Self::tapSpongeThumb),
+    on(&Self::tub_state, GrimeWaits, Began, &Self::tapGrime),
+    on(&Self::tub_state, JugWaits, Began, &Self::tapJugThumb),
+    on(&Self::tub_state, PowderWaits, Began, &Self::tapPowderThumb),
+    on(&Self::tub_state, BowlDoneWaits, Began, &Self::tapBowlDone),
+    on(&Self::tub_state, PouringBowlWaits, Began, &Self::tapPouringBowl),
+    on(&Self::tub_state, ShowerWaits, Began, &Self::tapShower),
+    on(&Self::tub_state, PlugInWaits, Began, &Self::tapPlugIn),
+    on(&Self::tub_state, FillWaits, Began, &Self::tapShowerToFill),
+    on(&Self::tub_state, ToysReturn, Began, &Self::tapTrayToy),
+
+    on(kAnyStep, Moved, &Self::storeTouch),
+    on(&Self::floor_state, Mopping, Moved, &Self::rubPuddles),
+    on(kAnyStep, Moved, &Self::carryToys),
+    on(&Self::toilet_state, Spraying, Moved, &Self::moveSpray),
+    on(&Self::toilet_state, Unscrewing, Moved, &Self::moveScrewdriverOut),
+    on(&Self::toilet_state, PipeHeld, Moved, &Self::movePipePart),
+    on(&Self::toilet_state, FirstOilHeld, Moved, &Self::moveOilCan),
+    on(&Self::toilet_state, SecondOilHeld, Moved, &Self::moveOilCan),
+    on(&Self::toilet_state, TankThumbHeld, Moved, &Self::moveTankThumb),
+    on(&Self::toilet_state, Screwing, Moved, &Self::moveScrewdriverIn),
+    on(&Self::tub_state, BottleHeld, Moved, &Self::moveLiquidBottle),
+    on(&Self::tub_state, Scrubbing, Moved, &Self::moveSponge),
+    on(&Self::tub_state, JugHeld, Moved, &Self::moveJug),
+    on(&Self::tub_state, PowderHeld, Moved, &Self::movePowder),
+    on(&Self::tub_state, PouringBowlHeld, Moved, &Self::movePouringBowl),
+    on(&Self::tub_state, Rinsing, Moved, &Self::moveShower),
+    on(kAnyStep, Moved, &Self::returnToysToWater),
+
+    on(kAnyStep, Ended, &Self::storeTouch),
+    on(&Self::floor_state, Mopping, Ended, &Self::returnMop),
+    on(kAnyStep, Ended, &Self::returnToys),
+    on(&Self::toilet_state, Spraying, Ended, &Self::returnSpray),
+    on(&Self::toilet_state, Unscrewing, Ended, &Self::returnScrewdriver),
+    on(&Self::toilet_state, PipeHeld, Ended, &Self::returnPipePart),
+    on(&Self::toilet_state, FirstOilHeld, Ended, &Self::returnOilCan),
+    on(&Self::toilet_state, SecondOilHeld, Ended, &Self::returnOilCan),
+    on(&Self::toilet_state, TankThumbHeld, Ended, &Self::returnTankThumb),
+    on(&Self::toilet_state, Screwing, Ended, &Self::returnSecondScrewdriver),
+    on(&Self::tub_state, BottleHeld, Ended, &Self::returnLiquidBottle),
+    on(&Self::tub_state, Scrubbing, Ended, &Self::returnSponge),
+    on(&Self::tub_state, JugHeld, Ended, &Self::returnJugOrPowder),
+    on(&Self::tub_state, PowderHeld, Ended, &Self::returnJugOrPowder),
+    on(&Self::tub_state, PouringBowlHeld, Ended, &Self::returnPouringBowl),
+    on(&Self::tub_state, Rinsing, Ended, &Self::returnShower),
+    on(kAnyStep, Ended, &Self::returnToysToTray),
 };
+// clang-format on
 
 engine::Scene* bathroom_view::createScene() { return common::makeActivityScene<bathroom_view>(); }
 
@@ -96,8 +146,8 @@ bool bathroom_view::init() {
   frame_.topBar.home = kHomeButton;
   frame_.topBar.more = kMoreGames;
   frame_.topBar.nextParked = kNextParked;
-  frame_.topBar.homeClick = "button_sound.mp3";
-  frame_.topBar.moreClick = "button_sound.mp3";
+  frame_.topBar.homeClick = kButtonSound;
+  frame_.topBar.moreClick = kButtonSound;
   frame_.iconAd.frameAt = kIconFrame;
   frame_.iconAd.adAt = kIconAd;
   frame_.praise = common::frames::kHomeBathPraise;
@@ -179,10 +229,10 @@ void bathroom_view::buildFrame() {
 
 void bathroom_view::buildFloorTools() {
   mop = add("mop_use.png", {1500, 134});
-  mop_tip = add("CloseNormal.png", kMopRest, 0, false);
-  barPanel_.build(this, {.panel = "Progress_Bar_panel_back.png",
-                         .bar = "New_Progress_Bar.png",
-                         .top = "Progress_Bar_panel_up.png",
+  mop_tip = add(kHitBox, kMopRest, 0, false);
+  barPanel_.build(this, {.panel = kBarPanelBack,
+                         .bar = kBarFill,
+                         .top = kBarPanelTop,
                          .parked = {-100, 424},
                          .shown = {40, 424},
                          .z = 10,
@@ -235,10 +285,6 @@ void bathroom_view::sparkleAfter(Vec2 at, float delay) {
   runAction(delayed(delay, call([this, at] { setParticlesPos(at.x, at.y); })));
 }
 
-void bathroom_view::setAfter(int& state, int value, float delay) {
-  runAction(delayed(delay, call([&state, value] { state = value; })));
-}
-
 void bathroom_view::restoreAfter(int& state, int busy, int waiting, float delay) {
   runAction(delayed(delay, call([&state, busy, waiting] {
     if (state == busy) state = waiting;
@@ -260,7 +306,16 @@ void bathroom_view::zoom(engine::Node* node, Vec2 to, float seconds, float scale
 // A tray or tool comes in (back-in-out, "panel_come.mp3" as the move starts).
 engine::ActionPtr bathroom_view::slideIn(Vec2 to, float wait, float seconds) {
   return delayed(wait, spawn(easeBackInOut(moveTo(seconds, to)),
-                             call([] { playOnce("panel_come.mp3"); })));
+                             call([] { playOnce(kPanelCome); })));
+}
+
+// A tray brings the next tool: the tray in after `wait` (with its sound), the state handed on once
+// it is in, the tool's thumb and picture easing to their rests with it.
+void bathroom_view::trayBrings(engine::Node* tray, int& state, int waiting, float wait,
+                               Sprite* thumb, Vec2 thumbRest, Sprite* tool, Vec2 toolRest) {
+  tray->runAction(sequence(slideIn(kTrayIn, wait), call([&state, waiting] { state = waiting; })));
+  thumb->runAction(delayed(wait, easeBackInOut(moveTo(1.0f, thumbRest))));
+  tool->runAction(delayed(wait, easeBackInOut(moveTo(1.0f, toolRest))));
 }
 
 // A tray or tool leaves ("tool_fly_back.mp3" as the move starts).
@@ -306,21 +361,13 @@ void bathroom_view::setParticlesPos(float x, float y) {
 
 // ---- the floor ----
 
-void bathroom_view::floorBegan(Vec2 p) {
-  switch (floor_state) {
-    case TubTopWaits:
-      if (hits(tub_top, p)) stopTheWater();
-      break;
-    case MopWaits:
-      if (hits(mop, p)) pickMop();
-      break;
-    case ToysWait:
-      pickFloatingToy();
-      break;
-    default:
-      break;
-  }
+void bathroom_view::tapTubTop(Vec2 p) {
+  if (hits(tub_top, p)) stopTheWater();
 }
+void bathroom_view::tapMop(Vec2 p) {
+  if (hits(mop, p)) pickMop();
+}
+void bathroom_view::tapFloatingToy(Vec2) { pickFloatingToy(); }
 
 void bathroom_view::stopTheWater() {
   hint_.hide();
@@ -345,18 +392,17 @@ void bathroom_view::pickMop() {
 
 void bathroom_view::pickFloatingToy() {
   for (int i = 0; i < 3; ++i) {
-    if (!hits(floating_toys[i], touch_point) || floating_toys[i]->getOpacity() != 255) continue;
+    if (!hits(floating_toys[i], touch_point) || floating_toys[i]->getOpacity() != kUntouched) continue;
     hint_.hide();
     playOnce("button_touch.mp3");
     floating_toys[i]->setVisible(false);
     tray_toys[i]->setVisible(true);
-    floating_toys[i]->setOpacity(254);
+    floating_toys[i]->setOpacity(kHeld);
     return;
   }
 }
 
 void bathroom_view::rubPuddles(Vec2 p) {
-  if (floor_state != Mopping) return;
   mop->setPosition(p);
   mop_tip->setPosition(p + kMopTipOffset);
   puddles_.rub();
@@ -385,15 +431,15 @@ void bathroom_view::endMopping() {
 
 void bathroom_view::carryToys(Vec2 p) {
   for (int i = 0; i < 3; ++i) {
-    if (floating_toys[i]->getOpacity() != 254) continue;
+    if (floating_toys[i]->getOpacity() != kHeld) continue;
     tray_toys[i]->setPosition(p);
     if (!meets(tray_toys[i], toy_tray)) continue;
-    floating_toys[i]->setOpacity(253);
+    floating_toys[i]->setOpacity(kLanding);
     for (int j = 0; j < 3; ++j)
-      if (floating_toys[j]->getOpacity() == 253) placeToyOnTray(j);
+      if (floating_toys[j]->getOpacity() == kLanding) placeToyOnTray(j);
   }
   bool placed = true;
-  for (Sprite* toy : floating_toys) placed = placed && toy->getOpacity() == 252;
+  for (Sprite* toy : floating_toys) placed = placed && toy->getOpacity() == kPlaced;
   if (placed) finishFloor();
 }
 
@@ -402,29 +448,28 @@ void bathroom_view::placeToyOnTray(int toy) {
   tray_toys[toy]->runAction(jumpTo(0.5f, kTraySlot[toy], 50.0f, 1));
   appreciateAfter(0.1f);
   sparkleAfter(kTraySlot[toy], 0.3f);
-  floating_toys[toy]->setOpacity(252);
+  floating_toys[toy]->setOpacity(kPlaced);
 }
 
 void bathroom_view::finishFloor() {
   hint_.hide();
   bobHand({333, 423}, 1.5f);
-  setAfter(toilet_state, ToiletWaits, 1.6f);
+  writeLater(&toilet_state, ToiletWaits, 1.6f);
   toy_tray->runAction(delayed(1.0f, spawn(easeBackOut(moveTo(0.5f, {1500, 93})),
                                           call([] { playOnce("tool_fly_back.mp3"); }))));
   for (int i = 0; i < 3; ++i)
     tray_toys[i]->runAction(delayed(1.0f, easeBackOut(moveTo(0.5f, kToyParked[i]))));
-  floating_toys[2]->setOpacity(251);
+  floating_toys[2]->setOpacity(kAllPlaced);
   floor_state = FloorDone;
 }
 
 void bathroom_view::returnMop(Vec2) {
-  if (floor_state != Mopping) return;
   rub_sound_.stop();
   hint_.hide();
   hintFrom_ = {986, 159};
   hintTo_ = {756, 184};
   bool untouched = true;
-  for (Sprite* puddle : floor_waters) untouched = untouched && puddle->getOpacity() == 255;
+  for (Sprite* puddle : floor_waters) untouched = untouched && puddle->getOpacity() == kUntouched;
   if (untouched) handPointerAfter(0.1f);
   playOnce("woosh.mp3");
   mop->setPosition(kMopRest);
@@ -433,7 +478,7 @@ void bathroom_view::returnMop(Vec2) {
 
 void bathroom_view::returnToys(Vec2) {
   for (int i = 0; i < 3; ++i) {
-    if (floating_toys[i]->getOpacity() != 254) continue;
+    if (floating_toys[i]->getOpacity() != kHeld) continue;
     handOff(true);
     hintFrom_ = {638, 514};
     hintTo_ = {689, 166};
@@ -442,6 +487,6 @@ void bathroom_view::returnToys(Vec2) {
     floating_toys[i]->setVisible(true);
     tray_toys[i]->setVisible(false);
     tray_toys[i]->setPosition(floating_toys[i]->getPosition());
-    floating_toys[i]->setOpacity(255);
+    floating_toys[i]->setOpacity(kUntouched);
   }
 }

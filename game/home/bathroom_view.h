@@ -100,6 +100,14 @@ class bathroom_view : public common::TollivanFrame {
     ToysReturn = 31,
   };
   static constexpr int kLocked = 50;
+  // Opacity marks (the node dumps show them): a toy, fly, screw or puddle untouched; a toy held,
+  // landing, placed, the last one marking all placed; a screw turned (out, or in).
+  static constexpr int kUntouched = 255;
+  static constexpr int kHeld = 254;
+  static constexpr int kTurned = 254;
+  static constexpr int kLanding = 253;
+  static constexpr int kPlaced = 252;
+  static constexpr int kAllPlaced = 251;
 
   static engine::Scene* createScene();
   bool init() override;
@@ -232,19 +240,26 @@ class bathroom_view : public common::TollivanFrame {
   void hintRoute(engine::Vec2 from, engine::Vec2 to, float delay);
   void bobHand(engine::Vec2 at, float showAfter);
   void sparkleAfter(engine::Vec2 at, float delay);
-  void setAfter(int& state, int value, float delay);
   // A per-item callback that hands the tool back: the waiting value only while the state still
   // reads the item's busy value (a later step may have moved it on).
   void restoreAfter(int& state, int busy, int waiting, float delay);
   void patchDone(engine::Vec2 at);
   static void zoom(engine::Node* node, engine::Vec2 to, float seconds, float scale);
   static engine::ActionPtr slideIn(engine::Vec2 to, float wait, float seconds = 1.0f);
+  void trayBrings(engine::Node* tray, int& state, int waiting, float wait, engine::Sprite* thumb,
+                  engine::Vec2 thumbRest, engine::Sprite* tool, engine::Vec2 toolRest);
+  void trayBrings(engine::Node* tray, int& state, int waiting, float wait, engine::Sprite* thumb,
+                  engine::Sprite* tool, engine::Vec2 rest) {
+    trayBrings(tray, state, waiting, wait, thumb, rest, tool, rest);
+  }
   static engine::ActionPtr slideOut(engine::Vec2 to, float wait, float seconds = 0.5f);
 
   void storeTouch(engine::Vec2 p) { touch_point = p; }
 
   // ---- the floor ----
-  void floorBegan(engine::Vec2);
+  void tapTubTop(engine::Vec2 p);
+  void tapMop(engine::Vec2 p);
+  void tapFloatingToy(engine::Vec2 p);
   void stopTheWater();
   void pickMop();
   void pickFloatingToy();
@@ -257,7 +272,19 @@ class bathroom_view : public common::TollivanFrame {
   void returnToys(engine::Vec2);
 
   // ---- the toilet ----
-  void toiletBegan(engine::Vec2);
+  void tapToilet(engine::Vec2 p);
+  void tapChain(engine::Vec2 p);
+  void tapSprayThumb(engine::Vec2 p);
+  void tapScrewdriverThumb(engine::Vec2 p);
+  void tapClosedTank(engine::Vec2 p);
+  void tapOpenTank(engine::Vec2 p);
+  void tapLidDown(engine::Vec2 p);
+  void tapLidUp(engine::Vec2 p);
+  void tapPipeThumb(engine::Vec2 p);
+  void tapOilThumb(engine::Vec2 p);
+  void tapSinkDone(engine::Vec2 p);
+  void tapTankThumb(engine::Vec2 p);
+  void tapSecondScrewdriverThumb(engine::Vec2 p);
   void openToiletCloseUp();
   void flush();
   void takeSpray();
@@ -271,7 +298,12 @@ class bathroom_view : public common::TollivanFrame {
   void closeTankCloseUp();
   void takeTankThumb();
   void takeSecondScrewdriver();
-  void toiletMoved(engine::Vec2);
+  void moveSpray(engine::Vec2 p);
+  void moveScrewdriverOut(engine::Vec2 p);
+  void movePipePart(engine::Vec2 p);
+  void moveOilCan(engine::Vec2 p);
+  void moveTankThumb(engine::Vec2 p);
+  void moveScrewdriverIn(engine::Vec2 p);
   void sprayFlies();
   void killFly(int fly);
   void changeSprayForScrewdriver();
@@ -284,10 +316,29 @@ class bathroom_view : public common::TollivanFrame {
   void driveScrewsIn();
   void driveScrewIn(int screw);
   void finishToilet();
-  void toiletEnded(engine::Vec2);
+  void toolBack(bool turned, engine::Vec2 from, engine::Vec2 to, bool replay);
+  static void putBack(engine::Sprite* tool, engine::Vec2 at, engine::Sprite* thumb);
+  void returnSpray(engine::Vec2 p);
+  void returnScrewdriver(engine::Vec2 p);
+  void returnPipePart(engine::Vec2 p);
+  void returnOilCan(engine::Vec2 p);
+  void returnTankThumb(engine::Vec2 p);
+  void returnSecondScrewdriver(engine::Vec2 p);
 
   // ---- the tub ----
-  void tubBegan(engine::Vec2);
+  void tapTub(engine::Vec2 p);
+  void tapPlug(engine::Vec2 p);
+  void tapLiquidThumb(engine::Vec2 p);
+  void tapSpongeThumb(engine::Vec2 p);
+  void tapGrime(engine::Vec2 p);
+  void tapJugThumb(engine::Vec2 p);
+  void tapPowderThumb(engine::Vec2 p);
+  void tapBowlDone(engine::Vec2 p);
+  void tapPouringBowl(engine::Vec2 p);
+  void tapShower(engine::Vec2 p);
+  void tapPlugIn(engine::Vec2 p);
+  void tapShowerToFill(engine::Vec2 p);
+  void tapTrayToy(engine::Vec2 p);
   void openTubCloseUp();
   void pullPlug();
   void takeBottle();
@@ -300,7 +351,12 @@ class bathroom_view : public common::TollivanFrame {
   void putPlugBack();
   void fillTub();
   void pickTrayToy();
-  void tubMoved(engine::Vec2);
+  void moveLiquidBottle(engine::Vec2 p);
+  void moveSponge(engine::Vec2 p);
+  void moveJug(engine::Vec2 p);
+  void movePowder(engine::Vec2 p);
+  void movePouringBowl(engine::Vec2 p);
+  void moveShower(engine::Vec2 p);
   void placeDrops();
   void placeDrop(int drop);
   void endLiquid();
@@ -312,7 +368,11 @@ class bathroom_view : public common::TollivanFrame {
   void rinse();
   void returnToysToWater(engine::Vec2);
   void putToyInWater(int toy);
-  void tubEnded(engine::Vec2);
+  void returnLiquidBottle(engine::Vec2 p);
+  void returnSponge(engine::Vec2 p);
+  void returnJugOrPowder(engine::Vec2 p);
+  void returnPouringBowl(engine::Vec2 p);
+  void returnShower(engine::Vec2 p);
   void returnToysToTray(engine::Vec2);
 
   static const TouchRow kTouchRows[];

@@ -1,14 +1,9 @@
 // The bathroom's toilet: the close-up, the flush, the flies, the screws, the tank repair and the
 // screws driven back in.
-#include "common/Actions.h"
-#include "common/Nodes.h"
-#include "common/Particles.h"
-#include "common/Sounds.h"
+#include "home/HomeKit.h"
 #include "home/bathroom_view.h"
 
-using engine::Sprite;
-using engine::Vec2;
-using namespace engine::actions;
+using namespace home;
 using namespace common;
 
 namespace {
@@ -66,7 +61,7 @@ void bathroom_view::buildToiletTools() {
   toilet_tool_tray = add("thumb_tray.png", kTrayOut);
   spray_thumb = add("spray_thumb.png", kToolOut);
   spray = add("spray_use.png", kToolOut, 0, false);
-  spray_tip = add("CloseNormal.png", {100, 100}, 0, false);
+  spray_tip = add(kHitBox, {100, 100}, 0, false);
   spray_mist = common::spawnParticle(spray, "spray.plist", {6, 144}, 1.0f, 10);
   if (spray_mist) {
     spray_mist->setDuration(engine::ParticleSystem::kDurationInfinity);
@@ -74,7 +69,7 @@ void bathroom_view::buildToiletTools() {
   }
   screwdriver_thumb = add("screw_driver_thumb.png", kTrayOut);
   screwdriver = add("screw_driver_use.png", kTrayOut, 0, false);
-  screwdriver_tip = add("CloseNormal.png", {100, 50}, 0, false);
+  screwdriver_tip = add(kHitBox, {100, 50}, 0, false);
   sink_thumb = add("toilet_sink_thumb.png", kSinkFrom, 0, false);
   sink_popup_bg = add("toilet_sink_big.png", kSinkFrom, 0, true, 0.0f);
   sink_lid = add("dhakkan.png", kSinkFrom, 0, true, 0.0f);
@@ -95,51 +90,44 @@ void bathroom_view::buildToiletTools() {
 
 // ---- touch-began ----
 
-void bathroom_view::toiletBegan(Vec2 p) {
-  switch (toilet_state) {
-    case ToiletWaits:
-      if (hits(toilet, p)) openToiletCloseUp();
-      break;
-    case ChainWaits:
-      if (hits(flush_chain, p)) flush();
-      break;
-    case SprayWaits:
-      if (hits(spray_thumb, p)) takeSpray();
-      break;
-    case ScrewdriverWaits:
-      if (hits(screwdriver_thumb, p)) takeScrewdriver();
-      break;
-    case TankWaits:
-      if (hits(toilet_sink_closed, p)) openTank();
-      break;
-    case OpenTankWaits:
-      if (hits(toilet_sink_opened, p)) openTankCloseUp();
-      break;
-    case LidWaits:
-      if (hits(sink_lid, p)) liftLid();
-      break;
-    case LidUpWaits:
-      if (hits(sink_lid, p)) dropLid();
-      break;
-    case PipeWaits:
-      if (hits(pipe_part_thumb, p)) takePipePart();
-      break;
-    case FirstOilWaits:
-    case SecondOilWaits:
-      if (hits(oil_thumb, p)) takeOilCan();
-      break;
-    case SinkDoneWaits:
-      if (hits(sink_done_button, p)) closeTankCloseUp();
-      break;
-    case TankThumbWaits:
-      if (hits(sink_thumb, p)) takeTankThumb();
-      break;
-    case SecondScrewdriverWaits:
-      if (hits(screwdriver_thumb, p)) takeSecondScrewdriver();
-      break;
-    default:
-      break;
-  }
+void bathroom_view::tapToilet(Vec2 p) {
+  if (hits(toilet, p)) openToiletCloseUp();
+}
+void bathroom_view::tapChain(Vec2 p) {
+  if (hits(flush_chain, p)) flush();
+}
+void bathroom_view::tapSprayThumb(Vec2 p) {
+  if (hits(spray_thumb, p)) takeSpray();
+}
+void bathroom_view::tapScrewdriverThumb(Vec2 p) {
+  if (hits(screwdriver_thumb, p)) takeScrewdriver();
+}
+void bathroom_view::tapClosedTank(Vec2 p) {
+  if (hits(toilet_sink_closed, p)) openTank();
+}
+void bathroom_view::tapOpenTank(Vec2 p) {
+  if (hits(toilet_sink_opened, p)) openTankCloseUp();
+}
+void bathroom_view::tapLidDown(Vec2 p) {
+  if (hits(sink_lid, p)) liftLid();
+}
+void bathroom_view::tapLidUp(Vec2 p) {
+  if (hits(sink_lid, p)) dropLid();
+}
+void bathroom_view::tapPipeThumb(Vec2 p) {
+  if (hits(pipe_part_thumb, p)) takePipePart();
+}
+void bathroom_view::tapOilThumb(Vec2 p) {
+  if (hits(oil_thumb, p)) takeOilCan();
+}
+void bathroom_view::tapSinkDone(Vec2 p) {
+  if (hits(sink_done_button, p)) closeTankCloseUp();
+}
+void bathroom_view::tapTankThumb(Vec2 p) {
+  if (hits(sink_thumb, p)) takeTankThumb();
+}
+void bathroom_view::tapSecondScrewdriverThumb(Vec2 p) {
+  if (hits(screwdriver_thumb, p)) takeSecondScrewdriver();
 }
 
 void bathroom_view::openToiletCloseUp() {
@@ -156,7 +144,7 @@ void bathroom_view::openToiletCloseUp() {
   for (int i = 0; i < 4; ++i) zoom(loose_screws[i], kScrewAt[i], 1.0f, 1.0f);
   for (int i = 0; i < 3; ++i) zoom(big_flies[i], kFlyCorner[i], 1.0f, 1.0f);
   scheduleOnce(ENGINE_SEL(bathroom_view::big_fly_animation), 1.0f);
-  setAfter(toilet_state, ChainWaits, 1.2f);
+  writeLater(&toilet_state, ChainWaits, 1.2f);
   toilet_state = ToiletZooming;
 }
 
@@ -170,10 +158,7 @@ void bathroom_view::flush() {
       3.0f, call([this] { flush_chain->setPosition(flush_chain->getPosition() + Vec2(0, 20)); })));
   dirt_smell->runAction(fadeTo(3.0f, 0));
   big_smoke->runAction(fadeTo(3.0f, 0));
-  toilet_tool_tray->runAction(
-      sequence(slideIn(kTrayIn, 3.2f), call([this] { toilet_state = SprayWaits; })));
-  spray_thumb->runAction(delayed(3.2f, easeBackInOut(moveTo(1.0f, kToolRest))));
-  spray->runAction(delayed(3.2f, easeBackInOut(moveTo(1.0f, kToolRest))));
+  trayBrings(toilet_tool_tray, toilet_state, SprayWaits, 3.2f, spray_thumb, spray, kToolRest);
   toilet_state = Flushing;
 }
 
@@ -195,7 +180,7 @@ void bathroom_view::takeScrewdriver() {
 
 void bathroom_view::openTank() {
   appreciateAfter(0.5f);
-  playOnce("panel_come.mp3");
+  playOnce(kPanelCome);
   hint_.hide();
   bobHand({393, 562}, 1.0f);
   for (Sprite* screw : loose_screws) screw->setVisible(false);
@@ -204,7 +189,7 @@ void bathroom_view::openTank() {
   toilet_sink_closed->setVisible(false);
   sink_thumb->setVisible(true);
   sink_thumb->runAction(moveTo(1.0f, kTankThumbRest));
-  setAfter(toilet_state, OpenTankWaits, 1.1f);
+  writeLater(&toilet_state, OpenTankWaits, 1.1f);
   toilet_state = TankOpening;
 }
 
@@ -216,7 +201,7 @@ void bathroom_view::openTankCloseUp() {
   zoom(sink_water, {523, 273}, 1.0f, 1.0f);
   zoom(water_drop, {447, 529}, 1.0f, 1.0f);
   scheduleOnce(ENGINE_SEL(bathroom_view::water_drop_method), 1.0f);
-  setAfter(toilet_state, LidWaits, 1.1f);
+  writeLater(&toilet_state, LidWaits, 1.1f);
   toilet_state = TankZooming;
 }
 
@@ -230,7 +215,7 @@ void bathroom_view::liftLid() {
   sink_water->runAction(
       sequence(animate(frameAnimation("sink_water_ani_%d.png", 1, 7, 0.2f)), hide()));
   appreciateAfter(1.4f);
-  setAfter(toilet_state, LidUpWaits, 1.5f);
+  writeLater(&toilet_state, LidUpWaits, 1.5f);
   toilet_state = LidLifting;
 }
 
@@ -242,10 +227,8 @@ void bathroom_view::dropLid() {
   playOnce("button_touch.mp3");
   sink_lid->setScaleY(1.0f);
   sink_lid->setPosition(kLidAt);
-  sink_tool_tray->runAction(
-      sequence(slideIn(kTrayIn, 0.5f), call([this] { toilet_state = PipeWaits; })));
-  pipe_part_thumb->runAction(delayed(0.5f, easeBackInOut(moveTo(1.0f, kTrayIn))));
-  pipe_part->runAction(delayed(0.5f, easeBackInOut(moveTo(1.0f, kTrayIn))));
+  trayBrings(sink_tool_tray, toilet_state, PipeWaits, 0.5f, pipe_part_thumb, pipe_part,
+             kTrayIn);
   toilet_state = PipeComing;
 }
 
@@ -269,14 +252,14 @@ void bathroom_view::closeTankCloseUp() {
   toilet_sink_opened->setTexture("toilet_sink_open_small_2.png");
   handOff(true);
   hintRoute({91, 148}, {387, 570}, 1.1f);
-  playOnce("pop_up_close.mp3");
+  playOnce(kPopUpClose);
   sink_done_button->stopAllActions();
   sink_done_button->setScale(1.0f);
   for (Sprite* part : {sink_done_button, sink_popup_bg, sink_lid, sink_water, water_drop, pipe_part})
     zoom(part, kSinkFrom, 1.0f, 0.0f);
   appreciateAfter(1.0f);
   sparkleAfter({418, 501}, 1.0f);
-  setAfter(toilet_state, TankThumbWaits, 1.2f);
+  writeLater(&toilet_state, TankThumbWaits, 1.2f);
   toilet_state = TankClosing;
 }
 
@@ -295,44 +278,42 @@ void bathroom_view::takeSecondScrewdriver() {
 
 // ---- touch-moved ----
 
-void bathroom_view::toiletMoved(Vec2 p) {
-  switch (toilet_state) {
-    case Spraying:
-      spray_tip->setPosition(p + kSprayTipOffset);
-      spray->setPosition(p);
-      sprayFlies();
-      break;
-    case Unscrewing:
-      screwdriver->setPosition(p);
-      screwdriver_tip->setPosition(p + kScrewdriverTipOffset);
-      undoScrews();
-      break;
-    case PipeHeld:
-      pipe_part->setPosition(p);
-      if (hits(pipe_part, kPipePoints[0]) || hits(pipe_part, kPipePoints[1])) fitPipePart();
-      break;
-    case FirstOilHeld:
-    case SecondOilHeld:
-      oil_can->setPosition(p);
-      oilPoint(toilet_state == SecondOilHeld);
-      break;
-    case TankThumbHeld:
-      sink_thumb->setPosition(p);
-      if (meets(sink_thumb, toilet_sink_closed)) putTankThumbBack();
-      break;
-    case Screwing:
-      screwdriver->setPosition(p);
-      screwdriver_tip->setPosition(p + kScrewdriverTipOffset);
-      driveScrewsIn();
-      break;
-    default:
-      break;
-  }
+void bathroom_view::moveSpray(Vec2 p) {
+  spray_tip->setPosition(p + kSprayTipOffset);
+  spray->setPosition(p);
+  sprayFlies();
+}
+
+void bathroom_view::moveScrewdriverOut(Vec2 p) {
+  screwdriver->setPosition(p);
+  screwdriver_tip->setPosition(p + kScrewdriverTipOffset);
+  undoScrews();
+}
+
+void bathroom_view::movePipePart(Vec2 p) {
+  pipe_part->setPosition(p);
+  if (hits(pipe_part, kPipePoints[0]) || hits(pipe_part, kPipePoints[1])) fitPipePart();
+}
+
+void bathroom_view::moveOilCan(Vec2 p) {
+  oil_can->setPosition(p);
+  oilPoint(toilet_state == SecondOilHeld);
+}
+
+void bathroom_view::moveTankThumb(Vec2 p) {
+  sink_thumb->setPosition(p);
+  if (meets(sink_thumb, toilet_sink_closed)) putTankThumbBack();
+}
+
+void bathroom_view::moveScrewdriverIn(Vec2 p) {
+  screwdriver->setPosition(p);
+  screwdriver_tip->setPosition(p + kScrewdriverTipOffset);
+  driveScrewsIn();
 }
 
 void bathroom_view::sprayFlies() {
   for (int i = 0; i < 3; ++i)
-    if (meets(spray_tip, big_flies[i]) && big_flies[i]->getOpacity() == 255) killFly(i);
+    if (meets(spray_tip, big_flies[i]) && big_flies[i]->getOpacity() == kUntouched) killFly(i);
   if (fly_kill_count == 3) changeSprayForScrewdriver();
 }
 
@@ -370,7 +351,7 @@ void bathroom_view::changeSprayForScrewdriver() {
 
 void bathroom_view::undoScrews() {
   for (int i = 0; i < 4; ++i)
-    if (meets(screwdriver_tip, screws[i]) && screws[i]->getOpacity() == 255) undoScrew(i);
+    if (meets(screwdriver_tip, screws[i]) && screws[i]->getOpacity() == kUntouched) undoScrew(i);
   if (screws_removed == 4) endUnscrewing();
 }
 
@@ -388,7 +369,7 @@ void bathroom_view::undoScrew(int screw) {
   screws[screw]->setVisible(true);
   screws[screw]->runAction(animate(frameAnimation("screw_ani_%d.png", 1, 3, 0.2f)));
   screwdriver_thumb->runAction(delayed(1.1f, show()));
-  screws[screw]->setOpacity(254);
+  screws[screw]->setOpacity(kTurned);
 }
 
 void bathroom_view::endUnscrewing() {
@@ -415,10 +396,8 @@ void bathroom_view::fitPipePart() {
   pipe_part->setPosition({444, 555});
   setParticlesPos(442, 560);
   sink_tool_tray->runAction(slideOut(kTrayOut, 0.5f));
-  sink_tool_tray->runAction(
-      sequence(slideIn(kTrayIn, 1.2f), call([this] { toilet_state = FirstOilWaits; })));
-  oil_thumb->runAction(delayed(1.2f, easeBackInOut(moveTo(1.0f, {90, 120}))));
-  oil_can->runAction(delayed(1.2f, easeBackInOut(moveTo(1.0f, kOilRest))));
+  trayBrings(sink_tool_tray, toilet_state, FirstOilWaits, 1.2f, oil_thumb, {90, 120}, oil_can,
+             kOilRest);
   unschedule(ENGINE_SEL(bathroom_view::water_drop_method));
   toilet_state = OilComing;
 }
@@ -441,7 +420,7 @@ void bathroom_view::oilPoint(bool second) {
   if (!second) {
     oil_can->runAction(delayed(2.1f, moveTo(0.5f, kOilRest), hide()));
     oil_thumb->runAction(delayed(2.6f, show()));
-    setAfter(toilet_state, SecondOilWaits, 2.7f);
+    writeLater(&toilet_state, SecondOilWaits, 2.7f);
     toilet_state = FirstOiling;
     return;
   }
@@ -450,7 +429,7 @@ void bathroom_view::oilPoint(bool second) {
   sink_tool_tray->runAction(slideOut(kTrayOut, 3.1f));
   sink_done_button->runAction(delayed(3.7f, show()));
   sink_done_button->runAction(common::pulse(0.9f, 1.0f));
-  setAfter(toilet_state, SinkDoneWaits, 3.8f);
+  writeLater(&toilet_state, SinkDoneWaits, 3.8f);
   toilet_state = SecondOiling;
 }
 
@@ -465,16 +444,14 @@ void bathroom_view::putTankThumbBack() {
   toilet_sink_closed->setVisible(true);
   sink_thumb->setVisible(false);
   toilet_tool_tray->runAction(slideOut(kTrayOut, 0.5f));
-  toilet_tool_tray->runAction(
-      sequence(slideIn(kTrayIn, 1.1f), call([this] { toilet_state = SecondScrewdriverWaits; })));
-  screwdriver_thumb->runAction(delayed(1.1f, easeBackInOut(moveTo(1.0f, kTrayIn))));
-  screwdriver->runAction(delayed(1.1f, easeBackInOut(moveTo(1.0f, kTrayIn))));
+  trayBrings(toilet_tool_tray, toilet_state, SecondScrewdriverWaits, 1.1f, screwdriver_thumb,
+             screwdriver, kTrayIn);
   toilet_state = SecondScrewdriverComing;
 }
 
 void bathroom_view::driveScrewsIn() {
   for (int i = 0; i < 4; ++i)
-    if (meets(screwdriver_tip, screws[i]) && loose_screws[i]->getOpacity() == 255) driveScrewIn(i);
+    if (meets(screwdriver_tip, screws[i]) && loose_screws[i]->getOpacity() == kUntouched) driveScrewIn(i);
   if (screws_refitted == 4) finishToilet();
 }
 
@@ -488,7 +465,7 @@ void bathroom_view::driveScrewIn(int screw) {
     if (toilet_state != ToiletDone) toilet_state = SecondScrewdriverWaits;
   })));
   toilet_state = ScrewGoingIn;
-  loose_screws[screw]->setOpacity(254);
+  loose_screws[screw]->setOpacity(kTurned);
   screwdriver->runAction(moveTo(0.8f, kRefitToolAt[screw] - Vec2(20, 0)));
   loose_screws[screw]->setVisible(true);
   loose_screws[screw]->runAction(animate(frameAnimation(
@@ -515,70 +492,67 @@ void bathroom_view::finishToilet() {
   closing.insert(closing.end(), loose_screws.begin(), loose_screws.end());
   for (Sprite* part : closing)
     part->runAction(delayed(1.8f, spawn(moveTo(1.0f, kToiletPopUpFrom), scaleTo(1.0f, 0.0f))));
-  runAction(delayed(1.8f, call([] { playOnce("pop_up_close.mp3"); })));
+  runAction(delayed(1.8f, call([] { playOnce(kPopUpClose); })));
   for (Sprite* fly : small_flies) {
     fly->stopAllActions();
     fly->setVisible(false);
   }
   toilet_smell->stopAllActions();
   toilet_smell->setVisible(false);
-  setAfter(tub_state, TubWaits, 2.9f);
+  writeLater(&tub_state, TubWaits, 2.9f);
 }
 
 // ---- touch-ended: the tool returns ----
 
-void bathroom_view::toiletEnded(Vec2) {
-  // Every return: the hand stopped and hidden (turned, but for the spray), the route stored, the
-  // route replayed after 0.1 s when the row says so, and the whoosh.
-  auto back = [this](bool turned, Vec2 from, Vec2 to, bool replay) {
-    handOff(turned);
-    hintFrom_ = from;
-    hintTo_ = to;
-    if (replay) handPointerAfter(0.1f);
-    playOnce("woosh.mp3");
-  };
-  auto putBack = [](Sprite* tool, Vec2 at, Sprite* thumb) {
-    tool->setVisible(false);
-    tool->setPosition(at);
-    thumb->setVisible(true);
-  };
-  switch (toilet_state) {
-    case Spraying:
-      back(false, {85, 232}, {513, 436}, fly_kill_count == 0);
-      putBack(spray, kToolRest, spray_thumb);
-      toilet_state = SprayWaits;
-      break;
-    case Unscrewing:
-      back(true, {116, 120}, {347, 572}, screws_removed == 0);
-      putBack(screwdriver, kTrayIn, screwdriver_thumb);
-      toilet_state = ScrewdriverWaits;
-      break;
-    case PipeHeld:
-      back(true, {92, 106}, {426, 596}, true);
-      putBack(pipe_part, kTrayIn, pipe_part_thumb);
-      toilet_state = PipeWaits;
-      break;
-    case FirstOilHeld:
-      back(true, {82, 262}, {520, 411}, true);
-      putBack(oil_can, kOilRest, oil_thumb);
-      toilet_state = FirstOilWaits;
-      break;
-    case SecondOilHeld:
-      back(true, {82, 262}, {436, 404}, true);
-      putBack(oil_can, kOilRest, oil_thumb);
-      toilet_state = SecondOilWaits;
-      break;
-    case TankThumbHeld:
-      back(true, {91, 148}, {387, 570}, true);
-      sink_thumb->setPosition(kTankThumbRest);
-      toilet_state = TankThumbWaits;
-      break;
-    case Screwing:
-      back(true, {116, 120}, {347, 572}, screws_refitted == 0);
-      putBack(screwdriver, kTrayIn, screwdriver_thumb);
-      toilet_state = SecondScrewdriverWaits;
-      break;
-    default:
-      break;
-  }
+// Every return: the hand stopped and hidden (turned, but for the spray), the route stored, the
+// route replayed after 0.1 s when asked, and the whoosh.
+void bathroom_view::toolBack(bool turned, Vec2 from, Vec2 to, bool replay) {
+  handOff(turned);
+  hintFrom_ = from;
+  hintTo_ = to;
+  if (replay) handPointerAfter(0.1f);
+  playOnce("woosh.mp3");
+}
+
+void bathroom_view::putBack(Sprite* tool, Vec2 at, Sprite* thumb) {
+  tool->setVisible(false);
+  tool->setPosition(at);
+  thumb->setVisible(true);
+}
+
+void bathroom_view::returnSpray(Vec2) {
+  toolBack(false, {85, 232}, {513, 436}, fly_kill_count == 0);
+  putBack(spray, kToolRest, spray_thumb);
+  toilet_state = SprayWaits;
+}
+
+void bathroom_view::returnScrewdriver(Vec2) {
+  toolBack(true, {116, 120}, {347, 572}, screws_removed == 0);
+  putBack(screwdriver, kTrayIn, screwdriver_thumb);
+  toilet_state = ScrewdriverWaits;
+}
+
+void bathroom_view::returnPipePart(Vec2) {
+  toolBack(true, {92, 106}, {426, 596}, true);
+  putBack(pipe_part, kTrayIn, pipe_part_thumb);
+  toilet_state = PipeWaits;
+}
+
+void bathroom_view::returnOilCan(Vec2) {
+  const bool first = toilet_state == FirstOilHeld;
+  toolBack(true, {82, 262}, first ? Vec2{520, 411} : Vec2{436, 404}, true);
+  putBack(oil_can, kOilRest, oil_thumb);
+  toilet_state = first ? FirstOilWaits : SecondOilWaits;
+}
+
+void bathroom_view::returnTankThumb(Vec2) {
+  toolBack(true, {91, 148}, {387, 570}, true);
+  sink_thumb->setPosition(kTankThumbRest);
+  toilet_state = TankThumbWaits;
+}
+
+void bathroom_view::returnSecondScrewdriver(Vec2) {
+  toolBack(true, {116, 120}, {347, 572}, screws_refitted == 0);
+  putBack(screwdriver, kTrayIn, screwdriver_thumb);
+  toilet_state = SecondScrewdriverWaits;
 }

@@ -1,15 +1,9 @@
 // The bathroom's tub: drain, liquid and scrub; bath making, pour, rinse and fill; the toys back in
 // the water and the finish.
-#include "common/Actions.h"
-#include "common/AssetNames.h"
-#include "common/Nodes.h"
-#include "common/Particles.h"
-#include "common/Sounds.h"
+#include "home/HomeKit.h"
 #include "home/bathroom_view.h"
 
-using engine::Sprite;
-using engine::Vec2;
-using namespace engine::actions;
+using namespace home;
 using namespace common;
 
 namespace {
@@ -51,7 +45,7 @@ void bathroom_view::buildTubPopUp() {
   for (int i = 0; i < 3; ++i) dirt_rings[i] = add("circle_ring.png", kDropAt[i], 0, false);
   liquid_thumb = add("liquid_thumb.png", kTrayOut);
   liquid_bottle = add("liquid_use_1.png", kTrayOut, 0, false);
-  spare_hit_sprite = add("CloseNormal.png", kBowlFrom, 0, false);
+  spare_hit_sprite = add(kHitBox, kBowlFrom, 0, false);
   sponge_thumb = add("sponge_thumb.png", kTrayOut);
   sponge = add("sponge_use_1.png", kToolRest, 0, false);
   soap_foam = common::spawnParticle(sponge, "soap_pa.plist", {159, 159}, 1.0f,
@@ -89,7 +83,7 @@ void bathroom_view::buildBathMaking() {
   second_hint_hand = second_hint_.node();
   shower = add("shower_us.png", kShowerOut);
   shower->setAnchorPoint({0.5f, 0.8f});
-  shower_tip = add("CloseNormal.png", kShowerRest, 0, false);
+  shower_tip = add(kHitBox, kShowerRest, 0, false);
   shower_spray = add("shower_us_2.png", {45, 334}, 0, false, 1.0f, shower);
   pour_.bind({.kind = common::RubKind::Deepen, .share = kPourStep, .stepUp = 2, .ceiling = 245,
               .loopWakes = true},
@@ -101,53 +95,46 @@ void bathroom_view::buildBathMaking() {
 
 // ---- touch-began ----
 
-void bathroom_view::tubBegan(Vec2 p) {
-  switch (tub_state) {
-    case TubWaits:
-      if (hits(bath_tub, p)) openTubCloseUp();
-      break;
-    case PlugWaits:
-      if (p.x >= kPlugCorner.x && p.x <= kPlugCorner.x + kPlugSize.x && p.y >= kPlugCorner.y &&
-          p.y <= kPlugCorner.y + kPlugSize.y)
-        pullPlug();
-      break;
-    case BottleWaits:
-      if (hits(liquid_thumb, p)) takeBottle();
-      break;
-    case SpongeWaits:
-      if (hits(sponge_thumb, p)) takeSponge();
-      break;
-    case GrimeWaits:
-      if (hits(yellow_dirt, p)) openBowlCloseUp();
-      break;
-    case JugWaits:
-      if (hits(jug_thumb, p)) takeJugOrPowder();
-      break;
-    case PowderWaits:
-      if (hits(powder_thumb, p)) takeJugOrPowder();
-      break;
-    case BowlDoneWaits:
-      if (hits(tub_done_button, p)) closeBowlCloseUp();
-      break;
-    case PouringBowlWaits:
-      if (hits(bubble_bowl, p)) takePouringBowl();
-      break;
-    case ShowerWaits:
-      if (hits(shower, p)) takeShower();
-      break;
-    case PlugInWaits:
-      if (hits(tub_plug, p)) putPlugBack();
-      break;
-    case FillWaits:
-      if (hits(shower, p)) fillTub();
-      break;
-    case ToysReturn:
-      pickTrayToy();
-      break;
-    default:
-      break;
-  }
+void bathroom_view::tapTub(Vec2 p) {
+  if (hits(bath_tub, p)) openTubCloseUp();
 }
+void bathroom_view::tapLiquidThumb(Vec2 p) {
+  if (hits(liquid_thumb, p)) takeBottle();
+}
+void bathroom_view::tapSpongeThumb(Vec2 p) {
+  if (hits(sponge_thumb, p)) takeSponge();
+}
+void bathroom_view::tapGrime(Vec2 p) {
+  if (hits(yellow_dirt, p)) openBowlCloseUp();
+}
+void bathroom_view::tapJugThumb(Vec2 p) {
+  if (hits(jug_thumb, p)) takeJugOrPowder();
+}
+void bathroom_view::tapPowderThumb(Vec2 p) {
+  if (hits(powder_thumb, p)) takeJugOrPowder();
+}
+void bathroom_view::tapBowlDone(Vec2 p) {
+  if (hits(tub_done_button, p)) closeBowlCloseUp();
+}
+void bathroom_view::tapPouringBowl(Vec2 p) {
+  if (hits(bubble_bowl, p)) takePouringBowl();
+}
+void bathroom_view::tapShower(Vec2 p) {
+  if (hits(shower, p)) takeShower();
+}
+void bathroom_view::tapPlugIn(Vec2 p) {
+  if (hits(tub_plug, p)) putPlugBack();
+}
+void bathroom_view::tapShowerToFill(Vec2 p) {
+  if (hits(shower, p)) fillTub();
+}
+// The plug answers in its own box, not the picture's.
+void bathroom_view::tapPlug(Vec2 p) {
+  if (p.x >= kPlugCorner.x && p.x <= kPlugCorner.x + kPlugSize.x && p.y >= kPlugCorner.y &&
+      p.y <= kPlugCorner.y + kPlugSize.y)
+    pullPlug();
+}
+void bathroom_view::tapTrayToy(Vec2) { pickTrayToy(); }
 
 void bathroom_view::openTubCloseUp() {
   common::HintRow plugCue = common::bobRow({217, 514}, 1.1f);
@@ -161,7 +148,7 @@ void bathroom_view::openTubCloseUp() {
   zoom(tub_plug, {217, 464}, 1.0f, 1.0f);
   for (int i = 0; i < 3; ++i) zoom(green_dirts[i], kGreenDirtAt[i], 1.0f, 1.0f);
   zoom(yellow_dirt, {412, 36}, 1.0f, 1.0f);
-  setAfter(tub_state, PlugWaits, 1.2f);
+  writeLater(&tub_state, PlugWaits, 1.2f);
   tub_state = TubZooming;
 }
 
@@ -176,9 +163,8 @@ void bathroom_view::pullPlug() {
   tub_popup_water->runAction(sequence(animate(frameAnimation("water_%d.png", 1, 5, 0.2f)), hide()));
   runAction(soundLater(1.0f, [] { engine::AudioEngine::stopAll(); }));
   sparkleAfter({512, 384}, 1.0f);
-  tub_tool_tray->runAction(sequence(slideIn(kTrayIn, 1.2f), call([this] { tub_state = BottleWaits; })));
-  liquid_thumb->runAction(delayed(1.2f, easeBackInOut(moveTo(1.0f, kToolRest))));
-  liquid_bottle->runAction(delayed(1.2f, easeBackInOut(moveTo(1.0f, kToolRest))));
+  trayBrings(tub_tool_tray, tub_state, BottleWaits, 1.2f, liquid_thumb, liquid_bottle,
+             kToolRest);
   tub_state = Draining;
 }
 
@@ -195,7 +181,7 @@ void bathroom_view::takeBottle() {
 void bathroom_view::takeSponge() {
   hint_.hide();
   for (int i = 0; i < 3; ++i)
-    if (liquid_drops[i]->getOpacity() == 255) dirt_rings[i]->setVisible(true);
+    if (liquid_drops[i]->getOpacity() == kUntouched) dirt_rings[i]->setVisible(true);
   playOnce("button_touch.mp3");
   soap_sound_.start("soap_rubbing.mp3", true);
   sponge_thumb->setVisible(false);
@@ -225,7 +211,7 @@ void bathroom_view::takeJugOrPowder() {
 }
 
 void bathroom_view::closeBowlCloseUp() {
-  playOnce("pop_up_close.mp3");
+  playOnce(kPopUpClose);
   handOff(true);
   hintRoute({696, 240}, {380, 244}, 1.5f);
   tub_done_button->stopAllActions();
@@ -235,7 +221,7 @@ void bathroom_view::closeBowlCloseUp() {
     zoom(part, kBowlFrom, 0.5f, 0.0f);
   bubble_bowl->runAction(slideIn(kPouringBowlRest, 0.5f));
   barPanel_.slideIn(0.5f);
-  setAfter(tub_state, PouringBowlWaits, 1.6f);
+  writeLater(&tub_state, PouringBowlWaits, 1.6f);
   tub_state = BowlClosing;
 }
 
@@ -279,57 +265,56 @@ void bathroom_view::fillTub() {
   shower->runAction(delayed(2.0f, moveTo(0.5f, kShowerOut)));
   for (Sprite* part : {tub_popup_bg, tub_fill_water, tub_popup_water, tub_plug})
     part->runAction(delayed(3.0f, spawn(moveTo(1.0f, kTubFrom), scaleTo(1.0f, 0.0f))));
-  tub_popup_water->runAction(delayed(3.0f, call([] { playOnce("pop_up_close.mp3"); })));
+  tub_popup_water->runAction(delayed(3.0f, call([] { playOnce(kPopUpClose); })));
   toy_tray->runAction(sequence(slideIn({717, 93}, 4.0f), call([this] { tub_state = ToysReturn; })));
   for (int i = 0; i < 3; ++i) {
     Sprite* toy = tray_toys[i];
     toy->runAction(delayed(4.0f, easeBackInOut(moveTo(1.0f, kTraySlot[i]))));
-    toy->runAction(delayed(4.0f, call([toy] { toy->setOpacity(255); })));
+    toy->runAction(delayed(4.0f, call([toy] { toy->setOpacity(kUntouched); })));
   }
   tub_state = ToysComingBack;
 }
 
 void bathroom_view::pickTrayToy() {
   for (Sprite* toy : tray_toys) {
-    if (!hits(toy, touch_point) || toy->getOpacity() != 255) continue;
+    if (!hits(toy, touch_point) || toy->getOpacity() != kUntouched) continue;
     hint_.hide();
     playOnce("button_touch.mp3");
-    toy->setOpacity(254);
+    toy->setOpacity(kHeld);
     return;
   }
 }
 
 // ---- touch-moved ----
 
-void bathroom_view::tubMoved(Vec2 p) {
-  switch (tub_state) {
-    case BottleHeld:
-      liquid_bottle->setPosition(p);
-      placeDrops();
-      break;
-    case Scrubbing:
-      sponge->setPosition(p);
-      scrubPatches();
-      break;
-    case JugHeld:
-      jug->setPosition(p);
-      if (meets(jug, bowl)) pourWater();
-      break;
-    case PowderHeld:
-      powder->setPosition(p);
-      if (meets(powder, bowl)) shakePowder();
-      break;
-    case PouringBowlHeld:
-      bubble_bowl->setPosition(p);
-      pourBubbleBath();
-      break;
-    case Rinsing:
-      shower->setPosition(p);
-      rinse();
-      break;
-    default:
-      break;
-  }
+void bathroom_view::moveLiquidBottle(Vec2 p) {
+  liquid_bottle->setPosition(p);
+  placeDrops();
+}
+
+void bathroom_view::moveSponge(Vec2 p) {
+  sponge->setPosition(p);
+  scrubPatches();
+}
+
+void bathroom_view::moveJug(Vec2 p) {
+  jug->setPosition(p);
+  if (meets(jug, bowl)) pourWater();
+}
+
+void bathroom_view::movePowder(Vec2 p) {
+  powder->setPosition(p);
+  if (meets(powder, bowl)) shakePowder();
+}
+
+void bathroom_view::movePouringBowl(Vec2 p) {
+  bubble_bowl->setPosition(p);
+  pourBubbleBath();
+}
+
+void bathroom_view::moveShower(Vec2 p) {
+  shower->setPosition(p);
+  rinse();
 }
 
 void bathroom_view::placeDrops() {
@@ -358,10 +343,8 @@ void bathroom_view::endLiquid() {
   liquid_bottle->runAction(delayed(0.7f, moveTo(0.5f, kToolRest), hide(), moveTo(0.5f, kToolOut)));
   liquid_thumb->runAction(delayed(1.2f, show(), moveTo(0.5f, kToolOut)));
   tub_tool_tray->runAction(slideOut(kTrayOut, 1.2f));
-  tub_tool_tray->runAction(sequence(slideIn(kTrayIn, 1.8f), call([this] { tub_state = SpongeWaits; })));
+  trayBrings(tub_tool_tray, tub_state, SpongeWaits, 1.8f, sponge_thumb, sponge, kTrayIn);
   barPanel_.slideIn(1.8f);
-  sponge_thumb->runAction(delayed(1.8f, easeBackInOut(moveTo(1.0f, kTrayIn))));
-  sponge->runAction(delayed(1.8f, easeBackInOut(moveTo(1.0f, kTrayIn))));
   tub_state = BottleLeaving;
   liquid_drop_count = 4;
 }
@@ -399,7 +382,7 @@ void bathroom_view::endScrubbing() {
   sponge_thumb->runAction(delayed(0.5f, show(), delay(0.5f), moveTo(0.5f, kTrayOut)));
   tub_tool_tray->runAction(slideOut(kTrayOut, 1.0f));
   barPanel_.slideOutAndEmpty(1.0f);
-  setAfter(tub_state, GrimeWaits, 1.6f);
+  writeLater(&tub_state, GrimeWaits, 1.6f);
   tub_state = SpongeLeaving;
 }
 
@@ -418,9 +401,7 @@ void bathroom_view::pourWater() {
   bowl_water->runAction(delayed(0.6f, scaleTo(0.6f, 1.0f)));
   jug_thumb->runAction(delayed(1.9f, show(), delay(0.5f), moveTo(0.5f, kToolOut)));
   tub_tool_tray->runAction(slideOut(kTrayOut, 2.4f));
-  tub_tool_tray->runAction(sequence(slideIn(kTrayIn, 3.0f), call([this] { tub_state = PowderWaits; })));
-  powder_thumb->runAction(delayed(3.0f, easeBackInOut(moveTo(1.0f, kBowlToolRest))));
-  powder->runAction(delayed(3.0f, easeBackInOut(moveTo(1.0f, kBowlToolRest))));
+  trayBrings(tub_tool_tray, tub_state, PowderWaits, 3.0f, powder_thumb, powder, kBowlToolRest);
   tub_state = JugLeaving;
 }
 
@@ -458,7 +439,7 @@ void bathroom_view::shakePowder() {
                                                  call([this] {
                                                    tub_done_button->runAction(common::pulse(0.9f, 1.0f));
                                                  }))));
-  setAfter(tub_state, BowlDoneWaits, 10.1f);
+  writeLater(&tub_state, BowlDoneWaits, 10.1f);
   tub_state = FoamForming;
 }
 
@@ -505,27 +486,27 @@ void bathroom_view::rinse() {
   shower->setPosition(kShowerRest);
   barPanel_.slideOutAndEmpty(0.5f);
   shower->runAction(slideOut(kShowerOut, 0.5f));
-  setAfter(tub_state, PlugInWaits, 1.1f);
+  writeLater(&tub_state, PlugInWaits, 1.1f);
   barPanel_.bar()->setPercentage(100.0f);
   tub_state = ShowerLeaving;
 }
 
 void bathroom_view::returnToysToWater(Vec2 p) {
   for (int i = 0; i < 3; ++i) {
-    if (tray_toys[i]->getOpacity() != 254) continue;
+    if (tray_toys[i]->getOpacity() != kHeld) continue;
     tray_toys[i]->setPosition(p);
     if (!meets(tray_toys[i], floating_toys[i])) continue;
-    tray_toys[i]->setOpacity(253);
+    tray_toys[i]->setOpacity(kLanding);
     for (int j = 0; j < 3; ++j)
-      if (tray_toys[j]->getOpacity() == 253) putToyInWater(j);
+      if (tray_toys[j]->getOpacity() == kLanding) putToyInWater(j);
   }
   bool back = true;
-  for (Sprite* toy : tray_toys) back = back && toy->getOpacity() == 252;
+  for (Sprite* toy : tray_toys) back = back && toy->getOpacity() == kPlaced;
   if (!back) return;
   toy_tray->runAction(delayed(0.5f, spawn(easeBackOut(moveTo(0.5f, {1500, 93})),
                                           call([] { playOnce("tool_fly_back.mp3"); }))));
   endParticleAfter(0.1f);
-  tray_toys[2]->setOpacity(251);
+  tray_toys[2]->setOpacity(kAllPlaced);
 }
 
 void bathroom_view::putToyInWater(int toy) {
@@ -540,75 +521,70 @@ void bathroom_view::putToyInWater(int toy) {
   sparkleAfter(kToySparkle[toy], 0.5f);
   tray_toys[toy]->setPosition(kWaterPoint[toy]);
   tray_toys[toy]->runAction(sequence(jumpTo(0.5f, kWaterPoint[toy], 50.0f, 1), hide()));
-  tray_toys[toy]->setOpacity(252);
+  tray_toys[toy]->setOpacity(kPlaced);
 }
 
 // ---- touch-ended: the tool returns ----
 
-void bathroom_view::tubEnded(Vec2) {
-  switch (tub_state) {
-    case BottleHeld: {
-      common::HintRow cue = common::bobRow({88, 224}, 0.0f);
-      cue.rotation = -70.0f;
-      hint_.show(cue);
-      playOnce("woosh.mp3");
-      for (Sprite* ring : dirt_rings) ring->setVisible(false);
-      liquid_bottle->setVisible(false);
-      liquid_bottle->setPosition(kToolRest);
-      liquid_thumb->setVisible(true);
-      tub_state = BottleWaits;
-      break;
-    }
-    case Scrubbing:
-      soap_sound_.stop();
-      bobHand({88, 114}, 0.0f);
-      playOnce("woosh.mp3");
-      sponge->setVisible(false);
-      sponge->setPosition(kToolRest);
-      sponge_thumb->setVisible(true);
-      soap_foam->setVisible(false);
-      tub_state = SpongeWaits;
-      break;
-    case JugHeld:
-    case PowderHeld: {
-      handOff(true);
-      hintRoute({76, 225}, {496, 398}, 0.1f);
-      playOnce("woosh.mp3");
-      const bool isJug = tub_state == JugHeld;
-      (isJug ? jug : powder)->setVisible(false);
-      (isJug ? jug : powder)->setPosition(kBowlToolRest);
-      (isJug ? jug_thumb : powder_thumb)->setVisible(true);
-      tub_state = isJug ? JugWaits : PowderWaits;
-      break;
-    }
-    case PouringBowlHeld:
-      handOff(true);
-      hintRoute({696, 240}, {380, 244}, 0.1f);
-      soap_sound_.stop();
-      playOnce("woosh.mp3");
-      bubble_bowl->setPosition(kPouringBowlRest);
-      bubble_bowl->setRotation(65.0f);
-      bubble_bowl->setTexture("bowl_ani_1.png");
-      tub_state = PouringBowlWaits;
-      break;
-    case Rinsing:
-      handOff(true);
-      hintRoute({702, 246}, {411, 235}, 0.1f);
-      shower_sound_.stop();
-      shower->setPosition(kShowerRest);
-      tub_state = ShowerWaits;
-      break;
-    default:
-      break;
-  }
+void bathroom_view::returnLiquidBottle(Vec2) {
+  common::HintRow cue = common::bobRow({88, 224}, 0.0f);
+  cue.rotation = -70.0f;
+  hint_.show(cue);
+  playOnce("woosh.mp3");
+  for (Sprite* ring : dirt_rings) ring->setVisible(false);
+  liquid_bottle->setVisible(false);
+  liquid_bottle->setPosition(kToolRest);
+  liquid_thumb->setVisible(true);
+  tub_state = BottleWaits;
+}
+
+void bathroom_view::returnSponge(Vec2) {
+  soap_sound_.stop();
+  bobHand({88, 114}, 0.0f);
+  playOnce("woosh.mp3");
+  sponge->setVisible(false);
+  sponge->setPosition(kToolRest);
+  sponge_thumb->setVisible(true);
+  soap_foam->setVisible(false);
+  tub_state = SpongeWaits;
+}
+
+void bathroom_view::returnJugOrPowder(Vec2) {
+  handOff(true);
+  hintRoute({76, 225}, {496, 398}, 0.1f);
+  playOnce("woosh.mp3");
+  const bool isJug = tub_state == JugHeld;
+  (isJug ? jug : powder)->setVisible(false);
+  (isJug ? jug : powder)->setPosition(kBowlToolRest);
+  (isJug ? jug_thumb : powder_thumb)->setVisible(true);
+  tub_state = isJug ? JugWaits : PowderWaits;
+}
+
+void bathroom_view::returnPouringBowl(Vec2) {
+  handOff(true);
+  hintRoute({696, 240}, {380, 244}, 0.1f);
+  soap_sound_.stop();
+  playOnce("woosh.mp3");
+  bubble_bowl->setPosition(kPouringBowlRest);
+  bubble_bowl->setRotation(65.0f);
+  bubble_bowl->setTexture("bowl_ani_1.png");
+  tub_state = PouringBowlWaits;
+}
+
+void bathroom_view::returnShower(Vec2) {
+  handOff(true);
+  hintRoute({702, 246}, {411, 235}, 0.1f);
+  shower_sound_.stop();
+  shower->setPosition(kShowerRest);
+  tub_state = ShowerWaits;
 }
 
 void bathroom_view::returnToysToTray(Vec2) {
   for (int i = 0; i < 3; ++i) {
-    if (tray_toys[i]->getOpacity() != 254) continue;
+    if (tray_toys[i]->getOpacity() != kHeld) continue;
     handOff(true);
     playOnce("woosh.mp3");
     tray_toys[i]->setPosition(kTraySlot[i]);
-    tray_toys[i]->setOpacity(255);
+    tray_toys[i]->setOpacity(kUntouched);
   }
 }

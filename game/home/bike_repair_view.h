@@ -1,7 +1,7 @@
 #pragma once
 // Home level 4: wash and repair a motorbike in the animated garage. There is no single step number:
-// every task keeps a small state of its own, and a task's tool only comes on screen once the task
-// before it is done (shampoo, sponge foam, shower rinse, welding, the engine close-up with brush,
+// every task keeps a small state of its own, the touch rows read those states, and a task's tool
+// only comes on screen once the task before it is done (shampoo, sponge foam, shower rinse, welding, the engine close-up with brush,
 // oil and spark plug, the petrol tank, the drone, the seat stitching).
 #include <array>
 
@@ -42,9 +42,58 @@ class bike_repair_view : public common::SchoolFrame {
     Carrying = 1,
     JustDelivered = 2,
   };
+  // A task opened by a touch (the engine, the drone, the seat).
+  enum TaskState : int {
+    TaskClosed = 0,
+    TaskOpen = 1,
+  };
   enum StitchPhase : int {
     BeforeFirstPoint = 1,
     Sewing = 2,
+  };
+
+  // The hint hand's cases (pointing_hand_hint), the effects (sd_method) and the frame runs
+  // (animation) the tasks call, by what each shows.
+  enum HintCase : int {
+    HintTank = 1,
+    HintShampoo = 2,
+    HintEngine = 3,
+    HintPipe = 4,
+    HintDrone = 5,
+    HintSeat = 6,
+    HintRub = 7,
+    HintWeld = 8,
+    HintBrush = 9,
+    HintOilPanel = 10,
+    HintOilCap = 11,
+    HintOilPour = 12,
+    HintPlug = 13,
+    HintPetrolCap = 14,
+    HintKnob = 15,
+    HintDeliver = 16,
+    HintJoystick = 17,
+  };
+  enum EffectCase : int {
+    FxWhoosh = 1,
+    FxDrop = 2,
+    FxDropAgain = 3,
+    FxPartDone = 4,
+    FxPopUpOpens = 5,
+    FxEngineDone = 6,
+    FxOilStarts = 7,
+    FxOilStops = 8,
+    FxDust = 9,
+    FxPopUpCloses = 10,
+    FxOilPours = 11,
+    FxFuelStarts = 12,
+    FxFuelStops = 13,
+    FxLoadTaken = 15,
+    FxLoadDelivered = 16,
+  };
+  enum AnimationCase : int {
+    AnimShower = 1,
+    AnimOil = 2,
+    AnimPetrol = 3,
   };
 
   static engine::Scene* createScene();
@@ -90,18 +139,18 @@ class bike_repair_view : public common::SchoolFrame {
   int sponge_state = Free;
   int shower_state = Free;
   int weld_state = Free;
-  int engine_open_state = 0;
+  int engine_open_state = TaskClosed;
   int brush_state = Free;
   int oil_state = OilPanelWaits;
   int plug_state = Free;
   int petrol_state = PetrolClosed;
-  int drone_task = 0;
+  int drone_task = TaskClosed;
   int knob_state = Free;
   int carry_state = DroneFree;
   int carried_index = 0;
   int delivered_count = 0;
   int carrying = 0;
-  int seat_task = 0;
+  int seat_task = TaskClosed;
   int needle_state = Free;
   int stitch_phase = 0;
   int stitch_counter = 0;
@@ -129,7 +178,9 @@ class bike_repair_view : public common::SchoolFrame {
   void pickTorch(engine::Vec2 p);
   void openEngine(engine::Vec2 p);
   void pickBrush(engine::Vec2 p);
-  void handleOil(engine::Vec2 p);
+  void bringOil(engine::Vec2 p);
+  void takeOilCap(engine::Vec2 p);
+  void pickOil(engine::Vec2 p);
   void pickPlug(engine::Vec2 p);
   void openPetrol(engine::Vec2 p);
   void takePetrolCap(engine::Vec2 p);

@@ -2,26 +2,16 @@
 // termites' crawl and the shared effects. The tasks live in roomCleanning_door.cpp (the termite
 // door and the drawer), roomCleanning_ceiling.cpp, roomCleanning_room.cpp (decoration, garbage,
 // broom) and roomCleanning_flower.cpp.
-#include "common/Actions.h"
-#include "common/Nodes.h"
 #include "home/roomCleanning.h"
 
 #include "base/globals.h"
+#include "home/HomeKit.h"
 
-using namespace engine::actions;
-using common::addHitSprite;
-using common::addSprite;
-using common::delayed;
-using common::hits;
-using common::playOnce;
-using engine::Vec2;
+using namespace home;
 
 namespace {
 
 using Self = roomCleanning;
-using common::HintKind;
-using common::HintRow;
-using common::HintTiming;
 
 constexpr common::TopButton kHomeNextMore[] = {common::TopButton::Home, common::TopButton::Next,
                                                common::TopButton::MoreGames};
@@ -154,11 +144,11 @@ bool roomCleanning::init() {
   bar.home = {46, 673};
   bar.more = {47.77f, 574.80f};
   bar.nextParked = {1200, 673};
-  bar.homeClick = "button_sound.mp3";
-  bar.moreClick = "button_sound.mp3";
+  bar.homeClick = kButtonSound;
+  bar.moreClick = kButtonSound;
   bar.nextPulse = 0.95f;
   bar.nextPulseSeconds = 0.3f;
-  frame_.next = {.click = "button_sound.mp3",
+  frame_.next = {.click = kButtonSound,
                  .transition = engine::Transition::none(),
                  .hides = false,
                  .readyOpacity = 255,
@@ -178,7 +168,7 @@ bool roomCleanning::init() {
   buildFlowerPopUp();
   buildHitSprites();
   buildBar();
-  hint_.build(this, {.image = "Indicator.png", .at = {453.41f, 379.20f}, .rotation = 0.0f,
+  hint_.build(this, {.image = kHintHand, .at = {453.41f, 379.20f}, .rotation = 0.0f,
                      .z = 20, .flippedY = true, .visible = true});
   handPointer(1);
   buildEffectsAndWatch();
@@ -209,9 +199,9 @@ void roomCleanning::buildHitSprites() {
 }
 
 void roomCleanning::buildBar() {
-  barPanel_.build(this, {.panel = "Progress_Bar_panel_back.png",
-                         .bar = "New_Progress_Bar.png",
-                         .top = "Progress_Bar_panel_up.png",
+  barPanel_.build(this, {.panel = kBarPanelBack,
+                         .bar = kBarFill,
+                         .top = kBarPanelTop,
                          .parked = {-56.79f, 310.80f},
                          .shown = {56.79f, 310.80f},
                          .z = 0,

@@ -3,7 +3,7 @@
 // spray, napkin), the drawer (old screws and hinges off, a new door, hinges and screws), the
 // ceiling (colour remover, three pours, stirring, plaster), photo frames, pillows, books, ten
 // pieces of garbage, the floor dust with the broom and the flower pot. There is no step number:
-// each task's tools answer by their opacity marks (255 ready, 254 held, 253 done), loose objects by
+// each task's tools answer by their opacity marks (kReady, kHeld, kUsed), loose objects by
 // their rotation (0 loose, 1 placed), the groups by their ready flags and the pop-ups by being
 // open (scale exactly 1). Every touch row runs at every step; only the seed-box, new-screw and
 // new-hinge picks end the touch.
@@ -37,6 +37,23 @@ class roomCleanning : public common::SchoolFrame {
   bool init() override;
 
   static constexpr int kTag = 1600;
+  // Opacity marks (the node dumps show them). A tool is ready, held, then used (a screwdriver at
+  // work for a while); the trowel's second round is one mark below each: loaded, held loaded,
+  // plastered. A thing waiting for its one tap is due, then tapped (the door opened, the dry flower
+  // carried and thrown); the first screw of a set marks the set done.
+  static constexpr int kReady = 255;
+  static constexpr int kHeld = 254;
+  static constexpr int kUsed = 253;
+  static constexpr int kAtWork = 253;
+  static constexpr int kLoaded = 252;
+  static constexpr int kLoadedHeld = 251;
+  static constexpr int kPlastered = 250;
+  static constexpr int kDue = 254;
+  static constexpr int kTapped = 253;
+  static constexpr int kOpened = 254;
+  static constexpr int kCarried = 253;
+  static constexpr int kThrown = 252;
+  static constexpr int kGroupDone = 254;
   static constexpr int kGarbage = 10;
   static constexpr int kTermites = 10;
 
@@ -154,6 +171,10 @@ class roomCleanning : public common::SchoolFrame {
   void openTermiteDoor(engine::Vec2 p);
   void pickDoorTools(engine::Vec2 p);
   void pickDrawerParts(engine::Vec2 p);
+  void tapCrackedDoor(engine::Vec2 p);
+  void tapNewDoor(engine::Vec2 p);
+  bool pickNewScrew(engine::Vec2 p);
+  bool pickNewHinge(engine::Vec2 p);
   void openCeiling(engine::Vec2 p);
   void pickCeilingTools(engine::Vec2 p);
 

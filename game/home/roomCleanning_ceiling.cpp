@@ -4,14 +4,9 @@
 #include "common/AssetNames.h"
 #include "common/Nodes.h"
 #include "home/roomCleanning.h"
+#include "home/HomeKit.h"
 
-using namespace engine::actions;
-using common::addSprite;
-using common::delayed;
-using common::hits;
-using common::meets;
-using common::playOnce;
-using engine::Vec2;
+using namespace home;
 
 namespace {
 
@@ -86,9 +81,9 @@ void roomCleanning::buildCeilingPopUps() {
 // ---- opening and picks ----
 
 void roomCleanning::openCeiling(Vec2 p) {
-  if (ceilingDust->getOpacity() != 254 || !hits(ceilingDust, p)) return;
-  playOnce("pop_up_open.mp3");
-  ceilingDust->setOpacity(253);
+  if (ceilingDust->getOpacity() != kDue || !hits(ceilingDust, p)) return;
+  playOnce(kPopUpOpen);
+  ceilingDust->setOpacity(kTapped);
   ceilingLayer->runAction(scaleTo(0.7f, 1.0f));
   ceilingLayer->setPosition(0, 0);
   hintHand()->setVisible(false);
@@ -103,12 +98,12 @@ void roomCleanning::openCeiling(Vec2 p) {
 void roomCleanning::pickCeilingTools(Vec2 p) {
   if (!popUpOpen(ceilingLayer)) return;
   // Each rubbing pick starts a new loop; the one a release only paused is stopped first.
-  if (pickTool(colorRemover, p, 255, 254, "button_sound.mp3"))
+  if (pickTool(colorRemover, p, kReady, kHeld, kButtonSound))
     rubSound_.start("spa_massage.mp3", true);
   for (auto* pourTool : {cementBag, liquidBottle, waterBucket})
-    pickTool(pourTool, p, 255, 254, "button.mp3");
-  if (pickTool(mixingTool, p, 255, 254, "button_sound.mp3")) rubSound_.start("broom1.mp3", true);
-  for (uint8_t ready : {uint8_t(255), uint8_t(252)}) {
+    pickTool(pourTool, p, kReady, kHeld, "button.mp3");
+  if (pickTool(mixingTool, p, kReady, kHeld, kButtonSound)) rubSound_.start("broom1.mp3", true);
+  for (uint8_t ready : {uint8_t(kReady), uint8_t(kLoaded)}) {
     if (plasterTool->getOpacity() != ready || !hits(plasterTool, p)) continue;
     dropHit->setPosition(kPlasterDrop);
     pickTool(plasterTool, p, ready, uint8_t(ready - 1), "button.mp3");
@@ -119,7 +114,7 @@ void roomCleanning::pickCeilingTools(Vec2 p) {
 // ---- stage 1: the colour remover ----
 
 void roomCleanning::rubPaint(Vec2 p) {
-  if (colorRemover->getOpacity() != 254) return;
+  if (colorRemover->getOpacity() != kHeld) return;
   tipHit->setPosition(p.x, p.y - layerY() + 60);
   colorRemover->setPosition(p);
   for (auto* patch : {paintPatch1, paintPatch2}) rubPatch(patch, 2, 0.4);
@@ -129,7 +124,7 @@ void roomCleanning::rubPaint(Vec2 p) {
   engine::AudioEngine::stopAll();
   rubStageDone(colorRemover, kTray);
   // the plate and the first pour tool
-  plateLayer->runAction(delayed(2.0f, call([] { playOnce("panel_come.mp3"); }),
+  plateLayer->runAction(delayed(2.0f, call([] { playOnce(kPanelCome); }),
                                 slideInGrowing({0, 0}, 0.7f)));
   cementBag->runAction(delayed(3.2f, call([this] { barPanel_.empty(); }),
                                easeBackOut(moveTo(0.7f, kPourTray))));
@@ -144,7 +139,7 @@ void roomCleanning::rubPaint(Vec2 p) {
 void roomCleanning::carryPourTools(Vec2 p) {
   for (int k = 0; k < 3; ++k) {
     engine::Sprite* tool = this->*kPours[k].tool;
-    if (tool->getOpacity() != 254) continue;
+    if (tool->getOpacity() != kHeld) continue;
     tool->setPosition(p);
     if (meets(tool, dropHit)) pourDone(k);
   }
@@ -155,7 +150,7 @@ void roomCleanning::pourDone(int k) {
   const PourRow& row = kPours[k];
   engine::Sprite* tool = this->*row.tool;
   hint_.hide();
-  tool->setOpacity(253);
+  tool->setOpacity(kUsed);
   tool->setPosition(row.pourAt);
   at(0.5f, [sound = row.sound] { playOnce(sound); });
   engine::Animation* frames = engine::Animation::create();
@@ -182,7 +177,7 @@ void roomCleanning::pourDone(int k) {
 // ---- stage 3: the stirring ----
 
 void roomCleanning::stirMix(Vec2 p) {
-  if (mixingTool->getOpacity() != 254) return;
+  if (mixingTool->getOpacity() != kHeld) return;
   if (mixStarted == 0) {
     tipHit->setPosition(mixingTool->getPosition() - Vec2{30, 30});
     mixingTool->setPosition(p);
@@ -222,15 +217,15 @@ void roomCleanning::stirMix(Vec2 p) {
 // ---- stage 4: loading the trowel, then plastering ----
 
 void roomCleanning::spreadPlaster(Vec2 p) {
-  if (plasterTool->getOpacity() == 254) {
+  if (plasterTool->getOpacity() == kHeld) {
     tipHit->setPosition(p.x - 50, p.y);
     plasterTool->setPosition(p);
     if (!meets(tipHit, dropHit)) return;
-    plasterTool->setOpacity(253);
+    plasterTool->setOpacity(kUsed);
     hint_.hide();
     plasterTool->setPosition(939.27f, 142.80f);
     plasterTool->runAction(
-        sequence(rotateTo(1.0f, -25.0f), rotateTo(1.0f, 0.0f), fadeTo(0.1f, 252)));
+        sequence(rotateTo(1.0f, -25.0f), rotateTo(1.0f, 0.0f), fadeTo(0.1f, kLoaded)));
     playOnce("bubble4.mp3");
     at(1.0f, [this] {
       playOnce("pour.mp3");
@@ -239,13 +234,13 @@ void roomCleanning::spreadPlaster(Vec2 p) {
     at(2.1f, [this] { handPointer(6); });
     return;
   }
-  if (plasterTool->getOpacity() != 251) return;
+  if (plasterTool->getOpacity() != kLoadedHeld) return;
   tipHit->setPosition(p.x - 50, p.y - layerY() + 60);
   plasterTool->setPosition(p);
   // The trowel works on the mended picture's place; the cracked one over it fades to let it show.
   if (!rubPatch(oldCeiling, 1, 0.39, repairedCeiling)) return;
   if (stageBar()->getPercentage() <= 96.0f) return;
-  plasterTool->setOpacity(250);
+  plasterTool->setOpacity(kPlastered);
   stageBar()->setPercentage(100.0f);
   oldCeiling->setOpacity(0);
   repairedCeiling->setOpacity(255);
@@ -260,7 +255,7 @@ void roomCleanning::spreadPlaster(Vec2 p) {
   barOut();
   auto closing = [](bool sound) {
     return delayed(2.2f, call([sound] {
-                     if (sound) playOnce("pop_up_close.mp3");
+                     if (sound) playOnce(kPopUpClose);
                    }),
                    scaleTo(0.5f, 0.0f), delay(0.2f), hide(), moveTo(0.8f, {1200, 70.80f}));
   };
@@ -287,38 +282,38 @@ void roomCleanning::ceilingDone() {
 // ---- releases ----
 
 void roomCleanning::returnCeilingTools(Vec2) {
-  if (colorRemover->getOpacity() == 254) {
+  if (colorRemover->getOpacity() == kHeld) {
     hint_.hide();
     colorRemover->setPosition(kTray);
-    colorRemover->setOpacity(255);
+    colorRemover->setOpacity(kReady);
     rubSound_.pause();
     handPointer(4);
   }
   for (auto* pourTool : {cementBag, liquidBottle, waterBucket}) {
-    if (pourTool->getOpacity() != 254) continue;
+    if (pourTool->getOpacity() != kHeld) continue;
     hint_.hide();
     pourTool->setPosition(kPourTray);
-    pourTool->setOpacity(255);
+    pourTool->setOpacity(kReady);
     handPointer(4);
   }
-  if (mixingTool->getOpacity() == 254) {
+  if (mixingTool->getOpacity() == kHeld) {
     hint_.hide();
     mixingTool->setPosition(kPlasterPlateAt);
-    mixingTool->setOpacity(255);
+    mixingTool->setOpacity(kReady);
     rubSound_.pause();
     handPointer(4);
     mixStarted = 0;
   }
-  if (plasterTool->getOpacity() == 254) {
+  if (plasterTool->getOpacity() == kHeld) {
     hint_.hide();
     plasterTool->setPosition(kTrowelAt);
-    plasterTool->setOpacity(255);
+    plasterTool->setOpacity(kReady);
     handPointer(5);
   }
-  if (plasterTool->getOpacity() == 251) {
+  if (plasterTool->getOpacity() == kLoadedHeld) {
     hint_.hide();
     plasterTool->setPosition(928.45f, 229.20f);
-    plasterTool->setOpacity(252);
+    plasterTool->setOpacity(kLoaded);
     rubSound_.pause();
     handPointer(6);
   }

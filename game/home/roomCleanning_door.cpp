@@ -6,14 +6,9 @@
 #include "common/AssetNames.h"
 #include "common/Nodes.h"
 #include "home/roomCleanning.h"
+#include "home/HomeKit.h"
 
-using namespace engine::actions;
-using common::addSprite;
-using common::delayed;
-using common::hits;
-using common::meets;
-using common::playOnce;
-using engine::Vec2;
+using namespace home;
 
 const Vec2 roomCleanning::kOldScrewAt[4] = {
     {241.58f, 229.20f}, {247.89f, 194.40f}, {249.69f, 519.60f}, {244.28f, 487.20f}};
@@ -104,9 +99,9 @@ void roomCleanning::buildDrawerParts() {
 // ---- the door: opening and the three tools ----
 
 void roomCleanning::openTermiteDoor(Vec2 p) {
-  if (termiteDoor->getOpacity() != 255 || !hits(termiteDoor, p)) return;
-  playOnce("pop_up_open.mp3");
-  termiteDoor->setOpacity(254);
+  if (termiteDoor->getOpacity() != kReady || !hits(termiteDoor, p)) return;
+  playOnce(kPopUpOpen);
+  termiteDoor->setOpacity(kOpened);
   doorLayer->runAction(scaleTo(0.7f, 1.0f));
   doorLayer->setPosition(0, 0);
   hintHand()->setVisible(false);
@@ -127,7 +122,7 @@ void roomCleanning::pickDoorTools(Vec2 p) {
   };
   for (const Pick& pick : {Pick{termiteRemover, "broom1.mp3"}, Pick{killSpray, "spa_essence.mp3"},
                            Pick{napkin, "towel_face_clean.mp3"}}) {
-    if (pick.tool->getOpacity() != 255 || !hits(pick.tool, p)) continue;
+    if (pick.tool->getOpacity() != kReady || !hits(pick.tool, p)) continue;
     if (pick.tool == killSpray) {
       sprayFx->setPosition(kSprayReady);
       sprayFx->setVisible(true);
@@ -135,8 +130,8 @@ void roomCleanning::pickDoorTools(Vec2 p) {
     parkHint(kHintTray);
     // A new loop for every pick; the one a release only paused is stopped first.
     rubSound_.start(pick.rub, true);
-    playOnce("button_sound.mp3");
-    pick.tool->setOpacity(254);
+    playOnce(kButtonSound);
+    pick.tool->setOpacity(kHeld);
   }
 }
 
@@ -157,7 +152,7 @@ bool roomCleanning::rubPatch(engine::Sprite* patch, int step, double inc,
 
 // The common end of a rubbing stage: the tool done and gone, the sparkle, one whoosh, the bar out.
 void roomCleanning::rubStageDone(engine::Sprite* tool, Vec2 home) {
-  tool->setOpacity(253);
+  tool->setOpacity(kUsed);
   stageBar()->setPercentage(100.0f);
   tool->setPosition(home);
   rubSound_.stop();
@@ -170,7 +165,7 @@ void roomCleanning::rubStageDone(engine::Sprite* tool, Vec2 home) {
 }
 
 void roomCleanning::rubTermiteDamage(Vec2 p) {
-  if (termiteRemover->getOpacity() != 254) return;
+  if (termiteRemover->getOpacity() != kHeld) return;
   tipHit->setPosition(termiteRemover->getPosition() - Vec2{30, 30});
   termiteRemover->setPosition(p);
   if (!rubPatch(termiteDamage, 1, 0.6)) return;
@@ -184,7 +179,7 @@ void roomCleanning::rubTermiteDamage(Vec2 p) {
 }
 
 void roomCleanning::sprayTermites(Vec2 p) {
-  if (killSpray->getOpacity() != 254) return;
+  if (killSpray->getOpacity() != kHeld) return;
   const Vec2 nozzle{p.x - 50, p.y - layerY() + 60};
   tipHit->setPosition(nozzle);
   sprayFx->setPosition(nozzle);
@@ -198,7 +193,7 @@ void roomCleanning::sprayTermites(Vec2 p) {
     termite->runAction(scaleTo(0.2f, 0.0f));
     common::StageBars::add(stageBar(), 10.0);
     hint_.hide();
-    if (killSpray->getOpacity() != 254 || stageBar()->getPercentage() < kBarFull) continue;
+    if (killSpray->getOpacity() != kHeld || stageBar()->getPercentage() < kBarFull) continue;
     sprayFx->setPosition(1200, 176.40f);
     sprayFx->setVisible(false);
     termite->setScale(0.0f);
@@ -211,7 +206,7 @@ void roomCleanning::sprayTermites(Vec2 p) {
 }
 
 void roomCleanning::wipeDoorDust(Vec2 p) {
-  if (napkin->getOpacity() != 254) return;
+  if (napkin->getOpacity() != kHeld) return;
   tipHit->setPosition(p.x - 50, p.y - layerY() + 60);
   napkin->setPosition(p);
   if (!rubPatch(doorDust, 1, 0.6)) return;
@@ -228,25 +223,25 @@ void roomCleanning::wipeDoorDust(Vec2 p) {
 }
 
 void roomCleanning::returnDoorTools(Vec2) {
-  if (termiteRemover->getOpacity() == 254) {
+  if (termiteRemover->getOpacity() == kHeld) {
     parkHint(kHintAfterRelease);
     termiteRemover->setPosition(kTray);
-    termiteRemover->setOpacity(255);
+    termiteRemover->setOpacity(kReady);
     rubSound_.pause();
     handPointer(2);
   }
-  if (killSpray->getOpacity() == 254) {
+  if (killSpray->getOpacity() == kHeld) {
     parkHint(kHintAfterRelease);
     killSpray->setPosition(kTrayHigh);
-    killSpray->setOpacity(255);
+    killSpray->setOpacity(kReady);
     sprayFx->setPosition(kSprayReady);
     sprayFx->setVisible(false);
     rubSound_.stop();
   }
-  if (napkin->getOpacity() == 254) {
+  if (napkin->getOpacity() == kHeld) {
     parkHint(kHintAfterRelease);
     napkin->setPosition(kTrayHigh);
-    napkin->setOpacity(255);
+    napkin->setOpacity(kReady);
     rubSound_.stop();
     handPointer(2);
   }
@@ -257,68 +252,81 @@ void roomCleanning::returnDoorTools(Vec2) {
 void roomCleanning::pickDrawerParts(Vec2 p) {
   if (!popUpOpen(doorLayer)) return;
   if (drawerPhase == OldScrewsIn &&
-      pickTool(removeDriver, p, 255, 254, "button_sound.mp3"))
+      pickTool(removeDriver, p, kReady, kHeld, kButtonSound))
     hintHand()->setPosition(kHintTray);
-  // The cracked door answers one tap: a second one during its exit would restart the new door's
-  // slide and could leave it off its place.
-  if (!crackDoorTapped_ && crackDoor->getOpacity() == 254 && hits(crackDoor, p)) {
-    crackDoorTapped_ = true;
-    playOnce("button.mp3");
-    crackDoor->runAction(easeBackInOut(moveTo(0.8f, {-1200, crackDoor->getPosition().y})));
-    requestToolsComes(0.7f);
-    at(0.5f, [this] { sparkleStep(); });
-    hintHand()->setVisible(false);
-    newDoor->runAction(delayed(1.2f, call([] { playOnce("whoosh.mp3"); }),
-                               easeBackInOut(moveTo(1.0f, {298.37f, 339.60f}))));
-    at(1.8f, [this] { handPointer(1); });
-  }
-  if (newDoor->getOpacity() == 255 && hits(newDoor, p)) {
-    newDoor->setOpacity(253);
-    playOnce("button.mp3");
-    hint_.hide();
-    newDoor->runAction(jumpTo(0.7f, kDoorPlace, 150.0f, 1));
-    at(1.2f, [this] { sparkleStep(); });
-    for (auto* hinge : newHinges) {
-      hinge->stopAllActions();
-      hinge->runAction(delayed(1.8f, call([] { playOnce("whoosh.mp3"); }),
-                               easeBackInOut(moveTo(1.0f, kNewHingeTray))));
-    }
-    hintHand()->setPosition(911.32f, 198.0f);
-    at(3.0f, [this] { handPointer(1); });
-  }
-  if (screwDrag == NoneHeld) {
-    for (size_t i = 0; i < 4; ++i) {
-      hintHand()->setVisible(false);
-      if (newScrews[i]->getRotation() != 0.0f || !hits(newScrews[i], p)) continue;
-      playOnce("button.mp3");
-      screwGhosts[i]->setOpacity(150);
-      pairRings[i < 2 ? 0 : 1]->setVisible(true);
-      screwDrag = OneHeld;
-      newScrewIndex = int(i) + 1;
-      endThisTouch();
-      return;
-    }
-  }
-  if (hingeDrag == NoneHeld) {
-    for (size_t i = 0; i < 2; ++i) {
-      if (newHinges[i]->getRotation() != 0.0f || !hits(newHinges[i], p)) continue;
-      playOnce("button.mp3");
-      hintHand()->setVisible(false);
-      hingeDrag = OneHeld;
-      pairRings[i]->setVisible(true);
-      hingeGhosts[i]->setOpacity(150);
-      if (i == 0) newHinges[0]->setFlippedY(true);
-      hingeIndex = int(i) + 1;
-      endThisTouch();
-      return;
-    }
-  }
-  if (drawerPhase == OldScrewsOut && pickTool(fitDriver, p, 255, 254, "button_sound.mp3"))
+  tapCrackedDoor(p);
+  tapNewDoor(p);
+  if (screwDrag == NoneHeld && pickNewScrew(p)) return;
+  if (hingeDrag == NoneHeld && pickNewHinge(p)) return;
+  if (drawerPhase == OldScrewsOut && pickTool(fitDriver, p, kReady, kHeld, kButtonSound))
     hintHand()->setPosition(kHintTray);
 }
 
+// The cracked door answers one tap: a second one during its exit would restart the new door's
+// slide and could leave it off its place.
+void roomCleanning::tapCrackedDoor(Vec2 p) {
+  if (crackDoorTapped_ || crackDoor->getOpacity() != kDue || !hits(crackDoor, p)) return;
+  crackDoorTapped_ = true;
+  playOnce("button.mp3");
+  crackDoor->runAction(easeBackInOut(moveTo(0.8f, {-1200, crackDoor->getPosition().y})));
+  requestToolsComes(0.7f);
+  at(0.5f, [this] { sparkleStep(); });
+  hintHand()->setVisible(false);
+  newDoor->runAction(delayed(1.2f, call([] { playOnce("whoosh.mp3"); }),
+                             easeBackInOut(moveTo(1.0f, {298.37f, 339.60f}))));
+  at(1.8f, [this] { handPointer(1); });
+}
+
+void roomCleanning::tapNewDoor(Vec2 p) {
+  if (newDoor->getOpacity() != kReady || !hits(newDoor, p)) return;
+  newDoor->setOpacity(kTapped);
+  playOnce("button.mp3");
+  hint_.hide();
+  newDoor->runAction(jumpTo(0.7f, kDoorPlace, 150.0f, 1));
+  at(1.2f, [this] { sparkleStep(); });
+  for (auto* hinge : newHinges) {
+    hinge->stopAllActions();
+    hinge->runAction(delayed(1.8f, call([] { playOnce("whoosh.mp3"); }),
+                             easeBackInOut(moveTo(1.0f, kNewHingeTray))));
+  }
+  hintHand()->setPosition(911.32f, 198.0f);
+  at(3.0f, [this] { handPointer(1); });
+}
+
+// A new screw or hinge taken ends the touch.
+bool roomCleanning::pickNewScrew(Vec2 p) {
+  for (size_t i = 0; i < 4; ++i) {
+    hintHand()->setVisible(false);
+    if (newScrews[i]->getRotation() != 0.0f || !hits(newScrews[i], p)) continue;
+    playOnce("button.mp3");
+    screwGhosts[i]->setOpacity(150);
+    pairRings[i < 2 ? 0 : 1]->setVisible(true);
+    screwDrag = OneHeld;
+    newScrewIndex = int(i) + 1;
+    endThisTouch();
+    return true;
+  }
+  return false;
+}
+
+bool roomCleanning::pickNewHinge(Vec2 p) {
+  for (size_t i = 0; i < 2; ++i) {
+    if (newHinges[i]->getRotation() != 0.0f || !hits(newHinges[i], p)) continue;
+    playOnce("button.mp3");
+    hintHand()->setVisible(false);
+    hingeDrag = OneHeld;
+    pairRings[i]->setVisible(true);
+    hingeGhosts[i]->setOpacity(150);
+    if (i == 0) newHinges[0]->setFlippedY(true);
+    hingeIndex = int(i) + 1;
+    endThisTouch();
+    return true;
+  }
+  return false;
+}
+
 void roomCleanning::unscrewOldScrews(Vec2 p) {
-  if (removeDriver->getOpacity() != 254 || oldScrews[0]->getOpacity() != 255) return;
+  if (removeDriver->getOpacity() != kHeld || oldScrews[0]->getOpacity() != kReady) return;
   screwTipHit->setPosition(p.x, p.y - 73);
   screwTipHit->setScale(0.2f);
   removeDriver->setPosition(p);
@@ -328,8 +336,8 @@ void roomCleanning::unscrewOldScrews(Vec2 p) {
 }
 
 // A screwdriver turns screw s (its frames in `frames` order, 0.6 s on, 0.3 s each), from `start`
-// above the screw down (or up) to `end` in a 1.2 s jump, then back to the tray; busy (253) for
-// 3.1 s. The times count from this move.
+// above the screw down (or up) to `end` in a 1.2 s jump, then back to the tray; at work (kAtWork)
+// for 3.1 s. The times count from this move.
 void roomCleanning::turnScrew(engine::Sprite* driver, engine::Sprite* screw,
                               std::initializer_list<int> frames, float start, float end) {
   const Vec2 at0 = screw->getPosition();
@@ -342,10 +350,10 @@ void roomCleanning::turnScrew(engine::Sprite* driver, engine::Sprite* screw,
   driver->setPosition(at0.x, at0.y + start);
   driver->runAction(sequence(delay(0.6f), jumpTo(1.2f, {at0.x, at0.y + end}, 10.0f, 1),
                              delay(0.8f), moveTo(0.5f, kTrayHigh)));
-  driver->setOpacity(253);
+  driver->setOpacity(kAtWork);
   at(3.1f, [driver] {
     driver->stopAllActions();
-    driver->setOpacity(255);
+    driver->setOpacity(kReady);
   });
 }
 
@@ -377,7 +385,7 @@ void roomCleanning::takeOutScrew(int s) {
   }
   if (lowerOut == 2 && upperOut == 2) {
     drawerPhase = OldScrewsOut;
-    oldScrews[0]->setOpacity(254);
+    oldScrews[0]->setOpacity(kGroupDone);
     hintHand()->setPosition(373.18f, 561.60f);
     at(5.0f, [this] {
       removeDriver->stopAllActions();
@@ -387,7 +395,7 @@ void roomCleanning::takeOutScrew(int s) {
     requestToolsComes(5.0f);
     at(6.0f, [this] {
       handPointer(1);
-      crackDoor->setOpacity(254);
+      crackDoor->setOpacity(kDue);
     });
   }
 }
@@ -435,7 +443,7 @@ void roomCleanning::carryNewHinge(Vec2 p) {
 }
 
 void roomCleanning::driveNewScrews(Vec2 p) {
-  if (fitDriver->getOpacity() != 254 || newScrews[0]->getOpacity() != 255) return;
+  if (fitDriver->getOpacity() != kHeld || newScrews[0]->getOpacity() != kReady) return;
   screwTipHit->setPosition(p.x, p.y - 73);
   screwTipHit->setScale(0.2f);
   fitDriver->setPosition(p);
@@ -457,20 +465,20 @@ void roomCleanning::driveInScrew(int s) {
 
 void roomCleanning::drawerDone(bool lowerLast) {
   drawerPhase = NewScrewsIn;
-  newScrews[0]->setOpacity(254);
+  newScrews[0]->setOpacity(kGroupDone);
   hintHand()->setPosition(lowerLast ? Vec2{449.80f, 686.40f} : Vec2{446.20f, 687.60f});
   at(5.0f, [this] {
     fitDriver->stopAllActions();
     fitDriver->runAction(moveTo(0.8f, {1200, fitDriver->getPosition().y}));
     sparkleStep();
     doorLayer->runAction(delayed(0.5f, scaleTo(0.5f, 0.0f),
-                                 call([] { playOnce("pop_up_close.mp3"); })));
+                                 call([] { playOnce(kPopUpClose); })));
   });
   requestToolsComes(5.0f);
   if (lowerLast) at(5.5f, [this] { completeParticlePos(452.51f, 327.60f); });
   at(6.0f, [this] {
     handPointer(1);
-    ceilingDust->setOpacity(254);
+    ceilingDust->setOpacity(kDue);
     termiteDoor->setVisible(false);
     completeParticlePos(446.0f, 316.0f);
   });
@@ -496,10 +504,10 @@ void roomCleanning::releaseDrawerParts(Vec2) {
   returnDriver(fitDriver);
 }
 
-// A held screwdriver goes back to the tray; one at work (253) is left alone.
+// A held screwdriver goes back to the tray; one at work (kAtWork) is left alone.
 void roomCleanning::returnDriver(engine::Sprite* driver) {
-  if (driver->getOpacity() != 254) return;
+  if (driver->getOpacity() != kHeld) return;
   parkHint(kHintAfterRelease);
   driver->setPosition(kTrayHigh);
-  driver->setOpacity(255);
+  driver->setOpacity(kReady);
 }

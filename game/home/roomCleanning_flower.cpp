@@ -4,14 +4,9 @@
 #include "common/AssetNames.h"
 #include "common/Nodes.h"
 #include "home/roomCleanning.h"
+#include "home/HomeKit.h"
 
-using namespace engine::actions;
-using common::addSprite;
-using common::delayed;
-using common::hits;
-using common::meets;
-using common::playOnce;
-using engine::Vec2;
+using namespace home;
 
 const Vec2 roomCleanning::kSeedBoxAt[4] = {
     {945.58f, 537.60f}, {943.77f, 398.40f}, {947.38f, 264.00f}, {945.58f, 136.80f}};
@@ -66,10 +61,10 @@ void roomCleanning::buildFlowerPopUp() {
 // ---- opening and picks ----
 
 void roomCleanning::openFlowerPot(Vec2 p) {
-  if (flowerPlant->getOpacity() != 254 || !hits(flowerPlant, p)) return;
-  playOnce("pop_up_open.mp3");
+  if (flowerPlant->getOpacity() != kDue || !hits(flowerPlant, p)) return;
+  playOnce(kPopUpOpen);
   hint_.hide();
-  flowerPlant->setOpacity(253);
+  flowerPlant->setOpacity(kTapped);
   flowerLayer->runAction(scaleTo(0.7f, 1.0f));
   flowerLayer->setPosition(0, 0);
   binLayer->runAction(delayed(1.0f, easeBackOut(moveTo(0.7f, {0, 0}))));
@@ -77,24 +72,24 @@ void roomCleanning::openFlowerPot(Vec2 p) {
   at(1.8f, [this] {
     hintHand()->setVisible(false);
     handPointer(9);
-    dryFlower->setOpacity(254);
+    dryFlower->setOpacity(kDue);
   });
 }
 
 void roomCleanning::pickPotTools(Vec2 p) {
   if (!popUpOpen(flowerLayer)) return;
-  if (dryFlower->getOpacity() == 254 && hits(dryFlower, p)) {
+  if (dryFlower->getOpacity() == kDue && hits(dryFlower, p)) {
     potBinLid->setRotation(70.0f);
     dropHit->setPosition(921.24f, 175.20f);
     hint_.hide();
     dryFlower->setScale(0.4f);
     flowerLayer->reorderChild(dryFlower, potFront->getLocalZOrder() + 1);
-    dryFlower->setOpacity(253);
+    dryFlower->setOpacity(kCarried);
     playOnce("button.mp3");
   }
-  if (waterJug->getOpacity() == 255 && hits(waterJug, p)) {
+  if (waterJug->getOpacity() == kReady && hits(waterJug, p)) {
     hint_.hide();
-    waterJug->setOpacity(254);
+    waterJug->setOpacity(kHeld);
     playOnce("button.mp3");
   }
   // The boxes answer once their panel has set off into the pop-up: parked off screen their boxes
@@ -118,13 +113,13 @@ void roomCleanning::pickPotTools(Vec2 p) {
 // ---- the dry flower ----
 
 void roomCleanning::carryDryFlower(Vec2 p) {
-  if (dryFlower->getOpacity() != 253) return;
+  if (dryFlower->getOpacity() != kCarried) return;
   dryFlower->setPosition(p);
   if (meets(dryFlower, dropHit)) throwDryFlower();
 }
 
 void roomCleanning::throwDryFlower() {
-  dryFlower->setOpacity(252);
+  dryFlower->setOpacity(kThrown);
   dryFlower->setPosition(893.30f, 213.60f);
   dryFlower->setGlobalZOrder(float(potBin->getLocalZOrder() + 5));
   potBinFront->setGlobalZOrder(float(dryFlower->getLocalZOrder() + 6));
@@ -144,11 +139,11 @@ void roomCleanning::throwDryFlower() {
 }
 
 void roomCleanning::releaseDryFlower(Vec2) {
-  if (dryFlower->getOpacity() != 253) return;
+  if (dryFlower->getOpacity() != kCarried) return;
   potBinLid->setRotation(0.0f);
   dryFlower->setScale(1.0f);
   dryFlower->setPosition(kDryFlowerAt);
-  dryFlower->setOpacity(254);
+  dryFlower->setOpacity(kDue);
   flowerLayer->reorderChild(potFront, dryFlower->getLocalZOrder() + 1);
   handPointer(9);
 }
@@ -204,7 +199,7 @@ void roomCleanning::releaseSeedBox(Vec2) {
 // ---- the watering and the time-lapse ----
 
 void roomCleanning::carryJug(Vec2 p) {
-  if (waterJug->getOpacity() != 254) return;
+  if (waterJug->getOpacity() != kHeld) return;
   waterJug->setPosition(p);
   if (meets(waterJug, dropHit)) waterPot();
 }
@@ -212,7 +207,7 @@ void roomCleanning::carryJug(Vec2 p) {
 void roomCleanning::waterPot() {
   hint_.hide();
   waterJug->setRotation(-20.0f);
-  waterJug->setOpacity(253);
+  waterJug->setOpacity(kUsed);
   waterJug->setPosition(692.28f, 424.80f);
   wateringFx->setVisible(true);
   at(0.5f, [] { playOnce("pour_water.mp3"); });
@@ -250,15 +245,15 @@ void roomCleanning::flowerPotDone() {
   watchLayer->runAction(delayed(0.3f, moveTo(0.8f, {1200, 0})));
   for (engine::Layer* popUp : {seedPanel, flowerLayer})
     popUp->runAction(
-        delayed(0.8f, call([] { playOnce("pop_up_close.mp3"); }), scaleTo(0.3f, 0.0f)));
+        delayed(0.8f, call([] { playOnce(kPopUpClose); }), scaleTo(0.3f, 0.0f)));
   at(1.5f, [this] { completeParticlePos(235.27f, 298.80f); });
   after("setEndParticle", 2.0f, [this] { setEndParticle(0.0f); });
 }
 
 void roomCleanning::returnJug(Vec2) {
-  if (waterJug->getOpacity() != 254) return;
+  if (waterJug->getOpacity() != kHeld) return;
   hint_.hide();
   handPointer(8);
-  waterJug->setOpacity(255);
+  waterJug->setOpacity(kReady);
   playOnce("button.mp3");
 }

@@ -4,15 +4,10 @@
 #include "common/AssetNames.h"
 #include "common/Nodes.h"
 #include "home/roomCleanning.h"
+#include "home/HomeKit.h"
 
-using namespace engine::actions;
-using common::addSprite;
-using common::delayed;
+using namespace home;
 using common::DragGroup;
-using common::hits;
-using common::meets;
-using common::playOnce;
-using engine::Vec2;
 
 const Vec2 roomCleanning::kFrameAt[4] = {
     {626.48f, 316.80f}, {810.37f, 298.80f}, {670.65f, 80.40f}, {803.16f, 85.20f}};
@@ -268,16 +263,16 @@ void roomCleanning::closeDustbin() {
 // ---- the broom ----
 
 void roomCleanning::pickBroom(Vec2 p) {
-  if (broom->getOpacity() != 255 || !hits(broom, p)) return;
+  if (broom->getOpacity() != kReady || !hits(broom, p)) return;
   hint_.hide();
   // A new loop for every pick; the one a release only paused is stopped first.
   rubSound_.start("towel_face_clean.mp3", true);
-  playOnce("button_sound.mp3");
-  broom->setOpacity(254);
+  playOnce(kButtonSound);
+  broom->setOpacity(kHeld);
 }
 
 void roomCleanning::sweepFloor(Vec2 p) {
-  if (broom->getOpacity() != 254) return;
+  if (broom->getOpacity() != kHeld) return;
   tipHit->setPosition(p.x, p.y - layerY() - 80);
   broom->setPosition(p);
   if (!rubPatch(floorDust, 1, 0.6)) return;
@@ -286,7 +281,7 @@ void roomCleanning::sweepFloor(Vec2 p) {
 
 void roomCleanning::broomDone() {
   parkHint({233.46f, 408.00f});
-  broom->setOpacity(253);
+  broom->setOpacity(kUsed);
   stageBar()->setPercentage(100.0f);
   floorDust->setOpacity(0);
   broom->setPosition(kBroomAt);
@@ -298,15 +293,15 @@ void roomCleanning::broomDone() {
   sparkleStep();
   at(1.0f, [this] {
     handPointer(1);
-    flowerPlant->setOpacity(254);
+    flowerPlant->setOpacity(kDue);
   });
 }
 
 void roomCleanning::returnBroom(Vec2) {
-  if (broom->getOpacity() != 254) return;
+  if (broom->getOpacity() != kHeld) return;
   hint_.hide();
   broom->setPosition(kBroomAt);
-  broom->setOpacity(255);
+  broom->setOpacity(kReady);
   rubSound_.pause();
   handPointer(13);
 }

@@ -166,6 +166,40 @@ TEST_F(LayerTest, ArrivalByTheWorkingSpriteAndASilentReturn) {
   EXPECT_EQ(arrived, 0);
 }
 
+// A tool that rests a step before its waiting one: the release moves its state back two, the
+// stage of the pick is kept, and the scene hears of the landing only once the tool is home (and,
+// when it hides there, hidden).
+TEST_F(LayerTest, AReleaseRestsAStepEarlierAndTheSceneHearsOfTheLanding) {
+  for (common::ToolReturn back : {common::ToolReturn::Fly, common::ToolReturn::FlyAndHide}) {
+    SCOPED_TRACE(back == common::ToolReturn::Fly ? "Fly" : "FlyAndHide");
+    auto* tool = box({100, 100}, 40);
+    tool->setVisible(true);
+    common::HeldTool held;
+    held.bind({.waits = 10, .stride = 3, .count = 2, .home = {100, 100}, .back = back,
+               .backSound = nullptr, .backBy = 2},
+              tool);
+    int landings = 0;
+    bool hiddenAtLanding = false;
+    held.onHome([&] {
+      ++landings;
+      hiddenAtLanding = !tool->isVisible();
+    });
+    int step = 13;
+    ASSERT_TRUE(held.pick(step, {100, 100}));
+    EXPECT_EQ(held.stage(), 1);
+    held.carry(step, {300, 300});
+    held.release(step);
+    EXPECT_EQ(step, 12);
+    EXPECT_EQ(held.stage(), 1);
+    d.seconds(0.4f);
+    EXPECT_EQ(landings, 0);
+    d.seconds(0.2f);
+    EXPECT_EQ(landings, 1);
+    EXPECT_EQ(tool->getPosition(), Vec2(100, 100));
+    EXPECT_EQ(hiddenAtLanding, back == common::ToolReturn::FlyAndHide);
+  }
+}
+
 // A spray's mist blinks while the bottle is held and rests hidden at home once it is let go.
 TEST_F(LayerTest, AMistBlinksWhileHeldAndRestsHiddenAtHome) {
   auto* mist = box({100, 100}, 20);

@@ -1,0 +1,300 @@
+// The garden's middle stages: five flowers dug out, thrown into the bin, their holes filled from
+// the heaps, and the leaves raked.
+#include <algorithm>
+
+#include "home/Garden_CleaningParts.h"
+
+using namespace garden;
+
+namespace {
+
+using Self = Garden_Cleaning;
+
+constexpr ToolRow kDiggerTool{.waits = Self::DiggerWaits, .home = kDiggerRest, .backSeconds = 0.4f,
+                              .headOffset = {1, 1}, .pickSound = kPickSound, .backSound = nullptr};
+// The filler and the rake go back to a resting step; the hint moves them on to waiting.
+constexpr ToolRow kFillerTool{.waits = Self::FillerWaits, .home = kFillerRest, .backSeconds = 0.2f,
+                              .pickSound = kPickSound, .backSound = nullptr, .backBy = 2};
+constexpr ToolRow kRakeTool{.waits = Self::RakeWaits, .home = kRakeRest, .backSeconds = 0.4f,
+                            .pickClicks = false, .headOffset = Self::kRakeTeeth,
+                            .backSound = nullptr, .backBy = 2};
+
+bool allMarked(const std::array<engine::Sprite*, Self::kSpots>& flowers, int mark) {
+  return std::all_of(flowers.begin(), flowers.end(),
+                     [mark](engine::Sprite* f) { return f->getOpacity() == mark; });
+}
+
+}  // namespace
+
+void Garden_Cleaning::bindFlowerTools() {
+  bindTool(digger_, kDiggerTool, Hole_Tool);
+  digger_.onPick([this] {
+    Rub_Sound_Id.start("brellan_garden_dig.mp3", true);
+    Hole_Tool->setTexture("hole_ani_07.png");
+    Tool_Sound_Id.start(kShovelHit, true);
+  });
+  digger_.onRelease([this] {
+    Hole_Tool->setTexture("hole_tool_panel.png");
+    letGo(0.2f);
+    hideMarkers();
+  });
+
+  bindTool(filler_, kFillerTool, Hole_Tool);
+  filler_.onPick([this] {
+    Hole_Tool->setTexture("hole_ani_07.png");
+    Tool_Sound_Id.start(kShovelHit, true);
+  });
+  filler_.onRelease([this] {
+    Hole_Tool->setTexture("hole_tool.png");
+    hideMarkers();
+    letGo(0.2f);
+  });
+
+  bindTool(rake_, kRakeTool, Leaf_Tool);
+  rake_.onPick([this] {
+    Hit_Sprite->setScale(1.0f);
+    Tool_Sound_Id.start("brellan_p6_leaf_shake1.mp3", true);
+    playOnce(kPickSound);
+  });
+  rake_.onRelease([this] {
+    Rub_Sound_On = false;
+    park(Hit_Sprite);
+    letGo(0.2f);
+    Leaf_Tool_Front->runAction(moveTo(0.4f, kRakeRest));
+  });
+}
+
+// ---- digging at the flowers ----
+
+// The digger cannot be taken while it is still on its way in.
+void Garden_Cleaning::waitForDigger(Vec2) {
+  if (Hole_Tool->getNumberOfRunningActions() > 0) endThisTouch();
+}
+
+void Garden_Cleaning::showMarkers(int mark) {
+  for (int k = 0; k < kSpots; ++k)
+    if (Flower[k]->getOpacity() == mark) Flower_Particle[k]->setVisible(true);
+}
+
+void Garden_Cleaning::hideMarkers() {
+  for (engine::ParticleSystem* marker : Flower_Particle) hideNode(marker);
+}
+
+void Garden_Cleaning::digAtAFlower(Vec2) {
+  for (int k = 0; k < kSpots; ++k)
+    if (meets(Flower[k], Hit_Sprite) && Flower[k]->getOpacity() == kFlowerRooted) return digAt(k);
+}
+
+void Garden_Cleaning::digAt(int k) {
+  hint_.hide();
+  hideMarkers();
+  Flower[k]->setOpacity(kFlowerLoose);
+  step_ = Digging;
+  Hole_Tool->setLocalZOrder(1);
+  Flower[k]->setLocalZOrder(2);
+  Hole_Tool->setPosition(Flower[k]->getPosition() + Vec2(-28, 0));
+  playOnce("brellan_dig_up_ice.mp3");
+  Rub_Sound_Id.resume();
+  engine::Sprite* tool = Hole_Tool;
+  engine::Sprite* hole = Hole[k];
+  const Vec2 dump = Hole_Sand[k]->getPosition() + Vec2(-26, 105);
+  Hole_Tool->runAction(sequence(
+      rotateTo(0.3f, -10.0f), rotateTo(0.3f, 0.0f), rotateTo(0.3f, -10.0f), call([this, tool, hole] {
+        Rub_Sound_Id.pause();
+        hole->setVisible(true);
+        tool->setTexture("hole_ani_01.png");
+      }),
+      rotateTo(0.3f, 0.0f), moveTo(0.3f, dump), call([this, tool] {
+        tool->runAction(shovelEmpties());
+        Tool_Sound_Id.resume();
+      }),
+      delay(1.06f), moveTo(0.4f, kDiggerRest), call([this] { step_ = DiggerWaits; })));
+  Hole_Sand[k]->runAction(delayed(2.51f, scaleTo(1.03f, 1.0f)));
+  const Vec2 burstAt = Hole_Sand[k]->getPosition() + Vec2(0, 40);
+  runAction(delayed(2.575f, call([this, burstAt] {
+                      engine::AudioEngine::stopAll();
+                      common::spawnParticle(this, kMonsterList, burstAt, 1.0f, kSparkleZ);
+                      playOnce(kParticleSound);
+                      Expression_Sound(0);
+                    })));
+  scheduleOnce(ENGINE_SEL(Self::Hand_Hint), 2.97f);
+  if (!allMarked(Flower, kFlowerLoose)) return;
+  Hole_Tool->runAction(delayed(3.0f, easeBackIn(moveTo(0.8f, {1490.999634f, 159.000275f}))));
+  unschedule(ENGINE_SEL(Self::Hand_Hint));
+  runAction(delayed(2.97f, call([this] {
+                      Tool_Sound_Id.pause();
+                      step_ = Digging;
+                      Tool_End(0);
+                    })));
+  playLater(kToolGoSound, 3.1f);
+}
+
+// ---- the flowers into the bin ----
+
+void Garden_Cleaning::liftLid(Vec2 p) {
+  if (!hits(Dust_Bin_Lid, p)) return;
+  hint_.hide();
+  step_ = FlowerDue;
+  playOnce(kPickSound);
+  Dust_Bin_Lid->runAction(sequence(moveTo(0.8f, {694, 243}), moveTo(0.5f, {550, 243}),
+                                   moveTo(0.8f, {550, 75}), thenCall(ENGINE_SEL(Self::Hand_Hint))));
+  playLater("brellan_door_open.mp3", 0.1f);
+}
+
+void Garden_Cleaning::pickFlower(Vec2 p) {
+  for (engine::Sprite* flower : Flower) {
+    if (!hits(flower, p) || flower->getOpacity() != kFlowerLoose) continue;
+    hint_.hide();
+    step_ = FlowerHeld;
+    flower->setTexture("flower_remove.png");
+    flower->setOpacity(kFlowerCarried);
+    playOnce(kPickSound);
+    return;
+  }
+}
+
+void Garden_Cleaning::dragFlower(Vec2 p) {
+  for (int k = 0; k < kSpots; ++k) {
+    if (Flower[k]->getOpacity() != kFlowerCarried) continue;
+    Flower[k]->setPosition(p);
+    Hit_Sprite->setPosition(p);
+    if (meets(Hit_Sprite, Dust_Bin_Back)) return dropFlower(k);
+  }
+}
+
+void Garden_Cleaning::dropFlower(int k) {
+  engine::Sprite* flower = Flower[k];
+  hint_.hide();
+  flower->setOpacity(kFlowerThrown);
+  step_ = FlowerDropped;
+  flower->setLocalZOrder(1);
+  Dust_Bin_Front->setLocalZOrder(2);
+  playOnce("brellan_dust_in.mp3");
+  flower->runAction(sequence(jumpTo(1.0f, {698, 110}, 160.0f, 1), hide(), call([this] {
+                               step_ = FlowerDue;
+                               Expression_Sound(0);
+                             }),
+                             moveTo(0.1f, kParked)));
+  flower->runAction(repeat(rotateBy(0.3f, 360.0f), 3));
+  scheduleOnce(ENGINE_SEL(Self::Hand_Hint), 1.11f);
+  if (!allMarked(Flower, kFlowerThrown)) return;
+  unschedule(ENGINE_SEL(Self::Hand_Hint));
+  writeLater(&step_, FlowerDropped, 1.2f);
+  Dust_Bin_Back->runAction(delayed(1.2f, easeBackIn(moveTo(0.8f, {1695, 125}))));
+  Dust_Bin_Front->runAction(delayed(1.2f, easeBackIn(moveTo(0.8f, {1695, 125}))));
+  Dust_Bin_Lid->runAction(delayed(1.2f, easeBackIn(moveTo(0.8f, {1550, 75}))));
+  playLater(kToolGoSound, 1.3f);
+  scheduleOnce(ENGINE_SEL(Self::Tool_End), 1.5f);
+}
+
+void Garden_Cleaning::returnFlower(Vec2) {
+  step_ = FlowerDue;
+  engine::AudioEngine::stopAll();
+  playLater(kBackSound, 0.2f);
+  for (int k = 0; k < kSpots; ++k) {
+    if (Flower[k]->getOpacity() != kFlowerCarried) continue;
+    Flower[k]->setTexture("flower.png");
+    Flower[k]->setOpacity(kFlowerLoose);
+    Flower[k]->runAction(sequence(moveTo(0.4f, Flower_Particle[k]->getPosition()),
+                                  thenCall(ENGINE_SEL(Self::Hand_Hint))));
+    return;
+  }
+}
+
+// ---- filling the holes ----
+
+void Garden_Cleaning::fillAtAHeap(Vec2) {
+  for (int k = 0; k < kSpots; ++k)
+    if (meets(Hit_Sprite, Hole_Sand[k]) && Flower[k]->getOpacity() == kFlowerThrown)
+      return fillAt(k);
+}
+
+void Garden_Cleaning::fillAt(int k) {
+  hint_.hide();
+  hideMarkers();
+  Flower[k]->setOpacity(kFlowerHoleFilled);
+  step_ = Filling;
+  Hole_Tool->setLocalZOrder(1);
+  Hole_Sand[k]->setLocalZOrder(2);
+  playOnce("brellan_dig_up_ice.mp3");
+  const Vec2 scoop = Hole_Sand[k]->getPosition() + Vec2(-25, 72);
+  Hole_Tool->setPosition(scoop);
+  playOnce("brellan_garden_dig.mp3");
+  Hole_Tool->runAction(sequence(rotateTo(0.4f, -15.0f), rotateTo(0.1f, 0.0f)));
+  engine::Sprite* tool = Hole_Tool;
+  engine::Sprite* heap = Hole_Sand[k];
+  engine::Sprite* hole = Hole[k];
+  engine::Sprite* mound = Sand[k];
+  const Vec2 pour = hole->getPosition() + Vec2(-33, 95);
+  Hole_Tool->runAction(sequence(
+      moveTo(0.5f, scoop + Vec2(15, -38)), call([tool, heap] {
+        tool->setTexture("hole_ani_01.png");
+        heap->setVisible(false);
+        park(heap);
+      }),
+      moveTo(0.5f, pour), call([this, tool, mound] {
+        tool->runAction(shovelEmpties());
+        Tool_Sound_Id.resume();
+        mound->runAction(scaleTo(1.03f, 1.0f));
+      }),
+      delay(1.06f), moveTo(0.5f, kFillerRest), call([this, hole] {
+        step_ = FillerResting;
+        hole->setVisible(false);
+        park(hole);
+      })));
+  runAction(delayed(2.06f, call([this, mound] {
+                      Tool_Sound_Id.pause();
+                      common::spawnParticle(this, kMonsterList, mound->getPosition(), 1.0f,
+                                            kSparkleZ);
+                      playOnce(kParticleSound);
+                      Expression_Sound(0);
+                    })));
+  scheduleOnce(ENGINE_SEL(Self::Hand_Hint), 2.6f);
+  if (allMarked(Flower, kFlowerHoleFilled)) allHolesFilled();
+}
+
+// The last hole filled: the filler leaves with every sound stopped, then the stage ends.
+void Garden_Cleaning::allHolesFilled() {
+  unschedule(ENGINE_SEL(Self::Hand_Hint));
+  writeLater(&step_, Filling, 3.2f);
+  Hole_Tool->runAction(delayed(3.2f, easeBackIn(moveTo(0.8f, {1480, 100}))));
+  runAction(delayed(3.3f, call([] {
+                      engine::AudioEngine::stopAll();
+                      playOnce(kToolGoSound);
+                    })));
+  scheduleOnce(ENGINE_SEL(Self::Tool_End), 3.31f);
+}
+
+// ---- raking ----
+
+// The rake follows the finger (the tool does, with its teeth); its front picture goes along, and
+// each leaf its teeth meet is gathered onto it.
+void Garden_Cleaning::rake(Vec2 p) {
+  hint_.hide();
+  Leaf_Tool_Front->setPosition(p);
+  for (int k = 0; k < kLeaves; ++k) {
+    if (!meets(Hit_Sprite, Leaf[k]) || Leaf_Raked[k] != 0) continue;
+    if (!Rub_Sound_On) {
+      Rub_Sound_On = true;
+      Tool_Sound_Id.resume();
+    }
+    hint_.hide();
+    Leaf_Raked[k] = 1;
+    Rake_Leaf[k]->setOpacity(255);
+    Leaf[k]->setVisible(false);
+    park(Leaf[k]);
+  }
+  if (std::all_of(Leaf_Raked.begin(), Leaf_Raked.end(), [](int raked) { return raked == 1; }))
+    allLeavesRaked();
+}
+
+void Garden_Cleaning::allLeavesRaked() {
+  Rub_Sound_On = false;
+  step_ = LeavesRaked;
+  engine::AudioEngine::stopAll();
+  for (engine::Sprite* rake : {Leaf_Tool_Front, Leaf_Tool})
+    rake->runAction(sequence(moveTo(0.5f, kRakeRest), delay(0.5f),
+                             easeBackIn(moveTo(0.8f, kRakeOut))));
+  playLater(kToolGoSound, 1.1f);
+  scheduleOnce(ENGINE_SEL(Self::Tool_End), 1.0f);
+}

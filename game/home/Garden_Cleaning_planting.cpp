@@ -1,0 +1,286 @@
+// The garden's last stages: three rows ploughed, sown, piped and watered, then the night that
+// turns the garden green, and the finish.
+#include "home/Garden_CleaningParts.h"
+
+using namespace garden;
+
+namespace {
+
+using Self = Garden_Cleaning;
+
+const Vec2 kPipeLanding[Self::kPipes] = {{512, 350}, {512, 230}, {512, 105}};
+const Vec2 kPipeLeaves[Self::kPipes] = {{2012, 350}, {-988, 230}, {2012, 105}};
+// Where each row's ploughing ends: the next row rests, or all are ploughed.
+constexpr int kRowDone[Self::kPipes] = {Self::Row2Resting, Self::Row3Resting, Self::RowsPloughed};
+constexpr int kSpotWaits[Self::kPipes] = {Self::Spot1Waits, Self::Spot2Waits, Self::Spot3Waits};
+constexpr int kSeedsARow = Self::kSeeds / Self::kPipes;
+
+// The plough, the seed box and the pipes go back to a resting step; the hint moves them on.
+constexpr ToolRow kPloughTool{.waits = Self::Row1Waits, .stride = Self::Row2Waits - Self::Row1Waits,
+                              .count = Self::kPipes, .home = kPloughRest, .backSeconds = 0.4f,
+                              .pickClicks = false, .headOffset = Self::kPloughBlade,
+                              .backSound = nullptr, .backBy = 2};
+constexpr ToolRow kSeedBoxTool{.waits = Self::SeedBoxWaits, .home = kSeedBoxRest,
+                               .backSeconds = 0.4f, .pickClicks = false,
+                               .headOffset = Self::kSeedSpout, .backSound = nullptr, .backBy = 2};
+constexpr ToolRow pipeTool(int waits) {
+  return {.waits = waits, .home = kPipeRest, .backSeconds = 0.4f, .headArrives = true,
+          .pickSound = kPickSound, .backSound = nullptr, .backBy = 2};
+}
+constexpr ToolRow kPipeTools[Self::kPipes] = {
+    pipeTool(Self::Pipe1Waits), pipeTool(Self::Pipe2Waits), pipeTool(Self::Pipe3Waits)};
+
+}  // namespace
+
+void Garden_Cleaning::bindPlantingTools() {
+  bindTool(plough_, kPloughTool, Farming_Tool);
+  plough_.onPick([this] {
+    Tool_Sound_Id.start("brellan_farming.mp3", true);
+    playOnce(kPickSound);
+  });
+  plough_.onRelease([this] {
+    Rub_Sound_On = false;
+    park(Hit_Sprite);
+    Dust_Particle->setVisible(false);
+    if (hint_.node()->getOpacity() == kPointerUnmet) {
+      Plough_X = kRowStart.x;
+      Plough_Y = kRowY[plough_.stage()];
+    }
+    letGo(0.2f);
+  });
+
+  bindTool(seedBox_, kSeedBoxTool, Seed_Box);
+  seedBox_.onPick([this] {
+    Rub_Sound_Id.start("brellan_pour_seeds.mp3", true);
+    playOnce(kPickSound);
+  });
+  seedBox_.onRelease([this] {
+    Rub_Sound_On = false;
+    Seed_Pour_Particle->setVisible(false);
+    Seed_Box->setRotation(0.0f);
+    park(Hit_Sprite);
+    letGo(0.2f);
+  });
+
+  common::HeldTool* pipes[kPipes] = {&pipe1_, &pipe2_, &pipe3_};
+  for (int k = 0; k < kPipes; ++k) {
+    common::HeldTool& pipe = *pipes[k];
+    engine::Sprite* piece = Pipe_Piece[k];
+    bindTool(pipe, kPipeTools[k], piece);
+    pipe.arrivesAt({hint_.node()}, [this, k](int) { layPipe(k); });
+    pipe.onPick([this, piece] {
+      Hit_Sprite->setScale(0.4f);
+      piece->setTexture("use_paip.png");
+    });
+    pipe.onRelease([this, piece] {
+      park(Hit_Sprite);
+      piece->setTexture("panel_paip.png");
+      letGo(0.2f);
+    });
+  }
+}
+
+// ---- ploughing ----
+
+void Garden_Cleaning::dotLineHint(int row) {
+  Farmer_Dot_Line->stopAllActions();
+  Farmer_Dot_Line->setPosition(kGuideAt[row]);
+  Farmer_Dot_Line->runAction(repeatForever(sequence(scaleTo(0.5f, 1.0f, 1.0f), delay(0.2f),
+                                                    scaleTo(0.01f, 0.0f, 1.0f), delay(0.3f))));
+}
+
+// The plough follows the finger (the tool does, with its blade); the furrow grows while the blade
+// keeps up with the hint hand ahead of it.
+void Garden_Cleaning::plough(Vec2 p) {
+  const int row = plough_.stage();
+  engine::ProgressTimer* furrow = Farming_Line[row];
+  engine::Sprite* pointer = hint_.node();
+  Dust_Particle->setPosition(p + kPloughBlade);
+  Dust_Particle->setVisible(true);
+  if (meets(Hit_Sprite, pointer) && furrow->getPercentage() <= 99.0f) {
+    pointer->setOpacity(kPointerMet);
+    hint_.hide();
+    Farmer_Dot_Line->stopAllActions();
+    Farmer_Dot_Line->setScale(0.0f);
+    if (p.x >= Plough_X) {
+      Plough_X += 20.0f;
+      Plough_Y = kRowY[row];
+      pointer->setPosition({Plough_X, Plough_Y});
+      common::StageBars::add(furrow, Plough_X < 900.0f ? 2.0 : 7.0);
+      Tool_Sound_Id.resume();
+    }
+  }
+  if (furrow->getPercentage() >= 99.0f) rowDone(row);
+}
+
+void Garden_Cleaning::rowDone(int row) {
+  step_ = kRowDone[row];
+  Dust_Particle->setVisible(false);
+  Farming_Line[row]->setPercentage(100.0f);
+  hint_.node()->setOpacity(kPointerUnmet);
+  if (row < kPipes - 1) {
+    Farming_Tool->runAction(moveTo(0.2f, kPloughRest));
+    Tool_Sound_Id.pause();
+    stepSparkle(kSparkleList, kScreenCentre);
+    Plough_X = kRowStart.x;
+    Plough_Y = kRowY[row + 1];
+    scheduleOnce(ENGINE_SEL(Self::Hand_Hint), 0.4f);
+    return;
+  }
+  Tool_Sound_Id.pause();
+  engine::AudioEngine::stopAll();
+  Farming_Tool->runAction(sequence(moveTo(0.3f, kPloughRest), delay(0.5f),
+                                   easeBackIn(moveTo(0.8f, {1788, 313}))));
+  playLater(kToolGoSound, 0.9f);
+  scheduleOnce(ENGINE_SEL(Self::Tool_End), 1.0f);
+}
+
+// ---- sowing ----
+
+// The seed box follows the finger (the tool does, with its spout), tipped; each seed the spout
+// meets fades in and fills the bar.
+void Garden_Cleaning::pourSeeds(Vec2) {
+  Hit_Sprite->setScale(1.0f, 1.4f);
+  Seed_Box->setRotation(-75.0f);
+  Seed_Pour_Particle->setVisible(true);
+  if (!Rub_Sound_On) {
+    Rub_Sound_On = true;
+    Rub_Sound_Id.resume();
+  }
+  for (int i = 0; i < kSeeds; ++i) {
+    if (!meets(Hit_Sprite, Seed_Sprite[i]) || Seed_Done[i] != 0 ||
+        Progress_Bar->getPercentage() > 99.0f)
+      continue;
+    hint_.hide();
+    Seed_Done[i] = 1;
+    Seed_Sprite[i]->runAction(fadeIn(0.5f));
+    common::StageBars::add(Progress_Bar, 4.7619);
+  }
+  if (Progress_Bar->getPercentage() >= 99.0f) allSown();
+}
+
+void Garden_Cleaning::allSown() {
+  step_ = AllSown;
+  engine::AudioEngine::stopAll();
+  Rub_Sound_On = false;
+  Seed_Box->setRotation(0.0f);
+  Seed_Pour_Particle->setVisible(false);
+  Seed_Box->runAction(sequence(moveTo(0.5f, kSeedBoxRest), delay(0.5f),
+                               easeBackIn(moveTo(0.8f, {1640, 115}))));
+  Progress_Panel->runAction(delayed(1.0f, easeBackIn(moveTo(0.8f, {1773.521301f, 442.400299f}))));
+  playLater(kToolGoSound, 1.1f);
+  scheduleOnce(ENGINE_SEL(Self::Tool_End), 1.2f);
+}
+
+// ---- the pipes ----
+
+void Garden_Cleaning::layPipe(int k) {
+  engine::AudioEngine::stopAll();
+  hint_.hide();
+  step_ = step_ + 1;
+  playOnce("category_selection_1.mp3");
+  Pipe_Piece[k]->runAction(jumpTo(0.5f, kPipeLanding[k], 40.0f, 1));
+  scheduleOnce(ENGINE_SEL(Self::Tool_End), 0.7f);
+}
+
+// ---- watering ----
+
+void Garden_Cleaning::turnOnSprinkler(Vec2 p) {
+  if (!hits(Hit_Sprite, p)) return;
+  const int row = indexIn(kSpotWaits, step_);
+  hint_.hide();
+  step_ = step_ + 1;
+  playOnce(kPickSound);
+  for (int i = kSeedsARow * row; i < kSeedsARow * (row + 1); ++i)
+    Seed_Sprite[i]->runAction(fadeOut(1.0f));
+  for (int side = 0; side < 3; ++side) Shower_Particle[3 * side + row]->setVisible(true);
+  if (row == kPipes - 1) Hit_Sprite->setScale(0.4f);
+  engine::AudioEngine::play2d("brellan_shower_farming.mp3", true, 1.0f);
+  if (row < kPipes - 1)
+    scheduleOnce(ENGINE_SEL(Self::Hand_Hint), 0.5f);
+  else
+    scheduleOnce(ENGINE_SEL(Self::Tool_End), 1.0f);
+}
+
+// ---- the night ----
+
+void Garden_Cleaning::clockParts(const std::function<void(engine::Sprite*)>& each) {
+  for (engine::Sprite* part : {Clock_Body, Clock_Hour_Hand, Clock_Minute_Hand, Clock_Cap})
+    if (part) each(part);
+}
+
+// The night's timeline: each Tool_Come moves it on and arms the next call.
+void Garden_Cleaning::clockComes() {
+  step_ = NightFalls;
+  playLater(kToolComeSound, 0.1f);
+  clockParts([](engine::Sprite* part) { part->runAction(easeBackOut(moveTo(0.8f, kClockIn))); });
+  scheduleOnce(ENGINE_SEL(Self::Tool_Come), 1.3f);
+}
+
+void Garden_Cleaning::nightFalls() {
+  step_ = ClockStarts;
+  Yellow_Garden->setOpacity(0);
+  Yellow_Cut_Garden->setOpacity(0);
+  Garden_Wall->setTexture("night_view_bg.png");
+  Night_Dark_Light->setOpacity(0);
+  clockParts([](engine::Sprite* part) {
+    part->runAction(repeatForever(sequence(scaleTo(0.3f, 0.9f), scaleTo(0.3f, 1.0f))));
+  });
+  scheduleOnce(ENGINE_SEL(Self::Tool_Come), 0.1f);
+}
+
+void Garden_Cleaning::clockStarts() {
+  step_ = ClockRunning;
+  engine::AudioEngine::play2d("NFF-clock-tick.mp3", true, 1.0f);
+  Night_Dark_Light->runAction(sequence(fadeIn(6.0f), delay(0.3f), fadeOut(6.0f)));
+  Green_Garden->runAction(fadeIn(12.3f));
+  runAction(delayed(7.0f, call([this] { morningCall(); })));
+  Clock_Minute_Hand->runAction(repeatForever(rotateBy(2.0f, 360.0f)));
+  Clock_Hour_Hand->runAction(repeatForever(rotateBy(2.0f, 30.0f)));
+  scheduleOnce(ENGINE_SEL(Self::Tool_Come), 12.4f);
+}
+
+void Garden_Cleaning::clockLeaves() {
+  engine::AudioEngine::stopAll();
+  step_ = ClockGone;
+  Night_Dark_Light->setOpacity(0);
+  Garden_Wall->setLocalZOrder(1);
+  Pipe_Piece[0]->setLocalZOrder(1);
+  clockParts([](engine::Sprite* part) {
+    part->stopAllActions();
+    part->setScale(1.0f);
+    part->runAction(delayed(0.5f, easeBackIn(moveTo(0.8f, kClockOut))));
+  });
+  playLater(kToolGoSound, 0.6f);
+  scheduleOnce(ENGINE_SEL(Self::Tool_End), 0.5f);
+}
+
+void Garden_Cleaning::pipesLeave() {
+  step_ = Finish;
+  for (int k = 0; k < kPipes; ++k) {
+    const float wait = 1.0f + 0.5f * float(k);
+    Pipe_Piece[k]->runAction(delayed(wait, easeBackIn(moveTo(0.8f, kPipeLeaves[k]))));
+    playLater(kToolGoSound, wait + 0.1f);
+  }
+  scheduleOnce(ENGINE_SEL(Self::Tool_End), 2.9f);
+}
+
+// The morning: the sprinklers stop with every sound, the clock ticks on, the wall is day again.
+void Garden_Cleaning::morningCall() {
+  engine::AudioEngine::stopAll();
+  for (engine::ParticleSystem* jet : Shower_Particle) hideNode(jet);
+  engine::AudioEngine::play2d("NFF-clock-tick.mp3", true, 1.0f);
+  Garden_Wall->setTexture("garden_wall.png");
+}
+
+void Garden_Cleaning::finishGarden() {
+  step_ = Finished;
+  praiseNow();
+  for (engine::Sprite* item : Decoration_Item)
+    if (item) item->setVisible(true);
+  common::spawnParticle(this, "Quorvin_Wobbet_Fullscreen.plist", kScreenCentre, 1.0f, kSparkleZ);
+  if (engine::ParticleSystem* burst =
+          common::spawnParticle(this, "full_screen.plist", kScreenCentre, 1.0f, kSparkleZ))
+    burst->setDuration(-1.0f);
+  playOnce({kParticleSound, "brellan_cheer.mp3"});
+}

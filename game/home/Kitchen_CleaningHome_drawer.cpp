@@ -1,0 +1,420 @@
+// The wrecked kitchen's drawer close-up: the old screws out, the new door, the brackets and the
+// new screws in.
+#include <algorithm>
+
+#include "base/globals.h"
+#include "home/Kitchen_CleaningHome.h"
+#include "home/Kitchen_CleaningHomeParts.h"
+
+using Self = Kitchen_CleaningHome;
+using namespace kitchen;
+
+namespace {
+
+const Vec2 kDrawerRest{176.675919f, 208.800232f};
+const Vec2 kDrawerDriverHome{940.2f, 114.0f};
+const Vec2 kNewDoorHome{953.7f, 75.6f};
+const Vec2 kChipHome{939.3f, 66.0f};
+const Vec2 kNewScrewWaits{941.1f, 55.2f};
+const Vec2 kScrewPark{1200.0f, 55.2f};
+const Vec2 kDrawerRingAt[2] = {{777.9f, 484.8f}, {772.5f, 195.6f}};
+const Vec2 kDrawerSeat[4] = {{777.9f, 577.2f}, {777.9f, 549.6f}, {774.3f, 294.0f}, {770.7f, 260.4f}};
+const Vec2 kDrawerScrewOut[4] = {{779.7f, 516.0f}, {779.7f, 486.0f}, {776.1f, 229.2f}, {772.5f, 195.6f}};
+const Vec2 kDrawerHintFrom{908.6f, 81.6f};
+const Vec2 kTipBelow{0.0f, -62.0f};
+
+}  // namespace
+
+void Self::buildDrawerPopup() {
+  Drawer_Popup = addPopup(kDrawerRest, "popup_drawer.png", {520.112671f, 333.600311f});
+  engine::Layer* p = Drawer_Popup;
+  if (!p) return;
+  Broken_Door = addSprite(p, "popup_drawer_door_brocken.png", {791.4f, 334.8f}, 0, {1.0f, 0.5f});
+  New_Door = addSprite(p, "popup_drawer_door.png", {1200.0f, 75.6f}, 0, {0.5f, 0.5f}, false);
+  Door_Chip_Up = addSprite(p, "popup_drawer_door_chip_up.png", {778.8f, 482.4f});
+  Door_Chip_Down = addSprite(p, "popup_drawer_door_chip_down.png", {771.6f, 196.8f});
+  for (int j = 1; j <= 4; ++j) Drawer_Screw[j] = addSprite(p, "popup_screw.png", kDrawerHole[j - 1]);
+  for (int j = 1; j <= 4; ++j)
+    Drawer_New_Screw[j] = addSprite(p, "popup_screw_animation_1.png", kScrewPark, 0, {0.5f, 0.5f}, false);
+  for (int j = 1; j <= 4; ++j)
+    Drawer_Screw_Head[j] = addSprite(p, "popup_screw.png", {4220.8f, 430.8f}, 0, {0.5f, 0.5f}, false);
+  for (int r = 1; r <= 2; ++r) Drawer_Ring[r] = addRing(p, kDrawerRingAt[r - 1]);
+  Drawer_Driver = addSprite(p, "popup_screw_driwer_animation_1.png", {1200.0f, 114.0f}, 1, {0.5f, 0.5f}, false);
+  Drawer_Driver_Tip = addSprite(p, kHitBox, {1200.0f, 114.0f}, 0, {0.5f, 0.5f}, false);
+  Drawer_Screw_Out = addSprite(p, "popup_screw_animation_3.png", {1200.0f, 114.0f}, 0, {0.5f, 0.5f}, false);
+}
+
+// ---- the drawer: old screws and the door ----
+
+void Self::openDrawer(Vec2 p) {
+  if (!hits(Broken_Drawer, p)) return;
+  raiseTopBarOver(Drawer_Popup);
+  markOpacity(Broken_Drawer, kOpened);
+  Drawer_Popup->runAction(spawn(scaleTo(0.5f, kFullScale), eased(0.5f, {0, 0})));
+  showAfterHalf({Drawer_Driver, New_Door, Drawer_New_Screw[1], Drawer_New_Screw[2],
+                 Drawer_New_Screw[3], Drawer_New_Screw[4]});
+  if (Hint_Hand) Hint_Hand->setPosition(kDrawerHintFrom);
+  onePassHints(kDrawerHintFrom, {740.1f, 440.4f}, 1.3f, true);
+  if (Drawer_Driver) Drawer_Driver->runAction(delayed(0.8f, eased(0.5f, kDrawerDriverHome)));
+  toolSound(0.8f);
+  unlock(1.3f);
+}
+
+void Self::pickDrawerTool(Vec2 p) {
+  const auto pick = [&](engine::Node* tool) {
+    if (!hits(tool, p)) return false;
+    pickSound();
+    Touch_Busy = 1;
+    return true;
+  };
+  if (Item_State[OldScrewDriver] == 3) {
+    if (!pick(Broken_Door)) return;
+    Item_State[OldScrewDriver] = SecondDone;
+    hint_.hide();
+    onePassHints(kDrawerHintFrom, {603.0f, 476.4f}, 1.8f, false);
+    if (Hit_Sprite) Hit_Sprite->setPosition({603.0f, 476.4f});
+    Broken_Door->runAction(sequence(eased(0.5f, {1400.0f, Broken_Door->getPositionY()}), hide()));
+    if (New_Door) New_Door->runAction(delayed(0.8f, eased(0.5f, kNewDoorHome)));
+    scheduleOnce(ENGINE_SEL(Self::Particle_Sound_Method), 0.5f);
+    praise(0.7f);
+    toolSound(0.8f);
+    unlock(1.3f);
+  } else if (Item_State[OldScrewDriver] == 0) {
+    if (!pick(Drawer_Driver)) return;
+    Item_State[OldScrewDriver] = Held;
+    Loop_Index = 1;
+    showRings(bothOf(Drawer_Ring));
+  } else if (Item_State[NewDoor] == 0) {
+    if (pick(New_Door)) Item_State[NewDoor] = Held;
+  } else {
+    ScrewBoard board = drawerBoard();
+    pickRefitTool(board, p, Item_State[Brackets], Item_State[NewScrews], Item_State[HeldScrew],
+                  Item_State[FitDriver], Item_State[OldScrewDriver]);
+  }
+}
+
+// The second half of a close-up: the second bracket (once the first is in), the first bracket,
+// a new screw, then the screwdriver again (its old phase entry then marks the old screws' stage
+// closed).
+void Self::pickRefitTool(ScrewBoard& b, Vec2 p, int& brackets, int& screws, int& heldScrew,
+                         int& driver, int& oldPhase) {
+  const auto pick = [&](engine::Node* tool) {
+    if (!hits(tool, p)) return false;
+    pickSound();
+    Touch_Busy = 1;
+    return true;
+  };
+  if (brackets == Done) {
+    if (!pick(b.brackets[2])) return;
+    brackets = SecondHeld;
+    if (b.rings[2]) b.rings[2]->setVisible(true);
+  } else if (brackets == Waiting) {
+    if (!pick(b.brackets[1])) return;
+    brackets = Held;
+    if (b.rings[1]) b.rings[1]->setVisible(true);
+  } else if (screws == Waiting) {
+    // A screw already in its hole stays there: picking it again would leave that hole marked
+    // filled and run the count ahead of the screws really placed.
+    int held = 0;
+    for (int k = 1; k <= 4; ++k)
+      if (!b.placed[k] && hits(b.newScrews[k], p)) held = k;
+    if (held == 0) return;
+    pickSound();
+    Touch_Busy = 1;
+    screws = Held;
+    heldScrew = held;
+    showRings(bothOf(b.rings));
+  } else if (driver == Waiting) {
+    if (!pick(b.driver)) return;
+    driver = Held;
+    oldPhase = Closed;
+    Loop_Index = 1;
+    showRings(bothOf(b.rings));
+  }
+}
+
+void Self::moveDrawerTool(Vec2 p) {
+  if (Item_State[OldScrewDriver] == Held) unscrewDrawer(p);
+  if (Item_State[NewDoor] == Held) dragDoor(p);
+  if (Item_State[Brackets] == Held || Item_State[Brackets] == SecondHeld) dragBracket(p);
+  if (Item_State[NewScrews] == Held) dragNewScrew(p);
+  if (Item_State[FitDriver] == Held) fitNewScrew(p);
+}
+
+Self::ScrewBoard Self::drawerBoard() {
+  return {Drawer_Screw, Drawer_New_Screw, Drawer_Screw_Head, Drawer_Ring, drawerScrewPlaced_,
+          {nullptr, Door_Chip_Up, Door_Chip_Down}, Drawer_Driver, Drawer_Driver_Tip,
+          Drawer_Screw_Out, kDrawerHole, kDrawerSeat, kDrawerScrewOut, kDrawerRingAt,
+          kDrawerDriverHome, kNewScrewWaits, {723.8f, 316.8f}, true,
+          {Vec2{778.8f, 482.4f}, Vec2{771.6f, 196.8f}}, 90.0f};
+}
+
+int Self::takeOutScrew(ScrewBoard& b, Vec2 p) {
+  b.driver->setPosition(p);
+  if (b.tip) b.tip->setPosition(p + kTipBelow);
+  for (int j = 1; j <= 4; ++j) {
+    engine::Sprite* screw = b.oldScrews[j];
+    if (!screw || screw->getRotation() != 0.0f || !meets(screw, b.tip)) continue;
+    playOnce(kBubblePop);
+    // The tap hint for the next step, hidden until the last screw is out.
+    tapWobble(b.wobbleAt, -90.0f, -115.0f, -1.0f);
+    if (Hit_Sprite) Hit_Sprite->setPosition(screw->getPosition());
+    hideRings(bothOf(b.rings));
+    screw->runAction(delayed(0.7f, hide()));
+    screw->setRotation(1.0f);
+    // A bracket falls once both its screws are out; the first screw's opacity marks it fallen.
+    for (int side = 1; side <= 2; ++side) {
+      engine::Sprite* first = b.oldScrews[2 * side - 1];
+      engine::Sprite* second = b.oldScrews[2 * side];
+      if (first->getRotation() != 1.0f || second->getRotation() != 1.0f ||
+          first->getOpacity() != kUnmarked)
+        continue;
+      if (b.rings[side]) {
+        b.rings[side]->setVisible(false);
+        b.rings[side]->setPosition(kFar);
+      }
+      markOpacity(first, kBracketFallen);
+      if (b.brackets[side]) b.brackets[side]->runAction(dropsAway(b.brackets[side], 1.7f));
+    }
+    if (b.screwOut) {
+      b.screwOut->setVisible(false);
+      b.screwOut->setTexture(engine::TextureCache::instance().addImage("popup_screw_animation_3.png"));
+    }
+    b.driver->runAction(jump(0.3f, b.seats[j - 1]));
+    if (b.screwOut) b.screwOut->setPosition(b.outAt[j - 1]);
+    endThisTouch();
+    return j;
+  }
+  return 0;
+}
+
+bool Self::screwComesOut(ScrewBoard& b, int* phase, int allOutValue) {
+  playOnce(kFitting);
+  b.driver->runAction(moveTo(0.6f, b.driver->getPosition() + Vec2(0, 40)));
+  b.driver->runAction(sequence(driverTurns(), delay(0.3f), eased(0.5f, b.driverHome)));
+  if (b.screwOut)
+    b.screwOut->runAction(sequence(
+        hide(), delay(0.2f), show(),
+        playFrames({"popup_screw_animation_3.png", "popup_screw_animation_2.png", "popup_screw_animation_1.png"}, 0.2f),
+        call([] { playOnce("Quorvin_P043_screw_putdown.mp3"); }),
+        jumpTo(0.3f, {b.screwOut->getPositionX(), -200.0f}, 50.0f, 1)));
+  sparkle(0.7f);
+  praise(0.9f);
+  bool allOut = true;
+  for (int j = 1; j <= 4; ++j) allOut = allOut && b.oldScrews[j]->getRotation() == 1.0f;
+  if (allOut) {
+    // The screwdriver leaves and the tap hint for the next step shows.
+    *phase = allOutValue;
+    b.driver->runAction(delayed(1.4f, delay(0.3f), eased(0.5f, {1200.0f, b.driver->getPositionY()})));
+    if (Hint_Hand) Hint_Hand->runAction(delayed(2.2f, show()));
+    unlock(2.2f);
+    toolSound(1.7f);
+  } else {
+    // The screwdriver can be picked again for the next screw.
+    runAction(delayed(1.4f, call([phase] { *phase = Waiting; })));
+    unlock(1.4f);
+  }
+  return allOut;
+}
+
+void Self::unscrewDrawer(Vec2 p) {
+  ScrewBoard board = drawerBoard();
+  if (takeOutScrew(board, p) == 0) return;
+  Item_State[OldScrewDriver] = Done;
+  scheduleOnce(ENGINE_SEL(Self::Screw_Driver_Action), 0.5f);
+}
+
+void Self::Screw_Driver_Action(float) {
+  ScrewBoard board = drawerBoard();
+  if (screwComesOut(board, &Item_State[OldScrewDriver], 3)) Drawer_Screw[1]->setRotation(2.0f);
+}
+
+void Self::dragDoor(Vec2 p) {
+  New_Door->setPosition(p);
+  if (!meets(New_Door, Hit_Sprite)) return;
+  playOnce(kBubblePop);
+  Item_State[NewDoor] = Done;
+  New_Door->runAction(jump(0.5f, {658.0f, 332.4f}));
+  hint_.hide();
+  if (Broken_Drawer) Broken_Drawer->runAction(delayed(0.5f, hide()));
+  if (Door_Chip_Up) Door_Chip_Up->runAction(comesBack(kChipHome));
+  for (int r = 1; r <= 2; ++r)
+    if (Drawer_Ring[r]) Drawer_Ring[r]->setPosition(kDrawerRingAt[r - 1]);
+  sparkle(0.5f);
+  praise(0.7f);
+  toolSound(0.8f);
+  unlock(0.5f);
+}
+
+// ---- the drawer: brackets and new screws ----
+
+bool Self::bracketLands(engine::Sprite* bracket, engine::Sprite* ring, Vec2 p, float lift) {
+  bracket->setPosition(p + Vec2(0, lift));
+  if (!meets(bracket, ring)) return false;
+  playOnce(kBubblePop);
+  if (Hit_Sprite) Hit_Sprite->setPosition(ring->getPosition());
+  ring->setVisible(false);
+  sparkle(0.5f);
+  praise(0.7f);
+  toolSound(0.8f);
+  return true;
+}
+
+// The first bracket in brings the second; the second brings the first new screw, the old screws'
+// sprites going back to the holes as their boxes (the fridge also parks the other new screws off
+// its right edge).
+void Self::refitBracket(ScrewBoard& b, int& brackets, Vec2 p) {
+  const bool first = brackets == Held;
+  engine::Sprite* bracket = b.brackets[first ? 1 : 2];
+  if (!bracketLands(bracket, b.rings[first ? 1 : 2], p, b.bracketLift)) return;
+  brackets = first ? Done : SecondDone;
+  bracket->runAction(jump(0.5f, b.bracketAt[first ? 0 : 1]));
+  if (first) {
+    if (b.brackets[2]) b.brackets[2]->runAction(comesBack(b.newScrewWaits));
+    unlock(0.5f);
+    return;
+  }
+  for (int j = 1; j <= 4; ++j) b.oldScrews[j]->setPosition(b.holes[j - 1]);
+  if (b.newScrews[1]) b.newScrews[1]->runAction(comesBack(b.newScrewWaits));
+  if (!b.spinsRingsAgain)
+    for (int k = 2; k <= 4; ++k)
+      if (b.newScrews[k]) b.newScrews[k]->runAction(sequence(hide(), eased(0.1f, {1200.0f, 55.2f}), show()));
+  unlock(1.3f);
+}
+
+void Self::dragBracket(Vec2 p) {
+  ScrewBoard board = drawerBoard();
+  refitBracket(board, Item_State[Brackets], p);
+}
+
+int Self::placeNewScrew(ScrewBoard& b, Vec2 p, float lift, NewScrewCounts counts) {
+  const int held = counts.held;
+  engine::Sprite* screw = b.newScrews[held];
+  screw->setPosition(p + Vec2(0, lift));
+  for (int j = 1; j <= 4; ++j) {
+    if (!meets(b.oldScrews[j], screw) || b.newScrews[j]->getOpacity() != kUnmarked) continue;
+    playOnce(kBubblePop);
+    *counts.state = Done;
+    *counts.placed += 1;
+    b.placed[held] = true;
+    if (Hit_Sprite) Hit_Sprite->setPosition(b.holes[j - 1]);
+    markOpacity(b.newScrews[j], kHoleFilled);
+    for (int r = 1; r <= 2; ++r) {
+      int& count = *(r == 1 ? counts.first : counts.second);
+      if (!meets(screw, b.rings[r]) || ++count != 2) continue;
+      if (b.spinsRingsAgain) b.rings[r]->stopAllActions();
+      b.rings[r]->setPosition(kRingsAway);
+    }
+    hideRings(bothOf(b.rings));
+    if (*counts.placed == 4) {
+      // All in: the screwdriver comes back and the rings and hole boxes return for the fitting.
+      *counts.state = ScrewsAllIn;
+      b.driver->setLocalZOrder(10);
+      b.driver->runAction(delayed(0.8f, eased(0.5f, b.driverHome)));
+      for (int r = 1; r <= 2; ++r) {
+        b.rings[r]->setPosition(b.ringAt[r - 1]);
+        if (b.spinsRingsAgain) b.rings[r]->runAction(repeatForever(rotateBy(0.5f, 360.0f)));
+      }
+      for (int h = 1; h <= 4; ++h) {
+        b.oldScrews[h]->setRotation(0.0f);
+        b.oldScrews[h]->setPosition(b.holes[h - 1]);
+      }
+    } else if (engine::Sprite* nextScrew = b.newScrews[*counts.placed + 1]) {
+      int* state = counts.state;
+      nextScrew->runAction(delayed(0.8f, eased(0.5f, b.newScrewWaits), call([state] { *state = Waiting; })));
+    }
+    sparkle(0.5f);
+    praise(0.7f);
+    unlock(1.3f);
+    toolSound(0.8f);
+    screw->runAction(jump(0.3f, b.holes[j - 1] + Vec2(0, 16)));
+    if (b.heads[held]) b.heads[held]->setPosition(b.holes[j - 1]);
+    screw->setLocalZOrder(2 * j - 1);
+    endThisTouch();
+    return j;
+  }
+  return 0;
+}
+
+int Self::meetNewScrew(ScrewBoard& b, Vec2 p, Vec2 seatBy) {
+  b.driver->setPosition(p);
+  b.driver->setLocalZOrder(10);
+  if (b.tip) b.tip->setPosition(p + kTipBelow);
+  for (int k = 1; k <= 4; ++k) {
+    engine::Sprite* screw = b.newScrews[k];
+    if (!screw || screw->getRotation() != 0.0f || !meets(screw, b.tip)) continue;
+    if (Hit_Sprite) Hit_Sprite->setPosition(screw->getPosition());
+    hideRings(bothOf(b.rings));
+    b.driver->runAction(jump(0.3f, screw->getPosition() + seatBy));
+    screw->setRotation(1.0f);
+    b.driver->setLocalZOrder(screw->getLocalZOrder() + 1);
+    endThisTouch();
+    return k;
+  }
+  return 0;
+}
+
+void Self::drillIn(ScrewBoard& b, int k) {
+  playOnce(kFitting);
+  b.driver->runAction(moveTo(0.6f, b.driver->getPosition() - Vec2(0, 34)));
+  if (b.newScrews[k])
+    b.newScrews[k]->runAction(sequence(numberedFrames("popup_screw_animation_%d.png", 3, 0.2f), hide()));
+  if (b.heads[k]) b.heads[k]->runAction(delayed(0.6f, show()));
+  b.driver->runAction(sequence(driverTurns(), delay(0.3f), eased(0.5f, b.driverHome)));
+  sparkle(0.7f);
+  praise(0.9f);
+}
+
+void Self::dragNewScrew(Vec2 p) {
+  ScrewBoard board = drawerBoard();
+  placeNewScrew(board, p, 80.0f,
+                {&Item_State[NewScrews], Item_State[HeldScrew], &Item_State[ScrewsPlaced],
+                 &Item_State[UpperCount], &Item_State[LowerCount]});
+}
+
+void Self::fitNewScrew(Vec2 p) {
+  ScrewBoard board = drawerBoard();
+  const int k = meetNewScrew(board, p, {1, 105});
+  if (k == 0) return;
+  Item_State[FitDriver] = Done;
+  Item_State[FittedScrew] = k;
+  scheduleOnce(ENGINE_SEL(Self::Screw_Drill), 0.5f);
+}
+
+void Self::Screw_Drill(float) {
+  ScrewBoard board = drawerBoard();
+  Item_State[ScrewsFitted] += 1;
+  const float y = Drawer_Driver->getPositionY();
+  if (y >= 391.2f && ++Item_State[UpperCount] == 4) Drawer_Ring[1]->setPosition(kRingsAway);
+  if (y <= 350.0f && ++Item_State[LowerCount] == 4) Drawer_Ring[2]->setPosition(kRingsAway);
+  drillIn(board, Item_State[FittedScrew]);
+  if (Item_State[ScrewsFitted] == 4) {
+    Drawer_New_Screw[1]->setRotation(2.0f);
+    Item_State[ScrewsFitted] = 5;
+    Item_State[LowerCount] = 5;
+    Item_State[FitDriver] = 3;
+    Drawer_Driver->runAction(delayed(1.4f, delay(0.3f), eased(0.5f, {1200.0f, Drawer_Driver->getPositionY()}), hide()));
+    Drawer_Popup->runAction(delayed(2.5f, call([] { playOnce(kZoomOut); }),
+                                    spawn(scaleTo(0.5f, 0.0f), eased(0.5f, kDrawerRest))));
+    tapWobble({857.2f, 476.4f}, 90.0f, 115.0f, 3.0f);
+    unlock(3.0f);
+    toolSound(1.7f);
+    scheduleOnce(ENGINE_SEL(Self::Popup_Cmplt_Method), 2.0f);
+  } else {
+    runAction(delayed(1.4f, call([this] { Item_State[FitDriver] = Waiting; })));
+    unlock(1.4f);
+  }
+}
+
+void Self::releaseDrawerTool(Vec2) {
+  const HeldReturn rows[] = {
+      {OldScrewDriver, Held, Waiting, Drawer_Driver, kDrawerDriverHome},
+      {NewDoor, Held, Waiting, New_Door, kNewDoorHome, HeldReturn::NoRing},
+      {Brackets, Held, Waiting, Door_Chip_Up, kChipHome, HeldReturn::FirstRing},
+      {Brackets, SecondHeld, Done, Door_Chip_Down, kChipHome, HeldReturn::SecondRing},
+      {NewScrews, Held, Waiting, Drawer_New_Screw[std::clamp(Item_State[HeldScrew], 0, 4)],
+       kNewScrewWaits},
+      {FitDriver, Held, Waiting, Drawer_Driver, kDrawerDriverHome},
+  };
+  returnHeldTools(rows, Drawer_Ring);
+}

@@ -1,0 +1,312 @@
+// The wrecked kitchen's fridge close-up: the cobwebs swept, the water tray's old screws out, the
+// new brackets and screws in.
+#include <algorithm>
+
+#include "base/globals.h"
+#include "home/Kitchen_CleaningHome.h"
+#include "home/Kitchen_CleaningHomeParts.h"
+
+using Self = Kitchen_CleaningHome;
+using namespace kitchen;
+
+namespace {
+
+const Vec2 kFridgeRest{401.126709f, 104.400162f};
+const Vec2 kBroomHome{922.141f, 157.2f};
+const Vec2 kFridgeDriverHome{940.169f, 114.0f};
+const Vec2 kTrayChipHome{939.268f, 66.0f};
+const Vec2 kFridgeScrewWaits{941.071f, 55.2f};
+const Vec2 kFridgeRingAt[2] = {{321.803f, 354.0f}, {705.803f, 351.6f}};
+const Vec2 kFridgeSeat[4] = {{322.704f, 446.4f}, {322.704f, 422.4f}, {704.901f, 447.6f}, {704.901f, 421.2f}};
+const Vec2 kFridgeScrewOut[4] = {{325.408f, 382.8f}, {325.408f, 357.6f}, {707.606f, 379.2f},
+                                 {707.606f, 357.6f}};
+const Vec2 kFridgeHintFrom{908.62f, 81.6f};
+
+}  // namespace
+
+Self::ScrewBoard Self::fridgeBoard() {
+  return {Tray_Screw, Fridge_New_Screw, Fridge_Screw_Head, Fridge_Ring, fridgeScrewPlaced_,
+          {nullptr, Tray_Chip_Left, Tray_Chip_Right}, Fridge_Driver, Fridge_Driver_Tip,
+          Fridge_Screw_Out, kTrayHole, kFridgeSeat, kFridgeScrewOut, kFridgeRingAt,
+          kFridgeDriverHome, kFridgeScrewWaits, {530.93f, 354.0f}, false,
+          {Vec2{323.606f, 354.0f}, Vec2{706.704f, 354.0f}}, 80.0f};
+}
+
+void Self::buildFridgePopup() {
+  Fridge_Tap_Target = addSprite(this, "popup_drawer_door.png", {915.831f, 483.6f}, 0, {0.5f, 0.5f}, false);
+  if (Fridge_Tap_Target) Fridge_Tap_Target->setScale(0.5f, 0.3f);
+  Fridge_Popup = addPopup(kFridgeRest, "popup_freeze.png", {520.112671f, 333.600311f});
+  engine::Layer* p = Fridge_Popup;
+  if (!p) return;
+  Tray_Joint = addSprite(p, "freeze_repair_part_water_tray_joint.png", {520.113f, 343.2f});
+  Tray_Chip_Right = addSprite(p, "freeze_repair_part_water_tray_chip_right.png", {706.704f, 354.0f});
+  Tray_Chip_Left = addSprite(p, "freeze_repair_part_water_tray_chip_left.png", {323.606f, 354.0f});
+  for (int k = 1; k <= 4; ++k)
+    Tray_Screw[k] = addSprite(p, "freeze_repair_part_water_tray_chip_screw.png", {4220.76f, 430.8f});
+  for (int k = 1; k <= 4; ++k)
+    if (Tray_Screw[k]) Tray_Screw[k]->setPosition(kTrayHole[k - 1]);
+  for (int r = 1; r <= 2; ++r) Fridge_Ring[r] = addRing(p, kFridgeRingAt[r - 1]);
+  Fridge_Driver = addSprite(p, "freeze_repair_part_screw_driwer_animation_1.png", {1200.0f, 114.0f}, 1,
+                            {0.5f, 0.5f}, false);
+  Fridge_Driver_Tip = addSprite(p, kHitBox, {1200.0f, 114.0f}, 0, {0.5f, 0.5f}, false);
+  Fridge_Screw_Out = addSprite(p, "popup_screw_animation_1.png", {1200.0f, 114.0f}, 0, {0.5f, 0.5f}, false);
+  for (int k = 1; k <= 4; ++k)
+    Fridge_New_Screw[k] = addSprite(p, "popup_screw_animation_1.png", {1200.0f, 55.2f}, 0, {0.5f, 0.5f}, false);
+  for (int k = 1; k <= 4; ++k)
+    Fridge_Screw_Head[k] = addSprite(p, "popup_screw.png", {4220.76f, 430.8f}, 0, {0.5f, 0.5f}, false);
+  const Vec2 cobwebAt[2] = {{295.662f, 418.8f}, {676.056f, 241.2f}};
+  for (int k = 1; k <= 2; ++k) {
+    Cobweb[k] = addSprite(p, common::numbered("popup_freeze_spider_jal_%d.png", k), cobwebAt[k - 1]);
+    Cobweb_Ring[k] = addRing(p, cobwebAt[k - 1]);
+  }
+  Fridge_Broom = addSprite(p, "popup_freeze_spider_jal_tool.png", {1200.0f, 157.2f}, 0, {0.5f, 0.4f}, false);
+  if (Fridge_Broom) {
+    Fridge_Broom->setFlippedY(true);
+    Fridge_Broom->setRotation(-60.0f);
+  }
+  Tray_Water = addSprite(p, "tray_water.png", {519.211f, 301.2f}, 1, {0.5f, 0.5f}, false);
+  Tray_Pour = addSprite(p, "freeze_repair_part_water_tray_animation_1.png", {482.254f, 234.0f}, 1,
+                        {0.5f, 0.5f}, false);
+  Fridge_Bowl_Back = addSprite(p, "freeze_repair_part_bowl_back.png", {1200.0f, 132.0f}, 0, {0.5f, 0.5f}, false);
+  Fridge_Bowl_Water = addSprite(p, "freeze_repair_part_bowl_water_animation_1.png", {691.38f, 132.0f}, 2,
+                                {0.5f, 0.5f}, false);
+  Fridge_Bowl_Front = addSprite(p, "freeze_repair_part_bowl_up.png", {1200.0f, 132.0f}, 2, {0.5f, 0.5f}, false);
+}
+
+// ---- the fridge: cobwebs, old screws, the water tray ----
+
+void Self::openFridge(Vec2 p) {
+  if (!hits(Fridge_Tap_Target, p)) return;
+  raiseTopBarOver(Fridge_Popup);
+  if (Hint_Hand) Hint_Hand->setVisible(false);
+  markOpacity(Fridge_Tap_Target, kOpened);
+  if (Progress_Bar) Progress_Bar->setPercentage(0.0f);
+  Fridge_Popup->runAction(spawn(scaleTo(0.5f, kFullScale), eased(0.5f, {0, 0})));
+  showAfterHalf({Fridge_Driver, Fridge_Broom, Fridge_New_Screw[1], Fridge_New_Screw[2],
+                 Fridge_New_Screw[3], Fridge_New_Screw[4], Fridge_Bowl_Back, Fridge_Bowl_Front});
+  if (Fridge_Broom) Fridge_Broom->runAction(delayed(0.8f, eased(0.5f, kBroomHome)));
+  if (Progress_Panel)
+    Progress_Panel->runAction(delayed(0.8f, eased(0.5f, {50.479f, Progress_Panel->getPositionY()})));
+  toolSound(0.8f);
+  unlock(1.3f);
+}
+
+void Self::pickFridgeTool(Vec2 p) {
+  const int phase = Item_State[FridgePhase];
+  if (Item_State[Broom] == 0)
+    pickBroom(p);
+  else if (phase == TrayFull || phase == TrayPoured)
+    tapTray(p);
+  else if (phase == JointWaits)
+    takeTrayJoint(p);
+  else if (phase == DriverWaits)
+    pickFridgeDriver(p);
+  else
+    pickFridgeSecondHalf(p);
+}
+
+void Self::pickBroom(Vec2 p) {
+  if (!hits(Fridge_Broom, p)) return;
+  pickSound();
+  broomSound_.start("Quorvin_broom1.mp3", true);
+  Item_State[BroomSound] = broomSound_.id();
+  Item_State[Broom] = Held;
+  lockPick();
+  showRings(bothOf(Cobweb_Ring));
+}
+
+// The full tray is tipped into the bowl; the empty one is taken out.
+void Self::tapTray(Vec2 p) {
+  if (!hits(Tray_Water, p)) return;
+  pickSound();
+  Touch_Busy = 1;
+  if (Tray_Water->getOpacity() == kUnmarked)
+    pourTray();
+  else
+    takeOutTray();
+}
+
+void Self::pourTray() {
+  Item_State[FridgePhase] = TrayPoured;
+  markOpacity(Tray_Water, kTrayPoured);
+  Tray_Water->setVisible(false);
+  Tray_Water->setTexture(engine::TextureCache::instance().addImage("tray_empty.png"));
+  Tray_Water->runAction(sequence(hide(), delay(1.4f), show()));
+  if (Hint_Hand) Hint_Hand->setVisible(false);
+  if (Tray_Pour) {
+    Tray_Pour->setVisible(true);
+    Tray_Pour->runAction(
+        sequence(show(), delay(0.2f),
+                 numberedFrames("freeze_repair_part_water_tray_animation_%d.png", 6, 0.2f),
+                 hide()));
+  }
+  runAction(delayed(0.2f, call([] { playOnce("Quorvin_pouring.mp3"); })));
+  if (Fridge_Bowl_Water)
+    Fridge_Bowl_Water->runAction(delayed(
+        0.6f, show(), numberedFrames("freeze_repair_part_bowl_water_animation_%d.png", 4, 0.2f),
+        delay(0.5f), eased(0.5f, {1200.0f, Fridge_Bowl_Water->getPositionY()}), hide()));
+  for (engine::Sprite* part : {Fridge_Bowl_Back, Fridge_Bowl_Front})
+    if (part) part->runAction(delayed(1.9f, eased(0.5f, {1200.0f, part->getPositionY()}), hide()));
+  if (Hint_Hand) Hint_Hand->runAction(delayed(2.4f, show()));
+  toolSound(1.9f);
+  unlock(2.4f);
+}
+
+void Self::takeOutTray() {
+  Item_State[FridgePhase] = BracketPhase;
+  if (Hint_Hand) Hint_Hand->setVisible(false);
+  Tray_Water->setVisible(false);
+  if (Tray_Joint) Tray_Joint->setVisible(true);
+  if (Tray_Chip_Left) Tray_Chip_Left->runAction(comesBack(kTrayChipHome, 0.2f));
+  for (int r = 1; r <= 2; ++r)
+    if (Fridge_Ring[r]) Fridge_Ring[r]->setPosition(kFridgeRingAt[r - 1]);
+  toolSound(0.3f);
+  unlock(0.8f);
+}
+
+void Self::takeTrayJoint(Vec2 p) {
+  if (!hits(Tray_Joint, p)) return;
+  pickSound();
+  Item_State[FridgePhase] = TrayFull;
+  Touch_Busy = 1;
+  Tray_Joint->setVisible(false);
+  if (Tray_Water) Tray_Water->setVisible(true);
+  for (engine::Sprite* part : {Fridge_Bowl_Back, Fridge_Bowl_Front})
+    if (part) part->runAction(eased(0.5f, {691.38f, 132.0f}));
+  if (Hint_Hand) {
+    Hint_Hand->setPosition({548.958f, 282.0f});
+    Hint_Hand->runAction(sequence(hide(), delay(0.5f), show()));
+  }
+  toolSound(0.0f);
+  unlock(0.5f);
+}
+
+void Self::pickFridgeDriver(Vec2 p) {
+  if (!hits(Fridge_Driver, p)) return;
+  pickSound();
+  Item_State[FridgePhase] = DriverHeld;
+  lockPick();
+  showRings(bothOf(Fridge_Ring));
+}
+
+void Self::moveFridgeTool(Vec2 p) {
+  if (Item_State[Broom] == Held) sweep(p);
+  if (Item_State[FridgePhase] == DriverHeld) unscrewTray(p);
+  if (Item_State[FridgeBrackets] == Held || Item_State[FridgeBrackets] == SecondHeld) dragFridgeBracket(p);
+  if (Item_State[FridgeScrews] == Held) dragFridgeScrew(p);
+  if (Item_State[Drilling] == Held) drillFridgeScrew(p);
+}
+
+void Self::sweep(Vec2 p) {
+  Fridge_Broom->setPosition(p);
+  for (int k = 1; k <= 2; ++k) {
+    engine::Sprite* web = Cobweb[k];
+    if (!web || !meets(Fridge_Broom, web)) continue;
+    if (Cobweb_Ring[k]) Cobweb_Ring[k]->setVisible(false);
+    if (web->getOpacity() >= 30) {
+      broomSound_.resume();
+      markOpacity(web, web->getOpacity() - 2);
+      common::StageBars::add(Progress_Bar, 0.4444);
+    } else if (web->getRotation() == 0.0f) {
+      finishPatch(web, Cobweb_Ring[k], broomSound_);
+    }
+  }
+  if (Cobweb[1]->getRotation() != 1.0f || Cobweb[2]->getRotation() != 1.0f) return;
+  broomSound_.stop();
+  Item_State[Broom] = Done;
+  Fridge_Broom->runAction(delayed(0.3f, eased(0.5f, kBroomHome), hide()));
+  if (Progress_Panel)
+    Progress_Panel->runAction(delayed(0.3f, eased(0.5f, {-200.0f, Progress_Panel->getPositionY()})));
+  if (Fridge_Driver) Fridge_Driver->runAction(delayed(1.3f, show(), eased(0.5f, kFridgeDriverHome)));
+  onePassHints(kFridgeHintFrom, {293.859f, 338.4f}, 1.8f, true);
+  if (Hint_Hand) Hint_Hand->setVisible(true);
+  schedule(ENGINE_SEL(Self::Tool_Come_Sound), 1.0f, 1, 0.3f);
+  unlock(1.8f);
+}
+
+void Self::unscrewTray(Vec2 p) {
+  ScrewBoard board = fridgeBoard();
+  if (takeOutScrew(board, p) == 0) return;
+  Item_State[FridgePhase] = ScrewComingOut;
+  scheduleOnce(ENGINE_SEL(Self::Fridge_Screw_Driver_Action), 0.5f);
+}
+
+void Self::Fridge_Screw_Driver_Action(float) {
+  ScrewBoard board = fridgeBoard();
+  screwComesOut(board, &Item_State[FridgePhase], JointWaits);
+}
+
+// ---- the fridge: new brackets and screws ----
+
+void Self::pickFridgeSecondHalf(Vec2 p) {
+  ScrewBoard board = fridgeBoard();
+  pickRefitTool(board, p, Item_State[FridgeBrackets], Item_State[FridgeScrews],
+                Item_State[FridgeHeldScrew], Item_State[Drilling], Item_State[FridgePhase]);
+}
+
+void Self::dragFridgeBracket(Vec2 p) {
+  ScrewBoard board = fridgeBoard();
+  refitBracket(board, Item_State[FridgeBrackets], p);
+}
+
+void Self::dragFridgeScrew(Vec2 p) {
+  ScrewBoard board = fridgeBoard();
+  placeNewScrew(board, p, 70.0f,
+                {&Item_State[FridgeScrews], Item_State[FridgeHeldScrew], &Item_State[FridgeScrewsPlaced],
+                 &Item_State[LeftCount], &Item_State[RightCount]});
+}
+
+void Self::drillFridgeScrew(Vec2 p) {
+  ScrewBoard board = fridgeBoard();
+  const int k = meetNewScrew(board, p, {0, 105});
+  if (k == 0) return;
+  playOnce(kBubblePop);
+  Item_State[Drilling] = Done;
+  Item_State[DrilledScrew] = k;
+  scheduleOnce(ENGINE_SEL(Self::Fridge_Screw_Drill), 0.5f);
+}
+
+void Self::Fridge_Screw_Drill(float) {
+  ScrewBoard board = fridgeBoard();
+  Item_State[ScrewsDrilled] += 1;
+  const float x = Fridge_Driver->getPositionX();
+  if (x <= 400.0f && ++Item_State[LeftCount] == 4) Fridge_Ring[1]->setPosition(kRingsAway);
+  if (x >= 500.0f && ++Item_State[RightCount] == 4) Fridge_Ring[2]->setPosition(kRingsAway);
+  drillIn(board, Item_State[DrilledScrew]);
+  if (Item_State[ScrewsDrilled] == 4) {
+    Item_State[Drilling] = 3;
+    Fridge_Driver->runAction(delayed(1.4f, delay(0.3f), eased(0.5f, {1200.0f, Fridge_Driver->getPositionY()}), hide()));
+    Fridge_Popup->runAction(delayed(2.5f, call([] { playOnce(kZoomOut); }),
+                                    spawn(scaleTo(0.5f, 0.0f), eased(0.5f, kFridgeRest))));
+    if (Repair_Panel) Repair_Panel->runAction(delayed(3.5f, eased(0.5f, {541.746f, 80.4f})));
+    for (int t = 1; t <= 3; ++t)
+      if (Panel_Thumb[t]) Panel_Thumb[t]->runAction(delayed(3.5f + 0.3f * float(t), eased(0.5f, kThumbAt[t - 1])));
+    unlock(3.0f);
+    toolSound(1.7f);
+    runAction(delayed(3.0f, call([this] { schedule(ENGINE_SEL(Self::Tool_Come_Sound), 0.3f, 3, 0.5f); })));
+    scheduleOnce(ENGINE_SEL(Self::Popup_Cmplt_Method), 2.0f);
+  } else {
+    runAction(delayed(1.4f, call([this] { Item_State[Drilling] = Waiting; })));
+    unlock(1.4f);
+  }
+}
+
+void Self::releaseFridgeTool(Vec2) {
+  if (Item_State[Broom] == Held) {
+    broomSound_.stop();
+    returnSound();
+    Item_State[Broom] = Waiting;
+    sendHome(Fridge_Broom, kBroomHome);
+    hideRings(bothOf(Cobweb_Ring));
+    unlock(0.5f);
+  }
+  const HeldReturn rows[] = {
+      {FridgePhase, DriverHeld, DriverWaits, Fridge_Driver, kFridgeDriverHome},
+      {FridgeBrackets, Held, Waiting, Tray_Chip_Left, kTrayChipHome, HeldReturn::FirstRing},
+      {FridgeBrackets, SecondHeld, Done, Tray_Chip_Right, kTrayChipHome, HeldReturn::SecondRing},
+      {FridgeScrews, Held, Waiting, Fridge_New_Screw[std::clamp(Item_State[FridgeHeldScrew], 0, 4)],
+       kFridgeScrewWaits},
+      {Drilling, Held, Waiting, Fridge_Driver, kFridgeDriverHome},
+  };
+  returnHeldTools(rows, Fridge_Ring);
+}

@@ -1,0 +1,231 @@
+// The wrecked kitchen's rub stages: the spray on the walls, the sponge's foam and the towel.
+#include "base/globals.h"
+#include "home/Kitchen_CleaningHome.h"
+#include "home/Kitchen_CleaningHomeParts.h"
+
+using Self = Kitchen_CleaningHome;
+using namespace kitchen;
+
+namespace {
+
+const Vec2 kSprayBottleAt[9] = {{403.2f, 503.6f}, {590.4f, 560.4f}, {986.4f, 238.4f},
+                                {810.6f, 200.0f}, {284.2f, 143.6f}, {779.9f, 486.8f},
+                                {549.2f, 420.8f}, {790.8f, 384.8f}, {724.1f, 188.0f}};
+
+}  // namespace
+
+// ---- the spray ----
+
+void Self::aimSpray(Vec2 p) {
+  if (Item_State[SprayBottle] != Held || !Spray_Bottle) return;
+  Spray_Bottle->setPosition(p);
+  if (Spray_Nozzle) Spray_Nozzle->setPosition(p + kNozzleOffset);
+  for (int k = 1; k <= 9; ++k) {
+    if (Foam_Patch[k] && meets(Spray_Nozzle, Foam_Patch[k]) && Foam_Patch[k]->getRotation() == 1.0f) {
+      sprayTarget(k);
+      endThisTouch();
+      return;
+    }
+  }
+}
+
+void Self::sprayTarget(int k) {
+  playOnce(kBubblePop);
+  Item_State[SprayBottle] = Done;
+  Item_State[Sprayed] += 1;
+  hint_.hide();
+  parkRing(Foam_Ring[k], kFar);
+  if (Hit_Sprite) Hit_Sprite->setPosition(Foam_Patch[k]->getPosition());
+  Foam_Patch[k]->setRotation(0.0f);
+  Foam_Patch[k]->runAction(delayed(0.8f, fadeTo(0.3f, 152), delay(0.4f), fadeTo(0.3f, 255)));
+  schedule(ENGINE_SEL(Self::Spray_Method), 0.7f, 1, 0.5f);
+  Spray_Bottle->runAction(jump(0.3f, kSprayBottleAt[k - 1]));
+}
+
+void Self::Spray_Method(float) {
+  playOnce("Quorvin_spray.mp3");
+  Item_State[SpraySteps] += 1;
+  if (engine::ParticleSystem* cloud = common::spawnParticle(
+          this, "Quorvin_spray.plist", Spray_Bottle->getPosition() + Vec2(-48.0f, 82.0f), 0.5f, 0)) {
+    cloud->setRotation(180.0f);
+    cloud->setStartColor({0.0f, 1.0f, 0.0f, 1.0f});
+    cloud->setEndColor({0.0f, 1.0f, 0.0f, 1.0f});
+  }
+  if (Progress_Bar) {
+    const float to = Progress_Bar->getPercentage() + 5.55555f;
+    Progress_Bar->runAction(delayed(0.35f, progressTo(0.3f, to)));
+  }
+  if (Item_State[Sprayed] == 9) {
+    endSprayStage();
+  } else if (Item_State[SpraySteps] == 2 && Item_State[Sprayed] < 10) {
+    Item_State[SpraySteps] = 0;
+    Spray_Bottle->runAction(delayed(0.7f, eased(0.5f, kSprayHome),
+                                    call([this] { Item_State[SprayBottle] = Waiting; })));
+    unlock(1.2f);
+  }
+  sparkle(0.7f);
+  praise(0.9f);
+}
+
+void Self::endSprayStage() {
+  Item_State[SprayBottle] = Closed;
+  Item_State[Sprayed] = Closed;
+  Spray_Bottle->runAction(delayed(1.2f, eased(0.5f, kSprayHome), delay(0.3f),
+                                  eased(0.5f, {1200.0f, 109.2f})));
+  if (Sponge)
+    Sponge->runAction(delayed(3.0f, eased(0.5f, kSpongeHome),
+                              call([this] { Item_State[SprayBottle] = Closed; })));
+  if (Progress_Panel) {
+    const float y = Progress_Panel->getPositionY();
+    Progress_Panel->runAction(delayed(2.0f, eased(0.5f, {-200.0f, y}), delay(0.5f),
+                                      eased(0.5f, {50.5f, y})));
+  }
+  if (Progress_Bar) Progress_Bar->runAction(delayed(2.5f, progressTo(0.1f, 0.0f)));
+  hint_.hide();
+  dragHint({872.6f, 63.6f}, {229.9f, 526.8f}, 3.5f);
+  for (int k = 1; k <= 9; ++k) {
+    engine::Sprite* ring = Foam_Ring[k];
+    if (!ring || !Foam_Patch[k]) continue;
+    ring->stopAllActions();
+    ring->setPosition(Foam_Patch[k]->getPosition());
+    ring->runAction(sequence(hide(), delay(3.5f), show()));
+    spinAndPulse(ring);
+  }
+  schedule(ENGINE_SEL(Self::Tool_Come_Sound), 1.0f, 1, 2.0f);
+  unlock(3.5f);
+}
+
+void Self::releaseSpray(Vec2) {
+  if (Item_State[SprayBottle] != Held) return;
+  returnSound();
+  Item_State[SprayBottle] = Waiting;
+  Spray_Bottle->runAction(eased(0.5f, kSprayHome));
+  unlock(0.5f);
+}
+
+// ---- the sponge and the towel ----
+
+void Self::rubSponge(Vec2 p) {
+  if (Item_State[SpongeTool] != Held || !Sponge) return;
+  Sponge->setPosition(p);
+  if (Soap_Particle) Soap_Particle->setPosition(p);
+  for (int k = 1; k <= 9; ++k) {
+    engine::Sprite* patch = Foam_Patch[k];
+    if (!patch || !meets(Sponge, patch)) continue;
+    spongeSound_.resume();
+    hint_.hide();
+    if (Foam_Ring[k]) Foam_Ring[k]->setVisible(false);
+    if (patch->getOpacity() >= 30) {
+      thin(patch, 4);
+      if (Dust_Patch[k]) thin(Dust_Patch[k], 4);
+      common::StageBars::add(Progress_Bar, 0.1975);
+    } else if (patch->getRotation() == 0.0f) {
+      Item_State[Wiped] += 1;
+      finishPatch(patch, Foam_Ring[k], spongeSound_);
+      if (Dust_Patch[k]) Dust_Patch[k]->setOpacity(0);
+    }
+  }
+  if (Item_State[Wiped] == 9) endSpongeStage();
+}
+
+// A rubbed patch gone (its rotation marks it finished): the rub loop waits, the ring is parked,
+// and the sparkle and praise come where it was.
+void Self::finishPatch(engine::Sprite* patch, engine::Sprite* ring, common::LoopSound& loop) {
+  loop.pause();
+  patch->setRotation(1.0f);
+  patch->setOpacity(0);
+  parkRing(ring, kFar);
+  if (Hit_Sprite) Hit_Sprite->setPosition(patch->getPosition());
+  sparkle(0.1f);
+  praise(0.3f);
+}
+
+void Self::endSpongeStage() {
+  spongeSound_.stop();
+  Item_State[SpongeTool] = Done;
+  Item_State[Wiped] = 10;
+  if (Soap_Particle) Soap_Particle->setPosition({2000.0f, 2000.0f});
+  Sponge->runAction(delayed(0.3f, eased(0.5f, kSpongeHome), delay(0.5f),
+                            eased(0.5f, {1200.0f, 84.0f})));
+  if (Towel) Towel->runAction(delayed(2.3f, eased(0.5f, kTowelHome)));
+  if (Progress_Panel) {
+    const float y = Progress_Panel->getPositionY();
+    Progress_Panel->runAction(delayed(1.3f, eased(0.5f, {-200.0f, y}), delay(0.5f),
+                                      eased(0.5f, {50.5f, y})));
+  }
+  if (Progress_Bar) Progress_Bar->runAction(delayed(1.8f, progressTo(0.1f, 0.0f)));
+  hint_.hide();
+  dragHint({856.3f, 62.4f}, {192.9f, 516.0f}, 2.8f);
+  schedule(ENGINE_SEL(Self::Tool_Come_Sound), 1.0f, 1, 1.3f);
+  unlock(2.8f);
+}
+
+void Self::rubTowel(Vec2 p) {
+  if (Item_State[TowelTool] != Held || !Towel) return;
+  Towel->setPosition(p);
+  for (int k = 1; k <= 11; ++k) {
+    engine::Sprite* patch = Dirt_Patch[k];
+    if (!patch) continue;
+    if (!meets(Towel, patch)) {
+      Towel_Sound_On = false;
+      continue;
+    }
+    hint_.hide();
+    if (Dirt_Ring[k]) Dirt_Ring[k]->setVisible(false);
+    if (patch->getOpacity() >= 30) {
+      if (!Towel_Sound_On) {
+        Towel_Sound_On = true;
+        towelSound_.resume();
+      }
+      thin(patch, 5);
+      common::StageBars::add(Progress_Bar, 0.202);
+    } else if (patch->getRotation() == 0.0f) {
+      Item_State[Dried] += 1;
+      finishPatch(patch, Dirt_Ring[k], towelSound_);
+    }
+  }
+  if (Item_State[Dried] == 11) endTowelStage();
+}
+
+void Self::endTowelStage() {
+  towelSound_.stop();
+  Towel_Sound_On = true;
+  Item_State[TowelTool] = Done;
+  Item_State[Dried] = 12;
+  if (Hint_Hand) {
+    hint_.show({.step = 0,
+                .kind = common::HintKind::Bob,
+                .from = {468.7f, 421.2f},
+                .to = {468.7f, 401.2f},
+                .timing = {.move = 0.5f, .back = 0.5f, .showAfter = 1.8f},
+                .rotation = 0.0f});
+    Hint_Hand->setFlippedY(true);
+  }
+  Towel->runAction(delayed(0.3f, eased(0.5f, kTowelHome), delay(0.5f),
+                           eased(0.5f, {1200.0f, 62.4f})));
+  if (Progress_Panel)
+    Progress_Panel->runAction(delayed(1.3f, eased(0.5f, {-200.0f, Progress_Panel->getPositionY()})));
+  if (Progress_Bar) Progress_Bar->runAction(delayed(1.8f, progressTo(0.1f, 0.0f)));
+  toolSound(1.3f);
+  unlock(1.8f);
+}
+
+// The sponge or the towel let go: its loop stops (the next pick starts a new one), it flies home and
+// the stage's rings hide.
+void Self::releaseRubTool(int entry, engine::Node* tool, Vec2 home, std::span<engine::Sprite* const> rings,
+                          common::LoopSound& loop) {
+  if (Item_State[entry] != Held) return;
+  loop.stop();
+  returnSound();
+  Item_State[entry] = Waiting;
+  tool->runAction(eased(0.5f, home));
+  hideRings(rings);
+  unlock(0.5f);
+}
+
+void Self::releaseSponge(Vec2) {
+  if (Item_State[SpongeTool] == Held && Soap_Particle) Soap_Particle->setPosition({2000.0f, 2000.0f});
+  releaseRubTool(SpongeTool, Sponge, kSpongeHome, Foam_Ring, spongeSound_);
+}
+
+void Self::releaseTowel(Vec2) { releaseRubTool(TowelTool, Towel, kTowelHome, Dirt_Ring, towelSound_); }

@@ -1,0 +1,257 @@
+// The motorbike's engine close-up (the brush, the oil, the spark plug) and its petrol tank.
+#include "home/bike_repair_viewParts.h"
+
+using namespace bike;
+
+// ---- the engine close-up ----
+
+void bike_repair_view::openEngine(Vec2 p) {
+  if (engine_open_state != TaskClosed) return;
+  endThisTouch();
+  if (!hits(engine_hit, p)) return;
+  engine_open_state = TaskOpen;
+  playOnce(kPress);
+  engine_hit->setPosition(kParked);
+  parkHint();
+  engine_popup->runAction(spawn(moveTo(1.0f, {512, 384}), scaleTo(1.0f, kFullScale),
+                                call([this] { sd_method(FxPopUpOpens); })));
+  for (engine::Sprite* dirt : dirt_steps) dirt->runAction(delayed(1.0f, show()));
+  reorderChild(tool_tray, engine_popup->getLocalZOrder() + 1);
+  reorderChild(bar_back(), engine_popup->getLocalZOrder() + 10);
+  tool_tray->runAction(delayed(1.0f, trayMove(kTrayIn, false, true)));
+  brush_panel->runAction(sequence(delay(1.0f), slideIn({61, 181}),
+                                  call([this] { pointing_hand_hint(HintBrush); })));
+  bar_back()->runAction(delayed(2.5f, barMove(kBarIn, false)));
+}
+
+void bike_repair_view::pickBrush(Vec2 p) {
+  if (!takeTool(brush_state, brush_panel, p)) return;
+  brush_sound.start("brush_new.mp3", true);
+}
+
+void bike_repair_view::brushEngine(Vec2) {
+  endThisTouch();
+  for (engine::Sprite* dirt : dirt_steps) {
+    brush_tool->setPosition(touch_point);
+    brush_panel->setVisible(false);
+    if (!meets(brush_tool, dirt) || dirt->getOpacity() < 5) continue;
+    parkHint();
+    if (dust_particle) dust_particle->setPosition(brush_tool->getPosition());
+    brush_sound.resume();
+    dirt->setOpacity(uint8_t(dirt->getOpacity() - 1));
+    common::StageBars::add(stage_bar(), 2.0 / 15.0);
+  }
+  // A brush taken before the welding's bar has gone would otherwise end on its first rub.
+  if (!weldBarFull_ && stage_bar()->getPercentage() >= 95.0f) brushDone();
+}
+
+void bike_repair_view::brushDone() {
+  brush_state = Done;
+  if (dust_particle) dust_particle->setPosition(kParked);
+  sd_method(FxEngineDone);
+  praiseAfterDelay(0.2f);
+  brush_sound.stop();
+  for (engine::Sprite* dirt : dirt_steps) dirt->setOpacity(0);
+  stage_bar()->setPercentage(100.0f);
+  brush_tool->setPosition(kParked);
+  tool_tray->runAction(delayed(0.5f, slideOut(kTrayOut)));
+  brush_panel->runAction(delayed(0.5f, spawn(slideIn({-200, 181}), call([this] { sd_method(FxWhoosh); }))));
+  bar_back()->runAction(delayed(0.5f, barMove(kBarOut, true)));
+  tool_tray->runAction(delayed(1.5f, trayMove(kTrayIn, false, true)));
+  oil_panel->runAction(sequence(delay(1.5f), slideIn({59.5f, 200.5f}),
+                                call([this] { pointing_hand_hint(HintOilPanel); })));
+}
+
+void bike_repair_view::returnBrush(Vec2) {
+  brush_state = Free;
+  putBack(brush_panel);
+  brush_sound.stop();
+  if (dust_particle) dust_particle->setPosition(kParked);
+  brush_tool->setPosition(kParked);
+  brush_panel->setVisible(true);
+}
+
+// The oil bottle comes in, loses its cap, and is taken (a bottle not yet faded to its mark lets
+// the touch on).
+void bike_repair_view::bringOil(Vec2 p) {
+  endThisTouch();
+  if (!hits(oil_panel, p)) return;
+  oil_state = CapOn;
+  parkHint();
+  oil_panel->setVisible(false);
+  playOnce(kPress);
+  oil_bottle->runAction(sequence(spawn(slideIn(kOilBottleIn), call([this] { sd_method(FxWhoosh); })),
+                                 call([this] { pointing_hand_hint(HintOilCap); })));
+  oil_cap->runAction(slideIn(kOilCapIn));
+}
+
+void bike_repair_view::takeOilCap(Vec2 p) {
+  endThisTouch();
+  if (!hits(oil_bottle, p)) return;
+  oil_state = CapOff;
+  parkHint();
+  oil_bottle->runAction(delayed(1.5f, fadeTo(0.01f, kTaken)));
+  playOnce(kPress);
+  oil_cap->runAction(sequence(turnAndJump(0.5f, 1.0f, {738.5f, 151}),
+                              call([this] { pointing_hand_hint(HintOilPour); })));
+}
+
+void bike_repair_view::pickOil(Vec2 p) {
+  if (oil_bottle->getOpacity() != kTaken) return;
+  endThisTouch();
+  if (!hits(oil_bottle, p)) return;
+  oil_state = OilHeld;
+  tool_home_point = oil_bottle->getPosition();
+  playOnce(kPress);
+}
+
+void bike_repair_view::carryOil(Vec2) {
+  endThisTouch();
+  oil_bottle->setPosition(touch_point);
+  if (!hits(oil_bottle, kOilMouth)) return;
+  parkHint();
+  oil_state = Poured;
+  sd_method(FxOilStarts);
+  animation(AnimOil);
+  pourOil();
+}
+
+void bike_repair_view::pourOil() {
+  oil_pour->setPosition(631.0f, 311.5f);
+  oil_bottle->setVisible(false);
+  engine_oil->runAction(sequence(fadeTo(3.0f, 255), call([this] { sd_method(FxOilStops); })));
+  runAction(delayed(3.0f, call([this] { sd_method(FxPartDone); })));
+  praiseAfterDelay(3.0f);
+  oil_pour->runAction(sequence(delay(3.1f), hide(), moveTo(0.01f, kParked)));
+  oil_bottle->runAction(sequence(delay(3.1f), show(), moveTo(0.5f, kOilBottleIn)));
+  oil_cap->runAction(delayed(3.7f, turnAndJump(0.5f, 1.0f, kOilCapIn)));
+  oil_bottle->runAction(delayed(4.7f, spawn(slideOut({1500, 357.5f}), call([this] { sd_method(FxWhoosh); }))));
+  oil_cap->runAction(delayed(4.7f, slideOut({1500, 462})));
+  tool_tray->runAction(delayed(4.7f, slideOut(kTrayOut)));
+  tool_tray->runAction(delayed(5.7f, trayMove(kTrayIn, false, true)));
+  plug_panel->runAction(sequence(delay(5.7f), slideIn({62, 168}),
+                                 call([this] { pointing_hand_hint(HintPlug); })));
+}
+
+void bike_repair_view::returnOilBottle(Vec2) {
+  oil_state = CapOff;
+  oil_bottle->setOpacity(kTaken);
+  putBack(oil_bottle);
+}
+
+void bike_repair_view::pickPlug(Vec2 p) {
+  if (!takeTool(plug_state, plug_panel, p)) return;
+  plug_outline->runAction(repeatForever(sequence(fadeTo(0.3f, 150), fadeTo(0.3f, 255))));
+}
+
+void bike_repair_view::carryPlug(Vec2) {
+  endThisTouch();
+  plug_panel->setVisible(false);
+  plug_tool->setPosition(touch_point);
+  plug_tool->setVisible(true);
+  if (hits(plug_tool, kPlugSeat)) fitPlug();
+}
+
+void bike_repair_view::fitPlug() {
+  plug_state = Done;
+  parkHint();
+  plug_tool->stopAllActions();
+  plug_tool->runAction(spawn(call([this] { sd_method(FxDust); }), rotateBy(0.5f, 360.0f),
+                             jumpTo(0.5f, {504.5f, 615.5f}, 50.0f, 1)));
+  plug_outline->setVisible(false);
+  runAction(delayed(0.5f, call([this] { sd_method(FxEngineDone); })));
+  praiseAfterDelay(0.5f);
+  tool_tray->runAction(delayed(1.0f, trayMove(kTrayOut, true, true)));
+  engine_popup->runAction(delayed(2.0f, spawn(scaleTo(0.5f, 0.0f), moveTo(0.5f, {501, 222}),
+                                              call([this] { sd_method(FxPopUpCloses); }))));
+  engine_oil->runAction(delayed(2.0f, hide(), scaleTo(0.5f, 0.0f)));
+  plug_tool->runAction(delayed(2.0f, hide(), scaleTo(0.5f, 0.0f),
+                               call([this] { pointing_hand_hint(HintTank); })));
+  pipe_panel->setOpacity(kTaken);
+}
+
+void bike_repair_view::returnPlug(Vec2) {
+  plug_state = Free;
+  plug_tool->setVisible(false);
+  plug_panel->setVisible(true);
+  putBack(plug_panel);
+  plug_tool->setPosition(kParked);
+}
+
+// ---- petrol ----
+
+void bike_repair_view::openPetrol(Vec2 p) {
+  if (petrol_state != PetrolClosed) return;
+  endThisTouch();
+  if (!hits(petrol_hit, p)) return;
+  petrol_state = PetrolCapOn;
+  parkHint();
+  petrol_popup->runAction(spawn(scaleTo(0.5f, kFullScale), moveTo(0.5f, {512, 384})));
+  popup_backdrop->runAction(spawn(scaleTo(0.5f, kFullScale), call([this] { sd_method(FxPopUpOpens); })));
+  tank_top->runAction(delayed(0.5f, show()));
+  petrol_bottle->runAction(delayed(1.0f, spawn(slideIn({424.5f, 187}), call([this] { sd_method(FxWhoosh); }))));
+  tank_cover->runAction(sequence(delay(1.0f), slideIn({376, 297.5f}),
+                                 call([this] { pointing_hand_hint(HintPetrolCap); })));
+}
+
+void bike_repair_view::takePetrolCap(Vec2 p) {
+  if (petrol_bottle->getOpacity() != kResting) return;
+  endThisTouch();
+  if (!hits(petrol_bottle, p)) return;
+  petrol_state = PetrolCapOff;
+  parkHint();
+  petrol_bottle->runAction(delayed(0.7f, fadeTo(0.01f, kTaken)));
+  tank_cover->setTexture("Petrol_Tank_Cover_2.png");
+  playOnce(kPress);
+  tank_cover->runAction(spawn(jumpTo(0.7f, {233, 112}, 50.0f, 1), rotateBy(0.7f, 360.0f)));
+  bottle_cut_part->runAction(sequence(delay(0.7f), show(), call([this] { pointing_hand_hint(HintPipe); })));
+  bar_back()->setPosition(kPetrolBarOut);
+  bar_back()->runAction(delayed(1.0f, barMove(kPetrolBarIn, false)));
+}
+
+// The pipe panel is a child of the open pop-up: the touch is tested in the pop-up's own space.
+void bike_repair_view::connectPipe(Vec2 p) {
+  if (petrol_bottle->getOpacity() != kTaken) return;
+  endThisTouch();
+  const Vec2 inPopUp = petrol_popup->convertToNodeSpace(convertToWorldSpace(p));
+  if (!hits(pipe_panel, inPopUp) || pipe_panel->getOpacity() != kTaken) return;
+  petrol_state = PipeConnected;
+  parkHint();
+  pipe_panel->setOpacity(kResting);
+  pipe_panel->setVisible(false);
+  filler_pipe->runAction(sequence(spawn(scaleTo(2.0f, 1.0f), call([this] { sd_method(FxPopUpOpens); })),
+                                  call([this] { method_1(); })));
+  runAction(delayed(2.0f, call([this] {
+    animation(AnimPetrol);
+    sd_method(FxFuelStarts);
+  })));
+}
+
+void bike_repair_view::method_1() { schedule(ENGINE_SEL(bike_repair_view::progress_done), 0.1f); }
+
+void bike_repair_view::progress_done(float) {
+  const float done = stage_bar()->getPercentage();
+  if (done < 100.0f) {
+    stage_bar()->setPercentage(done + 2.0f);
+    return;
+  }
+  unschedule(ENGINE_SEL(bike_repair_view::progress_done));
+  sd_method(FxFuelStops);
+  petrol_stream->stopAllActions();
+  petrol_stream->setVisible(false);
+  sd_method(FxEngineDone);
+  praiseAfterDelay(0.2f);
+  filler_pipe->runAction(scaleTo(1.0f, 0.0f));
+  bar_back()->runAction(delayed(0.5f, barMove(kPetrolBarOut, true)));
+  tank_cover->setTexture("Petrol_Tank_Cover_1.png");
+  tank_cover->runAction(delayed(0.5f, jumpTo(0.5f, {376, 297.5f}, 50.0f, 1)));
+  tank_cover->runAction(delayed(1.0f, slideOut({1500, 297.5f})));
+  tank_cover->runAction(
+      delayed(2.5f, fadeTo(0.01f, kTaken), call([this] { pointing_hand_hint(HintDrone); })));
+  petrol_bottle->runAction(delayed(1.0f, slideOut({1500, 187})));
+  petrol_popup->runAction(delayed(1.5f, spawn(scaleTo(1.0f, 0.0f), moveTo(1.0f, {529.5f, 409}),
+                                              call([this] { sd_method(FxPopUpCloses); }))));
+  popup_backdrop->runAction(delayed(1.5f, spawn(scaleTo(1.0f, 0.0f), moveTo(1.0f, {529.5f, 409}))));
+  tank_top->runAction(delayed(1.5f, hide()));
+  bottle_cut_part->setVisible(false);
+}

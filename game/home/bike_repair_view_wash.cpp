@@ -1,0 +1,274 @@
+// The motorbike's wash and welding: the shampoo's four pours, the sponge's foam, the shower's
+// rinse and the torch on the silencer.
+#include "home/bike_repair_viewParts.h"
+
+using namespace bike;
+
+// ---- shampoo ----
+
+void bike_repair_view::pickBottle(Vec2 p) {
+  if (shampoo_count >= kShampooClosed) return;
+  endThisTouch();  // while the shampoo task is open no other task answers
+  if (!hits(shampoo_bottle, p) || shampoo_bottle->getOpacity() != kResting ||
+      sponge->getOpacity() != kResting)
+    return;
+  playOnce(kPress);
+  shampoo_bottle->stopAllActions();
+  shampoo_state = BottleHeld;
+  shampoo_bottle->setOpacity(kTaken);
+  tool_home_point = shampoo_bottle->getPosition();
+}
+
+void bike_repair_view::keepTouchPoint(Vec2 p) { touch_point = p; }
+
+void bike_repair_view::dragBottle(Vec2) {
+  endThisTouch();
+  shampoo_bottle->setPosition(touch_point);
+  for (scan_index = 1; scan_index <= kPourCount; ++scan_index) {
+    engine::Sprite* ring = pour_rings[size_t(scan_index - 1)];
+    if (meets(ring, shampoo_bottle) && ring->getOpacity() == kResting) {
+      pourAt(scan_index);
+      return;
+    }
+  }
+}
+
+void bike_repair_view::pourAt(int ring) {
+  const PourRow& pour = kPours[ring - 1];
+  engine::Sprite* target = pour_rings[size_t(ring - 1)];
+  engine::Sprite* patch = foam_patches[size_t(pour.patch)];
+  shampoo_state = Pouring;
+  parkHint();
+  target->runAction(delayed(0.5f, hide()));
+  target->setOpacity(kTaken);
+  ++shampoo_count;
+  shampoo_bottle->runAction(rotateTo(0.5f, 30.0f));
+  common::pulseForever(shampoo_bottle);
+  shampoo_bottle->setPosition(pour.bottleAt);
+  shampoo_drop->setPosition(pour.dropFrom);
+  shampoo_drop->runAction(repeat(sequence(delay(0.5f), show(), moveTo(0.7f, pour.dropTo), hide(),
+                                          moveTo(0.01f, pour.dropFrom), show()),
+                                 3));
+  shampoo_drop->runAction(delayed(4.0f, hide()));
+  patch->runAction(sequence(delay(1.2f), call([this] { sd_method(FxDrop); }), scaleTo(0.2f, 0.4f),
+                            delay(1.2f), scaleTo(0.2f, 0.8f), call([this] { sd_method(FxDropAgain); }),
+                            delay(1.2f), scaleTo(0.2f, 1.0f), call([this] { sd_method(FxPartDone); })));
+  shampoo_bottle->runAction(sequence(delay(4.0f), rotateTo(0.5f, 0.0f),
+                                     call([this] { sd_method(FxWhoosh); }), moveTo(0.5f, kBottleInTray)));
+  after("back_method", 5.0f, [this] { back_method(); });
+  scheduleOnce(ENGINE_SEL(bike_repair_view::Shmapoo_Out), 1.0f);
+}
+
+// After every pour the bottle counts as held again, wherever the next touch begins.
+void bike_repair_view::back_method() {
+  shampoo_state = BottleHeld;
+  shampoo_bottle->setOpacity(kResting);
+}
+
+void bike_repair_view::Shmapoo_Out(float) {
+  if (shampoo_count != kPourCount) return;
+  shampoo_count = kShampooClosed;
+  shampoo_state = ShampooFinished;
+  shampoo_bottle->stopAllActions();
+  shampoo_drop->runAction(delayed(4.0f, hide()));
+  shampoo_bottle->runAction(sequence(delay(4.0f), rotateTo(0.01f, 0.0f), moveTo(1.0f, kBottleInTray),
+                                     moveTo(1.0f, {-500, 222})));
+  sponge->setOpacity(kTaken);
+  common::pulseForever(sponge);
+  praiseAfterDelay(4.3f);
+  tool_tray->runAction(delayed(5.5f, trayMove(kTrayOut, true, true)));
+  tool_tray->runAction(delayed(6.5f, trayMove(kTrayIn, false, true)));
+  sponge->runAction(sequence(delay(6.5f), call([this] { shampoo_state = ShampooLocked; }),
+                             slideIn({57, 182}), call([this] { pointing_hand_hint(HintRub); })));
+  bar_back()->runAction(delayed(6.5f, barMove(kBarIn, false)));
+  zero_pg();
+}
+
+void bike_repair_view::returnBottle(Vec2) {
+  shampoo_state = BottleReady;
+  putBack(shampoo_bottle);
+  shampoo_bottle->setOpacity(kResting);
+  common::pulseForever(shampoo_bottle);
+}
+
+// ---- sponge foam ----
+
+// A free tool's task claims the touch; a touch on the tool takes it: held, its place kept as the
+// one home point every return goes back to, the click.
+bool bike_repair_view::takeTool(int& state, engine::Node* tool, Vec2 p) {
+  endThisTouch();
+  if (!hits(tool, p)) return false;
+  state = Held;
+  tool_home_point = tool->getPosition();
+  playOnce(kPress);
+  return true;
+}
+
+// A released tool is put back at once where it was taken.
+void bike_repair_view::putBack(engine::Node* tool) {
+  tool->setPosition(tool_home_point);
+  playOnce(kToolReturn);
+}
+
+void bike_repair_view::pickSponge(Vec2 p) {
+  if (!takeTool(sponge_state, sponge, p)) return;
+  sponge->stopAllActions();
+  soap_sound.start("soap_rubbing_new.mp3", true);
+}
+
+void bike_repair_view::foam(Vec2) {
+  endThisTouch();
+  sponge->setPosition(touch_point);
+  parkHint();
+  for (engine::Sprite* bubble : bubbles) {
+    if (!meets(sponge, bubble) || bubble->getScale() != 0.0f || bubble->getRotation() != 0.0f)
+      continue;
+    soap_sound.resume();
+    playOnce(kDrop);
+    bubble->runAction(scaleTo(0.3f, 1.0f));
+    bubble->runAction(bubblePulse());
+    bubble->setRotation(1.0f);
+    common::StageBars::add(stage_bar(), 2.5);
+  }
+  if (stage_bar()->getPercentage() == 100.0f) foamDone();
+}
+
+void bike_repair_view::foamDone() {
+  soap_sound.stop();
+  for (engine::Sprite* patch : foam_patches) patch->runAction(fadeTo(0.2f, 0));
+  sponge_state = Done;
+  sd_method(FxPartDone);
+  praiseAfterDelay(0.2f);
+  for (engine::Sprite* bubble : bubbles) {
+    bubble->setScale(1.0f);
+    if (bubble->getRotation() == 0.0f) bubble->runAction(bubblePulse());
+  }
+  for (engine::Sprite* m : mud) m->runAction(fadeOut(1.0f));
+  stage_bar()->setPercentage(100.0f);
+  sponge->runAction(sequence(moveTo(0.5f, {57, 182}), trayMove({-200, 182}, true, true)));
+  tool_tray->runAction(delayed(0.5f, slideOut(kTrayOut)));
+  tool_tray->runAction(delayed(1.5f, trayMove(kTrayIn, false, true)));
+  bar_back()->runAction(delayed(0.5f, barMove(kBarOut, true)));
+  bar_back()->runAction(delayed(2.5f, barMove(kBarIn, false)));
+  shower_panel->runAction(sequence(delay(1.5f), slideIn({62, 174}),
+                                   call([this] { pointing_hand_hint(HintRub); })));
+  common::pulseForever(shower_panel);
+}
+
+void bike_repair_view::returnSponge(Vec2) {
+  sponge_state = Free;
+  putBack(sponge);
+  common::pulseForever(sponge);
+  soap_sound.stop();
+}
+
+// ---- shower rinse ----
+
+void bike_repair_view::pickShower(Vec2 p) {
+  if (!takeTool(shower_state, shower_panel, p)) return;
+  runAction(call([this] { animation(AnimShower); }));
+  shower_sound.start("shower_new_1.mp3", true);
+}
+
+void bike_repair_view::rinse(Vec2) {
+  endThisTouch();
+  shower_head->setPosition(touch_point);
+  const Vec2 head = shower_head->getPosition();
+  shower_water->setPosition(head + Vec2(540, -255));
+  spray_point_a->setPosition(head + Vec2(200, 10));
+  spray_point_b->setPosition(head + Vec2(300, -50));
+  shower_panel->setVisible(false);
+  for (engine::Sprite* bubble : bubbles) {
+    if (!(meets(spray_point_a, bubble) || meets(spray_point_b, bubble))) continue;
+    if (bubble->getScale() < 0.9f || bubble->getOpacity() != kResting) continue;
+    bubble->stopAllActions();
+    parkHint();
+    shower_sound.resume();
+    bubble->setRotation(0.0f);
+    bubble->setOpacity(kTaken);
+    bubble->runAction(scaleTo(0.3f, 0.0f));
+    common::StageBars::add(stage_bar(), 2.0);
+  }
+  if (stage_bar()->getPercentage() >= 90.0f && sponge_state == Done) rinseDone();
+}
+
+void bike_repair_view::rinseDone() {
+  shower_state = Done;
+  sd_method(FxPartDone);
+  praiseAfterDelay(0.2f);
+  shower_sound.stop();
+  stage_bar()->setPercentage(100.0f);
+  bar_back()->runAction(delayed(0.5f, barMove(kBarOut, true)));
+  bar_back()->runAction(delayed(2.5f, barMove(kBarIn, false)));
+  shower_head->setPosition(kParked);
+  shower_water->setPosition(kParked);
+  for (engine::Sprite* bubble : bubbles) bubble->setVisible(false);
+  shower_panel->setVisible(true);
+  shower_panel->runAction(delayed(0.5f, trayMove({-200, 174}, true, true)));
+  tool_tray->runAction(delayed(0.5f, trayMove(kTrayOut, true, true)));
+  // The group's first frame stops every action of the tray, itself included: the tray stays.
+  tool_tray->runAction(spawn(delay(2.0f), call([this] { tray_method(); }), slideIn(kTrayIn),
+                             call([this] { sd_method(FxWhoosh); })));
+  welding_panel->runAction(sequence(delay(2.0f), slideIn({45.97f, 169.2f}),
+                                    call([this] { pointing_hand_hint(HintWeld); })));
+  weld_target_ring->runAction(delayed(2.5f, show()));
+}
+
+void bike_repair_view::returnShower(Vec2) {
+  shower_state = Free;
+  putBack(shower_panel);
+  shower_panel->setVisible(true);
+  shower_head->setPosition(kParked);
+  shower_water->setPosition(kParked);
+  shower_sound.stop();
+}
+
+// ---- welding ----
+
+void bike_repair_view::pickTorch(Vec2 p) {
+  if (!takeTool(weld_state, welding_panel, p)) return;
+  fire_sound.start("fire_burning_new.mp3", true);
+  if (welding_particle) welding_particle->setPosition(kParked);
+}
+
+void bike_repair_view::weld(Vec2) {
+  endThisTouch();
+  welding_torch->setPosition(touch_point);
+  welding_panel->setVisible(false);
+  const Vec2 torch = welding_torch->getPosition();
+  torch_tip_hit->setPosition(torch + Vec2(-130, 100));
+  if (welding_particle) welding_particle->setPosition(torch + Vec2(-150, 130));
+  fire_sound.resume();
+  if (meets(torch_tip_hit, weld_target_ring)) {
+    parkHint();
+    common::StageBars::add(stage_bar(), 0.5);
+  }
+  if (stage_bar()->getPercentage() == 100.0f) weldDone();
+}
+
+void bike_repair_view::weldDone() {
+  weld_state = Done;
+  weldBarFull_ = true;
+  sd_method(FxPartDone);
+  praiseAfterDelay(0.2f);
+  welding_panel->setVisible(true);
+  fire_sound.stop();
+  weld_target_ring->setPosition(kParked);
+  silencer->setTexture("Stret_Silencer.png");
+  silencer->setPosition(512.5f, 381.0f);
+  if (welding_particle) welding_particle->setVisible(false);
+  welding_torch->setPosition(kParked);
+  bar_back()->runAction(delayed(0.5f, barMove(kBarOut, true)));
+  tool_tray->runAction(delayed(0.5f, slideOut(kTrayOut)));
+  welding_panel->runAction(sequence(delay(0.5f), slideIn({-200, 169.2f}),
+                                    call([this] { pointing_hand_hint(HintEngine); })));
+}
+
+void bike_repair_view::returnTorch(Vec2) {
+  weld_state = Free;
+  welding_panel->setVisible(true);
+  putBack(welding_panel);
+  welding_torch->setPosition(kParked);
+  fire_sound.stop();
+  if (welding_particle) welding_particle->setPosition(kParked);
+}

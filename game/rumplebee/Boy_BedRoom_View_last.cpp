@@ -1,15 +1,7 @@
 #include "rumplebee/Boy_BedRoom_View_last.h"
 
-#include "app/globals.h"
-#include "common/Kit.h"
+#include "rumplebee/RumplebeeNames.h"
 
-using engine::Sprite;
-using engine::Vec2;
-using namespace engine::actions;
-using common::delayed;
-using common::hits;
-using common::meets;
-using common::playOnce;
 
 namespace {
 
@@ -24,8 +16,6 @@ constexpr common::TopButton kMoreHomeNext[] = {common::TopButton::MoreGames,
 
 constexpr const char* kBedText = "oh no My bed is full of objects! hmm lets throw them out.";
 constexpr float kCharacterScale = 0.6f;
-constexpr Vec2 kCentre{512.0f, 384.0f};
-constexpr Vec2 kParked{2000.0f, 2000.0f};
 constexpr float kMoonDrop = 700.0f;
 constexpr Vec2 kMoonAt{280.0f, 475.0f};
 constexpr Vec2 kNextAt{255.0f, 700.0f};
@@ -138,7 +128,7 @@ void Boy_BedRoom_View_last::pullSheetBack(Vec2 point) {
   if (!hits(bed_sheet, point) || bed_sheet->getOpacity() != SheetWaits || touch_lock) return;
   touch_lock = true;
   object_index = 0;
-  playOnce("Change_Sound.mp3");
+  playOnce(rumplebee::kChange);
   bed_sheet->setLocalZOrder(1);
   bed_sheet->setOpacity(SheetPulledBack);
   bed_sheet->setTexture("bedsheet_1.png");
@@ -177,7 +167,7 @@ void Boy_BedRoom_View_last::pickObject(Vec2 point) {
     }
     object_index = k;
     held = true;
-    playOnce("Button_Click_16.mp3");
+    playOnce(rumplebee::kPickClick);
     stopHand();
     return;
   }
@@ -195,7 +185,7 @@ void Boy_BedRoom_View_last::dragObject(Vec2 point) {
 void Boy_BedRoom_View_last::placeOnFloor(Sprite* object) {
   held = false;
   object->stopAllActions();
-  playOnce("tool_picked.mp3");
+  playOnce(rumplebee::kToolPicked);
   object->setLocalZOrder(1);
   object->setOpacity(254);
   ++placed_count;
@@ -216,7 +206,7 @@ void Boy_BedRoom_View_last::allOffTheBed() {
 void Boy_BedRoom_View_last::releaseObject(Vec2) {
   if (!held || placed_count > kObjects) return;
   held = false;
-  playOnce("item_back_to_place_2.mp3");
+  playOnce(rumplebee::kDroppedBack);
   room_objects[object_index]->runAction(moveTo(0.1f, kOnBed));
   object_index = 0;
 }
@@ -226,7 +216,7 @@ void Boy_BedRoom_View_last::releaseObject(Vec2) {
 void Boy_BedRoom_View_last::pickBoy(Vec2 point) {
   if (!hits(boy, point) || placed_count != AllOnFloor || touch_lock) return;
   held = true;
-  playOnce("Button_Click_16.mp3");
+  playOnce(rumplebee::kPickClick);
   stopHand();
 }
 
@@ -253,7 +243,7 @@ void Boy_BedRoom_View_last::boyToBed() {
 void Boy_BedRoom_View_last::releaseBoy(Vec2) {
   if (!held || placed_count != AllOnFloor) return;
   held = false;
-  playOnce("item_back_to_place_2.mp3");
+  playOnce(rumplebee::kDroppedBack);
   boy->runAction(moveTo(0.1f, kBoyAt));
 }
 
@@ -261,7 +251,7 @@ void Boy_BedRoom_View_last::coverBoy(Vec2 point) {
   if (!hits(bed_sheet, point) || placed_count != BoyInBed || touch_lock) return;
   touch_lock = true;
   placed_count = BoyCovered;
-  playOnce("Change_Sound.mp3");
+  playOnce(rumplebee::kChange);
   bed_sheet->setLocalZOrder(4);
   bobHand(kLampHint, 0.5f);
   bed_sheet->setTexture("bedsheet_3_after_boy_sleeping_bad.png");
@@ -277,7 +267,7 @@ void Boy_BedRoom_View_last::switchLampOff(Vec2 point) {
   placed_count = Night;
   stopHand();
   lemp->setTexture("lemp.png");
-  playOnce("Change_Sound.mp3");
+  playOnce(rumplebee::kChange);
   startNight();
 }
 
@@ -293,7 +283,7 @@ void Boy_BedRoom_View_last::startNight() {
   }
   runAction(delayed(0.1f, call([this] {
     stepSparkle("star_final_one.plist", kCentre, -1.0f, true);
-    playOnce("cheer.mp3");
+    playOnce(rumplebee::kCheer);
   })));
 }
 

@@ -1,12 +1,8 @@
 #include "rumplebee/Boy_BedRoom_view.h"
 
-#include "common/Kit.h"
+#include "rumplebee/RumplebeeNames.h"
 #include "rumplebee/Breakfast_View.h"
 
-using engine::Sprite;
-using engine::Vec2;
-using namespace engine::actions;
-using common::playOnce;
 
 // One line of the story: the text it sets (null: keeps the label's), its voice and typing after a
 // delay, the character that acts after a delay, and when change_story runs again.
@@ -41,7 +37,6 @@ constexpr Vec2 kMomFrontStopsAt{315.0f, 255.0f};
 constexpr Vec2 kMomBackAt{315.0f, 255.0f};
 constexpr Vec2 kBoyAt{512.0f, 268.0f};
 constexpr Vec2 kBoyStandsAt{323.0f, 317.0f};
-constexpr Vec2 kParked{2000.0f, 2000.0f};
 constexpr Vec2 kFloorHint{530.0f, 120.0f};
 constexpr Vec2 kBedHint{710.0f, 360.0f};
 constexpr Vec2 kSheetHint{530.0f, 300.0f};
@@ -109,13 +104,13 @@ bool Boy_BedRoom_view::init() {
 }
 
 void Boy_BedRoom_view::buildRoom() {
-  back_room = common::addSprite(this, "back_room.png", {512.0f, 384.0f});
-  room_bg = common::addSprite(this, "bedroom_bg.png", {512.0f, 384.0f});
+  back_room = common::addSprite(this, "back_room.png", kCentre);
+  room_bg = common::addSprite(this, "bedroom_bg.png", kCentre);
   bed = common::addSprite(this, "bed.png", kSheetAt);
   bed_sheet = common::addSprite(this, "bedsheet_1.png", kSheetAt);
   boy_shadow = common::addSprite(this, "boy_sitting_shadow.png", {512.0f, 395.0f}, 0, 0.95f);
   lamp_light = common::addSprite(this, "lemp_light.png", {967.0f, 545.0f});
-  led = common::addSprite(this, "led_animation_1.png", {512.0f, 384.0f});
+  led = common::addSprite(this, "led_animation_1.png", kCentre);
   engine::Animation* blink = engine::Animation::create();
   for (int f = 1; f <= 7; ++f) blink->addSpriteFrameWithFile(common::numbered("led_animation_%d.png", f));
   blink->setDelayPerUnit(0.25f);
@@ -342,7 +337,7 @@ void Boy_BedRoom_view::pickObject(Vec2 point) {
     }
     object_index = k;
     held = true;
-    playOnce("Button_Click_16.mp3");
+    playOnce(rumplebee::kPickClick);
     start_point = object->getPosition();
     stopHand();
     return;
@@ -360,7 +355,7 @@ void Boy_BedRoom_view::dragObject(Vec2 point) {
 void Boy_BedRoom_view::placeOnBed(Sprite* object) {
   held = false;
   object->stopAllActions();
-  playOnce("tool_picked.mp3");
+  playOnce(rumplebee::kToolPicked);
   object->setLocalZOrder(1);
   object->setOpacity(254);
   object->setScale(1.0f);
@@ -374,7 +369,7 @@ void Boy_BedRoom_view::placeOnBed(Sprite* object) {
 void Boy_BedRoom_view::releaseObject(Vec2) {
   if (!held) return;
   held = false;
-  playOnce("item_back_to_place_2.mp3");
+  playOnce(rumplebee::kDroppedBack);
   room_objects[object_index]->runAction(moveTo(0.1f, start_point));
   object_index = 0;
 }
@@ -383,7 +378,7 @@ void Boy_BedRoom_view::endTidying() {
   step_ = BedToMake;
   boy->stopAllActions();
   setCharacter(boy, "boy_standing_happy(thinking_elephant_view)", true);
-  runAction(common::delayed(0.0f, call([this] { stepSparkle("day.plist", {512.0f, 384.0f}, 0.2f, false); })));
+  runAction(common::delayed(0.0f, call([this] { stepSparkle("day.plist", kCentre, 0.2f, false); })));
   hand->setRotation(-90.0f);
   hand->setPosition(kSheetHint);
   hand->runAction(common::delayed(0.5f, show()));
@@ -395,7 +390,7 @@ void Boy_BedRoom_view::makeBed(Vec2 point) {
   bed_sheet->setLocalZOrder(2);
   stopHand();
   step_ = Praise12;
-  playOnce("Change_Sound.mp3");
+  playOnce(rumplebee::kChange);
   bed_sheet->setTexture("bedsheet_3_after_object_on_bad.png");
   runAction(common::delayed(0.0f, call([this] {
     stepSparkle("cake_cream_tool_for_pa_final_1.plist", {695.0f, 355.0f}, 0.2f, true);

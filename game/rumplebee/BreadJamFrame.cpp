@@ -1,11 +1,8 @@
 #include "rumplebee/BreadJamFrame.h"
 
-#include "app/globals.h"
+#include "rumplebee/RumplebeeNames.h"
 #include "bridges/Velmora.h"
-#include "common/Kit.h"
 
-using engine::Vec2;
-using namespace engine::actions;
 
 namespace {
 

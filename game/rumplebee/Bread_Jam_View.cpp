@@ -1,15 +1,8 @@
 #include "rumplebee/Bread_Jam_View.h"
 
-#include "app/globals.h"
+#include "rumplebee/RumplebeeNames.h"
 #include "rumplebee/bread_jam_view2.h"
 
-using engine::Sprite;
-using engine::Vec2;
-using namespace engine::actions;
-using common::delayed;
-using common::hits;
-using common::meets;
-using common::playOnce;
 
 namespace {
 
@@ -24,7 +17,6 @@ constexpr const char* kPreloads[] = {
 constexpr const char* kSoundCodes[] = {nullptr, "tool_back_to_place.mp3", "tool_fly_in.mp3",
                                        "dishes.mp3", "coloring_selected.mp3"};
 
-constexpr Vec2 kCentre{512.0f, 384.0f};
 constexpr Vec2 kIconAt{938.0f, 652.0f};
 constexpr float kTopY = 702.0f;
 constexpr Vec2 kParkedHand{2000.0f, 20000.0f};
@@ -302,7 +294,7 @@ void Bread_Jam_View::dragDish(Vec2 point) {
   dish->setPosition({93.75f, 214.8f});
   const Vec2 inBasket = basketDishAt(n - 1);
   dish->runAction(sequence(spawn(rotateBy(0.5f, 360.0f), moveTo(0.5f, inBasket)), hide(),
-                           moveTo(0.1f, {2000.0f, 2000.0f})));
+                           moveTo(0.1f, kParked)));
   basket_dishes[n - 1]->runAction(
       delayed(0.5f, show(), callMember(this, ENGINE_SEL(Bread_Jam_View::tool_completed))));
   if (auto* p = common::spawnParticle(this, "clean.plist", inBasket, 0.5f, 0)) p->setDuration(0.5f);
@@ -312,7 +304,7 @@ void Bread_Jam_View::dragDish(Vec2 point) {
 void Bread_Jam_View::sendBack(engine::ActionPtr turn, int waitingStep) {
   if (returning) return;
   Sprite* object = (step_ == DustHeld ? dusts : table_dishes)[picked_index - 1];
-  playOnce("tool_back_to_place.mp3");
+  playOnce(rumplebee::kToolBack);
   bin_hand->setVisible(false);
   schedule(ENGINE_SEL(Bread_Jam_View::effect_random), 4.0f);
   returning = true;
@@ -366,14 +358,14 @@ void Bread_Jam_View::sprayStain(int k) {
   if (auto* p = common::spawnParticle(this, "cleaningSpray.plist", kSprayParticleAt[k], 1.0f, 0))
     p->setDuration(0.8f);
   sprayed_stain_point = stain->getPosition();
-  stain->runAction(sequence(fadeOut(kStainFade[k]), moveTo(0.1f, {2000.0f, 2000.0f})));
+  stain->runAction(sequence(fadeOut(kStainFade[k]), moveTo(0.1f, kParked)));
   spray->setPosition(kBottleAt[k]);
   spray->runAction(delayed(0.8f, callMember(this, ENGINE_SEL(Bread_Jam_View::tool_completed))));
   step_ = StainSprayed;
 }
 
 void Bread_Jam_View::releaseSpray(Vec2) {
-  playOnce("tool_back_to_place.mp3");
+  playOnce(rumplebee::kToolBack);
   step_ = SprayWaiting;
   for (Sprite* h : stain_hands) h->setVisible(false);
   spray->stopAllActions();
@@ -455,7 +447,7 @@ void Bread_Jam_View::rubWithTowel(Vec2 point) {
 void Bread_Jam_View::releaseRub(Sprite* tool) {
   hand->setVisible(false);
   rub_sound.stop();
-  playOnce("tool_back_to_place.mp3");
+  playOnce(rumplebee::kToolBack);
   schedule(ENGINE_SEL(Bread_Jam_View::effect_random), 4.0f);
   tool->setPosition(saved_start);
 }
@@ -609,7 +601,7 @@ void Bread_Jam_View::tool_completed(float) {
     case NewClothSpreading:
       step_ = Finish;
       unscheduleAllCallbacks();
-      playOnce("cheer.mp3");
+      playOnce(rumplebee::kCheer);
       starBurst(2.0f);
       runAction(delayed(3.0f, callMember(this, ENGINE_SEL(Bread_Jam_View::tool_completed))));
       return;

@@ -2,16 +2,9 @@
 
 #include <vector>
 
-#include "common/Kit.h"
+#include "rumplebee/RumplebeeNames.h"
 #include "rumplebee/Boy_BedRoom_View_last.h"
 
-using engine::Sprite;
-using engine::Vec2;
-using namespace engine::actions;
-using common::delayed;
-using common::hits;
-using common::meets;
-using common::playOnce;
 
 namespace {
 
@@ -88,12 +81,12 @@ bool Breakfast_View::init() {
 }
 
 void Breakfast_View::buildKitchen() {
-  background = common::addSprite(this, "kitchen_bgRB.png", {512.0f, 384.0f});
+  background = common::addSprite(this, "kitchen_bgRB.png", kCentre);
   mom = addCharacter(kMom, {240.0f, -150.0f}, 1.0f, kMomTimeScale);
   mom->setAnimation(0, "normal", true);
   boy = addCharacter(kBoy, {535.0f, 10.0f}, 1.0f, kBoyTimeScale);
   boy->setAnimation(0, "boy_standing_normal", true);
-  table = common::addSprite(this, "tableRB.png", {512.0f, 384.0f});
+  table = common::addSprite(this, "tableRB.png", kCentre);
   cup_back = common::addSprite(this, "cup_back.png", kCupAt + kOff, 1);
   milk = common::addSprite(this, "milk.png", kMilkAt + kOff, 1);
   cup_front = common::addSprite(this, "cup_up.png", kCupAt + kOff, 2);
@@ -123,7 +116,7 @@ void Breakfast_View::pathHint(Vec2 from, std::initializer_list<Vec2> legs, float
 }
 
 void Breakfast_View::sparkle(const char* plist, bool praise) {
-  stepSparkle(plist, {512.0f, 384.0f}, 0.2f, praise);
+  stepSparkle(plist, kCentre, 0.2f, praise);
 }
 
 // ---- picks ----

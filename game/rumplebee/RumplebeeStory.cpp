@@ -1,9 +1,7 @@
 #include "rumplebee/RumplebeeStory.h"
 
-#include "common/Kit.h"
+#include "rumplebee/RumplebeeNames.h"
 
-using engine::Vec2;
-using namespace engine::actions;
 
 namespace {
 constexpr Vec2 kPanelAt{512.0f, 63.6f};

@@ -1,16 +1,8 @@
 #include "rumplebee/arrangment_view.h"
 
-#include "app/globals.h"
+#include "rumplebee/RumplebeeNames.h"
 #include "engine/random.h"
-#include "common/Kit.h"
 
-using engine::Sprite;
-using engine::Vec2;
-using namespace engine::actions;
-using common::delayed;
-using common::hits;
-using common::meets;
-using common::playOnce;
 
 namespace {
 
@@ -28,8 +20,6 @@ constexpr common::TopButton kHomeMoreNext[] = {common::TopButton::Home,
                                                common::TopButton::Next};
 
 constexpr const char* kLine = "Let me put all these things in order where they belong to.";
-constexpr Vec2 kCentre{512.0f, 384.0f};
-constexpr Vec2 kParked{2000.0f, 2000.0f};
 constexpr Vec2 kHomeAt{860.0f, 696.0f};  // 636, then 60 up
 constexpr Vec2 kMoreAt{960.0f, 696.0f};
 constexpr Vec2 kIconAt{82.0f, 617.0f};

@@ -1,19 +1,11 @@
 #include "rumplebee/bread_jam_story.h"
 
-#include "app/globals.h"
-#include "common/Kit.h"
+#include "rumplebee/RumplebeeNames.h"
 #include "rumplebee/Bread_Jam_View.h"
 
-using engine::Sprite;
-using engine::Vec2;
-using namespace engine::actions;
-using common::delayed;
-using common::hits;
-using common::playOnce;
 
 namespace {
 
-constexpr Vec2 kCentre{512.0f, 384.0f};
 constexpr float kTopY = 700.0f;
 constexpr Vec2 kIconAt{938.0f, 652.0f};
 

@@ -2,15 +2,8 @@
 
 #include <iterator>
 
-#include "app/globals.h"
+#include "rumplebee/RumplebeeNames.h"
 
-using engine::Sprite;
-using engine::Vec2;
-using namespace engine::actions;
-using common::delayed;
-using common::hits;
-using common::meets;
-using common::playOnce;
 
 namespace {
 
@@ -29,7 +22,6 @@ constexpr const char* kSoundCodes[] = {nullptr,          "tool_back_to_place.mp3
                                        nullptr,          "scale_up.mp3",
                                        "return_tool.mp3"};
 
-constexpr Vec2 kCentre{512.0f, 384.0f};
 constexpr Vec2 kIconAt{512.0f, 662.0f};
 constexpr float kTopY = 702.0f;
 constexpr Vec2 kInDish{228.06f, 141.6f};
@@ -164,12 +156,12 @@ void bread_jam_view2::buildTools() {
   hand = common::addSprite(this, "hand.png", kSliceHint.start, 0, {0.5f, 0.5f}, false);
   hand->setRotation(90.0f);
   hit = common::addSprite(this, "hand.png", kSliceHitAt, 0, {0.5f, 0.5f}, false);
-  butter_sparkle = common::spawnParticle(this, "buildingFixed.plist", {2000.0f, 2000.0f}, 1.0f, 0);
+  butter_sparkle = common::spawnParticle(this, "buildingFixed.plist", kParked, 1.0f, 0);
   if (butter_sparkle) {
     butter_sparkle->setDuration(-1.0f);
     butter_sparkle->setVisible(false);
   }
-  sauce_sparkle = common::spawnParticle(this, "magic_comb.plist", {2000.0f, 2000.0f}, 1.0f, 0);
+  sauce_sparkle = common::spawnParticle(this, "magic_comb.plist", kParked, 1.0f, 0);
   if (sauce_sparkle) {
     sauce_sparkle->setDuration(-1.0f);
     sauce_sparkle->setVisible(false);
@@ -452,7 +444,7 @@ void bread_jam_view2::startStage(int stage) {
       step_ = Finished;
       if (auto* p = common::spawnParticle(this, "dressblink-ipad.plist", kCentre, 1.0f, 0))
         p->setDuration(5.0f);
-      playOnce("cheer.mp3");
+      playOnce(rumplebee::kCheer);
       return;
     default:
       return;  // a waiting or held value: the child's step
@@ -463,7 +455,7 @@ void bread_jam_view2::startStage(int stage) {
 
 void bread_jam_view2::pickTool(Sprite* tool, int heldStep) {
   stopHand();
-  playOnce("tool_picked.mp3");
+  playOnce(rumplebee::kToolPicked);
   tool->stopAllActions();
   tool->setRotation(0.0f);
   step_ = heldStep;
@@ -532,7 +524,7 @@ void bread_jam_view2::pickSauce(Vec2 point) {
   sauce->stopAllActions();
   step_ = SauceHeld;
   stopHand();
-  playOnce("tool_picked.mp3");
+  playOnce(rumplebee::kToolPicked);
 }
 
 // ---- moves ----
@@ -617,14 +609,14 @@ void bread_jam_view2::drawSauce(Vec2 point) {
 // ---- releases ----
 
 void bread_jam_view2::releaseSliceKnife(Vec2) {
-  playOnce("tool_back_to_place.mp3");
+  playOnce(rumplebee::kToolBack);
   step_ = SliceKnifeWaiting;
   slice_knife->setRotation(0.0f);
   slice_knife->runAction(sequence(moveTo(0.5f, kSliceKnifeAt), hint()));
 }
 
 void bread_jam_view2::releaseCrustKnife(Vec2) {
-  playOnce("tool_back_to_place.mp3");
+  playOnce(rumplebee::kToolBack);
   step_ = CrustKnifeWaiting;
   crust_knife->setRotation(0.0f);
   crust_knife->runAction(sequence(moveTo(0.5f, kCrustKnifeAt), hint()));
@@ -634,7 +626,7 @@ void bread_jam_view2::releaseCrustKnife(Vec2) {
 // next pick starts a loop of its own.
 void bread_jam_view2::releaseTool(Sprite* tool, Vec2 homeAt, const char* picture, int waitingStep,
                                   engine::Node* sparkle, float seconds) {
-  playOnce("tool_back_to_place.mp3");
+  playOnce(rumplebee::kToolBack);
   step_ = waitingStep;
   if (sparkle) sparkle->setVisible(false);
   rub_sound.stop();

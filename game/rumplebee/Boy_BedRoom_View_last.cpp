@@ -1,7 +1,7 @@
 #include "rumplebee/Boy_BedRoom_View_last.h"
 
+#include "rumplebee/RumplebeeFrames.h"
 #include "rumplebee/RumplebeeNames.h"
-
 
 namespace {
 
@@ -11,14 +11,11 @@ constexpr const char* kPreloads[] = {
     "particle.mp3", "kids_4.mp3", "Button_Click_16.mp3", "Change_Sound.mp3", "cheer.mp3",
     "item_back_to_place_2.mp3",
 };
-constexpr common::TopButton kMoreHomeNext[] = {common::TopButton::MoreGames,
-                                               common::TopButton::Home, common::TopButton::Next};
 
 constexpr const char* kBedText = "oh no My bed is full of objects! hmm lets throw them out.";
 constexpr float kCharacterScale = 0.6f;
 constexpr float kMoonDrop = 700.0f;
 constexpr Vec2 kMoonAt{280.0f, 475.0f};
-constexpr Vec2 kNextAt{255.0f, 700.0f};
 constexpr Vec2 kSheetHint{530.0f, 300.0f};
 constexpr Vec2 kLampHint{980.0f, 450.0f};
 constexpr Vec2 kSparkleAtSheet{695.0f, 355.0f};
@@ -47,12 +44,7 @@ engine::Scene* Boy_BedRoom_View_last::createScene() {
 
 bool Boy_BedRoom_View_last::init() {
   if (!Layer::init()) return false;
-  beginStory(kPreloads);
-  frame_.topBar.order = kMoreHomeNext;
-  frame_.topBar.hasNext = true;
-  frame_.topBar.nextParked = kNextAt;
-  frame_.topBar.homeClickAfterPause = "button_touch.mp3";
-  frame_.goHome.pausesDirector = false;  // the back key still pauses it
+  beginStory(kPreloads, rumplebee::frames::bedtime());
   next_ = {&Which_Level_Rumplebee, kNextLevel};
   touchRows_ = kTouchRows;
   touch_lock = true;

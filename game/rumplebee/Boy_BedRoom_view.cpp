@@ -2,7 +2,7 @@
 
 #include "rumplebee/RumplebeeNames.h"
 #include "rumplebee/Breakfast_View.h"
-
+#include "rumplebee/RumplebeeFrames.h"
 
 // One line of the story: the text it sets (null: keeps the label's), its voice and typing after a
 // delay, the character that acts after a delay, and when change_story runs again.
@@ -87,7 +87,7 @@ engine::Scene* Boy_BedRoom_view::createScene() {
 
 bool Boy_BedRoom_view::init() {
   if (!Layer::init()) return false;
-  beginStory(kPreloads);
+  beginStory(kPreloads, rumplebee::frames::bedroom());
   touchRows_ = kTouchRows;
   touch_lock = true;
   step_ = StoryWaits;

@@ -1,15 +1,11 @@
 #include "rumplebee/BreadJamFrame.h"
 
-#include "rumplebee/RumplebeeNames.h"
 #include "bridges/Velmora.h"
-
+#include "rumplebee/RumplebeeFrames.h"
+#include "rumplebee/RumplebeeNames.h"
 
 namespace {
 
-constexpr const char* kPraise[] = {
-    "amazing.mp3", "awesome.mp3", "perfect.mp3", "fantastic.mp3", "great.mp3", "perfect.mp3",
-    "well done.mp3", "wonderful.mp3", "you_are_very_telented.mp3", "you_have_got_skills.mp3",
-    "excellent.mp3"};
 constexpr float kMoreX = 168.5f;
 constexpr float kHomeX = 58.59f;
 
@@ -25,12 +21,7 @@ engine::Sprite* addSlidingButton(engine::Node* layer, const char* image, float y
 
 void BreadJamScene::beginBreadJam(std::span<const char* const> preloads, Vec2 iconAt, int iconZ) {
   for (const char* clip : preloads) engine::AudioEngine::preload(clip);
-  frame_ = common::frames::kRumplebee;
-  frame_.swallowsTouches = false;
-  frame_.iconAd.frameAt = {iconAt.x, iconAt.y - 10.0f};
-  frame_.iconAd.adAt = iconAt;
-  frame_.iconAd.z = iconZ;
-  frame_.praise = {kPraise};
+  frame_ = rumplebee::frames::breadJam(iconAt, iconZ);
 }
 
 void BreadJamScene::buildTopButtons(float y) {

@@ -3,7 +3,6 @@
 #include "rumplebee/RumplebeeNames.h"
 #include "rumplebee/bread_jam_view2.h"
 
-
 namespace {
 
 constexpr const char* kPreloads[] = {

@@ -4,7 +4,7 @@
 
 #include "rumplebee/RumplebeeNames.h"
 #include "rumplebee/Boy_BedRoom_View_last.h"
-
+#include "rumplebee/RumplebeeFrames.h"
 
 namespace {
 
@@ -58,11 +58,7 @@ engine::Scene* Breakfast_View::createScene() {
 
 bool Breakfast_View::init() {
   if (!Layer::init()) return false;
-  beginStory(kPreloads);
-  frame_.topBar.home = {55.0f, 635.0f};
-  frame_.topBar.more = {155.0f, 635.0f};
-  frame_.topBar.homeClickAfterPause = "button_touch.mp3";
-  frame_.goHome.pausesDirector = false;  // the back key still pauses it
+  beginStory(kPreloads, rumplebee::frames::breakfast());
   touchRows_ = kTouchRows;
   touch_lock = true;
   feeding_count = 0;

@@ -2,7 +2,6 @@
 
 #include "rumplebee/RumplebeeNames.h"
 
-
 namespace {
 constexpr Vec2 kPanelAt{512.0f, 63.6f};
 constexpr Vec2 kLabelAt{530.0f, 56.4f};
@@ -44,8 +43,9 @@ engine::ActionPtr RumplebeeStory::changeTo(engine::SkeletonNode* who, const char
   return call([who, animation, loop] { setCharacter(who, animation, loop); });
 }
 
-void RumplebeeStory::beginStory(std::span<const char* const> preloads) {
-  frame_ = common::frames::kRumplebee;
+void RumplebeeStory::beginStory(std::span<const char* const> preloads,
+                                const common::FrameRow& frame) {
+  frame_ = frame;
   for (const char* clip : preloads) engine::AudioEngine::preload(clip);
   engine::AudioEngine::stopAll();
 }

@@ -46,8 +46,10 @@ class RumplebeeStory : public common::ActivityLayer {
  protected:
   RumplebeeStory() = default;
 
-  // The frame row of the world, the scene's preloads (then every sound stopped).
-  void beginStory(std::span<const char* const> preloads);
+  // The scene's frame row, the frame's praise clips and the scene's preloads (then every sound
+  // stopped).
+  void beginStory(std::span<const char* const> preloads,
+                  const common::FrameRow& frame = common::frames::kRumplebee);
   // The end of every build: the icon-ad corner, the banner squeeze, the listeners.
   void endStory();
   // The back key opens the go-home pop-up with the director paused in every scene, whatever the

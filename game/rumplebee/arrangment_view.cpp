@@ -1,8 +1,8 @@
 #include "rumplebee/arrangment_view.h"
 
+#include "rumplebee/RumplebeeFrames.h"
 #include "rumplebee/RumplebeeNames.h"
 #include "engine/random.h"
-
 
 namespace {
 
@@ -15,14 +15,8 @@ constexpr const char* kPreloads[] = {
 constexpr const char* kPraise[] = {"wonderful.mp3", "fantastic.mp3", "beautyful.mp3",
                                    "awesome.mp3",   "amezing.mp3",   "perfect.mp3",
                                    "well done.mp3"};
-constexpr common::TopButton kHomeMoreNext[] = {common::TopButton::Home,
-                                               common::TopButton::MoreGames,
-                                               common::TopButton::Next};
 
 constexpr const char* kLine = "Let me put all these things in order where they belong to.";
-constexpr Vec2 kHomeAt{860.0f, 696.0f};  // 636, then 60 up
-constexpr Vec2 kMoreAt{960.0f, 696.0f};
-constexpr Vec2 kIconAt{82.0f, 617.0f};
 constexpr int kFrontZ = 10;
 constexpr int kBasketFrontZ = 5;
 constexpr int kPulseTag = 7;
@@ -117,26 +111,7 @@ engine::Scene* arrangment_view::createScene() {
 
 bool arrangment_view::init() {
   if (!Layer::init()) return false;
-  beginStory(kPreloads);
-  frame_.topBar.order = kHomeMoreNext;
-  frame_.topBar.home = kHomeAt;
-  frame_.topBar.more = kMoreAt;
-  frame_.topBar.z = kFrontZ;
-  frame_.topBar.hasNext = true;
-  frame_.topBar.nextParked = kNextAt;
-  frame_.topBar.homeClick = nullptr;
-  frame_.topBar.homeClickAfterPause = "button_touch.mp3";
-  frame_.topBar.moreClick = "button_touch.mp3";
-  frame_.topBar.stopsAllFirst = false;
-  frame_.topBar.pressEffect = false;
-  frame_.goHome.pausesDirector = false;  // the back key still pauses it
-  frame_.next = {.click = "button_touch.mp3",
-                 .stopsAllSounds = false,
-                 .transition = engine::Transition::none(),
-                 .hides = false};
-  frame_.iconAd.frameAt = kIconAt - Vec2(0.0f, 10.0f);
-  frame_.iconAd.adAt = kIconAt;
-  frame_.iconAd.z = 20;
+  beginStory(kPreloads, rumplebee::frames::arrangement());
   next_ = {&Which_Level_Rumplebee, kNextLevel};
   touchRows_ = kTouchRows;
   touch_lock = false;  // the toy lock is this scene's gate

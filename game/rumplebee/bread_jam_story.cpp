@@ -3,7 +3,6 @@
 #include "rumplebee/RumplebeeNames.h"
 #include "rumplebee/Bread_Jam_View.h"
 
-
 namespace {
 
 constexpr float kTopY = 700.0f;

@@ -4,7 +4,6 @@
 
 #include "rumplebee/RumplebeeNames.h"
 
-
 namespace {
 
 constexpr const char* kPreloads[] = {

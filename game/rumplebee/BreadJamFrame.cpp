@@ -59,3 +59,37 @@ void BreadJamScene::tapMoreGames(Vec2 point) {
   common::playOnce(kButtonSound);
   Velmora::showMoreApps();
 }
+
+void BreadJamScene::sound_manage(float) {
+  if (sound_code > 0 && sound_code < int(soundCodes_.size()) && soundCodes_[sound_code])
+    playOnce(soundCodes_[sound_code]);
+}
+
+void BreadJamScene::soundAfter(int code, float seconds) {
+  sound_code = code;
+  runAction(delayed(seconds, callMember(this, ENGINE_SEL(BreadJamScene::sound_manage))));
+}
+
+void BreadJamScene::praise() { scheduleOnce(ENGINE_SEL(ActivityLayer::appreciate_sound), 0.0f); }
+
+engine::ParticleSystem* BreadJamScene::starBurst(float emission) {
+  engine::ParticleSystem* p = common::spawnParticle(this, "star_blink_star.plist", kCentre, 1.0f, 0);
+  if (p) p->setDuration(emission);
+  return p;
+}
+
+void BreadJamScene::wiggle(Sprite* thing) {
+  thing->runAction(repeatForever(sequence(rotateXTo(0.2f, 5.0f), rotateXTo(0.2f, -5.0f))));
+}
+
+bool BreadJamScene::countRub(Sprite* layer, int by, int end, engine::Node* shows) {
+  auto reached = [layer, by, end] {
+    return by > 0 ? layer->getOpacity() >= end : layer->getOpacity() <= end;
+  };
+  if (reached()) return false;
+  if (shows) shows->setVisible(true);
+  rub_sound.resume();
+  layer->setOpacity(uint8_t(layer->getOpacity() + by));
+  if (bar_) bar_->setPercentage(bar_->getPercentage() + kBarPerRub);
+  return reached();
+}

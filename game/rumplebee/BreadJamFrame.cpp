@@ -72,6 +72,11 @@ void BreadJamScene::soundAfter(int code, float seconds) {
 
 void BreadJamScene::praise() { scheduleOnce(ENGINE_SEL(ActivityLayer::appreciate_sound), 0.0f); }
 
+void BreadJamScene::praiseWithBurst() {
+  praise();
+  starBurst();
+}
+
 engine::ParticleSystem* BreadJamScene::starBurst(float emission) {
   engine::ParticleSystem* p = common::spawnParticle(this, "star_blink_star.plist", kCentre, 1.0f, 0);
   if (p) p->setDuration(emission);

@@ -28,6 +28,7 @@ class BreadJamScene : public RumplebeeStory {
   void soundAfter(int code, float seconds);
   // The praise voice at once.
   void praise();
+  void praiseWithBurst();
   // The star burst at the centre, emitting for `emission` s.
   engine::ParticleSystem* starBurst(float emission = 0.6f);
   // A waiting thing's wiggle: tilted about its x axis to 5 and -5 degrees, 0.2 s each, for ever.

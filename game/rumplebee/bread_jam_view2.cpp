@@ -335,11 +335,6 @@ void bread_jam_view2::emptyBar() {
   if (bar_) bar_->setPercentage(0.0f);
 }
 
-void bread_jam_view2::praiseWithBurst() {
-  praise();
-  starBurst();
-}
-
 void bread_jam_view2::praiseTheSlice() {
   praiseWithBurst();
   runAction(delayed(0.3f, next()));

@@ -172,7 +172,6 @@ class bread_jam_view2 : public BreadJamScene {
   void emptyBar();
   void barAgain();
   void barOutThenNext();
-  void praiseWithBurst();
   void praiseTheSlice();
   void fadeTheLoaf();
   void showCrusts();

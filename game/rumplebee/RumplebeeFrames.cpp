@@ -12,6 +12,11 @@ constexpr TopButton kHomeMoreNext[] = {TopButton::Home, TopButton::MoreGames, To
 constexpr TopButton kMoreHomeNext[] = {TopButton::MoreGames, TopButton::Home, TopButton::Next};
 constexpr const char* kTouchClick = "button_touch.mp3";
 
+constexpr const char* kArrangementClips[] = {"wonderful.mp3", "fantastic.mp3", "beautyful.mp3",
+                                             "awesome.mp3",   "amezing.mp3",   "perfect.mp3",
+                                             "well done.mp3"};
+const common::PraiseTable kArrangementPraise{.clips = kArrangementClips};
+
 constexpr const char* kBreadJamClips[] = {
     "amazing.mp3", "awesome.mp3", "perfect.mp3", "fantastic.mp3", "great.mp3", "perfect.mp3",
     "well done.mp3", "wonderful.mp3", "you_are_very_telented.mp3", "you_have_got_skills.mp3",
@@ -69,7 +74,7 @@ const common::FrameRow& arrangement() {
       .goHome = {.homePopUpZ = 100, .keyPopUpZ = 100, .pausesDirector = false},
       .iconAd = {.frame = "Icon_frame.png", .frameAt = {82.0f, 607.0f}, .z = 20,
                  .adAt = {82.0f, 617.0f}},
-      .praise = common::frames::kRumplebeePraise,
+      .praise = kArrangementPraise,
       .swallowsTouches = true,
   };
   return row;

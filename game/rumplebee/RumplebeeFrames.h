@@ -14,7 +14,7 @@ const common::FrameRow& breakfast();
 const common::FrameRow& bedtime();
 // The room arrangement: home, More Games, Next at the top right with the touch click, home with no
 // click of its own but the one after the pause, no press effect, Next cutting with every sound
-// going on, the icon-ad corner at the top left.
+// going on, the icon-ad corner at the top left, a praise of its own seven clips.
 const common::FrameRow& arrangement();
 // The three bread-and-jam scenes: the world's row with the touches passed on, the eleven-clip
 // praise and the scene's icon corner (its frame 10 below the ad).

@@ -2,9 +2,10 @@
 
 #include "rumplebee/RumplebeeFrames.h"
 #include "rumplebee/RumplebeeNames.h"
-#include "engine/random.h"
 
 namespace {
+
+using A = arrangment_view;
 
 constexpr const char* kPreloads[] = {
     "wonderful.mp3",   "fantastic.mp3",     "beautyful.mp3",    "awesome.mp3",
@@ -12,9 +13,6 @@ constexpr const char* kPreloads[] = {
     "pop_up_open.mp3", "pop_up_close.mp3",  "coloring_selected.mp3", "woosh.mp3",
     "Claping.mp3",     "cheer.mp3",         "return_tool.mp3",
 };
-constexpr const char* kPraise[] = {"wonderful.mp3", "fantastic.mp3", "beautyful.mp3",
-                                   "awesome.mp3",   "amezing.mp3",   "perfect.mp3",
-                                   "well done.mp3"};
 
 constexpr const char* kLine = "Let me put all these things in order where they belong to.";
 constexpr int kFrontZ = 10;
@@ -69,40 +67,42 @@ constexpr Vec2 kWardrobeIn{717.0f, 292.0f};
 
 }  // namespace
 
+// The story gate and the groups' locks are the states the rows read; each thing's own state is
+// its opacity mark, which the handlers test.
 const arrangment_view::TouchRow arrangment_view::kTouchRows[] = {
-    on(kAnyStep, Began, &arrangment_view::touchTopBar),
-    on(kAnyStep, Began, &arrangment_view::stopWhileStory),
-    on(kAnyStep, Began, &arrangment_view::pickToy),
-    on(kAnyStep, Began, &arrangment_view::pickBook),
-    on(kAnyStep, Began, &arrangment_view::pickBunting),
-    on(kAnyStep, Began, &arrangment_view::pickShirt),
-    on(kAnyStep, Began, &arrangment_view::pickPants),
-    on(kAnyStep, Began, &arrangment_view::pickPot),
-    on(kAnyStep, Began, &arrangment_view::pickLamp),
-    on(kAnyStep, Began, &arrangment_view::pickWallObject),
-    on(kAnyStep, Moved, &arrangment_view::stopWhileStory),
-    on(kAnyStep, Moved, &arrangment_view::carryToy),
-    on(kAnyStep, Moved, &arrangment_view::closeToys),
-    on(kAnyStep, Moved, &arrangment_view::carryBook),
-    on(kAnyStep, Moved, &arrangment_view::closeBooks),
-    on(kAnyStep, Moved, &arrangment_view::carryBunting),
-    on(kAnyStep, Moved, &arrangment_view::closeBuntings),
-    on(kAnyStep, Moved, &arrangment_view::carryShirt),
-    on(kAnyStep, Moved, &arrangment_view::carryPants),
-    on(kAnyStep, Moved, &arrangment_view::closeClothes),
-    on(kAnyStep, Moved, &arrangment_view::carryPot),
-    on(kAnyStep, Moved, &arrangment_view::carryLamp),
-    on(kAnyStep, Moved, &arrangment_view::carryWallObject),
-    on(kAnyStep, Moved, &arrangment_view::checkFinish),
-    on(kAnyStep, Ended, &arrangment_view::stopWhileStory),
-    on(kAnyStep, Ended, &arrangment_view::returnToy),
-    on(kAnyStep, Ended, &arrangment_view::returnBook),
-    on(kAnyStep, Ended, &arrangment_view::returnBunting),
-    on(kAnyStep, Ended, &arrangment_view::returnShirt),
-    on(kAnyStep, Ended, &arrangment_view::returnPants),
-    on(kAnyStep, Ended, &arrangment_view::returnPot),
-    on(kAnyStep, Ended, &arrangment_view::returnLamp),
-    on(kAnyStep, Ended, &arrangment_view::returnWallObject),
+    on(kAnyStep, Began, &A::touchTopBar),
+    on(&A::toy_lock, StoryRunning, Began, &A::stopWhileStory),
+    on(&A::toy_lock, PlayOpen, Began, &A::pickToy),
+    on(&A::book_lock, PlayOpen, Began, &A::pickBook),
+    on(&A::bunting_lock, PlayOpen, Began, &A::pickBunting),
+    on(&A::clothes_lock, PlayOpen, Began, &A::pickShirt),
+    on(&A::clothes_lock, PlayOpen, Began, &A::pickPants),
+    on(kAnyStep, Began, &A::pickPot),
+    on(kAnyStep, Began, &A::pickLamp),
+    on(kAnyStep, Began, &A::pickWallObject),
+    on(&A::toy_lock, StoryRunning, Moved, &A::stopWhileStory),
+    on(kAnyStep, Moved, &A::carryToy),
+    on(kAnyStep, Moved, &A::closeToys),
+    on(kAnyStep, Moved, &A::carryBook),
+    on(kAnyStep, Moved, &A::closeBooks),
+    on(kAnyStep, Moved, &A::carryBunting),
+    on(kAnyStep, Moved, &A::closeBuntings),
+    on(kAnyStep, Moved, &A::carryShirt),
+    on(kAnyStep, Moved, &A::carryPants),
+    on(kAnyStep, Moved, &A::closeClothes),
+    on(kAnyStep, Moved, &A::carryPot),
+    on(kAnyStep, Moved, &A::carryLamp),
+    on(kAnyStep, Moved, &A::carryWallObject),
+    on(kAnyStep, Moved, &A::checkFinish),
+    on(&A::toy_lock, StoryRunning, Ended, &A::stopWhileStory),
+    on(kAnyStep, Ended, &A::returnToy),
+    on(kAnyStep, Ended, &A::returnBook),
+    on(kAnyStep, Ended, &A::returnBunting),
+    on(kAnyStep, Ended, &A::returnShirt),
+    on(kAnyStep, Ended, &A::returnPants),
+    on(kAnyStep, Ended, &A::returnPot),
+    on(kAnyStep, Ended, &A::returnLamp),
+    on(kAnyStep, Ended, &A::returnWallObject),
 };
 
 engine::Scene* arrangment_view::createScene() {
@@ -137,7 +137,7 @@ void arrangment_view::buildDream() {
     clouds[i]->runAction(
         delayed(1.0f, spawn(scaleTo(0.5f, kCloudScale[i]), moveTo(0.5f, kCloudTo[i]))));
   }
-  runAction(delayed(1.0f, call([] { playOnce("pop_up_open.mp3"); })));
+  playLater("pop_up_open.mp3", 1.0f);
   dream_popup = common::addSprite(this, "dream_popup_main.png", kCentre, 5, 0.0f);
   dream_book = common::addSprite(this, "dream_book.png", kCentre, 5, 0.0f);
   dream_boy = addCharacter(kBoy, kCentre, 1.0f, 0.6f, 0.0f, 5);
@@ -164,14 +164,12 @@ void arrangment_view::buildFront() {
   icon_image = common::addSprite(this, "Icon_Image.png", {40000.0f, 83.0f});
 }
 
-void arrangment_view::stopWhileStory(Vec2) {
-  if (toy_lock == StoryRunning) endThisTouch();
-}
+void arrangment_view::stopWhileStory(Vec2) { endThisTouch(); }
 
 // ---- the dream and the line ----
 
 void arrangment_view::dreaming(float) {
-  runAction(delayed(1.2f, call([] { playOnce("pop_up_open.mp3"); })));
+  playLater("pop_up_open.mp3", 1.2f);
   dream_popup->runAction(delayed(1.2f, scaleTo(1.0f, 1.0f)));
   dream_book->runAction(delayed(1.2f, spawn(scaleTo(1.0f, 1.0f), moveTo(1.0f, {348, 187}))));
   if (!dream_boy) return;
@@ -241,7 +239,7 @@ void arrangment_view::Soundcall(float) {
 void arrangment_view::story_method_finish(float) {
   text_panel->runAction(moveTo(0.5f, {517.0f, -100.0f}));
   if (story_label) story_label->runAction(fadeOut(0.5f));
-  runAction(delayed(0.7f, call([this] { toy_lock = PlayOpen; })));
+  writeLater(&toy_lock, PlayOpen, 0.7f);
   scheduleOnce(ENGINE_SEL(arrangment_view::Pointer_movement), 0.6f);
 }
 
@@ -313,7 +311,7 @@ void arrangment_view::buildItems() {
 // ---- the shared rules ----
 
 void arrangment_view::random_sound_arrange_view() {
-  playOnce(kPraise[engine::platformRandom32() % 7]);
+  rendomsound();
 }
 
 void arrangment_view::stepSparkleAt(Vec2 at) {
@@ -423,7 +421,6 @@ bool arrangment_view::returnItem(ItemSet& item, Vec2 backTo) {
 // ---- toys ----
 
 void arrangment_view::pickToy(Vec2 point) {
-  if (toy_lock != PlayOpen) return;
   for (int k = 1; k <= kToys; ++k) {
     Sprite* toy = toys[k];
     if (!hits(toy, point) || toy->getOpacity() != Waiting) continue;
@@ -456,7 +453,7 @@ void arrangment_view::placeToy(int k) {
   ++toy_count;
   schedule(ENGINE_SEL(arrangment_view::toy_scale), 5.0f);
   hideHand();
-  hand->setOpacity(254);
+  hand->setOpacity(ToyPlaced);
   scheduleOnce(ENGINE_SEL(arrangment_view::particle_toy), 0.1f);
   if (kToyReacts[k]) boyReaction();
   Sprite* toy = toys[k];
@@ -482,17 +479,17 @@ void arrangment_view::closeToys(Vec2) {
     toys[k]->runAction(delayed(0.5f, moveTo(0.5f, {kToyInBasket[k].x, -100.0f})));
   for (Sprite* part : {basket_back, basket_front})
     part->runAction(delayed(0.5f, moveTo(0.5f, {kBasketAt.x, -100.0f})));
-  runAction(delayed(1.1f, call([this] { book_lock = PlayOpen; })));
-  toy_count = kToys + 1;
+  writeLater(&book_lock, PlayOpen, 1.1f);
+  toy_count = closedCount(kToys);
 }
 
 void arrangment_view::returnToy(Vec2) {
   for (int k = 1; k <= kToys; ++k) {
     Sprite* toy = toys[k];
     if (toy->getOpacity() != Held) continue;
-    hintPath(kToyHint.from, kToyHint.to, hand->getOpacity() == 255 ? 0.1f : -1.0f);
+    hintPath(kToyHint.from, kToyHint.to, hand->getOpacity() == NoToyPlaced ? 0.1f : -1.0f);
     playOnce("return_tool.mp3");
-    // The mark stays 251 through the whole flight and becomes 255 when it lands: a fade would
+    // The mark stays FlyingBack through the whole flight and becomes Waiting when it lands: a fade would
     // pass through the held mark on its way.
     toy->setOpacity(FlyingBack);
     toy->runAction(sequence(easeBackInOut(moveTo(0.3f, saved_start)),
@@ -503,7 +500,6 @@ void arrangment_view::returnToy(Vec2) {
 // ---- books ----
 
 void arrangment_view::pickBook(Vec2 point) {
-  if (book_lock != PlayOpen) return;
   for (ItemSet& book : books) {
     if (!book.floor->isVisible() || !hits(book.floor, point) ||
         book.floor->getOpacity() != Waiting)
@@ -532,8 +528,8 @@ void arrangment_view::closeBooks(Vec2) {
   if (book_count != kBooks) return;
   hand->stopAllActions();
   hintPath(kBuntingHint.from, kBuntingHint.to, 0.5f);
-  runAction(delayed(0.5f, call([this] { bunting_lock = PlayOpen; })));
-  book_count = kBooks + 1;
+  writeLater(&bunting_lock, PlayOpen, 0.5f);
+  book_count = closedCount(kBooks);
 }
 
 void arrangment_view::returnBook(Vec2) {
@@ -551,7 +547,6 @@ void arrangment_view::returnBook(Vec2) {
 // ---- buntings ----
 
 void arrangment_view::pickBunting(Vec2 point) {
-  if (bunting_lock != PlayOpen) return;
   for (ItemSet& bunting : buntings) {
     if (!bunting.floor->isVisible() || !hits(bunting.floor, point) ||
         bunting.floor->getOpacity() != Waiting)
@@ -578,8 +573,8 @@ void arrangment_view::closeBuntings(Vec2) {
   wardrobe->runAction(moveTo(1.0f, kWardrobeIn));
   folded_shirt->runAction(moveTo(1.0f, kFoldedShirtIn));
   folded_pants->runAction(moveTo(1.0f, kFoldedPantsIn));
-  runAction(delayed(1.1f, call([this] { clothes_lock = PlayOpen; })));
-  bunting_count = kBuntings + 1;
+  writeLater(&clothes_lock, PlayOpen, 1.1f);
+  bunting_count = closedCount(kBuntings);
 }
 
 void arrangment_view::returnBunting(Vec2) {
@@ -596,14 +591,13 @@ void arrangment_view::returnBunting(Vec2) {
 // ---- clothes ----
 
 void arrangment_view::pickShirt(Vec2 point) {
-  if (clothes_lock != PlayOpen || !hits(t_shirt, point) || t_shirt->getOpacity() != Waiting)
-    return;
+  if (!hits(t_shirt, point) || t_shirt->getOpacity() != Waiting) return;
   playOnce("Button_Drop_Sound.mp3");
   t_shirt->setOpacity(Held);
 }
 
 void arrangment_view::pickPants(Vec2 point) {
-  if (clothes_lock != PlayOpen || !hits(pant, point) || pant->getOpacity() != Waiting) return;
+  if (!hits(pant, point) || pant->getOpacity() != Waiting) return;
   playOnce("Button_Drop_Sound.mp3");
   parkHand(kPantsHand);
   pant->setOpacity(Held);

@@ -27,11 +27,16 @@ class arrangment_view : public RumplebeeStory {
     Waiting = 255,
   };
 
+  // The hint hand's opacity marks: no toy in the basket yet, or one at least.
+  enum HandMark : int { NoToyPlaced = 255, ToyPlaced = 254 };
+
   static constexpr int kToys = 10;
   static constexpr int kBooks = 4;
   static constexpr int kBuntings = 3;
   static constexpr int kWallObjects = 2;
   static constexpr int kNextLevel = 3;
+  // A group's count once its closing step has run: one past its size.
+  static constexpr int closedCount(int size) { return size + 1; }
   static constexpr float kPlayOpensAt = 23.7f;  // after the build
   static constexpr float kRoomBuiltAt = 13.1f;
 

@@ -43,7 +43,6 @@ constexpr Vec2 kSheetHint{530.0f, 300.0f};
 constexpr float kFootstep = 0.45f;
 
 constexpr StoryLine kLines[] = {
-    {},
     {nullptr, 0.0f, "starting_story.mp3", 0.08f, false, 0.0f, nullptr, 5.2f},
     {"Jimmy your room looks like a garbage bin.", 0.7f, "mom_instruction_sound_1.mp3", 0.08f,
      false, 0.7f, "talking", 4.9f},
@@ -60,7 +59,7 @@ constexpr StoryLine kLines[] = {
     {"i will make sure the ground is cleaned up.", 0.1f, "kids_2.mp3", 0.06f, true, 0.1f,
      "boy_sitting", 4.0f},
 };
-// The closing lines after the bed is made (12 and 13).
+// The closing lines after the bed is made.
 // The praise line's mother talks and stops talking on her own sequence.
 constexpr StoryLine kPraiseLine{nullptr, 0.7f, "mom_2.mp3", 0.08f, false, 0.0f, nullptr, 5.2f};
 constexpr StoryLine kHungryLine{"I am so hungry please feed me something.", 0.1f, "kids_3.mp3",
@@ -71,6 +70,33 @@ constexpr const char* kPraiseText = "wow you made it very fast. Good job!";
 constexpr const char* kVoiceTimer = "story_voice";
 
 }  // namespace
+
+// A step of the story: the step change_story finds, the step it writes, what it does before and
+// after its line.
+struct Boy_BedRoom_view::StoryStep {
+  int step;
+  int then;
+  const StoryLine* line;
+  void (Boy_BedRoom_view::*first)() = nullptr;
+  void (Boy_BedRoom_view::*last)() = nullptr;
+};
+
+// clang-format off
+const Boy_BedRoom_view::StoryStep Boy_BedRoom_view::kStorySteps[] = {
+    {StoryWaits, Scolding2, &kLines[0],    nullptr,                         &Boy_BedRoom_view::showSkip},
+    {Scolding2,  Scolding3, &kLines[1],    nullptr,                         &Boy_BedRoom_view::panelBackIn},
+    {Scolding3,  Scolding4, &kLines[2]},
+    {Scolding4,  Scolding5, &kLines[3]},
+    {Scolding5,  Scolding6, &kLines[4]},
+    {Scolding6,  Answer7,   &kLines[5],    nullptr,                         &Boy_BedRoom_view::momCalms},
+    {Answer7,    Answer8,   &kLines[6],    &Boy_BedRoom_view::endPizza},
+    {Answer8,    HandOver,  &kLines[7],    nullptr,                         &Boy_BedRoom_view::closeMorning},
+    {HandOver,   Tidying,   nullptr,       &Boy_BedRoom_view::startTidying},
+    {Praise12,   Hungry13,  &kPraiseLine,  &Boy_BedRoom_view::motherPraises},
+    {Hungry13,   Leaving14, &kHungryLine},
+    {Leaving14,  StoryOver, nullptr,       &Boy_BedRoom_view::closeEvening},
+};
+// clang-format on
 
 const Boy_BedRoom_view::TouchRow Boy_BedRoom_view::kTouchRows[] = {
     on(kAnyStep, Began, &Boy_BedRoom_view::touchTopBar),
@@ -158,70 +184,55 @@ void Boy_BedRoom_view::Start_story(float) {
 // ---- the story ----
 
 void Boy_BedRoom_view::change_story(float) {
-  switch (step_) {
-    case StoryWaits:
-      step_ = Scolding2;
-      tellLine(kLines[StoryWaits]);
-      skip_button->runAction(scaleTo(1.0f, 1.0f));
-      text_panel->runAction(common::delayed(4.0f, fadeOut(0.5f)));
-      break;
-    case Scolding2:
-      step_ = Scolding3;
-      tellLine(kLines[Scolding2]);
-      text_panel->runAction(common::delayed(0.2f, fadeIn(0.5f)));
-      break;
-    case Scolding3:
-    case Scolding4:
-    case Scolding5:
-      step_ = step_ + 1;
-      tellLine(kLines[step_ - 1]);
-      break;
-    case Scolding6:
-      step_ = Answer7;
-      tellLine(kLines[Scolding6]);
-      mom_front->runAction(common::delayed(2.0f, changeTo(mom_front, "normal", true)));
-      break;
-    case Answer7:
-      step_ = Answer8;
-      boy->stopAllActions();  // the pizza cycle ends
-      tellLine(kLines[Answer7]);
-      break;
-    case Answer8:
-      step_ = HandOver;
-      tellLine(kLines[Answer8]);
-      skip_button->runAction(common::delayed(4.0f, scaleTo(0.5f, 0.0f)));
-      text_panel->runAction(common::delayed(4.0f, fadeOut(0.5f)));
-      object_index = 0;
-      break;
-    case HandOver:
-      step_ = Tidying;
-      boy->stopAllActions();
-      led->stopAllActions();
-      handOver();
-      break;
-    case Praise12:
-      step_ = Hungry13;
-      text_panel->runAction(fadeIn(0.5f));
-      skip_button->runAction(common::delayed(0.6f, scaleTo(0.5f, 1.0f)));
-      mom_front->runAction(sequence(delay(0.5f), changeTo(mom_front, "talking", true), delay(3.8f),
-                                    changeTo(mom_front, "normal", true)));
-      tellLine(kPraiseLine);
-      break;
-    case Hungry13:
-      step_ = Leaving14;
-      tellLine(kHungryLine);
-      break;
-    case Leaving14:
-      step_ = StoryOver;
-      engine::AudioEngine::stopAll();
-      boy->runAction(common::delayed(0.1f, changeTo(boy, "boy_standing_normal", true)));
-      text_panel->runAction(common::delayed(0.1f, fadeOut(0.5f)));
-      skip_button->runAction(common::delayed(0.1f, scaleTo(0.5f, 0.0f)));
-      leaveForBreakfast(0.6f);
-      break;
-    default:
-      break;  // the tidying and the bed wait for the child
+  for (const StoryStep& row : kStorySteps) {
+    if (row.step != step_) continue;
+    step_ = row.then;
+    if (row.first) (this->*row.first)();
+    if (row.line) tellLine(*row.line);
+    if (row.last) (this->*row.last)();
+    return;
   }
+  // the tidying and the bed wait for the child
+}
+
+void Boy_BedRoom_view::showSkip() {
+  skip_button->runAction(scaleTo(1.0f, 1.0f));
+  text_panel->runAction(common::delayed(4.0f, fadeOut(0.5f)));
+}
+
+void Boy_BedRoom_view::panelBackIn() { text_panel->runAction(common::delayed(0.2f, fadeIn(0.5f))); }
+
+void Boy_BedRoom_view::momCalms() {
+  mom_front->runAction(common::delayed(2.0f, changeTo(mom_front, "normal", true)));
+}
+
+void Boy_BedRoom_view::endPizza() { boy->stopAllActions(); }
+
+void Boy_BedRoom_view::closeMorning() {
+  skip_button->runAction(common::delayed(4.0f, scaleTo(0.5f, 0.0f)));
+  text_panel->runAction(common::delayed(4.0f, fadeOut(0.5f)));
+  object_index = 0;
+}
+
+void Boy_BedRoom_view::startTidying() {
+  boy->stopAllActions();
+  led->stopAllActions();
+  handOver();
+}
+
+void Boy_BedRoom_view::motherPraises() {
+  text_panel->runAction(fadeIn(0.5f));
+  skip_button->runAction(common::delayed(0.6f, scaleTo(0.5f, 1.0f)));
+  mom_front->runAction(sequence(delay(0.5f), changeTo(mom_front, "talking", true), delay(3.8f),
+                                changeTo(mom_front, "normal", true)));
+}
+
+void Boy_BedRoom_view::closeEvening() {
+  engine::AudioEngine::stopAll();
+  boy->runAction(common::delayed(0.1f, changeTo(boy, "boy_standing_normal", true)));
+  text_panel->runAction(common::delayed(0.1f, fadeOut(0.5f)));
+  skip_button->runAction(common::delayed(0.1f, scaleTo(0.5f, 0.0f)));
+  leaveForBreakfast(0.6f);
 }
 
 // A line: its text at once, its voice with the typing after a delay, the character's animation

@@ -37,8 +37,9 @@ class Boy_BedRoom_view : public RumplebeeStory {
   static constexpr float kStartStory = 9.0f;
   static constexpr float kHandOverTouch = 8.1f;
 
-  // One line of the story (its table is in the .cpp).
+  // One line of the story, and one step of it (their tables are in the .cpp).
   struct StoryLine;
+  struct StoryStep;
 
   static engine::Scene* createScene();
   bool init() override;
@@ -56,6 +57,7 @@ class Boy_BedRoom_view : public RumplebeeStory {
 
  private:
   static const TouchRow kTouchRows[];
+  static const StoryStep kStorySteps[];
 
   void buildRoom();
   void buildCharacters();
@@ -64,6 +66,14 @@ class Boy_BedRoom_view : public RumplebeeStory {
 
   // ---- the story ----
   void tellLine(const StoryLine& line);
+  void showSkip();
+  void panelBackIn();
+  void momCalms();
+  void endPizza();
+  void closeMorning();
+  void startTidying();
+  void motherPraises();
+  void closeEvening();
   void handOver();
   void motherLeaves();
 

@@ -22,6 +22,9 @@ constexpr Vec2 kSparkleAtSheet{695.0f, 355.0f};
 constexpr float kSparkleEmission = 0.3f;
 constexpr int kNightZ = 5;
 constexpr int kFrontZ = 14;
+// The things go onto the floor: carried at z 3, a jump of 0.2 s, the next pick 0.25 s later.
+constexpr BedroomScene::CarryRow kCarry{
+    .carriedZ = 3, .landIn = 0.2f, .freeAfter = 0.25f, .boyPause = 3.0f};
 
 }  // namespace
 
@@ -145,45 +148,12 @@ void Boy_BedRoom_View_last::change_story(float) {
 
 // ---- the fifteen things ----
 
-void Boy_BedRoom_View_last::pickObject(Vec2 point) {
-  if (object_index != 0 || touch_lock) return;
-  for (int k = 1; k <= kObjects; ++k) {
-    Sprite* object = room_objects[k];
-    if (!hits(object, point) || object->getOpacity() != 255 || placed_count > kObjects) continue;
-    if (placed_count == NothingPicked) {
-      placed_count = FirstPicked;
-      boy->runAction(repeatForever(
-          sequence(changeTo(boy, "boy_standing_normal", true), delay(3.0f),
-                   changeTo(boy, "boy_standing_happy(thinking_elephant_view)", true),
-                   delay(3.0f))));
-    }
-    object_index = k;
-    held = true;
-    playOnce(rumplebee::kPickClick);
-    stopHand();
-    return;
-  }
-}
+void Boy_BedRoom_View_last::pickObject(Vec2 point) { pickThing(point, kCarry); }
 
 void Boy_BedRoom_View_last::dragObject(Vec2 point) {
-  if (!held || placed_count > kObjects) return;
-  Sprite* object = room_objects[object_index];
-  object->setLocalZOrder(3);
-  object->setPosition(point);
-  if (meets(object, floor_hit)) placeOnFloor(object);
+  if (!held || thingsDone()) return;
+  if (carryThing(point, floor_hit, kCarry)) landThing(kFloorSpot[object_index], kCarry);
   if (placed_count == kObjects) allOffTheBed();
-}
-
-void Boy_BedRoom_View_last::placeOnFloor(Sprite* object) {
-  held = false;
-  object->stopAllActions();
-  playOnce(rumplebee::kToolPicked);
-  object->setLocalZOrder(1);
-  object->setOpacity(254);
-  ++placed_count;
-  rendomsound();
-  object->runAction(jumpTo(0.2f, kFloorSpot[object_index], 50.0f, 1));
-  runAction(delayed(0.25f, call([this] { object_index = 0; })));
 }
 
 void Boy_BedRoom_View_last::allOffTheBed() {
@@ -195,13 +165,7 @@ void Boy_BedRoom_View_last::allOffTheBed() {
   scheduleOnce(ENGINE_SEL(RumplebeeStory::get_touch), 1.0f);
 }
 
-void Boy_BedRoom_View_last::releaseObject(Vec2) {
-  if (!held || placed_count > kObjects) return;
-  held = false;
-  playOnce(rumplebee::kDroppedBack);
-  room_objects[object_index]->runAction(moveTo(0.1f, kOnBed));
-  object_index = 0;
-}
+void Boy_BedRoom_View_last::releaseObject(Vec2) { letGoThing(kOnBed); }
 
 // ---- the boy to bed ----
 

@@ -41,6 +41,9 @@ constexpr Vec2 kFloorHint{530.0f, 120.0f};
 constexpr Vec2 kBedHint{710.0f, 360.0f};
 constexpr Vec2 kSheetHint{530.0f, 300.0f};
 constexpr float kFootstep = 0.45f;
+// The things go onto the bed: carried at z 2, a jump of 0.5 s, the next pick 0.5 s later.
+constexpr BedroomScene::CarryRow kCarry{
+    .carriedZ = 2, .landIn = 0.5f, .freeAfter = 0.5f, .boyPause = 2.0f};
 
 constexpr StoryLine kLines[] = {
     {nullptr, 0.0f, "starting_story.mp3", 0.08f, false, 0.0f, nullptr, 5.2f},
@@ -334,56 +337,18 @@ void Boy_BedRoom_view::leaveForBreakfast(float wait) {
 
 // ---- the tidying ----
 
-void Boy_BedRoom_view::pickObject(Vec2 point) {
-  if (object_index != 0 || touch_lock) return;
-  for (int k = 1; k <= kObjects; ++k) {
-    Sprite* object = room_objects[k];
-    if (!common::hits(object, point) || object->getOpacity() != 255) continue;
-    if (placed_count == -1) {
-      placed_count = 0;
-      boy->runAction(repeatForever(
-          sequence(changeTo(boy, "boy_standing_normal", true), delay(2.0f),
-                   changeTo(boy, "boy_standing_happy(thinking_elephant_view)", true),
-                   delay(3.0f))));
-    }
-    object_index = k;
-    held = true;
-    playOnce(rumplebee::kPickClick);
-    start_point = object->getPosition();
-    stopHand();
-    return;
-  }
-}
+void Boy_BedRoom_view::pickObject(Vec2 point) { pickThing(point, kCarry); }
 
 void Boy_BedRoom_view::dragObject(Vec2 point) {
-  if (!held) return;
-  Sprite* object = room_objects[object_index];
-  object->setLocalZOrder(2);
-  object->setPosition(point);
-  if (common::meets(object, bed_hit)) placeOnBed(object);
+  if (carryThing(point, bed_hit, kCarry)) placeOnBed();
 }
 
-void Boy_BedRoom_view::placeOnBed(Sprite* object) {
-  held = false;
-  object->stopAllActions();
-  playOnce(rumplebee::kToolPicked);
-  object->setLocalZOrder(1);
-  object->setOpacity(254);
-  object->setScale(1.0f);
-  ++placed_count;
-  object->runAction(jumpTo(0.5f, kBedHitAt, 50.0f, 1));
-  runAction(common::delayed(0.5f, call([this] { object_index = 0; })));
-  rendomsound();
+void Boy_BedRoom_view::placeOnBed() {
+  landThing(kBedHitAt, kCarry);
   if (placed_count == kObjects) endTidying();
 }
 
-void Boy_BedRoom_view::releaseObject(Vec2) {
-  if (!held) return;
-  held = false;
-  playOnce(rumplebee::kDroppedBack);
-  room_objects[object_index]->runAction(moveTo(0.1f, start_point));
-  object_index = 0;
-}
+void Boy_BedRoom_view::releaseObject(Vec2) { letGoThing(start_point); }
 
 void Boy_BedRoom_view::endTidying() {
   step_ = BedToMake;

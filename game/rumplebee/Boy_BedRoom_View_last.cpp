@@ -6,8 +6,7 @@
 namespace {
 
 constexpr const char* kPreloads[] = {
-    "amezing.mp3", "awesome.mp3", "wonderful.mp3", "fantastic.mp3", "great.mp3",
-    "perfect.mp3", "well_done.mp3", "tools_comes.mp3", "button_sound.mp3", "tools_picked.mp3",
+    "tools_comes.mp3", "button_sound.mp3", "tools_picked.mp3",
     "particle.mp3", "kids_4.mp3", "Button_Click_16.mp3", "Change_Sound.mp3", "cheer.mp3",
     "item_back_to_place_2.mp3",
 };
@@ -140,8 +139,7 @@ void Boy_BedRoom_View_last::change_story(float) {
   startTyping(0.08f);
   text_panel->runAction(delayed(5.0f, fadeOut(0.5f)));
   scheduleOnce(ENGINE_SEL(RumplebeeStory::get_touch), 5.3f);
-  boy->runAction(sequence(delay(0.1f),
-                          changeTo(boy, "boy_standing_tolking_feeling_sleepy", true),
+  boy->runAction(delayed(0.1f, changeTo(boy, "boy_standing_tolking_feeling_sleepy", true),
                           delay(5.0f), changeTo(boy, "boy_standing_normal", true)));
   moveHand({785.0f, 335.0f}, {525.0f, 145.0f}, 5.4f);
 }

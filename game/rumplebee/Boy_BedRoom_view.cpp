@@ -22,8 +22,7 @@ namespace {
 using StoryLine = Boy_BedRoom_view::StoryLine;
 
 constexpr const char* kPreloads[] = {
-    "amezing.mp3", "awesome.mp3", "wonderful.mp3", "fantastic.mp3", "great.mp3", "perfect.mp3",
-    "well_done.mp3", "tools_comes.mp3", "button_sound.mp3", "tools_picked.mp3", "particle.mp3",
+    "tools_comes.mp3", "button_sound.mp3", "tools_picked.mp3", "particle.mp3",
     "walking.mp3", "starting_story.mp3", "mom_instruction_sound_1.mp3",
     "mom_instruction_sound_2.mp3", "mom_instruction_sound_3.mp3", "mom_instruction_sound_4.mp3",
     "mom_instruction_sound_5.mp3", "kid_1.mp3", "kids_2.mp3", "mom_2.mp3", "kids_3.mp3",
@@ -140,10 +139,7 @@ void Boy_BedRoom_view::buildRoom() {
   boy_shadow = common::addSprite(this, "boy_sitting_shadow.png", {512.0f, 395.0f}, 0, 0.95f);
   lamp_light = common::addSprite(this, "lemp_light.png", {967.0f, 545.0f});
   led = common::addSprite(this, "led_animation_1.png", kCentre);
-  engine::Animation* blink = engine::Animation::create();
-  for (int f = 1; f <= 7; ++f) blink->addSpriteFrameWithFile(common::numbered("led_animation_%d.png", f));
-  blink->setDelayPerUnit(0.25f);
-  led->runAction(repeatForever(animate(blink)));
+  led->runAction(repeatForever(animate(common::frameAnimation("led_animation_%d.png", 1, 7, 0.25f))));
   for (int k = 1; k <= kObjects; ++k)
     room_objects[k] = common::addSprite(this, common::numbered("room_object_%d.png", k), kParked);
   for (int k = 1; k <= kObjects; ++k) room_objects[k]->setPosition(kObjectAt[k]);
@@ -226,7 +222,7 @@ void Boy_BedRoom_view::startTidying() {
 void Boy_BedRoom_view::motherPraises() {
   text_panel->runAction(fadeIn(0.5f));
   skip_button->runAction(common::delayed(0.6f, scaleTo(0.5f, 1.0f)));
-  mom_front->runAction(sequence(delay(0.5f), changeTo(mom_front, "talking", true), delay(3.8f),
+  mom_front->runAction(delayed(0.5f, changeTo(mom_front, "talking", true), delay(3.8f),
                                 changeTo(mom_front, "normal", true)));
 }
 

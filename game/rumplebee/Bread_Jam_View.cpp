@@ -480,7 +480,7 @@ void Bread_Jam_View::tapNewCloth(Vec2 point) {
   step_ = NewClothSpreading;
   new_cloth->stopAllActions();
   new_cloth->setRotation(0.0f);
-  new_cloth->runAction(sequence(delay(0.0f), spawn(scaleTo(1.0f, 1.0f), moveTo(1.0f, kOldClothAt)),
+  new_cloth->runAction(delayed(0.0f, spawn(scaleTo(1.0f, 1.0f), moveTo(1.0f, kOldClothAt)),
                                 callMember(this, ENGINE_SEL(Bread_Jam_View::tool_completed))));
 }
 
@@ -520,7 +520,7 @@ void Bread_Jam_View::dustInBin() {
   step_ = DishesWaiting;
   unschedule(ENGINE_SEL(Bread_Jam_View::effect_random));
   sound_code = BackToPlaceClip;
-  runAction(sequence(delay(0.6f), callMember(this, ENGINE_SEL(BreadJamScene::sound_manage)),
+  runAction(delayed(0.6f, callMember(this, ENGINE_SEL(BreadJamScene::sound_manage)),
                      delay(1.5f), call([this] { sound_code = FlyInClip; }),
                      callMember(this, ENGINE_SEL(BreadJamScene::sound_manage))));
   dustbin->runAction(sequence(easeBackIn(moveTo(1.0f, {-400.0f, 121.2f})),
@@ -572,8 +572,7 @@ void Bread_Jam_View::showOldClothHint() {
 void Bread_Jam_View::bringNewCloth() {
   praiseWithBurst();
   soundAfter(FlyInClip, 0.5f);
-  new_cloth->runAction(sequence(delay(0.0f),
-                                spawn(scaleTo(0.8f, 0.3f), moveTo(1.0f, {127.1f, 230.4f})),
+  new_cloth->runAction(delayed(0.0f, spawn(scaleTo(0.8f, 0.3f), moveTo(1.0f, {127.1f, 230.4f})),
                                 callMember(this, ENGINE_SEL(Bread_Jam_View::effect_random))));
 }
 

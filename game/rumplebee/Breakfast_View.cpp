@@ -9,17 +9,8 @@
 namespace {
 
 constexpr const char* kPreloads[] = {
-    "amezing.mp3", "awesome.mp3", "wonderful.mp3", "fantastic.mp3", "great.mp3",
-    "perfect.mp3", "well_done.mp3", "Milk.mp3", "tools_comes.mp3", "button_sound.mp3",
+    "Milk.mp3", "tools_comes.mp3", "button_sound.mp3",
     "tools_picked.mp3", "particle.mp3", "drink.mp3",
-};
-
-constexpr const char* kMilkFrames[] = {
-    "milk_animation_1.png", "milk_animation_2.png", "milk_animation_3.png",
-    "milk_animation_4.png", "milk_animation_4.png", "milk_animation_4.png",
-    "milk_animation_4.png", "milk_animation_4.png", "milk_animation_4.png",
-    "milk_animation_4.png", "milk_animation_3.png", "milk_animation_2.png",
-    "milk_animation_1.png", "milk.png",
 };
 
 constexpr Vec2 kOff{Breakfast_View::kOffScreen, 0.0f};
@@ -165,10 +156,13 @@ void Breakfast_View::pourMilk() {
       delay(0.3f),
       call([this] {
         engine::AudioEngine::play2d("Milk.mp3", true);
-        engine::Animation* pour = engine::Animation::create();
-        for (const char* f : kMilkFrames) pour->addSpriteFrameWithFile(f);
-        pour->setDelayPerUnit(0.25f);
-        milk->runAction(animate(pour));
+        milk->runAction(animate(common::frameAnimation(
+            {"milk_animation_1.png", "milk_animation_2.png", "milk_animation_3.png",
+             "milk_animation_4.png", "milk_animation_4.png", "milk_animation_4.png",
+             "milk_animation_4.png", "milk_animation_4.png", "milk_animation_4.png",
+             "milk_animation_4.png", "milk_animation_3.png", "milk_animation_2.png",
+             "milk_animation_1.png", "milk.png"},
+            0.25f)));
       }),
       delay(3.4f), call([] { engine::AudioEngine::stopAll(); }),
       delay(0.1f), call([this] { sparkle("hair_pa.plist", true); }),
@@ -196,7 +190,7 @@ void Breakfast_View::drinkMilk() {
   cup_front->setOpacity(Done);
   touch_lock = true;
   for (Sprite* s : {cup_back, cup_front}) s->runAction(moveTo(0.2f, kCupAtMouth));
-  boy->runAction(sequence(delay(0.2f), call([this] {
+  boy->runAction(delayed(0.2f, call([this] {
                             engine::AudioEngine::play2d("drink.mp3", true);
                             setCharacter(boy, "drinking_milk", true);
                           }),
@@ -204,7 +198,7 @@ void Breakfast_View::drinkMilk() {
                             engine::AudioEngine::stopAll();
                             setCharacter(boy, "boy_standing_normal", true);
                           })));
-  runAction(sequence(delay(4.6f), call([this] {
+  runAction(delayed(4.6f, call([this] {
                        for (Sprite* s : {cup_back, cup_front})
                          s->runAction(sequence(moveTo(0.5f, kCupAt), delay(0.6f),
                                                easeBackIn(moveTo(0.5f, kCupAt + kOff))));
@@ -245,7 +239,7 @@ void Breakfast_View::eatSpoonful() {
   spoon->setPosition(kSpoonAtMouth);
   setCharacter(boy, "eating_pasta", true);
   rendomsound();
-  runAction(sequence(delay(0.5f), call([this] {
+  runAction(delayed(0.5f, call([this] {
                        spoon->setTexture("spoon_on_table.png");
                        setCharacter(boy, "boy_standing_normal", true);
                        spoon->setOpacity(Waiting);

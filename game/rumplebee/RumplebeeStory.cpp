@@ -26,7 +26,7 @@ void RumplebeeStory::type(float) {
   }
   letter_index = 0;
   unschedule(ENGINE_SEL(RumplebeeStory::type));
-  story_label->runAction(sequence(delay(kLabelHoldsAfterTyping), fadeOut(0.1f)));
+  story_label->runAction(delayed(kLabelHoldsAfterTyping, fadeOut(0.1f)));
 }
 
 void RumplebeeStory::get_touch(float) { touch_lock = false; }
@@ -46,7 +46,7 @@ engine::ActionPtr RumplebeeStory::changeTo(engine::SkeletonNode* who, const char
 void RumplebeeStory::beginStory(std::span<const char* const> preloads,
                                 const common::FrameRow& frame) {
   frame_ = frame;
-  for (const char* clip : preloads) engine::AudioEngine::preload(clip);
+  preloadWithPraise(preloads);
   engine::AudioEngine::stopAll();
 }
 
@@ -116,8 +116,8 @@ void RumplebeeStory::pressSkip() {
 }
 
 void RumplebeeStory::fadeStoryOut() {
-  if (story_label) story_label->runAction(sequence(delay(0.1f), fadeOut(0.5f)));
-  if (text_panel) text_panel->runAction(sequence(delay(0.1f), fadeOut(0.5f)));
+  if (story_label) story_label->runAction(delayed(0.1f, fadeOut(0.5f)));
+  if (text_panel) text_panel->runAction(delayed(0.1f, fadeOut(0.5f)));
 }
 
 void RumplebeeStory::stopHand() {

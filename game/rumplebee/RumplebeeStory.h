@@ -46,8 +46,8 @@ class RumplebeeStory : public common::ActivityLayer {
  protected:
   RumplebeeStory() = default;
 
-  // The scene's frame row, the frame's praise clips and the scene's preloads (then every sound
-  // stopped).
+  // The scene's frame row, the frame's praise clips and the scene's own preloads (then every
+  // sound stopped).
   void beginStory(std::span<const char* const> preloads,
                   const common::FrameRow& frame = common::frames::kRumplebee);
   // The end of every build: the icon-ad corner, the banner squeeze, the listeners.

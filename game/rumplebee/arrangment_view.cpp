@@ -8,10 +8,8 @@ namespace {
 using A = arrangment_view;
 
 constexpr const char* kPreloads[] = {
-    "wonderful.mp3",   "fantastic.mp3",     "beautyful.mp3",    "awesome.mp3",
-    "amezing.mp3",     "perfect.mp3",       "well done.mp3",    "Button_Drop_Sound.mp3",
-    "pop_up_open.mp3", "pop_up_close.mp3",  "coloring_selected.mp3", "woosh.mp3",
-    "Claping.mp3",     "cheer.mp3",         "return_tool.mp3",
+    "Button_Drop_Sound.mp3", "pop_up_open.mp3", "pop_up_close.mp3", "coloring_selected.mp3",
+    "woosh.mp3",             "Claping.mp3",     "cheer.mp3",        "return_tool.mp3",
 };
 
 constexpr const char* kLine = "Let me put all these things in order where they belong to.";

@@ -60,7 +60,7 @@ bool bread_jam_story::init() {
 void bread_jam_story::bg_start_method(float) {
   playOnce("bread jam making view.mp3");
   schedule(ENGINE_SEL(bread_jam_story::lable_main_type), 0.1f);
-  intro->runAction(sequence(delay(4.0f), call([this] { intro->setTexture("start_popup_2.png"); }),
+  intro->runAction(delayed(4.0f, call([this] { intro->setTexture("start_popup_2.png"); }),
                             delay(5.0f),
                             call([this] { intro->setTexture("start_popup_3.png"); })));
 }

@@ -534,7 +534,7 @@ void bread_jam_view2::slice(Vec2 point) {
   if (!meets(slice_knife, hit)) return;
   hit->setPosition({20000.0f, 20000.0f});
   sound_code = KnifeClip;
-  runAction(sequence(delay(0.5f), callMember(this, ENGINE_SEL(BreadJamScene::sound_manage)),
+  runAction(delayed(0.5f, callMember(this, ENGINE_SEL(BreadJamScene::sound_manage)),
                      delay(0.7f), callMember(this, ENGINE_SEL(BreadJamScene::sound_manage))));
   step_ = SliceDone;
   stopHand();

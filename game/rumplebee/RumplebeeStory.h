@@ -66,6 +66,9 @@ class RumplebeeStory : public common::ActivityLayer {
   // The hint hand "hand.png", hidden.
   void buildHintHand(engine::Vec2 at, float rotation = 0.0f);
 
+  // After the last letter: the label fades out (a scene may do otherwise).
+  virtual void typed();
+
   // A new text: the label's string, typed every `interval` s from now.
   void typeText(const std::string& text, float interval);
   void startTyping(float interval);
@@ -84,6 +87,7 @@ class RumplebeeStory : public common::ActivityLayer {
 
   bool touch_lock = true;
   int letter_index = 0;
+  engine::Color3B typedInk_{36, 38, 41};  // a typed letter's colour
   engine::Sprite* text_panel = nullptr;
   engine::Label* story_label = nullptr;
   engine::Sprite* skip_button = nullptr;

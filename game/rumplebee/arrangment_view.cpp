@@ -113,6 +113,7 @@ bool arrangment_view::init() {
   next_ = {&Which_Level_Rumplebee, kNextLevel};
   touchRows_ = kTouchRows;
   touch_lock = false;  // the toy lock is this scene's gate
+  typedInk_ = {0, 0, 0};
 
   buildDream();
   scheduleOnce(ENGINE_SEL(arrangment_view::dreaming), 3.0f);
@@ -209,25 +210,12 @@ void arrangment_view::dreaming_close(float) {
 }
 
 void arrangment_view::story_method(float) {
-  schedule(ENGINE_SEL(arrangment_view::type), 0.1f);
+  startTyping(0.1f);
   scheduleOnce(ENGINE_SEL(arrangment_view::Soundcall), 0.1f);
 }
 
-// This scene's typewriter: black letters, and no fade at the end (the panel takes the text away).
-void arrangment_view::type(float) {
-  if (!story_label) return;
-  if (letter_index < story_label->getStringLength()) {
-    if (Sprite* letter = story_label->getLetter(letter_index)) {
-      letter->setColor({0, 0, 0});
-      letter->setOpacity(255);
-      last_letter = letter;
-    }
-    ++letter_index;
-    return;
-  }
-  letter_index = 0;
-  unschedule(ENGINE_SEL(arrangment_view::type));
-}
+// The panel takes the typed text away.
+void arrangment_view::typed() {}
 
 void arrangment_view::Soundcall(float) {
   engine::AudioEngine::stopAll();

@@ -74,7 +74,6 @@ class arrangment_view : public RumplebeeStory {
   void dreaming(float);
   void dreaming_close(float);
   void story_method(float);
-  void type(float);
   void Soundcall(float);
   void story_method_finish(float);
   void Pointer_movement(float);
@@ -122,6 +121,7 @@ class arrangment_view : public RumplebeeStory {
   void buildToys();
   void buildItems();
   void stopWhileStory(engine::Vec2);
+  void typed() override;
 
   // ---- touches ----
   void pickToy(engine::Vec2 point);
@@ -191,7 +191,6 @@ class arrangment_view : public RumplebeeStory {
   engine::Sprite* dream_popup = nullptr;
   engine::Sprite* dream_book = nullptr;
   engine::SkeletonNode* dream_boy = nullptr;
-  engine::Sprite* last_letter = nullptr;
   engine::Sprite* icon_image = nullptr;
   engine::SkeletonNode* boy = nullptr;
   engine::Sprite* basket_back = nullptr;

@@ -483,31 +483,59 @@ void arrangment_view::returnToy(Vec2) {
   }
 }
 
-// ---- books ----
+// ---- books and buntings ----
 
-void arrangment_view::pickBook(Vec2 point) {
-  for (ItemSet& book : books) {
-    if (!book.floor->isVisible() || !hits(book.floor, point) ||
-        book.floor->getOpacity() != Waiting)
+// A book is raised above the others when picked and every book's pulse stops; a bunting is not.
+void arrangment_view::pickFromGroup(std::span<ItemSet> group, Vec2 point, Vec2 handAt,
+                                    engine::Selector pulse, bool raises) {
+  for (ItemSet& item : group) {
+    if (!item.floor->isVisible() || !hits(item.floor, point) ||
+        item.floor->getOpacity() != Waiting)
       continue;
-    book.floor->setLocalZOrder(2);
-    unschedule(ENGINE_SEL(arrangment_view::book_scale));
-    for (ItemSet& other : books) {
-      other.floor->stopAllActions();
-      other.floor->setScale(1.0f);
+    if (raises) item.floor->setLocalZOrder(2);
+    unschedule(pulse);
+    if (raises) {
+      for (ItemSet& other : group) {
+        other.floor->stopAllActions();
+        other.floor->setScale(1.0f);
+      }
     }
-    saved_start = book.floor->getPosition();
-    pickItem(book, point, &kBookHand);
+    saved_start = item.floor->getPosition();
+    pickItem(item, point, &handAt);
   }
 }
 
-void arrangment_view::carryBook(Vec2 point) {
-  for (int k = 0; k < kBooks; ++k) {
-    if (!carryItem(books[k], point, kBookSparkle[k], kBookReacts[k])) continue;
-    ++book_count;
-    schedule(ENGINE_SEL(arrangment_view::book_scale), 5.0f);
+void arrangment_view::carryInGroup(std::span<ItemSet> group, Vec2 point, const Vec2* sparkles,
+                                   const bool* reacts, int& count, engine::Selector pulse) {
+  for (size_t k = 0; k < group.size(); ++k) {
+    if (!carryItem(group[k], point, sparkles[k], reacts[k])) continue;
+    ++count;
+    schedule(pulse, 5.0f);
     hideHand();
   }
+}
+
+// The hint is shown again at once only while nothing of the group is placed.
+void arrangment_view::returnToGroup(std::span<ItemSet> group, Vec2 hintFrom, Vec2 hintTo,
+                                    bool lowers) {
+  for (ItemSet& item : group) {
+    if (item.floor->getOpacity() != Held) continue;
+    if (lowers) item.floor->setLocalZOrder(0);
+    hand->stopAllActions();
+    bool anyPlaced = false;
+    for (const ItemSet& b : group) anyPlaced = anyPlaced || b.floor->getOpacity() == Placed;
+    hintPath(hintFrom, hintTo, anyPlaced ? -1.0f : 0.1f);
+    returnItem(item, saved_start);
+  }
+}
+
+void arrangment_view::pickBook(Vec2 point) {
+  pickFromGroup(books, point, kBookHand, ENGINE_SEL(arrangment_view::book_scale), true);
+}
+
+void arrangment_view::carryBook(Vec2 point) {
+  carryInGroup(books, point, kBookSparkle, kBookReacts, book_count,
+               ENGINE_SEL(arrangment_view::book_scale));
 }
 
 void arrangment_view::closeBooks(Vec2) {
@@ -519,37 +547,16 @@ void arrangment_view::closeBooks(Vec2) {
 }
 
 void arrangment_view::returnBook(Vec2) {
-  for (ItemSet& book : books) {
-    if (book.floor->getOpacity() != Held) continue;
-    book.floor->setLocalZOrder(0);
-    hand->stopAllActions();
-    bool anyPlaced = false;
-    for (const ItemSet& b : books) anyPlaced = anyPlaced || b.floor->getOpacity() == Placed;
-    hintPath(kBookHint.from, kBookHint.to, anyPlaced ? -1.0f : 0.1f);
-    returnItem(book, saved_start);
-  }
+  returnToGroup(books, kBookHint.from, kBookHint.to, true);
 }
 
-// ---- buntings ----
-
 void arrangment_view::pickBunting(Vec2 point) {
-  for (ItemSet& bunting : buntings) {
-    if (!bunting.floor->isVisible() || !hits(bunting.floor, point) ||
-        bunting.floor->getOpacity() != Waiting)
-      continue;
-    unschedule(ENGINE_SEL(arrangment_view::bounting_scale));
-    saved_start = bunting.floor->getPosition();
-    pickItem(bunting, point, &kBuntingHand);
-  }
+  pickFromGroup(buntings, point, kBuntingHand, ENGINE_SEL(arrangment_view::bounting_scale), false);
 }
 
 void arrangment_view::carryBunting(Vec2 point) {
-  for (int k = 0; k < kBuntings; ++k) {
-    if (!carryItem(buntings[k], point, kBuntingSparkle[k], kBuntingReacts[k])) continue;
-    ++bunting_count;
-    schedule(ENGINE_SEL(arrangment_view::bounting_scale), 5.0f);
-    hideHand();
-  }
+  carryInGroup(buntings, point, kBuntingSparkle, kBuntingReacts, bunting_count,
+               ENGINE_SEL(arrangment_view::bounting_scale));
 }
 
 void arrangment_view::closeBuntings(Vec2) {
@@ -564,14 +571,7 @@ void arrangment_view::closeBuntings(Vec2) {
 }
 
 void arrangment_view::returnBunting(Vec2) {
-  for (ItemSet& bunting : buntings) {
-    if (bunting.floor->getOpacity() != Held) continue;
-    hand->stopAllActions();
-    bool anyPlaced = false;
-    for (const ItemSet& b : buntings) anyPlaced = anyPlaced || b.floor->getOpacity() == Placed;
-    hintPath(kBuntingHint.from, kBuntingHint.to, anyPlaced ? -1.0f : 0.1f);
-    returnItem(bunting, saved_start);
-  }
+  returnToGroup(buntings, kBuntingHint.from, kBuntingHint.to, false);
 }
 
 // ---- clothes ----

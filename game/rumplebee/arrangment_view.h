@@ -7,6 +7,8 @@
 //
 // Each thing's state is the opacity of its floor sprite (a toy, the t-shirt and the pants: of the
 // sprite itself), see Mark.
+#include <span>
+
 #include "rumplebee/RumplebeeStory.h"
 
 class arrangment_view : public RumplebeeStory {
@@ -158,6 +160,12 @@ class arrangment_view : public RumplebeeStory {
   bool pickItem(ItemSet& item, engine::Vec2 point, const engine::Vec2* parkHand);
   bool carryItem(ItemSet& item, engine::Vec2 point, engine::Vec2 sparkleAt, bool boyReacts);
   bool returnItem(ItemSet& item, engine::Vec2 backTo);
+  void pickFromGroup(std::span<ItemSet> group, engine::Vec2 point, engine::Vec2 handAt,
+                     engine::Selector pulse, bool raises);
+  void carryInGroup(std::span<ItemSet> group, engine::Vec2 point, const engine::Vec2* sparkles,
+                    const bool* reacts, int& count, engine::Selector pulse);
+  void returnToGroup(std::span<ItemSet> group, engine::Vec2 hintFrom, engine::Vec2 hintTo,
+                     bool lowers);
   void placeToy(int k);
   bool carryCloth(engine::Sprite* cloth, engine::Sprite* folded, engine::Vec2 point,
                   const engine::Vec2 (&points)[2], engine::Vec2 sparkleAt);

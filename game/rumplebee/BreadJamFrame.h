@@ -24,6 +24,31 @@ class BreadJamScene : public RumplebeeStory {
  protected:
   static constexpr const char* kButtonSound = "particals sound 2_FINAL.mp3";
 
+  // A stage of a scene's sequencer: the step the sequencer finds, the step it writes, the stage's
+  // own work, its clip after a while, then what the scene's `Moves` say comes or goes.
+  template <class Scene, class Moves>
+  struct Stage {
+    int stage;
+    int then;
+    void (Scene::*first)() = nullptr;
+    int clip = 0;
+    float clipAfter = 0.0f;
+    Moves moves{};
+  };
+  // The row of the step found begun: its step written, its own work and its clip; its moves are
+  // the scene's to run. Null at a step that waits for the child.
+  template <class Scene, class Moves>
+  const Moves* beginStage(std::span<const Stage<Scene, Moves>> rows) {
+    for (const Stage<Scene, Moves>& row : rows) {
+      if (row.stage != step_) continue;
+      step_ = row.then;
+      if (row.first) (static_cast<Scene*>(this)->*row.first)();
+      if (row.clip != 0) soundAfter(row.clip, row.clipAfter);
+      return &row.moves;
+    }
+    return nullptr;
+  }
+
   // The code set now, its clip played after `seconds` by an action on this layer.
   void soundAfter(int code, float seconds);
   // The praise voice at once.

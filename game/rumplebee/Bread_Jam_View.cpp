@@ -86,18 +86,18 @@ const Bread_Jam_View::CueRow Bread_Jam_View::kCues[] = {
 const Bread_Jam_View::StageRow Bread_Jam_View::kStages[] = {
     {DustDropping,      DustsWaiting,     &S::dustInBin},
     {DishFlying,        DishesWaiting,    &S::dishInBasket},
-    {BasketLeaving,     SprayComing,      nullptr,             FlyInClip,       0.3f, Move::ToolIn,  &S::spray},
-    {SprayComing,       SprayWaiting,     nullptr,             FlyInClip,       0.3f, Move::BarIn},
+    {BasketLeaving,     SprayComing,      nullptr,             FlyInClip,       0.3f, {Move::ToolIn, &S::spray}},
+    {SprayComing,       SprayWaiting,     nullptr,             FlyInClip,       0.3f, {Move::BarIn}},
     {StainSprayed,      SprayWaiting,     &S::stainGone},
-    {SprayLeaving,      SprayBarLeaving,  nullptr,             BackToPlaceClip, 0.2f, Move::BarOut},
-    {SprayBarLeaving,   SpongeComing,     &S::emptyBar,        FlyInClip,       0.3f, Move::ToolIn,  &S::sponge},
-    {SpongeComing,      SpongeWaiting,    nullptr,             FlyInClip,       0.3f, Move::BarIn},
-    {SpongeStainClean,  SpongeLeaving,    &S::praiseWithBurst, FlyInClip,       0.3f, Move::ToolOut, &S::sponge},
-    {SpongeLeaving,     SpongeBarLeaving, nullptr,             BackToPlaceClip, 0.2f, Move::BarOut},
-    {SpongeBarLeaving,  TowelComing,      &S::emptyBar,        FlyInClip,       0.3f, Move::ToolIn,  &S::towel},
-    {TowelComing,       TowelWaiting,     nullptr,             FlyInClip,       0.3f, Move::BarIn},
-    {TowelStainClean,   TowelLeaving,     &S::praiseWithBurst, FlyInClip,       0.3f, Move::ToolOut, &S::towel},
-    {TowelLeaving,      TowelBarLeaving,  nullptr,             BackToPlaceClip, 0.2f, Move::BarOut},
+    {SprayLeaving,      SprayBarLeaving,  nullptr,             BackToPlaceClip, 0.2f, {Move::BarOut}},
+    {SprayBarLeaving,   SpongeComing,     &S::emptyBar,        FlyInClip,       0.3f, {Move::ToolIn, &S::sponge}},
+    {SpongeComing,      SpongeWaiting,    nullptr,             FlyInClip,       0.3f, {Move::BarIn}},
+    {SpongeStainClean,  SpongeLeaving,    &S::praiseWithBurst, FlyInClip,       0.3f, {Move::ToolOut, &S::sponge}},
+    {SpongeLeaving,     SpongeBarLeaving, nullptr,             BackToPlaceClip, 0.2f, {Move::BarOut}},
+    {SpongeBarLeaving,  TowelComing,      &S::emptyBar,        FlyInClip,       0.3f, {Move::ToolIn, &S::towel}},
+    {TowelComing,       TowelWaiting,     nullptr,             FlyInClip,       0.3f, {Move::BarIn}},
+    {TowelStainClean,   TowelLeaving,     &S::praiseWithBurst, FlyInClip,       0.3f, {Move::ToolOut, &S::towel}},
+    {TowelLeaving,      TowelBarLeaving,  nullptr,             BackToPlaceClip, 0.2f, {Move::BarOut}},
     {TowelBarLeaving,   OldClothWaiting,  &S::showOldClothHint},
     {OldClothSliding,   NewClothWaiting,  &S::bringNewCloth},
     {NewClothSpreading, Finish,           &S::finish},
@@ -487,18 +487,14 @@ void Bread_Jam_View::tapNewCloth(Vec2 point) {
 // ---- the step sequencer ----
 
 void Bread_Jam_View::tool_completed(float) {
-  for (const StageRow& row : kStages)
-    if (row.stage == step_) return runStage(row);
+  if (const Moves* moves = beginStage<Bread_Jam_View, Moves>(kStages)) runMoves(*moves);
 }
 
-void Bread_Jam_View::runStage(const StageRow& row) {
-  step_ = row.then;
-  if (row.first) (this->*row.first)();
-  if (row.clip != NoClip) soundAfter(row.clip, row.clipAfter);
-  switch (row.move) {
+void Bread_Jam_View::runMoves(const Moves& moves) {
+  switch (moves.move) {
     case Move::None: return;
-    case Move::ToolIn: return toolIn(this->*row.tool);
-    case Move::ToolOut: return toolOut(this->*row.tool);
+    case Move::ToolIn: return toolIn(this->*moves.tool);
+    case Move::ToolOut: return toolOut(this->*moves.tool);
     case Move::BarIn: return barIn();
     case Move::BarOut: return barOut();
   }

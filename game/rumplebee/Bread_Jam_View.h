@@ -109,17 +109,12 @@ class Bread_Jam_View : public BreadJamScene {
     engine::Sprite* (Bread_Jam_View::*jumps)[kDusts];
   };
   enum class Move { None, ToolIn, ToolOut, BarIn, BarOut };
-  // A stage tool_completed runs: the step it finds, the step it writes, the stage's own work, a
-  // clip after a while, then a tool or the bar coming or going.
-  struct StageRow {
-    int stage;
-    int then;
-    void (Bread_Jam_View::*first)() = nullptr;
-    int clip = NoClip;
-    float clipAfter = 0.0f;
+  // What a stage moves after its clip: a tool or the bar coming or going.
+  struct Moves {
     Move move = Move::None;
     engine::Sprite* Bread_Jam_View::*tool = nullptr;
   };
+  using StageRow = Stage<Bread_Jam_View, Moves>;
   static_assert(kDishes == kDusts, "the cue rows' groups are of one size");
 
   static const TouchRow kTouchRows[];
@@ -149,7 +144,7 @@ class Bread_Jam_View : public BreadJamScene {
   void releaseTowel(engine::Vec2);
 
   // ---- the stages ----
-  void runStage(const StageRow& row);
+  void runMoves(const Moves& moves);
   bool countDone(int waiting, int of);
   void dustInBin();
   void dishInBasket();

@@ -93,52 +93,59 @@ const bread_jam_view2::WaitRow bread_jam_view2::kWaits[] = {
 // In the order the child meets them.
 const bread_jam_view2::StageRow bread_jam_view2::kStages[] = {
     {.stage = LoafComing, .then = SliceKnifeComing, .clip = BackToPlaceClip, .clipAfter = 0.6f,
-     .node = &S::loaf, .motion = Motion::EaseOutMoveTo, .to = kLoafAt, .seconds = 1.0f},
-    {.stage = SliceKnifeComing, .then = SliceKnifeWaiting, .clip = BackToPlaceClip, .clipAfter = 0.6f,
-     .node = &S::slice_knife, .motion = Motion::EaseOutMoveTo, .to = kSliceKnifeAt, .seconds = 1.0f,
-     .end = Then::Hint},
+     .moves = {.node = &S::loaf, .motion = Motion::EaseOutMoveTo, .to = kLoafAt, .seconds = 1.0f}},
+    {.stage = SliceKnifeComing, .then = SliceKnifeWaiting, .clip = BackToPlaceClip,
+     .clipAfter = 0.6f,
+     .moves = {.node = &S::slice_knife, .motion = Motion::EaseOutMoveTo, .to = kSliceKnifeAt,
+               .seconds = 1.0f, .end = Then::Hint}},
     {.stage = SliceDone, .then = LoafFading, .first = &S::praiseTheSlice},
     {.stage = LoafFading, .then = DishComing, .first = &S::fadeTheLoaf},
     {.stage = DishComing, .then = CrustKnifeComing, .clip = BackToPlaceClip, .clipAfter = 0.3f,
-     .node = &S::dish_, .to = kCrustsAt, .seconds = 0.5f, .last = &S::showCrusts},
-    {.stage = CrustKnifeComing, .then = CrustKnifeWaiting, .clip = BackToPlaceClip, .clipAfter = 0.3f,
-     .node = &S::crust_knife, .to = kCrustKnifeAt, .seconds = 0.5f, .end = Then::Hint},
+     .moves = {.node = &S::dish_, .to = kCrustsAt, .seconds = 0.5f, .last = &S::showCrusts}},
+    {.stage = CrustKnifeComing, .then = CrustKnifeWaiting, .clip = BackToPlaceClip,
+     .clipAfter = 0.3f,
+     .moves = {.node = &S::crust_knife, .to = kCrustKnifeAt, .seconds = 0.5f, .end = Then::Hint}},
     {.stage = CrustCut, .then = CrustKnifeWaiting, .first = &S::crustOff},
     {.stage = CrustsDone, .then = ButterComing, .clip = BackToPlaceClip, .clipAfter = 0.1f,
-     .node = &S::dish_, .to = kDishAt, .seconds = 0.3f},
+     .moves = {.node = &S::dish_, .to = kDishAt, .seconds = 0.3f}},
     {.stage = ButterComing, .then = ButterKnifeComing, .clip = BackToPlaceClip, .clipAfter = 0.6f,
-     .node = &S::butter_block, .motion = Motion::EaseOutMoveTo, .to = kButterAt, .seconds = 1.0f},
+     .moves = {.node = &S::butter_block, .motion = Motion::EaseOutMoveTo, .to = kButterAt,
+               .seconds = 1.0f}},
     {.stage = ButterKnifeComing, .then = ButterKnifeWaiting, .first = &S::barIn,
-     .clip = BackToPlaceClip, .clipAfter = 0.6f, .node = &S::butter_knife,
-     .motion = Motion::EaseOutMoveTo, .to = kButterKnifeAt, .seconds = 1.0f, .end = Then::Hint},
+     .clip = BackToPlaceClip, .clipAfter = 0.6f,
+     .moves = {.node = &S::butter_knife, .motion = Motion::EaseOutMoveTo, .to = kButterKnifeAt,
+               .seconds = 1.0f, .end = Then::Hint}},
     {.stage = ButterDone, .then = ButterLeaving, .first = &S::butterKnifeOut},
     {.stage = ButterLeaving, .then = PopUpOpening, .first = &S::emptyBar, .clip = FlyInClip,
-     .clipAfter = 0.3f, .node = &S::butter_block, .to = {kButterAt.x, -400.0f}, .seconds = 0.5f,
-     .end = Then::Nothing, .last = &S::barOutThenNext},
+     .clipAfter = 0.3f,
+     .moves = {.node = &S::butter_block, .to = {kButterAt.x, -400.0f}, .seconds = 0.5f,
+               .end = Then::Nothing, .last = &S::barOutThenNext}},
     {.stage = PopUpOpening, .then = ChoicesGrowing, .clip = ScaleUpClip, .clipAfter = 0.3f,
-     .node = &S::spread_popup, .motion = Motion::EaseOutScaleTo, .to = {1.0f, 0.0f},
-     .seconds = 0.5f},
+     .moves = {.node = &S::spread_popup, .motion = Motion::EaseOutScaleTo, .to = {1.0f, 0.0f},
+               .seconds = 0.5f}},
     {.stage = ChoicesGrowing, .then = ChoicesSwinging, .first = &S::growChoices},
     {.stage = ChoicesSwinging, .then = ChoiceWaiting, .first = &S::swingChoices},
     {.stage = ChoiceMade, .then = PopUpClosing, .first = &S::shrinkChoices},
     {.stage = PopUpClosing, .then = JarOpening, .clip = ScaleUpClip, .clipAfter = 0.1f,
-     .node = &S::spread_popup, .motion = Motion::EaseInScaleTo, .to = {0.0f, 0.0f},
-     .seconds = 0.5f},
+     .moves = {.node = &S::spread_popup, .motion = Motion::EaseInScaleTo, .to = {0.0f, 0.0f},
+               .seconds = 0.5f}},
     {.stage = JarOpening, .then = SpreadKnifeComing, .first = &S::openJar},
     {.stage = SpreadKnifeComing, .then = SpreadKnifeWaiting, .first = &S::sparkleAtJar,
-     .clip = FlyInClip, .clipAfter = 0.3f, .node = &S::spread_knife, .to = kSpreadKnifeAt,
-     .seconds = 0.5f, .end = Then::Hint},
+     .clip = FlyInClip, .clipAfter = 0.3f,
+     .moves = {.node = &S::spread_knife, .to = kSpreadKnifeAt, .seconds = 0.5f, .end = Then::Hint}},
     {.stage = SpreadDone, .then = JarLeaving, .first = &S::closeJar, .clip = BackToPlaceClip,
-     .clipAfter = 0.3f, .node = &S::spread_knife, .motion = Motion::EaseInMoveBy,
-     .to = {0.0f, -1000.0f}, .seconds = 0.6f},
+     .clipAfter = 0.3f,
+     .moves = {.node = &S::spread_knife, .motion = Motion::EaseInMoveBy, .to = {0.0f, -1000.0f},
+               .seconds = 0.6f}},
     {.stage = JarLeaving, .then = TopSliceComing, .clip = BackToPlaceClip, .clipAfter = 0.3f,
-     .node = &S::jar, .motion = Motion::EaseInMoveBy, .to = {-1000.0f, 0.0f}, .seconds = 0.6f,
-     .end = Then::Nothing},
+     .moves = {.node = &S::jar, .motion = Motion::EaseInMoveBy, .to = {-1000.0f, 0.0f},
+               .seconds = 0.6f, .end = Then::Nothing}},
     {.stage = TopSliceComing, .then = TopSliceWaiting, .clip = BackToPlaceClip, .clipAfter = 0.6f,
-     .last = &S::bringTopSlice},
+     .moves = {.last = &S::bringTopSlice}},
     {.stage = TopSliceLaid, .then = SauceComing, .first = &S::praiseTopSlice},
     {.stage = SauceComing, .then = SauceWaiting, .first = &S::barAgain, .clip = BackToPlaceClip,
-     .clipAfter = 0.2f, .node = &S::sauce, .to = kSauceAt, .seconds = 0.5f, .end = Then::Hint},
+     .clipAfter = 0.2f,
+     .moves = {.node = &S::sauce, .to = kSauceAt, .seconds = 0.5f, .end = Then::Hint}},
     {.stage = SauceDone, .then = FinishBurst, .first = &S::putSauceAway},
     {.stage = FinishBurst, .then = Finished, .first = &S::finishBurst},
 };
@@ -294,33 +301,29 @@ void bread_jam_view2::effect_random(float) {
 // ---- the step sequencer ----
 
 void bread_jam_view2::come_object(float) {
-  for (const StageRow& row : kStages)
-    if (row.stage == step_) return runStage(row);
-  // a waiting or held value: the child's step
+  // none at a waiting or held value: the child's step
+  if (const Moves* moves = beginStage<bread_jam_view2, Moves>(kStages)) runMoves(*moves);
 }
 
-void bread_jam_view2::runStage(const StageRow& row) {
-  step_ = row.then;
-  if (row.first) (this->*row.first)();
-  if (row.clip != NoClip) soundAfter(row.clip, row.clipAfter);
-  if (row.node) {
-    engine::ActionPtr motion = stageMotion(row);
-    Sprite* node = this->*row.node;
-    if (row.end == Then::Nothing)
+void bread_jam_view2::runMoves(const Moves& moves) {
+  if (moves.node) {
+    engine::ActionPtr motion = stageMotion(moves);
+    Sprite* node = this->*moves.node;
+    if (moves.end == Then::Nothing)
       node->runAction(std::move(motion));
     else
-      node->runAction(sequence(std::move(motion), row.end == Then::Next ? next() : hint()));
+      node->runAction(sequence(std::move(motion), moves.end == Then::Next ? next() : hint()));
   }
-  if (row.last) (this->*row.last)();
+  if (moves.last) (this->*moves.last)();
 }
 
-engine::ActionPtr bread_jam_view2::stageMotion(const StageRow& row) {
-  switch (row.motion) {
-    case Motion::MoveTo: return moveTo(row.seconds, row.to);
-    case Motion::EaseOutMoveTo: return easeBackOut(moveTo(row.seconds, row.to));
-    case Motion::EaseInMoveBy: return easeBackIn(moveBy(row.seconds, row.to));
-    case Motion::EaseOutScaleTo: return easeBackOut(scaleTo(row.seconds, row.to.x));
-    case Motion::EaseInScaleTo: return easeBackIn(scaleTo(row.seconds, row.to.x));
+engine::ActionPtr bread_jam_view2::stageMotion(const Moves& moves) {
+  switch (moves.motion) {
+    case Motion::MoveTo: return moveTo(moves.seconds, moves.to);
+    case Motion::EaseOutMoveTo: return easeBackOut(moveTo(moves.seconds, moves.to));
+    case Motion::EaseInMoveBy: return easeBackIn(moveBy(moves.seconds, moves.to));
+    case Motion::EaseOutScaleTo: return easeBackOut(scaleTo(moves.seconds, moves.to.x));
+    case Motion::EaseInScaleTo: return easeBackIn(scaleTo(moves.seconds, moves.to.x));
   }
   return nullptr;
 }

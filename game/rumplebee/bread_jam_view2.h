@@ -119,15 +119,9 @@ class bread_jam_view2 : public BreadJamScene {
   };
   enum class Motion { MoveTo, EaseOutMoveTo, EaseInMoveBy, EaseOutScaleTo, EaseInScaleTo };
   enum class Then { Next, Hint, Nothing };
-  // A stage come_object runs: the step it finds and the step it writes, the stage's own work, a
-  // clip after a while, a node's motion (to a place or by a distance; a scale in x) ending in the
-  // next stage, the hint or nothing, then the stage's work after it.
-  struct StageRow {
-    int stage;
-    int then;
-    void (bread_jam_view2::*first)() = nullptr;
-    int clip = NoClip;
-    float clipAfter = 0.0f;
+  // What a stage moves after its clip: a node's motion (to a place or by a distance; a scale in x)
+  // ending in the next stage, the hint or nothing, then the stage's work after it.
+  struct Moves {
     engine::Sprite* bread_jam_view2::*node = nullptr;
     Motion motion = Motion::MoveTo;
     engine::Vec2 to{};
@@ -135,6 +129,7 @@ class bread_jam_view2 : public BreadJamScene {
     Then end = Then::Next;
     void (bread_jam_view2::*last)() = nullptr;
   };
+  using StageRow = Stage<bread_jam_view2, Moves>;
 
   static const TouchRow kTouchRows[];
   static const StageRow kStages[];
@@ -164,8 +159,8 @@ class bread_jam_view2 : public BreadJamScene {
   void releaseSauce(engine::Vec2);
 
   // ---- the stages ----
-  void runStage(const StageRow& row);
-  static engine::ActionPtr stageMotion(const StageRow& row);
+  void runMoves(const Moves& moves);
+  static engine::ActionPtr stageMotion(const Moves& moves);
   const WaitRow* waitRow() const;
   void barIn();
   void barOut();

@@ -5,6 +5,8 @@
 
 namespace {
 
+using L = Boy_BedRoom_View_last;
+
 constexpr const char* kPreloads[] = {
     "tools_comes.mp3", "button_sound.mp3", "tools_picked.mp3",
     "particle.mp3", "kids_4.mp3", "Button_Click_16.mp3", "Change_Sound.mp3", "cheer.mp3",
@@ -27,17 +29,19 @@ constexpr BedroomScene::CarryRow kCarry{
 
 }  // namespace
 
+// The placed count is the state the boy's, the sheet's and the lamp's rows read; the things and the
+// sheet's first tap keep their opacity marks.
 const Boy_BedRoom_View_last::TouchRow Boy_BedRoom_View_last::kTouchRows[] = {
-    on(kAnyStep, Began, &Boy_BedRoom_View_last::touchTopBar),
-    on(kAnyStep, Began, &Boy_BedRoom_View_last::pickObject),
-    on(kAnyStep, Began, &Boy_BedRoom_View_last::pullSheetBack),
-    on(kAnyStep, Began, &Boy_BedRoom_View_last::pickBoy),
-    on(kAnyStep, Began, &Boy_BedRoom_View_last::coverBoy),
-    on(kAnyStep, Began, &Boy_BedRoom_View_last::switchLampOff),
-    on(kAnyStep, Moved, &Boy_BedRoom_View_last::dragObject),
-    on(kAnyStep, Moved, &Boy_BedRoom_View_last::dragBoy),
-    on(kAnyStep, Ended, &Boy_BedRoom_View_last::releaseObject),
-    on(kAnyStep, Ended, &Boy_BedRoom_View_last::releaseBoy),
+    on(kAnyStep, Began, &L::touchTopBar),
+    on(kAnyStep, Began, &L::pickObject),
+    on(kAnyStep, Began, &L::pullSheetBack),
+    on<L>(&L::placed_count, AllOnFloor, Began, &L::pickBoy),
+    on<L>(&L::placed_count, BoyInBed, Began, &L::coverBoy),
+    on<L>(&L::placed_count, BoyCovered, Began, &L::switchLampOff),
+    on(kAnyStep, Moved, &L::dragObject),
+    on<L>(&L::placed_count, AllOnFloor, Moved, &L::dragBoy),
+    on(kAnyStep, Ended, &L::releaseObject),
+    on<L>(&L::placed_count, AllOnFloor, Ended, &L::releaseBoy),
 };
 
 engine::Scene* Boy_BedRoom_View_last::createScene() {
@@ -168,14 +172,14 @@ void Boy_BedRoom_View_last::releaseObject(Vec2) { letGoThing(kOnBed); }
 // ---- the boy to bed ----
 
 void Boy_BedRoom_View_last::pickBoy(Vec2 point) {
-  if (!hits(boy, point) || placed_count != AllOnFloor || touch_lock) return;
+  if (!hits(boy, point) || touch_lock) return;
   held = true;
   playOnce(rumplebee::kPickClick);
   stopHand();
 }
 
 void Boy_BedRoom_View_last::dragBoy(Vec2 point) {
-  if (!held || placed_count != AllOnFloor) return;
+  if (!held) return;
   boy->setLocalZOrder(4);
   boy->setPosition(point);
   if (meets(boy, bed_hit)) boyToBed();
@@ -195,14 +199,14 @@ void Boy_BedRoom_View_last::boyToBed() {
 }
 
 void Boy_BedRoom_View_last::releaseBoy(Vec2) {
-  if (!held || placed_count != AllOnFloor) return;
+  if (!held) return;
   held = false;
   playOnce(rumplebee::kDroppedBack);
   boy->runAction(moveTo(0.1f, kBoyAt));
 }
 
 void Boy_BedRoom_View_last::coverBoy(Vec2 point) {
-  if (!hits(bed_sheet, point) || placed_count != BoyInBed || touch_lock) return;
+  if (!hits(bed_sheet, point) || touch_lock) return;
   touch_lock = true;
   placed_count = BoyCovered;
   playOnce(rumplebee::kChange);
@@ -216,7 +220,7 @@ void Boy_BedRoom_View_last::coverBoy(Vec2 point) {
 // ---- the night ----
 
 void Boy_BedRoom_View_last::switchLampOff(Vec2 point) {
-  if (!hits(lemp, point) || placed_count != BoyCovered || touch_lock) return;
+  if (!hits(lemp, point) || touch_lock) return;
   touch_lock = true;  // for good
   placed_count = Night;
   stopHand();

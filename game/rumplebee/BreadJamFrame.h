@@ -5,7 +5,7 @@
 // is parked far off screen, the touches are not swallowed and the praise voice has eleven clips.
 #include <span>
 
-#include "common/Kit.h"
+#include "common/Sounds.h"
 #include "rumplebee/RumplebeeStory.h"
 
 class BreadJamScene : public RumplebeeStory {

@@ -2,8 +2,12 @@
 // The names every Rumplebee scene's source uses: the engine's and the kit's, the screen's centre,
 // the far place a node waits at, and the sounds and pictures the world's scenes share. For the
 // scenes' .cpp files only: its using-lines are theirs, not every includer's.
-#include "app/globals.h"
-#include "common/Kit.h"
+#include "base/globals.h"
+#include "common/Actions.h"
+#include "common/AssetNames.h"
+#include "common/Nodes.h"
+#include "common/Particles.h"
+#include "common/Sounds.h"
 
 using engine::Sprite;
 using engine::Vec2;

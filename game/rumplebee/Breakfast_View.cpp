@@ -108,29 +108,20 @@ void Breakfast_View::sparkle(const char* plist, bool praise) {
 
 // ---- picks ----
 
-void Breakfast_View::pickMilk(Vec2 point) {
-  if (!hits(milk, point) || touch_lock || !marked(milk, Waiting)) return;
+// A thing on the table is picked while it waits there, the touches are free and its turn has come.
+void Breakfast_View::pickThing(Sprite* thing, Vec2 point, bool itsTurn) {
+  if (!hits(thing, point) || touch_lock || !marked(thing, Waiting) || !itsTurn) return;
   playOnce("tools_picked.mp3");
-  milk->setOpacity(Held);
+  thing->setOpacity(Held);
   stopHand();
 }
 
-void Breakfast_View::pickCup(Vec2 point) {
-  if (!hits(cup_front, point) || touch_lock || !marked(cup_front, Waiting) ||
-      !marked(milk, Done))
-    return;
-  playOnce("tools_picked.mp3");
-  cup_front->setOpacity(Held);
-  stopHand();
-}
+void Breakfast_View::pickMilk(Vec2 point) { pickThing(milk, point, true); }
+
+void Breakfast_View::pickCup(Vec2 point) { pickThing(cup_front, point, marked(milk, Done)); }
 
 void Breakfast_View::pickSpoon(Vec2 point) {
-  if (!hits(spoon, point) || touch_lock || !marked(spoon, Waiting) || !marked(cup_front, Done) ||
-      feeding_count > kSpoonfuls - 1)
-    return;
-  playOnce("tools_picked.mp3");
-  spoon->setOpacity(Held);
-  stopHand();
+  pickThing(spoon, point, marked(cup_front, Done) && feeding_count < kSpoonfuls);
 }
 
 // ---- carrying ----

@@ -606,18 +606,19 @@ void bread_jam_view2::drawSauce(Vec2 point) {
 
 // ---- releases ----
 
-void bread_jam_view2::releaseSliceKnife(Vec2) {
+void bread_jam_view2::returnKnife(Sprite* knife, Vec2 homeAt, int waitingStep) {
   playOnce(rumplebee::kToolBack);
-  step_ = SliceKnifeWaiting;
-  slice_knife->setRotation(0.0f);
-  slice_knife->runAction(sequence(moveTo(0.5f, kSliceKnifeAt), hint()));
+  step_ = waitingStep;
+  knife->setRotation(0.0f);
+  knife->runAction(sequence(moveTo(0.5f, homeAt), hint()));
+}
+
+void bread_jam_view2::releaseSliceKnife(Vec2) {
+  returnKnife(slice_knife, kSliceKnifeAt, SliceKnifeWaiting);
 }
 
 void bread_jam_view2::releaseCrustKnife(Vec2) {
-  playOnce(rumplebee::kToolBack);
-  step_ = CrustKnifeWaiting;
-  crust_knife->setRotation(0.0f);
-  crust_knife->runAction(sequence(moveTo(0.5f, kCrustKnifeAt), hint()));
+  returnKnife(crust_knife, kCrustKnifeAt, CrustKnifeWaiting);
 }
 
 // The rub loop ends with the release: a paused loop would be resumed by the pop-up's No, and the

@@ -188,6 +188,7 @@ class bread_jam_view2 : public BreadJamScene {
   bool rub(engine::Sprite* layer, engine::Node* sparkle, engine::Vec2 face,
            engine::Vec2 sparkleFace, engine::Vec2 point, engine::Sprite* tool = nullptr);
   void finishRub(int nextStep, engine::Sprite* layer, engine::Node* sparkle);
+  void returnKnife(engine::Sprite* knife, engine::Vec2 homeAt, int waitingStep);
   void releaseTool(engine::Sprite* tool, engine::Vec2 home, const char* picture, int waitingStep,
                    engine::Node* sparkle, float seconds = 0.3f);
   void smallSparkle(engine::Vec2 at, float scale, float emission);

@@ -1,8 +1,8 @@
 #include "common/Props.h"
 
 #include "common/Actions.h"
-#include "common/ActivityLayer.h"
 #include "common/Nodes.h"
+#include "common/SchoolFrame.h"
 
 namespace common {
 
@@ -34,7 +34,7 @@ void Bucket::slideIn(float wait) {
   }
 }
 
-void Bucket::pour(ActivityLayer& layer, engine::Node* bottle, engine::Node* nextTool,
+void Bucket::pour(SchoolFrame& layer, engine::Node* bottle, engine::Node* nextTool,
                   const PourRow& row) {
   bottle->runAction(sequence(spawn(moveTo(0.5f, row.pourAt), rotateTo(0.5f, -90.0f)), delay(3.0f),
                              spawn(moveTo(1.0f, row.bottleHome), rotateTo(1.0f, 0.0f)),
@@ -50,7 +50,7 @@ void Bucket::pour(ActivityLayer& layer, engine::Node* bottle, engine::Node* next
   if (nextTool) nextTool->runAction(delayed(5.5f, easeBackOut(moveTo(1.0f, row.nextToolHome))));
 }
 
-void Bucket::dip(ActivityLayer& layer, engine::Node* tool, engine::Vec2 inBucket) {
+void Bucket::dip(SchoolFrame& layer, engine::Node* tool, engine::Vec2 inBucket) {
   tool->runAction(jumpTo(1.0f, inBucket, 150.0f, 1));
   layer.soundAfter("Splash_Sound", "splash_on_waterk.mp3", 1.0f);
 }
@@ -94,12 +94,12 @@ void Bin::rise(float wait) {
   }
 }
 
-void Bin::swallow(ActivityLayer& layer, engine::Node* item, engine::Vec2 into) {
+void Bin::swallow(SchoolFrame& layer, engine::Node* item, engine::Vec2 into) {
   item->runAction(jumpTo(1.0f, into, 250.0f, 1));
   react(layer);
 }
 
-void Bin::react(ActivityLayer& layer) {
+void Bin::react(SchoolFrame& layer) {
   if (row_.dropSoundFirst) layer.soundAfter("Dustbin_Sound", row_.dropSound, 1.0f);
   layer.soundAfter("ThrowTrash_Sound", "throwk.mp3", 0.5f);
   if (!row_.dropSoundFirst) layer.soundAfter("Dustbin_Sound", row_.dropSound, 1.0f);
@@ -110,7 +110,7 @@ void Bin::react(ActivityLayer& layer) {
   layer.effectAfter(1.0f);
   const engine::Vec2 at = row_.sparkleAt;
   const float scale = row_.sparkleScale;
-  ActivityLayer* target = &layer;
+  SchoolFrame* target = &layer;
   layer.after("Dustbin_Particle", 1.0f, [target, at, scale] {
     target->addSparkle("Gen_Park.plist", at, scale);
     playOnce("particles_soundk.mp3");

@@ -15,7 +15,7 @@
 
 namespace common {
 
-class ActivityLayer;
+class SchoolFrame;
 
 struct BucketRow {
   engine::Vec2 start{-594.65f, 86.4f};  // it waits here and slides in to home
@@ -42,9 +42,9 @@ class Bucket {
   void build(engine::Node* layer, const BucketRow& row, bool slideInNow);
   void slideIn(float delay);
   // The pour of `bottle` and what follows it, on `layer`'s timers; the next tool comes after 5.5 s.
-  void pour(ActivityLayer& layer, engine::Node* bottle, engine::Node* nextTool, const PourRow& row);
+  void pour(SchoolFrame& layer, engine::Node* bottle, engine::Node* nextTool, const PourRow& row);
   // The tool dipped: a jump into the bucket and the splash.
-  void dip(ActivityLayer& layer, engine::Node* tool, engine::Vec2 inBucket);
+  void dip(SchoolFrame& layer, engine::Node* tool, engine::Vec2 inBucket);
   // The stage is done: the tool sinks back to inBucket and leaves; the bucket, its foam and
   // particle and the other nodes leave after 1 s.
   void leave(engine::Node* tool, engine::Vec2 inBucket, std::initializer_list<engine::Node*> others);
@@ -88,9 +88,9 @@ class Bin {
   // Rises to its home: after delay, 1 s with an ease-back-out.
   void rise(float delay);
   // Swallows an item: the item jumps to `into`, and the bin reacts.
-  void swallow(ActivityLayer& layer, engine::Node* item, engine::Vec2 into);
+  void swallow(SchoolFrame& layer, engine::Node* item, engine::Vec2 into);
   // The bin's reaction alone: sounds, the wobble, the step's effect and the sparkle after 1 s.
-  void react(ActivityLayer& layer);
+  void react(SchoolFrame& layer);
   // Sinks (after 1 s, 1 s with an ease-back-in, by 500 down), and comes back when asked.
   void sink(bool comesBack);
 

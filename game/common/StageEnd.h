@@ -33,8 +33,7 @@ class NodeList {
     for (engine::Node* node : nodes) add(node);
   }
   template <class Range>
-    requires(!std::is_convertible_v<Range, engine::Node*>)
-  NodeList(const Range& nodes) {
+  requires(!std::is_convertible_v<Range, engine::Node*>) NodeList(const Range& nodes) {
     for (engine::Node* node : nodes) add(node);
   }
 
@@ -121,21 +120,21 @@ struct LaterSound {
 };
 
 struct StageEnd {
-  int next;                         // the step (or `state`) the stage hands over to
-  int* state = nullptr;             //   null: the layer's step
-  std::vector<StateWrite> writes{};  // counters and other states written with it
-  std::vector<OpacityMark> marks{};  // what the stage leaves behind, named by the scene
-  NodeList hide{};                   // its pointers and cues hidden at once
-  HeldTool* tool = nullptr;          // its rub loop stopped
-  LoopSound* loop = nullptr;         // a loop that is no held tool's, stopped
-  engine::Node* headAway = nullptr;  // the working hit sprite sent off screen
-  std::vector<NodeMove> out{};       // the tool out and home (the first one may chain OnceHome)
-  OnceHome onceHome{};               //   chained on the first move of `out`
-  std::function<void()> own{};       // the scene's own part, between the tools out and in
+  std::optional<int> next{};          // the step (or `state`) the stage hands over to (none: kept)
+  int* state = nullptr;               //   null: the layer's step
+  std::vector<StateWrite> writes{};   // counters and other states written with it
+  std::vector<OpacityMark> marks{};   // what the stage leaves behind, named by the scene
+  NodeList hide{};                    // its pointers and cues hidden at once
+  HeldTool* tool = nullptr;           // its rub loop stopped
+  LoopSound* loop = nullptr;          // a loop that is no held tool's, stopped
+  engine::Node* headAway = nullptr;   // the working hit sprite sent off screen
+  std::vector<NodeMove> out{};        // the tool out and home (the first one may chain OnceHome)
+  OnceHome onceHome{};                //   chained on the first move of `out`
+  std::function<void()> own{};        // the scene's own part, between the tools out and in
   std::vector<const char*> sounds{};  // played once, at once
-  std::vector<NodeMove> in{};        // the next tools in, each after its delay
-  NodeList shown{};                  // the next stage's pointers shown ...
-  float shownAfter = 0.0f;           //   ... after this long
+  std::vector<NodeMove> in{};         // the next tools in, each after its delay
+  NodeList shown{};                   // the next stage's pointers shown ...
+  float shownAfter = 0.0f;            //   ... after this long
   StageBarsEnd bars{};
   std::vector<LaterSound> laterSounds{};
   std::vector<LaterMember> later{};

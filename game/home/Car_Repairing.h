@@ -6,9 +6,9 @@
 #include <array>
 #include <initializer_list>
 
-#include "common/ActivityLayer.h"
+#include "common/SchoolFrame.h"
 
-class Car_Repairing : public common::ActivityLayer {
+class Car_Repairing : public common::SchoolFrame {
  public:
   enum Step : int {
     DrillWaits = 0,

@@ -7,9 +7,9 @@
 // no Next: the player leaves through the home button or the back key.
 #include <array>
 
-#include "common/ActivityLayer.h"
+#include "common/SchoolFrame.h"
 
-class Garden_Cleaning : public common::ActivityLayer {
+class Garden_Cleaning : public common::SchoolFrame {
  public:
   enum Step : int {
     SawComes = 0,

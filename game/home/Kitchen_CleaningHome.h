@@ -7,9 +7,9 @@
 #include <array>
 #include <span>
 
-#include "common/ActivityLayer.h"
+#include "common/SchoolFrame.h"
 
-class Kitchen_CleaningHome : public common::ActivityLayer {
+class Kitchen_CleaningHome : public common::SchoolFrame {
  public:
   // ---- the values of a tool's or object's entry ----
   enum ItemValue : int {

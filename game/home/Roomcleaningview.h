@@ -8,9 +8,9 @@
 #include <array>
 #include <vector>
 
-#include "common/ActivityLayer.h"
+#include "common/SchoolFrame.h"
 
-class Roomcleaningview : public common::ActivityLayer {
+class Roomcleaningview : public common::SchoolFrame {
  public:
   // ---- the step number ----
   enum Step : int {

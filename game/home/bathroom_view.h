@@ -12,9 +12,9 @@
 #include <initializer_list>
 #include <string>
 
-#include "common/ActivityLayer.h"
+#include "common/TollivanFrame.h"
 
-class bathroom_view : public common::ActivityLayer {
+class bathroom_view : public common::TollivanFrame {
  public:
   enum FloorState : int {
     TubTopWaits = 0,

@@ -5,9 +5,9 @@
 // oil and spark plug, the petrol tank, the drone, the seat stitching).
 #include <array>
 
-#include "common/ActivityLayer.h"
+#include "common/SchoolFrame.h"
 
-class bike_repair_view : public common::ActivityLayer {
+class bike_repair_view : public common::SchoolFrame {
  public:
   // ---- the task states ----
   enum ShampooState : int {

@@ -11,9 +11,9 @@
 #include <initializer_list>
 #include <span>
 
-#include "common/ActivityLayer.h"
+#include "common/SchoolFrame.h"
 
-class roomCleanning : public common::ActivityLayer {
+class roomCleanning : public common::SchoolFrame {
  public:
   // The drawer's phases.
   enum DrawerPhase : int {

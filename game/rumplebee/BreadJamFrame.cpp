@@ -70,7 +70,7 @@ void BreadJamScene::soundAfter(int code, float seconds) {
   runAction(delayed(seconds, callMember(this, ENGINE_SEL(BreadJamScene::sound_manage))));
 }
 
-void BreadJamScene::praise() { scheduleOnce(ENGINE_SEL(ActivityLayer::appreciate_sound), 0.0f); }
+void BreadJamScene::praise() { scheduleOnce(ENGINE_SEL(FramedActivity::appreciate_sound), 0.0f); }
 
 void BreadJamScene::praiseWithBurst() {
   praise();

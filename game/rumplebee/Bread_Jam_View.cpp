@@ -424,7 +424,7 @@ void Bread_Jam_View::rubWithSponge(Vec2 point) {
     foam->setPosition({20000.0f, 20000.0f});
   }
   engine::AudioEngine::stopAll();
-  scheduleOnce(ENGINE_SEL(ActivityLayer::appreciate_sound), 0.1f);
+  scheduleOnce(ENGINE_SEL(FramedActivity::appreciate_sound), 0.1f);
   step_ = SpongeStainClean;
   sponge_stain->setOpacity(0);
   tool_completed(0.0f);

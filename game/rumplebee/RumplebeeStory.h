@@ -10,17 +10,17 @@
 #include <span>
 #include <string>
 
-#include "common/ActivityLayer.h"
+#include "common/FramedActivity.h"
 #include "engine/engine.h"
 #include "engine/skeleton.h"
 
-class RumplebeeStory : public common::ActivityLayer {
+class RumplebeeStory : public common::FramedActivity {
  public:
   // ---- scheduled members (the trace names them) ----
   void type(float);       // one typewriter tick
   void get_touch(float);  // clears the touch lock; the only way it is cleared
 
-  using ActivityLayer::rendomsound;
+  using FramedActivity::rendomsound;
   void rendomsound() { rendomsound(0.0f); }  // the praise voice: one of seven clips, at once
 
   bool touchLocked() const { return touch_lock; }

@@ -5,11 +5,11 @@
 #include <array>
 #include <cstdint>
 
-#include "common/ActivityLayer.h"
+#include "common/SchoolFrame.h"
 #include "common/DragGroup.h"
 #include "common/Props.h"
 
-class Bus_View : public common::ActivityLayer {
+class Bus_View : public common::SchoolFrame {
  public:
   // The step number's values, in the order the activity goes through them.
   enum Step : int {

@@ -6,11 +6,11 @@
 // keep the drag states (0 waiting, 1 held, 2 placed, 3 closed).
 #include <array>
 
-#include "common/ActivityLayer.h"
+#include "common/SchoolFrame.h"
 #include "common/DragGroup.h"
 #include "common/Props.h"
 
-class Canteen_View : public common::ActivityLayer {
+class Canteen_View : public common::SchoolFrame {
  public:
   // The step number's values, in the order the activity goes through them. The washbasin's
   // plate k (0 to 4) runs the six values from PlateBottleWaits + 6k; the rack takes the plates

@@ -5,11 +5,11 @@
 // is built in init(); the step number decides which object answers a touch.
 #include <array>
 
-#include "common/ActivityLayer.h"
+#include "common/SchoolFrame.h"
 #include "common/DragGroup.h"
 #include "common/Props.h"
 
-class Classroom_Cleaning : public common::ActivityLayer {
+class Classroom_Cleaning : public common::SchoolFrame {
  public:
   // The step number's values, in the order the activity goes through them.
   enum Step : int {

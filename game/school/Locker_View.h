@@ -7,11 +7,11 @@
 // closed).
 #include <array>
 
-#include "common/ActivityLayer.h"
+#include "common/SchoolFrame.h"
 #include "common/DragGroup.h"
 #include "common/Props.h"
 
-class Locker_View : public common::ActivityLayer {
+class Locker_View : public common::SchoolFrame {
  public:
   // The step number's values, in the order the activity goes through them.
   enum Step : int {

@@ -5,12 +5,12 @@
 // and no Next button; the child leaves by the home button or a key.
 #include <array>
 
-#include "common/ActivityLayer.h"
+#include "common/SchoolFrame.h"
 #include "common/DragGroup.h"
 #include "common/HeldTool.h"
 #include "common/Props.h"
 
-class Play_View : public common::ActivityLayer {
+class Play_View : public common::SchoolFrame {
  public:
   // The step number's values, in the order the activity goes through them.
   enum Step : int {

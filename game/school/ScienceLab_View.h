@@ -5,11 +5,11 @@
 // new one put in. Every node is built in init(); the step number decides what answers a touch.
 #include <array>
 
-#include "common/ActivityLayer.h"
+#include "common/SchoolFrame.h"
 #include "common/DragGroup.h"
 #include "common/Props.h"
 
-class ScienceLab_View : public common::ActivityLayer {
+class ScienceLab_View : public common::SchoolFrame {
  public:
   // The step number's values, in the order the activity goes through them.
   enum Step : int {

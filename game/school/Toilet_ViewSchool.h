@@ -8,11 +8,11 @@
 #include <initializer_list>
 #include <string>
 
-#include "common/ActivityLayer.h"
+#include "common/SchoolFrame.h"
 #include "common/DragGroup.h"
 #include "common/Props.h"
 
-class Toilet_ViewSchool : public common::ActivityLayer {
+class Toilet_ViewSchool : public common::SchoolFrame {
  public:
   // The step number's values, in the order the activity goes through them.
   enum Step : int {

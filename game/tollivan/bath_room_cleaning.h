@@ -15,9 +15,9 @@
 #include <span>
 #include <string>
 
-#include "common/ActivityLayer.h"
+#include "common/TollivanFrame.h"
 
-class bath_room_cleaning : public common::ActivityLayer {
+class bath_room_cleaning : public common::TollivanFrame {
  public:
   enum ShelfState : int {
     ShelfOpen = 0,    // a floor thing may be picked

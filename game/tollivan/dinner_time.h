@@ -12,9 +12,9 @@
 #include <utility>
 #include <vector>
 
-#include "common/ActivityLayer.h"
+#include "common/TollivanFrame.h"
 
-class dinner_time : public common::ActivityLayer {
+class dinner_time : public common::TollivanFrame {
  public:
   // The states of a table family (candles ... ready food).
   enum FamilyState : int {

@@ -7,9 +7,9 @@
 // Each phase keeps its own step number; a locked phase holds 50 and the phase before writes 0.
 #include <array>
 
-#include "common/ActivityLayer.h"
+#include "common/TollivanFrame.h"
 
-class garden_view : public common::ActivityLayer {
+class garden_view : public common::TollivanFrame {
  public:
   static constexpr int kLocked = 50;
   enum GarbageStep : int { GarbageWaits = 0, GarbageHeld = 1, GarbageBinned = 2 };

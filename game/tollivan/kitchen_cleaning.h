@@ -14,11 +14,11 @@
 #include <utility>
 #include <span>
 
-#include "common/ActivityLayer.h"
+#include "common/TollivanFrame.h"
 #include "common/RubStage.h"
 #include "common/StageBars.h"
 
-class kitchen_cleaning : public common::ActivityLayer {
+class kitchen_cleaning : public common::TollivanFrame {
  public:
   enum TableState : int { TableWaits = 0, TableHeld = 1, TableClosed = 2 };
   // Even values wait for the step's tool, odd ones are the tool at work.

@@ -576,7 +576,7 @@ void toy_repearing::moveBall(Vec2 p) {
         if (meets(ball_tube, ball_cream_targets[k]) && ball_cream_targets[k]->getOpacity() == 255)
           creamSpot(k);
       if (ball_cream_count == 2) {
-        unschedule(ENGINE_SEL(ActivityLayer::callhandpointer));
+        unschedule(ENGINE_SEL(TollivanFrame::callhandpointer));
         for (Sprite* target : ball_cream_targets) target->setOpacity(250);
         swayHint({448.0f, 439.2f}, {431.77f, 439.2f}, 3.0f);
         ball_cream_count = 3;

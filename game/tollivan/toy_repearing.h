@@ -8,9 +8,9 @@
 // The touch rows run the ball's block, then the phone's, then the teddy's, each on its own number.
 #include <array>
 
-#include "common/ActivityLayer.h"
+#include "common/TollivanFrame.h"
 
-class toy_repearing : public common::ActivityLayer {
+class toy_repearing : public common::TollivanFrame {
  public:
   static constexpr int kLocked = 50;
   enum BallStep : int {

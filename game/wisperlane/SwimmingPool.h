@@ -17,6 +17,7 @@
 #include <span>
 
 #include "common/ActivityLayer.h"
+#include "common/Particles.h"
 #include "common/Sounds.h"
 #include "wisperlane/ToolTray.h"
 #include "wisperlane/WisperlaneRoom.h"

@@ -8,29 +8,31 @@
 #include <vector>
 
 #include "common/Actions.h"
-#include "common/ActivityLayer.h"
+#include "common/SchoolFrame.h"
+#include "common/TollivanFrame.h"
 #include "game/common/LayerFixture.h"
 
 namespace {
 
+using commontest::ActivitySceneTest;
 using commontest::LayerTest;
 using engine::Vec2;
 
 // A scene of three blocks: a tap at step 0 moves on to 1, and the block of step 1 after it takes
 // the same touch; a landing at step 2 ends the move before the row after it.
-class TableScene : public common::ActivityLayer {
+class TableScene : public common::SchoolFrame {
  public:
   enum Step : int { Start = 0, Second = 1, Landing = 2, ToolWaits = 5 };
   bool init() override;
   void setStep(int step) { step_ = step; }
   void effect(const common::EffectRow& row) { playEffectRow(row); }
   engine::ParticleSystem* sparkle() const { return sparkle_; }
-  using ActivityLayer::pickDragItems;
-  using ActivityLayer::sparkleWiped;
-  using ActivityLayer::startFill;
-  using ActivityLayer::areaBurstAfter;
-  using ActivityLayer::playStepRows;
-  using ActivityLayer::returnDragItems;
+  using SchoolFrame::pickDragItems;
+  using SchoolFrame::sparkleWiped;
+  using SchoolFrame::startFill;
+  using SchoolFrame::areaBurstAfter;
+  using SchoolFrame::playStepRows;
+  using SchoolFrame::returnDragItems;
   int zResets = 0;
   void ZReset(float) { ++zResets; }
   void setEffects(std::span<const common::EffectRow> rows) { effectRows_ = rows; }
@@ -76,19 +78,6 @@ bool TableScene::init() {
   return true;
 }
 
-// A running scene of the activity layer T.
-template <class T>
-struct ActivitySceneTest : commontest::LayerTest {
-  T* scene = nullptr;
-  void SetUp() override {
-    commontest::LayerTest::SetUp();
-    engine::Scene* s = engine::Scene::create();
-    scene = engine::createAutoreleased<T>();
-    s->addChild(scene);
-    engine::Director::instance().replaceScene(s);
-    d.frames(1);
-  }
-};
 using ActivityLayerTest = ActivitySceneTest<TableScene>;
 
 TEST_F(ActivityLayerTest, ARowThatMovesTheStepOnLetsALaterRowTakeTheSameTouch) {
@@ -400,7 +389,7 @@ namespace {
 
 // The Tollivan frame's members: the touch lock answers only touch_manage, the path hint reads its
 // points when it runs, the sway waits hidden before it shows, and the finish burst brings Next.
-class TollivanScene : public common::ActivityLayer {
+class TollivanScene : public common::TollivanFrame {
  public:
   bool init() override;
   int taps = 0;
@@ -413,17 +402,17 @@ class TollivanScene : public common::ActivityLayer {
     hintTo_ = to;
     handPointerAfter(delay);
   }
-  using ActivityLayer::endParticleAfter;
-  using ActivityLayer::pathHintAfter;
-  using ActivityLayer::playLater;
-  using ActivityLayer::preloadWithPraise;
-  using ActivityLayer::toolReturned;
-  using ActivityLayer::swayHint;
+  using TollivanFrame::endParticleAfter;
+  using TollivanFrame::pathHintAfter;
+  using TollivanFrame::playLater;
+  using TollivanFrame::preloadWithPraise;
+  using TollivanFrame::toolReturned;
+  using TollivanFrame::swayHint;
   void dropNextTo(Vec2 to) {
     nextDrops_ = true;
     nextDropTo_ = to;
   }
-  using ActivityLayer::writeLater;
+  using TollivanFrame::writeLater;
   engine::Node* hand() const { return hint_.node(); }
 
  private:

@@ -1,6 +1,7 @@
 #pragma once
 // The small fixture of the common components' tests: a running scene with one plain layer, and
-// boxes of a given size made from the 40-unit hidden hit sprite.
+// boxes of a given size made from the 40-unit hidden hit sprite; or a running scene of one
+// activity layer.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -28,6 +29,20 @@ struct LayerTest : ::testing::Test {
     return common::addHitSprite(layer, at, size / 40.0f, size / 40.0f, 0);  // a 40-unit image
   }
   size_t plays(const std::string& file) const { return shelltest::countSound(file); }
+};
+
+// A running scene of the activity layer T.
+template <class T>
+struct ActivitySceneTest : LayerTest {
+  T* scene = nullptr;
+  void SetUp() override {
+    LayerTest::SetUp();
+    engine::Scene* s = engine::Scene::create();
+    scene = engine::createAutoreleased<T>();
+    s->addChild(scene);
+    engine::Director::instance().replaceScene(s);
+    d.frames(1);
+  }
 };
 
 }  // namespace commontest

@@ -32,17 +32,7 @@ class EndingScene : public common::ActivityLayer {
   std::vector<std::string> log;
 };
 
-struct StageEndRowTest : commontest::LayerTest {
-  EndingScene* scene = nullptr;
-  void SetUp() override {
-    commontest::LayerTest::SetUp();
-    engine::Scene* s = engine::Scene::create();
-    scene = engine::createAutoreleased<EndingScene>();
-    s->addChild(scene);
-    engine::Director::instance().replaceScene(s);
-    d.frames(1);
-  }
-};
+using StageEndRowTest = commontest::ActivitySceneTest<EndingScene>;
 
 TEST_F(StageEndRowTest, TheRowsPartsRunInOrderAtTheirTimes) {
   EndingScene& s = *scene;
@@ -97,9 +87,8 @@ TEST_F(StageEndRowTest, TheRowsPartsRunInOrderAtTheirTimes) {
 TEST_F(StageEndRowTest, OneActionGoesToEachNodeOfAMoveAndStopsTheirOthersWhenAsked) {
   engine::Sprite *a = scene->nodes[0], *b = scene->nodes[1];
   a->runAction(repeatForever(rotateBy(1.0f, 90.0f)));
-  scene->endStage({.next = EndingScene::NextWaits,
-                   .out = {{{a, b}, moveBy(1.0f, {-500, 0}), 0.0f, true}}});
-  EXPECT_EQ(scene->stepNumber(), EndingScene::NextWaits);
+  scene->endStage({.out = {{{a, b}, moveBy(1.0f, {-500, 0}), 0.0f, true}}});
+  EXPECT_EQ(scene->stepNumber(), EndingScene::Working);  // a row without a next step keeps it
   d.seconds(1.05f);
   EXPECT_EQ(a->getPosition(), Vec2(-400, 100));
   EXPECT_EQ(b->getPosition(), Vec2(-400, 100));

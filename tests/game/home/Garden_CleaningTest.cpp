@@ -171,18 +171,6 @@ TEST_F(GardenTest, TopBarTestsMoreGamesThenHomeAndNeverNext) {
   EXPECT_EQ(d.all([](Node* n) { return n->getClassName() == "Exit_PopUp_Ad_ViewHome"; }).size(), 1u);
 }
 
-// The go-home pop-up that cannot be built leaves no frozen garden: sounds and engine run on.
-TEST_F(GardenTest, GoHomeWithoutAPopUpResumesEverything) {
-  open();
-  d.seconds(1.1f);
-  withFailingGoHome([&] {
-    d.tap({207, 690});
-    d.key();
-  });
-  EXPECT_FALSE(engine::Director::instance().isPaused());
-  EXPECT_EQ(d.count("sound", "resume-all"), 2u);
-}
-
 TEST_F(GardenTest, PraiseDrawsElevenClipsWithTheGardensSpelling) {
   const common::PraiseTable& praise = common::frames::kHomeGardenPraise;
   EXPECT_STREQ(common::praiseClip(praise, 6), "you_are_very_telented.mp3");

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "base/globals.h"
-#include "common/ActivityLayer.h"
+#include "common/FramedActivity.h"
 #include "engine/engine.h"
 #include "engine/testing.h"
 #include "game/common/ActivityPlay.h"
@@ -220,7 +220,7 @@ const RoutedScene kScenes[] = {
       "particals sound 2_FINAL.mp3"}},
 };
 
-class RoutedFrames : public playtest::ActivityPlay<common::ActivityLayer>,
+class RoutedFrames : public playtest::ActivityPlay<common::FramedActivity>,
                      public ::testing::WithParamInterface<RoutedScene> {
  protected:
   void openScene(engine::Scene* (*make)()) {

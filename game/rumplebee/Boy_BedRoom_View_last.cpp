@@ -1,57 +1,47 @@
 #include "rumplebee/Boy_BedRoom_View_last.h"
 
-#include "base/globals.h"
-#include "common/Actions.h"
-#include "common/AssetNames.h"
-#include "common/Nodes.h"
-#include "common/Sounds.h"
-
-using engine::Sprite;
-using engine::Vec2;
-using namespace engine::actions;
-using common::delayed;
-using common::hits;
-using common::meets;
-using common::playOnce;
+#include "rumplebee/RumplebeeFrames.h"
+#include "rumplebee/RumplebeeNames.h"
 
 namespace {
 
+using L = Boy_BedRoom_View_last;
+
 constexpr const char* kPreloads[] = {
-    "amezing.mp3", "awesome.mp3", "wonderful.mp3", "fantastic.mp3", "great.mp3",
-    "perfect.mp3", "well_done.mp3", "tools_comes.mp3", "button_sound.mp3", "tools_picked.mp3",
+    "tools_comes.mp3", "button_sound.mp3", "tools_picked.mp3",
     "particle.mp3", "kids_4.mp3", "Button_Click_16.mp3", "Change_Sound.mp3", "cheer.mp3",
     "item_back_to_place_2.mp3",
 };
-constexpr common::TopButton kMoreHomeNext[] = {common::TopButton::MoreGames,
-                                               common::TopButton::Home, common::TopButton::Next};
 
 constexpr const char* kBedText = "oh no My bed is full of objects! hmm lets throw them out.";
 constexpr float kCharacterScale = 0.6f;
-constexpr Vec2 kCentre{512.0f, 384.0f};
-constexpr Vec2 kParked{2000.0f, 2000.0f};
 constexpr float kMoonDrop = 700.0f;
 constexpr Vec2 kMoonAt{280.0f, 475.0f};
-constexpr Vec2 kNextAt{255.0f, 700.0f};
 constexpr Vec2 kSheetHint{530.0f, 300.0f};
 constexpr Vec2 kLampHint{980.0f, 450.0f};
 constexpr Vec2 kSparkleAtSheet{695.0f, 355.0f};
 constexpr float kSparkleEmission = 0.3f;
 constexpr int kNightZ = 5;
 constexpr int kFrontZ = 14;
+// The things go onto the floor: carried at z 3, a jump of 0.2 s, the next pick 0.25 s later.
+constexpr BedroomScene::CarryRow kCarry{
+    .carriedZ = 3, .landIn = 0.2f, .freeAfter = 0.25f, .boyPause = 3.0f};
 
 }  // namespace
 
+// The placed count is the state the boy's, the sheet's and the lamp's rows read; the things and the
+// sheet's first tap keep their opacity marks.
 const Boy_BedRoom_View_last::TouchRow Boy_BedRoom_View_last::kTouchRows[] = {
-    on(kAnyStep, Began, &Boy_BedRoom_View_last::touchTopBar),
-    on(kAnyStep, Began, &Boy_BedRoom_View_last::pickObject),
-    on(kAnyStep, Began, &Boy_BedRoom_View_last::pullSheetBack),
-    on(kAnyStep, Began, &Boy_BedRoom_View_last::pickBoy),
-    on(kAnyStep, Began, &Boy_BedRoom_View_last::coverBoy),
-    on(kAnyStep, Began, &Boy_BedRoom_View_last::switchLampOff),
-    on(kAnyStep, Moved, &Boy_BedRoom_View_last::dragObject),
-    on(kAnyStep, Moved, &Boy_BedRoom_View_last::dragBoy),
-    on(kAnyStep, Ended, &Boy_BedRoom_View_last::releaseObject),
-    on(kAnyStep, Ended, &Boy_BedRoom_View_last::releaseBoy),
+    on(kAnyStep, Began, &L::touchTopBar),
+    on(kAnyStep, Began, &L::pickObject),
+    on(kAnyStep, Began, &L::pullSheetBack),
+    on<L>(&L::placed_count, AllOnFloor, Began, &L::pickBoy),
+    on<L>(&L::placed_count, BoyInBed, Began, &L::coverBoy),
+    on<L>(&L::placed_count, BoyCovered, Began, &L::switchLampOff),
+    on(kAnyStep, Moved, &L::dragObject),
+    on<L>(&L::placed_count, AllOnFloor, Moved, &L::dragBoy),
+    on(kAnyStep, Ended, &L::releaseObject),
+    on<L>(&L::placed_count, AllOnFloor, Ended, &L::releaseBoy),
 };
 
 engine::Scene* Boy_BedRoom_View_last::createScene() {
@@ -60,12 +50,7 @@ engine::Scene* Boy_BedRoom_View_last::createScene() {
 
 bool Boy_BedRoom_View_last::init() {
   if (!Layer::init()) return false;
-  beginStory(kPreloads);
-  frame_.topBar.order = kMoreHomeNext;
-  frame_.topBar.hasNext = true;
-  frame_.topBar.nextParked = kNextAt;
-  frame_.topBar.homeClickAfterPause = "button_touch.mp3";
-  frame_.goHome.pausesDirector = false;  // the back key still pauses it
+  beginStory(kPreloads, rumplebee::frames::bedtime());
   next_ = {&Which_Level_Rumplebee, kNextLevel};
   touchRows_ = kTouchRows;
   touch_lock = true;
@@ -141,7 +126,7 @@ void Boy_BedRoom_View_last::pullSheetBack(Vec2 point) {
   if (!hits(bed_sheet, point) || bed_sheet->getOpacity() != SheetWaits || touch_lock) return;
   touch_lock = true;
   object_index = 0;
-  playOnce("Change_Sound.mp3");
+  playOnce(rumplebee::kChange);
   bed_sheet->setLocalZOrder(1);
   bed_sheet->setOpacity(SheetPulledBack);
   bed_sheet->setTexture("bedsheet_1.png");
@@ -158,53 +143,19 @@ void Boy_BedRoom_View_last::change_story(float) {
   startTyping(0.08f);
   text_panel->runAction(delayed(5.0f, fadeOut(0.5f)));
   scheduleOnce(ENGINE_SEL(RumplebeeStory::get_touch), 5.3f);
-  boy->runAction(sequence(delay(0.1f),
-                          changeTo(boy, "boy_standing_tolking_feeling_sleepy", true),
+  boy->runAction(delayed(0.1f, changeTo(boy, "boy_standing_tolking_feeling_sleepy", true),
                           delay(5.0f), changeTo(boy, "boy_standing_normal", true)));
   moveHand({785.0f, 335.0f}, {525.0f, 145.0f}, 5.4f);
 }
 
 // ---- the fifteen things ----
 
-void Boy_BedRoom_View_last::pickObject(Vec2 point) {
-  if (object_index != 0 || touch_lock) return;
-  for (int k = 1; k <= kObjects; ++k) {
-    Sprite* object = room_objects[k];
-    if (!hits(object, point) || object->getOpacity() != 255 || placed_count > kObjects) continue;
-    if (placed_count == NothingPicked) {
-      placed_count = FirstPicked;
-      boy->runAction(repeatForever(
-          sequence(changeTo(boy, "boy_standing_normal", true), delay(3.0f),
-                   changeTo(boy, "boy_standing_happy(thinking_elephant_view)", true),
-                   delay(3.0f))));
-    }
-    object_index = k;
-    held = true;
-    playOnce("Button_Click_16.mp3");
-    stopHand();
-    return;
-  }
-}
+void Boy_BedRoom_View_last::pickObject(Vec2 point) { pickThing(point, kCarry); }
 
 void Boy_BedRoom_View_last::dragObject(Vec2 point) {
-  if (!held || placed_count > kObjects) return;
-  Sprite* object = room_objects[object_index];
-  object->setLocalZOrder(3);
-  object->setPosition(point);
-  if (meets(object, floor_hit)) placeOnFloor(object);
+  if (!held || thingsDone()) return;
+  if (carryThing(point, floor_hit, kCarry)) landThing(kFloorSpot[object_index], kCarry);
   if (placed_count == kObjects) allOffTheBed();
-}
-
-void Boy_BedRoom_View_last::placeOnFloor(Sprite* object) {
-  held = false;
-  object->stopAllActions();
-  playOnce("tool_picked.mp3");
-  object->setLocalZOrder(1);
-  object->setOpacity(254);
-  ++placed_count;
-  rendomsound();
-  object->runAction(jumpTo(0.2f, kFloorSpot[object_index], 50.0f, 1));
-  runAction(delayed(0.25f, call([this] { object_index = 0; })));
 }
 
 void Boy_BedRoom_View_last::allOffTheBed() {
@@ -216,25 +167,19 @@ void Boy_BedRoom_View_last::allOffTheBed() {
   scheduleOnce(ENGINE_SEL(RumplebeeStory::get_touch), 1.0f);
 }
 
-void Boy_BedRoom_View_last::releaseObject(Vec2) {
-  if (!held || placed_count > kObjects) return;
-  held = false;
-  playOnce("item_back_to_place_2.mp3");
-  room_objects[object_index]->runAction(moveTo(0.1f, kOnBed));
-  object_index = 0;
-}
+void Boy_BedRoom_View_last::releaseObject(Vec2) { letGoThing(kOnBed); }
 
 // ---- the boy to bed ----
 
 void Boy_BedRoom_View_last::pickBoy(Vec2 point) {
-  if (!hits(boy, point) || placed_count != AllOnFloor || touch_lock) return;
+  if (!hits(boy, point) || touch_lock) return;
   held = true;
-  playOnce("Button_Click_16.mp3");
+  playOnce(rumplebee::kPickClick);
   stopHand();
 }
 
 void Boy_BedRoom_View_last::dragBoy(Vec2 point) {
-  if (!held || placed_count != AllOnFloor) return;
+  if (!held) return;
   boy->setLocalZOrder(4);
   boy->setPosition(point);
   if (meets(boy, bed_hit)) boyToBed();
@@ -254,17 +199,17 @@ void Boy_BedRoom_View_last::boyToBed() {
 }
 
 void Boy_BedRoom_View_last::releaseBoy(Vec2) {
-  if (!held || placed_count != AllOnFloor) return;
+  if (!held) return;
   held = false;
-  playOnce("item_back_to_place_2.mp3");
+  playOnce(rumplebee::kDroppedBack);
   boy->runAction(moveTo(0.1f, kBoyAt));
 }
 
 void Boy_BedRoom_View_last::coverBoy(Vec2 point) {
-  if (!hits(bed_sheet, point) || placed_count != BoyInBed || touch_lock) return;
+  if (!hits(bed_sheet, point) || touch_lock) return;
   touch_lock = true;
   placed_count = BoyCovered;
-  playOnce("Change_Sound.mp3");
+  playOnce(rumplebee::kChange);
   bed_sheet->setLocalZOrder(4);
   bobHand(kLampHint, 0.5f);
   bed_sheet->setTexture("bedsheet_3_after_boy_sleeping_bad.png");
@@ -275,12 +220,12 @@ void Boy_BedRoom_View_last::coverBoy(Vec2 point) {
 // ---- the night ----
 
 void Boy_BedRoom_View_last::switchLampOff(Vec2 point) {
-  if (!hits(lemp, point) || placed_count != BoyCovered || touch_lock) return;
+  if (!hits(lemp, point) || touch_lock) return;
   touch_lock = true;  // for good
   placed_count = Night;
   stopHand();
   lemp->setTexture("lemp.png");
-  playOnce("Change_Sound.mp3");
+  playOnce(rumplebee::kChange);
   startNight();
 }
 
@@ -296,7 +241,7 @@ void Boy_BedRoom_View_last::startNight() {
   }
   runAction(delayed(0.1f, call([this] {
     stepSparkle("star_final_one.plist", kCentre, -1.0f, true);
-    playOnce("cheer.mp3");
+    playOnce(rumplebee::kCheer);
   })));
 }
 

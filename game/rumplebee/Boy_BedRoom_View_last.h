@@ -3,13 +3,13 @@
 // the child drags the fifteen things off the bed onto the floor, then Jimmy into bed, pulls the
 // sheet over him and switches the lamp off. Night falls with the moon, hearts and z marks, and
 // Next leads to level 2 through the interstitial loading screen.
-#include "rumplebee/RumplebeeStory.h"
+#include "rumplebee/BedroomFrame.h"
 
-class Boy_BedRoom_View_last : public RumplebeeStory {
+class Boy_BedRoom_View_last : public BedroomScene {
  public:
   // The placed count is the scene's step counter.
   enum PlacedCount : int {
-    NothingPicked = -1,  // until the first pick
+    NothingPicked = kNothingPicked,  // until the first pick
     FirstPicked = 0,     // 1..14: the things on the floor so far
     AllOnFloor = 16,     // the fifteenth placed (15 moves on at once): drag the boy to bed
     BoyInBed = 17,       // tap the sheet
@@ -19,14 +19,9 @@ class Boy_BedRoom_View_last : public RumplebeeStory {
   // The sheet's opacity marks.
   enum SheetMark : int { SheetWaits = 255, SheetPulledBack = 254, StoryTold = 253 };
 
-  static constexpr int kObjects = 15;
   static constexpr int kHearts = 4;
   static constexpr int kZMarks = 3;
   static constexpr int kNextLevel = 2;
-  static constexpr engine::Vec2 kFloorSpot[kObjects + 1] = {
-      {},         {100, 250}, {838, 120}, {245, 210}, {158, 60}, {263, 105},
-      {498, 59},  {735, 50},  {390, 192}, {200, 307}, {332, 34}, {398, 262},
-      {385, 110}, {610, 130}, {93, 145},  {920, 40}};
   static constexpr engine::Vec2 kOnBed{730.0f, 375.0f};
   static constexpr engine::Vec2 kFloorHitAt{515.0f, 260.0f};
   static constexpr engine::Vec2 kBedHitAt{920.0f, 360.0f};
@@ -47,15 +42,10 @@ class Boy_BedRoom_View_last : public RumplebeeStory {
 
   void change_story(float);  // the boy's line, once the sheet is pulled back
 
-  int objectIndex() const { return object_index; }
-  int placedCount() const { return placed_count; }
-  bool isHeld() const { return held; }
-  engine::Sprite* roomObject(int k) const { return room_objects[k]; }
   engine::Sprite* bedSheet() const { return bed_sheet; }
   engine::Sprite* lamp() const { return lemp; }
   engine::Sprite* floorHit() const { return floor_hit; }
   engine::Sprite* bedHit() const { return bed_hit; }
-  engine::SkeletonNode* boySkeleton() const { return boy; }
   // The night's seven nodes: hearts 1..4, then z marks 1..3, with the pause each keeps.
   engine::Sprite* nightNode(int i) const { return i < kHearts ? hearts[i] : z_marks[i - kHearts]; }
   float nightPause(int i) const { return night_pause[i]; }
@@ -79,16 +69,12 @@ class Boy_BedRoom_View_last : public RumplebeeStory {
   void dragBoy(engine::Vec2 point);
   void releaseObject(engine::Vec2 point);
   void releaseBoy(engine::Vec2 point);
-  void placeOnFloor(engine::Sprite* object);
   void allOffTheBed();
   void boyToBed();
   void startNight();
   void startNightCycle(engine::Sprite* node, float pause);
   void placeNightNode(engine::Sprite* node);
 
-  bool held = false;
-  int object_index = 1;
-  int placed_count = NothingPicked;
   float night_pause[kHearts + kZMarks] = {};
 
   engine::Sprite* back_room = nullptr;
@@ -96,9 +82,7 @@ class Boy_BedRoom_View_last : public RumplebeeStory {
   engine::Sprite* bed = nullptr;
   engine::Sprite* lemp = nullptr;
   engine::Sprite* led = nullptr;
-  engine::Sprite* room_objects[kObjects + 1] = {};
   engine::Sprite* bed_sheet = nullptr;
-  engine::SkeletonNode* boy = nullptr;
   engine::Sprite* night_screen = nullptr;
   engine::Sprite* moon = nullptr;
   engine::Sprite* hearts[kHearts] = {};

@@ -1,15 +1,8 @@
 #include "rumplebee/Boy_BedRoom_view.h"
 
-#include "common/Actions.h"
-#include "common/AssetNames.h"
-#include "common/Nodes.h"
-#include "common/Sounds.h"
+#include "rumplebee/RumplebeeNames.h"
 #include "rumplebee/Breakfast_View.h"
-
-using engine::Sprite;
-using engine::Vec2;
-using namespace engine::actions;
-using common::playOnce;
+#include "rumplebee/RumplebeeFrames.h"
 
 // One line of the story: the text it sets (null: keeps the label's), its voice and typing after a
 // delay, the character that acts after a delay, and when change_story runs again.
@@ -29,8 +22,7 @@ namespace {
 using StoryLine = Boy_BedRoom_view::StoryLine;
 
 constexpr const char* kPreloads[] = {
-    "amezing.mp3", "awesome.mp3", "wonderful.mp3", "fantastic.mp3", "great.mp3", "perfect.mp3",
-    "well_done.mp3", "tools_comes.mp3", "button_sound.mp3", "tools_picked.mp3", "particle.mp3",
+    "tools_comes.mp3", "button_sound.mp3", "tools_picked.mp3", "particle.mp3",
     "walking.mp3", "starting_story.mp3", "mom_instruction_sound_1.mp3",
     "mom_instruction_sound_2.mp3", "mom_instruction_sound_3.mp3", "mom_instruction_sound_4.mp3",
     "mom_instruction_sound_5.mp3", "kid_1.mp3", "kids_2.mp3", "mom_2.mp3", "kids_3.mp3",
@@ -44,14 +36,15 @@ constexpr Vec2 kMomFrontStopsAt{315.0f, 255.0f};
 constexpr Vec2 kMomBackAt{315.0f, 255.0f};
 constexpr Vec2 kBoyAt{512.0f, 268.0f};
 constexpr Vec2 kBoyStandsAt{323.0f, 317.0f};
-constexpr Vec2 kParked{2000.0f, 2000.0f};
 constexpr Vec2 kFloorHint{530.0f, 120.0f};
 constexpr Vec2 kBedHint{710.0f, 360.0f};
 constexpr Vec2 kSheetHint{530.0f, 300.0f};
 constexpr float kFootstep = 0.45f;
+// The things go onto the bed: carried at z 2, a jump of 0.5 s, the next pick 0.5 s later.
+constexpr BedroomScene::CarryRow kCarry{
+    .carriedZ = 2, .landIn = 0.5f, .freeAfter = 0.5f, .boyPause = 2.0f};
 
 constexpr StoryLine kLines[] = {
-    {},
     {nullptr, 0.0f, "starting_story.mp3", 0.08f, false, 0.0f, nullptr, 5.2f},
     {"Jimmy your room looks like a garbage bin.", 0.7f, "mom_instruction_sound_1.mp3", 0.08f,
      false, 0.7f, "talking", 4.9f},
@@ -68,7 +61,7 @@ constexpr StoryLine kLines[] = {
     {"i will make sure the ground is cleaned up.", 0.1f, "kids_2.mp3", 0.06f, true, 0.1f,
      "boy_sitting", 4.0f},
 };
-// The closing lines after the bed is made (12 and 13).
+// The closing lines after the bed is made.
 // The praise line's mother talks and stops talking on her own sequence.
 constexpr StoryLine kPraiseLine{nullptr, 0.7f, "mom_2.mp3", 0.08f, false, 0.0f, nullptr, 5.2f};
 constexpr StoryLine kHungryLine{"I am so hungry please feed me something.", 0.1f, "kids_3.mp3",
@@ -79,6 +72,33 @@ constexpr const char* kPraiseText = "wow you made it very fast. Good job!";
 constexpr const char* kVoiceTimer = "story_voice";
 
 }  // namespace
+
+// A step of the story: the step change_story finds, the step it writes, what it does before and
+// after its line.
+struct Boy_BedRoom_view::StoryStep {
+  int step;
+  int then;
+  const StoryLine* line;
+  void (Boy_BedRoom_view::*first)() = nullptr;
+  void (Boy_BedRoom_view::*last)() = nullptr;
+};
+
+// clang-format off
+const Boy_BedRoom_view::StoryStep Boy_BedRoom_view::kStorySteps[] = {
+    {StoryWaits, Scolding2, &kLines[0],    nullptr,                         &Boy_BedRoom_view::showSkip},
+    {Scolding2,  Scolding3, &kLines[1],    nullptr,                         &Boy_BedRoom_view::panelBackIn},
+    {Scolding3,  Scolding4, &kLines[2]},
+    {Scolding4,  Scolding5, &kLines[3]},
+    {Scolding5,  Scolding6, &kLines[4]},
+    {Scolding6,  Answer7,   &kLines[5],    nullptr,                         &Boy_BedRoom_view::momCalms},
+    {Answer7,    Answer8,   &kLines[6],    &Boy_BedRoom_view::endPizza},
+    {Answer8,    HandOver,  &kLines[7],    nullptr,                         &Boy_BedRoom_view::closeMorning},
+    {HandOver,   Tidying,   nullptr,       &Boy_BedRoom_view::startTidying},
+    {Praise12,   Hungry13,  &kPraiseLine,  &Boy_BedRoom_view::motherPraises},
+    {Hungry13,   Leaving14, &kHungryLine},
+    {Leaving14,  StoryOver, nullptr,       &Boy_BedRoom_view::closeEvening},
+};
+// clang-format on
 
 const Boy_BedRoom_view::TouchRow Boy_BedRoom_view::kTouchRows[] = {
     on(kAnyStep, Began, &Boy_BedRoom_view::touchTopBar),
@@ -95,7 +115,7 @@ engine::Scene* Boy_BedRoom_view::createScene() {
 
 bool Boy_BedRoom_view::init() {
   if (!Layer::init()) return false;
-  beginStory(kPreloads);
+  beginStory(kPreloads, rumplebee::frames::bedroom());
   touchRows_ = kTouchRows;
   touch_lock = true;
   step_ = StoryWaits;
@@ -112,17 +132,14 @@ bool Boy_BedRoom_view::init() {
 }
 
 void Boy_BedRoom_view::buildRoom() {
-  back_room = common::addSprite(this, "back_room.png", {512.0f, 384.0f});
-  room_bg = common::addSprite(this, "bedroom_bg.png", {512.0f, 384.0f});
+  back_room = common::addSprite(this, "back_room.png", kCentre);
+  room_bg = common::addSprite(this, "bedroom_bg.png", kCentre);
   bed = common::addSprite(this, "bed.png", kSheetAt);
   bed_sheet = common::addSprite(this, "bedsheet_1.png", kSheetAt);
   boy_shadow = common::addSprite(this, "boy_sitting_shadow.png", {512.0f, 395.0f}, 0, 0.95f);
   lamp_light = common::addSprite(this, "lemp_light.png", {967.0f, 545.0f});
-  led = common::addSprite(this, "led_animation_1.png", {512.0f, 384.0f});
-  engine::Animation* blink = engine::Animation::create();
-  for (int f = 1; f <= 7; ++f) blink->addSpriteFrameWithFile(common::numbered("led_animation_%d.png", f));
-  blink->setDelayPerUnit(0.25f);
-  led->runAction(repeatForever(animate(blink)));
+  led = common::addSprite(this, "led_animation_1.png", kCentre);
+  led->runAction(repeatForever(animate(common::frameAnimation("led_animation_%d.png", 1, 7, 0.25f))));
   for (int k = 1; k <= kObjects; ++k)
     room_objects[k] = common::addSprite(this, common::numbered("room_object_%d.png", k), kParked);
   for (int k = 1; k <= kObjects; ++k) room_objects[k]->setPosition(kObjectAt[k]);
@@ -166,70 +183,55 @@ void Boy_BedRoom_view::Start_story(float) {
 // ---- the story ----
 
 void Boy_BedRoom_view::change_story(float) {
-  switch (step_) {
-    case StoryWaits:
-      step_ = Scolding2;
-      tellLine(kLines[StoryWaits]);
-      skip_button->runAction(scaleTo(1.0f, 1.0f));
-      text_panel->runAction(common::delayed(4.0f, fadeOut(0.5f)));
-      break;
-    case Scolding2:
-      step_ = Scolding3;
-      tellLine(kLines[Scolding2]);
-      text_panel->runAction(common::delayed(0.2f, fadeIn(0.5f)));
-      break;
-    case Scolding3:
-    case Scolding4:
-    case Scolding5:
-      step_ = step_ + 1;
-      tellLine(kLines[step_ - 1]);
-      break;
-    case Scolding6:
-      step_ = Answer7;
-      tellLine(kLines[Scolding6]);
-      mom_front->runAction(common::delayed(2.0f, changeTo(mom_front, "normal", true)));
-      break;
-    case Answer7:
-      step_ = Answer8;
-      boy->stopAllActions();  // the pizza cycle ends
-      tellLine(kLines[Answer7]);
-      break;
-    case Answer8:
-      step_ = HandOver;
-      tellLine(kLines[Answer8]);
-      skip_button->runAction(common::delayed(4.0f, scaleTo(0.5f, 0.0f)));
-      text_panel->runAction(common::delayed(4.0f, fadeOut(0.5f)));
-      object_index = 0;
-      break;
-    case HandOver:
-      step_ = Tidying;
-      boy->stopAllActions();
-      led->stopAllActions();
-      handOver();
-      break;
-    case Praise12:
-      step_ = Hungry13;
-      text_panel->runAction(fadeIn(0.5f));
-      skip_button->runAction(common::delayed(0.6f, scaleTo(0.5f, 1.0f)));
-      mom_front->runAction(sequence(delay(0.5f), changeTo(mom_front, "talking", true), delay(3.8f),
-                                    changeTo(mom_front, "normal", true)));
-      tellLine(kPraiseLine);
-      break;
-    case Hungry13:
-      step_ = Leaving14;
-      tellLine(kHungryLine);
-      break;
-    case Leaving14:
-      step_ = StoryOver;
-      engine::AudioEngine::stopAll();
-      boy->runAction(common::delayed(0.1f, changeTo(boy, "boy_standing_normal", true)));
-      text_panel->runAction(common::delayed(0.1f, fadeOut(0.5f)));
-      skip_button->runAction(common::delayed(0.1f, scaleTo(0.5f, 0.0f)));
-      leaveForBreakfast(0.6f);
-      break;
-    default:
-      break;  // the tidying and the bed wait for the child
+  for (const StoryStep& row : kStorySteps) {
+    if (row.step != step_) continue;
+    step_ = row.then;
+    if (row.first) (this->*row.first)();
+    if (row.line) tellLine(*row.line);
+    if (row.last) (this->*row.last)();
+    return;
   }
+  // the tidying and the bed wait for the child
+}
+
+void Boy_BedRoom_view::showSkip() {
+  skip_button->runAction(scaleTo(1.0f, 1.0f));
+  text_panel->runAction(common::delayed(4.0f, fadeOut(0.5f)));
+}
+
+void Boy_BedRoom_view::panelBackIn() { text_panel->runAction(common::delayed(0.2f, fadeIn(0.5f))); }
+
+void Boy_BedRoom_view::momCalms() {
+  mom_front->runAction(common::delayed(2.0f, changeTo(mom_front, "normal", true)));
+}
+
+void Boy_BedRoom_view::endPizza() { boy->stopAllActions(); }
+
+void Boy_BedRoom_view::closeMorning() {
+  skip_button->runAction(common::delayed(4.0f, scaleTo(0.5f, 0.0f)));
+  text_panel->runAction(common::delayed(4.0f, fadeOut(0.5f)));
+  object_index = 0;
+}
+
+void Boy_BedRoom_view::startTidying() {
+  boy->stopAllActions();
+  led->stopAllActions();
+  handOver();
+}
+
+void Boy_BedRoom_view::motherPraises() {
+  text_panel->runAction(fadeIn(0.5f));
+  skip_button->runAction(common::delayed(0.6f, scaleTo(0.5f, 1.0f)));
+  mom_front->runAction(delayed(0.5f, changeTo(mom_front, "talking", true), delay(3.8f),
+                                changeTo(mom_front, "normal", true)));
+}
+
+void Boy_BedRoom_view::closeEvening() {
+  engine::AudioEngine::stopAll();
+  boy->runAction(common::delayed(0.1f, changeTo(boy, "boy_standing_normal", true)));
+  text_panel->runAction(common::delayed(0.1f, fadeOut(0.5f)));
+  skip_button->runAction(common::delayed(0.1f, scaleTo(0.5f, 0.0f)));
+  leaveForBreakfast(0.6f);
 }
 
 // A line: its text at once, its voice with the typing after a delay, the character's animation
@@ -331,62 +333,24 @@ void Boy_BedRoom_view::leaveForBreakfast(float wait) {
 
 // ---- the tidying ----
 
-void Boy_BedRoom_view::pickObject(Vec2 point) {
-  if (object_index != 0 || touch_lock) return;
-  for (int k = 1; k <= kObjects; ++k) {
-    Sprite* object = room_objects[k];
-    if (!common::hits(object, point) || object->getOpacity() != 255) continue;
-    if (placed_count == -1) {
-      placed_count = 0;
-      boy->runAction(repeatForever(
-          sequence(changeTo(boy, "boy_standing_normal", true), delay(2.0f),
-                   changeTo(boy, "boy_standing_happy(thinking_elephant_view)", true),
-                   delay(3.0f))));
-    }
-    object_index = k;
-    held = true;
-    playOnce("Button_Click_16.mp3");
-    start_point = object->getPosition();
-    stopHand();
-    return;
-  }
-}
+void Boy_BedRoom_view::pickObject(Vec2 point) { pickThing(point, kCarry); }
 
 void Boy_BedRoom_view::dragObject(Vec2 point) {
-  if (!held) return;
-  Sprite* object = room_objects[object_index];
-  object->setLocalZOrder(2);
-  object->setPosition(point);
-  if (common::meets(object, bed_hit)) placeOnBed(object);
+  if (carryThing(point, bed_hit, kCarry)) placeOnBed();
 }
 
-void Boy_BedRoom_view::placeOnBed(Sprite* object) {
-  held = false;
-  object->stopAllActions();
-  playOnce("tool_picked.mp3");
-  object->setLocalZOrder(1);
-  object->setOpacity(254);
-  object->setScale(1.0f);
-  ++placed_count;
-  object->runAction(jumpTo(0.5f, kBedHitAt, 50.0f, 1));
-  runAction(common::delayed(0.5f, call([this] { object_index = 0; })));
-  rendomsound();
+void Boy_BedRoom_view::placeOnBed() {
+  landThing(kBedHitAt, kCarry);
   if (placed_count == kObjects) endTidying();
 }
 
-void Boy_BedRoom_view::releaseObject(Vec2) {
-  if (!held) return;
-  held = false;
-  playOnce("item_back_to_place_2.mp3");
-  room_objects[object_index]->runAction(moveTo(0.1f, start_point));
-  object_index = 0;
-}
+void Boy_BedRoom_view::releaseObject(Vec2) { letGoThing(start_point); }
 
 void Boy_BedRoom_view::endTidying() {
   step_ = BedToMake;
   boy->stopAllActions();
   setCharacter(boy, "boy_standing_happy(thinking_elephant_view)", true);
-  runAction(common::delayed(0.0f, call([this] { stepSparkle("day.plist", {512.0f, 384.0f}, 0.2f, false); })));
+  runAction(common::delayed(0.0f, call([this] { stepSparkle("day.plist", kCentre, 0.2f, false); })));
   hand->setRotation(-90.0f);
   hand->setPosition(kSheetHint);
   hand->runAction(common::delayed(0.5f, show()));
@@ -398,7 +362,7 @@ void Boy_BedRoom_view::makeBed(Vec2 point) {
   bed_sheet->setLocalZOrder(2);
   stopHand();
   step_ = Praise12;
-  playOnce("Change_Sound.mp3");
+  playOnce(rumplebee::kChange);
   bed_sheet->setTexture("bedsheet_3_after_object_on_bad.png");
   runAction(common::delayed(0.0f, call([this] {
     stepSparkle("cake_cream_tool_for_pa_final_1.plist", {695.0f, 355.0f}, 0.2f, true);

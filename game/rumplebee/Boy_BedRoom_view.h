@@ -4,9 +4,9 @@
 // bed and taps the sheet over them; the mother praises him, he says he is hungry, and the room fades
 // into breakfast. The skip button jumps to the tidying, and later from the closing lines to
 // breakfast.
-#include "rumplebee/RumplebeeStory.h"
+#include "rumplebee/BedroomFrame.h"
 
-class Boy_BedRoom_view : public RumplebeeStory {
+class Boy_BedRoom_view : public BedroomScene {
  public:
   // The story state: the next step change_story runs, then the tidying and the closing.
   enum StoryState : int {
@@ -27,18 +27,15 @@ class Boy_BedRoom_view : public RumplebeeStory {
     StoryOver = 15,      // the scene fades into breakfast 0.6 s later
   };
 
-  static constexpr int kObjects = 15;
-  static constexpr engine::Vec2 kObjectAt[kObjects + 1] = {
-      {},           {100, 250}, {838, 120}, {245, 210}, {158, 60},  {263, 105},
-      {498, 59},    {735, 50},  {390, 192}, {200, 307}, {332, 34},  {398, 262},
-      {385, 110},   {610, 130}, {93, 145},  {920, 40}};
+  static constexpr const auto& kObjectAt = kFloorSpot;  // where the things lie at first
   static constexpr engine::Vec2 kBedHitAt{730.0f, 375.0f};
   static constexpr engine::Vec2 kSheetAt{730.14f, 324.0f};
   static constexpr float kStartStory = 9.0f;
   static constexpr float kHandOverTouch = 8.1f;
 
-  // One line of the story (its table is in the .cpp).
+  // One line of the story, and one step of it (their tables are in the .cpp).
   struct StoryLine;
+  struct StoryStep;
 
   static engine::Scene* createScene();
   bool init() override;
@@ -48,14 +45,11 @@ class Boy_BedRoom_view : public RumplebeeStory {
   void waking_sound(float);
   void change_story(float);
 
-  int objectIndex() const { return object_index; }
-  int placedCount() const { return placed_count; }
-  engine::Sprite* roomObject(int k) const { return room_objects[k]; }
-  engine::SkeletonNode* boySkeleton() const { return boy; }
   engine::SkeletonNode* momFront() const { return mom_front; }
 
  private:
   static const TouchRow kTouchRows[];
+  static const StoryStep kStorySteps[];
 
   void buildRoom();
   void buildCharacters();
@@ -64,6 +58,14 @@ class Boy_BedRoom_view : public RumplebeeStory {
 
   // ---- the story ----
   void tellLine(const StoryLine& line);
+  void showSkip();
+  void panelBackIn();
+  void momCalms();
+  void endPizza();
+  void closeMorning();
+  void startTidying();
+  void motherPraises();
+  void closeEvening();
   void handOver();
   void motherLeaves();
 
@@ -75,15 +77,10 @@ class Boy_BedRoom_view : public RumplebeeStory {
   void pickObject(engine::Vec2 point);
   void dragObject(engine::Vec2 point);
   void releaseObject(engine::Vec2 point);
-  void placeOnBed(engine::Sprite* object);
+  void placeOnBed();
   void endTidying();
   void makeBed(engine::Vec2 point);
   void leaveForBreakfast(float wait);
-
-  bool held = false;
-  int object_index = 1;
-  int placed_count = -1;
-  engine::Vec2 start_point{};
 
   engine::Sprite* back_room = nullptr;
   engine::Sprite* room_bg = nullptr;
@@ -92,9 +89,7 @@ class Boy_BedRoom_view : public RumplebeeStory {
   engine::Sprite* boy_shadow = nullptr;
   engine::Sprite* lamp_light = nullptr;
   engine::Sprite* led = nullptr;
-  engine::Sprite* room_objects[kObjects + 1] = {};
   engine::Sprite* bed_hit = nullptr;
   engine::SkeletonNode* mom_front = nullptr;
   engine::SkeletonNode* mom_back = nullptr;
-  engine::SkeletonNode* boy = nullptr;
 };

@@ -1,20 +1,11 @@
 #include "rumplebee/BreadJamFrame.h"
 
-#include "base/globals.h"
 #include "bridges/Velmora.h"
-#include "common/Actions.h"
-#include "common/Nodes.h"
-#include "common/Sounds.h"
-
-using engine::Vec2;
-using namespace engine::actions;
+#include "rumplebee/RumplebeeFrames.h"
+#include "rumplebee/RumplebeeNames.h"
 
 namespace {
 
-constexpr const char* kPraise[] = {
-    "amazing.mp3", "awesome.mp3", "perfect.mp3", "fantastic.mp3", "great.mp3", "perfect.mp3",
-    "well done.mp3", "wonderful.mp3", "you_are_very_telented.mp3", "you_have_got_skills.mp3",
-    "excellent.mp3"};
 constexpr float kMoreX = 168.5f;
 constexpr float kHomeX = 58.59f;
 
@@ -30,12 +21,7 @@ engine::Sprite* addSlidingButton(engine::Node* layer, const char* image, float y
 
 void BreadJamScene::beginBreadJam(std::span<const char* const> preloads, Vec2 iconAt, int iconZ) {
   for (const char* clip : preloads) engine::AudioEngine::preload(clip);
-  frame_ = common::frames::kRumplebee;
-  frame_.swallowsTouches = false;
-  frame_.iconAd.frameAt = {iconAt.x, iconAt.y - 10.0f};
-  frame_.iconAd.adAt = iconAt;
-  frame_.iconAd.z = iconZ;
-  frame_.praise = {kPraise};
+  frame_ = rumplebee::frames::breadJam(iconAt, iconZ);
 }
 
 void BreadJamScene::buildTopButtons(float y) {
@@ -72,4 +58,43 @@ void BreadJamScene::tapMoreGames(Vec2 point) {
   if (!common::hits(more_games, point)) return;
   common::playOnce(kButtonSound);
   Velmora::showMoreApps();
+}
+
+void BreadJamScene::sound_manage(float) {
+  if (sound_code > 0 && sound_code < int(soundCodes_.size()) && soundCodes_[sound_code])
+    playOnce(soundCodes_[sound_code]);
+}
+
+void BreadJamScene::soundAfter(int code, float seconds) {
+  sound_code = code;
+  runAction(delayed(seconds, callMember(this, ENGINE_SEL(BreadJamScene::sound_manage))));
+}
+
+void BreadJamScene::praise() { scheduleOnce(ENGINE_SEL(FramedActivity::appreciate_sound), 0.0f); }
+
+void BreadJamScene::praiseWithBurst() {
+  praise();
+  starBurst();
+}
+
+engine::ParticleSystem* BreadJamScene::starBurst(float emission) {
+  engine::ParticleSystem* p = common::spawnParticle(this, "star_blink_star.plist", kCentre, 1.0f, 0);
+  if (p) p->setDuration(emission);
+  return p;
+}
+
+void BreadJamScene::wiggle(Sprite* thing) {
+  thing->runAction(repeatForever(sequence(rotateXTo(0.2f, 5.0f), rotateXTo(0.2f, -5.0f))));
+}
+
+bool BreadJamScene::countRub(Sprite* layer, int by, int end, engine::Node* shows) {
+  auto reached = [layer, by, end] {
+    return by > 0 ? layer->getOpacity() >= end : layer->getOpacity() <= end;
+  };
+  if (reached()) return false;
+  if (shows) shows->setVisible(true);
+  rub_sound.resume();
+  layer->setOpacity(uint8_t(layer->getOpacity() + by));
+  if (bar_) bar_->setPercentage(bar_->getPercentage() + kBarPerRub);
+  return reached();
 }

@@ -5,11 +5,63 @@
 // is parked far off screen, the touches are not swallowed and the praise voice has eleven clips.
 #include <span>
 
+#include "common/Sounds.h"
 #include "rumplebee/RumplebeeStory.h"
 
 class BreadJamScene : public RumplebeeStory {
+ public:
+  static constexpr int kRubStep = 2;         // a rub move's change of the layer's opacity
+  static constexpr float kBarPerRub = 0.9f;  // and of the bar
+
+  // ---- scheduled members (the trace names them) ----
+  // The clip of the scene's sound code, the code read when the call runs: a later code changes
+  // what a pending call plays. Code 0 and codes without a clip play nothing.
+  void sound_manage(float);
+
+  float barPercent() const { return bar_ ? bar_->getPercentage() : 0.0f; }
+  const common::LoopSound& rubSound() const { return rub_sound; }
+
  protected:
   static constexpr const char* kButtonSound = "particals sound 2_FINAL.mp3";
+
+  // A stage of a scene's sequencer: the step the sequencer finds, the step it writes, the stage's
+  // own work, its clip after a while, then what the scene's `Moves` say comes or goes.
+  template <class Scene, class Moves>
+  struct Stage {
+    int stage;
+    int then;
+    void (Scene::*first)() = nullptr;
+    int clip = 0;
+    float clipAfter = 0.0f;
+    Moves moves{};
+  };
+  // The row of the step found begun: its step written, its own work and its clip; its moves are
+  // the scene's to run. Null at a step that waits for the child.
+  template <class Scene, class Moves>
+  const Moves* beginStage(std::span<const Stage<Scene, Moves>> rows) {
+    for (const Stage<Scene, Moves>& row : rows) {
+      if (row.stage != step_) continue;
+      step_ = row.then;
+      if (row.first) (static_cast<Scene*>(this)->*row.first)();
+      if (row.clip != 0) soundAfter(row.clip, row.clipAfter);
+      return &row.moves;
+    }
+    return nullptr;
+  }
+
+  // The code set now, its clip played after `seconds` by an action on this layer.
+  void soundAfter(int code, float seconds);
+  // The praise voice at once.
+  void praise();
+  void praiseWithBurst();
+  // The star burst at the centre, emitting for `emission` s.
+  engine::ParticleSystem* starBurst(float emission = 0.6f);
+  // A waiting thing's wiggle: tilted about its x axis to 5 and -5 degrees, 0.2 s each, for ever.
+  static void wiggle(engine::Sprite* thing);
+  // One counting rub move: nothing once the layer's opacity has reached `end` (moving by `by`);
+  // else `shows` made visible, the rub loop resumed, the opacity moved by `by` and the bar by
+  // kBarPerRub. True when this move reached `end`.
+  bool countRub(engine::Sprite* layer, int by, int end, engine::Node* shows = nullptr);
 
   // The frame row with the scene's icon corner, and its preloads (no sound is stopped).
   void beginBreadJam(std::span<const char* const> preloads, engine::Vec2 iconAt, int iconZ);
@@ -27,6 +79,10 @@ class BreadJamScene : public RumplebeeStory {
   void tapHome(engine::Vec2 point);
   void tapMoreGames(engine::Vec2 point);
 
+  std::span<const char* const> soundCodes_{};  // the clips by sound code
+  int sound_code = 0;
+  common::LoopSound rub_sound;
+  engine::ProgressTimer* bar_ = nullptr;
   engine::Sprite* more_games = nullptr;
   engine::Sprite* home = nullptr;
   engine::Sprite* icon_image = nullptr;

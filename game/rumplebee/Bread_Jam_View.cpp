@@ -1,20 +1,11 @@
 #include "rumplebee/Bread_Jam_View.h"
 
-#include "base/globals.h"
-#include "common/Actions.h"
-#include "common/AssetNames.h"
-#include "common/Nodes.h"
+#include "rumplebee/RumplebeeNames.h"
 #include "rumplebee/bread_jam_view2.h"
 
-using engine::Sprite;
-using engine::Vec2;
-using namespace engine::actions;
-using common::delayed;
-using common::hits;
-using common::meets;
-using common::playOnce;
-
 namespace {
+
+using S = Bread_Jam_View;
 
 constexpr const char* kPreloads[] = {
     "tool_back_to_place.mp3", "tool_fly_in.mp3", "dishes.mp3", "coloring_selected.mp3",
@@ -27,7 +18,6 @@ constexpr const char* kPreloads[] = {
 constexpr const char* kSoundCodes[] = {nullptr, "tool_back_to_place.mp3", "tool_fly_in.mp3",
                                        "dishes.mp3", "coloring_selected.mp3"};
 
-constexpr Vec2 kCentre{512.0f, 384.0f};
 constexpr Vec2 kIconAt{938.0f, 652.0f};
 constexpr float kTopY = 702.0f;
 constexpr Vec2 kParkedHand{2000.0f, 20000.0f};
@@ -77,6 +67,44 @@ const Bread_Jam_View::TouchRow Bread_Jam_View::kTouchRows[] = {
     on(TowelHeld, Ended, &Bread_Jam_View::releaseTowel),
 };
 
+// clang-format off
+// What effect_random cues at each step: the first waiting thing of a group jumps, or a tool wiggles.
+const Bread_Jam_View::CueRow Bread_Jam_View::kCues[] = {
+    {DustsWaiting,    nullptr,              &Bread_Jam_View::dusts},
+    {DishesWaiting,   nullptr,              &Bread_Jam_View::table_dishes},
+    {SprayComing,     &Bread_Jam_View::spray,     nullptr},
+    {SprayWaiting,    &Bread_Jam_View::spray,     nullptr},
+    {SpongeComing,    &Bread_Jam_View::sponge,    nullptr},
+    {SpongeWaiting,   &Bread_Jam_View::sponge,    nullptr},
+    {TowelComing,     &Bread_Jam_View::towel,     nullptr},
+    {TowelWaiting,    &Bread_Jam_View::towel,     nullptr},
+    {NewClothWaiting, &Bread_Jam_View::new_cloth, nullptr},
+};
+
+// In the order the child meets them: the step tool_completed finds, the step it writes, the
+// stage's own work, its clip, and what comes or goes.
+const Bread_Jam_View::StageRow Bread_Jam_View::kStages[] = {
+    {DustDropping,      DustsWaiting,     &S::dustInBin},
+    {DishFlying,        DishesWaiting,    &S::dishInBasket},
+    {BasketLeaving,     SprayComing,      nullptr,             FlyInClip,       0.3f, {Move::ToolIn, &S::spray}},
+    {SprayComing,       SprayWaiting,     nullptr,             FlyInClip,       0.3f, {Move::BarIn}},
+    {StainSprayed,      SprayWaiting,     &S::stainGone},
+    {SprayLeaving,      SprayBarLeaving,  nullptr,             BackToPlaceClip, 0.2f, {Move::BarOut}},
+    {SprayBarLeaving,   SpongeComing,     &S::emptyBar,        FlyInClip,       0.3f, {Move::ToolIn, &S::sponge}},
+    {SpongeComing,      SpongeWaiting,    nullptr,             FlyInClip,       0.3f, {Move::BarIn}},
+    {SpongeStainClean,  SpongeLeaving,    &S::praiseWithBurst, FlyInClip,       0.3f, {Move::ToolOut, &S::sponge}},
+    {SpongeLeaving,     SpongeBarLeaving, nullptr,             BackToPlaceClip, 0.2f, {Move::BarOut}},
+    {SpongeBarLeaving,  TowelComing,      &S::emptyBar,        FlyInClip,       0.3f, {Move::ToolIn, &S::towel}},
+    {TowelComing,       TowelWaiting,     nullptr,             FlyInClip,       0.3f, {Move::BarIn}},
+    {TowelStainClean,   TowelLeaving,     &S::praiseWithBurst, FlyInClip,       0.3f, {Move::ToolOut, &S::towel}},
+    {TowelLeaving,      TowelBarLeaving,  nullptr,             BackToPlaceClip, 0.2f, {Move::BarOut}},
+    {TowelBarLeaving,   OldClothWaiting,  &S::showOldClothHint},
+    {OldClothSliding,   NewClothWaiting,  &S::bringNewCloth},
+    {NewClothSpreading, Finish,           &S::finish},
+    {Finish,            Sandwich,         &S::toSandwich},
+};
+// clang-format on
+
 engine::Scene* Bread_Jam_View::createScene() {
   return common::makeActivityScene<Bread_Jam_View>();
 }
@@ -86,15 +114,16 @@ bool Bread_Jam_View::init() {
   beginBreadJam(kPreloads, kIconAt, 10);
   touchRows_ = kTouchRows;
   step_ = DustsWaiting;
-  sound_code = 2;
+  soundCodes_ = kSoundCodes;
+  sound_code = FlyInClip;
 
   buildTable();
   buildTools();
   parkIconImage({946000.0f, 606.0f});
   placeIconAdCorner();
   listenToTouchesAndKeys();
-  schedule(ENGINE_SEL(Bread_Jam_View::effect_random), 4.0f);
-  soundAfter(2, 0.5f);
+  schedule(ENGINE_SEL(Bread_Jam_View::effect_random), kCueEvery);
+  soundAfter(FlyInClip, 0.5f);
   beginActivity(0);
   return true;
 }
@@ -137,7 +166,7 @@ void Bread_Jam_View::buildTools() {
   }
   bar_frame = common::addSprite(this, "down.png", {-400.0f, 270.0f});
   bar_back = common::addSprite(bar_frame, "up.png", {30.65f, 266.4f});
-  progress = addUpwardBar(bar_frame, {30.65f, 266.4f});
+  bar_ = addUpwardBar(bar_frame, {30.65f, 266.4f});
   spray = common::addSprite(this, "tool_1_spary_1.png", kToolOff);
   foam = common::spawnParticle(this, "foam-ld.plist", {88.34f, -300.0f}, 1.0f, 0);
   if (foam) foam->setVisible(false);
@@ -169,42 +198,14 @@ void Bread_Jam_View::jumpInPlace(Sprite* object) {
       spawn(jumpTo(1.0f, object->getPosition(), 20.0f, 2), rotateBy(1.0f, 360.0f)));
 }
 
-void Bread_Jam_View::wiggle(Sprite* tool) {
-  tool->runAction(repeatForever(sequence(rotateXTo(0.2f, 5.0f), rotateXTo(0.2f, -5.0f))));
-}
-
 void Bread_Jam_View::effect_random(float) {
-  auto firstWaiting = [](Sprite* const* objects, int n) -> Sprite* {
-    for (int k = 0; k < n; ++k)
-      if (objects[k]->getOpacity() == Waiting) return objects[k];
-    return nullptr;
-  };
-  Sprite* cue = nullptr;
-  switch (step_) {
-    case DustsWaiting:
-      if ((cue = firstWaiting(dusts, kDusts))) jumpInPlace(cue);
-      return;
-    case DishesWaiting:
-      if ((cue = firstWaiting(table_dishes, kDishes))) jumpInPlace(cue);
-      return;
-    case SprayComing:
-    case SprayWaiting: wiggle(spray); return;
-    case SpongeComing:
-    case SpongeWaiting: wiggle(sponge); return;
-    case TowelComing:
-    case TowelWaiting: wiggle(towel); return;
-    case NewClothWaiting: wiggle(new_cloth); return;
-    default: return;
+  for (const CueRow& row : kCues) {
+    if (row.step != step_) continue;
+    if (row.wiggles) return wiggle(this->*row.wiggles);
+    for (Sprite* thing : this->*row.jumps)
+      if (thing->getOpacity() == Waiting) return jumpInPlace(thing);
+    return;
   }
-}
-
-void Bread_Jam_View::sound_manage(float) {
-  if (sound_code >= 1 && sound_code <= 4) playOnce(kSoundCodes[sound_code]);
-}
-
-void Bread_Jam_View::soundAfter(int code, float seconds) {
-  sound_code = code;
-  runAction(delayed(seconds, callMember(this, ENGINE_SEL(Bread_Jam_View::sound_manage))));
 }
 
 void Bread_Jam_View::tool_hand(float) {
@@ -213,15 +214,6 @@ void Bread_Jam_View::tool_hand(float) {
   hand->setPosition(kDishesHint);
   hand->setVisible(true);
   bob(hand);
-}
-
-void Bread_Jam_View::praise() {
-  scheduleOnce(ENGINE_SEL(FramedActivity::appreciate_sound), 0.0f);
-}
-
-void Bread_Jam_View::starBurst(float emission) {
-  if (engine::ParticleSystem* p = common::spawnParticle(this, "star_blink_star.plist", kCentre, 1.0f, 0))
-    p->setDuration(emission);
 }
 
 void Bread_Jam_View::toolIn(Sprite* tool) {
@@ -297,7 +289,7 @@ void Bread_Jam_View::dragDish(Vec2 point) {
   dish->setPosition(point);
   dish->setLocalZOrder(5);
   if (!meets(dish, hit)) return;
-  soundAfter(3, 0.5f);
+  soundAfter(DishesClip, 0.5f);
   step_ = DishFlying;
   const int n = ++basket_count;
   bin_hand->setVisible(false);
@@ -305,7 +297,7 @@ void Bread_Jam_View::dragDish(Vec2 point) {
   dish->setPosition({93.75f, 214.8f});
   const Vec2 inBasket = basketDishAt(n - 1);
   dish->runAction(sequence(spawn(rotateBy(0.5f, 360.0f), moveTo(0.5f, inBasket)), hide(),
-                           moveTo(0.1f, {2000.0f, 2000.0f})));
+                           moveTo(0.1f, kParked)));
   basket_dishes[n - 1]->runAction(
       delayed(0.5f, show(), callMember(this, ENGINE_SEL(Bread_Jam_View::tool_completed))));
   if (auto* p = common::spawnParticle(this, "clean.plist", inBasket, 0.5f, 0)) p->setDuration(0.5f);
@@ -315,9 +307,9 @@ void Bread_Jam_View::dragDish(Vec2 point) {
 void Bread_Jam_View::sendBack(engine::ActionPtr turn, int waitingStep) {
   if (returning) return;
   Sprite* object = (step_ == DustHeld ? dusts : table_dishes)[picked_index - 1];
-  playOnce("tool_back_to_place.mp3");
+  playOnce(rumplebee::kToolBack);
   bin_hand->setVisible(false);
-  schedule(ENGINE_SEL(Bread_Jam_View::effect_random), 4.0f);
+  schedule(ENGINE_SEL(Bread_Jam_View::effect_random), kCueEvery);
   returning = true;
   object->runAction(sequence(spawn(std::move(turn), moveTo(0.5f, saved_start)),
                              call([this, waitingStep] {
@@ -362,21 +354,21 @@ void Bread_Jam_View::sprayStains(Vec2 point) {
 }
 
 void Bread_Jam_View::sprayStain(int k) {
-  if (progress) progress->setPercentage(progress->getPercentage() + kBarPerStain);
+  if (bar_) bar_->setPercentage(bar_->getPercentage() + kBarPerStain);
   engine::AudioEngine::play2d("cleaningSpray.mp3", true, 1.0f);
   Sprite* stain = spray_stains[k];
   stain->setOpacity(Done);
   if (auto* p = common::spawnParticle(this, "cleaningSpray.plist", kSprayParticleAt[k], 1.0f, 0))
     p->setDuration(0.8f);
   sprayed_stain_point = stain->getPosition();
-  stain->runAction(sequence(fadeOut(kStainFade[k]), moveTo(0.1f, {2000.0f, 2000.0f})));
+  stain->runAction(sequence(fadeOut(kStainFade[k]), moveTo(0.1f, kParked)));
   spray->setPosition(kBottleAt[k]);
   spray->runAction(delayed(0.8f, callMember(this, ENGINE_SEL(Bread_Jam_View::tool_completed))));
   step_ = StainSprayed;
 }
 
 void Bread_Jam_View::releaseSpray(Vec2) {
-  playOnce("tool_back_to_place.mp3");
+  playOnce(rumplebee::kToolBack);
   step_ = SprayWaiting;
   for (Sprite* h : stain_hands) h->setVisible(false);
   spray->stopAllActions();
@@ -416,13 +408,8 @@ bool Bread_Jam_View::rub(Sprite* stain, Vec2 face, float hitScale, Vec2 point) {
   hit->setScale(hitScale);
   hit->setPosition(point + face);
   if (!meets(hit, stain)) return false;
-  hand->stopAllActions();
-  hand->setVisible(false);
-  if (stain->getOpacity() <= kRubEnd) return false;
-  rub_sound.resume();
-  stain->setOpacity(uint8_t(stain->getOpacity() - kRubStep));
-  if (progress) progress->setPercentage(progress->getPercentage() + kBarPerRub);
-  return stain->getOpacity() <= kRubEnd;
+  stopHand();
+  return countRub(stain, -kRubStep, kRubEnd);
 }
 
 void Bread_Jam_View::rubWithSponge(Vec2 point) {
@@ -458,8 +445,8 @@ void Bread_Jam_View::rubWithTowel(Vec2 point) {
 void Bread_Jam_View::releaseRub(Sprite* tool) {
   hand->setVisible(false);
   rub_sound.stop();
-  playOnce("tool_back_to_place.mp3");
-  schedule(ENGINE_SEL(Bread_Jam_View::effect_random), 4.0f);
+  playOnce(rumplebee::kToolBack);
+  schedule(ENGINE_SEL(Bread_Jam_View::effect_random), kCueEvery);
   tool->setPosition(saved_start);
 }
 
@@ -489,138 +476,110 @@ void Bread_Jam_View::tapOldCloth(Vec2 point) {
 
 void Bread_Jam_View::tapNewCloth(Vec2 point) {
   if (!hits(new_cloth, point)) return;
-  soundAfter(4, 0.6f);
+  soundAfter(SelectedClip, 0.6f);
   step_ = NewClothSpreading;
   new_cloth->stopAllActions();
   new_cloth->setRotation(0.0f);
-  new_cloth->runAction(sequence(delay(0.0f), spawn(scaleTo(1.0f, 1.0f), moveTo(1.0f, kOldClothAt)),
+  new_cloth->runAction(delayed(0.0f, spawn(scaleTo(1.0f, 1.0f), moveTo(1.0f, kOldClothAt)),
                                 callMember(this, ENGINE_SEL(Bread_Jam_View::tool_completed))));
 }
 
 // ---- the step sequencer ----
 
 void Bread_Jam_View::tool_completed(float) {
-  switch (step_) {
-    case DustDropping:
-      schedule(ENGINE_SEL(Bread_Jam_View::effect_random), 4.0f);
-      praise();
-      step_ = DustsWaiting;
-      if (++stage_count < kDusts) return;
-      step_ = DishesWaiting;
-      stage_count = 0;
-      unschedule(ENGINE_SEL(Bread_Jam_View::effect_random));
-      sound_code = 1;
-      runAction(sequence(delay(0.6f), callMember(this, ENGINE_SEL(Bread_Jam_View::sound_manage)),
-                         delay(1.5f), call([this] { sound_code = 2; }),
-                         callMember(this, ENGINE_SEL(Bread_Jam_View::sound_manage))));
-      dustbin->runAction(sequence(easeBackIn(moveTo(1.0f, {-400.0f, 121.2f})),
-                                  callMember(this, ENGINE_SEL(Bread_Jam_View::tool_hand))));
-      schedule(ENGINE_SEL(Bread_Jam_View::effect_random), 4.0f);
-      basket->runAction(delayed(1.0f, easeBackIn(moveTo(1.0f, kBasketIn)), fadeTo(0.1f, Done)));
-      starBurst();
-      return;
-    case DishFlying:
-      schedule(ENGINE_SEL(Bread_Jam_View::effect_random), 4.0f);
-      praise();
-      step_ = DishesWaiting;
-      if (++stage_count < kDishes) return;
-      step_ = BasketLeaving;
-      stage_count = 0;
-      unschedule(ENGINE_SEL(Bread_Jam_View::effect_random));
-      soundAfter(1, 0.6f);
-      basket->runAction(sequence(easeBackIn(moveTo(1.0f, {-400.0f, 50.0f})),
-                                 callMember(this, ENGINE_SEL(Bread_Jam_View::tool_completed))));
-      starBurst();
-      return;
-    case BasketLeaving:
-      step_ = SprayComing;
-      soundAfter(2, 0.3f);
-      toolIn(spray);
-      return;
-    case SprayComing:
-      step_ = SprayWaiting;
-      soundAfter(2, 0.3f);
-      barIn();
-      return;
-    case StainSprayed:
-      if (auto* p = common::spawnParticle(this, "clean.plist", sprayed_stain_point, 0.5f, 0))
-        p->setDuration(0.5f);
-      engine::AudioEngine::stopAll();
-      praise();
-      spray->stopAllActions();
-      spray->runAction(sequence(moveTo(0.3f, kToolWaits),
-                                callMember(this, ENGINE_SEL(Bread_Jam_View::effect_random))));
-      step_ = SprayWaiting;
-      if (++stage_count < kStains) return;
-      step_ = SprayLeaving;
-      stage_count = 0;
-      starBurst();
-      soundAfter(1, 0.3f);
-      toolOut(spray);
-      return;
-    case SprayLeaving:
-    case SpongeLeaving:
-    case TowelLeaving:
-      barOut();
-      step_ = step_ + 1;
-      soundAfter(1, 0.2f);
-      return;
-    case SprayBarLeaving:
-    case SpongeBarLeaving:
-      if (progress) progress->setPercentage(0.0f);
-      step_ = step_ + 1;
-      soundAfter(2, 0.3f);
-      toolIn(step_ == SpongeComing ? sponge : towel);
-      return;
-    case SpongeComing:
-    case TowelComing:
-      step_ = step_ + 1;
-      soundAfter(2, 0.3f);
-      barIn();
-      return;
-    case SpongeStainClean:
-      step_ = SpongeLeaving;
-      praise();
-      starBurst();
-      soundAfter(2, 0.3f);
-      toolOut(sponge);
-      return;
-    case TowelStainClean:
-      step_ = TowelLeaving;
-      starBurst();
-      praise();
-      soundAfter(2, 0.3f);
-      toolOut(towel);
-      return;
-    case TowelBarLeaving:
-      step_ = OldClothWaiting;
-      hand->setRotation(90.0f);
-      hand->stopAllActions();
-      hand->setPosition(kOldClothHint);
-      hand->setVisible(true);
-      bob(hand);
-      return;
-    case OldClothSliding:
-      starBurst();
-      praise();
-      soundAfter(2, 0.5f);
-      step_ = NewClothWaiting;
-      new_cloth->runAction(sequence(delay(0.0f),
-                                    spawn(scaleTo(0.8f, 0.3f), moveTo(1.0f, {127.1f, 230.4f})),
-                                    callMember(this, ENGINE_SEL(Bread_Jam_View::effect_random))));
-      return;
-    case NewClothSpreading:
-      step_ = Finish;
-      unscheduleAllCallbacks();
-      playOnce("cheer.mp3");
-      starBurst(2.0f);
-      runAction(delayed(3.0f, callMember(this, ENGINE_SEL(Bread_Jam_View::tool_completed))));
-      return;
-    case Finish:
-      step_ = Sandwich;
-      engine::Director::instance().replaceScene(bread_jam_view2::createScene());
-      return;
-    default:
-      return;
+  if (const Moves* moves = beginStage<Bread_Jam_View, Moves>(kStages)) runMoves(*moves);
+}
+
+void Bread_Jam_View::runMoves(const Moves& moves) {
+  switch (moves.move) {
+    case Move::None: return;
+    case Move::ToolIn: return toolIn(this->*moves.tool);
+    case Move::ToolOut: return toolOut(this->*moves.tool);
+    case Move::BarIn: return barIn();
+    case Move::BarOut: return barOut();
   }
+}
+
+// A thing of a counted stage is done: the cue timer again, the praise, the stage's waiting step;
+// true when it was the stage's last (the count then starts again and the cue timer stops).
+bool Bread_Jam_View::countDone(int waiting, int of) {
+  schedule(ENGINE_SEL(Bread_Jam_View::effect_random), kCueEvery);
+  praise();
+  step_ = waiting;
+  if (++stage_count < of) return false;
+  stage_count = 0;
+  return true;
+}
+
+void Bread_Jam_View::dustInBin() {
+  if (!countDone(DustsWaiting, kDusts)) return;
+  step_ = DishesWaiting;
+  unschedule(ENGINE_SEL(Bread_Jam_View::effect_random));
+  sound_code = BackToPlaceClip;
+  runAction(delayed(0.6f, callMember(this, ENGINE_SEL(BreadJamScene::sound_manage)),
+                     delay(1.5f), call([this] { sound_code = FlyInClip; }),
+                     callMember(this, ENGINE_SEL(BreadJamScene::sound_manage))));
+  dustbin->runAction(sequence(easeBackIn(moveTo(1.0f, {-400.0f, 121.2f})),
+                              callMember(this, ENGINE_SEL(Bread_Jam_View::tool_hand))));
+  schedule(ENGINE_SEL(Bread_Jam_View::effect_random), kCueEvery);
+  basket->runAction(delayed(1.0f, easeBackIn(moveTo(1.0f, kBasketIn)), fadeTo(0.1f, Done)));
+  starBurst();
+}
+
+void Bread_Jam_View::dishInBasket() {
+  if (!countDone(DishesWaiting, kDishes)) return;
+  step_ = BasketLeaving;
+  unschedule(ENGINE_SEL(Bread_Jam_View::effect_random));
+  soundAfter(BackToPlaceClip, 0.6f);
+  basket->runAction(sequence(easeBackIn(moveTo(1.0f, {-400.0f, 50.0f})),
+                             callMember(this, ENGINE_SEL(Bread_Jam_View::tool_completed))));
+  starBurst();
+}
+
+void Bread_Jam_View::stainGone() {
+  if (auto* p = common::spawnParticle(this, "clean.plist", sprayed_stain_point, 0.5f, 0))
+    p->setDuration(0.5f);
+  engine::AudioEngine::stopAll();
+  praise();
+  spray->stopAllActions();
+  spray->runAction(sequence(moveTo(0.3f, kToolWaits),
+                            callMember(this, ENGINE_SEL(Bread_Jam_View::effect_random))));
+  step_ = SprayWaiting;
+  if (++stage_count < kStains) return;
+  step_ = SprayLeaving;
+  stage_count = 0;
+  starBurst();
+  soundAfter(BackToPlaceClip, 0.3f);
+  toolOut(spray);
+}
+
+void Bread_Jam_View::emptyBar() {
+  if (bar_) bar_->setPercentage(0.0f);
+}
+
+void Bread_Jam_View::showOldClothHint() {
+  hand->setRotation(90.0f);
+  hand->stopAllActions();
+  hand->setPosition(kOldClothHint);
+  hand->setVisible(true);
+  bob(hand);
+}
+
+void Bread_Jam_View::bringNewCloth() {
+  praiseWithBurst();
+  soundAfter(FlyInClip, 0.5f);
+  new_cloth->runAction(delayed(0.0f, spawn(scaleTo(0.8f, 0.3f), moveTo(1.0f, {127.1f, 230.4f})),
+                                callMember(this, ENGINE_SEL(Bread_Jam_View::effect_random))));
+}
+
+// Every timer stops (the cue among them); the sandwich 3 s later.
+void Bread_Jam_View::finish() {
+  unscheduleAllCallbacks();
+  playOnce(rumplebee::kCheer);
+  starBurst(2.0f);
+  runAction(delayed(3.0f, callMember(this, ENGINE_SEL(Bread_Jam_View::tool_completed))));
+}
+
+void Bread_Jam_View::toSandwich() {
+  engine::Director::instance().replaceScene(bread_jam_view2::createScene());
 }

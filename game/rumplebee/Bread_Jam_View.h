@@ -2,7 +2,6 @@
 // Rumplebee level 3, scene 2: the messy table. Five dusts into the dustbin, five dishes into the
 // basket, four small stains sprayed, one large stain rubbed with the sponge and one with the
 // towel, the old cloth tapped away and the new one tapped on; then the sandwich scene.
-#include "common/Sounds.h"
 #include "rumplebee/BreadJamFrame.h"
 
 class Bread_Jam_View : public BreadJamScene {
@@ -47,9 +46,17 @@ class Bread_Jam_View : public BreadJamScene {
   static constexpr int kDusts = 5;
   static constexpr int kDishes = 5;
   static constexpr int kStains = 4;
+  // The clips of sound_manage by their code.
+  enum SoundCode : int {
+    NoClip = 0,
+    BackToPlaceClip = 1,
+    FlyInClip = 2,
+    DishesClip = 3,
+    SelectedClip = 4,
+  };
+
   static constexpr float kBarPerStain = 25.0f;
-  static constexpr float kBarPerRub = 0.9f;
-  static constexpr int kRubStep = 2;
+  static constexpr float kCueEvery = 4.0f;  // effect_random's period while a stage waits
   static constexpr int kRubEnd = 15;  // the stage ends the first time the stain is at or below
 
   static constexpr engine::Vec2 kDustAt[kDusts] = {
@@ -75,13 +82,11 @@ class Bread_Jam_View : public BreadJamScene {
 
   // ---- scheduled members (the trace names them) ----
   void effect_random(float);
-  void sound_manage(float);
   void tool_hand(float);
   void tool_completed(float);
 
   int stageCount() const { return stage_count; }
   int basketCount() const { return basket_count; }
-  float barPercent() const { return progress ? progress->getPercentage() : 0.0f; }
   engine::Sprite* dust(int k) const { return dusts[k]; }
   engine::Sprite* dish(int k) const { return table_dishes[k]; }
   engine::Sprite* stain(int k) const { return spray_stains[k]; }
@@ -94,10 +99,26 @@ class Bread_Jam_View : public BreadJamScene {
   engine::Sprite* towelTool() const { return towel; }
   engine::Sprite* newCloth() const { return new_cloth; }
   engine::Sprite* oldCloth() const { return old_cloth; }
-  const common::LoopSound& rubSound() const { return rub_sound; }
 
  private:
+  // A waiting step's cue: a tool that wiggles, or a group whose first waiting thing jumps.
+  struct CueRow {
+    int step;
+    engine::Sprite* Bread_Jam_View::*wiggles;
+    engine::Sprite* (Bread_Jam_View::*jumps)[kDusts];
+  };
+  enum class Move { None, ToolIn, ToolOut, BarIn, BarOut };
+  // What a stage moves after its clip: a tool or the bar coming or going.
+  struct Moves {
+    Move move = Move::None;
+    engine::Sprite* Bread_Jam_View::*tool = nullptr;
+  };
+  using StageRow = Stage<Bread_Jam_View, Moves>;
+  static_assert(kDishes == kDusts, "the cue rows' groups are of one size");
+
   static const TouchRow kTouchRows[];
+  static const CueRow kCues[];
+  static const StageRow kStages[];
 
   void buildTable();
   void buildTools();
@@ -121,6 +142,18 @@ class Bread_Jam_View : public BreadJamScene {
   void releaseSponge(engine::Vec2);
   void releaseTowel(engine::Vec2);
 
+  // ---- the stages ----
+  void runMoves(const Moves& moves);
+  bool countDone(int waiting, int of);
+  void dustInBin();
+  void dishInBasket();
+  void stainGone();
+  void emptyBar();
+  void showOldClothHint();
+  void bringNewCloth();
+  void finish();
+  void toSandwich();
+
   // ---- the shared rules ----
   void pickObject(engine::Sprite* const* objects, int n, engine::Vec2 point, int heldStep);
   void sendBack(engine::ActionPtr turn, int waitingStep);
@@ -128,16 +161,12 @@ class Bread_Jam_View : public BreadJamScene {
   bool rub(engine::Sprite* stain, engine::Vec2 face, float hitScale, engine::Vec2 point);
   void startRub(const char* clip, engine::Vec2 from, const engine::Vec2 (&path)[4]);
   void releaseRub(engine::Sprite* tool);
-  void soundAfter(int code, float seconds);
-  void praise();
-  void starBurst(float emission = 0.6f);
   void toolIn(engine::Sprite* tool);
   void toolOut(engine::Sprite* tool);
   void barIn();
   void barOut();
   void bob(engine::Sprite* hand);
   void hideAndParkHand();
-  static void wiggle(engine::Sprite* tool);
   static void jumpInPlace(engine::Sprite* object);
 
   int picked_index = 0;  // 1..5
@@ -145,8 +174,6 @@ class Bread_Jam_View : public BreadJamScene {
   int stage_count = 0;
   int basket_count = 0;
   engine::Vec2 sprayed_stain_point;
-  common::LoopSound rub_sound;
-  int sound_code = 2;
   bool returning = false;  // a dust or dish is flying back to its place
 
   engine::Sprite* bg = nullptr;
@@ -167,7 +194,6 @@ class Bread_Jam_View : public BreadJamScene {
   engine::Sprite* stain_hands[kStains] = {};
   engine::Sprite* bar_frame = nullptr;
   engine::Sprite* bar_back = nullptr;
-  engine::ProgressTimer* progress = nullptr;
   engine::Sprite* spray = nullptr;
   engine::ParticleSystem* foam = nullptr;
   engine::Sprite* sponge = nullptr;

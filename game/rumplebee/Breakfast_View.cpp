@@ -2,33 +2,15 @@
 
 #include <vector>
 
-#include "common/Actions.h"
-#include "common/Nodes.h"
-#include "common/Sounds.h"
+#include "rumplebee/RumplebeeNames.h"
 #include "rumplebee/Boy_BedRoom_View_last.h"
-
-using engine::Sprite;
-using engine::Vec2;
-using namespace engine::actions;
-using common::delayed;
-using common::hits;
-using common::meets;
-using common::playOnce;
+#include "rumplebee/RumplebeeFrames.h"
 
 namespace {
 
 constexpr const char* kPreloads[] = {
-    "amezing.mp3", "awesome.mp3", "wonderful.mp3", "fantastic.mp3", "great.mp3",
-    "perfect.mp3", "well_done.mp3", "Milk.mp3", "tools_comes.mp3", "button_sound.mp3",
+    "Milk.mp3", "tools_comes.mp3", "button_sound.mp3",
     "tools_picked.mp3", "particle.mp3", "drink.mp3",
-};
-
-constexpr const char* kMilkFrames[] = {
-    "milk_animation_1.png", "milk_animation_2.png", "milk_animation_3.png",
-    "milk_animation_4.png", "milk_animation_4.png", "milk_animation_4.png",
-    "milk_animation_4.png", "milk_animation_4.png", "milk_animation_4.png",
-    "milk_animation_4.png", "milk_animation_3.png", "milk_animation_2.png",
-    "milk_animation_1.png", "milk.png",
 };
 
 constexpr Vec2 kOff{Breakfast_View::kOffScreen, 0.0f};
@@ -67,11 +49,7 @@ engine::Scene* Breakfast_View::createScene() {
 
 bool Breakfast_View::init() {
   if (!Layer::init()) return false;
-  beginStory(kPreloads);
-  frame_.topBar.home = {55.0f, 635.0f};
-  frame_.topBar.more = {155.0f, 635.0f};
-  frame_.topBar.homeClickAfterPause = "button_touch.mp3";
-  frame_.goHome.pausesDirector = false;  // the back key still pauses it
+  beginStory(kPreloads, rumplebee::frames::breakfast());
   touchRows_ = kTouchRows;
   touch_lock = true;
   feeding_count = 0;
@@ -90,12 +68,12 @@ bool Breakfast_View::init() {
 }
 
 void Breakfast_View::buildKitchen() {
-  background = common::addSprite(this, "kitchen_bgRB.png", {512.0f, 384.0f});
+  background = common::addSprite(this, "kitchen_bgRB.png", kCentre);
   mom = addCharacter(kMom, {240.0f, -150.0f}, 1.0f, kMomTimeScale);
   mom->setAnimation(0, "normal", true);
   boy = addCharacter(kBoy, {535.0f, 10.0f}, 1.0f, kBoyTimeScale);
   boy->setAnimation(0, "boy_standing_normal", true);
-  table = common::addSprite(this, "tableRB.png", {512.0f, 384.0f});
+  table = common::addSprite(this, "tableRB.png", kCentre);
   cup_back = common::addSprite(this, "cup_back.png", kCupAt + kOff, 1);
   milk = common::addSprite(this, "milk.png", kMilkAt + kOff, 1);
   cup_front = common::addSprite(this, "cup_up.png", kCupAt + kOff, 2);
@@ -125,34 +103,25 @@ void Breakfast_View::pathHint(Vec2 from, std::initializer_list<Vec2> legs, float
 }
 
 void Breakfast_View::sparkle(const char* plist, bool praise) {
-  stepSparkle(plist, {512.0f, 384.0f}, 0.2f, praise);
+  stepSparkle(plist, kCentre, 0.2f, praise);
 }
 
 // ---- picks ----
 
-void Breakfast_View::pickMilk(Vec2 point) {
-  if (!hits(milk, point) || touch_lock || !marked(milk, Waiting)) return;
+// A thing on the table is picked while it waits there, the touches are free and its turn has come.
+void Breakfast_View::pickThing(Sprite* thing, Vec2 point, bool itsTurn) {
+  if (!hits(thing, point) || touch_lock || !marked(thing, Waiting) || !itsTurn) return;
   playOnce("tools_picked.mp3");
-  milk->setOpacity(Held);
+  thing->setOpacity(Held);
   stopHand();
 }
 
-void Breakfast_View::pickCup(Vec2 point) {
-  if (!hits(cup_front, point) || touch_lock || !marked(cup_front, Waiting) ||
-      !marked(milk, Done))
-    return;
-  playOnce("tools_picked.mp3");
-  cup_front->setOpacity(Held);
-  stopHand();
-}
+void Breakfast_View::pickMilk(Vec2 point) { pickThing(milk, point, true); }
+
+void Breakfast_View::pickCup(Vec2 point) { pickThing(cup_front, point, marked(milk, Done)); }
 
 void Breakfast_View::pickSpoon(Vec2 point) {
-  if (!hits(spoon, point) || touch_lock || !marked(spoon, Waiting) || !marked(cup_front, Done) ||
-      feeding_count > kSpoonfuls - 1)
-    return;
-  playOnce("tools_picked.mp3");
-  spoon->setOpacity(Held);
-  stopHand();
+  pickThing(spoon, point, marked(cup_front, Done) && feeding_count < kSpoonfuls);
 }
 
 // ---- carrying ----
@@ -178,10 +147,13 @@ void Breakfast_View::pourMilk() {
       delay(0.3f),
       call([this] {
         engine::AudioEngine::play2d("Milk.mp3", true);
-        engine::Animation* pour = engine::Animation::create();
-        for (const char* f : kMilkFrames) pour->addSpriteFrameWithFile(f);
-        pour->setDelayPerUnit(0.25f);
-        milk->runAction(animate(pour));
+        milk->runAction(animate(common::frameAnimation(
+            {"milk_animation_1.png", "milk_animation_2.png", "milk_animation_3.png",
+             "milk_animation_4.png", "milk_animation_4.png", "milk_animation_4.png",
+             "milk_animation_4.png", "milk_animation_4.png", "milk_animation_4.png",
+             "milk_animation_4.png", "milk_animation_3.png", "milk_animation_2.png",
+             "milk_animation_1.png", "milk.png"},
+            0.25f)));
       }),
       delay(3.4f), call([] { engine::AudioEngine::stopAll(); }),
       delay(0.1f), call([this] { sparkle("hair_pa.plist", true); }),
@@ -209,7 +181,7 @@ void Breakfast_View::drinkMilk() {
   cup_front->setOpacity(Done);
   touch_lock = true;
   for (Sprite* s : {cup_back, cup_front}) s->runAction(moveTo(0.2f, kCupAtMouth));
-  boy->runAction(sequence(delay(0.2f), call([this] {
+  boy->runAction(delayed(0.2f, call([this] {
                             engine::AudioEngine::play2d("drink.mp3", true);
                             setCharacter(boy, "drinking_milk", true);
                           }),
@@ -217,7 +189,7 @@ void Breakfast_View::drinkMilk() {
                             engine::AudioEngine::stopAll();
                             setCharacter(boy, "boy_standing_normal", true);
                           })));
-  runAction(sequence(delay(4.6f), call([this] {
+  runAction(delayed(4.6f, call([this] {
                        for (Sprite* s : {cup_back, cup_front})
                          s->runAction(sequence(moveTo(0.5f, kCupAt), delay(0.6f),
                                                easeBackIn(moveTo(0.5f, kCupAt + kOff))));
@@ -258,7 +230,7 @@ void Breakfast_View::eatSpoonful() {
   spoon->setPosition(kSpoonAtMouth);
   setCharacter(boy, "eating_pasta", true);
   rendomsound();
-  runAction(sequence(delay(0.5f), call([this] {
+  runAction(delayed(0.5f, call([this] {
                        spoon->setTexture("spoon_on_table.png");
                        setCharacter(boy, "boy_standing_normal", true);
                        spoon->setOpacity(Waiting);

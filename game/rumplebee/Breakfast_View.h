@@ -47,6 +47,7 @@ class Breakfast_View : public RumplebeeStory {
   void pickMilk(engine::Vec2 point);
   void pickCup(engine::Vec2 point);
   void pickSpoon(engine::Vec2 point);
+  void pickThing(engine::Sprite* thing, engine::Vec2 point, bool itsTurn);
   void carryMilk(engine::Vec2 point);
   void carryCup(engine::Vec2 point);
   void carryEmptySpoon(engine::Vec2 point);

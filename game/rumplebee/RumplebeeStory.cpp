@@ -1,18 +1,12 @@
 #include "rumplebee/RumplebeeStory.h"
 
-#include "common/Nodes.h"
-#include "common/Particles.h"
-#include "common/Sounds.h"
-
-using engine::Vec2;
-using namespace engine::actions;
+#include "rumplebee/RumplebeeNames.h"
 
 namespace {
 constexpr Vec2 kPanelAt{512.0f, 63.6f};
 constexpr Vec2 kLabelAt{530.0f, 56.4f};
 constexpr engine::Size kLabelBox{750.0f, 100.0f};
 constexpr engine::Color3B kWaitingInk{124, 115, 127};
-constexpr engine::Color3B kTypedInk{36, 38, 41};
 constexpr Vec2 kSkipAt{953.0f, 55.0f};
 constexpr int kFrontZ = 14;
 constexpr int kSparkleZ = 15;
@@ -20,18 +14,21 @@ constexpr float kLabelHoldsAfterTyping = 0.5f;
 }  // namespace
 
 void RumplebeeStory::type(float) {
-  if (!story_label) return;
-  if (letter_index < story_label->getStringLength()) {
+  if (story_label && letter_index < story_label->getStringLength()) {
     if (engine::Sprite* letter = story_label->getLetter(letter_index)) {
       letter->setOpacity(255);
-      letter->setColor(kTypedInk);
+      letter->setColor(typedInk_);
     }
     ++letter_index;
     return;
   }
   letter_index = 0;
   unschedule(ENGINE_SEL(RumplebeeStory::type));
-  story_label->runAction(sequence(delay(kLabelHoldsAfterTyping), fadeOut(0.1f)));
+  typed();
+}
+
+void RumplebeeStory::typed() {
+  if (story_label) story_label->runAction(delayed(kLabelHoldsAfterTyping, fadeOut(0.1f)));
 }
 
 void RumplebeeStory::get_touch(float) { touch_lock = false; }
@@ -48,9 +45,10 @@ engine::ActionPtr RumplebeeStory::changeTo(engine::SkeletonNode* who, const char
   return call([who, animation, loop] { setCharacter(who, animation, loop); });
 }
 
-void RumplebeeStory::beginStory(std::span<const char* const> preloads) {
-  frame_ = common::frames::kRumplebee;
-  for (const char* clip : preloads) engine::AudioEngine::preload(clip);
+void RumplebeeStory::beginStory(std::span<const char* const> preloads,
+                                const common::FrameRow& frame) {
+  frame_ = frame;
+  preloadWithPraise(preloads);
   engine::AudioEngine::stopAll();
 }
 
@@ -120,8 +118,8 @@ void RumplebeeStory::pressSkip() {
 }
 
 void RumplebeeStory::fadeStoryOut() {
-  if (story_label) story_label->runAction(sequence(delay(0.1f), fadeOut(0.5f)));
-  if (text_panel) text_panel->runAction(sequence(delay(0.1f), fadeOut(0.5f)));
+  if (story_label) story_label->runAction(delayed(0.1f, fadeOut(0.5f)));
+  if (text_panel) text_panel->runAction(delayed(0.1f, fadeOut(0.5f)));
 }
 
 void RumplebeeStory::stopHand() {

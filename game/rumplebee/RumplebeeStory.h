@@ -46,8 +46,10 @@ class RumplebeeStory : public common::FramedActivity {
  protected:
   RumplebeeStory() = default;
 
-  // The frame row of the world, the scene's preloads (then every sound stopped).
-  void beginStory(std::span<const char* const> preloads);
+  // The scene's frame row, the frame's praise clips and the scene's own preloads (then every
+  // sound stopped).
+  void beginStory(std::span<const char* const> preloads,
+                  const common::FrameRow& frame = common::frames::kRumplebee);
   // The end of every build: the icon-ad corner, the banner squeeze, the listeners.
   void endStory();
   // The back key opens the go-home pop-up with the director paused in every scene, whatever the
@@ -63,6 +65,9 @@ class RumplebeeStory : public common::FramedActivity {
   void buildSkipButton();
   // The hint hand "hand.png", hidden.
   void buildHintHand(engine::Vec2 at, float rotation = 0.0f);
+
+  // After the last letter: the label fades out (a scene may do otherwise).
+  virtual void typed();
 
   // A new text: the label's string, typed every `interval` s from now.
   void typeText(const std::string& text, float interval);
@@ -82,6 +87,7 @@ class RumplebeeStory : public common::FramedActivity {
 
   bool touch_lock = true;
   int letter_index = 0;
+  engine::Color3B typedInk_{36, 38, 41};  // a typed letter's colour
   engine::Sprite* text_panel = nullptr;
   engine::Label* story_label = nullptr;
   engine::Sprite* skip_button = nullptr;

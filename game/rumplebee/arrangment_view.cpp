@@ -1,42 +1,18 @@
 #include "rumplebee/arrangment_view.h"
 
-#include "base/globals.h"
-#include "engine/random.h"
-#include "common/Actions.h"
-#include "common/AssetNames.h"
-#include "common/Nodes.h"
-#include "common/Particles.h"
-#include "common/Sounds.h"
-
-using engine::Sprite;
-using engine::Vec2;
-using namespace engine::actions;
-using common::delayed;
-using common::hits;
-using common::meets;
-using common::playOnce;
+#include "rumplebee/RumplebeeFrames.h"
+#include "rumplebee/RumplebeeNames.h"
 
 namespace {
 
+using A = arrangment_view;
+
 constexpr const char* kPreloads[] = {
-    "wonderful.mp3",   "fantastic.mp3",     "beautyful.mp3",    "awesome.mp3",
-    "amezing.mp3",     "perfect.mp3",       "well done.mp3",    "Button_Drop_Sound.mp3",
-    "pop_up_open.mp3", "pop_up_close.mp3",  "coloring_selected.mp3", "woosh.mp3",
-    "Claping.mp3",     "cheer.mp3",         "return_tool.mp3",
+    "Button_Drop_Sound.mp3", "pop_up_open.mp3", "pop_up_close.mp3", "coloring_selected.mp3",
+    "woosh.mp3",             "Claping.mp3",     "cheer.mp3",        "return_tool.mp3",
 };
-constexpr const char* kPraise[] = {"wonderful.mp3", "fantastic.mp3", "beautyful.mp3",
-                                   "awesome.mp3",   "amezing.mp3",   "perfect.mp3",
-                                   "well done.mp3"};
-constexpr common::TopButton kHomeMoreNext[] = {common::TopButton::Home,
-                                               common::TopButton::MoreGames,
-                                               common::TopButton::Next};
 
 constexpr const char* kLine = "Let me put all these things in order where they belong to.";
-constexpr Vec2 kCentre{512.0f, 384.0f};
-constexpr Vec2 kParked{2000.0f, 2000.0f};
-constexpr Vec2 kHomeAt{860.0f, 696.0f};  // 636, then 60 up
-constexpr Vec2 kMoreAt{960.0f, 696.0f};
-constexpr Vec2 kIconAt{82.0f, 617.0f};
 constexpr int kFrontZ = 10;
 constexpr int kBasketFrontZ = 5;
 constexpr int kPulseTag = 7;
@@ -89,40 +65,42 @@ constexpr Vec2 kWardrobeIn{717.0f, 292.0f};
 
 }  // namespace
 
+// The story gate and the groups' locks are the states the rows read; each thing's own state is
+// its opacity mark, which the handlers test.
 const arrangment_view::TouchRow arrangment_view::kTouchRows[] = {
-    on(kAnyStep, Began, &arrangment_view::touchTopBar),
-    on(kAnyStep, Began, &arrangment_view::stopWhileStory),
-    on(kAnyStep, Began, &arrangment_view::pickToy),
-    on(kAnyStep, Began, &arrangment_view::pickBook),
-    on(kAnyStep, Began, &arrangment_view::pickBunting),
-    on(kAnyStep, Began, &arrangment_view::pickShirt),
-    on(kAnyStep, Began, &arrangment_view::pickPants),
-    on(kAnyStep, Began, &arrangment_view::pickPot),
-    on(kAnyStep, Began, &arrangment_view::pickLamp),
-    on(kAnyStep, Began, &arrangment_view::pickWallObject),
-    on(kAnyStep, Moved, &arrangment_view::stopWhileStory),
-    on(kAnyStep, Moved, &arrangment_view::carryToy),
-    on(kAnyStep, Moved, &arrangment_view::closeToys),
-    on(kAnyStep, Moved, &arrangment_view::carryBook),
-    on(kAnyStep, Moved, &arrangment_view::closeBooks),
-    on(kAnyStep, Moved, &arrangment_view::carryBunting),
-    on(kAnyStep, Moved, &arrangment_view::closeBuntings),
-    on(kAnyStep, Moved, &arrangment_view::carryShirt),
-    on(kAnyStep, Moved, &arrangment_view::carryPants),
-    on(kAnyStep, Moved, &arrangment_view::closeClothes),
-    on(kAnyStep, Moved, &arrangment_view::carryPot),
-    on(kAnyStep, Moved, &arrangment_view::carryLamp),
-    on(kAnyStep, Moved, &arrangment_view::carryWallObject),
-    on(kAnyStep, Moved, &arrangment_view::checkFinish),
-    on(kAnyStep, Ended, &arrangment_view::stopWhileStory),
-    on(kAnyStep, Ended, &arrangment_view::returnToy),
-    on(kAnyStep, Ended, &arrangment_view::returnBook),
-    on(kAnyStep, Ended, &arrangment_view::returnBunting),
-    on(kAnyStep, Ended, &arrangment_view::returnShirt),
-    on(kAnyStep, Ended, &arrangment_view::returnPants),
-    on(kAnyStep, Ended, &arrangment_view::returnPot),
-    on(kAnyStep, Ended, &arrangment_view::returnLamp),
-    on(kAnyStep, Ended, &arrangment_view::returnWallObject),
+    on(kAnyStep, Began, &A::touchTopBar),
+    on(&A::toy_lock, StoryRunning, Began, &A::stopWhileStory),
+    on(&A::toy_lock, PlayOpen, Began, &A::pickToy),
+    on(&A::book_lock, PlayOpen, Began, &A::pickBook),
+    on(&A::bunting_lock, PlayOpen, Began, &A::pickBunting),
+    on(&A::clothes_lock, PlayOpen, Began, &A::pickShirt),
+    on(&A::clothes_lock, PlayOpen, Began, &A::pickPants),
+    on(kAnyStep, Began, &A::pickPot),
+    on(kAnyStep, Began, &A::pickLamp),
+    on(kAnyStep, Began, &A::pickWallObject),
+    on(&A::toy_lock, StoryRunning, Moved, &A::stopWhileStory),
+    on(kAnyStep, Moved, &A::carryToy),
+    on(kAnyStep, Moved, &A::closeToys),
+    on(kAnyStep, Moved, &A::carryBook),
+    on(kAnyStep, Moved, &A::closeBooks),
+    on(kAnyStep, Moved, &A::carryBunting),
+    on(kAnyStep, Moved, &A::closeBuntings),
+    on(kAnyStep, Moved, &A::carryShirt),
+    on(kAnyStep, Moved, &A::carryPants),
+    on(kAnyStep, Moved, &A::closeClothes),
+    on(kAnyStep, Moved, &A::carryPot),
+    on(kAnyStep, Moved, &A::carryLamp),
+    on(kAnyStep, Moved, &A::carryWallObject),
+    on(kAnyStep, Moved, &A::checkFinish),
+    on(&A::toy_lock, StoryRunning, Ended, &A::stopWhileStory),
+    on(kAnyStep, Ended, &A::returnToy),
+    on(kAnyStep, Ended, &A::returnBook),
+    on(kAnyStep, Ended, &A::returnBunting),
+    on(kAnyStep, Ended, &A::returnShirt),
+    on(kAnyStep, Ended, &A::returnPants),
+    on(kAnyStep, Ended, &A::returnPot),
+    on(kAnyStep, Ended, &A::returnLamp),
+    on(kAnyStep, Ended, &A::returnWallObject),
 };
 
 engine::Scene* arrangment_view::createScene() {
@@ -131,29 +109,11 @@ engine::Scene* arrangment_view::createScene() {
 
 bool arrangment_view::init() {
   if (!Layer::init()) return false;
-  beginStory(kPreloads);
-  frame_.topBar.order = kHomeMoreNext;
-  frame_.topBar.home = kHomeAt;
-  frame_.topBar.more = kMoreAt;
-  frame_.topBar.z = kFrontZ;
-  frame_.topBar.hasNext = true;
-  frame_.topBar.nextParked = kNextAt;
-  frame_.topBar.homeClick = nullptr;
-  frame_.topBar.homeClickAfterPause = "button_touch.mp3";
-  frame_.topBar.moreClick = "button_touch.mp3";
-  frame_.topBar.stopsAllFirst = false;
-  frame_.topBar.pressEffect = false;
-  frame_.goHome.pausesDirector = false;  // the back key still pauses it
-  frame_.next = {.click = "button_touch.mp3",
-                 .stopsAllSounds = false,
-                 .transition = engine::Transition::none(),
-                 .hides = false};
-  frame_.iconAd.frameAt = kIconAt - Vec2(0.0f, 10.0f);
-  frame_.iconAd.adAt = kIconAt;
-  frame_.iconAd.z = 20;
+  beginStory(kPreloads, rumplebee::frames::arrangement());
   next_ = {&Which_Level_Rumplebee, kNextLevel};
   touchRows_ = kTouchRows;
   touch_lock = false;  // the toy lock is this scene's gate
+  typedInk_ = {0, 0, 0};
 
   buildDream();
   scheduleOnce(ENGINE_SEL(arrangment_view::dreaming), 3.0f);
@@ -176,7 +136,7 @@ void arrangment_view::buildDream() {
     clouds[i]->runAction(
         delayed(1.0f, spawn(scaleTo(0.5f, kCloudScale[i]), moveTo(0.5f, kCloudTo[i]))));
   }
-  runAction(delayed(1.0f, call([] { playOnce("pop_up_open.mp3"); })));
+  playLater("pop_up_open.mp3", 1.0f);
   dream_popup = common::addSprite(this, "dream_popup_main.png", kCentre, 5, 0.0f);
   dream_book = common::addSprite(this, "dream_book.png", kCentre, 5, 0.0f);
   dream_boy = addCharacter(kBoy, kCentre, 1.0f, 0.6f, 0.0f, 5);
@@ -203,14 +163,12 @@ void arrangment_view::buildFront() {
   icon_image = common::addSprite(this, "Icon_Image.png", {40000.0f, 83.0f});
 }
 
-void arrangment_view::stopWhileStory(Vec2) {
-  if (toy_lock == StoryRunning) endThisTouch();
-}
+void arrangment_view::stopWhileStory(Vec2) { endThisTouch(); }
 
 // ---- the dream and the line ----
 
 void arrangment_view::dreaming(float) {
-  runAction(delayed(1.2f, call([] { playOnce("pop_up_open.mp3"); })));
+  playLater("pop_up_open.mp3", 1.2f);
   dream_popup->runAction(delayed(1.2f, scaleTo(1.0f, 1.0f)));
   dream_book->runAction(delayed(1.2f, spawn(scaleTo(1.0f, 1.0f), moveTo(1.0f, {348, 187}))));
   if (!dream_boy) return;
@@ -252,25 +210,12 @@ void arrangment_view::dreaming_close(float) {
 }
 
 void arrangment_view::story_method(float) {
-  schedule(ENGINE_SEL(arrangment_view::type), 0.1f);
+  startTyping(0.1f);
   scheduleOnce(ENGINE_SEL(arrangment_view::Soundcall), 0.1f);
 }
 
-// This scene's typewriter: black letters, and no fade at the end (the panel takes the text away).
-void arrangment_view::type(float) {
-  if (!story_label) return;
-  if (letter_index < story_label->getStringLength()) {
-    if (Sprite* letter = story_label->getLetter(letter_index)) {
-      letter->setColor({0, 0, 0});
-      letter->setOpacity(255);
-      last_letter = letter;
-    }
-    ++letter_index;
-    return;
-  }
-  letter_index = 0;
-  unschedule(ENGINE_SEL(arrangment_view::type));
-}
+// The panel takes the typed text away.
+void arrangment_view::typed() {}
 
 void arrangment_view::Soundcall(float) {
   engine::AudioEngine::stopAll();
@@ -280,7 +225,7 @@ void arrangment_view::Soundcall(float) {
 void arrangment_view::story_method_finish(float) {
   text_panel->runAction(moveTo(0.5f, {517.0f, -100.0f}));
   if (story_label) story_label->runAction(fadeOut(0.5f));
-  runAction(delayed(0.7f, call([this] { toy_lock = PlayOpen; })));
+  writeLater(&toy_lock, PlayOpen, 0.7f);
   scheduleOnce(ENGINE_SEL(arrangment_view::Pointer_movement), 0.6f);
 }
 
@@ -352,7 +297,7 @@ void arrangment_view::buildItems() {
 // ---- the shared rules ----
 
 void arrangment_view::random_sound_arrange_view() {
-  playOnce(kPraise[engine::platformRandom32() % 7]);
+  rendomsound();
 }
 
 void arrangment_view::stepSparkleAt(Vec2 at) {
@@ -462,7 +407,6 @@ bool arrangment_view::returnItem(ItemSet& item, Vec2 backTo) {
 // ---- toys ----
 
 void arrangment_view::pickToy(Vec2 point) {
-  if (toy_lock != PlayOpen) return;
   for (int k = 1; k <= kToys; ++k) {
     Sprite* toy = toys[k];
     if (!hits(toy, point) || toy->getOpacity() != Waiting) continue;
@@ -495,7 +439,7 @@ void arrangment_view::placeToy(int k) {
   ++toy_count;
   schedule(ENGINE_SEL(arrangment_view::toy_scale), 5.0f);
   hideHand();
-  hand->setOpacity(254);
+  hand->setOpacity(ToyPlaced);
   scheduleOnce(ENGINE_SEL(arrangment_view::particle_toy), 0.1f);
   if (kToyReacts[k]) boyReaction();
   Sprite* toy = toys[k];
@@ -521,17 +465,17 @@ void arrangment_view::closeToys(Vec2) {
     toys[k]->runAction(delayed(0.5f, moveTo(0.5f, {kToyInBasket[k].x, -100.0f})));
   for (Sprite* part : {basket_back, basket_front})
     part->runAction(delayed(0.5f, moveTo(0.5f, {kBasketAt.x, -100.0f})));
-  runAction(delayed(1.1f, call([this] { book_lock = PlayOpen; })));
-  toy_count = kToys + 1;
+  writeLater(&book_lock, PlayOpen, 1.1f);
+  toy_count = closedCount(kToys);
 }
 
 void arrangment_view::returnToy(Vec2) {
   for (int k = 1; k <= kToys; ++k) {
     Sprite* toy = toys[k];
     if (toy->getOpacity() != Held) continue;
-    hintPath(kToyHint.from, kToyHint.to, hand->getOpacity() == 255 ? 0.1f : -1.0f);
+    hintPath(kToyHint.from, kToyHint.to, hand->getOpacity() == NoToyPlaced ? 0.1f : -1.0f);
     playOnce("return_tool.mp3");
-    // The mark stays 251 through the whole flight and becomes 255 when it lands: a fade would
+    // The mark stays FlyingBack through the whole flight and becomes Waiting when it lands: a fade would
     // pass through the held mark on its way.
     toy->setOpacity(FlyingBack);
     toy->runAction(sequence(easeBackInOut(moveTo(0.3f, saved_start)),
@@ -539,75 +483,80 @@ void arrangment_view::returnToy(Vec2) {
   }
 }
 
-// ---- books ----
+// ---- books and buntings ----
 
-void arrangment_view::pickBook(Vec2 point) {
-  if (book_lock != PlayOpen) return;
-  for (ItemSet& book : books) {
-    if (!book.floor->isVisible() || !hits(book.floor, point) ||
-        book.floor->getOpacity() != Waiting)
+// A book is raised above the others when picked and every book's pulse stops; a bunting is not.
+void arrangment_view::pickFromGroup(std::span<ItemSet> group, Vec2 point, Vec2 handAt,
+                                    engine::Selector pulse, bool raises) {
+  for (ItemSet& item : group) {
+    if (!item.floor->isVisible() || !hits(item.floor, point) ||
+        item.floor->getOpacity() != Waiting)
       continue;
-    book.floor->setLocalZOrder(2);
-    unschedule(ENGINE_SEL(arrangment_view::book_scale));
-    for (ItemSet& other : books) {
-      other.floor->stopAllActions();
-      other.floor->setScale(1.0f);
+    if (raises) item.floor->setLocalZOrder(2);
+    unschedule(pulse);
+    if (raises) {
+      for (ItemSet& other : group) {
+        other.floor->stopAllActions();
+        other.floor->setScale(1.0f);
+      }
     }
-    saved_start = book.floor->getPosition();
-    pickItem(book, point, &kBookHand);
+    saved_start = item.floor->getPosition();
+    pickItem(item, point, &handAt);
   }
 }
 
-void arrangment_view::carryBook(Vec2 point) {
-  for (int k = 0; k < kBooks; ++k) {
-    if (!carryItem(books[k], point, kBookSparkle[k], kBookReacts[k])) continue;
-    ++book_count;
-    schedule(ENGINE_SEL(arrangment_view::book_scale), 5.0f);
+void arrangment_view::carryInGroup(std::span<ItemSet> group, Vec2 point, const Vec2* sparkles,
+                                   const bool* reacts, int& count, engine::Selector pulse) {
+  for (size_t k = 0; k < group.size(); ++k) {
+    if (!carryItem(group[k], point, sparkles[k], reacts[k])) continue;
+    ++count;
+    schedule(pulse, 5.0f);
     hideHand();
   }
+}
+
+// The hint is shown again at once only while nothing of the group is placed.
+void arrangment_view::returnToGroup(std::span<ItemSet> group, Vec2 hintFrom, Vec2 hintTo,
+                                    bool lowers) {
+  for (ItemSet& item : group) {
+    if (item.floor->getOpacity() != Held) continue;
+    if (lowers) item.floor->setLocalZOrder(0);
+    hand->stopAllActions();
+    bool anyPlaced = false;
+    for (const ItemSet& b : group) anyPlaced = anyPlaced || b.floor->getOpacity() == Placed;
+    hintPath(hintFrom, hintTo, anyPlaced ? -1.0f : 0.1f);
+    returnItem(item, saved_start);
+  }
+}
+
+void arrangment_view::pickBook(Vec2 point) {
+  pickFromGroup(books, point, kBookHand, ENGINE_SEL(arrangment_view::book_scale), true);
+}
+
+void arrangment_view::carryBook(Vec2 point) {
+  carryInGroup(books, point, kBookSparkle, kBookReacts, book_count,
+               ENGINE_SEL(arrangment_view::book_scale));
 }
 
 void arrangment_view::closeBooks(Vec2) {
   if (book_count != kBooks) return;
   hand->stopAllActions();
   hintPath(kBuntingHint.from, kBuntingHint.to, 0.5f);
-  runAction(delayed(0.5f, call([this] { bunting_lock = PlayOpen; })));
-  book_count = kBooks + 1;
+  writeLater(&bunting_lock, PlayOpen, 0.5f);
+  book_count = closedCount(kBooks);
 }
 
 void arrangment_view::returnBook(Vec2) {
-  for (ItemSet& book : books) {
-    if (book.floor->getOpacity() != Held) continue;
-    book.floor->setLocalZOrder(0);
-    hand->stopAllActions();
-    bool anyPlaced = false;
-    for (const ItemSet& b : books) anyPlaced = anyPlaced || b.floor->getOpacity() == Placed;
-    hintPath(kBookHint.from, kBookHint.to, anyPlaced ? -1.0f : 0.1f);
-    returnItem(book, saved_start);
-  }
+  returnToGroup(books, kBookHint.from, kBookHint.to, true);
 }
 
-// ---- buntings ----
-
 void arrangment_view::pickBunting(Vec2 point) {
-  if (bunting_lock != PlayOpen) return;
-  for (ItemSet& bunting : buntings) {
-    if (!bunting.floor->isVisible() || !hits(bunting.floor, point) ||
-        bunting.floor->getOpacity() != Waiting)
-      continue;
-    unschedule(ENGINE_SEL(arrangment_view::bounting_scale));
-    saved_start = bunting.floor->getPosition();
-    pickItem(bunting, point, &kBuntingHand);
-  }
+  pickFromGroup(buntings, point, kBuntingHand, ENGINE_SEL(arrangment_view::bounting_scale), false);
 }
 
 void arrangment_view::carryBunting(Vec2 point) {
-  for (int k = 0; k < kBuntings; ++k) {
-    if (!carryItem(buntings[k], point, kBuntingSparkle[k], kBuntingReacts[k])) continue;
-    ++bunting_count;
-    schedule(ENGINE_SEL(arrangment_view::bounting_scale), 5.0f);
-    hideHand();
-  }
+  carryInGroup(buntings, point, kBuntingSparkle, kBuntingReacts, bunting_count,
+               ENGINE_SEL(arrangment_view::bounting_scale));
 }
 
 void arrangment_view::closeBuntings(Vec2) {
@@ -617,32 +566,24 @@ void arrangment_view::closeBuntings(Vec2) {
   wardrobe->runAction(moveTo(1.0f, kWardrobeIn));
   folded_shirt->runAction(moveTo(1.0f, kFoldedShirtIn));
   folded_pants->runAction(moveTo(1.0f, kFoldedPantsIn));
-  runAction(delayed(1.1f, call([this] { clothes_lock = PlayOpen; })));
-  bunting_count = kBuntings + 1;
+  writeLater(&clothes_lock, PlayOpen, 1.1f);
+  bunting_count = closedCount(kBuntings);
 }
 
 void arrangment_view::returnBunting(Vec2) {
-  for (ItemSet& bunting : buntings) {
-    if (bunting.floor->getOpacity() != Held) continue;
-    hand->stopAllActions();
-    bool anyPlaced = false;
-    for (const ItemSet& b : buntings) anyPlaced = anyPlaced || b.floor->getOpacity() == Placed;
-    hintPath(kBuntingHint.from, kBuntingHint.to, anyPlaced ? -1.0f : 0.1f);
-    returnItem(bunting, saved_start);
-  }
+  returnToGroup(buntings, kBuntingHint.from, kBuntingHint.to, false);
 }
 
 // ---- clothes ----
 
 void arrangment_view::pickShirt(Vec2 point) {
-  if (clothes_lock != PlayOpen || !hits(t_shirt, point) || t_shirt->getOpacity() != Waiting)
-    return;
+  if (!hits(t_shirt, point) || t_shirt->getOpacity() != Waiting) return;
   playOnce("Button_Drop_Sound.mp3");
   t_shirt->setOpacity(Held);
 }
 
 void arrangment_view::pickPants(Vec2 point) {
-  if (clothes_lock != PlayOpen || !hits(pant, point) || pant->getOpacity() != Waiting) return;
+  if (!hits(pant, point) || pant->getOpacity() != Waiting) return;
   playOnce("Button_Drop_Sound.mp3");
   parkHand(kPantsHand);
   pant->setOpacity(Held);

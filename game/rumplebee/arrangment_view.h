@@ -7,6 +7,8 @@
 //
 // Each thing's state is the opacity of its floor sprite (a toy, the t-shirt and the pants: of the
 // sprite itself), see Mark.
+#include <span>
+
 #include "rumplebee/RumplebeeStory.h"
 
 class arrangment_view : public RumplebeeStory {
@@ -27,11 +29,16 @@ class arrangment_view : public RumplebeeStory {
     Waiting = 255,
   };
 
+  // The hint hand's opacity marks: no toy in the basket yet, or one at least.
+  enum HandMark : int { NoToyPlaced = 255, ToyPlaced = 254 };
+
   static constexpr int kToys = 10;
   static constexpr int kBooks = 4;
   static constexpr int kBuntings = 3;
   static constexpr int kWallObjects = 2;
   static constexpr int kNextLevel = 3;
+  // A group's count once its closing step has run: one past its size.
+  static constexpr int closedCount(int size) { return size + 1; }
   static constexpr float kPlayOpensAt = 23.7f;  // after the build
   static constexpr float kRoomBuiltAt = 13.1f;
 
@@ -69,7 +76,6 @@ class arrangment_view : public RumplebeeStory {
   void dreaming(float);
   void dreaming_close(float);
   void story_method(float);
-  void type(float);
   void Soundcall(float);
   void story_method_finish(float);
   void Pointer_movement(float);
@@ -117,6 +123,7 @@ class arrangment_view : public RumplebeeStory {
   void buildToys();
   void buildItems();
   void stopWhileStory(engine::Vec2);
+  void typed() override;
 
   // ---- touches ----
   void pickToy(engine::Vec2 point);
@@ -153,6 +160,12 @@ class arrangment_view : public RumplebeeStory {
   bool pickItem(ItemSet& item, engine::Vec2 point, const engine::Vec2* parkHand);
   bool carryItem(ItemSet& item, engine::Vec2 point, engine::Vec2 sparkleAt, bool boyReacts);
   bool returnItem(ItemSet& item, engine::Vec2 backTo);
+  void pickFromGroup(std::span<ItemSet> group, engine::Vec2 point, engine::Vec2 handAt,
+                     engine::Selector pulse, bool raises);
+  void carryInGroup(std::span<ItemSet> group, engine::Vec2 point, const engine::Vec2* sparkles,
+                    const bool* reacts, int& count, engine::Selector pulse);
+  void returnToGroup(std::span<ItemSet> group, engine::Vec2 hintFrom, engine::Vec2 hintTo,
+                     bool lowers);
   void placeToy(int k);
   bool carryCloth(engine::Sprite* cloth, engine::Sprite* folded, engine::Vec2 point,
                   const engine::Vec2 (&points)[2], engine::Vec2 sparkleAt);
@@ -186,7 +199,6 @@ class arrangment_view : public RumplebeeStory {
   engine::Sprite* dream_popup = nullptr;
   engine::Sprite* dream_book = nullptr;
   engine::SkeletonNode* dream_boy = nullptr;
-  engine::Sprite* last_letter = nullptr;
   engine::Sprite* icon_image = nullptr;
   engine::SkeletonNode* boy = nullptr;
   engine::Sprite* basket_back = nullptr;

@@ -1,22 +1,10 @@
 #include "rumplebee/bread_jam_story.h"
 
-#include "base/globals.h"
-#include "common/Actions.h"
-#include "common/Nodes.h"
-#include "common/Particles.h"
-#include "common/Sounds.h"
+#include "rumplebee/RumplebeeNames.h"
 #include "rumplebee/Bread_Jam_View.h"
-
-using engine::Sprite;
-using engine::Vec2;
-using namespace engine::actions;
-using common::delayed;
-using common::hits;
-using common::playOnce;
 
 namespace {
 
-constexpr Vec2 kCentre{512.0f, 384.0f};
 constexpr float kTopY = 700.0f;
 constexpr Vec2 kIconAt{938.0f, 652.0f};
 
@@ -41,6 +29,7 @@ bool bread_jam_story::init() {
   beginBreadJam({}, kIconAt, 10);
   touchRows_ = kTouchRows;
   letter_index = 0;
+  typedInk_ = {255, 255, 255};
 
   intro = common::addSprite(this, "start_popup_1.png", kCentre);
   sparkle = common::spawnParticle(this, "cover_final_.plist", kCentre, 1.0f, 0);
@@ -71,26 +60,14 @@ bool bread_jam_story::init() {
 
 void bread_jam_story::bg_start_method(float) {
   playOnce("bread jam making view.mp3");
-  schedule(ENGINE_SEL(bread_jam_story::lable_main_type), 0.1f);
-  intro->runAction(sequence(delay(4.0f), call([this] { intro->setTexture("start_popup_2.png"); }),
+  startTyping(0.1f);
+  intro->runAction(delayed(4.0f, call([this] { intro->setTexture("start_popup_2.png"); }),
                             delay(5.0f),
                             call([this] { intro->setTexture("start_popup_3.png"); })));
 }
 
 // The text is typed once: at its end the scene moves on instead of fading it.
-void bread_jam_story::lable_main_type(float) {
-  if (story_label && letter_index < story_label->getStringLength()) {
-    if (Sprite* letter = story_label->getLetter(letter_index)) {
-      current_letter = letter;
-      letter->setOpacity(255);
-      letter->setColor({255, 255, 255});
-    }
-    ++letter_index;
-    return;
-  }
-  unschedule(ENGINE_SEL(bread_jam_story::lable_main_type));
-  scheduleOnce(ENGINE_SEL(bread_jam_story::level_Change), 0.3f);
-}
+void bread_jam_story::typed() { scheduleOnce(ENGINE_SEL(bread_jam_story::level_Change), 0.3f); }
 
 void bread_jam_story::level_Change(float) {
   engine::Director::instance().replaceScene(Bread_Jam_View::createScene());

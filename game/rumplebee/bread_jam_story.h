@@ -19,7 +19,6 @@ class bread_jam_story : public BreadJamScene {
 
   // ---- scheduled members (the trace names them) ----
   void bg_start_method(float);
-  void lable_main_type(float);
   void level_Change(float);
 
   engine::Sprite* introPicture() const { return intro; }
@@ -27,10 +26,10 @@ class bread_jam_story : public BreadJamScene {
  private:
   static const TouchRow kTouchRows[];
 
+  void typed() override;
   void tapSkip(engine::Vec2 point);
   void tapStoryHome(engine::Vec2 point);
 
   engine::Sprite* intro = nullptr;
   engine::ParticleSystem* sparkle = nullptr;
-  engine::Sprite* current_letter = nullptr;
 };

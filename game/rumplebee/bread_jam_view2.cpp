@@ -2,18 +2,7 @@
 
 #include <iterator>
 
-#include "base/globals.h"
-#include "common/Actions.h"
-#include "common/AssetNames.h"
-#include "common/Nodes.h"
-
-using engine::Sprite;
-using engine::Vec2;
-using namespace engine::actions;
-using common::delayed;
-using common::hits;
-using common::meets;
-using common::playOnce;
+#include "rumplebee/RumplebeeNames.h"
 
 namespace {
 
@@ -32,7 +21,6 @@ constexpr const char* kSoundCodes[] = {nullptr,          "tool_back_to_place.mp3
                                        nullptr,          "scale_up.mp3",
                                        "return_tool.mp3"};
 
-constexpr Vec2 kCentre{512.0f, 384.0f};
 constexpr Vec2 kIconAt{512.0f, 662.0f};
 constexpr float kTopY = 702.0f;
 constexpr Vec2 kInDish{228.06f, 141.6f};
@@ -40,6 +28,8 @@ constexpr Vec2 kBarPanelIn{963.61f, 351.6f};
 constexpr Vec2 kBarPanelOut{1300.0f, 351.6f};
 constexpr Vec2 kCrustsAt{713.01f, 166.8f};
 constexpr Vec2 kCapAt{84.73f, 154.8f};
+constexpr Vec2 kLoafAt{652.62f, 248.4f};
+constexpr Vec2 kButterAt{144.23f, 188.4f};
 
 // A crust cut: where the knife is put, where it runs to, and which piece falls (0-based).
 struct Cut {
@@ -53,10 +43,8 @@ constexpr Cut kCuts[bread_jam_view2::kCrusts] = {
     {{740.96f, 315.6f}, {886.08f, 40.8f}, 2},
 };
 
-// The hint paths of hand_hint: start, A, B.
-struct HandPath {
-  Vec2 start, a, b;
-};
+using S = bread_jam_view2;
+using HandPath = S::HandPath;
 constexpr HandPath kSliceHint{{208.23f, 322.8f}, {652.62f, 559.2f}, {652.62f, 536.4f}};
 constexpr HandPath kCrustHint[bread_jam_view2::kCrusts] = {
     {{295.66f, 349.2f}, {643.61f, 308.4f}, {748.17f, 342.0f}},
@@ -92,6 +80,77 @@ const bread_jam_view2::TouchRow bread_jam_view2::kTouchRows[] = {
     on(SauceHeld, Ended, &bread_jam_view2::releaseSauce),
 };
 
+// clang-format off
+const bread_jam_view2::WaitRow bread_jam_view2::kWaits[] = {
+    {SliceKnifeWaiting,  &bread_jam_view2::slice_knife,  &kSliceHint,    1,       true},
+    {CrustKnifeWaiting,  &bread_jam_view2::crust_knife,  kCrustHint,     kCrusts, true},
+    {ButterKnifeWaiting, &bread_jam_view2::butter_knife, &kButterHint,   1,       true},
+    {SpreadKnifeWaiting, &bread_jam_view2::spread_knife, &kSpreadHint,   1,       true},
+    {TopSliceWaiting,    &bread_jam_view2::top_slice,    &kTopSliceHint, 1,       false},
+    {SauceWaiting,       &bread_jam_view2::sauce,        &kSpreadHint,   1,       true},
+};
+
+// In the order the child meets them.
+const bread_jam_view2::StageRow bread_jam_view2::kStages[] = {
+    {.stage = LoafComing, .then = SliceKnifeComing, .clip = BackToPlaceClip, .clipAfter = 0.6f,
+     .moves = {.node = &S::loaf, .motion = Motion::EaseOutMoveTo, .to = kLoafAt, .seconds = 1.0f}},
+    {.stage = SliceKnifeComing, .then = SliceKnifeWaiting, .clip = BackToPlaceClip,
+     .clipAfter = 0.6f,
+     .moves = {.node = &S::slice_knife, .motion = Motion::EaseOutMoveTo, .to = kSliceKnifeAt,
+               .seconds = 1.0f, .end = Then::Hint}},
+    {.stage = SliceDone, .then = LoafFading, .first = &S::praiseTheSlice},
+    {.stage = LoafFading, .then = DishComing, .first = &S::fadeTheLoaf},
+    {.stage = DishComing, .then = CrustKnifeComing, .clip = BackToPlaceClip, .clipAfter = 0.3f,
+     .moves = {.node = &S::dish_, .to = kCrustsAt, .seconds = 0.5f, .last = &S::showCrusts}},
+    {.stage = CrustKnifeComing, .then = CrustKnifeWaiting, .clip = BackToPlaceClip,
+     .clipAfter = 0.3f,
+     .moves = {.node = &S::crust_knife, .to = kCrustKnifeAt, .seconds = 0.5f, .end = Then::Hint}},
+    {.stage = CrustCut, .then = CrustKnifeWaiting, .first = &S::crustOff},
+    {.stage = CrustsDone, .then = ButterComing, .clip = BackToPlaceClip, .clipAfter = 0.1f,
+     .moves = {.node = &S::dish_, .to = kDishAt, .seconds = 0.3f}},
+    {.stage = ButterComing, .then = ButterKnifeComing, .clip = BackToPlaceClip, .clipAfter = 0.6f,
+     .moves = {.node = &S::butter_block, .motion = Motion::EaseOutMoveTo, .to = kButterAt,
+               .seconds = 1.0f}},
+    {.stage = ButterKnifeComing, .then = ButterKnifeWaiting, .first = &S::barIn,
+     .clip = BackToPlaceClip, .clipAfter = 0.6f,
+     .moves = {.node = &S::butter_knife, .motion = Motion::EaseOutMoveTo, .to = kButterKnifeAt,
+               .seconds = 1.0f, .end = Then::Hint}},
+    {.stage = ButterDone, .then = ButterLeaving, .first = &S::butterKnifeOut},
+    {.stage = ButterLeaving, .then = PopUpOpening, .first = &S::emptyBar, .clip = FlyInClip,
+     .clipAfter = 0.3f,
+     .moves = {.node = &S::butter_block, .to = {kButterAt.x, -400.0f}, .seconds = 0.5f,
+               .end = Then::Nothing, .last = &S::barOutThenNext}},
+    {.stage = PopUpOpening, .then = ChoicesGrowing, .clip = ScaleUpClip, .clipAfter = 0.3f,
+     .moves = {.node = &S::spread_popup, .motion = Motion::EaseOutScaleTo, .to = {1.0f, 0.0f},
+               .seconds = 0.5f}},
+    {.stage = ChoicesGrowing, .then = ChoicesSwinging, .first = &S::growChoices},
+    {.stage = ChoicesSwinging, .then = ChoiceWaiting, .first = &S::swingChoices},
+    {.stage = ChoiceMade, .then = PopUpClosing, .first = &S::shrinkChoices},
+    {.stage = PopUpClosing, .then = JarOpening, .clip = ScaleUpClip, .clipAfter = 0.1f,
+     .moves = {.node = &S::spread_popup, .motion = Motion::EaseInScaleTo, .to = {0.0f, 0.0f},
+               .seconds = 0.5f}},
+    {.stage = JarOpening, .then = SpreadKnifeComing, .first = &S::openJar},
+    {.stage = SpreadKnifeComing, .then = SpreadKnifeWaiting, .first = &S::sparkleAtJar,
+     .clip = FlyInClip, .clipAfter = 0.3f,
+     .moves = {.node = &S::spread_knife, .to = kSpreadKnifeAt, .seconds = 0.5f, .end = Then::Hint}},
+    {.stage = SpreadDone, .then = JarLeaving, .first = &S::closeJar, .clip = BackToPlaceClip,
+     .clipAfter = 0.3f,
+     .moves = {.node = &S::spread_knife, .motion = Motion::EaseInMoveBy, .to = {0.0f, -1000.0f},
+               .seconds = 0.6f}},
+    {.stage = JarLeaving, .then = TopSliceComing, .clip = BackToPlaceClip, .clipAfter = 0.3f,
+     .moves = {.node = &S::jar, .motion = Motion::EaseInMoveBy, .to = {-1000.0f, 0.0f},
+               .seconds = 0.6f, .end = Then::Nothing}},
+    {.stage = TopSliceComing, .then = TopSliceWaiting, .clip = BackToPlaceClip, .clipAfter = 0.6f,
+     .moves = {.last = &S::bringTopSlice}},
+    {.stage = TopSliceLaid, .then = SauceComing, .first = &S::praiseTopSlice},
+    {.stage = SauceComing, .then = SauceWaiting, .first = &S::barAgain, .clip = BackToPlaceClip,
+     .clipAfter = 0.2f,
+     .moves = {.node = &S::sauce, .to = kSauceAt, .seconds = 0.5f, .end = Then::Hint}},
+    {.stage = SauceDone, .then = FinishBurst, .first = &S::putSauceAway},
+    {.stage = FinishBurst, .then = Finished, .first = &S::finishBurst},
+};
+// clang-format on
+
 engine::Scene* bread_jam_view2::createScene() {
   return common::makeActivityScene<bread_jam_view2>();
 }
@@ -99,6 +158,7 @@ engine::Scene* bread_jam_view2::createScene() {
 bool bread_jam_view2::init() {
   if (!Layer::init()) return false;
   beginBreadJam(kPreloads, kIconAt, 0);
+  soundCodes_ = kSoundCodes;
   touchRows_ = kTouchRows;
   step_ = LoafComing;
 
@@ -138,7 +198,7 @@ void bread_jam_view2::buildDish() {
   sauce_face->setOpacity(0);
   bar_panel = common::addSprite(this, "down.png", kBarPanelOut);
   bar_frame = common::addSprite(bar_panel, "up.png", {30.65f, 266.4f});
-  bar = addUpwardBar(bar_panel, {30.65f, 266.4f});
+  bar_ = addUpwardBar(bar_panel, {30.65f, 266.4f});
   for (int k = 0; k < kCrusts; ++k) {
     crusts[k] = common::addSprite(this, common::numbered("cut_%d.png", k + 1), kCrustsAt);
     crusts[k]->setVisible(false);
@@ -167,12 +227,12 @@ void bread_jam_view2::buildTools() {
   hand = common::addSprite(this, "hand.png", kSliceHint.start, 0, {0.5f, 0.5f}, false);
   hand->setRotation(90.0f);
   hit = common::addSprite(this, "hand.png", kSliceHitAt, 0, {0.5f, 0.5f}, false);
-  butter_sparkle = common::spawnParticle(this, "buildingFixed.plist", {2000.0f, 2000.0f}, 1.0f, 0);
+  butter_sparkle = common::spawnParticle(this, "buildingFixed.plist", kParked, 1.0f, 0);
   if (butter_sparkle) {
     butter_sparkle->setDuration(-1.0f);
     butter_sparkle->setVisible(false);
   }
-  sauce_sparkle = common::spawnParticle(this, "magic_comb.plist", {2000.0f, 2000.0f}, 1.0f, 0);
+  sauce_sparkle = common::spawnParticle(this, "magic_comb.plist", kParked, 1.0f, 0);
   if (sauce_sparkle) {
     sauce_sparkle->setDuration(-1.0f);
     sauce_sparkle->setVisible(false);
@@ -190,34 +250,9 @@ engine::ActionPtr bread_jam_view2::hint() {
   return callMember(this, ENGINE_SEL(bread_jam_view2::effect_random));
 }
 
-void bread_jam_view2::clip(int code, float after) {
-  sound_code = code;
-  runAction(delayed(after, callMember(this, ENGINE_SEL(bread_jam_view2::sound_manage))));
-}
-
-// The code is read when the call runs: a later change changes what a pending call plays.
-void bread_jam_view2::sound_manage(float) {
-  if (sound_code > 0 && sound_code < int(std::size(kSoundCodes)) && kSoundCodes[sound_code])
-    playOnce(kSoundCodes[sound_code]);
-}
-
-void bread_jam_view2::praise() {
-  scheduleOnce(ENGINE_SEL(FramedActivity::appreciate_sound), 0.0f);
-}
-
-void bread_jam_view2::starBurst() {
-  star_burst = common::spawnParticle(this, "star_blink_star.plist", kCentre, 1.0f, 0);
-  if (star_burst) star_burst->setDuration(0.6f);
-}
-
 void bread_jam_view2::smallSparkle(Vec2 at, float scale, float emission) {
   small_sparkle = common::spawnParticle(this, "clean.plist", at, scale, 0);
   if (small_sparkle) small_sparkle->setDuration(emission);
-}
-
-void bread_jam_view2::stopHand() {
-  hand->stopAllActions();
-  hand->setVisible(false);
 }
 
 void bread_jam_view2::animation_change(float) {
@@ -235,238 +270,195 @@ void bread_jam_view2::animation_change(float) {
                           change(2, "boy_standing_normal")));
 }
 
+const bread_jam_view2::WaitRow* bread_jam_view2::waitRow() const {
+  for (const WaitRow& row : kWaits)
+    if (row.step == step_) return &row;
+  return nullptr;
+}
+
 void bread_jam_view2::hand_hint(float) {
-  const HandPath* path = nullptr;
-  switch (step_) {
-    case SliceKnifeWaiting: path = &kSliceHint; break;
-    case CrustKnifeWaiting: path = &kCrustHint[cut_counter % kCrusts]; break;
-    case ButterKnifeWaiting: path = &kButterHint; break;
-    case SpreadKnifeWaiting:
-    case SauceWaiting: path = &kSpreadHint; break;
-    case TopSliceWaiting: path = &kTopSliceHint; break;
-    default: return;
-  }
+  const WaitRow* row = waitRow();
+  if (!row) return;
+  const HandPath& path = row->paths[row->pathCount > 1 ? cut_counter % row->pathCount : 0];
   hand->stopAllActions();
   hand->setVisible(true);
-  hand->setPosition(path->start);
-  if (step_ == TopSliceWaiting) {
-    hand->runAction(repeatForever(sequence(show(), moveTo(0.5f, path->a), moveTo(0.5f, path->b))));
+  hand->setPosition(path.start);
+  if (!row->handReturns) {
+    hand->runAction(repeatForever(sequence(show(), moveTo(0.5f, path.a), moveTo(0.5f, path.b))));
     return;
   }
-  hand->runAction(repeatForever(sequence(show(), moveTo(0.5f, path->a), moveTo(0.5f, path->b),
-                                         hide(), moveTo(0.1f, path->start))));
+  hand->runAction(repeatForever(sequence(show(), moveTo(0.5f, path.a), moveTo(0.5f, path.b),
+                                         hide(), moveTo(0.1f, path.start))));
 }
 
 void bread_jam_view2::effect_random(float) {
-  Sprite* tool = nullptr;
-  switch (step_) {
-    case SliceKnifeWaiting: tool = slice_knife; break;
-    case CrustKnifeWaiting: tool = crust_knife; break;
-    case ButterKnifeWaiting: tool = butter_knife; break;
-    case SpreadKnifeWaiting: tool = spread_knife; break;
-    case TopSliceWaiting: tool = top_slice; break;
-    case SauceWaiting: tool = sauce; break;
-    default: return;
-  }
+  const WaitRow* row = waitRow();
+  if (!row) return;
   hand_hint(0.0f);
-  tool->runAction(repeatForever(sequence(rotateXTo(0.2f, 5.0f), rotateXTo(0.2f, -5.0f))));
+  wiggle(this->*row->thing);
 }
 
 // ---- the step sequencer ----
 
-void bread_jam_view2::come_object(float) { startStage(step_); }
+void bread_jam_view2::come_object(float) {
+  // none at a waiting or held value: the child's step
+  if (const Moves* moves = beginStage<bread_jam_view2, Moves>(kStages)) runMoves(*moves);
+}
 
-void bread_jam_view2::startStage(int stage) {
-  switch (stage) {
-    case LoafComing:
-      step_ = SliceKnifeComing;
-      clip(1, 0.6f);
-      loaf->runAction(sequence(easeBackOut(moveTo(1.0f, {652.62f, 248.4f})), next()));
-      return;
-    case SliceKnifeComing:
-      step_ = SliceKnifeWaiting;
-      clip(1, 0.6f);
-      slice_knife->runAction(sequence(easeBackOut(moveTo(1.0f, kSliceKnifeAt)), hint()));
-      return;
-    case SliceDone:
-      step_ = LoafFading;
-      praise();
-      starBurst();
-      runAction(delayed(0.3f, next()));
-      return;
-    case LoafFading:
-      step_ = DishComing;
-      playOnce("magical_stars.mp3");
-      loaf->runAction(delayed(0.1f, fadeOut(1.0f)));
-      sliced_loaf->runAction(delayed(0.1f, fadeOut(1.0f), next()));
-      return;
-    case DishComing:
-      step_ = CrustKnifeComing;
-      clip(1, 0.3f);
-      dish_->runAction(sequence(moveTo(0.5f, kCrustsAt), next()));
-      for (Sprite* crust : crusts) crust->runAction(delayed(0.5f, show()));
-      return;
-    case CrustKnifeComing:
-      step_ = CrustKnifeWaiting;
-      clip(1, 0.3f);
-      crust_knife->runAction(sequence(moveTo(0.5f, kCrustKnifeAt), hint()));
-      return;
-    case CrustCut:
-      smallSparkle(saved_cut_point, 0.5f, 0.5f);
-      praise();
-      ++cut_counter;
-      step_ = CrustKnifeWaiting;
-      clip(1, 0.1f);
-      crust_knife->runAction(sequence(moveTo(0.2f, kCrustKnifeAt), hint()));
-      if (cut_counter < kCrusts) return;
-      cut_counter = 0;
-      step_ = CrustsDone;
-      crust_knife->stopAllActions();
-      crust_knife->setRotation(0.0f);
-      crust_knife->runAction(sequence(moveTo(0.1f, kCrustKnifeAt),
-                                      moveTo(0.3f, {kCrustKnifeAt.x, -400.0f}), next()));
-      starBurst();
-      return;
-    case CrustsDone:
-      step_ = ButterComing;
-      clip(1, 0.1f);
-      dish_->runAction(sequence(moveTo(0.3f, kDishAt), next()));
-      return;
-    case ButterComing:
-      step_ = ButterKnifeComing;
-      clip(1, 0.6f);
-      butter_block->runAction(sequence(easeBackOut(moveTo(1.0f, {144.23f, 188.4f})), next()));
-      return;
-    case ButterKnifeComing:
-      step_ = ButterKnifeWaiting;
-      bar_panel->runAction(easeBackOut(moveTo(0.3f, kBarPanelIn)));
-      clip(1, 0.6f);
-      butter_knife->runAction(sequence(easeBackOut(moveTo(1.0f, kButterKnifeAt)), hint()));
-      return;
-    case ButterDone:
-      step_ = ButterLeaving;
-      starBurst();
-      clip(2, 0.5f);
-      butter_knife->stopAllActions();
-      butter_knife->runAction(sequence(moveTo(0.3f, kButterKnifeAt),
-                                       moveTo(0.3f, {kButterKnifeAt.x, -400.0f}), next()));
-      return;
-    case ButterLeaving:
-      step_ = PopUpOpening;
-      if (bar) bar->setPercentage(0.0f);
-      clip(2, 0.3f);
-      butter_block->runAction(moveTo(0.5f, {144.23f, -400.0f}));
-      bar_panel->runAction(sequence(easeBackIn(moveTo(0.5f, kBarPanelOut)), next()));
-      return;
-    case PopUpOpening:
-      step_ = ChoicesGrowing;
-      clip(5, 0.3f);
-      spread_popup->runAction(sequence(easeBackOut(scaleTo(0.5f, 1.0f)), next()));
-      return;
-    case ChoicesGrowing: {
-      step_ = ChoicesSwinging;
-      sound_code = 6;
-      schedule(ENGINE_SEL(bread_jam_view2::sound_manage), 0.5f, 1, 0.5f);
-      constexpr float kWaits[kChoices] = {0.1f, 0.3f, 0.6f};
-      for (int k = 0; k < kChoices; ++k) {
-        engine::ActionPtr grow = delayed(kWaits[k], easeBackOut(scaleTo(1.0f, 1.0f)));
-        choices[k]->runAction(k + 1 < kChoices ? grow : sequence(grow, next()));
-      }
-      return;
-    }
-    case ChoicesSwinging:
-      step_ = ChoiceWaiting;
-      for (int k = 0; k < kChoices; ++k) {
-        const float first = k == 1 ? -4.0f : 4.0f;
-        choices[k]->runAction(
-            repeatForever(sequence(rotateTo(0.5f, first), rotateTo(0.5f, -first))));
-      }
-      return;
-    case ChoiceMade:
-      step_ = PopUpClosing;
-      praise();
-      for (int k = 0; k < kChoices; ++k) {
-        choices[k]->stopAllActions();
-        choices[k]->setRotation(0.0f);
-        engine::ActionPtr shrink = easeBackIn(scaleTo(0.5f, 0.0f));
-        choices[k]->runAction(k + 1 < kChoices ? shrink : sequence(shrink, next()));
-      }
-      return;
-    case PopUpClosing:
-      step_ = JarOpening;
-      clip(5, 0.1f);
-      spread_popup->runAction(sequence(easeBackIn(scaleTo(0.5f, 0.0f)), next()));
-      return;
-    case JarOpening:
-      step_ = SpreadKnifeComing;
-      bar_panel->runAction(easeBackOut(moveTo(0.3f, kBarPanelIn)));
-      playOnce("earOpen.mp3");
-      cap->runAction(delayed(0.1f, moveTo(0.5f, {-40.0f, -100.0f}), next()));
-      return;
-    case SpreadKnifeComing:
-      step_ = SpreadKnifeWaiting;
-      smallSparkle({180.28f, 380.4f}, 1.0f, 0.6f);
-      clip(2, 0.3f);
-      spread_knife->runAction(sequence(moveTo(0.5f, kSpreadKnifeAt), hint()));
-      return;
-    case SpreadDone:
-      step_ = JarLeaving;
-      cap->runAction(delayed(0.1f, moveTo(0.5f, kCapAt), next()));
-      bar_panel->runAction(easeBackIn(moveTo(0.5f, kBarPanelOut)));
-      clip(1, 0.3f);
-      spread_knife->runAction(
-          sequence(easeBackIn(moveBy(0.6f, {0.0f, -1000.0f})), next()));
-      return;
-    case JarLeaving:
-      step_ = TopSliceComing;
-      clip(1, 0.3f);
-      jar->runAction(easeBackIn(moveBy(0.6f, {-1000.0f, 0.0f})));
-      return;
-    case TopSliceComing:
-      step_ = TopSliceWaiting;
-      clip(1, 0.6f);
-      top_slice->runAction(delayed(0.1f, moveTo(1.0f, {-250.0f, 128.4f}),
-                                   fadeTo(0.1f, uint8_t(kTopSliceReady)), hint()));
-      return;
-    case TopSliceLaid:
-      step_ = SauceComing;
-      top_slice->stopAllActions();
-      praise();
-      starBurst();
-      runAction(delayed(0.6f, next()));
-      return;
-    case SauceComing:
-      step_ = SauceWaiting;
-      if (bar) bar->setPercentage(0.0f);
-      clip(1, 0.2f);
-      bar_panel->runAction(easeBackOut(moveTo(0.3f, kBarPanelIn)));
-      sauce->runAction(sequence(moveTo(0.5f, kSauceAt), hint()));
-      return;
-    case SauceDone:
-      step_ = FinishBurst;
-      praise();
-      bar_panel->runAction(easeBackIn(moveTo(0.5f, kBarPanelOut)));
-      clip(1, 0.3f);
-      sauce->runAction(sequence(moveTo(0.3f, kSauceAt),
-                                call([this] { sauce->setTexture("sauce.png"); }),
-                                moveTo(0.3f, {-1200.0f, kSauceAt.y}), next()));
-      return;
-    case FinishBurst:
-      step_ = Finished;
-      if (auto* p = common::spawnParticle(this, "dressblink-ipad.plist", kCentre, 1.0f, 0))
-        p->setDuration(5.0f);
-      playOnce("cheer.mp3");
-      return;
-    default:
-      return;  // a waiting or held value: the child's step
+void bread_jam_view2::runMoves(const Moves& moves) {
+  if (moves.node) {
+    engine::ActionPtr motion = stageMotion(moves);
+    Sprite* node = this->*moves.node;
+    if (moves.end == Then::Nothing)
+      node->runAction(std::move(motion));
+    else
+      node->runAction(sequence(std::move(motion), moves.end == Then::Next ? next() : hint()));
   }
+  if (moves.last) (this->*moves.last)();
+}
+
+engine::ActionPtr bread_jam_view2::stageMotion(const Moves& moves) {
+  switch (moves.motion) {
+    case Motion::MoveTo: return moveTo(moves.seconds, moves.to);
+    case Motion::EaseOutMoveTo: return easeBackOut(moveTo(moves.seconds, moves.to));
+    case Motion::EaseInMoveBy: return easeBackIn(moveBy(moves.seconds, moves.to));
+    case Motion::EaseOutScaleTo: return easeBackOut(scaleTo(moves.seconds, moves.to.x));
+    case Motion::EaseInScaleTo: return easeBackIn(scaleTo(moves.seconds, moves.to.x));
+  }
+  return nullptr;
+}
+
+// ---- the stages' own work ----
+
+void bread_jam_view2::barIn() { bar_panel->runAction(easeBackOut(moveTo(0.3f, kBarPanelIn))); }
+
+void bread_jam_view2::barOut() { bar_panel->runAction(easeBackIn(moveTo(0.5f, kBarPanelOut))); }
+
+void bread_jam_view2::emptyBar() {
+  if (bar_) bar_->setPercentage(0.0f);
+}
+
+void bread_jam_view2::praiseTheSlice() {
+  praiseWithBurst();
+  runAction(delayed(0.3f, next()));
+}
+
+void bread_jam_view2::fadeTheLoaf() {
+  playOnce("magical_stars.mp3");
+  loaf->runAction(delayed(0.1f, fadeOut(1.0f)));
+  sliced_loaf->runAction(delayed(0.1f, fadeOut(1.0f), next()));
+}
+
+void bread_jam_view2::showCrusts() {
+  for (Sprite* crust : crusts) crust->runAction(delayed(0.5f, show()));
+}
+
+// A crust off: the knife back for the next, or after the fourth out of the picture.
+void bread_jam_view2::crustOff() {
+  smallSparkle(saved_cut_point, 0.5f, 0.5f);
+  praise();
+  ++cut_counter;
+  soundAfter(BackToPlaceClip, 0.1f);
+  crust_knife->runAction(sequence(moveTo(0.2f, kCrustKnifeAt), hint()));
+  if (cut_counter < kCrusts) return;
+  cut_counter = 0;
+  step_ = CrustsDone;
+  crust_knife->stopAllActions();
+  crust_knife->setRotation(0.0f);
+  crust_knife->runAction(sequence(moveTo(0.1f, kCrustKnifeAt),
+                                  moveTo(0.3f, {kCrustKnifeAt.x, -400.0f}), next()));
+  starBurst();
+}
+
+void bread_jam_view2::butterKnifeOut() {
+  starBurst();
+  soundAfter(FlyInClip, 0.5f);
+  butter_knife->stopAllActions();
+  butter_knife->runAction(sequence(moveTo(0.3f, kButterKnifeAt),
+                                   moveTo(0.3f, {kButterKnifeAt.x, -400.0f}), next()));
+}
+
+void bread_jam_view2::barOutThenNext() {
+  bar_panel->runAction(sequence(easeBackIn(moveTo(0.5f, kBarPanelOut)), next()));
+}
+
+void bread_jam_view2::growChoices() {
+  sound_code = ReturnToolClip;
+  schedule(ENGINE_SEL(BreadJamScene::sound_manage), 0.5f, 1, 0.5f);
+  constexpr float kWaits[kChoices] = {0.1f, 0.3f, 0.6f};
+  for (int k = 0; k < kChoices; ++k) {
+    engine::ActionPtr grow = delayed(kWaits[k], easeBackOut(scaleTo(1.0f, 1.0f)));
+    choices[k]->runAction(k + 1 < kChoices ? grow : sequence(grow, next()));
+  }
+}
+
+void bread_jam_view2::swingChoices() {
+  for (int k = 0; k < kChoices; ++k) {
+    const float first = k == 1 ? -4.0f : 4.0f;
+    choices[k]->runAction(repeatForever(sequence(rotateTo(0.5f, first), rotateTo(0.5f, -first))));
+  }
+}
+
+void bread_jam_view2::shrinkChoices() {
+  praise();
+  for (int k = 0; k < kChoices; ++k) {
+    choices[k]->stopAllActions();
+    choices[k]->setRotation(0.0f);
+    engine::ActionPtr shrink = easeBackIn(scaleTo(0.5f, 0.0f));
+    choices[k]->runAction(k + 1 < kChoices ? shrink : sequence(shrink, next()));
+  }
+}
+
+void bread_jam_view2::openJar() {
+  barIn();
+  playOnce("earOpen.mp3");
+  cap->runAction(delayed(0.1f, moveTo(0.5f, {-40.0f, -100.0f}), next()));
+}
+
+void bread_jam_view2::sparkleAtJar() { smallSparkle({180.28f, 380.4f}, 1.0f, 0.6f); }
+
+// The cap's return and the knife's exit each run the next stage, both 0.6 s from now.
+void bread_jam_view2::closeJar() {
+  cap->runAction(delayed(0.1f, moveTo(0.5f, kCapAt), next()));
+  barOut();
+}
+
+void bread_jam_view2::bringTopSlice() {
+  top_slice->runAction(delayed(0.1f, moveTo(1.0f, {-250.0f, 128.4f}),
+                               fadeTo(0.1f, uint8_t(kTopSliceReady)), hint()));
+}
+
+void bread_jam_view2::praiseTopSlice() {
+  top_slice->stopAllActions();
+  praiseWithBurst();
+  runAction(delayed(0.6f, next()));
+}
+
+void bread_jam_view2::barAgain() {
+  emptyBar();
+  barIn();
+}
+
+void bread_jam_view2::putSauceAway() {
+  praise();
+  barOut();
+  soundAfter(BackToPlaceClip, 0.3f);
+  sauce->runAction(sequence(moveTo(0.3f, kSauceAt),
+                            call([this] { sauce->setTexture("sauce.png"); }),
+                            moveTo(0.3f, {-1200.0f, kSauceAt.y}), next()));
+}
+
+void bread_jam_view2::finishBurst() {
+  if (auto* p = common::spawnParticle(this, "dressblink-ipad.plist", kCentre, 1.0f, 0))
+    p->setDuration(5.0f);
+  playOnce(rumplebee::kCheer);
 }
 
 // ---- picks ----
 
 void bread_jam_view2::pickTool(Sprite* tool, int heldStep) {
   stopHand();
-  playOnce("tool_picked.mp3");
+  playOnce(rumplebee::kToolPicked);
   tool->stopAllActions();
   tool->setRotation(0.0f);
   step_ = heldStep;
@@ -535,7 +527,7 @@ void bread_jam_view2::pickSauce(Vec2 point) {
   sauce->stopAllActions();
   step_ = SauceHeld;
   stopHand();
-  playOnce("tool_picked.mp3");
+  playOnce(rumplebee::kToolPicked);
 }
 
 // ---- moves ----
@@ -544,9 +536,9 @@ void bread_jam_view2::slice(Vec2 point) {
   slice_knife->setPosition(point);
   if (!meets(slice_knife, hit)) return;
   hit->setPosition({20000.0f, 20000.0f});
-  sound_code = 3;
-  runAction(sequence(delay(0.5f), callMember(this, ENGINE_SEL(bread_jam_view2::sound_manage)),
-                     delay(0.7f), callMember(this, ENGINE_SEL(bread_jam_view2::sound_manage))));
+  sound_code = KnifeClip;
+  runAction(delayed(0.5f, callMember(this, ENGINE_SEL(BreadJamScene::sound_manage)),
+                     delay(0.7f), callMember(this, ENGINE_SEL(BreadJamScene::sound_manage))));
   step_ = SliceDone;
   stopHand();
   slice_knife->setPosition({773.41f, 440.4f});
@@ -581,12 +573,7 @@ bool bread_jam_view2::rub(Sprite* layer, engine::Node* sparkle, Vec2 face, Vec2 
   if (!meets(hit, dish_)) return false;
   stopHand();
   if (tool) tool->setTexture("sauce_use.png");
-  if (layer->getOpacity() > kRubDone - 1) return false;
-  if (sparkle) sparkle->setVisible(true);
-  rub_sound.resume();
-  layer->setOpacity(uint8_t(layer->getOpacity() + kRubStep));
-  if (bar) bar->setPercentage(bar->getPercentage() + kBarPerRub);
-  return layer->getOpacity() >= kRubDone;
+  return countRub(layer, kRubStep, kRubDone, sparkle);
 }
 
 void bread_jam_view2::finishRub(int nextStep, Sprite* layer, engine::Node* sparkle) {
@@ -619,25 +606,26 @@ void bread_jam_view2::drawSauce(Vec2 point) {
 
 // ---- releases ----
 
+void bread_jam_view2::returnKnife(Sprite* knife, Vec2 homeAt, int waitingStep) {
+  playOnce(rumplebee::kToolBack);
+  step_ = waitingStep;
+  knife->setRotation(0.0f);
+  knife->runAction(sequence(moveTo(0.5f, homeAt), hint()));
+}
+
 void bread_jam_view2::releaseSliceKnife(Vec2) {
-  playOnce("tool_back_to_place.mp3");
-  step_ = SliceKnifeWaiting;
-  slice_knife->setRotation(0.0f);
-  slice_knife->runAction(sequence(moveTo(0.5f, kSliceKnifeAt), hint()));
+  returnKnife(slice_knife, kSliceKnifeAt, SliceKnifeWaiting);
 }
 
 void bread_jam_view2::releaseCrustKnife(Vec2) {
-  playOnce("tool_back_to_place.mp3");
-  step_ = CrustKnifeWaiting;
-  crust_knife->setRotation(0.0f);
-  crust_knife->runAction(sequence(moveTo(0.5f, kCrustKnifeAt), hint()));
+  returnKnife(crust_knife, kCrustKnifeAt, CrustKnifeWaiting);
 }
 
 // The rub loop ends with the release: a paused loop would be resumed by the pop-up's No, and the
 // next pick starts a loop of its own.
 void bread_jam_view2::releaseTool(Sprite* tool, Vec2 homeAt, const char* picture, int waitingStep,
                                   engine::Node* sparkle, float seconds) {
-  playOnce("tool_back_to_place.mp3");
+  playOnce(rumplebee::kToolBack);
   step_ = waitingStep;
   if (sparkle) sparkle->setVisible(false);
   rub_sound.stop();

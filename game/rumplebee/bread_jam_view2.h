@@ -2,7 +2,6 @@
 // Rumplebee level 3, scene 3, the world's last: the sandwich. One tool at a time the child slices
 // the loaf, trims four crusts, butters the slice, chooses and spreads a spread, lays the top slice
 // and draws a face with sauce; a finish burst ends it. There is no Next: the child leaves home.
-#include "common/Sounds.h"
 #include "rumplebee/BreadJamFrame.h"
 
 class bread_jam_view2 : public BreadJamScene {
@@ -50,12 +49,20 @@ class bread_jam_view2 : public BreadJamScene {
     Finished = 38,
   };
 
+  // The clips of sound_manage by their code.
+  enum SoundCode : int {
+    NoClip = 0,
+    BackToPlaceClip = 1,
+    FlyInClip = 2,
+    KnifeClip = 3,
+    ScaleUpClip = 5,
+    ReturnToolClip = 6,
+  };
+
   static constexpr int kCrusts = 4;
   static constexpr int kChoices = 3;
-  static constexpr int kRubStep = 2;
   static constexpr int kRubDone = 245;  // a rubbed layer is done at or above this opacity
-  static constexpr float kBarPerRub = 0.9f;
-  static constexpr int kTopSliceReady = 254;
+  static constexpr int kTopSliceReady = 254;  // the top slice's opacity mark once it has come
 
   static constexpr engine::Vec2 kSliceKnifeAt{217.24f, 160.8f};
   static constexpr engine::Vec2 kCrustKnifeAt{245.18f, 200.4f};
@@ -74,6 +81,11 @@ class bread_jam_view2 : public BreadJamScene {
   static constexpr engine::Vec2 kSauceFace{-11.0f, -171.0f};
   static constexpr engine::Vec2 kSauceSparkle{-11.0f, -181.0f};
 
+  // A hint path of hand_hint: start, A, B.
+  struct HandPath {
+    engine::Vec2 start, a, b;
+  };
+
   static engine::Scene* createScene();
   bool init() override;
 
@@ -86,7 +98,6 @@ class bread_jam_view2 : public BreadJamScene {
 
   int cutCounter() const { return cut_counter; }
   int chosenSpread() const { return chosen_spread; }
-  float barPercent() const { return bar ? bar->getPercentage() : 0.0f; }
   engine::Sprite* dish() const { return dish_; }
   engine::Sprite* butterLayer() const { return butter_layer; }
   engine::Sprite* spreadLayer() const { return spread_layer; }
@@ -94,10 +105,34 @@ class bread_jam_view2 : public BreadJamScene {
   engine::Sprite* topSlice() const { return top_slice; }
   engine::Sprite* hitSprite() const { return hit; }
   engine::Sprite* choice(int k) const { return choices[k]; }
-  const common::LoopSound& rubSound() const { return rub_sound; }
 
  private:
+  // A step that waits for the child: the thing that wiggles, the hint path (one a crust cut when
+  // there are several), and whether the hand hides and starts again after each pass.
+  struct WaitRow {
+    int step;
+    engine::Sprite* bread_jam_view2::*thing;
+    const HandPath* paths;
+    int pathCount;
+    bool handReturns;
+  };
+  enum class Motion { MoveTo, EaseOutMoveTo, EaseInMoveBy, EaseOutScaleTo, EaseInScaleTo };
+  enum class Then { Next, Hint, Nothing };
+  // What a stage moves after its clip: a node's motion (to a place or by a distance; a scale in x)
+  // ending in the next stage, the hint or nothing, then the stage's work after it.
+  struct Moves {
+    engine::Sprite* bread_jam_view2::*node = nullptr;
+    Motion motion = Motion::MoveTo;
+    engine::Vec2 to{};
+    float seconds = 0.0f;
+    Then end = Then::Next;
+    void (bread_jam_view2::*last)() = nullptr;
+  };
+  using StageRow = Stage<bread_jam_view2, Moves>;
+
   static const TouchRow kTouchRows[];
+  static const StageRow kStages[];
+  static const WaitRow kWaits[];
 
   void buildKitchen();
   void buildDish();
@@ -122,29 +157,47 @@ class bread_jam_view2 : public BreadJamScene {
   void releaseSpreadKnife(engine::Vec2);
   void releaseSauce(engine::Vec2);
 
+  // ---- the stages ----
+  void runMoves(const Moves& moves);
+  static engine::ActionPtr stageMotion(const Moves& moves);
+  const WaitRow* waitRow() const;
+  void barIn();
+  void barOut();
+  void emptyBar();
+  void barAgain();
+  void barOutThenNext();
+  void praiseTheSlice();
+  void fadeTheLoaf();
+  void showCrusts();
+  void crustOff();
+  void butterKnifeOut();
+  void growChoices();
+  void swingChoices();
+  void shrinkChoices();
+  void openJar();
+  void sparkleAtJar();
+  void closeJar();
+  void bringTopSlice();
+  void praiseTopSlice();
+  void putSauceAway();
+  void finishBurst();
+
   // ---- the shared rules ----
-  void startStage(int step);
   void pickTool(engine::Sprite* tool, int heldStep);
   void startRub(const char* clip);
   bool rub(engine::Sprite* layer, engine::Node* sparkle, engine::Vec2 face,
            engine::Vec2 sparkleFace, engine::Vec2 point, engine::Sprite* tool = nullptr);
   void finishRub(int nextStep, engine::Sprite* layer, engine::Node* sparkle);
+  void returnKnife(engine::Sprite* knife, engine::Vec2 homeAt, int waitingStep);
   void releaseTool(engine::Sprite* tool, engine::Vec2 home, const char* picture, int waitingStep,
                    engine::Node* sparkle, float seconds = 0.3f);
-  void clip(int code, float after);
-  void praise();
-  void starBurst();
   void smallSparkle(engine::Vec2 at, float scale, float emission);
-  void stopHand();
   engine::ActionPtr next();
   engine::ActionPtr hint();
 
   int cut_counter = 0;
   int chosen_spread = 0;
-  int sound_code = 0;
   engine::Vec2 saved_cut_point;
-  common::LoopSound rub_sound;
-  engine::ParticleSystem* star_burst = nullptr;
   engine::ParticleSystem* small_sparkle = nullptr;
 
   engine::Sprite* bg = nullptr;
@@ -161,7 +214,6 @@ class bread_jam_view2 : public BreadJamScene {
   engine::Sprite* sauce_face = nullptr;
   engine::Sprite* bar_panel = nullptr;
   engine::Sprite* bar_frame = nullptr;
-  engine::ProgressTimer* bar = nullptr;
   engine::Sprite* crusts[kCrusts] = {};
   engine::Sprite* crust_knife = nullptr;
   engine::Sprite* butter_block = nullptr;

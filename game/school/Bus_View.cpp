@@ -2,16 +2,7 @@
 
 #include <algorithm>
 
-#include "app/globals.h"
-
-using namespace engine::actions;
-using common::addHitSprite;
-using common::addSprite;
-using common::delayed;
-using common::hits;
-using common::meets;
-using common::playOnce;
-using engine::Vec2;
+#include "school/SchoolNames.h"
 
 // ---- tables ----
 
@@ -75,11 +66,6 @@ const common::HintRow kHints[] = {
     {Bus_View::FuelPipeWaits, Drag, {843.72f, 352.8f}, {638.2f, 406.8f}},    // pipe to the inlet
 };
 
-constexpr const char* kGenPark = "Gen_Park.plist";
-constexpr const char* kParticleSound = "particles_soundk.mp3";
-constexpr const char* kClap = "Clapingk.mp3";
-constexpr const char* kWoodClick = "button_touch_Woodk.mp3";
-constexpr const char* kToolCome = "tool_aayuk.mp3";
 
 // step, particle, point, sounds, praise, ToolBack delay, ToolCome delay
 const common::EffectRow kEffects[] = {
@@ -88,16 +74,16 @@ const common::EffectRow kEffects[] = {
     {Bus_View::ShowerWaits, nullptr, {}, {}, true, 1.0f, 2.0f},
     {Bus_View::Rinsed, "Bus_Park.plist", {609.35f, 391.2f}, {kClap, kParticleSound}, true, 1.0f},
     {Bus_View::PaneWaits, nullptr, {}, {}, true, 0.0f, 1.0f},
-    {Bus_View::PaneFitting, kGenPark, {680.56f, 458.4f}, {kParticleSound}},
+    {Bus_View::PaneFitting, kSparkle, {680.56f, 458.4f}, {kParticleSound}},
     {Bus_View::Pump1Done}, {Bus_View::Pump2Done}, {Bus_View::Pump3Done},
-    {Bus_View::Pump4Done, kGenPark, {506.59f, 343.2f}, {kClap, kParticleSound}, true, 1.0f},
-    {Bus_View::SeatBrushWaits, kGenPark, {512.0f, 578.4f}, {kParticleSound}, true, 1.0f, 1.0f},
-    {Bus_View::MopWaits, kGenPark, {512.0f, 250.8f}, {kParticleSound}, true, 1.0f, 1.0f},
-    {Bus_View::GlassToolWaits, kGenPark, {512.0f, 150.0f}, {kParticleSound}, true, 1.0f, 1.0f},
-    {Bus_View::Wiped, kGenPark, {512.0f, 504.0f}, {kParticleSound}, true, 1.0f},
+    {Bus_View::Pump4Done, kSparkle, {506.59f, 343.2f}, {kClap, kParticleSound}, true, 1.0f},
+    {Bus_View::SeatBrushWaits, kSparkle, {512.0f, 578.4f}, {kParticleSound}, true, 1.0f, 1.0f},
+    {Bus_View::MopWaits, kSparkle, {512.0f, 250.8f}, {kParticleSound}, true, 1.0f, 1.0f},
+    {Bus_View::GlassToolWaits, kSparkle, {512.0f, 150.0f}, {kParticleSound}, true, 1.0f, 1.0f},
+    {Bus_View::Wiped, kSparkle, {512.0f, 504.0f}, {kParticleSound}, true, 1.0f},
     {Bus_View::NeedleOnTear}, {Bus_View::Stitching1}, {Bus_View::Stitching2},
     {Bus_View::Stitching3}, {Bus_View::Stitching4}, {Bus_View::SeatMended},
-    {Bus_View::GoingOutside, kGenPark, {512.9f, 446.4f}, {kClap, kParticleSound}, true, 1.0f},
+    {Bus_View::GoingOutside, kSparkle, {512.9f, 446.4f}, {kClap, kParticleSound}, true, 1.0f},
     {Bus_View::Finished, "View_Endk.plist", {512.0f, 384.0f}, {"cheerk.mp3", kParticleSound}},  // the finish burst
 };
 
@@ -198,7 +184,6 @@ const Vec2 kSpongeHome{236.17f, 43.2f};
 const Vec2 kShowerHeadHome{152.34f, 128.4f};
 const Vec2 kWaterPipeHome{156.0f, 150.54f};
 const Vec2 kBottleHome{251.49f, 105.6f};
-const Vec2 kOut{-500.0f, 0.0f};  // off the left edge
 const common::PourRow kPour{{181.18f, 312.0f}, kBottleHome, kSpongeHome};
 
 engine::ActionPtr moveOutAfter(float wait) { return delayed(wait, moveBy(1.0f, kOut)); }
@@ -685,7 +670,7 @@ void Bus_View::wipeInterior(Vec2 p) {
       wipeTools_[k].carry(step_, p);
       wipes_[k].rub();
     }
-    if (kWipes[k].patchesSparkle) sparkleWiped(wipes_[k], kGenPark, 1.0f, wipePointers_[k]);
+    if (kWipes[k].patchesSparkle) sparkleWiped(wipes_[k], kSparkle, 1.0f, wipePointers_[k]);
     if (wipes_[k].latchFull()) finishWipe(k);
   }
 }

@@ -1,33 +1,13 @@
 #include "school/Canteen_View.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <iterator>
 #include <span>
 #include <string>
 
-#include "app/globals.h"
-
-using common::delayed;
-using common::DragGroup;
-using common::hits;
-using common::meets;
-using common::playOnce;
-using engine::Vec2;
-using namespace engine::actions;
+#include "school/SchoolNames.h"
 
 namespace {
-
-// ---------------------------------------------------------------------------------------------
-// Sounds, particles and shared places
-constexpr const char* kClick = common::kClickSound;
-constexpr const char* kWoodClick = "button_touch_Woodk.mp3";
-constexpr const char* kToolCome = "tool_aayuk.mp3";
-constexpr const char* kToolBack = common::kToolBackSound;
-constexpr const char* kParticlesSound = "particles_soundk.mp3";
-constexpr const char* kRubSound = "ointment_rubbingk.mp3";
-constexpr const char* kSparkle = "Gen_Park.plist";
-constexpr Vec2 kParked = common::RubStage::kParked;  // where used-up targets and wiped dusts wait
 
 // The tables keep one row a line.
 // clang-format off
@@ -170,17 +150,17 @@ const common::EffectRow kEffects[] = {
     {C::MopWaits},
     {C::Table1Moving},
     {C::Table2Moving, nullptr, {}, {}, true, 0.0f, 2.0f},
-    {C::FloorDone, kSparkle, {499.38f, 268.8f}, {kParticlesSound}, true, 1.0f},
+    {C::FloorDone, kSparkle, {499.38f, 268.8f}, {kParticleSound}, true, 1.0f},
     {C::Table1Returning, nullptr, {}, {}, true, 1.0f},
     {C::ClothPileWaits, nullptr, {}, {}, true, 1.0f},
-    {C::TableSet, kSparkle, {512.0f, 384.0f}, {kParticlesSound, "Clapingk.mp3"}},
+    {C::TableSet, kSparkle, {512.0f, 384.0f}, {kParticleSound, "Clapingk.mp3"}},
     {plate(C::PlateBottleWaits, 0)}, {plate(C::PlatePouring, 0)}, {plate(C::PlateWashed, 0)},
     {plate(C::PlatePouring, 1)}, {plate(C::PlateWashed, 1)},
     {plate(C::PlatePouring, 2)}, {plate(C::PlateWashed, 2)},
     {plate(C::PlatePouring, 3)}, {plate(C::PlateWashed, 3)},
     {plate(C::PlatePouring, 4)},
-    {C::WashbasinCloseWaits, kSparkle, {779.72f, 264.0f}, {kParticlesSound}},
-    {C::Finished, "View_Endk.plist", {512.9f, 384.0f}, {kParticlesSound, "cheerk.mp3"}},
+    {C::WashbasinCloseWaits, kSparkle, {779.72f, 264.0f}, {kParticleSound}},
+    {C::Finished, "View_Endk.plist", {512.9f, 384.0f}, {kParticleSound, "cheerk.mp3"}},
 };
 // clang-format on
 
@@ -193,12 +173,6 @@ engine::Sprite* put(engine::Node* parent, const char* image, Vec2 at, int z,
 engine::Sprite* putHidden(engine::Node* parent, const char* image, Vec2 at, int z,
                           Vec2 anchor = {0.5f, 0.5f}) {
   return common::addSprite(parent, image, at, z, anchor, false);
-}
-
-std::string numbered(const char* format, int n) {
-  char name[64];
-  std::snprintf(name, sizeof name, format, n);
-  return name;
 }
 
 // A pointer over a free spot: turned 45 degrees, hidden until its stage, bobbing for ever.
@@ -542,7 +516,7 @@ void Canteen_View::WashbasinPlates_Zorder(float) {
 
 void Canteen_View::PotDirtParticle_Method(float) {
   addSparkle(kSparkle, {512, 384});
-  playOnce(kParticlesSound);
+  playOnce(kParticleSound);
 }
 
 // =============================================================================================
@@ -775,7 +749,7 @@ void Canteen_View::choosePattern(int pattern) {
   playOnce(kClick);
   praiseAfter(0.5f);
   addSparkle(kSparkle, kPatternSparkleAt[0]);
-  playOnce(kParticlesSound);
+  playOnce(kParticleSound);
   addSparkle(kSparkle, kPatternSparkleAt[1]);
 }
 
@@ -861,7 +835,7 @@ void Canteen_View::landTableware(size_t item, size_t spot) {
   tableware_[item].node->runAction(jump);
   soundAfter("Touchwood_Sound", kWoodClick, 0.4f);
   spotSparkles_[sparkle] = common::spawnParticle(this, kSparkle, landing, 0.4f);
-  playOnce(kParticlesSound);
+  playOnce(kParticleSound);
   praiseAfter(0.01f);
   effectAfter(1.0f);
 }

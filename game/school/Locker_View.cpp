@@ -3,34 +3,13 @@
 #include <algorithm>
 #include <string>
 
-#include "app/globals.h"
-
-using common::addSprite;
-using common::delayed;
-using common::DragGroup;
-using common::hits;
-using common::meets;
-using common::numbered;
-using common::playOnce;
-using engine::Vec2;
-using namespace engine::actions;
+#include "school/SchoolNames.h"
 
 namespace {
 
 // ---------------------------------------------------------------------------------------------
-// Sounds, particles and shared places
-constexpr const char* kClick = common::kClickSound;
-constexpr const char* kWoodClick = "button_touch_Woodk.mp3";
-constexpr const char* kToolCome = "tool_aayuk.mp3";
-constexpr const char* kToolBack = common::kToolBackSound;
-constexpr const char* kParticlesSound = "particles_soundk.mp3";
-constexpr const char* kRubSound = "ointment_rubbingk.mp3";
-constexpr const char* kSparkle = "Gen_Park.plist";
-constexpr const char* kFinishBurst = "View_Endk.plist";
-constexpr Vec2 kParked = common::RubStage::kParked;
-constexpr Vec2 kOutLeft{-500.0f, 0.0f};
+// Shared places
 constexpr Vec2 kBarsAt{992.45f, 298.0f};
-constexpr Vec2 kMadeOffScreen{200000.0f, 20000.0f};  // where the hit-sprite groups are first made
 
 // The tables keep one row a line.
 // clang-format off
@@ -142,16 +121,16 @@ const HintRow kHints[] = {
 // ---------------------------------------------------------------------------------------------
 // Effects (Etc_Method): {step, particle, at, sounds, praise, ToolBack delay, ToolCome delay}
 const common::EffectRow kEffects[] = {
-    {Locker_View::BooksShelved, kSparkle, {88.34f, 522.0f}, {kParticlesSound}, true, 0.0f, 2.0f},
+    {Locker_View::BooksShelved, kSparkle, {88.34f, 522.0f}, {kParticleSound}, true, 0.0f, 2.0f},
     {Locker_View::GarbageWaits, nullptr, {}, {}, true, 1.0f, 2.0f},
     {Locker_View::GarbageBinned, nullptr, {}, {}, true, 1.0f, 2.0f},
-    {Locker_View::BottleWaits, kSparkle, {677.86f, 123.6f}, {kParticlesSound}, true, 1.0f, 2.0f},
+    {Locker_View::BottleWaits, kSparkle, {677.86f, 123.6f}, {kParticleSound}, true, 1.0f, 2.0f},
     {Locker_View::MopWaits, nullptr, {}, {}, true, 1.0f, 2.0f},
-    {Locker_View::FloorDone, kSparkle, {679.66f, 127.2f}, {"Clapingk.mp3", kParticlesSound}, true, 1.0f},
-    {Locker_View::JigsawDone, kSparkle, {512.0f, 384.0f}, {kParticlesSound}},
-    {Locker_View::SprayWaits, kFinishBurst, {512.0f, 384.0f}, {"Clapingk.mp3", kParticlesSound}, false, 0.0f, 2.0f},
+    {Locker_View::FloorDone, kSparkle, {679.66f, 127.2f}, {"Clapingk.mp3", kParticleSound}, true, 1.0f},
+    {Locker_View::JigsawDone, kSparkle, {512.0f, 384.0f}, {kParticleSound}},
+    {Locker_View::SprayWaits, kFinishBurst, {512.0f, 384.0f}, {"Clapingk.mp3", kParticleSound}, false, 0.0f, 2.0f},
     {Locker_View::SpongeWaits, nullptr, {}, {}, true, 1.0f, 2.0f},
-    {Locker_View::ToysWait, kSparkle, {512.0f, 384.0f}, {kParticlesSound}, true, 1.0f, 2.0f},
+    {Locker_View::ToysWait, kSparkle, {512.0f, 384.0f}, {kParticleSound}, true, 1.0f, 2.0f},
 };
 // clang-format on
 
@@ -171,7 +150,7 @@ template <size_t N, class Place>
 void placeHitGroup(engine::Node* parent, std::array<engine::Node*, N>& group, float scale,
                    Vec2 anchor, Place at) {
   for (engine::Node*& hit : group) {
-    hit = common::addHitSprite(parent, kMadeOffScreen, scale, scale, 0);
+    hit = common::addHitSprite(parent, kParking, scale, scale, 0);
     hit->setAnchorPoint(anchor);
   }
   for (size_t i = 0; i < N; ++i) group[i]->setPosition(at(i));
@@ -179,7 +158,7 @@ void placeHitGroup(engine::Node* parent, std::array<engine::Node*, N>& group, fl
 
 // A tool that has done its work goes back to its rest point and on out of the screen.
 void sendOff(engine::Node* node, Vec2 rest, float seconds = 1.0f) {
-  node->runAction(sequence(moveTo(seconds, rest), moveBy(1.0f, kOutLeft)));
+  node->runAction(sequence(moveTo(seconds, rest), moveBy(1.0f, kOut)));
 }
 
 // A card turns about its vertical axis (a full turn) and hides; its twin shows half way.
@@ -379,7 +358,7 @@ void Locker_View::buildWashTools() {
 void Locker_View::buildToys() {
   toyPanel_ = addSprite(this, "locker_room_toy_panelk.png", kToyPanelStart, 10);
   for (size_t k = 0; k < kToys; ++k) {
-    engine::Sprite* thumb = addSprite(this, toyImage(k), kMadeOffScreen, 10, {0.5f, 0.0f});
+    engine::Sprite* thumb = addSprite(this, toyImage(k), kParking, 10, {0.5f, 0.0f});
     thumb->setOpacity(0);
     toyThumbs_[k] = thumb;
   }
@@ -589,7 +568,7 @@ void Locker_View::dragBooks(Vec2 p) {
     book.node->runAction(jumpTo(kBookJumpTime[i], kBookJumpTo[i], 100, 1));
     soundAfter("Paper_Sound", "p12_paper_popk.mp3", 0.5f);
     common::spawnParticle(this, kSparkle, kBookJumpTo[i], 0.4f);
-    playOnce(kParticlesSound);
+    playOnce(kParticleSound);
     effectAfter(1.0f);
   }
 }
@@ -643,7 +622,7 @@ void Locker_View::closeGarbageWhenBinned(Vec2) {
   if (!garbage_.closeIfAllPlaced()) return;
   step_ = GarbageBinned;
   auto leave = [](engine::Node* n) {
-    n->runAction(delayed(1.0f, easeBackIn(moveBy(1.0f, kOutLeft))));
+    n->runAction(delayed(1.0f, easeBackIn(moveBy(1.0f, kOut))));
   };
   leave(dustbin_.back());
   leave(dustbin_.front());
@@ -741,7 +720,7 @@ void Locker_View::glueOutline(int k) {
   const bool last = k == kOutlines - 1;
   engine::ActionPtr stroke = sequence(jumpTo(0.5f, kGlueStrokeFrom[k], 100, 1),
                                       moveTo(1.0f, kGlueStrokeTo[k]), moveTo(0.5f, kGlueHome));
-  glue_->runAction(last ? sequence(stroke, moveBy(1.0f, kOutLeft)) : stroke);
+  glue_->runAction(last ? sequence(stroke, moveBy(1.0f, kOut)) : stroke);
   soundAfter("Glue_Sound", "Glue_Smallk.mp3", 0.5f);
   praiseAfter(1.5f);
   hideHint();
@@ -778,7 +757,7 @@ void Locker_View::dragPieces(Vec2 p) {
     piece.node->runAction(jumpTo(1.0f, kOutlineAt[k], 50, 1));
     soundAfter("Paper_Sound", "p12_paper_popk.mp3", 0.25f);
     common::spawnParticle(this, kSparkle, kOutlineAt[k], 0.5f);
-    playOnce(kParticlesSound);
+    playOnce(kParticleSound);
     effectAfter(1.0f);
   }
 }
@@ -891,10 +870,10 @@ void Locker_View::finishSprayWhenBarFull(Vec2) {
   sendOff(spray_, kToolRest);
   if (sprayMist_) {
     sprayMist_->stopAllActions();
-    sprayMist_->runAction(sequence(hide(), moveTo(1.0f, kSprayMistAt), moveBy(1.0f, kOutLeft)));
+    sprayMist_->runAction(sequence(hide(), moveTo(1.0f, kSprayMistAt), moveBy(1.0f, kOut)));
   }
   sprayTool_.loop().stop();
-  sprayHit_->runAction(sequence(hide(), moveTo(1.0f, kWashHitAway), moveBy(1.0f, kOutLeft)));
+  sprayHit_->runAction(sequence(hide(), moveTo(1.0f, kWashHitAway), moveBy(1.0f, kOut)));
   sponge_->runAction(delayed(2.0f, easeBackOut(moveTo(1.0f, kToolRest))));
   if (spongeBubbles_) spongeBubbles_->runAction(delayed(3.0f, show()));
   sendBarOut(kSprayRub.bar, true);  // the frame comes back round the sponge's bar
@@ -911,9 +890,9 @@ void Locker_View::finishSpongeWhenBarFull(Vec2) {
   step_ = ToysWait;
   sendOff(sponge_, kToolRest);
   if (spongeBubbles_)
-    spongeBubbles_->runAction(sequence(moveTo(0.5f, kBubblesAt), moveBy(1.0f, kOutLeft)));
+    spongeBubbles_->runAction(sequence(moveTo(0.5f, kBubblesAt), moveBy(1.0f, kOut)));
   spongeTool_.loop().stop();
-  spongeHit_->runAction(sequence(hide(), moveTo(1.0f, kWashHitAway), moveBy(1.0f, kOutLeft)));
+  spongeHit_->runAction(sequence(hide(), moveTo(1.0f, kWashHitAway), moveBy(1.0f, kOut)));
   toyPanel_->runAction(delayed(2.0f, moveTo(1.0f, kToyPanelHome)));
   for (size_t k = 0; k < size_t(kToysShownAtStart); ++k)
     toyThumbs_[k]->runAction(delayed(2.0f, moveTo(1.0f, kToyAt[k])));
@@ -986,9 +965,9 @@ void Locker_View::fadeInRisenToys(Vec2) {
 void Locker_View::closeToysWhenAllPlaced(Vec2) {
   if (!toys_.closeIfAllPlaced()) return;
   step_ = ToysPlaced;
-  toyPanel_->runAction(moveBy(0.5f, kOutLeft));
+  toyPanel_->runAction(moveBy(0.5f, kOut));
   addSparkle(kFinishBurst, {512, 384});
-  playOnce({"Clapingk.mp3", kParticlesSound});
+  playOnce({"Clapingk.mp3", kParticleSound});
   praiseAfter(0.25f);
   freshener_->runAction(delayed(1.0f, moveTo(1.0f, kFreshenerHome)));
   hideHint();
@@ -1009,7 +988,7 @@ void Locker_View::returnToys(Vec2) {
 void Locker_View::sprayFreshener() {
   step_ = FreshenerSprayed;
   freshener_->runAction(sequence(jumpTo(0.5f, kFreshenerJump, 100, 1), delay(0.6f),
-                                 moveTo(1.0f, kFreshenerHome), moveBy(1.0f, kOutLeft)));
+                                 moveTo(1.0f, kFreshenerHome), moveBy(1.0f, kOut)));
   playOnce("cleaningSprayk.mp3");
   if (freshenerMist_) {
     freshenerMist_->stopAllActions();
@@ -1114,7 +1093,7 @@ void Locker_View::finish(bool allPlaced) {
   stickerPanel_->runAction(moveBy(0.5f, kPanelDown));
   done_->runAction(moveBy(0.5f, kPanelDown));
   addSparkle(kFinishBurst, {512, 384});
-  playOnce({"cheerk.mp3", kParticlesSound});
+  playOnce({"cheerk.mp3", kParticleSound});
   praiseAfter(0.25f);
   topBar_.bringNextIn(allPlaced ? kNextAfterAllStickers : kNextAfterDone, 1.0f);
 }

@@ -1,31 +1,12 @@
 #include "school/Play_View.h"
 
-#include <cstdio>
 #include <string>
 
-#include "app/globals.h"
-
-using common::addSprite;
-using common::delayed;
-using common::DragGroup;
-using common::hits;
-using common::homeAndOut;
-using common::meets;
-using common::numbered;
-using common::playOnce;
-using common::StageBars;
-using engine::Vec2;
-using namespace engine::actions;
+#include "school/SchoolNames.h"
 
 namespace {
 
-constexpr const char* kGenPark = "Gen_Park.plist";
-constexpr const char* kBurst = "View_Endk.plist";
-constexpr const char* kParticleSound = "particles_soundk.mp3";
-constexpr const char* kClap = "Clapingk.mp3";
 constexpr const char* kScrewSound = "P043_screw_rotatek.mp3";
-constexpr Vec2 kOut{-500.0f, 0.0f};  // off the left edge
-constexpr Vec2 kParking{200000.0f, 20000.0f};
 constexpr Vec2 kOffScreenHit{-554.08f, 87.6f};
 using P = Play_View;
 
@@ -109,15 +90,15 @@ const common::HintRow kHints[] = {
 
 // ---- effects (Etc_Method): step, particle, point, sounds, praise, ToolBack, ToolCome ----
 const common::EffectRow kEffects[] = {
-    {P::RacketWaits, kGenPark, {427.27f, 222.0f}, {kClap}, true, 1.0f, 2.0f},
-    {P::CutterWaits, kGenPark, {407.44f, 501.6f}, {kParticleSound}, true, 1.0f, 2.0f},
-    {P::LawnDone, kGenPark, {688.68f, 326.4f}, {kClap, kParticleSound}, true, 1.0f, 2.0f},
+    {P::RacketWaits, kSparkle, {427.27f, 222.0f}, {kClap}, true, 1.0f, 2.0f},
+    {P::CutterWaits, kSparkle, {407.44f, 501.6f}, {kParticleSound}, true, 1.0f, 2.0f},
+    {P::LawnDone, kSparkle, {688.68f, 326.4f}, {kClap, kParticleSound}, true, 1.0f, 2.0f},
     {P::BrushWaits, nullptr, {}, {}, true, 1.0f, 2.0f},
     {P::ScrewdriverWaits, nullptr, {}, {}, true, 1.0f, 2.0f},
     {P::WelderWaits, nullptr, {}, {}, true, 0.0f, 1.0f},
     {P::BucketWaits, nullptr, {}, {}, true, 1.0f, 2.0f},
-    {P::OilCanWaits, kGenPark, {694.99f, 284.4f}, {kParticleSound}, true, 1.0f, 2.0f},
-    {P::Finished, kBurst, {512.0f, 384.0f}, {"cheerk.mp3", kParticleSound}},  // the finish burst
+    {P::OilCanWaits, kSparkle, {694.99f, 284.4f}, {kParticleSound}, true, 1.0f, 2.0f},
+    {P::Finished, kFinishBurst, {512.0f, 384.0f}, {"cheerk.mp3", kParticleSound}},  // the finish burst
 };
 // clang-format on
 
@@ -298,7 +279,7 @@ void Play_View::buildTrash() {
 
 void Play_View::buildFlies() {
   flySmoke_ = putHiddenParticle(this, "FlyDeathSmokek.plist", {846.42f, 619.2f}, 0);
-  flyHitSparkle_ = putHiddenParticle(this, kGenPark, {497.58f, 622.8f}, 0);
+  flyHitSparkle_ = putHiddenParticle(this, kSparkle, {497.58f, 622.8f}, 0);
   std::string names[kFlies];
   fillNames(names, "flyk.png", false);
   const auto flies = putParked(this, names, kFlyAt, 0);
@@ -483,7 +464,7 @@ void Play_View::runEffects() {
   bool screwsClosed = true;
   for (int mark : screwMarks_) screwsClosed = screwsClosed && mark == kScrewsClosed;
   if (screwsClosed) {
-    addSparkle(kGenPark, kScrewsSparkleAt);
+    addSparkle(kSparkle, kScrewsSparkleAt);
     playOnce(kParticleSound);
     praiseAfter(0.25f);
   }

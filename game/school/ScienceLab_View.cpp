@@ -2,24 +2,10 @@
 
 #include <string>
 
-#include "app/globals.h"
-
-using common::addSprite;
-using common::delayed;
-using common::DragGroup;
-using common::hits;
-using common::numbered;
-using common::playOnce;
-using engine::Vec2;
-using namespace engine::actions;
+#include "school/SchoolNames.h"
 
 namespace {
 
-constexpr const char* kGenPark = "Gen_Park.plist";
-constexpr const char* kParticleSound = "particles_soundk.mp3";
-constexpr const char* kClap = "Clapingk.mp3";
-constexpr const char* kWoodClick = "button_touch_Woodk.mp3";
-constexpr Vec2 kOut{-500.0f, 0.0f};  // off the left edge
 using S = ScienceLab_View;
 
 // clang-format off
@@ -124,12 +110,12 @@ const common::HintRow kHints[] = {
 constexpr Vec2 kWiresSparkleAt{510.197174f, 387.600342f};
 const common::EffectRow kEffects[] = {
     {S::FiresOut, nullptr, {}, {}, true, 1.0f, 2.0f},
-    {S::SprayWaits, kGenPark, {500.281677f, 152.400177f}, {kClap, kParticleSound}, true, 1.0f, 2.0f},
+    {S::SprayWaits, kSparkle, {500.281677f, 152.400177f}, {kClap, kParticleSound}, true, 1.0f, 2.0f},
     {S::WiperWaits, nullptr, {}, {}, true, 1.0f, 2.0f},
-    {S::StainsDone, kGenPark, {575.970032f, 162.133698f}, {kClap, kParticleSound}, true, 1.0f},
-    {S::TapeWaits, kGenPark, kWiresSparkleAt, {kClap, kParticleSound}, true, 0.0f, 1.0f},
+    {S::StainsDone, kSparkle, {575.970032f, 162.133698f}, {kClap, kParticleSound}, true, 1.0f},
+    {S::TapeWaits, kSparkle, kWiresSparkleAt, {kClap, kParticleSound}, true, 0.0f, 1.0f},
     {S::NewFuseWaits, nullptr, {}, {}, true, 1.0f, 1.0f},
-    {S::Repaired, kGenPark, kWiresSparkleAt, {kParticleSound}, true, 1.0f},
+    {S::Repaired, kSparkle, kWiresSparkleAt, {kParticleSound}, true, 1.0f},
 };
 // clang-format on
 
@@ -499,7 +485,7 @@ void ScienceLab_View::finishSprayWhenBarFull(Vec2) {
 
 void ScienceLab_View::wipeStains(Vec2) { wiping_.rub(); }
 
-void ScienceLab_View::sparkleWipedStains(Vec2) { sparkleWiped(wiping_, kGenPark, 0.4f); }
+void ScienceLab_View::sparkleWipedStains(Vec2) { sparkleWiped(wiping_, kSparkle, 0.4f); }
 
 // The bar fills one wipe before the last stain would go: that stain stays, faint, unsparkled.
 void ScienceLab_View::finishWiperWhenBarFull(Vec2) {

@@ -6,31 +6,14 @@
 #include <string>
 #include <vector>
 
-#include "app/globals.h"
-
-using common::addSprite;
-using common::delayed;
-using common::DragGroup;
-using common::hits;
-using common::meets;
-using common::numbered;
-using common::playOnce;
-using engine::Vec2;
-using namespace engine::actions;
+#include "school/SchoolNames.h"
 
 namespace {
 
-constexpr const char* kGenPark = "Gen_Park.plist";
-constexpr const char* kParticleSound = "particles_soundk.mp3";
-constexpr const char* kClap = "Clapingk.mp3";
-constexpr const char* kWoodClick = "button_touch_Woodk.mp3";
-constexpr const char* kToolCome = "tool_aayuk.mp3";
 constexpr const char* kWater = "Effect_waterk.mp3";
 constexpr const char* kLanding = "plastic_recyclek.mp3";
 constexpr const char* kBrushLoop = "brush_brushing_hairk.mp3";
 constexpr int kZ = 10;  // the close-ups, their tools, the bars and the hit sprites
-constexpr Vec2 kOut{-500.0f, 0.0f};  // off the left edge
-constexpr Vec2 kParking{200000.0f, 20000.0f};
 constexpr Vec2 kToolPark{-409.07f, 147.60f};
 constexpr Vec2 kBubblesRest{79.32f, 199.20f};
 constexpr Vec2 kBubblesAway{2000.0f, 2000.0f};
@@ -117,7 +100,7 @@ const common::HintRow kHints[] = {
 
 // ---- effects (Etc_Method): step, particle, point, sounds, praise, ToolBack, ToolCome ----
 const common::EffectRow kEffects[] = {
-    {T::TrashDone, kGenPark, {558.76f, 64.71f}, {kParticleSound}},
+    {T::TrashDone, kSparkle, {558.76f, 64.71f}, {kParticleSound}},
     {T::ToiletBrushWaits, nullptr, {}, {}, true, 1.0f, 2.0f},
     {T::ToiletRubbed, nullptr, {}, {}, true, 1.0f},
     {.step = T::Flushing, .particle = "ToiletCleank.plist", .at = {53.18f, 298.80f},
@@ -132,7 +115,7 @@ const common::EffectRow kEffects[] = {
     {T::LeftFlushing},
     {.step = T::RightFlushing, .particle = "UrinalCleank.plist", .at = {892.394531f, 343.200287f},
      .sounds = {kClap, kParticleSound}, .z = 0, .ownMember = true},
-    {T::MirrorWiped, kGenPark, {498.48f, 414.00f}, {kParticleSound}, true, 1.0f},
+    {T::MirrorWiped, kSparkle, {498.48f, 414.00f}, {kParticleSound}, true, 1.0f},
     {.step = T::MirrorMended, .particle = "UrinalCleank.plist", .at = {448.00f, 580.80f},
      .sounds = {kClap}, .z = 0, .ownMember = true},
     {T::Tile1Shaking}, {T::Tile1ShakingAgain}, {T::Tile1Falling}, {T::Tile2Shaking},

@@ -1,0 +1,47 @@
+#pragma once
+// What every School scene's source names at its top: the shared helpers it calls by their short
+// names, and the world's sounds, particle lists and places. Included by the scenes' .cpp files only
+// (it brings these names into the including file's scope).
+#include "app/globals.h"
+#include "common/DragGroup.h"
+#include "common/HeldTool.h"
+#include "common/Kit.h"
+#include "common/RubStage.h"
+#include "common/SceneFrame.h"
+#include "common/StageBars.h"
+
+namespace school {
+
+// ---- sounds ----
+inline constexpr const char* kClick = common::kClickSound;
+inline constexpr const char* kWoodClick = "button_touch_Woodk.mp3";
+inline constexpr const char* kToolCome = "tool_aayuk.mp3";
+inline constexpr const char* kToolBack = common::kToolBackSound;
+inline constexpr const char* kParticleSound = "particles_soundk.mp3";
+inline constexpr const char* kClap = "Clapingk.mp3";
+inline constexpr const char* kRubSound = "ointment_rubbingk.mp3";
+
+// ---- particle lists ----
+inline constexpr const char* kSparkle = "Gen_Park.plist";
+inline constexpr const char* kFinishBurst = "View_Endk.plist";
+
+// ---- places ----
+inline constexpr engine::Vec2 kOut{-500.0f, 0.0f};  // a move off the left edge
+inline constexpr engine::Vec2 kParking{200000.0f, 20000.0f};  // where hit-sprite groups are made
+inline constexpr engine::Vec2 kParked = common::RubStage::kParked;  // used-up targets, wiped dusts
+
+}  // namespace school
+
+using namespace engine::actions;
+using namespace school;
+using common::addHitSprite;
+using common::addSprite;
+using common::delayed;
+using common::DragGroup;
+using common::hits;
+using common::homeAndOut;
+using common::meets;
+using common::numbered;
+using common::playOnce;
+using common::StageBars;
+using engine::Vec2;

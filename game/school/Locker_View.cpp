@@ -468,16 +468,8 @@ void Locker_View::bindTools() {
                    .loopStartsPaused = false,
                    .headOffset = kSprayHitOffset},
                   spray_, nullptr, sprayHit_);
-  sprayTool_.onPick([this] {
-    if (!sprayMist_) return;
-    sprayMist_->stopAllActions();
-    sprayMist_->runAction(repeatForever(sequence(show(), delay(0.2f), hide(), delay(0.2f))));
-  });
-  sprayTool_.onRelease([this] {
-    if (!sprayMist_) return;
-    sprayMist_->stopAllActions();
-    sprayMist_->runAction(sequence(hide(), moveTo(0.5f, kSprayMistAt)));
-  });
+  sprayTool_.onPick([this] { common::blinkForever(sprayMist_); });
+  sprayTool_.onRelease([this] { common::stopBlinking(sprayMist_, kSprayMistAt); });
   sprayRub_.bind(kSprayRub, {dustOverlay_}, bars_.bar(kSprayRub.bar), &sprayTool_);
 
   spongeTool_.bind({.waits = SpongeWaits, .home = kToolRest, .loop = kRubSound}, sponge_, nullptr,
@@ -992,8 +984,8 @@ void Locker_View::sprayFreshener() {
   playOnce("cleaningSprayk.mp3");
   if (freshenerMist_) {
     freshenerMist_->stopAllActions();
-    freshenerMist_->runAction(sequence(delay(0.5f), show(), delay(0.2f), hide(), delay(0.2f),
-                                       show(), delay(0.2f), hide()));
+    freshenerMist_->runAction(delayed(0.5f, show(), delay(0.2f), hide(), delay(0.2f), show(),
+                                      delay(0.2f), hide()));
   }
   flower_->runAction(delayed(1.0f, fadeIn(1.0f)));
   setStepAfter(FlowerWaits, 3.2f);

@@ -407,19 +407,14 @@ void Play_View::bindTools() {
   sprayTool_.onPick([this] {
     sprayFrames_[0]->runAction(repeatForever(sequence(show(), delay(0.2f), hide(), delay(0.2f))));
     sprayFrames_[1]->runAction(repeatForever(sequence(hide(), delay(0.2f), show(), delay(0.2f))));
-    if (!sprayMist_) return;
-    sprayMist_->stopAllActions();
-    sprayMist_->runAction(repeatForever(sequence(show(), delay(0.2f), hide(), delay(0.2f))));
+    common::blinkForever(sprayMist_);
   });
   sprayTool_.onRelease([this] {
     sprayFrames_[0]->setVisible(true);
     sprayFrames_[1]->stopAllActions();
     sprayFrames_[1]->setVisible(false);
     sprayFrames_[1]->runAction(moveTo(0.5f, kToolCorner));
-    if (!sprayMist_) return;
-    sprayMist_->stopAllActions();
-    sprayMist_->setVisible(false);
-    sprayMist_->runAction(moveTo(0.5f, kMistHome));
+    common::stopBlinking(sprayMist_, kMistHome);
   });
   brushTool_.bind({.waits = BrushWaits, .home = kToolCorner, .loop = "ointment_rubbingk.mp3"},
                   brush_);
@@ -737,8 +732,8 @@ void Play_View::driveScrewNumber(size_t k) {
                                       delay(q), show(), delay(q), hide()));
   if (k == 0) playOnce(kScrewSound);
   soundAfter("Screw_Sound", kScrewSound, 0.75f);
-  damagedScrews_[k]->runAction(sequence(delay(0.75f), flipX(true), delay(q), flipX(false),
-                                        delay(q), flipX(true), delay(q), flipX(false), hide()));
+  damagedScrews_[k]->runAction(delayed(0.75f, flipX(true), delay(q), flipX(false), delay(q),
+                                       flipX(true), delay(q), flipX(false), hide()));
   newScrews_[k]->runAction(delayed(1.5f, show()));
   praiseAfter(1.8f);
   // After the third screw the screws-done test waits for the next move of any touch.

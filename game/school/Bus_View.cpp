@@ -158,22 +158,38 @@ const Vec2 kFoam[Bus_View::kFoamCount] = {
     {278.13f, 365.06f}, {735.66f, 370.58f}, {433.80f, 265.84f}, {479.27f, 515.19f}, {789.63f, 168.00f},
 };
 
-// The stitch runs of the taps at steps 39, 41, 43, 45: waiting value, points (0.25 s each), delay
-// of the frame swap, step setter delay, Etc_Method and hint delay.
+// The stitch runs, one a tap on the needle: the step it waits at, the step while it runs and the
+// one after, its points (0.25 s each), the delay of the frame swap, the step setter's delay and the
+// delay of Etc_Method and of the hint. Run k swaps stitch frame k + 1 for k + 2.
 struct StitchRun {
-  int waiting;
+  int waiting, running, next;
   std::vector<Vec2> points;
   float frameDelay, setterDelay, effectDelay;
 };
 const StitchRun kStitches[] = {
-    {Bus_View::Stitch1Waits, {{562.48f, 337.2f}, {598.54f, 320.4f}, {567.89f, 346.8f}, {606.65f, 331.2f},
-                              {574.20f, 357.6f}, {611.15f, 336.0f}}, 1.5f, 1.6f, 1.5f},
-    {Bus_View::Stitch2Waits, {{585.92f, 362.4f}, {622.87f, 346.8f}, {591.32f, 373.2f}, {624.68f, 354.0f}},
+    {Bus_View::Stitch1Waits, Bus_View::Stitching1, Bus_View::Stitch2Waits,
+     {{562.48f, 337.2f}, {598.54f, 320.4f}, {567.89f, 346.8f}, {606.65f, 331.2f},
+      {574.20f, 357.6f}, {611.15f, 336.0f}}, 1.5f, 1.6f, 1.5f},
+    {Bus_View::Stitch2Waits, Bus_View::Stitching2, Bus_View::Stitch3Waits,
+     {{585.92f, 362.4f}, {622.87f, 346.8f}, {591.32f, 373.2f}, {624.68f, 354.0f}},
      1.0f, 1.1f, 1.0f},
-    {Bus_View::Stitch3Waits, {{598.54f, 385.2f}, {632.79f, 374.4f}, {605.75f, 396.0f}, {632.79f, 381.6f}},
+    {Bus_View::Stitch3Waits, Bus_View::Stitching3, Bus_View::Stitch4Waits,
+     {{598.54f, 385.2f}, {632.79f, 374.4f}, {605.75f, 396.0f}, {632.79f, 381.6f}},
      1.0f, 1.1f, 1.0f},
-    {Bus_View::Stitch4Waits, {{616.56f, 404.4f}, {642.70f, 393.6f}, {620.17f, 414.0f}, {646.31f, 406.8f},
-                              {630.08f, 420.0f}, {647.21f, 415.2f}}, 1.5f, 1.6f, 1.5f},
+    {Bus_View::Stitch4Waits, Bus_View::Stitching4, Bus_View::Stitch5Waits,
+     {{616.56f, 404.4f}, {642.70f, 393.6f}, {620.17f, 414.0f}, {646.31f, 406.8f},
+      {630.08f, 420.0f}, {647.21f, 415.2f}}, 1.5f, 1.6f, 1.5f},
+};
+
+// The four pumps of the tyre: the step each waits at, the step while it pumps, the step after.
+struct PumpStage {
+  int waits, pumping, next;
+};
+constexpr PumpStage kPumps[] = {
+    {Bus_View::Pump1Waits, Bus_View::Pump1Done, Bus_View::Pump2Waits},
+    {Bus_View::Pump2Waits, Bus_View::Pump2Done, Bus_View::Pump3Waits},
+    {Bus_View::Pump3Waits, Bus_View::Pump3Done, Bus_View::Pump4Waits},
+    {Bus_View::Pump4Waits, Bus_View::Pump4Done, Bus_View::InsideWaits},
 };
 
 const Vec2 kNeedleHome{473.24f, 217.2f};
@@ -580,12 +596,15 @@ void Bus_View::openTyre(Vec2 p) {
   hintAfter(2.0f);
 }
 
-// Pump k (1 to 4) at step 13 + 2k: the pumping picture stands in for 1 s and the tyre fills by 25 %.
+// Pump k (1 to 4): the pumping picture stands in for 1 s and the tyre fills by 25 %.
 void Bus_View::pumpTyre(Vec2 p) {
   if (!hits(compressor_, p)) return;
-  const int k = (step_ - 13) / 2;
+  const int waiting = step_;
+  const PumpStage& pump = *std::find_if(std::begin(kPumps), std::end(kPumps),
+                                        [waiting](const PumpStage& r) { return r.waits == waiting; });
+  const int k = int(&pump - kPumps) + 1;
   const bool last = k == 4;
-  step_ = 14 + 2 * k;
+  step_ = pump.pumping;
   auto compressorSteps = sequence(hide(), delay(1.0f), show());
   auto pumpingSteps = sequence(show(), delay(1.0f), hide());
   if (last) {
@@ -610,9 +629,9 @@ void Bus_View::pumpTyre(Vec2 p) {
     puncturedTyre_->setVisible(false);
     tyre_->setVisible(true);
     innerNext_->runAction(delayed(3.0f, show()));
-    setStepAfter(InsideWaits, 3.0f);
+    setStepAfter(pump.next, 3.0f);
   } else {
-    setStepAfter(15 + 2 * k, 1.1f);
+    setStepAfter(pump.next, 1.1f);
   }
   stepDone(1.0f, 1.0f);
 }
@@ -734,19 +753,19 @@ void Bus_View::placeNeedle() {
   stepDone(2.0f, 2.0f);
 }
 
-// A tap on the needle at one of the waiting values 39, 41, 43, 45 runs that stitch.
+// A tap on the needle at a stitch's waiting step runs that stitch.
 void Bus_View::stitch(Vec2 p) {
   if (!hits(needle_, p)) return;
   const int waiting = step_;
   const StitchRun& run = *std::find_if(std::begin(kStitches), std::end(kStitches),
                                        [waiting](const StitchRun& r) { return r.waiting == waiting; });
-  const size_t frame = size_t((waiting - Stitch1Waits) / 2 + 1);  // the frame shown until this run
-  step_ = waiting + 1;
+  const size_t frame = size_t(&run - kStitches) + 1;  // the frame shown until this run
+  step_ = run.running;
   needle_->runAction(pathOf(run.points, 0.25f));
   playOnce(common::kClickSound);
   stitchFrame_[frame]->runAction(delayed(run.frameDelay, hide()));
   stitchFrame_[frame + 1]->runAction(delayed(run.frameDelay, show()));
-  setStepAfter(waiting + 2, run.setterDelay);
+  setStepAfter(run.next, run.setterDelay);
   stepDone(run.effectDelay, run.effectDelay);
 }
 

@@ -221,11 +221,11 @@ const Canteen_View::TouchRow Canteen_View::kTouchRows[] = {
     toolPick(&Canteen_View::spongeTool_),
     on(TapWaits, Began, &Canteen_View::openTap),
     on(TapCloseWaits, Began, &Canteen_View::closeTap),
-    on(RackWaits, Began, &Canteen_View::pickWashedPlate),
-    on(RackWaits + 2, Began, &Canteen_View::pickWashedPlate),
-    on(RackWaits + 4, Began, &Canteen_View::pickWashedPlate),
-    on(RackWaits + 6, Began, &Canteen_View::pickWashedPlate),
-    on(RackWaits + 8, Began, &Canteen_View::pickWashedPlate),
+    on(Rack5Waits, Began, &Canteen_View::pickWashedPlate),
+    on(Rack4Waits, Began, &Canteen_View::pickWashedPlate),
+    on(Rack3Waits, Began, &Canteen_View::pickWashedPlate),
+    on(Rack2Waits, Began, &Canteen_View::pickWashedPlate),
+    on(Rack1Waits, Began, &Canteen_View::pickWashedPlate),
     on(WashbasinCloseWaits, Began, &Canteen_View::closeWashbasin),
 
     on(kAnyStep, Moved, &Canteen_View::dragDirtyDishes),
@@ -243,11 +243,11 @@ const Canteen_View::TouchRow Canteen_View::kTouchRows[] = {
     toolCarry(&Canteen_View::bottleTool_),
     on(kAnyStep, Moved, &Canteen_View::rubPlate),
     on(kAnyStep, Moved, &Canteen_View::finishPlateWhenBarFull),
-    on(RackHeld, Moved, &Canteen_View::dragWashedPlate),
-    on(RackHeld + 2, Moved, &Canteen_View::dragWashedPlate),
-    on(RackHeld + 4, Moved, &Canteen_View::dragWashedPlate),
-    on(RackHeld + 6, Moved, &Canteen_View::dragWashedPlate),
-    on(RackHeld + 8, Moved, &Canteen_View::dragWashedPlate),
+    on(Rack5Held, Moved, &Canteen_View::dragWashedPlate),
+    on(Rack4Held, Moved, &Canteen_View::dragWashedPlate),
+    on(Rack3Held, Moved, &Canteen_View::dragWashedPlate),
+    on(Rack2Held, Moved, &Canteen_View::dragWashedPlate),
+    on(Rack1Held, Moved, &Canteen_View::dragWashedPlate),
 
     toolRelease(&Canteen_View::detergentTool_),
     toolRelease(&Canteen_View::mopThumbTool_),
@@ -257,11 +257,11 @@ const Canteen_View::TouchRow Canteen_View::kTouchRows[] = {
     on(kAnyStep, Ended, &Canteen_View::returnPotPieces),
     toolRelease(&Canteen_View::bottleTool_),
     toolRelease(&Canteen_View::spongeTool_),
-    on(RackHeld, Ended, &Canteen_View::returnWashedPlate),
-    on(RackHeld + 2, Ended, &Canteen_View::returnWashedPlate),
-    on(RackHeld + 4, Ended, &Canteen_View::returnWashedPlate),
-    on(RackHeld + 6, Ended, &Canteen_View::returnWashedPlate),
-    on(RackHeld + 8, Ended, &Canteen_View::returnWashedPlate),
+    on(Rack5Held, Ended, &Canteen_View::returnWashedPlate),
+    on(Rack4Held, Ended, &Canteen_View::returnWashedPlate),
+    on(Rack3Held, Ended, &Canteen_View::returnWashedPlate),
+    on(Rack2Held, Ended, &Canteen_View::returnWashedPlate),
+    on(Rack1Held, Ended, &Canteen_View::returnWashedPlate),
 };
 // clang-format on
 
@@ -932,7 +932,26 @@ void Canteen_View::returnPotPieces(Vec2) {
 // =============================================================================================
 // Washbasin
 
-int Canteen_View::plateOfRackStep() const { return kPlates - 1 - (step_ - RackWaits) / 2; }
+namespace {
+// The rack's steps for plate k: waiting, held, and the step once it is racked (plate 5 goes first,
+// plate 1 last).
+struct RackStage {
+  int waits, held, next;
+};
+constexpr RackStage kRackStages[Canteen_View::kPlates] = {
+    {Canteen_View::Rack1Waits, Canteen_View::Rack1Held, Canteen_View::WashbasinCloseWaits},
+    {Canteen_View::Rack2Waits, Canteen_View::Rack2Held, Canteen_View::Rack1Waits},
+    {Canteen_View::Rack3Waits, Canteen_View::Rack3Held, Canteen_View::Rack2Waits},
+    {Canteen_View::Rack4Waits, Canteen_View::Rack4Held, Canteen_View::Rack3Waits},
+    {Canteen_View::Rack5Waits, Canteen_View::Rack5Held, Canteen_View::Rack4Waits},
+};
+}  // namespace
+
+int Canteen_View::plateOfRackStep() const {
+  for (int k = 0; k < kPlates; ++k)
+    if (step_ == kRackStages[k].waits || step_ == kRackStages[k].held) return k;
+  return 0;  // the rows call it only at the rack's steps
+}
 
 void Canteen_View::openWashbasin(Vec2 p) {
   if (!hits(innerNext_, p)) return;
@@ -949,17 +968,16 @@ void Canteen_View::openWashbasin(Vec2 p) {
 }
 
 void Canteen_View::pourLiquid(int k) {
-  const PlateRow& plate = kPlateRows[k];
-  const int b = PlateBottleWaits + kWashStride * k;
-  step_ = b + 2;
-  liquidBottle_->runAction(sequence(spawn(moveTo(0.5f, plate.pour), rotateTo(0.5f, -90)),
+  const PlateRow& row = kPlateRows[k];
+  step_ = plate(PlatePouring, k);
+  liquidBottle_->runAction(sequence(spawn(moveTo(0.5f, row.pour), rotateTo(0.5f, -90)),
                                     delay(1.0f),
                                     spawn(moveTo(1.0f, kLiquidBottleHome), rotateTo(1.0f, 0))));
-  liquidDrop_->runAction(delayed(0.5f, show(), moveTo(0.95f, plate.dropTarget)));
+  liquidDrop_->runAction(delayed(0.5f, show(), moveTo(0.95f, row.dropTarget)));
   bars_.frameIn(1.0f);
   soundAfter("Drop_Sound", "dropk.mp3", 0.5f);
   effectAfter(1.5f);
-  setStepAfter(b + 3, 2.6f);
+  setStepAfter(plate(PlateSpongeWaits, k), 2.6f);
   hideHint();
   hintAfter(2.5f);
 }
@@ -974,9 +992,9 @@ void Canteen_View::rubPlate(Vec2 p) {
 void Canteen_View::finishPlateWhenBarFull(Vec2) {
   for (int k = 0; k < kPlates; ++k) {
     if (!plateRubs_[size_t(k)].latchFull()) continue;
-    const PlateRow& plate = kPlateRows[k];
+    const PlateRow& row = kPlateRows[k];
     const bool last = k == kPlates - 1;
-    step_ = PlateWashed + kWashStride * k;
+    step_ = plate(PlateWashed, k);
     for (engine::Sprite* bubble : bubbles_[size_t(k)]) bubble->setScale(1.0f);
     liquidDrop_->stopAllActions();
     liquidDrop_->setVisible(false);
@@ -990,11 +1008,11 @@ void Canteen_View::finishPlateWhenBarFull(Vec2) {
       dirtyPlates_[size_t(k + 1)]->runAction(
           delayed(2.0f, easeBackOut(moveTo(1.0f, kPlateRows[k + 1].basin))));
     bars_.frameOut(false, 1.0f);
-    bars_.barOut(plate.bar, 1.0f);
+    bars_.barOut(row.bar, 1.0f);
     if (last)
       setStepAfter(TapWaits, 2.1f);
     else
-      setStepAfter(step_ + 1, 3.1f);
+      setStepAfter(plate(PlateBottleWaits, k + 1), 3.1f);
     effectAfter(1.0f);
     hideHint();
     hintAfter(last ? 2.0f : 3.0f);
@@ -1034,7 +1052,7 @@ void Canteen_View::pickWashedPlate(Vec2 p) {
   const int k = plateOfRackStep();
   engine::Sprite* plate = washedPlates_[size_t(k)];
   if (!hits(plate, p)) return;
-  step_ += 1;
+  step_ = kRackStages[k].held;
   basinWater_->setLocalZOrder(20);
   plate->setLocalZOrder(kPlateRows[k].pickedZ);  // over the water and the plates racked before it
   acceptPick();
@@ -1045,7 +1063,7 @@ void Canteen_View::dragWashedPlate(Vec2 p) {
   engine::Sprite* plate = washedPlates_[size_t(k)];
   plate->setPosition(p);
   if (!meets(plate, rackHit_)) return;
-  step_ += 1;
+  step_ = kRackStages[k].next;
   plate->runAction(jumpTo(0.5f, kPlateRows[k].rack, 100, 1));
   soundAfter("Dustbin_Sound", "metaldropk.mp3", 0.5f);
   hideHint();
@@ -1053,13 +1071,13 @@ void Canteen_View::dragWashedPlate(Vec2 p) {
     praiseAfter(0.2f);
     return;
   }
-  innerNext_->runAction(delayed(0.5f, show()));  // the last plate: step 73
+  innerNext_->runAction(delayed(0.5f, show()));  // the last plate: the washbasin may close
   effectAfter(0.5f);
 }
 
 void Canteen_View::returnWashedPlate(Vec2) {
   const int k = plateOfRackStep();
-  step_ -= 1;
+  step_ = kRackStages[k].waits;
   common::returnTool(washedPlates_[size_t(k)], kPlateRows[k].basin, 0.5f);
   scheduleOnce(ENGINE_SEL(Canteen_View::WashbasinPlates_Zorder), 0.5f);
 }

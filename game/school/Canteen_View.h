@@ -13,8 +13,8 @@
 class Canteen_View : public common::ActivityLayer {
  public:
   // The step number's values, in the order the activity goes through them. The washbasin's
-  // plate k (0 to 4) runs the six values from PlateBottleWaits + 6k; the rack takes the plates
-  // 5, 4, 3, 2, 1 at RackWaits + 2i.
+  // plate k (0 to 4) runs the six values from PlateBottleWaits on, one held-tool stage of
+  // kWashStride each; the rack takes the plates 5, 4, 3, 2, 1, each at its Waits and Held.
   enum Step : int {
     DishesWait = 0,
     LinenWaits = 1,
@@ -55,8 +55,18 @@ class Canteen_View : public common::ActivityLayer {
     TapWaits = 60,
     TapRunning = 61,
     TapCloseWaits = 62,
-    RackWaits = 63,
+    RackWaits = 63,  // the rack's first plate, plate 5
     RackHeld = 64,
+    Rack5Waits = RackWaits,
+    Rack5Held = RackHeld,
+    Rack4Waits = 65,
+    Rack4Held = 66,
+    Rack3Waits = 67,
+    Rack3Held = 68,
+    Rack2Waits = 69,
+    Rack2Held = 70,
+    Rack1Waits = 71,
+    Rack1Held = 72,
     WashbasinCloseWaits = 73,
     Finished = 74,
   };
@@ -214,7 +224,7 @@ class Canteen_View : public common::ActivityLayer {
   void returnWashedPlate(engine::Vec2 p);
   void closeWashbasin(engine::Vec2 p);
 
-  int plateOfRackStep() const;  // 0..4 for the steps 63..72 (plate 5 first)
+  int plateOfRackStep() const;  // 0..4 for the rack's steps (plate 5 first)
 
   engine::Sprite* innerNext_ = nullptr;
 

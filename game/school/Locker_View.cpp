@@ -707,8 +707,21 @@ void Locker_View::tapTornPage(Vec2 p) {
   hintAfter(2.0f);
 }
 
+namespace {
+// The glue's stages: the step once outline k is glued, and the step after it.
+struct GlueStage {
+  int glued, next;
+};
+constexpr GlueStage kGlueStages[Locker_View::kOutlines] = {
+    {Locker_View::Outline1Glued, Locker_View::Glue2Waits},
+    {Locker_View::Outline2Glued, Locker_View::Glue3Waits},
+    {Locker_View::Outline3Glued, Locker_View::Glue4Waits},
+    {Locker_View::Outline4Glued, Locker_View::PiecesWait},
+};
+}  // namespace
+
 void Locker_View::glueOutline(int k) {
-  step_ += 1;
+  step_ = kGlueStages[k].glued;
   const bool last = k == kOutlines - 1;
   engine::ActionPtr stroke = sequence(jumpTo(0.5f, kGlueStrokeFrom[k], 100, 1),
                                       moveTo(1.0f, kGlueStrokeTo[k]), moveTo(0.5f, kGlueHome));
@@ -717,13 +730,13 @@ void Locker_View::glueOutline(int k) {
   praiseAfter(1.5f);
   hideHint();
   if (!last) {
-    setStepAfter(step_ + 1, 2.1f);
+    setStepAfter(kGlueStages[k].next, 2.1f);
     hintAfter(2.0f);
     return;
   }
   for (size_t i = 0; i < pieces_.size(); ++i)
     pieces_[i].node->runAction(delayed(3.0f, easeBackOut(moveTo(1.0f, pieces_[i].home))));
-  setStepAfter(PiecesWait, 4.1f);
+  setStepAfter(kGlueStages[k].next, 4.1f);
   hintAfter(4.0f);
 }
 

@@ -950,12 +950,22 @@ void Toilet_ViewSchool::glueSecondBed() {
   setStepAfter(FirstTileWaits, 7.0f);
 }
 
+namespace {
+// The two new tiles' steps: the tray waiting for a tap, the tile held.
+struct TileStage {
+  int waits, held;
+};
+constexpr TileStage kTileStages[2] = {{T::FirstTileWaits, T::FirstTileHeld},
+                                      {T::SecondTileWaits, T::SecondTileHeld}};
+}  // namespace
+
 // A tap on the tray takes up the next new tile. A tile still flying back from a drop short of
 // its ring is stopped first, so that its pending hide cannot take the tile out of the hand.
 void Toilet_ViewSchool::tapTray(Vec2 p) {
   if (!hits(tray_, p)) return;
-  engine::Sprite* tile = newTiles_[step_ == FirstTileWaits ? 0 : 1];
-  step_ += 1;
+  const size_t k = step_ == FirstTileWaits ? 0 : 1;
+  engine::Sprite* tile = newTiles_[k];
+  step_ = kTileStages[k].held;
   tile->stopAllActions();
   tile->setVisible(true);
   acceptPick();
@@ -977,8 +987,9 @@ void Toilet_ViewSchool::carryNewTile(Vec2 p) {
 }
 
 void Toilet_ViewSchool::returnNewTile(Vec2) {
-  engine::Sprite* tile = newTiles_[step_ == FirstTileHeld ? 0 : 1];
-  step_ -= 1;
+  const size_t k = step_ == FirstTileHeld ? 0 : 1;
+  engine::Sprite* tile = newTiles_[k];
+  step_ = kTileStages[k].waits;
   playOnce(common::kToolBackSound);
   tile->runAction(sequence(moveTo(0.5f, kTrayRest), hide()));
 }

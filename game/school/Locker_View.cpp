@@ -79,7 +79,9 @@ constexpr float kToyScale[Locker_View::kToys] = {1, 1, 0.8f, 0.85f, 0.8f, 0.8f, 
 constexpr float kToySlidesFromX = -548.68f;  // thumbs 1 to 3 slide in from here
 constexpr int kToysShownAtStart = 3;
 constexpr Vec2 kToyRowUp{0.0f, 150.0f};
-constexpr uint8_t kPlacedMark = 250;
+// A toy's or sticker's thumb keeps where it is in its opacity: in view in its panel, placed (a toy)
+// or over the sticker area (a sticker), or not yet risen into view.
+constexpr uint8_t kShownMark = 255, kPlacedMark = 250, kUnseenMark = 0;
 constexpr Vec2 kFreshenerStart{-481.18f, 326.4f}, kFreshenerJump{398.42f, 297.6f};
 constexpr Vec2 kFreshenerMistAt{442.59f, 393.6f};
 constexpr Vec2 kFlowerBurstAt{521.92f, 355.2f};
@@ -359,7 +361,7 @@ void Locker_View::buildToys() {
   toyPanel_ = addSprite(this, "locker_room_toy_panelk.png", kToyPanelStart, 10);
   for (size_t k = 0; k < kToys; ++k) {
     engine::Sprite* thumb = addSprite(this, toyImage(k), kParking, 10, {0.5f, 0.0f});
-    thumb->setOpacity(0);
+    thumb->setOpacity(kUnseenMark);
     toyThumbs_[k] = thumb;
   }
   for (size_t k = 0; k < kToys; ++k) {
@@ -367,7 +369,7 @@ void Locker_View::buildToys() {
     const bool shown = k < size_t(kToysShownAtStart);
     thumb->setScale(kToyScale[k]);
     thumb->setPosition(shown ? Vec2(kToySlidesFromX, kToyAt[k].y) : kToyAt[k]);
-    thumb->setOpacity(shown ? 255 : 0);
+    thumb->setOpacity(shown ? kShownMark : kUnseenMark);
     toys_.add(thumb, thumb->getPosition());
   }
   for (size_t j = 0; j < kToys; ++j) {
@@ -386,7 +388,7 @@ void Locker_View::buildStickerStage() {
   for (int n = 1; n <= kStickers; ++n) {
     engine::Sprite* thumb = addSprite(this, numbered("sticker_thumb_%dk.png", n),
                                       {stickerUp(n).x, kStickerDownY}, 10, {0.5f, 0.0f});
-    if (n > kLastTwoStickers) thumb->setOpacity(0);
+    if (n > kLastTwoStickers) thumb->setOpacity(kUnseenMark);
     stickerThumbs_[size_t(n - 1)] = thumb;
   }
   freshener_ = addSprite(this, "air_freshener_yous00k.png", kFreshenerStart, 20, {0.0f, 0.5f});
@@ -954,7 +956,7 @@ void Locker_View::placeToy(size_t k, size_t j) {
   placed->runAction(delayed(k == kToys - 1 ? 0.5f : 0.09f, show()));
   for (size_t m = k + 1; m < toys_.size(); ++m) {
     const uint8_t opacity = toyThumbs_[m]->getOpacity();
-    const bool inPanel = opacity == 255 || (m >= size_t(kToysShownAtStart) && opacity == 0);
+    const bool inPanel = opacity == kShownMark || (m >= size_t(kToysShownAtStart) && opacity == kUnseenMark);
     if (!inPanel) continue;
     toyThumbs_[m]->runAction(moveBy(0.5f, kToyRowUp));
     if (m >= size_t(kToysShownAtStart)) ++toyShifts_[m];
@@ -964,7 +966,7 @@ void Locker_View::placeToy(size_t k, size_t j) {
 void Locker_View::fadeInRisenToys(Vec2) {
   for (size_t m = size_t(kToysShownAtStart); m < toys_.size(); ++m)
     if (toyShifts_[m] == int(m) + 1 - kToysShownAtStart)  // it has reached the lowest row
-      toyThumbs_[m]->runAction(delayed(0.5f, fadeTo(0.01f, 255)));
+      toyThumbs_[m]->runAction(delayed(0.5f, fadeTo(0.01f, kShownMark)));
 }
 
 void Locker_View::closeToysWhenAllPlaced(Vec2) {
@@ -1029,10 +1031,10 @@ void Locker_View::tapFlower(Vec2 p) {
 void Locker_View::pickStickerOrTapDone(Vec2 p) {
   for (size_t n = 0; n < stickerThumbs_.size(); ++n) {
     engine::Sprite* thumb = stickerThumbs_[n];
-    if (stickerStates_[n] != 0 || thumb->getOpacity() != 255 || !hits(thumb, p) ||
+    if (stickerStates_[n] != StickerWaits || thumb->getOpacity() != kShownMark || !hits(thumb, p) ||
         thumb->getNumberOfRunningActions() > 0)
       continue;
-    stickerStates_[n] = 1;
+    stickerStates_[n] = StickerHeld;
     stickerHome_ = thumb->getPosition();
     acceptPick();
     endThisTouch();
@@ -1041,7 +1043,7 @@ void Locker_View::pickStickerOrTapDone(Vec2 p) {
   if (!hits(done_, p)) return;
   for (size_t n = 0; n < stickerThumbs_.size(); ++n) {
     const uint8_t opacity = stickerThumbs_[n]->getOpacity();
-    if (opacity == 255 || (n >= size_t(kLastTwoStickers) && opacity == 0))
+    if (opacity == kShownMark || (n >= size_t(kLastTwoStickers) && opacity == kUnseenMark))
       stickerThumbs_[n]->runAction(moveBy(0.5f, kPanelDown));
   }
   finish(false);
@@ -1050,28 +1052,28 @@ void Locker_View::pickStickerOrTapDone(Vec2 p) {
 
 void Locker_View::dragStickers(Vec2 p) {
   for (size_t n = 0; n < stickerThumbs_.size(); ++n) {
-    if (stickerStates_[n] != 1) continue;
+    if (stickerStates_[n] != StickerHeld) continue;
     engine::Sprite* thumb = stickerThumbs_[n];
     thumb->setPosition(p);
-    thumb->setOpacity(meets(thumb, stickerArea_) ? kPlacedMark : 255);
+    thumb->setOpacity(meets(thumb, stickerArea_) ? kPlacedMark : kShownMark);
   }
 }
 
 void Locker_View::releaseStickers(Vec2) {
   for (size_t n = 0; n < stickerThumbs_.size(); ++n) {
-    if (stickerStates_[n] != 1) continue;
+    if (stickerStates_[n] != StickerHeld) continue;
     engine::Sprite* thumb = stickerThumbs_[n];
-    if (thumb->getOpacity() == 255) {
-      stickerStates_[n] = 0;
+    if (thumb->getOpacity() == kShownMark) {
+      stickerStates_[n] = StickerWaits;
       common::returnTool(thumb, stickerHome_);
       continue;
     }
     if (thumb->getOpacity() != kPlacedMark) continue;
-    stickerStates_[n] = 3;  // stays where it was dropped
+    stickerStates_[n] = StickerPlaced;
     for (size_t m = n + 1; m < stickerThumbs_.size(); ++m) {
       const uint8_t opacity = stickerThumbs_[m]->getOpacity();
       const bool lastTwo = m >= size_t(kLastTwoStickers);
-      if (!(opacity == 255 || (lastTwo && opacity == 0))) continue;
+      if (!(opacity == kShownMark || (lastTwo && opacity == kUnseenMark))) continue;
       stickerThumbs_[m]->runAction(moveBy(0.5f, kStickerGap));
       if (lastTwo) --stickerShifts_[m - size_t(kLastTwoStickers)];
     }
@@ -1081,19 +1083,19 @@ void Locker_View::releaseStickers(Vec2) {
 void Locker_View::revealLastStickers(Vec2) {
   for (size_t i = 0; i < stickerShifts_.size(); ++i) {
     engine::Sprite* thumb = stickerThumbs_[size_t(kLastTwoStickers) + i];
-    if (stickerShifts_[i] == -int(i + 1) && thumb->getOpacity() == 0)
-      thumb->runAction(delayed(0.5f, fadeTo(0.01f, 255)));
+    if (stickerShifts_[i] == -int(i + 1) && thumb->getOpacity() == kUnseenMark)
+      thumb->runAction(delayed(0.5f, fadeTo(0.01f, kShownMark)));
   }
 }
 
 void Locker_View::finishWhenAllStickersPlaced(Vec2) {
-  if (!std::all_of(stickerStates_.begin(), stickerStates_.end(), [](int s) { return s == 3; }))
+  if (!std::all_of(stickerStates_.begin(), stickerStates_.end(), [](int s) { return s == StickerPlaced; }))
     return;
   finish(true);
 }
 
 void Locker_View::finish(bool allPlaced) {
-  stickerStates_.fill(4);
+  stickerStates_.fill(StickersClosed);
   step_ = Finished;
   stickerPanel_->runAction(moveBy(0.5f, kPanelDown));
   done_->runAction(moveBy(0.5f, kPanelDown));

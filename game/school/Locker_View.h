@@ -3,8 +3,7 @@
 // floor vacuumed and mopped; a torn book glued and completed as a jigsaw; a locker opened by a
 // memory game of 24 cards, sprayed and scrubbed inside; eight toys into its slots; an air
 // freshener, a flower and eight stickers. The step number says what the scene waits for; the item
-// groups keep the drag states (0 waiting, 1 held, 2 placed, 3 closed; the stickers 3 placed, 4
-// closed).
+// groups keep the drag states (DragGroup's), the stickers their own (StickerState).
 #include <array>
 
 #include "common/ActivityLayer.h"
@@ -60,6 +59,14 @@ class Locker_View : public common::ActivityLayer {
     FlowerWaits = 53,
     Stickers = 54,
     Finished = 55,
+  };
+
+  // A sticker's own state.
+  enum StickerState : int {
+    StickerWaits = 0,
+    StickerHeld = 1,
+    StickerPlaced = 3,  // left where it was dropped on the sticker area
+    StickersClosed = 4,
   };
 
   static engine::Scene* createScene();
@@ -295,7 +302,7 @@ class Locker_View : public common::ActivityLayer {
   engine::Sprite* done_ = nullptr;
   engine::Sprite* stickerPanel_ = nullptr;
   std::array<engine::Sprite*, kStickers> stickerThumbs_{};
-  std::array<int, kStickers> stickerStates_{};
+  std::array<int, kStickers> stickerStates_{};  // StickerState values
   std::array<int, 2> stickerShifts_{};  // thumbs 7 and 8: left shifts, counted down
   engine::Vec2 stickerHome_{};
   engine::Sprite* freshener_ = nullptr;

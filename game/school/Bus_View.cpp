@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "school/SchoolNames.h"
+#include "school/SchoolScene.h"
 
 // ---- tables ----
 

@@ -5,7 +5,7 @@
 #include <span>
 #include <string>
 
-#include "school/SchoolNames.h"
+#include "school/SchoolScene.h"
 
 namespace {
 

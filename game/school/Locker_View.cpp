@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string>
 
-#include "school/SchoolNames.h"
+#include "school/SchoolScene.h"
 
 namespace {
 
@@ -138,12 +138,6 @@ const common::EffectRow kEffects[] = {
 
 // ---------------------------------------------------------------------------------------------
 constexpr Vec2 kCentre{0.5f, 0.5f};
-
-engine::ParticleSystem* putHiddenParticle(engine::Node* parent, const char* plist, Vec2 at, int z) {
-  engine::ParticleSystem* particle = common::spawnParticle(parent, plist, at, 1.0f, z);
-  if (particle) particle->setVisible(false);
-  return particle;
-}
 
 std::string toyImage(size_t toy) { return numbered("locker_room_toy_thumb_%dk.png", int(toy) + 1); }
 
@@ -352,8 +346,8 @@ void Locker_View::buildLockerPopUp() {
 
 void Locker_View::buildWashTools() {
   spray_ = addSprite(this, "locker_room_spry_yousk.png", kToolParked, 10, {0.0f, 0.5f});
-  sprayMist_ = putHiddenParticle(this, "cleaningSprayk.plist", kSprayMistAt, 10);
-  spongeBubbles_ = putHiddenParticle(this, "BrushBubblek.plist", kBubblesAt, 10);
+  sprayMist_ = hiddenParticle(this, "cleaningSprayk.plist", kSprayMistAt, 10);
+  spongeBubbles_ = hiddenParticle(this, "BrushBubblek.plist", kBubblesAt, 10);
   sponge_ = addSprite(this, "locker_room_spong_yousk.png", kToolParked, 10, {0.0f, 0.5f});
 }
 
@@ -395,8 +389,8 @@ void Locker_View::buildStickerStage() {
   flower_ = addSprite(this, "flower0k.png", kFlowerAt, 20);
   flower_->setOpacity(0);
   flower_->runAction(repeatForever(rotateBy(8.0f, 360.0f)));
-  freshenerMist_ = putHiddenParticle(this, "YellowSprayk.plist", kFreshenerMistAt, 20);
-  flowerBurst_ = putHiddenParticle(this, "Flower_Particlek.plist", kFlowerBurstAt, 20);
+  freshenerMist_ = hiddenParticle(this, "YellowSprayk.plist", kFreshenerMistAt, 20);
+  flowerBurst_ = hiddenParticle(this, "Flower_Particlek.plist", kFlowerBurstAt, 20);
 }
 
 void Locker_View::buildCards() {

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "school/SchoolNames.h"
+#include "school/SchoolScene.h"
 
 namespace {
 
@@ -105,12 +105,6 @@ const common::EffectRow kEffects[] = {
 engine::Sprite* putHidden(engine::Node* parent, const std::string& image, Vec2 at, int z = 0,
                           Vec2 anchor = {0.5f, 0.5f}) {
   return addSprite(parent, image, at, z, anchor, false);
-}
-
-engine::ParticleSystem* putHiddenParticle(engine::Node* parent, const char* plist, Vec2 at, int z) {
-  engine::ParticleSystem* p = common::spawnParticle(parent, plist, at, 1.0f, z);
-  if (p) p->setVisible(false);
-  return p;
 }
 
 // Pictures made in a loop at the parking point, then each sent to its own place.
@@ -278,8 +272,8 @@ void Play_View::buildTrash() {
 }
 
 void Play_View::buildFlies() {
-  flySmoke_ = putHiddenParticle(this, "FlyDeathSmokek.plist", {846.42f, 619.2f}, 0);
-  flyHitSparkle_ = putHiddenParticle(this, kSparkle, {497.58f, 622.8f}, 0);
+  flySmoke_ = hiddenParticle(this, "FlyDeathSmokek.plist", {846.42f, 619.2f}, 0);
+  flyHitSparkle_ = hiddenParticle(this, kSparkle, {497.58f, 622.8f}, 0);
   std::string names[kFlies];
   fillNames(names, "flyk.png", false);
   const auto flies = putParked(this, names, kFlyAt, 0);
@@ -308,7 +302,7 @@ void Play_View::buildLawnPopUp() {
     patch->setPosition(P::kPatchAt[k]);
     lawnPopUp_->addChild(patch, 10);
   }
-  gardeningSpray_ = putHiddenParticle(this, "Gardeningk.plist", {156.0f, 150.54f}, 10);
+  gardeningSpray_ = hiddenParticle(this, "Gardeningk.plist", {156.0f, 150.54f}, 10);
   cutter_ = addSprite(this, "Grass_cutterk.png", {-588.34f, 256.4f}, 10, {0.25f, 0.7f});
   cutter_->setScale(0.7f);
 }
@@ -335,7 +329,7 @@ void Play_View::buildRidePopUp() {
   fillNames(sprays, "Spray%dk.png");
   sprayFrames_ = putParked(this, sprays, {kSprayStart, kToolCorner}, 10, {0.0f, 0.1f});
   sprayFrames_[1]->setVisible(false);
-  sprayMist_ = putHiddenParticle(this, "cleaningSprayk.plist", kMistHome, 10);
+  sprayMist_ = hiddenParticle(this, "cleaningSprayk.plist", kMistHome, 10);
   brush_ = addSprite(this, "Brush12k.png", kSprayStart, 10, {0.0f, 0.1f});
 
   std::string screws[kScrews], damaged[kScrews];
@@ -357,8 +351,8 @@ void Play_View::buildRideTools() {
   screwdriver_ = putParked(this, drivers, {Vec2{-401.86f, 258.0f}, kScrewdriverHome}, 10,
                            kDriverAnchor);
   screwdriver_[1]->setVisible(false);
-  weldGlow_ = putHiddenParticle(this, "welding_particlek.plist", {682.37f, 428.4f}, 10);
-  weldSpark_ = putHiddenParticle(this, "Welding_sparkk.plist", kSparkHome, 10);
+  weldGlow_ = hiddenParticle(this, "welding_particlek.plist", {682.37f, 428.4f}, 10);
+  weldSpark_ = hiddenParticle(this, "Welding_sparkk.plist", kSparkHome, 10);
   weldPointer_ =
       common::addPointer(this, {712.37f, 458.4f}, {.z = 10, .flipped = true, .sway = {10, 10}});
   welder_ = addSprite(this, "Velderk.png", {-400.96f, 60.0f}, 10, {0.1f, 0.1f});

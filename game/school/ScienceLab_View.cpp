@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "school/SchoolNames.h"
+#include "school/SchoolScene.h"
 
 namespace {
 
@@ -119,13 +119,6 @@ const common::EffectRow kEffects[] = {
 };
 // clang-format on
 
-engine::ParticleSystem* addParticle(engine::Node* parent, const char* plist, Vec2 at,
-                                    bool visible) {
-  engine::ParticleSystem* particle = common::spawnParticle(parent, plist, at, 1.0f, 0);
-  if (particle) particle->setVisible(visible);
-  return particle;
-}
-
 // Hidden, to its resting point in `seconds`, then out to the left.
 engine::ActionPtr hideHomeAndOut(Vec2 home, float seconds) {
   return sequence(hide(), moveTo(seconds, home), moveBy(1.0f, kOut));
@@ -235,7 +228,7 @@ void ScienceLab_View::buildStainsAndTools() {
   }
   sprayBottle_ = addSprite(this, "sprayk.png", kSprayStart, 0, {0.1f, 0.5f});
   wiper_ = addSprite(this, "viperk.png", kWiperStart, 0, {0.7f, 0.6f});
-  sprayMist_ = addParticle(this, "OrangeSprayk.plist", kMistHome, false);
+  sprayMist_ = hiddenParticle(this, "OrangeSprayk.plist", kMistHome, 0);
 }
 
 void ScienceLab_View::buildTrash() {
@@ -257,15 +250,15 @@ void ScienceLab_View::buildFires() {
     fires_[k]->setOpacity(255);
   }
   for (size_t k = 0; k < kFires; ++k)
-    flames_[k] = addParticle(this, "FireFinalk.plist", kFireAt[k] + kFlameBelow, true);
+    flames_[k] = common::spawnParticle(this, "FireFinalk.plist", kFireAt[k] + kFlameBelow, 1.0f, 0);
   for (size_t k = 0; k < kFires; ++k)
-    if (kHasSmoke[k]) smokes_[k] = addParticle(this, "Olvayeluk.plist", kFireAt[k] + kFlameBelow, false);
+    if (kHasSmoke[k]) smokes_[k] = hiddenParticle(this, "Olvayeluk.plist", kFireAt[k] + kFlameBelow, 0);
 }
 
 void ScienceLab_View::buildExtinguisher() {
   extinguisher_ = addSprite(this, "fire_bottlek.png", kExtinguisherStart, 0, {0.1f, 0.5f});
   extinguisher_->runAction(easeBackOut(moveTo(1.0f, kExtinguisherHome)));
-  extinguisherSpray_ = addParticle(this, "Fire_Extinguisherk.plist", kJetHome, false);
+  extinguisherSpray_ = hiddenParticle(this, "Fire_Extinguisherk.plist", kJetHome, 0);
 }
 
 void ScienceLab_View::buildElectricBox() {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "school/SchoolNames.h"
+#include "school/SchoolScene.h"
 
 namespace {
 
@@ -170,13 +170,6 @@ engine::ProgressTimer* addFill(engine::Node* parent, const char* image, Vec2 at,
   fill->setScale(scale);
   parent->addChild(fill, kZ);
   return fill;
-}
-
-engine::ParticleSystem* addHiddenParticle(engine::Node* parent, const char* plist, Vec2 at,
-                                          float scale = 1.0f) {
-  engine::ParticleSystem* p = common::spawnParticle(parent, plist, at, scale, kZ);
-  if (p) p->setVisible(false);
-  return p;
 }
 
 engine::Sprite* hitSprite(engine::Node* layer, Vec2 at, float scale = 1.0f) {
@@ -349,7 +342,7 @@ void Toilet_ViewSchool::buildToiletPopUp() {
   toiletBubbles_ = addSprite(this, "Bubbles_on_Toiletk.png", {521.92f, 332.40f}, kZ);
   toiletBubbles_->setOpacity(0);
   flushWater_ = putClosed(this, "laft_side_toilet_popup_waterk.png", {521.01f, 282.00f});
-  toiletBrushBubbles_ = addHiddenParticle(this, "BrushBubblek.plist", kBubblesRest);
+  toiletBrushBubbles_ = hiddenParticle(this, "BrushBubblek.plist", kBubblesRest, kZ);
   toiletBrush_ = addSprite(this, "brushk.png", kToolPark, kZ);
 }
 
@@ -366,13 +359,13 @@ void Toilet_ViewSchool::buildWashbasinPopUp() {
                        engine::ProgressTimer::Type::RADIAL, {0.1f, 0.5f});
   basinBubbles_ = addSprite(popUp, "Bubble_On_Washbasink.png", {521.915466f, 385.200287f}, kZ);
   basinBubbles_->setOpacity(0);
-  faucetWater_ = addHiddenParticle(this, "Yorb_Blue_waterk.plist", {530.028198f, 423.600342f});
+  faucetWater_ = hiddenParticle(this, "Yorb_Blue_waterk.plist", {530.028198f, 423.600342f}, kZ);
   addSprite(popUp, "washbasin_popup_nalk.png", {523.718323f, 481.200317f}, kZ);
   basinBottle_ = addSprite(this, "liqit_bottlek.png", kToolPark, kZ);
   basinWater_ = putClosed(popUp, "washbasin_popup_waterk.png", {511.098602f, 376.800293f});
   basinFlush_ =
       common::spawnParticle(popUp, "BasinFlushk.plist", {526.422546f, 375.600311f}, 0.0f, kZ);
-  basinBrushBubbles_ = addHiddenParticle(this, "BrushBubblek.plist", kBubblesRest);
+  basinBrushBubbles_ = hiddenParticle(this, "BrushBubblek.plist", kBubblesRest, kZ);
   basinBrush_ = addSprite(this, "brushk.png", kToolPark, kZ);
 }
 
@@ -391,7 +384,7 @@ void Toilet_ViewSchool::buildUrinalPopUp() {
                               engine::ProgressTimer::Type::BAR, {0.0f, 0.5f}, 0.5f, {1.0f, 0.0f});
   const Vec2 waterAt[2] = {{292.957672f, 376.800293f}, {736.450745f, 382.800323f}};
   for (size_t k = 0; k < 2; ++k)
-    urinalWaters_[k] = addHiddenParticle(this, "UrinalPlaink.plist", waterAt[k], 0.5f);
+    urinalWaters_[k] = hiddenParticle(this, "UrinalPlaink.plist", waterAt[k], kZ, 0.5f);
   urinalBubbles_ =
       putSet(this, same("Bubbles_on_Toiletk.png"),
              {Vec2{293.85907f, 303.200256f}, Vec2{739.154968f, 303.200256f}}, kZ, 0.5f);
@@ -399,7 +392,7 @@ void Toilet_ViewSchool::buildUrinalPopUp() {
   valves_ = putSet(urinalPopUp_, same("right_toilet_popup_valk.png"),
                    {Vec2{286.647797f, 618.000427f}, Vec2{732.845154f, 618.000427f}});
   urinalBottle_ = addSprite(this, "liqit_bottlek.png", kToolPark, kZ);
-  urinalBrushBubbles_ = addHiddenParticle(this, "BrushBubblek.plist", kBubblesRest);
+  urinalBrushBubbles_ = hiddenParticle(this, "BrushBubblek.plist", kBubblesRest, kZ);
   urinalBrush_ = addSprite(this, "brushk.png", kToolPark, kZ);
 }
 

@@ -1,7 +1,7 @@
 #pragma once
-// What every School scene's source names at its top: the shared helpers it calls by their short
-// names, and the world's sounds, particle lists and places. Included by the scenes' .cpp files only
-// (it brings these names into the including file's scope).
+// What every School scene's source uses: the shared helpers it calls by their short names, the
+// world's sounds, particle lists and places, and the small helpers every School scene needs.
+// Included by the scenes' .cpp files only (it brings these names into the including file's scope).
 #include "app/globals.h"
 #include "common/DragGroup.h"
 #include "common/HeldTool.h"
@@ -29,6 +29,17 @@ inline constexpr const char* kFinishBurst = "View_Endk.plist";
 inline constexpr engine::Vec2 kOut{-500.0f, 0.0f};  // a move off the left edge
 inline constexpr engine::Vec2 kParking{200000.0f, 20000.0f};  // where hit-sprite groups are made
 inline constexpr engine::Vec2 kParked = common::RubStage::kParked;  // used-up targets, wiped dusts
+
+// ---- helpers ----
+
+// A particle system at a point, hidden until its stage shows it. Null (logged) when its list
+// cannot be read.
+inline engine::ParticleSystem* hiddenParticle(engine::Node* parent, const char* plist,
+                                              engine::Vec2 at, int z, float scale = 1.0f) {
+  engine::ParticleSystem* particle = common::spawnParticle(parent, plist, at, scale, z);
+  if (particle) particle->setVisible(false);
+  return particle;
+}
 
 }  // namespace school
 

@@ -118,6 +118,7 @@ class Locker_View : public common::ActivityLayer {
       {448, 584.5f}, {832, 417.5f}, {192, 250.5f}, {704, 584.5f}, {832, 83.5f},  {576, 83.5f},
       {704, 250.5f}, {320, 83.5f},  {192, 584.5f}, {448, 250.5f}, {576, 417.5f}, {320, 417.5f}};
   static constexpr engine::Vec2 kToolRest{152.34f, 327.6f};  // the spray and the sponge
+  static constexpr engine::Vec2 kLockerParked{1024.0f, 0.0f};  // the locker pop-up out of view
   static constexpr engine::Vec2 kSprayHitOffset{120.0f, 65.0f};
   static constexpr engine::Vec2 kDustOverlayAt{512.9f, 345.6f};
   static constexpr engine::Vec2 kToyAt[kToys] = {
@@ -220,6 +221,7 @@ class Locker_View : public common::ActivityLayer {
   void finishSprayWhenBarFull(engine::Vec2 p);
   void scrubLocker(engine::Vec2 p);
   void finishSpongeWhenBarFull(engine::Vec2 p);
+  void bringToysIn();  // the next stage comes in
   // ---- toys (44, 45) ----
   void pickToy(engine::Vec2 p);
   void dragToys(engine::Vec2 p);

@@ -86,6 +86,8 @@ class Canteen_View : public common::ActivityLayer {
   static constexpr int kBubblesPerPlate = 8;
   static constexpr int kFloorDusts = 10;
   static constexpr int kWashStride = 6;  // the steps of one plate's cycle
+  // Plate k's value of a washbasin step.
+  static constexpr int washStep(int step, int k) { return step + kWashStride * k; }
 
   // ---- places the tests and tools read ----
   // clang-format off
@@ -113,6 +115,9 @@ class Canteen_View : public common::ActivityLayer {
   static constexpr engine::Vec2 kDishThumbUp{437.18f, 51.60f};
   static constexpr engine::Vec2 kTissueThumbUp{598.54f, 51.60f};
   static constexpr engine::Vec2 kTapAt{515.61f, 469.2f};
+  static constexpr engine::Vec2 kLiquidBottleHome{765.3f, 380.4f};
+  static constexpr engine::Vec2 kSpongeHome{775.21f, 188.4f};
+  static constexpr float kBubbleShare = 12.5f;  // eight bubbles fill a plate's bar to exactly 100
   static constexpr engine::Vec2 kRackHitAt{795.04f, 234.0f};
   static constexpr engine::Vec2 kInnerNextAt{943.77f, 326.4f};
   static constexpr engine::Vec2 kNextOnScreen{969.92f, 574.0f};
@@ -177,6 +182,7 @@ class Canteen_View : public common::ActivityLayer {
   void buildInnerNext();
   void buildHitSprites();
   void bindTools();
+  void bindWashbasinTools();
   void scheduleOpening();
 
   // ---- hall clearing (steps 0, 1) ----

@@ -112,6 +112,7 @@ class Toilet_ViewSchool : public common::ActivityLayer {
   static constexpr engine::Vec2 kGunRest{211.83f, 160.80f};
   static constexpr engine::Vec2 kTrayRest{146.03f, 172.80f};
   static constexpr engine::Vec2 kNextOnScreen{859.92f, 604.40f};
+  static constexpr const char* kLandingSound = "plastic_recyclek.mp3";  // a bin's drop, a tile set
 
   // Scheduled members with work of their own (the trace names them).
   void TrashZorder_Decrease(float);

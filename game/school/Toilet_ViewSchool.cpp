@@ -452,25 +452,26 @@ void Toilet_ViewSchool::buildHitSprites() {
   hitSprite(this, {374.99f, 69.60f}, 1.5f);
 }
 
+// A brush of the scrubbed areas: carried by its hit box off the finger, its loop while it rubs, and
+// its bubbles back to their rest when it is let go.
+void Toilet_ViewSchool::bindBrush(common::HeldTool& tool, int waits, engine::Node* brush,
+                                  engine::Node* hit, engine::ParticleSystem*& bubbles) {
+  tool.bind({.waits = waits, .home = kToolRest, .loop = kBrushLoop, .headOffset = kBrushOffset},
+            brush, nullptr, hit);
+  tool.onRelease([&bubbles] {
+    if (bubbles) bubbles->runAction(moveTo(0.5f, kBubblesRest));
+  });
+}
+
 void Toilet_ViewSchool::bindTools() {
   toiletBottleTool_.bind({.waits = ToiletBottleWaits, .home = kToolRest}, toiletBottle_);
   toiletBottleTool_.arrivesAt({bowlHit_}, [this](int) { pourIntoToilet(); });
-  toiletBrushTool_.bind({.waits = ToiletBrushWaits, .home = kToolRest, .loop = kBrushLoop,
-                         .headOffset = kBrushOffset},
-                        toiletBrush_, nullptr, toiletBrushHit_);
-  toiletBrushTool_.onRelease([this] {
-    if (toiletBrushBubbles_) toiletBrushBubbles_->runAction(moveTo(0.5f, kBubblesRest));
-  });
+  bindBrush(toiletBrushTool_, ToiletBrushWaits, toiletBrush_, toiletBrushHit_, toiletBrushBubbles_);
   toiletRub_.bind(kToiletRub, {toiletPopUpDirt_}, bars_.bar(ToiletBar), &toiletBrushTool_);
 
   basinBottleTool_.bind({.waits = BasinBottleWaits, .home = kToolRest}, basinBottle_);
   basinBottleTool_.arrivesAt({basinHit_}, [this](int) { pourIntoBasin(); });
-  basinBrushTool_.bind({.waits = BasinBrushWaits, .home = kToolRest, .loop = kBrushLoop,
-                        .headOffset = kBrushOffset},
-                       basinBrush_, nullptr, basinBrushHit_);
-  basinBrushTool_.onRelease([this] {
-    if (basinBrushBubbles_) basinBrushBubbles_->runAction(moveTo(0.5f, kBubblesRest));
-  });
+  bindBrush(basinBrushTool_, BasinBrushWaits, basinBrush_, basinBrushHit_, basinBrushBubbles_);
   basinRub_.bind(kBasinRub, {basinDirt_}, bars_.bar(WashbasinBar), &basinBrushTool_);
 
   // One bottle for both urinals: the left at 19, the right at 22.
@@ -483,12 +484,7 @@ void Toilet_ViewSchool::bindTools() {
     else
       pourIntoRightUrinal();
   });
-  urinalBrushTool_.bind({.waits = UrinalBrushWaits, .home = kToolRest, .loop = kBrushLoop,
-                         .headOffset = kBrushOffset},
-                        urinalBrush_, nullptr, urinalBrushHit_);
-  urinalBrushTool_.onRelease([this] {
-    if (urinalBrushBubbles_) urinalBrushBubbles_->runAction(moveTo(0.5f, kBubblesRest));
-  });
+  bindBrush(urinalBrushTool_, UrinalBrushWaits, urinalBrush_, urinalBrushHit_, urinalBrushBubbles_);
   for (size_t k = 0; k < 2; ++k)
     urinalRubs_[k].bind(kUrinalRub, {urinalDirts_[k]}, bars_.bar(UrinalBar), &urinalBrushTool_);
 

@@ -140,6 +140,8 @@ class Toilet_ViewSchool : public common::ActivityLayer {
   void buildTilesPopUp();
   void buildHitSprites();
   void bindTools();
+  void bindBrush(common::HeldTool& tool, int waits, engine::Node* brush, engine::Node* hit,
+                 engine::ParticleSystem*& bubbles);
   void scheduleOpening();
 
   // ---- the scrubbed areas' pour, brush and end ----

@@ -47,8 +47,9 @@ constexpr Vec2 kToolCorner{45.97f, 76.8f};
 constexpr Vec2 kSprayStart{-545.97f, 76.8f};
 constexpr Vec2 kMistHome{146.03f, 228.0f};
 constexpr Vec2 kMistOffset{100.0f, 150.0f};
-constexpr int kFoamFull = 244;  // a spot above this takes no more foam
-constexpr double kFoamRise = 5.764705882352941;
+// Each spot the spray meets rises by 5 while it is below 245 and fills the bar by one share.
+constexpr common::RubRow kFoamRub{.kind = common::RubKind::Deepen, .bar = P::SprayBar,
+                                  .share = P::kSprayShare, .stepUp = 5, .ceiling = 245};
 constexpr int kFoamGone = 11;
 constexpr Vec2 kScrewAt[P::kScrews] = {{642.70f, 246.0f}, {688.68f, 244.8f}, {737.35f, 250.8f}};
 
@@ -386,18 +387,14 @@ void Play_View::buildHitSprites() {
   cutterHit_ = hit(kOffScreenHit, 1.0f, 10);
 }
 
-void Play_View::bindTools() {
-  racketTool_.bind({.waits = RacketWaits, .home = kRacketHome, .headOffset = kRacketOffset},
-                   racket_, nullptr, racketHit_);
-  cutterTool_.bind({.waits = CutterWaits, .home = kCutterHome, .headOffset = kCutterDropOffset,
-                    .headArrives = true},
-                   cutter_, nullptr, cutterHit_);
-  cutterTool_.arrivesAt({lawnTarget_}, [this](int) { dropCutterOnLawn(); });
-
+// The spray bottle: its two pictures and its mist blink in turn while it is held, and its foam
+// rises over the ride.
+void Play_View::bindSpray() {
   sprayTool_.bind({.waits = SprayWaits, .home = kToolCorner, .releaseStopsActions = true,
                    .loop = "cleaningSprayk.mp3", .loopStartsPaused = false,
                    .headOffset = kSprayOffset},
                   sprayFrames_[0], nullptr, sprayHit_);
+  foamRub_.bind(kFoamRub, {foam_.begin(), foam_.end()}, bars_.bar(kFoamRub.bar), &sprayTool_);
   sprayTool_.onPick([this] {
     sprayFrames_[0]->runAction(repeatForever(sequence(show(), delay(0.2f), hide(), delay(0.2f))));
     sprayFrames_[1]->runAction(repeatForever(sequence(hide(), delay(0.2f), show(), delay(0.2f))));
@@ -410,6 +407,17 @@ void Play_View::bindTools() {
     sprayFrames_[1]->runAction(moveTo(0.5f, kToolCorner));
     common::stopBlinking(sprayMist_, kMistHome);
   });
+}
+
+void Play_View::bindTools() {
+  racketTool_.bind({.waits = RacketWaits, .home = kRacketHome, .headOffset = kRacketOffset},
+                   racket_, nullptr, racketHit_);
+  cutterTool_.bind({.waits = CutterWaits, .home = kCutterHome, .headOffset = kCutterDropOffset,
+                    .headArrives = true},
+                   cutter_, nullptr, cutterHit_);
+  cutterTool_.arrivesAt({lawnTarget_}, [this](int) { dropCutterOnLawn(); });
+
+  bindSpray();
   brushTool_.bind({.waits = BrushWaits, .home = kToolCorner, .loop = "ointment_rubbingk.mp3"},
                   brush_);
 
@@ -632,21 +640,14 @@ void Play_View::tapRide(Vec2 p) {
   hintAfter(2.0f);
 }
 
-// Each spot the aim meets and that can take more foam rises by 5 and fills the bar by one share.
 void Play_View::sprayFoam(Vec2 p) {
   sprayFrames_[1]->setPosition(p);
   if (sprayMist_) sprayMist_->setPosition(p + kMistOffset);
-  for (engine::Sprite* spot : foam_) {
-    if (!meets(sprayHit_, spot) || spot->getOpacity() > kFoamFull) continue;
-    spot->setOpacity(uint8_t(int(double(spot->getOpacity()) + kFoamRise)));
-    StageBars::add(bars_.bar(SprayBar), kSprayShare);
-  }
+  foamRub_.rub();
 }
 
 void Play_View::finishSprayWhenBarFull(Vec2) {
-  engine::ProgressTimer* bar = bars_.bar(SprayBar);
-  if (!bar || bar->getPercentage() != 100.0f) return;
-  bar->setPercentage(99.0f);
+  if (!foamRub_.latchFull()) return;
   step_ = BrushWaits;
   for (engine::Sprite* spot : foam_) spot->setOpacity(255);
   sprayTool_.loop().stop();

@@ -70,18 +70,18 @@ constexpr Vec2 kNewFuseStart{-417.182953f, 164.400192f};
 constexpr Vec2 kNewFuseHome{117.182953f, 164.400192f};
 constexpr Vec2 kOldFuseAt{762.591675f, 384.000336f};
 // One tape pass per wire: the wire it binds (full wire 1, 3, 2), where the thumb stops, the step
-// it then opens and the delays of the setter and the next hint.
+// once it is done, the step it then opens and the delays of the setter and the next hint.
 struct TapePass {
   int wire;
   Vec2 stop;
-  int next;
+  int done, next;
   float setterDelay;
   float hintDelay;
 };
 constexpr TapePass kTapePasses[S::kWires] = {
-    {0, {413.74646f, 370.800293f}, S::SecondTapeWaits, 2.1f, 2.0f},
-    {2, {466.929535f, 345.600311f}, S::ThirdTapeWaits, 2.1f, 2.0f},
-    {1, {520.112671f, 314.400299f}, S::OldFuseWaits, 3.1f, 3.0f},
+    {0, {413.74646f, 370.800293f}, S::FirstTapeDone, S::SecondTapeWaits, 2.1f, 2.0f},
+    {2, {466.929535f, 345.600311f}, S::SecondTapeDone, S::ThirdTapeWaits, 2.1f, 2.0f},
+    {1, {520.112671f, 314.400299f}, S::ThirdTapeDone, S::OldFuseWaits, 3.1f, 3.0f},
 };
 
 // ---- hints (GenRightPointer_Method) ----
@@ -332,8 +332,8 @@ void ScienceLab_View::bindTools() {
                   wiper_, nullptr, wiperHit_);
   wiping_.bind(kWipeRub, {stains_.begin(), stains_.end()}, bars_.bar(WiperBar), &wiperTool_);
 
-  tapeTool_.bind({.waits = TapeWaits, .stride = 3, .count = kWires, .home = kTapeHome,
-                  .headOffset = kTapeOffset, .headArrives = true},
+  tapeTool_.bind({.waits = TapeWaits, .stride = SecondTapeWaits - TapeWaits, .count = kWires,
+                  .home = kTapeHome, .headOffset = kTapeOffset, .headArrives = true},
                  tapeThumb_, nullptr, tapeHit_);
   tapeTool_.arrivesAt({fullWires_[0], fullWires_[2], fullWires_[1]},
                       [this](int pass) { tapeWire(pass); });
@@ -572,7 +572,7 @@ void ScienceLab_View::dropWireEnd(Vec2) {
 void ScienceLab_View::tapeWire(int pass) {
   const TapePass& row = kTapePasses[pass];
   const bool last = pass + 1 == kWires;
-  step_ = tapeTool_.row().waits + pass * tapeTool_.row().stride + 2;
+  step_ = row.done;
   engine::ActionPtr stopAndBack =
       sequence(moveTo(0.5f, row.stop), moveBy(1.0f, {-10, 0}), moveTo(0.5f, kTapeHome));
   tapeThumb_->runAction(last ? sequence(stopAndBack, moveBy(1.0f, kOut)) : stopAndBack);

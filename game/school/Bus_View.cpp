@@ -21,13 +21,13 @@ constexpr common::RubRow wipeRub(int bar, int patches) {
 // clang-format off
 const Bus_View::WipeRow Bus_View::kWipes[4] = {
     {{.waits = WebBrushWaits, .home = {91.94f, 98.4f}, .loop = "brush_comb_hair1k.mp3", .headOffset = {50, 105}},
-     {-591.94f, 98.4f}, wipeRub(4, 2), true, 11, {91.94f, 98.4f}, 2.0f, true, 1.0f, 2.0f},
+     {-591.94f, 98.4f}, wipeRub(4, 2), true, 11, {91.94f, 98.4f}, 2.0f, true, 1.0f, 2.0f, SeatBrushWaits},
     {{.waits = SeatBrushWaits, .home = {177.58f, 133.2f}, .loop = "brush_brushing_hairk.mp3", .headOffset = {-90, -50}},
-     {-477.58f, 133.2f}, wipeRub(3, 2), true, 11, {184.79f, 127.2f}, 0.0f, true, 0.75f, 3.0f},
+     {-477.58f, 133.2f}, wipeRub(3, 2), true, 11, {184.79f, 127.2f}, 0.0f, true, 0.75f, 3.0f, MopWaits},
     {{.waits = MopWaits, .home = {135.21f, 303.6f}, .loop = "living_room_brush_sweepk.mp3", .headOffset = {-45, -250}},
-     {-435.21f, 303.6f}, wipeRub(2, 1), false, 0, {135.21f, 303.6f}, 3.0f, true, 0.75f, 3.0f},
+     {-435.21f, 303.6f}, wipeRub(2, 1), false, 0, {135.21f, 303.6f}, 3.0f, true, 0.75f, 3.0f, GlassToolWaits},
     {{.waits = GlassToolWaits, .home = {112.68f, 120.0f}, .loop = "towelk.mp3", .headOffset = {0, 0}},
-     {-412.68f, 120.0f}, wipeRub(1, 3), true, 11, {112.68f, 120.0f}, 0.0f, false, 0.75f, 2.0f},
+     {-412.68f, 120.0f}, wipeRub(1, 3), true, 11, {112.68f, 120.0f}, 0.0f, false, 0.75f, 2.0f, Wiped},
 };
 // clang-format on
 
@@ -701,7 +701,7 @@ void Bus_View::releaseWipeTool(Vec2) {
 void Bus_View::finishWipe(size_t k) {
   const WipeRow& row = kWipes[k];
   const bool last = k + 1 == wipes_.size();
-  step_ = row.tool.waits + 2;
+  step_ = row.next;
   for (engine::Node* patch : wipes_[k].patches()) patch->setOpacity(row.endOpacity);
   for (engine::Node* pointer : wipePointers_[k]) pointer->setVisible(false);
   wipeTool_[k]->runAction(sequence(moveTo(1.0f, row.returnPoint), moveBy(1.0f, kOut)));

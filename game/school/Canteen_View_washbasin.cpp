@@ -1,6 +1,7 @@
 // The canteen's washbasin: five plates poured on, scrubbed, rinsed under the tap and put in the
 // rack, plate 5 first.
 #include "school/Canteen_View.h"
+
 #include "school/SchoolScene.h"
 
 // =============================================================================================

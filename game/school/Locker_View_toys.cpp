@@ -1,9 +1,10 @@
 // The locker room's last stages: eight toys into the locker's slots, the air freshener, the
 // flower and the eight stickers.
+#include "school/Locker_View.h"
+
 #include <algorithm>
 #include <string>
 
-#include "school/Locker_View.h"
 #include "school/SchoolScene.h"
 
 namespace {

@@ -1,7 +1,11 @@
 // The school toilets' tiled wall: two broken tiles knocked out, their beds glued, and two new
 // tiles from the tray set in their rings.
-#include "school/SchoolScene.h"
 #include "school/Toilet_ViewSchool.h"
+
+#include <algorithm>
+#include <iterator>
+
+#include "school/SchoolScene.h"
 
 namespace {
 using T = Toilet_ViewSchool;
@@ -10,6 +14,20 @@ constexpr Vec2 kNewTilePlace[2] = {{339.83f, 499.20f}, {795.94f, 282.00f}};
 constexpr Vec2 kGluePath[2][3] = {{{457.92f, 548.40f}, {550.76f, 552.00f}, {499.38f, 464.40f}},
                                   {{901.41f, 320.40f}, {1005.97f, 318.00f}, {960.00f, 243.60f}}};
 // clang-format on
+
+// The six knocks on the broken tiles: the step a knock waits at, the step while the tile shakes or
+// falls, and the next knock (none after a tile's last).
+struct Knock {
+  int waits, knocked, next;
+};
+constexpr Knock kKnocks[] = {
+    {T::Tile1FirstKnock, T::Tile1Shaking, T::Tile1SecondKnock},
+    {T::Tile1SecondKnock, T::Tile1ShakingAgain, T::Tile1LastKnock},
+    {T::Tile1LastKnock, T::Tile1Falling, T::Tile2FirstKnock},
+    {T::Tile2FirstKnock, T::Tile2Shaking, T::Tile2SecondKnock},
+    {T::Tile2SecondKnock, T::Tile2ShakingAgain, T::Tile2LastKnock},
+    {T::Tile2LastKnock, T::Tile2Falling, T::FirstGlueWaits},
+};
 }  // namespace
 
 void Toilet_ViewSchool::tapTiles(Vec2 p) {
@@ -27,14 +45,16 @@ void Toilet_ViewSchool::knockTile(Vec2 p) {
   const size_t tile = step_ < Tile2FirstKnock ? 0 : 1;
   if (!hits(wallTiles_[tile], p)) return;
   const bool last = step_ == Tile1LastKnock || step_ == Tile2LastKnock;
-  const int knocked = step_;
-  step_ = knocked + 1;
+  const int waiting = step_;
+  const Knock& knock = *std::find_if(std::begin(kKnocks), std::end(kKnocks),
+                                     [waiting](const Knock& k) { return k.waits == waiting; });
+  step_ = knock.knocked;
   playOnce(kWoodClick);
   stepDone(1.0f, 1.0f);
   if (!last) {
     wallTiles_[tile]->runAction(sequence(moveBy(0.2f, {10, 0}), moveBy(0.2f, {-20, 0}),
                                          moveBy(0.2f, {20, 0}), moveBy(0.2f, {-10, 0})));
-    setStepAfter(knocked + 2, 1.1f);
+    setStepAfter(knock.next, 1.1f);
     return;
   }
   wallTiles_[tile]->runAction(sequence(spawn(jumpTo(1.0f, {547.15f, -500.0f}, 200.0f, 1),
@@ -42,12 +62,12 @@ void Toilet_ViewSchool::knockTile(Vec2 p) {
                                        hide()));
   tileBeds_[tile]->setVisible(true);
   if (tile == 0) {
-    setStepAfter(Tile2FirstKnock, 1.1f);
+    setStepAfter(knock.next, 1.1f);
     return;
   }
   glueGun_->runAction(delayed(1.0f, easeBackOut(moveTo(1.0f, kGunRest))));
   rings_[0]->runAction(delayed(2.0f, show()));
-  setStepAfter(FirstGlueWaits, 2.0f);
+  setStepAfter(knock.next, 2.0f);
 }
 
 // The gun lays the bed's three glue spots on its own, 1.5 s apart, and goes back to its rest.

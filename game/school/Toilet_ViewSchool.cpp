@@ -19,6 +19,8 @@ constexpr Vec2 kBubblesAway{2000.0f, 2000.0f};
 constexpr Vec2 kHeadPark{-522.82f, 303.60f};
 constexpr Vec2 kUrinalAreaAt{886.084717f, 345.600311f};
 using T = Toilet_ViewSchool;
+using common::BarFrame;
+constexpr int kDirtGone = 0, kBubblesFull = 255;  // an area's dirt and bubbles once it is scrubbed
 
 // clang-format off
 // ---- litter ----
@@ -182,9 +184,7 @@ engine::ActionPtr homeAndOut(float seconds = 1.0f) {
 }
 
 // A brush's bubbles leave with it: hidden, then parked away.
-void parkBubbles(engine::ParticleSystem* bubbles) {
-  if (bubbles) bubbles->runAction(sequence(hide(), moveTo(0.1f, kBubblesAway)));
-}
+engine::ActionPtr parkBubbles() { return sequence(hide(), moveTo(0.1f, kBubblesAway)); }
 
 }  // namespace
 
@@ -583,20 +583,18 @@ void Toilet_ViewSchool::bringBrushIn(engine::Node* brush, engine::ParticleSystem
   bars_.frameIn(5.5f, true);
 }
 
-// A full bar: the dirt gone, the bubbles full, the brush home and out with its bubbles and its
-// loop stopped, the frame and the bar out.
-void Toilet_ViewSchool::finishScrub(std::initializer_list<engine::Node*> dirts,
-                                    std::initializer_list<engine::Node*> bubbles,
-                                    common::HeldTool& brush,
-                                    engine::ParticleSystem* brushBubbles, int bar) {
-  for (engine::Node* dirt : dirts) dirt->setOpacity(0);
-  for (engine::Node* b : bubbles) b->setOpacity(255);
-  brush.node()->runAction(homeAndOut());
-  parkBubbles(brushBubbles);
-  brush.loop().stop();
-  bars_.frameOut(false);
-  bars_.barOut(bar);
-  stepDone(1.0f, 1.9f);
+// A full bar: the dirt gone, the bubbles full, the brush's loop stopped, the brush home and out
+// with its bubbles, the frame and the bar out; the area's next tap waits 2 s.
+void Toilet_ViewSchool::finishScrub(const ScrubEnd& end) {
+  endStage({.next = end.scrubbed,
+            .marks = {{end.dirts, kDirtGone}, {end.bubbles, kBubblesFull}},
+            .tool = end.brush,
+            .out = {{{end.brush->node()}, homeAndOut()}, {{end.brushBubbles}, parkBubbles()}},
+            .bars = {&bars_, BarFrame::Out, 0.0f, end.bar},
+            .effectAfter = 1.0f,
+            .hintAfter = 1.9f,
+            .thenStep = end.next,
+            .thenAfter = 2.0f});
 }
 
 // =============================================================================================
@@ -631,10 +629,8 @@ void Toilet_ViewSchool::scrubToilet(Vec2 p) {
 
 void Toilet_ViewSchool::finishToiletWhenBarFull(Vec2) {
   if (!toiletRub_.latchFull()) return;
-  step_ = ToiletRubbed;
-  finishScrub({toiletPopUpDirt_}, {toiletBubbles_}, toiletBrushTool_, toiletBrushBubbles_,
-              ToiletBar);
-  setStepAfter(FlushWaits, 2.0f);
+  finishScrub({ToiletRubbed, {toiletPopUpDirt_}, {toiletBubbles_}, &toiletBrushTool_,
+               toiletBrushBubbles_, ToiletBar, FlushWaits});
 }
 
 void Toilet_ViewSchool::tapFlush(Vec2 p) {
@@ -685,9 +681,8 @@ void Toilet_ViewSchool::scrubBasin(Vec2 p) {
 
 void Toilet_ViewSchool::finishBasinWhenBarFull(Vec2) {
   if (!basinRub_.latchFull()) return;
-  step_ = BasinRubbed;
-  finishScrub({basinDirt_}, {basinBubbles_}, basinBrushTool_, basinBrushBubbles_, WashbasinBar);
-  setStepAfter(FaucetWaits, 2.0f);
+  finishScrub({BasinRubbed, {basinDirt_}, {basinBubbles_}, &basinBrushTool_, basinBrushBubbles_,
+               WashbasinBar, FaucetWaits});
 }
 
 void Toilet_ViewSchool::tapFaucet(Vec2 p) {
@@ -748,10 +743,8 @@ void Toilet_ViewSchool::scrubUrinals(Vec2 p) {
 
 void Toilet_ViewSchool::finishUrinalsWhenBarFull(Vec2) {
   if (!urinalRubs_[0].latchFull()) return;
-  step_ = UrinalsRubbed;
-  finishScrub({urinalDirts_[0], urinalDirts_[1]}, {urinalBubbles_[0], urinalBubbles_[1]},
-              urinalBrushTool_, urinalBrushBubbles_, UrinalBar);
-  setStepAfter(LeftValveWaits, 2.0f);
+  finishScrub({UrinalsRubbed, urinalDirts_, urinalBubbles_, &urinalBrushTool_, urinalBrushBubbles_,
+               UrinalBar, LeftValveWaits});
 }
 
 void Toilet_ViewSchool::tapLeftValve(Vec2 p) {
@@ -802,14 +795,15 @@ void Toilet_ViewSchool::wipeMirror(Vec2) { mirrorRub_.rub(); }
 
 void Toilet_ViewSchool::finishMirrorWhenBarFull(Vec2) {
   if (!mirrorRub_.latchFull()) return;
-  step_ = MirrorWiped;
-  popUpDust_->setOpacity(0);
-  towel_->runAction(homeAndOut());
-  towelTool_.loop().stop();
-  bars_.frameOut(false);
-  bars_.barOut(MirrorBar);
-  stepDone(1.0f, 1.9f);
-  setStepAfter(PopUpMirrorWaits, 2.0f);
+  endStage({.next = MirrorWiped,
+            .marks = {{{popUpDust_}, kDirtGone}},
+            .tool = &towelTool_,
+            .out = {{{towel_}, homeAndOut()}},
+            .bars = {&bars_, BarFrame::Out, 0.0f, MirrorBar},
+            .effectAfter = 1.0f,
+            .hintAfter = 1.9f,
+            .thenStep = PopUpMirrorWaits,
+            .thenAfter = 2.0f});
 }
 
 void Toilet_ViewSchool::tapPopUpMirror(Vec2 p) {

@@ -147,9 +147,16 @@ class Toilet_ViewSchool : public common::ActivityLayer {
   // ---- the scrubbed areas' pour, brush and end ----
   void startPour(const std::string& fill, engine::ProgressTimer* node);
   void bringBrushIn(engine::Node* brush, engine::ParticleSystem* bubbles);
-  void finishScrub(std::initializer_list<engine::Node*> dirts,
-                   std::initializer_list<engine::Node*> bubbles, common::HeldTool& brush,
-                   engine::ParticleSystem* brushBubbles, int bar);
+  // A scrubbed area's end: the step it sets, its dirt and bubbles, its brush, the bar and the
+  // area's next step.
+  struct ScrubEnd {
+    int scrubbed;
+    common::NodeList dirts, bubbles;
+    common::HeldTool* brush;
+    engine::ParticleSystem* brushBubbles;
+    int bar, next;
+  };
+  void finishScrub(const ScrubEnd& end);
   // ---- litter (0 .. 1) ----
   void pickTrash(engine::Vec2 p);
   void carryTrash(engine::Vec2 p);

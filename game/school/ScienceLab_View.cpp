@@ -7,6 +7,7 @@
 namespace {
 
 using S = ScienceLab_View;
+using common::BarFrame;
 
 // clang-format off
 // ---- fire ----
@@ -46,6 +47,8 @@ constexpr common::RubRow kSoakRub{.kind = common::RubKind::Deepen, .bar = S::Sta
 constexpr common::RubRow kWipeRub{.bar = S::WiperBar, .share = S::kWiperShare, .floor = 10,
                                   .stepDown = 2, .wakes = common::LoopWake::EachPatch};
 constexpr int kSoaked = 245;
+constexpr int kSoakedFull = 255;  // every stain once the spray's stage ends
+constexpr int kFireOut = 0;       // a fire's opacity once the fires are out
 constexpr int kStainStart = 100;
 
 // ---- electric box ----
@@ -381,30 +384,32 @@ void ScienceLab_View::putOutReachedFires(Vec2) {
 // stops with the fire (the banner squeeze brings the music back within a second).
 void ScienceLab_View::finishFiresWhenBarFull(Vec2) {
   if (!dousing_.latchFull()) return;
-  step_ = FiresOut;
-  for (size_t k = 0; k < kFires; ++k) {
-    fires_[k]->setOpacity(0);
-    fires_[k]->setPosition(common::RubStage::kParked);
-    if (flames_[k]) flames_[k]->setVisible(false);
-  }
-  for (engine::ParticleSystem* smoke : smokes_)
-    if (smoke) smoke->runAction(delayed(1.5f, hide()));
+  endStage({.next = FiresOut,
+            .marks = {{fires_, kFireOut}},
+            .hide = flames_,
+            .loop = &fireLoop_,
+            .out = {{smokes_, hide(), 1.5f},
+                    {{extinguisher_}, sequence(moveTo(1.0f, kExtinguisherHome), moveBy(1.0f, kOut)),
+                     0.0f, true},
+                    {{extinguisherSpray_, nozzleHit_}, hideHomeAndOut(kJetHome, 1.0f)}},
+            .own = [this] { clearFiresForTrash(); },
+            .bars = {&bars_, BarFrame::Out, 0.0f, FireBar},
+            .effectAfter = 1.0f,
+            .hintAfter = 3.0f,
+            .thenStep = TrashWaits,
+            .thenAfter = 3.1f});
+}
+
+// The fires parked, the trash's cues armed, every sound stopped and the bin risen.
+void ScienceLab_View::clearFiresForTrash() {
+  for (engine::Sprite* fire : fires_) fire->setPosition(common::RubStage::kParked);
   for (size_t k = 0; k < trash_.size(); ++k) {
     const bool small = int(k) == kSmallTrash;
     pulseCueAfter(int(k + 1), trash_[k].node, 3.0f, small ? 0.85f : 1.05f, small ? 0.8f : 1.0f);
   }
   for (size_t k = 0; k < trash_.size(); ++k) startIndicationCue(int(k + 1), trash_[k].home);
-  fireLoop_.stop();
-  extinguisher_->stopAllActions();
   engine::AudioEngine::stopAll();
-  extinguisher_->runAction(sequence(moveTo(1.0f, kExtinguisherHome), moveBy(1.0f, kOut)));
-  if (extinguisherSpray_) extinguisherSpray_->runAction(hideHomeAndOut(kJetHome, 1.0f));
-  nozzleHit_->runAction(hideHomeAndOut(kJetHome, 1.0f));
   bin_.rise(2.0f);
-  bars_.frameOut(false);
-  bars_.barOut(FireBar);
-  setStepAfter(TrashWaits, 3.1f);
-  stepDone(1.0f, 3.0f);
 }
 
 // =============================================================================================
@@ -423,15 +428,15 @@ void ScienceLab_View::carryTrash(Vec2 p) {
 // The sixth item in: the bin and the trash leave, the spray bottle and the stain bar come.
 void ScienceLab_View::closeTrashWhenAllIn(Vec2) {
   if (!trash_.closeIfAllPlaced()) return;
-  step_ = SprayWaits;
-  for (engine::Node* half : {bin_.back(), bin_.front()})
-    half->runAction(delayed(1.0f, easeBackIn(moveBy(1.0f, kOut))));
-  for (size_t k = 0; k < trash_.size(); ++k)
-    trash_[k].node->runAction(delayed(1.0f, easeBackIn(moveBy(1.0f, kOut))));
-  sprayBottle_->runAction(delayed(2.0f, easeBackOut(moveTo(1.0f, kSprayHome))));
-  for (engine::Node* ring : rings_) ring->runAction(delayed(3.0f, show()));
-  bars_.frameIn(2.0f, true);
-  stepDone(1.0f, 3.0f);
+  const auto out = easeBackIn(moveBy(1.0f, kOut));
+  endStage({.next = SprayWaits,
+            .out = {{{bin_.back(), bin_.front()}, out, 1.0f}, {common::itemsOf(trash_), out, 1.0f}},
+            .in = {{{sprayBottle_}, easeBackOut(moveTo(1.0f, kSprayHome)), 2.0f}},
+            .shown = rings_,
+            .shownAfter = 3.0f,
+            .bars = {&bars_, BarFrame::In, 2.0f},
+            .effectAfter = 1.0f,
+            .hintAfter = 3.0f});
 }
 
 void ScienceLab_View::returnTrash(Vec2) {
@@ -458,22 +463,17 @@ void ScienceLab_View::hideSoakedRings(Vec2) {
 
 void ScienceLab_View::finishSprayWhenBarFull(Vec2) {
   if (!soaking_.latchFull()) return;
-  step_ = WiperWaits;
-  for (size_t k = 0; k < kStains; ++k) {
-    stains_[k]->setOpacity(255);
-    rings_[k]->setVisible(false);
-  }
-  sprayTool_.loop().stop();
-  sprayBottle_->runAction(sequence(moveTo(1.0f, kSprayHome), moveBy(1.0f, kOut)));
-  if (sprayMist_) {
-    sprayMist_->stopAllActions();
-    sprayMist_->runAction(hideHomeAndOut(kMistHome, 1.0f));
-  }
-  sprayHit_->runAction(hideHomeAndOut(kJetHome, 1.0f));
-  wiper_->runAction(delayed(2.0f, easeBackOut(moveTo(1.0f, kWiperHome))));
-  bars_.frameOut(true);
-  bars_.barOut(StainBar);
-  stepDone(1.0f, 2.0f);
+  endStage({.next = WiperWaits,
+            .marks = {{stains_, kSoakedFull}},
+            .hide = rings_,
+            .tool = &sprayTool_,
+            .out = {{{sprayBottle_}, sequence(moveTo(1.0f, kSprayHome), moveBy(1.0f, kOut))},
+                    {{sprayMist_}, hideHomeAndOut(kMistHome, 1.0f), 0.0f, true},
+                    {{sprayHit_}, hideHomeAndOut(kJetHome, 1.0f)}},
+            .in = {{{wiper_}, easeBackOut(moveTo(1.0f, kWiperHome)), 2.0f}},
+            .bars = {&bars_, BarFrame::OutAndBack, 0.0f, StainBar},
+            .effectAfter = 1.0f,
+            .hintAfter = 2.0f});
 }
 
 void ScienceLab_View::wipeStains(Vec2) { wiping_.rub(); }
@@ -483,15 +483,16 @@ void ScienceLab_View::sparkleWipedStains(Vec2) { sparkleWiped(wiping_, kSparkle,
 // The bar fills one wipe before the last stain would go: that stain stays, faint, unsparkled.
 void ScienceLab_View::finishWiperWhenBarFull(Vec2) {
   if (!wiping_.latchFull()) return;
-  step_ = StainsDone;
-  for (engine::Sprite* stain : stains_) stain->setOpacity(kWipeRub.floor + 1);
-  wiperTool_.loop().stop();
-  wiper_->runAction(sequence(moveTo(0.5f, kWiperHome), moveBy(1.0f, kOut)));
-  wiperHit_->runAction(hideHomeAndOut(kJetHome, 0.5f));
-  bars_.frameOut(false);
-  bars_.barOut(WiperBar);
-  setStepAfter(BoxWaits, 2.1f);
-  stepDone(1.0f, 2.0f);
+  endStage({.next = StainsDone,
+            .marks = {{stains_, kWipeRub.floor + 1}},
+            .tool = &wiperTool_,
+            .out = {{{wiper_}, sequence(moveTo(0.5f, kWiperHome), moveBy(1.0f, kOut))},
+                    {{wiperHit_}, hideHomeAndOut(kJetHome, 0.5f)}},
+            .bars = {&bars_, BarFrame::Out, 0.0f, WiperBar},
+            .effectAfter = 1.0f,
+            .hintAfter = 2.0f,
+            .thenStep = BoxWaits,
+            .thenAfter = 2.1f});
 }
 
 // =============================================================================================
@@ -555,11 +556,12 @@ void ScienceLab_View::carryWireEnd(Vec2 p) {
 void ScienceLab_View::finishWiringWhenAllJoined(Vec2) {
   for (engine::Sprite* wire : fullWires_)
     if (wire->getOpacity() != kJoined) return;
-  for (engine::Sprite* wire : fullWires_) wire->setOpacity(kWired);
-  step_ = TapeWaits;
-  toolPanel_->runAction(delayed(1.0f, moveTo(1.0f, kPanelHome)));
-  tapeThumb_->runAction(delayed(1.0f, moveTo(1.0f, kTapeHome)));
-  stepDone(0.5f, 2.0f);
+  endStage({.next = TapeWaits,
+            .marks = {{fullWires_, kWired}},
+            .in = {{{toolPanel_}, moveTo(1.0f, kPanelHome), 1.0f},
+                   {{tapeThumb_}, moveTo(1.0f, kTapeHome), 1.0f}},
+            .effectAfter = 0.5f,
+            .hintAfter = 2.0f});
 }
 
 void ScienceLab_View::dropWireEnd(Vec2) {

@@ -9,6 +9,7 @@ namespace {
 constexpr const char* kScrewSound = "P043_screw_rotatek.mp3";
 constexpr Vec2 kOffScreenHit{-554.08f, 87.6f};
 using P = Play_View;
+using common::BarFrame;
 
 // clang-format off
 // ---- litter ----
@@ -51,6 +52,8 @@ constexpr Vec2 kMistOffset{100.0f, 150.0f};
 constexpr common::RubRow kFoamRub{.kind = common::RubKind::Deepen, .bar = P::SprayBar,
                                   .share = P::kSprayShare, .stepUp = 5, .ceiling = 245};
 constexpr int kFoamGone = 11;
+constexpr int kFoamFull = 255;  // every foam spot once the spray's stage ends
+constexpr int kGone = 0;        // the foam, the dust or the grime rubbed away
 constexpr Vec2 kScrewAt[P::kScrews] = {{642.70f, 246.0f}, {688.68f, 244.8f}, {737.35f, 250.8f}};
 
 // ---- ride: screws, weld, grime, oil ----
@@ -490,19 +493,14 @@ void Play_View::carryTrash(Vec2 p) {
 
 void Play_View::closeTrashWhenAllIn(Vec2) {
   if (!trash_.closeIfAllPlaced()) return;
-  step_ = RacketWaits;
-  auto leave = [](engine::Node* n) {
-    if (n) n->runAction(delayed(1.0f, easeBackIn(moveBy(1.0f, {-1000.0f, 0.0f}))));
-  };
-  for (engine::Node* n : {static_cast<engine::Node*>(bin2_.back()),
-                          static_cast<engine::Node*>(bin2_.front()),
-                          static_cast<engine::Node*>(bin1_.back()),
-                          static_cast<engine::Node*>(bin1_.front()),
-                          static_cast<engine::Node*>(shadow1_), static_cast<engine::Node*>(shadow2_)})
-    leave(n);
-  for (size_t k = 0; k < trash_.size(); ++k) leave(trash_[k].node);
-  racket_->runAction(delayed(2.0f, easeBackOut(moveTo(1.0f, kRacketHome))));
-  stepDone(1.0f, 3.0f);
+  const auto leave = easeBackIn(moveBy(1.0f, {-1000.0f, 0.0f}));
+  endStage({.next = RacketWaits,
+            .out = {{{bin2_.back(), bin2_.front(), bin1_.back(), bin1_.front(), shadow1_, shadow2_},
+                     leave, 1.0f},
+                    {common::itemsOf(trash_), leave, 1.0f}},
+            .in = {{{racket_}, easeBackOut(moveTo(1.0f, kRacketHome)), 2.0f}},
+            .effectAfter = 1.0f,
+            .hintAfter = 3.0f});
 }
 
 void Play_View::returnTrash(Vec2) {
@@ -532,16 +530,13 @@ void Play_View::swatFlies(Vec2 p) {
 void Play_View::finishFliesWhenAllGone(Vec2) {
   for (engine::Sprite* fly : flies_)
     if (fly->isVisible()) return;
-  step_ = CutterWaits;
-  for (engine::Sprite* fly : flies_) {
-    fly->stopAllActions();
-    fly->runAction(sequence(hide(), moveTo(0.01f, kFlyGone), show()));
-  }
-  racket_->stopAllActions();
-  racket_->runAction(delayed(1.0f, moveTo(0.5f, kRacketHome), moveBy(1.0f, kOut)));
-  cutter_->stopAllActions();
-  cutter_->runAction(delayed(2.5f, moveTo(1.0f, kCutterHome)));
-  stepDone(1.0f, 3.5f);
+  endStage({.next = CutterWaits,
+            .out = {{flies_, sequence(hide(), moveTo(0.01f, kFlyGone), show()), 0.0f, true},
+                    {{racket_}, delayed(1.0f, moveTo(0.5f, kRacketHome), moveBy(1.0f, kOut)), 0.0f,
+                     true}},
+            .in = {{{cutter_}, moveTo(1.0f, kCutterHome), 2.5f, true}},
+            .effectAfter = 1.0f,
+            .hintAfter = 3.5f});
 }
 
 void Play_View::dropCutterOnLawn() {
@@ -600,24 +595,23 @@ void Play_View::finishLawnWhenBarFull(Vec2) {
   engine::ProgressTimer* bar = bars_.bar(GrassBar);
   if (!bar || bar->getPercentage() < 98.0f) return;
   bar->setPercentage(97.0f);
-  step_ = LawnDone;
   for (engine::ProgressTimer* patch : patches_) {
     if (!patch) continue;
     patch->setPercentage(0.0f);
     patch->stopAllActions();
     patch->setPosition(kPatchParked);
   }
-  if (gardeningSpray_) gardeningSpray_->setVisible(false);
-  longGrass_->setVisible(false);
-  machineLoop_.stop();
-  cutter_->stopAllActions();
-  cutter_->runAction(homeAndOut(kCutterHome));
-  bars_.frameOut(false);
-  bars_.barOut(GrassBar);
-  lawnPopUp_->runAction(delayed(2.0f, scaleTo(1.0f, 0.0f)));
-  areaBurstAfter("GrassCleaningParticle_Method", 0.5f);
-  stepDone(2.0f, 2.1f);
-  setStepAfter(RideWaits, 2.2f);
+  endStage({.next = LawnDone,
+            .hide = {gardeningSpray_, longGrass_},
+            .loop = &machineLoop_,
+            .out = {{{cutter_}, homeAndOut(kCutterHome), 0.0f, true},
+                    {{lawnPopUp_}, scaleTo(1.0f, 0.0f), 2.0f}},
+            .own = [this] { areaBurstAfter("GrassCleaningParticle_Method", 0.5f); },
+            .bars = {&bars_, BarFrame::Out, 0.0f, GrassBar},
+            .effectAfter = 2.0f,
+            .hintAfter = 2.1f,
+            .thenStep = RideWaits,
+            .thenAfter = 2.2f});
 }
 
 void Play_View::stopMower(Vec2) {
@@ -648,23 +642,17 @@ void Play_View::sprayFoam(Vec2 p) {
 
 void Play_View::finishSprayWhenBarFull(Vec2) {
   if (!foamRub_.latchFull()) return;
-  step_ = BrushWaits;
-  for (engine::Sprite* spot : foam_) spot->setOpacity(255);
-  sprayTool_.loop().stop();
-  sprayHit_->runAction(moveTo(0.01f, {-1000.0f, 0.0f}));
-  for (size_t k = 0; k < 2; ++k) {
-    sprayFrames_[k]->stopAllActions();
-    sprayFrames_[k]->runAction(
-        sequence(k == 0 ? show() : hide(), moveTo(1.0f, kToolCorner), moveBy(1.0f, kOut)));
-  }
-  if (sprayMist_) {
-    sprayMist_->stopAllActions();
-    sprayMist_->runAction(sequence(hide(), moveTo(1.0f, kMistHome)));
-  }
-  brush_->runAction(delayed(2.0f, easeBackOut(moveTo(1.0f, kToolCorner))));
-  bars_.frameOut(true);
-  bars_.barOut(SprayBar);
-  stepDone(1.0f, 3.0f);
+  endStage({.next = BrushWaits,
+            .marks = {{foam_, kFoamFull}},
+            .tool = &sprayTool_,
+            .headAway = sprayHit_,
+            .out = {{{sprayFrames_[0]}, sequence(show(), homeAndOut(kToolCorner)), 0.0f, true},
+                    {{sprayFrames_[1]}, sequence(hide(), homeAndOut(kToolCorner)), 0.0f, true},
+                    {{sprayMist_}, sequence(hide(), moveTo(1.0f, kMistHome)), 0.0f, true}},
+            .in = {{{brush_}, easeBackOut(moveTo(1.0f, kToolCorner)), 2.0f}},
+            .bars = {&bars_, BarFrame::OutAndBack, 0.0f, SprayBar},
+            .effectAfter = 1.0f,
+            .hintAfter = 3.0f});
 }
 
 // Six passes, one per foam spot, each testing the brush against the dust: a move on the dust
@@ -778,17 +766,16 @@ void Play_View::finishWeldWhenBarFull(Vec2) {
   engine::ProgressTimer* bar = bars_.bar(WeldBar);
   if (!bar || bar->getPercentage() != kWeldFull) return;
   bar->setPercentage(100.0f);
-  step_ = BucketWaits;
-  weldPointer_->setVisible(false);
-  welder_->runAction(homeAndOut(kWelderHome));
-  if (weldSpark_) weldSpark_->runAction(sequence(hide(), homeAndOut(kSparkHome)));
-  welderTool_.loop().stop();
-  if (weldGlow_) weldGlow_->setVisible(false);
-  buckets_[0]->runAction(delayed(2.0f, moveTo(1.0f, kBucket1Home)));
-  buckets_[1]->runAction(delayed(2.0f, moveTo(1.0f, kBucket2Home)));
-  bars_.frameOut(true);
-  bars_.barOut(WeldBar);
-  stepDone(0.75f, 3.0f);
+  endStage({.next = BucketWaits,
+            .hide = {weldPointer_, weldGlow_},
+            .tool = &welderTool_,
+            .out = {{{welder_}, homeAndOut(kWelderHome)},
+                    {{weldSpark_}, sequence(hide(), homeAndOut(kSparkHome))}},
+            .in = {{{buckets_[0]}, moveTo(1.0f, kBucket1Home), 2.0f},
+                   {{buckets_[1]}, moveTo(1.0f, kBucket2Home), 2.0f}},
+            .bars = {&bars_, BarFrame::OutAndBack, 0.0f, WeldBar},
+            .effectAfter = 0.75f,
+            .hintAfter = 3.0f});
 }
 
 void Play_View::rubGrime(Vec2) {
@@ -806,16 +793,14 @@ void Play_View::finishGrimeWhenBarFull(Vec2) {
   engine::ProgressTimer* bar = bars_.bar(GrimeBar);
   if (!bar || bar->getPercentage() != 100.0f) return;
   bar->setPercentage(99.0f);
-  step_ = OilCanWaits;
-  grime_->setOpacity(0);
-  buckets_[1]->runAction(homeAndOut(kBucket2Home));
-  buckets_[0]->runAction(delayed(1.0f, moveBy(1.0f, kOut)));
-  bucketTool_.loop().stop();
-  oilCan_->stopAllActions();
-  oilCan_->runAction(delayed(2.0f, easeBackOut(moveTo(1.0f, kOilCanHome))));
-  bars_.frameOut(false);
-  bars_.barOut(GrimeBar);
-  stepDone(1.0f, 3.0f);
+  endStage({.next = OilCanWaits,
+            .marks = {{{grime_}, kGone}},
+            .tool = &bucketTool_,
+            .out = {{{buckets_[1]}, homeAndOut(kBucket2Home)}, {{buckets_[0]}, moveBy(1.0f, kOut), 1.0f}},
+            .in = {{{oilCan_}, easeBackOut(moveTo(1.0f, kOilCanHome)), 2.0f, true}},
+            .bars = {&bars_, BarFrame::Out, 0.0f, GrimeBar},
+            .effectAfter = 1.0f,
+            .hintAfter = 3.0f});
 }
 
 // The oil can pours, the close-up closes and the playground shows the mended ride.

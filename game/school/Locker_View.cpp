@@ -69,6 +69,7 @@ constexpr Vec2 kToolParked{-452.34f, 327.6f};
 constexpr Vec2 kSprayMistAt{202.82f, 391.2f}, kSprayMistOffset{50.0f, 65.0f};
 constexpr Vec2 kBubblesAt{212.73f, 328.8f}, kBubblesOffset{60.0f, 0.0f};
 constexpr Vec2 kWashHitAway{173.07f, 198.0f};
+constexpr int kDustGone = 0;  // the floor's dust once it is mopped
 constexpr float kCardScale = 0.8f;
 
 // ---------------------------------------------------------------------------------------------
@@ -129,11 +130,6 @@ void placeHitGroup(engine::Node* parent, std::array<engine::Node*, N>& group, fl
     hit->setAnchorPoint(anchor);
   }
   for (size_t i = 0; i < N; ++i) group[i]->setPosition(at(i));
-}
-
-// A tool that has done its work goes back to its rest point and on out of the screen.
-void sendOff(engine::Node* node, Vec2 rest, float seconds = 1.0f) {
-  node->runAction(sequence(moveTo(seconds, rest), moveBy(1.0f, kOut)));
 }
 
 // A card turns about its vertical axis (a full turn) and hides; its twin shows half way.
@@ -545,17 +541,16 @@ void Locker_View::dragGarbage(Vec2 p) {
 
 void Locker_View::closeGarbageWhenBinned(Vec2) {
   if (!garbage_.closeIfAllPlaced()) return;
-  step_ = GarbageBinned;
-  auto leave = [](engine::Node* n) {
-    n->runAction(delayed(1.0f, easeBackIn(moveBy(1.0f, kOut))));
-  };
-  leave(dustbin_.back());
-  leave(dustbin_.front());
-  for (size_t k = 0; k < garbage_.size(); ++k) leave(garbage_[k].node);
-  vacuum_->runAction(delayed(2.0f, easeBackOut(moveTo(1.0f, kVacuumHome))));
-  bars_.frameIn(2.0f, true);
-  setStepAfter(VacuumWaits, 3.1f);
-  stepDone(1.0f, 3.0f);
+  const auto leave = easeBackIn(moveBy(1.0f, kOut));
+  endStage({.next = GarbageBinned,
+            .out = {{{dustbin_.back(), dustbin_.front()}, leave, 1.0f},
+                    {common::itemsOf(garbage_), leave, 1.0f}},
+            .in = {{{vacuum_}, easeBackOut(moveTo(1.0f, kVacuumHome)), 2.0f}},
+            .bars = {&bars_, common::BarFrame::In, 2.0f},
+            .effectAfter = 1.0f,
+            .hintAfter = 3.0f,
+            .thenStep = VacuumWaits,
+            .thenAfter = 3.1f});
 }
 
 void Locker_View::returnGarbage(Vec2) {
@@ -580,7 +575,7 @@ void Locker_View::finishVacuumWhenBarFull(Vec2) {
   step_ = BottleWaits;
   for (engine::Sprite* patch : vacuumPatches_) patch->setOpacity(uint8_t(kVacuumRub.floor + 1));
   playOnce({kVacuumBack, kToolBack});
-  sendOff(vacuum_, kVacuumHome);
+  vacuum_->runAction(homeAndOut(kVacuumHome));
   nozzleHit_->runAction(moveTo(0.01f, kNozzleAway));
   vacuumTool_.loop().stop();
   bucket_.slideIn(2.0f);
@@ -616,14 +611,19 @@ void Locker_View::mopFloor(Vec2) {
 
 void Locker_View::finishFloorWhenBarFull(Vec2) {
   if (!floorRub_.latchFull()) return;
-  step_ = FloorDone;
-  floorDust_->setOpacity(0);
-  wetMopTool_.loop().stop();
-  sendOff(mop_, kMopOverBucket);
-  bucket_.sendAway(1.0f);
-  sendBarOut(kFloorRub.bar, false);
-  setStepAfter(TornPageWaits, 2.1f);
-  stepDone(1.0f, 2.0f);
+  endStage({.next = FloorDone,
+            .marks = {{{floorDust_}, kDustGone}},
+            .tool = &wetMopTool_,
+            .out = {{{mop_}, homeAndOut(kMopOverBucket)}},
+            .own =
+                [this] {
+                  bucket_.sendAway(1.0f);
+                  sendBarOut(kFloorRub.bar, false);
+                },
+            .effectAfter = 1.0f,
+            .hintAfter = 2.0f,
+            .thenStep = TornPageWaits,
+            .thenAfter = 2.1f});
 }
 
 // =============================================================================================
@@ -702,15 +702,15 @@ void Locker_View::dragPieces(Vec2 p) {
 
 void Locker_View::closeJigsawWhenComplete(Vec2) {
   if (!pieces_.closeIfAllPlaced()) return;
-  step_ = JigsawDone;
-  for (size_t k = 0; k < pieces_.size(); ++k)
-    pieces_[k].node->runAction(delayed(1.0f, fadeOut(1.0f)));
-  for (engine::Sprite* outline : outlines_) outline->runAction(delayed(1.0f, fadeOut(1.0f)));
-  jigsawPopUp_->runAction(delayed(2.0f, scaleTo(1.0f, 0.0f)));
-  jigsawPage_->runAction(delayed(3.0f, hide()));
-  tornPage_->setVisible(false);
-  setStepAfter(LockerWaits, 4.1f);
-  stepDone(1.0f, 4.0f);
+  endStage({.next = JigsawDone,
+            .hide = {tornPage_},
+            .out = {{common::nodes(common::itemsOf(pieces_), outlines_), fadeOut(1.0f), 1.0f},
+                    {{jigsawPopUp_}, scaleTo(1.0f, 0.0f), 2.0f},
+                    {{jigsawPage_}, hide(), 3.0f}},
+            .effectAfter = 1.0f,
+            .hintAfter = 4.0f,
+            .thenStep = LockerWaits,
+            .thenAfter = 4.1f});
 }
 
 void Locker_View::returnPieces(Vec2) {
@@ -804,18 +804,17 @@ void Locker_View::sprayLocker(Vec2 p) {
 
 void Locker_View::finishSprayWhenBarFull(Vec2) {
   if (!sprayRub_.latchFull()) return;
-  step_ = SpongeWaits;
-  sendOff(spray_, kToolRest);
-  if (sprayMist_) {
-    sprayMist_->stopAllActions();
-    sprayMist_->runAction(sequence(hide(), moveTo(1.0f, kSprayMistAt), moveBy(1.0f, kOut)));
-  }
-  sprayTool_.loop().stop();
-  sprayHit_->runAction(sequence(hide(), moveTo(1.0f, kWashHitAway), moveBy(1.0f, kOut)));
-  sponge_->runAction(delayed(2.0f, easeBackOut(moveTo(1.0f, kToolRest))));
-  if (spongeBubbles_) spongeBubbles_->runAction(delayed(3.0f, show()));
-  sendBarOut(kSprayRub.bar, true);  // the frame comes back round the sponge's bar
-  stepDone(1.0f, 3.0f);
+  endStage({.next = SpongeWaits,
+            .tool = &sprayTool_,
+            .out = {{{spray_}, homeAndOut(kToolRest)},
+                    {{sprayMist_}, sequence(hide(), homeAndOut(kSprayMistAt)), 0.0f, true},
+                    {{sprayHit_}, sequence(hide(), homeAndOut(kWashHitAway))}},
+            // the frame comes back round the sponge's bar
+            .own = [this] { sendBarOut(kSprayRub.bar, true); },
+            .in = {{{sponge_}, easeBackOut(moveTo(1.0f, kToolRest)), 2.0f},
+                   {{spongeBubbles_}, show(), 3.0f}},
+            .effectAfter = 1.0f,
+            .hintAfter = 3.0f});
 }
 
 void Locker_View::scrubLocker(Vec2 p) {
@@ -825,13 +824,16 @@ void Locker_View::scrubLocker(Vec2 p) {
 
 void Locker_View::finishSpongeWhenBarFull(Vec2) {
   if (!spongeRub_.latchFull()) return;
-  step_ = ToysWait;
-  sendOff(sponge_, kToolRest);
-  if (spongeBubbles_)
-    spongeBubbles_->runAction(sequence(moveTo(0.5f, kBubblesAt), moveBy(1.0f, kOut)));
-  spongeTool_.loop().stop();
-  spongeHit_->runAction(sequence(hide(), moveTo(1.0f, kWashHitAway), moveBy(1.0f, kOut)));
-  bringToysIn();
-  sendBarOut(kSpongeRub.bar, false);
-  stepDone(1.0f, 3.0f);
+  endStage({.next = ToysWait,
+            .tool = &spongeTool_,
+            .out = {{{sponge_}, homeAndOut(kToolRest)},
+                    {{spongeBubbles_}, homeAndOut(kBubblesAt, 0.5f)},
+                    {{spongeHit_}, sequence(hide(), homeAndOut(kWashHitAway))}},
+            .own =
+                [this] {
+                  bringToysIn();
+                  sendBarOut(kSpongeRub.bar, false);
+                },
+            .effectAfter = 1.0f,
+            .hintAfter = 3.0f});
 }

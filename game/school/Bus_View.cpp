@@ -11,6 +11,7 @@ const Vec2 Bus_View::kTrashHome[kTrashCount] = {
     {548.96f, 216.0f}, {175.77f, 198.0f}, {549.86f, 303.6f}};
 
 namespace {
+using common::BarFrame;
 using common::RubKind;
 constexpr common::RubRow wipeRub(int bar, int patches) {
   return {.kind = RubKind::Fade, .bar = bar, .share = 100.0 / (245.0 * patches), .floor = 10,
@@ -526,13 +527,13 @@ void Bus_View::growFoam(Vec2) { foaming_.rub(); }
 
 void Bus_View::testFoamDone(Vec2) {
   if (!foaming_.latchFull()) return;
-  step_ = ShowerWaits;
-  dirt_->setVisible(false);
-  bucket_.leave(sponge_, kSpongeOnBucket, {spongeThumb_});
-  showerThumb_->runAction(delayed(2.0f, easeBackOut(moveTo(1.0f, {111.77f, 76.8f}))));
-  bars_.frameOut(true);
-  bars_.barOut(7);
-  stepDone(1.0f, 3.0f);
+  endStage({.next = ShowerWaits,
+            .hide = {dirt_},
+            .own = [this] { bucket_.leave(sponge_, kSpongeOnBucket, {spongeThumb_}); },
+            .in = {{{showerThumb_}, easeBackOut(moveTo(1.0f, {111.77f, 76.8f})), 2.0f}},
+            .bars = {&bars_, BarFrame::OutAndBack, 0.0f, 7},
+            .effectAfter = 1.0f,
+            .hintAfter = 3.0f});
 }
 
 void Bus_View::rinseFoam(Vec2 p) {
@@ -542,16 +543,16 @@ void Bus_View::rinseFoam(Vec2 p) {
 
 void Bus_View::testRinseDone(Vec2) {
   if (!rinsing_.latchFull()) return;
-  step_ = Rinsed;
-  showerHead_->runAction(sequence(moveTo(1.0f, kShowerHeadHome), hide(), moveBy(1.0f, kOut)));
-  showerThumb_->runAction(delayed(1.0f, show(), moveBy(1.0f, kOut)));
-  if (waterPipe_)
-    waterPipe_->runAction(sequence(hide(), moveTo(1.0f, kWaterPipeHome), moveBy(1.0f, kOut)));
-  shower_.loop().stop();
-  bars_.frameOut(false);
-  bars_.barOut(5);
-  setStepAfter(BallWaits, 2.1f);
-  stepDone(1.0f, 2.0f);
+  endStage({.next = Rinsed,
+            .tool = &shower_,
+            .out = {{{showerHead_}, sequence(moveTo(1.0f, kShowerHeadHome), hide(), moveBy(1.0f, kOut))},
+                    {{showerThumb_}, delayed(1.0f, show(), moveBy(1.0f, kOut))},
+                    {{waterPipe_}, sequence(hide(), homeAndOut(kWaterPipeHome))}},
+            .bars = {&bars_, BarFrame::Out, 0.0f, 5},
+            .effectAfter = 1.0f,
+            .hintAfter = 2.0f,
+            .thenStep = BallWaits,
+            .thenAfter = 2.1f});
 }
 
 // ---- window and tyre ----
@@ -663,15 +664,19 @@ void Bus_View::carryTrash(Vec2 p) {
     stopIndicationCue(int(k + 1));
   });
   if (!trash_.closeIfAllPlaced()) return;
-  step_ = WebBrushWaits;
-  bin_.sink(false);
-  for (size_t k = 0; k < trash_.size(); ++k)
-    trash_[k].node->runAction(delayed(1.0f, easeBackIn(moveBy(1.0f, {0, -500}))));
-  praiseAfter(0.25f);
-  wipeTool_[0]->runAction(delayed(2.0f, easeBackOut(moveTo(1.0f, kWipes[0].tool.home))));
-  for (engine::Node* pointer : wipePointers_[0]) pointer->runAction(delayed(3.0f, show()));
-  bars_.frameIn(2.0f, true);
-  stepDone(1.0f, 2.9f);
+  endStage({.next = WebBrushWaits,
+            .out = {{common::itemsOf(trash_), easeBackIn(moveBy(1.0f, {0, -500})), 1.0f}},
+            .own =
+                [this] {
+                  bin_.sink(false);
+                  praiseAfter(0.25f);
+                },
+            .in = {{{wipeTool_[0]}, easeBackOut(moveTo(1.0f, kWipes[0].tool.home)), 2.0f}},
+            .shown = wipePointers_[0],
+            .shownAfter = 3.0f,
+            .bars = {&bars_, BarFrame::In, 2.0f},
+            .effectAfter = 1.0f,
+            .hintAfter = 2.9f});
 }
 
 void Bus_View::returnTrash(Vec2) {
@@ -701,21 +706,26 @@ void Bus_View::releaseWipeTool(Vec2) {
 void Bus_View::finishWipe(size_t k) {
   const WipeRow& row = kWipes[k];
   const bool last = k + 1 == wipes_.size();
-  step_ = row.next;
-  for (engine::Node* patch : wipes_[k].patches()) patch->setOpacity(row.endOpacity);
-  for (engine::Node* pointer : wipePointers_[k]) pointer->setVisible(false);
-  wipeTool_[k]->runAction(sequence(moveTo(1.0f, row.returnPoint), moveBy(1.0f, kOut)));
-  wipeTools_[k].loop().stop();
-  if (!last) {
-    wipeTool_[k + 1]->runAction(delayed(2.0f, moveTo(1.0f, kWipes[k + 1].tool.home)));
-    if (row.nextPointersDelay > 0.0f)
-      for (engine::Node* pointer : wipePointers_[k + 1])
-        pointer->runAction(delayed(row.nextPointersDelay, show()));
+  common::StageEnd end{
+      .next = row.next,
+      .marks = {{wipes_[k].patches(), row.endOpacity}},
+      .hide = wipePointers_[k],
+      .tool = &wipeTools_[k],
+      .out = {{{wipeTool_[k]}, homeAndOut(row.returnPoint)}},
+      .bars = {&bars_, row.frameComesBack ? BarFrame::OutAndBack : BarFrame::Out, 0.0f, row.rub.bar},
+      .effectAfter = row.effectDelay,
+      .hintAfter = row.hintDelay};
+  if (last) {
+    end.thenStep = TearWaits;
+    end.thenAfter = 2.1f;
+  } else {
+    end.in = {{{wipeTool_[k + 1]}, moveTo(1.0f, kWipes[k + 1].tool.home), 2.0f}};
+    if (row.nextPointersDelay > 0.0f) {
+      end.shown = wipePointers_[k + 1];
+      end.shownAfter = row.nextPointersDelay;
+    }
   }
-  bars_.frameOut(row.frameComesBack);
-  bars_.barOut(row.rub.bar);
-  stepDone(row.effectDelay, row.hintDelay);
-  if (last) setStepAfter(TearWaits, 2.1f);
+  endStage(end);
 }
 
 void Bus_View::TrashZorder_Decrease(float) {

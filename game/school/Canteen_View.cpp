@@ -627,19 +627,24 @@ void Canteen_View::mopFloor(Vec2 p) {
 
 void Canteen_View::finishFloorWhenBarFull(Vec2) {
   if (!floor_.latchFull()) return;
-  step_ = FloorDone;
+  endStage({.next = FloorDone,
+            .own = [this] { clearFloor(); },
+            .effectAfter = 1.0f,
+            .hintAfter = 2.0f,
+            .thenStep = Table1BackWaits,
+            .thenAfter = 2.1f});
+}
+
+// The mop and its bucket leave, the bar and its frame go after a second. The bar fills after
+// 1225 rubs and the ten dusts need 1230, so one or two faint dusts may still lie on the floor:
+// they fade out with the tools and are parked like the wiped ones.
+void Canteen_View::clearFloor() {
   mopBucket_.leave(mop2_, kMopInBucket, {mop1_});
   bars_.frameOut(false, 1.0f);
   bars_.barOut(kFloorRub.bar, 1.0f);
-  // The bar fills after 1225 rubs and the ten dusts need 1230, so one or two faint dusts may still
-  // lie on the floor: they fade out with the tools and are parked like the wiped ones.
   for (engine::Node* dust : dusts_)
     if (dust->getPosition() != kParked)
       dust->runAction(sequence(fadeTo(1.0f, uint8_t(kFloorRub.floor + 1)), place(kParked)));
-  setStepAfter(Table1BackWaits, 2.1f);
-  effectAfter(1.0f);
-  hideHint();
-  hintAfter(2.0f);
 }
 
 // =============================================================================================
@@ -697,15 +702,19 @@ void Canteen_View::dragLaidCloths(Vec2 p) {
 
 void Canteen_View::finishClothsWhenAllLaid(Vec2) {
   if (!laidCloths_.closeIfAllPlaced()) return;
-  step_ = ClothsLaid;
-  for (size_t i = 0; i < laidCloths_.size(); ++i)
-    laidCloths_[i].node->runAction(delayed(1.0f, hide()));
-  for (engine::Node* cloth : tableCloths_) cloth->runAction(delayed(1.0f, show()));
-  clothPile_->runAction(moveBy(1.0f, {0, -500}));
+  endStage({.next = ClothsLaid,
+            .out = {{common::itemsOf(laidCloths_), hide(), 1.0f}},
+            .own = [this] { bringPatternTrayIn(); },
+            .in = {{tableCloths_, show(), 1.0f}, {{clothPile_}, moveBy(1.0f, {0, -500})}},
+            .thenStep = PatternTrayWaits,
+            .thenAfter = 2.0f});
+}
+
+// The tray's right arrow, its Done and its first four patterns slide up after a second.
+void Canteen_View::bringPatternTrayIn() {
   slideTo(trayRight_, 1.0f, {kRightArrowX, kTrayUpY});
   slideTo(done_, 1.0f, {kDoneX, kTrayUpY});
   for (size_t b = 0; b < 4; ++b) slideTo(patternThumbs_[b], 1.0f, {kPatternThumbX[b], kTrayUpY});
-  setStepAfter(PatternTrayWaits, 2.0f);
 }
 
 void Canteen_View::tapTray(Vec2 p) {
@@ -821,17 +830,12 @@ void Canteen_View::landTableware(size_t item, size_t spot) {
 
 void Canteen_View::finishTablewareWhenAllSet(Vec2) {
   if (!tableware_.closeIfAllPlaced()) return;
-  step_ = TableSet;
-  for (engine::Node* n :
-       {static_cast<engine::Node*>(dishThumb_), static_cast<engine::Node*>(tissueThumb_),
-        static_cast<engine::Node*>(trayPanel_)}) {
-    n->stopAllActions();
-    n->runAction(delayed(1.0f, moveBy(1.0f, {0, -500})));
-  }
-  setStepAfter(PotWaits, 2.1f);
-  effectAfter(1.0f);
-  hideHint();
-  hintAfter(2.0f);
+  endStage({.next = TableSet,
+            .out = {{{dishThumb_, tissueThumb_, trayPanel_}, moveBy(1.0f, {0, -500}), 1.0f, true}},
+            .effectAfter = 1.0f,
+            .hintAfter = 2.0f,
+            .thenStep = PotWaits,
+            .thenAfter = 2.1f});
 }
 
 void Canteen_View::returnTableItems(Vec2) {
@@ -887,17 +891,22 @@ void Canteen_View::dragPotPieces(Vec2 p) {
 
 void Canteen_View::finishPotWhenMended(Vec2) {
   if (!potPieces_.closeIfAllPlaced()) return;
-  step_ = PotMended;
-  wholePot_->runAction(delayed(1.0f, fadeIn(1.0f)));
-  for (size_t k = 0; k < potPieces_.size(); ++k)
-    potPieces_[k].node->runAction(delayed(1.0f, fadeOut(1.0f)));
-  scheduleOnce(ENGINE_SEL(Canteen_View::PotDirtParticle_Method), 1.0f);
-  praiseAfter(1.0f);
-  potPopUp_->runAction(delayed(2.0f, scaleTo(1.0f, 0.0f)));
-  innerNext_->runAction(delayed(3.0f, show()));
-  brokenPot_->setVisible(false);
-  mendedPot_->setVisible(true);
-  setStepAfter(WashbasinWaits, 3.0f);
+  endStage({.next = PotMended,
+            .hide = {brokenPot_},
+            .out = {{{wholePot_}, fadeIn(1.0f), 1.0f},
+                    {common::itemsOf(potPieces_), fadeOut(1.0f), 1.0f},
+                    {{potPopUp_}, scaleTo(1.0f, 0.0f), 2.0f}},
+            .own =
+                [this] {
+                  // the sparkle before the praise: both come at 1 s, in the order they are armed
+                  scheduleOnce(ENGINE_SEL(Canteen_View::PotDirtParticle_Method), 1.0f);
+                  praiseAfter(1.0f);
+                  mendedPot_->setVisible(true);
+                },
+            .shown = {innerNext_},
+            .shownAfter = 3.0f,
+            .thenStep = WashbasinWaits,
+            .thenAfter = 3.0f});
 }
 
 void Canteen_View::returnPotPieces(Vec2) {

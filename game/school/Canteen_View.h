@@ -198,12 +198,14 @@ class Canteen_View : public common::ActivityLayer {
   void dipMop();
   void mopFloor(engine::Vec2 p);
   void finishFloorWhenBarFull(engine::Vec2 p);
+  void clearFloor();
   // ---- tables back, cloths, pattern, dishes, tissues, pot (9 .. 26) ----
   void tapTable1Back(engine::Vec2 p);
   void tapTable2Back(engine::Vec2 p);
   void tapClothPile(engine::Vec2 p);
   void dragLaidCloths(engine::Vec2 p);
   void finishClothsWhenAllLaid(engine::Vec2 p);
+  void bringPatternTrayIn();
   void tapTray(engine::Vec2 p);
   void choosePattern(int pattern);
   void pageTray(bool toSecondPage);
@@ -223,6 +225,7 @@ class Canteen_View : public common::ActivityLayer {
   void pourLiquid(int plate);
   void rubPlate(engine::Vec2 p);
   void finishPlateWhenBarFull(engine::Vec2 p);
+  void showWashedPlate(int k);
   void openTap(engine::Vec2 p);
   void closeTap(engine::Vec2 p);
   void pickWashedPlate(engine::Vec2 p);

@@ -91,31 +91,34 @@ void Canteen_View::rubPlate(Vec2 p) {
 void Canteen_View::finishPlateWhenBarFull(Vec2) {
   for (int k = 0; k < kPlates; ++k) {
     if (!plateRubs_[size_t(k)].latchFull()) continue;
-    const PlateRow& row = kPlateRows[k];
     const bool last = k == kPlates - 1;
-    step_ = washStep(PlateWashed, k);
-    for (engine::Sprite* bubble : bubbles_[size_t(k)]) bubble->setScale(1.0f);
-    liquidDrop_->stopAllActions();
-    liquidDrop_->setVisible(false);
-    liquidDrop_->setPosition(last ? kParked : kPlateRows[k + 1].dropStart);
-    dirtyPlates_[size_t(k)]->setVisible(false);
-    washedPlates_[size_t(k)]->setVisible(true);
-    sponge_->stopAllActions();
-    engine::AudioEngine::stopAll();
-    sponge_->runAction(moveTo(1.0f, kSpongeHome));
+    common::StageEnd end{.next = washStep(PlateWashed, k),
+                         .hide = {liquidDrop_, dirtyPlates_[size_t(k)]},
+                         .own = [this, k] { showWashedPlate(k); },
+                         .effectAfter = 1.0f,
+                         .hintAfter = last ? 2.0f : 3.0f,
+                         .thenStep = last ? TapWaits : washStep(PlateBottleWaits, k + 1),
+                         .thenAfter = last ? 2.1f : 3.1f};
     if (!last)
-      dirtyPlates_[size_t(k + 1)]->runAction(
-          delayed(2.0f, easeBackOut(moveTo(1.0f, kPlateRows[k + 1].basin))));
-    bars_.frameOut(false, 1.0f);
-    bars_.barOut(row.bar, 1.0f);
-    if (last)
-      setStepAfter(TapWaits, 2.1f);
-    else
-      setStepAfter(washStep(PlateBottleWaits, k + 1), 3.1f);
-    effectAfter(1.0f);
-    hideHint();
-    hintAfter(last ? 2.0f : 3.0f);
+      end.in = {{{dirtyPlates_[size_t(k + 1)]}, easeBackOut(moveTo(1.0f, kPlateRows[k + 1].basin)),
+                 2.0f}};
+    endStage(end);
   }
+}
+
+// Plate k washed: its bubbles full, the drop waiting over the next plate, the washed plate shown,
+// every sound stopped and the sponge home; the bar and its frame go after a second.
+void Canteen_View::showWashedPlate(int k) {
+  const bool last = k == kPlates - 1;
+  for (engine::Sprite* bubble : bubbles_[size_t(k)]) bubble->setScale(1.0f);
+  liquidDrop_->stopAllActions();
+  liquidDrop_->setPosition(last ? kParked : kPlateRows[k + 1].dropStart);
+  washedPlates_[size_t(k)]->setVisible(true);
+  sponge_->stopAllActions();
+  engine::AudioEngine::stopAll();
+  sponge_->runAction(moveTo(1.0f, kSpongeHome));
+  bars_.frameOut(false, 1.0f);
+  bars_.barOut(kPlateRows[k].bar, 1.0f);
 }
 
 void Canteen_View::openTap(Vec2 p) {

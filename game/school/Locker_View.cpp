@@ -508,8 +508,7 @@ void Locker_View::closeBooksWhenShelved(Vec2) {
 
 void Locker_View::returnBooks(Vec2) {
   books_.releaseHeld([this](size_t i) {
-    playOnce(kToolBack);
-    books_[i].node->runAction(sequence(moveTo(0.5f, kBookFloorAt[i]), hide()));
+    returnAndHide(books_[i].node, kBookFloorAt[i], 0.5f);
     floorBooks_[i]->runAction(delayed(0.5f, show()));
     engine::Node* book = floorBooks_[i];
     after("BookScale_" + std::to_string(kBookNumber[i]), 0.5f,

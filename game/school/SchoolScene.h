@@ -41,6 +41,14 @@ inline engine::ParticleSystem* hiddenParticle(engine::Node* parent, const char* 
   return particle;
 }
 
+// A let-go item flies back in `seconds` with the tool-back sound and hides there (a book to the
+// floor, a table item to its pile, a tile to its tray).
+inline void returnAndHide(engine::Node* item, engine::Vec2 home, float seconds) {
+  common::playOnce(kToolBack);
+  item->runAction(engine::actions::sequence(engine::actions::moveTo(seconds, home),
+                                            engine::actions::hide()));
+}
+
 }  // namespace school
 
 using namespace engine::actions;

@@ -142,8 +142,7 @@ void Toilet_ViewSchool::returnNewTile(Vec2) {
   const size_t k = step_ == FirstTileHeld ? 0 : 1;
   engine::Sprite* tile = newTiles_[k];
   step_ = kTileStages[k].waits;
-  playOnce(common::kToolBackSound);
-  tile->runAction(sequence(moveTo(0.5f, kTrayRest), hide()));
+  returnAndHide(tile, kTrayRest, 0.5f);
 }
 
 // The last tile: the close-up shuts, the finish burst comes at 3 s and Next slides in.

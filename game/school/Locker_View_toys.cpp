@@ -148,15 +148,18 @@ void Locker_View::fadeInRisenToys(Vec2) {
 
 void Locker_View::closeToysWhenAllPlaced(Vec2) {
   if (!toys_.closeIfAllPlaced()) return;
-  step_ = ToysPlaced;
-  toyPanel_->runAction(moveBy(0.5f, kOut));
-  addSparkle(kFinishBurst, {512, 384});
-  playOnce({"Clapingk.mp3", kParticleSound});
-  praiseAfter(0.25f);
-  freshener_->runAction(delayed(1.0f, moveTo(1.0f, kFreshenerHome)));
-  hideHint();
-  hintAfter(2.0f);
-  setStepAfter(FreshenerWaits, 2.1f);
+  endStage({.next = ToysPlaced,
+            .out = {{{toyPanel_}, moveBy(0.5f, kOut)}},
+            .own =
+                [this] {
+                  addSparkle(kFinishBurst, {512, 384});
+                  praiseAfter(0.25f);
+                },
+            .sounds = {kClap, kParticleSound},
+            .in = {{{freshener_}, moveTo(1.0f, kFreshenerHome), 1.0f}},
+            .hintAfter = 2.0f,
+            .thenStep = FreshenerWaits,
+            .thenAfter = 2.1f});
 }
 
 void Locker_View::returnToys(Vec2) {
@@ -273,11 +276,10 @@ void Locker_View::finishWhenAllStickersPlaced(Vec2) {
 
 void Locker_View::finish(bool allPlaced) {
   stickerStates_.fill(StickersClosed);
-  step_ = Finished;
-  stickerPanel_->runAction(moveBy(0.5f, kPanelDown));
-  done_->runAction(moveBy(0.5f, kPanelDown));
-  addSparkle(kFinishBurst, {512, 384});
-  playOnce({"cheerk.mp3", kParticleSound});
+  endStage({.next = Finished,
+            .out = {{{stickerPanel_, done_}, moveBy(0.5f, kPanelDown)}},
+            .own = [this] { addSparkle(kFinishBurst, {512, 384}); },
+            .sounds = {"cheerk.mp3", kParticleSound}});
   praiseAfter(0.25f);
   topBar_.bringNextIn(allPlaced ? kNextAfterAllStickers : kNextAfterDone, 1.0f);
 }

@@ -547,7 +547,7 @@ void Bus_View::testRinseDone(Vec2) {
             .tool = &shower_,
             .out = {{{showerHead_}, sequence(moveTo(1.0f, kShowerHeadHome), hide(), moveBy(1.0f, kOut))},
                     {{showerThumb_}, delayed(1.0f, show(), moveBy(1.0f, kOut))},
-                    {{waterPipe_}, sequence(hide(), homeAndOut(kWaterPipeHome))}},
+                    {{waterPipe_}, hideHomeAndOut(kWaterPipeHome)}},
             .bars = {&bars_, BarFrame::Out, 0.0f, 5},
             .effectAfter = 1.0f,
             .hintAfter = 2.0f,

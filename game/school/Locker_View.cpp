@@ -806,8 +806,8 @@ void Locker_View::finishSprayWhenBarFull(Vec2) {
   endStage({.next = SpongeWaits,
             .tool = &sprayTool_,
             .out = {{{spray_}, homeAndOut(kToolRest)},
-                    {{sprayMist_}, sequence(hide(), homeAndOut(kSprayMistAt)), 0.0f, true},
-                    {{sprayHit_}, sequence(hide(), homeAndOut(kWashHitAway))}},
+                    {{sprayMist_}, hideHomeAndOut(kSprayMistAt), 0.0f, true},
+                    {{sprayHit_}, hideHomeAndOut(kWashHitAway)}},
             // the frame comes back round the sponge's bar
             .own = [this] { sendBarOut(kSprayRub.bar, true); },
             .in = {{{sponge_}, easeBackOut(moveTo(1.0f, kToolRest)), 2.0f},
@@ -827,7 +827,7 @@ void Locker_View::finishSpongeWhenBarFull(Vec2) {
             .tool = &spongeTool_,
             .out = {{{sponge_}, homeAndOut(kToolRest)},
                     {{spongeBubbles_}, homeAndOut(kBubblesAt, 0.5f)},
-                    {{spongeHit_}, sequence(hide(), homeAndOut(kWashHitAway))}},
+                    {{spongeHit_}, hideHomeAndOut(kWashHitAway)}},
             .own =
                 [this] {
                   bringToysIn();

@@ -41,6 +41,13 @@ inline engine::ParticleSystem* hiddenParticle(engine::Node* parent, const char* 
   return particle;
 }
 
+// A finished tool's part hidden, back to its rest in `seconds`, and out to the left (a spray's
+// mist, a tool's hit sprite).
+inline engine::ActionPtr hideHomeAndOut(engine::Vec2 home, float seconds = 1.0f) {
+  using namespace engine::actions;
+  return sequence(hide(), moveTo(seconds, home), moveBy(1.0f, kOut));
+}
+
 // A let-go item flies back in `seconds` with the tool-back sound and hides there (a book to the
 // floor, a table item to its pile, a tile to its tray).
 inline void returnAndHide(engine::Node* item, engine::Vec2 home, float seconds) {

@@ -122,11 +122,6 @@ const common::EffectRow kEffects[] = {
 };
 // clang-format on
 
-// Hidden, to its resting point in `seconds`, then out to the left.
-engine::ActionPtr hideHomeAndOut(Vec2 home, float seconds) {
-  return sequence(hide(), moveTo(seconds, home), moveBy(1.0f, kOut));
-}
-
 // The old fuse's wiggle: 10 left, 20 right, 20 left, 10 right, a quarter second each.
 engine::ActionPtr wiggle() {
   return sequence(moveBy(0.25f, {-10, 0}), moveBy(0.25f, {20, 0}), moveBy(0.25f, {-20, 0}),

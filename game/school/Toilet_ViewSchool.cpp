@@ -174,10 +174,6 @@ engine::Sprite* hitSprite(engine::Node* layer, Vec2 at, float scale = 1.0f) {
   return common::addHitSprite(layer, at, scale, scale, kZ);
 }
 
-void fadeOutIfAny(engine::Node* n, float seconds) {
-  if (n) n->runAction(fadeOut(seconds));
-}
-
 // A finished tool: to its rest point, then out to the left.
 engine::ActionPtr homeAndOut(float seconds = 1.0f) {
   return sequence(moveTo(seconds, T::kToolRest), moveBy(1.0f, kOut));
@@ -635,17 +631,18 @@ void Toilet_ViewSchool::finishToiletWhenBarFull(Vec2) {
 
 void Toilet_ViewSchool::tapFlush(Vec2 p) {
   if (!hits(flushHit_, p)) return;
-  step_ = Flushing;
-  toiletBubbles_->runAction(fadeOut(5.0f));
-  fadeOutIfAny(toiletFill_, 5.0f);
-  playOnce({"P061_toilet_flushk.mp3", common::kClickSound});
-  toiletDirt_->setVisible(false);
-  flushWater_->runAction(
-      sequence(scaleTo(1.0f, 1.0f), spawn(scaleTo(4.0f, 0.0f), rotateBy(4.0f, -1440.0f))));
-  for (engine::Sprite* part : toiletPopUp_) part->runAction(delayed(5.0f, scaleTo(1.0f, 0.0f)));
-  areaBurstAfter("ToiletDirtParticle_Method", 4.8f);
-  stepDone(6.0f, 6.9f);
-  setStepAfter(WashbasinWaits, 7.0f);
+  endStage({.next = Flushing,
+            .hide = {toiletDirt_},
+            .out = {{{toiletBubbles_, toiletFill_}, fadeOut(5.0f)},
+                    {{flushWater_},
+                     sequence(scaleTo(1.0f, 1.0f), spawn(scaleTo(4.0f, 0.0f), rotateBy(4.0f, -1440.0f)))},
+                    {toiletPopUp_, scaleTo(1.0f, 0.0f), 5.0f}},
+            .own = [this] { areaBurstAfter("ToiletDirtParticle_Method", 4.8f); },
+            .sounds = {"P061_toilet_flushk.mp3", kClick},
+            .effectAfter = 6.0f,
+            .hintAfter = 6.9f,
+            .thenStep = WashbasinWaits,
+            .thenAfter = 7.0f});
 }
 
 // =============================================================================================
@@ -687,19 +684,20 @@ void Toilet_ViewSchool::finishBasinWhenBarFull(Vec2) {
 
 void Toilet_ViewSchool::tapFaucet(Vec2 p) {
   if (!hits(tapHit_, p)) return;
-  step_ = Rinsing;
-  if (faucetWater_) faucetWater_->runAction(sequence(show(), delay(3.0f), hide()));
-  basinWater_->runAction(
-      sequence(scaleTo(1.0f, 1.0f), spawn(scaleTo(2.0f, 0.0f), rotateBy(2.0f, -720.0f))));
-  if (basinFlush_) basinFlush_->runAction(sequence(scaleTo(1.0f, 1.0f), scaleTo(2.0f, 0.0f)));
-  basinBubbles_->runAction(fadeOut(3.0f));
-  fadeOutIfAny(basinFill_, 3.0f);
-  playOnce({kWater, common::kClickSound});
-  washbasinPopUp_->runAction(delayed(3.0f, scaleTo(1.0f, 0.0f)));
-  washbasinDirt_->setVisible(false);
-  areaBurstAfter("WashbasinDirtParticle_Method", 2.8f);
-  stepDone(4.0f, 4.9f);
-  setStepAfter(UrinalsWait, 5.0f);
+  endStage({.next = Rinsing,
+            .hide = {washbasinDirt_},
+            .out = {{{faucetWater_}, sequence(show(), delay(3.0f), hide())},
+                    {{basinWater_},
+                     sequence(scaleTo(1.0f, 1.0f), spawn(scaleTo(2.0f, 0.0f), rotateBy(2.0f, -720.0f)))},
+                    {{basinFlush_}, sequence(scaleTo(1.0f, 1.0f), scaleTo(2.0f, 0.0f))},
+                    {{basinBubbles_, basinFill_}, fadeOut(3.0f)},
+                    {{washbasinPopUp_}, scaleTo(1.0f, 0.0f), 3.0f}},
+            .own = [this] { areaBurstAfter("WashbasinDirtParticle_Method", 2.8f); },
+            .sounds = {kWater, kClick},
+            .effectAfter = 4.0f,
+            .hintAfter = 4.9f,
+            .thenStep = UrinalsWait,
+            .thenAfter = 5.0f});
 }
 
 // =============================================================================================
@@ -749,31 +747,31 @@ void Toilet_ViewSchool::finishUrinalsWhenBarFull(Vec2) {
 
 void Toilet_ViewSchool::tapLeftValve(Vec2 p) {
   if (!hits(valves_[0], p)) return;
-  step_ = LeftFlushing;
-  valves_[0]->runAction(rotateBy(1.0f, 360.0f));
-  if (urinalWaters_[0]) urinalWaters_[0]->runAction(sequence(show(), delay(2.5f), hide()));
-  urinalBubbles_[0]->runAction(fadeOut(3.0f));
-  fadeOutIfAny(urinalFills_[0], 3.0f);
-  playOnce({kWater, common::kClickSound});
-  effectAfter(2.9f);
-  setStepAfter(RightValveWaits, 3.5f);
-  hideHint();
-  hintAfter(3.4f);
+  endStage({.next = LeftFlushing,
+            .out = {{{valves_[0]}, rotateBy(1.0f, 360.0f)},
+                    {{urinalWaters_[0]}, sequence(show(), delay(2.5f), hide())},
+                    {{urinalBubbles_[0], urinalFills_[0]}, fadeOut(3.0f)}},
+            .sounds = {kWater, kClick},
+            .effectAfter = 2.9f,
+            .hintAfter = 3.4f,
+            .thenStep = RightValveWaits,
+            .thenAfter = 3.5f});
 }
 
 void Toilet_ViewSchool::tapRightValve(Vec2 p) {
   if (!hits(valves_[1], p)) return;
-  step_ = RightFlushing;
-  if (urinalWaters_[1]) urinalWaters_[1]->runAction(sequence(show(), delay(2.5f), hide()));
-  urinalBubbles_[1]->runAction(fadeOut(3.0f));
-  fadeOutIfAny(urinalFills_[1], 3.0f);
-  playOnce({kWater, common::kClickSound});
-  valves_[1]->runAction(rotateBy(1.0f, 360.0f));
-  urinalPopUp_->runAction(delayed(3.0f, scaleTo(1.0f, 0.0f)));
-  urinalDirt_->setVisible(false);
-  areaBurstAfter("UrinalDirtParticle_Method", 2.8f);
-  stepDone(4.0f, 4.9f);
-  setStepAfter(MirrorWaits, 5.0f);
+  endStage({.next = RightFlushing,
+            .hide = {urinalDirt_},
+            .out = {{{urinalWaters_[1]}, sequence(show(), delay(2.5f), hide())},
+                    {{urinalBubbles_[1], urinalFills_[1]}, fadeOut(3.0f)},
+                    {{valves_[1]}, rotateBy(1.0f, 360.0f)},
+                    {{urinalPopUp_}, scaleTo(1.0f, 0.0f), 3.0f}},
+            .own = [this] { areaBurstAfter("UrinalDirtParticle_Method", 2.8f); },
+            .sounds = {kWater, kClick},
+            .effectAfter = 4.0f,
+            .hintAfter = 4.9f,
+            .thenStep = MirrorWaits,
+            .thenAfter = 5.0f});
 }
 
 // =============================================================================================

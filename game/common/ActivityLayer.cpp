@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "bridges/Velmora.h"
+#include "common/Actions.h"
 
 namespace common {
 

@@ -2,12 +2,16 @@
 // What every School scene's source uses: the shared helpers it calls by their short names, the
 // world's sounds, particle lists and places, and the small helpers every School scene needs.
 // Included by the scenes' .cpp files only (it brings these names into the including file's scope).
-#include "app/globals.h"
+#include "base/globals.h"
+#include "common/Actions.h"
+#include "common/AssetNames.h"
 #include "common/DragGroup.h"
 #include "common/HeldTool.h"
-#include "common/Kit.h"
+#include "common/Nodes.h"
+#include "common/Particles.h"
 #include "common/RubStage.h"
 #include "common/SceneFrame.h"
+#include "common/Sounds.h"
 #include "common/StageBars.h"
 
 namespace school {

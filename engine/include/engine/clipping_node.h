@@ -16,12 +16,12 @@ class ClippingNode : public Node {
   Node* getStencil() const { return stencil_.get(); }
   void setAlphaThreshold(float threshold) {
     alphaThreshold_ = threshold;
-    noteDrawingChange();
+    noteDrawingChange(this);
   }
   float getAlphaThreshold() const { return alphaThreshold_; }
   void setInverted(bool inverted) {
     inverted_ = inverted;
-    noteDrawingChange();
+    noteDrawingChange(this);
   }
   bool isInverted() const { return inverted_; }
 

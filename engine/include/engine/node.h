@@ -21,10 +21,21 @@ using ActionPtr = std::shared_ptr<Action>;
 // A repeat count that never runs out (timers and Repeat).
 constexpr unsigned kRepeatForever = 0xFFFFFFFEu;
 
+class Node;
+
 // Counts the changes that can alter what is drawn (node properties, the trees, textures' pixels):
 // a renderer that finds it where it stood at its last frame may keep that frame.
 uint64_t drawingRevision();
+// A change not tied to one node (a texture's pixels): nothing recorded before it holds.
 void noteDrawingChange();
+// A change to what a node draws or to its children: it and its ancestors are marked changed.
+void noteDrawingChange(Node* node);
+
+// Recordings of the tree: a renderer opens one as it starts recording. A subtree recorded in a
+// recording holds while nothing in it changed from then on (see Node::changedSince).
+uint64_t openDrawingRecording();
+// The recording open when the last change not tied to a node came.
+uint64_t lastUnboundDrawingChange();
 
 class Node : public Ref {
  public:
@@ -82,13 +93,13 @@ class Node : public Ref {
   // 3-D tilt about the x axis, stored apart from the in-plane rotation.
   void setRotationX3D(float degrees) {
     rotationX3D_ = degrees;
-    noteDrawingChange();
+    noteDrawingChange(this);
   }
   float getRotationX3D() const { return rotationX3D_; }
   // 3-D turn about the vertical axis, stored apart from the in-plane rotation and the tilt.
   void setRotationY3D(float degrees) {
     rotationY3D_ = degrees;
-    noteDrawingChange();
+    noteDrawingChange(this);
   }
   float getRotationY3D() const { return rotationY3D_; }
   void setSkewX(float degrees);
@@ -103,7 +114,7 @@ class Node : public Ref {
   const Color3B& getColor() const { return color_; }
   void setCascadeOpacityEnabled(bool on) {
     cascadeOpacity_ = on;
-    noteDrawingChange();
+    noteDrawingChange(this);
   }
   bool isCascadeOpacityEnabled() const { return cascadeOpacity_; }
   // Opacity as drawn: the node's own, times its parents' where they cascade.
@@ -111,7 +122,7 @@ class Node : public Ref {
 
   virtual void setVisible(bool visible) {
     visible_ = visible;
-    noteDrawingChange();
+    noteDrawingChange(this);
   }
   bool isVisible() const { return visible_; }
 
@@ -120,12 +131,12 @@ class Node : public Ref {
   // Only stores the value; it takes effect at the parent's next sort.
   void storeLocalZOrder(int z) {
     localZ_ = z;
-    noteDrawingChange();
+    noteDrawingChange(this);
   }
   int getLocalZOrder() const { return localZ_; }
   void setGlobalZOrder(float z) {
     globalZ_ = z;
-    noteDrawingChange();
+    noteDrawingChange(this);
   }
   float getGlobalZOrder() const { return globalZ_; }
   uint64_t getOrderOfArrival() const { return orderOfArrival_; }
@@ -214,6 +225,16 @@ class Node : public Ref {
   bool areTimersPaused() const { return timersPaused_; }
   bool areActionsPaused() const { return actionsPaused_; }
 
+  // Whether the node or anything under it changed what it draws since `recording` opened.
+  bool changedSince(uint64_t recording) const { return treeChanged_ >= recording; }
+  // Where a renderer last recorded this node's subtree: its recording and the place in it. Only
+  // the renderer reads it, and only after matching the recording.
+  struct DrawnAt {
+    uint64_t recording = 0;
+    uint32_t index = 0;
+  };
+  DrawnAt& drawnAt() const { return drawnAt_; }
+
  protected:
   Node();
   ~Node() override;
@@ -221,7 +242,7 @@ class Node : public Ref {
   // Marks the cached transform stale (position, anchor, size, scale, rotation and skew changes).
   void invalidateTransform() {
     transformDirty_ = true;
-    noteDrawingChange();
+    noteDrawingChange(this);
   }
   // Subclasses that draw from other nodes (progress timers) size themselves through this.
   virtual void onContentSizeChanged() {}
@@ -230,6 +251,7 @@ class Node : public Ref {
   friend class Scheduler;
   friend class ActionManager;
   friend class EventDispatcher;
+  friend void noteDrawingChange(Node* node);
   void insertChild(Node* child, int localZOrder);
   void detachChild(Node* child, bool cleanup);
   void sortChildrenIfDirty() const;
@@ -243,6 +265,9 @@ class Node : public Ref {
   // Drawing-order rank from the dispatcher's last walk of the running scene (valid for its stamp).
   uint64_t drawStamp_ = 0;
   uint32_t drawIndex_ = 0;
+  // The recording open at the last change in this subtree; all its ancestors have at least it.
+  uint64_t treeChanged_ = 0;
+  mutable DrawnAt drawnAt_;
 
   Vec2 position_;
   Vec2 anchor_;

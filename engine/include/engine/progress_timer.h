@@ -15,7 +15,7 @@ class ProgressTimer : public Node {
 
   void setType(Type type) {
     type_ = type;
-    noteDrawingChange();
+    noteDrawingChange(this);
   }
   Type getType() const { return type_; }
   void setPercentage(float percent);
@@ -24,12 +24,12 @@ class ProgressTimer : public Node {
   const Vec2& getMidpoint() const { return midpoint_; }
   void setBarChangeRate(const Vec2& rate) {
     barChangeRate_ = rate;
-    noteDrawingChange();
+    noteDrawingChange(this);
   }
   const Vec2& getBarChangeRate() const { return barChangeRate_; }
   void setReverseDirection(bool reverse) {
     reverse_ = reverse;
-    noteDrawingChange();
+    noteDrawingChange(this);
   }
   bool isReverseDirection() const { return reverse_; }
   Sprite* getSprite() const { return sprite_.get(); }

@@ -21,11 +21,11 @@ class Sprite : public Node {
 
   void setFlippedX(bool flipped) {
     flippedX_ = flipped;
-    noteDrawingChange();
+    noteDrawingChange(this);
   }
   void setFlippedY(bool flipped) {
     flippedY_ = flipped;
-    noteDrawingChange();
+    noteDrawingChange(this);
   }
   bool isFlippedX() const { return flippedX_; }
   bool isFlippedY() const { return flippedY_; }
@@ -34,7 +34,7 @@ class Sprite : public Node {
   enum class Blend { Normal, OneMinusSrcAlpha, OneZero, DstAlphaZero, Additive };
   void setBlend(Blend blend) {
     blend_ = blend;
-    noteDrawingChange();
+    noteDrawingChange(this);
   }
   Blend getBlend() const { return blend_; }
 

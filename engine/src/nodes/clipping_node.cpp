@@ -30,7 +30,7 @@ void ClippingNode::setStencil(Node* stencil) {
   if (stencil_.get() == stencil) return;
   if (isRunning() && ownsLifeCycle(stencil_.get()) && stencil_->isRunning()) stencil_->onExit();
   stencil_ = RefPtr<Node>(stencil);
-  noteDrawingChange();
+  noteDrawingChange(this);
   if (isRunning() && ownsLifeCycle(stencil)) stencil->onEnter();
 }
 

@@ -13,12 +13,12 @@ DrawNode* DrawNode::create() {
 
 void DrawNode::drawSegment(const Vec2& from, const Vec2& to, float radius, const Color4F& color) {
   segments_.push_back(Segment{from, to, radius, color});
-  noteDrawingChange();
+  noteDrawingChange(this);
 }
 
 void DrawNode::drawDot(const Vec2& center, float radius, const Color4F& color) {
   dots_.push_back(Dot{center, radius, color});
-  noteDrawingChange();
+  noteDrawingChange(this);
 }
 
 void DrawNode::drawSolidRect(const Vec2& origin, const Vec2& destination, const Color4F& color) {
@@ -29,14 +29,14 @@ void DrawNode::drawSolidRect(const Vec2& origin, const Vec2& destination, const 
 void DrawNode::drawPolygon(const std::vector<Vec2>& points, const Color4F& fill, float borderWidth,
                            const Color4F& border) {
   polygons_.push_back(Polygon{points, fill, borderWidth, border});
-  noteDrawingChange();
+  noteDrawingChange(this);
 }
 
 void DrawNode::clear() {
   segments_.clear();
   dots_.clear();
   polygons_.clear();
-  noteDrawingChange();
+  noteDrawingChange(this);
 }
 
 void DrawNode::accept(NodeVisitor& visitor) { visitor.visit(*this); }

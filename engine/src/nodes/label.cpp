@@ -67,7 +67,7 @@ int Label::getStringLength() const { return int(text32_.size()); }
 
 void Label::setTextColor(const Color4B& color) {
   textColor_ = color;
-  noteDrawingChange();
+  noteDrawingChange(this);
 }
 
 void Label::setDimensions(float width, float height) {

@@ -39,7 +39,25 @@ std::vector<RefPtr<Node>> snapshot(const std::vector<Node*>& children) {
 }  // namespace
 
 uint64_t drawingRevision() { return drawingChanges; }
-void noteDrawingChange() { ++drawingChanges; }
+
+namespace {
+uint64_t openRecording = 1;
+uint64_t unboundChange = 0;
+}  // namespace
+
+void noteDrawingChange() {
+  ++drawingChanges;
+  unboundChange = openRecording;
+}
+
+void noteDrawingChange(Node* node) {
+  ++drawingChanges;
+  // An ancestor already marked in this recording has all of its own ancestors marked too.
+  for (Node* n = node; n && n->treeChanged_ < openRecording; n = n->parent_) n->treeChanged_ = openRecording;
+}
+
+uint64_t openDrawingRecording() { return ++openRecording; }
+uint64_t lastUnboundDrawingChange() { return unboundChange; }
 
 Node::Node() = default;
 
@@ -84,7 +102,9 @@ void Node::insertChild(Node* child, int localZOrder) {
   child->orderOfArrival_ = nextOrderOfArrival();
   children_.push_back(child);
   childrenDirty_ = true;
-  noteDrawingChange();
+  // The child may have been marked while it had no parent: its new ancestors are marked apart.
+  noteDrawingChange(child);
+  noteDrawingChange(this);
   if (running_) {
     child->onEnter();
     child->onEnterTransitionDidFinish();
@@ -123,8 +143,9 @@ void Node::detachChild(Node* child, bool cleanup) {
   if (it == children_.end()) return;  // removed meanwhile by a callback
   children_.erase(it);
   child->parent_ = nullptr;
+  noteDrawingChange(child);
+  noteDrawingChange(this);
   child->release();
-  noteDrawingChange();
 }
 
 const std::vector<Node*>& Node::getChildren() const {
@@ -149,7 +170,7 @@ void Node::reorderChild(Node* child, int localZOrder) {
   child->localZ_ = localZOrder;
   child->orderOfArrival_ = nextOrderOfArrival();
   childrenDirty_ = true;
-  noteDrawingChange();
+  noteDrawingChange(child);
 }
 
 void Node::sortAllChildren() { sortChildrenIfDirty(); }
@@ -223,12 +244,12 @@ void Node::setSkewY(float degrees) {
 
 void Node::setOpacity(uint8_t opacity) {
   opacity_ = opacity;
-  noteDrawingChange();
+  noteDrawingChange(this);
 }
 
 void Node::setColor(const Color3B& color) {
   color_ = color;
-  noteDrawingChange();
+  noteDrawingChange(this);
 }
 
 uint8_t Node::getDisplayedOpacity() const {

@@ -27,12 +27,12 @@ bool ProgressTimer::initWithSprite(Sprite* sprite) {
 void ProgressTimer::setPercentage(float percent) {
   // Clamped, so a fill that keeps adding holds at exactly 100.
   percentage_ = std::clamp(percent, 0.0f, 100.0f);
-  noteDrawingChange();
+  noteDrawingChange(this);
 }
 
 void ProgressTimer::setMidpoint(const Vec2& midpoint) {
   midpoint_ = Vec2(std::clamp(midpoint.x, 0.0f, 1.0f), std::clamp(midpoint.y, 0.0f, 1.0f));
-  noteDrawingChange();
+  noteDrawingChange(this);
 }
 
 void ProgressTimer::accept(NodeVisitor& visitor) { visitor.visit(*this); }

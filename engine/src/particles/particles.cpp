@@ -158,7 +158,7 @@ void ParticleSystem::stopSystem() {
   active_ = false;
   elapsed_ = duration_;
   emitCounter_ = 0.0f;
-  noteDrawingChange();
+  noteDrawingChange(this);
 }
 
 void ParticleSystem::resetSystem() {
@@ -166,7 +166,7 @@ void ParticleSystem::resetSystem() {
   elapsed_ = 0.0f;
   emitCounter_ = 0.0f;
   particles_.clear();
-  noteDrawingChange();
+  noteDrawingChange(this);
 }
 
 void ParticleSystem::onEnter() {
@@ -269,9 +269,9 @@ void ParticleSystem::moveParticle(Particle& p, float dt) const {
 // unless auto-removal was asked for.
 void ParticleSystem::update(float dt) {
   // A system with particles to show changes every step.
-  if (!particles_.empty()) noteDrawingChange();
+  if (!particles_.empty()) noteDrawingChange(this);
   emit(dt);
-  if (!particles_.empty()) noteDrawingChange();
+  if (!particles_.empty()) noteDrawingChange(this);
   for (Particle& p : particles_) {
     p.timeToLive -= dt;
     if (p.timeToLive > 0.0f) moveParticle(p, dt);

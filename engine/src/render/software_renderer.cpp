@@ -197,6 +197,12 @@ std::string baseName(const std::string& path) {
   return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
+// Numbers the pictures recorded by every renderer: a node remembers its subtree's place by one.
+uint64_t nextRecording() {
+  static uint64_t recordings = 0;
+  return ++recordings;
+}
+
 }  // namespace
 
 // ---- frame ----
@@ -402,7 +408,12 @@ void SoftwareRenderer::record(Picture& picture, const raster::Surface& surface, 
     sizeSpriteMemos();
   }
   picture.clear();
-  picture.recording = ++recordings_;
+  picture.recording = nextRecording();
+  picture.opened = openDrawingRecording();
+  picture.cardGeneration = cardGeneration_;
+  picture.width = surface.width;
+  picture.height = surface.height;
+  picture.keepsSubtrees = texture == nullptr;
   Target target;
   target.surface = surface;
   target.texture = texture;
@@ -430,12 +441,26 @@ void SoftwareRenderer::drawTree(Node& node, const AffineTransform& parentToSurfa
   if (!node.isVisible()) return;
   if (target_->deferring && !marking_ && node.getGlobalZOrder() > 0.0f) {
     target_->deferred.push_back({node.getGlobalZOrder(), target_->deferred.size(), &node, parentToSurface});
+    noteUnkept();  // what it draws lands elsewhere in the picture
     return;
   }
+  const bool keeping = keepingSubtrees();
+  if (keeping && takeUpSubtree(node, parentToSurface)) return;
   AffineTransform m = node.getNodeToParentTransform().then(parentToSurface);
   if (node.getRotationX3D() != 0.0f || node.getRotationY3D() != 0.0f)
     m = tiltOf(node).then(node.getNodeToParentTransform()).then(parentToSurface);
   if (!finite(m)) return;
+  Picture& picture = *target_->picture;
+  const size_t subtree = picture.subtrees.size();
+  const uint64_t unkeptBefore = unkept_;
+  if (keeping) {
+    Subtree& own = picture.subtrees.emplace_back();
+    own.node = &node;
+    own.firstItem = uint32_t(picture.items.size());
+    own.firstFootprint = uint32_t(picture.footprints.size());
+    own.parentToSurface = parentToSurface;
+    own.opacity = node.getDisplayedOpacity();
+  }
   AffineTransform saved = current_;
   const Node* savedOwner = owner_;
   current_ = m;
@@ -444,6 +469,53 @@ void SoftwareRenderer::drawTree(Node& node, const AffineTransform& parentToSurfa
   node.accept(*this);
   current_ = saved;
   owner_ = savedOwner;
+  if (keeping) {
+    Subtree& own = picture.subtrees[subtree];
+    own.lastItem = uint32_t(picture.items.size());
+    own.lastFootprint = uint32_t(picture.footprints.size());
+    own.lastSubtree = uint32_t(picture.subtrees.size());
+    own.reusable = unkept_ == unkeptBefore;
+    node.drawnAt() = Node::DrawnAt{picture.recording, uint32_t(subtree)};
+  }
+}
+
+bool SoftwareRenderer::keepingSubtrees() const {
+  const Target& target = *target_;
+  return target.picture->keepsSubtrees && target.deferring && !marking_ && target.clipDigests.empty();
+}
+
+bool SoftwareRenderer::takeUpSubtree(const Node& node, const AffineTransform& parentToSurface) {
+  const Node::DrawnAt at = node.drawnAt();
+  Picture& into = *target_->picture;
+  const Picture* from = nullptr;
+  for (const Picture* picture : {&shown_, &next_, &spare_, &spareBefore_})
+    if (picture->recording == at.recording && picture != &into) from = picture;
+  if (!from || !from->keepsSubtrees || at.index >= from->subtrees.size()) return false;
+  // The same cards, the same surface, and no change since that has no node of its own.
+  if (from->cardGeneration != cardGeneration_ || from->width != into.width || from->height != into.height ||
+      lastUnboundDrawingChange() >= from->opened)
+    return false;
+  const Subtree& kept = from->subtrees[at.index];
+  if (kept.node != &node || !kept.reusable || node.changedSince(from->opened) ||
+      !sameBits(kept.parentToSurface, parentToSurface) || kept.opacity != node.getDisplayedOpacity())
+    return false;
+  const int64_t itemShift = int64_t(into.items.size()) - int64_t(kept.firstItem);
+  const int64_t footprintShift = int64_t(into.footprints.size()) - int64_t(kept.firstFootprint);
+  const int64_t subtreeShift = int64_t(into.subtrees.size()) - int64_t(at.index);
+  into.items.insert(into.items.end(), from->items.begin() + kept.firstItem, from->items.begin() + kept.lastItem);
+  into.footprints.insert(into.footprints.end(), from->footprints.begin() + kept.firstFootprint,
+                         from->footprints.begin() + kept.lastFootprint);
+  for (size_t i = at.index; i < kept.lastSubtree; ++i) {
+    Subtree s = from->subtrees[i];
+    s.firstItem = uint32_t(s.firstItem + itemShift);
+    s.lastItem = uint32_t(s.lastItem + itemShift);
+    s.firstFootprint = uint32_t(s.firstFootprint + footprintShift);
+    s.lastFootprint = uint32_t(s.lastFootprint + footprintShift);
+    s.lastSubtree = uint32_t(s.lastSubtree + subtreeShift);
+    s.node->drawnAt() = Node::DrawnAt{into.recording, uint32_t(into.subtrees.size())};
+    into.subtrees.push_back(s);
+  }
+  return true;
 }
 
 template <class DrawOwn>
@@ -576,9 +648,13 @@ void SoftwareRenderer::recordAgain(const Item& item, uint64_t digest) {
   target.picture->items.push_back(item);
 }
 
-void SoftwareRenderer::visit(RenderTexture& node) { withChildren(node, [] {}); }
+void SoftwareRenderer::visit(RenderTexture& node) {
+  noteUnkept();
+  withChildren(node, [] {});
+}
 
 void SoftwareRenderer::visit(ProgressTimer& node) {
+  noteUnkept();
   withChildren(node, [&] {
     Sprite* sprite = node.getSprite();
     Texture2D* tex = sprite ? sprite->getTexture() : nullptr;
@@ -622,6 +698,7 @@ void SoftwareRenderer::visit(ProgressTimer& node) {
 }
 
 void SoftwareRenderer::visit(DrawNode& node) {
+  noteUnkept();
   withChildren(node, [&] {
     uint8_t opacity = node.getDisplayedOpacity();
     auto paintOf = [&](const Color4F& c) {
@@ -656,6 +733,7 @@ void SoftwareRenderer::visit(DrawNode& node) {
 }
 
 void SoftwareRenderer::visit(ClippingNode& node) {
+  noteUnkept();
   // Inside a stencil a clipping node is plain: this also ends a stencil that holds its own clip.
   if (!node.getStencil() || marking_) {
     withChildren(node, [] {});
@@ -667,6 +745,7 @@ void SoftwareRenderer::visit(ClippingNode& node) {
 }
 
 void SoftwareRenderer::visit(ParticleSystem& node) {
+  noteUnkept();
   withChildren(node, [&] {
     uint8_t opacity = node.getDisplayedOpacity();
     Texture2D* tex = node.getTexture();
@@ -695,6 +774,7 @@ void SoftwareRenderer::visit(ParticleSystem& node) {
 }
 
 void SoftwareRenderer::visit(SkeletonNode& node) {
+  noteUnkept();
   withChildren(node, [&] {
     // The box comes in the parent's space; the card is drawn in the node's own space so that its
     // size (and its cached picture) does not change while the node scales.
@@ -710,6 +790,7 @@ void SoftwareRenderer::visit(SkeletonNode& node) {
 }
 
 void SoftwareRenderer::visit(Label& node) {
+  noteUnkept();
   withChildren(node, [&] {
     const TextLayout& layout = node.layout();
     const std::vector<Sprite*>& letters = node.letters();

@@ -61,9 +61,28 @@ class SoftwareRenderer final : public RenderBackend, private NodeVisitor {
     raster::PixelBox box;
     uint64_t digest = 0;
   };
+  // A node's subtree as recorded: its items and footprints, the records of the subtrees under it
+  // (up to `lastSubtree`), and what it was drawn under. Recorded again under the same transform and
+  // opacity while nothing in it changed, it gives the same items: they are taken up as they are.
+  struct Subtree {
+    const Node* node = nullptr;
+    uint32_t firstItem = 0, lastItem = 0;
+    uint32_t firstFootprint = 0, lastFootprint = 0;
+    uint32_t lastSubtree = 0;
+    AffineTransform parentToSurface;
+    uint8_t opacity = 255;
+    bool reusable = false;  // nothing in it is drawn from anything but itself
+  };
   struct Picture {
     std::vector<Item> items;
     std::vector<Footprint> footprints;
+    std::vector<Subtree> subtrees;
+    // The drawing recording it was recorded in, the cards' generation then and the surface's size;
+    // whether its subtrees may be taken up (a frame's or a scene's picture).
+    uint64_t opened = 0;
+    uint64_t cardGeneration = 0;
+    int width = 0, height = 0;
+    bool keepsSubtrees = false;
     // Per tile of the surface, the last item covering it whole with opaque colour (-1: none):
     // nothing before it shows there. Found for the area being drawn.
     std::vector<int> topCover;
@@ -77,6 +96,8 @@ class SoftwareRenderer final : public RenderBackend, private NodeVisitor {
     void clear() {
       items.clear();
       footprints.clear();
+      subtrees.clear();
+      keepsSubtrees = false;
       indexed = false;
     }
   };
@@ -118,6 +139,12 @@ class SoftwareRenderer final : public RenderBackend, private NodeVisitor {
 
   void walk(Target& target, Node& root, const AffineTransform& parentToSurface);
   void drawTree(Node& node, const AffineTransform& parentToSurface);
+  // Whether the subtrees being recorded are kept, and may be taken up from an earlier picture.
+  bool keepingSubtrees() const;
+  // Takes up the node's subtree from the picture it was last recorded into, if that still holds.
+  bool takeUpSubtree(const Node& node, const AffineTransform& parentToSurface);
+  // Something drawn from more than the node's own state: the subtrees around it are not kept.
+  void noteUnkept() { ++unkept_; }
 
   // NodeVisitor: each kind draws itself between its negative-z and other children.
   void visit(Node& node) override;
@@ -250,7 +277,6 @@ class SoftwareRenderer final : public RenderBackend, private NodeVisitor {
   GlyphSamples* lastSamples_ = nullptr;  // those of the last glyph drawn
   std::unordered_map<const Node*, LabelMemo> labelMemos_;
   uint64_t walks_ = 0;  // walks begun from outside any walk
-  uint64_t recordings_ = 0;
   // The card cache's generation these memos were made in: sprite memos hold pictures that point
   // into the cards, so they are dropped whenever the cache starts over.
   uint64_t cardGeneration_ = 0;
@@ -258,6 +284,7 @@ class SoftwareRenderer final : public RenderBackend, private NodeVisitor {
   int memoBits_ = 0;
   size_t spritesWalked_ = 0;  // sprites drawn since the last walk from outside began
   uint64_t quadDigest_ = 0;  // the last emitted quad's digest, before its stencil's
+  uint64_t unkept_ = 0;  // counts what made the subtrees around it unfit to take up
 };
 
 SoftwareRenderer& softwareRenderer();

@@ -190,7 +190,7 @@ SkeletonNode::TrackEntry* SkeletonNode::setAnimation(int index, const std::strin
   Track& t = track(index);
   t.queue.clear();
   t.current.reset(makeEntry(name, loop, 0.0f));
-  noteDrawingChange();
+  noteDrawingChange(this);
   return t.current.get();
 }
 
@@ -201,18 +201,18 @@ SkeletonNode::TrackEntry* SkeletonNode::addAnimation(int index, const std::strin
   TrackEntry* e = makeEntry(name, loop, delay);
   if (!t.current) t.current.reset(e);
   else t.queue.emplace_back(e);
-  noteDrawingChange();
+  noteDrawingChange(this);
   return e;
 }
 
 void SkeletonNode::clearTracks() {
   tracks_.clear();
-  noteDrawingChange();
+  noteDrawingChange(this);
 }
 
 void SkeletonNode::clearTrack(int index) {
   if (index >= 0 && size_t(index) < tracks_.size()) tracks_[size_t(index)] = Track{};
-  noteDrawingChange();
+  noteDrawingChange(this);
 }
 
 SkeletonNode::TrackEntry* SkeletonNode::getCurrent(int index) {
@@ -230,20 +230,20 @@ void SkeletonNode::setBonesToSetupPose() {
     const SkeletonData::Bone& b = data_->bones[i];
     pose_->bones[i] = {b.x * loadScale_, b.y * loadScale_, b.rotation, b.scaleX, b.scaleY, {}};
   }
-  noteDrawingChange();
+  noteDrawingChange(this);
 }
 
 void SkeletonNode::setSlotsToSetupPose() {
   for (size_t i = 0; i < data_->slots.size(); ++i)
     pose_->slots[i] = {data_->slots[i].attachment, data_->slots[i].color};
-  noteDrawingChange();
+  noteDrawingChange(this);
 }
 
 void SkeletonNode::setSkin(const std::string& skin) {
   if (!data_->skins.count(skin) && pose_->reported.insert("skin " + skin).second)
     log("skeleton: \"%s\" has no skin \"%s\"", file_.c_str(), skin.c_str());
   pose_->skin = skin;
-  noteDrawingChange();
+  noteDrawingChange(this);
 }
 
 void SkeletonNode::startNext(Track& t, float overshoot) {
@@ -313,7 +313,7 @@ void SkeletonNode::update(float dt) {
   applyAnimations();
   // A skeleton moves while it plays.
   if (std::any_of(tracks_.begin(), tracks_.end(), [](const Track& t) { return t.current != nullptr; }))
-    noteDrawingChange();
+    noteDrawingChange(this);
   if (events.empty()) return;
   retain();
   for (const Event& ev : events) {

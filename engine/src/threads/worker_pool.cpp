@@ -26,43 +26,52 @@ WorkerPool& WorkerPool::shared() {
 
 void WorkerPool::runJob(size_t count, PartFunction function, void* context) {
   if (count == 0) return;
-  if (workers_.empty() || count == 1) {
+  if (workers_.empty() || count == 1 || count >= (size_t(1) << kPartBits)) {
     for (size_t i = 0; i < count; ++i) function(context, i, 0);
     return;
   }
+  Job job;
   {
     std::lock_guard<std::mutex> lock(mutex_);
-    function_ = function;
-    context_ = context;
-    count_ = count;
-    next_.store(0, std::memory_order_relaxed);
-    busy_ = workers_.size();
-    ++job_;
+    job = Job{job_.number + 1, function, context, count};
+    job_ = job;
+    finished_.store(0, std::memory_order_relaxed);
+    next_.store(job.number << kPartBits, std::memory_order_release);
   }
   wake_.notify_all();
-  takeParts(0);
+  takeParts(job, 0);
   std::unique_lock<std::mutex> lock(mutex_);
-  done_.wait(lock, [&] { return busy_ == 0; });
-  function_ = nullptr;
-  context_ = nullptr;
+  done_.wait(lock, [&] { return finished_.load(std::memory_order_acquire) == count; });
 }
 
-void WorkerPool::takeParts(size_t worker) {
-  for (size_t i = next_.fetch_add(1, std::memory_order_relaxed); i < count_; i = next_.fetch_add(1, std::memory_order_relaxed))
-    function_(context_, i, worker);
+void WorkerPool::takeParts(const Job& job, size_t worker) {
+  const uint64_t mine = job.number << kPartBits;
+  uint64_t at = next_.load(std::memory_order_acquire);
+  for (;;) {
+    if ((at >> kPartBits) != job.number) return;  // that job is over and another began
+    const size_t index = size_t(at - mine);
+    if (index >= job.count) return;
+    if (!next_.compare_exchange_weak(at, at + 1, std::memory_order_acq_rel, std::memory_order_acquire)) continue;
+    job.function(job.context, index, worker);
+    if (finished_.fetch_add(1, std::memory_order_acq_rel) + 1 == job.count) {
+      std::lock_guard<std::mutex> lock(mutex_);
+      done_.notify_one();
+    }
+    at = next_.load(std::memory_order_acquire);
+  }
 }
 
 void WorkerPool::serve(size_t worker) {
   uint64_t seen = 0;
   std::unique_lock<std::mutex> lock(mutex_);
   for (;;) {
-    wake_.wait(lock, [&] { return stopping_ || job_ != seen; });
+    wake_.wait(lock, [&] { return stopping_ || job_.number != seen; });
     if (stopping_) return;
-    seen = job_;
+    const Job job = job_;
+    seen = job.number;
     lock.unlock();
-    takeParts(worker);
+    takeParts(job, worker);
     lock.lock();
-    if (--busy_ == 0) done_.notify_one();
   }
 }
 

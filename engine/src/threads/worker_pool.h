@@ -37,20 +37,27 @@ class WorkerPool {
 
  private:
   using PartFunction = void (*)(void*, size_t index, size_t worker);
+  struct Job {
+    uint64_t number = 0;
+    PartFunction function = nullptr;
+    void* context = nullptr;
+    size_t count = 0;
+  };
   void runJob(size_t count, PartFunction function, void* context);
-  void takeParts(size_t worker);
+  void takeParts(const Job& job, size_t worker);
   void serve(size_t worker);
 
+  // A job is over when its parts are, not when every worker has woken: on a busy machine a worker
+  // may wake late. Parts are taken from `next_`, which holds the job's number above its next part,
+  // so a worker late for a job that is over takes nothing from the next one.
+  static constexpr int kPartBits = 24;
   std::vector<std::thread> workers_;
   std::mutex mutex_;
   std::condition_variable wake_, done_;
-  uint64_t job_ = 0;        // counts the jobs handed out
+  Job job_;  // the latest job handed out
   bool stopping_ = false;
-  size_t busy_ = 0;         // workers still on the current job
-  PartFunction function_ = nullptr;
-  void* context_ = nullptr;
-  size_t count_ = 0;
-  std::atomic<size_t> next_{0};  // the next part to take
+  std::atomic<uint64_t> next_{0};
+  std::atomic<size_t> finished_{0};  // parts of the current job done
 };
 
 }  // namespace engine::threads

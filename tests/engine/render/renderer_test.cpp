@@ -552,6 +552,7 @@ TEST_F(RendererTest, FramesDrawnByRegionEqualWholeFramesAfterEveryKindOfChange) 
     Scene* scene;
     Layer* layer;
     Sprite *red, *blue, *card;
+    Sprite* kid;  // the red sprite's child, faded with it
     Label* label;
     Label* plain;  // no letter sprites
     ProgressTimer* bar;
@@ -566,6 +567,13 @@ TEST_F(RendererTest, FramesDrawnByRegionEqualWholeFramesAfterEveryKindOfChange) 
   };
   const Case cases[] = {
       {"move", [](Stage& s) { s.red->setPosition(30, 20); }},
+      {"move a child", [](Stage& s) { s.kid->setPosition(3, 7); }},
+      {"fade a parent, its child with it", [](Stage& s) { s.red->setOpacity(40); }},
+      {"a child taken to a parent that does not fade it", [](Stage& s) {
+         RefPtr<Node> kid(s.kid);
+         s.kid->removeFromParent();
+         s.blue->addChild(s.kid);
+       }},
       {"turn", [](Stage& s) { s.card->setRotation(30); }},
       {"scale", [](Stage& s) { s.blue->setScale(1.7f); }},
       {"skew and anchor", [](Stage& s) { s.card->setSkewX(20); s.red->setAnchorPoint(Vec2(0, 0)); }},
@@ -620,6 +628,10 @@ TEST_F(RendererTest, FramesDrawnByRegionEqualWholeFramesAfterEveryKindOfChange) 
     s.layer->addChild(LayerColor::create(Color4B{40, 40, 90, 255}));
     s.red = spriteOf("red", solidImage(10, 8, kRed), Vec2(12, 12));
     s.blue = spriteOf("blue", solidImage(8, 8, {0, 0, 255, 140}), Vec2(16, 14));
+    s.kid = spriteOf("kid", solidImage(5, 5, {250, 250, 0, 255}), Vec2(8, 2));
+    s.red->addChild(s.kid);
+    s.red->setCascadeOpacityEnabled(true);
+    s.red->setOpacity(200);
     s.card = Sprite::createWithTexture(Texture2D::create("Region_Card.png", 24, 14));
     s.card->setPosition(44, 30);
     s.label = Label::createWithTTF("Hi", "arial.ttf", 12);

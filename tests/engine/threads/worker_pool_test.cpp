@@ -28,5 +28,16 @@ TEST(WorkerPool, RunsEachPartOnceAndReturnsWhenAllAreDone) {
   }
 }
 
+// Jobs of few parts back to back, so that workers waking late meet a job that is over or a newer
+// one: each part still runs once, in its own job.
+TEST(WorkerPool, WorkersWakingLateTakeNoPartOfAnotherJob) {
+  WorkerPool pool(4);
+  constexpr int kJobs = 2000;
+  std::vector<std::atomic<int>> runs(size_t(kJobs) * 2);
+  for (int job = 0; job < kJobs; ++job)
+    pool.run(2, [&, job](size_t index, size_t) { runs[size_t(job) * 2 + index].fetch_add(1); });
+  for (size_t i = 0; i < runs.size(); ++i) ASSERT_EQ(runs[i].load(), 1) << "part " << i % 2 << " of job " << i / 2;
+}
+
 }  // namespace
 }  // namespace engine::threads

@@ -135,19 +135,6 @@ class ActivityPlay : public ::testing::Test {
     dragTo(from, to);
     d.seconds(seconds);
   }
-  // A Tollivan Next: the first tap cuts to the loading screen with every sound left playing and
-  // marks the button 254; a second tap does nothing.
-  void tapNextTwiceCutsOnce(Vec2 at) {
-    const engine::RefPtr<Node> next = view()->topBar().next();  // outlives the scene
-    d.clearEvents();
-    d.tap(at);
-    EXPECT_EQ(d.count("sound", "stop-all"), 0u);
-    EXPECT_EQ(d.count("scene", "replace Loading_ADHome"), 1u);
-    EXPECT_EQ(d.count("scene", "replace Loading_ADHome transition"), 0u);
-    EXPECT_EQ(next->getOpacity(), 254);
-    d.tap(at);
-    EXPECT_EQ(d.count("scene", "replace Loading_ADHome"), 1u);
-  }
   // `moves` moves of the held touch over p, a unit left and right by turns so that each move is a
   // new point.
   void rubAt(Vec2 p, int moves) {

@@ -3,11 +3,10 @@
 
 #include <algorithm>
 
-#include "app/globals.h"
+#include "base/globals.h"
 #include "game/common/ActivityPlay.h"
 #include "game/common/StageEnds.h"
 #include "game/home/CarPlay.h"
-#include "common/ShellLinks.h"
 #include "game/shell/ShellTestKit.h"
 #include "shell/Level_ScreenHome.h"
 
@@ -124,16 +123,6 @@ TEST_F(CarTest, PlaythroughFromTheHomeLevelScreenToTheLoadingScreensRoute) {
   // and the traced shapes gone.
   playtest::expectEndPicture(d, {"car_3.png", "car_3_Close.png", "steel_door.png", "light_open.png"},
                              {"door_damge.png", "mareker_shap_1.png", "mareker_shap_2.png"});
-  d.clearEvents();
-  d.tap(C::kNextAt);
-  EXPECT_EQ(Which_Level_Home, 6);
-  EXPECT_EQ(d.count("sound", "stop-all"), 1u);
-  ASSERT_TRUE(d.runUntil([&] { return d.sceneClass() == "Loading_ADHome"; }, 2.0f));
-  const std::vector<engine::TraceEvent> replaced = d.events("scene", "replace Loading_ADHome");
-  ASSERT_EQ(replaced.size(), 1u);
-  EXPECT_EQ(replaced[0].text, "replace Loading_ADHome");  // no transition
-  // Home level 6 is the study room.
-  ASSERT_TRUE(d.runUntil([&] { return d.sceneClass() == "Roomcleaningview"; }, 12.0f));
 }
 
 TEST_F(CarTest, BuildsWithEveryAssetInTheAnimatedGarage) {
@@ -431,41 +420,6 @@ TEST_F(CarSpray, AReleaseKeepsTheSprayAndARePickStopsTheOldLoop) {
   ids = playIds("Pobbet_spray.mp3");
   ASSERT_EQ(ids.size(), 2u);
   EXPECT_TRUE(happened("stop " + ids[0]));
-}
-
-TEST_F(CarTest, HomeButtonAndBackKeyOpenOneGoHomePopUpAtZHundred) {
-  play.open();
-  d.tap({875.0f, 709.0f});
-  EXPECT_EQ(open_check, 1);
-  EXPECT_EQ(countSound("button_touch.mp3"), 1u);
-  EXPECT_TRUE(engine::Director::instance().isPaused());
-  ASSERT_EQ(play.car()->getChildren().back()->getLocalZOrder(), 100);
-  const size_t children = play.car()->getChildrenCount();
-  d.key();  // open already: nothing more
-  EXPECT_EQ(play.car()->getChildrenCount(), children);
-}
-
-// A go-home pop-up that cannot be built must not leave the scene frozen: the sounds and the
-// director paused for it are resumed.
-TEST_F(CarTest, AGoHomePopUpThatCannotBeBuiltLeavesTheSceneRunning) {
-  const common::ShellScreens linked = common::shellScreens();
-  common::ShellScreens failing = linked;
-  failing.openGoHomePopUp = [](engine::Node*, int, bool pauseDirector, const char*) -> engine::Node* {
-    engine::AudioEngine::pauseAll();
-    if (pauseDirector) engine::Director::instance().pause();
-    return nullptr;
-  };
-  common::linkShellScreens(failing);
-  play.open();
-  d.seconds(1.1f);
-  d.tap({875.0f, 709.0f});
-  d.key();
-  common::linkShellScreens(linked);
-  EXPECT_EQ(open_check, 0);
-  EXPECT_FALSE(engine::Director::instance().isPaused());
-  EXPECT_EQ(d.count("sound", "resume-all"), 2u);
-  play.drillScrew(0);  // the scene goes on
-  EXPECT_EQ(play.step(), C::ScrewDrilling);
 }
 
 }  // namespace

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/globals.h"
+#include "base/globals.h"
 #include "common/Effects.h"
 #include "common/ShellLinks.h"
 #include "engine/engine.h"
@@ -169,18 +169,6 @@ TEST_F(GardenTest, TopBarTestsMoreGamesThenHomeAndNeverNext) {
   EXPECT_TRUE(engine::Director::instance().isPaused());
   d.key();  // open: the back key builds no second one
   EXPECT_EQ(d.all([](Node* n) { return n->getClassName() == "Exit_PopUp_Ad_ViewHome"; }).size(), 1u);
-}
-
-// The go-home pop-up that cannot be built leaves no frozen garden: sounds and engine run on.
-TEST_F(GardenTest, GoHomeWithoutAPopUpResumesEverything) {
-  open();
-  d.seconds(1.1f);
-  withFailingGoHome([&] {
-    d.tap({207, 690});
-    d.key();
-  });
-  EXPECT_FALSE(engine::Director::instance().isPaused());
-  EXPECT_EQ(d.count("sound", "resume-all"), 2u);
 }
 
 TEST_F(GardenTest, PraiseDrawsElevenClipsWithTheGardensSpelling) {

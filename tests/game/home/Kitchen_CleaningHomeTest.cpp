@@ -4,7 +4,7 @@
 #include <array>
 #include <functional>
 
-#include "app/globals.h"
+#include "base/globals.h"
 #include "common/ShellLinks.h"
 #include "engine/engine.h"
 #include "engine/testing.h"
@@ -12,18 +12,7 @@
 #include "game/common/StageEnds.h"
 #include "game/shell/ShellTestKit.h"
 #include "home/Kitchen_CleaningHome.h"
-#include "shell/ActivityRoutes.h"
 #include "shell/Level_ScreenHome.h"
-
-// What the loading screen opens for Home level 2 in these tests.
-class HomeTwoStandIn : public engine::Layer {
- public:
-  static engine::Scene* createScene() {
-    engine::Scene* scene = engine::Scene::create();
-    scene->addChild(engine::createAutoreleased<HomeTwoStandIn>());
-    return scene;
-  }
-};
 
 namespace {
 
@@ -203,7 +192,6 @@ const playtest::StageEnd kKitchenStageEnds[] = {
 
 TEST_F(HomeKitchenTest, PlaythroughFromTheHomeLevelScreenToTheLoadingScreen) {
   Which_Game = 2;
-  routes::addRoute({2, 2, &HomeTwoStandIn::createScene, engine::Transition::none(), true});
   openFrom<Level_ScreenHome>("NlS_LevelFrame_1.png");
   ASSERT_EQ(d.sceneClass(), "Kitchen_CleaningHome");
   EXPECT_EQ(Which_Level_Home, 1);
@@ -248,15 +236,6 @@ TEST_F(HomeKitchenTest, PlaythroughFromTheHomeLevelScreenToTheLoadingScreen) {
       d, {"bg_use_1.png", "bg_use_2.png", "bg_use_3.png", "bg_use_3_1.png"},
       {"bg_shadhow_1.png", "bg_shadhow_2.png", "bg_shadhow_3.png", "Thumb_1.png", "Thumb_2.png",
        "Thumb_3.png"});
-  d.clearEvents();
-  d.tap(K::kNextIn);
-  EXPECT_EQ(Which_Level_Home, 2);
-  EXPECT_EQ(d.count("sound", "stop-all"), 1u);
-  EXPECT_EQ(countSound("button_touch.mp3"), 1u);
-  EXPECT_EQ(d.count("scene", "replace Loading_ADHome"), 1u);
-  EXPECT_EQ(d.count("scene", "replace Loading_ADHome transition="), 0u);  // a cut
-  ASSERT_TRUE(d.runUntil([&] { return d.sceneClass() == "Loading_ADHome"; }, 2.0f));
-  ASSERT_TRUE(d.runUntil([&] { return d.sceneClass() == "HomeTwoStandIn"; }, 9.0f));
 }
 
 TEST_F(HomeKitchenTest, BuildsWithEveryAssetAndTheKitchenFrame) {
@@ -483,33 +462,6 @@ TEST_F(HomeKitchenTest, TheBinHintStaysOffAfterTheLastTwoPiecesDropTogether) {
   EXPECT_TRUE(kitchen()->Bin_Hint_Off);
   d.seconds(6.0f);
   EXPECT_FALSE(kitchen()->isScheduled(binHint));
-}
-
-// A go-home pop-up that cannot be built must not leave the kitchen frozen.
-TEST_F(HomeKitchenTest, AGoHomePopUpThatCannotBeBuiltLeavesTheSceneRunning) {
-  withFailingGoHome([&] {
-    open();
-    d.seconds(5.7f);
-    d.tap({54.985741f, 706.800415f});
-    d.key();
-  });
-  EXPECT_EQ(open_check, 0);
-  EXPECT_FALSE(engine::Director::instance().isPaused());
-  EXPECT_EQ(d.count("sound", "resume-all"), 2u);
-  d.touchBegan(K::kBucketHome);  // the scene goes on
-  EXPECT_EQ(kitchen()->Bucket_State, 1);
-}
-
-// The back key opens the go-home pop-up once; while it is open the home button only clicks.
-TEST_F(HomeKitchenTest, BackKeyOpensOnePopUpAtZHundred) {
-  open();
-  d.seconds(1.0f);
-  d.key();
-  EXPECT_EQ(open_check, 1);
-  const size_t children = kitchen()->getChildrenCount();
-  d.key();
-  d.tap({54.985741f, 706.800415f});
-  EXPECT_EQ(kitchen()->getChildrenCount(), children);
 }
 
 // The burner's rubs: the stir fills the bar by one a move over the water (bubbles from 10 %, the

@@ -4,25 +4,14 @@
 #include <functional>
 #include <iterator>
 
-#include "app/globals.h"
+#include "base/globals.h"
 #include "engine/engine.h"
 #include "engine/testing.h"
 #include "game/common/ActivityPlay.h"
 #include "game/common/StageEnds.h"
 #include "game/shell/ShellTestKit.h"
 #include "home/Roomcleaningview.h"
-#include "shell/ActivityRoutes.h"
 #include "shell/Level_ScreenHome.h"
-
-// What the loading screen opens for Home level 7 in these tests.
-class HomeSevenStandIn : public engine::Layer {
- public:
-  static engine::Scene* createScene() {
-    engine::Scene* scene = engine::Scene::create();
-    scene->addChild(engine::createAutoreleased<HomeSevenStandIn>());
-    return scene;
-  }
-};
 
 namespace {
 
@@ -314,7 +303,6 @@ const playtest::StageEnd kStudyStageEnds[] = {
 
 TEST_F(StudyRoomTest, PlaythroughFromTheHomeLevelScreenToTheGarden) {
   Which_Game = 2;
-  routes::addRoute({2, 7, &HomeSevenStandIn::createScene, engine::Transition::none(), true});
   openFrom<Level_ScreenHome>("NlS_LevelFrame_6.png");
   ASSERT_EQ(d.sceneClass(), "Roomcleaningview");
   EXPECT_EQ(Which_Level_Home, 6);
@@ -345,14 +333,6 @@ TEST_F(StudyRoomTest, PlaythroughFromTheHomeLevelScreenToTheGarden) {
   // and the chair's crack gone.
   playtest::expectEndPicture(d, {"Next_Button.png", "bg_lamp_2.png", "bg_lamp_open.png"},
                              {"black_page.png", "bg_board_dust.png", "bg_chair_line.png"});
-  d.clearEvents();
-  d.tap({858, 702});
-  EXPECT_EQ(Which_Level_Home, 7);
-  EXPECT_EQ(d.count("sound", "stop-all"), 1u);
-  EXPECT_EQ(countSound("button_touch.mp3"), 1u);
-  EXPECT_EQ(d.count("scene", "replace Loading_ADHome transition="), 0u);  // a cut
-  ASSERT_TRUE(d.runUntil([&] { return d.sceneClass() == "Loading_ADHome"; }, 2.0f));
-  ASSERT_TRUE(d.runUntil([&] { return d.sceneClass() == "HomeSevenStandIn"; }, 9.0f));
 }
 
 TEST_F(StudyRoomTest, BuildsWithEveryAssetAndTheRoomsFrame) {

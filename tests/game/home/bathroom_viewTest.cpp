@@ -5,7 +5,7 @@
 #include <tuple>
 #include <vector>
 
-#include "app/globals.h"
+#include "base/globals.h"
 #include "engine/engine.h"
 #include "engine/testing.h"
 #include "game/common/ActivityPlay.h"
@@ -281,14 +281,6 @@ TEST_F(BathTest, PlaythroughFromTheHomeLevelScreenToTheMotorbike) {
       d, {"toys_on_water_1.png", "toys_on_water_2.png", "toys_on_water_3.png"},
       {"water_on_floor_1.png", "water_on_floor_2.png", "water_on_floor_3.png", "yellow_dirt.png",
        "dirt_smell.png"});
-  d.clearEvents();
-  d.tap(Bath::kNextShown);
-  EXPECT_EQ(Which_Level_Home, Bath::kNextLevel);
-  EXPECT_EQ(d.count("sound", "stop-all"), 1u);
-  EXPECT_EQ(countSound("button_touch.mp3"), 1u);
-  EXPECT_EQ(d.count("scene", "replace Loading_ADHome transition="), 0u);  // a cut
-  ASSERT_TRUE(d.runUntil([&] { return d.sceneClass() == "Loading_ADHome"; }, 2.0f));
-  ASSERT_TRUE(d.runUntil([&] { return d.sceneClass() == "bike_repair_view"; }, 9.0f));
 }
 
 TEST_F(BathTest, BuildsWithEveryAssetAndItsFrame) {

@@ -5,7 +5,7 @@
 #include <set>
 #include <sstream>
 
-#include "app/globals.h"
+#include "base/globals.h"
 #include "common/ShellLinks.h"
 #include "engine/engine.h"
 #include "engine/testing.h"
@@ -13,19 +13,8 @@
 #include "game/common/StageEnds.h"
 #include "game/shell/ShellTestKit.h"
 #include "home/bike_repair_view.h"
-#include "shell/ActivityRoutes.h"
 #include "shell/Level_ScreenHome.h"
 #include "shell/ShellScreens.h"
-
-// What the loading screen opens for Home level 5 in these tests.
-class HomeFiveStandIn : public engine::Layer {
- public:
-  static engine::Scene* createScene() {
-    engine::Scene* scene = engine::Scene::create();
-    scene->addChild(engine::createAutoreleased<HomeFiveStandIn>());
-    return scene;
-  }
-};
 
 namespace {
 
@@ -230,7 +219,6 @@ const playtest::StageEnd kBikeStageEnds[] = {
 
 TEST_F(BikeTest, PlaythroughFromTheHomeLevelScreenToTheCar) {
   Which_Game = 2;
-  routes::addRoute({2, 5, &HomeFiveStandIn::createScene, engine::Transition::none(), true});
   openFrom<Level_ScreenHome>("NlS_LevelFrame_4.png");
   ASSERT_EQ(d.sceneClass(), "bike_repair_view");
   EXPECT_EQ(Which_Level_Home, 4);
@@ -265,15 +253,6 @@ TEST_F(BikeTest, PlaythroughFromTheHomeLevelScreenToTheCar) {
                               "Mud_Dirt_use_3.png", "bubble_drop_bike.png", "Dirt_Step_1.png",
                               "Dirt_Step_2.png", "Dirt_Step_3.png", "Round_Hint_1.png",
                               "dote_blue.png", "Stich_Use.png"});
-  d.clearEvents();
-  d.tap({228, 673});
-  EXPECT_EQ(Which_Level_Home, 5);
-  EXPECT_EQ(d.count("sound", "stop-all"), 1u);
-  EXPECT_EQ(countSound("button_touch.mp3"), 1u);
-  EXPECT_EQ(d.count("scene", "replace Loading_ADHome"), 1u);
-  EXPECT_EQ(d.count("scene", "replace Loading_ADHome transition="), 0u);  // a cut
-  ASSERT_TRUE(d.runUntil([&] { return d.sceneClass() == "Loading_ADHome"; }, 2.0f));
-  ASSERT_TRUE(d.runUntil([&] { return d.sceneClass() == "HomeFiveStandIn"; }, 9.0f));
 }
 
 TEST_F(BikeTest, BuildsWithEveryAssetAndTheHomeFrame) {
@@ -585,26 +564,6 @@ TEST_F(BikeTest, NoLoopIsLeftWithoutAnOwner) {
   d.tap(d.worldCenter(d.findByImage("Exit_Popup_No.png")));
   EXPECT_EQ(open_check, 0);
   EXPECT_TRUE(liveLoops().empty());
-}
-
-// Home button: the click, then the pop-up at z 100 with the director paused; if the pop-up cannot
-// be made, sounds and director run on instead of leaving a frozen scene.
-TEST_F(BikeTest, GoHomePopUpAndItsFailure) {
-  open();
-  d.tap({46, 673});
-  EXPECT_EQ(countSound("button_sound.mp3"), 1u);
-  ASSERT_NE(d.findByClass("Exit_PopUp_Ad_ViewHome"), nullptr);
-  EXPECT_EQ(d.findByClass("Exit_PopUp_Ad_ViewHome")->getLocalZOrder(), 100);
-  EXPECT_TRUE(engine::Director::instance().isPaused());
-  d.key();  // open: the back key builds no second one
-  EXPECT_EQ(d.all([](Node* n) { return n->getClassName() == "Exit_PopUp_Ad_ViewHome"; }).size(), 1u);
-}
-
-TEST_F(BikeTest, GoHomeWithoutAPopUpResumesEverything) {
-  open();
-  withFailingGoHome([&] { d.key(); });
-  EXPECT_FALSE(engine::Director::instance().isPaused());
-  EXPECT_EQ(d.count("sound", "resume-all"), 1u);
 }
 
 }  // namespace

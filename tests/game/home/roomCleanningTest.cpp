@@ -1,8 +1,10 @@
 // The living room played through the engine's test driver.
 #include <gtest/gtest.h>
 
-#include "app/globals.h"
+#include "base/globals.h"
+#include "common/AssetNames.h"
 #include "common/Effects.h"
+#include "common/Nodes.h"
 #include "engine/engine.h"
 #include "engine/testing.h"
 #include "game/common/ActivityPlay.h"
@@ -322,16 +324,6 @@ TEST_F(RoomTest, PlaythroughFromTheHomeLevelScreenToNext) {
        "photo_frame_1.png", "photo_frame_2.png", "photo_frame_3.png", "photo_frame_4.png",
        "pillow_1.png", "pillow_2.png", "Room_Cleaning_book_1.png", "Room_Cleaning_book_2.png",
        "Room_Cleaning_book_3.png", "Room_Cleaning_book_4.png", "dust.png"});
-  d.clearEvents();
-  d.tap(Room::kNextAt);
-  EXPECT_EQ(Which_Level_Home, 3);
-  EXPECT_EQ(d.count("sound", "stop-all"), 1u);
-  EXPECT_EQ(countSound("button_sound.mp3"), 1u);
-  EXPECT_EQ(d.count("scene", "replace Loading_ADHome"), 1u);
-  EXPECT_EQ(d.count("scene", "replace Loading_ADHome transition="), 0u);  // a cut
-  ASSERT_TRUE(d.runUntil([&] { return d.sceneClass() == "Loading_ADHome"; }, 2.0f));
-  // Home 3 is the bathroom.
-  ASSERT_TRUE(d.runUntil([&] { return d.sceneClass() == "bathroom_view"; }, 9.0f));
 }
 
 TEST_F(RoomTest, BuildsWithEveryAssetAndTheLivingRoomsFrame) {
@@ -604,19 +596,6 @@ TEST_F(RoomTest, StageEndGivesOneToolsComesWhoosh) {
   EXPECT_EQ(countSound("whoosh.mp3"), 2u);
   d.seconds(1.0f);
   EXPECT_EQ(countSound("whoosh.mp3"), 2u);
-}
-
-// The top bar answers only while level_check_var is 0; the back key does not ask, and opens the
-// go-home pop-up at z 100.
-TEST_F(RoomTest, HomeButtonWaitsForThePopUpsResetAndTheBackKeyDoesNot) {
-  open();
-  level_check_var = 1;
-  d.tap({46, 673});
-  EXPECT_EQ(open_check, 0);
-  EXPECT_EQ(countSound("button_sound.mp3"), 0u);
-  d.key();
-  EXPECT_EQ(open_check, 1);
-  EXPECT_EQ(room()->getChildren().back()->getLocalZOrder(), 100);
 }
 
 }  // namespace

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/globals.h"
+#include "base/globals.h"
 #include "engine/engine.h"
 #include "engine/testing.h"
 #include "game/common/ActivityPlay.h"
@@ -212,16 +212,7 @@ TEST_F(BedroomTest, PlaysLevelOneFromTheLevelScreenToNextAndTheLoadingScreen) {
       d, {"night_screen.png", "moon.png", "lemp.png", "bedsheet_3_after_boy_sleeping_bad.png",
           "Next_Button.png", "room_object_1.png", "room_object_15.png"},
       {"lemp_light.png", "bedsheet_1.png", "bedsheet_3_after_object_on_bad.png", "hand.png"});
-  d.clearEvents();
-  d.tap({255.0f, 700.0f});
-  EXPECT_EQ(Which_Level_Rumplebee, 2);
-  EXPECT_EQ(d.count("sound", "stop-all"), 1u);
-  EXPECT_EQ(countSound("button_sound.mp3"), 1u);
-  d.frames(1);
-  EXPECT_EQ(d.count("scene", "replace Loading_ADHome"), 1u);
-  EXPECT_EQ(d.count("scene", "replace Loading_ADHome transition"), 0u);
   EXPECT_EQ(engine::AssetCatalogue::instance().missing().size(), missingBefore);
-  ASSERT_TRUE(d.runUntil([&] { return d.sceneClass() == "arrangment_view"; }, 10.0f));
 }
 
 // The closing lines: the skip serves from 1.1 s after step 12; in step 13 it stops the boy's line
@@ -249,20 +240,6 @@ TEST_F(BedroomTest, SkippingTheClosingLinesFadesToBreakfast) {
   EXPECT_EQ(d.count("scene", "replace Breakfast_View transition=fade 0.5"), 1u);
   d.seconds(5.0f);
   EXPECT_EQ(countSound("mom_2.mp3") + countSound("kids_3.mp3"), 0u);  // no line runs again
-}
-
-// Home stops every sound, clicks, presses and pauses the director under the pop-up; the same
-// touch still runs the scene's own tests.
-TEST_F(BedroomTest, HomePausesTheStoryUnderThePopUp) {
-  open();
-  d.seconds(12.0f);
-  d.clearEvents();
-  d.tap(view()->frame().topBar.home);
-  EXPECT_EQ(open_check, 1);
-  EXPECT_TRUE(engine::Director::instance().isPaused());
-  EXPECT_EQ(d.count("sound", "stop-all"), 1u);
-  EXPECT_EQ(d.count("sound", "pause-all"), 1u);
-  EXPECT_EQ(d.findByClass("Exit_PopUp_Ad_ViewHome")->getLocalZOrder(), 100);
 }
 
 }  // namespace

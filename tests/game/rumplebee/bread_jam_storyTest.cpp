@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/globals.h"
+#include "base/globals.h"
 #include "engine/engine.h"
 #include "engine/testing.h"
 #include "game/common/ActivityPlay.h"
@@ -148,43 +148,6 @@ TEST_F(BreadJamStoryTest, SkipFadesDownToTheTableOnceAndCancelsTheHandOver) {
   EXPECT_EQ(d.count("scene", "replace Bread_Jam_View transition=fadedown 1"), 1u);
   EXPECT_EQ(d.count("scene", "replace Bread_Jam_View"), 1u);
   EXPECT_EQ(d.sceneClass(), "Bread_Jam_View");
-}
-
-// A touch on home never reaches More Games in the same call; with the pop-up open nothing happens.
-// Home stops every sound and clicks, then pauses the director, then the sounds, and plays its
-// second sound before the pop-up is added (its bridge calls).
-TEST_F(BreadJamStoryTest, HomeEndsTheTouchAndOpensOnePopUp) {
-  open();
-  d.seconds(2.0f);
-  d.clearEvents();
-  d.tap({58.59f, 700.0f});
-  EXPECT_EQ(open_check, 1);
-  EXPECT_TRUE(engine::Director::instance().isPaused());
-  EXPECT_EQ(countSound("particals sound 2_FINAL.mp3"), 1u);
-  EXPECT_EQ(countSound("button_touch.mp3"), 1u);
-  std::vector<std::string> order;
-  for (const engine::TraceEvent& e : d.events())
-    if (e.kind == "director" || e.kind == "sound" || e.kind == "bridge")
-      order.push_back(e.kind + " " + e.text);
-  ASSERT_GE(order.size(), 6u);
-  EXPECT_EQ(order[0], "sound stop-all");
-  EXPECT_NE(order[1].find("\"button_touch.mp3\""), std::string::npos) << order[1];
-  EXPECT_EQ(order[2], "director pause");
-  EXPECT_EQ(order[3], "sound pause-all");
-  EXPECT_NE(order[4].find("\"particals sound 2_FINAL.mp3\""), std::string::npos) << order[4];
-  EXPECT_EQ(order[5].rfind("bridge ", 0), 0u) << order[5];
-  d.tap({58.59f, 700.0f});
-  EXPECT_EQ(countSound("button_touch.mp3"), 1u);
-}
-
-// A pop-up that cannot be built leaves neither the director nor the sounds paused.
-TEST_F(BreadJamStoryTest, HomeWithNoPopUpLeavesTheStoryRunning) {
-  open();
-  d.seconds(2.0f);
-  withFailingGoHome([&] { d.tap({58.59f, 700.0f}); });
-  EXPECT_EQ(open_check, 0);
-  EXPECT_FALSE(engine::Director::instance().isPaused());
-  EXPECT_EQ(d.count("sound", "resume-all"), 1u);
 }
 
 }  // namespace

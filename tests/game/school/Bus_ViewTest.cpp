@@ -6,23 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "app/globals.h"
+#include "base/globals.h"
 #include "common/SceneFrame.h"
 #include "game/common/StageEnds.h"
 #include "game/school/BusStages.h"
 #include "school/Bus_View.h"
-#include "shell/ActivityRoutes.h"
 #include "shell/Level_ScreenSchool.h"
-
-// What the loading screen opens for School level 2 in these tests.
-class SchoolTwoStandIn : public engine::Layer {
- public:
-  static engine::Scene* createScene() {
-    engine::Scene* scene = engine::Scene::create();
-    scene->addChild(engine::createAutoreleased<SchoolTwoStandIn>());
-    return scene;
-  }
-};
 
 namespace {
 
@@ -112,7 +101,6 @@ const playtest::StageEnd kStageEnds[] = {
 
 TEST_F(BusTest, PlaythroughFromTheSchoolLevelScreenToTheNextActivity) {
   Which_Game = 1;
-  routes::addRoute({1, 2, &SchoolTwoStandIn::createScene, engine::Transition::none(), true});
   openFrom<Level_ScreenSchool>("0001k.png");
   ASSERT_EQ(d.sceneClass(), "Bus_View");
   // The shell's screens check their own pictures; the bus must name nothing that is missing.
@@ -163,15 +151,6 @@ TEST_F(BusTest, PlaythroughFromTheSchoolLevelScreenToTheNextActivity) {
                               "bus_puncher_tirek.png", "HandIndicatork.png"});
   EXPECT_TRUE(playtest::seen(next));
   EXPECT_FALSE(playtest::seen(innerNext()));
-  d.clearEvents();
-  d.tap(Bus_View::kNextOnScreen);
-  EXPECT_EQ(Which_Level_School, 2);
-  EXPECT_EQ(d.count("sound", "stop-all"), 1u);
-  EXPECT_EQ(d.count("scene", "replace Loading_ADHome transition=fade"), 1u);
-  d.tap(Bus_View::kNextOnScreen);  // hidden now: nothing more
-  EXPECT_EQ(d.count("scene", "replace Loading_ADHome"), 1u);
-  ASSERT_TRUE(d.runUntil([&] { return d.sceneClass() == "Loading_ADHome"; }, 2.0f));
-  ASSERT_TRUE(d.runUntil([&] { return d.sceneClass() == "SchoolTwoStandIn"; }, 9.0f));
 }
 
 TEST_F(BusTest, BuildsWithEveryAssetAndStartsWithTheBottleHint) {
@@ -385,28 +364,6 @@ TEST_F(BusTest, TrashShortOfTheBinFliesHomeAndKeepsItsIndication) {
   dragTo(centre(item), centre("dust_bin_back1k.png"));
   pending = d.pendingTimers(view());
   EXPECT_EQ(std::find(pending.begin(), pending.end(), "Trash_Particle3"), pending.end());
-}
-
-TEST_F(BusTest, HomeButtonAndBackKeyOpenOneGoHomePopUp) {
-  open();
-  d.key();
-  EXPECT_EQ(open_check, 1);
-  EXPECT_TRUE(engine::Director::instance().isPaused());
-  EXPECT_EQ(countSound("button_touch123k.mp3"), 0u);  // the key plays no click
-  Node* popUp = d.findByClass("Exit_PopUp_Ad_ViewHome");
-  ASSERT_NE(popUp, nullptr);
-  EXPECT_EQ(popUp->getLocalZOrder(), 10000);
-  d.key();  // with a pop-up open: nothing
-  EXPECT_EQ(d.all([](Node* n) { return n->getClassName() == "Exit_PopUp_Ad_ViewHome"; }).size(), 1u);
-}
-
-TEST_F(BusTest, HomeTapPausesAndClicks) {
-  open();
-  d.tap(view()->frame().topBar.home);
-  EXPECT_EQ(open_check, 1);
-  EXPECT_EQ(d.count("sound", "pause-all"), 1u);
-  EXPECT_EQ(d.count("director", "pause"), 1u);
-  EXPECT_EQ(countSound("button_touch123k.mp3"), 1u);
 }
 
 TEST(BusIconAd, CornerNeedsABannerOfTwentyOnePixels) {

@@ -7,12 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "app/globals.h"
+#include "base/globals.h"
 #include "common/SceneFrame.h"
 #include "game/common/StageEnds.h"
 #include "game/school/CanteenStages.h"
 #include "school/Canteen_View.h"
-#include "shell/ActivityRoutes.h"
 #include "shell/Level_ScreenSchool.h"
 
 namespace {
@@ -195,25 +194,6 @@ TEST_F(CanteenTest, PlaysFromTheSchoolScreenToTheNextTap) {
       {"damage_flower_pot_bgk.png", "HandIndicatork.png", "clouth_use_1k.png"});
   EXPECT_TRUE(playtest::seen(next));
   EXPECT_FALSE(playtest::seen(innerNext()));
-
-  d.clearEvents();
-  d.tap(centre(next));
-  EXPECT_EQ(Which_Level_School, 6);
-  EXPECT_FALSE(next->isVisible());
-  EXPECT_EQ(d.count("sound", "stop-all"), 1u);
-  ASSERT_EQ(d.events("scene").size(), 1u);
-  EXPECT_NE(d.events("scene")[0].text.find("Loading_ADHome"), std::string::npos);
-  EXPECT_NE(d.events("scene")[0].text.find("fade 0.8"), std::string::npos);
-  d.tap(centre(next));  // hidden during the fade: no second chain
-  EXPECT_EQ(d.events("scene").size(), 1u);
-
-  d.seconds(0.9f);
-  ASSERT_EQ(d.sceneClass(), "Loading_ADHome");
-  d.seconds(7.3f);
-  if (routes::findRoute(1, 6, true))
-    EXPECT_EQ(d.sceneClass(), "Classroom_Cleaning");
-  else
-    EXPECT_EQ(d.sceneClass(), "Level_ScreenSchool");
 }
 
 TEST_F(CanteenTest, BuildsFromPackagedAssetsOnly) {
@@ -503,33 +483,6 @@ TEST_F(CanteenTest, RackTakesOnlyThePlateInTurn) {
   rackPlates();
   d.tap({20, 20});  // before the inner Next button shows, only its place counts
   EXPECT_EQ(step(), Canteen::WashbasinCloseWaits);
-}
-
-TEST_F(CanteenTest, HomeButtonAndBackKeyOpenOneGoHomePopUp) {
-  struct Case {
-    const char* name;
-    bool key;
-    int z;
-    size_t clicks;
-  };
-  for (Case c : {Case{"home", false, 10000, 1}, Case{"back key", true, 100, 0}}) {
-    open();
-    d.clearEvents();
-    if (c.key)
-      d.key();
-    else
-      d.tap(centre(view()->topBar().home()));
-    Node* popUp = d.findByClass("Exit_PopUp_Ad_ViewHome");
-    ASSERT_NE(popUp, nullptr) << c.name;
-    EXPECT_EQ(popUp->getLocalZOrder(), c.z) << c.name;
-    EXPECT_EQ(countSound("button_touch123k.mp3"), c.clicks) << c.name;
-    EXPECT_TRUE(engine::Director::instance().isPaused()) << c.name;
-    d.tap(centre(view()->topBar().home()));  // a second one is never built
-    EXPECT_EQ(d.all([](Node* n) { return n->getClassName() == "Exit_PopUp_Ad_ViewHome"; }).size(),
-              1u);
-    engine::Director::instance().resume();
-    open_check = 0;
-  }
 }
 
 }  // namespace

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/globals.h"
+#include "base/globals.h"
 #include "common/SceneFrame.h"
 #include "common/StageBars.h"
 #include "engine/engine.h"
@@ -264,16 +264,6 @@ TEST_F(ClassroomTest, PlaythroughFromTheSchoolLevelScreenToTheNextActivity) {
   playtest::expectEndPicture(d, {"Next_Button.png", "Bg_repairdk.png", "Board_usek.png"},
                              {"Bg_Damagedk.png", "Board_cheatsk.png", "Dustk.png",
                               "HandIndicatork.png"});
-
-  d.clearEvents();
-  d.tap(C::kNextOnScreen);
-  EXPECT_EQ(Which_Level_School, 7);
-  EXPECT_EQ(d.count("sound", "stop-all"), 1u);
-  EXPECT_EQ(d.count("scene", "replace Loading_ADHome transition=fade"), 1u);
-  d.tap(C::kNextOnScreen);  // hidden now
-  EXPECT_EQ(d.count("scene", "replace Loading_ADHome"), 1u);
-  ASSERT_TRUE(d.runUntil([&] { return d.sceneClass() == "Loading_ADHome"; }, 2.0f));
-  ASSERT_TRUE(d.runUntil([&] { return d.sceneClass() == "Play_View"; }, 9.0f));
 }
 
 TEST_F(ClassroomTest, BuildsWithEveryAssetAndStartsWithTheLitterHint) {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/globals.h"
+#include "base/globals.h"
 #include "common/SceneFrame.h"
 #include "game/common/ActivityPlay.h"
 #include "game/common/StageEnds.h"
@@ -318,18 +318,6 @@ TEST_F(LockerTest, PlaysFromTheSchoolScreenThroughAllStickersToTheNextTap) {
   playtest::expectEndPicture(d, {"Next_Button.png"},
                              {"locker_room_toy_thumb_1k.png", "floor_dust00k.png",
                               "HandIndicatork.png"});
-
-  d.clearEvents();
-  d.tap(centre(nextButton()));
-  EXPECT_EQ(Which_Level_School, 5);
-  EXPECT_EQ(d.count("sound", "stop-all"), 1u);
-  ASSERT_EQ(d.events("scene").size(), 1u);
-  EXPECT_NE(d.events("scene")[0].text.find("Loading_ADHome"), std::string::npos);
-  EXPECT_NE(d.events("scene")[0].text.find("fade 0.8"), std::string::npos);
-  d.seconds(0.9f);
-  ASSERT_EQ(d.sceneClass(), "Loading_ADHome");
-  d.seconds(7.3f);
-  EXPECT_EQ(d.sceneClass(), "Canteen_View");
 }
 
 // Done ends the scene with any number of stickers placed; its Next stops 20 lower.

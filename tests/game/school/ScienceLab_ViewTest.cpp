@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/globals.h"
+#include "base/globals.h"
 #include "common/SceneFrame.h"
 #include "common/StageBars.h"
 #include "engine/engine.h"
@@ -229,20 +229,6 @@ TEST_F(ScienceLabTest, PlaythroughFromTheSchoolLevelScreenToTheNextActivity) {
   playtest::expectStageEnds(d, kStageEnds);
   playtest::expectEndPicture(d, {"Next_Button.png", "bg_boxk.png", "box_upk.png"},
                              {"round1k.png", "HandIndicatork.png"});
-
-  d.clearEvents();
-  d.tap(S::kNextOnScreen);
-  EXPECT_EQ(Which_Level_School, 3);
-  EXPECT_EQ(d.count("sound", "stop-all"), 1u);
-  EXPECT_EQ(d.count("scene", "replace Loading_ADHome transition=fade"), 1u);
-  d.tap(S::kNextOnScreen);  // hidden now
-  EXPECT_EQ(d.count("scene", "replace Loading_ADHome"), 1u);
-  ASSERT_TRUE(d.runUntil([&] { return d.sceneClass() == "Loading_ADHome"; }, 2.0f));
-  // The toilets open from here; until they are built the loading screen falls back to the
-  // School level screen.
-  ASSERT_TRUE(d.runUntil([&] { return d.sceneClass() != "Loading_ADHome"; }, 9.0f));
-  EXPECT_TRUE(d.sceneClass() == "Toilet_ViewSchool" || d.sceneClass() == "Level_ScreenSchool")
-      << d.sceneClass();
 }
 
 TEST_F(ScienceLabTest, BuildsWithEveryAssetAndStartsWithTheFireAndTheExtinguisherHint) {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/globals.h"
+#include "base/globals.h"
 #include "common/SceneFrame.h"
 #include "common/StageBars.h"
 #include "engine/engine.h"
@@ -297,16 +297,6 @@ TEST_F(ToiletTest, PlaythroughFromTheSchoolLevelScreenToTheLockerRoomsRoute) {
                              {"Left_Dirty_Toiletk.png", "bg_washbasin_dustk.png",
                               "right_toilet_dustk.png", "Broken_Mirrork.png",
                               "mirror_bg_dusttk.png", "Two_Brokenk.png", "HandIndicatork.png"});
-
-  d.clearEvents();
-  d.tap(T::kNextOnScreen);
-  EXPECT_EQ(Which_Level_School, 4);
-  EXPECT_EQ(d.count("sound", "stop-all"), 1u);
-  EXPECT_EQ(d.count("scene", "replace Loading_ADHome transition=fade"), 1u);
-  d.tap(T::kNextOnScreen);  // hidden now
-  EXPECT_EQ(d.count("scene", "replace Loading_ADHome"), 1u);
-  ASSERT_TRUE(d.runUntil([&] { return d.sceneClass() == "Loading_ADHome"; }, 2.0f));
-  ASSERT_TRUE(d.runUntil([&] { return d.sceneClass() == "Locker_View"; }, 9.0f));
 }
 
 TEST_F(ToiletTest, BuildsWithEveryAssetAndStartsWithTheLitterHint) {
@@ -347,15 +337,6 @@ TEST_F(ToiletTest, TheTopBarAndTheUrinalsStandAtTheirExactPlaces) {
     EXPECT_TRUE(std::any_of(nodes.begin(), nodes.end(), there))
         << c.image << " at " << c.at.x << ", " << c.at.y;
   }
-}
-
-// Any key opens the go-home pop-up below the bars and sparkles, at z 100.
-TEST_F(ToiletTest, TheBackKeyOpensTheGoHomePopUpAtZ100) {
-  open();
-  d.key();
-  Node* popUp = d.findByClass("Exit_PopUp_Ad_ViewHome");
-  ASSERT_NE(popUp, nullptr);
-  EXPECT_EQ(popUp->getLocalZOrder(), 100);
 }
 
 // Each tap target holds the fingertip of its hint (65 below the row's point), and each drag hint

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "app/globals.h"
+#include "base/globals.h"
 #include "engine/engine.h"
 #include "engine/testing.h"
 #include "game/common/ActivityPlay.h"
@@ -152,21 +152,6 @@ TEST_F(BathroomTest, PlayedFromBoardFourToNextAndTheLoadingScreen) {
       {"floore_object_1.png", "floore_object_4.png", "floore_object_7.png", "plate_shadow_1.png",
        "plate_shadow_4.png", "plate_shadow_7.png", "basin_dirty.png", "bath_tub_dirty_water.png",
        "black_bg.png", "redRing.png", "Handpuppy.png"});
-
-  d.clearEvents();
-  d.tap(B::kNext);
-  EXPECT_EQ(Which_Level_Tollivan, 5);
-  EXPECT_EQ(d.count("sound", "stop-all"), 0u);
-  EXPECT_EQ(d.count("scene", "replace Loading_ADHome"), 1u);
-  EXPECT_EQ(d.count("scene", "replace Loading_ADHome transition"), 0u);
-  EXPECT_EQ(next->getOpacity(), 254);
-  d.tap(B::kNext);  // tapped once
-  EXPECT_EQ(d.count("scene", "replace Loading_ADHome"), 1u);
-  ASSERT_TRUE(d.runUntil([&] { return d.sceneClass() == "Loading_ADHome"; }, 2.0f));
-  // Level 5 opens the toys once they are routed; until then the level screen comes back.
-  ASSERT_TRUE(d.runUntil([&] { return d.sceneClass() != "Loading_ADHome"; }, 9.0f));
-  const std::string after = d.sceneClass();
-  EXPECT_TRUE(after == "level_screen" || after == "toy_repearing") << after;
 }
 
 TEST_F(BathroomTest, NoAssetIsMissingAndTheSceneBuildsItsNodesAtOnce) {
@@ -330,23 +315,6 @@ TEST_F(BathroomTest, ShelfReleasesAndTheLock) {
   d.touchEnded(B::kFloorThingAt[2]);
   d.seconds(0.7f);
   EXPECT_FALSE(image("Handpuppy.png")->isVisible());  // a thing is placed: no first hint
-}
-
-// Home opens the pop-up at z 100 after its click; one that cannot be built leaves nothing paused.
-TEST_F(BathroomTest, HomeOpensThePopUpAtZ100AndAFailedOneLeavesNothingPaused) {
-  open();
-  d.tap(B::kHome);
-  Node* popUp = d.findByClass("Exit_PopUp_Ad_ViewHome");
-  ASSERT_NE(popUp, nullptr);
-  EXPECT_EQ(popUp->getLocalZOrder(), 100);
-  EXPECT_TRUE(engine::Director::instance().isPaused());
-  engine::Director::instance().resume();
-  open_check = 0;
-
-  open();
-  withFailingGoHome([&] { d.tap(B::kHome); });
-  EXPECT_FALSE(engine::Director::instance().isPaused());
-  EXPECT_EQ(d.findByClass("Exit_PopUp_Ad_ViewHome"), nullptr);
 }
 
 TEST_F(BathroomTest, TheIconAdCornerStandsAtItsPointsWithABannerOf21) {

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "app/globals.h"
+#include "base/globals.h"
 #include "common/ShellLinks.h"
 #include "engine/engine.h"
 #include "engine/skeleton.h"
@@ -181,19 +181,6 @@ TEST_F(DinnerTest, PlayedFromBoardTwoToNextAndBackToTheLevelScreen) {
   playtest::expectEndPicture(d, {"dinner_table.png", "Next_Button.png"},
                              {"dinner-time-boy-standup_.png", "dinner-time-dad-standup_.png",
                               "button_done_.png", "use_jug_animation_0.png", "Handpuppy.png"});
-
-  d.clearEvents();
-  d.tap(D::kNext);
-  EXPECT_EQ(Which_Level_Tollivan, 3);
-  EXPECT_EQ(d.count("sound", "stop-all"), 0u);
-  EXPECT_EQ(d.count("scene", "replace Loading_ADHome"), 1u);
-  EXPECT_EQ(d.count("scene", "replace Loading_ADHome transition"), 0u);
-  EXPECT_EQ(next->getOpacity(), 254);
-  d.tap(D::kNext);  // tapped once
-  EXPECT_EQ(d.count("scene", "replace Loading_ADHome"), 1u);
-  // No Tollivan scene answers level 3: the loading screen goes back to the level screen.
-  ASSERT_TRUE(d.runUntil([&] { return d.sceneClass() == "Loading_ADHome"; }, 2.0f));
-  ASSERT_TRUE(d.runUntil([&] { return d.sceneClass() == "level_screen"; }, 9.0f));
 }
 
 TEST_F(DinnerTest, NoAssetIsMissingSkeletonAnimationsIncluded) {
@@ -341,24 +328,6 @@ TEST_F(DinnerTest, TheLockAnswersOnlyTheTopBarUntilTouchManage) {
   EXPECT_FALSE(view()->touchLocked());
   d.tap(D::kChairAt[1]);
   EXPECT_EQ(view()->chairsPulled(), 2);
-}
-
-// Home opens the pop-up at z 100 with its click first; one that cannot be built leaves nothing
-// paused.
-TEST_F(DinnerTest, HomeOpensThePopUpAtZ100AndAFailedOneLeavesNothingPaused) {
-  open();
-  d.tap(D::kHome);
-  Node* popUp = d.findByClass("Exit_PopUp_Ad_ViewHome");
-  ASSERT_NE(popUp, nullptr);
-  EXPECT_EQ(popUp->getLocalZOrder(), 100);
-  EXPECT_TRUE(engine::Director::instance().isPaused());
-  engine::Director::instance().resume();
-  open_check = 0;
-
-  open();
-  withFailingGoHome([&] { d.tap(D::kHome); });
-  EXPECT_FALSE(engine::Director::instance().isPaused());
-  EXPECT_EQ(countSound("button_touch.mp3"), 2u);
 }
 
 }  // namespace

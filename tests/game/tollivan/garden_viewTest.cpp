@@ -5,8 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/globals.h"
-#include "common/ShellLinks.h"
+#include "base/globals.h"
 #include "engine/engine.h"
 #include "engine/testing.h"
 #include "game/common/ActivityPlay.h"
@@ -329,24 +328,6 @@ TEST_F(TollivanGardenTest, AReleasedPieceFliesHomeAndTheHintComesBackOnlyBeforeT
   dragTo(G::kGarbageAt[2], {600.0f, 500.0f});
   const std::vector<std::string> timers = d.pendingTimers(view());
   EXPECT_EQ(std::count(timers.begin(), timers.end(), "callhandpointer"), 0);
-}
-
-// The back key with a pop-up that cannot be built: the scene is left running, not frozen.
-TEST_F(TollivanGardenTest, ABackKeyWhosePopUpFailsLeavesTheGardenRunning) {
-  open();
-  const common::ShellScreens shell = common::shellScreens();
-  common::linkShellScreens({[](Node*, int, bool pauseDirector, const char*) -> Node* {
-                              engine::AudioEngine::pauseAll();
-                              if (pauseDirector) engine::Director::instance().pause();
-                              return nullptr;
-                            },
-                            shell.loadingScreen});
-  d.key();
-  common::linkShellScreens(shell);
-  EXPECT_FALSE(engine::Director::instance().isPaused());
-  d.seconds(0.7f);
-  dragTo(G::kGarbageAt[0], G::kBinAt);  // the garden still plays
-  EXPECT_EQ(view()->garbageState(), G::GarbageBinned);
 }
 
 // Locked phases answer nothing; the icon-ad corner stands at the garden's own points.

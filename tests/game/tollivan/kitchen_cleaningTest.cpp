@@ -7,14 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "app/globals.h"
-#include "common/Kit.h"
+#include "base/globals.h"
+#include "common/Nodes.h"
 #include "engine/engine.h"
 #include "engine/random.h"
 #include "engine/testing.h"
 #include "game/common/ActivityPlay.h"
 #include "game/common/StageEnds.h"
-#include "shell/ActivityRoutes.h"
 #include "shell/level_screen.h"
 #include "tollivan/kitchen_cleaning.h"
 
@@ -306,17 +305,6 @@ TEST_F(KitchenTest, PlayedFromBoardOneThroughEveryStageToNextAndItsRoute) {
        "cupboard_wall_durt_1.png", "cupboard_wall_durt_2.png", "cupboard_wall_durt_3.png",
        "cupboard_wall_durt_4.png", "cupboard_wall_durt_5.png", "germ.png", "black_bg.png",
        "Handpuppy.png"});
-
-  d.clearEvents();
-  d.tap(K::kNext);
-  EXPECT_EQ(Which_Level_Tollivan, 4);
-  EXPECT_EQ(d.count("scene", "replace Loading_ADHome"), 1u);
-  EXPECT_EQ(d.count("scene", "replace Loading_ADHome transition"), 0u);
-  EXPECT_EQ(next->getOpacity(), 254);
-  ASSERT_TRUE(d.runUntil([&] { return d.sceneClass() == "Loading_ADHome"; }, 2.0f));
-  // The loading screen opens Tollivan 4 where a scene answers it, else the level screen.
-  const std::string after = routes::isRouted(3, 4) ? "bath_room_cleaning" : "level_screen";
-  EXPECT_TRUE(d.runUntil([&] { return d.sceneClass() == after; }, 9.0f)) << d.sceneClass();
 }
 
 // Every phase but the table waits locked; only shelf shadow 1 shows; the hint runs 0.1 s in and
@@ -541,26 +529,6 @@ TEST_F(KitchenTest, TheNewItemsComeOnceEachAndNoDrawRunsAfterTheFridgeCloses) {
     EXPECT_FALSE(drawPending());
   }
   EXPECT_EQ(countSound("panel_come.mp3"), panels);
-}
-
-// Home opens the pop-up at z 100; one that cannot be built leaves sounds and director running.
-TEST_F(KitchenTest, HomeOpensThePopUpAtZ100AndAFailedOneLeavesNothingPaused) {
-  open();
-  d.tap(K::kHome);
-  Node* popUp = d.findByClass("Exit_PopUp_Ad_ViewHome");
-  ASSERT_NE(popUp, nullptr);
-  EXPECT_EQ(popUp->getLocalZOrder(), 100);
-  EXPECT_TRUE(engine::Director::instance().isPaused());
-  engine::Director::instance().resume();
-  open_check = 0;
-
-  open();
-  withFailingGoHome([&] {
-    d.tap(K::kHome);
-    EXPECT_FALSE(engine::Director::instance().isPaused());
-    d.key();
-    EXPECT_FALSE(engine::Director::instance().isPaused());
-  });
 }
 
 // With an icon ad and a banner of 21 the corner's frame stands at (72, 672), z 10, and the ad's

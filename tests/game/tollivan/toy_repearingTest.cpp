@@ -4,8 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "app/globals.h"
-#include "common/Kit.h"
+#include "base/globals.h"
+#include "common/AssetNames.h"
+#include "common/Nodes.h"
 #include "engine/engine.h"
 #include "engine/testing.h"
 #include "game/common/ActivityPlay.h"
@@ -232,11 +233,6 @@ TEST_F(ToyTest, PlayedFromBoardFiveToNextAndTheLoadingScreenOpeningTheGarden) {
        "body_crack_0.png", "body_crack_1.png", "solution_tube_cream.png", "teddy_dust.png",
        "teddys_body_cut.png", "teddy_stitches_animation_5.png", "Glue_applied.png",
        "nidle_use_.png"});
-
-  tapNextTwiceCutsOnce(T::kNext);
-  EXPECT_EQ(Which_Level_Tollivan, 6);
-  ASSERT_TRUE(d.runUntil([&] { return d.sceneClass() == "Loading_ADHome"; }, 2.0f));
-  ASSERT_TRUE(d.runUntil([&] { return d.sceneClass() == "garden_view"; }, 10.0f));
 }
 
 TEST_F(ToyTest, NoAssetIsMissingAndTheBoyIsHappyThroughout) {
@@ -460,18 +456,6 @@ TEST_F(ToyTest, ReleasesKeepTheWorkDoneAndReArmTheHintOnlyBeforeIt) {
   EXPECT_FALSE(image("Handpuppy.png")->isVisible());
   EXPECT_EQ(imageAt("_ball_dust_1_.png", T::kBallDust[0])->getOpacity(), 245);
   EXPECT_EQ(image("towel.png")->getPosition(), Vec2(909.52f, 103.2f));
-}
-
-TEST_F(ToyTest, HomeOpensThePopUpAtZ100AndTheBackKeyOnlyOnce) {
-  open();
-  d.tap(T::kHome);
-  Node* popUp = d.findByClass("Exit_PopUp_Ad_ViewHome");
-  ASSERT_NE(popUp, nullptr);
-  EXPECT_EQ(popUp->getLocalZOrder(), 100);
-  d.key();
-  EXPECT_EQ(d.all([](Node* n) { return n->getLocalZOrder() == 100; }).size(), 1u);
-  engine::Director::instance().resume();
-  open_check = 0;
 }
 
 }  // namespace

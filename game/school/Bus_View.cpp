@@ -559,26 +559,28 @@ void Bus_View::testRinseDone(Vec2) {
 
 void Bus_View::knockBallOut(Vec2 p) {
   if (!hits(ball_, p)) return;
-  step_ = PaneWaits;
-  ball_->runAction(sequence(jumpTo(1.0f, {767.10f, 72.0f}, 150.0f, 1),
-                            jumpTo(1.0f, {930.42f, 72.0f}, 400.0f, 1),
-                            jumpTo(1.0f, {1055.0f, 72.0f}, 350.0f, 1)));
-  soundAfter("Ball_Sound", "ball_catchk.mp3", 1.0f, 1.0f, 2);
-  toolPanel_->runAction(delayed(3.0f, moveTo(1.0f, {75.72f, 152.4f})));
-  pane_->runAction(delayed(3.0f, moveTo(1.0f, kPaneHome)));
-  playOnce(kWoodClick);
-  stepDone(3.0f, 4.0f);
+  endStage({.next = PaneWaits,
+            .out = {{{ball_}, sequence(jumpTo(1.0f, {767.10f, 72.0f}, 150.0f, 1),
+                                       jumpTo(1.0f, {930.42f, 72.0f}, 400.0f, 1),
+                                       jumpTo(1.0f, {1055.0f, 72.0f}, 350.0f, 1))}},
+            .sounds = {kWoodClick},
+            .in = {{{toolPanel_}, moveTo(1.0f, {75.72f, 152.4f}), 3.0f},
+                   {{pane_}, moveTo(1.0f, kPaneHome), 3.0f}},
+            .laterSounds = {{"Ball_Sound", "ball_catchk.mp3", 1.0f, 1.0f, 2}},
+            .effectAfter = 3.0f,
+            .hintAfter = 4.0f});
 }
 
 void Bus_View::fitPane() {
-  step_ = PaneFitting;
-  pane_->runAction(sequence(jumpTo(1.0f, kWindowAt, 150.0f, 1), fadeOut(1.0f)));
-  glassBack_->runAction(delayed(1.0f, fadeOut(1.0f)));
-  glassFront_->runAction(delayed(1.0f, fadeOut(1.0f)));
-  soundAfter("Glass_Sound", "put_on_tray_glassk.mp3", 1.0f);
-  toolPanel_->runAction(moveOutAfter(1.0f));
-  setStepAfter(TyreWaits, 2.1f);
-  stepDone(1.0f, 2.0f);
+  endStage({.next = PaneFitting,
+            .out = {{{pane_}, sequence(jumpTo(1.0f, kWindowAt, 150.0f, 1), fadeOut(1.0f))},
+                    {{glassBack_, glassFront_}, fadeOut(1.0f), 1.0f},
+                    {{toolPanel_}, moveOutAfter(1.0f)}},
+            .laterSounds = {{"Glass_Sound", "put_on_tray_glassk.mp3", 1.0f}},
+            .effectAfter = 1.0f,
+            .hintAfter = 2.0f,
+            .thenStep = TyreWaits,
+            .thenAfter = 2.1f});
 }
 
 void Bus_View::openTyre(Vec2 p) {
@@ -781,29 +783,34 @@ void Bus_View::stitch(Vec2 p) {
 
 void Bus_View::finishSeat(Vec2 p) {
   if (!hits(needle_, p)) return;
-  step_ = SeatMended;
-  playOnce(common::kClickSound);
-  needle_->runAction(sequence(pathOf({{635.49f, 430.8f}, {662.54f, 422.4f}, {642.70f, 438.0f}}, 0.25f),
-                              moveTo(1.0f, kNeedleHome), moveBy(1.0f, kOut)));
-  stitchFrame_[5]->runAction(delayed(0.75f, hide()));
-  stitchFrame_[6]->runAction(delayed(0.75f, show(), delay(2.0f), scaleTo(1.0f, 0.0f)));
-  innerNext_->runAction(delayed(4.75f, show()));
-  seatPopUp_->runAction(delayed(2.75f, scaleTo(1.0f, 0.0f)));
-  seatCover_->runAction(delayed(3.75f, hide()));
-  for (engine::Sprite* tear : seatTear_) tear->setVisible(false);
-  stepDone(0.75f, 5.0f);
-  scheduleOnce(ENGINE_SEL(Bus_View::ViewEnd_Particle), 3.75f);
+  endStage({.next = SeatMended,
+            .hide = seatTear_,
+            .out = {{{needle_}, sequence(pathOf({{635.49f, 430.8f}, {662.54f, 422.4f}, {642.70f, 438.0f}},
+                                                0.25f),
+                                         homeAndOut(kNeedleHome))},
+                    {{stitchFrame_[5]}, hide(), 0.75f},
+                    {{stitchFrame_[6]}, delayed(0.75f, show(), delay(2.0f), scaleTo(1.0f, 0.0f))},
+                    {{seatPopUp_}, scaleTo(1.0f, 0.0f), 2.75f},
+                    {{seatCover_}, hide(), 3.75f}},
+            .sounds = {kClick},
+            .shown = {innerNext_},
+            .shownAfter = 4.75f,
+            .later = {{ENGINE_SEL(Bus_View::ViewEnd_Particle), 3.75f}},
+            .effectAfter = 0.75f,
+            .hintAfter = 5.0f});
 }
 
 void Bus_View::goOutside(Vec2 p) {
   if (!hits(innerNext_, p)) return;
-  step_ = GoingOutside;
-  playOnce(common::kClickSound);
-  innerNext_->setVisible(false);
-  interiorBackground_->runAction(delayed(1.0f, hide()));
-  for (engine::Node* n : {busBody_, tyre_, busBack_}) n->runAction(delayed(1.0f, show()));
-  setStepAfter(FuelFlapWaits, 1.1f);
-  stepDone(0.75f, 1.0f);
+  endStage({.next = GoingOutside,
+            .hide = {innerNext_},
+            .out = {{{interiorBackground_}, hide(), 1.0f}},
+            .sounds = {kClick},
+            .in = {{{busBody_, tyre_, busBack_}, show(), 1.0f}},
+            .effectAfter = 0.75f,
+            .hintAfter = 1.0f,
+            .thenStep = FuelFlapWaits,
+            .thenAfter = 1.1f});
 }
 
 void Bus_View::openFuelFlap(Vec2 p) {

@@ -194,6 +194,8 @@ constexpr PumpStage kPumps[] = {
 };
 
 const Vec2 kNeedleHome{473.24f, 217.2f};
+// The needle's last run over the seat, once the fifth stitch is tapped.
+const std::vector<Vec2> kSeatDoneStitch{{635.49f, 430.8f}, {662.54f, 422.4f}, {642.70f, 438.0f}};
 const Vec2 kFuelPipeHome{921.24f, 110.4f};
 const Vec2 kPaneHome{188.39f, 172.8f};
 const Vec2 kSpongeOnBucket{79.32f, 156.0f};
@@ -785,9 +787,7 @@ void Bus_View::finishSeat(Vec2 p) {
   if (!hits(needle_, p)) return;
   endStage({.next = SeatMended,
             .hide = seatTear_,
-            .out = {{{needle_}, sequence(pathOf({{635.49f, 430.8f}, {662.54f, 422.4f}, {642.70f, 438.0f}},
-                                                0.25f),
-                                         homeAndOut(kNeedleHome))},
+            .out = {{{needle_}, sequence(pathOf(kSeatDoneStitch, 0.25f), homeAndOut(kNeedleHome))},
                     {{stitchFrame_[5]}, hide(), 0.75f},
                     {{stitchFrame_[6]}, delayed(0.75f, show(), delay(2.0f), scaleTo(1.0f, 0.0f))},
                     {{seatPopUp_}, scaleTo(1.0f, 0.0f), 2.75f},

@@ -2,18 +2,7 @@
 
 #include <algorithm>
 
-#include "base/globals.h"
-#include "common/Actions.h"
-#include "common/Nodes.h"
-
-using namespace engine::actions;
-using common::addHitSprite;
-using common::addSprite;
-using common::delayed;
-using common::hits;
-using common::meets;
-using common::playOnce;
-using engine::Vec2;
+#include "school/SchoolScene.h"
 
 // ---- tables ----
 
@@ -22,6 +11,7 @@ const Vec2 Bus_View::kTrashHome[kTrashCount] = {
     {548.96f, 216.0f}, {175.77f, 198.0f}, {549.86f, 303.6f}};
 
 namespace {
+using common::BarFrame;
 using common::RubKind;
 constexpr common::RubRow wipeRub(int bar, int patches) {
   return {.kind = RubKind::Fade, .bar = bar, .share = 100.0 / (245.0 * patches), .floor = 10,
@@ -32,13 +22,13 @@ constexpr common::RubRow wipeRub(int bar, int patches) {
 // clang-format off
 const Bus_View::WipeRow Bus_View::kWipes[4] = {
     {{.waits = WebBrushWaits, .home = {91.94f, 98.4f}, .loop = "brush_comb_hair1k.mp3", .headOffset = {50, 105}},
-     {-591.94f, 98.4f}, wipeRub(4, 2), true, 11, {91.94f, 98.4f}, 2.0f, true, 1.0f, 2.0f},
+     {-591.94f, 98.4f}, wipeRub(4, 2), true, 11, {91.94f, 98.4f}, 2.0f, true, 1.0f, 2.0f, SeatBrushWaits},
     {{.waits = SeatBrushWaits, .home = {177.58f, 133.2f}, .loop = "brush_brushing_hairk.mp3", .headOffset = {-90, -50}},
-     {-477.58f, 133.2f}, wipeRub(3, 2), true, 11, {184.79f, 127.2f}, 0.0f, true, 0.75f, 3.0f},
+     {-477.58f, 133.2f}, wipeRub(3, 2), true, 11, {184.79f, 127.2f}, 0.0f, true, 0.75f, 3.0f, MopWaits},
     {{.waits = MopWaits, .home = {135.21f, 303.6f}, .loop = "living_room_brush_sweepk.mp3", .headOffset = {-45, -250}},
-     {-435.21f, 303.6f}, wipeRub(2, 1), false, 0, {135.21f, 303.6f}, 3.0f, true, 0.75f, 3.0f},
+     {-435.21f, 303.6f}, wipeRub(2, 1), false, 0, {135.21f, 303.6f}, 3.0f, true, 0.75f, 3.0f, GlassToolWaits},
     {{.waits = GlassToolWaits, .home = {112.68f, 120.0f}, .loop = "towelk.mp3", .headOffset = {0, 0}},
-     {-412.68f, 120.0f}, wipeRub(1, 3), true, 11, {112.68f, 120.0f}, 0.0f, false, 0.75f, 2.0f},
+     {-412.68f, 120.0f}, wipeRub(1, 3), true, 11, {112.68f, 120.0f}, 0.0f, false, 0.75f, 2.0f, Wiped},
 };
 // clang-format on
 
@@ -77,11 +67,6 @@ const common::HintRow kHints[] = {
     {Bus_View::FuelPipeWaits, Drag, {843.72f, 352.8f}, {638.2f, 406.8f}},    // pipe to the inlet
 };
 
-constexpr const char* kGenPark = "Gen_Park.plist";
-constexpr const char* kParticleSound = "particles_soundk.mp3";
-constexpr const char* kClap = "Clapingk.mp3";
-constexpr const char* kWoodClick = "button_touch_Woodk.mp3";
-constexpr const char* kToolCome = "tool_aayuk.mp3";
 
 // step, particle, point, sounds, praise, ToolBack delay, ToolCome delay
 const common::EffectRow kEffects[] = {
@@ -90,16 +75,16 @@ const common::EffectRow kEffects[] = {
     {Bus_View::ShowerWaits, nullptr, {}, {}, true, 1.0f, 2.0f},
     {Bus_View::Rinsed, "Bus_Park.plist", {609.35f, 391.2f}, {kClap, kParticleSound}, true, 1.0f},
     {Bus_View::PaneWaits, nullptr, {}, {}, true, 0.0f, 1.0f},
-    {Bus_View::PaneFitting, kGenPark, {680.56f, 458.4f}, {kParticleSound}},
+    {Bus_View::PaneFitting, kSparkle, {680.56f, 458.4f}, {kParticleSound}},
     {Bus_View::Pump1Done}, {Bus_View::Pump2Done}, {Bus_View::Pump3Done},
-    {Bus_View::Pump4Done, kGenPark, {506.59f, 343.2f}, {kClap, kParticleSound}, true, 1.0f},
-    {Bus_View::SeatBrushWaits, kGenPark, {512.0f, 578.4f}, {kParticleSound}, true, 1.0f, 1.0f},
-    {Bus_View::MopWaits, kGenPark, {512.0f, 250.8f}, {kParticleSound}, true, 1.0f, 1.0f},
-    {Bus_View::GlassToolWaits, kGenPark, {512.0f, 150.0f}, {kParticleSound}, true, 1.0f, 1.0f},
-    {Bus_View::Wiped, kGenPark, {512.0f, 504.0f}, {kParticleSound}, true, 1.0f},
+    {Bus_View::Pump4Done, kSparkle, {506.59f, 343.2f}, {kClap, kParticleSound}, true, 1.0f},
+    {Bus_View::SeatBrushWaits, kSparkle, {512.0f, 578.4f}, {kParticleSound}, true, 1.0f, 1.0f},
+    {Bus_View::MopWaits, kSparkle, {512.0f, 250.8f}, {kParticleSound}, true, 1.0f, 1.0f},
+    {Bus_View::GlassToolWaits, kSparkle, {512.0f, 150.0f}, {kParticleSound}, true, 1.0f, 1.0f},
+    {Bus_View::Wiped, kSparkle, {512.0f, 504.0f}, {kParticleSound}, true, 1.0f},
     {Bus_View::NeedleOnTear}, {Bus_View::Stitching1}, {Bus_View::Stitching2},
     {Bus_View::Stitching3}, {Bus_View::Stitching4}, {Bus_View::SeatMended},
-    {Bus_View::GoingOutside, kGenPark, {512.9f, 446.4f}, {kClap, kParticleSound}, true, 1.0f},
+    {Bus_View::GoingOutside, kSparkle, {512.9f, 446.4f}, {kClap, kParticleSound}, true, 1.0f},
     {Bus_View::Finished, "View_Endk.plist", {512.0f, 384.0f}, {"cheerk.mp3", kParticleSound}},  // the finish burst
 };
 
@@ -174,25 +159,43 @@ const Vec2 kFoam[Bus_View::kFoamCount] = {
     {278.13f, 365.06f}, {735.66f, 370.58f}, {433.80f, 265.84f}, {479.27f, 515.19f}, {789.63f, 168.00f},
 };
 
-// The stitch runs of the taps at steps 39, 41, 43, 45: waiting value, points (0.25 s each), delay
-// of the frame swap, step setter delay, Etc_Method and hint delay.
+// The stitch runs, one a tap on the needle: the step it waits at, the step while it runs and the
+// one after, its points (0.25 s each), the delay of the frame swap, the step setter's delay and the
+// delay of Etc_Method and of the hint. Run k swaps stitch frame k + 1 for k + 2.
 struct StitchRun {
-  int waiting;
+  int waiting, running, next;
   std::vector<Vec2> points;
   float frameDelay, setterDelay, effectDelay;
 };
 const StitchRun kStitches[] = {
-    {Bus_View::Stitch1Waits, {{562.48f, 337.2f}, {598.54f, 320.4f}, {567.89f, 346.8f}, {606.65f, 331.2f},
-                              {574.20f, 357.6f}, {611.15f, 336.0f}}, 1.5f, 1.6f, 1.5f},
-    {Bus_View::Stitch2Waits, {{585.92f, 362.4f}, {622.87f, 346.8f}, {591.32f, 373.2f}, {624.68f, 354.0f}},
+    {Bus_View::Stitch1Waits, Bus_View::Stitching1, Bus_View::Stitch2Waits,
+     {{562.48f, 337.2f}, {598.54f, 320.4f}, {567.89f, 346.8f}, {606.65f, 331.2f},
+      {574.20f, 357.6f}, {611.15f, 336.0f}}, 1.5f, 1.6f, 1.5f},
+    {Bus_View::Stitch2Waits, Bus_View::Stitching2, Bus_View::Stitch3Waits,
+     {{585.92f, 362.4f}, {622.87f, 346.8f}, {591.32f, 373.2f}, {624.68f, 354.0f}},
      1.0f, 1.1f, 1.0f},
-    {Bus_View::Stitch3Waits, {{598.54f, 385.2f}, {632.79f, 374.4f}, {605.75f, 396.0f}, {632.79f, 381.6f}},
+    {Bus_View::Stitch3Waits, Bus_View::Stitching3, Bus_View::Stitch4Waits,
+     {{598.54f, 385.2f}, {632.79f, 374.4f}, {605.75f, 396.0f}, {632.79f, 381.6f}},
      1.0f, 1.1f, 1.0f},
-    {Bus_View::Stitch4Waits, {{616.56f, 404.4f}, {642.70f, 393.6f}, {620.17f, 414.0f}, {646.31f, 406.8f},
-                              {630.08f, 420.0f}, {647.21f, 415.2f}}, 1.5f, 1.6f, 1.5f},
+    {Bus_View::Stitch4Waits, Bus_View::Stitching4, Bus_View::Stitch5Waits,
+     {{616.56f, 404.4f}, {642.70f, 393.6f}, {620.17f, 414.0f}, {646.31f, 406.8f},
+      {630.08f, 420.0f}, {647.21f, 415.2f}}, 1.5f, 1.6f, 1.5f},
+};
+
+// The four pumps of the tyre: the step each waits at, the step while it pumps, the step after.
+struct PumpStage {
+  int waits, pumping, next;
+};
+constexpr PumpStage kPumps[] = {
+    {Bus_View::Pump1Waits, Bus_View::Pump1Done, Bus_View::Pump2Waits},
+    {Bus_View::Pump2Waits, Bus_View::Pump2Done, Bus_View::Pump3Waits},
+    {Bus_View::Pump3Waits, Bus_View::Pump3Done, Bus_View::Pump4Waits},
+    {Bus_View::Pump4Waits, Bus_View::Pump4Done, Bus_View::InsideWaits},
 };
 
 const Vec2 kNeedleHome{473.24f, 217.2f};
+// The needle's last run over the seat, once the fifth stitch is tapped.
+const std::vector<Vec2> kSeatDoneStitch{{635.49f, 430.8f}, {662.54f, 422.4f}, {642.70f, 438.0f}};
 const Vec2 kFuelPipeHome{921.24f, 110.4f};
 const Vec2 kPaneHome{188.39f, 172.8f};
 const Vec2 kSpongeOnBucket{79.32f, 156.0f};
@@ -200,7 +203,6 @@ const Vec2 kSpongeHome{236.17f, 43.2f};
 const Vec2 kShowerHeadHome{152.34f, 128.4f};
 const Vec2 kWaterPipeHome{156.0f, 150.54f};
 const Vec2 kBottleHome{251.49f, 105.6f};
-const Vec2 kOut{-500.0f, 0.0f};  // off the left edge
 const common::PourRow kPour{{181.18f, 312.0f}, kBottleHome, kSpongeHome};
 
 engine::ActionPtr moveOutAfter(float wait) { return delayed(wait, moveBy(1.0f, kOut)); }
@@ -527,13 +529,13 @@ void Bus_View::growFoam(Vec2) { foaming_.rub(); }
 
 void Bus_View::testFoamDone(Vec2) {
   if (!foaming_.latchFull()) return;
-  step_ = ShowerWaits;
-  dirt_->setVisible(false);
-  bucket_.leave(sponge_, kSpongeOnBucket, {spongeThumb_});
-  showerThumb_->runAction(delayed(2.0f, easeBackOut(moveTo(1.0f, {111.77f, 76.8f}))));
-  bars_.frameOut(true);
-  bars_.barOut(7);
-  stepDone(1.0f, 3.0f);
+  endStage({.next = ShowerWaits,
+            .hide = {dirt_},
+            .own = [this] { bucket_.leave(sponge_, kSpongeOnBucket, {spongeThumb_}); },
+            .in = {{{showerThumb_}, easeBackOut(moveTo(1.0f, {111.77f, 76.8f})), 2.0f}},
+            .bars = {&bars_, BarFrame::OutAndBack, 0.0f, 7},
+            .effectAfter = 1.0f,
+            .hintAfter = 3.0f});
 }
 
 void Bus_View::rinseFoam(Vec2 p) {
@@ -543,42 +545,44 @@ void Bus_View::rinseFoam(Vec2 p) {
 
 void Bus_View::testRinseDone(Vec2) {
   if (!rinsing_.latchFull()) return;
-  step_ = Rinsed;
-  showerHead_->runAction(sequence(moveTo(1.0f, kShowerHeadHome), hide(), moveBy(1.0f, kOut)));
-  showerThumb_->runAction(delayed(1.0f, show(), moveBy(1.0f, kOut)));
-  if (waterPipe_)
-    waterPipe_->runAction(sequence(hide(), moveTo(1.0f, kWaterPipeHome), moveBy(1.0f, kOut)));
-  shower_.loop().stop();
-  bars_.frameOut(false);
-  bars_.barOut(5);
-  setStepAfter(BallWaits, 2.1f);
-  stepDone(1.0f, 2.0f);
+  endStage({.next = Rinsed,
+            .tool = &shower_,
+            .out = {{{showerHead_}, sequence(moveTo(1.0f, kShowerHeadHome), hide(), moveBy(1.0f, kOut))},
+                    {{showerThumb_}, delayed(1.0f, show(), moveBy(1.0f, kOut))},
+                    {{waterPipe_}, hideHomeAndOut(kWaterPipeHome)}},
+            .bars = {&bars_, BarFrame::Out, 0.0f, 5},
+            .effectAfter = 1.0f,
+            .hintAfter = 2.0f,
+            .thenStep = BallWaits,
+            .thenAfter = 2.1f});
 }
 
 // ---- window and tyre ----
 
 void Bus_View::knockBallOut(Vec2 p) {
   if (!hits(ball_, p)) return;
-  step_ = PaneWaits;
-  ball_->runAction(sequence(jumpTo(1.0f, {767.10f, 72.0f}, 150.0f, 1),
-                            jumpTo(1.0f, {930.42f, 72.0f}, 400.0f, 1),
-                            jumpTo(1.0f, {1055.0f, 72.0f}, 350.0f, 1)));
-  soundAfter("Ball_Sound", "ball_catchk.mp3", 1.0f, 1.0f, 2);
-  toolPanel_->runAction(delayed(3.0f, moveTo(1.0f, {75.72f, 152.4f})));
-  pane_->runAction(delayed(3.0f, moveTo(1.0f, kPaneHome)));
-  playOnce(kWoodClick);
-  stepDone(3.0f, 4.0f);
+  endStage({.next = PaneWaits,
+            .out = {{{ball_}, sequence(jumpTo(1.0f, {767.10f, 72.0f}, 150.0f, 1),
+                                       jumpTo(1.0f, {930.42f, 72.0f}, 400.0f, 1),
+                                       jumpTo(1.0f, {1055.0f, 72.0f}, 350.0f, 1))}},
+            .sounds = {kWoodClick},
+            .in = {{{toolPanel_}, moveTo(1.0f, {75.72f, 152.4f}), 3.0f},
+                   {{pane_}, moveTo(1.0f, kPaneHome), 3.0f}},
+            .laterSounds = {{"Ball_Sound", "ball_catchk.mp3", 1.0f, 1.0f, 2}},
+            .effectAfter = 3.0f,
+            .hintAfter = 4.0f});
 }
 
 void Bus_View::fitPane() {
-  step_ = PaneFitting;
-  pane_->runAction(sequence(jumpTo(1.0f, kWindowAt, 150.0f, 1), fadeOut(1.0f)));
-  glassBack_->runAction(delayed(1.0f, fadeOut(1.0f)));
-  glassFront_->runAction(delayed(1.0f, fadeOut(1.0f)));
-  soundAfter("Glass_Sound", "put_on_tray_glassk.mp3", 1.0f);
-  toolPanel_->runAction(moveOutAfter(1.0f));
-  setStepAfter(TyreWaits, 2.1f);
-  stepDone(1.0f, 2.0f);
+  endStage({.next = PaneFitting,
+            .out = {{{pane_}, sequence(jumpTo(1.0f, kWindowAt, 150.0f, 1), fadeOut(1.0f))},
+                    {{glassBack_, glassFront_}, fadeOut(1.0f), 1.0f},
+                    {{toolPanel_}, moveOutAfter(1.0f)}},
+            .laterSounds = {{"Glass_Sound", "put_on_tray_glassk.mp3", 1.0f}},
+            .effectAfter = 1.0f,
+            .hintAfter = 2.0f,
+            .thenStep = TyreWaits,
+            .thenAfter = 2.1f});
 }
 
 void Bus_View::openTyre(Vec2 p) {
@@ -597,12 +601,15 @@ void Bus_View::openTyre(Vec2 p) {
   hintAfter(2.0f);
 }
 
-// Pump k (1 to 4) at step 13 + 2k: the pumping picture stands in for 1 s and the tyre fills by 25 %.
+// Pump k (1 to 4): the pumping picture stands in for 1 s and the tyre fills by 25 %.
 void Bus_View::pumpTyre(Vec2 p) {
   if (!hits(compressor_, p)) return;
-  const int k = (step_ - 13) / 2;
+  const int waiting = step_;
+  const PumpStage& pump = *std::find_if(std::begin(kPumps), std::end(kPumps),
+                                        [waiting](const PumpStage& r) { return r.waits == waiting; });
+  const int k = int(&pump - kPumps) + 1;
   const bool last = k == 4;
-  step_ = 14 + 2 * k;
+  step_ = pump.pumping;
   auto compressorSteps = sequence(hide(), delay(1.0f), show());
   auto pumpingSteps = sequence(show(), delay(1.0f), hide());
   if (last) {
@@ -627,9 +634,9 @@ void Bus_View::pumpTyre(Vec2 p) {
     puncturedTyre_->setVisible(false);
     tyre_->setVisible(true);
     innerNext_->runAction(delayed(3.0f, show()));
-    setStepAfter(InsideWaits, 3.0f);
+    setStepAfter(pump.next, 3.0f);
   } else {
-    setStepAfter(15 + 2 * k, 1.1f);
+    setStepAfter(pump.next, 1.1f);
   }
   stepDone(1.0f, 1.0f);
 }
@@ -661,15 +668,19 @@ void Bus_View::carryTrash(Vec2 p) {
     stopIndicationCue(int(k + 1));
   });
   if (!trash_.closeIfAllPlaced()) return;
-  step_ = WebBrushWaits;
-  bin_.sink(false);
-  for (size_t k = 0; k < trash_.size(); ++k)
-    trash_[k].node->runAction(delayed(1.0f, easeBackIn(moveBy(1.0f, {0, -500}))));
-  praiseAfter(0.25f);
-  wipeTool_[0]->runAction(delayed(2.0f, easeBackOut(moveTo(1.0f, kWipes[0].tool.home))));
-  for (engine::Node* pointer : wipePointers_[0]) pointer->runAction(delayed(3.0f, show()));
-  bars_.frameIn(2.0f, true);
-  stepDone(1.0f, 2.9f);
+  endStage({.next = WebBrushWaits,
+            .out = {{common::itemsOf(trash_), easeBackIn(moveBy(1.0f, {0, -500})), 1.0f}},
+            .own =
+                [this] {
+                  bin_.sink(false);
+                  praiseAfter(0.25f);
+                },
+            .in = {{{wipeTool_[0]}, easeBackOut(moveTo(1.0f, kWipes[0].tool.home)), 2.0f}},
+            .shown = wipePointers_[0],
+            .shownAfter = 3.0f,
+            .bars = {&bars_, BarFrame::In, 2.0f},
+            .effectAfter = 1.0f,
+            .hintAfter = 2.9f});
 }
 
 void Bus_View::returnTrash(Vec2) {
@@ -687,7 +698,7 @@ void Bus_View::wipeInterior(Vec2 p) {
       wipeTools_[k].carry(step_, p);
       wipes_[k].rub();
     }
-    if (kWipes[k].patchesSparkle) sparkleWiped(wipes_[k], kGenPark, 1.0f, wipePointers_[k]);
+    if (kWipes[k].patchesSparkle) sparkleWiped(wipes_[k], kSparkle, 1.0f, wipePointers_[k]);
     if (wipes_[k].latchFull()) finishWipe(k);
   }
 }
@@ -699,21 +710,26 @@ void Bus_View::releaseWipeTool(Vec2) {
 void Bus_View::finishWipe(size_t k) {
   const WipeRow& row = kWipes[k];
   const bool last = k + 1 == wipes_.size();
-  step_ = row.tool.waits + 2;
-  for (engine::Node* patch : wipes_[k].patches()) patch->setOpacity(row.endOpacity);
-  for (engine::Node* pointer : wipePointers_[k]) pointer->setVisible(false);
-  wipeTool_[k]->runAction(sequence(moveTo(1.0f, row.returnPoint), moveBy(1.0f, kOut)));
-  wipeTools_[k].loop().stop();
-  if (!last) {
-    wipeTool_[k + 1]->runAction(delayed(2.0f, moveTo(1.0f, kWipes[k + 1].tool.home)));
-    if (row.nextPointersDelay > 0.0f)
-      for (engine::Node* pointer : wipePointers_[k + 1])
-        pointer->runAction(delayed(row.nextPointersDelay, show()));
+  common::StageEnd end{
+      .next = row.next,
+      .marks = {{wipes_[k].patches(), row.endOpacity}},
+      .hide = wipePointers_[k],
+      .tool = &wipeTools_[k],
+      .out = {{{wipeTool_[k]}, homeAndOut(row.returnPoint)}},
+      .bars = {&bars_, row.frameComesBack ? BarFrame::OutAndBack : BarFrame::Out, 0.0f, row.rub.bar},
+      .effectAfter = row.effectDelay,
+      .hintAfter = row.hintDelay};
+  if (last) {
+    end.thenStep = TearWaits;
+    end.thenAfter = 2.1f;
+  } else {
+    end.in = {{{wipeTool_[k + 1]}, moveTo(1.0f, kWipes[k + 1].tool.home), 2.0f}};
+    if (row.nextPointersDelay > 0.0f) {
+      end.shown = wipePointers_[k + 1];
+      end.shownAfter = row.nextPointersDelay;
+    }
   }
-  bars_.frameOut(row.frameComesBack);
-  bars_.barOut(row.rub.bar);
-  stepDone(row.effectDelay, row.hintDelay);
-  if (last) setStepAfter(TearWaits, 2.1f);
+  endStage(end);
 }
 
 void Bus_View::TrashZorder_Decrease(float) {
@@ -751,47 +767,50 @@ void Bus_View::placeNeedle() {
   stepDone(2.0f, 2.0f);
 }
 
-// A tap on the needle at one of the waiting values 39, 41, 43, 45 runs that stitch.
+// A tap on the needle at a stitch's waiting step runs that stitch.
 void Bus_View::stitch(Vec2 p) {
   if (!hits(needle_, p)) return;
   const int waiting = step_;
   const StitchRun& run = *std::find_if(std::begin(kStitches), std::end(kStitches),
                                        [waiting](const StitchRun& r) { return r.waiting == waiting; });
-  const size_t frame = size_t((waiting - Stitch1Waits) / 2 + 1);  // the frame shown until this run
-  step_ = waiting + 1;
+  const size_t frame = size_t(&run - kStitches) + 1;  // the frame shown until this run
+  step_ = run.running;
   needle_->runAction(pathOf(run.points, 0.25f));
   playOnce(common::kClickSound);
   stitchFrame_[frame]->runAction(delayed(run.frameDelay, hide()));
   stitchFrame_[frame + 1]->runAction(delayed(run.frameDelay, show()));
-  setStepAfter(waiting + 2, run.setterDelay);
+  setStepAfter(run.next, run.setterDelay);
   stepDone(run.effectDelay, run.effectDelay);
 }
 
 void Bus_View::finishSeat(Vec2 p) {
   if (!hits(needle_, p)) return;
-  step_ = SeatMended;
-  playOnce(common::kClickSound);
-  needle_->runAction(sequence(pathOf({{635.49f, 430.8f}, {662.54f, 422.4f}, {642.70f, 438.0f}}, 0.25f),
-                              moveTo(1.0f, kNeedleHome), moveBy(1.0f, kOut)));
-  stitchFrame_[5]->runAction(delayed(0.75f, hide()));
-  stitchFrame_[6]->runAction(delayed(0.75f, show(), delay(2.0f), scaleTo(1.0f, 0.0f)));
-  innerNext_->runAction(delayed(4.75f, show()));
-  seatPopUp_->runAction(delayed(2.75f, scaleTo(1.0f, 0.0f)));
-  seatCover_->runAction(delayed(3.75f, hide()));
-  for (engine::Sprite* tear : seatTear_) tear->setVisible(false);
-  stepDone(0.75f, 5.0f);
-  scheduleOnce(ENGINE_SEL(Bus_View::ViewEnd_Particle), 3.75f);
+  endStage({.next = SeatMended,
+            .hide = seatTear_,
+            .out = {{{needle_}, sequence(pathOf(kSeatDoneStitch, 0.25f), homeAndOut(kNeedleHome))},
+                    {{stitchFrame_[5]}, hide(), 0.75f},
+                    {{stitchFrame_[6]}, delayed(0.75f, show(), delay(2.0f), scaleTo(1.0f, 0.0f))},
+                    {{seatPopUp_}, scaleTo(1.0f, 0.0f), 2.75f},
+                    {{seatCover_}, hide(), 3.75f}},
+            .sounds = {kClick},
+            .shown = {innerNext_},
+            .shownAfter = 4.75f,
+            .later = {{ENGINE_SEL(Bus_View::ViewEnd_Particle), 3.75f}},
+            .effectAfter = 0.75f,
+            .hintAfter = 5.0f});
 }
 
 void Bus_View::goOutside(Vec2 p) {
   if (!hits(innerNext_, p)) return;
-  step_ = GoingOutside;
-  playOnce(common::kClickSound);
-  innerNext_->setVisible(false);
-  interiorBackground_->runAction(delayed(1.0f, hide()));
-  for (engine::Node* n : {busBody_, tyre_, busBack_}) n->runAction(delayed(1.0f, show()));
-  setStepAfter(FuelFlapWaits, 1.1f);
-  stepDone(0.75f, 1.0f);
+  endStage({.next = GoingOutside,
+            .hide = {innerNext_},
+            .out = {{{interiorBackground_}, hide(), 1.0f}},
+            .sounds = {kClick},
+            .in = {{{busBody_, tyre_, busBack_}, show(), 1.0f}},
+            .effectAfter = 0.75f,
+            .hintAfter = 1.0f,
+            .thenStep = FuelFlapWaits,
+            .thenAfter = 1.1f});
 }
 
 void Bus_View::openFuelFlap(Vec2 p) {

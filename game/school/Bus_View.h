@@ -102,6 +102,7 @@ class Bus_View : public common::SchoolFrame {
     float nextPointersDelay;
     bool frameComesBack;
     float effectDelay, hintDelay;
+    int next;  // the step the stage's end sets at once
   };
   // The four interior stages, in order: webs, seat dust, floor, glass.
   static const WipeRow kWipes[4];

@@ -1,35 +1,13 @@
 #include "school/Canteen_View.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <iterator>
 #include <span>
 #include <string>
 
-#include "base/globals.h"
-#include "common/Actions.h"
-#include "common/Nodes.h"
-
-using common::delayed;
-using common::DragGroup;
-using common::hits;
-using common::meets;
-using common::playOnce;
-using engine::Vec2;
-using namespace engine::actions;
+#include "school/SchoolScene.h"
 
 namespace {
-
-// ---------------------------------------------------------------------------------------------
-// Sounds, particles and shared places
-constexpr const char* kClick = common::kClickSound;
-constexpr const char* kWoodClick = "button_touch_Woodk.mp3";
-constexpr const char* kToolCome = "tool_aayuk.mp3";
-constexpr const char* kToolBack = common::kToolBackSound;
-constexpr const char* kParticlesSound = "particles_soundk.mp3";
-constexpr const char* kRubSound = "ointment_rubbingk.mp3";
-constexpr const char* kSparkle = "Gen_Park.plist";
-constexpr Vec2 kParked = common::RubStage::kParked;  // where used-up targets and wiped dusts wait
 
 // The tables keep one row a line.
 // clang-format off
@@ -121,9 +99,7 @@ constexpr Vec2 kPotColliderAt[5] = {
 
 // ---------------------------------------------------------------------------------------------
 // Washbasin
-constexpr float kBubbleShare = 12.5f;  // eight bubbles fill a plate's bar to exactly 100
-constexpr Vec2 kLiquidBottleStart{1765.3f, 380.4f}, kLiquidBottleHome{765.3f, 380.4f};
-constexpr Vec2 kSpongeStart{1775.21f, 188.4f}, kSpongeHome{775.21f, 188.4f};
+constexpr Vec2 kLiquidBottleStart{1765.3f, 380.4f}, kSpongeStart{1775.21f, 188.4f};
 constexpr Vec2 kBasinWaterAt{379.49f, 228.0f};
 constexpr Vec2 kTapParticleAt{445.3f, 488.4f};
 
@@ -134,8 +110,6 @@ using common::HintRow;
 constexpr HintRow kTubHint{0, HintKind::Drag, {643.61f, 519.6f}, {498.48f, 352.8f}};
 constexpr Vec2 kBottleHintFrom{749.07f, 541.2f}, kSpongeHintFrom{749.97f, 290.4f};
 constexpr Vec2 kPlateHintTo{325.41f, 297.6f};
-// Plate k's value of a washbasin step.
-constexpr int plate(int step, int k) { return step + Canteen_View::kWashStride * k; }
 using C = Canteen_View;
 
 const HintRow kHints[] = {
@@ -150,16 +124,16 @@ const HintRow kHints[] = {
     {C::TableSet, HintKind::Tap, {490.37f, 640.4f}},
     {C::PotOpening, HintKind::Drag, {324.51f, 270.0f}, {484.06f, 618.0f}},
     {C::WashbasinOpening, HintKind::Drag, kBottleHintFrom, kPlateHintTo},
-    {plate(C::PlateWashed, 0), HintKind::Drag, kBottleHintFrom, kPlateHintTo},
-    {plate(C::PlateWashed, 1), HintKind::Drag, kBottleHintFrom, kPlateHintTo},
-    {plate(C::PlateWashed, 2), HintKind::Drag, kBottleHintFrom, kPlateHintTo},
-    {plate(C::PlateWashed, 3), HintKind::Drag, kBottleHintFrom, kPlateHintTo},
-    {plate(C::PlatePouring, 0), HintKind::Drag, kSpongeHintFrom, kPlateHintTo},
-    {plate(C::PlatePouring, 1), HintKind::Drag, kSpongeHintFrom, kPlateHintTo},
-    {plate(C::PlatePouring, 2), HintKind::Drag, kSpongeHintFrom, kPlateHintTo},
-    {plate(C::PlatePouring, 3), HintKind::Drag, kSpongeHintFrom, kPlateHintTo},
-    {plate(C::PlatePouring, 4), HintKind::Drag, kSpongeHintFrom, kPlateHintTo},
-    {plate(C::PlateWashed, 4), HintKind::Tap, {565.18f, 582.0f}},
+    {C::washStep(C::PlateWashed, 0), HintKind::Drag, kBottleHintFrom, kPlateHintTo},
+    {C::washStep(C::PlateWashed, 1), HintKind::Drag, kBottleHintFrom, kPlateHintTo},
+    {C::washStep(C::PlateWashed, 2), HintKind::Drag, kBottleHintFrom, kPlateHintTo},
+    {C::washStep(C::PlateWashed, 3), HintKind::Drag, kBottleHintFrom, kPlateHintTo},
+    {C::washStep(C::PlatePouring, 0), HintKind::Drag, kSpongeHintFrom, kPlateHintTo},
+    {C::washStep(C::PlatePouring, 1), HintKind::Drag, kSpongeHintFrom, kPlateHintTo},
+    {C::washStep(C::PlatePouring, 2), HintKind::Drag, kSpongeHintFrom, kPlateHintTo},
+    {C::washStep(C::PlatePouring, 3), HintKind::Drag, kSpongeHintFrom, kPlateHintTo},
+    {C::washStep(C::PlatePouring, 4), HintKind::Drag, kSpongeHintFrom, kPlateHintTo},
+    {C::washStep(C::PlateWashed, 4), HintKind::Tap, {565.18f, 582.0f}},
     {C::TapRunning, HintKind::Tap, {565.18f, 582.0f}},
     {C::RackWaits, HintKind::Drag, {334.42f, 360.0f}, {772.51f, 351.6f}},
 };
@@ -172,17 +146,18 @@ const common::EffectRow kEffects[] = {
     {C::MopWaits},
     {C::Table1Moving},
     {C::Table2Moving, nullptr, {}, {}, true, 0.0f, 2.0f},
-    {C::FloorDone, kSparkle, {499.38f, 268.8f}, {kParticlesSound}, true, 1.0f},
+    {C::FloorDone, kSparkle, {499.38f, 268.8f}, {kParticleSound}, true, 1.0f},
     {C::Table1Returning, nullptr, {}, {}, true, 1.0f},
     {C::ClothPileWaits, nullptr, {}, {}, true, 1.0f},
-    {C::TableSet, kSparkle, {512.0f, 384.0f}, {kParticlesSound, "Clapingk.mp3"}},
-    {plate(C::PlateBottleWaits, 0)}, {plate(C::PlatePouring, 0)}, {plate(C::PlateWashed, 0)},
-    {plate(C::PlatePouring, 1)}, {plate(C::PlateWashed, 1)},
-    {plate(C::PlatePouring, 2)}, {plate(C::PlateWashed, 2)},
-    {plate(C::PlatePouring, 3)}, {plate(C::PlateWashed, 3)},
-    {plate(C::PlatePouring, 4)},
-    {C::WashbasinCloseWaits, kSparkle, {779.72f, 264.0f}, {kParticlesSound}},
-    {C::Finished, "View_Endk.plist", {512.9f, 384.0f}, {kParticlesSound, "cheerk.mp3"}},
+    {C::TableSet, kSparkle, {512.0f, 384.0f}, {kParticleSound, "Clapingk.mp3"}},
+    {C::washStep(C::PlateBottleWaits, 0)},
+    {C::washStep(C::PlatePouring, 0)}, {C::washStep(C::PlateWashed, 0)},
+    {C::washStep(C::PlatePouring, 1)}, {C::washStep(C::PlateWashed, 1)},
+    {C::washStep(C::PlatePouring, 2)}, {C::washStep(C::PlateWashed, 2)},
+    {C::washStep(C::PlatePouring, 3)}, {C::washStep(C::PlateWashed, 3)},
+    {C::washStep(C::PlatePouring, 4)},
+    {C::WashbasinCloseWaits, kSparkle, {779.72f, 264.0f}, {kParticleSound}},
+    {C::Finished, "View_Endk.plist", {512.9f, 384.0f}, {kParticleSound, "cheerk.mp3"}},
 };
 // clang-format on
 
@@ -197,12 +172,6 @@ engine::Sprite* putHidden(engine::Node* parent, const char* image, Vec2 at, int 
   return common::addSprite(parent, image, at, z, anchor, false);
 }
 
-std::string numbered(const char* format, int n) {
-  char name[64];
-  std::snprintf(name, sizeof name, format, n);
-  return name;
-}
-
 // A pointer over a free spot: turned 45 degrees, hidden until its stage, bobbing for ever.
 engine::Sprite* putPointer(engine::Node* parent, Vec2 at) {
   return common::addPointer(parent, at, {.rotation = 45.0f});
@@ -212,12 +181,6 @@ engine::Sprite* putPointer(engine::Node* parent, Vec2 at) {
 void park(engine::Node* node) {
   node->stopAllActions();
   node->setPosition(kParked);
-}
-
-// The short return of the table items: the release sound, back to the pile, hidden.
-void returnAndHide(engine::Node* item, Vec2 home, float seconds) {
-  playOnce(kToolBack);
-  item->runAction(sequence(moveTo(seconds, home), hide()));
 }
 
 void slideTo(engine::Node* node, float wait, Vec2 to) { node->runAction(delayed(wait, moveTo(1.0f, to))); }
@@ -249,11 +212,11 @@ const Canteen_View::TouchRow Canteen_View::kTouchRows[] = {
     toolPick(&Canteen_View::spongeTool_),
     on(TapWaits, Began, &Canteen_View::openTap),
     on(TapCloseWaits, Began, &Canteen_View::closeTap),
-    on(RackWaits, Began, &Canteen_View::pickWashedPlate),
-    on(RackWaits + 2, Began, &Canteen_View::pickWashedPlate),
-    on(RackWaits + 4, Began, &Canteen_View::pickWashedPlate),
-    on(RackWaits + 6, Began, &Canteen_View::pickWashedPlate),
-    on(RackWaits + 8, Began, &Canteen_View::pickWashedPlate),
+    on(Rack5Waits, Began, &Canteen_View::pickWashedPlate),
+    on(Rack4Waits, Began, &Canteen_View::pickWashedPlate),
+    on(Rack3Waits, Began, &Canteen_View::pickWashedPlate),
+    on(Rack2Waits, Began, &Canteen_View::pickWashedPlate),
+    on(Rack1Waits, Began, &Canteen_View::pickWashedPlate),
     on(WashbasinCloseWaits, Began, &Canteen_View::closeWashbasin),
 
     on(kAnyStep, Moved, &Canteen_View::dragDirtyDishes),
@@ -271,11 +234,11 @@ const Canteen_View::TouchRow Canteen_View::kTouchRows[] = {
     toolCarry(&Canteen_View::bottleTool_),
     on(kAnyStep, Moved, &Canteen_View::rubPlate),
     on(kAnyStep, Moved, &Canteen_View::finishPlateWhenBarFull),
-    on(RackHeld, Moved, &Canteen_View::dragWashedPlate),
-    on(RackHeld + 2, Moved, &Canteen_View::dragWashedPlate),
-    on(RackHeld + 4, Moved, &Canteen_View::dragWashedPlate),
-    on(RackHeld + 6, Moved, &Canteen_View::dragWashedPlate),
-    on(RackHeld + 8, Moved, &Canteen_View::dragWashedPlate),
+    on(Rack5Held, Moved, &Canteen_View::dragWashedPlate),
+    on(Rack4Held, Moved, &Canteen_View::dragWashedPlate),
+    on(Rack3Held, Moved, &Canteen_View::dragWashedPlate),
+    on(Rack2Held, Moved, &Canteen_View::dragWashedPlate),
+    on(Rack1Held, Moved, &Canteen_View::dragWashedPlate),
 
     toolRelease(&Canteen_View::detergentTool_),
     toolRelease(&Canteen_View::mopThumbTool_),
@@ -285,11 +248,11 @@ const Canteen_View::TouchRow Canteen_View::kTouchRows[] = {
     on(kAnyStep, Ended, &Canteen_View::returnPotPieces),
     toolRelease(&Canteen_View::bottleTool_),
     toolRelease(&Canteen_View::spongeTool_),
-    on(RackHeld, Ended, &Canteen_View::returnWashedPlate),
-    on(RackHeld + 2, Ended, &Canteen_View::returnWashedPlate),
-    on(RackHeld + 4, Ended, &Canteen_View::returnWashedPlate),
-    on(RackHeld + 6, Ended, &Canteen_View::returnWashedPlate),
-    on(RackHeld + 8, Ended, &Canteen_View::returnWashedPlate),
+    on(Rack5Held, Ended, &Canteen_View::returnWashedPlate),
+    on(Rack4Held, Ended, &Canteen_View::returnWashedPlate),
+    on(Rack3Held, Ended, &Canteen_View::returnWashedPlate),
+    on(Rack2Held, Ended, &Canteen_View::returnWashedPlate),
+    on(Rack1Held, Ended, &Canteen_View::returnWashedPlate),
 };
 // clang-format on
 
@@ -482,20 +445,7 @@ void Canteen_View::bindTools() {
                  .headOffset = kMopHeadOffset},
                 mop2_, nullptr, mopHeadHit_);
   floor_.bind(kFloorRub, {dusts_.begin(), dusts_.end()}, bars_.bar(kFloorRub.bar), &mopTool_);
-
-  bottleTool_.bind({.waits = PlateBottleWaits, .stride = kWashStride, .count = kPlates,
-                    .home = kLiquidBottleHome},
-                   liquidBottle_);
-  bottleTool_.arrivesAt({dirtyPlates_.begin(), dirtyPlates_.end()},
-                        [this](int plate) { pourLiquid(plate); });
-  spongeTool_.bind({.waits = PlateSpongeWaits, .stride = kWashStride, .count = kPlates,
-                    .home = kSpongeHome, .releaseStopsAll = true},
-                   sponge_);
-  for (size_t k = 0; k < kPlates; ++k)
-    plateRubs_[k].bind({.kind = common::RubKind::Grow, .bar = kPlateRows[k].bar, .share = kBubbleShare,
-                        .contactLoop = kRubSound},
-                       {bubbles_[k].begin(), bubbles_[k].end()}, bars_.bar(kPlateRows[k].bar),
-                       &spongeTool_);
+  bindWashbasinTools();
 }
 
 void Canteen_View::scheduleOpening() {
@@ -531,20 +481,6 @@ void Canteen_View::TrashZorder_Decrease(float) {
 void Canteen_View::TrashZorder_2_Decrease(float) {
   for (size_t i = 0; i < dirtyTissuesCloths_.size(); ++i)
     dirtyTissuesCloths_[i].node->setLocalZOrder(kDirtyLinen[i].restZ);
-}
-
-void Canteen_View::PotZorder_Decrease(float) {
-  for (size_t k = 0; k < potPieces_.size(); ++k) potPieces_[k].node->setLocalZOrder(10);
-}
-
-void Canteen_View::WashbasinPlates_Zorder(float) {
-  basinWater_->setLocalZOrder(20);
-  for (size_t k = 0; k < kPlates; ++k) washedPlates_[k]->setLocalZOrder(15 + int(k));
-}
-
-void Canteen_View::PotDirtParticle_Method(float) {
-  addSparkle(kSparkle, {512, 384});
-  playOnce(kParticlesSound);
 }
 
 // =============================================================================================
@@ -676,19 +612,24 @@ void Canteen_View::mopFloor(Vec2 p) {
 
 void Canteen_View::finishFloorWhenBarFull(Vec2) {
   if (!floor_.latchFull()) return;
-  step_ = FloorDone;
+  endStage({.next = FloorDone,
+            .own = [this] { clearFloor(); },
+            .effectAfter = 1.0f,
+            .hintAfter = 2.0f,
+            .thenStep = Table1BackWaits,
+            .thenAfter = 2.1f});
+}
+
+// The mop and its bucket leave, the bar and its frame go after a second. The bar fills after
+// 1225 rubs and the ten dusts need 1230, so one or two faint dusts may still lie on the floor:
+// they fade out with the tools and are parked like the wiped ones.
+void Canteen_View::clearFloor() {
   mopBucket_.leave(mop2_, kMopInBucket, {mop1_});
   bars_.frameOut(false, 1.0f);
   bars_.barOut(kFloorRub.bar, 1.0f);
-  // The bar fills after 1225 rubs and the ten dusts need 1230, so one or two faint dusts may still
-  // lie on the floor: they fade out with the tools and are parked like the wiped ones.
   for (engine::Node* dust : dusts_)
     if (dust->getPosition() != kParked)
       dust->runAction(sequence(fadeTo(1.0f, uint8_t(kFloorRub.floor + 1)), place(kParked)));
-  setStepAfter(Table1BackWaits, 2.1f);
-  effectAfter(1.0f);
-  hideHint();
-  hintAfter(2.0f);
 }
 
 // =============================================================================================
@@ -746,15 +687,19 @@ void Canteen_View::dragLaidCloths(Vec2 p) {
 
 void Canteen_View::finishClothsWhenAllLaid(Vec2) {
   if (!laidCloths_.closeIfAllPlaced()) return;
-  step_ = ClothsLaid;
-  for (size_t i = 0; i < laidCloths_.size(); ++i)
-    laidCloths_[i].node->runAction(delayed(1.0f, hide()));
-  for (engine::Node* cloth : tableCloths_) cloth->runAction(delayed(1.0f, show()));
-  clothPile_->runAction(moveBy(1.0f, {0, -500}));
+  endStage({.next = ClothsLaid,
+            .out = {{common::itemsOf(laidCloths_), hide(), 1.0f}},
+            .own = [this] { bringPatternTrayIn(); },
+            .in = {{tableCloths_, show(), 1.0f}, {{clothPile_}, moveBy(1.0f, {0, -500})}},
+            .thenStep = PatternTrayWaits,
+            .thenAfter = 2.0f});
+}
+
+// The tray's right arrow, its Done and its first four patterns slide up after a second.
+void Canteen_View::bringPatternTrayIn() {
   slideTo(trayRight_, 1.0f, {kRightArrowX, kTrayUpY});
   slideTo(done_, 1.0f, {kDoneX, kTrayUpY});
   for (size_t b = 0; b < 4; ++b) slideTo(patternThumbs_[b], 1.0f, {kPatternThumbX[b], kTrayUpY});
-  setStepAfter(PatternTrayWaits, 2.0f);
 }
 
 void Canteen_View::tapTray(Vec2 p) {
@@ -777,7 +722,7 @@ void Canteen_View::choosePattern(int pattern) {
   playOnce(kClick);
   praiseAfter(0.5f);
   addSparkle(kSparkle, kPatternSparkleAt[0]);
-  playOnce(kParticlesSound);
+  playOnce(kParticleSound);
   addSparkle(kSparkle, kPatternSparkleAt[1]);
 }
 
@@ -863,24 +808,19 @@ void Canteen_View::landTableware(size_t item, size_t spot) {
   tableware_[item].node->runAction(jump);
   soundAfter("Touchwood_Sound", kWoodClick, 0.4f);
   spotSparkles_[sparkle] = common::spawnParticle(this, kSparkle, landing, 0.4f);
-  playOnce(kParticlesSound);
+  playOnce(kParticleSound);
   praiseAfter(0.01f);
   effectAfter(1.0f);
 }
 
 void Canteen_View::finishTablewareWhenAllSet(Vec2) {
   if (!tableware_.closeIfAllPlaced()) return;
-  step_ = TableSet;
-  for (engine::Node* n :
-       {static_cast<engine::Node*>(dishThumb_), static_cast<engine::Node*>(tissueThumb_),
-        static_cast<engine::Node*>(trayPanel_)}) {
-    n->stopAllActions();
-    n->runAction(delayed(1.0f, moveBy(1.0f, {0, -500})));
-  }
-  setStepAfter(PotWaits, 2.1f);
-  effectAfter(1.0f);
-  hideHint();
-  hintAfter(2.0f);
+  endStage({.next = TableSet,
+            .out = {{{dishThumb_, tissueThumb_, trayPanel_}, moveBy(1.0f, {0, -500}), 1.0f, true}},
+            .effectAfter = 1.0f,
+            .hintAfter = 2.0f,
+            .thenStep = PotWaits,
+            .thenAfter = 2.1f});
 }
 
 void Canteen_View::returnTableItems(Vec2) {
@@ -888,217 +828,4 @@ void Canteen_View::returnTableItems(Vec2) {
       [this](size_t i) { returnAndHide(laidCloths_[i].node, laidCloths_[i].home, 0.1f); });
   tableware_.releaseHeld(
       [this](size_t i) { returnAndHide(tableware_[i].node, tableware_[i].home, 0.1f); });
-}
-
-// =============================================================================================
-// Flower pot
-
-void Canteen_View::tapBrokenPot(Vec2 p) {
-  if (!hits(brokenPot_, p)) return;
-  step_ = PotOpening;
-  potPopUp_->runAction(scaleTo(1.0f, 1.0f));
-  playOnce({kWoodClick, kToolCome});
-  setStepAfter(PotPiecesWait, 1.1f);
-  hideHint();
-  hintAfter(1.0f);
-}
-
-void Canteen_View::pickPotPieces(Vec2 p) {
-  // Every thumb is tested on its own: a touch on two thumbs takes both pieces.
-  for (size_t k = 0; k < potPieces_.size(); ++k) {
-    DragGroup::Item& piece = potPieces_[k];
-    if (piece.state != DragGroup::Waiting || !hits(potThumbs_[k], p)) continue;
-    piece.node->setVisible(true);
-    potThumbs_[k]->setVisible(false);
-    piece.state = DragGroup::Held;
-    piece.node->stopAllActions();
-    for (size_t j = 0; j < potPieces_.size(); ++j)
-      potPieces_[j].node->setLocalZOrder(j == k ? 11 : 10);
-    acceptPick();
-  }
-}
-
-void Canteen_View::dragPotPieces(Vec2 p) {
-  // The pop-up stands at the origin at scale 1 by now, so the point means the same in it.
-  for (size_t k = 0; k < potPieces_.size(); ++k) {
-    DragGroup::Item& piece = potPieces_[k];
-    if (piece.state != DragGroup::Held) continue;
-    piece.node->setPosition(p);
-    potColliders_[k]->setPosition(p);
-    if (!meets(potColliders_[k], potTargets_[k])) continue;  // only its own place fits
-    piece.state = DragGroup::Placed;
-    piece.node->runAction(jumpTo(1.0f, kPotTargetAt[k], 50, 1));
-    praiseAfter(1.0f);
-    effectAfter(1.0f);
-    if (k > 0) soundAfter("Dustbin_Sound", "metaldropk.mp3", 1.0f);
-  }
-}
-
-void Canteen_View::finishPotWhenMended(Vec2) {
-  if (!potPieces_.closeIfAllPlaced()) return;
-  step_ = PotMended;
-  wholePot_->runAction(delayed(1.0f, fadeIn(1.0f)));
-  for (size_t k = 0; k < potPieces_.size(); ++k)
-    potPieces_[k].node->runAction(delayed(1.0f, fadeOut(1.0f)));
-  scheduleOnce(ENGINE_SEL(Canteen_View::PotDirtParticle_Method), 1.0f);
-  praiseAfter(1.0f);
-  potPopUp_->runAction(delayed(2.0f, scaleTo(1.0f, 0.0f)));
-  innerNext_->runAction(delayed(3.0f, show()));
-  brokenPot_->setVisible(false);
-  mendedPot_->setVisible(true);
-  setStepAfter(WashbasinWaits, 3.0f);
-}
-
-void Canteen_View::returnPotPieces(Vec2) {
-  potPieces_.releaseHeld([this](size_t k) {
-    returnAndHide(potPieces_[k].node, kPotThumbAt[k], 0.5f);
-    potThumbs_[k]->runAction(delayed(0.5f, show()));
-    scheduleOnce(ENGINE_SEL(Canteen_View::PotZorder_Decrease), 0.5f);
-  });
-}
-
-// =============================================================================================
-// Washbasin
-
-int Canteen_View::plateOfRackStep() const { return kPlates - 1 - (step_ - RackWaits) / 2; }
-
-void Canteen_View::openWashbasin(Vec2 p) {
-  if (!hits(innerNext_, p)) return;
-  step_ = WashbasinOpening;
-  innerNext_->setVisible(false);
-  playOnce({kWoodClick, kToolCome});
-  washbasin_->runAction(scaleTo(1.0f, 1.0f));
-  liquidBottle_->runAction(delayed(1.0f, easeBackOut(moveTo(1.0f, kLiquidBottleHome))));
-  sponge_->runAction(delayed(1.0f, easeBackOut(moveTo(1.0f, kSpongeHome))));
-  toolComeAfter(1.0f);
-  hideHint();
-  hintAfter(2.0f);
-  setStepAfter(PlateBottleWaits, 2.1f);
-}
-
-void Canteen_View::pourLiquid(int k) {
-  const PlateRow& plate = kPlateRows[k];
-  const int b = PlateBottleWaits + kWashStride * k;
-  step_ = b + 2;
-  liquidBottle_->runAction(sequence(spawn(moveTo(0.5f, plate.pour), rotateTo(0.5f, -90)),
-                                    delay(1.0f),
-                                    spawn(moveTo(1.0f, kLiquidBottleHome), rotateTo(1.0f, 0))));
-  liquidDrop_->runAction(delayed(0.5f, show(), moveTo(0.95f, plate.dropTarget)));
-  bars_.frameIn(1.0f);
-  soundAfter("Drop_Sound", "dropk.mp3", 0.5f);
-  effectAfter(1.5f);
-  setStepAfter(b + 3, 2.6f);
-  hideHint();
-  hintAfter(2.5f);
-}
-
-void Canteen_View::rubPlate(Vec2 p) {
-  const int k = spongeTool_.stageHeld(step_);
-  if (k < 0) return;
-  spongeTool_.carry(step_, p);
-  plateRubs_[size_t(k)].rub();
-}
-
-void Canteen_View::finishPlateWhenBarFull(Vec2) {
-  for (int k = 0; k < kPlates; ++k) {
-    if (!plateRubs_[size_t(k)].latchFull()) continue;
-    const PlateRow& plate = kPlateRows[k];
-    const bool last = k == kPlates - 1;
-    step_ = PlateWashed + kWashStride * k;
-    for (engine::Sprite* bubble : bubbles_[size_t(k)]) bubble->setScale(1.0f);
-    liquidDrop_->stopAllActions();
-    liquidDrop_->setVisible(false);
-    liquidDrop_->setPosition(last ? kParked : kPlateRows[k + 1].dropStart);
-    dirtyPlates_[size_t(k)]->setVisible(false);
-    washedPlates_[size_t(k)]->setVisible(true);
-    sponge_->stopAllActions();
-    engine::AudioEngine::stopAll();
-    sponge_->runAction(moveTo(1.0f, kSpongeHome));
-    if (!last)
-      dirtyPlates_[size_t(k + 1)]->runAction(
-          delayed(2.0f, easeBackOut(moveTo(1.0f, kPlateRows[k + 1].basin))));
-    bars_.frameOut(false, 1.0f);
-    bars_.barOut(plate.bar, 1.0f);
-    if (last)
-      setStepAfter(TapWaits, 2.1f);
-    else
-      setStepAfter(step_ + 1, 3.1f);
-    effectAfter(1.0f);
-    hideHint();
-    hintAfter(last ? 2.0f : 3.0f);
-  }
-}
-
-void Canteen_View::openTap(Vec2 p) {
-  if (!hits(tap_, p)) return;
-  step_ = TapRunning;
-  if (tapParticle_) tapParticle_->setVisible(true);
-  basinWater_->runAction(scaleTo(2.0f, 1.0f));
-  for (auto& plate : bubbles_)
-    for (engine::Sprite* bubble : plate) bubble->runAction(scaleTo(2.0f, 0.0f));
-  liquidBottle_->runAction(moveBy(1.0f, {1000, 0}));
-  sponge_->runAction(moveBy(1.0f, {1000, 0}));
-  tapWater_.start("Effect_waterk.mp3", false);
-  playOnce(kClick);
-  effectAfter(0.1f);
-  setStepAfter(TapCloseWaits, 2.1f);
-  hideHint();
-  hintAfter(2.0f);
-}
-
-void Canteen_View::closeTap(Vec2 p) {
-  if (!hits(tap_, p)) return;
-  step_ = RackWaits;
-  if (tapParticle_) tapParticle_->setVisible(false);
-  tapWater_.stop();
-  engine::AudioEngine::stopAll();
-  playOnce(kClick);
-  effectAfter(0.1f);
-  hideHint();
-  hintAfter(0.5f);
-}
-
-void Canteen_View::pickWashedPlate(Vec2 p) {
-  const int k = plateOfRackStep();
-  engine::Sprite* plate = washedPlates_[size_t(k)];
-  if (!hits(plate, p)) return;
-  step_ += 1;
-  basinWater_->setLocalZOrder(20);
-  plate->setLocalZOrder(kPlateRows[k].pickedZ);  // over the water and the plates racked before it
-  acceptPick();
-}
-
-void Canteen_View::dragWashedPlate(Vec2 p) {
-  const int k = plateOfRackStep();
-  engine::Sprite* plate = washedPlates_[size_t(k)];
-  plate->setPosition(p);
-  if (!meets(plate, rackHit_)) return;
-  step_ += 1;
-  plate->runAction(jumpTo(0.5f, kPlateRows[k].rack, 100, 1));
-  soundAfter("Dustbin_Sound", "metaldropk.mp3", 0.5f);
-  hideHint();
-  if (k > 0) {
-    praiseAfter(0.2f);
-    return;
-  }
-  innerNext_->runAction(delayed(0.5f, show()));  // the last plate: step 73
-  effectAfter(0.5f);
-}
-
-void Canteen_View::returnWashedPlate(Vec2) {
-  const int k = plateOfRackStep();
-  step_ -= 1;
-  common::returnTool(washedPlates_[size_t(k)], kPlateRows[k].basin, 0.5f);
-  scheduleOnce(ENGINE_SEL(Canteen_View::WashbasinPlates_Zorder), 0.5f);
-}
-
-void Canteen_View::closeWashbasin(Vec2 p) {
-  if (!hits(innerNext_, p)) return;
-  step_ = Finished;
-  washbasin_->runAction(scaleTo(1.0f, 0.0f));
-  innerNext_->setVisible(false);
-  topBar_.next()->setPosition(kNextOnScreen);
-  playOnce(kClick);
-  hideHint();
-  effectAfter(1.0f);  // the finish burst
 }

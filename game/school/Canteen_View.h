@@ -13,8 +13,8 @@
 class Canteen_View : public common::SchoolFrame {
  public:
   // The step number's values, in the order the activity goes through them. The washbasin's
-  // plate k (0 to 4) runs the six values from PlateBottleWaits + 6k; the rack takes the plates
-  // 5, 4, 3, 2, 1 at RackWaits + 2i.
+  // plate k (0 to 4) runs the six values from PlateBottleWaits on, one held-tool stage of
+  // kWashStride each; the rack takes the plates 5, 4, 3, 2, 1, each at its Waits and Held.
   enum Step : int {
     DishesWait = 0,
     LinenWaits = 1,
@@ -55,8 +55,18 @@ class Canteen_View : public common::SchoolFrame {
     TapWaits = 60,
     TapRunning = 61,
     TapCloseWaits = 62,
-    RackWaits = 63,
+    RackWaits = 63,  // the rack's first plate, plate 5
     RackHeld = 64,
+    Rack5Waits = RackWaits,
+    Rack5Held = RackHeld,
+    Rack4Waits = 65,
+    Rack4Held = 66,
+    Rack3Waits = 67,
+    Rack3Held = 68,
+    Rack2Waits = 69,
+    Rack2Held = 70,
+    Rack1Waits = 71,
+    Rack1Held = 72,
     WashbasinCloseWaits = 73,
     Finished = 74,
   };
@@ -76,6 +86,8 @@ class Canteen_View : public common::SchoolFrame {
   static constexpr int kBubblesPerPlate = 8;
   static constexpr int kFloorDusts = 10;
   static constexpr int kWashStride = 6;  // the steps of one plate's cycle
+  // Plate k's value of a washbasin step.
+  static constexpr int washStep(int step, int k) { return step + kWashStride * k; }
 
   // ---- places the tests and tools read ----
   // clang-format off
@@ -103,6 +115,9 @@ class Canteen_View : public common::SchoolFrame {
   static constexpr engine::Vec2 kDishThumbUp{437.18f, 51.60f};
   static constexpr engine::Vec2 kTissueThumbUp{598.54f, 51.60f};
   static constexpr engine::Vec2 kTapAt{515.61f, 469.2f};
+  static constexpr engine::Vec2 kLiquidBottleHome{765.3f, 380.4f};
+  static constexpr engine::Vec2 kSpongeHome{775.21f, 188.4f};
+  static constexpr float kBubbleShare = 12.5f;  // eight bubbles fill a plate's bar to exactly 100
   static constexpr engine::Vec2 kRackHitAt{795.04f, 234.0f};
   static constexpr engine::Vec2 kInnerNextAt{943.77f, 326.4f};
   static constexpr engine::Vec2 kNextOnScreen{969.92f, 574.0f};
@@ -167,6 +182,7 @@ class Canteen_View : public common::SchoolFrame {
   void buildInnerNext();
   void buildHitSprites();
   void bindTools();
+  void bindWashbasinTools();
   void scheduleOpening();
 
   // ---- hall clearing (steps 0, 1) ----
@@ -182,12 +198,14 @@ class Canteen_View : public common::SchoolFrame {
   void dipMop();
   void mopFloor(engine::Vec2 p);
   void finishFloorWhenBarFull(engine::Vec2 p);
+  void clearFloor();
   // ---- tables back, cloths, pattern, dishes, tissues, pot (9 .. 26) ----
   void tapTable1Back(engine::Vec2 p);
   void tapTable2Back(engine::Vec2 p);
   void tapClothPile(engine::Vec2 p);
   void dragLaidCloths(engine::Vec2 p);
   void finishClothsWhenAllLaid(engine::Vec2 p);
+  void bringPatternTrayIn();
   void tapTray(engine::Vec2 p);
   void choosePattern(int pattern);
   void pageTray(bool toSecondPage);
@@ -207,6 +225,7 @@ class Canteen_View : public common::SchoolFrame {
   void pourLiquid(int plate);
   void rubPlate(engine::Vec2 p);
   void finishPlateWhenBarFull(engine::Vec2 p);
+  void showWashedPlate(int k);
   void openTap(engine::Vec2 p);
   void closeTap(engine::Vec2 p);
   void pickWashedPlate(engine::Vec2 p);
@@ -214,7 +233,7 @@ class Canteen_View : public common::SchoolFrame {
   void returnWashedPlate(engine::Vec2 p);
   void closeWashbasin(engine::Vec2 p);
 
-  int plateOfRackStep() const;  // 0..4 for the steps 63..72 (plate 5 first)
+  int plateOfRackStep() const;  // 0..4 for the rack's steps (plate 5 first)
 
   engine::Sprite* innerNext_ = nullptr;
 

@@ -3,37 +3,13 @@
 #include <algorithm>
 #include <string>
 
-#include "base/globals.h"
-#include "common/Actions.h"
-#include "common/AssetNames.h"
-#include "common/Nodes.h"
-
-using common::addSprite;
-using common::delayed;
-using common::DragGroup;
-using common::hits;
-using common::meets;
-using common::numbered;
-using common::playOnce;
-using engine::Vec2;
-using namespace engine::actions;
+#include "school/SchoolScene.h"
 
 namespace {
 
 // ---------------------------------------------------------------------------------------------
-// Sounds, particles and shared places
-constexpr const char* kClick = common::kClickSound;
-constexpr const char* kWoodClick = "button_touch_Woodk.mp3";
-constexpr const char* kToolCome = "tool_aayuk.mp3";
-constexpr const char* kToolBack = common::kToolBackSound;
-constexpr const char* kParticlesSound = "particles_soundk.mp3";
-constexpr const char* kRubSound = "ointment_rubbingk.mp3";
-constexpr const char* kSparkle = "Gen_Park.plist";
-constexpr const char* kFinishBurst = "View_Endk.plist";
-constexpr Vec2 kParked = common::RubStage::kParked;
-constexpr Vec2 kOutLeft{-500.0f, 0.0f};
+// Shared places
 constexpr Vec2 kBarsAt{992.45f, 298.0f};
-constexpr Vec2 kMadeOffScreen{200000.0f, 20000.0f};  // where the hit-sprite groups are first made
 
 // The tables keep one row a line.
 // clang-format off
@@ -87,31 +63,14 @@ constexpr int kGlueStride = 3;  // the glue waits at 14, 17, 20, 23
 
 // ---------------------------------------------------------------------------------------------
 // Locker, washing
-constexpr Vec2 kLockerParked{1024.0f, 0.0f};
 constexpr Vec2 kClosedDoorAt[4] = {{250.59f, 349.2f}, {512.9f, 349.2f}, {774.31f, 349.2f}, {1055.31f, 349.2f}};
 constexpr Vec2 kOpenDoorAt{743.66f, 343.2f};
 constexpr Vec2 kToolParked{-452.34f, 327.6f};
 constexpr Vec2 kSprayMistAt{202.82f, 391.2f}, kSprayMistOffset{50.0f, 65.0f};
 constexpr Vec2 kBubblesAt{212.73f, 328.8f}, kBubblesOffset{60.0f, 0.0f};
 constexpr Vec2 kWashHitAway{173.07f, 198.0f};
+constexpr int kDustGone = 0;  // the floor's dust once it is mopped
 constexpr float kCardScale = 0.8f;
-
-// ---------------------------------------------------------------------------------------------
-// Toys, freshener, flower, stickers
-constexpr Vec2 kToyPanelStart{-563.1f, 346.8f}, kToyPanelHome{63.1f, 346.8f};
-constexpr float kToyScale[Locker_View::kToys] = {1, 1, 0.8f, 0.85f, 0.8f, 0.8f, 1, 1};
-constexpr float kToySlidesFromX = -548.68f;  // thumbs 1 to 3 slide in from here
-constexpr int kToysShownAtStart = 3;
-constexpr Vec2 kToyRowUp{0.0f, 150.0f};
-constexpr uint8_t kPlacedMark = 250;
-constexpr Vec2 kFreshenerStart{-481.18f, 326.4f}, kFreshenerJump{398.42f, 297.6f};
-constexpr Vec2 kFreshenerMistAt{442.59f, 393.6f};
-constexpr Vec2 kFlowerBurstAt{521.92f, 355.2f};
-constexpr Vec2 kStickerPanelDown{512.0f, -560.0f}, kStickerPanelUp{512.0f, 63.6f};
-constexpr Vec2 kDoneDown{120.79f, -563.6f};
-constexpr float kStickerDownY = -510.8f;
-constexpr Vec2 kStickerGap{-100.0f, 0.0f}, kPanelDown{0.0f, -500.0f};
-constexpr int kLastTwoStickers = 6;  // thumbs 7 and 8 (index 6, 7) wait hidden
 
 // ---------------------------------------------------------------------------------------------
 // Hints (GenRightPointer_Method)
@@ -145,44 +104,32 @@ const HintRow kHints[] = {
 // ---------------------------------------------------------------------------------------------
 // Effects (Etc_Method): {step, particle, at, sounds, praise, ToolBack delay, ToolCome delay}
 const common::EffectRow kEffects[] = {
-    {Locker_View::BooksShelved, kSparkle, {88.34f, 522.0f}, {kParticlesSound}, true, 0.0f, 2.0f},
+    {Locker_View::BooksShelved, kSparkle, {88.34f, 522.0f}, {kParticleSound}, true, 0.0f, 2.0f},
     {Locker_View::GarbageWaits, nullptr, {}, {}, true, 1.0f, 2.0f},
     {Locker_View::GarbageBinned, nullptr, {}, {}, true, 1.0f, 2.0f},
-    {Locker_View::BottleWaits, kSparkle, {677.86f, 123.6f}, {kParticlesSound}, true, 1.0f, 2.0f},
+    {Locker_View::BottleWaits, kSparkle, {677.86f, 123.6f}, {kParticleSound}, true, 1.0f, 2.0f},
     {Locker_View::MopWaits, nullptr, {}, {}, true, 1.0f, 2.0f},
-    {Locker_View::FloorDone, kSparkle, {679.66f, 127.2f}, {"Clapingk.mp3", kParticlesSound}, true, 1.0f},
-    {Locker_View::JigsawDone, kSparkle, {512.0f, 384.0f}, {kParticlesSound}},
-    {Locker_View::SprayWaits, kFinishBurst, {512.0f, 384.0f}, {"Clapingk.mp3", kParticlesSound}, false, 0.0f, 2.0f},
+    {Locker_View::FloorDone, kSparkle, {679.66f, 127.2f}, {"Clapingk.mp3", kParticleSound}, true, 1.0f},
+    {Locker_View::JigsawDone, kSparkle, {512.0f, 384.0f}, {kParticleSound}},
+    {Locker_View::SprayWaits, kFinishBurst, {512.0f, 384.0f}, {"Clapingk.mp3", kParticleSound}, false, 0.0f, 2.0f},
     {Locker_View::SpongeWaits, nullptr, {}, {}, true, 1.0f, 2.0f},
-    {Locker_View::ToysWait, kSparkle, {512.0f, 384.0f}, {kParticlesSound}, true, 1.0f, 2.0f},
+    {Locker_View::ToysWait, kSparkle, {512.0f, 384.0f}, {kParticleSound}, true, 1.0f, 2.0f},
 };
 // clang-format on
 
 // ---------------------------------------------------------------------------------------------
 constexpr Vec2 kCentre{0.5f, 0.5f};
 
-engine::ParticleSystem* putHiddenParticle(engine::Node* parent, const char* plist, Vec2 at, int z) {
-  engine::ParticleSystem* particle = common::spawnParticle(parent, plist, at, 1.0f, z);
-  if (particle) particle->setVisible(false);
-  return particle;
-}
-
-std::string toyImage(size_t toy) { return numbered("locker_room_toy_thumb_%dk.png", int(toy) + 1); }
 
 // A group of hit sprites is made off screen, all of it in turn, and then placed one by one.
 template <size_t N, class Place>
 void placeHitGroup(engine::Node* parent, std::array<engine::Node*, N>& group, float scale,
                    Vec2 anchor, Place at) {
   for (engine::Node*& hit : group) {
-    hit = common::addHitSprite(parent, kMadeOffScreen, scale, scale, 0);
+    hit = common::addHitSprite(parent, kParking, scale, scale, 0);
     hit->setAnchorPoint(anchor);
   }
   for (size_t i = 0; i < N; ++i) group[i]->setPosition(at(i));
-}
-
-// A tool that has done its work goes back to its rest point and on out of the screen.
-void sendOff(engine::Node* node, Vec2 rest, float seconds = 1.0f) {
-  node->runAction(sequence(moveTo(seconds, rest), moveBy(1.0f, kOutLeft)));
 }
 
 // A card turns about its vertical axis (a full turn) and hides; its twin shows half way.
@@ -374,51 +321,9 @@ void Locker_View::buildLockerPopUp() {
 
 void Locker_View::buildWashTools() {
   spray_ = addSprite(this, "locker_room_spry_yousk.png", kToolParked, 10, {0.0f, 0.5f});
-  sprayMist_ = putHiddenParticle(this, "cleaningSprayk.plist", kSprayMistAt, 10);
-  spongeBubbles_ = putHiddenParticle(this, "BrushBubblek.plist", kBubblesAt, 10);
+  sprayMist_ = hiddenParticle(this, "cleaningSprayk.plist", kSprayMistAt, 10);
+  spongeBubbles_ = hiddenParticle(this, "BrushBubblek.plist", kBubblesAt, 10);
   sponge_ = addSprite(this, "locker_room_spong_yousk.png", kToolParked, 10, {0.0f, 0.5f});
-}
-
-void Locker_View::buildToys() {
-  toyPanel_ = addSprite(this, "locker_room_toy_panelk.png", kToyPanelStart, 10);
-  for (size_t k = 0; k < kToys; ++k) {
-    engine::Sprite* thumb = addSprite(this, toyImage(k), kMadeOffScreen, 10, {0.5f, 0.0f});
-    thumb->setOpacity(0);
-    toyThumbs_[k] = thumb;
-  }
-  for (size_t k = 0; k < kToys; ++k) {
-    engine::Sprite* thumb = toyThumbs_[k];
-    const bool shown = k < size_t(kToysShownAtStart);
-    thumb->setScale(kToyScale[k]);
-    thumb->setPosition(shown ? Vec2(kToySlidesFromX, kToyAt[k].y) : kToyAt[k]);
-    thumb->setOpacity(shown ? 255 : 0);
-    toys_.add(thumb, thumb->getPosition());
-  }
-  for (size_t j = 0; j < kToys; ++j) {
-    engine::Sprite* placed = engine::Sprite::create();
-    placed->setPosition(kParked);
-    placed->setAnchorPoint({0.5f, 0.0f});
-    placed->setVisible(false);
-    addChild(placed, 10);
-    placedToys_[j] = placed;
-  }
-}
-
-void Locker_View::buildStickerStage() {
-  done_ = addSprite(this, "Done_Buttonk.png", kDoneDown, 10);
-  stickerPanel_ = addSprite(this, "sticker_panelk.png", kStickerPanelDown, 10);
-  for (int n = 1; n <= kStickers; ++n) {
-    engine::Sprite* thumb = addSprite(this, numbered("sticker_thumb_%dk.png", n),
-                                      {stickerUp(n).x, kStickerDownY}, 10, {0.5f, 0.0f});
-    if (n > kLastTwoStickers) thumb->setOpacity(0);
-    stickerThumbs_[size_t(n - 1)] = thumb;
-  }
-  freshener_ = addSprite(this, "air_freshener_yous00k.png", kFreshenerStart, 20, {0.0f, 0.5f});
-  flower_ = addSprite(this, "flower0k.png", kFlowerAt, 20);
-  flower_->setOpacity(0);
-  flower_->runAction(repeatForever(rotateBy(8.0f, 360.0f)));
-  freshenerMist_ = putHiddenParticle(this, "YellowSprayk.plist", kFreshenerMistAt, 20);
-  flowerBurst_ = putHiddenParticle(this, "Flower_Particlek.plist", kFlowerBurstAt, 20);
 }
 
 void Locker_View::buildCards() {
@@ -492,16 +397,8 @@ void Locker_View::bindTools() {
                    .loopStartsPaused = false,
                    .headOffset = kSprayHitOffset},
                   spray_, nullptr, sprayHit_);
-  sprayTool_.onPick([this] {
-    if (!sprayMist_) return;
-    sprayMist_->stopAllActions();
-    sprayMist_->runAction(repeatForever(sequence(show(), delay(0.2f), hide(), delay(0.2f))));
-  });
-  sprayTool_.onRelease([this] {
-    if (!sprayMist_) return;
-    sprayMist_->stopAllActions();
-    sprayMist_->runAction(sequence(hide(), moveTo(0.5f, kSprayMistAt)));
-  });
+  sprayTool_.onPick([this] { common::blinkForever(sprayMist_); });
+  sprayTool_.onRelease([this] { common::stopBlinking(sprayMist_, kSprayMistAt); });
   sprayRub_.bind(kSprayRub, {dustOverlay_}, bars_.bar(kSprayRub.bar), &sprayTool_);
 
   spongeTool_.bind({.waits = SpongeWaits, .home = kToolRest, .loop = kRubSound}, sponge_, nullptr,
@@ -592,7 +489,7 @@ void Locker_View::dragBooks(Vec2 p) {
     book.node->runAction(jumpTo(kBookJumpTime[i], kBookJumpTo[i], 100, 1));
     soundAfter("Paper_Sound", "p12_paper_popk.mp3", 0.5f);
     common::spawnParticle(this, kSparkle, kBookJumpTo[i], 0.4f);
-    playOnce(kParticlesSound);
+    playOnce(kParticleSound);
     effectAfter(1.0f);
   }
 }
@@ -611,8 +508,7 @@ void Locker_View::closeBooksWhenShelved(Vec2) {
 
 void Locker_View::returnBooks(Vec2) {
   books_.releaseHeld([this](size_t i) {
-    playOnce(kToolBack);
-    books_[i].node->runAction(sequence(moveTo(0.5f, kBookFloorAt[i]), hide()));
+    returnAndHide(books_[i].node, kBookFloorAt[i], 0.5f);
     floorBooks_[i]->runAction(delayed(0.5f, show()));
     engine::Node* book = floorBooks_[i];
     after("BookScale_" + std::to_string(kBookNumber[i]), 0.5f,
@@ -644,17 +540,16 @@ void Locker_View::dragGarbage(Vec2 p) {
 
 void Locker_View::closeGarbageWhenBinned(Vec2) {
   if (!garbage_.closeIfAllPlaced()) return;
-  step_ = GarbageBinned;
-  auto leave = [](engine::Node* n) {
-    n->runAction(delayed(1.0f, easeBackIn(moveBy(1.0f, kOutLeft))));
-  };
-  leave(dustbin_.back());
-  leave(dustbin_.front());
-  for (size_t k = 0; k < garbage_.size(); ++k) leave(garbage_[k].node);
-  vacuum_->runAction(delayed(2.0f, easeBackOut(moveTo(1.0f, kVacuumHome))));
-  bars_.frameIn(2.0f, true);
-  setStepAfter(VacuumWaits, 3.1f);
-  stepDone(1.0f, 3.0f);
+  const auto leave = easeBackIn(moveBy(1.0f, kOut));
+  endStage({.next = GarbageBinned,
+            .out = {{{dustbin_.back(), dustbin_.front()}, leave, 1.0f},
+                    {common::itemsOf(garbage_), leave, 1.0f}},
+            .in = {{{vacuum_}, easeBackOut(moveTo(1.0f, kVacuumHome)), 2.0f}},
+            .bars = {&bars_, common::BarFrame::In, 2.0f},
+            .effectAfter = 1.0f,
+            .hintAfter = 3.0f,
+            .thenStep = VacuumWaits,
+            .thenAfter = 3.1f});
 }
 
 void Locker_View::returnGarbage(Vec2) {
@@ -679,7 +574,7 @@ void Locker_View::finishVacuumWhenBarFull(Vec2) {
   step_ = BottleWaits;
   for (engine::Sprite* patch : vacuumPatches_) patch->setOpacity(uint8_t(kVacuumRub.floor + 1));
   playOnce({kVacuumBack, kToolBack});
-  sendOff(vacuum_, kVacuumHome);
+  vacuum_->runAction(homeAndOut(kVacuumHome));
   nozzleHit_->runAction(moveTo(0.01f, kNozzleAway));
   vacuumTool_.loop().stop();
   bucket_.slideIn(2.0f);
@@ -715,14 +610,19 @@ void Locker_View::mopFloor(Vec2) {
 
 void Locker_View::finishFloorWhenBarFull(Vec2) {
   if (!floorRub_.latchFull()) return;
-  step_ = FloorDone;
-  floorDust_->setOpacity(0);
-  wetMopTool_.loop().stop();
-  sendOff(mop_, kMopOverBucket);
-  bucket_.sendAway(1.0f);
-  sendBarOut(kFloorRub.bar, false);
-  setStepAfter(TornPageWaits, 2.1f);
-  stepDone(1.0f, 2.0f);
+  endStage({.next = FloorDone,
+            .marks = {{{floorDust_}, kDustGone}},
+            .tool = &wetMopTool_,
+            .out = {{{mop_}, homeAndOut(kMopOverBucket)}},
+            .own =
+                [this] {
+                  bucket_.sendAway(1.0f);
+                  sendBarOut(kFloorRub.bar, false);
+                },
+            .effectAfter = 1.0f,
+            .hintAfter = 2.0f,
+            .thenStep = TornPageWaits,
+            .thenAfter = 2.1f});
 }
 
 // =============================================================================================
@@ -739,23 +639,36 @@ void Locker_View::tapTornPage(Vec2 p) {
   hintAfter(2.0f);
 }
 
+namespace {
+// The glue's stages: the step once outline k is glued, and the step after it.
+struct GlueStage {
+  int glued, next;
+};
+constexpr GlueStage kGlueStages[Locker_View::kOutlines] = {
+    {Locker_View::Outline1Glued, Locker_View::Glue2Waits},
+    {Locker_View::Outline2Glued, Locker_View::Glue3Waits},
+    {Locker_View::Outline3Glued, Locker_View::Glue4Waits},
+    {Locker_View::Outline4Glued, Locker_View::PiecesWait},
+};
+}  // namespace
+
 void Locker_View::glueOutline(int k) {
-  step_ += 1;
+  step_ = kGlueStages[k].glued;
   const bool last = k == kOutlines - 1;
   engine::ActionPtr stroke = sequence(jumpTo(0.5f, kGlueStrokeFrom[k], 100, 1),
                                       moveTo(1.0f, kGlueStrokeTo[k]), moveTo(0.5f, kGlueHome));
-  glue_->runAction(last ? sequence(stroke, moveBy(1.0f, kOutLeft)) : stroke);
+  glue_->runAction(last ? sequence(stroke, moveBy(1.0f, kOut)) : stroke);
   soundAfter("Glue_Sound", "Glue_Smallk.mp3", 0.5f);
   praiseAfter(1.5f);
   hideHint();
   if (!last) {
-    setStepAfter(step_ + 1, 2.1f);
+    setStepAfter(kGlueStages[k].next, 2.1f);
     hintAfter(2.0f);
     return;
   }
   for (size_t i = 0; i < pieces_.size(); ++i)
     pieces_[i].node->runAction(delayed(3.0f, easeBackOut(moveTo(1.0f, pieces_[i].home))));
-  setStepAfter(PiecesWait, 4.1f);
+  setStepAfter(kGlueStages[k].next, 4.1f);
   hintAfter(4.0f);
 }
 
@@ -781,22 +694,22 @@ void Locker_View::dragPieces(Vec2 p) {
     piece.node->runAction(jumpTo(1.0f, kOutlineAt[k], 50, 1));
     soundAfter("Paper_Sound", "p12_paper_popk.mp3", 0.25f);
     common::spawnParticle(this, kSparkle, kOutlineAt[k], 0.5f);
-    playOnce(kParticlesSound);
+    playOnce(kParticleSound);
     effectAfter(1.0f);
   }
 }
 
 void Locker_View::closeJigsawWhenComplete(Vec2) {
   if (!pieces_.closeIfAllPlaced()) return;
-  step_ = JigsawDone;
-  for (size_t k = 0; k < pieces_.size(); ++k)
-    pieces_[k].node->runAction(delayed(1.0f, fadeOut(1.0f)));
-  for (engine::Sprite* outline : outlines_) outline->runAction(delayed(1.0f, fadeOut(1.0f)));
-  jigsawPopUp_->runAction(delayed(2.0f, scaleTo(1.0f, 0.0f)));
-  jigsawPage_->runAction(delayed(3.0f, hide()));
-  tornPage_->setVisible(false);
-  setStepAfter(LockerWaits, 4.1f);
-  stepDone(1.0f, 4.0f);
+  endStage({.next = JigsawDone,
+            .hide = {tornPage_},
+            .out = {{common::nodes(common::itemsOf(pieces_), outlines_), fadeOut(1.0f), 1.0f},
+                    {{jigsawPopUp_}, scaleTo(1.0f, 0.0f), 2.0f},
+                    {{jigsawPage_}, hide(), 3.0f}},
+            .effectAfter = 1.0f,
+            .hintAfter = 4.0f,
+            .thenStep = LockerWaits,
+            .thenAfter = 4.1f});
 }
 
 void Locker_View::returnPieces(Vec2) {
@@ -890,18 +803,17 @@ void Locker_View::sprayLocker(Vec2 p) {
 
 void Locker_View::finishSprayWhenBarFull(Vec2) {
   if (!sprayRub_.latchFull()) return;
-  step_ = SpongeWaits;
-  sendOff(spray_, kToolRest);
-  if (sprayMist_) {
-    sprayMist_->stopAllActions();
-    sprayMist_->runAction(sequence(hide(), moveTo(1.0f, kSprayMistAt), moveBy(1.0f, kOutLeft)));
-  }
-  sprayTool_.loop().stop();
-  sprayHit_->runAction(sequence(hide(), moveTo(1.0f, kWashHitAway), moveBy(1.0f, kOutLeft)));
-  sponge_->runAction(delayed(2.0f, easeBackOut(moveTo(1.0f, kToolRest))));
-  if (spongeBubbles_) spongeBubbles_->runAction(delayed(3.0f, show()));
-  sendBarOut(kSprayRub.bar, true);  // the frame comes back round the sponge's bar
-  stepDone(1.0f, 3.0f);
+  endStage({.next = SpongeWaits,
+            .tool = &sprayTool_,
+            .out = {{{spray_}, homeAndOut(kToolRest)},
+                    {{sprayMist_}, hideHomeAndOut(kSprayMistAt), 0.0f, true},
+                    {{sprayHit_}, hideHomeAndOut(kWashHitAway)}},
+            // the frame comes back round the sponge's bar
+            .own = [this] { sendBarOut(kSprayRub.bar, true); },
+            .in = {{{sponge_}, easeBackOut(moveTo(1.0f, kToolRest)), 2.0f},
+                   {{spongeBubbles_}, show(), 3.0f}},
+            .effectAfter = 1.0f,
+            .hintAfter = 3.0f});
 }
 
 void Locker_View::scrubLocker(Vec2 p) {
@@ -911,213 +823,16 @@ void Locker_View::scrubLocker(Vec2 p) {
 
 void Locker_View::finishSpongeWhenBarFull(Vec2) {
   if (!spongeRub_.latchFull()) return;
-  step_ = ToysWait;
-  sendOff(sponge_, kToolRest);
-  if (spongeBubbles_)
-    spongeBubbles_->runAction(sequence(moveTo(0.5f, kBubblesAt), moveBy(1.0f, kOutLeft)));
-  spongeTool_.loop().stop();
-  spongeHit_->runAction(sequence(hide(), moveTo(1.0f, kWashHitAway), moveBy(1.0f, kOutLeft)));
-  toyPanel_->runAction(delayed(2.0f, moveTo(1.0f, kToyPanelHome)));
-  for (size_t k = 0; k < size_t(kToysShownAtStart); ++k)
-    toyThumbs_[k]->runAction(delayed(2.0f, moveTo(1.0f, kToyAt[k])));
-  sendBarOut(kSpongeRub.bar, false);
-  stepDone(1.0f, 3.0f);
-}
-
-// =============================================================================================
-// Toys into the slots
-
-void Locker_View::pickToy(Vec2 p) {
-  for (size_t k = 0; k < toys_.size(); ++k) {
-    DragGroup::Item& toy = toys_[k];
-    engine::Sprite* thumb = toyThumbs_[k];
-    // A moving thumb (sliding in, rising a row, flying home, fading in) is not taken.
-    if (toy.state != DragGroup::Waiting || !hits(thumb, p) ||
-        thumb->getNumberOfRunningActions() > 0)
-      continue;
-    toy.home = thumb->getPosition();
-    toy.state = DragGroup::Held;
-    for (size_t j = 0; j < toyThumbs_.size(); ++j) toyThumbs_[j]->setLocalZOrder(j == k ? 15 : 10);
-    acceptPick();
-  }
-}
-
-void Locker_View::dragToys(Vec2 p) {
-  for (size_t k = 0; k < toys_.size(); ++k) {
-    if (toys_[k].state != DragGroup::Held) continue;
-    toyThumbs_[k]->setPosition(p);
-    toyHits_[k]->setPosition(p);
-    for (size_t j = 0; j < slotMarkers_.size(); ++j) {
-      if (!meets(slotMarkers_[j], toyHits_[k])) continue;
-      placeToy(k, j);
-      endThisTouch();
-      return;
-    }
-  }
-}
-
-void Locker_View::placeToy(size_t k, size_t j) {
-  toys_[k].state = DragGroup::Placed;
-  slotMarkers_[j]->setPosition(kParked);  // taken at once: no second toy can land in it
-  engine::Sprite* thumb = toyThumbs_[k];
-  thumb->stopAllActions();
-  thumb->setOpacity(kPlacedMark);
-  thumb->runAction(sequence(jumpTo(0.09f, kSlotAt[j], 50, 1), hide()));
-  praiseAfter(1.0f);
-  engine::Sprite* placed = placedToys_[j];
-  placed->setTexture(toyImage(k));  // the dropped toy's own picture
-  placed->setPosition(kSlotAt[j]);
-  placed->setScale(1.0f);
-  placed->setAnchorPoint({0.5f, 0.0f});
-  placed->setVisible(false);
-  placed->runAction(delayed(k == kToys - 1 ? 0.5f : 0.09f, show()));
-  for (size_t m = k + 1; m < toys_.size(); ++m) {
-    const uint8_t opacity = toyThumbs_[m]->getOpacity();
-    const bool inPanel = opacity == 255 || (m >= size_t(kToysShownAtStart) && opacity == 0);
-    if (!inPanel) continue;
-    toyThumbs_[m]->runAction(moveBy(0.5f, kToyRowUp));
-    if (m >= size_t(kToysShownAtStart)) ++toyShifts_[m];
-  }
-}
-
-void Locker_View::fadeInRisenToys(Vec2) {
-  for (size_t m = size_t(kToysShownAtStart); m < toys_.size(); ++m)
-    if (toyShifts_[m] == int(m) + 1 - kToysShownAtStart)  // it has reached the lowest row
-      toyThumbs_[m]->runAction(delayed(0.5f, fadeTo(0.01f, 255)));
-}
-
-void Locker_View::closeToysWhenAllPlaced(Vec2) {
-  if (!toys_.closeIfAllPlaced()) return;
-  step_ = ToysPlaced;
-  toyPanel_->runAction(moveBy(0.5f, kOutLeft));
-  addSparkle(kFinishBurst, {512, 384});
-  playOnce({"Clapingk.mp3", kParticlesSound});
-  praiseAfter(0.25f);
-  freshener_->runAction(delayed(1.0f, moveTo(1.0f, kFreshenerHome)));
-  hideHint();
-  hintAfter(2.0f);
-  setStepAfter(FreshenerWaits, 2.1f);
-}
-
-void Locker_View::returnToys(Vec2) {
-  toys_.releaseHeld([this](size_t k) {
-    common::returnTool(toyThumbs_[k], toys_[k].home);
-    scheduleOnce(ENGINE_SEL(Locker_View::ToysZorder_Decrease), 0.5f);
-  });
-}
-
-// =============================================================================================
-// Freshener, flower, stickers
-
-void Locker_View::sprayFreshener() {
-  step_ = FreshenerSprayed;
-  freshener_->runAction(sequence(jumpTo(0.5f, kFreshenerJump, 100, 1), delay(0.6f),
-                                 moveTo(1.0f, kFreshenerHome), moveBy(1.0f, kOutLeft)));
-  playOnce("cleaningSprayk.mp3");
-  if (freshenerMist_) {
-    freshenerMist_->stopAllActions();
-    freshenerMist_->runAction(sequence(delay(0.5f), show(), delay(0.2f), hide(), delay(0.2f),
-                                       show(), delay(0.2f), hide()));
-  }
-  flower_->runAction(delayed(1.0f, fadeIn(1.0f)));
-  setStepAfter(FlowerWaits, 3.2f);
-  stepDone(1.0f, 3.1f);
-}
-
-void Locker_View::tapFlower(Vec2 p) {
-  if (!hits(flower_, p)) return;
-  step_ = Stickers;
-  flower_->setVisible(false);
-  if (flowerBurst_) flowerBurst_->runAction(sequence(show(), delay(3.0f), hide()));
-  playOnce({"wowk.mp3", kClick});
-  hideHint();
-  // The locker closes after 3 s, the close-up leaves after 4 s, the sticker row comes up after 5 s.
-  openDoor_->runAction(delayed(3.0f, hide()));
-  lockerInside_->runAction(delayed(3.0f, hide()));
-  closedDoors_[1]->runAction(delayed(3.0f, show()));
-  for (engine::Sprite* thumb : toyThumbs_) thumb->runAction(delayed(3.0f, fadeOut(0.01f)));
-  for (engine::Sprite* placed : placedToys_) placed->runAction(delayed(3.0f, fadeOut(0.01f)));
-  soundAfter("Door_Sound", "door_closek.mp3", 3.0f);
-  lockerPopUp_->runAction(delayed(4.0f, moveTo(1.0f, kLockerParked)));
-  stickerPanel_->runAction(delayed(5.0f, moveTo(1.0f, kStickerPanelUp)));
-  done_->runAction(delayed(5.0f, moveTo(1.0f, kDoneUp)));
-  for (int n = 1; n <= kStickers; ++n)
-    stickerThumbs_[size_t(n - 1)]->runAction(delayed(5.0f, moveTo(1.0f, stickerUp(n))));
-}
-
-void Locker_View::pickStickerOrTapDone(Vec2 p) {
-  for (size_t n = 0; n < stickerThumbs_.size(); ++n) {
-    engine::Sprite* thumb = stickerThumbs_[n];
-    if (stickerStates_[n] != 0 || thumb->getOpacity() != 255 || !hits(thumb, p) ||
-        thumb->getNumberOfRunningActions() > 0)
-      continue;
-    stickerStates_[n] = 1;
-    stickerHome_ = thumb->getPosition();
-    acceptPick();
-    endThisTouch();
-    return;
-  }
-  if (!hits(done_, p)) return;
-  for (size_t n = 0; n < stickerThumbs_.size(); ++n) {
-    const uint8_t opacity = stickerThumbs_[n]->getOpacity();
-    if (opacity == 255 || (n >= size_t(kLastTwoStickers) && opacity == 0))
-      stickerThumbs_[n]->runAction(moveBy(0.5f, kPanelDown));
-  }
-  finish(false);
-  endThisTouch();
-}
-
-void Locker_View::dragStickers(Vec2 p) {
-  for (size_t n = 0; n < stickerThumbs_.size(); ++n) {
-    if (stickerStates_[n] != 1) continue;
-    engine::Sprite* thumb = stickerThumbs_[n];
-    thumb->setPosition(p);
-    thumb->setOpacity(meets(thumb, stickerArea_) ? kPlacedMark : 255);
-  }
-}
-
-void Locker_View::releaseStickers(Vec2) {
-  for (size_t n = 0; n < stickerThumbs_.size(); ++n) {
-    if (stickerStates_[n] != 1) continue;
-    engine::Sprite* thumb = stickerThumbs_[n];
-    if (thumb->getOpacity() == 255) {
-      stickerStates_[n] = 0;
-      common::returnTool(thumb, stickerHome_);
-      continue;
-    }
-    if (thumb->getOpacity() != kPlacedMark) continue;
-    stickerStates_[n] = 3;  // stays where it was dropped
-    for (size_t m = n + 1; m < stickerThumbs_.size(); ++m) {
-      const uint8_t opacity = stickerThumbs_[m]->getOpacity();
-      const bool lastTwo = m >= size_t(kLastTwoStickers);
-      if (!(opacity == 255 || (lastTwo && opacity == 0))) continue;
-      stickerThumbs_[m]->runAction(moveBy(0.5f, kStickerGap));
-      if (lastTwo) --stickerShifts_[m - size_t(kLastTwoStickers)];
-    }
-  }
-}
-
-void Locker_View::revealLastStickers(Vec2) {
-  for (size_t i = 0; i < stickerShifts_.size(); ++i) {
-    engine::Sprite* thumb = stickerThumbs_[size_t(kLastTwoStickers) + i];
-    if (stickerShifts_[i] == -int(i + 1) && thumb->getOpacity() == 0)
-      thumb->runAction(delayed(0.5f, fadeTo(0.01f, 255)));
-  }
-}
-
-void Locker_View::finishWhenAllStickersPlaced(Vec2) {
-  if (!std::all_of(stickerStates_.begin(), stickerStates_.end(), [](int s) { return s == 3; }))
-    return;
-  finish(true);
-}
-
-void Locker_View::finish(bool allPlaced) {
-  stickerStates_.fill(4);
-  step_ = Finished;
-  stickerPanel_->runAction(moveBy(0.5f, kPanelDown));
-  done_->runAction(moveBy(0.5f, kPanelDown));
-  addSparkle(kFinishBurst, {512, 384});
-  playOnce({"cheerk.mp3", kParticlesSound});
-  praiseAfter(0.25f);
-  topBar_.bringNextIn(allPlaced ? kNextAfterAllStickers : kNextAfterDone, 1.0f);
+  endStage({.next = ToysWait,
+            .tool = &spongeTool_,
+            .out = {{{sponge_}, homeAndOut(kToolRest)},
+                    {{spongeBubbles_}, homeAndOut(kBubblesAt, 0.5f)},
+                    {{spongeHit_}, hideHomeAndOut(kWashHitAway)}},
+            .own =
+                [this] {
+                  bringToysIn();
+                  sendBarOut(kSpongeRub.bar, false);
+                },
+            .effectAfter = 1.0f,
+            .hintAfter = 3.0f});
 }

@@ -3,8 +3,7 @@
 // floor vacuumed and mopped; a torn book glued and completed as a jigsaw; a locker opened by a
 // memory game of 24 cards, sprayed and scrubbed inside; eight toys into its slots; an air
 // freshener, a flower and eight stickers. The step number says what the scene waits for; the item
-// groups keep the drag states (0 waiting, 1 held, 2 placed, 3 closed; the stickers 3 placed, 4
-// closed).
+// groups keep the drag states (DragGroup's), the stickers their own (StickerState).
 #include <array>
 
 #include "common/SchoolFrame.h"
@@ -62,6 +61,14 @@ class Locker_View : public common::SchoolFrame {
     Finished = 55,
   };
 
+  // A sticker's own state.
+  enum StickerState : int {
+    StickerWaits = 0,
+    StickerHeld = 1,
+    StickerPlaced = 3,  // left where it was dropped on the sticker area
+    StickersClosed = 4,
+  };
+
   static engine::Scene* createScene();
   bool init() override;
 
@@ -111,6 +118,7 @@ class Locker_View : public common::SchoolFrame {
       {448, 584.5f}, {832, 417.5f}, {192, 250.5f}, {704, 584.5f}, {832, 83.5f},  {576, 83.5f},
       {704, 250.5f}, {320, 83.5f},  {192, 584.5f}, {448, 250.5f}, {576, 417.5f}, {320, 417.5f}};
   static constexpr engine::Vec2 kToolRest{152.34f, 327.6f};  // the spray and the sponge
+  static constexpr engine::Vec2 kLockerParked{1024.0f, 0.0f};  // the locker pop-up out of view
   static constexpr engine::Vec2 kSprayHitOffset{120.0f, 65.0f};
   static constexpr engine::Vec2 kDustOverlayAt{512.9f, 345.6f};
   static constexpr engine::Vec2 kToyAt[kToys] = {
@@ -213,6 +221,7 @@ class Locker_View : public common::SchoolFrame {
   void finishSprayWhenBarFull(engine::Vec2 p);
   void scrubLocker(engine::Vec2 p);
   void finishSpongeWhenBarFull(engine::Vec2 p);
+  void bringToysIn();  // the next stage comes in
   // ---- toys (44, 45) ----
   void pickToy(engine::Vec2 p);
   void dragToys(engine::Vec2 p);
@@ -295,7 +304,7 @@ class Locker_View : public common::SchoolFrame {
   engine::Sprite* done_ = nullptr;
   engine::Sprite* stickerPanel_ = nullptr;
   std::array<engine::Sprite*, kStickers> stickerThumbs_{};
-  std::array<int, kStickers> stickerStates_{};
+  std::array<int, kStickers> stickerStates_{};  // StickerState values
   std::array<int, 2> stickerShifts_{};  // thumbs 7 and 8: left shifts, counted down
   engine::Vec2 stickerHome_{};
   engine::Sprite* freshener_ = nullptr;

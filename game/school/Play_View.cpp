@@ -1,36 +1,15 @@
 #include "school/Play_View.h"
 
-#include <cstdio>
 #include <string>
 
-#include "base/globals.h"
-#include "common/Actions.h"
-#include "common/AssetNames.h"
-#include "common/Nodes.h"
-
-using common::addSprite;
-using common::delayed;
-using common::DragGroup;
-using common::hits;
-using common::homeAndOut;
-using common::meets;
-using common::numbered;
-using common::playOnce;
-using common::StageBars;
-using engine::Vec2;
-using namespace engine::actions;
+#include "school/SchoolScene.h"
 
 namespace {
 
-constexpr const char* kGenPark = "Gen_Park.plist";
-constexpr const char* kBurst = "View_Endk.plist";
-constexpr const char* kParticleSound = "particles_soundk.mp3";
-constexpr const char* kClap = "Clapingk.mp3";
 constexpr const char* kScrewSound = "P043_screw_rotatek.mp3";
-constexpr Vec2 kOut{-500.0f, 0.0f};  // off the left edge
-constexpr Vec2 kParking{200000.0f, 20000.0f};
 constexpr Vec2 kOffScreenHit{-554.08f, 87.6f};
 using P = Play_View;
+using common::BarFrame;
 
 // clang-format off
 // ---- litter ----
@@ -69,9 +48,12 @@ constexpr Vec2 kToolCorner{45.97f, 76.8f};
 constexpr Vec2 kSprayStart{-545.97f, 76.8f};
 constexpr Vec2 kMistHome{146.03f, 228.0f};
 constexpr Vec2 kMistOffset{100.0f, 150.0f};
-constexpr int kFoamFull = 244;  // a spot above this takes no more foam
-constexpr double kFoamRise = 5.764705882352941;
+// Each spot the spray meets rises by 5 while it is below 245 and fills the bar by one share.
+constexpr common::RubRow kFoamRub{.kind = common::RubKind::Deepen, .bar = P::SprayBar,
+                                  .share = P::kSprayShare, .stepUp = 5, .ceiling = 245};
 constexpr int kFoamGone = 11;
+constexpr int kFoamFull = 255;  // every foam spot once the spray's stage ends
+constexpr int kGone = 0;        // the foam, the dust or the grime rubbed away
 constexpr Vec2 kScrewAt[P::kScrews] = {{642.70f, 246.0f}, {688.68f, 244.8f}, {737.35f, 250.8f}};
 
 // ---- ride: screws, weld, grime, oil ----
@@ -112,27 +94,21 @@ const common::HintRow kHints[] = {
 
 // ---- effects (Etc_Method): step, particle, point, sounds, praise, ToolBack, ToolCome ----
 const common::EffectRow kEffects[] = {
-    {P::RacketWaits, kGenPark, {427.27f, 222.0f}, {kClap}, true, 1.0f, 2.0f},
-    {P::CutterWaits, kGenPark, {407.44f, 501.6f}, {kParticleSound}, true, 1.0f, 2.0f},
-    {P::LawnDone, kGenPark, {688.68f, 326.4f}, {kClap, kParticleSound}, true, 1.0f, 2.0f},
+    {P::RacketWaits, kSparkle, {427.27f, 222.0f}, {kClap}, true, 1.0f, 2.0f},
+    {P::CutterWaits, kSparkle, {407.44f, 501.6f}, {kParticleSound}, true, 1.0f, 2.0f},
+    {P::LawnDone, kSparkle, {688.68f, 326.4f}, {kClap, kParticleSound}, true, 1.0f, 2.0f},
     {P::BrushWaits, nullptr, {}, {}, true, 1.0f, 2.0f},
     {P::ScrewdriverWaits, nullptr, {}, {}, true, 1.0f, 2.0f},
     {P::WelderWaits, nullptr, {}, {}, true, 0.0f, 1.0f},
     {P::BucketWaits, nullptr, {}, {}, true, 1.0f, 2.0f},
-    {P::OilCanWaits, kGenPark, {694.99f, 284.4f}, {kParticleSound}, true, 1.0f, 2.0f},
-    {P::Finished, kBurst, {512.0f, 384.0f}, {"cheerk.mp3", kParticleSound}},  // the finish burst
+    {P::OilCanWaits, kSparkle, {694.99f, 284.4f}, {kParticleSound}, true, 1.0f, 2.0f},
+    {P::Finished, kFinishBurst, {512.0f, 384.0f}, {"cheerk.mp3", kParticleSound}},  // the finish burst
 };
 // clang-format on
 
 engine::Sprite* putHidden(engine::Node* parent, const std::string& image, Vec2 at, int z = 0,
                           Vec2 anchor = {0.5f, 0.5f}) {
   return addSprite(parent, image, at, z, anchor, false);
-}
-
-engine::ParticleSystem* putHiddenParticle(engine::Node* parent, const char* plist, Vec2 at, int z) {
-  engine::ParticleSystem* p = common::spawnParticle(parent, plist, at, 1.0f, z);
-  if (p) p->setVisible(false);
-  return p;
 }
 
 // Pictures made in a loop at the parking point, then each sent to its own place.
@@ -300,8 +276,8 @@ void Play_View::buildTrash() {
 }
 
 void Play_View::buildFlies() {
-  flySmoke_ = putHiddenParticle(this, "FlyDeathSmokek.plist", {846.42f, 619.2f}, 0);
-  flyHitSparkle_ = putHiddenParticle(this, kGenPark, {497.58f, 622.8f}, 0);
+  flySmoke_ = hiddenParticle(this, "FlyDeathSmokek.plist", {846.42f, 619.2f}, 0);
+  flyHitSparkle_ = hiddenParticle(this, kSparkle, {497.58f, 622.8f}, 0);
   std::string names[kFlies];
   fillNames(names, "flyk.png", false);
   const auto flies = putParked(this, names, kFlyAt, 0);
@@ -330,7 +306,7 @@ void Play_View::buildLawnPopUp() {
     patch->setPosition(P::kPatchAt[k]);
     lawnPopUp_->addChild(patch, 10);
   }
-  gardeningSpray_ = putHiddenParticle(this, "Gardeningk.plist", {156.0f, 150.54f}, 10);
+  gardeningSpray_ = hiddenParticle(this, "Gardeningk.plist", {156.0f, 150.54f}, 10);
   cutter_ = addSprite(this, "Grass_cutterk.png", {-588.34f, 256.4f}, 10, {0.25f, 0.7f});
   cutter_->setScale(0.7f);
 }
@@ -357,7 +333,7 @@ void Play_View::buildRidePopUp() {
   fillNames(sprays, "Spray%dk.png");
   sprayFrames_ = putParked(this, sprays, {kSprayStart, kToolCorner}, 10, {0.0f, 0.1f});
   sprayFrames_[1]->setVisible(false);
-  sprayMist_ = putHiddenParticle(this, "cleaningSprayk.plist", kMistHome, 10);
+  sprayMist_ = hiddenParticle(this, "cleaningSprayk.plist", kMistHome, 10);
   brush_ = addSprite(this, "Brush12k.png", kSprayStart, 10, {0.0f, 0.1f});
 
   std::string screws[kScrews], damaged[kScrews];
@@ -379,8 +355,8 @@ void Play_View::buildRideTools() {
   screwdriver_ = putParked(this, drivers, {Vec2{-401.86f, 258.0f}, kScrewdriverHome}, 10,
                            kDriverAnchor);
   screwdriver_[1]->setVisible(false);
-  weldGlow_ = putHiddenParticle(this, "welding_particlek.plist", {682.37f, 428.4f}, 10);
-  weldSpark_ = putHiddenParticle(this, "Welding_sparkk.plist", kSparkHome, 10);
+  weldGlow_ = hiddenParticle(this, "welding_particlek.plist", {682.37f, 428.4f}, 10);
+  weldSpark_ = hiddenParticle(this, "Welding_sparkk.plist", kSparkHome, 10);
   weldPointer_ =
       common::addPointer(this, {712.37f, 458.4f}, {.z = 10, .flipped = true, .sway = {10, 10}});
   welder_ = addSprite(this, "Velderk.png", {-400.96f, 60.0f}, 10, {0.1f, 0.1f});
@@ -414,6 +390,28 @@ void Play_View::buildHitSprites() {
   cutterHit_ = hit(kOffScreenHit, 1.0f, 10);
 }
 
+// The spray bottle: its two pictures and its mist blink in turn while it is held, and its foam
+// rises over the ride.
+void Play_View::bindSpray() {
+  sprayTool_.bind({.waits = SprayWaits, .home = kToolCorner, .releaseStopsActions = true,
+                   .loop = "cleaningSprayk.mp3", .loopStartsPaused = false,
+                   .headOffset = kSprayOffset},
+                  sprayFrames_[0], nullptr, sprayHit_);
+  foamRub_.bind(kFoamRub, {foam_.begin(), foam_.end()}, bars_.bar(kFoamRub.bar), &sprayTool_);
+  sprayTool_.onPick([this] {
+    sprayFrames_[0]->runAction(repeatForever(sequence(show(), delay(0.2f), hide(), delay(0.2f))));
+    sprayFrames_[1]->runAction(repeatForever(sequence(hide(), delay(0.2f), show(), delay(0.2f))));
+    common::blinkForever(sprayMist_);
+  });
+  sprayTool_.onRelease([this] {
+    sprayFrames_[0]->setVisible(true);
+    sprayFrames_[1]->stopAllActions();
+    sprayFrames_[1]->setVisible(false);
+    sprayFrames_[1]->runAction(moveTo(0.5f, kToolCorner));
+    common::stopBlinking(sprayMist_, kMistHome);
+  });
+}
+
 void Play_View::bindTools() {
   racketTool_.bind({.waits = RacketWaits, .home = kRacketHome, .headOffset = kRacketOffset},
                    racket_, nullptr, racketHit_);
@@ -422,27 +420,7 @@ void Play_View::bindTools() {
                    cutter_, nullptr, cutterHit_);
   cutterTool_.arrivesAt({lawnTarget_}, [this](int) { dropCutterOnLawn(); });
 
-  sprayTool_.bind({.waits = SprayWaits, .home = kToolCorner, .releaseStopsActions = true,
-                   .loop = "cleaningSprayk.mp3", .loopStartsPaused = false,
-                   .headOffset = kSprayOffset},
-                  sprayFrames_[0], nullptr, sprayHit_);
-  sprayTool_.onPick([this] {
-    sprayFrames_[0]->runAction(repeatForever(sequence(show(), delay(0.2f), hide(), delay(0.2f))));
-    sprayFrames_[1]->runAction(repeatForever(sequence(hide(), delay(0.2f), show(), delay(0.2f))));
-    if (!sprayMist_) return;
-    sprayMist_->stopAllActions();
-    sprayMist_->runAction(repeatForever(sequence(show(), delay(0.2f), hide(), delay(0.2f))));
-  });
-  sprayTool_.onRelease([this] {
-    sprayFrames_[0]->setVisible(true);
-    sprayFrames_[1]->stopAllActions();
-    sprayFrames_[1]->setVisible(false);
-    sprayFrames_[1]->runAction(moveTo(0.5f, kToolCorner));
-    if (!sprayMist_) return;
-    sprayMist_->stopAllActions();
-    sprayMist_->setVisible(false);
-    sprayMist_->runAction(moveTo(0.5f, kMistHome));
-  });
+  bindSpray();
   brushTool_.bind({.waits = BrushWaits, .home = kToolCorner, .loop = "ointment_rubbingk.mp3"},
                   brush_);
 
@@ -486,7 +464,7 @@ void Play_View::runEffects() {
   bool screwsClosed = true;
   for (int mark : screwMarks_) screwsClosed = screwsClosed && mark == kScrewsClosed;
   if (screwsClosed) {
-    addSparkle(kGenPark, kScrewsSparkleAt);
+    addSparkle(kSparkle, kScrewsSparkleAt);
     playOnce(kParticleSound);
     praiseAfter(0.25f);
   }
@@ -515,19 +493,14 @@ void Play_View::carryTrash(Vec2 p) {
 
 void Play_View::closeTrashWhenAllIn(Vec2) {
   if (!trash_.closeIfAllPlaced()) return;
-  step_ = RacketWaits;
-  auto leave = [](engine::Node* n) {
-    if (n) n->runAction(delayed(1.0f, easeBackIn(moveBy(1.0f, {-1000.0f, 0.0f}))));
-  };
-  for (engine::Node* n : {static_cast<engine::Node*>(bin2_.back()),
-                          static_cast<engine::Node*>(bin2_.front()),
-                          static_cast<engine::Node*>(bin1_.back()),
-                          static_cast<engine::Node*>(bin1_.front()),
-                          static_cast<engine::Node*>(shadow1_), static_cast<engine::Node*>(shadow2_)})
-    leave(n);
-  for (size_t k = 0; k < trash_.size(); ++k) leave(trash_[k].node);
-  racket_->runAction(delayed(2.0f, easeBackOut(moveTo(1.0f, kRacketHome))));
-  stepDone(1.0f, 3.0f);
+  const auto leave = easeBackIn(moveBy(1.0f, {-1000.0f, 0.0f}));
+  endStage({.next = RacketWaits,
+            .out = {{{bin2_.back(), bin2_.front(), bin1_.back(), bin1_.front(), shadow1_, shadow2_},
+                     leave, 1.0f},
+                    {common::itemsOf(trash_), leave, 1.0f}},
+            .in = {{{racket_}, easeBackOut(moveTo(1.0f, kRacketHome)), 2.0f}},
+            .effectAfter = 1.0f,
+            .hintAfter = 3.0f});
 }
 
 void Play_View::returnTrash(Vec2) {
@@ -557,16 +530,13 @@ void Play_View::swatFlies(Vec2 p) {
 void Play_View::finishFliesWhenAllGone(Vec2) {
   for (engine::Sprite* fly : flies_)
     if (fly->isVisible()) return;
-  step_ = CutterWaits;
-  for (engine::Sprite* fly : flies_) {
-    fly->stopAllActions();
-    fly->runAction(sequence(hide(), moveTo(0.01f, kFlyGone), show()));
-  }
-  racket_->stopAllActions();
-  racket_->runAction(delayed(1.0f, moveTo(0.5f, kRacketHome), moveBy(1.0f, kOut)));
-  cutter_->stopAllActions();
-  cutter_->runAction(delayed(2.5f, moveTo(1.0f, kCutterHome)));
-  stepDone(1.0f, 3.5f);
+  endStage({.next = CutterWaits,
+            .out = {{flies_, sequence(hide(), moveTo(0.01f, kFlyGone), show()), 0.0f, true},
+                    {{racket_}, delayed(1.0f, moveTo(0.5f, kRacketHome), moveBy(1.0f, kOut)), 0.0f,
+                     true}},
+            .in = {{{cutter_}, moveTo(1.0f, kCutterHome), 2.5f, true}},
+            .effectAfter = 1.0f,
+            .hintAfter = 3.5f});
 }
 
 void Play_View::dropCutterOnLawn() {
@@ -625,24 +595,23 @@ void Play_View::finishLawnWhenBarFull(Vec2) {
   engine::ProgressTimer* bar = bars_.bar(GrassBar);
   if (!bar || bar->getPercentage() < 98.0f) return;
   bar->setPercentage(97.0f);
-  step_ = LawnDone;
   for (engine::ProgressTimer* patch : patches_) {
     if (!patch) continue;
     patch->setPercentage(0.0f);
     patch->stopAllActions();
     patch->setPosition(kPatchParked);
   }
-  if (gardeningSpray_) gardeningSpray_->setVisible(false);
-  longGrass_->setVisible(false);
-  machineLoop_.stop();
-  cutter_->stopAllActions();
-  cutter_->runAction(homeAndOut(kCutterHome));
-  bars_.frameOut(false);
-  bars_.barOut(GrassBar);
-  lawnPopUp_->runAction(delayed(2.0f, scaleTo(1.0f, 0.0f)));
-  areaBurstAfter("GrassCleaningParticle_Method", 0.5f);
-  stepDone(2.0f, 2.1f);
-  setStepAfter(RideWaits, 2.2f);
+  endStage({.next = LawnDone,
+            .hide = {gardeningSpray_, longGrass_},
+            .loop = &machineLoop_,
+            .out = {{{cutter_}, homeAndOut(kCutterHome), 0.0f, true},
+                    {{lawnPopUp_}, scaleTo(1.0f, 0.0f), 2.0f}},
+            .own = [this] { areaBurstAfter("GrassCleaningParticle_Method", 0.5f); },
+            .bars = {&bars_, BarFrame::Out, 0.0f, GrassBar},
+            .effectAfter = 2.0f,
+            .hintAfter = 2.1f,
+            .thenStep = RideWaits,
+            .thenAfter = 2.2f});
 }
 
 void Play_View::stopMower(Vec2) {
@@ -665,38 +634,25 @@ void Play_View::tapRide(Vec2 p) {
   hintAfter(2.0f);
 }
 
-// Each spot the aim meets and that can take more foam rises by 5 and fills the bar by one share.
 void Play_View::sprayFoam(Vec2 p) {
   sprayFrames_[1]->setPosition(p);
   if (sprayMist_) sprayMist_->setPosition(p + kMistOffset);
-  for (engine::Sprite* spot : foam_) {
-    if (!meets(sprayHit_, spot) || spot->getOpacity() > kFoamFull) continue;
-    spot->setOpacity(uint8_t(int(double(spot->getOpacity()) + kFoamRise)));
-    StageBars::add(bars_.bar(SprayBar), kSprayShare);
-  }
+  foamRub_.rub();
 }
 
 void Play_View::finishSprayWhenBarFull(Vec2) {
-  engine::ProgressTimer* bar = bars_.bar(SprayBar);
-  if (!bar || bar->getPercentage() != 100.0f) return;
-  bar->setPercentage(99.0f);
-  step_ = BrushWaits;
-  for (engine::Sprite* spot : foam_) spot->setOpacity(255);
-  sprayTool_.loop().stop();
-  sprayHit_->runAction(moveTo(0.01f, {-1000.0f, 0.0f}));
-  for (size_t k = 0; k < 2; ++k) {
-    sprayFrames_[k]->stopAllActions();
-    sprayFrames_[k]->runAction(
-        sequence(k == 0 ? show() : hide(), moveTo(1.0f, kToolCorner), moveBy(1.0f, kOut)));
-  }
-  if (sprayMist_) {
-    sprayMist_->stopAllActions();
-    sprayMist_->runAction(sequence(hide(), moveTo(1.0f, kMistHome)));
-  }
-  brush_->runAction(delayed(2.0f, easeBackOut(moveTo(1.0f, kToolCorner))));
-  bars_.frameOut(true);
-  bars_.barOut(SprayBar);
-  stepDone(1.0f, 3.0f);
+  if (!foamRub_.latchFull()) return;
+  endStage({.next = BrushWaits,
+            .marks = {{foam_, kFoamFull}},
+            .tool = &sprayTool_,
+            .headAway = sprayHit_,
+            .out = {{{sprayFrames_[0]}, sequence(show(), homeAndOut(kToolCorner)), 0.0f, true},
+                    {{sprayFrames_[1]}, hideHomeAndOut(kToolCorner), 0.0f, true},
+                    {{sprayMist_}, sequence(hide(), moveTo(1.0f, kMistHome)), 0.0f, true}},
+            .in = {{{brush_}, easeBackOut(moveTo(1.0f, kToolCorner)), 2.0f}},
+            .bars = {&bars_, BarFrame::OutAndBack, 0.0f, SprayBar},
+            .effectAfter = 1.0f,
+            .hintAfter = 3.0f});
 }
 
 // Six passes, one per foam spot, each testing the brush against the dust: a move on the dust
@@ -759,8 +715,8 @@ void Play_View::driveScrewNumber(size_t k) {
                                       delay(q), show(), delay(q), hide()));
   if (k == 0) playOnce(kScrewSound);
   soundAfter("Screw_Sound", kScrewSound, 0.75f);
-  damagedScrews_[k]->runAction(sequence(delay(0.75f), flipX(true), delay(q), flipX(false),
-                                        delay(q), flipX(true), delay(q), flipX(false), hide()));
+  damagedScrews_[k]->runAction(delayed(0.75f, flipX(true), delay(q), flipX(false), delay(q),
+                                       flipX(true), delay(q), flipX(false), hide()));
   newScrews_[k]->runAction(delayed(1.5f, show()));
   praiseAfter(1.8f);
   // After the third screw the screws-done test waits for the next move of any touch.
@@ -810,17 +766,16 @@ void Play_View::finishWeldWhenBarFull(Vec2) {
   engine::ProgressTimer* bar = bars_.bar(WeldBar);
   if (!bar || bar->getPercentage() != kWeldFull) return;
   bar->setPercentage(100.0f);
-  step_ = BucketWaits;
-  weldPointer_->setVisible(false);
-  welder_->runAction(homeAndOut(kWelderHome));
-  if (weldSpark_) weldSpark_->runAction(sequence(hide(), homeAndOut(kSparkHome)));
-  welderTool_.loop().stop();
-  if (weldGlow_) weldGlow_->setVisible(false);
-  buckets_[0]->runAction(delayed(2.0f, moveTo(1.0f, kBucket1Home)));
-  buckets_[1]->runAction(delayed(2.0f, moveTo(1.0f, kBucket2Home)));
-  bars_.frameOut(true);
-  bars_.barOut(WeldBar);
-  stepDone(0.75f, 3.0f);
+  endStage({.next = BucketWaits,
+            .hide = {weldPointer_, weldGlow_},
+            .tool = &welderTool_,
+            .out = {{{welder_}, homeAndOut(kWelderHome)},
+                    {{weldSpark_}, hideHomeAndOut(kSparkHome)}},
+            .in = {{{buckets_[0]}, moveTo(1.0f, kBucket1Home), 2.0f},
+                   {{buckets_[1]}, moveTo(1.0f, kBucket2Home), 2.0f}},
+            .bars = {&bars_, BarFrame::OutAndBack, 0.0f, WeldBar},
+            .effectAfter = 0.75f,
+            .hintAfter = 3.0f});
 }
 
 void Play_View::rubGrime(Vec2) {
@@ -838,16 +793,14 @@ void Play_View::finishGrimeWhenBarFull(Vec2) {
   engine::ProgressTimer* bar = bars_.bar(GrimeBar);
   if (!bar || bar->getPercentage() != 100.0f) return;
   bar->setPercentage(99.0f);
-  step_ = OilCanWaits;
-  grime_->setOpacity(0);
-  buckets_[1]->runAction(homeAndOut(kBucket2Home));
-  buckets_[0]->runAction(delayed(1.0f, moveBy(1.0f, kOut)));
-  bucketTool_.loop().stop();
-  oilCan_->stopAllActions();
-  oilCan_->runAction(delayed(2.0f, easeBackOut(moveTo(1.0f, kOilCanHome))));
-  bars_.frameOut(false);
-  bars_.barOut(GrimeBar);
-  stepDone(1.0f, 3.0f);
+  endStage({.next = OilCanWaits,
+            .marks = {{{grime_}, kGone}},
+            .tool = &bucketTool_,
+            .out = {{{buckets_[1]}, homeAndOut(kBucket2Home)}, {{buckets_[0]}, moveBy(1.0f, kOut), 1.0f}},
+            .in = {{{oilCan_}, easeBackOut(moveTo(1.0f, kOilCanHome)), 2.0f, true}},
+            .bars = {&bars_, BarFrame::Out, 0.0f, GrimeBar},
+            .effectAfter = 1.0f,
+            .hintAfter = 3.0f});
 }
 
 // The oil can pours, the close-up closes and the playground shows the mended ride.

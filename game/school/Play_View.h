@@ -9,6 +9,7 @@
 #include "common/DragGroup.h"
 #include "common/HeldTool.h"
 #include "common/Props.h"
+#include "common/RubStage.h"
 
 class Play_View : public common::SchoolFrame {
  public:
@@ -117,6 +118,7 @@ class Play_View : public common::SchoolFrame {
   void buildRideTools();
   void buildHitSprites();
   void bindTools();
+  void bindSpray();
   void scheduleOpening();
 
   // ---- litter (0) ----
@@ -177,6 +179,7 @@ class Play_View : public common::SchoolFrame {
   engine::Sprite* brush_ = nullptr;
   std::array<engine::Sprite*, kScrews> newScrews_{}, damagedScrews_{};
   common::HeldTool sprayTool_, brushTool_;
+  common::RubStage foamRub_;  // the spray's foam over the ride
   // screws, weld, grime, oil
   std::array<engine::Node*, kScrews> screwPointers_{};
   std::array<engine::Sprite*, 2> screwdriver_{};  // the picture and its turn picture

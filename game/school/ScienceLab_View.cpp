@@ -2,28 +2,12 @@
 
 #include <string>
 
-#include "base/globals.h"
-#include "common/Actions.h"
-#include "common/AssetNames.h"
-#include "common/Nodes.h"
-
-using common::addSprite;
-using common::delayed;
-using common::DragGroup;
-using common::hits;
-using common::numbered;
-using common::playOnce;
-using engine::Vec2;
-using namespace engine::actions;
+#include "school/SchoolScene.h"
 
 namespace {
 
-constexpr const char* kGenPark = "Gen_Park.plist";
-constexpr const char* kParticleSound = "particles_soundk.mp3";
-constexpr const char* kClap = "Clapingk.mp3";
-constexpr const char* kWoodClick = "button_touch_Woodk.mp3";
-constexpr Vec2 kOut{-500.0f, 0.0f};  // off the left edge
 using S = ScienceLab_View;
+using common::BarFrame;
 
 // clang-format off
 // ---- fire ----
@@ -63,6 +47,8 @@ constexpr common::RubRow kSoakRub{.kind = common::RubKind::Deepen, .bar = S::Sta
 constexpr common::RubRow kWipeRub{.bar = S::WiperBar, .share = S::kWiperShare, .floor = 10,
                                   .stepDown = 2, .wakes = common::LoopWake::EachPatch};
 constexpr int kSoaked = 245;
+constexpr int kSoakedFull = 255;  // every stain once the spray's stage ends
+constexpr int kFireOut = 0;       // a fire's opacity once the fires are out
 constexpr int kStainStart = 100;
 
 // ---- electric box ----
@@ -87,18 +73,18 @@ constexpr Vec2 kNewFuseStart{-417.182953f, 164.400192f};
 constexpr Vec2 kNewFuseHome{117.182953f, 164.400192f};
 constexpr Vec2 kOldFuseAt{762.591675f, 384.000336f};
 // One tape pass per wire: the wire it binds (full wire 1, 3, 2), where the thumb stops, the step
-// it then opens and the delays of the setter and the next hint.
+// once it is done, the step it then opens and the delays of the setter and the next hint.
 struct TapePass {
   int wire;
   Vec2 stop;
-  int next;
+  int done, next;
   float setterDelay;
   float hintDelay;
 };
 constexpr TapePass kTapePasses[S::kWires] = {
-    {0, {413.74646f, 370.800293f}, S::SecondTapeWaits, 2.1f, 2.0f},
-    {2, {466.929535f, 345.600311f}, S::ThirdTapeWaits, 2.1f, 2.0f},
-    {1, {520.112671f, 314.400299f}, S::OldFuseWaits, 3.1f, 3.0f},
+    {0, {413.74646f, 370.800293f}, S::FirstTapeDone, S::SecondTapeWaits, 2.1f, 2.0f},
+    {2, {466.929535f, 345.600311f}, S::SecondTapeDone, S::ThirdTapeWaits, 2.1f, 2.0f},
+    {1, {520.112671f, 314.400299f}, S::ThirdTapeDone, S::OldFuseWaits, 3.1f, 3.0f},
 };
 
 // ---- hints (GenRightPointer_Method) ----
@@ -127,26 +113,14 @@ const common::HintRow kHints[] = {
 constexpr Vec2 kWiresSparkleAt{510.197174f, 387.600342f};
 const common::EffectRow kEffects[] = {
     {S::FiresOut, nullptr, {}, {}, true, 1.0f, 2.0f},
-    {S::SprayWaits, kGenPark, {500.281677f, 152.400177f}, {kClap, kParticleSound}, true, 1.0f, 2.0f},
+    {S::SprayWaits, kSparkle, {500.281677f, 152.400177f}, {kClap, kParticleSound}, true, 1.0f, 2.0f},
     {S::WiperWaits, nullptr, {}, {}, true, 1.0f, 2.0f},
-    {S::StainsDone, kGenPark, {575.970032f, 162.133698f}, {kClap, kParticleSound}, true, 1.0f},
-    {S::TapeWaits, kGenPark, kWiresSparkleAt, {kClap, kParticleSound}, true, 0.0f, 1.0f},
+    {S::StainsDone, kSparkle, {575.970032f, 162.133698f}, {kClap, kParticleSound}, true, 1.0f},
+    {S::TapeWaits, kSparkle, kWiresSparkleAt, {kClap, kParticleSound}, true, 0.0f, 1.0f},
     {S::NewFuseWaits, nullptr, {}, {}, true, 1.0f, 1.0f},
-    {S::Repaired, kGenPark, kWiresSparkleAt, {kParticleSound}, true, 1.0f},
+    {S::Repaired, kSparkle, kWiresSparkleAt, {kParticleSound}, true, 1.0f},
 };
 // clang-format on
-
-engine::ParticleSystem* addParticle(engine::Node* parent, const char* plist, Vec2 at,
-                                    bool visible) {
-  engine::ParticleSystem* particle = common::spawnParticle(parent, plist, at, 1.0f, 0);
-  if (particle) particle->setVisible(visible);
-  return particle;
-}
-
-// Hidden, to its resting point in `seconds`, then out to the left.
-engine::ActionPtr hideHomeAndOut(Vec2 home, float seconds) {
-  return sequence(hide(), moveTo(seconds, home), moveBy(1.0f, kOut));
-}
 
 // The old fuse's wiggle: 10 left, 20 right, 20 left, 10 right, a quarter second each.
 engine::ActionPtr wiggle() {
@@ -252,7 +226,7 @@ void ScienceLab_View::buildStainsAndTools() {
   }
   sprayBottle_ = addSprite(this, "sprayk.png", kSprayStart, 0, {0.1f, 0.5f});
   wiper_ = addSprite(this, "viperk.png", kWiperStart, 0, {0.7f, 0.6f});
-  sprayMist_ = addParticle(this, "OrangeSprayk.plist", kMistHome, false);
+  sprayMist_ = hiddenParticle(this, "OrangeSprayk.plist", kMistHome, 0);
 }
 
 void ScienceLab_View::buildTrash() {
@@ -274,15 +248,15 @@ void ScienceLab_View::buildFires() {
     fires_[k]->setOpacity(255);
   }
   for (size_t k = 0; k < kFires; ++k)
-    flames_[k] = addParticle(this, "FireFinalk.plist", kFireAt[k] + kFlameBelow, true);
+    flames_[k] = common::spawnParticle(this, "FireFinalk.plist", kFireAt[k] + kFlameBelow, 1.0f, 0);
   for (size_t k = 0; k < kFires; ++k)
-    if (kHasSmoke[k]) smokes_[k] = addParticle(this, "Olvayeluk.plist", kFireAt[k] + kFlameBelow, false);
+    if (kHasSmoke[k]) smokes_[k] = hiddenParticle(this, "Olvayeluk.plist", kFireAt[k] + kFlameBelow, 0);
 }
 
 void ScienceLab_View::buildExtinguisher() {
   extinguisher_ = addSprite(this, "fire_bottlek.png", kExtinguisherStart, 0, {0.1f, 0.5f});
   extinguisher_->runAction(easeBackOut(moveTo(1.0f, kExtinguisherHome)));
-  extinguisherSpray_ = addParticle(this, "Fire_Extinguisherk.plist", kJetHome, false);
+  extinguisherSpray_ = hiddenParticle(this, "Fire_Extinguisherk.plist", kJetHome, 0);
 }
 
 void ScienceLab_View::buildElectricBox() {
@@ -356,8 +330,8 @@ void ScienceLab_View::bindTools() {
                   wiper_, nullptr, wiperHit_);
   wiping_.bind(kWipeRub, {stains_.begin(), stains_.end()}, bars_.bar(WiperBar), &wiperTool_);
 
-  tapeTool_.bind({.waits = TapeWaits, .stride = 3, .count = kWires, .home = kTapeHome,
-                  .headOffset = kTapeOffset, .headArrives = true},
+  tapeTool_.bind({.waits = TapeWaits, .stride = SecondTapeWaits - TapeWaits, .count = kWires,
+                  .home = kTapeHome, .headOffset = kTapeOffset, .headArrives = true},
                  tapeThumb_, nullptr, tapeHit_);
   tapeTool_.arrivesAt({fullWires_[0], fullWires_[2], fullWires_[1]},
                       [this](int pass) { tapeWire(pass); });
@@ -405,30 +379,32 @@ void ScienceLab_View::putOutReachedFires(Vec2) {
 // stops with the fire (the banner squeeze brings the music back within a second).
 void ScienceLab_View::finishFiresWhenBarFull(Vec2) {
   if (!dousing_.latchFull()) return;
-  step_ = FiresOut;
-  for (size_t k = 0; k < kFires; ++k) {
-    fires_[k]->setOpacity(0);
-    fires_[k]->setPosition(common::RubStage::kParked);
-    if (flames_[k]) flames_[k]->setVisible(false);
-  }
-  for (engine::ParticleSystem* smoke : smokes_)
-    if (smoke) smoke->runAction(delayed(1.5f, hide()));
+  endStage({.next = FiresOut,
+            .marks = {{fires_, kFireOut}},
+            .hide = flames_,
+            .loop = &fireLoop_,
+            .out = {{smokes_, hide(), 1.5f},
+                    {{extinguisher_}, sequence(moveTo(1.0f, kExtinguisherHome), moveBy(1.0f, kOut)),
+                     0.0f, true},
+                    {{extinguisherSpray_, nozzleHit_}, hideHomeAndOut(kJetHome, 1.0f)}},
+            .own = [this] { clearFiresForTrash(); },
+            .bars = {&bars_, BarFrame::Out, 0.0f, FireBar},
+            .effectAfter = 1.0f,
+            .hintAfter = 3.0f,
+            .thenStep = TrashWaits,
+            .thenAfter = 3.1f});
+}
+
+// The fires parked, the trash's cues armed, every sound stopped and the bin risen.
+void ScienceLab_View::clearFiresForTrash() {
+  for (engine::Sprite* fire : fires_) fire->setPosition(common::RubStage::kParked);
   for (size_t k = 0; k < trash_.size(); ++k) {
     const bool small = int(k) == kSmallTrash;
     pulseCueAfter(int(k + 1), trash_[k].node, 3.0f, small ? 0.85f : 1.05f, small ? 0.8f : 1.0f);
   }
   for (size_t k = 0; k < trash_.size(); ++k) startIndicationCue(int(k + 1), trash_[k].home);
-  fireLoop_.stop();
-  extinguisher_->stopAllActions();
   engine::AudioEngine::stopAll();
-  extinguisher_->runAction(sequence(moveTo(1.0f, kExtinguisherHome), moveBy(1.0f, kOut)));
-  if (extinguisherSpray_) extinguisherSpray_->runAction(hideHomeAndOut(kJetHome, 1.0f));
-  nozzleHit_->runAction(hideHomeAndOut(kJetHome, 1.0f));
   bin_.rise(2.0f);
-  bars_.frameOut(false);
-  bars_.barOut(FireBar);
-  setStepAfter(TrashWaits, 3.1f);
-  stepDone(1.0f, 3.0f);
 }
 
 // =============================================================================================
@@ -447,15 +423,15 @@ void ScienceLab_View::carryTrash(Vec2 p) {
 // The sixth item in: the bin and the trash leave, the spray bottle and the stain bar come.
 void ScienceLab_View::closeTrashWhenAllIn(Vec2) {
   if (!trash_.closeIfAllPlaced()) return;
-  step_ = SprayWaits;
-  for (engine::Node* half : {bin_.back(), bin_.front()})
-    half->runAction(delayed(1.0f, easeBackIn(moveBy(1.0f, kOut))));
-  for (size_t k = 0; k < trash_.size(); ++k)
-    trash_[k].node->runAction(delayed(1.0f, easeBackIn(moveBy(1.0f, kOut))));
-  sprayBottle_->runAction(delayed(2.0f, easeBackOut(moveTo(1.0f, kSprayHome))));
-  for (engine::Node* ring : rings_) ring->runAction(delayed(3.0f, show()));
-  bars_.frameIn(2.0f, true);
-  stepDone(1.0f, 3.0f);
+  const auto out = easeBackIn(moveBy(1.0f, kOut));
+  endStage({.next = SprayWaits,
+            .out = {{{bin_.back(), bin_.front()}, out, 1.0f}, {common::itemsOf(trash_), out, 1.0f}},
+            .in = {{{sprayBottle_}, easeBackOut(moveTo(1.0f, kSprayHome)), 2.0f}},
+            .shown = rings_,
+            .shownAfter = 3.0f,
+            .bars = {&bars_, BarFrame::In, 2.0f},
+            .effectAfter = 1.0f,
+            .hintAfter = 3.0f});
 }
 
 void ScienceLab_View::returnTrash(Vec2) {
@@ -482,40 +458,36 @@ void ScienceLab_View::hideSoakedRings(Vec2) {
 
 void ScienceLab_View::finishSprayWhenBarFull(Vec2) {
   if (!soaking_.latchFull()) return;
-  step_ = WiperWaits;
-  for (size_t k = 0; k < kStains; ++k) {
-    stains_[k]->setOpacity(255);
-    rings_[k]->setVisible(false);
-  }
-  sprayTool_.loop().stop();
-  sprayBottle_->runAction(sequence(moveTo(1.0f, kSprayHome), moveBy(1.0f, kOut)));
-  if (sprayMist_) {
-    sprayMist_->stopAllActions();
-    sprayMist_->runAction(hideHomeAndOut(kMistHome, 1.0f));
-  }
-  sprayHit_->runAction(hideHomeAndOut(kJetHome, 1.0f));
-  wiper_->runAction(delayed(2.0f, easeBackOut(moveTo(1.0f, kWiperHome))));
-  bars_.frameOut(true);
-  bars_.barOut(StainBar);
-  stepDone(1.0f, 2.0f);
+  endStage({.next = WiperWaits,
+            .marks = {{stains_, kSoakedFull}},
+            .hide = rings_,
+            .tool = &sprayTool_,
+            .out = {{{sprayBottle_}, sequence(moveTo(1.0f, kSprayHome), moveBy(1.0f, kOut))},
+                    {{sprayMist_}, hideHomeAndOut(kMistHome, 1.0f), 0.0f, true},
+                    {{sprayHit_}, hideHomeAndOut(kJetHome, 1.0f)}},
+            .in = {{{wiper_}, easeBackOut(moveTo(1.0f, kWiperHome)), 2.0f}},
+            .bars = {&bars_, BarFrame::OutAndBack, 0.0f, StainBar},
+            .effectAfter = 1.0f,
+            .hintAfter = 2.0f});
 }
 
 void ScienceLab_View::wipeStains(Vec2) { wiping_.rub(); }
 
-void ScienceLab_View::sparkleWipedStains(Vec2) { sparkleWiped(wiping_, kGenPark, 0.4f); }
+void ScienceLab_View::sparkleWipedStains(Vec2) { sparkleWiped(wiping_, kSparkle, 0.4f); }
 
 // The bar fills one wipe before the last stain would go: that stain stays, faint, unsparkled.
 void ScienceLab_View::finishWiperWhenBarFull(Vec2) {
   if (!wiping_.latchFull()) return;
-  step_ = StainsDone;
-  for (engine::Sprite* stain : stains_) stain->setOpacity(kWipeRub.floor + 1);
-  wiperTool_.loop().stop();
-  wiper_->runAction(sequence(moveTo(0.5f, kWiperHome), moveBy(1.0f, kOut)));
-  wiperHit_->runAction(hideHomeAndOut(kJetHome, 0.5f));
-  bars_.frameOut(false);
-  bars_.barOut(WiperBar);
-  setStepAfter(BoxWaits, 2.1f);
-  stepDone(1.0f, 2.0f);
+  endStage({.next = StainsDone,
+            .marks = {{stains_, kWipeRub.floor + 1}},
+            .tool = &wiperTool_,
+            .out = {{{wiper_}, sequence(moveTo(0.5f, kWiperHome), moveBy(1.0f, kOut))},
+                    {{wiperHit_}, hideHomeAndOut(kJetHome, 0.5f)}},
+            .bars = {&bars_, BarFrame::Out, 0.0f, WiperBar},
+            .effectAfter = 1.0f,
+            .hintAfter = 2.0f,
+            .thenStep = BoxWaits,
+            .thenAfter = 2.1f});
 }
 
 // =============================================================================================
@@ -579,11 +551,12 @@ void ScienceLab_View::carryWireEnd(Vec2 p) {
 void ScienceLab_View::finishWiringWhenAllJoined(Vec2) {
   for (engine::Sprite* wire : fullWires_)
     if (wire->getOpacity() != kJoined) return;
-  for (engine::Sprite* wire : fullWires_) wire->setOpacity(kWired);
-  step_ = TapeWaits;
-  toolPanel_->runAction(delayed(1.0f, moveTo(1.0f, kPanelHome)));
-  tapeThumb_->runAction(delayed(1.0f, moveTo(1.0f, kTapeHome)));
-  stepDone(0.5f, 2.0f);
+  endStage({.next = TapeWaits,
+            .marks = {{fullWires_, kWired}},
+            .in = {{{toolPanel_}, moveTo(1.0f, kPanelHome), 1.0f},
+                   {{tapeThumb_}, moveTo(1.0f, kTapeHome), 1.0f}},
+            .effectAfter = 0.5f,
+            .hintAfter = 2.0f});
 }
 
 void ScienceLab_View::dropWireEnd(Vec2) {
@@ -596,7 +569,7 @@ void ScienceLab_View::dropWireEnd(Vec2) {
 void ScienceLab_View::tapeWire(int pass) {
   const TapePass& row = kTapePasses[pass];
   const bool last = pass + 1 == kWires;
-  step_ = tapeTool_.row().waits + pass * tapeTool_.row().stride + 2;
+  step_ = row.done;
   engine::ActionPtr stopAndBack =
       sequence(moveTo(0.5f, row.stop), moveBy(1.0f, {-10, 0}), moveTo(0.5f, kTapeHome));
   tapeThumb_->runAction(last ? sequence(stopAndBack, moveBy(1.0f, kOut)) : stopAndBack);

@@ -114,6 +114,7 @@ class ScienceLab_View : public common::SchoolFrame {
   void sprayFires(engine::Vec2 p);
   void putOutReachedFires(engine::Vec2 p);
   void finishFiresWhenBarFull(engine::Vec2 p);
+  void clearFiresForTrash();
   void pickTrash(engine::Vec2 p);
   void carryTrash(engine::Vec2 p);
   void closeTrashWhenAllIn(engine::Vec2 p);

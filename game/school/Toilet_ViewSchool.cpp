@@ -6,40 +6,21 @@
 #include <string>
 #include <vector>
 
-#include "base/globals.h"
-#include "common/Actions.h"
-#include "common/AssetNames.h"
-#include "common/Nodes.h"
-
-using common::addSprite;
-using common::delayed;
-using common::DragGroup;
-using common::hits;
-using common::meets;
-using common::numbered;
-using common::playOnce;
-using engine::Vec2;
-using namespace engine::actions;
+#include "school/SchoolScene.h"
 
 namespace {
 
-constexpr const char* kGenPark = "Gen_Park.plist";
-constexpr const char* kParticleSound = "particles_soundk.mp3";
-constexpr const char* kClap = "Clapingk.mp3";
-constexpr const char* kWoodClick = "button_touch_Woodk.mp3";
-constexpr const char* kToolCome = "tool_aayuk.mp3";
 constexpr const char* kWater = "Effect_waterk.mp3";
-constexpr const char* kLanding = "plastic_recyclek.mp3";
 constexpr const char* kBrushLoop = "brush_brushing_hairk.mp3";
 constexpr int kZ = 10;  // the close-ups, their tools, the bars and the hit sprites
-constexpr Vec2 kOut{-500.0f, 0.0f};  // off the left edge
-constexpr Vec2 kParking{200000.0f, 20000.0f};
 constexpr Vec2 kToolPark{-409.07f, 147.60f};
 constexpr Vec2 kBubblesRest{79.32f, 199.20f};
 constexpr Vec2 kBubblesAway{2000.0f, 2000.0f};
 constexpr Vec2 kHeadPark{-522.82f, 303.60f};
 constexpr Vec2 kUrinalAreaAt{886.084717f, 345.600311f};
 using T = Toilet_ViewSchool;
+using common::BarFrame;
+constexpr int kDirtGone = 0, kBubblesFull = 255;  // an area's dirt and bubbles once it is scrubbed
 
 // clang-format off
 // ---- litter ----
@@ -47,7 +28,7 @@ constexpr Vec2 kBinAt{274.03f, 166.80f};
 constexpr common::BinRow kBin{.back = "dust_bin_backk.png", .front = "dust_bin_upk.png",
                               .start = kBinAt, .home = kBinAt, .backZ = 1, .frontZ = 6,
                               .sparkleAt = {282.40f, 280.18f}, .dropSoundFirst = true,
-                              .dropSound = kLanding};
+                              .dropSound = T::kLandingSound};
 constexpr Vec2 kTrashLanding[T::kTrashCount] = {
     {304.68f, 210.0f}, {304.68f, 210.0f}, {304.68f, 210.0f}, {314.68f, 210.0f},
     {304.68f, 210.0f}, {304.68f, 210.0f}, {304.68f, 210.0f}, {320.68f, 210.0f}};
@@ -71,9 +52,6 @@ constexpr Vec2 kGlueSpotAt[6] = {{298.37f, 538.80f}, {393.01f, 540.00f}, {339.83
                                  {741.86f, 308.40f}, {847.32f, 308.40f}, {798.65f, 231.60f}};
 constexpr Vec2 kRingAt[2] = {{342.54f, 496.80f}, {796.85f, 270.00f}};
 constexpr Vec2 kWallTileAt[2] = {{339.83f, 500.40f}, {795.04f, 279.60f}};
-constexpr Vec2 kNewTilePlace[2] = {{339.83f, 499.20f}, {795.94f, 282.00f}};
-constexpr Vec2 kGluePath[2][3] = {{{457.92f, 548.40f}, {550.76f, 552.00f}, {499.38f, 464.40f}},
-                                  {{901.41f, 320.40f}, {1005.97f, 318.00f}, {960.00f, 243.60f}}};
 
 // ---- hints (GenRightPointer_Method) ----
 using common::HintKind;
@@ -120,7 +98,7 @@ const common::HintRow kHints[] = {
 
 // ---- effects (Etc_Method): step, particle, point, sounds, praise, ToolBack, ToolCome ----
 const common::EffectRow kEffects[] = {
-    {T::TrashDone, kGenPark, {558.76f, 64.71f}, {kParticleSound}},
+    {T::TrashDone, kSparkle, {558.76f, 64.71f}, {kParticleSound}},
     {T::ToiletBrushWaits, nullptr, {}, {}, true, 1.0f, 2.0f},
     {T::ToiletRubbed, nullptr, {}, {}, true, 1.0f},
     {.step = T::Flushing, .particle = "ToiletCleank.plist", .at = {53.18f, 298.80f},
@@ -135,7 +113,7 @@ const common::EffectRow kEffects[] = {
     {T::LeftFlushing},
     {.step = T::RightFlushing, .particle = "UrinalCleank.plist", .at = {892.394531f, 343.200287f},
      .sounds = {kClap, kParticleSound}, .z = 0, .ownMember = true},
-    {T::MirrorWiped, kGenPark, {498.48f, 414.00f}, {kParticleSound}, true, 1.0f},
+    {T::MirrorWiped, kSparkle, {498.48f, 414.00f}, {kParticleSound}, true, 1.0f},
     {.step = T::MirrorMended, .particle = "UrinalCleank.plist", .at = {448.00f, 580.80f},
      .sounds = {kClap}, .z = 0, .ownMember = true},
     {T::Tile1Shaking}, {T::Tile1ShakingAgain}, {T::Tile1Falling}, {T::Tile2Shaking},
@@ -192,19 +170,8 @@ engine::ProgressTimer* addFill(engine::Node* parent, const char* image, Vec2 at,
   return fill;
 }
 
-engine::ParticleSystem* addHiddenParticle(engine::Node* parent, const char* plist, Vec2 at,
-                                          float scale = 1.0f) {
-  engine::ParticleSystem* p = common::spawnParticle(parent, plist, at, scale, kZ);
-  if (p) p->setVisible(false);
-  return p;
-}
-
 engine::Sprite* hitSprite(engine::Node* layer, Vec2 at, float scale = 1.0f) {
   return common::addHitSprite(layer, at, scale, scale, kZ);
-}
-
-void fadeOutIfAny(engine::Node* n, float seconds) {
-  if (n) n->runAction(fadeOut(seconds));
 }
 
 // A finished tool: to its rest point, then out to the left.
@@ -213,9 +180,7 @@ engine::ActionPtr homeAndOut(float seconds = 1.0f) {
 }
 
 // A brush's bubbles leave with it: hidden, then parked away.
-void parkBubbles(engine::ParticleSystem* bubbles) {
-  if (bubbles) bubbles->runAction(sequence(hide(), moveTo(0.1f, kBubblesAway)));
-}
+engine::ActionPtr parkBubbles() { return sequence(hide(), moveTo(0.1f, kBubblesAway)); }
 
 }  // namespace
 
@@ -369,7 +334,7 @@ void Toilet_ViewSchool::buildToiletPopUp() {
   toiletBubbles_ = addSprite(this, "Bubbles_on_Toiletk.png", {521.92f, 332.40f}, kZ);
   toiletBubbles_->setOpacity(0);
   flushWater_ = putClosed(this, "laft_side_toilet_popup_waterk.png", {521.01f, 282.00f});
-  toiletBrushBubbles_ = addHiddenParticle(this, "BrushBubblek.plist", kBubblesRest);
+  toiletBrushBubbles_ = hiddenParticle(this, "BrushBubblek.plist", kBubblesRest, kZ);
   toiletBrush_ = addSprite(this, "brushk.png", kToolPark, kZ);
 }
 
@@ -386,13 +351,13 @@ void Toilet_ViewSchool::buildWashbasinPopUp() {
                        engine::ProgressTimer::Type::RADIAL, {0.1f, 0.5f});
   basinBubbles_ = addSprite(popUp, "Bubble_On_Washbasink.png", {521.915466f, 385.200287f}, kZ);
   basinBubbles_->setOpacity(0);
-  faucetWater_ = addHiddenParticle(this, "Yorb_Blue_waterk.plist", {530.028198f, 423.600342f});
+  faucetWater_ = hiddenParticle(this, "Yorb_Blue_waterk.plist", {530.028198f, 423.600342f}, kZ);
   addSprite(popUp, "washbasin_popup_nalk.png", {523.718323f, 481.200317f}, kZ);
   basinBottle_ = addSprite(this, "liqit_bottlek.png", kToolPark, kZ);
   basinWater_ = putClosed(popUp, "washbasin_popup_waterk.png", {511.098602f, 376.800293f});
   basinFlush_ =
       common::spawnParticle(popUp, "BasinFlushk.plist", {526.422546f, 375.600311f}, 0.0f, kZ);
-  basinBrushBubbles_ = addHiddenParticle(this, "BrushBubblek.plist", kBubblesRest);
+  basinBrushBubbles_ = hiddenParticle(this, "BrushBubblek.plist", kBubblesRest, kZ);
   basinBrush_ = addSprite(this, "brushk.png", kToolPark, kZ);
 }
 
@@ -411,7 +376,7 @@ void Toilet_ViewSchool::buildUrinalPopUp() {
                               engine::ProgressTimer::Type::BAR, {0.0f, 0.5f}, 0.5f, {1.0f, 0.0f});
   const Vec2 waterAt[2] = {{292.957672f, 376.800293f}, {736.450745f, 382.800323f}};
   for (size_t k = 0; k < 2; ++k)
-    urinalWaters_[k] = addHiddenParticle(this, "UrinalPlaink.plist", waterAt[k], 0.5f);
+    urinalWaters_[k] = hiddenParticle(this, "UrinalPlaink.plist", waterAt[k], kZ, 0.5f);
   urinalBubbles_ =
       putSet(this, same("Bubbles_on_Toiletk.png"),
              {Vec2{293.85907f, 303.200256f}, Vec2{739.154968f, 303.200256f}}, kZ, 0.5f);
@@ -419,7 +384,7 @@ void Toilet_ViewSchool::buildUrinalPopUp() {
   valves_ = putSet(urinalPopUp_, same("right_toilet_popup_valk.png"),
                    {Vec2{286.647797f, 618.000427f}, Vec2{732.845154f, 618.000427f}});
   urinalBottle_ = addSprite(this, "liqit_bottlek.png", kToolPark, kZ);
-  urinalBrushBubbles_ = addHiddenParticle(this, "BrushBubblek.plist", kBubblesRest);
+  urinalBrushBubbles_ = hiddenParticle(this, "BrushBubblek.plist", kBubblesRest, kZ);
   urinalBrush_ = addSprite(this, "brushk.png", kToolPark, kZ);
 }
 
@@ -483,25 +448,26 @@ void Toilet_ViewSchool::buildHitSprites() {
   hitSprite(this, {374.99f, 69.60f}, 1.5f);
 }
 
+// A brush of the scrubbed areas: carried by its hit box off the finger, its loop while it rubs, and
+// its bubbles back to their rest when it is let go.
+void Toilet_ViewSchool::bindBrush(common::HeldTool& tool, int waits, engine::Node* brush,
+                                  engine::Node* hit, engine::ParticleSystem*& bubbles) {
+  tool.bind({.waits = waits, .home = kToolRest, .loop = kBrushLoop, .headOffset = kBrushOffset},
+            brush, nullptr, hit);
+  tool.onRelease([&bubbles] {
+    if (bubbles) bubbles->runAction(moveTo(0.5f, kBubblesRest));
+  });
+}
+
 void Toilet_ViewSchool::bindTools() {
   toiletBottleTool_.bind({.waits = ToiletBottleWaits, .home = kToolRest}, toiletBottle_);
   toiletBottleTool_.arrivesAt({bowlHit_}, [this](int) { pourIntoToilet(); });
-  toiletBrushTool_.bind({.waits = ToiletBrushWaits, .home = kToolRest, .loop = kBrushLoop,
-                         .headOffset = kBrushOffset},
-                        toiletBrush_, nullptr, toiletBrushHit_);
-  toiletBrushTool_.onRelease([this] {
-    if (toiletBrushBubbles_) toiletBrushBubbles_->runAction(moveTo(0.5f, kBubblesRest));
-  });
+  bindBrush(toiletBrushTool_, ToiletBrushWaits, toiletBrush_, toiletBrushHit_, toiletBrushBubbles_);
   toiletRub_.bind(kToiletRub, {toiletPopUpDirt_}, bars_.bar(ToiletBar), &toiletBrushTool_);
 
   basinBottleTool_.bind({.waits = BasinBottleWaits, .home = kToolRest}, basinBottle_);
   basinBottleTool_.arrivesAt({basinHit_}, [this](int) { pourIntoBasin(); });
-  basinBrushTool_.bind({.waits = BasinBrushWaits, .home = kToolRest, .loop = kBrushLoop,
-                        .headOffset = kBrushOffset},
-                       basinBrush_, nullptr, basinBrushHit_);
-  basinBrushTool_.onRelease([this] {
-    if (basinBrushBubbles_) basinBrushBubbles_->runAction(moveTo(0.5f, kBubblesRest));
-  });
+  bindBrush(basinBrushTool_, BasinBrushWaits, basinBrush_, basinBrushHit_, basinBrushBubbles_);
   basinRub_.bind(kBasinRub, {basinDirt_}, bars_.bar(WashbasinBar), &basinBrushTool_);
 
   // One bottle for both urinals: the left at 19, the right at 22.
@@ -514,12 +480,7 @@ void Toilet_ViewSchool::bindTools() {
     else
       pourIntoRightUrinal();
   });
-  urinalBrushTool_.bind({.waits = UrinalBrushWaits, .home = kToolRest, .loop = kBrushLoop,
-                         .headOffset = kBrushOffset},
-                        urinalBrush_, nullptr, urinalBrushHit_);
-  urinalBrushTool_.onRelease([this] {
-    if (urinalBrushBubbles_) urinalBrushBubbles_->runAction(moveTo(0.5f, kBubblesRest));
-  });
+  bindBrush(urinalBrushTool_, UrinalBrushWaits, urinalBrush_, urinalBrushHit_, urinalBrushBubbles_);
   for (size_t k = 0; k < 2; ++k)
     urinalRubs_[k].bind(kUrinalRub, {urinalDirts_[k]}, bars_.bar(UrinalBar), &urinalBrushTool_);
 
@@ -618,20 +579,18 @@ void Toilet_ViewSchool::bringBrushIn(engine::Node* brush, engine::ParticleSystem
   bars_.frameIn(5.5f, true);
 }
 
-// A full bar: the dirt gone, the bubbles full, the brush home and out with its bubbles and its
-// loop stopped, the frame and the bar out.
-void Toilet_ViewSchool::finishScrub(std::initializer_list<engine::Node*> dirts,
-                                    std::initializer_list<engine::Node*> bubbles,
-                                    common::HeldTool& brush,
-                                    engine::ParticleSystem* brushBubbles, int bar) {
-  for (engine::Node* dirt : dirts) dirt->setOpacity(0);
-  for (engine::Node* b : bubbles) b->setOpacity(255);
-  brush.node()->runAction(homeAndOut());
-  parkBubbles(brushBubbles);
-  brush.loop().stop();
-  bars_.frameOut(false);
-  bars_.barOut(bar);
-  stepDone(1.0f, 1.9f);
+// A full bar: the dirt gone, the bubbles full, the brush's loop stopped, the brush home and out
+// with its bubbles, the frame and the bar out; the area's next tap waits 2 s.
+void Toilet_ViewSchool::finishScrub(const ScrubEnd& end) {
+  endStage({.next = end.scrubbed,
+            .marks = {{end.dirts, kDirtGone}, {end.bubbles, kBubblesFull}},
+            .tool = end.brush,
+            .out = {{{end.brush->node()}, homeAndOut()}, {{end.brushBubbles}, parkBubbles()}},
+            .bars = {&bars_, BarFrame::Out, 0.0f, end.bar},
+            .effectAfter = 1.0f,
+            .hintAfter = 1.9f,
+            .thenStep = end.next,
+            .thenAfter = 2.0f});
 }
 
 // =============================================================================================
@@ -666,25 +625,24 @@ void Toilet_ViewSchool::scrubToilet(Vec2 p) {
 
 void Toilet_ViewSchool::finishToiletWhenBarFull(Vec2) {
   if (!toiletRub_.latchFull()) return;
-  step_ = ToiletRubbed;
-  finishScrub({toiletPopUpDirt_}, {toiletBubbles_}, toiletBrushTool_, toiletBrushBubbles_,
-              ToiletBar);
-  setStepAfter(FlushWaits, 2.0f);
+  finishScrub({ToiletRubbed, {toiletPopUpDirt_}, {toiletBubbles_}, &toiletBrushTool_,
+               toiletBrushBubbles_, ToiletBar, FlushWaits});
 }
 
 void Toilet_ViewSchool::tapFlush(Vec2 p) {
   if (!hits(flushHit_, p)) return;
-  step_ = Flushing;
-  toiletBubbles_->runAction(fadeOut(5.0f));
-  fadeOutIfAny(toiletFill_, 5.0f);
-  playOnce({"P061_toilet_flushk.mp3", common::kClickSound});
-  toiletDirt_->setVisible(false);
-  flushWater_->runAction(
-      sequence(scaleTo(1.0f, 1.0f), spawn(scaleTo(4.0f, 0.0f), rotateBy(4.0f, -1440.0f))));
-  for (engine::Sprite* part : toiletPopUp_) part->runAction(delayed(5.0f, scaleTo(1.0f, 0.0f)));
-  areaBurstAfter("ToiletDirtParticle_Method", 4.8f);
-  stepDone(6.0f, 6.9f);
-  setStepAfter(WashbasinWaits, 7.0f);
+  endStage({.next = Flushing,
+            .hide = {toiletDirt_},
+            .out = {{{toiletBubbles_, toiletFill_}, fadeOut(5.0f)},
+                    {{flushWater_}, sequence(scaleTo(1.0f, 1.0f), spawn(scaleTo(4.0f, 0.0f),
+                                                                        rotateBy(4.0f, -1440.0f)))},
+                    {toiletPopUp_, scaleTo(1.0f, 0.0f), 5.0f}},
+            .own = [this] { areaBurstAfter("ToiletDirtParticle_Method", 4.8f); },
+            .sounds = {"P061_toilet_flushk.mp3", kClick},
+            .effectAfter = 6.0f,
+            .hintAfter = 6.9f,
+            .thenStep = WashbasinWaits,
+            .thenAfter = 7.0f});
 }
 
 // =============================================================================================
@@ -720,26 +678,26 @@ void Toilet_ViewSchool::scrubBasin(Vec2 p) {
 
 void Toilet_ViewSchool::finishBasinWhenBarFull(Vec2) {
   if (!basinRub_.latchFull()) return;
-  step_ = BasinRubbed;
-  finishScrub({basinDirt_}, {basinBubbles_}, basinBrushTool_, basinBrushBubbles_, WashbasinBar);
-  setStepAfter(FaucetWaits, 2.0f);
+  finishScrub({BasinRubbed, {basinDirt_}, {basinBubbles_}, &basinBrushTool_, basinBrushBubbles_,
+               WashbasinBar, FaucetWaits});
 }
 
 void Toilet_ViewSchool::tapFaucet(Vec2 p) {
   if (!hits(tapHit_, p)) return;
-  step_ = Rinsing;
-  if (faucetWater_) faucetWater_->runAction(sequence(show(), delay(3.0f), hide()));
-  basinWater_->runAction(
-      sequence(scaleTo(1.0f, 1.0f), spawn(scaleTo(2.0f, 0.0f), rotateBy(2.0f, -720.0f))));
-  if (basinFlush_) basinFlush_->runAction(sequence(scaleTo(1.0f, 1.0f), scaleTo(2.0f, 0.0f)));
-  basinBubbles_->runAction(fadeOut(3.0f));
-  fadeOutIfAny(basinFill_, 3.0f);
-  playOnce({kWater, common::kClickSound});
-  washbasinPopUp_->runAction(delayed(3.0f, scaleTo(1.0f, 0.0f)));
-  washbasinDirt_->setVisible(false);
-  areaBurstAfter("WashbasinDirtParticle_Method", 2.8f);
-  stepDone(4.0f, 4.9f);
-  setStepAfter(UrinalsWait, 5.0f);
+  endStage({.next = Rinsing,
+            .hide = {washbasinDirt_},
+            .out = {{{faucetWater_}, sequence(show(), delay(3.0f), hide())},
+                    {{basinWater_}, sequence(scaleTo(1.0f, 1.0f), spawn(scaleTo(2.0f, 0.0f),
+                                                                        rotateBy(2.0f, -720.0f)))},
+                    {{basinFlush_}, sequence(scaleTo(1.0f, 1.0f), scaleTo(2.0f, 0.0f))},
+                    {{basinBubbles_, basinFill_}, fadeOut(3.0f)},
+                    {{washbasinPopUp_}, scaleTo(1.0f, 0.0f), 3.0f}},
+            .own = [this] { areaBurstAfter("WashbasinDirtParticle_Method", 2.8f); },
+            .sounds = {kWater, kClick},
+            .effectAfter = 4.0f,
+            .hintAfter = 4.9f,
+            .thenStep = UrinalsWait,
+            .thenAfter = 5.0f});
 }
 
 // =============================================================================================
@@ -783,39 +741,37 @@ void Toilet_ViewSchool::scrubUrinals(Vec2 p) {
 
 void Toilet_ViewSchool::finishUrinalsWhenBarFull(Vec2) {
   if (!urinalRubs_[0].latchFull()) return;
-  step_ = UrinalsRubbed;
-  finishScrub({urinalDirts_[0], urinalDirts_[1]}, {urinalBubbles_[0], urinalBubbles_[1]},
-              urinalBrushTool_, urinalBrushBubbles_, UrinalBar);
-  setStepAfter(LeftValveWaits, 2.0f);
+  finishScrub({UrinalsRubbed, urinalDirts_, urinalBubbles_, &urinalBrushTool_, urinalBrushBubbles_,
+               UrinalBar, LeftValveWaits});
 }
 
 void Toilet_ViewSchool::tapLeftValve(Vec2 p) {
   if (!hits(valves_[0], p)) return;
-  step_ = LeftFlushing;
-  valves_[0]->runAction(rotateBy(1.0f, 360.0f));
-  if (urinalWaters_[0]) urinalWaters_[0]->runAction(sequence(show(), delay(2.5f), hide()));
-  urinalBubbles_[0]->runAction(fadeOut(3.0f));
-  fadeOutIfAny(urinalFills_[0], 3.0f);
-  playOnce({kWater, common::kClickSound});
-  effectAfter(2.9f);
-  setStepAfter(RightValveWaits, 3.5f);
-  hideHint();
-  hintAfter(3.4f);
+  endStage({.next = LeftFlushing,
+            .out = {{{valves_[0]}, rotateBy(1.0f, 360.0f)},
+                    {{urinalWaters_[0]}, sequence(show(), delay(2.5f), hide())},
+                    {{urinalBubbles_[0], urinalFills_[0]}, fadeOut(3.0f)}},
+            .sounds = {kWater, kClick},
+            .effectAfter = 2.9f,
+            .hintAfter = 3.4f,
+            .thenStep = RightValveWaits,
+            .thenAfter = 3.5f});
 }
 
 void Toilet_ViewSchool::tapRightValve(Vec2 p) {
   if (!hits(valves_[1], p)) return;
-  step_ = RightFlushing;
-  if (urinalWaters_[1]) urinalWaters_[1]->runAction(sequence(show(), delay(2.5f), hide()));
-  urinalBubbles_[1]->runAction(fadeOut(3.0f));
-  fadeOutIfAny(urinalFills_[1], 3.0f);
-  playOnce({kWater, common::kClickSound});
-  valves_[1]->runAction(rotateBy(1.0f, 360.0f));
-  urinalPopUp_->runAction(delayed(3.0f, scaleTo(1.0f, 0.0f)));
-  urinalDirt_->setVisible(false);
-  areaBurstAfter("UrinalDirtParticle_Method", 2.8f);
-  stepDone(4.0f, 4.9f);
-  setStepAfter(MirrorWaits, 5.0f);
+  endStage({.next = RightFlushing,
+            .hide = {urinalDirt_},
+            .out = {{{urinalWaters_[1]}, sequence(show(), delay(2.5f), hide())},
+                    {{urinalBubbles_[1], urinalFills_[1]}, fadeOut(3.0f)},
+                    {{valves_[1]}, rotateBy(1.0f, 360.0f)},
+                    {{urinalPopUp_}, scaleTo(1.0f, 0.0f), 3.0f}},
+            .own = [this] { areaBurstAfter("UrinalDirtParticle_Method", 2.8f); },
+            .sounds = {kWater, kClick},
+            .effectAfter = 4.0f,
+            .hintAfter = 4.9f,
+            .thenStep = MirrorWaits,
+            .thenAfter = 5.0f});
 }
 
 // =============================================================================================
@@ -837,14 +793,15 @@ void Toilet_ViewSchool::wipeMirror(Vec2) { mirrorRub_.rub(); }
 
 void Toilet_ViewSchool::finishMirrorWhenBarFull(Vec2) {
   if (!mirrorRub_.latchFull()) return;
-  step_ = MirrorWiped;
-  popUpDust_->setOpacity(0);
-  towel_->runAction(homeAndOut());
-  towelTool_.loop().stop();
-  bars_.frameOut(false);
-  bars_.barOut(MirrorBar);
-  stepDone(1.0f, 1.9f);
-  setStepAfter(PopUpMirrorWaits, 2.0f);
+  endStage({.next = MirrorWiped,
+            .marks = {{{popUpDust_}, kDirtGone}},
+            .tool = &towelTool_,
+            .out = {{{towel_}, homeAndOut()}},
+            .bars = {&bars_, BarFrame::Out, 0.0f, MirrorBar},
+            .effectAfter = 1.0f,
+            .hintAfter = 1.9f,
+            .thenStep = PopUpMirrorWaits,
+            .thenAfter = 2.0f});
 }
 
 void Toilet_ViewSchool::tapPopUpMirror(Vec2 p) {
@@ -868,7 +825,7 @@ void Toilet_ViewSchool::carryGlass(Vec2 p) {
     if (!meets(shardHits_[k], shardTargets_[k])) continue;
     glass_[k].state = DragGroup::Placed;
     glass_[k].node->runAction(jumpTo(1.0f, kGlassPlace[k], 50.0f, 1));
-    if (k > 0) soundAfter("Dustbin_Sound", kLanding, 1.0f);
+    if (k > 0) soundAfter("Dustbin_Sound", kLandingSound, 1.0f);
     effectAfter(1.0f);
   }
 }
@@ -895,123 +852,4 @@ void Toilet_ViewSchool::closeGlassWhenAllIn(Vec2) {
 
 void Toilet_ViewSchool::returnGlass(Vec2) {
   returnDragItems(glass_, ENGINE_SEL(Toilet_ViewSchool::GlassesZorder_Decrease), std::nullopt);
-}
-
-// =============================================================================================
-// Tiled wall (steps 39 .. 64)
-
-void Toilet_ViewSchool::tapTiles(Vec2 p) {
-  if (!hits(brokenTiles_, p)) return;
-  step_ = TilesOpening;
-  tilesPopUp_->runAction(scaleTo(1.0f, 1.0f));
-  playOnce({kWoodClick, kToolCome});
-  hideHint();
-  hintAfter(1.0f);
-  setStepAfter(Tile1FirstKnock, 1.1f);
-}
-
-// Two knocks shake a broken tile in place; the third knocks it off the wall.
-void Toilet_ViewSchool::knockTile(Vec2 p) {
-  const size_t tile = step_ < Tile2FirstKnock ? 0 : 1;
-  if (!hits(wallTiles_[tile], p)) return;
-  const bool last = step_ == Tile1LastKnock || step_ == Tile2LastKnock;
-  const int knocked = step_;
-  step_ = knocked + 1;
-  playOnce(kWoodClick);
-  stepDone(1.0f, 1.0f);
-  if (!last) {
-    wallTiles_[tile]->runAction(sequence(moveBy(0.2f, {10, 0}), moveBy(0.2f, {-20, 0}),
-                                         moveBy(0.2f, {20, 0}), moveBy(0.2f, {-10, 0})));
-    setStepAfter(knocked + 2, 1.1f);
-    return;
-  }
-  wallTiles_[tile]->runAction(sequence(spawn(jumpTo(1.0f, {547.15f, -500.0f}, 200.0f, 1),
-                                             rotateBy(1.0f, tile == 0 ? 360.0f : -360.0f)),
-                                       hide()));
-  tileBeds_[tile]->setVisible(true);
-  if (tile == 0) {
-    setStepAfter(Tile2FirstKnock, 1.1f);
-    return;
-  }
-  glueGun_->runAction(delayed(1.0f, easeBackOut(moveTo(1.0f, kGunRest))));
-  rings_[0]->runAction(delayed(2.0f, show()));
-  setStepAfter(FirstGlueWaits, 2.0f);
-}
-
-// The gun lays the bed's three glue spots on its own, 1.5 s apart, and goes back to its rest.
-void Toilet_ViewSchool::glueBed(size_t bed) {
-  rings_[bed]->setVisible(false);
-  const auto& path = kGluePath[bed];
-  engine::ActionPtr glueing = sequence(moveTo(0.5f, path[0]), delay(1.0f), moveTo(0.5f, path[1]),
-                                       delay(1.0f), moveTo(0.5f, path[2]), delay(1.0f),
-                                       moveTo(0.5f, kGunRest));
-  glueGun_->runAction(bed == 0 ? glueing : sequence(glueing, moveBy(1.0f, kOut)));
-  soundAfter("BottleSqueez_Sound", "cream_squeezk.mp3", 0.5f, 1.5f, 2);
-  const float spotDelay[3] = {0.5f, 2.0f, 3.5f};
-  for (size_t k = 0; k < 3; ++k)
-    glueSpots_[3 * bed + k]->runAction(delayed(spotDelay[k], scaleTo(1.0f, 1.0f)));
-}
-
-void Toilet_ViewSchool::glueFirstBed() {
-  step_ = FirstGluing;
-  glueBed(0);
-  rings_[1]->runAction(delayed(4.5f, show()));
-  stepDone(3.5f, 4.5f);
-  setStepAfter(SecondGlueWaits, 4.6f);
-}
-
-// The second bed: the gun leaves, and the tray of new tiles comes in after 6 s.
-void Toilet_ViewSchool::glueSecondBed() {
-  step_ = SecondGluing;
-  glueBed(1);
-  tray_->setVisible(true);
-  tray_->runAction(delayed(6.0f, easeBackOut(moveTo(1.0f, kTrayRest))));
-  stepDone(3.5f, 6.9f);
-  setStepAfter(FirstTileWaits, 7.0f);
-}
-
-// A tap on the tray takes up the next new tile. A tile still flying back from a drop short of
-// its ring is stopped first, so that its pending hide cannot take the tile out of the hand.
-void Toilet_ViewSchool::tapTray(Vec2 p) {
-  if (!hits(tray_, p)) return;
-  engine::Sprite* tile = newTiles_[step_ == FirstTileWaits ? 0 : 1];
-  step_ += 1;
-  tile->stopAllActions();
-  tile->setVisible(true);
-  acceptPick();
-}
-
-void Toilet_ViewSchool::carryNewTile(Vec2 p) {
-  const size_t k = step_ == FirstTileHeld ? 0 : 1;
-  newTiles_[k]->setPosition(p);
-  if (!meets(newTiles_[k], rings_[k])) return;
-  if (k == 1) {
-    placeLastTile();
-    return;
-  }
-  step_ = FirstTileLanding;
-  newTiles_[0]->runAction(jumpTo(1.0f, kNewTilePlace[0], 50.0f, 1));
-  soundAfter("Dustbin_Sound", kLanding, 1.0f);
-  stepDone(1.0f, 1.0f);
-  setStepAfter(SecondTileWaits, 1.1f);
-}
-
-void Toilet_ViewSchool::returnNewTile(Vec2) {
-  engine::Sprite* tile = newTiles_[step_ == FirstTileHeld ? 0 : 1];
-  step_ -= 1;
-  playOnce(common::kToolBackSound);
-  tile->runAction(sequence(moveTo(0.5f, kTrayRest), hide()));
-}
-
-// The last tile: the close-up shuts, the finish burst comes at 3 s and Next slides in.
-void Toilet_ViewSchool::placeLastTile() {
-  step_ = Finished;
-  newTiles_[1]->runAction(jumpTo(1.0f, kNewTilePlace[1], 50.0f, 1));
-  tray_->runAction(delayed(1.0f, moveBy(1.0f, kOut), hide()));
-  tilesPopUp_->runAction(delayed(2.0f, scaleTo(1.0f, 0.0f)));
-  brokenTiles_->setVisible(false);
-  areaBurstAfter("TilesDirtParticle_Method", 1.0f);
-  effectAfter(3.0f);
-  hideHint();
-  topBar_.bringNextIn(kNextOnScreen, 3.0f);
 }

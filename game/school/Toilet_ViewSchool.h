@@ -112,6 +112,7 @@ class Toilet_ViewSchool : public common::SchoolFrame {
   static constexpr engine::Vec2 kGunRest{211.83f, 160.80f};
   static constexpr engine::Vec2 kTrayRest{146.03f, 172.80f};
   static constexpr engine::Vec2 kNextOnScreen{859.92f, 604.40f};
+  static constexpr const char* kLandingSound = "plastic_recyclek.mp3";  // a bin's drop, a tile set
 
   // Scheduled members with work of their own (the trace names them).
   void TrashZorder_Decrease(float);
@@ -139,14 +140,23 @@ class Toilet_ViewSchool : public common::SchoolFrame {
   void buildTilesPopUp();
   void buildHitSprites();
   void bindTools();
+  void bindBrush(common::HeldTool& tool, int waits, engine::Node* brush, engine::Node* hit,
+                 engine::ParticleSystem*& bubbles);
   void scheduleOpening();
 
   // ---- the scrubbed areas' pour, brush and end ----
   void startPour(const std::string& fill, engine::ProgressTimer* node);
   void bringBrushIn(engine::Node* brush, engine::ParticleSystem* bubbles);
-  void finishScrub(std::initializer_list<engine::Node*> dirts,
-                   std::initializer_list<engine::Node*> bubbles, common::HeldTool& brush,
-                   engine::ParticleSystem* brushBubbles, int bar);
+  // A scrubbed area's end: the step it sets, its dirt and bubbles, its brush, the bar and the
+  // area's next step.
+  struct ScrubEnd {
+    int scrubbed;
+    common::NodeList dirts, bubbles;
+    common::HeldTool* brush;
+    engine::ParticleSystem* brushBubbles;
+    int bar, next;
+  };
+  void finishScrub(const ScrubEnd& end);
   // ---- litter (0 .. 1) ----
   void pickTrash(engine::Vec2 p);
   void carryTrash(engine::Vec2 p);

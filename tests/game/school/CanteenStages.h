@@ -175,9 +175,9 @@ struct CanteenTest : ActivityPlay<Canteen> {
   }
 
   // ---- washbasin ----
-  // The steps of a plate's cycle run from PlateBottleWaits + kWashStride * plate.
+  // A plate's value of a washbasin step, as the scene names it.
   static int plateStep(int plate, Canteen::Step first) {
-    return first + Canteen::kWashStride * plate;
+    return Canteen::washStep(first, plate);
   }
   void openWashbasin() {
     d.tap(centre(innerNext()));

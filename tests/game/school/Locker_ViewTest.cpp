@@ -328,7 +328,8 @@ TEST_F(LockerTest, DoneEndsTheStickerStage) {
   const float y = unplaced->getPositionY();
   d.tap(Locker::kDoneUp);
   ASSERT_EQ(step(), Locker::Finished);
-  for (int n = 1; n <= Locker::kStickers; ++n) EXPECT_EQ(view()->stickerState(n), 4) << n;
+  for (int n = 1; n <= Locker::kStickers; ++n)
+    EXPECT_EQ(view()->stickerState(n), Locker::StickersClosed) << n;
   d.seconds(2.1f);
   EXPECT_TRUE(near(nextButton()->getPosition(), Locker::kNextAfterDone));
   EXPECT_FLOAT_EQ(unplaced->getPositionY(), y - 500.0f);
@@ -605,13 +606,13 @@ TEST_F(LockerTest, StickerPanelClosesItsGapsAndRevealsTheLastTwo) {
   Node* eighth = view()->stickerThumb(8);
   EXPECT_EQ(seventh->getOpacity(), 0);
   dragTo(centre(view()->stickerThumb(3)), {300, 200});  // away from the area: back home
-  EXPECT_EQ(view()->stickerState(3), 0);
+  EXPECT_EQ(view()->stickerState(3), Locker::StickerWaits);
   d.tap(centre(view()->stickerThumb(3)));  // flying back: not picked
-  EXPECT_EQ(view()->stickerState(3), 0);
+  EXPECT_EQ(view()->stickerState(3), Locker::StickerWaits);
   d.seconds(0.6f);
 
   dragTo(centre(view()->stickerThumb(3)), stickerSpot(0));
-  EXPECT_EQ(view()->stickerState(3), 3);
+  EXPECT_EQ(view()->stickerState(3), Locker::StickerPlaced);
   d.seconds(0.6f);
   EXPECT_FLOAT_EQ(view()->stickerThumb(2)->getPositionX(), Locker::stickerUp(2).x);  // left: stays
   EXPECT_FLOAT_EQ(view()->stickerThumb(4)->getPositionX(), Locker::stickerUp(3).x);

@@ -1,0 +1,77 @@
+#pragma once
+// What every School scene's source uses: the shared helpers it calls by their short names, the
+// world's sounds, particle lists and places, and the small helpers every School scene needs.
+// Included by the scenes' .cpp files only (it brings these names into the including file's scope).
+#include "base/globals.h"
+#include "common/Actions.h"
+#include "common/AssetNames.h"
+#include "common/DragGroup.h"
+#include "common/HeldTool.h"
+#include "common/Nodes.h"
+#include "common/Particles.h"
+#include "common/RubStage.h"
+#include "common/SceneFrame.h"
+#include "common/Sounds.h"
+#include "common/StageBars.h"
+
+namespace school {
+
+// ---- sounds ----
+inline constexpr const char* kClick = common::kClickSound;
+inline constexpr const char* kWoodClick = "button_touch_Woodk.mp3";
+inline constexpr const char* kToolCome = "tool_aayuk.mp3";
+inline constexpr const char* kToolBack = common::kToolBackSound;
+inline constexpr const char* kParticleSound = "particles_soundk.mp3";
+inline constexpr const char* kClap = "Clapingk.mp3";
+inline constexpr const char* kRubSound = "ointment_rubbingk.mp3";
+
+// ---- particle lists ----
+inline constexpr const char* kSparkle = "Gen_Park.plist";
+inline constexpr const char* kFinishBurst = "View_Endk.plist";
+
+// ---- places ----
+inline constexpr engine::Vec2 kOut{-500.0f, 0.0f};  // a move off the left edge
+inline constexpr engine::Vec2 kParking{200000.0f, 20000.0f};  // where hit-sprite groups are made
+inline constexpr engine::Vec2 kParked = common::RubStage::kParked;  // used-up targets, wiped dusts
+
+// ---- helpers ----
+
+// A particle system at a point, hidden until its stage shows it. Null (logged) when its list
+// cannot be read.
+inline engine::ParticleSystem* hiddenParticle(engine::Node* parent, const char* plist,
+                                              engine::Vec2 at, int z, float scale = 1.0f) {
+  engine::ParticleSystem* particle = common::spawnParticle(parent, plist, at, scale, z);
+  if (particle) particle->setVisible(false);
+  return particle;
+}
+
+// A finished tool's part hidden, back to its rest in `seconds`, and out to the left (a spray's
+// mist, a tool's hit sprite).
+inline engine::ActionPtr hideHomeAndOut(engine::Vec2 home, float seconds = 1.0f) {
+  using namespace engine::actions;
+  return sequence(hide(), moveTo(seconds, home), moveBy(1.0f, kOut));
+}
+
+// A let-go item flies back in `seconds` with the tool-back sound and hides there (a book to the
+// floor, a table item to its pile, a tile to its tray).
+inline void returnAndHide(engine::Node* item, engine::Vec2 home, float seconds) {
+  common::playOnce(kToolBack);
+  item->runAction(engine::actions::sequence(engine::actions::moveTo(seconds, home),
+                                            engine::actions::hide()));
+}
+
+}  // namespace school
+
+using namespace engine::actions;
+using namespace school;
+using common::addHitSprite;
+using common::addSprite;
+using common::delayed;
+using common::DragGroup;
+using common::hits;
+using common::homeAndOut;
+using common::meets;
+using common::numbered;
+using common::playOnce;
+using common::StageBars;
+using engine::Vec2;

@@ -1,0 +1,159 @@
+// The school toilets' tiled wall: two broken tiles knocked out, their beds glued, and two new
+// tiles from the tray set in their rings.
+#include "school/Toilet_ViewSchool.h"
+
+#include <algorithm>
+#include <iterator>
+
+#include "school/SchoolScene.h"
+
+namespace {
+using T = Toilet_ViewSchool;
+// clang-format off
+constexpr Vec2 kNewTilePlace[2] = {{339.83f, 499.20f}, {795.94f, 282.00f}};
+constexpr Vec2 kGluePath[2][3] = {{{457.92f, 548.40f}, {550.76f, 552.00f}, {499.38f, 464.40f}},
+                                  {{901.41f, 320.40f}, {1005.97f, 318.00f}, {960.00f, 243.60f}}};
+// clang-format on
+
+// The six knocks on the broken tiles: the step a knock waits at, the step while the tile shakes or
+// falls, and the next knock (none after a tile's last).
+struct Knock {
+  int waits, knocked, next;
+};
+constexpr Knock kKnocks[] = {
+    {T::Tile1FirstKnock, T::Tile1Shaking, T::Tile1SecondKnock},
+    {T::Tile1SecondKnock, T::Tile1ShakingAgain, T::Tile1LastKnock},
+    {T::Tile1LastKnock, T::Tile1Falling, T::Tile2FirstKnock},
+    {T::Tile2FirstKnock, T::Tile2Shaking, T::Tile2SecondKnock},
+    {T::Tile2SecondKnock, T::Tile2ShakingAgain, T::Tile2LastKnock},
+    {T::Tile2LastKnock, T::Tile2Falling, T::FirstGlueWaits},
+};
+}  // namespace
+
+void Toilet_ViewSchool::tapTiles(Vec2 p) {
+  if (!hits(brokenTiles_, p)) return;
+  step_ = TilesOpening;
+  tilesPopUp_->runAction(scaleTo(1.0f, 1.0f));
+  playOnce({kWoodClick, kToolCome});
+  hideHint();
+  hintAfter(1.0f);
+  setStepAfter(Tile1FirstKnock, 1.1f);
+}
+
+// Two knocks shake a broken tile in place; the third knocks it off the wall.
+void Toilet_ViewSchool::knockTile(Vec2 p) {
+  const size_t tile = step_ < Tile2FirstKnock ? 0 : 1;
+  if (!hits(wallTiles_[tile], p)) return;
+  const bool last = step_ == Tile1LastKnock || step_ == Tile2LastKnock;
+  const int waiting = step_;
+  const Knock& knock = *std::find_if(std::begin(kKnocks), std::end(kKnocks),
+                                     [waiting](const Knock& k) { return k.waits == waiting; });
+  step_ = knock.knocked;
+  playOnce(kWoodClick);
+  stepDone(1.0f, 1.0f);
+  if (!last) {
+    wallTiles_[tile]->runAction(sequence(moveBy(0.2f, {10, 0}), moveBy(0.2f, {-20, 0}),
+                                         moveBy(0.2f, {20, 0}), moveBy(0.2f, {-10, 0})));
+    setStepAfter(knock.next, 1.1f);
+    return;
+  }
+  wallTiles_[tile]->runAction(sequence(spawn(jumpTo(1.0f, {547.15f, -500.0f}, 200.0f, 1),
+                                             rotateBy(1.0f, tile == 0 ? 360.0f : -360.0f)),
+                                       hide()));
+  tileBeds_[tile]->setVisible(true);
+  if (tile == 0) {
+    setStepAfter(knock.next, 1.1f);
+    return;
+  }
+  glueGun_->runAction(delayed(1.0f, easeBackOut(moveTo(1.0f, kGunRest))));
+  rings_[0]->runAction(delayed(2.0f, show()));
+  setStepAfter(knock.next, 2.0f);
+}
+
+// The gun lays the bed's three glue spots on its own, 1.5 s apart, and goes back to its rest.
+void Toilet_ViewSchool::glueBed(size_t bed) {
+  rings_[bed]->setVisible(false);
+  const auto& path = kGluePath[bed];
+  engine::ActionPtr glueing = sequence(moveTo(0.5f, path[0]), delay(1.0f), moveTo(0.5f, path[1]),
+                                       delay(1.0f), moveTo(0.5f, path[2]), delay(1.0f),
+                                       moveTo(0.5f, kGunRest));
+  glueGun_->runAction(bed == 0 ? glueing : sequence(glueing, moveBy(1.0f, kOut)));
+  soundAfter("BottleSqueez_Sound", "cream_squeezk.mp3", 0.5f, 1.5f, 2);
+  const float spotDelay[3] = {0.5f, 2.0f, 3.5f};
+  for (size_t k = 0; k < 3; ++k)
+    glueSpots_[3 * bed + k]->runAction(delayed(spotDelay[k], scaleTo(1.0f, 1.0f)));
+}
+
+void Toilet_ViewSchool::glueFirstBed() {
+  step_ = FirstGluing;
+  glueBed(0);
+  rings_[1]->runAction(delayed(4.5f, show()));
+  stepDone(3.5f, 4.5f);
+  setStepAfter(SecondGlueWaits, 4.6f);
+}
+
+// The second bed: the gun leaves, and the tray of new tiles comes in after 6 s.
+void Toilet_ViewSchool::glueSecondBed() {
+  step_ = SecondGluing;
+  glueBed(1);
+  tray_->setVisible(true);
+  tray_->runAction(delayed(6.0f, easeBackOut(moveTo(1.0f, kTrayRest))));
+  stepDone(3.5f, 6.9f);
+  setStepAfter(FirstTileWaits, 7.0f);
+}
+
+namespace {
+// The two new tiles' steps: the tray waiting for a tap, the tile held.
+struct TileStage {
+  int waits, held;
+};
+constexpr TileStage kTileStages[2] = {{T::FirstTileWaits, T::FirstTileHeld},
+                                      {T::SecondTileWaits, T::SecondTileHeld}};
+}  // namespace
+
+// A tap on the tray takes up the next new tile. A tile still flying back from a drop short of
+// its ring is stopped first, so that its pending hide cannot take the tile out of the hand.
+void Toilet_ViewSchool::tapTray(Vec2 p) {
+  if (!hits(tray_, p)) return;
+  const size_t k = step_ == FirstTileWaits ? 0 : 1;
+  engine::Sprite* tile = newTiles_[k];
+  step_ = kTileStages[k].held;
+  tile->stopAllActions();
+  tile->setVisible(true);
+  acceptPick();
+}
+
+void Toilet_ViewSchool::carryNewTile(Vec2 p) {
+  const size_t k = step_ == FirstTileHeld ? 0 : 1;
+  newTiles_[k]->setPosition(p);
+  if (!meets(newTiles_[k], rings_[k])) return;
+  if (k == 1) {
+    placeLastTile();
+    return;
+  }
+  step_ = FirstTileLanding;
+  newTiles_[0]->runAction(jumpTo(1.0f, kNewTilePlace[0], 50.0f, 1));
+  soundAfter("Dustbin_Sound", kLandingSound, 1.0f);
+  stepDone(1.0f, 1.0f);
+  setStepAfter(SecondTileWaits, 1.1f);
+}
+
+void Toilet_ViewSchool::returnNewTile(Vec2) {
+  const size_t k = step_ == FirstTileHeld ? 0 : 1;
+  engine::Sprite* tile = newTiles_[k];
+  step_ = kTileStages[k].waits;
+  returnAndHide(tile, kTrayRest, 0.5f);
+}
+
+// The last tile: the close-up shuts, the finish burst comes at 3 s and Next slides in.
+void Toilet_ViewSchool::placeLastTile() {
+  step_ = Finished;
+  newTiles_[1]->runAction(jumpTo(1.0f, kNewTilePlace[1], 50.0f, 1));
+  tray_->runAction(delayed(1.0f, moveBy(1.0f, kOut), hide()));
+  tilesPopUp_->runAction(delayed(2.0f, scaleTo(1.0f, 0.0f)));
+  brokenTiles_->setVisible(false);
+  areaBurstAfter("TilesDirtParticle_Method", 1.0f);
+  effectAfter(3.0f);
+  hideHint();
+  topBar_.bringNextIn(kNextOnScreen, 3.0f);
+}

@@ -3,33 +3,13 @@
 #include <cstdio>
 #include <string>
 
-#include "base/globals.h"
-#include "common/Actions.h"
-#include "common/AssetNames.h"
-#include "common/Nodes.h"
+#include "school/SchoolScene.h"
 
-using common::addSprite;
 using common::BarFrame;
-using common::delayed;
-using common::DragGroup;
-using common::hits;
 using common::itemsOf;
-using common::homeAndOut;
-using common::meets;
-using common::numbered;
-using common::playOnce;
-using engine::Vec2;
-using namespace engine::actions;
 
 namespace {
 
-constexpr const char* kGenPark = "Gen_Park.plist";
-constexpr const char* kBurst = "View_Endk.plist";
-constexpr const char* kParticleSound = "particles_soundk.mp3";
-constexpr const char* kClap = "Clapingk.mp3";
-constexpr const char* kWoodClick = "button_touch_Woodk.mp3";
-constexpr const char* kToolCome = "tool_aayuk.mp3";
-constexpr Vec2 kOut{-500.0f, 0.0f};  // off the left edge
 using C = Classroom_Cleaning;
 
 // clang-format off
@@ -122,18 +102,18 @@ const common::HintRow kHints[] = {
 // ---- effects (Etc_Method): step, particle, point, sounds, praise, ToolBack, ToolCome ----
 const common::EffectRow kEffects[] = {
     {C::VacuumWaits, nullptr, {}, {}, true, 1.0f, 2.0f},
-    {C::MachineWaits, kGenPark, {499.38f, 138.0f}, {kClap, kParticleSound}, true, 1.0f, 2.0f},
-    {C::FloorDone, kBurst, {512.0f, 384.0f}, {kParticleSound}, true, 1.0f},
-    {C::SprayWaits, kGenPark, {535.44f, 493.2f}, {kParticleSound}, true, 1.0f},
+    {C::MachineWaits, kSparkle, {499.38f, 138.0f}, {kClap, kParticleSound}, true, 1.0f, 2.0f},
+    {C::FloorDone, kFinishBurst, {512.0f, 384.0f}, {kParticleSound}, true, 1.0f},
+    {C::SprayWaits, kSparkle, {535.44f, 493.2f}, {kParticleSound}, true, 1.0f},
     {C::SpongeWaits, nullptr, {}, {}, true, 1.0f, 2.0f},
-    {C::BoardDone, kGenPark, {535.44f, 493.2f}, {kClap, kParticleSound}, true, 1.0f},
+    {C::BoardDone, kSparkle, {535.44f, 493.2f}, {kClap, kParticleSound}, true, 1.0f},
     {C::ScrewWaits, nullptr, {}, {}, true, 0.0f, 1.0f},
     {C::HammerWaits, nullptr, {}, {}, true, 0.0f, 1.0f},
-    {C::WallMended, kGenPark, {350.0f, 284.0f}, {kParticleSound}},
-    {C::BatteryPlaced, kGenPark, {512.0f, 384.0f}, {kParticleSound}},
+    {C::WallMended, kSparkle, {350.0f, 284.0f}, {kParticleSound}},
+    {C::BatteryPlaced, kSparkle, {512.0f, 384.0f}, {kParticleSound}},
     {C::NewPaperWaits},
     {C::PinWaits},
-    {C::Finished, kBurst, {512.0f, 384.0f}, {kParticleSound, "cheerk.mp3"}},  // the finish burst
+    {C::Finished, kFinishBurst, {512.0f, 384.0f}, {kParticleSound, "cheerk.mp3"}},  // the finish burst
 };
 // clang-format on
 
@@ -527,11 +507,11 @@ void Classroom_Cleaning::vacuumFloor(Vec2 p) {
 
 // Every move, whatever the step: a patch rubbed clean sparkles at its own point and leaves.
 void Classroom_Cleaning::sparkleCleanVacuumPatches(Vec2) {
-  sparkleWiped(vacuuming_, kGenPark, 0.4f, vacuumPointers_, kVacuumSparkleAt);
+  sparkleWiped(vacuuming_, kSparkle, 0.4f, vacuumPointers_, kVacuumSparkleAt);
 }
 
 void Classroom_Cleaning::sparkleCleanFloorPatches(Vec2) {
-  sparkleWiped(scrubbing_, kGenPark, 0.4f, floorPointers_, kFloorSparkleAt);
+  sparkleWiped(scrubbing_, kSparkle, 0.4f, floorPointers_, kFloorSparkleAt);
 }
 
 void Classroom_Cleaning::finishVacuumWhenBarFull(Vec2) {

@@ -495,7 +495,9 @@ bool tryOverOpaqueSurface(Surface& s, int rowBegin, int rowEnd, const Mapping& m
       int rowEnd = span.rowBegin + (step > 0 ? tw - rowSx : rowSx + 1);
       int n = std::min(count, rowEnd - span.begin);
       if (n <= 0) continue;
-      const uint8_t* sp = texel(u, v);
+      // One texel a pixel from the uncut row's first: where that one was held to the picture's
+      // edge, sampling at the box's first pixel would start the walk a texel off.
+      const uint8_t* sp = src.row(texelIndex(v, th)) + size_t(rowSx + step * (span.begin - span.rowBegin)) * 4;
       if (opaqueSource && step > 0) {
         blendRowConstant(d, sp, n, pa);
       } else {

@@ -427,6 +427,7 @@ void SoftwareRenderer::walk(Target& target, Node& root, const AffineTransform& p
   const Node* outerOwner = owner_;
   target_ = &target;
   drawTree(root, parentToSurface);
+  copyTakenUp();
   // Nodes with a positive global z draw after everything else, lowest first, in walk order.
   target.deferring = false;
   std::stable_sort(target.deferred.begin(), target.deferred.end(),
@@ -446,6 +447,7 @@ void SoftwareRenderer::drawTree(Node& node, const AffineTransform& parentToSurfa
   }
   const bool keeping = keepingSubtrees();
   if (keeping && takeUpSubtree(node, parentToSurface)) return;
+  copyTakenUp();  // what this node records comes after what was taken up before it
   AffineTransform m = node.getNodeToParentTransform().then(parentToSurface);
   if (node.getRotationX3D() != 0.0f || node.getRotationY3D() != 0.0f)
     m = tiltOf(node).then(node.getNodeToParentTransform()).then(parentToSurface);
@@ -469,6 +471,7 @@ void SoftwareRenderer::drawTree(Node& node, const AffineTransform& parentToSurfa
   node.accept(*this);
   current_ = saved;
   owner_ = savedOwner;
+  copyTakenUp();
   if (keeping) {
     Subtree& own = picture.subtrees[subtree];
     own.lastItem = uint32_t(picture.items.size());
@@ -499,23 +502,44 @@ bool SoftwareRenderer::takeUpSubtree(const Node& node, const AffineTransform& pa
   if (kept.node != &node || !kept.reusable || node.changedSince(from->opened) ||
       !sameBits(kept.parentToSurface, parentToSurface) || kept.opacity != node.getDisplayedOpacity())
     return false;
-  const int64_t itemShift = int64_t(into.items.size()) - int64_t(kept.firstItem);
-  const int64_t footprintShift = int64_t(into.footprints.size()) - int64_t(kept.firstFootprint);
-  const int64_t subtreeShift = int64_t(into.subtrees.size()) - int64_t(at.index);
-  into.items.insert(into.items.end(), from->items.begin() + kept.firstItem, from->items.begin() + kept.lastItem);
-  into.footprints.insert(into.footprints.end(), from->footprints.begin() + kept.firstFootprint,
-                         from->footprints.begin() + kept.lastFootprint);
-  for (size_t i = at.index; i < kept.lastSubtree; ++i) {
-    Subtree s = from->subtrees[i];
+  TakenUp& run = target_->takenUp;
+  if (run.from == from && run.lastItem == kept.firstItem && run.lastFootprint == kept.firstFootprint &&
+      run.lastSubtree == at.index) {
+    run.lastItem = kept.lastItem;
+    run.lastFootprint = kept.lastFootprint;
+    run.lastSubtree = kept.lastSubtree;
+  } else {
+    copyTakenUp();
+    run = TakenUp{from, kept.firstItem, kept.lastItem, kept.firstFootprint, kept.lastFootprint, at.index,
+                  kept.lastSubtree};
+  }
+  // Where its record will stand once copied. The nodes under it keep pointing where they were
+  // recorded: found gone there, they are recorded afresh.
+  node.drawnAt() = Node::DrawnAt{into.recording, uint32_t(into.subtrees.size() + (at.index - run.firstSubtree))};
+  return true;
+}
+
+void SoftwareRenderer::copyTakenUp() {
+  TakenUp& run = target_->takenUp;
+  if (!run.from) return;
+  const Picture& from = *run.from;
+  Picture& into = *target_->picture;
+  const int64_t itemShift = int64_t(into.items.size()) - int64_t(run.firstItem);
+  const int64_t footprintShift = int64_t(into.footprints.size()) - int64_t(run.firstFootprint);
+  const int64_t subtreeShift = int64_t(into.subtrees.size()) - int64_t(run.firstSubtree);
+  into.items.insert(into.items.end(), from.items.begin() + run.firstItem, from.items.begin() + run.lastItem);
+  into.footprints.insert(into.footprints.end(), from.footprints.begin() + run.firstFootprint,
+                         from.footprints.begin() + run.lastFootprint);
+  for (size_t i = run.firstSubtree; i < run.lastSubtree; ++i) {
+    Subtree s = from.subtrees[i];
     s.firstItem = uint32_t(s.firstItem + itemShift);
     s.lastItem = uint32_t(s.lastItem + itemShift);
     s.firstFootprint = uint32_t(s.firstFootprint + footprintShift);
     s.lastFootprint = uint32_t(s.lastFootprint + footprintShift);
     s.lastSubtree = uint32_t(s.lastSubtree + subtreeShift);
-    s.node->drawnAt() = Node::DrawnAt{into.recording, uint32_t(into.subtrees.size())};
     into.subtrees.push_back(s);
   }
-  return true;
+  run = TakenUp{};
 }
 
 template <class DrawOwn>
@@ -532,6 +556,7 @@ void SoftwareRenderer::withChildren(Node& node, DrawOwn&& drawOwn) {
   size_t i = 0;
   for (; i < children.size() && children[i]->getLocalZOrder() < 0; ++i) drawChild(i);
   current_ = m;
+  copyTakenUp();  // the node's own quads come after its children below it
   drawOwn();
   for (; i < children.size(); ++i) drawChild(i);
   current_ = m;

@@ -107,8 +107,16 @@ class SoftwareRenderer final : public RenderBackend, private NodeVisitor {
     Node* node;
     AffineTransform parentToSurface;
   };
+  // Subtrees taken up one after another from the same run of another picture, copied at once.
+  struct TakenUp {
+    const Picture* from = nullptr;
+    uint32_t firstItem = 0, lastItem = 0;
+    uint32_t firstFootprint = 0, lastFootprint = 0;
+    uint32_t firstSubtree = 0, lastSubtree = 0;
+  };
   // Where the current walk records: the surface, the picture, the stencils in force.
   struct Target {
+    TakenUp takenUp;  // copied into the picture before anything else is recorded
     raster::Surface surface;
     Texture2D* texture = nullptr;  // the render texture being drawn, if any
     Picture* picture = nullptr;
@@ -143,6 +151,7 @@ class SoftwareRenderer final : public RenderBackend, private NodeVisitor {
   bool keepingSubtrees() const;
   // Takes up the node's subtree from the picture it was last recorded into, if that still holds.
   bool takeUpSubtree(const Node& node, const AffineTransform& parentToSurface);
+  void copyTakenUp();
   // Something drawn from more than the node's own state: the subtrees around it are not kept.
   void noteUnkept() { ++unkept_; }
 

@@ -248,6 +248,9 @@ TEST(Raster, AQuadDrawnThroughBoxesEqualsItDrawnWhole) {
       {"row copies", {1, 0, 0, 1, 5.5f, 3}, &card, {}, {}},
       {"row blends", {1, 0, 0, 1, 4, 3.5f}, &card, {255, 255, 255, 150, Blend::Over}, {}},
       {"mirrored walk", {-1, 0, 0, 1, 20, 3}, &walked, {255, 255, 255, 150, Blend::Over}, {}},
+      // The first pixel's centre lands on the picture's far edge, its texel the last one.
+      {"mirrored walk from the far edge", {-1, 0, 0, 1, 20.5f, 3}, &walked, {255, 255, 255, 150, Blend::Over}, {}},
+      {"walk from the near edge", {1, 0, 0, 1, 4.5f, 3}, &walked, {255, 255, 255, 150, Blend::Over}, {}},
       {"scaled", {1.7f, 0, 0, 1.3f, 2.25f, 1}, &walked, {}, {}},
       {"turned", {2 * c, 2 * s, -2 * s, 2 * c, 12, 0.5f}, &walked, {}, {}},
       {"bilinear", {1.6f, 0.3f, -0.2f, 1.9f, 3, 2}, &smooth, {200, 255, 100, 220, Blend::Over}, {}},

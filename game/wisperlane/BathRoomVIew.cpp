@@ -299,17 +299,7 @@ void B::buildThumbs() {
 }
 
 void B::buildTrayNodes() {
-  barFrame_ = common::addSprite(this, "AR_Progress_Back.png", kBarAt + kPark);
-  bar_ = engine::ProgressTimer::create(engine::Sprite::create("AR_Progress.png"));
-  if (bar_) {
-    bar_->setType(engine::ProgressTimer::Type::BAR);
-    bar_->setMidpoint({1.0f, 0.0f});
-    bar_->setBarChangeRate({0.0f, 1.0f});
-    bar_->setPercentage(100.0f);
-    bar_->setAnchorPoint({0.1f, 0.0f});
-    bar_->setPosition({6.31f, 0.0f});
-    barFrame_->addChild(bar_, 2);
-  }
+  stageBar_.build(this, kBarAt + kPark, 0, wisperlane::kTrayFill);
   toolCollider_ = common::addSprite(this, "A_dummy_dot.png", kToolColliderAt, 0, {0.5f, 0.5f}, false);
   lampCollider_ =
       common::addSprite(this, "A_dummy_dot.png", kLampColliderWait, 0, {0.5f, 0.5f}, false);
@@ -329,7 +319,6 @@ void B::buildTrayNodes() {
   }
   tray_.setDragHand(dragHand_);
   tray_.setArrows(std::span<engine::Sprite* const>(&table_[ArrowBase + 1], 10));
-  tray_.setBar(barFrame_, bar_);
 }
 
 engine::Sprite* B::toolOf(int stage) const {
@@ -408,9 +397,9 @@ void B::toolsGoes(int n) {
 }
 
 void B::progressBar(int mode) {
-  if (mode == 1) tray_.barIn(kBarInLeft);
-  if (mode == 3) tray_.barIn(kBarInRight);
-  if (mode == 2) tray_.barOut(kBarOut);
+  if (mode == 1) stageBar_.slideIn(kBarInLeft);
+  if (mode == 3) stageBar_.slideIn(kBarInRight);
+  if (mode == 2) stageBar_.slideOut(kBarOut);
 }
 
 void B::handAction(int direction) { tray_.handAction(direction); }
@@ -694,7 +683,7 @@ void B::rubWith(int stage) {
     arrow(k)->setVisible(false);
     if (effect) effect->setVisible(true);
     s->setOpacity(uint8_t(s->getOpacity() - kRubStep));
-    if (bar_) bar_->setPercentage(bar_->getPercentage() + row.barStep);
+    if (bar()) bar()->setPercentage(bar()->getPercentage() + row.barStep);
     if (s->getOpacity() > kCleanBelow) continue;
     rub.pause();
     s->setOpacity(0);
@@ -708,7 +697,7 @@ void B::rubWith(int stage) {
     ++done;
     if (done != dirtCount(stage)) continue;
     tool->setOpacity(Finished);
-    if (stage != Mop && bar_) bar_->setPercentage(100.0f);
+    if (stage != Mop && bar()) bar()->setPercentage(100.0f);
     rub.stop();
     if (stage == SpiderTool) spiderClosed_ = true;
     finishRubStage(stage);

@@ -177,18 +177,7 @@ void K::buildChangeItems() {
   }
 }
 
-void K::buildBar() {
-  barFrame_ = common::addSprite(this, "AR_Progress_Back.png", kBarOut, 10);
-  bar_ = engine::ProgressTimer::create(engine::Sprite::create("AR_Progress.png"));
-  if (!bar_) return;
-  bar_->setType(engine::ProgressTimer::Type::BAR);
-  bar_->setMidpoint({0.5f, 0.0f});
-  bar_->setBarChangeRate({0.0f, 1.0f});
-  bar_->setPercentage(0.0f);
-  const engine::Size size = barFrame_->getContentSize();
-  bar_->setPosition({size.width / 2, size.height / 2});
-  barFrame_->addChild(bar_, 0);
-}
+void K::buildBar() { stageBar_.build(this, kBarOut, 10); }
 
 bool K::guardRuns() const { return pickGuard_->getNumberOfRunningActions() > 0; }
 
@@ -384,20 +373,9 @@ void K::Exit_Tool(int tool, float delay) {
                  act::call([] { common::playOnce("Entry_SFX.mp3"); }))));
 }
 
-void K::Enter_Progress_Bar() {
-  if (bar_->getTag() != Ready) return;
-  bar_->setTag(Openable);
-  barFrame_->runAction(act::spawn(act::easeBackOut(act::moveTo(1.0f, kBarIn)),
-                                  act::call([] { common::playOnce("Entry_SFX.mp3"); })));
-}
+void K::Enter_Progress_Bar() { stageBar_.enter(kBarIn); }
 
-void K::Exit_Progress_Bar() {
-  bar_->setTag(Ready);
-  barFrame_->runAction(act::sequence(
-      act::spawn(act::easeBackOut(act::moveTo(1.0f, kBarOut)),
-                 act::call([] { common::playOnce("Entry_SFX.mp3"); })),
-      act::call([this] { bar_->setPercentage(0.0f); })));
-}
+void K::Exit_Progress_Bar() { stageBar_.exit(kBarOut); }
 
 void K::show_hand_hint(int tool) {
   if (!hand()) return;
@@ -446,7 +424,7 @@ void K::Tool2_Action() {
   if (!common::meets(collider_, dirt_) || dirt_->getOpacity() == 0) return;
   if (hand()) hand()->HideArrow1();
   dirt_->setOpacity(uint8_t(std::max(0, int(dirt_->getOpacity()) - kDirtStep)));
-  bar_->setPercentage(bar_->getPercentage() + kRubStep);
+  bar()->setPercentage(bar()->getPercentage() + kRubStep);
   ++rubCount_;
   engine::log("temp_cnt %d", rubCount_);
   if (rubSound_.play(background_, "HS_towel_rub.mp3", kRubEvery) && dust_) {
@@ -464,7 +442,7 @@ void K::wipingDone() {
   if (hand()) hand()->Particle(kDirtAt, 0.5f, false);
   if (coinOverlay()) coinOverlay()->Coin_Add(kDirtAt);
   rubSound_.stop();
-  bar_->setPercentage(100.0f);
+  bar()->setPercentage(100.0f);
   if (dust_) {
     dust_->stopSystem();
     dust_->setVisible(false);

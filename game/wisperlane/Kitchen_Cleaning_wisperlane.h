@@ -89,7 +89,7 @@ class Kitchen_Cleaning_wisperlane : public common::ActivityLayer {
   engine::Sprite* secondBasket() const { return items_[4]; }
   engine::Sprite* changeThumb(int o) const { return changeThumbs_[size_t(o - 1)]; }
   engine::Sprite* switchArea() const { return switchArea_; }
-  engine::ProgressTimer* bar() const { return bar_; }
+  engine::ProgressTimer* bar() const { return stageBar_.bar; }
   bool restyled(int c) const { return restyled_[size_t(c - 1)]; }
   bool pollsPayment() const { return polling_; }
   coin_panal* coinOverlay() const { return overlays_.coin; }
@@ -167,8 +167,7 @@ class Kitchen_Cleaning_wisperlane : public common::ActivityLayer {
   std::array<engine::Sprite*, 5> items_{};  // the four change items, then the second basket
   engine::Sprite* basketFront_ = nullptr;
   std::array<engine::Sprite*, 2> fruitPiles_{};
-  engine::Sprite* barFrame_ = nullptr;
-  engine::ProgressTimer* bar_ = nullptr;
+  wisperlane::StageBar stageBar_;
   engine::Sprite* collider_ = nullptr;
 
   int tool_ = 0;

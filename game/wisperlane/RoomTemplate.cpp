@@ -17,7 +17,6 @@ namespace {
 constexpr Vec2 kCentre{512.0f, 384.0f};
 constexpr Vec2 kColliderWaits{1200.0f, 92.0f};
 constexpr float kToolSlide = 0.5f;
-constexpr float kBarSlide = 1.0f;
 constexpr float kPanelGuard = 2.0f;
 constexpr float kChoiceGuard = 1.0f;
 constexpr float kThumbsParkAfter = 0.5f;
@@ -50,16 +49,8 @@ void RoomTemplate::buildTool(int k, Vec2 home, const char* thumbPicture, const c
 }
 
 void RoomTemplate::buildBar() {
-  Progress_Back = common::addSprite(this, "AR_Progress_Back.png", kBarOut, 1);
-  Progress_Bar = engine::ProgressTimer::create(engine::Sprite::create("AR_Progress.png"));
-  if (!Progress_Bar || !Progress_Back) return;
-  Progress_Bar->setType(engine::ProgressTimer::Type::BAR);
-  Progress_Bar->setMidpoint({0.5f, 0.0f});
-  Progress_Bar->setBarChangeRate({0.0f, 1.0f});
-  Progress_Bar->setPercentage(0.0f);
-  const engine::Size size = Progress_Back->getContentSize();
-  Progress_Bar->setPosition({size.width / 2, size.height / 2});
-  Progress_Back->addChild(Progress_Bar, 0);
+  stageBar_.build(this, kBarOut, 1);
+  Progress_Bar = stageBar_.bar;
 }
 
 void RoomTemplate::buildCollider() {
@@ -141,19 +132,9 @@ void RoomTemplate::finishTool(int k) { Tool_Thumbs[size_t(k)]->setTag(Finished);
 
 // ---- the bar ----
 
-void RoomTemplate::Enter_Progress_Bar() {
-  if (Progress_Bar->getTag() != Free) return;
-  Progress_Bar->setTag(Finished);
-  Progress_Back->runAction(
-      act::spawn(act::easeBackOut(act::moveTo(kBarSlide, kBarIn)), act::call(entrySound)));
-}
+void RoomTemplate::Enter_Progress_Bar() { stageBar_.enter(kBarIn); }
 
-void RoomTemplate::Exit_Progress_Bar() {
-  Progress_Bar->setTag(Free);
-  Progress_Back->runAction(act::sequence(
-      act::spawn(act::easeBackOut(act::moveTo(kBarSlide, kBarOut)), act::call(entrySound)),
-      act::call([this] { Progress_Bar->setPercentage(0.0f); })));
-}
+void RoomTemplate::Exit_Progress_Bar() { stageBar_.exit(kBarOut); }
 
 // ---- the guard ----
 

@@ -12,6 +12,7 @@
 #include <array>
 
 #include "common/ActivityLayer.h"
+#include "wisperlane/RoomParts.h"
 #include "wisperlane/WisperlaneRoom.h"
 
 namespace wisperlane {
@@ -73,7 +74,7 @@ class RoomTemplate : public common::ActivityLayer {
   engine::Vec2 thumbSpot(int c, int o) const { return Thumb_Spots[size_t(c)][size_t(o)]; }
   engine::Sprite* guard() const { return Guard_Node; }
   engine::Sprite* collider() const { return Collider_Dot; }
-  engine::Sprite* barFrame() const { return Progress_Back; }
+  engine::Sprite* barFrame() const { return stageBar_.frame; }
   engine::ProgressTimer* bar() const { return Progress_Bar; }
   int currentTool() const { return Current_Tool; }
   bool busy() const { return Is_Busy; }
@@ -95,7 +96,7 @@ class RoomTemplate : public common::ActivityLayer {
   void buildGuard();
   // Thumb k at (-500, y of home) with its in-use sprite parked; both at the window's scale.
   void buildTool(int k, engine::Vec2 home, const char* thumbPicture, const char* usePicture);
-  // Progress_Back at (1200, 384), z 1, with Progress_Bar filling upward from 0 %.
+  // The stage bar at (1200, 384), z 1, filling upward from 0 % (Progress_Bar).
   void buildBar();
   // Collider_Dot at (1200, 92), z 1000, hidden.
   void buildCollider();
@@ -146,8 +147,8 @@ class RoomTemplate : public common::ActivityLayer {
   engine::Sprite* Collider_Dot = nullptr;
   bool Is_Busy = false;
   engine::Sprite* Guard_Node = nullptr;
-  engine::Sprite* Progress_Back = nullptr;
-  engine::ProgressTimer* Progress_Bar = nullptr;
+  StageBar stageBar_;
+  engine::ProgressTimer* Progress_Bar = nullptr;  // the stage bar's fill
   std::array<engine::Sprite*, kCategories + 1> Change_Items{};
   std::array<engine::Vec2, kCategories + 1> Change_Item_Points{};
   std::array<engine::Sprite*, kOptions + 1> Change_Thumbs{};

@@ -97,15 +97,7 @@ engine::Sprite* P::putArrow(Vec2 at, bool pulsing) {
 }
 
 engine::ProgressTimer* P::putBar(const char* image, Vec2 at, float percent, Vec2 anchor) {
-  engine::ProgressTimer* bar = engine::ProgressTimer::create(engine::Sprite::create(image));
-  if (!bar) return nullptr;
-  bar->setType(engine::ProgressTimer::Type::BAR);
-  bar->setMidpoint({1.0f, 0.0f});
-  bar->setBarChangeRate({0.0f, 1.0f});
-  bar->setPercentage(percent);
-  bar->setAnchorPoint(anchor);
-  bar->setPosition(at);
-  return bar;
+  return wisperlane::makeBarFill(image, {{1.0f, 0.0f}, percent, false, anchor, at, 0});
 }
 
 engine::ParticleSystem* P::putEndless(const char* plist, int z) {
@@ -269,9 +261,7 @@ void P::buildMarkers() {
   n_.tapHand->setScale(0.5f);
   n_.tapHand->runAction(
       act::repeatForever(act::sequence(act::scaleTo(0.3f, 0.6f), act::scaleTo(0.3f, 0.5f))));
-  n_.progressBack = put("AR_Progress_Back.png", {-960.34f, 384.0f});
-  n_.progressFill = putBar("AR_Progress.png", {6.31f, 0.0f}, 100.0f, {0.1f, 0.0f});
-  if (n_.progressFill) n_.progressBack->addChild(n_.progressFill, 2);
+  n_.progress.build(this, {-960.34f, 384.0f}, 0, wisperlane::kTrayFill);
 
   size_t a = 0;
   for (int i = 1; i <= kGerms; ++i) arrows_[a++] = n_.germArrow[size_t(i)];
@@ -280,7 +270,6 @@ void P::buildMarkers() {
   for (int i = 1; i <= kLeaves; ++i) arrows_[a++] = n_.leafArrow[size_t(i)];
   tray_.setDragHand(n_.dragHand);
   tray_.setArrows(arrows_);
-  tray_.setBar(n_.progressBack, n_.progressFill);
 }
 
 engine::Sprite* P::piece(int p) const {

@@ -18,6 +18,7 @@
 
 #include "common/ActivityLayer.h"
 #include "common/Kit.h"
+#include "wisperlane/RoomParts.h"
 #include "wisperlane/ToolTray.h"
 #include "wisperlane/WisperlaneRoom.h"
 
@@ -131,8 +132,8 @@ class SwimmingPool : public common::ActivityLayer {
     engine::Sprite *glueBottleThumb = nullptr, *glueBottleUse = nullptr;
     std::array<engine::Sprite*, 6> tableOption{}, chairOption{}, tubeOption{}, toyOption{};
     engine::Sprite *dropMarker = nullptr, *farMarker = nullptr, *dragHand = nullptr,
-                   *tapHand = nullptr, *progressBack = nullptr;
-    engine::ProgressTimer* progressFill = nullptr;
+                   *tapHand = nullptr;
+    wisperlane::StageBar progress;
   };
 
   static engine::Scene* createScene();

@@ -257,8 +257,8 @@ void P::handAction(int mode) {
 void P::handRun() { tray_.handRun(); }
 
 void P::progressBar(int mode) {
-  if (mode == BarIn) tray_.barIn(kBarIn);
-  if (mode == BarOut) tray_.barOut(kBarOut);
+  if (mode == BarIn) n_.progress.slideIn(kBarIn);
+  if (mode == BarOut) n_.progress.slideOut(kBarOut);
 }
 
 void P::ParticleCallTools(int kind) {

@@ -345,6 +345,16 @@ const Road kRoads[] = {
                               kNext, replaced("arrangment_view"), kNext, replaced("bread_jam_story"),
                               replaced("Bread_Jam_View"), replaced("bread_jam_view2"), played("cheer.mp3"),
                               " node 2 Particles \"dressblink-ipad.plist\""}},  // the sandwich's finish burst
+    // Each room fades in. The pool is the last and has no Next: the road reaches the coin total the
+    // world's playthrough counts, buys the umbrella and ends with the praise of the last new look.
+    {"wisperlane_world.txt",
+     std::vector<std::string>{replaced("level_screen_wisperlane")} +
+         throughNext({"Kitchen_Cleaning_wisperlane transition=crossfade 1", "BedRoomCleaning transition=crossfade 1",
+                      "LivingRoom transition=crossfade 1", "Activity_Room_Cleaning transition=crossfade 1",
+                      "LaundryRoomCleaning transition=crossfade 1", "BathRoomVIew transition=crossfade 1"},
+                     kNext) +
+         std::vector<std::string>{replaced("SwimmingPool transition=crossfade 1"),
+                                  " store set-int \"TotalGameCoin\" 2390\n", played("wonderful.mp3")}},
 };
 
 TEST_F(Program, EveryWorldsRoadPlaysFromTheMapThroughEachActivityToItsEnd) {

@@ -20,7 +20,7 @@
 #include "engine/sprite.h"
 #include "engine/widgets.h"
 #include "render/placeholder_card.h"
-#include "render/worker_pool.h"
+#include "threads/worker_pool.h"
 #include "text/fonts.h"
 
 namespace engine::render {
@@ -1112,7 +1112,7 @@ void SoftwareRenderer::replay(Picture& picture, raster::Surface& surface, const 
   if (masks_.size() < size_t(picture.clipDepth)) masks_.resize(size_t(picture.clipDepth));
   for (size_t depth = 0; depth < size_t(picture.clipDepth); ++depth)
     masks_[depth].resize(size_t(surface.width) * surface.height);
-  WorkerPool& pool = WorkerPool::shared();
+  threads::WorkerPool& pool = threads::WorkerPool::shared();
   if (sliceScratch_.size() < pool.size()) sliceScratch_.resize(pool.size());
   for (SliceScratch& scratch : sliceScratch_) {
     for (std::vector<TileRun>& runs : scratch.runs) runs.reserve(size_t(picture.tilesWide / 2 + 1));

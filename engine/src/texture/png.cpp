@@ -1,14 +1,18 @@
 // PNG files: read through libpng's simplified API (it reports damage as an error instead of jumping
-// out), written through its row writer, which lets the encoder be set for speed.
+// out), written by our own encoder, whose deflate runs on the worker threads.
 #include <png.h>
+#include <zlib.h>
 
-#include <csetjmp>
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "engine/files.h"
 #include "engine/log.h"
 #include "engine/texture.h"
+#include "threads/worker_pool.h"
 
 namespace engine {
 
@@ -63,54 +67,93 @@ bool readPng(const std::string& path, Image& out) {
 
 namespace {
 
-// libpng reports a failure by jumping back here with its message kept.
-struct WriteState {
-  std::string* bytes;
-  const char* error = nullptr;
+// The PNG container around one deflate stream: big-endian lengths, each chunk closed by the CRC of
+// its type and data.
+void appendUint32(std::string& out, uint32_t v) {
+  const char b[4] = {char(v >> 24), char(v >> 16), char(v >> 8), char(v)};
+  out.append(b, 4);
+}
+
+void appendChunk(std::string& out, const char type[4], const std::string& data) {
+  appendUint32(out, uint32_t(data.size()));
+  const size_t start = out.size();
+  out.append(type, 4);
+  out += data;
+  const auto* typed = reinterpret_cast<const Bytef*>(out.data() + start);
+  appendUint32(out, uint32_t(crc32(crc32(0L, Z_NULL, 0), typed, uInt(out.size() - start))));
+}
+
+// Rows a strip: the strips deflate on the worker threads at once, each ended on a byte boundary
+// (a sync flush), so that laid end to end they are one stream.
+constexpr int kStripRows = 32;
+
+struct Strip {
+  std::string deflated;
+  uLong adler = 1;
+  size_t filteredSize = 0;
+  bool ok = false;
 };
 
-void appendBytes(png_structp png, png_bytep data, png_size_t length) {
-  auto* state = static_cast<WriteState*>(png_get_io_ptr(png));
-  state->bytes->append(reinterpret_cast<const char*>(data), length);
-}
-
-void flushNothing(png_structp) {}
-
-[[noreturn]] void failWrite(png_structp png, png_const_charp message) {
-  static_cast<WriteState*>(png_get_error_ptr(png))->error = message;
-  png_longjmp(png, 1);
-}
-
-void ignoreWarning(png_structp, png_const_charp) {}
-
-// Encodes in one pass, each row filtered against its left neighbour and deflated at zlib's fastest
-// level: screenshots and snapshots are written while the game runs. The pixels are the image's
-// exactly; the sRGB chunk says what the colour means, as before.
-bool encodePng(const Image& image, std::string& bytes, const char*& error) {
-  WriteState state{&bytes};
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &state, failWrite, ignoreWarning);
-  if (!png) {
-    error = "out of memory";
-    return false;
-  }
-  png_infop info = png_create_info_struct(png);
-  if (!info || setjmp(png_jmpbuf(png))) {
-    error = state.error ? state.error : "out of memory";
-    png_destroy_write_struct(&png, info ? &info : nullptr);
-    return false;
-  }
-  png_set_write_fn(png, &state, appendBytes, flushNothing);
-  png_set_IHDR(png, info, png_uint_32(image.width), png_uint_32(image.height), 8, PNG_COLOR_TYPE_RGB_ALPHA,
-               PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-  png_set_sRGB(png, info, PNG_sRGB_INTENT_PERCEPTUAL);
-  png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_SUB);
-  png_set_compression_level(png, 1);
-  png_write_info(png, info);
+// Each row filtered against its left neighbour (filter type 1), then deflated at zlib's fastest
+// level: the last strip finishes the stream, the others flush to a byte boundary.
+void deflateStrip(const Image& image, int firstRow, bool last, Strip& strip) {
   const size_t stride = size_t(image.width) * 4;
-  for (int y = 0; y < image.height; ++y)
-    png_write_row(png, const_cast<png_bytep>(image.rgba.data() + size_t(y) * stride));
-  png_write_end(png, nullptr);
-  png_destroy_write_struct(&png, &info);
+  const int rows = std::min(kStripRows, image.height - firstRow);
+  std::string filtered(size_t(rows) * (stride + 1), '\0');
+  for (int r = 0; r < rows; ++r) {
+    const uint8_t* in = image.rgba.data() + size_t(firstRow + r) * stride;
+    auto* out = reinterpret_cast<uint8_t*>(filtered.data()) + size_t(r) * (stride + 1);
+    out[0] = 1;
+    std::memcpy(out + 1, in, std::min<size_t>(4, stride));
+    for (size_t i = 4; i < stride; ++i) out[1 + i] = uint8_t(in[i] - in[i - 4]);
+  }
+  strip.filteredSize = filtered.size();
+  strip.adler = adler32(1L, reinterpret_cast<const Bytef*>(filtered.data()), uInt(filtered.size()));
+  z_stream z{};
+  if (deflateInit2(&z, 1, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY) != Z_OK) return;
+  strip.deflated.resize(deflateBound(&z, uLong(filtered.size())) + 16);
+  z.next_in = reinterpret_cast<Bytef*>(filtered.data());
+  z.avail_in = uInt(filtered.size());
+  z.next_out = reinterpret_cast<Bytef*>(strip.deflated.data());
+  z.avail_out = uInt(strip.deflated.size());
+  const int result = deflate(&z, last ? Z_FINISH : Z_SYNC_FLUSH);
+  strip.ok = last ? result == Z_STREAM_END : result == Z_OK && z.avail_in == 0;
+  strip.deflated.resize(strip.deflated.size() - z.avail_out);
+  deflateEnd(&z);
+}
+
+// Encodes the image's exact pixels as 8-bit RGBA with an sRGB chunk. Screenshots and snapshots are
+// written while the game runs, so the deflate is shared out by strips over the worker threads.
+bool encodePng(const Image& image, std::string& bytes, const char*& error) {
+  const int strips = (image.height + kStripRows - 1) / kStripRows;
+  std::vector<Strip> parts(static_cast<size_t>(strips));
+  threads::WorkerPool::shared().run(size_t(strips), [&](size_t index, size_t) {
+    deflateStrip(image, int(index) * kStripRows, int(index) == strips - 1, parts[index]);
+  });
+  std::string idat;
+  idat.reserve(bytes.capacity());
+  idat += "\x78\x01";  // deflate, 32 KiB window, fastest level, no dictionary
+  uLong adler = 1;
+  for (const Strip& strip : parts) {
+    if (!strip.ok) {
+      error = "the deflate failed";
+      return false;
+    }
+    idat += strip.deflated;
+    adler = adler32_combine(adler, strip.adler, z_off_t(strip.filteredSize));
+  }
+  appendUint32(idat, uint32_t(adler));
+
+  static constexpr char kSignature[] = "\x89PNG\r\n\x1a\n";
+  bytes.assign(kSignature, 8);
+  std::string header;
+  appendUint32(header, uint32_t(image.width));
+  appendUint32(header, uint32_t(image.height));
+  header += std::string("\x08\x06\x00\x00\x00", 5);  // 8 bits, RGBA, deflate, adaptive, no interlace
+  appendChunk(bytes, "IHDR", header);
+  appendChunk(bytes, "sRGB", std::string(1, '\0'));  // perceptual intent
+  appendChunk(bytes, "IDAT", idat);
+  appendChunk(bytes, "IEND", std::string());
   return true;
 }
 

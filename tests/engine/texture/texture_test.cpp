@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "engine/assets.h"
 #include "engine/events.h"
 #include "engine/files.h"
@@ -60,6 +62,27 @@ TEST_F(TextureTest, PngRoundTripKeepsEveryPixelAndItsAlpha) {
   int w = 0, h = 0;
   EXPECT_TRUE(engine::readPngSize(path, w, h));
   EXPECT_EQ(w * 10 + h, 53);
+}
+
+// The writer deflates in strips of rows on several threads: pictures of one strip, of whole strips
+// and of a short last strip, of noise that deflate cannot squeeze, all come back exactly.
+TEST_F(TextureTest, PngRoundTripKeepsNoiseAcrossTheWritersStrips) {
+  const std::pair<int, int> sizes[] = {{1, 1}, {3, 32}, {64, 64}, {37, 70}, {1024, 768}};
+  uint32_t seed = 12345;
+  for (const auto& [width, height] : sizes) {
+    Image original{width, height, std::vector<uint8_t>(size_t(width) * size_t(height) * 4)};
+    for (uint8_t& byte : original.rgba) {
+      seed = seed * 1664525u + 1013904223u;
+      byte = uint8_t(seed >> 24);
+    }
+    const std::string path = dir.path() + "noise.png";
+    ASSERT_TRUE(engine::writePng(path, original)) << width << "x" << height;
+    Image back;
+    ASSERT_TRUE(engine::readPng(path, back)) << width << "x" << height;
+    EXPECT_EQ(back.width, width);
+    EXPECT_EQ(back.height, height);
+    EXPECT_TRUE(back.rgba == original.rgba) << width << "x" << height;
+  }
 }
 
 TEST_F(TextureTest, DamagedOrMissingPngsAreLoggedErrors) {

@@ -9,7 +9,7 @@
 #include <type_traits>
 #include <vector>
 
-namespace engine::render {
+namespace engine::threads {
 
 class WorkerPool {
  public:
@@ -31,7 +31,8 @@ class WorkerPool {
            const_cast<void*>(static_cast<const void*>(&part)));
   }
 
-  // The pool the renderer draws with: the machine's threads, capped, started on first use.
+  // The pool the renderer draws with and the PNG writer deflates with (both on the main thread, so
+  // their jobs never overlap): the machine's threads, capped, started on first use.
   static WorkerPool& shared();
 
  private:
@@ -52,4 +53,4 @@ class WorkerPool {
   std::atomic<size_t> next_{0};  // the next part to take
 };
 
-}  // namespace engine::render
+}  // namespace engine::threads

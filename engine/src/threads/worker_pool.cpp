@@ -1,8 +1,8 @@
-#include "render/worker_pool.h"
+#include "threads/worker_pool.h"
 
 #include <algorithm>
 
-namespace engine::render {
+namespace engine::threads {
 
 WorkerPool::WorkerPool(size_t threads) {
   for (size_t w = 1; w < std::max<size_t>(threads, 1); ++w) workers_.emplace_back([this, w] { serve(w); });
@@ -66,4 +66,4 @@ void WorkerPool::serve(size_t worker) {
   }
 }
 
-}  // namespace engine::render
+}  // namespace engine::threads

@@ -1,11 +1,11 @@
-#include "render/worker_pool.h"
+#include "threads/worker_pool.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <vector>
 
-namespace engine::render {
+namespace engine::threads {
 namespace {
 
 // Job after job, each part runs exactly once, on a worker the pool counts, and its writes are seen
@@ -29,4 +29,4 @@ TEST(WorkerPool, RunsEachPartOnceAndReturnsWhenAllAreDone) {
 }
 
 }  // namespace
-}  // namespace engine::render
+}  // namespace engine::threads

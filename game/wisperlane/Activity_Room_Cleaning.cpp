@@ -19,9 +19,9 @@ using A = Activity_Room_Cleaning;
 
 namespace {
 constexpr Vec2 kCentre{512.0f, 384.0f};
-constexpr Vec2 kParked{2000.0f, 2000.0f};
-constexpr Vec2 kBarIn{60.0f, 384.0f};
-constexpr Vec2 kBarOut{-200.0f, 384.0f};
+constexpr Vec2 kLeftBarIn{60.0f, 384.0f};
+constexpr Vec2 kLeftBarOut{-200.0f, 384.0f};
+constexpr int kBarZ = 200;
 constexpr float kToyLift = 110.0f;
 constexpr const char* kSnapshot = "Sevrine3.png";
 constexpr Vec2 kIconFrameAt{920.0f, 260.0f};
@@ -57,6 +57,40 @@ constexpr RubRow kRubs[] = {
 const RubRow& rubOf(int tool) { return kRubs[tool - 2]; }
 
 engine::ActionPtr toyPulse() { return common::pulse(1.05f, 1.0f, 0.2f); }
+
+// The template's row: the panel of "AR_Change_..." pictures, its arrows 50 below the items after
+// 1 s, vanishing when a category opens; shorter guards; a chosen item squashes; the bar on the
+// left.
+wisperlane::RoomRow activityRow() {
+  wisperlane::RoomRow row;
+  row.className = "Activity_Room_Cleaning";
+  row.coinsToGive = A::kCoinsToGive;
+  row.guardPicture = "AR_Bg.png";
+  row.thumbPicture = "AR_Change_Thumb_%d_%d.png";
+  row.usePicture = "AR_Change_Use_%d_%d.png";
+  row.firstThumbPicture = "AR_Change_Thumb_4_1.png";
+  row.arrowLift = -50.0f;
+  row.arrowDelay = 1.0f;
+  row.arrowsVanish = true;
+  row.openGuard = 1.5f;
+  row.choiceGuard = 0.5f;
+  row.squashesChoice = true;
+  row.barIn = kLeftBarIn;
+  row.barOut = kLeftBarOut;
+  row.barZ = kBarZ;
+  return row;
+}
+
+wisperlane::SceneRow activitySceneRow() {
+  wisperlane::SceneRow row;
+  row.startLog = "Activity_Room_Cleaning";
+  row.coinsToGive = A::kCoinsToGive;
+  row.iconAdType = 2;
+  row.handZ = 800;
+  row.iconFrameAt = kIconFrameAt;
+  row.iconAdAt = kIconAdAt;
+  return row;
+}
 }  // namespace
 
 // ---- the step table, in the order the touch handlers test their blocks ----
@@ -69,22 +103,17 @@ const A::TouchRow A::kTouchRows[] = {
     on(kAnyStep, Ended, &A::releaseHeld),
 };
 
+A::Activity_Room_Cleaning() : RoomTemplate(activityRow()) {}
+
 engine::Scene* A::createScene() { return common::makeActivityScene<A>(); }
 
 bool A::init() {
   if (!Layer::init()) return false;
   touchRows_ = kTouchRows;
   engine::log("A1111111");
-  wisperlane::SceneRow row;
-  row.startLog = "Activity_Room_Cleaning";
-  row.coinsToGive = kCoinsToGive;
-  row.iconAdType = 2;
-  row.handZ = 800;
-  row.iconFrameAt = kIconFrameAt;
-  row.iconAdAt = kIconAdAt;
-  overlays_ = wisperlane::beginScene(this, row, Hand_Activity_Room, coin_Activity_Room);
+  beginRoom(activitySceneRow(), Hand_Activity_Room, coin_Activity_Room);
   background_ = common::addSprite(this, "AR_Bg.png", kCentre);
-  pickGuard_ = common::addSprite(this, "AR_Bg.png", kCentre, 0, {0.5f, 0.5f}, false);
+  buildGuard();
   engine::log("A3333333");
   buildTools();
   engine::log("A44444444");
@@ -97,29 +126,26 @@ bool A::init() {
   engine::log("A5555555");
   buildDirt();
   buildChangeItems();
+  engine::log("A100000000");
   buildBar();
-  collider_ = common::addSprite(this, "A_dummy_dot.png", {1200.0f, 92.0f}, 1000, {0.5f, 0.5f}, false);
+  buildCollider();
   engine::log("A1100000000");
   engine::log("A120000000");
-  cancelReleases_ = true;  // a touch the system takes back ends the drag as a lift would
   listenToTouchesAndKeys();
   wisperlane::finishScene(this);
   after("EnabledKeyBack", wisperlane::kKeyBackAfter, [this] { EnabledKeyBack(0); });
-  Enter_Tool(ToyBox, 1.0f);
+  Enter_Tool(ToyBox, kFirstToolAfter);
   return true;
 }
 
 // ---- building ----
 
 void A::buildTools() {
-  for (int t = 1; t <= 4; ++t) {
-    const Vec2 home = kToolHomes[size_t(t - 1)];
-    thumbs_[size_t(t - 1)] = common::addSprite(this, kTools[t - 1].thumb, {-500.0f, home.y}, 2);
-  }
-  thumb(Duster)->setPosition(kToolHomes[Duster - 1]);
-  thumb(Duster)->setTag(NotOffered);
-  for (int t = 1; t <= 4; ++t)
-    tools_[size_t(t - 1)] = common::addSprite(this, kTools[t - 1].working, kParked, 300);
+  for (int t = 1; t <= 4; ++t) addToolThumb(t, kToolHomes[size_t(t - 1)], kTools[t - 1].thumb, 2);
+  toolThumb(Duster)->setPosition(kToolHomes[Duster - 1]);
+  toolThumb(Duster)->setTag(NotOffered);
+  for (int t = 1; t <= 4; ++t) addToolUse(t, kTools[t - 1].working, 300);
+  Tool_Use_Start = kToolHomes[ToyBox - 1];
 }
 
 void A::buildDirt() {
@@ -155,23 +181,17 @@ void A::buildChangeItems() {
     newToys_[size_t(n - 1)] = t;
   }
   engine::log("A88888888");
+  setChangeAnchors(kItemPlaces, kThumbTargets);
   for (int i = 1; i <= kOptions; ++i) {
-    changeThumbs_[size_t(i - 1)] = common::addSprite(this, "AR_Change_Thumb_4_1.png", kParked, 110);
+    addChangeThumb(i);
     if (i > kChangeItems) break;
     engine::Sprite* item = common::addSprite(this, common::numbered("AR_Change_Use_%d_0.png", i),
                                              kItemPlaces[size_t(i - 1)], 2);
     item->setTag(Waiting);
-    items_[size_t(i - 1)] = item;
+    setChangeItem(i, item);
   }
   engine::log("A9999999");
 }
-
-void A::buildBar() {
-  engine::log("A100000000");
-  stageBar_.build(this, kBarOut, 200);
-}
-
-bool A::guardRuns() const { return pickGuard_->getNumberOfRunningActions() > 0; }
 
 engine::ParticleSystem* A::particlesOf(int tool) const {
   return tool == Sponge ? dust_ : tool == Brush ? web_ : tool == Duster ? chalk_ : nullptr;
@@ -184,17 +204,17 @@ void A::pickToyOrTool(Vec2 point) {
   if (dragging_) return;
   for (int n = 1; n <= kToys; ++n) {
     engine::Sprite* t = toy(n);
-    if (common::hits(t, point) && !guardRuns() && t->getTag() == Ready) return pickToy(n);
+    if (common::hits(t, point) && guardIdle() && t->getTag() == Ready) return pickToy(n);
     if (n < Sponge || n > Duster) continue;
-    engine::Sprite* th = thumb(n);
-    if (common::hits(th, point) && !guardRuns() && th->getTag() == Ready) return pickTool(n, point);
+    engine::Sprite* th = toolThumb(n);
+    if (common::hits(th, point) && guardIdle() && th->getTag() == Ready) return takeTool(n, point);
   }
 }
 
 void A::pickToy(int n) {
   toy_ = n;
-  tool_ = ToyBox;
-  common::playOnce("tapbutton.mp3");
+  Current_Tool = ToyBox;
+  tapSound();
   engine::Sprite* t = toy(n);
   t->stopAllActions();
   t->setScale(1.0f);
@@ -204,63 +224,32 @@ void A::pickToy(int n) {
   show_arrow_hint();
 }
 
-void A::pickTool(int tool, Vec2 point) {
-  common::playOnce("tapbutton.mp3");
-  tool_ = tool;
+void A::takeTool(int tool, Vec2 point) {
+  tapSound();
+  Current_Tool = tool;
   if (hand()) hand()->HideHand();
-  pickGuard_->runAction(act::delay(0.5f));
-  thumb(tool)->setVisible(false);
-  // A pick stops the tool's own flight home, whose end would hide it under the finger.
-  engine::Sprite* w = working(tool);
-  w->stopAllActions();
-  w->setVisible(true);
-  w->setPosition(point + kTools[tool - 1].pickedAt);
-  if (tool == Sponge) collider_->setScaleX(4.0f);
+  armGuard(0.5f);
+  pickTool(tool, point + kTools[tool - 1].pickedAt);
+  if (tool == Sponge) Collider_Dot->setScaleX(4.0f);
   dragging_ = true;
   show_arrow_hint();
   Enter_Progress_Bar();
 }
 
 void A::pickChangeThumb(Vec2 point) {
-  for (int o = 1; o <= kOptions; ++o) {
-    engine::Sprite* th = changeThumb(o);
-    if (!common::hits(th, point) || guardRuns() || th->getNumberOfRunningActions() > 0 ||
-        th->getTag() != Ready || category_ == 0)
-      continue;
-    const int c = category_;
-    restyled_[size_t(c - 1)] = true;
-    common::playOnce("tapbutton.mp3");
-    for (engine::Sprite* t : changeThumbs_) {
-      t->setScale(1.0f);
-      t->stopAllActions();
-    }
-    th->runAction(toyPulse());
-    if (c == 1) {
-      poster()->setScale(1.0f);
-      poster()->setRotation(0.0f);
-      poster()->setPosition(kItemPlaces[0]);
-    }
-    changeItem(c)->setTexture(wisperlane::pairPicture("AR_Change_Use_%d_%d.png", c, o));
-    changeItem(c)->runAction(common::squash());
-    pickGuard_->runAction(act::delay(0.5f));
-    if (hand()) hand()->Particle(kItemPlaces[size_t(c - 1)], 0.5f, false);
-    Hide_Change_Thumb(0.5f);
-    Check_View_Done();
-    return;
-  }
+  if (const int o = optionThumbAt(point)) chooseOption(o);
+}
+
+// The poster comes back from its coloured place to be restyled.
+void A::optionChosen(int category, int) {
+  if (category != 1) return;
+  poster()->setScale(1.0f);
+  poster()->setRotation(0.0f);
+  poster()->setPosition(kItemPlaces[0]);
 }
 
 void A::tapChangeItem(Vec2 point) {
-  for (int c = 1; c <= kChangeItems; ++c) {
-    engine::Sprite* item = changeItem(c);
-    if (!common::hits(item, point) || guardRuns() || category_ == c || item->getTag() != Ready)
-      continue;
-    common::playOnce("tapbutton.mp3");
-    category_ = c;
-    if (hand()) hand()->HideAllArrow2(kChangeItems);
-    Open_Change_Thumb();
-    return;
-  }
+  if (const int c = changeItemAt(point)) openCategory(c);
 }
 
 void A::tapPosterOrBrokenToy(Vec2 point) {
@@ -269,7 +258,7 @@ void A::tapPosterOrBrokenToy(Vec2 point) {
 }
 
 void A::tapPoster() {
-  common::playOnce("tapbutton.mp3");
+  tapSound();
   if (hand()) hand()->HideArrow1();
   poster()->setTag(Waiting);
   poster()->runAction(act::sequence(
@@ -297,7 +286,7 @@ void A::Set_Draw_Pic() {
 
 void A::tapBrokenToy() {
   MoneyStoryVar = 1;
-  common::playOnce("tapbutton.mp3");
+  tapSound();
   if (hand()) hand()->HideArrow1();
   brokenToy_->setTag(NotOffered);
   brokenToy_->runAction(act::sequence(
@@ -318,7 +307,7 @@ void A::update(float) {
 void A::paymentSeen() {
   placeIconAdAgain();
   brokenToy_->setVisible(false);
-  Show_Change_Item_Hint();
+  Show_Change_Item_Hint(0);
   const int bought = std::clamp(No_Of_Item_Purchase_By_User, 0, kNewToys);
   for (int n = 1; n <= bought; ++n)
     newToy(n)->runAction(act::moveTo(0.5f, kNewToyPlaces[size_t(n - 1)]));
@@ -338,24 +327,24 @@ void A::placeIconAdAgain() {
 
 void A::dragHeld(Vec2 point) {
   if (!dragging_) return;
-  if (tool_ == ToyBox) {
+  if (Current_Tool == ToyBox) {
     toy(toy_)->setPosition(point + Vec2(0, kToyLift));
     return Tool1_Action();
   }
-  engine::Sprite* w = working(tool_);
-  w->setPosition(point + kTools[tool_ - 1].carriedAt);
-  const Vec2 tip = w->getPosition() + kTools[tool_ - 1].tipAt;
-  if (engine::ParticleSystem* p = particlesOf(tool_))
-    p->setPosition(tool_ == Sponge ? w->getPosition() + kSpongeDustAt : tip);
-  collider_->setPosition(tip);
-  if (tool_ == Sponge) Tool2_Action();
-  if (tool_ == Brush) Tool3_Action();
-  if (tool_ == Duster) Tool4_Action();
+  engine::Sprite* w = toolUse(Current_Tool);
+  w->setPosition(point + kTools[Current_Tool - 1].carriedAt);
+  const Vec2 tip = w->getPosition() + kTools[Current_Tool - 1].tipAt;
+  if (engine::ParticleSystem* p = particlesOf(Current_Tool))
+    p->setPosition(Current_Tool == Sponge ? w->getPosition() + kSpongeDustAt : tip);
+  Collider_Dot->setPosition(tip);
+  if (Current_Tool == Sponge) Tool2_Action();
+  if (Current_Tool == Brush) Tool3_Action();
+  if (Current_Tool == Duster) Tool4_Action();
 }
 
 void A::releaseHeld(Vec2) {
   if (!dragging_) return;
-  if (tool_ == ToyBox) {
+  if (Current_Tool == ToyBox) {
     engine::Sprite* t = toy(toy_);
     t->runAction(act::sequence(act::moveTo(0.2f, kToyHomes[size_t(toy_ - 1)]),
                                act::call([t] {
@@ -363,41 +352,27 @@ void A::releaseHeld(Vec2) {
                                  t->runAction(toyPulse());
                                })));
   } else {
-    if (engine::ParticleSystem* p = particlesOf(tool_)) {
+    if (engine::ParticleSystem* p = particlesOf(Current_Tool)) {
       p->stopSystem();
       p->setVisible(false);
     }
-    wisperlane::sendToolHome(working(tool_), kToolHomes[size_t(tool_ - 1)], thumb(tool_));
+    returnTool(Current_Tool);
   }
   dragging_ = false;
   if (hand()) hand()->HideArrow1();
   rubSound_.stop();
-  collider_->setPosition(kParked);
+  Collider_Dot->setPosition(kParked);
   background_->stopAllActions();
 }
 
 // ---- tools, hints, bar ----
 
+// The duster stands at its home from the start: its turn only frees it.
 void A::Enter_Tool(int tool, float delay) {
-  if (tool == Duster) {
-    thumb(Duster)->setTag(Ready);
-    return show_hand_hint(Duster);
-  }
-  wisperlane::flyThumb(thumb(tool), delay, kToolHomes[size_t(tool - 1)], act::call([this, tool] {
-                         show_hand_hint(tool);
-                         if (tool != ToyBox) return;
-                         working(ToyBox)->setVisible(true);
-                         working(ToyBox)->setPosition(kToolHomes[0]);
-                       }));
+  if (tool != Duster) return RoomTemplate::Enter_Tool(tool, delay);
+  toolThumb(Duster)->setTag(Ready);
+  show_hand_hint(Duster);
 }
-
-void A::Exit_Tool(int tool, float delay) {
-  wisperlane::flyThumb(thumb(tool), delay, {-500.0f, kToolHomes[size_t(tool - 1)].y});
-}
-
-void A::Enter_Progress_Bar() { stageBar_.enter(kBarIn); }
-
-void A::Exit_Progress_Bar() { stageBar_.exit(kBarOut); }
 
 void A::show_hand_hint(int tool) {
   if (!hand()) return;
@@ -416,7 +391,7 @@ void A::show_hand_hint(int tool) {
 
 void A::show_arrow_hint() {
   if (!hand()) return;
-  switch (tool_) {
+  switch (Current_Tool) {
     case ToyBox:
       for (engine::Sprite* t : toys_)
         if (t->getTag() == Ready) return hand()->Arrow1Indi(kBoxHint, 0, 1, -1);
@@ -436,9 +411,9 @@ void A::show_arrow_hint() {
 void A::Tool1_Action() {
   engine::Sprite* t = toy(toy_);
   if (!t->getBoundingBox().intersectsRect(kDropZone) || t->getTag() != Ready) return;
-  working(ToyBox)->runAction(common::squash());
-  thumb(ToyBox)->runAction(common::squash());
-  pickGuard_->runAction(act::delay(1.0f));
+  toolUse(ToyBox)->runAction(common::squash());
+  toolThumb(ToyBox)->runAction(common::squash());
+  armGuard(1.0f);
   dragging_ = false;
   common::playOnce("Puzzle_Put.mp3");
   if (hand()) hand()->HideArrow1();
@@ -457,8 +432,8 @@ void A::toyFellIn() {
   if (cleaned_ < kToys) return show_hand_hint(ToyBox);
   if (coinOverlay()) coinOverlay()->Coin_Add(kToyEntry);
   if (hand()) hand()->HideHand();
-  working(ToyBox)->setScale(0.0f);
-  thumb(ToyBox)->setTag(Finished);
+  toolUse(ToyBox)->setScale(0.0f);
+  toolThumb(ToyBox)->setTag(Finished);
   Exit_Tool(ToyBox, 1.5f);
   Enter_Tool(Sponge, 2.5f);
   cleaned_ = 0;
@@ -486,21 +461,21 @@ bool A::rub(engine::Sprite* dirt, float barStep, const char* sound, float guard,
 void A::Tool2_Action() {
   for (int n = 1; n <= kSpots; ++n) {
     engine::Sprite* s = spot(n);
-    if (!common::meets(collider_, s) || s->getOpacity() == 0) continue;
+    if (!common::meets(Collider_Dot, s) || s->getOpacity() == 0) continue;
     const RubRow& r = rubOf(Sponge);
     if (!rub(s, r.barStep, r.sound, r.guard, dust_)) return;
     if (hand()) hand()->Particle(kSpotsAt[size_t(n - 1)], 0.5f, false);
     ++cleaned_;
     show_arrow_hint();
     if (cleaned_ < kSpots) return;
-    collider_->setScale(1.0f);
+    Collider_Dot->setScale(1.0f);
     stageCleaned(dust_);
     return sendToolHome(Sponge, Brush);
   }
 }
 
 void A::Tool3_Action() {
-  if (!common::meets(collider_, cobweb_) || cobweb_->getOpacity() == 0) return;
+  if (!common::meets(Collider_Dot, cobweb_) || cobweb_->getOpacity() == 0) return;
   const RubRow& r = rubOf(Brush);
   if (!rub(cobweb_, r.barStep, r.sound, r.guard, web_)) return;
   if (hand()) hand()->Particle(kCobwebAt, 0.5f, false);
@@ -510,7 +485,7 @@ void A::Tool3_Action() {
 }
 
 void A::Tool4_Action() {
-  if (!common::meets(collider_, boardDust_) || boardDust_->getOpacity() == 0) return;
+  if (!common::meets(Collider_Dot, boardDust_) || boardDust_->getOpacity() == 0) return;
   const RubRow& r = rubOf(Duster);
   if (!rub(boardDust_, r.barStep, r.sound, r.guard, chalk_)) return;
   if (hand()) hand()->Particle(kBoardDustAt, 0.5f, false);
@@ -535,8 +510,8 @@ void A::stageCleaned(engine::ParticleSystem* particles) {
 // The used tool flies home and its thumb comes back, finished at once: a pick of the shown thumb
 // before it leaves would replay the bar's entry and leave the tool at scale 0.
 void A::sendToolHome(int tool, int next) {
-  engine::Sprite* th = thumb(tool);
-  engine::Sprite* w = working(tool);
+  engine::Sprite* th = toolThumb(tool);
+  engine::Sprite* w = toolUse(tool);
   th->setTag(Finished);
   const Vec2 home = kToolHomes[size_t(tool - 1)];
   auto thumbBack = act::call([this, th, home] {
@@ -563,31 +538,4 @@ void A::sendToolHome(int tool, int next) {
 void A::Show_Poster_Click_Hint() {
   poster()->setTag(Finished);
   if (hand()) hand()->Arrow1Indi(kItemPlaces[0], 0, 1, -1);
-}
-
-void A::Show_Change_Item_Hint() {
-  for (int c = 1; c <= kChangeItems; ++c) {
-    changeItem(c)->setTag(Ready);
-    if (!restyled_[size_t(c - 1)] && hand())
-      hand()->Arrow2Indi(kItemPlaces[size_t(c - 1)] - Vec2(0, 50), 1, 1, -1, c);
-  }
-}
-
-void A::Open_Change_Thumb() {
-  wisperlane::fanOutThumbs(changeThumbs_, "AR_Change_Thumb_%d_%d.png", category_,
-                           kItemPlaces[size_t(category_ - 1)], kThumbTargets[category_ - 1], kParked);
-  pickGuard_->runAction(act::delay(1.5f));
-}
-
-void A::Hide_Change_Thumb(float delay) {
-  wisperlane::foldThumbs(changeThumbs_, delay, kParked, [this] { category_ = 0; });
-  after("Show_Change_Item_Hint", delay, [this] { Show_Change_Item_Hint(); });
-}
-
-void A::Check_View_Done() {
-  for (bool done : restyled_)
-    if (!done) return;
-  if (finished_) return;
-  if (coinOverlay()) coinOverlay()->Enter_Next_Btn();
-  finished_ = true;
 }

@@ -118,7 +118,6 @@ class BedRoomCleaning : public wisperlane::RoomTemplate {
 
  private:
   static const TouchRow kTouchRows[];
-  Hand_Indication* hand() const { return overlays_.hand; }
 
   // ---- building ----
   void buildRoom();

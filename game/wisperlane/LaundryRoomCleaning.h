@@ -182,7 +182,6 @@ class LaundryRoomCleaning : public wisperlane::RoomTemplate {
 
  private:
   static const TouchRow kTouchRows[];
-  Hand_Indication* hand() const { return overlays_.hand; }
   coin_panal* coin() const { return overlays_.coin; }
   // The touch in the washing machine's own space (it shakes while it washes).
   engine::Vec2 inMachine(engine::Vec2 point) const;

@@ -95,7 +95,6 @@ class LivingRoom : public wisperlane::RoomTemplate {
 
  private:
   static const TouchRow kTouchRows[];
-  Hand_Indication* hand() const { return overlays_.hand; }
 
   // ---- building ----
   void buildTools();

@@ -17,8 +17,6 @@ namespace {
 constexpr Vec2 kCentre{512.0f, 384.0f};
 constexpr Vec2 kColliderWaits{1200.0f, 92.0f};
 constexpr float kToolSlide = 0.5f;
-constexpr float kPanelGuard = 2.0f;
-constexpr float kChoiceGuard = 1.0f;
 constexpr float kThumbsParkAfter = 0.5f;
 constexpr int kThumbZ = 110;
 constexpr int kItemZ = 2;
@@ -29,12 +27,17 @@ void entrySound() { common::playOnce("Entry_SFX.mp3"); }
 // ---- the init-time frame ----
 
 void RoomTemplate::beginRoom(Hand_Indication*& handGlobal, coin_panal*& coinGlobal) {
-  cancelReleases_ = true;
   SceneRow row;
   row.startLog = room_.className;
   row.coinsToGive = room_.coinsToGive;
   row.iconFrameAt = {75.0f, 672.0f};
   row.iconAdAt = {75.0f, 682.0f};
+  beginRoom(row, handGlobal, coinGlobal);
+}
+
+void RoomTemplate::beginRoom(const SceneRow& row, Hand_Indication*& handGlobal,
+                             coin_panal*& coinGlobal) {
+  cancelReleases_ = room_.cancelEndsTouch;
   overlays_ = beginScene(this, row, handGlobal, coinGlobal);
 }
 
@@ -43,13 +46,21 @@ void RoomTemplate::buildGuard() {
 }
 
 void RoomTemplate::buildTool(int k, Vec2 home, const char* thumbPicture, const char* usePicture) {
+  addToolThumb(k, home, thumbPicture);
+  addToolUse(k, usePicture);
+}
+
+engine::Sprite* RoomTemplate::addToolThumb(int k, Vec2 home, const char* picture, int z) {
   Tool_Homes[size_t(k)] = home;
-  Tool_Thumbs[size_t(k)] = common::addSprite(this, thumbPicture, {kToolOutX, home.y}, 1);
-  Tool_Uses[size_t(k)] = common::addSprite(this, usePicture, kParked, 10);
+  return Tool_Thumbs[size_t(k)] = common::addSprite(this, picture, {kToolOutX, home.y}, z);
+}
+
+engine::Sprite* RoomTemplate::addToolUse(int k, const char* picture, int z) {
+  return Tool_Uses[size_t(k)] = common::addSprite(this, picture, kParked, z);
 }
 
 void RoomTemplate::buildBar() {
-  stageBar_.build(this, kBarOut, 1);
+  stageBar_.build(this, room_.barOut, room_.barZ);
   Progress_Bar = stageBar_.bar;
 }
 
@@ -60,20 +71,29 @@ void RoomTemplate::buildCollider() {
 
 void RoomTemplate::buildChangePanel(const std::array<Vec2, kCategories>& points,
                                     const Vec2 (&spots)[kCategories][kOptions]) {
-  for (int c = 1; c <= kCategories; ++c) Change_Item_Points[size_t(c)] = points[size_t(c - 1)];
-  for (int o = 1; o <= kOptions; ++o)
-    Change_Thumbs[size_t(o)] =
-        common::addSprite(this, pairPicture(room_.thumbPicture, 1, 1), kParked, kThumbZ);
+  setChangeAnchors(points, spots);
+  for (int o = 1; o <= kOptions; ++o) addChangeThumb(o);
   for (int c = 1; c <= kCategories; ++c) {
     engine::Sprite* item = common::addSprite(this, pairPicture(room_.usePicture, c, 1),
                                              Change_Item_Points[size_t(c)], kItemZ, {0.5f, 0.5f},
                                              false);
     item->setTag(Locked);
-    Change_Items[size_t(c)] = item;
+    setChangeItem(c, item);
   }
+}
+
+void RoomTemplate::setChangeAnchors(const std::array<Vec2, kCategories>& points,
+                                    const Vec2 (&spots)[kCategories][kOptions]) {
+  for (int c = 1; c <= kCategories; ++c) Change_Item_Points[size_t(c)] = points[size_t(c - 1)];
   for (int c = 1; c <= kCategories; ++c)
     for (int o = 1; o <= kOptions; ++o)
       Thumb_Spots[size_t(c)][size_t(o)] = spots[c - 1][o - 1];
+}
+
+engine::Sprite* RoomTemplate::addChangeThumb(int o) {
+  const std::string picture = room_.firstThumbPicture ? room_.firstThumbPicture
+                                                      : pairPicture(room_.thumbPicture, 1, 1);
+  return Change_Thumbs[size_t(o)] = common::addSprite(this, picture, kParked, kThumbZ);
 }
 
 void RoomTemplate::finishRoom() {
@@ -132,9 +152,9 @@ void RoomTemplate::finishTool(int k) { Tool_Thumbs[size_t(k)]->setTag(Finished);
 
 // ---- the bar ----
 
-void RoomTemplate::Enter_Progress_Bar() { stageBar_.enter(kBarIn); }
+void RoomTemplate::Enter_Progress_Bar() { stageBar_.enter(room_.barIn); }
 
-void RoomTemplate::Exit_Progress_Bar() { stageBar_.exit(kBarOut); }
+void RoomTemplate::Exit_Progress_Bar() { stageBar_.exit(room_.barOut); }
 
 // ---- the guard ----
 
@@ -167,10 +187,12 @@ int RoomTemplate::optionThumbAt(Vec2 point) const {
 }
 
 void RoomTemplate::openCategory(int c) {
+  if (room_.endsTouch) endThisTouch();
   tapSound();
   Change_Category = c;
-  if (overlays_.hand)
-    for (int a = 1; a <= kCategories; ++a) overlays_.hand->HideArrow2(a);
+  if (room_.arrowsVanish && hand()) hand()->HideAllArrow2(kCategories);
+  else if (hand())
+    for (int a = 1; a <= kCategories; ++a) hand()->HideArrow2(a);
   Open_Change_Thumb();
 }
 
@@ -179,10 +201,11 @@ void RoomTemplate::Open_Change_Thumb() {
   fanOutThumbs(std::span(Change_Thumbs).subspan(1), room_.thumbPicture, c,
                Change_Item_Points[size_t(c)], &Thumb_Spots[size_t(c)][1], kParked,
                room_.flyOutSound);
-  armGuard(kPanelGuard);
+  armGuard(room_.openGuard);
 }
 
 void RoomTemplate::chooseOption(int o) {
+  if (room_.endsTouch) endThisTouch();
   const int c = Change_Category;
   Change_Done[size_t(c)] = true;
   tapSound();
@@ -194,9 +217,10 @@ void RoomTemplate::chooseOption(int o) {
   optionChosen(c, o);
   engine::Sprite* item = Change_Items[size_t(c)];
   item->setTexture(pairPicture(room_.usePicture, c, o));
-  item->setVisible(true);
-  armGuard(kChoiceGuard);
-  if (overlays_.hand) overlays_.hand->Particle(Change_Item_Points[size_t(c)], 0.5f, false);
+  if (room_.squashesChoice) item->runAction(common::squash());
+  else item->setVisible(true);
+  armGuard(room_.choiceGuard);
+  if (hand()) hand()->Particle(Change_Item_Points[size_t(c)], 0.5f, false);
   Hide_Change_Thumb(kThumbsParkAfter);
   Check_View_Done();
 }
@@ -211,9 +235,9 @@ void RoomTemplate::Show_Change_Item_Hint(float) {
     for (int c = 1; c <= kCategories; ++c) Change_Item_Points[size_t(c)] = room_.hintPoints[c - 1];
   for (int c = 1; c <= kCategories; ++c) {
     Change_Items[size_t(c)]->setTag(Free);
-    if (Change_Done[size_t(c)] || !overlays_.hand) continue;
-    const Vec2 at = Change_Item_Points[size_t(c)];
-    overlays_.hand->Arrow2Indi({at.x, at.y + room_.arrowLift}, 0.1f, 1.0f, -1, c);
+    if (Change_Done[size_t(c)] || !hand()) continue;
+    const Vec2 at = room_.arrowPoints ? room_.arrowPoints[c - 1] : Change_Item_Points[size_t(c)];
+    hand()->Arrow2Indi({at.x, at.y + room_.arrowLift}, room_.arrowDelay, 1.0f, -1, c);
   }
 }
 
@@ -221,6 +245,7 @@ void RoomTemplate::Check_View_Done() {
   for (int c = 1; c <= kCategories; ++c)
     if (!Change_Done[size_t(c)]) return;
   if (Next_Shown) return;
+  everythingChosen();
   if (overlays_.coin) overlays_.coin->Enter_Next_Btn();
   Next_Shown = true;
 }

@@ -1,11 +1,12 @@
 #pragma once
-// The frame the bedroom, the living room and the laundry share: tools that slide in from the left
-// and out again, the stage progress bar on the right, the change panel (four change items, a fan
-// of five option thumbs, the numbered arrows, Next once all four are chosen), the touch lock
-// `Is_Busy` and the tap guard `Guard_Node` (a hidden full-screen sprite: while it runs an action,
-// guarded taps are ignored). A room derives from RoomTemplate, hands its RoomRow to the
-// constructor, builds its own nodes between beginRoom() and finishRoom(), and writes its hints
-// and stages.
+// The frame of the Wisperlane rooms that bring tools from the left and restyle four things at the
+// end (the kitchen, the bedroom, the living room, the activity room, the laundry): tools that
+// slide in from the left and out again, the stage progress bar, the change panel (four change
+// items, a fan of five option thumbs, the numbered arrows, Next once all four are chosen), the
+// touch lock `Is_Busy` and the tap guard `Guard_Node` (a hidden full-screen sprite: while it runs
+// an action, guarded taps are ignored). A room derives from RoomTemplate, hands its RoomRow to the
+// constructor, builds its own nodes between beginRoom() and finishRoom() (or its own end), and
+// writes its hints and stages. Where the rooms' panels differ, the row says so.
 //
 // Tools are numbered from 1. A tool's thumb (`Tool_Thumbs`) slides in to its home; its in-use
 // sprite (`Tool_Uses`) waits at (2000, 2000) until the child holds the tool.
@@ -16,6 +17,9 @@
 #include "wisperlane/WisperlaneRoom.h"
 
 namespace wisperlane {
+
+constexpr engine::Vec2 kRoomBarIn{980.0f, 384.0f};
+constexpr engine::Vec2 kRoomBarOut{1200.0f, 384.0f};
 
 // What differs between the template's rooms.
 struct RoomRow {
@@ -30,6 +34,20 @@ struct RoomRow {
   int standingTool = 0;                 // a tool that never slides: Enter_Tool only arms it
   // When set, every Show_Change_Item_Hint first writes these four anchors (categories 1..4).
   const engine::Vec2* hintPoints = nullptr;
+  // When set, the change arrows stand at these four points (lifted by arrowLift), not at the
+  // anchors.
+  const engine::Vec2* arrowPoints = nullptr;
+  float arrowDelay = 0.1f;              // the change arrows' wait before they show
+  bool arrowsVanish = false;            // an opened category hides the arrows, not only fades them
+  float openGuard = 2.0f;               // the guard's time once a category opens
+  float choiceGuard = 1.0f;             // and once an option is chosen
+  bool squashesChoice = false;          // a chosen item squashes (else it is only shown)
+  bool endsTouch = false;               // a change tap or pick ends the touch
+  bool cancelEndsTouch = true;          // a cancelled touch ends as a release does
+  engine::Vec2 barIn = kRoomBarIn;
+  engine::Vec2 barOut = kRoomBarOut;
+  int barZ = 1;
+  const char* firstThumbPicture = nullptr;  // the option thumbs' picture before the first fan
 };
 
 class RoomTemplate : public common::ActivityLayer {
@@ -38,8 +56,8 @@ class RoomTemplate : public common::ActivityLayer {
   static constexpr int kCategories = 4;
   static constexpr int kOptions = 5;
   static constexpr engine::Vec2 kParked{2000.0f, 2000.0f};
-  static constexpr engine::Vec2 kBarIn{980.0f, 384.0f};
-  static constexpr engine::Vec2 kBarOut{1200.0f, 384.0f};
+  static constexpr engine::Vec2 kBarIn = kRoomBarIn;
+  static constexpr engine::Vec2 kBarOut = kRoomBarOut;
   static constexpr float kToolOutX = -500.0f;
   static constexpr float kFirstToolAfter = 1.0f;
   static constexpr float kReturnFlight = 0.2f;
@@ -92,11 +110,16 @@ class RoomTemplate : public common::ActivityLayer {
   // Reward listener, class name, MoneyStoryVar, coins, both overlays (kept in the room's
   // globals), the introduction story and the icon-ad corner.
   void beginRoom(Hand_Indication*& handGlobal, coin_panal*& coinGlobal);
+  // The same with a scene row of the room's own.
+  void beginRoom(const SceneRow& row, Hand_Indication*& handGlobal, coin_panal*& coinGlobal);
   // The guard node: the room's full-screen picture, hidden.
   void buildGuard();
   // Thumb k at (-500, y of home) with its in-use sprite parked; both at the window's scale.
   void buildTool(int k, engine::Vec2 home, const char* thumbPicture, const char* usePicture);
-  // The stage bar at (1200, 384), z 1, filling upward from 0 % (Progress_Bar).
+  // The two halves, for a room that builds its thumbs and in-use sprites apart.
+  engine::Sprite* addToolThumb(int k, engine::Vec2 home, const char* picture, int z = 1);
+  engine::Sprite* addToolUse(int k, const char* picture, int z = 10);
+  // The stage bar at the row's place out of view and z, filling upward from 0 % (Progress_Bar).
   void buildBar();
   // Collider_Dot at (1200, 92), z 1000, hidden.
   void buildCollider();
@@ -104,6 +127,13 @@ class RoomTemplate : public common::ActivityLayer {
   // the chosen picture of option 1 at the anchors.
   void buildChangePanel(const std::array<engine::Vec2, kCategories>& points,
                         const engine::Vec2 (&spots)[kCategories][kOptions]);
+  // The panel's parts one by one, for a room that builds them between its own nodes: the
+  // anchors and thumb targets, option thumb o (parked, z 110), and change item c (a node of the
+  // room's).
+  void setChangeAnchors(const std::array<engine::Vec2, kCategories>& points,
+                        const engine::Vec2 (&spots)[kCategories][kOptions]);
+  engine::Sprite* addChangeThumb(int o);
+  void setChangeItem(int c, engine::Sprite* item) { Change_Items[size_t(c)] = item; }
   // The touch listener (a cancelled touch ends like a release), EnabledKeyBack after 1.5 s, the
   // first tool in after 1 s, and the banner squeeze.
   void finishRoom();
@@ -134,6 +164,10 @@ class RoomTemplate : public common::ActivityLayer {
   void openCategory(int c);
   // The room's hook when a change option is chosen (hide its furniture node, ...).
   virtual void optionChosen(int /*category*/, int /*option*/) {}
+  // The room's hook when the last of the four is chosen, before Next comes in.
+  virtual void everythingChosen() {}
+
+  Hand_Indication* hand() const { return overlays_.hand; }
 
   void keyReleased() override {}  // the back key does nothing in these rooms
 

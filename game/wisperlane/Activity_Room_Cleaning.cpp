@@ -58,27 +58,20 @@ const RubRow& rubOf(int tool) { return kRubs[tool - 2]; }
 
 engine::ActionPtr toyPulse() { return common::pulse(1.05f, 1.0f, 0.2f); }
 
-// The template's row: the panel of "AR_Change_..." pictures, its arrows 50 below the items after
-// 1 s, vanishing when a category opens; shorter guards; a chosen item squashes; the bar on the
-// left.
+// The template's row: the quicker panel of "AR_Change_..." pictures, its arrows 50 below the
+// items; the bar on the left.
 wisperlane::RoomRow activityRow() {
   wisperlane::RoomRow row;
   row.className = "Activity_Room_Cleaning";
   row.coinsToGive = A::kCoinsToGive;
-  row.guardPicture = "AR_Bg.png";
   row.thumbPicture = "AR_Change_Thumb_%d_%d.png";
   row.usePicture = "AR_Change_Use_%d_%d.png";
   row.firstThumbPicture = "AR_Change_Thumb_4_1.png";
   row.arrowLift = -50.0f;
-  row.arrowDelay = 1.0f;
-  row.arrowsVanish = true;
-  row.openGuard = 1.5f;
-  row.choiceGuard = 0.5f;
-  row.squashesChoice = true;
   row.barIn = kLeftBarIn;
   row.barOut = kLeftBarOut;
   row.barZ = kBarZ;
-  return row;
+  return wisperlane::quickPanel(row);
 }
 
 wisperlane::SceneRow activitySceneRow() {
@@ -96,7 +89,7 @@ wisperlane::SceneRow activitySceneRow() {
 // ---- the step table, in the order the touch handlers test their blocks ----
 const A::TouchRow A::kTouchRows[] = {
     on(kAnyStep, Began, &A::pickToyOrTool),
-    on(kAnyStep, Began, &A::pickChangeThumb),
+    on(kAnyStep, Began, &A::pickChangeOption),
     on(kAnyStep, Began, &A::tapChangeItem),
     on(kAnyStep, Began, &A::tapPosterOrBrokenToy),
     on(kAnyStep, Moved, &A::dragHeld),
@@ -236,20 +229,12 @@ void A::takeTool(int tool, Vec2 point) {
   Enter_Progress_Bar();
 }
 
-void A::pickChangeThumb(Vec2 point) {
-  if (const int o = optionThumbAt(point)) chooseOption(o);
-}
-
 // The poster comes back from its coloured place to be restyled.
 void A::optionChosen(int category, int) {
   if (category != 1) return;
   poster()->setScale(1.0f);
   poster()->setRotation(0.0f);
   poster()->setPosition(kItemPlaces[0]);
-}
-
-void A::tapChangeItem(Vec2 point) {
-  if (const int c = changeItemAt(point)) openCategory(c);
 }
 
 void A::tapPosterOrBrokenToy(Vec2 point) {

@@ -84,8 +84,6 @@ class Activity_Room_Cleaning : public wisperlane::RoomTemplate {
   void buildChangeItems();
 
   void pickToyOrTool(engine::Vec2 point);
-  void pickChangeThumb(engine::Vec2 point);
-  void tapChangeItem(engine::Vec2 point);
   void tapPosterOrBrokenToy(engine::Vec2 point);
   void dragHeld(engine::Vec2 point);
   void releaseHeld(engine::Vec2 point);

@@ -85,7 +85,7 @@ const B::TouchRow B::kTouchRows[] = {
     on(kAnyStep, Began, &B::holdWhileBusy),  on(kAnyStep, Began, &B::pickLitterOrTool),
     on(kAnyStep, Began, &B::tapChair),       on(kAnyStep, Began, &B::pickBag),
     on(kAnyStep, Began, &B::closeZip),       on(kAnyStep, Began, &B::buyLamp),
-    on(kAnyStep, Began, &B::switchLampOn),   on(kAnyStep, Began, &B::pickOption),
+    on(kAnyStep, Began, &B::switchLampOn),   on(kAnyStep, Began, &B::pickChangeOption),
     on(kAnyStep, Began, &B::tapChangeItem),  on(kAnyStep, Moved, &B::dragHeld),
     on(kAnyStep, Ended, &B::releaseHeld),
 };
@@ -370,18 +370,10 @@ void B::switchLampOn(Vec2 point) {
   endThisTouch();
 }
 
-void B::pickOption(Vec2 point) {
-  if (const int o = optionThumbAt(point)) chooseOption(o);
-}
-
 void B::optionChosen(int category, int) {
   engine::Sprite* node = furniture(category);
   node->setVisible(false);
   if (category == 1) node->setLocalZOrder(5);
-}
-
-void B::tapChangeItem(Vec2 point) {
-  if (const int c = changeItemAt(point)) openCategory(c);
 }
 
 // ---- touch moved and ended ----

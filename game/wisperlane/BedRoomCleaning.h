@@ -133,8 +133,6 @@ class BedRoomCleaning : public wisperlane::RoomTemplate {
   void closeZip(engine::Vec2 point);
   void buyLamp(engine::Vec2 point);
   void switchLampOn(engine::Vec2 point);
-  void pickOption(engine::Vec2 point);
-  void tapChangeItem(engine::Vec2 point);
   void dragHeld(engine::Vec2 point);
   void releaseHeld(engine::Vec2 point);
 

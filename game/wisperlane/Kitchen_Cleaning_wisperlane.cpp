@@ -60,28 +60,21 @@ Vec2 boxCentre(const engine::Node* n) {
   return {box.getMidX(), box.getMidY()};
 }
 
-// The template's row: the "KV_..." panel, its arrows at points of their own after 1 s, vanishing
-// when a category opens; shorter guards; a chosen item squashes; a change tap ends the touch; a
-// cancelled touch goes unheard; the bar above the kitchen's things.
+// The template's row: the quicker panel of "KV_..." pictures, its arrows at points of their own;
+// a change tap ends the touch; a cancelled touch goes unheard; the bar above the kitchen's things.
 wisperlane::RoomRow kitchenRow() {
   wisperlane::RoomRow row;
   row.className = "Kitchen_Cleaning_wisperlane";
   row.coinsToGive = K::kCoinsToGive;
-  row.guardPicture = "AR_Bg.png";
   row.thumbPicture = "KV_Change_Thumb_%d_%d.png";
   row.usePicture = "KV_FV_Change_Use_%d_%d.png";
   row.firstThumbPicture = "KV_Change_Thumb_2_1.png";
   row.arrowPoints = K::kChangeHints.data();
   row.arrowLift = 0.0f;
-  row.arrowDelay = 1.0f;
-  row.arrowsVanish = true;
-  row.openGuard = 1.5f;
-  row.choiceGuard = 0.5f;
-  row.squashesChoice = true;
   row.endsTouch = true;
   row.cancelEndsTouch = false;
   row.barZ = 10;
-  return row;
+  return wisperlane::quickPanel(row);
 }
 }  // namespace
 
@@ -89,7 +82,7 @@ wisperlane::RoomRow kitchenRow() {
 const K::TouchRow K::kTouchRows[] = {
     on(kAnyStep, Began, &K::tapFridgeSwitch),
     on(kAnyStep, Began, &K::tapThumbOrPickFood),
-    on(kAnyStep, Began, &K::pickChangeThumb),
+    on(kAnyStep, Began, &K::pickChangeOption),
     on(kAnyStep, Began, &K::tapChangeItem),
     on(kAnyStep, Began, &K::tapClothOrDoor),
     on(kAnyStep, Moved, &K::dragTool),
@@ -274,17 +267,9 @@ void K::pickFood(int n) {
   show_arrow_hint();
 }
 
-void K::pickChangeThumb(Vec2 point) {
-  if (const int o = optionThumbAt(point)) chooseOption(o);
-}
-
 // The first basket's front takes the chosen weave too.
 void K::optionChosen(int category, int option) {
   if (category == 2 && basketFront_) basketFront_->setTexture(triplePicture(2, option, option));
-}
-
-void K::tapChangeItem(Vec2 point) {
-  if (const int c = changeItemAt(point)) openCategory(c);
 }
 
 void K::tapClothOrDoor(Vec2 point) {

@@ -96,8 +96,6 @@ class Kitchen_Cleaning_wisperlane : public wisperlane::RoomTemplate {
   // ---- touches ----
   void tapFridgeSwitch(engine::Vec2 point);
   void tapThumbOrPickFood(engine::Vec2 point);
-  void pickChangeThumb(engine::Vec2 point);
-  void tapChangeItem(engine::Vec2 point);
   void tapClothOrDoor(engine::Vec2 point);
   void dragTool(engine::Vec2 point);
   void releaseTool(engine::Vec2 point);

@@ -126,7 +126,7 @@ const L::TouchRow L::kTouchRows[] = {
     on(WashedDoorWaits, Began, &L::openWashedDoor),
     on(UnloadingDrum, Began, &L::pickDrumCloth),
     on(Hanging, Began, &L::pickCleanCloth),
-    on(kAnyStep, Began, &L::pickChangeThumb),
+    on(kAnyStep, Began, &L::pickChangeOption),
     on(kAnyStep, Began, &L::tapChangeItem),
 
     on(kAnyStep, Moved, &L::followTouch),
@@ -641,15 +641,6 @@ void L::pickCleanCloth(Vec2) {
     endThisTouch();
     return;
   }
-}
-
-void L::pickChangeThumb(Vec2) {
-  if (Change_Category == 0) return;  // no fan is out
-  if (const int o = optionThumbAt(Touch_Point)) chooseOption(o);
-}
-
-void L::tapChangeItem(Vec2) {
-  if (const int c = changeItemAt(Touch_Point)) openCategory(c);
 }
 
 // The old decoration goes; the clothes line's clips take the option's own pictures (7 to 11).

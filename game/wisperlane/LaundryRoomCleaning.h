@@ -222,8 +222,6 @@ class LaundryRoomCleaning : public wisperlane::RoomTemplate {
   void openWashedDoor(engine::Vec2 point);
   void pickDrumCloth(engine::Vec2 point);
   void pickCleanCloth(engine::Vec2 point);
-  void pickChangeThumb(engine::Vec2 point);
-  void tapChangeItem(engine::Vec2 point);
   // A tool or item under the touch taken for its task and dragging stage.
   bool takeTool(engine::Sprite* tool, int task, int stage);
 

@@ -51,7 +51,7 @@ engine::ActionPtr litterPulse() { return common::pulse(1.05f, 1.0f, 0.2f); }
 const L::TouchRow L::kTouchRows[] = {
     on(kAnyStep, Began, &L::rememberTouch),   on(kAnyStep, Began, &L::pickLitterOrTool),
     on(kAnyStep, Began, &L::pickPotPiece),    on(kAnyStep, Began, &L::tapTv),
-    on(kAnyStep, Began, &L::pickChangeThumb), on(kAnyStep, Began, &L::tapChangeItem),
+    on(kAnyStep, Began, &L::pickChangeOption), on(kAnyStep, Began, &L::tapChangeItem),
     on(kAnyStep, Moved, &L::dragHeld),        on(kAnyStep, Ended, &L::releaseHeld),
 };
 
@@ -261,12 +261,6 @@ void L::switchTvOn() {
   Show_Change_Item_Hint(0);
 }
 
-void L::pickChangeThumb(Vec2 point) {
-  if (Change_Category == 0) return;  // no fan is out
-  const int o = optionThumbAt(point);
-  if (o != 0) chooseOption(o);
-}
-
 // The old decoration goes as the new one comes, with a squash.
 void L::optionChosen(int category, int) {
   changeItem(category)->runAction(common::squash());
@@ -277,12 +271,6 @@ void L::optionChosen(int category, int) {
     Table->setLocalZOrder(5);  // the new mat (z 2) lies under the table
     Mat->setVisible(false);
   }
-}
-
-// Hidden change items answer all the same: their box counts.
-void L::tapChangeItem(Vec2 point) {
-  const int c = changeItemAt(point);
-  if (c != 0) openCategory(c);
 }
 
 // ---- touch moved ----

@@ -106,8 +106,6 @@ class LivingRoom : public wisperlane::RoomTemplate {
   void pickLitterOrTool(engine::Vec2 point);
   void pickPotPiece(engine::Vec2 point);
   void tapTv(engine::Vec2 point);
-  void pickChangeThumb(engine::Vec2 point);
-  void tapChangeItem(engine::Vec2 point);
   void dragHeld(engine::Vec2 point);
   void releaseHeld(engine::Vec2 point);
 

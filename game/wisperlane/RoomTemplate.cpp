@@ -24,6 +24,16 @@ constexpr int kItemZ = 2;
 void entrySound() { common::playOnce("Entry_SFX.mp3"); }
 }  // namespace
 
+RoomRow quickPanel(RoomRow row) {
+  row.guardPicture = "AR_Bg.png";
+  row.arrowDelay = 1.0f;
+  row.arrowsVanish = true;
+  row.openGuard = 1.5f;
+  row.choiceGuard = 0.5f;
+  row.squashesChoice = true;
+  return row;
+}
+
 // ---- the init-time frame ----
 
 void RoomTemplate::beginRoom(Hand_Indication*& handGlobal, coin_panal*& coinGlobal) {
@@ -194,6 +204,14 @@ void RoomTemplate::openCategory(int c) {
   else if (hand())
     for (int a = 1; a <= kCategories; ++a) hand()->HideArrow2(a);
   Open_Change_Thumb();
+}
+
+void RoomTemplate::pickChangeOption(Vec2 point) {
+  if (const int o = optionThumbAt(point)) chooseOption(o);
+}
+
+void RoomTemplate::tapChangeItem(Vec2 point) {
+  if (const int c = changeItemAt(point)) openCategory(c);
 }
 
 void RoomTemplate::Open_Change_Thumb() {

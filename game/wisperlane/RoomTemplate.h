@@ -50,6 +50,11 @@ struct RoomRow {
   const char* firstThumbPicture = nullptr;  // the option thumbs' picture before the first fan
 };
 
+// The quicker panel of the kitchen and the activity room: its arrows show after 1 s and vanish
+// when a category opens, its guards hold 1.5 s and 0.5 s, a chosen item squashes, and the guard
+// is "AR_Bg.png".
+RoomRow quickPanel(RoomRow row);
+
 class RoomTemplate : public common::ActivityLayer {
  public:
   static constexpr int kMaxTools = 20;
@@ -162,6 +167,9 @@ class RoomTemplate : public common::ActivityLayer {
   int optionThumbAt(engine::Vec2 point) const;
   // A change item tapped: its category opened.
   void openCategory(int c);
+  // The panel's two touch rows: an option thumb picked, a change item tapped.
+  void pickChangeOption(engine::Vec2 point);
+  void tapChangeItem(engine::Vec2 point);
   // The room's hook when a change option is chosen (hide its furniture node, ...).
   virtual void optionChosen(int /*category*/, int /*option*/) {}
   // The room's hook when the last of the four is chosen, before Next comes in.

@@ -11,14 +11,12 @@
 #include "wisperlane/Hand_Indication.h"
 #include "wisperlane/KitchenCloseUp.h"
 #include "wisperlane/RoomParts.h"
+#include "wisperlane/SceneNames.h"
 #include "wisperlane/coin_panal.h"
 
-namespace act = engine::actions;
-using engine::Vec2;
 using A = Activity_Room_Cleaning;
 
 namespace {
-constexpr Vec2 kCentre{512.0f, 384.0f};
 constexpr Vec2 kLeftBarIn{60.0f, 384.0f};
 constexpr Vec2 kLeftBarOut{-200.0f, 384.0f};
 constexpr int kBarZ = 200;

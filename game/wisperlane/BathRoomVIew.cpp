@@ -6,14 +6,12 @@
 
 #include "app/globals.h"
 #include "wisperlane/Hand_Indication.h"
+#include "wisperlane/SceneNames.h"
 #include "wisperlane/coin_panal.h"
 
-namespace act = engine::actions;
-using engine::Vec2;
 using B = BathRoomVIew;
 
 namespace {
-constexpr Vec2 kCentre{512.0f, 384.0f};
 constexpr Vec2 kPark{-wisperlane::ToolTray::kParkShift, 0.0f};
 constexpr Vec2 kToolColliderAt{600.0f, 184.79f};
 constexpr Vec2 kLampColliderWait{-1200.0f, 439.08f};

@@ -5,14 +5,12 @@
 #include "app/globals.h"
 #include "common/Kit.h"
 #include "wisperlane/Hand_Indication.h"
+#include "wisperlane/SceneNames.h"
 #include "wisperlane/coin_panal.h"
 
-namespace act = engine::actions;
-using engine::Vec2;
 using B = BedRoomCleaning;
 
 namespace {
-constexpr Vec2 kCentre{512.0f, 384.0f};
 constexpr const char* kToolPictures[B::kTools] = {
     "AR_Thumb_Tool_1.png",       "BCA_glass_cleaner_use.png",     "BCA_hanky_use.png",
     "BCA_brush_use_remove_dirt.png", "BCA_broom_use_1.png",        "BCA_bean_frame_ani_use_1.png"};
@@ -280,7 +278,7 @@ void B::tapChair(Vec2 point) {
       act::spawn(act::easeBackIn(act::moveTo(0.5f, {0.0f, 0.0f})), act::scaleTo(0.5f, 1.0f)));
   bag->runAction(act::sequence(act::delay(0.8f), act::call([bag] {
                                  bag->runAction(act::scaleTo(0.2f, 1.0f));
-                                 common::playOnce("Entry_SFX.mp3");
+                                 common::playOnce(kEntrySound);
                                }),
                                act::delay(0.2f), act::call([this] { show_hand_hint(Current_Tool); })));
 }

@@ -5,15 +5,11 @@
 #include "wisperlane/Hand_Indication.h"
 #include "wisperlane/KitchenCloseUp.h"
 #include "wisperlane/Kitchen_Cake_Decoration.h"
+#include "wisperlane/SceneNames.h"
 #include "wisperlane/coin_panal.h"
-
-namespace act = engine::actions;
-using engine::Vec2;
 
 namespace {
 constexpr int kTag = 130;
-constexpr Vec2 kCentre{512.0f, 384.0f};
-constexpr Vec2 kParked{2000.0f, 2000.0f};
 constexpr Vec2 kBowlFront{602.0f, 185.0f};
 constexpr Vec2 kBowlPoint{594.14f, 232.45f};   // where tools 1 to 4 are pointed
 constexpr Vec2 kBowlSparkle{603.35f, 215.04f};
@@ -134,7 +130,7 @@ void Kitchen_Cake_Making::Enter_Tool(int tool, float delay) {
   thumb(tool)->runAction(common::delayed(
       delay,
       act::spawn(act::easeCircleIn(act::moveTo(0.5f, homes_[size_t(tool - 1)])),
-                 act::call([] { common::playOnce("Entry_SFX.mp3"); })),
+                 act::call([] { common::playOnce(kEntrySound); })),
       act::call([this, tool] {
         if (tool != Bowl) return;
         working(Bowl)->setPosition(kBowlFront);
@@ -146,7 +142,7 @@ void Kitchen_Cake_Making::Exit_Tool(int tool, float delay) {
   thumb(tool)->runAction(common::delayed(
       delay,
       act::spawn(act::easeBackIn(act::moveTo(0.5f, {1500.0f, homes_[size_t(tool - 1)].y})),
-                 act::call([] { common::playOnce("Entry_SFX.mp3"); }))));
+                 act::call([] { common::playOnce(kEntrySound); }))));
 }
 
 void Kitchen_Cake_Making::show_hand_hint(int tool) {
@@ -168,7 +164,7 @@ void Kitchen_Cake_Making::pickTool(Vec2 point) {
     if (!common::hits(th, point) || guardRuns() || th->getTag() != Pickable ||
         th->getOpacity() != 255)
       continue;
-    common::playOnce("tapbutton.mp3");
+    common::playOnce(kTapSound);
     tool_ = t;
     if (hand()) hand()->HideHand();
     pickGuard_->runAction(act::delay(0.5f));
@@ -442,7 +438,7 @@ void Kitchen_Cake_Making::Show_Oven_Btn_Hint() {
 void Kitchen_Cake_Making::open_watch_layer() {
   watch_->runAction(common::delayed(
       1.0f, act::spawn(act::easeBackOut(act::scaleTo(0.5f, 1.0f)),
-                       act::call([] { common::playOnce("Entry_SFX.mp3"); }))));
+                       act::call([] { common::playOnce(kEntrySound); }))));
   if (!bigHand_) return;
   bigHand_->runAction(common::delayed(
       1.5f, act::call([this] { clock_.start("HS_Clock.mp3", false); }),
@@ -452,7 +448,7 @@ void Kitchen_Cake_Making::open_watch_layer() {
 void Kitchen_Cake_Making::close_watch_layer() {
   watch_->runAction(act::sequence(
       act::spawn(act::easeBackOut(act::scaleTo(0.2f, 0.0f)),
-                 act::call([] { common::playOnce("Entry_SFX.mp3"); })),
+                 act::call([] { common::playOnce(kEntrySound); })),
       act::call([this] {
         button_->setTexture("KV_CM_oven_off_btn.png");
         fillings_[5]->setScale(0.0f);
@@ -475,7 +471,7 @@ void Kitchen_Cake_Making::Enter_Kitchen_Next_Btn(float delay) {
 
 void Kitchen_Cake_Making::tapNext(Vec2 point) {
   if (!common::hits(next_, point) || next_->getTag() != Pickable) return;
-  common::playOnce("tapbutton.mp3");
+  common::playOnce(kTapSound);
   next_->stopAllActions();
   next_->setScale(1.0f);
   next_->setTag(Used);

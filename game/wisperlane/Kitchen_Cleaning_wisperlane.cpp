@@ -12,15 +12,13 @@
 #include "wisperlane/Kitchen_Fruit_Collect.h"
 #include "wisperlane/Kitchen_Niddle_Repair.h"
 #include "wisperlane/RoomParts.h"
+#include "wisperlane/SceneNames.h"
 #include "wisperlane/coin_panal.h"
 
-namespace act = engine::actions;
-using engine::Vec2;
 using K = Kitchen_Cleaning_wisperlane;
 
 namespace {
 constexpr int kTag = 120;
-constexpr Vec2 kCentre{512.0f, 384.0f};
 constexpr const char* kThumbPictures[] = {"KV_Table_Fruit.png", "KV_Thumb_Tool_2.png",
                                           "KV_Thumb_Tool_3.png", "KV_Thumb_Tool_4.png",
                                           "KV_Ovan_Popup.png"};
@@ -455,19 +453,19 @@ void K::openFridge() {
 void K::Enter_Panal(float) {
   panel_->runAction(act::sequence(
       act::spawn(act::easeBounceIn(act::moveTo(0.5f, kPanelUp)),
-                 act::call([] { common::playOnce("Entry_SFX.mp3"); })),
+                 act::call([] { common::playOnce(kEntrySound); })),
       act::delay(3.0f), act::call([this] { show_hand_hint(Oven); })));
   for (int i = 1; i <= kPanelSlots; ++i)
     food(i)->runAction(act::sequence(
         act::delay(0.5f), act::delay(float(i) * 0.26f),
         act::spawn(act::easeExponentialInOut(act::scaleTo(0.3f, 1.0f)),
-                   act::call([] { common::playOnce("Entry_SFX.mp3"); }))));
+                   act::call([] { common::playOnce(kEntrySound); }))));
   armGuard(4.0f);
 }
 
 void K::Exit_Panal() {
   panel_->runAction(act::spawn(act::easeBounceIn(act::moveTo(0.5f, kPanelDown)),
-                               act::call([] { common::playOnce("Entry_SFX.mp3"); })));
+                               act::call([] { common::playOnce(kEntrySound); })));
 }
 
 void K::dragFood(Vec2 point) {

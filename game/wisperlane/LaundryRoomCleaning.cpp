@@ -1,19 +1,16 @@
 #include "wisperlane/LaundryRoomCleaning.h"
 
-
 #include "app/globals.h"
 #include "common/Kit.h"
 #include "wisperlane/Hand_Indication.h"
 #include "wisperlane/KitchenCloseUp.h"
 #include "wisperlane/RoomParts.h"
+#include "wisperlane/SceneNames.h"
 #include "wisperlane/coin_panal.h"
 
-namespace act = engine::actions;
-using engine::Vec2;
 using L = LaundryRoomCleaning;
 
 namespace {
-constexpr Vec2 kCentre{512.0f, 384.0f};
 constexpr Vec2 kAwardFrom{100.0f, 172.0f};
 constexpr Vec2 kSmallBasketHint{148.73f, 142.8f};
 constexpr Vec2 kSmallBasketArrow{150.54f, 160.0f};
@@ -65,12 +62,12 @@ wisperlane::RoomRow laundryRow() {
   row.guardPicture = "BCA_bg.png";
   row.thumbPicture = "LCA_Change_Thumb_%d_%d.png";
   row.usePicture = "LCA_Change_Use_%d_%d.png";
-  row.flyOutSound = "Entry_SFX.mp3";
+  row.flyOutSound = kEntrySound;
   row.arrowLift = 0.0f;
   return row;
 }
 
-void entrySound() { common::playOnce("Entry_SFX.mp3"); }
+void entrySound() { common::playOnce(kEntrySound); }
 
 engine::ActionPtr slideOut(float delay, Vec2 to, bool withSound) {
   engine::ActionPtr move = act::easeBackIn(act::moveTo(kToolSlide, to));

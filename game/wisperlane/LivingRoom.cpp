@@ -5,14 +5,12 @@
 #include "app/globals.h"
 #include "common/Kit.h"
 #include "wisperlane/Hand_Indication.h"
+#include "wisperlane/SceneNames.h"
 #include "wisperlane/coin_panal.h"
 
-namespace act = engine::actions;
-using engine::Vec2;
 using L = LivingRoom;
 
 namespace {
-constexpr Vec2 kCentre{512.0f, 384.0f};
 constexpr float kPopupOpenScale = 1.0f;  // the mean design scale
 constexpr float kRubEvery = 0.63f;
 constexpr int kLitterZ = 1, kHeldZ = 10;
@@ -38,7 +36,7 @@ wisperlane::RoomRow livingRoomRow() {
   row.guardPicture = "living-room-bgLR.png";
   row.thumbPicture = "LR_Change_Thumb_%d_%d.png";
   row.usePicture = "LR_Change_Use_%d_%d.png";
-  row.flyOutSound = "Entry_SFX.mp3";
+  row.flyOutSound = kEntrySound;
   row.hidesColliderOnEnter = true;
   row.hintPoints = L::kChangeItemPoints.data();
   return row;

@@ -2,9 +2,7 @@
 
 #include "common/Kit.h"
 #include "wisperlane/KitchenCloseUp.h"
-
-namespace act = engine::actions;
-using engine::Vec2;
+#include "wisperlane/SceneNames.h"
 
 namespace wisperlane {
 
@@ -13,7 +11,7 @@ constexpr int kOutOfView = -1;
 constexpr int kInView = 10;
 constexpr float kTraySlide = 0.5f;
 engine::ActionPtr entrySound() {
-  return act::call([] { common::playOnce("Entry_SFX.mp3"); });
+  return act::call([] { common::playOnce(kEntrySound); });
 }
 }  // namespace
 

@@ -6,22 +6,19 @@
 #include "wisperlane/Hand_Indication.h"
 #include "wisperlane/KitchenCloseUp.h"
 #include "wisperlane/RoomParts.h"
+#include "wisperlane/SceneNames.h"
 #include "wisperlane/coin_panal.h"
-
-namespace act = engine::actions;
-using engine::Vec2;
 
 namespace wisperlane {
 
 namespace {
-constexpr Vec2 kCentre{512.0f, 384.0f};
 constexpr Vec2 kColliderWaits{1200.0f, 92.0f};
 constexpr float kToolSlide = 0.5f;
 constexpr float kThumbsParkAfter = 0.5f;
 constexpr int kThumbZ = 110;
 constexpr int kItemZ = 2;
 
-void entrySound() { common::playOnce("Entry_SFX.mp3"); }
+void entrySound() { common::playOnce(kEntrySound); }
 }  // namespace
 
 RoomRow quickPanel(RoomRow row) {
@@ -172,7 +169,7 @@ bool RoomTemplate::guardIdle() const { return Guard_Node->getNumberOfRunningActi
 
 void RoomTemplate::armGuard(float seconds) { Guard_Node->runAction(act::delay(seconds)); }
 
-void RoomTemplate::tapSound() const { common::playOnce("tapbutton.mp3"); }
+void RoomTemplate::tapSound() const { common::playOnce(kTapSound); }
 
 // ---- the change panel ----
 

@@ -28,7 +28,7 @@ struct RoomRow {
   const char* guardPicture = "BCA_bg.png";
   const char* thumbPicture = "";        // option thumb, "%d_%d" = category, option
   const char* usePicture = "";          // chosen option, "%d_%d" = category, option
-  const char* flyOutSound = "Entry_SFX.mp3";
+  const char* flyOutSound = kEntrySound;
   float arrowLift = 30.0f;              // the change arrows stand this far above the anchor
   bool hidesColliderOnEnter = false;    // Enter_Tool first hides Collider_Dot
   int standingTool = 0;                 // a tool that never slides: Enter_Tool only arms it
@@ -60,7 +60,7 @@ class RoomTemplate : public common::ActivityLayer {
   static constexpr int kMaxTools = 20;
   static constexpr int kCategories = 4;
   static constexpr int kOptions = 5;
-  static constexpr engine::Vec2 kParked{2000.0f, 2000.0f};
+  static constexpr engine::Vec2 kParked = wisperlane::kParked;
   static constexpr engine::Vec2 kBarIn = kRoomBarIn;
   static constexpr engine::Vec2 kBarOut = kRoomBarOut;
   static constexpr float kToolOutX = -500.0f;

@@ -8,14 +8,12 @@
 
 #include "app/globals.h"
 #include "wisperlane/Hand_Indication.h"
+#include "wisperlane/SceneNames.h"
 #include "wisperlane/coin_panal.h"
 
-namespace act = engine::actions;
-using engine::Vec2;
 using P = SwimmingPool;
 
 namespace {
-constexpr Vec2 kCentre{512.0f, 384.0f};
 constexpr Vec2 kWaterAt{644.51f, 148.8f};
 constexpr Vec2 kWaterAnchor{0.68f, 0.14f};
 constexpr float kArrowAbove = 50.0f;

@@ -4,11 +4,10 @@
 // their own box against the marker at the container's mouth.
 #include "app/globals.h"
 #include "wisperlane/Hand_Indication.h"
+#include "wisperlane/SceneNames.h"
 #include "wisperlane/SwimmingPool.h"
 #include "wisperlane/coin_panal.h"
 
-namespace act = engine::actions;
-using engine::Vec2;
 using P = SwimmingPool;
 
 namespace {

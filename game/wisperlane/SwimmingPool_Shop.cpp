@@ -4,10 +4,9 @@
 #include <vector>
 
 #include "wisperlane/Hand_Indication.h"
+#include "wisperlane/SceneNames.h"
 #include "wisperlane/SwimmingPool.h"
 
-namespace act = engine::actions;
-using engine::Vec2;
 using P = SwimmingPool;
 
 namespace {

@@ -1,10 +1,9 @@
 // The swimming pool's touch-began handler: thirteen tests, each by itself, in the order below, and
 // the sequences its taps start (the jar, the drain, the table close-up).
 #include "app/globals.h"
+#include "wisperlane/SceneNames.h"
 #include "wisperlane/SwimmingPool.h"
 
-namespace act = engine::actions;
-using engine::Vec2;
 using P = SwimmingPool;
 
 namespace {

@@ -5,10 +5,9 @@
 
 #include "app/globals.h"
 #include "wisperlane/Hand_Indication.h"
+#include "wisperlane/SceneNames.h"
 #include "wisperlane/SwimmingPool.h"
 
-namespace act = engine::actions;
-using engine::Vec2;
 using P = SwimmingPool;
 using wisperlane::ToolTray;
 using wisperlane::TrayEase;

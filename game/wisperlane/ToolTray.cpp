@@ -1,9 +1,7 @@
 #include "wisperlane/ToolTray.h"
 
 #include "common/Kit.h"
-
-namespace act = engine::actions;
-using engine::Vec2;
+#include "wisperlane/SceneNames.h"
 
 namespace wisperlane {
 

@@ -1,5 +1,8 @@
 #include "common/HeldTool.h"
 
+#include "common/Actions.h"
+#include "common/Nodes.h"
+
 namespace common {
 
 using namespace engine::actions;

@@ -2,8 +2,12 @@
 // work is in bath_room_cleaning_areas.cpp.
 #include "tollivan/bath_room_cleaning.h"
 
-#include "app/globals.h"
-#include "common/Kit.h"
+#include "base/globals.h"
+#include "common/Actions.h"
+#include "common/AssetNames.h"
+#include "common/Nodes.h"
+#include "common/Particles.h"
+#include "common/Sounds.h"
 #include "common/ToolPlate.h"
 
 using engine::Sprite;

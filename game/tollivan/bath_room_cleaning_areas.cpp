@@ -1,5 +1,7 @@
 // The bathroom's tub, basin filter, tap and floor: what each pick, move and release does.
-#include "common/Kit.h"
+#include "common/Actions.h"
+#include "common/Nodes.h"
+#include "common/Sounds.h"
 #include "common/ToolPlate.h"
 #include "tollivan/bath_room_cleaning.h"
 

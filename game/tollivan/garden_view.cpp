@@ -1,6 +1,10 @@
 #include "tollivan/garden_view.h"
 
-#include "common/Kit.h"
+#include "common/Actions.h"
+#include "common/AssetNames.h"
+#include "common/Nodes.h"
+#include "common/Particles.h"
+#include "common/Sounds.h"
 
 using engine::Node;
 using engine::Sprite;

@@ -2,8 +2,11 @@
 // kitchen_cleaning_picks.cpp, the moves and releases in kitchen_cleaning_work.cpp.
 #include "tollivan/kitchen_cleaning.h"
 
-#include "app/globals.h"
-#include "common/Kit.h"
+#include "base/globals.h"
+#include "common/Actions.h"
+#include "common/AssetNames.h"
+#include "common/Nodes.h"
+#include "common/Sounds.h"
 #include "tollivan/kitchen_parts.h"
 
 using engine::Sprite;
@@ -28,7 +31,6 @@ constexpr const char* kPreloads[] = {
 };
 
 constexpr const char* kGermVoices[] = {"kill_blue.mp3", "kill_green.mp3", "germs_out_3.mp3"};
-
 
 constexpr Vec2 kBasinOpen{562.48f, 253.2f};
 constexpr Vec2 kTapWater{547.15f, 261.6f};

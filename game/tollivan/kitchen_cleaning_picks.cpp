@@ -1,7 +1,11 @@
 // The kitchen's touch-began picks, stage by stage. A touch makes one pick: each accepted pick ends
 // the touch's rows (the germ tap leaves the eight-germs check after it to run).
-#include "app/globals.h"
-#include "common/Kit.h"
+#include "base/globals.h"
+#include "common/Actions.h"
+#include "common/AssetNames.h"
+#include "common/Nodes.h"
+#include "common/Particles.h"
+#include "common/Sounds.h"
 #include "tollivan/kitchen_cleaning.h"
 #include "tollivan/kitchen_parts.h"
 

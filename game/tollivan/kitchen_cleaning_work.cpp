@@ -3,7 +3,11 @@
 #include <initializer_list>
 #include <utility>
 
-#include "common/Kit.h"
+#include "common/Actions.h"
+#include "common/AssetNames.h"
+#include "common/Nodes.h"
+#include "common/Particles.h"
+#include "common/Sounds.h"
 #include "tollivan/kitchen_cleaning.h"
 #include "tollivan/kitchen_parts.h"
 

@@ -1,7 +1,11 @@
 #include "tollivan/toy_repearing.h"
 
-#include "app/globals.h"
-#include "common/Kit.h"
+#include "base/globals.h"
+#include "common/Actions.h"
+#include "common/AssetNames.h"
+#include "common/Nodes.h"
+#include "common/Particles.h"
+#include "common/Sounds.h"
 
 using engine::Node;
 using engine::Sprite;

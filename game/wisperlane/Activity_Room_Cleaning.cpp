@@ -3,10 +3,14 @@
 #include <algorithm>
 #include <string>
 
-#include "app/BannerSqueeze.h"
-#include "app/globals.h"
+#include "base/BannerSqueeze.h"
+#include "base/globals.h"
 #include "bridges/Velmora.h"
-#include "common/Kit.h"
+#include "common/Actions.h"
+#include "common/AssetNames.h"
+#include "common/Nodes.h"
+#include "common/Particles.h"
+#include "common/Sounds.h"
 #include "wisperlane/Activity_Color_Draw.h"
 #include "wisperlane/Hand_Indication.h"
 #include "wisperlane/KitchenCloseUp.h"

@@ -2,7 +2,10 @@
 
 #include <span>
 
-#include "common/Kit.h"
+#include "common/Actions.h"
+#include "common/AssetNames.h"
+#include "common/Nodes.h"
+#include "common/Sounds.h"
 #include "wisperlane/Hand_Indication.h"
 #include "wisperlane/KitchenCloseUp.h"
 #include "wisperlane/RoomParts.h"
@@ -81,7 +84,7 @@ void RoomTemplate::buildChangePanel(const std::array<Vec2, kCategories>& points,
   setChangeAnchors(points, spots);
   for (int o = 1; o <= kOptions; ++o) addChangeThumb(o);
   for (int c = 1; c <= kCategories; ++c) {
-    engine::Sprite* item = common::addSprite(this, pairPicture(room_.usePicture, c, 1),
+    engine::Sprite* item = common::addSprite(this, common::pairPicture(room_.usePicture, c, 1),
                                              Change_Item_Points[size_t(c)], kItemZ, {0.5f, 0.5f},
                                              false);
     item->setTag(Locked);
@@ -99,7 +102,7 @@ void RoomTemplate::setChangeAnchors(const std::array<Vec2, kCategories>& points,
 
 engine::Sprite* RoomTemplate::addChangeThumb(int o) {
   const std::string picture = room_.firstThumbPicture ? room_.firstThumbPicture
-                                                      : pairPicture(room_.thumbPicture, 1, 1);
+                                                      : common::pairPicture(room_.thumbPicture, 1, 1);
   return Change_Thumbs[size_t(o)] = common::addSprite(this, picture, kParked, kThumbZ);
 }
 
@@ -231,7 +234,7 @@ void RoomTemplate::chooseOption(int o) {
   Change_Thumbs[size_t(o)]->runAction(common::pulse(1.05f, 1.0f, 0.2f));
   optionChosen(c, o);
   engine::Sprite* item = Change_Items[size_t(c)];
-  item->setTexture(pairPicture(room_.usePicture, c, o));
+  item->setTexture(common::pairPicture(room_.usePicture, c, o));
   if (room_.squashesChoice) item->runAction(common::squash());
   else item->setVisible(true);
   armGuard(room_.choiceGuard);

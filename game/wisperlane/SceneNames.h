@@ -3,7 +3,6 @@
 // short names, the window's centre, the parking place of things out of play, and the frame's two
 // sounds (a tool or panel sliding in, a tap). Included by the scenes' .cpp files only, since it
 // brings these names into the file's own scope.
-#include "common/Kit.h"
 #include "engine/engine.h"
 #include "wisperlane/WisperlaneRoom.h"
 

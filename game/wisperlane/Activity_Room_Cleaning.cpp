@@ -421,8 +421,7 @@ void A::toyFellIn() {
   if (hand()) hand()->HideHand();
   toolUse(ToyBox)->setScale(0.0f);
   toolThumb(ToyBox)->setTag(Finished);
-  Exit_Tool(ToyBox, 1.5f);
-  Enter_Tool(Sponge, 2.5f);
+  handOver(ToyBox, Sponge, 2.5f, 1.5f);
   cleaned_ = 0;
 }
 
@@ -456,8 +455,7 @@ void A::Tool2_Action() {
     show_arrow_hint();
     if (cleaned_ < kSpots) return;
     Collider_Dot->setScale(1.0f);
-    stageCleaned(dust_);
-    return sendToolHome(Sponge, Brush);
+    return rubbingDone(Sponge, Brush, dust_);
   }
 }
 
@@ -467,8 +465,7 @@ void A::Tool3_Action() {
   if (!rub(cobweb_, r.barStep, r.sound, r.guard, web_)) return;
   if (hand()) hand()->Particle(kCobwebAt, 0.5f, false);
   if (coinOverlay()) coinOverlay()->Coin_Add(kCobwebAt);
-  stageCleaned(web_);
-  sendToolHome(Brush, Duster);
+  rubbingDone(Brush, Duster, web_);
 }
 
 void A::Tool4_Action() {
@@ -477,47 +474,42 @@ void A::Tool4_Action() {
   if (!rub(boardDust_, r.barStep, r.sound, r.guard, chalk_)) return;
   if (hand()) hand()->Particle(kBoardDustAt, 0.5f, false);
   if (coinOverlay()) coinOverlay()->Coin_Add(kBoardDustAt);
-  stageCleaned(chalk_);
-  sendToolHome(Duster, 0);
-}
-
-void A::stageCleaned(engine::ParticleSystem* particles) {
-  rubCount_ = 0;
-  if (hand()) hand()->HideArrow1();
-  rubSound_.stop();
-  if (bar()) bar()->setPercentage(100.0f);
-  if (particles) {
-    particles->stopSystem();
-    particles->setVisible(false);
-  }
-  cleaned_ = 0;
-  dragging_ = false;
+  rubbingDone(Duster, 0, chalk_);
 }
 
 // The used tool flies home and its thumb comes back, finished at once: a pick of the shown thumb
-// before it leaves would replay the bar's entry and leave the tool at scale 0.
-void A::sendToolHome(int tool, int next) {
-  engine::Sprite* th = toolThumb(tool);
+// before it leaves would replay the bar's entry and leave the tool at scale 0. After the last
+// tool, the poster's turn.
+void A::rubbingDone(int tool, int next, engine::ParticleSystem* particles) {
   engine::Sprite* w = toolUse(tool);
-  th->setTag(Finished);
   const Vec2 home = kToolHomes[size_t(tool - 1)];
-  auto thumbBack = act::call([this, th, home] {
-    th->setVisible(true);
-    if (coinOverlay()) coinOverlay()->Coin_Add(home);
-    Exit_Progress_Bar();
-  });
-  if (next == 0) {
-    w->runAction(act::sequence(act::moveTo(0.2f, home), act::hide(), thumbBack,
-                               act::call([w] { w->setScale(0.0f); }), act::delay(1.0f),
-                               act::call([this] { Show_Poster_Click_Hint(); })));
-    return;
-  }
-  w->runAction(act::sequence(act::moveTo(0.2f, home), act::hide(), thumbBack, act::delay(2.0f),
-                             act::call([this, tool, next, w] {
-                               Exit_Tool(tool, 0);
-                               Enter_Tool(next, 1.0f);
-                               w->setScale(0.0f);
-                             })));
+  common::OnceHome onceHome{[this, tool, home] { thumbBack(tool, home); }, 2.0f,
+                            [this, tool, next, w] {
+                              handOver(tool, next, 1.0f);
+                              w->setScale(0.0f);
+                            }};
+  if (next == 0)
+    onceHome = {[this, tool, home, w] {
+                  thumbBack(tool, home);
+                  w->setScale(0.0f);
+                },
+                1.0f, [this] { Show_Poster_Click_Hint(); }};
+  endStage({.next = 0,
+            .state = &cleaned_,
+            .writes = {{&rubCount_, 0}},
+            .marks = {{{toolThumb(tool)}, -1, Finished}},
+            .out = {useHome(tool)},
+            .onceHome = onceHome,
+            .own = [this, particles] {
+              if (hand()) hand()->HideArrow1();
+              rubSound_.stop();
+              if (bar()) bar()->setPercentage(100.0f);
+              if (particles) {
+                particles->stopSystem();
+                particles->setVisible(false);
+              }
+              dragging_ = false;
+            }});
 }
 
 // ---- the poster, the purchase and the restyling ----

@@ -104,8 +104,7 @@ class Activity_Room_Cleaning : public wisperlane::RoomTemplate {
   void Tool4_Action();
   bool rub(engine::Sprite* dirt, float barStep, const char* sound, float guard,
            engine::ParticleSystem* particles);
-  void stageCleaned(engine::ParticleSystem* particles);
-  void sendToolHome(int tool, int next);
+  void rubbingDone(int tool, int next, engine::ParticleSystem* particles);
   void Show_Poster_Click_Hint();
   void paymentSeen();
   void placeIconAdAgain();

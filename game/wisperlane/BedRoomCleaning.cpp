@@ -462,8 +462,7 @@ void B::litterBinned() {
   if (hand()) hand()->HideHand();
   Tool_Uses[Litter]->setScale(0.0f);
   finishTool(Litter);
-  Exit_Tool(Litter, 1.0f);
-  Enter_Tool(Spray, 2.0f);
+  handOver(Litter, Spray, 2.0f, 1.0f);
   Done_Count = 0;
 }
 
@@ -510,30 +509,28 @@ void B::rub(const RubRow& row) {
 
 // The tool's thumb is marked done at once, so it cannot be picked again while it waits at home.
 void B::rubbingDone(int k) {
-  Rub_Moves = 0;
-  Collider_Dot->setScale(1.0f);
-  if (hand()) hand()->HideArrow1();
-  Rub_Sound.stop();
-  Progress_Bar->setPercentage(100.0f);
-  if (k == Spray) stopParticles(Spray_Particles);
-  if (k == Brush) stopParticles(Dust_Particles);
-  Done_Count = 0;
-  finishTool(k);
   engine::Sprite* use = Tool_Uses[size_t(k)];
   engine::Sprite* thumb = Tool_Thumbs[size_t(k)];
-  use->runAction(act::sequence(
-      act::moveTo(kReturnFlight, Tool_Homes[size_t(k)]), act::hide(), act::call([this, thumb] {
-        thumb->setVisible(true);
-        if (coinOverlay()) coinOverlay()->Coin_Add(thumb->getPosition());
-        Exit_Progress_Bar();
-      }),
-      act::delay(1.0f), act::call([this, k, use] {
-        Exit_Tool(k, 0.0f);
-        Enter_Tool(k + 1, 1.0f);
-        use->setScale(0.0f);
-        finishTool(k);
-      })));
-  Is_Busy = false;
+  endStage({.next = 0,
+            .state = &Done_Count,
+            .writes = {{&Rub_Moves, 0}},
+            .marks = {{{thumb}, -1, Finished}},
+            .out = {useHome(k)},
+            .onceHome = {[this, k, thumb] { thumbBack(k, thumb->getPosition()); }, 1.0f,
+                         [this, k, use] {
+                           handOver(k, k + 1, 1.0f);
+                           use->setScale(0.0f);
+                           finishTool(k);
+                         }},
+            .own = [this, k] {
+              Collider_Dot->setScale(1.0f);
+              if (hand()) hand()->HideArrow1();
+              Rub_Sound.stop();
+              Progress_Bar->setPercentage(100.0f);
+              if (k == Spray) stopParticles(Spray_Particles);
+              if (k == Brush) stopParticles(Dust_Particles);
+              Is_Busy = false;
+            }});
 }
 
 // ---- task 5: the sweep ----
@@ -562,8 +559,7 @@ void B::Tool5_Action() {
         if (hand()) hand()->Particle(Dustpan->getPosition(), 0.5f, false);
       }),
       act::delay(1.0f), act::call([this] {
-        Exit_Tool(Broom, 0.0f);
-        Enter_Tool(Filling, 1.5f);
+        handOver(Broom, Filling, 1.5f);
         finishTool(Broom);
       })));
   first->runAction(act::sequence(

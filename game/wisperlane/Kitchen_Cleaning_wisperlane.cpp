@@ -384,23 +384,20 @@ void K::wipingDone() {
   dirt_->setOpacity(0);
   if (hand()) hand()->Particle(kDirtAt, 0.5f, false);
   if (coinOverlay()) coinOverlay()->Coin_Add(kDirtAt);
-  rubSound_.stop();
-  bar()->setPercentage(100.0f);
-  if (dust_) {
-    dust_->stopSystem();
-    dust_->setVisible(false);
-  }
-  toolUse(Wiper)->runAction(act::sequence(
-      act::moveTo(0.2f, kToolHomes[Wiper - 1]), act::hide(), act::call([this] {
-        toolThumb(Wiper)->setVisible(true);
-        if (coinOverlay()) coinOverlay()->Coin_Add(kToolHomes[Wiper - 1]);
-        Exit_Progress_Bar();
-      }),
-      act::delay(2.0f), act::call([this] {
-        Exit_Tool(Wiper, 0);
-        Enter_Tool(Screwer, 1);
-      })));
-  dragging_ = false;
+  endStage({.next = Screwer,
+            .state = &Current_Tool,
+            .out = {useHome(Wiper)},
+            .onceHome = {[this] { thumbBack(Wiper, kToolHomes[Wiper - 1]); }, 2.0f,
+                         [this] { handOver(Wiper, Screwer, 1.0f); }},
+            .own = [this] {
+              rubSound_.stop();
+              bar()->setPercentage(100.0f);
+              if (dust_) {
+                dust_->stopSystem();
+                dust_->setVisible(false);
+              }
+              dragging_ = false;
+            }});
 }
 
 // ---- stage 3: the tap ----

@@ -733,18 +733,16 @@ bool L::rubPatch(engine::Sprite* patch, float barStep) {
 }
 
 void L::rubbingDone(int next, engine::Sprite* tool, engine::ParticleSystem* particles) {
-  step_ = next;
-  Done_Count = 0;
   stopAndHide(particles);
   const Vec2 home = Pick_Home;
-  tool->runAction(act::sequence(act::moveTo(kReturnFlight, home), act::call([this, home] {
-                                  award(home);
-                                  Exit_Progress_Bar();
-                                }),
-                                act::delay(1.0f), act::call([this] {
-                                  Exit_Tool(Hint_Step, 0);
-                                  Enter_Tool(Hint_Step + 1, 1);
-                                })));
+  endStage({.next = next,
+            .writes = {{&Done_Count, 0}},
+            .out = {{{tool}, act::moveTo(kReturnFlight, home)}},
+            .onceHome = {[this, home] {
+                           award(home);
+                           Exit_Progress_Bar();
+                         },
+                         1.0f, [this] { handOver(Hint_Step, Hint_Step + 1, 1.0f); }}});
 }
 
 void L::dragClothToDrum(Vec2 point) {
@@ -887,8 +885,7 @@ void L::floorClothLanded() {
   }
   Done_Count = 0;
   if (hand()) hand()->HideHand();
-  Exit_Tool(Hint_Step, 1.0f);
-  Enter_Tool(Hint_Step + 1, 2.0f);
+  handOver(Hint_Step, Hint_Step + 1, 2.0f, 1.0f);
 }
 
 void L::bottleIn() {
@@ -903,8 +900,7 @@ void L::bottleIn() {
                  act::call([] { common::playOnce("HS_Dustbin_Catch.mp3"); })),
       act::hide(), act::scaleTo(0.0f, 0.0f), act::call([this] {
         award(kAwardFrom);
-        Exit_Tool(Hint_Step, 1.0f);
-        Enter_Tool(Hint_Step + 1, 2.0f);
+        handOver(Hint_Step, Hint_Step + 1, 2.0f, 1.0f);
         sparkle(kDustbinPoint, 1.0f);
       })));
 }

@@ -381,8 +381,7 @@ void L::litterBinned() {
   if (hand()) hand()->HideHand();
   toolUse(Current_Tool)->setScale(0.0f);
   finishTool(Current_Tool);
-  Exit_Tool(Current_Tool, 1.5f);
-  Enter_Tool(Current_Tool + 1, 2.5f);
+  handOver(Current_Tool, Current_Tool + 1, 2.5f, 1.5f);
   Done_Count = 0;
 }
 
@@ -419,36 +418,37 @@ void L::rub(std::array<engine::Sprite*, 2>& patches, const std::array<Vec2, 2>& 
 // leaves, and a pick there would bring the bar in again.
 void L::rubbingDone(engine::ParticleSystem* particles) {
   const int k = Current_Tool;
-  Collider_Dot->setVisible(false);
-  Collider_Dot->setScale(1.0f);
-  if (hand()) hand()->HideArrow1();
-  Rub_Sound.stop();
-  if (Progress_Bar) Progress_Bar->setPercentage(100.0f);
-  if (particles) {
-    particles->stopSystem();
-    particles->setVisible(false);
+  endStage({.next = 0,
+            .state = &Done_Count,
+            .marks = {{{toolThumb(k)}, -1, Finished}},
+            .out = {useHome(k)},
+            .onceHome = {[this, k] { thumbBack(k, kToolHomes[size_t(k - 1)]); }, 1.0f,
+                         [this, k] { afterRubbing(k); }},
+            .own = [this, particles] {
+              Collider_Dot->setVisible(false);
+              Collider_Dot->setScale(1.0f);
+              if (hand()) hand()->HideArrow1();
+              Rub_Sound.stop();
+              if (Progress_Bar) Progress_Bar->setPercentage(100.0f);
+              if (particles) {
+                particles->stopSystem();
+                particles->setVisible(false);
+              }
+              Is_Busy = false;
+            }});
+}
+
+// The dust's tool leaves for the cobwebs'; after the cobwebs, the pot.
+void L::afterRubbing(int k) {
+  if (k == Dust) {
+    handOver(k, Cobwebs, 1.0f);
+    toolUse(Dust)->setScale(1.0f);
+    return;
   }
-  Done_Count = 0;
-  Is_Busy = false;
-  finishTool(k);
-  const Vec2 home = kToolHomes[size_t(k - 1)];
-  toolUse(k)->runAction(act::sequence(
-      act::moveTo(0.2f, home), act::hide(), act::call([this, k, home] {
-        toolThumb(k)->setVisible(true);
-        if (coinOverlay()) coinOverlay()->Coin_Add(home);
-        Exit_Progress_Bar();
-      }),
-      act::delay(1.0f), act::call([this, k] {
-        Exit_Tool(k, 0);
-        if (k == Dust) {
-          Enter_Tool(Cobwebs, 1.0f);
-          toolUse(Dust)->setScale(1.0f);
-          return;
-        }
-        Current_Tool = PotTask;
-        Pot->setTag(Ready);
-        show_hand_hint(PotTask);
-      })));
+  Exit_Tool(k, 0);
+  Current_Tool = PotTask;
+  Pot->setTag(Ready);
+  show_hand_hint(PotTask);
 }
 
 // ---- task 4: the pot's pieces ----

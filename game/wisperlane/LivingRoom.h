@@ -126,6 +126,7 @@ class LivingRoom : public wisperlane::RoomTemplate {
   void rub(std::array<engine::Sprite*, 2>& patches, const std::array<engine::Vec2, 2>& points,
            engine::ParticleSystem* particles);
   void rubbingDone(engine::ParticleSystem* particles);
+  void afterRubbing(int k);
   void Tool4_Action();
   void potMended();
   void tvArrives();

@@ -160,6 +160,22 @@ void RoomTemplate::returnTool(int k) {
 
 void RoomTemplate::finishTool(int k) { Tool_Thumbs[size_t(k)]->setTag(Finished); }
 
+common::NodeMove RoomTemplate::useHome(int k) const {
+  return {{Tool_Uses[size_t(k)]},
+          act::sequence(act::moveTo(kReturnFlight, Tool_Homes[size_t(k)]), act::hide())};
+}
+
+void RoomTemplate::thumbBack(int k, Vec2 coinFrom) {
+  Tool_Thumbs[size_t(k)]->setVisible(true);
+  if (overlays_.coin) overlays_.coin->Coin_Add(coinFrom);
+  Exit_Progress_Bar();
+}
+
+void RoomTemplate::handOver(int k, int next, float after, float outAfter) {
+  Exit_Tool(k, outAfter);
+  Enter_Tool(next, after);
+}
+
 // ---- the bar ----
 
 void RoomTemplate::Enter_Progress_Bar() { stageBar_.enter(room_.barIn); }

@@ -13,6 +13,7 @@
 #include <array>
 
 #include "common/ActivityLayer.h"
+#include "common/StageEnd.h"
 #include "wisperlane/RoomParts.h"
 #include "wisperlane/WisperlaneRoom.h"
 
@@ -157,6 +158,13 @@ class RoomTemplate : public common::ActivityLayer {
   void returnTool(int k);
   // A stage's tool done: its thumb can no longer be picked, from this moment on.
   void finishTool(int k);
+  // ---- the parts of a tool's stage end (a common::StageEnd row of the room's) ----
+  // Tool k's in-use sprite home in 0.2 s and hidden there.
+  common::NodeMove useHome(int k) const;
+  // Once it is home: its thumb shown again, a coin from `coinFrom` and the bar out.
+  void thumbBack(int k, engine::Vec2 coinFrom);
+  // Tool k out (after `outAfter`) and `next` in after `after` seconds.
+  void handOver(int k, int next, float after, float outAfter = 0.0f);
   // A change pick of option o in the open category: marked done, thumbs stilled and the picked
   // one pulsing, the item retextured and shown, guard 1 s, sparkle, thumbs parked after 0.5 s,
   // Next checked.

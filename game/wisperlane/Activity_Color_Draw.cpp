@@ -120,7 +120,7 @@ void C::choosePencil(Vec2 point) {
 
 void C::tapDone(Vec2 point) {
   if (!common::hits(done_, point) || done_->getNumberOfRunningActions() > 0 ||
-      done_->getOpacity() != 255)
+      done_->getOpacity() != kDoneLive)
     return;
   common::playOnce(kTapSound);
   Click_Photo();

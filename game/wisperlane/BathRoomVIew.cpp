@@ -305,7 +305,7 @@ void B::buildTrayNodes() {
   toolCollider_ = common::addSprite(this, "A_dummy_dot.png", kToolColliderAt, 0, {0.5f, 0.5f}, false);
   lampCollider_ =
       common::addSprite(this, "A_dummy_dot.png", kLampColliderWait, 0, {0.5f, 0.5f}, false);
-  lampCollider_->setOpacity(250);
+  lampCollider_->setOpacity(Waiting);
   lampCollider_->setScale(4.0f);
   dragHand_ = common::addSprite(this, "A_Hand_Indication.png", kDragHandAt, kOverlayZ, {0.5f, 0.5f},
                                 false);

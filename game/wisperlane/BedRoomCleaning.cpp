@@ -73,8 +73,8 @@ struct B::RubRow {
 
 namespace {
 constexpr B::RubRow kRubRows[] = {
-    {B::Spray, B::kPanes, B::Dusty, 150, 1, 0.31f, "temp_cnt %d", "Quorvin_spray.mp3", 0.34f, 150,
-     B::Sprayed, 150},
+    {B::Spray, B::kPanes, B::Dusty, B::PaneSprayed, 1, 0.31f, "temp_cnt %d", "Quorvin_spray.mp3",
+     0.34f, B::PaneSprayed, B::Sprayed, B::PaneSprayed},
     {B::Hanky, B::kPanes, B::Sprayed, 1, 2, 0.45f, "Tool2_Dirt---temp_cnt %d", "towel_use.mp3",
      2.77f, 5, B::Clean, 0},
     {B::Brush, B::kStains, 0, 1, 2, 0.16f, "Tool3_Dirt temp_cnt %d", "towel_use.mp3", 2.77f, 5, 0,
@@ -265,7 +265,7 @@ void B::pickToolThumb(int k) {
 }
 
 void B::tapChair(Vec2 point) {
-  if (Current_Tool != Filling || !common::hits(Chair, point) || Chair->getOpacity() != 255 ||
+  if (Current_Tool != Filling || !common::hits(Chair, point) || Chair->getOpacity() != Untouched ||
       !guardIdle())
     return;
   common::playOnce("open_the_popup.mp3");
@@ -321,7 +321,7 @@ void B::closeZip(Vec2 point) {
 }
 
 void B::buyLamp(Vec2 point) {
-  if (!common::hits(Lamp, point) || !guardIdle() || !isFree(Lamp) || Lamp->getOpacity() != 255)
+  if (!common::hits(Lamp, point) || !guardIdle() || !isFree(Lamp) || Lamp->getOpacity() != Untouched)
     return;
   armGuard(2.0f);
   tapSound();
@@ -343,7 +343,7 @@ void B::update(float) {
 
 void B::lampArrives() {
   Lamp->setTag(LampBought);
-  Lamp->setOpacity(254);
+  Lamp->setOpacity(LampTapped);
   Lamp->setTexture("BCA_repair_lamp_after_purchase.png");
   Lamp->setPosition(kBoughtLampAt);
   Lamp_Cord->setVisible(true);
@@ -354,7 +354,7 @@ void B::lampArrives() {
 }
 
 void B::switchLampOn(Vec2 point) {
-  if (!common::hits(Lamp, point) || Lamp->getTag() != LampBought || Lamp->getOpacity() != 254 ||
+  if (!common::hits(Lamp, point) || Lamp->getTag() != LampBought || Lamp->getOpacity() != LampTapped ||
       !guardIdle())
     return;
   common::playOnce("lamp 2.mp3");
@@ -537,7 +537,7 @@ void B::rubbingDone(int k) {
 
 void B::Tool5_Action() {
   engine::Sprite* first = Thermocol[1];
-  if (!common::meets(Collider_Dot, first) || first->getOpacity() != 255) return;
+  if (!common::meets(Collider_Dot, first) || first->getOpacity() != Untouched) return;
   common::playOnce("broom-sound.mp3");
   Is_Busy = false;
   if (hand()) hand()->HideArrow1();
@@ -545,7 +545,7 @@ void B::Tool5_Action() {
   engine::Sprite* thumb = Tool_Thumbs[Broom];
   broom->setPosition(kBroomSweepsFrom);
   thumb->setLocalZOrder(10);
-  first->setOpacity(254);
+  first->setOpacity(Swept);
   finishTool(Broom);
   broom->runAction(act::sequence(
       act::moveBy(2.0f, {-150.0f, 0.0f}), act::call([broom] {
@@ -662,7 +662,7 @@ void B::show_arrow_hint() {
       at = kBinPoint;
       break;
     case Spray:
-      t = first(Glass_Dust, kPanes, [](engine::Sprite* s) { return s->getOpacity() != 150; });
+      t = first(Glass_Dust, kPanes, [](engine::Sprite* s) { return s->getOpacity() != PaneSprayed; });
       if (!t) return;
       at = kGlassPoints[size_t(t - 1)];
       break;

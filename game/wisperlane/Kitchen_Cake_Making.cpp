@@ -70,8 +70,8 @@ bool Kitchen_Cake_Making::init() {
         common::addSprite(this, kThumbPictures[t - 1], {1300.0f, homes_[size_t(t - 1)].y}, 2);
     working_[size_t(t - 1)] = common::addSprite(this, kWorkingPictures[t - 1], kParked, 10);
   }
-  thumb(Sugar)->setOpacity(150);
-  thumb(Milk)->setOpacity(150);
+  thumb(Sugar)->setOpacity(kNotNow);
+  thumb(Milk)->setOpacity(kNotNow);
   thumb(Dish)->setPosition({-500.0f, 161.0f});
   bowlShadow_ = common::addSprite(thumb(Bowl), "KV_CM_Tool_5_Shadow.png", {121.0f, 13.0f}, -1);
   dishShadow_ = common::addSprite(thumb(Dish), "KV_CM_Tool_6_Shadow.png", {129.0f, 18.0f}, -1);
@@ -166,7 +166,7 @@ void Kitchen_Cake_Making::pickTool(Vec2 point) {
   for (int t = 1; t <= kTools; ++t) {
     engine::Sprite* th = thumb(t);
     if (!common::hits(th, point) || guardRuns() || th->getTag() != Pickable ||
-        th->getOpacity() != 255)
+        th->getOpacity() != kTurnNow)
       continue;
     common::playOnce(kTapSound);
     tool_ = t;
@@ -269,7 +269,7 @@ void Kitchen_Cake_Making::letGoTool(Vec2) {
 // Tools 1 to 3 done: the thumb back at half opacity, the next one at full, the coins.
 void Kitchen_Cake_Making::toolDone(int tool) {
   thumb(tool)->setVisible(true);
-  thumb(tool)->setOpacity(150);
+  thumb(tool)->setOpacity(kNotNow);
   if (overlays_.coin) overlays_.coin->Coin_Add(homes_[size_t(tool - 1)]);
 }
 
@@ -286,7 +286,7 @@ void Kitchen_Cake_Making::tipIngredient(int tool) {
       act::delay(2.2f), act::rotateTo(0.2f, 0.0f), act::moveTo(0.2f, homes_[size_t(tool - 1)]),
       act::hide(), act::call([this, tool] {
         toolDone(tool);
-        thumb(tool + 1)->setOpacity(255);
+        thumb(tool + 1)->setOpacity(kTurnNow);
         show_hand_hint(tool + 1);
       })));
 }

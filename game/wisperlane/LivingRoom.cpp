@@ -242,7 +242,7 @@ void L::buyTv() {
   MoneyStoryVar = 1;
   Tv->setTag(Waiting);
   Is_Busy = false;
-  Tv->setOpacity(253);
+  Tv->setOpacity(kTvTapped);
   Tv->runAction(act::sequence(act::scaleTo(0.2f, 1.1f), act::scaleTo(0.2f, 1.0f), act::delay(0.1f),
                               act::call([this] { wisperlane::openPurchaseStory(coinOverlay(), false); }),
                               act::delay(1.0f), act::call([this] {

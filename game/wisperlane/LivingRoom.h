@@ -29,6 +29,8 @@ class LivingRoom : public wisperlane::RoomTemplate {
   };
   // Opacity marks of the pot pieces in the tray.
   static constexpr uint8_t kInTray = 255, kPicked = 254, kPlaced = 253;
+  // The TV's opacity once tapped for the shop.
+  static constexpr uint8_t kTvTapped = 253;
 
   static constexpr int kTools = 3;
   static constexpr int kLitter = 10;

@@ -143,6 +143,21 @@ class SwimmingPool : public common::ActivityLayer {
 
   // ---- the tray ----
   void toolsComes(int tool);
+  struct ComesRow {
+    int tool;
+    void (SwimmingPool::*comes)();
+  };
+  static const ComesRow kComesRows[];
+  void jarComes();
+  void objectBinComes();
+  void brushComes();
+  void netComes();
+  void leafBinComes();
+  void valveComes();
+  void liquidBottleComes();
+  void spongeComes();
+  void glueBottleComes();
+  void waterPipeComes();
   void toolsGoes(int tool);
   void handAction(int mode);
   void handRun();

@@ -264,6 +264,7 @@ class LaundryRoomCleaning : public wisperlane::RoomTemplate {
   // The rub sound, at most once in `every` s (the tool's own delay keeps count).
   void rubSound(engine::Sprite* tool, const char* file, float every);
   void rubbingDone(int next, engine::Sprite* tool, engine::ParticleSystem* particles);
+  void clothArrives(int step, engine::Sprite* carried, bool hidden);
   void clothInDrum();
   void detergentIn();
   void clothInBasket();

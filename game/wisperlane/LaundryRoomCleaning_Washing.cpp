@@ -19,14 +19,20 @@ using namespace laundry;
 
 // ---- the washing half's drops ----
 
-void L::clothInDrum() {
-  const int p = Picked_Cloth;
+// A carried cloth arrives: the pop, the step, one more counted, the arrow hidden, and the cloth it
+// was marked placed (and hidden, where its twin shows in its stead).
+void L::clothArrives(int step, engine::Sprite* carried, bool hidden) {
   common::playOnce("bubble_pop 2.mp3");
-  step_ = ClothInDrum;
+  step_ = step;
   ++Done_Count;
   if (hand()) hand()->HideArrow1();
-  Basket_Clothes[size_t(p)]->setOpacity(kClothPlaced);
-  Basket_Clothes[size_t(p)]->setVisible(false);
+  carried->setOpacity(kClothPlaced);
+  if (hidden) carried->setVisible(false);
+}
+
+void L::clothInDrum() {
+  const int p = Picked_Cloth;
+  clothArrives(ClothInDrum, Basket_Clothes[size_t(p)], true);
   engine::Sprite* inDrum = Machine_Clothes[size_t(p)];
   inDrum->setVisible(true);
   inDrum->setLocalZOrder(Done_Count);
@@ -68,12 +74,7 @@ void L::detergentIn() {
 
 void L::clothInBasket() {
   const int p = Picked_Cloth;
-  common::playOnce("bubble_pop 2.mp3");
-  step_ = Hanging;
-  ++Done_Count;
-  if (hand()) hand()->HideArrow1();
-  Basket_Clothes[size_t(p)]->setOpacity(kClothPlaced);
-  Basket_Clothes[size_t(p)]->setVisible(false);
+  clothArrives(Hanging, Basket_Clothes[size_t(p)], true);
   engine::Sprite* clean = Clean_Clothes[size_t(p)];
   clean->setVisible(true);
   if (Done_Count == kClothes) {
@@ -99,11 +100,7 @@ void L::clothInBasket() {
 
 void L::clothHung() {
   const int p = Picked_Cloth;
-  common::playOnce("bubble_pop 2.mp3");
-  step_ = Hung;
-  ++Done_Count;
-  if (hand()) hand()->HideArrow1();
-  Clean_Clothes[size_t(p)]->setOpacity(kClothPlaced);
+  clothArrives(Hung, Clean_Clothes[size_t(p)], false);
   engine::Sprite* hung = Hanging_Clothes[size_t(p)];
   hung->setPosition(Hanger_Shadows[size_t(p)]->getPosition());
   if (Done_Count < kClothes) {

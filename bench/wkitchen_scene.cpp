@@ -41,7 +41,7 @@ bool playToWiping(engine::testing::Driver& d) {
   }
   d.seconds(5.0f + 2.2f);
   auto* kitchen = dynamic_cast<K*>(d.layer());
-  return kitchen && kitchen->thumb(K::Wiper)->getPosition().x > 0.0f;
+  return kitchen && kitchen->toolThumb(K::Wiper)->getPosition().x > 0.0f;
 }
 
 void BM_WisperlaneKitchenWipingFrame(benchmark::State& state) {

@@ -7,13 +7,11 @@
 #include "common/AssetNames.h"
 #include "common/Nodes.h"
 #include "common/Sounds.h"
+#include "wisperlane/SceneNames.h"
 
-namespace act = engine::actions;
-using engine::Vec2;
 using C = Activity_Color_Draw;
 
 namespace {
-constexpr Vec2 kCentre{512.0f, 384.0f};
 constexpr float kLowered = 90.0f;  // the page's pictures sit this much below their design y
 constexpr const char* kPageShot = "Sevrine1.png";
 constexpr const char* kCutOutShot = "Sevrine2.png";
@@ -93,7 +91,7 @@ void C::buildPencils() {
                                           home - Vec2(500, 0));
     p->runAction(act::sequence(
         act::delay(float(k) * 0.2f),
-        act::spawn(act::moveTo(0.2f, home), act::call([] { common::playOnce("Entry_SFX.mp3"); })),
+        act::spawn(act::moveTo(0.2f, home), act::call([] { common::playOnce(kEntrySound); })),
         act::scaleTo(0.2f, 1.05f), act::scaleTo(0.2f, 1.0f)));
     pencils_[size_t(k - 1)] = p;
   }
@@ -108,7 +106,7 @@ void C::choosePencil(Vec2 point) {
     if (!common::hits(p, point) || p->getNumberOfRunningActions() > 0 ||
         background_->getNumberOfRunningActions() > 0)
       continue;
-    common::playOnce("tapbutton.mp3");
+    common::playOnce(kTapSound);
     for (engine::Sprite* other : pencils_) {
       other->stopAllActions();
       other->setScale(1.0f);
@@ -122,9 +120,9 @@ void C::choosePencil(Vec2 point) {
 
 void C::tapDone(Vec2 point) {
   if (!common::hits(done_, point) || done_->getNumberOfRunningActions() > 0 ||
-      done_->getOpacity() != 255)
+      done_->getOpacity() != kDoneLive)
     return;
-  common::playOnce("tapbutton.mp3");
+  common::playOnce(kTapSound);
   Click_Photo();
   done_->runAction(act::sequence(act::scaleTo(0.5f, 1.1f), act::scaleTo(0.5f, 1.0f),
                                  act::call([] { engine::Director::instance().popScene(); })));

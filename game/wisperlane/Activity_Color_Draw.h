@@ -11,6 +11,7 @@
 class Activity_Color_Draw : public common::ActivityLayer {
  public:
   static constexpr int kPencils = 8;
+  static constexpr uint8_t kDoneLive = 255;  // the Done button's opacity while it takes a tap
   static constexpr engine::Vec2 kSurfaceSize{1024.0f, 768.0f};
   static constexpr float kStencilThreshold = 0.2f;
   static constexpr float kPencilGuard = 2.0f;

@@ -15,17 +15,15 @@
 #include "wisperlane/Hand_Indication.h"
 #include "wisperlane/KitchenCloseUp.h"
 #include "wisperlane/RoomParts.h"
+#include "wisperlane/SceneNames.h"
 #include "wisperlane/coin_panal.h"
 
-namespace act = engine::actions;
-using engine::Vec2;
 using A = Activity_Room_Cleaning;
 
 namespace {
-constexpr Vec2 kCentre{512.0f, 384.0f};
-constexpr Vec2 kParked{2000.0f, 2000.0f};
-constexpr Vec2 kBarIn{60.0f, 384.0f};
-constexpr Vec2 kBarOut{-200.0f, 384.0f};
+constexpr Vec2 kLeftBarIn{60.0f, 384.0f};
+constexpr Vec2 kLeftBarOut{-200.0f, 384.0f};
+constexpr int kBarZ = 200;
 constexpr float kToyLift = 110.0f;
 constexpr const char* kSnapshot = "Sevrine3.png";
 constexpr Vec2 kIconFrameAt{920.0f, 260.0f};
@@ -61,17 +59,46 @@ constexpr RubRow kRubs[] = {
 const RubRow& rubOf(int tool) { return kRubs[tool - 2]; }
 
 engine::ActionPtr toyPulse() { return common::pulse(1.05f, 1.0f, 0.2f); }
+
+// The template's row: the quicker panel of "AR_Change_..." pictures, its arrows 50 below the
+// items; the bar on the left.
+wisperlane::RoomRow activityRow() {
+  wisperlane::RoomRow row;
+  row.className = "Activity_Room_Cleaning";
+  row.coinsToGive = A::kCoinsToGive;
+  row.thumbPicture = "AR_Change_Thumb_%d_%d.png";
+  row.usePicture = "AR_Change_Use_%d_%d.png";
+  row.firstThumbPicture = "AR_Change_Thumb_4_1.png";
+  row.arrowLift = -50.0f;
+  row.barIn = kLeftBarIn;
+  row.barOut = kLeftBarOut;
+  row.barZ = kBarZ;
+  return wisperlane::quickPanel(row);
+}
+
+wisperlane::SceneRow activitySceneRow() {
+  wisperlane::SceneRow row;
+  row.startLog = "Activity_Room_Cleaning";
+  row.coinsToGive = A::kCoinsToGive;
+  row.iconAdType = 2;
+  row.handZ = 800;
+  row.iconFrameAt = kIconFrameAt;
+  row.iconAdAt = kIconAdAt;
+  return row;
+}
 }  // namespace
 
 // ---- the step table, in the order the touch handlers test their blocks ----
 const A::TouchRow A::kTouchRows[] = {
     on(kAnyStep, Began, &A::pickToyOrTool),
-    on(kAnyStep, Began, &A::pickChangeThumb),
+    on(kAnyStep, Began, &A::pickChangeOption),
     on(kAnyStep, Began, &A::tapChangeItem),
     on(kAnyStep, Began, &A::tapPosterOrBrokenToy),
     on(kAnyStep, Moved, &A::dragHeld),
     on(kAnyStep, Ended, &A::releaseHeld),
 };
+
+A::Activity_Room_Cleaning() : RoomTemplate(activityRow()) {}
 
 engine::Scene* A::createScene() { return common::makeActivityScene<A>(); }
 
@@ -79,16 +106,9 @@ bool A::init() {
   if (!Layer::init()) return false;
   touchRows_ = kTouchRows;
   engine::log("A1111111");
-  wisperlane::SceneRow row;
-  row.startLog = "Activity_Room_Cleaning";
-  row.coinsToGive = kCoinsToGive;
-  row.iconAdType = 2;
-  row.handZ = 800;
-  row.iconFrameAt = kIconFrameAt;
-  row.iconAdAt = kIconAdAt;
-  overlays_ = wisperlane::beginScene(this, row, Hand_Activity_Room, coin_Activity_Room);
+  beginRoom(activitySceneRow(), Hand_Activity_Room, coin_Activity_Room);
   background_ = common::addSprite(this, "AR_Bg.png", kCentre);
-  pickGuard_ = common::addSprite(this, "AR_Bg.png", kCentre, 0, {0.5f, 0.5f}, false);
+  buildGuard();
   engine::log("A3333333");
   buildTools();
   engine::log("A44444444");
@@ -101,29 +121,26 @@ bool A::init() {
   engine::log("A5555555");
   buildDirt();
   buildChangeItems();
+  engine::log("A100000000");
   buildBar();
-  collider_ = common::addSprite(this, "A_dummy_dot.png", {1200.0f, 92.0f}, 1000, {0.5f, 0.5f}, false);
+  buildCollider();
   engine::log("A1100000000");
   engine::log("A120000000");
-  cancelReleases_ = true;  // a touch the system takes back ends the drag as a lift would
   listenToTouchesAndKeys();
   wisperlane::finishScene(this);
   after("EnabledKeyBack", wisperlane::kKeyBackAfter, [this] { EnabledKeyBack(0); });
-  Enter_Tool(ToyBox, 1.0f);
+  Enter_Tool(ToyBox, kFirstToolAfter);
   return true;
 }
 
 // ---- building ----
 
 void A::buildTools() {
-  for (int t = 1; t <= 4; ++t) {
-    const Vec2 home = kToolHomes[size_t(t - 1)];
-    thumbs_[size_t(t - 1)] = common::addSprite(this, kTools[t - 1].thumb, {-500.0f, home.y}, 2);
-  }
-  thumb(Duster)->setPosition(kToolHomes[Duster - 1]);
-  thumb(Duster)->setTag(NotOffered);
-  for (int t = 1; t <= 4; ++t)
-    tools_[size_t(t - 1)] = common::addSprite(this, kTools[t - 1].working, kParked, 300);
+  for (int t = 1; t <= 4; ++t) addToolThumb(t, kToolHomes[size_t(t - 1)], kTools[t - 1].thumb, 2);
+  toolThumb(Duster)->setPosition(kToolHomes[Duster - 1]);
+  toolThumb(Duster)->setTag(NotOffered);
+  for (int t = 1; t <= 4; ++t) addToolUse(t, kTools[t - 1].working, 300);
+  Tool_Use_Start = kToolHomes[ToyBox - 1];
 }
 
 void A::buildDirt() {
@@ -159,23 +176,17 @@ void A::buildChangeItems() {
     newToys_[size_t(n - 1)] = t;
   }
   engine::log("A88888888");
+  setChangeAnchors(kItemPlaces, kThumbTargets);
   for (int i = 1; i <= kOptions; ++i) {
-    changeThumbs_[size_t(i - 1)] = common::addSprite(this, "AR_Change_Thumb_4_1.png", kParked, 110);
+    addChangeThumb(i);
     if (i > kChangeItems) break;
     engine::Sprite* item = common::addSprite(this, common::numbered("AR_Change_Use_%d_0.png", i),
                                              kItemPlaces[size_t(i - 1)], 2);
     item->setTag(Waiting);
-    items_[size_t(i - 1)] = item;
+    setChangeItem(i, item);
   }
   engine::log("A9999999");
 }
-
-void A::buildBar() {
-  engine::log("A100000000");
-  stageBar_.build(this, kBarOut, 200);
-}
-
-bool A::guardRuns() const { return pickGuard_->getNumberOfRunningActions() > 0; }
 
 engine::ParticleSystem* A::particlesOf(int tool) const {
   return tool == Sponge ? dust_ : tool == Brush ? web_ : tool == Duster ? chalk_ : nullptr;
@@ -188,17 +199,17 @@ void A::pickToyOrTool(Vec2 point) {
   if (dragging_) return;
   for (int n = 1; n <= kToys; ++n) {
     engine::Sprite* t = toy(n);
-    if (common::hits(t, point) && !guardRuns() && t->getTag() == Ready) return pickToy(n);
+    if (common::hits(t, point) && guardIdle() && t->getTag() == Ready) return pickToy(n);
     if (n < Sponge || n > Duster) continue;
-    engine::Sprite* th = thumb(n);
-    if (common::hits(th, point) && !guardRuns() && th->getTag() == Ready) return pickTool(n, point);
+    engine::Sprite* th = toolThumb(n);
+    if (common::hits(th, point) && guardIdle() && th->getTag() == Ready) return takeTool(n, point);
   }
 }
 
 void A::pickToy(int n) {
   toy_ = n;
-  tool_ = ToyBox;
-  common::playOnce("tapbutton.mp3");
+  Current_Tool = ToyBox;
+  tapSound();
   engine::Sprite* t = toy(n);
   t->stopAllActions();
   t->setScale(1.0f);
@@ -208,63 +219,24 @@ void A::pickToy(int n) {
   show_arrow_hint();
 }
 
-void A::pickTool(int tool, Vec2 point) {
-  common::playOnce("tapbutton.mp3");
-  tool_ = tool;
+void A::takeTool(int tool, Vec2 point) {
+  tapSound();
+  Current_Tool = tool;
   if (hand()) hand()->HideHand();
-  pickGuard_->runAction(act::delay(0.5f));
-  thumb(tool)->setVisible(false);
-  // A pick stops the tool's own flight home, whose end would hide it under the finger.
-  engine::Sprite* w = working(tool);
-  w->stopAllActions();
-  w->setVisible(true);
-  w->setPosition(point + kTools[tool - 1].pickedAt);
-  if (tool == Sponge) collider_->setScaleX(4.0f);
+  armGuard(0.5f);
+  pickTool(tool, point + kTools[tool - 1].pickedAt);
+  if (tool == Sponge) Collider_Dot->setScaleX(4.0f);
   dragging_ = true;
   show_arrow_hint();
   Enter_Progress_Bar();
 }
 
-void A::pickChangeThumb(Vec2 point) {
-  for (int o = 1; o <= kOptions; ++o) {
-    engine::Sprite* th = changeThumb(o);
-    if (!common::hits(th, point) || guardRuns() || th->getNumberOfRunningActions() > 0 ||
-        th->getTag() != Ready || category_ == 0)
-      continue;
-    const int c = category_;
-    restyled_[size_t(c - 1)] = true;
-    common::playOnce("tapbutton.mp3");
-    for (engine::Sprite* t : changeThumbs_) {
-      t->setScale(1.0f);
-      t->stopAllActions();
-    }
-    th->runAction(toyPulse());
-    if (c == 1) {
-      poster()->setScale(1.0f);
-      poster()->setRotation(0.0f);
-      poster()->setPosition(kItemPlaces[0]);
-    }
-    changeItem(c)->setTexture(common::pairPicture("AR_Change_Use_%d_%d.png", c, o));
-    changeItem(c)->runAction(common::squash());
-    pickGuard_->runAction(act::delay(0.5f));
-    if (hand()) hand()->Particle(kItemPlaces[size_t(c - 1)], 0.5f, false);
-    Hide_Change_Thumb(0.5f);
-    Check_View_Done();
-    return;
-  }
-}
-
-void A::tapChangeItem(Vec2 point) {
-  for (int c = 1; c <= kChangeItems; ++c) {
-    engine::Sprite* item = changeItem(c);
-    if (!common::hits(item, point) || guardRuns() || category_ == c || item->getTag() != Ready)
-      continue;
-    common::playOnce("tapbutton.mp3");
-    category_ = c;
-    if (hand()) hand()->HideAllArrow2(kChangeItems);
-    Open_Change_Thumb();
-    return;
-  }
+// The poster comes back from its coloured place to be restyled.
+void A::optionChosen(int category, int) {
+  if (category != 1) return;
+  poster()->setScale(1.0f);
+  poster()->setRotation(0.0f);
+  poster()->setPosition(kItemPlaces[0]);
 }
 
 void A::tapPosterOrBrokenToy(Vec2 point) {
@@ -273,7 +245,7 @@ void A::tapPosterOrBrokenToy(Vec2 point) {
 }
 
 void A::tapPoster() {
-  common::playOnce("tapbutton.mp3");
+  tapSound();
   if (hand()) hand()->HideArrow1();
   poster()->setTag(Waiting);
   poster()->runAction(act::sequence(
@@ -301,7 +273,7 @@ void A::Set_Draw_Pic() {
 
 void A::tapBrokenToy() {
   MoneyStoryVar = 1;
-  common::playOnce("tapbutton.mp3");
+  tapSound();
   if (hand()) hand()->HideArrow1();
   brokenToy_->setTag(NotOffered);
   brokenToy_->runAction(act::sequence(
@@ -322,7 +294,7 @@ void A::update(float) {
 void A::paymentSeen() {
   placeIconAdAgain();
   brokenToy_->setVisible(false);
-  Show_Change_Item_Hint();
+  Show_Change_Item_Hint(0);
   const int bought = std::clamp(No_Of_Item_Purchase_By_User, 0, kNewToys);
   for (int n = 1; n <= bought; ++n)
     newToy(n)->runAction(act::moveTo(0.5f, kNewToyPlaces[size_t(n - 1)]));
@@ -342,24 +314,24 @@ void A::placeIconAdAgain() {
 
 void A::dragHeld(Vec2 point) {
   if (!dragging_) return;
-  if (tool_ == ToyBox) {
+  if (Current_Tool == ToyBox) {
     toy(toy_)->setPosition(point + Vec2(0, kToyLift));
     return Tool1_Action();
   }
-  engine::Sprite* w = working(tool_);
-  w->setPosition(point + kTools[tool_ - 1].carriedAt);
-  const Vec2 tip = w->getPosition() + kTools[tool_ - 1].tipAt;
-  if (engine::ParticleSystem* p = particlesOf(tool_))
-    p->setPosition(tool_ == Sponge ? w->getPosition() + kSpongeDustAt : tip);
-  collider_->setPosition(tip);
-  if (tool_ == Sponge) Tool2_Action();
-  if (tool_ == Brush) Tool3_Action();
-  if (tool_ == Duster) Tool4_Action();
+  engine::Sprite* w = toolUse(Current_Tool);
+  w->setPosition(point + kTools[Current_Tool - 1].carriedAt);
+  const Vec2 tip = w->getPosition() + kTools[Current_Tool - 1].tipAt;
+  if (engine::ParticleSystem* p = particlesOf(Current_Tool))
+    p->setPosition(Current_Tool == Sponge ? w->getPosition() + kSpongeDustAt : tip);
+  Collider_Dot->setPosition(tip);
+  if (Current_Tool == Sponge) Tool2_Action();
+  if (Current_Tool == Brush) Tool3_Action();
+  if (Current_Tool == Duster) Tool4_Action();
 }
 
 void A::releaseHeld(Vec2) {
   if (!dragging_) return;
-  if (tool_ == ToyBox) {
+  if (Current_Tool == ToyBox) {
     engine::Sprite* t = toy(toy_);
     t->runAction(act::sequence(act::moveTo(0.2f, kToyHomes[size_t(toy_ - 1)]),
                                act::call([t] {
@@ -367,41 +339,27 @@ void A::releaseHeld(Vec2) {
                                  t->runAction(toyPulse());
                                })));
   } else {
-    if (engine::ParticleSystem* p = particlesOf(tool_)) {
+    if (engine::ParticleSystem* p = particlesOf(Current_Tool)) {
       p->stopSystem();
       p->setVisible(false);
     }
-    wisperlane::sendToolHome(working(tool_), kToolHomes[size_t(tool_ - 1)], thumb(tool_));
+    returnTool(Current_Tool);
   }
   dragging_ = false;
   if (hand()) hand()->HideArrow1();
   rubSound_.stop();
-  collider_->setPosition(kParked);
+  Collider_Dot->setPosition(kParked);
   background_->stopAllActions();
 }
 
 // ---- tools, hints, bar ----
 
+// The duster stands at its home from the start: its turn only frees it.
 void A::Enter_Tool(int tool, float delay) {
-  if (tool == Duster) {
-    thumb(Duster)->setTag(Ready);
-    return show_hand_hint(Duster);
-  }
-  wisperlane::flyThumb(thumb(tool), delay, kToolHomes[size_t(tool - 1)], act::call([this, tool] {
-                         show_hand_hint(tool);
-                         if (tool != ToyBox) return;
-                         working(ToyBox)->setVisible(true);
-                         working(ToyBox)->setPosition(kToolHomes[0]);
-                       }));
+  if (tool != Duster) return RoomTemplate::Enter_Tool(tool, delay);
+  toolThumb(Duster)->setTag(Ready);
+  show_hand_hint(Duster);
 }
-
-void A::Exit_Tool(int tool, float delay) {
-  wisperlane::flyThumb(thumb(tool), delay, {-500.0f, kToolHomes[size_t(tool - 1)].y});
-}
-
-void A::Enter_Progress_Bar() { stageBar_.enter(kBarIn); }
-
-void A::Exit_Progress_Bar() { stageBar_.exit(kBarOut); }
 
 void A::show_hand_hint(int tool) {
   if (!hand()) return;
@@ -420,7 +378,7 @@ void A::show_hand_hint(int tool) {
 
 void A::show_arrow_hint() {
   if (!hand()) return;
-  switch (tool_) {
+  switch (Current_Tool) {
     case ToyBox:
       for (engine::Sprite* t : toys_)
         if (t->getTag() == Ready) return hand()->Arrow1Indi(kBoxHint, 0, 1, -1);
@@ -440,9 +398,9 @@ void A::show_arrow_hint() {
 void A::Tool1_Action() {
   engine::Sprite* t = toy(toy_);
   if (!t->getBoundingBox().intersectsRect(kDropZone) || t->getTag() != Ready) return;
-  working(ToyBox)->runAction(common::squash());
-  thumb(ToyBox)->runAction(common::squash());
-  pickGuard_->runAction(act::delay(1.0f));
+  toolUse(ToyBox)->runAction(common::squash());
+  toolThumb(ToyBox)->runAction(common::squash());
+  armGuard(1.0f);
   dragging_ = false;
   common::playOnce("Puzzle_Put.mp3");
   if (hand()) hand()->HideArrow1();
@@ -461,10 +419,9 @@ void A::toyFellIn() {
   if (cleaned_ < kToys) return show_hand_hint(ToyBox);
   if (coinOverlay()) coinOverlay()->Coin_Add(kToyEntry);
   if (hand()) hand()->HideHand();
-  working(ToyBox)->setScale(0.0f);
-  thumb(ToyBox)->setTag(Finished);
-  Exit_Tool(ToyBox, 1.5f);
-  Enter_Tool(Sponge, 2.5f);
+  toolUse(ToyBox)->setScale(0.0f);
+  toolThumb(ToyBox)->setTag(Finished);
+  handOver(ToyBox, Sponge, 2.5f, 1.5f);
   cleaned_ = 0;
 }
 
@@ -490,76 +447,69 @@ bool A::rub(engine::Sprite* dirt, float barStep, const char* sound, float guard,
 void A::Tool2_Action() {
   for (int n = 1; n <= kSpots; ++n) {
     engine::Sprite* s = spot(n);
-    if (!common::meets(collider_, s) || s->getOpacity() == 0) continue;
+    if (!common::meets(Collider_Dot, s) || s->getOpacity() == 0) continue;
     const RubRow& r = rubOf(Sponge);
     if (!rub(s, r.barStep, r.sound, r.guard, dust_)) return;
     if (hand()) hand()->Particle(kSpotsAt[size_t(n - 1)], 0.5f, false);
     ++cleaned_;
     show_arrow_hint();
     if (cleaned_ < kSpots) return;
-    collider_->setScale(1.0f);
-    stageCleaned(dust_);
-    return sendToolHome(Sponge, Brush);
+    Collider_Dot->setScale(1.0f);
+    return rubbingDone(Sponge, Brush, dust_);
   }
 }
 
 void A::Tool3_Action() {
-  if (!common::meets(collider_, cobweb_) || cobweb_->getOpacity() == 0) return;
+  if (!common::meets(Collider_Dot, cobweb_) || cobweb_->getOpacity() == 0) return;
   const RubRow& r = rubOf(Brush);
   if (!rub(cobweb_, r.barStep, r.sound, r.guard, web_)) return;
   if (hand()) hand()->Particle(kCobwebAt, 0.5f, false);
   if (coinOverlay()) coinOverlay()->Coin_Add(kCobwebAt);
-  stageCleaned(web_);
-  sendToolHome(Brush, Duster);
+  rubbingDone(Brush, Duster, web_);
 }
 
 void A::Tool4_Action() {
-  if (!common::meets(collider_, boardDust_) || boardDust_->getOpacity() == 0) return;
+  if (!common::meets(Collider_Dot, boardDust_) || boardDust_->getOpacity() == 0) return;
   const RubRow& r = rubOf(Duster);
   if (!rub(boardDust_, r.barStep, r.sound, r.guard, chalk_)) return;
   if (hand()) hand()->Particle(kBoardDustAt, 0.5f, false);
   if (coinOverlay()) coinOverlay()->Coin_Add(kBoardDustAt);
-  stageCleaned(chalk_);
-  sendToolHome(Duster, 0);
-}
-
-void A::stageCleaned(engine::ParticleSystem* particles) {
-  rubCount_ = 0;
-  if (hand()) hand()->HideArrow1();
-  rubSound_.stop();
-  if (bar()) bar()->setPercentage(100.0f);
-  if (particles) {
-    particles->stopSystem();
-    particles->setVisible(false);
-  }
-  cleaned_ = 0;
-  dragging_ = false;
+  rubbingDone(Duster, 0, chalk_);
 }
 
 // The used tool flies home and its thumb comes back, finished at once: a pick of the shown thumb
-// before it leaves would replay the bar's entry and leave the tool at scale 0.
-void A::sendToolHome(int tool, int next) {
-  engine::Sprite* th = thumb(tool);
-  engine::Sprite* w = working(tool);
-  th->setTag(Finished);
+// before it leaves would replay the bar's entry and leave the tool at scale 0. After the last
+// tool, the poster's turn.
+void A::rubbingDone(int tool, int next, engine::ParticleSystem* particles) {
+  engine::Sprite* w = toolUse(tool);
   const Vec2 home = kToolHomes[size_t(tool - 1)];
-  auto thumbBack = act::call([this, th, home] {
-    th->setVisible(true);
-    if (coinOverlay()) coinOverlay()->Coin_Add(home);
-    Exit_Progress_Bar();
-  });
-  if (next == 0) {
-    w->runAction(act::sequence(act::moveTo(0.2f, home), act::hide(), thumbBack,
-                               act::call([w] { w->setScale(0.0f); }), act::delay(1.0f),
-                               act::call([this] { Show_Poster_Click_Hint(); })));
-    return;
-  }
-  w->runAction(act::sequence(act::moveTo(0.2f, home), act::hide(), thumbBack, act::delay(2.0f),
-                             act::call([this, tool, next, w] {
-                               Exit_Tool(tool, 0);
-                               Enter_Tool(next, 1.0f);
-                               w->setScale(0.0f);
-                             })));
+  common::OnceHome onceHome{[this, tool, home] { thumbBack(tool, home); }, 2.0f,
+                            [this, tool, next, w] {
+                              handOver(tool, next, 1.0f);
+                              w->setScale(0.0f);
+                            }};
+  if (next == 0)
+    onceHome = {[this, tool, home, w] {
+                  thumbBack(tool, home);
+                  w->setScale(0.0f);
+                },
+                1.0f, [this] { Show_Poster_Click_Hint(); }};
+  endStage({.next = 0,
+            .state = &cleaned_,
+            .writes = {{&rubCount_, 0}},
+            .marks = {{{toolThumb(tool)}, -1, Finished}},
+            .out = {useHome(tool)},
+            .onceHome = onceHome,
+            .own = [this, particles] {
+              if (hand()) hand()->HideArrow1();
+              rubSound_.stop();
+              if (bar()) bar()->setPercentage(100.0f);
+              if (particles) {
+                particles->stopSystem();
+                particles->setVisible(false);
+              }
+              dragging_ = false;
+            }});
 }
 
 // ---- the poster, the purchase and the restyling ----
@@ -567,31 +517,4 @@ void A::sendToolHome(int tool, int next) {
 void A::Show_Poster_Click_Hint() {
   poster()->setTag(Finished);
   if (hand()) hand()->Arrow1Indi(kItemPlaces[0], 0, 1, -1);
-}
-
-void A::Show_Change_Item_Hint() {
-  for (int c = 1; c <= kChangeItems; ++c) {
-    changeItem(c)->setTag(Ready);
-    if (!restyled_[size_t(c - 1)] && hand())
-      hand()->Arrow2Indi(kItemPlaces[size_t(c - 1)] - Vec2(0, 50), 1, 1, -1, c);
-  }
-}
-
-void A::Open_Change_Thumb() {
-  wisperlane::fanOutThumbs(changeThumbs_, "AR_Change_Thumb_%d_%d.png", category_,
-                           kItemPlaces[size_t(category_ - 1)], kThumbTargets[category_ - 1], kParked);
-  pickGuard_->runAction(act::delay(1.5f));
-}
-
-void A::Hide_Change_Thumb(float delay) {
-  wisperlane::foldThumbs(changeThumbs_, delay, kParked, [this] { category_ = 0; });
-  after("Show_Change_Item_Hint", delay, [this] { Show_Change_Item_Hint(); });
-}
-
-void A::Check_View_Done() {
-  for (bool done : restyled_)
-    if (!done) return;
-  if (finished_) return;
-  if (coinOverlay()) coinOverlay()->Enter_Next_Btn();
-  finished_ = true;
 }

@@ -1,14 +1,15 @@
 #pragma once
 // The Wisperlane activity room (level 4): six toys into the toy box, three rubbing tools (the
 // dirt spots, the cobweb, the board dust), then the poster coloured on its page, the broken toy
-// replaced through the shop, and four things restyled before Next.
+// replaced through the shop, and four things restyled before Next. It is a room of the room
+// template: the tools, the stage bar (on the left here), the guard and the change panel are the
+// template's; the poster is change item 1.
 #include <array>
 
-#include "common/ActivityLayer.h"
 #include "wisperlane/RoomParts.h"
-#include "wisperlane/WisperlaneRoom.h"
+#include "wisperlane/RoomTemplate.h"
 
-class Activity_Room_Cleaning : public common::ActivityLayer {
+class Activity_Room_Cleaning : public wisperlane::RoomTemplate {
  public:
   enum Tool : int { ToyBox = 1, Sponge = 2, Brush = 3, Duster = 4 };
   enum NodeState : int {
@@ -19,8 +20,7 @@ class Activity_Room_Cleaning : public common::ActivityLayer {
   };
   static constexpr int kToys = 6;
   static constexpr int kSpots = 8;
-  static constexpr int kChangeItems = 4;
-  static constexpr int kOptions = 5;
+  static constexpr int kChangeItems = kCategories;
   static constexpr int kNewToys = 3;
   static constexpr int kCoinsToGive = 50;
   static constexpr int kDirtStep = 2;
@@ -56,63 +56,47 @@ class Activity_Room_Cleaning : public common::ActivityLayer {
        {257.92f, 437.25f}},
   };
 
+  Activity_Room_Cleaning();
   static engine::Scene* createScene();
   bool init() override;
   void update(float dt) override;
 
-  void EnabledKeyBack(float) {}
   void Set_Draw_Pic();
 
-  engine::Sprite* thumb(int tool) const { return thumbs_[size_t(tool - 1)]; }
-  engine::Sprite* working(int tool) const { return tools_[size_t(tool - 1)]; }
   engine::Sprite* toy(int n) const { return toys_[size_t(n - 1)]; }
   engine::Sprite* spot(int n) const { return spots_[size_t(n - 1)]; }
   engine::Sprite* cobweb() const { return cobweb_; }
   engine::Sprite* boardDust() const { return boardDust_; }
-  engine::Sprite* poster() const { return items_[0]; }
-  engine::Sprite* changeItem(int c) const { return items_[size_t(c - 1)]; }
-  engine::Sprite* changeThumb(int o) const { return changeThumbs_[size_t(o - 1)]; }
+  engine::Sprite* poster() const { return changeItem(1); }
   engine::Sprite* brokenToy() const { return brokenToy_; }
   engine::Sprite* newToy(int n) const { return newToys_[size_t(n - 1)]; }
-  engine::Sprite* collider() const { return collider_; }
-  engine::ProgressTimer* bar() const { return stageBar_.bar; }
   bool dragging() const { return dragging_; }
   int cleanedCount() const { return cleaned_; }
-  bool restyled(int c) const { return restyled_[size_t(c - 1)]; }
   bool pollsPayment() const { return polling_; }
-  coin_panal* coinOverlay() const { return overlays_.coin; }
 
- protected:
-  void keyReleased() override {}  // the back key does nothing in the room
+  void Enter_Tool(int tool, float delay) override;
 
  private:
   static const TouchRow kTouchRows[];
-  Hand_Indication* hand() const { return overlays_.hand; }
 
   void buildTools();
   void buildDirt();
   void buildChangeItems();
-  void buildBar();
 
   void pickToyOrTool(engine::Vec2 point);
-  void pickChangeThumb(engine::Vec2 point);
-  void tapChangeItem(engine::Vec2 point);
   void tapPosterOrBrokenToy(engine::Vec2 point);
   void dragHeld(engine::Vec2 point);
   void releaseHeld(engine::Vec2 point);
 
   void pickToy(int n);
-  void pickTool(int tool, engine::Vec2 point);
+  void takeTool(int tool, engine::Vec2 point);
   void tapPoster();
   void tapBrokenToy();
   void colouringReturned();
 
-  void Enter_Tool(int tool, float delay);
-  void Exit_Tool(int tool, float delay);
-  void Enter_Progress_Bar();
-  void Exit_Progress_Bar();
-  void show_hand_hint(int tool);
-  void show_arrow_hint();
+  void show_hand_hint(int tool) override;
+  void show_arrow_hint() override;
+  void optionChosen(int category, int option) override;
   void Tool1_Action();
   void toyFellIn();
   void Tool2_Action();
@@ -120,23 +104,13 @@ class Activity_Room_Cleaning : public common::ActivityLayer {
   void Tool4_Action();
   bool rub(engine::Sprite* dirt, float barStep, const char* sound, float guard,
            engine::ParticleSystem* particles);
-  void stageCleaned(engine::ParticleSystem* particles);
-  void sendToolHome(int tool, int next);
+  void rubbingDone(int tool, int next, engine::ParticleSystem* particles);
   void Show_Poster_Click_Hint();
-  void Show_Change_Item_Hint();
-  void Open_Change_Thumb();
-  void Hide_Change_Thumb(float delay);
-  void Check_View_Done();
   void paymentSeen();
   void placeIconAdAgain();
-  bool guardRuns() const;
   engine::ParticleSystem* particlesOf(int tool) const;
 
-  wisperlane::Overlays overlays_;
   engine::Sprite* background_ = nullptr;
-  engine::Sprite* pickGuard_ = nullptr;
-  std::array<engine::Sprite*, 4> thumbs_{};
-  std::array<engine::Sprite*, 4> tools_{};
   std::array<engine::Sprite*, kToys> toys_{};
   std::array<engine::Sprite*, kSpots> spots_{};
   engine::Sprite* cobweb_ = nullptr;
@@ -146,19 +120,11 @@ class Activity_Room_Cleaning : public common::ActivityLayer {
   engine::ParticleSystem* chalk_ = nullptr;
   engine::Sprite* brokenToy_ = nullptr;
   std::array<engine::Sprite*, kNewToys> newToys_{};
-  std::array<engine::Sprite*, kChangeItems> items_{};
-  std::array<engine::Sprite*, kOptions> changeThumbs_{};
-  wisperlane::StageBar stageBar_;
-  engine::Sprite* collider_ = nullptr;
 
-  int tool_ = 0;
   int toy_ = 0;
   int cleaned_ = 0;
   int rubCount_ = 0;
   wisperlane::SpacedRubSound rubSound_;
   bool dragging_ = false;
   bool polling_ = false;
-  int category_ = 0;
-  std::array<bool, kChangeItems> restyled_{};
-  bool finished_ = false;
 };

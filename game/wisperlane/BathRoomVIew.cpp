@@ -9,188 +9,13 @@
 #include "common/AssetNames.h"
 #include "common/Listeners.h"
 #include "common/Nodes.h"
+#include "wisperlane/BathRoomRows.h"
 #include "wisperlane/Hand_Indication.h"
+#include "wisperlane/SceneNames.h"
 #include "wisperlane/coin_panal.h"
 
-namespace act = engine::actions;
-using engine::Vec2;
 using B = BathRoomVIew;
-
-namespace {
-constexpr Vec2 kCentre{512.0f, 384.0f};
-constexpr Vec2 kPark{-wisperlane::ToolTray::kParkShift, 0.0f};
-constexpr Vec2 kToolColliderAt{600.0f, 184.79f};
-constexpr Vec2 kLampColliderWait{-1200.0f, 439.08f};
-constexpr Vec2 kDragHandAt{405.64f, 716.52f};
-constexpr Vec2 kTapHandAt{292.06f, 129.6f};
-constexpr Vec2 kPopUpWait{1200.0f, 0.0f};
-constexpr Vec2 kBarAt{39.66f, 384.0f};
-constexpr Vec2 kBarInLeft{27.04f, 384.0f};
-constexpr Vec2 kBarInRight{73.01f, 384.0f};
-constexpr Vec2 kBarOut{-472.96f, 384.0f};
-constexpr Vec2 kBinnedAt{84.73f, 120.0f};
-constexpr Vec2 kBinSparkleAt{83.83f, 122.4f};
-constexpr Vec2 kCrackedHintAt{538.14f, 420.0f};
-constexpr Vec2 kCrackedSparkleAt{533.63f, 469.2f};
-constexpr Vec2 kBulbInAt{530.93f, 457.2f};
-constexpr Vec2 kBulbSparkleAt{544.8f, 361.46f};
-constexpr Vec2 kLampSparkleAt{484.06f, 667.2f};
-constexpr Vec2 kBoughtSparkleAt{735.55f, 362.4f};
-constexpr Vec2 kLampHandAt{505.86f, 602.4f};
-constexpr Vec2 kTrayDownAt{514.70f, -900.4f};
-constexpr float kPileHeldAbove = 30.0f;
-constexpr int kRubStep = 2;
-constexpr int kCleanBelow = 5;
-constexpr float kReleaseFlight = 0.5f;
-constexpr int kReturnFlightTag = 0x7e7;  // a released thing's way home; a new pick stops it
-constexpr int kOverlayZ = 10;
-constexpr int kBurstZ = 100;
-
-// ---- the tray's rows ----
-struct ComesRow {
-  Vec2 pathStart, pathEnd;
-  int arrowOffsetY;  // the arrows over the dirt, this much above each sprite
-};
-constexpr ComesRow kComesRows[] = {
-    {{87.44f, 106.8f}, {554.37f, 104.4f}, 50},   // dust bin
-    {{245.18f, 243.6f}, {716.62f, 211.2f}, 20},  // mop
-    {{188.39f, 99.6f}, {421.86f, 98.4f}, 0},     // brush
-    {{380.39f, 91.2f}, {144.23f, 265.2f}, 20},   // toilet cleaner
-    {{253.30f, 54.0f}, {102.76f, 519.6f}, 20},   // duster
-    {{173.97f, 46.8f}, {194.70f, 646.8f}, 20},   // spider tool
-};
-struct GoesRow {
-  float seconds;
-  wisperlane::TrayEase ease;
-  const char* sound;
-};
-constexpr GoesRow kGoesRows[] = {
-    {1.5f, wisperlane::TrayEase::BackOut, "tool_fly_back.mp3"},
-    {1.0f, wisperlane::TrayEase::BackIn, "tools_comes.mp3"},
-    {1.0f, wisperlane::TrayEase::BackOut, "tool_fly_back.mp3"},
-    {1.0f, wisperlane::TrayEase::BackOut, "tool_fly_back.mp3"},
-    {1.0f, wisperlane::TrayEase::BackOut, "tools_comes.mp3"},
-    {1.0f, wisperlane::TrayEase::BackIn, "tools_comes.mp3"},
-};
-
-// ---- the picks ----
-struct PickRow {
-  int stage;
-  const char* rubSound;
-  int slot;
-  int barMode;  // 0: no bar
-};
-constexpr PickRow kPickRows[] = {
-    {B::Mop, "rubbing_soap.mp3", B::MopSound, 3},
-    {B::Brush, "rubbing_soap.mp3", B::BrushSound, 3},
-    {B::Cleaner, "cleaningSpray.mp3", B::CleanerSound, 0},
-    {B::Duster, "towel_2.mp3", B::ClothSound, 1},
-    {B::SpiderTool, "towel_use.mp3", B::ClothSound, 3},
-};
-
-// ---- the rubbing stages ----
-enum Effect { NoEffect, DustCloud, NetSparkle };
-struct RubRow {
-  int stage;
-  Vec2 colliderOffset;
-  Effect effect;
-  Vec2 effectOffset;
-  float barStep;
-  bool sparkleAtArrow;
-  int slot;
-};
-constexpr RubRow kRubRows[] = {
-    {B::Mop, {-25.0f, -180.0f}, NoEffect, {}, 0.4f, true, B::MopSound},
-    {B::Brush, {-60.0f, -50.0f}, DustCloud, {-60.0f, -90.0f}, 0.266f, false, B::BrushSound},
-    {B::Duster, {10.0f, 50.0f}, DustCloud, {20.0f, 30.0f}, 0.2f, false, B::ClothSound},
-    {B::SpiderTool, {90.0f, 90.0f}, NetSparkle, {110.0f, 70.0f}, 0.4f, false, B::ClothSound},
-};
-const RubRow* rubRow(int stage) {
-  for (const RubRow& row : kRubRows)
-    if (row.stage == stage) return &row;
-  return nullptr;
-}
-
-// ---- the choice panels, in the order a tap tests them for opening ----
-struct PanelRow {
-  int item;
-  int arrow;
-  int thumbBase;
-  const char* thumbImage;
-  std::array<Vec2, 5> slots;
-  Vec2 home;
-  Vec2 foldTo;
-  float firstFlight;
-  Vec2 hint;
-  float sparkleFlight;
-  const char* newImage;
-  Vec2 sparkleAt;
-};
-constexpr PanelRow kPanels[] = {
-    {B::Lamp, 1, B::LampThumbBase, "J_BATH_lamp_panel_%d.png",
-     {{{601.24f, 613.2f}, {527.32f, 562.8f}, {447.10f, 540.0f}, {373.18f, 573.6f},
-       {299.27f, 619.2f}}},
-     {490.37f, 660.0f}, {490.37f, 660.0f}, 0.5f, {610.25f, 610.8f}, 0.3f,
-     "J_BATH1_lamp_use_%d.png", {489.46f, 685.2f}},
-    {B::Hanky, 3, B::HankyThumbBase, "J_BATH_hanky_panel_%d.png",
-     {{{334.42f, 570.0f}, {319.10f, 498.0f}, {330.82f, 422.4f}, {316.39f, 346.8f},
-       {322.70f, 272.4f}}},
-     {229.86f, 375.6f}, {228.96f, 368.4f}, 0.3f, {353.35f, 573.6f}, 0.5f,
-     "J_BATH1_hanky_use_%d.png", {228.96f, 368.4f}},
-    {B::Mirror, 2, B::MirrorThumbBase, "J_BATH_mirror_panel_%d.png",
-     {{{55.89f, 311.0f}, {127.10f, 311.0f}, {200.11f, 471.0f}, {201.92f, 388.8f},
-       {201.92f, 306.0f}}},
-     {102.76f, 463.2f}, {102.76f, 463.2f}, 0.3f, {204.62f, 450.0f}, 0.5f,
-     "J_BATH1_mirror_use_%d.png", {100.96f, 452.4f}},
-    {B::Frame, 4, B::FrameThumbBase, "J_BATH_frame_panel_%d.png",
-     {{{942.87f, 652.8f}, {867.16f, 608.4f}, {832.90f, 523.2f}, {861.75f, 440.4f},
-       {930.25f, 368.4f}}},
-     {943.77f, 517.2f}, {958.20f, 510.0f}, 0.3f, {923.94f, 358.8f}, 0.5f,
-     "J_BATH1_frame_use_%d.png", {958.20f, 510.0f}},
-};
-constexpr int kChoosingOrder[] = {B::LampPanel, B::MirrorPanel, B::FramePanel, B::HankyPanel};
-constexpr float kThumbDelays[] = {0.0f, 0.2f, 0.4f, 0.6f, 0.8f};
-
-struct DirtRow {
-  int base;
-  const char* image;
-  int count;
-  int opacity;
-  std::array<Vec2, 5> places;
-};
-// Dirt families, by stage (dust piles at stage 1).
-constexpr DirtRow kDirt[] = {
-    {B::PileBase, "J_BATH_Dust_%d.png", 5, B::Waiting,
-     {{{536.34f, 212.4f}, {314.59f, 207.6f}, {555.27f, 98.4f}, {366.87f, 135.6f},
-       {751.77f, 106.8f}}}},
-    {B::PuddleBase, "J_BATH_water_dirt_use_%d.png", 2, 250,
-     {{{109.97f, 128.4f}, {714.82f, 211.2f}}}},
-    {B::MudBase, "J_BATH_mud_dirt_%d.png", 3, 255,
-     {{{439.89f, 85.2f}, {741.86f, 42.0f}, {599.44f, 349.2f}}}},
-    {B::GreenBase, "J_BATH_green_dirt_%d.png", 4, 250,
-     {{{134.31f, 302.4f}, {879.77f, 205.2f}, {118.08f, 232.8f}, {232.56f, 280.8f}}}},
-    {B::TissueBase, "J_BATH_tissue%d.png", 4, 250,
-     {{{488.56f, 664.8f}, {513.80f, 494.4f}, {95.55f, 525.6f}, {720.23f, 483.6f}}}},
-    {B::CobwebBase, "J_BATH_spider_dirt_use_bath_view_%d.png", 2, 255,
-     {{{782.42f, 620.4f}, {195.69f, 634.8f}}}},
-};
-const DirtRow& dirtRow(int stage) {
-  return kDirt[stage - 1];  // stages 1..6: piles, puddles, mud, green stains, tissues, cobwebs
-}
-
-engine::ActionPtr pulseForever(float up, float seconds = 0.3f) {
-  return act::repeatForever(act::sequence(act::scaleTo(seconds, up), act::scaleTo(seconds, 1.0f)));
-}
-engine::ActionPtr wobble() {
-  return act::sequence(act::scaleTo(0.1f, 0.8f, 1.0f), act::scaleTo(0.1f, 1.0f, 0.8f),
-                       act::scaleTo(0.1f, 1.0f, 1.0f), act::scaleTo(0.1f, 1.1f, 0.9f),
-                       act::scaleTo(0.1f, 0.9f, 1.0f), act::scaleTo(0.1f, 1.0f, 1.0f));
-}
-engine::ActionPtr sound(const char* file) {
-  return act::call([file] { common::playOnce(file); });
-}
-bool isDone(const engine::Node* n) { return n->getRotation() != 0.0f; }
-}  // namespace
+using namespace bathroom;
 
 // The touch-began handler's blocks, in the order it tests them; each stands by itself.
 const B::Began B::kBeganRows[] = {
@@ -303,21 +128,11 @@ void B::buildThumbs() {
 }
 
 void B::buildTrayNodes() {
-  barFrame_ = common::addSprite(this, "AR_Progress_Back.png", kBarAt + kPark);
-  bar_ = engine::ProgressTimer::create(engine::Sprite::create("AR_Progress.png"));
-  if (bar_) {
-    bar_->setType(engine::ProgressTimer::Type::BAR);
-    bar_->setMidpoint({1.0f, 0.0f});
-    bar_->setBarChangeRate({0.0f, 1.0f});
-    bar_->setPercentage(100.0f);
-    bar_->setAnchorPoint({0.1f, 0.0f});
-    bar_->setPosition({6.31f, 0.0f});
-    barFrame_->addChild(bar_, 2);
-  }
+  stageBar_.build(this, kBarAt + kPark, 0, wisperlane::kTrayFill);
   toolCollider_ = common::addSprite(this, "A_dummy_dot.png", kToolColliderAt, 0, {0.5f, 0.5f}, false);
   lampCollider_ =
       common::addSprite(this, "A_dummy_dot.png", kLampColliderWait, 0, {0.5f, 0.5f}, false);
-  lampCollider_->setOpacity(250);
+  lampCollider_->setOpacity(Waiting);
   lampCollider_->setScale(4.0f);
   dragHand_ = common::addSprite(this, "A_Hand_Indication.png", kDragHandAt, kOverlayZ, {0.5f, 0.5f},
                                 false);
@@ -333,7 +148,6 @@ void B::buildTrayNodes() {
   }
   tray_.setDragHand(dragHand_);
   tray_.setArrows(std::span<engine::Sprite* const>(&table_[ArrowBase + 1], 10));
-  tray_.setBar(barFrame_, bar_);
 }
 
 engine::Sprite* B::toolOf(int stage) const {
@@ -412,9 +226,9 @@ void B::toolsGoes(int n) {
 }
 
 void B::progressBar(int mode) {
-  if (mode == 1) tray_.barIn(kBarInLeft);
-  if (mode == 3) tray_.barIn(kBarInRight);
-  if (mode == 2) tray_.barOut(kBarOut);
+  if (mode == 1) stageBar_.slideIn(kBarInLeft);
+  if (mode == 3) stageBar_.slideIn(kBarInRight);
+  if (mode == 2) stageBar_.slideOut(kBarOut);
 }
 
 void B::handAction(int direction) { tray_.handAction(direction); }
@@ -529,114 +343,6 @@ void B::takeNewBulb() {
   entry(BulbTray)->setOpacity(0);
 }
 
-// ---- the choice panels ----
-
-void B::openOrChoosePanel() {
-  if (panelGuard_) return;
-  for (int panel = 0; panel < 4; ++panel) {
-    engine::Sprite* item = changeItem(panel);
-    if (common::hits(item, touch_) && item->getOpacity() == Choosable) openPanel(panel);
-  }
-  for (int panel : kChoosingOrder) {
-    if (!panelOpen_[size_t(panel)]) continue;
-    for (int n = 1; n <= 5; ++n) {
-      engine::Sprite* t = thumb(panel, n);
-      if (panelOpen_[size_t(panel)] && common::hits(t, touch_) && t->getOpacity() == Ready)
-        chooseThumb(panel, n);
-    }
-  }
-}
-
-void B::openPanel(int panel) {
-  const PanelRow& row = kPanels[panel];
-  panelGuard_ = 1;
-  common::playOnce("button_touch.mp3");
-  for (int p = 0; p < 4; ++p) changeItem(p)->setOpacity(PanelOpen);
-  arrow(row.arrow)->setVisible(false);
-  panelOpen_[size_t(panel)] = 1;
-  for (int n = 1; n <= 5; ++n) {
-    const float flight = n == 1 ? row.firstFlight : 0.3f;
-    const Vec2 to = row.slots[size_t(n - 1)];
-    std::vector<engine::ActionPtr> steps;
-    if (n > 1) steps.push_back(act::delay(kThumbDelays[n - 1]));
-    if (n <= 3) {
-      steps.push_back(act::spawn(act::scaleTo(flight, 1.0f), act::moveTo(flight, to)));
-      steps.push_back(sound("bandageout.mp3"));
-    } else {
-      steps.push_back(act::spawn(act::scaleTo(flight, 1.0f), act::moveTo(flight, to),
-                                 sound("bandageout.mp3")));
-    }
-    if (n == 5) steps.push_back(act::call([this, panel] { panelReady(panel); }));
-    steps.push_back(wobble());
-    thumb(panel, n)->runAction(act::sequence(std::move(steps)));
-  }
-}
-
-void B::panelReady(int panel) {
-  panelGuard_ = 0;
-  if (panelHinted_[size_t(panel)]) return;
-  tapHand_->setPosition(kPanels[panel].hint);
-  tapHand_->setVisible(true);
-  panelHinted_[size_t(panel)] = 1;
-}
-
-void B::chooseThumb(int panel, int n) {
-  panelGuard_ = 1;
-  ++choiceCount_;
-  common::playOnce("button_touch.mp3");
-  panelOpen_[size_t(panel)] = 0;
-  tapHand_->setVisible(false);
-  chosenThumb_ = n;
-  engine::Sprite* t = thumb(panel, n);
-  t->setOpacity(Held);
-  t->stopAllActions();
-  if (choiceCount_ == kChoicesForNext && overlays_.coin) overlays_.coin->Enter_Next_Btn();
-  t->runAction(act::sequence(act::scaleTo(0.2f, 0.95f), act::scaleTo(0.2f, 1.0f)));
-  choiceSparkle_ = common::spawnParticle(this, "doneParticles.plist", t->getPosition(), 1.0f, 0);
-  const PanelRow& row = kPanels[panel];
-  engine::ActionPtr steps = act::sequence(
-      act::moveTo(row.sparkleFlight, changeItem(panel)->getPosition()),
-      act::call([this, panel] { restyleItem(panel); }), act::delay(0.5f),
-      act::call([this, panel] { foldPanel(panel); }));
-  if (choiceSparkle_) {
-    choiceSparkle_->setDuration(0.5f);
-    choiceSparkle_->runAction(std::move(steps));
-  } else {
-    runAction(common::delayed(row.sparkleFlight, act::call([this, panel] { restyleItem(panel); }),
-                              act::delay(0.5f), act::call([this, panel] { foldPanel(panel); })));
-  }
-}
-
-void B::restyleItem(int panel) {
-  const PanelRow& row = kPanels[panel];
-  engine::Sprite* item = changeItem(panel);
-  item->setTexture(common::numbered(row.newImage, chosenThumb_));
-  item->runAction(act::sequence(act::scaleTo(0.4f, 1.1f), act::scaleTo(0.4f, 1.0f)));
-  ParticleCallTools(2);
-  randomSound();
-  if (toolSparkle2_) toolSparkle2_->setPosition(row.sparkleAt);
-}
-
-void B::foldPanel(int panel) {
-  const PanelRow& row = kPanels[panel];
-  for (int n = 5; n >= 1; --n) {
-    const bool soundAtStart = n <= 2;
-    std::vector<engine::ActionPtr> steps;
-    steps.push_back(act::delay(kThumbDelays[5 - n]));
-    if (soundAtStart) steps.push_back(sound("bandageout.mp3"));
-    steps.push_back(act::spawn(act::scaleTo(0.5f, 0.0f), act::moveTo(0.5f, row.foldTo)));
-    if (!soundAtStart) steps.push_back(sound("bandageout.mp3"));
-    if (n == 1)
-      steps.push_back(act::call([this, panel] {
-        panelGuard_ = 0;
-        thumb(panel, chosenThumb_)->setOpacity(Ready);
-        for (int p = 0; p < 4; ++p) changeItem(p)->setOpacity(Choosable);
-        panelOpen_[size_t(panel)] = 0;
-      }));
-    thumb(panel, n)->runAction(act::sequence(std::move(steps)));
-  }
-}
-
 // ---- touch moved ----
 
 void B::moved(Vec2 point) {
@@ -698,7 +404,7 @@ void B::rubWith(int stage) {
     arrow(k)->setVisible(false);
     if (effect) effect->setVisible(true);
     s->setOpacity(uint8_t(s->getOpacity() - kRubStep));
-    if (bar_) bar_->setPercentage(bar_->getPercentage() + row.barStep);
+    if (bar()) bar()->setPercentage(bar()->getPercentage() + row.barStep);
     if (s->getOpacity() > kCleanBelow) continue;
     rub.pause();
     s->setOpacity(0);
@@ -712,7 +418,7 @@ void B::rubWith(int stage) {
     ++done;
     if (done != dirtCount(stage)) continue;
     tool->setOpacity(Finished);
-    if (stage != Mop && bar_) bar_->setPercentage(100.0f);
+    if (stage != Mop && bar()) bar()->setPercentage(100.0f);
     rub.stop();
     if (stage == SpiderTool) spiderClosed_ = true;
     finishRubStage(stage);

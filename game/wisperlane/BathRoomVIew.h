@@ -16,6 +16,7 @@
 #include "common/ActivityLayer.h"
 #include "common/Particles.h"
 #include "common/Sounds.h"
+#include "wisperlane/RoomParts.h"
 #include "wisperlane/ToolTray.h"
 #include "wisperlane/WisperlaneRoom.h"
 
@@ -98,8 +99,8 @@ class BathRoomVIew : public common::ActivityLayer {
   engine::Sprite* dragHand() const { return dragHand_; }
   engine::Sprite* tapHand() const { return tapHand_; }
   engine::Node* lampPopUp() const { return popUp_; }
-  engine::ProgressTimer* bar() const { return bar_; }
-  engine::Sprite* barFrame() const { return barFrame_; }
+  engine::ProgressTimer* bar() const { return stageBar_.bar; }
+  engine::Sprite* barFrame() const { return stageBar_.frame; }
   int choiceCount() const { return choiceCount_; }
   int binnedPiles() const { return binnedPiles_; }
   bool panelGuard() const { return panelGuard_ != 0; }
@@ -157,8 +158,7 @@ class BathRoomVIew : public common::ActivityLayer {
   wisperlane::ToolTray tray_;
   std::array<engine::Sprite*, kEntries> table_{};
   engine::Sprite* background_ = nullptr;
-  engine::Sprite* barFrame_ = nullptr;
-  engine::ProgressTimer* bar_ = nullptr;
+  wisperlane::StageBar stageBar_;
   engine::Sprite* toolCollider_ = nullptr;
   engine::Sprite* lampCollider_ = nullptr;
   engine::Sprite* dragHand_ = nullptr;

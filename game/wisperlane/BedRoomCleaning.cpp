@@ -9,14 +9,12 @@
 #include "common/Particles.h"
 #include "common/Sounds.h"
 #include "wisperlane/Hand_Indication.h"
+#include "wisperlane/SceneNames.h"
 #include "wisperlane/coin_panal.h"
 
-namespace act = engine::actions;
-using engine::Vec2;
 using B = BedRoomCleaning;
 
 namespace {
-constexpr Vec2 kCentre{512.0f, 384.0f};
 constexpr const char* kToolPictures[B::kTools] = {
     "AR_Thumb_Tool_1.png",       "BCA_glass_cleaner_use.png",     "BCA_hanky_use.png",
     "BCA_brush_use_remove_dirt.png", "BCA_broom_use_1.png",        "BCA_bean_frame_ani_use_1.png"};
@@ -75,8 +73,8 @@ struct B::RubRow {
 
 namespace {
 constexpr B::RubRow kRubRows[] = {
-    {B::Spray, B::kPanes, B::Dusty, 150, 1, 0.31f, "temp_cnt %d", "Quorvin_spray.mp3", 0.34f, 150,
-     B::Sprayed, 150},
+    {B::Spray, B::kPanes, B::Dusty, B::PaneSprayed, 1, 0.31f, "temp_cnt %d", "Quorvin_spray.mp3",
+     0.34f, B::PaneSprayed, B::Sprayed, B::PaneSprayed},
     {B::Hanky, B::kPanes, B::Sprayed, 1, 2, 0.45f, "Tool2_Dirt---temp_cnt %d", "towel_use.mp3",
      2.77f, 5, B::Clean, 0},
     {B::Brush, B::kStains, 0, 1, 2, 0.16f, "Tool3_Dirt temp_cnt %d", "towel_use.mp3", 2.77f, 5, 0,
@@ -89,7 +87,7 @@ const B::TouchRow B::kTouchRows[] = {
     on(kAnyStep, Began, &B::holdWhileBusy),  on(kAnyStep, Began, &B::pickLitterOrTool),
     on(kAnyStep, Began, &B::tapChair),       on(kAnyStep, Began, &B::pickBag),
     on(kAnyStep, Began, &B::closeZip),       on(kAnyStep, Began, &B::buyLamp),
-    on(kAnyStep, Began, &B::switchLampOn),   on(kAnyStep, Began, &B::pickOption),
+    on(kAnyStep, Began, &B::switchLampOn),   on(kAnyStep, Began, &B::pickChangeOption),
     on(kAnyStep, Began, &B::tapChangeItem),  on(kAnyStep, Moved, &B::dragHeld),
     on(kAnyStep, Ended, &B::releaseHeld),
 };
@@ -267,7 +265,7 @@ void B::pickToolThumb(int k) {
 }
 
 void B::tapChair(Vec2 point) {
-  if (Current_Tool != Filling || !common::hits(Chair, point) || Chair->getOpacity() != 255 ||
+  if (Current_Tool != Filling || !common::hits(Chair, point) || Chair->getOpacity() != Untouched ||
       !guardIdle())
     return;
   common::playOnce("open_the_popup.mp3");
@@ -284,7 +282,7 @@ void B::tapChair(Vec2 point) {
       act::spawn(act::easeBackIn(act::moveTo(0.5f, {0.0f, 0.0f})), act::scaleTo(0.5f, 1.0f)));
   bag->runAction(act::sequence(act::delay(0.8f), act::call([bag] {
                                  bag->runAction(act::scaleTo(0.2f, 1.0f));
-                                 common::playOnce("Entry_SFX.mp3");
+                                 common::playOnce(kEntrySound);
                                }),
                                act::delay(0.2f), act::call([this] { show_hand_hint(Current_Tool); })));
 }
@@ -323,7 +321,7 @@ void B::closeZip(Vec2 point) {
 }
 
 void B::buyLamp(Vec2 point) {
-  if (!common::hits(Lamp, point) || !guardIdle() || !isFree(Lamp) || Lamp->getOpacity() != 255)
+  if (!common::hits(Lamp, point) || !guardIdle() || !isFree(Lamp) || Lamp->getOpacity() != Untouched)
     return;
   armGuard(2.0f);
   tapSound();
@@ -345,7 +343,7 @@ void B::update(float) {
 
 void B::lampArrives() {
   Lamp->setTag(LampBought);
-  Lamp->setOpacity(254);
+  Lamp->setOpacity(LampTapped);
   Lamp->setTexture("BCA_repair_lamp_after_purchase.png");
   Lamp->setPosition(kBoughtLampAt);
   Lamp_Cord->setVisible(true);
@@ -356,7 +354,7 @@ void B::lampArrives() {
 }
 
 void B::switchLampOn(Vec2 point) {
-  if (!common::hits(Lamp, point) || Lamp->getTag() != LampBought || Lamp->getOpacity() != 254 ||
+  if (!common::hits(Lamp, point) || Lamp->getTag() != LampBought || Lamp->getOpacity() != LampTapped ||
       !guardIdle())
     return;
   common::playOnce("lamp 2.mp3");
@@ -374,18 +372,10 @@ void B::switchLampOn(Vec2 point) {
   endThisTouch();
 }
 
-void B::pickOption(Vec2 point) {
-  if (const int o = optionThumbAt(point)) chooseOption(o);
-}
-
 void B::optionChosen(int category, int) {
   engine::Sprite* node = furniture(category);
   node->setVisible(false);
   if (category == 1) node->setLocalZOrder(5);
-}
-
-void B::tapChangeItem(Vec2 point) {
-  if (const int c = changeItemAt(point)) openCategory(c);
 }
 
 // ---- touch moved and ended ----
@@ -472,8 +462,7 @@ void B::litterBinned() {
   if (hand()) hand()->HideHand();
   Tool_Uses[Litter]->setScale(0.0f);
   finishTool(Litter);
-  Exit_Tool(Litter, 1.0f);
-  Enter_Tool(Spray, 2.0f);
+  handOver(Litter, Spray, 2.0f, 1.0f);
   Done_Count = 0;
 }
 
@@ -520,37 +509,35 @@ void B::rub(const RubRow& row) {
 
 // The tool's thumb is marked done at once, so it cannot be picked again while it waits at home.
 void B::rubbingDone(int k) {
-  Rub_Moves = 0;
-  Collider_Dot->setScale(1.0f);
-  if (hand()) hand()->HideArrow1();
-  Rub_Sound.stop();
-  Progress_Bar->setPercentage(100.0f);
-  if (k == Spray) stopParticles(Spray_Particles);
-  if (k == Brush) stopParticles(Dust_Particles);
-  Done_Count = 0;
-  finishTool(k);
   engine::Sprite* use = Tool_Uses[size_t(k)];
   engine::Sprite* thumb = Tool_Thumbs[size_t(k)];
-  use->runAction(act::sequence(
-      act::moveTo(kReturnFlight, Tool_Homes[size_t(k)]), act::hide(), act::call([this, thumb] {
-        thumb->setVisible(true);
-        if (coinOverlay()) coinOverlay()->Coin_Add(thumb->getPosition());
-        Exit_Progress_Bar();
-      }),
-      act::delay(1.0f), act::call([this, k, use] {
-        Exit_Tool(k, 0.0f);
-        Enter_Tool(k + 1, 1.0f);
-        use->setScale(0.0f);
-        finishTool(k);
-      })));
-  Is_Busy = false;
+  endStage({.next = 0,
+            .state = &Done_Count,
+            .writes = {{&Rub_Moves, 0}},
+            .marks = {{{thumb}, -1, Finished}},
+            .out = {useHome(k)},
+            .onceHome = {[this, k, thumb] { thumbBack(k, thumb->getPosition()); }, 1.0f,
+                         [this, k, use] {
+                           handOver(k, k + 1, 1.0f);
+                           use->setScale(0.0f);
+                           finishTool(k);
+                         }},
+            .own = [this, k] {
+              Collider_Dot->setScale(1.0f);
+              if (hand()) hand()->HideArrow1();
+              Rub_Sound.stop();
+              Progress_Bar->setPercentage(100.0f);
+              if (k == Spray) stopParticles(Spray_Particles);
+              if (k == Brush) stopParticles(Dust_Particles);
+              Is_Busy = false;
+            }});
 }
 
 // ---- task 5: the sweep ----
 
 void B::Tool5_Action() {
   engine::Sprite* first = Thermocol[1];
-  if (!common::meets(Collider_Dot, first) || first->getOpacity() != 255) return;
+  if (!common::meets(Collider_Dot, first) || first->getOpacity() != Untouched) return;
   common::playOnce("broom-sound.mp3");
   Is_Busy = false;
   if (hand()) hand()->HideArrow1();
@@ -558,7 +545,7 @@ void B::Tool5_Action() {
   engine::Sprite* thumb = Tool_Thumbs[Broom];
   broom->setPosition(kBroomSweepsFrom);
   thumb->setLocalZOrder(10);
-  first->setOpacity(254);
+  first->setOpacity(Swept);
   finishTool(Broom);
   broom->runAction(act::sequence(
       act::moveBy(2.0f, {-150.0f, 0.0f}), act::call([broom] {
@@ -572,8 +559,7 @@ void B::Tool5_Action() {
         if (hand()) hand()->Particle(Dustpan->getPosition(), 0.5f, false);
       }),
       act::delay(1.0f), act::call([this] {
-        Exit_Tool(Broom, 0.0f);
-        Enter_Tool(Filling, 1.5f);
+        handOver(Broom, Filling, 1.5f);
         finishTool(Broom);
       })));
   first->runAction(act::sequence(
@@ -676,7 +662,7 @@ void B::show_arrow_hint() {
       at = kBinPoint;
       break;
     case Spray:
-      t = first(Glass_Dust, kPanes, [](engine::Sprite* s) { return s->getOpacity() != 150; });
+      t = first(Glass_Dust, kPanes, [](engine::Sprite* s) { return s->getOpacity() != PaneSprayed; });
       if (!t) return;
       at = kGlassPoints[size_t(t - 1)];
       break;

@@ -32,6 +32,10 @@ class BedRoomCleaning : public wisperlane::RoomTemplate {
     LampBought = 10,   // the lamp's tag once paid
     LampOn = 11,
     ChairOpened = 254, // the chair's opacity from the tap that opens the pop-up
+    Untouched = 255,   // the chair, the lamp and the filling before their turn
+    LampTapped = 254,  // the lamp's opacity once tapped for the shop
+    Swept = 254,       // the filling's once the broom has run
+    PaneSprayed = 150, // a pane's opacity once sprayed
   };
   static constexpr int kTools = 6;
   static constexpr int kLitter = 6;
@@ -118,7 +122,6 @@ class BedRoomCleaning : public wisperlane::RoomTemplate {
 
  private:
   static const TouchRow kTouchRows[];
-  Hand_Indication* hand() const { return overlays_.hand; }
 
   // ---- building ----
   void buildRoom();
@@ -134,8 +137,6 @@ class BedRoomCleaning : public wisperlane::RoomTemplate {
   void closeZip(engine::Vec2 point);
   void buyLamp(engine::Vec2 point);
   void switchLampOn(engine::Vec2 point);
-  void pickOption(engine::Vec2 point);
-  void tapChangeItem(engine::Vec2 point);
   void dragHeld(engine::Vec2 point);
   void releaseHeld(engine::Vec2 point);
 

@@ -10,14 +10,10 @@
 #include "common/Sounds.h"
 #include "wisperlane/Hand_Indication.h"
 #include "wisperlane/KitchenCloseUp.h"
-
-namespace act = engine::actions;
-using engine::Vec2;
+#include "wisperlane/SceneNames.h"
 
 namespace {
 constexpr int kTag = 131;
-constexpr Vec2 kCentre{512.0f, 384.0f};
-constexpr Vec2 kParked{2000.0f, 2000.0f};
 constexpr Vec2 kLayerAt[] = {{159.1f, 101.98f}, {158.34f, 131.68f}, {160.64f, 144.99f}};
 constexpr const char* kButtonPictures[] = {"CV_Change_Thumb_1_1.png", "CV_Change_Thumb_2_1.png",
                                            "CV_Change_Thumb_3_4.png"};
@@ -64,7 +60,7 @@ bool Kitchen_Cake_Decoration::init() {
     if (!button) continue;
     button->runAction(common::delayed(
         o * 0.3f, act::spawn(act::moveTo(0.3f, place),
-                             act::call([] { common::playOnce("Entry_SFX.mp3"); }))));
+                             act::call([] { common::playOnce(kEntrySound); }))));
     buttons_[size_t(o - 1)] = button;
   }
   for (int c = 0; c < kCategories; ++c)
@@ -90,7 +86,7 @@ void Kitchen_Cake_Decoration::chooseOption(Vec2 point) {
     engine::Sprite* thumb = thumbs_[size_t(o - 1)];
     if (!thumb || !common::hits(thumb, point) || thumb->getNumberOfRunningActions() > 0) continue;
     restyled_[size_t(category_ - 1)] = true;
-    common::playOnce("tapbutton.mp3");
+    common::playOnce(kTapSound);
     for (engine::Sprite* t : thumbs_) {
       if (!t) continue;
       t->setScale(1.0f);
@@ -117,7 +113,7 @@ void Kitchen_Cake_Decoration::chooseCategory(Vec2 point) {
   for (int c = 1; c <= kCategories; ++c) {
     engine::Sprite* button = buttons_[size_t(c - 1)];
     if (!button || c == category_ || !common::hits(button, point)) continue;
-    common::playOnce("tapbutton.mp3");
+    common::playOnce(kTapSound);
     category_ = c;
     button->runAction(common::squash());
     Open_Change_Thumb();
@@ -127,7 +123,7 @@ void Kitchen_Cake_Decoration::chooseCategory(Vec2 point) {
 
 void Kitchen_Cake_Decoration::tapNext(Vec2 point) {
   if (!next_ || next_->getTag() != NextTappable || !common::hits(next_, point)) return;
-  common::playOnce("tapbutton.mp3");
+  common::playOnce(kTapSound);
   next_->stopAllActions();
   next_->setScale(1.0f);
   next_->setTag(NextPressed);
@@ -148,7 +144,7 @@ void Kitchen_Cake_Decoration::Open_Change_Thumb() {
     thumb->runAction(common::delayed(
         o * 0.2f, act::place(from),
         act::spawn(act::easeBounceOut(act::moveTo(0.26f, to)),
-                   act::call([] { common::playOnce("Entry_SFX.mp3"); }))));
+                   act::call([] { common::playOnce(kEntrySound); }))));
   }
   if (background_) background_->runAction(act::delay(kOpenGuardSeconds));
 }

@@ -9,15 +9,11 @@
 #include "wisperlane/Hand_Indication.h"
 #include "wisperlane/KitchenCloseUp.h"
 #include "wisperlane/Kitchen_Cake_Decoration.h"
+#include "wisperlane/SceneNames.h"
 #include "wisperlane/coin_panal.h"
-
-namespace act = engine::actions;
-using engine::Vec2;
 
 namespace {
 constexpr int kTag = 130;
-constexpr Vec2 kCentre{512.0f, 384.0f};
-constexpr Vec2 kParked{2000.0f, 2000.0f};
 constexpr Vec2 kBowlFront{602.0f, 185.0f};
 constexpr Vec2 kBowlPoint{594.14f, 232.45f};   // where tools 1 to 4 are pointed
 constexpr Vec2 kBowlSparkle{603.35f, 215.04f};
@@ -74,8 +70,8 @@ bool Kitchen_Cake_Making::init() {
         common::addSprite(this, kThumbPictures[t - 1], {1300.0f, homes_[size_t(t - 1)].y}, 2);
     working_[size_t(t - 1)] = common::addSprite(this, kWorkingPictures[t - 1], kParked, 10);
   }
-  thumb(Sugar)->setOpacity(150);
-  thumb(Milk)->setOpacity(150);
+  thumb(Sugar)->setOpacity(kNotNow);
+  thumb(Milk)->setOpacity(kNotNow);
   thumb(Dish)->setPosition({-500.0f, 161.0f});
   bowlShadow_ = common::addSprite(thumb(Bowl), "KV_CM_Tool_5_Shadow.png", {121.0f, 13.0f}, -1);
   dishShadow_ = common::addSprite(thumb(Dish), "KV_CM_Tool_6_Shadow.png", {129.0f, 18.0f}, -1);
@@ -138,7 +134,7 @@ void Kitchen_Cake_Making::Enter_Tool(int tool, float delay) {
   thumb(tool)->runAction(common::delayed(
       delay,
       act::spawn(act::easeCircleIn(act::moveTo(0.5f, homes_[size_t(tool - 1)])),
-                 act::call([] { common::playOnce("Entry_SFX.mp3"); })),
+                 act::call([] { common::playOnce(kEntrySound); })),
       act::call([this, tool] {
         if (tool != Bowl) return;
         working(Bowl)->setPosition(kBowlFront);
@@ -150,7 +146,7 @@ void Kitchen_Cake_Making::Exit_Tool(int tool, float delay) {
   thumb(tool)->runAction(common::delayed(
       delay,
       act::spawn(act::easeBackIn(act::moveTo(0.5f, {1500.0f, homes_[size_t(tool - 1)].y})),
-                 act::call([] { common::playOnce("Entry_SFX.mp3"); }))));
+                 act::call([] { common::playOnce(kEntrySound); }))));
 }
 
 void Kitchen_Cake_Making::show_hand_hint(int tool) {
@@ -170,9 +166,9 @@ void Kitchen_Cake_Making::pickTool(Vec2 point) {
   for (int t = 1; t <= kTools; ++t) {
     engine::Sprite* th = thumb(t);
     if (!common::hits(th, point) || guardRuns() || th->getTag() != Pickable ||
-        th->getOpacity() != 255)
+        th->getOpacity() != kTurnNow)
       continue;
-    common::playOnce("tapbutton.mp3");
+    common::playOnce(kTapSound);
     tool_ = t;
     if (hand()) hand()->HideHand();
     pickGuard_->runAction(act::delay(0.5f));
@@ -273,7 +269,7 @@ void Kitchen_Cake_Making::letGoTool(Vec2) {
 // Tools 1 to 3 done: the thumb back at half opacity, the next one at full, the coins.
 void Kitchen_Cake_Making::toolDone(int tool) {
   thumb(tool)->setVisible(true);
-  thumb(tool)->setOpacity(150);
+  thumb(tool)->setOpacity(kNotNow);
   if (overlays_.coin) overlays_.coin->Coin_Add(homes_[size_t(tool - 1)]);
 }
 
@@ -290,7 +286,7 @@ void Kitchen_Cake_Making::tipIngredient(int tool) {
       act::delay(2.2f), act::rotateTo(0.2f, 0.0f), act::moveTo(0.2f, homes_[size_t(tool - 1)]),
       act::hide(), act::call([this, tool] {
         toolDone(tool);
-        thumb(tool + 1)->setOpacity(255);
+        thumb(tool + 1)->setOpacity(kTurnNow);
         show_hand_hint(tool + 1);
       })));
 }
@@ -446,7 +442,7 @@ void Kitchen_Cake_Making::Show_Oven_Btn_Hint() {
 void Kitchen_Cake_Making::open_watch_layer() {
   watch_->runAction(common::delayed(
       1.0f, act::spawn(act::easeBackOut(act::scaleTo(0.5f, 1.0f)),
-                       act::call([] { common::playOnce("Entry_SFX.mp3"); }))));
+                       act::call([] { common::playOnce(kEntrySound); }))));
   if (!bigHand_) return;
   bigHand_->runAction(common::delayed(
       1.5f, act::call([this] { clock_.start("HS_Clock.mp3", false); }),
@@ -456,7 +452,7 @@ void Kitchen_Cake_Making::open_watch_layer() {
 void Kitchen_Cake_Making::close_watch_layer() {
   watch_->runAction(act::sequence(
       act::spawn(act::easeBackOut(act::scaleTo(0.2f, 0.0f)),
-                 act::call([] { common::playOnce("Entry_SFX.mp3"); })),
+                 act::call([] { common::playOnce(kEntrySound); })),
       act::call([this] {
         button_->setTexture("KV_CM_oven_off_btn.png");
         fillings_[5]->setScale(0.0f);
@@ -479,7 +475,7 @@ void Kitchen_Cake_Making::Enter_Kitchen_Next_Btn(float delay) {
 
 void Kitchen_Cake_Making::tapNext(Vec2 point) {
   if (!common::hits(next_, point) || next_->getTag() != Pickable) return;
-  common::playOnce("tapbutton.mp3");
+  common::playOnce(kTapSound);
   next_->stopAllActions();
   next_->setScale(1.0f);
   next_->setTag(Used);

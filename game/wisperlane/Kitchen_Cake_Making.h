@@ -11,6 +11,8 @@
 class Kitchen_Cake_Making : public common::ActivityLayer {
  public:
   static constexpr int kTools = 7;
+  // Opacity marks of the thumbs: an ingredient's turn, or not yet (or used).
+  static constexpr uint8_t kTurnNow = 255, kNotNow = 150;
   // Tool numbers.
   enum Tool : int { Flour = 1, Sugar = 2, Milk = 3, Whisk = 4, Bowl = 5, Dish = 6, Cake = 7 };
   // Node tags.

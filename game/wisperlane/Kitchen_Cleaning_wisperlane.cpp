@@ -16,16 +16,13 @@
 #include "wisperlane/Kitchen_Fruit_Collect.h"
 #include "wisperlane/Kitchen_Niddle_Repair.h"
 #include "wisperlane/RoomParts.h"
+#include "wisperlane/SceneNames.h"
 #include "wisperlane/coin_panal.h"
 
-namespace act = engine::actions;
-using engine::Vec2;
 using K = Kitchen_Cleaning_wisperlane;
 
 namespace {
 constexpr int kTag = 120;
-constexpr Vec2 kCentre{512.0f, 384.0f};
-constexpr Vec2 kParked{2000.0f, 2000.0f};
 constexpr const char* kThumbPictures[] = {"KV_Table_Fruit.png", "KV_Thumb_Tool_2.png",
                                           "KV_Thumb_Tool_3.png", "KV_Thumb_Tool_4.png",
                                           "KV_Ovan_Popup.png"};
@@ -37,8 +34,6 @@ constexpr Vec2 kClothHint{857.43f, 270.34f};
 constexpr Vec2 kFridgeCoinsFrom{436.01f, 370.69f};
 constexpr Vec2 kPanelUp{487.0f, 144.0f};
 constexpr Vec2 kPanelDown{487.0f, -500.0f};
-constexpr Vec2 kBarIn{980.0f, 384.0f};
-constexpr Vec2 kBarOut{1200.0f, 384.0f};
 constexpr float kRubEvery = 0.79f;
 constexpr float kRubStep = 0.78f;
 constexpr int kDirtStep = 2;
@@ -66,18 +61,37 @@ Vec2 boxCentre(const engine::Node* n) {
   const engine::Rect box = n->getBoundingBox();
   return {box.getMidX(), box.getMidY()};
 }
+
+// The template's row: the quicker panel of "KV_..." pictures, its arrows at points of their own;
+// a change tap ends the touch; a cancelled touch goes unheard; the bar above the kitchen's things.
+wisperlane::RoomRow kitchenRow() {
+  wisperlane::RoomRow row;
+  row.className = "Kitchen_Cleaning_wisperlane";
+  row.coinsToGive = K::kCoinsToGive;
+  row.thumbPicture = "KV_Change_Thumb_%d_%d.png";
+  row.usePicture = "KV_FV_Change_Use_%d_%d.png";
+  row.firstThumbPicture = "KV_Change_Thumb_2_1.png";
+  row.arrowPoints = K::kChangeHints.data();
+  row.arrowLift = 0.0f;
+  row.endsTouch = true;
+  row.cancelEndsTouch = false;
+  row.barZ = 10;
+  return wisperlane::quickPanel(row);
+}
 }  // namespace
 
 // ---- the step table, in the order the touch handlers test their blocks ----
 const K::TouchRow K::kTouchRows[] = {
     on(kAnyStep, Began, &K::tapFridgeSwitch),
     on(kAnyStep, Began, &K::tapThumbOrPickFood),
-    on(kAnyStep, Began, &K::pickChangeThumb),
+    on(kAnyStep, Began, &K::pickChangeOption),
     on(kAnyStep, Began, &K::tapChangeItem),
     on(kAnyStep, Began, &K::tapClothOrDoor),
     on(kAnyStep, Moved, &K::dragTool),
     on(kAnyStep, Ended, &K::releaseTool),
 };
+
+K::Kitchen_Cleaning_wisperlane() : RoomTemplate(kitchenRow()) {}
 
 engine::Scene* K::createScene() { return common::makeActivityScene<K>(); }
 
@@ -85,13 +99,9 @@ bool K::init() {
   if (!Layer::init()) return false;
   touchRows_ = kTouchRows;
   setTag(kTag);
-  wisperlane::SceneRow row = wisperlane::closeUpRow("Kitchen_Cleaning_wisperlane");
-  row.coinsToGive = kCoinsToGive;
-  row.opensStory = true;
-  overlays_ = wisperlane::beginScene(this, row, Hand_Kitchen_Cleaning_wisperlane,
-                                     coin_Kitchen_Cleaning_wisperlane);
+  beginRoom(Hand_Kitchen_Cleaning_wisperlane, coin_Kitchen_Cleaning_wisperlane);
   background_ = common::addSprite(this, "KV_Main_Bg.png", kCentre);
-  pickGuard_ = common::addSprite(this, "AR_Bg.png", kCentre, 0, {0.5f, 0.5f}, false);
+  buildGuard();
   switchArea_ = common::addSprite(this, "KV_Thumb_Tool_4.png", kToolHomes[FridgeSwitch - 1], 0,
                                   {0.5f, 0.5f}, false);
   switchArea_->setScale(3.0f);
@@ -111,8 +121,7 @@ bool K::init() {
   buildFridge();
   buildChangeItems();
   buildBar();
-  collider_ = common::addSprite(this, "A_dummy_dot.png", {1200.0f, 92.0f}, 1000, {0.5f, 0.5f},
-                                false);
+  buildCollider();
   listenToTouchesAndKeys();
   wisperlane::finishScene(this);
   after("EnabledKeyBack", wisperlane::kKeyBackAfter, [this] { EnabledKeyBack(0); });
@@ -120,21 +129,17 @@ bool K::init() {
   return true;
 }
 
-void K::EnabledKeyBack(float) {}
-
 // ---- building ----
 
 void K::buildTools() {
   for (int t = 1; t <= 5; ++t) {
-    const Vec2 home = kToolHomes[size_t(t - 1)];
-    thumbs_[size_t(t - 1)] = common::addSprite(this, kThumbPictures[t - 1], {-500.0f, home.y}, 2);
-    if (t == Wiper) wiper_ = common::addSprite(this, kThumbPictures[t - 1], kParked, 10);
-    if (t == Screwer) screwer_ = common::addSprite(this, kThumbPictures[t - 1], kParked, 10);
+    addToolThumb(t, kToolHomes[size_t(t - 1)], kThumbPictures[t - 1], 2);
+    if (t == Wiper || t == Screwer) addToolUse(t, kThumbPictures[t - 1]);
   }
-  thumb(FruitTable)->setPosition(kToolHomes[FruitTable - 1]);
-  thumb(FruitTable)->setLocalZOrder(3);
-  thumb(FridgeSwitch)->setPosition(kToolHomes[FridgeSwitch - 1]);
-  thumb(FridgeSwitch)->setTag(Taken);
+  toolThumb(FruitTable)->setPosition(kToolHomes[FruitTable - 1]);
+  toolThumb(FruitTable)->setLocalZOrder(3);
+  toolThumb(FridgeSwitch)->setPosition(kToolHomes[FridgeSwitch - 1]);
+  toolThumb(FridgeSwitch)->setTag(Taken);
 }
 
 void K::buildFridge() {
@@ -159,13 +164,14 @@ void K::buildFridge() {
 // The change thumbs, each followed by one of the room's things (the four change items and the
 // second basket); the baskets carry their fruit piles, fronts and shadows.
 void K::buildChangeItems() {
+  setChangeAnchors(kItemPlaces, kThumbTargets);
   for (int i = 1; i <= 5; ++i) {
-    changeThumbs_[size_t(i - 1)] =
-        common::addSprite(this, "KV_Change_Thumb_2_1.png", kParked, 110);
+    addChangeThumb(i);
     const ItemRow& row = kItemRows[i - 1];
     engine::Sprite* item = common::addSprite(this, row.picture, row.start, row.z, row.scale);
     item->setTag(Taken);
-    items_[size_t(i - 1)] = item;
+    if (i <= kChangeItems) setChangeItem(i, item);
+    else secondBasket_ = item;
     if (i != 2 && i != 5) continue;
     const bool first = i == 2;
     engine::Sprite* pile =
@@ -181,31 +187,16 @@ void K::buildChangeItems() {
   }
 }
 
-void K::buildBar() {
-  barFrame_ = common::addSprite(this, "AR_Progress_Back.png", kBarOut, 10);
-  bar_ = engine::ProgressTimer::create(engine::Sprite::create("AR_Progress.png"));
-  if (!bar_) return;
-  bar_->setType(engine::ProgressTimer::Type::BAR);
-  bar_->setMidpoint({0.5f, 0.0f});
-  bar_->setBarChangeRate({0.0f, 1.0f});
-  bar_->setPercentage(0.0f);
-  const engine::Size size = barFrame_->getContentSize();
-  bar_->setPosition({size.width / 2, size.height / 2});
-  barFrame_->addChild(bar_, 0);
-}
-
-bool K::guardRuns() const { return pickGuard_->getNumberOfRunningActions() > 0; }
-
 // ---- touch began, in the dispatch's order; a reaction ends the touch ----
 
 void K::tapFridgeSwitch(Vec2 point) {
-  engine::Sprite* sw = thumb(FridgeSwitch);
+  engine::Sprite* sw = toolThumb(FridgeSwitch);
   if (!common::hits(switchArea_, point) || sw->getTag() != Ready) return;
   endThisTouch();
-  common::playOnce("tapbutton.mp3");
-  tool_ = FridgeSwitch;
+  tapSound();
+  Current_Tool = FridgeSwitch;
   if (hand()) hand()->HideHand();
-  pickGuard_->runAction(act::delay(0.5f));
+  armGuard(0.5f);
   sw->setTag(Taken);
   sw->runAction(common::delayed(1.0f, act::call([this] { Show_Fridge_Open_Hint(); })));
   sw->setTexture("KV_Thumb_Tool_4_1.png");
@@ -215,15 +206,15 @@ void K::tapFridgeSwitch(Vec2 point) {
 void K::tapThumbOrPickFood(Vec2 point) {
   for (int n = 1; n <= kFoods; ++n) {
     if (n <= 5 && n != FridgeSwitch) {
-      engine::Sprite* th = thumb(n);
-      if (common::hits(th, point) && th->getTag() == Ready && !guardRuns()) {
+      engine::Sprite* th = toolThumb(n);
+      if (common::hits(th, point) && th->getTag() == Ready && guardIdle()) {
         endThisTouch();
         tapThumb(n, point);
         return;
       }
     }
     engine::Sprite* f = food(n);
-    if (common::hits(f, point) && !guardRuns() && f->isVisible()) {
+    if (common::hits(f, point) && guardIdle() && f->isVisible()) {
       endThisTouch();
       pickFood(n);
       return;
@@ -232,30 +223,21 @@ void K::tapThumbOrPickFood(Vec2 point) {
 }
 
 void K::tapThumb(int tool, Vec2 point) {
-  common::playOnce("tapbutton.mp3");
-  tool_ = tool;
+  tapSound();
+  Current_Tool = tool;
   if (hand()) hand()->HideHand();
-  pickGuard_->runAction(act::delay(0.5f));
+  armGuard(0.5f);
   if (tool == FruitTable) return tapFruitTable();
   if (tool == Oven) return tapOven();
-  // A pick stops the tool's own flight home, so the flight cannot hide it under the finger.
-  engine::Sprite* tool_sprite = working(tool);
-  tool_sprite->stopAllActions();
   dragging_ = true;
   show_arrow_hint();
-  thumb(tool)->setVisible(false);
-  tool_sprite->setVisible(true);
-  if (tool == Screwer) {
-    tool_sprite->setPosition(point + kScrewerFrom);
-  } else {
-    Enter_Progress_Bar();
-    tool_sprite->setPosition(point + kWiperAbove);
-  }
+  pickTool(tool, point + (tool == Screwer ? kScrewerFrom : kWiperAbove));
+  if (tool == Wiper) Enter_Progress_Bar();
 }
 
 void K::tapFruitTable() {
   if (hand()) hand()->HideArrow1();
-  engine::Sprite* table = thumb(FruitTable);
+  engine::Sprite* table = toolThumb(FruitTable);
   table->setTag(Taken);
   table->runAction(act::sequence(
       act::call([] { engine::Director::instance().pushScene(Kitchen_Fruit_Collect::createScene()); }),
@@ -263,7 +245,7 @@ void K::tapFruitTable() {
 }
 
 void K::tapOven() {
-  engine::Sprite* oven = thumb(Oven);
+  engine::Sprite* oven = toolThumb(Oven);
   oven->setTag(Taken);
   oven->runAction(act::sequence(
       act::call([] { engine::Director::instance().pushScene(Kitchen_Cake_Making::createScene()); }),
@@ -271,10 +253,10 @@ void K::tapOven() {
 }
 
 void K::pickFood(int n) {
-  tool_ = Oven;
+  Current_Tool = Oven;
   dragging_ = true;
-  common::playOnce("tapbutton.mp3");
-  pickGuard_->runAction(act::delay(0.5f));
+  tapSound();
+  armGuard(0.5f);
   food_ = n;
   engine::Sprite* f = food(n);
   foodHome_ = f->getPosition();
@@ -287,44 +269,9 @@ void K::pickFood(int n) {
   show_arrow_hint();
 }
 
-void K::pickChangeThumb(Vec2 point) {
-  for (int o = 1; o <= kOptions; ++o) {
-    engine::Sprite* th = changeThumb(o);
-    if (!common::hits(th, point) || guardRuns() || th->getNumberOfRunningActions() > 0 ||
-        th->getTag() != Ready || category_ == 0)
-      continue;
-    endThisTouch();
-    const int c = category_;
-    restyled_[size_t(c - 1)] = true;
-    common::playOnce("tapbutton.mp3");
-    for (engine::Sprite* t : changeThumbs_) {
-      t->setScale(1.0f);
-      t->stopAllActions();
-    }
-    th->runAction(common::pulse(1.05f, 1.0f, 0.2f));
-    if (c == 2 && basketFront_) basketFront_->setTexture(triplePicture(2, o, o));
-    changeItem(c)->setTexture(common::pairPicture("KV_FV_Change_Use_%d_%d.png", c, o));
-    changeItem(c)->runAction(common::squash());
-    pickGuard_->runAction(act::delay(0.5f));
-    if (hand()) hand()->Particle(kItemPlaces[size_t(c - 1)], 0.5f, false);
-    Hide_Change_Thumb(0.5f);
-    Check_View_Done();
-    return;
-  }
-}
-
-void K::tapChangeItem(Vec2 point) {
-  for (int c = 1; c <= kChangeItems; ++c) {
-    engine::Sprite* item = changeItem(c);
-    if (!common::hits(item, point) || guardRuns() || category_ == c || item->getTag() != Ready)
-      continue;
-    endThisTouch();
-    common::playOnce("tapbutton.mp3");
-    category_ = c;
-    if (hand()) hand()->HideAllArrow2(kChangeItems);
-    Open_Change_Thumb();
-    return;
-  }
+// The first basket's front takes the chosen weave too.
+void K::optionChosen(int category, int option) {
+  if (category == 2 && basketFront_) basketFront_->setTexture(triplePicture(2, option, option));
 }
 
 void K::tapClothOrDoor(Vec2 point) {
@@ -339,69 +286,39 @@ void K::tapClothOrDoor(Vec2 point) {
 
 void K::dragTool(Vec2 point) {
   if (!dragging_) return;
-  if (tool_ == Oven) return dragFood(point);
-  if (tool_ == Screwer) {
-    screwer_->setPosition(point + kScrewerFrom);
-    collider_->setPosition(screwer_->getPosition() + kScrewTipFrom);
+  if (Current_Tool == Oven) return dragFood(point);
+  if (Current_Tool == Screwer) {
+    toolUse(Screwer)->setPosition(point + kScrewerFrom);
+    Collider_Dot->setPosition(toolUse(Screwer)->getPosition() + kScrewTipFrom);
     return Tool3_Action();
   }
-  if (tool_ == Wiper) {
-    wiper_->setPosition(point + kWiperAbove);
-    if (dust_) dust_->setPosition(wiper_->getPosition() + Vec2(0, 10));
-    collider_->setPosition(wiper_->getPosition());
+  if (Current_Tool == Wiper) {
+    toolUse(Wiper)->setPosition(point + kWiperAbove);
+    if (dust_) dust_->setPosition(toolUse(Wiper)->getPosition() + Vec2(0, 10));
+    Collider_Dot->setPosition(toolUse(Wiper)->getPosition());
     Tool2_Action();
   }
 }
 
 void K::releaseTool(Vec2) {
   if (!dragging_) return;
-  if (tool_ == Oven) {
+  if (Current_Tool == Oven) {
     releaseFood();
-  } else if (tool_ == Wiper || tool_ == Screwer) {
-    if (tool_ == Wiper && dust_) {
+  } else if (Current_Tool == Wiper || Current_Tool == Screwer) {
+    if (Current_Tool == Wiper && dust_) {
       dust_->stopSystem();
       dust_->setVisible(false);
     }
-    wisperlane::sendToolHome(working(tool_), kToolHomes[size_t(tool_ - 1)], thumb(tool_));
+    returnTool(Current_Tool);
   }
   dragging_ = false;
   if (hand()) hand()->HideArrow1();
   rubSound_.stop();
-  collider_->setPosition(kParked);
+  Collider_Dot->setPosition(kParked);
   background_->stopAllActions();
 }
 
 // ---- tools, hints, bar ----
-
-void K::Enter_Tool(int tool, float delay) {
-  thumb(tool)->runAction(common::delayed(
-      delay,
-      act::spawn(act::easeBackIn(act::moveTo(0.5f, kToolHomes[size_t(tool - 1)])),
-                 act::call([] { common::playOnce("Entry_SFX.mp3"); })),
-      act::call([this, tool] { show_hand_hint(tool); })));
-}
-
-void K::Exit_Tool(int tool, float delay) {
-  thumb(tool)->runAction(common::delayed(
-      delay,
-      act::spawn(act::easeBackIn(act::moveTo(0.5f, {-500.0f, kToolHomes[size_t(tool - 1)].y})),
-                 act::call([] { common::playOnce("Entry_SFX.mp3"); }))));
-}
-
-void K::Enter_Progress_Bar() {
-  if (bar_->getTag() != Ready) return;
-  bar_->setTag(Openable);
-  barFrame_->runAction(act::spawn(act::easeBackOut(act::moveTo(1.0f, kBarIn)),
-                                  act::call([] { common::playOnce("Entry_SFX.mp3"); })));
-}
-
-void K::Exit_Progress_Bar() {
-  bar_->setTag(Ready);
-  barFrame_->runAction(act::sequence(
-      act::spawn(act::easeBackOut(act::moveTo(1.0f, kBarOut)),
-                 act::call([] { common::playOnce("Entry_SFX.mp3"); })),
-      act::call([this] { bar_->setPercentage(0.0f); })));
-}
 
 void K::show_hand_hint(int tool) {
   if (!hand()) return;
@@ -424,16 +341,16 @@ void K::show_hand_hint(int tool) {
 
 void K::show_arrow_hint() {
   if (!hand()) return;
-  if (tool_ == Wiper) hand()->Arrow1Indi(kDirtAt, 0, 1, -1);
-  if (tool_ == Screwer) hand()->Arrow1Indi(kTapArrow, 0, 1, -1);
-  if (tool_ == Oven && food_ > 0) hand()->Arrow1Indi(kFridgePlaces[size_t(food_ - 1)], 0, 1, -1);
+  if (Current_Tool == Wiper) hand()->Arrow1Indi(kDirtAt, 0, 1, -1);
+  if (Current_Tool == Screwer) hand()->Arrow1Indi(kTapArrow, 0, 1, -1);
+  if (Current_Tool == Oven && food_ > 0) hand()->Arrow1Indi(kFridgePlaces[size_t(food_ - 1)], 0, 1, -1);
 }
 
 // ---- stage 1: the fruit table's follow-up ----
 
 void K::Basket_Set_Back() {
-  items_[1]->setPosition(kItemPlaces[1]);
-  items_[1]->setScale(1.0f);
+  changeItem(2)->setPosition(kItemPlaces[1]);
+  changeItem(2)->setScale(1.0f);
   secondBasket()->setPosition(kSecondBasketPlace);
   secondBasket()->setScale(0.8f);
   for (engine::Sprite* pile : fruitPiles_) pile->setVisible(true);
@@ -447,10 +364,10 @@ void K::Basket_Set_Back() {
 // ---- stage 2: wiping ----
 
 void K::Tool2_Action() {
-  if (!common::meets(collider_, dirt_) || dirt_->getOpacity() == 0) return;
+  if (!common::meets(Collider_Dot, dirt_) || dirt_->getOpacity() == 0) return;
   if (hand()) hand()->HideArrow1();
   dirt_->setOpacity(uint8_t(std::max(0, int(dirt_->getOpacity()) - kDirtStep)));
-  bar_->setPercentage(bar_->getPercentage() + kRubStep);
+  bar()->setPercentage(bar()->getPercentage() + kRubStep);
   ++rubCount_;
   engine::log("temp_cnt %d", rubCount_);
   if (rubSound_.play(background_, "HS_towel_rub.mp3", kRubEvery) && dust_) {
@@ -463,43 +380,40 @@ void K::Tool2_Action() {
 // The thumb is marked done at once: a tap on its home during the flight there would stop the
 // flight and, with it, the rest of the stage's end.
 void K::wipingDone() {
-  thumb(Wiper)->setTag(Openable);
+  toolThumb(Wiper)->setTag(Openable);
   dirt_->setOpacity(0);
   if (hand()) hand()->Particle(kDirtAt, 0.5f, false);
   if (coinOverlay()) coinOverlay()->Coin_Add(kDirtAt);
-  rubSound_.stop();
-  bar_->setPercentage(100.0f);
-  if (dust_) {
-    dust_->stopSystem();
-    dust_->setVisible(false);
-  }
-  wiper_->runAction(act::sequence(
-      act::moveTo(0.2f, kToolHomes[Wiper - 1]), act::hide(), act::call([this] {
-        thumb(Wiper)->setVisible(true);
-        if (coinOverlay()) coinOverlay()->Coin_Add(kToolHomes[Wiper - 1]);
-        Exit_Progress_Bar();
-      }),
-      act::delay(2.0f), act::call([this] {
-        Exit_Tool(Wiper, 0);
-        Enter_Tool(Screwer, 1);
-      })));
-  dragging_ = false;
+  endStage({.next = Screwer,
+            .state = &Current_Tool,
+            .out = {useHome(Wiper)},
+            .onceHome = {[this] { thumbBack(Wiper, kToolHomes[Wiper - 1]); }, 2.0f,
+                         [this] { handOver(Wiper, Screwer, 1.0f); }},
+            .own = [this] {
+              rubSound_.stop();
+              bar()->setPercentage(100.0f);
+              if (dust_) {
+                dust_->stopSystem();
+                dust_->setVisible(false);
+              }
+              dragging_ = false;
+            }});
 }
 
 // ---- stage 3: the tap ----
 
 void K::Tool3_Action() {
-  if (!collider_->getBoundingBox().intersectsRect(kTapZone) || thumb(Screwer)->getTag() != Ready)
+  if (!Collider_Dot->getBoundingBox().intersectsRect(kTapZone) || toolThumb(Screwer)->getTag() != Ready)
     return;
   dragging_ = false;
   common::playOnce("KV_Screw.mp3");
   if (hand()) hand()->HideArrow1();
-  thumb(Screwer)->setTag(Screwed);
-  screwer_->runAction(act::sequence(
+  toolThumb(Screwer)->setTag(Screwed);
+  toolUse(Screwer)->runAction(act::sequence(
       act::place(kScrewAt),
       act::repeat(act::sequence(act::rotateBy(0.2f, 5.0f), act::rotateBy(0.2f, -5.0f)), 3),
       act::moveTo(0.2f, kToolHomes[Screwer - 1]), act::hide(), act::call([this] {
-        thumb(Screwer)->setVisible(true);
+        toolThumb(Screwer)->setVisible(true);
         if (drip_) {
           drip_->setVisible(false);
           drip_->stopSystem();
@@ -515,7 +429,7 @@ void K::Tool3_Action() {
 
 void K::Show_Fridge_Switch_Hint() {
   if (hand()) hand()->Blink(kSwitchHint, -90, 1, 1, -1);
-  thumb(FridgeSwitch)->setTag(Ready);
+  toolThumb(FridgeSwitch)->setTag(Ready);
 }
 
 void K::Show_Fridge_Open_Hint() {
@@ -540,19 +454,19 @@ void K::openFridge() {
 void K::Enter_Panal(float) {
   panel_->runAction(act::sequence(
       act::spawn(act::easeBounceIn(act::moveTo(0.5f, kPanelUp)),
-                 act::call([] { common::playOnce("Entry_SFX.mp3"); })),
+                 act::call([] { common::playOnce(kEntrySound); })),
       act::delay(3.0f), act::call([this] { show_hand_hint(Oven); })));
   for (int i = 1; i <= kPanelSlots; ++i)
     food(i)->runAction(act::sequence(
         act::delay(0.5f), act::delay(float(i) * 0.26f),
         act::spawn(act::easeExponentialInOut(act::scaleTo(0.3f, 1.0f)),
-                   act::call([] { common::playOnce("Entry_SFX.mp3"); }))));
-  pickGuard_->runAction(act::delay(4.0f));
+                   act::call([] { common::playOnce(kEntrySound); }))));
+  armGuard(4.0f);
 }
 
 void K::Exit_Panal() {
   panel_->runAction(act::spawn(act::easeBounceIn(act::moveTo(0.5f, kPanelDown)),
-                               act::call([] { common::playOnce("Entry_SFX.mp3"); })));
+                               act::call([] { common::playOnce(kEntrySound); })));
 }
 
 void K::dragFood(Vec2 point) {
@@ -631,7 +545,7 @@ void K::Stich_Dining_Cloth_Hint(float) {
 
 void K::tapCloth() {
   endThisTouch();
-  common::playOnce("tapbutton.mp3");
+  tapSound();
   if (hand()) hand()->HideHand();
   engine::Sprite* cloth = changeItem(1);
   cloth->setTag(Taken);
@@ -658,7 +572,7 @@ void K::update(float) {
 
 void K::ovenArrives() {
   const Vec2 home = kToolHomes[Oven - 1];
-  thumb(Oven)->setPosition(home);
+  toolThumb(Oven)->setPosition(home);
   if (coinOverlay()) coinOverlay()->Coin_Add(home);
   if (hand()) {
     hand()->Particle(home, 0.1f, false);
@@ -670,31 +584,7 @@ void K::ovenArrives() {
 
 // ---- stage 8: restyling ----
 
-void K::Show_Change_Item_Hint(float) {
-  for (int c = 1; c <= kChangeItems; ++c) {
-    changeItem(c)->setTag(Ready);
-    if (!restyled_[size_t(c - 1)] && hand())
-      hand()->Arrow2Indi(kChangeHints[size_t(c - 1)], 1, 1, -1, c);
-  }
-}
-
-void K::Open_Change_Thumb() {
-  wisperlane::fanOutThumbs(changeThumbs_, "KV_Change_Thumb_%d_%d.png", category_,
-                           kItemPlaces[size_t(category_ - 1)], kThumbTargets[category_ - 1], kParked);
-  pickGuard_->runAction(act::delay(1.5f));
-}
-
-void K::Hide_Change_Thumb(float delay) {
-  wisperlane::foldThumbs(changeThumbs_, delay, kParked, [this] { category_ = 0; });
-  after("Show_Change_Item_Hint", delay, [this] { Show_Change_Item_Hint(0); });
-}
-
-void K::Check_View_Done() {
-  for (bool done : restyled_)
-    if (!done) return;
-  if (finished_) return;
+void K::everythingChosen() {
   background_->runAction(common::delayed(1.0f, act::call([] { common::playOnce("cheer.mp3"); })));
   if (hand()) hand()->Particle(kCentre, 1, true);
-  if (coinOverlay()) coinOverlay()->Enter_Next_Btn();
-  finished_ = true;
 }

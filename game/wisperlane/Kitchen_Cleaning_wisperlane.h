@@ -7,14 +7,14 @@
 //
 // Each close-up is pushed from one step of a sequence run on one of the kitchen's nodes; the
 // kitchen stands still while it is on top, and the rest of the sequence is the follow-up once it
-// pops. Node tags carry the state.
+// pops. Node tags carry the state. It is a room of the room template: the tool slides, the stage
+// bar, the guard and the change panel are the template's.
 #include <array>
 
-#include "common/ActivityLayer.h"
 #include "wisperlane/RoomParts.h"
-#include "wisperlane/WisperlaneRoom.h"
+#include "wisperlane/RoomTemplate.h"
 
-class Kitchen_Cleaning_wisperlane : public common::ActivityLayer {
+class Kitchen_Cleaning_wisperlane : public wisperlane::RoomTemplate {
  public:
   // Tool numbers.
   enum Tool : int { FruitTable = 1, Wiper = 2, Screwer = 3, FridgeSwitch = 4, Oven = 5 };
@@ -28,8 +28,7 @@ class Kitchen_Cleaning_wisperlane : public common::ActivityLayer {
   };
   static constexpr int kFoods = 11;
   static constexpr int kPanelSlots = 6;
-  static constexpr int kChangeItems = 4;
-  static constexpr int kOptions = 5;
+  static constexpr int kChangeItems = kCategories;
   static constexpr int kCoinsToGive = 30;
 
   static constexpr std::array<engine::Vec2, 5> kToolHomes{{{818.28f, 427.01f},
@@ -68,50 +67,35 @@ class Kitchen_Cleaning_wisperlane : public common::ActivityLayer {
   static constexpr std::array<engine::Vec2, kChangeItems> kChangeHints{{
       {772.22f, 283.65f}, {860.5f, 312.32f}, {181.92f, 420.98f}, {957.99f, 498.69f}}};
 
+  Kitchen_Cleaning_wisperlane();
   static engine::Scene* createScene();
   bool init() override;
   void update(float dt) override;
 
   // ---- scheduled members ----
-  void EnabledKeyBack(float);
   void Enter_Panal(float);
   void Stich_Dining_Cloth_Hint(float);
-  void Show_Change_Item_Hint(float);
 
   // ---- what tests read ----
-  engine::Sprite* thumb(int tool) const { return thumbs_[size_t(tool - 1)]; }
-  engine::Sprite* working(int tool) const { return tool == Wiper ? wiper_ : screwer_; }
   engine::Sprite* dirt() const { return dirt_; }
   engine::Sprite* fridgeDoor() const { return door_; }
   engine::Sprite* food(int n) const { return foods_[size_t(n - 1)]; }
   engine::Sprite* fridgePlace(int n) const { return places_[size_t(n - 1)]; }
-  engine::Sprite* changeItem(int c) const { return items_[size_t(c - 1)]; }
-  engine::Sprite* secondBasket() const { return items_[4]; }
-  engine::Sprite* changeThumb(int o) const { return changeThumbs_[size_t(o - 1)]; }
+  engine::Sprite* secondBasket() const { return secondBasket_; }
   engine::Sprite* switchArea() const { return switchArea_; }
-  engine::ProgressTimer* bar() const { return bar_; }
-  bool restyled(int c) const { return restyled_[size_t(c - 1)]; }
   bool pollsPayment() const { return polling_; }
-  coin_panal* coinOverlay() const { return overlays_.coin; }
-
- protected:
-  void keyReleased() override {}  // the back key does nothing in the kitchen
 
  private:
   static const TouchRow kTouchRows[];
-  Hand_Indication* hand() const { return overlays_.hand; }
 
   // ---- building ----
   void buildTools();
   void buildFridge();
   void buildChangeItems();
-  void buildBar();
 
   // ---- touches ----
   void tapFridgeSwitch(engine::Vec2 point);
   void tapThumbOrPickFood(engine::Vec2 point);
-  void pickChangeThumb(engine::Vec2 point);
-  void tapChangeItem(engine::Vec2 point);
   void tapClothOrDoor(engine::Vec2 point);
   void dragTool(engine::Vec2 point);
   void releaseTool(engine::Vec2 point);
@@ -127,12 +111,10 @@ class Kitchen_Cleaning_wisperlane : public common::ActivityLayer {
   void tapCloth();
 
   // ---- stages ----
-  void Enter_Tool(int tool, float delay);
-  void Exit_Tool(int tool, float delay);
-  void Enter_Progress_Bar();
-  void Exit_Progress_Bar();
-  void show_hand_hint(int tool);
-  void show_arrow_hint();
+  void show_hand_hint(int tool) override;
+  void show_arrow_hint() override;
+  void optionChosen(int category, int option) override;
+  void everythingChosen() override;
   void Basket_Set_Back();
   void Tool2_Action();
   void wipingDone();
@@ -144,18 +126,9 @@ class Kitchen_Cleaning_wisperlane : public common::ActivityLayer {
   void Fridge_Item_Action();
   void change_position(int placed);
   void ovenArrives();
-  void Open_Change_Thumb();
-  void Hide_Change_Thumb(float delay);
-  void Check_View_Done();
-  bool guardRuns() const;
 
-  wisperlane::Overlays overlays_;
   engine::Sprite* background_ = nullptr;
-  engine::Sprite* pickGuard_ = nullptr;
   engine::Sprite* switchArea_ = nullptr;
-  std::array<engine::Sprite*, 5> thumbs_{};
-  engine::Sprite* wiper_ = nullptr;
-  engine::Sprite* screwer_ = nullptr;
   engine::Sprite* dirt_ = nullptr;
   engine::ParticleSystem* dust_ = nullptr;
   engine::ParticleSystem* drip_ = nullptr;
@@ -163,15 +136,10 @@ class Kitchen_Cleaning_wisperlane : public common::ActivityLayer {
   engine::Sprite* panel_ = nullptr;
   std::array<engine::Sprite*, kFoods> places_{};
   std::array<engine::Sprite*, kFoods> foods_{};
-  std::array<engine::Sprite*, kOptions> changeThumbs_{};
-  std::array<engine::Sprite*, 5> items_{};  // the four change items, then the second basket
+  engine::Sprite* secondBasket_ = nullptr;
   engine::Sprite* basketFront_ = nullptr;
   std::array<engine::Sprite*, 2> fruitPiles_{};
-  engine::Sprite* barFrame_ = nullptr;
-  engine::ProgressTimer* bar_ = nullptr;
-  engine::Sprite* collider_ = nullptr;
 
-  int tool_ = 0;
   bool dragging_ = false;
   wisperlane::SpacedRubSound rubSound_;
   int rubCount_ = 0;
@@ -179,8 +147,5 @@ class Kitchen_Cleaning_wisperlane : public common::ActivityLayer {
   engine::Vec2 foodHome_{};
   int foodZ_ = 0;
   int fridgeCount_ = 0;
-  int category_ = 0;
-  std::array<bool, kChangeItems> restyled_{};
-  bool finished_ = false;
   bool polling_ = false;
 };

@@ -9,14 +9,11 @@
 #include "common/Sounds.h"
 #include "wisperlane/Hand_Indication.h"
 #include "wisperlane/KitchenCloseUp.h"
+#include "wisperlane/SceneNames.h"
 #include "wisperlane/coin_panal.h"
-
-namespace act = engine::actions;
-using engine::Vec2;
 
 namespace {
 constexpr int kTag = 140;
-constexpr Vec2 kCentre{512.0f, 384.0f};
 constexpr Vec2 kBasketsComeFrom{700.0f, 0.0f};
 constexpr float kPickGuardSeconds = 0.1f;
 constexpr float kDropGuardSeconds = 1.0f;
@@ -85,7 +82,7 @@ void Kitchen_Fruit_Collect::change_scene(float) { engine::Director::instance().p
 void Kitchen_Fruit_Collect::Basket_Enter() {
   auto slideIn = [](Vec2 to) {
     return act::spawn(act::easeBackOut(act::moveTo(0.5f, to)),
-                      act::call([] { common::playOnce("Entry_SFX.mp3"); }));
+                      act::call([] { common::playOnce(kEntrySound); }));
   };
   if (vegBasket_)
     vegBasket_->runAction(common::delayed(0.5f, slideIn(kVegetableBasketAt),
@@ -123,7 +120,7 @@ void Kitchen_Fruit_Collect::pickItem(Vec2 point) {
     if (!it || it->getTag() == Placed || !common::hits(it, point)) continue;
     if (pickGuard_ && pickGuard_->getNumberOfRunningActions() > 0) continue;
     current_ = n;
-    common::playOnce("tapbutton.mp3");
+    common::playOnce(kTapSound);
     it->stopAllActions();
     it->setLocalZOrder(kHeldZ);
     if (hand()) hand()->HideHand();

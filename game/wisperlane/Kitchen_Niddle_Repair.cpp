@@ -7,10 +7,8 @@
 #include "common/Sounds.h"
 #include "wisperlane/Hand_Indication.h"
 #include "wisperlane/KitchenCloseUp.h"
+#include "wisperlane/SceneNames.h"
 #include "wisperlane/coin_panal.h"
-
-namespace act = engine::actions;
-using engine::Vec2;
 
 namespace {
 constexpr int kTag = 141;
@@ -49,7 +47,7 @@ bool Kitchen_Niddle_Repair::init() {
     needle_->setTag(NeedleReady);
     needle_->runAction(common::delayed(
         0.5f, act::spawn(act::easeBackIn(act::moveTo(0.5f, kNeedleRest)),
-                         act::call([] { common::playOnce("Entry_SFX.mp3"); }))));
+                         act::call([] { common::playOnce(kEntrySound); }))));
   }
   tip_ = common::addSprite(this, "A_dummy_dot.png", kTipStart, -1, 0.8f);
   wisperlane::finishScene(this);
@@ -68,7 +66,7 @@ void Kitchen_Niddle_Repair::change_scene(float) { engine::Director::instance().p
 void Kitchen_Niddle_Repair::pickNeedle(Vec2 point) {
   if (dragging_ || !needle_ || needle_->getTag() != NeedleReady) return;
   if (!common::hits(needle_, point)) return;
-  common::playOnce("tapbutton.mp3");
+  common::playOnce(kTapSound);
   dragging_ = true;
   if (hand()) hand()->HideHand();
 }

@@ -8,59 +8,15 @@
 #include "common/Sounds.h"
 #include "wisperlane/Hand_Indication.h"
 #include "wisperlane/KitchenCloseUp.h"
+#include "wisperlane/LaundryRoomPlaces.h"
 #include "wisperlane/RoomParts.h"
+#include "wisperlane/SceneNames.h"
 #include "wisperlane/coin_panal.h"
 
-namespace act = engine::actions;
-using engine::Vec2;
 using L = LaundryRoomCleaning;
+using namespace laundry;
 
 namespace {
-constexpr Vec2 kCentre{512.0f, 384.0f};
-constexpr Vec2 kAwardFrom{100.0f, 172.0f};
-constexpr Vec2 kSmallBasketHint{148.73f, 142.8f};
-constexpr Vec2 kSmallBasketArrow{150.54f, 160.0f};
-constexpr Vec2 kSmallBasketSparkle{149.63f, 135.6f};
-constexpr Vec2 kDustbinPoint{138.82f, 140.4f};
-constexpr Vec2 kIntoBin{150.0f, 250.0f};  // where a dropped cloth or the bottle rises to
-constexpr Vec2 kClothDropFrom{150.0f, 172.0f};
-constexpr Vec2 kBottleInBin{150.0f, 76.8f};
-constexpr Vec2 kGumHintFrom{722.028259f, 262.800262f};
-constexpr Vec2 kGumHintTo{416.450684f, 298.800262f};
-constexpr Vec2 kCrackArrow{407.44f, 300.0f};
-constexpr Vec2 kGlueFrom{438.08f, 264.0f};
-constexpr Vec2 kGlueTo{652.28f, 256.6f};
-constexpr Vec2 kDrumHint{257.8f, 319.2f};
-constexpr Vec2 kMachineArrow{282.140747f, 357.600281f};
-constexpr Vec2 kLaundryBasketArrow{500.281677f, 145.200241f};
-constexpr Vec2 kLineHint{764.394409f, 604.800476f};
-constexpr Vec2 kDoorTapHint{280.34f, 325.2f};
-constexpr Vec2 kOpenDoorTapHint{195.605545f, 308.400299f};
-constexpr Vec2 kPowderBoxTapHint{216.337906f, 454.800323f};
-constexpr Vec2 kOnTapHint{365.971802f, 462.000336f};
-constexpr Vec2 kOffTapHint{365.971802f, 432.000336f};
-constexpr Vec2 kWashedDoorTapHint{284.844971f, 330.000305f};
-constexpr Vec2 kDrumSparkle{280.337952f, 321.600281f};
-constexpr Vec2 kPacketPours{272.22525f, 528.000366f};
-constexpr Vec2 kBasketOut{-500.0f, 72.0f};
-constexpr float kToolSlide = 0.5f;
-constexpr float kReleaseLock = 0.2f;
-constexpr float kMopSoundEvery = 0.72f;
-constexpr float kBrushSoundEvery = 2.77f;
-constexpr float kBrushSplashEvery = 0.75f;
-constexpr float kWash = 5.0f;
-constexpr float kReHintAfter = 1.5f;  // tool 5: the tap hint on the cracked basket
-constexpr int kHeldZ = 10;
-constexpr int kInBasketZ = 2;
-constexpr int kDoorOverClothesZ = 8;
-constexpr int kHandAngle = 90;
-
-constexpr Vec2 kLineClipPoints[L::kClips] = {
-    {946.479065f, 662.400452f}, {912.225464f, 662.400452f}, {871.66217f, 649.200378f},
-    {840.112793f, 646.800476f}, {791.436768f, 644.400452f}, {749.971863f, 643.200439f},
-    {708.50708f, 648.000427f},  {673.352173f, 649.200378f}, {627.380371f, 646.800476f},
-    {593.12677f, 651.600403f},  {548.056396f, 657.600464f}, {512.901428f, 664.800415f}};
-
 wisperlane::RoomRow laundryRow() {
   wisperlane::RoomRow row;
   row.className = "LaundryRoomCleaning";
@@ -68,44 +24,9 @@ wisperlane::RoomRow laundryRow() {
   row.guardPicture = "BCA_bg.png";
   row.thumbPicture = "LCA_Change_Thumb_%d_%d.png";
   row.usePicture = "LCA_Change_Use_%d_%d.png";
-  row.flyOutSound = "Entry_SFX.mp3";
+  row.flyOutSound = kEntrySound;
   row.arrowLift = 0.0f;
   return row;
-}
-
-void entrySound() { common::playOnce("Entry_SFX.mp3"); }
-
-engine::ActionPtr slideOut(float delay, Vec2 to, bool withSound) {
-  engine::ActionPtr move = act::easeBackIn(act::moveTo(kToolSlide, to));
-  if (withSound) move = act::spawn(move, act::call(entrySound));
-  return common::delayed(delay, move);
-}
-
-engine::ParticleSystem* stoppedParticlesAt(engine::Node* parent, const char* plist, Vec2 at,
-                                           int z) {
-  engine::ParticleSystem* p = common::addStoppedParticle(parent, plist, z);
-  if (!p) return nullptr;
-  p->setPosition(at);
-  p->setVisible(false);
-  return p;
-}
-
-void restart(engine::ParticleSystem* p) {
-  if (!p) return;
-  p->resetSystem();
-  p->setVisible(true);
-}
-
-void stopAndHide(engine::ParticleSystem* p) {
-  if (!p) return;
-  p->stopSystem();
-  p->setVisible(false);
-}
-
-// The small box a dragged thing must meet: 2 x 2 from the centre of the node's box.
-engine::Rect centreSpot(const engine::Node* node) {
-  const engine::Rect box = node->getBoundingBox();
-  return {box.getMidX(), box.getMidY(), 2.0f, 2.0f};
 }
 }  // namespace
 
@@ -129,7 +50,7 @@ const L::TouchRow L::kTouchRows[] = {
     on(WashedDoorWaits, Began, &L::openWashedDoor),
     on(UnloadingDrum, Began, &L::pickDrumCloth),
     on(Hanging, Began, &L::pickCleanCloth),
-    on(kAnyStep, Began, &L::pickChangeThumb),
+    on(kAnyStep, Began, &L::pickChangeOption),
     on(kAnyStep, Began, &L::tapChangeItem),
 
     on(kAnyStep, Moved, &L::followTouch),
@@ -646,15 +567,6 @@ void L::pickCleanCloth(Vec2) {
   }
 }
 
-void L::pickChangeThumb(Vec2) {
-  if (Change_Category == 0) return;  // no fan is out
-  if (const int o = optionThumbAt(Touch_Point)) chooseOption(o);
-}
-
-void L::tapChangeItem(Vec2) {
-  if (const int c = changeItemAt(Touch_Point)) openCategory(c);
-}
-
 // The old decoration goes; the clothes line's clips take the option's own pictures (7 to 11).
 void L::optionChosen(int category, int option) {
   Change_Defaults[size_t(category)]->setVisible(false);
@@ -744,18 +656,16 @@ bool L::rubPatch(engine::Sprite* patch, float barStep) {
 }
 
 void L::rubbingDone(int next, engine::Sprite* tool, engine::ParticleSystem* particles) {
-  step_ = next;
-  Done_Count = 0;
   stopAndHide(particles);
   const Vec2 home = Pick_Home;
-  tool->runAction(act::sequence(act::moveTo(kReturnFlight, home), act::call([this, home] {
-                                  award(home);
-                                  Exit_Progress_Bar();
-                                }),
-                                act::delay(1.0f), act::call([this] {
-                                  Exit_Tool(Hint_Step, 0);
-                                  Enter_Tool(Hint_Step + 1, 1);
-                                })));
+  endStage({.next = next,
+            .writes = {{&Done_Count, 0}},
+            .out = {{{tool}, act::moveTo(kReturnFlight, home)}},
+            .onceHome = {[this, home] {
+                           award(home);
+                           Exit_Progress_Bar();
+                         },
+                         1.0f, [this] { handOver(Hint_Step, Hint_Step + 1, 1.0f); }}});
 }
 
 void L::dragClothToDrum(Vec2 point) {
@@ -864,93 +774,6 @@ void L::returnHangingCloth(Vec2) {
                     })));
 }
 
-// ---- the floor half's drops ----
-
-void L::wobble(engine::Node* front, engine::Node* back) {
-  front->runAction(common::squash());
-  back->runAction(common::squash());
-}
-
-void L::floorClothIn() {
-  common::playOnce("Puzzle_Put.mp3");
-  step_ = MopWaits;
-  ++Done_Count;
-  engine::Sprite* cloth = Floor_Clothes[size_t(Picked_Floor_Cloth)];
-  cloth->setTag(InSmallBasket);
-  if (hand()) hand()->HideArrow1();
-  wobble(Small_Basket_Front, Small_Basket);
-  cloth->setPosition(kClothDropFrom);
-  cloth->runAction(act::sequence(
-      act::moveTo(0.2f, kIntoBin), act::call([cloth] { cloth->setLocalZOrder(kInBasketZ); }),
-      act::spawn(act::moveTo(0.5f, Basket_Drop_Points[size_t(Done_Count)]),
-                 act::rotateTo(0.5f, 720.0f), act::scaleTo(0.5f, 1.0f),
-                 act::call([] { common::playOnce("HS_Dustbin_Catch.mp3"); })),
-      act::call([this] { floorClothLanded(); })));
-  sparkle(kSmallBasketSparkle, 1.0f);
-}
-
-void L::floorClothLanded() {
-  if (Done_Count < kClothes) {
-    Is_Busy = false;
-    step_ = FloorClothWaits;
-    show_hand_hint(Hint_Step);
-    return;
-  }
-  Done_Count = 0;
-  if (hand()) hand()->HideHand();
-  Exit_Tool(Hint_Step, 1.0f);
-  Enter_Tool(Hint_Step + 1, 2.0f);
-}
-
-void L::bottleIn() {
-  common::playOnce("Puzzle_Put.mp3");
-  if (hand()) hand()->HideArrow1();
-  step_ = BrushWaits;
-  wobble(Dustbin_Front, Dustbin_Back);
-  Liquid_Bottle->runAction(act::sequence(
-      act::moveTo(0.2f, kIntoBin), act::call([this] { Liquid_Bottle->setLocalZOrder(2); }),
-      act::spawn(act::moveTo(0.5f, kBottleInBin), act::rotateTo(0.5f, 720.0f),
-                 act::scaleTo(0.5f, 0.5f),
-                 act::call([] { common::playOnce("HS_Dustbin_Catch.mp3"); })),
-      act::hide(), act::scaleTo(0.0f, 0.0f), act::call([this] {
-        award(kAwardFrom);
-        Exit_Tool(Hint_Step, 1.0f);
-        Enter_Tool(Hint_Step + 1, 2.0f);
-        sparkle(kDustbinPoint, 1.0f);
-      })));
-}
-
-// The glue runs along the crack for 3 s, the basket is mended, the pop-up closes and the washing
-// machine is asked for; the lock stays until the machine's basket has come in.
-void L::gumOnCrack() {
-  Loop_Sound_Id = engine::AudioEngine::play2d("BB_Cream.mp3", true);
-  step_ = Gluing;
-  MoneyStoryVar = 1;
-  if (hand()) hand()->HideArrow1();
-  Gum_Tool->setLocalZOrder(kHeldZ);
-  Gum_Tool->setPosition(kGlueFrom);
-  if (Gum_Fill) Gum_Fill->runAction(act::progressTo(3.0f, 100.0f));
-  const Vec2 home = Pick_Home;
-  Gum_Tool->runAction(act::sequence(
-      act::moveTo(3.0f, kGlueTo), act::call([this] {
-        stopLoopSound();
-        Change_Defaults[3]->setTexture("LCA_Change_Use_3_6.png");
-      }),
-      act::delay(0.3f), act::call([this] { sparkle(Popup_Crack->getPosition(), 0.1f); }),
-      act::moveTo(0.2f, home), act::call([this, home] { award(home); }), act::delay(1.0f),
-      act::call(entrySound), act::scaleTo(0.2f, 0.0f),
-      act::call([this] { Popup_Shade->runAction(act::fadeOut(1.0f)); }), act::call([this] {
-        common::playOnce("popup_close.mp3");
-        Basket_Popup->runAction(act::spawn(act::easeBackInOut(act::moveTo(0.5f, {0.0f, 0.0f})),
-                                           act::scaleTo(0.5f, 0.0f)));
-      }),
-      act::delay(1.0f), act::call([this] { wisperlane::openPurchaseStory(coin(), false); }),
-      act::delay(1.0f), act::call([this] {
-        polling_ = true;
-        scheduleUpdate();
-      })));
-}
-
 // ---- the purchase ----
 
 void L::update(float) {
@@ -978,117 +801,6 @@ void L::machineArrives() {
   })));
   polling_ = false;
   unscheduleUpdate();
-}
-
-// ---- the washing half's drops ----
-
-void L::clothInDrum() {
-  const int p = Picked_Cloth;
-  common::playOnce("bubble_pop 2.mp3");
-  step_ = ClothInDrum;
-  ++Done_Count;
-  if (hand()) hand()->HideArrow1();
-  Basket_Clothes[size_t(p)]->setOpacity(kClothPlaced);
-  Basket_Clothes[size_t(p)]->setVisible(false);
-  engine::Sprite* inDrum = Machine_Clothes[size_t(p)];
-  inDrum->setVisible(true);
-  inDrum->setLocalZOrder(Done_Count);
-  if (Done_Count == kClothes) {
-    Done_Count = 0;
-    inDrum->runAction(act::sequence(
-        act::rotateBy(0.3f, 360.0f), act::call([this] { sparkle(kDrumSparkle, 0.1f); }),
-        act::call([this] { award(Laundry_Basket->getPosition()); }), act::delay(0.3f),
-        act::call([this] {
-          if (hand()) hand()->TapEffect(kOpenDoorTapHint, 0.1f, 1.0f, -1, kHandAngle);
-          Is_Busy = false;
-        })));
-    return;
-  }
-  inDrum->runAction(act::sequence(act::rotateBy(0.3f, 360.0f), act::call([this] {
-                                    Is_Busy = false;
-                                    step_ = LoadingDrum;
-                                    sparkle(kDrumSparkle, 0.1f);
-                                  })));
-}
-
-void L::detergentIn() {
-  Loop_Sound_Id = engine::AudioEngine::play2d("washing_powder.mp3", true);
-  step_ = PowderBoxCloses;
-  if (hand()) hand()->HideArrow1();
-  restart(Powder_Particles);
-  const Vec2 home = Pick_Home;
-  Detergent_Packet->setPosition(kPacketPours);
-  Detergent_Packet->runAction(act::sequence(act::delay(2.0f), act::moveTo(0.2f, home), act::hide(),
-                                            act::call([this] { stopLoopSound(); })));
-  Change_Defaults[1]->runAction(act::sequence(
-      act::delay(2.2f), act::show(),
-      act::call([this] { sparkle(Powder_Box_Open->getPosition(), 0.1f); }), act::delay(0.3f),
-      act::call([this, home] { award(home); }), act::delay(0.3f), act::call([this] {
-        Is_Busy = false;
-        if (hand()) hand()->TapEffect(Powder_Box_Open->getPosition(), 0.1f, 1.0f, -1, kHandAngle);
-      })));
-}
-
-void L::clothInBasket() {
-  const int p = Picked_Cloth;
-  common::playOnce("bubble_pop 2.mp3");
-  step_ = Hanging;
-  ++Done_Count;
-  if (hand()) hand()->HideArrow1();
-  Basket_Clothes[size_t(p)]->setOpacity(kClothPlaced);
-  Basket_Clothes[size_t(p)]->setVisible(false);
-  engine::Sprite* clean = Clean_Clothes[size_t(p)];
-  clean->setVisible(true);
-  if (Done_Count == kClothes) {
-    Machine_Door_Open->setVisible(false);
-    Machine_Door_Closed->setVisible(true);
-    Done_Count = 0;
-    clean->runAction(act::sequence(act::rotateBy(0.3f, 360.0f), act::call([this, clean] {
-                                     sparkle(clean->getPosition(), 0.1f);
-                                   }),
-                                   act::call([this] { award(Laundry_Basket->getPosition()); }),
-                                   act::delay(0.3f), act::call([this] {
-                                     show_hand_hint(OntoLineHint);
-                                     Is_Busy = false;
-                                   })));
-    return;
-  }
-  clean->runAction(act::sequence(act::rotateBy(0.3f, 360.0f), act::call([this, clean] {
-                                   Is_Busy = false;
-                                   step_ = UnloadingDrum;
-                                   sparkle(clean->getPosition(), 0.1f);
-                                 })));
-}
-
-void L::clothHung() {
-  const int p = Picked_Cloth;
-  common::playOnce("bubble_pop 2.mp3");
-  step_ = Hung;
-  ++Done_Count;
-  if (hand()) hand()->HideArrow1();
-  Clean_Clothes[size_t(p)]->setOpacity(kClothPlaced);
-  engine::Sprite* hung = Hanging_Clothes[size_t(p)];
-  hung->setPosition(Hanger_Shadows[size_t(p)]->getPosition());
-  if (Done_Count < kClothes) {
-    hung->runAction(act::sequence(act::rotateBy(0.3f, 360.0f), act::call([this, hung] {
-                                    Is_Busy = false;
-                                    step_ = Hanging;
-                                    sparkle(hung->getPosition(), 0.1f);
-                                  })));
-    return;
-  }
-  Done_Count = 0;
-  hung->runAction(act::sequence(act::rotateBy(0.3f, 360.0f),
-                                act::call([this, hung] { sparkle(hung->getPosition(), 0.1f); })));
-  Laundry_Basket->runAction(
-      act::sequence(act::delay(0.4f), act::call([this] { award(Laundry_Basket->getPosition()); }),
-                    act::delay(1.0f), act::call(entrySound),
-                    act::easeBackInOut(act::moveTo(kToolSlide, kBasketOut))));
-  Laundry_Basket_Front->runAction(common::delayed(
-      1.4f, act::easeBackInOut(act::moveTo(kToolSlide, kBasketOut)), act::call([this] {
-        Is_Busy = false;
-        Show_Change_Item_Hint(0);
-      })));
 }
 
 // ---- hints ----

@@ -182,7 +182,6 @@ class LaundryRoomCleaning : public wisperlane::RoomTemplate {
 
  private:
   static const TouchRow kTouchRows[];
-  Hand_Indication* hand() const { return overlays_.hand; }
   coin_panal* coin() const { return overlays_.coin; }
   // The touch in the washing machine's own space (it shakes while it washes).
   engine::Vec2 inMachine(engine::Vec2 point) const;
@@ -223,8 +222,6 @@ class LaundryRoomCleaning : public wisperlane::RoomTemplate {
   void openWashedDoor(engine::Vec2 point);
   void pickDrumCloth(engine::Vec2 point);
   void pickCleanCloth(engine::Vec2 point);
-  void pickChangeThumb(engine::Vec2 point);
-  void tapChangeItem(engine::Vec2 point);
   // A tool or item under the touch taken for its task and dragging stage.
   bool takeTool(engine::Sprite* tool, int task, int stage);
 
@@ -267,6 +264,7 @@ class LaundryRoomCleaning : public wisperlane::RoomTemplate {
   // The rub sound, at most once in `every` s (the tool's own delay keeps count).
   void rubSound(engine::Sprite* tool, const char* file, float every);
   void rubbingDone(int next, engine::Sprite* tool, engine::ParticleSystem* particles);
+  void clothArrives(int step, engine::Sprite* carried, bool hidden);
   void clothInDrum();
   void detergentIn();
   void clothInBasket();

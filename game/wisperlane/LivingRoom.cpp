@@ -9,14 +9,12 @@
 #include "common/Particles.h"
 #include "common/Sounds.h"
 #include "wisperlane/Hand_Indication.h"
+#include "wisperlane/SceneNames.h"
 #include "wisperlane/coin_panal.h"
 
-namespace act = engine::actions;
-using engine::Vec2;
 using L = LivingRoom;
 
 namespace {
-constexpr Vec2 kCentre{512.0f, 384.0f};
 constexpr float kPopupOpenScale = 1.0f;  // the mean design scale
 constexpr float kRubEvery = 0.63f;
 constexpr int kLitterZ = 1, kHeldZ = 10;
@@ -42,7 +40,7 @@ wisperlane::RoomRow livingRoomRow() {
   row.guardPicture = "living-room-bgLR.png";
   row.thumbPicture = "LR_Change_Thumb_%d_%d.png";
   row.usePicture = "LR_Change_Use_%d_%d.png";
-  row.flyOutSound = "Entry_SFX.mp3";
+  row.flyOutSound = kEntrySound;
   row.hidesColliderOnEnter = true;
   row.hintPoints = L::kChangeItemPoints.data();
   return row;
@@ -55,7 +53,7 @@ engine::ActionPtr litterPulse() { return common::pulse(1.05f, 1.0f, 0.2f); }
 const L::TouchRow L::kTouchRows[] = {
     on(kAnyStep, Began, &L::rememberTouch),   on(kAnyStep, Began, &L::pickLitterOrTool),
     on(kAnyStep, Began, &L::pickPotPiece),    on(kAnyStep, Began, &L::tapTv),
-    on(kAnyStep, Began, &L::pickChangeThumb), on(kAnyStep, Began, &L::tapChangeItem),
+    on(kAnyStep, Began, &L::pickChangeOption), on(kAnyStep, Began, &L::tapChangeItem),
     on(kAnyStep, Moved, &L::dragHeld),        on(kAnyStep, Ended, &L::releaseHeld),
 };
 
@@ -244,7 +242,7 @@ void L::buyTv() {
   MoneyStoryVar = 1;
   Tv->setTag(Waiting);
   Is_Busy = false;
-  Tv->setOpacity(253);
+  Tv->setOpacity(kTvTapped);
   Tv->runAction(act::sequence(act::scaleTo(0.2f, 1.1f), act::scaleTo(0.2f, 1.0f), act::delay(0.1f),
                               act::call([this] { wisperlane::openPurchaseStory(coinOverlay(), false); }),
                               act::delay(1.0f), act::call([this] {
@@ -265,12 +263,6 @@ void L::switchTvOn() {
   Show_Change_Item_Hint(0);
 }
 
-void L::pickChangeThumb(Vec2 point) {
-  if (Change_Category == 0) return;  // no fan is out
-  const int o = optionThumbAt(point);
-  if (o != 0) chooseOption(o);
-}
-
 // The old decoration goes as the new one comes, with a squash.
 void L::optionChosen(int category, int) {
   changeItem(category)->runAction(common::squash());
@@ -281,12 +273,6 @@ void L::optionChosen(int category, int) {
     Table->setLocalZOrder(5);  // the new mat (z 2) lies under the table
     Mat->setVisible(false);
   }
-}
-
-// Hidden change items answer all the same: their box counts.
-void L::tapChangeItem(Vec2 point) {
-  const int c = changeItemAt(point);
-  if (c != 0) openCategory(c);
 }
 
 // ---- touch moved ----
@@ -395,8 +381,7 @@ void L::litterBinned() {
   if (hand()) hand()->HideHand();
   toolUse(Current_Tool)->setScale(0.0f);
   finishTool(Current_Tool);
-  Exit_Tool(Current_Tool, 1.5f);
-  Enter_Tool(Current_Tool + 1, 2.5f);
+  handOver(Current_Tool, Current_Tool + 1, 2.5f, 1.5f);
   Done_Count = 0;
 }
 
@@ -433,36 +418,37 @@ void L::rub(std::array<engine::Sprite*, 2>& patches, const std::array<Vec2, 2>& 
 // leaves, and a pick there would bring the bar in again.
 void L::rubbingDone(engine::ParticleSystem* particles) {
   const int k = Current_Tool;
-  Collider_Dot->setVisible(false);
-  Collider_Dot->setScale(1.0f);
-  if (hand()) hand()->HideArrow1();
-  Rub_Sound.stop();
-  if (Progress_Bar) Progress_Bar->setPercentage(100.0f);
-  if (particles) {
-    particles->stopSystem();
-    particles->setVisible(false);
+  endStage({.next = 0,
+            .state = &Done_Count,
+            .marks = {{{toolThumb(k)}, -1, Finished}},
+            .out = {useHome(k)},
+            .onceHome = {[this, k] { thumbBack(k, kToolHomes[size_t(k - 1)]); }, 1.0f,
+                         [this, k] { afterRubbing(k); }},
+            .own = [this, particles] {
+              Collider_Dot->setVisible(false);
+              Collider_Dot->setScale(1.0f);
+              if (hand()) hand()->HideArrow1();
+              Rub_Sound.stop();
+              if (Progress_Bar) Progress_Bar->setPercentage(100.0f);
+              if (particles) {
+                particles->stopSystem();
+                particles->setVisible(false);
+              }
+              Is_Busy = false;
+            }});
+}
+
+// The dust's tool leaves for the cobwebs'; after the cobwebs, the pot.
+void L::afterRubbing(int k) {
+  if (k == Dust) {
+    handOver(k, Cobwebs, 1.0f);
+    toolUse(Dust)->setScale(1.0f);
+    return;
   }
-  Done_Count = 0;
-  Is_Busy = false;
-  finishTool(k);
-  const Vec2 home = kToolHomes[size_t(k - 1)];
-  toolUse(k)->runAction(act::sequence(
-      act::moveTo(0.2f, home), act::hide(), act::call([this, k, home] {
-        toolThumb(k)->setVisible(true);
-        if (coinOverlay()) coinOverlay()->Coin_Add(home);
-        Exit_Progress_Bar();
-      }),
-      act::delay(1.0f), act::call([this, k] {
-        Exit_Tool(k, 0);
-        if (k == Dust) {
-          Enter_Tool(Cobwebs, 1.0f);
-          toolUse(Dust)->setScale(1.0f);
-          return;
-        }
-        Current_Tool = PotTask;
-        Pot->setTag(Ready);
-        show_hand_hint(PotTask);
-      })));
+  Exit_Tool(k, 0);
+  Current_Tool = PotTask;
+  Pot->setTag(Ready);
+  show_hand_hint(PotTask);
 }
 
 // ---- task 4: the pot's pieces ----

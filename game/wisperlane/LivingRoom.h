@@ -29,6 +29,8 @@ class LivingRoom : public wisperlane::RoomTemplate {
   };
   // Opacity marks of the pot pieces in the tray.
   static constexpr uint8_t kInTray = 255, kPicked = 254, kPlaced = 253;
+  // The TV's opacity once tapped for the shop.
+  static constexpr uint8_t kTvTapped = 253;
 
   static constexpr int kTools = 3;
   static constexpr int kLitter = 10;
@@ -95,7 +97,6 @@ class LivingRoom : public wisperlane::RoomTemplate {
 
  private:
   static const TouchRow kTouchRows[];
-  Hand_Indication* hand() const { return overlays_.hand; }
 
   // ---- building ----
   void buildTools();
@@ -107,8 +108,6 @@ class LivingRoom : public wisperlane::RoomTemplate {
   void pickLitterOrTool(engine::Vec2 point);
   void pickPotPiece(engine::Vec2 point);
   void tapTv(engine::Vec2 point);
-  void pickChangeThumb(engine::Vec2 point);
-  void tapChangeItem(engine::Vec2 point);
   void dragHeld(engine::Vec2 point);
   void releaseHeld(engine::Vec2 point);
 
@@ -129,6 +128,7 @@ class LivingRoom : public wisperlane::RoomTemplate {
   void rub(std::array<engine::Sprite*, 2>& patches, const std::array<engine::Vec2, 2>& points,
            engine::ParticleSystem* particles);
   void rubbingDone(engine::ParticleSystem* particles);
+  void afterRubbing(int k);
   void Tool4_Action();
   void potMended();
   void tvArrives();

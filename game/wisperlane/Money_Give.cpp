@@ -7,17 +7,17 @@
 #include "common/SceneFactory.h"
 #include "common/Sounds.h"
 #include "wisperlane/Hand_Indication.h"
+#include "wisperlane/SceneNames.h"
 #include "wisperlane/WisperlaneRoom.h"
 #include "wisperlane/coin_panal.h"
 
 using namespace engine::actions;
 using common::addSprite;
 using common::hits;
-using engine::Vec2;
 
 namespace {
-constexpr const char* kTap = "tapbutton.mp3";
-constexpr const char* kEntry = "Entry_SFX.mp3";
+constexpr const char* kTap = kTapSound;
+constexpr const char* kEntry = kEntrySound;
 
 constexpr Vec2 kOnePlace{801.5f, 492.91f};
 constexpr std::array<Vec2, 3> kThreePlaces{Vec2{751.5f, 422.91f}, Vec2{870.48f, 496.64f},

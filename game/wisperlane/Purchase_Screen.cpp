@@ -7,15 +7,15 @@
 #include "common/Sounds.h"
 #include "wisperlane/Hand_Indication.h"
 #include "wisperlane/Money_Give.h"
+#include "wisperlane/SceneNames.h"
 #include "wisperlane/coin_panal.h"
 
 using namespace engine::actions;
 using common::addSprite;
 using common::hits;
-using engine::Vec2;
 
 namespace {
-constexpr const char* kEntry = "Entry_SFX.mp3";
+constexpr const char* kEntry = kEntrySound;
 constexpr engine::Rect kBasketBox{356.0f, 155.0f, 180.0f, 31.0f};
 constexpr Vec2 kBasketHome{470.55f, 119.81f};
 

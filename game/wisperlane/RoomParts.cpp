@@ -5,32 +5,43 @@
 #include "common/Nodes.h"
 #include "common/Sounds.h"
 #include "wisperlane/KitchenCloseUp.h"
-
-namespace act = engine::actions;
-using engine::Vec2;
+#include "wisperlane/SceneNames.h"
 
 namespace wisperlane {
 
 namespace {
 constexpr int kOutOfView = -1;
 constexpr int kInView = 10;
+constexpr float kTraySlide = 0.5f;
 engine::ActionPtr entrySound() {
-  return act::call([] { common::playOnce("Entry_SFX.mp3"); });
+  return act::call([] { common::playOnce(kEntrySound); });
 }
 }  // namespace
 
-void StageBar::build(engine::Node* parent, Vec2 outAt, int z) {
-  frame = common::addSprite(parent, "AR_Progress_Back.png", outAt, z);
-  bar = engine::ProgressTimer::create(engine::Sprite::create("AR_Progress.png"));
-  if (!frame || !bar) return;
+engine::ProgressTimer* makeBarFill(const char* picture, const BarFill& fill) {
+  engine::ProgressTimer* bar = engine::ProgressTimer::create(engine::Sprite::create(picture));
+  if (!bar) return nullptr;
   bar->setType(engine::ProgressTimer::Type::BAR);
-  bar->setMidpoint({0.5f, 0.0f});
+  bar->setMidpoint(fill.midpoint);
   bar->setBarChangeRate({0.0f, 1.0f});
-  bar->setPercentage(0.0f);
+  bar->setPercentage(fill.percent);
+  if (!fill.centred) {
+    bar->setAnchorPoint(fill.anchor);
+    bar->setPosition(fill.at);
+  }
+  return bar;
+}
+
+void StageBar::build(engine::Node* parent, Vec2 outAt, int z, const BarFill& fill) {
+  frame = common::addSprite(parent, "AR_Progress_Back.png", outAt, z);
+  bar = makeBarFill("AR_Progress.png", fill);
+  if (!frame || !bar) return;
   bar->setTag(kOutOfView);
-  const engine::Size size = frame->getContentSize();
-  bar->setPosition({size.width / 2, size.height / 2});
-  frame->addChild(bar, 0);
+  if (fill.centred) {
+    const engine::Size size = frame->getContentSize();
+    bar->setPosition({size.width / 2, size.height / 2});
+  }
+  frame->addChild(bar, fill.z);
 }
 
 void StageBar::enter(Vec2 inAt) {
@@ -45,6 +56,19 @@ void StageBar::exit(Vec2 outAt) {
   engine::ProgressTimer* b = bar;
   frame->runAction(act::sequence(act::spawn(act::easeBackOut(act::moveTo(1.0f, outAt)), entrySound()),
                                  act::call([b] { b->setPercentage(0.0f); })));
+}
+
+void StageBar::slideIn(Vec2 to) const {
+  if (!frame) return;
+  if (bar) bar->setPercentage(0.0f);
+  frame->stopAllActions();
+  frame->runAction(act::moveTo(kTraySlide, to));
+}
+
+void StageBar::slideOut(Vec2 to) const {
+  if (!frame) return;
+  frame->stopAllActions();
+  frame->runAction(act::moveTo(kTraySlide, to));
 }
 
 bool SpacedRubSound::play(engine::Node* pacer, const char* file, float every) {

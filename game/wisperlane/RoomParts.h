@@ -8,18 +8,39 @@
 
 namespace wisperlane {
 
+// How a stage bar's fill sits in its frame: the rooms' rises from the bottom centre, starts empty
+// and stands in the middle of the frame; the tool tray's rises from the bottom right corner,
+// starts full and stands anchored near the frame's left edge, above it.
+struct BarFill {
+  engine::Vec2 midpoint{0.5f, 0.0f};
+  float percent = 0.0f;
+  bool centred = true;       // else at `at` with `anchor`
+  engine::Vec2 anchor{};
+  engine::Vec2 at{};
+  int z = 0;
+};
+constexpr BarFill kRisingFill{};
+constexpr BarFill kTrayFill{{1.0f, 0.0f}, 100.0f, false, {0.1f, 0.0f}, {6.31f, 0.0f}, 2};
+
 // The stage bar: "AR_Progress.png" filling from the bottom in "AR_Progress_Back.png". Its tag is
-// -1 out of view and 10 in view, so a second pick of a tool does not bring it in again.
+// -1 out of view and 10 in view, so a second pick of a tool does not bring it in again. The rooms
+// move it with enter() and exit(); the tool tray's rooms with slideIn() and slideOut().
 struct StageBar {
   engine::Sprite* frame = nullptr;
   engine::ProgressTimer* bar = nullptr;
-  void build(engine::Node* parent, engine::Vec2 outAt, int z);
+  void build(engine::Node* parent, engine::Vec2 outAt, int z, const BarFill& fill = kRisingFill);
   // In to `inAt` in 1 s (back-out easing, the entry sound), only from out of view.
   void enter(engine::Vec2 inAt);
   // Out to `outAt` the same way, then empty.
   void exit(engine::Vec2 outAt);
+  // The tray's way: whatever it was doing stopped, 0.5 s to `to`, emptied on the way in and
+  // keeping its value on the way out.
+  void slideIn(engine::Vec2 to) const;
+  void slideOut(engine::Vec2 to) const;
   bool inView() const { return bar && bar->getTag() == 10; }
 };
+// A bar of `picture` filling upward as `fill` says (the stage bar's fill, a pool's water level).
+engine::ProgressTimer* makeBarFill(const char* picture, const BarFill& fill);
 
 // A rub's sound, spaced by a pacer node: it plays once whenever the pacer runs no action, and the
 // pacer then waits `every` seconds, so a steady rub hears it at that spacing. A release and the

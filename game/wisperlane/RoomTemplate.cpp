@@ -9,36 +9,45 @@
 #include "wisperlane/Hand_Indication.h"
 #include "wisperlane/KitchenCloseUp.h"
 #include "wisperlane/RoomParts.h"
+#include "wisperlane/SceneNames.h"
 #include "wisperlane/coin_panal.h"
-
-namespace act = engine::actions;
-using engine::Vec2;
 
 namespace wisperlane {
 
 namespace {
-constexpr Vec2 kCentre{512.0f, 384.0f};
 constexpr Vec2 kColliderWaits{1200.0f, 92.0f};
 constexpr float kToolSlide = 0.5f;
-constexpr float kBarSlide = 1.0f;
-constexpr float kPanelGuard = 2.0f;
-constexpr float kChoiceGuard = 1.0f;
 constexpr float kThumbsParkAfter = 0.5f;
 constexpr int kThumbZ = 110;
 constexpr int kItemZ = 2;
 
-void entrySound() { common::playOnce("Entry_SFX.mp3"); }
+void entrySound() { common::playOnce(kEntrySound); }
 }  // namespace
+
+RoomRow quickPanel(RoomRow row) {
+  row.guardPicture = "AR_Bg.png";
+  row.arrowDelay = 1.0f;
+  row.arrowsVanish = true;
+  row.openGuard = 1.5f;
+  row.choiceGuard = 0.5f;
+  row.squashesChoice = true;
+  return row;
+}
 
 // ---- the init-time frame ----
 
 void RoomTemplate::beginRoom(Hand_Indication*& handGlobal, coin_panal*& coinGlobal) {
-  cancelReleases_ = true;
   SceneRow row;
   row.startLog = room_.className;
   row.coinsToGive = room_.coinsToGive;
   row.iconFrameAt = {75.0f, 672.0f};
   row.iconAdAt = {75.0f, 682.0f};
+  beginRoom(row, handGlobal, coinGlobal);
+}
+
+void RoomTemplate::beginRoom(const SceneRow& row, Hand_Indication*& handGlobal,
+                             coin_panal*& coinGlobal) {
+  cancelReleases_ = room_.cancelEndsTouch;
   overlays_ = beginScene(this, row, handGlobal, coinGlobal);
 }
 
@@ -47,22 +56,22 @@ void RoomTemplate::buildGuard() {
 }
 
 void RoomTemplate::buildTool(int k, Vec2 home, const char* thumbPicture, const char* usePicture) {
+  addToolThumb(k, home, thumbPicture);
+  addToolUse(k, usePicture);
+}
+
+engine::Sprite* RoomTemplate::addToolThumb(int k, Vec2 home, const char* picture, int z) {
   Tool_Homes[size_t(k)] = home;
-  Tool_Thumbs[size_t(k)] = common::addSprite(this, thumbPicture, {kToolOutX, home.y}, 1);
-  Tool_Uses[size_t(k)] = common::addSprite(this, usePicture, kParked, 10);
+  return Tool_Thumbs[size_t(k)] = common::addSprite(this, picture, {kToolOutX, home.y}, z);
+}
+
+engine::Sprite* RoomTemplate::addToolUse(int k, const char* picture, int z) {
+  return Tool_Uses[size_t(k)] = common::addSprite(this, picture, kParked, z);
 }
 
 void RoomTemplate::buildBar() {
-  Progress_Back = common::addSprite(this, "AR_Progress_Back.png", kBarOut, 1);
-  Progress_Bar = engine::ProgressTimer::create(engine::Sprite::create("AR_Progress.png"));
-  if (!Progress_Bar || !Progress_Back) return;
-  Progress_Bar->setType(engine::ProgressTimer::Type::BAR);
-  Progress_Bar->setMidpoint({0.5f, 0.0f});
-  Progress_Bar->setBarChangeRate({0.0f, 1.0f});
-  Progress_Bar->setPercentage(0.0f);
-  const engine::Size size = Progress_Back->getContentSize();
-  Progress_Bar->setPosition({size.width / 2, size.height / 2});
-  Progress_Back->addChild(Progress_Bar, 0);
+  stageBar_.build(this, room_.barOut, room_.barZ);
+  Progress_Bar = stageBar_.bar;
 }
 
 void RoomTemplate::buildCollider() {
@@ -72,20 +81,29 @@ void RoomTemplate::buildCollider() {
 
 void RoomTemplate::buildChangePanel(const std::array<Vec2, kCategories>& points,
                                     const Vec2 (&spots)[kCategories][kOptions]) {
-  for (int c = 1; c <= kCategories; ++c) Change_Item_Points[size_t(c)] = points[size_t(c - 1)];
-  for (int o = 1; o <= kOptions; ++o)
-    Change_Thumbs[size_t(o)] =
-        common::addSprite(this, common::pairPicture(room_.thumbPicture, 1, 1), kParked, kThumbZ);
+  setChangeAnchors(points, spots);
+  for (int o = 1; o <= kOptions; ++o) addChangeThumb(o);
   for (int c = 1; c <= kCategories; ++c) {
     engine::Sprite* item = common::addSprite(this, common::pairPicture(room_.usePicture, c, 1),
                                              Change_Item_Points[size_t(c)], kItemZ, {0.5f, 0.5f},
                                              false);
     item->setTag(Locked);
-    Change_Items[size_t(c)] = item;
+    setChangeItem(c, item);
   }
+}
+
+void RoomTemplate::setChangeAnchors(const std::array<Vec2, kCategories>& points,
+                                    const Vec2 (&spots)[kCategories][kOptions]) {
+  for (int c = 1; c <= kCategories; ++c) Change_Item_Points[size_t(c)] = points[size_t(c - 1)];
   for (int c = 1; c <= kCategories; ++c)
     for (int o = 1; o <= kOptions; ++o)
       Thumb_Spots[size_t(c)][size_t(o)] = spots[c - 1][o - 1];
+}
+
+engine::Sprite* RoomTemplate::addChangeThumb(int o) {
+  const std::string picture = room_.firstThumbPicture ? room_.firstThumbPicture
+                                                      : common::pairPicture(room_.thumbPicture, 1, 1);
+  return Change_Thumbs[size_t(o)] = common::addSprite(this, picture, kParked, kThumbZ);
 }
 
 void RoomTemplate::finishRoom() {
@@ -142,21 +160,27 @@ void RoomTemplate::returnTool(int k) {
 
 void RoomTemplate::finishTool(int k) { Tool_Thumbs[size_t(k)]->setTag(Finished); }
 
+common::NodeMove RoomTemplate::useHome(int k) const {
+  return {{Tool_Uses[size_t(k)]},
+          act::sequence(act::moveTo(kReturnFlight, Tool_Homes[size_t(k)]), act::hide())};
+}
+
+void RoomTemplate::thumbBack(int k, Vec2 coinFrom) {
+  Tool_Thumbs[size_t(k)]->setVisible(true);
+  if (overlays_.coin) overlays_.coin->Coin_Add(coinFrom);
+  Exit_Progress_Bar();
+}
+
+void RoomTemplate::handOver(int k, int next, float after, float outAfter) {
+  Exit_Tool(k, outAfter);
+  Enter_Tool(next, after);
+}
+
 // ---- the bar ----
 
-void RoomTemplate::Enter_Progress_Bar() {
-  if (Progress_Bar->getTag() != Free) return;
-  Progress_Bar->setTag(Finished);
-  Progress_Back->runAction(
-      act::spawn(act::easeBackOut(act::moveTo(kBarSlide, kBarIn)), act::call(entrySound)));
-}
+void RoomTemplate::Enter_Progress_Bar() { stageBar_.enter(room_.barIn); }
 
-void RoomTemplate::Exit_Progress_Bar() {
-  Progress_Bar->setTag(Free);
-  Progress_Back->runAction(act::sequence(
-      act::spawn(act::easeBackOut(act::moveTo(kBarSlide, kBarOut)), act::call(entrySound)),
-      act::call([this] { Progress_Bar->setPercentage(0.0f); })));
-}
+void RoomTemplate::Exit_Progress_Bar() { stageBar_.exit(room_.barOut); }
 
 // ---- the guard ----
 
@@ -164,7 +188,7 @@ bool RoomTemplate::guardIdle() const { return Guard_Node->getNumberOfRunningActi
 
 void RoomTemplate::armGuard(float seconds) { Guard_Node->runAction(act::delay(seconds)); }
 
-void RoomTemplate::tapSound() const { common::playOnce("tapbutton.mp3"); }
+void RoomTemplate::tapSound() const { common::playOnce(kTapSound); }
 
 // ---- the change panel ----
 
@@ -189,11 +213,21 @@ int RoomTemplate::optionThumbAt(Vec2 point) const {
 }
 
 void RoomTemplate::openCategory(int c) {
+  if (room_.endsTouch) endThisTouch();
   tapSound();
   Change_Category = c;
-  if (overlays_.hand)
-    for (int a = 1; a <= kCategories; ++a) overlays_.hand->HideArrow2(a);
+  if (room_.arrowsVanish && hand()) hand()->HideAllArrow2(kCategories);
+  else if (hand())
+    for (int a = 1; a <= kCategories; ++a) hand()->HideArrow2(a);
   Open_Change_Thumb();
+}
+
+void RoomTemplate::pickChangeOption(Vec2 point) {
+  if (const int o = optionThumbAt(point)) chooseOption(o);
+}
+
+void RoomTemplate::tapChangeItem(Vec2 point) {
+  if (const int c = changeItemAt(point)) openCategory(c);
 }
 
 void RoomTemplate::Open_Change_Thumb() {
@@ -201,10 +235,11 @@ void RoomTemplate::Open_Change_Thumb() {
   fanOutThumbs(std::span(Change_Thumbs).subspan(1), room_.thumbPicture, c,
                Change_Item_Points[size_t(c)], &Thumb_Spots[size_t(c)][1], kParked,
                room_.flyOutSound);
-  armGuard(kPanelGuard);
+  armGuard(room_.openGuard);
 }
 
 void RoomTemplate::chooseOption(int o) {
+  if (room_.endsTouch) endThisTouch();
   const int c = Change_Category;
   Change_Done[size_t(c)] = true;
   tapSound();
@@ -216,9 +251,10 @@ void RoomTemplate::chooseOption(int o) {
   optionChosen(c, o);
   engine::Sprite* item = Change_Items[size_t(c)];
   item->setTexture(common::pairPicture(room_.usePicture, c, o));
-  item->setVisible(true);
-  armGuard(kChoiceGuard);
-  if (overlays_.hand) overlays_.hand->Particle(Change_Item_Points[size_t(c)], 0.5f, false);
+  if (room_.squashesChoice) item->runAction(common::squash());
+  else item->setVisible(true);
+  armGuard(room_.choiceGuard);
+  if (hand()) hand()->Particle(Change_Item_Points[size_t(c)], 0.5f, false);
   Hide_Change_Thumb(kThumbsParkAfter);
   Check_View_Done();
 }
@@ -233,9 +269,9 @@ void RoomTemplate::Show_Change_Item_Hint(float) {
     for (int c = 1; c <= kCategories; ++c) Change_Item_Points[size_t(c)] = room_.hintPoints[c - 1];
   for (int c = 1; c <= kCategories; ++c) {
     Change_Items[size_t(c)]->setTag(Free);
-    if (Change_Done[size_t(c)] || !overlays_.hand) continue;
-    const Vec2 at = Change_Item_Points[size_t(c)];
-    overlays_.hand->Arrow2Indi({at.x, at.y + room_.arrowLift}, 0.1f, 1.0f, -1, c);
+    if (Change_Done[size_t(c)] || !hand()) continue;
+    const Vec2 at = room_.arrowPoints ? room_.arrowPoints[c - 1] : Change_Item_Points[size_t(c)];
+    hand()->Arrow2Indi({at.x, at.y + room_.arrowLift}, room_.arrowDelay, 1.0f, -1, c);
   }
 }
 
@@ -243,6 +279,7 @@ void RoomTemplate::Check_View_Done() {
   for (int c = 1; c <= kCategories; ++c)
     if (!Change_Done[size_t(c)]) return;
   if (Next_Shown) return;
+  everythingChosen();
   if (overlays_.coin) overlays_.coin->Enter_Next_Btn();
   Next_Shown = true;
 }

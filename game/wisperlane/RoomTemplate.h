@@ -1,20 +1,26 @@
 #pragma once
-// The frame the bedroom, the living room and the laundry share: tools that slide in from the left
-// and out again, the stage progress bar on the right, the change panel (four change items, a fan
-// of five option thumbs, the numbered arrows, Next once all four are chosen), the touch lock
-// `Is_Busy` and the tap guard `Guard_Node` (a hidden full-screen sprite: while it runs an action,
-// guarded taps are ignored). A room derives from RoomTemplate, hands its RoomRow to the
-// constructor, builds its own nodes between beginRoom() and finishRoom(), and writes its hints
-// and stages.
+// The frame of the Wisperlane rooms that bring tools from the left and restyle four things at the
+// end (the kitchen, the bedroom, the living room, the activity room, the laundry): tools that
+// slide in from the left and out again, the stage progress bar, the change panel (four change
+// items, a fan of five option thumbs, the numbered arrows, Next once all four are chosen), the
+// touch lock `Is_Busy` and the tap guard `Guard_Node` (a hidden full-screen sprite: while it runs
+// an action, guarded taps are ignored). A room derives from RoomTemplate, hands its RoomRow to the
+// constructor, builds its own nodes between beginRoom() and finishRoom() (or its own end), and
+// writes its hints and stages. Where the rooms' panels differ, the row says so.
 //
 // Tools are numbered from 1. A tool's thumb (`Tool_Thumbs`) slides in to its home; its in-use
 // sprite (`Tool_Uses`) waits at (2000, 2000) until the child holds the tool.
 #include <array>
 
 #include "common/ActivityLayer.h"
+#include "common/StageEnd.h"
+#include "wisperlane/RoomParts.h"
 #include "wisperlane/WisperlaneRoom.h"
 
 namespace wisperlane {
+
+constexpr engine::Vec2 kRoomBarIn{980.0f, 384.0f};
+constexpr engine::Vec2 kRoomBarOut{1200.0f, 384.0f};
 
 // What differs between the template's rooms.
 struct RoomRow {
@@ -23,22 +29,41 @@ struct RoomRow {
   const char* guardPicture = "BCA_bg.png";
   const char* thumbPicture = "";        // option thumb, "%d_%d" = category, option
   const char* usePicture = "";          // chosen option, "%d_%d" = category, option
-  const char* flyOutSound = "Entry_SFX.mp3";
+  const char* flyOutSound = kEntrySound;
   float arrowLift = 30.0f;              // the change arrows stand this far above the anchor
   bool hidesColliderOnEnter = false;    // Enter_Tool first hides Collider_Dot
   int standingTool = 0;                 // a tool that never slides: Enter_Tool only arms it
   // When set, every Show_Change_Item_Hint first writes these four anchors (categories 1..4).
   const engine::Vec2* hintPoints = nullptr;
+  // When set, the change arrows stand at these four points (lifted by arrowLift), not at the
+  // anchors.
+  const engine::Vec2* arrowPoints = nullptr;
+  float arrowDelay = 0.1f;              // the change arrows' wait before they show
+  bool arrowsVanish = false;            // an opened category hides the arrows, not only fades them
+  float openGuard = 2.0f;               // the guard's time once a category opens
+  float choiceGuard = 1.0f;             // and once an option is chosen
+  bool squashesChoice = false;          // a chosen item squashes (else it is only shown)
+  bool endsTouch = false;               // a change tap or pick ends the touch
+  bool cancelEndsTouch = true;          // a cancelled touch ends as a release does
+  engine::Vec2 barIn = kRoomBarIn;
+  engine::Vec2 barOut = kRoomBarOut;
+  int barZ = 1;
+  const char* firstThumbPicture = nullptr;  // the option thumbs' picture before the first fan
 };
+
+// The quicker panel of the kitchen and the activity room: its arrows show after 1 s and vanish
+// when a category opens, its guards hold 1.5 s and 0.5 s, a chosen item squashes, and the guard
+// is "AR_Bg.png".
+RoomRow quickPanel(RoomRow row);
 
 class RoomTemplate : public common::ActivityLayer {
  public:
   static constexpr int kMaxTools = 20;
   static constexpr int kCategories = 4;
   static constexpr int kOptions = 5;
-  static constexpr engine::Vec2 kParked{2000.0f, 2000.0f};
-  static constexpr engine::Vec2 kBarIn{980.0f, 384.0f};
-  static constexpr engine::Vec2 kBarOut{1200.0f, 384.0f};
+  static constexpr engine::Vec2 kParked = wisperlane::kParked;
+  static constexpr engine::Vec2 kBarIn = kRoomBarIn;
+  static constexpr engine::Vec2 kBarOut = kRoomBarOut;
   static constexpr float kToolOutX = -500.0f;
   static constexpr float kFirstToolAfter = 1.0f;
   static constexpr float kReturnFlight = 0.2f;
@@ -73,7 +98,7 @@ class RoomTemplate : public common::ActivityLayer {
   engine::Vec2 thumbSpot(int c, int o) const { return Thumb_Spots[size_t(c)][size_t(o)]; }
   engine::Sprite* guard() const { return Guard_Node; }
   engine::Sprite* collider() const { return Collider_Dot; }
-  engine::Sprite* barFrame() const { return Progress_Back; }
+  engine::Sprite* barFrame() const { return stageBar_.frame; }
   engine::ProgressTimer* bar() const { return Progress_Bar; }
   int currentTool() const { return Current_Tool; }
   bool busy() const { return Is_Busy; }
@@ -91,11 +116,16 @@ class RoomTemplate : public common::ActivityLayer {
   // Reward listener, class name, MoneyStoryVar, coins, both overlays (kept in the room's
   // globals), the introduction story and the icon-ad corner.
   void beginRoom(Hand_Indication*& handGlobal, coin_panal*& coinGlobal);
+  // The same with a scene row of the room's own.
+  void beginRoom(const SceneRow& row, Hand_Indication*& handGlobal, coin_panal*& coinGlobal);
   // The guard node: the room's full-screen picture, hidden.
   void buildGuard();
   // Thumb k at (-500, y of home) with its in-use sprite parked; both at the window's scale.
   void buildTool(int k, engine::Vec2 home, const char* thumbPicture, const char* usePicture);
-  // Progress_Back at (1200, 384), z 1, with Progress_Bar filling upward from 0 %.
+  // The two halves, for a room that builds its thumbs and in-use sprites apart.
+  engine::Sprite* addToolThumb(int k, engine::Vec2 home, const char* picture, int z = 1);
+  engine::Sprite* addToolUse(int k, const char* picture, int z = 10);
+  // The stage bar at the row's place out of view and z, filling upward from 0 % (Progress_Bar).
   void buildBar();
   // Collider_Dot at (1200, 92), z 1000, hidden.
   void buildCollider();
@@ -103,6 +133,13 @@ class RoomTemplate : public common::ActivityLayer {
   // the chosen picture of option 1 at the anchors.
   void buildChangePanel(const std::array<engine::Vec2, kCategories>& points,
                         const engine::Vec2 (&spots)[kCategories][kOptions]);
+  // The panel's parts one by one, for a room that builds them between its own nodes: the
+  // anchors and thumb targets, option thumb o (parked, z 110), and change item c (a node of the
+  // room's).
+  void setChangeAnchors(const std::array<engine::Vec2, kCategories>& points,
+                        const engine::Vec2 (&spots)[kCategories][kOptions]);
+  engine::Sprite* addChangeThumb(int o);
+  void setChangeItem(int c, engine::Sprite* item) { Change_Items[size_t(c)] = item; }
   // The touch listener (a cancelled touch ends like a release), EnabledKeyBack after 1.5 s, the
   // first tool in after 1 s, and the banner squeeze.
   void finishRoom();
@@ -121,6 +158,13 @@ class RoomTemplate : public common::ActivityLayer {
   void returnTool(int k);
   // A stage's tool done: its thumb can no longer be picked, from this moment on.
   void finishTool(int k);
+  // ---- the parts of a tool's stage end (a common::StageEnd row of the room's) ----
+  // Tool k's in-use sprite home in 0.2 s and hidden there.
+  common::NodeMove useHome(int k) const;
+  // Once it is home: its thumb shown again, a coin from `coinFrom` and the bar out.
+  void thumbBack(int k, engine::Vec2 coinFrom);
+  // Tool k out (after `outAfter`) and `next` in after `after` seconds.
+  void handOver(int k, int next, float after, float outAfter = 0.0f);
   // A change pick of option o in the open category: marked done, thumbs stilled and the picked
   // one pulsing, the item retextured and shown, guard 1 s, sparkle, thumbs parked after 0.5 s,
   // Next checked.
@@ -131,8 +175,15 @@ class RoomTemplate : public common::ActivityLayer {
   int optionThumbAt(engine::Vec2 point) const;
   // A change item tapped: its category opened.
   void openCategory(int c);
+  // The panel's two touch rows: an option thumb picked, a change item tapped.
+  void pickChangeOption(engine::Vec2 point);
+  void tapChangeItem(engine::Vec2 point);
   // The room's hook when a change option is chosen (hide its furniture node, ...).
   virtual void optionChosen(int /*category*/, int /*option*/) {}
+  // The room's hook when the last of the four is chosen, before Next comes in.
+  virtual void everythingChosen() {}
+
+  Hand_Indication* hand() const { return overlays_.hand; }
 
   void keyReleased() override {}  // the back key does nothing in these rooms
 
@@ -146,8 +197,8 @@ class RoomTemplate : public common::ActivityLayer {
   engine::Sprite* Collider_Dot = nullptr;
   bool Is_Busy = false;
   engine::Sprite* Guard_Node = nullptr;
-  engine::Sprite* Progress_Back = nullptr;
-  engine::ProgressTimer* Progress_Bar = nullptr;
+  StageBar stageBar_;
+  engine::ProgressTimer* Progress_Bar = nullptr;  // the stage bar's fill
   std::array<engine::Sprite*, kCategories + 1> Change_Items{};
   std::array<engine::Vec2, kCategories + 1> Change_Item_Points{};
   std::array<engine::Sprite*, kOptions + 1> Change_Thumbs{};

@@ -12,14 +12,12 @@
 #include "common/Listeners.h"
 #include "common/Nodes.h"
 #include "wisperlane/Hand_Indication.h"
+#include "wisperlane/SceneNames.h"
 #include "wisperlane/coin_panal.h"
 
-namespace act = engine::actions;
-using engine::Vec2;
 using P = SwimmingPool;
 
 namespace {
-constexpr Vec2 kCentre{512.0f, 384.0f};
 constexpr Vec2 kWaterAt{644.51f, 148.8f};
 constexpr Vec2 kWaterAnchor{0.68f, 0.14f};
 constexpr float kArrowAbove = 50.0f;
@@ -101,15 +99,7 @@ engine::Sprite* P::putArrow(Vec2 at, bool pulsing) {
 }
 
 engine::ProgressTimer* P::putBar(const char* image, Vec2 at, float percent, Vec2 anchor) {
-  engine::ProgressTimer* bar = engine::ProgressTimer::create(engine::Sprite::create(image));
-  if (!bar) return nullptr;
-  bar->setType(engine::ProgressTimer::Type::BAR);
-  bar->setMidpoint({1.0f, 0.0f});
-  bar->setBarChangeRate({0.0f, 1.0f});
-  bar->setPercentage(percent);
-  bar->setAnchorPoint(anchor);
-  bar->setPosition(at);
-  return bar;
+  return wisperlane::makeBarFill(image, {{1.0f, 0.0f}, percent, false, anchor, at, 0});
 }
 
 engine::ParticleSystem* P::putEndless(const char* plist, int z) {
@@ -273,9 +263,7 @@ void P::buildMarkers() {
   n_.tapHand->setScale(0.5f);
   n_.tapHand->runAction(
       act::repeatForever(act::sequence(act::scaleTo(0.3f, 0.6f), act::scaleTo(0.3f, 0.5f))));
-  n_.progressBack = put("AR_Progress_Back.png", {-960.34f, 384.0f});
-  n_.progressFill = putBar("AR_Progress.png", {6.31f, 0.0f}, 100.0f, {0.1f, 0.0f});
-  if (n_.progressFill) n_.progressBack->addChild(n_.progressFill, 2);
+  n_.progress.build(this, {-960.34f, 384.0f}, 0, wisperlane::kTrayFill);
 
   size_t a = 0;
   for (int i = 1; i <= kGerms; ++i) arrows_[a++] = n_.germArrow[size_t(i)];
@@ -284,7 +272,6 @@ void P::buildMarkers() {
   for (int i = 1; i <= kLeaves; ++i) arrows_[a++] = n_.leafArrow[size_t(i)];
   tray_.setDragHand(n_.dragHand);
   tray_.setArrows(arrows_);
-  tray_.setBar(n_.progressBack, n_.progressFill);
 }
 
 engine::Sprite* P::piece(int p) const {

@@ -19,6 +19,7 @@
 #include "common/ActivityLayer.h"
 #include "common/Particles.h"
 #include "common/Sounds.h"
+#include "wisperlane/RoomParts.h"
 #include "wisperlane/ToolTray.h"
 #include "wisperlane/WisperlaneRoom.h"
 
@@ -132,8 +133,8 @@ class SwimmingPool : public common::ActivityLayer {
     engine::Sprite *glueBottleThumb = nullptr, *glueBottleUse = nullptr;
     std::array<engine::Sprite*, 6> tableOption{}, chairOption{}, tubeOption{}, toyOption{};
     engine::Sprite *dropMarker = nullptr, *farMarker = nullptr, *dragHand = nullptr,
-                   *tapHand = nullptr, *progressBack = nullptr;
-    engine::ProgressTimer* progressFill = nullptr;
+                   *tapHand = nullptr;
+    wisperlane::StageBar progress;
   };
 
   static engine::Scene* createScene();
@@ -143,6 +144,21 @@ class SwimmingPool : public common::ActivityLayer {
 
   // ---- the tray ----
   void toolsComes(int tool);
+  struct ComesRow {
+    int tool;
+    void (SwimmingPool::*comes)();
+  };
+  static const ComesRow kComesRows[];
+  void jarComes();
+  void objectBinComes();
+  void brushComes();
+  void netComes();
+  void leafBinComes();
+  void valveComes();
+  void liquidBottleComes();
+  void spongeComes();
+  void glueBottleComes();
+  void waterPipeComes();
   void toolsGoes(int tool);
   void handAction(int mode);
   void handRun();

@@ -6,11 +6,10 @@
 #include "common/Actions.h"
 #include "common/Nodes.h"
 #include "wisperlane/Hand_Indication.h"
+#include "wisperlane/SceneNames.h"
 #include "wisperlane/SwimmingPool.h"
 #include "wisperlane/coin_panal.h"
 
-namespace act = engine::actions;
-using engine::Vec2;
 using P = SwimmingPool;
 
 namespace {
@@ -227,7 +226,7 @@ void P::brushDust() {
     n_.germArrow[size_t(i)]->setVisible(false);
     if (n_.dustParticle) n_.dustParticle->setVisible(true);
     dust->setOpacity(uint8_t(dust->getOpacity() - kDustStep));
-    raiseBar(n_.progressFill, kDustBarStep);
+    raiseBar(n_.progress.bar, kDustBarStep);
     if (dust->getOpacity() > kDustGoneAt) continue;
     dust->setRotation(180.0f);
     dust->setOpacity(0);
@@ -243,7 +242,7 @@ void P::brushDust() {
 void P::brushDone() {
   engine::Sprite* brush = n_.brush;
   brush->setOpacity(Done);
-  if (n_.progressFill) n_.progressFill->setPercentage(100.0f);
+  if (n_.progress.bar) n_.progress.bar->setPercentage(100.0f);
   rubSoundId_.stop();
   brush->stopAllActions();
   brush->runAction(act::sequence(
@@ -334,7 +333,7 @@ void P::scrubPool() {
   scrubSoundId_.resume();
   for (engine::Sprite* s : {n_.liquidDrop[1], n_.liquidDrop[2], dirt})
     s->setOpacity(uint8_t(s->getOpacity() - kDirtStep));
-  raiseBar(n_.progressFill, kDirtBarStep);
+  raiseBar(n_.progress.bar, kDirtBarStep);
   if (dirt->getOpacity() <= kDirtGoneAt) spongeDone();
 }
 
@@ -435,7 +434,7 @@ void P::glueCracks() {
     scrubSoundId_.resume();
     n_.crackArrow[size_t(i)]->setVisible(false);
     glue->setOpacity(uint8_t(glue->getOpacity() + kGlueStep));
-    raiseBar(n_.progressFill, kGlueBarStep);
+    raiseBar(n_.progress.bar, kGlueBarStep);
     if (glue->getOpacity() < kGlueFullAt) continue;
     glue->setTag(kGlueFull);
     glue->setRotation(1.0f);

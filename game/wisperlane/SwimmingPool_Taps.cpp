@@ -3,10 +3,9 @@
 #include "base/globals.h"
 #include "common/Actions.h"
 #include "common/Nodes.h"
+#include "wisperlane/SceneNames.h"
 #include "wisperlane/SwimmingPool.h"
 
-namespace act = engine::actions;
-using engine::Vec2;
 using P = SwimmingPool;
 
 namespace {

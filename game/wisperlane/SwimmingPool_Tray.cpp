@@ -5,10 +5,9 @@
 
 #include "base/globals.h"
 #include "wisperlane/Hand_Indication.h"
+#include "wisperlane/SceneNames.h"
 #include "wisperlane/SwimmingPool.h"
 
-namespace act = engine::actions;
-using engine::Vec2;
 using P = SwimmingPool;
 using wisperlane::ToolTray;
 using wisperlane::TrayEase;
@@ -56,6 +55,7 @@ void slideTo(engine::Node* part, Vec2 to, float seconds, TrayEase ease, std::fun
 void stopAll(std::initializer_list<engine::Node*> parts) {
   for (engine::Node* n : parts) n->stopAllActions();
 }
+constexpr TrayEase kIn = TrayEase::BackIn;
 engine::ActionPtr pulseForever() {
   return act::repeatForever(act::sequence(act::scaleTo(0.3f, 0.95f), act::scaleTo(0.3f, 1.0f)));
 }
@@ -63,128 +63,150 @@ engine::ActionPtr pulseForever() {
 
 // ---- bringing a tool in ----
 
+// Each tool's way in: its parts slide (back-in eased, "tools_comes.mp3" as the first arrives) and
+// its arrival shows the hints of its stage.
+const P::ComesRow P::kComesRows[] = {
+    {Jar, &P::jarComes},
+    {ObjectBin, &P::objectBinComes},
+    {Brush, &P::brushComes},
+    {Net, &P::netComes},
+    {LeafBin, &P::leafBinComes},
+    {Valve, &P::valveComes},
+    {LiquidBottle, &P::liquidBottleComes},
+    {Sponge, &P::spongeComes},
+    {GlueBottle, &P::glueBottleComes},
+    {WaterPipe, &P::waterPipeComes},
+};
+
 void P::toolsComes(int tool) {
   for (const HintRow& row : kHintRows)
     if (row.tool == tool) {
       hintToolPoint_ = row.from;
       hintTargetPoint_ = row.to;
     }
-  const TrayEase in = TrayEase::BackIn;
-  switch (tool) {
-    case Jar:
-      slideTo(n_.jarFront, {276.73f, 105.2f}, 0.5f, in, [this] { n_.tapHand->setVisible(true); },
-              "tools_comes.mp3");
-      slideTo(n_.jarBack, {279.44f, 102.8f}, 0.5f, in, nullptr, nullptr);
-      slideTo(n_.jarLid, {276.73f, 160.4f}, 0.5f, in, nullptr, nullptr);
-      break;
-    case ObjectBin:
-      n_.dropMarker->setPosition(kBinMouth);
-      if (overlays_.hand) {
-        overlays_.hand->stopAllActions();
-        overlays_.hand->setVisible(true);
-        overlays_.hand->OneWayMove(hintTargetPoint_, hintToolPoint_, -90, 0.0f, 0.5f, -1);
-      }
-      slideParts({n_.objectBinFront, n_.objectBinBack}, kRight, 0.5f, in,
-                 [this] {
-                   for (int i = 1; i <= kLitter; ++i) {
-                     n_.binObjectArrow[size_t(i)]->setVisible(true);
-                     n_.binObject[size_t(i)]->setOpacity(Ready);
-                     n_.binObject[size_t(i)]->runAction(pulseForever());
-                   }
-                   handRun();
-                 },
-                 "tools_comes.mp3");
-      break;
-    case Brush:
-      n_.dropMarker->setPosition(kBinMouth);
-      slideParts({n_.brush}, kRight, 1.0f, in,
-                 [this] {
-                   handAction(ToolToItsUse);
-                   for (int i = 1; i <= kDusts; ++i) {
-                     n_.germArrow[size_t(i)]->setVisible(true);
-                     n_.germArrow[size_t(i)]->setPosition(kDustPlaces[size_t(i - 1)]);
-                   }
-                   handRun();
-                 },
-                 "tools_comes.mp3");
-      break;
-    case Net:
-      n_.dropMarker->setPosition(kBinMouth);
-      slideParts({n_.netThumb}, kRight, 1.0f, in,
-                 [this] {
-                   handAction(ToolToItsUse);
-                   for (int i = 1; i <= kLeaves; ++i) n_.leafArrow[size_t(i)]->setVisible(true);
-                   handRun();
-                 },
-                 "tools_comes.mp3");
-      slideParts({n_.netBack}, kRight, 0.5f, in, nullptr, nullptr);
-      break;
-    case LeafBin:
-      ++leafBinCalls_;
-      stopAll({n_.leafBinBack, n_.leafBinFront});
-      slideParts({n_.leafBinFront, n_.leafBinBack}, kRight, 1.0f, in,
-                 [this] {
-                   n_.tapHand->setPosition({276.73f, 73.2f});
-                   n_.tapHand->setVisible(true);
-                 },
-                 "tools_comes.mp3");
-      break;
-    case Valve:
-      stopAll({n_.pipeValve, n_.pipeUse});
-      slideParts({n_.pipeValve, n_.pipeUse}, kLeft, 1.0f, in,
-                 [this] {
-                   n_.tapHand->setVisible(true);
-                   n_.tapHand->setPosition({786.03f, 196.8f});
-                 },
-                 "tools_comes.mp3");
-      break;
-    case LiquidBottle:
-      stopAll({n_.liquidThumb, n_.liquidUse});
-      slideParts({n_.liquidThumb, n_.liquidUse}, kRight, 1.0f, in,
-                 [this] {
-                   handAction(ToolToItsUse);
-                   placeDropArrows();
-                   n_.binObjectArrow[1]->setVisible(true);
-                   n_.binObjectArrow[2]->setVisible(true);
-                   handRun();
-                 },
-                 "tools_comes.mp3");
-      break;
-    case Sponge:
-      slideTo(n_.sponge, {417.35f, 45.6f}, 1.0f, in,
-              [this] {
-                handAction(ToolToItsUse);
-                placeDropArrows();  // seen or not as the bottle left them
-                handRun();
-              },
-              "tools_comes.mp3");
-      break;
-    case GlueBottle:
-      slideTo(n_.glueBottleThumb, {729.24f, 274.8f}, 1.0f, in,
-              [this] {
-                handAction(ToolToItsUse);
-                for (int i = 1; i <= kCracks; ++i) n_.crackArrow[size_t(i)]->setVisible(true);
-                handRun();
-              },
-              "tools_comes.mp3");
-      slideTo(n_.glueBottleUse, {729.24f, 274.8f}, 1.0f, in, nullptr, "tools_comes.mp3");
-      break;
-    case WaterPipe:
-      slideTo(n_.waterPipe, {412.85f, 55.2f}, 1.0f, in,
-              [this] {
-                handAction(ToolToItsUse);
-                n_.binObjectArrow[1]->setPosition(kRefillSpot);
-                handRun();
-                n_.binObjectArrow[1]->setVisible(true);
-              },
-              "tools_comes.mp3");
-      slideTo(n_.pipeThumb, {412.85f, 55.2f}, 1.0f, in, nullptr, "tools_comes.mp3");
-      break;
-    default:
-      break;
-  }
+  for (const ComesRow& row : kComesRows)
+    if (row.tool == tool) (this->*row.comes)();
   // This arrow doubles as the general pointer: every call hides it, the arrivals show it again.
   n_.binObjectArrow[1]->setVisible(false);
+}
+
+void P::jarComes() {
+  slideTo(n_.jarFront, {276.73f, 105.2f}, 0.5f, kIn, [this] { n_.tapHand->setVisible(true); },
+          "tools_comes.mp3");
+  slideTo(n_.jarBack, {279.44f, 102.8f}, 0.5f, kIn, nullptr, nullptr);
+  slideTo(n_.jarLid, {276.73f, 160.4f}, 0.5f, kIn, nullptr, nullptr);
+}
+
+void P::objectBinComes() {
+  n_.dropMarker->setPosition(kBinMouth);
+  if (overlays_.hand) {
+    overlays_.hand->stopAllActions();
+    overlays_.hand->setVisible(true);
+    overlays_.hand->OneWayMove(hintTargetPoint_, hintToolPoint_, -90, 0.0f, 0.5f, -1);
+  }
+  slideParts({n_.objectBinFront, n_.objectBinBack}, kRight, 0.5f, kIn,
+             [this] {
+               for (int i = 1; i <= kLitter; ++i) {
+                 n_.binObjectArrow[size_t(i)]->setVisible(true);
+                 n_.binObject[size_t(i)]->setOpacity(Ready);
+                 n_.binObject[size_t(i)]->runAction(pulseForever());
+               }
+               handRun();
+             },
+             "tools_comes.mp3");
+}
+
+void P::brushComes() {
+  n_.dropMarker->setPosition(kBinMouth);
+  slideParts({n_.brush}, kRight, 1.0f, kIn,
+             [this] {
+               handAction(ToolToItsUse);
+               for (int i = 1; i <= kDusts; ++i) {
+                 n_.germArrow[size_t(i)]->setVisible(true);
+                 n_.germArrow[size_t(i)]->setPosition(kDustPlaces[size_t(i - 1)]);
+               }
+               handRun();
+             },
+             "tools_comes.mp3");
+}
+
+void P::netComes() {
+  n_.dropMarker->setPosition(kBinMouth);
+  slideParts({n_.netThumb}, kRight, 1.0f, kIn,
+             [this] {
+               handAction(ToolToItsUse);
+               for (int i = 1; i <= kLeaves; ++i) n_.leafArrow[size_t(i)]->setVisible(true);
+               handRun();
+             },
+             "tools_comes.mp3");
+  slideParts({n_.netBack}, kRight, 0.5f, kIn, nullptr, nullptr);
+}
+
+void P::leafBinComes() {
+  ++leafBinCalls_;
+  stopAll({n_.leafBinBack, n_.leafBinFront});
+  slideParts({n_.leafBinFront, n_.leafBinBack}, kRight, 1.0f, kIn,
+             [this] {
+               n_.tapHand->setPosition({276.73f, 73.2f});
+               n_.tapHand->setVisible(true);
+             },
+             "tools_comes.mp3");
+}
+
+void P::valveComes() {
+  stopAll({n_.pipeValve, n_.pipeUse});
+  slideParts({n_.pipeValve, n_.pipeUse}, kLeft, 1.0f, kIn,
+             [this] {
+               n_.tapHand->setVisible(true);
+               n_.tapHand->setPosition({786.03f, 196.8f});
+             },
+             "tools_comes.mp3");
+}
+
+void P::liquidBottleComes() {
+  stopAll({n_.liquidThumb, n_.liquidUse});
+  slideParts({n_.liquidThumb, n_.liquidUse}, kRight, 1.0f, kIn,
+             [this] {
+               handAction(ToolToItsUse);
+               placeDropArrows();
+               n_.binObjectArrow[1]->setVisible(true);
+               n_.binObjectArrow[2]->setVisible(true);
+               handRun();
+             },
+             "tools_comes.mp3");
+}
+
+void P::spongeComes() {
+  slideTo(n_.sponge, {417.35f, 45.6f}, 1.0f, kIn,
+          [this] {
+            handAction(ToolToItsUse);
+            placeDropArrows();  // seen or not as the bottle left them
+            handRun();
+          },
+          "tools_comes.mp3");
+}
+
+void P::glueBottleComes() {
+  slideTo(n_.glueBottleThumb, {729.24f, 274.8f}, 1.0f, kIn,
+          [this] {
+            handAction(ToolToItsUse);
+            for (int i = 1; i <= kCracks; ++i) n_.crackArrow[size_t(i)]->setVisible(true);
+            handRun();
+          },
+          "tools_comes.mp3");
+  slideTo(n_.glueBottleUse, {729.24f, 274.8f}, 1.0f, kIn, nullptr, "tools_comes.mp3");
+}
+
+void P::waterPipeComes() {
+  slideTo(n_.waterPipe, {412.85f, 55.2f}, 1.0f, kIn,
+          [this] {
+            handAction(ToolToItsUse);
+            n_.binObjectArrow[1]->setPosition(kRefillSpot);
+            handRun();
+            n_.binObjectArrow[1]->setVisible(true);
+          },
+          "tools_comes.mp3");
+  slideTo(n_.pipeThumb, {412.85f, 55.2f}, 1.0f, kIn, nullptr, "tools_comes.mp3");
 }
 
 // Litter arrows 1 and 2 stand 30 above the two drop spots, as the bottle's and sponge's targets.
@@ -257,8 +279,8 @@ void P::handAction(int mode) {
 void P::handRun() { tray_.handRun(); }
 
 void P::progressBar(int mode) {
-  if (mode == BarIn) tray_.barIn(kBarIn);
-  if (mode == BarOut) tray_.barOut(kBarOut);
+  if (mode == BarIn) n_.progress.slideIn(kBarIn);
+  if (mode == BarOut) n_.progress.slideOut(kBarOut);
 }
 
 void P::ParticleCallTools(int kind) {

@@ -3,9 +3,7 @@
 #include "common/AssetNames.h"
 #include "common/Particles.h"
 #include "common/Sounds.h"
-
-namespace act = engine::actions;
-using engine::Vec2;
+#include "wisperlane/SceneNames.h"
 
 namespace wisperlane {
 
@@ -15,7 +13,6 @@ constexpr float kHandBack = 0.3f;
 constexpr float kHandRotation = -90.0f;
 constexpr float kArrowJump = 0.3f;
 constexpr float kArrowHeight = 5.0f;
-constexpr float kBarSlide = 0.5f;
 constexpr float kSparkleLife = 0.5f;
 constexpr int kSparkleZ = 100;
 
@@ -75,19 +72,6 @@ void ToolTray::showArrow(int k, Vec2 at) const {
   if (k < 1 || size_t(k) > arrows_.size() || !arrows_[size_t(k - 1)]) return;
   arrows_[size_t(k - 1)]->setPosition(at);
   arrows_[size_t(k - 1)]->setVisible(true);
-}
-
-void ToolTray::barIn(Vec2 to) const {
-  if (!barFrame_) return;
-  if (bar_) bar_->setPercentage(0.0f);
-  barFrame_->stopAllActions();
-  barFrame_->runAction(act::moveTo(kBarSlide, to));
-}
-
-void ToolTray::barOut(Vec2 to) const {
-  if (!barFrame_) return;
-  barFrame_->stopAllActions();
-  barFrame_->runAction(act::moveTo(kBarSlide, to));
 }
 
 const char* ToolTray::praise(int& counter) {

@@ -1,9 +1,9 @@
 #pragma once
 // The tool tray of the Wisperlane rooms that bring their tools in one at a time (the bathroom, the
 // swimming pool): each tool waits 1000 units off screen and slides in alone when its stage
-// begins; a drag hand loops over the move to make between two path points; the target arrows bob;
-// a stage progress bar slides in emptied and out keeping its value; the praise voice walks a ten-
-// clip rotation on a counter the room names; sparkles of four kinds are made for the caller to
+// begins; a drag hand loops over the move to make between two path points; the target arrows bob
+// (the stage bar is the rooms' StageBar, moved the tray's way); the praise voice walks a ten-clip
+// rotation on a counter the room names; sparkles of four kinds are made for the caller to
 // place. The room keeps its nodes and its tables; the tray only moves and sounds them.
 #include <array>
 #include <functional>
@@ -35,10 +35,6 @@ class ToolTray {
 
   void setDragHand(engine::Sprite* hand) { dragHand_ = hand; }
   void setArrows(std::span<engine::Sprite* const> arrows) { arrows_ = arrows; }
-  void setBar(engine::Sprite* frame, engine::ProgressTimer* bar) {
-    barFrame_ = frame;
-    bar_ = bar;
-  }
 
   engine::Vec2 pathStart;  // the drag hand's two ends, set per tool
   engine::Vec2 pathEnd;
@@ -54,9 +50,6 @@ class ToolTray {
   void handRun() const;
   // Arrow k (from 1) at a point, shown.
   void showArrow(int k, engine::Vec2 at) const;
-  // The bar frame slides in to `to` in 0.5 s with the bar emptied, or out keeping its value.
-  void barIn(engine::Vec2 to) const;
-  void barOut(engine::Vec2 to) const;
   // The next praise clip of the rotation on `counter`: at 10 or more it restarts at 1 with the
   // first clip, else the clip of its old value plays and it grows by one.
   static const char* praise(int& counter);
@@ -67,8 +60,6 @@ class ToolTray {
  private:
   engine::Sprite* dragHand_ = nullptr;
   std::span<engine::Sprite* const> arrows_;
-  engine::Sprite* barFrame_ = nullptr;
-  engine::ProgressTimer* bar_ = nullptr;
 };
 
 }  // namespace wisperlane

@@ -21,6 +21,10 @@ constexpr int kCoinZ = 999;
 constexpr int kShopCoinZ = 998;
 constexpr float kKeyBackAfter = 1.5f;
 constexpr engine::Vec2 kIconAdAt{949.0f, 182.0f};
+constexpr engine::Vec2 kCentre{512.0f, 384.0f};    // the window's centre
+constexpr engine::Vec2 kParked{2000.0f, 2000.0f};  // where things out of play wait
+constexpr const char* kEntrySound = "Entry_SFX.mp3";
+constexpr const char* kTapSound = "tapbutton.mp3";
 
 struct SceneRow {
   const char* startLog = "";    // logged once at the start (a room's class name, or a close-up's

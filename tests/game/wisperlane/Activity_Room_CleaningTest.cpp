@@ -46,10 +46,10 @@ TEST_F(ActivityRoomTest, PlaysFromTheLevelScreenThroughEveryStageToNextAndRoomFi
   const int coins = Total_Coin;
   binToys();
   for (int n = 1; n <= A::kToys; ++n) EXPECT_EQ(room()->toy(n)->getTag(), A::Finished) << n;
-  EXPECT_EQ(room()->thumb(A::ToyBox)->getTag(), A::Finished);
+  EXPECT_EQ(room()->toolThumb(A::ToyBox)->getTag(), A::Finished);
   sponge();
   for (int n = 1; n <= A::kSpots; ++n) EXPECT_EQ(room()->spot(n)->getOpacity(), 0) << n;
-  EXPECT_EQ(room()->thumb(A::Sponge)->getTag(), A::Finished);
+  EXPECT_EQ(room()->toolThumb(A::Sponge)->getTag(), A::Finished);
   brush();
   EXPECT_EQ(room()->cobweb()->getOpacity(), 0);
   duster();
@@ -111,10 +111,10 @@ TEST_F(ActivityRoomTest, AFinishedToolsThumbCannotBePickedAgain) {
   for (Vec2 at : A::kSpotsAt) rubAt(A::Sponge, at, 125);
   d.touchEnded({500, 500});
   d.seconds(0.5f);  // the thumb stands at home
-  ASSERT_TRUE(room()->thumb(A::Sponge)->isVisible());
+  ASSERT_TRUE(room()->toolThumb(A::Sponge)->isVisible());
   d.touchBegan(home(A::Sponge));
   EXPECT_FALSE(room()->dragging());
-  EXPECT_FALSE(room()->working(A::Sponge)->isVisible());
+  EXPECT_FALSE(room()->toolUse(A::Sponge)->isVisible());
   d.touchEnded(home(A::Sponge));
 }
 
@@ -130,12 +130,12 @@ TEST_F(ActivityRoomTest, APickStopsTheReturnFlightAndACancelIsARelease) {
   d.touchBegan(home(A::Sponge));
   d.touchMoved({300, 300});
   d.seconds(0.3f);
-  EXPECT_TRUE(room()->working(A::Sponge)->isVisible());
+  EXPECT_TRUE(room()->toolUse(A::Sponge)->isVisible());
   d.touchCancelled({300, 300});
   EXPECT_FALSE(room()->dragging());
   d.seconds(0.3f);
-  EXPECT_FALSE(room()->working(A::Sponge)->isVisible());
-  EXPECT_TRUE(room()->thumb(A::Sponge)->isVisible());
+  EXPECT_FALSE(room()->toolUse(A::Sponge)->isVisible());
+  EXPECT_TRUE(room()->toolThumb(A::Sponge)->isVisible());
 }
 
 // A toy in the box keeps a point box where it vanished: a tap there revives nothing. A toy whose

@@ -47,19 +47,19 @@ TEST_F(WisperlaneKitchenTest, PlaysFromTheLevelScreenThroughEveryStageToNextAndR
   d.clearEvents();  // the stage ends from the first touch
   const int coins = Total_Coin;
   fruitTable();
-  EXPECT_FALSE(kitchen()->thumb(K::FruitTable)->isVisible());
+  EXPECT_FALSE(kitchen()->toolThumb(K::FruitTable)->isVisible());
   EXPECT_TRUE(near(kitchen()->changeItem(2)->getPosition(), K::kItemPlaces[1]));
   wipe();
   EXPECT_EQ(kitchen()->dirt()->getOpacity(), 0);
-  EXPECT_EQ(kitchen()->thumb(K::Wiper)->getTag(), K::Openable);
+  EXPECT_EQ(kitchen()->toolThumb(K::Wiper)->getTag(), K::Openable);
   screw();
-  EXPECT_EQ(kitchen()->thumb(K::Screwer)->getTag(), K::Screwed);
+  EXPECT_EQ(kitchen()->toolThumb(K::Screwer)->getTag(), K::Screwed);
   fridge();
   for (int n = 1; n <= K::kFoods; ++n) EXPECT_FALSE(kitchen()->food(n)->isVisible()) << n;
   cloth();
   EXPECT_NE(d.findByImage("KV_FV_Change_Use_1_0.png", kitchen()), nullptr);
   buyOven();
-  EXPECT_TRUE(near(kitchen()->thumb(K::Oven)->getPosition(), home(K::Oven)));
+  EXPECT_TRUE(near(kitchen()->toolThumb(K::Oven)->getPosition(), home(K::Oven)));
   EXPECT_FALSE(is_payment_done);
   cake();
   for (int c = 1; c <= K::kChangeItems; ++c) restyle(c, 3);
@@ -67,7 +67,7 @@ TEST_F(WisperlaneKitchenTest, PlaysFromTheLevelScreenThroughEveryStageToNextAndR
   d.seconds(1.1f);
   // The baskets, the counter, the bake, the dressing, the kitchen.
   EXPECT_EQ(countSound("cheer.mp3"), 5u);
-  for (int c = 1; c <= K::kChangeItems; ++c) EXPECT_TRUE(kitchen()->restyled(c)) << c;
+  for (int c = 1; c <= K::kChangeItems; ++c) EXPECT_TRUE(kitchen()->changeDone(c)) << c;
   ASSERT_TRUE(d.runUntil([&] { return coin_panal::coinsInFlight() == 0; }, 5.0f));
   EXPECT_GT(Total_Coin, coins);
   const Vec2 next = kitchen()->coinOverlay()->nextButton()->getPosition();
@@ -100,12 +100,12 @@ TEST_F(WisperlaneKitchenTest, TheKitchenStandsStillUnderACloseUpAndFollowsUpAfte
                                    : Kitchen_Fruit_Collect::kFruitZone;
     kitchenplay::dragTo(d, item.start, {zone.getMidX(), zone.getMidY() - Kitchen_Fruit_Collect::kHeldAbove}, 1.05f);
   }
-  EXPECT_TRUE(room->thumb(K::FruitTable)->isVisible());  // its sequence waits on the push
+  EXPECT_TRUE(room->toolThumb(K::FruitTable)->isVisible());  // its sequence waits on the push
   EXPECT_FALSE(near(room->changeItem(2)->getPosition(), K::kItemPlaces[1]));
   ASSERT_TRUE(d.runUntil([&] { return depth() == 1u; }, 6.0f));
-  EXPECT_TRUE(room->thumb(K::FruitTable)->isVisible());
+  EXPECT_TRUE(room->toolThumb(K::FruitTable)->isVisible());
   d.seconds(0.12f);
-  EXPECT_FALSE(room->thumb(K::FruitTable)->isVisible());
+  EXPECT_FALSE(room->toolThumb(K::FruitTable)->isVisible());
   EXPECT_TRUE(near(room->changeItem(2)->getPosition(), K::kItemPlaces[1]));
   d.tap(home(K::FruitTable));  // used: no second visit
   d.frames(1);
@@ -124,8 +124,8 @@ TEST_F(WisperlaneKitchenTest, APickDuringTheToolsReturnFlightKeepsItInHand) {
   d.touchBegan(home(K::Wiper));
   d.touchMoved({300, 300});
   d.seconds(0.3f);
-  EXPECT_TRUE(kitchen()->working(K::Wiper)->isVisible());
-  EXPECT_TRUE(near(kitchen()->working(K::Wiper)->getPosition(), Vec2(300, 300) + K::kWiperAbove));
+  EXPECT_TRUE(kitchen()->toolUse(K::Wiper)->isVisible());
+  EXPECT_TRUE(near(kitchen()->toolUse(K::Wiper)->getPosition(), Vec2(300, 300) + K::kWiperAbove));
   d.touchEnded({300, 300});
 }
 
@@ -139,10 +139,10 @@ TEST_F(WisperlaneKitchenTest, ATapOnTheWipersHomeDuringItsLastFlightLeavesTheSta
   ASSERT_EQ(kitchen()->dirt()->getOpacity(), 0);
   d.touchEnded(K::kDirtAt);
   d.tap(home(K::Wiper));  // within the 0.2 s flight home
-  EXPECT_EQ(kitchen()->thumb(K::Wiper)->getTag(), K::Openable);
+  EXPECT_EQ(kitchen()->toolThumb(K::Wiper)->getTag(), K::Openable);
   d.seconds(4.0f);
-  EXPECT_TRUE(near(kitchen()->thumb(K::Screwer)->getPosition(), home(K::Screwer)));
-  EXPECT_EQ(kitchen()->thumb(K::Wiper)->getPositionX(), -500.0f);
+  EXPECT_TRUE(near(kitchen()->toolThumb(K::Screwer)->getPosition(), home(K::Screwer)));
+  EXPECT_EQ(kitchen()->toolThumb(K::Wiper)->getPositionX(), -500.0f);
   EXPECT_EQ(kitchen()->bar()->getTag(), K::Ready);
   EXPECT_EQ(kitchen()->bar()->getPercentage(), 0.0f);
 }

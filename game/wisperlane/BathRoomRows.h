@@ -1,0 +1,188 @@
+#pragma once
+// The bathroom's rows (the tray's, the picks', the rubbing stages', the choice panels') and small
+// actions, shared by its source files (the room and its choice panels).
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "common/Actions.h"
+#include "common/AssetNames.h"
+#include "common/Nodes.h"
+#include "common/Sounds.h"
+#include "wisperlane/BathRoomVIew.h"
+#include "wisperlane/SceneNames.h"
+
+namespace bathroom {
+inline constexpr Vec2 kPark{-wisperlane::ToolTray::kParkShift, 0.0f};
+inline constexpr Vec2 kToolColliderAt{600.0f, 184.79f};
+inline constexpr Vec2 kLampColliderWait{-1200.0f, 439.08f};
+inline constexpr Vec2 kDragHandAt{405.64f, 716.52f};
+inline constexpr Vec2 kTapHandAt{292.06f, 129.6f};
+inline constexpr Vec2 kPopUpWait{1200.0f, 0.0f};
+inline constexpr Vec2 kBarAt{39.66f, 384.0f};
+inline constexpr Vec2 kBarInLeft{27.04f, 384.0f};
+inline constexpr Vec2 kBarInRight{73.01f, 384.0f};
+inline constexpr Vec2 kBarOut{-472.96f, 384.0f};
+inline constexpr Vec2 kBinnedAt{84.73f, 120.0f};
+inline constexpr Vec2 kBinSparkleAt{83.83f, 122.4f};
+inline constexpr Vec2 kCrackedHintAt{538.14f, 420.0f};
+inline constexpr Vec2 kCrackedSparkleAt{533.63f, 469.2f};
+inline constexpr Vec2 kBulbInAt{530.93f, 457.2f};
+inline constexpr Vec2 kBulbSparkleAt{544.8f, 361.46f};
+inline constexpr Vec2 kLampSparkleAt{484.06f, 667.2f};
+inline constexpr Vec2 kBoughtSparkleAt{735.55f, 362.4f};
+inline constexpr Vec2 kLampHandAt{505.86f, 602.4f};
+inline constexpr Vec2 kTrayDownAt{514.70f, -900.4f};
+inline constexpr float kPileHeldAbove = 30.0f;
+inline constexpr int kRubStep = 2;
+inline constexpr int kCleanBelow = 5;
+inline constexpr float kReleaseFlight = 0.5f;
+inline constexpr int kReturnFlightTag = 0x7e7;  // a released thing's way home; a new pick stops it
+inline constexpr int kOverlayZ = 10;
+inline constexpr int kBurstZ = 100;
+
+// ---- the tray's rows ----
+struct ComesRow {
+  Vec2 pathStart, pathEnd;
+  int arrowOffsetY;  // the arrows over the dirt, this much above each sprite
+};
+inline constexpr ComesRow kComesRows[] = {
+    {{87.44f, 106.8f}, {554.37f, 104.4f}, 50},   // dust bin
+    {{245.18f, 243.6f}, {716.62f, 211.2f}, 20},  // mop
+    {{188.39f, 99.6f}, {421.86f, 98.4f}, 0},     // brush
+    {{380.39f, 91.2f}, {144.23f, 265.2f}, 20},   // toilet cleaner
+    {{253.30f, 54.0f}, {102.76f, 519.6f}, 20},   // duster
+    {{173.97f, 46.8f}, {194.70f, 646.8f}, 20},   // spider tool
+};
+struct GoesRow {
+  float seconds;
+  wisperlane::TrayEase ease;
+  const char* sound;
+};
+inline constexpr GoesRow kGoesRows[] = {
+    {1.5f, wisperlane::TrayEase::BackOut, "tool_fly_back.mp3"},
+    {1.0f, wisperlane::TrayEase::BackIn, "tools_comes.mp3"},
+    {1.0f, wisperlane::TrayEase::BackOut, "tool_fly_back.mp3"},
+    {1.0f, wisperlane::TrayEase::BackOut, "tool_fly_back.mp3"},
+    {1.0f, wisperlane::TrayEase::BackOut, "tools_comes.mp3"},
+    {1.0f, wisperlane::TrayEase::BackIn, "tools_comes.mp3"},
+};
+
+// ---- the picks ----
+struct PickRow {
+  int stage;
+  const char* rubSound;
+  int slot;
+  int barMode;  // 0: no bar
+};
+inline constexpr PickRow kPickRows[] = {
+    {BathRoomVIew::Mop, "rubbing_soap.mp3", BathRoomVIew::MopSound, 3},
+    {BathRoomVIew::Brush, "rubbing_soap.mp3", BathRoomVIew::BrushSound, 3},
+    {BathRoomVIew::Cleaner, "cleaningSpray.mp3", BathRoomVIew::CleanerSound, 0},
+    {BathRoomVIew::Duster, "towel_2.mp3", BathRoomVIew::ClothSound, 1},
+    {BathRoomVIew::SpiderTool, "towel_use.mp3", BathRoomVIew::ClothSound, 3},
+};
+
+// ---- the rubbing stages ----
+enum Effect { NoEffect, DustCloud, NetSparkle };
+struct RubRow {
+  int stage;
+  Vec2 colliderOffset;
+  Effect effect;
+  Vec2 effectOffset;
+  float barStep;
+  bool sparkleAtArrow;
+  int slot;
+};
+inline constexpr RubRow kRubRows[] = {
+    {BathRoomVIew::Mop, {-25.0f, -180.0f}, NoEffect, {}, 0.4f, true, BathRoomVIew::MopSound},
+    {BathRoomVIew::Brush, {-60.0f, -50.0f}, DustCloud, {-60.0f, -90.0f}, 0.266f, false, BathRoomVIew::BrushSound},
+    {BathRoomVIew::Duster, {10.0f, 50.0f}, DustCloud, {20.0f, 30.0f}, 0.2f, false, BathRoomVIew::ClothSound},
+    {BathRoomVIew::SpiderTool, {90.0f, 90.0f}, NetSparkle, {110.0f, 70.0f}, 0.4f, false, BathRoomVIew::ClothSound},
+};
+inline const RubRow* rubRow(int stage) {
+  for (const RubRow& row : kRubRows)
+    if (row.stage == stage) return &row;
+  return nullptr;
+}
+
+// ---- the choice panels, in the order a tap tests them for opening ----
+struct PanelRow {
+  int item;
+  int arrow;
+  int thumbBase;
+  const char* thumbImage;
+  std::array<Vec2, 5> slots;
+  Vec2 home;
+  Vec2 foldTo;
+  float firstFlight;
+  Vec2 hint;
+  float sparkleFlight;
+  const char* newImage;
+  Vec2 sparkleAt;
+};
+inline constexpr PanelRow kPanels[] = {
+    {BathRoomVIew::Lamp, 1, BathRoomVIew::LampThumbBase, "J_BATH_lamp_panel_%d.png",
+     {{{601.24f, 613.2f}, {527.32f, 562.8f}, {447.10f, 540.0f}, {373.18f, 573.6f},
+       {299.27f, 619.2f}}},
+     {490.37f, 660.0f}, {490.37f, 660.0f}, 0.5f, {610.25f, 610.8f}, 0.3f,
+     "J_BATH1_lamp_use_%d.png", {489.46f, 685.2f}},
+    {BathRoomVIew::Hanky, 3, BathRoomVIew::HankyThumbBase, "J_BATH_hanky_panel_%d.png",
+     {{{334.42f, 570.0f}, {319.10f, 498.0f}, {330.82f, 422.4f}, {316.39f, 346.8f},
+       {322.70f, 272.4f}}},
+     {229.86f, 375.6f}, {228.96f, 368.4f}, 0.3f, {353.35f, 573.6f}, 0.5f,
+     "J_BATH1_hanky_use_%d.png", {228.96f, 368.4f}},
+    {BathRoomVIew::Mirror, 2, BathRoomVIew::MirrorThumbBase, "J_BATH_mirror_panel_%d.png",
+     {{{55.89f, 311.0f}, {127.10f, 311.0f}, {200.11f, 471.0f}, {201.92f, 388.8f},
+       {201.92f, 306.0f}}},
+     {102.76f, 463.2f}, {102.76f, 463.2f}, 0.3f, {204.62f, 450.0f}, 0.5f,
+     "J_BATH1_mirror_use_%d.png", {100.96f, 452.4f}},
+    {BathRoomVIew::Frame, 4, BathRoomVIew::FrameThumbBase, "J_BATH_frame_panel_%d.png",
+     {{{942.87f, 652.8f}, {867.16f, 608.4f}, {832.90f, 523.2f}, {861.75f, 440.4f},
+       {930.25f, 368.4f}}},
+     {943.77f, 517.2f}, {958.20f, 510.0f}, 0.3f, {923.94f, 358.8f}, 0.5f,
+     "J_BATH1_frame_use_%d.png", {958.20f, 510.0f}},
+};
+inline constexpr int kChoosingOrder[] = {BathRoomVIew::LampPanel, BathRoomVIew::MirrorPanel, BathRoomVIew::FramePanel, BathRoomVIew::HankyPanel};
+inline constexpr float kThumbDelays[] = {0.0f, 0.2f, 0.4f, 0.6f, 0.8f};
+
+struct DirtRow {
+  int base;
+  const char* image;
+  int count;
+  int opacity;
+  std::array<Vec2, 5> places;
+};
+// Dirt families, by stage (dust piles at stage 1).
+inline constexpr DirtRow kDirt[] = {
+    {BathRoomVIew::PileBase, "J_BATH_Dust_%d.png", 5, BathRoomVIew::Waiting,
+     {{{536.34f, 212.4f}, {314.59f, 207.6f}, {555.27f, 98.4f}, {366.87f, 135.6f},
+       {751.77f, 106.8f}}}},
+    {BathRoomVIew::PuddleBase, "J_BATH_water_dirt_use_%d.png", 2, 250,
+     {{{109.97f, 128.4f}, {714.82f, 211.2f}}}},
+    {BathRoomVIew::MudBase, "J_BATH_mud_dirt_%d.png", 3, 255,
+     {{{439.89f, 85.2f}, {741.86f, 42.0f}, {599.44f, 349.2f}}}},
+    {BathRoomVIew::GreenBase, "J_BATH_green_dirt_%d.png", 4, 250,
+     {{{134.31f, 302.4f}, {879.77f, 205.2f}, {118.08f, 232.8f}, {232.56f, 280.8f}}}},
+    {BathRoomVIew::TissueBase, "J_BATH_tissue%d.png", 4, 250,
+     {{{488.56f, 664.8f}, {513.80f, 494.4f}, {95.55f, 525.6f}, {720.23f, 483.6f}}}},
+    {BathRoomVIew::CobwebBase, "J_BATH_spider_dirt_use_bath_view_%d.png", 2, 255,
+     {{{782.42f, 620.4f}, {195.69f, 634.8f}}}},
+};
+inline const DirtRow& dirtRow(int stage) {
+  return kDirt[stage - 1];  // stages 1..6: piles, puddles, mud, green stains, tissues, cobwebs
+}
+
+inline engine::ActionPtr pulseForever(float up, float seconds = 0.3f) {
+  return act::repeatForever(act::sequence(act::scaleTo(seconds, up), act::scaleTo(seconds, 1.0f)));
+}
+inline engine::ActionPtr wobble() {
+  return act::sequence(act::scaleTo(0.1f, 0.8f, 1.0f), act::scaleTo(0.1f, 1.0f, 0.8f),
+                       act::scaleTo(0.1f, 1.0f, 1.0f), act::scaleTo(0.1f, 1.1f, 0.9f),
+                       act::scaleTo(0.1f, 0.9f, 1.0f), act::scaleTo(0.1f, 1.0f, 1.0f));
+}
+inline engine::ActionPtr sound(const char* file) {
+  return act::call([file] { common::playOnce(file); });
+}
+inline bool isDone(const engine::Node* n) { return n->getRotation() != 0.0f; }
+}  // namespace bathroom

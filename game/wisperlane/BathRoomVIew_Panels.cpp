@@ -1,0 +1,118 @@
+// The bathroom's choice panels: a panel opened from its item, a thumb chosen, the item restyled and
+// the panel folded.
+#include "wisperlane/BathRoomVIew.h"
+
+#include "wisperlane/BathRoomRows.h"
+#include "wisperlane/Hand_Indication.h"
+#include "wisperlane/coin_panal.h"
+
+using B = BathRoomVIew;
+using namespace bathroom;
+
+// ---- the choice panels ----
+
+void B::openOrChoosePanel() {
+  if (panelGuard_) return;
+  for (int panel = 0; panel < 4; ++panel) {
+    engine::Sprite* item = changeItem(panel);
+    if (common::hits(item, touch_) && item->getOpacity() == Choosable) openPanel(panel);
+  }
+  for (int panel : kChoosingOrder) {
+    if (!panelOpen_[size_t(panel)]) continue;
+    for (int n = 1; n <= 5; ++n) {
+      engine::Sprite* t = thumb(panel, n);
+      if (panelOpen_[size_t(panel)] && common::hits(t, touch_) && t->getOpacity() == Ready)
+        chooseThumb(panel, n);
+    }
+  }
+}
+
+void B::openPanel(int panel) {
+  const PanelRow& row = kPanels[panel];
+  panelGuard_ = 1;
+  common::playOnce("button_touch.mp3");
+  for (int p = 0; p < 4; ++p) changeItem(p)->setOpacity(PanelOpen);
+  arrow(row.arrow)->setVisible(false);
+  panelOpen_[size_t(panel)] = 1;
+  for (int n = 1; n <= 5; ++n) {
+    const float flight = n == 1 ? row.firstFlight : 0.3f;
+    const Vec2 to = row.slots[size_t(n - 1)];
+    std::vector<engine::ActionPtr> steps;
+    if (n > 1) steps.push_back(act::delay(kThumbDelays[n - 1]));
+    if (n <= 3) {
+      steps.push_back(act::spawn(act::scaleTo(flight, 1.0f), act::moveTo(flight, to)));
+      steps.push_back(sound("bandageout.mp3"));
+    } else {
+      steps.push_back(act::spawn(act::scaleTo(flight, 1.0f), act::moveTo(flight, to),
+                                 sound("bandageout.mp3")));
+    }
+    if (n == 5) steps.push_back(act::call([this, panel] { panelReady(panel); }));
+    steps.push_back(wobble());
+    thumb(panel, n)->runAction(act::sequence(std::move(steps)));
+  }
+}
+
+void B::panelReady(int panel) {
+  panelGuard_ = 0;
+  if (panelHinted_[size_t(panel)]) return;
+  tapHand_->setPosition(kPanels[panel].hint);
+  tapHand_->setVisible(true);
+  panelHinted_[size_t(panel)] = 1;
+}
+
+void B::chooseThumb(int panel, int n) {
+  panelGuard_ = 1;
+  ++choiceCount_;
+  common::playOnce("button_touch.mp3");
+  panelOpen_[size_t(panel)] = 0;
+  tapHand_->setVisible(false);
+  chosenThumb_ = n;
+  engine::Sprite* t = thumb(panel, n);
+  t->setOpacity(Held);
+  t->stopAllActions();
+  if (choiceCount_ == kChoicesForNext && overlays_.coin) overlays_.coin->Enter_Next_Btn();
+  t->runAction(act::sequence(act::scaleTo(0.2f, 0.95f), act::scaleTo(0.2f, 1.0f)));
+  choiceSparkle_ = common::spawnParticle(this, "doneParticles.plist", t->getPosition(), 1.0f, 0);
+  const PanelRow& row = kPanels[panel];
+  engine::ActionPtr steps = act::sequence(
+      act::moveTo(row.sparkleFlight, changeItem(panel)->getPosition()),
+      act::call([this, panel] { restyleItem(panel); }), act::delay(0.5f),
+      act::call([this, panel] { foldPanel(panel); }));
+  if (choiceSparkle_) {
+    choiceSparkle_->setDuration(0.5f);
+    choiceSparkle_->runAction(std::move(steps));
+  } else {
+    runAction(common::delayed(row.sparkleFlight, act::call([this, panel] { restyleItem(panel); }),
+                              act::delay(0.5f), act::call([this, panel] { foldPanel(panel); })));
+  }
+}
+
+void B::restyleItem(int panel) {
+  const PanelRow& row = kPanels[panel];
+  engine::Sprite* item = changeItem(panel);
+  item->setTexture(common::numbered(row.newImage, chosenThumb_));
+  item->runAction(act::sequence(act::scaleTo(0.4f, 1.1f), act::scaleTo(0.4f, 1.0f)));
+  ParticleCallTools(2);
+  randomSound();
+  if (toolSparkle2_) toolSparkle2_->setPosition(row.sparkleAt);
+}
+
+void B::foldPanel(int panel) {
+  const PanelRow& row = kPanels[panel];
+  for (int n = 5; n >= 1; --n) {
+    const bool soundAtStart = n <= 2;
+    std::vector<engine::ActionPtr> steps;
+    steps.push_back(act::delay(kThumbDelays[5 - n]));
+    if (soundAtStart) steps.push_back(sound("bandageout.mp3"));
+    steps.push_back(act::spawn(act::scaleTo(0.5f, 0.0f), act::moveTo(0.5f, row.foldTo)));
+    if (!soundAtStart) steps.push_back(sound("bandageout.mp3"));
+    if (n == 1)
+      steps.push_back(act::call([this, panel] {
+        panelGuard_ = 0;
+        thumb(panel, chosenThumb_)->setOpacity(Ready);
+        for (int p = 0; p < 4; ++p) changeItem(p)->setOpacity(Choosable);
+        panelOpen_[size_t(panel)] = 0;
+      }));
+    thumb(panel, n)->runAction(act::sequence(std::move(steps)));
+  }
+}

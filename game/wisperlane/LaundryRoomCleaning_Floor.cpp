@@ -1,0 +1,103 @@
+// The laundry's floor half, where each thing lands: a floor cloth in the small basket, the bottle
+// in the bin, the gum on the cracked basket.
+#include "wisperlane/LaundryRoomCleaning.h"
+
+#include "base/globals.h"
+#include "common/Actions.h"
+#include "common/AssetNames.h"
+#include "common/Nodes.h"
+#include "common/Particles.h"
+#include "common/Sounds.h"
+#include "wisperlane/Hand_Indication.h"
+#include "wisperlane/LaundryRoomPlaces.h"
+#include "wisperlane/RoomParts.h"
+#include "wisperlane/SceneNames.h"
+#include "wisperlane/coin_panal.h"
+
+using L = LaundryRoomCleaning;
+using namespace laundry;
+
+// ---- the floor half's drops ----
+
+void L::wobble(engine::Node* front, engine::Node* back) {
+  front->runAction(common::squash());
+  back->runAction(common::squash());
+}
+
+void L::floorClothIn() {
+  common::playOnce("Puzzle_Put.mp3");
+  step_ = MopWaits;
+  ++Done_Count;
+  engine::Sprite* cloth = Floor_Clothes[size_t(Picked_Floor_Cloth)];
+  cloth->setTag(InSmallBasket);
+  if (hand()) hand()->HideArrow1();
+  wobble(Small_Basket_Front, Small_Basket);
+  cloth->setPosition(kClothDropFrom);
+  cloth->runAction(act::sequence(
+      act::moveTo(0.2f, kIntoBin), act::call([cloth] { cloth->setLocalZOrder(kInBasketZ); }),
+      act::spawn(act::moveTo(0.5f, Basket_Drop_Points[size_t(Done_Count)]),
+                 act::rotateTo(0.5f, 720.0f), act::scaleTo(0.5f, 1.0f),
+                 act::call([] { common::playOnce("HS_Dustbin_Catch.mp3"); })),
+      act::call([this] { floorClothLanded(); })));
+  sparkle(kSmallBasketSparkle, 1.0f);
+}
+
+void L::floorClothLanded() {
+  if (Done_Count < kClothes) {
+    Is_Busy = false;
+    step_ = FloorClothWaits;
+    show_hand_hint(Hint_Step);
+    return;
+  }
+  Done_Count = 0;
+  if (hand()) hand()->HideHand();
+  handOver(Hint_Step, Hint_Step + 1, 2.0f, 1.0f);
+}
+
+void L::bottleIn() {
+  common::playOnce("Puzzle_Put.mp3");
+  if (hand()) hand()->HideArrow1();
+  step_ = BrushWaits;
+  wobble(Dustbin_Front, Dustbin_Back);
+  Liquid_Bottle->runAction(act::sequence(
+      act::moveTo(0.2f, kIntoBin), act::call([this] { Liquid_Bottle->setLocalZOrder(2); }),
+      act::spawn(act::moveTo(0.5f, kBottleInBin), act::rotateTo(0.5f, 720.0f),
+                 act::scaleTo(0.5f, 0.5f),
+                 act::call([] { common::playOnce("HS_Dustbin_Catch.mp3"); })),
+      act::hide(), act::scaleTo(0.0f, 0.0f), act::call([this] {
+        award(kAwardFrom);
+        handOver(Hint_Step, Hint_Step + 1, 2.0f, 1.0f);
+        sparkle(kDustbinPoint, 1.0f);
+      })));
+}
+
+// The glue runs along the crack for 3 s, the basket is mended, the pop-up closes and the washing
+// machine is asked for; the lock stays until the machine's basket has come in.
+void L::gumOnCrack() {
+  Loop_Sound_Id = engine::AudioEngine::play2d("BB_Cream.mp3", true);
+  step_ = Gluing;
+  MoneyStoryVar = 1;
+  if (hand()) hand()->HideArrow1();
+  Gum_Tool->setLocalZOrder(kHeldZ);
+  Gum_Tool->setPosition(kGlueFrom);
+  if (Gum_Fill) Gum_Fill->runAction(act::progressTo(3.0f, 100.0f));
+  const Vec2 home = Pick_Home;
+  Gum_Tool->runAction(act::sequence(
+      act::moveTo(3.0f, kGlueTo), act::call([this] {
+        stopLoopSound();
+        Change_Defaults[3]->setTexture("LCA_Change_Use_3_6.png");
+      }),
+      act::delay(0.3f), act::call([this] { sparkle(Popup_Crack->getPosition(), 0.1f); }),
+      act::moveTo(0.2f, home), act::call([this, home] { award(home); }), act::delay(1.0f),
+      act::call(entrySound), act::scaleTo(0.2f, 0.0f),
+      act::call([this] { Popup_Shade->runAction(act::fadeOut(1.0f)); }), act::call([this] {
+        common::playOnce("popup_close.mp3");
+        Basket_Popup->runAction(act::spawn(act::easeBackInOut(act::moveTo(0.5f, {0.0f, 0.0f})),
+                                           act::scaleTo(0.5f, 0.0f)));
+      }),
+      act::delay(1.0f), act::call([this] { wisperlane::openPurchaseStory(coin(), false); }),
+      act::delay(1.0f), act::call([this] {
+        polling_ = true;
+        scheduleUpdate();
+      })));
+}

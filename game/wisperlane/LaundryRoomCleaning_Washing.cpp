@@ -1,0 +1,126 @@
+// The laundry's washing half, where each thing lands: a cloth in the drum, the detergent in its
+// box, a washed cloth in the basket, a cloth on the line.
+#include "wisperlane/LaundryRoomCleaning.h"
+
+#include "base/globals.h"
+#include "common/Actions.h"
+#include "common/AssetNames.h"
+#include "common/Nodes.h"
+#include "common/Particles.h"
+#include "common/Sounds.h"
+#include "wisperlane/Hand_Indication.h"
+#include "wisperlane/LaundryRoomPlaces.h"
+#include "wisperlane/RoomParts.h"
+#include "wisperlane/SceneNames.h"
+#include "wisperlane/coin_panal.h"
+
+using L = LaundryRoomCleaning;
+using namespace laundry;
+
+// ---- the washing half's drops ----
+
+// A carried cloth arrives: the pop, the step, one more counted, the arrow hidden, and the cloth it
+// was marked placed (and hidden, where its twin shows in its stead).
+void L::clothArrives(int step, engine::Sprite* carried, bool hidden) {
+  common::playOnce("bubble_pop 2.mp3");
+  step_ = step;
+  ++Done_Count;
+  if (hand()) hand()->HideArrow1();
+  carried->setOpacity(kClothPlaced);
+  if (hidden) carried->setVisible(false);
+}
+
+void L::clothInDrum() {
+  const int p = Picked_Cloth;
+  clothArrives(ClothInDrum, Basket_Clothes[size_t(p)], true);
+  engine::Sprite* inDrum = Machine_Clothes[size_t(p)];
+  inDrum->setVisible(true);
+  inDrum->setLocalZOrder(Done_Count);
+  if (Done_Count == kClothes) {
+    Done_Count = 0;
+    inDrum->runAction(act::sequence(
+        act::rotateBy(0.3f, 360.0f), act::call([this] { sparkle(kDrumSparkle, 0.1f); }),
+        act::call([this] { award(Laundry_Basket->getPosition()); }), act::delay(0.3f),
+        act::call([this] {
+          if (hand()) hand()->TapEffect(kOpenDoorTapHint, 0.1f, 1.0f, -1, kHandAngle);
+          Is_Busy = false;
+        })));
+    return;
+  }
+  inDrum->runAction(act::sequence(act::rotateBy(0.3f, 360.0f), act::call([this] {
+                                    Is_Busy = false;
+                                    step_ = LoadingDrum;
+                                    sparkle(kDrumSparkle, 0.1f);
+                                  })));
+}
+
+void L::detergentIn() {
+  Loop_Sound_Id = engine::AudioEngine::play2d("washing_powder.mp3", true);
+  step_ = PowderBoxCloses;
+  if (hand()) hand()->HideArrow1();
+  restart(Powder_Particles);
+  const Vec2 home = Pick_Home;
+  Detergent_Packet->setPosition(kPacketPours);
+  Detergent_Packet->runAction(act::sequence(act::delay(2.0f), act::moveTo(0.2f, home), act::hide(),
+                                            act::call([this] { stopLoopSound(); })));
+  Change_Defaults[1]->runAction(act::sequence(
+      act::delay(2.2f), act::show(),
+      act::call([this] { sparkle(Powder_Box_Open->getPosition(), 0.1f); }), act::delay(0.3f),
+      act::call([this, home] { award(home); }), act::delay(0.3f), act::call([this] {
+        Is_Busy = false;
+        if (hand()) hand()->TapEffect(Powder_Box_Open->getPosition(), 0.1f, 1.0f, -1, kHandAngle);
+      })));
+}
+
+void L::clothInBasket() {
+  const int p = Picked_Cloth;
+  clothArrives(Hanging, Basket_Clothes[size_t(p)], true);
+  engine::Sprite* clean = Clean_Clothes[size_t(p)];
+  clean->setVisible(true);
+  if (Done_Count == kClothes) {
+    Machine_Door_Open->setVisible(false);
+    Machine_Door_Closed->setVisible(true);
+    Done_Count = 0;
+    clean->runAction(act::sequence(act::rotateBy(0.3f, 360.0f), act::call([this, clean] {
+                                     sparkle(clean->getPosition(), 0.1f);
+                                   }),
+                                   act::call([this] { award(Laundry_Basket->getPosition()); }),
+                                   act::delay(0.3f), act::call([this] {
+                                     show_hand_hint(OntoLineHint);
+                                     Is_Busy = false;
+                                   })));
+    return;
+  }
+  clean->runAction(act::sequence(act::rotateBy(0.3f, 360.0f), act::call([this, clean] {
+                                   Is_Busy = false;
+                                   step_ = UnloadingDrum;
+                                   sparkle(clean->getPosition(), 0.1f);
+                                 })));
+}
+
+void L::clothHung() {
+  const int p = Picked_Cloth;
+  clothArrives(Hung, Clean_Clothes[size_t(p)], false);
+  engine::Sprite* hung = Hanging_Clothes[size_t(p)];
+  hung->setPosition(Hanger_Shadows[size_t(p)]->getPosition());
+  if (Done_Count < kClothes) {
+    hung->runAction(act::sequence(act::rotateBy(0.3f, 360.0f), act::call([this, hung] {
+                                    Is_Busy = false;
+                                    step_ = Hanging;
+                                    sparkle(hung->getPosition(), 0.1f);
+                                  })));
+    return;
+  }
+  Done_Count = 0;
+  hung->runAction(act::sequence(act::rotateBy(0.3f, 360.0f),
+                                act::call([this, hung] { sparkle(hung->getPosition(), 0.1f); })));
+  Laundry_Basket->runAction(
+      act::sequence(act::delay(0.4f), act::call([this] { award(Laundry_Basket->getPosition()); }),
+                    act::delay(1.0f), act::call(entrySound),
+                    act::easeBackInOut(act::moveTo(kToolSlide, kBasketOut))));
+  Laundry_Basket_Front->runAction(common::delayed(
+      1.4f, act::easeBackInOut(act::moveTo(kToolSlide, kBasketOut)), act::call([this] {
+        Is_Busy = false;
+        Show_Change_Item_Hint(0);
+      })));
+}

@@ -77,6 +77,8 @@ void Label::setDimensions(float width, float height) {
 
 void Label::relayout() {
   layout_ = fontMetrics().layout(fontFile_, fontSize_, text32_, dimensions_, hAlign_, vAlign_);
+  // The glyphs may change where the size stays: the label is marked changed for them too.
+  noteDrawingChange(this);
   setContentSize(layout_.size);
   if (letters_.empty()) return;
   // Letter sprites already handed out stay valid: they move to their new glyphs, extras go.

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <functional>
 #include <numbers>
+#include <unordered_set>
 
 #include "engine/clipping_node.h"
 #include "engine/director.h"
@@ -414,6 +415,7 @@ void SoftwareRenderer::record(Picture& picture, const raster::Surface& surface, 
   picture.width = surface.width;
   picture.height = surface.height;
   picture.keepsSubtrees = texture == nullptr;
+  picture.fontNames = text::freeType().fontNamesForgotten();
   Target target;
   target.surface = surface;
   target.texture = texture;
@@ -496,7 +498,7 @@ bool SoftwareRenderer::takeUpSubtree(const Node& node, const AffineTransform& pa
   if (!from || !from->keepsSubtrees || at.index >= from->subtrees.size()) return false;
   // The same cards, the same surface, and no change since that has no node of its own.
   if (from->cardGeneration != cardGeneration_ || from->width != into.width || from->height != into.height ||
-      lastUnboundDrawingChange() >= from->opened)
+      from->fontNames != text::freeType().fontNamesForgotten() || lastUnboundDrawingChange() >= from->opened)
     return false;
   const Subtree& kept = from->subtrees[at.index];
   if (kept.node != &node || !kept.reusable || node.changedSince(from->opened) ||
@@ -815,7 +817,9 @@ void SoftwareRenderer::visit(SkeletonNode& node) {
 }
 
 void SoftwareRenderer::visit(Label& node) {
-  noteUnkept();
+  // A letter shows at an opacity its label's does not hold (see below): those labels are recorded
+  // afresh. One drawn by its glyphs draws from itself alone.
+  if (!node.letters().empty()) noteUnkept();
   withChildren(node, [&] {
     const TextLayout& layout = node.layout();
     const std::vector<Sprite*>& letters = node.letters();
@@ -949,11 +953,19 @@ SoftwareRenderer::GlyphSamples& SoftwareRenderer::glyphSamples(const AffineTrans
 }
 
 // Glyph samples and label memos not drawn for a while go, looked for now and then. A label memo
-// points at samples: one made before samples went is not used again.
+// points at samples: one made before samples went is not used again. Samples a picture that keeps
+// its subtrees draws from stay, however long ago they were drawn: its labels may be taken up.
 void SoftwareRenderer::dropUnused() {
   constexpr uint64_t kKeptWalks = 32;
   if (walks_ % kKeptWalks != 0) return;
-  if (std::erase_if(glyphSamples_, [&](const auto& entry) { return entry.second.lastWalk + kKeptWalks < walks_; }))
+  std::unordered_set<const raster::SampledCoverage*> held;
+  for (const Picture* picture : {&shown_, &next_, &spare_, &spareBefore_})
+    if (picture->keepsSubtrees)
+      for (const Item& item : picture->items)
+        if (item.source.sampled) held.insert(item.source.sampled);
+  if (std::erase_if(glyphSamples_, [&](const auto& entry) {
+        return entry.second.lastWalk + kKeptWalks < walks_ && !held.contains(&entry.second.samples);
+      }))
     ++samplesDropped_;
   std::erase_if(labelMemos_, [&](const auto& entry) { return entry.second.lastWalk + kKeptWalks < walks_; });
 }

@@ -77,10 +77,11 @@ class SoftwareRenderer final : public RenderBackend, private NodeVisitor {
     std::vector<Item> items;
     std::vector<Footprint> footprints;
     std::vector<Subtree> subtrees;
-    // The drawing recording it was recorded in, the cards' generation then and the surface's size;
-    // whether its subtrees may be taken up (a frame's or a scene's picture).
+    // The drawing recording it was recorded in, the cards' and the font names' generations then and
+    // the surface's size; whether its subtrees may be taken up (a frame's or a scene's picture).
     uint64_t opened = 0;
     uint64_t cardGeneration = 0;
+    uint64_t fontNames = 0;
     int width = 0, height = 0;
     bool keepsSubtrees = false;
     // Per tile of the surface, the last item covering it whole with opaque colour (-1: none):

@@ -560,10 +560,14 @@ TEST_F(RendererTest, FramesDrawnByRegionEqualWholeFramesAfterEveryKindOfChange) 
     ClippingNode* clip;
     Sprite* stencil;
     RenderTexture* paint;
+    Sprite* over;  // drawn over the rest, a label of its own on it
+    Label* tag;
   };
+  // A change, and the changes of the frames after it, each frame checked.
   struct Case {
     const char* name;
     std::function<void(Stage&)> change;
+    std::vector<std::function<void(Stage&)>> later = {};
   };
   const Case cases[] = {
       {"move", [](Stage& s) { s.red->setPosition(30, 20); }},
@@ -596,6 +600,36 @@ TEST_F(RendererTest, FramesDrawnByRegionEqualWholeFramesAfterEveryKindOfChange) 
          s.layer->addChild(big);
          s.plain->removeFromParent();
        }},
+      {"a label drawn by its glyphs: its text, then its colour, then its place, then its text colour",
+       [](Stage& s) { s.plain->setString("Yes"); },
+       {[](Stage& s) { s.plain->setColor(Color3B{0, 250, 40}); }, [](Stage& s) { s.plain->setPosition(20, 30); },
+        [](Stage& s) { s.plain->setTextColor(Color4B{255, 255, 0, 200}); }}},
+      {"a label's alignment, then its dimensions, then its opacity",
+       [](Stage& s) {
+         s.plain->setDimensions(40, 16);
+         s.plain->setAlignment(TextHAlignment::LEFT, TextVAlignment::TOP);
+       },
+       {[](Stage& s) { s.plain->setAlignment(TextHAlignment::RIGHT, TextVAlignment::BOTTOM); },
+        [](Stage& s) { s.plain->setDimensions(30, 20); }, [](Stage& s) { s.plain->setOpacity(120); }}},
+      {"a sprite moving over an unchanged label",
+       [](Stage& s) { s.over->setPosition(30, 9); },
+       {[](Stage& s) { s.over->setPosition(33, 7); }, [](Stage& s) { s.over->setPosition(60, 44); }}},
+      {"a label carried by its sprite, then re-labelled, then faded with it",
+       [](Stage& s) { s.over->setPosition(20, 20); },
+       {[](Stage& s) { s.tag->setString("no"); },
+        [](Stage& s) {
+          s.over->setCascadeOpacityEnabled(true);
+          s.over->setOpacity(100);
+        }}},
+      {"a letter under a see-through label, then the label's cascading parent faded",
+       [](Stage& s) {
+         s.label->setOpacity(0);
+         s.label->getLetter(0)->setOpacity(255);
+       },
+       {[](Stage& s) {
+         s.layer->setCascadeOpacityEnabled(true);
+         s.layer->setOpacity(90);
+       }}},
       {"text colour", [](Stage& s) { s.label->setTextColor(Color4B{255, 0, 0, 255}); }},
       {"a revealed letter", [](Stage& s) { s.label->getLetter(0)->setScale(2); }},
       {"a translucent card over others", [](Stage& s) {
@@ -652,7 +686,12 @@ TEST_F(RendererTest, FramesDrawnByRegionEqualWholeFramesAfterEveryKindOfChange) 
     s.clip->addChild(spriteOf("behind", solidImage(30, 30, {0, 255, 0, 255}), Vec2(26, 26)));
     s.paint = RenderTexture::create(10, 10);
     s.paint->setPosition(56, 40);
-    for (Node* n : std::initializer_list<Node*>{s.red, s.blue, s.card, s.label, s.plain, s.bar, s.shapes, s.clip, s.paint})
+    s.over = spriteOf("over", solidImage(14, 10, {200, 120, 0, 255}), Vec2(52, 40));
+    s.tag = Label::createWithTTF("ok", "arial.ttf", 9);
+    s.tag->setPosition(7, 5);
+    s.over->addChild(s.tag);
+    for (Node* n : std::initializer_list<Node*>{s.red, s.blue, s.card, s.label, s.plain, s.bar, s.shapes, s.clip,
+                                                s.paint, s.over})
       s.layer->addChild(n);
     s.label->getLetter(0);
     return s;
@@ -671,18 +710,49 @@ TEST_F(RendererTest, FramesDrawnByRegionEqualWholeFramesAfterEveryKindOfChange) 
       driver.frames(1);
       EXPECT_TRUE(renderer.takeRedrawn().empty()) << c.name << ": nothing changed, yet something was drawn";
       renderer.drawScene(s.scene, aside);
-      c.change(s);
-      driver.frames(1);
-      std::vector<RenderBackend::Region> redrawn = renderer.takeRedrawn();
-      EXPECT_FALSE(redrawn.empty()) << c.name;
-      // Drawn whole by a renderer that keeps nothing from earlier frames.
-      render::SoftwareRenderer fresh;
-      fresh.drawScene(s.scene, whole);
-      EXPECT_EQ(renderer.frame().rgba, whole.rgba) << c.name;
-      // Drawn aside again, from the quads it drew aside before.
-      renderer.drawScene(s.scene, aside);
-      EXPECT_EQ(aside.rgba, whole.rgba) << c.name << ", drawn aside";
+      std::vector<std::function<void(Stage&)>> changes{c.change};
+      changes.insert(changes.end(), c.later.begin(), c.later.end());
+      for (size_t step = 0; step < changes.size(); ++step) {
+        SCOPED_TRACE(step);
+        changes[step](s);
+        driver.frames(1);
+        std::vector<RenderBackend::Region> redrawn = renderer.takeRedrawn();
+        EXPECT_FALSE(redrawn.empty()) << c.name;
+        // Drawn whole by a renderer that keeps nothing from earlier frames.
+        render::SoftwareRenderer fresh;
+        fresh.drawScene(s.scene, whole);
+        EXPECT_EQ(renderer.frame().rgba, whole.rgba) << c.name;
+        // Drawn aside again, from the quads it drew aside before.
+        renderer.drawScene(s.scene, aside);
+        EXPECT_EQ(aside.rgba, whole.rgba) << c.name << ", drawn aside";
+      }
     }
+  }
+}
+
+// A label taken up unchanged frame after frame, for longer than unused glyph samples are kept,
+// still draws from the samples it was recorded with when a sprite passing over it has it redrawn.
+TEST_F(RendererTest, ALabelTakenUpForManyFramesKeepsWhatItDrawsFrom) {
+  Scene* scene = Scene::create();
+  Label* label = Label::createWithTTF("Kept", "arial.ttf", 12);
+  label->setPosition(20, 20);
+  Sprite* passing = spriteOf("passing", solidImage(6, 6, kRed), Vec2(58, 42));
+  scene->addChild(LayerColor::create(Color4B{30, 60, 30, 255}));
+  scene->addChild(label);
+  scene->addChild(passing);
+  Director::instance().runWithScene(scene);
+  auto& renderer = render::softwareRenderer();
+  Image whole;
+  for (int frame = 0; frame < 100; ++frame) {
+    passing->setPosition(58.0f - float(frame % 2), 42);
+    driver.frames(1);
+  }
+  for (const Vec2 at : {Vec2(20, 20), Vec2(58, 42)}) {
+    passing->setPosition(at);
+    driver.frames(1);
+    render::SoftwareRenderer fresh;
+    fresh.drawScene(scene, whole);
+    EXPECT_EQ(renderer.frame().rgba, whole.rgba) << at.x;
   }
 }
 

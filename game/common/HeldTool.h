@@ -24,6 +24,7 @@ void returnTool(engine::Node* tool, engine::Vec2 home, float seconds = 0.5f);
 enum class ToolReturn {
   Fly,         // the release sound, a move home
   FlyAndHide,  // the same, then hidden; the thumb shows again when it lands
+  ToPlate,     // a thumb-on-plate tool (bindOnPlate): back to the plate as returnToPlate says
 };
 
 struct ToolRow {
@@ -47,6 +48,7 @@ struct ToolRow {
   const char* pickSound = nullptr;  // the pick's own click, before the scene's pick extras (null:
                                     //   the frame's click, played by the scene after the pick)
   const char* backSound = kToolBackSound;  // the tool-back sound of a release (null: none)
+  bool homeAtThumb = false;  // ToPlate: a release sends it to where its thumb stands by then
 };
 
 class HeldTool {
@@ -55,6 +57,19 @@ class HeldTool {
   // until the pick (none: the tool itself waits), the hit sprite that works (none: the tool).
   void bind(const ToolRow& row, engine::Node* tool, engine::Node* thumb = nullptr,
             engine::Node* head = nullptr);
+  // The thumb-on-plate variant (the Tollivan tool plate): the tool waits as its thumb on the plate
+  // (without a thumb, as itself), a pick takes it off and hides the plate (when one is given), a
+  // release with ToolReturn::ToPlate puts it back ("return_tool.mp3", the plate shown, eased home
+  // and hidden, the thumb shown as it lands), its loop stopped first.
+  void bindOnPlate(const ToolRow& row, engine::Node* tool, engine::Node* thumb, engine::Node* plate,
+                   engine::Node* head = nullptr);
+  // The hand-off of a stage end: the pair comes onto the plate (thumb and tool eased to their
+  // places in 1 s after `wait`), and leaves it (the tool, after `wait`, eased to `spot`, hidden and
+  // parked; the thumb shown after `thumbWait` and eased off `thumbThen` later); see ToolPlate.h.
+  void comeOntoPlate(float wait, engine::Vec2 thumbAt, engine::Vec2 toolAt) const;
+  void leavePlate(float wait, engine::Vec2 spot, engine::Vec2 parked, float thumbWait,
+                  float thumbThen, engine::Vec2 thumbParked, bool eased = true) const;
+
   // Arriving: when the tool's box meets the target of its stage (targets[stage], or the only
   // one), `arrive` runs with the stage. Without targets the tool only follows.
   void arrivesAt(std::vector<engine::Node*> targets, std::function<void(int stage)> arrive);
@@ -82,6 +97,7 @@ class HeldTool {
   engine::Node* tool_ = nullptr;
   engine::Node* thumb_ = nullptr;
   engine::Node* head_ = nullptr;
+  engine::Node* plate_ = nullptr;
   std::vector<engine::Node*> targets_;
   std::function<void(int)> arrive_;
   std::function<void()> onPick_, onRelease_;

@@ -3,17 +3,8 @@
 #include "tollivan/bath_room_cleaning.h"
 
 #include "app/globals.h"
-#include "common/Kit.h"
-#include "common/ToolPlate.h"
+#include "tollivan/TollivanNames.h"
 
-using engine::Sprite;
-using engine::Vec2;
-using namespace engine::actions;
-using common::delayed;
-using common::hits;
-using common::numbered;
-using common::plateSlide;
-using common::playOnce;
 using B = bath_room_cleaning;
 
 namespace {

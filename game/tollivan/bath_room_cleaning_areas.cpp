@@ -1,16 +1,7 @@
 // The bathroom's tub, basin filter, tap and floor: what each pick, move and release does.
-#include "common/Kit.h"
-#include "common/ToolPlate.h"
+#include "tollivan/TollivanNames.h"
 #include "tollivan/bath_room_cleaning.h"
 
-using engine::Sprite;
-using engine::Vec2;
-using namespace engine::actions;
-using common::delayed;
-using common::hits;
-using common::meets;
-using common::plateSlide;
-using common::playOnce;
 using B = bath_room_cleaning;
 
 namespace {

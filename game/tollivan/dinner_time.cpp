@@ -1,15 +1,7 @@
 #include "tollivan/dinner_time.h"
 
 #include "app/globals.h"
-#include "common/Kit.h"
-
-using engine::Sprite;
-using engine::Vec2;
-using namespace engine::actions;
-using common::delayed;
-using common::hits;
-using common::numbered;
-using common::playOnce;
+#include "tollivan/TollivanNames.h"
 
 namespace {
 

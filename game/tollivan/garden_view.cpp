@@ -1,16 +1,7 @@
 #include "tollivan/garden_view.h"
 
-#include "common/Kit.h"
+#include "tollivan/TollivanNames.h"
 
-using engine::Node;
-using engine::Sprite;
-using engine::Vec2;
-using namespace engine::actions;
-using common::delayed;
-using common::hits;
-using common::meets;
-using common::numbered;
-using common::playOnce;
 using G = garden_view;
 
 namespace {

@@ -3,16 +3,10 @@
 #include "tollivan/kitchen_cleaning.h"
 
 #include "app/globals.h"
-#include "common/Kit.h"
+#include "tollivan/TollivanNames.h"
 #include "tollivan/kitchen_parts.h"
 
-using engine::Sprite;
-using engine::Vec2;
-using namespace engine::actions;
 using namespace kitchen;
-using common::delayed;
-using common::numbered;
-using common::playOnce;
 using K = kitchen_cleaning;
 
 namespace {
@@ -28,7 +22,6 @@ constexpr const char* kPreloads[] = {
 };
 
 constexpr const char* kGermVoices[] = {"kill_blue.mp3", "kill_green.mp3", "germs_out_3.mp3"};
-
 
 constexpr Vec2 kBasinOpen{562.48f, 253.2f};
 constexpr Vec2 kTapWater{547.15f, 261.6f};

@@ -1,18 +1,11 @@
 // The kitchen's touch-began picks, stage by stage. A touch makes one pick: each accepted pick ends
 // the touch's rows (the germ tap leaves the eight-germs check after it to run).
 #include "app/globals.h"
-#include "common/Kit.h"
+#include "tollivan/TollivanNames.h"
 #include "tollivan/kitchen_cleaning.h"
 #include "tollivan/kitchen_parts.h"
 
-using engine::Sprite;
-using engine::Vec2;
-using namespace engine::actions;
 using namespace kitchen;
-using common::delayed;
-using common::hits;
-using common::numbered;
-using common::playOnce;
 using K = kitchen_cleaning;
 
 namespace {

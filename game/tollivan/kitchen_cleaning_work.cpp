@@ -3,19 +3,11 @@
 #include <initializer_list>
 #include <utility>
 
-#include "common/Kit.h"
+#include "tollivan/TollivanNames.h"
 #include "tollivan/kitchen_cleaning.h"
 #include "tollivan/kitchen_parts.h"
 
-using engine::Sprite;
-using engine::Vec2;
-using namespace engine::actions;
 using namespace kitchen;
-using common::delayed;
-using common::hits;
-using common::meets;
-using common::numbered;
-using common::playOnce;
 using common::SpotRub;
 using K = kitchen_cleaning;
 

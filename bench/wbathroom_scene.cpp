@@ -3,7 +3,7 @@
 // praise, the mop's finish sequence and the frame drawn after it.
 #include <benchmark/benchmark.h>
 
-#include "app/globals.h"
+#include "base/globals.h"
 #include "bench_support.h"
 #include "engine/engine.h"
 #include "engine/testing.h"

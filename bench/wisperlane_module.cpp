@@ -3,7 +3,7 @@
 // writes the coin total to the store and flushes it.
 #include <benchmark/benchmark.h>
 
-#include "app/globals.h"
+#include "base/globals.h"
 #include "bench_support.h"
 #include "engine/engine.h"
 #include "engine/testing.h"

@@ -4,7 +4,7 @@
 // splash, tests the dot against all four water patches and rubs the one it meets.
 #include <benchmark/benchmark.h>
 
-#include "app/globals.h"
+#include "base/globals.h"
 #include "bench_support.h"
 #include "engine/engine.h"
 #include "engine/testing.h"

@@ -4,7 +4,7 @@
 // with the item's squash, the sparkle and the thumbs' park scheduled.
 #include <benchmark/benchmark.h>
 
-#include "app/globals.h"
+#include "base/globals.h"
 #include "bench_support.h"
 #include "engine/engine.h"
 #include "engine/testing.h"

@@ -3,7 +3,7 @@
 #include <climits>
 #include <cstdint>
 
-#include "app/globals.h"
+#include "base/globals.h"
 #include "bridges/HostClasses.h"
 #include "engine/bridge.h"
 #include "engine/director.h"

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "bridges/Velmora.h"
+#include "common/Actions.h"
 
 namespace common {
 
@@ -248,6 +249,62 @@ void ActivityLayer::stepDone(float effectDelay, float hintDelay) {
   effectAfter(effectDelay);
   hideHint();
   hintAfter(hintDelay);
+}
+
+namespace {
+void runMove(const NodeMove& move, engine::ActionPtr action) {
+  for (engine::Node* node : move.nodes) {
+    if (move.stopsFirst) node->stopAllActions();
+    engine::ActionPtr copy = action->clone();
+    node->runAction(move.after > 0.0f ? delayed(move.after, copy) : copy);
+  }
+}
+void runMove(const NodeMove& move) { runMove(move, move.action); }
+}  // namespace
+
+void ActivityLayer::endStage(const StageEnd& row) {
+  *(row.state ? row.state : &step_) = row.next;
+  for (const StateWrite& write : row.writes) *write.state = write.value;
+  for (const OpacityMark& mark : row.marks)
+    for (engine::Node* node : mark.nodes) {
+      if (mark.opacity >= 0) node->setOpacity(uint8_t(mark.opacity));
+      if (mark.tag >= 0) node->setTag(mark.tag);
+    }
+  for (engine::Node* node : row.hide) node->setVisible(false);
+  if (row.tool) row.tool->loop().stop();
+  if (row.loop) row.loop->stop();
+  if (row.headAway) row.headAway->runAction(engine::actions::moveTo(0.01f, kHeadAway));
+  for (size_t k = 0; k < row.out.size(); ++k) {
+    const OnceHome& home = row.onceHome;
+    if (k > 0 || (!home.landed && !home.later)) {
+      runMove(row.out[k]);
+      continue;
+    }
+    using namespace engine::actions;
+    runMove(row.out[k], sequence(row.out[k].action, call([home] { if (home.landed) home.landed(); }),
+                                 delay(home.wait), call([home] { if (home.later) home.later(); })));
+  }
+  if (row.own) row.own();
+  for (const char* file : row.sounds) playOnce(file);
+  for (const NodeMove& move : row.in) runMove(move);
+  for (engine::Node* node : row.shown)
+    node->runAction(delayed(row.shownAfter, engine::actions::show()));
+  if (StageBars* bars = row.bars.bars) {
+    switch (row.bars.frame) {
+      case BarFrame::Stays: break;
+      case BarFrame::OutAndBack: bars->frameOut(true); break;
+      case BarFrame::Out: bars->frameOut(false); break;
+      case BarFrame::In: bars->frameIn(row.bars.frameAfter, true); break;
+    }
+    if (row.bars.barOut) bars->barOut(row.bars.barOut);
+  }
+  for (const LaterSound& sound : row.laterSounds)
+    soundAfter(sound.name, sound.file, sound.delay, sound.interval, sound.repeat);
+  for (const LaterMember& timer : row.later) scheduleOnce(timer.member, timer.delay);
+  if (row.effectAfter) effectAfter(*row.effectAfter);
+  if (row.effectAfter || row.hintAfter) hideHint();
+  if (row.hintAfter) hintAfter(*row.hintAfter);
+  if (row.thenStep) setStepAfter(*row.thenStep, row.thenAfter);
 }
 
 void ActivityLayer::pulseCueAfter(int n, engine::Node* item, float delay, float up, float back) {

@@ -22,10 +22,12 @@
 #include "common/Effects.h"
 #include "common/HeldTool.h"
 #include "common/HintHand.h"
-#include "common/Kit.h"
+#include "common/Particles.h"
 #include "common/RubStage.h"
+#include "common/SceneFactory.h"
 #include "common/SceneFrame.h"
 #include "common/StageBars.h"
+#include "common/StageEnd.h"
 #include "engine/engine.h"
 
 namespace common {
@@ -194,6 +196,8 @@ class ActivityLayer : public engine::Layer {
   // A finished step: its effect after effectDelay, the hint hand hidden, the next hint after
   // hintDelay.
   void stepDone(float effectDelay, float hintDelay);
+  // A stage's end, run from its row (StageEnd.h), its parts in the order of the row's fields.
+  void endStage(const StageEnd& row);
   // The pulse cue "TrashScale_<n>" of a waiting drag item: after delay, the item pulses forever
   // (scale to `up` in 0.5 s, back in 0.5 s). A pick stops it with the item's other actions.
   void pulseCueAfter(int n, engine::Node* item, float delay, float up = 1.1f, float back = 1.0f);

@@ -1,6 +1,6 @@
 #include "common/DragGroup.h"
 
-#include "common/Kit.h"
+#include "common/Nodes.h"
 
 namespace common {
 

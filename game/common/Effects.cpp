@@ -1,7 +1,8 @@
 #include "common/Effects.h"
 
-#include "app/globals.h"
-#include "common/Kit.h"
+#include "base/globals.h"
+#include "common/Particles.h"
+#include "common/Sounds.h"
 
 namespace common {
 

@@ -4,7 +4,7 @@
 #include <span>
 #include <vector>
 
-#include "common/Kit.h"
+#include "common/Particles.h"
 #include "common/SceneFrame.h"
 #include "engine/engine.h"
 

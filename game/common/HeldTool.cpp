@@ -1,5 +1,7 @@
 #include "common/HeldTool.h"
 
+#include "common/Actions.h"
+#include "common/Nodes.h"
 #include "common/ToolPlate.h"
 
 namespace common {

@@ -9,7 +9,7 @@
 #include <functional>
 #include <vector>
 
-#include "common/Kit.h"
+#include "common/Sounds.h"
 #include "engine/engine.h"
 
 namespace common {

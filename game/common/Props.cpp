@@ -1,6 +1,8 @@
 #include "common/Props.h"
 
+#include "common/Actions.h"
 #include "common/ActivityLayer.h"
+#include "common/Nodes.h"
 
 namespace common {
 

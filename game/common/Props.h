@@ -11,7 +11,6 @@
 #include <initializer_list>
 #include <optional>
 
-#include "common/Kit.h"
 #include "engine/engine.h"
 
 namespace common {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "common/Nodes.h"
 #include "common/StageBars.h"
 
 namespace common {

@@ -2,11 +2,13 @@
 
 #include <algorithm>
 
-#include "app/BannerSqueeze.h"
-#include "app/globals.h"
+#include "base/BannerSqueeze.h"
+#include "base/globals.h"
 #include "bridges/Velmora.h"
-#include "common/Kit.h"
+#include "common/Actions.h"
+#include "common/Nodes.h"
 #include "common/ShellLinks.h"
+#include "common/Sounds.h"
 
 namespace common {
 

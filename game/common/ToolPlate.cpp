@@ -1,6 +1,8 @@
 #include "common/ToolPlate.h"
 
-#include "common/Kit.h"
+#include "common/Actions.h"
+#include "common/Nodes.h"
+#include "common/Sounds.h"
 
 namespace common {
 

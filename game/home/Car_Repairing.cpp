@@ -3,7 +3,10 @@
 #include <initializer_list>
 #include <span>
 
-#include "app/globals.h"
+#include "base/globals.h"
+#include "common/Actions.h"
+#include "common/AssetNames.h"
+#include "common/Nodes.h"
 
 using namespace engine::actions;
 using common::addHitSprite;

@@ -6,7 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "app/globals.h"
+#include "base/globals.h"
+#include "common/Actions.h"
+#include "common/Nodes.h"
 #include "home/Kitchen_CleaningHomeParts.h"
 
 using namespace engine::actions;

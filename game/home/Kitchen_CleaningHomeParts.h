@@ -3,7 +3,7 @@
 #include <initializer_list>
 #include <string>
 
-#include "common/Kit.h"
+#include "common/AssetNames.h"
 #include "engine/engine.h"
 
 namespace kitchen {

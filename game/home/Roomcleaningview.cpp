@@ -2,7 +2,10 @@
 
 #include <algorithm>
 
-#include "app/globals.h"
+#include "base/globals.h"
+#include "common/Actions.h"
+#include "common/AssetNames.h"
+#include "common/Nodes.h"
 #include "engine/random.h"
 
 using namespace engine::actions;

@@ -1,5 +1,7 @@
 // The study room's stages of screws and wires: the computer (its screws, the soldering inside),
 // its keyboard, and the switchboard lamp with the finish.
+#include "common/Actions.h"
+#include "common/Nodes.h"
 #include "home/Roomcleaningview.h"
 
 #include <string>

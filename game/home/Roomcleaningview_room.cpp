@@ -1,5 +1,8 @@
 // The study room's stages that stand in the room itself: the air conditioner, the chair, the
 // guitar, the board and the lamp.
+#include "common/Actions.h"
+#include "common/AssetNames.h"
+#include "common/Nodes.h"
 #include "home/Roomcleaningview.h"
 
 using namespace engine::actions;

@@ -1,8 +1,12 @@
 // The bathroom: construction, the frame, the timed methods and the floor.
 #include "home/bathroom_view.h"
 
-#include "app/globals.h"
-#include "common/Kit.h"
+#include "base/globals.h"
+#include "common/Actions.h"
+#include "common/AssetNames.h"
+#include "common/Nodes.h"
+#include "common/Particles.h"
+#include "common/Sounds.h"
 
 using engine::Sprite;
 using engine::Vec2;

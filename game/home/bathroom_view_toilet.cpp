@@ -1,6 +1,9 @@
 // The bathroom's toilet: the close-up, the flush, the flies, the screws, the tank repair and the
 // screws driven back in.
-#include "common/Kit.h"
+#include "common/Actions.h"
+#include "common/Nodes.h"
+#include "common/Particles.h"
+#include "common/Sounds.h"
 #include "home/bathroom_view.h"
 
 using engine::Sprite;

@@ -1,6 +1,10 @@
 // The bathroom's tub: drain, liquid and scrub; bath making, pour, rinse and fill; the toys back in
 // the water and the finish.
-#include "common/Kit.h"
+#include "common/Actions.h"
+#include "common/AssetNames.h"
+#include "common/Nodes.h"
+#include "common/Particles.h"
+#include "common/Sounds.h"
 #include "home/bathroom_view.h"
 
 using engine::Sprite;

@@ -3,7 +3,9 @@
 #include <cmath>
 #include <string>
 
-#include "app/globals.h"
+#include "base/globals.h"
+#include "common/Actions.h"
+#include "common/Nodes.h"
 
 using namespace engine::actions;
 using common::addHitSprite;

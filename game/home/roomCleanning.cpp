@@ -2,9 +2,11 @@
 // termites' crawl and the shared effects. The tasks live in roomCleanning_door.cpp (the termite
 // door and the drawer), roomCleanning_ceiling.cpp, roomCleanning_room.cpp (decoration, garbage,
 // broom) and roomCleanning_flower.cpp.
+#include "common/Actions.h"
+#include "common/Nodes.h"
 #include "home/roomCleanning.h"
 
-#include "app/globals.h"
+#include "base/globals.h"
 
 using namespace engine::actions;
 using common::addHitSprite;

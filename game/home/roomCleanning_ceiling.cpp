@@ -1,5 +1,8 @@
 // The living room's ceiling: the colour remover, three pours into the plate, the stirring and the
 // plaster, in two pop-ups; its end stops the drip and switches the photo frames on.
+#include "common/Actions.h"
+#include "common/AssetNames.h"
+#include "common/Nodes.h"
 #include "home/roomCleanning.h"
 
 using namespace engine::actions;

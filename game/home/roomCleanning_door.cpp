@@ -2,6 +2,9 @@
 // follows in the same pop-up.
 #include <string>
 
+#include "common/Actions.h"
+#include "common/AssetNames.h"
+#include "common/Nodes.h"
 #include "home/roomCleanning.h"
 
 using namespace engine::actions;

@@ -1,5 +1,8 @@
 // The living room's last task: the dry flower into the pop-up's dustbin, a seed box's seeds into
 // the pot, the watering and the time-lapse watch while the chosen flower grows; then the finish.
+#include "common/Actions.h"
+#include "common/AssetNames.h"
+#include "common/Nodes.h"
 #include "home/roomCleanning.h"
 
 using namespace engine::actions;

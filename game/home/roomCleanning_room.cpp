@@ -1,5 +1,8 @@
 // The living room itself: photo frames, pillows and books put in their places, ten pieces of
 // garbage thrown into the dustbin, and the floor dust swept with the broom.
+#include "common/Actions.h"
+#include "common/AssetNames.h"
+#include "common/Nodes.h"
 #include "home/roomCleanning.h"
 
 using namespace engine::actions;

@@ -1,7 +1,10 @@
 #include "rumplebee/Boy_BedRoom_View_last.h"
 
-#include "app/globals.h"
-#include "common/Kit.h"
+#include "base/globals.h"
+#include "common/Actions.h"
+#include "common/AssetNames.h"
+#include "common/Nodes.h"
+#include "common/Sounds.h"
 
 using engine::Sprite;
 using engine::Vec2;

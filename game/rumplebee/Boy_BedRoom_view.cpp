@@ -1,6 +1,9 @@
 #include "rumplebee/Boy_BedRoom_view.h"
 
-#include "common/Kit.h"
+#include "common/Actions.h"
+#include "common/AssetNames.h"
+#include "common/Nodes.h"
+#include "common/Sounds.h"
 #include "rumplebee/Breakfast_View.h"
 
 using engine::Sprite;

@@ -1,8 +1,10 @@
 #include "rumplebee/BreadJamFrame.h"
 
-#include "app/globals.h"
+#include "base/globals.h"
 #include "bridges/Velmora.h"
-#include "common/Kit.h"
+#include "common/Actions.h"
+#include "common/Nodes.h"
+#include "common/Sounds.h"
 
 using engine::Vec2;
 using namespace engine::actions;

@@ -1,6 +1,9 @@
 #include "rumplebee/Bread_Jam_View.h"
 
-#include "app/globals.h"
+#include "base/globals.h"
+#include "common/Actions.h"
+#include "common/AssetNames.h"
+#include "common/Nodes.h"
 #include "rumplebee/bread_jam_view2.h"
 
 using engine::Sprite;

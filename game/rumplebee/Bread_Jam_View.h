@@ -2,7 +2,7 @@
 // Rumplebee level 3, scene 2: the messy table. Five dusts into the dustbin, five dishes into the
 // basket, four small stains sprayed, one large stain rubbed with the sponge and one with the
 // towel, the old cloth tapped away and the new one tapped on; then the sandwich scene.
-#include "common/Kit.h"
+#include "common/Sounds.h"
 #include "rumplebee/BreadJamFrame.h"
 
 class Bread_Jam_View : public BreadJamScene {

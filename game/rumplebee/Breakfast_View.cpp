@@ -2,7 +2,9 @@
 
 #include <vector>
 
-#include "common/Kit.h"
+#include "common/Actions.h"
+#include "common/Nodes.h"
+#include "common/Sounds.h"
 #include "rumplebee/Boy_BedRoom_View_last.h"
 
 using engine::Sprite;

@@ -1,6 +1,8 @@
 #include "rumplebee/RumplebeeStory.h"
 
-#include "common/Kit.h"
+#include "common/Nodes.h"
+#include "common/Particles.h"
+#include "common/Sounds.h"
 
 using engine::Vec2;
 using namespace engine::actions;

@@ -1,8 +1,12 @@
 #include "rumplebee/arrangment_view.h"
 
-#include "app/globals.h"
+#include "base/globals.h"
 #include "engine/random.h"
-#include "common/Kit.h"
+#include "common/Actions.h"
+#include "common/AssetNames.h"
+#include "common/Nodes.h"
+#include "common/Particles.h"
+#include "common/Sounds.h"
 
 using engine::Sprite;
 using engine::Vec2;

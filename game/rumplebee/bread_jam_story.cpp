@@ -1,7 +1,10 @@
 #include "rumplebee/bread_jam_story.h"
 
-#include "app/globals.h"
-#include "common/Kit.h"
+#include "base/globals.h"
+#include "common/Actions.h"
+#include "common/Nodes.h"
+#include "common/Particles.h"
+#include "common/Sounds.h"
 #include "rumplebee/Bread_Jam_View.h"
 
 using engine::Sprite;

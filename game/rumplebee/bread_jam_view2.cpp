@@ -2,7 +2,10 @@
 
 #include <iterator>
 
-#include "app/globals.h"
+#include "base/globals.h"
+#include "common/Actions.h"
+#include "common/AssetNames.h"
+#include "common/Nodes.h"
 
 using engine::Sprite;
 using engine::Vec2;

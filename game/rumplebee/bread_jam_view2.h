@@ -2,7 +2,7 @@
 // Rumplebee level 3, scene 3, the world's last: the sandwich. One tool at a time the child slices
 // the loaf, trims four crusts, butters the slice, chooses and spreads a spread, lays the top slice
 // and draws a face with sauce; a finish burst ends it. There is no Next: the child leaves home.
-#include "common/Kit.h"
+#include "common/Sounds.h"
 #include "rumplebee/BreadJamFrame.h"
 
 class bread_jam_view2 : public BreadJamScene {

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
-#include "app/globals.h"
+#include "base/globals.h"
+#include "common/Actions.h"
+#include "common/Nodes.h"
 
 using namespace engine::actions;
 using common::addHitSprite;

@@ -6,7 +6,9 @@
 #include <span>
 #include <string>
 
-#include "app/globals.h"
+#include "base/globals.h"
+#include "common/Actions.h"
+#include "common/Nodes.h"
 
 using common::delayed;
 using common::DragGroup;

@@ -3,12 +3,17 @@
 #include <cstdio>
 #include <string>
 
-#include "app/globals.h"
+#include "base/globals.h"
+#include "common/Actions.h"
+#include "common/AssetNames.h"
+#include "common/Nodes.h"
 
 using common::addSprite;
+using common::BarFrame;
 using common::delayed;
 using common::DragGroup;
 using common::hits;
+using common::itemsOf;
 using common::homeAndOut;
 using common::meets;
 using common::numbered;
@@ -52,8 +57,8 @@ constexpr Vec2 kFloorSparkleAt[C::kFloorPatches] = {
 constexpr Vec2 kMachineHome{137.01f, 66.0f};
 constexpr Vec2 kMachineAnchor{0.8f, 0.2f};
 constexpr Vec2 kPickImageHome{169.46f, 48.0f};
-constexpr Vec2 kHeadAway{-1000.0f, 0.0f};   // a finished tool's hit sprite
 constexpr Vec2 kHeadResting{-500.0f, 87.6f};  // a returned tool's hit sprite
+constexpr int kPatchLeftFaint = 6;  // a patch's opacity once its stage is over: what is left stays
 // Fade: a patch at 6 or more loses 7 (vacuum) or 9 (machine); at 5 or less it is clean. Both
 // tools' loops play unpaused from the pick.
 constexpr common::RubRow kVacuumRub{.bar = C::VacuumBar, .share = C::kVacuumShare, .floor = 5,
@@ -75,6 +80,8 @@ constexpr common::RubRow kChalkRub{.bar = C::DusterBar, .share = C::kDusterShare
 constexpr int kSprayFull = 250;   // a leading drop at this takes no more spray; above it, fills
 constexpr int kSprayRise = 3;     // (opacity + 3.83) truncated
 constexpr int kAreaClean = 21;    // a board area below this is clean
+constexpr int kDropFilled = 255;  // a drop the spray stage leaves behind
+constexpr int kGone = 0;          // chalk dust or a drop not there (not yet sprayed, or wiped)
 
 // ---- repairs and notice board ----
 constexpr Vec2 kParking{200000.0f, 20000.0f};
@@ -283,7 +290,7 @@ void Classroom_Cleaning::buildBoard() {
     areas_[k] = addSprite(this, numbered("darkdust%dk.png", int(k + 1)), kBoardAreaAt[k]);
   for (size_t k = 0; k < kDrops; ++k) {
     drops_[k] = addSprite(this, "spray_dropk.png", kDropRows[k].at);
-    drops_[k]->setOpacity(0);
+    drops_[k]->setOpacity(kGone);
   }
   const common::PointerRow pointer{.sway = {-10.0f, 10.0f}};
   for (size_t k = 0; k < kBoardAreas; ++k)
@@ -495,15 +502,15 @@ void Classroom_Cleaning::carryTrash(Vec2 p) {
 
 void Classroom_Cleaning::closeTrashWhenAllIn(Vec2) {
   if (!trash_.closeIfAllPlaced()) return;
-  step_ = VacuumWaits;
-  for (engine::Node* half : {bin_.back(), bin_.front()})
-    half->runAction(delayed(1.0f, easeBackIn(moveBy(1.0f, kOut))));
-  for (size_t k = 0; k < trash_.size(); ++k)
-    trash_[k].node->runAction(delayed(1.0f, easeBackIn(moveBy(1.0f, kOut))));
-  vacuum_->runAction(delayed(2.0f, easeBackOut(moveTo(1.0f, kVacuumHome))));
-  for (engine::Node* pointer : vacuumPointers_) pointer->runAction(delayed(3.0f, show()));
-  bars_.frameIn(2.0f, true);
-  stepDone(1.0f, 2.9f);
+  const auto out = easeBackIn(moveBy(1.0f, kOut));
+  endStage({.next = VacuumWaits,
+            .out = {{{bin_.back(), bin_.front()}, out, 1.0f}, {itemsOf(trash_), out, 1.0f}},
+            .in = {{{vacuum_}, easeBackOut(moveTo(1.0f, kVacuumHome)), 2.0f}},
+            .shown = vacuumPointers_,
+            .shownAfter = 3.0f,
+            .bars = {&bars_, BarFrame::In, 2.0f},
+            .effectAfter = 1.0f,
+            .hintAfter = 2.9f});
 }
 
 void Classroom_Cleaning::returnTrash(Vec2) {
@@ -529,20 +536,24 @@ void Classroom_Cleaning::sparkleCleanFloorPatches(Vec2) {
 
 void Classroom_Cleaning::finishVacuumWhenBarFull(Vec2) {
   if (!vacuuming_.latchFull()) return;
-  step_ = MachineWaits;
-  for (engine::Node* patch : vacuumPatches_) patch->setOpacity(6);  // what is left stays, faint
-  for (engine::Node* pointer : vacuumPointers_) pointer->setVisible(false);
-  vacuumTool_.loop().stop();
-  nozzleHit_->runAction(moveTo(0.01f, kHeadAway));
-  vacuum_->stopAllActions();
-  vacuum_->runAction(homeAndOut(kVacuumHome, 0.5f));
+  endStage({.next = MachineWaits,
+            .marks = {{vacuumPatches_, kPatchLeftFaint}},
+            .hide = vacuumPointers_,
+            .tool = &vacuumTool_,
+            .headAway = nozzleHit_,
+            .out = {{{vacuum_}, homeAndOut(kVacuumHome, 0.5f), 0.0f, true}},
+            .own = [this] { putPickImageAway(); },
+            .in = {{{machine_[0]}, moveTo(1.0f, kMachineHome), 1.5f}},
+            .shown = floorPointers_,
+            .shownAfter = 2.5f,
+            .bars = {&bars_, BarFrame::OutAndBack, 0.0f, VacuumBar},
+            .effectAfter = 1.0f,
+            .hintAfter = 2.5f});
+}
+
+void Classroom_Cleaning::putPickImageAway() {
   pickImage_->setVisible(false);
   pickImage_->runAction(moveTo(0.01f, {-1000.0f, 48.0f}));
-  machine_[0]->runAction(delayed(1.5f, moveTo(1.0f, kMachineHome)));
-  for (engine::Node* pointer : floorPointers_) pointer->runAction(delayed(2.5f, show()));
-  bars_.frameOut(true);
-  bars_.barOut(VacuumBar);
-  stepDone(1.0f, 2.5f);
 }
 
 // The three frames take turns, 0.2 s each in every 0.6 s.
@@ -569,16 +580,17 @@ void Classroom_Cleaning::stopMachine() {
 
 void Classroom_Cleaning::finishFloorWhenBarFull(Vec2) {
   if (!scrubbing_.latchFull()) return;
-  step_ = FloorDone;
-  for (engine::Node* patch : floorPatches_) patch->setOpacity(6);
-  for (engine::Node* pointer : floorPointers_) pointer->setVisible(false);
-  machineTool_.loop().stop();
-  machineHit_->runAction(moveTo(0.01f, kHeadAway));
-  stopMachine();
-  bars_.frameOut(true);
-  bars_.barOut(MachineBar);
-  stepDone(0.5f, 1.4f);
-  setStepAfter(DusterWaits, 1.5f);
+  endStage({.next = FloorDone,
+            .marks = {{floorPatches_, kPatchLeftFaint}},
+            .hide = floorPointers_,
+            .tool = &machineTool_,
+            .headAway = machineHit_,
+            .own = [this] { stopMachine(); },
+            .bars = {&bars_, BarFrame::OutAndBack, 0.0f, MachineBar},
+            .effectAfter = 0.5f,
+            .hintAfter = 1.4f,
+            .thenStep = DusterWaits,
+            .thenAfter = 1.5f});
 }
 
 // =============================================================================================
@@ -588,17 +600,17 @@ void Classroom_Cleaning::wipeChalk(Vec2) { chalk_.rub(); }
 
 void Classroom_Cleaning::finishDusterWhenBarFull(Vec2) {
   if (!chalk_.latchFull()) return;
-  step_ = SprayWaits;
-  boardDust_->setOpacity(0);
-  dusterTool_.loop().stop();
-  dusterInUse_->stopAllActions();
-  dusterInUse_->runAction(sequence(moveTo(1.0f, kDusterHome), hide()));
-  duster_->runAction(delayed(1.0f, show()));
-  sprayBottle_->runAction(delayed(2.0f, easeBackOut(moveTo(1.0f, kToolCorner))));
-  for (engine::Node* pointer : sprayPointers_) pointer->runAction(delayed(3.0f, show()));
-  bars_.frameOut(true);
-  bars_.barOut(DusterBar);
-  stepDone(1.0f, 2.4f);
+  endStage({.next = SprayWaits,
+            .marks = {{{boardDust_}, kGone}},
+            .tool = &dusterTool_,
+            .out = {{{dusterInUse_}, sequence(moveTo(1.0f, kDusterHome), hide()), 0.0f, true},
+                    {{duster_}, show(), 1.0f}},
+            .in = {{{sprayBottle_}, easeBackOut(moveTo(1.0f, kToolCorner)), 2.0f}},
+            .shown = sprayPointers_,
+            .shownAfter = 3.0f,
+            .bars = {&bars_, BarFrame::OutAndBack, 0.0f, DusterBar},
+            .effectAfter = 1.0f,
+            .hintAfter = 2.4f});
 }
 
 // Each area the aim meets and whose leading drop is 249 or less: its drops rise by 3, the bar by
@@ -619,30 +631,27 @@ void Classroom_Cleaning::fillSprayedAreas(Vec2) {
   for (size_t a = 0; a < kBoardAreas; ++a) {
     if (drops_[size_t(kLeadingDrop[a])]->getOpacity() <= kSprayFull) continue;
     for (size_t k = 0; k < kDrops; ++k)
-      if (size_t(kDropRows[k].area) == a) drops_[k]->setOpacity(255);
+      if (size_t(kDropRows[k].area) == a) drops_[k]->setOpacity(kDropFilled);
     sprayPointers_[a]->setVisible(false);
   }
 }
 
 void Classroom_Cleaning::finishSprayWhenBarFull(Vec2) {
   if (!latchFull(bars_.bar(SprayBar))) return;
-  step_ = SpongeWaits;
-  for (engine::Sprite* drop : drops_) drop->setOpacity(255);
-  for (engine::Node* pointer : sprayPointers_) pointer->setVisible(false);
-  sprayTool_.loop().stop();
-  sprayHit_->runAction(moveTo(0.01f, kHeadAway));
-  sprayBottle_->runAction(homeAndOut(kToolCorner, 1.0f));
-  if (sprayMist_) {
-    sprayMist_->stopAllActions();
-    sprayMist_->setVisible(false);
-    sprayMist_->runAction(homeAndOut(kMistHome, 1.0f));
-  }
-  sponge_->runAction(delayed(2.0f, easeBackOut(moveTo(1.0f, kToolCorner))));
-  if (spongeBubbles_) spongeBubbles_->runAction(delayed(3.0f, show()));
-  for (engine::Node* pointer : spongePointers_) pointer->runAction(delayed(3.0f, show()));
-  bars_.frameOut(true);
-  bars_.barOut(SprayBar);
-  stepDone(1.0f, 2.5f);
+  endStage({.next = SpongeWaits,
+            .marks = {{drops_, kDropFilled}},
+            .hide = common::nodes(sprayPointers_, sprayMist_),
+            .tool = &sprayTool_,
+            .headAway = sprayHit_,
+            .out = {{{sprayBottle_}, homeAndOut(kToolCorner, 1.0f)},
+                    {{sprayMist_}, homeAndOut(kMistHome, 1.0f), 0.0f, true}},
+            .in = {{{sponge_}, easeBackOut(moveTo(1.0f, kToolCorner)), 2.0f},
+                   {{spongeBubbles_}, show(), 3.0f}},
+            .shown = spongePointers_,
+            .shownAfter = 3.0f,
+            .bars = {&bars_, BarFrame::OutAndBack, 0.0f, SprayBar},
+            .effectAfter = 1.0f,
+            .hintAfter = 2.5f});
 }
 
 // Each area under the sponge: above 20 it and its drops fade by 1 (one share for the bar); at 20
@@ -654,13 +663,13 @@ void Classroom_Cleaning::scrubBoard(Vec2 p) {
     const bool dirty = areas_[a]->getOpacity() >= kAreaClean;
     for (size_t k = 0; k < kDrops; ++k)
       if (size_t(kDropRows[k].area) == a)
-        drops_[k]->setOpacity(dirty ? uint8_t(drops_[k]->getOpacity() - 1) : 0);
+        drops_[k]->setOpacity(dirty ? uint8_t(drops_[k]->getOpacity() - 1) : kGone);
     if (dirty) {
       areas_[a]->setOpacity(uint8_t(areas_[a]->getOpacity() - 1));
       common::StageBars::add(bars_.bar(SpongeBar), kSpongeShare);
       spongeTool_.loop().resume();  // once for each area scrubbed
     } else {
-      areas_[a]->setOpacity(0);
+      areas_[a]->setOpacity(kGone);
       spongePointers_[a]->setVisible(false);
     }
   }
@@ -668,17 +677,16 @@ void Classroom_Cleaning::scrubBoard(Vec2 p) {
 
 void Classroom_Cleaning::finishSpongeWhenBarFull(Vec2) {
   if (!latchFull(bars_.bar(SpongeBar))) return;
-  step_ = BoardDone;
-  for (engine::Sprite* drop : drops_) drop->setOpacity(0);
-  for (engine::Sprite* area : areas_) area->setOpacity(kAreaClean);
-  for (engine::Node* pointer : spongePointers_) pointer->setVisible(false);
-  sponge_->runAction(homeAndOut(kToolCorner, 1.0f));
-  if (spongeBubbles_) spongeBubbles_->runAction(homeAndOut(kToolCorner, 1.0f));
-  spongeTool_.loop().stop();
-  bars_.frameOut(false);
-  bars_.barOut(SpongeBar);
-  stepDone(1.0f, 1.9f);
-  setStepAfter(ZoomWaits, 2.0f);
+  endStage({.next = BoardDone,
+            .marks = {{drops_, kGone}, {areas_, kAreaClean}},
+            .hide = spongePointers_,
+            .tool = &spongeTool_,
+            .out = {{{sponge_, spongeBubbles_}, homeAndOut(kToolCorner, 1.0f)}},
+            .bars = {&bars_, BarFrame::Out, 0.0f, SpongeBar},
+            .effectAfter = 1.0f,
+            .hintAfter = 1.9f,
+            .thenStep = ZoomWaits,
+            .thenAfter = 2.0f});
 }
 
 // =============================================================================================
@@ -686,50 +694,61 @@ void Classroom_Cleaning::finishSpongeWhenBarFull(Vec2) {
 
 void Classroom_Cleaning::tapDamagedSpot(Vec2 p) {
   if (!hits(zoomHit_, p)) return;
-  step_ = ZoomOpening;
-  zoomPopUp_->runAction(delayed(1.0f, scaleTo(1.0f, 1.0f)));
-  playOnce({kWoodClick, kToolCome});
-  hideHint();
-  hintAfter(0.9f);
-  setStepAfter(PanelWaits, 1.0f);
+  endStage({.next = ZoomOpening,
+            .sounds = {kWoodClick, kToolCome},
+            .in = {{{zoomPopUp_}, scaleTo(1.0f, 1.0f), 1.0f}},
+            .hintAfter = 0.9f,
+            .thenStep = PanelWaits,
+            .thenAfter = 1.0f});
 }
 
 // The panel's box is taken in the pop-up's own space, as at full size, whatever its scale.
 void Classroom_Cleaning::tapPanel(Vec2 p) {
   if (!hits(panel_, p)) return;
-  step_ = ScrewWaits;
   panel_->setRotation(0.0f);
-  screw_->runAction(moveTo(1.0f, kScrewHome));
-  screwMarker_->runAction(delayed(1.0f, show()));
-  acceptPick();
-  stepDone(1.0f, 1.9f);
+  endStage({.next = ScrewWaits,
+            .sounds = {common::kClickSound},
+            .in = {{{screw_}, moveTo(1.0f, kScrewHome)}},
+            .shown = {screwMarker_},
+            .shownAfter = 1.0f,
+            .effectAfter = 1.0f,
+            .hintAfter = 1.9f});
 }
 
 void Classroom_Cleaning::placeScrew() {
-  step_ = HammerWaits;
-  screwMarker_->setVisible(false);
-  screw_->runAction(jumpTo(1.0f, {497.58f, 178.8f}, 200.0f, 1));
-  hammer_->runAction(delayed(1.0f, moveTo(1.0f, kHammerHome)));
-  soundAfter("ThrowTrash_Sound", "throwk.mp3", 0.5f);
-  stepDone(1.0f, 2.5f);
+  endStage({.next = HammerWaits,
+            .hide = {screwMarker_},
+            .out = {{{screw_}, jumpTo(1.0f, {497.58f, 178.8f}, 200.0f, 1)}},
+            .in = {{{hammer_}, moveTo(1.0f, kHammerHome), 1.0f}},
+            .laterSounds = {{"ThrowTrash_Sound", "throwk.mp3", 0.5f}},
+            .effectAfter = 1.0f,
+            .hintAfter = 2.5f});
 }
 
 // Three strikes at 2, 3 and 4 s; the room is mended at once and the close-up closes after 5 s.
 void Classroom_Cleaning::hammerScrew() {
-  step_ = WallMended;
-  hammer_->runAction(sequence(moveTo(1.0f, {430.42f, 158.0f}), rotateTo(1.0f, 90.0f),
-                              rotateTo(0.5f, 0.0f), rotateTo(0.5f, 90.0f), rotateTo(0.5f, 0.0f),
-                              rotateTo(0.5f, 90.0f), rotateTo(0.5f, 0.0f),
-                              moveBy(1.0f, {1000.0f, 0.0f})));
-  soundAfter("Hammer_Sound", "ice_hammerk.mp3", 2.0f, 1.0f, 2);
-  screw_->runAction(delayed(2.5f, hide()));
+  const auto strikes = sequence(moveTo(1.0f, {430.42f, 158.0f}), rotateTo(1.0f, 90.0f),
+                                rotateTo(0.5f, 0.0f), rotateTo(0.5f, 90.0f), rotateTo(0.5f, 0.0f),
+                                rotateTo(0.5f, 90.0f), rotateTo(0.5f, 0.0f),
+                                moveBy(1.0f, {1000.0f, 0.0f}));
+  endStage({.next = WallMended,
+            .out = {{{hammer_}, strikes},
+                    {{screw_}, hide(), 2.5f},
+                    {{panel_}, fadeOut(1.0f), 5.0f},
+                    {{zoomBackdrop_}, easeBackIn(scaleTo(1.0f, 0.0f)), 5.0f}},
+            .own = [this] { mendRoom(); },
+            .laterSounds = {{"Hammer_Sound", "ice_hammerk.mp3", 2.0f, 1.0f, 2}},
+            .effectAfter = 5.0f,
+            .hintAfter = 5.9f,
+            .thenStep = ClockWaits,
+            .thenAfter = 6.0f});
+}
+
+// The driven screw shows while the close-up stays; the room behind is mended at once.
+void Classroom_Cleaning::mendRoom() {
   drivenScrew_->runAction(delayed(2.5f, show(), delay(2.5f), hide()));
   damagedRoom_->setVisible(false);
   repairedRoom_->setVisible(true);
-  panel_->runAction(delayed(5.0f, fadeOut(1.0f)));
-  zoomBackdrop_->runAction(delayed(5.0f, easeBackIn(scaleTo(1.0f, 0.0f))));
-  stepDone(5.0f, 5.9f);
-  setStepAfter(ClockWaits, 6.0f);
 }
 
 // =============================================================================================
@@ -737,27 +756,27 @@ void Classroom_Cleaning::hammerScrew() {
 
 void Classroom_Cleaning::tapWallClock(Vec2 p) {
   if (!hits(wallClock_, p)) return;
-  step_ = BatteryWaits;
-  playOnce({kWoodClick, kToolCome});
-  clockBackdrop_->runAction(easeBackOut(scaleTo(1.0f, 1.0f)));
-  clockPopUp_->runAction(easeBackOut(scaleTo(1.0f, 1.0f)));
-  lyingBattery_->runAction(delayed(1.0f, easeBackOut(scaleTo(1.0f, 1.0f))));
-  hideHint();
-  hintAfter(2.0f);
+  endStage({.next = BatteryWaits,
+            .sounds = {kWoodClick, kToolCome},
+            .in = {{{clockBackdrop_, clockPopUp_}, easeBackOut(scaleTo(1.0f, 1.0f))},
+                   {{lyingBattery_}, easeBackOut(scaleTo(1.0f, 1.0f)), 1.0f}},
+            .hintAfter = 2.0f});
 }
 
 void Classroom_Cleaning::placeBattery() {
-  step_ = BatteryPlaced;
-  battery_->runAction(sequence(moveTo(1.0f, {582.31f, 447.6f}), moveBy(0.1f, {-5.0f, 0.0f}),
-                               moveBy(0.1f, {10.0f, 0.0f}), moveBy(0.1f, {-10.0f, 0.0f}),
-                               moveBy(0.1f, {5.0f, 0.0f}), scaleTo(0.1f, 1.0f), delay(1.0f),
-                               hide()));
+  const auto clicksIn = sequence(moveTo(1.0f, {582.31f, 447.6f}), moveBy(0.1f, {-5.0f, 0.0f}),
+                                 moveBy(0.1f, {10.0f, 0.0f}), moveBy(0.1f, {-10.0f, 0.0f}),
+                                 moveBy(0.1f, {5.0f, 0.0f}), scaleTo(0.1f, 1.0f), delay(1.0f),
+                                 hide());
   batteryHit_->setPosition(2000.0f, 2000.0f);
-  soundAfter("Touchwood_Sound", kWoodClick, 1.3f);
-  for (engine::Node* n : {clockPopUp_, clockBackdrop_})
-    n->runAction(delayed(2.5f, easeBackIn(scaleTo(1.0f, 0.0f))));
-  stepDone(1.5f, 3.5f);
-  setStepAfter(NoticeBoardWaits, 3.6f);
+  endStage({.next = BatteryPlaced,
+            .out = {{{battery_}, clicksIn},
+                    {{clockPopUp_, clockBackdrop_}, easeBackIn(scaleTo(1.0f, 0.0f)), 2.5f}},
+            .laterSounds = {{"Touchwood_Sound", kWoodClick, 1.3f}},
+            .effectAfter = 1.5f,
+            .hintAfter = 3.5f,
+            .thenStep = NoticeBoardWaits,
+            .thenAfter = 3.6f});
 }
 
 // =============================================================================================
@@ -765,16 +784,19 @@ void Classroom_Cleaning::placeBattery() {
 
 void Classroom_Cleaning::tapNoticeBoard(Vec2 p) {
   if (!hits(wallBoard_, p)) return;
-  step_ = NoticeBoardOpening;
-  playOnce({kWoodClick, kToolCome});
-  noticePopUp_->runAction(delayed(1.0f, moveTo(1.0f, {0.0f, 0.0f})));
+  endStage({.next = NoticeBoardOpening,
+            .own = [this] { bringPapersIn(); },
+            .sounds = {kWoodClick, kToolCome},
+            .in = {{{noticePopUp_}, moveTo(1.0f, {0.0f, 0.0f}), 1.0f},
+                   {{paperBinBack_, paperBinFront_}, moveTo(1.0f, kPaperBinAt), 1.0f}},
+            .hintAfter = 2.0f,
+            .thenStep = PapersWait,
+            .thenAfter = 2.0f});
+}
+
+void Classroom_Cleaning::bringPapersIn() {
   for (size_t k = 0; k < papers_.size(); ++k)
     papers_[k].node->runAction(delayed(1.0f, moveTo(1.0f, papers_[k].home)));
-  for (engine::Node* half : {paperBinBack_, paperBinFront_})
-    half->runAction(delayed(1.0f, moveTo(1.0f, kPaperBinAt)));
-  hideHint();
-  hintAfter(2.0f);
-  setStepAfter(PapersWait, 2.0f);
 }
 
 void Classroom_Cleaning::pickPapers(Vec2 p) { pickDragItems(papers_, p, kHeldPaperZ); }
@@ -790,13 +812,12 @@ void Classroom_Cleaning::carryPapers(Vec2 p) {
 
 void Classroom_Cleaning::closePapersWhenAllIn(Vec2) {
   if (!papers_.closeIfAllPlaced()) return;
-  step_ = NewPaperWaits;
-  for (engine::Node* half : {paperBinBack_, paperBinFront_})
-    half->runAction(delayed(1.0f, easeBackIn(moveBy(1.0f, {-1000.0f, 0.0f}))));
-  for (size_t k = 0; k < papers_.size(); ++k)
-    papers_[k].node->runAction(delayed(1.0f, easeBackIn(moveBy(1.0f, {-1000.0f, 0.0f}))));
-  newPaper_->runAction(delayed(2.0f, easeBackOut(moveTo(1.0f, kNewPaperHome))));
-  stepDone(2.0f, 3.0f);
+  const auto out = easeBackIn(moveBy(1.0f, {-1000.0f, 0.0f}));
+  endStage({.next = NewPaperWaits,
+            .out = {{{paperBinBack_, paperBinFront_}, out, 1.0f}, {itemsOf(papers_), out, 1.0f}},
+            .in = {{{newPaper_}, easeBackOut(moveTo(1.0f, kNewPaperHome)), 2.0f}},
+            .effectAfter = 2.0f,
+            .hintAfter = 3.0f});
 }
 
 void Classroom_Cleaning::returnPapers(Vec2) {
@@ -804,23 +825,27 @@ void Classroom_Cleaning::returnPapers(Vec2) {
 }
 
 void Classroom_Cleaning::placeNewPaper() {
-  step_ = PinWaits;
-  newPaper_->runAction(moveTo(1.0f, {894.20f, 427.2f}));
-  pin_->runAction(delayed(1.0f, moveTo(1.0f, kPinHome)));
-  paperMarker_->runAction(delayed(2.0f, show()));
-  stepDone(1.0f, 2.0f);
+  endStage({.next = PinWaits,
+            .out = {{{newPaper_}, moveTo(1.0f, {894.20f, 427.2f})}},
+            .in = {{{pin_}, moveTo(1.0f, kPinHome), 1.0f}},
+            .shown = {paperMarker_},
+            .shownAfter = 2.0f,
+            .effectAfter = 1.0f,
+            .hintAfter = 2.0f});
 }
 
 void Classroom_Cleaning::pinNewPaper() {
-  step_ = Finished;
-  pin_->runAction(sequence(jumpTo(1.0f, {758.08f, 549.6f}, 100.0f, 1), hide()));
+  endStage({.next = Finished,
+            .hide = {paperMarker_, wallBoard_},
+            .out = {{{pin_}, sequence(jumpTo(1.0f, {758.08f, 549.6f}, 100.0f, 1), hide())},
+                    {{newPaper_, popUpBoard_}, moveBy(1.0f, {1500.0f, 0.0f}), 2.0f}},
+            .own = [this] { putUpTidyBoard(); },
+            .effectAfter = 3.0f});
+}
+
+// The pin is stuck in and leaves with the board; the tidy board stands on the wall; Next comes.
+void Classroom_Cleaning::putUpTidyBoard() {
   stuckPin_->runAction(delayed(1.0f, show(), delay(1.0f), moveBy(1.0f, {1500.0f, 0.0f})));
-  for (engine::Node* n : {newPaper_, popUpBoard_})
-    n->runAction(delayed(2.0f, moveBy(1.0f, {1500.0f, 0.0f})));
-  paperMarker_->setVisible(false);
-  wallBoard_->setVisible(false);
   tidyBoard_->setVisible(true);
   topBar_.bringNextIn(kNextOnScreen, 3.0f);
-  effectAfter(3.0f);
-  hideHint();
 }

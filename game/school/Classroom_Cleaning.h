@@ -128,6 +128,7 @@ class Classroom_Cleaning : public common::ActivityLayer {
   void finishVacuumWhenBarFull(engine::Vec2 p);
   void scrubFloor(engine::Vec2 p);
   void finishFloorWhenBarFull(engine::Vec2 p);
+  void putPickImageAway();
   void startMachine();
   void stopMachine();
   // ---- blackboard (6 .. 12) ----
@@ -143,15 +144,18 @@ class Classroom_Cleaning : public common::ActivityLayer {
   void tapPanel(engine::Vec2 p);
   void placeScrew();
   void hammerScrew();
+  void mendRoom();
   void tapWallClock(engine::Vec2 p);
   void placeBattery();
   void tapNoticeBoard(engine::Vec2 p);
+  void bringPapersIn();
   void pickPapers(engine::Vec2 p);
   void carryPapers(engine::Vec2 p);
   void closePapersWhenAllIn(engine::Vec2 p);
   void returnPapers(engine::Vec2 p);
   void placeNewPaper();
   void pinNewPaper();
+  void putUpTidyBoard();
 
   // rooms and wall
   engine::Sprite *damagedRoom_ = nullptr, *repairedRoom_ = nullptr;

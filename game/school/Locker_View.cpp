@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <string>
 
-#include "app/globals.h"
+#include "base/globals.h"
+#include "common/Actions.h"
+#include "common/AssetNames.h"
+#include "common/Nodes.h"
 
 using common::addSprite;
 using common::delayed;

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "app/globals.h"
+#include "base/globals.h"
 #include "engine/application.h"
 #include "engine/director.h"
 #include "engine/log.h"

@@ -1,12 +1,13 @@
 #include "shell/Exit_PopUp_Ad_ViewHome.h"
 
-#include "app/BannerSqueeze.h"
-#include "app/globals.h"
+#include "base/BannerSqueeze.h"
+#include "base/globals.h"
 #include "bridges/Velmora.h"
 #include "engine/audio.h"
 #include "engine/director.h"
 #include "engine/widgets.h"
-#include "common/Kit.h"
+#include "common/Listeners.h"
+#include "common/Sounds.h"
 #include "shell/Navigation.h"
 
 namespace {

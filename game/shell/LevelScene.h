@@ -2,7 +2,6 @@
 // The Rumplebee world's level screen: three story pictures; a tap bounces the picture and then
 // opens the story.
 #include "engine/node.h"
-#include "common/Kit.h"
 #include "shell/Navigation.h"
 
 namespace engine {

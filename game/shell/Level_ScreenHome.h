@@ -2,7 +2,6 @@
 // The Home world's level screen: seven framed pictures; a tap opens the activity at once. Opening
 // it clears level_check_var, which the go-home pop-up leaves set after Yes.
 #include "engine/node.h"
-#include "common/Kit.h"
 #include "shell/Navigation.h"
 
 namespace engine {

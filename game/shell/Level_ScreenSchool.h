@@ -1,7 +1,6 @@
 #pragma once
 // The School world's level screen: seven activity pictures; a tap opens the activity at once.
 #include "engine/node.h"
-#include "common/Kit.h"
 #include "shell/Navigation.h"
 
 namespace engine {

@@ -2,14 +2,19 @@
 
 #include <string>
 
-#include "app/BannerSqueeze.h"
-#include "app/globals.h"
+#include "base/BannerSqueeze.h"
+#include "base/globals.h"
 #include "bridges/Velmora.h"
 #include "engine/director.h"
 #include "engine/random.h"
 #include "engine/sprite.h"
 #include "shell/ActivityRoutes.h"
-#include "common/Kit.h"
+#include "common/Actions.h"
+#include "common/Listeners.h"
+#include "common/Nodes.h"
+#include "common/Particles.h"
+#include "common/SceneFactory.h"
+#include "common/Sounds.h"
 #include "shell/Navigation.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "app/globals.h"
+#include "base/globals.h"
 #include "bridges/AdSponsor.h"
 #include "bridges/Velmora.h"
 #include "engine/director.h"
@@ -11,7 +11,10 @@
 #include "engine/progress_timer.h"
 #include "engine/sprite.h"
 #include "shell/ActivityRoutes.h"
-#include "common/Kit.h"
+#include "common/Listeners.h"
+#include "common/Nodes.h"
+#include "common/SceneFactory.h"
+#include "common/Sounds.h"
 #include "shell/Navigation.h"
 
 namespace {

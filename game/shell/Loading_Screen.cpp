@@ -2,8 +2,8 @@
 
 #include <cstdio>
 
-#include "app/BannerSqueeze.h"
-#include "app/globals.h"
+#include "base/BannerSqueeze.h"
+#include "base/globals.h"
 #include "bridges/AdSponsor.h"
 #include "bridges/Velmora.h"
 #include "engine/audio.h"
@@ -12,7 +12,9 @@
 #include "engine/progress_timer.h"
 #include "engine/sprite.h"
 #include "engine/store.h"
-#include "common/Kit.h"
+#include "common/Listeners.h"
+#include "common/Nodes.h"
+#include "common/SceneFactory.h"
 #include "shell/Navigation.h"
 
 namespace {

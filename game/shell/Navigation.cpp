@@ -1,9 +1,12 @@
 #include "shell/Navigation.h"
 
-#include "app/globals.h"
+#include "base/globals.h"
 #include "bridges/AdSponsor.h"
 #include "bridges/Velmora.h"
-#include "common/Kit.h"
+#include "common/Actions.h"
+#include "common/Listeners.h"
+#include "common/Nodes.h"
+#include "common/Sounds.h"
 #include "shell/ActivityRoutes.h"
 #include "shell/Level_Screen_Five.h"
 

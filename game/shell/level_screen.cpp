@@ -2,12 +2,15 @@
 
 #include <string>
 
-#include "app/globals.h"
+#include "base/globals.h"
 #include "bridges/Velmora.h"
 #include "engine/director.h"
 #include "engine/sprite.h"
 #include "shell/ActivityRoutes.h"
-#include "common/Kit.h"
+#include "common/Listeners.h"
+#include "common/Nodes.h"
+#include "common/SceneFactory.h"
+#include "common/Sounds.h"
 #include "shell/Navigation.h"
 
 namespace {

@@ -2,7 +2,6 @@
 // The Tollivan world's level screen: seven boards, four of them on screen (1, 4, 5, 6) with small
 // animated decorations; a tap opens the board's activity at once.
 #include "engine/node.h"
-#include "common/Kit.h"
 #include "shell/Navigation.h"
 
 namespace engine {

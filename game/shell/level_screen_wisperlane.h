@@ -2,7 +2,6 @@
 // The Wisperlane world's level screen: the coin total and seven rocking room pictures; a tap opens
 // the room with a one-second cross-fade.
 #include "engine/node.h"
-#include "common/Kit.h"
 #include "shell/Navigation.h"
 
 namespace engine {

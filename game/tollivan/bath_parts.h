@@ -1,6 +1,7 @@
 #pragma once
 // Places and small actions the bathroom's source files share.
-#include "common/Kit.h"
+#include "common/Actions.h"
+#include "common/Sounds.h"
 #include "engine/engine.h"
 
 namespace bath {

@@ -2,7 +2,7 @@
 // and tap, and the floor are in files of their own.
 #include "tollivan/bath_room_cleaning.h"
 
-#include "app/globals.h"
+#include "base/globals.h"
 #include "tollivan/TollivanNames.h"
 #include "tollivan/bath_parts.h"
 

@@ -1,6 +1,6 @@
 #include "tollivan/dinner_time.h"
 
-#include "app/globals.h"
+#include "base/globals.h"
 #include "tollivan/TollivanNames.h"
 
 namespace {

@@ -1,6 +1,7 @@
 #pragma once
 // Places, rows and small actions the garden's four source files share.
-#include "common/Kit.h"
+#include "common/Actions.h"
+#include "common/Sounds.h"
 #include "engine/engine.h"
 
 namespace garden {

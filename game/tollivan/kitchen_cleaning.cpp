@@ -2,7 +2,7 @@
 // kitchen_cleaning_picks.cpp, the moves and releases in kitchen_cleaning_work.cpp.
 #include "tollivan/kitchen_cleaning.h"
 
-#include "app/globals.h"
+#include "base/globals.h"
 #include "tollivan/TollivanNames.h"
 #include "tollivan/kitchen_parts.h"
 

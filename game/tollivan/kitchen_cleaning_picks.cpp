@@ -1,6 +1,6 @@
 // The kitchen's touch-began picks, stage by stage. A touch makes one pick: each accepted pick ends
 // the touch's rows (the germ tap leaves the eight-germs check after it to run).
-#include "app/globals.h"
+#include "base/globals.h"
 #include "tollivan/TollivanNames.h"
 #include "tollivan/kitchen_cleaning.h"
 #include "tollivan/kitchen_parts.h"

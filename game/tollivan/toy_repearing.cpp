@@ -1,6 +1,6 @@
 #include "tollivan/toy_repearing.h"
 
-#include "app/globals.h"
+#include "base/globals.h"
 #include "tollivan/TollivanNames.h"
 #include "tollivan/toy_parts.h"
 

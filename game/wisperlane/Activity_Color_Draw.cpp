@@ -2,8 +2,11 @@
 
 #include <cmath>
 
-#include "app/globals.h"
-#include "common/Kit.h"
+#include "base/globals.h"
+#include "common/Actions.h"
+#include "common/AssetNames.h"
+#include "common/Nodes.h"
+#include "common/Sounds.h"
 
 namespace act = engine::actions;
 using engine::Vec2;

@@ -3,10 +3,14 @@
 #include <algorithm>
 #include <string>
 
-#include "app/BannerSqueeze.h"
-#include "app/globals.h"
+#include "base/BannerSqueeze.h"
+#include "base/globals.h"
 #include "bridges/Velmora.h"
-#include "common/Kit.h"
+#include "common/Actions.h"
+#include "common/AssetNames.h"
+#include "common/Nodes.h"
+#include "common/Particles.h"
+#include "common/Sounds.h"
 #include "wisperlane/Activity_Color_Draw.h"
 #include "wisperlane/Hand_Indication.h"
 #include "wisperlane/KitchenCloseUp.h"
@@ -240,7 +244,7 @@ void A::pickChangeThumb(Vec2 point) {
       poster()->setRotation(0.0f);
       poster()->setPosition(kItemPlaces[0]);
     }
-    changeItem(c)->setTexture(wisperlane::pairPicture("AR_Change_Use_%d_%d.png", c, o));
+    changeItem(c)->setTexture(common::pairPicture("AR_Change_Use_%d_%d.png", c, o));
     changeItem(c)->runAction(common::squash());
     pickGuard_->runAction(act::delay(0.5f));
     if (hand()) hand()->Particle(kItemPlaces[size_t(c - 1)], 0.5f, false);

@@ -14,7 +14,7 @@
 #include <string>
 
 #include "common/ActivityLayer.h"
-#include "common/Kit.h"
+#include "common/Sounds.h"
 #include "wisperlane/ToolTray.h"
 #include "wisperlane/WisperlaneRoom.h"
 

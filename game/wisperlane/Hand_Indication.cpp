@@ -1,7 +1,8 @@
 #include "wisperlane/Hand_Indication.h"
 
-#include "app/globals.h"
-#include "common/Kit.h"
+#include "base/globals.h"
+#include "common/Nodes.h"
+#include "common/Sounds.h"
 
 using namespace engine::actions;
 using common::addSprite;

@@ -1,8 +1,6 @@
 #include "wisperlane/KitchenCloseUp.h"
 
-#include <cstdio>
-
-#include "common/Kit.h"
+#include "common/Nodes.h"
 
 namespace wisperlane {
 
@@ -13,12 +11,6 @@ SceneRow closeUpRow(const char* logLine) {
   row.iconFrameAt = {75.0f, 672.0f};
   row.iconAdAt = {75.0f, 682.0f};
   return row;
-}
-
-std::string pairPicture(const char* format, int a, int b) {
-  char name[64];
-  std::snprintf(name, sizeof name, format, a, b);
-  return name;
 }
 
 Oven addClosedOven(engine::Node* parent) {

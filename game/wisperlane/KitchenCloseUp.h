@@ -1,8 +1,6 @@
 #pragma once
 // What the kitchen's close-ups share: their frame row (no story, the kitchen's coins, the icon-ad
 // corner top left) and the oven of the two cake scenes, with its closed door and its off button.
-#include <string>
-
 #include "engine/engine.h"
 #include "wisperlane/WisperlaneRoom.h"
 
@@ -14,9 +12,6 @@ constexpr engine::Vec2 kOvenButtonAt{428.0f, 215.0f};  // in the oven's space
 
 // `logLine` is the close-up's own line at its start (the class name, or another), empty for none.
 SceneRow closeUpRow(const char* logLine);
-
-// A picture name with two numbers filled ("KV_Change_Thumb_%d_%d.png", 2, 3).
-std::string pairPicture(const char* format, int a, int b);
 
 struct Oven {
   engine::Sprite* body = nullptr;

@@ -3,8 +3,11 @@
 #include <cstdio>
 #include <string>
 
-#include "app/globals.h"
-#include "common/Kit.h"
+#include "base/globals.h"
+#include "common/Actions.h"
+#include "common/AssetNames.h"
+#include "common/Nodes.h"
+#include "common/Sounds.h"
 #include "wisperlane/Hand_Indication.h"
 #include "wisperlane/KitchenCloseUp.h"
 
@@ -95,7 +98,7 @@ void Kitchen_Cake_Decoration::chooseOption(Vec2 point) {
     }
     thumb->runAction(common::pulse(1.05f, 1.0f, 0.2f));
     if (engine::Sprite* layer = cakeLayer(category_)) {
-      layer->setTexture(wisperlane::pairPicture("CV_Change_Use_%d_%d.png", category_, o));
+      layer->setTexture(common::pairPicture("CV_Change_Use_%d_%d.png", category_, o));
       layer->setVisible(true);
     }
     if (cake_) cake_->runAction(common::squash());
@@ -140,7 +143,7 @@ void Kitchen_Cake_Decoration::Open_Change_Thumb() {
     thumb->stopAllActions();
     thumb->setScale(1.0f);
     thumb->setPosition(kParked);
-    thumb->setTexture(wisperlane::pairPicture("CV_Change_Thumb_%d_%d.png", category_, o));
+    thumb->setTexture(common::pairPicture("CV_Change_Thumb_%d_%d.png", category_, o));
     const Vec2 to = kThumbTargets[category_ - 1][o - 1];
     thumb->runAction(common::delayed(
         o * 0.2f, act::place(from),

@@ -1,7 +1,11 @@
 #include "wisperlane/Kitchen_Cake_Making.h"
 
-#include "app/globals.h"
-#include "common/Kit.h"
+#include "base/globals.h"
+#include "common/Actions.h"
+#include "common/AssetNames.h"
+#include "common/Nodes.h"
+#include "common/Particles.h"
+#include "common/Sounds.h"
 #include "wisperlane/Hand_Indication.h"
 #include "wisperlane/KitchenCloseUp.h"
 #include "wisperlane/Kitchen_Cake_Decoration.h"

@@ -4,8 +4,12 @@
 #include <cstdio>
 #include <string>
 
-#include "app/globals.h"
-#include "common/Kit.h"
+#include "base/globals.h"
+#include "common/Actions.h"
+#include "common/AssetNames.h"
+#include "common/Nodes.h"
+#include "common/Particles.h"
+#include "common/Sounds.h"
 #include "wisperlane/Hand_Indication.h"
 #include "wisperlane/KitchenCloseUp.h"
 #include "wisperlane/Kitchen_Cake_Making.h"
@@ -299,7 +303,7 @@ void K::pickChangeThumb(Vec2 point) {
     }
     th->runAction(common::pulse(1.05f, 1.0f, 0.2f));
     if (c == 2 && basketFront_) basketFront_->setTexture(triplePicture(2, o, o));
-    changeItem(c)->setTexture(wisperlane::pairPicture("KV_FV_Change_Use_%d_%d.png", c, o));
+    changeItem(c)->setTexture(common::pairPicture("KV_FV_Change_Use_%d_%d.png", c, o));
     changeItem(c)->runAction(common::squash());
     pickGuard_->runAction(act::delay(0.5f));
     if (hand()) hand()->Particle(kItemPlaces[size_t(c - 1)], 0.5f, false);

@@ -1,8 +1,11 @@
 #include "wisperlane/LaundryRoomCleaning.h"
 
-
-#include "app/globals.h"
-#include "common/Kit.h"
+#include "base/globals.h"
+#include "common/Actions.h"
+#include "common/AssetNames.h"
+#include "common/Nodes.h"
+#include "common/Particles.h"
+#include "common/Sounds.h"
 #include "wisperlane/Hand_Indication.h"
 #include "wisperlane/KitchenCloseUp.h"
 #include "wisperlane/RoomParts.h"
@@ -314,7 +317,7 @@ void L::buildChangeItems() {
   for (int o = 1; o <= kOptions; ++o) changeThumb(o)->setTexture("LCA_Change_Thumb_2_3.png");
   for (int c = 1; c <= kCategories; ++c) {
     engine::Sprite* item = changeItem(c);
-    item->setTexture(wisperlane::pairPicture(room_.usePicture, c, 4));
+    item->setTexture(common::pairPicture(room_.usePicture, c, 4));
     item->setVisible(c != 3);
   }
   changeItem(2)->setPosition(changePoint(2) - Vec2(30.0f, 0.0f));
@@ -657,7 +660,7 @@ void L::optionChosen(int category, int option) {
   Change_Defaults[size_t(category)]->setVisible(false);
   if (category != 2) return;
   for (int i = 1; i <= kClips; ++i)
-    Line_Clips[size_t(i)]->setTexture(wisperlane::pairPicture(room_.usePicture, 2, option + 6));
+    Line_Clips[size_t(i)]->setTexture(common::pairPicture(room_.usePicture, 2, option + 6));
 }
 
 // ---- touch moved ----

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 
-#include "app/globals.h"
-#include "common/Kit.h"
+#include "base/globals.h"
+#include "common/Nodes.h"
+#include "common/SceneFactory.h"
+#include "common/Sounds.h"
 #include "wisperlane/Hand_Indication.h"
 #include "wisperlane/WisperlaneRoom.h"
 #include "wisperlane/coin_panal.h"

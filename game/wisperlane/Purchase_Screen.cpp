@@ -1,7 +1,10 @@
 #include "wisperlane/Purchase_Screen.h"
 
-#include "app/globals.h"
-#include "common/Kit.h"
+#include "base/globals.h"
+#include "common/AssetNames.h"
+#include "common/Nodes.h"
+#include "common/SceneFactory.h"
+#include "common/Sounds.h"
 #include "wisperlane/Hand_Indication.h"
 #include "wisperlane/Money_Give.h"
 #include "wisperlane/coin_panal.h"

@@ -1,6 +1,9 @@
 #include "wisperlane/RoomParts.h"
 
-#include "common/Kit.h"
+#include "common/Actions.h"
+#include "common/AssetNames.h"
+#include "common/Nodes.h"
+#include "common/Sounds.h"
 #include "wisperlane/KitchenCloseUp.h"
 
 namespace act = engine::actions;
@@ -76,7 +79,7 @@ void fanOutThumbs(std::span<engine::Sprite* const> thumbs, const char* format, i
     th->stopAllActions();
     th->setScale(1.0f);
     th->setPosition(parked);
-    th->setTexture(pairPicture(format, category, o));
+    th->setTexture(common::pairPicture(format, category, o));
     th->runAction(common::delayed(
         float(o) * 0.2f, act::place(from),
         act::spawn(act::easeBounceOut(act::moveTo(0.26f, targets[i])),

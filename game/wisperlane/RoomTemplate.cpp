@@ -2,7 +2,10 @@
 
 #include <span>
 
-#include "common/Kit.h"
+#include "common/Actions.h"
+#include "common/AssetNames.h"
+#include "common/Nodes.h"
+#include "common/Sounds.h"
 #include "wisperlane/Hand_Indication.h"
 #include "wisperlane/KitchenCloseUp.h"
 #include "wisperlane/RoomParts.h"
@@ -72,9 +75,9 @@ void RoomTemplate::buildChangePanel(const std::array<Vec2, kCategories>& points,
   for (int c = 1; c <= kCategories; ++c) Change_Item_Points[size_t(c)] = points[size_t(c - 1)];
   for (int o = 1; o <= kOptions; ++o)
     Change_Thumbs[size_t(o)] =
-        common::addSprite(this, pairPicture(room_.thumbPicture, 1, 1), kParked, kThumbZ);
+        common::addSprite(this, common::pairPicture(room_.thumbPicture, 1, 1), kParked, kThumbZ);
   for (int c = 1; c <= kCategories; ++c) {
-    engine::Sprite* item = common::addSprite(this, pairPicture(room_.usePicture, c, 1),
+    engine::Sprite* item = common::addSprite(this, common::pairPicture(room_.usePicture, c, 1),
                                              Change_Item_Points[size_t(c)], kItemZ, {0.5f, 0.5f},
                                              false);
     item->setTag(Locked);
@@ -212,7 +215,7 @@ void RoomTemplate::chooseOption(int o) {
   Change_Thumbs[size_t(o)]->runAction(common::pulse(1.05f, 1.0f, 0.2f));
   optionChosen(c, o);
   engine::Sprite* item = Change_Items[size_t(c)];
-  item->setTexture(pairPicture(room_.usePicture, c, o));
+  item->setTexture(common::pairPicture(room_.usePicture, c, o));
   item->setVisible(true);
   armGuard(kChoiceGuard);
   if (overlays_.hand) overlays_.hand->Particle(Change_Item_Points[size_t(c)], 0.5f, false);

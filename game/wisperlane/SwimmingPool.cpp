@@ -6,7 +6,11 @@
 
 #include <string>
 
-#include "app/globals.h"
+#include "base/globals.h"
+#include "common/Actions.h"
+#include "common/AssetNames.h"
+#include "common/Listeners.h"
+#include "common/Nodes.h"
 #include "wisperlane/Hand_Indication.h"
 #include "wisperlane/coin_panal.h"
 

@@ -17,7 +17,7 @@
 #include <span>
 
 #include "common/ActivityLayer.h"
-#include "common/Kit.h"
+#include "common/Sounds.h"
 #include "wisperlane/ToolTray.h"
 #include "wisperlane/WisperlaneRoom.h"
 

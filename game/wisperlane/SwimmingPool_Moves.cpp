@@ -2,7 +2,9 @@
 // in the order below; a rule's effects are seen by the later rules of the same move. The tools
 // test their working tip (the drop marker) against their targets; the germs and the litter test
 // their own box against the marker at the container's mouth.
-#include "app/globals.h"
+#include "base/globals.h"
+#include "common/Actions.h"
+#include "common/Nodes.h"
 #include "wisperlane/Hand_Indication.h"
 #include "wisperlane/SwimmingPool.h"
 #include "wisperlane/coin_panal.h"

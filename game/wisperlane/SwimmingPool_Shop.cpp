@@ -3,6 +3,9 @@
 // one gives the piece that look and folds the fan back in. It has no end.
 #include <vector>
 
+#include "common/Actions.h"
+#include "common/AssetNames.h"
+#include "common/Nodes.h"
 #include "wisperlane/Hand_Indication.h"
 #include "wisperlane/SwimmingPool.h"
 

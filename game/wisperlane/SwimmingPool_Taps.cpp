@@ -1,6 +1,8 @@
 // The swimming pool's touch-began handler: thirteen tests, each by itself, in the order below, and
 // the sequences its taps start (the jar, the drain, the table close-up).
-#include "app/globals.h"
+#include "base/globals.h"
+#include "common/Actions.h"
+#include "common/Nodes.h"
 #include "wisperlane/SwimmingPool.h"
 
 namespace act = engine::actions;

@@ -3,7 +3,7 @@
 // released tool or object home.
 #include <vector>
 
-#include "app/globals.h"
+#include "base/globals.h"
 #include "wisperlane/Hand_Indication.h"
 #include "wisperlane/SwimmingPool.h"
 

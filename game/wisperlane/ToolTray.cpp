@@ -1,6 +1,8 @@
 #include "wisperlane/ToolTray.h"
 
-#include "common/Kit.h"
+#include "common/AssetNames.h"
+#include "common/Particles.h"
+#include "common/Sounds.h"
 
 namespace act = engine::actions;
 using engine::Vec2;

@@ -1,10 +1,11 @@
 #include "wisperlane/WisperlaneRoom.h"
 
-#include "app/BannerSqueeze.h"
-#include "app/globals.h"
+#include "base/BannerSqueeze.h"
+#include "base/globals.h"
 #include "bridges/Velmora.h"
-#include "common/Kit.h"
+#include "common/Nodes.h"
 #include "common/ShellLinks.h"
+#include "common/Sounds.h"
 #include "wisperlane/Hand_Indication.h"
 #include "wisperlane/coin_panal.h"
 

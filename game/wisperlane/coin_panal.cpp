@@ -1,10 +1,12 @@
 #include "wisperlane/coin_panal.h"
 
-#include "app/globals.h"
+#include "base/globals.h"
 #include "bridges/Velmora.h"
-#include "common/Kit.h"
+#include "common/Actions.h"
+#include "common/Nodes.h"
 #include "common/SceneFrame.h"
 #include "common/ShellLinks.h"
+#include "common/Sounds.h"
 #include "wisperlane/WisperlaneRoom.h"
 #include "wisperlane/story_view.h"
 

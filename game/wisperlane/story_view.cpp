@@ -1,8 +1,10 @@
 #include "wisperlane/story_view.h"
 
-#include "app/globals.h"
+#include "base/globals.h"
 #include "bridges/Velmora.h"
-#include "common/Kit.h"
+#include "common/AssetNames.h"
+#include "common/Nodes.h"
+#include "common/Sounds.h"
 #include "wisperlane/Money_Give.h"
 #include "wisperlane/Purchase_Screen.h"
 #include "wisperlane/WisperlaneRoom.h"

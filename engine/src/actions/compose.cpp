@@ -33,17 +33,23 @@ class Delay final : public detail::ActionImpl<Delay> {
 
 class Sequence final : public FiniteTimeAction {
  public:
-  explicit Sequence(std::vector<FinitePtr> steps) : FiniteTimeAction(0.0f), steps_(std::move(steps)) {
+  explicit Sequence(std::vector<FinitePtr> steps) : FiniteTimeAction(0.0f) {
     double total = 0.0;
-    for (const FinitePtr& s : steps_) {
-      starts_.push_back(total);
-      lengths_.push_back(double(s->getDuration()));
-      total += lengths_.back();
+    steps_.reserve(steps.size());
+    for (FinitePtr& s : steps) {
+      const double length = double(s->getDuration());
+      steps_.push_back(Step{std::move(s), total, length});
+      total += length;
     }
     duration_ = float(total);
   }
 
-  ActionPtr clone() const override { return std::make_shared<Sequence>(cloneParts(steps_)); }
+  ActionPtr clone() const override {
+    std::vector<FinitePtr> parts;
+    parts.reserve(steps_.size());
+    for (const Step& s : steps_) parts.push_back(detail::finite(s.action->clone()));
+    return std::make_shared<Sequence>(std::move(parts));
+  }
 
   void startWithTarget(Node* target) override {
     FiniteTimeAction::startWithTarget(target);
@@ -57,37 +63,41 @@ class Sequence final : public FiniteTimeAction {
     const bool atEnd = s >= double(duration_);
     while (target_) {
       if (currentRunning_) {
-        FiniteTimeAction& step = *steps_[size_t(current_)];
-        const double local = s - starts_[size_t(current_)];
-        const double length = lengths_[size_t(current_)];
-        if (!atEnd && local < length) {
-          step.updateSeconds(local);
+        const Step& step = steps_[size_t(current_)];
+        const double local = s - step.start;
+        if (!atEnd && local < step.length) {
+          step.action->updateSeconds(local);
           return;
         }
-        step.updateSeconds(length);  // lands on its end
+        step.action->updateSeconds(step.length);  // lands on its end
         if (!target_) return;
-        step.stop();
+        step.action->stop();
         currentRunning_ = false;
       }
       const size_t next = size_t(current_ + 1);
       if (next >= steps_.size()) return;
-      if (!atEnd && s < starts_[next]) return;
+      if (!atEnd && s < steps_[next].start) return;
       current_ = int(next);
       currentRunning_ = true;
-      steps_[next]->startWithTarget(target_);
+      steps_[next].action->startWithTarget(target_);
     }
   }
 
   void stop() override {
-    if (currentRunning_) steps_[size_t(current_)]->stop();
+    if (currentRunning_) steps_[size_t(current_)].action->stop();
     currentRunning_ = false;
     FiniteTimeAction::stop();
   }
 
  private:
-  std::vector<FinitePtr> steps_;
-  std::vector<double> starts_;
-  std::vector<double> lengths_;  // the steps' durations, which never change
+  // A step with where it starts in the sequence and its duration, which never change; kept
+  // together so that a frame's step reads one place.
+  struct Step {
+    FinitePtr action;
+    double start;
+    double length;
+  };
+  std::vector<Step> steps_;
   int current_ = -1;
   bool currentRunning_ = false;
 };
@@ -163,6 +173,7 @@ class Repeat final : public FiniteTimeAction {
   void startWithTarget(Node* target) override {
     FiniteTimeAction::startWithTarget(target);
     done_ = 0;
+    markIteration();
     innerRunning_ = times_ > 0;
     if (innerRunning_) inner_->startWithTarget(target);
   }
@@ -180,10 +191,10 @@ class Repeat final : public FiniteTimeAction {
       return;
     }
     const bool atEnd = times_ != kForever && s >= double(duration_);
-    while (target_ && done_ < times_ && (atEnd || s >= double(done_ + 1) * length_)) {
+    while (target_ && done_ < times_ && (atEnd || s >= iterationEnd_)) {
       finishIteration();
     }
-    if (target_ && innerRunning_) inner_->updateSeconds(s - double(done_) * length_);
+    if (target_ && innerRunning_) inner_->updateSeconds(s - iterationStart_);
   }
 
   void stop() override {
@@ -200,6 +211,7 @@ class Repeat final : public FiniteTimeAction {
     inner_->stop();
     innerRunning_ = false;
     ++done_;
+    markIteration();
     if (done_ < times_) {
       innerRunning_ = true;
       inner_->startWithTarget(target_);
@@ -215,10 +227,18 @@ class Repeat final : public FiniteTimeAction {
     done_ = times_;
   }
 
+  // Where the running iteration starts and ends, in the repeat's seconds.
+  void markIteration() {
+    iterationStart_ = double(done_) * length_;
+    iterationEnd_ = double(done_ + 1) * length_;
+  }
+
   FinitePtr inner_;
   uint64_t times_;
   double length_ = 0.0;
   uint64_t done_ = 0;
+  double iterationStart_ = 0.0;
+  double iterationEnd_ = 0.0;
   bool innerRunning_ = false;
 };
 

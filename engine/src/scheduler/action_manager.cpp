@@ -11,13 +11,23 @@ namespace {
 struct Entry {
   ActionPtr action;
   RefPtr<Node> target;  // a node is kept alive while it has running actions
+  size_t slot = 0;      // its place in the pass's list
   bool alive = true;
 };
+
+// What the pass reads of an entry, laid out in one list so that a frame walks it in order and
+// reaches the action and its node without going through the entry. `action` is null once stopped.
+struct Slot {
+  Action* action;
+  Node* target;
+  std::unique_ptr<Entry> entry;
+};
+constexpr size_t kFetchAhead = 4;
 }  // namespace
 
 struct ActionManager::Impl {
   // Every running action in the order it was started; dead entries are compacted after each pass.
-  std::vector<std::unique_ptr<Entry>> entries;
+  std::vector<Slot> entries;
   std::unordered_map<const Node*, std::vector<Entry*>> byTarget;  // live entries per target
   size_t dead = 0;
   int updating = 0;
@@ -30,6 +40,7 @@ struct ActionManager::Impl {
   void kill(Entry* e) {
     if (!e->alive) return;
     e->alive = false;
+    entries[e->slot].action = nullptr;
     ++dead;
     auto it = byTarget.find(e->target.get());
     if (it != byTarget.end()) {
@@ -48,6 +59,7 @@ struct ActionManager::Impl {
 
   // Lets go of what a stopped entry held, the target first, once its step is over.
   void release() {
+    if (!heldAction) return;
     heldTarget = RefPtr<Node>();
     heldAction.reset();
   }
@@ -68,8 +80,9 @@ struct ActionManager::Impl {
   void compact() {
     if (dead == 0) return;
     entries.erase(std::remove_if(entries.begin(), entries.end(),
-                                 [](const auto& e) { return !e->alive; }),
+                                 [](const Slot& s) { return !s.entry->alive; }),
                   entries.end());
+    for (size_t i = 0; i < entries.size(); ++i) entries[i].entry->slot = i;
     dead = 0;
   }
 };
@@ -82,8 +95,9 @@ Action* ActionManager::addAction(const ActionPtr& action, Node* target) {
   auto entry = std::make_unique<Entry>();
   entry->action = action;
   entry->target = RefPtr<Node>(target);
+  entry->slot = impl_->entries.size();
   impl_->byTarget[target].push_back(entry.get());
-  impl_->entries.push_back(std::move(entry));
+  impl_->entries.push_back(Slot{action.get(), target, std::move(entry)});
   action->startWithTarget(target);
   return action.get();
 }
@@ -135,8 +149,15 @@ void ActionManager::update(float dt) {
   ++d.updating;
   // Actions started during the pass take their first (zero-time) step in it.
   for (size_t i = 0; i < d.entries.size(); ++i) {
-    Entry* e = d.entries[i].get();
-    if (!e->alive || e->target->actionsPaused_) continue;
+    // The actions and nodes a few entries on are fetched while this one steps.
+    if (i + kFetchAhead < d.entries.size()) {
+      const Slot& ahead = d.entries[i + kFetchAhead];
+      __builtin_prefetch(ahead.action);
+      __builtin_prefetch(ahead.target);
+    }
+    const Slot& slot = d.entries[i];
+    if (!slot.action || slot.target->actionsPaused_) continue;
+    Entry* e = slot.entry.get();
     if (d.updating > 1) {
       // A pass within a step: the entry is kept alive by copies.
       ActionPtr action = e->action;  // the step may stop it
@@ -145,7 +166,7 @@ void ActionManager::update(float dt) {
       if (e->alive && action->isDone()) d.kill(e);
       continue;
     }
-    Action& action = *e->action;
+    Action& action = *slot.action;
     d.stepping = e;
     action.step(dt);
     if (e->alive && action.isDone()) d.kill(e);
@@ -161,8 +182,8 @@ void ActionManager::clear() {
   impl_->entries.clear();
   impl_->byTarget.clear();
   impl_->dead = 0;
-  for (auto& e : entries)
-    if (e->alive && e->action) e->action->stop();
+  for (auto& s : entries)
+    if (s.entry->alive && s.entry->action) s.entry->action->stop();
   entries.clear();
 }
 

@@ -1,7 +1,7 @@
 // The Next button's scene change heard through the mixer output on SDL's file-writing driver.
 #include <gtest/gtest.h>
 
-#include "app/globals.h"
+#include "base/globals.h"
 #include "common/SceneFrame.h"
 #include "engine/support/disk_audio.h"
 #include "engine/support/temp_dir.h"

@@ -5,7 +5,7 @@
 #include <functional>
 #include <string>
 
-#include "app/globals.h"
+#include "base/globals.h"
 #include "bridges/AdSponsor.h"
 #include "bridges/Velmora.h"
 #include "engine/director.h"

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "common/Actions.h"
 #include "common/ActivityLayer.h"
 #include "game/common/LayerFixture.h"
 

@@ -1,6 +1,7 @@
 // The held tool: its steps, the thumb it swaps with, its rub loop, its arrival and its way home.
 #include <gtest/gtest.h>
 
+#include "common/Actions.h"
 #include "common/HeldTool.h"
 #include "game/common/LayerFixture.h"
 

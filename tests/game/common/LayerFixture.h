@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "common/Kit.h"
+#include "common/Nodes.h"
 #include "engine/engine.h"
 #include "engine/testing.h"
 #include "game/shell/ShellTestKit.h"

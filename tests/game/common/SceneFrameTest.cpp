@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/globals.h"
+#include "base/globals.h"
 #include "common/Effects.h"
 #include "common/SceneFrame.h"
 #include "game/common/LayerFixture.h"

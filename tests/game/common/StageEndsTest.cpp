@@ -1,4 +1,6 @@
 // The stage-end table: each row's event found in order and timed from the touch before it.
+#include "common/Actions.h"
+#include "common/Listeners.h"
 #include "game/common/StageEnds.h"
 
 #include <gtest/gtest-spi.h>

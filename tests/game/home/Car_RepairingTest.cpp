@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "app/globals.h"
+#include "base/globals.h"
 #include "game/common/ActivityPlay.h"
 #include "game/common/StageEnds.h"
 #include "game/home/CarPlay.h"

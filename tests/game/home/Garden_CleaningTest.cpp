@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/globals.h"
+#include "base/globals.h"
 #include "common/Effects.h"
 #include "common/ShellLinks.h"
 #include "engine/engine.h"

@@ -4,7 +4,7 @@
 #include <array>
 #include <functional>
 
-#include "app/globals.h"
+#include "base/globals.h"
 #include "common/ShellLinks.h"
 #include "engine/engine.h"
 #include "engine/testing.h"

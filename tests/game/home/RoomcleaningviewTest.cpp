@@ -4,7 +4,7 @@
 #include <functional>
 #include <iterator>
 
-#include "app/globals.h"
+#include "base/globals.h"
 #include "engine/engine.h"
 #include "engine/testing.h"
 #include "game/common/ActivityPlay.h"

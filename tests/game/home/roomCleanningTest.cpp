@@ -1,8 +1,10 @@
 // The living room played through the engine's test driver.
 #include <gtest/gtest.h>
 
-#include "app/globals.h"
+#include "base/globals.h"
+#include "common/AssetNames.h"
 #include "common/Effects.h"
+#include "common/Nodes.h"
 #include "engine/engine.h"
 #include "engine/testing.h"
 #include "game/common/ActivityPlay.h"

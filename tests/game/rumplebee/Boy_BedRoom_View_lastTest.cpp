@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <random>
 
-#include "app/globals.h"
-#include "common/Kit.h"
+#include "base/globals.h"
+#include "common/Nodes.h"
 #include "engine/engine.h"
 #include "engine/random.h"
 #include "engine/testing.h"

@@ -2,7 +2,7 @@
 // and the go-home pop-up that the scene's own hand-over takes away.
 #include <gtest/gtest.h>
 
-#include "app/globals.h"
+#include "base/globals.h"
 #include "engine/engine.h"
 #include "engine/testing.h"
 #include "game/common/ActivityPlay.h"

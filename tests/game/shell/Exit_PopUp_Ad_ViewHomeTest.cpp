@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "app/BannerSqueeze.h"
-#include "app/GameApplication.h"
-#include "app/globals.h"
+#include "application/GameApplication.h"
+#include "base/BannerSqueeze.h"
+#include "base/globals.h"
 #include "engine/audio.h"
 #include "engine/director.h"
 #include "engine/input.h"

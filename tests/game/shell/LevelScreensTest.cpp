@@ -2,7 +2,7 @@
 // More Games button opens the more-apps page; the three with an icon ad place it above its frame.
 #include <gtest/gtest.h>
 
-#include "app/globals.h"
+#include "base/globals.h"
 #include "engine/director.h"
 #include "engine/testing.h"
 #include "game/shell/ShellTestKit.h"

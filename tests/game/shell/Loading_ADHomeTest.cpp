@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "app/globals.h"
+#include "base/globals.h"
 #include "engine/director.h"
 #include "engine/label.h"
 #include "engine/testing.h"

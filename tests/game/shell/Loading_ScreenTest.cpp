@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/globals.h"
+#include "base/globals.h"
 #include "engine/audio.h"
 #include "engine/director.h"
 #include "engine/label.h"

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "app/globals.h"
-#include "common/Kit.h"
+#include "base/globals.h"
+#include "common/Nodes.h"
 #include "engine/engine.h"
 #include "engine/random.h"
 #include "engine/testing.h"

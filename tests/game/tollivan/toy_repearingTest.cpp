@@ -4,8 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "app/globals.h"
-#include "common/Kit.h"
+#include "base/globals.h"
+#include "common/AssetNames.h"
+#include "common/Nodes.h"
 #include "engine/engine.h"
 #include "engine/testing.h"
 #include "game/common/ActivityPlay.h"

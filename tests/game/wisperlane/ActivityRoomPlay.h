@@ -3,7 +3,7 @@
 // helper starts where the last left off.
 #include <gtest/gtest.h>
 
-#include "app/globals.h"
+#include "base/globals.h"
 #include "engine/engine.h"
 #include "engine/testing.h"
 #include "game/wisperlane/WisperlanePlay.h"

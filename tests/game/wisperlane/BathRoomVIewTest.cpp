@@ -3,7 +3,7 @@
 // restyling to Next and the loading screen; then the marks, the sounds and the mends.
 #include <gtest/gtest.h>
 
-#include "app/globals.h"
+#include "base/globals.h"
 #include "engine/engine.h"
 #include "engine/testing.h"
 #include "game/common/StageEnds.h"

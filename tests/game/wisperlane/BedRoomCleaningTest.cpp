@@ -3,7 +3,7 @@
 // the loading screen opening room 3. Then the room template's locks and the bedroom's guards.
 #include <gtest/gtest.h>
 
-#include "app/globals.h"
+#include "base/globals.h"
 #include "engine/engine.h"
 #include "engine/testing.h"
 #include "game/common/StageEnds.h"

@@ -2,7 +2,7 @@
 // Wisperlane level screen through every stage and close-up to Next and the loading screen.
 #include <gtest/gtest.h>
 
-#include "app/globals.h"
+#include "base/globals.h"
 #include "engine/engine.h"
 #include "engine/testing.h"
 #include "game/common/StageEnds.h"

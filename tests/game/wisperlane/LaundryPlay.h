@@ -4,7 +4,7 @@
 
 #include <initializer_list>
 
-#include "app/globals.h"
+#include "base/globals.h"
 #include "engine/engine.h"
 #include "engine/testing.h"
 #include "game/wisperlane/WisperlanePlay.h"

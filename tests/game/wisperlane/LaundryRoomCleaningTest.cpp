@@ -4,8 +4,7 @@
 // loading screen that opens room 6.
 #include <gtest/gtest.h>
 
-#include "app/globals.h"
-#include "common/Kit.h"
+#include "base/globals.h"
 #include "engine/engine.h"
 #include "engine/testing.h"
 #include "game/common/StageEnds.h"

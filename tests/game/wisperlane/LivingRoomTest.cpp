@@ -3,8 +3,8 @@
 // new looks to Next and the loading screen.
 #include <gtest/gtest.h>
 
-#include "app/globals.h"
-#include "common/Kit.h"
+#include "base/globals.h"
+#include "common/Nodes.h"
 #include "engine/engine.h"
 #include "engine/testing.h"
 #include "game/common/StageEnds.h"

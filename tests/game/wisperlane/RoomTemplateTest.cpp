@@ -5,8 +5,7 @@
 
 #include <vector>
 
-#include "app/globals.h"
-#include "common/Kit.h"
+#include "base/globals.h"
 #include "engine/engine.h"
 #include "engine/testing.h"
 #include "game/wisperlane/WisperlanePlay.h"

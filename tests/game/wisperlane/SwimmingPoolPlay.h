@@ -2,7 +2,7 @@
 // The Wisperlane swimming pool played as a child plays it, for its own tests and the world's road.
 #include <gtest/gtest.h>
 
-#include "app/globals.h"
+#include "base/globals.h"
 #include "engine/engine.h"
 #include "engine/testing.h"
 #include "game/wisperlane/WisperlanePlay.h"

@@ -3,7 +3,7 @@
 // with the coins every room awards and the counters take.
 #include <gtest/gtest.h>
 
-#include "app/globals.h"
+#include "base/globals.h"
 #include "engine/engine.h"
 #include "game/wisperlane/ActivityRoomPlay.h"
 #include "game/wisperlane/BathRoomPlay.h"

@@ -1,9 +1,9 @@
-#include "app/GameApplication.h"
+#include "application/GameApplication.h"
 
 #include <memory>
 
-#include "app/BannerSqueeze.h"
-#include "app/globals.h"
+#include "base/BannerSqueeze.h"
+#include "base/globals.h"
 #include "engine/director.h"
 #include "engine/log.h"
 #include "engine/store.h"

@@ -1,6 +1,6 @@
-#include "app/BannerSqueeze.h"
+#include "base/BannerSqueeze.h"
 
-#include "app/globals.h"
+#include "base/globals.h"
 #include "bridges/Velmora.h"
 #include "engine/actions.h"
 #include "engine/audio.h"

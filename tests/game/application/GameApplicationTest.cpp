@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "app/BannerSqueeze.h"
-#include "app/GameApplication.h"
-#include "app/globals.h"
+#include "application/GameApplication.h"
+#include "base/BannerSqueeze.h"
+#include "base/globals.h"
 #include "engine/application.h"
 #include "engine/audio.h"
 #include "engine/director.h"

@@ -1,0 +1,153 @@
+#pragma once
+// A stage's end, as one row: what the scene writes, marks and hides when the child finishes a
+// stage, which tools go out and home, which come in for the next stage and after how long, what
+// the bars do, which timers it arms and the step's effect and hint. The scene tests its own latch
+// (a full bar, the last item placed, a tap on the right spot) and hands the row to
+// ActivityLayer::endStage, which runs the parts in the order of the fields below: that is the order
+// the scenes start them in, and the timers of one frame fire in the order they were armed.
+//
+// A part left empty does nothing. Node lists take any range of node pointers (an array of sprites,
+// a braced list).
+#include <functional>
+#include <initializer_list>
+#include <iterator>
+#include <optional>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+#include "common/DragGroup.h"
+#include "common/HeldTool.h"
+#include "engine/engine.h"
+
+namespace common {
+
+class StageBars;
+
+// Some nodes of a scene, taken from whatever range holds them. A node that could not be made (a
+// particle without its list) is left out.
+class NodeList {
+ public:
+  NodeList() = default;
+  NodeList(std::initializer_list<engine::Node*> nodes) {
+    for (engine::Node* node : nodes) add(node);
+  }
+  template <class Range>
+    requires(!std::is_convertible_v<Range, engine::Node*>)
+  NodeList(const Range& nodes) {
+    for (engine::Node* node : nodes) add(node);
+  }
+
+  void add(engine::Node* node) {
+    if (node) nodes_.push_back(node);
+  }
+  auto begin() const { return nodes_.begin(); }
+  auto end() const { return nodes_.end(); }
+  bool empty() const { return nodes_.empty(); }
+
+ private:
+  std::vector<engine::Node*> nodes_;
+};
+
+// Nodes and ranges of nodes in one list, in the order given.
+template <class... Parts>
+NodeList nodes(const Parts&... parts) {
+  NodeList list;
+  auto addPart = [&list](const auto& part) {
+    if constexpr (std::is_convertible_v<decltype(part), engine::Node*>)
+      list.add(part);
+    else
+      for (engine::Node* node : part) list.add(node);
+  };
+  (addPart(parts), ...);
+  return list;
+}
+
+// The items of a drag group.
+NodeList itemsOf(const DragGroup& group);
+
+// A state mark left on the stage's nodes: their opacity (and tag) set at once.
+struct OpacityMark {
+  NodeList nodes;
+  int opacity = -1;  // negative: left as it is
+  int tag = -1;      // negative: left as it is
+};
+
+// A counter or state of the scene written at once (a count back to 0, a sentinel past its last).
+struct StateWrite {
+  int* state;
+  int value;
+};
+
+// One action, copied onto each node: after `after` seconds (their other actions stopped first
+// when asked).
+struct NodeMove {
+  NodeList nodes;
+  engine::ActionPtr action;
+  float after = 0.0f;
+  bool stopsFirst = false;
+};
+
+// What the tool that flies home starts once it is home: `landed` at once, `later` after `wait`
+// (the next tool's entry that waits for the last one's landing).
+struct OnceHome {
+  std::function<void()> landed;
+  float wait = 0.0f;
+  std::function<void()> later;
+};
+
+// The School style's bars at a stage end.
+enum class BarFrame { Stays, OutAndBack, Out, In };
+struct StageBarsEnd {
+  StageBars* bars = nullptr;
+  BarFrame frame = BarFrame::Stays;
+  float frameAfter = 0.0f;  // In: the frame comes after this long (eased back out)
+  int barOut = 0;           // the stage's bar sent out (0: none)
+};
+
+// A member of the layer scheduled once after its delay.
+struct LaterMember {
+  engine::Selector member;
+  float delay;
+};
+
+// A sound member: the named timer plays the file once after its delay.
+struct LaterSound {
+  const char* name;
+  const char* file;
+  float delay;
+  float interval = 0.0f;
+  unsigned repeat = 0;
+};
+
+struct StageEnd {
+  int next;                         // the step (or `state`) the stage hands over to
+  int* state = nullptr;             //   null: the layer's step
+  std::vector<StateWrite> writes{};  // counters and other states written with it
+  std::vector<OpacityMark> marks{};  // what the stage leaves behind, named by the scene
+  NodeList hide{};                   // its pointers and cues hidden at once
+  HeldTool* tool = nullptr;          // its rub loop stopped
+  LoopSound* loop = nullptr;         // a loop that is no held tool's, stopped
+  engine::Node* headAway = nullptr;  // the working hit sprite sent off screen
+  std::vector<NodeMove> out{};       // the tool out and home (the first one may chain OnceHome)
+  OnceHome onceHome{};               //   chained on the first move of `out`
+  std::function<void()> own{};       // the scene's own part, between the tools out and in
+  std::vector<const char*> sounds{};  // played once, at once
+  std::vector<NodeMove> in{};        // the next tools in, each after its delay
+  NodeList shown{};                  // the next stage's pointers shown ...
+  float shownAfter = 0.0f;           //   ... after this long
+  StageBarsEnd bars{};
+  std::vector<LaterSound> laterSounds{};
+  std::vector<LaterMember> later{};
+  // The step's effect after this long, then the hint hand hidden (when either is given) and the
+  // next hint after this long: stepDone.
+  std::optional<float> effectAfter{};
+  std::optional<float> hintAfter{};
+  std::optional<int> thenStep{};  // the step setter "GenVar_<thenStep>" after thenAfter
+  float thenAfter = 0.0f;
+};
+
+// The world's off-screen point of a finished tool's hit sprite.
+constexpr engine::Vec2 kHeadAway{-1000.0f, 0.0f};
+
+}  // namespace common

@@ -22,6 +22,25 @@ void ToolPlate::slideOut(float wait, float seconds) const {
   node->runAction(delayed(wait, plateSlide(parked, seconds, kPlateOutSound)));
 }
 
+engine::ActionPtr plateIn(engine::Vec2 at, float seconds) {
+  return plateSlide(at, seconds, kPlateInSound);
+}
+
+engine::ActionPtr plateOut(engine::Vec2 parked, float seconds) {
+  return plateSlide(parked, seconds, kPlateOutSound);
+}
+
+engine::ActionPtr toolOffPlate(engine::Vec2 spot, engine::Vec2 parked, bool eased) {
+  engine::ActionPtr back = eased ? plateSlide(spot, 0.5f) : moveTo(0.5f, spot);
+  return sequence(std::move(back), hide(), moveTo(0.5f, parked));
+}
+
+engine::ActionPtr thumbOffPlate(float then, engine::Vec2 parked) {
+  return sequence(show(), delay(then), plateSlide(parked, 0.5f));
+}
+
+engine::ActionPtr ontoPlate(engine::Vec2 to) { return plateSlide(to, 1.0f); }
+
 void ToolPlate::show() const { node->setVisible(true); }
 
 void ToolPlate::showAfter(float wait) const { node->runAction(delayed(wait, engine::actions::show())); }

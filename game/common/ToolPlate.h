@@ -38,6 +38,15 @@ void thumbLeavesPlate(engine::Node* thumb, float wait, float then, engine::Vec2 
 // the next tool or thumb, eased to its place on the plate in 1 s after `wait`.
 void slideOntoPlate(engine::Node* node, engine::Vec2 to, float wait);
 
+// The same moves as actions, for a stage end's rows (which run each after its delay): the plate in
+// to `at` and out to where it is parked, a used tool to its spot and off, its thumb shown and off
+// `then` later, the next tool or thumb onto its place.
+engine::ActionPtr plateIn(engine::Vec2 at, float seconds = 1.0f);
+engine::ActionPtr plateOut(engine::Vec2 parked, float seconds = 0.5f);
+engine::ActionPtr toolOffPlate(engine::Vec2 spot, engine::Vec2 parked, bool eased = true);
+engine::ActionPtr thumbOffPlate(float then, engine::Vec2 parked);
+engine::ActionPtr ontoPlate(engine::Vec2 to);
+
 // A tool or plate slide: after `wait`, a move to `to` over `seconds` with back-in-out easing, the
 // sound (when given) played once as the move starts.
 engine::ActionPtr plateSlide(engine::Vec2 to, float seconds, const char* sound = nullptr,

@@ -252,23 +252,27 @@ void toy_repearing::tubeAtCream(Vec2) {
 void toy_repearing::stitchBall() {
   pathHintAfter({828.39f, 58.8f}, {598.54f, 343.2f}, 10.5f);
   runAction(repeat(sequence(delay(0.3f), call([] { playOnce("taka_levena.mp3"); })), 24));
-  ball_damage_sprite->runAction(delayed(1.7f, hide()));
   Sprite* stitch = ball_stitch_sprite;
-  stitch->runAction(delayed(1.7f, show(), delay(1.8f), texture(stitch, "_stitches_animation_2_.png"),
-                            delay(0.6f), texture(stitch, "_stitches_animation_3_.png"), delay(1.2f),
-                            texture(stitch, "_stitches_animation_4_.png"), delay(1.8f),
-                            texture(stitch, "_stitches_animation_5_.png")));
   followPath(needle_sprite, {550.76f, 483.6f}, kNeedleStitch, 23, 0.3f, kNeedleAt,
              {1500.0f, 102.0f});
-  // The needle's thumb goes, the plate brings the pump.
-  common::thumbLeavesPlate(needle_thumb, 7.8f, 0.5f, {1500.0f, 92.4f});
-  plate_.showAfter(7.1f);
-  plateOut(8.3f);
-  plateIn(9.5f);
-  pump_.comeOntoPlate(9.5f, kPumpThumbAt, kPumpAt);
   appreciateAfter(7.2f);
-  touchManageAfter(10.6f);
-  ball_state_ = PumpWaits;
+  // The stitches drawn; the needle's thumb goes, the plate brings the pump.
+  endStage({.next = PumpWaits,
+            .state = &ball_state_,
+            .out = {{{ball_damage_sprite}, hide(), 1.7f},
+                    {{needle_thumb}, common::thumbOffPlate(0.5f, {1500.0f, 92.4f}), 7.8f},
+                    {{tool_plate}, show(), 7.1f},
+                    {{tool_plate}, common::plateOut(kPlateParked), 8.3f}},
+            .in = {{{stitch},
+                    sequence(show(), delay(1.8f), texture(stitch, "_stitches_animation_2_.png"),
+                             delay(0.6f), texture(stitch, "_stitches_animation_3_.png"),
+                             delay(1.2f), texture(stitch, "_stitches_animation_4_.png"),
+                             delay(1.8f), texture(stitch, "_stitches_animation_5_.png")),
+                    1.7f},
+                   {{tool_plate}, common::plateIn({909.52f, kPlateParked.y}), 9.5f},
+                   {{ball_pump_thumb}, common::ontoPlate(kPumpThumbAt), 9.5f},
+                   {{ball_pump}, common::ontoPlate(kPumpAt), 9.5f}},
+            .later = {{ENGINE_SEL(ActivityLayer::touch_manage), 10.6f}}});
 }
 
 void toy_repearing::setPump() {
@@ -302,35 +306,38 @@ void toy_repearing::drawCircle() {
   runAction(delayed(1.7f, call([] { engine::AudioEngine::stopAll(); })));
   followPath(ball_marker, {565.18f, 492.0f}, kMarkerCircle, 8, 0.2f,
              ball_marker_thumb->getPosition(), {1500.0f, 492.0f});
-  ball_marker_line->runAction(delayed(2.0f, show()));
   flash(ball_marker_line->getPosition(), 2.0f);
   playLater("coloring_selected.mp3", 2.0f);
   appreciateAfter(2.0f);
-  common::thumbLeavesPlate(ball_marker_thumb, 2.5f, 0.5f, {1500.0f, 73.2f});
-  plate_.showAfter(2.0f);
-  plateOut(3.0f);
-  plateIn(3.5f);
-  knife_.comeOntoPlate(3.5f, {909.52f, 74.4f}, kKnifeAt);
-  touchManageAfter(4.6f);
-  ball_state_ = KnifeWaits;
+  endStage({.next = KnifeWaits,
+            .state = &ball_state_,
+            .out = {{{ball_marker_thumb}, common::thumbOffPlate(0.5f, {1500.0f, 73.2f}), 2.5f},
+                    {{tool_plate}, show(), 2.0f},
+                    {{tool_plate}, common::plateOut(kPlateParked), 3.0f}},
+            .in = {{{ball_marker_line}, show(), 2.0f},
+                   {{tool_plate}, common::plateIn({909.52f, kPlateParked.y}), 3.5f},
+                   {{ball_knife_thumb}, common::ontoPlate({909.52f, 74.4f}), 3.5f},
+                   {{ball_knife}, common::ontoPlate(kKnifeAt), 3.5f}},
+            .later = {{ENGINE_SEL(ActivityLayer::touch_manage), 4.6f}}});
 }
 
 void toy_repearing::cutLeak() {
   pathHintAfter({849.13f, 55.2f}, {402.03f, 373.2f}, 4.5f);
   playOnce("knife_ball_cut.mp3");
   followPath(ball_knife, {606.65f, 512.4f}, kKnifeCircle, 8, 0.2f, kKnifeAt, {1500.0f, 512.4f});
-  ball_marker_line->runAction(delayed(2.0f, hide()));
-  ball_cut_sprite->runAction(delayed(2.0f, show()));
   flash(ball_marker_line->getPosition(), 2.0f);
   playLater("coloring_selected.mp3", 2.0f);
   appreciateAfter(2.0f);
-  common::thumbLeavesPlate(ball_knife_thumb, 2.5f, 0.5f, {1500.0f, 74.4f});
-  plate_.showAfter(2.0f);
-  plateOut(3.0f);
-  plateIn(3.5f);
-  patch_.comeOntoPlate(3.5f, kPatchAt, kPatchAt);
-  touchManageAfter(4.6f);
-  ball_state_ = PatchWaits;
+  endStage({.next = PatchWaits,
+            .state = &ball_state_,
+            .out = {{{ball_marker_line}, hide(), 2.0f},
+                    {{ball_knife_thumb}, common::thumbOffPlate(0.5f, {1500.0f, 74.4f}), 2.5f},
+                    {{tool_plate}, show(), 2.0f},
+                    {{tool_plate}, common::plateOut(kPlateParked), 3.0f}},
+            .in = {{{ball_cut_sprite}, show(), 2.0f},
+                   {{tool_plate}, common::plateIn({909.52f, kPlateParked.y}), 3.5f},
+                   {{ball_patch_thumb, ball_patch}, common::ontoPlate(kPatchAt), 3.5f}},
+            .later = {{ENGINE_SEL(ActivityLayer::touch_manage), 4.6f}}});
 }
 
 void toy_repearing::layPatch() {
@@ -340,11 +347,12 @@ void toy_repearing::layPatch() {
   playOnce("coloring_selected.mp3");
   appreciateAfter(0.1f);
   plate_.show();
-  plateOut(0.5f);
-  plateIn(1.5f);
-  ball_tube_.comeOntoPlate(1.5f, kPatchAt, kPatchAt);
-  touchManageAfter(2.6f);
-  ball_state_ = TubeWaits;
+  endStage({.next = TubeWaits,
+            .state = &ball_state_,
+            .out = {{{tool_plate}, common::plateOut(kPlateParked), 0.5f}},
+            .in = {{{tool_plate}, common::plateIn({909.52f, kPlateParked.y}), 1.5f},
+                   {{ball_tube_thumb, ball_tube}, common::ontoPlate(kPatchAt), 1.5f}},
+            .later = {{ENGINE_SEL(ActivityLayer::touch_manage), 2.6f}}});
 }
 
 void toy_repearing::creamSpot(int k) {
@@ -373,13 +381,15 @@ void toy_repearing::creamSpot(int k) {
 
 void toy_repearing::endCreaming() {
   unschedule(ENGINE_SEL(ActivityLayer::callhandpointer));
-  for (Sprite* target : ball_cream_targets) target->setOpacity(CreamDone);
   swayHint({448.0f, 439.2f}, {431.77f, 439.2f}, 3.0f);
-  ball_cream_count = 3;
   writeLater(&ball_state_, PatchedBallWaits, 2.2f);
-  ball_tube->runAction(delayed(3.0f, moveTo(0.5f, {1500.0f, 97.2f})));
-  ball_tube_thumb->runAction(delayed(3.0f, easeTo(0.5f, {1500.0f, 68.4f})));
   plate_.show();
-  plateOut(3.0f);
-  touchManageAfter(3.5f);
+  endStage({.next = ball_state_,
+            .state = &ball_state_,
+            .writes = {{&ball_cream_count, 3}},
+            .marks = {{ball_cream_targets, CreamDone}},
+            .out = {{{ball_tube}, moveTo(0.5f, {1500.0f, 97.2f}), 3.0f},
+                    {{ball_tube_thumb}, easeTo(0.5f, {1500.0f, 68.4f}), 3.0f},
+                    {{tool_plate}, common::plateOut(kPlateParked), 3.0f}},
+            .later = {{ENGINE_SEL(ActivityLayer::touch_manage), 3.5f}}});
 }

@@ -377,28 +377,33 @@ void toy_repearing::rubFur(Vec2) {
 void toy_repearing::endFurPass(const FurPass& pass) {
   common::HeldTool& tool = this->*pass.tool;
   pathHintAfter(pass.endHint[0], pass.endHint[1], 4.0f);
-  tool.loop().stop();
-  stage_bar.bar()->setPercentage(100.0f);
-  (this->*pass.target)->setOpacity(pass.thickens ? 255 : 0);
-  if (pass.rinsesBoth) teddy_soap_foam->setOpacity(0);
-  if (engine::ParticleSystem* spray = this->*pass.spray) spray->setVisible(false);
-  plate_.show();
-  Sprite* at = this->*pass.sparkleAt;
-  sparkle("Back_Level_Button.plist", at->getPosition());
-  playOnce("coloring_selected.mp3");
-  appreciateAfter(0.1f);
-  stage_bar.slideOutAndEmpty(1.0f, "tool_fly_back.mp3");
-  tool.leavePlate(0.5f, pass.toolSpot, kToolParked, 1.0f, 0.5f, pass.thumbParked);
-  plateOut(1.5f);
-  plateIn(3.0f);
-  stage_bar.slideIn(3.0f);
-  if (pass.next)
-    (this->*pass.next).comeOntoPlate(3.0f, pass.nextThumbAt, pass.nextToolAt);
-  else
-    for (int k = 1; k <= kPieces; ++k)
-      common::slideOntoPlate(teddy_cotton[k], kPiecePlateAt[k - 1], 3.0f);
-  touchManageAfter(4.1f);
-  teddy_state_ += 1;
+  // The pass's tool and thumb leave the plate; it comes back with the next pass's tools (or the
+  // cotton pieces, after the rinse) and the bar.
+  endStage({.next = pass.waits + 2,
+            .state = &teddy_state_,
+            .marks = {{{this->*pass.target}, pass.thickens ? 255 : 0},
+                      {pass.rinsesBoth ? common::NodeList{teddy_soap_foam} : common::NodeList{}, 0}},
+            .hide = {this->*pass.spray},
+            .tool = &tool,
+            .out = {{{tool.node()}, common::toolOffPlate(pass.toolSpot, kToolParked), 0.5f},
+                    {{this->*pass.thumb}, common::thumbOffPlate(0.5f, pass.thumbParked), 1.0f},
+                    {{tool_plate}, common::plateOut(kPlateParked), 1.5f}},
+            .own = [this, &pass] {
+              stage_bar.bar()->setPercentage(100.0f);
+              plate_.show();
+              sparkle("Back_Level_Button.plist", (this->*pass.sparkleAt)->getPosition());
+              appreciateAfter(0.1f);
+              stage_bar.slideOutAndEmpty(1.0f, "tool_fly_back.mp3");
+              plateIn(3.0f);
+              stage_bar.slideIn(3.0f);
+              if (pass.next)
+                (this->*pass.next).comeOntoPlate(3.0f, pass.nextThumbAt, pass.nextToolAt);
+              else
+                for (int k = 1; k <= kPieces; ++k)
+                  common::slideOntoPlate(teddy_cotton[k], kPiecePlateAt[k - 1], 3.0f);
+            },
+            .sounds = {"coloring_selected.mp3"},
+            .later = {{ENGINE_SEL(ActivityLayer::touch_manage), 4.1f}}});
 }
 
 // ---- the single tools ----

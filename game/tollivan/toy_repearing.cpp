@@ -343,14 +343,14 @@ bool toy_repearing::wipeDust(std::span<Sprite* const> spots, double share, int& 
   return true;
 }
 
-void toy_repearing::towelDone() {
+std::vector<common::NodeMove> toy_repearing::towelLeaves() {
   stage_bar.bar()->setPercentage(100.0f);
   stage_bar.slideOutAndEmpty(1.0f, "tool_fly_back.mp3");
-  tool_plate->setVisible(true);
-  common::toolLeavesPlate(ball_towel, kTowelBack, 0.5f, {1500.0f, 103.2f});
-  common::thumbLeavesPlate(ball_towel_thumb, 1.0f, 1.0f, {1500.0f, 91.2f});
-  plateOut(2.0f);
-  plateIn(3.0f);
+  plate_.show();
+  return {{{ball_towel}, common::toolOffPlate(kTowelBack, {1500.0f, 103.2f}), 0.5f},
+          {{ball_towel_thumb}, common::thumbOffPlate(1.0f, {1500.0f, 91.2f}), 1.0f},
+          {{tool_plate}, common::plateOut(kPlateParked), 2.0f},
+          {{tool_plate}, common::plateIn({909.52f, kPlateParked.y}), 3.0f}};
 }
 
 void toy_repearing::sparkle(const char* plist, Vec2 at) {

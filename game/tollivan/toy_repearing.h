@@ -11,6 +11,7 @@
 // toy_repearing_ball.cpp, toy_repearing_phone.cpp and toy_repearing_teddy.cpp.
 #include <array>
 #include <span>
+#include <vector>
 
 #include "common/ActivityLayer.h"
 #include "common/HeldTool.h"
@@ -306,8 +307,9 @@ class toy_repearing : public common::ActivityLayer {
   // bar by `share`) until it is wiped at 10; true once `count` reaches all the spots.
   bool wipeDust(std::span<engine::Sprite* const> spots, double share, int& count,
                 const common::LoopSound& rub);
-  // The towel's end on either toy: the bar full and out, the towel back on the plate and away.
-  void towelDone();
+  // The towel's end on either toy: the bar full and out; the moves of the towel and its thumb off
+  // the plate, and of the plate out and in again, for the stage end's row.
+  std::vector<common::NodeMove> towelLeaves();
   void sparkle(const char* plist, engine::Vec2 at);
   // A drop burst: a hidden endless system shown after `wait` for 0.5 s.
   void flash(engine::Vec2 at, float wait, const char* plist = "okicon.plist");

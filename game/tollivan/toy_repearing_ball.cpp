@@ -207,13 +207,15 @@ void toy_repearing::ball_popup_close(float) {
 void toy_repearing::wipeBall(Vec2) {
   if (!wipeDust(ball_dust_spots, 0.075, ball_dust_count, ball_towel_.loop())) return;
   pathHintAfter({842.82f, 49.2f}, {416.45f, 370.8f}, 4.0f);
-  ball_dust_count = 6;
   // The towel goes; the needle comes in on the plate.
-  towelDone();
-  ball_needle_.comeOntoPlate(3.0f, kNeedleThumbAt, kNeedleAt);
-  ball_towel_.loop().stop();
-  touchManageAfter(4.1f);
-  ball_state_ = NeedleWaits;
+  endStage({.next = NeedleWaits,
+            .state = &ball_state_,
+            .writes = {{&ball_dust_count, 6}},
+            .tool = &ball_towel_,
+            .out = towelLeaves(),
+            .in = {{{needle_thumb}, common::ontoPlate(kNeedleThumbAt), 3.0f},
+                   {{needle_sprite}, common::ontoPlate(kNeedleAt), 3.0f}},
+            .later = {{ENGINE_SEL(ActivityLayer::touch_manage), 4.1f}}});
 }
 
 void toy_repearing::needleAtTear(Vec2) {

@@ -158,11 +158,12 @@ void toy_repearing::wipePhone(Vec2) {
   ball_towel->setLocalZOrder(5);
   if (!wipeDust(phone_dust, 0.085, phone_dust_count, phone_towel_.loop())) return;
   pathHintAfter(kGlassHint[0], kGlassHint[1], 4.0f);
-  towelDone();
-  common::slideOntoPlate(phone_crack_slot, kPlateSlotAt, 3.0f);
-  phone_towel_.loop().stop();
-  touchManageAfter(4.1f);
-  phone_state_ = GlassWaits;
+  endStage({.next = GlassWaits,
+            .state = &phone_state_,
+            .tool = &phone_towel_,
+            .out = towelLeaves(),
+            .in = {{{phone_crack_slot}, common::ontoPlate(kPlateSlotAt), 3.0f}},
+            .later = {{ENGINE_SEL(ActivityLayer::touch_manage), 4.1f}}});
 }
 
 void toy_repearing::glassAtSlot(Vec2) {
@@ -184,12 +185,13 @@ void toy_repearing::dropGlass() {
   flash(phone_crack_slot->getPosition(), 0.7f);
   playLater("coloring_selected.mp3", 0.7f);
   appreciateAfter(0.6f);
-  plateOut(2.0f);
-  plateIn(3.5f);
-  phone_crack_slot->runAction(delayed(2.0f, easeTo(0.5f, kPlateItemParked[0])));
-  common::slideOntoPlate(phone_new_display, kPlateSlotAt, 3.5f);
-  touchManageAfter(4.6f);
-  phone_state_ = DisplayWaits;
+  endStage({.next = DisplayWaits,
+            .state = &phone_state_,
+            .out = {{{tool_plate}, common::plateOut(kPlateParked), 2.0f}},
+            .in = {{{tool_plate}, common::plateIn({909.52f, kPlateParked.y}), 3.5f},
+                   {{phone_crack_slot}, easeTo(0.5f, kPlateItemParked[0]), 2.0f},
+                   {{phone_new_display}, common::ontoPlate(kPlateSlotAt), 3.5f}},
+            .later = {{ENGINE_SEL(ActivityLayer::touch_manage), 4.6f}}});
 }
 
 void toy_repearing::fitDisplay() {
@@ -202,10 +204,11 @@ void toy_repearing::fitDisplay() {
   flash(phone_display->getPosition(), 0.7f, "Back_Level_Button.plist");
   playLater("coloring_selected.mp3", 0.7f);
   appreciateAfter(0.6f);
-  plateOut(2.0f);
-  plateIn(3.5f);
-  touchManageAfter(4.6f);
-  phone_state_ = CrackedKeyWaits;
+  endStage({.next = CrackedKeyWaits,
+            .state = &phone_state_,
+            .out = {{{tool_plate}, common::plateOut(kPlateParked), 2.0f}},
+            .in = {{{tool_plate}, common::plateIn({909.52f, kPlateParked.y}), 3.5f}},
+            .later = {{ENGINE_SEL(ActivityLayer::touch_manage), 4.6f}}});
 }
 
 // ---- the pair steps ----

@@ -427,20 +427,22 @@ void toy_repearing::ribbonAtNeck(Vec2) {
 void toy_repearing::sewSeam() {
   swayHint({404.73f, 298.8f}, {379.49f, 300.0f}, 10.5f);
   runAction(repeat(sequence(delay(0.3f), call([] { playOnce("taka_levena.mp3"); })), 29));
-  teddy_cut->runAction(delayed(1.7f, hide()));
   Sprite* stitches = teddy_stitches;
-  teddy_stitches->runAction(delayed(
-      1.7f, show(), delay(1.8f), texture(stitches, "teddy_stitches_animation_2.png"), delay(1.8f),
-      texture(stitches, "teddy_stitches_animation_3.png"), delay(1.8f),
-      texture(stitches, "teddy_stitches_animation_4.png"), delay(1.8f),
-      texture(stitches, "teddy_stitches_animation_5.png")));
   followPath(needle_sprite, {573.30f, 279.6f}, kTeddySeam, 29, 0.3f, kNeedleAt, {1500.0f, 102.0f});
-  common::thumbLeavesPlate(needle_thumb, 9.6f, 0.5f, {1500.0f, 92.4f});
-  plate_.showAfter(8.9f);
-  plateOut(10.1f);
   appreciateAfter(8.9f);
-  touchManageAfter(10.7f);
-  teddy_state_ = TurnWaits;
+  endStage({.next = TurnWaits,
+            .state = &teddy_state_,
+            .out = {{{teddy_cut}, hide(), 1.7f},
+                    {{needle_thumb}, common::thumbOffPlate(0.5f, {1500.0f, 92.4f}), 9.6f},
+                    {{tool_plate}, show(), 8.9f},
+                    {{tool_plate}, common::plateOut(kPlateParked), 10.1f}},
+            .in = {{{stitches},
+                    sequence(show(), delay(1.8f), texture(stitches, "teddy_stitches_animation_2.png"),
+                             delay(1.8f), texture(stitches, "teddy_stitches_animation_3.png"),
+                             delay(1.8f), texture(stitches, "teddy_stitches_animation_4.png"),
+                             delay(1.8f), texture(stitches, "teddy_stitches_animation_5.png")),
+                    1.7f}},
+            .later = {{ENGINE_SEL(ActivityLayer::touch_manage), 10.7f}}});
 }
 
 void toy_repearing::spreadGlue() {
@@ -453,13 +455,14 @@ void toy_repearing::spreadGlue() {
   flash(teddy_glue_mark->getPosition(), 1.3f);
   playLater("coloring_selected.mp3", 1.3f);
   appreciateAfter(1.3f);
-  common::thumbLeavesPlate(teddy_glue_thumb, 1.9f, 0.5f, {1500.0f, 74.4f});
-  plate_.showAfter(1.4f);
-  plateOut(2.4f);
-  plateIn(3.0f);
-  common::slideOntoPlate(teddy_nose, kNoseAt, 3.0f);
-  touchManageAfter(4.1f);
-  teddy_state_ = NoseWaits;
+  endStage({.next = NoseWaits,
+            .state = &teddy_state_,
+            .out = {{{teddy_glue_thumb}, common::thumbOffPlate(0.5f, {1500.0f, 74.4f}), 1.9f},
+                    {{tool_plate}, show(), 1.4f},
+                    {{tool_plate}, common::plateOut(kPlateParked), 2.4f}},
+            .in = {{{tool_plate}, common::plateIn({909.52f, kPlateParked.y}), 3.0f},
+                   {{teddy_nose}, common::ontoPlate(kNoseAt), 3.0f}},
+            .later = {{ENGINE_SEL(ActivityLayer::touch_manage), 4.1f}}});
 }
 
 void toy_repearing::pressNose() {
@@ -470,11 +473,12 @@ void toy_repearing::pressNose() {
   playOnce("coloring_selected.mp3");
   appreciateAfter(0.1f);
   plate_.show();
-  plateOut(0.5f);
-  plateIn(1.5f);
-  ribbon_.comeOntoPlate(1.5f, kNoseAt, kNoseAt);
-  touchManageAfter(2.6f);
-  teddy_state_ = RibbonWaits;
+  endStage({.next = RibbonWaits,
+            .state = &teddy_state_,
+            .out = {{{tool_plate}, common::plateOut(kPlateParked), 0.5f}},
+            .in = {{{tool_plate}, common::plateIn({909.52f, kPlateParked.y}), 1.5f},
+                   {{teddy_ribbon_thumb, teddy_ribbon}, common::ontoPlate(kNoseAt), 1.5f}},
+            .later = {{ENGINE_SEL(ActivityLayer::touch_manage), 2.6f}}});
 }
 
 void toy_repearing::tieRibbon() {

@@ -195,9 +195,14 @@ constexpr common::ToolRow toThumb(int waits, const char* loop = nullptr, Vec2 ti
 }  // namespace
 
 void B::bindTools() {
+  bindTubTools();
+  bindBasinTools();
+  bindFloorTools();
+}
+
+void B::bindTubTools() {
   auto always = [] { return true; };
   auto untouched = [this] { return bar()->getPercentage() == 0.0f; };
-  // The tub.
   bindPlateTool(tub_liquid_, toPlate(LiquidWaits, kLiquidHome), liquid_bottle, liquid_thumb,
                 {831.10f, 105.60f}, {448.90f, 225.60f}, [this] { return liquid_count == 0; },
                 [this] { showDryRings(liquid_patches, tub_rings, 3); },
@@ -214,14 +219,18 @@ void B::bindTools() {
   bindPlateTool(pipe_, toPlate(PipeWaits, kPipeHome, "shower_new_1.mp3"), water_pipe, pipe_thumb,
                 {783.32f, 62.40f}, {437.18f, 364.80f}, untouched, {},
                 [this] { water_stream->setVisible(false); });
-  // The basin's filter: the sponge leaves the touch lock as it is.
+}
+
+// The basin's filter (the sponge leaves the touch lock as it is) and the tap.
+void B::bindBasinTools() {
+  auto always = [] { return true; };
+  auto untouched = [this] { return bar()->getPercentage() == 0.0f; };
   bindPlateTool(sponge_, toPlate(SpongeWaits, kSpongeHome, "sponge.mp3"), sponge, sponge_thumb,
                 kSpongeHintFrom, kSpongeHintTo, untouched, {},
                 [this] { sponge_bubbles->setVisible(false); }, false);
   bindPlateTool(remover_, toPlate(RemoverWaits, kRemoverHome, "cotton.mp3", kRemoverTip),
                 hole_remover, remover_thumb, kRemoverHintFrom, kRemoverHintTo, untouched,
                 [this] { ringOpenHoles(); }, [this] { hideHoleRings(); }, true, tool_tip);
-  // The tap.
   bindPlateTool(oil_, toThumb(OilWaits), oil_bottle, oil_thumb, {801.35f, 111.60f},
                 {545.35f, 572.40f}, always);
   bindPlateTool(tap_liquid_, toPlate(TapLiquidWaits, kLiquidHome), liquid_bottle, liquid_thumb,
@@ -232,7 +241,11 @@ void B::bindTools() {
   bindPlateTool(tap_brush_, toThumb(TapBrushWaits, "brush.mp3", kBrushTip), brush, brush_thumb,
                 {817.58f, 80.40f}, {443.49f, 243.60f}, untouched, {},
                 [this] { brush_bubbles->setVisible(false); }, true, tool_tip);
-  // The floor: the sweeper's and the liquid's picks end the touch.
+}
+
+// The floor: the sweeper's and the liquid's picks end the touch.
+void B::bindFloorTools() {
+  auto untouched = [this] { return bar()->getPercentage() == 0.0f; };
   bindPlateTool(sweeper_, toThumb(SweeperWaits, "brush.mp3"), sweeper, sweeper_thumb,
                 kSweeperHintFrom, kSweeperHintTo, untouched, [this] { endThisTouch(); });
   bindPlateTool(floor_liquid_, toThumb(FloorLiquidWaits, nullptr, kFloorLiquidTip),

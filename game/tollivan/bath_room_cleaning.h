@@ -172,6 +172,9 @@ class bath_room_cleaning : public common::ActivityLayer {
   void buildFrame();
 
   void bindTools();
+  void bindTubTools();
+  void bindBasinTools();
+  void bindFloorTools();
   // A tool on the plate bound over its area's state: its pick takes the lock (unless `locks` is
   // false) and runs `picked`; its release re-arms its path hint when `rearm` says so, frees the
   // lock and runs `released`.

@@ -135,9 +135,18 @@ bool garden_view::init() {
 // The tools, each bound over its phase's state. The plate's tools leave their thumbs on it and go
 // back to it; the loaded shovel, the sprinklers and the fence pieces wait as themselves. A pick
 // takes the lock; a release re-arms its path hint and frees the lock.
+namespace {
+using common::ToolReturn;
+constexpr const char* kClick = "button_touch.mp3";
+}  // namespace
+
 void garden_view::bindTools() {
-  using common::ToolReturn;
-  constexpr const char* kClick = "button_touch.mp3";
+  bindClearingTools();
+  bindSowingTools();
+  bindPlantingTools();
+}
+
+void garden_view::bindClearingTools() {
   stone_trowel_.bindOnPlate({.waits = TrowelWaits, .home = kTrowelAt, .back = ToolReturn::ToPlate,
                              .headOffset = {-80.0f, -50.0f}, .pickSound = kClick},
                             trowel, trowel_thumb, tool_plate, hit_sprite);
@@ -172,7 +181,10 @@ void garden_view::bindTools() {
     for (Sprite* ring : pit_rings) ring->setVisible(false);
     touchManageAfter(0.6f);
   });
-  // The seed bag's loop starts before its click; its release stops every sound first.
+}
+
+// The seed bag's loop starts before its click; its release stops every sound first.
+void garden_view::bindSowingTools() {
   seed_bag_.bindOnPlate({.waits = SeedBagWaits, .back = ToolReturn::ToPlate, .pickClicks = false,
                          .headOffset = kSeedTip},
                         seed_bag, seed_bag_thumb, tool_plate, hit_sprite);
@@ -190,6 +202,9 @@ void garden_view::bindTools() {
       touchManageAfter(0.6f);
     });
   }
+}
+
+void garden_view::bindPlantingTools() {
   plant_trowel_.bindOnPlate({.waits = PlantTrowelWaits, .home = {901.409f, 247.2f},
                              .back = ToolReturn::ToPlate, .pickSound = kClick},
                             trowel, trowel_thumb, tool_plate);

@@ -170,6 +170,9 @@ class garden_view : public common::ActivityLayer {
   void buildPlanting();
   void buildFrame();
   void bindTools();
+  void bindClearingTools();
+  void bindSowingTools();
+  void bindPlantingTools();
 
   // ---- garbage ----
   void pickGarbage(engine::Vec2 p);

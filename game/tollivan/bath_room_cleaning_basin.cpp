@@ -199,23 +199,7 @@ void B::closeTapLiquid() {
 }
 
 void B::scrubBasinSpots(Vec2) {
-  for (int i = 1; i <= 4; ++i) {
-    Sprite* spot = basin_spots[i];
-    if (!meets(spot, tool_tip) || spot->getOpacity() <= 10) continue;
-    brush_bubbles->setVisible(true);
-    const bool clean = rubOnce(spot);
-    lower(basin_dirts[i]);
-    common::StageBars::add(bar(), 0.1);
-    tap_brush_.loop().resume();
-    if (!clean) continue;
-    brush_bubbles->setVisible(false);
-    ++scrub_spot_count;
-    tap_brush_.loop().pause();
-    praiseDone(spot->getPosition(), "okicon.plist");
-    spot->setOpacity(1);
-    basin_dirts[i]->setOpacity(1);
-  }
-  if (scrub_spot_count != 4) return;
+  if (!brushScrub(basin_spots, basin_dirts, 4, 0.1, tap_brush_, scrub_spot_count, true)) return;
   brush_bubbles->setVisible(false);
   for (int i = 1; i <= 4; ++i) {
     basin_spots[i]->setOpacity(0);

@@ -87,23 +87,32 @@ void B::closeTubLiquid() {
   liquid_count = 4;
 }
 
-void B::scrubTubPatches(Vec2) {
-  for (int i = 1; i <= 3; ++i) {
-    Sprite* patch = liquid_patches[i];
-    if (!meets(tool_tip, patch) || patch->getOpacity() < 11) continue;
+// The brush's scrub, in the tub and on the basin: each patch under its tip loses one opacity step
+// (its dirt with it) until it is clean at 10, then stays faint at 1 (the basin's dirt too) until
+// the stage's end clears them; true once all `n` are clean.
+bool B::brushScrub(std::span<Sprite* const> patches, std::span<Sprite* const> dirts, int n,
+                   double share, common::HeldTool& tool, int& count, bool dirtsStayFaint) {
+  for (int i = 1; i <= n; ++i) {
+    Sprite* patch = patches[i];
+    if (!meets(tool_tip, patch) || patch->getOpacity() <= 10) continue;
     brush_bubbles->setVisible(true);
     const bool clean = rubOnce(patch);
-    lower(tub_dirts[i]);
-    common::StageBars::add(bar(), 0.13);
-    tub_brush_.loop().resume();
+    lower(dirts[i]);
+    common::StageBars::add(bar(), share);
+    tool.loop().resume();
     if (!clean) continue;
     brush_bubbles->setVisible(false);
-    ++scrub_count;
-    tub_brush_.loop().pause();
+    ++count;
+    tool.loop().pause();
     praiseDone(patch->getPosition(), "okicon.plist");
     patch->setOpacity(1);
+    if (dirtsStayFaint) dirts[i]->setOpacity(1);
   }
-  if (scrub_count != 3) return;
+  return count == n;
+}
+
+void B::scrubTubPatches(Vec2) {
+  if (!brushScrub(liquid_patches, tub_dirts, 3, 0.13, tub_brush_, scrub_count, false)) return;
   pointHint({779.72f, 58.80f}, {782.42f, 440.40f}, 4.0f);
   brush_bubbles->setVisible(false);
   for (int i = 1; i <= 3; ++i) {

@@ -51,11 +51,13 @@ void B::tapGerms(Vec2 p) {
 void B::closeGerms() {
   pointHint({831.10f, 105.60f}, {448.90f, 225.60f}, 2.0f);
   appreciateAfter(0.1f);
-  tub_state_ = LiquidWaits;
-  germ_count = 5;
-  plate_.slideIn(1.0f, kLiquidPlateAt);
-  tub_liquid_.comeOntoPlate(1.0f, kLiquidThumbAt, kLiquidHome);
-  touchManageAfter(2.1f);
+  endStage({.next = LiquidWaits,
+            .state = &tub_state_,
+            .writes = {{&germ_count, 5}},
+            .in = {{{tool_plate}, common::plateIn(kLiquidPlateAt), 1.0f},
+                   {{liquid_thumb}, common::ontoPlate(kLiquidThumbAt), 1.0f},
+                   {{liquid_bottle}, common::ontoPlate(kLiquidHome), 1.0f}},
+            .later = {{ENGINE_SEL(ActivityLayer::touch_manage), 2.1f}}});
 }
 
 void B::pourOnTubPatch(int i) {
@@ -77,14 +79,18 @@ void B::pourOnTubPatch(int i) {
 void B::closeTubLiquid() {
   pointHint({805.86f, 84.00f}, {433.58f, 242.40f}, 6.0f);
   setLater(&tub_state_, BrushWaits, 3.0f);
-  liquid_bottle->runAction(delayed(4.0f, plateSlide({1500.0f, 100.0f}, 0.5f), hide()));
-  liquid_thumb->runAction(plateSlide({1500.0f, 157.20f}, 0.5f, nullptr, 4.0f));
-  tool_plate->runAction(delayed(4.0f, plateSlide({1500.0f, 66.0f}, 0.5f, common::kPlateOutSound),
-                                plateSlide(kBrushPlateAt, 1.0f, common::kPlateInSound, 0.5f)));
-  tub_brush_.comeOntoPlate(5.0f, kBrushAt, kBrushAt);
-  stage_bar_.slideIn(5.0f);
-  touchManageAfter(6.1f);
-  liquid_count = 4;
+  endStage({.next = LiquidPouring,
+            .state = &tub_state_,
+            .writes = {{&liquid_count, 4}},
+            .out = {{{liquid_bottle}, sequence(plateSlide({1500.0f, 100.0f}, 0.5f), hide()), 4.0f},
+                    {{liquid_thumb}, plateSlide({1500.0f, 157.20f}, 0.5f), 4.0f}},
+            .own = [this] { stage_bar_.slideIn(5.0f); },
+            .in = {{{tool_plate},
+                    sequence(common::plateOut({1500.0f, 66.0f}),
+                             delayed(0.5f, common::plateIn(kBrushPlateAt))),
+                    4.0f},
+                   {{brush_thumb, brush}, common::ontoPlate(kBrushAt), 5.0f}},
+            .later = {{ENGINE_SEL(ActivityLayer::touch_manage), 6.1f}}});
 }
 
 // The brush's scrub, in the tub and on the basin: each patch under its tip loses one opacity step

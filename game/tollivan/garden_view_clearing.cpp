@@ -158,16 +158,18 @@ void garden_view::loosenStone(int k) {
   stone_state_ = Loosening;
 }
 
-// The trowel and the plate go; the trolley comes for the stones.
+// The trowel and the plate go; the trolley comes for the stones. The stones wait 1.5 s later.
 void garden_view::endLoosening() {
-  stones_loosened = 6;
   pathHintAfter({62.20f, 363.6f}, {705.80f, 290.4f}, 4.5f);
   writeLater(&stone_state_, StoneWaits, 1.5f);
-  upper_plate_.slideOut(2.5f);
-  trowel->runAction(delayed(2.5f, eased(0.5f, {1500.0f, 247.2f}), hide()));
-  easeTo(trowel_thumb, {1500.0f, 235.2f}, 2.5f, 0.5f);
-  trolley->runAction(delayed(3.5f, spawn(moveTo(1.0f, kTrolleyAt), sound("panel_come.mp3"))));
-  touchManageAfter(4.6f);
+  endStage({.next = Loosening,
+            .state = &stone_state_,
+            .writes = {{&stones_loosened, 6}},
+            .out = {{{tool_plate}, common::plateOut(kPlateHighOut), 2.5f},
+                    {{trowel}, sequence(eased(0.5f, {1500.0f, 247.2f}), hide()), 2.5f},
+                    {{trowel_thumb}, eased(0.5f, {1500.0f, 235.2f}), 2.5f}},
+            .in = {{{trolley}, spawn(moveTo(1.0f, kTrolleyAt), sound("panel_come.mp3")), 3.5f}},
+            .later = {{ENGINE_SEL(ActivityLayer::touch_manage), 4.6f}}});
 }
 
 void garden_view::loadStone(Sprite* stone, int k) {
@@ -183,18 +185,23 @@ void garden_view::loadStone(Sprite* stone, int k) {
 
 // The stones leave on the trolley, which comes back with clay; the plate brings the shovel.
 void garden_view::endLoading() {
-  stones_loaded = 6;
   pathHintAfter({824.79f, 195.6f}, {489.46f, 482.4f}, 4.5f);
   writeLater(&stone_state_, ShovelWaits, 0.7f);
   for (Sprite* stone : stones)
     stone->runAction(delayed(1.5f, moveTo(0.5f, stone->getPosition() + Vec2(1000.0f, 0.0f))));
-  trolley->runAction(delayed(1.5f, spawn(moveTo(0.5f, {1500.0f, 274.8f}), sound("tool_fly_back.mp3")),
-                             place({1500.0f, 450.0f})));
-  trolley->runAction(delayed(2.5f, spawn(moveTo(1.0f, {608.45f, 450.0f}), sound("panel_come.mp3"))));
-  trolley_clay->runAction(delayed(2.5f, moveTo(1.0f, {534.54f, 486.0f})));
-  upper_plate_.slideIn(3.5f, kPlateHigh);
-  shovel_.comeOntoPlate(3.5f, kShovelThumbAt, kShovelAt);
-  touchManageAfter(4.6f);
+  endStage({.next = Loading,
+            .state = &stone_state_,
+            .writes = {{&stones_loaded, 6}},
+            .out = {{{trolley},
+                     sequence(spawn(moveTo(0.5f, {1500.0f, 274.8f}), sound("tool_fly_back.mp3")),
+                              place({1500.0f, 450.0f})),
+                     1.5f}},
+            .in = {{{trolley}, spawn(moveTo(1.0f, {608.45f, 450.0f}), sound("panel_come.mp3")), 2.5f},
+                   {{trolley_clay}, moveTo(1.0f, {534.54f, 486.0f}), 2.5f},
+                   {{tool_plate}, common::plateIn(kPlateHigh), 3.5f},
+                   {{shovel_thumb}, common::ontoPlate(kShovelThumbAt), 3.5f},
+                   {{shovel}, common::ontoPlate(kShovelAt), 3.5f}},
+            .later = {{ENGINE_SEL(ActivityLayer::touch_manage), 4.6f}}});
 }
 
 void garden_view::scoopClay() {
@@ -234,16 +241,18 @@ void garden_view::fillPit(int k) {
 // The shovel, the trolley and the plate go; the roller comes.
 void garden_view::endFilling() {
   pathHintAfter({760.79f, 205.2f}, {117.18f, 349.2f}, 4.0f);
-  pits_filled = 6;
   stage_bar.slideIn(3.5f);
   writeLater(&stone_state_, PitsDone, 0.7f);
-  shovel->runAction(delayed(2.0f, moveTo(0.5f, {1500.0f, 246.0f})));
-  shovel_thumb->runAction(delayed(2.0f, moveTo(0.5f, {1500.0f, 216.0f})));
-  trolley->runAction(delayed(2.0f, moveTo(0.5f, {1500.0f, 450.0f})));
-  trolley_clay->runAction(delayed(2.0f, moveTo(0.5f, {1500.0f, 486.0f})));
-  upper_plate_.slideOut(2.0f);
+  endStage({.next = Filling,
+            .state = &stone_state_,
+            .writes = {{&pits_filled, 6}},
+            .out = {{{shovel}, moveTo(0.5f, {1500.0f, 246.0f}), 2.0f},
+                    {{shovel_thumb}, moveTo(0.5f, {1500.0f, 216.0f}), 2.0f},
+                    {{trolley}, moveTo(0.5f, {1500.0f, 450.0f}), 2.0f},
+                    {{trolley_clay}, moveTo(0.5f, {1500.0f, 486.0f}), 2.0f},
+                    {{tool_plate}, common::plateOut(kPlateHighOut), 2.0f}},
+            .in = {{{roller}, spawn(moveTo(1.0f, kRollerAt), sound("panel_come.mp3")), 3.5f},
+                   {{roller_rolling}, moveTo(1.0f, kRollerAt), 3.5f}},
+            .later = {{ENGINE_SEL(ActivityLayer::callhandpointer), 4.1f}}});
   roller_state_ = RollerWaits;
-  roller->runAction(delayed(3.5f, spawn(moveTo(1.0f, kRollerAt), sound("panel_come.mp3"))));
-  roller_rolling->runAction(delayed(3.5f, moveTo(1.0f, kRollerAt)));
-  handPointerAfter(4.1f);
 }

@@ -86,16 +86,19 @@ void garden_view::dig(int k) {
   dustAt(hole);
   flashSparkle(pit_sparkles[k], 0.7f, 0.3f);
   playLater("Change_Sound.mp3", 0.7f);
-  upper_plate_.showAfter(0.9f);
-  trowel_thumb->runAction(delayed(1.4f, show()));
-  touchManageAfter(4.6f);
-  appreciateAfter(1.0f);
-  upper_plate_.slideOut(2.5f);
-  trowel->runAction(delayed(2.5f, eased(0.5f, {1500.0f, 247.2f}), hide()));
-  easeTo(trowel_thumb, {1500.0f, 235.2f}, 2.5f, 0.5f);
-  pathHintAfter(kPlantRows[k].hintFrom, kPlantRows[k].hintTo, 4.5f);
-  plants[k]->runAction(delayed(3.5f, spawn(eased(1.0f, kPlantArrivesAt), sound("panel_come.mp3"))));
-  plant_state_ = PlantWaits;
+  endStage({.next = PlantWaits,
+            .state = &plant_state_,
+            .out = {{{tool_plate}, show(), 0.9f},
+                    {{trowel_thumb}, show(), 1.4f},
+                    {{tool_plate}, common::plateOut(kPlateHighOut), 2.5f},
+                    {{trowel}, sequence(eased(0.5f, {1500.0f, 247.2f}), hide()), 2.5f},
+                    {{trowel_thumb}, eased(0.5f, {1500.0f, 235.2f}), 2.5f}},
+            .own = [this, k] {
+              appreciateAfter(1.0f);
+              pathHintAfter(kPlantRows[k].hintFrom, kPlantRows[k].hintTo, 4.5f);
+            },
+            .in = {{{plants[k]}, spawn(eased(1.0f, kPlantArrivesAt), sound("panel_come.mp3")), 3.5f}},
+            .later = {{ENGINE_SEL(ActivityLayer::touch_manage), 4.6f}}});
 }
 
 void garden_view::plant(int k) {

@@ -244,22 +244,24 @@ void garden_view::barDownAndEmpty(const char* file) {
 void garden_view::endSowing() {
   pathHintAfter({827.493f, 57.6f}, {429.07f, 274.8f}, 3.5f);
   appreciateAfter(0.1f);
-  seed_state_ = Sprinkler1Waits;
   engine::AudioEngine::stopAll();
-  seed_pour_sound.stop();
   seed_pour_playing = false;
-  seed_bag_pouring->setVisible(false);
   seed_bag->setVisible(true);
   lower_plate_.show();
-  lower_plate_.slideOut(1.5f);
-  for (Sprite* bag : {seed_bag, seed_bag_pouring})
-    bag->runAction(delayed(0.5f, moveTo(0.5f, kSeedBagAt), hide(), delay(0.5f),
-                           eased(0.5f, {1500.0f, 132.0f})));
-  common::thumbLeavesPlate(seed_bag_thumb, 1.0f, 0.5f, kPlateLowOut);
-  barDownAndEmpty("tool_fly_back.mp3");
-  lower_plate_.slideIn(2.5f, kPlateLow);
-  common::slideOntoPlate(sprinkler_thumbs[0], kSprinklerThumbAt, 2.5f);
-  touchManageAfter(3.6f);
+  endStage({.next = Sprinkler1Waits,
+            .state = &seed_state_,
+            .hide = {seed_bag_pouring},
+            .loop = &seed_pour_sound,
+            .out = {{{tool_plate}, common::plateOut(kPlateLowOut), 1.5f},
+                    {{seed_bag, seed_bag_pouring},
+                     sequence(moveTo(0.5f, kSeedBagAt), hide(), delay(0.5f),
+                              eased(0.5f, {1500.0f, 132.0f})),
+                     0.5f},
+                    {{seed_bag_thumb}, common::thumbOffPlate(0.5f, kPlateLowOut), 1.0f}},
+            .own = [this] { barDownAndEmpty("tool_fly_back.mp3"); },
+            .in = {{{tool_plate}, common::plateIn(kPlateLow), 2.5f},
+                   {{sprinkler_thumbs[0]}, common::ontoPlate(kSprinklerThumbAt), 2.5f}},
+            .later = {{ENGINE_SEL(ActivityLayer::touch_manage), 3.6f}}});
 }
 
 void garden_view::placeSprinkler(int n) {

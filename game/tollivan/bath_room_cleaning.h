@@ -213,6 +213,8 @@ class bath_room_cleaning : public common::ActivityLayer {
   void closeGerms();
   void pourOnTubPatch(int i);
   void closeTubLiquid();
+  void liquidDone(int* state, int pouring, int brushWaits, int* count, int countDone,
+                  float bottleParkedY);
   bool brushScrub(std::span<Sprite* const> patches, std::span<Sprite* const> dirts, int n,
                   double share, common::HeldTool& tool, int& count, bool dirtsStayFaint);
   void scrubTubPatches(Vec2 p);

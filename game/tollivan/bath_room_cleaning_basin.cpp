@@ -187,15 +187,7 @@ void B::closeTapLiquid() {
   pointHint({817.58f, 80.40f}, {443.49f, 243.60f}, 6.0f);
   brush->setLocalZOrder(3);
   brush_thumb->setLocalZOrder(3);
-  setLater(&tap_state_, TapBrushWaits, 3.0f);
-  liquid_bottle->runAction(delayed(4.0f, plateSlide({1500.0f, 108.0f}, 0.5f), hide()));
-  liquid_thumb->runAction(plateSlide({1500.0f, 157.20f}, 0.5f, nullptr, 4.0f));
-  tool_plate->runAction(delayed(4.0f, plateSlide({1500.0f, 66.0f}, 0.5f, common::kPlateOutSound),
-                                plateSlide(kBrushPlateAt, 1.0f, common::kPlateInSound, 0.5f)));
-  tap_brush_.comeOntoPlate(5.0f, kBrushAt, kBrushAt);
-  stage_bar_.slideIn(5.0f);
-  spot_count = 5;
-  touchManageAfter(6.1f);
+  liquidDone(&tap_state_, TapLiquidPouring, TapBrushWaits, &spot_count, 5, 108.0f);
 }
 
 void B::scrubBasinSpots(Vec2) {

@@ -78,11 +78,21 @@ void B::pourOnTubPatch(int i) {
 // The closing's write of BrushWaits is queued after the pour's own return, so it stands.
 void B::closeTubLiquid() {
   pointHint({805.86f, 84.00f}, {433.58f, 242.40f}, 6.0f);
-  setLater(&tub_state_, BrushWaits, 3.0f);
-  endStage({.next = LiquidPouring,
-            .state = &tub_state_,
-            .writes = {{&liquid_count, 4}},
-            .out = {{{liquid_bottle}, sequence(plateSlide({1500.0f, 100.0f}, 0.5f), hide()), 4.0f},
+  liquidDone(&tub_state_, LiquidPouring, BrushWaits, &liquid_count, 4, 100.0f);
+}
+
+// The liquid's end, in the tub and on the basin: the brush's state written 3 s on (queued after
+// the last pour's own return, so it stands); the bottle and its thumb off the plate after 4 s, the
+// plate out and back with the brush, the bar in.
+void B::liquidDone(int* state, int pouring, int brushWaits, int* count, int countDone,
+                   float bottleParkedY) {
+  setLater(state, brushWaits, 3.0f);
+  endStage({.next = pouring,
+            .state = state,
+            .writes = {{count, countDone}},
+            .out = {{{liquid_bottle},
+                     sequence(plateSlide({1500.0f, bottleParkedY}, 0.5f), hide()),
+                     4.0f},
                     {{liquid_thumb}, plateSlide({1500.0f, 157.20f}, 0.5f), 4.0f}},
             .own = [this] { stage_bar_.slideIn(5.0f); },
             .in = {{{tool_plate},

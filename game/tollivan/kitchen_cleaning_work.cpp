@@ -718,10 +718,8 @@ void K::screwPipe(Vec2 p) {
       animate(frames({"screw_driver_1_use.png", "screw_driver_2_use.png"}, 0.25f)), 6));
   tool_plate->runAction(sequence(
       delay(3.0f), show(), common::slideWithSound(kPlateParked, 0.5f, "tool_fly_back.mp3", 1.0f, true)));
-  screwdriver_thumb->runAction(
-      sequence(delay(3.5f), show(), delay(0.5f), easedTo(0.5f, {1500.0f, 129.6f})));
-  screwdriver_in_use->runAction(sequence(delay(3.0f), easedTo(0.5f, {890.59f, 147.6f}), hide(),
-                                         moveTo(0.5f, {1500.0f, 147.6f})));
+  common::thumbLeavesPlate(screwdriver_thumb, 3.5f, 0.5f, {1500.0f, 129.6f});
+  common::toolLeavesPlate(screwdriver_in_use, {890.59f, 147.6f}, 3.0f, {1500.0f, 147.6f});
   appreciateAfter(3.1f);
   stove_state = KnobBackWaits;
   touchManageAfter(4.6f);

@@ -2,6 +2,7 @@
 
 #include "common/Actions.h"
 #include "common/Nodes.h"
+#include "common/ToolPlate.h"
 
 namespace common {
 
@@ -18,6 +19,23 @@ void HeldTool::bind(const ToolRow& row, engine::Node* tool, engine::Node* thumb,
   tool_ = tool;
   thumb_ = thumb;
   head_ = head;
+}
+
+void HeldTool::bindOnPlate(const ToolRow& row, engine::Node* tool, engine::Node* thumb,
+                           engine::Node* plate, engine::Node* head) {
+  bind(row, tool, thumb, head);
+  plate_ = plate;
+}
+
+void HeldTool::comeOntoPlate(float wait, engine::Vec2 thumbAt, engine::Vec2 toolAt) const {
+  if (thumb_) slideOntoPlate(thumb_, thumbAt, wait);
+  slideOntoPlate(tool_, toolAt, wait);
+}
+
+void HeldTool::leavePlate(float wait, engine::Vec2 spot, engine::Vec2 parked, float thumbWait,
+                          float thumbThen, engine::Vec2 thumbParked, bool eased) const {
+  toolLeavesPlate(tool_, spot, wait, parked, eased);
+  if (thumb_) thumbLeavesPlate(thumb_, thumbWait, thumbThen, thumbParked);
 }
 
 void HeldTool::arrivesAt(std::vector<engine::Node*> targets, std::function<void(int)> arrive) {
@@ -47,6 +65,7 @@ bool HeldTool::pick(int& step, engine::Vec2 point) {
     thumb_->setVisible(false);
     tool_->setVisible(true);
   }
+  if (plate_) plate_->setVisible(false);
   if (onPick_) onPick_();
   if (row_.loop) loop_.start(row_.loop, row_.loopStartsPaused);
   return true;
@@ -65,6 +84,13 @@ void HeldTool::carry(int step, engine::Vec2 point) {
 void HeldTool::release(int& step) {
   if (!tool_ || stageHeld(step) < 0) return;
   step -= row_.backBy;
+  if (row_.back == ToolReturn::ToPlate) {
+    if (row_.loop) loop_.stop();
+    const bool atThumb = row_.homeAtThumb && thumb_;
+    returnToPlate(plate_, tool_, atThumb ? thumb_->getPosition() : row_.home, thumb_);
+    if (onRelease_) onRelease_();
+    return;
+  }
   if (row_.releaseStopsAll) {
     tool_->stopAllActions();
     engine::AudioEngine::stopAll();

@@ -24,6 +24,7 @@ void returnTool(engine::Node* tool, engine::Vec2 home, float seconds = 0.5f);
 enum class ToolReturn {
   Fly,         // the release sound, a move home
   FlyAndHide,  // the same, then hidden; the thumb shows again when it lands
+  ToPlate,     // a thumb-on-plate tool (bindOnPlate): back to the plate as returnToPlate says
 };
 
 struct ToolRow {
@@ -49,6 +50,7 @@ struct ToolRow {
   const char* backSound = kToolBackSound;  // the tool-back sound of a release (null: none)
   int backBy = 1;  // the steps a release moves its state back: 1 to its waiting step, 2 to a
                    //   resting step before it, from which the scene's hint moves it on
+  bool homeAtThumb = false;  // ToPlate: a release sends it to where its thumb stands by then
 };
 
 class HeldTool {
@@ -57,6 +59,19 @@ class HeldTool {
   // until the pick (none: the tool itself waits), the hit sprite that works (none: the tool).
   void bind(const ToolRow& row, engine::Node* tool, engine::Node* thumb = nullptr,
             engine::Node* head = nullptr);
+  // The thumb-on-plate variant (the Tollivan tool plate): the tool waits as its thumb on the plate
+  // (without a thumb, as itself), a pick takes it off and hides the plate (when one is given), a
+  // release with ToolReturn::ToPlate puts it back ("return_tool.mp3", the plate shown, eased home
+  // and hidden, the thumb shown as it lands), its loop stopped first.
+  void bindOnPlate(const ToolRow& row, engine::Node* tool, engine::Node* thumb, engine::Node* plate,
+                   engine::Node* head = nullptr);
+  // The hand-off of a stage end: the pair comes onto the plate (thumb and tool eased to their
+  // places in 1 s after `wait`), and leaves it (the tool, after `wait`, eased to `spot`, hidden and
+  // parked; the thumb shown after `thumbWait` and eased off `thumbThen` later); see ToolPlate.h.
+  void comeOntoPlate(float wait, engine::Vec2 thumbAt, engine::Vec2 toolAt) const;
+  void leavePlate(float wait, engine::Vec2 spot, engine::Vec2 parked, float thumbWait,
+                  float thumbThen, engine::Vec2 thumbParked, bool eased = true) const;
+
   // Arriving: when the tool's box meets the target of its stage (targets[stage], or the only
   // one), `arrive` runs with the stage. Without targets the tool only follows.
   void arrivesAt(std::vector<engine::Node*> targets, std::function<void(int stage)> arrive);
@@ -88,6 +103,7 @@ class HeldTool {
   engine::Node* tool_ = nullptr;
   engine::Node* thumb_ = nullptr;
   engine::Node* head_ = nullptr;
+  engine::Node* plate_ = nullptr;
   std::vector<engine::Node*> targets_;
   std::function<void(int)> arrive_;
   std::function<void()> onPick_, onRelease_, onHome_;

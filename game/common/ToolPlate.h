@@ -15,6 +15,38 @@ constexpr const char* kReturnToolSound = "return_tool.mp3";
 constexpr const char* kPlateInSound = "panel_come.mp3";
 constexpr const char* kPlateOutSound = "tool_fly_back.mp3";
 
+// The tool plate itself: where it is parked off screen; it slides in to its place with
+// "panel_come.mp3" (eased back in and out, over 1 s) and out to where it is parked with
+// "tool_fly_back.mp3" (over 0.5 s), each after its wait.
+struct ToolPlate {
+  engine::Node* node = nullptr;
+  engine::Vec2 parked{};
+  void slideIn(float wait, engine::Vec2 at, float seconds = 1.0f) const;
+  void slideOut(float wait, float seconds = 0.5f) const;
+  // Shown at once, or after `wait` by an action of its own.
+  void show() const;
+  void showAfter(float wait) const;
+};
+
+// The hand-off of a stage end, in three moves a tool and its thumb make:
+// the used tool, after `wait`, eased to its spot on the plate in 0.5 s, hidden and parked off
+// screen (`eased` false: a plain move to the plate);
+void toolLeavesPlate(engine::Node* tool, engine::Vec2 spot, float wait, engine::Vec2 parked,
+                     bool eased = true);
+// its thumb, shown after `wait` and eased off screen `then` later in 0.5 s;
+void thumbLeavesPlate(engine::Node* thumb, float wait, float then, engine::Vec2 parked);
+// the next tool or thumb, eased to its place on the plate in 1 s after `wait`.
+void slideOntoPlate(engine::Node* node, engine::Vec2 to, float wait);
+
+// The same moves as actions, for a stage end's rows (which run each after its delay): the plate in
+// to `at` and out to where it is parked, a used tool to its spot and off, its thumb shown and off
+// `then` later, the next tool or thumb onto its place.
+engine::ActionPtr plateIn(engine::Vec2 at, float seconds = 1.0f);
+engine::ActionPtr plateOut(engine::Vec2 parked, float seconds = 0.5f);
+engine::ActionPtr toolOffPlate(engine::Vec2 spot, engine::Vec2 parked, bool eased = true);
+engine::ActionPtr thumbOffPlate(float then, engine::Vec2 parked);
+engine::ActionPtr ontoPlate(engine::Vec2 to);
+
 // A tool or plate slide: after `wait`, a move to `to` over `seconds` with back-in-out easing, the
 // sound (when given) played once as the move starts.
 engine::ActionPtr plateSlide(engine::Vec2 to, float seconds, const char* sound = nullptr,

@@ -1,23 +1,12 @@
-// The bathroom's build, its frame, its zoom pop-ups and the shelf. The tub, basin, tap and floor
-// work is in bath_room_cleaning_areas.cpp.
+// The bathroom's build, its frame, its tools, its zoom pop-ups and the shelf. The tub, the basin
+// and tap, and the floor are in files of their own.
 #include "tollivan/bath_room_cleaning.h"
 
 #include "base/globals.h"
-#include "common/Actions.h"
-#include "common/AssetNames.h"
-#include "common/Nodes.h"
-#include "common/Particles.h"
-#include "common/Sounds.h"
-#include "common/ToolPlate.h"
+#include "tollivan/TollivanNames.h"
+#include "tollivan/bath_parts.h"
 
-using engine::Sprite;
-using engine::Vec2;
-using namespace engine::actions;
-using common::delayed;
-using common::hits;
-using common::numbered;
-using common::plateSlide;
-using common::playOnce;
+using namespace bath;
 using B = bath_room_cleaning;
 
 namespace {
@@ -31,8 +20,6 @@ constexpr Vec2 kBasinRingAt[4] = {
 constexpr Vec2 kDirtyWaterAt{756.28f, 285.60f};
 constexpr Vec2 kBasinTapAt{507.49f, 529.20f};
 constexpr Vec2 kPipeSpotAt{865.35f, 367.20f};
-constexpr Vec2 kPlateAt{862.65f, 66.00f};
-constexpr float kBarY = 398.80f;  // 418.80, 20 points lower
 
 constexpr const char* kPreloads[] = {
     "amazing.mp3", "awesome.mp3", "perfect.mp3", "fantastic.mp3", "great.mp3", "welldone.mp3",
@@ -73,24 +60,74 @@ engine::ActionPtr wanderOf(int germ) {
 }  // namespace
 
 // ---- the step table, in the order the touch handlers test their blocks ----
+// ---- the step table: the top bar, the lock, then the areas' rows in each touch phase, each over
+// its own area's state ----
 const B::TouchRow B::kTouchRows[] = {
     on(kAnyStep, Began, &B::touchTopBar),
     on(kAnyStep, Began, &B::stopWhileLocked),
-    on(kAnyStep, Began, &B::pickShelfThing),
-    on(kAnyStep, Began, &B::touchTub),
-    on(kAnyStep, Began, &B::touchBasin),
-    on(kAnyStep, Began, &B::touchTap),
-    on(kAnyStep, Began, &B::touchFloor),
-    on(kAnyStep, Moved, &B::dragShelfThing),
-    on(kAnyStep, Moved, &B::useTubTool),
-    on(kAnyStep, Moved, &B::useFilterTool),
-    on(kAnyStep, Moved, &B::useTapTool),
-    on(kAnyStep, Moved, &B::useFloorTool),
-    on(kAnyStep, Ended, &B::releaseShelfThing),
-    on(kAnyStep, Ended, &B::returnTubTool),
-    on(kAnyStep, Ended, &B::returnFilterTool),
-    on(kAnyStep, Ended, &B::returnTapTool),
-    on(kAnyStep, Ended, &B::returnFloorTool),
+    on(&B::shelf_state_, ShelfOpen, Began, &B::pickShelfThing),
+    on(&B::tub_state_, TubWaits, Began, &B::tapRoomTub),
+    on(&B::tub_state_, PlugWaits, Began, &B::pullOldPlug),
+    on(&B::tub_state_, Germs, Began, &B::tapGerms),
+    toolPick(&B::tub_liquid_, &B::tub_state_),
+    toolPick(&B::tub_brush_, &B::tub_state_),
+    toolPick(&B::tube_, &B::tub_state_),
+    toolPick(&B::new_plug_, &B::tub_state_),
+    toolPick(&B::pipe_, &B::tub_state_),
+    on(&B::basin_state_, BasinWaits, Began, &B::openBasin),
+    on(&B::basin_state_, FilterWaits, Began, &B::openFilter),
+    toolPick(&B::sponge_, &B::basin_state_),
+    toolPick(&B::remover_, &B::basin_state_),
+    on(&B::tap_state_, HandleWaits, Began, &B::tapHandle),
+    toolPick(&B::oil_, &B::tap_state_),
+    on(&B::tap_state_, HandleBackWaits, Began, &B::tapHandle),
+    toolPick(&B::tap_liquid_, &B::tap_state_),
+    toolPick(&B::tap_brush_, &B::tap_state_),
+    toolPick(&B::sweeper_, &B::floor_state_),
+    toolPick(&B::floor_liquid_, &B::floor_state_),
+    toolPick(&B::mop_, &B::floor_state_),
+
+    on(&B::shelf_state_, ShelfHeld, Moved, &B::dragShelfThing),
+    toolCarry(&B::tub_liquid_, &B::tub_state_),
+    on(&B::tub_state_, LiquidHeld, Moved, &B::liquidOnTub),
+    toolCarry(&B::tub_brush_, &B::tub_state_),
+    on(&B::tub_state_, BrushHeld, Moved, &B::scrubTubPatches),
+    toolCarry(&B::tube_, &B::tub_state_),
+    on(&B::tub_state_, TubeHeld, Moved, &B::tubeAtCracks),
+    toolCarry(&B::new_plug_, &B::tub_state_),
+    on(&B::tub_state_, NewPlugHeld, Moved, &B::plugAtDrain),
+    on(&B::tub_state_, PipeHeld, Moved, &B::fillTub),  // the pipe keeps to the tub's sides itself
+    toolCarry(&B::sponge_, &B::basin_state_),
+    on(&B::basin_state_, SpongeHeld, Moved, &B::wipeFilterDirts),
+    toolCarry(&B::remover_, &B::basin_state_),
+    on(&B::basin_state_, RemoverHeld, Moved, &B::clearFilterHoles),
+    toolCarry(&B::oil_, &B::tap_state_),
+    on(&B::tap_state_, OilHeld, Moved, &B::oilAtTap),
+    toolCarry(&B::tap_liquid_, &B::tap_state_),
+    on(&B::tap_state_, TapLiquidHeld, Moved, &B::liquidOnBasin),
+    toolCarry(&B::tap_brush_, &B::tap_state_),
+    on(&B::tap_state_, TapBrushHeld, Moved, &B::scrubBasinSpots),
+    toolCarry(&B::sweeper_, &B::floor_state_),
+    on(&B::floor_state_, SweeperHeld, Moved, &B::sweepPuddles),
+    toolCarry(&B::floor_liquid_, &B::floor_state_),
+    on(&B::floor_state_, FloorLiquidHeld, Moved, &B::liquidOnFloor),
+    toolCarry(&B::mop_, &B::floor_state_),
+    on(&B::floor_state_, MopHeld, Moved, &B::mopFloorSpots),
+
+    on(&B::shelf_state_, ShelfHeld, Ended, &B::releaseShelfThing),
+    toolRelease(&B::tub_liquid_, &B::tub_state_),
+    toolRelease(&B::tub_brush_, &B::tub_state_),
+    toolRelease(&B::tube_, &B::tub_state_),
+    toolRelease(&B::new_plug_, &B::tub_state_),
+    toolRelease(&B::pipe_, &B::tub_state_),
+    toolRelease(&B::sponge_, &B::basin_state_),
+    toolRelease(&B::remover_, &B::basin_state_),
+    toolRelease(&B::oil_, &B::tap_state_),
+    toolRelease(&B::tap_liquid_, &B::tap_state_),
+    toolRelease(&B::tap_brush_, &B::tap_state_),
+    toolRelease(&B::sweeper_, &B::floor_state_),
+    on(&B::floor_state_, FloorLiquidHeld, Ended, &B::returnFloorLiquid),
+    toolRelease(&B::mop_, &B::floor_state_),
 };
 
 engine::Scene* B::createScene() { return common::makeActivityScene<B>(); }
@@ -117,8 +154,110 @@ bool B::init() {
   buildFloor();
   buildBar();
   buildFrame();
+  bindTools();
   listenToTouchesAndKeys();
   return true;
+}
+
+// ---- the tools ----
+
+void B::bindPlateTool(common::HeldTool& tool, const common::ToolRow& row, Sprite* picture,
+                      Sprite* thumb, Vec2 hintFrom, Vec2 hintTo, std::function<bool()> rearm,
+                      std::function<void()> picked, std::function<void()> released, bool locks,
+                      Sprite* tip) {
+  tool.bindOnPlate(row, picture, thumb, tool_plate, tip);
+  tool.onPick([this, picked = std::move(picked), locks] {
+    if (locks) lockTouches();
+    if (picked) picked();
+  });
+  tool.onRelease([this, hintFrom, hintTo, rearm = std::move(rearm), released = std::move(released)] {
+    toolBack(hintFrom, hintTo, rearm());
+    if (released) released();
+  });
+}
+
+namespace {
+
+using common::ToolReturn;
+constexpr const char* kClick = "button_touch.mp3";
+
+// A tool on the plate that goes back to `home`, or to where its thumb stands.
+constexpr common::ToolRow toPlate(int waits, Vec2 home, const char* loop = nullptr,
+                                  Vec2 tip = {}) {
+  return {.waits = waits, .home = home, .back = ToolReturn::ToPlate, .loop = loop,
+          .headOffset = tip, .pickSound = kClick};
+}
+constexpr common::ToolRow toThumb(int waits, const char* loop = nullptr, Vec2 tip = {}) {
+  return {.waits = waits, .back = ToolReturn::ToPlate, .loop = loop, .headOffset = tip,
+          .pickSound = kClick, .homeAtThumb = true};
+}
+
+}  // namespace
+
+void B::bindTools() {
+  bindTubTools();
+  bindBasinTools();
+  bindFloorTools();
+}
+
+void B::bindTubTools() {
+  auto always = [] { return true; };
+  auto untouched = [this] { return bar()->getPercentage() == 0.0f; };
+  bindPlateTool(tub_liquid_, toPlate(LiquidWaits, kLiquidHome), liquid_bottle, liquid_thumb,
+                {831.10f, 105.60f}, {448.90f, 225.60f}, [this] { return liquid_count == 0; },
+                [this] { showDryRings(liquid_patches, tub_rings, 3); },
+                [this] { for (int i = 1; i <= 3; ++i) tub_rings[i]->setVisible(false); }, true,
+                tool_tip);
+  bindPlateTool(tub_brush_, toThumb(BrushWaits, "brush.mp3", kBrushTip), brush, brush_thumb,
+                {805.86f, 84.00f}, {433.58f, 242.40f}, untouched, {},
+                [this] { brush_bubbles->setVisible(false); }, true, tool_tip);
+  bindPlateTool(tube_, toThumb(TubeWaits, nullptr, kTubeTip), tube, tube_thumb,
+                {779.72f, 58.80f}, {782.42f, 440.40f}, [this] { return crack_count == 0; }, {},
+                {}, true, tool_tip);
+  bindPlateTool(new_plug_, toPlate(NewPlugWaits, kPlugOnPlate), new_plug, nullptr,
+                {812.17f, 56.40f}, {680.56f, 285.60f}, always);
+  bindPlateTool(pipe_, toPlate(PipeWaits, kPipeHome, "shower_new_1.mp3"), water_pipe, pipe_thumb,
+                {783.32f, 62.40f}, {437.18f, 364.80f}, untouched, {},
+                [this] { water_stream->setVisible(false); });
+}
+
+// The basin's filter (the sponge leaves the touch lock as it is) and the tap.
+void B::bindBasinTools() {
+  auto always = [] { return true; };
+  auto untouched = [this] { return bar()->getPercentage() == 0.0f; };
+  bindPlateTool(sponge_, toPlate(SpongeWaits, kSpongeHome, "sponge.mp3"), sponge, sponge_thumb,
+                kSpongeHintFrom, kSpongeHintTo, untouched, {},
+                [this] { sponge_bubbles->setVisible(false); }, false);
+  bindPlateTool(remover_, toPlate(RemoverWaits, kRemoverHome, "cotton.mp3", kRemoverTip),
+                hole_remover, remover_thumb, kRemoverHintFrom, kRemoverHintTo, untouched,
+                [this] { ringOpenHoles(); }, [this] { hideHoleRings(); }, true, tool_tip);
+  bindPlateTool(oil_, toThumb(OilWaits), oil_bottle, oil_thumb, {801.35f, 111.60f},
+                {545.35f, 572.40f}, always);
+  bindPlateTool(tap_liquid_, toPlate(TapLiquidWaits, kLiquidHome), liquid_bottle, liquid_thumb,
+                {847.32f, 135.60f}, {442.59f, 241.20f}, [this] { return spot_count == 0; },
+                [this] { showDryRings(basin_spots, basin_rings, 4); },
+                [this] { for (int i = 1; i <= 4; ++i) basin_rings[i]->setVisible(false); }, true,
+                tool_tip);
+  bindPlateTool(tap_brush_, toThumb(TapBrushWaits, "brush.mp3", kBrushTip), brush, brush_thumb,
+                {817.58f, 80.40f}, {443.49f, 243.60f}, untouched, {},
+                [this] { brush_bubbles->setVisible(false); }, true, tool_tip);
+}
+
+// The floor: the sweeper's and the liquid's picks end the touch.
+void B::bindFloorTools() {
+  auto untouched = [this] { return bar()->getPercentage() == 0.0f; };
+  bindPlateTool(sweeper_, toThumb(SweeperWaits, "brush.mp3"), sweeper, sweeper_thumb,
+                kSweeperHintFrom, kSweeperHintTo, untouched, [this] { endThisTouch(); });
+  bindPlateTool(floor_liquid_, toThumb(FloorLiquidWaits, nullptr, kFloorLiquidTip),
+                floor_liquid_bottle, floor_liquid_thumb, {806.76f, 123.60f}, {269.52f, 64.80f},
+                [this] { return floor_spot_count == 0; },
+                [this] {
+                  showDryRings(floor_spots, floor_rings, 2);
+                  endThisTouch();
+                },
+                {}, true, tool_tip);
+  bindPlateTool(mop_, toPlate(MopWaits, kMopHome, "brush.mp3", kMopTip), mop, mop_thumb,
+                {769.80f, 75.60f}, {268.62f, 52.80f}, untouched, {}, {}, true, tool_tip);
 }
 
 // ---- building ----
@@ -184,6 +323,8 @@ void B::buildTubPopUp() {
 
 void B::buildTubTools() {
   tool_plate = add("thum_tool_plate.png", {1500.0f, 66.00f});
+  plate_ = {tool_plate, {1500.0f, 66.00f}};
+  floor_plate_ = {tool_plate, {1500.0f, 123.60f}};
   tool_tip = common::addToolTip(this, {905.92f, 66.00f});
   for (int i = 1; i <= 3; ++i) liquid_patches[i] = add("applied_liquid.png", kTubPatchAt[i - 1], 0, true, 0);
   liquid_thumb = add("liquid_thum.png", {1500.0f, 157.20f});
@@ -314,32 +455,17 @@ void B::pointHint(Vec2 from, Vec2 to, float wait) {
   handPointerAfter(wait);
 }
 
-bool B::pickAt(Vec2 p, Sprite* thumb, Sprite* tool, int* state, int held, common::LoopSound* loop,
-               const char* clip, bool lock) {
-  if (!hits(thumb, p)) return false;
-  hideHint();
-  playOnce("button_touch.mp3");
-  tool_plate->setVisible(false);
-  thumb->setVisible(false);
-  tool->setVisible(true);
-  if (loop) loop->start(clip, true);
-  if (lock) lockTouches();
-  *state = held;
-  return true;
-}
-
 // The picked tool's red rings: shown on each patch that is still dry.
 void B::showDryRings(std::span<Sprite* const> patches, std::span<Sprite* const> rings, int n) {
   for (int i = 1; i <= n; ++i)
     if (patches[i]->getOpacity() == 0) rings[i]->setVisible(true);
 }
 
-void B::giveBack(Sprite* tool, Vec2 home, Sprite* thumb, Vec2 from, Vec2 to, bool rearm) {
+void B::toolBack(Vec2 from, Vec2 to, bool rearm) {
   hideHint();
   hintFrom_ = from;
   hintTo_ = to;
   if (rearm) handPointerAfter(0.5f);
-  common::returnToPlate(tool_plate, tool, home, thumb);
   touchManageAfter(0.6f);
 }
 
@@ -351,16 +477,13 @@ void B::barOut(float wait) {
                            call([this] { stage_bar_.empty(); })));
 }
 
-void B::finishScrub(Sprite* tool, Vec2 home, Sprite* thumb, float plateY, float toolY,
+void B::finishScrub(const common::HeldTool& tool, Vec2 home, float plateY, float toolY,
                     float thumbY) {
   if (engine::ProgressTimer* b = bar()) b->setPercentage(100.0f);
   barOut(1.0f);
   tool_plate->setVisible(true);
-  tool_plate->runAction(delayed(2.0f, plateSlide({1500.0f, plateY}, 0.5f, common::kPlateOutSound)));
-  tool->runAction(sequence(delay(0.5f), plateSlide(home, 0.5f), hide(),
-                           moveTo(0.5f, {1500.0f, toolY})));
-  thumb->runAction(sequence(delay(1.0f), show(), delay(1.0f),
-                            plateSlide({1500.0f, thumbY}, 0.5f)));
+  common::ToolPlate{tool_plate, {1500.0f, plateY}}.slideOut(2.0f);
+  tool.leavePlate(0.5f, home, {1500.0f, toolY}, 1.0f, 1.0f, {1500.0f, thumbY});
 }
 
 // Two writes of one state with the same delay land in the order they were made.
@@ -440,9 +563,8 @@ void B::small_dirt_open_popup(float) {
   for (int i = 1; i <= 3; ++i) zoom(filter_dirts[i], kFilterPatchAt[i - 1], 1.0f);
   for (int i = 1; i <= 4; ++i) zoom(filter_holes[i], kFilterHoleAt[i - 1], 1.0f);
   for (int i = 1; i <= 4; ++i) zoom(hole_rings[i], kFilterHoleAt[i - 1], 1.0f);
-  tool_plate->runAction(plateSlide(kPlateAt, 1.0f, common::kPlateInSound, 1.5f));
-  sponge_thumb->runAction(plateSlide({859.94f, 86.40f}, 1.0f, nullptr, 1.5f));
-  sponge->runAction(plateSlide(kSpongeHome, 1.0f, nullptr, 1.5f));
+  plate_.slideIn(1.5f, kPlateAt);
+  sponge_.comeOntoPlate(1.5f, {859.94f, 86.40f}, kSpongeHome);
   touchManageAfter(2.6f);
 }
 
@@ -455,8 +577,8 @@ void B::small_dirt_close_popup(float) {
   zoom(filter_panel, into, 0.0f);
   zoom(sink_filter, into, 0.0f);
   touchManageAfter(1.1f);
-  tap_state = HandleWaits;
-  basin_state = BasinDone;
+  tap_state_ = HandleWaits;
+  basin_state_ = BasinDone;
 }
 
 void B::basin_popup_close(float) {
@@ -465,18 +587,16 @@ void B::basin_popup_close(float) {
     zoom(node, kDirtyBasinAt, 0.0f);
   dirty_basin->setTexture("basin_clean.png");
   pointHint(kSweeperHintFrom, kSweeperHintTo, 3.5f);
-  tool_plate->runAction(plateSlide(kPlateAt, 1.0f, common::kPlateInSound, 2.5f));
+  plate_.slideIn(2.5f, kPlateAt);
   stage_bar_.slideIn(2.5f);
-  sweeper_thumb->runAction(plateSlide({876.17f, 73.20f}, 1.0f, nullptr, 2.5f));
-  sweeper->runAction(plateSlide({876.17f, 73.20f}, 1.0f, nullptr, 2.5f));
-  floor_state = SweeperWaits;
+  sweeper_.comeOntoPlate(2.5f, {876.17f, 73.20f}, {876.17f, 73.20f});
+  floor_state_ = SweeperWaits;
   touchManageAfter(3.6f);
 }
 
 // ---- the shelf ----
 
 void B::pickShelfThing(Vec2 p) {
-  if (shelf_state != ShelfOpen) return;
   for (int i = 1; i <= 7; ++i) {
     Sprite* thing = shelf_objects[i];
     if (!hits(thing, p) || thing->getOpacity() != 255) continue;
@@ -489,13 +609,12 @@ void B::pickShelfThing(Vec2 p) {
     shelf_shadows[i]->setVisible(true);
     thing->setOpacity(254);
     lockTouches();
-    shelf_state = ShelfHeld;
+    shelf_state_ = ShelfHeld;
     return;
   }
 }
 
 void B::dragShelfThing(Vec2 p) {
-  if (shelf_state != ShelfHeld) return;
   Sprite* thing = shelf_objects[held_object];
   thing->setPosition(p);
   thing->setLocalZOrder(5);
@@ -513,8 +632,8 @@ void B::placeShelfThing(int i) {
   thing->runAction(sequence(spawn(jumpTo(0.5f, at, 100.0f, 1), scaleTo(0.5f, 0.0f)), hide()));
   placed_objects[i]->runAction(delayed(0.5f, show()));
   shelf_shadows[i]->runAction(delayed(0.5f, hide()));
-  shelf_state = ShelfBusy;
-  setLater(&shelf_state, ShelfOpen, 1.0f);
+  shelf_state_ = ShelfBusy;
+  setLater(&shelf_state_, ShelfOpen, 1.0f);
   touchManageAfter(0.6f);
   if (auto* shelfSparkle = addSparkle("okicon.plist", at, 1.0f, 10)) {
     shelfSparkle->setDuration(0.5f);
@@ -530,13 +649,12 @@ void B::placeShelfThing(int i) {
 void B::closeShelf() {
   shelf_count = 8;
   swayHint({137.01f, 194.40f}, {94.65f, 192.00f}, 1.5f);
-  setLater(&shelf_state, ShelfBusy, 1.0f);
-  tub_state = TubWaits;
+  setLater(&shelf_state_, ShelfBusy, 1.0f);
+  tub_state_ = TubWaits;
   touchManageAfter(1.6f);
 }
 
 void B::releaseShelfThing(Vec2) {
-  if (shelf_state != ShelfHeld) return;
   Sprite* thing = shelf_objects[held_object];
   hideHint();
   hintFrom_ = kFirstHintFrom;
@@ -549,5 +667,26 @@ void B::releaseShelfThing(Vec2) {
   thing->runAction(plateSlide(held_home, 0.5f));
   touchManageAfter(0.6f);
   scheduleOnce(ENGINE_SEL(B::table_object_scalling), 3.0f);
-  shelf_state = ShelfOpen;
+  shelf_state_ = ShelfOpen;
+}
+
+// ---- the pours' shared parts ----
+
+void B::pourFrames(Sprite* bottle, Vec2 rest) {
+  engine::Animation* animation = engine::Animation::create();
+  for (const char* frame : kPourFrames) animation->addSpriteFrameWithFile(frame);
+  animation->setDelayPerUnit(0.25f);
+  bottle->runAction(sequence(animate(animation), delay(0.3f), moveTo(0.5f, rest), hide()));
+}
+
+// A drop drips `times` from 0.3 s: shown, faded in, 70 down while it fades out with its sound,
+// then back in the bottle.
+void B::drip(Sprite* drop, Vec2 home, int times) {
+  if (!drop) return;
+  drop->runAction(delayed(
+      0.3f, repeat(sequence(show(), fadeTo(0.5f, 255),
+                            spawn(moveBy(1.0f, {0.0f, -70.0f}), fadeTo(1.0f, 0),
+                                  soundNow("Quorvin_drop.mp3")),
+                            hide(), place(home), delay(0.3f)),
+                   unsigned(times))));
 }

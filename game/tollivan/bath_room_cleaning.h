@@ -5,16 +5,24 @@
 // tap (handle off, oil, handle on, liquid and brush on four spots) and the floor (sweeper, floor
 // liquid, mop). The finish burst brings Next, which stores Tollivan 5.
 //
-// Five areas keep a state each; 50 locks an area until the one before writes 0. The touch rows run
-// at every step and read the areas' states. The touch lock is the frame's (set by picks, cleared by
-// touch_manage).
+// Five areas keep a state each (shelf_state_, tub_state_, basin_state_, tap_state_, floor_state_);
+// 50 locks an area until the one before writes 0. The touch rows run the areas' rows in order, each
+// over its own area's state, and its tools are thumb-on-plate held tools bound over that state. An
+// area answers a touch once (a row that moves its area to a state with a later row of the same
+// phase ends the touch), except the tub's plug, germs and liquid, which are tested one after
+// another on the same touch. The touch lock is the frame's (set by picks, cleared by touch_manage).
+// The areas live in bath_room_cleaning_tub.cpp, bath_room_cleaning_basin.cpp (the filter and the
+// tap) and bath_room_cleaning_floor.cpp.
 //
 // The filter close-up also holds the nodes of a pipe clean-up, which the play never offers: the
 // basin's hand-over state takes no tap at all.
 #include <array>
+#include <functional>
 #include <span>
 #include <string>
 
+#include "common/HeldTool.h"
+#include "common/ToolPlate.h"
 #include "common/TollivanFrame.h"
 
 class bath_room_cleaning : public common::TollivanFrame {
@@ -132,12 +140,12 @@ class bath_room_cleaning : public common::TollivanFrame {
   static constexpr engine::Vec2 kMopTip{0.0f, -90.0f};
 
   // ---- what the tests read ----
-  int shelfState() const { return shelf_state; }
+  int shelfState() const { return shelf_state_; }
   int shelfCount() const { return shelf_count; }
-  int tubState() const { return tub_state; }
-  int basinState() const { return basin_state; }
-  int tapState() const { return tap_state; }
-  int floorState() const { return floor_state; }
+  int tubState() const { return tub_state_; }
+  int basinState() const { return basin_state_; }
+  int tapState() const { return tap_state_; }
+  int floorState() const { return floor_state_; }
   engine::ProgressTimer* bar() const { return stage_bar_.bar(); }
   engine::Sprite* cleanWater() const { return clean_water; }
   engine::Sprite* toolPlate() const { return tool_plate; }
@@ -163,29 +171,41 @@ class bath_room_cleaning : public common::TollivanFrame {
   void buildBar();
   void buildFrame();
 
-  // ---- touch-began ----
+  void bindTools();
+  void bindTubTools();
+  void bindBasinTools();
+  void bindFloorTools();
+  // A tool on the plate bound over its area's state: its pick takes the lock (unless `locks` is
+  // false) and runs `picked`; its release re-arms its path hint when `rearm` says so, frees the
+  // lock and runs `released`.
+  void bindPlateTool(common::HeldTool& tool, const common::ToolRow& row, Sprite* picture,
+                     Sprite* thumb, Vec2 hintFrom, Vec2 hintTo, std::function<bool()> rearm,
+                     std::function<void()> picked = {}, std::function<void()> released = {},
+                     bool locks = true, Sprite* tip = nullptr);
+
+  // ---- the shelf ----
   void pickShelfThing(Vec2 p);
-  void touchTub(Vec2 p);
-  void touchBasin(Vec2 p);
-  void touchTap(Vec2 p);
-  void touchFloor(Vec2 p);
+  void dragShelfThing(Vec2 p);
+  void releaseShelfThing(Vec2 p);
+  // ---- the tub ----
   void tapRoomTub(Vec2 p);
   void pullOldPlug(Vec2 p);
   void tapGerms(Vec2 p);
-  void pickTubTool(Vec2 p);
+  void liquidOnTub(Vec2 p);
+  void tubeAtCracks(Vec2 p);
+  void plugAtDrain(Vec2 p);
+  // ---- the basin, its filter and the tap ----
+  void openBasin(Vec2 p);
+  void openFilter(Vec2 p);
+  void tapHandle(Vec2 p);
+  void oilAtTap(Vec2 p);
+  void liquidOnBasin(Vec2 p);
   void moveHandle();
-  // ---- touch-moved ----
-  void dragShelfThing(Vec2 p);
-  void useTubTool(Vec2 p);
-  void useFilterTool(Vec2 p);
-  void useTapTool(Vec2 p);
-  void useFloorTool(Vec2 p);
-  // ---- touch-ended ----
-  void releaseShelfThing(Vec2 p);
-  void returnTubTool(Vec2 p);
-  void returnFilterTool(Vec2 p);
-  void returnTapTool(Vec2 p);
-  void returnFloorTool(Vec2 p);
+  void ringOpenHoles();
+  void hideHoleRings();
+  // ---- the floor ----
+  void liquidOnFloor(Vec2 p);
+  void returnFloorLiquid(Vec2 p);
 
   // ---- the parts of those ----
   void placeShelfThing(int i);
@@ -193,6 +213,10 @@ class bath_room_cleaning : public common::TollivanFrame {
   void closeGerms();
   void pourOnTubPatch(int i);
   void closeTubLiquid();
+  void liquidDone(int* state, int pouring, int brushWaits, int* count, int countDone,
+                  float bottleParkedY);
+  bool brushScrub(std::span<Sprite* const> patches, std::span<Sprite* const> dirts, int n,
+                  double share, common::HeldTool& tool, int& count, bool dirtsStayFaint);
   void scrubTubPatches(Vec2 p);
   void fillCrack(int i);
   void closeCracks();
@@ -209,19 +233,15 @@ class bath_room_cleaning : public common::TollivanFrame {
   void pourOnFloorSpot(int i);
   void closeFloorLiquid();
   void mopFloorSpots(Vec2 p);
-  // The frame's tool pick, when the thumb holds the point: the click, the plate and the thumb
-  // hidden, the tool shown, its rub loop started paused, the lock set, the state held.
-  bool pickAt(Vec2 p, Sprite* thumb, Sprite* tool, int* state, int held,
-              common::LoopSound* loop = nullptr, const char* clip = nullptr, bool lock = true);
   void showDryRings(std::span<Sprite* const> patches, std::span<Sprite* const> rings, int n);
-  // The frame's tool return: the hint re-armed when `rearm`, "return_tool.mp3", the plate shown,
-  // the tool home (and hidden unless it stays), its thumb shown after 0.5 s, the lock freed 0.6 s
-  // later.
-  void giveBack(Sprite* tool, Vec2 home, Sprite* thumb, Vec2 from, Vec2 to, bool rearm);
+  // A tool back on the plate: its path hint re-armed when `rearm`, the lock freed 0.6 s later.
+  void toolBack(Vec2 from, Vec2 to, bool rearm);
   // The step's path hint: the hand hidden, its two points, callhandpointer after delay.
   void pointHint(Vec2 from, Vec2 to, float delay);
-  // The shared finish of a scrubbing step (the brush, the sweeper, the mop).
-  void finishScrub(Sprite* tool, Vec2 home, Sprite* thumb, float plateY, float toolY, float thumbY);
+  // The shared finish of a scrubbing step (the brush, the sweeper, the mop): the bar full and out,
+  // the tool and its thumb off the plate, the plate out.
+  void finishScrub(const common::HeldTool& tool, Vec2 home, float plateY, float toolY,
+                   float thumbY);
   void barOut(float wait);
   void setLater(int* state, int value, float delay);
   void zoom(Sprite* node, Vec2 to, float scale);
@@ -322,14 +342,20 @@ class bath_room_cleaning : public common::TollivanFrame {
   // ---- state ----
   Vec2 held_home{};
   int held_object = 0;
-  int shelf_state = ShelfOpen;
+  int shelf_state_ = ShelfOpen;
   int shelf_count = 0;
-  int tub_state = kLocked;
-  int basin_state = kLocked;
-  int tap_state = kLocked;
-  int floor_state = kLocked;
+  int tub_state_ = kLocked;
+  int basin_state_ = kLocked;
+  int tap_state_ = kLocked;
+  int floor_state_ = kLocked;
   int germ_count = 0, liquid_count = 0, scrub_count = 0, crack_count = 0;
   int sponge_count = 0, remover_count = 0;
   int spot_count = 0, scrub_spot_count = 0, sweep_count = 0, floor_spot_count = 0, mop_count = 0;
-  common::LoopSound brush_sound, shower_sound, sponge_sound, remover_sound;
+
+  // ---- the tools, each bound over its area's state; the plate parked at its two heights ----
+  common::ToolPlate plate_, floor_plate_;
+  common::HeldTool tub_liquid_, tub_brush_, tube_, new_plug_, pipe_;
+  common::HeldTool sponge_, remover_;
+  common::HeldTool oil_, tap_liquid_, tap_brush_;
+  common::HeldTool sweeper_, floor_liquid_, mop_;
 };

@@ -1,80 +1,12 @@
 #include "tollivan/garden_view.h"
 
-#include "common/Actions.h"
-#include "common/AssetNames.h"
-#include "common/Nodes.h"
-#include "common/Particles.h"
-#include "common/Sounds.h"
+#include "tollivan/TollivanNames.h"
+#include "tollivan/garden_parts.h"
 
-using engine::Node;
-using engine::Sprite;
-using engine::Vec2;
-using namespace engine::actions;
-using common::delayed;
-using common::hits;
-using common::meets;
-using common::numbered;
-using common::playOnce;
+using namespace garden;
 using G = garden_view;
 
 namespace {
-
-// ---- places and timings ----
-constexpr Vec2 kCentre{512.0f, 384.0f};
-constexpr Vec2 kFarAway{2000.0f, 2000.0f};
-constexpr Vec2 kGarbageHintFrom{338.93f, 331.2f};
-constexpr Vec2 kGarbageHintTo{832.90f, 244.8f};
-constexpr Vec2 kBinDrop{879.77f, 320.4f};
-constexpr Vec2 kPlateHigh{906.82f, 207.6f};
-constexpr Vec2 kPlateHighOut{1500.0f, 207.6f};
-constexpr Vec2 kPlateLow{906.817f, 64.8f};
-constexpr Vec2 kPlateLowOut{1500.0f, 64.8f};
-constexpr Vec2 kTrowelAt{901.41f, 247.2f};
-constexpr Vec2 kShovelAt{895.10f, 246.0f};
-constexpr Vec2 kRollerBack{903.21f, 277.2f};
-constexpr Vec2 kForkAt{947.38f, 226.8f};
-constexpr Vec2 kSeedBagAt{906.817f, 132.0f};
-constexpr Vec2 kTrowelTapHint[2] = {{830.197f, 211.2f}, {791.437f, 211.2f}};
-
-constexpr Vec2 kTrowelWork[5] = {
-    {256.90f, 434.4f}, {947.38f, 429.6f}, {196.51f, 274.8f}, {709.41f, 265.2f}, {912.23f, 132.0f}};
-constexpr Vec2 kTrolleyDrop[5] = {
-    {774.31f, 318.0f}, {832.00f, 308.4f}, {879.77f, 314.4f}, {930.25f, 315.6f}, {751.77f, 306.0f}};
-constexpr Vec2 kShovelWork[5] = {
-    {244.28f, 440.4f}, {940.17f, 428.4f}, {187.49f, 273.6f}, {711.21f, 274.8f}, {909.52f, 139.2f}};
-
-struct PlantRow {
-  Vec2 dig, planted;
-  const char* image;
-  Vec2 hintFrom, hintTo;
-};
-constexpr PlantRow kPlantRows[4] = {
-    {{231.662f, 434.4f}, {142.422f, 401.2f}, "plant_1.png", {862.648f, 80.4f}, {78.422f, 351.6f}},
-    {{494.873f, 434.4f}, {413.746f, 408.4f}, "plant_2_1.png", {855.437f, 69.6f}, {350.648f, 350.4f}},
-    {{779.718f, 434.4f}, {687.775f, 403.6f}, "plant_3_1.png", {862.648f, 60.0f}, {636.394f, 346.8f}},
-    {{1001.46f, 434.4f}, {930.254f, 421.6f}, "plant_4_1.png", {850.028f, 51.6f}, {861.747f, 345.6f}},
-};
-
-struct WaterRow {
-  const char* plist;
-  Vec2 at;
-};
-constexpr WaterRow kWater[12] = {
-    {"brellan_Farming_Shower_Left.plist", {171.267f, 200.4f}},
-    {"brellan_Farming_Shower_Left.plist", {453.408f, 201.6f}},
-    {"brellan_Farming_Shower_Left.plist", {521.915f, 373.2f}},
-    {"brellan_Farming_Shower_Left.plist", {803.155f, 374.4f}},
-    {"brellan_Farming_Shower_Center.plist", {204.62f, 206.4f}},
-    {"brellan_Farming_Shower_Center.plist", {487.662f, 206.4f}},
-    {"brellan_Farming_Shower_Center.plist", {527.324f, 380.4f}},
-    {"brellan_Farming_Shower_Center.plist", {814.873f, 384.0f}},
-    {"brellan_Farming_Shower_Right.plist", {219.042f, 199.2f}},
-    {"brellan_Farming_Shower_Right.plist", {505.69f, 198.0f}},
-    {"brellan_Farming_Shower_Right.plist", {573.296f, 372.0f}},
-    {"brellan_Farming_Shower_Right.plist", {865.352f, 375.6f}},
-};
-// Which water systems each handle opens.
-constexpr int kHandleWater[2][6] = {{2, 3, 6, 7, 10, 11}, {0, 1, 4, 5, 8, 9}};
 
 // After the frame's ten praise clips.
 constexpr const char* kPreloads[] = {
@@ -85,11 +17,6 @@ constexpr const char* kPreloads[] = {
     "stone.mp3", "garden_shovel_hit_after_covering_sand.mp3", "brellan_particle.mp3",
     "return_tool.mp3", "cotton.mp3",
 };
-
-engine::ActionPtr eased(float seconds, Vec2 to) { return easeBackInOut(moveTo(seconds, to)); }
-engine::ActionPtr sound(const char* file) {
-  return call([file] { playOnce(file); });
-}
 
 }  // namespace
 
@@ -102,25 +29,75 @@ const garden_view::Furrow garden_view::kFurrows[3] = {
      95.0f, {462.42f, 84.0f}, {849.13f, 105.6f}, {377.69f, 196.8f}, 3.0f},
 };
 
-// ---- the step table: the top bar, the lock, then the five phases in each touch phase ----
+// ---- the step table: the top bar, the lock, then the five phases' rows in each touch phase,
+// each over its own phase's state ----
 const garden_view::TouchRow garden_view::kTouchRows[] = {
     on(kAnyStep, Began, &G::touchTopBar),
     on(kAnyStep, Began, &G::stopWhileLocked),
-    on(kAnyStep, Began, &G::touchGarbage),
-    on(kAnyStep, Began, &G::touchStones),
-    on(kAnyStep, Began, &G::touchRoller),
-    on(kAnyStep, Began, &G::touchSowing),
-    on(kAnyStep, Began, &G::touchPlanting),
-    on(kAnyStep, Moved, &G::moveGarbage),
-    on(kAnyStep, Moved, &G::moveStones),
-    on(kAnyStep, Moved, &G::moveRoller),
-    on(kAnyStep, Moved, &G::moveSowing),
-    on(kAnyStep, Moved, &G::movePlanting),
-    on(kAnyStep, Ended, &G::releaseGarbage),
-    on(kAnyStep, Ended, &G::releaseStones),
-    on(kAnyStep, Ended, &G::releaseRoller),
-    on(kAnyStep, Ended, &G::releaseSowing),
-    on(kAnyStep, Ended, &G::releasePlanting),
+    on(&G::garbage_state_, GarbageWaits, Began, &G::pickGarbage),
+    toolPick(&G::stone_trowel_, &G::stone_state_),
+    on(&G::stone_state_, StoneWaits, Began, &G::pickStone),
+    toolPick(&G::shovel_, &G::stone_state_),
+    toolPick(&G::loaded_shovel_, &G::stone_state_),
+    on(&G::roller_state_, RollerWaits, Began, &G::pickRoller),
+    on(&G::roller_state_, ForkWaits1, Began, &G::pickFork),
+    on(&G::roller_state_, ForkWaits2, Began, &G::pickFork),
+    on(&G::roller_state_, ForkWaits3, Began, &G::pickFork),
+    toolPick(&G::seed_bag_, &G::seed_state_),
+    toolPick(&G::sprinkler1_, &G::seed_state_),
+    toolPick(&G::sprinkler2_, &G::seed_state_),
+    on(&G::seed_state_, Handle1Waits, Began, &G::openHandle1),
+    on(&G::seed_state_, Handle2Waits, Began, &G::openHandle2),
+    toolPick(&G::plant_trowel_, &G::plant_state_),
+    on(&G::plant_state_, PlantWaits, Began, &G::pickPlant),
+    on(&G::plant_state_, BrokenPart1Waits, Began, &G::tapBrokenPart1),
+    on(&G::plant_state_, BrokenPart2Waits, Began, &G::tapBrokenPart2),
+    toolPick(&G::fence_piece1_, &G::plant_state_),
+    toolPick(&G::fence_piece2_, &G::plant_state_),
+
+    on(&G::garbage_state_, GarbageHeld, Moved, &G::carryGarbage),
+    toolCarry(&G::stone_trowel_, &G::stone_state_),
+    on(&G::stone_state_, TrowelHeld, Moved, &G::trowelAtStones),
+    on(&G::stone_state_, StoneHeld, Moved, &G::carryStone),
+    toolCarry(&G::shovel_, &G::stone_state_),
+    on(&G::stone_state_, EmptyShovelHeld, Moved, &G::shovelAtTrolley),
+    toolCarry(&G::loaded_shovel_, &G::stone_state_),
+    on(&G::stone_state_, LoadedShovelHeld, Moved, &G::shovelAtPits),
+    on(&G::roller_state_, RollerHeld, Moved, &G::rollRoller),
+    on(&G::roller_state_, ForkToStart1, Moved, &G::forkToStart),
+    on(&G::roller_state_, Furrowing1, Moved, &G::furrow),
+    on(&G::roller_state_, ForkToStart2, Moved, &G::forkToStart),
+    on(&G::roller_state_, Furrowing2, Moved, &G::furrow),
+    on(&G::roller_state_, ForkToStart3, Moved, &G::forkToStart),
+    on(&G::roller_state_, Furrowing3, Moved, &G::furrow),
+    toolCarry(&G::seed_bag_, &G::seed_state_),
+    on(&G::seed_state_, Sowing, Moved, &G::sowSeeds),
+    toolCarry(&G::sprinkler1_, &G::seed_state_),
+    toolCarry(&G::sprinkler2_, &G::seed_state_),
+    toolCarry(&G::plant_trowel_, &G::plant_state_),
+    on(&G::plant_state_, Digging, Moved, &G::trowelAtHoles),
+    on(&G::plant_state_, PlantHeld, Moved, &G::carryPlant),
+    toolCarry(&G::fence_piece1_, &G::plant_state_),
+    on(&G::plant_state_, Piece1Held, Moved, &G::pieceAtFence),
+    toolCarry(&G::fence_piece2_, &G::plant_state_),
+    on(&G::plant_state_, Piece2Held, Moved, &G::pieceAtFence),
+
+    on(&G::garbage_state_, GarbageHeld, Ended, &G::releaseGarbage),
+    toolRelease(&G::stone_trowel_, &G::stone_state_),
+    on(&G::stone_state_, StoneHeld, Ended, &G::releaseStone),
+    toolRelease(&G::shovel_, &G::stone_state_),
+    toolRelease(&G::loaded_shovel_, &G::stone_state_),
+    on(&G::roller_state_, RollerHeld, Ended, &G::releaseRoller),
+    on(&G::roller_state_, ForkToStart1, Ended, &G::releaseFork),
+    on(&G::roller_state_, ForkToStart2, Ended, &G::releaseFork),
+    on(&G::roller_state_, ForkToStart3, Ended, &G::releaseFork),
+    on(&G::seed_state_, Sowing, Ended, &G::releaseSeedBag),
+    toolRelease(&G::sprinkler1_, &G::seed_state_),
+    toolRelease(&G::sprinkler2_, &G::seed_state_),
+    toolRelease(&G::plant_trowel_, &G::plant_state_),
+    on(&G::plant_state_, PlantHeld, Ended, &G::releasePlant),
+    toolRelease(&G::fence_piece1_, &G::plant_state_),
+    toolRelease(&G::fence_piece2_, &G::plant_state_),
 };
 
 engine::Scene* garden_view::createScene() { return common::makeActivityScene<garden_view>(); }
@@ -132,7 +109,7 @@ bool garden_view::init() {
   finishBurst_ = common::kTollivanFinishBurst;
   preloadWithPraise(kPreloads);
   beginActivity(kTag);
-  stone_state = roller_state = seed_state = plant_state = kLocked;
+  stone_state_ = roller_state_ = seed_state_ = plant_state_ = kLocked;
 
   background = add("garden_bg.png", kCentre);
   buildFence();
@@ -141,15 +118,119 @@ bool garden_view::init() {
   fork_mark = add("Handpuppy.png", {93.75f, 275.4f}, 5, false);
   buildGarbage();
   tool_plate = add("thum_tool_plate.png", kPlateHighOut);
+  upper_plate_ = {tool_plate, kPlateHighOut};
+  lower_plate_ = {tool_plate, kPlateLowOut};
   buildTools();
   buildRollerAndFork();
   buildSowing();
   buildPlanting();
   hit_sprite = add("CloseNormal.png", {526.42f, 96.0f}, 50, false, 0.7f);
   buildFrame();
+  bindTools();
   listenToTouchesAndKeys();
   scheduleOnce(ENGINE_SEL(garden_view::table_object_scalling), 0.6f);
   return true;
+}
+
+// The tools, each bound over its phase's state. The plate's tools leave their thumbs on it and go
+// back to it; the loaded shovel, the sprinklers and the fence pieces wait as themselves. A pick
+// takes the lock; a release re-arms its path hint and frees the lock.
+namespace {
+using common::ToolReturn;
+constexpr const char* kClick = "button_touch.mp3";
+}  // namespace
+
+void garden_view::bindTools() {
+  bindClearingTools();
+  bindSowingTools();
+  bindPlantingTools();
+}
+
+void garden_view::bindClearingTools() {
+  stone_trowel_.bindOnPlate({.waits = TrowelWaits, .home = kTrowelAt, .back = ToolReturn::ToPlate,
+                             .headOffset = {-80.0f, -50.0f}, .pickSound = kClick},
+                            trowel, trowel_thumb, tool_plate, hit_sprite);
+  stone_trowel_.onPick([this] {
+    for (int k = 0; k < 5; ++k)
+      if (stones[k]->getOpacity() == ItemWaits) stone_rings[k]->setVisible(true);
+    lockTouches();
+  });
+  stone_trowel_.onRelease([this] {
+    returnHint({826.59f, 206.4f}, {137.01f, 364.8f}, stones_loosened == 0);
+    for (Sprite* ring : stone_rings) ring->setVisible(false);
+    touchManageAfter(0.6f);
+  });
+  shovel_.bindOnPlate({.waits = ShovelWaits, .home = kShovelAt, .back = ToolReturn::ToPlate,
+                       .pickSound = kClick},
+                      shovel, shovel_thumb, tool_plate);
+  shovel_.onPick([this] { lockTouches(); });
+  shovel_.onRelease([this] {
+    returnHint({824.79f, 195.6f}, {489.46f, 482.4f}, shovel_loaded == 0);
+    touchManageAfter(0.6f);
+  });
+  loaded_shovel_.bindOnPlate({.waits = LoadedShovelWaits, .home = kLoadedShovelAt,
+                              .back = ToolReturn::ToPlate, .pickSound = kClick},
+                             shovel, nullptr, nullptr);
+  loaded_shovel_.onPick([this] {
+    for (int k = 0; k < 5; ++k)
+      if (pits[k]->getOpacity() == ItemWaits) pit_rings[k]->setVisible(true);
+    lockTouches();
+  });
+  loaded_shovel_.onRelease([this] {
+    returnHint({504.79f, 518.4f}, {125.30f, 345.6f}, pits_filled == 0);
+    for (Sprite* ring : pit_rings) ring->setVisible(false);
+    touchManageAfter(0.6f);
+  });
+}
+
+// The seed bag's loop starts before its click; its release stops every sound first.
+void garden_view::bindSowingTools() {
+  seed_bag_.bindOnPlate({.waits = SeedBagWaits, .back = ToolReturn::ToPlate, .pickClicks = false,
+                         .headOffset = kSeedTip},
+                        seed_bag, seed_bag_thumb, tool_plate, hit_sprite);
+  seed_bag_.onPick([this] { seedBagPicked(); });
+  common::HeldTool* sprinklerTools[2] = {&sprinkler1_, &sprinkler2_};
+  for (int n = 0; n < 2; ++n) {
+    common::HeldTool& tool = *sprinklerTools[n];
+    tool.bindOnPlate({.waits = n == 0 ? Sprinkler1Waits : Sprinkler2Waits,
+                      .home = kSprinklerThumbAt, .back = ToolReturn::ToPlate, .pickSound = kClick},
+                     sprinkler_thumbs[n], nullptr, tool_plate);
+    tool.arrivesAt({sprinklers[n]}, [this, n](int) { placeSprinkler(n); });
+    tool.onPick([this] { lockTouches(); });
+    tool.onRelease([this, n] {
+      returnHint({827.493f, 57.6f}, n == 0 ? Vec2{429.07f, 274.8f} : Vec2{407.437f, 134.4f}, true);
+      touchManageAfter(0.6f);
+    });
+  }
+}
+
+void garden_view::bindPlantingTools() {
+  plant_trowel_.bindOnPlate({.waits = PlantTrowelWaits, .home = {901.409f, 247.2f},
+                             .back = ToolReturn::ToPlate, .pickSound = kClick},
+                            trowel, trowel_thumb, tool_plate);
+  plant_trowel_.onPick([this] {
+    if (plant_holes_dug < 4) plant_hole_rings[plant_holes_dug]->setVisible(true);
+    lockTouches();
+  });
+  plant_trowel_.onRelease([this] {
+    swayHint(kTrowelTapHint[0], kTrowelTapHint[1], 0.5f);
+    if (plant_holes_dug < 4) plant_hole_rings[plant_holes_dug]->setVisible(false);
+    touchManageAfter(0.6f);
+  });
+  common::HeldTool* pieces[2] = {&fence_piece1_, &fence_piece2_};
+  static constexpr Vec2 kPieceHint[2][2] = {{{803.155f, 141.6f}, {136.113f, 464.4f}},
+                                            {{813.972f, 142.8f}, {485.859f, 474.0f}}};
+  for (int n = 0; n < 2; ++n) {
+    common::HeldTool& tool = *pieces[n];
+    tool.bindOnPlate({.waits = n == 0 ? Piece1Waits : Piece2Waits, .home = kNewPieceAt,
+                      .back = ToolReturn::ToPlate, .pickSound = kClick},
+                     fence_new_pieces[n], nullptr, nullptr);
+    tool.onPick([this] { lockTouches(); });
+    tool.onRelease([this, n] {
+      returnHint(kPieceHint[n][0], kPieceHint[n][1], true);
+      touchManageAfter(0.6f);
+    });
+  }
 }
 
 // ---- building ----
@@ -300,10 +381,6 @@ void garden_view::returnHint(Vec2 from, Vec2 to, bool run) {
   if (run) handPointerAfter(0.5f);
 }
 
-void garden_view::plateTo(Vec2 to, float wait, float seconds, const char* file) {
-  tool_plate->runAction(delayed(wait, spawn(eased(seconds, to), sound(file))));
-}
-
 void garden_view::easeTo(Node* node, Vec2 to, float wait, float seconds) {
   node->runAction(delayed(wait, eased(seconds, to)));
 }
@@ -333,872 +410,3 @@ void garden_view::stopPulses() {
   }
 }
 
-// ================================ garbage ================================
-
-void garden_view::table_object_scalling(float) {
-  for (Sprite* piece : garbage_pieces) piece->runAction(common::pulse(0.9f, 1.0f));
-}
-
-void garden_view::wobbleBin() {
-  for (Sprite* half : {bin_front, bin_back})
-    half->runAction(sequence(spawn(scaleTo(0.2f, 1.0f, 1.1f), rotateTo(0.2f, -2.0f)),
-                             spawn(scaleTo(0.2f, 1.0f, 1.2f), rotateTo(0.2f, 0.0f)),
-                             spawn(scaleTo(0.2f, 1.0f, 1.1f), rotateTo(0.2f, 2.0f)),
-                             spawn(scaleTo(0.2f, 1.0f, 1.0f), rotateTo(0.2f, 0.0f))));
-}
-
-void garden_view::touchGarbage(Vec2 p) {
-  if (garbage_state != GarbageWaits) return;
-  for (int k = 0; k < 14; ++k) {
-    Sprite* piece = garbage_pieces[k];
-    if (!hits(piece, p) || piece->getOpacity() != 255) continue;
-    hideHint();
-    stopPulses();
-    playOnce("button_touch.mp3");
-    held_garbage = k + 1;
-    held_garbage_home = piece->getPosition();
-    piece->setOpacity(254);
-    wobbleBin();
-    lockTouches();
-    garbage_state = GarbageHeld;
-    return;
-  }
-}
-
-void garden_view::moveGarbage(Vec2 p) {
-  if (garbage_state != GarbageHeld) return;
-  Sprite* piece = garbage_pieces[held_garbage - 1];
-  piece->setPosition(p);
-  piece->setLocalZOrder(bin_front->getLocalZOrder() + 1);
-  if (meets(piece, bin_front)) binGarbage(piece);
-}
-
-void garden_view::binGarbage(Sprite* piece) {
-  hideHint();
-  if (++garbage_placed != 14) scheduleOnce(ENGINE_SEL(garden_view::table_object_scalling), 3.0f);
-  playOnce("item_dust.mp3");
-  piece->setLocalZOrder(bin_front->getLocalZOrder() - 1);
-  piece->setPosition(kBinDrop);
-  piece->runAction(sequence(spawn(jumpTo(0.6f, kBinDrop, 100.0f, 1), rotateBy(0.6f, 360.0f),
-                                  moveTo(0.6f, {892.39f, 171.6f}), scaleTo(0.6f, 0.0f)),
-                            hide()));
-  wobbleBin();
-  piece->setOpacity(253);
-  touchManageAfter(1.0f);
-  appreciateAfter(0.8f);
-  writeLater(&garbage_state, GarbageWaits, 0.8f);
-  scheduleOnce(ENGINE_SEL(garden_view::dustbin_go), 1.5f);
-  garbage_state = GarbageBinned;
-}
-
-void garden_view::releaseGarbage(Vec2) {
-  if (garbage_state != GarbageHeld) return;
-  playOnce("return_tool.mp3");
-  returnHint(kGarbageHintFrom, kGarbageHintTo, garbage_placed == 0);
-  Sprite* piece = garbage_pieces[held_garbage - 1];
-  if (piece->getOpacity() == 254 && held_garbage != 0)
-    piece->runAction(eased(0.5f, held_garbage_home));
-  bin_front->setScale(1.0f);
-  bin_back->setScale(1.0f);
-  piece->setOpacity(255);
-  touchManageAfter(0.6f);
-  scheduleOnce(ENGINE_SEL(garden_view::table_object_scalling), 3.0f);
-  garbage_state = GarbageWaits;
-}
-
-void garden_view::dustbin_go(float) {
-  if (garbage_placed != 14) return;
-  pathHintAfter({826.59f, 206.4f}, {137.01f, 364.8f}, 2.5f);
-  garbage_placed = 15;
-  bin_back->runAction(delayed(0.5f, spawn(eased(0.5f, {1500.0f, 198.0f}), sound("tool_fly_back.mp3"))));
-  easeTo(bin_front, {1500.0f, 198.0f}, 0.5f, 0.5f);
-  plateTo(kPlateHigh, 1.5f, 1.0f, "panel_come.mp3");
-  easeTo(trowel_thumb, kTrowelThumbAt, 1.5f);
-  easeTo(trowel, kTrowelAt, 1.5f);
-  stone_state = TrowelWaits;
-  touchManageAfter(2.6f);
-}
-
-// ================================ stones and pits ================================
-
-void garden_view::touchStones(Vec2 p) {
-  switch (stone_state) {
-    case TrowelWaits:
-      if (!hits(trowel_thumb, p)) return;
-      trowel_thumb->setVisible(false);
-      trowel->setVisible(true);
-      tool_plate->setVisible(false);
-      for (int k = 0; k < 5; ++k)
-        if (stones[k]->getOpacity() == 255) stone_rings[k]->setVisible(true);
-      break;
-    case StoneWaits: {
-      int k = 0;
-      while (k < 5 && !(hits(stones[k], p) && stones[k]->getOpacity() == 254)) ++k;
-      if (k == 5) return;
-      held_stone_home = stones[k]->getPosition();
-      held_stone = k + 1;
-      stones[k]->setOpacity(253);
-      break;
-    }
-    case ShovelWaits:
-      if (!hits(shovel_thumb, p)) return;
-      shovel_thumb->setVisible(false);
-      shovel->setVisible(true);
-      tool_plate->setVisible(false);
-      break;
-    case LoadedShovelWaits:
-      if (!hits(shovel, p)) return;
-      for (int k = 0; k < 5; ++k)
-        if (pits[k]->getOpacity() == 255) pit_rings[k]->setVisible(true);
-      break;
-    default:
-      return;
-  }
-  hideHint();
-  playOnce("button_touch.mp3");
-  lockTouches();
-  ++stone_state;
-}
-
-void garden_view::moveStones(Vec2 p) {
-  switch (stone_state) {
-    case TrowelHeld:
-      trowel->setPosition(p);
-      trowel->setLocalZOrder(5);
-      hit_sprite->setScale(0.6f);
-      hit_sprite->setPosition(p + Vec2(-80.0f, -50.0f));
-      for (int k = 0; k < 5; ++k)
-        if (meets(trowel, stones[k]) && stones[k]->getOpacity() == 255) loosenStone(k);
-      if (stones_loosened == 5) {
-        stones_loosened = 6;
-        pathHintAfter({62.20f, 363.6f}, {705.80f, 290.4f}, 4.5f);
-        writeLater(&stone_state, StoneWaits, 1.5f);
-        plateTo(kPlateHighOut, 2.5f, 0.5f, "tool_fly_back.mp3");
-        trowel->runAction(delayed(2.5f, eased(0.5f, {1500.0f, 247.2f}), hide()));
-        easeTo(trowel_thumb, {1500.0f, 235.2f}, 2.5f, 0.5f);
-        trolley->runAction(delayed(3.5f, spawn(moveTo(1.0f, kTrolleyAt), sound("panel_come.mp3"))));
-        touchManageAfter(4.6f);
-      }
-      return;
-    case StoneHeld: {
-      const int k = held_stone - 1;
-      stones[k]->setPosition(p);
-      if (meets(stones[k], trolley)) loadStone(stones[k], k);
-      if (stones_loaded == 5) {
-        stones_loaded = 6;
-        pathHintAfter({824.79f, 195.6f}, {489.46f, 482.4f}, 4.5f);
-        writeLater(&stone_state, ShovelWaits, 0.7f);
-        for (Sprite* stone : stones)
-          stone->runAction(delayed(1.5f, moveTo(0.5f, stone->getPosition() + Vec2(1000.0f, 0.0f))));
-        trolley->runAction(delayed(1.5f, spawn(moveTo(0.5f, {1500.0f, 274.8f}), sound("tool_fly_back.mp3")),
-                                   place({1500.0f, 450.0f})));
-        trolley->runAction(delayed(2.5f, spawn(moveTo(1.0f, {608.45f, 450.0f}), sound("panel_come.mp3"))));
-        trolley_clay->runAction(delayed(2.5f, moveTo(1.0f, {534.54f, 486.0f})));
-        plateTo(kPlateHigh, 3.5f, 1.0f, "panel_come.mp3");
-        easeTo(shovel_thumb, kShovelThumbAt, 3.5f);
-        easeTo(shovel, kShovelAt, 3.5f);
-        touchManageAfter(4.6f);
-      }
-      return;
-    }
-    case EmptyShovelHeld:
-      shovel->setPosition(p);
-      if (hits(shovel, kScoopPoint) || hits(shovel, {560.68f, 512.4f})) scoopClay();
-      return;
-    case LoadedShovelHeld:
-      shovel->setPosition(p);
-      for (int k = 0; k < 5; ++k)
-        if (meets(pits[k], shovel) && pits[k]->getOpacity() == 255) fillPit(k);
-      if (pits_filled == 5) {
-        pathHintAfter({760.79f, 205.2f}, {117.18f, 349.2f}, 4.0f);
-        pits_filled = 6;
-        stage_bar.slideIn(3.5f);
-        writeLater(&stone_state, PitsDone, 0.7f);
-        shovel->runAction(delayed(2.0f, moveTo(0.5f, {1500.0f, 246.0f})));
-        shovel_thumb->runAction(delayed(2.0f, moveTo(0.5f, {1500.0f, 216.0f})));
-        trolley->runAction(delayed(2.0f, moveTo(0.5f, {1500.0f, 450.0f})));
-        trolley_clay->runAction(delayed(2.0f, moveTo(0.5f, {1500.0f, 486.0f})));
-        plateTo(kPlateHighOut, 2.0f, 0.5f, "tool_fly_back.mp3");
-        roller_state = RollerWaits;
-        roller->runAction(delayed(3.5f, spawn(moveTo(1.0f, kRollerAt), sound("panel_come.mp3"))));
-        roller_rolling->runAction(delayed(3.5f, moveTo(1.0f, kRollerAt)));
-        handPointerAfter(4.1f);
-      }
-      return;
-    default:
-      return;
-  }
-}
-
-void garden_view::loosenStone(int k) {
-  hideHint();
-  ++stones_loosened;
-  trowel->setLocalZOrder(stones[k]->getLocalZOrder() - 1);
-  for (Sprite* ring : stone_rings) ring->setVisible(false);
-  stone_rings[k]->setPosition({2000.0f, 20000.0f});
-  trowelSwing(kTrowelWork[k]);
-  stones[k]->runAction(delayed(0.2f, jumpTo(0.5f, stones[k]->getPosition() - Vec2(80.0f, 0.0f), 50.0f, 1)));
-  pits[k]->runAction(delayed(0.7f, show()));
-  dustAt(pits[k]->getPosition());
-  if (trowel_dust) trowel_dust->setLocalZOrder(pits[k]->getLocalZOrder() + 50);
-  flashSparkle(pit_sparkles[k], 0.7f, 0.3f);
-  playLater("Change_Sound.mp3", 0.7f);
-  tool_plate->runAction(delayed(0.9f, show()));
-  trowel_thumb->runAction(delayed(1.4f, show()));
-  stones[k]->setOpacity(254);
-  touchManageAfter(2.0f);
-  appreciateAfter(1.0f);
-  writeLater(&stone_state, TrowelWaits, 1.5f);
-  stone_state = Loosening;
-}
-
-void garden_view::loadStone(Sprite* stone, int k) {
-  ++stones_loaded;
-  playOnce("stone.mp3");
-  stone->runAction(jumpTo(0.5f, kTrolleyDrop[k], 100.0f, 1));
-  appreciateAfter(0.7f);
-  writeLater(&stone_state, StoneWaits, 0.7f);
-  stone->setOpacity(252);
-  stone_state = Loading;
-  touchManageAfter(1.0f);
-}
-
-void garden_view::scoopClay() {
-  shovel_loaded = 2;
-  returnHint({504.79f, 518.4f}, {125.30f, 345.6f}, false);
-  if (pits_filled == 0) handPointerAfter(1.2f);
-  shovel->setPosition(kLoadedShovelAt);
-  shovel->runAction(sequence(delay(0.2f), rotateTo(0.5f, -40.0f), rotateTo(0.5f, 0.0f)));
-  shovel_clay->runAction(delayed(0.9f, show()));
-  Sprite* clay = trolley_clay;
-  runAction(delayed(0.9f, call([clay] { clay->setTexture("trauly_clay_2.png"); })));
-  playLater("garden_shovel_hit_after_covering_sand.mp3", 0.9f);
-  touchManageAfter(1.3f);
-  stone_state = LoadedShovelWaits;
-}
-
-void garden_view::fillPit(int k) {
-  ++pits_filled;
-  playOnce("hitting_mud1.mp3");
-  for (Sprite* ring : pit_rings) ring->setVisible(false);
-  shovel->setPosition(kShovelWork[k]);
-  pit_rings[k]->setPosition(kFarAway);
-  pits[k]->setOpacity(254);
-  shovel_clay->setVisible(false);
-  pit_clay[k]->setVisible(true);
-  tool_plate->runAction(delayed(0.2f, show()));
-  shovel->runAction(delayed(0.2f, moveTo(0.5f, kShovelAt), hide()));
-  shovel_thumb->runAction(delayed(0.7f, show()));
-  writeLater(&stone_state, ShovelWaits, 0.7f);
-  flashSparkle(pit_sparkles[k], 0.7f, 0.3f);
-  playLater("Change_Sound.mp3", 0.7f);
-  appreciateAfter(0.7f);
-  touchManageAfter(1.0f);
-  stone_state = Filling;
-}
-
-void garden_view::releaseStones(Vec2) {
-  switch (stone_state) {
-    case TrowelHeld:
-      returnHint({826.59f, 206.4f}, {137.01f, 364.8f}, stones_loosened == 0);
-      for (Sprite* ring : stone_rings) ring->setVisible(false);
-      tool_plate->setVisible(true);
-      trowel->runAction(sequence(eased(0.5f, kTrowelAt), hide()));
-      trowel_thumb->runAction(delayed(0.5f, show()));
-      break;
-    case StoneHeld:
-      returnHint({62.20f, 363.6f}, {705.80f, 290.4f}, stones_loaded == 0);
-      stones[held_stone - 1]->runAction(eased(0.5f, held_stone_home));
-      stones[held_stone - 1]->setOpacity(254);
-      break;
-    case EmptyShovelHeld:
-      returnHint({824.79f, 195.6f}, {489.46f, 482.4f}, shovel_loaded == 0);
-      tool_plate->setVisible(true);
-      shovel->runAction(sequence(eased(0.5f, kShovelAt), hide()));
-      shovel_thumb->runAction(delayed(0.5f, show()));
-      break;
-    case LoadedShovelHeld:
-      returnHint({504.79f, 518.4f}, {125.30f, 345.6f}, pits_filled == 0);
-      for (Sprite* ring : pit_rings) ring->setVisible(false);
-      shovel->runAction(eased(0.5f, kLoadedShovelAt));
-      break;
-    default:
-      return;
-  }
-  toolReturned(&stone_state, stone_state - 1);
-}
-
-// ================================ roller and furrows ================================
-
-void garden_view::touchRoller(Vec2 p) {
-  if (roller_state == RollerWaits) {
-    if (!hits(roller, p)) return;
-    roller_sound.start("cotton.mp3", true);
-    hideHint();
-    playOnce("button_touch.mp3");
-    roller->setVisible(false);
-    roller_rolling->setVisible(true);
-    lockTouches();
-    roller_state = RollerHeld;
-    return;
-  }
-  for (const Furrow& furrow : kFurrows) {
-    if (roller_state != furrow.waits || !hits(fork_thumb, p)) continue;
-    hideHint();
-    playOnce("button_touch.mp3");
-    if (furrow.waits == ForkWaits3) fork_mark->setPosition({93.75f, 275.4f});
-    fork_thumb->setVisible(false);
-    fork->setVisible(true);
-    furrow_lines[(furrow.waits - ForkWaits1) / 3]->setVisible(true);
-    fork_sound.start("brellan_farming.mp3", true);
-    lockTouches();
-    roller_state = furrow.waits + 1;
-    return;
-  }
-}
-
-void garden_view::moveRoller(Vec2 p) {
-  if (roller_state == RollerHeld) {
-    roller_rolling->setPosition(p);
-    roller->setPosition(p);
-    hit_sprite->setPosition(p + kRollerTip);
-    rollPits();
-    return;
-  }
-  for (int j = 0; j < 3; ++j) {
-    const Furrow& furrow = kFurrows[j];
-    if (roller_state == furrow.waits + 1) {
-      fork->setPosition(p);
-      hit_sprite->setPosition(p + kForkTip);
-      if (!hits(hit_sprite, furrow.entry[0]) && !hits(hit_sprite, furrow.entry[1])) return;
-      furrow_lines[j]->setVisible(false);
-      fork->setPosition(furrow.railStart);
-      roller_state = furrow.waits + 2;
-    }
-    if (roller_state == furrow.waits + 2) {
-      drawFurrow(j, p);
-      return;
-    }
-  }
-}
-
-void garden_view::rollPits() {
-  for (int k = 0; k < 5; ++k) {
-    Sprite* pit = pits[k];
-    if (!meets(pit, hit_sprite) || pit->getOpacity() < 11) continue;
-    pit->setOpacity(uint8_t(pit->getOpacity() - 1));
-    pit_clay[k]->setOpacity(uint8_t(pit_clay[k]->getOpacity() - 1));
-    roller_clay[k]->setOpacity(uint8_t(roller_clay[k]->getOpacity() + 1));
-    common::StageBars::add(stage_bar.bar(), 0.075);
-    roller_sound.resume();
-    if (pit->getOpacity() > 10) continue;
-    roller_sound.pause();
-    ++rolled_pits;
-    if (auto* sparkle = common::spawnParticle(this, "Back_Level_Button.plist", pit->getPosition(), 0.5f, 10))
-      sparkle->setDuration(0.5f);
-    playOnce("coloring_selected.mp3");
-    appreciateAfter(0.1f);
-    pit->setOpacity(0);
-  }
-  if (rolled_pits != 5) return;
-  roller_sound.stop();
-  pathHintAfter({866.25f, 260.4f}, {14.42f, 354.0f}, 3.5f);
-  rolled_pits = 6;
-  roller_rolling->setVisible(false);
-  roller->setVisible(true);
-  stage_bar.bar()->setPercentage(100.0f);
-  barDownAndEmpty();
-  roller->runAction(delayed(0.5f, eased(0.5f, kRollerBack), delay(0.5f),
-                            spawn(eased(0.5f, {1500.0f, 277.2f}), sound("tool_fly_back.mp3"))));
-  roller_rolling->runAction(delayed(0.5f, eased(0.5f, kRollerBack), delay(0.5f),
-                                    eased(0.5f, {1500.0f, 277.2f})));
-  fork_thumb->runAction(delayed(2.5f, spawn(moveTo(1.0f, kForkThumbAt), sound("panel_come.mp3"))));
-  fork->runAction(delayed(2.5f, moveTo(1.0f, kForkAt)));
-  touchManageAfter(3.6f);
-  roller_state = ForkWaits1;
-}
-
-// The fork on its rail: x held in [56, 1006], y between the rail's two values; one mark step a move.
-void garden_view::drawFurrow(int j, Vec2 p) {
-  const Furrow& furrow = kFurrows[j];
-  Vec2 at = p;
-  if (at.x < 57.0f) at.x = 56.0f;
-  if (at.x > 1006.0f) at.x = 1005.0f;
-  if (at.y < furrow.railLow) at.y = furrow.railHigh;
-  if (at.y > furrow.railHigh) at.y = furrow.railLow;
-  fork->setPosition(at);
-  if (fork_dust) {
-    fork_dust->setPosition(p + Vec2(-140.0f, -80.0f));
-    fork_dust->setVisible(true);
-  }
-  if (p.x >= fork_mark_x) {
-    fork_mark_x += 20.0f;
-    fork_mark_y = furrow.markY;
-    fork_mark->setPosition({fork_mark_x, fork_mark_y});
-    furrow_bars[j]->setPercentage(furrow_bars[j]->getPercentage() + (fork_mark_x >= 900.0f ? 7.0f : 2.0f));
-    fork_sound.resume();
-  }
-  if (furrow_bars[j]->getPercentage() >= furrow.doneAt) endFurrow(j);
-}
-
-void garden_view::endFurrow(int j) {
-  const Furrow& furrow = kFurrows[j];
-  pathHintAfter(furrow.hintFrom, furrow.hintTo, furrow.hintAfter);
-  if (j < 2) {
-    fork_mark_x = 93.75f;
-    fork_mark_y = 275.4f;
-    fork_mark->setPosition({fork_mark_x, fork_mark_y});
-  }
-  if (fork_dust) fork_dust->setVisible(false);
-  fork_sound.stop();
-  furrow_bars[j]->setPercentage(100.0f);
-  if (auto* burst = common::spawnParticle(this, "brellan_Dressup_Back_5.plist", furrow.endParticleAt, 1.0f, 10))
-    burst->setDuration(0.5f);
-  playOnce("brellan_particle.mp3");
-  appreciateAfter(0.1f);
-  if (j < 2) {
-    fork->runAction(delayed(0.5f, eased(0.5f, kForkAt), hide()));
-    fork_thumb->runAction(delayed(1.0f, show()));
-    touchManageAfter(1.1f);
-    roller_state = kFurrows[j + 1].waits;
-    return;
-  }
-  fork->runAction(delayed(0.5f, eased(0.5f, kForkAt), hide(), moveTo(0.5f, {1500.0f, 226.8f})));
-  fork_thumb->runAction(delayed(1.0f, show(), delay(0.5f),
-                                spawn(eased(0.5f, {1500.0f, 303.6f}), sound("tool_fly_back.mp3"))));
-  touchManageAfter(3.1f);
-  roller_state = FurrowsDone;
-  tool_plate->setLocalZOrder(2);
-  plateTo(kPlateLow, 2.0f, 1.0f, "panel_come.mp3");
-  easeTo(seed_bag_thumb, kSeedBagThumbAt, 2.0f);
-  easeTo(seed_bag, kSeedBagAt, 2.0f);
-  easeTo(seed_bag_pouring, kSeedBagAt, 2.0f);
-  stage_bar.slideIn(2.0f);
-  seed_state = SeedBagWaits;
-}
-
-// A fork let go before its furrow's start also ends its paused loop: the next pick starts another,
-// and the go-home pop-up's resume-all would otherwise make the old one play for good.
-void garden_view::releaseRoller(Vec2) {
-  if (roller_state == RollerHeld) {
-    returnHint({760.79f, 205.2f}, {117.18f, 349.2f}, barPercent() == 0.0f);
-    roller_sound.stop();
-    roller->setVisible(true);
-    roller_rolling->setVisible(false);
-    roller->runAction(eased(0.5f, kRollerBack));
-    roller_rolling->runAction(eased(0.5f, kRollerBack));
-    toolReturned(&roller_state, RollerWaits);
-    return;
-  }
-  static constexpr Vec2 kReturnTo[3] = {{14.42f, 354.0f}, {9.92f, 186.0f}, {5.41f, 66.0f}};
-  for (int j = 0; j < 3; ++j) {
-    if (roller_state != kFurrows[j].waits + 1) continue;
-    returnHint({866.25f, 260.4f}, kReturnTo[j], true);
-    fork_sound.stop();
-    fork->runAction(sequence(eased(0.5f, kForkAt), hide()));
-    fork_thumb->runAction(delayed(0.5f, show()));
-    toolReturned(&roller_state, kFurrows[j].waits);
-    return;
-  }
-}
-
-// ================================ sowing, watering, time-lapse ================================
-
-void garden_view::touchSowing(Vec2 p) {
-  switch (seed_state) {
-    case SeedBagWaits:
-      if (!hits(seed_bag_thumb, p)) return;
-      hideHint();
-      hit_sprite->setScale(1.0f);
-      tool_plate->setVisible(false);
-      seed_pour_sound.start("brellan_pour_seeds.mp3", true);
-      playOnce("button_touch.mp3");
-      seed_bag_thumb->setVisible(false);
-      seed_bag->setVisible(true);
-      break;
-    case Sprinkler1Waits:
-    case Sprinkler2Waits:
-      if (!hits(sprinkler_thumbs[(seed_state - Sprinkler1Waits) / 2], p)) return;
-      hideHint();
-      playOnce("button_touch.mp3");
-      tool_plate->setVisible(false);
-      break;
-    case Handle1Waits:
-      if (hits(sprinkler_handles[0], p)) openHandle(0);
-      return;
-    case Handle2Waits:
-      if (hits(sprinkler_handles[1], p)) openHandle(1);
-      return;
-    default:
-      return;
-  }
-  lockTouches();
-  ++seed_state;
-}
-
-void garden_view::moveSowing(Vec2 p) {
-  if (seed_state == Sowing) {
-    seed_bag->setPosition(p);
-    seed_bag_pouring->setPosition(p);
-    hit_sprite->setPosition(p + kSeedTip);
-    sow();
-    return;
-  }
-  if (seed_state != Sprinkler1Held && seed_state != Sprinkler2Held) return;
-  const int n = (seed_state - Sprinkler1Held) / 2;
-  sprinkler_thumbs[n]->setPosition(p);
-  if (meets(sprinkler_thumbs[n], sprinklers[n])) placeSprinkler(n);
-}
-
-void garden_view::sow() {
-  if (!seed_pour_playing) {
-    seed_pour_sound.resume();
-    seed_pour_playing = true;
-  }
-  for (int i = 0; i < 21; ++i) {
-    if (!meets(hit_sprite, seed_spots[i]) || seed_spot_filled[i] != 0 || barPercent() > 99.0f)
-      continue;
-    seed_bag_pouring->setVisible(true);
-    seed_bag->setVisible(false);
-    fork_mark->stopAllActions();
-    fork_mark->setVisible(false);
-    seed_spot_filled[i] = 1;
-    seed_spots[i]->runAction(fadeIn(0.5f));
-    common::StageBars::add(stage_bar.bar(), 4.7619);
-  }
-  if (barPercent() >= 99.0f) endSowing();
-}
-
-// The bar's way out at the roller's and the sowing's ends: below where it waited, with the sound
-// (if any) as it starts, emptied once out.
-void garden_view::barDownAndEmpty(const char* file) {
-  engine::ActionPtr out = eased(0.5f, {-100.0f, 451.2f});
-  if (file) out = spawn(std::move(out), sound(file));
-  stage_bar.panel()->runAction(delayed(1.0f, std::move(out), call([this] { stage_bar.empty(); })));
-}
-
-void garden_view::endSowing() {
-  pathHintAfter({827.493f, 57.6f}, {429.07f, 274.8f}, 3.5f);
-  appreciateAfter(0.1f);
-  seed_state = Sprinkler1Waits;
-  engine::AudioEngine::stopAll();
-  seed_pour_sound.stop();
-  seed_pour_playing = false;
-  seed_bag_pouring->setVisible(false);
-  seed_bag->setVisible(true);
-  tool_plate->setVisible(true);
-  plateTo(kPlateLowOut, 1.5f, 0.5f, "tool_fly_back.mp3");
-  for (Sprite* bag : {seed_bag, seed_bag_pouring})
-    bag->runAction(delayed(0.5f, moveTo(0.5f, kSeedBagAt), hide(), delay(0.5f),
-                           eased(0.5f, {1500.0f, 132.0f})));
-  seed_bag_thumb->runAction(delayed(1.0f, show(), delay(0.5f), eased(0.5f, kPlateLowOut)));
-  barDownAndEmpty("tool_fly_back.mp3");
-  plateTo(kPlateLow, 2.5f, 1.0f, "panel_come.mp3");
-  easeTo(sprinkler_thumbs[0], kSprinklerThumbAt, 2.5f);
-  touchManageAfter(3.6f);
-}
-
-void garden_view::placeSprinkler(int n) {
-  const float jump = n == 0 ? 100.0f : 50.0f;
-  if (n == 0)
-    pathHintAfter({827.493f, 57.6f}, {407.437f, 134.4f}, 3.0f);
-  else
-    swayHint({102.76f, 332.4f}, {88.338f, 331.2f}, 1.5f);
-  playOnce("panel_come.mp3");
-  sprinklers[n]->runAction(delayed(0.5f, show()));
-  sprinkler_handles[n]->runAction(delayed(0.5f, show()));
-  appreciateAfter(0.5f);
-  sprinkler_thumbs[n]->runAction(
-      spawn(jumpTo(0.5f, sprinklers[n]->getPosition(), jump, 1), scaleTo(0.5f, 0.0f)));
-  plateTo(kPlateLowOut, 1.0f, 0.5f, "tool_fly_back.mp3");
-  tool_plate->setVisible(true);
-  if (n == 0) {
-    plateTo(kPlateLow, 2.0f, 1.0f, "panel_come.mp3");
-    easeTo(sprinkler_thumbs[1], kSprinklerThumbAt, 2.0f);
-    touchManageAfter(3.1f);
-    seed_state = Sprinkler2Waits;
-  } else {
-    touchManageAfter(1.6f);
-    seed_state = Handle1Waits;
-  }
-}
-
-void garden_view::openHandle(int handle) {
-  if (handle == 0)
-    swayHint({735.549f, 160.8f}, {721.127f, 159.6f}, 1.0f);
-  else
-    hideHint();
-  playOnce("button_touch.mp3");
-  const int first = handle == 0 ? 0 : 11;
-  const int last = handle == 0 ? 11 : 20;
-  for (int i = first; i <= last; ++i) seed_spots[i]->runAction(fadeOut(1.0f));
-  for (int k : kHandleWater[handle])
-    if (shower_particles[k]) shower_particles[k]->setVisible(true);
-  lockTouches();
-  if (handle == 0) {
-    engine::AudioEngine::play2d("brellan_shower_farming.mp3", true, 1.0f);
-    seed_state = Handle2Waits;
-    touchManageAfter(1.1f);
-  } else {
-    seed_state = TimeLapse;
-    scheduleOnce(ENGINE_SEL(garden_view::watch_come), 0.6f);
-  }
-}
-
-void garden_view::watch_come(float) {
-  swayHint(kTrowelTapHint[0], kTrowelTapHint[1], 11.0f);
-  time_lapse_shade->setVisible(true);
-  trowel_thumb->setLocalZOrder(3);
-  trowel->setLocalZOrder(3);
-  touchManageAfter(11.1f);
-  plant_state = PlantTrowelWaits;
-
-  engine::Layer* clock = clock_layer;
-  const Vec2 clockIn = clock->getPosition() + Vec2(1000.0f, 0.0f);
-  runAction(delayed(1.0f, sound("whoosh.mp3")));
-  clock->runAction(delayed(1.0f, spawn(easeBackOut(moveTo(0.7f, clockIn)), scaleTo(0.3f, 1.0f))));
-  for (Node* faded : {static_cast<Node*>(furrow_bars[0]), static_cast<Node*>(furrow_bars[1]),
-                      static_cast<Node*>(furrow_bars[2])})
-    faded->runAction(delayed(1.0f, fadeOut(6.0f)));
-  for (Sprite* patch : roller_clay) patch->runAction(delayed(1.0f, fadeOut(6.0f)));
-  common::LoopSound* tick = &clock_tick_sound;
-  runAction(delayed(1.2f, call([tick] { tick->start("NFF-clock-tick.mp3", false); })));
-  clock_hour_hand->runAction(delayed(1.2f, repeat(rotateBy(3.0f, 35.0f), 2)));
-  clock_minute_hand->runAction(delayed(1.2f, repeat(rotateBy(3.0f, 360.0f), 2)));
-  clock->runAction(delayed(1.5f, repeatForever(jumpTo(0.3f, {0.0f, 50.0f}, 30.0f, 1))));
-  std::array<engine::ParticleSystem*, 12> water = shower_particles;
-  runAction(delayed(7.0f, call([water] {
-                      for (engine::ParticleSystem* p : water)
-                        if (p) p->setVisible(false);
-                    })));
-  runAction(delayed(7.1f, call([clock, tick] {
-                      engine::AudioEngine::stopAll();
-                      clock->stopAllActions();
-                      tick->stop();
-                      clock->runAction(delayed(0.3f, moveTo(0.8f, {-1000.0f, clock->getPositionY()})));
-                    })));
-  std::vector<Node*> gone{time_lapse_shade, sprinklers[0], sprinklers[1], sprinkler_handles[0],
-                          sprinkler_handles[1]};
-  runAction(delayed(9.0f, call([gone] {
-                      for (Node* n : gone) n->setVisible(false);
-                      playOnce("coloring_selected.mp3");
-                    })));
-  plateTo(kPlateHigh, 10.0f, 1.0f, "panel_come.mp3");
-  easeTo(trowel_thumb, {911.324f, 235.2f}, 10.0f);
-  easeTo(trowel, {901.409f, 247.2f}, 10.0f);
-}
-
-void garden_view::releaseSowing(Vec2) {
-  switch (seed_state) {
-    case Sowing:
-      returnHint({849.127f, 105.6f}, {377.69f, 196.8f}, barPercent() == 0.0f);
-      tool_plate->setVisible(true);
-      engine::AudioEngine::stopAll();
-      seed_pour_sound.stop();
-      seed_bag->setVisible(true);
-      seed_bag_pouring->setVisible(false);
-      seed_bag_pouring->runAction(eased(0.5f, {890.592f, 132.0f}));
-      seed_bag->runAction(sequence(eased(0.5f, {890.592f, 132.0f}), hide()));
-      seed_bag_thumb->runAction(delayed(0.5f, show()));
-      seed_pour_playing = false;
-      break;
-    case Sprinkler1Held:
-    case Sprinkler2Held: {
-      const int n = (seed_state - Sprinkler1Held) / 2;
-      returnHint({827.493f, 57.6f}, n == 0 ? Vec2{429.07f, 274.8f} : Vec2{407.437f, 134.4f}, true);
-      tool_plate->setVisible(true);
-      sprinkler_thumbs[n]->runAction(eased(0.5f, kSprinklerThumbAt));
-      break;
-    }
-    default:
-      return;
-  }
-  toolReturned(&seed_state, seed_state - 1);
-}
-
-// ================================ planting and fence ================================
-
-void garden_view::touchPlanting(Vec2 p) {
-  switch (plant_state) {
-    case PlantTrowelWaits:
-      if (!hits(trowel_thumb, p)) return;
-      hideHint();
-      playOnce("button_touch.mp3");
-      trowel_thumb->setVisible(false);
-      trowel->setVisible(true);
-      tool_plate->setVisible(false);
-      if (plant_holes_dug < 4) plant_hole_rings[plant_holes_dug]->setVisible(true);
-      break;
-    case PlantWaits: {
-      int j = 0;
-      while (j < 4 && !(hits(plants[j], p) && plants[j]->getOpacity() == 255)) ++j;
-      if (j == 4) return;
-      hideHint();
-      playOnce("button_touch.mp3");
-      plant_index = j + 1;
-      plants[j]->setOpacity(254);
-      break;
-    }
-    case BrokenPart1Waits:
-      if (!hits(fence_broken_parts[0], p)) return;
-      swayHint({484.056f, 470.4f}, {466.028f, 469.2f}, 0.5f);
-      playOnce("button_touch.mp3");
-      fence_broken_parts[0]->setVisible(false);
-      touchManageAfter(0.4f);
-      appreciateAfter(0.1f);
-      break;
-    case BrokenPart2Waits:
-      if (!hits(fence_broken_parts[1], p)) return;
-      pathHintAfter({803.155f, 141.6f}, {136.113f, 464.4f}, 1.5f);
-      playOnce("button_touch.mp3");
-      fence_broken_parts[1]->setVisible(false);
-      fence_new_pieces[0]->runAction(delayed(0.5f, spawn(eased(1.0f, kNewPieceAt), sound("panel_come.mp3"))));
-      touchManageAfter(1.6f);
-      appreciateAfter(0.1f);
-      break;
-    case Piece1Waits:
-    case Piece2Waits:
-      if (!hits(fence_new_pieces[(plant_state - Piece1Waits) / 2], p)) return;
-      hideHint();
-      playOnce("button_touch.mp3");
-      break;
-    default:
-      return;
-  }
-  lockTouches();
-  ++plant_state;
-}
-
-void garden_view::movePlanting(Vec2 p) {
-  switch (plant_state) {
-    case Digging:
-      trowel->setPosition(p);
-      trowel->setLocalZOrder(5);
-      for (int k = 0; k < 4; ++k)
-        if (meets(trowel, plant_holes[k]) && !plant_holes[k]->isVisible() &&
-            plant_hole_rings[k]->isVisible())
-          dig(k);
-      return;
-    case PlantHeld: {
-      const int k = plant_index - 1;
-      plants[k]->setPosition(p);
-      if (meets(plants[k], plant_holes[k]) && plants[k]->getOpacity() == 254) plant(k);
-      return;
-    }
-    case Piece1Held:
-    case Piece2Held: {
-      const int n = (plant_state - Piece1Held) / 2;
-      Sprite* piece = fence_new_pieces[n];
-      piece->setPosition(p);
-      piece->setLocalZOrder(6 + n);
-      static constexpr Vec2 kOtherPoint[2] = {{231.662f, 511.2f}, {545.352f, 502.8f}};
-      if (hits(piece, kPiecePoint[n]) || hits(piece, kOtherPoint[n])) placeFencePiece(n);
-      return;
-    }
-    default:
-      return;
-  }
-}
-
-void garden_view::dig(int k) {
-  ++plant_holes_dug;
-  plant_holes[k]->setVisible(true);
-  plant_hole_rings[k]->setVisible(false);
-  const Vec2 hole = plant_holes[k]->getPosition();
-  if (pit_sparkles[k]) pit_sparkles[k]->setPosition(hole);
-  trowelSwing(kPlantRows[k].dig);
-  dustAt(hole);
-  flashSparkle(pit_sparkles[k], 0.7f, 0.3f);
-  playLater("Change_Sound.mp3", 0.7f);
-  tool_plate->runAction(delayed(0.9f, show()));
-  trowel_thumb->runAction(delayed(1.4f, show()));
-  touchManageAfter(4.6f);
-  appreciateAfter(1.0f);
-  plateTo(kPlateHighOut, 2.5f, 0.5f, "tool_fly_back.mp3");
-  trowel->runAction(delayed(2.5f, eased(0.5f, {1500.0f, 247.2f}), hide()));
-  easeTo(trowel_thumb, {1500.0f, 235.2f}, 2.5f, 0.5f);
-  pathHintAfter(kPlantRows[k].hintFrom, kPlantRows[k].hintTo, 4.5f);
-  plants[k]->runAction(delayed(3.5f, spawn(eased(1.0f, kPlantArrivesAt), sound("panel_come.mp3"))));
-  plant_state = PlantWaits;
-}
-
-void garden_view::plant(int k) {
-  ++plants_placed;
-  plants[k]->setOpacity(253);
-  plant_holes[k]->setVisible(false);
-  plants[k]->setPosition(kPlantRows[k].planted);
-  plants[k]->setTexture(kPlantRows[k].image);
-  flashSparkle(pit_sparkles[k], 0.2f, 0.5f);
-  playLater("Change_Sound.mp3", 0.2f);
-  appreciateAfter(0.1f);
-  if (plants_placed <= 3) {
-    swayHint(kTrowelTapHint[0], kTrowelTapHint[1], 2.0f);
-    plateTo(kPlateHigh, 1.0f, 1.0f, "panel_come.mp3");
-    easeTo(trowel_thumb, {911.324f, 235.2f}, 1.0f);
-    easeTo(trowel, {901.409f, 247.2f}, 1.0f);
-  }
-  touchManageAfter(2.0f);
-  writeLater(&plant_state, PlantTrowelWaits, 2.0f);
-  plant_state = Planted;
-  if (plants_placed != 4) return;
-  // Queued after the write of 0: both fall due in one frame and the fence step stands.
-  plants_placed = 5;
-  swayHint({141.521f, 468.0f}, {123.493f, 466.8f}, 2.0f);
-  writeLater(&plant_state, BrokenPart1Waits, 2.0f);
-  touchManageAfter(2.0f);
-}
-
-void garden_view::placeFencePiece(int n) {
-  Sprite* piece = fence_new_pieces[n];
-  if (n == 0) pathHintAfter({813.972f, 142.8f}, {485.859f, 474.0f}, 1.5f);
-  grass_strip->setLocalZOrder(5);
-  for (Sprite* p : plants) p->setLocalZOrder(6);
-  piece->setLocalZOrder(grass_strip->getLocalZOrder() - 1);
-  piece->setPosition(n == 0 ? Vec2{213.634f, 490.8f} : Vec2{548.958f, 490.8f});
-  if (auto* sparkle = common::spawnParticle(this, "Back_Level_Button.plist", piece->getPosition(), 1.0f, 10))
-    sparkle->setDuration(0.5f);
-  runAction(sound("Change_Sound.mp3"));
-  appreciateAfter(0.1f);
-  if (n == 0) {
-    fence_new_pieces[1]->runAction(delayed(0.5f, spawn(eased(1.0f, kNewPieceAt), sound("panel_come.mp3"))));
-    touchManageAfter(1.6f);
-    plant_state = Piece2Waits;
-    return;
-  }
-  endParticleAfter(0.5f);
-  plant_state = FenceMended;
-}
-
-void garden_view::releasePlanting(Vec2) {
-  switch (plant_state) {
-    case Digging:
-      playOnce("return_tool.mp3");
-      swayHint(kTrowelTapHint[0], kTrowelTapHint[1], 0.5f);
-      if (plant_holes_dug < 4) plant_hole_rings[plant_holes_dug]->setVisible(false);
-      tool_plate->setVisible(true);
-      trowel->runAction(sequence(eased(0.5f, {901.409f, 247.2f}), hide()));
-      trowel_thumb->runAction(delayed(0.5f, show()));
-      touchManageAfter(0.6f);
-      plant_state = PlantTrowelWaits;
-      return;
-    case PlantHeld: {
-      Sprite* carried = plants[plant_index - 1];
-      carried->runAction(eased(0.5f, kPlantArrivesAt));
-      carried->setOpacity(255);
-      const PlantRow& row = kPlantRows[plants_placed < 4 ? plants_placed : 3];
-      returnHint(row.hintFrom, row.hintTo, true);
-      break;
-    }
-    case Piece1Held:
-    case Piece2Held: {
-      const int n = (plant_state - Piece1Held) / 2;
-      returnHint(n == 0 ? Vec2{803.155f, 141.6f} : Vec2{813.972f, 142.8f},
-                 n == 0 ? Vec2{136.113f, 464.4f} : Vec2{485.859f, 474.0f}, true);
-      fence_new_pieces[n]->runAction(eased(0.5f, kNewPieceAt));
-      break;
-    }
-    default:
-      return;
-  }
-  toolReturned(&plant_state, plant_state - 1);
-}

@@ -4,9 +4,17 @@
 // rolled and three furrows drawn; seeds sown, watered and a day passed on a clock; four plants
 // planted and the fence mended, which ends in the finish burst. There is no Next.
 //
-// Each phase keeps its own step number; a locked phase holds 50 and the phase before writes 0.
+// Each phase keeps its own state (garbage_state_, stone_state_, roller_state_, seed_state_,
+// plant_state_); a locked phase holds 50 and the phase before writes 0. The touch rows run the
+// phases' rows in order, each over its own state; a phase answers a touch once (a row that moves
+// its phase to a state with a later row of the same phase ends the touch), except the fork, which
+// reaches its furrow's rail and draws on the same move. The phases live in
+// garden_view_clearing.cpp (garbage, stones and pits), garden_view_sowing.cpp (roller, furrows,
+// seeds, water and the clock) and garden_view_planting.cpp (plants and fence).
 #include <array>
 
+#include "common/HeldTool.h"
+#include "common/ToolPlate.h"
 #include "common/TollivanFrame.h"
 
 class garden_view : public common::TollivanFrame {
@@ -131,17 +139,25 @@ class garden_view : public common::TollivanFrame {
   static constexpr engine::Vec2 kNewPieceAt{889.69f, 165.6f};
   static constexpr engine::Vec2 kPiecePoint[2] = {{154.141f, 534.0f}, {503.887f, 504.0f}};
 
-  int garbageState() const { return garbage_state; }
-  int stoneState() const { return stone_state; }
-  int rollerState() const { return roller_state; }
-  int seedState() const { return seed_state; }
-  int plantState() const { return plant_state; }
+  int garbageState() const { return garbage_state_; }
+  int stoneState() const { return stone_state_; }
+  int rollerState() const { return roller_state_; }
+  int seedState() const { return seed_state_; }
+  int plantState() const { return plant_state_; }
   float barPercent() const { return stage_bar.bar()->getPercentage(); }
   float furrowPercent(int j) const { return furrow_bars[j]->getPercentage(); }
   engine::ParticleSystem* water(int k) const { return shower_particles[k]; }
   int forkLoopId() const { return fork_sound.id(); }
 
  private:
+  // The marks an item carries in its opacity while the child moves it about.
+  enum ItemMark : int {
+    ItemWaits = 255,    // where it lies, to be picked (a stone still fast, a pit still open)
+    ItemHeld = 254,     // in the finger (a stone loosened, to be picked; a pit filled)
+    ItemPlaced = 253,   // binned, planted (a stone in the finger)
+    StoneLoaded = 252,  // a stone on the trolley
+  };
+
   // ---- building ----
   engine::Sprite* add(const std::string& image, engine::Vec2 at, int z = 0, bool visible = true,
                       float scale = 1.0f);
@@ -153,46 +169,70 @@ class garden_view : public common::TollivanFrame {
   void buildSowing();
   void buildPlanting();
   void buildFrame();
+  void bindTools();
+  void bindClearingTools();
+  void bindSowingTools();
+  void bindPlantingTools();
 
-  // ---- the phases' blocks ----
-  void touchGarbage(engine::Vec2 p);
-  void moveGarbage(engine::Vec2 p);
+  // ---- garbage ----
+  void pickGarbage(engine::Vec2 p);
+  void carryGarbage(engine::Vec2 p);
   void releaseGarbage(engine::Vec2 p);
-  void touchStones(engine::Vec2 p);
-  void moveStones(engine::Vec2 p);
-  void releaseStones(engine::Vec2 p);
-  void touchRoller(engine::Vec2 p);
-  void moveRoller(engine::Vec2 p);
-  void releaseRoller(engine::Vec2 p);
-  void touchSowing(engine::Vec2 p);
-  void moveSowing(engine::Vec2 p);
-  void releaseSowing(engine::Vec2 p);
-  void touchPlanting(engine::Vec2 p);
-  void movePlanting(engine::Vec2 p);
-  void releasePlanting(engine::Vec2 p);
-
-  // ---- the steps ----
   void binGarbage(engine::Sprite* piece);
   void wobbleBin();
+  // ---- stones and pits ----
+  void pickStone(engine::Vec2 p);
+  void carryStone(engine::Vec2 p);
+  void releaseStone(engine::Vec2 p);
+  void trowelAtStones(engine::Vec2 p);
+  void shovelAtTrolley(engine::Vec2 p);
+  void shovelAtPits(engine::Vec2 p);
   void loosenStone(int k);
+  void endLoosening();
   void loadStone(engine::Sprite* stone, int k);
+  void endLoading();
   void scoopClay();
   void fillPit(int k);
+  void endFilling();
+  // ---- roller and furrows ----
+  void pickRoller(engine::Vec2 p);
+  void rollRoller(engine::Vec2 p);
+  void releaseRoller(engine::Vec2 p);
+  void pickFork(engine::Vec2 p);
+  void forkToStart(engine::Vec2 p);
+  void furrow(engine::Vec2 p);
+  void releaseFork(engine::Vec2 p);
+  int furrowWaiting() const;  // the furrow whose fork is waiting, carried or on its rail
   void rollPits();
+  void endRolling();
   void drawFurrow(int j, engine::Vec2 p);
   void endFurrow(int j);
+  // ---- sowing, watering, time-lapse ----
+  void seedBagPicked();
+  void sowSeeds(engine::Vec2 p);
+  void releaseSeedBag(engine::Vec2 p);
+  void openHandle1(engine::Vec2 p);
+  void openHandle2(engine::Vec2 p);
   void sow();
   void endSowing();
   void barDownAndEmpty(const char* file = nullptr);
   void placeSprinkler(int n);
   void openHandle(int handle);
+  void runTimeLapse();
+  // ---- planting and fence ----
+  void pickPlant(engine::Vec2 p);
+  void carryPlant(engine::Vec2 p);
+  void releasePlant(engine::Vec2 p);
+  void trowelAtHoles(engine::Vec2 p);
+  void pieceAtFence(engine::Vec2 p);
+  void tapBrokenPart1(engine::Vec2 p);
+  void tapBrokenPart2(engine::Vec2 p);
   void dig(int k);
   void plant(int k);
   void placeFencePiece(int n);
 
   // ---- shared pieces ----
   void returnHint(engine::Vec2 from, engine::Vec2 to, bool run);
-  void plateTo(engine::Vec2 to, float wait, float seconds, const char* sound);
   void easeTo(engine::Node* node, engine::Vec2 to, float wait, float seconds = 1.0f);
   void flashSparkle(engine::Node* sparkle, float wait, float shown);
   void trowelSwing(engine::Vec2 at);
@@ -202,11 +242,11 @@ class garden_view : public common::TollivanFrame {
   static const TouchRow kTouchRows[];
 
   // ---- state ----
-  int garbage_state = GarbageWaits;
-  int stone_state = kLocked;
-  int roller_state = kLocked;
-  int seed_state = kLocked;
-  int plant_state = kLocked;
+  int garbage_state_ = GarbageWaits;
+  int stone_state_ = kLocked;
+  int roller_state_ = kLocked;
+  int seed_state_ = kLocked;
+  int plant_state_ = kLocked;
   int garbage_placed = 0;
   int held_garbage = 0;
   engine::Vec2 held_garbage_home{};
@@ -221,6 +261,11 @@ class garden_view : public common::TollivanFrame {
   std::array<int, 21> seed_spot_filled{};
   bool seed_pour_playing = false;
   int plant_holes_dug = 0, plant_index = 0, plants_placed = 0;
+
+  // ---- the tools, each bound over its phase's state; the plate at its two heights ----
+  common::ToolPlate upper_plate_, lower_plate_;
+  common::HeldTool stone_trowel_, shovel_, loaded_shovel_, seed_bag_, plant_trowel_;
+  common::HeldTool sprinkler1_, sprinkler2_, fence_piece1_, fence_piece2_;
 
   // ---- nodes, in creation order ----
   engine::Sprite* background = nullptr;

@@ -3,19 +3,10 @@
 #include "tollivan/kitchen_cleaning.h"
 
 #include "base/globals.h"
-#include "common/Actions.h"
-#include "common/AssetNames.h"
-#include "common/Nodes.h"
-#include "common/Sounds.h"
+#include "tollivan/TollivanNames.h"
 #include "tollivan/kitchen_parts.h"
 
-using engine::Sprite;
-using engine::Vec2;
-using namespace engine::actions;
 using namespace kitchen;
-using common::delayed;
-using common::numbered;
-using common::playOnce;
 using K = kitchen_cleaning;
 
 namespace {
@@ -203,6 +194,7 @@ void K::buildPlatform() {
 
 void K::buildTools() {
   tool_plate = add("thum_tool_plate.png", {1500.0f, 123.6f});
+  plate_ = {tool_plate, kPlateParked};
   bar_.build(this, {.panel = "progress_bar.png",
                     .bar = "progress_bar_top.png",
                     .parked = kBarParked,
@@ -247,6 +239,7 @@ void K::buildBasin() {
     dish_dirts[n] = common::addSprite(dishes[n], numbered("basin_dirt_%d.png", n), {}, 11);
   for (int n = 1; n <= 5; ++n) dish_dirts[n]->setPosition(kDishDirtPoints[n - 1]);
   basin_tool_plate = add("thum_tool_plate.png", {1500.0f, 426.0f});
+  basin_plate_ = {basin_tool_plate, {1500.0f, 376.0f}};
   gel_bottle = add("gel_bottle_1.png", {1500.0f, 514.8f});
   gel_stream = common::addSprite(gel_bottle, "animation_gel.png", kGelStreamAt, 0, 0.0f);
   if (gel_stream) gel_stream->setAnchorPoint({0.9f, 1.0f});
@@ -450,12 +443,12 @@ void K::dustbin_go(float) {
   if (items_binned != 10) return;
   pathHint({807.66f, 164.4f}, {350.65f, 308.4f}, 2.5f);
   items_binned = 11;
-  slideOutWithSound(bin1_back, kBinParked, 0.5f);
+  common::ToolPlate{bin1_back, kBinParked}.slideOut(0.5f);
   for (Sprite* part : {bin1_front, bin2_back, bin2_front})
     part->runAction(delayed(0.5f, easeBackInOut(moveTo(0.5f, kBinParked))));
   for (Sprite* part : {tool_plate, spray_tool, spray_in_use}) part->setLocalZOrder(5);
-  slideIn(tool_plate, kPlate, 1.5f, true);
-  slideIn(spray_tool, kSprayOnPlate, 1.5f);
+  plate_.slideIn(1.5f, kPlate);
+  common::slideOntoPlate(spray_tool, kSprayOnPlate, 1.5f);
   barComes(1.5f);
   fridge_clean_state = FridgeSprayWaits;
   touchManageAfter(2.6f);
@@ -497,17 +490,6 @@ void K::grow(engine::Node* node, Vec2 to) {
 
 void K::shrink(engine::Node* node, Vec2 to) {
   node->runAction(spawn(moveTo(1.0f, to), scaleTo(1.0f, 0.0f)));
-}
-
-void K::slideIn(engine::Node* node, Vec2 to, float wait, bool panelSound) {
-  if (panelSound)
-    node->runAction(common::slideWithSound(to, 1.0f, "panel_come.mp3", wait, true));
-  else
-    node->runAction(delayed(wait, easeBackInOut(moveTo(1.0f, to))));
-}
-
-void K::slideOutWithSound(engine::Node* node, Vec2 to, float wait, float seconds) {
-  node->runAction(common::slideWithSound(to, seconds, "tool_fly_back.mp3", wait, true));
 }
 
 void K::barComes(float wait) { bar_.slideIn(wait); }

@@ -14,6 +14,7 @@
 #include <utility>
 #include <span>
 
+#include "common/ToolPlate.h"
 #include "common/TollivanFrame.h"
 #include "common/RubStage.h"
 #include "common/StageBars.h"
@@ -285,13 +286,9 @@ class kitchen_cleaning : public common::TollivanFrame {
   void showRingsWhere(Sprites rings, Sprites spots, bool (*test)(int opacity));
   void endCleaningStep();
   void finishSpot(const char* plist, engine::Vec2 at, float scale);
-  void slideIn(engine::Node* node, engine::Vec2 to, float wait, bool panelSound = false);
-  void slideOutWithSound(engine::Node* node, engine::Vec2 to, float wait, float seconds = 0.5f);
   void barLeaves();
   void barComes(float wait);
   void toolHome(engine::Node* tool, engine::Vec2 plateSpot, engine::Vec2 parked);
-  void inUseHome(engine::Node* inUse, engine::Vec2 plateSpot, engine::Vec2 parked);
-  void thumbOut(engine::Node* thumb, engine::Vec2 parked);
   void nextToolsCome(engine::Vec2 plate,
                      std::initializer_list<std::pair<engine::Node*, engine::Vec2>> tools, bool bar);
   void stageToolsLeave(engine::Node* inUse, engine::Vec2 plateSpot, engine::Vec2 parked,
@@ -329,6 +326,7 @@ class kitchen_cleaning : public common::TollivanFrame {
   std::array<engine::Sprite*, 7> platform_rings{};
   std::array<engine::Sprite*, 7> table_objects{};
   engine::Sprite* tool_plate = nullptr;
+  common::ToolPlate plate_;  // the tool plate, parked off screen at the right
   common::StageBarPanel bar_;  // progress_frame and its progress_bar
   engine::Sprite* spray_tool = nullptr;
   engine::Sprite* spray_in_use = nullptr;
@@ -353,6 +351,7 @@ class kitchen_cleaning : public common::TollivanFrame {
   std::array<engine::Sprite*, 6> dish_shadows{};
   std::array<engine::Sprite*, 6> dish_dirts{};
   engine::Sprite* basin_tool_plate = nullptr;
+  common::ToolPlate basin_plate_;
   engine::Sprite* gel_bottle = nullptr;
   engine::Sprite* gel_stream = nullptr;
   engine::Sprite* basin_sponge = nullptr;

@@ -1,22 +1,11 @@
 // The kitchen's touch-began picks, stage by stage. A touch makes one pick: each accepted pick ends
 // the touch's rows (the germ tap leaves the eight-germs check after it to run).
 #include "base/globals.h"
-#include "common/Actions.h"
-#include "common/AssetNames.h"
-#include "common/Nodes.h"
-#include "common/Particles.h"
-#include "common/Sounds.h"
+#include "tollivan/TollivanNames.h"
 #include "tollivan/kitchen_cleaning.h"
 #include "tollivan/kitchen_parts.h"
 
-using engine::Sprite;
-using engine::Vec2;
-using namespace engine::actions;
 using namespace kitchen;
-using common::delayed;
-using common::hits;
-using common::numbered;
-using common::playOnce;
 using K = kitchen_cleaning;
 
 namespace {
@@ -154,8 +143,8 @@ void K::tapBasin(Vec2 p) {
       tap_sound.stop();
       tap_water->setVisible(false);
       basin_cock->setTexture("cock_1.png");
-      slideIn(basin_tool_plate, {904.11f, 376.0f}, 0.5f, true);
-      slideIn(gel_bottle, kGelOnPlate, 0.5f);
+      basin_plate_.slideIn(0.5f, {904.11f, 376.0f});
+      common::slideOntoPlate(gel_bottle, kGelOnPlate, 0.5f);
       touchManageAfter(1.6f);
       break;
     case GelWaits:
@@ -199,8 +188,8 @@ void K::tapDish(Vec2 p) {
       ++dish_back_taps;
       dry();
       dish->runAction(jumpTo(0.5f, kDishCounter[n - 1], 200.0f, 1));
-      slideIn(basin_tool_plate, {904.11f, 426.0f}, 1.0f, true);
-      slideIn(basin_sponge, kDishSpongeOnPlate, 1.0f);
+      basin_plate_.slideIn(1.0f, {904.11f, 426.0f});
+      common::slideOntoPlate(basin_sponge, kDishSpongeOnPlate, 1.0f);
       barComes(1.0f);
       touchManageAfter(2.1f);
       basin_state = DishSpongeWaits;
@@ -281,10 +270,11 @@ void K::callBinsAfterGerms(Vec2) {
   swayHint({462.42f, 543.6f}, {448.0f, 543.6f}, 2.0f);
   bee_sound.stop();
   setLater(&fridge_state, OldItemWaits, 0.5f);
-  slideIn(bin1_back, kBinIn[0], 1.0f, true);
-  slideIn(bin1_front, kBinIn[0], 1.0f);
-  slideIn(bin2_back, kBinIn[1], 1.0f);
-  slideIn(bin2_front, kBinIn[1], 1.0f);
+  // The bins slide in as the plate does, the first with its sound.
+  common::ToolPlate{bin1_back, kBinParked}.slideIn(1.0f, kBinIn[0]);
+  common::slideOntoPlate(bin1_front, kBinIn[0], 1.0f);
+  common::slideOntoPlate(bin2_back, kBinIn[1], 1.0f);
+  common::slideOntoPlate(bin2_front, kBinIn[1], 1.0f);
   touchManageAfter(2.1f);
   germs_tapped = 9;
 }
@@ -345,9 +335,9 @@ void K::bringStoveTowel() {
   towel_thumb->setLocalZOrder(7);
   tool_plate->setLocalZOrder(6);
   towel_in_use->setLocalZOrder(7);
-  slideIn(tool_plate, kStovePlate, 1.5f, true);
-  slideIn(towel_thumb, kStoveTowel, 1.5f);
-  slideIn(towel_in_use, kStoveTowel, 1.5f);
+  plate_.slideIn(1.5f, kStovePlate);
+  common::slideOntoPlate(towel_thumb, kStoveTowel, 1.5f);
+  common::slideOntoPlate(towel_in_use, kStoveTowel, 1.5f);
   barComes(1.5f);
 }
 
@@ -386,11 +376,11 @@ void K::tapStove(Vec2 p) {
       pathHint({843.72f, 120.0f}, {555.27f, 136.8f}, 2.0f);
       stove_button->runAction(jumpTo(0.5f, kKnobOff, 50.0f, 1));
       appreciateAfter(0.1f);
-      slideIn(tool_plate, kStovePlate, 1.0f, true);
+      plate_.slideIn(1.0f, kStovePlate);
       screwdriver_thumb->setLocalZOrder(7);
       screwdriver_in_use->setLocalZOrder(7);
-      slideIn(screwdriver_thumb, {903.21f, 129.6f}, 1.0f);
-      slideIn(screwdriver_in_use, {890.59f, 147.6f}, 1.0f);
+      common::slideOntoPlate(screwdriver_thumb, {903.21f, 129.6f}, 1.0f);
+      common::slideOntoPlate(screwdriver_in_use, {890.59f, 147.6f}, 1.0f);
       touchManageAfter(2.1f);
       break;
     case ScrewdriverWaits:
@@ -437,9 +427,9 @@ void K::openBurner() {
   for (int k = 1; k <= 5; ++k) grow(burner_hole_dusts[k], kBurnerHolesOpen[k - 1]);
   for (int k = 1; k <= 5; ++k)
     burner_rings[k]->runAction(spawn(moveTo(1.0f, kBurnerHolesOpen[k - 1]), scaleTo(1.0f, 0.7f)));
-  slideIn(tool_plate, kStovePlate, 1.5f, true);
-  slideIn(towel_thumb, kStoveTowel, 1.5f);
-  slideIn(towel_in_use, kStoveTowel, 1.5f);
+  plate_.slideIn(1.5f, kStovePlate);
+  common::slideOntoPlate(towel_thumb, kStoveTowel, 1.5f);
+  common::slideOntoPlate(towel_in_use, kStoveTowel, 1.5f);
   barComes(1.5f);
   touchManageAfter(2.6f);
 }

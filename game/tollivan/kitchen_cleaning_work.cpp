@@ -3,23 +3,11 @@
 #include <initializer_list>
 #include <utility>
 
-#include "common/Actions.h"
-#include "common/AssetNames.h"
-#include "common/Nodes.h"
-#include "common/Particles.h"
-#include "common/Sounds.h"
+#include "tollivan/TollivanNames.h"
 #include "tollivan/kitchen_cleaning.h"
 #include "tollivan/kitchen_parts.h"
 
-using engine::Sprite;
-using engine::Vec2;
-using namespace engine::actions;
 using namespace kitchen;
-using common::delayed;
-using common::hits;
-using common::meets;
-using common::numbered;
-using common::playOnce;
 using common::SpotRub;
 using K = kitchen_cleaning;
 
@@ -60,25 +48,15 @@ void K::toolHome(engine::Node* tool, Vec2 plateSpot, Vec2 parked) {
                            delay(0.5f), easedTo(0.5f, parked)));
 }
 
-// Home move of a tool in use with a thumb: to the plate spot, hidden, then parked.
-void K::inUseHome(engine::Node* inUse, Vec2 plateSpot, Vec2 parked) {
-  inUse->runAction(
-      sequence(delay(0.5f), easedTo(0.5f, plateSpot), hide(), moveTo(0.5f, parked)));
-}
-
-void K::thumbOut(engine::Node* thumb, Vec2 parked) {
-  thumb->runAction(sequence(delay(1.0f), show(), delay(1.0f), easedTo(0.5f, parked)));
-}
-
 // A stove stage's end: the bar full and away, the tool in use home, the plate out after 2 s, the
 // thumb shown and taken out.
 void K::stageToolsLeave(engine::Node* inUse, Vec2 plateSpot, Vec2 parked, engine::Node* thumb,
                         Vec2 thumbParked) {
   barLeaves();
   tool_plate->setVisible(true);
-  inUseHome(inUse, plateSpot, parked);
-  slideOutWithSound(tool_plate, kPlateParked, 2.0f);
-  thumbOut(thumb, thumbParked);
+  common::toolLeavesPlate(inUse, plateSpot, 0.5f, parked);
+  plate_.slideOut(2.0f);
+  common::thumbLeavesPlate(thumb, 1.0f, 1.0f, thumbParked);
 }
 
 // ---- table ----
@@ -118,8 +96,8 @@ void K::dragTableObject(Vec2 p) {
   hintTo_ = kCleaningHints[0].to;
   handPointerAfter(0.5f);
   handPointerAfter(1.5f);
-  slideIn(tool_plate, kPlate, 0.5f, true);
-  slideIn(spray_tool, kSprayOnPlate, 0.5f);
+  plate_.slideIn(0.5f, kPlate);
+  common::slideOntoPlate(spray_tool, kSprayOnPlate, 0.5f);
   barComes(0.5f);
   setLater(&table_state, TableClosed, 1.0f);  // after the placing's reset: 2 stays
   cleaning_state = SprayWaits;
@@ -271,14 +249,14 @@ void K::endCleaningStep() {
   if (spray) toolHome(spray_tool, kSprayOnPlate, {1500.0f, 205.2f});
   if (done == Sponging || done == WallSponging) toolHome(sponge_tool, kSpongeOnPlate, kSpongeParked);
   if (done == Wiping) {
-    inUseHome(towel_in_use, kTowelOnPlate, kTowelParked);
-    thumbOut(towel_thumb, {1500.0f, 205.2f});
+    common::toolLeavesPlate(towel_in_use, kTowelOnPlate, 0.5f, kTowelParked);
+    common::thumbLeavesPlate(towel_thumb, 1.0f, 1.0f, {1500.0f, 205.2f});
   }
   if (done == Brushing) {
-    inUseHome(brush_in_use, brush_thumb->getPosition(), {1500.0f, 150.0f});
-    thumbOut(brush_thumb, kBrushParked);
+    common::toolLeavesPlate(brush_in_use, brush_thumb->getPosition(), 0.5f, {1500.0f, 150.0f});
+    common::thumbLeavesPlate(brush_thumb, 1.0f, 1.0f, kBrushParked);
   }
-  slideOutWithSound(tool_plate, kPlateParked, 2.0f);
+  plate_.slideOut(2.0f);
 
   if (done == Brushing) {
     swayHint({46.87f, 350.4f}, {31.55f, 350.4f}, 4.0f);
@@ -306,8 +284,8 @@ void K::endCleaningStep() {
 // The plate back 3 s after a step's end with the next tools (and the bar).
 void K::nextToolsCome(Vec2 plate, std::initializer_list<std::pair<engine::Node*, Vec2>> tools,
                       bool bar) {
-  slideIn(tool_plate, plate, 3.0f, true);
-  for (const auto& [tool, at] : tools) slideIn(tool, at, 3.0f);
+  plate_.slideIn(3.0f, plate);
+  for (const auto& [tool, at] : tools) common::slideOntoPlate(tool, at, 3.0f);
   if (bar) barComes(3.0f);
 }
 
@@ -462,7 +440,7 @@ void K::endScrub() {
   finishSpot("Back_Level_Button.plist", dishes[dish_pick]->getPosition(), 1.0f);
   basin_tool_plate->setVisible(true);
   barLeaves();
-  slideOutWithSound(basin_tool_plate, {1500.0f, 376.0f}, 2.0f);
+  basin_plate_.slideOut(2.0f);
   toolHome(basin_sponge, kDishSpongeOnPlate, {1500.0f, 447.6f});
   touchManageAfter(2.6f);
   basin_state = RinseDishWaits;
@@ -579,7 +557,7 @@ void K::endFridgeSpray() {
   spray_tool->setVisible(true);
   spray_in_use->setPosition(kOffScreen);
   barLeaves();
-  slideOutWithSound(tool_plate, kPlateParked, 2.0f);
+  plate_.slideOut(2.0f);
   toolHome(spray_tool, kSprayOnPlate, {1500.0f, 205.2f});
   sponge_tool->setLocalZOrder(5);
   nextToolsCome(kPlate, {{sponge_tool, kSpongeOnPlate}}, true);
@@ -618,7 +596,7 @@ void K::endFridgeSponge() {
   sponge_particle->setVisible(false);
   tool_plate->setVisible(true);
   barLeaves();
-  slideOutWithSound(tool_plate, kPlateParked, 2.0f);
+  plate_.slideOut(2.0f);
   toolHome(sponge_tool, kSpongeOnPlate, kSpongeParked);
   for (int m = 1; m <= 9; ++m) fruit_shadows[m]->runAction(delayed(3.0f, show()));
   scheduleOnce(ENGINE_SEL(K::random_come_fruit_item), 3.5f);
@@ -643,7 +621,7 @@ void K::placeFruit(Vec2 p) {
     tick->setDuration(0.5f);
   fruit->setOpacity(252);
   setLater(&fridge_clean_state, FruitWaits, 1.0f);
-  slideOutWithSound(tool_plate, kPlateParked, 0.5f);
+  plate_.slideOut(0.5f);
   appreciateAfter(0.1f);
   scheduleOnce(ENGINE_SEL(K::random_come_fruit_item), 1.5f);
   scheduleOnce(ENGINE_SEL(K::freeze_popup_close), 1.5f);
@@ -719,7 +697,7 @@ void K::carryPipe(Vec2 p) {
   crack_pipe->setVisible(false);
   crack_pipe_thumb->setVisible(true);
   finishSpot("Back_Level_Button.plist", crack_pipe_thumb->getPosition(), 1.0f);
-  slideOutWithSound(tool_plate, kPlateParked, 1.0f);
+  plate_.slideOut(1.0f);
   crack_pipe_thumb->runAction(delayed(1.0f, easedTo(0.5f, {1500.0f, 127.2f})));
   stove_state = PipeChoiceWaits;
   scheduleOnce(ENGINE_SEL(K::select_pipe_popup_open), 1.5f);
@@ -740,10 +718,8 @@ void K::screwPipe(Vec2 p) {
       animate(frames({"screw_driver_1_use.png", "screw_driver_2_use.png"}, 0.25f)), 6));
   tool_plate->runAction(sequence(
       delay(3.0f), show(), common::slideWithSound(kPlateParked, 0.5f, "tool_fly_back.mp3", 1.0f, true)));
-  screwdriver_thumb->runAction(
-      sequence(delay(3.5f), show(), delay(0.5f), easedTo(0.5f, {1500.0f, 129.6f})));
-  screwdriver_in_use->runAction(sequence(delay(3.0f), easedTo(0.5f, {890.59f, 147.6f}), hide(),
-                                         moveTo(0.5f, {1500.0f, 147.6f})));
+  common::thumbLeavesPlate(screwdriver_thumb, 3.5f, 0.5f, {1500.0f, 129.6f});
+  common::toolLeavesPlate(screwdriver_in_use, {890.59f, 147.6f}, 3.0f, {1500.0f, 147.6f});
   appreciateAfter(3.1f);
   stove_state = KnobBackWaits;
   touchManageAfter(4.6f);

@@ -4,10 +4,17 @@
 // tools brought on the tool plate. The teddy's close-up closing brings the finish burst and Next,
 // which stores Tollivan 6 (the garden) and cuts to the loading screen.
 //
-// Each toy keeps its own step number; a locked toy holds 50 and the toy before writes 0 into it.
-// The touch rows run the ball's block, then the phone's, then the teddy's, each on its own number.
+// Each toy keeps its own state (ball_state_, phone_state_, teddy_state_); a locked toy holds 50 and
+// the toy before writes 0 into it. The touch rows run the ball's rows, then the phone's, then the
+// teddy's, each over its own state; a toy answers a touch once (a row that moves its toy to a
+// state with a later row of the same phase ends the touch). The stages live in
+// toy_repearing_ball.cpp, toy_repearing_phone.cpp and toy_repearing_teddy.cpp.
 #include <array>
+#include <span>
+#include <vector>
 
+#include "common/HeldTool.h"
+#include "common/ToolPlate.h"
 #include "common/TollivanFrame.h"
 
 class toy_repearing : public common::TollivanFrame {
@@ -174,9 +181,9 @@ class toy_repearing : public common::TollivanFrame {
   static constexpr engine::Vec2 kGlueMarkAt{514.70f, 442.8f};
   static constexpr engine::Vec2 kNeck{527.32f, 343.2f};
 
-  int ballState() const { return ball_state; }
-  int phoneState() const { return phone_state; }
-  int teddyState() const { return teddy_state; }
+  int ballState() const { return ball_state_; }
+  int phoneState() const { return phone_state_; }
+  int teddyState() const { return teddy_state_; }
   float barPercent() const { return stage_bar.bar()->getPercentage(); }
   int phoneKeysIn() const { return phone_keys_in; }
 
@@ -187,6 +194,23 @@ class toy_repearing : public common::TollivanFrame {
   // One of the teddy's four fur passes.
   struct FurPass;
   static const FurPass kFurPasses[4];
+  // A tool on the plate: its row, its nodes, the path hint a release re-arms.
+  struct PlateToolRow;
+  // When a release runs the path hint again: always, only while the bar is empty, only before
+  // the first crack is glued, or as the fur pass in hand says.
+  enum class Rearm { Always, Untouched, NoGlueYet, ByPass };
+  bool rearms(Rearm rearm) const;
+  static const PlateToolRow kPlateTools[];
+  // The marks a picked pair item or cotton piece carries in its opacity.
+  enum ItemMark : int {
+    ItemWaits = 255,     // on its place, to be picked
+    ItemHeld = 254,      // in the finger
+    ItemPlaced = 253,    // dropped (a cotton piece: on the plate, to be picked again)
+    PieceBackHeld = 252, // a cotton piece carried back to the teddy
+    PieceBackIn = 251,   // a cotton piece back in the teddy
+  };
+  // The cream targets' marks: a spot still to cream, one creamed, both done.
+  enum CreamMark : int { CreamWaits = 255, Creamed = 254, CreamDone = 250 };
 
   // ---- building ----
   engine::Sprite* add(const char* image, engine::Vec2 at, float scale = 1.0f, bool visible = true);
@@ -197,75 +221,95 @@ class toy_repearing : public common::TollivanFrame {
   void buildPhone();
   void buildTeddy();
   void buildFrame();
-
-  // ---- the three toys' blocks ----
-  void touchBall(engine::Vec2 p);
-  void moveBall(engine::Vec2 p);
-  void releaseBall(engine::Vec2 p);
-  void touchPhone(engine::Vec2 p);
-  void movePhone(engine::Vec2 p);
-  void releasePhone(engine::Vec2 p);
-  void touchTeddy(engine::Vec2 p);
-  void moveTeddy(engine::Vec2 p);
-  void releaseTeddy(engine::Vec2 p);
+  void bindTools();
+  void tiltNeedle(bool picked);
+  void ringLeak(bool picked);
+  void furToolBack();
 
   // ---- the ball ----
-  void openBall();
-  bool pickBallTool(engine::Vec2 p);
-  void wipeBall();
+  void openBall(engine::Vec2 p);
+  void wipeBall(engine::Vec2);
+  void needleAtTear(engine::Vec2);
+  void pumpAtValve(engine::Vec2);
+  void tubAtBall(engine::Vec2);
+  void markerAtLeak(engine::Vec2);
+  void knifeAtLine(engine::Vec2);
+  void patchAtCut(engine::Vec2);
+  void tubeAtCream(engine::Vec2);
+  void strokePump(engine::Vec2 p);
+  void startLeakTest(engine::Vec2 p);
+  void endLeakTest(engine::Vec2 p);
+  void showPatchedBall(engine::Vec2 p);
+  void tapBallDone(engine::Vec2 p);
   void stitchBall();
   void setPump();
-  void strokePump();
   void dropTub();
-  void startLeakTest();
-  void endLeakTest();
   void drawCircle();
   void cutLeak();
   void layPatch();
   void creamSpot(int k);
-  void showPatchedBall();
-  void tapBallDone();
+  void endCreaming();
 
   // ---- the phone ----
-  void openPhone();
-  void wipePhone();
+  void openPhone(engine::Vec2 p);
+  void wipePhone(engine::Vec2);
+  void glassAtSlot(engine::Vec2);
+  void displayAtPhone(engine::Vec2);
+  void tubeAtCracks(engine::Vec2);
+  void ringPhone(engine::Vec2 p);
+  void tapPhoneDone(engine::Vec2 p);
   void dropGlass();
   void fitDisplay();
-  void pickPairItem(int step, engine::Vec2 p);
-  void dropPairItem(int step);
-  void endPairStep(int step);
+  const PairStep& pairStepWaiting() const;
+  const PairStep& pairStepHeld() const;
+  void pickPairItem(engine::Vec2 p);
+  void carryPairItem(engine::Vec2 p);
+  void releasePairItem(engine::Vec2);
+  void dropPairItem(const PairStep& row);
+  void endPairStep(const PairStep& row);
   void glueCrack(int k);
-  void ringPhone();
-  void tapPhoneDone();
+  void endGlueing();
 
   // ---- the teddy ----
-  void openTeddy();
-  void unzip();
+  void openTeddy(engine::Vec2 p);
+  void unzip(engine::Vec2 p);
   void pullStuffing(engine::Vec2 p);
-  void pickPiece(engine::Vec2 p, int opacity, int mark, int* held, int next);
+  void pickPieceForPlate(engine::Vec2 p);
+  void pickPieceForTeddy(engine::Vec2 p);
+  void pickPiece(engine::Vec2 p, int mark, int heldMark, int* held, int next);
+  void carryPieceToPlate(engine::Vec2 p);
+  void carryPieceToTeddy(engine::Vec2 p);
+  void releasePieceToPlate(engine::Vec2);
+  void releasePieceToTeddy(engine::Vec2);
+  void zipUp(engine::Vec2 p);
+  void turnTeddy(engine::Vec2 p);
+  void tapTeddyDone(engine::Vec2 p);
+  const FurPass& furPassHeld() const;
+  void rubFur(engine::Vec2);
+  void endFurPass(const FurPass& pass);
   void dropPieceOnPlate();
-  void rubFur(int pass, engine::Vec2 p);
-  void endFurPass(int pass);
   void dropPieceInTeddy();
-  void zipUp();
+  void needleAtSeam(engine::Vec2);
+  void glueAtFace(engine::Vec2);
+  void noseAtGlue(engine::Vec2);
+  void ribbonAtNeck(engine::Vec2);
   void sewSeam();
-  void turnTeddy();
   void spreadGlue();
   void pressNose();
   void tieRibbon();
-  void tapTeddyDone();
 
   // ---- shared pieces ----
-  void plateIn(float wait, float x = 909.52f);
-  void plateOut(float wait);
-  void slideIn(engine::Node* node, engine::Vec2 to, float wait);
-  // A used tool: after `wait`, eased to its plate spot, hidden and parked off screen.
-  void sendToolAway(engine::Node* tool, engine::Vec2 spot, float wait, engine::Vec2 parked,
-                    bool eased = true);
-  // A used thumb: shown after `wait`, eased off screen `then` later.
-  void sendThumbAway(engine::Node* thumb, float wait, float then, engine::Vec2 parked);
-  // A released tool: eased back in 0.5 s and hidden; its thumb shows again after 0.5 s.
-  void returnTool(engine::Node* tool, engine::Vec2 to, engine::Node* thumb, bool hides = true);
+  void plateIn(float wait, float x = 909.52f) { plate_.slideIn(wait, {x, plate_.parked.y}); }
+  void plateOut(float wait) { plate_.slideOut(wait); }
+  // A released tool's path hint re-armed (hidden until `rearm`), the lock freed 0.6 s later.
+  void toolBack(const engine::Vec2 (&hint)[2], bool rearm);
+  // The towel's dust rub, on the ball and on the phone: each spot it meets lowered by one (the
+  // bar by `share`) until it is wiped at 10; true once `count` reaches all the spots.
+  bool wipeDust(std::span<engine::Sprite* const> spots, double share, int& count,
+                const common::LoopSound& rub);
+  // The towel's end on either toy: the bar full and out; the moves of the towel and its thumb off
+  // the plate, and of the plate out and in again, for the stage end's row.
+  std::vector<common::NodeMove> towelLeaves();
   void sparkle(const char* plist, engine::Vec2 at);
   // A drop burst: a hidden endless system shown after `wait` for 0.5 s.
   void flash(engine::Vec2 at, float wait, const char* plist = "okicon.plist");
@@ -273,14 +317,13 @@ class toy_repearing : public common::TollivanFrame {
                   float each, engine::Vec2 home, engine::Vec2 parked);
   void bringCloseUp(engine::Node* node, engine::Vec2 to, float scale);
   void shrinkOnto(engine::Node* node, engine::Vec2 to);
-  static bool rubs(engine::Node* tool, engine::Sprite* spot);
 
   static const TouchRow kTouchRows[];
 
   // ---- state ----
-  int ball_state = BallOnTable;
-  int phone_state = kLocked;
-  int teddy_state = kLocked;
+  int ball_state_ = BallOnTable;
+  int phone_state_ = kLocked;
+  int teddy_state_ = kLocked;
   int ball_dust_count = 0;
   int ball_pump_count = 0;
   int ball_cream_count = 0;
@@ -295,8 +338,12 @@ class toy_repearing : public common::TollivanFrame {
   int teddy_held_cotton = 0;
   int teddy_refill_cotton = 0;
   int teddy_refill_count = 0;
-  common::LoopSound rub_sound_id;
-  std::array<common::LoopSound, 3> teddy_sounds;  // shower, soap, brush
+
+  // ---- the tools, each bound over its toy's state ----
+  common::ToolPlate plate_;
+  common::HeldTool ball_towel_, ball_needle_, pump_, tub_, marker_, knife_, patch_, ball_tube_;
+  common::HeldTool phone_towel_, glass_, display_, phone_tube_;
+  common::HeldTool shower_, soap_, brush_, teddy_needle_, glue_, nose_, ribbon_;
 
   // ---- nodes, in creation order ----
   engine::Sprite* background = nullptr;

@@ -1,0 +1,111 @@
+// The bathroom's floor: the sweeper on the puddles, the floor liquid and the mop, to the finish
+// burst.
+#include "tollivan/TollivanNames.h"
+#include "tollivan/bath_parts.h"
+#include "tollivan/bath_room_cleaning.h"
+
+using namespace bath;
+using B = bath_room_cleaning;
+
+// ---- the floor ----
+
+// A puddle counts as swept at opacity 150 (105 moves) and is left at 149.
+void B::sweepPuddles(Vec2) {
+  for (int i = 1; i <= 2; ++i) {
+    Sprite* puddle = puddles[i];
+    if (!meets(puddle, sweeper) || puddle->getOpacity() <= 150) continue;
+    puddle->setOpacity(uint8_t(puddle->getOpacity() - 1));
+    common::StageBars::add(bar(), 0.45);
+    sweeper_.loop().resume();
+    if (puddle->getOpacity() > 150) continue;
+    ++sweep_count;
+    sweeper_.loop().pause();
+    praiseDone(puddle->getPosition(), "Back_Level_Button.plist");
+    puddle->setOpacity(149);
+  }
+  if (sweep_count != 2) return;
+  pointHint({806.76f, 123.60f}, {269.52f, 64.80f}, 4.0f);
+  sweep_count = 3;
+  finishScrub(sweeper_, sweeper_thumb->getPosition(), 123.60f, 84.0f, 70.80f);
+  sweeper_.loop().stop();  // else it waits paused, and the go-home No would make it sound
+  plate_.slideIn(3.0f, kPlateAt);
+  floor_liquid_.comeOntoPlate(3.0f, {861.75f, 157.20f}, {861.75f, 157.20f});
+  touchManageAfter(4.1f);
+  floor_state_ = FloorLiquidWaits;
+}
+
+void B::pourOnFloorSpot(int i) {
+  Sprite* bottle = floor_liquid_bottle;
+  ++floor_spot_count;
+  bottle->setRotation(0.0f);
+  bottle->setPosition(kFloorPourAt[i - 1]);
+  floor_rings[i]->setVisible(false);
+  bottle->runAction(bottlePulse(2));
+  drip(floor_liquid_drop, kFloorDropAt, 2);
+  floor_spots[i]->runAction(
+      sequence(delay(1.8f), fadeTo(0.3f, 150), delay(1.8f), fadeTo(0.3f, 255)));
+  bottle->runAction(sequence(delay(4.5f),
+                             spawn(plateSlide(floor_liquid_thumb->getPosition(), 0.5f),
+                                   rotateTo(0.5f, 75.0f)),
+                             hide()));
+  tool_plate->runAction(delayed(4.5f, show()));
+  floor_liquid_thumb->runAction(delayed(5.0f, show()));
+  setLater(&floor_state_, FloorLiquidWaits, 5.0f);
+  touchManageAfter(5.1f);
+  floor_state_ = FloorLiquidPouring;
+}
+
+// The closing's write of MopWaits is queued after the pour's own return, so it stands.
+void B::closeFloorLiquid() {
+  floor_spot_count = 3;
+  pointHint({769.80f, 75.60f}, {268.62f, 52.80f}, 7.0f);
+  appreciateAfter(5.0f);
+  setLater(&floor_state_, MopWaits, 5.0f);
+  floor_liquid_bottle->runAction(plateSlide({1500.0f, 84.0f}, 0.5f, nullptr, 5.5f));
+  tool_plate->runAction(delayed(5.5f, plateSlide({1500.0f, 123.60f}, 0.5f, common::kPlateOutSound),
+                                plateSlide(kPlateAt, 1.0f, common::kPlateInSound, 0.5f)));
+  const float thumbY = floor_liquid_thumb->getPositionY();
+  floor_liquid_thumb->runAction(
+      sequence(delay(5.5f), show(), plateSlide({1500.0f, thumbY}, 0.5f)));
+  mop_.comeOntoPlate(6.5f, {865.35f, 86.40f}, kMopHome);
+  stage_bar_.slideIn(6.5f);
+  touchManageAfter(7.6f);
+}
+
+void B::mopFloorSpots(Vec2) {
+  tool_tip->setScale(1.0f);
+  for (int i = 1; i <= 2; ++i) {
+    Sprite* spot = floor_spots[i];
+    if (!meets(spot, tool_tip) || spot->getOpacity() <= 10) continue;
+    lower(puddles[i]);
+    const bool clean = rubOnce(spot);
+    common::StageBars::add(bar(), 0.2);
+    mop_.loop().resume();
+    if (!clean) continue;
+    ++mop_count;
+    mop_.loop().pause();
+    praiseDone(puddles[i]->getPosition(), "Back_Level_Button.plist");
+    spot->setOpacity(0);
+  }
+  if (mop_count != 2) return;
+  mop_count = 3;
+  finishScrub(mop_, kMopHome, 123.60f, 84.0f, 86.40f);
+  mop_.loop().stop();  // as the brush's end does
+  endParticleAfter(2.5f);
+  floor_state_ = FloorDone;
+}
+
+void B::liquidOnFloor(Vec2) {
+  tool_tip->setScale(1.3f);
+  for (int i = 1; i <= 2; ++i)
+    if (meets(floor_spots[i], tool_tip) && floor_spots[i]->getOpacity() == 0) pourOnFloorSpot(i);
+  if (floor_spot_count == 2) closeFloorLiquid();
+}
+
+// The floor liquid's release stops the brush loop the sweeper left (it is stopped already, and is
+// stopped again), before the bottle goes back to the plate.
+void B::returnFloorLiquid(Vec2) {
+  sweeper_.loop().stop();
+  for (int i = 1; i <= 2; ++i) floor_rings[i]->setVisible(false);
+  floor_liquid_.release(floor_state_);
+}

@@ -1,0 +1,243 @@
+// The bathroom's tub: the old plug, the germs, the liquid and the brush on its patches, the cream
+// in its cracks, the new plug and the shower that fills it.
+#include "tollivan/TollivanNames.h"
+#include "tollivan/bath_parts.h"
+#include "tollivan/bath_room_cleaning.h"
+
+using namespace bath;
+using B = bath_room_cleaning;
+
+// ---- the tub ----
+
+void B::tapRoomTub(Vec2 p) {
+  if (!hits(room_tub, p)) return;
+  hideHint();
+  lockTouches();
+  scheduleOnce(ENGINE_SEL(B::bath_popup_open), 0.1f);
+  tub_state_ = PlugWaits;
+  endThisTouch();
+}
+
+void B::pullOldPlug(Vec2 p) {
+  if (!hits(old_plug, p)) return;
+  swayHint({564.28f, 349.20f}, {555.27f, 349.20f}, 2.2f);
+  engine::AudioEngine::play2d("water_suck.mp3", true, 1.0f);
+  old_plug->setVisible(false);
+  dirty_water->runAction(delayed(0.2f, scaleTo(2.0f, 0.0f)));
+  runAction(delayed(2.2f, call([] { engine::AudioEngine::stopAll(); })));
+  appreciateAfter(2.4f);
+  touchManageAfter(2.5f);
+  tub_state_ = Germs;  // this tap leaves the touch lock free
+}
+
+void B::tapGerms(Vec2 p) {
+  for (int i = 1; i <= 4; ++i) {
+    Sprite* germ = germs[i];
+    if (!hits(germ, p) || germ->getOpacity() != 255) continue;
+    hideHint();
+    ++germ_count;
+    scheduleOnce(ENGINE_SEL(B::random_sound), 0.1f);
+    sparkle("jums.plist", germ->getPosition(), 1.0f, 0.4f);
+    germ->stopAllActions();
+    germ->setScale(1.0f);
+    germ->runAction(delayed(0.1f, scaleTo(0.5f, 0.0f)));
+    germ->setOpacity(254);
+    touchManageAfter(0.4f);
+    lockTouches();
+    if (germ_count == 4) closeGerms();
+  }
+}
+
+void B::closeGerms() {
+  pointHint({831.10f, 105.60f}, {448.90f, 225.60f}, 2.0f);
+  appreciateAfter(0.1f);
+  endStage({.next = LiquidWaits,
+            .state = &tub_state_,
+            .writes = {{&germ_count, 5}},
+            .in = {{{tool_plate}, common::plateIn(kLiquidPlateAt), 1.0f},
+                   {{liquid_thumb}, common::ontoPlate(kLiquidThumbAt), 1.0f},
+                   {{liquid_bottle}, common::ontoPlate(kLiquidHome), 1.0f}},
+            .later = {{ENGINE_SEL(TollivanFrame::touch_manage), 2.1f}}});
+}
+
+void B::pourOnTubPatch(int i) {
+  ++liquid_count;
+  stopAllLater(0.3f, "rubbing_cream.mp3", 2.0f);
+  liquid_bottle->setPosition(kTubPourAt[i - 1]);
+  tub_rings[i]->setVisible(false);
+  pourFrames(liquid_bottle, {858.14f, 117.60f});
+  liquid_patches[i]->runAction(delayed(0.75f, fadeTo(1.5f, 255)));
+  tool_plate->runAction(delayed(2.8f, show()));
+  liquid_thumb->runAction(delayed(3.3f, show()));
+  appreciateAfter(2.5f);
+  touchManageAfter(3.4f);
+  tub_state_ = LiquidPouring;
+  setLater(&tub_state_, LiquidWaits, 3.0f);
+}
+
+// The closing's write of BrushWaits is queued after the pour's own return, so it stands.
+void B::closeTubLiquid() {
+  pointHint({805.86f, 84.00f}, {433.58f, 242.40f}, 6.0f);
+  liquidDone(&tub_state_, LiquidPouring, BrushWaits, &liquid_count, 4, 100.0f);
+}
+
+// The liquid's end, in the tub and on the basin: the brush's state written 3 s on (queued after
+// the last pour's own return, so it stands); the bottle and its thumb off the plate after 4 s, the
+// plate out and back with the brush, the bar in.
+void B::liquidDone(int* state, int pouring, int brushWaits, int* count, int countDone,
+                   float bottleParkedY) {
+  setLater(state, brushWaits, 3.0f);
+  endStage({.next = pouring,
+            .state = state,
+            .writes = {{count, countDone}},
+            .out = {{{liquid_bottle},
+                     sequence(plateSlide({1500.0f, bottleParkedY}, 0.5f), hide()),
+                     4.0f},
+                    {{liquid_thumb}, plateSlide({1500.0f, 157.20f}, 0.5f), 4.0f}},
+            .own = [this] { stage_bar_.slideIn(5.0f); },
+            .in = {{{tool_plate},
+                    sequence(common::plateOut({1500.0f, 66.0f}),
+                             delayed(0.5f, common::plateIn(kBrushPlateAt))),
+                    4.0f},
+                   {{brush_thumb, brush}, common::ontoPlate(kBrushAt), 5.0f}},
+            .later = {{ENGINE_SEL(TollivanFrame::touch_manage), 6.1f}}});
+}
+
+// The brush's scrub, in the tub and on the basin: each patch under its tip loses one opacity step
+// (its dirt with it) until it is clean at 10, then stays faint at 1 (the basin's dirt too) until
+// the stage's end clears them; true once all `n` are clean.
+bool B::brushScrub(std::span<Sprite* const> patches, std::span<Sprite* const> dirts, int n,
+                   double share, common::HeldTool& tool, int& count, bool dirtsStayFaint) {
+  for (int i = 1; i <= n; ++i) {
+    Sprite* patch = patches[i];
+    if (!meets(tool_tip, patch) || patch->getOpacity() <= 10) continue;
+    brush_bubbles->setVisible(true);
+    const bool clean = rubOnce(patch);
+    lower(dirts[i]);
+    common::StageBars::add(bar(), share);
+    tool.loop().resume();
+    if (!clean) continue;
+    brush_bubbles->setVisible(false);
+    ++count;
+    tool.loop().pause();
+    praiseDone(patch->getPosition(), "okicon.plist");
+    patch->setOpacity(1);
+    if (dirtsStayFaint) dirts[i]->setOpacity(1);
+  }
+  return count == n;
+}
+
+void B::scrubTubPatches(Vec2) {
+  if (!brushScrub(liquid_patches, tub_dirts, 3, 0.13, tub_brush_, scrub_count, false)) return;
+  pointHint({779.72f, 58.80f}, {782.42f, 440.40f}, 4.0f);
+  brush_bubbles->setVisible(false);
+  for (int i = 1; i <= 3; ++i) {
+    liquid_patches[i]->setOpacity(0);
+    tub_dirts[i]->setOpacity(0);
+  }
+  scrub_count = 4;
+  finishScrub(tub_brush_, brush_thumb->getPosition(), 66.0f, 96.0f, 96.0f);
+  plate_.slideIn(3.0f, kPlateAt);
+  tube_.comeOntoPlate(3.0f, {848.23f, 73.20f}, {848.23f, 73.20f});
+  tub_brush_.loop().stop();
+  touchManageAfter(4.1f);
+  tub_state_ = TubeWaits;
+}
+
+void B::fillCrack(int i) {
+  playOnce("cream.mp3");
+  ++crack_count;
+  tube->setPosition(kCrackStart[i - 1]);
+  tube->runAction(sequence(delay(0.2f), moveTo(1.0f, kCrackEnd[i - 1]), delay(0.2f),
+                           moveTo(0.5f, tube_thumb->getPosition()), hide()));
+  cream_patches[i]->runAction(delayed(0.3f, scaleTo(1.0f, 1.0f)));
+  tool_plate->setVisible(true);
+  tube_thumb->runAction(delayed(1.9f, show()));
+  tub_state_ = CrackFilling;
+  setLater(&tub_state_, TubeWaits, 1.9f);
+  appreciateAfter(1.4f);
+  touchManageAfter(2.1f);
+}
+
+void B::closeCracks() {
+  pointHint({812.17f, 56.40f}, {680.56f, 285.60f}, 6.0f);
+  crack_count = 3;
+  setLater(&tub_state_, NewPlugWaits, 1.9f);
+  for (int i = 1; i <= 2; ++i) {
+    cream_patches[i]->runAction(delayed(2.0f, fadeTo(2.0f, 0)));
+    tub_cracks[i]->runAction(delayed(2.0f, fadeTo(2.0f, 0)));
+  }
+  tool_plate->runAction(delayed(4.2f, plateSlide({1500.0f, 66.0f}, 0.5f, common::kPlateOutSound),
+                                plateSlide(kPlateAt, 1.0f, common::kPlateInSound, 0.3f)));
+  tube_thumb->runAction(plateSlide({1500.0f, 73.20f}, 0.5f, nullptr, 4.2f));
+  tube->runAction(plateSlide({1500.0f, 73.20f}, 0.5f, nullptr, 4.2f));
+  common::slideOntoPlate(new_plug, kPlugOnPlate, 5.0f);
+  touchManageAfter(6.1f);
+}
+
+void B::seatNewPlug() {
+  pointHint({783.32f, 62.40f}, {437.18f, 364.80f}, 2.0f);
+  new_plug->setPosition({733.75f, 302.40f});
+  praiseDone(new_plug->getPosition(), "okicon.plist");
+  tool_plate->runAction(sequence(delay(0.2f), show(),
+                                 plateSlide({1500.0f, 66.0f}, 0.5f, common::kPlateOutSound),
+                                 plateSlide(kPlateAt, 1.0f, common::kPlateInSound, 0.3f)));
+  common::slideOntoPlate(pipe_thumb, {848.23f, 73.20f}, 1.0f);
+  stage_bar_.slideIn(1.0f);
+  touchManageAfter(2.1f);
+  tub_state_ = PipeWaits;
+}
+
+// The clean water grows by 0.01 a filling move, in single precision: 0.9 is passed on the 91st.
+void B::fillTub(Vec2 p) {
+  Vec2 at = p;
+  if (at.y > 459.0f) at.y = 458.0f;
+  if (at.y < 157.0f) at.y = 158.0f;
+  if (at.x < 631.0f) at.x = 630.0f;
+  water_pipe->setPosition(at);
+  tool_tip->setPosition(p + kShowerTip);
+  tool_tip->setScale(0.7f);
+  if (!meets(tool_tip, tub_bg) || clean_water->getScale() >= 1.0f) return;
+  water_stream->setVisible(true);
+  pipe_.loop().resume();
+  common::StageBars::add(bar(), 1.0);
+  clean_water->setScale(clean_water->getScale() + 0.01f);
+  if (clean_water->getScale() < 0.9f) return;
+  hideHint();
+  pipe_.loop().stop();
+  sparkle("Back_Level_Button.plist", clean_water->getPosition(), 1.5f, 0.5f);
+  playOnce("coloring_selected.mp3");
+  appreciateAfter(0.1f);
+  bar()->setPercentage(100.0f);
+  clean_water->setOpacity(255);
+  water_stream->setVisible(false);
+  barOut(1.0f);
+  tool_plate->setVisible(true);
+  tool_plate->runAction(plateSlide({1500.0f, 66.0f}, 0.5f, common::kPlateOutSound, 1.5f));
+  pipe_thumb->runAction(sequence(delay(1.0f), show(), plateSlide({1500.0f, 73.20f}, 0.5f, nullptr, 0.5f)));
+  water_pipe->runAction(sequence(delay(0.5f), plateSlide(kPipeHome, 0.5f), hide(),
+                                 moveTo(0.5f, {1500.0f, 15.60f})));
+  scheduleOnce(ENGINE_SEL(B::bath_popup_close), 2.5f);
+  basin_state_ = BasinWaits;
+  tub_state_ = TubDone;
+}
+
+// ---- the held tools at their work ----
+
+void B::liquidOnTub(Vec2) {
+  for (int i = 1; i <= 3; ++i)
+    if (meets(tool_tip, liquid_patches[i]) && liquid_patches[i]->getOpacity() == 0)
+      pourOnTubPatch(i);
+  if (liquid_count == 3) closeTubLiquid();
+}
+
+void B::tubeAtCracks(Vec2) {
+  tool_tip->setScale(0.7f);
+  for (int i = 1; i <= 2; ++i)
+    if (meets(tool_tip, tub_cracks[i]) && cream_patches[i]->getScale() == 0.0f) fillCrack(i);
+  if (crack_count == 2) closeCracks();
+}
+
+void B::plugAtDrain(Vec2) {
+  if (hits(new_plug, kDrainPoints[0]) || hits(new_plug, kDrainPoints[1])) seatNewPlug();
+}

@@ -1,0 +1,258 @@
+// The garden's first two phases: the garbage into the bin, then the stones loosened with the
+// trowel, carted away on the trolley, and their pits filled with the shovel.
+#include "tollivan/TollivanNames.h"
+#include "tollivan/garden_parts.h"
+#include "tollivan/garden_view.h"
+
+using namespace garden;
+using G = garden_view;
+
+// ================================ garbage ================================
+
+void garden_view::table_object_scalling(float) {
+  for (Sprite* piece : garbage_pieces) piece->runAction(common::pulse(0.9f, 1.0f));
+}
+
+void garden_view::wobbleBin() {
+  for (Sprite* half : {bin_front, bin_back})
+    half->runAction(sequence(spawn(scaleTo(0.2f, 1.0f, 1.1f), rotateTo(0.2f, -2.0f)),
+                             spawn(scaleTo(0.2f, 1.0f, 1.2f), rotateTo(0.2f, 0.0f)),
+                             spawn(scaleTo(0.2f, 1.0f, 1.1f), rotateTo(0.2f, 2.0f)),
+                             spawn(scaleTo(0.2f, 1.0f, 1.0f), rotateTo(0.2f, 0.0f))));
+}
+
+void garden_view::pickGarbage(Vec2 p) {
+  for (int k = 0; k < 14; ++k) {
+    Sprite* piece = garbage_pieces[k];
+    if (!hits(piece, p) || piece->getOpacity() != ItemWaits) continue;
+    hideHint();
+    stopPulses();
+    playOnce("button_touch.mp3");
+    held_garbage = k + 1;
+    held_garbage_home = piece->getPosition();
+    piece->setOpacity(ItemHeld);
+    wobbleBin();
+    lockTouches();
+    garbage_state_ = GarbageHeld;
+    return;
+  }
+}
+
+void garden_view::carryGarbage(Vec2 p) {
+  Sprite* piece = garbage_pieces[held_garbage - 1];
+  piece->setPosition(p);
+  piece->setLocalZOrder(bin_front->getLocalZOrder() + 1);
+  if (meets(piece, bin_front)) binGarbage(piece);
+}
+
+void garden_view::binGarbage(Sprite* piece) {
+  hideHint();
+  if (++garbage_placed != 14) scheduleOnce(ENGINE_SEL(garden_view::table_object_scalling), 3.0f);
+  playOnce("item_dust.mp3");
+  piece->setLocalZOrder(bin_front->getLocalZOrder() - 1);
+  piece->setPosition(kBinDrop);
+  piece->runAction(sequence(spawn(jumpTo(0.6f, kBinDrop, 100.0f, 1), rotateBy(0.6f, 360.0f),
+                                  moveTo(0.6f, {892.39f, 171.6f}), scaleTo(0.6f, 0.0f)),
+                            hide()));
+  wobbleBin();
+  piece->setOpacity(ItemPlaced);
+  touchManageAfter(1.0f);
+  appreciateAfter(0.8f);
+  writeLater(&garbage_state_, GarbageWaits, 0.8f);
+  scheduleOnce(ENGINE_SEL(garden_view::dustbin_go), 1.5f);
+  garbage_state_ = GarbageBinned;
+}
+
+void garden_view::releaseGarbage(Vec2) {
+  playOnce("return_tool.mp3");
+  returnHint(kGarbageHintFrom, kGarbageHintTo, garbage_placed == 0);
+  Sprite* piece = garbage_pieces[held_garbage - 1];
+  if (piece->getOpacity() == ItemHeld && held_garbage != 0)
+    piece->runAction(eased(0.5f, held_garbage_home));
+  bin_front->setScale(1.0f);
+  bin_back->setScale(1.0f);
+  piece->setOpacity(ItemWaits);
+  touchManageAfter(0.6f);
+  scheduleOnce(ENGINE_SEL(garden_view::table_object_scalling), 3.0f);
+  garbage_state_ = GarbageWaits;
+}
+
+void garden_view::dustbin_go(float) {
+  if (garbage_placed != 14) return;
+  pathHintAfter({826.59f, 206.4f}, {137.01f, 364.8f}, 2.5f);
+  garbage_placed = 15;
+  bin_back->runAction(delayed(0.5f, spawn(eased(0.5f, {1500.0f, 198.0f}), sound("tool_fly_back.mp3"))));
+  easeTo(bin_front, {1500.0f, 198.0f}, 0.5f, 0.5f);
+  upper_plate_.slideIn(1.5f, kPlateHigh);
+  stone_trowel_.comeOntoPlate(1.5f, kTrowelThumbAt, kTrowelAt);
+  stone_state_ = TrowelWaits;
+  touchManageAfter(2.6f);
+}
+
+// ================================ stones and pits ================================
+
+void garden_view::pickStone(Vec2 p) {
+  int k = 0;
+  while (k < 5 && !(hits(stones[k], p) && stones[k]->getOpacity() == ItemHeld)) ++k;
+  if (k == 5) return;
+  held_stone_home = stones[k]->getPosition();
+  held_stone = k + 1;
+  stones[k]->setOpacity(ItemPlaced);
+  hideHint();
+  playOnce("button_touch.mp3");
+  lockTouches();
+  stone_state_ = StoneHeld;
+}
+
+void garden_view::trowelAtStones(Vec2) {
+  trowel->setLocalZOrder(5);
+  hit_sprite->setScale(0.6f);
+  for (int k = 0; k < 5; ++k)
+    if (meets(trowel, stones[k]) && stones[k]->getOpacity() == ItemWaits) loosenStone(k);
+  if (stones_loosened == 5) endLoosening();
+}
+
+void garden_view::carryStone(Vec2 p) {
+  const int k = held_stone - 1;
+  stones[k]->setPosition(p);
+  if (meets(stones[k], trolley)) loadStone(stones[k], k);
+  if (stones_loaded == 5) endLoading();
+}
+
+void garden_view::releaseStone(Vec2) {
+  returnHint({62.20f, 363.6f}, {705.80f, 290.4f}, stones_loaded == 0);
+  stones[held_stone - 1]->runAction(eased(0.5f, held_stone_home));
+  stones[held_stone - 1]->setOpacity(ItemHeld);
+  toolReturned(&stone_state_, StoneWaits);
+}
+
+void garden_view::shovelAtTrolley(Vec2) {
+  if (hits(shovel, kScoopPoint) || hits(shovel, {560.68f, 512.4f})) scoopClay();
+}
+
+void garden_view::shovelAtPits(Vec2) {
+  for (int k = 0; k < 5; ++k)
+    if (meets(pits[k], shovel) && pits[k]->getOpacity() == ItemWaits) fillPit(k);
+  if (pits_filled == 5) endFilling();
+}
+
+void garden_view::loosenStone(int k) {
+  hideHint();
+  ++stones_loosened;
+  trowel->setLocalZOrder(stones[k]->getLocalZOrder() - 1);
+  for (Sprite* ring : stone_rings) ring->setVisible(false);
+  stone_rings[k]->setPosition({2000.0f, 20000.0f});
+  trowelSwing(kTrowelWork[k]);
+  stones[k]->runAction(delayed(0.2f, jumpTo(0.5f, stones[k]->getPosition() - Vec2(80.0f, 0.0f), 50.0f, 1)));
+  pits[k]->runAction(delayed(0.7f, show()));
+  dustAt(pits[k]->getPosition());
+  if (trowel_dust) trowel_dust->setLocalZOrder(pits[k]->getLocalZOrder() + 50);
+  flashSparkle(pit_sparkles[k], 0.7f, 0.3f);
+  playLater("Change_Sound.mp3", 0.7f);
+  upper_plate_.showAfter(0.9f);
+  trowel_thumb->runAction(delayed(1.4f, show()));
+  stones[k]->setOpacity(ItemHeld);
+  touchManageAfter(2.0f);
+  appreciateAfter(1.0f);
+  writeLater(&stone_state_, TrowelWaits, 1.5f);
+  stone_state_ = Loosening;
+}
+
+// The trowel and the plate go; the trolley comes for the stones. The stones wait 1.5 s later.
+void garden_view::endLoosening() {
+  pathHintAfter({62.20f, 363.6f}, {705.80f, 290.4f}, 4.5f);
+  writeLater(&stone_state_, StoneWaits, 1.5f);
+  endStage({.next = Loosening,
+            .state = &stone_state_,
+            .writes = {{&stones_loosened, 6}},
+            .out = {{{tool_plate}, common::plateOut(kPlateHighOut), 2.5f},
+                    {{trowel}, sequence(eased(0.5f, {1500.0f, 247.2f}), hide()), 2.5f},
+                    {{trowel_thumb}, eased(0.5f, {1500.0f, 235.2f}), 2.5f}},
+            .in = {{{trolley}, spawn(moveTo(1.0f, kTrolleyAt), sound("panel_come.mp3")), 3.5f}},
+            .later = {{ENGINE_SEL(TollivanFrame::touch_manage), 4.6f}}});
+}
+
+void garden_view::loadStone(Sprite* stone, int k) {
+  ++stones_loaded;
+  playOnce("stone.mp3");
+  stone->runAction(jumpTo(0.5f, kTrolleyDrop[k], 100.0f, 1));
+  appreciateAfter(0.7f);
+  writeLater(&stone_state_, StoneWaits, 0.7f);
+  stone->setOpacity(StoneLoaded);
+  stone_state_ = Loading;
+  touchManageAfter(1.0f);
+}
+
+// The stones leave on the trolley, which comes back with clay; the plate brings the shovel.
+void garden_view::endLoading() {
+  pathHintAfter({824.79f, 195.6f}, {489.46f, 482.4f}, 4.5f);
+  writeLater(&stone_state_, ShovelWaits, 0.7f);
+  for (Sprite* stone : stones)
+    stone->runAction(delayed(1.5f, moveTo(0.5f, stone->getPosition() + Vec2(1000.0f, 0.0f))));
+  endStage({.next = Loading,
+            .state = &stone_state_,
+            .writes = {{&stones_loaded, 6}},
+            .out = {{{trolley},
+                     sequence(spawn(moveTo(0.5f, {1500.0f, 274.8f}), sound("tool_fly_back.mp3")),
+                              place({1500.0f, 450.0f})),
+                     1.5f}},
+            .in = {{{trolley}, spawn(moveTo(1.0f, {608.45f, 450.0f}), sound("panel_come.mp3")), 2.5f},
+                   {{trolley_clay}, moveTo(1.0f, {534.54f, 486.0f}), 2.5f},
+                   {{tool_plate}, common::plateIn(kPlateHigh), 3.5f},
+                   {{shovel_thumb}, common::ontoPlate(kShovelThumbAt), 3.5f},
+                   {{shovel}, common::ontoPlate(kShovelAt), 3.5f}},
+            .later = {{ENGINE_SEL(TollivanFrame::touch_manage), 4.6f}}});
+}
+
+void garden_view::scoopClay() {
+  shovel_loaded = 2;
+  returnHint({504.79f, 518.4f}, {125.30f, 345.6f}, false);
+  if (pits_filled == 0) handPointerAfter(1.2f);
+  shovel->setPosition(kLoadedShovelAt);
+  shovel->runAction(sequence(delay(0.2f), rotateTo(0.5f, -40.0f), rotateTo(0.5f, 0.0f)));
+  shovel_clay->runAction(delayed(0.9f, show()));
+  Sprite* clay = trolley_clay;
+  runAction(delayed(0.9f, call([clay] { clay->setTexture("trauly_clay_2.png"); })));
+  playLater("garden_shovel_hit_after_covering_sand.mp3", 0.9f);
+  touchManageAfter(1.3f);
+  stone_state_ = LoadedShovelWaits;
+}
+
+void garden_view::fillPit(int k) {
+  ++pits_filled;
+  playOnce("hitting_mud1.mp3");
+  for (Sprite* ring : pit_rings) ring->setVisible(false);
+  shovel->setPosition(kShovelWork[k]);
+  pit_rings[k]->setPosition(kFarAway);
+  pits[k]->setOpacity(ItemHeld);
+  shovel_clay->setVisible(false);
+  pit_clay[k]->setVisible(true);
+  upper_plate_.showAfter(0.2f);
+  shovel->runAction(delayed(0.2f, moveTo(0.5f, kShovelAt), hide()));
+  shovel_thumb->runAction(delayed(0.7f, show()));
+  writeLater(&stone_state_, ShovelWaits, 0.7f);
+  flashSparkle(pit_sparkles[k], 0.7f, 0.3f);
+  playLater("Change_Sound.mp3", 0.7f);
+  appreciateAfter(0.7f);
+  touchManageAfter(1.0f);
+  stone_state_ = Filling;
+}
+
+// The shovel, the trolley and the plate go; the roller comes.
+void garden_view::endFilling() {
+  pathHintAfter({760.79f, 205.2f}, {117.18f, 349.2f}, 4.0f);
+  stage_bar.slideIn(3.5f);
+  writeLater(&stone_state_, PitsDone, 0.7f);
+  endStage({.next = Filling,
+            .state = &stone_state_,
+            .writes = {{&pits_filled, 6}},
+            .out = {{{shovel}, moveTo(0.5f, {1500.0f, 246.0f}), 2.0f},
+                    {{shovel_thumb}, moveTo(0.5f, {1500.0f, 216.0f}), 2.0f},
+                    {{trolley}, moveTo(0.5f, {1500.0f, 450.0f}), 2.0f},
+                    {{trolley_clay}, moveTo(0.5f, {1500.0f, 486.0f}), 2.0f},
+                    {{tool_plate}, common::plateOut(kPlateHighOut), 2.0f}},
+            .in = {{{roller}, spawn(moveTo(1.0f, kRollerAt), sound("panel_come.mp3")), 3.5f},
+                   {{roller_rolling}, moveTo(1.0f, kRollerAt), 3.5f}},
+            .later = {{ENGINE_SEL(TollivanFrame::callhandpointer), 4.1f}}});
+  roller_state_ = RollerWaits;
+}

@@ -1,0 +1,148 @@
+// The garden's last phase: four holes dug with the trowel and a plant set in each, then the two
+// broken fence parts tapped away and the two new pieces put in, which ends in the finish burst.
+#include "tollivan/TollivanNames.h"
+#include "tollivan/garden_parts.h"
+#include "tollivan/garden_view.h"
+
+using namespace garden;
+using G = garden_view;
+
+void garden_view::trowelAtHoles(Vec2) {
+  trowel->setLocalZOrder(5);
+  for (int k = 0; k < 4; ++k)
+    if (meets(trowel, plant_holes[k]) && !plant_holes[k]->isVisible() &&
+        plant_hole_rings[k]->isVisible())
+      dig(k);
+}
+
+void garden_view::pickPlant(Vec2 p) {
+  int j = 0;
+  while (j < 4 && !(hits(plants[j], p) && plants[j]->getOpacity() == ItemWaits)) ++j;
+  if (j == 4) return;
+  hideHint();
+  playOnce("button_touch.mp3");
+  plant_index = j + 1;
+  plants[j]->setOpacity(ItemHeld);
+  lockTouches();
+  plant_state_ = PlantHeld;
+}
+
+void garden_view::carryPlant(Vec2 p) {
+  const int k = plant_index - 1;
+  plants[k]->setPosition(p);
+  if (meets(plants[k], plant_holes[k]) && plants[k]->getOpacity() == ItemHeld) plant(k);
+}
+
+void garden_view::releasePlant(Vec2) {
+  Sprite* carried = plants[plant_index - 1];
+  carried->runAction(eased(0.5f, kPlantArrivesAt));
+  carried->setOpacity(ItemWaits);
+  const PlantRow& row = kPlantRows[plants_placed < 4 ? plants_placed : 3];
+  returnHint(row.hintFrom, row.hintTo, true);
+  toolReturned(&plant_state_, PlantWaits);
+}
+
+void garden_view::tapBrokenPart1(Vec2 p) {
+  if (!hits(fence_broken_parts[0], p)) return;
+  swayHint({484.056f, 470.4f}, {466.028f, 469.2f}, 0.5f);
+  playOnce("button_touch.mp3");
+  fence_broken_parts[0]->setVisible(false);
+  touchManageAfter(0.4f);
+  appreciateAfter(0.1f);
+  lockTouches();
+  plant_state_ = BrokenPart2Waits;
+  endThisTouch();
+}
+
+void garden_view::tapBrokenPart2(Vec2 p) {
+  if (!hits(fence_broken_parts[1], p)) return;
+  pathHintAfter({803.155f, 141.6f}, {136.113f, 464.4f}, 1.5f);
+  playOnce("button_touch.mp3");
+  fence_broken_parts[1]->setVisible(false);
+  fence_new_pieces[0]->runAction(delayed(0.5f, spawn(eased(1.0f, kNewPieceAt), sound("panel_come.mp3"))));
+  touchManageAfter(1.6f);
+  appreciateAfter(0.1f);
+  lockTouches();
+  plant_state_ = Piece1Waits;
+  endThisTouch();
+}
+
+void garden_view::pieceAtFence(Vec2) {
+  static constexpr Vec2 kOtherPoint[2] = {{231.662f, 511.2f}, {545.352f, 502.8f}};
+  const int n = plant_state_ == Piece1Held ? 0 : 1;
+  Sprite* piece = fence_new_pieces[n];
+  piece->setLocalZOrder(6 + n);
+  if (hits(piece, kPiecePoint[n]) || hits(piece, kOtherPoint[n])) placeFencePiece(n);
+}
+
+// A hole dug: the trowel goes back to the plate and leaves with it; the hole's plant comes.
+void garden_view::dig(int k) {
+  ++plant_holes_dug;
+  plant_holes[k]->setVisible(true);
+  plant_hole_rings[k]->setVisible(false);
+  const Vec2 hole = plant_holes[k]->getPosition();
+  if (pit_sparkles[k]) pit_sparkles[k]->setPosition(hole);
+  trowelSwing(kPlantRows[k].dig);
+  dustAt(hole);
+  flashSparkle(pit_sparkles[k], 0.7f, 0.3f);
+  playLater("Change_Sound.mp3", 0.7f);
+  endStage({.next = PlantWaits,
+            .state = &plant_state_,
+            .out = {{{tool_plate}, show(), 0.9f},
+                    {{trowel_thumb}, show(), 1.4f},
+                    {{tool_plate}, common::plateOut(kPlateHighOut), 2.5f},
+                    {{trowel}, sequence(eased(0.5f, {1500.0f, 247.2f}), hide()), 2.5f},
+                    {{trowel_thumb}, eased(0.5f, {1500.0f, 235.2f}), 2.5f}},
+            .own = [this, k] {
+              appreciateAfter(1.0f);
+              pathHintAfter(kPlantRows[k].hintFrom, kPlantRows[k].hintTo, 4.5f);
+            },
+            .in = {{{plants[k]}, spawn(eased(1.0f, kPlantArrivesAt), sound("panel_come.mp3")), 3.5f}},
+            .later = {{ENGINE_SEL(TollivanFrame::touch_manage), 4.6f}}});
+}
+
+void garden_view::plant(int k) {
+  ++plants_placed;
+  plants[k]->setOpacity(ItemPlaced);
+  plant_holes[k]->setVisible(false);
+  plants[k]->setPosition(kPlantRows[k].planted);
+  plants[k]->setTexture(kPlantRows[k].image);
+  flashSparkle(pit_sparkles[k], 0.2f, 0.5f);
+  playLater("Change_Sound.mp3", 0.2f);
+  appreciateAfter(0.1f);
+  if (plants_placed <= 3) {
+    swayHint(kTrowelTapHint[0], kTrowelTapHint[1], 2.0f);
+    upper_plate_.slideIn(1.0f, kPlateHigh);
+    plant_trowel_.comeOntoPlate(1.0f, {911.324f, 235.2f}, {901.409f, 247.2f});
+  }
+  touchManageAfter(2.0f);
+  writeLater(&plant_state_, PlantTrowelWaits, 2.0f);
+  plant_state_ = Planted;
+  if (plants_placed != 4) return;
+  // Queued after the write of 0: both fall due in one frame and the fence step stands.
+  plants_placed = 5;
+  swayHint({141.521f, 468.0f}, {123.493f, 466.8f}, 2.0f);
+  writeLater(&plant_state_, BrokenPart1Waits, 2.0f);
+  touchManageAfter(2.0f);
+}
+
+void garden_view::placeFencePiece(int n) {
+  Sprite* piece = fence_new_pieces[n];
+  if (n == 0) pathHintAfter({813.972f, 142.8f}, {485.859f, 474.0f}, 1.5f);
+  grass_strip->setLocalZOrder(5);
+  for (Sprite* p : plants) p->setLocalZOrder(6);
+  piece->setLocalZOrder(grass_strip->getLocalZOrder() - 1);
+  piece->setPosition(n == 0 ? Vec2{213.634f, 490.8f} : Vec2{548.958f, 490.8f});
+  if (auto* sparkle = common::spawnParticle(this, "Back_Level_Button.plist", piece->getPosition(), 1.0f, 10))
+    sparkle->setDuration(0.5f);
+  runAction(sound("Change_Sound.mp3"));
+  appreciateAfter(0.1f);
+  if (n == 0) {
+    fence_new_pieces[1]->runAction(delayed(0.5f, spawn(eased(1.0f, kNewPieceAt), sound("panel_come.mp3"))));
+    touchManageAfter(1.6f);
+    plant_state_ = Piece2Waits;
+    return;
+  }
+  endParticleAfter(0.5f);
+  plant_state_ = FenceMended;
+}

@@ -1,0 +1,368 @@
+// The garden's middle phases: the ground rolled over the filled pits and three furrows drawn with
+// the fork; then the seeds sown, the two sprinklers set and opened, and a day passed on the clock.
+#include "tollivan/TollivanNames.h"
+#include "tollivan/garden_parts.h"
+#include "tollivan/garden_view.h"
+
+using namespace garden;
+using G = garden_view;
+
+namespace {
+constexpr float kSownAt = 99.0f;  // the bar's percent that ends the sowing
+}  // namespace
+
+// ================================ roller and furrows ================================
+
+void garden_view::pickRoller(Vec2 p) {
+  if (!hits(roller, p)) return;
+  roller_sound.start("cotton.mp3", true);
+  hideHint();
+  playOnce("button_touch.mp3");
+  roller->setVisible(false);
+  roller_rolling->setVisible(true);
+  lockTouches();
+  roller_state_ = RollerHeld;
+}
+
+void garden_view::rollRoller(Vec2 p) {
+  roller_rolling->setPosition(p);
+  roller->setPosition(p);
+  hit_sprite->setPosition(p + kRollerTip);
+  rollPits();
+}
+
+void garden_view::releaseRoller(Vec2) {
+  returnHint({760.79f, 205.2f}, {117.18f, 349.2f}, barPercent() == 0.0f);
+  roller_sound.stop();
+  roller->setVisible(true);
+  roller_rolling->setVisible(false);
+  roller->runAction(eased(0.5f, kRollerBack));
+  roller_rolling->runAction(eased(0.5f, kRollerBack));
+  toolReturned(&roller_state_, RollerWaits);
+}
+
+void garden_view::rollPits() {
+  for (int k = 0; k < 5; ++k) {
+    Sprite* pit = pits[k];
+    if (!meets(pit, hit_sprite) || pit->getOpacity() < 11) continue;
+    pit->setOpacity(uint8_t(pit->getOpacity() - 1));
+    pit_clay[k]->setOpacity(uint8_t(pit_clay[k]->getOpacity() - 1));
+    roller_clay[k]->setOpacity(uint8_t(roller_clay[k]->getOpacity() + 1));
+    common::StageBars::add(stage_bar.bar(), 0.075);
+    roller_sound.resume();
+    if (pit->getOpacity() > 10) continue;
+    roller_sound.pause();
+    ++rolled_pits;
+    if (auto* sparkle = common::spawnParticle(this, "Back_Level_Button.plist", pit->getPosition(), 0.5f, 10))
+      sparkle->setDuration(0.5f);
+    playOnce("coloring_selected.mp3");
+    appreciateAfter(0.1f);
+    pit->setOpacity(0);
+  }
+  if (rolled_pits == 5) endRolling();
+}
+
+// The roller goes; the fork comes on its own.
+void garden_view::endRolling() {
+  roller_sound.stop();
+  pathHintAfter({866.25f, 260.4f}, {14.42f, 354.0f}, 3.5f);
+  rolled_pits = 6;
+  roller_rolling->setVisible(false);
+  roller->setVisible(true);
+  stage_bar.bar()->setPercentage(100.0f);
+  barDownAndEmpty();
+  roller->runAction(delayed(0.5f, eased(0.5f, kRollerBack), delay(0.5f),
+                            spawn(eased(0.5f, {1500.0f, 277.2f}), sound("tool_fly_back.mp3"))));
+  roller_rolling->runAction(delayed(0.5f, eased(0.5f, kRollerBack), delay(0.5f),
+                                    eased(0.5f, {1500.0f, 277.2f})));
+  fork_thumb->runAction(delayed(2.5f, spawn(moveTo(1.0f, kForkThumbAt), sound("panel_come.mp3"))));
+  fork->runAction(delayed(2.5f, moveTo(1.0f, kForkAt)));
+  touchManageAfter(3.6f);
+  roller_state_ = ForkWaits1;
+}
+
+int garden_view::furrowWaiting() const {
+  for (int j = 0; j < 3; ++j)
+    if (roller_state_ >= kFurrows[j].waits && roller_state_ <= kFurrows[j].waits + 2) return j;
+  return 0;
+}
+
+void garden_view::pickFork(Vec2 p) {
+  if (!hits(fork_thumb, p)) return;
+  const int j = furrowWaiting();
+  hideHint();
+  playOnce("button_touch.mp3");
+  if (j == 2) fork_mark->setPosition({93.75f, 275.4f});
+  fork_thumb->setVisible(false);
+  fork->setVisible(true);
+  furrow_lines[j]->setVisible(true);
+  fork_sound.start("brellan_farming.mp3", true);
+  lockTouches();
+  roller_state_ = kFurrows[j].waits + 1;
+}
+
+// The carried fork reaches its furrow's start, and is set on its rail (it draws on this move).
+void garden_view::forkToStart(Vec2 p) {
+  const int j = furrowWaiting();
+  const Furrow& furrow = kFurrows[j];
+  fork->setPosition(p);
+  hit_sprite->setPosition(p + kForkTip);
+  if (!hits(hit_sprite, furrow.entry[0]) && !hits(hit_sprite, furrow.entry[1])) return;
+  furrow_lines[j]->setVisible(false);
+  fork->setPosition(furrow.railStart);
+  roller_state_ = furrow.waits + 2;
+}
+
+void garden_view::furrow(Vec2 p) { drawFurrow(furrowWaiting(), p); }
+
+// A fork let go before its furrow's start also ends its paused loop: the next pick starts another,
+// and the go-home pop-up's resume-all would otherwise make the old one play for good.
+void garden_view::releaseFork(Vec2) {
+  static constexpr Vec2 kReturnTo[3] = {{14.42f, 354.0f}, {9.92f, 186.0f}, {5.41f, 66.0f}};
+  const int j = furrowWaiting();
+  returnHint({866.25f, 260.4f}, kReturnTo[j], true);
+  fork_sound.stop();
+  fork->runAction(sequence(eased(0.5f, kForkAt), hide()));
+  fork_thumb->runAction(delayed(0.5f, show()));
+  toolReturned(&roller_state_, kFurrows[j].waits);
+}
+
+// The fork on its rail: x held in [56, 1006], y between the rail's two values; one mark step a move.
+void garden_view::drawFurrow(int j, Vec2 p) {
+  const Furrow& furrow = kFurrows[j];
+  Vec2 at = p;
+  if (at.x < 57.0f) at.x = 56.0f;
+  if (at.x > 1006.0f) at.x = 1005.0f;
+  if (at.y < furrow.railLow) at.y = furrow.railHigh;
+  if (at.y > furrow.railHigh) at.y = furrow.railLow;
+  fork->setPosition(at);
+  if (fork_dust) {
+    fork_dust->setPosition(p + Vec2(-140.0f, -80.0f));
+    fork_dust->setVisible(true);
+  }
+  if (p.x >= fork_mark_x) {
+    fork_mark_x += 20.0f;
+    fork_mark_y = furrow.markY;
+    fork_mark->setPosition({fork_mark_x, fork_mark_y});
+    furrow_bars[j]->setPercentage(furrow_bars[j]->getPercentage() + (fork_mark_x >= 900.0f ? 7.0f : 2.0f));
+    fork_sound.resume();
+  }
+  if (furrow_bars[j]->getPercentage() >= furrow.doneAt) endFurrow(j);
+}
+
+void garden_view::endFurrow(int j) {
+  const Furrow& furrow = kFurrows[j];
+  pathHintAfter(furrow.hintFrom, furrow.hintTo, furrow.hintAfter);
+  if (j < 2) {
+    fork_mark_x = 93.75f;
+    fork_mark_y = 275.4f;
+    fork_mark->setPosition({fork_mark_x, fork_mark_y});
+  }
+  if (fork_dust) fork_dust->setVisible(false);
+  fork_sound.stop();
+  furrow_bars[j]->setPercentage(100.0f);
+  if (auto* burst = common::spawnParticle(this, "brellan_Dressup_Back_5.plist", furrow.endParticleAt, 1.0f, 10))
+    burst->setDuration(0.5f);
+  playOnce("brellan_particle.mp3");
+  appreciateAfter(0.1f);
+  if (j < 2) {
+    fork->runAction(delayed(0.5f, eased(0.5f, kForkAt), hide()));
+    fork_thumb->runAction(delayed(1.0f, show()));
+    touchManageAfter(1.1f);
+    roller_state_ = kFurrows[j + 1].waits;
+    return;
+  }
+  // The last furrow: the fork goes, the plate brings the seed bag.
+  fork->runAction(delayed(0.5f, eased(0.5f, kForkAt), hide(), moveTo(0.5f, {1500.0f, 226.8f})));
+  fork_thumb->runAction(delayed(1.0f, show(), delay(0.5f),
+                                spawn(eased(0.5f, {1500.0f, 303.6f}), sound("tool_fly_back.mp3"))));
+  touchManageAfter(3.1f);
+  roller_state_ = FurrowsDone;
+  tool_plate->setLocalZOrder(2);
+  lower_plate_.slideIn(2.0f, kPlateLow);
+  seed_bag_.comeOntoPlate(2.0f, kSeedBagThumbAt, kSeedBagAt);
+  common::slideOntoPlate(seed_bag_pouring, kSeedBagAt, 2.0f);
+  stage_bar.slideIn(2.0f);
+  seed_state_ = SeedBagWaits;
+}
+
+// ================================ sowing, watering, time-lapse ================================
+
+void garden_view::seedBagPicked() {
+  hit_sprite->setScale(1.0f);
+  seed_pour_sound.start("brellan_pour_seeds.mp3", true);
+  playOnce("button_touch.mp3");
+  lockTouches();
+}
+
+void garden_view::sowSeeds(Vec2 p) {
+  seed_bag_pouring->setPosition(p);
+  sow();
+}
+
+void garden_view::releaseSeedBag(Vec2) {
+  returnHint({849.127f, 105.6f}, {377.69f, 196.8f}, barPercent() == 0.0f);
+  engine::AudioEngine::stopAll();
+  seed_pour_sound.stop();
+  seed_bag->setVisible(true);
+  seed_bag_pouring->setVisible(false);
+  seed_bag_pouring->runAction(eased(0.5f, {890.592f, 132.0f}));
+  seed_pour_playing = false;
+  common::returnToPlate(tool_plate, seed_bag, {890.592f, 132.0f}, seed_bag_thumb);
+  touchManageAfter(0.6f);
+  seed_state_ = SeedBagWaits;
+}
+
+void garden_view::sow() {
+  if (!seed_pour_playing) {
+    seed_pour_sound.resume();
+    seed_pour_playing = true;
+  }
+  for (int i = 0; i < 21; ++i) {
+    if (!meets(hit_sprite, seed_spots[i]) || seed_spot_filled[i] != 0 || barPercent() > kSownAt)
+      continue;
+    seed_bag_pouring->setVisible(true);
+    seed_bag->setVisible(false);
+    fork_mark->stopAllActions();
+    fork_mark->setVisible(false);
+    seed_spot_filled[i] = 1;
+    seed_spots[i]->runAction(fadeIn(0.5f));
+    common::StageBars::add(stage_bar.bar(), 4.7619);
+  }
+  if (barPercent() >= kSownAt) endSowing();
+}
+
+// The bar's way out at the roller's and the sowing's ends: below where it waited, with the sound
+// (if any) as it starts, emptied once out.
+void garden_view::barDownAndEmpty(const char* file) {
+  engine::ActionPtr out = eased(0.5f, {-100.0f, 451.2f});
+  if (file) out = spawn(std::move(out), sound(file));
+  stage_bar.panel()->runAction(delayed(1.0f, std::move(out), call([this] { stage_bar.empty(); })));
+}
+
+// The seed bag goes with the plate; the plate brings the first sprinkler.
+void garden_view::endSowing() {
+  pathHintAfter({827.493f, 57.6f}, {429.07f, 274.8f}, 3.5f);
+  appreciateAfter(0.1f);
+  engine::AudioEngine::stopAll();
+  seed_pour_playing = false;
+  seed_bag->setVisible(true);
+  lower_plate_.show();
+  endStage({.next = Sprinkler1Waits,
+            .state = &seed_state_,
+            .hide = {seed_bag_pouring},
+            .loop = &seed_pour_sound,
+            .out = {{{tool_plate}, common::plateOut(kPlateLowOut), 1.5f},
+                    {{seed_bag, seed_bag_pouring},
+                     sequence(moveTo(0.5f, kSeedBagAt), hide(), delay(0.5f),
+                              eased(0.5f, {1500.0f, 132.0f})),
+                     0.5f},
+                    {{seed_bag_thumb}, common::thumbOffPlate(0.5f, kPlateLowOut), 1.0f}},
+            .own = [this] { barDownAndEmpty("tool_fly_back.mp3"); },
+            .in = {{{tool_plate}, common::plateIn(kPlateLow), 2.5f},
+                   {{sprinkler_thumbs[0]}, common::ontoPlate(kSprinklerThumbAt), 2.5f}},
+            .later = {{ENGINE_SEL(TollivanFrame::touch_manage), 3.6f}}});
+}
+
+void garden_view::placeSprinkler(int n) {
+  const float jump = n == 0 ? 100.0f : 50.0f;
+  if (n == 0)
+    pathHintAfter({827.493f, 57.6f}, {407.437f, 134.4f}, 3.0f);
+  else
+    swayHint({102.76f, 332.4f}, {88.338f, 331.2f}, 1.5f);
+  playOnce("panel_come.mp3");
+  sprinklers[n]->runAction(delayed(0.5f, show()));
+  sprinkler_handles[n]->runAction(delayed(0.5f, show()));
+  appreciateAfter(0.5f);
+  sprinkler_thumbs[n]->runAction(
+      spawn(jumpTo(0.5f, sprinklers[n]->getPosition(), jump, 1), scaleTo(0.5f, 0.0f)));
+  lower_plate_.slideOut(1.0f);
+  lower_plate_.show();
+  if (n == 0) {
+    lower_plate_.slideIn(2.0f, kPlateLow);
+    common::slideOntoPlate(sprinkler_thumbs[1], kSprinklerThumbAt, 2.0f);
+    touchManageAfter(3.1f);
+    seed_state_ = Sprinkler2Waits;
+  } else {
+    touchManageAfter(1.6f);
+    seed_state_ = Handle1Waits;
+  }
+}
+
+void garden_view::openHandle1(Vec2 p) {
+  if (!hits(sprinkler_handles[0], p)) return;
+  openHandle(0);
+  endThisTouch();
+}
+
+void garden_view::openHandle2(Vec2 p) {
+  if (hits(sprinkler_handles[1], p)) openHandle(1);
+}
+
+void garden_view::openHandle(int handle) {
+  if (handle == 0)
+    swayHint({735.549f, 160.8f}, {721.127f, 159.6f}, 1.0f);
+  else
+    hideHint();
+  playOnce("button_touch.mp3");
+  const int first = handle == 0 ? 0 : 11;
+  const int last = handle == 0 ? 11 : 20;
+  for (int i = first; i <= last; ++i) seed_spots[i]->runAction(fadeOut(1.0f));
+  for (int k : kHandleWater[handle])
+    if (shower_particles[k]) shower_particles[k]->setVisible(true);
+  lockTouches();
+  if (handle == 0) {
+    engine::AudioEngine::play2d("brellan_shower_farming.mp3", true, 1.0f);
+    seed_state_ = Handle2Waits;
+    touchManageAfter(1.1f);
+  } else {
+    seed_state_ = TimeLapse;
+    scheduleOnce(ENGINE_SEL(garden_view::watch_come), 0.6f);
+  }
+}
+
+void garden_view::watch_come(float) {
+  swayHint(kTrowelTapHint[0], kTrowelTapHint[1], 11.0f);
+  time_lapse_shade->setVisible(true);
+  trowel_thumb->setLocalZOrder(3);
+  trowel->setLocalZOrder(3);
+  touchManageAfter(11.1f);
+  plant_state_ = PlantTrowelWaits;
+  runTimeLapse();
+  upper_plate_.slideIn(10.0f, kPlateHigh);
+  plant_trowel_.comeOntoPlate(10.0f, {911.324f, 235.2f}, {901.409f, 247.2f});
+}
+
+// The clock swings in and turns a day while the water runs, then everything of the day goes.
+void garden_view::runTimeLapse() {
+  engine::Layer* clock = clock_layer;
+  const Vec2 clockIn = clock->getPosition() + Vec2(1000.0f, 0.0f);
+  runAction(delayed(1.0f, sound("whoosh.mp3")));
+  clock->runAction(delayed(1.0f, spawn(easeBackOut(moveTo(0.7f, clockIn)), scaleTo(0.3f, 1.0f))));
+  for (Node* faded : {static_cast<Node*>(furrow_bars[0]), static_cast<Node*>(furrow_bars[1]),
+                      static_cast<Node*>(furrow_bars[2])})
+    faded->runAction(delayed(1.0f, fadeOut(6.0f)));
+  for (Sprite* patch : roller_clay) patch->runAction(delayed(1.0f, fadeOut(6.0f)));
+  common::LoopSound* tick = &clock_tick_sound;
+  runAction(delayed(1.2f, call([tick] { tick->start("NFF-clock-tick.mp3", false); })));
+  clock_hour_hand->runAction(delayed(1.2f, repeat(rotateBy(3.0f, 35.0f), 2)));
+  clock_minute_hand->runAction(delayed(1.2f, repeat(rotateBy(3.0f, 360.0f), 2)));
+  clock->runAction(delayed(1.5f, repeatForever(jumpTo(0.3f, {0.0f, 50.0f}, 30.0f, 1))));
+  std::array<engine::ParticleSystem*, 12> water = shower_particles;
+  runAction(delayed(7.0f, call([water] {
+                      for (engine::ParticleSystem* p : water)
+                        if (p) p->setVisible(false);
+                    })));
+  runAction(delayed(7.1f, call([clock, tick] {
+                      engine::AudioEngine::stopAll();
+                      clock->stopAllActions();
+                      tick->stop();
+                      clock->runAction(delayed(0.3f, moveTo(0.8f, {-1000.0f, clock->getPositionY()})));
+                    })));
+  std::vector<Node*> gone{time_lapse_shade, sprinklers[0], sprinklers[1], sprinkler_handles[0],
+                          sprinkler_handles[1]};
+  runAction(delayed(9.0f, call([gone] {
+                      for (Node* n : gone) n->setVisible(false);
+                      playOnce("coloring_selected.mp3");
+                    })));
+}

@@ -1,5 +1,7 @@
 #pragma once
 // Places, rows and small actions the dinner table's three source files share.
+#include <cstdint>
+
 #include "common/Sounds.h"
 #include "tollivan/dinner_time.h"
 
@@ -7,6 +9,11 @@ namespace dinner {
 
 using engine::Vec2;
 using namespace engine::actions;
+
+// ---- marks: what a chair, a character or a thumb's opacity says of it ----
+constexpr uint8_t kWaiting = 255;  // it may still be picked
+constexpr uint8_t kTaken = 254;    // picked (a chair pulled, a character seated, a cloth chosen)
+constexpr uint8_t kSetDown = 253;  // a table thing's thumb whose thing stands in its place
 
 // ---- places and timings ----
 constexpr float kOff = 300.0f;  // a thumb waits this far left of its panel slot

@@ -9,12 +9,12 @@ using namespace dinner;
 void dinner_time::pullChair(Vec2 p) {
   for (int k = 0; k < 4; ++k) {
     Sprite* chair = chairs[k];
-    if (!hits(chair, p) || chair->getOpacity() != 255) continue;
+    if (!hits(chair, p) || chair->getOpacity() != kWaiting) continue;
     ++chairs_pulled;
     playOnce("chair_slide.mp3");
     appreciateAfter(0.1f);
     chair->setPosition(kChairPulledAt[k]);
-    chair->setOpacity(254);
+    chair->setOpacity(kTaken);
     chair_hands[k]->stopAllActions();
     chair_hands[k]->setVisible(false);
     chair_phase = ChairJustPulled;
@@ -28,14 +28,14 @@ void dinner_time::pullChair(Vec2 p) {
 
 void dinner_time::seatCharacters(Vec2 p) {
   auto seat = [this, p](Sprite* standing, Sprite* hand, engine::SkeletonNode* seated) {
-    if (!hits(standing, p) || standing->getOpacity() != 255) return;
+    if (!hits(standing, p) || standing->getOpacity() != kWaiting) return;
     hand->stopAllActions();
     hand->setVisible(false);
     hand->setPosition(kParked);
     appreciateAfter(0.1f);
     ++seated_count;
     standing->setVisible(false);
-    standing->setOpacity(254);
+    standing->setOpacity(kTaken);
     seated->setVisible(true);
     scheduleOnce(ENGINE_SEL(dinner_time::table_panel_cloth), 1.0f);
   };
@@ -47,7 +47,7 @@ void dinner_time::chooseCloth(Vec2 p) {
   for (int k = 0; k < 5; ++k) {
     if (!hits(cloth_thumbs[k], p)) continue;
     hideHint();
-    cloth_thumbs[k]->setOpacity(254);
+    cloth_thumbs[k]->setOpacity(kTaken);
     lockTouches();
     cloth_choice = k + 1;
     cloth_done_button->setVisible(true);
@@ -88,7 +88,7 @@ void dinner_time::pickTableThing(Vec2 p) {
     if (families_[f].state != Open) continue;
     for (int i = 1; i <= kFamilyRows[f].things; ++i) {
       Sprite* thumb = families_[f].thumbs[i];
-      if (!hits(thumb, p) || thumb->getOpacity() != 255) continue;
+      if (!hits(thumb, p) || thumb->getOpacity() != kWaiting) continue;
       pickThing(Family(f), i);
       break;
     }
@@ -104,7 +104,7 @@ void dinner_time::pickThing(Family f, int i) {
   fam.index = i;
   lockTouches();
   fam.state = Dragging;
-  thumb->setOpacity(254);
+  thumb->setOpacity(kTaken);
   switch (f) {
     case Plates:
       fam.drag->setVisible(true);
@@ -176,13 +176,13 @@ void dinner_time::placeThing(Family f, int slot) {
     case Jugs:
       fam.drag->setPosition(place->getPosition());
       fam.drag->setVisible(false);
-      thumb->setOpacity(253);
+      thumb->setOpacity(kSetDown);
       place->setOpacity(255);
       place->setVisible(true);
       break;
     case Bowls:
       thumb->setVisible(false);
-      thumb->setOpacity(253);
+      thumb->setOpacity(kSetDown);
       spoons[slot]->setOpacity(255);
       place->setOpacity(255);
       spoons[slot]->setVisible(true);
@@ -199,7 +199,7 @@ void dinner_time::placeThing(Family f, int slot) {
       break;
     default:  // the thumb itself stands in its place
       thumb->setPosition(place->getPosition());
-      thumb->setOpacity(253);
+      thumb->setOpacity(kSetDown);
       place->setVisible(false);
       break;
   }
@@ -266,7 +266,7 @@ void dinner_time::returnTableThing(Vec2) {
     hideHint();
     armFamilyHint(Family(f), fam.count == 0 ? 0.5f : -1.0f);
     playOnce("return_tool.mp3");
-    thumb->setOpacity(255);
+    thumb->setOpacity(kWaiting);
     switch (f) {
       case Plates:
       case Jugs:

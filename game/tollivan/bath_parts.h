@@ -1,5 +1,7 @@
 #pragma once
 // Places and small actions the bathroom's source files share.
+#include <cstdint>
+
 #include "common/Actions.h"
 #include "common/Sounds.h"
 #include "engine/engine.h"
@@ -7,6 +9,11 @@
 namespace bath {
 
 using engine::Vec2;
+
+// What a shelf thing's or a germ's opacity says of it.
+constexpr uint8_t kWaiting = 255;  // it may be picked or tapped
+constexpr uint8_t kTaken = 254;    // held (a shelf thing), or tapped away (a germ)
+constexpr uint8_t kShelved = 253;  // a shelf thing put in its place
 
 constexpr Vec2 kLiquidHome{858.14f, 108.00f};
 constexpr Vec2 kOilHome{858.14f, 140.40f};

@@ -599,7 +599,7 @@ void B::basin_popup_close(float) {
 void B::pickShelfThing(Vec2 p) {
   for (int i = 1; i <= 7; ++i) {
     Sprite* thing = shelf_objects[i];
-    if (!hits(thing, p) || thing->getOpacity() != 255) continue;
+    if (!hits(thing, p) || thing->getOpacity() != kWaiting) continue;
     hideHint();
     playOnce("button_touch.mp3");
     unschedule(ENGINE_SEL(B::table_object_scalling));
@@ -607,7 +607,7 @@ void B::pickShelfThing(Vec2 p) {
     held_home = thing->getPosition();
     held_object = i;
     shelf_shadows[i]->setVisible(true);
-    thing->setOpacity(254);
+    thing->setOpacity(kTaken);
     lockTouches();
     shelf_state_ = ShelfHeld;
     return;
@@ -618,7 +618,7 @@ void B::dragShelfThing(Vec2 p) {
   Sprite* thing = shelf_objects[held_object];
   thing->setPosition(p);
   thing->setLocalZOrder(5);
-  if (common::meets(thing, shelf_shadows[held_object]) && thing->getOpacity() == 254)
+  if (common::meets(thing, shelf_shadows[held_object]) && thing->getOpacity() == kTaken)
     placeShelfThing(held_object);
   if (shelf_count == 7) closeShelf();
 }
@@ -628,7 +628,7 @@ void B::placeShelfThing(int i) {
   const Vec2 at = shelf_shadows[i]->getPosition();
   ++shelf_count;
   playOnce("pop_up_open.mp3");
-  thing->setOpacity(253);
+  thing->setOpacity(kShelved);
   thing->runAction(sequence(spawn(jumpTo(0.5f, at, 100.0f, 1), scaleTo(0.5f, 0.0f)), hide()));
   placed_objects[i]->runAction(delayed(0.5f, show()));
   shelf_shadows[i]->runAction(delayed(0.5f, hide()));
@@ -662,7 +662,7 @@ void B::releaseShelfThing(Vec2) {
   if (shelf_count == 0) handPointerAfter(0.5f);
   playOnce(common::kReturnToolSound);
   thing->runAction(delayed(0.5f, callN([](engine::Node* n) { n->setLocalZOrder(0); })));
-  thing->setOpacity(255);
+  thing->setOpacity(kWaiting);
   shelf_shadows[held_object]->setVisible(false);
   thing->runAction(plateSlide(held_home, 0.5f));
   touchManageAfter(0.6f);

@@ -33,7 +33,7 @@ void B::pullOldPlug(Vec2 p) {
 void B::tapGerms(Vec2 p) {
   for (int i = 1; i <= 4; ++i) {
     Sprite* germ = germs[i];
-    if (!hits(germ, p) || germ->getOpacity() != 255) continue;
+    if (!hits(germ, p) || germ->getOpacity() != kWaiting) continue;
     hideHint();
     ++germ_count;
     scheduleOnce(ENGINE_SEL(B::random_sound), 0.1f);
@@ -41,7 +41,7 @@ void B::tapGerms(Vec2 p) {
     germ->stopAllActions();
     germ->setScale(1.0f);
     germ->runAction(delayed(0.1f, scaleTo(0.5f, 0.0f)));
-    germ->setOpacity(254);
+    germ->setOpacity(kTaken);
     touchManageAfter(0.4f);
     lockTouches();
     if (germ_count == 4) closeGerms();

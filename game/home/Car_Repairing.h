@@ -163,6 +163,7 @@ class Car_Repairing : public common::SchoolFrame {
   void hintAfterReturn();
 
   // "Scene layer: wait t; call": a sequence on the layer (no wait: the next frame).
+  void pullNailSoundsAndBars();
   void later(float seconds, std::function<void()> fn);
   void soundLater(float seconds, const char* file);
   void hintLater(float seconds);

@@ -131,33 +131,39 @@ void Car_Repairing::circle_texture_2(float) { cueDots(shape_dots_2, trace_counte
 
 void Car_Repairing::finishShape1() {
   playOnce(kTalented);
-  step_ = Shape1Done;
-  run(shape_picture_1, fadeIn(1.0f));
-  for (Sprite* dot : shape_dots_1) dot->runAction(fadeOut(1.0f));
   trace_lines_1->clear();
-  run(marker_use, sequence(moveTo(0.5f, {900.41f, 60.00f}), hide()));
-  run(marker_thumb, delayed(0.5f, show()));
-  trace_counter_1 = kShape1Dots + 2;
-  setStepLater(0.5f, Marker2Waits);
-  showFor(sparkle_particle, 0.0f, 1.0f);
-  playOnce(kParticleSound);
+  endStage({.next = Shape1Done,
+            .writes = {{&trace_counter_1, kShape1Dots + 2}},
+            .out = {{{shape_picture_1}, fadeIn(1.0f)},
+                    {shape_dots_1, fadeOut(1.0f)},
+                    {{marker_use}, sequence(moveTo(0.5f, {900.41f, 60.00f}), hide())},
+                    {{marker_thumb}, show(), 0.5f}},
+            .own =
+                [this] {
+                  setStepLater(0.5f, Marker2Waits);
+                  showFor(sparkle_particle, 0.0f, 1.0f);
+                },
+            .sounds = {kParticleSound}});
 }
 
 void Car_Repairing::finishShape2() {
   playOnce(kTalented);
-  step_ = Shape2Done;
-  run(shape_picture_2, fadeIn(1.0f));
-  for (Sprite* dot : shape_dots_2) dot->runAction(fadeOut(1.0f));
-  run(marker_use, sequence(moveTo(0.5f, {900.41f, 60.00f}), hide()));
-  run(marker_thumb, showAndLeave(0.5f));
-  soundLater(0.6f, kPopUpOpen);
-  soundLater(1.6f, kPanelCome);
-  run(cutter_thumb, slideOnto(1.6f));
-  trace_counter_2 = kShape2Dots + 2;
   trace_lines_2->clear();
-  setStepLater(2.6f, CutterWaits);
-  showFor(sparkle_particle, 0.0f, 1.0f);
-  playOnce(kParticleSound);
+  endStage({.next = Shape2Done,
+            .writes = {{&trace_counter_2, kShape2Dots + 2}},
+            .out = {{{shape_picture_2}, fadeIn(1.0f)},
+                    {shape_dots_2, fadeOut(1.0f)},
+                    {{marker_use}, sequence(moveTo(0.5f, {900.41f, 60.00f}), hide())},
+                    {{marker_thumb}, showAndLeave(0.5f)}},
+            .own =
+                [this] {
+                  soundLater(0.6f, kPopUpOpen);
+                  soundLater(1.6f, kPanelCome);
+                  run(cutter_thumb, slideOnto(1.6f));
+                  setStepLater(2.6f, CutterWaits);
+                  showFor(sparkle_particle, 0.0f, 1.0f);
+                },
+            .sounds = {kParticleSound}});
 }
 
 // ---- cutting ----
@@ -267,16 +273,18 @@ void Car_Repairing::tapCutter(Vec2 p) {
 }
 
 void Car_Repairing::endCutting() {
-  for (Sprite* s : {shape_picture_1, shape_picture_2, door_damaged}) run(s, delayed(2.1f, fadeOut(1.0f)));
-  run(steel_door, delayed(2.1f, fadeIn(1.0f)));
-  run(door_piece, delayed(2.1f, fadeIn(1.0f), delay(0.5f), scaleTo(1.0f, 0.0f)));
-  run(cutter_thumb, showAndLeave(2.6f));
-  soundLater(2.7f, kPopUpOpen);
-  run(steel_plate, delayed(3.6f, scaleTo(1.0f, 0.0f)));
-  run(popup_panel, delayed(3.6f, scaleTo(1.0f, 0.0f)));
-  soundLater(3.8f, kPanelCome);
-  run(white_spray_thumb, slideOnto(3.8f));
-  bars_.frameIn(3.8f, true, 1.0f);
+  endStage({.out = {{{shape_picture_1, shape_picture_2, door_damaged}, fadeOut(1.0f), 2.1f},
+                    {{steel_door}, fadeIn(1.0f), 2.1f},
+                    {{door_piece}, sequence(fadeIn(1.0f), delay(0.5f), scaleTo(1.0f, 0.0f)), 2.1f},
+                    {{cutter_thumb}, showAndLeave(2.6f)},
+                    {{steel_plate, popup_panel}, scaleTo(1.0f, 0.0f), 3.6f}},
+            .own =
+                [this] {
+                  soundLater(2.7f, kPopUpOpen);
+                  soundLater(3.8f, kPanelCome);
+                },
+            .in = {{{white_spray_thumb}, slideOnto(3.8f)}},
+            .bars = {&bars_, common::BarFrame::In, 3.8f}});
 }
 
 // ---- white spray ----

@@ -302,17 +302,23 @@ void Car_Repairing::sprayCar(Vec2 p) {
 
 void Car_Repairing::endSpray() {
   bars_.bar(1)->setPercentage(100.0f);
-  step_ = SprayDone;
   playOnce("thank_you.mp3");
   showFor(sparkle_particle, 0.0f, 1.0f);
-  white_body->setOpacity(255);
   spray_sound_id.stop();
   spray_tip->setPosition({2845.52f, 444.0f});
   spray_particle->setPosition({5845.52f, 444.0f});
-  spray_particle->setVisible(false);
-  run(white_spray_use, sequence(moveTo(0.5f, {900.0f, 96.0f}), hide(), delay(0.1f),
-                                easeBackIn(moveBy(1.0f, kOffRight))));
   hideHint();
+  endStage({.next = SprayDone,
+            .marks = {{{white_body}, kFullCoat}},
+            .hide = {spray_particle},
+            .out = {{{white_spray_use},
+                     sequence(moveTo(0.5f, {900.0f, 96.0f}), hide(), delay(0.1f),
+                              easeBackIn(moveBy(1.0f, kOffRight)))}},
+            .own = [this] { sendSprayOutAndCansIn(); }});
+}
+
+// The spray's thumb and bar leave after 0.6 s; the colour cans come in one by one.
+void Car_Repairing::sendSprayOutAndCansIn() {
   soundLater(0.6f, kPanelCome);
   run(white_spray_thumb, delayed(0.6f, show(), easeBackIn(moveBy(1.0f, kOffRight))));
   bars_.frameOut(false, 0.6f);
@@ -348,13 +354,13 @@ void Car_Repairing::colourCar(Vec2 p) {
 
 void Car_Repairing::pressDone(Vec2 p) {
   if (!hits(car_done_button, p)) return;
-  step_ = ColoursDone;
   car_done_button->setPosition({2956.39f, 685.2f});
   for (size_t k = 0; k < color_sprays.size(); ++k)
     run(color_sprays[k], delayed(0.25f * float(k),
                                  easeBackIn(moveTo(1.0f, {kCanAt[k].x, -500.0f}))));
-  showFor(sparkle_particle, 0.0f, 2.0f);
-  playOnce({"welldone.mp3", kParticleSound});
+  endStage({.next = ColoursDone,
+            .own = [this] { showFor(sparkle_particle, 0.0f, 2.0f); },
+            .sounds = {"welldone.mp3", kParticleSound}});
   later(2.0f, [this] {
     step_ = PipeWaits;
     run(petrol_pipe, moveTo(1.0f, {71.21f, 70.8f}));

@@ -62,9 +62,9 @@ constexpr const char* kPreloads[] = {
 
 // The stage ends Tool_End plays from a table: the next step, the praise voice (the stages whose
 // items praised themselves have none), the step sparkle, the bar emptied, and the call that
-// follows after its delay.
+// follows after its delay. Each is handed to the layer as its stage-end row.
 enum class Then { Come, Hint, End };
-struct StageEnd {
+struct GardenEnd {
   int step;
   int next;
   bool praise;
@@ -75,7 +75,7 @@ struct StageEnd {
   Then then = Then::Come;
 };
 // clang-format off
-const StageEnd kStageEnds[] = {
+const GardenEnd kStageEnds[] = {
     {Self::TreeFalling,   Self::SawLeaves,    true,  "All_tool_final_pa.plist", {488.563385f, 426.000305f}, false, 1.0f, Then::End},
     {Self::StumpLifted,   Self::CartComes,    true,  kStarList,    kStageSparkleAt, false, 1.0f},
     {Self::SandLevel,     Self::DiggerComes,  true,  kStarList,    kStageSparkleAt, true,  0.8f},
@@ -588,16 +588,21 @@ void Garden_Cleaning::Tool_End(float) {
       break;
   }
   auto end = std::find_if(std::begin(kStageEnds), std::end(kStageEnds),
-                          [this](const StageEnd& row) { return row.step == step_; });
+                          [this](const GardenEnd& row) { return row.step == step_; });
   if (end == std::end(kStageEnds)) return;
-  step_ = end->next;
-  if (end->praise) praiseNow();
-  stepSparkle(end->particle, end->at);
-  if (end->emptiesBar) Progress_Bar->setPercentage(0.0f);
   const engine::Selector then = end->then == Then::Hint  ? GARDEN(Hand_Hint)
                                 : end->then == Then::End ? GARDEN(Tool_End)
                                                          : GARDEN(Tool_Come);
-  callAfter(end->after, then);
+  common::StageEnd row{.next = end->next,
+                       .own =
+                           [this, end] {
+                             common::spawnParticle(this, end->particle, end->at, 1.0f, kSparkleZ);
+                             if (end->emptiesBar) Progress_Bar->setPercentage(0.0f);
+                           },
+                       .sounds = {kParticleSound},
+                       .in = {{{this}, thenCall(then), end->after}}};
+  if (end->praise) row.later.push_back({GARDEN(Expression_Sound), 0.0f});
+  endStage(row);
 }
 
 void Garden_Cleaning::Expression_Sound(float) { common::playPraise(frame_.praise); }

@@ -593,15 +593,13 @@ void Garden_Cleaning::Tool_End(float) {
   const engine::Selector then = end->then == Then::Hint  ? GARDEN(Hand_Hint)
                                 : end->then == Then::End ? GARDEN(Tool_End)
                                                          : GARDEN(Tool_Come);
-  common::StageEnd row{.next = end->next,
-                       .own =
-                           [this, end] {
-                             common::spawnParticle(this, end->particle, end->at, 1.0f, kSparkleZ);
-                             if (end->emptiesBar) Progress_Bar->setPercentage(0.0f);
-                           },
-                       .sounds = {kParticleSound},
-                       .in = {{{this}, thenCall(then), end->after}}};
-  if (end->praise) row.later.push_back({GARDEN(Expression_Sound), 0.0f});
+  common::StageEnd row = sparkleEnd(end->next, end->particle, end->at, end->praise);
+  if (end->emptiesBar)
+    row.own = [this, sparkle = row.own] {
+      sparkle();
+      Progress_Bar->setPercentage(0.0f);
+    };
+  row.in = {{{this}, thenCall(then), end->after}};
   endStage(row);
 }
 
@@ -620,6 +618,15 @@ engine::ActionPtr Garden_Cleaning::thenCall(engine::Selector member) {
 void Garden_Cleaning::stepSparkle(const char* plist, Vec2 at) {
   common::spawnParticle(this, plist, at, 1.0f, kSparkleZ);
   playOnce(kParticleSound);
+}
+
+// A stage's end with its sparkle and sound, and the praise voice where it has one.
+common::StageEnd Garden_Cleaning::sparkleEnd(int next, const char* plist, Vec2 at, bool praise) {
+  common::StageEnd row{.next = next,
+                       .own = [this, plist, at] { common::spawnParticle(this, plist, at, 1.0f, kSparkleZ); },
+                       .sounds = {kParticleSound}};
+  if (praise) row.later.push_back({GARDEN(Expression_Sound), 0.0f});
+  return row;
 }
 
 void Garden_Cleaning::praiseNow() { scheduleOnce(GARDEN(Expression_Sound), 0.0f); }

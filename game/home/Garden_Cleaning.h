@@ -301,6 +301,7 @@ class Garden_Cleaning : public common::SchoolFrame {
   void callAfter(float seconds, engine::Selector member);
   engine::ActionPtr thenCall(engine::Selector member);
   void stepSparkle(const char* plist, engine::Vec2 at);
+  common::StageEnd sparkleEnd(int next, const char* plist, engine::Vec2 at, bool praise);
   void praiseNow();
   void toolArrives(engine::Node* tool, engine::Vec2 to, int next);
   void clockParts(const std::function<void(engine::Sprite*)>& each);

@@ -270,6 +270,8 @@ class Garden_Cleaning : public common::SchoolFrame {
   void digAt(int k);
   void dropFlower(int k);
   void fillAt(int k);
+  void allFlowersDug();
+  void allFlowersThrown();
   void allHolesFilled();
   void allLeavesRaked();
   void rowDone(int row);

@@ -304,7 +304,6 @@ class Garden_Cleaning : public common::SchoolFrame {
   engine::ActionPtr thenCall(engine::Selector member);
   void stepSparkle(const char* plist, engine::Vec2 at);
   common::StageEnd sparkleEnd(int next, const char* plist, engine::Vec2 at, bool praise);
-  void praiseNow();
   void toolArrives(engine::Node* tool, engine::Vec2 to, int next);
   void clockParts(const std::function<void(engine::Sprite*)>& each);
 };

@@ -629,7 +629,6 @@ common::StageEnd Garden_Cleaning::sparkleEnd(int next, const char* plist, Vec2 a
   return row;
 }
 
-
 // A stage's tool arrives: the step moves on at once, the arrival sound after 0.1 s, the tool in
 // 0.8 s (back-out), then the hint of the step it finds.
 void Garden_Cleaning::toolArrives(engine::Node* tool, Vec2 to, int next) {

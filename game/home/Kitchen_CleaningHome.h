@@ -264,6 +264,8 @@ class Kitchen_CleaningHome : public common::SchoolFrame {
   void endSprayStage();
   void endSpongeStage();
   void endTowelStage();
+  void ringsBackAfter(float seconds);
+  common::NodeMove panelOutAndBack(float after) const;
   void dropGrate(int n);
   void pourJug();
   void dropLemon();

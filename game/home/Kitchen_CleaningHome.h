@@ -264,6 +264,9 @@ class Kitchen_CleaningHome : public common::SchoolFrame {
   void endSprayStage();
   void endSpongeStage();
   void endTowelStage();
+  void grateScrubbed();
+  void drawerRefitted();
+  void fridgeRefitted();
   void ringsBackAfter(float seconds);
   common::NodeMove panelOutAndBack(float after) const;
   void dropGrate(int n);

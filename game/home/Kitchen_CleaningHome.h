@@ -265,6 +265,7 @@ class Kitchen_CleaningHome : public common::SchoolFrame {
   void endSpongeStage();
   void endTowelStage();
   void grateScrubbed();
+  common::StageEnd refitEnd(engine::Sprite* driver, engine::Node* popup, engine::Vec2 rest);
   void drawerRefitted();
   void fridgeRefitted();
   void ringsBackAfter(float seconds);

@@ -396,20 +396,24 @@ void Self::Screw_Drill(float) {
   }
 }
 
-// The fourth new screw in: the driver leaves and the close-up closes after 2.5 s.
+// A close-up's last screw in: its driver leaves after 1.7 s, the close-up closes with its zoom
+// after 2.5 s back to its place in the kitchen, the touches are free after 3 s.
+common::StageEnd Self::refitEnd(engine::Sprite* driver, engine::Node* popup, Vec2 rest) {
+  return {.out = {{{driver}, sequence(delay(0.3f), eased(0.5f, {1200.0f, driver->getPositionY()}), hide()), 1.4f},
+                  {{popup},
+                   sequence(call([] { playOnce(kZoomOut); }), spawn(scaleTo(0.5f, 0.0f), eased(0.5f, rest))),
+                   2.5f}},
+          .later = {{ENGINE_SEL(Self::Touch_Method), 3.0f},
+                    {ENGINE_SEL(Self::Tool_Come_Sound), 1.7f},
+                    {ENGINE_SEL(Self::Popup_Cmplt_Method), 2.0f}}};
+}
+
 void Self::drawerRefitted() {
   Drawer_New_Screw[1]->setRotation(2.0f);
   tapWobble({857.2f, 476.4f}, 90.0f, 115.0f, 3.0f);
-  endStage({.writes = {{&Item_State[ScrewsFitted], 5}, {&Item_State[LowerCount], 5}, {&Item_State[FitDriver], 3}},
-            .out = {{{Drawer_Driver},
-                     sequence(delay(0.3f), eased(0.5f, {1200.0f, Drawer_Driver->getPositionY()}), hide()),
-                     1.4f},
-                    {{Drawer_Popup},
-                     sequence(call([] { playOnce(kZoomOut); }), spawn(scaleTo(0.5f, 0.0f), eased(0.5f, kDrawerRest))),
-                     2.5f}},
-            .later = {{ENGINE_SEL(Self::Touch_Method), 3.0f},
-                      {ENGINE_SEL(Self::Tool_Come_Sound), 1.7f},
-                      {ENGINE_SEL(Self::Popup_Cmplt_Method), 2.0f}}});
+  common::StageEnd row = refitEnd(Drawer_Driver, Drawer_Popup, kDrawerRest);
+  row.writes = {{&Item_State[ScrewsFitted], 5}, {&Item_State[LowerCount], 5}, {&Item_State[FitDriver], 3}};
+  endStage(row);
 }
 
 void Self::releaseDrawerTool(Vec2) {

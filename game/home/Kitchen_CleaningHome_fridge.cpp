@@ -284,18 +284,9 @@ void Self::Fridge_Screw_Drill(float) {
 // The fourth screw in: the driver leaves, the close-up closes after 2.5 s and the repair panel
 // comes in with its three thumbs.
 void Self::fridgeRefitted() {
-  common::StageEnd row{
-      .writes = {{&Item_State[Drilling], 3}},
-      .out = {{{Fridge_Driver},
-               sequence(delay(0.3f), eased(0.5f, {1200.0f, Fridge_Driver->getPositionY()}), hide()),
-               1.4f},
-              {{Fridge_Popup},
-               sequence(call([] { playOnce(kZoomOut); }), spawn(scaleTo(0.5f, 0.0f), eased(0.5f, kFridgeRest))),
-               2.5f}},
-      .in = {{{Repair_Panel}, eased(0.5f, {541.746f, 80.4f}), 3.5f}},
-      .later = {{ENGINE_SEL(Self::Touch_Method), 3.0f},
-                {ENGINE_SEL(Self::Tool_Come_Sound), 1.7f},
-                {ENGINE_SEL(Self::Popup_Cmplt_Method), 2.0f}}};
+  common::StageEnd row = refitEnd(Fridge_Driver, Fridge_Popup, kFridgeRest);
+  row.writes = {{&Item_State[Drilling], 3}};
+  row.in = {{{Repair_Panel}, eased(0.5f, {541.746f, 80.4f}), 3.5f}};
   for (int t = 1; t <= 3; ++t)
     row.in.push_back({{Panel_Thumb[t]}, eased(0.5f, kThumbAt[t - 1]), 3.5f + 0.3f * float(t)});
   row.in.push_back({{this},

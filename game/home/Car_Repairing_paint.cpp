@@ -369,16 +369,19 @@ void Car_Repairing::pressDone(Vec2 p) {
 }
 
 void Car_Repairing::refuel() {
-  step_ = Refuelling;
   hideHint();
-  run(petrol_pipe, sequence(jumpTo(1.0f, {132.51f, 88.8f}, 80, 1), delay(3.0f),
-                            moveBy(0.5f, {-700.0f, 0.0f})));
-  soundLater(1.0f, "fuel.mp3");
-  run(car_color_close, delayed(4.0f, show()));
-  showFor(sparkle_particle, 4.0f, 2.0f);
-  soundLater(4.0f, "Change_Sound_new.mp3");
-  soundLater(4.2f, "amezing.mp3");
-  scheduleOnce(ENGINE_SEL(Car_Repairing::View_Cmplt_Method), 6.0f);
+  endStage({.next = Refuelling,
+            .out = {{{petrol_pipe},
+                     sequence(jumpTo(1.0f, {132.51f, 88.8f}, 80, 1), delay(3.0f), moveBy(0.5f, {-700.0f, 0.0f}))}},
+            .own =
+                [this] {
+                  soundLater(1.0f, "fuel.mp3");
+                  showFor(sparkle_particle, 4.0f, 2.0f);
+                  soundLater(4.0f, "Change_Sound_new.mp3");
+                  soundLater(4.2f, "amezing.mp3");
+                },
+            .in = {{{car_color_close}, show(), 4.0f}},
+            .later = {{ENGINE_SEL(Car_Repairing::View_Cmplt_Method), 6.0f}}});
 }
 
 void Car_Repairing::View_Cmplt_Method(float) {

@@ -467,9 +467,15 @@ void roomCleanning::driveInScrew(int s) {
 }
 
 void roomCleanning::drawerDone(bool lowerLast) {
-  drawerPhase = NewScrewsIn;
-  newScrews[0]->setOpacity(kGroupDone);
   hintHand()->setPosition(lowerLast ? Vec2{449.80f, 686.40f} : Vec2{446.20f, 687.60f});
+  endStage({.next = NewScrewsIn,
+            .state = &drawerPhase,
+            .marks = {{{newScrews[0]}, kGroupDone}},
+            .own = [this, lowerLast] { closeDrawerLater(lowerLast); }});
+}
+
+// After 5 s the driver leaves and the close-up closes; after 6 s the ceiling's task waits.
+void roomCleanning::closeDrawerLater(bool lowerLast) {
   at(5.0f, [this] {
     fitDriver->stopAllActions();
     fitDriver->runAction(moveTo(0.8f, {1200, fitDriver->getPosition().y}));

@@ -96,6 +96,7 @@ class Car_Repairing : public common::SchoolFrame {
   static constexpr int kTag = 2100;
   static constexpr int kShape1Dots = 37;
   static constexpr int kShape2Dots = 17;
+  static constexpr int kFullCoat = 255;  // the white body once the spray has covered it
   static const engine::Vec2 kShape1[kShape1Dots];
   static const engine::Vec2 kShape2[kShape2Dots];
   // Where the working hit sprites stand from the finger.
@@ -163,6 +164,8 @@ class Car_Repairing : public common::SchoolFrame {
   void hintAfterReturn();
 
   // "Scene layer: wait t; call": a sequence on the layer (no wait: the next frame).
+  void pullNailSoundsAndBars();
+  void sendSprayOutAndCansIn();
   void later(float seconds, std::function<void()> fn);
   void soundLater(float seconds, const char* file);
   void hintLater(float seconds);

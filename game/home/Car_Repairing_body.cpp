@@ -171,18 +171,19 @@ void Car_Repairing::testWiringDone(Vec2) {
   for (int state : wire_end_state)
     if (state != 2) return;
   for (common::LoopSound& spark : spark_sound_id) spark.stop();
-  for (size_t end = 0; end < 3; ++end) wire_end_state[end] = 3;
-  step_ = WiringDone;
-  soundLater(2.0f, "Change_Sound.mp3");
-  showFor(light_sparkle, 2.0f, 1.0f);
-  run(popup_panel, delayed(1.5f, easeBackIn(scaleTo(0.5f, 0.0f))));
-  soundLater(1.5f, kPopUpClose);
-  for (Sprite* s : {wire_loose, wire_joint[0], wire_joint[1], wire_joint[2], wire_cover})
-    run(s, delayed(1.0f, fadeOut(0.5f)));
-  for (engine::ParticleSystem* spark : wire_spark) spark->setVisible(false);
-  light_cracked->setVisible(false);
-  light_fixed->setVisible(true);
-  setStepLater(2.5f, DoorWaits);
+  endStage({.next = WiringDone,
+            .writes = {{&wire_end_state[0], 3}, {&wire_end_state[1], 3}, {&wire_end_state[2], 3}},
+            .hide = common::nodes(wire_spark, light_cracked),
+            .out = {{{popup_panel}, easeBackIn(scaleTo(0.5f, 0.0f)), 1.5f},
+                    {common::nodes(wire_loose, wire_joint, wire_cover), fadeOut(0.5f), 1.0f}},
+            .own =
+                [this] {
+                  light_fixed->setVisible(true);
+                  soundLater(2.0f, "Change_Sound.mp3");
+                  showFor(light_sparkle, 2.0f, 1.0f);
+                  soundLater(1.5f, kPopUpClose);
+                  setStepLater(2.5f, DoorWaits);
+                }});
 }
 
 void Car_Repairing::openDoor(Vec2 p) {

@@ -131,33 +131,39 @@ void Car_Repairing::circle_texture_2(float) { cueDots(shape_dots_2, trace_counte
 
 void Car_Repairing::finishShape1() {
   playOnce(kTalented);
-  step_ = Shape1Done;
-  run(shape_picture_1, fadeIn(1.0f));
-  for (Sprite* dot : shape_dots_1) dot->runAction(fadeOut(1.0f));
   trace_lines_1->clear();
-  run(marker_use, sequence(moveTo(0.5f, {900.41f, 60.00f}), hide()));
-  run(marker_thumb, delayed(0.5f, show()));
-  trace_counter_1 = kShape1Dots + 2;
-  setStepLater(0.5f, Marker2Waits);
-  showFor(sparkle_particle, 0.0f, 1.0f);
-  playOnce(kParticleSound);
+  endStage({.next = Shape1Done,
+            .writes = {{&trace_counter_1, kShape1Dots + 2}},
+            .out = {{{shape_picture_1}, fadeIn(1.0f)},
+                    {shape_dots_1, fadeOut(1.0f)},
+                    {{marker_use}, sequence(moveTo(0.5f, {900.41f, 60.00f}), hide())},
+                    {{marker_thumb}, show(), 0.5f}},
+            .own =
+                [this] {
+                  setStepLater(0.5f, Marker2Waits);
+                  showFor(sparkle_particle, 0.0f, 1.0f);
+                },
+            .sounds = {kParticleSound}});
 }
 
 void Car_Repairing::finishShape2() {
   playOnce(kTalented);
-  step_ = Shape2Done;
-  run(shape_picture_2, fadeIn(1.0f));
-  for (Sprite* dot : shape_dots_2) dot->runAction(fadeOut(1.0f));
-  run(marker_use, sequence(moveTo(0.5f, {900.41f, 60.00f}), hide()));
-  run(marker_thumb, showAndLeave(0.5f));
-  soundLater(0.6f, kPopUpOpen);
-  soundLater(1.6f, kPanelCome);
-  run(cutter_thumb, slideOnto(1.6f));
-  trace_counter_2 = kShape2Dots + 2;
   trace_lines_2->clear();
-  setStepLater(2.6f, CutterWaits);
-  showFor(sparkle_particle, 0.0f, 1.0f);
-  playOnce(kParticleSound);
+  endStage({.next = Shape2Done,
+            .writes = {{&trace_counter_2, kShape2Dots + 2}},
+            .out = {{{shape_picture_2}, fadeIn(1.0f)},
+                    {shape_dots_2, fadeOut(1.0f)},
+                    {{marker_use}, sequence(moveTo(0.5f, {900.41f, 60.00f}), hide())},
+                    {{marker_thumb}, showAndLeave(0.5f)}},
+            .own =
+                [this] {
+                  soundLater(0.6f, kPopUpOpen);
+                  soundLater(1.6f, kPanelCome);
+                  run(cutter_thumb, slideOnto(1.6f));
+                  setStepLater(2.6f, CutterWaits);
+                  showFor(sparkle_particle, 0.0f, 1.0f);
+                },
+            .sounds = {kParticleSound}});
 }
 
 // ---- cutting ----
@@ -267,16 +273,18 @@ void Car_Repairing::tapCutter(Vec2 p) {
 }
 
 void Car_Repairing::endCutting() {
-  for (Sprite* s : {shape_picture_1, shape_picture_2, door_damaged}) run(s, delayed(2.1f, fadeOut(1.0f)));
-  run(steel_door, delayed(2.1f, fadeIn(1.0f)));
-  run(door_piece, delayed(2.1f, fadeIn(1.0f), delay(0.5f), scaleTo(1.0f, 0.0f)));
-  run(cutter_thumb, showAndLeave(2.6f));
-  soundLater(2.7f, kPopUpOpen);
-  run(steel_plate, delayed(3.6f, scaleTo(1.0f, 0.0f)));
-  run(popup_panel, delayed(3.6f, scaleTo(1.0f, 0.0f)));
-  soundLater(3.8f, kPanelCome);
-  run(white_spray_thumb, slideOnto(3.8f));
-  bars_.frameIn(3.8f, true, 1.0f);
+  endStage({.out = {{{shape_picture_1, shape_picture_2, door_damaged}, fadeOut(1.0f), 2.1f},
+                    {{steel_door}, fadeIn(1.0f), 2.1f},
+                    {{door_piece}, sequence(fadeIn(1.0f), delay(0.5f), scaleTo(1.0f, 0.0f)), 2.1f},
+                    {{cutter_thumb}, showAndLeave(2.6f)},
+                    {{steel_plate, popup_panel}, scaleTo(1.0f, 0.0f), 3.6f}},
+            .own =
+                [this] {
+                  soundLater(2.7f, kPopUpOpen);
+                  soundLater(3.8f, kPanelCome);
+                },
+            .in = {{{white_spray_thumb}, slideOnto(3.8f)}},
+            .bars = {&bars_, common::BarFrame::In, 3.8f}});
 }
 
 // ---- white spray ----
@@ -294,17 +302,23 @@ void Car_Repairing::sprayCar(Vec2 p) {
 
 void Car_Repairing::endSpray() {
   bars_.bar(1)->setPercentage(100.0f);
-  step_ = SprayDone;
   playOnce("thank_you.mp3");
   showFor(sparkle_particle, 0.0f, 1.0f);
-  white_body->setOpacity(255);
   spray_sound_id.stop();
   spray_tip->setPosition({2845.52f, 444.0f});
   spray_particle->setPosition({5845.52f, 444.0f});
-  spray_particle->setVisible(false);
-  run(white_spray_use, sequence(moveTo(0.5f, {900.0f, 96.0f}), hide(), delay(0.1f),
-                                easeBackIn(moveBy(1.0f, kOffRight))));
   hideHint();
+  endStage({.next = SprayDone,
+            .marks = {{{white_body}, kFullCoat}},
+            .hide = {spray_particle},
+            .out = {{{white_spray_use},
+                     sequence(moveTo(0.5f, {900.0f, 96.0f}), hide(), delay(0.1f),
+                              easeBackIn(moveBy(1.0f, kOffRight)))}},
+            .own = [this] { sendSprayOutAndCansIn(); }});
+}
+
+// The spray's thumb and bar leave after 0.6 s; the colour cans come in one by one.
+void Car_Repairing::sendSprayOutAndCansIn() {
   soundLater(0.6f, kPanelCome);
   run(white_spray_thumb, delayed(0.6f, show(), easeBackIn(moveBy(1.0f, kOffRight))));
   bars_.frameOut(false, 0.6f);
@@ -340,13 +354,13 @@ void Car_Repairing::colourCar(Vec2 p) {
 
 void Car_Repairing::pressDone(Vec2 p) {
   if (!hits(car_done_button, p)) return;
-  step_ = ColoursDone;
   car_done_button->setPosition({2956.39f, 685.2f});
   for (size_t k = 0; k < color_sprays.size(); ++k)
     run(color_sprays[k], delayed(0.25f * float(k),
                                  easeBackIn(moveTo(1.0f, {kCanAt[k].x, -500.0f}))));
-  showFor(sparkle_particle, 0.0f, 2.0f);
-  playOnce({"welldone.mp3", kParticleSound});
+  endStage({.next = ColoursDone,
+            .own = [this] { showFor(sparkle_particle, 0.0f, 2.0f); },
+            .sounds = {"welldone.mp3", kParticleSound}});
   later(2.0f, [this] {
     step_ = PipeWaits;
     run(petrol_pipe, moveTo(1.0f, {71.21f, 70.8f}));
@@ -355,16 +369,19 @@ void Car_Repairing::pressDone(Vec2 p) {
 }
 
 void Car_Repairing::refuel() {
-  step_ = Refuelling;
   hideHint();
-  run(petrol_pipe, sequence(jumpTo(1.0f, {132.51f, 88.8f}, 80, 1), delay(3.0f),
-                            moveBy(0.5f, {-700.0f, 0.0f})));
-  soundLater(1.0f, "fuel.mp3");
-  run(car_color_close, delayed(4.0f, show()));
-  showFor(sparkle_particle, 4.0f, 2.0f);
-  soundLater(4.0f, "Change_Sound_new.mp3");
-  soundLater(4.2f, "amezing.mp3");
-  scheduleOnce(ENGINE_SEL(Car_Repairing::View_Cmplt_Method), 6.0f);
+  endStage({.next = Refuelling,
+            .out = {{{petrol_pipe},
+                     sequence(jumpTo(1.0f, {132.51f, 88.8f}, 80, 1), delay(3.0f), moveBy(0.5f, {-700.0f, 0.0f}))}},
+            .own =
+                [this] {
+                  soundLater(1.0f, "fuel.mp3");
+                  showFor(sparkle_particle, 4.0f, 2.0f);
+                  soundLater(4.0f, "Change_Sound_new.mp3");
+                  soundLater(4.2f, "amezing.mp3");
+                },
+            .in = {{{car_color_close}, show(), 4.0f}},
+            .later = {{ENGINE_SEL(Car_Repairing::View_Cmplt_Method), 6.0f}}});
 }
 
 void Car_Repairing::View_Cmplt_Method(float) {

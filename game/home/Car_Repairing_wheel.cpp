@@ -93,13 +93,16 @@ void Car_Repairing::drillScrew(Vec2) {
 void Car_Repairing::Screw_Out() {
   for (Sprite* s : screw)
     if (s->getOpacity() != 254) return;
-  screws_out = 1;
-  step_ = ScrewsOut;
-  showFor(wheel_sparkle, 2.3f, 1.0f);
-  soundLater(2.3f, kParticleSound);
-  run(drill_thumb, delayed(2.3f, easeBackIn(moveBy(1.0f, {300.0f, 0.0f}))));
-  soundLater(2.3f, kPanelCome);
-  setStepLater(3.3f, WheelWaits);
+  endStage({.next = ScrewsOut,
+            .writes = {{&screws_out, 1}},
+            .own =
+                [this] {
+                  showFor(wheel_sparkle, 2.3f, 1.0f);
+                  soundLater(2.3f, kParticleSound);
+                  run(drill_thumb, delayed(2.3f, easeBackIn(moveBy(1.0f, {300.0f, 0.0f}))));
+                  soundLater(2.3f, kPanelCome);
+                  setStepLater(3.3f, WheelWaits);
+                }});
 }
 
 void Car_Repairing::openTyre(Vec2 p) {
@@ -147,13 +150,19 @@ void Car_Repairing::tugNail(Vec2 p) {
 
 void Car_Repairing::pullNailOut(Vec2 p) {
   if (!hits(pliers_use[1], p)) return;
-  step_ = NailComingOut;
   hideHint();
-  run(pliers_use[1], sequence(tugRock(), moveTo(0.1f, {459.72f, 430.80f}), delay(0.5f), hide()));
-  run(pliers_use[0], sequence(moveTo(0.6f, {461.52f, 277.20f}), delay(1.0f), show(), delay(0.5f),
-                              moveTo(0.5f, {896.90f, 57.60f}), hide()));
-  run(nail[0], delayed(1.09f, fadeOut(0.01f)));
-  run(nail[1], delayed(1.09f, fadeIn(0.01f), delay(0.5f), moveBy(0.5f, {0.0f, -700.0f})));
+  endStage({.next = NailComingOut,
+            .out = {{{pliers_use[1]}, sequence(tugRock(), moveTo(0.1f, {459.72f, 430.80f}), delay(0.5f), hide())},
+                    {{pliers_use[0]},
+                     sequence(moveTo(0.6f, {461.52f, 277.20f}), delay(1.0f), show(), delay(0.5f),
+                              moveTo(0.5f, {896.90f, 57.60f}), hide())},
+                    {{nail[0]}, fadeOut(0.01f), 1.09f},
+                    {{nail[1]}, sequence(fadeIn(0.01f), delay(0.5f), moveBy(0.5f, {0.0f, -700.0f})), 1.09f}},
+            .own = [this] { pullNailSoundsAndBars(); }});
+}
+
+// The bar frame and the tug's bar leave after 1.1 s; the reamer comes in as the pliers leave.
+void Car_Repairing::pullNailSoundsAndBars() {
   showFor(nail_sparkle, 2.0f, 1.0f);
   bars_.frameOut(false, 1.1f);
   bars_.barOut(2, 1.1f);

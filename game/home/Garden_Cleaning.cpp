@@ -62,9 +62,9 @@ constexpr const char* kPreloads[] = {
 
 // The stage ends Tool_End plays from a table: the next step, the praise voice (the stages whose
 // items praised themselves have none), the step sparkle, the bar emptied, and the call that
-// follows after its delay.
+// follows after its delay. Each is handed to the layer as its stage-end row.
 enum class Then { Come, Hint, End };
-struct StageEnd {
+struct GardenEnd {
   int step;
   int next;
   bool praise;
@@ -75,7 +75,7 @@ struct StageEnd {
   Then then = Then::Come;
 };
 // clang-format off
-const StageEnd kStageEnds[] = {
+const GardenEnd kStageEnds[] = {
     {Self::TreeFalling,   Self::SawLeaves,    true,  "All_tool_final_pa.plist", {488.563385f, 426.000305f}, false, 1.0f, Then::End},
     {Self::StumpLifted,   Self::CartComes,    true,  kStarList,    kStageSparkleAt, false, 1.0f},
     {Self::SandLevel,     Self::DiggerComes,  true,  kStarList,    kStageSparkleAt, true,  0.8f},
@@ -588,16 +588,19 @@ void Garden_Cleaning::Tool_End(float) {
       break;
   }
   auto end = std::find_if(std::begin(kStageEnds), std::end(kStageEnds),
-                          [this](const StageEnd& row) { return row.step == step_; });
+                          [this](const GardenEnd& row) { return row.step == step_; });
   if (end == std::end(kStageEnds)) return;
-  step_ = end->next;
-  if (end->praise) praiseNow();
-  stepSparkle(end->particle, end->at);
-  if (end->emptiesBar) Progress_Bar->setPercentage(0.0f);
   const engine::Selector then = end->then == Then::Hint  ? GARDEN(Hand_Hint)
                                 : end->then == Then::End ? GARDEN(Tool_End)
                                                          : GARDEN(Tool_Come);
-  callAfter(end->after, then);
+  common::StageEnd row = sparkleEnd(end->next, end->particle, end->at, end->praise);
+  if (end->emptiesBar)
+    row.own = [this, sparkle = row.own] {
+      sparkle();
+      Progress_Bar->setPercentage(0.0f);
+    };
+  row.in = {{{this}, thenCall(then), end->after}};
+  endStage(row);
 }
 
 void Garden_Cleaning::Expression_Sound(float) { common::playPraise(frame_.praise); }
@@ -617,7 +620,14 @@ void Garden_Cleaning::stepSparkle(const char* plist, Vec2 at) {
   playOnce(kParticleSound);
 }
 
-void Garden_Cleaning::praiseNow() { scheduleOnce(GARDEN(Expression_Sound), 0.0f); }
+// A stage's end with its sparkle and sound, and the praise voice where it has one.
+common::StageEnd Garden_Cleaning::sparkleEnd(int next, const char* plist, Vec2 at, bool praise) {
+  common::StageEnd row{.next = next,
+                       .own = [this, plist, at] { common::spawnParticle(this, plist, at, 1.0f, kSparkleZ); },
+                       .sounds = {kParticleSound}};
+  if (praise) row.later.push_back({GARDEN(Expression_Sound), 0.0f});
+  return row;
+}
 
 // A stage's tool arrives: the step moves on at once, the arrival sound after 0.1 s, the tool in
 // 0.8 s (back-out), then the hint of the step it finds.

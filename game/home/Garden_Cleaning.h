@@ -270,6 +270,8 @@ class Garden_Cleaning : public common::SchoolFrame {
   void digAt(int k);
   void dropFlower(int k);
   void fillAt(int k);
+  void allFlowersDug();
+  void allFlowersThrown();
   void allHolesFilled();
   void allLeavesRaked();
   void rowDone(int row);
@@ -301,7 +303,7 @@ class Garden_Cleaning : public common::SchoolFrame {
   void callAfter(float seconds, engine::Selector member);
   engine::ActionPtr thenCall(engine::Selector member);
   void stepSparkle(const char* plist, engine::Vec2 at);
-  void praiseNow();
+  common::StageEnd sparkleEnd(int next, const char* plist, engine::Vec2 at, bool praise);
   void toolArrives(engine::Node* tool, engine::Vec2 to, int next);
   void clockParts(const std::function<void(engine::Sprite*)>& each);
 };

@@ -118,15 +118,20 @@ void Garden_Cleaning::digAt(int k) {
                       Expression_Sound(0);
                     })));
   scheduleOnce(ENGINE_SEL(Self::Hand_Hint), 2.97f);
-  if (!allMarked(Flower, kFlowerLoose)) return;
-  Hole_Tool->runAction(delayed(3.0f, easeBackIn(moveTo(0.8f, {1490.999634f, 159.000275f}))));
+  if (allMarked(Flower, kFlowerLoose)) allFlowersDug();
+}
+
+// The last flower dug up: the digger leaves, and the stage ends as it goes.
+void Garden_Cleaning::allFlowersDug() {
   unschedule(ENGINE_SEL(Self::Hand_Hint));
-  runAction(delayed(2.97f, call([this] {
-                      Tool_Sound_Id.pause();
-                      step_ = Digging;
-                      Tool_End(0);
-                    })));
-  playLater(kToolGoSound, 3.1f);
+  endStage({.out = {{{Hole_Tool}, easeBackIn(moveTo(0.8f, {1490.999634f, 159.000275f})), 3.0f},
+                    {{this}, call([this] {
+                       Tool_Sound_Id.pause();
+                       step_ = Digging;
+                       Tool_End(0);
+                     }),
+                     2.97f}},
+            .own = [this] { playLater(kToolGoSound, 3.1f); }});
 }
 
 // ---- the flowers into the bin ----
@@ -177,14 +182,20 @@ void Garden_Cleaning::dropFlower(int k) {
                              moveTo(0.1f, kParked)));
   flower->runAction(repeat(rotateBy(0.3f, 360.0f), 3));
   scheduleOnce(ENGINE_SEL(Self::Hand_Hint), 1.11f);
-  if (!allMarked(Flower, kFlowerThrown)) return;
+  if (allMarked(Flower, kFlowerThrown)) allFlowersThrown();
+}
+
+// The last flower in the bin: the bin leaves, and the stage ends.
+void Garden_Cleaning::allFlowersThrown() {
   unschedule(ENGINE_SEL(Self::Hand_Hint));
-  writeLater(&step_, FlowerDropped, 1.2f);
-  Dust_Bin_Back->runAction(delayed(1.2f, easeBackIn(moveTo(0.8f, {1695, 125}))));
-  Dust_Bin_Front->runAction(delayed(1.2f, easeBackIn(moveTo(0.8f, {1695, 125}))));
-  Dust_Bin_Lid->runAction(delayed(1.2f, easeBackIn(moveTo(0.8f, {1550, 75}))));
-  playLater(kToolGoSound, 1.3f);
-  scheduleOnce(ENGINE_SEL(Self::Tool_End), 1.5f);
+  endStage({.out = {{{Dust_Bin_Back, Dust_Bin_Front}, easeBackIn(moveTo(0.8f, {1695, 125})), 1.2f},
+                    {{Dust_Bin_Lid}, easeBackIn(moveTo(0.8f, {1550, 75})), 1.2f}},
+            .own =
+                [this] {
+                  writeLater(&step_, FlowerDropped, 1.2f);
+                  playLater(kToolGoSound, 1.3f);
+                },
+            .later = {{ENGINE_SEL(Self::Tool_End), 1.5f}}});
 }
 
 void Garden_Cleaning::returnFlower(Vec2) {
@@ -256,13 +267,14 @@ void Garden_Cleaning::fillAt(int k) {
 // The last hole filled: the filler leaves with every sound stopped, then the stage ends.
 void Garden_Cleaning::allHolesFilled() {
   unschedule(ENGINE_SEL(Self::Hand_Hint));
-  writeLater(&step_, Filling, 3.2f);
-  Hole_Tool->runAction(delayed(3.2f, easeBackIn(moveTo(0.8f, {1480, 100}))));
-  runAction(delayed(3.3f, call([] {
-                      engine::AudioEngine::stopAll();
-                      playOnce(kToolGoSound);
-                    })));
-  scheduleOnce(ENGINE_SEL(Self::Tool_End), 3.31f);
+  endStage({.out = {{{Hole_Tool}, easeBackIn(moveTo(0.8f, {1480, 100})), 3.2f},
+                    {{this}, call([] {
+                       engine::AudioEngine::stopAll();
+                       playOnce(kToolGoSound);
+                     }),
+                     3.3f}},
+            .own = [this] { writeLater(&step_, Filling, 3.2f); },
+            .later = {{ENGINE_SEL(Self::Tool_End), 3.31f}}});
 }
 
 // ---- raking ----
@@ -290,11 +302,10 @@ void Garden_Cleaning::rake(Vec2 p) {
 
 void Garden_Cleaning::allLeavesRaked() {
   Rub_Sound_On = false;
-  step_ = LeavesRaked;
   engine::AudioEngine::stopAll();
-  for (engine::Sprite* rake : {Leaf_Tool_Front, Leaf_Tool})
-    rake->runAction(sequence(moveTo(0.5f, kRakeRest), delay(0.5f),
-                             easeBackIn(moveTo(0.8f, kRakeOut))));
-  playLater(kToolGoSound, 1.1f);
-  scheduleOnce(ENGINE_SEL(Self::Tool_End), 1.0f);
+  endStage({.next = LeavesRaked,
+            .out = {{{Leaf_Tool_Front, Leaf_Tool},
+                     sequence(moveTo(0.5f, kRakeRest), delay(0.5f), easeBackIn(moveTo(0.8f, kRakeOut)))}},
+            .own = [this] { playLater(kToolGoSound, 1.1f); },
+            .later = {{ENGINE_SEL(Self::Tool_End), 1.0f}}});
 }

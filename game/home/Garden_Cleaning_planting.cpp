@@ -129,10 +129,10 @@ void Garden_Cleaning::rowDone(int row) {
   }
   Tool_Sound_Id.pause();
   engine::AudioEngine::stopAll();
-  Farming_Tool->runAction(sequence(moveTo(0.3f, kPloughRest), delay(0.5f),
-                                   easeBackIn(moveTo(0.8f, {1788, 313}))));
-  playLater(kToolGoSound, 0.9f);
-  scheduleOnce(ENGINE_SEL(Self::Tool_End), 1.0f);
+  endStage({.out = {{{Farming_Tool},
+                     sequence(moveTo(0.3f, kPloughRest), delay(0.5f), easeBackIn(moveTo(0.8f, {1788, 313})))}},
+            .own = [this] { playLater(kToolGoSound, 0.9f); },
+            .later = {{ENGINE_SEL(Self::Tool_End), 1.0f}}});
 }
 
 // ---- sowing ----
@@ -160,16 +160,16 @@ void Garden_Cleaning::pourSeeds(Vec2) {
 }
 
 void Garden_Cleaning::allSown() {
-  step_ = AllSown;
   engine::AudioEngine::stopAll();
   Rub_Sound_On = false;
   Seed_Box->setRotation(0.0f);
-  Seed_Pour_Particle->setVisible(false);
-  Seed_Box->runAction(sequence(moveTo(0.5f, kSeedBoxRest), delay(0.5f),
-                               easeBackIn(moveTo(0.8f, {1640, 115}))));
-  Progress_Panel->runAction(delayed(1.0f, easeBackIn(moveTo(0.8f, {1773.521301f, 442.400299f}))));
-  playLater(kToolGoSound, 1.1f);
-  scheduleOnce(ENGINE_SEL(Self::Tool_End), 1.2f);
+  endStage({.next = AllSown,
+            .hide = {Seed_Pour_Particle},
+            .out = {{{Seed_Box},
+                     sequence(moveTo(0.5f, kSeedBoxRest), delay(0.5f), easeBackIn(moveTo(0.8f, {1640, 115})))},
+                    {{Progress_Panel}, easeBackIn(moveTo(0.8f, {1773.521301f, 442.400299f})), 1.0f}},
+            .own = [this] { playLater(kToolGoSound, 1.1f); },
+            .later = {{ENGINE_SEL(Self::Tool_End), 1.2f}}});
 }
 
 // ---- the pipes ----
@@ -177,10 +177,10 @@ void Garden_Cleaning::allSown() {
 void Garden_Cleaning::layPipe(int k) {
   engine::AudioEngine::stopAll();
   hint_.hide();
-  step_ = step_ + 1;
-  playOnce("category_selection_1.mp3");
-  Pipe_Piece[k]->runAction(jumpTo(0.5f, kPipeLanding[k], 40.0f, 1));
-  scheduleOnce(ENGINE_SEL(Self::Tool_End), 0.7f);
+  endStage({.next = step_ + 1,
+            .out = {{{Pipe_Piece[k]}, jumpTo(0.5f, kPipeLanding[k], 40.0f, 1)}},
+            .sounds = {"category_selection_1.mp3"},
+            .later = {{ENGINE_SEL(Self::Tool_End), 0.7f}}});
 }
 
 // ---- watering ----
@@ -242,27 +242,27 @@ void Garden_Cleaning::clockStarts() {
 
 void Garden_Cleaning::clockLeaves() {
   engine::AudioEngine::stopAll();
-  step_ = ClockGone;
   Night_Dark_Light->setOpacity(0);
   Garden_Wall->setLocalZOrder(1);
   Pipe_Piece[0]->setLocalZOrder(1);
-  clockParts([](engine::Sprite* part) {
-    part->stopAllActions();
-    part->setScale(1.0f);
-    part->runAction(delayed(0.5f, easeBackIn(moveTo(0.8f, kClockOut))));
-  });
-  playLater(kToolGoSound, 0.6f);
-  scheduleOnce(ENGINE_SEL(Self::Tool_End), 0.5f);
+  clockParts([](engine::Sprite* part) { part->setScale(1.0f); });
+  endStage({.next = ClockGone,
+            .out = {{{Clock_Body, Clock_Hour_Hand, Clock_Minute_Hand, Clock_Cap},
+                     easeBackIn(moveTo(0.8f, kClockOut)),
+                     0.5f,
+                     true}},
+            .own = [this] { playLater(kToolGoSound, 0.6f); },
+            .later = {{ENGINE_SEL(Self::Tool_End), 0.5f}}});
 }
 
 void Garden_Cleaning::pipesLeave() {
-  step_ = Finish;
-  for (int k = 0; k < kPipes; ++k) {
-    const float wait = 1.0f + 0.5f * float(k);
-    Pipe_Piece[k]->runAction(delayed(wait, easeBackIn(moveTo(0.8f, kPipeLeaves[k]))));
-    playLater(kToolGoSound, wait + 0.1f);
-  }
-  scheduleOnce(ENGINE_SEL(Self::Tool_End), 2.9f);
+  common::StageEnd row{.next = Finish, .later = {{ENGINE_SEL(Self::Tool_End), 2.9f}}};
+  for (int k = 0; k < kPipes; ++k)
+    row.out.push_back({{Pipe_Piece[k]}, easeBackIn(moveTo(0.8f, kPipeLeaves[k])), 1.0f + 0.5f * float(k)});
+  row.own = [this] {
+    for (int k = 0; k < kPipes; ++k) playLater(kToolGoSound, 1.0f + 0.5f * float(k) + 0.1f);
+  };
+  endStage(row);
 }
 
 // The morning: the sprinklers stop with every sound, the clock ticks on, the wall is day again.
@@ -274,13 +274,16 @@ void Garden_Cleaning::morningCall() {
 }
 
 void Garden_Cleaning::finishGarden() {
-  step_ = Finished;
-  praiseNow();
-  for (engine::Sprite* item : Decoration_Item)
-    if (item) item->setVisible(true);
-  common::spawnParticle(this, "Quorvin_Wobbet_Fullscreen.plist", kScreenCentre, 1.0f, kSparkleZ);
-  if (engine::ParticleSystem* burst =
-          common::spawnParticle(this, "full_screen.plist", kScreenCentre, 1.0f, kSparkleZ))
-    burst->setDuration(-1.0f);
-  playOnce({kParticleSound, "brellan_cheer.mp3"});
+  endStage({.next = Finished,
+            .own =
+                [this] {
+                  for (engine::Sprite* item : Decoration_Item)
+                    if (item) item->setVisible(true);
+                  common::spawnParticle(this, "Quorvin_Wobbet_Fullscreen.plist", kScreenCentre, 1.0f, kSparkleZ);
+                  if (engine::ParticleSystem* burst =
+                          common::spawnParticle(this, "full_screen.plist", kScreenCentre, 1.0f, kSparkleZ))
+                    burst->setDuration(-1.0f);
+                },
+            .sounds = {kParticleSound, "brellan_cheer.mp3"},
+            .later = {{ENGINE_SEL(Self::Expression_Sound), 0.0f}}});
 }

@@ -110,65 +110,68 @@ void Garden_Cleaning::saw(Vec2 p) {
   if (Progress_Bar->getPercentage() >= 80.0f) treeCut();
 }
 
+// Every sound stops for the cut; the chips fly with the saw, the top falls after 2 s.
 void Garden_Cleaning::treeCut() {
-  step_ = TreeFalling;
   park(Hit_Sprite);
   engine::AudioEngine::stopAll();
-  playOnce("brellan_seed.mp3");
   Tree_Top->setLocalZOrder(3);
   Saw->setLocalZOrder(2);
-  playLater("brellan_tree_fall_final.mp3", 2.0f);
-  Progress_Bar->runAction(progressTo(2.0f, 100.0f));
   Saw->setPosition({482.25351f, 295.200256f});
   Wood_Particle->setPosition({582.25354f, 315.200256f});
-  Wood_Particle->runAction(
-      sequence(moveTo(1.0f, {450.647858f, 322.400299f}), moveTo(1.0f, {282.985779f, 357.200287f})));
   engine::ParticleSystem* chips = Wood_Particle;
-  runAction(delayed(2.0f, call([chips] {
-                      chips->setVisible(false);
-                      park(chips);
-                    })));
-  Saw->runAction(
-      sequence(moveTo(1.0f, {350.647858f, 302.400299f}), moveTo(1.0f, {182.985779f, 337.200287f})));
   const Vec2 top = Tree_Top->getPosition();
-  Tree_Top->runAction(sequence(delay(2.0f),
-                               spawn(rotateTo(1.0f, 90.0f), moveTo(1.0f, top + Vec2(300, 0))),
-                               moveTo(1.0f, top + Vec2(300, -1000)),
-                               thenCall(ENGINE_SEL(Self::Tool_End))));
+  endStage({.next = TreeFalling,
+            .out = {{{Progress_Bar}, progressTo(2.0f, 100.0f)},
+                    {{Wood_Particle},
+                     sequence(moveTo(1.0f, {450.647858f, 322.400299f}), moveTo(1.0f, {282.985779f, 357.200287f}))},
+                    {{this}, call([chips] {
+                       chips->setVisible(false);
+                       park(chips);
+                     }),
+                     2.0f},
+                    {{Saw}, sequence(moveTo(1.0f, {350.647858f, 302.400299f}), moveTo(1.0f, {182.985779f, 337.200287f}))},
+                    {{Tree_Top},
+                     sequence(delay(2.0f), spawn(rotateTo(1.0f, 90.0f), moveTo(1.0f, top + Vec2(300, 0))),
+                              moveTo(1.0f, top + Vec2(300, -1000)), thenCall(ENGINE_SEL(Self::Tool_End)))}},
+            .own = [this] { playLater("brellan_tree_fall_final.mp3", 2.0f); },
+            .sounds = {"brellan_seed.mp3"}});
 }
 
 void Garden_Cleaning::sendSawAway() {
-  step_ = HolderComes;
-  Saw_Panel->runAction(sequence(delay(0.3f), call([] { playOnce(kWoosh); }), delay(0.6f),
-                                call([] { playOnce(kWoosh); })));
-  Saw->runAction(moveBy(0.5f, {0, -400}));
-  Progress_Panel->runAction(
-      sequence(delay(0.5f), moveTo(0.5f, kPanelOut), thenCall(ENGINE_SEL(Self::Tool_Come))));
+  endStage({.next = HolderComes,
+            .out = {{{Saw_Panel},
+                     sequence(delay(0.3f), call([] { playOnce(kWoosh); }), delay(0.6f),
+                              call([] { playOnce(kWoosh); }))},
+                    {{Saw}, moveBy(0.5f, {0, -400})},
+                    {{Progress_Panel},
+                     sequence(delay(0.5f), moveTo(0.5f, kPanelOut), thenCall(ENGINE_SEL(Self::Tool_Come)))}}});
 }
 
 // ---- the stump ----
 
 void Garden_Cleaning::pickUpStump() {
-  runAction(sequence(delay(0.3f), call([] { playOnce("brellan_trees_giri.mp3"); }), delay(0.9f),
-                     call([] { playOnce("brellan_tree_st.mp3"); })));
-  step_ = StumpLifted;
   hint_.hide();
   park(Hit_Sprite);
-  Tree_Bottom->setVisible(false);
   park(Tree_Bottom);
   Tree_Holder->setPosition({343.436523f, 406.800323f});
   Tree_Holder->setTexture("tree_holder_02.png");
-  engine::Sprite* holder = Tree_Holder;
-  Tree_Holder->runAction(sequence(moveTo(1.0f, {343.436523f, 536.800323f}),
-                                  call([holder] { holder->setLocalZOrder(1); }),
-                                  moveTo(1.0f, {1343.436523f, 536.800323f})));
-  Tree_Holder->runAction(sequence(rockBy(10.0f, 6, 0.2f), rotateTo(0.2f, 0.0f),
-                                  thenCall(ENGINE_SEL(Self::Tool_End))));
   Hole_Sand_Fill->setVisible(true);
-  Hole_Sand_Fill->runAction(playFrames(
-      {"hole_add_sand_01.png", "hole_add_sand_02.png", "hole_add_sand_03.png", "big_hole.png"},
-      0.1f));
-  Hole_Part->runAction(delayed(0.3f, show()));
+  engine::Sprite* holder = Tree_Holder;
+  endStage({.next = StumpLifted,
+            .hide = {Tree_Bottom},
+            .out = {{{this},
+                     sequence(delay(0.3f), call([] { playOnce("brellan_trees_giri.mp3"); }), delay(0.9f),
+                              call([] { playOnce("brellan_tree_st.mp3"); }))},
+                    {{Tree_Holder},
+                     sequence(moveTo(1.0f, {343.436523f, 536.800323f}), call([holder] { holder->setLocalZOrder(1); }),
+                              moveTo(1.0f, {1343.436523f, 536.800323f}))},
+                    {{Tree_Holder},
+                     sequence(rockBy(10.0f, 6, 0.2f), rotateTo(0.2f, 0.0f), thenCall(ENGINE_SEL(Self::Tool_End)))}},
+            .in = {{{Hole_Sand_Fill},
+                    playFrames({"hole_add_sand_01.png", "hole_add_sand_02.png", "hole_add_sand_03.png",
+                                "big_hole.png"},
+                               0.1f)},
+                   {{Hole_Part}, show(), 0.3f}}});
 }
 
 // ---- the sand loads ----
@@ -193,24 +196,25 @@ void Garden_Cleaning::tipLoad(int load) {
 // A load tipped: the next load waits on the cart, or, after the third, the cart leaves and the
 // smoother waits by the hole.
 void Garden_Cleaning::endLoad(int load) {
-  praiseNow();
-  stepSparkle(kLoads[load].particle, kStageSparkleAt);
+  common::StageEnd row = sparkleEnd(SmootherWaits, kLoads[load].particle, kStageSparkleAt, true);
   if (load < 2) {
-    step_ = kLoadWaits[load + 1];
+    row.next = kLoadWaits[load + 1];
     engine::ActionPtr back = moveTo(0.8f, kShovelOnCart);
-    Hole_Tool->runAction(load == 0 ? back : easeBackOut(back));
-    callAfter(1.0f, ENGINE_SEL(Self::Hand_Hint));
-    return;
+    row.out = {{{Hole_Tool}, load == 0 ? back : easeBackOut(back)}};
+    row.in = {{{this}, thenCall(ENGINE_SEL(Self::Hand_Hint)), 1.0f}};
+    return endStage(row);
   }
-  step_ = SmootherWaits;
-  Hole_Tool->runAction(moveTo(0.8f, kShovelOnGround));
-  Cart->runAction(moveTo(0.8f, kCartOut));
-  Cart_Sand->runAction(moveTo(0.8f, kCartOut));
-  Cart_Wheel->runAction(moveTo(0.8f, kWheelOut));
-  playLater(kToolGoSound, 0.1f);
-  Progress_Bar->setPercentage(0.0f);
-  Progress_Panel->runAction(sequence(delay(0.5f), easeBackOut(moveTo(0.5f, kPanelIn)),
-                                     thenCall(ENGINE_SEL(Self::Hand_Hint))));
+  row.out = {{{Hole_Tool}, moveTo(0.8f, kShovelOnGround)},
+             {{Cart, Cart_Sand}, moveTo(0.8f, kCartOut)},
+             {{Cart_Wheel}, moveTo(0.8f, kWheelOut)}};
+  row.own = [this, sparkle = row.own] {
+    sparkle();
+    playLater(kToolGoSound, 0.1f);
+    Progress_Bar->setPercentage(0.0f);
+  };
+  row.in = {{{Progress_Panel},
+             sequence(delay(0.5f), easeBackOut(moveTo(0.5f, kPanelIn)), thenCall(ENGINE_SEL(Self::Hand_Hint)))}};
+  endStage(row);
 }
 
 int Garden_Cleaning::loadTipped(int step) { return indexIn(kLoadTipped, step); }
@@ -233,11 +237,11 @@ void Garden_Cleaning::smoothSand(Vec2) {
 void Garden_Cleaning::sandLevelled() {
   engine::AudioEngine::stopAll();
   Sand_Pour->setTexture("sand_tool_02.png");
-  step_ = SandLevel;
   park(Hit_Sprite);
-  Hole_Tool->runAction(sequence(moveTo(0.5f, {787, 134}), delay(0.5f),
-                                easeBackIn(moveTo(0.8f, {1811, 134})),
-                                thenCall(ENGINE_SEL(Self::Tool_End))));
-  playLater(kToolGoSound, 1.1f);
-  Progress_Panel->runAction(delayed(1.0f, easeBackIn(moveTo(0.8f, kPanelOut))));
+  endStage({.next = SandLevel,
+            .out = {{{Hole_Tool},
+                     sequence(moveTo(0.5f, {787, 134}), delay(0.5f), easeBackIn(moveTo(0.8f, {1811, 134})),
+                              thenCall(ENGINE_SEL(Self::Tool_End)))},
+                    {{Progress_Panel}, easeBackIn(moveTo(0.8f, kPanelOut)), 1.0f}},
+            .own = [this] { playLater(kToolGoSound, 1.1f); }});
 }

@@ -541,19 +541,21 @@ void Self::releaseBucket(Vec2) {
 
 void Self::Water_Basket_Out_Method(float) {
   if (Fire_Count != 5) return;
-  Fire_Count = 6;
-  if (Water_Bucket) Water_Bucket->runAction(delayed(2.7f, show(), delay(0.3f), eased(0.5f, kBucketPark)));
-  for (engine::Sprite* part : {Dustbin_Up, Dustbin_Down})
-    if (part) part->runAction(delayed(4.0f, eased(0.5f, kBinAt)));
-  if (Dustbin_Lid) Dustbin_Lid->runAction(delayed(4.0f, eased(0.5f, kLidAt)));
-  for (int k = 1; k <= 10; ++k)
-    if (West_Piece[k]) common::pulseForever(West_Piece[k]);
-  runAction(call([this] {
-    Bin_Hint_Off = false;
-    schedule(ENGINE_SEL(Self::Dustbin_Automatic_Indication), 5.0f);
-  }));
-  unlock(4.5f);
-  schedule(ENGINE_SEL(Self::Tool_Come_Sound), 1.0f, 1, 3.0f);
+  endStage({.writes = {{&Fire_Count, 6}},
+            .out = {{{Water_Bucket}, sequence(show(), delay(0.3f), eased(0.5f, kBucketPark)), 2.7f}},
+            .own =
+                [this] {
+                  for (int k = 1; k <= 10; ++k)
+                    if (West_Piece[k]) common::pulseForever(West_Piece[k]);
+                  schedule(ENGINE_SEL(Self::Tool_Come_Sound), 1.0f, 1, 3.0f);
+                },
+            .in = {{{Dustbin_Up, Dustbin_Down}, eased(0.5f, kBinAt), 4.0f},
+                   {{Dustbin_Lid}, eased(0.5f, kLidAt), 4.0f},
+                   {{this}, call([this] {
+                      Bin_Hint_Off = false;
+                      schedule(ENGINE_SEL(Self::Dustbin_Automatic_Indication), 5.0f);
+                    })}},
+            .later = {{ENGINE_SEL(Self::Touch_Method), 4.5f}}});
 }
 
 void Self::resetBin() {
@@ -641,19 +643,19 @@ void Self::dropRubbish(int k) {
 }
 
 void Self::endRubbishStage() {
-  Item_State[BinCount] = 11;
   Bin_Hint_Off = true;
   unschedule(ENGINE_SEL(Self::Dustbin_Automatic_Indication));
-  for (engine::Sprite* part : {Dustbin_Up, Dustbin_Down, Dustbin_Lid})
-    if (part) part->runAction(delayed(1.2f, eased(0.5f, {1200.0f, part->getPositionY()})));
   if (Hit_Sprite) Hit_Sprite->setPosition(kTrolleyDrop);
-  if (Trolley) Trolley->runAction(delayed(2.2f, eased(0.5f, {599.4f, 93.6f}), fadeTo(0.1f, kOpened)));
   hint_.hide();
   dragHint({365.1f, 410.4f}, {560.7f, 132.0f}, 2.7f);
-  for (int k = 1; k <= 6; ++k)
-    if (Trolley_Ring[k]) Trolley_Ring[k]->runAction(delayed(2.7f, show()));
-  schedule(ENGINE_SEL(Self::Tool_Come_Sound), 1.0f, 1, 1.2f);
-  unlock(2.7f);
+  common::StageEnd row{.writes = {{&Item_State[BinCount], 11}},
+                       .own = [this] { schedule(ENGINE_SEL(Self::Tool_Come_Sound), 1.0f, 1, 1.2f); },
+                       .later = {{ENGINE_SEL(Self::Touch_Method), 2.7f}}};
+  for (engine::Sprite* part : {Dustbin_Up, Dustbin_Down, Dustbin_Lid})
+    if (part) row.out.push_back({{part}, eased(0.5f, {1200.0f, part->getPositionY()}), 1.2f});
+  row.in = {{{Trolley}, sequence(eased(0.5f, {599.4f, 93.6f}), fadeTo(0.1f, kOpened)), 2.2f},
+            {std::span(Trolley_Ring).subspan(1), show(), 2.7f}};
+  endStage(row);
 }
 
 void Self::releaseRubbish(Vec2) {
@@ -705,18 +707,19 @@ void Self::loadThing(int k) {
 
 void Self::Trolly_Out_Method(float) {
   if (Item_State[OnTrolley] != 6) return;
-  Item_State[OnTrolley] = 7;
   Touch_Busy = 1;
   markOpacity(Trolley, kTrolleyGone);
-  for (engine::Sprite* node : {Trolley, Trolley_Thing[1], Trolley_Thing[2], Pan_On_Trolley,
-                               Trolley_Thing[4], Trolley_Thing[5], Trolley_Thing[6]})
-    if (node) node->runAction(delayed(0.3f, eased(0.5f, {1200.0f, node->getPositionY()})));
-  if (Spray_Bottle) Spray_Bottle->runAction(delayed(1.3f, eased(0.5f, kSprayHome)));
-  if (Progress_Panel) Progress_Panel->runAction(delayed(1.3f, eased(0.5f, kPanelIn)));
   hint_.hide();
   dragHint({872.6f, 63.6f}, {229.9f, 526.8f}, 1.8f);
-  schedule(ENGINE_SEL(Self::Tool_Come_Sound), 1.0f, 1, 0.3f);
-  unlock(1.8f);
+  common::StageEnd row{.writes = {{&Item_State[OnTrolley], 7}},
+                       .own = [this] { schedule(ENGINE_SEL(Self::Tool_Come_Sound), 1.0f, 1, 0.3f); },
+                       .in = {{{Spray_Bottle}, eased(0.5f, kSprayHome), 1.3f},
+                              {{Progress_Panel}, eased(0.5f, kPanelIn), 1.3f}},
+                       .later = {{ENGINE_SEL(Self::Touch_Method), 1.8f}}};
+  for (engine::Sprite* node : {Trolley, Trolley_Thing[1], Trolley_Thing[2], Pan_On_Trolley,
+                               Trolley_Thing[4], Trolley_Thing[5], Trolley_Thing[6]})
+    if (node) row.out.push_back({{node}, eased(0.5f, {1200.0f, node->getPositionY()}), 0.3f});
+  endStage(row);
 }
 
 void Self::releaseTrolleyThing(Vec2) {

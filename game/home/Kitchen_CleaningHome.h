@@ -264,6 +264,12 @@ class Kitchen_CleaningHome : public common::SchoolFrame {
   void endSprayStage();
   void endSpongeStage();
   void endTowelStage();
+  void grateScrubbed();
+  common::StageEnd refitEnd(engine::Sprite* driver, engine::Node* popup, engine::Vec2 rest);
+  void drawerRefitted();
+  void fridgeRefitted();
+  void ringsBackAfter(float seconds);
+  common::NodeMove panelOutAndBack(float after) const;
   void dropGrate(int n);
   void pourJug();
   void dropLemon();

@@ -173,11 +173,12 @@ void Self::releasePiece(Vec2) {
 void Self::Panel_Out(float) {
   for (int k = 0; k < 3; ++k)
     if (Item_State[PanelPiece1 + k] != Done) return;
-  Item_State[PanelPiece1] = 3;
+  common::StageEnd row{.writes = {{&Item_State[PanelPiece1], 3}},
+                       .later = {{ENGINE_SEL(Self::Tool_Come_Sound), 0.5f},
+                                 {ENGINE_SEL(Self::View_Cmplt_Method), 1.2f}}};
   if (Repair_Panel)
-    Repair_Panel->runAction(delayed(0.5f, eased(0.5f, {Repair_Panel->getPositionX(), -200.0f})));
-  toolSound(0.5f);
-  scheduleOnce(ENGINE_SEL(Self::View_Cmplt_Method), 1.2f);
+    row.out.push_back({{Repair_Panel}, eased(0.5f, {Repair_Panel->getPositionX(), -200.0f}), 0.5f});
+  endStage(row);
 }
 
 void Self::View_Cmplt_Method(float) {

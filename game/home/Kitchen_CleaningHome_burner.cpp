@@ -293,22 +293,36 @@ void Self::scrub(Vec2 p) {
   if (!Grate_Dust[1] || !Grate_Dust[2] || Grate_Dust[1]->getOpacity() != 0 ||
       Grate_Dust[2]->getOpacity() != 0)
     return;
-  brushSound_.stop();
-  Item_State[Brush] = Done;
-  Burner_Brush->runAction(delayed(0.3f, eased(0.5f, kBrushHome), delay(0.5f),
-                                  eased(0.5f, {1200.0f, 79.2f}), hide()));
-  if (Progress_Panel) Progress_Panel->runAction(delayed(0.3f, eased(0.5f, kPanelOut)));
+  grateScrubbed();
+}
+
+// Both grates clean: the brush and the bowl leave, the close-up closes after 2 s.
+void Self::grateScrubbed() {
+  common::StageEnd row{
+      .writes = {{&Item_State[Brush], Done}},
+      .loop = &brushSound_,
+      .out = {{{Burner_Brush},
+               sequence(eased(0.5f, kBrushHome), delay(0.5f), eased(0.5f, {1200.0f, 79.2f}), hide()),
+               0.3f},
+              {{Progress_Panel}, eased(0.5f, kPanelOut), 0.3f}},
+      .own =
+          [this] {
+            tapWobble({794.1f, 586.8f}, -90.0f, -115.0f, 2.5f);
+            if (Hint_Hand) Hint_Hand->setFlippedY(false);
+          },
+      .later = {{ENGINE_SEL(Self::Particle_Method), 0.0f},
+                {ENGINE_SEL(Self::Particle_Sound_Method), 0.0f},
+                {ENGINE_SEL(Self::Expression_Sound), 0.2f},
+                {ENGINE_SEL(Self::Tool_Come_Sound), 1.3f},
+                {ENGINE_SEL(Self::Popup_Cmplt_Method), 1.3f},
+                {ENGINE_SEL(Self::Touch_Method), 2.5f}}};
   for (engine::Sprite* part : {Burner_Bowl_Water, Burner_Bowl_Back, Burner_Bowl_Front})
-    if (part) part->runAction(delayed(0.8f, eased(0.5f, {-200.0f, part->getPositionY()}), hide()));
-  Burner_Popup->runAction(delayed(2.0f, call([] { playOnce(kZoomOut); }),
-                                  spawn(rotateBy(0.5f, 0.0f), scaleTo(0.5f, 0.0f), eased(0.5f, kBurnerRest))));
-  tapWobble({794.1f, 586.8f}, -90.0f, -115.0f, 2.5f);
-  if (Hint_Hand) Hint_Hand->setFlippedY(false);
-  sparkle(0.0f);
-  praise(0.2f);
-  toolSound(1.3f);
-  scheduleOnce(ENGINE_SEL(Self::Popup_Cmplt_Method), 1.3f);
-  unlock(2.5f);
+    if (part) row.out.push_back({{part}, sequence(eased(0.5f, {-200.0f, part->getPositionY()}), hide()), 0.8f});
+  row.out.push_back({{Burner_Popup},
+                     sequence(call([] { playOnce(kZoomOut); }),
+                              spawn(rotateBy(0.5f, 0.0f), scaleTo(0.5f, 0.0f), eased(0.5f, kBurnerRest))),
+                     2.0f});
+  endStage(row);
 }
 
 void Self::releaseBurnerTool(Vec2) {

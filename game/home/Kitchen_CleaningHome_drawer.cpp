@@ -389,21 +389,31 @@ void Self::Screw_Drill(float) {
   if (y <= 350.0f && ++Item_State[LowerCount] == 4) Drawer_Ring[2]->setPosition(kRingsAway);
   drillIn(board, Item_State[FittedScrew]);
   if (Item_State[ScrewsFitted] == 4) {
-    Drawer_New_Screw[1]->setRotation(2.0f);
-    Item_State[ScrewsFitted] = 5;
-    Item_State[LowerCount] = 5;
-    Item_State[FitDriver] = 3;
-    Drawer_Driver->runAction(delayed(1.4f, delay(0.3f), eased(0.5f, {1200.0f, Drawer_Driver->getPositionY()}), hide()));
-    Drawer_Popup->runAction(delayed(2.5f, call([] { playOnce(kZoomOut); }),
-                                    spawn(scaleTo(0.5f, 0.0f), eased(0.5f, kDrawerRest))));
-    tapWobble({857.2f, 476.4f}, 90.0f, 115.0f, 3.0f);
-    unlock(3.0f);
-    toolSound(1.7f);
-    scheduleOnce(ENGINE_SEL(Self::Popup_Cmplt_Method), 2.0f);
+    drawerRefitted();
   } else {
     runAction(delayed(1.4f, call([this] { Item_State[FitDriver] = Waiting; })));
     unlock(1.4f);
   }
+}
+
+// A close-up's last screw in: its driver leaves after 1.7 s, the close-up closes with its zoom
+// after 2.5 s back to its place in the kitchen, the touches are free after 3 s.
+common::StageEnd Self::refitEnd(engine::Sprite* driver, engine::Node* popup, Vec2 rest) {
+  return {.out = {{{driver}, sequence(delay(0.3f), eased(0.5f, {1200.0f, driver->getPositionY()}), hide()), 1.4f},
+                  {{popup},
+                   sequence(call([] { playOnce(kZoomOut); }), spawn(scaleTo(0.5f, 0.0f), eased(0.5f, rest))),
+                   2.5f}},
+          .later = {{ENGINE_SEL(Self::Touch_Method), 3.0f},
+                    {ENGINE_SEL(Self::Tool_Come_Sound), 1.7f},
+                    {ENGINE_SEL(Self::Popup_Cmplt_Method), 2.0f}}};
+}
+
+void Self::drawerRefitted() {
+  Drawer_New_Screw[1]->setRotation(2.0f);
+  tapWobble({857.2f, 476.4f}, 90.0f, 115.0f, 3.0f);
+  common::StageEnd row = refitEnd(Drawer_Driver, Drawer_Popup, kDrawerRest);
+  row.writes = {{&Item_State[ScrewsFitted], 5}, {&Item_State[LowerCount], 5}, {&Item_State[FitDriver], 3}};
+  endStage(row);
 }
 
 void Self::releaseDrawerTool(Vec2) {

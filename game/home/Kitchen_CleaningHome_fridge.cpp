@@ -274,21 +274,25 @@ void Self::Fridge_Screw_Drill(float) {
   if (x >= 500.0f && ++Item_State[RightCount] == 4) Fridge_Ring[2]->setPosition(kRingsAway);
   drillIn(board, Item_State[DrilledScrew]);
   if (Item_State[ScrewsDrilled] == 4) {
-    Item_State[Drilling] = 3;
-    Fridge_Driver->runAction(delayed(1.4f, delay(0.3f), eased(0.5f, {1200.0f, Fridge_Driver->getPositionY()}), hide()));
-    Fridge_Popup->runAction(delayed(2.5f, call([] { playOnce(kZoomOut); }),
-                                    spawn(scaleTo(0.5f, 0.0f), eased(0.5f, kFridgeRest))));
-    if (Repair_Panel) Repair_Panel->runAction(delayed(3.5f, eased(0.5f, {541.746f, 80.4f})));
-    for (int t = 1; t <= 3; ++t)
-      if (Panel_Thumb[t]) Panel_Thumb[t]->runAction(delayed(3.5f + 0.3f * float(t), eased(0.5f, kThumbAt[t - 1])));
-    unlock(3.0f);
-    toolSound(1.7f);
-    runAction(delayed(3.0f, call([this] { schedule(ENGINE_SEL(Self::Tool_Come_Sound), 0.3f, 3, 0.5f); })));
-    scheduleOnce(ENGINE_SEL(Self::Popup_Cmplt_Method), 2.0f);
+    fridgeRefitted();
   } else {
     runAction(delayed(1.4f, call([this] { Item_State[Drilling] = Waiting; })));
     unlock(1.4f);
   }
+}
+
+// The fourth screw in: the driver leaves, the close-up closes after 2.5 s and the repair panel
+// comes in with its three thumbs.
+void Self::fridgeRefitted() {
+  common::StageEnd row = refitEnd(Fridge_Driver, Fridge_Popup, kFridgeRest);
+  row.writes = {{&Item_State[Drilling], 3}};
+  row.in = {{{Repair_Panel}, eased(0.5f, {541.746f, 80.4f}), 3.5f}};
+  for (int t = 1; t <= 3; ++t)
+    row.in.push_back({{Panel_Thumb[t]}, eased(0.5f, kThumbAt[t - 1]), 3.5f + 0.3f * float(t)});
+  row.in.push_back({{this},
+                    call([this] { schedule(ENGINE_SEL(Self::Tool_Come_Sound), 0.3f, 3, 0.5f); }),
+                    3.0f});
+  endStage(row);
 }
 
 void Self::releaseFridgeTool(Vec2) {

@@ -68,31 +68,42 @@ void Self::Spray_Method(float) {
 }
 
 void Self::endSprayStage() {
-  Item_State[SprayBottle] = Closed;
-  Item_State[Sprayed] = Closed;
-  Spray_Bottle->runAction(delayed(1.2f, eased(0.5f, kSprayHome), delay(0.3f),
-                                  eased(0.5f, {1200.0f, 109.2f})));
-  if (Sponge)
-    Sponge->runAction(delayed(3.0f, eased(0.5f, kSpongeHome),
-                              call([this] { Item_State[SprayBottle] = Closed; })));
-  if (Progress_Panel) {
-    const float y = Progress_Panel->getPositionY();
-    Progress_Panel->runAction(delayed(2.0f, eased(0.5f, {-200.0f, y}), delay(0.5f),
-                                      eased(0.5f, {50.5f, y})));
-  }
-  if (Progress_Bar) Progress_Bar->runAction(delayed(2.5f, progressTo(0.1f, 0.0f)));
   hint_.hide();
   dragHint({872.6f, 63.6f}, {229.9f, 526.8f}, 3.5f);
+  endStage({.writes = {{&Item_State[SprayBottle], Closed}, {&Item_State[Sprayed], Closed}},
+            .out = {{{Spray_Bottle},
+                     sequence(eased(0.5f, kSprayHome), delay(0.3f), eased(0.5f, {1200.0f, 109.2f})),
+                     1.2f}},
+            .own =
+                [this] {
+                  ringsBackAfter(3.5f);
+                  schedule(ENGINE_SEL(Self::Tool_Come_Sound), 1.0f, 1, 2.0f);
+                },
+            .in = {{{Sponge},
+                    sequence(eased(0.5f, kSpongeHome), call([this] { Item_State[SprayBottle] = Closed; })),
+                    3.0f},
+                   panelOutAndBack(2.0f),
+                   {{Progress_Bar}, progressTo(0.1f, 0.0f), 2.5f}},
+            .later = {{ENGINE_SEL(Self::Touch_Method), 3.5f}}});
+}
+
+// The foam rings wait at their patches, hidden, and show again after `seconds`, spinning.
+void Self::ringsBackAfter(float seconds) {
   for (int k = 1; k <= 9; ++k) {
     engine::Sprite* ring = Foam_Ring[k];
     if (!ring || !Foam_Patch[k]) continue;
     ring->stopAllActions();
     ring->setPosition(Foam_Patch[k]->getPosition());
-    ring->runAction(sequence(hide(), delay(3.5f), show()));
+    ring->runAction(sequence(hide(), delay(seconds), show()));
     spinAndPulse(ring);
   }
-  schedule(ENGINE_SEL(Self::Tool_Come_Sound), 1.0f, 1, 2.0f);
-  unlock(3.5f);
+}
+
+// The bar frame out to the left after `after`, and back half a second later for the next bar.
+common::NodeMove Self::panelOutAndBack(float after) const {
+  if (!Progress_Panel) return {};
+  const float y = Progress_Panel->getPositionY();
+  return {{Progress_Panel}, sequence(eased(0.5f, {-200.0f, y}), delay(0.5f), eased(0.5f, {50.5f, y})), after};
 }
 
 void Self::releaseSpray(Vec2) {
@@ -141,23 +152,17 @@ void Self::finishPatch(engine::Sprite* patch, engine::Sprite* ring, common::Loop
 }
 
 void Self::endSpongeStage() {
-  spongeSound_.stop();
-  Item_State[SpongeTool] = Done;
-  Item_State[Wiped] = 10;
   if (Soap_Particle) Soap_Particle->setPosition({2000.0f, 2000.0f});
-  Sponge->runAction(delayed(0.3f, eased(0.5f, kSpongeHome), delay(0.5f),
-                            eased(0.5f, {1200.0f, 84.0f})));
-  if (Towel) Towel->runAction(delayed(2.3f, eased(0.5f, kTowelHome)));
-  if (Progress_Panel) {
-    const float y = Progress_Panel->getPositionY();
-    Progress_Panel->runAction(delayed(1.3f, eased(0.5f, {-200.0f, y}), delay(0.5f),
-                                      eased(0.5f, {50.5f, y})));
-  }
-  if (Progress_Bar) Progress_Bar->runAction(delayed(1.8f, progressTo(0.1f, 0.0f)));
   hint_.hide();
   dragHint({856.3f, 62.4f}, {192.9f, 516.0f}, 2.8f);
-  schedule(ENGINE_SEL(Self::Tool_Come_Sound), 1.0f, 1, 1.3f);
-  unlock(2.8f);
+  endStage({.writes = {{&Item_State[SpongeTool], Done}, {&Item_State[Wiped], 10}},
+            .loop = &spongeSound_,
+            .out = {{{Sponge}, sequence(eased(0.5f, kSpongeHome), delay(0.5f), eased(0.5f, {1200.0f, 84.0f})), 0.3f}},
+            .own = [this] { schedule(ENGINE_SEL(Self::Tool_Come_Sound), 1.0f, 1, 1.3f); },
+            .in = {{{Towel}, eased(0.5f, kTowelHome), 2.3f},
+                   panelOutAndBack(1.3f),
+                   {{Progress_Bar}, progressTo(0.1f, 0.0f), 1.8f}},
+            .later = {{ENGINE_SEL(Self::Touch_Method), 2.8f}}});
 }
 
 void Self::rubTowel(Vec2 p) {
@@ -188,10 +193,7 @@ void Self::rubTowel(Vec2 p) {
 }
 
 void Self::endTowelStage() {
-  towelSound_.stop();
   Towel_Sound_On = true;
-  Item_State[TowelTool] = Done;
-  Item_State[Dried] = 12;
   if (Hint_Hand) {
     hint_.show({.step = 0,
                 .kind = common::HintKind::Bob,
@@ -201,13 +203,16 @@ void Self::endTowelStage() {
                 .rotation = 0.0f});
     Hint_Hand->setFlippedY(true);
   }
-  Towel->runAction(delayed(0.3f, eased(0.5f, kTowelHome), delay(0.5f),
-                           eased(0.5f, {1200.0f, 62.4f})));
+  common::StageEnd row{.writes = {{&Item_State[TowelTool], Done}, {&Item_State[Dried], 12}},
+                       .loop = &towelSound_,
+                       .out = {{{Towel},
+                                sequence(eased(0.5f, kTowelHome), delay(0.5f), eased(0.5f, {1200.0f, 62.4f})),
+                                0.3f}},
+                       .in = {{{Progress_Bar}, progressTo(0.1f, 0.0f), 1.8f}},
+                       .later = {{ENGINE_SEL(Self::Tool_Come_Sound), 1.3f}, {ENGINE_SEL(Self::Touch_Method), 1.8f}}};
   if (Progress_Panel)
-    Progress_Panel->runAction(delayed(1.3f, eased(0.5f, {-200.0f, Progress_Panel->getPositionY()})));
-  if (Progress_Bar) Progress_Bar->runAction(delayed(1.8f, progressTo(0.1f, 0.0f)));
-  toolSound(1.3f);
-  unlock(1.8f);
+    row.out.push_back({{Progress_Panel}, eased(0.5f, {-200.0f, Progress_Panel->getPositionY()}), 1.3f});
+  endStage(row);
 }
 
 // The sponge or the towel let go: its loop stops (the next pick starts a new one), it flies home and

@@ -185,6 +185,8 @@ class Roomcleaningview : public common::SchoolFrame {
   void later(float seconds, std::function<void()> fn);
   void openPopup(engine::Node* popup);
   void closePopup(engine::Node* popup, float delay = 0.0f);
+  void closeCloseUp(engine::Node* popup, float blackAfter, float particlesAfter);
+  void coverWaitsForItsScrews();
   void slideBarIn(float delay);
   void slideBarOut(float delay, bool sound);
   void hideAllHands();

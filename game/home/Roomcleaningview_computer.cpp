@@ -176,17 +176,24 @@ void Roomcleaningview::completeComputerPass() {
   for (engine::Sprite* screw : computerScrews)
     if (screw->getOpacity() != kTaken) return;
   if (step_ != ScrewsOut && step_ != ScrewsIn) return;
-  computerScrews[3]->setOpacity(kDone);
-  computerScrewdriver->runAction(easeBackInOut(moveTo(1.0f, kScrewdriverParked)));
-  playOnce("woosh-03.mp3");
-  if (step_ == ScrewsOut) {
-    advanceFrom(ScrewsOut);
-    return;
-  }
-  closePopup(computerPopupLayer, 1.0f);
-  blackPage->runAction(delayed(1.5f, hide()));
-  later(1.7f, [this] { setParticles(5); });
-  advanceFrom(ScrewsIn);
+  const int from = step_;
+  endStage({.marks = {{{computerScrews[3]}, kDone}},
+            .out = {{{computerScrewdriver}, easeBackInOut(moveTo(1.0f, kScrewdriverParked))}},
+            .own =
+                [this, from] {
+                  // the second pass closes the close-up
+                  if (from == ScrewsIn) closeCloseUp(computerPopupLayer, 1.5f, 1.7f);
+                  advanceFrom(from);
+                },
+            .sounds = {"woosh-03.mp3"}});
+}
+
+// A close-up done: it closes after 1 s, the dark page goes after blackAfter and the room's
+// particles come back after particlesAfter.
+void Roomcleaningview::closeCloseUp(engine::Node* popup, float blackAfter, float particlesAfter) {
+  closePopup(popup, 1.0f);
+  blackPage->runAction(delayed(blackAfter, hide()));
+  later(particlesAfter, [this] { setParticles(5); });
 }
 
 void Roomcleaningview::openBackCover(Vec2 p) {
@@ -391,12 +398,13 @@ void Roomcleaningview::placeKey(size_t k) {
 void Roomcleaningview::completeKeyboard() {
   for (size_t k : {0u, 3u, 2u, 1u})
     if (keys[k]->getOpacity() != kDone) return;
-  keys[0]->setOpacity(kGroupDone);
-  later(0.2f, [this] { setParticlesPos(516.51f, 400.0f); });
-  closePopup(keyboardPopupLayer, 1.0f);
-  blackPage->runAction(delayed(1.0f, hide()));
-  later(1.5f, [this] { setParticles(5); });
-  advanceFrom(KeysIn);
+  endStage({.marks = {{{keys[0]}, kGroupDone}},
+            .own =
+                [this] {
+                  later(0.2f, [this] { setParticlesPos(516.51f, 400.0f); });
+                  closeCloseUp(keyboardPopupLayer, 1.0f, 1.5f);
+                  advanceFrom(KeysIn);
+                }});
 }
 
 void Roomcleaningview::returnKey(Vec2) {
@@ -504,21 +512,22 @@ void Roomcleaningview::completeSwitchPass() {
   if (switchboardScrews[1]->getOpacity() != kDone || switchboardScrews[0]->getOpacity() != kDone)
     return;
   if (step_ != SwitchScrewsOut && step_ != SwitchScrewsIn) return;
-  switchboardScrews[1]->setOpacity(kGroupDone);
-  playOnce("woosh-03.mp3");
-  if (step_ == SwitchScrewsOut) {
-    switchboardCover->setVisible(false);
-    switchScrewdriver->runAction(easeBackInOut(moveTo(1.0f, kScrewdriverParked)));
-    setParticlesPos(516.51f, 400.0f);
-    advanceFrom(SwitchScrewsOut);
-    return;
+  const int from = step_;
+  common::StageEnd row{.marks = {{{switchboardScrews[1]}, kGroupDone}},
+                       .sounds = {"woosh-03.mp3"}};
+  if (from == SwitchScrewsOut) {
+    row.hide = {switchboardCover};
+    row.out = {{{switchScrewdriver}, easeBackInOut(moveTo(1.0f, kScrewdriverParked))}};
+  } else {
+    row.out = {{{switchScrewdriver}, easeBackInOut(moveTo(1.0f, {-300.0f, switchScrewdriver->getPosition().y}))}};
   }
-  switchScrewdriver->runAction(
-      easeBackInOut(moveTo(1.0f, {-300.0f, switchScrewdriver->getPosition().y})));
-  closePopup(switchboardPopupLayer, 1.5f);
-  later(1.5f, [this] { blackPage->setVisible(false); });
+  endStage(row);
+  if (from == SwitchScrewsIn) {
+    closePopup(switchboardPopupLayer, 1.5f);
+    later(1.5f, [this] { blackPage->setVisible(false); });
+  }
   setParticlesPos(516.51f, 400.0f);
-  advanceFrom(SwitchScrewsIn);
+  advanceFrom(from);
 }
 
 void Roomcleaningview::pickSwitchWireEnd(Vec2 p) {
@@ -558,22 +567,25 @@ void Roomcleaningview::joinSwitchWires(Vec2 p) {
 void Roomcleaningview::completeWiring() {
   for (engine::Sprite* end : wireEnds)
     if (end->getOpacity() != kDone) return;
-  wireEnds[0]->setOpacity(kGroupDone);
-  setParticlesPos(516.51f, 400.0f);
-  later(1.0f, [this] {
-    switchboardCover->setVisible(true);
-    for (size_t k = 0; k < 2; ++k) {
-      switchboardScrews[k]->setPosition({kSwitchScrewAt[k].x, kSwitchScrewRaisedY});
-      switchboardScrews[k]->setOpacity(kWaiting);
-    }
-  });
-  for (size_t k = 0; k < 2; ++k) {
-    cueCircles[k]->setPosition(cueCircles[k]->getPosition() + kRaised);
-    cueCircles[k]->runAction(delayed(1.0f, show()));
-  }
-  switchScrewdriver->runAction(
-      panelCome(1.0f, easeBackIn(moveTo(1.0f, kSwitchScrewdriverRest))));
+  for (size_t k = 0; k < 2; ++k) cueCircles[k]->setPosition(cueCircles[k]->getPosition() + kRaised);
+  endStage({.marks = {{{wireEnds[0]}, kGroupDone}},
+            .own =
+                [this] {
+                  setParticlesPos(516.51f, 400.0f);
+                  later(1.0f, [this] { coverWaitsForItsScrews(); });
+                },
+            .in = {{{cueCircles[0], cueCircles[1]}, show(), 1.0f},
+                   {{switchScrewdriver}, panelCome(1.0f, easeBackIn(moveTo(1.0f, kSwitchScrewdriverRest)))}}});
   advanceFrom(SwitchWires);
+}
+
+// The cover back on, its two screws raised and waiting.
+void Roomcleaningview::coverWaitsForItsScrews() {
+  switchboardCover->setVisible(true);
+  for (size_t k = 0; k < 2; ++k) {
+    switchboardScrews[k]->setPosition({kSwitchScrewAt[k].x, kSwitchScrewRaisedY});
+    switchboardScrews[k]->setOpacity(kWaiting);
+  }
 }
 
 void Roomcleaningview::returnSwitchScrewdriver(Vec2) {

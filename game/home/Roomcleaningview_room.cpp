@@ -290,20 +290,19 @@ void Roomcleaningview::saw(Vec2 p) {
 }
 
 void Roomcleaningview::finishCut() {
-  chairWhole->setVisible(false);
-  newLeg->setVisible(true);
-  chairLegless->setVisible(true);
-  chairCutLine->setVisible(false);
-  chairDamage->setVisible(false);
   sawSound.pause();
   engine::AudioEngine::stopAll();
-  woodParticle->setVisible(false);
-  sawTool->setOpacity(kDone);
-  sawTool->runAction(flyTo(kToolRest));
-  sawTool->runAction(delayed(1.0f, flyTo(kToolAway)));
-  slideBarOut(1.0f, false);
-  later(1.0f, [this] { setParticlesPos(516.51f, 400.0f); });
-  glueTool->runAction(panelCome(1.5f, moveTo(0.5f, kToolRest)));
+  newLeg->setVisible(true);
+  chairLegless->setVisible(true);
+  endStage({.marks = {{{sawTool}, kDone}},
+            .hide = {chairWhole, chairCutLine, chairDamage, woodParticle},
+            .out = {{{sawTool}, flyTo(kToolRest)}, {{sawTool}, flyTo(kToolAway), 1.0f}},
+            .own =
+                [this] {
+                  slideBarOut(1.0f, false);
+                  later(1.0f, [this] { setParticlesPos(516.51f, 400.0f); });
+                },
+            .in = {{{glueTool}, panelCome(1.5f, moveTo(0.5f, kToolRest))}}});
   advanceFrom(Sawing);
 }
 

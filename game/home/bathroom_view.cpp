@@ -416,17 +416,22 @@ void bathroom_view::rubPuddles(Vec2 p) {
 }
 
 void bathroom_view::endMopping() {
-  handOff(true);
-  hintRoute({638, 514}, {689, 166}, 2.0f);
-  floor_waters[0]->setVisible(false);
-  rub_sound_.stop();
-  barPanel_.bar()->setPercentage(100.0f);
-  mop->setPosition(kMopRest);
-  mop->runAction(delayed(0.5f, spawn(easeBackOut(moveTo(0.5f, {1500, 134})),
-                                     call([] { playOnce("tool_fly_back.mp3"); }))));
-  barPanel_.slideOutAndEmpty(0.5f);
-  toy_tray->runAction(sequence(slideIn({717, 93}, 1.0f), call([this] { floor_state = ToysWait; })));
-  floor_state = TrayComing;
+  endStage({.next = TrayComing,
+            .state = &floor_state,
+            .hide = {floor_waters[0]},
+            .loop = &rub_sound_,
+            .out = {{{mop},
+                     spawn(easeBackOut(moveTo(0.5f, {1500, 134})), call([] { playOnce("tool_fly_back.mp3"); })),
+                     0.5f}},
+            .own =
+                [this] {
+                  handOff(true);
+                  hintRoute({638, 514}, {689, 166}, 2.0f);
+                  barPanel_.bar()->setPercentage(100.0f);
+                  mop->setPosition(kMopRest);
+                  barPanel_.slideOutAndEmpty(0.5f);
+                },
+            .in = {{{toy_tray}, sequence(slideIn({717, 93}, 1.0f), call([this] { floor_state = ToysWait; }))}}});
 }
 
 void bathroom_view::carryToys(Vec2 p) {
@@ -455,12 +460,15 @@ void bathroom_view::finishFloor() {
   hint_.hide();
   bobHand({333, 423}, 1.5f);
   writeLater(&toilet_state, ToiletWaits, 1.6f);
-  toy_tray->runAction(delayed(1.0f, spawn(easeBackOut(moveTo(0.5f, {1500, 93})),
-                                          call([] { playOnce("tool_fly_back.mp3"); }))));
-  for (int i = 0; i < 3; ++i)
-    tray_toys[i]->runAction(delayed(1.0f, easeBackOut(moveTo(0.5f, kToyParked[i]))));
-  floating_toys[2]->setOpacity(kAllPlaced);
-  floor_state = FloorDone;
+  endStage({.next = FloorDone,
+            .state = &floor_state,
+            .marks = {{{floating_toys[2]}, kAllPlaced}},
+            .out = {{{toy_tray},
+                     spawn(easeBackOut(moveTo(0.5f, {1500, 93})), call([] { playOnce("tool_fly_back.mp3"); })),
+                     1.0f},
+                    {{tray_toys[0]}, easeBackOut(moveTo(0.5f, kToyParked[0])), 1.0f},
+                    {{tray_toys[1]}, easeBackOut(moveTo(0.5f, kToyParked[1])), 1.0f},
+                    {{tray_toys[2]}, easeBackOut(moveTo(0.5f, kToyParked[2])), 1.0f}}});
 }
 
 void bathroom_view::returnMop(Vec2) {

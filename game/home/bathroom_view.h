@@ -108,6 +108,7 @@ class bathroom_view : public common::TollivanFrame {
   static constexpr int kLanding = 253;
   static constexpr int kPlaced = 252;
   static constexpr int kAllPlaced = 251;
+  static constexpr int kWipedAway = 0;  // a dirt, drop or puddle rubbed off
 
   static engine::Scene* createScene();
   bool init() override;

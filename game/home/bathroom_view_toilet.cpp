@@ -376,13 +376,14 @@ void bathroom_view::endUnscrewing() {
   appreciateAfter(0.7f);
   hint_.hide();
   bobHand({393, 562}, 2.7f);
-  screwdriver->runAction(
-      delayed(0.6f, moveTo(0.5f, kTrayIn), hide(), moveTo(0.5f, kTrayOut)));
-  screwdriver_thumb->runAction(delayed(1.1f, show(), moveTo(0.5f, kTrayOut)));
-  toilet_tool_tray->runAction(sequence(slideOut(kTrayOut, 1.1f), slideIn(kTrayIn, 0.1f),
-                                       call([this] { toilet_state = TankWaits; })));
-  screws_removed = 5;
-  toilet_state = ScrewdriverLeaving;
+  endStage({.next = ScrewdriverLeaving,
+            .state = &toilet_state,
+            .writes = {{&screws_removed, 5}},
+            .out = {{{screwdriver}, sequence(moveTo(0.5f, kTrayIn), hide(), moveTo(0.5f, kTrayOut)), 0.6f},
+                    {{screwdriver_thumb}, sequence(show(), moveTo(0.5f, kTrayOut)), 1.1f}},
+            .in = {{{toilet_tool_tray},
+                    sequence(slideOut(kTrayOut, 1.1f), slideIn(kTrayIn, 0.1f),
+                             call([this] { toilet_state = TankWaits; }))}}});
 }
 
 void bathroom_view::fitPipePart() {
@@ -479,27 +480,24 @@ void bathroom_view::driveScrewIn(int screw) {
 }
 
 void bathroom_view::finishToilet() {
-  toilet_state = ToiletDone;
-  screws_refitted = 5;
   hint_.hide();
   bobHand({692, 334}, 2.7f);
-  screwdriver->runAction(delayed(0.8f, moveTo(0.5f, kTrayIn), hide(), moveTo(0.5f, kTrayOut)));
-  screwdriver_thumb->runAction(delayed(1.3f, show(), moveTo(0.5f, kTrayOut)));
-  toilet_tool_tray->runAction(slideOut(kTrayOut, 1.3f));
   std::vector<Sprite*> closing = {toilet_popup_bg, flush_chain, toilet_sink_opened,
                                   toilet_sink_closed, sink_thumb};
   closing.insert(closing.end(), screws.begin(), screws.end());
   closing.insert(closing.end(), loose_screws.begin(), loose_screws.end());
-  for (Sprite* part : closing)
-    part->runAction(delayed(1.8f, spawn(moveTo(1.0f, kToiletPopUpFrom), scaleTo(1.0f, 0.0f))));
-  runAction(delayed(1.8f, call([] { playOnce(kPopUpClose); })));
-  for (Sprite* fly : small_flies) {
-    fly->stopAllActions();
-    fly->setVisible(false);
-  }
+  for (Sprite* fly : small_flies) fly->stopAllActions();
   toilet_smell->stopAllActions();
-  toilet_smell->setVisible(false);
-  writeLater(&tub_state, TubWaits, 2.9f);
+  endStage({.next = ToiletDone,
+            .state = &toilet_state,
+            .writes = {{&screws_refitted, 5}},
+            .hide = common::nodes(small_flies, toilet_smell),
+            .out = {{{screwdriver}, sequence(moveTo(0.5f, kTrayIn), hide(), moveTo(0.5f, kTrayOut)), 0.8f},
+                    {{screwdriver_thumb}, sequence(show(), moveTo(0.5f, kTrayOut)), 1.3f},
+                    {{toilet_tool_tray}, slideOut(kTrayOut, 1.3f)},
+                    {closing, spawn(moveTo(1.0f, kToiletPopUpFrom), scaleTo(1.0f, 0.0f)), 1.8f},
+                    {{this}, call([] { playOnce(kPopUpClose); }), 1.8f}},
+            .own = [this] { writeLater(&tub_state, TubWaits, 2.9f); }});
 }
 
 // ---- touch-ended: the tool returns ----

@@ -340,13 +340,17 @@ void bathroom_view::placeDrop(int drop) {
 void bathroom_view::endLiquid() {
   hint_.hide();
   bobHand({88, 114}, 2.7f);
-  liquid_bottle->runAction(delayed(0.7f, moveTo(0.5f, kToolRest), hide(), moveTo(0.5f, kToolOut)));
-  liquid_thumb->runAction(delayed(1.2f, show(), moveTo(0.5f, kToolOut)));
-  tub_tool_tray->runAction(slideOut(kTrayOut, 1.2f));
-  trayBrings(tub_tool_tray, tub_state, SpongeWaits, 1.8f, sponge_thumb, sponge, kTrayIn);
-  barPanel_.slideIn(1.8f);
-  tub_state = BottleLeaving;
-  liquid_drop_count = 4;
+  endStage({.next = BottleLeaving,
+            .state = &tub_state,
+            .writes = {{&liquid_drop_count, 4}},
+            .out = {{{liquid_bottle}, sequence(moveTo(0.5f, kToolRest), hide(), moveTo(0.5f, kToolOut)), 0.7f},
+                    {{liquid_thumb}, sequence(show(), moveTo(0.5f, kToolOut)), 1.2f},
+                    {{tub_tool_tray}, slideOut(kTrayOut, 1.2f)}},
+            .own =
+                [this] {
+                  trayBrings(tub_tool_tray, tub_state, SpongeWaits, 1.8f, sponge_thumb, sponge, kTrayIn);
+                  barPanel_.slideIn(1.8f);
+                }});
 }
 
 void bathroom_view::scrubPatches() {
@@ -371,19 +375,22 @@ void bathroom_view::scrubPatches() {
 }
 
 void bathroom_view::endScrubbing() {
-  for (Sprite* dirt : green_dirts) dirt->setOpacity(0);
-  soap_foam->setVisible(false);
   hint_.hide();
   bobHand({321, 399}, 1.5f);
-  liquid_drops[0]->setVisible(false);
-  soap_sound_.stop();
-  barPanel_.bar()->setPercentage(100.0f);
-  sponge->runAction(sequence(moveTo(0.5f, kToolRest), hide(), moveTo(0.5f, kToolOut)));
-  sponge_thumb->runAction(delayed(0.5f, show(), delay(0.5f), moveTo(0.5f, kTrayOut)));
-  tub_tool_tray->runAction(slideOut(kTrayOut, 1.0f));
-  barPanel_.slideOutAndEmpty(1.0f);
-  writeLater(&tub_state, GrimeWaits, 1.6f);
-  tub_state = SpongeLeaving;
+  endStage({.next = SpongeLeaving,
+            .state = &tub_state,
+            .marks = {{green_dirts, kWipedAway}},
+            .hide = {soap_foam, liquid_drops[0]},
+            .loop = &soap_sound_,
+            .out = {{{sponge}, sequence(moveTo(0.5f, kToolRest), hide(), moveTo(0.5f, kToolOut))},
+                    {{sponge_thumb}, sequence(show(), delay(0.5f), moveTo(0.5f, kTrayOut)), 0.5f},
+                    {{tub_tool_tray}, slideOut(kTrayOut, 1.0f)}},
+            .own =
+                [this] {
+                  barPanel_.bar()->setPercentage(100.0f);
+                  barPanel_.slideOutAndEmpty(1.0f);
+                  writeLater(&tub_state, GrimeWaits, 1.6f);
+                }});
 }
 
 void bathroom_view::pourWater() {

@@ -31,6 +31,8 @@ inline const Vec2 kRoundHintAt[bike_repair_view::kStitchPoints] = {
 // is ready for its touch.
 inline constexpr int kResting = 255;
 inline constexpr int kTaken = 254;
+// Foam patches faded away and dirt brushed off.
+inline constexpr int kGone = 0;
 // The shampoo's four pours; the count one past them closes the task.
 inline constexpr int kPourCount = 4;
 inline constexpr int kShampooClosed = kPourCount + 1;

@@ -45,21 +45,27 @@ void bike_repair_view::brushEngine(Vec2) {
   if (!weldBarFull_ && stage_bar()->getPercentage() >= 95.0f) brushDone();
 }
 
+// The loop stops after the effect has played its sound.
 void bike_repair_view::brushDone() {
-  brush_state = Done;
-  if (dust_particle) dust_particle->setPosition(kParked);
-  sd_method(FxEngineDone);
-  praiseAfterDelay(0.2f);
-  brush_sound.stop();
-  for (engine::Sprite* dirt : dirt_steps) dirt->setOpacity(0);
-  stage_bar()->setPercentage(100.0f);
-  brush_tool->setPosition(kParked);
-  tool_tray->runAction(delayed(0.5f, slideOut(kTrayOut)));
-  brush_panel->runAction(delayed(0.5f, spawn(slideIn({-200, 181}), call([this] { sd_method(FxWhoosh); }))));
-  bar_back()->runAction(delayed(0.5f, barMove(kBarOut, true)));
-  tool_tray->runAction(delayed(1.5f, trayMove(kTrayIn, false, true)));
-  oil_panel->runAction(sequence(delay(1.5f), slideIn({59.5f, 200.5f}),
-                                call([this] { pointing_hand_hint(HintOilPanel); })));
+  endStage({.next = Done,
+            .state = &brush_state,
+            .marks = {{dirt_steps, kGone}},
+            .out = {{{tool_tray}, slideOut(kTrayOut), 0.5f},
+                    {{brush_panel}, spawn(slideIn({-200, 181}), call([this] { sd_method(FxWhoosh); })), 0.5f},
+                    {{bar_back()}, barMove(kBarOut, true), 0.5f}},
+            .own =
+                [this] {
+                  if (dust_particle) dust_particle->setPosition(kParked);
+                  sd_method(FxEngineDone);
+                  brush_sound.stop();
+                  stage_bar()->setPercentage(100.0f);
+                  brush_tool->setPosition(kParked);
+                },
+            .in = {{{tool_tray}, trayMove(kTrayIn, false, true), 1.5f},
+                   {{oil_panel},
+                    sequence(delay(1.5f), slideIn({59.5f, 200.5f}),
+                             call([this] { pointing_hand_hint(HintOilPanel); }))}},
+            .later = {{ENGINE_SEL(bike_repair_view::random), 0.2f}}});
 }
 
 void bike_repair_view::returnBrush(Vec2) {
@@ -116,21 +122,22 @@ void bike_repair_view::carryOil(Vec2) {
   pourOil();
 }
 
+// The oil flows for 3 s; the bottle and its cap go back and out, the plug comes in.
 void bike_repair_view::pourOil() {
   oil_pour->setPosition(631.0f, 311.5f);
-  oil_bottle->setVisible(false);
-  engine_oil->runAction(sequence(fadeTo(3.0f, 255), call([this] { sd_method(FxOilStops); })));
-  runAction(delayed(3.0f, call([this] { sd_method(FxPartDone); })));
-  praiseAfterDelay(3.0f);
-  oil_pour->runAction(sequence(delay(3.1f), hide(), moveTo(0.01f, kParked)));
-  oil_bottle->runAction(sequence(delay(3.1f), show(), moveTo(0.5f, kOilBottleIn)));
-  oil_cap->runAction(delayed(3.7f, turnAndJump(0.5f, 1.0f, kOilCapIn)));
-  oil_bottle->runAction(delayed(4.7f, spawn(slideOut({1500, 357.5f}), call([this] { sd_method(FxWhoosh); }))));
-  oil_cap->runAction(delayed(4.7f, slideOut({1500, 462})));
-  tool_tray->runAction(delayed(4.7f, slideOut(kTrayOut)));
-  tool_tray->runAction(delayed(5.7f, trayMove(kTrayIn, false, true)));
-  plug_panel->runAction(sequence(delay(5.7f), slideIn({62, 168}),
-                                 call([this] { pointing_hand_hint(HintPlug); })));
+  endStage({.hide = {oil_bottle},
+            .out = {{{engine_oil}, sequence(fadeTo(3.0f, kResting), call([this] { sd_method(FxOilStops); }))},
+                    {{this}, call([this] { sd_method(FxPartDone); }), 3.0f},
+                    {{oil_pour}, sequence(delay(3.1f), hide(), moveTo(0.01f, kParked))},
+                    {{oil_bottle}, sequence(delay(3.1f), show(), moveTo(0.5f, kOilBottleIn))},
+                    {{oil_cap}, turnAndJump(0.5f, 1.0f, kOilCapIn), 3.7f},
+                    {{oil_bottle}, spawn(slideOut({1500, 357.5f}), call([this] { sd_method(FxWhoosh); })), 4.7f},
+                    {{oil_cap}, slideOut({1500, 462}), 4.7f},
+                    {{tool_tray}, slideOut(kTrayOut), 4.7f}},
+            .in = {{{tool_tray}, trayMove(kTrayIn, false, true), 5.7f},
+                   {{plug_panel},
+                    sequence(delay(5.7f), slideIn({62, 168}), call([this] { pointing_hand_hint(HintPlug); }))}},
+            .later = {{ENGINE_SEL(bike_repair_view::random), 3.0f}}});
 }
 
 void bike_repair_view::returnOilBottle(Vec2) {
@@ -152,22 +159,28 @@ void bike_repair_view::carryPlug(Vec2) {
   if (hits(plug_tool, kPlugSeat)) fitPlug();
 }
 
+// The plug screws in; the engine close-up closes and the petrol tank's panel is ready.
 void bike_repair_view::fitPlug() {
-  plug_state = Done;
   parkHint();
-  plug_tool->stopAllActions();
-  plug_tool->runAction(spawn(call([this] { sd_method(FxDust); }), rotateBy(0.5f, 360.0f),
-                             jumpTo(0.5f, {504.5f, 615.5f}, 50.0f, 1)));
-  plug_outline->setVisible(false);
-  runAction(delayed(0.5f, call([this] { sd_method(FxEngineDone); })));
-  praiseAfterDelay(0.5f);
-  tool_tray->runAction(delayed(1.0f, trayMove(kTrayOut, true, true)));
-  engine_popup->runAction(delayed(2.0f, spawn(scaleTo(0.5f, 0.0f), moveTo(0.5f, {501, 222}),
-                                              call([this] { sd_method(FxPopUpCloses); }))));
-  engine_oil->runAction(delayed(2.0f, hide(), scaleTo(0.5f, 0.0f)));
-  plug_tool->runAction(delayed(2.0f, hide(), scaleTo(0.5f, 0.0f),
-                               call([this] { pointing_hand_hint(HintTank); })));
-  pipe_panel->setOpacity(kTaken);
+  endStage({.next = Done,
+            .state = &plug_state,
+            .marks = {{{pipe_panel}, kTaken}},
+            .hide = {plug_outline},
+            .out = {{{plug_tool},
+                     spawn(call([this] { sd_method(FxDust); }), rotateBy(0.5f, 360.0f),
+                           jumpTo(0.5f, {504.5f, 615.5f}, 50.0f, 1)),
+                     0.0f, true},
+                    {{this}, call([this] { sd_method(FxEngineDone); }), 0.5f},
+                    {{tool_tray}, trayMove(kTrayOut, true, true), 1.0f},
+                    {{engine_popup},
+                     spawn(scaleTo(0.5f, 0.0f), moveTo(0.5f, {501, 222}),
+                           call([this] { sd_method(FxPopUpCloses); })),
+                     2.0f},
+                    {{engine_oil}, sequence(hide(), scaleTo(0.5f, 0.0f)), 2.0f},
+                    {{plug_tool},
+                     sequence(hide(), scaleTo(0.5f, 0.0f), call([this] { pointing_hand_hint(HintTank); })),
+                     2.0f}},
+            .later = {{ENGINE_SEL(bike_repair_view::random), 0.5f}}});
 }
 
 void bike_repair_view::returnPlug(Vec2) {
@@ -238,20 +251,20 @@ void bike_repair_view::progress_done(float) {
   unschedule(ENGINE_SEL(bike_repair_view::progress_done));
   sd_method(FxFuelStops);
   petrol_stream->stopAllActions();
-  petrol_stream->setVisible(false);
-  sd_method(FxEngineDone);
-  praiseAfterDelay(0.2f);
-  filler_pipe->runAction(scaleTo(1.0f, 0.0f));
-  bar_back()->runAction(delayed(0.5f, barMove(kPetrolBarOut, true)));
   tank_cover->setTexture("Petrol_Tank_Cover_1.png");
-  tank_cover->runAction(delayed(0.5f, jumpTo(0.5f, {376, 297.5f}, 50.0f, 1)));
-  tank_cover->runAction(delayed(1.0f, slideOut({1500, 297.5f})));
-  tank_cover->runAction(
-      delayed(2.5f, fadeTo(0.01f, kTaken), call([this] { pointing_hand_hint(HintDrone); })));
-  petrol_bottle->runAction(delayed(1.0f, slideOut({1500, 187})));
-  petrol_popup->runAction(delayed(1.5f, spawn(scaleTo(1.0f, 0.0f), moveTo(1.0f, {529.5f, 409}),
-                                              call([this] { sd_method(FxPopUpCloses); }))));
-  popup_backdrop->runAction(delayed(1.5f, spawn(scaleTo(1.0f, 0.0f), moveTo(1.0f, {529.5f, 409}))));
-  tank_top->runAction(delayed(1.5f, hide()));
-  bottle_cut_part->setVisible(false);
+  endStage({.hide = {petrol_stream, bottle_cut_part},
+            .out = {{{filler_pipe}, scaleTo(1.0f, 0.0f)},
+                    {{bar_back()}, barMove(kPetrolBarOut, true), 0.5f},
+                    {{tank_cover}, jumpTo(0.5f, {376, 297.5f}, 50.0f, 1), 0.5f},
+                    {{tank_cover}, slideOut({1500, 297.5f}), 1.0f},
+                    {{tank_cover}, sequence(fadeTo(0.01f, kTaken), call([this] { pointing_hand_hint(HintDrone); })), 2.5f},
+                    {{petrol_bottle}, slideOut({1500, 187}), 1.0f},
+                    {{petrol_popup},
+                     spawn(scaleTo(1.0f, 0.0f), moveTo(1.0f, {529.5f, 409}),
+                           call([this] { sd_method(FxPopUpCloses); })),
+                     1.5f},
+                    {{popup_backdrop}, spawn(scaleTo(1.0f, 0.0f), moveTo(1.0f, {529.5f, 409})), 1.5f},
+                    {{tank_top}, hide(), 1.5f}},
+            .own = [this] { sd_method(FxEngineDone); },
+            .later = {{ENGINE_SEL(bike_repair_view::random), 0.2f}}});
 }

@@ -112,18 +112,20 @@ void bike_repair_view::deliver() {
 }
 
 void bike_repair_view::droneDone() {
-  delivered_count = 4;
-  knob_state = Done;
   parkHint();
-  drone_sound.stop();
   joystick_knob->setPosition(kKnobRest);
-  joystick_base->runAction(delayed(0.5f, slideOut({1500, 128.5f})));
-  joystick_knob->runAction(delayed(0.5f, slideOut({1500, 133.5f})));
-  drone->runAction(easeBackIn(moveBy(1.0f, {1500, 0})));
-  drone_panel->runAction(slideOut(kTrayOut));
-  for (engine::Sprite* object : drone_objects) object->runAction(easeBackIn(moveBy(1.0f, {-200, 0})));
-  drone_popup->runAction(sequence(delay(1.0f), call([this] { sd_method(FxPopUpOpens); }), scaleTo(0.7f, 0.0f),
-                                  call([this] { pointing_hand_hint(HintSeat); })));
+  endStage({.next = Done,
+            .state = &knob_state,
+            .writes = {{&delivered_count, 4}},
+            .loop = &drone_sound,
+            .out = {{{joystick_base}, slideOut({1500, 128.5f}), 0.5f},
+                    {{joystick_knob}, slideOut({1500, 133.5f}), 0.5f},
+                    {{drone}, easeBackIn(moveBy(1.0f, {1500, 0}))},
+                    {{drone_panel}, slideOut(kTrayOut)},
+                    {drone_objects, easeBackIn(moveBy(1.0f, {-200, 0}))},
+                    {{drone_popup},
+                     sequence(delay(1.0f), call([this] { sd_method(FxPopUpOpens); }), scaleTo(0.7f, 0.0f),
+                              call([this] { pointing_hand_hint(HintSeat); }))}}});
 }
 
 void bike_repair_view::releaseKnob(Vec2) {
@@ -205,17 +207,12 @@ void bike_repair_view::circle_texture(float) {
 }
 
 void bike_repair_view::seatDone() {
-  stitch_counter = kStitchPoints;
-  needle_state = Done;
-  runAction(delayed(0.2f, call([this] {
-    for (engine::Sprite* hint : stitch_hints) hint->setVisible(false);
-    stitch_lines->setVisible(false);
-    stitch_band->setVisible(false);
-    for (engine::Sprite* point : stitch_points) point->setVisible(false);
-  })));
-  needle->runAction(delayed(0.2f, hide(), moveTo(0.01f, kParked)));
-  seat_closeup->runAction(delayed(0.2f, hide(), moveTo(0.01f, kParked)));
-  seat_popup->runAction(sequence(delay(0.2f), scaleTo(0.5f, 0.0f), call([this] { cheer_sd(); })));
+  endStage({.next = Done,
+            .state = &needle_state,
+            .writes = {{&stitch_counter, kStitchPoints}},
+            .out = {{common::nodes(stitch_hints, stitch_lines, stitch_band, stitch_points), hide(), 0.2f},
+                    {{needle, seat_closeup}, sequence(hide(), moveTo(0.01f, kParked)), 0.2f},
+                    {{seat_popup}, sequence(delay(0.2f), scaleTo(0.5f, 0.0f), call([this] { cheer_sd(); }))}}});
 }
 
 void bike_repair_view::returnNeedle(Vec2) {

@@ -67,21 +67,24 @@ void bike_repair_view::back_method() {
 
 void bike_repair_view::Shmapoo_Out(float) {
   if (shampoo_count != kPourCount) return;
-  shampoo_count = kShampooClosed;
-  shampoo_state = ShampooFinished;
-  shampoo_bottle->stopAllActions();
-  shampoo_drop->runAction(delayed(4.0f, hide()));
-  shampoo_bottle->runAction(sequence(delay(4.0f), rotateTo(0.01f, 0.0f), moveTo(1.0f, kBottleInTray),
-                                     moveTo(1.0f, {-500, 222})));
-  sponge->setOpacity(kTaken);
-  common::pulseForever(sponge);
-  praiseAfterDelay(4.3f);
-  tool_tray->runAction(delayed(5.5f, trayMove(kTrayOut, true, true)));
-  tool_tray->runAction(delayed(6.5f, trayMove(kTrayIn, false, true)));
-  sponge->runAction(sequence(delay(6.5f), call([this] { shampoo_state = ShampooLocked; }),
-                             slideIn({57, 182}), call([this] { pointing_hand_hint(HintRub); })));
-  bar_back()->runAction(delayed(6.5f, barMove(kBarIn, false)));
-  zero_pg();
+  endStage({.next = ShampooFinished,
+            .state = &shampoo_state,
+            .writes = {{&shampoo_count, kShampooClosed}},
+            .marks = {{{sponge}, kTaken}},
+            .out = {{{shampoo_bottle},
+                     sequence(delay(4.0f), rotateTo(0.01f, 0.0f), moveTo(1.0f, kBottleInTray),
+                              moveTo(1.0f, {-500, 222})),
+                     0.0f, true},
+                    {{shampoo_drop}, hide(), 4.0f},
+                    {{sponge}, common::pulse()},
+                    {{tool_tray}, trayMove(kTrayOut, true, true), 5.5f}},
+            .own = [this] { zero_pg(); },
+            .in = {{{tool_tray}, trayMove(kTrayIn, false, true), 6.5f},
+                   {{sponge},
+                    sequence(delay(6.5f), call([this] { shampoo_state = ShampooLocked; }),
+                             slideIn({57, 182}), call([this] { pointing_hand_hint(HintRub); }))},
+                   {{bar_back()}, barMove(kBarIn, false), 6.5f}},
+            .later = {{ENGINE_SEL(bike_repair_view::random), 4.3f}}});
 }
 
 void bike_repair_view::returnBottle(Vec2) {
@@ -133,26 +136,31 @@ void bike_repair_view::foam(Vec2) {
   if (stage_bar()->getPercentage() == 100.0f) foamDone();
 }
 
+// Every bubble left unfoamed starts its pulse with the rest.
 void bike_repair_view::foamDone() {
-  soap_sound.stop();
-  for (engine::Sprite* patch : foam_patches) patch->runAction(fadeTo(0.2f, 0));
-  sponge_state = Done;
-  sd_method(FxPartDone);
-  praiseAfterDelay(0.2f);
-  for (engine::Sprite* bubble : bubbles) {
-    bubble->setScale(1.0f);
-    if (bubble->getRotation() == 0.0f) bubble->runAction(bubblePulse());
-  }
-  for (engine::Sprite* m : mud) m->runAction(fadeOut(1.0f));
-  stage_bar()->setPercentage(100.0f);
-  sponge->runAction(sequence(moveTo(0.5f, {57, 182}), trayMove({-200, 182}, true, true)));
-  tool_tray->runAction(delayed(0.5f, slideOut(kTrayOut)));
-  tool_tray->runAction(delayed(1.5f, trayMove(kTrayIn, false, true)));
-  bar_back()->runAction(delayed(0.5f, barMove(kBarOut, true)));
-  bar_back()->runAction(delayed(2.5f, barMove(kBarIn, false)));
-  shower_panel->runAction(sequence(delay(1.5f), slideIn({62, 174}),
-                                   call([this] { pointing_hand_hint(HintRub); })));
-  common::pulseForever(shower_panel);
+  endStage({.next = Done,
+            .state = &sponge_state,
+            .loop = &soap_sound,
+            .out = {{foam_patches, fadeTo(0.2f, kGone)},
+                    {mud, fadeOut(1.0f)},
+                    {{sponge}, sequence(moveTo(0.5f, {57, 182}), trayMove({-200, 182}, true, true))},
+                    {{tool_tray}, slideOut(kTrayOut), 0.5f}},
+            .own =
+                [this] {
+                  sd_method(FxPartDone);
+                  for (engine::Sprite* bubble : bubbles) {
+                    bubble->setScale(1.0f);
+                    if (bubble->getRotation() == 0.0f) bubble->runAction(bubblePulse());
+                  }
+                  stage_bar()->setPercentage(100.0f);
+                },
+            .in = {{{tool_tray}, trayMove(kTrayIn, false, true), 1.5f},
+                   {{bar_back()}, barMove(kBarOut, true), 0.5f},
+                   {{bar_back()}, barMove(kBarIn, false), 2.5f},
+                   {{shower_panel},
+                    sequence(delay(1.5f), slideIn({62, 174}), call([this] { pointing_hand_hint(HintRub); }))},
+                   {{shower_panel}, common::pulse()}},
+            .later = {{ENGINE_SEL(bike_repair_view::random), 0.2f}}});
 }
 
 void bike_repair_view::returnSponge(Vec2) {
@@ -192,26 +200,34 @@ void bike_repair_view::rinse(Vec2) {
   if (stage_bar()->getPercentage() >= 90.0f && sponge_state == Done) rinseDone();
 }
 
+// The loop stops after the effect has played its sound.
 void bike_repair_view::rinseDone() {
-  shower_state = Done;
-  sd_method(FxPartDone);
-  praiseAfterDelay(0.2f);
-  shower_sound.stop();
-  stage_bar()->setPercentage(100.0f);
-  bar_back()->runAction(delayed(0.5f, barMove(kBarOut, true)));
-  bar_back()->runAction(delayed(2.5f, barMove(kBarIn, false)));
-  shower_head->setPosition(kParked);
-  shower_water->setPosition(kParked);
-  for (engine::Sprite* bubble : bubbles) bubble->setVisible(false);
-  shower_panel->setVisible(true);
-  shower_panel->runAction(delayed(0.5f, trayMove({-200, 174}, true, true)));
-  tool_tray->runAction(delayed(0.5f, trayMove(kTrayOut, true, true)));
-  // The group's first frame stops every action of the tray, itself included: the tray stays.
-  tool_tray->runAction(spawn(delay(2.0f), call([this] { tray_method(); }), slideIn(kTrayIn),
-                             call([this] { sd_method(FxWhoosh); })));
-  welding_panel->runAction(sequence(delay(2.0f), slideIn({45.97f, 169.2f}),
-                                    call([this] { pointing_hand_hint(HintWeld); })));
-  weld_target_ring->runAction(delayed(2.5f, show()));
+  endStage({.next = Done,
+            .state = &shower_state,
+            .hide = bubbles,
+            .own =
+                [this] {
+                  sd_method(FxPartDone);
+                  shower_sound.stop();
+                  stage_bar()->setPercentage(100.0f);
+                  shower_head->setPosition(kParked);
+                  shower_water->setPosition(kParked);
+                  shower_panel->setVisible(true);
+                },
+            .in = {{{bar_back()}, barMove(kBarOut, true), 0.5f},
+                   {{bar_back()}, barMove(kBarIn, false), 2.5f},
+                   {{shower_panel}, trayMove({-200, 174}, true, true), 0.5f},
+                   {{tool_tray}, trayMove(kTrayOut, true, true), 0.5f},
+                   // The group's first frame stops every action of the tray, itself included: the
+                   // tray stays.
+                   {{tool_tray},
+                    spawn(delay(2.0f), call([this] { tray_method(); }), slideIn(kTrayIn),
+                          call([this] { sd_method(FxWhoosh); }))},
+                   {{welding_panel},
+                    sequence(delay(2.0f), slideIn({45.97f, 169.2f}),
+                             call([this] { pointing_hand_hint(HintWeld); }))},
+                   {{weld_target_ring}, show(), 2.5f}},
+            .later = {{ENGINE_SEL(bike_repair_view::random), 0.2f}}});
 }
 
 void bike_repair_view::returnShower(Vec2) {
@@ -246,22 +262,28 @@ void bike_repair_view::weld(Vec2) {
   if (stage_bar()->getPercentage() == 100.0f) weldDone();
 }
 
+// The loop stops after the effect has played its sound.
 void bike_repair_view::weldDone() {
-  weld_state = Done;
   weldBarFull_ = true;
-  sd_method(FxPartDone);
-  praiseAfterDelay(0.2f);
-  welding_panel->setVisible(true);
-  fire_sound.stop();
-  weld_target_ring->setPosition(kParked);
-  silencer->setTexture("Stret_Silencer.png");
-  silencer->setPosition(512.5f, 381.0f);
-  if (welding_particle) welding_particle->setVisible(false);
-  welding_torch->setPosition(kParked);
-  bar_back()->runAction(delayed(0.5f, barMove(kBarOut, true)));
-  tool_tray->runAction(delayed(0.5f, slideOut(kTrayOut)));
-  welding_panel->runAction(sequence(delay(0.5f), slideIn({-200, 169.2f}),
-                                    call([this] { pointing_hand_hint(HintEngine); })));
+  endStage({.next = Done,
+            .state = &weld_state,
+            .hide = {welding_particle},
+            .out = {{{bar_back()}, barMove(kBarOut, true), 0.5f},
+                    {{tool_tray}, slideOut(kTrayOut), 0.5f},
+                    {{welding_panel},
+                     sequence(delay(0.5f), slideIn({-200, 169.2f}),
+                              call([this] { pointing_hand_hint(HintEngine); }))}},
+            .own =
+                [this] {
+                  sd_method(FxPartDone);
+                  welding_panel->setVisible(true);
+                  fire_sound.stop();
+                  weld_target_ring->setPosition(kParked);
+                  silencer->setTexture("Stret_Silencer.png");
+                  silencer->setPosition(512.5f, 381.0f);
+                  welding_torch->setPosition(kParked);
+                },
+            .later = {{ENGINE_SEL(bike_repair_view::random), 0.2f}}});
 }
 
 void bike_repair_view::returnTorch(Vec2) {

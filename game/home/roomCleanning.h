@@ -223,6 +223,7 @@ class roomCleanning : public common::SchoolFrame {
   void takeOutScrew(int s);
   void driveInScrew(int s);
   void drawerDone(bool lowerLast);
+  void closeDrawerLater(bool lowerLast);
   void pourDone(int tool);
   void ceilingDone();
   // The photo frames (0), pillows (1) and books (2): one drag to each object's own place.

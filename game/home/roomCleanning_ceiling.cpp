@@ -268,15 +268,17 @@ void roomCleanning::spreadPlaster(Vec2 p) {
 }
 
 void roomCleanning::ceilingDone() {
-  completeParticlePos(450.70f, 633.60f);
-  if (ceilingDrip) ceilingDrip->setVisible(false);
-  ceilingDust->setVisible(false);
-  dripTimer->stopAllActions();
-  engine::AudioEngine::stop(dripSoundId);
-  framesReady = 1;
-  for (auto* frame : photoFrames) common::pulseForever(frame, 0.88f, 1.0f, 0.3f);
-  hintHand()->setPosition(624.68f, 370.80f);
-  handPointer(1);
+  endStage({.writes = {{&framesReady, 1}},
+            .hide = {ceilingDrip, ceilingDust},
+            .out = {{photoFrames, common::pulse(0.88f, 1.0f, 0.3f)}},
+            .own =
+                [this] {
+                  completeParticlePos(450.70f, 633.60f);
+                  dripTimer->stopAllActions();
+                  engine::AudioEngine::stop(dripSoundId);
+                  hintHand()->setPosition(624.68f, 370.80f);
+                  handPointer(1);
+                }});
 }
 
 // ---- releases ----

@@ -152,16 +152,19 @@ bool roomCleanning::rubPatch(engine::Sprite* patch, int step, double inc,
 
 // The common end of a rubbing stage: the tool done and gone, the sparkle, one whoosh, the bar out.
 void roomCleanning::rubStageDone(engine::Sprite* tool, Vec2 home) {
-  tool->setOpacity(kUsed);
   stageBar()->setPercentage(100.0f);
   tool->setPosition(home);
-  rubSound_.stop();
-  tool->runAction(delayed(0.5f, moveTo(0.8f, {1200, home.y})));
-  sparkleStep();
-  requestToolsComes(1.2f);
-  rubSound_.stop();
-  requestToolsComes(0.7f);
-  barOut();
+  endStage({.marks = {{{tool}, kUsed}},
+            .loop = &rubSound_,
+            .out = {{{tool}, moveTo(0.8f, {1200, home.y}), 0.5f}},
+            .own =
+                [this] {
+                  sparkleStep();
+                  requestToolsComes(1.2f);
+                  rubSound_.stop();
+                  requestToolsComes(0.7f);
+                  barOut();
+                }});
 }
 
 void roomCleanning::rubTermiteDamage(Vec2 p) {
@@ -464,9 +467,15 @@ void roomCleanning::driveInScrew(int s) {
 }
 
 void roomCleanning::drawerDone(bool lowerLast) {
-  drawerPhase = NewScrewsIn;
-  newScrews[0]->setOpacity(kGroupDone);
   hintHand()->setPosition(lowerLast ? Vec2{449.80f, 686.40f} : Vec2{446.20f, 687.60f});
+  endStage({.next = NewScrewsIn,
+            .state = &drawerPhase,
+            .marks = {{{newScrews[0]}, kGroupDone}},
+            .own = [this, lowerLast] { closeDrawerLater(lowerLast); }});
+}
+
+// After 5 s the driver leaves and the close-up closes; after 6 s the ceiling's task waits.
+void roomCleanning::closeDrawerLater(bool lowerLast) {
   at(5.0f, [this] {
     fitDriver->stopAllActions();
     fitDriver->runAction(moveTo(0.8f, {1200, fitDriver->getPosition().y}));

@@ -239,14 +239,11 @@ void roomCleanning::flowerPotDone() {
   flowerPlant->setTexture(common::numbered("bg_flower_plant_%d.png", seedNumber));
   engine::AudioEngine::stopAll();
   sparkleStep();
-  watchLayer->stopAllActions();
   engine::AudioEngine::stop(clockSoundId);
   requestToolsComes(0.9f);
-  watchLayer->runAction(delayed(0.3f, moveTo(0.8f, {1200, 0})));
-  for (engine::Layer* popUp : {seedPanel, flowerLayer})
-    popUp->runAction(
-        delayed(0.8f, call([] { playOnce(kPopUpClose); }), scaleTo(0.3f, 0.0f)));
-  at(1.5f, [this] { completeParticlePos(235.27f, 298.80f); });
+  endStage({.out = {{{watchLayer}, moveTo(0.8f, {1200, 0}), 0.3f, true},
+                    {{seedPanel, flowerLayer}, sequence(call([] { playOnce(kPopUpClose); }), scaleTo(0.3f, 0.0f)), 0.8f}},
+            .own = [this] { at(1.5f, [this] { completeParticlePos(235.27f, 298.80f); }); }});
   after("setEndParticle", 2.0f, [this] { setEndParticle(0.0f); });
 }
 

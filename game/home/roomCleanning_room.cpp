@@ -281,20 +281,23 @@ void roomCleanning::sweepFloor(Vec2 p) {
 
 void roomCleanning::broomDone() {
   parkHint({233.46f, 408.00f});
-  broom->setOpacity(kUsed);
   stageBar()->setPercentage(100.0f);
   floorDust->setOpacity(0);
   broom->setPosition(kBroomAt);
-  rubSound_.stop();
-  broom->runAction(delayed(0.5f, moveTo(0.8f, {1200, 114.0f})));
-  barOut();
-  requestToolsComes(1.2f);
-  rubSound_.stop();
-  sparkleStep();
-  at(1.0f, [this] {
-    handPointer(1);
-    flowerPlant->setOpacity(kDue);
-  });
+  endStage({.marks = {{{broom}, kUsed}},
+            .loop = &rubSound_,
+            .out = {{{broom}, moveTo(0.8f, {1200, 114.0f}), 0.5f}},
+            .own =
+                [this] {
+                  barOut();
+                  requestToolsComes(1.2f);
+                  rubSound_.stop();
+                  sparkleStep();
+                  at(1.0f, [this] {
+                    handPointer(1);
+                    flowerPlant->setOpacity(kDue);
+                  });
+                }});
 }
 
 void roomCleanning::returnBroom(Vec2) {

@@ -88,7 +88,14 @@ const B::TouchRow B::kTouchRows[] = {
     on(kAnyStep, Began, &B::tapChair),       on(kAnyStep, Began, &B::pickBag),
     on(kAnyStep, Began, &B::closeZip),       on(kAnyStep, Began, &B::buyLamp),
     on(kAnyStep, Began, &B::switchLampOn),   on(kAnyStep, Began, &B::pickChangeOption),
-    on(kAnyStep, Began, &B::tapChangeItem),  on(kAnyStep, Moved, &B::dragHeld),
+    on(kAnyStep, Began, &B::tapChangeItem),
+    on(kAnyStep, Moved, &B::followTouch),
+    on<B>(&B::Current_Tool, Litter, Moved, &B::dragLitter),
+    on<B>(&B::Current_Tool, Spray, Moved, &B::dragSpray),
+    on<B>(&B::Current_Tool, Hanky, Moved, &B::dragHanky),
+    on<B>(&B::Current_Tool, Brush, Moved, &B::dragBrush),
+    on<B>(&B::Current_Tool, Broom, Moved, &B::dragBroom),
+    on<B>(&B::Current_Tool, Filling, Moved, &B::dragBag),
     on(kAnyStep, Ended, &B::releaseHeld),
 };
 
@@ -380,39 +387,51 @@ void B::optionChosen(int category, int) {
 
 // ---- touch moved and ended ----
 
-void B::dragHeld(Vec2 point) {
+void B::followTouch(Vec2 point) {
   Touch_Point = point;
-  if (!Is_Busy) return;
-  engine::Sprite* use = Current_Tool >= Spray ? Tool_Uses[size_t(Current_Tool)] : nullptr;
-  switch (Current_Tool) {
-    case Litter:
-      Garbage[size_t(Picked_Garbage)]->setPosition(point + kLitterAbove);
-      return Tool1_Action();
-    case Spray:
-      use->setPosition(point + kSprayFrom);
-      if (Spray_Particles) Spray_Particles->setPosition(use->getPosition() + kSprayParticlesFrom);
-      Collider_Dot->setPosition(use->getPosition() + kSprayDot);
-      return Tool2_Action();
-    case Hanky:
-      use->setPosition(point + kHankyFrom);
-      Collider_Dot->setPosition(use->getPosition() + kHankyDot);
-      return Tool3_Action();
-    case Brush:
-      use->setPosition(point + kBrushFrom);
-      if (Dust_Particles) Dust_Particles->setPosition(use->getPosition() + kDustParticlesFrom);
-      Collider_Dot->setPosition(use->getPosition() + kBrushDot);
-      return Tool4_Action();
-    case Broom:
-      use->setPosition(point + kBroomFrom);
-      Collider_Dot->setScaleX(5.0f);
-      Collider_Dot->setPosition(use->getPosition() + kBroomDot);
-      return Tool5_Action();
-    case Filling:
-      use->setPosition(point);
-      return Tool6_Action();
-    default:
-      return;
-  }
+  if (!Is_Busy) endThisTouch();
+}
+
+// No drag moves the task on while the touch is down, so one task's row answers each move.
+void B::dragLitter(Vec2 point) {
+  Garbage[size_t(Picked_Garbage)]->setPosition(point + kLitterAbove);
+  Tool1_Action();
+}
+
+void B::dragSpray(Vec2 point) {
+  engine::Sprite* use = Tool_Uses[size_t(Spray)];
+  use->setPosition(point + kSprayFrom);
+  if (Spray_Particles) Spray_Particles->setPosition(use->getPosition() + kSprayParticlesFrom);
+  Collider_Dot->setPosition(use->getPosition() + kSprayDot);
+  Tool2_Action();
+}
+
+void B::dragHanky(Vec2 point) {
+  engine::Sprite* use = Tool_Uses[size_t(Hanky)];
+  use->setPosition(point + kHankyFrom);
+  Collider_Dot->setPosition(use->getPosition() + kHankyDot);
+  Tool3_Action();
+}
+
+void B::dragBrush(Vec2 point) {
+  engine::Sprite* use = Tool_Uses[size_t(Brush)];
+  use->setPosition(point + kBrushFrom);
+  if (Dust_Particles) Dust_Particles->setPosition(use->getPosition() + kDustParticlesFrom);
+  Collider_Dot->setPosition(use->getPosition() + kBrushDot);
+  Tool4_Action();
+}
+
+void B::dragBroom(Vec2 point) {
+  engine::Sprite* use = Tool_Uses[size_t(Broom)];
+  use->setPosition(point + kBroomFrom);
+  Collider_Dot->setScaleX(5.0f);
+  Collider_Dot->setPosition(use->getPosition() + kBroomDot);
+  Tool5_Action();
+}
+
+void B::dragBag(Vec2 point) {
+  Tool_Uses[size_t(Filling)]->setPosition(point);
+  Tool6_Action();
 }
 
 void B::releaseHeld(Vec2 point) {

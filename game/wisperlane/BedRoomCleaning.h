@@ -137,7 +137,13 @@ class BedRoomCleaning : public wisperlane::RoomTemplate {
   void closeZip(engine::Vec2 point);
   void buyLamp(engine::Vec2 point);
   void switchLampOn(engine::Vec2 point);
-  void dragHeld(engine::Vec2 point);
+  void followTouch(engine::Vec2 point);
+  void dragLitter(engine::Vec2 point);
+  void dragSpray(engine::Vec2 point);
+  void dragHanky(engine::Vec2 point);
+  void dragBrush(engine::Vec2 point);
+  void dragBroom(engine::Vec2 point);
+  void dragBag(engine::Vec2 point);
   void releaseHeld(engine::Vec2 point);
 
   void pickLitter(int i);

@@ -94,7 +94,11 @@ const A::TouchRow A::kTouchRows[] = {
     on(kAnyStep, Began, &A::pickChangeOption),
     on(kAnyStep, Began, &A::tapChangeItem),
     on(kAnyStep, Began, &A::tapPosterOrBrokenToy),
-    on(kAnyStep, Moved, &A::dragHeld),
+    on(kAnyStep, Moved, &A::holdUnlessDragging),
+    on<A>(&A::Current_Tool, ToyBox, Moved, &A::dragToy),
+    on<A>(&A::Current_Tool, Sponge, Moved, &A::dragSponge),
+    on<A>(&A::Current_Tool, Brush, Moved, &A::dragBrush),
+    on<A>(&A::Current_Tool, Duster, Moved, &A::dragDuster),
     on(kAnyStep, Ended, &A::releaseHeld),
 };
 
@@ -312,21 +316,39 @@ void A::placeIconAdAgain() {
 
 // ---- touch moved and ended ----
 
-void A::dragHeld(Vec2 point) {
-  if (!dragging_) return;
-  if (Current_Tool == ToyBox) {
-    toy(toy_)->setPosition(point + Vec2(0, kToyLift));
-    return Tool1_Action();
-  }
+void A::holdUnlessDragging(Vec2) {
+  if (!dragging_) endThisTouch();
+}
+
+// No drag moves the tool on while the touch is down, so one tool's row answers each move.
+void A::dragToy(Vec2 point) {
+  toy(toy_)->setPosition(point + Vec2(0, kToyLift));
+  Tool1_Action();
+}
+
+void A::dragSponge(Vec2 point) {
+  carryTool(point);
+  Tool2_Action();
+}
+
+void A::dragBrush(Vec2 point) {
+  carryTool(point);
+  Tool3_Action();
+}
+
+void A::dragDuster(Vec2 point) {
+  carryTool(point);
+  Tool4_Action();
+}
+
+// The held tool follows the touch, its dust with it, the collider at its tip.
+void A::carryTool(Vec2 point) {
   engine::Sprite* w = toolUse(Current_Tool);
   w->setPosition(point + kTools[Current_Tool - 1].carriedAt);
   const Vec2 tip = w->getPosition() + kTools[Current_Tool - 1].tipAt;
   if (engine::ParticleSystem* p = particlesOf(Current_Tool))
     p->setPosition(Current_Tool == Sponge ? w->getPosition() + kSpongeDustAt : tip);
   Collider_Dot->setPosition(tip);
-  if (Current_Tool == Sponge) Tool2_Action();
-  if (Current_Tool == Brush) Tool3_Action();
-  if (Current_Tool == Duster) Tool4_Action();
 }
 
 void A::releaseHeld(Vec2) {

@@ -54,7 +54,14 @@ const L::TouchRow L::kTouchRows[] = {
     on(kAnyStep, Began, &L::rememberTouch),   on(kAnyStep, Began, &L::pickLitterOrTool),
     on(kAnyStep, Began, &L::pickPotPiece),    on(kAnyStep, Began, &L::tapTv),
     on(kAnyStep, Began, &L::pickChangeOption), on(kAnyStep, Began, &L::tapChangeItem),
-    on(kAnyStep, Moved, &L::dragHeld),        on(kAnyStep, Ended, &L::releaseHeld),
+    // The tasks' rows stand in reverse order of the tasks, so a drag that finishes one task
+    // cannot wake the next task's row in the same move.
+    on(kAnyStep, Moved, &L::followTouch),
+    on<L>(&L::Current_Tool, Cobwebs, Moved, &L::dragBroom),
+    on<L>(&L::Current_Tool, Dust, Moved, &L::dragDuster),
+    on<L>(&L::Current_Tool, Litter, Moved, &L::dragLitter),
+    on(kAnyStep, Moved, &L::dragPotPiece),
+    on(kAnyStep, Ended, &L::releaseHeld),
 };
 
 L::LivingRoom() : RoomTemplate(livingRoomRow()) {}
@@ -277,31 +284,39 @@ void L::optionChosen(int category, int) {
 
 // ---- touch moved ----
 
-void L::dragHeld(Vec2 point) {
+void L::followTouch(Vec2 point) {
   Touch_Point = point;
-  if (!Is_Busy) return;
-  if (Current_Tool == Litter && Picked_Garbage > 0) {
-    garbage(Picked_Garbage)->setPosition(point + kLitterAbove);
-    Tool1_Action();
-  } else if (Current_Tool == Dust) {
-    engine::Sprite* use = toolUse(Dust);
-    use->setPosition(point + kDusterFrom);
-    if (Dust_Particles) Dust_Particles->setPosition(use->getPosition() + Vec2(65, -45));
-    Collider_Dot->setPosition(use->getPosition() + kDustCollider);
-    Tool2_Action();
-  } else if (Current_Tool == Cobwebs) {
-    engine::Sprite* use = toolUse(Cobwebs);
-    use->setPosition(point + kBroomFrom);
-    if (Web_Particles) Web_Particles->setPosition(use->getPosition() + Vec2(-40, 45));
-    Collider_Dot->setPosition(use->getPosition() + kWebCollider);
-    Tool3_Action();
-  }
-  if (Picked_Piece >= 1 && panelPot(Picked_Piece)->getOpacity() == kPicked) {
-    engine::Sprite* piece = popupPot(Picked_Piece);
-    piece->setPosition(Pot_Popup->convertToNodeSpace(convertToWorldSpace(point)));
-    piece->setLocalZOrder(kHeldZ);
-    Tool4_Action();
-  }
+  if (!Is_Busy) endThisTouch();
+}
+
+void L::dragLitter(Vec2 point) {
+  if (Picked_Garbage <= 0) return;
+  garbage(Picked_Garbage)->setPosition(point + kLitterAbove);
+  Tool1_Action();
+}
+
+void L::dragDuster(Vec2 point) {
+  engine::Sprite* use = toolUse(Dust);
+  use->setPosition(point + kDusterFrom);
+  if (Dust_Particles) Dust_Particles->setPosition(use->getPosition() + Vec2(65, -45));
+  Collider_Dot->setPosition(use->getPosition() + kDustCollider);
+  Tool2_Action();
+}
+
+void L::dragBroom(Vec2 point) {
+  engine::Sprite* use = toolUse(Cobwebs);
+  use->setPosition(point + kBroomFrom);
+  if (Web_Particles) Web_Particles->setPosition(use->getPosition() + Vec2(-40, 45));
+  Collider_Dot->setPosition(use->getPosition() + kWebCollider);
+  Tool3_Action();
+}
+
+void L::dragPotPiece(Vec2 point) {
+  if (Picked_Piece < 1 || panelPot(Picked_Piece)->getOpacity() != kPicked) return;
+  engine::Sprite* piece = popupPot(Picked_Piece);
+  piece->setPosition(Pot_Popup->convertToNodeSpace(convertToWorldSpace(point)));
+  piece->setLocalZOrder(kHeldZ);
+  Tool4_Action();
 }
 
 // ---- touch ended (a cancelled touch ends the same way) ----

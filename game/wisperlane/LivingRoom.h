@@ -108,7 +108,11 @@ class LivingRoom : public wisperlane::RoomTemplate {
   void pickLitterOrTool(engine::Vec2 point);
   void pickPotPiece(engine::Vec2 point);
   void tapTv(engine::Vec2 point);
-  void dragHeld(engine::Vec2 point);
+  void followTouch(engine::Vec2 point);
+  void dragLitter(engine::Vec2 point);
+  void dragDuster(engine::Vec2 point);
+  void dragBroom(engine::Vec2 point);
+  void dragPotPiece(engine::Vec2 point);
   void releaseHeld(engine::Vec2 point);
 
   void pickLitter(int i);

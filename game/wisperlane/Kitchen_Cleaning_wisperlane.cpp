@@ -87,7 +87,10 @@ const K::TouchRow K::kTouchRows[] = {
     on(kAnyStep, Began, &K::pickChangeOption),
     on(kAnyStep, Began, &K::tapChangeItem),
     on(kAnyStep, Began, &K::tapClothOrDoor),
-    on(kAnyStep, Moved, &K::dragTool),
+    on(kAnyStep, Moved, &K::holdUnlessDragging),
+    on<K>(&K::Current_Tool, Oven, Moved, &K::dragFood),
+    on<K>(&K::Current_Tool, Screwer, Moved, &K::dragScrewer),
+    on<K>(&K::Current_Tool, Wiper, Moved, &K::dragWiper),
     on(kAnyStep, Ended, &K::releaseTool),
 };
 
@@ -284,20 +287,22 @@ void K::tapClothOrDoor(Vec2 point) {
 
 // ---- touch moved and ended ----
 
-void K::dragTool(Vec2 point) {
-  if (!dragging_) return;
-  if (Current_Tool == Oven) return dragFood(point);
-  if (Current_Tool == Screwer) {
-    toolUse(Screwer)->setPosition(point + kScrewerFrom);
-    Collider_Dot->setPosition(toolUse(Screwer)->getPosition() + kScrewTipFrom);
-    return Tool3_Action();
-  }
-  if (Current_Tool == Wiper) {
-    toolUse(Wiper)->setPosition(point + kWiperAbove);
-    if (dust_) dust_->setPosition(toolUse(Wiper)->getPosition() + Vec2(0, 10));
-    Collider_Dot->setPosition(toolUse(Wiper)->getPosition());
-    Tool2_Action();
-  }
+void K::holdUnlessDragging(Vec2) {
+  if (!dragging_) endThisTouch();
+}
+
+// No drag moves the tool on while the touch is down, so one tool's row answers each move.
+void K::dragScrewer(Vec2 point) {
+  toolUse(Screwer)->setPosition(point + kScrewerFrom);
+  Collider_Dot->setPosition(toolUse(Screwer)->getPosition() + kScrewTipFrom);
+  Tool3_Action();
+}
+
+void K::dragWiper(Vec2 point) {
+  toolUse(Wiper)->setPosition(point + kWiperAbove);
+  if (dust_) dust_->setPosition(toolUse(Wiper)->getPosition() + Vec2(0, 10));
+  Collider_Dot->setPosition(toolUse(Wiper)->getPosition());
+  Tool2_Action();
 }
 
 void K::releaseTool(Vec2) {

@@ -97,7 +97,9 @@ class Kitchen_Cleaning_wisperlane : public wisperlane::RoomTemplate {
   void tapFridgeSwitch(engine::Vec2 point);
   void tapThumbOrPickFood(engine::Vec2 point);
   void tapClothOrDoor(engine::Vec2 point);
-  void dragTool(engine::Vec2 point);
+  void holdUnlessDragging(engine::Vec2 point);
+  void dragScrewer(engine::Vec2 point);
+  void dragWiper(engine::Vec2 point);
   void releaseTool(engine::Vec2 point);
 
   void tapThumb(int tool, engine::Vec2 point);

@@ -631,83 +631,52 @@ void B::Tool6_Action() {
 
 // ---- hints ----
 
+// The tasks that clear patches: the hand moves from the tool to the first patch; the arrow stands
+// at the first patch not yet at the task's done opacity.
+const B::PatchHint B::kPatchHints[] = {
+    {Spray, &B::panes, kGlassPoints, PaneSprayed},
+    {Hanky, &B::panes, kGlassPoints, 0},
+    {Brush, &B::stains, kMudPoints, 0},
+    {Broom, &B::filling, kThermocolPoints, 0},
+};
+
+const B::PatchHint* B::patchHint(int task) {
+  for (const PatchHint& row : kPatchHints)
+    if (row.task == task) return &row;
+  return nullptr;
+}
+
+std::span<engine::Sprite* const> B::panes() const { return std::span(Glass_Dust).subspan(1); }
+std::span<engine::Sprite* const> B::stains() const { return std::span(Mud).subspan(1); }
+std::span<engine::Sprite* const> B::filling() const { return std::span(Thermocol).subspan(1); }
+
 void B::show_hand_hint(int k) {
   if (!hand()) return;
-  Vec2 from, to;
-  switch (k) {
-    case Litter: {
-      int i = 1;
-      while (i <= kLitter && !isFree(Garbage[size_t(i)])) ++i;
-      if (i > kLitter) return;
-      from = kGarbageHomes[size_t(i - 1)];
-      to = kBinPoint;
-      break;
-    }
-    case Spray:
-    case Hanky:
-      from = Tool_Homes[size_t(k)];
-      to = kGlassPoints[0];
-      break;
-    case Brush:
-      from = Tool_Homes[Brush];
-      to = kMudPoints[0];
-      break;
-    case Broom:
-      from = Tool_Homes[Broom];
-      to = kThermocolPoints[0];
-      break;
-    case Filling:
-      from = Tool_Homes[Filling];
-      to = Popup_Chain->getPosition();
-      break;
-    default:
-      return;
-  }
-  hand()->OneWayMove(from, to, 90, 0.0f, 1.0f, -1);
+  if (const PatchHint* row = patchHint(k))
+    return hand()->OneWayMove(Tool_Homes[size_t(k)], row->points[0], 90, 0.0f, 1.0f, -1);
+  if (k == Filling)
+    return hand()->OneWayMove(Tool_Homes[Filling], Popup_Chain->getPosition(), 90, 0.0f, 1.0f, -1);
+  if (k != Litter) return;
+  for (int i = 1; i <= kLitter; ++i)
+    if (isFree(Garbage[size_t(i)]))
+      return hand()->OneWayMove(kGarbageHomes[size_t(i - 1)], kBinPoint, 90, 0.0f, 1.0f, -1);
 }
 
 void B::show_arrow_hint() {
   if (!hand()) return;
-  const auto first = [](auto& nodes, int n, auto unfinished) {
-    for (int t = 1; t <= n; ++t)
-      if (unfinished(nodes[size_t(t)])) return t;
-    return 0;
-  };
-  int t = 0;
-  Vec2 at;
-  switch (Current_Tool) {
-    case Litter:
-      if (!first(Garbage, kLitter, [](engine::Sprite* s) { return isFree(s); })) return;
-      at = kBinPoint;
-      break;
-    case Spray:
-      t = first(Glass_Dust, kPanes, [](engine::Sprite* s) { return s->getOpacity() != PaneSprayed; });
-      if (!t) return;
-      at = kGlassPoints[size_t(t - 1)];
-      break;
-    case Hanky:
-      t = first(Glass_Dust, kPanes, [](engine::Sprite* s) { return s->getOpacity() != 0; });
-      if (!t) return;
-      at = kGlassPoints[size_t(t - 1)];
-      break;
-    case Brush:
-      t = first(Mud, kStains, [](engine::Sprite* s) { return s->getOpacity() != 0; });
-      if (!t) return;
-      at = kMudPoints[size_t(t - 1)];
-      break;
-    case Broom:
-      t = first(Thermocol, kFilling, [](engine::Sprite* s) { return s->getOpacity() != 0; });
-      if (!t) return;
-      at = kThermocolPoints[size_t(t - 1)];
-      break;
-    case Filling:
-      at = popupOpen() ? kBagArrow : kChairArrow;
-      break;
-    case LampTask:
-      at = kLampArrow;
-      break;
-    default:
-      return;
+  if (const PatchHint* row = patchHint(Current_Tool)) return arrowAtFirstLeft(*row);
+  if (Current_Tool == Litter) {
+    if (std::ranges::any_of(std::span(Garbage).subspan(1, kLitter), isFree)) arrowAt(kBinPoint);
+    return;
   }
-  hand()->Arrow1Indi(at, 0.0f, 1.0f, -1);
+  if (Current_Tool == Filling) return arrowAt(popupOpen() ? kBagArrow : kChairArrow);
+  if (Current_Tool == LampTask) return arrowAt(kLampArrow);
 }
+
+void B::arrowAtFirstLeft(const PatchHint& row) {
+  const std::span<engine::Sprite* const> patches = (this->*row.patches)();
+  for (size_t t = 0; t < patches.size(); ++t)
+    if (patches[t]->getOpacity() != row.doneOpacity) return arrowAt(row.points[t]);
+}
+
+void B::arrowAt(Vec2 at) { hand()->Arrow1Indi(at, 0.0f, 1.0f, -1); }

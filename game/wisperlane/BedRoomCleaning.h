@@ -7,6 +7,7 @@
 //
 // Node tags and opacities carry the state (see the marks below).
 #include <array>
+#include <span>
 
 #include "wisperlane/RoomParts.h"
 #include "wisperlane/RoomTemplate.h"
@@ -122,6 +123,21 @@ class BedRoomCleaning : public wisperlane::RoomTemplate {
 
  private:
   static const TouchRow kTouchRows[];
+
+  // ---- hints ----
+  struct PatchHint {
+    int task;
+    std::span<engine::Sprite* const> (BedRoomCleaning::*patches)() const;
+    std::span<const engine::Vec2> points;
+    int doneOpacity;
+  };
+  static const PatchHint kPatchHints[];
+  static const PatchHint* patchHint(int task);
+  std::span<engine::Sprite* const> panes() const;
+  std::span<engine::Sprite* const> stains() const;
+  std::span<engine::Sprite* const> filling() const;
+  void arrowAtFirstLeft(const PatchHint& row);
+  void arrowAt(engine::Vec2 at);
 
   // ---- building ----
   void buildRoom();

@@ -202,7 +202,7 @@ void L::tapTool(int k, Vec2 point) {
 
 void L::openPotPopup() {
   Pot->setTag(Done);
-  Pot->runAction(common::delayed(0.5f, act::call([this] { show_hand_hint(5); })));
+  Pot->runAction(common::delayed(0.5f, act::call([this] { show_hand_hint(PotPieces); })));
   common::playOnce("pop_up_open.mp3");
   Pot_Popup->runAction(act::sequence(act::easeBackIn(act::scaleTo(0.5f, kPopupOpenScale)),
                                      act::call([this] { popupOpen_ = true; })));
@@ -363,7 +363,7 @@ void L::returnPiece() {
   tray->runAction(common::delayed(0.2f, act::call([this, tray] {
     tray->setVisible(true);
     tray->setOpacity(kInTray);
-    show_hand_hint(5);
+    show_hand_hint(PotPieces);
   })));
   armGuard(0.3f);
 }
@@ -538,7 +538,7 @@ void L::show_hand_hint(int task) {
       return hand()->OneWayMove(kToolHomes[Cobwebs - 1], kWebPoints[0], 90, 0, 1, -1);
     case PotTask:
       return hand()->Blink(Pot->getPosition(), 0, 0, 1, -1);
-    case 5:
+    case PotPieces:
       for (int i = 1; i <= kPieces; ++i)
         if (panelPot(i)->getOpacity() == kInTray)
           return hand()->OneWayMove(kTrayPoints[size_t(i - 1)], kShadowPoints[size_t(i - 1)], 90,
@@ -556,7 +556,7 @@ void L::show_arrow_hint() {
   auto firstLeft = [this](const std::array<engine::Sprite*, 2>& patches,
                           const std::array<Vec2, 2>& points) {
     for (size_t n = 0; n < 2; ++n)
-      if (patches[n]->getOpacity() >= 11) return hand()->Arrow1Indi(points[n], 0, 1, -1);
+      if (patches[n]->getOpacity() >= kStillDirty) return hand()->Arrow1Indi(points[n], 0, 1, -1);
   };
   if (Current_Tool == Litter) {
     for (engine::Sprite* piece : Garbage)

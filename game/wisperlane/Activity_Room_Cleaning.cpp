@@ -36,12 +36,13 @@ struct ToolRow {
   Vec2 pickedAt;   // from the touch, at the pick
   Vec2 carriedAt;  // from the touch, while moving
   Vec2 tipAt;      // particles and collider, from the tool
+  Vec2 hintTo;     // where the hand moves the tool in its hint (the sponge's first spot)
 };
 constexpr ToolRow kTools[] = {
-    {"AR_Thumb_Tool_1.png", "AR_Use_Tool_1.png", {}, {}, {}},
-    {"AR_Thumb_Tool_2.png", "AR_Thumb_Tool_2.png", {65, -45}, {60, -45}, {40, -45}},
-    {"AR_Thumb_Tool_3.png", "AR_Thumb_Tool_3.png", {100, 87}, {100, 87}, {40, 45}},
-    {"AR_Thumb_Tool_4.png", "AR_Use_Tool_4.png", {0, 0}, {0, 100}, {0, 0}},
+    {"AR_Thumb_Tool_1.png", "AR_Use_Tool_1.png", {}, {}, {}, A::kBoxHint},
+    {"AR_Thumb_Tool_2.png", "AR_Thumb_Tool_2.png", {65, -45}, {60, -45}, {40, -45}, A::kSpotsAt[0]},
+    {"AR_Thumb_Tool_3.png", "AR_Thumb_Tool_3.png", {100, 87}, {100, 87}, {40, 45}, A::kCobwebAt},
+    {"AR_Thumb_Tool_4.png", "AR_Use_Tool_4.png", {0, 0}, {0, 100}, {0, 0}, A::kBoardDustAt},
 };
 // Tool 2's particles sit a little beside its collider.
 constexpr Vec2 kSpongeDustAt{65, -45};
@@ -384,35 +385,22 @@ void A::Enter_Tool(int tool, float delay) {
 }
 
 void A::show_hand_hint(int tool) {
-  if (!hand()) return;
-  switch (tool) {
-    case ToyBox:
-      for (int n = 1; n <= kToys; ++n)
-        if (toy(n)->getTag() == Ready)
-          return hand()->OneWayMove(kToyHomes[size_t(n - 1)], kBoxHint, 90, 0, 1, -1);
-      return;
-    case Sponge: return hand()->OneWayMove(kToolHomes[1], kSpotsAt[0], 90, 0, 1, -1);
-    case Brush: return hand()->OneWayMove(kToolHomes[2], kCobwebAt, 90, 0, 1, -1);
-    case Duster: return hand()->OneWayMove(kToolHomes[3], kBoardDustAt, 90, 0, 1, -1);
-    default: return;
-  }
+  if (!hand() || tool < ToyBox || tool > Duster) return;
+  if (tool != ToyBox)
+    return hand()->OneWayMove(kToolHomes[size_t(tool - 1)], kTools[tool - 1].hintTo, 90, 0, 1, -1);
+  for (int n = 1; n <= kToys; ++n)
+    if (toy(n)->getTag() == Ready)
+      return hand()->OneWayMove(kToyHomes[size_t(n - 1)], kBoxHint, 90, 0, 1, -1);
 }
 
+// The arrow stands where the tool's hint leads, while something there is left to do.
 void A::show_arrow_hint() {
-  if (!hand()) return;
-  switch (Current_Tool) {
-    case ToyBox:
-      for (engine::Sprite* t : toys_)
-        if (t->getTag() == Ready) return hand()->Arrow1Indi(kBoxHint, 0, 1, -1);
-      return;
-    case Sponge:
-      for (int n = 1; n <= kSpots; ++n)
-        if (spot(n)->getOpacity() != 0) return hand()->Arrow1Indi(kSpotsAt[size_t(n - 1)], 0, 1, -1);
-      return;
-    case Brush: return hand()->Arrow1Indi(kCobwebAt, 0, 1, -1);
-    case Duster: return hand()->Arrow1Indi(kBoardDustAt, 0, 1, -1);
-    default: return;
-  }
+  if (!hand() || Current_Tool < ToyBox || Current_Tool > Duster) return;
+  const auto waits = [](engine::Sprite* t) { return t->getTag() == Ready; };
+  if (Current_Tool == ToyBox && std::ranges::none_of(toys_, waits)) return;
+  if (Current_Tool != Sponge) return hand()->Arrow1Indi(kTools[Current_Tool - 1].hintTo, 0, 1, -1);
+  for (int n = 1; n <= kSpots; ++n)
+    if (spot(n)->getOpacity() != 0) return hand()->Arrow1Indi(kSpotsAt[size_t(n - 1)], 0, 1, -1);
 }
 
 // ---- stage 1: the toys into the box ----

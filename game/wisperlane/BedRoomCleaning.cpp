@@ -96,7 +96,14 @@ const B::TouchRow B::kTouchRows[] = {
     on<B>(&B::Current_Tool, Brush, Moved, &B::dragBrush),
     on<B>(&B::Current_Tool, Broom, Moved, &B::dragBroom),
     on<B>(&B::Current_Tool, Filling, Moved, &B::dragBag),
-    on(kAnyStep, Ended, &B::releaseHeld),
+    on(kAnyStep, Ended, &B::followTouch),
+    on<B>(&B::Current_Tool, Litter, Ended, &B::returnLitter),
+    on<B>(&B::Current_Tool, Spray, Ended, &B::returnSpray),
+    on<B>(&B::Current_Tool, Hanky, Ended, &B::returnHeldTool),
+    on<B>(&B::Current_Tool, Brush, Ended, &B::returnBrush),
+    on<B>(&B::Current_Tool, Broom, Ended, &B::returnHeldTool),
+    on<B>(&B::Current_Tool, Filling, Ended, &B::returnHeldTool),
+    on(kAnyStep, Ended, &B::endHold),
 };
 
 namespace {
@@ -434,18 +441,25 @@ void B::dragBag(Vec2 point) {
   Tool6_Action();
 }
 
-void B::releaseHeld(Vec2 point) {
-  Touch_Point = point;
-  if (!Is_Busy) return;
-  if (Current_Tool == Litter) {
-    engine::Sprite* piece = Garbage[size_t(Picked_Garbage)];
-    piece->runAction(act::sequence(act::moveTo(kReturnFlight, kGarbageHomes[size_t(Picked_Garbage - 1)]),
-                                   act::call([piece] { piece->setLocalZOrder(1); }), litterPulse()));
-  } else if (Current_Tool >= Spray && Current_Tool <= Filling) {
-    if (Current_Tool == Spray) stopParticles(Spray_Particles);
-    if (Current_Tool == Brush) stopParticles(Dust_Particles);
-    returnTool(Current_Tool);
-  }
+void B::returnLitter(Vec2) {
+  engine::Sprite* piece = Garbage[size_t(Picked_Garbage)];
+  piece->runAction(act::sequence(act::moveTo(kReturnFlight, kGarbageHomes[size_t(Picked_Garbage - 1)]),
+                                 act::call([piece] { piece->setLocalZOrder(1); }), litterPulse()));
+}
+
+void B::returnSpray(Vec2) {
+  stopParticles(Spray_Particles);
+  returnTool(Spray);
+}
+
+void B::returnBrush(Vec2) {
+  stopParticles(Dust_Particles);
+  returnTool(Brush);
+}
+
+void B::returnHeldTool(Vec2) { returnTool(Current_Tool); }
+
+void B::endHold(Vec2) {
   Is_Busy = false;
   if (hand()) hand()->HideArrow1();
   Rub_Sound.stop();

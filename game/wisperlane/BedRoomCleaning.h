@@ -160,7 +160,11 @@ class BedRoomCleaning : public wisperlane::RoomTemplate {
   void dragBrush(engine::Vec2 point);
   void dragBroom(engine::Vec2 point);
   void dragBag(engine::Vec2 point);
-  void releaseHeld(engine::Vec2 point);
+  void returnLitter(engine::Vec2 point);
+  void returnSpray(engine::Vec2 point);
+  void returnBrush(engine::Vec2 point);
+  void returnHeldTool(engine::Vec2 point);
+  void endHold(engine::Vec2 point);
 
   void pickLitter(int i);
   void pickToolThumb(int k);

@@ -61,7 +61,12 @@ const L::TouchRow L::kTouchRows[] = {
     on<L>(&L::Current_Tool, Dust, Moved, &L::dragDuster),
     on<L>(&L::Current_Tool, Litter, Moved, &L::dragLitter),
     on(kAnyStep, Moved, &L::dragPotPiece),
-    on(kAnyStep, Ended, &L::releaseHeld),
+    on(kAnyStep, Ended, &L::holdUnlessBusy),
+    on<L>(&L::Current_Tool, Litter, Ended, &L::returnLitter),
+    on<L>(&L::Current_Tool, Dust, Ended, &L::returnHeldTool),
+    on<L>(&L::Current_Tool, Cobwebs, Ended, &L::returnHeldTool),
+    on(kAnyStep, Ended, &L::returnPiece),
+    on(kAnyStep, Ended, &L::endHold),
 };
 
 L::LivingRoom() : RoomTemplate(livingRoomRow()) {}
@@ -321,11 +326,11 @@ void L::dragPotPiece(Vec2 point) {
 
 // ---- touch ended (a cancelled touch ends the same way) ----
 
-void L::releaseHeld(Vec2) {
-  if (!Is_Busy) return;
-  if (Current_Tool == Litter) returnLitter();
-  if (Current_Tool == Dust || Current_Tool == Cobwebs) returnHeldTool();
-  if (Picked_Piece >= 1) returnPiece();
+void L::holdUnlessBusy(Vec2) {
+  if (!Is_Busy) endThisTouch();
+}
+
+void L::endHold(Vec2) {
   Is_Busy = false;
   if (hand()) hand()->HideArrow1();
   Rub_Sound.stop();
@@ -333,7 +338,7 @@ void L::releaseHeld(Vec2) {
   Room_Bg->stopAllActions();
 }
 
-void L::returnLitter() {
+void L::returnLitter(Vec2) {
   if (Picked_Garbage < 1) return;
   engine::Sprite* piece = garbage(Picked_Garbage);
   if (piece->getTag() != Ready) return;
@@ -344,7 +349,7 @@ void L::returnLitter() {
                                  })));
 }
 
-void L::returnHeldTool() {
+void L::returnHeldTool(Vec2) {
   engine::ParticleSystem* particles = Current_Tool == Dust ? Dust_Particles : Web_Particles;
   if (particles) {
     particles->stopSystem();
@@ -353,7 +358,8 @@ void L::returnHeldTool() {
   returnTool(Current_Tool);
 }
 
-void L::returnPiece() {
+void L::returnPiece(Vec2) {
+  if (Picked_Piece < 1) return;
   if (hand()) hand()->HideHand();
   const int i = Picked_Piece;
   if (panelPot(i)->getOpacity() != kPicked) return;

@@ -116,16 +116,17 @@ class LivingRoom : public wisperlane::RoomTemplate {
   void dragDuster(engine::Vec2 point);
   void dragBroom(engine::Vec2 point);
   void dragPotPiece(engine::Vec2 point);
-  void releaseHeld(engine::Vec2 point);
+  void holdUnlessBusy(engine::Vec2 point);
+  void endHold(engine::Vec2 point);
 
   void pickLitter(int i);
   void tapTool(int k, engine::Vec2 point);
   void openPotPopup();
   void buyTv();
   void switchTvOn();
-  void returnLitter();
-  void returnHeldTool();
-  void returnPiece();
+  void returnLitter(engine::Vec2 point);
+  void returnHeldTool(engine::Vec2 point);
+  void returnPiece(engine::Vec2 point);
 
   // ---- tasks ----
   void Tool1_Action();

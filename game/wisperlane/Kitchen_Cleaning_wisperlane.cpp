@@ -91,7 +91,11 @@ const K::TouchRow K::kTouchRows[] = {
     on<K>(&K::Current_Tool, Oven, Moved, &K::dragFood),
     on<K>(&K::Current_Tool, Screwer, Moved, &K::dragScrewer),
     on<K>(&K::Current_Tool, Wiper, Moved, &K::dragWiper),
-    on(kAnyStep, Ended, &K::releaseTool),
+    on(kAnyStep, Ended, &K::holdUnlessDragging),
+    on<K>(&K::Current_Tool, Oven, Ended, &K::releaseFood),
+    on<K>(&K::Current_Tool, Wiper, Ended, &K::returnWiper),
+    on<K>(&K::Current_Tool, Screwer, Ended, &K::returnScrewer),
+    on(kAnyStep, Ended, &K::endDrag),
 };
 
 K::Kitchen_Cleaning_wisperlane() : RoomTemplate(kitchenRow()) {}
@@ -305,17 +309,17 @@ void K::dragWiper(Vec2 point) {
   Tool2_Action();
 }
 
-void K::releaseTool(Vec2) {
-  if (!dragging_) return;
-  if (Current_Tool == Oven) {
-    releaseFood();
-  } else if (Current_Tool == Wiper || Current_Tool == Screwer) {
-    if (Current_Tool == Wiper && dust_) {
-      dust_->stopSystem();
-      dust_->setVisible(false);
-    }
-    returnTool(Current_Tool);
+void K::returnWiper(Vec2) {
+  if (dust_) {
+    dust_->stopSystem();
+    dust_->setVisible(false);
   }
+  returnTool(Wiper);
+}
+
+void K::returnScrewer(Vec2) { returnTool(Screwer); }
+
+void K::endDrag(Vec2) {
   dragging_ = false;
   if (hand()) hand()->HideArrow1();
   rubSound_.stop();
@@ -521,7 +525,7 @@ void K::change_position(int placed) {
     if (f->getTag() > kPanelSlots) f->setPosition(kParked);
 }
 
-void K::releaseFood() {
+void K::releaseFood(Vec2) {
   if (food_ <= 0) return;
   engine::Sprite* f = food(food_);
   f->setLocalZOrder(foodZ_);

@@ -100,7 +100,12 @@ const A::TouchRow A::kTouchRows[] = {
     on<A>(&A::Current_Tool, Sponge, Moved, &A::dragSponge),
     on<A>(&A::Current_Tool, Brush, Moved, &A::dragBrush),
     on<A>(&A::Current_Tool, Duster, Moved, &A::dragDuster),
-    on(kAnyStep, Ended, &A::releaseHeld),
+    on(kAnyStep, Ended, &A::holdUnlessDragging),
+    on<A>(&A::Current_Tool, ToyBox, Ended, &A::returnToy),
+    on<A>(&A::Current_Tool, Sponge, Ended, &A::returnHeldTool),
+    on<A>(&A::Current_Tool, Brush, Ended, &A::returnHeldTool),
+    on<A>(&A::Current_Tool, Duster, Ended, &A::returnHeldTool),
+    on(kAnyStep, Ended, &A::endDrag),
 };
 
 A::Activity_Room_Cleaning() : RoomTemplate(activityRow()) {}
@@ -352,22 +357,23 @@ void A::carryTool(Vec2 point) {
   Collider_Dot->setPosition(tip);
 }
 
-void A::releaseHeld(Vec2) {
-  if (!dragging_) return;
-  if (Current_Tool == ToyBox) {
-    engine::Sprite* t = toy(toy_);
-    t->runAction(act::sequence(act::moveTo(0.2f, kToyHomes[size_t(toy_ - 1)]),
-                               act::call([t] {
-                                 t->setLocalZOrder(1);
-                                 t->runAction(toyPulse());
-                               })));
-  } else {
-    if (engine::ParticleSystem* p = particlesOf(Current_Tool)) {
-      p->stopSystem();
-      p->setVisible(false);
-    }
-    returnTool(Current_Tool);
+void A::returnToy(Vec2) {
+  engine::Sprite* t = toy(toy_);
+  t->runAction(act::sequence(act::moveTo(0.2f, kToyHomes[size_t(toy_ - 1)]), act::call([t] {
+                               t->setLocalZOrder(1);
+                               t->runAction(toyPulse());
+                             })));
+}
+
+void A::returnHeldTool(Vec2) {
+  if (engine::ParticleSystem* p = particlesOf(Current_Tool)) {
+    p->stopSystem();
+    p->setVisible(false);
   }
+  returnTool(Current_Tool);
+}
+
+void A::endDrag(Vec2) {
   dragging_ = false;
   if (hand()) hand()->HideArrow1();
   rubSound_.stop();

@@ -406,34 +406,33 @@ void B::dragLitter(Vec2 point) {
 }
 
 void B::dragSpray(Vec2 point) {
-  engine::Sprite* use = Tool_Uses[size_t(Spray)];
-  use->setPosition(point + kSprayFrom);
-  if (Spray_Particles) Spray_Particles->setPosition(use->getPosition() + kSprayParticlesFrom);
-  Collider_Dot->setPosition(use->getPosition() + kSprayDot);
+  carryUse(Spray, point + kSprayFrom, kSprayDot, Spray_Particles, kSprayParticlesFrom);
   Tool2_Action();
 }
 
 void B::dragHanky(Vec2 point) {
-  engine::Sprite* use = Tool_Uses[size_t(Hanky)];
-  use->setPosition(point + kHankyFrom);
-  Collider_Dot->setPosition(use->getPosition() + kHankyDot);
+  carryUse(Hanky, point + kHankyFrom, kHankyDot);
   Tool3_Action();
 }
 
 void B::dragBrush(Vec2 point) {
-  engine::Sprite* use = Tool_Uses[size_t(Brush)];
-  use->setPosition(point + kBrushFrom);
-  if (Dust_Particles) Dust_Particles->setPosition(use->getPosition() + kDustParticlesFrom);
-  Collider_Dot->setPosition(use->getPosition() + kBrushDot);
+  carryUse(Brush, point + kBrushFrom, kBrushDot, Dust_Particles, kDustParticlesFrom);
   Tool4_Action();
 }
 
 void B::dragBroom(Vec2 point) {
-  engine::Sprite* use = Tool_Uses[size_t(Broom)];
-  use->setPosition(point + kBroomFrom);
   Collider_Dot->setScaleX(5.0f);
-  Collider_Dot->setPosition(use->getPosition() + kBroomDot);
+  carryUse(Broom, point + kBroomFrom, kBroomDot);
   Tool5_Action();
+}
+
+// The tool in use stands at `at`; the collider and the tool's particles follow it.
+void B::carryUse(int tool, Vec2 at, Vec2 dotFrom, engine::ParticleSystem* particles,
+                 Vec2 particlesFrom) {
+  engine::Sprite* use = Tool_Uses[size_t(tool)];
+  use->setPosition(at);
+  if (particles) particles->setPosition(use->getPosition() + particlesFrom);
+  Collider_Dot->setPosition(use->getPosition() + dotFrom);
 }
 
 void B::dragBag(Vec2 point) {

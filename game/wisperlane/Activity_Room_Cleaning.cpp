@@ -36,12 +36,13 @@ struct ToolRow {
   Vec2 pickedAt;   // from the touch, at the pick
   Vec2 carriedAt;  // from the touch, while moving
   Vec2 tipAt;      // particles and collider, from the tool
+  Vec2 hintTo;     // where the hand moves the tool in its hint (the sponge's first spot)
 };
 constexpr ToolRow kTools[] = {
-    {"AR_Thumb_Tool_1.png", "AR_Use_Tool_1.png", {}, {}, {}},
-    {"AR_Thumb_Tool_2.png", "AR_Thumb_Tool_2.png", {65, -45}, {60, -45}, {40, -45}},
-    {"AR_Thumb_Tool_3.png", "AR_Thumb_Tool_3.png", {100, 87}, {100, 87}, {40, 45}},
-    {"AR_Thumb_Tool_4.png", "AR_Use_Tool_4.png", {0, 0}, {0, 100}, {0, 0}},
+    {"AR_Thumb_Tool_1.png", "AR_Use_Tool_1.png", {}, {}, {}, A::kBoxHint},
+    {"AR_Thumb_Tool_2.png", "AR_Thumb_Tool_2.png", {65, -45}, {60, -45}, {40, -45}, A::kSpotsAt[0]},
+    {"AR_Thumb_Tool_3.png", "AR_Thumb_Tool_3.png", {100, 87}, {100, 87}, {40, 45}, A::kCobwebAt},
+    {"AR_Thumb_Tool_4.png", "AR_Use_Tool_4.png", {0, 0}, {0, 100}, {0, 0}, A::kBoardDustAt},
 };
 // Tool 2's particles sit a little beside its collider.
 constexpr Vec2 kSpongeDustAt{65, -45};
@@ -94,8 +95,17 @@ const A::TouchRow A::kTouchRows[] = {
     on(kAnyStep, Began, &A::pickChangeOption),
     on(kAnyStep, Began, &A::tapChangeItem),
     on(kAnyStep, Began, &A::tapPosterOrBrokenToy),
-    on(kAnyStep, Moved, &A::dragHeld),
-    on(kAnyStep, Ended, &A::releaseHeld),
+    on(kAnyStep, Moved, &A::holdUnlessDragging),
+    on<A>(&A::Current_Tool, ToyBox, Moved, &A::dragToy),
+    on<A>(&A::Current_Tool, Sponge, Moved, &A::dragSponge),
+    on<A>(&A::Current_Tool, Brush, Moved, &A::dragBrush),
+    on<A>(&A::Current_Tool, Duster, Moved, &A::dragDuster),
+    on(kAnyStep, Ended, &A::holdUnlessDragging),
+    on<A>(&A::Current_Tool, ToyBox, Ended, &A::returnToy),
+    on<A>(&A::Current_Tool, Sponge, Ended, &A::returnHeldTool),
+    on<A>(&A::Current_Tool, Brush, Ended, &A::returnHeldTool),
+    on<A>(&A::Current_Tool, Duster, Ended, &A::returnHeldTool),
+    on(kAnyStep, Ended, &A::endDrag),
 };
 
 A::Activity_Room_Cleaning() : RoomTemplate(activityRow()) {}
@@ -312,39 +322,58 @@ void A::placeIconAdAgain() {
 
 // ---- touch moved and ended ----
 
-void A::dragHeld(Vec2 point) {
-  if (!dragging_) return;
-  if (Current_Tool == ToyBox) {
-    toy(toy_)->setPosition(point + Vec2(0, kToyLift));
-    return Tool1_Action();
-  }
+void A::holdUnlessDragging(Vec2) {
+  if (!dragging_) endThisTouch();
+}
+
+// No drag moves the tool on while the touch is down, so one tool's row answers each move.
+void A::dragToy(Vec2 point) {
+  toy(toy_)->setPosition(point + Vec2(0, kToyLift));
+  Tool1_Action();
+}
+
+void A::dragSponge(Vec2 point) {
+  carryTool(point);
+  Tool2_Action();
+}
+
+void A::dragBrush(Vec2 point) {
+  carryTool(point);
+  Tool3_Action();
+}
+
+void A::dragDuster(Vec2 point) {
+  carryTool(point);
+  Tool4_Action();
+}
+
+// The held tool follows the touch, its dust with it, the collider at its tip.
+void A::carryTool(Vec2 point) {
   engine::Sprite* w = toolUse(Current_Tool);
   w->setPosition(point + kTools[Current_Tool - 1].carriedAt);
   const Vec2 tip = w->getPosition() + kTools[Current_Tool - 1].tipAt;
   if (engine::ParticleSystem* p = particlesOf(Current_Tool))
     p->setPosition(Current_Tool == Sponge ? w->getPosition() + kSpongeDustAt : tip);
   Collider_Dot->setPosition(tip);
-  if (Current_Tool == Sponge) Tool2_Action();
-  if (Current_Tool == Brush) Tool3_Action();
-  if (Current_Tool == Duster) Tool4_Action();
 }
 
-void A::releaseHeld(Vec2) {
-  if (!dragging_) return;
-  if (Current_Tool == ToyBox) {
-    engine::Sprite* t = toy(toy_);
-    t->runAction(act::sequence(act::moveTo(0.2f, kToyHomes[size_t(toy_ - 1)]),
-                               act::call([t] {
-                                 t->setLocalZOrder(1);
-                                 t->runAction(toyPulse());
-                               })));
-  } else {
-    if (engine::ParticleSystem* p = particlesOf(Current_Tool)) {
-      p->stopSystem();
-      p->setVisible(false);
-    }
-    returnTool(Current_Tool);
+void A::returnToy(Vec2) {
+  engine::Sprite* t = toy(toy_);
+  t->runAction(act::sequence(act::moveTo(0.2f, kToyHomes[size_t(toy_ - 1)]), act::call([t] {
+                               t->setLocalZOrder(1);
+                               t->runAction(toyPulse());
+                             })));
+}
+
+void A::returnHeldTool(Vec2) {
+  if (engine::ParticleSystem* p = particlesOf(Current_Tool)) {
+    p->stopSystem();
+    p->setVisible(false);
   }
+  returnTool(Current_Tool);
+}
+
+void A::endDrag(Vec2) {
   dragging_ = false;
   if (hand()) hand()->HideArrow1();
   rubSound_.stop();
@@ -362,35 +391,22 @@ void A::Enter_Tool(int tool, float delay) {
 }
 
 void A::show_hand_hint(int tool) {
-  if (!hand()) return;
-  switch (tool) {
-    case ToyBox:
-      for (int n = 1; n <= kToys; ++n)
-        if (toy(n)->getTag() == Ready)
-          return hand()->OneWayMove(kToyHomes[size_t(n - 1)], kBoxHint, 90, 0, 1, -1);
-      return;
-    case Sponge: return hand()->OneWayMove(kToolHomes[1], kSpotsAt[0], 90, 0, 1, -1);
-    case Brush: return hand()->OneWayMove(kToolHomes[2], kCobwebAt, 90, 0, 1, -1);
-    case Duster: return hand()->OneWayMove(kToolHomes[3], kBoardDustAt, 90, 0, 1, -1);
-    default: return;
-  }
+  if (!hand() || tool < ToyBox || tool > Duster) return;
+  if (tool != ToyBox)
+    return hand()->OneWayMove(kToolHomes[size_t(tool - 1)], kTools[tool - 1].hintTo, 90, 0, 1, -1);
+  for (int n = 1; n <= kToys; ++n)
+    if (toy(n)->getTag() == Ready)
+      return hand()->OneWayMove(kToyHomes[size_t(n - 1)], kBoxHint, 90, 0, 1, -1);
 }
 
+// The arrow stands where the tool's hint leads, while something there is left to do.
 void A::show_arrow_hint() {
-  if (!hand()) return;
-  switch (Current_Tool) {
-    case ToyBox:
-      for (engine::Sprite* t : toys_)
-        if (t->getTag() == Ready) return hand()->Arrow1Indi(kBoxHint, 0, 1, -1);
-      return;
-    case Sponge:
-      for (int n = 1; n <= kSpots; ++n)
-        if (spot(n)->getOpacity() != 0) return hand()->Arrow1Indi(kSpotsAt[size_t(n - 1)], 0, 1, -1);
-      return;
-    case Brush: return hand()->Arrow1Indi(kCobwebAt, 0, 1, -1);
-    case Duster: return hand()->Arrow1Indi(kBoardDustAt, 0, 1, -1);
-    default: return;
-  }
+  if (!hand() || Current_Tool < ToyBox || Current_Tool > Duster) return;
+  const auto waits = [](engine::Sprite* t) { return t->getTag() == Ready; };
+  if (Current_Tool == ToyBox && std::ranges::none_of(toys_, waits)) return;
+  if (Current_Tool != Sponge) return hand()->Arrow1Indi(kTools[Current_Tool - 1].hintTo, 0, 1, -1);
+  for (int n = 1; n <= kSpots; ++n)
+    if (spot(n)->getOpacity() != 0) return hand()->Arrow1Indi(kSpotsAt[size_t(n - 1)], 0, 1, -1);
 }
 
 // ---- stage 1: the toys into the box ----

@@ -85,8 +85,15 @@ class Activity_Room_Cleaning : public wisperlane::RoomTemplate {
 
   void pickToyOrTool(engine::Vec2 point);
   void tapPosterOrBrokenToy(engine::Vec2 point);
-  void dragHeld(engine::Vec2 point);
-  void releaseHeld(engine::Vec2 point);
+  void holdUnlessDragging(engine::Vec2 point);
+  void dragToy(engine::Vec2 point);
+  void dragSponge(engine::Vec2 point);
+  void dragBrush(engine::Vec2 point);
+  void dragDuster(engine::Vec2 point);
+  void carryTool(engine::Vec2 point);
+  void returnToy(engine::Vec2 point);
+  void returnHeldTool(engine::Vec2 point);
+  void endDrag(engine::Vec2 point);
 
   void pickToy(int n);
   void takeTool(int tool, engine::Vec2 point);

@@ -88,8 +88,22 @@ const B::TouchRow B::kTouchRows[] = {
     on(kAnyStep, Began, &B::tapChair),       on(kAnyStep, Began, &B::pickBag),
     on(kAnyStep, Began, &B::closeZip),       on(kAnyStep, Began, &B::buyLamp),
     on(kAnyStep, Began, &B::switchLampOn),   on(kAnyStep, Began, &B::pickChangeOption),
-    on(kAnyStep, Began, &B::tapChangeItem),  on(kAnyStep, Moved, &B::dragHeld),
-    on(kAnyStep, Ended, &B::releaseHeld),
+    on(kAnyStep, Began, &B::tapChangeItem),
+    on(kAnyStep, Moved, &B::followTouch),
+    on<B>(&B::Current_Tool, Litter, Moved, &B::dragLitter),
+    on<B>(&B::Current_Tool, Spray, Moved, &B::dragSpray),
+    on<B>(&B::Current_Tool, Hanky, Moved, &B::dragHanky),
+    on<B>(&B::Current_Tool, Brush, Moved, &B::dragBrush),
+    on<B>(&B::Current_Tool, Broom, Moved, &B::dragBroom),
+    on<B>(&B::Current_Tool, Filling, Moved, &B::dragBag),
+    on(kAnyStep, Ended, &B::followTouch),
+    on<B>(&B::Current_Tool, Litter, Ended, &B::returnLitter),
+    on<B>(&B::Current_Tool, Spray, Ended, &B::returnSpray),
+    on<B>(&B::Current_Tool, Hanky, Ended, &B::returnHeldTool),
+    on<B>(&B::Current_Tool, Brush, Ended, &B::returnBrush),
+    on<B>(&B::Current_Tool, Broom, Ended, &B::returnHeldTool),
+    on<B>(&B::Current_Tool, Filling, Ended, &B::returnHeldTool),
+    on(kAnyStep, Ended, &B::endHold),
 };
 
 namespace {
@@ -380,53 +394,71 @@ void B::optionChosen(int category, int) {
 
 // ---- touch moved and ended ----
 
-void B::dragHeld(Vec2 point) {
+void B::followTouch(Vec2 point) {
   Touch_Point = point;
-  if (!Is_Busy) return;
-  engine::Sprite* use = Current_Tool >= Spray ? Tool_Uses[size_t(Current_Tool)] : nullptr;
-  switch (Current_Tool) {
-    case Litter:
-      Garbage[size_t(Picked_Garbage)]->setPosition(point + kLitterAbove);
-      return Tool1_Action();
-    case Spray:
-      use->setPosition(point + kSprayFrom);
-      if (Spray_Particles) Spray_Particles->setPosition(use->getPosition() + kSprayParticlesFrom);
-      Collider_Dot->setPosition(use->getPosition() + kSprayDot);
-      return Tool2_Action();
-    case Hanky:
-      use->setPosition(point + kHankyFrom);
-      Collider_Dot->setPosition(use->getPosition() + kHankyDot);
-      return Tool3_Action();
-    case Brush:
-      use->setPosition(point + kBrushFrom);
-      if (Dust_Particles) Dust_Particles->setPosition(use->getPosition() + kDustParticlesFrom);
-      Collider_Dot->setPosition(use->getPosition() + kBrushDot);
-      return Tool4_Action();
-    case Broom:
-      use->setPosition(point + kBroomFrom);
-      Collider_Dot->setScaleX(5.0f);
-      Collider_Dot->setPosition(use->getPosition() + kBroomDot);
-      return Tool5_Action();
-    case Filling:
-      use->setPosition(point);
-      return Tool6_Action();
-    default:
-      return;
-  }
+  if (!Is_Busy) endThisTouch();
 }
 
-void B::releaseHeld(Vec2 point) {
-  Touch_Point = point;
-  if (!Is_Busy) return;
-  if (Current_Tool == Litter) {
-    engine::Sprite* piece = Garbage[size_t(Picked_Garbage)];
-    piece->runAction(act::sequence(act::moveTo(kReturnFlight, kGarbageHomes[size_t(Picked_Garbage - 1)]),
-                                   act::call([piece] { piece->setLocalZOrder(1); }), litterPulse()));
-  } else if (Current_Tool >= Spray && Current_Tool <= Filling) {
-    if (Current_Tool == Spray) stopParticles(Spray_Particles);
-    if (Current_Tool == Brush) stopParticles(Dust_Particles);
-    returnTool(Current_Tool);
-  }
+// No drag moves the task on while the touch is down, so one task's row answers each move.
+void B::dragLitter(Vec2 point) {
+  Garbage[size_t(Picked_Garbage)]->setPosition(point + kLitterAbove);
+  Tool1_Action();
+}
+
+void B::dragSpray(Vec2 point) {
+  carryUse(Spray, point + kSprayFrom, kSprayDot, Spray_Particles, kSprayParticlesFrom);
+  Tool2_Action();
+}
+
+void B::dragHanky(Vec2 point) {
+  carryUse(Hanky, point + kHankyFrom, kHankyDot);
+  Tool3_Action();
+}
+
+void B::dragBrush(Vec2 point) {
+  carryUse(Brush, point + kBrushFrom, kBrushDot, Dust_Particles, kDustParticlesFrom);
+  Tool4_Action();
+}
+
+void B::dragBroom(Vec2 point) {
+  Collider_Dot->setScaleX(5.0f);
+  carryUse(Broom, point + kBroomFrom, kBroomDot);
+  Tool5_Action();
+}
+
+// The tool in use stands at `at`; the collider and the tool's particles follow it.
+void B::carryUse(int tool, Vec2 at, Vec2 dotFrom, engine::ParticleSystem* particles,
+                 Vec2 particlesFrom) {
+  engine::Sprite* use = Tool_Uses[size_t(tool)];
+  use->setPosition(at);
+  if (particles) particles->setPosition(use->getPosition() + particlesFrom);
+  Collider_Dot->setPosition(use->getPosition() + dotFrom);
+}
+
+void B::dragBag(Vec2 point) {
+  Tool_Uses[size_t(Filling)]->setPosition(point);
+  Tool6_Action();
+}
+
+void B::returnLitter(Vec2) {
+  engine::Sprite* piece = Garbage[size_t(Picked_Garbage)];
+  piece->runAction(act::sequence(act::moveTo(kReturnFlight, kGarbageHomes[size_t(Picked_Garbage - 1)]),
+                                 act::call([piece] { piece->setLocalZOrder(1); }), litterPulse()));
+}
+
+void B::returnSpray(Vec2) {
+  stopParticles(Spray_Particles);
+  returnTool(Spray);
+}
+
+void B::returnBrush(Vec2) {
+  stopParticles(Dust_Particles);
+  returnTool(Brush);
+}
+
+void B::returnHeldTool(Vec2) { returnTool(Current_Tool); }
+
+void B::endHold(Vec2) {
   Is_Busy = false;
   if (hand()) hand()->HideArrow1();
   Rub_Sound.stop();
@@ -612,83 +644,52 @@ void B::Tool6_Action() {
 
 // ---- hints ----
 
+// The tasks that clear patches: the hand moves from the tool to the first patch; the arrow stands
+// at the first patch not yet at the task's done opacity.
+const B::PatchHint B::kPatchHints[] = {
+    {Spray, &B::panes, kGlassPoints, PaneSprayed},
+    {Hanky, &B::panes, kGlassPoints, 0},
+    {Brush, &B::stains, kMudPoints, 0},
+    {Broom, &B::filling, kThermocolPoints, 0},
+};
+
+const B::PatchHint* B::patchHint(int task) {
+  for (const PatchHint& row : kPatchHints)
+    if (row.task == task) return &row;
+  return nullptr;
+}
+
+std::span<engine::Sprite* const> B::panes() const { return std::span(Glass_Dust).subspan(1); }
+std::span<engine::Sprite* const> B::stains() const { return std::span(Mud).subspan(1); }
+std::span<engine::Sprite* const> B::filling() const { return std::span(Thermocol).subspan(1); }
+
 void B::show_hand_hint(int k) {
   if (!hand()) return;
-  Vec2 from, to;
-  switch (k) {
-    case Litter: {
-      int i = 1;
-      while (i <= kLitter && !isFree(Garbage[size_t(i)])) ++i;
-      if (i > kLitter) return;
-      from = kGarbageHomes[size_t(i - 1)];
-      to = kBinPoint;
-      break;
-    }
-    case Spray:
-    case Hanky:
-      from = Tool_Homes[size_t(k)];
-      to = kGlassPoints[0];
-      break;
-    case Brush:
-      from = Tool_Homes[Brush];
-      to = kMudPoints[0];
-      break;
-    case Broom:
-      from = Tool_Homes[Broom];
-      to = kThermocolPoints[0];
-      break;
-    case Filling:
-      from = Tool_Homes[Filling];
-      to = Popup_Chain->getPosition();
-      break;
-    default:
-      return;
-  }
-  hand()->OneWayMove(from, to, 90, 0.0f, 1.0f, -1);
+  if (const PatchHint* row = patchHint(k))
+    return hand()->OneWayMove(Tool_Homes[size_t(k)], row->points[0], 90, 0.0f, 1.0f, -1);
+  if (k == Filling)
+    return hand()->OneWayMove(Tool_Homes[Filling], Popup_Chain->getPosition(), 90, 0.0f, 1.0f, -1);
+  if (k != Litter) return;
+  for (int i = 1; i <= kLitter; ++i)
+    if (isFree(Garbage[size_t(i)]))
+      return hand()->OneWayMove(kGarbageHomes[size_t(i - 1)], kBinPoint, 90, 0.0f, 1.0f, -1);
 }
 
 void B::show_arrow_hint() {
   if (!hand()) return;
-  const auto first = [](auto& nodes, int n, auto unfinished) {
-    for (int t = 1; t <= n; ++t)
-      if (unfinished(nodes[size_t(t)])) return t;
-    return 0;
-  };
-  int t = 0;
-  Vec2 at;
-  switch (Current_Tool) {
-    case Litter:
-      if (!first(Garbage, kLitter, [](engine::Sprite* s) { return isFree(s); })) return;
-      at = kBinPoint;
-      break;
-    case Spray:
-      t = first(Glass_Dust, kPanes, [](engine::Sprite* s) { return s->getOpacity() != PaneSprayed; });
-      if (!t) return;
-      at = kGlassPoints[size_t(t - 1)];
-      break;
-    case Hanky:
-      t = first(Glass_Dust, kPanes, [](engine::Sprite* s) { return s->getOpacity() != 0; });
-      if (!t) return;
-      at = kGlassPoints[size_t(t - 1)];
-      break;
-    case Brush:
-      t = first(Mud, kStains, [](engine::Sprite* s) { return s->getOpacity() != 0; });
-      if (!t) return;
-      at = kMudPoints[size_t(t - 1)];
-      break;
-    case Broom:
-      t = first(Thermocol, kFilling, [](engine::Sprite* s) { return s->getOpacity() != 0; });
-      if (!t) return;
-      at = kThermocolPoints[size_t(t - 1)];
-      break;
-    case Filling:
-      at = popupOpen() ? kBagArrow : kChairArrow;
-      break;
-    case LampTask:
-      at = kLampArrow;
-      break;
-    default:
-      return;
+  if (const PatchHint* row = patchHint(Current_Tool)) return arrowAtFirstLeft(*row);
+  if (Current_Tool == Litter) {
+    if (std::ranges::any_of(std::span(Garbage).subspan(1, kLitter), isFree)) arrowAt(kBinPoint);
+    return;
   }
-  hand()->Arrow1Indi(at, 0.0f, 1.0f, -1);
+  if (Current_Tool == Filling) return arrowAt(popupOpen() ? kBagArrow : kChairArrow);
+  if (Current_Tool == LampTask) return arrowAt(kLampArrow);
 }
+
+void B::arrowAtFirstLeft(const PatchHint& row) {
+  const std::span<engine::Sprite* const> patches = (this->*row.patches)();
+  for (size_t t = 0; t < patches.size(); ++t)
+    if (patches[t]->getOpacity() != row.doneOpacity) return arrowAt(row.points[t]);
+}
+
+void B::arrowAt(Vec2 at) { hand()->Arrow1Indi(at, 0.0f, 1.0f, -1); }

@@ -7,6 +7,7 @@
 //
 // Node tags and opacities carry the state (see the marks below).
 #include <array>
+#include <span>
 
 #include "wisperlane/RoomParts.h"
 #include "wisperlane/RoomTemplate.h"
@@ -123,6 +124,21 @@ class BedRoomCleaning : public wisperlane::RoomTemplate {
  private:
   static const TouchRow kTouchRows[];
 
+  // ---- hints ----
+  struct PatchHint {
+    int task;
+    std::span<engine::Sprite* const> (BedRoomCleaning::*patches)() const;
+    std::span<const engine::Vec2> points;
+    int doneOpacity;
+  };
+  static const PatchHint kPatchHints[];
+  static const PatchHint* patchHint(int task);
+  std::span<engine::Sprite* const> panes() const;
+  std::span<engine::Sprite* const> stains() const;
+  std::span<engine::Sprite* const> filling() const;
+  void arrowAtFirstLeft(const PatchHint& row);
+  void arrowAt(engine::Vec2 at);
+
   // ---- building ----
   void buildRoom();
   void buildTools();
@@ -137,8 +153,20 @@ class BedRoomCleaning : public wisperlane::RoomTemplate {
   void closeZip(engine::Vec2 point);
   void buyLamp(engine::Vec2 point);
   void switchLampOn(engine::Vec2 point);
-  void dragHeld(engine::Vec2 point);
-  void releaseHeld(engine::Vec2 point);
+  void followTouch(engine::Vec2 point);
+  void dragLitter(engine::Vec2 point);
+  void dragSpray(engine::Vec2 point);
+  void dragHanky(engine::Vec2 point);
+  void dragBrush(engine::Vec2 point);
+  void dragBroom(engine::Vec2 point);
+  void dragBag(engine::Vec2 point);
+  void carryUse(int tool, engine::Vec2 at, engine::Vec2 dotFrom,
+                engine::ParticleSystem* particles = nullptr, engine::Vec2 particlesFrom = {});
+  void returnLitter(engine::Vec2 point);
+  void returnSpray(engine::Vec2 point);
+  void returnBrush(engine::Vec2 point);
+  void returnHeldTool(engine::Vec2 point);
+  void endHold(engine::Vec2 point);
 
   void pickLitter(int i);
   void pickToolThumb(int k);

@@ -87,8 +87,15 @@ const K::TouchRow K::kTouchRows[] = {
     on(kAnyStep, Began, &K::pickChangeOption),
     on(kAnyStep, Began, &K::tapChangeItem),
     on(kAnyStep, Began, &K::tapClothOrDoor),
-    on(kAnyStep, Moved, &K::dragTool),
-    on(kAnyStep, Ended, &K::releaseTool),
+    on(kAnyStep, Moved, &K::holdUnlessDragging),
+    on<K>(&K::Current_Tool, Oven, Moved, &K::dragFood),
+    on<K>(&K::Current_Tool, Screwer, Moved, &K::dragScrewer),
+    on<K>(&K::Current_Tool, Wiper, Moved, &K::dragWiper),
+    on(kAnyStep, Ended, &K::holdUnlessDragging),
+    on<K>(&K::Current_Tool, Oven, Ended, &K::releaseFood),
+    on<K>(&K::Current_Tool, Wiper, Ended, &K::returnWiper),
+    on<K>(&K::Current_Tool, Screwer, Ended, &K::returnScrewer),
+    on(kAnyStep, Ended, &K::endDrag),
 };
 
 K::Kitchen_Cleaning_wisperlane() : RoomTemplate(kitchenRow()) {}
@@ -284,33 +291,35 @@ void K::tapClothOrDoor(Vec2 point) {
 
 // ---- touch moved and ended ----
 
-void K::dragTool(Vec2 point) {
-  if (!dragging_) return;
-  if (Current_Tool == Oven) return dragFood(point);
-  if (Current_Tool == Screwer) {
-    toolUse(Screwer)->setPosition(point + kScrewerFrom);
-    Collider_Dot->setPosition(toolUse(Screwer)->getPosition() + kScrewTipFrom);
-    return Tool3_Action();
-  }
-  if (Current_Tool == Wiper) {
-    toolUse(Wiper)->setPosition(point + kWiperAbove);
-    if (dust_) dust_->setPosition(toolUse(Wiper)->getPosition() + Vec2(0, 10));
-    Collider_Dot->setPosition(toolUse(Wiper)->getPosition());
-    Tool2_Action();
-  }
+void K::holdUnlessDragging(Vec2) {
+  if (!dragging_) endThisTouch();
 }
 
-void K::releaseTool(Vec2) {
-  if (!dragging_) return;
-  if (Current_Tool == Oven) {
-    releaseFood();
-  } else if (Current_Tool == Wiper || Current_Tool == Screwer) {
-    if (Current_Tool == Wiper && dust_) {
-      dust_->stopSystem();
-      dust_->setVisible(false);
-    }
-    returnTool(Current_Tool);
+// No drag moves the tool on while the touch is down, so one tool's row answers each move.
+void K::dragScrewer(Vec2 point) {
+  toolUse(Screwer)->setPosition(point + kScrewerFrom);
+  Collider_Dot->setPosition(toolUse(Screwer)->getPosition() + kScrewTipFrom);
+  Tool3_Action();
+}
+
+void K::dragWiper(Vec2 point) {
+  toolUse(Wiper)->setPosition(point + kWiperAbove);
+  if (dust_) dust_->setPosition(toolUse(Wiper)->getPosition() + Vec2(0, 10));
+  Collider_Dot->setPosition(toolUse(Wiper)->getPosition());
+  Tool2_Action();
+}
+
+void K::returnWiper(Vec2) {
+  if (dust_) {
+    dust_->stopSystem();
+    dust_->setVisible(false);
   }
+  returnTool(Wiper);
+}
+
+void K::returnScrewer(Vec2) { returnTool(Screwer); }
+
+void K::endDrag(Vec2) {
   dragging_ = false;
   if (hand()) hand()->HideArrow1();
   rubSound_.stop();
@@ -516,7 +525,7 @@ void K::change_position(int placed) {
     if (f->getTag() > kPanelSlots) f->setPosition(kParked);
 }
 
-void K::releaseFood() {
+void K::releaseFood(Vec2) {
   if (food_ <= 0) return;
   engine::Sprite* f = food(food_);
   f->setLocalZOrder(foodZ_);

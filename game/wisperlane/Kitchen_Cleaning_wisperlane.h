@@ -97,15 +97,19 @@ class Kitchen_Cleaning_wisperlane : public wisperlane::RoomTemplate {
   void tapFridgeSwitch(engine::Vec2 point);
   void tapThumbOrPickFood(engine::Vec2 point);
   void tapClothOrDoor(engine::Vec2 point);
-  void dragTool(engine::Vec2 point);
-  void releaseTool(engine::Vec2 point);
+  void holdUnlessDragging(engine::Vec2 point);
+  void dragScrewer(engine::Vec2 point);
+  void dragWiper(engine::Vec2 point);
+  void returnWiper(engine::Vec2 point);
+  void returnScrewer(engine::Vec2 point);
+  void endDrag(engine::Vec2 point);
 
   void tapThumb(int tool, engine::Vec2 point);
   void tapFruitTable();
   void tapOven();
   void pickFood(int n);
   void dragFood(engine::Vec2 point);
-  void releaseFood();
+  void releaseFood(engine::Vec2 point);
   void openFridge();
   void closeFridge();
   void tapCloth();

@@ -246,55 +246,63 @@ void L::buildChangeItems() {
 
 // ---- tools in and out ----
 
+// The tools that fly in and slide out as their task comes and goes; the first sprite of a row is
+// the one that flies in.
+const L::ToolSlide L::kToolSlides[] = {
+    {MopTask, {&L::Mop, nullptr}},
+    {BottleTask, {&L::Dustbin_Back, &L::Dustbin_Front}},
+    {BrushTask, {&L::Brush, nullptr}},
+};
+
+const L::ToolSlide* L::toolSlide(int task) {
+  for (const ToolSlide& row : kToolSlides)
+    if (row.task == task) return &row;
+  return nullptr;
+}
+
+// The tool's arrival frees the touch and shows its hint.
+engine::ActionPtr L::toolArrives(int task) {
+  return act::call([this, task] {
+    Is_Busy = false;
+    show_hand_hint(task);
+  });
+}
+
 void L::Enter_Tool(int k, float delay) {
-  auto arrives = [this](int tool) {
-    return act::call([this, tool] {
-      Is_Busy = false;
-      show_hand_hint(tool);
-    });
-  };
-  switch (k) {
-    case 1:
-      return wisperlane::flyThumb(Small_Basket, delay, Tool_Homes[1], act::call([this] {
-                                    show_hand_hint(ClothesHint);
-                                    Small_Basket_Front->setVisible(true);
-                                  }));
-    case 2: return wisperlane::flyThumb(Mop, delay, Tool_Homes[2], arrives(k));
-    case 3: return wisperlane::flyThumb(Dustbin_Back, delay, Tool_Homes[3], arrives(k));
-    case 4: return wisperlane::flyThumb(Brush, delay, Tool_Homes[4], arrives(k));
-    case 5:  // nothing slides: the brush only waits before the next hint
-      Brush->runAction(common::delayed(kReHintAfter, arrives(k)));
-      return;
-    default:
-      return;
+  if (k == ClothesTask) return enterBasket(delay);
+  if (k == BasketTapTask) {  // nothing slides: the brush only waits before the next hint
+    Brush->runAction(common::delayed(kReHintAfter, toolArrives(k)));
+    return;
   }
+  if (const ToolSlide* row = toolSlide(k))
+    wisperlane::flyThumb(this->*row->sprites[0], delay, Tool_Homes[size_t(k)], toolArrives(k));
+}
+
+void L::enterBasket(float delay) {
+  wisperlane::flyThumb(Small_Basket, delay, Tool_Homes[1], act::call([this] {
+                         show_hand_hint(ClothesHint);
+                         Small_Basket_Front->setVisible(true);
+                       }));
 }
 
 void L::Exit_Tool(int k, float delay) {
-  switch (k) {
-    case 1:
-      Small_Basket->runAction(act::sequence(
-          act::delay(delay), act::call([this] { award(kAwardFrom); }),
-          act::spawn(act::easeBackIn(act::moveTo(kToolSlide, {kToolOutX, Tool_Homes[1].y})),
-                     act::call(entrySound))));
-      Small_Basket_Front->runAction(slideOut(delay, {kToolOutX, Tool_Homes[1].y}, true));
-      for (int i = 1; i <= kClothes; ++i)
-        Floor_Clothes[size_t(i)]->runAction(
-            slideOut(delay, {kToolOutX, Basket_Drop_Points[size_t(i)].y}, false));
-      return;
-    case 2:
-      Mop->runAction(slideOut(delay, {kToolOutX, Tool_Homes[2].y}, true));
-      return;
-    case 3:
-      Dustbin_Front->runAction(slideOut(delay, {kToolOutX, Tool_Homes[3].y}, true));
-      Dustbin_Back->runAction(slideOut(delay, {kToolOutX, Tool_Homes[3].y}, true));
-      return;
-    case 4:
-      Brush->runAction(slideOut(delay, {kToolOutX, Tool_Homes[4].y}, true));
-      return;
-    default:
-      return;
-  }
+  if (k == ClothesTask) return exitBasket(delay);
+  const ToolSlide* row = toolSlide(k);
+  if (!row) return;
+  // The dustbin's front leaves first, as it was laid over its back.
+  for (auto it = row->sprites.rbegin(); it != row->sprites.rend(); ++it)
+    if (*it) (this->**it)->runAction(slideOut(delay, {kToolOutX, Tool_Homes[size_t(k)].y}, true));
+}
+
+void L::exitBasket(float delay) {
+  Small_Basket->runAction(act::sequence(
+      act::delay(delay), act::call([this] { award(kAwardFrom); }),
+      act::spawn(act::easeBackIn(act::moveTo(kToolSlide, {kToolOutX, Tool_Homes[1].y})),
+                 act::call(entrySound))));
+  Small_Basket_Front->runAction(slideOut(delay, {kToolOutX, Tool_Homes[1].y}, true));
+  for (int i = 1; i <= kClothes; ++i)
+    Floor_Clothes[size_t(i)]->runAction(
+        slideOut(delay, {kToolOutX, Basket_Drop_Points[size_t(i)].y}, false));
 }
 
 void L::TouchMethod(float) { Is_Busy = false; }

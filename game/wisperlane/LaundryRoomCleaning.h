@@ -50,6 +50,7 @@ class LaundryRoomCleaning : public wisperlane::RoomTemplate {
     MopTask = 2,
     BottleTask = 3,
     BrushTask = 4,
+    BasketTapTask = 5,  // the cracked basket tapped open
     GumTask = 6,
     LoadingTask = 7,
     DetergentTask = 9,
@@ -149,6 +150,19 @@ class LaundryRoomCleaning : public wisperlane::RoomTemplate {
   void TouchMethod(float);
   void Enter_Tool(int k, float delay) override;
   void Exit_Tool(int k, float delay) override;
+
+ private:
+  struct ToolSlide {
+    int task;
+    std::array<engine::Sprite* LaundryRoomCleaning::*, 2> sprites;
+  };
+  static const ToolSlide kToolSlides[];
+  static const ToolSlide* toolSlide(int task);
+  engine::ActionPtr toolArrives(int task);
+  void enterBasket(float delay);
+  void exitBasket(float delay);
+
+ public:
 
   // ---- what tests read ----
   int toolState() const { return step_; }

@@ -54,7 +54,19 @@ const L::TouchRow L::kTouchRows[] = {
     on(kAnyStep, Began, &L::rememberTouch),   on(kAnyStep, Began, &L::pickLitterOrTool),
     on(kAnyStep, Began, &L::pickPotPiece),    on(kAnyStep, Began, &L::tapTv),
     on(kAnyStep, Began, &L::pickChangeOption), on(kAnyStep, Began, &L::tapChangeItem),
-    on(kAnyStep, Moved, &L::dragHeld),        on(kAnyStep, Ended, &L::releaseHeld),
+    // The tasks' rows stand in reverse order of the tasks, so a drag that finishes one task
+    // cannot wake the next task's row in the same move.
+    on(kAnyStep, Moved, &L::followTouch),
+    on<L>(&L::Current_Tool, Cobwebs, Moved, &L::dragBroom),
+    on<L>(&L::Current_Tool, Dust, Moved, &L::dragDuster),
+    on<L>(&L::Current_Tool, Litter, Moved, &L::dragLitter),
+    on(kAnyStep, Moved, &L::dragPotPiece),
+    on(kAnyStep, Ended, &L::holdUnlessBusy),
+    on<L>(&L::Current_Tool, Litter, Ended, &L::returnLitter),
+    on<L>(&L::Current_Tool, Dust, Ended, &L::returnHeldTool),
+    on<L>(&L::Current_Tool, Cobwebs, Ended, &L::returnHeldTool),
+    on(kAnyStep, Ended, &L::returnPiece),
+    on(kAnyStep, Ended, &L::endHold),
 };
 
 L::LivingRoom() : RoomTemplate(livingRoomRow()) {}
@@ -195,7 +207,7 @@ void L::tapTool(int k, Vec2 point) {
 
 void L::openPotPopup() {
   Pot->setTag(Done);
-  Pot->runAction(common::delayed(0.5f, act::call([this] { show_hand_hint(5); })));
+  Pot->runAction(common::delayed(0.5f, act::call([this] { show_hand_hint(PotPieces); })));
   common::playOnce("pop_up_open.mp3");
   Pot_Popup->runAction(act::sequence(act::easeBackIn(act::scaleTo(0.5f, kPopupOpenScale)),
                                      act::call([this] { popupOpen_ = true; })));
@@ -277,40 +289,48 @@ void L::optionChosen(int category, int) {
 
 // ---- touch moved ----
 
-void L::dragHeld(Vec2 point) {
+void L::followTouch(Vec2 point) {
   Touch_Point = point;
-  if (!Is_Busy) return;
-  if (Current_Tool == Litter && Picked_Garbage > 0) {
-    garbage(Picked_Garbage)->setPosition(point + kLitterAbove);
-    Tool1_Action();
-  } else if (Current_Tool == Dust) {
-    engine::Sprite* use = toolUse(Dust);
-    use->setPosition(point + kDusterFrom);
-    if (Dust_Particles) Dust_Particles->setPosition(use->getPosition() + Vec2(65, -45));
-    Collider_Dot->setPosition(use->getPosition() + kDustCollider);
-    Tool2_Action();
-  } else if (Current_Tool == Cobwebs) {
-    engine::Sprite* use = toolUse(Cobwebs);
-    use->setPosition(point + kBroomFrom);
-    if (Web_Particles) Web_Particles->setPosition(use->getPosition() + Vec2(-40, 45));
-    Collider_Dot->setPosition(use->getPosition() + kWebCollider);
-    Tool3_Action();
-  }
-  if (Picked_Piece >= 1 && panelPot(Picked_Piece)->getOpacity() == kPicked) {
-    engine::Sprite* piece = popupPot(Picked_Piece);
-    piece->setPosition(Pot_Popup->convertToNodeSpace(convertToWorldSpace(point)));
-    piece->setLocalZOrder(kHeldZ);
-    Tool4_Action();
-  }
+  if (!Is_Busy) endThisTouch();
+}
+
+void L::dragLitter(Vec2 point) {
+  if (Picked_Garbage <= 0) return;
+  garbage(Picked_Garbage)->setPosition(point + kLitterAbove);
+  Tool1_Action();
+}
+
+void L::dragDuster(Vec2 point) {
+  engine::Sprite* use = toolUse(Dust);
+  use->setPosition(point + kDusterFrom);
+  if (Dust_Particles) Dust_Particles->setPosition(use->getPosition() + Vec2(65, -45));
+  Collider_Dot->setPosition(use->getPosition() + kDustCollider);
+  Tool2_Action();
+}
+
+void L::dragBroom(Vec2 point) {
+  engine::Sprite* use = toolUse(Cobwebs);
+  use->setPosition(point + kBroomFrom);
+  if (Web_Particles) Web_Particles->setPosition(use->getPosition() + Vec2(-40, 45));
+  Collider_Dot->setPosition(use->getPosition() + kWebCollider);
+  Tool3_Action();
+}
+
+void L::dragPotPiece(Vec2 point) {
+  if (Picked_Piece < 1 || panelPot(Picked_Piece)->getOpacity() != kPicked) return;
+  engine::Sprite* piece = popupPot(Picked_Piece);
+  piece->setPosition(Pot_Popup->convertToNodeSpace(convertToWorldSpace(point)));
+  piece->setLocalZOrder(kHeldZ);
+  Tool4_Action();
 }
 
 // ---- touch ended (a cancelled touch ends the same way) ----
 
-void L::releaseHeld(Vec2) {
-  if (!Is_Busy) return;
-  if (Current_Tool == Litter) returnLitter();
-  if (Current_Tool == Dust || Current_Tool == Cobwebs) returnHeldTool();
-  if (Picked_Piece >= 1) returnPiece();
+void L::holdUnlessBusy(Vec2) {
+  if (!Is_Busy) endThisTouch();
+}
+
+void L::endHold(Vec2) {
   Is_Busy = false;
   if (hand()) hand()->HideArrow1();
   Rub_Sound.stop();
@@ -318,7 +338,7 @@ void L::releaseHeld(Vec2) {
   Room_Bg->stopAllActions();
 }
 
-void L::returnLitter() {
+void L::returnLitter(Vec2) {
   if (Picked_Garbage < 1) return;
   engine::Sprite* piece = garbage(Picked_Garbage);
   if (piece->getTag() != Ready) return;
@@ -329,7 +349,7 @@ void L::returnLitter() {
                                  })));
 }
 
-void L::returnHeldTool() {
+void L::returnHeldTool(Vec2) {
   engine::ParticleSystem* particles = Current_Tool == Dust ? Dust_Particles : Web_Particles;
   if (particles) {
     particles->stopSystem();
@@ -338,7 +358,8 @@ void L::returnHeldTool() {
   returnTool(Current_Tool);
 }
 
-void L::returnPiece() {
+void L::returnPiece(Vec2) {
+  if (Picked_Piece < 1) return;
   if (hand()) hand()->HideHand();
   const int i = Picked_Piece;
   if (panelPot(i)->getOpacity() != kPicked) return;
@@ -348,7 +369,7 @@ void L::returnPiece() {
   tray->runAction(common::delayed(0.2f, act::call([this, tray] {
     tray->setVisible(true);
     tray->setOpacity(kInTray);
-    show_hand_hint(5);
+    show_hand_hint(PotPieces);
   })));
   armGuard(0.3f);
 }
@@ -523,7 +544,7 @@ void L::show_hand_hint(int task) {
       return hand()->OneWayMove(kToolHomes[Cobwebs - 1], kWebPoints[0], 90, 0, 1, -1);
     case PotTask:
       return hand()->Blink(Pot->getPosition(), 0, 0, 1, -1);
-    case 5:
+    case PotPieces:
       for (int i = 1; i <= kPieces; ++i)
         if (panelPot(i)->getOpacity() == kInTray)
           return hand()->OneWayMove(kTrayPoints[size_t(i - 1)], kShadowPoints[size_t(i - 1)], 90,
@@ -541,7 +562,7 @@ void L::show_arrow_hint() {
   auto firstLeft = [this](const std::array<engine::Sprite*, 2>& patches,
                           const std::array<Vec2, 2>& points) {
     for (size_t n = 0; n < 2; ++n)
-      if (patches[n]->getOpacity() >= 11) return hand()->Arrow1Indi(points[n], 0, 1, -1);
+      if (patches[n]->getOpacity() >= kStillDirty) return hand()->Arrow1Indi(points[n], 0, 1, -1);
   };
   if (Current_Tool == Litter) {
     for (engine::Sprite* piece : Garbage)

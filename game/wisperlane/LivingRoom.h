@@ -19,6 +19,7 @@ class LivingRoom : public wisperlane::RoomTemplate {
     Dust = 2,     // tool 2
     Cobwebs = 3,  // tool 3
     PotTask = 4,  // the pot's pop-up
+    PotPieces = 5,  // the pieces onto their shadows (a hint only: the task stays PotTask)
     TvTask = 6,   // the TV bought and switched on
   };
   // Node tags (besides the template's Free and Finished).
@@ -29,6 +30,8 @@ class LivingRoom : public wisperlane::RoomTemplate {
   };
   // Opacity marks of the pot pieces in the tray.
   static constexpr uint8_t kInTray = 255, kPicked = 254, kPlaced = 253;
+  // A rubbed patch at this opacity or more still wants the arrow.
+  static constexpr uint8_t kStillDirty = 11;
   // The TV's opacity once tapped for the shop.
   static constexpr uint8_t kTvTapped = 253;
 
@@ -108,17 +111,22 @@ class LivingRoom : public wisperlane::RoomTemplate {
   void pickLitterOrTool(engine::Vec2 point);
   void pickPotPiece(engine::Vec2 point);
   void tapTv(engine::Vec2 point);
-  void dragHeld(engine::Vec2 point);
-  void releaseHeld(engine::Vec2 point);
+  void followTouch(engine::Vec2 point);
+  void dragLitter(engine::Vec2 point);
+  void dragDuster(engine::Vec2 point);
+  void dragBroom(engine::Vec2 point);
+  void dragPotPiece(engine::Vec2 point);
+  void holdUnlessBusy(engine::Vec2 point);
+  void endHold(engine::Vec2 point);
 
   void pickLitter(int i);
   void tapTool(int k, engine::Vec2 point);
   void openPotPopup();
   void buyTv();
   void switchTvOn();
-  void returnLitter();
-  void returnHeldTool();
-  void returnPiece();
+  void returnLitter(engine::Vec2 point);
+  void returnHeldTool(engine::Vec2 point);
+  void returnPiece(engine::Vec2 point);
 
   // ---- tasks ----
   void Tool1_Action();

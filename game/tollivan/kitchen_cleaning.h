@@ -251,7 +251,10 @@ class kitchen_cleaning : public common::TollivanFrame {
   void tapStove(engine::Vec2 p);
   // ---- touch-moved ----
   void dragTableObject(engine::Vec2 p);
-  void workCleaningTool(engine::Vec2 p);
+  void workSpray(engine::Vec2 p);  // on the work surface, its foam or the wall
+  void workSponge(engine::Vec2 p);
+  void workTowel(engine::Vec2 p);
+  void workBrush(engine::Vec2 p);
   void pourGel(engine::Vec2 p);
   void dropDish(engine::Vec2 p);
   void scrubDish(engine::Vec2 p);
@@ -266,7 +269,10 @@ class kitchen_cleaning : public common::TollivanFrame {
   void cleanHoles(engine::Vec2 p);
   // ---- touch-ended ----
   void releaseTableObject(engine::Vec2 p);
-  void releaseCleaningTool(engine::Vec2 p);
+  void releaseSpray(engine::Vec2 p);
+  void releaseSponge(engine::Vec2 p);
+  void releaseTowel(engine::Vec2 p);
+  void releaseBrush(engine::Vec2 p);
   void releaseBasinThing(engine::Vec2 p);
   void releaseOldItem(engine::Vec2 p);
   void releaseFridgeThing(engine::Vec2 p);
@@ -285,6 +291,10 @@ class kitchen_cleaning : public common::TollivanFrame {
   void rubSoundPick(common::LoopSound& sound, const char* file);
   void showRingsWhere(Sprites rings, Sprites spots, bool (*test)(int opacity));
   void endCleaningStep();
+  void endCleaningStepAt(int finished);  // the step's end once its last spot is done
+  Sprites cleaningRings() const;         // the rings of the step at work's spots
+  void cleaningToolBack(bool ringsOff);
+  void cleaningStepWaits();
   void finishSpot(const char* plist, engine::Vec2 at, float scale);
   void barLeaves();
   void barComes(float wait);

@@ -22,15 +22,34 @@ engine::ActionPtr easedTo(float seconds, Vec2 to) { return easeBackInOut(moveTo(
 struct HintPath {
   Vec2 from, to;
 };
-constexpr HintPath kCleaningHints[7] = {
-    {{787.83f, 150.0f}, {289.35f, 78.0f}},    // spray on the work surface
-    {{784.23f, 126.0f}, {320.90f, 110.4f}},   // sponge on the work surface
-    {{787.83f, 150.0f}, {289.35f, 78.0f}},    // spray on the foam
-    {{786.93f, 118.8f}, {340.73f, 99.6f}},    // towel
-    {{794.14f, 147.6f}, {375.89f, 572.4f}},   // spray on the wall
-    {{770.70f, 126.0f}, {372.28f, 570.0f}},   // sponge on the wall
-    {{768.0f, 114.0f}, {385.80f, 526.8f}},    // brush
+// A main cleaning step: its waiting and working states, the state its end writes, its path hint.
+struct CleaningStep {
+  int waits, working, next;
+  HintPath hint;
 };
+constexpr CleaningStep kCleaningSteps[7] = {
+    {K::SprayWaits, K::Spraying, K::SpongeWaits, {{787.83f, 150.0f}, {289.35f, 78.0f}}},
+    {K::SpongeWaits, K::Sponging, K::RinseWaits, {{784.23f, 126.0f}, {320.90f, 110.4f}}},
+    {K::RinseWaits, K::Rinsing, K::TowelWaits, {{787.83f, 150.0f}, {289.35f, 78.0f}}},
+    {K::TowelWaits, K::Wiping, K::WallSprayWaits, {{786.93f, 118.8f}, {340.73f, 99.6f}}},
+    {K::WallSprayWaits, K::WallSpraying, K::WallSpongeWaits, {{794.14f, 147.6f}, {375.89f, 572.4f}}},
+    {K::WallSpongeWaits, K::WallSponging, K::BrushWaits, {{770.70f, 126.0f}, {372.28f, 570.0f}}},
+    {K::BrushWaits, K::Brushing, K::CleaningDone, {{768.0f, 114.0f}, {385.80f, 526.8f}}},
+};
+
+// The step whose tool is at work in `working`.
+const CleaningStep& stepAtWork(int working) {
+  for (const CleaningStep& step : kCleaningSteps)
+    if (step.working == working) return step;
+  return kCleaningSteps[0];
+}
+
+// The step that waits once `working`'s step is done (none after the brush).
+const CleaningStep* stepAfter(int working) {
+  for (const CleaningStep& step : kCleaningSteps)
+    if (step.waits == stepAtWork(working).next) return &step;
+  return nullptr;
+}
 
 }  // namespace
 
@@ -92,8 +111,8 @@ void K::dragTableObject(Vec2 p) {
   // The table is tidy: the main cleaning's plate, spray and bar come in.
   table_placed = 7;
   hideHint();
-  hintFrom_ = kCleaningHints[0].from;
-  hintTo_ = kCleaningHints[0].to;
+  hintFrom_ = kCleaningSteps[0].hint.from;
+  hintTo_ = kCleaningSteps[0].hint.to;
   handPointerAfter(0.5f);
   handPointerAfter(1.5f);
   plate_.slideIn(0.5f, kPlate);
@@ -118,104 +137,122 @@ void K::releaseTableObject(Vec2) {
 
 // ---- main cleaning ----
 
-void K::workCleaningTool(Vec2 p) {
-  if (cleaning_state % 2 == 0 || cleaning_state > Brushing) return;
-  const bool spray = cleaning_state == Spraying || cleaning_state == Rinsing ||
-                     cleaning_state == WallSpraying;
-  const bool wall = cleaning_state >= WallSpraying;
-  const float share = wall ? kWallShare : kPlatformShare;
-  std::span<Sprite* const> rings{wall ? wall_rings.data() + 1 : platform_rings.data() + 1,
-                                 wall ? 5u : 6u};
-  auto group = [](auto& spots, size_t n) { return std::span<Sprite* const>{spots.data() + 1, n}; };
+// The rows over the working states: each tool rubs its spots; its last spot ends the step.
+namespace {
+std::span<Sprite* const> fromOne(std::span<Sprite* const> spots, size_t n) {
+  return spots.subspan(1, n);
+}
+}  // namespace
 
-  common::SpotRubResult rub;
-  if (spray) {
-    spray_tool->setPosition(p);
-    spray_in_use->setPosition(p);
-    tool_tip->setPosition(p + kSprayTip);
-    const SpotRub row{cleaning_state == Rinsing ? -1 : 1, share};
-    rub = common::rubSpots(tool_tip,
-                           cleaning_state == Spraying   ? group(platform_drops, 6)
-                           : cleaning_state == Rinsing  ? group(platform_bubbles, 6)
-                                                        : group(wall_drops, 5),
-                           row, bar_.bar());
-    if (!rub.rubbed.empty()) {
-      spray_tool->setVisible(false);
-      spray_in_use->setVisible(true);
-      spray_particle->setVisible(true);
-      spray_sound.resume();
-    }
-    for (size_t k : rub.done) {
-      rings[k]->setVisible(false);
-      ++(cleaning_state == Spraying ? platform_sprayed
-         : cleaning_state == Rinsing ? platform_rinsed
-                                     : wall_sprayed);
-      spray_particle->setVisible(false);
-      spray_in_use->setVisible(false);
-      spray_tool->setVisible(true);
-      const Vec2 at = (wall ? wall_drops[k + 1] : platform_drops[k + 1])->getPosition();
-      finishSpot("Back_Level_Button.plist", at, cleaning_state == Rinsing ? 1.0f : 0.5f);
-    }
-  } else if (cleaning_state == Sponging || cleaning_state == WallSponging) {
-    sponge_tool->setPosition(p);
-    rub = common::rubSpots(sponge_tool, wall ? group(wall_bubbles, 5) : group(platform_bubbles, 6),
-                           SpotRub{1, share}, bar_.bar());
-    if (!rub.rubbed.empty()) {
-      sponge_particle->setVisible(true);
-      sponge_sound.resume();
-    }
-    for (size_t k : rub.done) {
-      rings[k]->setVisible(false);
-      ++(wall ? wall_sponged : platform_sponged);
-      sponge_sound.pause();
-      const Vec2 at = (wall ? wall_bubbles[k + 1] : platform_drops[k + 1])->getPosition();
-      finishSpot("Back_Level_Button.plist", at, 1.0f);
-    }
-  } else if (cleaning_state == Wiping) {
-    towel_in_use->setPosition(p);
-    rub = common::rubSpots(towel_in_use, group(platform_dirts, 6), SpotRub{-1, share}, bar_.bar());
-    if (!rub.rubbed.empty()) towel_sound.resume();
-    for (size_t k : rub.rubbed) {
-      Sprite* drop = platform_drops[k + 1];
-      drop->setOpacity(uint8_t(std::max(0, drop->getOpacity() - 1)));
-    }
-    for (size_t k : rub.done) {
-      ++platform_dried;
-      towel_sound.pause();
-      finishSpot("okicon.plist", platform_dirts[k + 1]->getPosition(), 1.0f);
-    }
-  } else {  // the brush
-    brush_in_use->setPosition(p);
-    tool_tip->setPosition(p + kBrushTip);
-    rub = common::rubSpots(tool_tip, group(wall_dirts, 5), SpotRub{-1, share}, bar_.bar());
-    if (!rub.rubbed.empty()) {
-      brush_particle->setVisible(true);
-      brush_sound.resume();
-    }
-    for (size_t k : rub.rubbed)
-      for (Sprite* s : {wall_drops[k + 1], wall_bubbles[k + 1]})
-        s->setOpacity(uint8_t(std::max(0, s->getOpacity() - 1)));
-    for (size_t k : rub.done) {
-      brush_particle->setVisible(false);
-      ++wall_brushed;
-      brush_sound.pause();
-      finishSpot("okicon.plist", wall_dirts[k + 1]->getPosition(), 1.0f);
-    }
+K::Sprites K::cleaningRings() const {
+  const bool wall = cleaning_state >= WallSpraying;
+  return wall ? fromOne(wall_rings, 5) : fromOne(platform_rings, 6);
+}
+
+void K::endCleaningStepAt(int finished) {
+  if (finished == (cleaning_state >= WallSpraying ? 5 : 6)) endCleaningStep();
+}
+
+void K::workSpray(Vec2 p) {
+  const bool wall = cleaning_state == WallSpraying;
+  spray_tool->setPosition(p);
+  spray_in_use->setPosition(p);
+  tool_tip->setPosition(p + kSprayTip);
+  const SpotRub row{cleaning_state == Rinsing ? -1 : 1, wall ? kWallShare : kPlatformShare};
+  const common::SpotRubResult rub =
+      common::rubSpots(tool_tip,
+                       cleaning_state == Spraying  ? fromOne(platform_drops, 6)
+                       : cleaning_state == Rinsing ? fromOne(platform_bubbles, 6)
+                                                   : fromOne(wall_drops, 5),
+                       row, bar_.bar());
+  if (!rub.rubbed.empty()) {
+    spray_tool->setVisible(false);
+    spray_in_use->setVisible(true);
+    spray_particle->setVisible(true);
+    spray_sound.resume();
   }
-  const int finished[] = {platform_sprayed, platform_sponged, platform_rinsed, platform_dried,
-                          wall_sprayed,     wall_sponged,     wall_brushed};
-  if (finished[cleaning_state / 2] == (wall ? 5 : 6)) endCleaningStep();
+  int& finished = cleaning_state == Spraying  ? platform_sprayed
+                  : cleaning_state == Rinsing ? platform_rinsed
+                                              : wall_sprayed;
+  for (size_t k : rub.done) {
+    cleaningRings()[k]->setVisible(false);
+    ++finished;
+    spray_particle->setVisible(false);
+    spray_in_use->setVisible(false);
+    spray_tool->setVisible(true);
+    const Vec2 at = (wall ? wall_drops[k + 1] : platform_drops[k + 1])->getPosition();
+    finishSpot("Back_Level_Button.plist", at, cleaning_state == Rinsing ? 1.0f : 0.5f);
+  }
+  endCleaningStepAt(finished);
+}
+
+void K::workSponge(Vec2 p) {
+  const bool wall = cleaning_state == WallSponging;
+  sponge_tool->setPosition(p);
+  const common::SpotRubResult rub =
+      common::rubSpots(sponge_tool, wall ? fromOne(wall_bubbles, 5) : fromOne(platform_bubbles, 6),
+                       SpotRub{1, wall ? kWallShare : kPlatformShare}, bar_.bar());
+  if (!rub.rubbed.empty()) {
+    sponge_particle->setVisible(true);
+    sponge_sound.resume();
+  }
+  int& finished = wall ? wall_sponged : platform_sponged;
+  for (size_t k : rub.done) {
+    cleaningRings()[k]->setVisible(false);
+    ++finished;
+    sponge_sound.pause();
+    const Vec2 at = (wall ? wall_bubbles[k + 1] : platform_drops[k + 1])->getPosition();
+    finishSpot("Back_Level_Button.plist", at, 1.0f);
+  }
+  endCleaningStepAt(finished);
+}
+
+void K::workTowel(Vec2 p) {
+  towel_in_use->setPosition(p);
+  const common::SpotRubResult rub = common::rubSpots(
+      towel_in_use, fromOne(platform_dirts, 6), SpotRub{-1, kPlatformShare}, bar_.bar());
+  if (!rub.rubbed.empty()) towel_sound.resume();
+  for (size_t k : rub.rubbed) {
+    Sprite* drop = platform_drops[k + 1];
+    drop->setOpacity(uint8_t(std::max(0, drop->getOpacity() - 1)));
+  }
+  for (size_t k : rub.done) {
+    ++platform_dried;
+    towel_sound.pause();
+    finishSpot("okicon.plist", platform_dirts[k + 1]->getPosition(), 1.0f);
+  }
+  endCleaningStepAt(platform_dried);
+}
+
+void K::workBrush(Vec2 p) {
+  brush_in_use->setPosition(p);
+  tool_tip->setPosition(p + kBrushTip);
+  const common::SpotRubResult rub =
+      common::rubSpots(tool_tip, fromOne(wall_dirts, 5), SpotRub{-1, kWallShare}, bar_.bar());
+  if (!rub.rubbed.empty()) {
+    brush_particle->setVisible(true);
+    brush_sound.resume();
+  }
+  for (size_t k : rub.rubbed)
+    for (Sprite* s : {wall_drops[k + 1], wall_bubbles[k + 1]})
+      s->setOpacity(uint8_t(std::max(0, s->getOpacity() - 1)));
+  for (size_t k : rub.done) {
+    brush_particle->setVisible(false);
+    ++wall_brushed;
+    brush_sound.pause();
+    finishSpot("okicon.plist", wall_dirts[k + 1]->getPosition(), 1.0f);
+  }
+  endCleaningStepAt(wall_brushed);
 }
 
 // The end of a main step: the bar full and away, the tool home, the plate out and (but after the
 // brush) back with the next tool 3 s later.
 void K::endCleaningStep() {
   const int done = cleaning_state;
-  const int index = done / 2;
   hideHint();
-  if (done != Brushing) {
-    hintFrom_ = kCleaningHints[index + 1].from;
-    hintTo_ = kCleaningHints[index + 1].to;
+  if (const CleaningStep* next = stepAfter(done)) {
+    hintFrom_ = next->hint.from;
+    hintTo_ = next->hint.to;
     handPointerAfter(4.0f);
   }
   const bool spray = done == Spraying || done == Rinsing || done == WallSpraying;
@@ -244,7 +281,7 @@ void K::endCleaningStep() {
                                                                         : brush_sound;
   sound.stop();
   touchManageAfter(4.1f);
-  cleaning_state = done + 1;
+  cleaning_state = stepAtWork(done).next;
 
   if (spray) toolHome(spray_tool, kSprayOnPlate, {1500.0f, 205.2f});
   if (done == Sponging || done == WallSponging) toolHome(sponge_tool, kSpongeOnPlate, kSpongeParked);
@@ -311,45 +348,52 @@ void K::returnTo(engine::Node* node, Vec2 to, bool thenHide) {
   touchManageAfter(0.6f);
 }
 
-void K::releaseCleaningTool(Vec2) {
-  if (cleaning_state % 2 == 0 || cleaning_state > Brushing) return;
-  const HintPath& hint = kCleaningHints[cleaning_state / 2];
-  releaseHint(hint.from, hint.to, barPercent() == 0.0f);
-  const bool wall = cleaning_state >= WallSpraying;
-  for (Sprite* ring : wall ? std::span<Sprite*>{wall_rings.data() + 1, 5}
-                           : std::span<Sprite*>{platform_rings.data() + 1, 6})
-    if (cleaning_state != Wiping && cleaning_state != Brushing) ring->setVisible(false);
+// A main tool's release, before the tool's own part: its step's hint, its rings off (the spray's
+// and the sponge's), the plate shown.
+void K::cleaningToolBack(bool ringsOff) {
+  const CleaningStep& step = stepAtWork(cleaning_state);
+  releaseHint(step.hint.from, step.hint.to, barPercent() == 0.0f);
+  if (ringsOff)
+    for (Sprite* ring : cleaningRings()) ring->setVisible(false);
   tool_plate->setVisible(true);
-  switch (cleaning_state) {
-    case Spraying:
-    case Rinsing:
-    case WallSpraying:
-      spray_sound.stop();
-      spray_tool->setVisible(true);
-      spray_in_use->setVisible(false);
-      spray_particle->setVisible(false);
-      returnTo(spray_tool, kSprayOnPlate);
-      spray_in_use->runAction(easedTo(0.5f, kSprayOnPlate));
-      break;
-    case Sponging:
-    case WallSponging:
-      sponge_sound.stop();
-      sponge_particle->setVisible(false);
-      returnTo(sponge_tool, kSpongeOnPlate);
-      break;
-    case Wiping:
-      towel_sound.stop();
-      returnTo(towel_in_use, kTowelOnPlate, true);
-      towel_thumb->runAction(delayed(0.5f, show()));
-      break;
-    case Brushing:
-      brush_sound.stop();
-      brush_particle->setVisible(false);
-      returnTo(brush_in_use, brush_thumb->getPosition(), true);
-      brush_thumb->runAction(delayed(0.5f, show()));
-      break;
-  }
-  --cleaning_state;
+}
+
+void K::cleaningStepWaits() { cleaning_state = stepAtWork(cleaning_state).waits; }
+
+void K::releaseSpray(Vec2) {
+  cleaningToolBack(true);
+  spray_sound.stop();
+  spray_tool->setVisible(true);
+  spray_in_use->setVisible(false);
+  spray_particle->setVisible(false);
+  returnTo(spray_tool, kSprayOnPlate);
+  spray_in_use->runAction(easedTo(0.5f, kSprayOnPlate));
+  cleaningStepWaits();
+}
+
+void K::releaseSponge(Vec2) {
+  cleaningToolBack(true);
+  sponge_sound.stop();
+  sponge_particle->setVisible(false);
+  returnTo(sponge_tool, kSpongeOnPlate);
+  cleaningStepWaits();
+}
+
+void K::releaseTowel(Vec2) {
+  cleaningToolBack(false);
+  towel_sound.stop();
+  returnTo(towel_in_use, kTowelOnPlate, true);
+  towel_thumb->runAction(delayed(0.5f, show()));
+  cleaningStepWaits();
+}
+
+void K::releaseBrush(Vec2) {
+  cleaningToolBack(false);
+  brush_sound.stop();
+  brush_particle->setVisible(false);
+  returnTo(brush_in_use, brush_thumb->getPosition(), true);
+  brush_thumb->runAction(delayed(0.5f, show()));
+  cleaningStepWaits();
 }
 
 // ---- basin ----

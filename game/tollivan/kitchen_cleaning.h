@@ -22,7 +22,7 @@
 class kitchen_cleaning : public common::TollivanFrame {
  public:
   enum TableState : int { TableWaits = 0, TableHeld = 1, TableClosed = 2 };
-  // Even values wait for the step's tool, odd ones are the tool at work.
+  // Each step waits for its tool, then has it at work (the table of steps is in the work file).
   enum CleaningState : int {
     SprayWaits = 0,
     Spraying = 1,
@@ -238,7 +238,10 @@ class kitchen_cleaning : public common::TollivanFrame {
 
   // ---- touch-began: the picks, in the blocks' order ----
   void pickTableObject(engine::Vec2 p);
-  void pickCleaningTool(engine::Vec2 p);
+  void pickSpray(engine::Vec2 p);  // for the work surface, its foam or the wall
+  void pickSponge(engine::Vec2 p);
+  void pickTowel(engine::Vec2 p);
+  void pickBrush(engine::Vec2 p);
   void tapBasin(engine::Vec2 p);
   void pickDish(engine::Vec2 p);
   void tapDish(engine::Vec2 p);
@@ -295,6 +298,7 @@ class kitchen_cleaning : public common::TollivanFrame {
   Sprites cleaningRings() const;         // the rings of the step at work's spots
   void cleaningToolBack(bool ringsOff);
   void cleaningStepWaits();
+  void cleaningToolTaken();  // the waiting step's tool at work
   void finishSpot(const char* plist, engine::Vec2 at, float scale);
   void barLeaves();
   void barComes(float wait);

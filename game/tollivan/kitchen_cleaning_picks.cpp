@@ -67,44 +67,38 @@ void K::pickTableObject(Vec2 p) {
 
 // ---- main cleaning ----
 
-void K::pickCleaningTool(Vec2 p) {
-  Sprites platformRings{platform_rings.data() + 1, 6}, wallRings{wall_rings.data() + 1, 5};
-  switch (cleaning_state) {
-    case SprayWaits:
-    case RinseWaits:
-    case WallSprayWaits: {
-      if (!hits(spray_tool, p)) return;
-      pick();
-      if (cleaning_state == SprayWaits)
-        showRingsWhere(platformRings, {platform_drops.data() + 1, 6}, notYetWet);
-      else if (cleaning_state == RinseWaits)
-        showRingsWhere(platformRings, {platform_bubbles.data() + 1, 6}, stillDirty);
-      else
-        showRingsWhere(wallRings, {wall_drops.data() + 1, 5}, notYetWet);
-      rubSoundPick(spray_sound, "cleaningSpray.mp3");
-      break;
-    }
-    case SpongeWaits:
-    case WallSpongeWaits: {
-      if (!hits(sponge_tool, p)) return;
-      pick();
-      if (cleaning_state == SpongeWaits)
-        showRingsWhere(platformRings, {platform_bubbles.data() + 1, 6}, notYetWet);
-      else
-        showRingsWhere(wallRings, {wall_bubbles.data() + 1, 5}, notYetWet);
-      rubSoundPick(sponge_sound, "sponge.mp3");
-      break;
-    }
-    case TowelWaits:
-      if (!pickThumbTool(p, towel_thumb, towel_in_use, towel_sound, "towel_use.mp3")) return;
-      break;
-    case BrushWaits:
-      if (!pickThumbTool(p, brush_thumb, brush_in_use, brush_sound, "brush.mp3")) return;
-      break;
-    default:
-      return;
-  }
-  ++cleaning_state;
+// The rows over the main cleaning's waiting states: the step's tool taken, its rings shown.
+void K::pickSpray(Vec2 p) {
+  if (!hits(spray_tool, p)) return;
+  pick();
+  if (cleaning_state == SprayWaits)
+    showRingsWhere({platform_rings.data() + 1, 6}, {platform_drops.data() + 1, 6}, notYetWet);
+  else if (cleaning_state == RinseWaits)
+    showRingsWhere({platform_rings.data() + 1, 6}, {platform_bubbles.data() + 1, 6}, stillDirty);
+  else
+    showRingsWhere({wall_rings.data() + 1, 5}, {wall_drops.data() + 1, 5}, notYetWet);
+  rubSoundPick(spray_sound, "cleaningSpray.mp3");
+  cleaningToolTaken();
+}
+
+void K::pickSponge(Vec2 p) {
+  if (!hits(sponge_tool, p)) return;
+  pick();
+  if (cleaning_state == SpongeWaits)
+    showRingsWhere({platform_rings.data() + 1, 6}, {platform_bubbles.data() + 1, 6}, notYetWet);
+  else
+    showRingsWhere({wall_rings.data() + 1, 5}, {wall_bubbles.data() + 1, 5}, notYetWet);
+  rubSoundPick(sponge_sound, "sponge.mp3");
+  cleaningToolTaken();
+}
+
+void K::pickTowel(Vec2 p) {
+  if (pickThumbTool(p, towel_thumb, towel_in_use, towel_sound, "towel_use.mp3"))
+    cleaningToolTaken();
+}
+
+void K::pickBrush(Vec2 p) {
+  if (pickThumbTool(p, brush_thumb, brush_in_use, brush_sound, "brush.mp3")) cleaningToolTaken();
 }
 
 // ---- basin ----

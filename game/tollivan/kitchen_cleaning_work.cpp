@@ -358,6 +358,14 @@ void K::cleaningToolBack(bool ringsOff) {
   tool_plate->setVisible(true);
 }
 
+void K::cleaningToolTaken() {
+  for (const CleaningStep& step : kCleaningSteps)
+    if (step.waits == cleaning_state) {
+      cleaning_state = step.working;
+      return;
+    }
+}
+
 void K::cleaningStepWaits() { cleaning_state = stepAtWork(cleaning_state).waits; }
 
 void K::releaseSpray(Vec2) {

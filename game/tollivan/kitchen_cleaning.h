@@ -244,7 +244,10 @@ class kitchen_cleaning : public common::TollivanFrame {
   void pickBrush(engine::Vec2 p);
   void tapBasin(engine::Vec2 p);
   void pickDish(engine::Vec2 p);
-  void tapDish(engine::Vec2 p);
+  void tapDishInWater(engine::Vec2 p);
+  void pickDishSponge(engine::Vec2 p);
+  void tapDishToRinse(engine::Vec2 p);
+  void sendDish(engine::Vec2 p);
   void tapFridge(engine::Vec2 p);
   void tapGerm(engine::Vec2 p);
   void callBinsAfterGerms(engine::Vec2 p);
@@ -252,6 +255,14 @@ class kitchen_cleaning : public common::TollivanFrame {
   void pickFridgeTool(engine::Vec2 p);
   void pickFruit(engine::Vec2 p);
   void tapStove(engine::Vec2 p);
+  void pickStoveTowel(engine::Vec2 p);  // for the stove and for the burner
+  void pickCrackPipe(engine::Vec2 p);
+  void choosePipe(engine::Vec2 p);
+  void takeKnobOff(engine::Vec2 p);
+  void pickScrewdriver(engine::Vec2 p);
+  void putKnobBack(engine::Vec2 p);
+  void tapBurner(engine::Vec2 p);
+  void pickRemover(engine::Vec2 p);
   // ---- touch-moved ----
   void dragTableObject(engine::Vec2 p);
   void workSpray(engine::Vec2 p);  // on the work surface, its foam or the wall
@@ -291,6 +302,7 @@ class kitchen_cleaning : public common::TollivanFrame {
   void endBurnerWipe();
   void endHoles();
   void endScrub();
+  void dryDish(engine::Sprite* dish, int n);
   void rubSoundPick(common::LoopSound& sound, const char* file);
   void showRingsWhere(Sprites rings, Sprites spots, bool (*test)(int opacity));
   void endCleaningStep();

@@ -165,67 +165,73 @@ void K::pickDish(Vec2 p) {
   }
 }
 
-void K::tapDish(Vec2 p) {
+// The rows over the dish's states in the basin: out of the water, the sponge, into the water to
+// rinse, away to the counter.
+void K::dryDish(Sprite* dish, int n) {
+  dish->setOpacity(255);
+  dish->setLocalZOrder(basin_water->getLocalZOrder() + 1);
+  dish->setTexture(numbered("basin_object_%d.png", n));
+}
+
+void K::tapDishInWater(Vec2 p) {
   if (dish_pick == 0) return;
   Sprite* dish = dishes[dish_pick];
   const int n = dish_pick;
-  auto dry = [this, dish, n] {
-    dish->setOpacity(255);
-    dish->setLocalZOrder(basin_water->getLocalZOrder() + 1);
-    dish->setTexture(numbered("basin_object_%d.png", n));
-  };
-  switch (basin_state) {
-    case DishInWater:
-      if (!hits(dish, p)) return;
-      pick();
-      if (dish_back_taps == 0) pathHint({817.58f, 432.0f}, {484.06f, 114.0f}, 2.0f);
-      ++dish_back_taps;
-      dry();
-      dish->runAction(jumpTo(0.5f, kDishCounter[n - 1], 200.0f, 1));
-      basin_plate_.slideIn(1.0f, {904.11f, 426.0f});
-      common::slideOntoPlate(basin_sponge, kDishSpongeOnPlate, 1.0f);
-      barComes(1.0f);
-      touchManageAfter(2.1f);
-      basin_state = DishSpongeWaits;
-      break;
-    case DishSpongeWaits:
-      if (!hits(basin_sponge, p)) return;
-      pick();
-      sponge_sound.start("sponge.mp3", true);
-      basin_tool_plate->setVisible(false);
-      basin_state = Scrubbing;
-      break;
-    case RinseDishWaits:
-      if (!hits(dish, p)) return;
-      pick();
-      if (dish_rinse_taps == 0) swayHint({462.42f, 214.8f}, {446.20f, 211.2f}, 1.5f);
-      ++dish_rinse_taps;
-      soundLater("water_splash.mp3", 0.3f);
-      runAction(delayed(0.5f, call([dish, n] { dish->setTexture(numbered("basin_opacity_%d.png", n)); })));
-      water_splash->runAction(sequence(delay(0.4f), show(), delay(0.5f), hide()));
-      dish->runAction(jumpTo(0.5f, kDishInBasin[n - 1], 200.0f, 1));
-      dish_dirts[n]->runAction(sequence(delay(0.5f), fadeTo(1.0f, 0)));
-      touchManageAfter(1.6f);
-      basin_state = SendDishWaits;
-      break;
-    case SendDishWaits:
-      if (!hits(dish, p)) return;
-      pick(false);
-      ++dishes_done;
-      playOnce("button_touch.mp3");
-      dry();
-      soundLater("tool_fly_back.mp3", 1.5f);
-      appreciateAfter(1.5f);
-      dish->runAction(sequence(jumpTo(0.5f, kDishCounter[n - 1], 200.0f, 1), delay(1.0f),
-                               easeBackOut(moveTo(0.5f, {1500.0f, kDishCounter[n - 1].y}))));
-      touchManageAfter(2.1f);
-      setLater(&basin_state, DishWaits, 2.0f);
-      scheduleOnce(ENGINE_SEL(K::basin_popup_close), 2.1f);
-      basin_state = DishLeaving;
-      break;
-    default:
-      return;
-  }
+  if (!hits(dish, p)) return;
+  pick();
+  if (dish_back_taps == 0) pathHint({817.58f, 432.0f}, {484.06f, 114.0f}, 2.0f);
+  ++dish_back_taps;
+  dryDish(dish, n);
+  dish->runAction(jumpTo(0.5f, kDishCounter[n - 1], 200.0f, 1));
+  basin_plate_.slideIn(1.0f, {904.11f, 426.0f});
+  common::slideOntoPlate(basin_sponge, kDishSpongeOnPlate, 1.0f);
+  barComes(1.0f);
+  touchManageAfter(2.1f);
+  basin_state = DishSpongeWaits;
+}
+
+void K::pickDishSponge(Vec2 p) {
+  if (dish_pick == 0 || !hits(basin_sponge, p)) return;
+  pick();
+  sponge_sound.start("sponge.mp3", true);
+  basin_tool_plate->setVisible(false);
+  basin_state = Scrubbing;
+}
+
+void K::tapDishToRinse(Vec2 p) {
+  if (dish_pick == 0) return;
+  Sprite* dish = dishes[dish_pick];
+  const int n = dish_pick;
+  if (!hits(dish, p)) return;
+  pick();
+  if (dish_rinse_taps == 0) swayHint({462.42f, 214.8f}, {446.20f, 211.2f}, 1.5f);
+  ++dish_rinse_taps;
+  soundLater("water_splash.mp3", 0.3f);
+  runAction(delayed(0.5f, call([dish, n] { dish->setTexture(numbered("basin_opacity_%d.png", n)); })));
+  water_splash->runAction(sequence(delay(0.4f), show(), delay(0.5f), hide()));
+  dish->runAction(jumpTo(0.5f, kDishInBasin[n - 1], 200.0f, 1));
+  dish_dirts[n]->runAction(sequence(delay(0.5f), fadeTo(1.0f, 0)));
+  touchManageAfter(1.6f);
+  basin_state = SendDishWaits;
+}
+
+void K::sendDish(Vec2 p) {
+  if (dish_pick == 0) return;
+  Sprite* dish = dishes[dish_pick];
+  const int n = dish_pick;
+  if (!hits(dish, p)) return;
+  pick(false);
+  ++dishes_done;
+  playOnce("button_touch.mp3");
+  dryDish(dish, n);
+  soundLater("tool_fly_back.mp3", 1.5f);
+  appreciateAfter(1.5f);
+  dish->runAction(sequence(jumpTo(0.5f, kDishCounter[n - 1], 200.0f, 1), delay(1.0f),
+                           easeBackOut(moveTo(0.5f, {1500.0f, kDishCounter[n - 1].y}))));
+  touchManageAfter(2.1f);
+  setLater(&basin_state, DishWaits, 2.0f);
+  scheduleOnce(ENGINE_SEL(K::basin_popup_close), 2.1f);
+  basin_state = DishLeaving;
 }
 
 // ---- fridge: germs and old items ----
@@ -335,78 +341,87 @@ void K::bringStoveTowel() {
   barComes(1.5f);
 }
 
+// The rows over the stove's waiting states, in the repair's order.
 void K::tapStove(Vec2 p) {
-  switch (stove_state) {
-    case StoveWaits:
-      if (!hits(stove, p)) return;
-      pick(false);
-      scheduleOnce(ENGINE_SEL(K::stove_popup_open), 0.1f);
-      touchManageAfter(2.7f);
-      break;
-    case StoveTowelWaits:
-    case BurnerTowelWaits:
-      if (!pickThumbTool(p, towel_thumb, towel_in_use, towel_sound, "towel_use.mp3")) return;
-      break;
-    case PipeWaits:
-      if (!hits(crack_pipe, p)) return;
-      pick();  // the pipe pop-up or the release clears the lock
-      break;
-    case PipeChoiceWaits: {
-      int j = 1;
-      while (j <= 5 && !hits(pipe_choices[j], p)) ++j;
-      if (j > 5) return;
-      pick(false);
-      pipe_choice = j;
-      swayHint({533.63f, 146.4f}, {616.56f, 164.4f}, 0.5f);
-      new_pipe->setTexture(numbered("pipe_%d.png", j));
-      new_pipe->setVisible(true);
-      appreciateAfter(0.1f);
-      scheduleOnce(ENGINE_SEL(K::select_pipe_popup_close), 0.6f);
-      break;
-    }
-    case KnobOffWaits:
-      if (!hits(stove_button, p)) return;
-      pick();
-      pathHint({843.72f, 120.0f}, {555.27f, 136.8f}, 2.0f);
-      stove_button->runAction(jumpTo(0.5f, kKnobOff, 50.0f, 1));
-      appreciateAfter(0.1f);
-      plate_.slideIn(1.0f, kStovePlate);
-      screwdriver_thumb->setLocalZOrder(7);
-      screwdriver_in_use->setLocalZOrder(7);
-      common::slideOntoPlate(screwdriver_thumb, {903.21f, 129.6f}, 1.0f);
-      common::slideOntoPlate(screwdriver_in_use, {890.59f, 147.6f}, 1.0f);
-      touchManageAfter(2.1f);
-      break;
-    case ScrewdriverWaits:
-      if (!pickThumbTool(p, screwdriver_thumb, screwdriver_in_use, screw_sound, "Screw_Fitting.mp3"))
-        return;
-      break;
-    case KnobBackWaits:
-      if (!hits(stove_button, p)) return;
-      pick();
-      swayHint({196.51f, 267.6f}, {264.11f, 280.8f}, 0.5f);
-      stove_button->runAction(jumpTo(0.5f, kKnobBack, 50.0f, 1));
-      stove_button->setTexture("stobe_button_2.png");
-      appreciateAfter(0.4f);
-      touchManageAfter(0.6f);
-      break;
-    case BurnerWaits:
-      if (!hits(burner_hit, p)) return;
-      pick(false);
-      openBurner();
-      break;
-    case RemoverWaits:
-      if (!pickThumbTool(p, remover_thumb, remover_in_use, cotton_sound, "cotton.mp3")) return;
-      for (int k = 1; k <= 5; ++k) {
-        if (burner_hole_dusts[k]->getOpacity() <= 10) continue;
-        burner_rings[k]->setVisible(true);
-        burner_rings[k]->runAction(repeatForever(rotateTo(2.0f, -720.0f)));
-      }
-      break;
-    default:
-      return;
+  if (!hits(stove, p)) return;
+  pick(false);
+  scheduleOnce(ENGINE_SEL(K::stove_popup_open), 0.1f);
+  touchManageAfter(2.7f);
+  stove_state = StoveTowelWaits;
+}
+
+void K::pickStoveTowel(Vec2 p) {
+  if (!pickThumbTool(p, towel_thumb, towel_in_use, towel_sound, "towel_use.mp3")) return;
+  stove_state = stove_state == StoveTowelWaits ? StoveWiping : BurnerWiping;
+}
+
+void K::pickCrackPipe(Vec2 p) {
+  if (!hits(crack_pipe, p)) return;
+  pick();  // the pipe pop-up or the release clears the lock
+  stove_state = PipeHeld;
+}
+
+void K::choosePipe(Vec2 p) {
+  int j = 1;
+  while (j <= 5 && !hits(pipe_choices[j], p)) ++j;
+  if (j > 5) return;
+  pick(false);
+  pipe_choice = j;
+  swayHint({533.63f, 146.4f}, {616.56f, 164.4f}, 0.5f);
+  new_pipe->setTexture(numbered("pipe_%d.png", j));
+  new_pipe->setVisible(true);
+  appreciateAfter(0.1f);
+  scheduleOnce(ENGINE_SEL(K::select_pipe_popup_close), 0.6f);
+  stove_state = KnobOffWaits;
+}
+
+void K::takeKnobOff(Vec2 p) {
+  if (!hits(stove_button, p)) return;
+  pick();
+  pathHint({843.72f, 120.0f}, {555.27f, 136.8f}, 2.0f);
+  stove_button->runAction(jumpTo(0.5f, kKnobOff, 50.0f, 1));
+  appreciateAfter(0.1f);
+  plate_.slideIn(1.0f, kStovePlate);
+  screwdriver_thumb->setLocalZOrder(7);
+  screwdriver_in_use->setLocalZOrder(7);
+  common::slideOntoPlate(screwdriver_thumb, {903.21f, 129.6f}, 1.0f);
+  common::slideOntoPlate(screwdriver_in_use, {890.59f, 147.6f}, 1.0f);
+  touchManageAfter(2.1f);
+  stove_state = ScrewdriverWaits;
+}
+
+void K::pickScrewdriver(Vec2 p) {
+  if (!pickThumbTool(p, screwdriver_thumb, screwdriver_in_use, screw_sound, "Screw_Fitting.mp3"))
+    return;
+  stove_state = Screwing;
+}
+
+void K::putKnobBack(Vec2 p) {
+  if (!hits(stove_button, p)) return;
+  pick();
+  swayHint({196.51f, 267.6f}, {264.11f, 280.8f}, 0.5f);
+  stove_button->runAction(jumpTo(0.5f, kKnobBack, 50.0f, 1));
+  stove_button->setTexture("stobe_button_2.png");
+  appreciateAfter(0.4f);
+  touchManageAfter(0.6f);
+  stove_state = BurnerWaits;
+}
+
+void K::tapBurner(Vec2 p) {
+  if (!hits(burner_hit, p)) return;
+  pick(false);
+  openBurner();
+  stove_state = BurnerTowelWaits;
+}
+
+void K::pickRemover(Vec2 p) {
+  if (!pickThumbTool(p, remover_thumb, remover_in_use, cotton_sound, "cotton.mp3")) return;
+  for (int k = 1; k <= 5; ++k) {
+    if (burner_hole_dusts[k]->getOpacity() <= 10) continue;
+    burner_rings[k]->setVisible(true);
+    burner_rings[k]->runAction(repeatForever(rotateTo(2.0f, -720.0f)));
   }
-  ++stove_state;
+  stove_state = HolesCleaning;
 }
 
 void K::openBurner() {

@@ -81,7 +81,10 @@ const K::TouchRow K::kTouchRows[] = {
     on(&K::cleaning_state, WallSprayWaits, Began, &K::pickSpray),
     on(&K::cleaning_state, WallSpongeWaits, Began, &K::pickSponge),
     on(&K::cleaning_state, BrushWaits, Began, &K::pickBrush),
-    on(kAnyStep, Began, &K::tapBasin),
+    on(&K::basin_state, BasinWaits, Began, &K::tapBasin),
+    on(&K::basin_state, TapOnWaits, Began, &K::turnTapOn),
+    on(&K::basin_state, TapOffWaits, Began, &K::turnTapOff),
+    on(&K::basin_state, GelWaits, Began, &K::pickGel),
     on(kAnyStep, Began, &K::pickDish),
     on(&K::basin_state, DishInWater, Began, &K::tapDishInWater),
     on(&K::basin_state, DishSpongeWaits, Began, &K::pickDishSponge),
@@ -134,7 +137,11 @@ const K::TouchRow K::kTouchRows[] = {
     on(kAnyStep, Ended, &K::releaseBasinThing),
     on(kAnyStep, Ended, &K::releaseOldItem),
     on(kAnyStep, Ended, &K::releaseFridgeThing),
-    on(kAnyStep, Ended, &K::releaseStoveTool),
+    on(&K::stove_state, StoveWiping, Ended, &K::releaseStoveTowel),
+    on(&K::stove_state, PipeHeld, Ended, &K::releaseCrackPipe),
+    on(&K::stove_state, Screwing, Ended, &K::releaseScrewdriver),
+    on(&K::stove_state, BurnerWiping, Ended, &K::releaseBurnerTowel),
+    on(&K::stove_state, HolesCleaning, Ended, &K::releaseRemover),
 };
 
 engine::Scene* K::createScene() { return common::makeActivityScene<kitchen_cleaning>(); }

@@ -243,6 +243,9 @@ class kitchen_cleaning : public common::TollivanFrame {
   void pickTowel(engine::Vec2 p);
   void pickBrush(engine::Vec2 p);
   void tapBasin(engine::Vec2 p);
+  void turnTapOn(engine::Vec2 p);
+  void turnTapOff(engine::Vec2 p);
+  void pickGel(engine::Vec2 p);
   void pickDish(engine::Vec2 p);
   void tapDishInWater(engine::Vec2 p);
   void pickDishSponge(engine::Vec2 p);
@@ -290,7 +293,11 @@ class kitchen_cleaning : public common::TollivanFrame {
   void releaseBasinThing(engine::Vec2 p);
   void releaseOldItem(engine::Vec2 p);
   void releaseFridgeThing(engine::Vec2 p);
-  void releaseStoveTool(engine::Vec2 p);
+  void releaseStoveTowel(engine::Vec2 p);
+  void releaseCrackPipe(engine::Vec2 p);
+  void releaseScrewdriver(engine::Vec2 p);
+  void releaseBurnerTowel(engine::Vec2 p);
+  void releaseRemover(engine::Vec2 p);
 
   // ---- the parts of those ----
   void pick(bool click = true);  // hint off, click, lock, the touch's rows ended
@@ -309,6 +316,7 @@ class kitchen_cleaning : public common::TollivanFrame {
   void endCleaningStepAt(int finished);  // the step's end once its last spot is done
   Sprites cleaningRings() const;         // the rings of the step at work's spots
   void cleaningToolBack(bool ringsOff);
+  void towelBack(engine::Vec2 plateSpot);  // the towel in hand to the plate, its thumb shown
   void cleaningStepWaits();
   void cleaningToolTaken();  // the waiting step's tool at work
   void finishSpot(const char* plist, engine::Vec2 at, float scale);

@@ -103,53 +103,55 @@ void K::pickBrush(Vec2 p) {
 
 // ---- basin ----
 
+// The rows over the basin's waiting states before the dishes: the close-up, the tap on and off,
+// the gel.
 void K::tapBasin(Vec2 p) {
-  switch (basin_state) {
-    case BasinWaits:
-      if (!hits(basin_hit, p)) return;
-      pick();
-      scheduleOnce(ENGINE_SEL(K::basin_popup_open), 0.2f);
-      touchManageAfter(1.3f);
-      break;
-    case TapOnWaits:
-      if (!hits(basin_cock, p)) return;
-      pick(false);
-      swayHint({591.32f, 447.6f}, {574.20f, 446.4f}, 3.0f);
-      tap_sound.start("tap_water_sound.mp3", false);
-      basin_cock->setTexture("cock_2.png");
-      tap_water->runAction(fadeTo(1.0f, 255));
-      tap_water->runAction(sequence(
-          delay(1.0f),
-          animate(frames({"tap_water_animation_1.png", "tap_water_animation_2.png",
-                          "tap_water_animation_3.png", "tap_water_animation_4.png",
-                          "tap_water_animation_3.png", "tap_water_animation_4.png",
-                          "tap_water_animation_3.png", "tap_water_animation_4.png",
-                          "tap_water_animation_3.png", "tap_water_animation_4.png"},
-                         0.25f)),
-          call([this] { tap_water->setTexture("tap_water_animation_4.png"); })));
-      basin_water->runAction(sequence(delay(1.5f), scaleTo(2.0f, 1.0f)));
-      touchManageAfter(3.5f);
-      break;
-    case TapOffWaits:
-      if (!hits(basin_cock, p)) return;
-      pick();
-      pathHint({844.62f, 474.0f}, {694.99f, 232.8f}, 1.5f);
-      tap_sound.stop();
-      tap_water->setVisible(false);
-      basin_cock->setTexture("cock_1.png");
-      basin_plate_.slideIn(0.5f, {904.11f, 376.0f});
-      common::slideOntoPlate(gel_bottle, kGelOnPlate, 0.5f);
-      touchManageAfter(1.6f);
-      break;
-    case GelWaits:
-      if (!hits(gel_bottle, p)) return;
-      pick();
-      basin_tool_plate->setVisible(false);
-      break;
-    default:
-      return;
-  }
-  ++basin_state;
+  if (!hits(basin_hit, p)) return;
+  pick();
+  scheduleOnce(ENGINE_SEL(K::basin_popup_open), 0.2f);
+  touchManageAfter(1.3f);
+  basin_state = TapOnWaits;
+}
+
+void K::turnTapOn(Vec2 p) {
+  if (!hits(basin_cock, p)) return;
+  pick(false);
+  swayHint({591.32f, 447.6f}, {574.20f, 446.4f}, 3.0f);
+  tap_sound.start("tap_water_sound.mp3", false);
+  basin_cock->setTexture("cock_2.png");
+  tap_water->runAction(fadeTo(1.0f, 255));
+  tap_water->runAction(sequence(
+      delay(1.0f),
+      animate(frames({"tap_water_animation_1.png", "tap_water_animation_2.png",
+                      "tap_water_animation_3.png", "tap_water_animation_4.png",
+                      "tap_water_animation_3.png", "tap_water_animation_4.png",
+                      "tap_water_animation_3.png", "tap_water_animation_4.png",
+                      "tap_water_animation_3.png", "tap_water_animation_4.png"},
+                     0.25f)),
+      call([this] { tap_water->setTexture("tap_water_animation_4.png"); })));
+  basin_water->runAction(sequence(delay(1.5f), scaleTo(2.0f, 1.0f)));
+  touchManageAfter(3.5f);
+  basin_state = TapOffWaits;
+}
+
+void K::turnTapOff(Vec2 p) {
+  if (!hits(basin_cock, p)) return;
+  pick();
+  pathHint({844.62f, 474.0f}, {694.99f, 232.8f}, 1.5f);
+  tap_sound.stop();
+  tap_water->setVisible(false);
+  basin_cock->setTexture("cock_1.png");
+  basin_plate_.slideIn(0.5f, {904.11f, 376.0f});
+  common::slideOntoPlate(gel_bottle, kGelOnPlate, 0.5f);
+  touchManageAfter(1.6f);
+  basin_state = GelWaits;
+}
+
+void K::pickGel(Vec2 p) {
+  if (!hits(gel_bottle, p)) return;
+  pick();
+  basin_tool_plate->setVisible(false);
+  basin_state = GelHeld;
 }
 
 void K::pickDish(Vec2 p) {

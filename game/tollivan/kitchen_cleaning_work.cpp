@@ -389,9 +389,7 @@ void K::releaseSponge(Vec2) {
 
 void K::releaseTowel(Vec2) {
   cleaningToolBack(false);
-  towel_sound.stop();
-  returnTo(towel_in_use, kTowelOnPlate, true);
-  towel_thumb->runAction(delayed(0.5f, show()));
+  towelBack(kTowelOnPlate);
   cleaningStepWaits();
 }
 
@@ -832,44 +830,51 @@ void K::endHoles() {
   stove_state = StoveDone;
 }
 
-void K::releaseStoveTool(Vec2) {
-  switch (stove_state) {
-    case StoveWiping:
-    case BurnerWiping:
-      if (stove_state == StoveWiping)
-        releaseHint({841.01f, 135.6f}, {392.11f, 273.6f}, barPercent() == 0.0f);
-      else
-        releaseHint({196.51f, 267.6f}, {264.11f, 280.8f}, barPercent() == 0.0f, true);
-      towel_sound.stop();
-      tool_plate->setVisible(true);
-      returnTo(towel_in_use, kStoveTowel, true);
-      towel_thumb->runAction(delayed(0.5f, show()));
-      break;
-    case PipeHeld:
-      releaseHint({848.23f, 297.6f}, {852.73f, 106.8f}, true);
-      returnTo(crack_pipe, kCrackPipeOpen);
-      crack_pipe->setLocalZOrder(0);
-      break;
-    case Screwing:
-      releaseHint({843.72f, 120.0f}, {555.27f, 136.8f}, true);
-      screw_sound.stop();
-      tool_plate->setVisible(true);
-      returnTo(screwdriver_in_use, {890.59f, 147.6f}, true);
-      screwdriver_thumb->runAction(delayed(0.5f, show()));
-      break;
-    case HolesCleaning:
-      cotton_sound.stop();
-      tool_plate->setVisible(true);
-      returnTo(remover_in_use, {881.58f, 146.4f}, true);
-      remover_thumb->runAction(delayed(0.5f, show()));
-      remover_particle->setVisible(false);
-      for (int k = 1; k <= 5; ++k) {
-        burner_rings[k]->stopAllActions();
-        burner_rings[k]->setVisible(false);
-      }
-      break;
-    default:
-      return;
+// The rows over the stove's working states: the tool in hand back where it was picked.
+void K::towelBack(Vec2 plateSpot) {
+  towel_sound.stop();
+  tool_plate->setVisible(true);
+  returnTo(towel_in_use, plateSpot, true);
+  towel_thumb->runAction(delayed(0.5f, show()));
+}
+
+void K::releaseStoveTowel(Vec2) {
+  releaseHint({841.01f, 135.6f}, {392.11f, 273.6f}, barPercent() == 0.0f);
+  towelBack(kStoveTowel);
+  stove_state = StoveTowelWaits;
+}
+
+void K::releaseBurnerTowel(Vec2) {
+  releaseHint({196.51f, 267.6f}, {264.11f, 280.8f}, barPercent() == 0.0f, true);
+  towelBack(kStoveTowel);
+  stove_state = BurnerTowelWaits;
+}
+
+void K::releaseCrackPipe(Vec2) {
+  releaseHint({848.23f, 297.6f}, {852.73f, 106.8f}, true);
+  returnTo(crack_pipe, kCrackPipeOpen);
+  crack_pipe->setLocalZOrder(0);
+  stove_state = PipeWaits;
+}
+
+void K::releaseScrewdriver(Vec2) {
+  releaseHint({843.72f, 120.0f}, {555.27f, 136.8f}, true);
+  screw_sound.stop();
+  tool_plate->setVisible(true);
+  returnTo(screwdriver_in_use, {890.59f, 147.6f}, true);
+  screwdriver_thumb->runAction(delayed(0.5f, show()));
+  stove_state = ScrewdriverWaits;
+}
+
+void K::releaseRemover(Vec2) {
+  cotton_sound.stop();
+  tool_plate->setVisible(true);
+  returnTo(remover_in_use, {881.58f, 146.4f}, true);
+  remover_thumb->runAction(delayed(0.5f, show()));
+  remover_particle->setVisible(false);
+  for (int k = 1; k <= 5; ++k) {
+    burner_rings[k]->stopAllActions();
+    burner_rings[k]->setVisible(false);
   }
-  --stove_state;
+  stove_state = RemoverWaits;
 }

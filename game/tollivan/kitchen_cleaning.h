@@ -12,6 +12,7 @@
 #include <functional>
 #include <initializer_list>
 #include <utility>
+#include <vector>
 #include <span>
 
 #include "common/ToolPlate.h"
@@ -313,6 +314,7 @@ class kitchen_cleaning : public common::TollivanFrame {
   void rubSoundPick(common::LoopSound& sound, const char* file);
   void showRingsWhere(Sprites rings, Sprites spots, bool (*test)(int opacity));
   void endCleaningStep();
+  std::vector<std::pair<int, common::StageEnd>> cleaningStepEnds();
   void endCleaningStepAt(int finished);  // the step's end once its last spot is done
   Sprites cleaningRings() const;         // the rings of the step at work's spots
   void cleaningToolBack(bool ringsOff);

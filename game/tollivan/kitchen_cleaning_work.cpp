@@ -18,6 +18,12 @@ constexpr float kWallShare = 0.075f;
 
 engine::ActionPtr easedTo(float seconds, Vec2 to) { return easeBackInOut(moveTo(seconds, to)); }
 
+// A shown tool's flight home: after 1 s to its plate spot with the return sound, then out.
+engine::ActionPtr toolHomeAction(Vec2 plateSpot, Vec2 parked) {
+  return sequence(common::slideWithSound(plateSpot, 0.5f, "return_tool.mp3", 1.0f, true),
+                  delay(0.5f), easedTo(0.5f, parked));
+}
+
 // The path hint of each waiting step of the main cleaning (its release brings it back).
 struct HintPath {
   Vec2 from, to;
@@ -63,8 +69,7 @@ void K::finishSpot(const char* plist, Vec2 at, float scale) {
 
 // Home move of a tool that stays shown: after 1 s to its plate spot with the return sound, then out.
 void K::toolHome(engine::Node* tool, Vec2 plateSpot, Vec2 parked) {
-  tool->runAction(sequence(common::slideWithSound(plateSpot, 0.5f, "return_tool.mp3", 1.0f, true),
-                           delay(0.5f), easedTo(0.5f, parked)));
+  tool->runAction(toolHomeAction(plateSpot, parked));
 }
 
 // A stove stage's end: the bar full and away, the tool in use home, the plate out after 2 s, the
@@ -255,67 +260,71 @@ void K::endCleaningStep() {
     hintTo_ = next->hint.to;
     handPointerAfter(4.0f);
   }
-  const bool spray = done == Spraying || done == Rinsing || done == WallSpraying;
-  if (spray) {
-    spray_in_use->setVisible(false);
+  if (done == Spraying || done == Rinsing || done == WallSpraying) {
     spray_in_use->setPosition(kOffScreen);
     spray_tool->setVisible(true);
-  } else if (done == Sponging || done == WallSponging) {
-    sponge_particle->setVisible(false);
-  } else if (done == Brushing) {
-    brush_particle->setVisible(false);
   }
-  if (done == Wiping)
-    for (int k = 1; k <= 6; ++k) {
-      platform_dirts[k]->setOpacity(0);
-      platform_drops[k]->setOpacity(0);
-    }
-  if (done == Brushing)
-    for (int k = 1; k <= 5; ++k)
-      for (Sprite* s : {wall_dirts[k], wall_drops[k], wall_bubbles[k]}) s->setOpacity(0);
   tool_plate->setVisible(true);
   barLeaves();
-  common::LoopSound& sound = spray                                        ? spray_sound
-                             : done == Sponging || done == WallSponging ? sponge_sound
-                             : done == Wiping                           ? towel_sound
-                                                                        : brush_sound;
-  sound.stop();
-  touchManageAfter(4.1f);
-  cleaning_state = stepAtWork(done).next;
+  for (const auto& [working, end] : cleaningStepEnds())
+    if (working == done) endStage(end);
+}
 
-  if (spray) toolHome(spray_tool, kSprayOnPlate, {1500.0f, 205.2f});
-  if (done == Sponging || done == WallSponging) toolHome(sponge_tool, kSpongeOnPlate, kSpongeParked);
-  if (done == Wiping) {
-    common::toolLeavesPlate(towel_in_use, kTowelOnPlate, 0.5f, kTowelParked);
-    common::thumbLeavesPlate(towel_thumb, 1.0f, 1.0f, {1500.0f, 205.2f});
-  }
-  if (done == Brushing) {
-    common::toolLeavesPlate(brush_in_use, brush_thumb->getPosition(), 0.5f, {1500.0f, 150.0f});
-    common::thumbLeavesPlate(brush_thumb, 1.0f, 1.0f, kBrushParked);
-  }
-  plate_.slideOut(2.0f);
-
-  if (done == Brushing) {
-    swayHint({46.87f, 350.4f}, {31.55f, 350.4f}, 4.0f);
-    basin_state = BasinWaits;
-    return;
-  }
-  switch (done) {
-    case Spraying:
-    case WallSpraying:
-      nextToolsCome(kPlate, {{sponge_tool, kSpongeOnPlate}}, true);
-      break;
-    case Sponging:
-    case Wiping:
-      nextToolsCome(kPlate, {{spray_tool, kSprayOnPlate}}, true);
-      break;
-    case Rinsing:
-      nextToolsCome(kPlate, {{towel_thumb, kTowelOnPlate}, {towel_in_use, kTowelOnPlate}}, true);
-      break;
-    case WallSponging:
-      nextToolsCome(kPlate, {{brush_thumb, kBrushOnPlate}, {brush_in_use, kBrushOnPlate}}, true);
-      break;
-  }
+// The main steps' ends, by the working state they end.
+std::vector<std::pair<int, common::StageEnd>> K::cleaningStepEnds() {
+  using common::NodeMove;
+  const Sprites platform = Sprites{platform_dirts}.subspan(1, 6);
+  const Sprites platformDrops = Sprites{platform_drops}.subspan(1, 6);
+  const Sprites wall = Sprites{wall_dirts}.subspan(1, 5);
+  const NodeMove plateOut{{tool_plate}, common::plateOut(kPlateParked), 2.0f};
+  const NodeMove plateIn{{tool_plate}, common::plateIn(kPlate), 3.0f};
+  const NodeMove sprayHome{{spray_tool}, toolHomeAction(kSprayOnPlate, {1500.0f, 205.2f})};
+  const NodeMove spongeHome{{sponge_tool}, toolHomeAction(kSpongeOnPlate, kSpongeParked)};
+  const NodeMove sprayIn{{spray_tool}, common::ontoPlate(kSprayOnPlate), 3.0f};
+  const NodeMove spongeIn{{sponge_tool}, common::ontoPlate(kSpongeOnPlate), 3.0f};
+  const NodeMove towelIn{{towel_thumb, towel_in_use}, common::ontoPlate(kTowelOnPlate), 3.0f};
+  const NodeMove brushIn{{brush_thumb, brush_in_use}, common::ontoPlate(kBrushOnPlate), 3.0f};
+  auto barIn = [this] { barComes(3.0f); };
+  auto end = [&](int working, common::NodeList hide, common::LoopSound& loop,
+                 std::vector<NodeMove> out, std::vector<NodeMove> in,
+                 std::vector<common::OpacityMark> marks = {}) {
+    out.push_back(plateOut);
+    in.insert(in.begin(), plateIn);
+    return std::pair{working, common::StageEnd{
+                                  .next = stepAtWork(working).next,
+                                  .state = &cleaning_state,
+                                  .marks = std::move(marks),
+                                  .hide = std::move(hide),
+                                  .loop = &loop,
+                                  .out = std::move(out),
+                                  .own = barIn,
+                                  .in = std::move(in),
+                                  .later = {{ENGINE_SEL(TollivanFrame::touch_manage), 4.1f}},
+                              }};
+  };
+  std::vector<std::pair<int, common::StageEnd>> ends{
+      end(Spraying, {spray_in_use}, spray_sound, {sprayHome}, {spongeIn}),
+      end(Sponging, {sponge_particle}, sponge_sound, {spongeHome}, {sprayIn}),
+      end(Rinsing, {spray_in_use}, spray_sound, {sprayHome}, {towelIn}),
+      end(Wiping, {}, towel_sound,
+          {{{towel_in_use}, common::toolOffPlate(kTowelOnPlate, kTowelParked), 0.5f},
+           {{towel_thumb}, common::thumbOffPlate(1.0f, {1500.0f, 205.2f}), 1.0f}},
+          {sprayIn}, {{common::nodes(platform, platformDrops), 0}}),
+      end(WallSpraying, {spray_in_use}, spray_sound, {sprayHome}, {spongeIn}),
+      end(WallSponging, {sponge_particle}, sponge_sound, {spongeHome}, {brushIn}),
+      end(Brushing, {brush_particle}, brush_sound,
+          {{{brush_in_use}, common::toolOffPlate(brush_thumb->getPosition(), {1500.0f, 150.0f}),
+            0.5f},
+           {{brush_thumb}, common::thumbOffPlate(1.0f, kBrushParked), 1.0f}},
+          {}, {{common::nodes(wall, Sprites{wall_drops}.subspan(1, 5),
+                              Sprites{wall_bubbles}.subspan(1, 5)), 0}}),
+  };
+  // After the brush no plate comes back: the basin waits, with its sway hint.
+  common::StageEnd& last = ends.back().second;
+  last.writes = {{&basin_state, BasinWaits}};
+  last.in.clear();
+  last.own = [this] { swayHint({46.87f, 350.4f}, {31.55f, 350.4f}, 4.0f); };
+  return ends;
 }
 
 // The plate back 3 s after a step's end with the next tools (and the bar).

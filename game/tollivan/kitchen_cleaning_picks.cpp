@@ -46,7 +46,6 @@ void K::showRingsWhere(Sprites rings, Sprites spots, bool (*test)(int opacity)) 
 // ---- table ----
 
 void K::pickTableObject(Vec2 p) {
-  if (table_state != TableWaits) return;
   for (int i = 1; i <= 6; ++i) {
     Sprite* object = table_objects[i];
     if (!hits(object, p) || object->getOpacity() != 255) continue;
@@ -155,7 +154,6 @@ void K::pickGel(Vec2 p) {
 }
 
 void K::pickDish(Vec2 p) {
-  if (basin_state != DishWaits) return;
   for (int n = 1; n <= 5; ++n) {
     if (!hits(dishes[n], p)) continue;
     pick();
@@ -239,7 +237,7 @@ void K::sendDish(Vec2 p) {
 // ---- fridge: germs and old items ----
 
 void K::tapFridge(Vec2 p) {
-  if (fridge_state != FridgeWaits || !hits(fridge_hit, p)) return;
+  if (!hits(fridge_hit, p)) return;
   pick(false);
   bee_sound.start("bee.mp3", true);
   scheduleOnce(ENGINE_SEL(K::open_freeze_popup), 0.2f);
@@ -247,7 +245,6 @@ void K::tapFridge(Vec2 p) {
 }
 
 void K::tapGerm(Vec2 p) {
-  if (fridge_state != GermsWalk) return;
   for (int g = 1; g <= 8; ++g) {
     Sprite* germ = germs[g];
     if (!hits(germ, p) || germ->getOpacity() != 255) continue;
@@ -283,7 +280,6 @@ void K::callBinsAfterGerms(Vec2) {
 
 // An old item is picked without a click or the lock.
 void K::pickOldItem(Vec2 p) {
-  if (fridge_state != OldItemWaits) return;
   for (int j = 1; j <= 5; ++j) {
     for (int bin = 1; bin <= 2; ++bin) {
       Sprite* item = (bin == 1 ? bin1_items : bin2_items)[j];
@@ -318,7 +314,6 @@ void K::pickFridgeTool(Vec2 p) {
 }
 
 void K::pickFruit(Vec2 p) {
-  if (fridge_clean_state != FruitWaits) return;
   for (int m = 1; m <= 9; ++m) {
     Sprite* fruit = fruit_items[m];
     if (!hits(fruit, p) || fruit->getOpacity() != 254) continue;

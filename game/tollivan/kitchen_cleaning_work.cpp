@@ -86,7 +86,7 @@ void K::stageToolsLeave(engine::Node* inUse, Vec2 plateSpot, Vec2 parked, engine
 // ---- table ----
 
 void K::dragTableObject(Vec2 p) {
-  if (table_pick == 0 || table_state != TableHeld) return;
+  if (table_pick == 0) return;
   const int k = table_pick;
   Sprite* object = table_objects[k];
   object->setPosition(p);
@@ -129,7 +129,7 @@ void K::dragTableObject(Vec2 p) {
 }
 
 void K::releaseTableObject(Vec2) {
-  if (table_pick == 0 || table_state != TableHeld) return;
+  if (table_pick == 0) return;
   Sprite* object = table_objects[table_pick];
   releaseHint({328.11f, 192.0f}, {255.10f, 439.2f}, table_placed == 0);
   returnTo(object, table_home);
@@ -414,7 +414,6 @@ void K::releaseBrush(Vec2) {
 // ---- basin ----
 
 void K::pourGel(Vec2 p) {
-  if (basin_state != GelHeld) return;
   gel_bottle->setPosition(p);
   gel_bottle->setLocalZOrder(10);
   if (!hits(gel_bottle, kGelPoints[0]) && !hits(gel_bottle, kGelPoints[1])) return;
@@ -453,7 +452,7 @@ void K::pourGel(Vec2 p) {
 }
 
 void K::dropDish(Vec2 p) {
-  if (dish_pick == 0 || basin_state != DishHeld) return;
+  if (dish_pick == 0) return;
   const int n = dish_pick;
   Sprite* dish = dishes[n];
   dish->setPosition(p);
@@ -476,7 +475,7 @@ void K::dropDish(Vec2 p) {
 }
 
 void K::scrubDish(Vec2 p) {
-  if (dish_pick == 0 || basin_state != Scrubbing) return;
+  if (dish_pick == 0) return;
   basin_sponge->setPosition(p);
   basin_sponge->setLocalZOrder(10);
   if (!meets(basin_sponge, dishes[dish_pick])) return;
@@ -533,7 +532,6 @@ void K::releaseBasinThing(Vec2) {
 // ---- fridge: old items into their bins ----
 
 void K::binOldItem(Vec2 p) {
-  if (fridge_state != OldItemHeld) return;
   bool binned = false;
   for (int bin = 1; bin <= 2 && !binned; ++bin) {
     const int j = bin == 1 ? bin_pick_a : bin_pick_b;
@@ -585,7 +583,6 @@ void K::releaseOldItem(Vec2) {
 // ---- fridge: spray, sponge and the new items ----
 
 void K::sprayFridge(Vec2 p) {
-  if (fridge_clean_state != FridgeSpraying) return;
   spray_in_use->setPosition(p);
   spray_tool->setPosition(p);
   tool_tip->setPosition(p + kSprayTip);
@@ -626,7 +623,6 @@ void K::endFridgeSpray() {
 }
 
 void K::spongeFridge(Vec2 p) {
-  if (fridge_clean_state != FridgeSponging) return;
   sponge_tool->setPosition(p);
   const auto rub = common::rubSpots(sponge_tool, {fridge_dusts.data() + 1, 8},
                                     SpotRub{.step = -2, .share = 0.1f, .lowerDoneAt = 15},
@@ -664,7 +660,7 @@ void K::endFridgeSponge() {
 }
 
 void K::placeFruit(Vec2 p) {
-  if (fruit_pick == 0 || fridge_clean_state != FruitHeld) return;
+  if (fruit_pick == 0) return;
   Sprite* fruit = fruit_items[fruit_pick];
   Sprite* shadow = fruit_shadows[fruit_pick];
   fruit->setPosition(p);
@@ -720,7 +716,6 @@ void K::releaseFridgeThing(Vec2) {
 // ---- stove ----
 
 void K::wipeStove(Vec2 p) {
-  if (stove_state != StoveWiping) return;
   if (wipeWithTowel(p, {stove_dirts.data() + 1, 5}, 0.075f, stove_wiped) == 5) endStoveWipe();
 }
 
@@ -749,7 +744,6 @@ void K::endStoveWipe() {
 }
 
 void K::carryPipe(Vec2 p) {
-  if (stove_state != PipeHeld) return;
   crack_pipe->setPosition(p);
   crack_pipe->setLocalZOrder(10);
   if (!hits(crack_pipe, kPipeDropPoints[0]) && !hits(crack_pipe, kPipeDropPoints[1])) return;
@@ -763,7 +757,6 @@ void K::carryPipe(Vec2 p) {
 }
 
 void K::screwPipe(Vec2 p) {
-  if (stove_state != Screwing) return;
   screwdriver_in_use->setPosition(p);
   tool_tip->setScale(0.7f);
   tool_tip->setPosition(p + kScrewTip);
@@ -785,7 +778,6 @@ void K::screwPipe(Vec2 p) {
 }
 
 void K::wipeBurner(Vec2 p) {
-  if (stove_state != BurnerWiping) return;
   if (wipeWithTowel(p, {burner_dusts.data() + 1, 2}, 0.17f, burner_wiped) == 2) endBurnerWipe();
 }
 
@@ -803,7 +795,6 @@ void K::endBurnerWipe() {
 }
 
 void K::cleanHoles(Vec2 p) {
-  if (stove_state != HolesCleaning) return;
   remover_in_use->setPosition(p);
   tool_tip->setScale(0.6f);
   tool_tip->setPosition(p + kRemoverTip);

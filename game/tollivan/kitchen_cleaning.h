@@ -256,7 +256,8 @@ class kitchen_cleaning : public common::TollivanFrame {
   void tapGerm(engine::Vec2 p);
   void callBinsAfterGerms(engine::Vec2 p);
   void pickOldItem(engine::Vec2 p);
-  void pickFridgeTool(engine::Vec2 p);
+  void pickFridgeSpray(engine::Vec2 p);
+  void pickFridgeSponge(engine::Vec2 p);
   void pickFruit(engine::Vec2 p);
   void tapStove(engine::Vec2 p);
   void pickStoveTowel(engine::Vec2 p);  // for the stove and for the burner
@@ -291,9 +292,13 @@ class kitchen_cleaning : public common::TollivanFrame {
   void releaseSponge(engine::Vec2 p);
   void releaseTowel(engine::Vec2 p);
   void releaseBrush(engine::Vec2 p);
-  void releaseBasinThing(engine::Vec2 p);
+  void releaseGel(engine::Vec2 p);
+  void releaseDish(engine::Vec2 p);
+  void releaseDishSponge(engine::Vec2 p);
   void releaseOldItem(engine::Vec2 p);
-  void releaseFridgeThing(engine::Vec2 p);
+  void releaseFridgeSponge(engine::Vec2 p);
+  void releaseFridgeSpray(engine::Vec2 p);
+  void releaseFruit(engine::Vec2 p);
   void releaseStoveTowel(engine::Vec2 p);
   void releaseCrackPipe(engine::Vec2 p);
   void releaseScrewdriver(engine::Vec2 p);
@@ -320,6 +325,8 @@ class kitchen_cleaning : public common::TollivanFrame {
   void cleaningToolBack(bool ringsOff);
   void towelBack(engine::Vec2 plateSpot);  // the towel in hand to the plate, its thumb shown
   void cleaningStepWaits();
+  void sprayBack();   // the spray in hand back on the plate
+  void spongeBack();  // the sponge in hand back on the plate
   void cleaningToolTaken();  // the waiting step's tool at work
   void finishSpot(const char* plist, engine::Vec2 at, float scale);
   void barLeaves();

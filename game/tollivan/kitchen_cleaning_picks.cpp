@@ -298,19 +298,20 @@ void K::pickOldItem(Vec2 p) {
 
 // ---- fridge: spray, sponge and the new items ----
 
-void K::pickFridgeTool(Vec2 p) {
-  Sprites rings{fridge_rings.data() + 1, 8};
-  if (fridge_clean_state == FridgeSprayWaits && hits(spray_tool, p)) {
-    showRingsWhere(rings, {fridge_drops.data() + 1, 8}, notYetWet);
-    pick();
-    rubSoundPick(spray_sound, "cleaningSpray.mp3");
-    fridge_clean_state = FridgeSpraying;
-  } else if (fridge_clean_state == FridgeSpongeWaits && hits(sponge_tool, p)) {
-    showRingsWhere(rings, {fridge_dusts.data() + 1, 8}, stillDirty);
-    pick();
-    rubSoundPick(sponge_sound, "sponge.mp3");
-    fridge_clean_state = FridgeSponging;
-  }
+void K::pickFridgeSpray(Vec2 p) {
+  if (!hits(spray_tool, p)) return;
+  showRingsWhere(Sprites{fridge_rings}.subspan(1, 8), Sprites{fridge_drops}.subspan(1, 8), notYetWet);
+  pick();
+  rubSoundPick(spray_sound, "cleaningSpray.mp3");
+  fridge_clean_state = FridgeSpraying;
+}
+
+void K::pickFridgeSponge(Vec2 p) {
+  if (!hits(sponge_tool, p)) return;
+  showRingsWhere(Sprites{fridge_rings}.subspan(1, 8), Sprites{fridge_dusts}.subspan(1, 8), stillDirty);
+  pick();
+  rubSoundPick(sponge_sound, "sponge.mp3");
+  fridge_clean_state = FridgeSponging;
 }
 
 void K::pickFruit(Vec2 p) {

@@ -377,22 +377,33 @@ void K::cleaningToolTaken() {
 
 void K::cleaningStepWaits() { cleaning_state = stepAtWork(cleaning_state).waits; }
 
-void K::releaseSpray(Vec2) {
-  cleaningToolBack(true);
+// The spray in hand back on the plate, shown as it waits there.
+void K::sprayBack() {
   spray_sound.stop();
+  tool_plate->setVisible(true);
   spray_tool->setVisible(true);
   spray_in_use->setVisible(false);
   spray_particle->setVisible(false);
   returnTo(spray_tool, kSprayOnPlate);
   spray_in_use->runAction(easedTo(0.5f, kSprayOnPlate));
+}
+
+void K::spongeBack() {
+  sponge_sound.stop();
+  tool_plate->setVisible(true);
+  sponge_particle->setVisible(false);
+  returnTo(sponge_tool, kSpongeOnPlate);
+}
+
+void K::releaseSpray(Vec2) {
+  cleaningToolBack(true);
+  sprayBack();
   cleaningStepWaits();
 }
 
 void K::releaseSponge(Vec2) {
   cleaningToolBack(true);
-  sponge_sound.stop();
-  sponge_particle->setVisible(false);
-  returnTo(sponge_tool, kSpongeOnPlate);
+  spongeBack();
   cleaningStepWaits();
 }
 
@@ -504,29 +515,33 @@ void K::endScrub() {
   basin_state = RinseDishWaits;
 }
 
-void K::releaseBasinThing(Vec2) {
-  if (basin_state == GelHeld) {
-    releaseHint({844.62f, 474.0f}, {694.99f, 232.8f}, true);
-    basin_tool_plate->setVisible(true);
-    returnTo(gel_bottle, kGelOnPlate);
-    basin_state = GelWaits;
-  } else if (dish_pick > 0 && basin_state == DishHeld) {
-    bool untouched = true;
-    for (int n = 1; n <= 5; ++n) untouched = untouched && dishes[n]->getOpacity() == 255;
-    releaseHint({112.68f, 232.8f}, {496.68f, 201.6f}, untouched);
-    Sprite* dish = dishes[dish_pick];
-    returnTo(dish, dish_home);
-    dish->setLocalZOrder(dish->getLocalZOrder() - 5);
-    dish_shadows[dish_pick]->setVisible(true);
-    basin_state = DishWaits;
-  } else if (basin_state == Scrubbing) {
-    releaseHint({817.58f, 432.0f}, {484.06f, 114.0f}, basin_sponge_passes == 0);
-    sponge_sound.stop();
-    basin_tool_plate->setVisible(true);
-    basin_sponge_particle->setVisible(false);
-    returnTo(basin_sponge, kDishSpongeOnPlate);
-    basin_state = DishSpongeWaits;
-  }
+// The rows over the basin's held states: the gel, the dish or the sponge back.
+void K::releaseGel(Vec2) {
+  releaseHint({844.62f, 474.0f}, {694.99f, 232.8f}, true);
+  basin_tool_plate->setVisible(true);
+  returnTo(gel_bottle, kGelOnPlate);
+  basin_state = GelWaits;
+}
+
+void K::releaseDish(Vec2) {
+  if (dish_pick == 0) return;
+  bool untouched = true;
+  for (int n = 1; n <= 5; ++n) untouched = untouched && dishes[n]->getOpacity() == 255;
+  releaseHint({112.68f, 232.8f}, {496.68f, 201.6f}, untouched);
+  Sprite* dish = dishes[dish_pick];
+  returnTo(dish, dish_home);
+  dish->setLocalZOrder(dish->getLocalZOrder() - 5);
+  dish_shadows[dish_pick]->setVisible(true);
+  basin_state = DishWaits;
+}
+
+void K::releaseDishSponge(Vec2) {
+  releaseHint({817.58f, 432.0f}, {484.06f, 114.0f}, basin_sponge_passes == 0);
+  sponge_sound.stop();
+  basin_tool_plate->setVisible(true);
+  basin_sponge_particle->setVisible(false);
+  returnTo(basin_sponge, kDishSpongeOnPlate);
+  basin_state = DishSpongeWaits;
 }
 
 // ---- fridge: old items into their bins ----
@@ -683,34 +698,27 @@ void K::placeFruit(Vec2 p) {
   fridge_clean_state = FruitPlaced;
 }
 
-void K::releaseFridgeThing(Vec2) {
-  Sprites rings{fridge_rings.data() + 1, 8};
-  if (fridge_clean_state == FridgeSponging) {
-    releaseHint({781.52f, 129.6f}, {352.45f, 304.8f}, barPercent() == 0.0f);
-    for (Sprite* ring : rings) ring->setVisible(false);
-    sponge_sound.stop();
-    tool_plate->setVisible(true);
-    sponge_particle->setVisible(false);
-    returnTo(sponge_tool, kSpongeOnPlate);
-    fridge_clean_state = FridgeSpongeWaits;
-  } else if (fridge_clean_state == FridgeSpraying) {
-    releaseHint({807.66f, 164.4f}, {350.65f, 308.4f}, barPercent() == 0.0f);
-    for (Sprite* ring : rings) ring->setVisible(false);
-    spray_sound.stop();
-    tool_plate->setVisible(true);
-    spray_tool->setVisible(true);
-    spray_in_use->setVisible(false);
-    spray_particle->setVisible(false);
-    returnTo(spray_tool, kSprayOnPlate);
-    spray_in_use->runAction(easedTo(0.5f, kSprayOnPlate));
-    fridge_clean_state = FridgeSprayWaits;
-  }
-  if (fruit_pick > 0 && fridge_clean_state == FruitHeld) {
-    Sprite* fruit = fruit_items[fruit_pick];
-    returnTo(fruit, fruit_home);
-    fruit->setOpacity(254);
-    fridge_clean_state = FruitWaits;
-  }
+// The rows over the fridge cleaning's held states: the sponge, the spray or the fruit back.
+void K::releaseFridgeSponge(Vec2) {
+  releaseHint({781.52f, 129.6f}, {352.45f, 304.8f}, barPercent() == 0.0f);
+  for (Sprite* ring : Sprites{fridge_rings}.subspan(1, 8)) ring->setVisible(false);
+  spongeBack();
+  fridge_clean_state = FridgeSpongeWaits;
+}
+
+void K::releaseFridgeSpray(Vec2) {
+  releaseHint({807.66f, 164.4f}, {350.65f, 308.4f}, barPercent() == 0.0f);
+  for (Sprite* ring : Sprites{fridge_rings}.subspan(1, 8)) ring->setVisible(false);
+  sprayBack();
+  fridge_clean_state = FridgeSprayWaits;
+}
+
+void K::releaseFruit(Vec2) {
+  if (fruit_pick == 0) return;
+  Sprite* fruit = fruit_items[fruit_pick];
+  returnTo(fruit, fruit_home);
+  fruit->setOpacity(254);
+  fridge_clean_state = FruitWaits;
 }
 
 // ---- stove ----

@@ -317,6 +317,8 @@ class kitchen_cleaning : public common::TollivanFrame {
   void endScrub();
   void dryDish(engine::Sprite* dish, int n);
   void rubSoundPick(common::LoopSound& sound, const char* file);
+  void pickFridgeTool(engine::Vec2 p, engine::Sprite* tool, Sprites spots, bool (*test)(int opacity),
+                      common::LoopSound& sound, const char* file, int working);
   void showRingsWhere(Sprites rings, Sprites spots, bool (*test)(int opacity));
   void endCleaningStep();
   std::vector<std::pair<int, common::StageEnd>> cleaningStepEnds();

@@ -298,20 +298,24 @@ void K::pickOldItem(Vec2 p) {
 
 // ---- fridge: spray, sponge and the new items ----
 
-void K::pickFridgeSpray(Vec2 p) {
-  if (!hits(spray_tool, p)) return;
-  showRingsWhere(Sprites{fridge_rings}.subspan(1, 8), Sprites{fridge_drops}.subspan(1, 8), notYetWet);
+// A fridge tool taken: the rings shown on the spots `test` picks, its rub sound, its work state.
+void K::pickFridgeTool(Vec2 p, Sprite* tool, Sprites spots, bool (*test)(int opacity),
+                       common::LoopSound& sound, const char* file, int working) {
+  if (!hits(tool, p)) return;
+  showRingsWhere(Sprites{fridge_rings}.subspan(1, 8), spots, test);
   pick();
-  rubSoundPick(spray_sound, "cleaningSpray.mp3");
-  fridge_clean_state = FridgeSpraying;
+  rubSoundPick(sound, file);
+  fridge_clean_state = working;
+}
+
+void K::pickFridgeSpray(Vec2 p) {
+  pickFridgeTool(p, spray_tool, Sprites{fridge_drops}.subspan(1, 8), notYetWet, spray_sound,
+                 "cleaningSpray.mp3", FridgeSpraying);
 }
 
 void K::pickFridgeSponge(Vec2 p) {
-  if (!hits(sponge_tool, p)) return;
-  showRingsWhere(Sprites{fridge_rings}.subspan(1, 8), Sprites{fridge_dusts}.subspan(1, 8), stillDirty);
-  pick();
-  rubSoundPick(sponge_sound, "sponge.mp3");
-  fridge_clean_state = FridgeSponging;
+  pickFridgeTool(p, sponge_tool, Sprites{fridge_dusts}.subspan(1, 8), stillDirty, sponge_sound,
+                 "sponge.mp3", FridgeSponging);
 }
 
 void K::pickFruit(Vec2 p) {

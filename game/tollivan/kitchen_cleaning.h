@@ -239,8 +239,11 @@ class kitchen_cleaning : public common::TollivanFrame {
 
   // ---- touch-began: the picks, in the blocks' order ----
   void pickTableObject(engine::Vec2 p);
-  void pickSpray(engine::Vec2 p);  // for the work surface, its foam or the wall
-  void pickSponge(engine::Vec2 p);
+  void pickPlatformSpray(engine::Vec2 p);
+  void pickPlatformSponge(engine::Vec2 p);
+  void pickFoamSpray(engine::Vec2 p);
+  void pickWallSpray(engine::Vec2 p);
+  void pickWallSponge(engine::Vec2 p);
   void pickTowel(engine::Vec2 p);
   void pickBrush(engine::Vec2 p);
   void tapBasin(engine::Vec2 p);
@@ -317,8 +320,8 @@ class kitchen_cleaning : public common::TollivanFrame {
   void endScrub();
   void dryDish(engine::Sprite* dish, int n);
   void rubSoundPick(common::LoopSound& sound, const char* file);
-  void pickFridgeTool(engine::Vec2 p, engine::Sprite* tool, Sprites spots, bool (*test)(int opacity),
-                      common::LoopSound& sound, const char* file, int working);
+  bool pickRubTool(engine::Vec2 p, engine::Sprite* tool, Sprites rings, Sprites spots,
+                   bool (*test)(int opacity), common::LoopSound& sound, const char* file);
   void showRingsWhere(Sprites rings, Sprites spots, bool (*test)(int opacity));
   void endCleaningStep();
   std::vector<std::pair<int, common::StageEnd>> cleaningStepEnds();

@@ -67,28 +67,46 @@ void K::pickTableObject(Vec2 p) {
 // ---- main cleaning ----
 
 // The rows over the main cleaning's waiting states: the step's tool taken, its rings shown.
-void K::pickSpray(Vec2 p) {
-  if (!hits(spray_tool, p)) return;
+// A spray or sponge taken: its rings shown on the spots `test` picks, its rub sound started.
+bool K::pickRubTool(Vec2 p, Sprite* tool, Sprites rings, Sprites spots, bool (*test)(int opacity),
+                    common::LoopSound& sound, const char* file) {
+  if (!hits(tool, p)) return false;
+  showRingsWhere(rings, spots, test);
   pick();
-  if (cleaning_state == SprayWaits)
-    showRingsWhere({platform_rings.data() + 1, 6}, {platform_drops.data() + 1, 6}, notYetWet);
-  else if (cleaning_state == RinseWaits)
-    showRingsWhere({platform_rings.data() + 1, 6}, {platform_bubbles.data() + 1, 6}, stillDirty);
-  else
-    showRingsWhere({wall_rings.data() + 1, 5}, {wall_drops.data() + 1, 5}, notYetWet);
-  rubSoundPick(spray_sound, "cleaningSpray.mp3");
-  cleaningToolTaken();
+  rubSoundPick(sound, file);
+  return true;
 }
 
-void K::pickSponge(Vec2 p) {
-  if (!hits(sponge_tool, p)) return;
-  pick();
-  if (cleaning_state == SpongeWaits)
-    showRingsWhere({platform_rings.data() + 1, 6}, {platform_bubbles.data() + 1, 6}, notYetWet);
-  else
-    showRingsWhere({wall_rings.data() + 1, 5}, {wall_bubbles.data() + 1, 5}, notYetWet);
-  rubSoundPick(sponge_sound, "sponge.mp3");
-  cleaningToolTaken();
+void K::pickPlatformSpray(Vec2 p) {
+  if (pickRubTool(p, spray_tool, Sprites{platform_rings}.subspan(1, 6),
+                  Sprites{platform_drops}.subspan(1, 6), notYetWet, spray_sound,
+                  "cleaningSpray.mp3"))
+    cleaningToolTaken();
+}
+
+void K::pickPlatformSponge(Vec2 p) {
+  if (pickRubTool(p, sponge_tool, Sprites{platform_rings}.subspan(1, 6),
+                  Sprites{platform_bubbles}.subspan(1, 6), notYetWet, sponge_sound, "sponge.mp3"))
+    cleaningToolTaken();
+}
+
+void K::pickFoamSpray(Vec2 p) {
+  if (pickRubTool(p, spray_tool, Sprites{platform_rings}.subspan(1, 6),
+                  Sprites{platform_bubbles}.subspan(1, 6), stillDirty, spray_sound,
+                  "cleaningSpray.mp3"))
+    cleaningToolTaken();
+}
+
+void K::pickWallSpray(Vec2 p) {
+  if (pickRubTool(p, spray_tool, Sprites{wall_rings}.subspan(1, 5),
+                  Sprites{wall_drops}.subspan(1, 5), notYetWet, spray_sound, "cleaningSpray.mp3"))
+    cleaningToolTaken();
+}
+
+void K::pickWallSponge(Vec2 p) {
+  if (pickRubTool(p, sponge_tool, Sprites{wall_rings}.subspan(1, 5),
+                  Sprites{wall_bubbles}.subspan(1, 5), notYetWet, sponge_sound, "sponge.mp3"))
+    cleaningToolTaken();
 }
 
 void K::pickTowel(Vec2 p) {
@@ -298,24 +316,16 @@ void K::pickOldItem(Vec2 p) {
 
 // ---- fridge: spray, sponge and the new items ----
 
-// A fridge tool taken: the rings shown on the spots `test` picks, its rub sound, its work state.
-void K::pickFridgeTool(Vec2 p, Sprite* tool, Sprites spots, bool (*test)(int opacity),
-                       common::LoopSound& sound, const char* file, int working) {
-  if (!hits(tool, p)) return;
-  showRingsWhere(Sprites{fridge_rings}.subspan(1, 8), spots, test);
-  pick();
-  rubSoundPick(sound, file);
-  fridge_clean_state = working;
-}
-
 void K::pickFridgeSpray(Vec2 p) {
-  pickFridgeTool(p, spray_tool, Sprites{fridge_drops}.subspan(1, 8), notYetWet, spray_sound,
-                 "cleaningSpray.mp3", FridgeSpraying);
+  if (pickRubTool(p, spray_tool, Sprites{fridge_rings}.subspan(1, 8),
+                  Sprites{fridge_drops}.subspan(1, 8), notYetWet, spray_sound, "cleaningSpray.mp3"))
+    fridge_clean_state = FridgeSpraying;
 }
 
 void K::pickFridgeSponge(Vec2 p) {
-  pickFridgeTool(p, sponge_tool, Sprites{fridge_dusts}.subspan(1, 8), stillDirty, sponge_sound,
-                 "sponge.mp3", FridgeSponging);
+  if (pickRubTool(p, sponge_tool, Sprites{fridge_rings}.subspan(1, 8),
+                  Sprites{fridge_dusts}.subspan(1, 8), stillDirty, sponge_sound, "sponge.mp3"))
+    fridge_clean_state = FridgeSponging;
 }
 
 void K::pickFruit(Vec2 p) {

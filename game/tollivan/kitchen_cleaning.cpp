@@ -138,7 +138,7 @@ const K::TouchRow K::kTouchRows[] = {
     on(&K::basin_state, GelHeld, Ended, &K::releaseGel),
     on(&K::basin_state, DishHeld, Ended, &K::releaseDish),
     on(&K::basin_state, Scrubbing, Ended, &K::releaseDishSponge),
-    on(kAnyStep, Ended, &K::releaseOldItem),
+    on(&K::fridge_state, OldItemHeld, Ended, &K::releaseOldItem),
     on(&K::fridge_clean_state, FridgeSponging, Ended, &K::releaseFridgeSponge),
     on(&K::fridge_clean_state, FridgeSpraying, Ended, &K::releaseFridgeSpray),
     on(&K::fridge_clean_state, FruitHeld, Ended, &K::releaseFruit),

@@ -580,10 +580,11 @@ void K::binOldItem(Vec2 p) {
   fridge_state = OldItemBinned;
 }
 
+// The row over the held old item: the one in hand (of either bin) back to its shelf.
 void K::releaseOldItem(Vec2) {
   for (int bin = 1; bin <= 2; ++bin) {
     const int j = bin == 1 ? bin_pick_a : bin_pick_b;
-    if (j == 0 || fridge_state != OldItemHeld) continue;
+    if (j == 0) continue;
     Sprite* item = (bin == 1 ? bin1_items : bin2_items)[j];
     if (item->getOpacity() != 254) continue;
     releaseHint({462.42f, 543.6f}, {448.0f, 543.6f}, items_binned == 0, true);
@@ -592,6 +593,7 @@ void K::releaseOldItem(Vec2) {
       part->setScale(1.0f);
     item->setOpacity(255);
     fridge_state = OldItemWaits;
+    return;
   }
 }
 

@@ -460,6 +460,8 @@ class kitchen_cleaning : public common::TollivanFrame {
   int dish_drop_hints = 0;
   int dishes_done = 0;
   int fridge_state = FridgeLocked;
+  // The germs the child has tapped away; past all of them once the bins were called.
+  static constexpr int kGerms = 8, kBinsCalled = kGerms + 1;
   int germs_tapped = 0;
   int bin_pick_a = 0, bin_pick_b = 0;
   engine::Vec2 bin_home_a{}, bin_home_b{};

@@ -263,7 +263,7 @@ void K::tapFridge(Vec2 p) {
 }
 
 void K::tapGerm(Vec2 p) {
-  for (int g = 1; g <= 8; ++g) {
+  for (int g = 1; g <= kGerms; ++g) {
     Sprite* germ = germs[g];
     if (!hits(germ, p) || germ->getOpacity() != 255) continue;
     ++germs_tapped;
@@ -282,7 +282,7 @@ void K::tapGerm(Vec2 p) {
 }
 
 void K::callBinsAfterGerms(Vec2) {
-  if (germs_tapped != 8) return;
+  if (germs_tapped != kGerms) return;
   hideHint();
   swayHint({462.42f, 543.6f}, {448.0f, 543.6f}, 2.0f);
   bee_sound.stop();
@@ -293,7 +293,7 @@ void K::callBinsAfterGerms(Vec2) {
   common::slideOntoPlate(bin2_back, kBinIn[1], 1.0f);
   common::slideOntoPlate(bin2_front, kBinIn[1], 1.0f);
   touchManageAfter(2.1f);
-  germs_tapped = 9;
+  germs_tapped = kBinsCalled;
 }
 
 // An old item is picked without a click or the lock.

@@ -12,6 +12,7 @@
 #include <functional>
 #include <initializer_list>
 #include <utility>
+#include <vector>
 #include <span>
 
 #include "common/ToolPlate.h"
@@ -22,7 +23,7 @@
 class kitchen_cleaning : public common::TollivanFrame {
  public:
   enum TableState : int { TableWaits = 0, TableHeld = 1, TableClosed = 2 };
-  // Even values wait for the step's tool, odd ones are the tool at work.
+  // Each step waits for its tool, then has it at work (the table of steps is in the work file).
   enum CleaningState : int {
     SprayWaits = 0,
     Spraying = 1,
@@ -238,20 +239,44 @@ class kitchen_cleaning : public common::TollivanFrame {
 
   // ---- touch-began: the picks, in the blocks' order ----
   void pickTableObject(engine::Vec2 p);
-  void pickCleaningTool(engine::Vec2 p);
+  void pickPlatformSpray(engine::Vec2 p);
+  void pickPlatformSponge(engine::Vec2 p);
+  void pickFoamSpray(engine::Vec2 p);
+  void pickWallSpray(engine::Vec2 p);
+  void pickWallSponge(engine::Vec2 p);
+  void pickTowel(engine::Vec2 p);
+  void pickBrush(engine::Vec2 p);
   void tapBasin(engine::Vec2 p);
+  void turnTapOn(engine::Vec2 p);
+  void turnTapOff(engine::Vec2 p);
+  void pickGel(engine::Vec2 p);
   void pickDish(engine::Vec2 p);
-  void tapDish(engine::Vec2 p);
+  void tapDishInWater(engine::Vec2 p);
+  void pickDishSponge(engine::Vec2 p);
+  void tapDishToRinse(engine::Vec2 p);
+  void sendDish(engine::Vec2 p);
   void tapFridge(engine::Vec2 p);
   void tapGerm(engine::Vec2 p);
   void callBinsAfterGerms(engine::Vec2 p);
   void pickOldItem(engine::Vec2 p);
-  void pickFridgeTool(engine::Vec2 p);
+  void pickFridgeSpray(engine::Vec2 p);
+  void pickFridgeSponge(engine::Vec2 p);
   void pickFruit(engine::Vec2 p);
   void tapStove(engine::Vec2 p);
+  void pickStoveTowel(engine::Vec2 p);  // for the stove and for the burner
+  void pickCrackPipe(engine::Vec2 p);
+  void choosePipe(engine::Vec2 p);
+  void takeKnobOff(engine::Vec2 p);
+  void pickScrewdriver(engine::Vec2 p);
+  void putKnobBack(engine::Vec2 p);
+  void tapBurner(engine::Vec2 p);
+  void pickRemover(engine::Vec2 p);
   // ---- touch-moved ----
   void dragTableObject(engine::Vec2 p);
-  void workCleaningTool(engine::Vec2 p);
+  void workSpray(engine::Vec2 p);  // on the work surface, its foam or the wall
+  void workSponge(engine::Vec2 p);
+  void workTowel(engine::Vec2 p);
+  void workBrush(engine::Vec2 p);
   void pourGel(engine::Vec2 p);
   void dropDish(engine::Vec2 p);
   void scrubDish(engine::Vec2 p);
@@ -266,11 +291,22 @@ class kitchen_cleaning : public common::TollivanFrame {
   void cleanHoles(engine::Vec2 p);
   // ---- touch-ended ----
   void releaseTableObject(engine::Vec2 p);
-  void releaseCleaningTool(engine::Vec2 p);
-  void releaseBasinThing(engine::Vec2 p);
+  void releaseSpray(engine::Vec2 p);
+  void releaseSponge(engine::Vec2 p);
+  void releaseTowel(engine::Vec2 p);
+  void releaseBrush(engine::Vec2 p);
+  void releaseGel(engine::Vec2 p);
+  void releaseDish(engine::Vec2 p);
+  void releaseDishSponge(engine::Vec2 p);
   void releaseOldItem(engine::Vec2 p);
-  void releaseFridgeThing(engine::Vec2 p);
-  void releaseStoveTool(engine::Vec2 p);
+  void releaseFridgeSponge(engine::Vec2 p);
+  void releaseFridgeSpray(engine::Vec2 p);
+  void releaseFruit(engine::Vec2 p);
+  void releaseStoveTowel(engine::Vec2 p);
+  void releaseCrackPipe(engine::Vec2 p);
+  void releaseScrewdriver(engine::Vec2 p);
+  void releaseBurnerTowel(engine::Vec2 p);
+  void releaseRemover(engine::Vec2 p);
 
   // ---- the parts of those ----
   void pick(bool click = true);  // hint off, click, lock, the touch's rows ended
@@ -282,9 +318,21 @@ class kitchen_cleaning : public common::TollivanFrame {
   void endBurnerWipe();
   void endHoles();
   void endScrub();
+  void dryDish(engine::Sprite* dish, int n);
   void rubSoundPick(common::LoopSound& sound, const char* file);
+  bool pickRubTool(engine::Vec2 p, engine::Sprite* tool, Sprites rings, Sprites spots,
+                   bool (*test)(int opacity), common::LoopSound& sound, const char* file);
   void showRingsWhere(Sprites rings, Sprites spots, bool (*test)(int opacity));
   void endCleaningStep();
+  std::vector<std::pair<int, common::StageEnd>> cleaningStepEnds();
+  void endCleaningStepAt(int finished);  // the step's end once its last spot is done
+  Sprites cleaningRings() const;         // the rings of the step at work's spots
+  void cleaningToolBack(bool ringsOff);
+  void towelBack(engine::Vec2 plateSpot);  // the towel in hand to the plate, its thumb shown
+  void cleaningStepWaits();
+  void sprayBack();   // the spray in hand back on the plate
+  void spongeBack();  // the sponge in hand back on the plate
+  void cleaningToolTaken();  // the waiting step's tool at work
   void finishSpot(const char* plist, engine::Vec2 at, float scale);
   void barLeaves();
   void barComes(float wait);
@@ -412,6 +460,8 @@ class kitchen_cleaning : public common::TollivanFrame {
   int dish_drop_hints = 0;
   int dishes_done = 0;
   int fridge_state = FridgeLocked;
+  // The germs the child has tapped away; past all of them once the bins were called.
+  static constexpr int kGerms = 8, kBinsCalled = kGerms + 1;
   int germs_tapped = 0;
   int bin_pick_a = 0, bin_pick_b = 0;
   engine::Vec2 bin_home_a{}, bin_home_b{};

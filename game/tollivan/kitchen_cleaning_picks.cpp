@@ -46,7 +46,6 @@ void K::showRingsWhere(Sprites rings, Sprites spots, bool (*test)(int opacity)) 
 // ---- table ----
 
 void K::pickTableObject(Vec2 p) {
-  if (table_state != TableWaits) return;
   for (int i = 1; i <= 6; ++i) {
     Sprite* object = table_objects[i];
     if (!hits(object, p) || object->getOpacity() != 255) continue;
@@ -67,99 +66,112 @@ void K::pickTableObject(Vec2 p) {
 
 // ---- main cleaning ----
 
-void K::pickCleaningTool(Vec2 p) {
-  Sprites platformRings{platform_rings.data() + 1, 6}, wallRings{wall_rings.data() + 1, 5};
-  switch (cleaning_state) {
-    case SprayWaits:
-    case RinseWaits:
-    case WallSprayWaits: {
-      if (!hits(spray_tool, p)) return;
-      pick();
-      if (cleaning_state == SprayWaits)
-        showRingsWhere(platformRings, {platform_drops.data() + 1, 6}, notYetWet);
-      else if (cleaning_state == RinseWaits)
-        showRingsWhere(platformRings, {platform_bubbles.data() + 1, 6}, stillDirty);
-      else
-        showRingsWhere(wallRings, {wall_drops.data() + 1, 5}, notYetWet);
-      rubSoundPick(spray_sound, "cleaningSpray.mp3");
-      break;
-    }
-    case SpongeWaits:
-    case WallSpongeWaits: {
-      if (!hits(sponge_tool, p)) return;
-      pick();
-      if (cleaning_state == SpongeWaits)
-        showRingsWhere(platformRings, {platform_bubbles.data() + 1, 6}, notYetWet);
-      else
-        showRingsWhere(wallRings, {wall_bubbles.data() + 1, 5}, notYetWet);
-      rubSoundPick(sponge_sound, "sponge.mp3");
-      break;
-    }
-    case TowelWaits:
-      if (!pickThumbTool(p, towel_thumb, towel_in_use, towel_sound, "towel_use.mp3")) return;
-      break;
-    case BrushWaits:
-      if (!pickThumbTool(p, brush_thumb, brush_in_use, brush_sound, "brush.mp3")) return;
-      break;
-    default:
-      return;
-  }
-  ++cleaning_state;
+// The rows over the main cleaning's waiting states: the step's tool taken, its rings shown.
+// A spray or sponge taken: its rings shown on the spots `test` picks, its rub sound started.
+bool K::pickRubTool(Vec2 p, Sprite* tool, Sprites rings, Sprites spots, bool (*test)(int opacity),
+                    common::LoopSound& sound, const char* file) {
+  if (!hits(tool, p)) return false;
+  showRingsWhere(rings, spots, test);
+  pick();
+  rubSoundPick(sound, file);
+  return true;
+}
+
+void K::pickPlatformSpray(Vec2 p) {
+  if (pickRubTool(p, spray_tool, Sprites{platform_rings}.subspan(1, 6),
+                  Sprites{platform_drops}.subspan(1, 6), notYetWet, spray_sound,
+                  "cleaningSpray.mp3"))
+    cleaningToolTaken();
+}
+
+void K::pickPlatformSponge(Vec2 p) {
+  if (pickRubTool(p, sponge_tool, Sprites{platform_rings}.subspan(1, 6),
+                  Sprites{platform_bubbles}.subspan(1, 6), notYetWet, sponge_sound, "sponge.mp3"))
+    cleaningToolTaken();
+}
+
+void K::pickFoamSpray(Vec2 p) {
+  if (pickRubTool(p, spray_tool, Sprites{platform_rings}.subspan(1, 6),
+                  Sprites{platform_bubbles}.subspan(1, 6), stillDirty, spray_sound,
+                  "cleaningSpray.mp3"))
+    cleaningToolTaken();
+}
+
+void K::pickWallSpray(Vec2 p) {
+  if (pickRubTool(p, spray_tool, Sprites{wall_rings}.subspan(1, 5),
+                  Sprites{wall_drops}.subspan(1, 5), notYetWet, spray_sound, "cleaningSpray.mp3"))
+    cleaningToolTaken();
+}
+
+void K::pickWallSponge(Vec2 p) {
+  if (pickRubTool(p, sponge_tool, Sprites{wall_rings}.subspan(1, 5),
+                  Sprites{wall_bubbles}.subspan(1, 5), notYetWet, sponge_sound, "sponge.mp3"))
+    cleaningToolTaken();
+}
+
+void K::pickTowel(Vec2 p) {
+  if (pickThumbTool(p, towel_thumb, towel_in_use, towel_sound, "towel_use.mp3"))
+    cleaningToolTaken();
+}
+
+void K::pickBrush(Vec2 p) {
+  if (pickThumbTool(p, brush_thumb, brush_in_use, brush_sound, "brush.mp3")) cleaningToolTaken();
 }
 
 // ---- basin ----
 
+// The rows over the basin's waiting states before the dishes: the close-up, the tap on and off,
+// the gel.
 void K::tapBasin(Vec2 p) {
-  switch (basin_state) {
-    case BasinWaits:
-      if (!hits(basin_hit, p)) return;
-      pick();
-      scheduleOnce(ENGINE_SEL(K::basin_popup_open), 0.2f);
-      touchManageAfter(1.3f);
-      break;
-    case TapOnWaits:
-      if (!hits(basin_cock, p)) return;
-      pick(false);
-      swayHint({591.32f, 447.6f}, {574.20f, 446.4f}, 3.0f);
-      tap_sound.start("tap_water_sound.mp3", false);
-      basin_cock->setTexture("cock_2.png");
-      tap_water->runAction(fadeTo(1.0f, 255));
-      tap_water->runAction(sequence(
-          delay(1.0f),
-          animate(frames({"tap_water_animation_1.png", "tap_water_animation_2.png",
-                          "tap_water_animation_3.png", "tap_water_animation_4.png",
-                          "tap_water_animation_3.png", "tap_water_animation_4.png",
-                          "tap_water_animation_3.png", "tap_water_animation_4.png",
-                          "tap_water_animation_3.png", "tap_water_animation_4.png"},
-                         0.25f)),
-          call([this] { tap_water->setTexture("tap_water_animation_4.png"); })));
-      basin_water->runAction(sequence(delay(1.5f), scaleTo(2.0f, 1.0f)));
-      touchManageAfter(3.5f);
-      break;
-    case TapOffWaits:
-      if (!hits(basin_cock, p)) return;
-      pick();
-      pathHint({844.62f, 474.0f}, {694.99f, 232.8f}, 1.5f);
-      tap_sound.stop();
-      tap_water->setVisible(false);
-      basin_cock->setTexture("cock_1.png");
-      basin_plate_.slideIn(0.5f, {904.11f, 376.0f});
-      common::slideOntoPlate(gel_bottle, kGelOnPlate, 0.5f);
-      touchManageAfter(1.6f);
-      break;
-    case GelWaits:
-      if (!hits(gel_bottle, p)) return;
-      pick();
-      basin_tool_plate->setVisible(false);
-      break;
-    default:
-      return;
-  }
-  ++basin_state;
+  if (!hits(basin_hit, p)) return;
+  pick();
+  scheduleOnce(ENGINE_SEL(K::basin_popup_open), 0.2f);
+  touchManageAfter(1.3f);
+  basin_state = TapOnWaits;
+}
+
+void K::turnTapOn(Vec2 p) {
+  if (!hits(basin_cock, p)) return;
+  pick(false);
+  swayHint({591.32f, 447.6f}, {574.20f, 446.4f}, 3.0f);
+  tap_sound.start("tap_water_sound.mp3", false);
+  basin_cock->setTexture("cock_2.png");
+  tap_water->runAction(fadeTo(1.0f, 255));
+  tap_water->runAction(sequence(
+      delay(1.0f),
+      animate(frames({"tap_water_animation_1.png", "tap_water_animation_2.png",
+                      "tap_water_animation_3.png", "tap_water_animation_4.png",
+                      "tap_water_animation_3.png", "tap_water_animation_4.png",
+                      "tap_water_animation_3.png", "tap_water_animation_4.png",
+                      "tap_water_animation_3.png", "tap_water_animation_4.png"},
+                     0.25f)),
+      call([this] { tap_water->setTexture("tap_water_animation_4.png"); })));
+  basin_water->runAction(sequence(delay(1.5f), scaleTo(2.0f, 1.0f)));
+  touchManageAfter(3.5f);
+  basin_state = TapOffWaits;
+}
+
+void K::turnTapOff(Vec2 p) {
+  if (!hits(basin_cock, p)) return;
+  pick();
+  pathHint({844.62f, 474.0f}, {694.99f, 232.8f}, 1.5f);
+  tap_sound.stop();
+  tap_water->setVisible(false);
+  basin_cock->setTexture("cock_1.png");
+  basin_plate_.slideIn(0.5f, {904.11f, 376.0f});
+  common::slideOntoPlate(gel_bottle, kGelOnPlate, 0.5f);
+  touchManageAfter(1.6f);
+  basin_state = GelWaits;
+}
+
+void K::pickGel(Vec2 p) {
+  if (!hits(gel_bottle, p)) return;
+  pick();
+  basin_tool_plate->setVisible(false);
+  basin_state = GelHeld;
 }
 
 void K::pickDish(Vec2 p) {
-  if (basin_state != DishWaits) return;
   for (int n = 1; n <= 5; ++n) {
     if (!hits(dishes[n], p)) continue;
     pick();
@@ -171,73 +183,79 @@ void K::pickDish(Vec2 p) {
   }
 }
 
-void K::tapDish(Vec2 p) {
+// The rows over the dish's states in the basin: out of the water, the sponge, into the water to
+// rinse, away to the counter.
+void K::dryDish(Sprite* dish, int n) {
+  dish->setOpacity(255);
+  dish->setLocalZOrder(basin_water->getLocalZOrder() + 1);
+  dish->setTexture(numbered("basin_object_%d.png", n));
+}
+
+void K::tapDishInWater(Vec2 p) {
   if (dish_pick == 0) return;
   Sprite* dish = dishes[dish_pick];
   const int n = dish_pick;
-  auto dry = [this, dish, n] {
-    dish->setOpacity(255);
-    dish->setLocalZOrder(basin_water->getLocalZOrder() + 1);
-    dish->setTexture(numbered("basin_object_%d.png", n));
-  };
-  switch (basin_state) {
-    case DishInWater:
-      if (!hits(dish, p)) return;
-      pick();
-      if (dish_back_taps == 0) pathHint({817.58f, 432.0f}, {484.06f, 114.0f}, 2.0f);
-      ++dish_back_taps;
-      dry();
-      dish->runAction(jumpTo(0.5f, kDishCounter[n - 1], 200.0f, 1));
-      basin_plate_.slideIn(1.0f, {904.11f, 426.0f});
-      common::slideOntoPlate(basin_sponge, kDishSpongeOnPlate, 1.0f);
-      barComes(1.0f);
-      touchManageAfter(2.1f);
-      basin_state = DishSpongeWaits;
-      break;
-    case DishSpongeWaits:
-      if (!hits(basin_sponge, p)) return;
-      pick();
-      sponge_sound.start("sponge.mp3", true);
-      basin_tool_plate->setVisible(false);
-      basin_state = Scrubbing;
-      break;
-    case RinseDishWaits:
-      if (!hits(dish, p)) return;
-      pick();
-      if (dish_rinse_taps == 0) swayHint({462.42f, 214.8f}, {446.20f, 211.2f}, 1.5f);
-      ++dish_rinse_taps;
-      soundLater("water_splash.mp3", 0.3f);
-      runAction(delayed(0.5f, call([dish, n] { dish->setTexture(numbered("basin_opacity_%d.png", n)); })));
-      water_splash->runAction(sequence(delay(0.4f), show(), delay(0.5f), hide()));
-      dish->runAction(jumpTo(0.5f, kDishInBasin[n - 1], 200.0f, 1));
-      dish_dirts[n]->runAction(sequence(delay(0.5f), fadeTo(1.0f, 0)));
-      touchManageAfter(1.6f);
-      basin_state = SendDishWaits;
-      break;
-    case SendDishWaits:
-      if (!hits(dish, p)) return;
-      pick(false);
-      ++dishes_done;
-      playOnce("button_touch.mp3");
-      dry();
-      soundLater("tool_fly_back.mp3", 1.5f);
-      appreciateAfter(1.5f);
-      dish->runAction(sequence(jumpTo(0.5f, kDishCounter[n - 1], 200.0f, 1), delay(1.0f),
-                               easeBackOut(moveTo(0.5f, {1500.0f, kDishCounter[n - 1].y}))));
-      touchManageAfter(2.1f);
-      setLater(&basin_state, DishWaits, 2.0f);
-      scheduleOnce(ENGINE_SEL(K::basin_popup_close), 2.1f);
-      basin_state = DishLeaving;
-      break;
-    default:
-      return;
-  }
+  if (!hits(dish, p)) return;
+  pick();
+  if (dish_back_taps == 0) pathHint({817.58f, 432.0f}, {484.06f, 114.0f}, 2.0f);
+  ++dish_back_taps;
+  dryDish(dish, n);
+  dish->runAction(jumpTo(0.5f, kDishCounter[n - 1], 200.0f, 1));
+  basin_plate_.slideIn(1.0f, {904.11f, 426.0f});
+  common::slideOntoPlate(basin_sponge, kDishSpongeOnPlate, 1.0f);
+  barComes(1.0f);
+  touchManageAfter(2.1f);
+  basin_state = DishSpongeWaits;
+}
+
+void K::pickDishSponge(Vec2 p) {
+  if (dish_pick == 0 || !hits(basin_sponge, p)) return;
+  pick();
+  sponge_sound.start("sponge.mp3", true);
+  basin_tool_plate->setVisible(false);
+  basin_state = Scrubbing;
+}
+
+void K::tapDishToRinse(Vec2 p) {
+  if (dish_pick == 0) return;
+  Sprite* dish = dishes[dish_pick];
+  const int n = dish_pick;
+  if (!hits(dish, p)) return;
+  pick();
+  if (dish_rinse_taps == 0) swayHint({462.42f, 214.8f}, {446.20f, 211.2f}, 1.5f);
+  ++dish_rinse_taps;
+  soundLater("water_splash.mp3", 0.3f);
+  runAction(delayed(0.5f, call([dish, n] { dish->setTexture(numbered("basin_opacity_%d.png", n)); })));
+  water_splash->runAction(sequence(delay(0.4f), show(), delay(0.5f), hide()));
+  dish->runAction(jumpTo(0.5f, kDishInBasin[n - 1], 200.0f, 1));
+  dish_dirts[n]->runAction(sequence(delay(0.5f), fadeTo(1.0f, 0)));
+  touchManageAfter(1.6f);
+  basin_state = SendDishWaits;
+}
+
+void K::sendDish(Vec2 p) {
+  if (dish_pick == 0) return;
+  Sprite* dish = dishes[dish_pick];
+  const int n = dish_pick;
+  if (!hits(dish, p)) return;
+  pick(false);
+  ++dishes_done;
+  playOnce("button_touch.mp3");
+  dryDish(dish, n);
+  soundLater("tool_fly_back.mp3", 1.5f);
+  appreciateAfter(1.5f);
+  dish->runAction(sequence(jumpTo(0.5f, kDishCounter[n - 1], 200.0f, 1), delay(1.0f),
+                           easeBackOut(moveTo(0.5f, {1500.0f, kDishCounter[n - 1].y}))));
+  touchManageAfter(2.1f);
+  setLater(&basin_state, DishWaits, 2.0f);
+  scheduleOnce(ENGINE_SEL(K::basin_popup_close), 2.1f);
+  basin_state = DishLeaving;
 }
 
 // ---- fridge: germs and old items ----
 
 void K::tapFridge(Vec2 p) {
-  if (fridge_state != FridgeWaits || !hits(fridge_hit, p)) return;
+  if (!hits(fridge_hit, p)) return;
   pick(false);
   bee_sound.start("bee.mp3", true);
   scheduleOnce(ENGINE_SEL(K::open_freeze_popup), 0.2f);
@@ -245,8 +263,7 @@ void K::tapFridge(Vec2 p) {
 }
 
 void K::tapGerm(Vec2 p) {
-  if (fridge_state != GermsWalk) return;
-  for (int g = 1; g <= 8; ++g) {
+  for (int g = 1; g <= kGerms; ++g) {
     Sprite* germ = germs[g];
     if (!hits(germ, p) || germ->getOpacity() != 255) continue;
     ++germs_tapped;
@@ -265,7 +282,7 @@ void K::tapGerm(Vec2 p) {
 }
 
 void K::callBinsAfterGerms(Vec2) {
-  if (germs_tapped != 8) return;
+  if (germs_tapped != kGerms) return;
   hideHint();
   swayHint({462.42f, 543.6f}, {448.0f, 543.6f}, 2.0f);
   bee_sound.stop();
@@ -276,12 +293,11 @@ void K::callBinsAfterGerms(Vec2) {
   common::slideOntoPlate(bin2_back, kBinIn[1], 1.0f);
   common::slideOntoPlate(bin2_front, kBinIn[1], 1.0f);
   touchManageAfter(2.1f);
-  germs_tapped = 9;
+  germs_tapped = kBinsCalled;
 }
 
 // An old item is picked without a click or the lock.
 void K::pickOldItem(Vec2 p) {
-  if (fridge_state != OldItemWaits) return;
   for (int j = 1; j <= 5; ++j) {
     for (int bin = 1; bin <= 2; ++bin) {
       Sprite* item = (bin == 1 ? bin1_items : bin2_items)[j];
@@ -300,23 +316,19 @@ void K::pickOldItem(Vec2 p) {
 
 // ---- fridge: spray, sponge and the new items ----
 
-void K::pickFridgeTool(Vec2 p) {
-  Sprites rings{fridge_rings.data() + 1, 8};
-  if (fridge_clean_state == FridgeSprayWaits && hits(spray_tool, p)) {
-    showRingsWhere(rings, {fridge_drops.data() + 1, 8}, notYetWet);
-    pick();
-    rubSoundPick(spray_sound, "cleaningSpray.mp3");
+void K::pickFridgeSpray(Vec2 p) {
+  if (pickRubTool(p, spray_tool, Sprites{fridge_rings}.subspan(1, 8),
+                  Sprites{fridge_drops}.subspan(1, 8), notYetWet, spray_sound, "cleaningSpray.mp3"))
     fridge_clean_state = FridgeSpraying;
-  } else if (fridge_clean_state == FridgeSpongeWaits && hits(sponge_tool, p)) {
-    showRingsWhere(rings, {fridge_dusts.data() + 1, 8}, stillDirty);
-    pick();
-    rubSoundPick(sponge_sound, "sponge.mp3");
+}
+
+void K::pickFridgeSponge(Vec2 p) {
+  if (pickRubTool(p, sponge_tool, Sprites{fridge_rings}.subspan(1, 8),
+                  Sprites{fridge_dusts}.subspan(1, 8), stillDirty, sponge_sound, "sponge.mp3"))
     fridge_clean_state = FridgeSponging;
-  }
 }
 
 void K::pickFruit(Vec2 p) {
-  if (fridge_clean_state != FruitWaits) return;
   for (int m = 1; m <= 9; ++m) {
     Sprite* fruit = fruit_items[m];
     if (!hits(fruit, p) || fruit->getOpacity() != 254) continue;
@@ -341,78 +353,87 @@ void K::bringStoveTowel() {
   barComes(1.5f);
 }
 
+// The rows over the stove's waiting states, in the repair's order.
 void K::tapStove(Vec2 p) {
-  switch (stove_state) {
-    case StoveWaits:
-      if (!hits(stove, p)) return;
-      pick(false);
-      scheduleOnce(ENGINE_SEL(K::stove_popup_open), 0.1f);
-      touchManageAfter(2.7f);
-      break;
-    case StoveTowelWaits:
-    case BurnerTowelWaits:
-      if (!pickThumbTool(p, towel_thumb, towel_in_use, towel_sound, "towel_use.mp3")) return;
-      break;
-    case PipeWaits:
-      if (!hits(crack_pipe, p)) return;
-      pick();  // the pipe pop-up or the release clears the lock
-      break;
-    case PipeChoiceWaits: {
-      int j = 1;
-      while (j <= 5 && !hits(pipe_choices[j], p)) ++j;
-      if (j > 5) return;
-      pick(false);
-      pipe_choice = j;
-      swayHint({533.63f, 146.4f}, {616.56f, 164.4f}, 0.5f);
-      new_pipe->setTexture(numbered("pipe_%d.png", j));
-      new_pipe->setVisible(true);
-      appreciateAfter(0.1f);
-      scheduleOnce(ENGINE_SEL(K::select_pipe_popup_close), 0.6f);
-      break;
-    }
-    case KnobOffWaits:
-      if (!hits(stove_button, p)) return;
-      pick();
-      pathHint({843.72f, 120.0f}, {555.27f, 136.8f}, 2.0f);
-      stove_button->runAction(jumpTo(0.5f, kKnobOff, 50.0f, 1));
-      appreciateAfter(0.1f);
-      plate_.slideIn(1.0f, kStovePlate);
-      screwdriver_thumb->setLocalZOrder(7);
-      screwdriver_in_use->setLocalZOrder(7);
-      common::slideOntoPlate(screwdriver_thumb, {903.21f, 129.6f}, 1.0f);
-      common::slideOntoPlate(screwdriver_in_use, {890.59f, 147.6f}, 1.0f);
-      touchManageAfter(2.1f);
-      break;
-    case ScrewdriverWaits:
-      if (!pickThumbTool(p, screwdriver_thumb, screwdriver_in_use, screw_sound, "Screw_Fitting.mp3"))
-        return;
-      break;
-    case KnobBackWaits:
-      if (!hits(stove_button, p)) return;
-      pick();
-      swayHint({196.51f, 267.6f}, {264.11f, 280.8f}, 0.5f);
-      stove_button->runAction(jumpTo(0.5f, kKnobBack, 50.0f, 1));
-      stove_button->setTexture("stobe_button_2.png");
-      appreciateAfter(0.4f);
-      touchManageAfter(0.6f);
-      break;
-    case BurnerWaits:
-      if (!hits(burner_hit, p)) return;
-      pick(false);
-      openBurner();
-      break;
-    case RemoverWaits:
-      if (!pickThumbTool(p, remover_thumb, remover_in_use, cotton_sound, "cotton.mp3")) return;
-      for (int k = 1; k <= 5; ++k) {
-        if (burner_hole_dusts[k]->getOpacity() <= 10) continue;
-        burner_rings[k]->setVisible(true);
-        burner_rings[k]->runAction(repeatForever(rotateTo(2.0f, -720.0f)));
-      }
-      break;
-    default:
-      return;
+  if (!hits(stove, p)) return;
+  pick(false);
+  scheduleOnce(ENGINE_SEL(K::stove_popup_open), 0.1f);
+  touchManageAfter(2.7f);
+  stove_state = StoveTowelWaits;
+}
+
+void K::pickStoveTowel(Vec2 p) {
+  if (!pickThumbTool(p, towel_thumb, towel_in_use, towel_sound, "towel_use.mp3")) return;
+  stove_state = stove_state == StoveTowelWaits ? StoveWiping : BurnerWiping;
+}
+
+void K::pickCrackPipe(Vec2 p) {
+  if (!hits(crack_pipe, p)) return;
+  pick();  // the pipe pop-up or the release clears the lock
+  stove_state = PipeHeld;
+}
+
+void K::choosePipe(Vec2 p) {
+  int j = 1;
+  while (j <= 5 && !hits(pipe_choices[j], p)) ++j;
+  if (j > 5) return;
+  pick(false);
+  pipe_choice = j;
+  swayHint({533.63f, 146.4f}, {616.56f, 164.4f}, 0.5f);
+  new_pipe->setTexture(numbered("pipe_%d.png", j));
+  new_pipe->setVisible(true);
+  appreciateAfter(0.1f);
+  scheduleOnce(ENGINE_SEL(K::select_pipe_popup_close), 0.6f);
+  stove_state = KnobOffWaits;
+}
+
+void K::takeKnobOff(Vec2 p) {
+  if (!hits(stove_button, p)) return;
+  pick();
+  pathHint({843.72f, 120.0f}, {555.27f, 136.8f}, 2.0f);
+  stove_button->runAction(jumpTo(0.5f, kKnobOff, 50.0f, 1));
+  appreciateAfter(0.1f);
+  plate_.slideIn(1.0f, kStovePlate);
+  screwdriver_thumb->setLocalZOrder(7);
+  screwdriver_in_use->setLocalZOrder(7);
+  common::slideOntoPlate(screwdriver_thumb, {903.21f, 129.6f}, 1.0f);
+  common::slideOntoPlate(screwdriver_in_use, {890.59f, 147.6f}, 1.0f);
+  touchManageAfter(2.1f);
+  stove_state = ScrewdriverWaits;
+}
+
+void K::pickScrewdriver(Vec2 p) {
+  if (!pickThumbTool(p, screwdriver_thumb, screwdriver_in_use, screw_sound, "Screw_Fitting.mp3"))
+    return;
+  stove_state = Screwing;
+}
+
+void K::putKnobBack(Vec2 p) {
+  if (!hits(stove_button, p)) return;
+  pick();
+  swayHint({196.51f, 267.6f}, {264.11f, 280.8f}, 0.5f);
+  stove_button->runAction(jumpTo(0.5f, kKnobBack, 50.0f, 1));
+  stove_button->setTexture("stobe_button_2.png");
+  appreciateAfter(0.4f);
+  touchManageAfter(0.6f);
+  stove_state = BurnerWaits;
+}
+
+void K::tapBurner(Vec2 p) {
+  if (!hits(burner_hit, p)) return;
+  pick(false);
+  openBurner();
+  stove_state = BurnerTowelWaits;
+}
+
+void K::pickRemover(Vec2 p) {
+  if (!pickThumbTool(p, remover_thumb, remover_in_use, cotton_sound, "cotton.mp3")) return;
+  for (int k = 1; k <= 5; ++k) {
+    if (burner_hole_dusts[k]->getOpacity() <= 10) continue;
+    burner_rings[k]->setVisible(true);
+    burner_rings[k]->runAction(repeatForever(rotateTo(2.0f, -720.0f)));
   }
-  ++stove_state;
+  stove_state = HolesCleaning;
 }
 
 void K::openBurner() {

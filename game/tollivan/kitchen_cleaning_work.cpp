@@ -18,19 +18,44 @@ constexpr float kWallShare = 0.075f;
 
 engine::ActionPtr easedTo(float seconds, Vec2 to) { return easeBackInOut(moveTo(seconds, to)); }
 
+// A shown tool's flight home: after 1 s to its plate spot with the return sound, then out.
+engine::ActionPtr toolHomeAction(Vec2 plateSpot, Vec2 parked) {
+  return sequence(common::slideWithSound(plateSpot, 0.5f, "return_tool.mp3", 1.0f, true),
+                  delay(0.5f), easedTo(0.5f, parked));
+}
+
 // The path hint of each waiting step of the main cleaning (its release brings it back).
 struct HintPath {
   Vec2 from, to;
 };
-constexpr HintPath kCleaningHints[7] = {
-    {{787.83f, 150.0f}, {289.35f, 78.0f}},    // spray on the work surface
-    {{784.23f, 126.0f}, {320.90f, 110.4f}},   // sponge on the work surface
-    {{787.83f, 150.0f}, {289.35f, 78.0f}},    // spray on the foam
-    {{786.93f, 118.8f}, {340.73f, 99.6f}},    // towel
-    {{794.14f, 147.6f}, {375.89f, 572.4f}},   // spray on the wall
-    {{770.70f, 126.0f}, {372.28f, 570.0f}},   // sponge on the wall
-    {{768.0f, 114.0f}, {385.80f, 526.8f}},    // brush
+// A main cleaning step: its waiting and working states, the state its end writes, its path hint.
+struct CleaningStep {
+  int waits, working, next;
+  HintPath hint;
 };
+constexpr CleaningStep kCleaningSteps[7] = {
+    {K::SprayWaits, K::Spraying, K::SpongeWaits, {{787.83f, 150.0f}, {289.35f, 78.0f}}},
+    {K::SpongeWaits, K::Sponging, K::RinseWaits, {{784.23f, 126.0f}, {320.90f, 110.4f}}},
+    {K::RinseWaits, K::Rinsing, K::TowelWaits, {{787.83f, 150.0f}, {289.35f, 78.0f}}},
+    {K::TowelWaits, K::Wiping, K::WallSprayWaits, {{786.93f, 118.8f}, {340.73f, 99.6f}}},
+    {K::WallSprayWaits, K::WallSpraying, K::WallSpongeWaits, {{794.14f, 147.6f}, {375.89f, 572.4f}}},
+    {K::WallSpongeWaits, K::WallSponging, K::BrushWaits, {{770.70f, 126.0f}, {372.28f, 570.0f}}},
+    {K::BrushWaits, K::Brushing, K::CleaningDone, {{768.0f, 114.0f}, {385.80f, 526.8f}}},
+};
+
+// The step whose tool is at work in `working`.
+const CleaningStep& stepAtWork(int working) {
+  for (const CleaningStep& step : kCleaningSteps)
+    if (step.working == working) return step;
+  return kCleaningSteps[0];
+}
+
+// The step that waits once `working`'s step is done (none after the brush).
+const CleaningStep* stepAfter(int working) {
+  for (const CleaningStep& step : kCleaningSteps)
+    if (step.waits == stepAtWork(working).next) return &step;
+  return nullptr;
+}
 
 }  // namespace
 
@@ -44,8 +69,7 @@ void K::finishSpot(const char* plist, Vec2 at, float scale) {
 
 // Home move of a tool that stays shown: after 1 s to its plate spot with the return sound, then out.
 void K::toolHome(engine::Node* tool, Vec2 plateSpot, Vec2 parked) {
-  tool->runAction(sequence(common::slideWithSound(plateSpot, 0.5f, "return_tool.mp3", 1.0f, true),
-                           delay(0.5f), easedTo(0.5f, parked)));
+  tool->runAction(toolHomeAction(plateSpot, parked));
 }
 
 // A stove stage's end: the bar full and away, the tool in use home, the plate out after 2 s, the
@@ -62,7 +86,7 @@ void K::stageToolsLeave(engine::Node* inUse, Vec2 plateSpot, Vec2 parked, engine
 // ---- table ----
 
 void K::dragTableObject(Vec2 p) {
-  if (table_pick == 0 || table_state != TableHeld) return;
+  if (table_pick == 0) return;
   const int k = table_pick;
   Sprite* object = table_objects[k];
   object->setPosition(p);
@@ -92,8 +116,8 @@ void K::dragTableObject(Vec2 p) {
   // The table is tidy: the main cleaning's plate, spray and bar come in.
   table_placed = 7;
   hideHint();
-  hintFrom_ = kCleaningHints[0].from;
-  hintTo_ = kCleaningHints[0].to;
+  hintFrom_ = kCleaningSteps[0].hint.from;
+  hintTo_ = kCleaningSteps[0].hint.to;
   handPointerAfter(0.5f);
   handPointerAfter(1.5f);
   plate_.slideIn(0.5f, kPlate);
@@ -105,7 +129,7 @@ void K::dragTableObject(Vec2 p) {
 }
 
 void K::releaseTableObject(Vec2) {
-  if (table_pick == 0 || table_state != TableHeld) return;
+  if (table_pick == 0) return;
   Sprite* object = table_objects[table_pick];
   releaseHint({328.11f, 192.0f}, {255.10f, 439.2f}, table_placed == 0);
   returnTo(object, table_home);
@@ -118,167 +142,189 @@ void K::releaseTableObject(Vec2) {
 
 // ---- main cleaning ----
 
-void K::workCleaningTool(Vec2 p) {
-  if (cleaning_state % 2 == 0 || cleaning_state > Brushing) return;
-  const bool spray = cleaning_state == Spraying || cleaning_state == Rinsing ||
-                     cleaning_state == WallSpraying;
-  const bool wall = cleaning_state >= WallSpraying;
-  const float share = wall ? kWallShare : kPlatformShare;
-  std::span<Sprite* const> rings{wall ? wall_rings.data() + 1 : platform_rings.data() + 1,
-                                 wall ? 5u : 6u};
-  auto group = [](auto& spots, size_t n) { return std::span<Sprite* const>{spots.data() + 1, n}; };
+// The rows over the working states: each tool rubs its spots; its last spot ends the step.
+namespace {
+std::span<Sprite* const> fromOne(std::span<Sprite* const> spots, size_t n) {
+  return spots.subspan(1, n);
+}
+}  // namespace
 
-  common::SpotRubResult rub;
-  if (spray) {
-    spray_tool->setPosition(p);
-    spray_in_use->setPosition(p);
-    tool_tip->setPosition(p + kSprayTip);
-    const SpotRub row{cleaning_state == Rinsing ? -1 : 1, share};
-    rub = common::rubSpots(tool_tip,
-                           cleaning_state == Spraying   ? group(platform_drops, 6)
-                           : cleaning_state == Rinsing  ? group(platform_bubbles, 6)
-                                                        : group(wall_drops, 5),
-                           row, bar_.bar());
-    if (!rub.rubbed.empty()) {
-      spray_tool->setVisible(false);
-      spray_in_use->setVisible(true);
-      spray_particle->setVisible(true);
-      spray_sound.resume();
-    }
-    for (size_t k : rub.done) {
-      rings[k]->setVisible(false);
-      ++(cleaning_state == Spraying ? platform_sprayed
-         : cleaning_state == Rinsing ? platform_rinsed
-                                     : wall_sprayed);
-      spray_particle->setVisible(false);
-      spray_in_use->setVisible(false);
-      spray_tool->setVisible(true);
-      const Vec2 at = (wall ? wall_drops[k + 1] : platform_drops[k + 1])->getPosition();
-      finishSpot("Back_Level_Button.plist", at, cleaning_state == Rinsing ? 1.0f : 0.5f);
-    }
-  } else if (cleaning_state == Sponging || cleaning_state == WallSponging) {
-    sponge_tool->setPosition(p);
-    rub = common::rubSpots(sponge_tool, wall ? group(wall_bubbles, 5) : group(platform_bubbles, 6),
-                           SpotRub{1, share}, bar_.bar());
-    if (!rub.rubbed.empty()) {
-      sponge_particle->setVisible(true);
-      sponge_sound.resume();
-    }
-    for (size_t k : rub.done) {
-      rings[k]->setVisible(false);
-      ++(wall ? wall_sponged : platform_sponged);
-      sponge_sound.pause();
-      const Vec2 at = (wall ? wall_bubbles[k + 1] : platform_drops[k + 1])->getPosition();
-      finishSpot("Back_Level_Button.plist", at, 1.0f);
-    }
-  } else if (cleaning_state == Wiping) {
-    towel_in_use->setPosition(p);
-    rub = common::rubSpots(towel_in_use, group(platform_dirts, 6), SpotRub{-1, share}, bar_.bar());
-    if (!rub.rubbed.empty()) towel_sound.resume();
-    for (size_t k : rub.rubbed) {
-      Sprite* drop = platform_drops[k + 1];
-      drop->setOpacity(uint8_t(std::max(0, drop->getOpacity() - 1)));
-    }
-    for (size_t k : rub.done) {
-      ++platform_dried;
-      towel_sound.pause();
-      finishSpot("okicon.plist", platform_dirts[k + 1]->getPosition(), 1.0f);
-    }
-  } else {  // the brush
-    brush_in_use->setPosition(p);
-    tool_tip->setPosition(p + kBrushTip);
-    rub = common::rubSpots(tool_tip, group(wall_dirts, 5), SpotRub{-1, share}, bar_.bar());
-    if (!rub.rubbed.empty()) {
-      brush_particle->setVisible(true);
-      brush_sound.resume();
-    }
-    for (size_t k : rub.rubbed)
-      for (Sprite* s : {wall_drops[k + 1], wall_bubbles[k + 1]})
-        s->setOpacity(uint8_t(std::max(0, s->getOpacity() - 1)));
-    for (size_t k : rub.done) {
-      brush_particle->setVisible(false);
-      ++wall_brushed;
-      brush_sound.pause();
-      finishSpot("okicon.plist", wall_dirts[k + 1]->getPosition(), 1.0f);
-    }
+K::Sprites K::cleaningRings() const {
+  const bool wall = cleaning_state >= WallSpraying;
+  return wall ? fromOne(wall_rings, 5) : fromOne(platform_rings, 6);
+}
+
+void K::endCleaningStepAt(int finished) {
+  if (finished == (cleaning_state >= WallSpraying ? 5 : 6)) endCleaningStep();
+}
+
+void K::workSpray(Vec2 p) {
+  const bool wall = cleaning_state == WallSpraying;
+  spray_tool->setPosition(p);
+  spray_in_use->setPosition(p);
+  tool_tip->setPosition(p + kSprayTip);
+  const SpotRub row{cleaning_state == Rinsing ? -1 : 1, wall ? kWallShare : kPlatformShare};
+  const common::SpotRubResult rub =
+      common::rubSpots(tool_tip,
+                       cleaning_state == Spraying  ? fromOne(platform_drops, 6)
+                       : cleaning_state == Rinsing ? fromOne(platform_bubbles, 6)
+                                                   : fromOne(wall_drops, 5),
+                       row, bar_.bar());
+  if (!rub.rubbed.empty()) {
+    spray_tool->setVisible(false);
+    spray_in_use->setVisible(true);
+    spray_particle->setVisible(true);
+    spray_sound.resume();
   }
-  const int finished[] = {platform_sprayed, platform_sponged, platform_rinsed, platform_dried,
-                          wall_sprayed,     wall_sponged,     wall_brushed};
-  if (finished[cleaning_state / 2] == (wall ? 5 : 6)) endCleaningStep();
+  int& finished = cleaning_state == Spraying  ? platform_sprayed
+                  : cleaning_state == Rinsing ? platform_rinsed
+                                              : wall_sprayed;
+  for (size_t k : rub.done) {
+    cleaningRings()[k]->setVisible(false);
+    ++finished;
+    spray_particle->setVisible(false);
+    spray_in_use->setVisible(false);
+    spray_tool->setVisible(true);
+    const Vec2 at = (wall ? wall_drops[k + 1] : platform_drops[k + 1])->getPosition();
+    finishSpot("Back_Level_Button.plist", at, cleaning_state == Rinsing ? 1.0f : 0.5f);
+  }
+  endCleaningStepAt(finished);
+}
+
+void K::workSponge(Vec2 p) {
+  const bool wall = cleaning_state == WallSponging;
+  sponge_tool->setPosition(p);
+  const common::SpotRubResult rub =
+      common::rubSpots(sponge_tool, wall ? fromOne(wall_bubbles, 5) : fromOne(platform_bubbles, 6),
+                       SpotRub{1, wall ? kWallShare : kPlatformShare}, bar_.bar());
+  if (!rub.rubbed.empty()) {
+    sponge_particle->setVisible(true);
+    sponge_sound.resume();
+  }
+  int& finished = wall ? wall_sponged : platform_sponged;
+  for (size_t k : rub.done) {
+    cleaningRings()[k]->setVisible(false);
+    ++finished;
+    sponge_sound.pause();
+    const Vec2 at = (wall ? wall_bubbles[k + 1] : platform_drops[k + 1])->getPosition();
+    finishSpot("Back_Level_Button.plist", at, 1.0f);
+  }
+  endCleaningStepAt(finished);
+}
+
+void K::workTowel(Vec2 p) {
+  towel_in_use->setPosition(p);
+  const common::SpotRubResult rub = common::rubSpots(
+      towel_in_use, fromOne(platform_dirts, 6), SpotRub{-1, kPlatformShare}, bar_.bar());
+  if (!rub.rubbed.empty()) towel_sound.resume();
+  for (size_t k : rub.rubbed) {
+    Sprite* drop = platform_drops[k + 1];
+    drop->setOpacity(uint8_t(std::max(0, drop->getOpacity() - 1)));
+  }
+  for (size_t k : rub.done) {
+    ++platform_dried;
+    towel_sound.pause();
+    finishSpot("okicon.plist", platform_dirts[k + 1]->getPosition(), 1.0f);
+  }
+  endCleaningStepAt(platform_dried);
+}
+
+void K::workBrush(Vec2 p) {
+  brush_in_use->setPosition(p);
+  tool_tip->setPosition(p + kBrushTip);
+  const common::SpotRubResult rub =
+      common::rubSpots(tool_tip, fromOne(wall_dirts, 5), SpotRub{-1, kWallShare}, bar_.bar());
+  if (!rub.rubbed.empty()) {
+    brush_particle->setVisible(true);
+    brush_sound.resume();
+  }
+  for (size_t k : rub.rubbed)
+    for (Sprite* s : {wall_drops[k + 1], wall_bubbles[k + 1]})
+      s->setOpacity(uint8_t(std::max(0, s->getOpacity() - 1)));
+  for (size_t k : rub.done) {
+    brush_particle->setVisible(false);
+    ++wall_brushed;
+    brush_sound.pause();
+    finishSpot("okicon.plist", wall_dirts[k + 1]->getPosition(), 1.0f);
+  }
+  endCleaningStepAt(wall_brushed);
 }
 
 // The end of a main step: the bar full and away, the tool home, the plate out and (but after the
 // brush) back with the next tool 3 s later.
 void K::endCleaningStep() {
   const int done = cleaning_state;
-  const int index = done / 2;
   hideHint();
-  if (done != Brushing) {
-    hintFrom_ = kCleaningHints[index + 1].from;
-    hintTo_ = kCleaningHints[index + 1].to;
+  if (const CleaningStep* next = stepAfter(done)) {
+    hintFrom_ = next->hint.from;
+    hintTo_ = next->hint.to;
     handPointerAfter(4.0f);
   }
-  const bool spray = done == Spraying || done == Rinsing || done == WallSpraying;
-  if (spray) {
-    spray_in_use->setVisible(false);
+  if (done == Spraying || done == Rinsing || done == WallSpraying) {
     spray_in_use->setPosition(kOffScreen);
     spray_tool->setVisible(true);
-  } else if (done == Sponging || done == WallSponging) {
-    sponge_particle->setVisible(false);
-  } else if (done == Brushing) {
-    brush_particle->setVisible(false);
   }
-  if (done == Wiping)
-    for (int k = 1; k <= 6; ++k) {
-      platform_dirts[k]->setOpacity(0);
-      platform_drops[k]->setOpacity(0);
-    }
-  if (done == Brushing)
-    for (int k = 1; k <= 5; ++k)
-      for (Sprite* s : {wall_dirts[k], wall_drops[k], wall_bubbles[k]}) s->setOpacity(0);
   tool_plate->setVisible(true);
   barLeaves();
-  common::LoopSound& sound = spray                                        ? spray_sound
-                             : done == Sponging || done == WallSponging ? sponge_sound
-                             : done == Wiping                           ? towel_sound
-                                                                        : brush_sound;
-  sound.stop();
-  touchManageAfter(4.1f);
-  cleaning_state = done + 1;
+  for (const auto& [working, end] : cleaningStepEnds())
+    if (working == done) endStage(end);
+}
 
-  if (spray) toolHome(spray_tool, kSprayOnPlate, {1500.0f, 205.2f});
-  if (done == Sponging || done == WallSponging) toolHome(sponge_tool, kSpongeOnPlate, kSpongeParked);
-  if (done == Wiping) {
-    common::toolLeavesPlate(towel_in_use, kTowelOnPlate, 0.5f, kTowelParked);
-    common::thumbLeavesPlate(towel_thumb, 1.0f, 1.0f, {1500.0f, 205.2f});
-  }
-  if (done == Brushing) {
-    common::toolLeavesPlate(brush_in_use, brush_thumb->getPosition(), 0.5f, {1500.0f, 150.0f});
-    common::thumbLeavesPlate(brush_thumb, 1.0f, 1.0f, kBrushParked);
-  }
-  plate_.slideOut(2.0f);
-
-  if (done == Brushing) {
-    swayHint({46.87f, 350.4f}, {31.55f, 350.4f}, 4.0f);
-    basin_state = BasinWaits;
-    return;
-  }
-  switch (done) {
-    case Spraying:
-    case WallSpraying:
-      nextToolsCome(kPlate, {{sponge_tool, kSpongeOnPlate}}, true);
-      break;
-    case Sponging:
-    case Wiping:
-      nextToolsCome(kPlate, {{spray_tool, kSprayOnPlate}}, true);
-      break;
-    case Rinsing:
-      nextToolsCome(kPlate, {{towel_thumb, kTowelOnPlate}, {towel_in_use, kTowelOnPlate}}, true);
-      break;
-    case WallSponging:
-      nextToolsCome(kPlate, {{brush_thumb, kBrushOnPlate}, {brush_in_use, kBrushOnPlate}}, true);
-      break;
-  }
+// The main steps' ends, by the working state they end.
+std::vector<std::pair<int, common::StageEnd>> K::cleaningStepEnds() {
+  using common::NodeMove;
+  const Sprites platform = Sprites{platform_dirts}.subspan(1, 6);
+  const Sprites platformDrops = Sprites{platform_drops}.subspan(1, 6);
+  const Sprites wall = Sprites{wall_dirts}.subspan(1, 5);
+  const NodeMove plateOut{{tool_plate}, common::plateOut(kPlateParked), 2.0f};
+  const NodeMove plateIn{{tool_plate}, common::plateIn(kPlate), 3.0f};
+  const NodeMove sprayHome{{spray_tool}, toolHomeAction(kSprayOnPlate, {1500.0f, 205.2f})};
+  const NodeMove spongeHome{{sponge_tool}, toolHomeAction(kSpongeOnPlate, kSpongeParked)};
+  const NodeMove sprayIn{{spray_tool}, common::ontoPlate(kSprayOnPlate), 3.0f};
+  const NodeMove spongeIn{{sponge_tool}, common::ontoPlate(kSpongeOnPlate), 3.0f};
+  const NodeMove towelIn{{towel_thumb, towel_in_use}, common::ontoPlate(kTowelOnPlate), 3.0f};
+  const NodeMove brushIn{{brush_thumb, brush_in_use}, common::ontoPlate(kBrushOnPlate), 3.0f};
+  auto barIn = [this] { barComes(3.0f); };
+  auto end = [&](int working, common::NodeList hide, common::LoopSound& loop,
+                 std::vector<NodeMove> out, std::vector<NodeMove> in,
+                 std::vector<common::OpacityMark> marks = {}) {
+    out.push_back(plateOut);
+    in.insert(in.begin(), plateIn);
+    return std::pair{working, common::StageEnd{
+                                  .next = stepAtWork(working).next,
+                                  .state = &cleaning_state,
+                                  .marks = std::move(marks),
+                                  .hide = std::move(hide),
+                                  .loop = &loop,
+                                  .out = std::move(out),
+                                  .own = barIn,
+                                  .in = std::move(in),
+                                  .later = {{ENGINE_SEL(TollivanFrame::touch_manage), 4.1f}},
+                              }};
+  };
+  std::vector<std::pair<int, common::StageEnd>> ends{
+      end(Spraying, {spray_in_use}, spray_sound, {sprayHome}, {spongeIn}),
+      end(Sponging, {sponge_particle}, sponge_sound, {spongeHome}, {sprayIn}),
+      end(Rinsing, {spray_in_use}, spray_sound, {sprayHome}, {towelIn}),
+      end(Wiping, {}, towel_sound,
+          {{{towel_in_use}, common::toolOffPlate(kTowelOnPlate, kTowelParked), 0.5f},
+           {{towel_thumb}, common::thumbOffPlate(1.0f, {1500.0f, 205.2f}), 1.0f}},
+          {sprayIn}, {{common::nodes(platform, platformDrops), 0}}),
+      end(WallSpraying, {spray_in_use}, spray_sound, {sprayHome}, {spongeIn}),
+      end(WallSponging, {sponge_particle}, sponge_sound, {spongeHome}, {brushIn}),
+      end(Brushing, {brush_particle}, brush_sound,
+          {{{brush_in_use}, common::toolOffPlate(brush_thumb->getPosition(), {1500.0f, 150.0f}),
+            0.5f},
+           {{brush_thumb}, common::thumbOffPlate(1.0f, kBrushParked), 1.0f}},
+          {}, {{common::nodes(wall, Sprites{wall_drops}.subspan(1, 5),
+                              Sprites{wall_bubbles}.subspan(1, 5)), 0}}),
+  };
+  // After the brush no plate comes back: the basin waits, with its sway hint.
+  common::StageEnd& last = ends.back().second;
+  last.writes = {{&basin_state, BasinWaits}};
+  last.in.clear();
+  last.own = [this] { swayHint({46.87f, 350.4f}, {31.55f, 350.4f}, 4.0f); };
+  return ends;
 }
 
 // The plate back 3 s after a step's end with the next tools (and the bar).
@@ -311,51 +357,74 @@ void K::returnTo(engine::Node* node, Vec2 to, bool thenHide) {
   touchManageAfter(0.6f);
 }
 
-void K::releaseCleaningTool(Vec2) {
-  if (cleaning_state % 2 == 0 || cleaning_state > Brushing) return;
-  const HintPath& hint = kCleaningHints[cleaning_state / 2];
-  releaseHint(hint.from, hint.to, barPercent() == 0.0f);
-  const bool wall = cleaning_state >= WallSpraying;
-  for (Sprite* ring : wall ? std::span<Sprite*>{wall_rings.data() + 1, 5}
-                           : std::span<Sprite*>{platform_rings.data() + 1, 6})
-    if (cleaning_state != Wiping && cleaning_state != Brushing) ring->setVisible(false);
+// A main tool's release, before the tool's own part: its step's hint, its rings off (the spray's
+// and the sponge's), the plate shown.
+void K::cleaningToolBack(bool ringsOff) {
+  const CleaningStep& step = stepAtWork(cleaning_state);
+  releaseHint(step.hint.from, step.hint.to, barPercent() == 0.0f);
+  if (ringsOff)
+    for (Sprite* ring : cleaningRings()) ring->setVisible(false);
   tool_plate->setVisible(true);
-  switch (cleaning_state) {
-    case Spraying:
-    case Rinsing:
-    case WallSpraying:
-      spray_sound.stop();
-      spray_tool->setVisible(true);
-      spray_in_use->setVisible(false);
-      spray_particle->setVisible(false);
-      returnTo(spray_tool, kSprayOnPlate);
-      spray_in_use->runAction(easedTo(0.5f, kSprayOnPlate));
-      break;
-    case Sponging:
-    case WallSponging:
-      sponge_sound.stop();
-      sponge_particle->setVisible(false);
-      returnTo(sponge_tool, kSpongeOnPlate);
-      break;
-    case Wiping:
-      towel_sound.stop();
-      returnTo(towel_in_use, kTowelOnPlate, true);
-      towel_thumb->runAction(delayed(0.5f, show()));
-      break;
-    case Brushing:
-      brush_sound.stop();
-      brush_particle->setVisible(false);
-      returnTo(brush_in_use, brush_thumb->getPosition(), true);
-      brush_thumb->runAction(delayed(0.5f, show()));
-      break;
-  }
-  --cleaning_state;
+}
+
+void K::cleaningToolTaken() {
+  for (const CleaningStep& step : kCleaningSteps)
+    if (step.waits == cleaning_state) {
+      cleaning_state = step.working;
+      return;
+    }
+}
+
+void K::cleaningStepWaits() { cleaning_state = stepAtWork(cleaning_state).waits; }
+
+// The spray in hand back on the plate, shown as it waits there.
+void K::sprayBack() {
+  spray_sound.stop();
+  tool_plate->setVisible(true);
+  spray_tool->setVisible(true);
+  spray_in_use->setVisible(false);
+  spray_particle->setVisible(false);
+  returnTo(spray_tool, kSprayOnPlate);
+  spray_in_use->runAction(easedTo(0.5f, kSprayOnPlate));
+}
+
+void K::spongeBack() {
+  sponge_sound.stop();
+  tool_plate->setVisible(true);
+  sponge_particle->setVisible(false);
+  returnTo(sponge_tool, kSpongeOnPlate);
+}
+
+void K::releaseSpray(Vec2) {
+  cleaningToolBack(true);
+  sprayBack();
+  cleaningStepWaits();
+}
+
+void K::releaseSponge(Vec2) {
+  cleaningToolBack(true);
+  spongeBack();
+  cleaningStepWaits();
+}
+
+void K::releaseTowel(Vec2) {
+  cleaningToolBack(false);
+  towelBack(kTowelOnPlate);
+  cleaningStepWaits();
+}
+
+void K::releaseBrush(Vec2) {
+  cleaningToolBack(false);
+  brush_sound.stop();
+  brush_particle->setVisible(false);
+  returnTo(brush_in_use, brush_thumb->getPosition(), true);
+  brush_thumb->runAction(delayed(0.5f, show()));
+  cleaningStepWaits();
 }
 
 // ---- basin ----
 
 void K::pourGel(Vec2 p) {
-  if (basin_state != GelHeld) return;
   gel_bottle->setPosition(p);
   gel_bottle->setLocalZOrder(10);
   if (!hits(gel_bottle, kGelPoints[0]) && !hits(gel_bottle, kGelPoints[1])) return;
@@ -394,7 +463,7 @@ void K::pourGel(Vec2 p) {
 }
 
 void K::dropDish(Vec2 p) {
-  if (dish_pick == 0 || basin_state != DishHeld) return;
+  if (dish_pick == 0) return;
   const int n = dish_pick;
   Sprite* dish = dishes[n];
   dish->setPosition(p);
@@ -417,7 +486,7 @@ void K::dropDish(Vec2 p) {
 }
 
 void K::scrubDish(Vec2 p) {
-  if (dish_pick == 0 || basin_state != Scrubbing) return;
+  if (dish_pick == 0) return;
   basin_sponge->setPosition(p);
   basin_sponge->setLocalZOrder(10);
   if (!meets(basin_sponge, dishes[dish_pick])) return;
@@ -446,35 +515,38 @@ void K::endScrub() {
   basin_state = RinseDishWaits;
 }
 
-void K::releaseBasinThing(Vec2) {
-  if (basin_state == GelHeld) {
-    releaseHint({844.62f, 474.0f}, {694.99f, 232.8f}, true);
-    basin_tool_plate->setVisible(true);
-    returnTo(gel_bottle, kGelOnPlate);
-    basin_state = GelWaits;
-  } else if (dish_pick > 0 && basin_state == DishHeld) {
-    bool untouched = true;
-    for (int n = 1; n <= 5; ++n) untouched = untouched && dishes[n]->getOpacity() == 255;
-    releaseHint({112.68f, 232.8f}, {496.68f, 201.6f}, untouched);
-    Sprite* dish = dishes[dish_pick];
-    returnTo(dish, dish_home);
-    dish->setLocalZOrder(dish->getLocalZOrder() - 5);
-    dish_shadows[dish_pick]->setVisible(true);
-    basin_state = DishWaits;
-  } else if (basin_state == Scrubbing) {
-    releaseHint({817.58f, 432.0f}, {484.06f, 114.0f}, basin_sponge_passes == 0);
-    sponge_sound.stop();
-    basin_tool_plate->setVisible(true);
-    basin_sponge_particle->setVisible(false);
-    returnTo(basin_sponge, kDishSpongeOnPlate);
-    basin_state = DishSpongeWaits;
-  }
+// The rows over the basin's held states: the gel, the dish or the sponge back.
+void K::releaseGel(Vec2) {
+  releaseHint({844.62f, 474.0f}, {694.99f, 232.8f}, true);
+  basin_tool_plate->setVisible(true);
+  returnTo(gel_bottle, kGelOnPlate);
+  basin_state = GelWaits;
+}
+
+void K::releaseDish(Vec2) {
+  if (dish_pick == 0) return;
+  bool untouched = true;
+  for (int n = 1; n <= 5; ++n) untouched = untouched && dishes[n]->getOpacity() == 255;
+  releaseHint({112.68f, 232.8f}, {496.68f, 201.6f}, untouched);
+  Sprite* dish = dishes[dish_pick];
+  returnTo(dish, dish_home);
+  dish->setLocalZOrder(dish->getLocalZOrder() - 5);
+  dish_shadows[dish_pick]->setVisible(true);
+  basin_state = DishWaits;
+}
+
+void K::releaseDishSponge(Vec2) {
+  releaseHint({817.58f, 432.0f}, {484.06f, 114.0f}, basin_sponge_passes == 0);
+  sponge_sound.stop();
+  basin_tool_plate->setVisible(true);
+  basin_sponge_particle->setVisible(false);
+  returnTo(basin_sponge, kDishSpongeOnPlate);
+  basin_state = DishSpongeWaits;
 }
 
 // ---- fridge: old items into their bins ----
 
 void K::binOldItem(Vec2 p) {
-  if (fridge_state != OldItemHeld) return;
   bool binned = false;
   for (int bin = 1; bin <= 2 && !binned; ++bin) {
     const int j = bin == 1 ? bin_pick_a : bin_pick_b;
@@ -508,10 +580,11 @@ void K::binOldItem(Vec2 p) {
   fridge_state = OldItemBinned;
 }
 
+// The row over the held old item: the one in hand (of either bin) back to its shelf.
 void K::releaseOldItem(Vec2) {
   for (int bin = 1; bin <= 2; ++bin) {
     const int j = bin == 1 ? bin_pick_a : bin_pick_b;
-    if (j == 0 || fridge_state != OldItemHeld) continue;
+    if (j == 0) continue;
     Sprite* item = (bin == 1 ? bin1_items : bin2_items)[j];
     if (item->getOpacity() != 254) continue;
     releaseHint({462.42f, 543.6f}, {448.0f, 543.6f}, items_binned == 0, true);
@@ -520,13 +593,13 @@ void K::releaseOldItem(Vec2) {
       part->setScale(1.0f);
     item->setOpacity(255);
     fridge_state = OldItemWaits;
+    return;
   }
 }
 
 // ---- fridge: spray, sponge and the new items ----
 
 void K::sprayFridge(Vec2 p) {
-  if (fridge_clean_state != FridgeSpraying) return;
   spray_in_use->setPosition(p);
   spray_tool->setPosition(p);
   tool_tip->setPosition(p + kSprayTip);
@@ -567,7 +640,6 @@ void K::endFridgeSpray() {
 }
 
 void K::spongeFridge(Vec2 p) {
-  if (fridge_clean_state != FridgeSponging) return;
   sponge_tool->setPosition(p);
   const auto rub = common::rubSpots(sponge_tool, {fridge_dusts.data() + 1, 8},
                                     SpotRub{.step = -2, .share = 0.1f, .lowerDoneAt = 15},
@@ -605,7 +677,7 @@ void K::endFridgeSponge() {
 }
 
 void K::placeFruit(Vec2 p) {
-  if (fruit_pick == 0 || fridge_clean_state != FruitHeld) return;
+  if (fruit_pick == 0) return;
   Sprite* fruit = fruit_items[fruit_pick];
   Sprite* shadow = fruit_shadows[fruit_pick];
   fruit->setPosition(p);
@@ -628,40 +700,32 @@ void K::placeFruit(Vec2 p) {
   fridge_clean_state = FruitPlaced;
 }
 
-void K::releaseFridgeThing(Vec2) {
-  Sprites rings{fridge_rings.data() + 1, 8};
-  if (fridge_clean_state == FridgeSponging) {
-    releaseHint({781.52f, 129.6f}, {352.45f, 304.8f}, barPercent() == 0.0f);
-    for (Sprite* ring : rings) ring->setVisible(false);
-    sponge_sound.stop();
-    tool_plate->setVisible(true);
-    sponge_particle->setVisible(false);
-    returnTo(sponge_tool, kSpongeOnPlate);
-    fridge_clean_state = FridgeSpongeWaits;
-  } else if (fridge_clean_state == FridgeSpraying) {
-    releaseHint({807.66f, 164.4f}, {350.65f, 308.4f}, barPercent() == 0.0f);
-    for (Sprite* ring : rings) ring->setVisible(false);
-    spray_sound.stop();
-    tool_plate->setVisible(true);
-    spray_tool->setVisible(true);
-    spray_in_use->setVisible(false);
-    spray_particle->setVisible(false);
-    returnTo(spray_tool, kSprayOnPlate);
-    spray_in_use->runAction(easedTo(0.5f, kSprayOnPlate));
-    fridge_clean_state = FridgeSprayWaits;
-  }
-  if (fruit_pick > 0 && fridge_clean_state == FruitHeld) {
-    Sprite* fruit = fruit_items[fruit_pick];
-    returnTo(fruit, fruit_home);
-    fruit->setOpacity(254);
-    fridge_clean_state = FruitWaits;
-  }
+// The rows over the fridge cleaning's held states: the sponge, the spray or the fruit back.
+void K::releaseFridgeSponge(Vec2) {
+  releaseHint({781.52f, 129.6f}, {352.45f, 304.8f}, barPercent() == 0.0f);
+  for (Sprite* ring : Sprites{fridge_rings}.subspan(1, 8)) ring->setVisible(false);
+  spongeBack();
+  fridge_clean_state = FridgeSpongeWaits;
+}
+
+void K::releaseFridgeSpray(Vec2) {
+  releaseHint({807.66f, 164.4f}, {350.65f, 308.4f}, barPercent() == 0.0f);
+  for (Sprite* ring : Sprites{fridge_rings}.subspan(1, 8)) ring->setVisible(false);
+  sprayBack();
+  fridge_clean_state = FridgeSprayWaits;
+}
+
+void K::releaseFruit(Vec2) {
+  if (fruit_pick == 0) return;
+  Sprite* fruit = fruit_items[fruit_pick];
+  returnTo(fruit, fruit_home);
+  fruit->setOpacity(254);
+  fridge_clean_state = FruitWaits;
 }
 
 // ---- stove ----
 
 void K::wipeStove(Vec2 p) {
-  if (stove_state != StoveWiping) return;
   if (wipeWithTowel(p, {stove_dirts.data() + 1, 5}, 0.075f, stove_wiped) == 5) endStoveWipe();
 }
 
@@ -690,7 +754,6 @@ void K::endStoveWipe() {
 }
 
 void K::carryPipe(Vec2 p) {
-  if (stove_state != PipeHeld) return;
   crack_pipe->setPosition(p);
   crack_pipe->setLocalZOrder(10);
   if (!hits(crack_pipe, kPipeDropPoints[0]) && !hits(crack_pipe, kPipeDropPoints[1])) return;
@@ -704,7 +767,6 @@ void K::carryPipe(Vec2 p) {
 }
 
 void K::screwPipe(Vec2 p) {
-  if (stove_state != Screwing) return;
   screwdriver_in_use->setPosition(p);
   tool_tip->setScale(0.7f);
   tool_tip->setPosition(p + kScrewTip);
@@ -726,7 +788,6 @@ void K::screwPipe(Vec2 p) {
 }
 
 void K::wipeBurner(Vec2 p) {
-  if (stove_state != BurnerWiping) return;
   if (wipeWithTowel(p, {burner_dusts.data() + 1, 2}, 0.17f, burner_wiped) == 2) endBurnerWipe();
 }
 
@@ -744,7 +805,6 @@ void K::endBurnerWipe() {
 }
 
 void K::cleanHoles(Vec2 p) {
-  if (stove_state != HolesCleaning) return;
   remover_in_use->setPosition(p);
   tool_tip->setScale(0.6f);
   tool_tip->setPosition(p + kRemoverTip);
@@ -780,44 +840,51 @@ void K::endHoles() {
   stove_state = StoveDone;
 }
 
-void K::releaseStoveTool(Vec2) {
-  switch (stove_state) {
-    case StoveWiping:
-    case BurnerWiping:
-      if (stove_state == StoveWiping)
-        releaseHint({841.01f, 135.6f}, {392.11f, 273.6f}, barPercent() == 0.0f);
-      else
-        releaseHint({196.51f, 267.6f}, {264.11f, 280.8f}, barPercent() == 0.0f, true);
-      towel_sound.stop();
-      tool_plate->setVisible(true);
-      returnTo(towel_in_use, kStoveTowel, true);
-      towel_thumb->runAction(delayed(0.5f, show()));
-      break;
-    case PipeHeld:
-      releaseHint({848.23f, 297.6f}, {852.73f, 106.8f}, true);
-      returnTo(crack_pipe, kCrackPipeOpen);
-      crack_pipe->setLocalZOrder(0);
-      break;
-    case Screwing:
-      releaseHint({843.72f, 120.0f}, {555.27f, 136.8f}, true);
-      screw_sound.stop();
-      tool_plate->setVisible(true);
-      returnTo(screwdriver_in_use, {890.59f, 147.6f}, true);
-      screwdriver_thumb->runAction(delayed(0.5f, show()));
-      break;
-    case HolesCleaning:
-      cotton_sound.stop();
-      tool_plate->setVisible(true);
-      returnTo(remover_in_use, {881.58f, 146.4f}, true);
-      remover_thumb->runAction(delayed(0.5f, show()));
-      remover_particle->setVisible(false);
-      for (int k = 1; k <= 5; ++k) {
-        burner_rings[k]->stopAllActions();
-        burner_rings[k]->setVisible(false);
-      }
-      break;
-    default:
-      return;
+// The rows over the stove's working states: the tool in hand back where it was picked.
+void K::towelBack(Vec2 plateSpot) {
+  towel_sound.stop();
+  tool_plate->setVisible(true);
+  returnTo(towel_in_use, plateSpot, true);
+  towel_thumb->runAction(delayed(0.5f, show()));
+}
+
+void K::releaseStoveTowel(Vec2) {
+  releaseHint({841.01f, 135.6f}, {392.11f, 273.6f}, barPercent() == 0.0f);
+  towelBack(kStoveTowel);
+  stove_state = StoveTowelWaits;
+}
+
+void K::releaseBurnerTowel(Vec2) {
+  releaseHint({196.51f, 267.6f}, {264.11f, 280.8f}, barPercent() == 0.0f, true);
+  towelBack(kStoveTowel);
+  stove_state = BurnerTowelWaits;
+}
+
+void K::releaseCrackPipe(Vec2) {
+  releaseHint({848.23f, 297.6f}, {852.73f, 106.8f}, true);
+  returnTo(crack_pipe, kCrackPipeOpen);
+  crack_pipe->setLocalZOrder(0);
+  stove_state = PipeWaits;
+}
+
+void K::releaseScrewdriver(Vec2) {
+  releaseHint({843.72f, 120.0f}, {555.27f, 136.8f}, true);
+  screw_sound.stop();
+  tool_plate->setVisible(true);
+  returnTo(screwdriver_in_use, {890.59f, 147.6f}, true);
+  screwdriver_thumb->runAction(delayed(0.5f, show()));
+  stove_state = ScrewdriverWaits;
+}
+
+void K::releaseRemover(Vec2) {
+  cotton_sound.stop();
+  tool_plate->setVisible(true);
+  returnTo(remover_in_use, {881.58f, 146.4f}, true);
+  remover_thumb->runAction(delayed(0.5f, show()));
+  remover_particle->setVisible(false);
+  for (int k = 1; k <= 5; ++k) {
+    burner_rings[k]->stopAllActions();
+    burner_rings[k]->setVisible(false);
   }
-  --stove_state;
+  stove_state = RemoverWaits;
 }

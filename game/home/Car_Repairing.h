@@ -97,6 +97,8 @@ class Car_Repairing : public common::SchoolFrame {
   static constexpr int kShape1Dots = 37;
   static constexpr int kShape2Dots = 17;
   static constexpr int kFullCoat = 255;  // the white body once the spray has covered it
+  static constexpr int kScrewIn = 255;   // a wheel screw the drill has not reached
+  static constexpr int kScrewOut = 254;  // a wheel screw drilled out
   static const engine::Vec2 kShape1[kShape1Dots];
   static const engine::Vec2 kShape2[kShape2Dots];
   // Where the working hit sprites stand from the finger.

@@ -66,8 +66,8 @@ void Car_Repairing::pickDrill(Vec2 p) {
 void Car_Repairing::drillScrew(Vec2) {
   for (size_t k = 0; k < screw.size(); ++k) {
     Sprite* s = screw[k];
-    if (s->getOpacity() != 255 || !meets(drill_tip, s)) continue;
-    s->setOpacity(254);
+    if (s->getOpacity() != kScrewIn || !meets(drill_tip, s)) continue;
+    s->setOpacity(kScrewOut);
     step_ = ScrewDrilling;
     hideHint();
     const ScrewRow& row = kScrews[k];
@@ -92,7 +92,7 @@ void Car_Repairing::drillScrew(Vec2) {
 
 void Car_Repairing::Screw_Out() {
   for (Sprite* s : screw)
-    if (s->getOpacity() != 254) return;
+    if (s->getOpacity() != kScrewOut) return;
   endStage({.next = ScrewsOut,
             .writes = {{&screws_out, 1}},
             .own =

@@ -251,7 +251,7 @@ void K::buildTools() {
   spray_tool = add("spray_1.png", kSprayParked);
   spray_in_use = add("spray_1.png", kSprayParked, 0, 1.0f, false);
   spray_in_use->runAction(
-      repeatForever(animate(frames({"spray_1.png", "spray_2.png"}, 0.25f))));
+      repeatForever(animate(common::frameAnimation({"spray_1.png", "spray_2.png"}, 0.25f))));
   spray_particle = addToolParticle(spray_in_use, "spray.plist", {27.042f, 192.0f}, 0);
   sponge_tool = add("sponge.png", kSpongeParked, 3);
   sponge_particle = addToolParticle(sponge_tool, "soap_particles_bubble.plist", {39.662f, 25.2f}, 2);
@@ -500,14 +500,14 @@ void K::random_come_fruit_item(float) {
   const int m = int(engine::platformRandom32() % 9) + 1;
   touchManageAfter(1.1f);
   Sprite* fruit = fruit_items[m];
-  if (fruit->getOpacity() != 255) {
+  if (fruit->getOpacity() != kFruitInPanel) {
     scheduleOnce(ENGINE_SEL(K::random_come_fruit_item), 0.00001f);  // draws again next frame
     return;
   }
   tool_plate->runAction(common::slideWithSound(kPlate, 1.0f, "panel_come.mp3", 0.0f, true));
   fruit->runAction(easeBackInOut(moveTo(1.0f, kFruitOnPlate)));
   unschedule(ENGINE_SEL(K::random_come_fruit_item));
-  fruit->setOpacity(254);
+  fruit->setOpacity(kFruitReady);
 }
 
 void K::freeze_popup_close(float) {

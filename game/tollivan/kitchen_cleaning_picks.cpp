@@ -48,7 +48,7 @@ void K::showRingsWhere(Sprites rings, Sprites spots, bool (*test)(int opacity)) 
 void K::pickTableObject(Vec2 p) {
   for (int i = 1; i <= 6; ++i) {
     Sprite* object = table_objects[i];
-    if (!hits(object, p) || object->getOpacity() != 255) continue;
+    if (!hits(object, p) || object->getOpacity() != kObjectWaits) continue;
     pick();
     unschedule(ENGINE_SEL(K::table_object_scalling));
     for (int j = 1; j <= 6; ++j) {
@@ -58,7 +58,7 @@ void K::pickTableObject(Vec2 p) {
     table_home = object->getPosition();
     table_pick = i;
     shelf_shadows[i]->setVisible(true);
-    object->setOpacity(254);
+    object->setOpacity(kObjectHeld);
     table_state = TableHeld;
     return;
   }
@@ -139,7 +139,7 @@ void K::turnTapOn(Vec2 p) {
   tap_water->runAction(fadeTo(1.0f, 255));
   tap_water->runAction(sequence(
       delay(1.0f),
-      animate(frames({"tap_water_animation_1.png", "tap_water_animation_2.png",
+      animate(common::frameAnimation({"tap_water_animation_1.png", "tap_water_animation_2.png",
                       "tap_water_animation_3.png", "tap_water_animation_4.png",
                       "tap_water_animation_3.png", "tap_water_animation_4.png",
                       "tap_water_animation_3.png", "tap_water_animation_4.png",
@@ -265,7 +265,7 @@ void K::tapFridge(Vec2 p) {
 void K::tapGerm(Vec2 p) {
   for (int g = 1; g <= kGerms; ++g) {
     Sprite* germ = germs[g];
-    if (!hits(germ, p) || germ->getOpacity() != 255) continue;
+    if (!hits(germ, p) || germ->getOpacity() != kGermLive) continue;
     ++germs_tapped;
     germ->stopAllActions();
     germ->setVisible(false);
@@ -301,11 +301,11 @@ void K::pickOldItem(Vec2 p) {
   for (int j = 1; j <= 5; ++j) {
     for (int bin = 1; bin <= 2; ++bin) {
       Sprite* item = (bin == 1 ? bin1_items : bin2_items)[j];
-      if (!hits(item, p) || item->getOpacity() != 255) continue;
+      if (!hits(item, p) || item->getOpacity() != kObjectWaits) continue;
       hideHint();
       (bin == 1 ? bin_home_a : bin_home_b) = item->getPosition();
       (bin == 1 ? bin_pick_a : bin_pick_b) = j;
-      item->setOpacity(254);
+      item->setOpacity(kObjectHeld);
       wobbleBin(bin);
       fridge_state = OldItemHeld;
       endThisTouch();
@@ -331,11 +331,11 @@ void K::pickFridgeSponge(Vec2 p) {
 void K::pickFruit(Vec2 p) {
   for (int m = 1; m <= 9; ++m) {
     Sprite* fruit = fruit_items[m];
-    if (!hits(fruit, p) || fruit->getOpacity() != 254) continue;
+    if (!hits(fruit, p) || fruit->getOpacity() != kFruitReady) continue;
     pick();
     fruit_home = fruit->getPosition();
     fruit_pick = m;
-    fruit->setOpacity(253);
+    fruit->setOpacity(kFruitHeld);
     fridge_clean_state = FruitHeld;
     return;
   }

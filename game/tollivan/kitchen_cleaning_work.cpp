@@ -91,11 +91,11 @@ void K::dragTableObject(Vec2 p) {
   Sprite* object = table_objects[k];
   object->setPosition(p);
   object->setLocalZOrder(5);
-  if (meets(object, shelf_shadows[k]) && object->getOpacity() == 254) {
+  if (meets(object, shelf_shadows[k]) && object->getOpacity() == kObjectHeld) {
     ++table_placed;
     playOnce("pop_up_open.mp3");
     const Vec2 shelf = shelf_shadows[k]->getPosition();
-    object->setOpacity(253);
+    object->setOpacity(kObjectPut);
     object->runAction(
         sequence(spawn(jumpTo(0.5f, shelf, 100.0f, 1), scaleTo(0.5f, 0.0f)), hide()));
     shelf_objects[k]->runAction(delayed(0.5f, show()));
@@ -480,7 +480,7 @@ void K::dropDish(Vec2 p) {
   runAction(delayed(0.5f, call([dish, n] { dish->setTexture(numbered("basin_opacity_%d.png", n)); })));
   water_splash->runAction(sequence(delay(0.4f), show(), delay(0.5f), hide()));
   dish->runAction(jumpTo(0.5f, kDishInBasin[n - 1], 200.0f, 1));
-  dish->setOpacity(254);
+  dish->setOpacity(kDishInWater);
   touchManageAfter(0.6f);
   basin_state = DishInWater;
 }
@@ -526,7 +526,7 @@ void K::releaseGel(Vec2) {
 void K::releaseDish(Vec2) {
   if (dish_pick == 0) return;
   bool untouched = true;
-  for (int n = 1; n <= 5; ++n) untouched = untouched && dishes[n]->getOpacity() == 255;
+  for (int n = 1; n <= 5; ++n) untouched = untouched && dishes[n]->getOpacity() == kDishDirty;
   releaseHint({112.68f, 232.8f}, {496.68f, 201.6f}, untouched);
   Sprite* dish = dishes[dish_pick];
   returnTo(dish, dish_home);
@@ -553,7 +553,7 @@ void K::binOldItem(Vec2 p) {
     if (j == 0) continue;
     Sprite* item = (bin == 1 ? bin1_items : bin2_items)[j];
     Sprite* front = bin == 1 ? bin1_front : bin2_front;
-    if (item->getOpacity() != 254) continue;
+    if (item->getOpacity() != kObjectHeld) continue;
     item->setPosition(p);
     item->setLocalZOrder(front->getLocalZOrder() + 1);
     if (!meets(item, front)) continue;
@@ -570,7 +570,7 @@ void K::binOldItem(Vec2 p) {
     if (auto* dust = common::spawnParticle(this, "clean.plist", item->getPosition(), 1.0f, 0))
       dust->setDuration(0.5f);
     wobbleBin(bin);
-    item->setOpacity(253);
+    item->setOpacity(kObjectPut);
     touchManageAfter(1.0f);
     appreciateAfter(0.8f);
     setLater(&fridge_state, OldItemWaits, 0.8f);
@@ -586,7 +586,7 @@ void K::releaseOldItem(Vec2) {
     const int j = bin == 1 ? bin_pick_a : bin_pick_b;
     if (j == 0) continue;
     Sprite* item = (bin == 1 ? bin1_items : bin2_items)[j];
-    if (item->getOpacity() != 254) continue;
+    if (item->getOpacity() != kObjectHeld) continue;
     releaseHint({462.42f, 543.6f}, {448.0f, 543.6f}, items_binned == 0, true);
     returnTo(item, bin == 1 ? bin_home_a : bin_home_b);
     for (Sprite* part : bin == 1 ? std::array{bin1_front, bin1_back} : std::array{bin2_front, bin2_back})
@@ -691,7 +691,7 @@ void K::placeFruit(Vec2 p) {
   if (auto* tick = common::spawnParticle(this, "okicon.plist", fruit->getPosition(), 1.0f,
                                          fruit->getLocalZOrder() + 1))
     tick->setDuration(0.5f);
-  fruit->setOpacity(252);
+  fruit->setOpacity(kFruitPut);
   setLater(&fridge_clean_state, FruitWaits, 1.0f);
   plate_.slideOut(0.5f);
   appreciateAfter(0.1f);
@@ -719,7 +719,7 @@ void K::releaseFruit(Vec2) {
   if (fruit_pick == 0) return;
   Sprite* fruit = fruit_items[fruit_pick];
   returnTo(fruit, fruit_home);
-  fruit->setOpacity(254);
+  fruit->setOpacity(kFruitReady);
   fridge_clean_state = FruitWaits;
 }
 
@@ -774,10 +774,10 @@ void K::screwPipe(Vec2 p) {
   swayHint({457.01f, 78.0f}, {440.79f, 76.8f}, 4.5f);
   screw_sound.resume();
   screwdriver_in_use->setPosition({720.23f, 94.8f});
-  stove_plug->runAction(sequence(animate(frames({"plug_1.png", "plug_2.png", "plug_3.png"}, 1.0f)),
+  stove_plug->runAction(sequence(animate(common::frameAnimation({"plug_1.png", "plug_2.png", "plug_3.png"}, 1.0f)),
                                  call([this] { screw_sound.stop(); })));
   screwdriver_in_use->runAction(repeat(
-      animate(frames({"screw_driver_1_use.png", "screw_driver_2_use.png"}, 0.25f)), 6));
+      animate(common::frameAnimation({"screw_driver_1_use.png", "screw_driver_2_use.png"}, 0.25f)), 6));
   tool_plate->runAction(sequence(
       delay(3.0f), show(), common::slideWithSound(kPlateParked, 0.5f, "tool_fly_back.mp3", 1.0f, true)));
   common::thumbLeavesPlate(screwdriver_thumb, 3.5f, 0.5f, {1500.0f, 129.6f});

@@ -1,7 +1,6 @@
 #pragma once
 // Places and small actions the kitchen's three source files share.
-#include <initializer_list>
-#include <string>
+#include <cstdint>
 
 #include "engine/engine.h"
 
@@ -32,11 +31,20 @@ inline engine::ActionPtr spinForever() {
   return repeatForever(rotateTo(1.0f, 720.0f));
 }
 
-inline engine::Animation* frames(std::initializer_list<std::string> images, float perFrame) {
-  engine::Animation* animation = engine::Animation::create();
-  for (const std::string& image : images) animation->addSpriteFrameWithFile(image);
-  animation->setDelayPerUnit(perFrame);
-  return animation;
-}
+// What a thing's opacity says of it.
+// A table object or an old item of the fridge: waiting, in the hand, put on its shelf or binned.
+constexpr uint8_t kObjectWaits = 255;
+constexpr uint8_t kObjectHeld = 254;
+constexpr uint8_t kObjectPut = 253;
+// A dish: still by the basin, or in the water.
+constexpr uint8_t kDishDirty = 255;
+constexpr uint8_t kDishInWater = 254;
+// A germ still to be tapped.
+constexpr uint8_t kGermLive = 255;
+// A fruit: in the fridge's panel, ready on the plate, in the hand, put in the fridge.
+constexpr uint8_t kFruitInPanel = 255;
+constexpr uint8_t kFruitReady = 254;
+constexpr uint8_t kFruitHeld = 253;
+constexpr uint8_t kFruitPut = 252;
 
 }  // namespace kitchen

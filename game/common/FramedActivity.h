@@ -25,6 +25,10 @@ class FramedActivity : public ActivityLayer {
 
   void praiseAfter(float delay);
   void appreciateAfter(float delay);
+
+ protected:
+  FramedActivity() = default;
+
   // A phase's step written after `delay` by an action on this layer, so two writes falling due in
   // one frame land in the order they were started (the later value stands).
   void writeLater(int* state, int value, float delay);
@@ -32,9 +36,6 @@ class FramedActivity : public ActivityLayer {
   void playLater(const char* file, float delay);
   // The scene's preloads: the frame's praise clips, then the scene's own list.
   void preloadWithPraise(std::span<const char* const> clips) const;
-
- protected:
-  FramedActivity() = default;
 
   // The start every activity's init() makes: the reward listener removed, the banner squeeze, the
   // tag.

@@ -486,11 +486,6 @@ void B::finishScrub(const common::HeldTool& tool, Vec2 home, float plateY, float
   tool.leavePlate(0.5f, home, {1500.0f, toolY}, 1.0f, 1.0f, {1500.0f, thumbY});
 }
 
-// Two writes of one state with the same delay land in the order they were made.
-void B::setLater(int* state, int value, float wait) {
-  runAction(delayed(wait, call([state, value] { *state = value; })));
-}
-
 void B::zoom(Sprite* node, Vec2 to, float scale) {
   if (node) node->runAction(spawn(moveTo(1.0f, to), scaleTo(1.0f, scale)));
 }
@@ -633,7 +628,7 @@ void B::placeShelfThing(int i) {
   placed_objects[i]->runAction(delayed(0.5f, show()));
   shelf_shadows[i]->runAction(delayed(0.5f, hide()));
   shelf_state_ = ShelfBusy;
-  setLater(&shelf_state_, ShelfOpen, 1.0f);
+  writeLater(&shelf_state_, ShelfOpen, 1.0f);
   touchManageAfter(0.6f);
   if (auto* shelfSparkle = addSparkle("okicon.plist", at, 1.0f, 10)) {
     shelfSparkle->setDuration(0.5f);
@@ -649,7 +644,7 @@ void B::placeShelfThing(int i) {
 void B::closeShelf() {
   shelf_count = 8;
   swayHint({137.01f, 194.40f}, {94.65f, 192.00f}, 1.5f);
-  setLater(&shelf_state_, ShelfBusy, 1.0f);
+  writeLater(&shelf_state_, ShelfBusy, 1.0f);
   tub_state_ = TubWaits;
   touchManageAfter(1.6f);
 }

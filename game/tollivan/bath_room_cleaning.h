@@ -243,7 +243,6 @@ class bath_room_cleaning : public common::TollivanFrame {
   void finishScrub(const common::HeldTool& tool, Vec2 home, float plateY, float toolY,
                    float thumbY);
   void barOut(float wait);
-  void setLater(int* state, int value, float delay);
   void zoom(Sprite* node, Vec2 to, float scale);
   void sparkle(const char* plist, Vec2 at, float scale, float duration);
   void praiseDone(Vec2 at, const char* plist, float scale = 1.0f);

@@ -178,7 +178,7 @@ void B::pourOnBasinSpot(int i) {
   liquid_thumb->runAction(delayed(3.3f, show()));
   appreciateAfter(2.5f);
   touchManageAfter(3.4f);
-  setLater(&tap_state_, TapLiquidWaits, 3.0f);
+  writeLater(&tap_state_, TapLiquidWaits, 3.0f);
   tap_state_ = TapLiquidPouring;
 }
 

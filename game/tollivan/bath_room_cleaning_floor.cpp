@@ -50,7 +50,7 @@ void B::pourOnFloorSpot(int i) {
                              hide()));
   tool_plate->runAction(delayed(4.5f, show()));
   floor_liquid_thumb->runAction(delayed(5.0f, show()));
-  setLater(&floor_state_, FloorLiquidWaits, 5.0f);
+  writeLater(&floor_state_, FloorLiquidWaits, 5.0f);
   touchManageAfter(5.1f);
   floor_state_ = FloorLiquidPouring;
 }
@@ -60,7 +60,7 @@ void B::closeFloorLiquid() {
   floor_spot_count = 3;
   pointHint({769.80f, 75.60f}, {268.62f, 52.80f}, 7.0f);
   appreciateAfter(5.0f);
-  setLater(&floor_state_, MopWaits, 5.0f);
+  writeLater(&floor_state_, MopWaits, 5.0f);
   floor_liquid_bottle->runAction(plateSlide({1500.0f, 84.0f}, 0.5f, nullptr, 5.5f));
   tool_plate->runAction(delayed(5.5f, plateSlide({1500.0f, 123.60f}, 0.5f, common::kPlateOutSound),
                                 plateSlide(kPlateAt, 1.0f, common::kPlateInSound, 0.5f)));

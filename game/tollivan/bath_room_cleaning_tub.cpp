@@ -72,7 +72,7 @@ void B::pourOnTubPatch(int i) {
   appreciateAfter(2.5f);
   touchManageAfter(3.4f);
   tub_state_ = LiquidPouring;
-  setLater(&tub_state_, LiquidWaits, 3.0f);
+  writeLater(&tub_state_, LiquidWaits, 3.0f);
 }
 
 // The closing's write of BrushWaits is queued after the pour's own return, so it stands.
@@ -86,7 +86,7 @@ void B::closeTubLiquid() {
 // plate out and back with the brush, the bar in.
 void B::liquidDone(int* state, int pouring, int brushWaits, int* count, int countDone,
                    float bottleParkedY) {
-  setLater(state, brushWaits, 3.0f);
+  writeLater(state, brushWaits, 3.0f);
   endStage({.next = pouring,
             .state = state,
             .writes = {{count, countDone}},
@@ -154,7 +154,7 @@ void B::fillCrack(int i) {
   tool_plate->setVisible(true);
   tube_thumb->runAction(delayed(1.9f, show()));
   tub_state_ = CrackFilling;
-  setLater(&tub_state_, TubeWaits, 1.9f);
+  writeLater(&tub_state_, TubeWaits, 1.9f);
   appreciateAfter(1.4f);
   touchManageAfter(2.1f);
 }
@@ -162,7 +162,7 @@ void B::fillCrack(int i) {
 void B::closeCracks() {
   pointHint({812.17f, 56.40f}, {680.56f, 285.60f}, 6.0f);
   crack_count = 3;
-  setLater(&tub_state_, NewPlugWaits, 1.9f);
+  writeLater(&tub_state_, NewPlugWaits, 1.9f);
   for (int i = 1; i <= 2; ++i) {
     cream_patches[i]->runAction(delayed(2.0f, fadeTo(2.0f, 0)));
     tub_cracks[i]->runAction(delayed(2.0f, fadeTo(2.0f, 0)));

@@ -179,7 +179,6 @@ class dinner_time : public common::TollivanFrame {
   void placeThing(Family f, int slot);
   void closeFamily(Family f);
   void armFamilyHint(Family f, float showAfter);
-  void setStateLater(int* state, int value, float delay);
   void pourSoupInto(int bowl);
   void pourJuiceInto(int glass);
   void openWish(int who, std::initializer_list<engine::Sprite*> pictures, engine::Vec2 to,

@@ -82,7 +82,7 @@ void dinner_time::pourSoup(Vec2 p) {
   hideHint();
   swayHint(kPizzaSway[0], kPizzaSway[1], 3.5f);
   soup_count = 3;
-  setStateLater(&families_[Food].state, PizzaWaits, 3.5f);  // after the pour's own reset to 3
+  writeLater(&families_[Food].state, PizzaWaits, 3.5f);  // after the pour's own reset to 3
   touchManageAfter(4.0f);
 }
 
@@ -94,7 +94,7 @@ void dinner_time::pourSoupInto(int bowl) {
   soups[bowl + 1]->runAction(delayed(1.0f, scaleTo(1.0f, 1.0f)));
   runAction(pourSound());
   appreciateAfter(3.0f);
-  setStateLater(&families_[Food].state, PotWaits, 3.5f);
+  writeLater(&families_[Food].state, PotWaits, 3.5f);
   touchManageAfter(3.6f);
   families_[Food].state = Pouring;
 }
@@ -134,7 +134,7 @@ void dinner_time::pourJuice(Vec2 p) {
       pourJuiceInto(glass);
   if (juice_count != 2) return;
   juice_count = 3;
-  setStateLater(&juice_state, JuiceDone, 3.5f);  // after the pour's own reset to 0
+  writeLater(&juice_state, JuiceDone, 3.5f);  // after the pour's own reset to 0
   openWish(1, {think_food[1]}, {175.77f, 570.00f}, 4.0f);
   hideHint();
   hintFrom_ = kTurns[0].returnHintFrom;
@@ -152,7 +152,7 @@ void dinner_time::pourJuiceInto(int glass) {
   juice_fills[glass + 1]->runAction(delayed(1.0f, fadeTo(1.0f, 255)));
   runAction(pourSound());
   families_[Jugs].places[2]->runAction(delayed(3.45f, show()));
-  setStateLater(&juice_state, JugWaits, 3.5f);
+  writeLater(&juice_state, JugWaits, 3.5f);
   touchManageAfter(3.6f);
   juice_state = JuicePouring;  // no praise follows a juice pour
 }

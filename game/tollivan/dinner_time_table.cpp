@@ -19,7 +19,7 @@ void dinner_time::pullChair(Vec2 p) {
     chair_hands[k]->setVisible(false);
     chair_phase = ChairJustPulled;
     lockTouches();
-    setStateLater(&chair_phase, ChairsWait, 0.4f);
+    writeLater(&chair_phase, ChairsWait, 0.4f);
     touchManageAfter(0.5f);
     scheduleOnce(ENGINE_SEL(dinner_time::character_come), 1.0f);
     return;
@@ -61,7 +61,7 @@ void dinner_time::chooseCloth(Vec2 p) {
     touchManageAfter(1.1f);
     appreciateAfter(0.8f);
     scheduleOnce(ENGINE_SEL(dinner_time::cloth_change), 1.0f);
-    setStateLater(&cloth_state, Open, 1.0f);
+    writeLater(&cloth_state, Open, 1.0f);
     cloth_state = Dragging;
     return;
   }
@@ -207,7 +207,7 @@ void dinner_time::placeThing(Family f, int slot) {
   appreciateAfter(0.1f);
   if (auto* sparkle = addSparkle(kFamilyRows[f].sparkle, place->getPosition(), 1.0f, 10))
     sparkle->setDuration(0.5f);
-  setStateLater(&fam.state, Open, 0.5f);
+  writeLater(&fam.state, Open, 0.5f);
   touchManageAfter(0.6f);
   fam.state = Placed;
 }
@@ -217,7 +217,7 @@ void dinner_time::placeThing(Family f, int slot) {
 void dinner_time::closeFamily(Family f) {
   FamilyNodes& fam = families_[f];
   fam.count = 3;
-  setStateLater(&fam.state, Closed, 0.5f);
+  writeLater(&fam.state, Closed, 0.5f);
   hideHint();
   panel->runAction(common::slideWithSound(kPanelOut, 0.5f, "tool_fly_back.mp3", 0.5f));
   if (f == Food) {
@@ -251,10 +251,6 @@ void dinner_time::armFamilyHint(Family f, float showAfter) {
   hintFrom_ = hint.from;
   hintTo_ = hint.to;
   if (showAfter >= 0.0f) handPointerAfter(showAfter);
-}
-
-void dinner_time::setStateLater(int* state, int value, float delay) {
-  runAction(delayed(delay, call([state, value] { *state = value; })));
 }
 
 void dinner_time::returnTableThing(Vec2) {

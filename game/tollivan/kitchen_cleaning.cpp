@@ -389,7 +389,7 @@ void K::basin_popup_close(float) {
   swayHint({772.51f, 392.4f}, {754.48f, 392.4f}, 1.0f);
   fridge_state = FridgeWaits;
   playOnce("close_popup_2.mp3");
-  setLater(&basin_state, BasinDone, 2.0f);
+  writeLater(&basin_state, BasinDone, 2.0f);
   dishes_done = 6;
   basin_bubble_particle->setVisible(false);
   for (Sprite* part : {basin_popup_bg, basin_popup, basin_water, basin_tap, basin_cock, basin_foam,
@@ -426,7 +426,7 @@ void K::select_pipe_popup_close(float) {
   const Vec2 at = new_pipe->getPosition();
   if (auto* sparkle = endlessHidden(this, "Back_Level_Button.plist", at, 10))
     sparkle->runAction(sequence(delay(1.0f), show(), delay(0.5f), hide()));
-  soundLater("coloring_selected.mp3", 1.0f);
+  playLater("coloring_selected.mp3", 1.0f);
   playOnce("close_popup_2.mp3");
   dim_bg->setVisible(false);
   shrink(pipe_panel, at);
@@ -549,14 +549,6 @@ void K::pathHint(Vec2 from, Vec2 to, float after) {
   hintFrom_ = from;
   hintTo_ = to;
   handPointerAfter(after);
-}
-
-void K::setLater(int* state, int value, float delay) {
-  runAction(delayed(delay, call([state, value] { *state = value; })));
-}
-
-void K::soundLater(const char* file, float delay) {
-  runAction(delayed(delay, call([file] { playOnce(file); })));
 }
 
 void K::wobbleBin(int bin) {

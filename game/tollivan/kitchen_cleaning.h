@@ -352,8 +352,6 @@ class kitchen_cleaning : public common::TollivanFrame {
   // A release's shared part: hint (path or sway, shown only when `hint`), return sound, the plate.
   void releaseHint(engine::Vec2 from, engine::Vec2 to, bool hint, bool sway = false);
   void returnTo(engine::Node* node, engine::Vec2 to, bool thenHide = false);
-  void setLater(int* state, int value, float delay);
-  void soundLater(const char* file, float delay);
 
   static const TouchRow kTouchRows[];
 

@@ -224,7 +224,7 @@ void K::tapDishToRinse(Vec2 p) {
   pick();
   if (dish_rinse_taps == 0) swayHint({462.42f, 214.8f}, {446.20f, 211.2f}, 1.5f);
   ++dish_rinse_taps;
-  soundLater("water_splash.mp3", 0.3f);
+  playLater("water_splash.mp3", 0.3f);
   runAction(delayed(0.5f, call([dish, n] { dish->setTexture(numbered("basin_opacity_%d.png", n)); })));
   water_splash->runAction(sequence(delay(0.4f), show(), delay(0.5f), hide()));
   dish->runAction(jumpTo(0.5f, kDishInBasin[n - 1], 200.0f, 1));
@@ -242,12 +242,12 @@ void K::sendDish(Vec2 p) {
   ++dishes_done;
   playOnce("button_touch.mp3");
   dryDish(dish, n);
-  soundLater("tool_fly_back.mp3", 1.5f);
+  playLater("tool_fly_back.mp3", 1.5f);
   appreciateAfter(1.5f);
   dish->runAction(sequence(jumpTo(0.5f, kDishCounter[n - 1], 200.0f, 1), delay(1.0f),
                            easeBackOut(moveTo(0.5f, {1500.0f, kDishCounter[n - 1].y}))));
   touchManageAfter(2.1f);
-  setLater(&basin_state, DishWaits, 2.0f);
+  writeLater(&basin_state, DishWaits, 2.0f);
   scheduleOnce(ENGINE_SEL(K::basin_popup_close), 2.1f);
   basin_state = DishLeaving;
 }
@@ -273,7 +273,7 @@ void K::tapGerm(Vec2 p) {
       puff->setDuration(0.5f);
     germ->setPosition(kOffScreen);
     lockTouches();
-    setLater(&fridge_state, GermsWalk, 0.5f);
+    writeLater(&fridge_state, GermsWalk, 0.5f);
     touchManageAfter(0.6f);
     scheduleOnce(ENGINE_SEL(K::random_sound), 0.1f);
     fridge_state = GermTapped;
@@ -286,7 +286,7 @@ void K::callBinsAfterGerms(Vec2) {
   hideHint();
   swayHint({462.42f, 543.6f}, {448.0f, 543.6f}, 2.0f);
   bee_sound.stop();
-  setLater(&fridge_state, OldItemWaits, 0.5f);
+  writeLater(&fridge_state, OldItemWaits, 0.5f);
   // The bins slide in as the plate does, the first with its sound.
   common::ToolPlate{bin1_back, kBinParked}.slideIn(1.0f, kBinIn[0]);
   common::slideOntoPlate(bin1_front, kBinIn[0], 1.0f);

@@ -101,14 +101,14 @@ void K::dragTableObject(Vec2 p) {
     shelf_objects[k]->runAction(delayed(0.5f, show()));
     shelf_shadows[k]->runAction(delayed(0.5f, hide()));
     table_state = TableClosed;
-    setLater(&table_state, TableWaits, 1.0f);
+    writeLater(&table_state, TableWaits, 1.0f);
     touchManageAfter(0.6f);
     if (auto* tick = common::spawnParticle(this, "okicon.plist", shelf, 1.0f, 0)) {
       tick->setDuration(0.5f);
       tick->setVisible(false);
       tick->runAction(delayed(0.5f, show()));
     }
-    soundLater("coloring_selected.mp3", 0.5f);
+    playLater("coloring_selected.mp3", 0.5f);
     appreciateAfter(0.5f);
     if (k != 6) scheduleOnce(ENGINE_SEL(K::table_object_scalling), 3.0f);
   }
@@ -123,7 +123,7 @@ void K::dragTableObject(Vec2 p) {
   plate_.slideIn(0.5f, kPlate);
   common::slideOntoPlate(spray_tool, kSprayOnPlate, 0.5f);
   barComes(0.5f);
-  setLater(&table_state, TableClosed, 1.0f);  // after the placing's reset: 2 stays
+  writeLater(&table_state, TableClosed, 1.0f);  // after the placing's reset: 2 stays
   cleaning_state = SprayWaits;
   touchManageAfter(1.6f);
 }
@@ -476,7 +476,7 @@ void K::dropDish(Vec2 p) {
     swayHint({471.44f, 211.2f}, {450.70f, 211.2f}, 0.5f);
   }
   ++dish_drop_hints;
-  soundLater("water_splash.mp3", 0.4f);
+  playLater("water_splash.mp3", 0.4f);
   runAction(delayed(0.5f, call([dish, n] { dish->setTexture(numbered("basin_opacity_%d.png", n)); })));
   water_splash->runAction(sequence(delay(0.4f), show(), delay(0.5f), hide()));
   dish->runAction(jumpTo(0.5f, kDishInBasin[n - 1], 200.0f, 1));
@@ -573,7 +573,7 @@ void K::binOldItem(Vec2 p) {
     item->setOpacity(kObjectPut);
     touchManageAfter(1.0f);
     appreciateAfter(0.8f);
-    setLater(&fridge_state, OldItemWaits, 0.8f);
+    writeLater(&fridge_state, OldItemWaits, 0.8f);
   }
   if (!binned) return;
   scheduleOnce(ENGINE_SEL(K::dustbin_go), 1.5f);
@@ -692,7 +692,7 @@ void K::placeFruit(Vec2 p) {
                                          fruit->getLocalZOrder() + 1))
     tick->setDuration(0.5f);
   fruit->setOpacity(kFruitPut);
-  setLater(&fridge_clean_state, FruitWaits, 1.0f);
+  writeLater(&fridge_clean_state, FruitWaits, 1.0f);
   plate_.slideOut(0.5f);
   appreciateAfter(0.1f);
   scheduleOnce(ENGINE_SEL(K::random_come_fruit_item), 1.5f);

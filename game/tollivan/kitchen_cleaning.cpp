@@ -401,7 +401,7 @@ void K::basin_popup_close(float) {
 // ---- the stove close-ups ----
 
 void K::stove_popup_open(float) {
-  pathHint({841.01f, 135.6f}, {392.11f, 273.6f}, 2.5f);
+  pathHintAfter({841.01f, 135.6f}, {392.11f, 273.6f}, 2.5f);
   playOnce("pop_up_open.mp3");
   grow(stove_popup_bg, {512.0f, 384.0f});
   grow(crack_pipe, kCrackPipeOpen);
@@ -483,7 +483,7 @@ void K::startGermWalk(int g) {
 
 void K::dustbin_go(float) {
   if (items_binned != 10) return;
-  pathHint({807.66f, 164.4f}, {350.65f, 308.4f}, 2.5f);
+  pathHintAfter({807.66f, 164.4f}, {350.65f, 308.4f}, 2.5f);
   items_binned = 11;
   common::ToolPlate{bin1_back, kBinParked}.slideOut(0.5f);
   for (Sprite* part : {bin1_front, bin2_back, bin2_front})
@@ -542,13 +542,6 @@ void K::barLeaves() {
   if (Sprite* frame = bar_.panel())
     frame->runAction(sequence(common::slideWithSound(kBarParked, 0.5f, "tool_fly_back.mp3", 1.0f, true),
                               call([this] { bar_.empty(); })));
-}
-
-void K::pathHint(Vec2 from, Vec2 to, float after) {
-  hideHint();
-  hintFrom_ = from;
-  hintTo_ = to;
-  handPointerAfter(after);
 }
 
 void K::wobbleBin(int bin) {

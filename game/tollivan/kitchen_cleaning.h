@@ -348,7 +348,6 @@ class kitchen_cleaning : public common::TollivanFrame {
   void shrink(engine::Node* node, engine::Vec2 to);
   void wobbleBin(int bin);
   void startGermWalk(int germ);
-  void pathHint(engine::Vec2 from, engine::Vec2 to, float after);
   // A release's shared part: hint (path or sway, shown only when `hint`), return sound, the plate.
   void releaseHint(engine::Vec2 from, engine::Vec2 to, bool hint, bool sway = false);
   void returnTo(engine::Node* node, engine::Vec2 to, bool thenHide = false);

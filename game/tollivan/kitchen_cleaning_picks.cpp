@@ -154,7 +154,7 @@ void K::turnTapOn(Vec2 p) {
 void K::turnTapOff(Vec2 p) {
   if (!hits(basin_cock, p)) return;
   pick();
-  pathHint({844.62f, 474.0f}, {694.99f, 232.8f}, 1.5f);
+  pathHintAfter({844.62f, 474.0f}, {694.99f, 232.8f}, 1.5f);
   tap_sound.stop();
   tap_water->setVisible(false);
   basin_cock->setTexture("cock_1.png");
@@ -197,7 +197,7 @@ void K::tapDishInWater(Vec2 p) {
   const int n = dish_pick;
   if (!hits(dish, p)) return;
   pick();
-  if (dish_back_taps == 0) pathHint({817.58f, 432.0f}, {484.06f, 114.0f}, 2.0f);
+  if (dish_back_taps == 0) pathHintAfter({817.58f, 432.0f}, {484.06f, 114.0f}, 2.0f);
   ++dish_back_taps;
   dryDish(dish, n);
   dish->runAction(jumpTo(0.5f, kDishCounter[n - 1], 200.0f, 1));
@@ -390,7 +390,7 @@ void K::choosePipe(Vec2 p) {
 void K::takeKnobOff(Vec2 p) {
   if (!hits(stove_button, p)) return;
   pick();
-  pathHint({843.72f, 120.0f}, {555.27f, 136.8f}, 2.0f);
+  pathHintAfter({843.72f, 120.0f}, {555.27f, 136.8f}, 2.0f);
   stove_button->runAction(jumpTo(0.5f, kKnobOff, 50.0f, 1));
   appreciateAfter(0.1f);
   plate_.slideIn(1.0f, kStovePlate);

@@ -429,7 +429,7 @@ void K::pourGel(Vec2 p) {
   gel_bottle->setLocalZOrder(10);
   if (!hits(gel_bottle, kGelPoints[0]) && !hits(gel_bottle, kGelPoints[1])) return;
   ++gel_drops;
-  pathHint({112.68f, 232.8f}, {496.68f, 201.6f}, 6.5f);
+  pathHintAfter({112.68f, 232.8f}, {496.68f, 201.6f}, 6.5f);
   gel_bottle->setPosition({813.97f, 322.8f});
   gel_bottle->setRotation(-30.0f);
   basin_foam->runAction(fadeTo(4.5f, 255));
@@ -623,7 +623,7 @@ void K::sprayFridge(Vec2 p) {
 }
 
 void K::endFridgeSpray() {
-  pathHint({781.52f, 129.6f}, {352.45f, 304.8f}, 4.0f);
+  pathHintAfter({781.52f, 129.6f}, {352.45f, 304.8f}, 4.0f);
   fridge_sprayed = 9;
   tool_plate->setVisible(true);
   spray_in_use->setVisible(false);
@@ -744,7 +744,7 @@ int K::wipeWithTowel(Vec2 p, Sprites spots, float share, int& counter) {
 
 void K::endStoveWipe() {
   for (int k = 1; k <= 5; ++k) stove_dirts[k]->setOpacity(0);
-  pathHint({848.23f, 297.6f}, {852.73f, 106.8f}, 4.0f);
+  pathHintAfter({848.23f, 297.6f}, {852.73f, 106.8f}, 4.0f);
   stove_wiped = 6;
   stageToolsLeave(towel_in_use, kStoveTowel, kTowelParked, towel_thumb, {1500.0f, 205.2f});
   nextToolsCome(kStovePlate, {{crack_pipe_thumb, {897.80f, 127.2f}}}, false);

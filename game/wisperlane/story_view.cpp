@@ -28,7 +28,10 @@ constexpr story_view::StoryRow kStories[] = {
      "I want to buy umbrella.", "J_umbrella.png", 0.6f},
 };
 constexpr engine::Color3B kTyped{106, 165, 65};
+// Skip's two looks, which are also its state: dim while the text types or after a tap, fully
+// shown (and answering) once the text is complete.
 constexpr uint8_t kSkipDim = 150;
+constexpr uint8_t kSkipReady = 255;
 }  // namespace
 
 const story_view::StoryRow* story_view::storyRow(int room) {
@@ -139,7 +142,7 @@ void story_view::type(float) {
   if (letter_ >= length) {
     textCounter_ = 2;
     engine::log("string complete");
-    if (skip_) skip_->setOpacity(255);
+    if (skip_) skip_->setOpacity(kSkipReady);
   }
   if (letter_ < length) {
     if (engine::Sprite* letter = label_->getLetter(letter_)) {
@@ -160,7 +163,7 @@ void story_view::change_text(float) {
 }
 
 void story_view::onSkip() {
-  if (closed_ || !skip_ || skip_->getOpacity() != 255) return;
+  if (closed_ || !skip_ || skip_->getOpacity() != kSkipReady) return;
   closed_ = true;
   common::playOnce("tapbutton.mp3");
   skip_->setOpacity(kSkipDim);

@@ -2,6 +2,7 @@
 // Places, rows and small actions the dinner table's three source files share.
 #include <cstdint>
 
+#include "common/Actions.h"
 #include "common/Sounds.h"
 #include "tollivan/dinner_time.h"
 
@@ -84,28 +85,22 @@ inline engine::ActionPtr soundNow(const char* file) {
   return call([file] { playOnce(file); });
 }
 
-inline engine::Animation* frames(std::initializer_list<std::string> images, float perFrame) {
-  engine::Animation* animation = engine::Animation::create();
-  for (const std::string& image : images) animation->addSpriteFrameWithFile(image);
-  animation->setDelayPerUnit(perFrame);
-  return animation;
-}
-
 // The pot's pour: four frames, the last pour frame six times, then the pot again.
 inline engine::Animation* potPour() {
-  return frames({"dinner_buwl_animation_1.png", "dinner_buwl_animation_2.png",
-                 "dinner_buwl_animation_3.png", "dinner_buwl_animation_4.png",
-                 "dinner_buwl_animation_5.png", "dinner_buwl_animation_5.png",
-                 "dinner_buwl_animation_5.png", "dinner_buwl_animation_5.png",
-                 "dinner_buwl_animation_5.png", "dinner_buwl_animation_5.png", "ready_use_1.png"},
-                0.25f);
+  return common::frameAnimation(
+      {"dinner_buwl_animation_1.png", "dinner_buwl_animation_2.png", "dinner_buwl_animation_3.png",
+       "dinner_buwl_animation_4.png", "dinner_buwl_animation_5.png", "dinner_buwl_animation_5.png",
+       "dinner_buwl_animation_5.png", "dinner_buwl_animation_5.png", "dinner_buwl_animation_5.png",
+       "dinner_buwl_animation_5.png", "ready_use_1.png"},
+      0.25f);
 }
 inline engine::Animation* jugPour() {
-  return frames({"use_jug_animation_1.png", "use_jug_animation_2.png", "use_jug_animation_3.png",
-                 "use_jug_animation_4.png", "use_jug_animation_5.png", "use_jug_animation_6.png",
-                 "use_jug_animation_7.png", "use_jug_animation_7.png", "use_jug_animation_7.png",
-                 "use_jug_animation_7.png", "use_jug_animation_0.png"},
-                0.25f);
+  return common::frameAnimation(
+      {"use_jug_animation_1.png", "use_jug_animation_2.png", "use_jug_animation_3.png",
+       "use_jug_animation_4.png", "use_jug_animation_5.png", "use_jug_animation_6.png",
+       "use_jug_animation_7.png", "use_jug_animation_7.png", "use_jug_animation_7.png",
+       "use_jug_animation_7.png", "use_jug_animation_0.png"},
+      0.25f);
 }
 
 // A pour's sound: the loop 0.2 s in, every sound stopped 1.8 s later.

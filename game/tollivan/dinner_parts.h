@@ -34,6 +34,12 @@ constexpr Vec2 kJugPourHome{283.94f, 42.00f};
 constexpr Vec2 kJugAtGlass[2] = {{271.32f, 265.20f}, {623.77f, 249.60f}};
 constexpr Vec2 kPizzaSway[2] = {{710.31f, 56.40f}, {691.38f, 56.40f}};
 constexpr Vec2 kBoyWishBase{281.24f, 525.60f};
+constexpr Vec2 kSliceEatenAt[2] = {{333.52f - 10.0f, 382.80f + 10.0f}, {614.76f, 554.40f}};
+
+// ---- the feeding: the boy's seat is 1 (his bubble, his spoon, slice and glass), the father's 2 ----
+constexpr int kBoySeat = 1;
+constexpr int kDadSeat = 2;
+inline int seatOf(const dinner_time::Turn& t) { return t.boy ? kBoySeat : kDadSeat; }
 
 // ---- the table families ----
 enum class Carry { Thumb, Copy };

@@ -87,13 +87,8 @@ struct DinnerTest : ActivityPlay<D> {
     dragAndWait(jug, D::kGlassPoints[0][0], 3.7f);
     dragAndWait(jug, D::kGlassPoints[1][0], 5.2f);
   }
-  Vec2 thingOfTurn(int turn) const {
-    switch (turn / 2) {
-      case 0: return D::kSpoonAt[turn % 2];
-      case 1: return D::kSliceAt[turn % 2];
-      default: return D::kGlassAt[turn % 2];
-    }
-  }
+  // A turn's spoon, slice or glass waits at its home.
+  Vec2 thingOfTurn(int turn) const { return D::kTurns[turn].home; }
   void feedTurn(int turn, float wait) {
     dragAndWait(thingOfTurn(turn), D::kTurns[turn].mouth[0], wait);
   }

@@ -2,6 +2,7 @@
 // Places, rows and small actions the dinner table's three source files share.
 #include <cstdint>
 
+#include "common/Actions.h"
 #include "common/Sounds.h"
 #include "tollivan/dinner_time.h"
 
@@ -33,6 +34,12 @@ constexpr Vec2 kJugPourHome{283.94f, 42.00f};
 constexpr Vec2 kJugAtGlass[2] = {{271.32f, 265.20f}, {623.77f, 249.60f}};
 constexpr Vec2 kPizzaSway[2] = {{710.31f, 56.40f}, {691.38f, 56.40f}};
 constexpr Vec2 kBoyWishBase{281.24f, 525.60f};
+constexpr Vec2 kSliceEatenAt[2] = {{333.52f - 10.0f, 382.80f + 10.0f}, {614.76f, 554.40f}};
+
+// ---- the feeding: the boy's seat is 1 (his bubble, his spoon, slice and glass), the father's 2 ----
+constexpr int kBoySeat = 1;
+constexpr int kDadSeat = 2;
+inline int seatOf(const dinner_time::Turn& t) { return t.boy ? kBoySeat : kDadSeat; }
 
 // ---- the table families ----
 enum class Carry { Thumb, Copy };
@@ -84,28 +91,22 @@ inline engine::ActionPtr soundNow(const char* file) {
   return call([file] { playOnce(file); });
 }
 
-inline engine::Animation* frames(std::initializer_list<std::string> images, float perFrame) {
-  engine::Animation* animation = engine::Animation::create();
-  for (const std::string& image : images) animation->addSpriteFrameWithFile(image);
-  animation->setDelayPerUnit(perFrame);
-  return animation;
-}
-
 // The pot's pour: four frames, the last pour frame six times, then the pot again.
 inline engine::Animation* potPour() {
-  return frames({"dinner_buwl_animation_1.png", "dinner_buwl_animation_2.png",
-                 "dinner_buwl_animation_3.png", "dinner_buwl_animation_4.png",
-                 "dinner_buwl_animation_5.png", "dinner_buwl_animation_5.png",
-                 "dinner_buwl_animation_5.png", "dinner_buwl_animation_5.png",
-                 "dinner_buwl_animation_5.png", "dinner_buwl_animation_5.png", "ready_use_1.png"},
-                0.25f);
+  return common::frameAnimation(
+      {"dinner_buwl_animation_1.png", "dinner_buwl_animation_2.png", "dinner_buwl_animation_3.png",
+       "dinner_buwl_animation_4.png", "dinner_buwl_animation_5.png", "dinner_buwl_animation_5.png",
+       "dinner_buwl_animation_5.png", "dinner_buwl_animation_5.png", "dinner_buwl_animation_5.png",
+       "dinner_buwl_animation_5.png", "ready_use_1.png"},
+      0.25f);
 }
 inline engine::Animation* jugPour() {
-  return frames({"use_jug_animation_1.png", "use_jug_animation_2.png", "use_jug_animation_3.png",
-                 "use_jug_animation_4.png", "use_jug_animation_5.png", "use_jug_animation_6.png",
-                 "use_jug_animation_7.png", "use_jug_animation_7.png", "use_jug_animation_7.png",
-                 "use_jug_animation_7.png", "use_jug_animation_0.png"},
-                0.25f);
+  return common::frameAnimation(
+      {"use_jug_animation_1.png", "use_jug_animation_2.png", "use_jug_animation_3.png",
+       "use_jug_animation_4.png", "use_jug_animation_5.png", "use_jug_animation_6.png",
+       "use_jug_animation_7.png", "use_jug_animation_7.png", "use_jug_animation_7.png",
+       "use_jug_animation_7.png", "use_jug_animation_0.png"},
+      0.25f);
 }
 
 // A pour's sound: the loop 0.2 s in, every sound stopped 1.8 s later.

@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "common/StageEnd.h"
 #include "common/TollivanFrame.h"
 
 class dinner_time : public common::TollivanFrame {
@@ -43,7 +44,7 @@ class dinner_time : public common::TollivanFrame {
     JuiceLocked = 10,
   };
   enum ChairPhase : int { ChairsWait = 0, ChairJustPulled = 1, CharactersWait = 3 };
-  // feed_state: even values wait for a tap, odd ones are drags; 12 is the end.
+  // feed_state: each turn's thing waits for a tap, then is held; Fed is the end.
   enum FeedState : int {
     BoySoupWaits = 0,
     BoySoupHeld = 1,
@@ -108,11 +109,16 @@ class dinner_time : public common::TollivanFrame {
   static constexpr engine::Vec2 kSliceAt[2] = {{347.04f, 187.20f}, {656.23f, 184.80f}};
   static constexpr engine::Vec2 kGlassAt[2] = {{208.23f, 181.20f}, {560.68f, 157.20f}};
 
-  // One feeding turn (feed_state odd).
+  // The courses, in the order they are eaten.
+  enum Course : int { Soup, Pizza, Drink, kCourses };
+  // One feeding turn: the state it waits at (the thing tapped) and is held at (the thing carried
+  // to the mouth), and what the feed does.
   struct Turn {
+    FeedState waits, held;
+    Course course;
+    bool boy;
     engine::Vec2 mouth[2];
     engine::Vec2 feedAt;
-    bool boy;
     const char* animation;
     bool loops;
     float moodDelay;
@@ -121,8 +127,12 @@ class dinner_time : public common::TollivanFrame {
     float lock;
     engine::Vec2 returnHintFrom, returnHintTo;
     engine::Vec2 home;
+    engine::Vec2 wishAt;  // where the turn's wish picture stands in its bubble
+    float nextWishAfter;  // the next turn's wish opens this long after the feed
   };
-  static const Turn kTurns[6];
+  static constexpr int kTurnCount = 6;
+  static constexpr int kLastTurn = kTurnCount - 1;
+  static const Turn kTurns[kTurnCount];
 
   int feedState() const { return feed_state; }
   int familyState(Family f) const { return families_[f].state; }
@@ -181,16 +191,32 @@ class dinner_time : public common::TollivanFrame {
   void armFamilyHint(Family f, float showAfter);
   void pourSoupInto(int bowl);
   void pourJuiceInto(int glass);
-  void openWish(int who, std::initializer_list<engine::Sprite*> pictures, engine::Vec2 to,
-                float delay);
-  void closeWish(int who, std::initializer_list<engine::Sprite*> pictures, float delay);
+  void openWish(const Turn& t, float delay);
+  void closeWish(const Turn& t, float delay);
   void changeWishes(int turn);
+  std::vector<engine::Sprite*> wishPictures(const Turn& t) const;
   void setAnimation(engine::SkeletonNode* who, const char* animation, bool loop);
   void moodAfter(engine::SkeletonNode* who, bool boy, float delay);
-  void runFeedingActions(int turn, engine::Node* thing);
-  engine::Sprite* feedingThing(int turn) const;
+  void eatSoup(const Turn& t, engine::Sprite* spoon);
+  void eatSlice(const Turn& t, engine::Sprite* slice);
+  void drinkJuice(const Turn& t, engine::Sprite* glass);
+  static int turnAt(int feedState);
+  engine::Sprite* feedingThing(const Turn& t) const;
+  common::StageEnd turnEnd(int turn, engine::Sprite* thing);
   engine::Sprite* draggedThing(Family f) const;
 
+  // What a course's feed is: the thing's picture once tapped (the spoon with soup; none: kept),
+  // the praise after it, the juice carried with the glass, when its wish closes, the wish
+  // pictures (a second one or none) and what eating it does.
+  struct CourseRow {
+    const char* loaded;
+    bool praised;
+    bool withJuice;
+    float wishClosesAfter;
+    std::array<engine::Sprite*, 3> dinner_time::*wish[2];
+    void (dinner_time::*eat)(const Turn&, engine::Sprite*);
+  };
+  static const CourseRow kCourseRows[kCourses];
   static const TouchRow kTouchRows[];
 
   // ---- nodes, in creation order ----

@@ -26,6 +26,8 @@ constexpr Vec2 kDishesHint{518.31f, 357.6f};
 constexpr Vec2 kOldClothHint{537.24f, 388.8f};
 constexpr Vec2 kDustbinIn{94.65f, 78.0f};
 constexpr Vec2 kBasketIn{109.97f, 50.0f};
+constexpr Vec2 kBasketOut{-400.0f, 50.0f};
+constexpr Vec2 kDustbinOut{-400.0f, 121.2f};
 constexpr Vec2 kBarIn{30.65f, 270.0f};
 constexpr Vec2 kBarOut{-300.65f, 270.0f};
 constexpr Vec2 kToolOff{-300.0f, 120.0f};
@@ -81,28 +83,6 @@ const Bread_Jam_View::CueRow Bread_Jam_View::kCues[] = {
     {NewClothWaiting, &Bread_Jam_View::new_cloth, nullptr},
 };
 
-// In the order the child meets them: the step tool_completed finds, the step it writes, the
-// stage's own work, its clip, and what comes or goes.
-const Bread_Jam_View::StageRow Bread_Jam_View::kStages[] = {
-    {DustDropping,      DustsWaiting,     &S::dustInBin},
-    {DishFlying,        DishesWaiting,    &S::dishInBasket},
-    {BasketLeaving,     SprayComing,      nullptr,             FlyInClip,       0.3f, {Move::ToolIn, &S::spray}},
-    {SprayComing,       SprayWaiting,     nullptr,             FlyInClip,       0.3f, {Move::BarIn}},
-    {StainSprayed,      SprayWaiting,     &S::stainGone},
-    {SprayLeaving,      SprayBarLeaving,  nullptr,             BackToPlaceClip, 0.2f, {Move::BarOut}},
-    {SprayBarLeaving,   SpongeComing,     &S::emptyBar,        FlyInClip,       0.3f, {Move::ToolIn, &S::sponge}},
-    {SpongeComing,      SpongeWaiting,    nullptr,             FlyInClip,       0.3f, {Move::BarIn}},
-    {SpongeStainClean,  SpongeLeaving,    &S::praiseWithBurst, FlyInClip,       0.3f, {Move::ToolOut, &S::sponge}},
-    {SpongeLeaving,     SpongeBarLeaving, nullptr,             BackToPlaceClip, 0.2f, {Move::BarOut}},
-    {SpongeBarLeaving,  TowelComing,      &S::emptyBar,        FlyInClip,       0.3f, {Move::ToolIn, &S::towel}},
-    {TowelComing,       TowelWaiting,     nullptr,             FlyInClip,       0.3f, {Move::BarIn}},
-    {TowelStainClean,   TowelLeaving,     &S::praiseWithBurst, FlyInClip,       0.3f, {Move::ToolOut, &S::towel}},
-    {TowelLeaving,      TowelBarLeaving,  nullptr,             BackToPlaceClip, 0.2f, {Move::BarOut}},
-    {TowelBarLeaving,   OldClothWaiting,  &S::showOldClothHint},
-    {OldClothSliding,   NewClothWaiting,  &S::bringNewCloth},
-    {NewClothSpreading, Finish,           &S::finish},
-    {Finish,            Sandwich,         &S::toSandwich},
-};
 // clang-format on
 
 engine::Scene* Bread_Jam_View::createScene() {
@@ -119,6 +99,7 @@ bool Bread_Jam_View::init() {
 
   buildTable();
   buildTools();
+  buildStages();
   parkIconImage({946000.0f, 606.0f});
   placeIconAdCorner();
   listenToTouchesAndKeys();
@@ -216,23 +197,27 @@ void Bread_Jam_View::tool_hand(float) {
   bob(hand);
 }
 
-void Bread_Jam_View::toolIn(Sprite* tool) {
-  tool->runAction(sequence(easeBackOut(moveTo(0.5f, kToolWaits)),
+common::NodeMove Bread_Jam_View::toolIn(Sprite* tool) {
+  return {{tool}, sequence(easeBackOut(moveTo(0.5f, kToolWaits)),
                            callMember(this, ENGINE_SEL(Bread_Jam_View::effect_random)),
-                           callMember(this, ENGINE_SEL(Bread_Jam_View::tool_completed))));
+                           callMember(this, ENGINE_SEL(Bread_Jam_View::tool_completed)))};
 }
 
-void Bread_Jam_View::toolOut(Sprite* tool) {
-  tool->stopAllActions();
-  tool->runAction(sequence(moveTo(0.2f, kToolWaits), moveTo(0.3f, kToolOff),
-                           callMember(this, ENGINE_SEL(Bread_Jam_View::tool_completed))));
+// Its wiggle stopped first.
+common::NodeMove Bread_Jam_View::toolOut(Sprite* tool) {
+  return {{tool},
+          sequence(moveTo(0.2f, kToolWaits), moveTo(0.3f, kToolOff),
+                   callMember(this, ENGINE_SEL(Bread_Jam_View::tool_completed))),
+          0.0f, true};
 }
 
-void Bread_Jam_View::barIn() { bar_frame->runAction(easeBackOut(moveTo(0.5f, kBarIn))); }
+common::NodeMove Bread_Jam_View::barIn() {
+  return {{bar_frame}, easeBackOut(moveTo(0.5f, kBarIn))};
+}
 
-void Bread_Jam_View::barOut() {
-  bar_frame->runAction(sequence(moveTo(0.5f, kBarOut),
-                                callMember(this, ENGINE_SEL(Bread_Jam_View::tool_completed))));
+common::NodeMove Bread_Jam_View::barOut() {
+  return {{bar_frame}, sequence(moveTo(0.5f, kBarOut),
+                                callMember(this, ENGINE_SEL(Bread_Jam_View::tool_completed)))};
 }
 
 // ---- dusts and dishes ----
@@ -486,18 +471,37 @@ void Bread_Jam_View::tapNewCloth(Vec2 point) {
 
 // ---- the step sequencer ----
 
-void Bread_Jam_View::tool_completed(float) {
-  if (const Moves* moves = beginStage<Bread_Jam_View, Moves>(kStages)) runMoves(*moves);
-}
+void Bread_Jam_View::tool_completed(float) { runStage(); }
 
-void Bread_Jam_View::runMoves(const Moves& moves) {
-  switch (moves.move) {
-    case Move::None: return;
-    case Move::ToolIn: return toolIn(this->*moves.tool);
-    case Move::ToolOut: return toolOut(this->*moves.tool);
-    case Move::BarIn: return barIn();
-    case Move::BarOut: return barOut();
-  }
+// In the order the child meets them: the step tool_completed finds, the step it writes, the
+// stage's own work and clip, and what comes or goes.
+void Bread_Jam_View::buildStages() {
+  stages_ = {
+      {DustDropping, {.next = DustsWaiting, .own = stagePart(&S::dustInBin)}},
+      {DishFlying, {.next = DishesWaiting, .own = stagePart(&S::dishInBasket)}},
+      {BasketLeaving, {.next = SprayComing, .own = clipPart(FlyInClip, 0.3f), .in = {toolIn(spray)}}},
+      {SprayComing, {.next = SprayWaiting, .own = clipPart(FlyInClip, 0.3f), .in = {barIn()}}},
+      {StainSprayed, {.next = SprayWaiting, .own = stagePart(&S::stainGone)}},
+      {SprayLeaving, {.next = SprayBarLeaving, .own = clipPart(BackToPlaceClip, 0.2f), .in = {barOut()}}},
+      {SprayBarLeaving,
+       {.next = SpongeComing, .own = stagePart(&S::emptyBar, FlyInClip, 0.3f), .in = {toolIn(sponge)}}},
+      {SpongeComing, {.next = SpongeWaiting, .own = clipPart(FlyInClip, 0.3f), .in = {barIn()}}},
+      {SpongeStainClean,
+       {.next = SpongeLeaving, .out = {toolOut(sponge)},
+        .own = stagePart(&S::praiseWithBurst, FlyInClip, 0.3f)}},
+      {SpongeLeaving, {.next = SpongeBarLeaving, .own = clipPart(BackToPlaceClip, 0.2f), .in = {barOut()}}},
+      {SpongeBarLeaving,
+       {.next = TowelComing, .own = stagePart(&S::emptyBar, FlyInClip, 0.3f), .in = {toolIn(towel)}}},
+      {TowelComing, {.next = TowelWaiting, .own = clipPart(FlyInClip, 0.3f), .in = {barIn()}}},
+      {TowelStainClean,
+       {.next = TowelLeaving, .out = {toolOut(towel)},
+        .own = stagePart(&S::praiseWithBurst, FlyInClip, 0.3f)}},
+      {TowelLeaving, {.next = TowelBarLeaving, .own = clipPart(BackToPlaceClip, 0.2f), .in = {barOut()}}},
+      {TowelBarLeaving, {.next = OldClothWaiting, .own = stagePart(&S::showOldClothHint)}},
+      {OldClothSliding, {.next = NewClothWaiting, .own = stagePart(&S::bringNewCloth)}},
+      {NewClothSpreading, {.next = Finish, .own = stagePart(&S::finish)}},
+      {Finish, {.next = Sandwich, .own = stagePart(&S::toSandwich)}},
+  };
 }
 
 // A thing of a counted stage is done: the cue timer again, the praise, the stage's waiting step;
@@ -511,31 +515,46 @@ bool Bread_Jam_View::countDone(int waiting, int of) {
   return true;
 }
 
+// The fifth dust: the dustbin out, the basket in after 1 s, the cue timer started again.
 void Bread_Jam_View::dustInBin() {
   if (!countDone(DustsWaiting, kDusts)) return;
-  step_ = DishesWaiting;
-  unschedule(ENGINE_SEL(Bread_Jam_View::effect_random));
+  endStage({.next = DishesWaiting,
+            .out = {{{dustbin},
+                     sequence(easeBackIn(moveTo(1.0f, kDustbinOut)),
+                              callMember(this, ENGINE_SEL(Bread_Jam_View::tool_hand)))}},
+            .own =
+                [this] {
+                  unschedule(ENGINE_SEL(Bread_Jam_View::effect_random));
+                  backThenFlyInClips();
+                  schedule(ENGINE_SEL(Bread_Jam_View::effect_random), kCueEvery);
+                  starBurst();
+                },
+            .in = {{{basket}, sequence(easeBackIn(moveTo(1.0f, kBasketIn)), fadeTo(0.1f, Done)),
+                    1.0f}}});
+}
+
+// The tool's clip after 0.6 s, the fly-in's 1.5 s later.
+void Bread_Jam_View::backThenFlyInClips() {
   sound_code = BackToPlaceClip;
   runAction(delayed(0.6f, callMember(this, ENGINE_SEL(BreadJamScene::sound_manage)),
                      delay(1.5f), call([this] { sound_code = FlyInClip; }),
                      callMember(this, ENGINE_SEL(BreadJamScene::sound_manage))));
-  dustbin->runAction(sequence(easeBackIn(moveTo(1.0f, {-400.0f, 121.2f})),
-                              callMember(this, ENGINE_SEL(Bread_Jam_View::tool_hand))));
-  schedule(ENGINE_SEL(Bread_Jam_View::effect_random), kCueEvery);
-  basket->runAction(delayed(1.0f, easeBackIn(moveTo(1.0f, kBasketIn)), fadeTo(0.1f, Done)));
-  starBurst();
 }
 
+// The fifth dish: the basket out, and the cue timer stopped.
 void Bread_Jam_View::dishInBasket() {
   if (!countDone(DishesWaiting, kDishes)) return;
-  step_ = BasketLeaving;
-  unschedule(ENGINE_SEL(Bread_Jam_View::effect_random));
-  soundAfter(BackToPlaceClip, 0.6f);
-  basket->runAction(sequence(easeBackIn(moveTo(1.0f, {-400.0f, 50.0f})),
-                             callMember(this, ENGINE_SEL(Bread_Jam_View::tool_completed))));
-  starBurst();
+  endStage({.next = BasketLeaving,
+            .out = {{{basket}, sequence(easeBackIn(moveTo(1.0f, kBasketOut)),
+                                        callMember(this, ENGINE_SEL(Bread_Jam_View::tool_completed)))}},
+            .own = [this] {
+              unschedule(ENGINE_SEL(Bread_Jam_View::effect_random));
+              soundAfter(BackToPlaceClip, 0.6f);
+              starBurst();
+            }});
 }
 
+// A stain sprayed away: the spray back for the next, or after the fourth out with the bar.
 void Bread_Jam_View::stainGone() {
   if (auto* p = common::spawnParticle(this, "clean.plist", sprayed_stain_point, 0.5f, 0))
     p->setDuration(0.5f);
@@ -546,11 +565,13 @@ void Bread_Jam_View::stainGone() {
                             callMember(this, ENGINE_SEL(Bread_Jam_View::effect_random))));
   step_ = SprayWaiting;
   if (++stage_count < kStains) return;
-  step_ = SprayLeaving;
-  stage_count = 0;
-  starBurst();
-  soundAfter(BackToPlaceClip, 0.3f);
-  toolOut(spray);
+  endStage({.next = SprayLeaving,
+            .writes = {{&stage_count, 0}},
+            .out = {toolOut(spray)},
+            .own = [this] {
+              starBurst();
+              soundAfter(BackToPlaceClip, 0.3f);
+            }});
 }
 
 void Bread_Jam_View::emptyBar() {

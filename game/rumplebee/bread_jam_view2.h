@@ -128,7 +128,7 @@ class bread_jam_view2 : public BreadJamScene {
     Then end = Then::Next;
     void (bread_jam_view2::*last)() = nullptr;
   };
-  using StageRow = Stage<bread_jam_view2, Moves>;
+  using StageRow = MovesStage<bread_jam_view2, Moves>;
 
   static const TouchRow kTouchRows[];
   static const StageRow kStages[];

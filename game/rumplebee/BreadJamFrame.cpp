@@ -70,6 +70,13 @@ void BreadJamScene::runStage() {
     if (row.stage == step_) return endStage(row.end);
 }
 
+std::function<void()> BreadJamScene::burstPart(int code, float after) {
+  return [this, code, after] {
+    starBurst();
+    soundAfter(code, after);
+  };
+}
+
 void BreadJamScene::soundAfter(int code, float seconds) {
   sound_code = code;
   runAction(delayed(seconds, callMember(this, ENGINE_SEL(BreadJamScene::sound_manage))));

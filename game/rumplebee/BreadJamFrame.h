@@ -27,31 +27,6 @@ class BreadJamScene : public RumplebeeStory {
  protected:
   static constexpr const char* kButtonSound = "particals sound 2_FINAL.mp3";
 
-  // A stage of a scene's sequencer: the step the sequencer finds, the step it writes, the stage's
-  // own work, its clip after a while, then what the scene's `Moves` say comes or goes.
-  template <class Scene, class Moves>
-  struct MovesStage {
-    int stage;
-    int then;
-    void (Scene::*first)() = nullptr;
-    int clip = 0;
-    float clipAfter = 0.0f;
-    Moves moves{};
-  };
-  // The row of the step found begun: its step written, its own work and its clip; its moves are
-  // the scene's to run. Null at a step that waits for the child.
-  template <class Scene, class Moves>
-  const Moves* beginStage(std::span<const MovesStage<Scene, Moves>> rows) {
-    for (const MovesStage<Scene, Moves>& row : rows) {
-      if (row.stage != step_) continue;
-      step_ = row.then;
-      if (row.first) (static_cast<Scene*>(this)->*row.first)();
-      if (row.clip != 0) soundAfter(row.clip, row.clipAfter);
-      return &row.moves;
-    }
-    return nullptr;
-  }
-
   // A stage of a scene's sequencer: the step the sequencer finds, and the stage's end it runs
   // (the step it writes in `next`; its own work and clip in `own`; what comes or goes in `out`
   // and `in`).
@@ -75,6 +50,8 @@ class BreadJamScene : public RumplebeeStory {
   std::function<void()> clipPart(int code, float after) {
     return stagePart<BreadJamScene>(nullptr, code, after);
   }
+  // The star burst, then the clip.
+  std::function<void()> burstPart(int code, float after);
 
   // The code set now, its clip played after `seconds` by an action on this layer.
   void soundAfter(int code, float seconds);

@@ -568,10 +568,7 @@ void Bread_Jam_View::stainGone() {
   endStage({.next = SprayLeaving,
             .writes = {{&stage_count, 0}},
             .out = {toolOut(spray)},
-            .own = [this] {
-              starBurst();
-              soundAfter(BackToPlaceClip, 0.3f);
-            }});
+            .own = burstPart(BackToPlaceClip, 0.3f)});
 }
 
 void Bread_Jam_View::emptyBar() {

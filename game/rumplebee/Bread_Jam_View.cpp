@@ -24,6 +24,7 @@ constexpr Vec2 kParkedHand{2000.0f, 20000.0f};
 constexpr Vec2 kHintAt{616.56f, 421.2f};
 constexpr Vec2 kDishesHint{518.31f, 357.6f};
 constexpr Vec2 kOldClothHint{537.24f, 388.8f};
+constexpr Vec2 kNewClothWaits{127.1f, 230.4f};
 constexpr Vec2 kDustbinIn{94.65f, 78.0f};
 constexpr Vec2 kBasketIn{109.97f, 50.0f};
 constexpr Vec2 kBasketOut{-400.0f, 50.0f};
@@ -169,9 +170,16 @@ void Bread_Jam_View::bob(Sprite* who) {
 }
 
 void Bread_Jam_View::hideAndParkHand() {
-  hand->stopAllActions();
-  hand->setVisible(false);
+  stopHand();
   hand->setPosition(kParkedHand);
+}
+
+// The hint hand shown bobbing over a point.
+void Bread_Jam_View::bobHandAt(Vec2 at) {
+  hand->stopAllActions();
+  hand->setPosition(at);
+  hand->setVisible(true);
+  bob(hand);
 }
 
 void Bread_Jam_View::jumpInPlace(Sprite* object) {
@@ -190,24 +198,20 @@ void Bread_Jam_View::effect_random(float) {
 }
 
 void Bread_Jam_View::tool_hand(float) {
-  if (step_ != DishesWaiting) return;
-  hand->stopAllActions();
-  hand->setPosition(kDishesHint);
-  hand->setVisible(true);
-  bob(hand);
+  if (step_ == DishesWaiting) bobHandAt(kDishesHint);
 }
 
 common::NodeMove Bread_Jam_View::toolIn(Sprite* tool) {
   return {{tool}, sequence(easeBackOut(moveTo(0.5f, kToolWaits)),
                            callMember(this, ENGINE_SEL(Bread_Jam_View::effect_random)),
-                           callMember(this, ENGINE_SEL(Bread_Jam_View::tool_completed)))};
+                           completed())};
 }
 
 // Its wiggle stopped first.
 common::NodeMove Bread_Jam_View::toolOut(Sprite* tool) {
   return {{tool},
           sequence(moveTo(0.2f, kToolWaits), moveTo(0.3f, kToolOff),
-                   callMember(this, ENGINE_SEL(Bread_Jam_View::tool_completed))),
+                   completed()),
           0.0f, true};
 }
 
@@ -217,7 +221,7 @@ common::NodeMove Bread_Jam_View::barIn() {
 
 common::NodeMove Bread_Jam_View::barOut() {
   return {{bar_frame}, sequence(moveTo(0.5f, kBarOut),
-                                callMember(this, ENGINE_SEL(Bread_Jam_View::tool_completed)))};
+                                completed())};
 }
 
 // ---- dusts and dishes ----
@@ -260,7 +264,7 @@ void Bread_Jam_View::dragDust(Vec2 point) {
   dust->setPosition({91.94f, 285.4f});
   dust->runAction(sequence(spawn(rotateBy(0.5f, 360.0f), jumpTo(0.5f, {91.94f, 275.4f}, 20.0f, 1)),
                            moveTo(0.2f, {91.94f, 195.4f}), hide(),
-                           callMember(this, ENGINE_SEL(Bread_Jam_View::tool_completed))));
+                           completed()));
   const auto wobble = [](float f, float r) {
     return spawn(scaleTo(0.2f, 1.0f, f), rotateTo(0.2f, r));
   };
@@ -284,7 +288,7 @@ void Bread_Jam_View::dragDish(Vec2 point) {
   dish->runAction(sequence(spawn(rotateBy(0.5f, 360.0f), moveTo(0.5f, inBasket)), hide(),
                            moveTo(0.1f, kParked)));
   basket_dishes[n - 1]->runAction(
-      delayed(0.5f, show(), callMember(this, ENGINE_SEL(Bread_Jam_View::tool_completed))));
+      delayed(0.5f, show(), completed()));
   if (auto* p = common::spawnParticle(this, "clean.plist", inBasket, 0.5f, 0)) p->setDuration(0.5f);
 }
 
@@ -348,7 +352,7 @@ void Bread_Jam_View::sprayStain(int k) {
   sprayed_stain_point = stain->getPosition();
   stain->runAction(sequence(fadeOut(kStainFade[k]), moveTo(0.1f, kParked)));
   spray->setPosition(kBottleAt[k]);
-  spray->runAction(delayed(0.8f, callMember(this, ENGINE_SEL(Bread_Jam_View::tool_completed))));
+  spray->runAction(delayed(0.8f, completed()));
   step_ = StainSprayed;
 }
 
@@ -450,58 +454,79 @@ void Bread_Jam_View::releaseTowel(Vec2) {
 
 void Bread_Jam_View::tapOldCloth(Vec2 point) {
   if (!hits(old_cloth, point)) return;
-  step_ = OldClothSliding;
-  playOnce("rating_close_sound.mp3");
-  hand->stopAllActions();
-  hand->setVisible(false);
   const Vec2 at = old_cloth->getPosition();
-  old_cloth->runAction(sequence(moveTo(0.8f, {at.x, at.y - 600.0f}),
-                                callMember(this, ENGINE_SEL(Bread_Jam_View::tool_completed))));
+  endStage({.next = OldClothSliding,
+            .out = {{{old_cloth}, sequence(moveTo(0.8f, {at.x, at.y - 600.0f}), completed())}},
+            .own = [this] { stopHand(); },
+            .sounds = {"rating_close_sound.mp3"}});
 }
 
+// Its wiggle stops where it is, its tilt put back.
 void Bread_Jam_View::tapNewCloth(Vec2 point) {
   if (!hits(new_cloth, point)) return;
-  soundAfter(SelectedClip, 0.6f);
-  step_ = NewClothSpreading;
-  new_cloth->stopAllActions();
   new_cloth->setRotation(0.0f);
-  new_cloth->runAction(delayed(0.0f, spawn(scaleTo(1.0f, 1.0f), moveTo(1.0f, kOldClothAt)),
-                                callMember(this, ENGINE_SEL(Bread_Jam_View::tool_completed))));
+  endStage({.next = NewClothSpreading,
+            .out = {{{new_cloth},
+                     delayed(0.0f, spawn(scaleTo(1.0f, 1.0f), moveTo(1.0f, kOldClothAt)),
+                             completed()),
+                     0.0f, true}},
+            .own = clipPart(SelectedClip, 0.6f)});
 }
 
 // ---- the step sequencer ----
 
 void Bread_Jam_View::tool_completed(float) { runStage(); }
 
+engine::ActionPtr Bread_Jam_View::completed() {
+  return callMember(this, ENGINE_SEL(Bread_Jam_View::tool_completed));
+}
+
 // In the order the child meets them: the step tool_completed finds, the step it writes, the
 // stage's own work and clip, and what comes or goes.
 void Bread_Jam_View::buildStages() {
+  // clang-format off
   stages_ = {
-      {DustDropping, {.next = DustsWaiting, .own = stagePart(&S::dustInBin)}},
-      {DishFlying, {.next = DishesWaiting, .own = stagePart(&S::dishInBasket)}},
-      {BasketLeaving, {.next = SprayComing, .own = clipPart(FlyInClip, 0.3f), .in = {toolIn(spray)}}},
-      {SprayComing, {.next = SprayWaiting, .own = clipPart(FlyInClip, 0.3f), .in = {barIn()}}},
-      {StainSprayed, {.next = SprayWaiting, .own = stagePart(&S::stainGone)}},
-      {SprayLeaving, {.next = SprayBarLeaving, .own = clipPart(BackToPlaceClip, 0.2f), .in = {barOut()}}},
-      {SprayBarLeaving,
-       {.next = SpongeComing, .own = stagePart(&S::emptyBar, FlyInClip, 0.3f), .in = {toolIn(sponge)}}},
-      {SpongeComing, {.next = SpongeWaiting, .own = clipPart(FlyInClip, 0.3f), .in = {barIn()}}},
-      {SpongeStainClean,
-       {.next = SpongeLeaving, .out = {toolOut(sponge)},
-        .own = stagePart(&S::praiseWithBurst, FlyInClip, 0.3f)}},
-      {SpongeLeaving, {.next = SpongeBarLeaving, .own = clipPart(BackToPlaceClip, 0.2f), .in = {barOut()}}},
-      {SpongeBarLeaving,
-       {.next = TowelComing, .own = stagePart(&S::emptyBar, FlyInClip, 0.3f), .in = {toolIn(towel)}}},
-      {TowelComing, {.next = TowelWaiting, .own = clipPart(FlyInClip, 0.3f), .in = {barIn()}}},
-      {TowelStainClean,
-       {.next = TowelLeaving, .out = {toolOut(towel)},
-        .own = stagePart(&S::praiseWithBurst, FlyInClip, 0.3f)}},
-      {TowelLeaving, {.next = TowelBarLeaving, .own = clipPart(BackToPlaceClip, 0.2f), .in = {barOut()}}},
-      {TowelBarLeaving, {.next = OldClothWaiting, .own = stagePart(&S::showOldClothHint)}},
-      {OldClothSliding, {.next = NewClothWaiting, .own = stagePart(&S::bringNewCloth)}},
-      {NewClothSpreading, {.next = Finish, .own = stagePart(&S::finish)}},
-      {Finish, {.next = Sandwich, .own = stagePart(&S::toSandwich)}},
+      {DustDropping,      {.next = DustsWaiting,     .own = stagePart(&S::dustInBin)}},
+      {DishFlying,        {.next = DishesWaiting,    .own = stagePart(&S::dishInBasket)}},
+      {BasketLeaving,     {.next = SprayComing,      .own = clipPart(FlyInClip, 0.3f),
+                           .in = {toolIn(spray)}}},
+      {SprayComing,       {.next = SprayWaiting,     .own = clipPart(FlyInClip, 0.3f),
+                           .in = {barIn()}}},
+      {StainSprayed,      {.next = SprayWaiting,     .own = stagePart(&S::stainGone)}},
+      {SprayLeaving,      {.next = SprayBarLeaving,  .own = clipPart(BackToPlaceClip, 0.2f),
+                           .in = {barOut()}}},
+      {SprayBarLeaving,   {.next = SpongeComing,
+                           .own = stagePart(&S::emptyBar, FlyInClip, 0.3f),
+                           .in = {toolIn(sponge)}}},
+      {SpongeComing,      {.next = SpongeWaiting,    .own = clipPart(FlyInClip, 0.3f),
+                           .in = {barIn()}}},
+      {SpongeStainClean,  {.next = SpongeLeaving,    .out = {toolOut(sponge)},
+                           .own = stagePart(&S::praiseWithBurst, FlyInClip, 0.3f)}},
+      {SpongeLeaving,     {.next = SpongeBarLeaving, .own = clipPart(BackToPlaceClip, 0.2f),
+                           .in = {barOut()}}},
+      {SpongeBarLeaving,  {.next = TowelComing,
+                           .own = stagePart(&S::emptyBar, FlyInClip, 0.3f),
+                           .in = {toolIn(towel)}}},
+      {TowelComing,       {.next = TowelWaiting,     .own = clipPart(FlyInClip, 0.3f),
+                           .in = {barIn()}}},
+      {TowelStainClean,   {.next = TowelLeaving,     .out = {toolOut(towel)},
+                           .own = stagePart(&S::praiseWithBurst, FlyInClip, 0.3f)}},
+      {TowelLeaving,      {.next = TowelBarLeaving,  .own = clipPart(BackToPlaceClip, 0.2f),
+                           .in = {barOut()}}},
+      {TowelBarLeaving,   {.next = OldClothWaiting,  .own = stagePart(&S::showOldClothHint)}},
+      {OldClothSliding,   {.next = NewClothWaiting,
+                           .own = stagePart(&S::praiseWithBurst, FlyInClip, 0.5f),
+                           .in = {newClothToCorner()}}},
+      {NewClothSpreading, {.next = Finish,           .own = stagePart(&S::finish)}},
+      {Finish,            {.next = Sandwich,         .own = stagePart(&S::toSandwich)}},
   };
+  // clang-format on
+}
+
+// The new cloth, small, to where it waits for its tap.
+common::NodeMove Bread_Jam_View::newClothToCorner() {
+  return {{new_cloth}, delayed(0.0f, spawn(scaleTo(0.8f, 0.3f), moveTo(1.0f, kNewClothWaits)),
+                               callMember(this, ENGINE_SEL(Bread_Jam_View::effect_random)))};
 }
 
 // A thing of a counted stage is done: the cue timer again, the praise, the stage's waiting step;
@@ -546,7 +571,7 @@ void Bread_Jam_View::dishInBasket() {
   if (!countDone(DishesWaiting, kDishes)) return;
   endStage({.next = BasketLeaving,
             .out = {{{basket}, sequence(easeBackIn(moveTo(1.0f, kBasketOut)),
-                                        callMember(this, ENGINE_SEL(Bread_Jam_View::tool_completed)))}},
+                                        completed())}},
             .own = [this] {
               unschedule(ENGINE_SEL(Bread_Jam_View::effect_random));
               soundAfter(BackToPlaceClip, 0.6f);
@@ -577,17 +602,7 @@ void Bread_Jam_View::emptyBar() {
 
 void Bread_Jam_View::showOldClothHint() {
   hand->setRotation(90.0f);
-  hand->stopAllActions();
-  hand->setPosition(kOldClothHint);
-  hand->setVisible(true);
-  bob(hand);
-}
-
-void Bread_Jam_View::bringNewCloth() {
-  praiseWithBurst();
-  soundAfter(FlyInClip, 0.5f);
-  new_cloth->runAction(delayed(0.0f, spawn(scaleTo(0.8f, 0.3f), moveTo(1.0f, {127.1f, 230.4f})),
-                                callMember(this, ENGINE_SEL(Bread_Jam_View::effect_random))));
+  bobHandAt(kOldClothHint);
 }
 
 // Every timer stops (the cue among them); the sandwich 3 s later.
@@ -595,7 +610,7 @@ void Bread_Jam_View::finish() {
   unscheduleAllCallbacks();
   playOnce(rumplebee::kCheer);
   starBurst(2.0f);
-  runAction(delayed(3.0f, callMember(this, ENGINE_SEL(Bread_Jam_View::tool_completed))));
+  runAction(delayed(3.0f, completed()));
 }
 
 void Bread_Jam_View::toSandwich() {

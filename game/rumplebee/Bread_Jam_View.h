@@ -136,6 +136,7 @@ class Bread_Jam_View : public BreadJamScene {
   void releaseTowel(engine::Vec2);
 
   // ---- the stages ----
+  engine::ActionPtr completed();  // the sequencer, by an action
   bool countDone(int waiting, int of);
   void dustInBin();
   void backThenFlyInClips();
@@ -143,7 +144,6 @@ class Bread_Jam_View : public BreadJamScene {
   void stainGone();
   void emptyBar();
   void showOldClothHint();
-  void bringNewCloth();
   void finish();
   void toSandwich();
 
@@ -158,8 +158,10 @@ class Bread_Jam_View : public BreadJamScene {
   common::NodeMove toolOut(engine::Sprite* tool);
   common::NodeMove barIn();
   common::NodeMove barOut();
+  common::NodeMove newClothToCorner();
   void bob(engine::Sprite* hand);
   void hideAndParkHand();
+  void bobHandAt(engine::Vec2 at);
   static void jumpInPlace(engine::Sprite* object);
 
   int picked_index = 0;  // 1..5

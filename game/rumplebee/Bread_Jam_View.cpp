@@ -24,8 +24,11 @@ constexpr Vec2 kParkedHand{2000.0f, 20000.0f};
 constexpr Vec2 kHintAt{616.56f, 421.2f};
 constexpr Vec2 kDishesHint{518.31f, 357.6f};
 constexpr Vec2 kOldClothHint{537.24f, 388.8f};
+constexpr Vec2 kNewClothWaits{127.1f, 230.4f};
 constexpr Vec2 kDustbinIn{94.65f, 78.0f};
 constexpr Vec2 kBasketIn{109.97f, 50.0f};
+constexpr Vec2 kBasketOut{-400.0f, 50.0f};
+constexpr Vec2 kDustbinOut{-400.0f, 121.2f};
 constexpr Vec2 kBarIn{30.65f, 270.0f};
 constexpr Vec2 kBarOut{-300.65f, 270.0f};
 constexpr Vec2 kToolOff{-300.0f, 120.0f};
@@ -81,28 +84,6 @@ const Bread_Jam_View::CueRow Bread_Jam_View::kCues[] = {
     {NewClothWaiting, &Bread_Jam_View::new_cloth, nullptr},
 };
 
-// In the order the child meets them: the step tool_completed finds, the step it writes, the
-// stage's own work, its clip, and what comes or goes.
-const Bread_Jam_View::StageRow Bread_Jam_View::kStages[] = {
-    {DustDropping,      DustsWaiting,     &S::dustInBin},
-    {DishFlying,        DishesWaiting,    &S::dishInBasket},
-    {BasketLeaving,     SprayComing,      nullptr,             FlyInClip,       0.3f, {Move::ToolIn, &S::spray}},
-    {SprayComing,       SprayWaiting,     nullptr,             FlyInClip,       0.3f, {Move::BarIn}},
-    {StainSprayed,      SprayWaiting,     &S::stainGone},
-    {SprayLeaving,      SprayBarLeaving,  nullptr,             BackToPlaceClip, 0.2f, {Move::BarOut}},
-    {SprayBarLeaving,   SpongeComing,     &S::emptyBar,        FlyInClip,       0.3f, {Move::ToolIn, &S::sponge}},
-    {SpongeComing,      SpongeWaiting,    nullptr,             FlyInClip,       0.3f, {Move::BarIn}},
-    {SpongeStainClean,  SpongeLeaving,    &S::praiseWithBurst, FlyInClip,       0.3f, {Move::ToolOut, &S::sponge}},
-    {SpongeLeaving,     SpongeBarLeaving, nullptr,             BackToPlaceClip, 0.2f, {Move::BarOut}},
-    {SpongeBarLeaving,  TowelComing,      &S::emptyBar,        FlyInClip,       0.3f, {Move::ToolIn, &S::towel}},
-    {TowelComing,       TowelWaiting,     nullptr,             FlyInClip,       0.3f, {Move::BarIn}},
-    {TowelStainClean,   TowelLeaving,     &S::praiseWithBurst, FlyInClip,       0.3f, {Move::ToolOut, &S::towel}},
-    {TowelLeaving,      TowelBarLeaving,  nullptr,             BackToPlaceClip, 0.2f, {Move::BarOut}},
-    {TowelBarLeaving,   OldClothWaiting,  &S::showOldClothHint},
-    {OldClothSliding,   NewClothWaiting,  &S::bringNewCloth},
-    {NewClothSpreading, Finish,           &S::finish},
-    {Finish,            Sandwich,         &S::toSandwich},
-};
 // clang-format on
 
 engine::Scene* Bread_Jam_View::createScene() {
@@ -119,6 +100,7 @@ bool Bread_Jam_View::init() {
 
   buildTable();
   buildTools();
+  buildStages();
   parkIconImage({946000.0f, 606.0f});
   placeIconAdCorner();
   listenToTouchesAndKeys();
@@ -188,9 +170,16 @@ void Bread_Jam_View::bob(Sprite* who) {
 }
 
 void Bread_Jam_View::hideAndParkHand() {
-  hand->stopAllActions();
-  hand->setVisible(false);
+  stopHand();
   hand->setPosition(kParkedHand);
+}
+
+// The hint hand shown bobbing over a point.
+void Bread_Jam_View::bobHandAt(Vec2 at) {
+  hand->stopAllActions();
+  hand->setPosition(at);
+  hand->setVisible(true);
+  bob(hand);
 }
 
 void Bread_Jam_View::jumpInPlace(Sprite* object) {
@@ -209,30 +198,30 @@ void Bread_Jam_View::effect_random(float) {
 }
 
 void Bread_Jam_View::tool_hand(float) {
-  if (step_ != DishesWaiting) return;
-  hand->stopAllActions();
-  hand->setPosition(kDishesHint);
-  hand->setVisible(true);
-  bob(hand);
+  if (step_ == DishesWaiting) bobHandAt(kDishesHint);
 }
 
-void Bread_Jam_View::toolIn(Sprite* tool) {
-  tool->runAction(sequence(easeBackOut(moveTo(0.5f, kToolWaits)),
+common::NodeMove Bread_Jam_View::toolIn(Sprite* tool) {
+  return {{tool}, sequence(easeBackOut(moveTo(0.5f, kToolWaits)),
                            callMember(this, ENGINE_SEL(Bread_Jam_View::effect_random)),
-                           callMember(this, ENGINE_SEL(Bread_Jam_View::tool_completed))));
+                           completed())};
 }
 
-void Bread_Jam_View::toolOut(Sprite* tool) {
-  tool->stopAllActions();
-  tool->runAction(sequence(moveTo(0.2f, kToolWaits), moveTo(0.3f, kToolOff),
-                           callMember(this, ENGINE_SEL(Bread_Jam_View::tool_completed))));
+// Its wiggle stopped first.
+common::NodeMove Bread_Jam_View::toolOut(Sprite* tool) {
+  return {{tool},
+          sequence(moveTo(0.2f, kToolWaits), moveTo(0.3f, kToolOff),
+                   completed()),
+          0.0f, true};
 }
 
-void Bread_Jam_View::barIn() { bar_frame->runAction(easeBackOut(moveTo(0.5f, kBarIn))); }
+common::NodeMove Bread_Jam_View::barIn() {
+  return {{bar_frame}, easeBackOut(moveTo(0.5f, kBarIn))};
+}
 
-void Bread_Jam_View::barOut() {
-  bar_frame->runAction(sequence(moveTo(0.5f, kBarOut),
-                                callMember(this, ENGINE_SEL(Bread_Jam_View::tool_completed))));
+common::NodeMove Bread_Jam_View::barOut() {
+  return {{bar_frame}, sequence(moveTo(0.5f, kBarOut),
+                                completed())};
 }
 
 // ---- dusts and dishes ----
@@ -275,7 +264,7 @@ void Bread_Jam_View::dragDust(Vec2 point) {
   dust->setPosition({91.94f, 285.4f});
   dust->runAction(sequence(spawn(rotateBy(0.5f, 360.0f), jumpTo(0.5f, {91.94f, 275.4f}, 20.0f, 1)),
                            moveTo(0.2f, {91.94f, 195.4f}), hide(),
-                           callMember(this, ENGINE_SEL(Bread_Jam_View::tool_completed))));
+                           completed()));
   const auto wobble = [](float f, float r) {
     return spawn(scaleTo(0.2f, 1.0f, f), rotateTo(0.2f, r));
   };
@@ -299,7 +288,7 @@ void Bread_Jam_View::dragDish(Vec2 point) {
   dish->runAction(sequence(spawn(rotateBy(0.5f, 360.0f), moveTo(0.5f, inBasket)), hide(),
                            moveTo(0.1f, kParked)));
   basket_dishes[n - 1]->runAction(
-      delayed(0.5f, show(), callMember(this, ENGINE_SEL(Bread_Jam_View::tool_completed))));
+      delayed(0.5f, show(), completed()));
   if (auto* p = common::spawnParticle(this, "clean.plist", inBasket, 0.5f, 0)) p->setDuration(0.5f);
 }
 
@@ -363,7 +352,7 @@ void Bread_Jam_View::sprayStain(int k) {
   sprayed_stain_point = stain->getPosition();
   stain->runAction(sequence(fadeOut(kStainFade[k]), moveTo(0.1f, kParked)));
   spray->setPosition(kBottleAt[k]);
-  spray->runAction(delayed(0.8f, callMember(this, ENGINE_SEL(Bread_Jam_View::tool_completed))));
+  spray->runAction(delayed(0.8f, completed()));
   step_ = StainSprayed;
 }
 
@@ -465,39 +454,79 @@ void Bread_Jam_View::releaseTowel(Vec2) {
 
 void Bread_Jam_View::tapOldCloth(Vec2 point) {
   if (!hits(old_cloth, point)) return;
-  step_ = OldClothSliding;
-  playOnce("rating_close_sound.mp3");
-  hand->stopAllActions();
-  hand->setVisible(false);
   const Vec2 at = old_cloth->getPosition();
-  old_cloth->runAction(sequence(moveTo(0.8f, {at.x, at.y - 600.0f}),
-                                callMember(this, ENGINE_SEL(Bread_Jam_View::tool_completed))));
+  endStage({.next = OldClothSliding,
+            .out = {{{old_cloth}, sequence(moveTo(0.8f, {at.x, at.y - 600.0f}), completed())}},
+            .own = [this] { stopHand(); },
+            .sounds = {"rating_close_sound.mp3"}});
 }
 
+// Its wiggle stops where it is, its tilt put back.
 void Bread_Jam_View::tapNewCloth(Vec2 point) {
   if (!hits(new_cloth, point)) return;
-  soundAfter(SelectedClip, 0.6f);
-  step_ = NewClothSpreading;
-  new_cloth->stopAllActions();
   new_cloth->setRotation(0.0f);
-  new_cloth->runAction(delayed(0.0f, spawn(scaleTo(1.0f, 1.0f), moveTo(1.0f, kOldClothAt)),
-                                callMember(this, ENGINE_SEL(Bread_Jam_View::tool_completed))));
+  endStage({.next = NewClothSpreading,
+            .out = {{{new_cloth},
+                     delayed(0.0f, spawn(scaleTo(1.0f, 1.0f), moveTo(1.0f, kOldClothAt)),
+                             completed()),
+                     0.0f, true}},
+            .own = clipPart(SelectedClip, 0.6f)});
 }
 
 // ---- the step sequencer ----
 
-void Bread_Jam_View::tool_completed(float) {
-  if (const Moves* moves = beginStage<Bread_Jam_View, Moves>(kStages)) runMoves(*moves);
+void Bread_Jam_View::tool_completed(float) { runStage(); }
+
+engine::ActionPtr Bread_Jam_View::completed() {
+  return callMember(this, ENGINE_SEL(Bread_Jam_View::tool_completed));
 }
 
-void Bread_Jam_View::runMoves(const Moves& moves) {
-  switch (moves.move) {
-    case Move::None: return;
-    case Move::ToolIn: return toolIn(this->*moves.tool);
-    case Move::ToolOut: return toolOut(this->*moves.tool);
-    case Move::BarIn: return barIn();
-    case Move::BarOut: return barOut();
-  }
+// In the order the child meets them: the step tool_completed finds, the step it writes, the
+// stage's own work and clip, and what comes or goes.
+void Bread_Jam_View::buildStages() {
+  // clang-format off
+  stages_ = {
+      {DustDropping,      {.next = DustsWaiting,     .own = stagePart(&S::dustInBin)}},
+      {DishFlying,        {.next = DishesWaiting,    .own = stagePart(&S::dishInBasket)}},
+      {BasketLeaving,     {.next = SprayComing,      .own = clipPart(FlyInClip, 0.3f),
+                           .in = {toolIn(spray)}}},
+      {SprayComing,       {.next = SprayWaiting,     .own = clipPart(FlyInClip, 0.3f),
+                           .in = {barIn()}}},
+      {StainSprayed,      {.next = SprayWaiting,     .own = stagePart(&S::stainGone)}},
+      {SprayLeaving,      {.next = SprayBarLeaving,  .own = clipPart(BackToPlaceClip, 0.2f),
+                           .in = {barOut()}}},
+      {SprayBarLeaving,   {.next = SpongeComing,
+                           .own = stagePart(&S::emptyBar, FlyInClip, 0.3f),
+                           .in = {toolIn(sponge)}}},
+      {SpongeComing,      {.next = SpongeWaiting,    .own = clipPart(FlyInClip, 0.3f),
+                           .in = {barIn()}}},
+      {SpongeStainClean,  {.next = SpongeLeaving,    .out = {toolOut(sponge)},
+                           .own = stagePart(&S::praiseWithBurst, FlyInClip, 0.3f)}},
+      {SpongeLeaving,     {.next = SpongeBarLeaving, .own = clipPart(BackToPlaceClip, 0.2f),
+                           .in = {barOut()}}},
+      {SpongeBarLeaving,  {.next = TowelComing,
+                           .own = stagePart(&S::emptyBar, FlyInClip, 0.3f),
+                           .in = {toolIn(towel)}}},
+      {TowelComing,       {.next = TowelWaiting,     .own = clipPart(FlyInClip, 0.3f),
+                           .in = {barIn()}}},
+      {TowelStainClean,   {.next = TowelLeaving,     .out = {toolOut(towel)},
+                           .own = stagePart(&S::praiseWithBurst, FlyInClip, 0.3f)}},
+      {TowelLeaving,      {.next = TowelBarLeaving,  .own = clipPart(BackToPlaceClip, 0.2f),
+                           .in = {barOut()}}},
+      {TowelBarLeaving,   {.next = OldClothWaiting,  .own = stagePart(&S::showOldClothHint)}},
+      {OldClothSliding,   {.next = NewClothWaiting,
+                           .own = stagePart(&S::praiseWithBurst, FlyInClip, 0.5f),
+                           .in = {newClothToCorner()}}},
+      {NewClothSpreading, {.next = Finish,           .own = stagePart(&S::finish)}},
+      {Finish,            {.next = Sandwich,         .own = stagePart(&S::toSandwich)}},
+  };
+  // clang-format on
+}
+
+// The new cloth, small, to where it waits for its tap.
+common::NodeMove Bread_Jam_View::newClothToCorner() {
+  return {{new_cloth}, delayed(0.0f, spawn(scaleTo(0.8f, 0.3f), moveTo(1.0f, kNewClothWaits)),
+                               callMember(this, ENGINE_SEL(Bread_Jam_View::effect_random)))};
 }
 
 // A thing of a counted stage is done: the cue timer again, the praise, the stage's waiting step;
@@ -511,31 +540,46 @@ bool Bread_Jam_View::countDone(int waiting, int of) {
   return true;
 }
 
+// The fifth dust: the dustbin out, the basket in after 1 s, the cue timer started again.
 void Bread_Jam_View::dustInBin() {
   if (!countDone(DustsWaiting, kDusts)) return;
-  step_ = DishesWaiting;
-  unschedule(ENGINE_SEL(Bread_Jam_View::effect_random));
+  endStage({.next = DishesWaiting,
+            .out = {{{dustbin},
+                     sequence(easeBackIn(moveTo(1.0f, kDustbinOut)),
+                              callMember(this, ENGINE_SEL(Bread_Jam_View::tool_hand)))}},
+            .own =
+                [this] {
+                  unschedule(ENGINE_SEL(Bread_Jam_View::effect_random));
+                  backThenFlyInClips();
+                  schedule(ENGINE_SEL(Bread_Jam_View::effect_random), kCueEvery);
+                  starBurst();
+                },
+            .in = {{{basket}, sequence(easeBackIn(moveTo(1.0f, kBasketIn)), fadeTo(0.1f, Done)),
+                    1.0f}}});
+}
+
+// The tool's clip after 0.6 s, the fly-in's 1.5 s later.
+void Bread_Jam_View::backThenFlyInClips() {
   sound_code = BackToPlaceClip;
   runAction(delayed(0.6f, callMember(this, ENGINE_SEL(BreadJamScene::sound_manage)),
                      delay(1.5f), call([this] { sound_code = FlyInClip; }),
                      callMember(this, ENGINE_SEL(BreadJamScene::sound_manage))));
-  dustbin->runAction(sequence(easeBackIn(moveTo(1.0f, {-400.0f, 121.2f})),
-                              callMember(this, ENGINE_SEL(Bread_Jam_View::tool_hand))));
-  schedule(ENGINE_SEL(Bread_Jam_View::effect_random), kCueEvery);
-  basket->runAction(delayed(1.0f, easeBackIn(moveTo(1.0f, kBasketIn)), fadeTo(0.1f, Done)));
-  starBurst();
 }
 
+// The fifth dish: the basket out, and the cue timer stopped.
 void Bread_Jam_View::dishInBasket() {
   if (!countDone(DishesWaiting, kDishes)) return;
-  step_ = BasketLeaving;
-  unschedule(ENGINE_SEL(Bread_Jam_View::effect_random));
-  soundAfter(BackToPlaceClip, 0.6f);
-  basket->runAction(sequence(easeBackIn(moveTo(1.0f, {-400.0f, 50.0f})),
-                             callMember(this, ENGINE_SEL(Bread_Jam_View::tool_completed))));
-  starBurst();
+  endStage({.next = BasketLeaving,
+            .out = {{{basket}, sequence(easeBackIn(moveTo(1.0f, kBasketOut)),
+                                        completed())}},
+            .own = [this] {
+              unschedule(ENGINE_SEL(Bread_Jam_View::effect_random));
+              soundAfter(BackToPlaceClip, 0.6f);
+              starBurst();
+            }});
 }
 
+// A stain sprayed away: the spray back for the next, or after the fourth out with the bar.
 void Bread_Jam_View::stainGone() {
   if (auto* p = common::spawnParticle(this, "clean.plist", sprayed_stain_point, 0.5f, 0))
     p->setDuration(0.5f);
@@ -546,11 +590,10 @@ void Bread_Jam_View::stainGone() {
                             callMember(this, ENGINE_SEL(Bread_Jam_View::effect_random))));
   step_ = SprayWaiting;
   if (++stage_count < kStains) return;
-  step_ = SprayLeaving;
-  stage_count = 0;
-  starBurst();
-  soundAfter(BackToPlaceClip, 0.3f);
-  toolOut(spray);
+  endStage({.next = SprayLeaving,
+            .writes = {{&stage_count, 0}},
+            .out = {toolOut(spray)},
+            .own = burstPart(BackToPlaceClip, 0.3f)});
 }
 
 void Bread_Jam_View::emptyBar() {
@@ -559,17 +602,7 @@ void Bread_Jam_View::emptyBar() {
 
 void Bread_Jam_View::showOldClothHint() {
   hand->setRotation(90.0f);
-  hand->stopAllActions();
-  hand->setPosition(kOldClothHint);
-  hand->setVisible(true);
-  bob(hand);
-}
-
-void Bread_Jam_View::bringNewCloth() {
-  praiseWithBurst();
-  soundAfter(FlyInClip, 0.5f);
-  new_cloth->runAction(delayed(0.0f, spawn(scaleTo(0.8f, 0.3f), moveTo(1.0f, {127.1f, 230.4f})),
-                                callMember(this, ENGINE_SEL(Bread_Jam_View::effect_random))));
+  bobHandAt(kOldClothHint);
 }
 
 // Every timer stops (the cue among them); the sandwich 3 s later.
@@ -577,7 +610,7 @@ void Bread_Jam_View::finish() {
   unscheduleAllCallbacks();
   playOnce(rumplebee::kCheer);
   starBurst(2.0f);
-  runAction(delayed(3.0f, callMember(this, ENGINE_SEL(Bread_Jam_View::tool_completed))));
+  runAction(delayed(3.0f, completed()));
 }
 
 void Bread_Jam_View::toSandwich() {

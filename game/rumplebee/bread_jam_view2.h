@@ -116,27 +116,13 @@ class bread_jam_view2 : public BreadJamScene {
     int pathCount;
     bool handReturns;
   };
-  enum class Motion { MoveTo, EaseOutMoveTo, EaseInMoveBy, EaseOutScaleTo, EaseInScaleTo };
-  enum class Then { Next, Hint, Nothing };
-  // What a stage moves after its clip: a node's motion (to a place or by a distance; a scale in x)
-  // ending in the next stage, the hint or nothing, then the stage's work after it.
-  struct Moves {
-    engine::Sprite* bread_jam_view2::*node = nullptr;
-    Motion motion = Motion::MoveTo;
-    engine::Vec2 to{};
-    float seconds = 0.0f;
-    Then end = Then::Next;
-    void (bread_jam_view2::*last)() = nullptr;
-  };
-  using StageRow = Stage<bread_jam_view2, Moves>;
-
   static const TouchRow kTouchRows[];
-  static const StageRow kStages[];
   static const WaitRow kWaits[];
 
   void buildKitchen();
   void buildDish();
   void buildTools();
+  void buildStages();
 
   // ---- touches ----
   void pickSliceKnife(engine::Vec2 point);
@@ -158,28 +144,17 @@ class bread_jam_view2 : public BreadJamScene {
   void releaseSauce(engine::Vec2);
 
   // ---- the stages ----
-  void runMoves(const Moves& moves);
-  static engine::ActionPtr stageMotion(const Moves& moves);
   const WaitRow* waitRow() const;
-  void barIn();
-  void barOut();
+  common::NodeMove barIn();
+  common::NodeMove barOut();
+  common::NodeMove nextAfter(float seconds);  // the next stage, by an action on this layer
   void emptyBar();
-  void barAgain();
-  void barOutThenNext();
-  void praiseTheSlice();
-  void fadeTheLoaf();
-  void showCrusts();
   void crustOff();
-  void butterKnifeOut();
-  void growChoices();
+  void returnToolClips();
   void swingChoices();
   void shrinkChoices();
-  void openJar();
   void sparkleAtJar();
-  void closeJar();
-  void bringTopSlice();
   void praiseTopSlice();
-  void putSauceAway();
   void finishBurst();
 
   // ---- the shared rules ----

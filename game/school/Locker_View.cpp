@@ -40,6 +40,7 @@ constexpr common::RubRow kVacuumRub{.kind = common::RubKind::Fade, .bar = Locker
                                     .share = Locker_View::kVacuumBar.share, .floor = 10, .stepDown = 2,
                                     .latchTo = Locker_View::kVacuumBar.latchTo,
                                     .wakes = common::LoopWake::Never};  // it plays from the pick
+constexpr int kPatchLeftFaint = kVacuumRub.floor + 1;  // what is left of a patch once vacuumed
 constexpr common::RubRow kFloorRub{.kind = common::RubKind::Fade, .bar = Locker_View::kFloorBar.bar,
                                    .share = Locker_View::kFloorBar.share, .floor = 10, .stepDown = 1,
                                    .latchTo = Locker_View::kFloorBar.latchTo};
@@ -496,14 +497,22 @@ void Locker_View::dragBooks(Vec2 p) {
 
 void Locker_View::closeBooksWhenShelved(Vec2) {
   if (!books_.closeIfAllPlaced()) return;
-  step_ = BooksShelved;
+  endStage({.next = BooksShelved,
+            .own = [this] { bringGarbageIn(); },
+            .later = {{ENGINE_SEL(SchoolFrame::ToolCome_Sound), 1.0f}},
+            .effectAfter = 1.0f,
+            .hintAfter = 2.0f,
+            .thenStep = GarbageWaits,
+            .thenAfter = 2.1f});
+}
+
+// The dustbin rises and the garbage pulses, each item with its indication sparkle.
+void Locker_View::bringGarbageIn() {
   dustbin_.rise(1.0f);
-  for (size_t k = 0; k < garbage_.size(); ++k)
+  for (size_t k = 0; k < garbage_.size(); ++k) {
     pulseCueAfter(int(k) + 1, garbage_[k].node, 2.0f, kPulseUp);
-  toolComeAfter(1.0f);
-  for (size_t k = 0; k < garbage_.size(); ++k) startIndicationCue(int(k) + 1, garbage_[k].home);
-  setStepAfter(GarbageWaits, 2.1f);
-  stepDone(1.0f, 2.0f);
+    startIndicationCue(int(k) + 1, garbage_[k].home);
+  }
 }
 
 void Locker_View::returnBooks(Vec2) {
@@ -559,28 +568,27 @@ void Locker_View::returnGarbage(Vec2) {
 // =============================================================================================
 // Vacuum, bottle, mop
 
-// A full bar leaves with the frame after a second; the frame comes back when asked.
-void Locker_View::sendBarOut(int bar, bool frameComesBack) {
-  bars_.frameOut(frameComesBack, 1.0f);
-  bars_.barOut(bar, 1.0f);
-}
-
 void Locker_View::vacuumPatches(Vec2) { vacuumRub_.rub(); }
 
 void Locker_View::sparkleVacuumedPatches(Vec2) { sparkleWiped(vacuumRub_, kSparkle, 0.25f); }
 
 void Locker_View::finishVacuumWhenBarFull(Vec2) {
   if (!vacuumRub_.latchFull()) return;
-  step_ = BottleWaits;
-  for (engine::Sprite* patch : vacuumPatches_) patch->setOpacity(uint8_t(kVacuumRub.floor + 1));
-  playOnce({kVacuumBack, kToolBack});
-  vacuum_->runAction(homeAndOut(kVacuumHome));
-  nozzleHit_->runAction(moveTo(0.01f, kNozzleAway));
-  vacuumTool_.loop().stop();
-  bucket_.slideIn(2.0f);
-  bottle_->runAction(delayed(2.0f, easeBackOut(moveTo(1.0f, kBottleHome))));
-  sendBarOut(kVacuumRub.bar, false);
-  stepDone(1.0f, 3.0f);
+  endStage({.next = BottleWaits,
+            .marks = {{vacuumPatches_, kPatchLeftFaint}},
+            .out = {{{vacuum_}, homeAndOut(kVacuumHome)},
+                    {{nozzleHit_}, moveTo(0.01f, kNozzleAway)}},
+            .own =
+                [this] {
+                  // the way-back sounds start over the loop's last note, then it stops
+                  playOnce({kVacuumBack, kToolBack});
+                  vacuumTool_.loop().stop();
+                  bucket_.slideIn(2.0f);
+                },
+            .in = {{{bottle_}, easeBackOut(moveTo(1.0f, kBottleHome)), 2.0f}},
+            .bars = {&bars_, common::BarFrame::Out, 0.0f, kVacuumRub.bar},
+            .effectAfter = 1.0f,
+            .hintAfter = 3.0f});
 }
 
 void Locker_View::pourLiquid() {
@@ -614,11 +622,8 @@ void Locker_View::finishFloorWhenBarFull(Vec2) {
             .marks = {{{floorDust_}, kDustGone}},
             .tool = &wetMopTool_,
             .out = {{{mop_}, homeAndOut(kMopOverBucket)}},
-            .own =
-                [this] {
-                  bucket_.sendAway(1.0f);
-                  sendBarOut(kFloorRub.bar, false);
-                },
+            .own = [this] { bucket_.sendAway(1.0f); },
+            .bars = {&bars_, common::BarFrame::Out, 0.0f, kFloorRub.bar},
             .effectAfter = 1.0f,
             .hintAfter = 2.0f,
             .thenStep = TornPageWaits,
@@ -808,10 +813,10 @@ void Locker_View::finishSprayWhenBarFull(Vec2) {
             .out = {{{spray_}, homeAndOut(kToolRest)},
                     {{sprayMist_}, hideHomeAndOut(kSprayMistAt), 0.0f, true},
                     {{sprayHit_}, hideHomeAndOut(kWashHitAway)}},
-            // the frame comes back round the sponge's bar
-            .own = [this] { sendBarOut(kSprayRub.bar, true); },
             .in = {{{sponge_}, easeBackOut(moveTo(1.0f, kToolRest)), 2.0f},
                    {{spongeBubbles_}, show(), 3.0f}},
+            // the frame comes back round the sponge's bar
+            .bars = {&bars_, common::BarFrame::OutAndBack, 0.0f, kSprayRub.bar},
             .effectAfter = 1.0f,
             .hintAfter = 3.0f});
 }
@@ -828,11 +833,8 @@ void Locker_View::finishSpongeWhenBarFull(Vec2) {
             .out = {{{sponge_}, homeAndOut(kToolRest)},
                     {{spongeBubbles_}, homeAndOut(kBubblesAt, 0.5f)},
                     {{spongeHit_}, hideHomeAndOut(kWashHitAway)}},
-            .own =
-                [this] {
-                  bringToysIn();
-                  sendBarOut(kSpongeRub.bar, false);
-                },
+            .own = [this] { bringToysIn(); },
+            .bars = {&bars_, common::BarFrame::Out, 0.0f, kSpongeRub.bar},
             .effectAfter = 1.0f,
             .hintAfter = 3.0f});
 }

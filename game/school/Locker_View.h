@@ -189,13 +189,13 @@ class Locker_View : public common::SchoolFrame {
   void pickBooks(engine::Vec2 p);
   void dragBooks(engine::Vec2 p);
   void closeBooksWhenShelved(engine::Vec2 p);
+  void bringGarbageIn();  // the next stage comes in
   void returnBooks(engine::Vec2 p);
   void pickGarbage(engine::Vec2 p);
   void dragGarbage(engine::Vec2 p);
   void closeGarbageWhenBinned(engine::Vec2 p);
   void returnGarbage(engine::Vec2 p);
   // ---- vacuum, bottle, mop (4 .. 12) ----
-  void sendBarOut(int bar, bool frameComesBack);
   void vacuumPatches(engine::Vec2 p);
   void sparkleVacuumedPatches(engine::Vec2 p);
   void finishVacuumWhenBarFull(engine::Vec2 p);

@@ -64,21 +64,25 @@ void garden_view::rollPits() {
 
 // The roller goes; the fork comes on its own.
 void garden_view::endRolling() {
-  roller_sound.stop();
   pathHintAfter({866.25f, 260.4f}, {14.42f, 354.0f}, 3.5f);
-  rolled_pits = 6;
-  roller_rolling->setVisible(false);
   roller->setVisible(true);
   stage_bar.bar()->setPercentage(100.0f);
-  barDownAndEmpty();
-  roller->runAction(delayed(0.5f, eased(0.5f, kRollerBack), delay(0.5f),
-                            spawn(eased(0.5f, {1500.0f, 277.2f}), sound("tool_fly_back.mp3"))));
-  roller_rolling->runAction(delayed(0.5f, eased(0.5f, kRollerBack), delay(0.5f),
-                                    eased(0.5f, {1500.0f, 277.2f})));
-  fork_thumb->runAction(delayed(2.5f, spawn(moveTo(1.0f, kForkThumbAt), sound("panel_come.mp3"))));
-  fork->runAction(delayed(2.5f, moveTo(1.0f, kForkAt)));
-  touchManageAfter(3.6f);
-  roller_state_ = ForkWaits1;
+  endStage({.next = ForkWaits1,
+            .state = &roller_state_,
+            .writes = {{&rolled_pits, 6}},
+            .hide = {roller_rolling},
+            .loop = &roller_sound,
+            .out = {{{roller},
+                     sequence(eased(0.5f, kRollerBack), delay(0.5f),
+                              spawn(eased(0.5f, {1500.0f, 277.2f}), sound("tool_fly_back.mp3"))),
+                     0.5f},
+                    {{roller_rolling},
+                     sequence(eased(0.5f, kRollerBack), delay(0.5f), eased(0.5f, {1500.0f, 277.2f})),
+                     0.5f}},
+            .own = [this] { barDownAndEmpty(); },
+            .in = {{{fork_thumb}, spawn(moveTo(1.0f, kForkThumbAt), sound("panel_come.mp3")), 2.5f},
+                   {{fork}, moveTo(1.0f, kForkAt), 2.5f}},
+            .later = {{ENGINE_SEL(TollivanFrame::touch_manage), 3.6f}}});
 }
 
 int garden_view::furrowWaiting() const {

@@ -108,8 +108,10 @@ class garden_view : public common::TollivanFrame {
   static constexpr engine::Vec2 kRollerTip{-80.0f, -70.0f};
   static constexpr engine::Vec2 kForkThumbAt{925.75f, 303.6f};
   static constexpr engine::Vec2 kForkTip{-80.0f, -40.0f};
+  // A furrow: the fork's states on it (on its thumb, carried to the start, drawing on the rail),
+  // the state its end hands over to, its rail, its bar's end and its end's hint.
   struct Furrow {
-    int waits;  // carried at waits + 1, on its rail at waits + 2
+    int waits, carried, drawing, next;
     engine::Vec2 entry[2];
     engine::Vec2 railStart;
     float railLow, railHigh;
@@ -203,10 +205,13 @@ class garden_view : public common::TollivanFrame {
   void furrow(engine::Vec2 p);
   void releaseFork(engine::Vec2 p);
   int furrowWaiting() const;  // the furrow whose fork is waiting, carried or on its rail
+  void restartForkMark();
   void rollPits();
   void endRolling();
   void drawFurrow(int j, engine::Vec2 p);
   void endFurrow(int j);
+  common::StageEnd furrowEnd(const Furrow& furrow);
+  void furrowBurst(engine::Vec2 at);
   // ---- sowing, watering, time-lapse ----
   void seedBagPicked();
   void sowSeeds(engine::Vec2 p);

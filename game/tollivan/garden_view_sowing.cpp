@@ -87,7 +87,9 @@ void garden_view::endRolling() {
 
 int garden_view::furrowWaiting() const {
   for (int j = 0; j < 3; ++j)
-    if (roller_state_ >= kFurrows[j].waits && roller_state_ <= kFurrows[j].waits + 2) return j;
+    if (roller_state_ == kFurrows[j].waits || roller_state_ == kFurrows[j].carried ||
+        roller_state_ == kFurrows[j].drawing)
+      return j;
   return 0;
 }
 
@@ -102,7 +104,7 @@ void garden_view::pickFork(Vec2 p) {
   furrow_lines[j]->setVisible(true);
   fork_sound.start("brellan_farming.mp3", true);
   lockTouches();
-  roller_state_ = kFurrows[j].waits + 1;
+  roller_state_ = kFurrows[j].carried;
 }
 
 // The carried fork reaches its furrow's start, and is set on its rail (it draws on this move).
@@ -114,7 +116,7 @@ void garden_view::forkToStart(Vec2 p) {
   if (!hits(hit_sprite, furrow.entry[0]) && !hits(hit_sprite, furrow.entry[1])) return;
   furrow_lines[j]->setVisible(false);
   fork->setPosition(furrow.railStart);
-  roller_state_ = furrow.waits + 2;
+  roller_state_ = furrow.drawing;
 }
 
 void garden_view::furrow(Vec2 p) { drawFurrow(furrowWaiting(), p); }
@@ -154,40 +156,56 @@ void garden_view::drawFurrow(int j, Vec2 p) {
   if (furrow_bars[j]->getPercentage() >= furrow.doneAt) endFurrow(j);
 }
 
+void garden_view::restartForkMark() {
+  fork_mark_x = 93.75f;
+  fork_mark_y = 275.4f;
+  fork_mark->setPosition({fork_mark_x, fork_mark_y});
+}
+
 void garden_view::endFurrow(int j) {
   const Furrow& furrow = kFurrows[j];
   pathHintAfter(furrow.hintFrom, furrow.hintTo, furrow.hintAfter);
-  if (j < 2) {
-    fork_mark_x = 93.75f;
-    fork_mark_y = 275.4f;
-    fork_mark->setPosition({fork_mark_x, fork_mark_y});
-  }
-  if (fork_dust) fork_dust->setVisible(false);
-  fork_sound.stop();
+  if (furrow.next != FurrowsDone) restartForkMark();
   furrow_bars[j]->setPercentage(100.0f);
-  if (auto* burst = common::spawnParticle(this, "brellan_Dressup_Back_5.plist", furrow.endParticleAt, 1.0f, 10))
+  endStage(furrowEnd(furrow));
+}
+
+// A furrow's end: its burst and the praise, the fork back on its thumb; after the last, the fork
+// and its thumb go and the plate brings the seed bag.
+common::StageEnd garden_view::furrowEnd(const Furrow& furrow) {
+  const Vec2 burstAt = furrow.endParticleAt;
+  common::StageEnd row{.next = furrow.next,
+                       .state = &roller_state_,
+                       .hide = {fork_dust},
+                       .loop = &fork_sound,
+                       .out = {{{fork}, sequence(eased(0.5f, kForkAt), hide()), 0.5f},
+                               {{fork_thumb}, show(), 1.0f}},
+                       .own = [this, burstAt] { furrowBurst(burstAt); },
+                       .sounds = {"brellan_particle.mp3"},
+                       .later = {{ENGINE_SEL(FramedActivity::appreciate_sound), 0.1f},
+                                 {ENGINE_SEL(TollivanFrame::touch_manage), 1.1f}}};
+  if (furrow.next != FurrowsDone) return row;
+  row.writes = {{&seed_state_, SeedBagWaits}};
+  row.out = {{{fork}, sequence(eased(0.5f, kForkAt), hide(), moveTo(0.5f, {1500.0f, 226.8f})), 0.5f},
+             {{fork_thumb},
+              sequence(show(), delay(0.5f),
+                       spawn(eased(0.5f, {1500.0f, 303.6f}), sound("tool_fly_back.mp3"))),
+              1.0f}};
+  row.own = [this, burstAt] {
+    furrowBurst(burstAt);
+    tool_plate->setLocalZOrder(2);
+    stage_bar.slideIn(2.0f);
+  };
+  row.in = {{{tool_plate}, common::plateIn(kPlateLow), 2.0f},
+            {{seed_bag_thumb}, common::ontoPlate(kSeedBagThumbAt), 2.0f},
+            {{seed_bag, seed_bag_pouring}, common::ontoPlate(kSeedBagAt), 2.0f}};
+  row.later.back().delay = 3.1f;
+  return row;
+}
+
+void garden_view::furrowBurst(Vec2 at) {
+  if (auto* burst = common::spawnParticle(this, "brellan_Dressup_Back_5.plist", at, 1.0f, 10))
     burst->setDuration(0.5f);
-  playOnce("brellan_particle.mp3");
-  appreciateAfter(0.1f);
-  if (j < 2) {
-    fork->runAction(delayed(0.5f, eased(0.5f, kForkAt), hide()));
-    fork_thumb->runAction(delayed(1.0f, show()));
-    touchManageAfter(1.1f);
-    roller_state_ = kFurrows[j + 1].waits;
-    return;
-  }
-  // The last furrow: the fork goes, the plate brings the seed bag.
-  fork->runAction(delayed(0.5f, eased(0.5f, kForkAt), hide(), moveTo(0.5f, {1500.0f, 226.8f})));
-  fork_thumb->runAction(delayed(1.0f, show(), delay(0.5f),
-                                spawn(eased(0.5f, {1500.0f, 303.6f}), sound("tool_fly_back.mp3"))));
-  touchManageAfter(3.1f);
-  roller_state_ = FurrowsDone;
-  tool_plate->setLocalZOrder(2);
-  lower_plate_.slideIn(2.0f, kPlateLow);
-  seed_bag_.comeOntoPlate(2.0f, kSeedBagThumbAt, kSeedBagAt);
-  common::slideOntoPlate(seed_bag_pouring, kSeedBagAt, 2.0f);
-  stage_bar.slideIn(2.0f);
-  seed_state_ = SeedBagWaits;
 }
 
 // ================================ sowing, watering, time-lapse ================================

@@ -286,29 +286,29 @@ void garden_view::endSowing() {
             .later = {{ENGINE_SEL(TollivanFrame::touch_manage), 3.6f}}});
 }
 
+// A sprinkler set: its thumb jumps onto it and shrinks, the plate goes; the first brings the second.
 void garden_view::placeSprinkler(int n) {
-  const float jump = n == 0 ? 100.0f : 50.0f;
-  if (n == 0)
+  const bool first = n == 0;
+  if (first)
     pathHintAfter({827.493f, 57.6f}, {407.437f, 134.4f}, 3.0f);
   else
     swayHint({102.76f, 332.4f}, {88.338f, 331.2f}, 1.5f);
-  playOnce("panel_come.mp3");
-  sprinklers[n]->runAction(delayed(0.5f, show()));
-  sprinkler_handles[n]->runAction(delayed(0.5f, show()));
-  appreciateAfter(0.5f);
-  sprinkler_thumbs[n]->runAction(
-      spawn(jumpTo(0.5f, sprinklers[n]->getPosition(), jump, 1), scaleTo(0.5f, 0.0f)));
-  lower_plate_.slideOut(1.0f);
-  lower_plate_.show();
-  if (n == 0) {
-    lower_plate_.slideIn(2.0f, kPlateLow);
-    common::slideOntoPlate(sprinkler_thumbs[1], kSprinklerThumbAt, 2.0f);
-    touchManageAfter(3.1f);
-    seed_state_ = Sprinkler2Waits;
-  } else {
-    touchManageAfter(1.6f);
-    seed_state_ = Handle1Waits;
-  }
+  const Vec2 at = sprinklers[n]->getPosition();
+  common::StageEnd row{
+      .next = first ? Sprinkler2Waits : Handle1Waits,
+      .state = &seed_state_,
+      .out = {{{sprinkler_thumbs[n]}, spawn(jumpTo(0.5f, at, first ? 100.0f : 50.0f, 1), scaleTo(0.5f, 0.0f))},
+              {{tool_plate}, common::plateOut(kPlateLowOut), 1.0f}},
+      .own = [this] { lower_plate_.show(); },
+      .sounds = {"panel_come.mp3"},
+      .shown = {sprinklers[n], sprinkler_handles[n]},
+      .shownAfter = 0.5f,
+      .later = {{ENGINE_SEL(FramedActivity::appreciate_sound), 0.5f},
+                {ENGINE_SEL(TollivanFrame::touch_manage), first ? 3.1f : 1.6f}}};
+  if (first)
+    row.in = {{{tool_plate}, common::plateIn(kPlateLow), 2.0f},
+              {{sprinkler_thumbs[1]}, common::ontoPlate(kSprinklerThumbAt), 2.0f}};
+  endStage(row);
 }
 
 void garden_view::openHandle1(Vec2 p) {

@@ -101,29 +101,35 @@ void garden_view::dig(int k) {
             .later = {{ENGINE_SEL(TollivanFrame::touch_manage), 4.6f}}});
 }
 
+// A plant set in its hole: its sparkle and the praise; the plate brings the trowel for the next
+// hole, or, after the fourth, the broken fence parts wait.
 void garden_view::plant(int k) {
   ++plants_placed;
-  plants[k]->setOpacity(ItemPlaced);
-  plant_holes[k]->setVisible(false);
   plants[k]->setPosition(kPlantRows[k].planted);
   plants[k]->setTexture(kPlantRows[k].image);
-  flashSparkle(pit_sparkles[k], 0.2f, 0.5f);
-  playLater("Change_Sound.mp3", 0.2f);
-  appreciateAfter(0.1f);
-  if (plants_placed <= 3) {
-    swayHint(kTrowelTapHint[0], kTrowelTapHint[1], 2.0f);
-    upper_plate_.slideIn(1.0f, kPlateHigh);
-    plant_trowel_.comeOntoPlate(1.0f, {911.324f, 235.2f}, {901.409f, 247.2f});
-  }
-  touchManageAfter(2.0f);
+  const bool holesLeft = plants_placed <= 3;
+  common::StageEnd row{.next = Planted,
+                       .state = &plant_state_,
+                       .marks = {{{plants[k]}, ItemPlaced}},
+                       .hide = {plant_holes[k]},
+                       .out = {{{pit_sparkles[k]}, sequence(show(), delay(0.5f), hide()), 0.2f}},
+                       .own = [this, holesLeft] {
+                         playLater("Change_Sound.mp3", 0.2f);
+                         if (holesLeft) swayHint(kTrowelTapHint[0], kTrowelTapHint[1], 2.0f);
+                       },
+                       .later = {{ENGINE_SEL(FramedActivity::appreciate_sound), 0.1f},
+                                 {ENGINE_SEL(TollivanFrame::touch_manage), 2.0f}}};
+  if (holesLeft)
+    row.in = {{{tool_plate}, common::plateIn(kPlateHigh), 1.0f},
+              {{trowel_thumb}, common::ontoPlate({911.324f, 235.2f}), 1.0f},
+              {{trowel}, common::ontoPlate({901.409f, 247.2f}), 1.0f}};
+  endStage(row);
   writeLater(&plant_state_, PlantTrowelWaits, 2.0f);
-  plant_state_ = Planted;
   if (plants_placed != 4) return;
   // Queued after the write of 0: both fall due in one frame and the fence step stands.
   plants_placed = 5;
   swayHint({141.521f, 468.0f}, {123.493f, 466.8f}, 2.0f);
   writeLater(&plant_state_, BrokenPart1Waits, 2.0f);
-  touchManageAfter(2.0f);
 }
 
 void garden_view::placeFencePiece(int n) {

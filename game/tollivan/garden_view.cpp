@@ -81,9 +81,9 @@ const garden_view::TouchRow garden_view::kTouchRows[] = {
     on(&G::plant_state_, Digging, Moved, &G::trowelAtHoles),
     on(&G::plant_state_, PlantHeld, Moved, &G::carryPlant),
     toolCarry(&G::fence_piece1_, &G::plant_state_),
-    on(&G::plant_state_, Piece1Held, Moved, &G::pieceAtFence),
+    on(&G::plant_state_, Piece1Held, Moved, &G::piece1AtFence),
     toolCarry(&G::fence_piece2_, &G::plant_state_),
-    on(&G::plant_state_, Piece2Held, Moved, &G::pieceAtFence),
+    on(&G::plant_state_, Piece2Held, Moved, &G::piece2AtFence),
 
     on(&G::garbage_state_, GarbageHeld, Ended, &G::releaseGarbage),
     toolRelease(&G::stone_trowel_, &G::stone_state_),

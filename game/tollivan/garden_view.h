@@ -229,9 +229,13 @@ class garden_view : public common::TollivanFrame {
   void carryPlant(engine::Vec2 p);
   void releasePlant(engine::Vec2 p);
   void trowelAtHoles(engine::Vec2 p);
-  void pieceAtFence(engine::Vec2 p);
+  void piece1AtFence(engine::Vec2 p);
+  void piece2AtFence(engine::Vec2 p);
   void tapBrokenPart1(engine::Vec2 p);
   void tapBrokenPart2(engine::Vec2 p);
+  common::StageEnd brokenPartEnd(int n, int next, float unlockAfter);
+  common::NodeMove pieceComes(int n);
+  void pieceAtFence(int n);
   void dig(int k);
   void plant(int k);
   void placeFencePiece(int n);

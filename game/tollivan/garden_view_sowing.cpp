@@ -1,5 +1,7 @@
 // The garden's middle phases: the ground rolled over the filled pits and three furrows drawn with
 // the fork; then the seeds sown, the two sprinklers set and opened, and a day passed on the clock.
+#include <span>
+
 #include "tollivan/TollivanNames.h"
 #include "tollivan/garden_parts.h"
 #include "tollivan/garden_view.h"
@@ -9,6 +11,13 @@ using G = garden_view;
 
 namespace {
 constexpr float kSownAt = 99.0f;  // the bar's percent that ends the sowing
+
+// What a handle opens: the spots whose seeds its water covers, and the state it hands over to.
+struct HandleRow {
+  size_t firstSpot, spots;
+  int next;
+};
+constexpr HandleRow kHandles[2] = {{0, 12, garden_view::Handle2Waits}, {11, 10, garden_view::TimeLapse}};
 }  // namespace
 
 // ================================ roller and furrows ================================
@@ -321,26 +330,27 @@ void garden_view::openHandle2(Vec2 p) {
   if (hits(sprinkler_handles[1], p)) openHandle(1);
 }
 
+// A handle opened: the click, its water runs and its spots' seeds fade; the first starts the
+// shower's loop, the second passes the day.
 void garden_view::openHandle(int handle) {
-  if (handle == 0)
+  const bool first = handle == 0;
+  if (first)
     swayHint({735.549f, 160.8f}, {721.127f, 159.6f}, 1.0f);
   else
     hideHint();
   playOnce("button_touch.mp3");
-  const int first = handle == 0 ? 0 : 11;
-  const int last = handle == 0 ? 11 : 20;
-  for (int i = first; i <= last; ++i) seed_spots[i]->runAction(fadeOut(1.0f));
-  for (int k : kHandleWater[handle])
-    if (shower_particles[k]) shower_particles[k]->setVisible(true);
-  lockTouches();
-  if (handle == 0) {
-    engine::AudioEngine::play2d("brellan_shower_farming.mp3", true, 1.0f);
-    seed_state_ = Handle2Waits;
-    touchManageAfter(1.1f);
-  } else {
-    seed_state_ = TimeLapse;
-    scheduleOnce(ENGINE_SEL(garden_view::watch_come), 0.6f);
-  }
+  const HandleRow& opened = kHandles[handle];
+  endStage({.next = opened.next,
+            .state = &seed_state_,
+            .out = {{std::span(seed_spots).subspan(opened.firstSpot, opened.spots), fadeOut(1.0f)}},
+            .own = [this, handle, first] {
+              for (int k : kHandleWater[handle])
+                if (shower_particles[k]) shower_particles[k]->setVisible(true);
+              lockTouches();
+              if (first) engine::AudioEngine::play2d("brellan_shower_farming.mp3", true, 1.0f);
+            },
+            .later = {first ? common::LaterMember{ENGINE_SEL(TollivanFrame::touch_manage), 1.1f}
+                            : common::LaterMember{ENGINE_SEL(garden_view::watch_come), 0.6f}}});
 }
 
 void garden_view::watch_come(float) {

@@ -384,10 +384,6 @@ void garden_view::returnHint(Vec2 from, Vec2 to, bool run) {
   if (run) handPointerAfter(0.5f);
 }
 
-void garden_view::easeTo(Node* node, Vec2 to, float wait, float seconds) {
-  node->runAction(delayed(wait, eased(seconds, to)));
-}
-
 void garden_view::flashSparkle(Node* sparkle, float wait, float shown) {
   if (sparkle) sparkle->runAction(delayed(wait, show(), delay(shown), hide()));
 }

@@ -242,7 +242,6 @@ class garden_view : public common::TollivanFrame {
 
   // ---- shared pieces ----
   void returnHint(engine::Vec2 from, engine::Vec2 to, bool run);
-  void easeTo(engine::Node* node, engine::Vec2 to, float wait, float seconds = 1.0f);
   void flashSparkle(engine::Node* sparkle, float wait, float shown);
   void trowelSwing(engine::Vec2 at);
   void dustAt(engine::Vec2 at);

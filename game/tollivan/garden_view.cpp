@@ -208,7 +208,7 @@ void garden_view::bindSowingTools() {
 }
 
 void garden_view::bindPlantingTools() {
-  plant_trowel_.bindOnPlate({.waits = PlantTrowelWaits, .home = {901.409f, 247.2f},
+  plant_trowel_.bindOnPlate({.waits = PlantTrowelWaits, .home = kPlantTrowelAt,
                              .back = ToolReturn::ToPlate, .pickSound = kClick},
                             trowel, trowel_thumb, tool_plate);
   plant_trowel_.onPick([this] {

@@ -100,6 +100,8 @@ class garden_view : public common::TollivanFrame {
   static constexpr engine::Vec2 kPitAt[5] = {
       {192.00f, 362.4f}, {886.08f, 356.4f}, {124.39f, 204.0f}, {651.72f, 201.6f}, {855.44f, 66.0f}};
   static constexpr engine::Vec2 kTrowelThumbAt{911.32f, 235.2f};
+  static constexpr engine::Vec2 kPlantTrowelThumbAt{911.324f, 235.2f};
+  static constexpr engine::Vec2 kPlantTrowelAt{901.409f, 247.2f};
   static constexpr engine::Vec2 kTrolleyAt{896.90f, 274.8f};
   static constexpr engine::Vec2 kShovelThumbAt{904.11f, 216.0f};
   static constexpr engine::Vec2 kScoopPoint{527.32f, 538.8f};
@@ -239,6 +241,7 @@ class garden_view : public common::TollivanFrame {
   void dig(int k);
   void plant(int k);
   void placeFencePiece(int n);
+  std::vector<common::NodeMove> plantTrowelComes(float after);
 
   // ---- shared pieces ----
   void returnHint(engine::Vec2 from, engine::Vec2 to, bool run);

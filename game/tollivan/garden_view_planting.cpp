@@ -84,6 +84,13 @@ void garden_view::pieceAtFence(int n) {
   if (hits(piece, kPiecePoint[n]) || hits(piece, kOtherPoint[n])) placeFencePiece(n);
 }
 
+// The plate in with the trowel for the next hole.
+std::vector<common::NodeMove> garden_view::plantTrowelComes(float after) {
+  return {{{tool_plate}, common::plateIn(kPlateHigh), after},
+          {{trowel_thumb}, common::ontoPlate(kPlantTrowelThumbAt), after},
+          {{trowel}, common::ontoPlate(kPlantTrowelAt), after}};
+}
+
 // A hole dug: the trowel goes back to the plate and leaves with it; the hole's plant comes.
 void garden_view::dig(int k) {
   ++plant_holes_dug;
@@ -129,9 +136,7 @@ void garden_view::plant(int k) {
                        .later = {{ENGINE_SEL(FramedActivity::appreciate_sound), 0.1f},
                                  {ENGINE_SEL(TollivanFrame::touch_manage), 2.0f}}};
   if (holesLeft)
-    row.in = {{{tool_plate}, common::plateIn(kPlateHigh), 1.0f},
-              {{trowel_thumb}, common::ontoPlate({911.324f, 235.2f}), 1.0f},
-              {{trowel}, common::ontoPlate({901.409f, 247.2f}), 1.0f}};
+    row.in = plantTrowelComes(1.0f);
   endStage(row);
   writeLater(&plant_state_, PlantTrowelWaits, 2.0f);
   if (plants_placed != 4) return;

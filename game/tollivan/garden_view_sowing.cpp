@@ -353,16 +353,17 @@ void garden_view::openHandle(int handle) {
                             : common::LaterMember{ENGINE_SEL(garden_view::watch_come), 0.6f}}});
 }
 
+// The water runs for a day under the clock; the plate brings the trowel for the planting.
 void garden_view::watch_come(float) {
   swayHint(kTrowelTapHint[0], kTrowelTapHint[1], 11.0f);
   time_lapse_shade->setVisible(true);
   trowel_thumb->setLocalZOrder(3);
   trowel->setLocalZOrder(3);
-  touchManageAfter(11.1f);
-  plant_state_ = PlantTrowelWaits;
-  runTimeLapse();
-  upper_plate_.slideIn(10.0f, kPlateHigh);
-  plant_trowel_.comeOntoPlate(10.0f, {911.324f, 235.2f}, {901.409f, 247.2f});
+  endStage({.next = PlantTrowelWaits,
+            .state = &plant_state_,
+            .own = [this] { runTimeLapse(); },
+            .in = plantTrowelComes(10.0f),
+            .later = {{ENGINE_SEL(TollivanFrame::touch_manage), 11.1f}}});
 }
 
 // The clock swings in and turns a day while the water runs, then everything of the day goes.

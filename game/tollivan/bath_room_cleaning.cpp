@@ -445,13 +445,6 @@ void B::random_sound(float) {
 
 // ---- shared parts ----
 
-void B::pointHint(Vec2 from, Vec2 to, float wait) {
-  hideHint();
-  hintFrom_ = from;
-  hintTo_ = to;
-  handPointerAfter(wait);
-}
-
 // The picked tool's red rings: shown on each patch that is still dry.
 void B::showDryRings(std::span<Sprite* const> patches, std::span<Sprite* const> rings, int n) {
   for (int i = 1; i <= n; ++i)
@@ -545,7 +538,7 @@ void B::basin_popup_open(float) {
 }
 
 void B::small_dirt_open_popup(float) {
-  pointHint(kSpongeHintFrom, kSpongeHintTo, 2.5f);
+  pathHintAfter(kSpongeHintFrom, kSpongeHintTo, 2.5f);
   tool_plate->setLocalZOrder(2);
   playOnce("pop_up_open.mp3");
   stage_bar_.slideIn(1.5f);
@@ -578,7 +571,7 @@ void B::basin_popup_close(float) {
   for (Sprite* node : {basin_bg, big_basin, basin_tap, tap_body, tap_handle, small_filter_dirt})
     zoom(node, kDirtyBasinAt, 0.0f);
   dirty_basin->setTexture("basin_clean.png");
-  pointHint(kSweeperHintFrom, kSweeperHintTo, 3.5f);
+  pathHintAfter(kSweeperHintFrom, kSweeperHintTo, 3.5f);
   plate_.slideIn(2.5f, kPlateAt);
   stage_bar_.slideIn(2.5f);
   sweeper_.comeOntoPlate(2.5f, {876.17f, 73.20f}, {876.17f, 73.20f});

@@ -236,8 +236,6 @@ class bath_room_cleaning : public common::TollivanFrame {
   void showDryRings(std::span<Sprite* const> patches, std::span<Sprite* const> rings, int n);
   // A tool back on the plate: its path hint re-armed when `rearm`, the lock freed 0.6 s later.
   void toolBack(Vec2 from, Vec2 to, bool rearm);
-  // The step's path hint: the hand hidden, its two points, callhandpointer after delay.
-  void pointHint(Vec2 from, Vec2 to, float delay);
   // The shared finish of a scrubbing step (the brush, the sweeper, the mop): the bar full and out,
   // the tool and its thumb off the plate, the plate out.
   void finishScrub(const common::HeldTool& tool, Vec2 home, float plateY, float toolY,

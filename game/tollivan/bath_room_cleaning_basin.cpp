@@ -60,7 +60,7 @@ void B::wipeFilterDirts(Vec2) {
     dirt->setOpacity(0);
   }
   if (sponge_count != 3) return;
-  pointHint(kRemoverHintFrom, kRemoverHintTo, 4.0f);
+  pathHintAfter(kRemoverHintFrom, kRemoverHintTo, 4.0f);
   sponge_count = 4;
   sponge_bubbles->setVisible(false);
   tool_plate->setVisible(true);
@@ -120,7 +120,7 @@ void B::moveHandle() {
   playOnce("button_touch.mp3");
   lockTouches();
   if (tap_state_ == HandleWaits) {
-    pointHint({801.35f, 111.60f}, {545.35f, 572.40f}, 2.0f);
+    pathHintAfter({801.35f, 111.60f}, {545.35f, 572.40f}, 2.0f);
     tap_handle->runAction(jumpTo(0.5f, kHandleOffAt, 100.0f, 1));
     touchManageAfter(2.1f);
     plate_.slideIn(1.0f, kPlateAt);
@@ -128,7 +128,7 @@ void B::moveHandle() {
     tap_state_ = OilWaits;
     return;
   }
-  pointHint({847.32f, 135.60f}, {442.59f, 241.20f}, 2.2f);
+  pathHintAfter({847.32f, 135.60f}, {442.59f, 241.20f}, 2.2f);
   tap_handle->runAction(jumpTo(0.5f, kHandleAt, 100.0f, 1));
   tapSparkle(0.5f);
   liquid_thumb->setLocalZOrder(3);
@@ -184,7 +184,7 @@ void B::pourOnBasinSpot(int i) {
 
 // The closing's write of TapBrushWaits is queued after the pour's own return, so it stands.
 void B::closeTapLiquid() {
-  pointHint({817.58f, 80.40f}, {443.49f, 243.60f}, 6.0f);
+  pathHintAfter({817.58f, 80.40f}, {443.49f, 243.60f}, 6.0f);
   brush->setLocalZOrder(3);
   brush_thumb->setLocalZOrder(3);
   liquidDone(&tap_state_, TapLiquidPouring, TapBrushWaits, &spot_count, 5, 108.0f);

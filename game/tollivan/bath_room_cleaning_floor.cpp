@@ -24,7 +24,7 @@ void B::sweepPuddles(Vec2) {
     puddle->setOpacity(149);
   }
   if (sweep_count != 2) return;
-  pointHint({806.76f, 123.60f}, {269.52f, 64.80f}, 4.0f);
+  pathHintAfter({806.76f, 123.60f}, {269.52f, 64.80f}, 4.0f);
   sweep_count = 3;
   finishScrub(sweeper_, sweeper_thumb->getPosition(), 123.60f, 84.0f, 70.80f);
   sweeper_.loop().stop();  // else it waits paused, and the go-home No would make it sound
@@ -58,7 +58,7 @@ void B::pourOnFloorSpot(int i) {
 // The closing's write of MopWaits is queued after the pour's own return, so it stands.
 void B::closeFloorLiquid() {
   floor_spot_count = 3;
-  pointHint({769.80f, 75.60f}, {268.62f, 52.80f}, 7.0f);
+  pathHintAfter({769.80f, 75.60f}, {268.62f, 52.80f}, 7.0f);
   appreciateAfter(5.0f);
   writeLater(&floor_state_, MopWaits, 5.0f);
   floor_liquid_bottle->runAction(plateSlide({1500.0f, 84.0f}, 0.5f, nullptr, 5.5f));

@@ -49,7 +49,7 @@ void B::tapGerms(Vec2 p) {
 }
 
 void B::closeGerms() {
-  pointHint({831.10f, 105.60f}, {448.90f, 225.60f}, 2.0f);
+  pathHintAfter({831.10f, 105.60f}, {448.90f, 225.60f}, 2.0f);
   appreciateAfter(0.1f);
   endStage({.next = LiquidWaits,
             .state = &tub_state_,
@@ -77,7 +77,7 @@ void B::pourOnTubPatch(int i) {
 
 // The closing's write of BrushWaits is queued after the pour's own return, so it stands.
 void B::closeTubLiquid() {
-  pointHint({805.86f, 84.00f}, {433.58f, 242.40f}, 6.0f);
+  pathHintAfter({805.86f, 84.00f}, {433.58f, 242.40f}, 6.0f);
   liquidDone(&tub_state_, LiquidPouring, BrushWaits, &liquid_count, 4, 100.0f);
 }
 
@@ -129,7 +129,7 @@ bool B::brushScrub(std::span<Sprite* const> patches, std::span<Sprite* const> di
 
 void B::scrubTubPatches(Vec2) {
   if (!brushScrub(liquid_patches, tub_dirts, 3, 0.13, tub_brush_, scrub_count, false)) return;
-  pointHint({779.72f, 58.80f}, {782.42f, 440.40f}, 4.0f);
+  pathHintAfter({779.72f, 58.80f}, {782.42f, 440.40f}, 4.0f);
   brush_bubbles->setVisible(false);
   for (int i = 1; i <= 3; ++i) {
     liquid_patches[i]->setOpacity(0);
@@ -160,7 +160,7 @@ void B::fillCrack(int i) {
 }
 
 void B::closeCracks() {
-  pointHint({812.17f, 56.40f}, {680.56f, 285.60f}, 6.0f);
+  pathHintAfter({812.17f, 56.40f}, {680.56f, 285.60f}, 6.0f);
   crack_count = 3;
   writeLater(&tub_state_, NewPlugWaits, 1.9f);
   for (int i = 1; i <= 2; ++i) {
@@ -176,7 +176,7 @@ void B::closeCracks() {
 }
 
 void B::seatNewPlug() {
-  pointHint({783.32f, 62.40f}, {437.18f, 364.80f}, 2.0f);
+  pathHintAfter({783.32f, 62.40f}, {437.18f, 364.80f}, 2.0f);
   new_plug->setPosition({733.75f, 302.40f});
   praiseDone(new_plug->getPosition(), "okicon.plist");
   tool_plate->runAction(sequence(delay(0.2f), show(),

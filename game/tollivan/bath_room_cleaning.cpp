@@ -467,6 +467,10 @@ void B::barOut(float wait) {
                            call([this] { stage_bar_.empty(); })));
 }
 
+engine::ActionPtr B::plateOutAndBack(Vec2 parked, float gap, Vec2 at) {
+  return sequence(common::plateOut(parked), delayed(gap, common::plateIn(at)));
+}
+
 void B::finishScrub(const common::HeldTool& tool, Vec2 home, float plateY, float toolY,
                     float thumbY) {
   if (engine::ProgressTimer* b = bar()) b->setPercentage(100.0f);

@@ -222,6 +222,7 @@ class bath_room_cleaning : public common::TollivanFrame {
   void closeCracks();
   void seatNewPlug();
   void fillTub(Vec2 p);
+  void fillTubDone();
   void wipeFilterDirts(Vec2 p);
   void clearFilterHoles(Vec2 p);
   void oilTap();
@@ -241,6 +242,8 @@ class bath_room_cleaning : public common::TollivanFrame {
   void finishScrub(const common::HeldTool& tool, Vec2 home, float plateY, float toolY,
                    float thumbY);
   void barOut(float wait);
+  // The plate out to where it is parked and, `gap` later, back in to `at`, with their sounds.
+  static engine::ActionPtr plateOutAndBack(Vec2 parked, float gap, Vec2 at);
   void zoom(Sprite* node, Vec2 to, float scale);
   void sparkle(const char* plist, Vec2 at, float scale, float duration);
   void praiseDone(Vec2 at, const char* plist, float scale = 1.0f);
@@ -251,6 +254,8 @@ class bath_room_cleaning : public common::TollivanFrame {
   static const TouchRow kTouchRows[];
 
   // Places both source files use.
+  static constexpr Vec2 kPlateParked{1500.0f, 66.00f};
+  static constexpr Vec2 kFloorPlateParked{1500.0f, 123.60f};
   static constexpr Vec2 kSpongeHome{859.94f, 94.80f};
   static constexpr Vec2 kSpongeHintFrom{774.31f, 74.40f};
   static constexpr Vec2 kSpongeHintTo{466.03f, 266.40f};

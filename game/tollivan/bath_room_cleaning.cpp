@@ -471,13 +471,20 @@ engine::ActionPtr B::plateOutAndBack(Vec2 parked, float gap, Vec2 at) {
   return sequence(common::plateOut(parked), delayed(gap, common::plateIn(at)));
 }
 
-void B::finishScrub(const common::HeldTool& tool, Vec2 home, float plateY, float toolY,
-                    float thumbY) {
-  if (engine::ProgressTimer* b = bar()) b->setPercentage(100.0f);
-  barOut(1.0f);
-  tool_plate->setVisible(true);
-  common::ToolPlate{tool_plate, {1500.0f, plateY}}.slideOut(2.0f);
-  tool.leavePlate(0.5f, home, {1500.0f, toolY}, 1.0f, 1.0f, {1500.0f, thumbY});
+// The shared end of a rubbing stage (the brush, the remover, the sweeper, the mop): the tool's
+// loop stopped, the plate out, the tool back to its spot and off the plate with its thumb, the bar
+// full and out.
+common::StageEnd B::scrubEnd(common::HeldTool& tool, Sprite* thumb, Vec2 spot, float plateY,
+                             float toolY, float thumbY) {
+  return {.tool = &tool,
+          .out = {{{tool_plate}, common::plateOut({1500.0f, plateY}), 2.0f},
+                  {{tool.node()}, common::toolOffPlate(spot, {1500.0f, toolY}), 0.5f},
+                  {{thumb}, common::thumbOffPlate(1.0f, {1500.0f, thumbY}), 1.0f}},
+          .own = [this] {
+            bar()->setPercentage(100.0f);
+            barOut(1.0f);
+            tool_plate->setVisible(true);
+          }};
 }
 
 void B::zoom(Sprite* node, Vec2 to, float scale) {

@@ -237,10 +237,10 @@ class bath_room_cleaning : public common::TollivanFrame {
   void showDryRings(std::span<Sprite* const> patches, std::span<Sprite* const> rings, int n);
   // A tool back on the plate: its path hint re-armed when `rearm`, the lock freed 0.6 s later.
   void toolBack(Vec2 from, Vec2 to, bool rearm);
-  // The shared finish of a scrubbing step (the brush, the sweeper, the mop): the bar full and out,
-  // the tool and its thumb off the plate, the plate out.
-  void finishScrub(const common::HeldTool& tool, Vec2 home, float plateY, float toolY,
-                   float thumbY);
+  // The shared end of a rubbing stage: the tool's loop stopped, the plate out, the tool off the
+  // plate with its thumb, the bar full and out.
+  common::StageEnd scrubEnd(common::HeldTool& tool, Sprite* thumb, Vec2 spot, float plateY,
+                            float toolY, float thumbY);
   void barOut(float wait);
   // The plate out to where it is parked and, `gap` later, back in to `at`, with their sounds.
   static engine::ActionPtr plateOutAndBack(Vec2 parked, float gap, Vec2 at);

@@ -98,19 +98,15 @@ void B::clearFilterHoles(Vec2) {
     hole->setOpacity(0);
   }
   if (remover_count != 4) return;
-  for (int i = 1; i <= 4; ++i) filter_holes[i]->setOpacity(0);
-  remover_dust->setVisible(false);
-  remover_count = 5;
-  bar()->setPercentage(100.0f);
-  barOut(1.0f);
-  tool_plate->setVisible(true);
-  tool_plate->runAction(plateSlide({1500.0f, 123.60f}, 0.5f, common::kPlateOutSound, 2.0f));
-  hole_remover->runAction(sequence(delay(0.5f), plateSlide({844.62f, 84.00f}, 0.5f), hide(),
-                                   moveTo(0.5f, {1500.0f, 84.00f})));
-  remover_thumb->runAction(sequence(delay(1.0f), show(), plateSlide({1500.0f, 70.80f}, 0.5f, nullptr, 1.0f)));
-  remover_.loop().stop();
-  scheduleOnce(ENGINE_SEL(B::small_dirt_close_popup), 3.0f);
-  basin_state_ = HolesDone;  // the lock stays as the pick left it
+  // The lock stays as the pick left it.
+  common::StageEnd row = scrubEnd(remover_, remover_thumb, {844.62f, 84.00f}, 123.60f, 84.0f, 70.80f);
+  row.next = HolesDone;
+  row.state = &basin_state_;
+  row.writes = {{&remover_count, 5}};
+  row.marks = {{filter_holes, 0}};
+  row.hide = {remover_dust};
+  row.later = {{ENGINE_SEL(B::small_dirt_close_popup), 3.0f}};
+  endStage(row);
 }
 
 // ---- the tap ----
@@ -190,20 +186,18 @@ void B::closeTapLiquid() {
   liquidDone(&tap_state_, TapLiquidPouring, TapBrushWaits, &spot_count, 5, 108.0f);
 }
 
+// The basin's spots scrubbed: the basin's pop-up closes.
 void B::scrubBasinSpots(Vec2) {
   if (!brushScrub(basin_spots, basin_dirts, 4, 0.1, tap_brush_, scrub_spot_count, true)) return;
-  brush_bubbles->setVisible(false);
-  for (int i = 1; i <= 4; ++i) {
-    basin_spots[i]->setOpacity(0);
-    basin_dirts[i]->setOpacity(0);
-  }
-  scrub_spot_count = 5;
-  finishScrub(tap_brush_, brush_thumb->getPosition(), 66.0f, 96.0f, 96.0f);
-  tap_brush_.loop().stop();
-  scheduleOnce(ENGINE_SEL(B::basin_popup_close), 4.1f);
-  tap_state_ = TapDone;
+  common::StageEnd row = scrubEnd(tap_brush_, brush_thumb, brush_thumb->getPosition(), 66.0f, 96.0f, 96.0f);
+  row.next = TapDone;
+  row.state = &tap_state_;
+  row.writes = {{&scrub_spot_count, 5}};
+  row.marks = {{common::nodes(basin_spots, basin_dirts), 0}};
+  row.hide = {brush_bubbles};
+  row.later = {{ENGINE_SEL(B::basin_popup_close), 4.1f}};
+  endStage(row);
 }
-
 
 void B::tapHandle(Vec2 p) {
   if (!hits(tap_handle, p)) return;

@@ -127,21 +127,20 @@ bool B::brushScrub(std::span<Sprite* const> patches, std::span<Sprite* const> di
   return count == n;
 }
 
+// The tub's patches scrubbed: the plate comes back with the tube.
 void B::scrubTubPatches(Vec2) {
   if (!brushScrub(liquid_patches, tub_dirts, 3, 0.13, tub_brush_, scrub_count, false)) return;
   pathHintAfter({779.72f, 58.80f}, {782.42f, 440.40f}, 4.0f);
-  brush_bubbles->setVisible(false);
-  for (int i = 1; i <= 3; ++i) {
-    liquid_patches[i]->setOpacity(0);
-    tub_dirts[i]->setOpacity(0);
-  }
-  scrub_count = 4;
-  finishScrub(tub_brush_, brush_thumb->getPosition(), 66.0f, 96.0f, 96.0f);
-  plate_.slideIn(3.0f, kPlateAt);
-  tube_.comeOntoPlate(3.0f, {848.23f, 73.20f}, {848.23f, 73.20f});
-  tub_brush_.loop().stop();
-  touchManageAfter(4.1f);
-  tub_state_ = TubeWaits;
+  common::StageEnd row = scrubEnd(tub_brush_, brush_thumb, brush_thumb->getPosition(), 66.0f, 96.0f, 96.0f);
+  row.next = TubeWaits;
+  row.state = &tub_state_;
+  row.writes = {{&scrub_count, 4}};
+  row.marks = {{common::nodes(liquid_patches, tub_dirts), 0}};
+  row.hide = {brush_bubbles};
+  row.in = {{{tool_plate}, common::plateIn(kPlateAt), 3.0f},
+            {{tube_thumb, tube}, common::ontoPlate({848.23f, 73.20f}), 3.0f}};
+  row.later = {{ENGINE_SEL(TollivanFrame::touch_manage), 4.1f}};
+  endStage(row);
 }
 
 void B::fillCrack(int i) {

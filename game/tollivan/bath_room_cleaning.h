@@ -224,6 +224,7 @@ class bath_room_cleaning : public common::TollivanFrame {
   void fillTub(Vec2 p);
   void fillTubDone();
   void wipeFilterDirts(Vec2 p);
+  void spongeDone();
   void clearFilterHoles(Vec2 p);
   void oilTap();
   void tapSparkle(float at);

@@ -60,23 +60,34 @@ void B::wipeFilterDirts(Vec2) {
     dirt->setOpacity(0);
   }
   if (sponge_count != 3) return;
+  spongeDone();
+}
+
+// The filter's dirt wiped: the sponge back to its spot with its sound and away with its thumb, the
+// plate out and back with the remover, the bar out and in again. The bar's way out starts first:
+// its sound falls in the frame of the sponge's return.
+void B::spongeDone() {
   pathHintAfter(kRemoverHintFrom, kRemoverHintTo, 4.0f);
-  sponge_count = 4;
-  sponge_bubbles->setVisible(false);
-  tool_plate->setVisible(true);
   bar()->setPercentage(100.0f);
   barOut(1.0f);
-  stage_bar_.slideIn(3.0f);
-  tool_plate->runAction(delayed(2.0f, plateSlide({1500.0f, 66.0f}, 0.5f, common::kPlateOutSound),
-                                plateSlide(kPlateAt, 1.0f, common::kPlateInSound, 0.5f)));
-  sponge->runAction(sequence(delay(1.0f),
-                             spawn(plateSlide(kSpongeHome, 0.5f), soundNow(common::kReturnToolSound)),
-                             hide(), plateSlide({1500.0f, 94.80f}, 0.5f, nullptr, 0.5f)));
-  sponge_thumb->runAction(sequence(delay(1.5f), show(), plateSlide({1500.0f, 86.40f}, 0.5f, nullptr, 0.5f)));
-  remover_.comeOntoPlate(3.0f, {861.75f, 70.80f}, kRemoverHome);
-  sponge_.loop().stop();
-  touchManageAfter(4.1f);
-  basin_state_ = RemoverWaits;
+  endStage({.next = RemoverWaits,
+            .state = &basin_state_,
+            .writes = {{&sponge_count, 4}},
+            .hide = {sponge_bubbles},
+            .tool = &sponge_,
+            .out = {{{tool_plate}, plateOutAndBack(kPlateParked, 0.5f, kPlateAt), 2.0f},
+                    {{sponge},
+                     sequence(spawn(plateSlide(kSpongeHome, 0.5f), soundNow(common::kReturnToolSound)),
+                              hide(), plateSlide({1500.0f, 94.80f}, 0.5f, nullptr, 0.5f)),
+                     1.0f},
+                    {{sponge_thumb}, common::thumbOffPlate(0.5f, {1500.0f, 86.40f}), 1.5f}},
+            .own = [this] {
+              tool_plate->setVisible(true);
+              stage_bar_.slideIn(3.0f);
+            },
+            .in = {{{remover_thumb}, common::ontoPlate({861.75f, 70.80f}), 3.0f},
+                   {{hole_remover}, common::ontoPlate(kRemoverHome), 3.0f}},
+            .later = {{ENGINE_SEL(TollivanFrame::touch_manage), 4.1f}}});
 }
 
 void B::clearFilterHoles(Vec2) {

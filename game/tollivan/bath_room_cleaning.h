@@ -197,10 +197,10 @@ class bath_room_cleaning : public common::TollivanFrame {
   // ---- the basin, its filter and the tap ----
   void openBasin(Vec2 p);
   void openFilter(Vec2 p);
-  void tapHandle(Vec2 p);
+  void takeHandleOff(Vec2 p);
+  void putHandleBack(Vec2 p);
   void oilAtTap(Vec2 p);
   void liquidOnBasin(Vec2 p);
-  void moveHandle();
   void ringOpenHoles();
   void hideHoleRings();
   // ---- the floor ----

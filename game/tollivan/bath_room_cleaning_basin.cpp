@@ -122,28 +122,40 @@ void B::clearFilterHoles(Vec2) {
 
 // ---- the tap ----
 
-// The handle comes off for the oil, and goes back on after it.
-void B::moveHandle() {
-  playOnce("button_touch.mp3");
-  lockTouches();
-  if (tap_state_ == HandleWaits) {
-    pathHintAfter({801.35f, 111.60f}, {545.35f, 572.40f}, 2.0f);
-    tap_handle->runAction(jumpTo(0.5f, kHandleOffAt, 100.0f, 1));
-    touchManageAfter(2.1f);
-    plate_.slideIn(1.0f, kPlateAt);
-    oil_.comeOntoPlate(1.0f, kOilHome, kOilHome);
-    tap_state_ = OilWaits;
-    return;
-  }
+// The handle off: the plate brings the oil.
+void B::takeHandleOff(Vec2 p) {
+  if (!hits(tap_handle, p)) return;
+  pathHintAfter({801.35f, 111.60f}, {545.35f, 572.40f}, 2.0f);
+  endStage({.next = OilWaits,
+            .state = &tap_state_,
+            .out = {{{tap_handle}, jumpTo(0.5f, kHandleOffAt, 100.0f, 1)}},
+            .own = [this] { lockTouches(); },
+            .sounds = {"button_touch.mp3"},
+            .in = {{{tool_plate}, common::plateIn(kPlateAt), 1.0f},
+                   {{oil_thumb, oil_bottle}, common::ontoPlate(kOilHome), 1.0f}},
+            .later = {{ENGINE_SEL(TollivanFrame::touch_manage), 2.1f}}});
+  endThisTouch();
+}
+
+// The handle back on the oiled tap: its sparkle and the praise; the plate brings the liquid.
+void B::putHandleBack(Vec2 p) {
+  if (!hits(tap_handle, p)) return;
   pathHintAfter({847.32f, 135.60f}, {442.59f, 241.20f}, 2.2f);
-  tap_handle->runAction(jumpTo(0.5f, kHandleAt, 100.0f, 1));
-  tapSparkle(0.5f);
-  liquid_thumb->setLocalZOrder(3);
-  liquid_bottle->setLocalZOrder(3);
-  plate_.slideIn(1.2f, kLiquidPlateAt);
-  tap_liquid_.comeOntoPlate(1.2f, kLiquidThumbAt, kLiquidHome);
-  touchManageAfter(2.3f);
-  tap_state_ = TapLiquidWaits;
+  endStage({.next = TapLiquidWaits,
+            .state = &tap_state_,
+            .out = {{{tap_handle}, jumpTo(0.5f, kHandleAt, 100.0f, 1)}},
+            .own = [this] {
+              lockTouches();
+              tapSparkle(0.5f);
+              liquid_thumb->setLocalZOrder(3);
+              liquid_bottle->setLocalZOrder(3);
+            },
+            .sounds = {"button_touch.mp3"},
+            .in = {{{tool_plate}, common::plateIn(kLiquidPlateAt), 1.2f},
+                   {{liquid_thumb}, common::ontoPlate(kLiquidThumbAt), 1.2f},
+                   {{liquid_bottle}, common::ontoPlate(kLiquidHome), 1.2f}},
+            .later = {{ENGINE_SEL(TollivanFrame::touch_manage), 2.3f}}});
+  endThisTouch();
 }
 
 // The tap's sparkle: an endless "okicon.plist" on the tap body, seen for 0.5 s from `at`, with the
@@ -158,20 +170,21 @@ void B::tapSparkle(float at) {
   appreciateAfter(at);
 }
 
+// The oil on the tap: three drops drip from the tipped bottle, then the bottle and its thumb go,
+// the plate goes, and the tap sparkles.
 void B::oilTap() {
   swayHint({612.06f, 576.00f}, {599.44f, 576.00f}, 7.3f);
   oil_bottle->setRotation(0.0f);
   oil_bottle->setPosition({677.86f, 675.60f});
   oil_bottle->runAction(bottlePulse(3));
   drip(oil_drop, kOilDropAt, 3);
-  oil_bottle->runAction(sequence(delay(6.0f), plateSlide(kOilHome, 0.5f), hide(),
-                                 moveTo(0.5f, {1500.0f, 140.40f})));
-  oil_thumb->runAction(sequence(delay(6.5f), show(), plateSlide({1500.0f, 140.40f}, 0.5f, nullptr, 0.5f)));
-  tool_plate->runAction(sequence(delay(6.0f), show(),
-                                 plateSlide({1500.0f, 66.0f}, 0.5f, common::kPlateOutSound, 1.0f)));
-  tapSparkle(6.2f);
-  touchManageAfter(7.6f);
-  tap_state_ = HandleBackWaits;
+  endStage({.next = HandleBackWaits,
+            .state = &tap_state_,
+            .out = {{{oil_bottle}, common::toolOffPlate(kOilHome, {1500.0f, 140.40f}), 6.0f},
+                    {{oil_thumb}, common::thumbOffPlate(0.5f, {1500.0f, 140.40f}), 6.5f},
+                    {{tool_plate}, sequence(show(), delayed(1.0f, common::plateOut(kPlateParked))), 6.0f}},
+            .own = [this] { tapSparkle(6.2f); },
+            .later = {{ENGINE_SEL(TollivanFrame::touch_manage), 7.6f}}});
 }
 
 void B::pourOnBasinSpot(int i) {
@@ -208,12 +221,6 @@ void B::scrubBasinSpots(Vec2) {
   row.hide = {brush_bubbles};
   row.later = {{ENGINE_SEL(B::basin_popup_close), 4.1f}};
   endStage(row);
-}
-
-void B::tapHandle(Vec2 p) {
-  if (!hits(tap_handle, p)) return;
-  moveHandle();
-  endThisTouch();
 }
 
 void B::oilAtTap(Vec2) {

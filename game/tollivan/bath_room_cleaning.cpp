@@ -78,9 +78,9 @@ const B::TouchRow B::kTouchRows[] = {
     on(&B::basin_state_, FilterWaits, Began, &B::openFilter),
     toolPick(&B::sponge_, &B::basin_state_),
     toolPick(&B::remover_, &B::basin_state_),
-    on(&B::tap_state_, HandleWaits, Began, &B::tapHandle),
+    on(&B::tap_state_, HandleWaits, Began, &B::takeHandleOff),
     toolPick(&B::oil_, &B::tap_state_),
-    on(&B::tap_state_, HandleBackWaits, Began, &B::tapHandle),
+    on(&B::tap_state_, HandleBackWaits, Began, &B::putHandleBack),
     toolPick(&B::tap_liquid_, &B::tap_state_),
     toolPick(&B::tap_brush_, &B::tap_state_),
     toolPick(&B::sweeper_, &B::floor_state_),
@@ -445,13 +445,6 @@ void B::random_sound(float) {
 
 // ---- shared parts ----
 
-void B::pointHint(Vec2 from, Vec2 to, float wait) {
-  hideHint();
-  hintFrom_ = from;
-  hintTo_ = to;
-  handPointerAfter(wait);
-}
-
 // The picked tool's red rings: shown on each patch that is still dry.
 void B::showDryRings(std::span<Sprite* const> patches, std::span<Sprite* const> rings, int n) {
   for (int i = 1; i <= n; ++i)
@@ -474,13 +467,24 @@ void B::barOut(float wait) {
                            call([this] { stage_bar_.empty(); })));
 }
 
-void B::finishScrub(const common::HeldTool& tool, Vec2 home, float plateY, float toolY,
-                    float thumbY) {
-  if (engine::ProgressTimer* b = bar()) b->setPercentage(100.0f);
-  barOut(1.0f);
-  tool_plate->setVisible(true);
-  common::ToolPlate{tool_plate, {1500.0f, plateY}}.slideOut(2.0f);
-  tool.leavePlate(0.5f, home, {1500.0f, toolY}, 1.0f, 1.0f, {1500.0f, thumbY});
+engine::ActionPtr B::plateOutAndBack(Vec2 parked, float gap, Vec2 at) {
+  return sequence(common::plateOut(parked), delayed(gap, common::plateIn(at)));
+}
+
+// The shared end of a rubbing stage (the brush, the remover, the sweeper, the mop): the tool's
+// loop stopped, the plate out, the tool back to its spot and off the plate with its thumb, the bar
+// full and out.
+common::StageEnd B::scrubEnd(common::HeldTool& tool, Sprite* thumb, Vec2 spot, float plateY,
+                             float toolY, float thumbY) {
+  return {.tool = &tool,
+          .out = {{{tool_plate}, common::plateOut({1500.0f, plateY}), 2.0f},
+                  {{tool.node()}, common::toolOffPlate(spot, {1500.0f, toolY}), 0.5f},
+                  {{thumb}, common::thumbOffPlate(1.0f, {1500.0f, thumbY}), 1.0f}},
+          .own = [this] {
+            bar()->setPercentage(100.0f);
+            barOut(1.0f);
+            tool_plate->setVisible(true);
+          }};
 }
 
 void B::zoom(Sprite* node, Vec2 to, float scale) {
@@ -545,7 +549,7 @@ void B::basin_popup_open(float) {
 }
 
 void B::small_dirt_open_popup(float) {
-  pointHint(kSpongeHintFrom, kSpongeHintTo, 2.5f);
+  pathHintAfter(kSpongeHintFrom, kSpongeHintTo, 2.5f);
   tool_plate->setLocalZOrder(2);
   playOnce("pop_up_open.mp3");
   stage_bar_.slideIn(1.5f);
@@ -578,7 +582,7 @@ void B::basin_popup_close(float) {
   for (Sprite* node : {basin_bg, big_basin, basin_tap, tap_body, tap_handle, small_filter_dirt})
     zoom(node, kDirtyBasinAt, 0.0f);
   dirty_basin->setTexture("basin_clean.png");
-  pointHint(kSweeperHintFrom, kSweeperHintTo, 3.5f);
+  pathHintAfter(kSweeperHintFrom, kSweeperHintTo, 3.5f);
   plate_.slideIn(2.5f, kPlateAt);
   stage_bar_.slideIn(2.5f);
   sweeper_.comeOntoPlate(2.5f, {876.17f, 73.20f}, {876.17f, 73.20f});

@@ -197,10 +197,10 @@ class bath_room_cleaning : public common::TollivanFrame {
   // ---- the basin, its filter and the tap ----
   void openBasin(Vec2 p);
   void openFilter(Vec2 p);
-  void tapHandle(Vec2 p);
+  void takeHandleOff(Vec2 p);
+  void putHandleBack(Vec2 p);
   void oilAtTap(Vec2 p);
   void liquidOnBasin(Vec2 p);
-  void moveHandle();
   void ringOpenHoles();
   void hideHoleRings();
   // ---- the floor ----
@@ -222,7 +222,9 @@ class bath_room_cleaning : public common::TollivanFrame {
   void closeCracks();
   void seatNewPlug();
   void fillTub(Vec2 p);
+  void fillTubDone();
   void wipeFilterDirts(Vec2 p);
+  void spongeDone();
   void clearFilterHoles(Vec2 p);
   void oilTap();
   void tapSparkle(float at);
@@ -236,13 +238,13 @@ class bath_room_cleaning : public common::TollivanFrame {
   void showDryRings(std::span<Sprite* const> patches, std::span<Sprite* const> rings, int n);
   // A tool back on the plate: its path hint re-armed when `rearm`, the lock freed 0.6 s later.
   void toolBack(Vec2 from, Vec2 to, bool rearm);
-  // The step's path hint: the hand hidden, its two points, callhandpointer after delay.
-  void pointHint(Vec2 from, Vec2 to, float delay);
-  // The shared finish of a scrubbing step (the brush, the sweeper, the mop): the bar full and out,
-  // the tool and its thumb off the plate, the plate out.
-  void finishScrub(const common::HeldTool& tool, Vec2 home, float plateY, float toolY,
-                   float thumbY);
+  // The shared end of a rubbing stage: the tool's loop stopped, the plate out, the tool off the
+  // plate with its thumb, the bar full and out.
+  common::StageEnd scrubEnd(common::HeldTool& tool, Sprite* thumb, Vec2 spot, float plateY,
+                            float toolY, float thumbY);
   void barOut(float wait);
+  // The plate out to where it is parked and, `gap` later, back in to `at`, with their sounds.
+  static engine::ActionPtr plateOutAndBack(Vec2 parked, float gap, Vec2 at);
   void zoom(Sprite* node, Vec2 to, float scale);
   void sparkle(const char* plist, Vec2 at, float scale, float duration);
   void praiseDone(Vec2 at, const char* plist, float scale = 1.0f);
@@ -253,6 +255,8 @@ class bath_room_cleaning : public common::TollivanFrame {
   static const TouchRow kTouchRows[];
 
   // Places both source files use.
+  static constexpr Vec2 kPlateParked{1500.0f, 66.00f};
+  static constexpr Vec2 kFloorPlateParked{1500.0f, 123.60f};
   static constexpr Vec2 kSpongeHome{859.94f, 94.80f};
   static constexpr Vec2 kSpongeHintFrom{774.31f, 74.40f};
   static constexpr Vec2 kSpongeHintTo{466.03f, 266.40f};

@@ -24,14 +24,16 @@ void B::sweepPuddles(Vec2) {
     puddle->setOpacity(149);
   }
   if (sweep_count != 2) return;
-  pointHint({806.76f, 123.60f}, {269.52f, 64.80f}, 4.0f);
-  sweep_count = 3;
-  finishScrub(sweeper_, sweeper_thumb->getPosition(), 123.60f, 84.0f, 70.80f);
-  sweeper_.loop().stop();  // else it waits paused, and the go-home No would make it sound
-  plate_.slideIn(3.0f, kPlateAt);
-  floor_liquid_.comeOntoPlate(3.0f, {861.75f, 157.20f}, {861.75f, 157.20f});
-  touchManageAfter(4.1f);
-  floor_state_ = FloorLiquidWaits;
+  // The sweeper's loop stopped, else it waits paused and the go-home No would make it sound.
+  pathHintAfter({806.76f, 123.60f}, {269.52f, 64.80f}, 4.0f);
+  common::StageEnd row = scrubEnd(sweeper_, sweeper_thumb, sweeper_thumb->getPosition(), 123.60f, 84.0f, 70.80f);
+  row.next = FloorLiquidWaits;
+  row.state = &floor_state_;
+  row.writes = {{&sweep_count, 3}};
+  row.in = {{{tool_plate}, common::plateIn(kPlateAt), 3.0f},
+            {{floor_liquid_thumb, floor_liquid_bottle}, common::ontoPlate({861.75f, 157.20f}), 3.0f}};
+  row.later = {{ENGINE_SEL(TollivanFrame::touch_manage), 4.1f}};
+  endStage(row);
 }
 
 void B::pourOnFloorSpot(int i) {
@@ -58,7 +60,7 @@ void B::pourOnFloorSpot(int i) {
 // The closing's write of MopWaits is queued after the pour's own return, so it stands.
 void B::closeFloorLiquid() {
   floor_spot_count = 3;
-  pointHint({769.80f, 75.60f}, {268.62f, 52.80f}, 7.0f);
+  pathHintAfter({769.80f, 75.60f}, {268.62f, 52.80f}, 7.0f);
   appreciateAfter(5.0f);
   writeLater(&floor_state_, MopWaits, 5.0f);
   floor_liquid_bottle->runAction(plateSlide({1500.0f, 84.0f}, 0.5f, nullptr, 5.5f));
@@ -88,11 +90,12 @@ void B::mopFloorSpots(Vec2) {
     spot->setOpacity(0);
   }
   if (mop_count != 2) return;
-  mop_count = 3;
-  finishScrub(mop_, kMopHome, 123.60f, 84.0f, 86.40f);
-  mop_.loop().stop();  // as the brush's end does
-  endParticleAfter(2.5f);
-  floor_state_ = FloorDone;
+  common::StageEnd row = scrubEnd(mop_, mop_thumb, kMopHome, 123.60f, 84.0f, 86.40f);
+  row.next = FloorDone;
+  row.state = &floor_state_;
+  row.writes = {{&mop_count, 3}};
+  row.later = {{ENGINE_SEL(TollivanFrame::end_particle), 2.5f}};
+  endStage(row);
 }
 
 void B::liquidOnFloor(Vec2) {

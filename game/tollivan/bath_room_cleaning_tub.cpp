@@ -49,7 +49,7 @@ void B::tapGerms(Vec2 p) {
 }
 
 void B::closeGerms() {
-  pointHint({831.10f, 105.60f}, {448.90f, 225.60f}, 2.0f);
+  pathHintAfter({831.10f, 105.60f}, {448.90f, 225.60f}, 2.0f);
   appreciateAfter(0.1f);
   endStage({.next = LiquidWaits,
             .state = &tub_state_,
@@ -77,7 +77,7 @@ void B::pourOnTubPatch(int i) {
 
 // The closing's write of BrushWaits is queued after the pour's own return, so it stands.
 void B::closeTubLiquid() {
-  pointHint({805.86f, 84.00f}, {433.58f, 242.40f}, 6.0f);
+  pathHintAfter({805.86f, 84.00f}, {433.58f, 242.40f}, 6.0f);
   liquidDone(&tub_state_, LiquidPouring, BrushWaits, &liquid_count, 4, 100.0f);
 }
 
@@ -127,21 +127,20 @@ bool B::brushScrub(std::span<Sprite* const> patches, std::span<Sprite* const> di
   return count == n;
 }
 
+// The tub's patches scrubbed: the plate comes back with the tube.
 void B::scrubTubPatches(Vec2) {
   if (!brushScrub(liquid_patches, tub_dirts, 3, 0.13, tub_brush_, scrub_count, false)) return;
-  pointHint({779.72f, 58.80f}, {782.42f, 440.40f}, 4.0f);
-  brush_bubbles->setVisible(false);
-  for (int i = 1; i <= 3; ++i) {
-    liquid_patches[i]->setOpacity(0);
-    tub_dirts[i]->setOpacity(0);
-  }
-  scrub_count = 4;
-  finishScrub(tub_brush_, brush_thumb->getPosition(), 66.0f, 96.0f, 96.0f);
-  plate_.slideIn(3.0f, kPlateAt);
-  tube_.comeOntoPlate(3.0f, {848.23f, 73.20f}, {848.23f, 73.20f});
-  tub_brush_.loop().stop();
-  touchManageAfter(4.1f);
-  tub_state_ = TubeWaits;
+  pathHintAfter({779.72f, 58.80f}, {782.42f, 440.40f}, 4.0f);
+  common::StageEnd row = scrubEnd(tub_brush_, brush_thumb, brush_thumb->getPosition(), 66.0f, 96.0f, 96.0f);
+  row.next = TubeWaits;
+  row.state = &tub_state_;
+  row.writes = {{&scrub_count, 4}};
+  row.marks = {{common::nodes(liquid_patches, tub_dirts), 0}};
+  row.hide = {brush_bubbles};
+  row.in = {{{tool_plate}, common::plateIn(kPlateAt), 3.0f},
+            {{tube_thumb, tube}, common::ontoPlate({848.23f, 73.20f}), 3.0f}};
+  row.later = {{ENGINE_SEL(TollivanFrame::touch_manage), 4.1f}};
+  endStage(row);
 }
 
 void B::fillCrack(int i) {
@@ -159,33 +158,35 @@ void B::fillCrack(int i) {
   touchManageAfter(2.1f);
 }
 
+// The cracks filled: the cream and the cracks fade, the tube and its thumb go, the plate goes and
+// comes back with the new plug. The write of NewPlugWaits is queued after the last fill's own
+// return, so it stands.
 void B::closeCracks() {
-  pointHint({812.17f, 56.40f}, {680.56f, 285.60f}, 6.0f);
-  crack_count = 3;
+  pathHintAfter({812.17f, 56.40f}, {680.56f, 285.60f}, 6.0f);
   writeLater(&tub_state_, NewPlugWaits, 1.9f);
-  for (int i = 1; i <= 2; ++i) {
-    cream_patches[i]->runAction(delayed(2.0f, fadeTo(2.0f, 0)));
-    tub_cracks[i]->runAction(delayed(2.0f, fadeTo(2.0f, 0)));
-  }
-  tool_plate->runAction(delayed(4.2f, plateSlide({1500.0f, 66.0f}, 0.5f, common::kPlateOutSound),
-                                plateSlide(kPlateAt, 1.0f, common::kPlateInSound, 0.3f)));
-  tube_thumb->runAction(plateSlide({1500.0f, 73.20f}, 0.5f, nullptr, 4.2f));
-  tube->runAction(plateSlide({1500.0f, 73.20f}, 0.5f, nullptr, 4.2f));
-  common::slideOntoPlate(new_plug, kPlugOnPlate, 5.0f);
-  touchManageAfter(6.1f);
+  endStage({.writes = {{&crack_count, 3}},
+            .out = {{common::nodes(cream_patches[1], tub_cracks[1], cream_patches[2], tub_cracks[2]),
+                     fadeTo(2.0f, 0), 2.0f},
+                    {{tool_plate}, plateOutAndBack(kPlateParked, 0.3f, kPlateAt), 4.2f},
+                    {{tube_thumb, tube}, plateSlide({1500.0f, 73.20f}, 0.5f), 4.2f}},
+            .in = {{{new_plug}, common::ontoPlate(kPlugOnPlate), 5.0f}},
+            .later = {{ENGINE_SEL(TollivanFrame::touch_manage), 6.1f}}});
 }
 
+// The new plug in the drain: its sparkle and the praise; the plate goes and comes back with the
+// pipe, the bar comes in.
 void B::seatNewPlug() {
-  pointHint({783.32f, 62.40f}, {437.18f, 364.80f}, 2.0f);
+  pathHintAfter({783.32f, 62.40f}, {437.18f, 364.80f}, 2.0f);
   new_plug->setPosition({733.75f, 302.40f});
-  praiseDone(new_plug->getPosition(), "okicon.plist");
-  tool_plate->runAction(sequence(delay(0.2f), show(),
-                                 plateSlide({1500.0f, 66.0f}, 0.5f, common::kPlateOutSound),
-                                 plateSlide(kPlateAt, 1.0f, common::kPlateInSound, 0.3f)));
-  common::slideOntoPlate(pipe_thumb, {848.23f, 73.20f}, 1.0f);
-  stage_bar_.slideIn(1.0f);
-  touchManageAfter(2.1f);
-  tub_state_ = PipeWaits;
+  endStage({.next = PipeWaits,
+            .state = &tub_state_,
+            .out = {{{tool_plate}, sequence(show(), plateOutAndBack(kPlateParked, 0.3f, kPlateAt)), 0.2f}},
+            .own = [this] {
+              praiseDone(new_plug->getPosition(), "okicon.plist");
+              stage_bar_.slideIn(1.0f);
+            },
+            .in = {{{pipe_thumb}, common::ontoPlate({848.23f, 73.20f}), 1.0f}},
+            .later = {{ENGINE_SEL(TollivanFrame::touch_manage), 2.1f}}});
 }
 
 // The clean water grows by 0.01 a filling move, in single precision: 0.9 is passed on the 91st.
@@ -203,23 +204,29 @@ void B::fillTub(Vec2 p) {
   common::StageBars::add(bar(), 1.0);
   clean_water->setScale(clean_water->getScale() + 0.01f);
   if (clean_water->getScale() < 0.9f) return;
+  fillTubDone();
+}
+
+// The tub full: its sparkle and the praise, the bar out, the pipe and its thumb off the plate, the
+// plate out; the pop-up closes and the basin waits.
+void B::fillTubDone() {
   hideHint();
-  pipe_.loop().stop();
-  sparkle("Back_Level_Button.plist", clean_water->getPosition(), 1.5f, 0.5f);
-  playOnce("coloring_selected.mp3");
-  appreciateAfter(0.1f);
   bar()->setPercentage(100.0f);
-  clean_water->setOpacity(255);
-  water_stream->setVisible(false);
-  barOut(1.0f);
-  tool_plate->setVisible(true);
-  tool_plate->runAction(plateSlide({1500.0f, 66.0f}, 0.5f, common::kPlateOutSound, 1.5f));
-  pipe_thumb->runAction(sequence(delay(1.0f), show(), plateSlide({1500.0f, 73.20f}, 0.5f, nullptr, 0.5f)));
-  water_pipe->runAction(sequence(delay(0.5f), plateSlide(kPipeHome, 0.5f), hide(),
-                                 moveTo(0.5f, {1500.0f, 15.60f})));
-  scheduleOnce(ENGINE_SEL(B::bath_popup_close), 2.5f);
-  basin_state_ = BasinWaits;
-  tub_state_ = TubDone;
+  endStage({.next = TubDone,
+            .state = &tub_state_,
+            .writes = {{&basin_state_, BasinWaits}},
+            .hide = {water_stream},
+            .tool = &pipe_,
+            .out = {{{tool_plate}, common::plateOut(kPlateParked), 1.5f},
+                    {{pipe_thumb}, common::thumbOffPlate(0.5f, {1500.0f, 73.20f}), 1.0f},
+                    {{water_pipe}, common::toolOffPlate(kPipeHome, {1500.0f, 15.60f}), 0.5f}},
+            .own = [this] {
+              praiseDone(clean_water->getPosition(), "Back_Level_Button.plist", 1.5f);
+              clean_water->setOpacity(255);
+              barOut(1.0f);
+              tool_plate->setVisible(true);
+            },
+            .later = {{ENGINE_SEL(B::bath_popup_close), 2.5f}}});
 }
 
 // ---- the held tools at their work ----

@@ -21,12 +21,15 @@ constexpr const char* kPreloads[] = {
 }  // namespace
 
 const garden_view::Furrow garden_view::kFurrows[3] = {
-    {ForkWaits1, {{5.41f, 326.4f}, {13.52f, 355.2f}}, {57.69f, 360.0f}, 360.0f, 361.0f, 350.0f,
-     93.0f, {522.82f, 354.0f}, {866.25f, 260.4f}, {9.92f, 186.0f}, 1.0f},
-    {ForkWaits2, {{5.41f, 240.0f}, {13.52f, 190.8f}}, {57.69f, 256.0f}, 256.0f, 257.0f, 200.0f,
-     95.0f, {510.20f, 216.0f}, {866.25f, 260.4f}, {5.41f, 66.0f}, 1.0f},
-    {ForkWaits3, {{5.41f, 117.6f}, {13.52f, 60.0f}}, {57.69f, 148.0f}, 148.0f, 149.0f, 100.0f,
-     95.0f, {462.42f, 84.0f}, {849.13f, 105.6f}, {377.69f, 196.8f}, 3.0f},
+    {ForkWaits1, ForkToStart1, Furrowing1, ForkWaits2, {{5.41f, 326.4f}, {13.52f, 355.2f}},
+     {57.69f, 360.0f}, 360.0f, 361.0f, 350.0f, 93.0f, {522.82f, 354.0f}, {866.25f, 260.4f},
+     {9.92f, 186.0f}, 1.0f},
+    {ForkWaits2, ForkToStart2, Furrowing2, ForkWaits3, {{5.41f, 240.0f}, {13.52f, 190.8f}},
+     {57.69f, 256.0f}, 256.0f, 257.0f, 200.0f, 95.0f, {510.20f, 216.0f}, {866.25f, 260.4f},
+     {5.41f, 66.0f}, 1.0f},
+    {ForkWaits3, ForkToStart3, Furrowing3, FurrowsDone, {{5.41f, 117.6f}, {13.52f, 60.0f}},
+     {57.69f, 148.0f}, 148.0f, 149.0f, 100.0f, 95.0f, {462.42f, 84.0f}, {849.13f, 105.6f},
+     {377.69f, 196.8f}, 3.0f},
 };
 
 // ---- the step table: the top bar, the lock, then the five phases' rows in each touch phase,
@@ -78,9 +81,9 @@ const garden_view::TouchRow garden_view::kTouchRows[] = {
     on(&G::plant_state_, Digging, Moved, &G::trowelAtHoles),
     on(&G::plant_state_, PlantHeld, Moved, &G::carryPlant),
     toolCarry(&G::fence_piece1_, &G::plant_state_),
-    on(&G::plant_state_, Piece1Held, Moved, &G::pieceAtFence),
+    on(&G::plant_state_, Piece1Held, Moved, &G::piece1AtFence),
     toolCarry(&G::fence_piece2_, &G::plant_state_),
-    on(&G::plant_state_, Piece2Held, Moved, &G::pieceAtFence),
+    on(&G::plant_state_, Piece2Held, Moved, &G::piece2AtFence),
 
     on(&G::garbage_state_, GarbageHeld, Ended, &G::releaseGarbage),
     toolRelease(&G::stone_trowel_, &G::stone_state_),
@@ -205,7 +208,7 @@ void garden_view::bindSowingTools() {
 }
 
 void garden_view::bindPlantingTools() {
-  plant_trowel_.bindOnPlate({.waits = PlantTrowelWaits, .home = {901.409f, 247.2f},
+  plant_trowel_.bindOnPlate({.waits = PlantTrowelWaits, .home = kPlantTrowelAt,
                              .back = ToolReturn::ToPlate, .pickSound = kClick},
                             trowel, trowel_thumb, tool_plate);
   plant_trowel_.onPick([this] {
@@ -379,10 +382,6 @@ void garden_view::returnHint(Vec2 from, Vec2 to, bool run) {
   hintFrom_ = from;
   hintTo_ = to;
   if (run) handPointerAfter(0.5f);
-}
-
-void garden_view::easeTo(Node* node, Vec2 to, float wait, float seconds) {
-  node->runAction(delayed(wait, eased(seconds, to)));
 }
 
 void garden_view::flashSparkle(Node* sparkle, float wait, float shown) {

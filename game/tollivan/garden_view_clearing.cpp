@@ -77,16 +77,19 @@ void garden_view::releaseGarbage(Vec2) {
   garbage_state_ = GarbageWaits;
 }
 
+// The fourteenth piece binned: the bin goes; the plate brings the trowel for the stones.
 void garden_view::dustbin_go(float) {
   if (garbage_placed != 14) return;
   pathHintAfter({826.59f, 206.4f}, {137.01f, 364.8f}, 2.5f);
-  garbage_placed = 15;
-  bin_back->runAction(delayed(0.5f, spawn(eased(0.5f, {1500.0f, 198.0f}), sound("tool_fly_back.mp3"))));
-  easeTo(bin_front, {1500.0f, 198.0f}, 0.5f, 0.5f);
-  upper_plate_.slideIn(1.5f, kPlateHigh);
-  stone_trowel_.comeOntoPlate(1.5f, kTrowelThumbAt, kTrowelAt);
-  stone_state_ = TrowelWaits;
-  touchManageAfter(2.6f);
+  endStage({.next = TrowelWaits,
+            .state = &stone_state_,
+            .writes = {{&garbage_placed, 15}},
+            .out = {{{bin_back}, spawn(eased(0.5f, {1500.0f, 198.0f}), sound("tool_fly_back.mp3")), 0.5f},
+                    {{bin_front}, eased(0.5f, {1500.0f, 198.0f}), 0.5f}},
+            .in = {{{tool_plate}, common::plateIn(kPlateHigh), 1.5f},
+                   {{trowel_thumb}, common::ontoPlate(kTrowelThumbAt), 1.5f},
+                   {{trowel}, common::ontoPlate(kTrowelAt), 1.5f}},
+            .later = {{ENGINE_SEL(TollivanFrame::touch_manage), 2.6f}}});
 }
 
 // ================================ stones and pits ================================

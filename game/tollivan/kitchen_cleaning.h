@@ -200,6 +200,7 @@ class kitchen_cleaning : public common::TollivanFrame {
   static constexpr engine::Vec2 kKnobOff{517.41f, 87.6f};
   static constexpr engine::Vec2 kKnobBack{602.14f, 169.2f};
   static constexpr engine::Vec2 kStovePlateTool{40.0f, 0.0f};  // the stove's plate stands further in
+  static constexpr engine::Vec2 kRemoverOnPlate{881.58f, 146.4f};
   static constexpr engine::Vec2 kBurnerDustsOpen[2] = {{465.13f, 482.4f}, {616.56f, 327.6f}};
   static constexpr engine::Vec2 kBurnerHolesOpen[5] = {
       {603.94f, 483.6f}, {649.01f, 393.6f}, {552.56f, 295.2f}, {423.66f, 340.8f}, {460.62f, 258.0f}};
@@ -339,8 +340,20 @@ class kitchen_cleaning : public common::TollivanFrame {
   void toolHome(engine::Node* tool, engine::Vec2 plateSpot, engine::Vec2 parked);
   void nextToolsCome(engine::Vec2 plate,
                      std::initializer_list<std::pair<engine::Node*, engine::Vec2>> tools, bool bar);
-  void stageToolsLeave(engine::Node* inUse, engine::Vec2 plateSpot, engine::Vec2 parked,
-                       engine::Node* thumb, engine::Vec2 thumbParked);
+  // ---- the parts of a stage end's row ----
+  // A thumb tool leaving the plate: the tool in use to its spot and off, its thumb off.
+  struct ThumbLeaves {
+    engine::Node* inUse;
+    engine::Vec2 spot, parked;
+    engine::Node* thumb;
+    engine::Vec2 thumbParked;
+  };
+  ThumbLeaves stoveTowelLeaves() const;
+  common::NodeMove barOut();
+  void plateShownBarFull();
+  std::vector<common::NodeMove> thumbToolLeaves(const ThumbLeaves& tool);
+  std::vector<common::NodeMove> stovePlateBackWith(
+      std::initializer_list<std::pair<engine::Node*, engine::Vec2>> tools);
   bool pickThumbTool(engine::Vec2 p, engine::Sprite* thumb, engine::Sprite* inUse,
                      common::LoopSound& sound, const char* file);
   int wipeWithTowel(engine::Vec2 p, Sprites spots, float share, int& counter);
@@ -469,6 +482,10 @@ class kitchen_cleaning : public common::TollivanFrame {
   engine::Vec2 fruit_home{};
   int fruits_placed = 0;
   int stove_state = StoveLocked;
+  // The stove's spots wiped or cleaned; past the last once the stage has ended.
+  static constexpr int kStoveDirts = 5, kStoveWiped = kStoveDirts + 1;
+  static constexpr int kBurnerDusts = 2, kBurnerWiped = kBurnerDusts + 1;
+  static constexpr int kBurnerHoles = 5, kHolesCleaned = kBurnerHoles + 1;
   int stove_wiped = 0, burner_wiped = 0, holes_cleaned = 0;
   int pipe_choice = 0;
   common::LoopSound spray_sound, sponge_sound, towel_sound, brush_sound, tap_sound, bee_sound,

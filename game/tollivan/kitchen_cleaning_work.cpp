@@ -72,15 +72,39 @@ void K::toolHome(engine::Node* tool, Vec2 plateSpot, Vec2 parked) {
   tool->runAction(toolHomeAction(plateSpot, parked));
 }
 
-// A stove stage's end: the bar full and away, the tool in use home, the plate out after 2 s, the
-// thumb shown and taken out.
-void K::stageToolsLeave(engine::Node* inUse, Vec2 plateSpot, Vec2 parked, engine::Node* thumb,
-                        Vec2 thumbParked) {
-  barLeaves();
+// The bar's exit as a stage end's first move: after 1 s out with its sound (ahead of a tool's
+// return sound in the same frame), emptied once out. `barFilled` sets it at 100 meanwhile.
+common::NodeMove K::barOut() {
+  return {{bar_.panel()},
+          sequence(common::slideWithSound(kBarParked, 0.5f, "tool_fly_back.mp3", 1.0f, true),
+                   call([this] { bar_.empty(); }))};
+}
+
+// The plate shown again under the tool going home, the bar at 100 as it leaves.
+void K::plateShownBarFull() {
+  if (bar_.bar()) bar_.bar()->setPercentage(100.0f);
   tool_plate->setVisible(true);
-  common::toolLeavesPlate(inUse, plateSpot, 0.5f, parked);
-  plate_.slideOut(2.0f);
-  common::thumbLeavesPlate(thumb, 1.0f, 1.0f, thumbParked);
+}
+
+// A thumb tool's stage end on the stove: the bar out, the tool in use to its spot on the plate
+// after 0.5 s and off, the plate out after 2 s, the thumb shown at 1 s and off 1 s later.
+std::vector<common::NodeMove> K::thumbToolLeaves(const ThumbLeaves& tool) {
+  return {barOut(),
+          {{tool.inUse}, common::toolOffPlate(tool.spot, tool.parked), 0.5f},
+          {{tool_plate}, common::plateOut(kPlateParked), 2.0f},
+          {{tool.thumb}, common::thumbOffPlate(1.0f, tool.thumbParked), 1.0f}};
+}
+
+K::ThumbLeaves K::stoveTowelLeaves() const {
+  return {towel_in_use, kStoveTowel, kTowelParked, towel_thumb, {1500.0f, 205.2f}};
+}
+
+// The plate back on the stove 3 s after a stage's end, with the next tools onto it.
+std::vector<common::NodeMove> K::stovePlateBackWith(
+    std::initializer_list<std::pair<engine::Node*, Vec2>> tools) {
+  std::vector<common::NodeMove> in{{{tool_plate}, common::plateIn(kStovePlate), 3.0f}};
+  for (const auto& [tool, at] : tools) in.push_back({{tool}, common::ontoPlate(at), 3.0f});
+  return in;
 }
 
 // ---- table ----
@@ -726,7 +750,8 @@ void K::releaseFruit(Vec2) {
 // ---- stove ----
 
 void K::wipeStove(Vec2 p) {
-  if (wipeWithTowel(p, {stove_dirts.data() + 1, 5}, 0.075f, stove_wiped) == 5) endStoveWipe();
+  if (wipeWithTowel(p, {stove_dirts.data() + 1, kStoveDirts}, 0.075f, stove_wiped) == kStoveDirts)
+    endStoveWipe();
 }
 
 // The towel rubs spots down; each finished one counts, sparkles and pauses the loop.
@@ -743,14 +768,16 @@ int K::wipeWithTowel(Vec2 p, Sprites spots, float share, int& counter) {
 }
 
 void K::endStoveWipe() {
-  for (int k = 1; k <= 5; ++k) stove_dirts[k]->setOpacity(0);
   pathHintAfter({848.23f, 297.6f}, {852.73f, 106.8f}, 4.0f);
-  stove_wiped = 6;
-  stageToolsLeave(towel_in_use, kStoveTowel, kTowelParked, towel_thumb, {1500.0f, 205.2f});
-  nextToolsCome(kStovePlate, {{crack_pipe_thumb, {897.80f, 127.2f}}}, false);
-  towel_sound.stop();
-  touchManageAfter(4.1f);
-  stove_state = PipeWaits;
+  endStage({.next = PipeWaits,
+            .state = &stove_state,
+            .writes = {{&stove_wiped, kStoveWiped}},
+            .marks = {{Sprites{stove_dirts}.subspan(1, kStoveDirts), 0}},
+            .loop = &towel_sound,
+            .out = thumbToolLeaves(stoveTowelLeaves()),
+            .own = [this] { plateShownBarFull(); },
+            .in = stovePlateBackWith({{crack_pipe_thumb, {897.80f, 127.2f}}}),
+            .later = {{ENGINE_SEL(TollivanFrame::touch_manage), 4.1f}}});
 }
 
 void K::carryPipe(Vec2 p) {
@@ -788,27 +815,35 @@ void K::screwPipe(Vec2 p) {
 }
 
 void K::wipeBurner(Vec2 p) {
-  if (wipeWithTowel(p, {burner_dusts.data() + 1, 2}, 0.17f, burner_wiped) == 2) endBurnerWipe();
+  if (wipeWithTowel(p, {burner_dusts.data() + 1, kBurnerDusts}, 0.17f, burner_wiped) ==
+      kBurnerDusts)
+    endBurnerWipe();
 }
 
 void K::endBurnerWipe() {
-  for (int k = 1; k <= 2; ++k) burner_dusts[k]->setOpacity(0);
-  burner_wiped = 3;
-  stageToolsLeave(towel_in_use, kStoveTowel, kTowelParked, towel_thumb, {1500.0f, 205.2f});
-  remover_thumb->setLocalZOrder(7);
-  remover_in_use->setLocalZOrder(7);
-  nextToolsCome(kStovePlate,
-                {{remover_thumb, {901.41f, 128.4f}}, {remover_in_use, {881.58f, 146.4f}}}, true);
-  towel_sound.stop();
-  touchManageAfter(4.1f);
-  stove_state = RemoverWaits;
+  endStage({.next = RemoverWaits,
+            .state = &stove_state,
+            .writes = {{&burner_wiped, kBurnerWiped}},
+            .marks = {{Sprites{burner_dusts}.subspan(1, kBurnerDusts), 0}},
+            .loop = &towel_sound,
+            .out = thumbToolLeaves(stoveTowelLeaves()),
+            .own =
+                [this] {
+                  plateShownBarFull();
+                  remover_thumb->setLocalZOrder(7);
+                  remover_in_use->setLocalZOrder(7);
+                  barComes(3.0f);
+                },
+            .in = stovePlateBackWith({{remover_thumb, {901.41f, 128.4f}},
+                                      {remover_in_use, kRemoverOnPlate}}),
+            .later = {{ENGINE_SEL(TollivanFrame::touch_manage), 4.1f}}});
 }
 
 void K::cleanHoles(Vec2 p) {
   remover_in_use->setPosition(p);
   tool_tip->setScale(0.6f);
   tool_tip->setPosition(p + kRemoverTip);
-  const auto rub = common::rubSpots(tool_tip, {burner_hole_dusts.data() + 1, 5},
+  const auto rub = common::rubSpots(tool_tip, {burner_hole_dusts.data() + 1, kBurnerHoles},
                                     SpotRub{-1, 0.075f}, bar_.bar());
   if (!rub.rubbed.empty()) {
     cotton_sound.resume();
@@ -822,22 +857,28 @@ void K::cleanHoles(Vec2 p) {
     cotton_sound.pause();
     finishSpot("okicon.plist", burner_hole_dusts[k + 1]->getPosition(), 1.0f);
   }
-  if (holes_cleaned == 5) endHoles();
+  if (holes_cleaned == kBurnerHoles) endHoles();
 }
 
+// The last stove stage: the remover leaves and the burner's close-up shrinks back into the stove.
 void K::endHoles() {
-  for (int k = 1; k <= 5; ++k) burner_hole_dusts[k]->setOpacity(0);
-  remover_particle->setVisible(false);
-  holes_cleaned = 6;
-  stageToolsLeave(remover_in_use, {881.58f, 146.4f}, {1500.0f, 146.4f}, remover_thumb, {1500.0f, 128.4f});
-  dim_bg->runAction(delayed(2.5f, hide()));
   const Vec2 back = burner_hit->getPosition();
-  pipe_panel->runAction(delayed(2.5f, spawn(moveTo(1.0f, back), scaleTo(1.0f, 0.0f),
-                                             call([] { playOnce("close_popup_2.mp3"); }))));
-  burner->runAction(delayed(2.5f, spawn(moveTo(1.0f, back), scaleTo(1.0f, 0.0f))));
-  cotton_sound.stop();
-  scheduleOnce(ENGINE_SEL(K::stove_popup_close), 4.0f);
-  stove_state = StoveDone;
+  endStage({.next = StoveDone,
+            .state = &stove_state,
+            .writes = {{&holes_cleaned, kHolesCleaned}},
+            .marks = {{Sprites{burner_hole_dusts}.subspan(1, kBurnerHoles), 0}},
+            .hide = {remover_particle},
+            .loop = &cotton_sound,
+            .out = thumbToolLeaves({remover_in_use, kRemoverOnPlate, {1500.0f, 146.4f},
+                                    remover_thumb, {1500.0f, 128.4f}}),
+            .own = [this] { plateShownBarFull(); },
+            .in = {{{dim_bg}, hide(), 2.5f},
+                   {{pipe_panel},
+                    spawn(moveTo(1.0f, back), scaleTo(1.0f, 0.0f),
+                          call([] { playOnce("close_popup_2.mp3"); })),
+                    2.5f},
+                   {{burner}, spawn(moveTo(1.0f, back), scaleTo(1.0f, 0.0f)), 2.5f}},
+            .later = {{ENGINE_SEL(K::stove_popup_close), 4.0f}}});
 }
 
 // The rows over the stove's working states: the tool in hand back where it was picked.
@@ -879,7 +920,7 @@ void K::releaseScrewdriver(Vec2) {
 void K::releaseRemover(Vec2) {
   cotton_sound.stop();
   tool_plate->setVisible(true);
-  returnTo(remover_in_use, {881.58f, 146.4f}, true);
+  returnTo(remover_in_use, kRemoverOnPlate, true);
   remover_thumb->runAction(delayed(0.5f, show()));
   remover_particle->setVisible(false);
   for (int k = 1; k <= 5; ++k) {

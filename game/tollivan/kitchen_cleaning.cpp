@@ -536,14 +536,6 @@ void K::shrink(engine::Node* node, Vec2 to) {
 
 void K::barComes(float wait) { bar_.slideIn(wait); }
 
-// The bar at 100 leaves after 1 s with its sound, and is emptied once out.
-void K::barLeaves() {
-  if (bar_.bar()) bar_.bar()->setPercentage(100.0f);
-  if (Sprite* frame = bar_.panel())
-    frame->runAction(sequence(common::slideWithSound(kBarParked, 0.5f, "tool_fly_back.mp3", 1.0f, true),
-                              call([this] { bar_.empty(); })));
-}
-
 void K::wobbleBin(int bin) {
   const float fx = 1.0f, fy = 1.0f;
   auto step = [](float sx, float sy, float angle) {

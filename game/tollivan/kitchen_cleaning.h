@@ -319,6 +319,8 @@ class kitchen_cleaning : public common::TollivanFrame {
   void endBurnerWipe();
   void endHoles();
   void endScrub();
+  void scrubbedOnce();
+  void sprayShownAgain();
   void dryDish(engine::Sprite* dish, int n);
   void rubSoundPick(common::LoopSound& sound, const char* file);
   bool pickRubTool(engine::Vec2 p, engine::Sprite* tool, Sprites rings, Sprites spots,
@@ -335,11 +337,7 @@ class kitchen_cleaning : public common::TollivanFrame {
   void spongeBack();  // the sponge in hand back on the plate
   void cleaningToolTaken();  // the waiting step's tool at work
   void finishSpot(const char* plist, engine::Vec2 at, float scale);
-  void barLeaves();
   void barComes(float wait);
-  void toolHome(engine::Node* tool, engine::Vec2 plateSpot, engine::Vec2 parked);
-  void nextToolsCome(engine::Vec2 plate,
-                     std::initializer_list<std::pair<engine::Node*, engine::Vec2>> tools, bool bar);
   // ---- the parts of a stage end's row ----
   // A thumb tool leaving the plate: the tool in use to its spot and off, its thumb off.
   struct ThumbLeaves {
@@ -350,6 +348,7 @@ class kitchen_cleaning : public common::TollivanFrame {
   };
   ThumbLeaves stoveTowelLeaves() const;
   common::NodeMove barOut();
+  void barFull();
   void plateShownBarFull();
   std::vector<common::NodeMove> thumbToolLeaves(const ThumbLeaves& tool);
   std::vector<common::NodeMove> stovePlateBackWith(
@@ -477,6 +476,9 @@ class kitchen_cleaning : public common::TollivanFrame {
   engine::Vec2 bin_home_a{}, bin_home_b{};
   int items_binned = 0;
   int fridge_clean_state = FridgeCleanLocked;
+  // The fridge's spots sprayed or wiped; past the last once the stage has ended.
+  static constexpr int kFridgeSpots = 8, kFridgeSpotsDone = kFridgeSpots + 1;
+  static constexpr int kFruits = 9;
   int fridge_sprayed = 0, fridge_sponged = 0;
   int fruit_pick = 0;
   engine::Vec2 fruit_home{};

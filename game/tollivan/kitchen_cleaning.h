@@ -240,11 +240,7 @@ class kitchen_cleaning : public common::TollivanFrame {
 
   // ---- touch-began: the picks, in the blocks' order ----
   void pickTableObject(engine::Vec2 p);
-  void pickPlatformSpray(engine::Vec2 p);
-  void pickPlatformSponge(engine::Vec2 p);
-  void pickFoamSpray(engine::Vec2 p);
-  void pickWallSpray(engine::Vec2 p);
-  void pickWallSponge(engine::Vec2 p);
+  void pickCleaningRubTool(engine::Vec2 p);  // the spray or the sponge its waiting state names
   void pickTowel(engine::Vec2 p);
   void pickBrush(engine::Vec2 p);
   void tapBasin(engine::Vec2 p);
@@ -260,8 +256,7 @@ class kitchen_cleaning : public common::TollivanFrame {
   void tapGerm(engine::Vec2 p);
   void callBinsAfterGerms(engine::Vec2 p);
   void pickOldItem(engine::Vec2 p);
-  void pickFridgeSpray(engine::Vec2 p);
-  void pickFridgeSponge(engine::Vec2 p);
+  void pickFridgeRubTool(engine::Vec2 p);
   void pickFruit(engine::Vec2 p);
   void tapStove(engine::Vec2 p);
   void pickStoveTowel(engine::Vec2 p);  // for the stove and for the burner
@@ -323,8 +318,23 @@ class kitchen_cleaning : public common::TollivanFrame {
   void sprayShownAgain();
   void dryDish(engine::Sprite* dish, int n);
   void rubSoundPick(common::LoopSound& sound, const char* file);
-  bool pickRubTool(engine::Vec2 p, engine::Sprite* tool, Sprites rings, Sprites spots,
-                   bool (*test)(int opacity), common::LoopSound& sound, const char* file);
+  // The spray or the sponge: its picture on the plate and its rub sound.
+  struct RubTool {
+    engine::Sprite* sprite;
+    common::LoopSound* sound;
+    const char* file;
+  };
+  // A rub tool waiting in a state: the state it starts, the rings it shows on which spots.
+  struct RubPick {
+    int* state;
+    int waits, working;
+    RubTool tool;
+    Sprites rings, spots;
+    bool (*test)(int opacity);
+  };
+  std::array<RubPick, 7> rubPicks();
+  void pickRubToolFor(int* state, engine::Vec2 p);
+  bool pickRubTool(const RubPick& row, engine::Vec2 p);
   void showRingsWhere(Sprites rings, Sprites spots, bool (*test)(int opacity));
   void endCleaningStep();
   std::vector<std::pair<int, common::StageEnd>> cleaningStepEnds();

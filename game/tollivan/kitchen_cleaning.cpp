@@ -74,12 +74,12 @@ const K::TouchRow K::kTouchRows[] = {
     on(kAnyStep, Began, &K::touchTopBar),
     on(kAnyStep, Began, &K::stopWhileLocked),
     on(&K::table_state, TableWaits, Began, &K::pickTableObject),
-    on(&K::cleaning_state, SprayWaits, Began, &K::pickPlatformSpray),
-    on(&K::cleaning_state, SpongeWaits, Began, &K::pickPlatformSponge),
-    on(&K::cleaning_state, RinseWaits, Began, &K::pickFoamSpray),
+    on(&K::cleaning_state, SprayWaits, Began, &K::pickCleaningRubTool),
+    on(&K::cleaning_state, SpongeWaits, Began, &K::pickCleaningRubTool),
+    on(&K::cleaning_state, RinseWaits, Began, &K::pickCleaningRubTool),  // the spray, on the foam
     on(&K::cleaning_state, TowelWaits, Began, &K::pickTowel),
-    on(&K::cleaning_state, WallSprayWaits, Began, &K::pickWallSpray),
-    on(&K::cleaning_state, WallSpongeWaits, Began, &K::pickWallSponge),
+    on(&K::cleaning_state, WallSprayWaits, Began, &K::pickCleaningRubTool),
+    on(&K::cleaning_state, WallSpongeWaits, Began, &K::pickCleaningRubTool),
     on(&K::cleaning_state, BrushWaits, Began, &K::pickBrush),
     on(&K::basin_state, BasinWaits, Began, &K::tapBasin),
     on(&K::basin_state, TapOnWaits, Began, &K::turnTapOn),
@@ -94,8 +94,8 @@ const K::TouchRow K::kTouchRows[] = {
     on(&K::fridge_state, GermsWalk, Began, &K::tapGerm),
     on(kAnyStep, Began, &K::callBinsAfterGerms),
     on(&K::fridge_state, OldItemWaits, Began, &K::pickOldItem),
-    on(&K::fridge_clean_state, FridgeSprayWaits, Began, &K::pickFridgeSpray),
-    on(&K::fridge_clean_state, FridgeSpongeWaits, Began, &K::pickFridgeSponge),
+    on(&K::fridge_clean_state, FridgeSprayWaits, Began, &K::pickFridgeRubTool),
+    on(&K::fridge_clean_state, FridgeSpongeWaits, Began, &K::pickFridgeRubTool),
     on(&K::fridge_clean_state, FruitWaits, Began, &K::pickFruit),
     on(&K::stove_state, StoveWaits, Began, &K::tapStove),
     on(&K::stove_state, StoveTowelWaits, Began, &K::pickStoveTowel),
@@ -534,14 +534,6 @@ void K::shrink(engine::Node* node, Vec2 to) {
 }
 
 void K::barComes(float wait) { bar_.slideIn(wait); }
-
-// The bar at 100 leaves after 1 s with its sound, and is emptied once out.
-void K::barLeaves() {
-  if (bar_.bar()) bar_.bar()->setPercentage(100.0f);
-  if (Sprite* frame = bar_.panel())
-    frame->runAction(sequence(common::slideWithSound(kBarParked, 0.5f, "tool_fly_back.mp3", 1.0f, true),
-                              call([this] { bar_.empty(); })));
-}
 
 void K::wobbleBin(int bin) {
   const float fx = 1.0f, fy = 1.0f;

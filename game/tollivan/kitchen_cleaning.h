@@ -200,6 +200,7 @@ class kitchen_cleaning : public common::TollivanFrame {
   static constexpr engine::Vec2 kKnobOff{517.41f, 87.6f};
   static constexpr engine::Vec2 kKnobBack{602.14f, 169.2f};
   static constexpr engine::Vec2 kStovePlateTool{40.0f, 0.0f};  // the stove's plate stands further in
+  static constexpr engine::Vec2 kRemoverOnPlate{881.58f, 146.4f};
   static constexpr engine::Vec2 kBurnerDustsOpen[2] = {{465.13f, 482.4f}, {616.56f, 327.6f}};
   static constexpr engine::Vec2 kBurnerHolesOpen[5] = {
       {603.94f, 483.6f}, {649.01f, 393.6f}, {552.56f, 295.2f}, {423.66f, 340.8f}, {460.62f, 258.0f}};
@@ -239,11 +240,7 @@ class kitchen_cleaning : public common::TollivanFrame {
 
   // ---- touch-began: the picks, in the blocks' order ----
   void pickTableObject(engine::Vec2 p);
-  void pickPlatformSpray(engine::Vec2 p);
-  void pickPlatformSponge(engine::Vec2 p);
-  void pickFoamSpray(engine::Vec2 p);
-  void pickWallSpray(engine::Vec2 p);
-  void pickWallSponge(engine::Vec2 p);
+  void pickCleaningRubTool(engine::Vec2 p);  // the spray or the sponge its waiting state names
   void pickTowel(engine::Vec2 p);
   void pickBrush(engine::Vec2 p);
   void tapBasin(engine::Vec2 p);
@@ -259,8 +256,7 @@ class kitchen_cleaning : public common::TollivanFrame {
   void tapGerm(engine::Vec2 p);
   void callBinsAfterGerms(engine::Vec2 p);
   void pickOldItem(engine::Vec2 p);
-  void pickFridgeSpray(engine::Vec2 p);
-  void pickFridgeSponge(engine::Vec2 p);
+  void pickFridgeRubTool(engine::Vec2 p);
   void pickFruit(engine::Vec2 p);
   void tapStove(engine::Vec2 p);
   void pickStoveTowel(engine::Vec2 p);  // for the stove and for the burner
@@ -318,10 +314,27 @@ class kitchen_cleaning : public common::TollivanFrame {
   void endBurnerWipe();
   void endHoles();
   void endScrub();
+  void scrubbedOnce();
+  void sprayShownAgain();
   void dryDish(engine::Sprite* dish, int n);
   void rubSoundPick(common::LoopSound& sound, const char* file);
-  bool pickRubTool(engine::Vec2 p, engine::Sprite* tool, Sprites rings, Sprites spots,
-                   bool (*test)(int opacity), common::LoopSound& sound, const char* file);
+  // The spray or the sponge: its picture on the plate and its rub sound.
+  struct RubTool {
+    engine::Sprite* sprite;
+    common::LoopSound* sound;
+    const char* file;
+  };
+  // A rub tool waiting in a state: the state it starts, the rings it shows on which spots.
+  struct RubPick {
+    int* state;
+    int waits, working;
+    RubTool tool;
+    Sprites rings, spots;
+    bool (*test)(int opacity);
+  };
+  std::array<RubPick, 7> rubPicks();
+  void pickRubToolFor(int* state, engine::Vec2 p);
+  bool pickRubTool(const RubPick& row, engine::Vec2 p);
   void showRingsWhere(Sprites rings, Sprites spots, bool (*test)(int opacity));
   void endCleaningStep();
   std::vector<std::pair<int, common::StageEnd>> cleaningStepEnds();
@@ -334,13 +347,22 @@ class kitchen_cleaning : public common::TollivanFrame {
   void spongeBack();  // the sponge in hand back on the plate
   void cleaningToolTaken();  // the waiting step's tool at work
   void finishSpot(const char* plist, engine::Vec2 at, float scale);
-  void barLeaves();
   void barComes(float wait);
-  void toolHome(engine::Node* tool, engine::Vec2 plateSpot, engine::Vec2 parked);
-  void nextToolsCome(engine::Vec2 plate,
-                     std::initializer_list<std::pair<engine::Node*, engine::Vec2>> tools, bool bar);
-  void stageToolsLeave(engine::Node* inUse, engine::Vec2 plateSpot, engine::Vec2 parked,
-                       engine::Node* thumb, engine::Vec2 thumbParked);
+  // ---- the parts of a stage end's row ----
+  // A thumb tool leaving the plate: the tool in use to its spot and off, its thumb off.
+  struct ThumbLeaves {
+    engine::Node* inUse;
+    engine::Vec2 spot, parked;
+    engine::Node* thumb;
+    engine::Vec2 thumbParked;
+  };
+  ThumbLeaves stoveTowelLeaves() const;
+  common::NodeMove barOut();
+  void barFull();
+  void plateShownBarFull();
+  std::vector<common::NodeMove> thumbToolLeaves(const ThumbLeaves& tool);
+  std::vector<common::NodeMove> stovePlateBackWith(
+      std::initializer_list<std::pair<engine::Node*, engine::Vec2>> tools);
   bool pickThumbTool(engine::Vec2 p, engine::Sprite* thumb, engine::Sprite* inUse,
                      common::LoopSound& sound, const char* file);
   int wipeWithTowel(engine::Vec2 p, Sprites spots, float share, int& counter);
@@ -464,11 +486,18 @@ class kitchen_cleaning : public common::TollivanFrame {
   engine::Vec2 bin_home_a{}, bin_home_b{};
   int items_binned = 0;
   int fridge_clean_state = FridgeCleanLocked;
+  // The fridge's spots sprayed or wiped; past the last once the stage has ended.
+  static constexpr int kFridgeSpots = 8, kFridgeSpotsDone = kFridgeSpots + 1;
+  static constexpr int kFruits = 9;
   int fridge_sprayed = 0, fridge_sponged = 0;
   int fruit_pick = 0;
   engine::Vec2 fruit_home{};
   int fruits_placed = 0;
   int stove_state = StoveLocked;
+  // The stove's spots wiped or cleaned; past the last once the stage has ended.
+  static constexpr int kStoveDirts = 5, kStoveWiped = kStoveDirts + 1;
+  static constexpr int kBurnerDusts = 2, kBurnerWiped = kBurnerDusts + 1;
+  static constexpr int kBurnerHoles = 5, kHolesCleaned = kBurnerHoles + 1;
   int stove_wiped = 0, burner_wiped = 0, holes_cleaned = 0;
   int pipe_choice = 0;
   common::LoopSound spray_sound, sponge_sound, towel_sound, brush_sound, tap_sound, bee_sound,

@@ -66,48 +66,54 @@ void K::pickTableObject(Vec2 p) {
 
 // ---- main cleaning ----
 
-// The rows over the main cleaning's waiting states: the step's tool taken, its rings shown.
-// A spray or sponge taken: its rings shown on the spots `test` picks, its rub sound started.
-bool K::pickRubTool(Vec2 p, Sprite* tool, Sprites rings, Sprites spots, bool (*test)(int opacity),
-                    common::LoopSound& sound, const char* file) {
-  if (!hits(tool, p)) return false;
-  showRingsWhere(rings, spots, test);
+// What each waiting state's spray or sponge shows when it is taken: the rings on the spots its
+// test picks (the spots still dry, or still dirty), its rub sound, the working state it starts.
+std::array<K::RubPick, 7> K::rubPicks() {
+  const Sprites platformRings = Sprites{platform_rings}.subspan(1, 6);
+  const Sprites platformDrops = Sprites{platform_drops}.subspan(1, 6);
+  const Sprites platformBubbles = Sprites{platform_bubbles}.subspan(1, 6);
+  const Sprites wallRings = Sprites{wall_rings}.subspan(1, 5);
+  const Sprites fridgeRings = Sprites{fridge_rings}.subspan(1, kFridgeSpots);
+  const RubTool spray{spray_tool, &spray_sound, "cleaningSpray.mp3"};
+  const RubTool sponge{sponge_tool, &sponge_sound, "sponge.mp3"};
+  int* const cleaning = &cleaning_state;
+  int* const fridge = &fridge_clean_state;
+  return {{
+      {cleaning, SprayWaits, Spraying, spray, platformRings, platformDrops, notYetWet},
+      {cleaning, SpongeWaits, Sponging, sponge, platformRings, platformBubbles, notYetWet},
+      {cleaning, RinseWaits, Rinsing, spray, platformRings, platformBubbles, stillDirty},
+      {cleaning, WallSprayWaits, WallSpraying, spray, wallRings, Sprites{wall_drops}.subspan(1, 5),
+       notYetWet},
+      {cleaning, WallSpongeWaits, WallSponging, sponge, wallRings,
+       Sprites{wall_bubbles}.subspan(1, 5), notYetWet},
+      {fridge, FridgeSprayWaits, FridgeSpraying, spray, fridgeRings,
+       Sprites{fridge_drops}.subspan(1, kFridgeSpots), notYetWet},
+      {fridge, FridgeSpongeWaits, FridgeSponging, sponge, fridgeRings,
+       Sprites{fridge_dusts}.subspan(1, kFridgeSpots), stillDirty},
+  }};
+}
+
+// The rows over a waiting state of the main cleaning or of the fridge's: the spray or sponge it
+// waits for taken from the plate.
+void K::pickRubToolFor(int* state, Vec2 p) {
+  for (const RubPick& row : rubPicks())
+    if (row.state == state && *state == row.waits) {
+      if (pickRubTool(row, p)) *state = row.working;
+      return;
+    }
+}
+
+// A spray or sponge taken: its rings shown on the spots its test picks, its rub sound started.
+bool K::pickRubTool(const RubPick& row, Vec2 p) {
+  if (!hits(row.tool.sprite, p)) return false;
+  showRingsWhere(row.rings, row.spots, row.test);
   pick();
-  rubSoundPick(sound, file);
+  rubSoundPick(*row.tool.sound, row.tool.file);
   return true;
 }
 
-void K::pickPlatformSpray(Vec2 p) {
-  if (pickRubTool(p, spray_tool, Sprites{platform_rings}.subspan(1, 6),
-                  Sprites{platform_drops}.subspan(1, 6), notYetWet, spray_sound,
-                  "cleaningSpray.mp3"))
-    cleaningToolTaken();
-}
-
-void K::pickPlatformSponge(Vec2 p) {
-  if (pickRubTool(p, sponge_tool, Sprites{platform_rings}.subspan(1, 6),
-                  Sprites{platform_bubbles}.subspan(1, 6), notYetWet, sponge_sound, "sponge.mp3"))
-    cleaningToolTaken();
-}
-
-void K::pickFoamSpray(Vec2 p) {
-  if (pickRubTool(p, spray_tool, Sprites{platform_rings}.subspan(1, 6),
-                  Sprites{platform_bubbles}.subspan(1, 6), stillDirty, spray_sound,
-                  "cleaningSpray.mp3"))
-    cleaningToolTaken();
-}
-
-void K::pickWallSpray(Vec2 p) {
-  if (pickRubTool(p, spray_tool, Sprites{wall_rings}.subspan(1, 5),
-                  Sprites{wall_drops}.subspan(1, 5), notYetWet, spray_sound, "cleaningSpray.mp3"))
-    cleaningToolTaken();
-}
-
-void K::pickWallSponge(Vec2 p) {
-  if (pickRubTool(p, sponge_tool, Sprites{wall_rings}.subspan(1, 5),
-                  Sprites{wall_bubbles}.subspan(1, 5), notYetWet, sponge_sound, "sponge.mp3"))
-    cleaningToolTaken();
-}
+void K::pickCleaningRubTool(Vec2 p) { pickRubToolFor(&cleaning_state, p); }
+void K::pickFridgeRubTool(Vec2 p) { pickRubToolFor(&fridge_clean_state, p); }
 
 void K::pickTowel(Vec2 p) {
   if (pickThumbTool(p, towel_thumb, towel_in_use, towel_sound, "towel_use.mp3"))
@@ -315,18 +321,6 @@ void K::pickOldItem(Vec2 p) {
 }
 
 // ---- fridge: spray, sponge and the new items ----
-
-void K::pickFridgeSpray(Vec2 p) {
-  if (pickRubTool(p, spray_tool, Sprites{fridge_rings}.subspan(1, 8),
-                  Sprites{fridge_drops}.subspan(1, 8), notYetWet, spray_sound, "cleaningSpray.mp3"))
-    fridge_clean_state = FridgeSpraying;
-}
-
-void K::pickFridgeSponge(Vec2 p) {
-  if (pickRubTool(p, sponge_tool, Sprites{fridge_rings}.subspan(1, 8),
-                  Sprites{fridge_dusts}.subspan(1, 8), stillDirty, sponge_sound, "sponge.mp3"))
-    fridge_clean_state = FridgeSponging;
-}
 
 void K::pickFruit(Vec2 p) {
   for (int m = 1; m <= 9; ++m) {

@@ -67,20 +67,43 @@ void K::finishSpot(const char* plist, Vec2 at, float scale) {
   appreciateAfter(0.1f);
 }
 
-// Home move of a tool that stays shown: after 1 s to its plate spot with the return sound, then out.
-void K::toolHome(engine::Node* tool, Vec2 plateSpot, Vec2 parked) {
-  tool->runAction(toolHomeAction(plateSpot, parked));
+// The bar's exit as a stage end's first move: after 1 s out with its sound (ahead of a tool's
+// return sound in the same frame), emptied once out; `barFull` sets it at 100 meanwhile.
+common::NodeMove K::barOut() {
+  return {{bar_.panel()},
+          sequence(common::slideWithSound(kBarParked, 0.5f, "tool_fly_back.mp3", 1.0f, true),
+                   call([this] { bar_.empty(); }))};
 }
 
-// A stove stage's end: the bar full and away, the tool in use home, the plate out after 2 s, the
-// thumb shown and taken out.
-void K::stageToolsLeave(engine::Node* inUse, Vec2 plateSpot, Vec2 parked, engine::Node* thumb,
-                        Vec2 thumbParked) {
-  barLeaves();
+void K::barFull() {
+  if (bar_.bar()) bar_.bar()->setPercentage(100.0f);
+}
+
+// The plate shown again under the tool going home, the bar at 100 as it leaves.
+void K::plateShownBarFull() {
+  barFull();
   tool_plate->setVisible(true);
-  common::toolLeavesPlate(inUse, plateSpot, 0.5f, parked);
-  plate_.slideOut(2.0f);
-  common::thumbLeavesPlate(thumb, 1.0f, 1.0f, thumbParked);
+}
+
+// A thumb tool's stage end: the bar out, the tool in use to its spot on the plate
+// after 0.5 s and off, the plate out after 2 s, the thumb shown at 1 s and off 1 s later.
+std::vector<common::NodeMove> K::thumbToolLeaves(const ThumbLeaves& tool) {
+  return {barOut(),
+          {{tool.inUse}, common::toolOffPlate(tool.spot, tool.parked), 0.5f},
+          {{tool_plate}, common::plateOut(kPlateParked), 2.0f},
+          {{tool.thumb}, common::thumbOffPlate(1.0f, tool.thumbParked), 1.0f}};
+}
+
+K::ThumbLeaves K::stoveTowelLeaves() const {
+  return {towel_in_use, kStoveTowel, kTowelParked, towel_thumb, {1500.0f, 205.2f}};
+}
+
+// The plate back on the stove 3 s after a stage's end, with the next tools onto it.
+std::vector<common::NodeMove> K::stovePlateBackWith(
+    std::initializer_list<std::pair<engine::Node*, Vec2>> tools) {
+  std::vector<common::NodeMove> in{{{tool_plate}, common::plateIn(kStovePlate), 3.0f}};
+  for (const auto& [tool, at] : tools) in.push_back({{tool}, common::ontoPlate(at), 3.0f});
+  return in;
 }
 
 // ---- table ----
@@ -260,12 +283,6 @@ void K::endCleaningStep() {
     hintTo_ = next->hint.to;
     handPointerAfter(4.0f);
   }
-  if (done == Spraying || done == Rinsing || done == WallSpraying) {
-    spray_in_use->setPosition(kOffScreen);
-    spray_tool->setVisible(true);
-  }
-  tool_plate->setVisible(true);
-  barLeaves();
   for (const auto& [working, end] : cleaningStepEnds())
     if (working == done) endStage(end);
 }
@@ -284,11 +301,13 @@ std::vector<std::pair<int, common::StageEnd>> K::cleaningStepEnds() {
   const NodeMove spongeIn{{sponge_tool}, common::ontoPlate(kSpongeOnPlate), 3.0f};
   const NodeMove towelIn{{towel_thumb, towel_in_use}, common::ontoPlate(kTowelOnPlate), 3.0f};
   const NodeMove brushIn{{brush_thumb, brush_in_use}, common::ontoPlate(kBrushOnPlate), 3.0f};
-  auto barIn = [this] { barComes(3.0f); };
+  auto barIn = [this] {
+    plateShownBarFull();
+    barComes(3.0f);
+  };
   auto end = [&](int working, common::NodeList hide, common::LoopSound& loop,
                  std::vector<NodeMove> out, std::vector<NodeMove> in,
                  std::vector<common::OpacityMark> marks = {}) {
-    out.push_back(plateOut);
     in.insert(in.begin(), plateIn);
     return std::pair{working, common::StageEnd{
                                   .next = stepAtWork(working).next,
@@ -302,20 +321,30 @@ std::vector<std::pair<int, common::StageEnd>> K::cleaningStepEnds() {
                                   .later = {{ENGINE_SEL(TollivanFrame::touch_manage), 4.1f}},
                               }};
   };
+  // The spray's ends also show its waiting picture again.
+  auto sprayEnd = [&](int working, const NodeMove& nextTool) {
+    auto ended = end(working, {spray_in_use}, spray_sound, {barOut(), sprayHome, plateOut},
+                     {nextTool});
+    ended.second.own = [barIn, this] {
+      sprayShownAgain();
+      barIn();
+    };
+    return ended;
+  };
   std::vector<std::pair<int, common::StageEnd>> ends{
-      end(Spraying, {spray_in_use}, spray_sound, {sprayHome}, {spongeIn}),
-      end(Sponging, {sponge_particle}, sponge_sound, {spongeHome}, {sprayIn}),
-      end(Rinsing, {spray_in_use}, spray_sound, {sprayHome}, {towelIn}),
+      sprayEnd(Spraying, spongeIn),
+      end(Sponging, {sponge_particle}, sponge_sound, {barOut(), spongeHome, plateOut}, {sprayIn}),
+      sprayEnd(Rinsing, towelIn),
       end(Wiping, {}, towel_sound,
-          {{{towel_in_use}, common::toolOffPlate(kTowelOnPlate, kTowelParked), 0.5f},
-           {{towel_thumb}, common::thumbOffPlate(1.0f, {1500.0f, 205.2f}), 1.0f}},
+          thumbToolLeaves(
+              {towel_in_use, kTowelOnPlate, kTowelParked, towel_thumb, {1500.0f, 205.2f}}),
           {sprayIn}, {{common::nodes(platform, platformDrops), 0}}),
-      end(WallSpraying, {spray_in_use}, spray_sound, {sprayHome}, {spongeIn}),
-      end(WallSponging, {sponge_particle}, sponge_sound, {spongeHome}, {brushIn}),
+      sprayEnd(WallSpraying, spongeIn),
+      end(WallSponging, {sponge_particle}, sponge_sound, {barOut(), spongeHome, plateOut},
+          {brushIn}),
       end(Brushing, {brush_particle}, brush_sound,
-          {{{brush_in_use}, common::toolOffPlate(brush_thumb->getPosition(), {1500.0f, 150.0f}),
-            0.5f},
-           {{brush_thumb}, common::thumbOffPlate(1.0f, kBrushParked), 1.0f}},
+          thumbToolLeaves({brush_in_use, brush_thumb->getPosition(), {1500.0f, 150.0f},
+                           brush_thumb, kBrushParked}),
           {}, {{common::nodes(wall, Sprites{wall_drops}.subspan(1, 5),
                               Sprites{wall_bubbles}.subspan(1, 5)), 0}}),
   };
@@ -323,16 +352,11 @@ std::vector<std::pair<int, common::StageEnd>> K::cleaningStepEnds() {
   common::StageEnd& last = ends.back().second;
   last.writes = {{&basin_state, BasinWaits}};
   last.in.clear();
-  last.own = [this] { swayHint({46.87f, 350.4f}, {31.55f, 350.4f}, 4.0f); };
+  last.own = [this] {
+    plateShownBarFull();
+    swayHint({46.87f, 350.4f}, {31.55f, 350.4f}, 4.0f);
+  };
   return ends;
-}
-
-// The plate back 3 s after a step's end with the next tools (and the bar).
-void K::nextToolsCome(Vec2 plate, std::initializer_list<std::pair<engine::Node*, Vec2>> tools,
-                      bool bar) {
-  plate_.slideIn(3.0f, plate);
-  for (const auto& [tool, at] : tools) common::slideOntoPlate(tool, at, 3.0f);
-  if (bar) barComes(3.0f);
 }
 
 // ---- releases: the shared part ----
@@ -496,23 +520,32 @@ void K::scrubDish(Vec2 p) {
   if (barPercent() >= 95.0f) endScrub();
 }
 
+// A dish scrubbed: the sponge home and the basin's plate out; the dish waits to be rinsed.
 void K::endScrub() {
-  if (basin_sponge_passes == 0) {
-    hideHint();
-    hintFrom_ = {46.87f, 350.4f};
-    hintTo_ = {31.55f, 350.4f};
-    swayHint({458.82f, 108.0f}, {416.45f, 106.8f}, 2.5f);
-  }
-  ++basin_sponge_passes;
-  basin_sponge_particle->setVisible(false);
-  sponge_sound.stop();
-  finishSpot("Back_Level_Button.plist", dishes[dish_pick]->getPosition(), 1.0f);
-  basin_tool_plate->setVisible(true);
-  barLeaves();
-  basin_plate_.slideOut(2.0f);
-  toolHome(basin_sponge, kDishSpongeOnPlate, {1500.0f, 447.6f});
-  touchManageAfter(2.6f);
-  basin_state = RinseDishWaits;
+  endStage({.next = RinseDishWaits,
+            .state = &basin_state,
+            .hide = {basin_sponge_particle},
+            .loop = &sponge_sound,
+            .out = {barOut(),
+                    {{basin_tool_plate}, common::plateOut(basin_plate_.parked), 2.0f},
+                    {{basin_sponge}, toolHomeAction(kDishSpongeOnPlate, {1500.0f, 447.6f})}},
+            .own =
+                [this] {
+                  scrubbedOnce();
+                  finishSpot("Back_Level_Button.plist", dishes[dish_pick]->getPosition(), 1.0f);
+                  barFull();
+                  basin_tool_plate->setVisible(true);
+                },
+            .later = {{ENGINE_SEL(TollivanFrame::touch_manage), 2.6f}}});
+}
+
+// The first scrub's sway hint at the dish to rinse (later ones have learnt it).
+void K::scrubbedOnce() {
+  if (basin_sponge_passes++ > 0) return;
+  hideHint();
+  hintFrom_ = {46.87f, 350.4f};
+  hintTo_ = {31.55f, 350.4f};
+  swayHint({458.82f, 108.0f}, {416.45f, 106.8f}, 2.5f);
 }
 
 // The rows over the basin's held states: the gel, the dish or the sponge back.
@@ -603,7 +636,7 @@ void K::sprayFridge(Vec2 p) {
   spray_in_use->setPosition(p);
   spray_tool->setPosition(p);
   tool_tip->setPosition(p + kSprayTip);
-  const auto rub = common::rubSpots(tool_tip, {fridge_drops.data() + 1, 8}, SpotRub{2, 0.1f},
+  const auto rub = common::rubSpots(tool_tip, {fridge_drops.data() + 1, kFridgeSpots}, SpotRub{2, 0.1f},
                                     bar_.bar());
   if (!rub.rubbed.empty()) {
     spray_tool->setVisible(false);
@@ -619,29 +652,40 @@ void K::sprayFridge(Vec2 p) {
     spray_in_use->setVisible(false);
     finishSpot("Back_Level_Button.plist", fridge_drops[k + 1]->getPosition(), 0.5f);
   }
-  if (fridge_sprayed == 8) endFridgeSpray();
+  if (fridge_sprayed == kFridgeSpots) endFridgeSpray();
 }
 
 void K::endFridgeSpray() {
   pathHintAfter({781.52f, 129.6f}, {352.45f, 304.8f}, 4.0f);
-  fridge_sprayed = 9;
-  tool_plate->setVisible(true);
-  spray_in_use->setVisible(false);
+  endStage({.next = FridgeSpongeWaits,
+            .state = &fridge_clean_state,
+            .writes = {{&fridge_sprayed, kFridgeSpotsDone}},
+            .hide = {spray_in_use},
+            .loop = &spray_sound,
+            .out = {barOut(),
+                    {{tool_plate}, common::plateOut(kPlateParked), 2.0f},
+                    {{spray_tool}, toolHomeAction(kSprayOnPlate, {1500.0f, 205.2f})}},
+            .own =
+                [this] {
+                  sprayShownAgain();
+                  plateShownBarFull();
+                  sponge_tool->setLocalZOrder(5);
+                  barComes(3.0f);
+                },
+            .in = {{{tool_plate}, common::plateIn(kPlate), 3.0f},
+                   {{sponge_tool}, common::ontoPlate(kSpongeOnPlate), 3.0f}},
+            .later = {{ENGINE_SEL(TollivanFrame::touch_manage), 4.1f}}});
+}
+
+// The spray done: the waiting picture shown again, the working one out of the way.
+void K::sprayShownAgain() {
   spray_tool->setVisible(true);
   spray_in_use->setPosition(kOffScreen);
-  barLeaves();
-  plate_.slideOut(2.0f);
-  toolHome(spray_tool, kSprayOnPlate, {1500.0f, 205.2f});
-  sponge_tool->setLocalZOrder(5);
-  nextToolsCome(kPlate, {{sponge_tool, kSpongeOnPlate}}, true);
-  spray_sound.stop();
-  touchManageAfter(4.1f);
-  fridge_clean_state = FridgeSpongeWaits;
 }
 
 void K::spongeFridge(Vec2 p) {
   sponge_tool->setPosition(p);
-  const auto rub = common::rubSpots(sponge_tool, {fridge_dusts.data() + 1, 8},
+  const auto rub = common::rubSpots(sponge_tool, {fridge_dusts.data() + 1, kFridgeSpots},
                                     SpotRub{.step = -2, .share = 0.1f, .lowerDoneAt = 15},
                                     bar_.bar());
   if (!rub.rubbed.empty()) {
@@ -660,20 +704,24 @@ void K::spongeFridge(Vec2 p) {
     finishSpot("okicon.plist", fridge_dusts[k + 1]->getPosition(), 1.0f);
     fridge_drops[k + 1]->setOpacity(0);
   }
-  if (fridge_sponged == 8) endFridgeSponge();
+  if (fridge_sponged == kFridgeSpots) endFridgeSponge();
 }
 
+// The fridge wiped: the sponge home and the plate out; the new items' shadows show and the
+// first item comes.
 void K::endFridgeSponge() {
-  fridge_sponged = 9;
-  sponge_particle->setVisible(false);
-  tool_plate->setVisible(true);
-  barLeaves();
-  plate_.slideOut(2.0f);
-  toolHome(sponge_tool, kSpongeOnPlate, kSpongeParked);
-  for (int m = 1; m <= 9; ++m) fruit_shadows[m]->runAction(delayed(3.0f, show()));
-  scheduleOnce(ENGINE_SEL(K::random_come_fruit_item), 3.5f);
-  sponge_sound.stop();
-  fridge_clean_state = FruitWaits;
+  endStage({.next = FruitWaits,
+            .state = &fridge_clean_state,
+            .writes = {{&fridge_sponged, kFridgeSpotsDone}},
+            .hide = {sponge_particle},
+            .loop = &sponge_sound,
+            .out = {barOut(),
+                    {{tool_plate}, common::plateOut(kPlateParked), 2.0f},
+                    {{sponge_tool}, toolHomeAction(kSpongeOnPlate, kSpongeParked)}},
+            .own = [this] { plateShownBarFull(); },
+            .shown = Sprites{fruit_shadows}.subspan(1, kFruits),
+            .shownAfter = 3.0f,
+            .later = {{ENGINE_SEL(K::random_come_fruit_item), 3.5f}}});
 }
 
 void K::placeFruit(Vec2 p) {
@@ -703,14 +751,14 @@ void K::placeFruit(Vec2 p) {
 // The rows over the fridge cleaning's held states: the sponge, the spray or the fruit back.
 void K::releaseFridgeSponge(Vec2) {
   releaseHint({781.52f, 129.6f}, {352.45f, 304.8f}, barPercent() == 0.0f);
-  for (Sprite* ring : Sprites{fridge_rings}.subspan(1, 8)) ring->setVisible(false);
+  for (Sprite* ring : Sprites{fridge_rings}.subspan(1, kFridgeSpots)) ring->setVisible(false);
   spongeBack();
   fridge_clean_state = FridgeSpongeWaits;
 }
 
 void K::releaseFridgeSpray(Vec2) {
   releaseHint({807.66f, 164.4f}, {350.65f, 308.4f}, barPercent() == 0.0f);
-  for (Sprite* ring : Sprites{fridge_rings}.subspan(1, 8)) ring->setVisible(false);
+  for (Sprite* ring : Sprites{fridge_rings}.subspan(1, kFridgeSpots)) ring->setVisible(false);
   sprayBack();
   fridge_clean_state = FridgeSprayWaits;
 }
@@ -726,7 +774,8 @@ void K::releaseFruit(Vec2) {
 // ---- stove ----
 
 void K::wipeStove(Vec2 p) {
-  if (wipeWithTowel(p, {stove_dirts.data() + 1, 5}, 0.075f, stove_wiped) == 5) endStoveWipe();
+  if (wipeWithTowel(p, {stove_dirts.data() + 1, kStoveDirts}, 0.075f, stove_wiped) == kStoveDirts)
+    endStoveWipe();
 }
 
 // The towel rubs spots down; each finished one counts, sparkles and pauses the loop.
@@ -743,14 +792,16 @@ int K::wipeWithTowel(Vec2 p, Sprites spots, float share, int& counter) {
 }
 
 void K::endStoveWipe() {
-  for (int k = 1; k <= 5; ++k) stove_dirts[k]->setOpacity(0);
   pathHintAfter({848.23f, 297.6f}, {852.73f, 106.8f}, 4.0f);
-  stove_wiped = 6;
-  stageToolsLeave(towel_in_use, kStoveTowel, kTowelParked, towel_thumb, {1500.0f, 205.2f});
-  nextToolsCome(kStovePlate, {{crack_pipe_thumb, {897.80f, 127.2f}}}, false);
-  towel_sound.stop();
-  touchManageAfter(4.1f);
-  stove_state = PipeWaits;
+  endStage({.next = PipeWaits,
+            .state = &stove_state,
+            .writes = {{&stove_wiped, kStoveWiped}},
+            .marks = {{Sprites{stove_dirts}.subspan(1, kStoveDirts), 0}},
+            .loop = &towel_sound,
+            .out = thumbToolLeaves(stoveTowelLeaves()),
+            .own = [this] { plateShownBarFull(); },
+            .in = stovePlateBackWith({{crack_pipe_thumb, {897.80f, 127.2f}}}),
+            .later = {{ENGINE_SEL(TollivanFrame::touch_manage), 4.1f}}});
 }
 
 void K::carryPipe(Vec2 p) {
@@ -788,27 +839,35 @@ void K::screwPipe(Vec2 p) {
 }
 
 void K::wipeBurner(Vec2 p) {
-  if (wipeWithTowel(p, {burner_dusts.data() + 1, 2}, 0.17f, burner_wiped) == 2) endBurnerWipe();
+  if (wipeWithTowel(p, {burner_dusts.data() + 1, kBurnerDusts}, 0.17f, burner_wiped) ==
+      kBurnerDusts)
+    endBurnerWipe();
 }
 
 void K::endBurnerWipe() {
-  for (int k = 1; k <= 2; ++k) burner_dusts[k]->setOpacity(0);
-  burner_wiped = 3;
-  stageToolsLeave(towel_in_use, kStoveTowel, kTowelParked, towel_thumb, {1500.0f, 205.2f});
-  remover_thumb->setLocalZOrder(7);
-  remover_in_use->setLocalZOrder(7);
-  nextToolsCome(kStovePlate,
-                {{remover_thumb, {901.41f, 128.4f}}, {remover_in_use, {881.58f, 146.4f}}}, true);
-  towel_sound.stop();
-  touchManageAfter(4.1f);
-  stove_state = RemoverWaits;
+  endStage({.next = RemoverWaits,
+            .state = &stove_state,
+            .writes = {{&burner_wiped, kBurnerWiped}},
+            .marks = {{Sprites{burner_dusts}.subspan(1, kBurnerDusts), 0}},
+            .loop = &towel_sound,
+            .out = thumbToolLeaves(stoveTowelLeaves()),
+            .own =
+                [this] {
+                  plateShownBarFull();
+                  remover_thumb->setLocalZOrder(7);
+                  remover_in_use->setLocalZOrder(7);
+                  barComes(3.0f);
+                },
+            .in = stovePlateBackWith({{remover_thumb, {901.41f, 128.4f}},
+                                      {remover_in_use, kRemoverOnPlate}}),
+            .later = {{ENGINE_SEL(TollivanFrame::touch_manage), 4.1f}}});
 }
 
 void K::cleanHoles(Vec2 p) {
   remover_in_use->setPosition(p);
   tool_tip->setScale(0.6f);
   tool_tip->setPosition(p + kRemoverTip);
-  const auto rub = common::rubSpots(tool_tip, {burner_hole_dusts.data() + 1, 5},
+  const auto rub = common::rubSpots(tool_tip, {burner_hole_dusts.data() + 1, kBurnerHoles},
                                     SpotRub{-1, 0.075f}, bar_.bar());
   if (!rub.rubbed.empty()) {
     cotton_sound.resume();
@@ -822,22 +881,28 @@ void K::cleanHoles(Vec2 p) {
     cotton_sound.pause();
     finishSpot("okicon.plist", burner_hole_dusts[k + 1]->getPosition(), 1.0f);
   }
-  if (holes_cleaned == 5) endHoles();
+  if (holes_cleaned == kBurnerHoles) endHoles();
 }
 
+// The last stove stage: the remover leaves and the burner's close-up shrinks back into the stove.
 void K::endHoles() {
-  for (int k = 1; k <= 5; ++k) burner_hole_dusts[k]->setOpacity(0);
-  remover_particle->setVisible(false);
-  holes_cleaned = 6;
-  stageToolsLeave(remover_in_use, {881.58f, 146.4f}, {1500.0f, 146.4f}, remover_thumb, {1500.0f, 128.4f});
-  dim_bg->runAction(delayed(2.5f, hide()));
   const Vec2 back = burner_hit->getPosition();
-  pipe_panel->runAction(delayed(2.5f, spawn(moveTo(1.0f, back), scaleTo(1.0f, 0.0f),
-                                             call([] { playOnce("close_popup_2.mp3"); }))));
-  burner->runAction(delayed(2.5f, spawn(moveTo(1.0f, back), scaleTo(1.0f, 0.0f))));
-  cotton_sound.stop();
-  scheduleOnce(ENGINE_SEL(K::stove_popup_close), 4.0f);
-  stove_state = StoveDone;
+  endStage({.next = StoveDone,
+            .state = &stove_state,
+            .writes = {{&holes_cleaned, kHolesCleaned}},
+            .marks = {{Sprites{burner_hole_dusts}.subspan(1, kBurnerHoles), 0}},
+            .hide = {remover_particle},
+            .loop = &cotton_sound,
+            .out = thumbToolLeaves({remover_in_use, kRemoverOnPlate, {1500.0f, 146.4f},
+                                    remover_thumb, {1500.0f, 128.4f}}),
+            .own = [this] { plateShownBarFull(); },
+            .in = {{{dim_bg}, hide(), 2.5f},
+                   {{pipe_panel},
+                    spawn(moveTo(1.0f, back), scaleTo(1.0f, 0.0f),
+                          call([] { playOnce("close_popup_2.mp3"); })),
+                    2.5f},
+                   {{burner}, spawn(moveTo(1.0f, back), scaleTo(1.0f, 0.0f)), 2.5f}},
+            .later = {{ENGINE_SEL(K::stove_popup_close), 4.0f}}});
 }
 
 // The rows over the stove's working states: the tool in hand back where it was picked.
@@ -879,7 +944,7 @@ void K::releaseScrewdriver(Vec2) {
 void K::releaseRemover(Vec2) {
   cotton_sound.stop();
   tool_plate->setVisible(true);
-  returnTo(remover_in_use, {881.58f, 146.4f}, true);
+  returnTo(remover_in_use, kRemoverOnPlate, true);
   remover_thumb->runAction(delayed(0.5f, show()));
   remover_particle->setVisible(false);
   for (int k = 1; k <= 5; ++k) {

@@ -333,13 +333,13 @@ void K::endDrag(Vec2) {
 // fruit table's: only the arrow at it).
 namespace {
 using HandWay = void (Hand_Indication::*)(Vec2, Vec2, int, float, float, int);
-struct HandHintRow {
+struct HandBHint {
   int tool;
   HandWay way;  // null: the arrow at `from`
   const char* picture;
   Vec2 from, to;
 };
-constexpr HandHintRow kHandHints[] = {
+constexpr HandBHint kHandHints[] = {
     {K::FruitTable, nullptr, nullptr, kFruitTableArrow, {}},
     {K::Wiper, &Hand_Indication::OneWayMove_MoveTool, kThumbPictures[K::Wiper - 1],
      K::kToolHomes[K::Wiper - 1], K::kDirtAt},
@@ -351,11 +351,11 @@ constexpr HandHintRow kHandHints[] = {
 }  // namespace
 
 // Each tool's arrow while it is held: at its use (the oven's at the picked food's place).
-const K::ArrowRow K::kArrows[] = {
-    {Wiper, [](const K&) -> std::optional<Vec2> { return kDirtAt; }},
-    {Screwer, [](const K&) -> std::optional<Vec2> { return kTapArrow; }},
+const K::ArrowRow<K> K::kArrows[] = {
+    {Wiper, [](const K&) -> Place { return kDirtAt; }},
+    {Screwer, [](const K&) -> Place { return kTapArrow; }},
     {Oven,
-     [](const K& k) -> std::optional<Vec2> {
+     [](const K& k) -> Place {
        if (k.food_ <= 0) return std::nullopt;
        return kFridgePlaces[size_t(k.food_ - 1)];
      }},
@@ -363,7 +363,7 @@ const K::ArrowRow K::kArrows[] = {
 
 void K::show_hand_hint(int tool) {
   if (!hand()) return;
-  for (const HandHintRow& row : kHandHints) {
+  for (const HandBHint& row : kHandHints) {
     if (row.tool != tool) continue;
     if (!row.way) return hand()->Arrow1Indi(row.from, 0, 1, -1);
     hand()->handB()->setTexture(row.picture);
@@ -371,14 +371,7 @@ void K::show_hand_hint(int tool) {
   }
 }
 
-void K::show_arrow_hint() {
-  if (!hand()) return;
-  for (const ArrowRow& row : kArrows)
-    if (row.tool == Current_Tool) {
-      if (const std::optional<Vec2> at = row.at(*this)) hand()->Arrow1Indi(*at, 0, 1, -1);
-      return;
-    }
-}
+void K::show_arrow_hint() { showArrow(kArrows, Current_Tool); }
 
 // ---- stage 1: the fruit table's follow-up ----
 

@@ -10,7 +10,6 @@
 // pops. Node tags carry the state. It is a room of the room template: the tool slides, the stage
 // bar, the guard and the change panel are the template's.
 #include <array>
-#include <optional>
 
 #include "wisperlane/RoomParts.h"
 #include "wisperlane/RoomTemplate.h"
@@ -116,12 +115,7 @@ class Kitchen_Cleaning_wisperlane : public wisperlane::RoomTemplate {
   void tapCloth();
 
   // ---- stages ----
-  // A held tool's arrow, read from the kitchen as it is now; none: no arrow.
-  struct ArrowRow {
-    int tool;
-    std::optional<engine::Vec2> (*at)(const Kitchen_Cleaning_wisperlane&);
-  };
-  static const ArrowRow kArrows[];
+  static const ArrowRow<Kitchen_Cleaning_wisperlane> kArrows[];
   void show_hand_hint(int tool) override;
   void show_arrow_hint() override;
   void optionChosen(int category, int option) override;

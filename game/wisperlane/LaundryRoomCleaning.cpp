@@ -814,7 +814,7 @@ void L::machineArrives() {
 // ---- hints ----
 
 // Each hand hint's way, read where the things stand now.
-const L::HandHintRow L::kHandHints[] = {
+const L::HandHintRow<L> L::kHandHints[] = {
     {ClothesHint,
      [](const L& l) -> Way {
        const auto onFloor = [](const engine::Sprite* c) { return c->getTag() == OnFloor; };
@@ -829,7 +829,7 @@ const L::HandHintRow L::kHandHints[] = {
     {BasketTapHint,
      [](const L& l) -> Way {
        const Vec2 at = l.Change_Defaults[3]->getPosition();
-       return HintWay{{at.x, at.y + 18.0f}, {}, true};
+       return HintWay{{at.x, at.y + 18.0f}, {}, HintWay::Press};
      }},
     {GumHint, [](const L&) -> Way { return HintWay{kGumHintFrom, kGumHintTo}; }},
     {IntoDrumHint,
@@ -845,42 +845,26 @@ const L::HandHintRow L::kHandHints[] = {
 };
 
 // Each task's arrow: at its target, or at the first patch or stain still to clean.
-const L::ArrowRow L::kArrows[] = {
-    {ClothesTask, [](const L&) -> std::optional<Vec2> { return kSmallBasketArrow; }},
+const L::ArrowRow<L> L::kArrows[] = {
+    {ClothesTask, [](const L&) -> Place { return kSmallBasketArrow; }},
     {MopTask,
      [](const L& l) {
        const auto wet = [](const engine::Sprite* w) { return w->getOpacity() != 0; };
        return wisperlane::firstOpenPoint(l.Floor_Water, l.Water_Points, wet, 1);
      }},
-    {BottleTask, [](const L&) -> std::optional<Vec2> { return kDustbinPoint; }},
+    {BottleTask, [](const L&) -> Place { return kDustbinPoint; }},
     {BrushTask,
      [](const L& l) {
        const auto left = [](const engine::Sprite* s) { return s->getOpacity() != 0; };
        return wisperlane::firstOpenPoint(l.Liquid_Stains, l.Stain_Points, left, 1);
      }},
-    {GumTask, [](const L&) -> std::optional<Vec2> { return kCrackArrow; }},
-    {LoadingTask, [](const L&) -> std::optional<Vec2> { return kMachineArrow; }},
+    {GumTask, [](const L&) -> Place { return kCrackArrow; }},
+    {LoadingTask, [](const L&) -> Place { return kMachineArrow; }},
     {DetergentTask,
-     [](const L& l) -> std::optional<Vec2> { return l.Powder_Box_Open->getPosition(); }},
-    {UnloadingTask, [](const L&) -> std::optional<Vec2> { return kLaundryBasketArrow; }},
+     [](const L& l) -> Place { return l.Powder_Box_Open->getPosition(); }},
+    {UnloadingTask, [](const L&) -> Place { return kLaundryBasketArrow; }},
 };
 
-void L::show_hand_hint(int hint) {
-  if (!hand()) return;
-  for (const HandHintRow& row : kHandHints) {
-    if (row.hint != hint) continue;
-    const Way way = row.way(*this);
-    if (!way) return;
-    if (way->tap) return hand()->TapEffect(way->from, 0.1f, 1.0f, -1, kHandAngle);
-    return hand()->OneWayMove(way->from, way->to, kHandAngle, 0, 1, -1);
-  }
-}
+void L::show_hand_hint(int hint) { showHandHint(kHandHints, hint); }
 
-void L::show_arrow_hint() {
-  if (!hand()) return;
-  for (const ArrowRow& row : kArrows)
-    if (row.task == Hint_Step) {
-      if (const std::optional<Vec2> at = row.at(*this)) hand()->Arrow1Indi(*at, 0, 1, -1);
-      return;
-    }
-}
+void L::show_arrow_hint() { showArrow(kArrows, Hint_Step); }

@@ -10,7 +10,6 @@
 // once a touch phase, as a switch would. Node tags, opacities and rotations carry the marks below.
 #include <array>
 #include <functional>
-#include <optional>
 #include <span>
 
 #include "wisperlane/RoomTemplate.h"
@@ -198,23 +197,8 @@ class LaundryRoomCleaning : public wisperlane::RoomTemplate {
  private:
   static const TouchRow kTouchRows[];
   // ---- hints: a row per hand hint and per task's arrow ----
-  // The hand's way from one place to another, or a tap at `from`.
-  struct HintWay {
-    engine::Vec2 from, to;
-    bool tap = false;
-  };
-  // Where a hint stands, read from the room as it is now; none: the hint is not shown.
-  using Way = std::optional<HintWay>;
-  struct HandHintRow {
-    int hint;
-    Way (*way)(const LaundryRoomCleaning&);
-  };
-  struct ArrowRow {
-    int task;
-    std::optional<engine::Vec2> (*at)(const LaundryRoomCleaning&);
-  };
-  static const HandHintRow kHandHints[];
-  static const ArrowRow kArrows[];
+  static const HandHintRow<LaundryRoomCleaning> kHandHints[];
+  static const ArrowRow<LaundryRoomCleaning> kArrows[];
   coin_panal* coin() const { return overlays_.coin; }
   // The touch in the washing machine's own space (it shakes while it washes).
   engine::Vec2 inMachine(engine::Vec2 point) const;

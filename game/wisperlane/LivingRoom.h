@@ -100,6 +100,8 @@ class LivingRoom : public wisperlane::RoomTemplate {
 
  private:
   static const TouchRow kTouchRows[];
+  static const HandHintRow<LivingRoom> kHandHints[];
+  static const ArrowRow<LivingRoom> kArrows[];
 
   // ---- building ----
   void buildTools();

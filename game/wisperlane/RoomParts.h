@@ -76,13 +76,18 @@ void fanOutThumbs(std::span<engine::Sprite* const> thumbs, const char* format, i
 void foldThumbs(std::span<engine::Sprite* const> thumbs, float delay, engine::Vec2 parked,
                 std::function<void()> closed);
 
-// The point of the first item still to do (`open`), items and points indexed alike from `first`;
-// none when every one is done.
+// The first item still to do (`open`), from `first`; none when every one is done.
+template <class Items, class Open>
+std::optional<size_t> firstOpen(const Items& items, Open open, size_t first = 0) {
+  for (size_t i = first; i < std::size(items); ++i)
+    if (open(items[i])) return i;
+  return std::nullopt;
+}
+// Its point, items and points indexed alike.
 template <class Items, class Points, class Open>
 std::optional<engine::Vec2> firstOpenPoint(const Items& items, const Points& points, Open open,
                                            size_t first = 0) {
-  for (size_t i = first; i < std::size(items); ++i)
-    if (open(items[i])) return points[i];
+  if (const std::optional<size_t> i = firstOpen(items, open, first)) return points[*i];
   return std::nullopt;
 }
 

@@ -193,15 +193,16 @@ engine::Node* Kitchen_Cake_Making::dragged() const {
   return dragsThumb(tool_) ? thumb(tool_) : working(tool_);
 }
 
+using C = Kitchen_Cake_Making;
 // clang-format off
-const Kitchen_Cake_Making::ToolRow Kitchen_Cake_Making::kToolRows[] = {
-    {Flour, {0, 60},     {},          &kBowlZone, Used,   false, &Kitchen_Cake_Making::tipHeld},
-    {Sugar, {0, 60},     {},          &kBowlZone, Used,   false, &Kitchen_Cake_Making::tipHeld},
-    {Milk,  {0, 60},     {0, 40},     &kBowlZone, Used,   false, &Kitchen_Cake_Making::pourMilk},
-    {Whisk, {-35, -180}, {-35, -90},  &kBowlZone, Used,   false, &Kitchen_Cake_Making::stir},
-    {Bowl,  {0, 60},     {},          &kDishZone, Used,   false, &Kitchen_Cake_Making::pourBowl},
-    {Dish,  {0, 60},     {},          &kOvenZone, InOven, true,  &Kitchen_Cake_Making::putDishInOven},
-    {Cake,  {0, 60},     {},          nullptr,    Used,   false, &Kitchen_Cake_Making::putCakeOnPlate},
+const C::ToolRow C::kToolRows[] = {
+    {Flour, {0, 60},     {},          &kBowlZone, Used,   false, &C::tipHeld},
+    {Sugar, {0, 60},     {},          &kBowlZone, Used,   false, &C::tipHeld},
+    {Milk,  {0, 60},     {0, 40},     &kBowlZone, Used,   false, &C::pourMilk},
+    {Whisk, {-35, -180}, {-35, -90},  &kBowlZone, Used,   false, &C::stir},
+    {Bowl,  {0, 60},     {},          &kDishZone, Used,   false, &C::pourBowl},
+    {Dish,  {0, 60},     {},          &kOvenZone, InOven, true,  &C::putDishInOven},
+    {Cake,  {0, 60},     {},          nullptr,    Used,   false, &C::putCakeOnPlate},
 };
 // clang-format on
 

@@ -85,7 +85,7 @@ constexpr B::RubRow kRubRows[] = {
 // ---- the step table, in the touch handlers' order ----
 const B::TouchRow B::kTouchRows[] = {
     on(kAnyStep, Began, &B::holdWhileBusy),  on(kAnyStep, Began, &B::pickLitterOrTool),
-    on(kAnyStep, Began, &B::tapChair),       on(kAnyStep, Began, &B::pickBag),
+    on<B>(&B::Current_Tool, Filling, Began, &B::tapChair), on(kAnyStep, Began, &B::pickBag),
     on(kAnyStep, Began, &B::closeZip),       on(kAnyStep, Began, &B::buyLamp),
     on(kAnyStep, Began, &B::switchLampOn),   on(kAnyStep, Began, &B::pickChangeOption),
     on(kAnyStep, Began, &B::tapChangeItem),
@@ -284,9 +284,7 @@ void B::pickToolThumb(int k) {
 }
 
 void B::tapChair(Vec2 point) {
-  if (Current_Tool != Filling || !common::hits(Chair, point) || Chair->getOpacity() != Untouched ||
-      !guardIdle())
-    return;
+  if (!common::hits(Chair, point) || Chair->getOpacity() != Untouched || !guardIdle()) return;
   common::playOnce("open_the_popup.mp3");
   if (hand()) hand()->HideArrow1();
   armGuard(1.0f);

@@ -53,7 +53,7 @@ engine::ActionPtr litterPulse() { return common::pulse(1.05f, 1.0f, 0.2f); }
 // ---- the step table, in the order the touch handlers test their blocks ----
 const L::TouchRow L::kTouchRows[] = {
     on(kAnyStep, Began, &L::rememberTouch),   on(kAnyStep, Began, &L::pickLitterOrTool),
-    on(kAnyStep, Began, &L::pickPotPiece),    on(kAnyStep, Began, &L::tapTv),
+    on<L>(&L::Current_Tool, PotTask, Began, &L::pickPotPiece), on(kAnyStep, Began, &L::tapTv),
     on(kAnyStep, Began, &L::pickChangeOption), on(kAnyStep, Began, &L::tapChangeItem),
     // The tasks' rows stand in reverse order of the tasks, so a drag that finishes one task
     // cannot wake the next task's row in the same move.
@@ -64,8 +64,8 @@ const L::TouchRow L::kTouchRows[] = {
     on(kAnyStep, Moved, &L::dragPotPiece),
     on(kAnyStep, Ended, &L::holdUnlessBusy),
     on<L>(&L::Current_Tool, Litter, Ended, &L::returnLitter),
-    on<L>(&L::Current_Tool, Dust, Ended, &L::returnHeldTool),
-    on<L>(&L::Current_Tool, Cobwebs, Ended, &L::returnHeldTool),
+    on<L>(&L::Current_Tool, Dust, Ended, &L::returnDuster),
+    on<L>(&L::Current_Tool, Cobwebs, Ended, &L::returnBroom),
     on(kAnyStep, Ended, &L::returnPiece),
     on(kAnyStep, Ended, &L::endHold),
 };
@@ -218,7 +218,7 @@ void L::openPotPopup() {
 // The pieces answer only while the pop-up stands open (its opening done, the pot not yet mended),
 // whatever the window's scale makes its full size.
 void L::pickPotPiece(Vec2 point) {
-  if (Current_Tool != PotTask || !popupOpen_) return;
+  if (!popupOpen_) return;
   const Vec2 inPopup = Pot_Popup->convertToNodeSpace(convertToWorldSpace(point));
   for (int i = 1; i <= kPieces; ++i) {
     engine::Sprite* piece = panelPot(i);
@@ -350,8 +350,10 @@ void L::returnLitter(Vec2) {
                                  })));
 }
 
-void L::returnHeldTool(Vec2) {
-  engine::ParticleSystem* particles = Current_Tool == Dust ? Dust_Particles : Web_Particles;
+void L::returnDuster(Vec2) { returnHeldTool(Dust_Particles); }
+void L::returnBroom(Vec2) { returnHeldTool(Web_Particles); }
+
+void L::returnHeldTool(engine::ParticleSystem* particles) {
   if (particles) {
     particles->stopSystem();
     particles->setVisible(false);

@@ -151,15 +151,8 @@ void B::buildTrayNodes() {
 }
 
 engine::Sprite* B::toolOf(int stage) const {
-  switch (stage) {
-    case DustBin: return entry(BinFront);
-    case Mop: return entry(MopTool);
-    case Brush: return entry(BrushTool);
-    case Cleaner: return entry(CleanerTool);
-    case Duster: return entry(DusterTool);
-    case SpiderTool: return entry(SpiderToolEntry);
-    default: return nullptr;
-  }
+  if (stage < DustBin || stage > SpiderTool) return nullptr;
+  return entry(kTrayTools[stage - 1].tool);
 }
 engine::Sprite* B::dirt(int stage, int k) const { return entry(dirtRow(stage).base + k); }
 int B::dirtCount(int stage) { return dirtRow(stage).count; }
@@ -169,60 +162,73 @@ Vec2 B::slot(int panel, int n) { return kPanels[panel].slots[size_t(n - 1)]; }
 
 // ---- the tray ----
 
+// What each stage brings in: a tray tool, the new bulb, the arrows on the change items.
+const B::Comes B::kComes[] = {
+    {DustBin, &B::trayToolComes}, {Mop, &B::trayToolComes},    {Brush, &B::trayToolComes},
+    {Cleaner, &B::trayToolComes}, {Duster, &B::trayToolComes}, {SpiderTool, &B::trayToolComes},
+    {LampRepair, &B::newBulbComes}, {Restyle, &B::restyleArrowsCome},
+};
+
 void B::toolsComes(int n) {
-  if (n >= DustBin && n <= SpiderTool) {
-    const ComesRow& row = kComesRows[n - 1];
-    tray_.pathStart = row.pathStart;
-    tray_.pathEnd = row.pathEnd;
-    if (n == DustBin) toolCollider_->setPosition(kBinMouth);
-    if (n == Brush) toolCollider_->setPosition({275.83f, 144.0f});
-    if (n == Duster) toolOf(Duster)->stopAllActions();
-    std::array<engine::Node*, 2> parts{toolOf(n), n == DustBin ? entry(BinBack) : nullptr};
-    wisperlane::ToolTray::slide({parts, {wisperlane::ToolTray::kParkShift, 0.0f}, 1.0f,
-                                 wisperlane::TrayEase::BackIn},
-                                [this, n, lift = float(row.arrowOffsetY)] {
-                                  for (int k = 1; k <= dirtCount(n); ++k) {
-                                    engine::Sprite* s = dirt(n, k);
-                                    tray_.showArrow(k, s->getPosition() + Vec2(0, lift));
-                                    if (n != DustBin) continue;
-                                    s->setOpacity(Ready);
-                                    s->runAction(act::repeatForever(act::sequence(
-                                        act::scaleTo(0.3f, 0.95f), act::scaleTo(0.3f, 1.0f))));
-                                  }
-                                  handRun();
-                                  handAction(n == DustBin ? 2 : 1);
-                                });
-    return;
-  }
-  if (n == LampRepair) {
-    tray_.pathStart = {522.82f, 138.0f};
-    tray_.pathEnd = {535.44f, 469.2f};
-    lampCollider_->setPosition(kSocketAt);
-    entry(BulbTray)->setVisible(true);
-    entry(NewBulb)->stopAllActions();
-    entry(BulbTray)->stopAllActions();
-    std::array<engine::Node*, 2> parts{entry(NewBulb), entry(BulbTray)};
-    wisperlane::ToolTray::slide({parts, {0.0f, wisperlane::ToolTray::kParkShift}, 1.0f,
-                                 wisperlane::TrayEase::BackIn},
-                                [this] { handAction(1); });
-    return;
-  }
-  if (n == Restyle) {
-    tray_.showArrow(1, changeItem(LampPanel)->getPosition() + Vec2(0, 20));
-    tray_.showArrow(2, changeItem(MirrorPanel)->getPosition() + Vec2(30, 20));
-    tray_.showArrow(3, changeItem(HankyPanel)->getPosition() + Vec2(0, 20));
-    tray_.showArrow(4, changeItem(FramePanel)->getPosition() + Vec2(-30, 20));
-    handRun();
-  }
+  for (const Comes& row : kComes)
+    if (row.stage == n) return (this->*row.comes)(n);
+}
+
+// The stage's tool and its partner, as the tray slides them.
+std::array<engine::Node*, 2> B::trayParts(int n) const {
+  const TrayTool& tool = kTrayTools[n - 1];
+  return {entry(tool.tool), tool.partner == kNoPart ? nullptr : entry(tool.partner)};
+}
+
+void B::trayToolComes(int n) {
+  const ComesRow& row = kComesRows[n - 1];
+  tray_.pathStart = row.pathStart;
+  tray_.pathEnd = row.pathEnd;
+  if (row.colliderAt) toolCollider_->setPosition(*row.colliderAt);
+  if (row.stopsFirst) toolOf(n)->stopAllActions();
+  wisperlane::ToolTray::slide({trayParts(n), {wisperlane::ToolTray::kParkShift, 0.0f}, 1.0f,
+                               wisperlane::TrayEase::BackIn},
+                              [this, n, &row] {
+                                for (int k = 1; k <= dirtCount(n); ++k) {
+                                  engine::Sprite* s = dirt(n, k);
+                                  tray_.showArrow(k, s->getPosition() + Vec2(0, row.arrowOffsetY));
+                                  if (!row.dirtPulses) continue;
+                                  s->setOpacity(Ready);
+                                  s->runAction(pulseForever(0.95f));
+                                }
+                                handRun();
+                                handAction(row.handDirection);
+                              });
+}
+
+void B::newBulbComes(int) {
+  tray_.pathStart = {522.82f, 138.0f};
+  tray_.pathEnd = {535.44f, 469.2f};
+  lampCollider_->setPosition(kSocketAt);
+  entry(BulbTray)->setVisible(true);
+  entry(NewBulb)->stopAllActions();
+  entry(BulbTray)->stopAllActions();
+  std::array<engine::Node*, 2> parts{entry(NewBulb), entry(BulbTray)};
+  wisperlane::ToolTray::slide({parts, {0.0f, wisperlane::ToolTray::kParkShift}, 1.0f,
+                               wisperlane::TrayEase::BackIn},
+                              [this] { handAction(1); });
+}
+
+void B::restyleArrowsCome(int) {
+  tray_.showArrow(1, changeItem(LampPanel)->getPosition() + Vec2(0, 20));
+  tray_.showArrow(2, changeItem(MirrorPanel)->getPosition() + Vec2(30, 20));
+  tray_.showArrow(3, changeItem(HankyPanel)->getPosition() + Vec2(0, 20));
+  tray_.showArrow(4, changeItem(FramePanel)->getPosition() + Vec2(-30, 20));
+  handRun();
 }
 
 void B::toolsGoes(int n) {
   if (n < DustBin || n > SpiderTool) return;
   const GoesRow& row = kGoesRows[n - 1];
-  if (n == Cleaner) toolOf(Cleaner)->stopAllActions();
-  std::array<engine::Node*, 2> parts{toolOf(n), n == DustBin ? entry(BinBack) : nullptr};
-  wisperlane::ToolTray::slide({parts, {-wisperlane::ToolTray::kParkShift, 0.0f}, row.seconds, row.ease},
-                              nullptr, row.sound);
+  if (row.stopsFirst) toolOf(n)->stopAllActions();
+  wisperlane::ToolTray::slide(
+      {trayParts(n), {-wisperlane::ToolTray::kParkShift, 0.0f}, row.seconds, row.ease}, nullptr,
+      row.sound);
 }
 
 void B::progressBar(int mode) {

@@ -122,6 +122,17 @@ class BathRoomVIew : public common::ActivityLayer {
                       engine::Node* parent = nullptr);
   engine::ParticleSystem* addEffect(const char* plist, engine::Vec2 at);
 
+  // ---- the tray ----
+  struct Comes {
+    int stage;
+    void (BathRoomVIew::*comes)(int stage);
+  };
+  static const Comes kComes[];
+  std::array<engine::Node*, 2> trayParts(int stage) const;
+  void trayToolComes(int stage);
+  void newBulbComes(int stage);
+  void restyleArrowsCome(int stage);
+
   // ---- touch began, in the handler's order ----
   void began(engine::Vec2 point);
   void takeDustPile();

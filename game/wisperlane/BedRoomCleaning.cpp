@@ -85,7 +85,7 @@ constexpr B::RubRow kRubRows[] = {
 // ---- the step table, in the touch handlers' order ----
 const B::TouchRow B::kTouchRows[] = {
     on(kAnyStep, Began, &B::holdWhileBusy),  on(kAnyStep, Began, &B::pickLitterOrTool),
-    on(kAnyStep, Began, &B::tapChair),       on(kAnyStep, Began, &B::pickBag),
+    on<B>(&B::Current_Tool, Filling, Began, &B::tapChair), on(kAnyStep, Began, &B::pickBag),
     on(kAnyStep, Began, &B::closeZip),       on(kAnyStep, Began, &B::buyLamp),
     on(kAnyStep, Began, &B::switchLampOn),   on(kAnyStep, Began, &B::pickChangeOption),
     on(kAnyStep, Began, &B::tapChangeItem),
@@ -211,13 +211,12 @@ void B::buildPopup() {
                                  {0.5f, 0.5f}, false);
 }
 
+// The change categories' furniture, 1 to 4 (any other: the bed sheet).
 engine::Sprite* B::furniture(int c) const {
-  switch (c) {
-    case 1: return Chair;
-    case 2: return Stool;
-    case 3: return Mat;
-    default: return Bed_Sheet;
-  }
+  static constexpr engine::Sprite* B::*kFurniture[] = {&B::Chair, &B::Stool, &B::Mat,
+                                                        &B::Bed_Sheet};
+  if (c < 1 || c > kCategories) c = kCategories;
+  return this->*kFurniture[size_t(c - 1)];
 }
 
 bool B::popupOpen() const { return Chair_Popup->getScale() == 1.0f; }
@@ -254,24 +253,30 @@ void B::pickLitter(int i) {
   show_arrow_hint();
 }
 
+const B::ToolPick B::kToolPicks[] = {
+    {Spray, kSprayHeld, true, &B::widenCollider},
+    {Hanky, kWiperHeld, true, nullptr},
+    {Brush, kWiperHeld, true, nullptr},
+    {Broom, kBroomHeld, false, &B::bringDustpan},
+};
+
+void B::widenCollider() { Collider_Dot->setScaleX(4.0f); }
+
+void B::bringDustpan() {
+  Dustpan->setPosition(kDustpanAt);
+  Dustpan->setVisible(true);
+}
+
 void B::pickToolThumb(int k) {
   tapSound();
   Current_Tool = k;
   if (hand()) hand()->HideHand();
   armGuard(kPickGuard);
-  switch (k) {
-    case Spray:
-      pickTool(k, Touch_Point + kSprayHeld);
-      Collider_Dot->setScaleX(4.0f);
-      break;
-    case Hanky:
-    case Brush:
-      pickTool(k, Touch_Point + kWiperHeld);
-      break;
-    default:
-      pickTool(k, kBroomHeld);
-      Dustpan->setPosition(kDustpanAt);
-      Dustpan->setVisible(true);
+  for (const ToolPick& row : kToolPicks) {
+    if (row.tool != k) continue;
+    pickTool(k, row.fromFinger ? Touch_Point + row.held : row.held);
+    if (row.brings) (this->*row.brings)();
+    break;
   }
   Is_Busy = true;
   show_arrow_hint();
@@ -279,9 +284,7 @@ void B::pickToolThumb(int k) {
 }
 
 void B::tapChair(Vec2 point) {
-  if (Current_Tool != Filling || !common::hits(Chair, point) || Chair->getOpacity() != Untouched ||
-      !guardIdle())
-    return;
+  if (!common::hits(Chair, point) || Chair->getOpacity() != Untouched || !guardIdle()) return;
   common::playOnce("open_the_popup.mp3");
   if (hand()) hand()->HideArrow1();
   armGuard(1.0f);
@@ -653,43 +656,63 @@ const B::PatchHint B::kPatchHints[] = {
     {Broom, &B::filling, kThermocolPoints, 0},
 };
 
-const B::PatchHint* B::patchHint(int task) {
-  for (const PatchHint& row : kPatchHints)
-    if (row.task == task) return &row;
-  return nullptr;
-}
-
 std::span<engine::Sprite* const> B::panes() const { return std::span(Glass_Dust).subspan(1); }
 std::span<engine::Sprite* const> B::stains() const { return std::span(Mud).subspan(1); }
 std::span<engine::Sprite* const> B::filling() const { return std::span(Thermocol).subspan(1); }
 
-void B::show_hand_hint(int k) {
-  if (!hand()) return;
-  if (const PatchHint* row = patchHint(k))
-    return hand()->OneWayMove(Tool_Homes[size_t(k)], row->points[0], 90, 0.0f, 1.0f, -1);
-  if (k == Filling)
-    return hand()->OneWayMove(Tool_Homes[Filling], Popup_Chain->getPosition(), 90, 0.0f, 1.0f, -1);
-  if (k != Litter) return;
-  for (int i = 1; i <= kLitter; ++i)
-    if (isFree(Garbage[size_t(i)]))
-      return hand()->OneWayMove(kGarbageHomes[size_t(i - 1)], kBinPoint, 90, 0.0f, 1.0f, -1);
+B::Way B::toolToFirstPatch(int task) const {
+  for (const PatchHint& row : kPatchHints)
+    if (row.task == task) return HintWay{Tool_Homes[size_t(task)], row.points[0]};
+  return std::nullopt;
 }
 
-void B::show_arrow_hint() {
-  if (!hand()) return;
-  if (const PatchHint* row = patchHint(Current_Tool)) return arrowAtFirstLeft(*row);
-  if (Current_Tool == Litter) {
-    if (std::ranges::any_of(std::span(Garbage).subspan(1, kLitter), isFree)) arrowAt(kBinPoint);
-    return;
+B::Place B::firstPatchLeft(int task) const {
+  for (const PatchHint& row : kPatchHints) {
+    if (row.task != task) continue;
+    const auto left = [&row](const engine::Sprite* p) {
+      return p->getOpacity() != row.doneOpacity;
+    };
+    return wisperlane::firstOpenPoint((this->*row.patches)(), row.points, left);
   }
-  if (Current_Tool == Filling) return arrowAt(popupOpen() ? kBagArrow : kChairArrow);
-  if (Current_Tool == LampTask) return arrowAt(kLampArrow);
+  return std::nullopt;
 }
 
-void B::arrowAtFirstLeft(const PatchHint& row) {
-  const std::span<engine::Sprite* const> patches = (this->*row.patches)();
-  for (size_t t = 0; t < patches.size(); ++t)
-    if (patches[t]->getOpacity() != row.doneOpacity) return arrowAt(row.points[t]);
-}
+// Each task's hand hint: a free litter piece to the bin, a tool to its first patch, the bag to
+// the chain.
+const B::HandHintRow<B> B::kHandHints[] = {
+    {Litter,
+     [](const B& b) -> Way {
+       if (const auto i = wisperlane::firstOpen(b.Garbage, isFree, 1))
+         return HintWay{kGarbageHomes[*i - 1], kBinPoint};
+       return std::nullopt;
+     }},
+    {Spray, [](const B& b) { return b.toolToFirstPatch(Spray); }},
+    {Hanky, [](const B& b) { return b.toolToFirstPatch(Hanky); }},
+    {Brush, [](const B& b) { return b.toolToFirstPatch(Brush); }},
+    {Broom, [](const B& b) { return b.toolToFirstPatch(Broom); }},
+    {Filling,
+     [](const B& b) -> Way {
+       return HintWay{b.Tool_Homes[Filling], b.Popup_Chain->getPosition()};
+     }},
+};
 
-void B::arrowAt(Vec2 at) { hand()->Arrow1Indi(at, 0.0f, 1.0f, -1); }
+// Each task's arrow: the bin while litter is free, the first patch left, the chair and then the
+// bag, the lamp.
+const B::ArrowRow<B> B::kArrows[] = {
+    {Litter,
+     [](const B& b) -> Place {
+       if (std::ranges::any_of(std::span(b.Garbage).subspan(1, kLitter), isFree)) return kBinPoint;
+       return std::nullopt;
+     }},
+    {Spray, [](const B& b) { return b.firstPatchLeft(Spray); }},
+    {Hanky, [](const B& b) { return b.firstPatchLeft(Hanky); }},
+    {Brush, [](const B& b) { return b.firstPatchLeft(Brush); }},
+    {Broom, [](const B& b) { return b.firstPatchLeft(Broom); }},
+    {Filling, [](const B& b) -> Place { return b.popupOpen() ? kBagArrow : kChairArrow; }},
+    {LampTask, [](const B&) -> Place { return kLampArrow; }},
+};
+
+void B::show_hand_hint(int k) { showHandHint(kHandHints, k); }
+
+void B::show_arrow_hint() { showArrow(kArrows, Current_Tool); }
+

@@ -193,50 +193,44 @@ engine::Node* Kitchen_Cake_Making::dragged() const {
   return dragsThumb(tool_) ? thumb(tool_) : working(tool_);
 }
 
+using C = Kitchen_Cake_Making;
+// clang-format off
+const C::ToolRow C::kToolRows[] = {
+    {Flour, {0, 60},     {},          &kBowlZone, Used,   false, &C::tipHeld},
+    {Sugar, {0, 60},     {},          &kBowlZone, Used,   false, &C::tipHeld},
+    {Milk,  {0, 60},     {0, 40},     &kBowlZone, Used,   false, &C::pourMilk},
+    {Whisk, {-35, -180}, {-35, -90},  &kBowlZone, Used,   false, &C::stir},
+    {Bowl,  {0, 60},     {},          &kDishZone, Used,   false, &C::pourBowl},
+    {Dish,  {0, 60},     {},          &kOvenZone, InOven, true,  &C::putDishInOven},
+    {Cake,  {0, 60},     {},          nullptr,    Used,   false, &C::putCakeOnPlate},
+};
+// clang-format on
+
+const Kitchen_Cake_Making::ToolRow* Kitchen_Cake_Making::toolRow(int tool) {
+  for (const ToolRow& row : kToolRows)
+    if (row.tool == tool) return &row;
+  return nullptr;
+}
+
 void Kitchen_Cake_Making::carryTool(Vec2 point) {
   if (!dragging_) return;
+  const ToolRow* row = toolRow(tool_);
   engine::Node* node = dragged();
-  node->setPosition(point + (tool_ == Whisk ? Vec2(-35, -180) : Vec2(0, 60)));
-  const Vec2 offset = tool_ == Milk ? Vec2(0, 40) : tool_ == Whisk ? Vec2(-35, -90) : Vec2();
-  collider_->setPosition(node->getPosition() + offset);
+  node->setPosition(point + (row ? row->held : Vec2(0, 60)));
+  collider_->setPosition(node->getPosition() + (row ? row->dot : Vec2()));
   dropTest();
 }
 
 void Kitchen_Cake_Making::dropTest() {
-  const engine::Rect box = collider_->getBoundingBox();
-  switch (tool_) {
-    case Flour:
-    case Sugar:
-    case Milk:
-    case Whisk:
-      if (!box.intersectsRect(kBowlZone) || thumb(tool_)->getTag() != Pickable) return;
-      dropped();
-      thumb(tool_)->setTag(Used);
-      if (tool_ == Milk) pourMilk();
-      else if (tool_ == Whisk) stir();
-      else tipIngredient(tool_);
-      return;
-    case Bowl:
-      if (!box.intersectsRect(kDishZone) || thumb(Bowl)->getTag() != Pickable) return;
-      dropped();
-      thumb(Bowl)->setTag(Used);
-      pourBowl();
-      return;
-    case Dish:
-      if (!box.intersectsRect(kOvenZone) || thumb(Dish)->getTag() != Pickable) return;
-      thumb(Dish)->setTag(InOven);
-      dropped();
-      putDishInOven();
-      return;
-    case Cake:
-      if (!common::hits(working(Cake), kPlateAt) || thumb(Cake)->getTag() != Pickable) return;
-      dropped();
-      thumb(Cake)->setTag(Used);
-      putCakeOnPlate();
-      return;
-    default:
-      return;
-  }
+  const ToolRow* row = toolRow(tool_);
+  if (!row) return;
+  const bool over = row->zone ? collider_->getBoundingBox().intersectsRect(*row->zone)
+                              : common::hits(working(tool_), kPlateAt);
+  if (!over || thumb(tool_)->getTag() != Pickable) return;
+  if (row->marksFirst) thumb(tool_)->setTag(row->mark);
+  dropped();
+  if (!row->marksFirst) thumb(tool_)->setTag(row->mark);
+  (this->*row->lands)();
 }
 
 // What every landing does first: the put sound, the collider parked, the arrow gone, the drag over.

@@ -70,7 +70,21 @@ class Kitchen_Cake_Making : public common::ActivityLayer {
   void Exit_Tool(int tool, float delay);
   void show_hand_hint(int tool);
   void show_arrow_hint();
+  // A tool's carry and landing: where it stands from the finger, its collider from it, where it
+  // lands (the bowl, the dish, the oven; none: the cake over the plate), its thumb's tag then (the
+  // dish marked before the landing's sound), and what the landing does.
+  struct ToolRow {
+    int tool;
+    engine::Vec2 held, dot;
+    const engine::Rect* zone;
+    int mark;
+    bool marksFirst;
+    void (Kitchen_Cake_Making::*lands)();
+  };
+  static const ToolRow kToolRows[];
+  static const ToolRow* toolRow(int tool);
   void dropTest();
+  void tipHeld() { tipIngredient(tool_); }
   void tipIngredient(int tool);
   void pourMilk();
   void stir();

@@ -329,31 +329,49 @@ void K::endDrag(Vec2) {
 
 // ---- tools, hints, bar ----
 
+// Each tool's hand hint: hand B, showing `picture`, on its way from the tool to its use (the
+// fruit table's: only the arrow at it).
+namespace {
+using HandWay = void (Hand_Indication::*)(Vec2, Vec2, int, float, float, int);
+struct HandBHint {
+  int tool;
+  HandWay way;  // null: the arrow at `from`
+  const char* picture;
+  Vec2 from, to;
+};
+constexpr HandBHint kHandHints[] = {
+    {K::FruitTable, nullptr, nullptr, kFruitTableArrow, {}},
+    {K::Wiper, &Hand_Indication::OneWayMove_MoveTool, kThumbPictures[K::Wiper - 1],
+     K::kToolHomes[K::Wiper - 1], K::kDirtAt},
+    {K::Screwer, &Hand_Indication::OneWayMove_Rotate, kThumbPictures[K::Screwer - 1],
+     K::kToolHomes[K::Screwer - 1], K::kScrewAt},
+    {K::Oven, &Hand_Indication::OneWayMove_Blink, "KV_Fridge_Use_Object_1.png", K::kPanelSlotsAt[0],
+     K::kFridgePlaces[0]},
+};
+}  // namespace
+
+// Each tool's arrow while it is held: at its use (the oven's at the picked food's place).
+const K::ArrowRow<K> K::kArrows[] = {
+    {Wiper, [](const K&) -> Place { return kDirtAt; }},
+    {Screwer, [](const K&) -> Place { return kTapArrow; }},
+    {Oven,
+     [](const K& k) -> Place {
+       if (k.food_ <= 0) return std::nullopt;
+       return kFridgePlaces[size_t(k.food_ - 1)];
+     }},
+};
+
 void K::show_hand_hint(int tool) {
   if (!hand()) return;
-  switch (tool) {
-    case FruitTable:
-      return hand()->Arrow1Indi(kFruitTableArrow, 0, 1, -1);
-    case Wiper:
-      hand()->handB()->setTexture(kThumbPictures[Wiper - 1]);
-      return hand()->OneWayMove_MoveTool(kToolHomes[Wiper - 1], kDirtAt, 0, 0, 1, -1);
-    case Screwer:
-      hand()->handB()->setTexture(kThumbPictures[Screwer - 1]);
-      return hand()->OneWayMove_Rotate(kToolHomes[Screwer - 1], kScrewAt, 0, 0, 1, -1);
-    case Oven:
-      hand()->handB()->setTexture("KV_Fridge_Use_Object_1.png");
-      return hand()->OneWayMove_Blink(kPanelSlotsAt[0], kFridgePlaces[0], 0, 0, 1, -1);
-    default:
-      return;
+  for (const HandBHint& row : kHandHints) {
+    if (row.tool != tool) continue;
+    if (!row.way) return hand()->Arrow1Indi(row.from, 0, 1, -1);
+    hand()->handB()->setTexture(row.picture);
+    return (hand()->*row.way)(row.from, row.to, 0, 0, 1, -1);
   }
 }
 
-void K::show_arrow_hint() {
-  if (!hand()) return;
-  if (Current_Tool == Wiper) hand()->Arrow1Indi(kDirtAt, 0, 1, -1);
-  if (Current_Tool == Screwer) hand()->Arrow1Indi(kTapArrow, 0, 1, -1);
-  if (Current_Tool == Oven && food_ > 0) hand()->Arrow1Indi(kFridgePlaces[size_t(food_ - 1)], 0, 1, -1);
-}
+void K::show_arrow_hint() { showArrow(kArrows, Current_Tool); }
 
 // ---- stage 1: the fruit table's follow-up ----
 

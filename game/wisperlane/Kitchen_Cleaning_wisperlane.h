@@ -115,6 +115,7 @@ class Kitchen_Cleaning_wisperlane : public wisperlane::RoomTemplate {
   void tapCloth();
 
   // ---- stages ----
+  static const ArrowRow<Kitchen_Cleaning_wisperlane> kArrows[];
   void show_hand_hint(int tool) override;
   void show_arrow_hint() override;
   void optionChosen(int category, int option) override;

@@ -196,6 +196,9 @@ class LaundryRoomCleaning : public wisperlane::RoomTemplate {
 
  private:
   static const TouchRow kTouchRows[];
+  // ---- hints: a row per hand hint and per task's arrow ----
+  static const HandHintRow<LaundryRoomCleaning> kHandHints[];
+  static const ArrowRow<LaundryRoomCleaning> kArrows[];
   coin_panal* coin() const { return overlays_.coin; }
   // The touch in the washing machine's own space (it shakes while it washes).
   engine::Vec2 inMachine(engine::Vec2 point) const;

@@ -18,6 +18,7 @@ namespace {
 constexpr float kPopupOpenScale = 1.0f;  // the mean design scale
 constexpr float kRubEvery = 0.63f;
 constexpr int kLitterZ = 1, kHeldZ = 10;
+bool stillDirty(const engine::Sprite* patch) { return patch->getOpacity() >= L::kStillDirty; }
 
 constexpr const char* kToolThumbNames[] = {"", "AR_Thumb_Tool_1.png", "AR_Thumb_Tool_2.png",
                                            "AR_Thumb_Tool_3.png"};
@@ -52,7 +53,7 @@ engine::ActionPtr litterPulse() { return common::pulse(1.05f, 1.0f, 0.2f); }
 // ---- the step table, in the order the touch handlers test their blocks ----
 const L::TouchRow L::kTouchRows[] = {
     on(kAnyStep, Began, &L::rememberTouch),   on(kAnyStep, Began, &L::pickLitterOrTool),
-    on(kAnyStep, Began, &L::pickPotPiece),    on(kAnyStep, Began, &L::tapTv),
+    on<L>(&L::Current_Tool, PotTask, Began, &L::pickPotPiece), on(kAnyStep, Began, &L::tapTv),
     on(kAnyStep, Began, &L::pickChangeOption), on(kAnyStep, Began, &L::tapChangeItem),
     // The tasks' rows stand in reverse order of the tasks, so a drag that finishes one task
     // cannot wake the next task's row in the same move.
@@ -63,8 +64,8 @@ const L::TouchRow L::kTouchRows[] = {
     on(kAnyStep, Moved, &L::dragPotPiece),
     on(kAnyStep, Ended, &L::holdUnlessBusy),
     on<L>(&L::Current_Tool, Litter, Ended, &L::returnLitter),
-    on<L>(&L::Current_Tool, Dust, Ended, &L::returnHeldTool),
-    on<L>(&L::Current_Tool, Cobwebs, Ended, &L::returnHeldTool),
+    on<L>(&L::Current_Tool, Dust, Ended, &L::returnDuster),
+    on<L>(&L::Current_Tool, Cobwebs, Ended, &L::returnBroom),
     on(kAnyStep, Ended, &L::returnPiece),
     on(kAnyStep, Ended, &L::endHold),
 };
@@ -217,7 +218,7 @@ void L::openPotPopup() {
 // The pieces answer only while the pop-up stands open (its opening done, the pot not yet mended),
 // whatever the window's scale makes its full size.
 void L::pickPotPiece(Vec2 point) {
-  if (Current_Tool != PotTask || !popupOpen_) return;
+  if (!popupOpen_) return;
   const Vec2 inPopup = Pot_Popup->convertToNodeSpace(convertToWorldSpace(point));
   for (int i = 1; i <= kPieces; ++i) {
     engine::Sprite* piece = panelPot(i);
@@ -349,8 +350,10 @@ void L::returnLitter(Vec2) {
                                  })));
 }
 
-void L::returnHeldTool(Vec2) {
-  engine::ParticleSystem* particles = Current_Tool == Dust ? Dust_Particles : Web_Particles;
+void L::returnDuster(Vec2) { returnHeldTool(Dust_Particles); }
+void L::returnBroom(Vec2) { returnHeldTool(Web_Particles); }
+
+void L::returnHeldTool(engine::ParticleSystem* particles) {
   if (particles) {
     particles->stopSystem();
     particles->setVisible(false);
@@ -530,45 +533,43 @@ void L::tvArrives() {
 
 // ---- hints ----
 
-void L::show_hand_hint(int task) {
-  if (!hand()) return;
-  switch (task) {
-    case Litter:
-      for (int i = 1; i <= kLitter; ++i)
-        if (garbage(i)->getTag() == Ready)
-          return hand()->OneWayMove(kGarbageHomes[size_t(i - 1)], kBinHint, 90, 0, 1, -1);
-      return;
-    case Dust:
-      return hand()->OneWayMove(kToolHomes[Dust - 1], kDustPoints[0], 90, 0, 1, -1);
-    case Cobwebs:
-      return hand()->OneWayMove(kToolHomes[Cobwebs - 1], kWebPoints[0], 90, 0, 1, -1);
-    case PotTask:
-      return hand()->Blink(Pot->getPosition(), 0, 0, 1, -1);
-    case PotPieces:
-      for (int i = 1; i <= kPieces; ++i)
-        if (panelPot(i)->getOpacity() == kInTray)
-          return hand()->OneWayMove(kTrayPoints[size_t(i - 1)], kShadowPoints[size_t(i - 1)], 90,
-                                    0, 1, -1);
-      return;
-    case TvTask:
-      return hand()->Blink(Tv->getPosition(), 0, 0, 1, -1);
-    default:
-      return;
-  }
-}
+// Each task's hand hint, where its things stand now: a piece of litter to the bin, a tool to its
+// first patch, a blink on the pot or the TV, a pot piece still in the tray to its outline.
+const L::HandHintRow<L> L::kHandHints[] = {
+    {Litter,
+     [](const L& l) -> Way {
+       const auto ready = [](const engine::Sprite* p) { return p->getTag() == Ready; };
+       if (const Place at = wisperlane::firstOpenPoint(l.Garbage, kGarbageHomes, ready))
+         return HintWay{*at, kBinHint};
+       return std::nullopt;
+     }},
+    {Dust, [](const L&) -> Way { return HintWay{kToolHomes[Dust - 1], kDustPoints[0]}; }},
+    {Cobwebs, [](const L&) -> Way { return HintWay{kToolHomes[Cobwebs - 1], kWebPoints[0]}; }},
+    {PotTask,
+     [](const L& l) -> Way { return HintWay{l.Pot->getPosition(), {}, HintWay::Blink, 0}; }},
+    {PotPieces,
+     [](const L& l) -> Way {
+       const auto inTray = [](const engine::Sprite* p) { return p->getOpacity() == kInTray; };
+       if (const auto i = wisperlane::firstOpen(l.Panel_Pots, inTray))
+         return HintWay{kTrayPoints[*i], kShadowPoints[*i]};
+       return std::nullopt;
+     }},
+    {TvTask,
+     [](const L& l) -> Way { return HintWay{l.Tv->getPosition(), {}, HintWay::Blink, 0}; }},
+};
 
-void L::show_arrow_hint() {
-  if (!hand()) return;
-  auto firstLeft = [this](const std::array<engine::Sprite*, 2>& patches,
-                          const std::array<Vec2, 2>& points) {
-    for (size_t n = 0; n < 2; ++n)
-      if (patches[n]->getOpacity() >= kStillDirty) return hand()->Arrow1Indi(points[n], 0, 1, -1);
-  };
-  if (Current_Tool == Litter) {
-    for (engine::Sprite* piece : Garbage)
-      if (piece->getTag() == Ready) return hand()->Arrow1Indi(kBinHint, 0, 1, -1);
-  }
-  if (Current_Tool == Dust) firstLeft(Dust_, kDustPoints);
-  if (Current_Tool == Cobwebs) firstLeft(Webs, kWebPoints);
-}
+// The held tool's arrow: the bin while litter is left, the first patch still dirty.
+const L::ArrowRow<L> L::kArrows[] = {
+    {Litter,
+     [](const L& l) -> Place {
+       const auto ready = [](const engine::Sprite* p) { return p->getTag() == Ready; };
+       if (std::ranges::any_of(l.Garbage, ready)) return kBinHint;
+       return std::nullopt;
+     }},
+    {Dust, [](const L& l) { return wisperlane::firstOpenPoint(l.Dust_, kDustPoints, stillDirty); }},
+    {Cobwebs, [](const L& l) { return wisperlane::firstOpenPoint(l.Webs, kWebPoints, stillDirty); }},
+};
 
+void L::show_hand_hint(int task) { showHandHint(kHandHints, task); }
+
+void L::show_arrow_hint() { showArrow(kArrows, Current_Tool); }

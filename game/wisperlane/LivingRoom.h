@@ -100,6 +100,8 @@ class LivingRoom : public wisperlane::RoomTemplate {
 
  private:
   static const TouchRow kTouchRows[];
+  static const HandHintRow<LivingRoom> kHandHints[];
+  static const ArrowRow<LivingRoom> kArrows[];
 
   // ---- building ----
   void buildTools();
@@ -125,7 +127,10 @@ class LivingRoom : public wisperlane::RoomTemplate {
   void buyTv();
   void switchTvOn();
   void returnLitter(engine::Vec2 point);
-  void returnHeldTool(engine::Vec2 point);
+  void returnDuster(engine::Vec2 point);
+  void returnBroom(engine::Vec2 point);
+  // The held tool home, its particles stopped and hidden.
+  void returnHeldTool(engine::ParticleSystem* particles);
   void returnPiece(engine::Vec2 point);
 
   // ---- tasks ----

@@ -176,6 +176,21 @@ void RoomTemplate::handOver(int k, int next, float after, float outAfter) {
   Enter_Tool(next, after);
 }
 
+// ---- hints ----
+
+void RoomTemplate::showHintWay(const Way& way) {
+  if (!hand() || !way) return;
+  switch (way->kind) {
+    case HintWay::Move: return hand()->OneWayMove(way->from, way->to, way->angle, 0, 1, -1);
+    case HintWay::Press: return hand()->TapEffect(way->from, 0.1f, 1.0f, -1, way->angle);
+    case HintWay::Blink: return hand()->Blink(way->from, way->angle, 0, 1, -1);
+  }
+}
+
+void RoomTemplate::showArrowAt(const Place& at) {
+  if (hand() && at) hand()->Arrow1Indi(*at, 0, 1, -1);
+}
+
 // ---- the bar ----
 
 void RoomTemplate::Enter_Progress_Bar() { stageBar_.enter(room_.barIn); }

@@ -274,25 +274,29 @@ void P::buildMarkers() {
   tray_.setArrows(arrows_);
 }
 
+// The four pieces to restyle and their options, by piece.
+namespace {
+struct PieceRow {
+  engine::Sprite* P::Nodes::*piece;
+  std::array<engine::Sprite*, 6> P::Nodes::*options;
+};
+constexpr PieceRow kPieces[] = {
+    {&P::Nodes::mainTable, &P::Nodes::tableOption},
+    {&P::Nodes::mainChair, &P::Nodes::chairOption},
+    {&P::Nodes::mainTube, &P::Nodes::tubeOption},
+    {&P::Nodes::mainToy, &P::Nodes::toyOption},
+};
+const PieceRow* pieceRow(int p) { return p >= P::Table && p <= P::Toy ? &kPieces[p] : nullptr; }
+}  // namespace
+
 engine::Sprite* P::piece(int p) const {
-  switch (p) {
-    case Table: return n_.mainTable;
-    case Chair: return n_.mainChair;
-    case Tube: return n_.mainTube;
-    case Toy: return n_.mainToy;
-    default: return nullptr;
-  }
+  const PieceRow* row = pieceRow(p);
+  return row ? n_.*row->piece : nullptr;
 }
 
 engine::Sprite* P::option(int p, int k) const {
-  const size_t at = size_t(k);
-  switch (p) {
-    case Table: return n_.tableOption[at];
-    case Chair: return n_.chairOption[at];
-    case Tube: return n_.tubeOption[at];
-    case Toy: return n_.toyOption[at];
-    default: return nullptr;
-  }
+  const PieceRow* row = pieceRow(p);
+  return row ? (n_.*row->options)[size_t(k)] : nullptr;
 }
 
 // ---- helpers of every stage ----

@@ -160,6 +160,20 @@ class SwimmingPool : public common::ActivityLayer {
   void glueBottleComes();
   void waterPipeComes();
   void toolsGoes(int tool);
+  struct GoesRow {
+    int tool;
+    void (SwimmingPool::*goes)();
+  };
+  static const GoesRow kGoesRows[];
+  void jarGoes();
+  void objectBinGoes();
+  void brushGoes();
+  void netAndLeafBinGo();
+  void valveGoes();
+  void liquidGoes();
+  void spongeGoes();
+  void glueGoes();
+  void waterPipeGoes();
   void handAction(int mode);
   void handRun();
   void progressBar(int mode);

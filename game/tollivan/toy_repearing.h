@@ -243,6 +243,7 @@ class toy_repearing : public common::TollivanFrame {
   void tapBallDone(engine::Vec2 p);
   void stitchBall();
   void setPump();
+  void endPumping();
   void dropTub();
   void drawCircle();
   void cutLeak();

@@ -120,21 +120,28 @@ void toy_repearing::strokePump(Vec2 p) {
     Sprite* air = ball_air_sprite;
     ball_air_sprite->runAction(delayed(0.5f, call([air, image] { air->setTexture(image); })));
   }
-  if (ball_pump_count < kPumpStrokes) {
-    writeLater(&ball_state_, StrokeWaits, 0.75f);
-    touchManageAfter(0.8f);
-  } else {
-    pathHintAfter({813.97f, 40.8f}, {466.03f, 370.8f}, 4.0f);
-    writeLater(&ball_state_, TubWaits, 0.75f);
-    // The pump goes with the plate; the tub comes on its own.
-    pump_.leavePlate(1.0f, kPumpAt, {1500.0f, 235.2f}, 1.5f, 0.5f, {1500.0f, 76.8f}, false);
-    plate_.showAfter(1.0f);
-    plateOut(2.0f);
-    ball_tub_thumb->runAction(delayed(3.0f, plateSlide(kTubThumbAt, 1.0f, common::kPlateInSound)));
-    touchManageAfter(4.1f);
-  }
   lockTouches();
+  if (ball_pump_count >= kPumpStrokes) {
+    endPumping();
+    return;
+  }
+  writeLater(&ball_state_, StrokeWaits, 0.75f);
+  touchManageAfter(0.8f);
   ball_state_ = Stroking;
+}
+
+// The last stroke: the pump goes with the plate; the tub comes on its own.
+void toy_repearing::endPumping() {
+  pathHintAfter({813.97f, 40.8f}, {466.03f, 370.8f}, 4.0f);
+  endStage({.next = Stroking,
+            .state = &ball_state_,
+            .laterWrites = {{&ball_state_, TubWaits, 0.75f}},
+            .out = {{{ball_pump}, common::toolOffPlate(kPumpAt, {1500.0f, 235.2f}, false), 1.0f},
+                    {{ball_pump_thumb}, common::thumbOffPlate(0.5f, {1500.0f, 76.8f}), 1.5f},
+                    {{tool_plate}, show(), 1.0f},
+                    {{tool_plate}, common::plateOut(kPlateParked), 2.0f}},
+            .in = {{{ball_tub_thumb}, common::plateIn(kTubThumbAt), 3.0f}},
+            .later = {{ENGINE_SEL(TollivanFrame::touch_manage), 4.1f}}});
 }
 
 void toy_repearing::startLeakTest(Vec2 p) {

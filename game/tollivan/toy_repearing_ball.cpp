@@ -299,12 +299,13 @@ void toy_repearing::setPump() {
 void toy_repearing::dropTub() {
   swayHint({324.51f, 351.6f}, {296.56f, 355.2f}, 1.0f);
   playOnce("panel_come.mp3");
-  ball_tub_thumb->runAction(spawn(jumpTo(1.0f, kCentre, 100.0f, 1), scaleTo(1.0f, 0.0f)));
-  ball_tub_sprite->runAction(delayed(1.0f, show()));
-  ball_water_sprite->runAction(delayed(1.0f, show()));
   appreciateAfter(0.8f);
-  touchManageAfter(1.1f);
-  ball_state_ = LeakTestWaits;
+  // The tub's thumb jumps to the middle, shrinking away, and the tub of water stands there.
+  endStage({.next = LeakTestWaits,
+            .state = &ball_state_,
+            .out = {{{ball_tub_thumb}, spawn(jumpTo(1.0f, kCentre, 100.0f, 1), scaleTo(1.0f, 0.0f))}},
+            .in = {{{ball_tub_sprite, ball_water_sprite}, show(), 1.0f}},
+            .later = {{ENGINE_SEL(TollivanFrame::touch_manage), 1.1f}}});
 }
 
 // The marker's and the knife's sparkle at the circle, and the tool change that follows them.

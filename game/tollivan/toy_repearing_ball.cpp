@@ -161,12 +161,14 @@ void toy_repearing::endLeakTest(Vec2 p) {
   pathHintAfter({826.59f, 61.2f}, {391.21f, 379.2f}, 2.0f);
   playOnce("button_touch.mp3");
   ball_air_sprite->setTexture("_air_filling_animation_4_.png");
-  if (ball_bubbles) ball_bubbles->setVisible(false);
-  plateIn(1.0f);
-  marker_.comeOntoPlate(1.0f, kToolAt, kToolAt);
-  touchManageAfter(2.1f);
   lockTouches();
-  ball_state_ = MarkerWaits;
+  // The bubbles stop; the plate brings the marker.
+  endStage({.next = MarkerWaits,
+            .state = &ball_state_,
+            .hide = {ball_bubbles},
+            .in = {{{tool_plate}, common::plateIn({909.52f, kPlateParked.y}), 1.0f},
+                   {{ball_marker_thumb, ball_marker}, common::ontoPlate(kToolAt), 1.0f}},
+            .later = {{ENGINE_SEL(TollivanFrame::touch_manage), 2.1f}}});
   endThisTouch();
 }
 

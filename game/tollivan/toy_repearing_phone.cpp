@@ -372,12 +372,11 @@ void toy_repearing::glueCrack(int k) {
 void toy_repearing::endGlueing() {
   hideHint();
   swayHint({450.704193f, 326.400299f}, {438.98587f, 328.800262f}, 4.8f);
-  phone_glue_count = 3;
-  writeLater(&phone_state_, RingTestWaits, 1.9f);
-  for (Sprite* gone : {phone_cracks[0], phone_cracks[1], phone_glue_marks[0], phone_glue_marks[1]})
-    gone->runAction(delayed(2.0f, fadeTo(2.0f, 0)));
-  plateOut(4.2f);
-  phone_tube_thumb->runAction(delayed(4.2f, easeTo(0.5f, {1500.0f, 73.200211f})));
-  phone_tube->runAction(delayed(4.2f, easeTo(0.5f, {1500.0f, 73.200211f})));
-  touchManageAfter(5.0f);
+  // The cracks fade with their glue; the tube leaves with the plate.
+  endStage({.writes = {{&phone_glue_count, 3}},
+            .laterWrites = {{&phone_state_, RingTestWaits, 1.9f}},
+            .out = {{common::nodes(phone_cracks, phone_glue_marks), fadeTo(2.0f, 0), 2.0f},
+                    {{tool_plate}, common::plateOut(kPlateParked), 4.2f},
+                    {{phone_tube_thumb, phone_tube}, easeTo(0.5f, {1500.0f, 73.200211f}), 4.2f}},
+            .later = {{ENGINE_SEL(TollivanFrame::touch_manage), 5.0f}}});
 }

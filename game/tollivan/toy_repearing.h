@@ -267,6 +267,7 @@ class toy_repearing : public common::TollivanFrame {
   void carryPairItem(engine::Vec2 p);
   void releasePairItem(engine::Vec2);
   void dropPairItem(const PairStep& row);
+  engine::Vec2 fitIntoRing(const PairStep& row, int i);
   void endPairStep(const PairStep& row);
   void glueCrack(int k);
   void endGlueing();

@@ -350,7 +350,7 @@ void toy_repearing::furToolBack() {
   for (const FurPass& p : kFurPasses)
     if (p.waits == teddy_state_) pass = &p;
   if (engine::ParticleSystem* spray = this->*pass->spray) spray->setVisible(false);
-  toolBack(pass->releaseHint, barPercent() == 0.0f);
+  toolBack(pass->releaseHint, nothingRubbed());
 }
 
 void toy_repearing::rubFur(Vec2) {

@@ -137,6 +137,8 @@ void endBars(const StageBarsEnd& end) {
 void ActivityLayer::endStage(const StageEnd& row) {
   if (row.next) *(row.state ? row.state : &step_) = *row.next;
   for (const StateWrite& write : row.writes) *write.state = write.value;
+  for (const LaterWrite& write : row.laterWrites)
+    runAction(delayed(write.delay, engine::actions::call([write] { *write.state = write.value; })));
   for (const OpacityMark& mark : row.marks)
     for (engine::Node* node : mark.nodes) {
       if (mark.opacity >= 0) node->setOpacity(uint8_t(mark.opacity));

@@ -78,6 +78,14 @@ struct StateWrite {
   int value;
 };
 
+// A state written after its delay, by an action of the layer (writes falling due in one frame land
+// in the order they were started).
+struct LaterWrite {
+  int* state;
+  int value;
+  float delay;
+};
+
 // One action, copied onto each node: after `after` seconds (their other actions stopped first
 // when asked).
 struct NodeMove {
@@ -123,6 +131,7 @@ struct StageEnd {
   std::optional<int> next{};          // the step (or `state`) the stage hands over to (none: kept)
   int* state = nullptr;               //   null: the layer's step
   std::vector<StateWrite> writes{};   // counters and other states written with it
+  std::vector<LaterWrite> laterWrites{};  // states written later (the next stage's waiting value)
   std::vector<OpacityMark> marks{};   // what the stage leaves behind, named by the scene
   NodeList hide{};                    // its pointers and cues hidden at once
   HeldTool* tool = nullptr;           // its rub loop stopped

@@ -44,23 +44,24 @@ struct toy_repearing::PlateToolRow {
   Sprite* T::*picture;
   Sprite* T::*thumb;  // null: the picture itself waits
   bool onPlate;       // its pick hides the plate, its release shows it
-  Vec2 hint[2];       // the path hint its release re-arms (a fur tool's comes from its pass)
-  Rearm rearm = Rearm::Always;
+  Vec2 hint[2];       // the path hint its release re-arms ...
+  bool (T::*rearmsWhile)() const = nullptr;  // ... only while this holds (none: always)
   bool tipped = false;               // the hit sprite works at its tip (the row's head offset)
   void (T::*extra)(bool picked) = nullptr;  // the tool's own change at its pick and its release
+  void (T::*released)() = nullptr;  // its own release in place of the hint (a fur pass's tool)
 };
 
 const toy_repearing::PlateToolRow toy_repearing::kPlateTools[] = {
     {&T::ball_towel_, onPlate(TowelWaits, kTowelBack, "towel_use.mp3"), &T::ball_towel,
-     &T::ball_towel_thumb, true, {{820.28f, 70.8f}, {438.99f, 399.6f}}, Rearm::Untouched},
+     &T::ball_towel_thumb, true, {{820.28f, 70.8f}, {438.99f, 399.6f}}, &T::nothingRubbed},
     {&T::ball_needle_, onPlate(NeedleWaits, kNeedleAt), &T::needle_sprite, &T::needle_thumb, true,
-     {{842.82f, 49.2f}, {416.45f, 370.8f}}, Rearm::Always, false, &T::tiltNeedle},
+     {{842.82f, 49.2f}, {416.45f, 370.8f}}, nullptr, false, &T::tiltNeedle},
     {&T::pump_, onPlate(PumpWaits, kPumpAt), &T::ball_pump, &T::ball_pump_thumb, true,
      {{828.39f, 58.8f}, {598.54f, 343.2f}}},
     {&T::tub_, onPlate(TubWaits, kTubThumbAt), &T::ball_tub_thumb, nullptr, false,
      {{813.97f, 40.8f}, {466.03f, 370.8f}}},
     {&T::marker_, onPlateAtThumb(MarkerWaits), &T::ball_marker, &T::ball_marker_thumb, true,
-     {{826.59f, 61.2f}, {391.21f, 379.2f}}, Rearm::Always, false, &T::ringLeak},
+     {{826.59f, 61.2f}, {391.21f, 379.2f}}, nullptr, false, &T::ringLeak},
     {&T::knife_, onPlate(KnifeWaits, kKnifeAt), &T::ball_knife, &T::ball_knife_thumb, true,
      {{848.23f, 61.2f}, {389.41f, 372.0f}}},
     {&T::patch_, onPlate(PatchWaits, kPatchAt), &T::ball_patch, &T::ball_patch_thumb, true,
@@ -68,7 +69,7 @@ const toy_repearing::PlateToolRow toy_repearing::kPlateTools[] = {
     {&T::ball_tube_, onPlate(TubeWaits, kTubeBack), &T::ball_tube, &T::ball_tube_thumb, true,
      {{840.11f, 54.0f}, {442.59f, 456.0f}}},
     {&T::phone_towel_, onPlate(PhoneTowelWaits, kTowelBack, "towel_use.mp3"), &T::ball_towel,
-     &T::ball_towel_thumb, true, {kPhoneTowelHint[0], kPhoneTowelHint[1]}, Rearm::Untouched},
+     &T::ball_towel_thumb, true, {kPhoneTowelHint[0], kPhoneTowelHint[1]}, &T::nothingRubbed},
     {&T::glass_, onPlate(GlassWaits, kDisplayAt), &T::phone_display_crack, nullptr, false,
      {kGlassHint[0], kGlassHint[1]}},
     {&T::display_, onPlate(DisplayWaits, kPlateSlotAt), &T::phone_new_display, nullptr, false,
@@ -76,17 +77,17 @@ const toy_repearing::PlateToolRow toy_repearing::kPlateTools[] = {
     {&T::phone_tube_,
      {.waits = GlueTubeWaits, .back = ToolReturn::ToPlate, .headOffset = kGlueNozzle,
       .pickSound = kPickClick, .homeAtThumb = true},
-     &T::phone_tube, &T::phone_tube_thumb, true, {kGlueHint[0], kGlueHint[1]}, Rearm::NoGlueYet,
+     &T::phone_tube, &T::phone_tube_thumb, true, {kGlueHint[0], kGlueHint[1]}, &T::noCrackGlued,
      true},
     {&T::shower_,
      {.waits = ShowerWaits, .stride = RinseWaits - ShowerWaits, .count = 2, .home = kShowerAt,
       .back = ToolReturn::ToPlate, .loop = "shower_new_1.mp3", .headOffset = kShowerTip,
       .pickSound = kPickClick},
-     &T::teddy_shower, &T::teddy_shower_thumb, true, {}, Rearm::ByPass, true},
+     &T::teddy_shower, &T::teddy_shower_thumb, true, {}, nullptr, true, nullptr, &T::furToolBack},
     {&T::soap_, onPlate(SoapWaits, kPassToolAt, "rubbing_soap.mp3"), &T::teddy_soap,
-     &T::teddy_soap_thumb, true, {}, Rearm::ByPass},
+     &T::teddy_soap_thumb, true, {}, nullptr, false, nullptr, &T::furToolBack},
     {&T::brush_, onPlate(BrushWaits, kPassToolAt, "brush.mp3"), &T::teddy_brush,
-     &T::teddy_brush_thumb, true, {}, Rearm::ByPass},
+     &T::teddy_brush_thumb, true, {}, nullptr, false, nullptr, &T::furToolBack},
     {&T::teddy_needle_, onPlate(TeddyNeedleWaits, kNeedleAt), &T::needle_sprite, &T::needle_thumb,
      true, {{838.31f, 54.0f}, {419.15f, 235.2f}}},
     {&T::glue_, onPlateAtThumb(GlueWaits), &T::teddy_glue, &T::teddy_glue_thumb, true,
@@ -257,19 +258,11 @@ void toy_repearing::bindTools() {
     });
     tool.onRelease([this, &row] {
       if (row.extra) (this->*row.extra)(false);
-      if (row.rearm == Rearm::ByPass)
-        furToolBack();
+      if (row.released)
+        (this->*row.released)();
       else
-        toolBack(row.hint, rearms(row.rearm));
+        toolBack(row.hint, !row.rearmsWhile || (this->*row.rearmsWhile)());
     });
-  }
-}
-
-bool toy_repearing::rearms(Rearm rearm) const {
-  switch (rearm) {
-    case Rearm::Untouched: return barPercent() == 0.0f;
-    case Rearm::NoGlueYet: return phone_glue_count == 0;
-    default: return true;
   }
 }
 

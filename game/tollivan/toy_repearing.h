@@ -196,10 +196,10 @@ class toy_repearing : public common::TollivanFrame {
   static const FurPass kFurPasses[4];
   // A tool on the plate: its row, its nodes, the path hint a release re-arms.
   struct PlateToolRow;
-  // When a release runs the path hint again: always, only while the bar is empty, only before
-  // the first crack is glued, or as the fur pass in hand says.
-  enum class Rearm { Always, Untouched, NoGlueYet, ByPass };
-  bool rearms(Rearm rearm) const;
+  // A released tool's path hint runs again only while nothing is rubbed yet (a rubbing tool's),
+  // or before the first crack is glued (the phone's glue tube's).
+  bool nothingRubbed() const { return barPercent() == 0.0f; }
+  bool noCrackGlued() const { return phone_glue_count == 0; }
   static const PlateToolRow kPlateTools[];
   // The marks a picked pair item or cotton piece carries in its opacity.
   enum ItemMark : int {
@@ -243,6 +243,7 @@ class toy_repearing : public common::TollivanFrame {
   void tapBallDone(engine::Vec2 p);
   void stitchBall();
   void setPump();
+  void endPumping();
   void dropTub();
   void drawCircle();
   void cutLeak();
@@ -266,6 +267,7 @@ class toy_repearing : public common::TollivanFrame {
   void carryPairItem(engine::Vec2 p);
   void releasePairItem(engine::Vec2);
   void dropPairItem(const PairStep& row);
+  engine::Vec2 fitIntoRing(const PairStep& row, int i);
   void endPairStep(const PairStep& row);
   void glueCrack(int k);
   void endGlueing();

@@ -120,21 +120,28 @@ void toy_repearing::strokePump(Vec2 p) {
     Sprite* air = ball_air_sprite;
     ball_air_sprite->runAction(delayed(0.5f, call([air, image] { air->setTexture(image); })));
   }
-  if (ball_pump_count < kPumpStrokes) {
-    writeLater(&ball_state_, StrokeWaits, 0.75f);
-    touchManageAfter(0.8f);
-  } else {
-    pathHintAfter({813.97f, 40.8f}, {466.03f, 370.8f}, 4.0f);
-    writeLater(&ball_state_, TubWaits, 0.75f);
-    // The pump goes with the plate; the tub comes on its own.
-    pump_.leavePlate(1.0f, kPumpAt, {1500.0f, 235.2f}, 1.5f, 0.5f, {1500.0f, 76.8f}, false);
-    plate_.showAfter(1.0f);
-    plateOut(2.0f);
-    ball_tub_thumb->runAction(delayed(3.0f, plateSlide(kTubThumbAt, 1.0f, common::kPlateInSound)));
-    touchManageAfter(4.1f);
-  }
   lockTouches();
+  if (ball_pump_count >= kPumpStrokes) {
+    endPumping();
+    return;
+  }
+  writeLater(&ball_state_, StrokeWaits, 0.75f);
+  touchManageAfter(0.8f);
   ball_state_ = Stroking;
+}
+
+// The last stroke: the pump goes with the plate; the tub comes on its own.
+void toy_repearing::endPumping() {
+  pathHintAfter({813.97f, 40.8f}, {466.03f, 370.8f}, 4.0f);
+  endStage({.next = Stroking,
+            .state = &ball_state_,
+            .laterWrites = {{&ball_state_, TubWaits, 0.75f}},
+            .out = {{{ball_pump}, common::toolOffPlate(kPumpAt, {1500.0f, 235.2f}, false), 1.0f},
+                    {{ball_pump_thumb}, common::thumbOffPlate(0.5f, {1500.0f, 76.8f}), 1.5f},
+                    {{tool_plate}, show(), 1.0f},
+                    {{tool_plate}, common::plateOut(kPlateParked), 2.0f}},
+            .in = {{{ball_tub_thumb}, common::plateIn(kTubThumbAt), 3.0f}},
+            .later = {{ENGINE_SEL(TollivanFrame::touch_manage), 4.1f}}});
 }
 
 void toy_repearing::startLeakTest(Vec2 p) {
@@ -154,12 +161,14 @@ void toy_repearing::endLeakTest(Vec2 p) {
   pathHintAfter({826.59f, 61.2f}, {391.21f, 379.2f}, 2.0f);
   playOnce("button_touch.mp3");
   ball_air_sprite->setTexture("_air_filling_animation_4_.png");
-  if (ball_bubbles) ball_bubbles->setVisible(false);
-  plateIn(1.0f);
-  marker_.comeOntoPlate(1.0f, kToolAt, kToolAt);
-  touchManageAfter(2.1f);
   lockTouches();
-  ball_state_ = MarkerWaits;
+  // The bubbles stop; the plate brings the marker.
+  endStage({.next = MarkerWaits,
+            .state = &ball_state_,
+            .hide = {ball_bubbles},
+            .in = {{{tool_plate}, common::plateIn({909.52f, kPlateParked.y}), 1.0f},
+                   {{ball_marker_thumb, ball_marker}, common::ontoPlate(kToolAt), 1.0f}},
+            .later = {{ENGINE_SEL(TollivanFrame::touch_manage), 2.1f}}});
   endThisTouch();
 }
 
@@ -292,12 +301,13 @@ void toy_repearing::setPump() {
 void toy_repearing::dropTub() {
   swayHint({324.51f, 351.6f}, {296.56f, 355.2f}, 1.0f);
   playOnce("panel_come.mp3");
-  ball_tub_thumb->runAction(spawn(jumpTo(1.0f, kCentre, 100.0f, 1), scaleTo(1.0f, 0.0f)));
-  ball_tub_sprite->runAction(delayed(1.0f, show()));
-  ball_water_sprite->runAction(delayed(1.0f, show()));
   appreciateAfter(0.8f);
-  touchManageAfter(1.1f);
-  ball_state_ = LeakTestWaits;
+  // The tub's thumb jumps to the middle, shrinking away, and the tub of water stands there.
+  endStage({.next = LeakTestWaits,
+            .state = &ball_state_,
+            .out = {{{ball_tub_thumb}, spawn(jumpTo(1.0f, kCentre, 100.0f, 1), scaleTo(1.0f, 0.0f))}},
+            .in = {{{ball_tub_sprite, ball_water_sprite}, show(), 1.0f}},
+            .later = {{ENGINE_SEL(TollivanFrame::touch_manage), 1.1f}}});
 }
 
 // The marker's and the knife's sparkle at the circle, and the tool change that follows them.

@@ -10,31 +10,52 @@ using T = toy_repearing;
 // One of the phone's pair steps: two items, each picked (either first), dragged to its ring on a
 // key or to the plate, and dropped; the step ends when both are in.
 struct toy_repearing::PairStep {
-  int waits;  // held at waits + 1, landing at waits + 2
+  int waits, held, landing;  // an item waiting, held, landing
+  int next;                  // the state once both are in
   std::array<Sprite*, 2> T::*items;
   int T::*count;
   int T::*pick;
-  bool intoRing;            // the target is the item's ring (else the tool plate)
-  int keys[2];              // the keys the items go to or come from
-  const Vec2* releaseHint;  // the path hint (or the wiggle, for the ring steps) of a release
-  const Vec2* endHint;      // the next step's hint, shown 4.5 s after this one ends
-  bool endSways;            //   as a wiggle (else a path)
-};
-
-const toy_repearing::PairStep toy_repearing::kPairSteps[4] = {
-    {CrackedKeyWaits, &T::phone_cracked_keys, &T::phone_keys_out, &T::phone_key_out_pick, false,
-     {2, 4}, kCrackedKeyHint, kNewKeyWiggle, true},
-    {NewKeyWaits, &T::phone_new_keys, &T::phone_keys_in, &T::phone_key_in_pick, true, {2, 4},
-     kNewKeyWiggle, kDigitHint, false},
-    {BrokenDigitWaits, &T::phone_broken_digits, &T::phone_digits_out, &T::phone_digit_out_pick,
-     false, {3, 8}, kDigitHint, kStickerWiggle, true},
-    {StickerWaits, &T::phone_stickers, &T::phone_stickers_in, &T::phone_sticker_pick, true,
-     {3, 8}, kStickerWiggle, kGlueHint, false},
+  int keys[2];                        // the keys the items go to or come from
+  const Vec2* plateSpots = nullptr;   // where the items land on the plate (none: into rings)
+  bool newKeys = false;               // a new key jumps in and shows its key's cap (else a
+                                      //   sticker shrinks in)
+  bool ringsOnKeys = false;           // a pick sets the rings on the step's keys first
+  float heldScale = 0.0f;             // held at this scale, put back at the close-up's (0: kept)
+  std::array<Sprite*, 2> T::*coming = nullptr;  // the items the plate brings once both are out
+  bool tubeComes = false;             // the plate brings the glue tube once both are in
+  const Vec2* releaseHint;            // a release's path hint (a ring step's: its wiggle)
+  const Vec2* endHint;                // the next step's hint, shown 4.5 s after this one ends
+  bool endSways = false;              //   as a wiggle (else a path)
+  bool intoRing() const { return plateSpots == nullptr; }
 };
 
 namespace {
+// Where the broken digits land on the plate (the cracked keys land where the new ones wait).
+constexpr Vec2 kDigitsOnPlate[2] = {{945.577637f, 70.800171f}, {884.28186f, 68.400154f}};
 constexpr Vec2 kPlateItemParked[2] = {{1500.0f, 72.000175f}, {1500.0f, 66.000191f}};
+constexpr float kPhoneScale = 0.8f;  // the phone's close-up
 }  // namespace
+
+const toy_repearing::PairStep toy_repearing::kPairSteps[4] = {
+    {.waits = CrackedKeyWaits, .held = CrackedKeyHeld, .landing = CrackedKeyLanding,
+     .next = NewKeyWaits, .items = &T::phone_cracked_keys, .count = &T::phone_keys_out,
+     .pick = &T::phone_key_out_pick, .keys = {2, 4}, .plateSpots = kPlatePairAt,
+     .coming = &T::phone_new_keys, .releaseHint = kCrackedKeyHint, .endHint = kNewKeyWiggle,
+     .endSways = true},
+    {.waits = NewKeyWaits, .held = NewKeyHeld, .landing = NewKeyLanding,
+     .next = BrokenDigitWaits, .items = &T::phone_new_keys, .count = &T::phone_keys_in,
+     .pick = &T::phone_key_in_pick, .keys = {2, 4}, .newKeys = true,
+     .releaseHint = kNewKeyWiggle, .endHint = kDigitHint},
+    {.waits = BrokenDigitWaits, .held = BrokenDigitHeld, .landing = BrokenDigitLanding,
+     .next = StickerWaits, .items = &T::phone_broken_digits, .count = &T::phone_digits_out,
+     .pick = &T::phone_digit_out_pick, .keys = {3, 8}, .plateSpots = kDigitsOnPlate,
+     .heldScale = 1.0f, .coming = &T::phone_stickers, .releaseHint = kDigitHint,
+     .endHint = kStickerWiggle, .endSways = true},
+    {.waits = StickerWaits, .held = StickerHeld, .landing = StickerLanding,
+     .next = GlueTubeWaits, .items = &T::phone_stickers, .count = &T::phone_stickers_in,
+     .pick = &T::phone_sticker_pick, .keys = {3, 8}, .ringsOnKeys = true, .tubeComes = true,
+     .releaseHint = kStickerWiggle, .endHint = kGlueHint},
+};
 
 void toy_repearing::buildPhone() {
   auto onPhone = [this](const std::string& image, bool visible = true) {
@@ -89,7 +110,7 @@ void toy_repearing::phone_popup(float) {
   playOnce("pop_up_open.mp3");
   popup_backdrop->setVisible(true);
   bringCloseUp(popup_panel, kCentre, 1.0f);
-  constexpr float k = 0.8f;
+  constexpr float k = kPhoneScale;
   bringCloseUp(phone_body, kCentre, k);
   for (int i = 0; i < 2; ++i) bringCloseUp(phone_cracks[i], kCrackAt[i], k);
   constexpr Vec2 kTopButtons[3] = {
@@ -221,7 +242,7 @@ const toy_repearing::PairStep& toy_repearing::pairStepWaiting() const {
 
 const toy_repearing::PairStep& toy_repearing::pairStepHeld() const {
   for (const PairStep& row : kPairSteps)
-    if (row.waits + 1 == phone_state_) return row;
+    if (row.held == phone_state_) return row;
   return kPairSteps[0];
 }
 
@@ -235,16 +256,13 @@ void toy_repearing::pickPairItem(Vec2 p) {
     playOnce("button_touch.mp3");
     pick_home = item->getPosition();
     this->*row.pick = i + 1;
-    // The stickers' rings stand on the digits' keys.
-    if (&row == &kPairSteps[3]) {
-      phone_rings[0]->setPosition(key(3));
-      phone_rings[1]->setPosition(key(8));
-    }
-    if (row.intoRing) phone_rings[i]->setVisible(true);
-    if (&row == &kPairSteps[2]) item->setScale(1.0f);
+    if (row.ringsOnKeys)
+      for (int k = 0; k < 2; ++k) phone_rings[k]->setPosition(key(row.keys[k]));
+    if (row.intoRing()) phone_rings[i]->setVisible(true);
+    if (row.heldScale > 0.0f) item->setScale(row.heldScale);
     item->setOpacity(ItemHeld);
     lockTouches();
-    phone_state_ = row.waits + 1;
+    phone_state_ = row.held;
     return;
   }
 }
@@ -254,7 +272,7 @@ void toy_repearing::carryPairItem(Vec2 p) {
   const int pick = this->*row.pick;
   Sprite* item = (this->*row.items)[pick - 1];
   item->setPosition(p);
-  Sprite* target = row.intoRing ? phone_rings[pick - 1] : tool_plate;
+  Sprite* target = row.intoRing() ? phone_rings[pick - 1] : tool_plate;
   if (!meets(item, target)) return;
   dropPairItem(row);
   if (this->*row.count == 2) endPairStep(row);
@@ -264,7 +282,7 @@ void toy_repearing::releasePairItem(Vec2) {
   const PairStep& row = pairStepHeld();
   const int i = this->*row.pick - 1;
   const bool untouched = this->*row.count == 0;
-  if (row.intoRing) {
+  if (row.intoRing()) {
     swayHint(row.releaseHint[0], row.releaseHint[1], untouched ? 0.5f : -1.0f);
     phone_rings[i]->setVisible(false);
   } else {
@@ -276,7 +294,7 @@ void toy_repearing::releasePairItem(Vec2) {
   Sprite* item = (this->*row.items)[i];
   item->setOpacity(ItemWaits);
   item->runAction(easeTo(0.5f, pick_home));
-  if (&row == &kPairSteps[2]) item->setScale(0.8f);
+  if (row.heldScale > 0.0f) item->setScale(kPhoneScale);
   toolReturned(&phone_state_, row.waits);
 }
 
@@ -285,62 +303,60 @@ void toy_repearing::dropPairItem(const PairStep& row) {
   Sprite* item = (this->*row.items)[i];
   ++(this->*row.count);
   playOnce("panel_come.mp3");
-  Vec2 burstAt;
-  if (row.intoRing) {
-    const int k = row.keys[i];
-    burstAt = key(k);
-    for (Sprite* ring : phone_rings) ring->setVisible(false);
-    if (&row == &kPairSteps[1]) {
-      item->runAction(sequence(jumpTo(0.5f, burstAt, 100.0f, 1), hide()));
-      Sprite* digit = phone_key_digits[k];
-      Sprite* cap = phone_key_backs[k];
-      runAction(delayed(0.5f, call([digit, cap] {
-                          digit->setVisible(true);
-                          cap->setVisible(true);
-                        })));
-    } else {
-      item->runAction(sequence(spawn(jumpTo(1.0f, burstAt, 100.0f, 1), scaleTo(1.0f, 0.0f)), hide()));
-      phone_key_digits[k]->runAction(delayed(0.5f, show()));
-    }
-    phone_rings[i]->setPosition(kFarAway);
-  } else {
-    static constexpr Vec2 kLanding[2][2] = {
-        {{952.78894f, 72.000175f}, {880.676208f, 66.000191f}},
-        {{945.577637f, 70.800171f}, {884.28186f, 68.400154f}}};
-    burstAt = kLanding[&row == &kPairSteps[0] ? 0 : 1][i];
-    item->runAction(jumpTo(0.5f, burstAt, 100.0f, 1));
-  }
+  const Vec2 burstAt = row.intoRing() ? fitIntoRing(row, i) : row.plateSpots[i];
+  if (!row.intoRing()) item->runAction(jumpTo(0.5f, burstAt, 100.0f, 1));
   item->setOpacity(ItemPlaced);
   writeLater(&phone_state_, row.waits, 0.5f);
   flash(burstAt, 0.5f);
   playLater("coloring_selected.mp3", 0.5f);
   appreciateAfter(0.5f);
   touchManageAfter(0.6f);
-  phone_state_ = row.waits + 2;
+  phone_state_ = row.landing;
 }
 
-// Its state write is queued after the drop's, so both falling due in one frame end on the next
-// step's waiting value.
+// A new key jumps onto its key and shows the key's cap and digit; a sticker shrinks onto its key
+// and shows the digit. The rings go; this item's is parked away. Returns the key's place.
+Vec2 toy_repearing::fitIntoRing(const PairStep& row, int i) {
+  Sprite* item = (this->*row.items)[i];
+  const int k = row.keys[i];
+  for (Sprite* ring : phone_rings) ring->setVisible(false);
+  if (row.newKeys) {
+    item->runAction(sequence(jumpTo(0.5f, key(k), 100.0f, 1), hide()));
+    Sprite* digit = phone_key_digits[k];
+    Sprite* cap = phone_key_backs[k];
+    runAction(delayed(0.5f, call([digit, cap] {
+                        digit->setVisible(true);
+                        cap->setVisible(true);
+                      })));
+  } else {
+    item->runAction(sequence(spawn(jumpTo(1.0f, key(k), 100.0f, 1), scaleTo(1.0f, 0.0f)), hide()));
+    phone_key_digits[k]->runAction(delayed(0.5f, show()));
+  }
+  phone_rings[i]->setPosition(kFarAway);
+  return key(k);
+}
+
+// The plate goes out and comes back, taking the items taken out away and bringing the next
+// step's (or the glue tube). Its state write is queued after the last drop's, so both falling due
+// in one frame end on the next step's waiting value.
 void toy_repearing::endPairStep(const PairStep& row) {
   hideHint();
   if (row.endSways)
     swayHint(row.endHint[0], row.endHint[1], 4.5f);
   else
     pathHintAfter(row.endHint[0], row.endHint[1], 4.5f);
-  this->*row.count = 3;
-  plateOut(2.0f);
-  plateIn(3.5f);
-  // The items taken out leave on the plate; the new ones come in on it.
-  if (!row.intoRing) {
-    std::array<Sprite*, 2>& gone = this->*row.items;
-    std::array<Sprite*, 2>& coming = &row == &kPairSteps[0] ? phone_new_keys : phone_stickers;
-    for (int i = 0; i < 2; ++i) gone[i]->runAction(delayed(2.0f, easeTo(0.5f, kPlateItemParked[i])));
-    for (int i = 0; i < 2; ++i) common::slideOntoPlate(coming[i], kPlatePairAt[i], 3.5f);
+  common::StageEnd end{.writes = {{&(this->*row.count), 3}},
+                       .laterWrites = {{&phone_state_, row.next, 0.5f}},
+                       .out = {{{tool_plate}, common::plateOut(kPlateParked), 2.0f}},
+                       .in = {{{tool_plate}, common::plateIn({909.52f, kPlateParked.y}), 3.5f}},
+                       .later = {{ENGINE_SEL(TollivanFrame::touch_manage), 4.6f}}};
+  for (int i = 0; row.coming && i < 2; ++i) {
+    end.out.push_back({{(this->*row.items)[i]}, easeTo(0.5f, kPlateItemParked[i]), 2.0f});
+    end.in.push_back({{(this->*row.coming)[i]}, common::ontoPlate(kPlatePairAt[i]), 3.5f});
   }
-  const bool last = &row == &kPairSteps[3];
-  if (last) phone_tube_.comeOntoPlate(3.5f, kPhoneTubeAt, kPhoneTubeAt);
-  writeLater(&phone_state_, last ? int(GlueTubeWaits) : (&row + 1)->waits, 0.5f);
-  touchManageAfter(4.6f);
+  if (row.tubeComes)
+    end.in.push_back({{phone_tube_thumb, phone_tube}, common::ontoPlate(kPhoneTubeAt), 3.5f});
+  endStage(end);
 }
 
 // ---- the glue ----
@@ -372,12 +388,11 @@ void toy_repearing::glueCrack(int k) {
 void toy_repearing::endGlueing() {
   hideHint();
   swayHint({450.704193f, 326.400299f}, {438.98587f, 328.800262f}, 4.8f);
-  phone_glue_count = 3;
-  writeLater(&phone_state_, RingTestWaits, 1.9f);
-  for (Sprite* gone : {phone_cracks[0], phone_cracks[1], phone_glue_marks[0], phone_glue_marks[1]})
-    gone->runAction(delayed(2.0f, fadeTo(2.0f, 0)));
-  plateOut(4.2f);
-  phone_tube_thumb->runAction(delayed(4.2f, easeTo(0.5f, {1500.0f, 73.200211f})));
-  phone_tube->runAction(delayed(4.2f, easeTo(0.5f, {1500.0f, 73.200211f})));
-  touchManageAfter(5.0f);
+  // The cracks fade with their glue; the tube leaves with the plate.
+  endStage({.writes = {{&phone_glue_count, 3}},
+            .laterWrites = {{&phone_state_, RingTestWaits, 1.9f}},
+            .out = {{common::nodes(phone_cracks, phone_glue_marks), fadeTo(2.0f, 0), 2.0f},
+                    {{tool_plate}, common::plateOut(kPlateParked), 4.2f},
+                    {{phone_tube_thumb, phone_tube}, easeTo(0.5f, {1500.0f, 73.200211f}), 4.2f}},
+            .later = {{ENGINE_SEL(TollivanFrame::touch_manage), 5.0f}}});
 }

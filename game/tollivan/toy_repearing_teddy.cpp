@@ -28,7 +28,7 @@ constexpr Vec2 kPieceToTeddyHint[2] = {{808.56f, 51.6f}, {484.06f, 258.0f}};
 // One of the teddy's four fur passes: a tool from the plate rubbed over the fur until the bar is
 // nearly full; then the tool and its thumb leave the plate and the next pass's tools come on it.
 struct toy_repearing::FurPass {
-  int waits;  // held at waits + 1
+  int waits, held, next;  // its tool waiting, rubbing, and the state once it is over
   common::HeldTool T::*tool;
   Sprite* T::*thumb;
   Sprite* T::*target;
@@ -39,25 +39,25 @@ struct toy_repearing::FurPass {
   Vec2 endHint[2];      // the next pass's path hint, after its end
   Sprite* T::*sparkleAt;
   Vec2 toolSpot, thumbParked;
-  common::HeldTool T::*next;  // the next pass's tool (none: the cotton pieces come back)
+  common::HeldTool T::*nextTool;  // the next pass's tool (none: the cotton pieces come back)
   Vec2 nextThumbAt, nextToolAt;
 };
 
 const toy_repearing::FurPass toy_repearing::kFurPasses[4] = {
-    {ShowerWaits, &T::shower_, &T::teddy_shower_thumb, &T::teddy_dust, false, false,
-     &T::teddy_shower_spray, {{862.65f, 50.4f}, {501.18f, 403.2f}},
+    {ShowerWaits, Showering, SoapWaits, &T::shower_, &T::teddy_shower_thumb, &T::teddy_dust, false,
+     false, &T::teddy_shower_spray, {{862.65f, 50.4f}, {501.18f, 403.2f}},
      {{842.82f, 60.0f}, {467.83f, 400.8f}}, &T::teddy_body, kShowerAt, {1500.0f, 82.8f},
      &T::soap_, kPassThumbAt, kPassToolAt},
-    {SoapWaits, &T::soap_, &T::teddy_soap_thumb, &T::teddy_soap_foam, true, false,
-     &T::teddy_soap_bubbles, {{842.82f, 60.0f}, {467.83f, 400.8f}},
+    {SoapWaits, Soaping, BrushWaits, &T::soap_, &T::teddy_soap_thumb, &T::teddy_soap_foam, true,
+     false, &T::teddy_soap_bubbles, {{842.82f, 60.0f}, {467.83f, 400.8f}},
      {{846.42f, 60.0f}, {474.14f, 423.6f}}, &T::teddy_soap_foam, kPassToolAt, {1500.0f, 72.0f},
      &T::brush_, kPassThumbAt, kPassToolAt},
-    {BrushWaits, &T::brush_, &T::teddy_brush_thumb, &T::teddy_brush_foam, true, false,
-     &T::teddy_brush_bubbles, {{846.42f, 60.0f}, {474.14f, 423.6f}},
+    {BrushWaits, Brushing, RinseWaits, &T::brush_, &T::teddy_brush_thumb, &T::teddy_brush_foam,
+     true, false, &T::teddy_brush_bubbles, {{846.42f, 60.0f}, {474.14f, 423.6f}},
      {{857.24f, 54.0f}, {487.66f, 420.0f}}, &T::teddy_brush_foam, kPassToolAt, {1500.0f, 72.0f},
      &T::shower_, kShowerThumbAt, kShowerAt},
-    {RinseWaits, &T::shower_, &T::teddy_shower_thumb, &T::teddy_brush_foam, false, true,
-     &T::teddy_shower_spray, {{857.24f, 54.0f}, {487.66f, 420.0f}},
+    {RinseWaits, Rinsing, RefillWaits, &T::shower_, &T::teddy_shower_thumb, &T::teddy_brush_foam,
+     false, true, &T::teddy_shower_spray, {{857.24f, 54.0f}, {487.66f, 420.0f}},
      {{808.56f, 51.6f}, {484.06f, 258.0f}}, &T::teddy_body, kShowerAt, {1500.0f, 82.8f}, nullptr,
      {}, {}},
 };
@@ -339,7 +339,7 @@ void toy_repearing::dropPieceInTeddy() {
 
 const toy_repearing::FurPass& toy_repearing::furPassHeld() const {
   for (const FurPass& pass : kFurPasses)
-    if (pass.waits + 1 == teddy_state_) return pass;
+    if (pass.held == teddy_state_) return pass;
   return kFurPasses[0];
 }
 
@@ -350,7 +350,7 @@ void toy_repearing::furToolBack() {
   for (const FurPass& p : kFurPasses)
     if (p.waits == teddy_state_) pass = &p;
   if (engine::ParticleSystem* spray = this->*pass->spray) spray->setVisible(false);
-  toolBack(pass->releaseHint, barPercent() == 0.0f);
+  toolBack(pass->releaseHint, nothingRubbed());
 }
 
 void toy_repearing::rubFur(Vec2) {
@@ -379,7 +379,7 @@ void toy_repearing::endFurPass(const FurPass& pass) {
   pathHintAfter(pass.endHint[0], pass.endHint[1], 4.0f);
   // The pass's tool and thumb leave the plate; it comes back with the next pass's tools (or the
   // cotton pieces, after the rinse) and the bar.
-  endStage({.next = pass.waits + 2,
+  endStage({.next = pass.next,
             .state = &teddy_state_,
             .marks = {{{this->*pass.target}, pass.thickens ? 255 : 0},
                       {pass.rinsesBoth ? common::NodeList{teddy_soap_foam} : common::NodeList{}, 0}},
@@ -396,8 +396,8 @@ void toy_repearing::endFurPass(const FurPass& pass) {
               stage_bar.slideOutAndEmpty(1.0f, "tool_fly_back.mp3");
               plateIn(3.0f);
               stage_bar.slideIn(3.0f);
-              if (pass.next)
-                (this->*pass.next).comeOntoPlate(3.0f, pass.nextThumbAt, pass.nextToolAt);
+              if (pass.nextTool)
+                (this->*pass.nextTool).comeOntoPlate(3.0f, pass.nextThumbAt, pass.nextToolAt);
               else
                 for (int k = 1; k <= kPieces; ++k)
                   common::slideOntoPlate(teddy_cotton[k], kPiecePlateAt[k - 1], 3.0f);

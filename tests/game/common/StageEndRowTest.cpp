@@ -42,6 +42,7 @@ TEST_F(StageEndRowTest, TheRowsPartsRunInOrderAtTheirTimes) {
   s.endStage({.next = EndingScene::TaskDone,
               .state = &s.task,
               .writes = {{&s.doneCount, 0}},
+              .laterWrites = {{&s.doneCount, 2, 1.0f}},
               .marks = {{{marked}, 253, 7}},
               .hide = {pointer, nullptr},
               .out = {{{tool}, moveTo(0.5f, {10, 10})}},
@@ -73,8 +74,9 @@ TEST_F(StageEndRowTest, TheRowsPartsRunInOrderAtTheirTimes) {
   EXPECT_EQ(tool->getPosition(), Vec2(10, 10));
   EXPECT_EQ(s.log, (std::vector<std::string>{"own", "landed", "arrived"}));
   EXPECT_EQ(plays("later.mp3"), 1u);
-  d.seconds(1.0f);  // 1.55 s: its wait is over, the step setter has run
+  d.seconds(1.0f);  // 1.55 s: its wait is over, the step setter and the later write have run
   EXPECT_EQ(s.log.back(), "next tool");
+  EXPECT_EQ(s.doneCount, 2);
   EXPECT_EQ(s.stepNumber(), EndingScene::NextWaits);
   EXPECT_EQ(nextTool->getPosition(), Vec2(100, 100));  // still waiting for its 2 s
   d.seconds(1.0f);

@@ -6,37 +6,31 @@
 
 using namespace dinner;
 
-void dinner_time::tapServing(Vec2 p) {
-  FamilyNodes& food = families_[Food];
-  Sprite* pot = food.places[1];
-  Sprite* pizza = food.places[2];
-  auto takeSlice = [&](int slice, const char* left, int next) {
-    hideHint();
-    playOnce("button_touch.mp3");
-    pizza_pieces[slice]->setVisible(true);
-    pizza_drag->setVisible(true);
-    pizza_drag->setPosition(pizza->getPosition());
-    pizza->setTexture(left);
-    lockTouches();
-    food.state = next;
-  };
-  switch (food.state) {
-    case PotWaits:
-      if (!hits(pot, p)) return;
-      hideHint();
-      playOnce("button_touch.mp3");
-      lockTouches();
-      food.state = PotHeld;
-      return;
-    case PizzaWaits:
-      if (hits(pizza, p)) takeSlice(1, "dinner_pizza_piece_2.png", FirstSliceHeld);
-      return;
-    case SecondPizzaWaits:
-      if (hits(pizza, p)) takeSlice(2, "dinner_pizza_piece_3.png", SecondSliceHeld);
-      return;
-    default:
-      return;
-  }
+void dinner_time::takePot(Vec2 p) {
+  if (!hits(families_[Food].places[1], p)) return;
+  hideHint();
+  playOnce("button_touch.mp3");
+  lockTouches();
+  food_state = PotHeld;
+}
+
+// The slice waiting at, or held at, this food state (its rows run only at those).
+int dinner_time::sliceAt(int foodState) {
+  return foodState == kSlices[0].waits || foodState == kSlices[0].held ? 0 : 1;
+}
+
+void dinner_time::takeSlice(Vec2 p) {
+  Sprite* pizza = families_[Food].places[2];
+  if (!hits(pizza, p)) return;
+  const int k = sliceAt(food_state);
+  hideHint();
+  playOnce("button_touch.mp3");
+  pizza_pieces[k + 1]->setVisible(true);
+  pizza_drag->setVisible(true);
+  pizza_drag->setPosition(pizza->getPosition());
+  pizza->setTexture(kSlices[k].pizzaLeft);
+  lockTouches();
+  food_state = kSlices[k].held;
 }
 
 void dinner_time::tapJuiceJug(Vec2 p) {
@@ -77,7 +71,6 @@ void dinner_time::tapFeedingThing(Vec2 p) {
 }
 
 void dinner_time::pourSoup(Vec2 p) {
-  if (families_[Food].state != PotHeld) return;
   Sprite* pot = families_[Food].places[1];
   pot->setPosition(p);
   for (int bowl = 0; bowl < 2; ++bowl)
@@ -88,7 +81,7 @@ void dinner_time::pourSoup(Vec2 p) {
   hideHint();
   swayHint(kPizzaSway[0], kPizzaSway[1], 3.5f);
   soup_count = 3;
-  writeLater(&families_[Food].state, PizzaWaits, 3.5f);  // after the pour's own reset to 3
+  writeLater(&food_state, PizzaWaits, 3.5f);  // after the pour's own reset to 3
   touchManageAfter(4.0f);
 }
 
@@ -100,36 +93,28 @@ void dinner_time::pourSoupInto(int bowl) {
   soups[bowl + 1]->runAction(delayed(1.0f, scaleTo(1.0f, 1.0f)));
   runAction(pourSound());
   appreciateAfter(3.0f);
-  writeLater(&families_[Food].state, PotWaits, 3.5f);
+  writeLater(&food_state, PotWaits, 3.5f);
   touchManageAfter(3.6f);
-  families_[Food].state = Pouring;
+  food_state = Pouring;
 }
 
 void dinner_time::carrySlice(Vec2 p) {
-  int& state = families_[Food].state;
-  if (state != FirstSliceHeld && state != SecondSliceHeld) return;
-  const int plate = state == FirstSliceHeld ? 0 : 1;
+  const int k = sliceAt(food_state);
+  const SliceRow& slice = kSlices[k];
   pizza_drag->setPosition(p);
-  if (!hits(pizza_drag, kSlicePoints[plate][0]) && !hits(pizza_drag, kSlicePoints[plate][1]))
-    return;
+  if (!hits(pizza_drag, kSlicePoints[k][0]) && !hits(pizza_drag, kSlicePoints[k][1])) return;
   hideHint();
-  if (plate == 0) {
-    swayHint(kPizzaSway[0], kPizzaSway[1], 0.3f);
-  } else {
-    hintFrom_ = {347.04f, 75.60f};
-    hintTo_ = {607.55f, 141.60f};
-    handPointerAfter(0.5f);
-  }
+  armHint(slice.next, slice.nextAfter);
   playOnce("coloring_selected.mp3");
   appreciateAfter(0.1f);
-  Sprite* slice = pizza_pieces[plate + 1];
-  if (auto* sparkle = addSparkle("okicon.plist", slice->getPosition(), 1.0f, 10))
+  Sprite* piece = pizza_pieces[k + 1];
+  if (auto* sparkle = addSparkle("okicon.plist", piece->getPosition(), 1.0f, 10))
     sparkle->setDuration(0.5f);
-  slice->setOpacity(255);
+  piece->setOpacity(kFull);
   pizza_drag->setVisible(false);
   touchManageAfter(0.5f);
-  state = plate == 0 ? SecondPizzaWaits : FoodServed;
-  if (plate == 1) juice_state = JugWaits;
+  food_state = slice.served;
+  if (slice.served == FoodServed) juice_state = JugWaits;
 }
 
 void dinner_time::pourJuice(Vec2 p) {
@@ -281,59 +266,34 @@ common::StageEnd dinner_time::turnEnd(int turn, Sprite* thing) {
   return end;
 }
 
-void dinner_time::returnServing(Vec2) {
-  int& state = families_[Food].state;
+void dinner_time::returnPot(Vec2) {
+  hideHint();
+  if (soup_count == 0) armHint(kPotHint, 0.5f);
+  families_[Food].places[1]->runAction(easedHome(kPotHome));
+  toolReturned(&food_state, PotWaits);
+}
+
+void dinner_time::giveBackSlice(Vec2) {
+  const SliceRow& slice = kSlices[sliceAt(food_state)];
   Sprite* pizza = families_[Food].places[2];
-  auto giveBackSlice = [&](int slice, const char* left, int waits) {
-    hideHint();
-    swayHint(kPizzaSway[0], kPizzaSway[1], 0.5f);
-    playOnce("return_tool.mp3");
-    pizza_pieces[slice]->setVisible(false);
-    pizza_drag->runAction(sequence(easedHome(pizza->getPosition()), hide()));
-    pizza->runAction(delayed(0.5f, callN([left](engine::Node* n) {
-                                 static_cast<Sprite*>(n)->setTexture(left);
-                               })));
-    touchManageAfter(0.6f);
-    state = waits;
-  };
-  switch (state) {
-    case PotHeld:
-      hideHint();
-      if (soup_count == 0) {
-        hintFrom_ = kPotHint.from;
-        hintTo_ = kPotHint.to;
-        handPointerAfter(0.5f);
-      }
-      playOnce("return_tool.mp3");
-      families_[Food].places[1]->runAction(easedHome(kPotHome));
-      touchManageAfter(0.6f);
-      state = PotWaits;
-      return;
-    case FirstSliceHeld:
-      giveBackSlice(1, "ready_use_2.png", PizzaWaits);
-      return;
-    case SecondSliceHeld:
-      giveBackSlice(2, "dinner_pizza_piece_2.png", SecondPizzaWaits);
-      return;
-    default:
-      return;
-  }
+  hideHint();
+  swayHint(kPizzaSway[0], kPizzaSway[1], 0.5f);
+  pizza_pieces[sliceAt(food_state) + 1]->setVisible(false);
+  pizza_drag->runAction(sequence(easedHome(pizza->getPosition()), hide()));
+  const char* back = slice.pizzaBack;
+  pizza->runAction(
+      delayed(0.5f, callN([back](engine::Node* n) { static_cast<Sprite*>(n)->setTexture(back); })));
+  toolReturned(&food_state, slice.waits);
 }
 
 void dinner_time::returnJuiceJug(Vec2) {
   hideHint();
-  if (juice_count == 0) {
-    hintFrom_ = {347.04f, 75.60f};
-    hintTo_ = {607.55f, 141.60f};
-    handPointerAfter(0.5f);
-  }
-  playOnce("return_tool.mp3");
+  if (juice_count == 0) armHint(kJugHint, 0.5f);
   jug_pour->runAction(sequence(easedHome(kJugPourHome), hide()));
   Sprite* jug = families_[Jugs].places[2];
   jug->runAction(delayed(0.5f, show()));
-  jug->setOpacity(255);
-  touchManageAfter(0.6f);
-  juice_state = JugWaits;
+  jug->setOpacity(kFull);
+  toolReturned(&juice_state, JugWaits);
 }
 
 void dinner_time::returnFeedingThing(Vec2) {

@@ -4,6 +4,7 @@
 
 #include "common/Actions.h"
 #include "common/Sounds.h"
+#include "common/StageEnd.h"
 #include "tollivan/dinner_time.h"
 
 namespace dinner {
@@ -16,6 +17,9 @@ constexpr uint8_t kWaiting = 255;  // it may still be picked
 constexpr uint8_t kTaken = 254;    // picked (a chair pulled, a character seated, a cloth chosen)
 constexpr uint8_t kSetDown = 253;  // a table thing's thumb whose thing stands in its place
 constexpr uint8_t kFull = 255;     // a ghost place (a bowl's spoon, a slice) once its thing is in
+constexpr uint8_t kNotPoured = 0;  // a glass's juice before its pour (it fades in to kFull)
+// A bowl's soup's scale before its pour.
+constexpr float kNotFilled = 0.0f;
 
 // ---- places and timings ----
 constexpr float kOff = 300.0f;  // a thumb waits this far left of its panel slot
@@ -145,6 +149,14 @@ inline Vec2 slotOf(const FamilyRow& row, int i, bool in) {
   const float y = row.onClothSlots ? dinner_time::kClothY[i - 1]
                                    : (i == 1 ? dinner_time::kSlotA.y : dinner_time::kSlotB.y);
   return {in ? x : x - kOff, y};
+}
+
+// A stage end's timers: the touch lock freed, the praise.
+inline common::LaterMember unlockAfter(float delay) {
+  return {ENGINE_SEL(common::TollivanFrame::touch_manage), delay};
+}
+inline common::LaterMember praiseAfter(float delay) {
+  return {ENGINE_SEL(common::FramedActivity::appreciate_sound), delay};
 }
 
 inline engine::ActionPtr easedHome(Vec2 to) { return easeBackInOut(moveTo(0.5f, to)); }

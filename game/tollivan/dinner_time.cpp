@@ -227,7 +227,7 @@ void dinner_time::buildTableFamilies() {
   Sprite* jugCopy = add(numbered(kFamilyRows[Jugs].copy, 1), kParked, false);
   families_[Jugs].copies.fill(jugCopy);
   for (int i = 1; i <= 2; ++i)
-    juice_fills[i] = add("use_glass_orange_juise.png", kGlassAt[i - 1], true, 0);
+    juice_fills[i] = add("use_glass_orange_juise.png", kGlassAt[i - 1], true, kNotPoured);
   places(Glasses);
   thumbs(Glasses);
   thumbs(Food);
@@ -291,8 +291,21 @@ void dinner_time::buildFrame() {
 
 // ---- timed members ----
 
+// The chairs are out: the boy and the father walk in, a hand beckoning each to his chair.
 void dinner_time::character_come(float) {
-  if (chairs_pulled != 4) return;
+  if (chairs_pulled != kChairs) return;
+  endStage({.next = CharactersWait,
+            .state = &chair_phase,
+            .writes = {{&chairs_pulled, pastLast(kChairs)}},
+            .own = [this] { beckon(); },
+            .sounds = {"panel_come.mp3"},
+            .in = {{character_hands, show(), 1.0f},
+                   {{boy_standing}, easeBackInOut(moveTo(1.0f, kBoyStandsAt))},
+                   {{dad_standing}, easeBackInOut(moveTo(1.0f, kDadStandsAt))}},
+            .later = {unlockAfter(1.1f)}});
+}
+
+void dinner_time::beckon() {
   Sprite* boyHand = character_hands[0];
   boyHand->setPosition(kBoyHand);
   boyHand->runAction(
@@ -301,23 +314,27 @@ void dinner_time::character_come(float) {
   dadHand->setPosition(kDadHand);
   dadHand->runAction(repeatForever(
       sequence(moveTo(0.5f, {533.00f, 531.60f}), moveTo(0.5f, {547.69f, 531.60f}))));
-  for (Sprite* hand : character_hands) hand->runAction(delayed(1.0f, show()));
-  playOnce("panel_come.mp3");
-  boy_standing->runAction(easeBackInOut(moveTo(1.0f, kBoyStandsAt)));
-  dad_standing->runAction(easeBackInOut(moveTo(1.0f, kDadStandsAt)));
-  chair_phase = CharactersWait;
-  ++chairs_pulled;
-  touchManageAfter(1.1f);
 }
 
+// Both are seated: the panel brings the cloths.
 void dinner_time::table_panel_cloth(float) {
-  if (seated_count != 2) return;
-  swayHint({167.66f, 540.00f}, {180.28f, 540.00f}, 1.0f);
-  ++seated_count;
-  panel->runAction(common::slideWithSound(kPanelIn, 1.0f, "panel_come.mp3"));
-  for (int k = 0; k < 5; ++k) cloth_thumbs[k]->runAction(moveTo(1.0f, {kClothX, kClothY[k]}));
-  cloth_state = Open;
-  touchManageAfter(1.1f);
+  if (seated_count != kPair) return;
+  endStage({.next = Open,
+            .state = &cloth_state,
+            .writes = {{&seated_count, pastLast(kPair)}},
+            .own = [this] { swayHint({167.66f, 540.00f}, {180.28f, 540.00f}, 1.0f); },
+            .in = panelWithCloths(true, 1.0f),
+            .later = {unlockAfter(1.1f)}});
+}
+
+// The panel and its five cloths sliding in (or out, the way they go), each over `seconds`.
+std::vector<common::NodeMove> dinner_time::panelWithCloths(bool in, float seconds) {
+  std::vector<common::NodeMove> moves{
+      {{panel}, in ? common::slideWithSound(kPanelIn, seconds, "panel_come.mp3")
+                   : common::slideWithSound(kPanelOut, seconds, "tool_fly_back.mp3")}};
+  for (int k = 0; k < 5; ++k)
+    moves.push_back({{cloth_thumbs[k]}, moveTo(seconds, {in ? kClothX : kClothX - kOff, kClothY[k]})});
+  return moves;
 }
 
 void dinner_time::cloth_change(float) {

@@ -209,6 +209,10 @@ class dinner_time : public common::TollivanFrame {
   void fillPlace(Family f, int slot);
   void closeFamily(Family f);
   void armHint(const dinner::TableHint& hint, float showAfter);
+  void beckon();
+  std::vector<common::NodeMove> panelWithCloths(bool in, float seconds);
+  std::vector<common::NodeMove> panelWithThumbs(Family f, float after);
+  common::StageEnd familyEnd(Family f);
   static int sliceAt(int foodState);
   void pourSoupInto(int bowl);
   void pourJuiceInto(int glass);

@@ -74,15 +74,18 @@ void dinner_time::pourSoup(Vec2 p) {
   Sprite* pot = families_[Food].places[1];
   pot->setPosition(p);
   for (int bowl = 0; bowl < 2; ++bowl)
-    if (soups[bowl + 1]->getScale() == 0.0f &&
+    if (soups[bowl + 1]->getScale() == kNotFilled &&
         (hits(pot, kBowlPoints[bowl][0]) || hits(pot, kBowlPoints[bowl][1])))
       pourSoupInto(bowl);
-  if (soup_count != 2) return;
-  hideHint();
-  swayHint(kPizzaSway[0], kPizzaSway[1], 3.5f);
-  soup_count = 3;
-  writeLater(&food_state, PizzaWaits, 3.5f);  // after the pour's own reset to 3
-  touchManageAfter(4.0f);
+  if (soup_count != kPair) return;
+  endStage({.writes = {{&soup_count, pastLast(kPair)}},
+            .own =
+                [this] {
+                  hideHint();
+                  swayHint(kPizzaSway[0], kPizzaSway[1], 3.5f);
+                  writeLater(&food_state, PizzaWaits, 3.5f);  // after the pour's own reset
+                },
+            .later = {unlockAfter(4.0f)}});
 }
 
 void dinner_time::pourSoupInto(int bowl) {
@@ -120,16 +123,20 @@ void dinner_time::carrySlice(Vec2 p) {
 void dinner_time::pourJuice(Vec2 p) {
   jug_pour->setPosition(p);
   for (int glass = 0; glass < 2; ++glass)
-    if (juice_fills[glass + 1]->getOpacity() == 0 &&
+    if (juice_fills[glass + 1]->getOpacity() == kNotPoured &&
         (hits(jug_pour, kGlassPoints[glass][0]) || hits(jug_pour, kGlassPoints[glass][1])))
       pourJuiceInto(glass);
-  if (juice_count != 2) return;
-  juice_count = 3;
-  writeLater(&juice_state, JuiceDone, 3.5f);  // after the pour's own reset to 0
-  openWish(kTurns[0], 4.0f);
-  pathHintAfter(kTurns[0].returnHintFrom, kTurns[0].returnHintTo, 5.0f);
-  feed_state = kTurns[0].waits;
-  touchManageAfter(5.1f);
+  if (juice_count != kPair) return;
+  endStage({.next = kTurns[0].waits,
+            .state = &feed_state,
+            .writes = {{&juice_count, pastLast(kPair)}},
+            .own =
+                [this] {
+                  writeLater(&juice_state, JuiceDone, 3.5f);  // after the pour's own reset
+                  openWish(kTurns[0], 4.0f);
+                  pathHintAfter(kTurns[0].returnHintFrom, kTurns[0].returnHintTo, 5.0f);
+                },
+            .later = {unlockAfter(5.1f)}});
 }
 
 void dinner_time::pourJuiceInto(int glass) {
@@ -137,7 +144,7 @@ void dinner_time::pourJuiceInto(int glass) {
   jug_pour->setPosition(kJugAtGlass[glass]);
   jug_pour->runAction(
       sequence(delay(0.2f), animate(jugPour()), moveTo(0.5f, kJugPourHome), hide()));
-  juice_fills[glass + 1]->runAction(delayed(1.0f, fadeTo(1.0f, 255)));
+  juice_fills[glass + 1]->runAction(delayed(1.0f, fadeTo(1.0f, kFull)));
   runAction(pourSound());
   families_[Jugs].places[2]->runAction(delayed(3.45f, show()));
   writeLater(&juice_state, JugWaits, 3.5f);

@@ -67,20 +67,30 @@ void dinner_time::chooseCloth(Vec2 p) {
   }
 }
 
+// The cloth is laid: the panel takes the cloths out and brings the candles.
 void dinner_time::tapClothDone(Vec2 p) {
   if (!cloth_done_button->isVisible() || !hits(cloth_done_button, p)) return;
-  armHint(kFamilyRows[Candles].hint, 2.5f);
-  panel->runAction(common::slideWithSound(kPanelOut, 0.5f, "tool_fly_back.mp3"));
-  for (int k = 0; k < 5; ++k)
-    cloth_thumbs[k]->runAction(moveTo(0.5f, {kClothX - kOff, kClothY[k]}));
-  cloth_done_button->setVisible(false);
-  panel->runAction(common::slideWithSound(kPanelIn, 1.0f, "panel_come.mp3", 1.5f));
-  for (int i = 1; i <= 2; ++i)
-    families_[Candles].thumbs[i]->runAction(
-        delayed(1.5f, moveTo(1.0f, slotOf(kFamilyRows[Candles], i, true))));
-  touchManageAfter(2.6f);
-  candles_state = Open;
-  lockTouches();
+  endStage({.next = Open,
+            .state = &candles_state,
+            .hide = {cloth_done_button},
+            .out = panelWithCloths(false, 0.5f),
+            .own =
+                [this] {
+                  armHint(kFamilyRows[Candles].hint, 2.5f);
+                  lockTouches();
+                },
+            .in = panelWithThumbs(Candles, 1.5f),
+            .later = {unlockAfter(2.6f)}});
+}
+
+// The panel coming back after `after` with a family's thumbs.
+std::vector<common::NodeMove> dinner_time::panelWithThumbs(Family f, float after) {
+  std::vector<common::NodeMove> moves{
+      {{panel}, common::slideWithSound(kPanelIn, 1.0f, "panel_come.mp3", after)}};
+  const FamilyRow& row = kFamilyRows[f];
+  for (int i = 1; i <= row.things; ++i)
+    moves.push_back({{families_[f].thumbs[i]}, moveTo(1.0f, slotOf(row, i, true)), after});
+  return moves;
 }
 
 void dinner_time::pickTableThing(Family f, Vec2 p) {
@@ -179,27 +189,38 @@ void dinner_time::fillPlace(Family f, int slot) {
 // The closing's state write is queued after the placement's reset to 0, so when both fall due in
 // the same frame the family ends closed.
 void dinner_time::closeFamily(Family f) {
-  FamilyNodes& fam = families_[f];
-  fam.count = pastLast(kPair);
   writeLater(&stateOf(f), Closed, 0.5f);
-  hideHint();
-  panel->runAction(common::slideWithSound(kPanelOut, 0.5f, "tool_fly_back.mp3", 0.5f));
+  endStage(familyEnd(f));
+}
+
+// A family's end: the panel out (with the plates' spare thumbs), then back with the next family,
+// whose hint is armed; the ready food's end leaves the panel out and arms the pot's hint.
+common::StageEnd dinner_time::familyEnd(Family f) {
+  common::StageEnd end{
+      .writes = {{&families_[f].count, pastLast(kPair)}},
+      .out = {{{panel}, common::slideWithSound(kPanelOut, 0.5f, "tool_fly_back.mp3", 0.5f)}}};
   if (f == Food) {
-    armHint(kPotHint, 0.5f);
-    touchManageAfter(1.1f);
-    return;
+    end.own = [this] {
+      hideHint();
+      armHint(kPotHint, 0.5f);
+    };
+    end.later = {unlockAfter(1.1f)};
+    return end;
   }
   const Family next = Family(f + 1);
-  armHint(kFamilyRows[next].hint, 2.5f);
-  panel->runAction(common::slideWithSound(kPanelIn, 1.0f, "panel_come.mp3", 1.5f));
-  if (f == Plates)
-    for (int i = 1; i <= 5; ++i)
-      fam.thumbs[i]->runAction(delayed(0.5f, moveTo(0.5f, slotOf(kFamilyRows[f], i, false))));
-  for (int i = 1; i <= kFamilyRows[next].things; ++i)
-    families_[next].thumbs[i]->runAction(
-        delayed(1.5f, moveTo(1.0f, slotOf(kFamilyRows[next], i, true))));
-  stateOf(next) = Open;
-  touchManageAfter(2.6f);
+  end.next = Open;
+  end.state = &stateOf(next);
+  if (kFamilyRows[f].things > kPair)  // its spare thumbs go with the panel
+    for (int i = 1; i <= kFamilyRows[f].things; ++i)
+      end.out.push_back(
+          {{families_[f].thumbs[i]}, moveTo(0.5f, slotOf(kFamilyRows[f], i, false)), 0.5f});
+  end.own = [this, next] {
+    hideHint();
+    armHint(kFamilyRows[next].hint, 2.5f);
+  };
+  end.in = panelWithThumbs(next, 1.5f);
+  end.later = {unlockAfter(2.6f)};
+  return end;
 }
 
 // A hint of the table's: the path hint scheduled, or the sway, shown after `showAfter`

@@ -63,7 +63,9 @@ struct TableHint {
   Vec2 from, to;
 };
 constexpr float kArmedHidden = -1.0f;
-constexpr int kCopyAboveZ = 2;  // a hint's delay: armed, and left hidden
+constexpr int kCopyAboveZ = 2;   // a carried copy above the things already placed
+constexpr int kClothFlashZ = 2;  // the chosen cloth's flash above the laid cloth
+constexpr int kSparkleZ = 10;  // a hint's delay: armed, and left hidden
 struct FamilyRow {
   const char* thumb;  // "%d" is the thing's number
   int things = 2;
@@ -152,10 +154,10 @@ inline Vec2 slotOf(const FamilyRow& row, int i, bool in) {
 }
 
 // A stage end's timers: the touch lock freed, the praise.
-inline common::LaterMember unlockAfter(float delay) {
+inline common::LaterMember unlockLater(float delay) {
   return {ENGINE_SEL(common::TollivanFrame::touch_manage), delay};
 }
-inline common::LaterMember praiseAfter(float delay) {
+inline common::LaterMember praiseLater(float delay) {
   return {ENGINE_SEL(common::FramedActivity::appreciate_sound), delay};
 }
 

@@ -302,7 +302,7 @@ void dinner_time::character_come(float) {
             .in = {{character_hands, show(), 1.0f},
                    {{boy_standing}, easeBackInOut(moveTo(1.0f, kBoyStandsAt))},
                    {{dad_standing}, easeBackInOut(moveTo(1.0f, kDadStandsAt))}},
-            .later = {unlockAfter(1.1f)}});
+            .later = {unlockLater(1.1f)}});
 }
 
 void dinner_time::beckon() {
@@ -324,7 +324,7 @@ void dinner_time::table_panel_cloth(float) {
             .writes = {{&seated_count, pastLast(kPair)}},
             .own = [this] { swayHint({167.66f, 540.00f}, {180.28f, 540.00f}, 1.0f); },
             .in = panelWithCloths(true, 1.0f),
-            .later = {unlockAfter(1.1f)}});
+            .later = {unlockLater(1.1f)}});
 }
 
 // The panel and its five cloths sliding in (or out, the way they go), each over `seconds`.
@@ -341,7 +341,11 @@ void dinner_time::cloth_change(float) {
   playOnce("coloring_selected.mp3");
   table_cloth->setVisible(true);
   table_cloth->setTexture(numbered("use_cloth_%d.png", cloth_choice));
-  if (auto* sparkle = addSparkle("Back_Level_Button.plist", table_cloth->getPosition(), 1.0f, 10))
-    sparkle->setDuration(0.4f);
+  sparkle("Back_Level_Button.plist", table_cloth->getPosition(), 0.4f);
+}
+
+// A sparkle of `list` at `at`, emitting for `seconds`.
+void dinner_time::sparkle(const char* list, Vec2 at, float seconds) {
+  if (auto* burst = addSparkle(list, at, 1.0f, kSparkleZ)) burst->setDuration(seconds);
 }
 

@@ -206,10 +206,14 @@ class dinner_time : public common::TollivanFrame {
   // ---- the parts of those ----
   void pickThing(Family f, int i);
   void placeThing(Family f, int slot);
+  void standInPlace(Family f, int slot);
   void fillPlace(Family f, int slot);
+  void sparkle(const char* list, engine::Vec2 at, float seconds);
+  void pourSoundThenWait(int* state, int waiting);
   void closeFamily(Family f);
   void armHint(const dinner::TableHint& hint, float showAfter);
   void beckon();
+  void flashCloth();
   std::vector<common::NodeMove> panelWithCloths(bool in, float seconds);
   std::vector<common::NodeMove> panelWithThumbs(Family f, float after);
   common::StageEnd familyEnd(Family f);

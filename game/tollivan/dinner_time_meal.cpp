@@ -85,20 +85,26 @@ void dinner_time::pourSoup(Vec2 p) {
                   swayHint(kPizzaSway[0], kPizzaSway[1], 3.5f);
                   writeLater(&food_state, PizzaWaits, 3.5f);  // after the pour's own reset
                 },
-            .later = {unlockAfter(4.0f)}});
+            .later = {unlockLater(4.0f)}});
 }
 
+// The pot at the bowl pours and goes home; the soup grows in the bowl.
 void dinner_time::pourSoupInto(int bowl) {
   Sprite* pot = families_[Food].places[1];
-  ++soup_count;
-  pot->setPosition(kPotAtBowl[bowl]);
-  pot->runAction(sequence(delay(0.2f), animate(potPour()), moveTo(0.5f, kPotHome)));
-  soups[bowl + 1]->runAction(delayed(1.0f, scaleTo(1.0f, 1.0f)));
+  pot->setPosition(kPotAtBowl[bowl]);  // the other bowl's test reads where it stands
+  endStage({.next = Pouring,
+            .state = &food_state,
+            .writes = {{&soup_count, soup_count + 1}},
+            .out = {{{pot}, sequence(delay(0.2f), animate(potPour()), moveTo(0.5f, kPotHome))}},
+            .own = [this] { pourSoundThenWait(&food_state, PotWaits); },
+            .in = {{{soups[bowl + 1]}, scaleTo(1.0f, 1.0f), 1.0f}},
+            .later = {praiseLater(3.0f), unlockLater(3.6f)}});
+}
+
+// A pour's sound, and its state back at waiting 3.5 s on.
+void dinner_time::pourSoundThenWait(int* state, int waiting) {
   runAction(pourSound());
-  appreciateAfter(3.0f);
-  writeLater(&food_state, PotWaits, 3.5f);
-  touchManageAfter(3.6f);
-  food_state = Pouring;
+  writeLater(state, waiting, 3.5f);
 }
 
 void dinner_time::carrySlice(Vec2 p) {
@@ -106,18 +112,21 @@ void dinner_time::carrySlice(Vec2 p) {
   const SliceRow& slice = kSlices[k];
   pizza_drag->setPosition(p);
   if (!hits(pizza_drag, kSlicePoints[k][0]) && !hits(pizza_drag, kSlicePoints[k][1])) return;
-  hideHint();
-  armHint(slice.next, slice.nextAfter);
-  playOnce("coloring_selected.mp3");
-  appreciateAfter(0.1f);
   Sprite* piece = pizza_pieces[k + 1];
-  if (auto* sparkle = addSparkle("okicon.plist", piece->getPosition(), 1.0f, 10))
-    sparkle->setDuration(0.5f);
-  piece->setOpacity(kFull);
-  pizza_drag->setVisible(false);
-  touchManageAfter(0.5f);
-  food_state = slice.served;
-  if (slice.served == FoodServed) juice_state = JugWaits;
+  common::StageEnd end{.next = slice.served,
+                       .state = &food_state,
+                       .marks = {{common::nodes(piece), kFull}},
+                       .hide = {pizza_drag},
+                       .own =
+                           [this, &slice, piece] {
+                             hideHint();
+                             armHint(slice.next, slice.nextAfter);
+                             sparkle("okicon.plist", piece->getPosition(), 0.5f);
+                           },
+                       .sounds = {"coloring_selected.mp3"},
+                       .later = {praiseLater(0.1f), unlockLater(0.5f)}};
+  if (slice.served == FoodServed) end.writes.push_back({&juice_state, JugWaits});  // the jug next
+  endStage(end);
 }
 
 void dinner_time::pourJuice(Vec2 p) {
@@ -136,20 +145,23 @@ void dinner_time::pourJuice(Vec2 p) {
                   openWish(kTurns[0], 4.0f);
                   pathHintAfter(kTurns[0].returnHintFrom, kTurns[0].returnHintTo, 5.0f);
                 },
-            .later = {unlockAfter(5.1f)}});
+            .later = {unlockLater(5.1f)}});
 }
 
+// The jug at the glass pours and goes home; the juice fades in, the jug is back on the table.
+// No praise follows a juice pour.
 void dinner_time::pourJuiceInto(int glass) {
-  ++juice_count;
-  jug_pour->setPosition(kJugAtGlass[glass]);
-  jug_pour->runAction(
-      sequence(delay(0.2f), animate(jugPour()), moveTo(0.5f, kJugPourHome), hide()));
-  juice_fills[glass + 1]->runAction(delayed(1.0f, fadeTo(1.0f, kFull)));
-  runAction(pourSound());
-  families_[Jugs].places[2]->runAction(delayed(3.45f, show()));
-  writeLater(&juice_state, JugWaits, 3.5f);
-  touchManageAfter(3.6f);
-  juice_state = JuicePouring;  // no praise follows a juice pour
+  jug_pour->setPosition(kJugAtGlass[glass]);  // the other glass's test reads where it stands
+  endStage(
+      {.next = JuicePouring,
+       .state = &juice_state,
+       .writes = {{&juice_count, juice_count + 1}},
+       .out = {{{jug_pour},
+                sequence(delay(0.2f), animate(jugPour()), moveTo(0.5f, kJugPourHome), hide())}},
+       .own = [this] { pourSoundThenWait(&juice_state, JugWaits); },
+       .in = {{{juice_fills[glass + 1]}, fadeTo(1.0f, kFull), 1.0f},
+              {{families_[Jugs].places[2]}, show(), 3.45f}},
+       .later = {unlockLater(3.6f)}});
 }
 
 // A turn's wish: its bubble (the boy's is 1, the father's 2) and its pictures.

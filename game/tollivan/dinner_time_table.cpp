@@ -10,18 +10,23 @@ void dinner_time::pullChair(Vec2 p) {
   for (int k = 0; k < 4; ++k) {
     Sprite* chair = chairs[k];
     if (!hits(chair, p) || chair->getOpacity() != kWaiting) continue;
-    ++chairs_pulled;
-    playOnce("chair_slide.mp3");
-    appreciateAfter(0.1f);
-    chair->setPosition(kChairPulledAt[k]);
-    chair->setOpacity(kTaken);
-    chair_hands[k]->stopAllActions();
-    chair_hands[k]->setVisible(false);
-    chair_phase = ChairJustPulled;
-    lockTouches();
-    writeLater(&chair_phase, ChairsWait, 0.4f);
-    touchManageAfter(0.5f);
-    scheduleOnce(ENGINE_SEL(dinner_time::character_come), 1.0f);
+    Sprite* hand = chair_hands[k];
+    endStage({.next = ChairJustPulled,
+              .state = &chair_phase,
+              .writes = {{&chairs_pulled, chairs_pulled + 1}},
+              .marks = {{common::nodes(chair), kTaken}},
+              .hide = {hand},
+              .own =
+                  [this, chair, hand, k] {
+                    chair->setPosition(kChairPulledAt[k]);
+                    hand->stopAllActions();
+                    lockTouches();
+                    writeLater(&chair_phase, ChairsWait, 0.4f);
+                  },
+              .sounds = {"chair_slide.mp3"},
+              .later = {praiseLater(0.1f),
+                        unlockLater(0.5f),
+                        {ENGINE_SEL(dinner_time::character_come), 1.0f}}});
     return;
   }
 }
@@ -29,15 +34,16 @@ void dinner_time::pullChair(Vec2 p) {
 void dinner_time::seatCharacters(Vec2 p) {
   auto seat = [this, p](Sprite* standing, Sprite* hand, engine::SkeletonNode* seated) {
     if (!hits(standing, p) || standing->getOpacity() != kWaiting) return;
-    hand->stopAllActions();
-    hand->setVisible(false);
-    hand->setPosition(kParked);
-    appreciateAfter(0.1f);
-    ++seated_count;
-    standing->setVisible(false);
-    standing->setOpacity(kTaken);
-    seated->setVisible(true);
-    scheduleOnce(ENGINE_SEL(dinner_time::table_panel_cloth), 1.0f);
+    endStage({.writes = {{&seated_count, seated_count + 1}},
+              .marks = {{common::nodes(standing), kTaken}},
+              .hide = {hand, standing},
+              .own =
+                  [hand, seated] {
+                    hand->stopAllActions();
+                    hand->setPosition(kParked);
+                    seated->setVisible(true);
+                  },
+              .later = {praiseLater(0.1f), {ENGINE_SEL(dinner_time::table_panel_cloth), 1.0f}}});
   };
   seat(boy_standing, character_hands[0], boy_skeleton);
   seat(dad_standing, character_hands[1], dad_skeleton);
@@ -46,25 +52,34 @@ void dinner_time::seatCharacters(Vec2 p) {
 void dinner_time::chooseCloth(Vec2 p) {
   for (int k = 0; k < 5; ++k) {
     if (!hits(cloth_thumbs[k], p)) continue;
-    hideHint();
-    cloth_thumbs[k]->setOpacity(kTaken);
-    lockTouches();
-    cloth_choice = k + 1;
-    cloth_done_button->setVisible(true);
-    playOnce("starTouch.mp3");
-    cloth_flash->setPosition(table_cloth->getPosition());
-    cloth_flash->setVisible(true);
-    cloth_flash->setScale(0.0f);
-    cloth_flash->setLocalZOrder(2);
-    cloth_flash->setTexture(numbered("use_cloth_%d.png", cloth_choice));
-    cloth_flash->runAction(sequence(scaleTo(1.0f, 1.0f), hide()));
-    touchManageAfter(1.1f);
-    appreciateAfter(0.8f);
-    scheduleOnce(ENGINE_SEL(dinner_time::cloth_change), 1.0f);
-    writeLater(&cloth_state, Open, 1.0f);
-    cloth_state = Dragging;
+    endStage(
+        {.next = Dragging,
+         .state = &cloth_state,
+         .writes = {{&cloth_choice, k + 1}},
+         .marks = {{common::nodes(cloth_thumbs[k]), kTaken}},
+         .own =
+             [this] {
+               hideHint();
+               lockTouches();
+               cloth_done_button->setVisible(true);
+               flashCloth();
+               writeLater(&cloth_state, Open, 1.0f);
+             },
+         .sounds = {"starTouch.mp3"},
+         .later = {
+             unlockLater(1.1f), praiseLater(0.8f), {ENGINE_SEL(dinner_time::cloth_change), 1.0f}}});
     return;
   }
+}
+
+// The chosen cloth grows on the table from nothing, then goes (cloth_change lays it).
+void dinner_time::flashCloth() {
+  cloth_flash->setPosition(table_cloth->getPosition());
+  cloth_flash->setVisible(true);
+  cloth_flash->setScale(0.0f);
+  cloth_flash->setLocalZOrder(kClothFlashZ);
+  cloth_flash->setTexture(numbered("use_cloth_%d.png", cloth_choice));
+  cloth_flash->runAction(sequence(scaleTo(1.0f, 1.0f), hide()));
 }
 
 // The cloth is laid: the panel takes the cloths out and brings the candles.
@@ -80,7 +95,7 @@ void dinner_time::tapClothDone(Vec2 p) {
                   lockTouches();
                 },
             .in = panelWithThumbs(Candles, 1.5f),
-            .later = {unlockAfter(2.6f)}});
+            .later = {unlockLater(2.6f)}});
 }
 
 // The panel coming back after `after` with a family's thumbs.
@@ -147,25 +162,33 @@ void dinner_time::dragTableThing(Family f, Vec2 p) {
   if (fam.count == kPair) closeFamily(f);
 }
 
+// A thing placed: set down with its family's sparkle; the family open again 0.5 s on.
 void dinner_time::placeThing(Family f, int slot) {
   FamilyNodes& fam = families_[f];
   Sprite* place = fam.places[slot];
-  ++fam.count;
-  if (kFamilyRows[f].setDown == SetDown::ThumbStands) {
-    Sprite* thumb = fam.thumbs[fam.index];
-    thumb->setPosition(place->getPosition());
-    thumb->setOpacity(kSetDown);
-    place->setVisible(false);
-  } else {
-    fillPlace(f, slot);
-  }
-  playOnce("coloring_selected.mp3");
-  appreciateAfter(0.1f);
-  if (auto* sparkle = addSparkle(kFamilyRows[f].sparkle, place->getPosition(), 1.0f, 10))
-    sparkle->setDuration(0.5f);
-  writeLater(&stateOf(f), Open, 0.5f);
-  touchManageAfter(0.6f);
-  stateOf(f) = Placed;
+  endStage({.next = Placed,
+            .state = &stateOf(f),
+            .writes = {{&fam.count, fam.count + 1}},
+            .own =
+                [this, f, slot, place] {
+                  if (kFamilyRows[f].setDown == SetDown::ThumbStands)
+                    standInPlace(f, slot);
+                  else
+                    fillPlace(f, slot);
+                  sparkle(kFamilyRows[f].sparkle, place->getPosition(), 0.5f);
+                  writeLater(&stateOf(f), Open, 0.5f);
+                },
+            .sounds = {"coloring_selected.mp3"},
+            .later = {praiseLater(0.1f), unlockLater(0.6f)}});
+}
+
+// The carried thumb stands in its place, its ghost gone.
+void dinner_time::standInPlace(Family f, int slot) {
+  FamilyNodes& fam = families_[f];
+  Sprite* thumb = fam.thumbs[fam.index];
+  thumb->setPosition(fam.places[slot]->getPosition());
+  thumb->setOpacity(kSetDown);
+  fam.places[slot]->setVisible(false);
 }
 
 // The carried thing goes, and its place shows full (with what comes with it).
@@ -204,7 +227,7 @@ common::StageEnd dinner_time::familyEnd(Family f) {
       hideHint();
       armHint(kPotHint, 0.5f);
     };
-    end.later = {unlockAfter(1.1f)};
+    end.later = {unlockLater(1.1f)};
     return end;
   }
   const Family next = Family(f + 1);
@@ -219,7 +242,7 @@ common::StageEnd dinner_time::familyEnd(Family f) {
     armHint(kFamilyRows[next].hint, 2.5f);
   };
   end.in = panelWithThumbs(next, 1.5f);
-  end.later = {unlockAfter(2.6f)};
+  end.later = {unlockLater(2.6f)};
   return end;
 }
 

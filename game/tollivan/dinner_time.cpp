@@ -53,43 +53,72 @@ const dinner_time::CourseRow dinner_time::kCourseRows[kCourses] = {
      &dinner_time::drinkJuice},
 };
 
+int dinner_time::*const dinner_time::kFamilyStates[kFamilies] = {
+    &dinner_time::candles_state, &dinner_time::plates_state,  &dinner_time::cutlery_state,
+    &dinner_time::jugs_state,    &dinner_time::glasses_state, &dinner_time::bowls_state,
+    &dinner_time::food_state};
+
 // ---- the step table, in the order the touch handlers test their blocks: rows over the chairs',
-// the cloth's and the juice's own states, and rows that read the families' and the feeding's ----
-const dinner_time::TouchRow dinner_time::kTouchRows[] = {
-    on(kAnyStep, Began, &dinner_time::touchTopBar),
-    on(kAnyStep, Began, &dinner_time::stopWhileLocked),
-    on(&dinner_time::chair_phase, ChairsWait, Began, &dinner_time::pullChair),
-    on(&dinner_time::chair_phase, CharactersWait, Began, &dinner_time::seatCharacters),
-    on(&dinner_time::cloth_state, Open, Began, &dinner_time::chooseCloth),
-    on(kAnyStep, Began, &dinner_time::tapClothDone),
-    on(kAnyStep, Began, &dinner_time::pickTableThing),
-    on(kAnyStep, Began, &dinner_time::tapServing),
-    on(&dinner_time::juice_state, JugWaits, Began, &dinner_time::tapJuiceJug),
-    on(&dinner_time::feed_state, BoySoupWaits, Began, &dinner_time::tapFeedingThing),
-    on(&dinner_time::feed_state, DadSoupWaits, Began, &dinner_time::tapFeedingThing),
-    on(&dinner_time::feed_state, BoyPizzaWaits, Began, &dinner_time::tapFeedingThing),
-    on(&dinner_time::feed_state, DadPizzaWaits, Began, &dinner_time::tapFeedingThing),
-    on(&dinner_time::feed_state, BoyDrinkWaits, Began, &dinner_time::tapFeedingThing),
-    on(&dinner_time::feed_state, DadDrinkWaits, Began, &dinner_time::tapFeedingThing),
-    on(kAnyStep, Moved, &dinner_time::dragTableThing),
-    on(kAnyStep, Moved, &dinner_time::pourSoup),
-    on(kAnyStep, Moved, &dinner_time::carrySlice),
-    on(&dinner_time::juice_state, JugHeld, Moved, &dinner_time::pourJuice),
-    on(&dinner_time::feed_state, BoySoupHeld, Moved, &dinner_time::feed),
-    on(&dinner_time::feed_state, DadSoupHeld, Moved, &dinner_time::feed),
-    on(&dinner_time::feed_state, BoyPizzaHeld, Moved, &dinner_time::feed),
-    on(&dinner_time::feed_state, DadPizzaHeld, Moved, &dinner_time::feed),
-    on(&dinner_time::feed_state, BoyDrinkHeld, Moved, &dinner_time::feed),
-    on(&dinner_time::feed_state, DadDrinkHeld, Moved, &dinner_time::feed),
-    on(kAnyStep, Ended, &dinner_time::returnTableThing),
-    on(kAnyStep, Ended, &dinner_time::returnServing),
-    on(&dinner_time::juice_state, JugHeld, Ended, &dinner_time::returnJuiceJug),
-    on(&dinner_time::feed_state, BoySoupHeld, Ended, &dinner_time::returnFeedingThing),
-    on(&dinner_time::feed_state, DadSoupHeld, Ended, &dinner_time::returnFeedingThing),
-    on(&dinner_time::feed_state, BoyPizzaHeld, Ended, &dinner_time::returnFeedingThing),
-    on(&dinner_time::feed_state, DadPizzaHeld, Ended, &dinner_time::returnFeedingThing),
-    on(&dinner_time::feed_state, BoyDrinkHeld, Ended, &dinner_time::returnFeedingThing),
-    on(&dinner_time::feed_state, DadDrinkHeld, Ended, &dinner_time::returnFeedingThing),
+// the cloth's, each family's, the serving's, the juice's and the feeding's own states ----
+using D = dinner_time;
+const D::TouchRow D::kTouchRows[] = {
+    on(kAnyStep, Began, &D::touchTopBar),
+    on(kAnyStep, Began, &D::stopWhileLocked),
+    on(&D::chair_phase, ChairsWait, Began, &D::pullChair),
+    on(&D::chair_phase, CharactersWait, Began, &D::seatCharacters),
+    on(&D::cloth_state, Open, Began, &D::chooseCloth),
+    on(kAnyStep, Began, &D::tapClothDone),
+    on(&D::candles_state, Open, Began, &D::pickFrom<Candles>),
+    on(&D::plates_state, Open, Began, &D::pickFrom<Plates>),
+    on(&D::cutlery_state, Open, Began, &D::pickFrom<Cutlery>),
+    on(&D::jugs_state, Open, Began, &D::pickFrom<Jugs>),
+    on(&D::glasses_state, Open, Began, &D::pickFrom<Glasses>),
+    on(&D::bowls_state, Open, Began, &D::pickFrom<Bowls>),
+    on(&D::food_state, Open, Began, &D::pickFrom<Food>),
+    on(&D::food_state, PotWaits, Began, &D::takePot),
+    on(&D::food_state, PizzaWaits, Began, &D::takeSlice),
+    on(&D::food_state, SecondPizzaWaits, Began, &D::takeSlice),
+    on(&D::juice_state, JugWaits, Began, &D::tapJuiceJug),
+    on(&D::feed_state, BoySoupWaits, Began, &D::tapFeedingThing),
+    on(&D::feed_state, DadSoupWaits, Began, &D::tapFeedingThing),
+    on(&D::feed_state, BoyPizzaWaits, Began, &D::tapFeedingThing),
+    on(&D::feed_state, DadPizzaWaits, Began, &D::tapFeedingThing),
+    on(&D::feed_state, BoyDrinkWaits, Began, &D::tapFeedingThing),
+    on(&D::feed_state, DadDrinkWaits, Began, &D::tapFeedingThing),
+    on(&D::candles_state, Dragging, Moved, &D::carryFrom<Candles>),
+    on(&D::plates_state, Dragging, Moved, &D::carryFrom<Plates>),
+    on(&D::cutlery_state, Dragging, Moved, &D::carryFrom<Cutlery>),
+    on(&D::jugs_state, Dragging, Moved, &D::carryFrom<Jugs>),
+    on(&D::glasses_state, Dragging, Moved, &D::carryFrom<Glasses>),
+    on(&D::bowls_state, Dragging, Moved, &D::carryFrom<Bowls>),
+    on(&D::food_state, Dragging, Moved, &D::carryFrom<Food>),
+    on(&D::food_state, PotHeld, Moved, &D::pourSoup),
+    on(&D::food_state, FirstSliceHeld, Moved, &D::carrySlice),
+    on(&D::food_state, SecondSliceHeld, Moved, &D::carrySlice),
+    on(&D::juice_state, JugHeld, Moved, &D::pourJuice),
+    on(&D::feed_state, BoySoupHeld, Moved, &D::feed),
+    on(&D::feed_state, DadSoupHeld, Moved, &D::feed),
+    on(&D::feed_state, BoyPizzaHeld, Moved, &D::feed),
+    on(&D::feed_state, DadPizzaHeld, Moved, &D::feed),
+    on(&D::feed_state, BoyDrinkHeld, Moved, &D::feed),
+    on(&D::feed_state, DadDrinkHeld, Moved, &D::feed),
+    on(&D::candles_state, Dragging, Ended, &D::returnTo<Candles>),
+    on(&D::plates_state, Dragging, Ended, &D::returnTo<Plates>),
+    on(&D::cutlery_state, Dragging, Ended, &D::returnTo<Cutlery>),
+    on(&D::jugs_state, Dragging, Ended, &D::returnTo<Jugs>),
+    on(&D::glasses_state, Dragging, Ended, &D::returnTo<Glasses>),
+    on(&D::bowls_state, Dragging, Ended, &D::returnTo<Bowls>),
+    on(&D::food_state, Dragging, Ended, &D::returnTo<Food>),
+    on(&D::food_state, PotHeld, Ended, &D::returnPot),
+    on(&D::food_state, FirstSliceHeld, Ended, &D::giveBackSlice),
+    on(&D::food_state, SecondSliceHeld, Ended, &D::giveBackSlice),
+    on(&D::juice_state, JugHeld, Ended, &D::returnJuiceJug),
+    on(&D::feed_state, BoySoupHeld, Ended, &D::returnFeedingThing),
+    on(&D::feed_state, DadSoupHeld, Ended, &D::returnFeedingThing),
+    on(&D::feed_state, BoyPizzaHeld, Ended, &D::returnFeedingThing),
+    on(&D::feed_state, DadPizzaHeld, Ended, &D::returnFeedingThing),
+    on(&D::feed_state, BoyDrinkHeld, Ended, &D::returnFeedingThing),
+    on(&D::feed_state, DadDrinkHeld, Ended, &D::returnFeedingThing),
 };
 
 engine::Scene* dinner_time::createScene() { return common::makeActivityScene<dinner_time>(); }
@@ -101,8 +130,6 @@ bool dinner_time::init() {
                  .rows = kTouchRows,
                  .preloads = kPreloads,
                  .tag = kTag});
-  for (int f = Candles; f < kFamilies; ++f) families_[f].state = Locked;
-  families_[Glasses].state = Open;  // its thumbs wait off screen until the panel brings them
 
   buildCharacters();
   buildChairs();
@@ -185,24 +212,29 @@ void dinner_time::buildTableFamilies() {
   thumbs(Candles);
   thumbs(Plates);
   places(Plates);
-  families_[Plates].drag = add("dinner_use_plate_1.png", kParked, false);
+  Sprite* plateCopy = add(numbered(kFamilyRows[Plates].copy, 1), kParked, false);
+  families_[Plates].copies.fill(plateCopy);  // one copy for all five
   places(Cutlery);
   thumbs(Cutlery);
   thumbs(Bowls);
   places(Bowls);
   for (int i = 1; i <= 2; ++i) spoons[i] = add("dinner_spoon.png", kSpoonAt[i - 1], false, 200);
+  for (int i = 1; i <= 2; ++i) families_[Bowls].with[i] = spoons[i];
   soups[1] = add("dinner_small_bowl_soup.png", {379.49f, 128.40f}, true, 255, 0.0f);
   soups[2] = add("dinner_small_bowl_soup.png", {634.59f, 115.20f}, true, 255, 0.0f);
   places(Jugs);
   thumbs(Jugs);
-  families_[Jugs].drag = add("jug_use_1.png", kParked, false);
+  Sprite* jugCopy = add(numbered(kFamilyRows[Jugs].copy, 1), kParked, false);
+  families_[Jugs].copies.fill(jugCopy);
   for (int i = 1; i <= 2; ++i)
-    juice_fills[i] = add("use_glass_orange_juise.png", kGlassAt[i - 1], true, 0);
+    juice_fills[i] = add("use_glass_orange_juise.png", kGlassAt[i - 1], true, kNotPoured);
   places(Glasses);
   thumbs(Glasses);
   thumbs(Food);
-  for (int i = 1; i <= 2; ++i) food_drags[i] = add(numbered("ready_use_%d.png", i), kParked, false);
+  for (int i = 1; i <= 2; ++i)
+    families_[Food].copies[i] = add(numbered(kFamilyRows[Food].copy, i), kParked, false);
   pizza_plate = add("dinner_pizza_plate.png", {589.52f, 63.60f}, false, 180);
+  families_[Food].with[2] = pizza_plate;
   places(Food);
 }
 
@@ -259,8 +291,21 @@ void dinner_time::buildFrame() {
 
 // ---- timed members ----
 
+// The chairs are out: the boy and the father walk in, a hand beckoning each to his chair.
 void dinner_time::character_come(float) {
-  if (chairs_pulled != 4) return;
+  if (chairs_pulled != kChairs) return;
+  endStage({.next = CharactersWait,
+            .state = &chair_phase,
+            .writes = {{&chairs_pulled, pastLast(kChairs)}},
+            .own = [this] { beckon(); },
+            .sounds = {"panel_come.mp3"},
+            .in = {{character_hands, show(), 1.0f},
+                   {{boy_standing}, easeBackInOut(moveTo(1.0f, kBoyStandsAt))},
+                   {{dad_standing}, easeBackInOut(moveTo(1.0f, kDadStandsAt))}},
+            .later = {unlockLater(1.1f)}});
+}
+
+void dinner_time::beckon() {
   Sprite* boyHand = character_hands[0];
   boyHand->setPosition(kBoyHand);
   boyHand->runAction(
@@ -269,30 +314,38 @@ void dinner_time::character_come(float) {
   dadHand->setPosition(kDadHand);
   dadHand->runAction(repeatForever(
       sequence(moveTo(0.5f, {533.00f, 531.60f}), moveTo(0.5f, {547.69f, 531.60f}))));
-  for (Sprite* hand : character_hands) hand->runAction(delayed(1.0f, show()));
-  playOnce("panel_come.mp3");
-  boy_standing->runAction(easeBackInOut(moveTo(1.0f, kBoyStandsAt)));
-  dad_standing->runAction(easeBackInOut(moveTo(1.0f, kDadStandsAt)));
-  chair_phase = CharactersWait;
-  ++chairs_pulled;
-  touchManageAfter(1.1f);
 }
 
+// Both are seated: the panel brings the cloths.
 void dinner_time::table_panel_cloth(float) {
-  if (seated_count != 2) return;
-  swayHint({167.66f, 540.00f}, {180.28f, 540.00f}, 1.0f);
-  ++seated_count;
-  panel->runAction(common::slideWithSound(kPanelIn, 1.0f, "panel_come.mp3"));
-  for (int k = 0; k < 5; ++k) cloth_thumbs[k]->runAction(moveTo(1.0f, {kClothX, kClothY[k]}));
-  cloth_state = Open;
-  touchManageAfter(1.1f);
+  if (seated_count != kPair) return;
+  endStage({.next = Open,
+            .state = &cloth_state,
+            .writes = {{&seated_count, pastLast(kPair)}},
+            .own = [this] { swayHint({167.66f, 540.00f}, {180.28f, 540.00f}, 1.0f); },
+            .in = panelWithCloths(true, 1.0f),
+            .later = {unlockLater(1.1f)}});
+}
+
+// The panel and its five cloths sliding in (or out, the way they go), each over `seconds`.
+std::vector<common::NodeMove> dinner_time::panelWithCloths(bool in, float seconds) {
+  std::vector<common::NodeMove> moves{
+      {{panel}, in ? common::slideWithSound(kPanelIn, seconds, "panel_come.mp3")
+                   : common::slideWithSound(kPanelOut, seconds, "tool_fly_back.mp3")}};
+  for (int k = 0; k < 5; ++k)
+    moves.push_back({{cloth_thumbs[k]}, moveTo(seconds, {in ? kClothX : kClothX - kOff, kClothY[k]})});
+  return moves;
 }
 
 void dinner_time::cloth_change(float) {
   playOnce("coloring_selected.mp3");
   table_cloth->setVisible(true);
   table_cloth->setTexture(numbered("use_cloth_%d.png", cloth_choice));
-  if (auto* sparkle = addSparkle("Back_Level_Button.plist", table_cloth->getPosition(), 1.0f, 10))
-    sparkle->setDuration(0.4f);
+  sparkle("Back_Level_Button.plist", table_cloth->getPosition(), 0.4f);
+}
+
+// A sparkle of `list` at `at`, emitting for `seconds`.
+void dinner_time::sparkle(const char* list, Vec2 at, float seconds) {
+  if (auto* burst = addSparkle(list, at, 1.0f, kSparkleZ)) burst->setDuration(seconds);
 }
 

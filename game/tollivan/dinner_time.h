@@ -15,6 +15,10 @@
 #include "common/StageEnd.h"
 #include "common/TollivanFrame.h"
 
+namespace dinner {
+struct TableHint;
+}
+
 class dinner_time : public common::TollivanFrame {
  public:
   // The states of a table family (candles ... ready food).
@@ -135,7 +139,7 @@ class dinner_time : public common::TollivanFrame {
   static const Turn kTurns[kTurnCount];
 
   int feedState() const { return feed_state; }
-  int familyState(Family f) const { return families_[f].state; }
+  int familyState(Family f) const { return this->*kFamilyStates[f]; }
   int familyCount(Family f) const { return families_[f].count; }
   int juiceState() const { return juice_state; }
   int chairsPulled() const { return chairs_pulled; }
@@ -143,13 +147,13 @@ class dinner_time : public common::TollivanFrame {
 
  private:
   struct FamilyNodes {
-    int state = Locked;
     int index = 0;  // the picked thing, 1-based
     int count = 0;
     engine::Vec2 pickPos{};
     std::array<engine::Sprite*, 6> thumbs{};  // from index 1
     std::array<engine::Sprite*, 3> places{};  // from index 1 (the plates' two places too)
-    engine::Sprite* drag = nullptr;           // the copy that follows the finger, where one is used
+    std::array<engine::Sprite*, 6> copies{};  // the copy each thing is carried as, where one is
+    std::array<engine::Sprite*, 6> with{};    // what shows with a thing (a bowl's spoon, a plate)
   };
 
   // ---- building ----
@@ -168,27 +172,52 @@ class dinner_time : public common::TollivanFrame {
   void seatCharacters(engine::Vec2 p);
   void chooseCloth(engine::Vec2 p);
   void tapClothDone(engine::Vec2 p);
-  void pickTableThing(engine::Vec2 p);
-  void tapServing(engine::Vec2 p);
+  void pickTableThing(Family f, engine::Vec2 p);
+  void takePot(engine::Vec2 p);
+  void takeSlice(engine::Vec2 p);
   void tapJuiceJug(engine::Vec2 p);
   void tapFeedingThing(engine::Vec2 p);
   // ---- touch-moved ----
-  void dragTableThing(engine::Vec2 p);
+  void dragTableThing(Family f, engine::Vec2 p);
   void pourSoup(engine::Vec2 p);
   void carrySlice(engine::Vec2 p);
   void pourJuice(engine::Vec2 p);
   void feed(engine::Vec2 p);
   // ---- touch-ended ----
-  void returnTableThing(engine::Vec2 p);
-  void returnServing(engine::Vec2 p);
+  void returnTableThing(Family f, engine::Vec2 p);
+  void returnPot(engine::Vec2 p);
+  void giveBackSlice(engine::Vec2 p);
+  // A family's three rows, each for the family it names.
+  template <Family F>
+  void pickFrom(engine::Vec2 p) {
+    pickTableThing(F, p);
+  }
+  template <Family F>
+  void carryFrom(engine::Vec2 p) {
+    dragTableThing(F, p);
+  }
+  template <Family F>
+  void returnTo(engine::Vec2 p) {
+    returnTableThing(F, p);
+  }
   void returnJuiceJug(engine::Vec2 p);
   void returnFeedingThing(engine::Vec2 p);
 
   // ---- the parts of those ----
   void pickThing(Family f, int i);
   void placeThing(Family f, int slot);
+  void standInPlace(Family f, int slot);
+  void fillPlace(Family f, int slot);
+  void sparkle(const char* list, engine::Vec2 at, float seconds);
+  void pourSoundThenWait(int* state, int waiting);
   void closeFamily(Family f);
-  void armFamilyHint(Family f, float showAfter);
+  void armHint(const dinner::TableHint& hint, float showAfter);
+  void beckon();
+  void flashCloth();
+  std::vector<common::NodeMove> panelWithCloths(bool in, float seconds);
+  std::vector<common::NodeMove> panelWithThumbs(Family f, float after);
+  common::StageEnd familyEnd(Family f);
+  static int sliceAt(int foodState);
   void pourSoupInto(int bowl);
   void pourJuiceInto(int glass);
   void openWish(const Turn& t, float delay);
@@ -249,10 +278,19 @@ class dinner_time : public common::TollivanFrame {
   std::array<engine::Sprite*, 3> think_juice{};
   std::array<engine::Sprite*, 2> juice_drink_glasses{};
   std::array<engine::Sprite*, 2> drink_glasses{};
-  std::array<engine::Sprite*, 3> food_drags{};
   std::vector<std::pair<engine::Sprite*, engine::Vec2>> wishBase_;  // where each wish picture waits
 
   // ---- state ----
+  // Each family's own state (the food's goes on through the serving).
+  int candles_state = Locked;
+  int plates_state = Locked;
+  int cutlery_state = Locked;
+  int jugs_state = Locked;
+  int glasses_state = Open;  // its thumbs wait off screen until the panel brings them
+  int bowls_state = Locked;
+  int food_state = Locked;
+  static int dinner_time::*const kFamilyStates[kFamilies];
+  int& stateOf(Family f) { return this->*kFamilyStates[f]; }
   int seated_count = 0;
   int feed_state = FeedLocked;
   int chair_phase = ChairsWait;

@@ -6,37 +6,31 @@
 
 using namespace dinner;
 
-void dinner_time::tapServing(Vec2 p) {
-  FamilyNodes& food = families_[Food];
-  Sprite* pot = food.places[1];
-  Sprite* pizza = food.places[2];
-  auto takeSlice = [&](int slice, const char* left, int next) {
-    hideHint();
-    playOnce("button_touch.mp3");
-    pizza_pieces[slice]->setVisible(true);
-    pizza_drag->setVisible(true);
-    pizza_drag->setPosition(pizza->getPosition());
-    pizza->setTexture(left);
-    lockTouches();
-    food.state = next;
-  };
-  switch (food.state) {
-    case PotWaits:
-      if (!hits(pot, p)) return;
-      hideHint();
-      playOnce("button_touch.mp3");
-      lockTouches();
-      food.state = PotHeld;
-      return;
-    case PizzaWaits:
-      if (hits(pizza, p)) takeSlice(1, "dinner_pizza_piece_2.png", FirstSliceHeld);
-      return;
-    case SecondPizzaWaits:
-      if (hits(pizza, p)) takeSlice(2, "dinner_pizza_piece_3.png", SecondSliceHeld);
-      return;
-    default:
-      return;
-  }
+void dinner_time::takePot(Vec2 p) {
+  if (!hits(families_[Food].places[1], p)) return;
+  hideHint();
+  playOnce("button_touch.mp3");
+  lockTouches();
+  food_state = PotHeld;
+}
+
+// The slice waiting at, or held at, this food state (its rows run only at those).
+int dinner_time::sliceAt(int foodState) {
+  return foodState == kSlices[0].waits || foodState == kSlices[0].held ? 0 : 1;
+}
+
+void dinner_time::takeSlice(Vec2 p) {
+  Sprite* pizza = families_[Food].places[2];
+  if (!hits(pizza, p)) return;
+  const int k = sliceAt(food_state);
+  hideHint();
+  playOnce("button_touch.mp3");
+  pizza_pieces[k + 1]->setVisible(true);
+  pizza_drag->setVisible(true);
+  pizza_drag->setPosition(pizza->getPosition());
+  pizza->setTexture(kSlices[k].pizzaLeft);
+  lockTouches();
+  food_state = kSlices[k].held;
 }
 
 void dinner_time::tapJuiceJug(Vec2 p) {
@@ -77,87 +71,97 @@ void dinner_time::tapFeedingThing(Vec2 p) {
 }
 
 void dinner_time::pourSoup(Vec2 p) {
-  if (families_[Food].state != PotHeld) return;
   Sprite* pot = families_[Food].places[1];
   pot->setPosition(p);
   for (int bowl = 0; bowl < 2; ++bowl)
-    if (soups[bowl + 1]->getScale() == 0.0f &&
+    if (soups[bowl + 1]->getScale() == kNotFilled &&
         (hits(pot, kBowlPoints[bowl][0]) || hits(pot, kBowlPoints[bowl][1])))
       pourSoupInto(bowl);
-  if (soup_count != 2) return;
-  hideHint();
-  swayHint(kPizzaSway[0], kPizzaSway[1], 3.5f);
-  soup_count = 3;
-  writeLater(&families_[Food].state, PizzaWaits, 3.5f);  // after the pour's own reset to 3
-  touchManageAfter(4.0f);
+  if (soup_count != kPair) return;
+  endStage({.writes = {{&soup_count, pastLast(kPair)}},
+            .own =
+                [this] {
+                  hideHint();
+                  swayHint(kPizzaSway[0], kPizzaSway[1], 3.5f);
+                  writeLater(&food_state, PizzaWaits, 3.5f);  // after the pour's own reset
+                },
+            .later = {unlockLater(4.0f)}});
 }
 
+// The pot at the bowl pours and goes home; the soup grows in the bowl.
 void dinner_time::pourSoupInto(int bowl) {
   Sprite* pot = families_[Food].places[1];
-  ++soup_count;
-  pot->setPosition(kPotAtBowl[bowl]);
-  pot->runAction(sequence(delay(0.2f), animate(potPour()), moveTo(0.5f, kPotHome)));
-  soups[bowl + 1]->runAction(delayed(1.0f, scaleTo(1.0f, 1.0f)));
+  pot->setPosition(kPotAtBowl[bowl]);  // the other bowl's test reads where it stands
+  endStage({.next = Pouring,
+            .state = &food_state,
+            .writes = {{&soup_count, soup_count + 1}},
+            .out = {{{pot}, sequence(delay(0.2f), animate(potPour()), moveTo(0.5f, kPotHome))}},
+            .own = [this] { pourSoundThenWait(&food_state, PotWaits); },
+            .in = {{{soups[bowl + 1]}, scaleTo(1.0f, 1.0f), 1.0f}},
+            .later = {praiseLater(3.0f), unlockLater(3.6f)}});
+}
+
+// A pour's sound, and its state back at waiting 3.5 s on.
+void dinner_time::pourSoundThenWait(int* state, int waiting) {
   runAction(pourSound());
-  appreciateAfter(3.0f);
-  writeLater(&families_[Food].state, PotWaits, 3.5f);
-  touchManageAfter(3.6f);
-  families_[Food].state = Pouring;
+  writeLater(state, waiting, 3.5f);
 }
 
 void dinner_time::carrySlice(Vec2 p) {
-  int& state = families_[Food].state;
-  if (state != FirstSliceHeld && state != SecondSliceHeld) return;
-  const int plate = state == FirstSliceHeld ? 0 : 1;
+  const int k = sliceAt(food_state);
+  const SliceRow& slice = kSlices[k];
   pizza_drag->setPosition(p);
-  if (!hits(pizza_drag, kSlicePoints[plate][0]) && !hits(pizza_drag, kSlicePoints[plate][1]))
-    return;
-  hideHint();
-  if (plate == 0) {
-    swayHint(kPizzaSway[0], kPizzaSway[1], 0.3f);
-  } else {
-    hintFrom_ = {347.04f, 75.60f};
-    hintTo_ = {607.55f, 141.60f};
-    handPointerAfter(0.5f);
-  }
-  playOnce("coloring_selected.mp3");
-  appreciateAfter(0.1f);
-  Sprite* slice = pizza_pieces[plate + 1];
-  if (auto* sparkle = addSparkle("okicon.plist", slice->getPosition(), 1.0f, 10))
-    sparkle->setDuration(0.5f);
-  slice->setOpacity(255);
-  pizza_drag->setVisible(false);
-  touchManageAfter(0.5f);
-  state = plate == 0 ? SecondPizzaWaits : FoodServed;
-  if (plate == 1) juice_state = JugWaits;
+  if (!hits(pizza_drag, kSlicePoints[k][0]) && !hits(pizza_drag, kSlicePoints[k][1])) return;
+  Sprite* piece = pizza_pieces[k + 1];
+  common::StageEnd end{.next = slice.served,
+                       .state = &food_state,
+                       .marks = {{common::nodes(piece), kFull}},
+                       .hide = {pizza_drag},
+                       .own =
+                           [this, &slice, piece] {
+                             hideHint();
+                             armHint(slice.next, slice.nextAfter);
+                             sparkle("okicon.plist", piece->getPosition(), 0.5f);
+                           },
+                       .sounds = {"coloring_selected.mp3"},
+                       .later = {praiseLater(0.1f), unlockLater(0.5f)}};
+  if (slice.served == FoodServed) end.writes.push_back({&juice_state, JugWaits});  // the jug next
+  endStage(end);
 }
 
 void dinner_time::pourJuice(Vec2 p) {
   jug_pour->setPosition(p);
   for (int glass = 0; glass < 2; ++glass)
-    if (juice_fills[glass + 1]->getOpacity() == 0 &&
+    if (juice_fills[glass + 1]->getOpacity() == kNotPoured &&
         (hits(jug_pour, kGlassPoints[glass][0]) || hits(jug_pour, kGlassPoints[glass][1])))
       pourJuiceInto(glass);
-  if (juice_count != 2) return;
-  juice_count = 3;
-  writeLater(&juice_state, JuiceDone, 3.5f);  // after the pour's own reset to 0
-  openWish(kTurns[0], 4.0f);
-  pathHintAfter(kTurns[0].returnHintFrom, kTurns[0].returnHintTo, 5.0f);
-  feed_state = kTurns[0].waits;
-  touchManageAfter(5.1f);
+  if (juice_count != kPair) return;
+  endStage({.next = kTurns[0].waits,
+            .state = &feed_state,
+            .writes = {{&juice_count, pastLast(kPair)}},
+            .own =
+                [this] {
+                  writeLater(&juice_state, JuiceDone, 3.5f);  // after the pour's own reset
+                  openWish(kTurns[0], 4.0f);
+                  pathHintAfter(kTurns[0].returnHintFrom, kTurns[0].returnHintTo, 5.0f);
+                },
+            .later = {unlockLater(5.1f)}});
 }
 
+// The jug at the glass pours and goes home; the juice fades in, the jug is back on the table.
+// No praise follows a juice pour.
 void dinner_time::pourJuiceInto(int glass) {
-  ++juice_count;
-  jug_pour->setPosition(kJugAtGlass[glass]);
-  jug_pour->runAction(
-      sequence(delay(0.2f), animate(jugPour()), moveTo(0.5f, kJugPourHome), hide()));
-  juice_fills[glass + 1]->runAction(delayed(1.0f, fadeTo(1.0f, 255)));
-  runAction(pourSound());
-  families_[Jugs].places[2]->runAction(delayed(3.45f, show()));
-  writeLater(&juice_state, JugWaits, 3.5f);
-  touchManageAfter(3.6f);
-  juice_state = JuicePouring;  // no praise follows a juice pour
+  jug_pour->setPosition(kJugAtGlass[glass]);  // the other glass's test reads where it stands
+  endStage(
+      {.next = JuicePouring,
+       .state = &juice_state,
+       .writes = {{&juice_count, juice_count + 1}},
+       .out = {{{jug_pour},
+                sequence(delay(0.2f), animate(jugPour()), moveTo(0.5f, kJugPourHome), hide())}},
+       .own = [this] { pourSoundThenWait(&juice_state, JugWaits); },
+       .in = {{{juice_fills[glass + 1]}, fadeTo(1.0f, kFull), 1.0f},
+              {{families_[Jugs].places[2]}, show(), 3.45f}},
+       .later = {unlockLater(3.6f)}});
 }
 
 // A turn's wish: its bubble (the boy's is 1, the father's 2) and its pictures.
@@ -281,59 +285,34 @@ common::StageEnd dinner_time::turnEnd(int turn, Sprite* thing) {
   return end;
 }
 
-void dinner_time::returnServing(Vec2) {
-  int& state = families_[Food].state;
+void dinner_time::returnPot(Vec2) {
+  hideHint();
+  if (soup_count == 0) armHint(kPotHint, 0.5f);
+  families_[Food].places[1]->runAction(easedHome(kPotHome));
+  toolReturned(&food_state, PotWaits);
+}
+
+void dinner_time::giveBackSlice(Vec2) {
+  const SliceRow& slice = kSlices[sliceAt(food_state)];
   Sprite* pizza = families_[Food].places[2];
-  auto giveBackSlice = [&](int slice, const char* left, int waits) {
-    hideHint();
-    swayHint(kPizzaSway[0], kPizzaSway[1], 0.5f);
-    playOnce("return_tool.mp3");
-    pizza_pieces[slice]->setVisible(false);
-    pizza_drag->runAction(sequence(easedHome(pizza->getPosition()), hide()));
-    pizza->runAction(delayed(0.5f, callN([left](engine::Node* n) {
-                                 static_cast<Sprite*>(n)->setTexture(left);
-                               })));
-    touchManageAfter(0.6f);
-    state = waits;
-  };
-  switch (state) {
-    case PotHeld:
-      hideHint();
-      if (soup_count == 0) {
-        hintFrom_ = kPotHint.from;
-        hintTo_ = kPotHint.to;
-        handPointerAfter(0.5f);
-      }
-      playOnce("return_tool.mp3");
-      families_[Food].places[1]->runAction(easedHome(kPotHome));
-      touchManageAfter(0.6f);
-      state = PotWaits;
-      return;
-    case FirstSliceHeld:
-      giveBackSlice(1, "ready_use_2.png", PizzaWaits);
-      return;
-    case SecondSliceHeld:
-      giveBackSlice(2, "dinner_pizza_piece_2.png", SecondPizzaWaits);
-      return;
-    default:
-      return;
-  }
+  hideHint();
+  swayHint(kPizzaSway[0], kPizzaSway[1], 0.5f);
+  pizza_pieces[sliceAt(food_state) + 1]->setVisible(false);
+  pizza_drag->runAction(sequence(easedHome(pizza->getPosition()), hide()));
+  const char* back = slice.pizzaBack;
+  pizza->runAction(
+      delayed(0.5f, callN([back](engine::Node* n) { static_cast<Sprite*>(n)->setTexture(back); })));
+  toolReturned(&food_state, slice.waits);
 }
 
 void dinner_time::returnJuiceJug(Vec2) {
   hideHint();
-  if (juice_count == 0) {
-    hintFrom_ = {347.04f, 75.60f};
-    hintTo_ = {607.55f, 141.60f};
-    handPointerAfter(0.5f);
-  }
-  playOnce("return_tool.mp3");
+  if (juice_count == 0) armHint(kJugHint, 0.5f);
   jug_pour->runAction(sequence(easedHome(kJugPourHome), hide()));
   Sprite* jug = families_[Jugs].places[2];
   jug->runAction(delayed(0.5f, show()));
-  jug->setOpacity(255);
-  touchManageAfter(0.6f);
-  juice_state = JugWaits;
+  jug->setOpacity(kFull);
+  toolReturned(&juice_state, JugWaits);
 }
 
 void dinner_time::returnFeedingThing(Vec2) {

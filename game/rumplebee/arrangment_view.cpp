@@ -49,9 +49,7 @@ constexpr Vec2 kWallSparkle[arrangment_view::kWallObjects] = {{694, 556}, {768, 
 constexpr bool kWallReacts[arrangment_view::kWallObjects] = {false, true};
 
 // The hint paths, phase by phase.
-struct HintPath {
-  Vec2 from, to;
-};
+using HintPath = arrangment_view::HintPath;
 constexpr HintPath kToyHint{{248, 169}, {630, 124}};
 constexpr HintPath kBookHint{{332, 244}, {530, 550}};
 constexpr HintPath kBuntingHint{{697, 360}, {829, 622}};
@@ -338,10 +336,21 @@ void arrangment_view::hideHand() {
   hand->setVisible(false);
 }
 
-void arrangment_view::hintPath(Vec2 from, Vec2 to, float after) {
-  hint_start = from;
-  hint_end = to;
-  if (after >= 0.0f) scheduleOnce(ENGINE_SEL(arrangment_view::Pointer_movement), after);
+void arrangment_view::hintPath(const HintPath& path, std::optional<float> showAfter) {
+  hint_start = path.from;
+  hint_end = path.to;
+  if (showAfter) scheduleOnce(ENGINE_SEL(arrangment_view::Pointer_movement), *showAfter);
+}
+
+void arrangment_view::restartHint(const HintPath& path, std::optional<float> showAfter) {
+  hand->stopAllActions();
+  hintPath(path, showAfter);
+}
+
+// A thing let go: the hint shown again soon only while nothing of its group is placed.
+std::optional<float> arrangment_view::hintAgainUnless(bool anyPlaced) {
+  if (anyPlaced) return std::nullopt;
+  return 0.1f;
 }
 
 bool arrangment_view::isPulsing(const engine::Node* node) {
@@ -459,8 +468,7 @@ void arrangment_view::particle_toy(float) { stepSparkleAt(kBasketSparkle); }
 void arrangment_view::closeToys(Vec2) {
   if (toys_closed || toy_count < kToys) return;
   toys_closed = true;
-  hand->stopAllActions();
-  hintPath(kBookHint.from, kBookHint.to, 1.0f);
+  restartHint(kBookHint, 1.0f);
   for (int k = 1; k <= kToys; ++k)
     toys[k]->runAction(delayed(0.5f, moveTo(0.5f, {kToyInBasket[k].x, -100.0f})));
   for (Sprite* part : {basket_back, basket_front})
@@ -473,7 +481,7 @@ void arrangment_view::returnToy(Vec2) {
   for (int k = 1; k <= kToys; ++k) {
     Sprite* toy = toys[k];
     if (toy->getOpacity() != Held) continue;
-    hintPath(kToyHint.from, kToyHint.to, hand->getOpacity() == NoToyPlaced ? 0.1f : -1.0f);
+    hintPath(kToyHint, hintAgainUnless(hand->getOpacity() != NoToyPlaced));
     playOnce("return_tool.mp3");
     // The mark stays FlyingBack through the whole flight and becomes Waiting when it lands: a fade would
     // pass through the held mark on its way.
@@ -516,15 +524,14 @@ void arrangment_view::carryInGroup(std::span<ItemSet> group, Vec2 point, const V
 }
 
 // The hint is shown again at once only while nothing of the group is placed.
-void arrangment_view::returnToGroup(std::span<ItemSet> group, Vec2 hintFrom, Vec2 hintTo,
+void arrangment_view::returnToGroup(std::span<ItemSet> group, const HintPath& hint,
                                     bool lowers) {
   for (ItemSet& item : group) {
     if (item.floor->getOpacity() != Held) continue;
     if (lowers) item.floor->setLocalZOrder(0);
-    hand->stopAllActions();
     bool anyPlaced = false;
     for (const ItemSet& b : group) anyPlaced = anyPlaced || b.floor->getOpacity() == Placed;
-    hintPath(hintFrom, hintTo, anyPlaced ? -1.0f : 0.1f);
+    restartHint(hint, hintAgainUnless(anyPlaced));
     returnItem(item, saved_start);
   }
 }
@@ -540,14 +547,13 @@ void arrangment_view::carryBook(Vec2 point) {
 
 void arrangment_view::closeBooks(Vec2) {
   if (book_count != kBooks) return;
-  hand->stopAllActions();
-  hintPath(kBuntingHint.from, kBuntingHint.to, 0.5f);
+  restartHint(kBuntingHint, 0.5f);
   writeLater(&bunting_lock, PlayOpen, 0.5f);
   book_count = closedCount(kBooks);
 }
 
 void arrangment_view::returnBook(Vec2) {
-  returnToGroup(books, kBookHint.from, kBookHint.to, true);
+  returnToGroup(books, kBookHint, true);
 }
 
 void arrangment_view::pickBunting(Vec2 point) {
@@ -561,8 +567,7 @@ void arrangment_view::carryBunting(Vec2 point) {
 
 void arrangment_view::closeBuntings(Vec2) {
   if (bunting_count != kBuntings) return;
-  hand->stopAllActions();
-  hintPath(kClothesHint.from, kClothesHint.to, 1.0f);
+  restartHint(kClothesHint, 1.0f);
   wardrobe->runAction(moveTo(1.0f, kWardrobeIn));
   folded_shirt->runAction(moveTo(1.0f, kFoldedShirtIn));
   folded_pants->runAction(moveTo(1.0f, kFoldedPantsIn));
@@ -571,7 +576,7 @@ void arrangment_view::closeBuntings(Vec2) {
 }
 
 void arrangment_view::returnBunting(Vec2) {
-  returnToGroup(buntings, kBuntingHint.from, kBuntingHint.to, false);
+  returnToGroup(buntings, kBuntingHint, false);
 }
 
 // ---- clothes ----
@@ -613,8 +618,7 @@ void arrangment_view::carryPants(Vec2 point) {
 
 void arrangment_view::closeClothes(Vec2) {
   if (t_shirt->getOpacity() != Placed || pant->getOpacity() != Placed) return;
-  hand->stopAllActions();
-  hintPath(kPotHint.from, kPotHint.to, 1.5f);
+  restartHint(kPotHint, 1.5f);
   for (Sprite* s : {wardrobe, folded_shirt, folded_pants})
     s->runAction(delayed(0.5f, moveTo(1.0f, {kWardrobeOut, s->getPosition().y})));
   // The pot opens when its fade would end; the fade itself would pass through the held mark and
@@ -637,8 +641,7 @@ void arrangment_view::returnShirt(Vec2) { returnCloth(t_shirt, kShirtAt); }
 
 void arrangment_view::returnPants(Vec2) {
   if (pant->getOpacity() != Held) return;
-  hand->stopAllActions();
-  hintPath(kClothesHint.from, kClothesHint.to, 0.1f);
+  restartHint(kClothesHint, 0.1f);
   returnCloth(pant, kPantsAt);
 }
 
@@ -655,14 +658,13 @@ void arrangment_view::pickWallObject(Vec2 point) {
 void arrangment_view::carryPot(Vec2 point) {
   if (!carryItem(pot, point, kPotSparkle, true)) return;
   hideHand();
-  hintPath(kLampHint.from, kLampHint.to, 0.5f);
+  hintPath(kLampHint, 0.5f);
   lamp.floor->setOpacity(Waiting);
 }
 
 void arrangment_view::carryLamp(Vec2 point) {
   if (!carryItem(lamp, point, kLampSparkle, true)) return;
-  hand->stopAllActions();
-  hintPath(kWallHint.from, kWallHint.to, 0.5f);
+  restartHint(kWallHint, 0.5f);
   for (ItemSet& wall : walls) wall.floor->setOpacity(Waiting);
 }
 
@@ -680,22 +682,19 @@ void arrangment_view::checkFinish(Vec2) {
 
 void arrangment_view::returnPot(Vec2) {
   if (pot.floor->getOpacity() != Held) return;
-  hand->stopAllActions();
-  hintPath(kPotHint.from, kPotHint.to, 0.1f);
+  restartHint(kPotHint, 0.1f);
   returnItem(pot, kPotAt);
 }
 
 void arrangment_view::returnLamp(Vec2) {
   if (lamp.floor->getOpacity() != Held) return;
-  hand->stopAllActions();
-  hintPath(kLampHint.from, kLampHint.to, 0.1f);
+  restartHint(kLampHint, 0.1f);
   returnItem(lamp, kLampAt);
 }
 
 void arrangment_view::returnWallObject(Vec2) {
   if (walls[0].floor->getOpacity() == Held) {
-    hand->stopAllActions();
-    hintPath(kWallHint.from, kWallHint.to, 0.1f);
+    restartHint(kWallHint, 0.1f);
     returnItem(walls[0], kWallAt[0]);
   }
   returnItem(walls[1], kWallAt[1]);

@@ -1,5 +1,8 @@
 #include "rumplebee/arrangment_view.h"
 
+#include <functional>
+#include <vector>
+
 #include "rumplebee/RumplebeeFrames.h"
 #include "rumplebee/RumplebeeNames.h"
 
@@ -468,13 +471,13 @@ void arrangment_view::particle_toy(float) { stepSparkleAt(kBasketSparkle); }
 void arrangment_view::closeToys(Vec2) {
   if (toys_closed || toy_count < kToys) return;
   toys_closed = true;
-  restartHint(kBookHint, 1.0f);
+  std::vector<common::NodeMove> away;
   for (int k = 1; k <= kToys; ++k)
-    toys[k]->runAction(delayed(0.5f, moveTo(0.5f, {kToyInBasket[k].x, -100.0f})));
-  for (Sprite* part : {basket_back, basket_front})
-    part->runAction(delayed(0.5f, moveTo(0.5f, {kBasketAt.x, -100.0f})));
-  writeLater(&book_lock, PlayOpen, 1.1f);
-  toy_count = closedCount(kToys);
+    away.push_back({{toys[k]}, moveTo(0.5f, {kToyInBasket[k].x, -100.0f}), 0.5f});
+  away.push_back({{basket_back, basket_front}, moveTo(0.5f, {kBasketAt.x, -100.0f}), 0.5f});
+  endStage({.writes = {{&toy_count, closedCount(kToys)}},
+            .out = std::move(away),
+            .own = openGroup(kBookHint, 1.0f, book_lock, 1.1f)});
 }
 
 void arrangment_view::returnToy(Vec2) {
@@ -547,9 +550,8 @@ void arrangment_view::carryBook(Vec2 point) {
 
 void arrangment_view::closeBooks(Vec2) {
   if (book_count != kBooks) return;
-  restartHint(kBuntingHint, 0.5f);
-  writeLater(&bunting_lock, PlayOpen, 0.5f);
-  book_count = closedCount(kBooks);
+  endStage({.writes = {{&book_count, closedCount(kBooks)}},
+            .own = openGroup(kBuntingHint, 0.5f, bunting_lock, 0.5f)});
 }
 
 void arrangment_view::returnBook(Vec2) {
@@ -567,12 +569,20 @@ void arrangment_view::carryBunting(Vec2 point) {
 
 void arrangment_view::closeBuntings(Vec2) {
   if (bunting_count != kBuntings) return;
-  restartHint(kClothesHint, 1.0f);
-  wardrobe->runAction(moveTo(1.0f, kWardrobeIn));
-  folded_shirt->runAction(moveTo(1.0f, kFoldedShirtIn));
-  folded_pants->runAction(moveTo(1.0f, kFoldedPantsIn));
-  writeLater(&clothes_lock, PlayOpen, 1.1f);
-  bunting_count = closedCount(kBuntings);
+  endStage({.writes = {{&bunting_count, closedCount(kBuntings)}},
+            .own = openGroup(kClothesHint, 1.0f, clothes_lock, 1.1f),
+            .in = {{{wardrobe}, moveTo(1.0f, kWardrobeIn)},
+                   {{folded_shirt}, moveTo(1.0f, kFoldedShirtIn)},
+                   {{folded_pants}, moveTo(1.0f, kFoldedPantsIn)}}});
+}
+
+// The next group's hint after a while, and its lock open a little later.
+std::function<void()> arrangment_view::openGroup(const HintPath& hint, float hintAfter, int& lock,
+                                                 float opensAfter) {
+  return [this, &hint, hintAfter, &lock, opensAfter] {
+    restartHint(hint, hintAfter);
+    writeLater(&lock, PlayOpen, opensAfter);
+  };
 }
 
 void arrangment_view::returnBunting(Vec2) {
@@ -618,14 +628,16 @@ void arrangment_view::carryPants(Vec2 point) {
 
 void arrangment_view::closeClothes(Vec2) {
   if (t_shirt->getOpacity() != Placed || pant->getOpacity() != Placed) return;
-  restartHint(kPotHint, 1.5f);
+  std::vector<common::NodeMove> away;
   for (Sprite* s : {wardrobe, folded_shirt, folded_pants})
-    s->runAction(delayed(0.5f, moveTo(1.0f, {kWardrobeOut, s->getPosition().y})));
+    away.push_back({{s}, moveTo(1.0f, {kWardrobeOut, s->getPosition().y}), 0.5f});
   // The pot opens when its fade would end; the fade itself would pass through the held mark and
   // let a move carry the pot unseen, so the mark is set once, at the end.
   Sprite* floor = pot.floor;
-  floor->runAction(delayed(1.6f, call([floor] { floor->setOpacity(Waiting); })));
-  t_shirt->setOpacity(Closed);
+  away.push_back({{floor}, call([floor] { floor->setOpacity(Waiting); }), 1.6f});
+  endStage({.marks = {{{t_shirt}, Closed}},
+            .out = std::move(away),
+            .own = [this] { restartHint(kPotHint, 1.5f); }});
 }
 
 bool arrangment_view::returnCloth(Sprite* cloth, Vec2 backTo) {
@@ -657,15 +669,17 @@ void arrangment_view::pickWallObject(Vec2 point) {
 
 void arrangment_view::carryPot(Vec2 point) {
   if (!carryItem(pot, point, kPotSparkle, true)) return;
-  hideHand();
-  hintPath(kLampHint, 0.5f);
-  lamp.floor->setOpacity(Waiting);
+  endStage({.marks = {{{lamp.floor}, Waiting}},
+            .own = [this] {
+              hideHand();
+              hintPath(kLampHint, 0.5f);
+            }});
 }
 
 void arrangment_view::carryLamp(Vec2 point) {
   if (!carryItem(lamp, point, kLampSparkle, true)) return;
-  restartHint(kWallHint, 0.5f);
-  for (ItemSet& wall : walls) wall.floor->setOpacity(Waiting);
+  endStage({.marks = {{{walls[0].floor, walls[1].floor}, Waiting}},
+            .own = [this] { restartHint(kWallHint, 0.5f); }});
 }
 
 void arrangment_view::carryWallObject(Vec2 point) {
@@ -675,9 +689,9 @@ void arrangment_view::carryWallObject(Vec2 point) {
 
 void arrangment_view::checkFinish(Vec2) {
   if (walls[1].floor->getOpacity() != Placed || walls[0].floor->getOpacity() != Placed) return;
-  scheduleOnce(ENGINE_SEL(arrangment_view::arrangment_view_story_finish_particle), 0.5f);
-  topBar_.next()->runAction(scaleTo(0.5f, 1.0f));
-  walls[1].floor->setOpacity(Closed);
+  endStage({.marks = {{{walls[1].floor}, Closed}},
+            .in = {{{topBar_.next()}, scaleTo(0.5f, 1.0f)}},
+            .later = {{ENGINE_SEL(arrangment_view::arrangment_view_story_finish_particle), 0.5f}}});
 }
 
 void arrangment_view::returnPot(Vec2) {

@@ -7,6 +7,7 @@
 //
 // Each thing's state is the opacity of its floor sprite (a toy, the t-shirt and the pants: of the
 // sprite itself), see Mark.
+#include <functional>
 #include <optional>
 #include <span>
 
@@ -172,6 +173,8 @@ class arrangment_view : public RumplebeeStory {
                     const bool* reacts, int& count, engine::Selector pulse);
   void returnToGroup(std::span<ItemSet> group, const HintPath& hint, bool lowers);
   void placeToy(int k);
+  std::function<void()> openGroup(const HintPath& hint, float hintAfter, int& lock,
+                                  float opensAfter);
   bool carryCloth(engine::Sprite* cloth, engine::Sprite* folded, engine::Vec2 point,
                   const engine::Vec2 (&points)[2], engine::Vec2 sparkleAt);
   bool returnCloth(engine::Sprite* cloth, engine::Vec2 backTo);

@@ -105,21 +105,6 @@ void Boy_BedRoom_View_last::buildFrontNodes() {
   buildHintHand(kSheetHint, -90.0f);
 }
 
-// The hand bobs over a point forever (one jump of 20 in 0.5 s), shown after a while.
-void Boy_BedRoom_View_last::bobHand(Vec2 at, float showAfter) {
-  stopHand();
-  hand->setPosition(at);
-  hand->runAction(delayed(showAfter, show()));
-  hand->runAction(repeatForever(jumpTo(0.5f, at, 20.0f, 1)));
-}
-
-// The hand runs between two points forever (1 s each way) from where it stands, shown later.
-void Boy_BedRoom_View_last::moveHand(Vec2 a, Vec2 b, float showAfter) {
-  hand->stopAllActions();
-  hand->runAction(delayed(showAfter, show()));
-  hand->runAction(repeatForever(sequence(moveTo(1.0f, a), moveTo(1.0f, b))));
-}
-
 // ---- the sheet and the story ----
 
 void Boy_BedRoom_View_last::pullSheetBack(Vec2 point) {
@@ -145,7 +130,7 @@ void Boy_BedRoom_View_last::change_story(float) {
   scheduleOnce(ENGINE_SEL(RumplebeeStory::get_touch), 5.3f);
   boy->runAction(delayed(0.1f, changeTo(boy, "boy_standing_tolking_feeling_sleepy", true),
                           delay(5.0f), changeTo(boy, "boy_standing_normal", true)));
-  moveHand({785.0f, 335.0f}, {525.0f, 145.0f}, 5.4f);
+  runHandPath({{785.0f, 335.0f}, {525.0f, 145.0f}}, 5.4f);
 }
 
 // ---- the fifteen things ----
@@ -163,7 +148,7 @@ void Boy_BedRoom_View_last::allOffTheBed() {
   placed_count = AllOnFloor;
   touch_lock = true;
   stepSparkle("day.plist", kCentre, kSparkleEmission, false);
-  moveHand({330.0f, 400.0f}, {851.0f, 345.0f}, 1.0f);
+  runHandPath({{330.0f, 400.0f}, {851.0f, 345.0f}}, 1.0f);
   scheduleOnce(ENGINE_SEL(RumplebeeStory::get_touch), 1.0f);
 }
 

@@ -259,8 +259,7 @@ void Boy_BedRoom_view::handOver() {
   motherLeaves();
   object_index = 0;
   hand->setPosition(kFloorHint);
-  hand->runAction(common::delayed(kHandOverTouch, show()));
-  hand->runAction(repeatForever(sequence(moveTo(1.0f, kBedHint), moveTo(1.0f, kFloorHint))));
+  runHandPath({kBedHint, kFloorHint}, kHandOverTouch);
   after("object_pulse", kHandOverTouch, [this] {
     for (int k = 1; k <= kObjects; ++k)
       room_objects[k]->runAction(
@@ -352,9 +351,7 @@ void Boy_BedRoom_view::endTidying() {
   setCharacter(boy, "boy_standing_happy(thinking_elephant_view)", true);
   runAction(common::delayed(0.0f, call([this] { stepSparkle("day.plist", kCentre, 0.2f, false); })));
   hand->setRotation(-90.0f);
-  hand->setPosition(kSheetHint);
-  hand->runAction(common::delayed(0.5f, show()));
-  hand->runAction(repeatForever(jumpTo(0.5f, kSheetHint, 20.0f, 1)));
+  bobHand(kSheetHint, 0.5f);
 }
 
 void Boy_BedRoom_view::makeBed(Vec2 point) {

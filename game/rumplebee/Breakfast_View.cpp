@@ -1,7 +1,5 @@
 #include "rumplebee/Breakfast_View.h"
 
-#include <vector>
-
 #include "rumplebee/RumplebeeNames.h"
 #include "rumplebee/Boy_BedRoom_View_last.h"
 #include "rumplebee/RumplebeeFrames.h"
@@ -87,19 +85,12 @@ void Breakfast_View::slideInCup() {
     s->runAction(delayed(0.5f, easeBackOut(moveTo(1.0f, s->getPosition() - kOff))));
 }
 
-void Breakfast_View::startMilkHint() {
-  hand->runAction(delayed(1.7f, show()));
-  hand->runAction(repeatForever(sequence(moveTo(1.0f, kMilkHintTo), moveTo(1.0f, kMilkHintFrom))));
-}
+void Breakfast_View::startMilkHint() { runHandPath({kMilkHintTo, kMilkHintFrom}, 1.7f); }
 
-// The hand stopped, put at `from`, on its path forever at once (1 s a leg), shown after a while.
+// The hand put at `from`, on its path forever at once (1 s a leg), shown after a while.
 void Breakfast_View::pathHint(Vec2 from, std::initializer_list<Vec2> legs, float showAfter) {
-  hand->stopAllActions();
   hand->setPosition(from);
-  hand->runAction(delayed(showAfter, show()));
-  std::vector<engine::ActionPtr> moves;
-  for (Vec2 to : legs) moves.push_back(moveTo(1.0f, to));
-  hand->runAction(repeatForever(sequence(std::move(moves))));
+  runHandPath(legs, showAfter);
 }
 
 void Breakfast_View::sparkle(const char* plist, bool praise) {

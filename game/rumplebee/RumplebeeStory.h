@@ -80,6 +80,10 @@ class RumplebeeStory : public common::FramedActivity {
   void pressSkip();
   // The label and the panel wait 0.1 s and fade out over 0.5 s.
   void fadeStoryOut();
+  // A stage end's timer that frees the touches after `seconds` (get_touch).
+  static common::LaterMember touchesFreeAfter(float seconds) {
+    return {ENGINE_SEL(RumplebeeStory::get_touch), seconds};
+  }
   // Hint hand stopped and hidden.
   void stopHand();
   // The hand, stopped and put at a point, bobs over it forever (one jump of 20 in 0.5 s), shown

@@ -13,6 +13,7 @@
 #include "common/SceneFrame.h"
 #include "common/Sounds.h"
 #include "common/StageBars.h"
+#include "common/SceneUsings.h"
 
 namespace school {
 
@@ -48,7 +49,6 @@ inline engine::ParticleSystem* hiddenParticle(engine::Node* parent, const char* 
 // A finished tool's part hidden, back to its rest in `seconds`, and out to the left (a spray's
 // mist, a tool's hit sprite).
 inline engine::ActionPtr hideHomeAndOut(engine::Vec2 home, float seconds = 1.0f) {
-  using namespace engine::actions;
   return sequence(hide(), moveTo(seconds, home), moveBy(1.0f, kOut));
 }
 
@@ -62,16 +62,10 @@ inline void returnAndHide(engine::Node* item, engine::Vec2 home, float seconds) 
 
 }  // namespace school
 
-using namespace engine::actions;
 using namespace school;
 using common::addHitSprite;
 using common::addSprite;
-using common::delayed;
 using common::DragGroup;
-using common::hits;
 using common::homeAndOut;
-using common::meets;
 using common::numbered;
-using common::playOnce;
 using common::StageBars;
-using engine::Vec2;

@@ -134,13 +134,10 @@ engine::Scene* B::createScene() { return common::makeActivityScene<B>(); }
 
 bool B::init() {
   if (!Layer::init()) return false;
-  frame_ = common::frames::tollivanAt(kHome, kMore, &kNext, {75.0f, 685.0f});
-  frame_.iconAd.z = 100;
-  next_ = {&Which_Level_Tollivan, kNextLevel};
-  touchRows_ = kTouchRows;
-  finishBurst_ = common::kTollivanFinishBurst;
-  for (const char* clip : kPreloads) engine::AudioEngine::preload(clip);
-  beginActivity(kTag);
+  common::FrameRow frame = common::frames::tollivanAt(kHome, kMore, &kNext, {75.0f, 685.0f});
+  frame.iconAd.z = 100;
+  beginTollivan(
+      {.frame = frame, .nextLevel = kNextLevel, .rows = kTouchRows, .preloads = kPreloads, .tag = kTag});
 
   buildRoom();
   buildShelf();

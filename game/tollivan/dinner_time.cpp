@@ -68,12 +68,11 @@ engine::Scene* dinner_time::createScene() { return common::makeActivityScene<din
 
 bool dinner_time::init() {
   if (!Layer::init()) return false;
-  frame_ = common::frames::tollivanAt(kHome, kMore, &kNext, kIconAd);
-  next_ = {&Which_Level_Tollivan, kNextLevel};
-  touchRows_ = kTouchRows;
-  finishBurst_ = common::kTollivanFinishBurst;
-  for (const char* clip : kPreloads) engine::AudioEngine::preload(clip);
-  beginActivity(kTag);
+  beginTollivan({.frame = common::frames::tollivanAt(kHome, kMore, &kNext, kIconAd),
+                 .nextLevel = kNextLevel,
+                 .rows = kTouchRows,
+                 .preloads = kPreloads,
+                 .tag = kTag});
   for (int f = Candles; f < kFamilies; ++f) families_[f].state = Locked;
   families_[Glasses].state = Open;  // its thumbs wait off screen until the panel brings them
 

@@ -104,11 +104,11 @@ engine::Scene* garden_view::createScene() { return common::makeActivityScene<gar
 
 bool garden_view::init() {
   if (!Layer::init()) return false;
-  frame_ = common::frames::tollivanAt(kHome, kMore, nullptr, kIconAd);
-  touchRows_ = kTouchRows;
-  finishBurst_ = common::kTollivanFinishBurst;
-  preloadWithPraise(kPreloads);
-  beginActivity(kTag);
+  beginTollivan({.frame = common::frames::tollivanAt(kHome, kMore, nullptr, kIconAd),
+                 .rows = kTouchRows,
+                 .preloads = kPreloads,
+                 .preloadsPraise = true,
+                 .tag = kTag});
   stone_state_ = roller_state_ = seed_state_ = plant_state_ = kLocked;
 
   background = add("garden_bg.png", kCentre);

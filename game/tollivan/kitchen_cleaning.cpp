@@ -153,12 +153,11 @@ engine::Scene* K::createScene() { return common::makeActivityScene<kitchen_clean
 
 bool K::init() {
   if (!Layer::init()) return false;
-  frame_ = common::frames::tollivanAt(kHome, kMore, &kNext, kIconAd);
-  next_ = {&Which_Level_Tollivan, kNextLevel};
-  touchRows_ = kTouchRows;
-  finishBurst_ = common::kTollivanFinishBurst;
-  for (const char* clip : kPreloads) engine::AudioEngine::preload(clip);
-  beginActivity(kTag);
+  beginTollivan({.frame = common::frames::tollivanAt(kHome, kMore, &kNext, kIconAd),
+                 .nextLevel = kNextLevel,
+                 .rows = kTouchRows,
+                 .preloads = kPreloads,
+                 .tag = kTag});
   table_state = TableWaits;
   cleaning_state = CleaningLocked;
   basin_state = BasinLocked;

@@ -652,8 +652,7 @@ void Bus_View::goInside(Vec2 p) {
   busBody_->setVisible(false);
   tyre_->setVisible(false);
   busBack_->setVisible(false);
-  for (size_t k = 0; k < trash_.size(); ++k) pulseCueAfter(int(k + 1), trash_[k].node, 1.0f);
-  for (size_t k = 0; k < trash_.size(); ++k) startIndicationCue(int(k + 1), trash_[k].home);
+  cueWaitingItems(trash_, 1.0f);
   bin_.rise(1.0f);
   hideHint();
   hintAfter(2.0f);

@@ -498,21 +498,16 @@ void Locker_View::dragBooks(Vec2 p) {
 void Locker_View::closeBooksWhenShelved(Vec2) {
   if (!books_.closeIfAllPlaced()) return;
   endStage({.next = BooksShelved,
-            .own = [this] { bringGarbageIn(); },
+            .own =
+                [this] {
+                  dustbin_.rise(1.0f);
+                  cueWaitingItems(garbage_, 2.0f, kPulseUp);
+                },
             .later = {{ENGINE_SEL(SchoolFrame::ToolCome_Sound), 1.0f}},
             .effectAfter = 1.0f,
             .hintAfter = 2.0f,
             .thenStep = GarbageWaits,
             .thenAfter = 2.1f});
-}
-
-// The dustbin rises and the garbage pulses, each item with its indication sparkle.
-void Locker_View::bringGarbageIn() {
-  dustbin_.rise(1.0f);
-  for (size_t k = 0; k < garbage_.size(); ++k) {
-    pulseCueAfter(int(k) + 1, garbage_[k].node, 2.0f, kPulseUp);
-    startIndicationCue(int(k) + 1, garbage_[k].home);
-  }
 }
 
 void Locker_View::returnBooks(Vec2) {

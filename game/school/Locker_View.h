@@ -189,7 +189,6 @@ class Locker_View : public common::SchoolFrame {
   void pickBooks(engine::Vec2 p);
   void dragBooks(engine::Vec2 p);
   void closeBooksWhenShelved(engine::Vec2 p);
-  void bringGarbageIn();  // the next stage comes in
   void returnBooks(engine::Vec2 p);
   void pickGarbage(engine::Vec2 p);
   void dragGarbage(engine::Vec2 p);

@@ -449,8 +449,7 @@ void Play_View::bindTools() {
 }
 
 void Play_View::scheduleOpening() {
-  for (size_t k = 0; k < trash_.size(); ++k) startIndicationCue(int(k + 1), trash_[k].home);
-  for (size_t k = 0; k < trash_.size(); ++k) pulseCueAfter(int(k + 1), trash_[k].node, 1.0f);
+  cueWaitingItems(trash_, 1.0f);
   toolComeAfter(0.1f);
   hintAfter(1.0f);
 }

@@ -501,8 +501,7 @@ void Toilet_ViewSchool::bindTools() {
 }
 
 void Toilet_ViewSchool::scheduleOpening() {
-  for (size_t k = 0; k < trash_.size(); ++k) startIndicationCue(int(k + 1), trash_[k].home);
-  for (size_t k = 0; k < trash_.size(); ++k) pulseCueAfter(int(k + 1), trash_[k].node, 1.0f);
+  cueWaitingItems(trash_, 1.0f);
   hintAfter(1.0f);
 }
 

@@ -221,13 +221,14 @@ engine::Scene* Play_View::createScene() { return common::makeActivityScene<Play_
 
 bool Play_View::init() {
   if (!Layer::init()) return false;
-  frame_ = common::frames::kSchoolLate;
-  frame_.topBar.hasNext = false;  // the world's last activity
-  hintRows_ = kHints;
-  effectRows_ = kEffects;
-  touchRows_ = kTouchRows;
-  beginActivity(kTag);
-  engine::AudioEngine::preload("cheerk.mp3");
+  common::FrameRow frame = common::frames::kSchoolLate;
+  frame.topBar.hasNext = false;  // the world's last activity
+  beginSchool({.frame = frame,
+               .hints = kHints,
+               .effects = kEffects,
+               .rows = kTouchRows,
+               .preloads = kCheerPreload,
+               .tag = kTag});
 
   buildPlayground();
   buildTopBar();
@@ -239,11 +240,7 @@ bool Play_View::init() {
   buildRidePopUp();
   buildRideTools();
   bars_.build(this, 5);
-  buildHitSprites();
-  hint_.build(this);
-  bindTools();
-  scheduleOpening();
-  listenToTouchesAndKeys();
+  openScene();
   return true;
 }
 

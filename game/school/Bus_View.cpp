@@ -284,14 +284,14 @@ engine::Scene* Bus_View::createScene() { return common::makeActivityScene<Bus_Vi
 
 bool Bus_View::init() {
   if (!Layer::init()) return false;
-  frame_ = common::frames::kSchool;
-  next_ = {&Which_Level_School, 2};
-  hintRows_ = kHints;
-  effectRows_ = kEffects;
-  touchRows_ = kTouchRows;
-  praisingGroups_ = {&trash_};
-  engine::AudioEngine::preload("cheerk.mp3");
-  beginActivity(kTag);
+  engine::AudioEngine::preload("cheerk.mp3");  // before the activity begins
+  beginSchool({.frame = common::frames::kSchool,
+               .nextLevel = 2,
+               .hints = kHints,
+               .effects = kEffects,
+               .rows = kTouchRows,
+               .praising = {&trash_},
+               .tag = kTag});
   buildBusOutside();
   buildWindow();
   buildTopBar();
@@ -303,14 +303,14 @@ bool Bus_View::init() {
   buildInteriorStages();
   buildSeatCloseUp();
   bars_.build(this, 7);
-  buildHitSprites();
-  hint_.build(this);
+  openScene();
   placeIconAdCorner();
-  bindTools();
+  return true;
+}
+
+void Bus_View::scheduleOpening() {
   toolComeAfter(0.1f);
   hintAfter(1.0f);
-  listenToTouchesAndKeys();
-  return true;
 }
 
 void Bus_View::buildBusOutside() {
@@ -652,8 +652,7 @@ void Bus_View::goInside(Vec2 p) {
   busBody_->setVisible(false);
   tyre_->setVisible(false);
   busBack_->setVisible(false);
-  for (size_t k = 0; k < trash_.size(); ++k) pulseCueAfter(int(k + 1), trash_[k].node, 1.0f);
-  for (size_t k = 0; k < trash_.size(); ++k) startIndicationCue(int(k + 1), trash_[k].home);
+  cueWaitingItems(trash_, 1.0f);
   bin_.rise(1.0f);
   hideHint();
   hintAfter(2.0f);

@@ -263,15 +263,16 @@ engine::Scene* Canteen_View::createScene() { return common::makeActivityScene<Ca
 
 bool Canteen_View::init() {
   if (!Layer::init()) return false;
-  frame_ = common::frames::kSchool;
-  frame_.goHome.keyPopUpZ = 100;
-  next_ = {&Which_Level_School, 6};
-  hintRows_ = kHints;
-  effectRows_ = kEffects;
-  touchRows_ = kTouchRows;
-  praisingGroups_ = {&dirtyDishes_, &dirtyTissuesCloths_, &laidCloths_};
-  beginActivity(kTag);
-  engine::AudioEngine::preload("cheerk.mp3");
+  common::FrameRow frame = common::frames::kSchool;
+  frame.goHome.keyPopUpZ = 100;
+  beginSchool({.frame = frame,
+               .nextLevel = 6,
+               .hints = kHints,
+               .effects = kEffects,
+               .rows = kTouchRows,
+               .praising = {&dirtyDishes_, &dirtyTissuesCloths_, &laidCloths_},
+               .preloads = kCheerPreload,
+               .tag = kTag});
 
   buildHall();
   buildFlowerPots();
@@ -285,11 +286,7 @@ bool Canteen_View::init() {
   buildWashTools();
   buildInnerNext();
   bars_.build(this, 6);
-  buildHitSprites();
-  hint_.build(this);
-  bindTools();
-  scheduleOpening();
-  listenToTouchesAndKeys();
+  openScene();
   return true;
 }
 

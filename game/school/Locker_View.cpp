@@ -218,19 +218,20 @@ engine::Scene* Locker_View::createScene() { return common::makeActivityScene<Loc
 
 bool Locker_View::init() {
   if (!Layer::init()) return false;
-  frame_ = common::frames::kSchool;
-  frame_.topBar.home = {969.92f, 705.6f};
-  frame_.topBar.more = {969.92f, 594.4f};
-  frame_.topBar.nextParked = {1859.92f, 594.4f};
-  frame_.goHome.keyPopUpZ = 100;
-  frame_.iconAd.shown = false;  // the locker room never shows the icon ad
-  next_ = {&Which_Level_School, 5};
-  hintRows_ = kHints;
-  effectRows_ = kEffects;
-  touchRows_ = kTouchRows;
-  praisingGroups_ = {&books_, &garbage_};
-  beginActivity(kTag);
-  placeIconAdCorner();
+  common::FrameRow frame = common::frames::kSchool;
+  frame.topBar.home = {969.92f, 705.6f};
+  frame.topBar.more = {969.92f, 594.4f};
+  frame.topBar.nextParked = {1859.92f, 594.4f};
+  frame.goHome.keyPopUpZ = 100;
+  frame.iconAd.shown = false;  // the locker room never shows the icon ad
+  beginSchool({.frame = frame,
+               .nextLevel = 5,
+               .hints = kHints,
+               .effects = kEffects,
+               .rows = kTouchRows,
+               .praising = {&books_, &garbage_},
+               .tag = kTag});
+  placeIconAdCorner();  // before the preload
   engine::AudioEngine::preload("cheerk.mp3");
 
   buildRoom();
@@ -245,11 +246,7 @@ bool Locker_View::init() {
   buildStickerStage();
   buildCards();
   bars_.build(this, 4, {.at = kBarsAt, .framePark = kBarsAt + Vec2(1000, 0)});
-  buildHitSprites();
-  hint_.build(this);
-  bindTools();
-  scheduleOpening();
-  listenToTouchesAndKeys();
+  openScene();
   return true;
 }
 
@@ -498,21 +495,16 @@ void Locker_View::dragBooks(Vec2 p) {
 void Locker_View::closeBooksWhenShelved(Vec2) {
   if (!books_.closeIfAllPlaced()) return;
   endStage({.next = BooksShelved,
-            .own = [this] { bringGarbageIn(); },
+            .own =
+                [this] {
+                  dustbin_.rise(1.0f);
+                  cueWaitingItems(garbage_, 2.0f, kPulseUp);
+                },
             .later = {{ENGINE_SEL(SchoolFrame::ToolCome_Sound), 1.0f}},
             .effectAfter = 1.0f,
             .hintAfter = 2.0f,
             .thenStep = GarbageWaits,
             .thenAfter = 2.1f});
-}
-
-// The dustbin rises and the garbage pulses, each item with its indication sparkle.
-void Locker_View::bringGarbageIn() {
-  dustbin_.rise(1.0f);
-  for (size_t k = 0; k < garbage_.size(); ++k) {
-    pulseCueAfter(int(k) + 1, garbage_[k].node, 2.0f, kPulseUp);
-    startIndicationCue(int(k) + 1, garbage_[k].home);
-  }
 }
 
 void Locker_View::returnBooks(Vec2) {

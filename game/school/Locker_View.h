@@ -6,11 +6,11 @@
 // groups keep the drag states (DragGroup's), the stickers their own (StickerState).
 #include <array>
 
-#include "common/SchoolFrame.h"
+#include "school/SchoolActivity.h"
 #include "common/DragGroup.h"
 #include "common/Props.h"
 
-class Locker_View : public common::SchoolFrame {
+class Locker_View : public school::SchoolActivity {
  public:
   // The step number's values, in the order the activity goes through them.
   enum Step : int {
@@ -181,15 +181,14 @@ class Locker_View : public common::SchoolFrame {
   void buildToys();
   void buildStickerStage();
   void buildCards();
-  void buildHitSprites();
-  void bindTools();
-  void scheduleOpening();
+  void buildHitSprites() override;
+  void bindTools() override;
+  void scheduleOpening() override;
 
   // ---- books, garbage (0 .. 3) ----
   void pickBooks(engine::Vec2 p);
   void dragBooks(engine::Vec2 p);
   void closeBooksWhenShelved(engine::Vec2 p);
-  void bringGarbageIn();  // the next stage comes in
   void returnBooks(engine::Vec2 p);
   void pickGarbage(engine::Vec2 p);
   void dragGarbage(engine::Vec2 p);

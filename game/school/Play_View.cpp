@@ -221,13 +221,14 @@ engine::Scene* Play_View::createScene() { return common::makeActivityScene<Play_
 
 bool Play_View::init() {
   if (!Layer::init()) return false;
-  frame_ = common::frames::kSchoolLate;
-  frame_.topBar.hasNext = false;  // the world's last activity
-  hintRows_ = kHints;
-  effectRows_ = kEffects;
-  touchRows_ = kTouchRows;
-  beginActivity(kTag);
-  engine::AudioEngine::preload("cheerk.mp3");
+  common::FrameRow frame = common::frames::kSchoolLate;
+  frame.topBar.hasNext = false;  // the world's last activity
+  beginSchool({.frame = frame,
+               .hints = kHints,
+               .effects = kEffects,
+               .rows = kTouchRows,
+               .preloads = kCheerPreload,
+               .tag = kTag});
 
   buildPlayground();
   buildTopBar();
@@ -239,11 +240,7 @@ bool Play_View::init() {
   buildRidePopUp();
   buildRideTools();
   bars_.build(this, 5);
-  buildHitSprites();
-  hint_.build(this);
-  bindTools();
-  scheduleOpening();
-  listenToTouchesAndKeys();
+  openScene();
   return true;
 }
 
@@ -449,8 +446,7 @@ void Play_View::bindTools() {
 }
 
 void Play_View::scheduleOpening() {
-  for (size_t k = 0; k < trash_.size(); ++k) startIndicationCue(int(k + 1), trash_[k].home);
-  for (size_t k = 0; k < trash_.size(); ++k) pulseCueAfter(int(k + 1), trash_[k].node, 1.0f);
+  cueWaitingItems(trash_, 1.0f);
   toolComeAfter(0.1f);
   hintAfter(1.0f);
 }

@@ -188,14 +188,14 @@ engine::Scene* ScienceLab_View::createScene() {
 
 bool ScienceLab_View::init() {
   if (!Layer::init()) return false;
-  frame_ = common::frames::kSchoolLate;
-  next_ = {&Which_Level_School, 3};
-  hintRows_ = kHints;
-  effectRows_ = kEffects;
-  touchRows_ = kTouchRows;
-  praisingGroups_ = {&trash_};
-  beginActivity(kTag);
-  engine::AudioEngine::preload("cheerk.mp3");
+  beginSchool({.frame = common::frames::kSchoolLate,
+               .nextLevel = 3,
+               .hints = kHints,
+               .effects = kEffects,
+               .rows = kTouchRows,
+               .praising = {&trash_},
+               .preloads = kCheerPreload,
+               .tag = kTag});
 
   addSprite(this, "science_leboletry_bgk.png", kCentre);
   topBar_.buildHomeAndMore(this, frame_.topBar);
@@ -209,11 +209,7 @@ bool ScienceLab_View::init() {
   bars_.build(this, 3, {.at = {992.450928f, 318.000305f}, .framePark = {1992.450928f, 318.000305f}});
   bars_.frameIn();
   buildWireHandles();
-  buildHitSprites();
-  hint_.build(this, {.at = {395.718262f, 200.400208f}});
-  bindTools();
-  scheduleOpening();
-  listenToTouchesAndKeys();
+  openScene({.at = {395.718262f, 200.400208f}});
   return true;
 }
 

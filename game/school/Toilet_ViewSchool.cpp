@@ -10,6 +10,8 @@
 
 namespace {
 
+constexpr const char* kPreloads[] = {"P061_toilet_flushk.mp3", "cheerk.mp3"};
+
 constexpr const char* kWater = "Effect_waterk.mp3";
 constexpr const char* kBrushLoop = "brush_brushing_hairk.mp3";
 constexpr int kZ = 10;  // the close-ups, their tools, the bars and the hit sprites
@@ -266,15 +268,14 @@ engine::Scene* Toilet_ViewSchool::createScene() {
 
 bool Toilet_ViewSchool::init() {
   if (!Layer::init()) return false;
-  frame_ = common::frames::kSchoolLate;
-  next_ = {&Which_Level_School, 4};
-  hintRows_ = kHints;
-  effectRows_ = kEffects;
-  touchRows_ = kTouchRows;
-  praisingGroups_ = {&trash_, &glass_};
-  beginActivity(kTag);
-  engine::AudioEngine::preload("P061_toilet_flushk.mp3");
-  engine::AudioEngine::preload("cheerk.mp3");
+  beginSchool({.frame = common::frames::kSchoolLate,
+               .nextLevel = 4,
+               .hints = kHints,
+               .effects = kEffects,
+               .rows = kTouchRows,
+               .praising = {&trash_, &glass_},
+               .preloads = kPreloads,
+               .tag = kTag});
 
   addSprite(this, "toilet_view_bgk.png", {512, 384});
   topBar_.buildHomeAndMore(this, frame_.topBar);
@@ -288,11 +289,7 @@ bool Toilet_ViewSchool::init() {
   buildMirrorPopUps();
   buildTilesPopUp();
   bars_.build(this, 4, {.z = kZ});
-  buildHitSprites();
-  hint_.build(this);
-  bindTools();
-  scheduleOpening();
-  listenToTouchesAndKeys();
+  openScene();
   return true;
 }
 
@@ -501,8 +498,7 @@ void Toilet_ViewSchool::bindTools() {
 }
 
 void Toilet_ViewSchool::scheduleOpening() {
-  for (size_t k = 0; k < trash_.size(); ++k) startIndicationCue(int(k + 1), trash_[k].home);
-  for (size_t k = 0; k < trash_.size(); ++k) pulseCueAfter(int(k + 1), trash_[k].node, 1.0f);
+  cueWaitingItems(trash_, 1.0f);
   hintAfter(1.0f);
 }
 

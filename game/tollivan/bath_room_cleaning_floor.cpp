@@ -57,21 +57,22 @@ void B::pourOnFloorSpot(int i) {
   floor_state_ = FloorLiquidPouring;
 }
 
-// The closing's write of MopWaits is queued after the pour's own return, so it stands.
+// The floor's spots wet: the praise, the bottle and its thumb off the plate, the plate out and back
+// with the mop, the bar in. The write of MopWaits is queued after the pour's own return, so it
+// stands.
 void B::closeFloorLiquid() {
-  floor_spot_count = 3;
   pathHintAfter({769.80f, 75.60f}, {268.62f, 52.80f}, 7.0f);
-  appreciateAfter(5.0f);
   writeLater(&floor_state_, MopWaits, 5.0f);
-  floor_liquid_bottle->runAction(plateSlide({1500.0f, 84.0f}, 0.5f, nullptr, 5.5f));
-  tool_plate->runAction(delayed(5.5f, plateSlide({1500.0f, 123.60f}, 0.5f, common::kPlateOutSound),
-                                plateSlide(kPlateAt, 1.0f, common::kPlateInSound, 0.5f)));
-  const float thumbY = floor_liquid_thumb->getPositionY();
-  floor_liquid_thumb->runAction(
-      sequence(delay(5.5f), show(), plateSlide({1500.0f, thumbY}, 0.5f)));
-  mop_.comeOntoPlate(6.5f, {865.35f, 86.40f}, kMopHome);
-  stage_bar_.slideIn(6.5f);
-  touchManageAfter(7.6f);
+  const Vec2 thumbParked{1500.0f, floor_liquid_thumb->getPositionY()};
+  endStage({.writes = {{&floor_spot_count, 3}},
+            .out = {{{floor_liquid_bottle}, plateSlide({1500.0f, 84.0f}, 0.5f), 5.5f},
+                    {{tool_plate}, plateOutAndBack(kFloorPlateParked, 0.5f, kPlateAt), 5.5f},
+                    {{floor_liquid_thumb}, sequence(show(), plateSlide(thumbParked, 0.5f)), 5.5f}},
+            .own = [this] { stage_bar_.slideIn(6.5f); },
+            .in = {{{mop_thumb}, common::ontoPlate({865.35f, 86.40f}), 6.5f},
+                   {{mop}, common::ontoPlate(kMopHome), 6.5f}},
+            .later = {{ENGINE_SEL(FramedActivity::appreciate_sound), 5.0f},
+                      {ENGINE_SEL(TollivanFrame::touch_manage), 7.6f}}});
 }
 
 void B::mopFloorSpots(Vec2) {

@@ -18,16 +18,21 @@ void B::tapRoomTub(Vec2 p) {
   endThisTouch();
 }
 
+// The old plug pulled: the dirty water drains with its sound, which ends with every sound. This tap
+// leaves the touch lock free.
 void B::pullOldPlug(Vec2 p) {
   if (!hits(old_plug, p)) return;
   swayHint({564.28f, 349.20f}, {555.27f, 349.20f}, 2.2f);
-  engine::AudioEngine::play2d("water_suck.mp3", true, 1.0f);
-  old_plug->setVisible(false);
-  dirty_water->runAction(delayed(0.2f, scaleTo(2.0f, 0.0f)));
-  runAction(delayed(2.2f, call([] { engine::AudioEngine::stopAll(); })));
-  appreciateAfter(2.4f);
-  touchManageAfter(2.5f);
-  tub_state_ = Germs;  // this tap leaves the touch lock free
+  endStage({.next = Germs,
+            .state = &tub_state_,
+            .hide = {old_plug},
+            .out = {{{dirty_water}, scaleTo(2.0f, 0.0f), 0.2f}},
+            .own = [this] {
+              engine::AudioEngine::play2d("water_suck.mp3", true, 1.0f);
+              runAction(delayed(2.2f, call([] { engine::AudioEngine::stopAll(); })));
+            },
+            .later = {{ENGINE_SEL(FramedActivity::appreciate_sound), 2.4f},
+                      {ENGINE_SEL(TollivanFrame::touch_manage), 2.5f}}});
 }
 
 void B::tapGerms(Vec2 p) {

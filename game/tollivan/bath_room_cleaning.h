@@ -211,7 +211,8 @@ class bath_room_cleaning : public common::TollivanFrame {
   void placeShelfThing(int i);
   void closeShelf();
   void closeGerms();
-  void pourOnTubPatch(int i);
+  void pourLiquid(int* state, int pouring, int waits, Vec2 at, Vec2 rest, Sprite* ring,
+                  Sprite* patch);
   void closeTubLiquid();
   void liquidDone(int* state, int pouring, int brushWaits, int* count, int countDone,
                   float bottleParkedY);
@@ -228,7 +229,6 @@ class bath_room_cleaning : public common::TollivanFrame {
   void clearFilterHoles(Vec2 p);
   void oilTap();
   void tapSparkle(float at);
-  void pourOnBasinSpot(int i);
   void closeTapLiquid();
   void scrubBasinSpots(Vec2 p);
   void sweepPuddles(Vec2 p);

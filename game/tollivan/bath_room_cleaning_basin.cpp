@@ -187,21 +187,6 @@ void B::oilTap() {
             .later = {{ENGINE_SEL(TollivanFrame::touch_manage), 7.6f}}});
 }
 
-void B::pourOnBasinSpot(int i) {
-  ++spot_count;
-  stopAllLater(0.3f, "rubbing_cream.mp3", 2.0f);
-  liquid_bottle->setPosition(kBasinPourAt[i - 1]);
-  basin_rings[i]->setVisible(false);
-  pourFrames(liquid_bottle, kLiquidHome);
-  basin_spots[i]->runAction(delayed(0.75f, fadeTo(1.5f, 255)));
-  tool_plate->runAction(delayed(2.8f, show()));
-  liquid_thumb->runAction(delayed(3.3f, show()));
-  appreciateAfter(2.5f);
-  touchManageAfter(3.4f);
-  writeLater(&tap_state_, TapLiquidWaits, 3.0f);
-  tap_state_ = TapLiquidPouring;
-}
-
 // The closing's write of TapBrushWaits is queued after the pour's own return, so it stands.
 void B::closeTapLiquid() {
   pathHintAfter({817.58f, 80.40f}, {443.49f, 243.60f}, 6.0f);
@@ -228,7 +213,11 @@ void B::oilAtTap(Vec2) {
 }
 
 void B::liquidOnBasin(Vec2) {
-  for (int i = 1; i <= 4; ++i)
-    if (meets(basin_spots[i], tool_tip) && basin_spots[i]->getOpacity() == 0) pourOnBasinSpot(i);
+  for (int i = 1; i <= 4; ++i) {
+    if (!meets(basin_spots[i], tool_tip) || basin_spots[i]->getOpacity() != 0) continue;
+    ++spot_count;
+    pourLiquid(&tap_state_, TapLiquidPouring, TapLiquidWaits, kBasinPourAt[i - 1], kLiquidHome,
+               basin_rings[i], basin_spots[i]);
+  }
   if (spot_count == 4) closeTapLiquid();
 }

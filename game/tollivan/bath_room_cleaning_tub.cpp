@@ -65,19 +65,25 @@ void B::closeGerms() {
             .later = {{ENGINE_SEL(TollivanFrame::touch_manage), 2.1f}}});
 }
 
-void B::pourOnTubPatch(int i) {
-  ++liquid_count;
-  stopAllLater(0.3f, "rubbing_cream.mp3", 2.0f);
-  liquid_bottle->setPosition(kTubPourAt[i - 1]);
-  tub_rings[i]->setVisible(false);
-  pourFrames(liquid_bottle, {858.14f, 117.60f});
-  liquid_patches[i]->runAction(delayed(0.75f, fadeTo(1.5f, 255)));
-  tool_plate->runAction(delayed(2.8f, show()));
-  liquid_thumb->runAction(delayed(3.3f, show()));
-  appreciateAfter(2.5f);
-  touchManageAfter(3.4f);
-  tub_state_ = LiquidPouring;
-  writeLater(&tub_state_, LiquidWaits, 3.0f);
+// One pour of the liquid, in the tub and on the basin: the bottle tips at `at` with the rubbing
+// sound and goes back to `rest`, the patch fills, the plate and the thumb come back; the state is
+// back at `waits` 3 s later.
+void B::pourLiquid(int* state, int pouring, int waits, Vec2 at, Vec2 rest, Sprite* ring,
+                   Sprite* patch) {
+  liquid_bottle->setPosition(at);
+  endStage({.next = pouring,
+            .state = state,
+            .hide = {ring},
+            .out = {{{patch}, fadeTo(1.5f, 255), 0.75f},
+                    {{tool_plate}, show(), 2.8f},
+                    {{liquid_thumb}, show(), 3.3f}},
+            .own = [this, state, waits, rest] {
+              stopAllLater(0.3f, "rubbing_cream.mp3", 2.0f);
+              pourFrames(liquid_bottle, rest);
+              writeLater(state, waits, 3.0f);
+            },
+            .later = {{ENGINE_SEL(FramedActivity::appreciate_sound), 2.5f},
+                      {ENGINE_SEL(TollivanFrame::touch_manage), 3.4f}}});
 }
 
 // The closing's write of BrushWaits is queued after the pour's own return, so it stands.
@@ -237,9 +243,12 @@ void B::fillTubDone() {
 // ---- the held tools at their work ----
 
 void B::liquidOnTub(Vec2) {
-  for (int i = 1; i <= 3; ++i)
-    if (meets(tool_tip, liquid_patches[i]) && liquid_patches[i]->getOpacity() == 0)
-      pourOnTubPatch(i);
+  for (int i = 1; i <= 3; ++i) {
+    if (!meets(tool_tip, liquid_patches[i]) || liquid_patches[i]->getOpacity() != 0) continue;
+    ++liquid_count;
+    pourLiquid(&tub_state_, LiquidPouring, LiquidWaits, kTubPourAt[i - 1], {858.14f, 117.60f},
+               tub_rings[i], liquid_patches[i]);
+  }
   if (liquid_count == 3) closeTubLiquid();
 }
 

@@ -675,6 +675,14 @@ void B::pourFrames(Sprite* bottle, Vec2 rest) {
   bottle->runAction(sequence(animate(animation), delay(0.3f), moveTo(0.5f, rest), hide()));
 }
 
+// A bottle tipped upright at `at`, pulsing while its drop drips `times`.
+void B::tipAndDrip(Sprite* bottle, Vec2 at, Sprite* drop, Vec2 dropHome, int times) {
+  bottle->setRotation(0.0f);
+  bottle->setPosition(at);
+  bottle->runAction(bottlePulse(times));
+  drip(drop, dropHome, times);
+}
+
 // A drop drips `times` from 0.3 s: shown, faded in, 70 down while it fades out with its sound,
 // then back in the bottle.
 void B::drip(Sprite* drop, Vec2 home, int times) {

@@ -250,6 +250,7 @@ class bath_room_cleaning : public common::TollivanFrame {
   void praiseDone(Vec2 at, const char* plist, float scale = 1.0f);
   void pourFrames(Sprite* bottle, Vec2 rest);
   void drip(Sprite* drop, Vec2 home, int times);
+  void tipAndDrip(Sprite* bottle, Vec2 at, Sprite* drop, Vec2 dropHome, int times);
   void stopAllLater(float wait, const char* loop, float length);
 
   static const TouchRow kTouchRows[];

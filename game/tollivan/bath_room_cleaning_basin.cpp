@@ -174,10 +174,7 @@ void B::tapSparkle(float at) {
 // the plate goes, and the tap sparkles.
 void B::oilTap() {
   swayHint({612.06f, 576.00f}, {599.44f, 576.00f}, 7.3f);
-  oil_bottle->setRotation(0.0f);
-  oil_bottle->setPosition({677.86f, 675.60f});
-  oil_bottle->runAction(bottlePulse(3));
-  drip(oil_drop, kOilDropAt, 3);
+  tipAndDrip(oil_bottle, {677.86f, 675.60f}, oil_drop, kOilDropAt, 3);
   endStage({.next = HandleBackWaits,
             .state = &tap_state_,
             .out = {{{oil_bottle}, common::toolOffPlate(kOilHome, {1500.0f, 140.40f}), 6.0f},

@@ -36,25 +36,24 @@ void B::sweepPuddles(Vec2) {
   endStage(row);
 }
 
+// One pour of the floor liquid: two drops drip on the spot, which darkens twice; the bottle goes
+// back to its thumb and the liquid waits again 5 s later.
 void B::pourOnFloorSpot(int i) {
-  Sprite* bottle = floor_liquid_bottle;
   ++floor_spot_count;
-  bottle->setRotation(0.0f);
-  bottle->setPosition(kFloorPourAt[i - 1]);
-  floor_rings[i]->setVisible(false);
-  bottle->runAction(bottlePulse(2));
-  drip(floor_liquid_drop, kFloorDropAt, 2);
-  floor_spots[i]->runAction(
-      sequence(delay(1.8f), fadeTo(0.3f, 150), delay(1.8f), fadeTo(0.3f, 255)));
-  bottle->runAction(sequence(delay(4.5f),
-                             spawn(plateSlide(floor_liquid_thumb->getPosition(), 0.5f),
-                                   rotateTo(0.5f, 75.0f)),
-                             hide()));
-  tool_plate->runAction(delayed(4.5f, show()));
-  floor_liquid_thumb->runAction(delayed(5.0f, show()));
-  writeLater(&floor_state_, FloorLiquidWaits, 5.0f);
-  touchManageAfter(5.1f);
-  floor_state_ = FloorLiquidPouring;
+  tipAndDrip(floor_liquid_bottle, kFloorPourAt[i - 1], floor_liquid_drop, kFloorDropAt, 2);
+  endStage({.next = FloorLiquidPouring,
+            .state = &floor_state_,
+            .hide = {floor_rings[i]},
+            .out = {{{floor_spots[i]}, sequence(fadeTo(0.3f, 150), delay(1.8f), fadeTo(0.3f, 255)), 1.8f},
+                    {{floor_liquid_bottle},
+                     sequence(spawn(plateSlide(floor_liquid_thumb->getPosition(), 0.5f),
+                                    rotateTo(0.5f, 75.0f)),
+                              hide()),
+                     4.5f},
+                    {{tool_plate}, show(), 4.5f},
+                    {{floor_liquid_thumb}, show(), 5.0f}},
+            .own = [this] { writeLater(&floor_state_, FloorLiquidWaits, 5.0f); },
+            .later = {{ENGINE_SEL(TollivanFrame::touch_manage), 5.1f}}});
 }
 
 // The floor's spots wet: the praise, the bottle and its thumb off the plate, the plate out and back

@@ -154,19 +154,27 @@ void B::scrubTubPatches(Vec2) {
   endStage(row);
 }
 
+// A crack filled: the tube runs along it and back to its thumb, the cream grows in it; the tube
+// waits again 1.9 s later.
 void B::fillCrack(int i) {
-  playOnce("cream.mp3");
   ++crack_count;
   tube->setPosition(kCrackStart[i - 1]);
-  tube->runAction(sequence(delay(0.2f), moveTo(1.0f, kCrackEnd[i - 1]), delay(0.2f),
-                           moveTo(0.5f, tube_thumb->getPosition()), hide()));
-  cream_patches[i]->runAction(delayed(0.3f, scaleTo(1.0f, 1.0f)));
-  tool_plate->setVisible(true);
-  tube_thumb->runAction(delayed(1.9f, show()));
-  tub_state_ = CrackFilling;
-  writeLater(&tub_state_, TubeWaits, 1.9f);
-  appreciateAfter(1.4f);
-  touchManageAfter(2.1f);
+  endStage({.next = CrackFilling,
+            .state = &tub_state_,
+            .out = {{{tube},
+                     sequence(moveTo(1.0f, kCrackEnd[i - 1]), delay(0.2f),
+                              moveTo(0.5f, tube_thumb->getPosition()), hide()),
+                     0.2f},
+                    {{cream_patches[i]}, scaleTo(1.0f, 1.0f), 0.3f}},
+            .own = [this] {
+              tool_plate->setVisible(true);
+              writeLater(&tub_state_, TubeWaits, 1.9f);
+            },
+            .sounds = {"cream.mp3"},
+            .shown = {tube_thumb},
+            .shownAfter = 1.9f,
+            .later = {{ENGINE_SEL(FramedActivity::appreciate_sound), 1.4f},
+                      {ENGINE_SEL(TollivanFrame::touch_manage), 2.1f}}});
 }
 
 // The cracks filled: the cream and the cracks fade, the tube and its thumb go, the plate goes and

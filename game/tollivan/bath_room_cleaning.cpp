@@ -319,9 +319,8 @@ void B::buildTubPopUp() {
 }
 
 void B::buildTubTools() {
-  tool_plate = add("thum_tool_plate.png", {1500.0f, 66.00f});
-  plate_ = {tool_plate, {1500.0f, 66.00f}};
-  floor_plate_ = {tool_plate, {1500.0f, 123.60f}};
+  tool_plate = add("thum_tool_plate.png", kPlateParked);
+  plate_ = {tool_plate, kPlateParked};
   tool_tip = common::addToolTip(this, {905.92f, 66.00f});
   for (int i = 1; i <= 3; ++i) liquid_patches[i] = add("applied_liquid.png", kTubPatchAt[i - 1], 0, true, 0);
   liquid_thumb = add("liquid_thum.png", {1500.0f, 157.20f});
@@ -448,7 +447,7 @@ void B::random_sound(float) {
 // The picked tool's red rings: shown on each patch that is still dry.
 void B::showDryRings(std::span<Sprite* const> patches, std::span<Sprite* const> rings, int n) {
   for (int i = 1; i <= n; ++i)
-    if (patches[i]->getOpacity() == 0) rings[i]->setVisible(true);
+    if (patches[i]->getOpacity() == kGone) rings[i]->setVisible(true);
 }
 
 void B::toolBack(Vec2 from, Vec2 to, bool rearm) {

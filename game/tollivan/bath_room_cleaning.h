@@ -356,8 +356,8 @@ class bath_room_cleaning : public common::TollivanFrame {
   int sponge_count = 0, remover_count = 0;
   int spot_count = 0, scrub_spot_count = 0, sweep_count = 0, floor_spot_count = 0, mop_count = 0;
 
-  // ---- the tools, each bound over its area's state; the plate parked at its two heights ----
-  common::ToolPlate plate_, floor_plate_;
+  // ---- the tools, each bound over its area's state; the plate ----
+  common::ToolPlate plate_;
   common::HeldTool tub_liquid_, tub_brush_, tube_, new_plug_, pipe_;
   common::HeldTool sponge_, remover_;
   common::HeldTool oil_, tap_liquid_, tap_brush_;

@@ -31,7 +31,7 @@ void B::openFilter(Vec2 p) {
 // The remover's rings: each hole still dirty turns a ring while the remover is held.
 void B::ringOpenHoles() {
   for (int i = 1; i <= 4; ++i) {
-    if (filter_holes[i]->getOpacity() <= 10) continue;
+    if (filter_holes[i]->getOpacity() <= kRubbedClean) continue;
     hole_rings[i]->setVisible(true);
     hole_rings[i]->runAction(repeatForever(rotateTo(2.0f, -720.0f)));
   }
@@ -48,7 +48,7 @@ void B::hideHoleRings() {
 void B::wipeFilterDirts(Vec2) {
   for (int i = 1; i <= 3; ++i) {
     Sprite* dirt = filter_dirts[i];
-    if (!meets(dirt, sponge) || dirt->getOpacity() <= 10) continue;
+    if (!meets(dirt, sponge) || dirt->getOpacity() <= kRubbedClean) continue;
     sponge_bubbles->setVisible(true);
     const bool clean = rubOnce(dirt);
     common::StageBars::add(bar(), 0.13);
@@ -57,7 +57,7 @@ void B::wipeFilterDirts(Vec2) {
     ++sponge_count;
     sponge_.loop().pause();
     praiseDone(dirt->getPosition(), "Back_Level_Button.plist", 0.7f);
-    dirt->setOpacity(0);
+    dirt->setOpacity(kGone);
   }
   if (sponge_count != 3) return;
   spongeDone();
@@ -94,7 +94,7 @@ void B::clearFilterHoles(Vec2) {
   tool_tip->setScale(0.6f);
   for (int i = 1; i <= 4; ++i) {
     Sprite* hole = filter_holes[i];
-    if (!meets(hole, tool_tip) || hole->getOpacity() <= 10) continue;
+    if (!meets(hole, tool_tip) || hole->getOpacity() <= kRubbedClean) continue;
     const bool clean = rubOnce(hole);
     common::StageBars::add(bar(), 0.088);
     remover_.loop().resume();
@@ -106,7 +106,7 @@ void B::clearFilterHoles(Vec2) {
     hole_rings[i]->setVisible(false);
     remover_.loop().pause();
     praiseDone(hole->getPosition(), "okicon.plist");
-    hole->setOpacity(0);
+    hole->setOpacity(kGone);
   }
   if (remover_count != 4) return;
   // The lock stays as the pick left it.
@@ -114,7 +114,7 @@ void B::clearFilterHoles(Vec2) {
   row.next = HolesDone;
   row.state = &basin_state_;
   row.writes = {{&remover_count, 5}};
-  row.marks = {{filter_holes, 0}};
+  row.marks = {{filter_holes, kGone}};
   row.hide = {remover_dust};
   row.later = {{ENGINE_SEL(B::small_dirt_close_popup), 3.0f}};
   endStage(row);
@@ -199,7 +199,7 @@ void B::scrubBasinSpots(Vec2) {
   row.next = TapDone;
   row.state = &tap_state_;
   row.writes = {{&scrub_spot_count, 5}};
-  row.marks = {{common::nodes(basin_spots, basin_dirts), 0}};
+  row.marks = {{common::nodes(basin_spots, basin_dirts), kGone}};
   row.hide = {brush_bubbles};
   row.later = {{ENGINE_SEL(B::basin_popup_close), 4.1f}};
   endStage(row);
@@ -211,7 +211,7 @@ void B::oilAtTap(Vec2) {
 
 void B::liquidOnBasin(Vec2) {
   for (int i = 1; i <= 4; ++i) {
-    if (!meets(basin_spots[i], tool_tip) || basin_spots[i]->getOpacity() != 0) continue;
+    if (!meets(basin_spots[i], tool_tip) || basin_spots[i]->getOpacity() != kGone) continue;
     ++spot_count;
     pourLiquid(&tap_state_, TapLiquidPouring, TapLiquidWaits, kBasinPourAt[i - 1], kLiquidHome,
                basin_rings[i], basin_spots[i]);

@@ -9,19 +9,19 @@ using B = bath_room_cleaning;
 
 // ---- the floor ----
 
-// A puddle counts as swept at opacity 150 (105 moves) and is left at 149.
+// A puddle counts as swept at kSweptAt (105 moves) and is left one below it.
 void B::sweepPuddles(Vec2) {
   for (int i = 1; i <= 2; ++i) {
     Sprite* puddle = puddles[i];
-    if (!meets(puddle, sweeper) || puddle->getOpacity() <= 150) continue;
+    if (!meets(puddle, sweeper) || puddle->getOpacity() <= kSweptAt) continue;
     puddle->setOpacity(uint8_t(puddle->getOpacity() - 1));
     common::StageBars::add(bar(), 0.45);
     sweeper_.loop().resume();
-    if (puddle->getOpacity() > 150) continue;
+    if (puddle->getOpacity() > kSweptAt) continue;
     ++sweep_count;
     sweeper_.loop().pause();
     praiseDone(puddle->getPosition(), "Back_Level_Button.plist");
-    puddle->setOpacity(149);
+    puddle->setOpacity(kSweptAt - 1);
   }
   if (sweep_count != 2) return;
   // The sweeper's loop stopped, else it waits paused and the go-home No would make it sound.
@@ -78,7 +78,7 @@ void B::mopFloorSpots(Vec2) {
   tool_tip->setScale(1.0f);
   for (int i = 1; i <= 2; ++i) {
     Sprite* spot = floor_spots[i];
-    if (!meets(spot, tool_tip) || spot->getOpacity() <= 10) continue;
+    if (!meets(spot, tool_tip) || spot->getOpacity() <= kRubbedClean) continue;
     lower(puddles[i]);
     const bool clean = rubOnce(spot);
     common::StageBars::add(bar(), 0.2);
@@ -87,7 +87,7 @@ void B::mopFloorSpots(Vec2) {
     ++mop_count;
     mop_.loop().pause();
     praiseDone(puddles[i]->getPosition(), "Back_Level_Button.plist");
-    spot->setOpacity(0);
+    spot->setOpacity(kGone);
   }
   if (mop_count != 2) return;
   common::StageEnd row = scrubEnd(mop_, mop_thumb, kMopHome, 123.60f, 84.0f, 86.40f);
@@ -101,7 +101,7 @@ void B::mopFloorSpots(Vec2) {
 void B::liquidOnFloor(Vec2) {
   tool_tip->setScale(1.3f);
   for (int i = 1; i <= 2; ++i)
-    if (meets(floor_spots[i], tool_tip) && floor_spots[i]->getOpacity() == 0) pourOnFloorSpot(i);
+    if (meets(floor_spots[i], tool_tip) && floor_spots[i]->getOpacity() == kGone) pourOnFloorSpot(i);
   if (floor_spot_count == 2) closeFloorLiquid();
 }
 

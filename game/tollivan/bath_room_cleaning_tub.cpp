@@ -106,10 +106,7 @@ void B::liquidDone(int* state, int pouring, int brushWaits, int* count, int coun
                      4.0f},
                     {{liquid_thumb}, plateSlide({1500.0f, 157.20f}, 0.5f), 4.0f}},
             .own = [this] { stage_bar_.slideIn(5.0f); },
-            .in = {{{tool_plate},
-                    sequence(common::plateOut({1500.0f, 66.0f}),
-                             delayed(0.5f, common::plateIn(kBrushPlateAt))),
-                    4.0f},
+            .in = {{{tool_plate}, plateOutAndBack(kPlateParked, 0.5f, kBrushPlateAt), 4.0f},
                    {{brush_thumb, brush}, common::ontoPlate(kBrushAt), 5.0f}},
             .later = {{ENGINE_SEL(TollivanFrame::touch_manage), 6.1f}}});
 }
@@ -121,7 +118,7 @@ bool B::brushScrub(std::span<Sprite* const> patches, std::span<Sprite* const> di
                    double share, common::HeldTool& tool, int& count, bool dirtsStayFaint) {
   for (int i = 1; i <= n; ++i) {
     Sprite* patch = patches[i];
-    if (!meets(tool_tip, patch) || patch->getOpacity() <= 10) continue;
+    if (!meets(tool_tip, patch) || patch->getOpacity() <= kRubbedClean) continue;
     brush_bubbles->setVisible(true);
     const bool clean = rubOnce(patch);
     lower(dirts[i]);
@@ -132,8 +129,8 @@ bool B::brushScrub(std::span<Sprite* const> patches, std::span<Sprite* const> di
     ++count;
     tool.loop().pause();
     praiseDone(patch->getPosition(), "okicon.plist");
-    patch->setOpacity(1);
-    if (dirtsStayFaint) dirts[i]->setOpacity(1);
+    patch->setOpacity(kFaint);
+    if (dirtsStayFaint) dirts[i]->setOpacity(kFaint);
   }
   return count == n;
 }
@@ -146,7 +143,7 @@ void B::scrubTubPatches(Vec2) {
   row.next = TubeWaits;
   row.state = &tub_state_;
   row.writes = {{&scrub_count, 4}};
-  row.marks = {{common::nodes(liquid_patches, tub_dirts), 0}};
+  row.marks = {{common::nodes(liquid_patches, tub_dirts), kGone}};
   row.hide = {brush_bubbles};
   row.in = {{{tool_plate}, common::plateIn(kPlateAt), 3.0f},
             {{tube_thumb, tube}, common::ontoPlate({848.23f, 73.20f}), 3.0f}};
@@ -252,7 +249,7 @@ void B::fillTubDone() {
 
 void B::liquidOnTub(Vec2) {
   for (int i = 1; i <= 3; ++i) {
-    if (!meets(tool_tip, liquid_patches[i]) || liquid_patches[i]->getOpacity() != 0) continue;
+    if (!meets(tool_tip, liquid_patches[i]) || liquid_patches[i]->getOpacity() != kGone) continue;
     ++liquid_count;
     pourLiquid(&tub_state_, LiquidPouring, LiquidWaits, kTubPourAt[i - 1], {858.14f, 117.60f},
                tub_rings[i], liquid_patches[i]);

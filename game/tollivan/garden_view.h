@@ -160,6 +160,8 @@ class garden_view : public common::TollivanFrame {
     ItemHeld = 254,     // in the finger (a stone loosened, to be picked; a pit filled)
     ItemPlaced = 253,   // binned, planted (a stone in the finger)
     StoneLoaded = 252,  // a stone on the trolley
+    PitFlat = 10,       // a filled pit rolled down to this is flat ...
+    ItemGone = 0,       // ... and goes
   };
 
   // ---- building ----
@@ -269,7 +271,7 @@ class garden_view : public common::TollivanFrame {
   common::LoopSound roller_sound, fork_sound, seed_pour_sound, clock_tick_sound;
   float fork_mark_x = 0.0f;
   float fork_mark_y = 0.0f;
-  std::array<int, 21> seed_spot_filled{};
+  std::array<bool, 21> seed_spot_filled{};
   bool seed_pour_playing = false;
   int plant_holes_dug = 0, plant_index = 0, plants_placed = 0;
 

@@ -486,8 +486,12 @@ common::StageEnd B::scrubEnd(common::HeldTool& tool, Sprite* thumb, Vec2 spot, f
           }};
 }
 
+engine::ActionPtr B::zoomTo(Vec2 to, float scale) {
+  return spawn(moveTo(1.0f, to), scaleTo(1.0f, scale));
+}
+
 void B::zoom(Sprite* node, Vec2 to, float scale) {
-  if (node) node->runAction(spawn(moveTo(1.0f, to), scaleTo(1.0f, scale)));
+  if (node) node->runAction(zoomTo(to, scale));
 }
 
 void B::sparkle(const char* plist, Vec2 at, float scale, float duration) {
@@ -547,46 +551,56 @@ void B::basin_popup_open(float) {
   touchManageAfter(1.1f);
 }
 
+// The filter's close-up opens over the dark backdrop; the plate brings the sponge, the bar comes in.
 void B::small_dirt_open_popup(float) {
   pathHintAfter(kSpongeHintFrom, kSpongeHintTo, 2.5f);
   tool_plate->setLocalZOrder(2);
-  playOnce("pop_up_open.mp3");
-  stage_bar_.slideIn(1.5f);
-  dark_backdrop->setVisible(true);
+  endStage({.own = [this] {
+              stage_bar_.slideIn(1.5f);
+              dark_backdrop->setVisible(true);
+              zoomInFilter();
+            },
+            .sounds = {"pop_up_open.mp3"},
+            .in = {{{tool_plate}, common::plateIn(kPlateAt), 1.5f},
+                   {{sponge_thumb}, common::ontoPlate({859.94f, 86.40f}), 1.5f},
+                   {{sponge}, common::ontoPlate(kSpongeHome), 1.5f}},
+            .later = {{ENGINE_SEL(TollivanFrame::touch_manage), 2.6f}}});
+}
+
+void B::zoomInFilter() {
   zoom(filter_panel, kCentre, 1.0f);
   zoom(sink_filter, kCentre, 1.0f);
   for (int i = 1; i <= 3; ++i) zoom(filter_dirts[i], kFilterPatchAt[i - 1], 1.0f);
   for (int i = 1; i <= 4; ++i) zoom(filter_holes[i], kFilterHoleAt[i - 1], 1.0f);
   for (int i = 1; i <= 4; ++i) zoom(hole_rings[i], kFilterHoleAt[i - 1], 1.0f);
-  plate_.slideIn(1.5f, kPlateAt);
-  sponge_.comeOntoPlate(1.5f, {859.94f, 86.40f}, kSpongeHome);
-  touchManageAfter(2.6f);
 }
 
+// The filter clean: the close-up shrinks into the small dirt, which goes; the tap waits.
 void B::small_dirt_close_popup(float) {
   swayHint({548.06f, 571.20f}, {537.24f, 571.20f}, 1.0f);
-  small_filter_dirt->setVisible(false);
-  playOnce("close_popup_2.mp3");
-  dark_backdrop->setVisible(false);
-  const Vec2 into = small_filter_dirt->getPosition();
-  zoom(filter_panel, into, 0.0f);
-  zoom(sink_filter, into, 0.0f);
-  touchManageAfter(1.1f);
-  tap_state_ = HandleWaits;
-  basin_state_ = BasinDone;
+  endStage({.next = BasinDone,
+            .state = &basin_state_,
+            .writes = {{&tap_state_, HandleWaits}},
+            .hide = {small_filter_dirt, dark_backdrop},
+            .out = {{{filter_panel, sink_filter}, zoomTo(small_filter_dirt->getPosition(), 0.0f)}},
+            .sounds = {"close_popup_2.mp3"},
+            .later = {{ENGINE_SEL(TollivanFrame::touch_manage), 1.1f}}});
 }
 
+// The tap clean: the basin's pop-up closes on the clean basin; the plate brings the sweeper, the
+// bar comes in.
 void B::basin_popup_close(float) {
-  playOnce("close_popup_2.mp3");
-  for (Sprite* node : {basin_bg, big_basin, basin_tap, tap_body, tap_handle, small_filter_dirt})
-    zoom(node, kDirtyBasinAt, 0.0f);
   dirty_basin->setTexture("basin_clean.png");
   pathHintAfter(kSweeperHintFrom, kSweeperHintTo, 3.5f);
-  plate_.slideIn(2.5f, kPlateAt);
-  stage_bar_.slideIn(2.5f);
-  sweeper_.comeOntoPlate(2.5f, {876.17f, 73.20f}, {876.17f, 73.20f});
-  floor_state_ = SweeperWaits;
-  touchManageAfter(3.6f);
+  endStage({.next = SweeperWaits,
+            .state = &floor_state_,
+            .out = {{{basin_bg, big_basin, basin_tap, tap_body, tap_handle, small_filter_dirt},
+                     zoomTo(kDirtyBasinAt, 0.0f)}},
+            .own = [this] { stage_bar_.slideIn(2.5f); },
+            .sounds = {"close_popup_2.mp3"},
+            .in = {{{tool_plate}, common::plateIn(kPlateAt), 2.5f},
+                   {{sweeper_thumb, sweeper}, common::ontoPlate({876.17f, 73.20f}), 2.5f}},
+            .later = {{ENGINE_SEL(TollivanFrame::touch_manage), 3.6f}}});
 }
 
 // ---- the shelf ----

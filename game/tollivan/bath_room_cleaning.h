@@ -245,7 +245,9 @@ class bath_room_cleaning : public common::TollivanFrame {
   void barOut(float wait);
   // The plate out to where it is parked and, `gap` later, back in to `at`, with their sounds.
   static engine::ActionPtr plateOutAndBack(Vec2 parked, float gap, Vec2 at);
+  static engine::ActionPtr zoomTo(Vec2 to, float scale);
   void zoom(Sprite* node, Vec2 to, float scale);
+  void zoomInFilter();
   void sparkle(const char* plist, Vec2 at, float scale, float duration);
   void praiseDone(Vec2 at, const char* plist, float scale = 1.0f);
   void pourFrames(Sprite* bottle, Vec2 rest);

@@ -45,22 +45,30 @@ void garden_view::carryGarbage(Vec2 p) {
   if (meets(piece, bin_front)) binGarbage(piece);
 }
 
+// A piece binned: it jumps into the bin, which wobbles; the praise, and the garbage waits again
+// (after the fourteenth, dustbin_go ends the phase).
 void garden_view::binGarbage(Sprite* piece) {
   hideHint();
-  if (++garbage_placed != 14) scheduleOnce(ENGINE_SEL(garden_view::table_object_scalling), 3.0f);
-  playOnce("item_dust.mp3");
+  std::vector<common::LaterMember> later;
+  if (++garbage_placed != 14) later.push_back({ENGINE_SEL(garden_view::table_object_scalling), 3.0f});
+  later.insert(later.end(), {{ENGINE_SEL(TollivanFrame::touch_manage), 1.0f},
+                             {ENGINE_SEL(FramedActivity::appreciate_sound), 0.8f},
+                             {ENGINE_SEL(garden_view::dustbin_go), 1.5f}});
   piece->setLocalZOrder(bin_front->getLocalZOrder() - 1);
   piece->setPosition(kBinDrop);
-  piece->runAction(sequence(spawn(jumpTo(0.6f, kBinDrop, 100.0f, 1), rotateBy(0.6f, 360.0f),
-                                  moveTo(0.6f, {892.39f, 171.6f}), scaleTo(0.6f, 0.0f)),
-                            hide()));
-  wobbleBin();
-  piece->setOpacity(ItemPlaced);
-  touchManageAfter(1.0f);
-  appreciateAfter(0.8f);
-  writeLater(&garbage_state_, GarbageWaits, 0.8f);
-  scheduleOnce(ENGINE_SEL(garden_view::dustbin_go), 1.5f);
-  garbage_state_ = GarbageBinned;
+  endStage({.next = GarbageBinned,
+            .state = &garbage_state_,
+            .marks = {{{piece}, ItemPlaced}},
+            .out = {{{piece},
+                     sequence(spawn(jumpTo(0.6f, kBinDrop, 100.0f, 1), rotateBy(0.6f, 360.0f),
+                                    moveTo(0.6f, {892.39f, 171.6f}), scaleTo(0.6f, 0.0f)),
+                              hide())}},
+            .own = [this] {
+              wobbleBin();
+              writeLater(&garbage_state_, GarbageWaits, 0.8f);
+            },
+            .sounds = {"item_dust.mp3"},
+            .later = std::move(later)});
 }
 
 void garden_view::releaseGarbage(Vec2) {

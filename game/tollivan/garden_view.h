@@ -250,6 +250,7 @@ class garden_view : public common::TollivanFrame {
   void flashSparkle(engine::Node* sparkle, float wait, float shown);
   void trowelSwing(engine::Vec2 at);
   void dustAt(engine::Vec2 at);
+  void digWithTrowel(engine::Vec2 at, engine::Vec2 hole, engine::Node* sparkle);
   void stopPulses();
 
   static const TouchRow kTouchRows[];
@@ -266,7 +267,7 @@ class garden_view : public common::TollivanFrame {
   int stones_loosened = 0, stones_loaded = 0, pits_filled = 0;
   int held_stone = 0;
   engine::Vec2 held_stone_home{};
-  int shovel_loaded = 0;
+  bool shovel_scooped = false;
   int rolled_pits = 0;
   common::LoopSound roller_sound, fork_sound, seed_pour_sound, clock_tick_sound;
   float fork_mark_x = 0.0f;

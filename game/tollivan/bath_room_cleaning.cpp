@@ -513,6 +513,16 @@ void B::stopAllLater(float wait, const char* loop, float length) {
 
 // ---- the zoom pop-ups ----
 
+// A tap that opens a pop-up 0.1 s later: the hand hidden, the lock taken, the touch ended.
+void B::openPopUp(int* state, int next, engine::Selector popUp) {
+  hideHint();
+  endStage({.next = next,
+            .state = state,
+            .own = [this] { lockTouches(); },
+            .later = {{popUp, 0.1f}}});
+  endThisTouch();
+}
+
 void B::bath_popup_open(float) {
   swayHint({678.76f, 285.60f}, {664.34f, 284.40f}, 1.0f);
   playOnce("pop_up_open.mp3");
@@ -632,35 +642,47 @@ void B::dragShelfThing(Vec2 p) {
   if (shelf_count == 7) closeShelf();
 }
 
+// A thing put on the shelf: it jumps into its shadow, which gives way to the placed picture, with
+// a sparkle and the praise; the shelf is open again 1 s later.
 void B::placeShelfThing(int i) {
-  Sprite* thing = shelf_objects[i];
   const Vec2 at = shelf_shadows[i]->getPosition();
   ++shelf_count;
-  playOnce("pop_up_open.mp3");
-  thing->setOpacity(kShelved);
-  thing->runAction(sequence(spawn(jumpTo(0.5f, at, 100.0f, 1), scaleTo(0.5f, 0.0f)), hide()));
-  placed_objects[i]->runAction(delayed(0.5f, show()));
-  shelf_shadows[i]->runAction(delayed(0.5f, hide()));
-  shelf_state_ = ShelfBusy;
-  writeLater(&shelf_state_, ShelfOpen, 1.0f);
-  touchManageAfter(0.6f);
-  if (auto* shelfSparkle = addSparkle("okicon.plist", at, 1.0f, 10)) {
-    shelfSparkle->setDuration(0.5f);
-    shelfSparkle->setVisible(false);
-    shelfSparkle->runAction(delayed(0.5f, show()));
-  }
-  runAction(delayed(0.5f, call([] { playOnce("coloring_selected.mp3"); })));
-  appreciateAfter(0.5f);
-  if (held_object != 7) scheduleOnce(ENGINE_SEL(B::table_object_scalling), 3.0f);
+  std::vector<common::LaterMember> later{{ENGINE_SEL(TollivanFrame::touch_manage), 0.6f},
+                                         {ENGINE_SEL(FramedActivity::appreciate_sound), 0.5f}};
+  if (held_object != 7) later.push_back({ENGINE_SEL(B::table_object_scalling), 3.0f});
+  endStage({.next = ShelfBusy,
+            .state = &shelf_state_,
+            .marks = {{{shelf_objects[i]}, kShelved}},
+            .out = {{{shelf_objects[i]},
+                     sequence(spawn(jumpTo(0.5f, at, 100.0f, 1), scaleTo(0.5f, 0.0f)), hide())},
+                    {{placed_objects[i]}, show(), 0.5f},
+                    {{shelf_shadows[i]}, hide(), 0.5f}},
+            .own = [this, at] {
+              writeLater(&shelf_state_, ShelfOpen, 1.0f);
+              shelfSparkle(at);
+              playLater("coloring_selected.mp3", 0.5f);
+            },
+            .sounds = {"pop_up_open.mp3"},
+            .later = std::move(later)});
 }
 
-// The closing's write of 2 is queued after the placement's return to 0, so the shelf stays shut.
+void B::shelfSparkle(Vec2 at) {
+  engine::ParticleSystem* shelved = addSparkle("okicon.plist", at, 1.0f, 10);
+  if (!shelved) return;
+  shelved->setDuration(0.5f);
+  shelved->setVisible(false);
+  shelved->runAction(delayed(0.5f, show()));
+}
+
+// The seventh thing shelved: the tub waits. The closing's write of ShelfBusy is queued after the
+// placement's return to ShelfOpen, so the shelf stays shut.
 void B::closeShelf() {
-  shelf_count = 8;
   swayHint({137.01f, 194.40f}, {94.65f, 192.00f}, 1.5f);
   writeLater(&shelf_state_, ShelfBusy, 1.0f);
-  tub_state_ = TubWaits;
-  touchManageAfter(1.6f);
+  endStage({.next = TubWaits,
+            .state = &tub_state_,
+            .writes = {{&shelf_count, 8}},
+            .later = {{ENGINE_SEL(TollivanFrame::touch_manage), 1.6f}}});
 }
 
 void B::releaseShelfThing(Vec2) {

@@ -187,6 +187,7 @@ class bath_room_cleaning : public common::TollivanFrame {
   void pickShelfThing(Vec2 p);
   void dragShelfThing(Vec2 p);
   void releaseShelfThing(Vec2 p);
+  void openPopUp(int* state, int next, engine::Selector popUp);
   // ---- the tub ----
   void tapRoomTub(Vec2 p);
   void pullOldPlug(Vec2 p);
@@ -209,6 +210,7 @@ class bath_room_cleaning : public common::TollivanFrame {
 
   // ---- the parts of those ----
   void placeShelfThing(int i);
+  void shelfSparkle(Vec2 at);
   void closeShelf();
   void closeGerms();
   void pourLiquid(int* state, int pouring, int waits, Vec2 at, Vec2 rest, Sprite* ring,

@@ -10,22 +10,13 @@ using B = bath_room_cleaning;
 // ---- the basin and its filter ----
 
 void B::openBasin(Vec2 p) {
-  if (!hits(dirty_basin, p)) return;
-  hideHint();
-  scheduleOnce(ENGINE_SEL(B::basin_popup_open), 0.1f);
-  basin_state_ = FilterWaits;
-  lockTouches();
-  endThisTouch();
+  if (hits(dirty_basin, p)) openPopUp(&basin_state_, FilterWaits, ENGINE_SEL(B::basin_popup_open));
 }
 
 // HolesDone takes no tap after this: the pipe clean-up is not offered.
 void B::openFilter(Vec2 p) {
-  if (!hits(small_filter_dirt, p)) return;
-  hideHint();
-  scheduleOnce(ENGINE_SEL(B::small_dirt_open_popup), 0.1f);
-  basin_state_ = SpongeWaits;
-  lockTouches();
-  endThisTouch();
+  if (hits(small_filter_dirt, p))
+    openPopUp(&basin_state_, SpongeWaits, ENGINE_SEL(B::small_dirt_open_popup));
 }
 
 // The remover's rings: each hole still dirty turns a ring while the remover is held.

@@ -10,12 +10,7 @@ using B = bath_room_cleaning;
 // ---- the tub ----
 
 void B::tapRoomTub(Vec2 p) {
-  if (!hits(room_tub, p)) return;
-  hideHint();
-  lockTouches();
-  scheduleOnce(ENGINE_SEL(B::bath_popup_open), 0.1f);
-  tub_state_ = PlugWaits;
-  endThisTouch();
+  if (hits(room_tub, p)) openPopUp(&tub_state_, PlugWaits, ENGINE_SEL(B::bath_popup_open));
 }
 
 // The old plug pulled: the dirty water drains with its sound, which ends with every sound. This tap
@@ -35,20 +30,22 @@ void B::pullOldPlug(Vec2 p) {
                       {ENGINE_SEL(TollivanFrame::touch_manage), 2.5f}}});
 }
 
+// A germ tapped: it bursts and shrinks away with a germ's sound.
 void B::tapGerms(Vec2 p) {
   for (int i = 1; i <= 4; ++i) {
     Sprite* germ = germs[i];
     if (!hits(germ, p) || germ->getOpacity() != kWaiting) continue;
     hideHint();
     ++germ_count;
-    scheduleOnce(ENGINE_SEL(B::random_sound), 0.1f);
-    sparkle("jums.plist", germ->getPosition(), 1.0f, 0.4f);
-    germ->stopAllActions();
     germ->setScale(1.0f);
-    germ->runAction(delayed(0.1f, scaleTo(0.5f, 0.0f)));
-    germ->setOpacity(kTaken);
-    touchManageAfter(0.4f);
-    lockTouches();
+    endStage({.marks = {{{germ}, kTaken}},
+              .out = {{{germ}, scaleTo(0.5f, 0.0f), 0.1f, true}},
+              .own = [this, germ] {
+                sparkle("jums.plist", germ->getPosition(), 1.0f, 0.4f);
+                lockTouches();
+              },
+              .later = {{ENGINE_SEL(B::random_sound), 0.1f},
+                        {ENGINE_SEL(TollivanFrame::touch_manage), 0.4f}}});
     if (germ_count == 4) closeGerms();
   }
 }

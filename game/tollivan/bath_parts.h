@@ -15,6 +15,12 @@ constexpr uint8_t kWaiting = 255;  // it may be picked or tapped
 constexpr uint8_t kTaken = 254;    // held (a shelf thing), or tapped away (a germ)
 constexpr uint8_t kShelved = 253;  // a shelf thing put in its place
 
+// What a patch's opacity says of it as it is poured on and rubbed.
+constexpr uint8_t kGone = 0;         // nothing on it yet (a dry patch), or rubbed away
+constexpr uint8_t kFaint = 1;        // scrubbed clean, left faint until its stage ends
+constexpr uint8_t kRubbedClean = 10;  // a rub that lowers it to this leaves it clean
+constexpr uint8_t kSweptAt = 150;    // a puddle swept down to this counts as swept
+
 constexpr Vec2 kLiquidHome{858.14f, 108.00f};
 constexpr Vec2 kOilHome{858.14f, 140.40f};
 constexpr Vec2 kMopHome{849.13f, 172.80f};
@@ -52,10 +58,10 @@ inline engine::ActionPtr bottlePulse(int times) {
                                       unsigned(times)));
 }
 
-// A rubbed patch loses one opacity step; true when it has just come clean (10 or less).
+// A rubbed patch loses one opacity step; true when it has just come clean.
 inline bool rubOnce(engine::Sprite* patch) {
   patch->setOpacity(uint8_t(patch->getOpacity() - 1));
-  return patch->getOpacity() <= 10;
+  return patch->getOpacity() <= kRubbedClean;
 }
 
 inline void lower(engine::Sprite* node) {

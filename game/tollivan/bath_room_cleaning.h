@@ -187,6 +187,7 @@ class bath_room_cleaning : public common::TollivanFrame {
   void pickShelfThing(Vec2 p);
   void dragShelfThing(Vec2 p);
   void releaseShelfThing(Vec2 p);
+  void openPopUp(int* state, int next, engine::Selector popUp);
   // ---- the tub ----
   void tapRoomTub(Vec2 p);
   void pullOldPlug(Vec2 p);
@@ -209,9 +210,11 @@ class bath_room_cleaning : public common::TollivanFrame {
 
   // ---- the parts of those ----
   void placeShelfThing(int i);
+  void shelfSparkle(Vec2 at);
   void closeShelf();
   void closeGerms();
-  void pourOnTubPatch(int i);
+  void pourLiquid(int* state, int pouring, int waits, Vec2 at, Vec2 rest, Sprite* ring,
+                  Sprite* patch);
   void closeTubLiquid();
   void liquidDone(int* state, int pouring, int brushWaits, int* count, int countDone,
                   float bottleParkedY);
@@ -228,7 +231,6 @@ class bath_room_cleaning : public common::TollivanFrame {
   void clearFilterHoles(Vec2 p);
   void oilTap();
   void tapSparkle(float at);
-  void pourOnBasinSpot(int i);
   void closeTapLiquid();
   void scrubBasinSpots(Vec2 p);
   void sweepPuddles(Vec2 p);
@@ -245,11 +247,14 @@ class bath_room_cleaning : public common::TollivanFrame {
   void barOut(float wait);
   // The plate out to where it is parked and, `gap` later, back in to `at`, with their sounds.
   static engine::ActionPtr plateOutAndBack(Vec2 parked, float gap, Vec2 at);
+  static engine::ActionPtr zoomTo(Vec2 to, float scale);
   void zoom(Sprite* node, Vec2 to, float scale);
+  void zoomInFilter();
   void sparkle(const char* plist, Vec2 at, float scale, float duration);
   void praiseDone(Vec2 at, const char* plist, float scale = 1.0f);
   void pourFrames(Sprite* bottle, Vec2 rest);
   void drip(Sprite* drop, Vec2 home, int times);
+  void tipAndDrip(Sprite* bottle, Vec2 at, Sprite* drop, Vec2 dropHome, int times);
   void stopAllLater(float wait, const char* loop, float length);
 
   static const TouchRow kTouchRows[];
@@ -355,8 +360,8 @@ class bath_room_cleaning : public common::TollivanFrame {
   int sponge_count = 0, remover_count = 0;
   int spot_count = 0, scrub_spot_count = 0, sweep_count = 0, floor_spot_count = 0, mop_count = 0;
 
-  // ---- the tools, each bound over its area's state; the plate parked at its two heights ----
-  common::ToolPlate plate_, floor_plate_;
+  // ---- the tools, each bound over its area's state; the plate ----
+  common::ToolPlate plate_;
   common::HeldTool tub_liquid_, tub_brush_, tube_, new_plug_, pipe_;
   common::HeldTool sponge_, remover_;
   common::HeldTool oil_, tap_liquid_, tap_brush_;

@@ -10,28 +10,19 @@ using B = bath_room_cleaning;
 // ---- the basin and its filter ----
 
 void B::openBasin(Vec2 p) {
-  if (!hits(dirty_basin, p)) return;
-  hideHint();
-  scheduleOnce(ENGINE_SEL(B::basin_popup_open), 0.1f);
-  basin_state_ = FilterWaits;
-  lockTouches();
-  endThisTouch();
+  if (hits(dirty_basin, p)) openPopUp(&basin_state_, FilterWaits, ENGINE_SEL(B::basin_popup_open));
 }
 
 // HolesDone takes no tap after this: the pipe clean-up is not offered.
 void B::openFilter(Vec2 p) {
-  if (!hits(small_filter_dirt, p)) return;
-  hideHint();
-  scheduleOnce(ENGINE_SEL(B::small_dirt_open_popup), 0.1f);
-  basin_state_ = SpongeWaits;
-  lockTouches();
-  endThisTouch();
+  if (hits(small_filter_dirt, p))
+    openPopUp(&basin_state_, SpongeWaits, ENGINE_SEL(B::small_dirt_open_popup));
 }
 
 // The remover's rings: each hole still dirty turns a ring while the remover is held.
 void B::ringOpenHoles() {
   for (int i = 1; i <= 4; ++i) {
-    if (filter_holes[i]->getOpacity() <= 10) continue;
+    if (filter_holes[i]->getOpacity() <= kRubbedClean) continue;
     hole_rings[i]->setVisible(true);
     hole_rings[i]->runAction(repeatForever(rotateTo(2.0f, -720.0f)));
   }
@@ -48,7 +39,7 @@ void B::hideHoleRings() {
 void B::wipeFilterDirts(Vec2) {
   for (int i = 1; i <= 3; ++i) {
     Sprite* dirt = filter_dirts[i];
-    if (!meets(dirt, sponge) || dirt->getOpacity() <= 10) continue;
+    if (!meets(dirt, sponge) || dirt->getOpacity() <= kRubbedClean) continue;
     sponge_bubbles->setVisible(true);
     const bool clean = rubOnce(dirt);
     common::StageBars::add(bar(), 0.13);
@@ -57,7 +48,7 @@ void B::wipeFilterDirts(Vec2) {
     ++sponge_count;
     sponge_.loop().pause();
     praiseDone(dirt->getPosition(), "Back_Level_Button.plist", 0.7f);
-    dirt->setOpacity(0);
+    dirt->setOpacity(kGone);
   }
   if (sponge_count != 3) return;
   spongeDone();
@@ -94,7 +85,7 @@ void B::clearFilterHoles(Vec2) {
   tool_tip->setScale(0.6f);
   for (int i = 1; i <= 4; ++i) {
     Sprite* hole = filter_holes[i];
-    if (!meets(hole, tool_tip) || hole->getOpacity() <= 10) continue;
+    if (!meets(hole, tool_tip) || hole->getOpacity() <= kRubbedClean) continue;
     const bool clean = rubOnce(hole);
     common::StageBars::add(bar(), 0.088);
     remover_.loop().resume();
@@ -106,7 +97,7 @@ void B::clearFilterHoles(Vec2) {
     hole_rings[i]->setVisible(false);
     remover_.loop().pause();
     praiseDone(hole->getPosition(), "okicon.plist");
-    hole->setOpacity(0);
+    hole->setOpacity(kGone);
   }
   if (remover_count != 4) return;
   // The lock stays as the pick left it.
@@ -114,7 +105,7 @@ void B::clearFilterHoles(Vec2) {
   row.next = HolesDone;
   row.state = &basin_state_;
   row.writes = {{&remover_count, 5}};
-  row.marks = {{filter_holes, 0}};
+  row.marks = {{filter_holes, kGone}};
   row.hide = {remover_dust};
   row.later = {{ENGINE_SEL(B::small_dirt_close_popup), 3.0f}};
   endStage(row);
@@ -174,10 +165,7 @@ void B::tapSparkle(float at) {
 // the plate goes, and the tap sparkles.
 void B::oilTap() {
   swayHint({612.06f, 576.00f}, {599.44f, 576.00f}, 7.3f);
-  oil_bottle->setRotation(0.0f);
-  oil_bottle->setPosition({677.86f, 675.60f});
-  oil_bottle->runAction(bottlePulse(3));
-  drip(oil_drop, kOilDropAt, 3);
+  tipAndDrip(oil_bottle, {677.86f, 675.60f}, oil_drop, kOilDropAt, 3);
   endStage({.next = HandleBackWaits,
             .state = &tap_state_,
             .out = {{{oil_bottle}, common::toolOffPlate(kOilHome, {1500.0f, 140.40f}), 6.0f},
@@ -185,21 +173,6 @@ void B::oilTap() {
                     {{tool_plate}, sequence(show(), delayed(1.0f, common::plateOut(kPlateParked))), 6.0f}},
             .own = [this] { tapSparkle(6.2f); },
             .later = {{ENGINE_SEL(TollivanFrame::touch_manage), 7.6f}}});
-}
-
-void B::pourOnBasinSpot(int i) {
-  ++spot_count;
-  stopAllLater(0.3f, "rubbing_cream.mp3", 2.0f);
-  liquid_bottle->setPosition(kBasinPourAt[i - 1]);
-  basin_rings[i]->setVisible(false);
-  pourFrames(liquid_bottle, kLiquidHome);
-  basin_spots[i]->runAction(delayed(0.75f, fadeTo(1.5f, 255)));
-  tool_plate->runAction(delayed(2.8f, show()));
-  liquid_thumb->runAction(delayed(3.3f, show()));
-  appreciateAfter(2.5f);
-  touchManageAfter(3.4f);
-  writeLater(&tap_state_, TapLiquidWaits, 3.0f);
-  tap_state_ = TapLiquidPouring;
 }
 
 // The closing's write of TapBrushWaits is queued after the pour's own return, so it stands.
@@ -217,7 +190,7 @@ void B::scrubBasinSpots(Vec2) {
   row.next = TapDone;
   row.state = &tap_state_;
   row.writes = {{&scrub_spot_count, 5}};
-  row.marks = {{common::nodes(basin_spots, basin_dirts), 0}};
+  row.marks = {{common::nodes(basin_spots, basin_dirts), kGone}};
   row.hide = {brush_bubbles};
   row.later = {{ENGINE_SEL(B::basin_popup_close), 4.1f}};
   endStage(row);
@@ -228,7 +201,11 @@ void B::oilAtTap(Vec2) {
 }
 
 void B::liquidOnBasin(Vec2) {
-  for (int i = 1; i <= 4; ++i)
-    if (meets(basin_spots[i], tool_tip) && basin_spots[i]->getOpacity() == 0) pourOnBasinSpot(i);
+  for (int i = 1; i <= 4; ++i) {
+    if (!meets(basin_spots[i], tool_tip) || basin_spots[i]->getOpacity() != kGone) continue;
+    ++spot_count;
+    pourLiquid(&tap_state_, TapLiquidPouring, TapLiquidWaits, kBasinPourAt[i - 1], kLiquidHome,
+               basin_rings[i], basin_spots[i]);
+  }
   if (spot_count == 4) closeTapLiquid();
 }

@@ -10,40 +10,42 @@ using B = bath_room_cleaning;
 // ---- the tub ----
 
 void B::tapRoomTub(Vec2 p) {
-  if (!hits(room_tub, p)) return;
-  hideHint();
-  lockTouches();
-  scheduleOnce(ENGINE_SEL(B::bath_popup_open), 0.1f);
-  tub_state_ = PlugWaits;
-  endThisTouch();
+  if (hits(room_tub, p)) openPopUp(&tub_state_, PlugWaits, ENGINE_SEL(B::bath_popup_open));
 }
 
+// The old plug pulled: the dirty water drains with its sound, which ends with every sound. This tap
+// leaves the touch lock free.
 void B::pullOldPlug(Vec2 p) {
   if (!hits(old_plug, p)) return;
   swayHint({564.28f, 349.20f}, {555.27f, 349.20f}, 2.2f);
-  engine::AudioEngine::play2d("water_suck.mp3", true, 1.0f);
-  old_plug->setVisible(false);
-  dirty_water->runAction(delayed(0.2f, scaleTo(2.0f, 0.0f)));
-  runAction(delayed(2.2f, call([] { engine::AudioEngine::stopAll(); })));
-  appreciateAfter(2.4f);
-  touchManageAfter(2.5f);
-  tub_state_ = Germs;  // this tap leaves the touch lock free
+  endStage({.next = Germs,
+            .state = &tub_state_,
+            .hide = {old_plug},
+            .out = {{{dirty_water}, scaleTo(2.0f, 0.0f), 0.2f}},
+            .own = [this] {
+              engine::AudioEngine::play2d("water_suck.mp3", true, 1.0f);
+              runAction(delayed(2.2f, call([] { engine::AudioEngine::stopAll(); })));
+            },
+            .later = {{ENGINE_SEL(FramedActivity::appreciate_sound), 2.4f},
+                      {ENGINE_SEL(TollivanFrame::touch_manage), 2.5f}}});
 }
 
+// A germ tapped: it bursts and shrinks away with a germ's sound.
 void B::tapGerms(Vec2 p) {
   for (int i = 1; i <= 4; ++i) {
     Sprite* germ = germs[i];
     if (!hits(germ, p) || germ->getOpacity() != kWaiting) continue;
     hideHint();
     ++germ_count;
-    scheduleOnce(ENGINE_SEL(B::random_sound), 0.1f);
-    sparkle("jums.plist", germ->getPosition(), 1.0f, 0.4f);
-    germ->stopAllActions();
     germ->setScale(1.0f);
-    germ->runAction(delayed(0.1f, scaleTo(0.5f, 0.0f)));
-    germ->setOpacity(kTaken);
-    touchManageAfter(0.4f);
-    lockTouches();
+    endStage({.marks = {{{germ}, kTaken}},
+              .out = {{{germ}, scaleTo(0.5f, 0.0f), 0.1f, true}},
+              .own = [this, germ] {
+                sparkle("jums.plist", germ->getPosition(), 1.0f, 0.4f);
+                lockTouches();
+              },
+              .later = {{ENGINE_SEL(B::random_sound), 0.1f},
+                        {ENGINE_SEL(TollivanFrame::touch_manage), 0.4f}}});
     if (germ_count == 4) closeGerms();
   }
 }
@@ -60,19 +62,25 @@ void B::closeGerms() {
             .later = {{ENGINE_SEL(TollivanFrame::touch_manage), 2.1f}}});
 }
 
-void B::pourOnTubPatch(int i) {
-  ++liquid_count;
-  stopAllLater(0.3f, "rubbing_cream.mp3", 2.0f);
-  liquid_bottle->setPosition(kTubPourAt[i - 1]);
-  tub_rings[i]->setVisible(false);
-  pourFrames(liquid_bottle, {858.14f, 117.60f});
-  liquid_patches[i]->runAction(delayed(0.75f, fadeTo(1.5f, 255)));
-  tool_plate->runAction(delayed(2.8f, show()));
-  liquid_thumb->runAction(delayed(3.3f, show()));
-  appreciateAfter(2.5f);
-  touchManageAfter(3.4f);
-  tub_state_ = LiquidPouring;
-  writeLater(&tub_state_, LiquidWaits, 3.0f);
+// One pour of the liquid, in the tub and on the basin: the bottle tips at `at` with the rubbing
+// sound and goes back to `rest`, the patch fills, the plate and the thumb come back; the state is
+// back at `waits` 3 s later.
+void B::pourLiquid(int* state, int pouring, int waits, Vec2 at, Vec2 rest, Sprite* ring,
+                   Sprite* patch) {
+  liquid_bottle->setPosition(at);
+  endStage({.next = pouring,
+            .state = state,
+            .hide = {ring},
+            .out = {{{patch}, fadeTo(1.5f, 255), 0.75f},
+                    {{tool_plate}, show(), 2.8f},
+                    {{liquid_thumb}, show(), 3.3f}},
+            .own = [this, state, waits, rest] {
+              stopAllLater(0.3f, "rubbing_cream.mp3", 2.0f);
+              pourFrames(liquid_bottle, rest);
+              writeLater(state, waits, 3.0f);
+            },
+            .later = {{ENGINE_SEL(FramedActivity::appreciate_sound), 2.5f},
+                      {ENGINE_SEL(TollivanFrame::touch_manage), 3.4f}}});
 }
 
 // The closing's write of BrushWaits is queued after the pour's own return, so it stands.
@@ -95,10 +103,7 @@ void B::liquidDone(int* state, int pouring, int brushWaits, int* count, int coun
                      4.0f},
                     {{liquid_thumb}, plateSlide({1500.0f, 157.20f}, 0.5f), 4.0f}},
             .own = [this] { stage_bar_.slideIn(5.0f); },
-            .in = {{{tool_plate},
-                    sequence(common::plateOut({1500.0f, 66.0f}),
-                             delayed(0.5f, common::plateIn(kBrushPlateAt))),
-                    4.0f},
+            .in = {{{tool_plate}, plateOutAndBack(kPlateParked, 0.5f, kBrushPlateAt), 4.0f},
                    {{brush_thumb, brush}, common::ontoPlate(kBrushAt), 5.0f}},
             .later = {{ENGINE_SEL(TollivanFrame::touch_manage), 6.1f}}});
 }
@@ -110,7 +115,7 @@ bool B::brushScrub(std::span<Sprite* const> patches, std::span<Sprite* const> di
                    double share, common::HeldTool& tool, int& count, bool dirtsStayFaint) {
   for (int i = 1; i <= n; ++i) {
     Sprite* patch = patches[i];
-    if (!meets(tool_tip, patch) || patch->getOpacity() <= 10) continue;
+    if (!meets(tool_tip, patch) || patch->getOpacity() <= kRubbedClean) continue;
     brush_bubbles->setVisible(true);
     const bool clean = rubOnce(patch);
     lower(dirts[i]);
@@ -121,8 +126,8 @@ bool B::brushScrub(std::span<Sprite* const> patches, std::span<Sprite* const> di
     ++count;
     tool.loop().pause();
     praiseDone(patch->getPosition(), "okicon.plist");
-    patch->setOpacity(1);
-    if (dirtsStayFaint) dirts[i]->setOpacity(1);
+    patch->setOpacity(kFaint);
+    if (dirtsStayFaint) dirts[i]->setOpacity(kFaint);
   }
   return count == n;
 }
@@ -135,7 +140,7 @@ void B::scrubTubPatches(Vec2) {
   row.next = TubeWaits;
   row.state = &tub_state_;
   row.writes = {{&scrub_count, 4}};
-  row.marks = {{common::nodes(liquid_patches, tub_dirts), 0}};
+  row.marks = {{common::nodes(liquid_patches, tub_dirts), kGone}};
   row.hide = {brush_bubbles};
   row.in = {{{tool_plate}, common::plateIn(kPlateAt), 3.0f},
             {{tube_thumb, tube}, common::ontoPlate({848.23f, 73.20f}), 3.0f}};
@@ -143,19 +148,27 @@ void B::scrubTubPatches(Vec2) {
   endStage(row);
 }
 
+// A crack filled: the tube runs along it and back to its thumb, the cream grows in it; the tube
+// waits again 1.9 s later.
 void B::fillCrack(int i) {
-  playOnce("cream.mp3");
   ++crack_count;
   tube->setPosition(kCrackStart[i - 1]);
-  tube->runAction(sequence(delay(0.2f), moveTo(1.0f, kCrackEnd[i - 1]), delay(0.2f),
-                           moveTo(0.5f, tube_thumb->getPosition()), hide()));
-  cream_patches[i]->runAction(delayed(0.3f, scaleTo(1.0f, 1.0f)));
-  tool_plate->setVisible(true);
-  tube_thumb->runAction(delayed(1.9f, show()));
-  tub_state_ = CrackFilling;
-  writeLater(&tub_state_, TubeWaits, 1.9f);
-  appreciateAfter(1.4f);
-  touchManageAfter(2.1f);
+  endStage({.next = CrackFilling,
+            .state = &tub_state_,
+            .out = {{{tube},
+                     sequence(moveTo(1.0f, kCrackEnd[i - 1]), delay(0.2f),
+                              moveTo(0.5f, tube_thumb->getPosition()), hide()),
+                     0.2f},
+                    {{cream_patches[i]}, scaleTo(1.0f, 1.0f), 0.3f}},
+            .own = [this] {
+              tool_plate->setVisible(true);
+              writeLater(&tub_state_, TubeWaits, 1.9f);
+            },
+            .sounds = {"cream.mp3"},
+            .shown = {tube_thumb},
+            .shownAfter = 1.9f,
+            .later = {{ENGINE_SEL(FramedActivity::appreciate_sound), 1.4f},
+                      {ENGINE_SEL(TollivanFrame::touch_manage), 2.1f}}});
 }
 
 // The cracks filled: the cream and the cracks fade, the tube and its thumb go, the plate goes and
@@ -232,9 +245,12 @@ void B::fillTubDone() {
 // ---- the held tools at their work ----
 
 void B::liquidOnTub(Vec2) {
-  for (int i = 1; i <= 3; ++i)
-    if (meets(tool_tip, liquid_patches[i]) && liquid_patches[i]->getOpacity() == 0)
-      pourOnTubPatch(i);
+  for (int i = 1; i <= 3; ++i) {
+    if (!meets(tool_tip, liquid_patches[i]) || liquid_patches[i]->getOpacity() != kGone) continue;
+    ++liquid_count;
+    pourLiquid(&tub_state_, LiquidPouring, LiquidWaits, kTubPourAt[i - 1], {858.14f, 117.60f},
+               tub_rings[i], liquid_patches[i]);
+  }
   if (liquid_count == 3) closeTubLiquid();
 }
 

@@ -168,7 +168,7 @@ void garden_view::bindClearingTools() {
                       shovel, shovel_thumb, tool_plate);
   shovel_.onPick([this] { lockTouches(); });
   shovel_.onRelease([this] {
-    returnHint({824.79f, 195.6f}, {489.46f, 482.4f}, shovel_loaded == 0);
+    returnHint({824.79f, 195.6f}, {489.46f, 482.4f}, !shovel_scooped);
     touchManageAfter(0.6f);
   });
   loaded_shovel_.bindOnPlate({.waits = LoadedShovelWaits, .home = kLoadedShovelAt,
@@ -394,6 +394,14 @@ void garden_view::trowelSwing(Vec2 at) {
   playLater("hitting_mud1.mp3", 0.2f);
   trowel->runAction(sequence(delay(0.2f), rotateTo(0.5f, 50.0f), delay(0.2f),
                              spawn(rotateTo(0.5f, 0.0f), moveTo(0.5f, kTrowelAt)), hide()));
+}
+
+// A dig with the trowel at `at`: the swing, the dust at the hole, its sparkle and the chime.
+void garden_view::digWithTrowel(Vec2 at, Vec2 hole, Node* sparkle) {
+  trowelSwing(at);
+  dustAt(hole);
+  flashSparkle(sparkle, 0.7f, 0.3f);
+  playLater("Change_Sound.mp3", 0.7f);
 }
 
 void garden_view::dustAt(Vec2 at) {

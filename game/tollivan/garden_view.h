@@ -160,6 +160,8 @@ class garden_view : public common::TollivanFrame {
     ItemHeld = 254,     // in the finger (a stone loosened, to be picked; a pit filled)
     ItemPlaced = 253,   // binned, planted (a stone in the finger)
     StoneLoaded = 252,  // a stone on the trolley
+    PitFlat = 10,       // a filled pit rolled down to this is flat ...
+    ItemGone = 0,       // ... and goes
   };
 
   // ---- building ----
@@ -248,6 +250,7 @@ class garden_view : public common::TollivanFrame {
   void flashSparkle(engine::Node* sparkle, float wait, float shown);
   void trowelSwing(engine::Vec2 at);
   void dustAt(engine::Vec2 at);
+  void digWithTrowel(engine::Vec2 at, engine::Vec2 hole, engine::Node* sparkle);
   void stopPulses();
 
   static const TouchRow kTouchRows[];
@@ -264,12 +267,12 @@ class garden_view : public common::TollivanFrame {
   int stones_loosened = 0, stones_loaded = 0, pits_filled = 0;
   int held_stone = 0;
   engine::Vec2 held_stone_home{};
-  int shovel_loaded = 0;
+  bool shovel_scooped = false;
   int rolled_pits = 0;
   common::LoopSound roller_sound, fork_sound, seed_pour_sound, clock_tick_sound;
   float fork_mark_x = 0.0f;
   float fork_mark_y = 0.0f;
-  std::array<int, 21> seed_spot_filled{};
+  std::array<bool, 21> seed_spot_filled{};
   bool seed_pour_playing = false;
   int plant_holes_dug = 0, plant_index = 0, plants_placed = 0;
 

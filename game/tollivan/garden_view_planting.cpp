@@ -98,10 +98,7 @@ void garden_view::dig(int k) {
   plant_hole_rings[k]->setVisible(false);
   const Vec2 hole = plant_holes[k]->getPosition();
   if (pit_sparkles[k]) pit_sparkles[k]->setPosition(hole);
-  trowelSwing(kPlantRows[k].dig);
-  dustAt(hole);
-  flashSparkle(pit_sparkles[k], 0.7f, 0.3f);
-  playLater("Change_Sound.mp3", 0.7f);
+  digWithTrowel(kPlantRows[k].dig, hole, pit_sparkles[k]);
   endStage({.next = PlantWaits,
             .state = &plant_state_,
             .out = {{{tool_plate}, show(), 0.9f},

@@ -53,20 +53,20 @@ void garden_view::releaseRoller(Vec2) {
 void garden_view::rollPits() {
   for (int k = 0; k < 5; ++k) {
     Sprite* pit = pits[k];
-    if (!meets(pit, hit_sprite) || pit->getOpacity() < 11) continue;
+    if (!meets(pit, hit_sprite) || pit->getOpacity() <= PitFlat) continue;
     pit->setOpacity(uint8_t(pit->getOpacity() - 1));
     pit_clay[k]->setOpacity(uint8_t(pit_clay[k]->getOpacity() - 1));
     roller_clay[k]->setOpacity(uint8_t(roller_clay[k]->getOpacity() + 1));
     common::StageBars::add(stage_bar.bar(), 0.075);
     roller_sound.resume();
-    if (pit->getOpacity() > 10) continue;
+    if (pit->getOpacity() > PitFlat) continue;
     roller_sound.pause();
     ++rolled_pits;
     if (auto* sparkle = common::spawnParticle(this, "Back_Level_Button.plist", pit->getPosition(), 0.5f, 10))
       sparkle->setDuration(0.5f);
     playOnce("coloring_selected.mp3");
     appreciateAfter(0.1f);
-    pit->setOpacity(0);
+    pit->setOpacity(ItemGone);
   }
   if (rolled_pits == 5) endRolling();
 }
@@ -250,13 +250,13 @@ void garden_view::sow() {
     seed_pour_playing = true;
   }
   for (int i = 0; i < 21; ++i) {
-    if (!meets(hit_sprite, seed_spots[i]) || seed_spot_filled[i] != 0 || barPercent() > kSownAt)
+    if (!meets(hit_sprite, seed_spots[i]) || seed_spot_filled[i] || barPercent() > kSownAt)
       continue;
     seed_bag_pouring->setVisible(true);
     seed_bag->setVisible(false);
     fork_mark->stopAllActions();
     fork_mark->setVisible(false);
-    seed_spot_filled[i] = 1;
+    seed_spot_filled[i] = true;
     seed_spots[i]->runAction(fadeIn(0.5f));
     common::StageBars::add(stage_bar.bar(), 4.7619);
   }

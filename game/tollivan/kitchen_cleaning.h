@@ -361,6 +361,11 @@ class kitchen_cleaning : public common::TollivanFrame {
   void barFull();
   void plateShownBarFull();
   std::vector<common::NodeMove> thumbToolLeaves(const ThumbLeaves& tool);
+  std::vector<common::NodeMove> toolHomePlateOut(engine::Node* tool, engine::Vec2 spot,
+                                                 engine::Vec2 parked,
+                                                 const common::ToolPlate& plate);
+  std::vector<common::NodeMove> sprayLeaves();
+  std::vector<common::NodeMove> spongeLeaves();
   std::vector<common::NodeMove> stovePlateBackWith(
       std::initializer_list<std::pair<engine::Node*, engine::Vec2>> tools);
   bool pickThumbTool(engine::Vec2 p, engine::Sprite* thumb, engine::Sprite* inUse,

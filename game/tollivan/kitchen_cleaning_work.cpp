@@ -94,6 +94,23 @@ std::vector<common::NodeMove> K::thumbToolLeaves(const ThumbLeaves& tool) {
           {{tool.thumb}, common::thumbOffPlate(1.0f, tool.thumbParked), 1.0f}};
 }
 
+// A tool that stays shown leaving at its stage's end: the bar out, the tool home, its plate out
+// after 2 s.
+std::vector<common::NodeMove> K::toolHomePlateOut(engine::Node* tool, Vec2 spot, Vec2 parked,
+                                                  const common::ToolPlate& plate) {
+  return {barOut(),
+          {{tool}, toolHomeAction(spot, parked)},
+          {{plate.node}, common::plateOut(plate.parked), 2.0f}};
+}
+
+std::vector<common::NodeMove> K::sprayLeaves() {
+  return toolHomePlateOut(spray_tool, kSprayOnPlate, {1500.0f, 205.2f}, plate_);
+}
+
+std::vector<common::NodeMove> K::spongeLeaves() {
+  return toolHomePlateOut(sponge_tool, kSpongeOnPlate, kSpongeParked, plate_);
+}
+
 K::ThumbLeaves K::stoveTowelLeaves() const {
   return {towel_in_use, kStoveTowel, kTowelParked, towel_thumb, {1500.0f, 205.2f}};
 }
@@ -293,10 +310,7 @@ std::vector<std::pair<int, common::StageEnd>> K::cleaningStepEnds() {
   const Sprites platform = Sprites{platform_dirts}.subspan(1, 6);
   const Sprites platformDrops = Sprites{platform_drops}.subspan(1, 6);
   const Sprites wall = Sprites{wall_dirts}.subspan(1, 5);
-  const NodeMove plateOut{{tool_plate}, common::plateOut(kPlateParked), 2.0f};
   const NodeMove plateIn{{tool_plate}, common::plateIn(kPlate), 3.0f};
-  const NodeMove sprayHome{{spray_tool}, toolHomeAction(kSprayOnPlate, {1500.0f, 205.2f})};
-  const NodeMove spongeHome{{sponge_tool}, toolHomeAction(kSpongeOnPlate, kSpongeParked)};
   const NodeMove sprayIn{{spray_tool}, common::ontoPlate(kSprayOnPlate), 3.0f};
   const NodeMove spongeIn{{sponge_tool}, common::ontoPlate(kSpongeOnPlate), 3.0f};
   const NodeMove towelIn{{towel_thumb, towel_in_use}, common::ontoPlate(kTowelOnPlate), 3.0f};
@@ -323,8 +337,7 @@ std::vector<std::pair<int, common::StageEnd>> K::cleaningStepEnds() {
   };
   // The spray's ends also show its waiting picture again.
   auto sprayEnd = [&](int working, const NodeMove& nextTool) {
-    auto ended = end(working, {spray_in_use}, spray_sound, {barOut(), sprayHome, plateOut},
-                     {nextTool});
+    auto ended = end(working, {spray_in_use}, spray_sound, sprayLeaves(), {nextTool});
     ended.second.own = [barIn, this] {
       sprayShownAgain();
       barIn();
@@ -333,15 +346,14 @@ std::vector<std::pair<int, common::StageEnd>> K::cleaningStepEnds() {
   };
   std::vector<std::pair<int, common::StageEnd>> ends{
       sprayEnd(Spraying, spongeIn),
-      end(Sponging, {sponge_particle}, sponge_sound, {barOut(), spongeHome, plateOut}, {sprayIn}),
+      end(Sponging, {sponge_particle}, sponge_sound, spongeLeaves(), {sprayIn}),
       sprayEnd(Rinsing, towelIn),
       end(Wiping, {}, towel_sound,
           thumbToolLeaves(
               {towel_in_use, kTowelOnPlate, kTowelParked, towel_thumb, {1500.0f, 205.2f}}),
           {sprayIn}, {{common::nodes(platform, platformDrops), 0}}),
       sprayEnd(WallSpraying, spongeIn),
-      end(WallSponging, {sponge_particle}, sponge_sound, {barOut(), spongeHome, plateOut},
-          {brushIn}),
+      end(WallSponging, {sponge_particle}, sponge_sound, spongeLeaves(), {brushIn}),
       end(Brushing, {brush_particle}, brush_sound,
           thumbToolLeaves({brush_in_use, brush_thumb->getPosition(), {1500.0f, 150.0f},
                            brush_thumb, kBrushParked}),
@@ -526,9 +538,8 @@ void K::endScrub() {
             .state = &basin_state,
             .hide = {basin_sponge_particle},
             .loop = &sponge_sound,
-            .out = {barOut(),
-                    {{basin_tool_plate}, common::plateOut(basin_plate_.parked), 2.0f},
-                    {{basin_sponge}, toolHomeAction(kDishSpongeOnPlate, {1500.0f, 447.6f})}},
+            .out = toolHomePlateOut(basin_sponge, kDishSpongeOnPlate, {1500.0f, 447.6f},
+                                    basin_plate_),
             .own =
                 [this] {
                   scrubbedOnce();
@@ -662,9 +673,7 @@ void K::endFridgeSpray() {
             .writes = {{&fridge_sprayed, kFridgeSpotsDone}},
             .hide = {spray_in_use},
             .loop = &spray_sound,
-            .out = {barOut(),
-                    {{tool_plate}, common::plateOut(kPlateParked), 2.0f},
-                    {{spray_tool}, toolHomeAction(kSprayOnPlate, {1500.0f, 205.2f})}},
+            .out = sprayLeaves(),
             .own =
                 [this] {
                   sprayShownAgain();
@@ -715,9 +724,7 @@ void K::endFridgeSponge() {
             .writes = {{&fridge_sponged, kFridgeSpotsDone}},
             .hide = {sponge_particle},
             .loop = &sponge_sound,
-            .out = {barOut(),
-                    {{tool_plate}, common::plateOut(kPlateParked), 2.0f},
-                    {{sponge_tool}, toolHomeAction(kSpongeOnPlate, kSpongeParked)}},
+            .out = spongeLeaves(),
             .own = [this] { plateShownBarFull(); },
             .shown = Sprites{fruit_shadows}.subspan(1, kFruits),
             .shownAfter = 3.0f,

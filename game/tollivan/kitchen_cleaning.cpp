@@ -1,5 +1,6 @@
 // The kitchen's construction, frame, timed members and pop-ups. The picks are in
-// kitchen_cleaning_picks.cpp, the moves and releases in kitchen_cleaning_work.cpp.
+// kitchen_cleaning_picks.cpp, the moves and releases in kitchen_cleaning_work.cpp (the stove's in
+// kitchen_cleaning_stove.cpp).
 #include "tollivan/kitchen_cleaning.h"
 
 #include "base/globals.h"

@@ -385,12 +385,12 @@ void K::basin_popup_open(float) {
 }
 
 void K::basin_popup_close(float) {
-  if (dishes_done != 5) return;
+  if (dishes_done != kDishes) return;
   swayHint({772.51f, 392.4f}, {754.48f, 392.4f}, 1.0f);
   fridge_state = FridgeWaits;
   playOnce("close_popup_2.mp3");
   writeLater(&basin_state, BasinDone, 2.0f);
-  dishes_done = 6;
+  dishes_done = kBasinClosed;
   basin_bubble_particle->setVisible(false);
   for (Sprite* part : {basin_popup_bg, basin_popup, basin_water, basin_tap, basin_cock, basin_foam,
                        basin_plug})
@@ -482,9 +482,9 @@ void K::startGermWalk(int g) {
 }
 
 void K::dustbin_go(float) {
-  if (items_binned != 10) return;
+  if (items_binned != kOldItems) return;
   pathHintAfter({807.66f, 164.4f}, {350.65f, 308.4f}, 2.5f);
-  items_binned = 11;
+  items_binned = kBinsGone;
   common::ToolPlate{bin1_back, kBinParked}.slideOut(0.5f);
   for (Sprite* part : {bin1_front, bin2_back, bin2_front})
     part->runAction(delayed(0.5f, easeBackInOut(moveTo(0.5f, kBinParked))));
@@ -511,7 +511,7 @@ void K::random_come_fruit_item(float) {
 }
 
 void K::freeze_popup_close(float) {
-  if (fruits_placed != 9) return;
+  if (fruits_placed != kFruits) return;
   swayHint({536.34f, 428.4f}, {521.01f, 429.6f}, 1.2f);
   unschedule(ENGINE_SEL(K::random_come_fruit_item));
   playOnce("close_popup_2.mp3");
@@ -519,7 +519,7 @@ void K::freeze_popup_close(float) {
   shrink(fridge_open, kFridge);
   for (int m = 1; m <= 9; ++m) shrink(fruit_items[m], kFridge);
   fridge_hit->setPosition(kFridge);
-  fruits_placed = 10;
+  fruits_placed = kFridgeClosed;
   touchManageAfter(2.0f);
   stove_state = StoveWaits;
 }

@@ -472,6 +472,8 @@ class kitchen_cleaning : public common::TollivanFrame {
   // ---- state ----
   int table_state = TableWaits;
   int table_pick = 0;
+  // The objects put on their shelf places; past the last once the main cleaning has come.
+  static constexpr int kTableObjects = 6, kTableTidy = kTableObjects + 1;
   int table_placed = 0;
   engine::Vec2 table_home{};
   int cleaning_state = CleaningLocked;
@@ -482,6 +484,8 @@ class kitchen_cleaning : public common::TollivanFrame {
   engine::Vec2 dish_home{};
   int dish_back_taps = 0, dish_rinse_taps = 0, gel_drops = 0, basin_sponge_passes = 0;
   int dish_drop_hints = 0;
+  // The dishes sent to the counter; past the last once the close-up has closed.
+  static constexpr int kDishes = 5, kBasinClosed = kDishes + 1;
   int dishes_done = 0;
   int fridge_state = FridgeLocked;
   // The germs the child has tapped away; past all of them once the bins were called.
@@ -489,11 +493,14 @@ class kitchen_cleaning : public common::TollivanFrame {
   int germs_tapped = 0;
   int bin_pick_a = 0, bin_pick_b = 0;
   engine::Vec2 bin_home_a{}, bin_home_b{};
+  // The old items binned; past the last once the bins have gone.
+  static constexpr int kOldItems = 10, kBinsGone = kOldItems + 1;
   int items_binned = 0;
   int fridge_clean_state = FridgeCleanLocked;
   // The fridge's spots sprayed or wiped; past the last once the stage has ended.
   static constexpr int kFridgeSpots = 8, kFridgeSpotsDone = kFridgeSpots + 1;
-  static constexpr int kFruits = 9;
+  // The new items put in the fridge; past the last once the close-up has closed.
+  static constexpr int kFruits = 9, kFridgeClosed = kFruits + 1;
   int fridge_sprayed = 0, fridge_sponged = 0;
   int fruit_pick = 0;
   engine::Vec2 fruit_home{};

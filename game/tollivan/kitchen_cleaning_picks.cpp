@@ -46,7 +46,7 @@ void K::showRingsWhere(Sprites rings, Sprites spots, bool (*test)(int opacity)) 
 // ---- table ----
 
 void K::pickTableObject(Vec2 p) {
-  for (int i = 1; i <= 6; ++i) {
+  for (int i = 1; i <= kTableObjects; ++i) {
     Sprite* object = table_objects[i];
     if (!hits(object, p) || object->getOpacity() != kObjectWaits) continue;
     pick();
@@ -178,7 +178,7 @@ void K::pickGel(Vec2 p) {
 }
 
 void K::pickDish(Vec2 p) {
-  for (int n = 1; n <= 5; ++n) {
+  for (int n = 1; n <= kDishes; ++n) {
     if (!hits(dishes[n], p)) continue;
     pick();
     dish_home = dishes[n]->getPosition();
@@ -192,7 +192,7 @@ void K::pickDish(Vec2 p) {
 // The rows over the dish's states in the basin: out of the water, the sponge, into the water to
 // rinse, away to the counter.
 void K::dryDish(Sprite* dish, int n) {
-  dish->setOpacity(255);
+  dish->setOpacity(kDishOutOfWater);
   dish->setLocalZOrder(basin_water->getLocalZOrder() + 1);
   dish->setTexture(numbered("basin_object_%d.png", n));
 }
@@ -323,7 +323,7 @@ void K::pickOldItem(Vec2 p) {
 // ---- fridge: spray, sponge and the new items ----
 
 void K::pickFruit(Vec2 p) {
-  for (int m = 1; m <= 9; ++m) {
+  for (int m = 1; m <= kFruits; ++m) {
     Sprite* fruit = fruit_items[m];
     if (!hits(fruit, p) || fruit->getOpacity() != kFruitReady) continue;
     pick();
@@ -422,8 +422,8 @@ void K::tapBurner(Vec2 p) {
 
 void K::pickRemover(Vec2 p) {
   if (!pickThumbTool(p, remover_thumb, remover_in_use, cotton_sound, "cotton.mp3")) return;
-  for (int k = 1; k <= 5; ++k) {
-    if (burner_hole_dusts[k]->getOpacity() <= 10) continue;
+  for (int k = 1; k <= kBurnerHoles; ++k) {
+    if (!stillDirty(burner_hole_dusts[k]->getOpacity())) continue;
     burner_rings[k]->setVisible(true);
     burner_rings[k]->runAction(repeatForever(rotateTo(2.0f, -720.0f)));
   }
@@ -438,9 +438,9 @@ void K::openBurner() {
   playOnce("pop_up_open.mp3");
   grow(pipe_panel, {512.0f, 384.0f});
   grow(burner, {512.0f, 384.0f});
-  for (int k = 1; k <= 2; ++k) grow(burner_dusts[k], kBurnerDustsOpen[k - 1]);
-  for (int k = 1; k <= 5; ++k) grow(burner_hole_dusts[k], kBurnerHolesOpen[k - 1]);
-  for (int k = 1; k <= 5; ++k)
+  for (int k = 1; k <= kBurnerDusts; ++k) grow(burner_dusts[k], kBurnerDustsOpen[k - 1]);
+  for (int k = 1; k <= kBurnerHoles; ++k) grow(burner_hole_dusts[k], kBurnerHolesOpen[k - 1]);
+  for (int k = 1; k <= kBurnerHoles; ++k)
     burner_rings[k]->runAction(spawn(moveTo(1.0f, kBurnerHolesOpen[k - 1]), scaleTo(1.0f, 0.7f)));
   plate_.slideIn(1.5f, kStovePlate);
   common::slideOntoPlate(towel_thumb, kStoveTowel, 1.5f);

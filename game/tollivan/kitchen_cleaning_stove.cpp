@@ -194,7 +194,7 @@ void K::releaseRemover(Vec2) {
   returnTo(remover_in_use, kRemoverOnPlate, true);
   remover_thumb->runAction(delayed(0.5f, show()));
   remover_particle->setVisible(false);
-  for (int k = 1; k <= 5; ++k) {
+  for (int k = 1; k <= kBurnerHoles; ++k) {
     burner_rings[k]->stopAllActions();
     burner_rings[k]->setVisible(false);
   }

@@ -139,11 +139,11 @@ void K::dragTableObject(Vec2 p) {
     }
     playLater("coloring_selected.mp3", 0.5f);
     appreciateAfter(0.5f);
-    if (k != 6) scheduleOnce(ENGINE_SEL(K::table_object_scalling), 3.0f);
+    if (k != kTableObjects) scheduleOnce(ENGINE_SEL(K::table_object_scalling), 3.0f);
   }
-  if (table_placed != 6) return;
+  if (table_placed != kTableObjects) return;
   // The table is tidy: the main cleaning's plate, spray and bar come in.
-  table_placed = 7;
+  table_placed = kTableTidy;
   hideHint();
   hintFrom_ = kCleaningSteps[0].hint.from;
   hintTo_ = kCleaningSteps[0].hint.to;
@@ -162,7 +162,7 @@ void K::releaseTableObject(Vec2) {
   Sprite* object = table_objects[table_pick];
   releaseHint({328.11f, 192.0f}, {255.10f, 439.2f}, table_placed == 0);
   returnTo(object, table_home);
-  object->setOpacity(255);
+  object->setOpacity(kObjectWaits);
   shelf_shadows[table_pick]->setVisible(false);
   runAction(delayed(0.5f, call([object] { object->setLocalZOrder(0); })));
   scheduleOnce(ENGINE_SEL(K::table_object_scalling), 3.0f);
@@ -567,7 +567,8 @@ void K::releaseGel(Vec2) {
 void K::releaseDish(Vec2) {
   if (dish_pick == 0) return;
   bool untouched = true;
-  for (int n = 1; n <= 5; ++n) untouched = untouched && dishes[n]->getOpacity() == kDishDirty;
+  for (int n = 1; n <= kDishes; ++n)
+    untouched = untouched && dishes[n]->getOpacity() == kDishOutOfWater;
   releaseHint({112.68f, 232.8f}, {496.68f, 201.6f}, untouched);
   Sprite* dish = dishes[dish_pick];
   returnTo(dish, dish_home);
@@ -632,7 +633,7 @@ void K::releaseOldItem(Vec2) {
     returnTo(item, bin == 1 ? bin_home_a : bin_home_b);
     for (Sprite* part : bin == 1 ? std::array{bin1_front, bin1_back} : std::array{bin2_front, bin2_back})
       part->setScale(1.0f);
-    item->setOpacity(255);
+    item->setOpacity(kObjectWaits);
     fridge_state = OldItemWaits;
     return;
   }

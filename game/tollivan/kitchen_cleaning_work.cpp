@@ -392,14 +392,6 @@ void K::cleaningToolBack(bool ringsOff) {
   tool_plate->setVisible(true);
 }
 
-void K::cleaningToolTaken() {
-  for (const CleaningStep& step : kCleaningSteps)
-    if (step.waits == cleaning_state) {
-      cleaning_state = step.working;
-      return;
-    }
-}
-
 void K::cleaningStepWaits() { cleaning_state = stepAtWork(cleaning_state).waits; }
 
 // The spray in hand back on the plate, shown as it waits there.

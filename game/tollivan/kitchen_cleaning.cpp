@@ -1,5 +1,6 @@
 // The kitchen's construction, frame, timed members and pop-ups. The picks are in
-// kitchen_cleaning_picks.cpp, the moves and releases in kitchen_cleaning_work.cpp.
+// kitchen_cleaning_picks.cpp, the moves and releases in kitchen_cleaning_work.cpp (the stove's in
+// kitchen_cleaning_stove.cpp).
 #include "tollivan/kitchen_cleaning.h"
 
 #include "base/globals.h"
@@ -74,13 +75,13 @@ const K::TouchRow K::kTouchRows[] = {
     on(kAnyStep, Began, &K::touchTopBar),
     on(kAnyStep, Began, &K::stopWhileLocked),
     on(&K::table_state, TableWaits, Began, &K::pickTableObject),
-    on(&K::cleaning_state, SprayWaits, Began, &K::pickCleaningRubTool),
-    on(&K::cleaning_state, SpongeWaits, Began, &K::pickCleaningRubTool),
-    on(&K::cleaning_state, RinseWaits, Began, &K::pickCleaningRubTool),  // the spray, on the foam
-    on(&K::cleaning_state, TowelWaits, Began, &K::pickTowel),
-    on(&K::cleaning_state, WallSprayWaits, Began, &K::pickCleaningRubTool),
-    on(&K::cleaning_state, WallSpongeWaits, Began, &K::pickCleaningRubTool),
-    on(&K::cleaning_state, BrushWaits, Began, &K::pickBrush),
+    on(&K::cleaning_state, SprayWaits, Began, &K::pickCleaningTool),
+    on(&K::cleaning_state, SpongeWaits, Began, &K::pickCleaningTool),
+    on(&K::cleaning_state, RinseWaits, Began, &K::pickCleaningTool),  // the spray, on the foam
+    on(&K::cleaning_state, TowelWaits, Began, &K::pickCleaningTool),
+    on(&K::cleaning_state, WallSprayWaits, Began, &K::pickCleaningTool),
+    on(&K::cleaning_state, WallSpongeWaits, Began, &K::pickCleaningTool),
+    on(&K::cleaning_state, BrushWaits, Began, &K::pickCleaningTool),
     on(&K::basin_state, BasinWaits, Began, &K::tapBasin),
     on(&K::basin_state, TapOnWaits, Began, &K::turnTapOn),
     on(&K::basin_state, TapOffWaits, Began, &K::turnTapOff),
@@ -94,18 +95,18 @@ const K::TouchRow K::kTouchRows[] = {
     on(&K::fridge_state, GermsWalk, Began, &K::tapGerm),
     on(kAnyStep, Began, &K::callBinsAfterGerms),
     on(&K::fridge_state, OldItemWaits, Began, &K::pickOldItem),
-    on(&K::fridge_clean_state, FridgeSprayWaits, Began, &K::pickFridgeRubTool),
-    on(&K::fridge_clean_state, FridgeSpongeWaits, Began, &K::pickFridgeRubTool),
+    on(&K::fridge_clean_state, FridgeSprayWaits, Began, &K::pickFridgeTool),
+    on(&K::fridge_clean_state, FridgeSpongeWaits, Began, &K::pickFridgeTool),
     on(&K::fridge_clean_state, FruitWaits, Began, &K::pickFruit),
     on(&K::stove_state, StoveWaits, Began, &K::tapStove),
-    on(&K::stove_state, StoveTowelWaits, Began, &K::pickStoveTowel),
+    on(&K::stove_state, StoveTowelWaits, Began, &K::pickStoveTool),
     on(&K::stove_state, PipeWaits, Began, &K::pickCrackPipe),
     on(&K::stove_state, PipeChoiceWaits, Began, &K::choosePipe),
     on(&K::stove_state, KnobOffWaits, Began, &K::takeKnobOff),
-    on(&K::stove_state, ScrewdriverWaits, Began, &K::pickScrewdriver),
+    on(&K::stove_state, ScrewdriverWaits, Began, &K::pickStoveTool),
     on(&K::stove_state, KnobBackWaits, Began, &K::putKnobBack),
     on(&K::stove_state, BurnerWaits, Began, &K::tapBurner),
-    on(&K::stove_state, BurnerTowelWaits, Began, &K::pickStoveTowel),
+    on(&K::stove_state, BurnerTowelWaits, Began, &K::pickStoveTool),
     on(&K::stove_state, RemoverWaits, Began, &K::pickRemover),
     on(&K::table_state, TableHeld, Moved, &K::dragTableObject),
     on(&K::cleaning_state, Spraying, Moved, &K::workSpray),
@@ -384,12 +385,12 @@ void K::basin_popup_open(float) {
 }
 
 void K::basin_popup_close(float) {
-  if (dishes_done != 5) return;
+  if (dishes_done != kDishes) return;
   swayHint({772.51f, 392.4f}, {754.48f, 392.4f}, 1.0f);
   fridge_state = FridgeWaits;
   playOnce("close_popup_2.mp3");
   writeLater(&basin_state, BasinDone, 2.0f);
-  dishes_done = 6;
+  dishes_done = kBasinClosed;
   basin_bubble_particle->setVisible(false);
   for (Sprite* part : {basin_popup_bg, basin_popup, basin_water, basin_tap, basin_cock, basin_foam,
                        basin_plug})
@@ -481,9 +482,9 @@ void K::startGermWalk(int g) {
 }
 
 void K::dustbin_go(float) {
-  if (items_binned != 10) return;
+  if (items_binned != kOldItems) return;
   pathHintAfter({807.66f, 164.4f}, {350.65f, 308.4f}, 2.5f);
-  items_binned = 11;
+  items_binned = kBinsGone;
   common::ToolPlate{bin1_back, kBinParked}.slideOut(0.5f);
   for (Sprite* part : {bin1_front, bin2_back, bin2_front})
     part->runAction(delayed(0.5f, easeBackInOut(moveTo(0.5f, kBinParked))));
@@ -510,7 +511,7 @@ void K::random_come_fruit_item(float) {
 }
 
 void K::freeze_popup_close(float) {
-  if (fruits_placed != 9) return;
+  if (fruits_placed != kFruits) return;
   swayHint({536.34f, 428.4f}, {521.01f, 429.6f}, 1.2f);
   unschedule(ENGINE_SEL(K::random_come_fruit_item));
   playOnce("close_popup_2.mp3");
@@ -518,7 +519,7 @@ void K::freeze_popup_close(float) {
   shrink(fridge_open, kFridge);
   for (int m = 1; m <= 9; ++m) shrink(fruit_items[m], kFridge);
   fridge_hit->setPosition(kFridge);
-  fruits_placed = 10;
+  fruits_placed = kFridgeClosed;
   touchManageAfter(2.0f);
   stove_state = StoveWaits;
 }

@@ -240,9 +240,7 @@ class kitchen_cleaning : public common::TollivanFrame {
 
   // ---- touch-began: the picks, in the blocks' order ----
   void pickTableObject(engine::Vec2 p);
-  void pickCleaningRubTool(engine::Vec2 p);  // the spray or the sponge its waiting state names
-  void pickTowel(engine::Vec2 p);
-  void pickBrush(engine::Vec2 p);
+  void pickCleaningTool(engine::Vec2 p);  // the tool its waiting state names (toolPicks)
   void tapBasin(engine::Vec2 p);
   void turnTapOn(engine::Vec2 p);
   void turnTapOff(engine::Vec2 p);
@@ -256,14 +254,13 @@ class kitchen_cleaning : public common::TollivanFrame {
   void tapGerm(engine::Vec2 p);
   void callBinsAfterGerms(engine::Vec2 p);
   void pickOldItem(engine::Vec2 p);
-  void pickFridgeRubTool(engine::Vec2 p);
+  void pickFridgeTool(engine::Vec2 p);
   void pickFruit(engine::Vec2 p);
   void tapStove(engine::Vec2 p);
-  void pickStoveTowel(engine::Vec2 p);  // for the stove and for the burner
+  void pickStoveTool(engine::Vec2 p);  // the towel, for the stove and the burner; the screwdriver
   void pickCrackPipe(engine::Vec2 p);
   void choosePipe(engine::Vec2 p);
   void takeKnobOff(engine::Vec2 p);
-  void pickScrewdriver(engine::Vec2 p);
   void putKnobBack(engine::Vec2 p);
   void tapBurner(engine::Vec2 p);
   void pickRemover(engine::Vec2 p);
@@ -318,23 +315,25 @@ class kitchen_cleaning : public common::TollivanFrame {
   void sprayShownAgain();
   void dryDish(engine::Sprite* dish, int n);
   void rubSoundPick(common::LoopSound& sound, const char* file);
-  // The spray or the sponge: its picture on the plate and its rub sound.
-  struct RubTool {
+  // A tool on the plate, or its thumb: the picture touched and its rub sound.
+  struct PlateTool {
     engine::Sprite* sprite;
     common::LoopSound* sound;
     const char* file;
   };
-  // A rub tool waiting in a state: the state it starts, the rings it shows on which spots.
-  struct RubPick {
+  // A tool waiting in a state: the state it starts, its tool in use (none: the tool itself
+  // works), the rings it shows on which spots (none: no test).
+  struct ToolPick {
     int* state;
     int waits, working;
-    RubTool tool;
-    Sprites rings, spots;
-    bool (*test)(int opacity);
+    PlateTool tool;
+    engine::Sprite* inUse;
+    Sprites rings{}, spots{};
+    bool (*test)(int opacity) = nullptr;
   };
-  std::array<RubPick, 7> rubPicks();
-  void pickRubToolFor(int* state, engine::Vec2 p);
-  bool pickRubTool(const RubPick& row, engine::Vec2 p);
+  std::array<ToolPick, 13> toolPicks();
+  bool pickToolFor(int* state, engine::Vec2 p);
+  bool pickTool(const ToolPick& row, engine::Vec2 p);
   void showRingsWhere(Sprites rings, Sprites spots, bool (*test)(int opacity));
   void endCleaningStep();
   std::vector<std::pair<int, common::StageEnd>> cleaningStepEnds();
@@ -345,7 +344,6 @@ class kitchen_cleaning : public common::TollivanFrame {
   void cleaningStepWaits();
   void sprayBack();   // the spray in hand back on the plate
   void spongeBack();  // the sponge in hand back on the plate
-  void cleaningToolTaken();  // the waiting step's tool at work
   void finishSpot(const char* plist, engine::Vec2 at, float scale);
   void barComes(float wait);
   // ---- the parts of a stage end's row ----
@@ -361,10 +359,13 @@ class kitchen_cleaning : public common::TollivanFrame {
   void barFull();
   void plateShownBarFull();
   std::vector<common::NodeMove> thumbToolLeaves(const ThumbLeaves& tool);
+  std::vector<common::NodeMove> toolHomePlateOut(engine::Node* tool, engine::Vec2 spot,
+                                                 engine::Vec2 parked,
+                                                 const common::ToolPlate& plate);
+  std::vector<common::NodeMove> sprayLeaves();
+  std::vector<common::NodeMove> spongeLeaves();
   std::vector<common::NodeMove> stovePlateBackWith(
       std::initializer_list<std::pair<engine::Node*, engine::Vec2>> tools);
-  bool pickThumbTool(engine::Vec2 p, engine::Sprite* thumb, engine::Sprite* inUse,
-                     common::LoopSound& sound, const char* file);
   int wipeWithTowel(engine::Vec2 p, Sprites spots, float share, int& counter);
   void grow(engine::Node* node, engine::Vec2 to);
   void shrink(engine::Node* node, engine::Vec2 to);
@@ -467,6 +468,8 @@ class kitchen_cleaning : public common::TollivanFrame {
   // ---- state ----
   int table_state = TableWaits;
   int table_pick = 0;
+  // The objects put on their shelf places; past the last once the main cleaning has come.
+  static constexpr int kTableObjects = 6, kTableTidy = kTableObjects + 1;
   int table_placed = 0;
   engine::Vec2 table_home{};
   int cleaning_state = CleaningLocked;
@@ -477,6 +480,8 @@ class kitchen_cleaning : public common::TollivanFrame {
   engine::Vec2 dish_home{};
   int dish_back_taps = 0, dish_rinse_taps = 0, gel_drops = 0, basin_sponge_passes = 0;
   int dish_drop_hints = 0;
+  // The dishes sent to the counter; past the last once the close-up has closed.
+  static constexpr int kDishes = 5, kBasinClosed = kDishes + 1;
   int dishes_done = 0;
   int fridge_state = FridgeLocked;
   // The germs the child has tapped away; past all of them once the bins were called.
@@ -484,11 +489,14 @@ class kitchen_cleaning : public common::TollivanFrame {
   int germs_tapped = 0;
   int bin_pick_a = 0, bin_pick_b = 0;
   engine::Vec2 bin_home_a{}, bin_home_b{};
+  // The old items binned; past the last once the bins have gone.
+  static constexpr int kOldItems = 10, kBinsGone = kOldItems + 1;
   int items_binned = 0;
   int fridge_clean_state = FridgeCleanLocked;
   // The fridge's spots sprayed or wiped; past the last once the stage has ended.
   static constexpr int kFridgeSpots = 8, kFridgeSpotsDone = kFridgeSpots + 1;
-  static constexpr int kFruits = 9;
+  // The new items put in the fridge; past the last once the close-up has closed.
+  static constexpr int kFruits = 9, kFridgeClosed = kFruits + 1;
   int fridge_sprayed = 0, fridge_sponged = 0;
   int fruit_pick = 0;
   engine::Vec2 fruit_home{};

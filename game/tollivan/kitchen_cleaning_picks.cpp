@@ -27,17 +27,6 @@ void K::rubSoundPick(common::LoopSound& sound, const char* file) {
   tool_plate->setVisible(false);
 }
 
-// A tool whose thumb waits on the plate: the thumb hidden, the tool in use shown.
-bool K::pickThumbTool(Vec2 p, Sprite* thumb, Sprite* inUse, common::LoopSound& sound,
-                      const char* file) {
-  if (!hits(thumb, p)) return false;
-  pick();
-  rubSoundPick(sound, file);
-  thumb->setVisible(false);
-  inUse->setVisible(true);
-  return true;
-}
-
 void K::showRingsWhere(Sprites rings, Sprites spots, bool (*test)(int opacity)) {
   for (size_t k = 0; k < rings.size(); ++k)
     if (rings[k] && spots[k] && test(spots[k]->getOpacity())) rings[k]->setVisible(true);
@@ -46,7 +35,7 @@ void K::showRingsWhere(Sprites rings, Sprites spots, bool (*test)(int opacity)) 
 // ---- table ----
 
 void K::pickTableObject(Vec2 p) {
-  for (int i = 1; i <= 6; ++i) {
+  for (int i = 1; i <= kTableObjects; ++i) {
     Sprite* object = table_objects[i];
     if (!hits(object, p) || object->getOpacity() != kObjectWaits) continue;
     pick();
@@ -66,63 +55,75 @@ void K::pickTableObject(Vec2 p) {
 
 // ---- main cleaning ----
 
-// What each waiting state's spray or sponge shows when it is taken: the rings on the spots its
-// test picks (the spots still dry, or still dirty), its rub sound, the working state it starts.
-std::array<K::RubPick, 7> K::rubPicks() {
+// What each waiting state's tool shows and starts when it is taken: a spray or sponge the rings
+// on the spots its test picks (still dry, or still dirty), a thumb its tool in use; its rub sound;
+// the working state.
+std::array<K::ToolPick, 13> K::toolPicks() {
   const Sprites platformRings = Sprites{platform_rings}.subspan(1, 6);
   const Sprites platformDrops = Sprites{platform_drops}.subspan(1, 6);
   const Sprites platformBubbles = Sprites{platform_bubbles}.subspan(1, 6);
   const Sprites wallRings = Sprites{wall_rings}.subspan(1, 5);
   const Sprites fridgeRings = Sprites{fridge_rings}.subspan(1, kFridgeSpots);
-  const RubTool spray{spray_tool, &spray_sound, "cleaningSpray.mp3"};
-  const RubTool sponge{sponge_tool, &sponge_sound, "sponge.mp3"};
+  const PlateTool spray{spray_tool, &spray_sound, "cleaningSpray.mp3"};
+  const PlateTool sponge{sponge_tool, &sponge_sound, "sponge.mp3"};
+  const PlateTool towel{towel_thumb, &towel_sound, "towel_use.mp3"};
+  const PlateTool brush{brush_thumb, &brush_sound, "brush.mp3"};
+  const PlateTool screwdriver{screwdriver_thumb, &screw_sound, "Screw_Fitting.mp3"};
+  const PlateTool remover{remover_thumb, &cotton_sound, "cotton.mp3"};
   int* const cleaning = &cleaning_state;
   int* const fridge = &fridge_clean_state;
+  int* const stove = &stove_state;
   return {{
-      {cleaning, SprayWaits, Spraying, spray, platformRings, platformDrops, notYetWet},
-      {cleaning, SpongeWaits, Sponging, sponge, platformRings, platformBubbles, notYetWet},
-      {cleaning, RinseWaits, Rinsing, spray, platformRings, platformBubbles, stillDirty},
-      {cleaning, WallSprayWaits, WallSpraying, spray, wallRings, Sprites{wall_drops}.subspan(1, 5),
+      {cleaning, SprayWaits, Spraying, spray, nullptr, platformRings, platformDrops, notYetWet},
+      {cleaning, SpongeWaits, Sponging, sponge, nullptr, platformRings, platformBubbles,
        notYetWet},
-      {cleaning, WallSpongeWaits, WallSponging, sponge, wallRings,
+      {cleaning, RinseWaits, Rinsing, spray, nullptr, platformRings, platformBubbles, stillDirty},
+      {cleaning, TowelWaits, Wiping, towel, towel_in_use},
+      {cleaning, WallSprayWaits, WallSpraying, spray, nullptr, wallRings,
+       Sprites{wall_drops}.subspan(1, 5), notYetWet},
+      {cleaning, WallSpongeWaits, WallSponging, sponge, nullptr, wallRings,
        Sprites{wall_bubbles}.subspan(1, 5), notYetWet},
-      {fridge, FridgeSprayWaits, FridgeSpraying, spray, fridgeRings,
+      {cleaning, BrushWaits, Brushing, brush, brush_in_use},
+      {fridge, FridgeSprayWaits, FridgeSpraying, spray, nullptr, fridgeRings,
        Sprites{fridge_drops}.subspan(1, kFridgeSpots), notYetWet},
-      {fridge, FridgeSpongeWaits, FridgeSponging, sponge, fridgeRings,
+      {fridge, FridgeSpongeWaits, FridgeSponging, sponge, nullptr, fridgeRings,
        Sprites{fridge_dusts}.subspan(1, kFridgeSpots), stillDirty},
+      {stove, StoveTowelWaits, StoveWiping, towel, towel_in_use},
+      {stove, ScrewdriverWaits, Screwing, screwdriver, screwdriver_in_use},
+      {stove, BurnerTowelWaits, BurnerWiping, towel, towel_in_use},
+      {stove, RemoverWaits, HolesCleaning, remover, remover_in_use},
   }};
 }
 
-// The rows over a waiting state of the main cleaning or of the fridge's: the spray or sponge it
+// The rows over a waiting state of the main cleaning, the fridge's or the stove's: the tool it
 // waits for taken from the plate.
-void K::pickRubToolFor(int* state, Vec2 p) {
-  for (const RubPick& row : rubPicks())
+bool K::pickToolFor(int* state, Vec2 p) {
+  for (const ToolPick& row : toolPicks())
     if (row.state == state && *state == row.waits) {
-      if (pickRubTool(row, p)) *state = row.working;
-      return;
+      if (!pickTool(row, p)) return false;
+      *state = row.working;
+      return true;
     }
+  return false;
 }
 
-// A spray or sponge taken: its rings shown on the spots its test picks, its rub sound started.
-bool K::pickRubTool(const RubPick& row, Vec2 p) {
+// A tool taken: the rings shown on the spots its test picks, its rub sound started; a thumb
+// hidden and its tool in use shown.
+bool K::pickTool(const ToolPick& row, Vec2 p) {
   if (!hits(row.tool.sprite, p)) return false;
-  showRingsWhere(row.rings, row.spots, row.test);
+  if (row.test) showRingsWhere(row.rings, row.spots, row.test);
   pick();
   rubSoundPick(*row.tool.sound, row.tool.file);
+  if (row.inUse) {
+    row.tool.sprite->setVisible(false);
+    row.inUse->setVisible(true);
+  }
   return true;
 }
 
-void K::pickCleaningRubTool(Vec2 p) { pickRubToolFor(&cleaning_state, p); }
-void K::pickFridgeRubTool(Vec2 p) { pickRubToolFor(&fridge_clean_state, p); }
-
-void K::pickTowel(Vec2 p) {
-  if (pickThumbTool(p, towel_thumb, towel_in_use, towel_sound, "towel_use.mp3"))
-    cleaningToolTaken();
-}
-
-void K::pickBrush(Vec2 p) {
-  if (pickThumbTool(p, brush_thumb, brush_in_use, brush_sound, "brush.mp3")) cleaningToolTaken();
-}
+void K::pickCleaningTool(Vec2 p) { pickToolFor(&cleaning_state, p); }
+void K::pickFridgeTool(Vec2 p) { pickToolFor(&fridge_clean_state, p); }
+void K::pickStoveTool(Vec2 p) { pickToolFor(&stove_state, p); }
 
 // ---- basin ----
 
@@ -178,7 +179,7 @@ void K::pickGel(Vec2 p) {
 }
 
 void K::pickDish(Vec2 p) {
-  for (int n = 1; n <= 5; ++n) {
+  for (int n = 1; n <= kDishes; ++n) {
     if (!hits(dishes[n], p)) continue;
     pick();
     dish_home = dishes[n]->getPosition();
@@ -192,7 +193,7 @@ void K::pickDish(Vec2 p) {
 // The rows over the dish's states in the basin: out of the water, the sponge, into the water to
 // rinse, away to the counter.
 void K::dryDish(Sprite* dish, int n) {
-  dish->setOpacity(255);
+  dish->setOpacity(kDishOutOfWater);
   dish->setLocalZOrder(basin_water->getLocalZOrder() + 1);
   dish->setTexture(numbered("basin_object_%d.png", n));
 }
@@ -323,7 +324,7 @@ void K::pickOldItem(Vec2 p) {
 // ---- fridge: spray, sponge and the new items ----
 
 void K::pickFruit(Vec2 p) {
-  for (int m = 1; m <= 9; ++m) {
+  for (int m = 1; m <= kFruits; ++m) {
     Sprite* fruit = fruit_items[m];
     if (!hits(fruit, p) || fruit->getOpacity() != kFruitReady) continue;
     pick();
@@ -354,11 +355,6 @@ void K::tapStove(Vec2 p) {
   scheduleOnce(ENGINE_SEL(K::stove_popup_open), 0.1f);
   touchManageAfter(2.7f);
   stove_state = StoveTowelWaits;
-}
-
-void K::pickStoveTowel(Vec2 p) {
-  if (!pickThumbTool(p, towel_thumb, towel_in_use, towel_sound, "towel_use.mp3")) return;
-  stove_state = stove_state == StoveTowelWaits ? StoveWiping : BurnerWiping;
 }
 
 void K::pickCrackPipe(Vec2 p) {
@@ -396,12 +392,6 @@ void K::takeKnobOff(Vec2 p) {
   stove_state = ScrewdriverWaits;
 }
 
-void K::pickScrewdriver(Vec2 p) {
-  if (!pickThumbTool(p, screwdriver_thumb, screwdriver_in_use, screw_sound, "Screw_Fitting.mp3"))
-    return;
-  stove_state = Screwing;
-}
-
 void K::putKnobBack(Vec2 p) {
   if (!hits(stove_button, p)) return;
   pick();
@@ -420,14 +410,14 @@ void K::tapBurner(Vec2 p) {
   stove_state = BurnerTowelWaits;
 }
 
+// The remover taken: a spinning ring on each hole still dirty.
 void K::pickRemover(Vec2 p) {
-  if (!pickThumbTool(p, remover_thumb, remover_in_use, cotton_sound, "cotton.mp3")) return;
-  for (int k = 1; k <= 5; ++k) {
-    if (burner_hole_dusts[k]->getOpacity() <= 10) continue;
+  if (!pickToolFor(&stove_state, p)) return;
+  for (int k = 1; k <= kBurnerHoles; ++k) {
+    if (!stillDirty(burner_hole_dusts[k]->getOpacity())) continue;
     burner_rings[k]->setVisible(true);
     burner_rings[k]->runAction(repeatForever(rotateTo(2.0f, -720.0f)));
   }
-  stove_state = HolesCleaning;
 }
 
 void K::openBurner() {
@@ -438,9 +428,9 @@ void K::openBurner() {
   playOnce("pop_up_open.mp3");
   grow(pipe_panel, {512.0f, 384.0f});
   grow(burner, {512.0f, 384.0f});
-  for (int k = 1; k <= 2; ++k) grow(burner_dusts[k], kBurnerDustsOpen[k - 1]);
-  for (int k = 1; k <= 5; ++k) grow(burner_hole_dusts[k], kBurnerHolesOpen[k - 1]);
-  for (int k = 1; k <= 5; ++k)
+  for (int k = 1; k <= kBurnerDusts; ++k) grow(burner_dusts[k], kBurnerDustsOpen[k - 1]);
+  for (int k = 1; k <= kBurnerHoles; ++k) grow(burner_hole_dusts[k], kBurnerHolesOpen[k - 1]);
+  for (int k = 1; k <= kBurnerHoles; ++k)
     burner_rings[k]->runAction(spawn(moveTo(1.0f, kBurnerHolesOpen[k - 1]), scaleTo(1.0f, 0.7f)));
   plate_.slideIn(1.5f, kStovePlate);
   common::slideOntoPlate(towel_thumb, kStoveTowel, 1.5f);

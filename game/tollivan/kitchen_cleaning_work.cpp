@@ -1,5 +1,6 @@
 // The kitchen's touch-moved work (drags, rubs, drops) and touch-ended releases (the thing in hand
-// back where it was picked, the step back to its waiting value; nothing done is undone).
+// back where it was picked, the step back to its waiting value; nothing done is undone), from the
+// table to the fridge; the stove's are in kitchen_cleaning_stove.cpp.
 #include <initializer_list>
 #include <utility>
 
@@ -94,16 +95,21 @@ std::vector<common::NodeMove> K::thumbToolLeaves(const ThumbLeaves& tool) {
           {{tool.thumb}, common::thumbOffPlate(1.0f, tool.thumbParked), 1.0f}};
 }
 
-K::ThumbLeaves K::stoveTowelLeaves() const {
-  return {towel_in_use, kStoveTowel, kTowelParked, towel_thumb, {1500.0f, 205.2f}};
+// A tool that stays shown leaving at its stage's end: the bar out, the tool home, its plate out
+// after 2 s.
+std::vector<common::NodeMove> K::toolHomePlateOut(engine::Node* tool, Vec2 spot, Vec2 parked,
+                                                  const common::ToolPlate& plate) {
+  return {barOut(),
+          {{tool}, toolHomeAction(spot, parked)},
+          {{plate.node}, common::plateOut(plate.parked), 2.0f}};
 }
 
-// The plate back on the stove 3 s after a stage's end, with the next tools onto it.
-std::vector<common::NodeMove> K::stovePlateBackWith(
-    std::initializer_list<std::pair<engine::Node*, Vec2>> tools) {
-  std::vector<common::NodeMove> in{{{tool_plate}, common::plateIn(kStovePlate), 3.0f}};
-  for (const auto& [tool, at] : tools) in.push_back({{tool}, common::ontoPlate(at), 3.0f});
-  return in;
+std::vector<common::NodeMove> K::sprayLeaves() {
+  return toolHomePlateOut(spray_tool, kSprayOnPlate, {1500.0f, 205.2f}, plate_);
+}
+
+std::vector<common::NodeMove> K::spongeLeaves() {
+  return toolHomePlateOut(sponge_tool, kSpongeOnPlate, kSpongeParked, plate_);
 }
 
 // ---- table ----
@@ -133,11 +139,11 @@ void K::dragTableObject(Vec2 p) {
     }
     playLater("coloring_selected.mp3", 0.5f);
     appreciateAfter(0.5f);
-    if (k != 6) scheduleOnce(ENGINE_SEL(K::table_object_scalling), 3.0f);
+    if (k != kTableObjects) scheduleOnce(ENGINE_SEL(K::table_object_scalling), 3.0f);
   }
-  if (table_placed != 6) return;
+  if (table_placed != kTableObjects) return;
   // The table is tidy: the main cleaning's plate, spray and bar come in.
-  table_placed = 7;
+  table_placed = kTableTidy;
   hideHint();
   hintFrom_ = kCleaningSteps[0].hint.from;
   hintTo_ = kCleaningSteps[0].hint.to;
@@ -156,7 +162,7 @@ void K::releaseTableObject(Vec2) {
   Sprite* object = table_objects[table_pick];
   releaseHint({328.11f, 192.0f}, {255.10f, 439.2f}, table_placed == 0);
   returnTo(object, table_home);
-  object->setOpacity(255);
+  object->setOpacity(kObjectWaits);
   shelf_shadows[table_pick]->setVisible(false);
   runAction(delayed(0.5f, call([object] { object->setLocalZOrder(0); })));
   scheduleOnce(ENGINE_SEL(K::table_object_scalling), 3.0f);
@@ -293,10 +299,7 @@ std::vector<std::pair<int, common::StageEnd>> K::cleaningStepEnds() {
   const Sprites platform = Sprites{platform_dirts}.subspan(1, 6);
   const Sprites platformDrops = Sprites{platform_drops}.subspan(1, 6);
   const Sprites wall = Sprites{wall_dirts}.subspan(1, 5);
-  const NodeMove plateOut{{tool_plate}, common::plateOut(kPlateParked), 2.0f};
   const NodeMove plateIn{{tool_plate}, common::plateIn(kPlate), 3.0f};
-  const NodeMove sprayHome{{spray_tool}, toolHomeAction(kSprayOnPlate, {1500.0f, 205.2f})};
-  const NodeMove spongeHome{{sponge_tool}, toolHomeAction(kSpongeOnPlate, kSpongeParked)};
   const NodeMove sprayIn{{spray_tool}, common::ontoPlate(kSprayOnPlate), 3.0f};
   const NodeMove spongeIn{{sponge_tool}, common::ontoPlate(kSpongeOnPlate), 3.0f};
   const NodeMove towelIn{{towel_thumb, towel_in_use}, common::ontoPlate(kTowelOnPlate), 3.0f};
@@ -323,8 +326,7 @@ std::vector<std::pair<int, common::StageEnd>> K::cleaningStepEnds() {
   };
   // The spray's ends also show its waiting picture again.
   auto sprayEnd = [&](int working, const NodeMove& nextTool) {
-    auto ended = end(working, {spray_in_use}, spray_sound, {barOut(), sprayHome, plateOut},
-                     {nextTool});
+    auto ended = end(working, {spray_in_use}, spray_sound, sprayLeaves(), {nextTool});
     ended.second.own = [barIn, this] {
       sprayShownAgain();
       barIn();
@@ -333,15 +335,14 @@ std::vector<std::pair<int, common::StageEnd>> K::cleaningStepEnds() {
   };
   std::vector<std::pair<int, common::StageEnd>> ends{
       sprayEnd(Spraying, spongeIn),
-      end(Sponging, {sponge_particle}, sponge_sound, {barOut(), spongeHome, plateOut}, {sprayIn}),
+      end(Sponging, {sponge_particle}, sponge_sound, spongeLeaves(), {sprayIn}),
       sprayEnd(Rinsing, towelIn),
       end(Wiping, {}, towel_sound,
           thumbToolLeaves(
               {towel_in_use, kTowelOnPlate, kTowelParked, towel_thumb, {1500.0f, 205.2f}}),
           {sprayIn}, {{common::nodes(platform, platformDrops), 0}}),
       sprayEnd(WallSpraying, spongeIn),
-      end(WallSponging, {sponge_particle}, sponge_sound, {barOut(), spongeHome, plateOut},
-          {brushIn}),
+      end(WallSponging, {sponge_particle}, sponge_sound, spongeLeaves(), {brushIn}),
       end(Brushing, {brush_particle}, brush_sound,
           thumbToolLeaves({brush_in_use, brush_thumb->getPosition(), {1500.0f, 150.0f},
                            brush_thumb, kBrushParked}),
@@ -391,14 +392,6 @@ void K::cleaningToolBack(bool ringsOff) {
   tool_plate->setVisible(true);
 }
 
-void K::cleaningToolTaken() {
-  for (const CleaningStep& step : kCleaningSteps)
-    if (step.waits == cleaning_state) {
-      cleaning_state = step.working;
-      return;
-    }
-}
-
 void K::cleaningStepWaits() { cleaning_state = stepAtWork(cleaning_state).waits; }
 
 // The spray in hand back on the plate, shown as it waits there.
@@ -417,6 +410,14 @@ void K::spongeBack() {
   tool_plate->setVisible(true);
   sponge_particle->setVisible(false);
   returnTo(sponge_tool, kSpongeOnPlate);
+}
+
+// The towel in hand back to its spot on the plate, its thumb shown as it lands.
+void K::towelBack(Vec2 plateSpot) {
+  towel_sound.stop();
+  tool_plate->setVisible(true);
+  returnTo(towel_in_use, plateSpot, true);
+  towel_thumb->runAction(delayed(0.5f, show()));
 }
 
 void K::releaseSpray(Vec2) {
@@ -526,9 +527,8 @@ void K::endScrub() {
             .state = &basin_state,
             .hide = {basin_sponge_particle},
             .loop = &sponge_sound,
-            .out = {barOut(),
-                    {{basin_tool_plate}, common::plateOut(basin_plate_.parked), 2.0f},
-                    {{basin_sponge}, toolHomeAction(kDishSpongeOnPlate, {1500.0f, 447.6f})}},
+            .out = toolHomePlateOut(basin_sponge, kDishSpongeOnPlate, {1500.0f, 447.6f},
+                                    basin_plate_),
             .own =
                 [this] {
                   scrubbedOnce();
@@ -559,7 +559,8 @@ void K::releaseGel(Vec2) {
 void K::releaseDish(Vec2) {
   if (dish_pick == 0) return;
   bool untouched = true;
-  for (int n = 1; n <= 5; ++n) untouched = untouched && dishes[n]->getOpacity() == kDishDirty;
+  for (int n = 1; n <= kDishes; ++n)
+    untouched = untouched && dishes[n]->getOpacity() == kDishOutOfWater;
   releaseHint({112.68f, 232.8f}, {496.68f, 201.6f}, untouched);
   Sprite* dish = dishes[dish_pick];
   returnTo(dish, dish_home);
@@ -624,7 +625,7 @@ void K::releaseOldItem(Vec2) {
     returnTo(item, bin == 1 ? bin_home_a : bin_home_b);
     for (Sprite* part : bin == 1 ? std::array{bin1_front, bin1_back} : std::array{bin2_front, bin2_back})
       part->setScale(1.0f);
-    item->setOpacity(255);
+    item->setOpacity(kObjectWaits);
     fridge_state = OldItemWaits;
     return;
   }
@@ -662,9 +663,7 @@ void K::endFridgeSpray() {
             .writes = {{&fridge_sprayed, kFridgeSpotsDone}},
             .hide = {spray_in_use},
             .loop = &spray_sound,
-            .out = {barOut(),
-                    {{tool_plate}, common::plateOut(kPlateParked), 2.0f},
-                    {{spray_tool}, toolHomeAction(kSprayOnPlate, {1500.0f, 205.2f})}},
+            .out = sprayLeaves(),
             .own =
                 [this] {
                   sprayShownAgain();
@@ -715,9 +714,7 @@ void K::endFridgeSponge() {
             .writes = {{&fridge_sponged, kFridgeSpotsDone}},
             .hide = {sponge_particle},
             .loop = &sponge_sound,
-            .out = {barOut(),
-                    {{tool_plate}, common::plateOut(kPlateParked), 2.0f},
-                    {{sponge_tool}, toolHomeAction(kSpongeOnPlate, kSpongeParked)}},
+            .out = spongeLeaves(),
             .own = [this] { plateShownBarFull(); },
             .shown = Sprites{fruit_shadows}.subspan(1, kFruits),
             .shownAfter = 3.0f,
@@ -769,187 +766,4 @@ void K::releaseFruit(Vec2) {
   returnTo(fruit, fruit_home);
   fruit->setOpacity(kFruitReady);
   fridge_clean_state = FruitWaits;
-}
-
-// ---- stove ----
-
-void K::wipeStove(Vec2 p) {
-  if (wipeWithTowel(p, {stove_dirts.data() + 1, kStoveDirts}, 0.075f, stove_wiped) == kStoveDirts)
-    endStoveWipe();
-}
-
-// The towel rubs spots down; each finished one counts, sparkles and pauses the loop.
-int K::wipeWithTowel(Vec2 p, Sprites spots, float share, int& counter) {
-  towel_in_use->setPosition(p);
-  const auto rub = common::rubSpots(towel_in_use, spots, SpotRub{-1, share}, bar_.bar());
-  if (!rub.rubbed.empty()) towel_sound.resume();
-  for (size_t k : rub.done) {
-    ++counter;
-    towel_sound.pause();
-    finishSpot("okicon.plist", spots[k]->getPosition(), 1.0f);
-  }
-  return counter;
-}
-
-void K::endStoveWipe() {
-  pathHintAfter({848.23f, 297.6f}, {852.73f, 106.8f}, 4.0f);
-  endStage({.next = PipeWaits,
-            .state = &stove_state,
-            .writes = {{&stove_wiped, kStoveWiped}},
-            .marks = {{Sprites{stove_dirts}.subspan(1, kStoveDirts), 0}},
-            .loop = &towel_sound,
-            .out = thumbToolLeaves(stoveTowelLeaves()),
-            .own = [this] { plateShownBarFull(); },
-            .in = stovePlateBackWith({{crack_pipe_thumb, {897.80f, 127.2f}}}),
-            .later = {{ENGINE_SEL(TollivanFrame::touch_manage), 4.1f}}});
-}
-
-void K::carryPipe(Vec2 p) {
-  crack_pipe->setPosition(p);
-  crack_pipe->setLocalZOrder(10);
-  if (!hits(crack_pipe, kPipeDropPoints[0]) && !hits(crack_pipe, kPipeDropPoints[1])) return;
-  crack_pipe->setVisible(false);
-  crack_pipe_thumb->setVisible(true);
-  finishSpot("Back_Level_Button.plist", crack_pipe_thumb->getPosition(), 1.0f);
-  plate_.slideOut(1.0f);
-  crack_pipe_thumb->runAction(delayed(1.0f, easedTo(0.5f, {1500.0f, 127.2f})));
-  stove_state = PipeChoiceWaits;
-  scheduleOnce(ENGINE_SEL(K::select_pipe_popup_open), 1.5f);
-}
-
-void K::screwPipe(Vec2 p) {
-  screwdriver_in_use->setPosition(p);
-  tool_tip->setScale(0.7f);
-  tool_tip->setPosition(p + kScrewTip);
-  if (!meets(tool_tip, stove_plug)) return;
-  swayHint({457.01f, 78.0f}, {440.79f, 76.8f}, 4.5f);
-  screw_sound.resume();
-  screwdriver_in_use->setPosition({720.23f, 94.8f});
-  stove_plug->runAction(sequence(animate(common::frameAnimation({"plug_1.png", "plug_2.png", "plug_3.png"}, 1.0f)),
-                                 call([this] { screw_sound.stop(); })));
-  screwdriver_in_use->runAction(repeat(
-      animate(common::frameAnimation({"screw_driver_1_use.png", "screw_driver_2_use.png"}, 0.25f)), 6));
-  tool_plate->runAction(sequence(
-      delay(3.0f), show(), common::slideWithSound(kPlateParked, 0.5f, "tool_fly_back.mp3", 1.0f, true)));
-  common::thumbLeavesPlate(screwdriver_thumb, 3.5f, 0.5f, {1500.0f, 129.6f});
-  common::toolLeavesPlate(screwdriver_in_use, {890.59f, 147.6f}, 3.0f, {1500.0f, 147.6f});
-  appreciateAfter(3.1f);
-  stove_state = KnobBackWaits;
-  touchManageAfter(4.6f);
-}
-
-void K::wipeBurner(Vec2 p) {
-  if (wipeWithTowel(p, {burner_dusts.data() + 1, kBurnerDusts}, 0.17f, burner_wiped) ==
-      kBurnerDusts)
-    endBurnerWipe();
-}
-
-void K::endBurnerWipe() {
-  endStage({.next = RemoverWaits,
-            .state = &stove_state,
-            .writes = {{&burner_wiped, kBurnerWiped}},
-            .marks = {{Sprites{burner_dusts}.subspan(1, kBurnerDusts), 0}},
-            .loop = &towel_sound,
-            .out = thumbToolLeaves(stoveTowelLeaves()),
-            .own =
-                [this] {
-                  plateShownBarFull();
-                  remover_thumb->setLocalZOrder(7);
-                  remover_in_use->setLocalZOrder(7);
-                  barComes(3.0f);
-                },
-            .in = stovePlateBackWith({{remover_thumb, {901.41f, 128.4f}},
-                                      {remover_in_use, kRemoverOnPlate}}),
-            .later = {{ENGINE_SEL(TollivanFrame::touch_manage), 4.1f}}});
-}
-
-void K::cleanHoles(Vec2 p) {
-  remover_in_use->setPosition(p);
-  tool_tip->setScale(0.6f);
-  tool_tip->setPosition(p + kRemoverTip);
-  const auto rub = common::rubSpots(tool_tip, {burner_hole_dusts.data() + 1, kBurnerHoles},
-                                    SpotRub{-1, 0.075f}, bar_.bar());
-  if (!rub.rubbed.empty()) {
-    cotton_sound.resume();
-    remover_particle->setVisible(true);
-  }
-  for (size_t k : rub.done) {
-    remover_particle->setVisible(false);
-    ++holes_cleaned;
-    burner_rings[k + 1]->stopAllActions();
-    burner_rings[k + 1]->setVisible(false);
-    cotton_sound.pause();
-    finishSpot("okicon.plist", burner_hole_dusts[k + 1]->getPosition(), 1.0f);
-  }
-  if (holes_cleaned == kBurnerHoles) endHoles();
-}
-
-// The last stove stage: the remover leaves and the burner's close-up shrinks back into the stove.
-void K::endHoles() {
-  const Vec2 back = burner_hit->getPosition();
-  endStage({.next = StoveDone,
-            .state = &stove_state,
-            .writes = {{&holes_cleaned, kHolesCleaned}},
-            .marks = {{Sprites{burner_hole_dusts}.subspan(1, kBurnerHoles), 0}},
-            .hide = {remover_particle},
-            .loop = &cotton_sound,
-            .out = thumbToolLeaves({remover_in_use, kRemoverOnPlate, {1500.0f, 146.4f},
-                                    remover_thumb, {1500.0f, 128.4f}}),
-            .own = [this] { plateShownBarFull(); },
-            .in = {{{dim_bg}, hide(), 2.5f},
-                   {{pipe_panel},
-                    spawn(moveTo(1.0f, back), scaleTo(1.0f, 0.0f),
-                          call([] { playOnce("close_popup_2.mp3"); })),
-                    2.5f},
-                   {{burner}, spawn(moveTo(1.0f, back), scaleTo(1.0f, 0.0f)), 2.5f}},
-            .later = {{ENGINE_SEL(K::stove_popup_close), 4.0f}}});
-}
-
-// The rows over the stove's working states: the tool in hand back where it was picked.
-void K::towelBack(Vec2 plateSpot) {
-  towel_sound.stop();
-  tool_plate->setVisible(true);
-  returnTo(towel_in_use, plateSpot, true);
-  towel_thumb->runAction(delayed(0.5f, show()));
-}
-
-void K::releaseStoveTowel(Vec2) {
-  releaseHint({841.01f, 135.6f}, {392.11f, 273.6f}, barPercent() == 0.0f);
-  towelBack(kStoveTowel);
-  stove_state = StoveTowelWaits;
-}
-
-void K::releaseBurnerTowel(Vec2) {
-  releaseHint({196.51f, 267.6f}, {264.11f, 280.8f}, barPercent() == 0.0f, true);
-  towelBack(kStoveTowel);
-  stove_state = BurnerTowelWaits;
-}
-
-void K::releaseCrackPipe(Vec2) {
-  releaseHint({848.23f, 297.6f}, {852.73f, 106.8f}, true);
-  returnTo(crack_pipe, kCrackPipeOpen);
-  crack_pipe->setLocalZOrder(0);
-  stove_state = PipeWaits;
-}
-
-void K::releaseScrewdriver(Vec2) {
-  releaseHint({843.72f, 120.0f}, {555.27f, 136.8f}, true);
-  screw_sound.stop();
-  tool_plate->setVisible(true);
-  returnTo(screwdriver_in_use, {890.59f, 147.6f}, true);
-  screwdriver_thumb->runAction(delayed(0.5f, show()));
-  stove_state = ScrewdriverWaits;
-}
-
-void K::releaseRemover(Vec2) {
-  cotton_sound.stop();
-  tool_plate->setVisible(true);
-  returnTo(remover_in_use, kRemoverOnPlate, true);
-  remover_thumb->runAction(delayed(0.5f, show()));
-  remover_particle->setVisible(false);
-  for (int k = 1; k <= 5; ++k) {
-    burner_rings[k]->stopAllActions();
-    burner_rings[k]->setVisible(false);
-  }
-  stove_state = RemoverWaits;
 }

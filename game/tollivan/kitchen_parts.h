@@ -36,8 +36,8 @@ inline engine::ActionPtr spinForever() {
 constexpr uint8_t kObjectWaits = 255;
 constexpr uint8_t kObjectHeld = 254;
 constexpr uint8_t kObjectPut = 253;
-// A dish: still by the basin, or in the water.
-constexpr uint8_t kDishDirty = 255;
+// A dish: out of the water (by the basin, or back on the counter), or in it.
+constexpr uint8_t kDishOutOfWater = 255;
 constexpr uint8_t kDishInWater = 254;
 // A germ still to be tapped.
 constexpr uint8_t kGermLive = 255;

@@ -457,12 +457,7 @@ void A::Tool1_Action() {
 
 void A::toyFellIn() {
   if (cleaned_ < kToys) return show_hand_hint(ToyBox);
-  if (coinOverlay()) coinOverlay()->Coin_Add(kToyEntry);
-  if (hand()) hand()->HideHand();
-  toolUse(ToyBox)->setScale(0.0f);
-  toolThumb(ToyBox)->setTag(Finished);
-  handOver(ToyBox, Sponge, 2.5f, 1.5f);
-  cleaned_ = 0;
+  endStage(dropStageEnd(ToyBox, Sponge, cleaned_, kToyEntry, 2.5f, 1.5f));
 }
 
 // ---- stages 2 to 4: rubbing ----

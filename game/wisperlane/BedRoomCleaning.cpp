@@ -493,12 +493,7 @@ void B::Tool1_Action() {
 
 void B::litterBinned() {
   if (Done_Count < kLitter) return show_hand_hint(Current_Tool);
-  if (coinOverlay()) coinOverlay()->Coin_Add(kDropAt);
-  if (hand()) hand()->HideHand();
-  Tool_Uses[Litter]->setScale(0.0f);
-  finishTool(Litter);
-  handOver(Litter, Spray, 2.0f, 1.0f);
-  Done_Count = 0;
+  endStage(dropStageEnd(Litter, Spray, Done_Count, kDropAt, 2.0f, 1.0f));
 }
 
 // ---- tasks 2 to 4: rubbing ----

@@ -401,12 +401,7 @@ void L::Tool1_Action() {
 
 void L::litterBinned() {
   if (Done_Count < kLitter) return show_hand_hint(Current_Tool);
-  if (coinOverlay()) coinOverlay()->Coin_Add(kBinDrop);
-  if (hand()) hand()->HideHand();
-  toolUse(Current_Tool)->setScale(0.0f);
-  finishTool(Current_Tool);
-  handOver(Current_Tool, Current_Tool + 1, 2.5f, 1.5f);
-  Done_Count = 0;
+  endStage(dropStageEnd(Litter, Dust, Done_Count, kBinDrop, 2.5f, 1.5f));
 }
 
 // ---- tasks 2 and 3: rubbing ----

@@ -191,6 +191,18 @@ void RoomTemplate::showArrowAt(const Place& at) {
   if (hand() && at) hand()->Arrow1Indi(*at, 0, 1, -1);
 }
 
+common::StageEnd RoomTemplate::dropStageEnd(int k, int next, int& count, Vec2 coinFrom,
+                                            float after, float outAfter) {
+  return {.writes = {{&count, 0}},
+          .marks = {{{Tool_Thumbs[size_t(k)]}, -1, Finished}},
+          .own = [this, k, next, coinFrom, after, outAfter] {
+            if (overlays_.coin) overlays_.coin->Coin_Add(coinFrom);
+            if (hand()) hand()->HideHand();
+            Tool_Uses[size_t(k)]->setScale(0.0f);
+            handOver(k, next, after, outAfter);
+          }};
+}
+
 // ---- the bar ----
 
 void RoomTemplate::Enter_Progress_Bar() { stageBar_.enter(room_.barIn); }

@@ -476,19 +476,7 @@ void B::Tool1_Action() {
   if (!piece->getBoundingBox().intersectsRect(kDustbinMouth) || !isFree(piece)) return;
   armGuard(kDropGuard);
   Is_Busy = false;
-  common::playOnce("Puzzle_Put.mp3");
-  if (hand()) hand()->HideArrow1();
-  Tool_Thumbs[Litter]->runAction(common::squash());
-  Tool_Uses[Litter]->runAction(common::squash());
-  piece->setPosition(kDropAt);
-  ++Done_Count;
-  piece->setTag(Binned);
-  piece->runAction(act::sequence(
-      act::moveBy(0.2f, {0.0f, 80.0f}), act::call([piece] { piece->setLocalZOrder(3); }),
-      act::spawn(act::moveBy(0.5f, {0.0f, -200.0f}), act::rotateTo(0.5f, 720.0f),
-                 act::scaleTo(0.5f, 0.5f), act::call([] { common::playOnce("HS_Dustbin_Catch.mp3"); })),
-      act::hide(), act::scaleTo(0.0f, 0.0f), act::call([this] { litterBinned(); })));
-  if (hand()) hand()->Particle(kBinPoint, 1.0f, false);
+  dropIntoTool(Litter, piece, kDropAt, Done_Count, Binned, kBinPoint, [this] { litterBinned(); });
 }
 
 void B::litterBinned() {

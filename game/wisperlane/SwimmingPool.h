@@ -15,6 +15,7 @@
 #include <array>
 #include <functional>
 #include <span>
+#include <vector>
 
 #include "common/ActivityLayer.h"
 #include "common/Particles.h"
@@ -230,6 +231,20 @@ class SwimmingPool : public common::ActivityLayer {
   engine::ParticleSystem* putEndless(const char* plist, int z);
   engine::ParticleSystem* burst(const char* plist, engine::Vec2 at);
   void award(engine::Vec2 from);
+  // A tray stage's end once its own steps are done: the coin from a node (where it stands then)
+  // and what comes with it, after `goesAfter` the tool out (the bar out first when `barOut`),
+  // after `comesAfter` the next tool in. Its steps go on the end of the stage's own sequence.
+  struct TrayEnd {
+    engine::Node* coinFrom;
+    std::function<void()> withCoin;
+    float goesAfter;
+    int goes;
+    bool barOut;
+    float comesAfter;
+    int comes;
+  };
+  std::vector<engine::ActionPtr> thenHandOver(std::vector<engine::ActionPtr> own,
+                                              const TrayEnd& end);
   void hideHints();
   void hideOverlay();
   void sparkleAt(engine::Vec2 at);

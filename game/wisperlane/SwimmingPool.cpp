@@ -296,21 +296,6 @@ void P::award(Vec2 from) {
   if (overlays_.coin) overlays_.coin->Coin_Add(from);
 }
 
-std::vector<engine::ActionPtr> P::thenHandOver(std::vector<engine::ActionPtr> own,
-                                               const TrayEnd& end) {
-  own.push_back(act::call([this, from = end.coinFrom, with = end.withCoin] {
-    award(from->getPosition());
-    if (with) with();
-  }));
-  own.push_back(act::delay(end.goesAfter));
-  own.push_back(act::call([this, goes = end.goes, barOut = end.barOut] {
-    if (barOut) progressBar(BarOut);
-    toolsGoes(goes);
-  }));
-  own.push_back(act::delay(end.comesAfter));
-  own.push_back(act::call([this, comes = end.comes] { toolsComes(comes); }));
-  return own;
-}
 
 void P::hideHints() { tray_.stopHand(); }
 

@@ -178,6 +178,8 @@ class SwimmingPool : public common::ActivityLayer {
   void handAction(int mode);
   void handRun();
   void progressBar(int mode);
+  // The coin from a point (the tray's hand-over gives it).
+  void award(engine::Vec2 from);
   void ParticleCallTools(int kind);
   void randomSound();
 
@@ -230,21 +232,6 @@ class SwimmingPool : public common::ActivityLayer {
                                 engine::Vec2 anchor);
   engine::ParticleSystem* putEndless(const char* plist, int z);
   engine::ParticleSystem* burst(const char* plist, engine::Vec2 at);
-  void award(engine::Vec2 from);
-  // A tray stage's end once its own steps are done: the coin from a node (where it stands then)
-  // and what comes with it, after `goesAfter` the tool out (the bar out first when `barOut`),
-  // after `comesAfter` the next tool in. Its steps go on the end of the stage's own sequence.
-  struct TrayEnd {
-    engine::Node* coinFrom;
-    std::function<void()> withCoin;
-    float goesAfter;
-    int goes;
-    bool barOut;
-    float comesAfter;
-    int comes;
-  };
-  std::vector<engine::ActionPtr> thenHandOver(std::vector<engine::ActionPtr> own,
-                                              const TrayEnd& end);
   void hideHints();
   void hideOverlay();
   void sparkleAt(engine::Vec2 at);

@@ -11,6 +11,7 @@
 #include "wisperlane/coin_panal.h"
 
 using P = SwimmingPool;
+using wisperlane::thenHandOver;
 
 namespace {
 constexpr Vec2 kGermInJarAt{274.93f, 152.4f};
@@ -111,8 +112,9 @@ void P::dragLitter() {
   n_.objectBinBack->runAction(swell(0.3f));
   runAction(common::delayed(0.7f, act::call([this] { sparkleAt(kLitterSparkleAt); })));
   if (binObjectsIn_ != kLitter) return;
-  runAction(act::sequence(thenHandOver(
-      {act::delay(1.0f)}, {n_.objectBinFront, nullptr, 1.0f, ObjectBinGoes, false, 1.0f, Brush})));
+  runAction(act::sequence(thenHandOver(this, {act::delay(1.0f)},
+                                       {n_.objectBinFront, nullptr, 1.0f, ObjectBinGoes, false,
+                                        1.0f, Brush})));
 }
 
 // ---- the net: leaves caught, then carried to the leaf bin ----
@@ -144,14 +146,16 @@ void P::dumpNet() {
   }
   n_.leafBinFront->runAction(swell(0.3f));
   n_.leafBinBack->runAction(swell(0.3f));
+  const auto netHome = [this] {
+    common::playOnce("tool_fly_back.mp3");
+    burst("BAckgrpund_1.plist", kBurst1At);
+    common::playOnce("Change_Sound.mp3");
+    n_.netBack->setVisible(false);
+    n_.netThumb->setOpacity(Ready);
+  };
   net->runAction(act::sequence(thenHandOver(
-      {act::delay(1.0f), act::easeBackIn(act::moveTo(0.5f, pickPoint_)), act::call([this] {
-         common::playOnce("tool_fly_back.mp3");
-         burst("BAckgrpund_1.plist", kBurst1At);
-         common::playOnce("Change_Sound.mp3");
-         n_.netBack->setVisible(false);
-         n_.netThumb->setOpacity(Ready);
-       }),
+      this,
+      {act::delay(1.0f), act::easeBackIn(act::moveTo(0.5f, pickPoint_)), act::call(netHome),
        act::delay(0.7f)},
       {n_.netBack, nullptr, 1.0f, NetAndLeafBinGo, false, 1.0f, Valve})));
 }
@@ -242,13 +246,13 @@ void P::brushDone() {
   if (n_.progress.bar) n_.progress.bar->setPercentage(100.0f);
   rubSoundId_.stop();
   brush->stopAllActions();
+  const auto brushHome = [this] {
+    common::playOnce("tool_fly_back.mp3");
+    burst("BAckgrpund_1.plist", kBrushBurstAt);
+    common::playOnce("Change_Sound.mp3");
+  };
   brush->runAction(act::sequence(thenHandOver(
-      {act::easeBackIn(act::moveTo(0.5f, pickPoint_)), act::call([this] {
-         common::playOnce("tool_fly_back.mp3");
-         burst("BAckgrpund_1.plist", kBrushBurstAt);
-         common::playOnce("Change_Sound.mp3");
-       }),
-       act::delay(1.0f)},
+      this, {act::easeBackIn(act::moveTo(0.5f, pickPoint_)), act::call(brushHome), act::delay(1.0f)},
       {n_.brush, nullptr, 1.0f, BrushGoes, true, 0.7f, Net})));
 }
 

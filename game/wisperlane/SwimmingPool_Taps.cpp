@@ -7,6 +7,7 @@
 #include "wisperlane/SwimmingPool.h"
 
 using P = SwimmingPool;
+using wisperlane::thenHandOver;
 
 namespace {
 constexpr Vec2 kLidOpenAt{403.83f, 48.0f};
@@ -66,7 +67,7 @@ void P::closeJar() {
     common::playOnce("Change_Sound.mp3");
   };
   lid->runAction(act::sequence(
-      thenHandOver({act::jumpTo(0.4f, kLidOnJar, kLidJump, 1), act::delay(0.7f)},
+      thenHandOver(this, {act::jumpTo(0.4f, kLidOnJar, kLidJump, 1), act::delay(0.7f)},
                    {n_.jarLid, burstWithCoin, 1.0f, JarGoes, false, 0.8f, ObjectBin})));
 }
 
@@ -154,7 +155,7 @@ void P::drainPool() {
   n_.poolDirt->runAction(act::sequence(act::delay(0.7f), act::fadeTo(3.0f, 255)));
   valve->setOpacity(Held);
   runAction(act::sequence(
-      thenHandOver({act::delay(5.5f), act::call([this] { drainEnds(); }), act::delay(0.6f)},
+      thenHandOver(this, {act::delay(5.5f), act::call([this] { drainEnds(); }), act::delay(0.6f)},
                    {n_.pipeValve, nullptr, 1.0f, ValveGoes, false, 0.8f, LiquidBottle})));
 }
 

@@ -251,9 +251,11 @@ void P::brushDone() {
     burst("BAckgrpund_1.plist", kBrushBurstAt);
     common::playOnce("Change_Sound.mp3");
   };
-  brush->runAction(act::sequence(thenHandOver(
-      this, {act::easeBackIn(act::moveTo(0.5f, pickPoint_)), act::call(brushHome), act::delay(1.0f)},
-      {n_.brush, nullptr, 1.0f, BrushGoes, true, 0.7f, Net})));
+  brush->runAction(act::sequence(
+      thenHandOver(this,
+                   {act::easeBackIn(act::moveTo(0.5f, pickPoint_)), act::call(brushHome),
+                    act::delay(1.0f)},
+                   {n_.brush, nullptr, 1.0f, BrushGoes, true, 0.7f, Net})));
 }
 
 // ---- the liquid bottle on the two drop spots ----

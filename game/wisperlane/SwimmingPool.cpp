@@ -13,6 +13,7 @@
 #include "common/Nodes.h"
 #include "wisperlane/Hand_Indication.h"
 #include "wisperlane/SceneNames.h"
+#include "wisperlane/SwimmingPoolRows.h"
 #include "wisperlane/coin_panal.h"
 
 using P = SwimmingPool;
@@ -36,20 +37,9 @@ constexpr Vec2 kFloorDustAt[] = {{897.8f, 326.4f}, {678.76f, 554.4f}, {810.37f, 
 engine::ActionPtr arrowPulse() {
   return act::repeatForever(act::sequence(act::scaleTo(0.3f, 1.1f), act::scaleTo(0.3f, 1.0f)));
 }
-// The four pieces to restyle, by piece: the piece, its options, their picture and home.
-struct PieceRow {
-  engine::Sprite* P::Nodes::*piece;
-  std::array<engine::Sprite*, 6> P::Nodes::*options;
-  const char* image;
-  Vec2 home;
-};
-constexpr PieceRow kPieces[] = {
-    {&P::Nodes::mainTable, &P::Nodes::tableOption, "J_table_button_%d.png", {319.1f, 561.6f}},
-    {&P::Nodes::mainChair, &P::Nodes::chairOption, "J_chair_button_%d.png", {930.25f, 489.6f}},
-    {&P::Nodes::mainTube, &P::Nodes::tubeOption, "J_pool_tube_%d.png", {662.54f, 236.4f}},
-    {&P::Nodes::mainToy, &P::Nodes::toyOption, "J_toy_button_%d.png", {355.15f, 294.0f}},
-};
-const PieceRow* pieceRow(int p) { return p >= P::Table && p <= P::Toy ? &kPieces[p] : nullptr; }
+const pool::PieceRow* pieceRow(int p) {
+  return p >= P::Table && p <= P::Toy ? &pool::kPieces[p] : nullptr;
+}
 }  // namespace
 
 engine::Scene* P::createScene() { return common::makeActivityScene<P>(); }
@@ -241,10 +231,10 @@ void P::buildTableCloseUp() {
 void P::buildOptions() {
   for (int k = 1; k <= 5; ++k)
     for (int p = Table; p <= Toy; ++p) {
-      const PieceRow& row = kPieces[p];
-      engine::Sprite* o = put(common::numbered(row.image, k).c_str(), row.home);
+      const pool::PieceRow& row = pool::kPieces[p];
+      engine::Sprite* o = put(common::numbered(row.optionImage, k).c_str(), row.optionHome);
       o->setScale(0.0f);
-      (n_.*kPieces[p].options)[size_t(k)] = o;
+      (n_.*row.options)[size_t(k)] = o;
     }
 }
 
@@ -275,12 +265,12 @@ void P::buildMarkers() {
 
 
 engine::Sprite* P::piece(int p) const {
-  const PieceRow* row = pieceRow(p);
+  const pool::PieceRow* row = pieceRow(p);
   return row ? n_.*row->piece : nullptr;
 }
 
 engine::Sprite* P::option(int p, int k) const {
-  const PieceRow* row = pieceRow(p);
+  const pool::PieceRow* row = pieceRow(p);
   return row ? (n_.*row->options)[size_t(k)] : nullptr;
 }
 

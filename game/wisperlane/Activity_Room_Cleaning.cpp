@@ -438,31 +438,14 @@ void A::show_arrow_hint() { showArrow(kArrows, Current_Tool); }
 void A::Tool1_Action() {
   engine::Sprite* t = toy(toy_);
   if (!t->getBoundingBox().intersectsRect(kDropZone) || t->getTag() != Ready) return;
-  toolUse(ToyBox)->runAction(common::squash());
-  toolThumb(ToyBox)->runAction(common::squash());
   armGuard(1.0f);
   dragging_ = false;
-  common::playOnce("Puzzle_Put.mp3");
-  if (hand()) hand()->HideArrow1();
-  t->setPosition(kToyEntry);
-  ++cleaned_;
-  t->setTag(Finished);
-  t->runAction(act::sequence(
-      act::moveBy(0.2f, {0, 80}), act::call([t] { t->setLocalZOrder(3); }),
-      act::spawn(act::moveBy(0.5f, {0, -200}), act::rotateTo(0.5f, 720.0f), act::scaleTo(0.5f, 0.5f),
-                 act::call([] { common::playOnce("HS_Dustbin_Catch.mp3"); })),
-      act::hide(), act::call([t] { t->setScale(0.0f); }), act::call([this] { toyFellIn(); })));
-  if (hand()) hand()->Particle(kBoxHint, 1, false);
+  dropIntoTool(ToyBox, t, kToyEntry, cleaned_, Finished, kBoxHint, [this] { toyFellIn(); });
 }
 
 void A::toyFellIn() {
   if (cleaned_ < kToys) return show_hand_hint(ToyBox);
-  if (coinOverlay()) coinOverlay()->Coin_Add(kToyEntry);
-  if (hand()) hand()->HideHand();
-  toolUse(ToyBox)->setScale(0.0f);
-  toolThumb(ToyBox)->setTag(Finished);
-  handOver(ToyBox, Sponge, 2.5f, 1.5f);
-  cleaned_ = 0;
+  endStage(dropStageEnd(ToyBox, Sponge, cleaned_, kToyEntry, 2.5f, 1.5f));
 }
 
 // ---- stages 2 to 4: rubbing ----

@@ -94,14 +94,15 @@ struct PickRow {
   int stage;
   const char* rubSound;
   int slot;
-  int barMode;  // 0: no bar
+  int barMode;
 };
 inline constexpr PickRow kPickRows[] = {
-    {BathRoomVIew::Mop, "rubbing_soap.mp3", BathRoomVIew::MopSound, 3},
-    {BathRoomVIew::Brush, "rubbing_soap.mp3", BathRoomVIew::BrushSound, 3},
-    {BathRoomVIew::Cleaner, "cleaningSpray.mp3", BathRoomVIew::CleanerSound, 0},
-    {BathRoomVIew::Duster, "towel_2.mp3", BathRoomVIew::ClothSound, 1},
-    {BathRoomVIew::SpiderTool, "towel_use.mp3", BathRoomVIew::ClothSound, 3},
+    {BathRoomVIew::Mop, "rubbing_soap.mp3", BathRoomVIew::MopSound, BathRoomVIew::BarInRight},
+    {BathRoomVIew::Brush, "rubbing_soap.mp3", BathRoomVIew::BrushSound, BathRoomVIew::BarInRight},
+    {BathRoomVIew::Cleaner, "cleaningSpray.mp3", BathRoomVIew::CleanerSound, BathRoomVIew::NoBar},
+    {BathRoomVIew::Duster, "towel_2.mp3", BathRoomVIew::ClothSound, BathRoomVIew::BarInLeft},
+    {BathRoomVIew::SpiderTool, "towel_use.mp3", BathRoomVIew::ClothSound,
+     BathRoomVIew::BarInRight},
 };
 
 // ---- the rubbing stages ----

@@ -232,9 +232,13 @@ void B::toolsGoes(int n) {
 }
 
 void B::progressBar(int mode) {
-  if (mode == 1) stageBar_.slideIn(kBarInLeft);
-  if (mode == 3) stageBar_.slideIn(kBarInRight);
-  if (mode == 2) stageBar_.slideOut(kBarOut);
+  if (mode == BarInLeft) stageBar_.slideIn(kBarInLeft);
+  if (mode == BarInRight) stageBar_.slideIn(kBarInRight);
+  if (mode == BarOut) stageBar_.slideOut(kBarOut);
+}
+
+void B::award(Vec2 from) {
+  if (overlays_.coin) overlays_.coin->Coin_Add(from);
 }
 
 void B::handAction(int direction) { tray_.handAction(direction); }
@@ -296,7 +300,7 @@ void B::takeTool() {
     tool->stopActionByTag(kReturnFlightTag);
     // The old loop stops before the new one starts, so no paused loop is left for good.
     rubSounds_[size_t(row.slot)].start(row.rubSound, true);
-    if (row.barMode != 0 && !barShown_[size_t(row.stage)]) {
+    if (row.barMode != NoBar && !barShown_[size_t(row.stage)]) {
       progressBar(row.barMode);
       barShown_[size_t(row.stage)] = true;
     }
@@ -383,11 +387,8 @@ void B::dragPile() {
                               if (toolSparkle2_) toolSparkle2_->setPosition(kBinSparkleAt);
                             })));
   if (binnedPiles_ != 5) return;
-  runAction(act::sequence(
-      act::delay(1.0f),
-      act::call([this] { if (overlays_.coin) overlays_.coin->Coin_Add(entry(BinFront)->getPosition()); }),
-      act::delay(1.0f), act::call([this] { toolsGoes(DustBin); }), act::delay(1.0f),
-      act::call([this] { toolsComes(Mop); })));
+  runAction(act::sequence(wisperlane::thenHandOver(
+      this, {act::delay(1.0f)}, {entry(BinFront), nullptr, 1.0f, DustBin, false, 1.0f, Mop})));
 }
 
 void B::rubWith(int stage) {
@@ -450,36 +451,31 @@ void B::finishRubStage(int stage) {
           stageBurst("BAckgrpund_3.plist", {554.37f, 403.2f});
           common::playOnce("Change_Sound.mp3");
           toolsGoes(Mop);
-          progressBar(2);
+          progressBar(BarOut);
         }),
         act::delay(0.7f), act::call([this] { toolsComes(Brush); })));
     return;
   }
   tool->stopAllActions();
-  std::vector<engine::ActionPtr> steps{
-      act::easeBackIn(act::moveTo(0.5f, tray_.pathStart)), act::call([this] {
-        common::playOnce("tool_fly_back.mp3");
-        stageBurst("BAckgrpund_1.plist", {382.8f, 608.45f});
-        common::playOnce("Change_Sound.mp3");
-      }),
-      act::delay(1.0f),
-      act::call([this, tool] { if (overlays_.coin) overlays_.coin->Coin_Add(tool->getPosition()); }),
-      act::delay(1.0f), act::call([this, stage] {
-        progressBar(2);
-        toolsGoes(stage);
-      }),
-      act::delay(0.7f)};
-  if (stage == SpiderTool)
-    steps.push_back(act::call([this] {
-      lampCollider_->setPosition(kLampTapAt);
-      lampCollider_->setScale(6.0f);
-      lampCollider_->setOpacity(Ready);
-      tapHand_->setPosition(kLampHandAt);
-      tapHand_->setVisible(true);
-    }));
-  else
-    steps.push_back(act::call([this, stage] { toolsComes(stage + 1); }));
-  tool->runAction(act::sequence(std::move(steps)));
+  const auto flownHome = [this] {
+    common::playOnce("tool_fly_back.mp3");
+    stageBurst("BAckgrpund_1.plist", {382.8f, 608.45f});
+    common::playOnce("Change_Sound.mp3");
+  };
+  // After the spider tool, the lamp waits for its tap.
+  const auto lampWaits = [this] {
+    lampCollider_->setPosition(kLampTapAt);
+    lampCollider_->setScale(6.0f);
+    lampCollider_->setOpacity(Ready);
+    tapHand_->setPosition(kLampHandAt);
+    tapHand_->setVisible(true);
+  };
+  tool->runAction(act::sequence(wisperlane::thenHandOver(
+      this,
+      {act::easeBackIn(act::moveTo(0.5f, tray_.pathStart)), act::call(flownHome),
+       act::delay(1.0f)},
+      {tool, nullptr, 1.0f, stage, true, 0.7f, stage + 1,
+       stage == SpiderTool ? std::function<void()>(lampWaits) : nullptr})));
 }
 
 void B::sprayWithCleaner() {

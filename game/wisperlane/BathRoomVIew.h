@@ -49,6 +49,8 @@ class BathRoomVIew : public common::ActivityLayer {
   };
   // The choice panels, in the order a tap tests them for opening.
   enum Panel : int { LampPanel = 0, HankyPanel = 1, MirrorPanel = 2, FramePanel = 3 };
+  // progressBar's modes: in on the left, out, in on the right (0 in a pick row: no bar).
+  enum BarMode : int { NoBar = 0, BarInLeft = 1, BarOut = 2, BarInRight = 3 };
   // Rub sound slots.
   enum RubSlot : int { MopSound = 0, BrushSound = 1, CleanerSound = 2, ClothSound = 3 };
 
@@ -79,6 +81,8 @@ class BathRoomVIew : public common::ActivityLayer {
   void toolsComes(int n);
   void toolsGoes(int n);
   void progressBar(int mode);
+  // The coin from a point (the tray's hand-over gives it).
+  void award(engine::Vec2 from);
   void handAction(int direction);
   void handRun();
   void randomSound();

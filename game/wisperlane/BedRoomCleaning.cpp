@@ -69,18 +69,19 @@ struct B::RubRow {
   int finishAt;      // done at this opacity or less
   int finishedTag;   // 0: the tag stays
   int finishedOpacity;
+  std::span<engine::Sprite* const> (B::*patches)() const;  // what it rubs, with their points
+  std::span<const Vec2> points;
+  engine::ParticleSystem* B::*particles;  // restarted with its sound (none: the hanky's)
 };
 
-namespace {
-constexpr B::RubRow kRubRows[] = {
-    {B::Spray, B::kPanes, B::Dusty, B::PaneSprayed, 1, 0.31f, "temp_cnt %d", "Quorvin_spray.mp3",
-     0.34f, B::PaneSprayed, B::Sprayed, B::PaneSprayed},
-    {B::Hanky, B::kPanes, B::Sprayed, 1, 2, 0.45f, "Tool2_Dirt---temp_cnt %d", "towel_use.mp3",
-     2.77f, 5, B::Clean, 0},
-    {B::Brush, B::kStains, 0, 1, 2, 0.16f, "Tool3_Dirt temp_cnt %d", "towel_use.mp3", 2.77f, 5, 0,
-     0},
+const B::RubRow B::kRubRows[] = {
+    {Spray, kPanes, Dusty, PaneSprayed, 1, 0.31f, "temp_cnt %d", "Quorvin_spray.mp3", 0.34f,
+     PaneSprayed, Sprayed, PaneSprayed, &B::panes, kGlassPoints, &B::Spray_Particles},
+    {Hanky, kPanes, Sprayed, 1, 2, 0.45f, "Tool2_Dirt---temp_cnt %d", "towel_use.mp3", 2.77f, 5,
+     Clean, 0, &B::panes, kGlassPoints, nullptr},
+    {Brush, kStains, 0, 1, 2, 0.16f, "Tool3_Dirt temp_cnt %d", "towel_use.mp3", 2.77f, 5, 0, 0,
+     &B::stains, kMudPoints, &B::Dust_Particles},
 };
-}  // namespace
 
 // ---- the step table, in the touch handlers' order ----
 const B::TouchRow B::kTouchRows[] = {
@@ -476,29 +477,12 @@ void B::Tool1_Action() {
   if (!piece->getBoundingBox().intersectsRect(kDustbinMouth) || !isFree(piece)) return;
   armGuard(kDropGuard);
   Is_Busy = false;
-  common::playOnce("Puzzle_Put.mp3");
-  if (hand()) hand()->HideArrow1();
-  Tool_Thumbs[Litter]->runAction(common::squash());
-  Tool_Uses[Litter]->runAction(common::squash());
-  piece->setPosition(kDropAt);
-  ++Done_Count;
-  piece->setTag(Binned);
-  piece->runAction(act::sequence(
-      act::moveBy(0.2f, {0.0f, 80.0f}), act::call([piece] { piece->setLocalZOrder(3); }),
-      act::spawn(act::moveBy(0.5f, {0.0f, -200.0f}), act::rotateTo(0.5f, 720.0f),
-                 act::scaleTo(0.5f, 0.5f), act::call([] { common::playOnce("HS_Dustbin_Catch.mp3"); })),
-      act::hide(), act::scaleTo(0.0f, 0.0f), act::call([this] { litterBinned(); })));
-  if (hand()) hand()->Particle(kBinPoint, 1.0f, false);
+  dropIntoTool(Litter, piece, kDropAt, Done_Count, Binned, kBinPoint, [this] { litterBinned(); });
 }
 
 void B::litterBinned() {
   if (Done_Count < kLitter) return show_hand_hint(Current_Tool);
-  if (coinOverlay()) coinOverlay()->Coin_Add(kDropAt);
-  if (hand()) hand()->HideHand();
-  Tool_Uses[Litter]->setScale(0.0f);
-  finishTool(Litter);
-  handOver(Litter, Spray, 2.0f, 1.0f);
-  Done_Count = 0;
+  endStage(dropStageEnd(Litter, Spray, Done_Count, kDropAt, 2.0f, 1.0f));
 }
 
 // ---- tasks 2 to 4: rubbing ----
@@ -507,43 +491,38 @@ void B::Tool2_Action() { rub(kRubRows[0]); }
 void B::Tool3_Action() { rub(kRubRows[1]); }
 void B::Tool4_Action() { rub(kRubRows[2]); }
 
-engine::Sprite* B::rubTarget(int task, int t) const {
-  return task == Brush ? Mud[size_t(t)] : Glass_Dust[size_t(t)];
-}
-
 void B::rub(const RubRow& row) {
   const auto passes = [&row](const engine::Sprite* s) {
     return s->getOpacity() >= row.entryMin && (row.entryTag == 0 || s->getTag() == row.entryTag);
   };
+  const std::span<engine::Sprite* const> patches = (this->*row.patches)();
   int t = 1;
   for (; t <= row.count; ++t) {
-    const engine::Sprite* s = rubTarget(row.task, t);
+    const engine::Sprite* s = patches[size_t(t - 1)];
     if (common::meets(Collider_Dot, s) && passes(s)) break;
   }
   if (t > row.count) return;
-  engine::Sprite* target = rubTarget(row.task, t);
+  engine::Sprite* target = patches[size_t(t - 1)];
   if (hand()) hand()->HideArrow1();
   target->setOpacity(uint8_t(std::max(0, int(target->getOpacity()) - row.step)));
   Progress_Bar->setPercentage(Progress_Bar->getPercentage() + row.barStep);
   ++Rub_Moves;
   engine::log(row.log, Rub_Moves);
-  engine::ParticleSystem* particles =
-      row.task == Spray ? Spray_Particles : row.task == Brush ? Dust_Particles : nullptr;
+  engine::ParticleSystem* particles = row.particles ? this->*row.particles : nullptr;
   if (Rub_Sound.play(Room_Bg, row.sound, row.spacing)) restartParticles(particles);
   const bool finished = target->getOpacity() <= row.finishAt &&
                         (row.entryTag == 0 || target->getTag() == row.entryTag);
   if (!finished) return;
   if (row.finishedTag) target->setTag(row.finishedTag);
   target->setOpacity(uint8_t(row.finishedOpacity));
-  const Vec2 at = row.task == Brush ? kMudPoints[size_t(t - 1)] : kGlassPoints[size_t(t - 1)];
-  if (hand()) hand()->Particle(at, 0.5f, false);
+  if (hand()) hand()->Particle(row.points[size_t(t - 1)], 0.5f, false);
   ++Done_Count;
   show_arrow_hint();
-  if (Done_Count == row.count) rubbingDone(row.task);
+  if (Done_Count == row.count) rubbingDone(row.task, particles);
 }
 
 // The tool's thumb is marked done at once, so it cannot be picked again while it waits at home.
-void B::rubbingDone(int k) {
+void B::rubbingDone(int k, engine::ParticleSystem* particles) {
   engine::Sprite* use = Tool_Uses[size_t(k)];
   engine::Sprite* thumb = Tool_Thumbs[size_t(k)];
   endStage({.next = 0,
@@ -557,13 +536,12 @@ void B::rubbingDone(int k) {
                            use->setScale(0.0f);
                            finishTool(k);
                          }},
-            .own = [this, k] {
+            .own = [this, particles] {
               Collider_Dot->setScale(1.0f);
               if (hand()) hand()->HideArrow1();
               Rub_Sound.stop();
               Progress_Bar->setPercentage(100.0f);
-              if (k == Spray) stopParticles(Spray_Particles);
-              if (k == Brush) stopParticles(Dust_Particles);
+              stopParticles(particles);
               Is_Busy = false;
             }});
 }

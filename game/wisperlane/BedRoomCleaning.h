@@ -185,9 +185,9 @@ class BedRoomCleaning : public wisperlane::RoomTemplate {
   void pickLitter(int i);
   void pickToolThumb(int k);
   void litterBinned();
+  static const RubRow kRubRows[];
   void rub(const RubRow& row);
-  engine::Sprite* rubTarget(int task, int t) const;
-  void rubbingDone(int k);
+  void rubbingDone(int k, engine::ParticleSystem* particles);
   void lampArrives();
   bool popupOpen() const;
 

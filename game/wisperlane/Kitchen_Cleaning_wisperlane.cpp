@@ -229,17 +229,27 @@ void K::tapThumbOrPickFood(Vec2 point) {
   }
 }
 
+const K::ThumbTap K::kThumbTaps[] = {
+    {FruitTable, &K::tapFruitTable, {}, false},
+    {Wiper, nullptr, kWiperAbove, true},
+    {Screwer, nullptr, kScrewerFrom, false},
+    {Oven, &K::tapOven, {}, false},
+};
+
 void K::tapThumb(int tool, Vec2 point) {
   tapSound();
   Current_Tool = tool;
   if (hand()) hand()->HideHand();
   armGuard(0.5f);
-  if (tool == FruitTable) return tapFruitTable();
-  if (tool == Oven) return tapOven();
-  dragging_ = true;
-  show_arrow_hint();
-  pickTool(tool, point + (tool == Screwer ? kScrewerFrom : kWiperAbove));
-  if (tool == Wiper) Enter_Progress_Bar();
+  for (const ThumbTap& row : kThumbTaps) {
+    if (row.tool != tool) continue;
+    if (row.taps) return (this->*row.taps)();
+    dragging_ = true;
+    show_arrow_hint();
+    pickTool(tool, point + row.heldFrom);
+    if (row.bringsBar) Enter_Progress_Bar();
+    return;
+  }
 }
 
 void K::tapFruitTable() {

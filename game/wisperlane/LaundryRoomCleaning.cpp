@@ -249,9 +249,11 @@ void L::buildChangeItems() {
 // The tools that fly in and slide out as their task comes and goes; the first sprite of a row is
 // the one that flies in.
 const L::ToolSlide L::kToolSlides[] = {
+    {ClothesTask, {}, &L::enterBasket, &L::exitBasket},
     {MopTask, {&L::Mop, nullptr}},
     {BottleTask, {&L::Dustbin_Back, &L::Dustbin_Front}},
     {BrushTask, {&L::Brush, nullptr}},
+    {BasketTapTask, {}, &L::awaitBasketTap},
 };
 
 const L::ToolSlide* L::toolSlide(int task) {
@@ -269,13 +271,15 @@ engine::ActionPtr L::toolArrives(int task) {
 }
 
 void L::Enter_Tool(int k, float delay) {
-  if (k == ClothesTask) return enterBasket(delay);
-  if (k == BasketTapTask) {  // nothing slides: the brush only waits before the next hint
-    Brush->runAction(common::delayed(kReHintAfter, toolArrives(k)));
-    return;
-  }
-  if (const ToolSlide* row = toolSlide(k))
-    wisperlane::flyThumb(this->*row->sprites[0], delay, Tool_Homes[size_t(k)], toolArrives(k));
+  const ToolSlide* row = toolSlide(k);
+  if (!row) return;
+  if (row->enters) return (this->*row->enters)(delay);
+  wisperlane::flyThumb(this->*row->sprites[0], delay, Tool_Homes[size_t(k)], toolArrives(k));
+}
+
+// Nothing slides: the brush only waits before the next hint.
+void L::awaitBasketTap(float) {
+  Brush->runAction(common::delayed(kReHintAfter, toolArrives(BasketTapTask)));
 }
 
 void L::enterBasket(float delay) {
@@ -286,9 +290,9 @@ void L::enterBasket(float delay) {
 }
 
 void L::Exit_Tool(int k, float delay) {
-  if (k == ClothesTask) return exitBasket(delay);
   const ToolSlide* row = toolSlide(k);
   if (!row) return;
+  if (row->exits) return (this->*row->exits)(delay);
   // The dustbin's front leaves first, as it was laid over its back.
   for (auto it = row->sprites.rbegin(); it != row->sprites.rend(); ++it)
     if (*it) (this->**it)->runAction(slideOut(delay, {kToolOutX, Tool_Homes[size_t(k)].y}, true));

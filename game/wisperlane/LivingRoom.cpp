@@ -382,31 +382,14 @@ void L::returnPiece(Vec2) {
 void L::Tool1_Action() {
   engine::Sprite* piece = garbage(Picked_Garbage);
   if (!piece->getBoundingBox().intersectsRect(kBin) || piece->getTag() != Ready) return;
-  toolUse(Litter)->runAction(common::squash());
-  toolThumb(Litter)->runAction(common::squash());
   armGuard(1.0f);
   Is_Busy = false;
-  common::playOnce("Puzzle_Put.mp3");
-  if (hand()) hand()->HideArrow1();
-  piece->setPosition(kBinDrop);
-  ++Done_Count;
-  piece->setTag(Done);
-  piece->runAction(act::sequence(
-      act::moveBy(0.2f, {0, 80}), act::call([piece] { piece->setLocalZOrder(3); }),
-      act::spawn(act::moveBy(0.5f, {0, -200}), act::rotateTo(0.5f, 720.0f), act::scaleTo(0.5f, 0.5f),
-                 act::call([] { common::playOnce("HS_Dustbin_Catch.mp3"); })),
-      act::hide(), act::scaleTo(0.0f, 0.0f), act::call([this] { litterBinned(); })));
-  if (hand()) hand()->Particle(kBinHint, 1.0f, false);
+  dropIntoTool(Litter, piece, kBinDrop, Done_Count, Done, kBinHint, [this] { litterBinned(); });
 }
 
 void L::litterBinned() {
   if (Done_Count < kLitter) return show_hand_hint(Current_Tool);
-  if (coinOverlay()) coinOverlay()->Coin_Add(kBinDrop);
-  if (hand()) hand()->HideHand();
-  toolUse(Current_Tool)->setScale(0.0f);
-  finishTool(Current_Tool);
-  handOver(Current_Tool, Current_Tool + 1, 2.5f, 1.5f);
-  Done_Count = 0;
+  endStage(dropStageEnd(Litter, Dust, Done_Count, kBinDrop, 2.5f, 1.5f));
 }
 
 // ---- tasks 2 and 3: rubbing ----

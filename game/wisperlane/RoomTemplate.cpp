@@ -191,6 +191,35 @@ void RoomTemplate::showArrowAt(const Place& at) {
   if (hand() && at) hand()->Arrow1Indi(*at, 0, 1, -1);
 }
 
+void RoomTemplate::dropIntoTool(int k, engine::Sprite* piece, Vec2 entry, int& count, int mark,
+                                Vec2 sparkleAt, std::function<void()> fallen) {
+  Tool_Uses[size_t(k)]->runAction(common::squash());
+  Tool_Thumbs[size_t(k)]->runAction(common::squash());
+  common::playOnce("Puzzle_Put.mp3");
+  if (hand()) hand()->HideArrow1();
+  piece->setPosition(entry);
+  ++count;
+  piece->setTag(mark);
+  piece->runAction(act::sequence(
+      act::moveBy(0.2f, {0, 80}), act::call([piece] { piece->setLocalZOrder(3); }),
+      act::spawn(act::moveBy(0.5f, {0, -200}), act::rotateTo(0.5f, 720.0f), act::scaleTo(0.5f, 0.5f),
+                 act::call([] { common::playOnce("HS_Dustbin_Catch.mp3"); })),
+      act::hide(), act::scaleTo(0.0f, 0.0f), act::call(std::move(fallen))));
+  if (hand()) hand()->Particle(sparkleAt, 1.0f, false);
+}
+
+common::StageEnd RoomTemplate::dropStageEnd(int k, int next, int& count, Vec2 coinFrom,
+                                            float after, float outAfter) {
+  return {.writes = {{&count, 0}},
+          .marks = {{{Tool_Thumbs[size_t(k)]}, -1, Finished}},
+          .own = [this, k, next, coinFrom, after, outAfter] {
+            if (overlays_.coin) overlays_.coin->Coin_Add(coinFrom);
+            if (hand()) hand()->HideHand();
+            Tool_Uses[size_t(k)]->setScale(0.0f);
+            handOver(k, next, after, outAfter);
+          }};
+}
+
 // ---- the bar ----
 
 void RoomTemplate::Enter_Progress_Bar() { stageBar_.enter(room_.barIn); }

@@ -204,6 +204,17 @@ class RoomTemplate : public common::ActivityLayer {
   void thumbBack(int k, engine::Vec2 coinFrom);
   // Tool k out (after `outAfter`) and `next` in after `after` seconds.
   void handOver(int k, int next, float after, float outAfter = 0.0f);
+  // A piece dropped into tool k while it waits at home (the bin, the toy box): the tool squashes,
+  // the put sound, the arrow hidden, the piece counted and marked, then falling in from `entry`
+  // (up, behind the rim, down turning and shrinking with the catch sound), gone, and `fallen`;
+  // the sparkle at `sparkleAt`.
+  void dropIntoTool(int k, engine::Sprite* piece, engine::Vec2 entry, int& count, int mark,
+                    engine::Vec2 sparkleAt, std::function<void()> fallen);
+  // The end of a stage whose tool waits at home while the child drops things into it (the bin,
+  // the toy box): the drop count back to 0, the thumb finished, a coin from `coinFrom`, the hand
+  // hidden, the in-use sprite gone, and the hand-over to `next`.
+  common::StageEnd dropStageEnd(int k, int next, int& count, engine::Vec2 coinFrom, float after,
+                                float outAfter);
   // A change pick of option o in the open category: marked done, thumbs stilled and the picked
   // one pulsing, the item retextured and shown, guard 1 s, sparkle, thumbs parked after 0.5 s,
   // Next checked.

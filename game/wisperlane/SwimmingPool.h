@@ -15,6 +15,7 @@
 #include <array>
 #include <functional>
 #include <span>
+#include <vector>
 
 #include "common/ActivityLayer.h"
 #include "common/Particles.h"
@@ -177,6 +178,8 @@ class SwimmingPool : public common::ActivityLayer {
   void handAction(int mode);
   void handRun();
   void progressBar(int mode);
+  // The coin from a point (the tray's hand-over gives it).
+  void award(engine::Vec2 from);
   void ParticleCallTools(int kind);
   void randomSound();
 
@@ -229,7 +232,6 @@ class SwimmingPool : public common::ActivityLayer {
                                 engine::Vec2 anchor);
   engine::ParticleSystem* putEndless(const char* plist, int z);
   engine::ParticleSystem* burst(const char* plist, engine::Vec2 at);
-  void award(engine::Vec2 from);
   void hideHints();
   void hideOverlay();
   void sparkleAt(engine::Vec2 at);

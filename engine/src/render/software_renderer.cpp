@@ -663,16 +663,20 @@ const SoftwareRenderer::Item* SoftwareRenderer::recordedItem(uint64_t recording,
   return nullptr;
 }
 
-// What emit does for a quad recorded before with this digest (its stencil's left out).
-void SoftwareRenderer::recordAgain(const Item& item, uint64_t digest) {
+void SoftwareRenderer::footprintAgain(const raster::PixelBox& bounds, uint64_t digest) {
   Target& target = *target_;
   if (!target.clipDigests.empty()) digest = mix(digest, target.clipDigests.back());
   std::vector<Footprint>& footprints = target.picture->footprints;
   if (footprints.empty() || footprints.back().node != owner_) footprints.push_back(Footprint{owner_, {}, 0});
   Footprint& own = footprints.back();
-  own.box = own.box.unite(item.bounds);
+  own.box = own.box.unite(bounds);
   own.digest = mix(own.digest, digest);
-  target.picture->items.push_back(item);
+}
+
+// What emit does for a quad recorded before with this digest (its stencil's left out).
+void SoftwareRenderer::recordAgain(const Item& item, uint64_t digest) {
+  footprintAgain(item.bounds, digest);
+  target_->picture->items.push_back(item);
 }
 
 void SoftwareRenderer::visit(RenderTexture& node) {
@@ -874,15 +878,49 @@ void SoftwareRenderer::drawGlyphs(const Label& label, const raster::Paint& p) {
   memo.items.clear();
   memo.digests.clear();
   memo.samples.clear();
+  memo.merged = nullptr;
   std::vector<Item>& items = target_->picture->items;
+  const size_t first = items.size();
   for (size_t i = 0; i < label.layout().glyphs.size(); ++i) {
     const size_t before = items.size();
     drawGlyph(label, i, current_, label.layout().glyphs[i].rect, p);
     if (items.size() == before) continue;
-    memo.items.push_back(items.back());
     memo.digests.push_back(quadDigest_);
     memo.samples.push_back(lastSamples_);
   }
+  // The glyphs follow one another in one colour, and nothing covers between them: one quad of
+  // their merged samples blends every pixel as they did.
+  const bool sampled = std::all_of(memo.samples.begin(), memo.samples.end(), [](GlyphSamples* g) { return g; });
+  if (memo.samples.size() > 1 && sampled) {
+    memo.merged = &labelSamples(memo.samples);
+    Item& merged = items[first];
+    for (size_t i = first + 1; i < items.size(); ++i) merged.bounds = merged.bounds.unite(items[i].bounds);
+    merged.source.sampled = &memo.merged->samples;
+    items.resize(first + 1);
+  }
+  memo.items.assign(items.begin() + std::ptrdiff_t(first), items.end());
+}
+
+SoftwareRenderer::LabelSamples& SoftwareRenderer::labelSamples(const std::vector<GlyphSamples*>& glyphs) {
+  Digest digest;
+  for (const GlyphSamples* glyph : glyphs)
+    for (uint32_t k : glyph->key) digest.add(uint64_t(k));
+  LabelSamples& entry = labelSamples_[digest.value];
+  const bool same = entry.lastWalk != 0 && entry.keys.size() == glyphs.size() &&
+                    std::equal(glyphs.begin(), glyphs.end(), entry.keys.begin(),
+                               [](const GlyphSamples* g, const std::array<uint32_t, 14>& key) { return g->key == key; });
+  if (!same) {
+    entry.keys.clear();
+    std::vector<const raster::SampledCoverage*> parts;
+    for (const GlyphSamples* glyph : glyphs) {
+      entry.keys.push_back(glyph->key);
+      parts.push_back(&glyph->samples);
+    }
+    entry.samples = raster::mergeSamples(parts);
+  }
+  entry.glyphs = glyphs;
+  entry.lastWalk = walks_;
+  return entry;
 }
 
 bool SoftwareRenderer::recordLabelAgain(LabelMemo& memo, const Label& label, uint64_t looks, uint64_t generation) {
@@ -897,10 +935,16 @@ bool SoftwareRenderer::recordLabelAgain(LabelMemo& memo, const Label& label, uin
                     sameBits(memo.fontSize, label.getFontSize()) && memo.font == label.getFontFile() &&
                     sameGlyphs(memo.glyphs, label.layout().glyphs);
   if (!same) return false;
-  for (size_t i = 0; i < memo.items.size(); ++i) {
-    if (memo.samples[i]) memo.samples[i]->lastWalk = walks_;
-    recordAgain(memo.items[i], memo.digests[i]);
+  for (GlyphSamples* samples : memo.samples)
+    if (samples) samples->lastWalk = walks_;
+  if (memo.merged) memo.merged->lastWalk = walks_;
+  if (memo.items.size() == memo.digests.size()) {
+    for (size_t i = 0; i < memo.items.size(); ++i) recordAgain(memo.items[i], memo.digests[i]);
+    return true;
   }
+  // One quad for all the glyphs: each glyph's digest goes into the footprint, as drawn.
+  for (const uint64_t digest : memo.digests) footprintAgain(memo.items.front().bounds, digest);
+  target_->picture->items.push_back(memo.items.front());
   return true;
 }
 
@@ -963,6 +1007,14 @@ void SoftwareRenderer::dropUnused() {
     if (picture->keepsSubtrees)
       for (const Item& item : picture->items)
         if (item.source.sampled) held.insert(item.source.sampled);
+  const bool labelsDropped = std::erase_if(labelSamples_, [&](const auto& entry) {
+    return entry.second.lastWalk + kKeptWalks < walks_ && !held.contains(&entry.second.samples);
+  });
+  // The glyph samples a kept label's merged samples came from stay with them: a label memo may
+  // point at both.
+  for (const auto& entry : labelSamples_)
+    for (const GlyphSamples* glyph : entry.second.glyphs) held.insert(&glyph->samples);
+  if (labelsDropped) ++samplesDropped_;
   if (std::erase_if(glyphSamples_, [&](const auto& entry) {
         return entry.second.lastWalk + kKeptWalks < walks_ && !held.contains(&entry.second.samples);
       }))

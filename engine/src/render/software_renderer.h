@@ -204,8 +204,18 @@ class SoftwareRenderer final : public RenderBackend, private NodeVisitor {
     uint64_t lastWalk = 0;
   };
   GlyphSamples& glyphSamples(const AffineTransform& toSurface, const Rect& rect, const raster::Source& source);
+  // A label's glyph samples merged into one, so that the label blends as one quad; found by the
+  // glyphs' keys, kept while drawn or held by a picture (with the glyph samples it came from).
+  struct LabelSamples {
+    std::vector<std::array<uint32_t, 14>> keys;
+    std::vector<GlyphSamples*> glyphs;
+    raster::SampledCoverage samples;
+    uint64_t lastWalk = 0;
+  };
+  LabelSamples& labelSamples(const std::vector<GlyphSamples*>& glyphs);
   void dropUnused();
-  // What a label without letter sprites drew last, and from what.
+  // What a label without letter sprites drew last, and from what: the quad of its merged glyphs
+  // (or of its one glyph), and the digest of each glyph for its footprint.
   struct LabelMemo {
     AffineTransform toSurface;
     uint64_t looks = 0;  // paint, whether a stencil clips it, the surface's size
@@ -216,10 +226,13 @@ class SoftwareRenderer final : public RenderBackend, private NodeVisitor {
     std::vector<Item> items;
     std::vector<uint64_t> digests;
     std::vector<GlyphSamples*> samples;
+    LabelSamples* merged = nullptr;
     uint64_t lastWalk = 0;
   };
   bool recordLabelAgain(LabelMemo& memo, const Label& label, uint64_t looks, uint64_t generation);
   void drawGlyphs(const Label& label, const raster::Paint& paint);
+  // The footprint of a quad recorded before with this digest (its stencil's left out).
+  void footprintAgain(const raster::PixelBox& bounds, uint64_t digest);
   void recordAgain(const Item& item, uint64_t digest);
   const Item* recordedItem(uint64_t recording, uint32_t index) const;
   void drawTexture(Texture2D* texture, const AffineTransform& nodeToSurface, const Size& content,
@@ -283,6 +296,7 @@ class SoftwareRenderer final : public RenderBackend, private NodeVisitor {
   static constexpr int kMemoBits = 11;
   std::vector<CardMemo> cardByTexture_ = std::vector<CardMemo>(size_t(2) << kMemoBits);
   std::unordered_map<uint64_t, GlyphSamples> glyphSamples_;
+  std::unordered_map<uint64_t, LabelSamples> labelSamples_;
   uint64_t samplesDropped_ = 0;  // counts the times some glyph samples were dropped
   GlyphSamples* lastSamples_ = nullptr;  // those of the last glyph drawn
   std::unordered_map<const Node*, LabelMemo> labelMemos_;

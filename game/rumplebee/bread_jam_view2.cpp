@@ -248,92 +248,99 @@ void bread_jam_view2::come_object(float) { runStage(); }  // none at a waiting o
 // own work and clip, and what comes or goes (each move ending in the next stage, the hint or
 // nothing).
 void bread_jam_view2::buildStages() {
-  using common::NodeMove;
-  stages_ = {
-      {LoafComing,
-       {.next = SliceKnifeComing, .own = clipPart(BackToPlaceClip, 0.6f),
-        .in = {{{loaf}, sequence(easeBackOut(moveTo(1.0f, kLoafAt)), next())}}}},
+  for (const std::vector<Stage>& part :
+       {breadStages(), butterStages(), spreadStages(), topStages()})
+    stages_.insert(stages_.end(), part.begin(), part.end());
+}
+
+std::vector<BreadJamScene::Stage> bread_jam_view2::breadStages() {
+  return {
+      {LoafComing, {.next = SliceKnifeComing, .own = clipPart(BackToPlaceClip, 0.6f),
+                    .in = {thenNext(loaf, easeBackOut(moveTo(1.0f, kLoafAt)))}}},
       {SliceKnifeComing,
        {.next = SliceKnifeWaiting, .own = clipPart(BackToPlaceClip, 0.6f),
-        .in = {{{slice_knife}, sequence(easeBackOut(moveTo(1.0f, kSliceKnifeAt)), hint())}}}},
+        .in = {thenHint(slice_knife, easeBackOut(moveTo(1.0f, kSliceKnifeAt)))}}},
       {SliceDone,
        {.next = LoafFading, .own = stagePart(&S::praiseWithBurst), .in = {nextAfter(0.3f)}}},
-      {LoafFading,
-       {.next = DishComing, .sounds = {"magical_stars.mp3"},
-        .in = {{{loaf}, fadeOut(1.0f), 0.1f}, {{sliced_loaf}, sequence(fadeOut(1.0f), next()), 0.1f}}}},
-      {DishComing,
-       {.next = CrustKnifeComing, .own = clipPart(BackToPlaceClip, 0.3f),
-        .in = {{{dish_}, sequence(moveTo(0.5f, kCrustsAt), next())}},
-        .shown = crusts, .shownAfter = 0.5f}},
-      {CrustKnifeComing,
-       {.next = CrustKnifeWaiting, .own = clipPart(BackToPlaceClip, 0.3f),
-        .in = {{{crust_knife}, sequence(moveTo(0.5f, kCrustKnifeAt), hint())}}}},
+      {LoafFading, {.next = DishComing, .sounds = {"magical_stars.mp3"},
+                    .in = {{{loaf}, fadeOut(1.0f), 0.1f},
+                           thenNext(sliced_loaf, fadeOut(1.0f), 0.1f)}}},
+      {DishComing, {.next = CrustKnifeComing, .own = clipPart(BackToPlaceClip, 0.3f),
+                    .in = {thenNext(dish_, moveTo(0.5f, kCrustsAt))},
+                    .shown = crusts, .shownAfter = 0.5f}},
+      {CrustKnifeComing, {.next = CrustKnifeWaiting, .own = clipPart(BackToPlaceClip, 0.3f),
+                          .in = {thenHint(crust_knife, moveTo(0.5f, kCrustKnifeAt))}}},
       {CrustCut, {.next = CrustKnifeWaiting, .own = stagePart(&S::crustOff)}},
-      {CrustsDone,
-       {.next = ButterComing, .own = clipPart(BackToPlaceClip, 0.1f),
-        .in = {{{dish_}, sequence(moveTo(0.3f, kDishAt), next())}}}},
-      {ButterComing,
-       {.next = ButterKnifeComing, .own = clipPart(BackToPlaceClip, 0.6f),
-        .in = {{{butter_block}, sequence(easeBackOut(moveTo(1.0f, kButterAt)), next())}}}},
+      {CrustsDone, {.next = ButterComing, .own = clipPart(BackToPlaceClip, 0.1f),
+                    .in = {thenNext(dish_, moveTo(0.3f, kDishAt))}}},
+  };
+}
+
+std::vector<BreadJamScene::Stage> bread_jam_view2::butterStages() {
+  const Vec2 knifeOut{kButterKnifeAt.x, -400.0f};
+  return {
+      {ButterComing, {.next = ButterKnifeComing, .own = clipPart(BackToPlaceClip, 0.6f),
+                      .in = {thenNext(butter_block, easeBackOut(moveTo(1.0f, kButterAt)))}}},
       {ButterKnifeComing,
        {.next = ButterKnifeWaiting, .own = clipPart(BackToPlaceClip, 0.6f),
-        .in = {barIn(),
-               {{butter_knife}, sequence(easeBackOut(moveTo(1.0f, kButterKnifeAt)), hint())}}}},
+        .in = {barIn(), thenHint(butter_knife, easeBackOut(moveTo(1.0f, kButterKnifeAt)))}}},
       {ButterDone,
        {.next = ButterLeaving,
-        .out = {{{butter_knife}, sequence(moveTo(0.3f, kButterKnifeAt),
-                                           moveTo(0.3f, {kButterKnifeAt.x, -400.0f}), next()),
-                 0.0f, true}},
+        .out = {{{butter_knife},
+                 sequence(moveTo(0.3f, kButterKnifeAt), moveTo(0.3f, knifeOut), next()), 0.0f,
+                 true}},
         .own = burstPart(FlyInClip, 0.5f)}},
       {ButterLeaving,
        {.next = PopUpOpening, .own = stagePart(&S::emptyBar, FlyInClip, 0.3f),
         .in = {{{butter_block}, moveTo(0.5f, {kButterAt.x, -400.0f})},
-               {{bar_panel}, sequence(easeBackIn(moveTo(0.5f, kBarPanelOut)), next())}}}},
-      {PopUpOpening,
-       {.next = ChoicesGrowing, .own = clipPart(ScaleUpClip, 0.3f),
-        .in = {{{spread_popup}, sequence(easeBackOut(scaleTo(0.5f, 1.0f)), next())}}}},
+               thenNext(bar_panel, easeBackIn(moveTo(0.5f, kBarPanelOut)))}}},
+  };
+}
+
+std::vector<BreadJamScene::Stage> bread_jam_view2::spreadStages() {
+  return {
+      {PopUpOpening, {.next = ChoicesGrowing, .own = clipPart(ScaleUpClip, 0.3f),
+                      .in = {thenNext(spread_popup, easeBackOut(scaleTo(0.5f, 1.0f)))}}},
       {ChoicesGrowing,
        {.next = ChoicesSwinging, .own = stagePart(&S::returnToolClips),
         .in = {{{choices[0]}, easeBackOut(scaleTo(1.0f, 1.0f)), 0.1f},
                {{choices[1]}, easeBackOut(scaleTo(1.0f, 1.0f)), 0.3f},
-               {{choices[2]}, sequence(easeBackOut(scaleTo(1.0f, 1.0f)), next()), 0.6f}}}},
+               thenNext(choices[2], easeBackOut(scaleTo(1.0f, 1.0f)), 0.6f)}}},
       {ChoicesSwinging, {.next = ChoiceWaiting, .own = stagePart(&S::swingChoices)}},
       {ChoiceMade, {.next = PopUpClosing, .own = stagePart(&S::shrinkChoices)}},
-      {PopUpClosing,
-       {.next = JarOpening, .own = clipPart(ScaleUpClip, 0.1f),
-        .in = {{{spread_popup}, sequence(easeBackIn(scaleTo(0.5f, 0.0f)), next())}}}},
-      {JarOpening,
-       {.next = SpreadKnifeComing, .sounds = {"earOpen.mp3"},
-        .in = {barIn(), {{cap}, sequence(moveTo(0.5f, {-40.0f, -100.0f}), next()), 0.1f}}}},
+      {PopUpClosing, {.next = JarOpening, .own = clipPart(ScaleUpClip, 0.1f),
+                      .in = {thenNext(spread_popup, easeBackIn(scaleTo(0.5f, 0.0f)))}}},
+      {JarOpening, {.next = SpreadKnifeComing, .sounds = {"earOpen.mp3"},
+                    .in = {barIn(), thenNext(cap, moveTo(0.5f, {-40.0f, -100.0f}), 0.1f)}}},
       {SpreadKnifeComing,
        {.next = SpreadKnifeWaiting, .own = stagePart(&S::sparkleAtJar, FlyInClip, 0.3f),
-        .in = {{{spread_knife}, sequence(moveTo(0.5f, kSpreadKnifeAt), hint())}}}},
+        .in = {thenHint(spread_knife, moveTo(0.5f, kSpreadKnifeAt))}}},
       // The cap's return and the knife's exit each run the next stage, both 0.6 s from now.
-      {SpreadDone,
-       {.next = JarLeaving, .own = clipPart(BackToPlaceClip, 0.3f),
-        .in = {{{cap}, sequence(moveTo(0.5f, kCapAt), next()), 0.1f},
-               barOut(),
-               {{spread_knife}, sequence(easeBackIn(moveBy(0.6f, {0.0f, -1000.0f})), next())}}}},
-      {JarLeaving,
-       {.next = TopSliceComing, .own = clipPart(BackToPlaceClip, 0.3f),
-        .in = {{{jar}, easeBackIn(moveBy(0.6f, {-1000.0f, 0.0f}))}}}},
+      {SpreadDone, {.next = JarLeaving, .own = clipPart(BackToPlaceClip, 0.3f),
+                    .in = {thenNext(cap, moveTo(0.5f, kCapAt), 0.1f), barOut(),
+                           thenNext(spread_knife, easeBackIn(moveBy(0.6f, {0.0f, -1000.0f})))}}},
+      {JarLeaving, {.next = TopSliceComing, .own = clipPart(BackToPlaceClip, 0.3f),
+                    .in = {{{jar}, easeBackIn(moveBy(0.6f, {-1000.0f, 0.0f}))}}}},
+  };
+}
+
+std::vector<BreadJamScene::Stage> bread_jam_view2::topStages() {
+  const engine::ActionPtr sauceAway =
+      sequence(moveTo(0.3f, kSauceAt), call([this] { sauce->setTexture("sauce.png"); }),
+               moveTo(0.3f, {-1200.0f, kSauceAt.y}));
+  return {
       {TopSliceComing,
        {.next = TopSliceWaiting, .own = clipPart(BackToPlaceClip, 0.6f),
-        .in = {{{top_slice},
-                sequence(moveTo(1.0f, {-250.0f, 128.4f}), fadeTo(0.1f, uint8_t(kTopSliceReady)),
-                         hint()),
-                0.1f}}}},
+        .in = {thenHint(top_slice,
+                        sequence(moveTo(1.0f, {-250.0f, 128.4f}),
+                                 fadeTo(0.1f, uint8_t(kTopSliceReady))),
+                        0.1f)}}},
       {TopSliceLaid,
        {.next = SauceComing, .own = stagePart(&S::praiseTopSlice), .in = {nextAfter(0.6f)}}},
-      {SauceComing,
-       {.next = SauceWaiting, .own = stagePart(&S::emptyBar, BackToPlaceClip, 0.2f),
-        .in = {barIn(), {{sauce}, sequence(moveTo(0.5f, kSauceAt), hint())}}}},
-      {SauceDone,
-       {.next = FinishBurst, .own = stagePart(&S::praise, BackToPlaceClip, 0.3f),
-        .in = {barOut(),
-               {{sauce}, sequence(moveTo(0.3f, kSauceAt),
-                                  call([this] { sauce->setTexture("sauce.png"); }),
-                                  moveTo(0.3f, {-1200.0f, kSauceAt.y}), next())}}}},
+      {SauceComing, {.next = SauceWaiting, .own = stagePart(&S::emptyBar, BackToPlaceClip, 0.2f),
+                     .in = {barIn(), thenHint(sauce, moveTo(0.5f, kSauceAt))}}},
+      {SauceDone, {.next = FinishBurst, .own = stagePart(&S::praise, BackToPlaceClip, 0.3f),
+                   .in = {barOut(), thenNext(sauce, sauceAway)}}},
       {FinishBurst, {.next = Finished, .own = stagePart(&S::finishBurst)}},
   };
 }
@@ -349,6 +356,14 @@ common::NodeMove bread_jam_view2::barOut() {
 }
 
 common::NodeMove bread_jam_view2::nextAfter(float seconds) { return {{this}, next(), seconds}; }
+
+common::NodeMove bread_jam_view2::thenNext(Sprite* node, engine::ActionPtr motion, float after) {
+  return {{node}, sequence(std::move(motion), next()), after};
+}
+
+common::NodeMove bread_jam_view2::thenHint(Sprite* node, engine::ActionPtr motion, float after) {
+  return {{node}, sequence(std::move(motion), hint()), after};
+}
 
 void bread_jam_view2::emptyBar() {
   if (bar_) bar_->setPercentage(0.0f);

@@ -123,6 +123,10 @@ class bread_jam_view2 : public BreadJamScene {
   void buildDish();
   void buildTools();
   void buildStages();
+  std::vector<Stage> breadStages();
+  std::vector<Stage> butterStages();
+  std::vector<Stage> spreadStages();
+  std::vector<Stage> topStages();
 
   // ---- touches ----
   void pickSliceKnife(engine::Vec2 point);
@@ -148,6 +152,9 @@ class bread_jam_view2 : public BreadJamScene {
   common::NodeMove barIn();
   common::NodeMove barOut();
   common::NodeMove nextAfter(float seconds);  // the next stage, by an action on this layer
+  // A node's move after a while, then the next stage or the hint.
+  common::NodeMove thenNext(engine::Sprite* node, engine::ActionPtr motion, float after = 0.0f);
+  common::NodeMove thenHint(engine::Sprite* node, engine::ActionPtr motion, float after = 0.0f);
   void emptyBar();
   void crustOff();
   void returnToolClips();

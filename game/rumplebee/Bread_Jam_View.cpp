@@ -209,10 +209,8 @@ common::NodeMove Bread_Jam_View::toolIn(Sprite* tool) {
 
 // Its wiggle stopped first.
 common::NodeMove Bread_Jam_View::toolOut(Sprite* tool) {
-  return {{tool},
-          sequence(moveTo(0.2f, kToolWaits), moveTo(0.3f, kToolOff),
-                   completed()),
-          0.0f, true};
+  return {{tool}, sequence(moveTo(0.2f, kToolWaits), moveTo(0.3f, kToolOff), completed()), 0.0f,
+          true};
 }
 
 common::NodeMove Bread_Jam_View::barIn() {
@@ -220,8 +218,7 @@ common::NodeMove Bread_Jam_View::barIn() {
 }
 
 common::NodeMove Bread_Jam_View::barOut() {
-  return {{bar_frame}, sequence(moveTo(0.5f, kBarOut),
-                                completed())};
+  return {{bar_frame}, sequence(moveTo(0.5f, kBarOut), completed())};
 }
 
 // ---- dusts and dishes ----
@@ -287,8 +284,7 @@ void Bread_Jam_View::dragDish(Vec2 point) {
   const Vec2 inBasket = basketDishAt(n - 1);
   dish->runAction(sequence(spawn(rotateBy(0.5f, 360.0f), moveTo(0.5f, inBasket)), hide(),
                            moveTo(0.1f, kParked)));
-  basket_dishes[n - 1]->runAction(
-      delayed(0.5f, show(), completed()));
+  basket_dishes[n - 1]->runAction(delayed(0.5f, show(), completed()));
   if (auto* p = common::spawnParticle(this, "clean.plist", inBasket, 0.5f, 0)) p->setDuration(0.5f);
 }
 
@@ -549,13 +545,18 @@ void Bread_Jam_View::dustInBin() {
                               callMember(this, ENGINE_SEL(Bread_Jam_View::tool_hand)))}},
             .own =
                 [this] {
-                  unschedule(ENGINE_SEL(Bread_Jam_View::effect_random));
+                  restartCue();
                   backThenFlyInClips();
-                  schedule(ENGINE_SEL(Bread_Jam_View::effect_random), kCueEvery);
                   starBurst();
                 },
             .in = {{{basket}, sequence(easeBackIn(moveTo(1.0f, kBasketIn)), fadeTo(0.1f, Done)),
                     1.0f}}});
+}
+
+// The cue timer killed and armed anew: it now fires after every timer armed before it.
+void Bread_Jam_View::restartCue() {
+  unschedule(ENGINE_SEL(Bread_Jam_View::effect_random));
+  schedule(ENGINE_SEL(Bread_Jam_View::effect_random), kCueEvery);
 }
 
 // The tool's clip after 0.6 s, the fly-in's 1.5 s later.
@@ -570,8 +571,7 @@ void Bread_Jam_View::backThenFlyInClips() {
 void Bread_Jam_View::dishInBasket() {
   if (!countDone(DishesWaiting, kDishes)) return;
   endStage({.next = BasketLeaving,
-            .out = {{{basket}, sequence(easeBackIn(moveTo(1.0f, kBasketOut)),
-                                        completed())}},
+            .out = {{{basket}, sequence(easeBackIn(moveTo(1.0f, kBasketOut)), completed())}},
             .own = [this] {
               unschedule(ENGINE_SEL(Bread_Jam_View::effect_random));
               soundAfter(BackToPlaceClip, 0.6f);

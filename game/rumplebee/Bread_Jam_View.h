@@ -139,6 +139,7 @@ class Bread_Jam_View : public BreadJamScene {
   engine::ActionPtr completed();  // the sequencer, by an action
   bool countDone(int waiting, int of);
   void dustInBin();
+  void restartCue();
   void backThenFlyInClips();
   void dishInBasket();
   void stainGone();

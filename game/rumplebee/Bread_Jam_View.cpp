@@ -258,9 +258,9 @@ void Bread_Jam_View::dragDust(Vec2 point) {
   endStage({.next = DustDropping,
             .marks = {{{dust}, Done}},
             .hide = {bin_hand},
-            .out = {{{dust},
-                     sequence(spawn(rotateBy(0.5f, 360.0f), jumpTo(0.5f, {91.94f, 275.4f}, 20.0f, 1)),
-                              moveTo(0.2f, {91.94f, 195.4f}), hide(), completed())},
+            .out = {{{dust}, sequence(spawn(rotateBy(0.5f, 360.0f),
+                                            jumpTo(0.5f, {91.94f, 275.4f}, 20.0f, 1)),
+                                      moveTo(0.2f, {91.94f, 195.4f}), hide(), completed())},
                     {{dustbin}, sequence(wobble(1.1f, -2.0f), wobble(1.2f, 0.0f),
                                          wobble(1.1f, 2.0f), wobble(1.0f, 0.0f))}},
             .own =

@@ -447,20 +447,25 @@ void arrangment_view::carryToy(Vec2 point) {
   }
 }
 
+// The toy drops into the basket; the toys answer again a second later.
 void arrangment_view::placeToy(int k) {
-  ++toy_count;
-  schedule(ENGINE_SEL(arrangment_view::toy_scale), 5.0f);
-  hideHand();
-  hand->setOpacity(ToyPlaced);
-  scheduleOnce(ENGINE_SEL(arrangment_view::particle_toy), 0.1f);
-  if (kToyReacts[k]) boyReaction();
   Sprite* toy = toys[k];
   toy->setLocalZOrder(kBasketFrontZ - 1);
   toy->setPosition(kToyDrop);
-  toy->runAction(sequence(jumpTo(0.5f, kToyDrop, 20.0f, 1), moveTo(0.5f, kToyInBasket[k])));
-  toy_lock = JustPlaced;
-  scheduleOnce(ENGINE_SEL(arrangment_view::toy_manage_tool), 1.0f);
-  toy->setOpacity(Placed);
+  endStage({.next = JustPlaced,
+            .state = &toy_lock,
+            .writes = {{&toy_count, toy_count + 1}},
+            .marks = {{{hand}, ToyPlaced}, {{toy}, Placed}},
+            .out = {{{toy},
+                     sequence(jumpTo(0.5f, kToyDrop, 20.0f, 1), moveTo(0.5f, kToyInBasket[k]))}},
+            .own =
+                [this, k] {
+                  schedule(ENGINE_SEL(arrangment_view::toy_scale), 5.0f);
+                  hideHand();
+                  scheduleOnce(ENGINE_SEL(arrangment_view::particle_toy), 0.1f);
+                  if (kToyReacts[k]) boyReaction();
+                },
+            .later = {{ENGINE_SEL(arrangment_view::toy_manage_tool), 1.0f}}});
 }
 
 void arrangment_view::toy_manage_tool(float) { toy_lock = PlayOpen; }

@@ -398,11 +398,13 @@ bool arrangment_view::carryItem(ItemSet& item, Vec2 point, Vec2 sparkleAt, bool 
   if (item.floor->getOpacity() != Held) return false;
   item.carried->setPosition(point);
   if (!meets(item.carried, item.outline)) return false;
-  stepSparkleAt(sparkleAt);
-  item.outline->setVisible(false);
   item.carried->setPosition(item.outline->getPosition());
-  item.floor->setOpacity(Placed);
-  if (boyReacts) boyReaction();
+  endStage({.marks = {{{item.floor}, Placed}},
+            .hide = {item.outline},
+            .own = [this, sparkleAt, boyReacts] {
+              stepSparkleAt(sparkleAt);
+              if (boyReacts) boyReaction();
+            }});
   return true;
 }
 
@@ -615,11 +617,13 @@ bool arrangment_view::carryCloth(Sprite* cloth, Sprite* folded, Vec2 point,
   cloth->setPosition(point);
   cloth->setLocalZOrder(wardrobe->getLocalZOrder() + 1);
   if (!hits(cloth, points[0]) && !hits(cloth, points[1])) return false;
-  stepSparkleAt(sparkleAt);
-  cloth->setVisible(false);
-  folded->setVisible(true);
-  cloth->setOpacity(Placed);
-  boyReaction();
+  endStage({.marks = {{{cloth}, Placed}},
+            .hide = {cloth},
+            .own = [this, folded, sparkleAt] {
+              stepSparkleAt(sparkleAt);
+              folded->setVisible(true);
+              boyReaction();
+            }});
   return true;
 }
 

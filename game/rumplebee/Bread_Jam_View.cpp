@@ -209,10 +209,8 @@ common::NodeMove Bread_Jam_View::toolIn(Sprite* tool) {
 
 // Its wiggle stopped first.
 common::NodeMove Bread_Jam_View::toolOut(Sprite* tool) {
-  return {{tool},
-          sequence(moveTo(0.2f, kToolWaits), moveTo(0.3f, kToolOff),
-                   completed()),
-          0.0f, true};
+  return {{tool}, sequence(moveTo(0.2f, kToolWaits), moveTo(0.3f, kToolOff), completed()), 0.0f,
+          true};
 }
 
 common::NodeMove Bread_Jam_View::barIn() {
@@ -220,8 +218,7 @@ common::NodeMove Bread_Jam_View::barIn() {
 }
 
 common::NodeMove Bread_Jam_View::barOut() {
-  return {{bar_frame}, sequence(moveTo(0.5f, kBarOut),
-                                completed())};
+  return {{bar_frame}, sequence(moveTo(0.5f, kBarOut), completed())};
 }
 
 // ---- dusts and dishes ----
@@ -254,22 +251,25 @@ void Bread_Jam_View::dragDust(Vec2 point) {
   dust->setPosition(point);
   dust->setLocalZOrder(dustbin->getLocalZOrder() + 1);
   if (!meets(dust, hit)) return;
-  playOnce("item_dust.mp3");
-  if (auto* p = common::spawnParticle(this, "dust_bin_pa_black1111111.plist", {94.65f, 192.0f},
-                                      0.6f, 0))
-    p->setDuration(0.5f);
-  bin_hand->setVisible(false);
-  step_ = DustDropping;
-  dust->setOpacity(Done);
   dust->setPosition({91.94f, 285.4f});
-  dust->runAction(sequence(spawn(rotateBy(0.5f, 360.0f), jumpTo(0.5f, {91.94f, 275.4f}, 20.0f, 1)),
-                           moveTo(0.2f, {91.94f, 195.4f}), hide(),
-                           completed()));
   const auto wobble = [](float f, float r) {
     return spawn(scaleTo(0.2f, 1.0f, f), rotateTo(0.2f, r));
   };
-  dustbin->runAction(sequence(wobble(1.1f, -2.0f), wobble(1.2f, 0.0f), wobble(1.1f, 2.0f),
-                              wobble(1.0f, 0.0f)));
+  endStage({.next = DustDropping,
+            .marks = {{{dust}, Done}},
+            .hide = {bin_hand},
+            .out = {{{dust}, sequence(spawn(rotateBy(0.5f, 360.0f),
+                                            jumpTo(0.5f, {91.94f, 275.4f}, 20.0f, 1)),
+                                      moveTo(0.2f, {91.94f, 195.4f}), hide(), completed())},
+                    {{dustbin}, sequence(wobble(1.1f, -2.0f), wobble(1.2f, 0.0f),
+                                         wobble(1.1f, 2.0f), wobble(1.0f, 0.0f))}},
+            .own =
+                [this] {
+                  if (auto* p = common::spawnParticle(this, "dust_bin_pa_black1111111.plist",
+                                                      {94.65f, 192.0f}, 0.6f, 0))
+                    p->setDuration(0.5f);
+                },
+            .sounds = {"item_dust.mp3"}});
 }
 
 void Bread_Jam_View::dragDish(Vec2 point) {
@@ -278,18 +278,22 @@ void Bread_Jam_View::dragDish(Vec2 point) {
   dish->setPosition(point);
   dish->setLocalZOrder(5);
   if (!meets(dish, hit)) return;
-  soundAfter(DishesClip, 0.5f);
-  step_ = DishFlying;
-  const int n = ++basket_count;
-  bin_hand->setVisible(false);
-  dish->setOpacity(Done);
-  dish->setPosition({93.75f, 214.8f});
+  const int n = basket_count + 1;
   const Vec2 inBasket = basketDishAt(n - 1);
-  dish->runAction(sequence(spawn(rotateBy(0.5f, 360.0f), moveTo(0.5f, inBasket)), hide(),
-                           moveTo(0.1f, kParked)));
-  basket_dishes[n - 1]->runAction(
-      delayed(0.5f, show(), completed()));
-  if (auto* p = common::spawnParticle(this, "clean.plist", inBasket, 0.5f, 0)) p->setDuration(0.5f);
+  dish->setPosition({93.75f, 214.8f});
+  endStage({.next = DishFlying,
+            .writes = {{&basket_count, n}},
+            .marks = {{{dish}, Done}},
+            .hide = {bin_hand},
+            .out = {{{dish}, sequence(spawn(rotateBy(0.5f, 360.0f), moveTo(0.5f, inBasket)), hide(),
+                                      moveTo(0.1f, kParked))}},
+            .own =
+                [this, inBasket] {
+                  soundAfter(DishesClip, 0.5f);
+                  if (auto* p = common::spawnParticle(this, "clean.plist", inBasket, 0.5f, 0))
+                    p->setDuration(0.5f);
+                },
+            .in = {{{basket_dishes[n - 1]}, sequence(show(), completed()), 0.5f}}});
 }
 
 // The object flies home; until it lands the step stays held, but moves and releases leave it be.
@@ -342,18 +346,23 @@ void Bread_Jam_View::sprayStains(Vec2 point) {
   }
 }
 
+// The stain fades away under the spray, which rests by it until the sequencer takes it back.
 void Bread_Jam_View::sprayStain(int k) {
-  if (bar_) bar_->setPercentage(bar_->getPercentage() + kBarPerStain);
-  engine::AudioEngine::play2d("cleaningSpray.mp3", true, 1.0f);
   Sprite* stain = spray_stains[k];
-  stain->setOpacity(Done);
-  if (auto* p = common::spawnParticle(this, "cleaningSpray.plist", kSprayParticleAt[k], 1.0f, 0))
-    p->setDuration(0.8f);
   sprayed_stain_point = stain->getPosition();
-  stain->runAction(sequence(fadeOut(kStainFade[k]), moveTo(0.1f, kParked)));
   spray->setPosition(kBottleAt[k]);
-  spray->runAction(delayed(0.8f, completed()));
-  step_ = StainSprayed;
+  endStage({.next = StainSprayed,
+            .marks = {{{stain}, Done}},
+            .out = {{{stain}, sequence(fadeOut(kStainFade[k]), moveTo(0.1f, kParked))}},
+            .own =
+                [this, k] {
+                  if (bar_) bar_->setPercentage(bar_->getPercentage() + kBarPerStain);
+                  engine::AudioEngine::play2d("cleaningSpray.mp3", true, 1.0f);
+                  if (auto* p = common::spawnParticle(this, "cleaningSpray.plist",
+                                                      kSprayParticleAt[k], 1.0f, 0))
+                    p->setDuration(0.8f);
+                },
+            .in = {{{spray}, completed(), 0.8f}}});
 }
 
 void Bread_Jam_View::releaseSpray(Vec2) {
@@ -412,20 +421,21 @@ void Bread_Jam_View::rubWithSponge(Vec2 point) {
     foam->setDuration(0.1f);
     foam->setPosition({20000.0f, 20000.0f});
   }
-  engine::AudioEngine::stopAll();
-  scheduleOnce(ENGINE_SEL(FramedActivity::appreciate_sound), 0.1f);
-  step_ = SpongeStainClean;
-  sponge_stain->setOpacity(0);
-  tool_completed(0.0f);
+  stainRubbedAway(sponge_stain, SpongeStainClean, 0.1f);
 }
 
 void Bread_Jam_View::rubWithTowel(Vec2 point) {
   towel->setPosition(point);
   if (!rub(towel_stain, kTowelFace, 0.4f, point)) return;
-  engine::AudioEngine::stopAll();
-  praise();
-  step_ = TowelStainClean;
-  towel_stain->setOpacity(0);
+  stainRubbedAway(towel_stain, TowelStainClean, 0.0f);
+}
+
+// Every sound stopped before the praise; then the sequencer's stage of the clean stain.
+void Bread_Jam_View::stainRubbedAway(Sprite* stain, int cleanStep, float praiseAfter) {
+  endStage({.next = cleanStep,
+            .marks = {{{stain}, kWipedAway}},
+            .own = [] { engine::AudioEngine::stopAll(); },
+            .later = {{ENGINE_SEL(FramedActivity::appreciate_sound), praiseAfter}}});
   tool_completed(0.0f);
 }
 
@@ -549,13 +559,18 @@ void Bread_Jam_View::dustInBin() {
                               callMember(this, ENGINE_SEL(Bread_Jam_View::tool_hand)))}},
             .own =
                 [this] {
-                  unschedule(ENGINE_SEL(Bread_Jam_View::effect_random));
+                  restartCue();
                   backThenFlyInClips();
-                  schedule(ENGINE_SEL(Bread_Jam_View::effect_random), kCueEvery);
                   starBurst();
                 },
             .in = {{{basket}, sequence(easeBackIn(moveTo(1.0f, kBasketIn)), fadeTo(0.1f, Done)),
                     1.0f}}});
+}
+
+// The cue timer killed and armed anew: it now fires after every timer armed before it.
+void Bread_Jam_View::restartCue() {
+  unschedule(ENGINE_SEL(Bread_Jam_View::effect_random));
+  schedule(ENGINE_SEL(Bread_Jam_View::effect_random), kCueEvery);
 }
 
 // The tool's clip after 0.6 s, the fly-in's 1.5 s later.
@@ -570,8 +585,7 @@ void Bread_Jam_View::backThenFlyInClips() {
 void Bread_Jam_View::dishInBasket() {
   if (!countDone(DishesWaiting, kDishes)) return;
   endStage({.next = BasketLeaving,
-            .out = {{{basket}, sequence(easeBackIn(moveTo(1.0f, kBasketOut)),
-                                        completed())}},
+            .out = {{{basket}, sequence(easeBackIn(moveTo(1.0f, kBasketOut)), completed())}},
             .own = [this] {
               unschedule(ENGINE_SEL(Bread_Jam_View::effect_random));
               soundAfter(BackToPlaceClip, 0.6f);

@@ -42,6 +42,7 @@ class Bread_Jam_View : public BreadJamScene {
   };
   // Opacity marks of the dusts, dishes and spray stains; the basket is Done once it has arrived.
   enum Mark : int { Waiting = 255, Done = 254 };
+  static constexpr int kWipedAway = 0;  // a large stain's opacity once rubbed clean
 
   static constexpr int kDusts = 5;
   static constexpr int kDishes = 5;
@@ -139,6 +140,7 @@ class Bread_Jam_View : public BreadJamScene {
   engine::ActionPtr completed();  // the sequencer, by an action
   bool countDone(int waiting, int of);
   void dustInBin();
+  void restartCue();
   void backThenFlyInClips();
   void dishInBasket();
   void stainGone();
@@ -154,6 +156,7 @@ class Bread_Jam_View : public BreadJamScene {
   bool rub(engine::Sprite* stain, engine::Vec2 face, float hitScale, engine::Vec2 point);
   void startRub(const char* clip, engine::Vec2 from, const engine::Vec2 (&path)[4]);
   void releaseRub(engine::Sprite* tool);
+  void stainRubbedAway(engine::Sprite* stain, int cleanStep, float praiseAfter);
   common::NodeMove toolIn(engine::Sprite* tool);
   common::NodeMove toolOut(engine::Sprite* tool);
   common::NodeMove barIn();

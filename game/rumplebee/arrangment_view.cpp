@@ -398,11 +398,13 @@ bool arrangment_view::carryItem(ItemSet& item, Vec2 point, Vec2 sparkleAt, bool 
   if (item.floor->getOpacity() != Held) return false;
   item.carried->setPosition(point);
   if (!meets(item.carried, item.outline)) return false;
-  stepSparkleAt(sparkleAt);
-  item.outline->setVisible(false);
   item.carried->setPosition(item.outline->getPosition());
-  item.floor->setOpacity(Placed);
-  if (boyReacts) boyReaction();
+  endStage({.marks = {{{item.floor}, Placed}},
+            .hide = {item.outline},
+            .own = [this, sparkleAt, boyReacts] {
+              stepSparkleAt(sparkleAt);
+              if (boyReacts) boyReaction();
+            }});
   return true;
 }
 
@@ -447,20 +449,25 @@ void arrangment_view::carryToy(Vec2 point) {
   }
 }
 
+// The toy drops into the basket; the toys answer again a second later.
 void arrangment_view::placeToy(int k) {
-  ++toy_count;
-  schedule(ENGINE_SEL(arrangment_view::toy_scale), 5.0f);
-  hideHand();
-  hand->setOpacity(ToyPlaced);
-  scheduleOnce(ENGINE_SEL(arrangment_view::particle_toy), 0.1f);
-  if (kToyReacts[k]) boyReaction();
   Sprite* toy = toys[k];
   toy->setLocalZOrder(kBasketFrontZ - 1);
   toy->setPosition(kToyDrop);
-  toy->runAction(sequence(jumpTo(0.5f, kToyDrop, 20.0f, 1), moveTo(0.5f, kToyInBasket[k])));
-  toy_lock = JustPlaced;
-  scheduleOnce(ENGINE_SEL(arrangment_view::toy_manage_tool), 1.0f);
-  toy->setOpacity(Placed);
+  endStage({.next = JustPlaced,
+            .state = &toy_lock,
+            .writes = {{&toy_count, toy_count + 1}},
+            .marks = {{{hand}, ToyPlaced}, {{toy}, Placed}},
+            .out = {{{toy},
+                     sequence(jumpTo(0.5f, kToyDrop, 20.0f, 1), moveTo(0.5f, kToyInBasket[k]))}},
+            .own =
+                [this, k] {
+                  schedule(ENGINE_SEL(arrangment_view::toy_scale), 5.0f);
+                  hideHand();
+                  scheduleOnce(ENGINE_SEL(arrangment_view::particle_toy), 0.1f);
+                  if (kToyReacts[k]) boyReaction();
+                },
+            .later = {{ENGINE_SEL(arrangment_view::toy_manage_tool), 1.0f}}});
 }
 
 void arrangment_view::toy_manage_tool(float) { toy_lock = PlayOpen; }
@@ -610,11 +617,13 @@ bool arrangment_view::carryCloth(Sprite* cloth, Sprite* folded, Vec2 point,
   cloth->setPosition(point);
   cloth->setLocalZOrder(wardrobe->getLocalZOrder() + 1);
   if (!hits(cloth, points[0]) && !hits(cloth, points[1])) return false;
-  stepSparkleAt(sparkleAt);
-  cloth->setVisible(false);
-  folded->setVisible(true);
-  cloth->setOpacity(Placed);
-  boyReaction();
+  endStage({.marks = {{{cloth}, Placed}},
+            .hide = {cloth},
+            .own = [this, folded, sparkleAt] {
+              stepSparkleAt(sparkleAt);
+              folded->setVisible(true);
+              boyReaction();
+            }});
   return true;
 }
 

@@ -459,14 +459,17 @@ void bread_jam_view2::pickButterKnife(Vec2 point) {
 void bread_jam_view2::chooseSpread(Vec2 point) {
   for (int k = 0; k < kChoices; ++k) {
     if (!hits(choices[k], point)) continue;
-    step_ = ChoiceMade;
-    chosen_spread = k + 1;
-    choices[k]->stopAllActions();
-    playOnce("item_selection_1.mp3");
-    smallSparkle(choices[k]->getPosition(), 1.0f, 0.6f);
-    jar->setVisible(true);
-    jar_labels[k]->setVisible(true);
-    scheduleOnce(ENGINE_SEL(bread_jam_view2::come_object), 0.5f);
+    endStage({.next = ChoiceMade,
+              .writes = {{&chosen_spread, k + 1}},
+              .own =
+                  [this, k] {
+                    choices[k]->stopAllActions();
+                    smallSparkle(choices[k]->getPosition(), 1.0f, 0.6f);
+                    jar->setVisible(true);
+                    jar_labels[k]->setVisible(true);
+                  },
+              .sounds = {"item_selection_1.mp3"},
+              .later = {{ENGINE_SEL(bread_jam_view2::come_object), 0.5f}}});
     return;
   }
 }
@@ -483,11 +486,10 @@ void bread_jam_view2::pickSpreadKnife(Vec2 point) {
 void bread_jam_view2::tapTopSlice(Vec2 point) {
   const bool onSlice = hits(top_slice, point) && top_slice->getOpacity() == kTopSliceReady;
   if (!onSlice && !hits(bg, point)) return;
-  step_ = TopSliceLaid;
-  stopHand();
-  playOnce("change_background_button.mp3");
-  top_slice->stopAllActions();
-  top_slice->runAction(sequence(moveTo(1.0f, {232.56f, 175.2f}), next()));
+  endStage({.next = TopSliceLaid,
+            .out = {{{top_slice}, sequence(moveTo(1.0f, {232.56f, 175.2f}), next()), 0.0f, true}},
+            .own = [this] { stopHand(); },
+            .sounds = {"change_background_button.mp3"}});
 }
 
 void bread_jam_view2::pickSauce(Vec2 point) {
@@ -505,32 +507,43 @@ void bread_jam_view2::slice(Vec2 point) {
   slice_knife->setPosition(point);
   if (!meets(slice_knife, hit)) return;
   hit->setPosition({20000.0f, 20000.0f});
+  slice_knife->setPosition({773.41f, 440.4f});
+  endStage({.next = SliceDone,
+            .out = {thenNext(slice_knife, sliceThroughAndOut())},
+            .own = [this] {
+              knifeClips();
+              stopHand();
+            }});
+}
+
+// The knife through the loaf (the slice shown, then cut), back to its place and out.
+engine::ActionPtr bread_jam_view2::sliceThroughAndOut() {
+  return sequence(moveTo(0.5f, {707.61f, 176.4f}), call([this] { sliced_loaf->setVisible(true); }),
+                  moveTo(0.5f, {726.54f, 145.2f}),
+                  call([this] { sliced_loaf->setTexture("big_bread_cut_3.png"); }),
+                  moveTo(0.3f, kSliceKnifeAt), moveTo(0.3f, {kSliceKnifeAt.x, -400.0f}));
+}
+
+// "knife.mp3" at 0.5 s and 1.2 s.
+void bread_jam_view2::knifeClips() {
   sound_code = KnifeClip;
   runAction(delayed(0.5f, callMember(this, ENGINE_SEL(BreadJamScene::sound_manage)),
                      delay(0.7f), callMember(this, ENGINE_SEL(BreadJamScene::sound_manage))));
-  step_ = SliceDone;
-  stopHand();
-  slice_knife->setPosition({773.41f, 440.4f});
-  slice_knife->runAction(sequence(
-      moveTo(0.5f, {707.61f, 176.4f}), call([this] { sliced_loaf->setVisible(true); }),
-      moveTo(0.5f, {726.54f, 145.2f}),
-      call([this] { sliced_loaf->setTexture("big_bread_cut_3.png"); }),
-      moveTo(0.3f, kSliceKnifeAt), moveTo(0.3f, {kSliceKnifeAt.x, -400.0f}), next()));
 }
 
 void bread_jam_view2::cutCrust(Vec2 point) {
   crust_knife->setPosition(point);
   if (!meets(crust_knife, hit)) return;
   hit->setPosition({2000.0f, 20000.0f});
-  stopHand();
-  playOnce("first_tune_up.mp3");
-  step_ = CrustCut;
   const Cut& cut = kCuts[cut_counter];
-  crust_knife->setPosition(cut.from);
-  crust_knife->runAction(sequence(moveTo(0.5f, cut.to), next()));
   Sprite* piece = crusts[cut.piece];
   saved_cut_point = piece->getPosition();
-  piece->runAction(delayed(0.5f, moveBy(0.5f, {0.0f, -600.0f})));
+  crust_knife->setPosition(cut.from);
+  endStage({.next = CrustCut,
+            .out = {thenNext(crust_knife, moveTo(0.5f, cut.to)),
+                    {{piece}, moveBy(0.5f, {0.0f, -600.0f}), 0.5f}},
+            .own = [this] { stopHand(); },
+            .sounds = {"first_tune_up.mp3"}});
 }
 
 // One rubbing move; true when it finished the layer.
@@ -545,12 +558,15 @@ bool bread_jam_view2::rub(Sprite* layer, engine::Node* sparkle, Vec2 face, Vec2 
   return countRub(layer, kRubStep, kRubDone, sparkle);
 }
 
+// Every sound stopped before the praise; then the stage the rub hands over to.
 void bread_jam_view2::finishRub(int nextStep, Sprite* layer, engine::Node* sparkle) {
-  step_ = nextStep;
-  if (sparkle) sparkle->setVisible(false);
-  engine::AudioEngine::stopAll();
-  praise();
-  layer->setOpacity(255);
+  endStage({.next = nextStep,
+            .marks = {{{layer}, kFullCoat}},
+            .hide = {sparkle},
+            .own = [this] {
+              engine::AudioEngine::stopAll();
+              praise();
+            }});
   come_object(0.0f);
 }
 

@@ -62,6 +62,7 @@ class bread_jam_view2 : public BreadJamScene {
   static constexpr int kCrusts = 4;
   static constexpr int kChoices = 3;
   static constexpr int kRubDone = 245;  // a rubbed layer is done at or above this opacity
+  static constexpr int kFullCoat = 255;  // and then shown whole
   static constexpr int kTopSliceReady = 254;  // the top slice's opacity mark once it has come
 
   static constexpr engine::Vec2 kSliceKnifeAt{217.24f, 160.8f};
@@ -156,6 +157,8 @@ class bread_jam_view2 : public BreadJamScene {
   common::NodeMove thenNext(engine::Sprite* node, engine::ActionPtr motion, float after = 0.0f);
   common::NodeMove thenHint(engine::Sprite* node, engine::ActionPtr motion, float after = 0.0f);
   void emptyBar();
+  engine::ActionPtr sliceThroughAndOut();
+  void knifeClips();
   void crustOff();
   void returnToolClips();
   void swingChoices();

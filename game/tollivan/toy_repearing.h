@@ -211,6 +211,10 @@ class toy_repearing : public common::TollivanFrame {
   };
   // The cream targets' marks: a spot still to cream, one creamed, both done.
   enum CreamMark : int { CreamWaits = 255, Creamed = 254, CreamDone = 250 };
+  // A rubbed spot's marks once it is done: dust or foam rubbed away, foam laid full.
+  enum RubMark : int { RubbedAway = 0, FoamedFull = 255 };
+  // A counter closed once its stage is over: one past its last, so its end is never met again.
+  enum ClosedCount : int { DustWiped = 6, CreamsLaid = 3, PairMoved = 3, CracksGlued = 3 };
 
   // ---- building ----
   engine::Sprite* add(const char* image, engine::Vec2 at, float scale = 1.0f, bool visible = true);

@@ -219,7 +219,7 @@ void toy_repearing::wipeBall(Vec2) {
   // The towel goes; the needle comes in on the plate.
   endStage({.next = NeedleWaits,
             .state = &ball_state_,
-            .writes = {{&ball_dust_count, 6}},
+            .writes = {{&ball_dust_count, DustWiped}},
             .tool = &ball_towel_,
             .out = towelLeaves(),
             .in = {{{needle_thumb}, common::ontoPlate(kNeedleThumbAt), 3.0f},
@@ -398,7 +398,7 @@ void toy_repearing::endCreaming() {
   plate_.show();
   endStage({.next = ball_state_,
             .state = &ball_state_,
-            .writes = {{&ball_cream_count, 3}},
+            .writes = {{&ball_cream_count, CreamsLaid}},
             .marks = {{ball_cream_targets, CreamDone}},
             .out = {{{ball_tube}, moveTo(0.5f, {1500.0f, 97.2f}), 3.0f},
                     {{ball_tube_thumb}, easeTo(0.5f, {1500.0f, 68.4f}), 3.0f},

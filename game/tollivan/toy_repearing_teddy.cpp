@@ -1,6 +1,7 @@
 // The toy repair's last close-up: the teddy, unzipped, its stuffing pulled out onto the plate, its
 // fur showered, soaped, brushed and rinsed, refilled, zipped, sewn, turned, and its nose and
 // ribbon put on.
+#include "common/RubStage.h"
 #include "tollivan/TollivanNames.h"
 #include "tollivan/toy_parts.h"
 #include "tollivan/toy_repearing.h"
@@ -329,7 +330,7 @@ void toy_repearing::dropPieceInTeddy() {
   teddy_state_ = PieceGoingIn;
   if (teddy_refill_count != kPieces) return;
   swayHint({474.14f, 223.2f}, {457.01f, 218.4f}, 2.5f);
-  teddy_refill_count = kPieces + 1;
+  teddy_refill_count = kPieces + 1;  // closed: past the last piece
   plateOut(2.0f);
   writeLater(&teddy_state_, ZipUpWaits, 0.7f);
   touchManageAfter(2.6f);
@@ -357,18 +358,15 @@ void toy_repearing::rubFur(Vec2) {
   const FurPass& pass = furPassHeld();
   common::HeldTool& tool = this->*pass.tool;
   Sprite* target = this->*pass.target;
-  const int opacity = target->getOpacity();
-  constexpr int kThickAt = 244, kThinAt = 11;
-  if (!meets(tool.head(), target) || (pass.thickens ? opacity > kThickAt : opacity < kThinAt)) return;
+  const common::SpotRub rub{.step = pass.thickens ? 1 : -1};
+  if (!meets(tool.head(), target) || !common::spotOpen(target, rub)) return;
   if (engine::ParticleSystem* spray = this->*pass.spray) spray->setVisible(true);
   tool.loop().resume();
-  if (pass.thickens) {
-    target->setOpacity(uint8_t(opacity + 1));
-  } else if (pass.rinsesBoth) {
+  if (pass.rinsesBoth) {
     for (Sprite* foam : {teddy_soap_foam, teddy_brush_foam})
-      foam->setOpacity(uint8_t(foam->getOpacity() - 1));
+      foam->setOpacity(uint8_t(foam->getOpacity() + rub.step));
   } else {
-    target->setOpacity(uint8_t(opacity - 1));
+    target->setOpacity(uint8_t(target->getOpacity() + rub.step));
   }
   common::StageBars::add(stage_bar.bar(), 0.5);
   if (barPercent() >= kFurDoneAt) endFurPass(pass);
@@ -381,8 +379,9 @@ void toy_repearing::endFurPass(const FurPass& pass) {
   // cotton pieces, after the rinse) and the bar.
   endStage({.next = pass.next,
             .state = &teddy_state_,
-            .marks = {{{this->*pass.target}, pass.thickens ? 255 : 0},
-                      {pass.rinsesBoth ? common::NodeList{teddy_soap_foam} : common::NodeList{}, 0}},
+            .marks = {{{this->*pass.target}, pass.thickens ? FoamedFull : RubbedAway},
+                      {pass.rinsesBoth ? common::NodeList{teddy_soap_foam} : common::NodeList{},
+                       RubbedAway}},
             .hide = {this->*pass.spray},
             .tool = &tool,
             .out = {{{tool.node()}, common::toolOffPlate(pass.toolSpot, kToolParked), 0.5f},

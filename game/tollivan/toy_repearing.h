@@ -295,6 +295,8 @@ class toy_repearing : public common::TollivanFrame {
   void endFurPass(const FurPass& pass);
   void dropPieceOnPlate();
   void dropPieceInTeddy();
+  void endPiecesOut();
+  void endPiecesBack();
   void needleAtSeam(engine::Vec2);
   void glueAtFace(engine::Vec2);
   void noseAtGlue(engine::Vec2);

@@ -305,16 +305,25 @@ void toy_repearing::dropPieceOnPlate() {
   appreciateAfter(0.5f);
   touchManageAfter(0.6f);
   teddy_state_ = PieceLanding;
-  if (teddy_plate_count != kPieces) return;
+  if (teddy_plate_count == kPieces) endPiecesOut();
+}
+
+// The pieces leave with the plate; it comes back with the shower, and the bar with it. The
+// state's write is queued after the last drop's.
+void toy_repearing::endPiecesOut() {
   pathHintAfter({862.65f, 50.4f}, {501.18f, 403.2f}, 4.5f);
-  plateOut(2.0f);
+  common::StageEnd end{
+      .laterWrites = {{&teddy_state_, ShowerWaits, 0.5f}},
+      .out = {{{tool_plate}, common::plateOut(kPlateParked), 2.0f}},
+      .own = [this] { stage_bar.slideIn(3.5f); },
+      .in = {{{tool_plate}, common::plateIn({909.52f, kPlateParked.y}), 3.5f},
+             {{teddy_shower_thumb}, common::ontoPlate(kShowerThumbAt), 3.5f},
+             {{teddy_shower}, common::ontoPlate(kShowerAt), 3.5f}},
+      .later = {{ENGINE_SEL(TollivanFrame::touch_manage), 4.6f}}};
   for (int k = 1; k <= kPieces; ++k)
-    teddy_cotton[k]->runAction(delayed(2.0f, easeTo(0.5f, {1500.0f, kPiecePlateAt[k - 1].y})));
-  plateIn(3.5f);
-  shower_.comeOntoPlate(3.5f, kShowerThumbAt, kShowerAt);
-  stage_bar.slideIn(3.5f);
-  writeLater(&teddy_state_, ShowerWaits, 0.5f);
-  touchManageAfter(4.6f);
+    end.out.push_back(
+        {{teddy_cotton[k]}, easeTo(0.5f, {1500.0f, kPiecePlateAt[k - 1].y}), 2.0f});
+  endStage(end);
 }
 
 void toy_repearing::dropPieceInTeddy() {
@@ -328,12 +337,16 @@ void toy_repearing::dropPieceInTeddy() {
   appreciateAfter(0.5f);
   touchManageAfter(0.6f);
   teddy_state_ = PieceGoingIn;
-  if (teddy_refill_count != kPieces) return;
+  if (teddy_refill_count == kPieces) endPiecesBack();
+}
+
+// The last piece is in: the plate leaves, the zip waits.
+void toy_repearing::endPiecesBack() {
   swayHint({474.14f, 223.2f}, {457.01f, 218.4f}, 2.5f);
-  teddy_refill_count = kPieces + 1;  // closed: past the last piece
-  plateOut(2.0f);
-  writeLater(&teddy_state_, ZipUpWaits, 0.7f);
-  touchManageAfter(2.6f);
+  endStage({.writes = {{&teddy_refill_count, kPieces + 1}},  // closed: past the last piece
+            .laterWrites = {{&teddy_state_, ZipUpWaits, 0.7f}},
+            .out = {{{tool_plate}, common::plateOut(kPlateParked), 2.0f}},
+            .later = {{ENGINE_SEL(TollivanFrame::touch_manage), 2.6f}}});
 }
 
 // ---- the fur passes ----

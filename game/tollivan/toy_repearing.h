@@ -293,6 +293,7 @@ class toy_repearing : public common::TollivanFrame {
   const FurPass& furPassHeld() const;
   void rubFur(engine::Vec2);
   void endFurPass(const FurPass& pass);
+  std::vector<common::NodeMove> plateBackAfter(const FurPass& pass);
   void dropPieceOnPlate();
   void dropPieceInTeddy();
   void endPiecesOut();

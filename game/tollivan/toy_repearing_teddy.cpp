@@ -406,16 +406,26 @@ void toy_repearing::endFurPass(const FurPass& pass) {
               sparkle("Back_Level_Button.plist", (this->*pass.sparkleAt)->getPosition());
               appreciateAfter(0.1f);
               stage_bar.slideOutAndEmpty(1.0f, "tool_fly_back.mp3");
-              plateIn(3.0f);
               stage_bar.slideIn(3.0f);
-              if (pass.nextTool)
-                (this->*pass.nextTool).comeOntoPlate(3.0f, pass.nextThumbAt, pass.nextToolAt);
-              else
-                for (int k = 1; k <= kPieces; ++k)
-                  common::slideOntoPlate(teddy_cotton[k], kPiecePlateAt[k - 1], 3.0f);
             },
             .sounds = {"coloring_selected.mp3"},
+            .in = plateBackAfter(pass),
             .later = {{ENGINE_SEL(TollivanFrame::touch_manage), 4.1f}}});
+}
+
+// The plate back with the next pass's tool on it, or with the cotton pieces after the rinse.
+std::vector<common::NodeMove> toy_repearing::plateBackAfter(const FurPass& pass) {
+  std::vector<common::NodeMove> in{
+      {{tool_plate}, common::plateIn({909.52f, kPlateParked.y}), 3.0f}};
+  if (pass.nextTool) {
+    const common::HeldTool& next = this->*pass.nextTool;
+    in.push_back({{next.thumb()}, common::ontoPlate(pass.nextThumbAt), 3.0f});
+    in.push_back({{next.node()}, common::ontoPlate(pass.nextToolAt), 3.0f});
+  } else {
+    for (int k = 1; k <= kPieces; ++k)
+      in.push_back({{teddy_cotton[k]}, common::ontoPlate(kPiecePlateAt[k - 1]), 3.0f});
+  }
+  return in;
 }
 
 // ---- the single tools ----

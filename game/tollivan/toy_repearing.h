@@ -280,6 +280,7 @@ class toy_repearing : public common::TollivanFrame {
   void openTeddy(engine::Vec2 p);
   void unzip(engine::Vec2 p);
   void pullStuffing(engine::Vec2 p);
+  void endPulling();
   void pickPieceForPlate(engine::Vec2 p);
   void pickPieceForTeddy(engine::Vec2 p);
   void pickPiece(engine::Vec2 p, int mark, int heldMark, int* held, int next);

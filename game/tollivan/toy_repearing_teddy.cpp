@@ -170,18 +170,25 @@ void toy_repearing::pullStuffing(Vec2 p) {
   // Each pull moves the grown pieces one place on and grows the next.
   const int n = teddy_pull_count;
   for (int i = 1; i <= n; ++i) teddy_cotton[i]->runAction(moveTo(0.5f, kPulledAt[3 - n + i - 1]));
-  if (n < kPieces) teddy_cotton[n + 1]->runAction(scaleTo(0.5f, 1.0f));
-  if (n < kPieces) {
-    writeLater(&teddy_state_, StuffingWaits, 0.5f);
-    touchManageAfter(0.6f);
-  } else {
-    pathHintAfter(kPieceToPlateHint[0], kPieceToPlateHint[1], 2.0f);
-    plateIn(1.0f, 908.62f);
-    writeLater(&teddy_state_, PlatePieceWaits, 0.5f);
-    touchManageAfter(2.1f);
-  }
-  teddy_state_ = Pulling;
   lockTouches();
+  if (n >= kPieces) {
+    endPulling();
+    return;
+  }
+  teddy_cotton[n + 1]->runAction(scaleTo(0.5f, 1.0f));
+  writeLater(&teddy_state_, StuffingWaits, 0.5f);
+  touchManageAfter(0.6f);
+  teddy_state_ = Pulling;
+}
+
+// The last piece is out: the plate comes for the pieces.
+void toy_repearing::endPulling() {
+  pathHintAfter(kPieceToPlateHint[0], kPieceToPlateHint[1], 2.0f);
+  endStage({.next = Pulling,
+            .state = &teddy_state_,
+            .laterWrites = {{&teddy_state_, PlatePieceWaits, 0.5f}},
+            .in = {{{tool_plate}, common::plateIn({908.62f, kPlateParked.y}), 1.0f}},
+            .later = {{ENGINE_SEL(TollivanFrame::touch_manage), 2.1f}}});
 }
 
 void toy_repearing::zipUp(Vec2 p) {
@@ -191,11 +198,14 @@ void toy_repearing::zipUp(Vec2 p) {
   teddy_zip_closed->runAction(progressTo(1.0f, 100.0f));
   teddy_zip_open->runAction(delayed(0.2f, progressTo(1.0f, 0.0f)));
   appreciateAfter(0.9f);
-  plateIn(1.5f);
-  teddy_needle_.comeOntoPlate(1.5f, kNeedleThumbAt, kNeedleAt);
-  touchManageAfter(2.6f);
-  teddy_state_ = TeddyNeedleWaits;
   lockTouches();
+  // The plate brings the needle.
+  endStage({.next = TeddyNeedleWaits,
+            .state = &teddy_state_,
+            .in = {{{tool_plate}, common::plateIn({909.52f, kPlateParked.y}), 1.5f},
+                   {{needle_thumb}, common::ontoPlate(kNeedleThumbAt), 1.5f},
+                   {{needle_sprite}, common::ontoPlate(kNeedleAt), 1.5f}},
+            .later = {{ENGINE_SEL(TollivanFrame::touch_manage), 2.6f}}});
   endThisTouch();
 }
 
@@ -209,10 +219,13 @@ void toy_repearing::turnTeddy(Vec2 p) {
   sparkle("Back_Level_Button.plist", teddy_body->getPosition());
   playOnce("coloring_selected.mp3");
   appreciateAfter(0.1f);
-  plateIn(1.0f);
-  glue_.comeOntoPlate(1.0f, kGlueThumbAt, {909.52f, 74.4f});
-  touchManageAfter(2.1f);
-  teddy_state_ = GlueWaits;  // this tap leaves the lock as it is
+  // The plate brings the glue; this tap leaves the lock as it is.
+  endStage({.next = GlueWaits,
+            .state = &teddy_state_,
+            .in = {{{tool_plate}, common::plateIn({909.52f, kPlateParked.y}), 1.0f},
+                   {{teddy_glue_thumb}, common::ontoPlate(kGlueThumbAt), 1.0f},
+                   {{teddy_glue}, common::ontoPlate({909.52f, 74.4f}), 1.0f}},
+            .later = {{ENGINE_SEL(TollivanFrame::touch_manage), 2.1f}}});
   endThisTouch();
 }
 

@@ -344,7 +344,7 @@ std::vector<common::NodeMove> toy_repearing::towelLeaves() {
   return {{{ball_towel}, common::toolOffPlate(kTowelBack, {1500.0f, 103.2f}), 0.5f},
           {{ball_towel_thumb}, common::thumbOffPlate(1.0f, {1500.0f, 91.2f}), 1.0f},
           {{tool_plate}, common::plateOut(kPlateParked), 2.0f},
-          {{tool_plate}, common::plateIn({909.52f, kPlateParked.y}), 3.0f}};
+          {{tool_plate}, common::plateIn(kPlateAt), 3.0f}};
 }
 
 void toy_repearing::sparkle(const char* plist, Vec2 at) {

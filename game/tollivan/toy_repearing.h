@@ -309,8 +309,8 @@ class toy_repearing : public common::TollivanFrame {
   void tieRibbon();
 
   // ---- shared pieces ----
-  void plateIn(float wait, float x = 909.52f) { plate_.slideIn(wait, {x, plate_.parked.y}); }
-  void plateOut(float wait) { plate_.slideOut(wait); }
+  // The plate in at the opening of a close-up (a little left of its place).
+  void plateIn(float wait, float x) { plate_.slideIn(wait, {x, plate_.parked.y}); }
   // A released tool's path hint re-armed (hidden until `rearm`), the lock freed 0.6 s later.
   void toolBack(const engine::Vec2 (&hint)[2], bool rearm);
   // The towel's dust rub, on the ball and on the phone: each spot it meets lowered by one (the

@@ -209,7 +209,7 @@ void toy_repearing::dropGlass() {
   endStage({.next = DisplayWaits,
             .state = &phone_state_,
             .out = {{{tool_plate}, common::plateOut(kPlateParked), 2.0f}},
-            .in = {{{tool_plate}, common::plateIn({909.52f, kPlateParked.y}), 3.5f},
+            .in = {{{tool_plate}, common::plateIn(kPlateAt), 3.5f},
                    {{phone_crack_slot}, easeTo(0.5f, kPlateItemParked[0]), 2.0f},
                    {{phone_new_display}, common::ontoPlate(kPlateSlotAt), 3.5f}},
             .later = {{ENGINE_SEL(TollivanFrame::touch_manage), 4.6f}}});
@@ -228,7 +228,7 @@ void toy_repearing::fitDisplay() {
   endStage({.next = CrackedKeyWaits,
             .state = &phone_state_,
             .out = {{{tool_plate}, common::plateOut(kPlateParked), 2.0f}},
-            .in = {{{tool_plate}, common::plateIn({909.52f, kPlateParked.y}), 3.5f}},
+            .in = {{{tool_plate}, common::plateIn(kPlateAt), 3.5f}},
             .later = {{ENGINE_SEL(TollivanFrame::touch_manage), 4.6f}}});
 }
 
@@ -348,7 +348,7 @@ void toy_repearing::endPairStep(const PairStep& row) {
   common::StageEnd end{.writes = {{&(this->*row.count), PairMoved}},
                        .laterWrites = {{&phone_state_, row.next, 0.5f}},
                        .out = {{{tool_plate}, common::plateOut(kPlateParked), 2.0f}},
-                       .in = {{{tool_plate}, common::plateIn({909.52f, kPlateParked.y}), 3.5f}},
+                       .in = {{{tool_plate}, common::plateIn(kPlateAt), 3.5f}},
                        .later = {{ENGINE_SEL(TollivanFrame::touch_manage), 4.6f}}};
   for (int i = 0; row.coming && i < 2; ++i) {
     end.out.push_back({{(this->*row.items)[i]}, easeTo(0.5f, kPlateItemParked[i]), 2.0f});

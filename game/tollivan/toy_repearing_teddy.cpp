@@ -202,7 +202,7 @@ void toy_repearing::zipUp(Vec2 p) {
   // The plate brings the needle.
   endStage({.next = TeddyNeedleWaits,
             .state = &teddy_state_,
-            .in = {{{tool_plate}, common::plateIn({909.52f, kPlateParked.y}), 1.5f},
+            .in = {{{tool_plate}, common::plateIn(kPlateAt), 1.5f},
                    {{needle_thumb}, common::ontoPlate(kNeedleThumbAt), 1.5f},
                    {{needle_sprite}, common::ontoPlate(kNeedleAt), 1.5f}},
             .later = {{ENGINE_SEL(TollivanFrame::touch_manage), 2.6f}}});
@@ -222,7 +222,7 @@ void toy_repearing::turnTeddy(Vec2 p) {
   // The plate brings the glue; this tap leaves the lock as it is.
   endStage({.next = GlueWaits,
             .state = &teddy_state_,
-            .in = {{{tool_plate}, common::plateIn({909.52f, kPlateParked.y}), 1.0f},
+            .in = {{{tool_plate}, common::plateIn(kPlateAt), 1.0f},
                    {{teddy_glue_thumb}, common::ontoPlate(kGlueThumbAt), 1.0f},
                    {{teddy_glue}, common::ontoPlate({909.52f, 74.4f}), 1.0f}},
             .later = {{ENGINE_SEL(TollivanFrame::touch_manage), 2.1f}}});
@@ -329,7 +329,7 @@ void toy_repearing::endPiecesOut() {
       .laterWrites = {{&teddy_state_, ShowerWaits, 0.5f}},
       .out = {{{tool_plate}, common::plateOut(kPlateParked), 2.0f}},
       .own = [this] { stage_bar.slideIn(3.5f); },
-      .in = {{{tool_plate}, common::plateIn({909.52f, kPlateParked.y}), 3.5f},
+      .in = {{{tool_plate}, common::plateIn(kPlateAt), 3.5f},
              {{teddy_shower_thumb}, common::ontoPlate(kShowerThumbAt), 3.5f},
              {{teddy_shower}, common::ontoPlate(kShowerAt), 3.5f}},
       .later = {{ENGINE_SEL(TollivanFrame::touch_manage), 4.6f}}};
@@ -429,7 +429,7 @@ void toy_repearing::endFurPass(const FurPass& pass) {
 // The plate back with the next pass's tool on it, or with the cotton pieces after the rinse.
 std::vector<common::NodeMove> toy_repearing::plateBackAfter(const FurPass& pass) {
   std::vector<common::NodeMove> in{
-      {{tool_plate}, common::plateIn({909.52f, kPlateParked.y}), 3.0f}};
+      {{tool_plate}, common::plateIn(kPlateAt), 3.0f}};
   if (pass.nextTool) {
     const common::HeldTool& next = this->*pass.nextTool;
     in.push_back({{next.thumb()}, common::ontoPlate(pass.nextThumbAt), 3.0f});
@@ -495,7 +495,7 @@ void toy_repearing::spreadGlue() {
             .out = {{{teddy_glue_thumb}, common::thumbOffPlate(0.5f, {1500.0f, 74.4f}), 1.9f},
                     {{tool_plate}, show(), 1.4f},
                     {{tool_plate}, common::plateOut(kPlateParked), 2.4f}},
-            .in = {{{tool_plate}, common::plateIn({909.52f, kPlateParked.y}), 3.0f},
+            .in = {{{tool_plate}, common::plateIn(kPlateAt), 3.0f},
                    {{teddy_nose}, common::ontoPlate(kNoseAt), 3.0f}},
             .later = {{ENGINE_SEL(TollivanFrame::touch_manage), 4.1f}}});
 }
@@ -511,7 +511,7 @@ void toy_repearing::pressNose() {
   endStage({.next = RibbonWaits,
             .state = &teddy_state_,
             .out = {{{tool_plate}, common::plateOut(kPlateParked), 0.5f}},
-            .in = {{{tool_plate}, common::plateIn({909.52f, kPlateParked.y}), 1.5f},
+            .in = {{{tool_plate}, common::plateIn(kPlateAt), 1.5f},
                    {{teddy_ribbon_thumb, teddy_ribbon}, common::ontoPlate(kNoseAt), 1.5f}},
             .later = {{ENGINE_SEL(TollivanFrame::touch_manage), 2.6f}}});
 }

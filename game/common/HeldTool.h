@@ -94,6 +94,7 @@ class HeldTool {
   // The stage of the last pick (of the tool held now, while it is held).
   int stage() const { return stage_; }
   engine::Node* node() const { return tool_; }
+  engine::Node* thumb() const { return thumb_; }  // where it waits on the plate (null: none)
   engine::Node* head() const { return head_ ? head_ : tool_; }
   const ToolRow& row() const { return row_; }
   LoopSound& loop() { return loop_; }

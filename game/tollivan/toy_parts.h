@@ -9,6 +9,7 @@ namespace toy {
 using engine::Vec2;
 
 constexpr Vec2 kPlateParked{1500.0f, 63.6f};
+constexpr Vec2 kPlateAt{909.52f, kPlateParked.y};  // the plate in its place
 constexpr Vec2 kToolParked{1500.0f, 57.6f};  // where a used tool waits off screen
 constexpr Vec2 kFarAway{2000.0f, 2000.0f};
 constexpr Vec2 kTowelAt{904.45f, 103.2f};

@@ -1,6 +1,7 @@
 #include "tollivan/toy_repearing.h"
 
 #include "base/globals.h"
+#include "common/RubStage.h"
 #include "tollivan/TollivanNames.h"
 #include "tollivan/toy_parts.h"
 
@@ -317,22 +318,22 @@ void toy_repearing::toolBack(const Vec2 (&hint)[2], bool rearm) {
 
 bool toy_repearing::wipeDust(std::span<Sprite* const> spots, double share, int& count,
                              const common::LoopSound& rub) {
-  constexpr int kWipedAt = 10;
+  const common::SpotRub wipe{.step = -1};
   for (Sprite* spot : spots) {
-    if (!meets(ball_towel, spot) || spot->getOpacity() <= kWipedAt) continue;
-    spot->setOpacity(uint8_t(spot->getOpacity() - 1));
+    if (!meets(ball_towel, spot) || !common::spotOpen(spot, wipe)) continue;
+    spot->setOpacity(uint8_t(spot->getOpacity() + wipe.step));
     common::StageBars::add(stage_bar.bar(), share);
     rub.resume();
-    if (spot->getOpacity() > kWipedAt) continue;
+    if (common::spotOpen(spot, wipe)) continue;
     ++count;
     rub.pause();
     sparkle("okicon.plist", spot->getPosition());
     playOnce("coloring_selected.mp3");
     appreciateAfter(0.1f);
-    spot->setOpacity(0);
+    spot->setOpacity(RubbedAway);
   }
   if (count != int(spots.size())) return false;
-  for (Sprite* spot : spots) spot->setOpacity(0);
+  for (Sprite* spot : spots) spot->setOpacity(RubbedAway);
   return true;
 }
 
@@ -343,7 +344,7 @@ std::vector<common::NodeMove> toy_repearing::towelLeaves() {
   return {{{ball_towel}, common::toolOffPlate(kTowelBack, {1500.0f, 103.2f}), 0.5f},
           {{ball_towel_thumb}, common::thumbOffPlate(1.0f, {1500.0f, 91.2f}), 1.0f},
           {{tool_plate}, common::plateOut(kPlateParked), 2.0f},
-          {{tool_plate}, common::plateIn({909.52f, kPlateParked.y}), 3.0f}};
+          {{tool_plate}, common::plateIn(kPlateAt), 3.0f}};
 }
 
 void toy_repearing::sparkle(const char* plist, Vec2 at) {

@@ -211,6 +211,10 @@ class toy_repearing : public common::TollivanFrame {
   };
   // The cream targets' marks: a spot still to cream, one creamed, both done.
   enum CreamMark : int { CreamWaits = 255, Creamed = 254, CreamDone = 250 };
+  // A rubbed spot's marks once it is done: dust or foam rubbed away, foam laid full.
+  enum RubMark : int { RubbedAway = 0, FoamedFull = 255 };
+  // A counter closed once its stage is over: one past its last, so its end is never met again.
+  enum ClosedCount : int { DustWiped = 6, CreamsLaid = 3, PairMoved = 3, CracksGlued = 3 };
 
   // ---- building ----
   engine::Sprite* add(const char* image, engine::Vec2 at, float scale = 1.0f, bool visible = true);
@@ -276,6 +280,7 @@ class toy_repearing : public common::TollivanFrame {
   void openTeddy(engine::Vec2 p);
   void unzip(engine::Vec2 p);
   void pullStuffing(engine::Vec2 p);
+  void endPulling();
   void pickPieceForPlate(engine::Vec2 p);
   void pickPieceForTeddy(engine::Vec2 p);
   void pickPiece(engine::Vec2 p, int mark, int heldMark, int* held, int next);
@@ -289,8 +294,11 @@ class toy_repearing : public common::TollivanFrame {
   const FurPass& furPassHeld() const;
   void rubFur(engine::Vec2);
   void endFurPass(const FurPass& pass);
+  std::vector<common::NodeMove> plateBackAfter(const FurPass& pass);
   void dropPieceOnPlate();
   void dropPieceInTeddy();
+  void endPiecesOut();
+  void endPiecesBack();
   void needleAtSeam(engine::Vec2);
   void glueAtFace(engine::Vec2);
   void noseAtGlue(engine::Vec2);
@@ -301,8 +309,8 @@ class toy_repearing : public common::TollivanFrame {
   void tieRibbon();
 
   // ---- shared pieces ----
-  void plateIn(float wait, float x = 909.52f) { plate_.slideIn(wait, {x, plate_.parked.y}); }
-  void plateOut(float wait) { plate_.slideOut(wait); }
+  // The plate in at the opening of a close-up (a little left of its place).
+  void plateIn(float wait, float x) { plate_.slideIn(wait, {x, plate_.parked.y}); }
   // A released tool's path hint re-armed (hidden until `rearm`), the lock freed 0.6 s later.
   void toolBack(const engine::Vec2 (&hint)[2], bool rearm);
   // The towel's dust rub, on the ball and on the phone: each spot it meets lowered by one (the

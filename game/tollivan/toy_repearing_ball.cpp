@@ -166,7 +166,7 @@ void toy_repearing::endLeakTest(Vec2 p) {
   endStage({.next = MarkerWaits,
             .state = &ball_state_,
             .hide = {ball_bubbles},
-            .in = {{{tool_plate}, common::plateIn({909.52f, kPlateParked.y}), 1.0f},
+            .in = {{{tool_plate}, common::plateIn(kPlateAt), 1.0f},
                    {{ball_marker_thumb, ball_marker}, common::ontoPlate(kToolAt), 1.0f}},
             .later = {{ENGINE_SEL(TollivanFrame::touch_manage), 2.1f}}});
   endThisTouch();
@@ -219,7 +219,7 @@ void toy_repearing::wipeBall(Vec2) {
   // The towel goes; the needle comes in on the plate.
   endStage({.next = NeedleWaits,
             .state = &ball_state_,
-            .writes = {{&ball_dust_count, 6}},
+            .writes = {{&ball_dust_count, DustWiped}},
             .tool = &ball_towel_,
             .out = towelLeaves(),
             .in = {{{needle_thumb}, common::ontoPlate(kNeedleThumbAt), 3.0f},
@@ -280,7 +280,7 @@ void toy_repearing::stitchBall() {
                              delay(1.2f), texture(stitch, "_stitches_animation_4_.png"),
                              delay(1.8f), texture(stitch, "_stitches_animation_5_.png")),
                     1.7f},
-                   {{tool_plate}, common::plateIn({909.52f, kPlateParked.y}), 9.5f},
+                   {{tool_plate}, common::plateIn(kPlateAt), 9.5f},
                    {{ball_pump_thumb}, common::ontoPlate(kPumpThumbAt), 9.5f},
                    {{ball_pump}, common::ontoPlate(kPumpAt), 9.5f}},
             .later = {{ENGINE_SEL(TollivanFrame::touch_manage), 10.6f}}});
@@ -327,7 +327,7 @@ void toy_repearing::drawCircle() {
                     {{tool_plate}, show(), 2.0f},
                     {{tool_plate}, common::plateOut(kPlateParked), 3.0f}},
             .in = {{{ball_marker_line}, show(), 2.0f},
-                   {{tool_plate}, common::plateIn({909.52f, kPlateParked.y}), 3.5f},
+                   {{tool_plate}, common::plateIn(kPlateAt), 3.5f},
                    {{ball_knife_thumb}, common::ontoPlate({909.52f, 74.4f}), 3.5f},
                    {{ball_knife}, common::ontoPlate(kKnifeAt), 3.5f}},
             .later = {{ENGINE_SEL(TollivanFrame::touch_manage), 4.6f}}});
@@ -347,7 +347,7 @@ void toy_repearing::cutLeak() {
                     {{tool_plate}, show(), 2.0f},
                     {{tool_plate}, common::plateOut(kPlateParked), 3.0f}},
             .in = {{{ball_cut_sprite}, show(), 2.0f},
-                   {{tool_plate}, common::plateIn({909.52f, kPlateParked.y}), 3.5f},
+                   {{tool_plate}, common::plateIn(kPlateAt), 3.5f},
                    {{ball_patch_thumb, ball_patch}, common::ontoPlate(kPatchAt), 3.5f}},
             .later = {{ENGINE_SEL(TollivanFrame::touch_manage), 4.6f}}});
 }
@@ -362,7 +362,7 @@ void toy_repearing::layPatch() {
   endStage({.next = TubeWaits,
             .state = &ball_state_,
             .out = {{{tool_plate}, common::plateOut(kPlateParked), 0.5f}},
-            .in = {{{tool_plate}, common::plateIn({909.52f, kPlateParked.y}), 1.5f},
+            .in = {{{tool_plate}, common::plateIn(kPlateAt), 1.5f},
                    {{ball_tube_thumb, ball_tube}, common::ontoPlate(kPatchAt), 1.5f}},
             .later = {{ENGINE_SEL(TollivanFrame::touch_manage), 2.6f}}});
 }
@@ -398,7 +398,7 @@ void toy_repearing::endCreaming() {
   plate_.show();
   endStage({.next = ball_state_,
             .state = &ball_state_,
-            .writes = {{&ball_cream_count, 3}},
+            .writes = {{&ball_cream_count, CreamsLaid}},
             .marks = {{ball_cream_targets, CreamDone}},
             .out = {{{ball_tube}, moveTo(0.5f, {1500.0f, 97.2f}), 3.0f},
                     {{ball_tube_thumb}, easeTo(0.5f, {1500.0f, 68.4f}), 3.0f},

@@ -209,7 +209,7 @@ void toy_repearing::dropGlass() {
   endStage({.next = DisplayWaits,
             .state = &phone_state_,
             .out = {{{tool_plate}, common::plateOut(kPlateParked), 2.0f}},
-            .in = {{{tool_plate}, common::plateIn({909.52f, kPlateParked.y}), 3.5f},
+            .in = {{{tool_plate}, common::plateIn(kPlateAt), 3.5f},
                    {{phone_crack_slot}, easeTo(0.5f, kPlateItemParked[0]), 2.0f},
                    {{phone_new_display}, common::ontoPlate(kPlateSlotAt), 3.5f}},
             .later = {{ENGINE_SEL(TollivanFrame::touch_manage), 4.6f}}});
@@ -228,7 +228,7 @@ void toy_repearing::fitDisplay() {
   endStage({.next = CrackedKeyWaits,
             .state = &phone_state_,
             .out = {{{tool_plate}, common::plateOut(kPlateParked), 2.0f}},
-            .in = {{{tool_plate}, common::plateIn({909.52f, kPlateParked.y}), 3.5f}},
+            .in = {{{tool_plate}, common::plateIn(kPlateAt), 3.5f}},
             .later = {{ENGINE_SEL(TollivanFrame::touch_manage), 4.6f}}});
 }
 
@@ -345,10 +345,10 @@ void toy_repearing::endPairStep(const PairStep& row) {
     swayHint(row.endHint[0], row.endHint[1], 4.5f);
   else
     pathHintAfter(row.endHint[0], row.endHint[1], 4.5f);
-  common::StageEnd end{.writes = {{&(this->*row.count), 3}},
+  common::StageEnd end{.writes = {{&(this->*row.count), PairMoved}},
                        .laterWrites = {{&phone_state_, row.next, 0.5f}},
                        .out = {{{tool_plate}, common::plateOut(kPlateParked), 2.0f}},
-                       .in = {{{tool_plate}, common::plateIn({909.52f, kPlateParked.y}), 3.5f}},
+                       .in = {{{tool_plate}, common::plateIn(kPlateAt), 3.5f}},
                        .later = {{ENGINE_SEL(TollivanFrame::touch_manage), 4.6f}}};
   for (int i = 0; row.coming && i < 2; ++i) {
     end.out.push_back({{(this->*row.items)[i]}, easeTo(0.5f, kPlateItemParked[i]), 2.0f});
@@ -389,7 +389,7 @@ void toy_repearing::endGlueing() {
   hideHint();
   swayHint({450.704193f, 326.400299f}, {438.98587f, 328.800262f}, 4.8f);
   // The cracks fade with their glue; the tube leaves with the plate.
-  endStage({.writes = {{&phone_glue_count, 3}},
+  endStage({.writes = {{&phone_glue_count, CracksGlued}},
             .laterWrites = {{&phone_state_, RingTestWaits, 1.9f}},
             .out = {{common::nodes(phone_cracks, phone_glue_marks), fadeTo(2.0f, 0), 2.0f},
                     {{tool_plate}, common::plateOut(kPlateParked), 4.2f},

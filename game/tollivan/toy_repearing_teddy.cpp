@@ -1,6 +1,7 @@
 // The toy repair's last close-up: the teddy, unzipped, its stuffing pulled out onto the plate, its
 // fur showered, soaped, brushed and rinsed, refilled, zipped, sewn, turned, and its nose and
 // ribbon put on.
+#include "common/RubStage.h"
 #include "tollivan/TollivanNames.h"
 #include "tollivan/toy_parts.h"
 #include "tollivan/toy_repearing.h"
@@ -169,18 +170,25 @@ void toy_repearing::pullStuffing(Vec2 p) {
   // Each pull moves the grown pieces one place on and grows the next.
   const int n = teddy_pull_count;
   for (int i = 1; i <= n; ++i) teddy_cotton[i]->runAction(moveTo(0.5f, kPulledAt[3 - n + i - 1]));
-  if (n < kPieces) teddy_cotton[n + 1]->runAction(scaleTo(0.5f, 1.0f));
-  if (n < kPieces) {
-    writeLater(&teddy_state_, StuffingWaits, 0.5f);
-    touchManageAfter(0.6f);
-  } else {
-    pathHintAfter(kPieceToPlateHint[0], kPieceToPlateHint[1], 2.0f);
-    plateIn(1.0f, 908.62f);
-    writeLater(&teddy_state_, PlatePieceWaits, 0.5f);
-    touchManageAfter(2.1f);
-  }
-  teddy_state_ = Pulling;
   lockTouches();
+  if (n >= kPieces) {
+    endPulling();
+    return;
+  }
+  teddy_cotton[n + 1]->runAction(scaleTo(0.5f, 1.0f));
+  writeLater(&teddy_state_, StuffingWaits, 0.5f);
+  touchManageAfter(0.6f);
+  teddy_state_ = Pulling;
+}
+
+// The last piece is out: the plate comes for the pieces.
+void toy_repearing::endPulling() {
+  pathHintAfter(kPieceToPlateHint[0], kPieceToPlateHint[1], 2.0f);
+  endStage({.next = Pulling,
+            .state = &teddy_state_,
+            .laterWrites = {{&teddy_state_, PlatePieceWaits, 0.5f}},
+            .in = {{{tool_plate}, common::plateIn({908.62f, kPlateParked.y}), 1.0f}},
+            .later = {{ENGINE_SEL(TollivanFrame::touch_manage), 2.1f}}});
 }
 
 void toy_repearing::zipUp(Vec2 p) {
@@ -190,11 +198,14 @@ void toy_repearing::zipUp(Vec2 p) {
   teddy_zip_closed->runAction(progressTo(1.0f, 100.0f));
   teddy_zip_open->runAction(delayed(0.2f, progressTo(1.0f, 0.0f)));
   appreciateAfter(0.9f);
-  plateIn(1.5f);
-  teddy_needle_.comeOntoPlate(1.5f, kNeedleThumbAt, kNeedleAt);
-  touchManageAfter(2.6f);
-  teddy_state_ = TeddyNeedleWaits;
   lockTouches();
+  // The plate brings the needle.
+  endStage({.next = TeddyNeedleWaits,
+            .state = &teddy_state_,
+            .in = {{{tool_plate}, common::plateIn(kPlateAt), 1.5f},
+                   {{needle_thumb}, common::ontoPlate(kNeedleThumbAt), 1.5f},
+                   {{needle_sprite}, common::ontoPlate(kNeedleAt), 1.5f}},
+            .later = {{ENGINE_SEL(TollivanFrame::touch_manage), 2.6f}}});
   endThisTouch();
 }
 
@@ -208,10 +219,13 @@ void toy_repearing::turnTeddy(Vec2 p) {
   sparkle("Back_Level_Button.plist", teddy_body->getPosition());
   playOnce("coloring_selected.mp3");
   appreciateAfter(0.1f);
-  plateIn(1.0f);
-  glue_.comeOntoPlate(1.0f, kGlueThumbAt, {909.52f, 74.4f});
-  touchManageAfter(2.1f);
-  teddy_state_ = GlueWaits;  // this tap leaves the lock as it is
+  // The plate brings the glue; this tap leaves the lock as it is.
+  endStage({.next = GlueWaits,
+            .state = &teddy_state_,
+            .in = {{{tool_plate}, common::plateIn(kPlateAt), 1.0f},
+                   {{teddy_glue_thumb}, common::ontoPlate(kGlueThumbAt), 1.0f},
+                   {{teddy_glue}, common::ontoPlate({909.52f, 74.4f}), 1.0f}},
+            .later = {{ENGINE_SEL(TollivanFrame::touch_manage), 2.1f}}});
   endThisTouch();
 }
 
@@ -304,16 +318,25 @@ void toy_repearing::dropPieceOnPlate() {
   appreciateAfter(0.5f);
   touchManageAfter(0.6f);
   teddy_state_ = PieceLanding;
-  if (teddy_plate_count != kPieces) return;
+  if (teddy_plate_count == kPieces) endPiecesOut();
+}
+
+// The pieces leave with the plate; it comes back with the shower, and the bar with it. The
+// state's write is queued after the last drop's.
+void toy_repearing::endPiecesOut() {
   pathHintAfter({862.65f, 50.4f}, {501.18f, 403.2f}, 4.5f);
-  plateOut(2.0f);
+  common::StageEnd end{
+      .laterWrites = {{&teddy_state_, ShowerWaits, 0.5f}},
+      .out = {{{tool_plate}, common::plateOut(kPlateParked), 2.0f}},
+      .own = [this] { stage_bar.slideIn(3.5f); },
+      .in = {{{tool_plate}, common::plateIn(kPlateAt), 3.5f},
+             {{teddy_shower_thumb}, common::ontoPlate(kShowerThumbAt), 3.5f},
+             {{teddy_shower}, common::ontoPlate(kShowerAt), 3.5f}},
+      .later = {{ENGINE_SEL(TollivanFrame::touch_manage), 4.6f}}};
   for (int k = 1; k <= kPieces; ++k)
-    teddy_cotton[k]->runAction(delayed(2.0f, easeTo(0.5f, {1500.0f, kPiecePlateAt[k - 1].y})));
-  plateIn(3.5f);
-  shower_.comeOntoPlate(3.5f, kShowerThumbAt, kShowerAt);
-  stage_bar.slideIn(3.5f);
-  writeLater(&teddy_state_, ShowerWaits, 0.5f);
-  touchManageAfter(4.6f);
+    end.out.push_back(
+        {{teddy_cotton[k]}, easeTo(0.5f, {1500.0f, kPiecePlateAt[k - 1].y}), 2.0f});
+  endStage(end);
 }
 
 void toy_repearing::dropPieceInTeddy() {
@@ -327,12 +350,16 @@ void toy_repearing::dropPieceInTeddy() {
   appreciateAfter(0.5f);
   touchManageAfter(0.6f);
   teddy_state_ = PieceGoingIn;
-  if (teddy_refill_count != kPieces) return;
+  if (teddy_refill_count == kPieces) endPiecesBack();
+}
+
+// The last piece is in: the plate leaves, the zip waits.
+void toy_repearing::endPiecesBack() {
   swayHint({474.14f, 223.2f}, {457.01f, 218.4f}, 2.5f);
-  teddy_refill_count = kPieces + 1;
-  plateOut(2.0f);
-  writeLater(&teddy_state_, ZipUpWaits, 0.7f);
-  touchManageAfter(2.6f);
+  endStage({.writes = {{&teddy_refill_count, kPieces + 1}},  // closed: past the last piece
+            .laterWrites = {{&teddy_state_, ZipUpWaits, 0.7f}},
+            .out = {{{tool_plate}, common::plateOut(kPlateParked), 2.0f}},
+            .later = {{ENGINE_SEL(TollivanFrame::touch_manage), 2.6f}}});
 }
 
 // ---- the fur passes ----
@@ -357,18 +384,15 @@ void toy_repearing::rubFur(Vec2) {
   const FurPass& pass = furPassHeld();
   common::HeldTool& tool = this->*pass.tool;
   Sprite* target = this->*pass.target;
-  const int opacity = target->getOpacity();
-  constexpr int kThickAt = 244, kThinAt = 11;
-  if (!meets(tool.head(), target) || (pass.thickens ? opacity > kThickAt : opacity < kThinAt)) return;
+  const common::SpotRub rub{.step = pass.thickens ? 1 : -1};
+  if (!meets(tool.head(), target) || !common::spotOpen(target, rub)) return;
   if (engine::ParticleSystem* spray = this->*pass.spray) spray->setVisible(true);
   tool.loop().resume();
-  if (pass.thickens) {
-    target->setOpacity(uint8_t(opacity + 1));
-  } else if (pass.rinsesBoth) {
+  if (pass.rinsesBoth) {
     for (Sprite* foam : {teddy_soap_foam, teddy_brush_foam})
-      foam->setOpacity(uint8_t(foam->getOpacity() - 1));
+      foam->setOpacity(uint8_t(foam->getOpacity() + rub.step));
   } else {
-    target->setOpacity(uint8_t(opacity - 1));
+    target->setOpacity(uint8_t(target->getOpacity() + rub.step));
   }
   common::StageBars::add(stage_bar.bar(), 0.5);
   if (barPercent() >= kFurDoneAt) endFurPass(pass);
@@ -381,8 +405,9 @@ void toy_repearing::endFurPass(const FurPass& pass) {
   // cotton pieces, after the rinse) and the bar.
   endStage({.next = pass.next,
             .state = &teddy_state_,
-            .marks = {{{this->*pass.target}, pass.thickens ? 255 : 0},
-                      {pass.rinsesBoth ? common::NodeList{teddy_soap_foam} : common::NodeList{}, 0}},
+            .marks = {{{this->*pass.target}, pass.thickens ? FoamedFull : RubbedAway},
+                      {pass.rinsesBoth ? common::NodeList{teddy_soap_foam} : common::NodeList{},
+                       RubbedAway}},
             .hide = {this->*pass.spray},
             .tool = &tool,
             .out = {{{tool.node()}, common::toolOffPlate(pass.toolSpot, kToolParked), 0.5f},
@@ -394,16 +419,26 @@ void toy_repearing::endFurPass(const FurPass& pass) {
               sparkle("Back_Level_Button.plist", (this->*pass.sparkleAt)->getPosition());
               appreciateAfter(0.1f);
               stage_bar.slideOutAndEmpty(1.0f, "tool_fly_back.mp3");
-              plateIn(3.0f);
               stage_bar.slideIn(3.0f);
-              if (pass.nextTool)
-                (this->*pass.nextTool).comeOntoPlate(3.0f, pass.nextThumbAt, pass.nextToolAt);
-              else
-                for (int k = 1; k <= kPieces; ++k)
-                  common::slideOntoPlate(teddy_cotton[k], kPiecePlateAt[k - 1], 3.0f);
             },
             .sounds = {"coloring_selected.mp3"},
+            .in = plateBackAfter(pass),
             .later = {{ENGINE_SEL(TollivanFrame::touch_manage), 4.1f}}});
+}
+
+// The plate back with the next pass's tool on it, or with the cotton pieces after the rinse.
+std::vector<common::NodeMove> toy_repearing::plateBackAfter(const FurPass& pass) {
+  std::vector<common::NodeMove> in{
+      {{tool_plate}, common::plateIn(kPlateAt), 3.0f}};
+  if (pass.nextTool) {
+    const common::HeldTool& next = this->*pass.nextTool;
+    in.push_back({{next.thumb()}, common::ontoPlate(pass.nextThumbAt), 3.0f});
+    in.push_back({{next.node()}, common::ontoPlate(pass.nextToolAt), 3.0f});
+  } else {
+    for (int k = 1; k <= kPieces; ++k)
+      in.push_back({{teddy_cotton[k]}, common::ontoPlate(kPiecePlateAt[k - 1]), 3.0f});
+  }
+  return in;
 }
 
 // ---- the single tools ----
@@ -460,7 +495,7 @@ void toy_repearing::spreadGlue() {
             .out = {{{teddy_glue_thumb}, common::thumbOffPlate(0.5f, {1500.0f, 74.4f}), 1.9f},
                     {{tool_plate}, show(), 1.4f},
                     {{tool_plate}, common::plateOut(kPlateParked), 2.4f}},
-            .in = {{{tool_plate}, common::plateIn({909.52f, kPlateParked.y}), 3.0f},
+            .in = {{{tool_plate}, common::plateIn(kPlateAt), 3.0f},
                    {{teddy_nose}, common::ontoPlate(kNoseAt), 3.0f}},
             .later = {{ENGINE_SEL(TollivanFrame::touch_manage), 4.1f}}});
 }
@@ -476,7 +511,7 @@ void toy_repearing::pressNose() {
   endStage({.next = RibbonWaits,
             .state = &teddy_state_,
             .out = {{{tool_plate}, common::plateOut(kPlateParked), 0.5f}},
-            .in = {{{tool_plate}, common::plateIn({909.52f, kPlateParked.y}), 1.5f},
+            .in = {{{tool_plate}, common::plateIn(kPlateAt), 1.5f},
                    {{teddy_ribbon_thumb, teddy_ribbon}, common::ontoPlate(kNoseAt), 1.5f}},
             .later = {{ENGINE_SEL(TollivanFrame::touch_manage), 2.6f}}});
 }

@@ -233,6 +233,10 @@ class dinner_time : public common::TollivanFrame {
   engine::Sprite* feedingThing(const Turn& t) const;
   common::StageEnd turnEnd(int turn, engine::Sprite* thing);
   engine::Sprite* draggedThing(Family f) const;
+  // The served things where the table holds them: the ready food's pot and pizza, the juice's jug.
+  engine::Sprite* pot() const { return families_[Food].places[1]; }
+  engine::Sprite* pizza() const { return families_[Food].places[2]; }
+  engine::Sprite* juiceJug() const { return families_[Jugs].places[2]; }
 
   // What a course's feed is: the thing's picture once tapped (the spoon with soup; none: kept),
   // the praise after it, the juice carried with the glass, when its wish closes, the wish

@@ -4,10 +4,10 @@
 // serves soup, pizza and juice, and feeds the boy and the father in turns. Next (stored as
 // Tollivan 3) comes with the finish burst 5 s after the last drink.
 //
-// Each family, the serving and the feeding keep a state of their own; the touch rows read them
-// at any step number. The touch lock is the frame's (set by picks, cleared by touch_manage).
+// The chairs, the cloth, each family, the serving, the juice and the feeding keep a state of their
+// own, and the touch rows read them by name; each stage's end is a stage-end row. The touch lock
+// is the frame's (set by picks, cleared by touch_manage).
 #include <array>
-#include <initializer_list>
 #include <string>
 #include <utility>
 #include <vector>

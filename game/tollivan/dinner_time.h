@@ -4,10 +4,10 @@
 // serves soup, pizza and juice, and feeds the boy and the father in turns. Next (stored as
 // Tollivan 3) comes with the finish burst 5 s after the last drink.
 //
-// Each family, the serving and the feeding keep a state of their own; the touch rows read them
-// at any step number. The touch lock is the frame's (set by picks, cleared by touch_manage).
+// The chairs, the cloth, each family, the serving, the juice and the feeding keep a state of their
+// own, and the touch rows read them by name; each stage's end is a stage-end row. The touch lock
+// is the frame's (set by picks, cleared by touch_manage).
 #include <array>
-#include <initializer_list>
 #include <string>
 #include <utility>
 #include <vector>
@@ -233,6 +233,10 @@ class dinner_time : public common::TollivanFrame {
   engine::Sprite* feedingThing(const Turn& t) const;
   common::StageEnd turnEnd(int turn, engine::Sprite* thing);
   engine::Sprite* draggedThing(Family f) const;
+  // The served things where the table holds them: the ready food's pot and pizza, the juice's jug.
+  engine::Sprite* pot() const { return families_[Food].places[1]; }
+  engine::Sprite* pizza() const { return families_[Food].places[2]; }
+  engine::Sprite* juiceJug() const { return families_[Jugs].places[2]; }
 
   // What a course's feed is: the thing's picture once tapped (the spoon with soup; none: kept),
   // the praise after it, the juice carried with the glass, when its wish closes, the wish

@@ -7,7 +7,7 @@
 using namespace dinner;
 
 void dinner_time::takePot(Vec2 p) {
-  if (!hits(families_[Food].places[1], p)) return;
+  if (!hits(pot(), p)) return;
   hideHint();
   playOnce("button_touch.mp3");
   lockTouches();
@@ -20,25 +20,23 @@ int dinner_time::sliceAt(int foodState) {
 }
 
 void dinner_time::takeSlice(Vec2 p) {
-  Sprite* pizza = families_[Food].places[2];
-  if (!hits(pizza, p)) return;
+  if (!hits(pizza(), p)) return;
   const int k = sliceAt(food_state);
   hideHint();
   playOnce("button_touch.mp3");
   pizza_pieces[k + 1]->setVisible(true);
   pizza_drag->setVisible(true);
-  pizza_drag->setPosition(pizza->getPosition());
-  pizza->setTexture(kSlices[k].pizzaLeft);
+  pizza_drag->setPosition(pizza()->getPosition());
+  pizza()->setTexture(kSlices[k].pizzaLeft);
   lockTouches();
   food_state = kSlices[k].held;
 }
 
 void dinner_time::tapJuiceJug(Vec2 p) {
-  Sprite* jug = families_[Jugs].places[2];
-  if (!hits(jug, p)) return;
+  if (!hits(juiceJug(), p)) return;
   hideHint();
   playOnce("button_touch.mp3");
-  jug->setVisible(false);
+  juiceJug()->setVisible(false);
   jug_pour->setVisible(true);
   juice_state = JugHeld;  // this tap leaves the touch lock as it is
 }
@@ -71,11 +69,10 @@ void dinner_time::tapFeedingThing(Vec2 p) {
 }
 
 void dinner_time::pourSoup(Vec2 p) {
-  Sprite* pot = families_[Food].places[1];
-  pot->setPosition(p);
+  pot()->setPosition(p);
   for (int bowl = 0; bowl < 2; ++bowl)
     if (soups[bowl + 1]->getScale() == kNotFilled &&
-        (hits(pot, kBowlPoints[bowl][0]) || hits(pot, kBowlPoints[bowl][1])))
+        (hits(pot(), kBowlPoints[bowl][0]) || hits(pot(), kBowlPoints[bowl][1])))
       pourSoupInto(bowl);
   if (soup_count != kPair) return;
   endStage({.writes = {{&soup_count, pastLast(kPair)}},
@@ -90,12 +87,11 @@ void dinner_time::pourSoup(Vec2 p) {
 
 // The pot at the bowl pours and goes home; the soup grows in the bowl.
 void dinner_time::pourSoupInto(int bowl) {
-  Sprite* pot = families_[Food].places[1];
-  pot->setPosition(kPotAtBowl[bowl]);  // the other bowl's test reads where it stands
+  pot()->setPosition(kPotAtBowl[bowl]);  // the other bowl's test reads where it stands
   endStage({.next = Pouring,
             .state = &food_state,
             .writes = {{&soup_count, soup_count + 1}},
-            .out = {{{pot}, sequence(delay(0.2f), animate(potPour()), moveTo(0.5f, kPotHome))}},
+            .out = {{{pot()}, sequence(delay(0.2f), animate(potPour()), moveTo(0.5f, kPotHome))}},
             .own = [this] { pourSoundThenWait(&food_state, PotWaits); },
             .in = {{{soups[bowl + 1]}, scaleTo(1.0f, 1.0f), 1.0f}},
             .later = {praiseLater(3.0f), unlockLater(3.6f)}});
@@ -160,7 +156,7 @@ void dinner_time::pourJuiceInto(int glass) {
                 sequence(delay(0.2f), animate(jugPour()), moveTo(0.5f, kJugPourHome), hide())}},
        .own = [this] { pourSoundThenWait(&juice_state, JugWaits); },
        .in = {{{juice_fills[glass + 1]}, fadeTo(1.0f, kFull), 1.0f},
-              {{families_[Jugs].places[2]}, show(), 3.45f}},
+              {{juiceJug()}, show(), 3.45f}},
        .later = {unlockLater(3.6f)}});
 }
 
@@ -288,19 +284,19 @@ common::StageEnd dinner_time::turnEnd(int turn, Sprite* thing) {
 void dinner_time::returnPot(Vec2) {
   hideHint();
   if (soup_count == 0) armHint(kPotHint, 0.5f);
-  families_[Food].places[1]->runAction(easedHome(kPotHome));
+  pot()->runAction(easedHome(kPotHome));
   toolReturned(&food_state, PotWaits);
 }
 
 void dinner_time::giveBackSlice(Vec2) {
-  const SliceRow& slice = kSlices[sliceAt(food_state)];
-  Sprite* pizza = families_[Food].places[2];
+  const int k = sliceAt(food_state);
+  const SliceRow& slice = kSlices[k];
   hideHint();
   swayHint(kPizzaSway[0], kPizzaSway[1], 0.5f);
-  pizza_pieces[sliceAt(food_state) + 1]->setVisible(false);
-  pizza_drag->runAction(sequence(easedHome(pizza->getPosition()), hide()));
+  pizza_pieces[k + 1]->setVisible(false);
+  pizza_drag->runAction(sequence(easedHome(pizza()->getPosition()), hide()));
   const char* back = slice.pizzaBack;
-  pizza->runAction(
+  pizza()->runAction(
       delayed(0.5f, callN([back](engine::Node* n) { static_cast<Sprite*>(n)->setTexture(back); })));
   toolReturned(&food_state, slice.waits);
 }
@@ -309,9 +305,8 @@ void dinner_time::returnJuiceJug(Vec2) {
   hideHint();
   if (juice_count == 0) armHint(kJugHint, 0.5f);
   jug_pour->runAction(sequence(easedHome(kJugPourHome), hide()));
-  Sprite* jug = families_[Jugs].places[2];
-  jug->runAction(delayed(0.5f, show()));
-  jug->setOpacity(kFull);
+  juiceJug()->runAction(delayed(0.5f, show()));
+  juiceJug()->setOpacity(kFull);
   toolReturned(&juice_state, JugWaits);
 }
 

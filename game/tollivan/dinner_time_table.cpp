@@ -7,7 +7,7 @@
 using namespace dinner;
 
 void dinner_time::pullChair(Vec2 p) {
-  for (int k = 0; k < 4; ++k) {
+  for (int k = 0; k < kChairs; ++k) {
     Sprite* chair = chairs[k];
     if (!hits(chair, p) || chair->getOpacity() != kWaiting) continue;
     Sprite* hand = chair_hands[k];
@@ -50,7 +50,7 @@ void dinner_time::seatCharacters(Vec2 p) {
 }
 
 void dinner_time::chooseCloth(Vec2 p) {
-  for (int k = 0; k < 5; ++k) {
+  for (int k = 0; k < int(cloth_thumbs.size()); ++k) {
     if (!hits(cloth_thumbs[k], p)) continue;
     endStage(
         {.next = Dragging,

@@ -21,12 +21,12 @@ void Canteen_View::PotDirtParticle_Method(float) {
 
 void Canteen_View::tapBrokenPot(Vec2 p) {
   if (!hits(brokenPot_, p)) return;
-  step_ = PotOpening;
-  potPopUp_->runAction(scaleTo(1.0f, 1.0f));
-  playOnce({kWoodClick, kToolCome});
-  setStepAfter(PotPiecesWait, 1.1f);
-  hideHint();
-  hintAfter(1.0f);
+  endStage({.next = PotOpening,
+            .sounds = {kWoodClick, kToolCome},
+            .in = {{{potPopUp_}, scaleTo(1.0f, 1.0f)}},
+            .hintAfter = 1.0f,
+            .thenStep = PotPiecesWait,
+            .thenAfter = 1.1f});
 }
 
 void Canteen_View::pickPotPieces(Vec2 p) {

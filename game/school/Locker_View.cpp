@@ -605,7 +605,7 @@ void Locker_View::dipMop() {
 void Locker_View::mopFloor(Vec2) {
   const bool faint = meets(mopHeadHit_, floorDust_) && floorDust_->getOpacity() <= kFloorRub.floor;
   if (faint)
-    floorDust_->setOpacity(0);
+    floorDust_->setOpacity(kDustGone);
   else
     floorRub_.rub();
 }

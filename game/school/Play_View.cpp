@@ -323,7 +323,7 @@ void Play_View::buildRidePopUp() {
   fillNames(spots, "spray_dropk.png", false);
   for (size_t k = 0; k < kFoamSpots; ++k) {
     foam_[k] = addSprite(this, spots[k], kParking, 10);
-    foam_[k]->setOpacity(0);
+    foam_[k]->setOpacity(kGone);  // until the spray raises it
   }
   for (size_t k = 0; k < kFoamSpots; ++k) foam_[k]->setPosition(kFoamAt[k]);
   std::string sprays[2];
@@ -655,8 +655,8 @@ void Play_View::brushRide(Vec2) {
   for (engine::Sprite* spot : foam_) {
     if (!meets(brush_, dust_)) continue;
     if (spot->getOpacity() < kFoamGone) {
-      spot->setOpacity(0);
-      dust_->setOpacity(0);
+      spot->setOpacity(kGone);
+      dust_->setOpacity(kGone);
       continue;
     }
     spot->setOpacity(uint8_t(spot->getOpacity() - 1));
@@ -784,7 +784,7 @@ void Play_View::finishWeldWhenBarFull(Vec2) {
 void Play_View::rubGrime(Vec2) {
   if (!meets(bucketHit_, grime_)) return;
   if (grime_->getOpacity() < kGrimeGone) {
-    grime_->setOpacity(0);
+    grime_->setOpacity(kGone);
     return;
   }
   grime_->setOpacity(uint8_t(grime_->getOpacity() - 1));

@@ -21,12 +21,7 @@ void Canteen_View::PotDirtParticle_Method(float) {
 
 void Canteen_View::tapBrokenPot(Vec2 p) {
   if (!hits(brokenPot_, p)) return;
-  endStage({.next = PotOpening,
-            .sounds = {kWoodClick, kToolCome},
-            .in = {{{potPopUp_}, scaleTo(1.0f, 1.0f)}},
-            .hintAfter = 1.0f,
-            .thenStep = PotPiecesWait,
-            .thenAfter = 1.1f});
+  endStage(popUpOpens(PotOpening, potPopUp_, PotPiecesWait));
 }
 
 void Canteen_View::pickPotPieces(Vec2 p) {

@@ -719,12 +719,7 @@ void Locker_View::returnPieces(Vec2) {
 
 void Locker_View::tapLocker(Vec2 p) {
   if (!hits(lockerHit_, p)) return;
-  endStage({.next = LockerOpening,
-            .sounds = {kWoodClick, kToolCome},
-            .in = {{{lockerPopUp_}, moveTo(1.0f, {0, 0})}},
-            .hintAfter = 1.0f,
-            .thenStep = DoorWaits,
-            .thenAfter = 1.1f});
+  endStage(popUpOpens(LockerOpening, lockerPopUp_, DoorWaits, moveTo(1.0f, {0, 0})));
 }
 
 void Locker_View::tapDoor(Vec2 p) {

@@ -491,12 +491,7 @@ void ScienceLab_View::finishWiperWhenBarFull(Vec2) {
 
 void ScienceLab_View::tapElectricBox(Vec2 p) {
   if (!hits(electricBox_, p)) return;
-  endStage({.next = BoxOpening,
-            .sounds = {kWoodClick, kToolCome},
-            .in = {{{boxPopUp_}, scaleTo(1.0f, 1.0f)}},
-            .hintAfter = 1.0f,
-            .thenStep = CoverWaits,
-            .thenAfter = 1.1f});
+  endStage(popUpOpens(BoxOpening, boxPopUp_, CoverWaits));
 }
 
 // The cover flies off to the right and waits back in its place, hidden, until the fuse is in.

@@ -812,12 +812,7 @@ void Toilet_ViewSchool::finishMirrorWhenBarFull(Vec2) {
 
 void Toilet_ViewSchool::tapPopUpMirror(Vec2 p) {
   if (!hits(popUpBrokenMirror_, p)) return;
-  endStage({.next = ShardBoardOpening,
-            .sounds = {kWoodClick, kToolCome},
-            .in = {{{shardBoard_}, scaleTo(1.0f, 1.0f)}},
-            .hintAfter = 1.0f,
-            .thenStep = GlassWaits,
-            .thenAfter = 1.1f});
+  endStage(popUpOpens(ShardBoardOpening, shardBoard_, GlassWaits));
 }
 
 void Toilet_ViewSchool::pickGlass(Vec2 p) { pickDragItems(glass_, p, kZ + 1, kZ); }

@@ -32,12 +32,7 @@ constexpr Knock kKnocks[] = {
 
 void Toilet_ViewSchool::tapTiles(Vec2 p) {
   if (!hits(brokenTiles_, p)) return;
-  endStage({.next = TilesOpening,
-            .sounds = {kWoodClick, kToolCome},
-            .in = {{{tilesPopUp_}, scaleTo(1.0f, 1.0f)}},
-            .hintAfter = 1.0f,
-            .thenStep = Tile1FirstKnock,
-            .thenAfter = 1.1f});
+  endStage(popUpOpens(TilesOpening, tilesPopUp_, Tile1FirstKnock));
 }
 
 // Two knocks shake a broken tile in place; the third knocks it off the wall.

@@ -395,7 +395,7 @@ void Garden_Cleaning::buildBinAndRake() {
     Leaf_Tool->setOpacity(0);
     for (int k = 0; k < kLeaves; ++k) {
       Rake_Leaf[k] = addSprite(Leaf_Tool, "leaf.png", kRakeLeafAt[k]);
-      if (Rake_Leaf[k]) Rake_Leaf[k]->setOpacity(0);
+      if (Rake_Leaf[k]) Rake_Leaf[k]->setOpacity(kRakeLeafHidden);
     }
   }
   Leaf_Tool_Front = addSprite(this, "leaf_tool.png", kRakeOut);

@@ -13,6 +13,7 @@
 #include "common/SceneFrame.h"
 #include "common/Sounds.h"
 #include "common/StageBars.h"
+#include "common/StageEnd.h"
 #include "common/SceneUsings.h"
 
 namespace school {
@@ -58,6 +59,18 @@ inline void returnAndHide(engine::Node* item, engine::Vec2 home, float seconds) 
   common::playOnce(kToolBack);
   item->runAction(engine::actions::sequence(engine::actions::moveTo(seconds, home),
                                             engine::actions::hide()));
+}
+
+// A tapped close-up opens: the wood click and the tool sound, the pop-up grows in (or comes in by
+// `in`) in 1 s, the hint after 1 s and the step `then` after 1.1 s.
+inline common::StageEnd popUpOpens(int next, engine::Node* popUp, int then,
+                                   engine::ActionPtr in = nullptr) {
+  return {.next = next,
+          .sounds = {kWoodClick, kToolCome},
+          .in = {{{popUp}, in ? in : engine::actions::scaleTo(1.0f, 1.0f)}},
+          .hintAfter = 1.0f,
+          .thenStep = then,
+          .thenAfter = 1.1f};
 }
 
 }  // namespace school

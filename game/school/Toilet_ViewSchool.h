@@ -146,6 +146,7 @@ class Toilet_ViewSchool : public school::SchoolActivity {
 
   // ---- the scrubbed areas' pour, brush and end ----
   void startPour(const std::string& fill, engine::ProgressTimer* node);
+  common::StageEnd areaOpens(int next, common::NodeList parts, engine::Node* tool);
   void bringBrushIn(engine::Node* brush, engine::ParticleSystem* bubbles);
   // A scrubbed area's end: the step it sets, its dirt and bubbles, its brush, the bar and the
   // area's next step.

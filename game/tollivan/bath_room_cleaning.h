@@ -221,6 +221,8 @@ class bath_room_cleaning : public common::TollivanFrame {
   bool brushScrub(std::span<Sprite* const> patches, std::span<Sprite* const> dirts, int n,
                   double share, common::HeldTool& tool, int& count, bool dirtsStayFaint);
   void scrubTubPatches(Vec2 p);
+  common::StageEnd brushEnd(common::HeldTool& brush, std::span<Sprite* const> patches,
+                            std::span<Sprite* const> dirts);
   void fillCrack(int i);
   void closeCracks();
   void seatNewPlug();

@@ -186,12 +186,10 @@ void B::closeTapLiquid() {
 // The basin's spots scrubbed: the basin's pop-up closes.
 void B::scrubBasinSpots(Vec2) {
   if (!brushScrub(basin_spots, basin_dirts, 4, 0.1, tap_brush_, scrub_spot_count, true)) return;
-  common::StageEnd row = scrubEnd(tap_brush_, brush_thumb, brush_thumb->getPosition(), 66.0f, 96.0f, 96.0f);
+  common::StageEnd row = brushEnd(tap_brush_, basin_spots, basin_dirts);
   row.next = TapDone;
   row.state = &tap_state_;
   row.writes = {{&scrub_spot_count, 5}};
-  row.marks = {{common::nodes(basin_spots, basin_dirts), kGone}};
-  row.hide = {brush_bubbles};
   row.later = {{ENGINE_SEL(B::basin_popup_close), 4.1f}};
   endStage(row);
 }

@@ -132,16 +132,24 @@ bool B::brushScrub(std::span<Sprite* const> patches, std::span<Sprite* const> di
   return count == n;
 }
 
+// The brush's end, in the tub and on the basin: its patches and their dirt gone, its bubbles
+// hidden, the brush and its thumb off the plate.
+common::StageEnd B::brushEnd(common::HeldTool& brush, std::span<Sprite* const> patches,
+                             std::span<Sprite* const> dirts) {
+  common::StageEnd row = scrubEnd(brush, brush_thumb, brush_thumb->getPosition(), 66.0f, 96.0f, 96.0f);
+  row.marks = {{common::nodes(patches, dirts), kGone}};
+  row.hide = {brush_bubbles};
+  return row;
+}
+
 // The tub's patches scrubbed: the plate comes back with the tube.
 void B::scrubTubPatches(Vec2) {
   if (!brushScrub(liquid_patches, tub_dirts, 3, 0.13, tub_brush_, scrub_count, false)) return;
   pathHintAfter({779.72f, 58.80f}, {782.42f, 440.40f}, 4.0f);
-  common::StageEnd row = scrubEnd(tub_brush_, brush_thumb, brush_thumb->getPosition(), 66.0f, 96.0f, 96.0f);
+  common::StageEnd row = brushEnd(tub_brush_, liquid_patches, tub_dirts);
   row.next = TubeWaits;
   row.state = &tub_state_;
   row.writes = {{&scrub_count, 4}};
-  row.marks = {{common::nodes(liquid_patches, tub_dirts), kGone}};
-  row.hide = {brush_bubbles};
   row.in = {{{tool_plate}, common::plateIn(kPlateAt), 3.0f},
             {{tube_thumb, tube}, common::ontoPlate({848.23f, 73.20f}), 3.0f}};
   row.later = {{ENGINE_SEL(TollivanFrame::touch_manage), 4.1f}};

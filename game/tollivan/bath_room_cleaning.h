@@ -25,6 +25,10 @@
 #include "common/ToolPlate.h"
 #include "common/TollivanFrame.h"
 
+namespace bath {
+struct PatchRub;
+}
+
 class bath_room_cleaning : public common::TollivanFrame {
  public:
   enum ShelfState : int {
@@ -218,6 +222,10 @@ class bath_room_cleaning : public common::TollivanFrame {
   void closeTubLiquid();
   void liquidDone(int* state, int pouring, int brushWaits, int* count, int countDone,
                   float bottleParkedY);
+  void rubPatches(const engine::Node* tester, std::span<Sprite* const> patches,
+                  const bath::PatchRub& row, common::HeldTool& tool, int& count,
+                  const std::function<void(size_t)>& rubbed = {},
+                  const std::function<void(size_t)>& done = {});
   bool brushScrub(std::span<Sprite* const> patches, std::span<Sprite* const> dirts, int n,
                   double share, common::HeldTool& tool, int& count, bool dirtsStayFaint);
   void scrubTubPatches(Vec2 p);

@@ -108,27 +108,21 @@ void B::liquidDone(int* state, int pouring, int brushWaits, int* count, int coun
             .later = {{ENGINE_SEL(TollivanFrame::touch_manage), 6.1f}}});
 }
 
-// The brush's scrub, in the tub and on the basin: each patch under its tip loses one opacity step
-// (its dirt with it) until it is clean at 10, then stays faint at 1 (the basin's dirt too) until
-// the stage's end clears them; true once all `n` are clean.
+// The brush's scrub, in the tub and on the basin: each patch under its tip is rubbed (its dirt
+// with it) until it is clean, then stays faint (the basin's dirt too) until the stage's end clears
+// them; true once all `n` are clean.
 bool B::brushScrub(std::span<Sprite* const> patches, std::span<Sprite* const> dirts, int n,
                    double share, common::HeldTool& tool, int& count, bool dirtsStayFaint) {
-  for (int i = 1; i <= n; ++i) {
-    Sprite* patch = patches[i];
-    if (!meets(tool_tip, patch) || patch->getOpacity() <= kRubbedClean) continue;
-    brush_bubbles->setVisible(true);
-    const bool clean = rubOnce(patch);
-    lower(dirts[i]);
-    common::StageBars::add(bar(), share);
-    tool.loop().resume();
-    if (!clean) continue;
-    brush_bubbles->setVisible(false);
-    ++count;
-    tool.loop().pause();
-    praiseDone(patch->getPosition(), "okicon.plist");
-    patch->setOpacity(kFaint);
-    if (dirtsStayFaint) dirts[i]->setOpacity(kFaint);
-  }
+  rubPatches(
+      tool_tip, patches, {.share = share, .leftAt = kFaint}, tool, count,
+      [&](size_t i) {
+        brush_bubbles->setVisible(true);
+        lower(dirts[i]);
+      },
+      [&](size_t i) {
+        brush_bubbles->setVisible(false);
+        if (dirtsStayFaint) dirts[i]->setOpacity(kFaint);
+      });
   return count == n;
 }
 

@@ -459,14 +459,6 @@ void B::toolBack(Vec2 from, Vec2 to, bool rearm) {
   touchManageAfter(0.6f);
 }
 
-// The bar frame out in 0.5 s with its sound after `wait`, the bar emptied once it is out.
-void B::barOut(float wait) {
-  Sprite* frame = stage_bar_.panel();
-  if (!frame) return;
-  frame->runAction(delayed(wait, plateSlide({-100.0f, kBarY}, 0.5f, common::kPlateOutSound),
-                           call([this] { stage_bar_.empty(); })));
-}
-
 engine::ActionPtr B::plateOutAndBack(Vec2 parked, float gap, Vec2 at) {
   return sequence(common::plateOut(parked), delayed(gap, common::plateIn(at)));
 }
@@ -508,7 +500,7 @@ common::StageEnd B::scrubEnd(common::HeldTool& tool, Sprite* thumb, Vec2 spot, f
                   {{thumb}, common::thumbOffPlate(1.0f, {1500.0f, thumbY}), 1.0f}},
           .own = [this] {
             bar()->setPercentage(100.0f);
-            barOut(1.0f);
+            stage_bar_.slideOutAndEmpty(1.0f, common::kPlateOutSound);
             tool_plate->setVisible(true);
           }};
 }

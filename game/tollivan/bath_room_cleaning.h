@@ -254,7 +254,6 @@ class bath_room_cleaning : public common::TollivanFrame {
   // plate with its thumb, the bar full and out.
   common::StageEnd scrubEnd(common::HeldTool& tool, Sprite* thumb, Vec2 spot, float plateY,
                             float toolY, float thumbY);
-  void barOut(float wait);
   // The plate out to where it is parked and, `gap` later, back in to `at`, with their sounds.
   static engine::ActionPtr plateOutAndBack(Vec2 parked, float gap, Vec2 at);
   static engine::ActionPtr zoomTo(Vec2 to, float scale);

@@ -49,7 +49,7 @@ void B::wipeFilterDirts(Vec2) {
 void B::spongeDone() {
   pathHintAfter(kRemoverHintFrom, kRemoverHintTo, 4.0f);
   bar()->setPercentage(100.0f);
-  barOut(1.0f);
+  stage_bar_.slideOutAndEmpty(1.0f, common::kPlateOutSound);
   endStage({.next = RemoverWaits,
             .state = &basin_state_,
             .writes = {{&sponge_count, 4}},

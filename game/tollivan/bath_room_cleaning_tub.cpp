@@ -238,7 +238,7 @@ void B::fillTubDone() {
             .own = [this] {
               praiseDone(clean_water->getPosition(), "Back_Level_Button.plist", 1.5f);
               clean_water->setOpacity(255);
-              barOut(1.0f);
+              stage_bar_.slideOutAndEmpty(1.0f, common::kPlateOutSound);
               tool_plate->setVisible(true);
             },
             .later = {{ENGINE_SEL(B::bath_popup_close), 2.5f}}});

@@ -3,6 +3,7 @@
 #include "tollivan/bath_room_cleaning.h"
 
 #include "base/globals.h"
+#include "common/RubStage.h"
 #include "tollivan/TollivanNames.h"
 #include "tollivan/bath_parts.h"
 
@@ -458,16 +459,34 @@ void B::toolBack(Vec2 from, Vec2 to, bool rearm) {
   touchManageAfter(0.6f);
 }
 
-// The bar frame out in 0.5 s with its sound after `wait`, the bar emptied once it is out.
-void B::barOut(float wait) {
-  Sprite* frame = stage_bar_.panel();
-  if (!frame) return;
-  frame->runAction(delayed(wait, plateSlide({-100.0f, kBarY}, 0.5f, common::kPlateOutSound),
-                           call([this] { stage_bar_.empty(); })));
-}
-
 engine::ActionPtr B::plateOutAndBack(Vec2 parked, float gap, Vec2 at) {
   return sequence(common::plateOut(parked), delayed(gap, common::plateIn(at)));
+}
+
+// One move of a tool's rub on its patches (bath::PatchRub). The bar takes the row's share for each
+// patch rubbed; `rubbed` and `done` add what the stage shows of each, patch by patch.
+void B::rubPatches(const engine::Node* tester, std::span<Sprite* const> patches,
+                   const PatchRub& row, common::HeldTool& tool, int& count,
+                   const std::function<void(size_t)>& rubbed,
+                   const std::function<void(size_t)>& done) {
+  const common::SpotRub lowered{
+      .step = -1, .share = 0.0f, .lowerOpenAbove = row.cleanAt, .lowerDoneAt = row.cleanAt};
+  const common::SpotRubResult rub = common::rubSpots(tester, patches, lowered, nullptr);
+  const std::span<Sprite* const> praisedOn = row.praisedOn.empty() ? patches : row.praisedOn;
+  common::forEachRubbed(
+      rub,
+      [&](size_t i) {
+        if (rubbed) rubbed(i);
+        common::StageBars::add(bar(), row.share);
+        tool.loop().resume();
+      },
+      [&](size_t i) {
+        ++count;
+        tool.loop().pause();
+        praiseDone(praisedOn[i]->getPosition(), row.plist, row.scale);
+        patches[i]->setOpacity(row.leftAt);
+        if (done) done(i);
+      });
 }
 
 // The shared end of a rubbing stage (the brush, the remover, the sweeper, the mop): the tool's
@@ -481,7 +500,7 @@ common::StageEnd B::scrubEnd(common::HeldTool& tool, Sprite* thumb, Vec2 spot, f
                   {{thumb}, common::thumbOffPlate(1.0f, {1500.0f, thumbY}), 1.0f}},
           .own = [this] {
             bar()->setPercentage(100.0f);
-            barOut(1.0f);
+            stage_bar_.slideOutAndEmpty(1.0f, common::kPlateOutSound);
             tool_plate->setVisible(true);
           }};
 }

@@ -25,6 +25,10 @@
 #include "common/ToolPlate.h"
 #include "common/TollivanFrame.h"
 
+namespace bath {
+struct PatchRub;
+}
+
 class bath_room_cleaning : public common::TollivanFrame {
  public:
   enum ShelfState : int {
@@ -218,9 +222,15 @@ class bath_room_cleaning : public common::TollivanFrame {
   void closeTubLiquid();
   void liquidDone(int* state, int pouring, int brushWaits, int* count, int countDone,
                   float bottleParkedY);
+  void rubPatches(const engine::Node* tester, std::span<Sprite* const> patches,
+                  const bath::PatchRub& row, common::HeldTool& tool, int& count,
+                  const std::function<void(size_t)>& rubbed = {},
+                  const std::function<void(size_t)>& done = {});
   bool brushScrub(std::span<Sprite* const> patches, std::span<Sprite* const> dirts, int n,
                   double share, common::HeldTool& tool, int& count, bool dirtsStayFaint);
   void scrubTubPatches(Vec2 p);
+  common::StageEnd brushEnd(common::HeldTool& brush, std::span<Sprite* const> patches,
+                            std::span<Sprite* const> dirts);
   void fillCrack(int i);
   void closeCracks();
   void seatNewPlug();
@@ -244,7 +254,6 @@ class bath_room_cleaning : public common::TollivanFrame {
   // plate with its thumb, the bar full and out.
   common::StageEnd scrubEnd(common::HeldTool& tool, Sprite* thumb, Vec2 spot, float plateY,
                             float toolY, float thumbY);
-  void barOut(float wait);
   // The plate out to where it is parked and, `gap` later, back in to `at`, with their sounds.
   static engine::ActionPtr plateOutAndBack(Vec2 parked, float gap, Vec2 at);
   static engine::ActionPtr zoomTo(Vec2 to, float scale);

@@ -37,19 +37,8 @@ void B::hideHoleRings() {
 }
 
 void B::wipeFilterDirts(Vec2) {
-  for (int i = 1; i <= 3; ++i) {
-    Sprite* dirt = filter_dirts[i];
-    if (!meets(dirt, sponge) || dirt->getOpacity() <= kRubbedClean) continue;
-    sponge_bubbles->setVisible(true);
-    const bool clean = rubOnce(dirt);
-    common::StageBars::add(bar(), 0.13);
-    sponge_.loop().resume();
-    if (!clean) continue;
-    ++sponge_count;
-    sponge_.loop().pause();
-    praiseDone(dirt->getPosition(), "Back_Level_Button.plist", 0.7f);
-    dirt->setOpacity(kGone);
-  }
+  rubPatches(sponge, filter_dirts, {.share = 0.13, .plist = "Back_Level_Button.plist", .scale = 0.7f},
+             sponge_, sponge_count, [this](size_t) { sponge_bubbles->setVisible(true); });
   if (sponge_count != 3) return;
   spongeDone();
 }
@@ -60,7 +49,7 @@ void B::wipeFilterDirts(Vec2) {
 void B::spongeDone() {
   pathHintAfter(kRemoverHintFrom, kRemoverHintTo, 4.0f);
   bar()->setPercentage(100.0f);
-  barOut(1.0f);
+  stage_bar_.slideOutAndEmpty(1.0f, common::kPlateOutSound);
   endStage({.next = RemoverWaits,
             .state = &basin_state_,
             .writes = {{&sponge_count, 4}},
@@ -83,22 +72,14 @@ void B::spongeDone() {
 
 void B::clearFilterHoles(Vec2) {
   tool_tip->setScale(0.6f);
-  for (int i = 1; i <= 4; ++i) {
-    Sprite* hole = filter_holes[i];
-    if (!meets(hole, tool_tip) || hole->getOpacity() <= kRubbedClean) continue;
-    const bool clean = rubOnce(hole);
-    common::StageBars::add(bar(), 0.088);
-    remover_.loop().resume();
-    remover_dust->setVisible(true);
-    if (!clean) continue;
-    remover_dust->setVisible(false);
-    ++remover_count;
-    hole_rings[i]->stopAllActions();
-    hole_rings[i]->setVisible(false);
-    remover_.loop().pause();
-    praiseDone(hole->getPosition(), "okicon.plist");
-    hole->setOpacity(kGone);
-  }
+  rubPatches(
+      tool_tip, filter_holes, {.share = 0.088}, remover_, remover_count,
+      [this](size_t) { remover_dust->setVisible(true); },
+      [this](size_t i) {
+        remover_dust->setVisible(false);
+        hole_rings[i]->stopAllActions();
+        hole_rings[i]->setVisible(false);
+      });
   if (remover_count != 4) return;
   // The lock stays as the pick left it.
   common::StageEnd row = scrubEnd(remover_, remover_thumb, {844.62f, 84.00f}, 123.60f, 84.0f, 70.80f);
@@ -186,12 +167,10 @@ void B::closeTapLiquid() {
 // The basin's spots scrubbed: the basin's pop-up closes.
 void B::scrubBasinSpots(Vec2) {
   if (!brushScrub(basin_spots, basin_dirts, 4, 0.1, tap_brush_, scrub_spot_count, true)) return;
-  common::StageEnd row = scrubEnd(tap_brush_, brush_thumb, brush_thumb->getPosition(), 66.0f, 96.0f, 96.0f);
+  common::StageEnd row = brushEnd(tap_brush_, basin_spots, basin_dirts);
   row.next = TapDone;
   row.state = &tap_state_;
   row.writes = {{&scrub_spot_count, 5}};
-  row.marks = {{common::nodes(basin_spots, basin_dirts), kGone}};
-  row.hide = {brush_bubbles};
   row.later = {{ENGINE_SEL(B::basin_popup_close), 4.1f}};
   endStage(row);
 }

@@ -11,18 +11,10 @@ using B = bath_room_cleaning;
 
 // A puddle counts as swept at kSweptAt (105 moves) and is left one below it.
 void B::sweepPuddles(Vec2) {
-  for (int i = 1; i <= 2; ++i) {
-    Sprite* puddle = puddles[i];
-    if (!meets(puddle, sweeper) || puddle->getOpacity() <= kSweptAt) continue;
-    puddle->setOpacity(uint8_t(puddle->getOpacity() - 1));
-    common::StageBars::add(bar(), 0.45);
-    sweeper_.loop().resume();
-    if (puddle->getOpacity() > kSweptAt) continue;
-    ++sweep_count;
-    sweeper_.loop().pause();
-    praiseDone(puddle->getPosition(), "Back_Level_Button.plist");
-    puddle->setOpacity(kSweptAt - 1);
-  }
+  rubPatches(sweeper, puddles,
+             {.share = 0.45, .plist = "Back_Level_Button.plist", .cleanAt = kSweptAt,
+              .leftAt = kSweptAt - 1},
+             sweeper_, sweep_count);
   if (sweep_count != 2) return;
   // The sweeper's loop stopped, else it waits paused and the go-home No would make it sound.
   pathHintAfter({806.76f, 123.60f}, {269.52f, 64.80f}, 4.0f);
@@ -76,19 +68,9 @@ void B::closeFloorLiquid() {
 
 void B::mopFloorSpots(Vec2) {
   tool_tip->setScale(1.0f);
-  for (int i = 1; i <= 2; ++i) {
-    Sprite* spot = floor_spots[i];
-    if (!meets(spot, tool_tip) || spot->getOpacity() <= kRubbedClean) continue;
-    lower(puddles[i]);
-    const bool clean = rubOnce(spot);
-    common::StageBars::add(bar(), 0.2);
-    mop_.loop().resume();
-    if (!clean) continue;
-    ++mop_count;
-    mop_.loop().pause();
-    praiseDone(puddles[i]->getPosition(), "Back_Level_Button.plist");
-    spot->setOpacity(kGone);
-  }
+  rubPatches(tool_tip, floor_spots,
+             {.share = 0.2, .plist = "Back_Level_Button.plist", .praisedOn = puddles}, mop_,
+             mop_count, [this](size_t i) { lower(puddles[i]); });
   if (mop_count != 2) return;
   common::StageEnd row = scrubEnd(mop_, mop_thumb, kMopHome, 123.60f, 84.0f, 86.40f);
   row.next = FloorDone;

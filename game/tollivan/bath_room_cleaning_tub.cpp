@@ -108,40 +108,42 @@ void B::liquidDone(int* state, int pouring, int brushWaits, int* count, int coun
             .later = {{ENGINE_SEL(TollivanFrame::touch_manage), 6.1f}}});
 }
 
-// The brush's scrub, in the tub and on the basin: each patch under its tip loses one opacity step
-// (its dirt with it) until it is clean at 10, then stays faint at 1 (the basin's dirt too) until
-// the stage's end clears them; true once all `n` are clean.
+// The brush's scrub, in the tub and on the basin: each patch under its tip is rubbed (its dirt
+// with it) until it is clean, then stays faint (the basin's dirt too) until the stage's end clears
+// them; true once all `n` are clean.
 bool B::brushScrub(std::span<Sprite* const> patches, std::span<Sprite* const> dirts, int n,
                    double share, common::HeldTool& tool, int& count, bool dirtsStayFaint) {
-  for (int i = 1; i <= n; ++i) {
-    Sprite* patch = patches[i];
-    if (!meets(tool_tip, patch) || patch->getOpacity() <= kRubbedClean) continue;
-    brush_bubbles->setVisible(true);
-    const bool clean = rubOnce(patch);
-    lower(dirts[i]);
-    common::StageBars::add(bar(), share);
-    tool.loop().resume();
-    if (!clean) continue;
-    brush_bubbles->setVisible(false);
-    ++count;
-    tool.loop().pause();
-    praiseDone(patch->getPosition(), "okicon.plist");
-    patch->setOpacity(kFaint);
-    if (dirtsStayFaint) dirts[i]->setOpacity(kFaint);
-  }
+  rubPatches(
+      tool_tip, patches, {.share = share, .leftAt = kFaint}, tool, count,
+      [&](size_t i) {
+        brush_bubbles->setVisible(true);
+        lower(dirts[i]);
+      },
+      [&](size_t i) {
+        brush_bubbles->setVisible(false);
+        if (dirtsStayFaint) dirts[i]->setOpacity(kFaint);
+      });
   return count == n;
+}
+
+// The brush's end, in the tub and on the basin: its patches and their dirt gone, its bubbles
+// hidden, the brush and its thumb off the plate.
+common::StageEnd B::brushEnd(common::HeldTool& brush, std::span<Sprite* const> patches,
+                             std::span<Sprite* const> dirts) {
+  common::StageEnd row = scrubEnd(brush, brush_thumb, brush_thumb->getPosition(), 66.0f, 96.0f, 96.0f);
+  row.marks = {{common::nodes(patches, dirts), kGone}};
+  row.hide = {brush_bubbles};
+  return row;
 }
 
 // The tub's patches scrubbed: the plate comes back with the tube.
 void B::scrubTubPatches(Vec2) {
   if (!brushScrub(liquid_patches, tub_dirts, 3, 0.13, tub_brush_, scrub_count, false)) return;
   pathHintAfter({779.72f, 58.80f}, {782.42f, 440.40f}, 4.0f);
-  common::StageEnd row = scrubEnd(tub_brush_, brush_thumb, brush_thumb->getPosition(), 66.0f, 96.0f, 96.0f);
+  common::StageEnd row = brushEnd(tub_brush_, liquid_patches, tub_dirts);
   row.next = TubeWaits;
   row.state = &tub_state_;
   row.writes = {{&scrub_count, 4}};
-  row.marks = {{common::nodes(liquid_patches, tub_dirts), kGone}};
-  row.hide = {brush_bubbles};
   row.in = {{{tool_plate}, common::plateIn(kPlateAt), 3.0f},
             {{tube_thumb, tube}, common::ontoPlate({848.23f, 73.20f}), 3.0f}};
   row.later = {{ENGINE_SEL(TollivanFrame::touch_manage), 4.1f}};
@@ -236,7 +238,7 @@ void B::fillTubDone() {
             .own = [this] {
               praiseDone(clean_water->getPosition(), "Back_Level_Button.plist", 1.5f);
               clean_water->setOpacity(255);
-              barOut(1.0f);
+              stage_bar_.slideOutAndEmpty(1.0f, common::kPlateOutSound);
               tool_plate->setVisible(true);
             },
             .later = {{ENGINE_SEL(B::bath_popup_close), 2.5f}}});

@@ -193,15 +193,17 @@ void garden_view::bindSowingTools() {
                         seed_bag, seed_bag_thumb, tool_plate, hit_sprite);
   seed_bag_.onPick([this] { seedBagPicked(); });
   common::HeldTool* sprinklerTools[2] = {&sprinkler1_, &sprinkler2_};
+  static constexpr int kWaits[2] = {Sprinkler1Waits, Sprinkler2Waits};
+  static constexpr Vec2 kHintTo[2] = {{429.07f, 274.8f}, {407.437f, 134.4f}};
   for (int n = 0; n < 2; ++n) {
     common::HeldTool& tool = *sprinklerTools[n];
-    tool.bindOnPlate({.waits = n == 0 ? Sprinkler1Waits : Sprinkler2Waits,
+    tool.bindOnPlate({.waits = kWaits[n],
                       .home = kSprinklerThumbAt, .back = ToolReturn::ToPlate, .pickSound = kClick},
                      sprinkler_thumbs[n], nullptr, tool_plate);
     tool.arrivesAt({sprinklers[n]}, [this, n](int) { placeSprinkler(n); });
     tool.onPick([this] { lockTouches(); });
     tool.onRelease([this, n] {
-      returnHint({827.493f, 57.6f}, n == 0 ? Vec2{429.07f, 274.8f} : Vec2{407.437f, 134.4f}, true);
+      returnHint({827.493f, 57.6f}, kHintTo[n], true);
       touchManageAfter(0.6f);
     });
   }
@@ -221,11 +223,10 @@ void garden_view::bindPlantingTools() {
     touchManageAfter(0.6f);
   });
   common::HeldTool* pieces[2] = {&fence_piece1_, &fence_piece2_};
-  static constexpr Vec2 kPieceHint[2][2] = {{{803.155f, 141.6f}, {136.113f, 464.4f}},
-                                            {{813.972f, 142.8f}, {485.859f, 474.0f}}};
+  static constexpr int kWaits[2] = {Piece1Waits, Piece2Waits};
   for (int n = 0; n < 2; ++n) {
     common::HeldTool& tool = *pieces[n];
-    tool.bindOnPlate({.waits = n == 0 ? Piece1Waits : Piece2Waits, .home = kNewPieceAt,
+    tool.bindOnPlate({.waits = kWaits[n], .home = kNewPieceAt,
                       .back = ToolReturn::ToPlate, .pickSound = kClick},
                      fence_new_pieces[n], nullptr, nullptr);
     tool.onPick([this] { lockTouches(); });

@@ -254,6 +254,9 @@ class garden_view : public common::TollivanFrame {
   void stopPulses();
 
   static const TouchRow kTouchRows[];
+  // A new fence piece's path hint, from the plate to its place in the fence.
+  static constexpr engine::Vec2 kPieceHint[2][2] = {{{803.155f, 141.6f}, {136.113f, 464.4f}},
+                                                    {{813.972f, 142.8f}, {485.859f, 474.0f}}};
 
   // ---- state ----
   int garbage_state_ = GarbageWaits;

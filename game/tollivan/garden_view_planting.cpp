@@ -67,7 +67,7 @@ void garden_view::tapBrokenPart1(Vec2 p) {
 
 void garden_view::tapBrokenPart2(Vec2 p) {
   if (!hits(fence_broken_parts[1], p)) return;
-  pathHintAfter({803.155f, 141.6f}, {136.113f, 464.4f}, 1.5f);
+  pathHintAfter(kPieceHint[0][0], kPieceHint[0][1], 1.5f);
   common::StageEnd row = brokenPartEnd(1, Piece1Waits, 1.6f);
   row.in = {pieceComes(0)};
   endStage(row);
@@ -149,7 +149,7 @@ void garden_view::placeFencePiece(int n) {
   static constexpr Vec2 kPlaced[2] = {{213.634f, 490.8f}, {548.958f, 490.8f}};
   Sprite* piece = fence_new_pieces[n];
   const bool first = n == 0;
-  if (first) pathHintAfter({813.972f, 142.8f}, {485.859f, 474.0f}, 1.5f);
+  if (first) pathHintAfter(kPieceHint[1][0], kPieceHint[1][1], 1.5f);
   grass_strip->setLocalZOrder(5);
   for (Sprite* p : plants) p->setLocalZOrder(6);
   piece->setLocalZOrder(grass_strip->getLocalZOrder() - 1);

@@ -2,6 +2,7 @@
 // the fork; then the seeds sown, the two sprinklers set and opened, and a day passed on the clock.
 #include <span>
 
+#include "common/RubStage.h"
 #include "tollivan/TollivanNames.h"
 #include "tollivan/garden_parts.h"
 #include "tollivan/garden_view.h"
@@ -50,24 +51,26 @@ void garden_view::releaseRoller(Vec2) {
   toolReturned(&roller_state_, RollerWaits);
 }
 
+// The roller over the filled pits: each it meets is rolled one opacity step flatter (its clay under
+// the roller's with it) until it is flat and goes, with a sparkle and the praise.
 void garden_view::rollPits() {
-  for (int k = 0; k < 5; ++k) {
-    Sprite* pit = pits[k];
-    if (!meets(pit, hit_sprite) || pit->getOpacity() <= PitFlat) continue;
-    pit->setOpacity(uint8_t(pit->getOpacity() - 1));
-    pit_clay[k]->setOpacity(uint8_t(pit_clay[k]->getOpacity() - 1));
-    roller_clay[k]->setOpacity(uint8_t(roller_clay[k]->getOpacity() + 1));
-    common::StageBars::add(stage_bar.bar(), 0.075);
-    roller_sound.resume();
-    if (pit->getOpacity() > PitFlat) continue;
-    roller_sound.pause();
-    ++rolled_pits;
-    if (auto* sparkle = common::spawnParticle(this, "Back_Level_Button.plist", pit->getPosition(), 0.5f, 10))
-      sparkle->setDuration(0.5f);
-    playOnce("coloring_selected.mp3");
-    appreciateAfter(0.1f);
-    pit->setOpacity(ItemGone);
-  }
+  const common::SpotRub rolled{.step = -1, .share = 0.0f, .lowerOpenAbove = PitFlat, .lowerDoneAt = PitFlat};
+  common::forEachRubbed(
+      common::rubSpots(hit_sprite, pits, rolled, nullptr),
+      [this](size_t k) {
+        pit_clay[k]->setOpacity(uint8_t(pit_clay[k]->getOpacity() - 1));
+        roller_clay[k]->setOpacity(uint8_t(roller_clay[k]->getOpacity() + 1));
+        common::StageBars::add(stage_bar.bar(), 0.075);
+        roller_sound.resume();
+      },
+      [this](size_t k) {
+        roller_sound.pause();
+        ++rolled_pits;
+        if (auto* sparkle = common::spawnParticle(this, "Back_Level_Button.plist", pits[k]->getPosition(), 0.5f, 10))
+          sparkle->setDuration(0.5f);
+        playOnce("coloring_selected.mp3");
+        appreciateAfter(0.1f);
+      });
   if (rolled_pits == 5) endRolling();
 }
 

@@ -337,8 +337,20 @@ class kitchen_cleaning : public common::TollivanFrame {
   void showRingsWhere(Sprites rings, Sprites spots, bool (*test)(int opacity));
   void endCleaningStep();
   std::vector<std::pair<int, common::StageEnd>> cleaningStepEnds();
-  void endCleaningStepAt(int finished);  // the step's end once its last spot is done
-  Sprites cleaningRings() const;         // the rings of the step at work's spots
+  // What the tool at work in a main step rubs: its spots and the rings over them, where a
+  // finished spot sparkles and how large, its counter of finished spots, its rub.
+  struct CleaningWork {
+    int working;
+    Sprites spots, rings, sparkleAt;
+    int* finished;
+    common::SpotRub rub;
+    float sparkleScale = 1.0f;
+  };
+  std::array<CleaningWork, 7> cleaningWorks();
+  CleaningWork workAtHand();  // the row of the working state
+  void cleaningSpotDone(const CleaningWork& work, size_t k, const char* plist);
+  void endCleaningStepAt(const CleaningWork& work);  // the step's end once its last spot is done
+  Sprites cleaningRings();                            // the rings of the step at work's spots
   void cleaningToolBack(bool ringsOff);
   void towelBack(engine::Vec2 plateSpot);  // the towel in hand to the plate, its thumb shown
   void cleaningStepWaits();

@@ -178,91 +178,110 @@ std::span<Sprite* const> fromOne(std::span<Sprite* const> spots, size_t n) {
 }
 }  // namespace
 
-K::Sprites K::cleaningRings() const {
-  const bool wall = cleaning_state >= WallSpraying;
-  return wall ? fromOne(wall_rings, 5) : fromOne(platform_rings, 6);
+// What each working state's tool rubs: the spray wets the spots and, on the foam, rinses it off;
+// the sponge foams; the towel and the brush wipe the dirt. A finished spot sparkles where its
+// drop (or the wall's foam) stands.
+std::array<K::CleaningWork, 7> K::cleaningWorks() {
+  const Sprites platformRings = fromOne(platform_rings, 6);
+  const Sprites wallRings = fromOne(wall_rings, 5);
+  const Sprites platformDrops = fromOne(platform_drops, 6);
+  const Sprites platformBubbles = fromOne(platform_bubbles, 6);
+  const Sprites platformDirts = fromOne(platform_dirts, 6);
+  const Sprites wallDrops = fromOne(wall_drops, 5);
+  const Sprites wallBubbles = fromOne(wall_bubbles, 5);
+  const Sprites wallDirts = fromOne(wall_dirts, 5);
+  const SpotRub platformUp{1, kPlatformShare}, platformDown{-1, kPlatformShare};
+  const SpotRub wallUp{1, kWallShare}, wallDown{-1, kWallShare};
+  return {{
+      {Spraying, platformDrops, platformRings, platformDrops, &platform_sprayed, platformUp, 0.5f},
+      {Sponging, platformBubbles, platformRings, platformDrops, &platform_sponged, platformUp},
+      {Rinsing, platformBubbles, platformRings, platformDrops, &platform_rinsed, platformDown},
+      {Wiping, platformDirts, platformRings, platformDirts, &platform_dried, platformDown},
+      {WallSpraying, wallDrops, wallRings, wallDrops, &wall_sprayed, wallUp, 0.5f},
+      {WallSponging, wallBubbles, wallRings, wallBubbles, &wall_sponged, wallUp},
+      {Brushing, wallDirts, wallRings, wallDirts, &wall_brushed, wallDown},
+  }};
 }
 
-void K::endCleaningStepAt(int finished) {
-  if (finished == (cleaning_state >= WallSpraying ? 5 : 6)) endCleaningStep();
+K::CleaningWork K::workAtHand() {
+  for (const CleaningWork& work : cleaningWorks())
+    if (work.working == cleaning_state) return work;
+  return cleaningWorks()[0];
+}
+
+K::Sprites K::cleaningRings() { return workAtHand().rings; }
+
+// A finished spot of the step at work: counted, its ring off, its sparkle. The step ends with its
+// last spot.
+void K::cleaningSpotDone(const CleaningWork& work, size_t k, const char* plist) {
+  work.rings[k]->setVisible(false);
+  ++*work.finished;
+  finishSpot(plist, work.sparkleAt[k]->getPosition(), work.sparkleScale);
+}
+
+void K::endCleaningStepAt(const CleaningWork& work) {
+  if (*work.finished == int(work.spots.size())) endCleaningStep();
 }
 
 void K::workSpray(Vec2 p) {
-  const bool wall = cleaning_state == WallSpraying;
   spray_tool->setPosition(p);
   spray_in_use->setPosition(p);
   tool_tip->setPosition(p + kSprayTip);
-  const SpotRub row{cleaning_state == Rinsing ? -1 : 1, wall ? kWallShare : kPlatformShare};
-  const common::SpotRubResult rub =
-      common::rubSpots(tool_tip,
-                       cleaning_state == Spraying  ? fromOne(platform_drops, 6)
-                       : cleaning_state == Rinsing ? fromOne(platform_bubbles, 6)
-                                                   : fromOne(wall_drops, 5),
-                       row, bar_.bar());
+  const CleaningWork work = workAtHand();
+  const common::SpotRubResult rub = common::rubSpots(tool_tip, work.spots, work.rub, bar_.bar());
   if (!rub.rubbed.empty()) {
     spray_tool->setVisible(false);
     spray_in_use->setVisible(true);
     spray_particle->setVisible(true);
     spray_sound.resume();
   }
-  int& finished = cleaning_state == Spraying  ? platform_sprayed
-                  : cleaning_state == Rinsing ? platform_rinsed
-                                              : wall_sprayed;
   for (size_t k : rub.done) {
-    cleaningRings()[k]->setVisible(false);
-    ++finished;
     spray_particle->setVisible(false);
     spray_in_use->setVisible(false);
     spray_tool->setVisible(true);
-    const Vec2 at = (wall ? wall_drops[k + 1] : platform_drops[k + 1])->getPosition();
-    finishSpot("Back_Level_Button.plist", at, cleaning_state == Rinsing ? 1.0f : 0.5f);
+    cleaningSpotDone(work, k, "Back_Level_Button.plist");
   }
-  endCleaningStepAt(finished);
+  endCleaningStepAt(work);
 }
 
 void K::workSponge(Vec2 p) {
-  const bool wall = cleaning_state == WallSponging;
   sponge_tool->setPosition(p);
+  const CleaningWork work = workAtHand();
   const common::SpotRubResult rub =
-      common::rubSpots(sponge_tool, wall ? fromOne(wall_bubbles, 5) : fromOne(platform_bubbles, 6),
-                       SpotRub{1, wall ? kWallShare : kPlatformShare}, bar_.bar());
+      common::rubSpots(sponge_tool, work.spots, work.rub, bar_.bar());
   if (!rub.rubbed.empty()) {
     sponge_particle->setVisible(true);
     sponge_sound.resume();
   }
-  int& finished = wall ? wall_sponged : platform_sponged;
   for (size_t k : rub.done) {
-    cleaningRings()[k]->setVisible(false);
-    ++finished;
     sponge_sound.pause();
-    const Vec2 at = (wall ? wall_bubbles[k + 1] : platform_drops[k + 1])->getPosition();
-    finishSpot("Back_Level_Button.plist", at, 1.0f);
+    cleaningSpotDone(work, k, "Back_Level_Button.plist");
   }
-  endCleaningStepAt(finished);
+  endCleaningStepAt(work);
 }
 
 void K::workTowel(Vec2 p) {
   towel_in_use->setPosition(p);
-  const common::SpotRubResult rub = common::rubSpots(
-      towel_in_use, fromOne(platform_dirts, 6), SpotRub{-1, kPlatformShare}, bar_.bar());
+  const CleaningWork work = workAtHand();
+  const common::SpotRubResult rub =
+      common::rubSpots(towel_in_use, work.spots, work.rub, bar_.bar());
   if (!rub.rubbed.empty()) towel_sound.resume();
   for (size_t k : rub.rubbed) {
     Sprite* drop = platform_drops[k + 1];
     drop->setOpacity(uint8_t(std::max(0, drop->getOpacity() - 1)));
   }
   for (size_t k : rub.done) {
-    ++platform_dried;
     towel_sound.pause();
-    finishSpot("okicon.plist", platform_dirts[k + 1]->getPosition(), 1.0f);
+    cleaningSpotDone(work, k, "okicon.plist");  // its ring is off already
   }
-  endCleaningStepAt(platform_dried);
+  endCleaningStepAt(work);
 }
 
 void K::workBrush(Vec2 p) {
   brush_in_use->setPosition(p);
   tool_tip->setPosition(p + kBrushTip);
-  const common::SpotRubResult rub =
-      common::rubSpots(tool_tip, fromOne(wall_dirts, 5), SpotRub{-1, kWallShare}, bar_.bar());
+  const CleaningWork work = workAtHand();
+  const common::SpotRubResult rub = common::rubSpots(tool_tip, work.spots, work.rub, bar_.bar());
   if (!rub.rubbed.empty()) {
     brush_particle->setVisible(true);
     brush_sound.resume();
@@ -272,11 +291,10 @@ void K::workBrush(Vec2 p) {
       s->setOpacity(uint8_t(std::max(0, s->getOpacity() - 1)));
   for (size_t k : rub.done) {
     brush_particle->setVisible(false);
-    ++wall_brushed;
     brush_sound.pause();
-    finishSpot("okicon.plist", wall_dirts[k + 1]->getPosition(), 1.0f);
+    cleaningSpotDone(work, k, "okicon.plist");  // its ring is off already
   }
-  endCleaningStepAt(wall_brushed);
+  endCleaningStepAt(work);
 }
 
 // The end of a main step: the bar full and away, the tool home, the plate out and (but after the

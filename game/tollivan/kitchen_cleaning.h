@@ -337,6 +337,11 @@ class kitchen_cleaning : public common::TollivanFrame {
   void showRingsWhere(Sprites rings, Sprites spots, bool (*test)(int opacity));
   void endCleaningStep();
   std::vector<std::pair<int, common::StageEnd>> cleaningStepEnds();
+  common::StageEnd cleaningEnd(int working, common::NodeList hide, common::LoopSound& loop,
+                               std::vector<common::NodeMove> out, common::NodeMove nextTool,
+                               std::vector<common::OpacityMark> marks = {},
+                               std::function<void()> first = {});
+  common::StageEnd brushEnd();
   // What the tool at work in a main step rubs: its spots and the rings over them, where a
   // finished spot sparkles and how large, its counter of finished spots, its rub.
   struct CleaningWork {

@@ -314,68 +314,73 @@ void K::endCleaningStep() {
 // The main steps' ends, by the working state they end.
 std::vector<std::pair<int, common::StageEnd>> K::cleaningStepEnds() {
   using common::NodeMove;
-  const Sprites platform = Sprites{platform_dirts}.subspan(1, 6);
-  const Sprites platformDrops = Sprites{platform_drops}.subspan(1, 6);
-  const Sprites wall = Sprites{wall_dirts}.subspan(1, 5);
-  const NodeMove plateIn{{tool_plate}, common::plateIn(kPlate), 3.0f};
   const NodeMove sprayIn{{spray_tool}, common::ontoPlate(kSprayOnPlate), 3.0f};
   const NodeMove spongeIn{{sponge_tool}, common::ontoPlate(kSpongeOnPlate), 3.0f};
   const NodeMove towelIn{{towel_thumb, towel_in_use}, common::ontoPlate(kTowelOnPlate), 3.0f};
   const NodeMove brushIn{{brush_thumb, brush_in_use}, common::ontoPlate(kBrushOnPlate), 3.0f};
-  auto barIn = [this] {
-    plateShownBarFull();
-    barComes(3.0f);
-  };
-  auto end = [&](int working, common::NodeList hide, common::LoopSound& loop,
-                 std::vector<NodeMove> out, std::vector<NodeMove> in,
-                 std::vector<common::OpacityMark> marks = {}) {
-    in.insert(in.begin(), plateIn);
-    return std::pair{working, common::StageEnd{
-                                  .next = stepAtWork(working).next,
-                                  .state = &cleaning_state,
-                                  .marks = std::move(marks),
-                                  .hide = std::move(hide),
-                                  .loop = &loop,
-                                  .out = std::move(out),
-                                  .own = barIn,
-                                  .in = std::move(in),
-                                  .later = {{ENGINE_SEL(TollivanFrame::touch_manage), 4.1f}},
-                              }};
-  };
   // The spray's ends also show its waiting picture again.
-  auto sprayEnd = [&](int working, const NodeMove& nextTool) {
-    auto ended = end(working, {spray_in_use}, spray_sound, sprayLeaves(), {nextTool});
-    ended.second.own = [barIn, this] {
-      sprayShownAgain();
-      barIn();
-    };
-    return ended;
+  auto sprayEnd = [this](int working, const NodeMove& nextTool) {
+    return cleaningEnd(working, {spray_in_use}, spray_sound, sprayLeaves(), nextTool, {},
+                       [this] { sprayShownAgain(); });
   };
-  std::vector<std::pair<int, common::StageEnd>> ends{
-      sprayEnd(Spraying, spongeIn),
-      end(Sponging, {sponge_particle}, sponge_sound, spongeLeaves(), {sprayIn}),
-      sprayEnd(Rinsing, towelIn),
-      end(Wiping, {}, towel_sound,
-          thumbToolLeaves(
-              {towel_in_use, kTowelOnPlate, kTowelParked, towel_thumb, {1500.0f, 205.2f}}),
-          {sprayIn}, {{common::nodes(platform, platformDrops), 0}}),
-      sprayEnd(WallSpraying, spongeIn),
-      end(WallSponging, {sponge_particle}, sponge_sound, spongeLeaves(), {brushIn}),
-      end(Brushing, {brush_particle}, brush_sound,
-          thumbToolLeaves({brush_in_use, brush_thumb->getPosition(), {1500.0f, 150.0f},
-                           brush_thumb, kBrushParked}),
-          {}, {{common::nodes(wall, Sprites{wall_drops}.subspan(1, 5),
-                              Sprites{wall_bubbles}.subspan(1, 5)), 0}}),
+  const common::NodeList platformWiped =
+      common::nodes(fromOne(platform_dirts, 6), fromOne(platform_drops, 6));
+  return {
+      {Spraying, sprayEnd(Spraying, spongeIn)},
+      {Sponging, cleaningEnd(Sponging, {sponge_particle}, sponge_sound, spongeLeaves(), sprayIn)},
+      {Rinsing, sprayEnd(Rinsing, towelIn)},
+      {Wiping, cleaningEnd(Wiping, {}, towel_sound,
+                           thumbToolLeaves({towel_in_use, kTowelOnPlate, kTowelParked,
+                                            towel_thumb, {1500.0f, 205.2f}}),
+                           sprayIn, {{platformWiped, 0}})},
+      {WallSpraying, sprayEnd(WallSpraying, spongeIn)},
+      {WallSponging,
+       cleaningEnd(WallSponging, {sponge_particle}, sponge_sound, spongeLeaves(), brushIn)},
+      {Brushing, brushEnd()},
   };
-  // After the brush no plate comes back: the basin waits, with its sway hint.
-  common::StageEnd& last = ends.back().second;
-  last.writes = {{&basin_state, BasinWaits}};
-  last.in.clear();
-  last.own = [this] {
-    plateShownBarFull();
-    swayHint({46.87f, 350.4f}, {31.55f, 350.4f}, 4.0f);
-  };
-  return ends;
+}
+
+// A main step's end: its next state, the marks it leaves, its particle or tool in use hidden, the
+// rub loop stopped, the tool out, the plate back 3 s later with the next tool and the bar, the
+// touch lock cleared at 4.1 s. `first` is the tool's own part, ahead of the bar's.
+common::StageEnd K::cleaningEnd(int working, common::NodeList hide, common::LoopSound& loop,
+                                std::vector<common::NodeMove> out, common::NodeMove nextTool,
+                                std::vector<common::OpacityMark> marks,
+                                std::function<void()> first) {
+  return {.next = stepAtWork(working).next,
+          .state = &cleaning_state,
+          .marks = std::move(marks),
+          .hide = std::move(hide),
+          .loop = &loop,
+          .out = std::move(out),
+          .own =
+              [this, first] {
+                if (first) first();
+                plateShownBarFull();
+                barComes(3.0f);
+              },
+          .in = {{{tool_plate}, common::plateIn(kPlate), 3.0f}, std::move(nextTool)},
+          .later = {{ENGINE_SEL(TollivanFrame::touch_manage), 4.1f}}};
+}
+
+// After the brush no plate comes back: the basin waits, with its sway hint.
+common::StageEnd K::brushEnd() {
+  return {.next = stepAtWork(Brushing).next,
+          .state = &cleaning_state,
+          .writes = {{&basin_state, BasinWaits}},
+          .marks = {{common::nodes(fromOne(wall_dirts, 5), fromOne(wall_drops, 5),
+                                   fromOne(wall_bubbles, 5)),
+                     0}},
+          .hide = {brush_particle},
+          .loop = &brush_sound,
+          .out = thumbToolLeaves({brush_in_use, brush_thumb->getPosition(), {1500.0f, 150.0f},
+                                  brush_thumb, kBrushParked}),
+          .own =
+              [this] {
+                plateShownBarFull();
+                swayHint({46.87f, 350.4f}, {31.55f, 350.4f}, 4.0f);
+              },
+          .later = {{ENGINE_SEL(TollivanFrame::touch_manage), 4.1f}}};
 }
 
 // ---- releases: the shared part ----

@@ -201,6 +201,7 @@ class kitchen_cleaning : public common::TollivanFrame {
   static constexpr engine::Vec2 kKnobBack{602.14f, 169.2f};
   static constexpr engine::Vec2 kStovePlateTool{40.0f, 0.0f};  // the stove's plate stands further in
   static constexpr engine::Vec2 kRemoverOnPlate{881.58f, 146.4f};
+  static constexpr engine::Vec2 kScrewdriverOnPlate{890.59f, 147.6f};
   static constexpr engine::Vec2 kBurnerDustsOpen[2] = {{465.13f, 482.4f}, {616.56f, 327.6f}};
   static constexpr engine::Vec2 kBurnerHolesOpen[5] = {
       {603.94f, 483.6f}, {649.01f, 393.6f}, {552.56f, 295.2f}, {423.66f, 340.8f}, {460.62f, 258.0f}};

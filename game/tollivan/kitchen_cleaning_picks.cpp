@@ -387,7 +387,7 @@ void K::takeKnobOff(Vec2 p) {
   screwdriver_thumb->setLocalZOrder(7);
   screwdriver_in_use->setLocalZOrder(7);
   common::slideOntoPlate(screwdriver_thumb, {903.21f, 129.6f}, 1.0f);
-  common::slideOntoPlate(screwdriver_in_use, {890.59f, 147.6f}, 1.0f);
+  common::slideOntoPlate(screwdriver_in_use, kScrewdriverOnPlate, 1.0f);
   touchManageAfter(2.1f);
   stove_state = ScrewdriverWaits;
 }

@@ -305,6 +305,8 @@ class kitchen_cleaning : public common::TollivanFrame {
   // ---- the parts of those ----
   void pick(bool click = true);  // hint off, click, lock, the touch's rows ended
   void bringStoveTowel();
+  void putOnShelf(int k);
+  void endTable();
   void openBurner();
   void endFridgeSpray();
   void endFridgeSponge();

@@ -92,10 +92,7 @@ void K::screwPipe(Vec2 p) {
   // Once the screwing is over the screwdriver leaves the plate, the plate shown and off with it.
   endStage({.next = KnobBackWaits,
             .state = &stove_state,
-            .out = {{{tool_plate},
-                     sequence(show(), common::slideWithSound(kPlateParked, 0.5f,
-                                                             "tool_fly_back.mp3", 1.0f, true)),
-                     3.0f},
+            .out = {{{tool_plate}, plateShownThenOut(kPlateParked), 3.0f},
                     {{screwdriver_thumb}, common::thumbOffPlate(0.5f, {1500.0f, 129.6f}), 3.5f},
                     {{screwdriver_in_use},
                      common::toolOffPlate(kScrewdriverOnPlate, {1500.0f, 147.6f}),

@@ -120,41 +120,51 @@ void K::dragTableObject(Vec2 p) {
   Sprite* object = table_objects[k];
   object->setPosition(p);
   object->setLocalZOrder(5);
-  if (meets(object, shelf_shadows[k]) && object->getOpacity() == kObjectHeld) {
-    ++table_placed;
-    playOnce("pop_up_open.mp3");
-    const Vec2 shelf = shelf_shadows[k]->getPosition();
-    object->setOpacity(kObjectPut);
-    object->runAction(
-        sequence(spawn(jumpTo(0.5f, shelf, 100.0f, 1), scaleTo(0.5f, 0.0f)), hide()));
-    shelf_objects[k]->runAction(delayed(0.5f, show()));
-    shelf_shadows[k]->runAction(delayed(0.5f, hide()));
-    table_state = TableClosed;
-    writeLater(&table_state, TableWaits, 1.0f);
-    touchManageAfter(0.6f);
-    if (auto* tick = common::spawnParticle(this, "okicon.plist", shelf, 1.0f, 0)) {
-      tick->setDuration(0.5f);
-      tick->setVisible(false);
-      tick->runAction(delayed(0.5f, show()));
-    }
-    playLater("coloring_selected.mp3", 0.5f);
-    appreciateAfter(0.5f);
-    if (k != kTableObjects) scheduleOnce(ENGINE_SEL(K::table_object_scalling), 3.0f);
+  if (meets(object, shelf_shadows[k]) && object->getOpacity() == kObjectHeld) putOnShelf(k);
+  if (table_placed == kTableObjects) endTable();
+}
+
+// An object jumps onto its shelf place; the next one waits a second later.
+void K::putOnShelf(int k) {
+  Sprite* object = table_objects[k];
+  ++table_placed;
+  playOnce("pop_up_open.mp3");
+  const Vec2 shelf = shelf_shadows[k]->getPosition();
+  object->setOpacity(kObjectPut);
+  object->runAction(sequence(spawn(jumpTo(0.5f, shelf, 100.0f, 1), scaleTo(0.5f, 0.0f)), hide()));
+  shelf_objects[k]->runAction(delayed(0.5f, show()));
+  shelf_shadows[k]->runAction(delayed(0.5f, hide()));
+  table_state = TableClosed;
+  writeLater(&table_state, TableWaits, 1.0f);
+  touchManageAfter(0.6f);
+  if (auto* tick = common::spawnParticle(this, "okicon.plist", shelf, 1.0f, 0)) {
+    tick->setDuration(0.5f);
+    tick->setVisible(false);
+    tick->runAction(delayed(0.5f, show()));
   }
-  if (table_placed != kTableObjects) return;
-  // The table is tidy: the main cleaning's plate, spray and bar come in.
-  table_placed = kTableTidy;
+  playLater("coloring_selected.mp3", 0.5f);
+  appreciateAfter(0.5f);
+  if (k != kTableObjects) scheduleOnce(ENGINE_SEL(K::table_object_scalling), 3.0f);
+}
+
+// The table is tidy: the main cleaning's plate, spray and bar come in.
+void K::endTable() {
   hideHint();
   hintFrom_ = kCleaningSteps[0].hint.from;
   hintTo_ = kCleaningSteps[0].hint.to;
   handPointerAfter(0.5f);
   handPointerAfter(1.5f);
-  plate_.slideIn(0.5f, kPlate);
-  common::slideOntoPlate(spray_tool, kSprayOnPlate, 0.5f);
-  barComes(0.5f);
-  writeLater(&table_state, TableClosed, 1.0f);  // after the placing's reset: 2 stays
-  cleaning_state = SprayWaits;
-  touchManageAfter(1.6f);
+  endStage({.next = SprayWaits,
+            .state = &cleaning_state,
+            .writes = {{&table_placed, kTableTidy}},
+            .own =
+                [this] {
+                  barComes(0.5f);
+                  writeLater(&table_state, TableClosed, 1.0f);  // after the placing's reset
+                },
+            .in = {{{tool_plate}, common::plateIn(kPlate), 0.5f},
+                   {{spray_tool}, common::ontoPlate(kSprayOnPlate), 0.5f}},
+            .later = {{ENGINE_SEL(TollivanFrame::touch_manage), 1.6f}}});
 }
 
 void K::releaseTableObject(Vec2) {
@@ -499,15 +509,17 @@ void K::pourGel(Vec2 p) {
                }),
                delay(0.5f)),
       3));
-  bottle->runAction(sequence(delay(5.0f), spawn(rotateTo(0.5f, 0.0f), moveTo(0.5f, kGelOnPlate)),
-                             delay(0.5f), easedTo(0.5f, {1500.0f, 464.8f})));
-  basin_tool_plate->runAction(sequence(
-      delay(5.0f), show(),
-      common::slideWithSound({1500.0f, 376.0f}, 0.5f, "tool_fly_back.mp3", 1.0f, true)));
-  appreciateAfter(5.0f);
-  touchManageAfter(6.6f);
-  basin_bubble_particle->runAction(delayed(3.0f, show()));
-  basin_state = DishWaits;
+  // Once poured the bottle goes home and out with the basin's plate; the bubbles rise.
+  endStage({.next = DishWaits,
+            .state = &basin_state,
+            .out = {{{gel_bottle},
+                     sequence(spawn(rotateTo(0.5f, 0.0f), moveTo(0.5f, kGelOnPlate)), delay(0.5f),
+                              easedTo(0.5f, {1500.0f, 464.8f})),
+                     5.0f},
+                    {{basin_tool_plate}, plateShownThenOut(basin_plate_.parked), 5.0f}},
+            .in = {{{basin_bubble_particle}, show(), 3.0f}},
+            .later = {{ENGINE_SEL(FramedActivity::appreciate_sound), 5.0f},
+                      {ENGINE_SEL(TollivanFrame::touch_manage), 6.6f}}});
 }
 
 void K::dropDish(Vec2 p) {

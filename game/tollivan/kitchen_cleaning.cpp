@@ -536,12 +536,21 @@ void K::shrink(engine::Node* node, Vec2 to) {
 
 void K::barComes(float wait) { bar_.slideIn(wait); }
 
+K::BinParts K::binParts(int bin) {
+  if (bin == 1)
+    return {bin1_items, bin1_front, bin1_back, bin_pick_a, bin_home_a, {689.58f, 196.8f},
+            {763.49f, 114.0f}};
+  return {bin2_items, bin2_front, bin2_back, bin_pick_b, bin_home_b, {871.66f, 186.0f},
+          {937.46f, 97.2f}};
+}
+
 void K::wobbleBin(int bin) {
   const float fx = 1.0f, fy = 1.0f;
   auto step = [](float sx, float sy, float angle) {
     return spawn(scaleTo(0.2f, sx, sy), rotateTo(0.2f, angle));
   };
-  for (Sprite* part : bin == 1 ? std::array{bin1_front, bin1_back} : std::array{bin2_front, bin2_back})
+  const BinParts parts = binParts(bin);
+  for (Sprite* part : {parts.front, parts.back})
     part->runAction(sequence(step(fx, 1.1f * fy, -2.0f), step(fx, 1.2f * fy, 0.0f),
                              step(fx, 1.1f * fy, 2.0f), step(fx, fy, 0.0f)));
 }

@@ -389,6 +389,17 @@ class kitchen_cleaning : public common::TollivanFrame {
   int wipeWithTowel(engine::Vec2 p, Sprites spots, float share, int& counter);
   void grow(engine::Node* node, engine::Vec2 to);
   void shrink(engine::Node* node, engine::Vec2 to);
+  // One of the two bins (1 or 2): its old items, its front and back, the item of it in hand and
+  // where it was picked, where a binned item lands and where it drops in.
+  struct BinParts {
+    Sprites items;
+    engine::Sprite* front;
+    engine::Sprite* back;
+    int& pick;
+    engine::Vec2& home;
+    engine::Vec2 landsAt, dropsIn;
+  };
+  BinParts binParts(int bin);
   void wobbleBin(int bin);
   void startGermWalk(int germ);
   // A release's shared part: hint (path or sway, shown only when `hint`), return sound, the plate.

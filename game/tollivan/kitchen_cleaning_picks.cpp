@@ -307,11 +307,12 @@ void K::callBinsAfterGerms(Vec2) {
 void K::pickOldItem(Vec2 p) {
   for (int j = 1; j <= 5; ++j) {
     for (int bin = 1; bin <= 2; ++bin) {
-      Sprite* item = (bin == 1 ? bin1_items : bin2_items)[j];
+      const BinParts parts = binParts(bin);
+      Sprite* item = parts.items[j];
       if (!hits(item, p) || item->getOpacity() != kObjectWaits) continue;
       hideHint();
-      (bin == 1 ? bin_home_a : bin_home_b) = item->getPosition();
-      (bin == 1 ? bin_pick_a : bin_pick_b) = j;
+      parts.home = item->getPosition();
+      parts.pick = j;
       item->setOpacity(kObjectHeld);
       wobbleBin(bin);
       fridge_state = OldItemHeld;

@@ -618,10 +618,10 @@ void K::releaseDishSponge(Vec2) {
 void K::binOldItem(Vec2 p) {
   bool binned = false;
   for (int bin = 1; bin <= 2 && !binned; ++bin) {
-    const int j = bin == 1 ? bin_pick_a : bin_pick_b;
-    if (j == 0) continue;
-    Sprite* item = (bin == 1 ? bin1_items : bin2_items)[j];
-    Sprite* front = bin == 1 ? bin1_front : bin2_front;
+    const BinParts parts = binParts(bin);
+    if (parts.pick == 0) continue;
+    Sprite* item = parts.items[parts.pick];
+    Sprite* front = parts.front;
     if (item->getOpacity() != kObjectHeld) continue;
     item->setPosition(p);
     item->setLocalZOrder(front->getLocalZOrder() + 1);
@@ -630,11 +630,10 @@ void K::binOldItem(Vec2 p) {
     ++items_binned;
     playOnce("item_dust.mp3");
     item->setLocalZOrder(front->getLocalZOrder() - 1);
-    const Vec2 at = bin == 1 ? Vec2{689.58f, 196.8f} : Vec2{871.66f, 186.0f};
-    const Vec2 in = bin == 1 ? Vec2{763.49f, 114.0f} : Vec2{937.46f, 97.2f};
+    const Vec2 at = parts.landsAt;
     item->setPosition(at);
     item->runAction(sequence(spawn(jumpTo(0.6f, at, 100.0f, 1), rotateBy(0.6f, 360.0f),
-                                   moveTo(0.6f, in), scaleTo(0.6f, 0.0f)),
+                                   moveTo(0.6f, parts.dropsIn), scaleTo(0.6f, 0.0f)),
                              hide()));
     if (auto* dust = common::spawnParticle(this, "clean.plist", item->getPosition(), 1.0f, 0))
       dust->setDuration(0.5f);
@@ -652,14 +651,13 @@ void K::binOldItem(Vec2 p) {
 // The row over the held old item: the one in hand (of either bin) back to its shelf.
 void K::releaseOldItem(Vec2) {
   for (int bin = 1; bin <= 2; ++bin) {
-    const int j = bin == 1 ? bin_pick_a : bin_pick_b;
-    if (j == 0) continue;
-    Sprite* item = (bin == 1 ? bin1_items : bin2_items)[j];
+    const BinParts parts = binParts(bin);
+    if (parts.pick == 0) continue;
+    Sprite* item = parts.items[parts.pick];
     if (item->getOpacity() != kObjectHeld) continue;
     releaseHint({462.42f, 543.6f}, {448.0f, 543.6f}, items_binned == 0, true);
-    returnTo(item, bin == 1 ? bin_home_a : bin_home_b);
-    for (Sprite* part : bin == 1 ? std::array{bin1_front, bin1_back} : std::array{bin2_front, bin2_back})
-      part->setScale(1.0f);
+    returnTo(item, parts.home);
+    for (Sprite* part : {parts.front, parts.back}) part->setScale(1.0f);
     item->setOpacity(kObjectWaits);
     fridge_state = OldItemWaits;
     return;

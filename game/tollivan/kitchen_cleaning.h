@@ -345,8 +345,9 @@ class kitchen_cleaning : public common::TollivanFrame {
                                std::vector<common::OpacityMark> marks = {},
                                std::function<void()> first = {});
   common::StageEnd brushEnd();
-  // What the tool at work in a main step rubs: its spots and the rings over them, where a
-  // finished spot sparkles and how large, its counter of finished spots, its rub.
+  // What the tool at work in a main step (or the fridge's spray) rubs: its spots and the rings
+  // over them, where a finished spot sparkles and how large, its counter of finished spots, its
+  // rub.
   struct CleaningWork {
     int working;
     Sprites spots, rings, sparkleAt;
@@ -357,6 +358,7 @@ class kitchen_cleaning : public common::TollivanFrame {
   std::array<CleaningWork, 7> cleaningWorks();
   CleaningWork workAtHand();  // the row of the working state
   void cleaningSpotDone(const CleaningWork& work, size_t k, const char* plist);
+  void sprayOn(const CleaningWork& work, engine::Vec2 p);
   void endCleaningStepAt(const CleaningWork& work);  // the step's end once its last spot is done
   Sprites cleaningRings();                            // the rings of the step at work's spots
   void cleaningToolBack(bool ringsOff);

@@ -234,10 +234,17 @@ void K::endCleaningStepAt(const CleaningWork& work) {
 }
 
 void K::workSpray(Vec2 p) {
+  const CleaningWork work = workAtHand();
+  sprayOn(work, p);
+  endCleaningStepAt(work);
+}
+
+// The spray at work on its spots (the main cleaning's or the fridge's): shown spraying while it
+// wets a spot, each finished one counted with its sparkle.
+void K::sprayOn(const CleaningWork& work, Vec2 p) {
   spray_tool->setPosition(p);
   spray_in_use->setPosition(p);
   tool_tip->setPosition(p + kSprayTip);
-  const CleaningWork work = workAtHand();
   const common::SpotRubResult rub = common::rubSpots(tool_tip, work.spots, work.rub, bar_.bar());
   if (!rub.rubbed.empty()) {
     spray_tool->setVisible(false);
@@ -251,7 +258,6 @@ void K::workSpray(Vec2 p) {
     spray_tool->setVisible(true);
     cleaningSpotDone(work, k, "Back_Level_Button.plist");
   }
-  endCleaningStepAt(work);
 }
 
 void K::workSponge(Vec2 p) {
@@ -667,25 +673,10 @@ void K::releaseOldItem(Vec2) {
 // ---- fridge: spray, sponge and the new items ----
 
 void K::sprayFridge(Vec2 p) {
-  spray_in_use->setPosition(p);
-  spray_tool->setPosition(p);
-  tool_tip->setPosition(p + kSprayTip);
-  const auto rub = common::rubSpots(tool_tip, {fridge_drops.data() + 1, kFridgeSpots}, SpotRub{2, 0.1f},
-                                    bar_.bar());
-  if (!rub.rubbed.empty()) {
-    spray_tool->setVisible(false);
-    spray_in_use->setVisible(true);
-    spray_particle->setVisible(true);
-    spray_sound.resume();
-  }
-  for (size_t k : rub.done) {
-    fridge_rings[k + 1]->setVisible(false);
-    ++fridge_sprayed;
-    spray_particle->setVisible(false);
-    spray_tool->setVisible(true);
-    spray_in_use->setVisible(false);
-    finishSpot("Back_Level_Button.plist", fridge_drops[k + 1]->getPosition(), 0.5f);
-  }
+  const Sprites drops = fromOne(fridge_drops, kFridgeSpots);
+  sprayOn({FridgeSpraying, drops, fromOne(fridge_rings, kFridgeSpots), drops, &fridge_sprayed,
+           SpotRub{2, 0.1f}, 0.5f},
+          p);
   if (fridge_sprayed == kFridgeSpots) endFridgeSpray();
 }
 

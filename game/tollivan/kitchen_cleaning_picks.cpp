@@ -339,6 +339,7 @@ void K::pickFruit(Vec2 p) {
 
 // ---- stove ----
 
+// The stove's plate in with the towel, and the bar (for the stove and again for the burner).
 void K::bringStoveTowel() {
   towel_thumb->setLocalZOrder(7);
   tool_plate->setLocalZOrder(6);
@@ -433,9 +434,6 @@ void K::openBurner() {
   for (int k = 1; k <= kBurnerHoles; ++k) grow(burner_hole_dusts[k], kBurnerHolesOpen[k - 1]);
   for (int k = 1; k <= kBurnerHoles; ++k)
     burner_rings[k]->runAction(spawn(moveTo(1.0f, kBurnerHolesOpen[k - 1]), scaleTo(1.0f, 0.7f)));
-  plate_.slideIn(1.5f, kStovePlate);
-  common::slideOntoPlate(towel_thumb, kStoveTowel, 1.5f);
-  common::slideOntoPlate(towel_in_use, kStoveTowel, 1.5f);
-  barComes(1.5f);
+  bringStoveTowel();
   touchManageAfter(2.6f);
 }

@@ -307,6 +307,7 @@ class kitchen_cleaning : public common::TollivanFrame {
   void bringStoveTowel();
   void putOnShelf(int k);
   void endTable();
+  void fruitInPlace(engine::Sprite* fruit, engine::Vec2 at);
   void openBurner();
   void endFridgeSpray();
   void endFridgeSponge();

@@ -162,13 +162,14 @@ void K::turnTapOff(Vec2 p) {
   if (!hits(basin_cock, p)) return;
   pick();
   pathHintAfter({844.62f, 474.0f}, {694.99f, 232.8f}, 1.5f);
-  tap_sound.stop();
-  tap_water->setVisible(false);
-  basin_cock->setTexture("cock_1.png");
-  basin_plate_.slideIn(0.5f, {904.11f, 376.0f});
-  common::slideOntoPlate(gel_bottle, kGelOnPlate, 0.5f);
-  touchManageAfter(1.6f);
-  basin_state = GelWaits;
+  endStage({.next = GelWaits,
+            .state = &basin_state,
+            .hide = {tap_water},
+            .loop = &tap_sound,
+            .own = [this] { basin_cock->setTexture("cock_1.png"); },
+            .in = {{{basin_tool_plate}, common::plateIn({904.11f, 376.0f}), 0.5f},
+                   {{gel_bottle}, common::ontoPlate(kGelOnPlate), 0.5f}},
+            .later = {{ENGINE_SEL(TollivanFrame::touch_manage), 1.6f}}});
 }
 
 void K::pickGel(Vec2 p) {
@@ -208,11 +209,12 @@ void K::tapDishInWater(Vec2 p) {
   ++dish_back_taps;
   dryDish(dish, n);
   dish->runAction(jumpTo(0.5f, kDishCounter[n - 1], 200.0f, 1));
-  basin_plate_.slideIn(1.0f, {904.11f, 426.0f});
-  common::slideOntoPlate(basin_sponge, kDishSpongeOnPlate, 1.0f);
-  barComes(1.0f);
-  touchManageAfter(2.1f);
-  basin_state = DishSpongeWaits;
+  endStage({.next = DishSpongeWaits,
+            .state = &basin_state,
+            .own = [this] { barComes(1.0f); },
+            .in = {{{basin_tool_plate}, common::plateIn({904.11f, 426.0f}), 1.0f},
+                   {{basin_sponge}, common::ontoPlate(kDishSpongeOnPlate), 1.0f}},
+            .later = {{ENGINE_SEL(TollivanFrame::touch_manage), 2.1f}}});
 }
 
 void K::pickDishSponge(Vec2 p) {
@@ -384,14 +386,18 @@ void K::takeKnobOff(Vec2 p) {
   pick();
   pathHintAfter({843.72f, 120.0f}, {555.27f, 136.8f}, 2.0f);
   stove_button->runAction(jumpTo(0.5f, kKnobOff, 50.0f, 1));
-  appreciateAfter(0.1f);
-  plate_.slideIn(1.0f, kStovePlate);
-  screwdriver_thumb->setLocalZOrder(7);
-  screwdriver_in_use->setLocalZOrder(7);
-  common::slideOntoPlate(screwdriver_thumb, {903.21f, 129.6f}, 1.0f);
-  common::slideOntoPlate(screwdriver_in_use, kScrewdriverOnPlate, 1.0f);
-  touchManageAfter(2.1f);
-  stove_state = ScrewdriverWaits;
+  endStage({.next = ScrewdriverWaits,
+            .state = &stove_state,
+            .own =
+                [this] {
+                  screwdriver_thumb->setLocalZOrder(7);
+                  screwdriver_in_use->setLocalZOrder(7);
+                },
+            .in = {{{tool_plate}, common::plateIn(kStovePlate), 1.0f},
+                   {{screwdriver_thumb}, common::ontoPlate({903.21f, 129.6f}), 1.0f},
+                   {{screwdriver_in_use}, common::ontoPlate(kScrewdriverOnPlate), 1.0f}},
+            .later = {{ENGINE_SEL(FramedActivity::appreciate_sound), 0.1f},
+                      {ENGINE_SEL(TollivanFrame::touch_manage), 2.1f}}});
 }
 
 void K::putKnobBack(Vec2 p) {

@@ -754,19 +754,25 @@ void K::placeFruit(Vec2 p) {
   if (!meets(fruit, shadow)) return;
   ++fruits_placed;
   unschedule(ENGINE_SEL(K::random_come_fruit_item));
-  shadow->setVisible(false);
-  fruit->setPosition(shadow->getPosition());
+  // The item in its place; the plate leaves, and the next item (or the close) follows.
+  endStage({.next = FruitPlaced,
+            .state = &fridge_clean_state,
+            .hide = {shadow},
+            .out = {{{tool_plate}, common::plateOut(kPlateParked), 0.5f}},
+            .own = [this, fruit, shadow] { fruitInPlace(fruit, shadow->getPosition()); },
+            .later = {{ENGINE_SEL(FramedActivity::appreciate_sound), 0.1f},
+                      {ENGINE_SEL(K::random_come_fruit_item), 1.5f},
+                      {ENGINE_SEL(K::freeze_popup_close), 1.5f}}});
+}
+
+void K::fruitInPlace(Sprite* fruit, Vec2 at) {
+  fruit->setPosition(at);
   playOnce("coloring_selected.mp3");
   if (auto* tick = common::spawnParticle(this, "okicon.plist", fruit->getPosition(), 1.0f,
                                          fruit->getLocalZOrder() + 1))
     tick->setDuration(0.5f);
   fruit->setOpacity(kFruitPut);
   writeLater(&fridge_clean_state, FruitWaits, 1.0f);
-  plate_.slideOut(0.5f);
-  appreciateAfter(0.1f);
-  scheduleOnce(ENGINE_SEL(K::random_come_fruit_item), 1.5f);
-  scheduleOnce(ENGINE_SEL(K::freeze_popup_close), 1.5f);
-  fridge_clean_state = FruitPlaced;
 }
 
 // The rows over the fridge cleaning's held states: the sponge, the spray or the fruit back.

@@ -484,16 +484,22 @@ void K::startGermWalk(int g) {
 void K::dustbin_go(float) {
   if (items_binned != kOldItems) return;
   pathHintAfter({807.66f, 164.4f}, {350.65f, 308.4f}, 2.5f);
-  items_binned = kBinsGone;
-  common::ToolPlate{bin1_back, kBinParked}.slideOut(0.5f);
-  for (Sprite* part : {bin1_front, bin2_back, bin2_front})
-    part->runAction(delayed(0.5f, easeBackInOut(moveTo(0.5f, kBinParked))));
-  for (Sprite* part : {tool_plate, spray_tool, spray_in_use}) part->setLocalZOrder(5);
-  plate_.slideIn(1.5f, kPlate);
-  common::slideOntoPlate(spray_tool, kSprayOnPlate, 1.5f);
-  barComes(1.5f);
-  fridge_clean_state = FridgeSprayWaits;
-  touchManageAfter(2.6f);
+  // The bins leave as the plate does, the first with its sound; the plate brings the spray.
+  endStage({.next = FridgeSprayWaits,
+            .state = &fridge_clean_state,
+            .writes = {{&items_binned, kBinsGone}},
+            .out = {{{bin1_back}, common::plateOut(kBinParked), 0.5f},
+                    {{bin1_front, bin2_back, bin2_front}, common::plateSlide(kBinParked, 0.5f),
+                     0.5f}},
+            .own =
+                [this] {
+                  for (Sprite* part : {tool_plate, spray_tool, spray_in_use})
+                    part->setLocalZOrder(5);
+                  barComes(1.5f);
+                },
+            .in = {{{tool_plate}, common::plateIn(kPlate), 1.5f},
+                   {{spray_tool}, common::ontoPlate(kSprayOnPlate), 1.5f}},
+            .later = {{ENGINE_SEL(TollivanFrame::touch_manage), 2.6f}}});
 }
 
 void K::random_come_fruit_item(float) {

@@ -294,15 +294,14 @@ void K::callBinsAfterGerms(Vec2) {
   if (germs_tapped != kGerms) return;
   hideHint();
   swayHint({462.42f, 543.6f}, {448.0f, 543.6f}, 2.0f);
-  bee_sound.stop();
-  writeLater(&fridge_state, OldItemWaits, 0.5f);
   // The bins slide in as the plate does, the first with its sound.
-  common::ToolPlate{bin1_back, kBinParked}.slideIn(1.0f, kBinIn[0]);
-  common::slideOntoPlate(bin1_front, kBinIn[0], 1.0f);
-  common::slideOntoPlate(bin2_back, kBinIn[1], 1.0f);
-  common::slideOntoPlate(bin2_front, kBinIn[1], 1.0f);
-  touchManageAfter(2.1f);
-  germs_tapped = kBinsCalled;
+  endStage({.writes = {{&germs_tapped, kBinsCalled}},
+            .loop = &bee_sound,
+            .own = [this] { writeLater(&fridge_state, OldItemWaits, 0.5f); },
+            .in = {{{bin1_back}, common::plateIn(kBinIn[0]), 1.0f},
+                   {{bin1_front}, common::ontoPlate(kBinIn[0]), 1.0f},
+                   {{bin2_back, bin2_front}, common::ontoPlate(kBinIn[1]), 1.0f}},
+            .later = {{ENGINE_SEL(TollivanFrame::touch_manage), 2.1f}}});
 }
 
 // An old item is picked without a click or the lock.

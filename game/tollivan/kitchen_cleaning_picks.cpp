@@ -132,9 +132,10 @@ void K::pickStoveTool(Vec2 p) { pickToolFor(&stove_state, p); }
 void K::tapBasin(Vec2 p) {
   if (!hits(basin_hit, p)) return;
   pick();
-  scheduleOnce(ENGINE_SEL(K::basin_popup_open), 0.2f);
-  touchManageAfter(1.3f);
-  basin_state = TapOnWaits;
+  endStage({.next = TapOnWaits,
+            .state = &basin_state,
+            .later = {{ENGINE_SEL(K::basin_popup_open), 0.2f},
+                      {ENGINE_SEL(TollivanFrame::touch_manage), 1.3f}}});
 }
 
 void K::turnTapOn(Vec2 p) {
@@ -267,8 +268,9 @@ void K::tapFridge(Vec2 p) {
   if (!hits(fridge_hit, p)) return;
   pick(false);
   bee_sound.start("bee.mp3", true);
-  scheduleOnce(ENGINE_SEL(K::open_freeze_popup), 0.2f);
-  fridge_state = GermsWalk;
+  endStage({.next = GermsWalk,
+            .state = &fridge_state,
+            .later = {{ENGINE_SEL(K::open_freeze_popup), 0.2f}}});
 }
 
 void K::tapGerm(Vec2 p) {
@@ -355,9 +357,10 @@ void K::bringStoveTowel() {
 void K::tapStove(Vec2 p) {
   if (!hits(stove, p)) return;
   pick(false);
-  scheduleOnce(ENGINE_SEL(K::stove_popup_open), 0.1f);
-  touchManageAfter(2.7f);
-  stove_state = StoveTowelWaits;
+  endStage({.next = StoveTowelWaits,
+            .state = &stove_state,
+            .later = {{ENGINE_SEL(K::stove_popup_open), 0.1f},
+                      {ENGINE_SEL(TollivanFrame::touch_manage), 2.7f}}});
 }
 
 void K::pickCrackPipe(Vec2 p) {
@@ -371,13 +374,14 @@ void K::choosePipe(Vec2 p) {
   while (j <= 5 && !hits(pipe_choices[j], p)) ++j;
   if (j > 5) return;
   pick(false);
-  pipe_choice = j;
   swayHint({533.63f, 146.4f}, {616.56f, 164.4f}, 0.5f);
   new_pipe->setTexture(numbered("pipe_%d.png", j));
   new_pipe->setVisible(true);
-  appreciateAfter(0.1f);
-  scheduleOnce(ENGINE_SEL(K::select_pipe_popup_close), 0.6f);
-  stove_state = KnobOffWaits;
+  endStage({.next = KnobOffWaits,
+            .state = &stove_state,
+            .writes = {{&pipe_choice, j}},
+            .later = {{ENGINE_SEL(FramedActivity::appreciate_sound), 0.1f},
+                      {ENGINE_SEL(K::select_pipe_popup_close), 0.6f}}});
 }
 
 void K::takeKnobOff(Vec2 p) {
@@ -403,11 +407,12 @@ void K::putKnobBack(Vec2 p) {
   if (!hits(stove_button, p)) return;
   pick();
   swayHint({196.51f, 267.6f}, {264.11f, 280.8f}, 0.5f);
-  stove_button->runAction(jumpTo(0.5f, kKnobBack, 50.0f, 1));
-  stove_button->setTexture("stobe_button_2.png");
-  appreciateAfter(0.4f);
-  touchManageAfter(0.6f);
-  stove_state = BurnerWaits;
+  endStage({.next = BurnerWaits,
+            .state = &stove_state,
+            .out = {{{stove_button}, jumpTo(0.5f, kKnobBack, 50.0f, 1)}},
+            .own = [this] { stove_button->setTexture("stobe_button_2.png"); },
+            .later = {{ENGINE_SEL(FramedActivity::appreciate_sound), 0.4f},
+                      {ENGINE_SEL(TollivanFrame::touch_manage), 0.6f}}});
 }
 
 void K::tapBurner(Vec2 p) {

@@ -484,16 +484,22 @@ void K::startGermWalk(int g) {
 void K::dustbin_go(float) {
   if (items_binned != kOldItems) return;
   pathHintAfter({807.66f, 164.4f}, {350.65f, 308.4f}, 2.5f);
-  items_binned = kBinsGone;
-  common::ToolPlate{bin1_back, kBinParked}.slideOut(0.5f);
-  for (Sprite* part : {bin1_front, bin2_back, bin2_front})
-    part->runAction(delayed(0.5f, easeBackInOut(moveTo(0.5f, kBinParked))));
-  for (Sprite* part : {tool_plate, spray_tool, spray_in_use}) part->setLocalZOrder(5);
-  plate_.slideIn(1.5f, kPlate);
-  common::slideOntoPlate(spray_tool, kSprayOnPlate, 1.5f);
-  barComes(1.5f);
-  fridge_clean_state = FridgeSprayWaits;
-  touchManageAfter(2.6f);
+  // The bins leave as the plate does, the first with its sound; the plate brings the spray.
+  endStage({.next = FridgeSprayWaits,
+            .state = &fridge_clean_state,
+            .writes = {{&items_binned, kBinsGone}},
+            .out = {{{bin1_back}, common::plateOut(kBinParked), 0.5f},
+                    {{bin1_front, bin2_back, bin2_front}, common::plateSlide(kBinParked, 0.5f),
+                     0.5f}},
+            .own =
+                [this] {
+                  for (Sprite* part : {tool_plate, spray_tool, spray_in_use})
+                    part->setLocalZOrder(5);
+                  barComes(1.5f);
+                },
+            .in = {{{tool_plate}, common::plateIn(kPlate), 1.5f},
+                   {{spray_tool}, common::ontoPlate(kSprayOnPlate), 1.5f}},
+            .later = {{ENGINE_SEL(TollivanFrame::touch_manage), 2.6f}}});
 }
 
 void K::random_come_fruit_item(float) {
@@ -536,12 +542,21 @@ void K::shrink(engine::Node* node, Vec2 to) {
 
 void K::barComes(float wait) { bar_.slideIn(wait); }
 
+K::BinParts K::binParts(int bin) {
+  if (bin == 1)
+    return {bin1_items, bin1_front, bin1_back, bin_pick_a, bin_home_a, {689.58f, 196.8f},
+            {763.49f, 114.0f}};
+  return {bin2_items, bin2_front, bin2_back, bin_pick_b, bin_home_b, {871.66f, 186.0f},
+          {937.46f, 97.2f}};
+}
+
 void K::wobbleBin(int bin) {
   const float fx = 1.0f, fy = 1.0f;
   auto step = [](float sx, float sy, float angle) {
     return spawn(scaleTo(0.2f, sx, sy), rotateTo(0.2f, angle));
   };
-  for (Sprite* part : bin == 1 ? std::array{bin1_front, bin1_back} : std::array{bin2_front, bin2_back})
+  const BinParts parts = binParts(bin);
+  for (Sprite* part : {parts.front, parts.back})
     part->runAction(sequence(step(fx, 1.1f * fy, -2.0f), step(fx, 1.2f * fy, 0.0f),
                              step(fx, 1.1f * fy, 2.0f), step(fx, fy, 0.0f)));
 }

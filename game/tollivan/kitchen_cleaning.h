@@ -201,6 +201,7 @@ class kitchen_cleaning : public common::TollivanFrame {
   static constexpr engine::Vec2 kKnobBack{602.14f, 169.2f};
   static constexpr engine::Vec2 kStovePlateTool{40.0f, 0.0f};  // the stove's plate stands further in
   static constexpr engine::Vec2 kRemoverOnPlate{881.58f, 146.4f};
+  static constexpr engine::Vec2 kScrewdriverOnPlate{890.59f, 147.6f};
   static constexpr engine::Vec2 kBurnerDustsOpen[2] = {{465.13f, 482.4f}, {616.56f, 327.6f}};
   static constexpr engine::Vec2 kBurnerHolesOpen[5] = {
       {603.94f, 483.6f}, {649.01f, 393.6f}, {552.56f, 295.2f}, {423.66f, 340.8f}, {460.62f, 258.0f}};
@@ -304,6 +305,9 @@ class kitchen_cleaning : public common::TollivanFrame {
   // ---- the parts of those ----
   void pick(bool click = true);  // hint off, click, lock, the touch's rows ended
   void bringStoveTowel();
+  void putOnShelf(int k);
+  void endTable();
+  void fruitInPlace(engine::Sprite* fruit, engine::Vec2 at);
   void openBurner();
   void endFridgeSpray();
   void endFridgeSponge();
@@ -337,8 +341,27 @@ class kitchen_cleaning : public common::TollivanFrame {
   void showRingsWhere(Sprites rings, Sprites spots, bool (*test)(int opacity));
   void endCleaningStep();
   std::vector<std::pair<int, common::StageEnd>> cleaningStepEnds();
-  void endCleaningStepAt(int finished);  // the step's end once its last spot is done
-  Sprites cleaningRings() const;         // the rings of the step at work's spots
+  common::StageEnd cleaningEnd(int working, common::NodeList hide, common::LoopSound& loop,
+                               std::vector<common::NodeMove> out, common::NodeMove nextTool,
+                               std::vector<common::OpacityMark> marks = {},
+                               std::function<void()> first = {});
+  common::StageEnd brushEnd();
+  // What the tool at work in a main step (or the fridge's spray) rubs: its spots and the rings
+  // over them, where a finished spot sparkles and how large, its counter of finished spots, its
+  // rub.
+  struct CleaningWork {
+    int working;
+    Sprites spots, rings, sparkleAt;
+    int* finished;
+    common::SpotRub rub;
+    float sparkleScale = 1.0f;
+  };
+  std::array<CleaningWork, 7> cleaningWorks();
+  CleaningWork workAtHand();  // the row of the working state
+  void cleaningSpotDone(const CleaningWork& work, size_t k, const char* plist);
+  void sprayOn(const CleaningWork& work, engine::Vec2 p);
+  void endCleaningStepAt(const CleaningWork& work);  // the step's end once its last spot is done
+  Sprites cleaningRings();                            // the rings of the step at work's spots
   void cleaningToolBack(bool ringsOff);
   void towelBack(engine::Vec2 plateSpot);  // the towel in hand to the plate, its thumb shown
   void cleaningStepWaits();
@@ -369,6 +392,17 @@ class kitchen_cleaning : public common::TollivanFrame {
   int wipeWithTowel(engine::Vec2 p, Sprites spots, float share, int& counter);
   void grow(engine::Node* node, engine::Vec2 to);
   void shrink(engine::Node* node, engine::Vec2 to);
+  // One of the two bins (1 or 2): its old items, its front and back, the item of it in hand and
+  // where it was picked, where a binned item lands and where it drops in.
+  struct BinParts {
+    Sprites items;
+    engine::Sprite* front;
+    engine::Sprite* back;
+    int& pick;
+    engine::Vec2& home;
+    engine::Vec2 landsAt, dropsIn;
+  };
+  BinParts binParts(int bin);
   void wobbleBin(int bin);
   void startGermWalk(int germ);
   // A release's shared part: hint (path or sway, shown only when `hint`), return sound, the plate.

@@ -132,9 +132,10 @@ void K::pickStoveTool(Vec2 p) { pickToolFor(&stove_state, p); }
 void K::tapBasin(Vec2 p) {
   if (!hits(basin_hit, p)) return;
   pick();
-  scheduleOnce(ENGINE_SEL(K::basin_popup_open), 0.2f);
-  touchManageAfter(1.3f);
-  basin_state = TapOnWaits;
+  endStage({.next = TapOnWaits,
+            .state = &basin_state,
+            .later = {{ENGINE_SEL(K::basin_popup_open), 0.2f},
+                      {ENGINE_SEL(TollivanFrame::touch_manage), 1.3f}}});
 }
 
 void K::turnTapOn(Vec2 p) {
@@ -162,13 +163,14 @@ void K::turnTapOff(Vec2 p) {
   if (!hits(basin_cock, p)) return;
   pick();
   pathHintAfter({844.62f, 474.0f}, {694.99f, 232.8f}, 1.5f);
-  tap_sound.stop();
-  tap_water->setVisible(false);
-  basin_cock->setTexture("cock_1.png");
-  basin_plate_.slideIn(0.5f, {904.11f, 376.0f});
-  common::slideOntoPlate(gel_bottle, kGelOnPlate, 0.5f);
-  touchManageAfter(1.6f);
-  basin_state = GelWaits;
+  endStage({.next = GelWaits,
+            .state = &basin_state,
+            .hide = {tap_water},
+            .loop = &tap_sound,
+            .own = [this] { basin_cock->setTexture("cock_1.png"); },
+            .in = {{{basin_tool_plate}, common::plateIn({904.11f, 376.0f}), 0.5f},
+                   {{gel_bottle}, common::ontoPlate(kGelOnPlate), 0.5f}},
+            .later = {{ENGINE_SEL(TollivanFrame::touch_manage), 1.6f}}});
 }
 
 void K::pickGel(Vec2 p) {
@@ -208,11 +210,12 @@ void K::tapDishInWater(Vec2 p) {
   ++dish_back_taps;
   dryDish(dish, n);
   dish->runAction(jumpTo(0.5f, kDishCounter[n - 1], 200.0f, 1));
-  basin_plate_.slideIn(1.0f, {904.11f, 426.0f});
-  common::slideOntoPlate(basin_sponge, kDishSpongeOnPlate, 1.0f);
-  barComes(1.0f);
-  touchManageAfter(2.1f);
-  basin_state = DishSpongeWaits;
+  endStage({.next = DishSpongeWaits,
+            .state = &basin_state,
+            .own = [this] { barComes(1.0f); },
+            .in = {{{basin_tool_plate}, common::plateIn({904.11f, 426.0f}), 1.0f},
+                   {{basin_sponge}, common::ontoPlate(kDishSpongeOnPlate), 1.0f}},
+            .later = {{ENGINE_SEL(TollivanFrame::touch_manage), 2.1f}}});
 }
 
 void K::pickDishSponge(Vec2 p) {
@@ -265,8 +268,9 @@ void K::tapFridge(Vec2 p) {
   if (!hits(fridge_hit, p)) return;
   pick(false);
   bee_sound.start("bee.mp3", true);
-  scheduleOnce(ENGINE_SEL(K::open_freeze_popup), 0.2f);
-  fridge_state = GermsWalk;
+  endStage({.next = GermsWalk,
+            .state = &fridge_state,
+            .later = {{ENGINE_SEL(K::open_freeze_popup), 0.2f}}});
 }
 
 void K::tapGerm(Vec2 p) {
@@ -292,26 +296,26 @@ void K::callBinsAfterGerms(Vec2) {
   if (germs_tapped != kGerms) return;
   hideHint();
   swayHint({462.42f, 543.6f}, {448.0f, 543.6f}, 2.0f);
-  bee_sound.stop();
-  writeLater(&fridge_state, OldItemWaits, 0.5f);
   // The bins slide in as the plate does, the first with its sound.
-  common::ToolPlate{bin1_back, kBinParked}.slideIn(1.0f, kBinIn[0]);
-  common::slideOntoPlate(bin1_front, kBinIn[0], 1.0f);
-  common::slideOntoPlate(bin2_back, kBinIn[1], 1.0f);
-  common::slideOntoPlate(bin2_front, kBinIn[1], 1.0f);
-  touchManageAfter(2.1f);
-  germs_tapped = kBinsCalled;
+  endStage({.writes = {{&germs_tapped, kBinsCalled}},
+            .loop = &bee_sound,
+            .own = [this] { writeLater(&fridge_state, OldItemWaits, 0.5f); },
+            .in = {{{bin1_back}, common::plateIn(kBinIn[0]), 1.0f},
+                   {{bin1_front}, common::ontoPlate(kBinIn[0]), 1.0f},
+                   {{bin2_back, bin2_front}, common::ontoPlate(kBinIn[1]), 1.0f}},
+            .later = {{ENGINE_SEL(TollivanFrame::touch_manage), 2.1f}}});
 }
 
 // An old item is picked without a click or the lock.
 void K::pickOldItem(Vec2 p) {
   for (int j = 1; j <= 5; ++j) {
     for (int bin = 1; bin <= 2; ++bin) {
-      Sprite* item = (bin == 1 ? bin1_items : bin2_items)[j];
+      const BinParts parts = binParts(bin);
+      Sprite* item = parts.items[j];
       if (!hits(item, p) || item->getOpacity() != kObjectWaits) continue;
       hideHint();
-      (bin == 1 ? bin_home_a : bin_home_b) = item->getPosition();
-      (bin == 1 ? bin_pick_a : bin_pick_b) = j;
+      parts.home = item->getPosition();
+      parts.pick = j;
       item->setOpacity(kObjectHeld);
       wobbleBin(bin);
       fridge_state = OldItemHeld;
@@ -338,6 +342,7 @@ void K::pickFruit(Vec2 p) {
 
 // ---- stove ----
 
+// The stove's plate in with the towel, and the bar (for the stove and again for the burner).
 void K::bringStoveTowel() {
   towel_thumb->setLocalZOrder(7);
   tool_plate->setLocalZOrder(6);
@@ -352,9 +357,10 @@ void K::bringStoveTowel() {
 void K::tapStove(Vec2 p) {
   if (!hits(stove, p)) return;
   pick(false);
-  scheduleOnce(ENGINE_SEL(K::stove_popup_open), 0.1f);
-  touchManageAfter(2.7f);
-  stove_state = StoveTowelWaits;
+  endStage({.next = StoveTowelWaits,
+            .state = &stove_state,
+            .later = {{ENGINE_SEL(K::stove_popup_open), 0.1f},
+                      {ENGINE_SEL(TollivanFrame::touch_manage), 2.7f}}});
 }
 
 void K::pickCrackPipe(Vec2 p) {
@@ -368,13 +374,14 @@ void K::choosePipe(Vec2 p) {
   while (j <= 5 && !hits(pipe_choices[j], p)) ++j;
   if (j > 5) return;
   pick(false);
-  pipe_choice = j;
   swayHint({533.63f, 146.4f}, {616.56f, 164.4f}, 0.5f);
   new_pipe->setTexture(numbered("pipe_%d.png", j));
   new_pipe->setVisible(true);
-  appreciateAfter(0.1f);
-  scheduleOnce(ENGINE_SEL(K::select_pipe_popup_close), 0.6f);
-  stove_state = KnobOffWaits;
+  endStage({.next = KnobOffWaits,
+            .state = &stove_state,
+            .writes = {{&pipe_choice, j}},
+            .later = {{ENGINE_SEL(FramedActivity::appreciate_sound), 0.1f},
+                      {ENGINE_SEL(K::select_pipe_popup_close), 0.6f}}});
 }
 
 void K::takeKnobOff(Vec2 p) {
@@ -382,25 +389,30 @@ void K::takeKnobOff(Vec2 p) {
   pick();
   pathHintAfter({843.72f, 120.0f}, {555.27f, 136.8f}, 2.0f);
   stove_button->runAction(jumpTo(0.5f, kKnobOff, 50.0f, 1));
-  appreciateAfter(0.1f);
-  plate_.slideIn(1.0f, kStovePlate);
-  screwdriver_thumb->setLocalZOrder(7);
-  screwdriver_in_use->setLocalZOrder(7);
-  common::slideOntoPlate(screwdriver_thumb, {903.21f, 129.6f}, 1.0f);
-  common::slideOntoPlate(screwdriver_in_use, {890.59f, 147.6f}, 1.0f);
-  touchManageAfter(2.1f);
-  stove_state = ScrewdriverWaits;
+  endStage({.next = ScrewdriverWaits,
+            .state = &stove_state,
+            .own =
+                [this] {
+                  screwdriver_thumb->setLocalZOrder(7);
+                  screwdriver_in_use->setLocalZOrder(7);
+                },
+            .in = {{{tool_plate}, common::plateIn(kStovePlate), 1.0f},
+                   {{screwdriver_thumb}, common::ontoPlate({903.21f, 129.6f}), 1.0f},
+                   {{screwdriver_in_use}, common::ontoPlate(kScrewdriverOnPlate), 1.0f}},
+            .later = {{ENGINE_SEL(FramedActivity::appreciate_sound), 0.1f},
+                      {ENGINE_SEL(TollivanFrame::touch_manage), 2.1f}}});
 }
 
 void K::putKnobBack(Vec2 p) {
   if (!hits(stove_button, p)) return;
   pick();
   swayHint({196.51f, 267.6f}, {264.11f, 280.8f}, 0.5f);
-  stove_button->runAction(jumpTo(0.5f, kKnobBack, 50.0f, 1));
-  stove_button->setTexture("stobe_button_2.png");
-  appreciateAfter(0.4f);
-  touchManageAfter(0.6f);
-  stove_state = BurnerWaits;
+  endStage({.next = BurnerWaits,
+            .state = &stove_state,
+            .out = {{{stove_button}, jumpTo(0.5f, kKnobBack, 50.0f, 1)}},
+            .own = [this] { stove_button->setTexture("stobe_button_2.png"); },
+            .later = {{ENGINE_SEL(FramedActivity::appreciate_sound), 0.4f},
+                      {ENGINE_SEL(TollivanFrame::touch_manage), 0.6f}}});
 }
 
 void K::tapBurner(Vec2 p) {
@@ -432,9 +444,6 @@ void K::openBurner() {
   for (int k = 1; k <= kBurnerHoles; ++k) grow(burner_hole_dusts[k], kBurnerHolesOpen[k - 1]);
   for (int k = 1; k <= kBurnerHoles; ++k)
     burner_rings[k]->runAction(spawn(moveTo(1.0f, kBurnerHolesOpen[k - 1]), scaleTo(1.0f, 0.7f)));
-  plate_.slideIn(1.5f, kStovePlate);
-  common::slideOntoPlate(towel_thumb, kStoveTowel, 1.5f);
-  common::slideOntoPlate(towel_in_use, kStoveTowel, 1.5f);
-  barComes(1.5f);
+  bringStoveTowel();
   touchManageAfter(2.6f);
 }

@@ -62,13 +62,19 @@ void K::carryPipe(Vec2 p) {
   crack_pipe->setPosition(p);
   crack_pipe->setLocalZOrder(10);
   if (!hits(crack_pipe, kPipeDropPoints[0]) && !hits(crack_pipe, kPipeDropPoints[1])) return;
-  crack_pipe->setVisible(false);
-  crack_pipe_thumb->setVisible(true);
-  finishSpot("Back_Level_Button.plist", crack_pipe_thumb->getPosition(), 1.0f);
-  plate_.slideOut(1.0f);
-  crack_pipe_thumb->runAction(delayed(1.0f, common::plateSlide({1500.0f, 127.2f}, 0.5f)));
-  stove_state = PipeChoiceWaits;
-  scheduleOnce(ENGINE_SEL(K::select_pipe_popup_open), 1.5f);
+  // The cracked pipe back on the plate as its thumb; the plate leaves with it and the new pipes
+  // are offered.
+  endStage({.next = PipeChoiceWaits,
+            .state = &stove_state,
+            .hide = {crack_pipe},
+            .out = {{{tool_plate}, common::plateOut(kPlateParked), 1.0f},
+                    {{crack_pipe_thumb}, common::plateSlide({1500.0f, 127.2f}, 0.5f), 1.0f}},
+            .own =
+                [this] {
+                  crack_pipe_thumb->setVisible(true);
+                  finishSpot("Back_Level_Button.plist", crack_pipe_thumb->getPosition(), 1.0f);
+                },
+            .later = {{ENGINE_SEL(K::select_pipe_popup_open), 1.5f}}});
 }
 
 void K::screwPipe(Vec2 p) {
@@ -83,13 +89,16 @@ void K::screwPipe(Vec2 p) {
                                  call([this] { screw_sound.stop(); })));
   screwdriver_in_use->runAction(repeat(
       animate(common::frameAnimation({"screw_driver_1_use.png", "screw_driver_2_use.png"}, 0.25f)), 6));
-  tool_plate->runAction(sequence(
-      delay(3.0f), show(), common::slideWithSound(kPlateParked, 0.5f, "tool_fly_back.mp3", 1.0f, true)));
-  common::thumbLeavesPlate(screwdriver_thumb, 3.5f, 0.5f, {1500.0f, 129.6f});
-  common::toolLeavesPlate(screwdriver_in_use, {890.59f, 147.6f}, 3.0f, {1500.0f, 147.6f});
-  appreciateAfter(3.1f);
-  stove_state = KnobBackWaits;
-  touchManageAfter(4.6f);
+  // Once the screwing is over the screwdriver leaves the plate, the plate shown and off with it.
+  endStage({.next = KnobBackWaits,
+            .state = &stove_state,
+            .out = {{{tool_plate}, plateShownThenOut(kPlateParked), 3.0f},
+                    {{screwdriver_thumb}, common::thumbOffPlate(0.5f, {1500.0f, 129.6f}), 3.5f},
+                    {{screwdriver_in_use},
+                     common::toolOffPlate(kScrewdriverOnPlate, {1500.0f, 147.6f}),
+                     3.0f}},
+            .later = {{ENGINE_SEL(FramedActivity::appreciate_sound), 3.1f},
+                      {ENGINE_SEL(TollivanFrame::touch_manage), 4.6f}}});
 }
 
 void K::wipeBurner(Vec2 p) {
@@ -183,7 +192,7 @@ void K::releaseScrewdriver(Vec2) {
   releaseHint({843.72f, 120.0f}, {555.27f, 136.8f}, true);
   screw_sound.stop();
   tool_plate->setVisible(true);
-  returnTo(screwdriver_in_use, {890.59f, 147.6f}, true);
+  returnTo(screwdriver_in_use, kScrewdriverOnPlate, true);
   screwdriver_thumb->runAction(delayed(0.5f, show()));
   stove_state = ScrewdriverWaits;
 }

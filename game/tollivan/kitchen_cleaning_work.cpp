@@ -120,41 +120,51 @@ void K::dragTableObject(Vec2 p) {
   Sprite* object = table_objects[k];
   object->setPosition(p);
   object->setLocalZOrder(5);
-  if (meets(object, shelf_shadows[k]) && object->getOpacity() == kObjectHeld) {
-    ++table_placed;
-    playOnce("pop_up_open.mp3");
-    const Vec2 shelf = shelf_shadows[k]->getPosition();
-    object->setOpacity(kObjectPut);
-    object->runAction(
-        sequence(spawn(jumpTo(0.5f, shelf, 100.0f, 1), scaleTo(0.5f, 0.0f)), hide()));
-    shelf_objects[k]->runAction(delayed(0.5f, show()));
-    shelf_shadows[k]->runAction(delayed(0.5f, hide()));
-    table_state = TableClosed;
-    writeLater(&table_state, TableWaits, 1.0f);
-    touchManageAfter(0.6f);
-    if (auto* tick = common::spawnParticle(this, "okicon.plist", shelf, 1.0f, 0)) {
-      tick->setDuration(0.5f);
-      tick->setVisible(false);
-      tick->runAction(delayed(0.5f, show()));
-    }
-    playLater("coloring_selected.mp3", 0.5f);
-    appreciateAfter(0.5f);
-    if (k != kTableObjects) scheduleOnce(ENGINE_SEL(K::table_object_scalling), 3.0f);
+  if (meets(object, shelf_shadows[k]) && object->getOpacity() == kObjectHeld) putOnShelf(k);
+  if (table_placed == kTableObjects) endTable();
+}
+
+// An object jumps onto its shelf place; the next one waits a second later.
+void K::putOnShelf(int k) {
+  Sprite* object = table_objects[k];
+  ++table_placed;
+  playOnce("pop_up_open.mp3");
+  const Vec2 shelf = shelf_shadows[k]->getPosition();
+  object->setOpacity(kObjectPut);
+  object->runAction(sequence(spawn(jumpTo(0.5f, shelf, 100.0f, 1), scaleTo(0.5f, 0.0f)), hide()));
+  shelf_objects[k]->runAction(delayed(0.5f, show()));
+  shelf_shadows[k]->runAction(delayed(0.5f, hide()));
+  table_state = TableClosed;
+  writeLater(&table_state, TableWaits, 1.0f);
+  touchManageAfter(0.6f);
+  if (auto* tick = common::spawnParticle(this, "okicon.plist", shelf, 1.0f, 0)) {
+    tick->setDuration(0.5f);
+    tick->setVisible(false);
+    tick->runAction(delayed(0.5f, show()));
   }
-  if (table_placed != kTableObjects) return;
-  // The table is tidy: the main cleaning's plate, spray and bar come in.
-  table_placed = kTableTidy;
+  playLater("coloring_selected.mp3", 0.5f);
+  appreciateAfter(0.5f);
+  if (k != kTableObjects) scheduleOnce(ENGINE_SEL(K::table_object_scalling), 3.0f);
+}
+
+// The table is tidy: the main cleaning's plate, spray and bar come in.
+void K::endTable() {
   hideHint();
   hintFrom_ = kCleaningSteps[0].hint.from;
   hintTo_ = kCleaningSteps[0].hint.to;
   handPointerAfter(0.5f);
   handPointerAfter(1.5f);
-  plate_.slideIn(0.5f, kPlate);
-  common::slideOntoPlate(spray_tool, kSprayOnPlate, 0.5f);
-  barComes(0.5f);
-  writeLater(&table_state, TableClosed, 1.0f);  // after the placing's reset: 2 stays
-  cleaning_state = SprayWaits;
-  touchManageAfter(1.6f);
+  endStage({.next = SprayWaits,
+            .state = &cleaning_state,
+            .writes = {{&table_placed, kTableTidy}},
+            .own =
+                [this] {
+                  barComes(0.5f);
+                  writeLater(&table_state, TableClosed, 1.0f);  // after the placing's reset
+                },
+            .in = {{{tool_plate}, common::plateIn(kPlate), 0.5f},
+                   {{spray_tool}, common::ontoPlate(kSprayOnPlate), 0.5f}},
+            .later = {{ENGINE_SEL(TollivanFrame::touch_manage), 1.6f}}});
 }
 
 void K::releaseTableObject(Vec2) {
@@ -178,91 +188,116 @@ std::span<Sprite* const> fromOne(std::span<Sprite* const> spots, size_t n) {
 }
 }  // namespace
 
-K::Sprites K::cleaningRings() const {
-  const bool wall = cleaning_state >= WallSpraying;
-  return wall ? fromOne(wall_rings, 5) : fromOne(platform_rings, 6);
+// What each working state's tool rubs: the spray wets the spots and, on the foam, rinses it off;
+// the sponge foams; the towel and the brush wipe the dirt. A finished spot sparkles where its
+// drop (or the wall's foam) stands.
+std::array<K::CleaningWork, 7> K::cleaningWorks() {
+  const Sprites platformRings = fromOne(platform_rings, 6);
+  const Sprites wallRings = fromOne(wall_rings, 5);
+  const Sprites platformDrops = fromOne(platform_drops, 6);
+  const Sprites platformBubbles = fromOne(platform_bubbles, 6);
+  const Sprites platformDirts = fromOne(platform_dirts, 6);
+  const Sprites wallDrops = fromOne(wall_drops, 5);
+  const Sprites wallBubbles = fromOne(wall_bubbles, 5);
+  const Sprites wallDirts = fromOne(wall_dirts, 5);
+  const SpotRub platformUp{1, kPlatformShare}, platformDown{-1, kPlatformShare};
+  const SpotRub wallUp{1, kWallShare}, wallDown{-1, kWallShare};
+  return {{
+      {Spraying, platformDrops, platformRings, platformDrops, &platform_sprayed, platformUp, 0.5f},
+      {Sponging, platformBubbles, platformRings, platformDrops, &platform_sponged, platformUp},
+      {Rinsing, platformBubbles, platformRings, platformDrops, &platform_rinsed, platformDown},
+      {Wiping, platformDirts, platformRings, platformDirts, &platform_dried, platformDown},
+      {WallSpraying, wallDrops, wallRings, wallDrops, &wall_sprayed, wallUp, 0.5f},
+      {WallSponging, wallBubbles, wallRings, wallBubbles, &wall_sponged, wallUp},
+      {Brushing, wallDirts, wallRings, wallDirts, &wall_brushed, wallDown},
+  }};
 }
 
-void K::endCleaningStepAt(int finished) {
-  if (finished == (cleaning_state >= WallSpraying ? 5 : 6)) endCleaningStep();
+K::CleaningWork K::workAtHand() {
+  for (const CleaningWork& work : cleaningWorks())
+    if (work.working == cleaning_state) return work;
+  return cleaningWorks()[0];
+}
+
+K::Sprites K::cleaningRings() { return workAtHand().rings; }
+
+// A finished spot of the step at work: counted, its ring off, its sparkle. The step ends with its
+// last spot.
+void K::cleaningSpotDone(const CleaningWork& work, size_t k, const char* plist) {
+  work.rings[k]->setVisible(false);
+  ++*work.finished;
+  finishSpot(plist, work.sparkleAt[k]->getPosition(), work.sparkleScale);
+}
+
+void K::endCleaningStepAt(const CleaningWork& work) {
+  if (*work.finished == int(work.spots.size())) endCleaningStep();
 }
 
 void K::workSpray(Vec2 p) {
-  const bool wall = cleaning_state == WallSpraying;
+  const CleaningWork work = workAtHand();
+  sprayOn(work, p);
+  endCleaningStepAt(work);
+}
+
+// The spray at work on its spots (the main cleaning's or the fridge's): shown spraying while it
+// wets a spot, each finished one counted with its sparkle.
+void K::sprayOn(const CleaningWork& work, Vec2 p) {
   spray_tool->setPosition(p);
   spray_in_use->setPosition(p);
   tool_tip->setPosition(p + kSprayTip);
-  const SpotRub row{cleaning_state == Rinsing ? -1 : 1, wall ? kWallShare : kPlatformShare};
-  const common::SpotRubResult rub =
-      common::rubSpots(tool_tip,
-                       cleaning_state == Spraying  ? fromOne(platform_drops, 6)
-                       : cleaning_state == Rinsing ? fromOne(platform_bubbles, 6)
-                                                   : fromOne(wall_drops, 5),
-                       row, bar_.bar());
+  const common::SpotRubResult rub = common::rubSpots(tool_tip, work.spots, work.rub, bar_.bar());
   if (!rub.rubbed.empty()) {
     spray_tool->setVisible(false);
     spray_in_use->setVisible(true);
     spray_particle->setVisible(true);
     spray_sound.resume();
   }
-  int& finished = cleaning_state == Spraying  ? platform_sprayed
-                  : cleaning_state == Rinsing ? platform_rinsed
-                                              : wall_sprayed;
   for (size_t k : rub.done) {
-    cleaningRings()[k]->setVisible(false);
-    ++finished;
     spray_particle->setVisible(false);
     spray_in_use->setVisible(false);
     spray_tool->setVisible(true);
-    const Vec2 at = (wall ? wall_drops[k + 1] : platform_drops[k + 1])->getPosition();
-    finishSpot("Back_Level_Button.plist", at, cleaning_state == Rinsing ? 1.0f : 0.5f);
+    cleaningSpotDone(work, k, "Back_Level_Button.plist");
   }
-  endCleaningStepAt(finished);
 }
 
 void K::workSponge(Vec2 p) {
-  const bool wall = cleaning_state == WallSponging;
   sponge_tool->setPosition(p);
+  const CleaningWork work = workAtHand();
   const common::SpotRubResult rub =
-      common::rubSpots(sponge_tool, wall ? fromOne(wall_bubbles, 5) : fromOne(platform_bubbles, 6),
-                       SpotRub{1, wall ? kWallShare : kPlatformShare}, bar_.bar());
+      common::rubSpots(sponge_tool, work.spots, work.rub, bar_.bar());
   if (!rub.rubbed.empty()) {
     sponge_particle->setVisible(true);
     sponge_sound.resume();
   }
-  int& finished = wall ? wall_sponged : platform_sponged;
   for (size_t k : rub.done) {
-    cleaningRings()[k]->setVisible(false);
-    ++finished;
     sponge_sound.pause();
-    const Vec2 at = (wall ? wall_bubbles[k + 1] : platform_drops[k + 1])->getPosition();
-    finishSpot("Back_Level_Button.plist", at, 1.0f);
+    cleaningSpotDone(work, k, "Back_Level_Button.plist");
   }
-  endCleaningStepAt(finished);
+  endCleaningStepAt(work);
 }
 
 void K::workTowel(Vec2 p) {
   towel_in_use->setPosition(p);
-  const common::SpotRubResult rub = common::rubSpots(
-      towel_in_use, fromOne(platform_dirts, 6), SpotRub{-1, kPlatformShare}, bar_.bar());
+  const CleaningWork work = workAtHand();
+  const common::SpotRubResult rub =
+      common::rubSpots(towel_in_use, work.spots, work.rub, bar_.bar());
   if (!rub.rubbed.empty()) towel_sound.resume();
   for (size_t k : rub.rubbed) {
     Sprite* drop = platform_drops[k + 1];
     drop->setOpacity(uint8_t(std::max(0, drop->getOpacity() - 1)));
   }
   for (size_t k : rub.done) {
-    ++platform_dried;
     towel_sound.pause();
-    finishSpot("okicon.plist", platform_dirts[k + 1]->getPosition(), 1.0f);
+    cleaningSpotDone(work, k, "okicon.plist");  // its ring is off already
   }
-  endCleaningStepAt(platform_dried);
+  endCleaningStepAt(work);
 }
 
 void K::workBrush(Vec2 p) {
   brush_in_use->setPosition(p);
   tool_tip->setPosition(p + kBrushTip);
-  const common::SpotRubResult rub =
-      common::rubSpots(tool_tip, fromOne(wall_dirts, 5), SpotRub{-1, kWallShare}, bar_.bar());
+  const CleaningWork work = workAtHand();
+  const common::SpotRubResult rub = common::rubSpots(tool_tip, work.spots, work.rub, bar_.bar());
   if (!rub.rubbed.empty()) {
     brush_particle->setVisible(true);
     brush_sound.resume();
@@ -272,11 +307,10 @@ void K::workBrush(Vec2 p) {
       s->setOpacity(uint8_t(std::max(0, s->getOpacity() - 1)));
   for (size_t k : rub.done) {
     brush_particle->setVisible(false);
-    ++wall_brushed;
     brush_sound.pause();
-    finishSpot("okicon.plist", wall_dirts[k + 1]->getPosition(), 1.0f);
+    cleaningSpotDone(work, k, "okicon.plist");  // its ring is off already
   }
-  endCleaningStepAt(wall_brushed);
+  endCleaningStepAt(work);
 }
 
 // The end of a main step: the bar full and away, the tool home, the plate out and (but after the
@@ -296,68 +330,73 @@ void K::endCleaningStep() {
 // The main steps' ends, by the working state they end.
 std::vector<std::pair<int, common::StageEnd>> K::cleaningStepEnds() {
   using common::NodeMove;
-  const Sprites platform = Sprites{platform_dirts}.subspan(1, 6);
-  const Sprites platformDrops = Sprites{platform_drops}.subspan(1, 6);
-  const Sprites wall = Sprites{wall_dirts}.subspan(1, 5);
-  const NodeMove plateIn{{tool_plate}, common::plateIn(kPlate), 3.0f};
   const NodeMove sprayIn{{spray_tool}, common::ontoPlate(kSprayOnPlate), 3.0f};
   const NodeMove spongeIn{{sponge_tool}, common::ontoPlate(kSpongeOnPlate), 3.0f};
   const NodeMove towelIn{{towel_thumb, towel_in_use}, common::ontoPlate(kTowelOnPlate), 3.0f};
   const NodeMove brushIn{{brush_thumb, brush_in_use}, common::ontoPlate(kBrushOnPlate), 3.0f};
-  auto barIn = [this] {
-    plateShownBarFull();
-    barComes(3.0f);
-  };
-  auto end = [&](int working, common::NodeList hide, common::LoopSound& loop,
-                 std::vector<NodeMove> out, std::vector<NodeMove> in,
-                 std::vector<common::OpacityMark> marks = {}) {
-    in.insert(in.begin(), plateIn);
-    return std::pair{working, common::StageEnd{
-                                  .next = stepAtWork(working).next,
-                                  .state = &cleaning_state,
-                                  .marks = std::move(marks),
-                                  .hide = std::move(hide),
-                                  .loop = &loop,
-                                  .out = std::move(out),
-                                  .own = barIn,
-                                  .in = std::move(in),
-                                  .later = {{ENGINE_SEL(TollivanFrame::touch_manage), 4.1f}},
-                              }};
-  };
   // The spray's ends also show its waiting picture again.
-  auto sprayEnd = [&](int working, const NodeMove& nextTool) {
-    auto ended = end(working, {spray_in_use}, spray_sound, sprayLeaves(), {nextTool});
-    ended.second.own = [barIn, this] {
-      sprayShownAgain();
-      barIn();
-    };
-    return ended;
+  auto sprayEnd = [this](int working, const NodeMove& nextTool) {
+    return cleaningEnd(working, {spray_in_use}, spray_sound, sprayLeaves(), nextTool, {},
+                       [this] { sprayShownAgain(); });
   };
-  std::vector<std::pair<int, common::StageEnd>> ends{
-      sprayEnd(Spraying, spongeIn),
-      end(Sponging, {sponge_particle}, sponge_sound, spongeLeaves(), {sprayIn}),
-      sprayEnd(Rinsing, towelIn),
-      end(Wiping, {}, towel_sound,
-          thumbToolLeaves(
-              {towel_in_use, kTowelOnPlate, kTowelParked, towel_thumb, {1500.0f, 205.2f}}),
-          {sprayIn}, {{common::nodes(platform, platformDrops), 0}}),
-      sprayEnd(WallSpraying, spongeIn),
-      end(WallSponging, {sponge_particle}, sponge_sound, spongeLeaves(), {brushIn}),
-      end(Brushing, {brush_particle}, brush_sound,
-          thumbToolLeaves({brush_in_use, brush_thumb->getPosition(), {1500.0f, 150.0f},
-                           brush_thumb, kBrushParked}),
-          {}, {{common::nodes(wall, Sprites{wall_drops}.subspan(1, 5),
-                              Sprites{wall_bubbles}.subspan(1, 5)), 0}}),
+  const common::NodeList platformWiped =
+      common::nodes(fromOne(platform_dirts, 6), fromOne(platform_drops, 6));
+  return {
+      {Spraying, sprayEnd(Spraying, spongeIn)},
+      {Sponging, cleaningEnd(Sponging, {sponge_particle}, sponge_sound, spongeLeaves(), sprayIn)},
+      {Rinsing, sprayEnd(Rinsing, towelIn)},
+      {Wiping, cleaningEnd(Wiping, {}, towel_sound,
+                           thumbToolLeaves({towel_in_use, kTowelOnPlate, kTowelParked,
+                                            towel_thumb, {1500.0f, 205.2f}}),
+                           sprayIn, {{platformWiped, 0}})},
+      {WallSpraying, sprayEnd(WallSpraying, spongeIn)},
+      {WallSponging,
+       cleaningEnd(WallSponging, {sponge_particle}, sponge_sound, spongeLeaves(), brushIn)},
+      {Brushing, brushEnd()},
   };
-  // After the brush no plate comes back: the basin waits, with its sway hint.
-  common::StageEnd& last = ends.back().second;
-  last.writes = {{&basin_state, BasinWaits}};
-  last.in.clear();
-  last.own = [this] {
-    plateShownBarFull();
-    swayHint({46.87f, 350.4f}, {31.55f, 350.4f}, 4.0f);
-  };
-  return ends;
+}
+
+// A main step's end: its next state, the marks it leaves, its particle or tool in use hidden, the
+// rub loop stopped, the tool out, the plate back 3 s later with the next tool and the bar, the
+// touch lock cleared at 4.1 s. `first` is the tool's own part, ahead of the bar's.
+common::StageEnd K::cleaningEnd(int working, common::NodeList hide, common::LoopSound& loop,
+                                std::vector<common::NodeMove> out, common::NodeMove nextTool,
+                                std::vector<common::OpacityMark> marks,
+                                std::function<void()> first) {
+  return {.next = stepAtWork(working).next,
+          .state = &cleaning_state,
+          .marks = std::move(marks),
+          .hide = std::move(hide),
+          .loop = &loop,
+          .out = std::move(out),
+          .own =
+              [this, first] {
+                if (first) first();
+                plateShownBarFull();
+                barComes(3.0f);
+              },
+          .in = {{{tool_plate}, common::plateIn(kPlate), 3.0f}, std::move(nextTool)},
+          .later = {{ENGINE_SEL(TollivanFrame::touch_manage), 4.1f}}};
+}
+
+// After the brush no plate comes back: the basin waits, with its sway hint.
+common::StageEnd K::brushEnd() {
+  return {.next = stepAtWork(Brushing).next,
+          .state = &cleaning_state,
+          .writes = {{&basin_state, BasinWaits}},
+          .marks = {{common::nodes(fromOne(wall_dirts, 5), fromOne(wall_drops, 5),
+                                   fromOne(wall_bubbles, 5)),
+                     0}},
+          .hide = {brush_particle},
+          .loop = &brush_sound,
+          .out = thumbToolLeaves({brush_in_use, brush_thumb->getPosition(), {1500.0f, 150.0f},
+                                  brush_thumb, kBrushParked}),
+          .own =
+              [this] {
+                plateShownBarFull();
+                swayHint({46.87f, 350.4f}, {31.55f, 350.4f}, 4.0f);
+              },
+          .later = {{ENGINE_SEL(TollivanFrame::touch_manage), 4.1f}}};
 }
 
 // ---- releases: the shared part ----
@@ -476,15 +515,17 @@ void K::pourGel(Vec2 p) {
                }),
                delay(0.5f)),
       3));
-  bottle->runAction(sequence(delay(5.0f), spawn(rotateTo(0.5f, 0.0f), moveTo(0.5f, kGelOnPlate)),
-                             delay(0.5f), easedTo(0.5f, {1500.0f, 464.8f})));
-  basin_tool_plate->runAction(sequence(
-      delay(5.0f), show(),
-      common::slideWithSound({1500.0f, 376.0f}, 0.5f, "tool_fly_back.mp3", 1.0f, true)));
-  appreciateAfter(5.0f);
-  touchManageAfter(6.6f);
-  basin_bubble_particle->runAction(delayed(3.0f, show()));
-  basin_state = DishWaits;
+  // Once poured the bottle goes home and out with the basin's plate; the bubbles rise.
+  endStage({.next = DishWaits,
+            .state = &basin_state,
+            .out = {{{gel_bottle},
+                     sequence(spawn(rotateTo(0.5f, 0.0f), moveTo(0.5f, kGelOnPlate)), delay(0.5f),
+                              easedTo(0.5f, {1500.0f, 464.8f})),
+                     5.0f},
+                    {{basin_tool_plate}, plateShownThenOut(basin_plate_.parked), 5.0f}},
+            .in = {{{basin_bubble_particle}, show(), 3.0f}},
+            .later = {{ENGINE_SEL(FramedActivity::appreciate_sound), 5.0f},
+                      {ENGINE_SEL(TollivanFrame::touch_manage), 6.6f}}});
 }
 
 void K::dropDish(Vec2 p) {
@@ -583,10 +624,10 @@ void K::releaseDishSponge(Vec2) {
 void K::binOldItem(Vec2 p) {
   bool binned = false;
   for (int bin = 1; bin <= 2 && !binned; ++bin) {
-    const int j = bin == 1 ? bin_pick_a : bin_pick_b;
-    if (j == 0) continue;
-    Sprite* item = (bin == 1 ? bin1_items : bin2_items)[j];
-    Sprite* front = bin == 1 ? bin1_front : bin2_front;
+    const BinParts parts = binParts(bin);
+    if (parts.pick == 0) continue;
+    Sprite* item = parts.items[parts.pick];
+    Sprite* front = parts.front;
     if (item->getOpacity() != kObjectHeld) continue;
     item->setPosition(p);
     item->setLocalZOrder(front->getLocalZOrder() + 1);
@@ -595,11 +636,10 @@ void K::binOldItem(Vec2 p) {
     ++items_binned;
     playOnce("item_dust.mp3");
     item->setLocalZOrder(front->getLocalZOrder() - 1);
-    const Vec2 at = bin == 1 ? Vec2{689.58f, 196.8f} : Vec2{871.66f, 186.0f};
-    const Vec2 in = bin == 1 ? Vec2{763.49f, 114.0f} : Vec2{937.46f, 97.2f};
+    const Vec2 at = parts.landsAt;
     item->setPosition(at);
     item->runAction(sequence(spawn(jumpTo(0.6f, at, 100.0f, 1), rotateBy(0.6f, 360.0f),
-                                   moveTo(0.6f, in), scaleTo(0.6f, 0.0f)),
+                                   moveTo(0.6f, parts.dropsIn), scaleTo(0.6f, 0.0f)),
                              hide()));
     if (auto* dust = common::spawnParticle(this, "clean.plist", item->getPosition(), 1.0f, 0))
       dust->setDuration(0.5f);
@@ -617,14 +657,13 @@ void K::binOldItem(Vec2 p) {
 // The row over the held old item: the one in hand (of either bin) back to its shelf.
 void K::releaseOldItem(Vec2) {
   for (int bin = 1; bin <= 2; ++bin) {
-    const int j = bin == 1 ? bin_pick_a : bin_pick_b;
-    if (j == 0) continue;
-    Sprite* item = (bin == 1 ? bin1_items : bin2_items)[j];
+    const BinParts parts = binParts(bin);
+    if (parts.pick == 0) continue;
+    Sprite* item = parts.items[parts.pick];
     if (item->getOpacity() != kObjectHeld) continue;
     releaseHint({462.42f, 543.6f}, {448.0f, 543.6f}, items_binned == 0, true);
-    returnTo(item, bin == 1 ? bin_home_a : bin_home_b);
-    for (Sprite* part : bin == 1 ? std::array{bin1_front, bin1_back} : std::array{bin2_front, bin2_back})
-      part->setScale(1.0f);
+    returnTo(item, parts.home);
+    for (Sprite* part : {parts.front, parts.back}) part->setScale(1.0f);
     item->setOpacity(kObjectWaits);
     fridge_state = OldItemWaits;
     return;
@@ -634,25 +673,10 @@ void K::releaseOldItem(Vec2) {
 // ---- fridge: spray, sponge and the new items ----
 
 void K::sprayFridge(Vec2 p) {
-  spray_in_use->setPosition(p);
-  spray_tool->setPosition(p);
-  tool_tip->setPosition(p + kSprayTip);
-  const auto rub = common::rubSpots(tool_tip, {fridge_drops.data() + 1, kFridgeSpots}, SpotRub{2, 0.1f},
-                                    bar_.bar());
-  if (!rub.rubbed.empty()) {
-    spray_tool->setVisible(false);
-    spray_in_use->setVisible(true);
-    spray_particle->setVisible(true);
-    spray_sound.resume();
-  }
-  for (size_t k : rub.done) {
-    fridge_rings[k + 1]->setVisible(false);
-    ++fridge_sprayed;
-    spray_particle->setVisible(false);
-    spray_tool->setVisible(true);
-    spray_in_use->setVisible(false);
-    finishSpot("Back_Level_Button.plist", fridge_drops[k + 1]->getPosition(), 0.5f);
-  }
+  const Sprites drops = fromOne(fridge_drops, kFridgeSpots);
+  sprayOn({FridgeSpraying, drops, fromOne(fridge_rings, kFridgeSpots), drops, &fridge_sprayed,
+           SpotRub{2, 0.1f}, 0.5f},
+          p);
   if (fridge_sprayed == kFridgeSpots) endFridgeSpray();
 }
 
@@ -730,19 +754,25 @@ void K::placeFruit(Vec2 p) {
   if (!meets(fruit, shadow)) return;
   ++fruits_placed;
   unschedule(ENGINE_SEL(K::random_come_fruit_item));
-  shadow->setVisible(false);
-  fruit->setPosition(shadow->getPosition());
+  // The item in its place; the plate leaves, and the next item (or the close) follows.
+  endStage({.next = FruitPlaced,
+            .state = &fridge_clean_state,
+            .hide = {shadow},
+            .out = {{{tool_plate}, common::plateOut(kPlateParked), 0.5f}},
+            .own = [this, fruit, shadow] { fruitInPlace(fruit, shadow->getPosition()); },
+            .later = {{ENGINE_SEL(FramedActivity::appreciate_sound), 0.1f},
+                      {ENGINE_SEL(K::random_come_fruit_item), 1.5f},
+                      {ENGINE_SEL(K::freeze_popup_close), 1.5f}}});
+}
+
+void K::fruitInPlace(Sprite* fruit, Vec2 at) {
+  fruit->setPosition(at);
   playOnce("coloring_selected.mp3");
   if (auto* tick = common::spawnParticle(this, "okicon.plist", fruit->getPosition(), 1.0f,
                                          fruit->getLocalZOrder() + 1))
     tick->setDuration(0.5f);
   fruit->setOpacity(kFruitPut);
   writeLater(&fridge_clean_state, FruitWaits, 1.0f);
-  plate_.slideOut(0.5f);
-  appreciateAfter(0.1f);
-  scheduleOnce(ENGINE_SEL(K::random_come_fruit_item), 1.5f);
-  scheduleOnce(ENGINE_SEL(K::freeze_popup_close), 1.5f);
-  fridge_clean_state = FruitPlaced;
 }
 
 // The rows over the fridge cleaning's held states: the sponge, the spray or the fruit back.

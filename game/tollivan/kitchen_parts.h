@@ -2,6 +2,7 @@
 // Places and small actions the kitchen's three source files share.
 #include <cstdint>
 
+#include "common/ToolPlate.h"
 #include "engine/engine.h"
 
 namespace kitchen {
@@ -29,6 +30,12 @@ constexpr Vec2 kStoveTowel{904.45f, 150.0f};
 inline engine::ActionPtr spinForever() {
   using namespace engine::actions;
   return repeatForever(rotateTo(1.0f, 720.0f));
+}
+
+// A plate shown again under a tool leaving it, and out after 1 s with its sound.
+inline engine::ActionPtr plateShownThenOut(Vec2 parked) {
+  using namespace engine::actions;
+  return sequence(show(), delay(1.0f), common::plateOut(parked));
 }
 
 // What a thing's opacity says of it.

@@ -107,6 +107,9 @@ inline constexpr PickRow kPickRows[] = {
 
 // ---- the rubbing stages ----
 enum Effect { NoEffect, DustCloud, NetSparkle };
+// A rubbing stage: its collider and effect from the tool, the bar's step, where its sparkle
+// stands, its rub loop, and whether its end fills the bar (the mop's does not) and closes the
+// stage to further rubs (the spider tool's).
 struct RubRow {
   int stage;
   Vec2 colliderOffset;
@@ -115,12 +118,37 @@ struct RubRow {
   float barStep;
   bool sparkleAtArrow;
   int slot;
+  bool fillsBar = true;
+  bool closes = false;
 };
+// clang-format off
 inline constexpr RubRow kRubRows[] = {
-    {BathRoomVIew::Mop, {-25.0f, -180.0f}, NoEffect, {}, 0.4f, true, BathRoomVIew::MopSound},
-    {BathRoomVIew::Brush, {-60.0f, -50.0f}, DustCloud, {-60.0f, -90.0f}, 0.266f, false, BathRoomVIew::BrushSound},
-    {BathRoomVIew::Duster, {10.0f, 50.0f}, DustCloud, {20.0f, 30.0f}, 0.2f, false, BathRoomVIew::ClothSound},
-    {BathRoomVIew::SpiderTool, {90.0f, 90.0f}, NetSparkle, {110.0f, 70.0f}, 0.4f, false, BathRoomVIew::ClothSound},
+    {BathRoomVIew::Mop, {-25.0f, -180.0f}, NoEffect, {}, 0.4f, true, BathRoomVIew::MopSound,
+     false},
+    {BathRoomVIew::Brush, {-60.0f, -50.0f}, DustCloud, {-60.0f, -90.0f}, 0.266f, false,
+     BathRoomVIew::BrushSound},
+    {BathRoomVIew::Duster, {10.0f, 50.0f}, DustCloud, {20.0f, 30.0f}, 0.2f, false,
+     BathRoomVIew::ClothSound},
+    {BathRoomVIew::SpiderTool, {90.0f, 90.0f}, NetSparkle, {110.0f, 70.0f}, 0.4f, false,
+     BathRoomVIew::ClothSound, true, true},
+};
+// clang-format on
+// A held tool let go: whether what it runs stops (the mop's and the cleaner's; the others let a
+// slide-in go on, with its arrows and hand at the arrival), its effect hidden, its rub loop
+// stopped, and whether the arrows of what is left show again once it is home.
+struct ReleaseRow {
+  int stage;
+  bool stopsRunning;
+  Effect effect;
+  int slot;
+  bool showsArrows;
+};
+inline constexpr ReleaseRow kReleaseRows[] = {
+    {BathRoomVIew::Mop, true, NoEffect, BathRoomVIew::MopSound, true},
+    {BathRoomVIew::Brush, false, DustCloud, BathRoomVIew::BrushSound, true},
+    {BathRoomVIew::Cleaner, true, NoEffect, BathRoomVIew::CleanerSound, false},
+    {BathRoomVIew::Duster, false, DustCloud, BathRoomVIew::ClothSound, true},
+    {BathRoomVIew::SpiderTool, false, NetSparkle, BathRoomVIew::ClothSound, true},
 };
 inline const RubRow* rubRow(int stage) {
   for (const RubRow& row : kRubRows)

@@ -396,8 +396,7 @@ void B::rubWith(int stage) {
   engine::Sprite* tool = toolOf(stage);
   if (tool->getOpacity() != Held) return;
   tray_.stopHand();
-  engine::ParticleSystem* effect =
-      row.effect == DustCloud ? dustCloud_ : row.effect == NetSparkle ? netSparkle_ : nullptr;
+  engine::ParticleSystem* effect = effectOf(row.effect);
   const Vec2 before = tool->getPosition();
   toolCollider_->setPosition(before + row.colliderOffset);
   if (effect) effect->setPosition(before + row.effectOffset);
@@ -425,9 +424,9 @@ void B::rubWith(int stage) {
     ++done;
     if (done != dirtCount(stage)) continue;
     tool->setOpacity(Finished);
-    if (stage != Mop && bar()) bar()->setPercentage(100.0f);
+    if (row.fillsBar && bar()) bar()->setPercentage(100.0f);
     rub.stop();
-    if (stage == SpiderTool) spiderClosed_ = true;
+    if (row.closes) spiderClosed_ = true;
     finishRubStage(stage);
   }
 }
@@ -627,24 +626,25 @@ void B::releasePile() {
   p->runAction(std::move(flight));
 }
 
+engine::ParticleSystem* B::effectOf(int effect) const {
+  return effect == DustCloud ? dustCloud_ : effect == NetSparkle ? netSparkle_ : nullptr;
+}
+
 void B::releaseTool(int stage) {
   engine::Sprite* tool = toolOf(stage);
   if (tool->getOpacity() != Held) return;
   tool->setOpacity(Ready);
-  // Only the mop and the cleaner drop what they run; the others let a slide-in go on, with its
-  // arrows and hand at the arrival.
-  if (stage == Mop || stage == Cleaner) tool->stopAllActions();
-  if (stage == Brush || stage == Duster) {
-    if (dustCloud_) dustCloud_->setVisible(false);
+  for (const ReleaseRow& row : kReleaseRows) {
+    if (row.stage != stage) continue;
+    if (row.stopsRunning) tool->stopAllActions();
+    if (engine::ParticleSystem* effect = effectOf(row.effect)) effect->setVisible(false);
+    // Every rub loop stops at the release; the next pick starts a fresh one.
+    rubSounds_[size_t(row.slot)].stop();
+    tool->runAction(flyHome([this, stage, arrows = row.showsArrows] {
+      if (arrows) showUnfinishedArrows(stage);
+    }));
+    return;
   }
-  if (stage == SpiderTool && netSparkle_) netSparkle_->setVisible(false);
-  // Every rub loop stops at the release; the next pick starts a fresh one.
-  const int slot = stage == Mop ? MopSound : stage == Brush ? BrushSound
-                 : stage == Cleaner ? CleanerSound : ClothSound;
-  rubSounds_[size_t(slot)].stop();
-  tool->runAction(flyHome([this, stage] {
-    if (stage != Cleaner) showUnfinishedArrows(stage);
-  }));
 }
 
 void B::showUnfinishedArrows(int stage) {

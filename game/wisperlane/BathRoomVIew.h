@@ -164,6 +164,7 @@ class BathRoomVIew : public common::ActivityLayer {
   void lampRepaired();
   void releasePile();
   void releaseTool(int stage);
+  engine::ParticleSystem* effectOf(int effect) const;  // a rubbing tool's particles
   void releaseNewBulb();
   void showUnfinishedArrows(int stage);
   void stageBurst(const char* plist, engine::Vec2 at);

@@ -559,22 +559,22 @@ void B::Tool5_Action() {
   broom->setPosition(kBroomSweepsFrom);
   thumb->setLocalZOrder(10);
   first->setOpacity(Swept);
-  finishTool(Broom);
-  broom->runAction(act::sequence(
-      act::moveBy(2.0f, {-150.0f, 0.0f}), act::call([broom] {
-        engine::AudioEngine::stopAll();
-        broom->setTexture("BCA_broom_use_1.png");
-      }),
-      act::moveTo(kReturnFlight, kBroomHeld), act::hide(), act::call([this, thumb] {
-        thumb->setVisible(true);
-        if (coinOverlay()) coinOverlay()->Coin_Add(thumb->getPosition());
-        Exit_Progress_Bar();
-        if (hand()) hand()->Particle(Dustpan->getPosition(), 0.5f, false);
-      }),
-      act::delay(1.0f), act::call([this] {
-        handOver(Broom, Filling, 1.5f);
-        finishTool(Broom);
-      })));
+  const auto swept = [broom] {
+    engine::AudioEngine::stopAll();
+    broom->setTexture("BCA_broom_use_1.png");
+  };
+  endStage({.marks = {{{thumb}, -1, Finished}},
+            .out = {{{broom},
+                     act::sequence(act::moveBy(2.0f, {-150.0f, 0.0f}), act::call(swept),
+                                   act::moveTo(kReturnFlight, kBroomHeld), act::hide())}},
+            .onceHome = {[this, thumb] {
+                           thumbBack(Broom, thumb->getPosition());
+                           if (hand()) hand()->Particle(Dustpan->getPosition(), 0.5f, false);
+                         },
+                         1.0f, [this] {
+                           handOver(Broom, Filling, 1.5f);
+                           finishTool(Broom);
+                         }}});
   first->runAction(act::sequence(
       act::moveBy(2.0f, {-160.0f, 0.0f}), act::call([this, first] {
         Dustpan_Beans->setVisible(true);

@@ -443,23 +443,26 @@ void K::Tool3_Action() {
   if (!Collider_Dot->getBoundingBox().intersectsRect(kTapZone) || toolThumb(Screwer)->getTag() != Ready)
     return;
   dragging_ = false;
-  common::playOnce("KV_Screw.mp3");
   if (hand()) hand()->HideArrow1();
-  toolThumb(Screwer)->setTag(Screwed);
-  toolUse(Screwer)->runAction(act::sequence(
-      act::place(kScrewAt),
-      act::repeat(act::sequence(act::rotateBy(0.2f, 5.0f), act::rotateBy(0.2f, -5.0f)), 3),
-      act::moveTo(0.2f, kToolHomes[Screwer - 1]), act::hide(), act::call([this] {
-        toolThumb(Screwer)->setVisible(true);
-        if (drip_) {
-          drip_->setVisible(false);
-          drip_->stopSystem();
-        }
-        if (coinOverlay()) coinOverlay()->Coin_Add(kToolHomes[Screwer - 1]);
-        Exit_Tool(Screwer, 1);
-        if (hand()) hand()->Particle(kTapArrow, 0.2f, false);
-        Show_Fridge_Switch_Hint();
-      })));
+  const auto tapMended = [this] {
+    toolThumb(Screwer)->setVisible(true);
+    if (drip_) {
+      drip_->setVisible(false);
+      drip_->stopSystem();
+    }
+    if (coinOverlay()) coinOverlay()->Coin_Add(kToolHomes[Screwer - 1]);
+    Exit_Tool(Screwer, 1);
+    if (hand()) hand()->Particle(kTapArrow, 0.2f, false);
+    Show_Fridge_Switch_Hint();
+  };
+  const auto rock = act::sequence(act::rotateBy(0.2f, 5.0f), act::rotateBy(0.2f, -5.0f));
+  // The landing is the flight's own last step: chained on it, it would come a frame later.
+  endStage({.marks = {{{toolThumb(Screwer)}, -1, Screwed}},
+            .out = {{{toolUse(Screwer)},
+                     act::sequence(act::place(kScrewAt), act::repeat(rock, 3),
+                                   act::moveTo(0.2f, kToolHomes[Screwer - 1]), act::hide(),
+                                   act::call(tapMended))}},
+            .sounds = {"KV_Screw.mp3"}});
 }
 
 // ---- stage 4: the fridge ----

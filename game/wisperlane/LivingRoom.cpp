@@ -394,11 +394,11 @@ void L::litterBinned() {
 
 // ---- tasks 2 and 3: rubbing ----
 
-void L::Tool2_Action() { rub(Dust_, kDustPoints, Dust_Particles); }
-void L::Tool3_Action() { rub(Webs, kWebPoints, Web_Particles); }
+void L::Tool2_Action() { rub(Dust_, kDustPoints, Dust_Particles, &L::dustingDone); }
+void L::Tool3_Action() { rub(Webs, kWebPoints, Web_Particles, &L::cobwebsDone); }
 
 void L::rub(std::array<engine::Sprite*, 2>& patches, const std::array<Vec2, 2>& points,
-            engine::ParticleSystem* particles) {
+            engine::ParticleSystem* particles, void (L::*next)()) {
   int n = 0;
   if (common::meets(Collider_Dot, patches[0]) && patches[0]->getOpacity() != 0) n = 1;
   else if (common::meets(Collider_Dot, patches[1]) && patches[1]->getOpacity() != 0) n = 2;
@@ -418,19 +418,19 @@ void L::rub(std::array<engine::Sprite*, 2>& patches, const std::array<Vec2, 2>& 
   if (hand()) hand()->Particle(points[size_t(n - 1)], 0.5f, false);
   ++Done_Count;
   show_arrow_hint();
-  if (Done_Count == 2) rubbingDone(particles);
+  if (Done_Count == 2) rubbingDone(particles, next);
 }
 
 // The thumb is marked finished here, at the stage end: it shows at home for a while before it
 // leaves, and a pick there would bring the bar in again.
-void L::rubbingDone(engine::ParticleSystem* particles) {
+void L::rubbingDone(engine::ParticleSystem* particles, void (L::*next)()) {
   const int k = Current_Tool;
   endStage({.next = 0,
             .state = &Done_Count,
             .marks = {{{toolThumb(k)}, -1, Finished}},
             .out = {useHome(k)},
             .onceHome = {[this, k] { thumbBack(k, kToolHomes[size_t(k - 1)]); }, 1.0f,
-                         [this, k] { afterRubbing(k); }},
+                         [this, next] { (this->*next)(); }},
             .own = [this, particles] {
               Collider_Dot->setVisible(false);
               Collider_Dot->setScale(1.0f);
@@ -445,14 +445,13 @@ void L::rubbingDone(engine::ParticleSystem* particles) {
             }});
 }
 
-// The dust's tool leaves for the cobwebs'; after the cobwebs, the pot.
-void L::afterRubbing(int k) {
-  if (k == Dust) {
-    handOver(k, Cobwebs, 1.0f);
-    toolUse(Dust)->setScale(1.0f);
-    return;
-  }
-  Exit_Tool(k, 0);
+void L::dustingDone() {
+  handOver(Dust, Cobwebs, 1.0f);
+  toolUse(Dust)->setScale(1.0f);
+}
+
+void L::cobwebsDone() {
+  Exit_Tool(Cobwebs, 0);
   Current_Tool = PotTask;
   Pot->setTag(Ready);
   show_hand_hint(PotTask);

@@ -138,10 +138,12 @@ class LivingRoom : public wisperlane::RoomTemplate {
   void litterBinned();
   void Tool2_Action();
   void Tool3_Action();
+  // A rub over two patches; after the second, its end and then `next` once the tool is home.
   void rub(std::array<engine::Sprite*, 2>& patches, const std::array<engine::Vec2, 2>& points,
-           engine::ParticleSystem* particles);
-  void rubbingDone(engine::ParticleSystem* particles);
-  void afterRubbing(int k);
+           engine::ParticleSystem* particles, void (LivingRoom::*next)());
+  void rubbingDone(engine::ParticleSystem* particles, void (LivingRoom::*next)());
+  void dustingDone();   // the duster hands over to the broom
+  void cobwebsDone();   // the broom leaves; the pot's turn
   void Tool4_Action();
   void potMended();
   void tvArrives();

@@ -202,7 +202,8 @@ void RoomTemplate::dropIntoTool(int k, engine::Sprite* piece, Vec2 entry, int& c
   piece->setTag(mark);
   piece->runAction(act::sequence(
       act::moveBy(0.2f, {0, 80}), act::call([piece] { piece->setLocalZOrder(3); }),
-      act::spawn(act::moveBy(0.5f, {0, -200}), act::rotateTo(0.5f, 720.0f), act::scaleTo(0.5f, 0.5f),
+      act::spawn(act::moveBy(0.5f, {0, -200}), act::rotateTo(0.5f, 720.0f),
+                 act::scaleTo(0.5f, 0.5f),
                  act::call([] { common::playOnce("HS_Dustbin_Catch.mp3"); })),
       act::hide(), act::scaleTo(0.0f, 0.0f), act::call(std::move(fallen))));
   if (hand()) hand()->Particle(sparkleAt, 1.0f, false);

@@ -70,7 +70,9 @@ class SoftwareRenderer final : public RenderBackend, private NodeVisitor {
     uint32_t firstFootprint = 0, lastFootprint = 0;
     uint32_t lastSubtree = 0;
     AffineTransform parentToSurface;
+    uint32_t place = 0;   // the node's index among its parent's children
     uint8_t opacity = 255;
+    bool behind = false;  // drawn before its parent's own quads (a negative z)
     bool reusable = false;  // nothing in it is drawn from anything but itself
   };
   struct Picture {
@@ -142,6 +144,13 @@ class SoftwareRenderer final : public RenderBackend, private NodeVisitor {
   std::vector<raster::PixelBox> changedBoxes(const std::vector<Footprint>& before,
                                              const std::vector<Footprint>& now) const;
   void noteRedrawn(const raster::PixelBox& box);
+  // Brings the shown picture up to date in place when only a few subtrees in it changed: each is
+  // recorded again and put where it stood, its quads moved between the bands. False when that
+  // cannot be (the picture is then recorded afresh); `boxes` gets where it changed either way.
+  bool patchShown(const Scene* scene, std::vector<raster::PixelBox>& boxes);
+  bool findPatches(const Node& parent, uint32_t record);
+  bool patchSubtree(Node& node, uint32_t index, std::vector<raster::PixelBox>& boxes);
+  static void moveInBands(Picture& picture, int item, const raster::PixelBox& before, const raster::PixelBox& now);
   void recordScene(Picture& picture, Scene* scene, Image& into);
   void drawSceneInto(Scene* scene, Image& into);
   void drawTransition(const Director::TransitionState& state);
@@ -261,6 +270,14 @@ class SoftwareRenderer final : public RenderBackend, private NodeVisitor {
   Picture shown_;
   Picture next_;
   Picture spare_;  // for whole pictures drawn aside (transitions, render textures)
+  Picture patch_;  // a subtree of the shown picture recorded again
+  // The subtrees of the shown picture changed since it was recorded: their nodes and records.
+  struct Patch {
+    Node* node;
+    uint32_t record;
+  };
+  std::vector<Patch> patches_;
+  uint32_t place_ = 0;  // the index among its parent's children of the node drawTree is given
   // The scene drawn aside last, into spare_, and the picture of it before that: a scene drawn
   // aside again is recorded beside its last picture, whose quads its unchanged sprites take up.
   const Scene* spareScene_ = nullptr;

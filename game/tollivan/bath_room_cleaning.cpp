@@ -559,12 +559,13 @@ void B::bath_popup_open(float) {
   touchManageAfter(1.1f);
 }
 
+// The tub clean: its pop-up shrinks back into the room's tub, now with clean water.
 void B::bath_popup_close(float) {
   swayHint({502.99f, 414.00f}, {486.76f, 412.80f}, 1.0f);
-  playOnce("close_popup_2.mp3");
-  for (Sprite* node : {tub_bg, big_tub, clean_water, new_plug}) zoom(node, kRoomTubAt, 0.0f);
   tub_water->setTexture("bath_tub_clean_water.png");
-  touchManageAfter(1.5f);
+  endStage({.out = {{{tub_bg, big_tub, clean_water, new_plug}, zoomTo(kRoomTubAt, 0.0f)}},
+            .sounds = {"close_popup_2.mp3"},
+            .later = {{ENGINE_SEL(TollivanFrame::touch_manage), 1.5f}}});
 }
 
 void B::basin_popup_open(float) {

@@ -180,8 +180,7 @@ void B::closeCracks() {
   pathHintAfter({812.17f, 56.40f}, {680.56f, 285.60f}, 6.0f);
   writeLater(&tub_state_, NewPlugWaits, 1.9f);
   endStage({.writes = {{&crack_count, 3}},
-            .out = {{common::nodes(cream_patches[1], tub_cracks[1], cream_patches[2], tub_cracks[2]),
-                     fadeTo(2.0f, 0), 2.0f},
+            .out = {{common::nodes(cream_patches, tub_cracks), fadeTo(2.0f, 0), 2.0f},
                     {{tool_plate}, plateOutAndBack(kPlateParked, 0.3f, kPlateAt), 4.2f},
                     {{tube_thumb, tube}, plateSlide({1500.0f, 73.20f}, 0.5f), 4.2f}},
             .in = {{{new_plug}, common::ontoPlate(kPlugOnPlate), 5.0f}},

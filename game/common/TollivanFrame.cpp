@@ -47,6 +47,13 @@ void TollivanFrame::pathHintAfter(Vec2 from, Vec2 to, float delay) {
   handPointerAfter(delay);
 }
 
+void TollivanFrame::releaseHint(Vec2 from, Vec2 to, bool rearm) {
+  hideHint();
+  hintFrom_ = from;
+  hintTo_ = to;
+  if (rearm) handPointerAfter(0.5f);
+}
+
 void TollivanFrame::toolReturned(int* state, int waiting) {
   playOnce("return_tool.mp3");
   touchManageAfter(0.6f);

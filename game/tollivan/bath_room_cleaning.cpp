@@ -452,10 +452,7 @@ void B::showDryRings(std::span<Sprite* const> patches, std::span<Sprite* const> 
 }
 
 void B::toolBack(Vec2 from, Vec2 to, bool rearm) {
-  hideHint();
-  hintFrom_ = from;
-  hintTo_ = to;
-  if (rearm) handPointerAfter(0.5f);
+  releaseHint(from, to, rearm);
   touchManageAfter(0.6f);
 }
 
@@ -707,10 +704,7 @@ void B::closeShelf() {
 
 void B::releaseShelfThing(Vec2) {
   Sprite* thing = shelf_objects[held_object];
-  hideHint();
-  hintFrom_ = kFirstHintFrom;
-  hintTo_ = kFirstHintTo;
-  if (shelf_count == 0) handPointerAfter(0.5f);
+  releaseHint(kFirstHintFrom, kFirstHintTo, shelf_count == 0);
   playOnce(common::kReturnToolSound);
   thing->runAction(delayed(0.5f, callN([](engine::Node* n) { n->setLocalZOrder(0); })));
   thing->setOpacity(kWaiting);

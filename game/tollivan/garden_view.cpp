@@ -159,7 +159,7 @@ void garden_view::bindClearingTools() {
     lockTouches();
   });
   stone_trowel_.onRelease([this] {
-    returnHint({826.59f, 206.4f}, {137.01f, 364.8f}, stones_loosened == 0);
+    releaseHint({826.59f, 206.4f}, {137.01f, 364.8f}, stones_loosened == 0);
     for (Sprite* ring : stone_rings) ring->setVisible(false);
     touchManageAfter(0.6f);
   });
@@ -168,7 +168,7 @@ void garden_view::bindClearingTools() {
                       shovel, shovel_thumb, tool_plate);
   shovel_.onPick([this] { lockTouches(); });
   shovel_.onRelease([this] {
-    returnHint({824.79f, 195.6f}, {489.46f, 482.4f}, !shovel_scooped);
+    releaseHint({824.79f, 195.6f}, {489.46f, 482.4f}, !shovel_scooped);
     touchManageAfter(0.6f);
   });
   loaded_shovel_.bindOnPlate({.waits = LoadedShovelWaits, .home = kLoadedShovelAt,
@@ -180,7 +180,7 @@ void garden_view::bindClearingTools() {
     lockTouches();
   });
   loaded_shovel_.onRelease([this] {
-    returnHint({504.79f, 518.4f}, {125.30f, 345.6f}, pits_filled == 0);
+    releaseHint({504.79f, 518.4f}, {125.30f, 345.6f}, pits_filled == 0);
     for (Sprite* ring : pit_rings) ring->setVisible(false);
     touchManageAfter(0.6f);
   });
@@ -203,7 +203,7 @@ void garden_view::bindSowingTools() {
     tool.arrivesAt({sprinklers[n]}, [this, n](int) { placeSprinkler(n); });
     tool.onPick([this] { lockTouches(); });
     tool.onRelease([this, n] {
-      returnHint({827.493f, 57.6f}, kHintTo[n], true);
+      releaseHint({827.493f, 57.6f}, kHintTo[n], true);
       touchManageAfter(0.6f);
     });
   }
@@ -231,7 +231,7 @@ void garden_view::bindPlantingTools() {
                      fence_new_pieces[n], nullptr, nullptr);
     tool.onPick([this] { lockTouches(); });
     tool.onRelease([this, n] {
-      returnHint(kPieceHint[n][0], kPieceHint[n][1], true);
+      releaseHint(kPieceHint[n][0], kPieceHint[n][1], true);
       touchManageAfter(0.6f);
     });
   }
@@ -376,14 +376,6 @@ void garden_view::buildFrame() {
 }
 
 // ---- shared pieces ----
-
-// A release's hint: the points stored always, the path hint re-armed only when `run`.
-void garden_view::returnHint(Vec2 from, Vec2 to, bool run) {
-  hideHint();
-  hintFrom_ = from;
-  hintTo_ = to;
-  if (run) handPointerAfter(0.5f);
-}
 
 void garden_view::flashSparkle(Node* sparkle, float wait, float shown) {
   if (sparkle) sparkle->runAction(delayed(wait, show(), delay(shown), hide()));

@@ -246,7 +246,6 @@ class garden_view : public common::TollivanFrame {
   std::vector<common::NodeMove> plantTrowelComes(float after);
 
   // ---- shared pieces ----
-  void returnHint(engine::Vec2 from, engine::Vec2 to, bool run);
   void flashSparkle(engine::Node* sparkle, float wait, float shown);
   void trowelSwing(engine::Vec2 at);
   void dustAt(engine::Vec2 at);

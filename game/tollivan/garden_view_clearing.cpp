@@ -73,7 +73,7 @@ void garden_view::binGarbage(Sprite* piece) {
 
 void garden_view::releaseGarbage(Vec2) {
   playOnce("return_tool.mp3");
-  returnHint(kGarbageHintFrom, kGarbageHintTo, garbage_placed == 0);
+  releaseHint(kGarbageHintFrom, kGarbageHintTo, garbage_placed == 0);
   Sprite* piece = garbage_pieces[held_garbage - 1];
   if (piece->getOpacity() == ItemHeld && held_garbage != 0)
     piece->runAction(eased(0.5f, held_garbage_home));
@@ -131,7 +131,7 @@ void garden_view::carryStone(Vec2 p) {
 }
 
 void garden_view::releaseStone(Vec2) {
-  returnHint({62.20f, 363.6f}, {705.80f, 290.4f}, stones_loaded == 0);
+  releaseHint({62.20f, 363.6f}, {705.80f, 290.4f}, stones_loaded == 0);
   stones[held_stone - 1]->runAction(eased(0.5f, held_stone_home));
   stones[held_stone - 1]->setOpacity(ItemHeld);
   toolReturned(&stone_state_, StoneWaits);
@@ -219,7 +219,7 @@ void garden_view::endLoading() {
 // The shovel scoops the trolley's clay: it tips and comes up loaded.
 void garden_view::scoopClay() {
   shovel_scooped = true;
-  returnHint({504.79f, 518.4f}, {125.30f, 345.6f}, false);
+  releaseHint({504.79f, 518.4f}, {125.30f, 345.6f}, false);
   if (pits_filled == 0) handPointerAfter(1.2f);
   shovel->setPosition(kLoadedShovelAt);
   endStage({.next = LoadedShovelWaits,

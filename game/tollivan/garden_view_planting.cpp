@@ -38,7 +38,7 @@ void garden_view::releasePlant(Vec2) {
   carried->runAction(eased(0.5f, kPlantArrivesAt));
   carried->setOpacity(ItemWaits);
   const PlantRow& row = kPlantRows[plants_placed < 4 ? plants_placed : 3];
-  returnHint(row.hintFrom, row.hintTo, true);
+  releaseHint(row.hintFrom, row.hintTo, true);
   toolReturned(&plant_state_, PlantWaits);
 }
 

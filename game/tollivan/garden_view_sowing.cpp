@@ -42,7 +42,7 @@ void garden_view::rollRoller(Vec2 p) {
 }
 
 void garden_view::releaseRoller(Vec2) {
-  returnHint({760.79f, 205.2f}, {117.18f, 349.2f}, barPercent() == 0.0f);
+  releaseHint({760.79f, 205.2f}, {117.18f, 349.2f}, barPercent() == 0.0f);
   roller_sound.stop();
   roller->setVisible(true);
   roller_rolling->setVisible(false);
@@ -138,7 +138,7 @@ void garden_view::furrow(Vec2 p) { drawFurrow(furrowWaiting(), p); }
 void garden_view::releaseFork(Vec2) {
   static constexpr Vec2 kReturnTo[3] = {{14.42f, 354.0f}, {9.92f, 186.0f}, {5.41f, 66.0f}};
   const int j = furrowWaiting();
-  returnHint({866.25f, 260.4f}, kReturnTo[j], true);
+  releaseHint({866.25f, 260.4f}, kReturnTo[j], true);
   fork_sound.stop();
   fork->runAction(sequence(eased(0.5f, kForkAt), hide()));
   fork_thumb->runAction(delayed(0.5f, show()));
@@ -235,7 +235,7 @@ void garden_view::sowSeeds(Vec2 p) {
 }
 
 void garden_view::releaseSeedBag(Vec2) {
-  returnHint({849.127f, 105.6f}, {377.69f, 196.8f}, barPercent() == 0.0f);
+  releaseHint({849.127f, 105.6f}, {377.69f, 196.8f}, barPercent() == 0.0f);
   engine::AudioEngine::stopAll();
   seed_pour_sound.stop();
   seed_bag->setVisible(true);

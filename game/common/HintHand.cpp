@@ -12,8 +12,13 @@ namespace {
 void waitFor(std::vector<engine::ActionPtr>& steps, float seconds) {
   if (seconds > 0.0f) steps.push_back(delay(seconds));
 }
-// The loop's end of a Drag or Path: shown again and held, when the timing asks for it.
-void reshowFor(std::vector<engine::ActionPtr>& steps, const HintTiming& t) {
+// The way back of a Drag or Path: the pause at the end, hidden when the timing asks, back to
+// the start, the tail, then shown again and held when the timing asks for it.
+void wayBack(std::vector<engine::ActionPtr>& steps, const HintRow& row, const HintTiming& t) {
+  waitFor(steps, t.pause);
+  if (t.hidesOnBack) steps.push_back(engine::actions::hide());
+  steps.push_back(moveTo(t.back, row.from));
+  waitFor(steps, t.tail);
   if (t.reshownTail <= 0.0f) return;
   steps.push_back(engine::actions::show());
   steps.push_back(delay(t.reshownTail));
@@ -52,11 +57,7 @@ engine::ActionPtr HintHand::motionOf(const HintRow& row) const {
       steps.push_back(engine::actions::show());
       waitFor(steps, t.lead);
       steps.push_back(moveTo(t.move, row.to));
-      waitFor(steps, t.pause);
-      if (t.hidesOnBack) steps.push_back(engine::actions::hide());
-      steps.push_back(moveTo(t.back, row.from));
-      waitFor(steps, t.tail);
-      reshowFor(steps, t);
+      wayBack(steps, row, t);
       break;
     case HintKind::Tap:
       return sequence(engine::actions::show(), delay(0.5f), engine::actions::hide(), delay(0.5f));
@@ -77,11 +78,7 @@ engine::ActionPtr HintHand::motionOf(const HintRow& row) const {
         const float seconds = i < row.pathSeconds.size() ? row.pathSeconds[i] : t.move;
         steps.push_back(moveTo(seconds, row.path[i]));
       }
-      waitFor(steps, t.pause);
-      if (t.hidesOnBack) steps.push_back(engine::actions::hide());
-      steps.push_back(moveTo(t.back, row.from));
-      waitFor(steps, t.tail);
-      reshowFor(steps, t);
+      wayBack(steps, row, t);
       break;
     case HintKind::Wobble:
       return sequence(rotateTo(t.move, row.amount), rotateTo(t.back, row.rotation.value_or(0.0f)));

@@ -126,9 +126,10 @@ void toy_repearing::openTeddy(Vec2 p) {
   popup_panel->setPosition(teddy_table_sprite->getPosition());
   popup_backdrop->setVisible(true);
   popup_panel->setVisible(true);
-  scheduleOnce(ENGINE_SEL(toy_repearing::teddy_popup), 0.1f);
-  teddy_state_ = ZipWaits;
   lockTouches();
+  endStage({.next = ZipWaits,
+            .state = &teddy_state_,
+            .later = {{ENGINE_SEL(toy_repearing::teddy_popup), 0.1f}}});
   endThisTouch();
 }
 
@@ -155,9 +156,10 @@ void toy_repearing::unzip(Vec2 p) {
   teddy_zip_open->runAction(delayed(0.2f, progressTo(1.0f, 100.0f)));
   teddy_cotton[1]->runAction(delayed(0.7f, scaleTo(0.5f, 1.0f)));
   appreciateAfter(0.9f);
-  touchManageAfter(1.4f);
-  teddy_state_ = StuffingWaits;
   lockTouches();
+  endStage({.next = StuffingWaits,
+            .state = &teddy_state_,
+            .later = {{ENGINE_SEL(TollivanFrame::touch_manage), 1.4f}}});
   endThisTouch();
 }
 
@@ -234,9 +236,10 @@ void toy_repearing::tapTeddyDone(Vec2 p) {
   playOnce("close_popup_2.mp3");
   done_button->stopAllActions();
   done_button->setVisible(false);
-  scheduleOnce(ENGINE_SEL(toy_repearing::teddy_popup_close), 0.1f);
-  teddy_state_ = TeddyClosed;
   lockTouches();
+  endStage({.next = TeddyClosed,
+            .state = &teddy_state_,
+            .later = {{ENGINE_SEL(toy_repearing::teddy_popup_close), 0.1f}}});
 }
 
 // The lock stays set for good: only the top bar answers from here on.
@@ -523,6 +526,7 @@ void toy_repearing::tieRibbon() {
   appreciateAfter(0.1f);
   done_button->setVisible(true);
   done_button->runAction(common::pulse(0.9f, 1.0f));
-  touchManageAfter(0.6f);
-  teddy_state_ = TeddyDoneWaits;
+  endStage({.next = TeddyDoneWaits,
+            .state = &teddy_state_,
+            .later = {{ENGINE_SEL(TollivanFrame::touch_manage), 0.6f}}});
 }

@@ -224,6 +224,7 @@ class toy_repearing : public common::TollivanFrame {
   void buildBallTools();
   void buildPhone();
   void buildTeddy();
+  void buildTeddyTools();
   void buildFrame();
   void bindTools();
   void tiltNeedle(bool picked);

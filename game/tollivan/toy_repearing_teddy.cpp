@@ -63,22 +63,29 @@ const toy_repearing::FurPass toy_repearing::kFurPasses[4] = {
      {}, {}},
 };
 
+namespace {
+
+// A zip: a bar that opens or closes upward, shrunk on the table teddy until its close-up.
+engine::ProgressTimer* addZip(engine::Node* layer, const char* image, Vec2 midpoint, Vec2 anchor,
+                              float percent) {
+  engine::ProgressTimer* bar = engine::ProgressTimer::create(engine::Sprite::create(image));
+  bar->setType(engine::ProgressTimer::Type::BAR);
+  bar->setMidpoint(midpoint);
+  bar->setBarChangeRate({0.0f, 1.0f});
+  bar->setAnchorPoint(anchor);
+  bar->setPercentage(percent);
+  bar->setPosition(T::kTeddyAt);
+  bar->setScale(0.0f);
+  layer->addChild(bar, 0);
+  return bar;
+}
+
+}  // namespace
+
 void toy_repearing::buildTeddy() {
-  auto zip = [this](const char* image, Vec2 midpoint, Vec2 anchor, float percent) {
-    engine::ProgressTimer* bar = engine::ProgressTimer::create(engine::Sprite::create(image));
-    bar->setType(engine::ProgressTimer::Type::BAR);
-    bar->setMidpoint(midpoint);
-    bar->setBarChangeRate({0.0f, 1.0f});
-    bar->setAnchorPoint(anchor);
-    bar->setPercentage(percent);
-    bar->setPosition(kTeddyAt);
-    bar->setScale(0.0f);
-    addChild(bar, 0);
-    return bar;
-  };
   teddy_body = add("teddy_back_body.png", kTeddyAt, 0.0f);
-  teddy_zip_open = zip("zip_open.png", {0.0f, 1.0f}, {0.5f, 1.0f}, 0.0f);
-  teddy_zip_closed = zip("zip_close.png", {1.0f, 0.0f}, {0.0f, 1.0f}, 100.0f);
+  teddy_zip_open = addZip(this, "zip_open.png", {0.0f, 1.0f}, {0.5f, 1.0f}, 0.0f);
+  teddy_zip_closed = addZip(this, "zip_close.png", {1.0f, 0.0f}, {0.0f, 1.0f}, 100.0f);
   teddy_cut = add("teddys_body_cut.png", kTeddyAt, 0.0f);
   constexpr Vec2 kCottonAt[3] = {{528.23f, 289.2f}, {532.73f, 290.4f}, {533.63f, 302.4f}};
   for (int i = 1; i <= kPieces; ++i) {
@@ -86,6 +93,10 @@ void toy_repearing::buildTeddy() {
     teddy_cotton[i]->setAnchorPoint({0.5f, 1.0f});
   }
   teddy_dust = add("teddy_dust.png", kTeddyAt, 0.0f);
+  buildTeddyTools();
+}
+
+void toy_repearing::buildTeddyTools() {
   auto toolSystem = [](Sprite* tool, const char* plist, Vec2 at) {
     engine::ParticleSystem* system = common::spawnParticle(tool, plist, at, 1.0f, 0);
     if (system) system->setVisible(false);

@@ -337,6 +337,12 @@ bool toy_repearing::wipeDust(std::span<Sprite* const> spots, double share, int& 
   return true;
 }
 
+std::vector<common::NodeMove> toy_repearing::towelOntoPlate(float plateX) {
+  return {{{tool_plate}, common::plateIn({plateX, kPlateParked.y}), 1.5f},
+          {{ball_towel_thumb}, common::ontoPlate(kTowelThumbAt), 1.5f},
+          {{ball_towel}, common::ontoPlate(kTowelAt), 1.5f}};
+}
+
 std::vector<common::NodeMove> toy_repearing::towelLeaves() {
   stage_bar.bar()->setPercentage(100.0f);
   stage_bar.slideOutAndEmpty(1.0f, "tool_fly_back.mp3");

@@ -92,15 +92,15 @@ void toy_repearing::openBall(Vec2 p) {
   popup_panel->setVisible(true);
   bringCloseUp(popup_panel, kCentre, 1.0f);
   bringCloseUp(ball_close_sprite, kCentre, 1.0f);
-  plateIn(1.5f, 908.62f);
   for (int k = 0; k < 5; ++k) bringCloseUp(ball_dust_spots[k], kBallDust[k], 1.0f);
   bringCloseUp(ball_damage_sprite, kBallDamageAt, 1.0f);
-  ball_towel_.comeOntoPlate(1.5f, kTowelThumbAt, kTowelAt);
   stage_bar.slideIn(1.5f);
   pathHintAfter({820.28f, 70.8f}, {438.99f, 399.6f}, 2.5f);
-  touchManageAfter(2.6f);
-  ball_state_ = TowelWaits;
   lockTouches();
+  endStage({.next = TowelWaits,
+            .state = &ball_state_,
+            .in = towelOntoPlate(908.62f),
+            .later = {{ENGINE_SEL(TollivanFrame::touch_manage), 2.6f}}});
   endThisTouch();
 }
 

@@ -127,10 +127,9 @@ void toy_repearing::phone_popup(float) {
   bringCloseUp(phone_cracked_keys[1], key(4), k);
   bringCloseUp(phone_broken_digits[0], key(3), k);
   bringCloseUp(phone_broken_digits[1], key(8), k);
-  plateIn(1.5f, 908.619812f);
-  phone_towel_.comeOntoPlate(1.5f, kTowelThumbAt, kTowelAt);
   stage_bar.slideIn(1.5f);
-  touchManageAfter(2.6f);
+  endStage({.in = towelOntoPlate(908.619812f),
+            .later = {{ENGINE_SEL(TollivanFrame::touch_manage), 2.6f}}});
 }
 
 void toy_repearing::ringPhone(Vec2 p) {

@@ -12,6 +12,7 @@
 // With the bar gate, a full bar stops the rubbing (the next move can then end the stage).
 // The full-bar latch: once the bar reaches fullAt it is set back to latchTo and the stage ends
 // (the bars clamp at 100, so "reaches 100" is "is exactly 100").
+#include <algorithm>
 #include <span>
 #include <vector>
 
@@ -113,5 +114,15 @@ SpotRubResult rubSpots(const engine::Node* tester, std::span<engine::Sprite* con
                        const SpotRub& row, engine::ProgressTimer* bar);
 // Whether a spot is still open to the row (the same test the rub makes).
 bool spotOpen(const engine::Node* spot, const SpotRub& row);
+// The spots a rub changed, in order, each handed to `rubbed` and, where the move finished it, to
+// `done` right after it: a scene's effects then keep the order of a rub written spot by spot, also
+// when one move rubs several spots.
+template <class Rubbed, class Done>
+void forEachRubbed(const SpotRubResult& rub, Rubbed&& rubbed, Done&& done) {
+  for (size_t i : rub.rubbed) {
+    rubbed(i);
+    if (std::find(rub.done.begin(), rub.done.end(), i) != rub.done.end()) done(i);
+  }
+}
 
 }  // namespace common

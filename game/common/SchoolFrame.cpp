@@ -113,6 +113,13 @@ void SchoolFrame::startIndicationCue(int n, Vec2 home, float firstDelay) {
 
 void SchoolFrame::stopIndicationCue(int n) { cancel("Trash_Particle" + std::to_string(n)); }
 
+void SchoolFrame::cueWaitingItems(const DragGroup& items, float pulseAfter, float up) {
+  for (size_t k = 0; k < items.size(); ++k) {
+    startIndicationCue(int(k + 1), items[k].home);
+    pulseCueAfter(int(k + 1), items[k].node, pulseAfter, up);
+  }
+}
+
 void SchoolFrame::returnDragItems(DragGroup& group, engine::Selector zReset,
                                   std::optional<float> pulseUp) {
   group.releaseHeld([this, &group, zReset, pulseUp](size_t k) {

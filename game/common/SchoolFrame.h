@@ -73,6 +73,9 @@ class SchoolFrame : public FramedActivity {
   // item's home, kept as the step sparkle, every 10 s for 20 runs, the first after firstDelay.
   void startIndicationCue(int n, engine::Vec2 home, float firstDelay = 8.0f);
   void stopIndicationCue(int n);
+  // A drag group's waiting items cued, numbered from 1 in the group's order: each its indication
+  // cue and, after pulseAfter, its pulse cue (to `up`).
+  void cueWaitingItems(const DragGroup& items, float pulseAfter, float up = 1.1f);
   // An area burst, the timer `name`: after delay, "Gen_Park.plist" at the screen centre (or `at`),
   // kept as the step sparkle, with "particles_soundk.mp3" (a cleaned area or lawn).
   void areaBurstAfter(const std::string& name, float delay, engine::Vec2 at = {512.0f, 384.0f});

@@ -1,9 +1,23 @@
 #include "common/TollivanFrame.h"
 
+#include "base/globals.h"
+
 #include "common/Actions.h"
 #include "common/Sounds.h"
 
 namespace common {
+
+void TollivanFrame::beginTollivan(const Opening& opening) {
+  frame_ = opening.frame;
+  if (opening.nextLevel) next_ = {&Which_Level_Tollivan, *opening.nextLevel};
+  touchRows_ = opening.rows;
+  finishBurst_ = kTollivanFinishBurst;
+  if (opening.preloadsPraise)
+    preloadWithPraise(opening.preloads);
+  else
+    for (const char* clip : opening.preloads) engine::AudioEngine::preload(clip);
+  beginActivity(opening.tag);
+}
 
 using engine::Vec2;
 

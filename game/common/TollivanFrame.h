@@ -4,6 +4,7 @@
 // (end_particle: Next shown where it waits or dropped in, and the finish burst), the tool return's
 // common end, and the later writes and sounds that land in start order. The Home bathroom carries
 // it too, for its path hint and its finish.
+#include <optional>
 #include <span>
 
 #include "common/Effects.h"
@@ -32,6 +33,19 @@ class TollivanFrame : public SchoolFrame {
 
  protected:
   TollivanFrame() = default;
+
+  // What every Tollivan scene's init() opens with: the frame at the scene's places, the Tollivan
+  // level its Next opens (none: a scene without Next), its touch rows, the clips it preloads (the
+  // frame's praise with them, or not) and its tag. The finish burst is the world's.
+  struct Opening {
+    FrameRow frame;
+    std::optional<int> nextLevel{};
+    std::span<const TouchRow> rows{};
+    std::span<const char* const> preloads{};
+    bool preloadsPraise = false;
+    int tag = 0;
+  };
+  void beginTollivan(const Opening& opening);
 
   // A touch-began row placed after the top bar: while the touch lock is set, nothing else answers.
   void stopWhileLocked(engine::Vec2) {

@@ -59,39 +59,38 @@ constexpr const char* kPreloads[] = {
     "brellan_dig_up_ice.mp3", "brellan_dust_in.mp3", "category_selection_1.mp3",
     "item_back_to_place.mp3"};
 
+// What follows a stage's end after its delay.
+const engine::Selector kThenCome = GARDEN(Tool_Come);
+const engine::Selector kThenHint = GARDEN(Hand_Hint);
+const engine::Selector kThenEnd = GARDEN(Tool_End);
 
-// The stage ends Tool_End plays from a table: the next step, the praise voice (the stages whose
-// items praised themselves have none), the step sparkle, the bar emptied, and the call that
-// follows after its delay. Each is handed to the layer as its stage-end row.
-enum class Then { Come, Hint, End };
-struct GardenEnd {
-  int step;
-  int next;
-  bool praise;
-  const char* particle;
-  Vec2 at;
-  bool emptiesBar;
-  float after;
-  Then then = Then::Come;
-};
+}  // namespace
+
 // clang-format off
-const GardenEnd kStageEnds[] = {
-    {Self::TreeFalling,   Self::SawLeaves,    true,  "All_tool_final_pa.plist", {488.563385f, 426.000305f}, false, 1.0f, Then::End},
-    {Self::StumpLifted,   Self::CartComes,    true,  kStarList,    kStageSparkleAt, false, 1.0f},
-    {Self::SandLevel,     Self::DiggerComes,  true,  kStarList,    kStageSparkleAt, true,  0.8f},
-    {Self::Digging,       Self::BinComes,     false, kSparkleList, kScreenCentre,   true,  0.8f},
-    {Self::FlowerDropped, Self::FillerComes,  false, kSparkleList, kScreenCentre,   true,  0.8f},
-    {Self::Filling,       Self::RakeComes,    false, kSparkleList, kScreenCentre,   true,  1.4f},
-    {Self::LeavesRaked,   Self::PloughComes,  true,  kSparkleList, kScreenCentre,   true,  0.8f},
-    {Self::RowsPloughed,  Self::SeedBoxComes, true,  kSparkleList, kScreenCentre,   false, 0.8f},
-    {Self::AllSown,       Self::Pipe1Comes,   true,  kSparkleList, kScreenCentre,   false, 0.8f},
-    {Self::Pipe1Placed,   Self::Pipe2Comes,   true,  kSparkleList, kScreenCentre,   false, 0.8f},
-    {Self::Pipe2Placed,   Self::Pipe3Comes,   true,  kSparkleList, kScreenCentre,   false, 0.8f},
-    {Self::Pipe3Placed,   Self::Spot1Due,     true,  kSparkleList, kScreenCentre,   false, 0.8f, Then::Hint},
-    {Self::RowsWatered,   Self::ClockComes,   true,  kSparkleList, kScreenCentre,   false, 0.8f},
-    {Self::ClockGone,     Self::PipesLeave,   true,  kSparkleList, kScreenCentre,   false, 0.8f},
+const Garden_Cleaning::StageEndRow Garden_Cleaning::kStageEnds[] = {
+    {TreeFalling,   &Self::parkDotLine,          SawLeaves,    true,  "All_tool_final_pa.plist", {488.563385f, 426.000305f}, false, 1.0f, kThenEnd},
+    {SawLeaves,     &Self::sendSawAway},
+    {StumpLifted,   nullptr,                     CartComes,    true,  kStarList,    kStageSparkleAt, false, 1.0f, kThenCome},
+    {Load1Tipped,   &Self::endLoad},
+    {Load2Tipped,   &Self::endLoad},
+    {Load3Tipped,   &Self::endLoad},
+    {SandLevel,     nullptr,                     DiggerComes,  true,  kStarList,    kStageSparkleAt, true,  0.8f, kThenCome},
+    {Digging,       nullptr,                     BinComes,     false, kSparkleList, kScreenCentre,   true,  0.8f, kThenCome},
+    {FlowerDropped, &Self::markersToHeaps,       FillerComes,  false, kSparkleList, kScreenCentre,   true,  0.8f, kThenCome},
+    {Filling,       nullptr,                     RakeComes,    false, kSparkleList, kScreenCentre,   true,  1.4f, kThenCome},
+    {LeavesRaked,   &Self::ploughFromRowStart,   PloughComes,  true,  kSparkleList, kScreenCentre,   true,  0.8f, kThenCome},
+    {RowsPloughed,  nullptr,                     SeedBoxComes, true,  kSparkleList, kScreenCentre,   false, 0.8f, kThenCome},
+    {AllSown,       nullptr,                     Pipe1Comes,   true,  kSparkleList, kScreenCentre,   false, 0.8f, kThenCome},
+    {Pipe1Placed,   nullptr,                     Pipe2Comes,   true,  kSparkleList, kScreenCentre,   false, 0.8f, kThenCome},
+    {Pipe2Placed,   nullptr,                     Pipe3Comes,   true,  kSparkleList, kScreenCentre,   false, 0.8f, kThenCome},
+    {Pipe3Placed,   nullptr,                     Spot1Due,     true,  kSparkleList, kScreenCentre,   false, 0.8f, kThenHint},
+    {RowsWatered,   nullptr,                     ClockComes,   true,  kSparkleList, kScreenCentre,   false, 0.8f, kThenCome},
+    {ClockGone,     nullptr,                     PipesLeave,   true,  kSparkleList, kScreenCentre,   false, 0.8f, kThenCome},
+    {Finish,        &Self::finishGarden},
 };
 // clang-format on
+
+namespace {
 
 // ---- the hint hand's rows, keyed by step (Hand_Hint runs the row of the step it finds) ----
 constexpr HintTiming kBob{.move = 0.5f, .back = 0.5f};
@@ -396,7 +395,7 @@ void Garden_Cleaning::buildBinAndRake() {
     Leaf_Tool->setOpacity(0);
     for (int k = 0; k < kLeaves; ++k) {
       Rake_Leaf[k] = addSprite(Leaf_Tool, "leaf.png", kRakeLeafAt[k]);
-      if (Rake_Leaf[k]) Rake_Leaf[k]->setOpacity(0);
+      if (Rake_Leaf[k]) Rake_Leaf[k]->setOpacity(kRakeLeafHidden);
     }
   }
   Leaf_Tool_Front = addSprite(this, "leaf_tool.png", kRakeOut);
@@ -564,43 +563,32 @@ void Garden_Cleaning::aimAtTheSpot(int step) {
 }
 
 void Garden_Cleaning::Tool_End(float) {
-  switch (step_) {
-    case TreeFalling:
-      park(Dot_Line);
-      break;
-    case SawLeaves:
-      return sendSawAway();
-    case Load1Tipped:
-    case Load2Tipped:
-    case Load3Tipped:
-      return endLoad(loadTipped(step_));
-    case FlowerDropped:  // the markers move on to the heaps, for the filling
-      for (int k = 0; k < kSpots; ++k)
-        Flower_Particle[k]->setPosition(Hole_Sand[k]->getPosition() + Vec2(0, 40));
-      break;
-    case LeavesRaked:
-      Plough_X = kRowStart.x;
-      Plough_Y = kRowStart.y;
-      break;
-    case Finish:
-      return finishGarden();
-    default:
-      break;
-  }
   auto end = std::find_if(std::begin(kStageEnds), std::end(kStageEnds),
-                          [this](const GardenEnd& row) { return row.step == step_; });
+                          [this](const StageEndRow& row) { return row.step == step_; });
   if (end == std::end(kStageEnds)) return;
-  const engine::Selector then = end->then == Then::Hint  ? GARDEN(Hand_Hint)
-                                : end->then == Then::End ? GARDEN(Tool_End)
-                                                         : GARDEN(Tool_Come);
+  if (end->own) (this->*end->own)();
+  if (end->next == kOwnEnd) return;
   common::StageEnd row = sparkleEnd(end->next, end->particle, end->at, end->praise);
   if (end->emptiesBar)
     row.own = [this, sparkle = row.own] {
       sparkle();
       Progress_Bar->setPercentage(0.0f);
     };
-  row.in = {{{this}, thenCall(then), end->after}};
+  row.in = {{{this}, thenCall(end->then), end->after}};
   endStage(row);
+}
+
+void Garden_Cleaning::parkDotLine() { park(Dot_Line); }
+
+// The markers move on to the heaps, for the filling.
+void Garden_Cleaning::markersToHeaps() {
+  for (int k = 0; k < kSpots; ++k)
+    Flower_Particle[k]->setPosition(Hole_Sand[k]->getPosition() + Vec2(0, 40));
+}
+
+void Garden_Cleaning::ploughFromRowStart() {
+  Plough_X = kRowStart.x;
+  Plough_Y = kRowStart.y;
 }
 
 void Garden_Cleaning::Expression_Sound(float) { common::playPraise(frame_.praise); }

@@ -221,6 +221,24 @@ class Garden_Cleaning : public common::SchoolFrame {
   static const Arrival kArrivals[];
   static const HintStep kHintSteps[];
 
+  // How each stage ends (Tool_End runs the row of the step it finds): its own part first (a stage
+  // ending by its own part alone has no next step), then the next step, the praise voice (the
+  // stages whose items praised themselves have none), the step sparkle, the bar emptied, and the
+  // member called after its delay. Each is handed to the layer as its stage-end row.
+  static constexpr int kOwnEnd = -1;
+  struct StageEndRow {
+    int step;
+    void (Garden_Cleaning::*own)() = nullptr;
+    int next = kOwnEnd;
+    bool praise = false;
+    const char* particle = nullptr;
+    engine::Vec2 at{};
+    bool emptiesBar = false;
+    float after = 0.0f;
+    engine::Selector then{};
+  };
+  static const StageEndRow kStageEnds[];
+
   // ---- the tools (held tools over the step) ----
   common::HeldTool saw_, holder_, shovel_, smoother_, digger_, filler_, rake_, plough_, seedBox_;
   common::HeldTool pipe1_, pipe2_, pipe3_;
@@ -265,7 +283,7 @@ class Garden_Cleaning : public common::SchoolFrame {
   void pickUpStump();
   void tipLoad(int load);
   static int loadTipped(int step);
-  void endLoad(int load);
+  void endLoad();  // the load the step has tipped
   void sandLevelled();
   void digAt(int k);
   void dropFlower(int k);
@@ -279,6 +297,9 @@ class Garden_Cleaning : public common::SchoolFrame {
   void layPipe(int k);
   void morningCall();
   void finishGarden();
+  void parkDotLine();
+  void markersToHeaps();
+  void ploughFromRowStart();
 
   // ---- the touch handlers, by stage (the tools follow the finger themselves) ----
   void saw(engine::Vec2 p);

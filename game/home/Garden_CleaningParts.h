@@ -57,6 +57,11 @@ inline constexpr int kFlowerHoleFilled = 251;
 // The hint hand over a row marks whether the plough has met it yet (a release before then starts
 // the row over).
 inline constexpr int kPointerUnmet = 255;
+// A leaf and a seed wait until the rake or the seed box has met them once.
+inline constexpr int kLeafWaits = 0, kLeafRaked = 1;
+inline constexpr int kSeedWaits = 0, kSeedSown = 1;
+// A leaf on the rake shows once the rake has taken it.
+inline constexpr int kRakeLeafHidden = 0, kRakeLeafShown = 255;
 inline constexpr int kPointerMet = 254;
 
 // The index of a step in a family of steps (the pipe, the row, the load it belongs to); -1 for

@@ -285,18 +285,18 @@ void Garden_Cleaning::rake(Vec2 p) {
   hint_.hide();
   Leaf_Tool_Front->setPosition(p);
   for (int k = 0; k < kLeaves; ++k) {
-    if (!meets(Hit_Sprite, Leaf[k]) || Leaf_Raked[k] != 0) continue;
+    if (!meets(Hit_Sprite, Leaf[k]) || Leaf_Raked[k] != kLeafWaits) continue;
     if (!Rub_Sound_On) {
       Rub_Sound_On = true;
       Tool_Sound_Id.resume();
     }
     hint_.hide();
-    Leaf_Raked[k] = 1;
-    Rake_Leaf[k]->setOpacity(255);
+    Leaf_Raked[k] = kLeafRaked;
+    Rake_Leaf[k]->setOpacity(kRakeLeafShown);
     Leaf[k]->setVisible(false);
     park(Leaf[k]);
   }
-  if (std::all_of(Leaf_Raked.begin(), Leaf_Raked.end(), [](int raked) { return raked == 1; }))
+  if (std::all_of(Leaf_Raked.begin(), Leaf_Raked.end(), [](int raked) { return raked == kLeafRaked; }))
     allLeavesRaked();
 }
 

@@ -148,11 +148,11 @@ void Garden_Cleaning::pourSeeds(Vec2) {
     Rub_Sound_Id.resume();
   }
   for (int i = 0; i < kSeeds; ++i) {
-    if (!meets(Hit_Sprite, Seed_Sprite[i]) || Seed_Done[i] != 0 ||
+    if (!meets(Hit_Sprite, Seed_Sprite[i]) || Seed_Done[i] != kSeedWaits ||
         Progress_Bar->getPercentage() > 99.0f)
       continue;
     hint_.hide();
-    Seed_Done[i] = 1;
+    Seed_Done[i] = kSeedSown;
     Seed_Sprite[i]->runAction(fadeIn(0.5f));
     common::StageBars::add(Progress_Bar, 4.7619);
   }

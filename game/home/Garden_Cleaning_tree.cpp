@@ -195,7 +195,8 @@ void Garden_Cleaning::tipLoad(int load) {
 
 // A load tipped: the next load waits on the cart, or, after the third, the cart leaves and the
 // smoother waits by the hole.
-void Garden_Cleaning::endLoad(int load) {
+void Garden_Cleaning::endLoad() {
+  const int load = loadTipped(step_);
   common::StageEnd row = sparkleEnd(SmootherWaits, kLoads[load].particle, kStageSparkleAt, true);
   if (load < 2) {
     row.next = kLoadWaits[load + 1];

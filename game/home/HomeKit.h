@@ -12,26 +12,20 @@
 #include "common/Nodes.h"
 #include "common/Particles.h"
 #include "common/Sounds.h"
+#include "common/SceneUsings.h"
 #include "engine/engine.h"
 
 namespace home {
 
-using namespace engine::actions;
 using common::addHitSprite;
 using common::addSprite;
-using common::delayed;
-using common::hits;
 using common::HintKind;
 using common::HintRow;
 using common::HintTiming;
-using common::meets;
 using common::numbered;
-using common::playOnce;
 using common::ToolReturn;
 using common::ToolRow;
 using engine::ActionPtr;
-using engine::Sprite;
-using engine::Vec2;
 
 // The Home frame's pictures and sounds that every scene names: the stage bar's panel, bar and
 // top, the hint hand, the hidden hit box, the button click, the pop-ups' and side panels' sounds.

@@ -510,9 +510,7 @@ void Self::putOutFire(int i) {
   if (Fire_Dust[i]) Fire_Dust[i]->runAction(delayed(1.2f, show(), delay(0.7f), hide()));
   if (Fire[i]) Fire[i]->runAction(delayed(1.2f, hide()));
   if (Bucket_Pour) {
-    engine::Animation* frames = engine::Animation::create();
-    for (int f = 1; f <= 7; ++f) frames->addSpriteFrameWithFile(common::numbered("bucket_animation_%d.png", f));
-    frames->setDelayPerUnit(0.2f);
+    engine::Animation* frames = common::frameAnimation("bucket_animation_%d.png", 1, 7, 0.2f);
     Bucket_Pour->runAction(delayed(0.5f, show(), animate(frames), delay(0.3f),
                                    eased(0.5f, kBucketHome), hide()));
     Bucket_Pour->setPosition(kPourAt[i - 1]);

@@ -39,30 +39,28 @@ const Vec2 kSwitchLowerAt[3] = {{467.83f, 232.80f}, {489.46f, 246.00f}, {521.01f
 const Vec2 kSwitchFullAt[3] = {{475.04f, 375.60f}, {457.01f, 374.40f}, {514.70f, 376.80f}};
 constexpr const char* kWireColour[3] = {"red", "yellow", "blue"};
 
-engine::ActionPtr frames(std::initializer_list<const char*> pictures, float perFrame = 0.2f) {
-  engine::Animation* animation = engine::Animation::create();
-  for (const char* picture : pictures) animation->addSpriteFrameWithFile(picture);
-  animation->setDelayPerUnit(perFrame);
-  return animate(animation);
-}
+constexpr float kScrewFrame = 0.2f;  // a screw's and the screwdriver's frames
 
 engine::ActionPtr screwdriverTurns() {
-  return frames({"popup_screw_driwer_animation_1.png", "popup_screw_driwer_animation_2.png",
-                 "popup_screw_driwer_animation_1.png", "popup_screw_driwer_animation_2.png"});
+  return playFrames({"popup_screw_driwer_animation_1.png", "popup_screw_driwer_animation_2.png",
+                     "popup_screw_driwer_animation_1.png", "popup_screw_driwer_animation_2.png"},
+                    kScrewFrame);
 }
 
 // A screw taken out: its frames, the tray clink, a jump off the bottom of the screen.
 engine::ActionPtr screwOut(engine::Node* screw) {
   return sequence(show(),
-                  frames({"popup_screw_animation_3.png", "popup_screw_animation_2.png",
-                          "popup_screw_animation_1.png"}),
+                  playFrames({"popup_screw_animation_3.png", "popup_screw_animation_2.png",
+                              "popup_screw_animation_1.png"},
+                             kScrewFrame),
                   call([] { playOnce("put_on_tray_metal.mp3"); }),
                   jumpTo(0.3f, {screw->getPosition().x, -200.0f}, 50.0f, 1));
 }
 
 engine::ActionPtr screwInFrames(const char* rest) {
-  return frames({"popup_screw_animation_1.png", "popup_screw_animation_2.png",
-                 "popup_screw_animation_3.png", rest});
+  return playFrames({"popup_screw_animation_1.png", "popup_screw_animation_2.png",
+                     "popup_screw_animation_3.png", rest},
+                    kScrewFrame);
 }
 
 // The screwdriver's way back after a screw: turns, a pause, home, ready again, then the pass test.

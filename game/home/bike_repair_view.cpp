@@ -376,31 +376,32 @@ void bike_repair_view::parkHint() {
 }
 
 void bike_repair_view::sd_method(int effect) {
-  switch (effect) {
-    case FxOilStarts:
-      liquid_sound.start("pour_liquid_new.mp3", false);
-      liquid_sound.resume();
-      return;
-    case FxOilStops:
-      liquid_sound.stop();
-      return;
-    case FxFuelStarts:
-      oil_sound.start("pour_oil_to_car_new.mp3", false);
-      oil_sound.resume();
-      return;
-    case FxFuelStops:
-      oil_sound.stop();
-      return;
-    default:
-      break;
+  // The oil's and the fuel's pour loops: started and stopped by their own codes.
+  struct PourLoop {
+    int starts, stops;
+    common::LoopSound* loop;
+    const char* file;
+  };
+  const PourLoop pours[] = {{FxOilStarts, FxOilStops, &liquid_sound, "pour_liquid_new.mp3"},
+                            {FxFuelStarts, FxFuelStops, &oil_sound, "pour_oil_to_car_new.mp3"}};
+  for (const PourLoop& pour : pours) {
+    if (effect == pour.stops) return pour.loop->stop();
+    if (effect != pour.starts) continue;
+    pour.loop->start(pour.file, false);
+    return pour.loop->resume();
   }
+  // The effects whose new particle the scene keeps, and where.
+  const std::pair<int, engine::ParticleSystem**> keeps[] = {{FxPartDone, &effect_particle},
+                                                            {FxEngineDone, &effect_particle},
+                                                            {FxLoadTaken, &tray_particle},
+                                                            {FxLoadDelivered, &tray_particle}};
   for (const common::EffectRow& row : kEffects) {
     if (row.step != effect) continue;
     engine::ParticleSystem* before = sparkle_;
     playEffectRow(row);
     if (sparkle_ == before) return;
-    if (effect == FxPartDone || effect == FxEngineDone) effect_particle = sparkle_;
-    if (effect == FxLoadTaken || effect == FxLoadDelivered) tray_particle = sparkle_;
+    for (const auto& [code, keeper] : keeps)
+      if (code == effect) *keeper = sparkle_;
     return;
   }
 }
@@ -408,9 +409,8 @@ void bike_repair_view::sd_method(int effect) {
 void bike_repair_view::animation(int animationCase) {
   if (animationCase < AnimShower || animationCase > AnimPetrol) return;
   const FrameRun& run = kFrameRuns[animationCase - AnimShower];
-  engine::Sprite* node = animationCase == AnimShower ? shower_water
-                         : animationCase == AnimOil ? oil_pour
-                                              : petrol_stream;
+  engine::Sprite* const nodes[] = {shower_water, oil_pour, petrol_stream};  // by case, as the runs
+  engine::Sprite* node = nodes[animationCase - AnimShower];
   if (!node) return;
   engine::Animation* frames = engine::Animation::create();
   for (unsigned t = 0; t < run.times; ++t)

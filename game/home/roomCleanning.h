@@ -230,8 +230,9 @@ class roomCleanning : public common::SchoolFrame {
   struct Decoration {
     common::DragGroup* group;
     std::span<engine::Sprite* const> objects, targets;
-    int ready;
+    int* ready;
     int* index;
+    int* placed;  // the count the tests read (none for the pillows)
   };
   Decoration decoration(int group);
   void pickDecoration(int group, engine::Vec2 p);

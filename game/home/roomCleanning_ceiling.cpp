@@ -153,11 +153,7 @@ void roomCleanning::pourDone(int k) {
   tool->setOpacity(kUsed);
   tool->setPosition(row.pourAt);
   at(0.5f, [sound = row.sound] { playOnce(sound); });
-  engine::Animation* frames = engine::Animation::create();
-  frames->addSpriteFrameWithFile(common::numbered(row.frames, 1));
-  frames->addSpriteFrameWithFile(common::numbered(row.frames, 2));
-  frames->setDelayPerUnit(row.frameTime);
-  tool->runAction(delayed(0.3f, animate(frames)));
+  tool->runAction(delayed(0.3f, animate(common::frameAnimation(row.frames, 1, 2, row.frameTime))));
   (this->*row.pour)->runAction(delayed(0.5f, scaleTo(row.growTime, 1.0f)));
   at(row.settleTime, [this, tool, image = row.trayImage] {
     tool->setTexture(image);

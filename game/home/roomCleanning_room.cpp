@@ -1,5 +1,7 @@
 // The living room itself: photo frames, pillows and books put in their places, ten pieces of
 // garbage thrown into the dustbin, and the floor dust swept with the broom.
+#include <algorithm>
+
 #include "common/Actions.h"
 #include "common/AssetNames.h"
 #include "common/Nodes.h"
@@ -27,6 +29,23 @@ const Vec2 roomCleanning::kGarbageAt[kGarbage] = {
 namespace {
 
 enum Group { Frames = 0, Pillows = 1, Books = 2 };
+
+// What differs between the three groups, indexed by the group: a let-go object's pulse, whether
+// it jumps on until its arranged picture takes over (a pillow), where that picture sparkles (each
+// pillow at its own place), and, for the groups opened by the one before, the hint then shown and
+// whether the objects hop as they open.
+struct DecorationLook {
+  float cue;
+  bool jumpsUntilArranged;
+  Vec2 sparkle[2];
+  int openingHint = 0;
+  bool hopsWhenOpened = false;
+};
+const DecorationLook kLooks[] = {
+    {0.88f, false, {{768.90f, 505.20f}, {768.90f, 505.20f}}},
+    {0.9f, true, {{627.38f, 324.00f}, {853.63f, 294.00f}}, 10, true},
+    {0.88f, false, {{481.35f, 446.40f}, {481.35f, 446.40f}}, 11},
+};
 
 constexpr Vec2 kBinAt{924.85f, 105.60f};
 constexpr Vec2 kLidAt{978.93f, 178.80f};
@@ -94,14 +113,12 @@ void roomCleanning::buildFloor() {
 // ---- the decoration: one drag-to-own-place mechanism for the three groups ----
 
 roomCleanning::Decoration roomCleanning::decoration(int g) {
-  switch (g) {
-    case Frames:
-      return {&frameGroup_, photoFrames, frameTargets, framesReady, &frameIndex};
-    case Pillows:
-      return {&pillowGroup_, pillows, pillowTargets, pillowsReady, &pillowIndex};
-    default:
-      return {&bookGroup_, books, bookTargets, booksReady, &bookIndex};
-  }
+  const Decoration groups[] = {
+      {&frameGroup_, photoFrames, frameTargets, &framesReady, &frameIndex, &framesPlaced},
+      {&pillowGroup_, pillows, pillowTargets, &pillowsReady, &pillowIndex, nullptr},
+      {&bookGroup_, books, bookTargets, &booksReady, &bookIndex, &booksPlaced},
+  };
+  return groups[g];
 }
 
 void roomCleanning::pickBook(Vec2 p) { pickDecoration(Books, p); }
@@ -116,7 +133,7 @@ void roomCleanning::releaseFrame(Vec2) { releaseDecoration(Frames); }
 
 void roomCleanning::pickDecoration(int g, Vec2 p) {
   Decoration d = decoration(g);
-  if (!d.ready || d.group->anyIn(DragGroup::Held)) return;
+  if (!*d.ready || d.group->anyIn(DragGroup::Held)) return;
   const int i = d.group->pickFirstAt(p);
   if (i < 0) return;
   d.objects[size_t(i)]->stopAllActions();
@@ -136,28 +153,20 @@ void roomCleanning::placeDecoration(int g, size_t i) {
   Decoration d = decoration(g);
   engine::Sprite* object = d.objects[i];
   object->setRotation(1.0f);
-  if (g != Pillows) object->stopAllActions();
-  if (g == Frames) ++framesPlaced;
-  if (g == Books) ++booksPlaced;
+  if (!kLooks[g].jumpsUntilArranged) object->stopAllActions();
+  if (d.placed) ++*d.placed;
   object->runAction(jumpTo(0.5f, d.targets[i]->getPosition(), 50.0f, 1));
   at(0.5f, [this, g, i] { decorationPlaced(g, i); });
-  const bool complete = g == Frames    ? framesPlaced == 4
-                        : g == Pillows ? pillows[0]->getRotation() == 1.0f &&
-                                             pillows[1]->getRotation() == 1.0f
-                                       : booksPlaced == 4;
-  if (complete) at(0.8f, [this, g] { decorationGroupDone(g); });
+  if (d.group->allIn(DragGroup::Placed)) at(0.8f, [this, g] { decorationGroupDone(g); });
 }
 
 // Half a second after its placing the arranged picture takes over from the loose object.
 void roomCleanning::decorationPlaced(int g, size_t i) {
   Decoration d = decoration(g);
-  if (g == Pillows) d.objects[i]->stopAllActions();
+  if (kLooks[g].jumpsUntilArranged) d.objects[i]->stopAllActions();
   d.targets[i]->setOpacity(255);
   d.objects[i]->setOpacity(0);
-  const Vec2 sparkle = g == Frames    ? Vec2{768.90f, 505.20f}
-                       : g == Books   ? Vec2{481.35f, 446.40f}
-                       : i == 0       ? Vec2{627.38f, 324.00f}
-                                      : Vec2{853.63f, 294.00f};
+  const Vec2 sparkle = kLooks[g].sparkle[std::min<size_t>(i, 1)];
   completeParticlePos(sparkle.x, sparkle.y);
 }
 
@@ -166,29 +175,23 @@ void roomCleanning::releaseDecoration(int g) {
   d.group->releaseHeld([&](size_t i) {
     d.targets[i]->setOpacity(0);
     d.objects[i]->setPosition((*d.group)[i].home);
-    cue(d.objects[i], g == Pillows ? 0.9f : 0.88f);
+    cue(d.objects[i], kLooks[g].cue);
   });
 }
 
+// A group done opens the next one (the books open the garbage).
 void roomCleanning::decorationGroupDone(int g) {
-  if (g == Frames) {
-    handPointer(10);
-    pillowsReady = 1;
-    at(0.8f, [this] {
-      for (auto* pillow : pillows) {
-        cue(pillow, 0.88f);
-        pillow->runAction(repeatForever(jumpTo(0.3f, pillow->getPosition(), 50.0f, 1)));
-      }
-    });
-  } else if (g == Pillows) {
-    handPointer(11);
-    booksReady = 1;
-    at(0.8f, [this] {
-      for (auto* book : books) cue(book, 0.88f);
-    });
-  } else {
-    startGarbage();
-  }
+  if (g == Books) return startGarbage();
+  const Decoration next = decoration(g + 1);
+  const DecorationLook& look = kLooks[g + 1];
+  handPointer(look.openingHint);
+  *next.ready = 1;
+  at(0.8f, [next, hops = look.hopsWhenOpened] {
+    for (engine::Sprite* object : next.objects) {
+      cue(object, 0.88f);
+      if (hops) object->runAction(repeatForever(jumpTo(0.3f, object->getPosition(), 50.0f, 1)));
+    }
+  });
 }
 
 // ---- the garbage ----

@@ -31,18 +31,21 @@ bool BedroomScene::carryThing(Vec2 point, Sprite* target, const CarryRow& row) {
   return meets(object, target);
 }
 
+// Its pulse stopped and its size put back; the next pick answers once it has landed.
 void BedroomScene::landThing(Vec2 at, const CarryRow& row) {
   Sprite* object = room_objects[object_index];
   held = false;
-  object->stopAllActions();
-  playOnce(rumplebee::kToolPicked);
-  object->setLocalZOrder(1);
-  object->setOpacity(ThingPlaced);
   object->setScale(1.0f);
-  ++placed_count;
-  object->runAction(jumpTo(row.landIn, at, 50.0f, 1));
-  runAction(delayed(row.freeAfter, call([this] { object_index = 0; })));
-  rendomsound();
+  object->setLocalZOrder(1);
+  endStage({.writes = {{&placed_count, placed_count + 1}},
+            .marks = {{{object}, ThingPlaced}},
+            .out = {{{object}, jumpTo(row.landIn, at, 50.0f, 1), 0.0f, true}},
+            .own =
+                [this, &row] {
+                  playOnce(rumplebee::kToolPicked);  // before the praise
+                  runAction(delayed(row.freeAfter, call([this] { object_index = 0; })));
+                  rendomsound();
+                }});
 }
 
 void BedroomScene::letGoThing(Vec2 home) {

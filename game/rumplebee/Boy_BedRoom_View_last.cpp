@@ -105,35 +105,24 @@ void Boy_BedRoom_View_last::buildFrontNodes() {
   buildHintHand(kSheetHint, -90.0f);
 }
 
-// The hand bobs over a point forever (one jump of 20 in 0.5 s), shown after a while.
-void Boy_BedRoom_View_last::bobHand(Vec2 at, float showAfter) {
-  stopHand();
-  hand->setPosition(at);
-  hand->runAction(delayed(showAfter, show()));
-  hand->runAction(repeatForever(jumpTo(0.5f, at, 20.0f, 1)));
-}
-
-// The hand runs between two points forever (1 s each way) from where it stands, shown later.
-void Boy_BedRoom_View_last::moveHand(Vec2 a, Vec2 b, float showAfter) {
-  hand->stopAllActions();
-  hand->runAction(delayed(showAfter, show()));
-  hand->runAction(repeatForever(sequence(moveTo(1.0f, a), moveTo(1.0f, b))));
-}
-
 // ---- the sheet and the story ----
 
 void Boy_BedRoom_View_last::pullSheetBack(Vec2 point) {
   if (!hits(bed_sheet, point) || bed_sheet->getOpacity() != SheetWaits || touch_lock) return;
   touch_lock = true;
-  object_index = 0;
-  playOnce(rumplebee::kChange);
-  bed_sheet->setLocalZOrder(1);
-  bed_sheet->setOpacity(SheetPulledBack);
-  bed_sheet->setTexture("bedsheet_1.png");
-  stopHand();
-  stepSparkle("cake_cream_tool_for_pa_final_1.plist", kSparkleAtSheet, kSparkleEmission, true);
-  text_panel->runAction(delayed(0.6f, fadeIn(0.5f)));
-  scheduleOnce(ENGINE_SEL(Boy_BedRoom_View_last::change_story), 1.0f);
+  playOnce(rumplebee::kChange);  // before the sparkle's sounds
+  endStage({.writes = {{&object_index, 0}},
+            .marks = {{{bed_sheet}, SheetPulledBack}},
+            .own =
+                [this] {
+                  bed_sheet->setLocalZOrder(1);
+                  bed_sheet->setTexture("bedsheet_1.png");
+                  stopHand();
+                  stepSparkle("cake_cream_tool_for_pa_final_1.plist", kSparkleAtSheet,
+                              kSparkleEmission, true);
+                },
+            .in = {{{text_panel}, fadeIn(0.5f), 0.6f}},
+            .later = {{ENGINE_SEL(Boy_BedRoom_View_last::change_story), 1.0f}}});
 }
 
 void Boy_BedRoom_View_last::change_story(float) {
@@ -145,7 +134,7 @@ void Boy_BedRoom_View_last::change_story(float) {
   scheduleOnce(ENGINE_SEL(RumplebeeStory::get_touch), 5.3f);
   boy->runAction(delayed(0.1f, changeTo(boy, "boy_standing_tolking_feeling_sleepy", true),
                           delay(5.0f), changeTo(boy, "boy_standing_normal", true)));
-  moveHand({785.0f, 335.0f}, {525.0f, 145.0f}, 5.4f);
+  runHandPath({{785.0f, 335.0f}, {525.0f, 145.0f}}, 5.4f);
 }
 
 // ---- the fifteen things ----
@@ -158,13 +147,18 @@ void Boy_BedRoom_View_last::dragObject(Vec2 point) {
   if (placed_count == kObjects) allOffTheBed();
 }
 
+// No pick answers any more: the things' index leaves the fifteen.
 void Boy_BedRoom_View_last::allOffTheBed() {
-  object_index = AllOnFloor;
-  placed_count = AllOnFloor;
   touch_lock = true;
-  stepSparkle("day.plist", kCentre, kSparkleEmission, false);
-  moveHand({330.0f, 400.0f}, {851.0f, 345.0f}, 1.0f);
-  scheduleOnce(ENGINE_SEL(RumplebeeStory::get_touch), 1.0f);
+  endStage({.next = AllOnFloor,
+            .state = &placed_count,
+            .writes = {{&object_index, AllOnFloor}},
+            .own =
+                [this] {
+                  stepSparkle("day.plist", kCentre, kSparkleEmission, false);
+                  runHandPath({{330.0f, 400.0f}, {851.0f, 345.0f}}, 1.0f);
+                },
+            .later = {touchesFreeAfter(1.0f)}});
 }
 
 void Boy_BedRoom_View_last::releaseObject(Vec2) { letGoThing(kOnBed); }
@@ -188,14 +182,19 @@ void Boy_BedRoom_View_last::dragBoy(Vec2 point) {
 // The held flag stays set: every later move and release finds another placed count.
 void Boy_BedRoom_View_last::boyToBed() {
   touch_lock = true;
-  boy->stopAllActions();
-  setCharacter(boy, "boy_seeping", true);
-  placed_count = BoyInBed;
-  boy->setPosition(kBoyInBed);
-  boy->setLocalZOrder(2);
-  bobHand(kSheetHint, 1.0f);
-  stepSparkle("cake_cream_tool_for_pa_final_1.plist", kCentre, kSparkleEmission, true);
-  scheduleOnce(ENGINE_SEL(RumplebeeStory::get_touch), 0.9f);
+  endStage({.next = BoyInBed,
+            .state = &placed_count,
+            .own =
+                [this] {
+                  boy->stopAllActions();
+                  setCharacter(boy, "boy_seeping", true);
+                  boy->setPosition(kBoyInBed);
+                  boy->setLocalZOrder(2);
+                  bobHand(kSheetHint, 1.0f);
+                  stepSparkle("cake_cream_tool_for_pa_final_1.plist", kCentre, kSparkleEmission,
+                              true);
+                },
+            .later = {touchesFreeAfter(0.9f)}});
 }
 
 void Boy_BedRoom_View_last::releaseBoy(Vec2) {
@@ -208,13 +207,17 @@ void Boy_BedRoom_View_last::releaseBoy(Vec2) {
 void Boy_BedRoom_View_last::coverBoy(Vec2 point) {
   if (!hits(bed_sheet, point) || touch_lock) return;
   touch_lock = true;
-  placed_count = BoyCovered;
-  playOnce(rumplebee::kChange);
-  bed_sheet->setLocalZOrder(4);
-  bobHand(kLampHint, 0.5f);
-  bed_sheet->setTexture("bedsheet_3_after_boy_sleeping_bad.png");
-  scheduleOnce(ENGINE_SEL(RumplebeeStory::get_touch), 0.5f);
-  stepSparkle("hair_pa.plist", kSparkleAtSheet, kSparkleEmission, true);
+  playOnce(rumplebee::kChange);  // before the sparkle's sounds
+  endStage({.next = BoyCovered,
+            .state = &placed_count,
+            .own =
+                [this] {
+                  bed_sheet->setLocalZOrder(4);
+                  bobHand(kLampHint, 0.5f);
+                  bed_sheet->setTexture("bedsheet_3_after_boy_sleeping_bad.png");
+                  stepSparkle("hair_pa.plist", kSparkleAtSheet, kSparkleEmission, true);
+                },
+            .later = {touchesFreeAfter(0.5f)}});
 }
 
 // ---- the night ----
@@ -222,11 +225,15 @@ void Boy_BedRoom_View_last::coverBoy(Vec2 point) {
 void Boy_BedRoom_View_last::switchLampOff(Vec2 point) {
   if (!hits(lemp, point) || touch_lock) return;
   touch_lock = true;  // for good
-  placed_count = Night;
-  stopHand();
-  lemp->setTexture("lemp.png");
-  playOnce(rumplebee::kChange);
-  startNight();
+  endStage({.next = Night,
+            .state = &placed_count,
+            .own =
+                [this] {
+                  stopHand();
+                  lemp->setTexture("lemp.png");
+                  playOnce(rumplebee::kChange);
+                  startNight();
+                }});
 }
 
 void Boy_BedRoom_View_last::startNight() {

@@ -56,8 +56,6 @@ class Boy_BedRoom_View_last : public BedroomScene {
   void buildRoom();
   void buildNight();
   void buildFrontNodes();
-  void bobHand(engine::Vec2 at, float showAfter);
-  void moveHand(engine::Vec2 a, engine::Vec2 b, float showAfter);
 
   // ---- touches ----
   void pickObject(engine::Vec2 point);

@@ -157,14 +157,19 @@ void Boy_BedRoom_view::buildCharacters() {
 }
 
 void Boy_BedRoom_view::startOpening() {
-  mom_front->runAction(common::delayed(1.0f, scaleTo(8.0f, 1.0f)));
-  mom_front->runAction(common::delayed(1.0f, fadeIn(1.0f)));
-  mom_front->runAction(common::delayed(1.0f, moveTo(8.0f, kMomFrontStopsAt)));
-  walkSounds(1.0f);
+  momWalksIn(1.0f, kMomFrontStopsAt);
   boy->runAction(repeatForever(sequence(changeTo(boy, "boy_sitting", true), delay(3.0f),
                                         changeTo(boy, "boy_sitting_eating_pizaa", false),
                                         delay(3.5f))));
   scheduleOnce(ENGINE_SEL(Boy_BedRoom_view::Start_story), kStartStory);
+}
+
+// From 1 s on, the mother walks in from the front over 8 s, growing to `scale`, with her steps.
+void Boy_BedRoom_view::momWalksIn(float scale, Vec2 to) {
+  mom_front->runAction(common::delayed(1.0f, scaleTo(8.0f, scale)));
+  mom_front->runAction(common::delayed(1.0f, fadeIn(1.0f)));
+  mom_front->runAction(common::delayed(1.0f, moveTo(8.0f, to)));
+  walkSounds(1.0f);
 }
 
 void Boy_BedRoom_view::walkSounds(float wait) {
@@ -259,8 +264,7 @@ void Boy_BedRoom_view::handOver() {
   motherLeaves();
   object_index = 0;
   hand->setPosition(kFloorHint);
-  hand->runAction(common::delayed(kHandOverTouch, show()));
-  hand->runAction(repeatForever(sequence(moveTo(1.0f, kBedHint), moveTo(1.0f, kFloorHint))));
+  runHandPath({kBedHint, kFloorHint}, kHandOverTouch);
   after("object_pulse", kHandOverTouch, [this] {
     for (int k = 1; k <= kObjects; ++k)
       room_objects[k]->runAction(
@@ -347,33 +351,42 @@ void Boy_BedRoom_view::placeOnBed() {
 void Boy_BedRoom_view::releaseObject(Vec2) { letGoThing(start_point); }
 
 void Boy_BedRoom_view::endTidying() {
-  step_ = BedToMake;
-  boy->stopAllActions();
-  setCharacter(boy, "boy_standing_happy(thinking_elephant_view)", true);
-  runAction(common::delayed(0.0f, call([this] { stepSparkle("day.plist", kCentre, 0.2f, false); })));
-  hand->setRotation(-90.0f);
-  hand->setPosition(kSheetHint);
-  hand->runAction(common::delayed(0.5f, show()));
-  hand->runAction(repeatForever(jumpTo(0.5f, kSheetHint, 20.0f, 1)));
+  endStage({.next = BedToMake, .own = [this] {
+              boy->stopAllActions();
+              setCharacter(boy, "boy_standing_happy(thinking_elephant_view)", true);
+              sparkleNextFrame("day.plist", kCentre, false);
+              hand->setRotation(-90.0f);
+              bobHand(kSheetHint, 0.5f);
+            }});
 }
 
+// A step sparkle started by an action on the layer, once its frame comes.
+void Boy_BedRoom_view::sparkleNextFrame(const char* plist, Vec2 at, bool praise) {
+  runAction(common::delayed(0.0f, call([this, plist, at, praise] {
+    stepSparkle(plist, at, 0.2f, praise);
+  })));
+}
+
+// The sheet over the bed: the sparkle, the boy to the front, the mother in to praise him; her
+// line 10 s later.
 void Boy_BedRoom_view::makeBed(Vec2 point) {
   if (!common::hits(bed_sheet, point)) return;
+  endStage({.next = Praise12,
+            .writes = {{&letter_index, 0}},
+            .own = [this] { bedMade(); },
+            .sounds = {rumplebee::kChange},
+            .later = {{ENGINE_SEL(Boy_BedRoom_view::change_story), 10.0f}}});
+}
+
+void Boy_BedRoom_view::bedMade() {
   bed_sheet->setLocalZOrder(2);
   stopHand();
-  step_ = Praise12;
-  playOnce(rumplebee::kChange);
   bed_sheet->setTexture("bedsheet_3_after_object_on_bad.png");
-  runAction(common::delayed(0.0f, call([this] {
-    stepSparkle("cake_cream_tool_for_pa_final_1.plist", {695.0f, 355.0f}, 0.2f, true);
-  })));
+  sparkleNextFrame("cake_cream_tool_for_pa_final_1.plist", {695.0f, 355.0f}, true);
   boy->setPosition({300.0f, 5.0f});
   boy->setScale(1.2f);
   mom_front->setAnimation(0, "walking", true);
-  mom_front->runAction(common::delayed(1.0f, scaleTo(8.0f, 1.3f)));
-  mom_front->runAction(common::delayed(1.0f, fadeIn(1.0f)));
-  mom_front->runAction(common::delayed(1.0f, moveTo(8.0f, {160.0f, 5.0f})));
-  walkSounds(1.0f);
+  momWalksIn(1.3f, {160.0f, 5.0f});
   mom_front->runAction(common::delayed(9.0f, call([this] {
     unschedule(ENGINE_SEL(Boy_BedRoom_view::waking_sound));
     setCharacter(mom_front, "normal", true);
@@ -381,6 +394,4 @@ void Boy_BedRoom_view::makeBed(Vec2 point) {
   story_label->setString(kPraiseText);
   setCharacter(boy, "boy_standing_normal", true);
   stopTyping();
-  letter_index = 0;
-  scheduleOnce(ENGINE_SEL(Boy_BedRoom_view::change_story), 10.0f);
 }

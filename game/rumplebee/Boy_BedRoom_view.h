@@ -54,6 +54,7 @@ class Boy_BedRoom_view : public BedroomScene {
   void buildRoom();
   void buildCharacters();
   void startOpening();
+  void momWalksIn(float scale, engine::Vec2 to);
   void walkSounds(float delay);
 
   // ---- the story ----
@@ -79,6 +80,8 @@ class Boy_BedRoom_view : public BedroomScene {
   void releaseObject(engine::Vec2 point);
   void placeOnBed();
   void endTidying();
+  void sparkleNextFrame(const char* plist, engine::Vec2 at, bool praise);
+  void bedMade();
   void makeBed(engine::Vec2 point);
   void leaveForBreakfast(float wait);
 

@@ -65,6 +65,18 @@ void BreadJamScene::sound_manage(float) {
     playOnce(soundCodes_[sound_code]);
 }
 
+void BreadJamScene::runStage() {
+  for (const Stage& row : stages_)
+    if (row.stage == step_) return endStage(row.end);
+}
+
+std::function<void()> BreadJamScene::burstPart(int code, float after) {
+  return [this, code, after] {
+    starBurst();
+    soundAfter(code, after);
+  };
+}
+
 void BreadJamScene::soundAfter(int code, float seconds) {
   sound_code = code;
   runAction(delayed(seconds, callMember(this, ENGINE_SEL(BreadJamScene::sound_manage))));

@@ -3,9 +3,12 @@
 // left after 1 s and pulse for ever, More Games plays "particals sound 2_FINAL.mp3", home (on the
 // table and the sandwich) pauses every sound, clicks and opens the go-home pop-up, the icon image
 // is parked far off screen, the touches are not swallowed and the praise voice has eleven clips.
+#include <functional>
 #include <span>
+#include <vector>
 
 #include "common/Sounds.h"
+#include "common/StageEnd.h"
 #include "rumplebee/RumplebeeStory.h"
 
 class BreadJamScene : public RumplebeeStory {
@@ -24,30 +27,31 @@ class BreadJamScene : public RumplebeeStory {
  protected:
   static constexpr const char* kButtonSound = "particals sound 2_FINAL.mp3";
 
-  // A stage of a scene's sequencer: the step the sequencer finds, the step it writes, the stage's
-  // own work, its clip after a while, then what the scene's `Moves` say comes or goes.
-  template <class Scene, class Moves>
+  // A stage of a scene's sequencer: the step the sequencer finds, and the stage's end it runs
+  // (the step it writes in `next`; its own work and clip in `own`; what comes or goes in `out`
+  // and `in`).
   struct Stage {
     int stage;
-    int then;
-    void (Scene::*first)() = nullptr;
-    int clip = 0;
-    float clipAfter = 0.0f;
-    Moves moves{};
+    common::StageEnd end;
   };
-  // The row of the step found begun: its step written, its own work and its clip; its moves are
-  // the scene's to run. Null at a step that waits for the child.
-  template <class Scene, class Moves>
-  const Moves* beginStage(std::span<const Stage<Scene, Moves>> rows) {
-    for (const Stage<Scene, Moves>& row : rows) {
-      if (row.stage != step_) continue;
-      step_ = row.then;
-      if (row.first) (static_cast<Scene*>(this)->*row.first)();
-      if (row.clip != 0) soundAfter(row.clip, row.clipAfter);
-      return &row.moves;
-    }
-    return nullptr;
+  // The end of the stage found begun, from the scene's `stages_`; none at a step that waits for
+  // the child.
+  void runStage();
+  // A stage's own part: the scene's work (none: null), then the clip of `code` after a while
+  // (code 0: none).
+  template <class Scene>
+  std::function<void()> stagePart(void (Scene::*work)(), int code = 0, float after = 0.0f) {
+    Scene* scene = static_cast<Scene*>(this);
+    return [scene, work, code, after] {
+      if (work) (scene->*work)();
+      if (code != 0) scene->soundAfter(code, after);
+    };
   }
+  std::function<void()> clipPart(int code, float after) {
+    return stagePart<BreadJamScene>(nullptr, code, after);
+  }
+  // The star burst, then the clip.
+  std::function<void()> burstPart(int code, float after);
 
   // The code set now, its clip played after `seconds` by an action on this layer.
   void soundAfter(int code, float seconds);
@@ -80,6 +84,7 @@ class BreadJamScene : public RumplebeeStory {
   void tapMoreGames(engine::Vec2 point);
 
   std::span<const char* const> soundCodes_{};  // the clips by sound code
+  std::vector<Stage> stages_;                  // the sequencer's stages, built with the nodes
   int sound_code = 0;
   common::LoopSound rub_sound;
   engine::ProgressTimer* bar_ = nullptr;

@@ -24,8 +24,11 @@ constexpr Vec2 kParkedHand{2000.0f, 20000.0f};
 constexpr Vec2 kHintAt{616.56f, 421.2f};
 constexpr Vec2 kDishesHint{518.31f, 357.6f};
 constexpr Vec2 kOldClothHint{537.24f, 388.8f};
+constexpr Vec2 kNewClothWaits{127.1f, 230.4f};
 constexpr Vec2 kDustbinIn{94.65f, 78.0f};
 constexpr Vec2 kBasketIn{109.97f, 50.0f};
+constexpr Vec2 kBasketOut{-400.0f, 50.0f};
+constexpr Vec2 kDustbinOut{-400.0f, 121.2f};
 constexpr Vec2 kBarIn{30.65f, 270.0f};
 constexpr Vec2 kBarOut{-300.65f, 270.0f};
 constexpr Vec2 kToolOff{-300.0f, 120.0f};
@@ -81,28 +84,6 @@ const Bread_Jam_View::CueRow Bread_Jam_View::kCues[] = {
     {NewClothWaiting, &Bread_Jam_View::new_cloth, nullptr},
 };
 
-// In the order the child meets them: the step tool_completed finds, the step it writes, the
-// stage's own work, its clip, and what comes or goes.
-const Bread_Jam_View::StageRow Bread_Jam_View::kStages[] = {
-    {DustDropping,      DustsWaiting,     &S::dustInBin},
-    {DishFlying,        DishesWaiting,    &S::dishInBasket},
-    {BasketLeaving,     SprayComing,      nullptr,             FlyInClip,       0.3f, {Move::ToolIn, &S::spray}},
-    {SprayComing,       SprayWaiting,     nullptr,             FlyInClip,       0.3f, {Move::BarIn}},
-    {StainSprayed,      SprayWaiting,     &S::stainGone},
-    {SprayLeaving,      SprayBarLeaving,  nullptr,             BackToPlaceClip, 0.2f, {Move::BarOut}},
-    {SprayBarLeaving,   SpongeComing,     &S::emptyBar,        FlyInClip,       0.3f, {Move::ToolIn, &S::sponge}},
-    {SpongeComing,      SpongeWaiting,    nullptr,             FlyInClip,       0.3f, {Move::BarIn}},
-    {SpongeStainClean,  SpongeLeaving,    &S::praiseWithBurst, FlyInClip,       0.3f, {Move::ToolOut, &S::sponge}},
-    {SpongeLeaving,     SpongeBarLeaving, nullptr,             BackToPlaceClip, 0.2f, {Move::BarOut}},
-    {SpongeBarLeaving,  TowelComing,      &S::emptyBar,        FlyInClip,       0.3f, {Move::ToolIn, &S::towel}},
-    {TowelComing,       TowelWaiting,     nullptr,             FlyInClip,       0.3f, {Move::BarIn}},
-    {TowelStainClean,   TowelLeaving,     &S::praiseWithBurst, FlyInClip,       0.3f, {Move::ToolOut, &S::towel}},
-    {TowelLeaving,      TowelBarLeaving,  nullptr,             BackToPlaceClip, 0.2f, {Move::BarOut}},
-    {TowelBarLeaving,   OldClothWaiting,  &S::showOldClothHint},
-    {OldClothSliding,   NewClothWaiting,  &S::bringNewCloth},
-    {NewClothSpreading, Finish,           &S::finish},
-    {Finish,            Sandwich,         &S::toSandwich},
-};
 // clang-format on
 
 engine::Scene* Bread_Jam_View::createScene() {
@@ -119,6 +100,7 @@ bool Bread_Jam_View::init() {
 
   buildTable();
   buildTools();
+  buildStages();
   parkIconImage({946000.0f, 606.0f});
   placeIconAdCorner();
   listenToTouchesAndKeys();
@@ -188,9 +170,16 @@ void Bread_Jam_View::bob(Sprite* who) {
 }
 
 void Bread_Jam_View::hideAndParkHand() {
-  hand->stopAllActions();
-  hand->setVisible(false);
+  stopHand();
   hand->setPosition(kParkedHand);
+}
+
+// The hint hand shown bobbing over a point.
+void Bread_Jam_View::bobHandAt(Vec2 at) {
+  hand->stopAllActions();
+  hand->setPosition(at);
+  hand->setVisible(true);
+  bob(hand);
 }
 
 void Bread_Jam_View::jumpInPlace(Sprite* object) {
@@ -209,30 +198,27 @@ void Bread_Jam_View::effect_random(float) {
 }
 
 void Bread_Jam_View::tool_hand(float) {
-  if (step_ != DishesWaiting) return;
-  hand->stopAllActions();
-  hand->setPosition(kDishesHint);
-  hand->setVisible(true);
-  bob(hand);
+  if (step_ == DishesWaiting) bobHandAt(kDishesHint);
 }
 
-void Bread_Jam_View::toolIn(Sprite* tool) {
-  tool->runAction(sequence(easeBackOut(moveTo(0.5f, kToolWaits)),
+common::NodeMove Bread_Jam_View::toolIn(Sprite* tool) {
+  return {{tool}, sequence(easeBackOut(moveTo(0.5f, kToolWaits)),
                            callMember(this, ENGINE_SEL(Bread_Jam_View::effect_random)),
-                           callMember(this, ENGINE_SEL(Bread_Jam_View::tool_completed))));
+                           completed())};
 }
 
-void Bread_Jam_View::toolOut(Sprite* tool) {
-  tool->stopAllActions();
-  tool->runAction(sequence(moveTo(0.2f, kToolWaits), moveTo(0.3f, kToolOff),
-                           callMember(this, ENGINE_SEL(Bread_Jam_View::tool_completed))));
+// Its wiggle stopped first.
+common::NodeMove Bread_Jam_View::toolOut(Sprite* tool) {
+  return {{tool}, sequence(moveTo(0.2f, kToolWaits), moveTo(0.3f, kToolOff), completed()), 0.0f,
+          true};
 }
 
-void Bread_Jam_View::barIn() { bar_frame->runAction(easeBackOut(moveTo(0.5f, kBarIn))); }
+common::NodeMove Bread_Jam_View::barIn() {
+  return {{bar_frame}, easeBackOut(moveTo(0.5f, kBarIn))};
+}
 
-void Bread_Jam_View::barOut() {
-  bar_frame->runAction(sequence(moveTo(0.5f, kBarOut),
-                                callMember(this, ENGINE_SEL(Bread_Jam_View::tool_completed))));
+common::NodeMove Bread_Jam_View::barOut() {
+  return {{bar_frame}, sequence(moveTo(0.5f, kBarOut), completed())};
 }
 
 // ---- dusts and dishes ----
@@ -265,22 +251,25 @@ void Bread_Jam_View::dragDust(Vec2 point) {
   dust->setPosition(point);
   dust->setLocalZOrder(dustbin->getLocalZOrder() + 1);
   if (!meets(dust, hit)) return;
-  playOnce("item_dust.mp3");
-  if (auto* p = common::spawnParticle(this, "dust_bin_pa_black1111111.plist", {94.65f, 192.0f},
-                                      0.6f, 0))
-    p->setDuration(0.5f);
-  bin_hand->setVisible(false);
-  step_ = DustDropping;
-  dust->setOpacity(Done);
   dust->setPosition({91.94f, 285.4f});
-  dust->runAction(sequence(spawn(rotateBy(0.5f, 360.0f), jumpTo(0.5f, {91.94f, 275.4f}, 20.0f, 1)),
-                           moveTo(0.2f, {91.94f, 195.4f}), hide(),
-                           callMember(this, ENGINE_SEL(Bread_Jam_View::tool_completed))));
   const auto wobble = [](float f, float r) {
     return spawn(scaleTo(0.2f, 1.0f, f), rotateTo(0.2f, r));
   };
-  dustbin->runAction(sequence(wobble(1.1f, -2.0f), wobble(1.2f, 0.0f), wobble(1.1f, 2.0f),
-                              wobble(1.0f, 0.0f)));
+  endStage({.next = DustDropping,
+            .marks = {{{dust}, Done}},
+            .hide = {bin_hand},
+            .out = {{{dust}, sequence(spawn(rotateBy(0.5f, 360.0f),
+                                            jumpTo(0.5f, {91.94f, 275.4f}, 20.0f, 1)),
+                                      moveTo(0.2f, {91.94f, 195.4f}), hide(), completed())},
+                    {{dustbin}, sequence(wobble(1.1f, -2.0f), wobble(1.2f, 0.0f),
+                                         wobble(1.1f, 2.0f), wobble(1.0f, 0.0f))}},
+            .own =
+                [this] {
+                  if (auto* p = common::spawnParticle(this, "dust_bin_pa_black1111111.plist",
+                                                      {94.65f, 192.0f}, 0.6f, 0))
+                    p->setDuration(0.5f);
+                },
+            .sounds = {"item_dust.mp3"}});
 }
 
 void Bread_Jam_View::dragDish(Vec2 point) {
@@ -289,18 +278,22 @@ void Bread_Jam_View::dragDish(Vec2 point) {
   dish->setPosition(point);
   dish->setLocalZOrder(5);
   if (!meets(dish, hit)) return;
-  soundAfter(DishesClip, 0.5f);
-  step_ = DishFlying;
-  const int n = ++basket_count;
-  bin_hand->setVisible(false);
-  dish->setOpacity(Done);
-  dish->setPosition({93.75f, 214.8f});
+  const int n = basket_count + 1;
   const Vec2 inBasket = basketDishAt(n - 1);
-  dish->runAction(sequence(spawn(rotateBy(0.5f, 360.0f), moveTo(0.5f, inBasket)), hide(),
-                           moveTo(0.1f, kParked)));
-  basket_dishes[n - 1]->runAction(
-      delayed(0.5f, show(), callMember(this, ENGINE_SEL(Bread_Jam_View::tool_completed))));
-  if (auto* p = common::spawnParticle(this, "clean.plist", inBasket, 0.5f, 0)) p->setDuration(0.5f);
+  dish->setPosition({93.75f, 214.8f});
+  endStage({.next = DishFlying,
+            .writes = {{&basket_count, n}},
+            .marks = {{{dish}, Done}},
+            .hide = {bin_hand},
+            .out = {{{dish}, sequence(spawn(rotateBy(0.5f, 360.0f), moveTo(0.5f, inBasket)), hide(),
+                                      moveTo(0.1f, kParked))}},
+            .own =
+                [this, inBasket] {
+                  soundAfter(DishesClip, 0.5f);
+                  if (auto* p = common::spawnParticle(this, "clean.plist", inBasket, 0.5f, 0))
+                    p->setDuration(0.5f);
+                },
+            .in = {{{basket_dishes[n - 1]}, sequence(show(), completed()), 0.5f}}});
 }
 
 // The object flies home; until it lands the step stays held, but moves and releases leave it be.
@@ -353,18 +346,23 @@ void Bread_Jam_View::sprayStains(Vec2 point) {
   }
 }
 
+// The stain fades away under the spray, which rests by it until the sequencer takes it back.
 void Bread_Jam_View::sprayStain(int k) {
-  if (bar_) bar_->setPercentage(bar_->getPercentage() + kBarPerStain);
-  engine::AudioEngine::play2d("cleaningSpray.mp3", true, 1.0f);
   Sprite* stain = spray_stains[k];
-  stain->setOpacity(Done);
-  if (auto* p = common::spawnParticle(this, "cleaningSpray.plist", kSprayParticleAt[k], 1.0f, 0))
-    p->setDuration(0.8f);
   sprayed_stain_point = stain->getPosition();
-  stain->runAction(sequence(fadeOut(kStainFade[k]), moveTo(0.1f, kParked)));
   spray->setPosition(kBottleAt[k]);
-  spray->runAction(delayed(0.8f, callMember(this, ENGINE_SEL(Bread_Jam_View::tool_completed))));
-  step_ = StainSprayed;
+  endStage({.next = StainSprayed,
+            .marks = {{{stain}, Done}},
+            .out = {{{stain}, sequence(fadeOut(kStainFade[k]), moveTo(0.1f, kParked))}},
+            .own =
+                [this, k] {
+                  if (bar_) bar_->setPercentage(bar_->getPercentage() + kBarPerStain);
+                  engine::AudioEngine::play2d("cleaningSpray.mp3", true, 1.0f);
+                  if (auto* p = common::spawnParticle(this, "cleaningSpray.plist",
+                                                      kSprayParticleAt[k], 1.0f, 0))
+                    p->setDuration(0.8f);
+                },
+            .in = {{{spray}, completed(), 0.8f}}});
 }
 
 void Bread_Jam_View::releaseSpray(Vec2) {
@@ -423,20 +421,21 @@ void Bread_Jam_View::rubWithSponge(Vec2 point) {
     foam->setDuration(0.1f);
     foam->setPosition({20000.0f, 20000.0f});
   }
-  engine::AudioEngine::stopAll();
-  scheduleOnce(ENGINE_SEL(FramedActivity::appreciate_sound), 0.1f);
-  step_ = SpongeStainClean;
-  sponge_stain->setOpacity(0);
-  tool_completed(0.0f);
+  stainRubbedAway(sponge_stain, SpongeStainClean, 0.1f);
 }
 
 void Bread_Jam_View::rubWithTowel(Vec2 point) {
   towel->setPosition(point);
   if (!rub(towel_stain, kTowelFace, 0.4f, point)) return;
-  engine::AudioEngine::stopAll();
-  praise();
-  step_ = TowelStainClean;
-  towel_stain->setOpacity(0);
+  stainRubbedAway(towel_stain, TowelStainClean, 0.0f);
+}
+
+// Every sound stopped before the praise; then the sequencer's stage of the clean stain.
+void Bread_Jam_View::stainRubbedAway(Sprite* stain, int cleanStep, float praiseAfter) {
+  endStage({.next = cleanStep,
+            .marks = {{{stain}, kWipedAway}},
+            .own = [] { engine::AudioEngine::stopAll(); },
+            .later = {{ENGINE_SEL(FramedActivity::appreciate_sound), praiseAfter}}});
   tool_completed(0.0f);
 }
 
@@ -465,39 +464,79 @@ void Bread_Jam_View::releaseTowel(Vec2) {
 
 void Bread_Jam_View::tapOldCloth(Vec2 point) {
   if (!hits(old_cloth, point)) return;
-  step_ = OldClothSliding;
-  playOnce("rating_close_sound.mp3");
-  hand->stopAllActions();
-  hand->setVisible(false);
   const Vec2 at = old_cloth->getPosition();
-  old_cloth->runAction(sequence(moveTo(0.8f, {at.x, at.y - 600.0f}),
-                                callMember(this, ENGINE_SEL(Bread_Jam_View::tool_completed))));
+  endStage({.next = OldClothSliding,
+            .out = {{{old_cloth}, sequence(moveTo(0.8f, {at.x, at.y - 600.0f}), completed())}},
+            .own = [this] { stopHand(); },
+            .sounds = {"rating_close_sound.mp3"}});
 }
 
+// Its wiggle stops where it is, its tilt put back.
 void Bread_Jam_View::tapNewCloth(Vec2 point) {
   if (!hits(new_cloth, point)) return;
-  soundAfter(SelectedClip, 0.6f);
-  step_ = NewClothSpreading;
-  new_cloth->stopAllActions();
   new_cloth->setRotation(0.0f);
-  new_cloth->runAction(delayed(0.0f, spawn(scaleTo(1.0f, 1.0f), moveTo(1.0f, kOldClothAt)),
-                                callMember(this, ENGINE_SEL(Bread_Jam_View::tool_completed))));
+  endStage({.next = NewClothSpreading,
+            .out = {{{new_cloth},
+                     delayed(0.0f, spawn(scaleTo(1.0f, 1.0f), moveTo(1.0f, kOldClothAt)),
+                             completed()),
+                     0.0f, true}},
+            .own = clipPart(SelectedClip, 0.6f)});
 }
 
 // ---- the step sequencer ----
 
-void Bread_Jam_View::tool_completed(float) {
-  if (const Moves* moves = beginStage<Bread_Jam_View, Moves>(kStages)) runMoves(*moves);
+void Bread_Jam_View::tool_completed(float) { runStage(); }
+
+engine::ActionPtr Bread_Jam_View::completed() {
+  return callMember(this, ENGINE_SEL(Bread_Jam_View::tool_completed));
 }
 
-void Bread_Jam_View::runMoves(const Moves& moves) {
-  switch (moves.move) {
-    case Move::None: return;
-    case Move::ToolIn: return toolIn(this->*moves.tool);
-    case Move::ToolOut: return toolOut(this->*moves.tool);
-    case Move::BarIn: return barIn();
-    case Move::BarOut: return barOut();
-  }
+// In the order the child meets them: the step tool_completed finds, the step it writes, the
+// stage's own work and clip, and what comes or goes.
+void Bread_Jam_View::buildStages() {
+  // clang-format off
+  stages_ = {
+      {DustDropping,      {.next = DustsWaiting,     .own = stagePart(&S::dustInBin)}},
+      {DishFlying,        {.next = DishesWaiting,    .own = stagePart(&S::dishInBasket)}},
+      {BasketLeaving,     {.next = SprayComing,      .own = clipPart(FlyInClip, 0.3f),
+                           .in = {toolIn(spray)}}},
+      {SprayComing,       {.next = SprayWaiting,     .own = clipPart(FlyInClip, 0.3f),
+                           .in = {barIn()}}},
+      {StainSprayed,      {.next = SprayWaiting,     .own = stagePart(&S::stainGone)}},
+      {SprayLeaving,      {.next = SprayBarLeaving,  .own = clipPart(BackToPlaceClip, 0.2f),
+                           .in = {barOut()}}},
+      {SprayBarLeaving,   {.next = SpongeComing,
+                           .own = stagePart(&S::emptyBar, FlyInClip, 0.3f),
+                           .in = {toolIn(sponge)}}},
+      {SpongeComing,      {.next = SpongeWaiting,    .own = clipPart(FlyInClip, 0.3f),
+                           .in = {barIn()}}},
+      {SpongeStainClean,  {.next = SpongeLeaving,    .out = {toolOut(sponge)},
+                           .own = stagePart(&S::praiseWithBurst, FlyInClip, 0.3f)}},
+      {SpongeLeaving,     {.next = SpongeBarLeaving, .own = clipPart(BackToPlaceClip, 0.2f),
+                           .in = {barOut()}}},
+      {SpongeBarLeaving,  {.next = TowelComing,
+                           .own = stagePart(&S::emptyBar, FlyInClip, 0.3f),
+                           .in = {toolIn(towel)}}},
+      {TowelComing,       {.next = TowelWaiting,     .own = clipPart(FlyInClip, 0.3f),
+                           .in = {barIn()}}},
+      {TowelStainClean,   {.next = TowelLeaving,     .out = {toolOut(towel)},
+                           .own = stagePart(&S::praiseWithBurst, FlyInClip, 0.3f)}},
+      {TowelLeaving,      {.next = TowelBarLeaving,  .own = clipPart(BackToPlaceClip, 0.2f),
+                           .in = {barOut()}}},
+      {TowelBarLeaving,   {.next = OldClothWaiting,  .own = stagePart(&S::showOldClothHint)}},
+      {OldClothSliding,   {.next = NewClothWaiting,
+                           .own = stagePart(&S::praiseWithBurst, FlyInClip, 0.5f),
+                           .in = {newClothToCorner()}}},
+      {NewClothSpreading, {.next = Finish,           .own = stagePart(&S::finish)}},
+      {Finish,            {.next = Sandwich,         .own = stagePart(&S::toSandwich)}},
+  };
+  // clang-format on
+}
+
+// The new cloth, small, to where it waits for its tap.
+common::NodeMove Bread_Jam_View::newClothToCorner() {
+  return {{new_cloth}, delayed(0.0f, spawn(scaleTo(0.8f, 0.3f), moveTo(1.0f, kNewClothWaits)),
+                               callMember(this, ENGINE_SEL(Bread_Jam_View::effect_random)))};
 }
 
 // A thing of a counted stage is done: the cue timer again, the praise, the stage's waiting step;
@@ -511,31 +550,50 @@ bool Bread_Jam_View::countDone(int waiting, int of) {
   return true;
 }
 
+// The fifth dust: the dustbin out, the basket in after 1 s, the cue timer started again.
 void Bread_Jam_View::dustInBin() {
   if (!countDone(DustsWaiting, kDusts)) return;
-  step_ = DishesWaiting;
+  endStage({.next = DishesWaiting,
+            .out = {{{dustbin},
+                     sequence(easeBackIn(moveTo(1.0f, kDustbinOut)),
+                              callMember(this, ENGINE_SEL(Bread_Jam_View::tool_hand)))}},
+            .own =
+                [this] {
+                  restartCue();
+                  backThenFlyInClips();
+                  starBurst();
+                },
+            .in = {{{basket}, sequence(easeBackIn(moveTo(1.0f, kBasketIn)), fadeTo(0.1f, Done)),
+                    1.0f}}});
+}
+
+// The cue timer killed and armed anew: it now fires after every timer armed before it.
+void Bread_Jam_View::restartCue() {
   unschedule(ENGINE_SEL(Bread_Jam_View::effect_random));
+  schedule(ENGINE_SEL(Bread_Jam_View::effect_random), kCueEvery);
+}
+
+// The tool's clip after 0.6 s, the fly-in's 1.5 s later.
+void Bread_Jam_View::backThenFlyInClips() {
   sound_code = BackToPlaceClip;
   runAction(delayed(0.6f, callMember(this, ENGINE_SEL(BreadJamScene::sound_manage)),
                      delay(1.5f), call([this] { sound_code = FlyInClip; }),
                      callMember(this, ENGINE_SEL(BreadJamScene::sound_manage))));
-  dustbin->runAction(sequence(easeBackIn(moveTo(1.0f, {-400.0f, 121.2f})),
-                              callMember(this, ENGINE_SEL(Bread_Jam_View::tool_hand))));
-  schedule(ENGINE_SEL(Bread_Jam_View::effect_random), kCueEvery);
-  basket->runAction(delayed(1.0f, easeBackIn(moveTo(1.0f, kBasketIn)), fadeTo(0.1f, Done)));
-  starBurst();
 }
 
+// The fifth dish: the basket out, and the cue timer stopped.
 void Bread_Jam_View::dishInBasket() {
   if (!countDone(DishesWaiting, kDishes)) return;
-  step_ = BasketLeaving;
-  unschedule(ENGINE_SEL(Bread_Jam_View::effect_random));
-  soundAfter(BackToPlaceClip, 0.6f);
-  basket->runAction(sequence(easeBackIn(moveTo(1.0f, {-400.0f, 50.0f})),
-                             callMember(this, ENGINE_SEL(Bread_Jam_View::tool_completed))));
-  starBurst();
+  endStage({.next = BasketLeaving,
+            .out = {{{basket}, sequence(easeBackIn(moveTo(1.0f, kBasketOut)), completed())}},
+            .own = [this] {
+              unschedule(ENGINE_SEL(Bread_Jam_View::effect_random));
+              soundAfter(BackToPlaceClip, 0.6f);
+              starBurst();
+            }});
 }
 
+// A stain sprayed away: the spray back for the next, or after the fourth out with the bar.
 void Bread_Jam_View::stainGone() {
   if (auto* p = common::spawnParticle(this, "clean.plist", sprayed_stain_point, 0.5f, 0))
     p->setDuration(0.5f);
@@ -546,11 +604,10 @@ void Bread_Jam_View::stainGone() {
                             callMember(this, ENGINE_SEL(Bread_Jam_View::effect_random))));
   step_ = SprayWaiting;
   if (++stage_count < kStains) return;
-  step_ = SprayLeaving;
-  stage_count = 0;
-  starBurst();
-  soundAfter(BackToPlaceClip, 0.3f);
-  toolOut(spray);
+  endStage({.next = SprayLeaving,
+            .writes = {{&stage_count, 0}},
+            .out = {toolOut(spray)},
+            .own = burstPart(BackToPlaceClip, 0.3f)});
 }
 
 void Bread_Jam_View::emptyBar() {
@@ -559,17 +616,7 @@ void Bread_Jam_View::emptyBar() {
 
 void Bread_Jam_View::showOldClothHint() {
   hand->setRotation(90.0f);
-  hand->stopAllActions();
-  hand->setPosition(kOldClothHint);
-  hand->setVisible(true);
-  bob(hand);
-}
-
-void Bread_Jam_View::bringNewCloth() {
-  praiseWithBurst();
-  soundAfter(FlyInClip, 0.5f);
-  new_cloth->runAction(delayed(0.0f, spawn(scaleTo(0.8f, 0.3f), moveTo(1.0f, {127.1f, 230.4f})),
-                                callMember(this, ENGINE_SEL(Bread_Jam_View::effect_random))));
+  bobHandAt(kOldClothHint);
 }
 
 // Every timer stops (the cue among them); the sandwich 3 s later.
@@ -577,7 +624,7 @@ void Bread_Jam_View::finish() {
   unscheduleAllCallbacks();
   playOnce(rumplebee::kCheer);
   starBurst(2.0f);
-  runAction(delayed(3.0f, callMember(this, ENGINE_SEL(Bread_Jam_View::tool_completed))));
+  runAction(delayed(3.0f, completed()));
 }
 
 void Bread_Jam_View::toSandwich() {

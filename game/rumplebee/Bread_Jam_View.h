@@ -42,6 +42,7 @@ class Bread_Jam_View : public BreadJamScene {
   };
   // Opacity marks of the dusts, dishes and spray stains; the basket is Done once it has arrived.
   enum Mark : int { Waiting = 255, Done = 254 };
+  static constexpr int kWipedAway = 0;  // a large stain's opacity once rubbed clean
 
   static constexpr int kDusts = 5;
   static constexpr int kDishes = 5;
@@ -107,21 +108,14 @@ class Bread_Jam_View : public BreadJamScene {
     engine::Sprite* Bread_Jam_View::*wiggles;
     engine::Sprite* (Bread_Jam_View::*jumps)[kDusts];
   };
-  enum class Move { None, ToolIn, ToolOut, BarIn, BarOut };
-  // What a stage moves after its clip: a tool or the bar coming or going.
-  struct Moves {
-    Move move = Move::None;
-    engine::Sprite* Bread_Jam_View::*tool = nullptr;
-  };
-  using StageRow = Stage<Bread_Jam_View, Moves>;
   static_assert(kDishes == kDusts, "the cue rows' groups are of one size");
 
   static const TouchRow kTouchRows[];
   static const CueRow kCues[];
-  static const StageRow kStages[];
 
   void buildTable();
   void buildTools();
+  void buildStages();
 
   // ---- touches ----
   void pickDust(engine::Vec2 point);
@@ -143,14 +137,15 @@ class Bread_Jam_View : public BreadJamScene {
   void releaseTowel(engine::Vec2);
 
   // ---- the stages ----
-  void runMoves(const Moves& moves);
+  engine::ActionPtr completed();  // the sequencer, by an action
   bool countDone(int waiting, int of);
   void dustInBin();
+  void restartCue();
+  void backThenFlyInClips();
   void dishInBasket();
   void stainGone();
   void emptyBar();
   void showOldClothHint();
-  void bringNewCloth();
   void finish();
   void toSandwich();
 
@@ -161,12 +156,15 @@ class Bread_Jam_View : public BreadJamScene {
   bool rub(engine::Sprite* stain, engine::Vec2 face, float hitScale, engine::Vec2 point);
   void startRub(const char* clip, engine::Vec2 from, const engine::Vec2 (&path)[4]);
   void releaseRub(engine::Sprite* tool);
-  void toolIn(engine::Sprite* tool);
-  void toolOut(engine::Sprite* tool);
-  void barIn();
-  void barOut();
+  void stainRubbedAway(engine::Sprite* stain, int cleanStep, float praiseAfter);
+  common::NodeMove toolIn(engine::Sprite* tool);
+  common::NodeMove toolOut(engine::Sprite* tool);
+  common::NodeMove barIn();
+  common::NodeMove barOut();
+  common::NodeMove newClothToCorner();
   void bob(engine::Sprite* hand);
   void hideAndParkHand();
+  void bobHandAt(engine::Vec2 at);
   static void jumpInPlace(engine::Sprite* object);
 
   int picked_index = 0;  // 1..5

@@ -1,7 +1,5 @@
 #include "rumplebee/Breakfast_View.h"
 
-#include <vector>
-
 #include "rumplebee/RumplebeeNames.h"
 #include "rumplebee/Boy_BedRoom_View_last.h"
 #include "rumplebee/RumplebeeFrames.h"
@@ -87,19 +85,12 @@ void Breakfast_View::slideInCup() {
     s->runAction(delayed(0.5f, easeBackOut(moveTo(1.0f, s->getPosition() - kOff))));
 }
 
-void Breakfast_View::startMilkHint() {
-  hand->runAction(delayed(1.7f, show()));
-  hand->runAction(repeatForever(sequence(moveTo(1.0f, kMilkHintTo), moveTo(1.0f, kMilkHintFrom))));
-}
+void Breakfast_View::startMilkHint() { runHandPath({kMilkHintTo, kMilkHintFrom}, 1.7f); }
 
-// The hand stopped, put at `from`, on its path forever at once (1 s a leg), shown after a while.
+// The hand put at `from`, on its path forever at once (1 s a leg), shown after a while.
 void Breakfast_View::pathHint(Vec2 from, std::initializer_list<Vec2> legs, float showAfter) {
-  hand->stopAllActions();
   hand->setPosition(from);
-  hand->runAction(delayed(showAfter, show()));
-  std::vector<engine::ActionPtr> moves;
-  for (Vec2 to : legs) moves.push_back(moveTo(1.0f, to));
-  hand->runAction(repeatForever(sequence(std::move(moves))));
+  runHandPath(legs, showAfter);
 }
 
 void Breakfast_View::sparkle(const char* plist, bool praise) {
@@ -136,12 +127,20 @@ void Breakfast_View::carryMilk(Vec2 point) {
 // The pour, from the drop: over the cup at once, the pour frames from 0.5 s, the sparkle at 4 s,
 // the milk away from 4.2 s, the lock off at 5 s.
 void Breakfast_View::pourMilk() {
-  milk->setOpacity(Done);
   touch_lock = true;
-  milk->setLocalZOrder(1);
-  milk->runAction(moveTo(0.2f, kMilkOverCup));
-  pathHint(kCupHintFrom, {{580.0f, 200.0f}, {580.0f, 300.0f}}, 5.1f);
-  runAction(sequence(
+  endStage({.marks = {{{milk}, Done}},
+            .out = {{{milk}, moveTo(0.2f, kMilkOverCup)}},
+            .own =
+                [this] {
+                  milk->setLocalZOrder(1);
+                  pathHint(kCupHintFrom, {{580.0f, 200.0f}, {580.0f, 300.0f}}, 5.1f);
+                  runAction(pourTimeline());
+                },
+            .later = {touchesFreeAfter(5.0f)}});
+}
+
+engine::ActionPtr Breakfast_View::pourTimeline() {
+  return sequence(
       delay(0.2f),
       call([this] { milk->runAction(repeatForever(sequence(scaleTo(0.5f, 1.05f), scaleTo(0.5f, 1.0f)))); }),
       delay(0.3f),
@@ -162,8 +161,7 @@ void Breakfast_View::pourMilk() {
         milk->stopAllActions();
         milk->runAction(moveTo(0.5f, kMilkAt));
       }),
-      delay(0.6f), call([this] { milk->runAction(easeBackIn(moveTo(0.5f, kMilkAt + kOff))); })));
-  scheduleOnce(ENGINE_SEL(RumplebeeStory::get_touch), 5.0f);
+      delay(0.6f), call([this] { milk->runAction(easeBackIn(moveTo(0.5f, kMilkAt + kOff))); }));
 }
 
 void Breakfast_View::carryCup(Vec2 point) {
@@ -178,18 +176,35 @@ void Breakfast_View::carryCup(Vec2 point) {
 // The drink, from the drop: the boy drinks from 0.2 s to 4.2 s, the cup goes at 4.6 s, the dish,
 // pasta and spoon come at 6.5 s, the lock is off at 7.5 s.
 void Breakfast_View::drinkMilk() {
-  cup_front->setOpacity(Done);
   touch_lock = true;
-  for (Sprite* s : {cup_back, cup_front}) s->runAction(moveTo(0.2f, kCupAtMouth));
-  boy->runAction(delayed(0.2f, call([this] {
+  endStage({.marks = {{{cup_front}, Done}},
+            .out = {{{cup_back, cup_front}, moveTo(0.2f, kCupAtMouth)}},
+            .own =
+                [this] {
+                  boy->runAction(drinkTimeline());
+                  runAction(cupAwayTimeline());
+                  pathHint(kSpoonHintFrom,
+                           {{586.0f, 144.0f}, {578.0f, 315.0f}, {586.0f, 144.0f}, kSpoonHintFrom},
+                           7.5f);
+                },
+            .later = {touchesFreeAfter(7.5f)}});
+}
+
+// The boy drinks from 0.2 s to 4.2 s.
+engine::ActionPtr Breakfast_View::drinkTimeline() {
+  return delayed(0.2f, call([this] {
                             engine::AudioEngine::play2d("drink.mp3", true);
                             setCharacter(boy, "drinking_milk", true);
                           }),
                           delay(4.0f), call([this] {
                             engine::AudioEngine::stopAll();
                             setCharacter(boy, "boy_standing_normal", true);
-                          })));
-  runAction(delayed(4.6f, call([this] {
+                          }));
+}
+
+// The cup goes at 4.6 s, the dish, pasta and spoon come at 6.5 s.
+engine::ActionPtr Breakfast_View::cupAwayTimeline() {
+  return delayed(4.6f, call([this] {
                        for (Sprite* s : {cup_back, cup_front})
                          s->runAction(sequence(moveTo(0.5f, kCupAt), delay(0.6f),
                                                easeBackIn(moveTo(0.5f, kCupAt + kOff))));
@@ -198,10 +213,7 @@ void Breakfast_View::drinkMilk() {
                      delay(1.9f), call([this] {
                        for (Sprite* s : {pasta_dish, pasta, spoon})
                          s->runAction(easeBackOut(moveBy(1.0f, Vec2(-kOffScreen, 0.0f))));
-                     })));
-  pathHint(kSpoonHintFrom, {{586.0f, 144.0f}, {578.0f, 315.0f}, {586.0f, 144.0f}, kSpoonHintFrom},
-           7.5f);
-  scheduleOnce(ENGINE_SEL(RumplebeeStory::get_touch), 7.5f);
+                     }));
 }
 
 void Breakfast_View::carryEmptySpoon(Vec2 point) {
@@ -223,10 +235,22 @@ void Breakfast_View::carryLoadedSpoon(Vec2 point) {
   if (meets(spoon, mouth_hit)) eatSpoonful();
 }
 
+// A spoonful eaten; after the last the sparkle, then bedtime.
 void Breakfast_View::eatSpoonful() {
   ++feeding_count;
-  spoon->setOpacity(JustEaten);
   touch_lock = true;
+  common::StageEnd end{.marks = {{{spoon}, JustEaten}}, .own = [this] { feed(); }};
+  if (feeding_count < kSpoonfuls) {
+    end.later = {touchesFreeAfter(2.2f)};
+  } else {
+    end.in = {{{this}, call([this] { sparkle("hair_pa.plist", false); }), 0.7f}};
+    end.later = {{ENGINE_SEL(Breakfast_View::change_story), 2.1f}};
+  }
+  endStage(end);
+}
+
+// The spoon at the mouth, then back on the table from 0.6 s.
+void Breakfast_View::feed() {
   spoon->setPosition(kSpoonAtMouth);
   setCharacter(boy, "eating_pasta", true);
   rendomsound();
@@ -237,12 +261,6 @@ void Breakfast_View::eatSpoonful() {
                      }),
                      delay(0.1f),
                      call([this] { spoon->runAction(easeBackOut(moveTo(1.0f, kSpoonAt))); })));
-  if (feeding_count < kSpoonfuls) {
-    scheduleOnce(ENGINE_SEL(RumplebeeStory::get_touch), 2.2f);
-    return;
-  }
-  runAction(delayed(0.7f, call([this] { sparkle("hair_pa.plist", false); })));
-  scheduleOnce(ENGINE_SEL(Breakfast_View::change_story), 2.1f);
 }
 
 void Breakfast_View::change_story(float) {

@@ -57,8 +57,12 @@ class Breakfast_View : public RumplebeeStory {
   void returnSpoon(engine::Vec2 point);
 
   void pourMilk();
+  engine::ActionPtr pourTimeline();
   void drinkMilk();
+  engine::ActionPtr drinkTimeline();
+  engine::ActionPtr cupAwayTimeline();
   void eatSpoonful();
+  void feed();
   void sparkle(const char* plist, bool praise);
   void pathHint(engine::Vec2 from, std::initializer_list<engine::Vec2> legs, float showAfter);
 

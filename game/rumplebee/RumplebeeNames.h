@@ -8,14 +8,7 @@
 #include "common/Nodes.h"
 #include "common/Particles.h"
 #include "common/Sounds.h"
-
-using engine::Sprite;
-using engine::Vec2;
-using namespace engine::actions;
-using common::delayed;
-using common::hits;
-using common::meets;
-using common::playOnce;
+#include "common/SceneUsings.h"
 
 namespace rumplebee {
 

@@ -1,5 +1,7 @@
 #include "rumplebee/RumplebeeStory.h"
 
+#include <vector>
+
 #include "rumplebee/RumplebeeNames.h"
 
 namespace {
@@ -126,6 +128,21 @@ void RumplebeeStory::stopHand() {
   if (!hand) return;
   hand->stopAllActions();
   hand->setVisible(false);
+}
+
+void RumplebeeStory::bobHand(Vec2 at, float showAfter) {
+  stopHand();
+  hand->setPosition(at);
+  hand->runAction(delayed(showAfter, show()));
+  hand->runAction(repeatForever(jumpTo(0.5f, at, 20.0f, 1)));
+}
+
+void RumplebeeStory::runHandPath(std::initializer_list<Vec2> legs, float showAfter) {
+  hand->stopAllActions();
+  hand->runAction(delayed(showAfter, show()));
+  std::vector<engine::ActionPtr> moves;
+  for (Vec2 to : legs) moves.push_back(moveTo(1.0f, to));
+  hand->runAction(repeatForever(sequence(std::move(moves))));
 }
 
 void RumplebeeStory::stepSparkle(const char* plist, Vec2 at, float emission, bool praise) {

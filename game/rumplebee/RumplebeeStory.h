@@ -7,6 +7,7 @@
 // sprite but still takes its tick); after the last it stops itself and fades the label out 0.5 s
 // later, so a text of n characters is shown n ticks after it was started and gone 0.6 s after the
 // next tick.
+#include <initializer_list>
 #include <span>
 #include <string>
 
@@ -79,8 +80,18 @@ class RumplebeeStory : public common::FramedActivity {
   void pressSkip();
   // The label and the panel wait 0.1 s and fade out over 0.5 s.
   void fadeStoryOut();
+  // A stage end's timer that frees the touches after `seconds` (get_touch).
+  static common::LaterMember touchesFreeAfter(float seconds) {
+    return {ENGINE_SEL(RumplebeeStory::get_touch), seconds};
+  }
   // Hint hand stopped and hidden.
   void stopHand();
+  // The hand, stopped and put at a point, bobs over it forever (one jump of 20 in 0.5 s), shown
+  // after a while.
+  void bobHand(engine::Vec2 at, float showAfter);
+  // The hand, stopped, runs its legs forever from where it stands (1 s a leg), shown after a
+  // while.
+  void runHandPath(std::initializer_list<engine::Vec2> legs, float showAfter);
   // A step sparkle: the particle at a point, z 15, emitting for `emission` s (negative: without
   // end), then "particle.mp3" and the praise voice when asked.
   void stepSparkle(const char* plist, engine::Vec2 at, float emission, bool praise);

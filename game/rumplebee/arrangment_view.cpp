@@ -1,5 +1,8 @@
 #include "rumplebee/arrangment_view.h"
 
+#include <functional>
+#include <vector>
+
 #include "rumplebee/RumplebeeFrames.h"
 #include "rumplebee/RumplebeeNames.h"
 
@@ -49,9 +52,7 @@ constexpr Vec2 kWallSparkle[arrangment_view::kWallObjects] = {{694, 556}, {768, 
 constexpr bool kWallReacts[arrangment_view::kWallObjects] = {false, true};
 
 // The hint paths, phase by phase.
-struct HintPath {
-  Vec2 from, to;
-};
+using HintPath = arrangment_view::HintPath;
 constexpr HintPath kToyHint{{248, 169}, {630, 124}};
 constexpr HintPath kBookHint{{332, 244}, {530, 550}};
 constexpr HintPath kBuntingHint{{697, 360}, {829, 622}};
@@ -338,10 +339,21 @@ void arrangment_view::hideHand() {
   hand->setVisible(false);
 }
 
-void arrangment_view::hintPath(Vec2 from, Vec2 to, float after) {
-  hint_start = from;
-  hint_end = to;
-  if (after >= 0.0f) scheduleOnce(ENGINE_SEL(arrangment_view::Pointer_movement), after);
+void arrangment_view::hintPath(const HintPath& path, std::optional<float> showAfter) {
+  hint_start = path.from;
+  hint_end = path.to;
+  if (showAfter) scheduleOnce(ENGINE_SEL(arrangment_view::Pointer_movement), *showAfter);
+}
+
+void arrangment_view::restartHint(const HintPath& path, std::optional<float> showAfter) {
+  hand->stopAllActions();
+  hintPath(path, showAfter);
+}
+
+// A thing let go: the hint shown again soon only while nothing of its group is placed.
+std::optional<float> arrangment_view::hintAgainUnless(bool anyPlaced) {
+  if (anyPlaced) return std::nullopt;
+  return 0.1f;
 }
 
 bool arrangment_view::isPulsing(const engine::Node* node) {
@@ -386,11 +398,13 @@ bool arrangment_view::carryItem(ItemSet& item, Vec2 point, Vec2 sparkleAt, bool 
   if (item.floor->getOpacity() != Held) return false;
   item.carried->setPosition(point);
   if (!meets(item.carried, item.outline)) return false;
-  stepSparkleAt(sparkleAt);
-  item.outline->setVisible(false);
   item.carried->setPosition(item.outline->getPosition());
-  item.floor->setOpacity(Placed);
-  if (boyReacts) boyReaction();
+  endStage({.marks = {{{item.floor}, Placed}},
+            .hide = {item.outline},
+            .own = [this, sparkleAt, boyReacts] {
+              stepSparkleAt(sparkleAt);
+              if (boyReacts) boyReaction();
+            }});
   return true;
 }
 
@@ -435,20 +449,25 @@ void arrangment_view::carryToy(Vec2 point) {
   }
 }
 
+// The toy drops into the basket; the toys answer again a second later.
 void arrangment_view::placeToy(int k) {
-  ++toy_count;
-  schedule(ENGINE_SEL(arrangment_view::toy_scale), 5.0f);
-  hideHand();
-  hand->setOpacity(ToyPlaced);
-  scheduleOnce(ENGINE_SEL(arrangment_view::particle_toy), 0.1f);
-  if (kToyReacts[k]) boyReaction();
   Sprite* toy = toys[k];
   toy->setLocalZOrder(kBasketFrontZ - 1);
   toy->setPosition(kToyDrop);
-  toy->runAction(sequence(jumpTo(0.5f, kToyDrop, 20.0f, 1), moveTo(0.5f, kToyInBasket[k])));
-  toy_lock = JustPlaced;
-  scheduleOnce(ENGINE_SEL(arrangment_view::toy_manage_tool), 1.0f);
-  toy->setOpacity(Placed);
+  endStage({.next = JustPlaced,
+            .state = &toy_lock,
+            .writes = {{&toy_count, toy_count + 1}},
+            .marks = {{{hand}, ToyPlaced}, {{toy}, Placed}},
+            .out = {{{toy},
+                     sequence(jumpTo(0.5f, kToyDrop, 20.0f, 1), moveTo(0.5f, kToyInBasket[k]))}},
+            .own =
+                [this, k] {
+                  schedule(ENGINE_SEL(arrangment_view::toy_scale), 5.0f);
+                  hideHand();
+                  scheduleOnce(ENGINE_SEL(arrangment_view::particle_toy), 0.1f);
+                  if (kToyReacts[k]) boyReaction();
+                },
+            .later = {{ENGINE_SEL(arrangment_view::toy_manage_tool), 1.0f}}});
 }
 
 void arrangment_view::toy_manage_tool(float) { toy_lock = PlayOpen; }
@@ -459,21 +478,20 @@ void arrangment_view::particle_toy(float) { stepSparkleAt(kBasketSparkle); }
 void arrangment_view::closeToys(Vec2) {
   if (toys_closed || toy_count < kToys) return;
   toys_closed = true;
-  hand->stopAllActions();
-  hintPath(kBookHint.from, kBookHint.to, 1.0f);
+  std::vector<common::NodeMove> away;
   for (int k = 1; k <= kToys; ++k)
-    toys[k]->runAction(delayed(0.5f, moveTo(0.5f, {kToyInBasket[k].x, -100.0f})));
-  for (Sprite* part : {basket_back, basket_front})
-    part->runAction(delayed(0.5f, moveTo(0.5f, {kBasketAt.x, -100.0f})));
-  writeLater(&book_lock, PlayOpen, 1.1f);
-  toy_count = closedCount(kToys);
+    away.push_back({{toys[k]}, moveTo(0.5f, {kToyInBasket[k].x, -100.0f}), 0.5f});
+  away.push_back({{basket_back, basket_front}, moveTo(0.5f, {kBasketAt.x, -100.0f}), 0.5f});
+  endStage({.writes = {{&toy_count, closedCount(kToys)}},
+            .out = std::move(away),
+            .own = openGroup(kBookHint, 1.0f, book_lock, 1.1f)});
 }
 
 void arrangment_view::returnToy(Vec2) {
   for (int k = 1; k <= kToys; ++k) {
     Sprite* toy = toys[k];
     if (toy->getOpacity() != Held) continue;
-    hintPath(kToyHint.from, kToyHint.to, hand->getOpacity() == NoToyPlaced ? 0.1f : -1.0f);
+    hintPath(kToyHint, hintAgainUnless(hand->getOpacity() != NoToyPlaced));
     playOnce("return_tool.mp3");
     // The mark stays FlyingBack through the whole flight and becomes Waiting when it lands: a fade would
     // pass through the held mark on its way.
@@ -516,15 +534,14 @@ void arrangment_view::carryInGroup(std::span<ItemSet> group, Vec2 point, const V
 }
 
 // The hint is shown again at once only while nothing of the group is placed.
-void arrangment_view::returnToGroup(std::span<ItemSet> group, Vec2 hintFrom, Vec2 hintTo,
+void arrangment_view::returnToGroup(std::span<ItemSet> group, const HintPath& hint,
                                     bool lowers) {
   for (ItemSet& item : group) {
     if (item.floor->getOpacity() != Held) continue;
     if (lowers) item.floor->setLocalZOrder(0);
-    hand->stopAllActions();
     bool anyPlaced = false;
     for (const ItemSet& b : group) anyPlaced = anyPlaced || b.floor->getOpacity() == Placed;
-    hintPath(hintFrom, hintTo, anyPlaced ? -1.0f : 0.1f);
+    restartHint(hint, hintAgainUnless(anyPlaced));
     returnItem(item, saved_start);
   }
 }
@@ -540,14 +557,12 @@ void arrangment_view::carryBook(Vec2 point) {
 
 void arrangment_view::closeBooks(Vec2) {
   if (book_count != kBooks) return;
-  hand->stopAllActions();
-  hintPath(kBuntingHint.from, kBuntingHint.to, 0.5f);
-  writeLater(&bunting_lock, PlayOpen, 0.5f);
-  book_count = closedCount(kBooks);
+  endStage({.writes = {{&book_count, closedCount(kBooks)}},
+            .own = openGroup(kBuntingHint, 0.5f, bunting_lock, 0.5f)});
 }
 
 void arrangment_view::returnBook(Vec2) {
-  returnToGroup(books, kBookHint.from, kBookHint.to, true);
+  returnToGroup(books, kBookHint, true);
 }
 
 void arrangment_view::pickBunting(Vec2 point) {
@@ -561,17 +576,24 @@ void arrangment_view::carryBunting(Vec2 point) {
 
 void arrangment_view::closeBuntings(Vec2) {
   if (bunting_count != kBuntings) return;
-  hand->stopAllActions();
-  hintPath(kClothesHint.from, kClothesHint.to, 1.0f);
-  wardrobe->runAction(moveTo(1.0f, kWardrobeIn));
-  folded_shirt->runAction(moveTo(1.0f, kFoldedShirtIn));
-  folded_pants->runAction(moveTo(1.0f, kFoldedPantsIn));
-  writeLater(&clothes_lock, PlayOpen, 1.1f);
-  bunting_count = closedCount(kBuntings);
+  endStage({.writes = {{&bunting_count, closedCount(kBuntings)}},
+            .own = openGroup(kClothesHint, 1.0f, clothes_lock, 1.1f),
+            .in = {{{wardrobe}, moveTo(1.0f, kWardrobeIn)},
+                   {{folded_shirt}, moveTo(1.0f, kFoldedShirtIn)},
+                   {{folded_pants}, moveTo(1.0f, kFoldedPantsIn)}}});
+}
+
+// The next group's hint after a while, and its lock open a little later.
+std::function<void()> arrangment_view::openGroup(const HintPath& hint, float hintAfter, int& lock,
+                                                 float opensAfter) {
+  return [this, &hint, hintAfter, &lock, opensAfter] {
+    restartHint(hint, hintAfter);
+    writeLater(&lock, PlayOpen, opensAfter);
+  };
 }
 
 void arrangment_view::returnBunting(Vec2) {
-  returnToGroup(buntings, kBuntingHint.from, kBuntingHint.to, false);
+  returnToGroup(buntings, kBuntingHint, false);
 }
 
 // ---- clothes ----
@@ -595,11 +617,13 @@ bool arrangment_view::carryCloth(Sprite* cloth, Sprite* folded, Vec2 point,
   cloth->setPosition(point);
   cloth->setLocalZOrder(wardrobe->getLocalZOrder() + 1);
   if (!hits(cloth, points[0]) && !hits(cloth, points[1])) return false;
-  stepSparkleAt(sparkleAt);
-  cloth->setVisible(false);
-  folded->setVisible(true);
-  cloth->setOpacity(Placed);
-  boyReaction();
+  endStage({.marks = {{{cloth}, Placed}},
+            .hide = {cloth},
+            .own = [this, folded, sparkleAt] {
+              stepSparkleAt(sparkleAt);
+              folded->setVisible(true);
+              boyReaction();
+            }});
   return true;
 }
 
@@ -613,15 +637,16 @@ void arrangment_view::carryPants(Vec2 point) {
 
 void arrangment_view::closeClothes(Vec2) {
   if (t_shirt->getOpacity() != Placed || pant->getOpacity() != Placed) return;
-  hand->stopAllActions();
-  hintPath(kPotHint.from, kPotHint.to, 1.5f);
+  std::vector<common::NodeMove> away;
   for (Sprite* s : {wardrobe, folded_shirt, folded_pants})
-    s->runAction(delayed(0.5f, moveTo(1.0f, {kWardrobeOut, s->getPosition().y})));
+    away.push_back({{s}, moveTo(1.0f, {kWardrobeOut, s->getPosition().y}), 0.5f});
   // The pot opens when its fade would end; the fade itself would pass through the held mark and
   // let a move carry the pot unseen, so the mark is set once, at the end.
   Sprite* floor = pot.floor;
-  floor->runAction(delayed(1.6f, call([floor] { floor->setOpacity(Waiting); })));
-  t_shirt->setOpacity(Closed);
+  away.push_back({{floor}, call([floor] { floor->setOpacity(Waiting); }), 1.6f});
+  endStage({.marks = {{{t_shirt}, Closed}},
+            .out = std::move(away),
+            .own = [this] { restartHint(kPotHint, 1.5f); }});
 }
 
 bool arrangment_view::returnCloth(Sprite* cloth, Vec2 backTo) {
@@ -637,8 +662,7 @@ void arrangment_view::returnShirt(Vec2) { returnCloth(t_shirt, kShirtAt); }
 
 void arrangment_view::returnPants(Vec2) {
   if (pant->getOpacity() != Held) return;
-  hand->stopAllActions();
-  hintPath(kClothesHint.from, kClothesHint.to, 0.1f);
+  restartHint(kClothesHint, 0.1f);
   returnCloth(pant, kPantsAt);
 }
 
@@ -654,16 +678,17 @@ void arrangment_view::pickWallObject(Vec2 point) {
 
 void arrangment_view::carryPot(Vec2 point) {
   if (!carryItem(pot, point, kPotSparkle, true)) return;
-  hideHand();
-  hintPath(kLampHint.from, kLampHint.to, 0.5f);
-  lamp.floor->setOpacity(Waiting);
+  endStage({.marks = {{{lamp.floor}, Waiting}},
+            .own = [this] {
+              hideHand();
+              hintPath(kLampHint, 0.5f);
+            }});
 }
 
 void arrangment_view::carryLamp(Vec2 point) {
   if (!carryItem(lamp, point, kLampSparkle, true)) return;
-  hand->stopAllActions();
-  hintPath(kWallHint.from, kWallHint.to, 0.5f);
-  for (ItemSet& wall : walls) wall.floor->setOpacity(Waiting);
+  endStage({.marks = {{{walls[0].floor, walls[1].floor}, Waiting}},
+            .own = [this] { restartHint(kWallHint, 0.5f); }});
 }
 
 void arrangment_view::carryWallObject(Vec2 point) {
@@ -673,29 +698,26 @@ void arrangment_view::carryWallObject(Vec2 point) {
 
 void arrangment_view::checkFinish(Vec2) {
   if (walls[1].floor->getOpacity() != Placed || walls[0].floor->getOpacity() != Placed) return;
-  scheduleOnce(ENGINE_SEL(arrangment_view::arrangment_view_story_finish_particle), 0.5f);
-  topBar_.next()->runAction(scaleTo(0.5f, 1.0f));
-  walls[1].floor->setOpacity(Closed);
+  endStage({.marks = {{{walls[1].floor}, Closed}},
+            .in = {{{topBar_.next()}, scaleTo(0.5f, 1.0f)}},
+            .later = {{ENGINE_SEL(arrangment_view::arrangment_view_story_finish_particle), 0.5f}}});
 }
 
 void arrangment_view::returnPot(Vec2) {
   if (pot.floor->getOpacity() != Held) return;
-  hand->stopAllActions();
-  hintPath(kPotHint.from, kPotHint.to, 0.1f);
+  restartHint(kPotHint, 0.1f);
   returnItem(pot, kPotAt);
 }
 
 void arrangment_view::returnLamp(Vec2) {
   if (lamp.floor->getOpacity() != Held) return;
-  hand->stopAllActions();
-  hintPath(kLampHint.from, kLampHint.to, 0.1f);
+  restartHint(kLampHint, 0.1f);
   returnItem(lamp, kLampAt);
 }
 
 void arrangment_view::returnWallObject(Vec2) {
   if (walls[0].floor->getOpacity() == Held) {
-    hand->stopAllActions();
-    hintPath(kWallHint.from, kWallHint.to, 0.1f);
+    restartHint(kWallHint, 0.1f);
     returnItem(walls[0], kWallAt[0]);
   }
   returnItem(walls[1], kWallAt[1]);

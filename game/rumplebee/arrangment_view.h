@@ -7,6 +7,8 @@
 //
 // Each thing's state is the opacity of its floor sprite (a toy, the t-shirt and the pants: of the
 // sprite itself), see Mark.
+#include <functional>
+#include <optional>
 #include <span>
 
 #include "rumplebee/RumplebeeStory.h"
@@ -90,6 +92,11 @@ class arrangment_view : public RumplebeeStory {
   void arrangment_view_story_finish_particle(float);
   void random_sound_arrange_view();
 
+  // A hint path of the hand: it runs from one point to the other and back.
+  struct HintPath {
+    engine::Vec2 from, to;
+  };
+
   // One arrangeable thing of three sprites: the floor sprite carries the mark.
   struct ItemSet {
     engine::Sprite* floor = nullptr;
@@ -164,9 +171,10 @@ class arrangment_view : public RumplebeeStory {
                      engine::Selector pulse, bool raises);
   void carryInGroup(std::span<ItemSet> group, engine::Vec2 point, const engine::Vec2* sparkles,
                     const bool* reacts, int& count, engine::Selector pulse);
-  void returnToGroup(std::span<ItemSet> group, engine::Vec2 hintFrom, engine::Vec2 hintTo,
-                     bool lowers);
+  void returnToGroup(std::span<ItemSet> group, const HintPath& hint, bool lowers);
   void placeToy(int k);
+  std::function<void()> openGroup(const HintPath& hint, float hintAfter, int& lock,
+                                  float opensAfter);
   bool carryCloth(engine::Sprite* cloth, engine::Sprite* folded, engine::Vec2 point,
                   const engine::Vec2 (&points)[2], engine::Vec2 sparkleAt);
   bool returnCloth(engine::Sprite* cloth, engine::Vec2 backTo);
@@ -174,7 +182,10 @@ class arrangment_view : public RumplebeeStory {
   void boyReaction();
   void parkHand(engine::Vec2 at);
   void hideHand();
-  void hintPath(engine::Vec2 from, engine::Vec2 to, float after);
+  // The hand's next path, shown after a while (none: when something else shows it).
+  void hintPath(const HintPath& path, std::optional<float> showAfter);
+  void restartHint(const HintPath& path, std::optional<float> showAfter);  // the hand stopped first
+  static std::optional<float> hintAgainUnless(bool anyPlaced);
   void pulseWaiting(engine::Sprite* const* sprites, int n);
   static bool isPulsing(const engine::Node* node);
 

@@ -90,65 +90,6 @@ const bread_jam_view2::WaitRow bread_jam_view2::kWaits[] = {
     {SauceWaiting,       &bread_jam_view2::sauce,        &kSpreadHint,   1,       true},
 };
 
-// In the order the child meets them.
-const bread_jam_view2::StageRow bread_jam_view2::kStages[] = {
-    {.stage = LoafComing, .then = SliceKnifeComing, .clip = BackToPlaceClip, .clipAfter = 0.6f,
-     .moves = {.node = &S::loaf, .motion = Motion::EaseOutMoveTo, .to = kLoafAt, .seconds = 1.0f}},
-    {.stage = SliceKnifeComing, .then = SliceKnifeWaiting, .clip = BackToPlaceClip,
-     .clipAfter = 0.6f,
-     .moves = {.node = &S::slice_knife, .motion = Motion::EaseOutMoveTo, .to = kSliceKnifeAt,
-               .seconds = 1.0f, .end = Then::Hint}},
-    {.stage = SliceDone, .then = LoafFading, .first = &S::praiseTheSlice},
-    {.stage = LoafFading, .then = DishComing, .first = &S::fadeTheLoaf},
-    {.stage = DishComing, .then = CrustKnifeComing, .clip = BackToPlaceClip, .clipAfter = 0.3f,
-     .moves = {.node = &S::dish_, .to = kCrustsAt, .seconds = 0.5f, .last = &S::showCrusts}},
-    {.stage = CrustKnifeComing, .then = CrustKnifeWaiting, .clip = BackToPlaceClip,
-     .clipAfter = 0.3f,
-     .moves = {.node = &S::crust_knife, .to = kCrustKnifeAt, .seconds = 0.5f, .end = Then::Hint}},
-    {.stage = CrustCut, .then = CrustKnifeWaiting, .first = &S::crustOff},
-    {.stage = CrustsDone, .then = ButterComing, .clip = BackToPlaceClip, .clipAfter = 0.1f,
-     .moves = {.node = &S::dish_, .to = kDishAt, .seconds = 0.3f}},
-    {.stage = ButterComing, .then = ButterKnifeComing, .clip = BackToPlaceClip, .clipAfter = 0.6f,
-     .moves = {.node = &S::butter_block, .motion = Motion::EaseOutMoveTo, .to = kButterAt,
-               .seconds = 1.0f}},
-    {.stage = ButterKnifeComing, .then = ButterKnifeWaiting, .first = &S::barIn,
-     .clip = BackToPlaceClip, .clipAfter = 0.6f,
-     .moves = {.node = &S::butter_knife, .motion = Motion::EaseOutMoveTo, .to = kButterKnifeAt,
-               .seconds = 1.0f, .end = Then::Hint}},
-    {.stage = ButterDone, .then = ButterLeaving, .first = &S::butterKnifeOut},
-    {.stage = ButterLeaving, .then = PopUpOpening, .first = &S::emptyBar, .clip = FlyInClip,
-     .clipAfter = 0.3f,
-     .moves = {.node = &S::butter_block, .to = {kButterAt.x, -400.0f}, .seconds = 0.5f,
-               .end = Then::Nothing, .last = &S::barOutThenNext}},
-    {.stage = PopUpOpening, .then = ChoicesGrowing, .clip = ScaleUpClip, .clipAfter = 0.3f,
-     .moves = {.node = &S::spread_popup, .motion = Motion::EaseOutScaleTo, .to = {1.0f, 0.0f},
-               .seconds = 0.5f}},
-    {.stage = ChoicesGrowing, .then = ChoicesSwinging, .first = &S::growChoices},
-    {.stage = ChoicesSwinging, .then = ChoiceWaiting, .first = &S::swingChoices},
-    {.stage = ChoiceMade, .then = PopUpClosing, .first = &S::shrinkChoices},
-    {.stage = PopUpClosing, .then = JarOpening, .clip = ScaleUpClip, .clipAfter = 0.1f,
-     .moves = {.node = &S::spread_popup, .motion = Motion::EaseInScaleTo, .to = {0.0f, 0.0f},
-               .seconds = 0.5f}},
-    {.stage = JarOpening, .then = SpreadKnifeComing, .first = &S::openJar},
-    {.stage = SpreadKnifeComing, .then = SpreadKnifeWaiting, .first = &S::sparkleAtJar,
-     .clip = FlyInClip, .clipAfter = 0.3f,
-     .moves = {.node = &S::spread_knife, .to = kSpreadKnifeAt, .seconds = 0.5f, .end = Then::Hint}},
-    {.stage = SpreadDone, .then = JarLeaving, .first = &S::closeJar, .clip = BackToPlaceClip,
-     .clipAfter = 0.3f,
-     .moves = {.node = &S::spread_knife, .motion = Motion::EaseInMoveBy, .to = {0.0f, -1000.0f},
-               .seconds = 0.6f}},
-    {.stage = JarLeaving, .then = TopSliceComing, .clip = BackToPlaceClip, .clipAfter = 0.3f,
-     .moves = {.node = &S::jar, .motion = Motion::EaseInMoveBy, .to = {-1000.0f, 0.0f},
-               .seconds = 0.6f, .end = Then::Nothing}},
-    {.stage = TopSliceComing, .then = TopSliceWaiting, .clip = BackToPlaceClip, .clipAfter = 0.6f,
-     .moves = {.last = &S::bringTopSlice}},
-    {.stage = TopSliceLaid, .then = SauceComing, .first = &S::praiseTopSlice},
-    {.stage = SauceComing, .then = SauceWaiting, .first = &S::barAgain, .clip = BackToPlaceClip,
-     .clipAfter = 0.2f,
-     .moves = {.node = &S::sauce, .to = kSauceAt, .seconds = 0.5f, .end = Then::Hint}},
-    {.stage = SauceDone, .then = FinishBurst, .first = &S::putSauceAway},
-    {.stage = FinishBurst, .then = Finished, .first = &S::finishBurst},
-};
 // clang-format on
 
 engine::Scene* bread_jam_view2::createScene() {
@@ -165,6 +106,7 @@ bool bread_jam_view2::init() {
   buildKitchen();
   buildDish();
   buildTools();
+  buildStages();
   placeIconAdCorner();
   listenToTouchesAndKeys();
   runAction(delayed(0.0f, callMember(this, ENGINE_SEL(bread_jam_view2::come_object))));
@@ -300,57 +242,131 @@ void bread_jam_view2::effect_random(float) {
 
 // ---- the step sequencer ----
 
-void bread_jam_view2::come_object(float) {
-  // none at a waiting or held value: the child's step
-  if (const Moves* moves = beginStage<bread_jam_view2, Moves>(kStages)) runMoves(*moves);
+void bread_jam_view2::come_object(float) { runStage(); }  // none at a waiting or held value
+
+// In the order the child meets them: the step come_object finds, the step it writes, the stage's
+// own work and clip, and what comes or goes (each move ending in the next stage, the hint or
+// nothing).
+void bread_jam_view2::buildStages() {
+  for (const std::vector<Stage>& part :
+       {breadStages(), butterStages(), spreadStages(), topStages()})
+    stages_.insert(stages_.end(), part.begin(), part.end());
 }
 
-void bread_jam_view2::runMoves(const Moves& moves) {
-  if (moves.node) {
-    engine::ActionPtr motion = stageMotion(moves);
-    Sprite* node = this->*moves.node;
-    if (moves.end == Then::Nothing)
-      node->runAction(std::move(motion));
-    else
-      node->runAction(sequence(std::move(motion), moves.end == Then::Next ? next() : hint()));
-  }
-  if (moves.last) (this->*moves.last)();
+std::vector<BreadJamScene::Stage> bread_jam_view2::breadStages() {
+  return {
+      {LoafComing, {.next = SliceKnifeComing, .own = clipPart(BackToPlaceClip, 0.6f),
+                    .in = {thenNext(loaf, easeBackOut(moveTo(1.0f, kLoafAt)))}}},
+      {SliceKnifeComing,
+       {.next = SliceKnifeWaiting, .own = clipPart(BackToPlaceClip, 0.6f),
+        .in = {thenHint(slice_knife, easeBackOut(moveTo(1.0f, kSliceKnifeAt)))}}},
+      {SliceDone,
+       {.next = LoafFading, .own = stagePart(&S::praiseWithBurst), .in = {nextAfter(0.3f)}}},
+      {LoafFading, {.next = DishComing, .sounds = {"magical_stars.mp3"},
+                    .in = {{{loaf}, fadeOut(1.0f), 0.1f},
+                           thenNext(sliced_loaf, fadeOut(1.0f), 0.1f)}}},
+      {DishComing, {.next = CrustKnifeComing, .own = clipPart(BackToPlaceClip, 0.3f),
+                    .in = {thenNext(dish_, moveTo(0.5f, kCrustsAt))},
+                    .shown = crusts, .shownAfter = 0.5f}},
+      {CrustKnifeComing, {.next = CrustKnifeWaiting, .own = clipPart(BackToPlaceClip, 0.3f),
+                          .in = {thenHint(crust_knife, moveTo(0.5f, kCrustKnifeAt))}}},
+      {CrustCut, {.next = CrustKnifeWaiting, .own = stagePart(&S::crustOff)}},
+      {CrustsDone, {.next = ButterComing, .own = clipPart(BackToPlaceClip, 0.1f),
+                    .in = {thenNext(dish_, moveTo(0.3f, kDishAt))}}},
+  };
 }
 
-engine::ActionPtr bread_jam_view2::stageMotion(const Moves& moves) {
-  switch (moves.motion) {
-    case Motion::MoveTo: return moveTo(moves.seconds, moves.to);
-    case Motion::EaseOutMoveTo: return easeBackOut(moveTo(moves.seconds, moves.to));
-    case Motion::EaseInMoveBy: return easeBackIn(moveBy(moves.seconds, moves.to));
-    case Motion::EaseOutScaleTo: return easeBackOut(scaleTo(moves.seconds, moves.to.x));
-    case Motion::EaseInScaleTo: return easeBackIn(scaleTo(moves.seconds, moves.to.x));
-  }
-  return nullptr;
+std::vector<BreadJamScene::Stage> bread_jam_view2::butterStages() {
+  const Vec2 knifeOut{kButterKnifeAt.x, -400.0f};
+  return {
+      {ButterComing, {.next = ButterKnifeComing, .own = clipPart(BackToPlaceClip, 0.6f),
+                      .in = {thenNext(butter_block, easeBackOut(moveTo(1.0f, kButterAt)))}}},
+      {ButterKnifeComing,
+       {.next = ButterKnifeWaiting, .own = clipPart(BackToPlaceClip, 0.6f),
+        .in = {barIn(), thenHint(butter_knife, easeBackOut(moveTo(1.0f, kButterKnifeAt)))}}},
+      {ButterDone,
+       {.next = ButterLeaving,
+        .out = {{{butter_knife},
+                 sequence(moveTo(0.3f, kButterKnifeAt), moveTo(0.3f, knifeOut), next()), 0.0f,
+                 true}},
+        .own = burstPart(FlyInClip, 0.5f)}},
+      {ButterLeaving,
+       {.next = PopUpOpening, .own = stagePart(&S::emptyBar, FlyInClip, 0.3f),
+        .in = {{{butter_block}, moveTo(0.5f, {kButterAt.x, -400.0f})},
+               thenNext(bar_panel, easeBackIn(moveTo(0.5f, kBarPanelOut)))}}},
+  };
+}
+
+std::vector<BreadJamScene::Stage> bread_jam_view2::spreadStages() {
+  return {
+      {PopUpOpening, {.next = ChoicesGrowing, .own = clipPart(ScaleUpClip, 0.3f),
+                      .in = {thenNext(spread_popup, easeBackOut(scaleTo(0.5f, 1.0f)))}}},
+      {ChoicesGrowing,
+       {.next = ChoicesSwinging, .own = stagePart(&S::returnToolClips),
+        .in = {{{choices[0]}, easeBackOut(scaleTo(1.0f, 1.0f)), 0.1f},
+               {{choices[1]}, easeBackOut(scaleTo(1.0f, 1.0f)), 0.3f},
+               thenNext(choices[2], easeBackOut(scaleTo(1.0f, 1.0f)), 0.6f)}}},
+      {ChoicesSwinging, {.next = ChoiceWaiting, .own = stagePart(&S::swingChoices)}},
+      {ChoiceMade, {.next = PopUpClosing, .own = stagePart(&S::shrinkChoices)}},
+      {PopUpClosing, {.next = JarOpening, .own = clipPart(ScaleUpClip, 0.1f),
+                      .in = {thenNext(spread_popup, easeBackIn(scaleTo(0.5f, 0.0f)))}}},
+      {JarOpening, {.next = SpreadKnifeComing, .sounds = {"earOpen.mp3"},
+                    .in = {barIn(), thenNext(cap, moveTo(0.5f, {-40.0f, -100.0f}), 0.1f)}}},
+      {SpreadKnifeComing,
+       {.next = SpreadKnifeWaiting, .own = stagePart(&S::sparkleAtJar, FlyInClip, 0.3f),
+        .in = {thenHint(spread_knife, moveTo(0.5f, kSpreadKnifeAt))}}},
+      // The cap's return and the knife's exit each run the next stage, both 0.6 s from now.
+      {SpreadDone, {.next = JarLeaving, .own = clipPart(BackToPlaceClip, 0.3f),
+                    .in = {thenNext(cap, moveTo(0.5f, kCapAt), 0.1f), barOut(),
+                           thenNext(spread_knife, easeBackIn(moveBy(0.6f, {0.0f, -1000.0f})))}}},
+      {JarLeaving, {.next = TopSliceComing, .own = clipPart(BackToPlaceClip, 0.3f),
+                    .in = {{{jar}, easeBackIn(moveBy(0.6f, {-1000.0f, 0.0f}))}}}},
+  };
+}
+
+std::vector<BreadJamScene::Stage> bread_jam_view2::topStages() {
+  const engine::ActionPtr sauceAway =
+      sequence(moveTo(0.3f, kSauceAt), call([this] { sauce->setTexture("sauce.png"); }),
+               moveTo(0.3f, {-1200.0f, kSauceAt.y}));
+  return {
+      {TopSliceComing,
+       {.next = TopSliceWaiting, .own = clipPart(BackToPlaceClip, 0.6f),
+        .in = {thenHint(top_slice,
+                        sequence(moveTo(1.0f, {-250.0f, 128.4f}),
+                                 fadeTo(0.1f, uint8_t(kTopSliceReady))),
+                        0.1f)}}},
+      {TopSliceLaid,
+       {.next = SauceComing, .own = stagePart(&S::praiseTopSlice), .in = {nextAfter(0.6f)}}},
+      {SauceComing, {.next = SauceWaiting, .own = stagePart(&S::emptyBar, BackToPlaceClip, 0.2f),
+                     .in = {barIn(), thenHint(sauce, moveTo(0.5f, kSauceAt))}}},
+      {SauceDone, {.next = FinishBurst, .own = stagePart(&S::praise, BackToPlaceClip, 0.3f),
+                   .in = {barOut(), thenNext(sauce, sauceAway)}}},
+      {FinishBurst, {.next = Finished, .own = stagePart(&S::finishBurst)}},
+  };
 }
 
 // ---- the stages' own work ----
 
-void bread_jam_view2::barIn() { bar_panel->runAction(easeBackOut(moveTo(0.3f, kBarPanelIn))); }
+common::NodeMove bread_jam_view2::barIn() {
+  return {{bar_panel}, easeBackOut(moveTo(0.3f, kBarPanelIn))};
+}
 
-void bread_jam_view2::barOut() { bar_panel->runAction(easeBackIn(moveTo(0.5f, kBarPanelOut))); }
+common::NodeMove bread_jam_view2::barOut() {
+  return {{bar_panel}, easeBackIn(moveTo(0.5f, kBarPanelOut))};
+}
+
+common::NodeMove bread_jam_view2::nextAfter(float seconds) { return {{this}, next(), seconds}; }
+
+common::NodeMove bread_jam_view2::thenNext(Sprite* node, engine::ActionPtr motion, float after) {
+  return {{node}, sequence(std::move(motion), next()), after};
+}
+
+common::NodeMove bread_jam_view2::thenHint(Sprite* node, engine::ActionPtr motion, float after) {
+  return {{node}, sequence(std::move(motion), hint()), after};
+}
 
 void bread_jam_view2::emptyBar() {
   if (bar_) bar_->setPercentage(0.0f);
-}
-
-void bread_jam_view2::praiseTheSlice() {
-  praiseWithBurst();
-  runAction(delayed(0.3f, next()));
-}
-
-void bread_jam_view2::fadeTheLoaf() {
-  playOnce("magical_stars.mp3");
-  loaf->runAction(delayed(0.1f, fadeOut(1.0f)));
-  sliced_loaf->runAction(delayed(0.1f, fadeOut(1.0f), next()));
-}
-
-void bread_jam_view2::showCrusts() {
-  for (Sprite* crust : crusts) crust->runAction(delayed(0.5f, show()));
 }
 
 // A crust off: the knife back for the next, or after the fourth out of the picture.
@@ -361,35 +377,20 @@ void bread_jam_view2::crustOff() {
   soundAfter(BackToPlaceClip, 0.1f);
   crust_knife->runAction(sequence(moveTo(0.2f, kCrustKnifeAt), hint()));
   if (cut_counter < kCrusts) return;
-  cut_counter = 0;
-  step_ = CrustsDone;
-  crust_knife->stopAllActions();
   crust_knife->setRotation(0.0f);
-  crust_knife->runAction(sequence(moveTo(0.1f, kCrustKnifeAt),
-                                  moveTo(0.3f, {kCrustKnifeAt.x, -400.0f}), next()));
-  starBurst();
+  endStage({.next = CrustsDone,
+            .writes = {{&cut_counter, 0}},
+            .out = {{{crust_knife},
+                     sequence(moveTo(0.1f, kCrustKnifeAt), moveTo(0.3f, {kCrustKnifeAt.x, -400.0f}),
+                              next()),
+                     0.0f, true}},
+            .own = [this] { starBurst(); }});
 }
 
-void bread_jam_view2::butterKnifeOut() {
-  starBurst();
-  soundAfter(FlyInClip, 0.5f);
-  butter_knife->stopAllActions();
-  butter_knife->runAction(sequence(moveTo(0.3f, kButterKnifeAt),
-                                   moveTo(0.3f, {kButterKnifeAt.x, -400.0f}), next()));
-}
-
-void bread_jam_view2::barOutThenNext() {
-  bar_panel->runAction(sequence(easeBackIn(moveTo(0.5f, kBarPanelOut)), next()));
-}
-
-void bread_jam_view2::growChoices() {
+// "return_tool.mp3" twice, 0.5 s apart, from 0.5 s.
+void bread_jam_view2::returnToolClips() {
   sound_code = ReturnToolClip;
   schedule(ENGINE_SEL(BreadJamScene::sound_manage), 0.5f, 1, 0.5f);
-  constexpr float kWaits[kChoices] = {0.1f, 0.3f, 0.6f};
-  for (int k = 0; k < kChoices; ++k) {
-    engine::ActionPtr grow = delayed(kWaits[k], easeBackOut(scaleTo(1.0f, 1.0f)));
-    choices[k]->runAction(k + 1 < kChoices ? grow : sequence(grow, next()));
-  }
 }
 
 void bread_jam_view2::swingChoices() {
@@ -409,43 +410,11 @@ void bread_jam_view2::shrinkChoices() {
   }
 }
 
-void bread_jam_view2::openJar() {
-  barIn();
-  playOnce("earOpen.mp3");
-  cap->runAction(delayed(0.1f, moveTo(0.5f, {-40.0f, -100.0f}), next()));
-}
-
 void bread_jam_view2::sparkleAtJar() { smallSparkle({180.28f, 380.4f}, 1.0f, 0.6f); }
-
-// The cap's return and the knife's exit each run the next stage, both 0.6 s from now.
-void bread_jam_view2::closeJar() {
-  cap->runAction(delayed(0.1f, moveTo(0.5f, kCapAt), next()));
-  barOut();
-}
-
-void bread_jam_view2::bringTopSlice() {
-  top_slice->runAction(delayed(0.1f, moveTo(1.0f, {-250.0f, 128.4f}),
-                               fadeTo(0.1f, uint8_t(kTopSliceReady)), hint()));
-}
 
 void bread_jam_view2::praiseTopSlice() {
   top_slice->stopAllActions();
   praiseWithBurst();
-  runAction(delayed(0.6f, next()));
-}
-
-void bread_jam_view2::barAgain() {
-  emptyBar();
-  barIn();
-}
-
-void bread_jam_view2::putSauceAway() {
-  praise();
-  barOut();
-  soundAfter(BackToPlaceClip, 0.3f);
-  sauce->runAction(sequence(moveTo(0.3f, kSauceAt),
-                            call([this] { sauce->setTexture("sauce.png"); }),
-                            moveTo(0.3f, {-1200.0f, kSauceAt.y}), next()));
 }
 
 void bread_jam_view2::finishBurst() {
@@ -490,14 +459,17 @@ void bread_jam_view2::pickButterKnife(Vec2 point) {
 void bread_jam_view2::chooseSpread(Vec2 point) {
   for (int k = 0; k < kChoices; ++k) {
     if (!hits(choices[k], point)) continue;
-    step_ = ChoiceMade;
-    chosen_spread = k + 1;
-    choices[k]->stopAllActions();
-    playOnce("item_selection_1.mp3");
-    smallSparkle(choices[k]->getPosition(), 1.0f, 0.6f);
-    jar->setVisible(true);
-    jar_labels[k]->setVisible(true);
-    scheduleOnce(ENGINE_SEL(bread_jam_view2::come_object), 0.5f);
+    endStage({.next = ChoiceMade,
+              .writes = {{&chosen_spread, k + 1}},
+              .own =
+                  [this, k] {
+                    choices[k]->stopAllActions();
+                    smallSparkle(choices[k]->getPosition(), 1.0f, 0.6f);
+                    jar->setVisible(true);
+                    jar_labels[k]->setVisible(true);
+                  },
+              .sounds = {"item_selection_1.mp3"},
+              .later = {{ENGINE_SEL(bread_jam_view2::come_object), 0.5f}}});
     return;
   }
 }
@@ -514,11 +486,10 @@ void bread_jam_view2::pickSpreadKnife(Vec2 point) {
 void bread_jam_view2::tapTopSlice(Vec2 point) {
   const bool onSlice = hits(top_slice, point) && top_slice->getOpacity() == kTopSliceReady;
   if (!onSlice && !hits(bg, point)) return;
-  step_ = TopSliceLaid;
-  stopHand();
-  playOnce("change_background_button.mp3");
-  top_slice->stopAllActions();
-  top_slice->runAction(sequence(moveTo(1.0f, {232.56f, 175.2f}), next()));
+  endStage({.next = TopSliceLaid,
+            .out = {{{top_slice}, sequence(moveTo(1.0f, {232.56f, 175.2f}), next()), 0.0f, true}},
+            .own = [this] { stopHand(); },
+            .sounds = {"change_background_button.mp3"}});
 }
 
 void bread_jam_view2::pickSauce(Vec2 point) {
@@ -536,32 +507,43 @@ void bread_jam_view2::slice(Vec2 point) {
   slice_knife->setPosition(point);
   if (!meets(slice_knife, hit)) return;
   hit->setPosition({20000.0f, 20000.0f});
+  slice_knife->setPosition({773.41f, 440.4f});
+  endStage({.next = SliceDone,
+            .out = {thenNext(slice_knife, sliceThroughAndOut())},
+            .own = [this] {
+              knifeClips();
+              stopHand();
+            }});
+}
+
+// The knife through the loaf (the slice shown, then cut), back to its place and out.
+engine::ActionPtr bread_jam_view2::sliceThroughAndOut() {
+  return sequence(moveTo(0.5f, {707.61f, 176.4f}), call([this] { sliced_loaf->setVisible(true); }),
+                  moveTo(0.5f, {726.54f, 145.2f}),
+                  call([this] { sliced_loaf->setTexture("big_bread_cut_3.png"); }),
+                  moveTo(0.3f, kSliceKnifeAt), moveTo(0.3f, {kSliceKnifeAt.x, -400.0f}));
+}
+
+// "knife.mp3" at 0.5 s and 1.2 s.
+void bread_jam_view2::knifeClips() {
   sound_code = KnifeClip;
   runAction(delayed(0.5f, callMember(this, ENGINE_SEL(BreadJamScene::sound_manage)),
                      delay(0.7f), callMember(this, ENGINE_SEL(BreadJamScene::sound_manage))));
-  step_ = SliceDone;
-  stopHand();
-  slice_knife->setPosition({773.41f, 440.4f});
-  slice_knife->runAction(sequence(
-      moveTo(0.5f, {707.61f, 176.4f}), call([this] { sliced_loaf->setVisible(true); }),
-      moveTo(0.5f, {726.54f, 145.2f}),
-      call([this] { sliced_loaf->setTexture("big_bread_cut_3.png"); }),
-      moveTo(0.3f, kSliceKnifeAt), moveTo(0.3f, {kSliceKnifeAt.x, -400.0f}), next()));
 }
 
 void bread_jam_view2::cutCrust(Vec2 point) {
   crust_knife->setPosition(point);
   if (!meets(crust_knife, hit)) return;
   hit->setPosition({2000.0f, 20000.0f});
-  stopHand();
-  playOnce("first_tune_up.mp3");
-  step_ = CrustCut;
   const Cut& cut = kCuts[cut_counter];
-  crust_knife->setPosition(cut.from);
-  crust_knife->runAction(sequence(moveTo(0.5f, cut.to), next()));
   Sprite* piece = crusts[cut.piece];
   saved_cut_point = piece->getPosition();
-  piece->runAction(delayed(0.5f, moveBy(0.5f, {0.0f, -600.0f})));
+  crust_knife->setPosition(cut.from);
+  endStage({.next = CrustCut,
+            .out = {thenNext(crust_knife, moveTo(0.5f, cut.to)),
+                    {{piece}, moveBy(0.5f, {0.0f, -600.0f}), 0.5f}},
+            .own = [this] { stopHand(); },
+            .sounds = {"first_tune_up.mp3"}});
 }
 
 // One rubbing move; true when it finished the layer.
@@ -576,12 +558,15 @@ bool bread_jam_view2::rub(Sprite* layer, engine::Node* sparkle, Vec2 face, Vec2 
   return countRub(layer, kRubStep, kRubDone, sparkle);
 }
 
+// Every sound stopped before the praise; then the stage the rub hands over to.
 void bread_jam_view2::finishRub(int nextStep, Sprite* layer, engine::Node* sparkle) {
-  step_ = nextStep;
-  if (sparkle) sparkle->setVisible(false);
-  engine::AudioEngine::stopAll();
-  praise();
-  layer->setOpacity(255);
+  endStage({.next = nextStep,
+            .marks = {{{layer}, kFullCoat}},
+            .hide = {sparkle},
+            .own = [this] {
+              engine::AudioEngine::stopAll();
+              praise();
+            }});
   come_object(0.0f);
 }
 

@@ -62,6 +62,7 @@ class bread_jam_view2 : public BreadJamScene {
   static constexpr int kCrusts = 4;
   static constexpr int kChoices = 3;
   static constexpr int kRubDone = 245;  // a rubbed layer is done at or above this opacity
+  static constexpr int kFullCoat = 255;  // and then shown whole
   static constexpr int kTopSliceReady = 254;  // the top slice's opacity mark once it has come
 
   static constexpr engine::Vec2 kSliceKnifeAt{217.24f, 160.8f};
@@ -116,27 +117,17 @@ class bread_jam_view2 : public BreadJamScene {
     int pathCount;
     bool handReturns;
   };
-  enum class Motion { MoveTo, EaseOutMoveTo, EaseInMoveBy, EaseOutScaleTo, EaseInScaleTo };
-  enum class Then { Next, Hint, Nothing };
-  // What a stage moves after its clip: a node's motion (to a place or by a distance; a scale in x)
-  // ending in the next stage, the hint or nothing, then the stage's work after it.
-  struct Moves {
-    engine::Sprite* bread_jam_view2::*node = nullptr;
-    Motion motion = Motion::MoveTo;
-    engine::Vec2 to{};
-    float seconds = 0.0f;
-    Then end = Then::Next;
-    void (bread_jam_view2::*last)() = nullptr;
-  };
-  using StageRow = Stage<bread_jam_view2, Moves>;
-
   static const TouchRow kTouchRows[];
-  static const StageRow kStages[];
   static const WaitRow kWaits[];
 
   void buildKitchen();
   void buildDish();
   void buildTools();
+  void buildStages();
+  std::vector<Stage> breadStages();
+  std::vector<Stage> butterStages();
+  std::vector<Stage> spreadStages();
+  std::vector<Stage> topStages();
 
   // ---- touches ----
   void pickSliceKnife(engine::Vec2 point);
@@ -158,28 +149,22 @@ class bread_jam_view2 : public BreadJamScene {
   void releaseSauce(engine::Vec2);
 
   // ---- the stages ----
-  void runMoves(const Moves& moves);
-  static engine::ActionPtr stageMotion(const Moves& moves);
   const WaitRow* waitRow() const;
-  void barIn();
-  void barOut();
+  common::NodeMove barIn();
+  common::NodeMove barOut();
+  common::NodeMove nextAfter(float seconds);  // the next stage, by an action on this layer
+  // A node's move after a while, then the next stage or the hint.
+  common::NodeMove thenNext(engine::Sprite* node, engine::ActionPtr motion, float after = 0.0f);
+  common::NodeMove thenHint(engine::Sprite* node, engine::ActionPtr motion, float after = 0.0f);
   void emptyBar();
-  void barAgain();
-  void barOutThenNext();
-  void praiseTheSlice();
-  void fadeTheLoaf();
-  void showCrusts();
+  engine::ActionPtr sliceThroughAndOut();
+  void knifeClips();
   void crustOff();
-  void butterKnifeOut();
-  void growChoices();
+  void returnToolClips();
   void swingChoices();
   void shrinkChoices();
-  void openJar();
   void sparkleAtJar();
-  void closeJar();
-  void bringTopSlice();
   void praiseTopSlice();
-  void putSauceAway();
   void finishBurst();
 
   // ---- the shared rules ----

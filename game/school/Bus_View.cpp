@@ -284,14 +284,14 @@ engine::Scene* Bus_View::createScene() { return common::makeActivityScene<Bus_Vi
 
 bool Bus_View::init() {
   if (!Layer::init()) return false;
-  frame_ = common::frames::kSchool;
-  next_ = {&Which_Level_School, 2};
-  hintRows_ = kHints;
-  effectRows_ = kEffects;
-  touchRows_ = kTouchRows;
-  praisingGroups_ = {&trash_};
-  engine::AudioEngine::preload("cheerk.mp3");
-  beginActivity(kTag);
+  engine::AudioEngine::preload("cheerk.mp3");  // before the activity begins
+  beginSchool({.frame = common::frames::kSchool,
+               .nextLevel = 2,
+               .hints = kHints,
+               .effects = kEffects,
+               .rows = kTouchRows,
+               .praising = {&trash_},
+               .tag = kTag});
   buildBusOutside();
   buildWindow();
   buildTopBar();
@@ -303,14 +303,14 @@ bool Bus_View::init() {
   buildInteriorStages();
   buildSeatCloseUp();
   bars_.build(this, 7);
-  buildHitSprites();
-  hint_.build(this);
+  openScene();
   placeIconAdCorner();
-  bindTools();
+  return true;
+}
+
+void Bus_View::scheduleOpening() {
   toolComeAfter(0.1f);
   hintAfter(1.0f);
-  listenToTouchesAndKeys();
-  return true;
 }
 
 void Bus_View::buildBusOutside() {
@@ -510,19 +510,23 @@ void Bus_View::bindTools() {
 // ---- exterior wash ----
 
 void Bus_View::pourBottle() {
-  step_ = SpongeThumbWaits;
-  bucket_.pour(*this, bottle_, spongeThumb_, kPour);
-  stepDone(3.5f, 6.5f);
+  endStage({.next = SpongeThumbWaits,
+            .own = [this] { bucket_.pour(*this, bottle_, spongeThumb_, kPour); },
+            .effectAfter = 3.5f,
+            .hintAfter = 6.5f});
 }
 
 void Bus_View::dipSponge() {
-  step_ = SpongeDipping;
-  bucket_.dip(*this, sponge_, kSpongeOnBucket);
-  bars_.frameIn();
-  effectAfter(1.0f);
-  setStepAfter(SpongeWaits, 1.1f);
-  hideHint();
-  hintAfter(1.0f);
+  endStage({.next = SpongeDipping,
+            .own =
+                [this] {
+                  bucket_.dip(*this, sponge_, kSpongeOnBucket);
+                  bars_.frameIn();
+                },
+            .effectAfter = 1.0f,
+            .hintAfter = 1.0f,
+            .thenStep = SpongeWaits,
+            .thenAfter = 1.1f});
 }
 
 void Bus_View::growFoam(Vec2) { foaming_.rub(); }
@@ -587,18 +591,18 @@ void Bus_View::fitPane() {
 
 void Bus_View::openTyre(Vec2 p) {
   if (!hits(puncturedTyre_, p)) return;
-  step_ = Pump1Waits;
-  darkCover_->setVisible(true);
-  tyrePopUp_->runAction(scaleTo(1.0f, 1.0f));
-  for (engine::Sprite* frame : tyreFrame_) frame->runAction(scaleTo(1.0f, 1.0f));
   const Vec2 compressorAt{105.46f, 178.8f};
-  compressor_->runAction(delayed(1.0f, moveTo(1.0f, compressorAt)));
-  pumping_->runAction(delayed(1.0f, moveTo(1.0f, compressorAt)));
-  airPipe_->runAction(delayed(1.0f, moveTo(1.0f, {249.69f, 220.8f})));
-  bars_.frameIn(1.0f);
-  playOnce({kWoodClick, kToolCome});
-  hideHint();
-  hintAfter(2.0f);
+  endStage({.next = Pump1Waits,
+            .own =
+                [this] {
+                  darkCover_->setVisible(true);
+                  bars_.frameIn(1.0f);
+                },
+            .sounds = {kWoodClick, kToolCome},
+            .in = {{common::nodes(tyrePopUp_, tyreFrame_), scaleTo(1.0f, 1.0f)},
+                   {{compressor_, pumping_}, moveTo(1.0f, compressorAt), 1.0f},
+                   {{airPipe_}, moveTo(1.0f, {249.69f, 220.8f}), 1.0f}},
+            .hintAfter = 2.0f});
 }
 
 // Pump k (1 to 4): the pumping picture stands in for 1 s and the tyre fills by 25 %.
@@ -609,55 +613,57 @@ void Bus_View::pumpTyre(Vec2 p) {
                                         [waiting](const PumpStage& r) { return r.waits == waiting; });
   const int k = int(&pump - kPumps) + 1;
   const bool last = k == 4;
-  step_ = pump.pumping;
-  auto compressorSteps = sequence(hide(), delay(1.0f), show());
-  auto pumpingSteps = sequence(show(), delay(1.0f), hide());
+  engine::ActionPtr compressorSteps = sequence(hide(), delay(1.0f), show());
+  engine::ActionPtr pumpingSteps = sequence(show(), delay(1.0f), hide());
   if (last) {
     compressorSteps = sequence(compressorSteps, moveBy(1.0f, kOut));
     pumpingSteps = sequence(pumpingSteps, moveBy(1.0f, kOut));
   }
-  compressor_->runAction(compressorSteps);
-  pumping_->runAction(pumpingSteps);
-  bars_.bar(6)->setPercentage(25.0f * float(k));
-  tyreFrame_[size_t(k - 1)]->runAction(delayed(1.0f, hide()));
-  if (last)
-    tyreFrame_[4]->runAction(delayed(1.0f, show(), delay(1.0f), scaleTo(1.0f, 0.0f)));
-  else
-    tyreFrame_[size_t(k)]->runAction(delayed(1.0f, show()));
-  playOnce({common::kClickSound, "air-pumpk.mp3"});
-  if (last) {
-    bars_.frameOut(false);
-    bars_.barOut(6);
-    airPipe_->runAction(moveOutAfter(1.0f));
-    tyrePopUp_->runAction(delayed(2.0f, scaleTo(1.0f, 0.0f)));
-    darkCover_->runAction(delayed(3.0f, hide()));
-    puncturedTyre_->setVisible(false);
-    tyre_->setVisible(true);
-    innerNext_->runAction(delayed(3.0f, show()));
-    setStepAfter(pump.next, 3.0f);
-  } else {
-    setStepAfter(pump.next, 1.1f);
+  common::StageEnd row{.next = pump.pumping,
+                       .out = {{{compressor_}, compressorSteps},
+                               {{pumping_}, pumpingSteps},
+                               {{tyreFrame_[size_t(k - 1)]}, hide(), 1.0f}},
+                       .own =
+                           [this, k, last] {
+                             bars_.bar(6)->setPercentage(25.0f * float(k));
+                             if (last) tyre_->setVisible(true);  // the mended tyre
+                           },
+                       .sounds = {common::kClickSound, "air-pumpk.mp3"},
+                       .in = {{{tyreFrame_[size_t(k)]}, show(), 1.0f}},
+                       .effectAfter = 1.0f,
+                       .hintAfter = 1.0f,
+                       .thenStep = pump.next,
+                       .thenAfter = 1.1f};
+  if (last) {  // the tyre is full: the close-up leaves and Next comes
+    row.hide = {puncturedTyre_};
+    row.out.push_back({{airPipe_}, moveOutAfter(1.0f)});
+    row.out.push_back({{tyrePopUp_}, scaleTo(1.0f, 0.0f), 2.0f});
+    row.out.push_back({{darkCover_}, hide(), 3.0f});
+    row.in = {{{tyreFrame_[4]}, sequence(show(), delay(1.0f), scaleTo(1.0f, 0.0f)), 1.0f}};
+    row.shown = {innerNext_};
+    row.shownAfter = 3.0f;
+    row.bars = {&bars_, common::BarFrame::Out, 0.0f, 6};
+    row.thenAfter = 3.0f;
   }
-  stepDone(1.0f, 1.0f);
+  endStage(row);
 }
 
 // ---- interior: trash and dust ----
 
 void Bus_View::goInside(Vec2 p) {
   if (!hits(innerNext_, p)) return;
-  step_ = GoingInside;
-  innerNext_->setVisible(false);
-  playOnce({kWoodClick, kToolCome});
-  interior_->runAction(moveTo(1.0f, {0, 0}));
-  busBody_->setVisible(false);
-  tyre_->setVisible(false);
-  busBack_->setVisible(false);
-  for (size_t k = 0; k < trash_.size(); ++k) pulseCueAfter(int(k + 1), trash_[k].node, 1.0f);
-  for (size_t k = 0; k < trash_.size(); ++k) startIndicationCue(int(k + 1), trash_[k].home);
-  bin_.rise(1.0f);
-  hideHint();
-  hintAfter(2.0f);
-  setStepAfter(TrashWaits, 2.1f);
+  endStage({.next = GoingInside,
+            .hide = {innerNext_, busBody_, tyre_, busBack_},
+            .own =
+                [this] {
+                  cueWaitingItems(trash_, 1.0f);
+                  bin_.rise(1.0f);
+                },
+            .sounds = {kWoodClick, kToolCome},
+            .in = {{{interior_}, moveTo(1.0f, {0, 0})}},
+            .hintAfter = 2.0f,
+            .thenStep = TrashWaits,
+            .thenAfter = 2.1f});
 }
 
 void Bus_View::pickTrash(Vec2 p) { pickDragItems(trash_, p, 15, 10); }
@@ -745,26 +751,27 @@ void Bus_View::ViewEnd_Particle(float) {
 
 void Bus_View::openSeat(Vec2 p) {
   if (!hits(seatTear_[0], p)) return;
-  step_ = NeedleWaits;
-  seatCover_->setVisible(true);
-  seatPopUp_->runAction(scaleTo(1.0f, 1.0f));
-  stitchFrame_[0]->runAction(scaleTo(1.0f, 1.0f));
-  needle_->runAction(delayed(1.0f, moveTo(1.0f, kNeedleHome)));
-  playOnce({kWoodClick, kToolCome});
-  hideHint();
-  hintAfter(2.0f);
+  endStage({.next = NeedleWaits,
+            .own = [this] { seatCover_->setVisible(true); },
+            .sounds = {kWoodClick, kToolCome},
+            .in = {{{seatPopUp_, stitchFrame_[0]}, scaleTo(1.0f, 1.0f)},
+                   {{needle_}, moveTo(1.0f, kNeedleHome), 1.0f}},
+            .hintAfter = 2.0f});
 }
 
 void Bus_View::placeNeedle() {
-  step_ = NeedleOnTear;
-  needle_->runAction(sequence(jumpTo(1.0f, {572.39f, 295.2f}, 150.0f, 1),
+  endStage({.next = NeedleOnTear,
+            .out = {{{needle_},
+                     sequence(jumpTo(1.0f, {572.39f, 295.2f}, 150.0f, 1),
                               pathOf({{547.15f, 318.0f}, {578.70f, 310.8f}, {554.37f, 328.8f},
                                       {585.92f, 315.6f}},
-                                     0.25f)));
-  stitchFrame_[0]->runAction(delayed(2.0f, hide()));
-  stitchFrame_[1]->runAction(delayed(2.0f, show()));
-  setStepAfter(Stitch1Waits, 2.1f);
-  stepDone(2.0f, 2.0f);
+                                     0.25f))},
+                    {{stitchFrame_[0]}, hide(), 2.0f}},
+            .in = {{{stitchFrame_[1]}, show(), 2.0f}},
+            .effectAfter = 2.0f,
+            .hintAfter = 2.0f,
+            .thenStep = Stitch1Waits,
+            .thenAfter = 2.1f});
 }
 
 // A tap on the needle at a stitch's waiting step runs that stitch.
@@ -774,13 +781,15 @@ void Bus_View::stitch(Vec2 p) {
   const StitchRun& run = *std::find_if(std::begin(kStitches), std::end(kStitches),
                                        [waiting](const StitchRun& r) { return r.waiting == waiting; });
   const size_t frame = size_t(&run - kStitches) + 1;  // the frame shown until this run
-  step_ = run.running;
-  needle_->runAction(pathOf(run.points, 0.25f));
-  playOnce(common::kClickSound);
-  stitchFrame_[frame]->runAction(delayed(run.frameDelay, hide()));
-  stitchFrame_[frame + 1]->runAction(delayed(run.frameDelay, show()));
-  setStepAfter(run.next, run.setterDelay);
-  stepDone(run.effectDelay, run.effectDelay);
+  endStage({.next = run.running,
+            .out = {{{needle_}, pathOf(run.points, 0.25f)},
+                    {{stitchFrame_[frame]}, hide(), run.frameDelay}},
+            .sounds = {common::kClickSound},
+            .in = {{{stitchFrame_[frame + 1]}, show(), run.frameDelay}},
+            .effectAfter = run.effectDelay,
+            .hintAfter = run.effectDelay,
+            .thenStep = run.next,
+            .thenAfter = run.setterDelay});
 }
 
 void Bus_View::finishSeat(Vec2 p) {
@@ -815,27 +824,24 @@ void Bus_View::goOutside(Vec2 p) {
 
 void Bus_View::openFuelFlap(Vec2 p) {
   if (!hits(fuelFlap_, p)) return;
-  step_ = FuelCapWaits;
-  fuelCover_->setVisible(true);
-  fuelLayer_->runAction(scaleTo(1.0f, 1.0f));
-  playOnce({kWoodClick, kToolCome});
-  hideHint();
-  hintAfter(2.0f);
+  endStage({.next = FuelCapWaits,
+            .own = [this] { fuelCover_->setVisible(true); },
+            .sounds = {kWoodClick, kToolCome},
+            .in = {{{fuelLayer_}, scaleTo(1.0f, 1.0f)}},
+            .hintAfter = 2.0f});
 }
 
 // The cap's box is taken in the pop-up layer's own space, which its scale does not change.
 void Bus_View::openFuelCap(Vec2 p) {
   if (!hits(closedCap_, p)) return;
-  step_ = FuelPipeWaits;
-  openCap_->runAction(show());
-  closedCap_->runAction(hide());
-  for (engine::Node* n : {gaugeBack_, gaugeFront_})
-    n->runAction(delayed(1.0f, moveTo(1.0f, {145.13f, 404.4f})));
-  gaugeNeedle_->runAction(delayed(1.0f, moveTo(1.0f, {140.62f, 367.2f})));
-  fuelPipe_->runAction(delayed(1.0f, moveTo(1.0f, kFuelPipeHome)));
-  playOnce({kWoodClick, kToolCome});
-  hideHint();
-  hintAfter(2.0f);
+  endStage({.next = FuelPipeWaits,
+            .out = {{{closedCap_}, hide()}},
+            .sounds = {kWoodClick, kToolCome},
+            .in = {{{openCap_}, show()},
+                   {{gaugeBack_, gaugeFront_}, moveTo(1.0f, {145.13f, 404.4f}), 1.0f},
+                   {{gaugeNeedle_}, moveTo(1.0f, {140.62f, 367.2f}), 1.0f},
+                   {{fuelPipe_}, moveTo(1.0f, kFuelPipeHome), 1.0f}},
+            .hintAfter = 2.0f});
 }
 
 void Bus_View::fillFuel(Vec2) {
@@ -862,18 +868,21 @@ void Bus_View::FuelMeter_Method(float) {
 void Bus_View::testFuelDone(Vec2) {
   if (gaugeNeedle_->getRotation() < 40.0f) return;
   gaugeNeedle_->setRotation(39.0f);
-  step_ = Finished;
-  fuelPipe_->stopAllActions();
-  fuelPipe_->runAction(sequence(moveTo(1.0f, kFuelPipeHome), moveBy(1.0f, {500, 0})));
-  unschedule(ENGINE_SEL(Bus_View::FuelMeter_Method));
-  fuelTool_.loop().stop();
-  hit_[2]->setPosition(-5000.0f, 0.0f);
-  hit_[1]->setPosition(5000.0f, 10000.0f);
-  for (engine::Node* n : {gaugeBack_, gaugeFront_, gaugeNeedle_}) n->runAction(moveOutAfter(1.0f));
-  openCap_->runAction(delayed(1.0f, hide()));
-  closedCap_->runAction(delayed(1.0f, show()));
-  fuelLayer_->runAction(delayed(2.0f, scaleTo(1.0f, 0.0f)));
-  fuelCover_->runAction(delayed(3.0f, hide()));
-  topBar_.placeNext(kNextOnScreen);
-  effectAfter(3.0f);
+  endStage({.next = Finished,
+            .tool = &fuelTool_,
+            .out = {{{fuelPipe_}, sequence(moveTo(1.0f, kFuelPipeHome), moveBy(1.0f, {500, 0})), 0.0f,
+                     true},
+                    {{gaugeBack_, gaugeFront_, gaugeNeedle_}, moveOutAfter(1.0f)},
+                    {{openCap_}, hide(), 1.0f},
+                    {{fuelLayer_}, scaleTo(1.0f, 0.0f), 2.0f},
+                    {{fuelCover_}, hide(), 3.0f}},
+            .own =
+                [this] {
+                  unschedule(ENGINE_SEL(Bus_View::FuelMeter_Method));
+                  hit_[2]->setPosition(-5000.0f, 0.0f);
+                  hit_[1]->setPosition(5000.0f, 10000.0f);
+                  topBar_.placeNext(kNextOnScreen);
+                },
+            .in = {{{closedCap_}, show(), 1.0f}},
+            .later = {{ENGINE_SEL(SchoolFrame::Etc_Method), 3.0f}}});  // the hint hand stays
 }

@@ -5,11 +5,11 @@
 #include <array>
 #include <cstdint>
 
-#include "common/SchoolFrame.h"
+#include "school/SchoolActivity.h"
 #include "common/DragGroup.h"
 #include "common/Props.h"
 
-class Bus_View : public common::SchoolFrame {
+class Bus_View : public school::SchoolActivity {
  public:
   // The step number's values, in the order the activity goes through them.
   enum Step : int {
@@ -123,8 +123,9 @@ class Bus_View : public common::SchoolFrame {
   void buildFuelCloseUp();
   void buildInteriorStages();
   void buildSeatCloseUp();
-  void buildHitSprites();
-  void bindTools();
+  void buildHitSprites() override;
+  void bindTools() override;
+  void scheduleOpening() override;
 
   // exterior wash
   void pourBottle();

@@ -263,15 +263,16 @@ engine::Scene* Canteen_View::createScene() { return common::makeActivityScene<Ca
 
 bool Canteen_View::init() {
   if (!Layer::init()) return false;
-  frame_ = common::frames::kSchool;
-  frame_.goHome.keyPopUpZ = 100;
-  next_ = {&Which_Level_School, 6};
-  hintRows_ = kHints;
-  effectRows_ = kEffects;
-  touchRows_ = kTouchRows;
-  praisingGroups_ = {&dirtyDishes_, &dirtyTissuesCloths_, &laidCloths_};
-  beginActivity(kTag);
-  engine::AudioEngine::preload("cheerk.mp3");
+  common::FrameRow frame = common::frames::kSchool;
+  frame.goHome.keyPopUpZ = 100;
+  beginSchool({.frame = frame,
+               .nextLevel = 6,
+               .hints = kHints,
+               .effects = kEffects,
+               .rows = kTouchRows,
+               .praising = {&dirtyDishes_, &dirtyTissuesCloths_, &laidCloths_},
+               .preloads = kCheerPreload,
+               .tag = kTag});
 
   buildHall();
   buildFlowerPots();
@@ -285,11 +286,7 @@ bool Canteen_View::init() {
   buildWashTools();
   buildInnerNext();
   bars_.build(this, 6);
-  buildHitSprites();
-  hint_.build(this);
-  bindTools();
-  scheduleOpening();
-  listenToTouchesAndKeys();
+  openScene();
   return true;
 }
 
@@ -511,18 +508,19 @@ void Canteen_View::dragDirtyDishes(Vec2 p) {
     tub_.swallow(*this, dish, kDishInTub);
   });
   if (!dirtyDishes_.closeIfAllPlaced()) return;
-  step_ = LinenWaits;
-  tub_.sink(true);  // and comes back empty
-  for (size_t k = 0; k < dirtyDishes_.size(); ++k)
-    dirtyDishes_[k].node->runAction(delayed(1.0f, easeBackIn(moveBy(1.0f, {0, -500}))));
-  for (size_t i : kLinenPulseOrder) {
-    engine::Node* item = dirtyTissuesCloths_[i].node;
-    after(kDirtyLinen[i].pulse, 2.0f,
-          [item] { common::pulseForever(item, kLinenPulsePeak, 1.0f); });
-  }
-  effectAfter(1.0f);
-  hideHint();
-  hintAfter(2.0f);
+  endStage({.next = LinenWaits,
+            .out = {{common::itemsOf(dirtyDishes_), easeBackIn(moveBy(1.0f, {0, -500})), 1.0f}},
+            .own =
+                [this] {
+                  tub_.sink(true);  // and comes back empty
+                  for (size_t i : kLinenPulseOrder) {
+                    engine::Node* item = dirtyTissuesCloths_[i].node;
+                    after(kDirtyLinen[i].pulse, 2.0f,
+                          [item] { common::pulseForever(item, kLinenPulsePeak, 1.0f); });
+                  }
+                },
+            .effectAfter = 1.0f,
+            .hintAfter = 2.0f});
 }
 
 void Canteen_View::dragDirtyTissuesAndCloths(Vec2 p) {
@@ -532,14 +530,14 @@ void Canteen_View::dragDirtyTissuesAndCloths(Vec2 p) {
     tub_.swallow(*this, item, kDirtyLinen[i].tissue ? kDishInTub : kClothInTub);
   });
   if (!dirtyTissuesCloths_.closeIfAllPlaced()) return;
-  step_ = TubLeaving;
-  tub_.sink(false);
-  for (size_t i = 0; i < dirtyTissuesCloths_.size(); ++i)
-    dirtyTissuesCloths_[i].node->runAction(delayed(1.0f, easeBackIn(moveBy(1.0f, {0, -500}))));
-  effectAfter(2.0f);
-  setStepAfter(Table1AsideWaits, 2.1f);
-  hideHint();
-  hintAfter(2.0f);
+  endStage({.next = TubLeaving,
+            .out = {{common::itemsOf(dirtyTissuesCloths_), easeBackIn(moveBy(1.0f, {0, -500})),
+                     1.0f}},
+            .own = [this] { tub_.sink(false); },
+            .effectAfter = 2.0f,
+            .hintAfter = 2.0f,
+            .thenStep = Table1AsideWaits,
+            .thenAfter = 2.1f});
 }
 
 // A held dish, tissue or cloth let go before the tub: home in 0.5 s, then its pulse again and the
@@ -566,42 +564,45 @@ void Canteen_View::sendDirtyItemsHome(Vec2) {
 
 void Canteen_View::tapTable1Aside(Vec2 p) {
   if (!hits(table1_, p)) return;
-  step_ = Table1Moving;
-  table1_->runAction(moveTo(1.0f, kTable1Aside));
-  playOnce(kClick);
-  setStepAfter(Table2AsideWaits, 1.1f);
-  effectAfter(0.8f);
-  hideHint();
-  hintAfter(1.0f);
+  endStage({.next = Table1Moving,
+            .out = {{{table1_}, moveTo(1.0f, kTable1Aside)}},
+            .sounds = {kClick},
+            .effectAfter = 0.8f,
+            .hintAfter = 1.0f,
+            .thenStep = Table2AsideWaits,
+            .thenAfter = 1.1f});
 }
 
 void Canteen_View::tapTable2Aside(Vec2 p) {
   if (!hits(table2_, p)) return;
-  step_ = Table2Moving;
-  table2_->runAction(moveTo(1.0f, kTable2Aside));
-  playOnce(kClick);
-  mopBucket_.slideIn(1.0f);
-  detergent_->runAction(delayed(1.0f, easeBackOut(moveTo(1.0f, kDetergentHome))));
-  setStepAfter(DetergentWaits, 2.1f);
-  effectAfter(1.0f);
-  hideHint();
-  hintAfter(2.0f);
+  endStage({.next = Table2Moving,
+            .out = {{{table2_}, moveTo(1.0f, kTable2Aside)}},
+            .own = [this] { mopBucket_.slideIn(1.0f); },
+            .sounds = {kClick},
+            .in = {{{detergent_}, easeBackOut(moveTo(1.0f, kDetergentHome)), 1.0f}},
+            .effectAfter = 1.0f,
+            .hintAfter = 2.0f,
+            .thenStep = DetergentWaits,
+            .thenAfter = 2.1f});
 }
 
 // It tilts over the bucket, waits, rights itself and leaves to the left; the mop comes in.
 void Canteen_View::pourDetergent() {
-  step_ = MopThumbWaits;
-  mopBucket_.pour(*this, detergent_, mop1_, kPour);
-  stepDone(3.5f, 6.5f);
+  endStage({.next = MopThumbWaits,
+            .own = [this] { mopBucket_.pour(*this, detergent_, mop1_, kPour); },
+            .effectAfter = 3.5f,
+            .hintAfter = 6.5f});
 }
 
 void Canteen_View::dipMop() {
-  step_ = MopWaits;
-  mopBucket_.dip(*this, mop2_, kMopInBucket);
-  bars_.frameIn();
-  effectAfter(1.0f);
-  hideHint();
-  hintAfter(1.0f);
+  endStage({.next = MopWaits,
+            .own =
+                [this] {
+                  mopBucket_.dip(*this, mop2_, kMopInBucket);
+                  bars_.frameIn();
+                },
+            .effectAfter = 1.0f,
+            .hintAfter = 1.0f});
 }
 
 void Canteen_View::mopFloor(Vec2 p) {
@@ -637,26 +638,26 @@ void Canteen_View::clearFloor() {
 
 void Canteen_View::tapTable1Back(Vec2 p) {
   if (!hits(table1_, p)) return;
-  step_ = Table1Returning;
-  table1_->runAction(moveTo(1.0f, kTable1Home));
-  playOnce(kClick);
-  setStepAfter(Table2BackWaits, 1.1f);
-  effectAfter(0.8f);
-  hideHint();
-  hintAfter(1.0f);
+  endStage({.next = Table1Returning,
+            .out = {{{table1_}, moveTo(1.0f, kTable1Home)}},
+            .sounds = {kClick},
+            .effectAfter = 0.8f,
+            .hintAfter = 1.0f,
+            .thenStep = Table2BackWaits,
+            .thenAfter = 1.1f});
 }
 
 void Canteen_View::tapTable2Back(Vec2 p) {
   if (!hits(table2_, p)) return;
-  step_ = ClothPileWaits;
-  table2_->runAction(moveTo(1.0f, kTable2Home));
-  playOnce(kClick);
-  trayPanel_->runAction(moveTo(1.0f, kTrayPanelUp));
-  clothPile_->runAction(moveTo(1.0f, kClothPileUp));
-  for (engine::Node* pointer : clothPointers_) pointer->runAction(delayed(1.0f, show()));
-  effectAfter(0.8f);
-  hideHint();
-  hintAfter(1.0f);
+  endStage({.next = ClothPileWaits,
+            .out = {{{table2_}, moveTo(1.0f, kTable2Home)}},
+            .sounds = {kClick},
+            .in = {{{trayPanel_}, moveTo(1.0f, kTrayPanelUp)},
+                   {{clothPile_}, moveTo(1.0f, kClothPileUp)}},
+            .shown = clothPointers_,
+            .shownAfter = 1.0f,
+            .effectAfter = 0.8f,
+            .hintAfter = 1.0f});
 }
 
 void Canteen_View::tapClothPile(Vec2 p) {
@@ -740,21 +741,22 @@ void Canteen_View::pageTray(bool toSecondPage) {
   setStepAfter(PatternTrayWaits, 1.0f);
 }
 
+// The tray goes down; the dish and tissue thumbs come up, their shadows and pointers after 2 s.
 void Canteen_View::tapDone() {
-  step_ = TrayClosing;
-  trayRight_->runAction(moveTo(1.0f, {kRightArrowX, kTrayDownY}));
-  trayLeft_->runAction(moveTo(1.0f, {kLeftArrowX, kTrayDownY}));
-  done_->runAction(moveBy(1.0f, {0, kTrayDownY}));
+  common::StageEnd row{.next = TrayClosing,
+                       .out = {{{trayRight_}, moveTo(1.0f, {kRightArrowX, kTrayDownY})},
+                               {{trayLeft_}, moveTo(1.0f, {kLeftArrowX, kTrayDownY})},
+                               {{done_}, moveBy(1.0f, {0, kTrayDownY})}},
+                       .in = {{{dishThumb_}, moveTo(1.0f, kDishThumbUp), 1.0f},
+                              {{tissueThumb_}, moveTo(1.0f, kTissueThumbUp), 1.0f}},
+                       .shown = common::nodes(dishShadows_, tissueShadows_, dishPointers_,
+                                              tissuePointers_),
+                       .shownAfter = 2.0f,
+                       .thenStep = TablewareWaits,
+                       .thenAfter = 2.1f};
   for (size_t b = 0; b < 8; ++b)
-    patternThumbs_[b]->runAction(moveTo(1.0f, {kPatternThumbX[b], kTrayDownY}));
-  slideTo(dishThumb_, 1.0f, kDishThumbUp);
-  slideTo(tissueThumb_, 1.0f, kTissueThumbUp);
-  auto showLater = [](engine::Node* n) { n->runAction(delayed(2.0f, show())); };
-  for (engine::Node* n : dishShadows_) showLater(n);
-  for (engine::Node* n : tissueShadows_) showLater(n);
-  for (engine::Node* n : dishPointers_) showLater(n);
-  for (engine::Node* n : tissuePointers_) showLater(n);
-  setStepAfter(TablewareWaits, 2.1f);
+    row.out.push_back({{patternThumbs_[b]}, moveTo(1.0f, {kPatternThumbX[b], kTrayDownY})});
+  endStage(row);
 }
 
 void Canteen_View::tapDishOrTissueThumb(Vec2 p) {

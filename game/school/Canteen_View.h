@@ -6,11 +6,11 @@
 // keep the drag states (0 waiting, 1 held, 2 placed, 3 closed).
 #include <array>
 
-#include "common/SchoolFrame.h"
+#include "school/SchoolActivity.h"
 #include "common/DragGroup.h"
 #include "common/Props.h"
 
-class Canteen_View : public common::SchoolFrame {
+class Canteen_View : public school::SchoolActivity {
  public:
   // The step number's values, in the order the activity goes through them. The washbasin's
   // plate k (0 to 4) runs the six values from PlateBottleWaits on, one held-tool stage of
@@ -180,10 +180,10 @@ class Canteen_View : public common::SchoolFrame {
   void buildWashbasin();
   void buildWashTools();
   void buildInnerNext();
-  void buildHitSprites();
-  void bindTools();
+  void buildHitSprites() override;
+  void bindTools() override;
   void bindWashbasinTools();
-  void scheduleOpening();
+  void scheduleOpening() override;
 
   // ---- hall clearing (steps 0, 1) ----
   void pickDirtyDish(engine::Vec2 p);

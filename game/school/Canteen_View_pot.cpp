@@ -21,12 +21,7 @@ void Canteen_View::PotDirtParticle_Method(float) {
 
 void Canteen_View::tapBrokenPot(Vec2 p) {
   if (!hits(brokenPot_, p)) return;
-  step_ = PotOpening;
-  potPopUp_->runAction(scaleTo(1.0f, 1.0f));
-  playOnce({kWoodClick, kToolCome});
-  setStepAfter(PotPiecesWait, 1.1f);
-  hideHint();
-  hintAfter(1.0f);
+  endStage(popUpOpens(PotOpening, potPopUp_, PotPiecesWait));
 }
 
 void Canteen_View::pickPotPieces(Vec2 p) {

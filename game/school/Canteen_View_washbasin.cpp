@@ -54,31 +54,31 @@ int Canteen_View::plateOfRackStep() const {
 
 void Canteen_View::openWashbasin(Vec2 p) {
   if (!hits(innerNext_, p)) return;
-  step_ = WashbasinOpening;
-  innerNext_->setVisible(false);
-  playOnce({kWoodClick, kToolCome});
-  washbasin_->runAction(scaleTo(1.0f, 1.0f));
-  liquidBottle_->runAction(delayed(1.0f, easeBackOut(moveTo(1.0f, kLiquidBottleHome))));
-  sponge_->runAction(delayed(1.0f, easeBackOut(moveTo(1.0f, kSpongeHome))));
-  toolComeAfter(1.0f);
-  hideHint();
-  hintAfter(2.0f);
-  setStepAfter(PlateBottleWaits, 2.1f);
+  endStage({.next = WashbasinOpening,
+            .hide = {innerNext_},
+            .sounds = {kWoodClick, kToolCome},
+            .in = {{{washbasin_}, scaleTo(1.0f, 1.0f)},
+                   {{liquidBottle_}, easeBackOut(moveTo(1.0f, kLiquidBottleHome)), 1.0f},
+                   {{sponge_}, easeBackOut(moveTo(1.0f, kSpongeHome)), 1.0f}},
+            .later = {{ENGINE_SEL(SchoolFrame::ToolCome_Sound), 1.0f}},
+            .hintAfter = 2.0f,
+            .thenStep = PlateBottleWaits,
+            .thenAfter = 2.1f});
 }
 
 void Canteen_View::pourLiquid(int k) {
   const PlateRow& row = kPlateRows[k];
-  step_ = washStep(PlatePouring, k);
-  liquidBottle_->runAction(sequence(spawn(moveTo(0.5f, row.pour), rotateTo(0.5f, -90)),
-                                    delay(1.0f),
-                                    spawn(moveTo(1.0f, kLiquidBottleHome), rotateTo(1.0f, 0))));
-  liquidDrop_->runAction(delayed(0.5f, show(), moveTo(0.95f, row.dropTarget)));
-  bars_.frameIn(1.0f);
-  soundAfter("Drop_Sound", "dropk.mp3", 0.5f);
-  effectAfter(1.5f);
-  setStepAfter(washStep(PlateSpongeWaits, k), 2.6f);
-  hideHint();
-  hintAfter(2.5f);
+  endStage({.next = washStep(PlatePouring, k),
+            .out = {{{liquidBottle_},
+                     sequence(spawn(moveTo(0.5f, row.pour), rotateTo(0.5f, -90)), delay(1.0f),
+                              spawn(moveTo(1.0f, kLiquidBottleHome), rotateTo(1.0f, 0)))},
+                    {{liquidDrop_}, sequence(show(), moveTo(0.95f, row.dropTarget)), 0.5f}},
+            .own = [this] { bars_.frameIn(1.0f); },
+            .laterSounds = {{"Drop_Sound", "dropk.mp3", 0.5f}},
+            .effectAfter = 1.5f,
+            .hintAfter = 2.5f,
+            .thenStep = washStep(PlateSpongeWaits, k),
+            .thenAfter = 2.6f});
 }
 
 void Canteen_View::rubPlate(Vec2 p) {
@@ -123,31 +123,32 @@ void Canteen_View::showWashedPlate(int k) {
 
 void Canteen_View::openTap(Vec2 p) {
   if (!hits(tap_, p)) return;
-  step_ = TapRunning;
-  if (tapParticle_) tapParticle_->setVisible(true);
-  basinWater_->runAction(scaleTo(2.0f, 1.0f));
-  for (auto& plate : bubbles_)
-    for (engine::Sprite* bubble : plate) bubble->runAction(scaleTo(2.0f, 0.0f));
-  liquidBottle_->runAction(moveBy(1.0f, {1000, 0}));
-  sponge_->runAction(moveBy(1.0f, {1000, 0}));
-  tapWater_.start("Effect_waterk.mp3", false);
-  playOnce(kClick);
-  effectAfter(0.1f);
-  setStepAfter(TapCloseWaits, 2.1f);
-  hideHint();
-  hintAfter(2.0f);
+  common::StageEnd row{.next = TapRunning,
+                       .out = {{{liquidBottle_, sponge_}, moveBy(1.0f, {1000, 0})}},
+                       .own =
+                           [this] {
+                             if (tapParticle_) tapParticle_->setVisible(true);
+                             tapWater_.start("Effect_waterk.mp3", false);
+                           },
+                       .sounds = {kClick},
+                       .in = {{{basinWater_}, scaleTo(2.0f, 1.0f)}},
+                       .effectAfter = 0.1f,
+                       .hintAfter = 2.0f,
+                       .thenStep = TapCloseWaits,
+                       .thenAfter = 2.1f};
+  for (auto& plate : bubbles_) row.out.push_back({plate, scaleTo(2.0f, 0.0f)});
+  endStage(row);
 }
 
 void Canteen_View::closeTap(Vec2 p) {
   if (!hits(tap_, p)) return;
-  step_ = RackWaits;
-  if (tapParticle_) tapParticle_->setVisible(false);
-  tapWater_.stop();
-  engine::AudioEngine::stopAll();
-  playOnce(kClick);
-  effectAfter(0.1f);
-  hideHint();
-  hintAfter(0.5f);
+  endStage({.next = RackWaits,
+            .hide = {tapParticle_},
+            .loop = &tapWater_,
+            .own = [] { engine::AudioEngine::stopAll(); },
+            .sounds = {kClick},
+            .effectAfter = 0.1f,
+            .hintAfter = 0.5f});
 }
 
 void Canteen_View::pickWashedPlate(Vec2 p) {
@@ -165,16 +166,18 @@ void Canteen_View::dragWashedPlate(Vec2 p) {
   engine::Sprite* plate = washedPlates_[size_t(k)];
   plate->setPosition(p);
   if (!meets(plate, rackHit_)) return;
-  step_ = kRackStages[k].next;
-  plate->runAction(jumpTo(0.5f, kPlateRows[k].rack, 100, 1));
-  soundAfter("Dustbin_Sound", "metaldropk.mp3", 0.5f);
-  hideHint();
-  if (k > 0) {
-    praiseAfter(0.2f);
-    return;
+  common::StageEnd row{.next = kRackStages[k].next,
+                       .out = {{{plate}, jumpTo(0.5f, kPlateRows[k].rack, 100, 1)}},
+                       .own = [this] { hideHint(); },
+                       .laterSounds = {{"Dustbin_Sound", "metaldropk.mp3", 0.5f}},
+                       .later = {{ENGINE_SEL(FramedActivity::rendomsound), 0.2f}}};
+  if (k == 0) {  // the last plate: the washbasin may close
+    row.shown = {innerNext_};
+    row.shownAfter = 0.5f;
+    row.later.clear();
+    row.effectAfter = 0.5f;
   }
-  innerNext_->runAction(delayed(0.5f, show()));  // the last plate: the washbasin may close
-  effectAfter(0.5f);
+  endStage(row);
 }
 
 void Canteen_View::returnWashedPlate(Vec2) {
@@ -186,11 +189,10 @@ void Canteen_View::returnWashedPlate(Vec2) {
 
 void Canteen_View::closeWashbasin(Vec2 p) {
   if (!hits(innerNext_, p)) return;
-  step_ = Finished;
-  washbasin_->runAction(scaleTo(1.0f, 0.0f));
-  innerNext_->setVisible(false);
-  topBar_.next()->setPosition(kNextOnScreen);
-  playOnce(kClick);
-  hideHint();
-  effectAfter(1.0f);  // the finish burst
+  endStage({.next = Finished,
+            .hide = {innerNext_},
+            .out = {{{washbasin_}, scaleTo(1.0f, 0.0f)}},
+            .own = [this] { topBar_.next()->setPosition(kNextOnScreen); },
+            .sounds = {kClick},
+            .effectAfter = 1.0f});  // the finish burst
 }

@@ -225,17 +225,18 @@ engine::Scene* Classroom_Cleaning::createScene() {
 
 bool Classroom_Cleaning::init() {
   if (!Layer::init()) return false;
-  frame_ = common::frames::kSchool;
-  frame_.topBar.home = {858.14f, 616.8f};
-  frame_.topBar.more = {969.92f, 614.4f};
-  frame_.topBar.nextParked = {1969.92f, 514.4f};
-  frame_.goHome.keyPopUpZ = 100;
-  next_ = {&Which_Level_School, 7};
-  hintRows_ = kHints;
-  effectRows_ = kEffects;
-  touchRows_ = kTouchRows;
-  beginActivity(kTag);
-  engine::AudioEngine::preload("cheerk.mp3");
+  common::FrameRow frame = common::frames::kSchool;
+  frame.topBar.home = {858.14f, 616.8f};
+  frame.topBar.more = {969.92f, 614.4f};
+  frame.topBar.nextParked = {1969.92f, 514.4f};
+  frame.goHome.keyPopUpZ = 100;
+  beginSchool({.frame = frame,
+               .nextLevel = 7,
+               .hints = kHints,
+               .effects = kEffects,
+               .rows = kTouchRows,
+               .preloads = kCheerPreload,
+               .tag = kTag});
 
   buildRooms();
   buildTopBar();
@@ -246,11 +247,7 @@ bool Classroom_Cleaning::init() {
   buildTrash();
   buildPopUps();
   bars_.build(this, 5);
-  buildHitSprites();
-  hint_.build(this);
-  bindTools();
-  scheduleOpening();
-  listenToTouchesAndKeys();
+  openScene();
   return true;
 }
 
@@ -440,8 +437,7 @@ void Classroom_Cleaning::bindTools() {
 }
 
 void Classroom_Cleaning::scheduleOpening() {
-  for (size_t k = 0; k < trash_.size(); ++k) startIndicationCue(int(k + 1), trash_[k].home);
-  for (size_t k = 0; k < trash_.size(); ++k) pulseCueAfter(int(k + 1), trash_[k].node, 1.0f);
+  cueWaitingItems(trash_, 1.0f);
   toolComeAfter(0.1f);
   hintAfter(1.0f);
 }

@@ -5,11 +5,11 @@
 // is built in init(); the step number decides which object answers a touch.
 #include <array>
 
-#include "common/SchoolFrame.h"
+#include "school/SchoolActivity.h"
 #include "common/DragGroup.h"
 #include "common/Props.h"
 
-class Classroom_Cleaning : public common::SchoolFrame {
+class Classroom_Cleaning : public school::SchoolActivity {
  public:
   // The step number's values, in the order the activity goes through them.
   enum Step : int {
@@ -113,9 +113,9 @@ class Classroom_Cleaning : public common::SchoolFrame {
   void buildFloor();
   void buildTrash();
   void buildPopUps();
-  void buildHitSprites();
-  void bindTools();
-  void scheduleOpening();
+  void buildHitSprites() override;
+  void bindTools() override;
+  void scheduleOpening() override;
 
   // ---- litter, vacuum, floor machine (0 .. 5) ----
   void pickTrash(engine::Vec2 p);

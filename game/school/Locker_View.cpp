@@ -40,6 +40,7 @@ constexpr common::RubRow kVacuumRub{.kind = common::RubKind::Fade, .bar = Locker
                                     .share = Locker_View::kVacuumBar.share, .floor = 10, .stepDown = 2,
                                     .latchTo = Locker_View::kVacuumBar.latchTo,
                                     .wakes = common::LoopWake::Never};  // it plays from the pick
+constexpr int kPatchLeftFaint = kVacuumRub.floor + 1;  // what is left of a patch once vacuumed
 constexpr common::RubRow kFloorRub{.kind = common::RubKind::Fade, .bar = Locker_View::kFloorBar.bar,
                                    .share = Locker_View::kFloorBar.share, .floor = 10, .stepDown = 1,
                                    .latchTo = Locker_View::kFloorBar.latchTo};
@@ -217,19 +218,20 @@ engine::Scene* Locker_View::createScene() { return common::makeActivityScene<Loc
 
 bool Locker_View::init() {
   if (!Layer::init()) return false;
-  frame_ = common::frames::kSchool;
-  frame_.topBar.home = {969.92f, 705.6f};
-  frame_.topBar.more = {969.92f, 594.4f};
-  frame_.topBar.nextParked = {1859.92f, 594.4f};
-  frame_.goHome.keyPopUpZ = 100;
-  frame_.iconAd.shown = false;  // the locker room never shows the icon ad
-  next_ = {&Which_Level_School, 5};
-  hintRows_ = kHints;
-  effectRows_ = kEffects;
-  touchRows_ = kTouchRows;
-  praisingGroups_ = {&books_, &garbage_};
-  beginActivity(kTag);
-  placeIconAdCorner();
+  common::FrameRow frame = common::frames::kSchool;
+  frame.topBar.home = {969.92f, 705.6f};
+  frame.topBar.more = {969.92f, 594.4f};
+  frame.topBar.nextParked = {1859.92f, 594.4f};
+  frame.goHome.keyPopUpZ = 100;
+  frame.iconAd.shown = false;  // the locker room never shows the icon ad
+  beginSchool({.frame = frame,
+               .nextLevel = 5,
+               .hints = kHints,
+               .effects = kEffects,
+               .rows = kTouchRows,
+               .praising = {&books_, &garbage_},
+               .tag = kTag});
+  placeIconAdCorner();  // before the preload
   engine::AudioEngine::preload("cheerk.mp3");
 
   buildRoom();
@@ -244,11 +246,7 @@ bool Locker_View::init() {
   buildStickerStage();
   buildCards();
   bars_.build(this, 4, {.at = kBarsAt, .framePark = kBarsAt + Vec2(1000, 0)});
-  buildHitSprites();
-  hint_.build(this);
-  bindTools();
-  scheduleOpening();
-  listenToTouchesAndKeys();
+  openScene();
   return true;
 }
 
@@ -496,14 +494,17 @@ void Locker_View::dragBooks(Vec2 p) {
 
 void Locker_View::closeBooksWhenShelved(Vec2) {
   if (!books_.closeIfAllPlaced()) return;
-  step_ = BooksShelved;
-  dustbin_.rise(1.0f);
-  for (size_t k = 0; k < garbage_.size(); ++k)
-    pulseCueAfter(int(k) + 1, garbage_[k].node, 2.0f, kPulseUp);
-  toolComeAfter(1.0f);
-  for (size_t k = 0; k < garbage_.size(); ++k) startIndicationCue(int(k) + 1, garbage_[k].home);
-  setStepAfter(GarbageWaits, 2.1f);
-  stepDone(1.0f, 2.0f);
+  endStage({.next = BooksShelved,
+            .own =
+                [this] {
+                  dustbin_.rise(1.0f);
+                  cueWaitingItems(garbage_, 2.0f, kPulseUp);
+                },
+            .later = {{ENGINE_SEL(SchoolFrame::ToolCome_Sound), 1.0f}},
+            .effectAfter = 1.0f,
+            .hintAfter = 2.0f,
+            .thenStep = GarbageWaits,
+            .thenAfter = 2.1f});
 }
 
 void Locker_View::returnBooks(Vec2) {
@@ -559,51 +560,52 @@ void Locker_View::returnGarbage(Vec2) {
 // =============================================================================================
 // Vacuum, bottle, mop
 
-// A full bar leaves with the frame after a second; the frame comes back when asked.
-void Locker_View::sendBarOut(int bar, bool frameComesBack) {
-  bars_.frameOut(frameComesBack, 1.0f);
-  bars_.barOut(bar, 1.0f);
-}
-
 void Locker_View::vacuumPatches(Vec2) { vacuumRub_.rub(); }
 
 void Locker_View::sparkleVacuumedPatches(Vec2) { sparkleWiped(vacuumRub_, kSparkle, 0.25f); }
 
 void Locker_View::finishVacuumWhenBarFull(Vec2) {
   if (!vacuumRub_.latchFull()) return;
-  step_ = BottleWaits;
-  for (engine::Sprite* patch : vacuumPatches_) patch->setOpacity(uint8_t(kVacuumRub.floor + 1));
-  playOnce({kVacuumBack, kToolBack});
-  vacuum_->runAction(homeAndOut(kVacuumHome));
-  nozzleHit_->runAction(moveTo(0.01f, kNozzleAway));
-  vacuumTool_.loop().stop();
-  bucket_.slideIn(2.0f);
-  bottle_->runAction(delayed(2.0f, easeBackOut(moveTo(1.0f, kBottleHome))));
-  sendBarOut(kVacuumRub.bar, false);
-  stepDone(1.0f, 3.0f);
+  endStage({.next = BottleWaits,
+            .marks = {{vacuumPatches_, kPatchLeftFaint}},
+            .out = {{{vacuum_}, homeAndOut(kVacuumHome)},
+                    {{nozzleHit_}, moveTo(0.01f, kNozzleAway)}},
+            .own =
+                [this] {
+                  // the way-back sounds start over the loop's last note, then it stops
+                  playOnce({kVacuumBack, kToolBack});
+                  vacuumTool_.loop().stop();
+                  bucket_.slideIn(2.0f);
+                },
+            .in = {{{bottle_}, easeBackOut(moveTo(1.0f, kBottleHome)), 2.0f}},
+            .bars = {&bars_, common::BarFrame::Out, 0.0f, kVacuumRub.bar},
+            .effectAfter = 1.0f,
+            .hintAfter = 3.0f});
 }
 
 void Locker_View::pourLiquid() {
-  step_ = MopWaits;
-  bucket_.pour(*this, bottle_, mop_, kPour);
-  stepDone(3.5f, 6.5f);
+  endStage({.next = MopWaits,
+            .own = [this] { bucket_.pour(*this, bottle_, mop_, kPour); },
+            .effectAfter = 3.5f,
+            .hintAfter = 6.5f});
 }
 
 void Locker_View::dipMop() {
-  step_ = WetMopWaits;
-  mop_->runAction(sequence(jumpTo(0.5f, kMopDipped, 250, 1), moveTo(0.5f, kMopOverBucket)));
-  scheduleOnce(ENGINE_SEL(Locker_View::Mop_ZorderDecrease), 0.01f);
-  scheduleOnce(ENGINE_SEL(Locker_View::Mop_ZorderIncrease), 1.0f);
-  soundAfter("Splash_Sound", "splash_on_waterk.mp3", 1.0f);
-  bars_.frameIn(0.0f);
-  stepDone(1.0f, 2.0f);
-  hintAfter(1.0f);  // asked again: the later request wins
+  endStage({.next = WetMopWaits,
+            .out = {{{mop_},
+                     sequence(jumpTo(0.5f, kMopDipped, 250, 1), moveTo(0.5f, kMopOverBucket))}},
+            .own = [this] { bars_.frameIn(0.0f); },
+            .laterSounds = {{"Splash_Sound", "splash_on_waterk.mp3", 1.0f}},
+            .later = {{ENGINE_SEL(Locker_View::Mop_ZorderDecrease), 0.01f},
+                      {ENGINE_SEL(Locker_View::Mop_ZorderIncrease), 1.0f}},
+            .effectAfter = 1.0f,
+            .hintAfter = 1.0f});
 }
 
 void Locker_View::mopFloor(Vec2) {
   const bool faint = meets(mopHeadHit_, floorDust_) && floorDust_->getOpacity() <= kFloorRub.floor;
   if (faint)
-    floorDust_->setOpacity(0);
+    floorDust_->setOpacity(kDustGone);
   else
     floorRub_.rub();
 }
@@ -614,11 +616,8 @@ void Locker_View::finishFloorWhenBarFull(Vec2) {
             .marks = {{{floorDust_}, kDustGone}},
             .tool = &wetMopTool_,
             .out = {{{mop_}, homeAndOut(kMopOverBucket)}},
-            .own =
-                [this] {
-                  bucket_.sendAway(1.0f);
-                  sendBarOut(kFloorRub.bar, false);
-                },
+            .own = [this] { bucket_.sendAway(1.0f); },
+            .bars = {&bars_, common::BarFrame::Out, 0.0f, kFloorRub.bar},
             .effectAfter = 1.0f,
             .hintAfter = 2.0f,
             .thenStep = TornPageWaits,
@@ -630,13 +629,11 @@ void Locker_View::finishFloorWhenBarFull(Vec2) {
 
 void Locker_View::tapTornPage(Vec2 p) {
   if (!hits(tornPage_, p)) return;
-  step_ = Glue1Waits;
-  jigsawPage_->setVisible(true);
-  jigsawPopUp_->runAction(scaleTo(1.0f, 1.0f));
-  glue_->runAction(delayed(1.0f, moveTo(1.0f, kGlueHome)));
-  playOnce({kWoodClick, kToolCome, kClick});
-  hideHint();
-  hintAfter(2.0f);
+  endStage({.next = Glue1Waits,
+            .own = [this] { jigsawPage_->setVisible(true); },
+            .sounds = {kWoodClick, kToolCome, kClick},
+            .in = {{{jigsawPopUp_}, scaleTo(1.0f, 1.0f)}, {{glue_}, moveTo(1.0f, kGlueHome), 1.0f}},
+            .hintAfter = 2.0f});
 }
 
 namespace {
@@ -652,24 +649,25 @@ constexpr GlueStage kGlueStages[Locker_View::kOutlines] = {
 };
 }  // namespace
 
+// A stroke along outline k; after the last one the glue leaves and the pieces come in.
 void Locker_View::glueOutline(int k) {
-  step_ = kGlueStages[k].glued;
   const bool last = k == kOutlines - 1;
   engine::ActionPtr stroke = sequence(jumpTo(0.5f, kGlueStrokeFrom[k], 100, 1),
                                       moveTo(1.0f, kGlueStrokeTo[k]), moveTo(0.5f, kGlueHome));
-  glue_->runAction(last ? sequence(stroke, moveBy(1.0f, kOut)) : stroke);
-  soundAfter("Glue_Sound", "Glue_Smallk.mp3", 0.5f);
-  praiseAfter(1.5f);
-  hideHint();
-  if (!last) {
-    setStepAfter(kGlueStages[k].next, 2.1f);
-    hintAfter(2.0f);
-    return;
+  common::StageEnd row{.next = kGlueStages[k].glued,
+                       .out = {{{glue_}, last ? sequence(stroke, moveBy(1.0f, kOut)) : stroke}},
+                       .laterSounds = {{"Glue_Sound", "Glue_Smallk.mp3", 0.5f}},
+                       .later = {{ENGINE_SEL(FramedActivity::rendomsound), 1.5f}},
+                       .hintAfter = 2.0f,
+                       .thenStep = kGlueStages[k].next,
+                       .thenAfter = 2.1f};
+  if (last) {
+    for (size_t i = 0; i < pieces_.size(); ++i)
+      row.in.push_back({{pieces_[i].node}, easeBackOut(moveTo(1.0f, pieces_[i].home)), 3.0f});
+    row.hintAfter = 4.0f;
+    row.thenAfter = 4.1f;
   }
-  for (size_t i = 0; i < pieces_.size(); ++i)
-    pieces_[i].node->runAction(delayed(3.0f, easeBackOut(moveTo(1.0f, pieces_[i].home))));
-  setStepAfter(kGlueStages[k].next, 4.1f);
-  hintAfter(4.0f);
+  endStage(row);
 }
 
 void Locker_View::pickPieces(Vec2 p) {
@@ -721,25 +719,18 @@ void Locker_View::returnPieces(Vec2) {
 
 void Locker_View::tapLocker(Vec2 p) {
   if (!hits(lockerHit_, p)) return;
-  step_ = LockerOpening;
-  lockerPopUp_->runAction(moveTo(1.0f, {0, 0}));
-  playOnce({kWoodClick, kToolCome});
-  setStepAfter(DoorWaits, 1.1f);
-  hideHint();
-  hintAfter(1.0f);
+  endStage(popUpOpens(LockerOpening, lockerPopUp_, DoorWaits, moveTo(1.0f, {0, 0})));
 }
 
 void Locker_View::tapDoor(Vec2 p) {
   if (!hits(doorHit_, p)) return;
-  step_ = CardsComing;
-  memoryPage_->setVisible(true);
-  for (int k = 1; k <= kCards; ++k)
-    backs_[size_t(k)]->runAction(
-        easeBackOut(spawn(rotateBy(1.0f, 360.0f), scaleTo(1.0f, kCardScale))));
-  playOnce({kWoodClick, kToolCome, "door_closek.mp3"});
-  setStepAfter(MemoryGame, 1.1f);
-  hideHint();
-  hintAfter(1.0f);
+  endStage({.next = CardsComing,
+            .own = [this] { memoryPage_->setVisible(true); },
+            .sounds = {kWoodClick, kToolCome, "door_closek.mp3"},
+            .in = {{backs_, easeBackOut(spawn(rotateBy(1.0f, 360.0f), scaleTo(1.0f, kCardScale)))}},
+            .hintAfter = 1.0f,
+            .thenStep = MemoryGame,
+            .thenAfter = 1.1f});
 }
 
 void Locker_View::turnCard(Vec2 p) {
@@ -777,20 +768,21 @@ void Locker_View::Compare(float) {
   if (pairsFound_ >= kPairs) endMemoryGame();
 }
 
+// The locker stands open, dusty inside; the cards shrink away and the spray comes.
 void Locker_View::endMemoryGame() {
-  step_ = SprayWaits;
-  closedDoors_[1]->setVisible(false);
-  openDoor_->setVisible(true);
-  lockerInside_->setVisible(true);
-  dustOverlay_->setVisible(true);
-  memoryPage_->runAction(delayed(2.0f, hide()));
-  for (int k = 1; k <= kCards; ++k) {
-    faces_[size_t(k)]->runAction(delayed(1.0f, easeBackIn(scaleTo(1.0f, 0.0f))));
-    backs_[size_t(k)]->runAction(delayed(1.0f, easeBackIn(scaleTo(1.0f, 0.0f))));
-  }
-  stepDone(0.01f, 3.0f);
-  spray_->runAction(delayed(2.0f, moveTo(1.0f, kToolRest)));
-  bars_.frameIn(2.0f);
+  endStage({.next = SprayWaits,
+            .hide = {closedDoors_[1]},
+            .out = {{{memoryPage_}, hide(), 2.0f},
+                    {common::nodes(faces_, backs_), easeBackIn(scaleTo(1.0f, 0.0f)), 1.0f}},
+            .own =
+                [this] {
+                  for (engine::Sprite* inside : {openDoor_, lockerInside_, dustOverlay_})
+                    inside->setVisible(true);
+                  bars_.frameIn(2.0f);
+                },
+            .in = {{{spray_}, moveTo(1.0f, kToolRest), 2.0f}},
+            .effectAfter = 0.01f,
+            .hintAfter = 3.0f});
 }
 
 // =============================================================================================
@@ -808,10 +800,10 @@ void Locker_View::finishSprayWhenBarFull(Vec2) {
             .out = {{{spray_}, homeAndOut(kToolRest)},
                     {{sprayMist_}, hideHomeAndOut(kSprayMistAt), 0.0f, true},
                     {{sprayHit_}, hideHomeAndOut(kWashHitAway)}},
-            // the frame comes back round the sponge's bar
-            .own = [this] { sendBarOut(kSprayRub.bar, true); },
             .in = {{{sponge_}, easeBackOut(moveTo(1.0f, kToolRest)), 2.0f},
                    {{spongeBubbles_}, show(), 3.0f}},
+            // the frame comes back round the sponge's bar
+            .bars = {&bars_, common::BarFrame::OutAndBack, 0.0f, kSprayRub.bar},
             .effectAfter = 1.0f,
             .hintAfter = 3.0f});
 }
@@ -828,11 +820,8 @@ void Locker_View::finishSpongeWhenBarFull(Vec2) {
             .out = {{{sponge_}, homeAndOut(kToolRest)},
                     {{spongeBubbles_}, homeAndOut(kBubblesAt, 0.5f)},
                     {{spongeHit_}, hideHomeAndOut(kWashHitAway)}},
-            .own =
-                [this] {
-                  bringToysIn();
-                  sendBarOut(kSpongeRub.bar, false);
-                },
+            .own = [this] { bringToysIn(); },
+            .bars = {&bars_, common::BarFrame::Out, 0.0f, kSpongeRub.bar},
             .effectAfter = 1.0f,
             .hintAfter = 3.0f});
 }

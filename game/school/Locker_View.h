@@ -6,11 +6,11 @@
 // groups keep the drag states (DragGroup's), the stickers their own (StickerState).
 #include <array>
 
-#include "common/SchoolFrame.h"
+#include "school/SchoolActivity.h"
 #include "common/DragGroup.h"
 #include "common/Props.h"
 
-class Locker_View : public common::SchoolFrame {
+class Locker_View : public school::SchoolActivity {
  public:
   // The step number's values, in the order the activity goes through them.
   enum Step : int {
@@ -181,9 +181,9 @@ class Locker_View : public common::SchoolFrame {
   void buildToys();
   void buildStickerStage();
   void buildCards();
-  void buildHitSprites();
-  void bindTools();
-  void scheduleOpening();
+  void buildHitSprites() override;
+  void bindTools() override;
+  void scheduleOpening() override;
 
   // ---- books, garbage (0 .. 3) ----
   void pickBooks(engine::Vec2 p);
@@ -195,7 +195,6 @@ class Locker_View : public common::SchoolFrame {
   void closeGarbageWhenBinned(engine::Vec2 p);
   void returnGarbage(engine::Vec2 p);
   // ---- vacuum, bottle, mop (4 .. 12) ----
-  void sendBarOut(int bar, bool frameComesBack);
   void vacuumPatches(engine::Vec2 p);
   void sparkleVacuumedPatches(engine::Vec2 p);
   void finishVacuumWhenBarFull(engine::Vec2 p);

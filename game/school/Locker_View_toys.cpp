@@ -172,40 +172,42 @@ void Locker_View::returnToys(Vec2) {
 // =============================================================================================
 // Freshener, flower, stickers
 
+// The freshener sprays at the door, twice, and leaves; the flower fades in.
 void Locker_View::sprayFreshener() {
-  step_ = FreshenerSprayed;
-  freshener_->runAction(sequence(jumpTo(0.5f, kFreshenerJump, 100, 1), delay(0.6f),
-                                 moveTo(1.0f, kFreshenerHome), moveBy(1.0f, kOut)));
-  playOnce("cleaningSprayk.mp3");
-  if (freshenerMist_) {
-    freshenerMist_->stopAllActions();
-    freshenerMist_->runAction(delayed(0.5f, show(), delay(0.2f), hide(), delay(0.2f), show(),
-                                      delay(0.2f), hide()));
-  }
-  flower_->runAction(delayed(1.0f, fadeIn(1.0f)));
-  setStepAfter(FlowerWaits, 3.2f);
-  stepDone(1.0f, 3.1f);
+  endStage({.next = FreshenerSprayed,
+            .out = {{{freshener_},
+                     sequence(jumpTo(0.5f, kFreshenerJump, 100, 1), delay(0.6f),
+                              moveTo(1.0f, kFreshenerHome), moveBy(1.0f, kOut))},
+                    {{freshenerMist_},
+                     sequence(show(), delay(0.2f), hide(), delay(0.2f), show(), delay(0.2f),
+                              hide()),
+                     0.5f, true}},
+            .sounds = {"cleaningSprayk.mp3"},
+            .in = {{{flower_}, fadeIn(1.0f), 1.0f}},
+            .effectAfter = 1.0f,
+            .hintAfter = 3.1f,
+            .thenStep = FlowerWaits,
+            .thenAfter = 3.2f});
 }
 
+// The locker closes after 3 s, the close-up leaves after 4 s, the sticker row comes up after 5 s.
 void Locker_View::tapFlower(Vec2 p) {
   if (!hits(flower_, p)) return;
-  step_ = Stickers;
-  flower_->setVisible(false);
-  if (flowerBurst_) flowerBurst_->runAction(sequence(show(), delay(3.0f), hide()));
-  playOnce({"wowk.mp3", kClick});
-  hideHint();
-  // The locker closes after 3 s, the close-up leaves after 4 s, the sticker row comes up after 5 s.
-  openDoor_->runAction(delayed(3.0f, hide()));
-  lockerInside_->runAction(delayed(3.0f, hide()));
-  closedDoors_[1]->runAction(delayed(3.0f, show()));
-  for (engine::Sprite* thumb : toyThumbs_) thumb->runAction(delayed(3.0f, fadeOut(0.01f)));
-  for (engine::Sprite* placed : placedToys_) placed->runAction(delayed(3.0f, fadeOut(0.01f)));
-  soundAfter("Door_Sound", "door_closek.mp3", 3.0f);
-  lockerPopUp_->runAction(delayed(4.0f, moveTo(1.0f, kLockerParked)));
-  stickerPanel_->runAction(delayed(5.0f, moveTo(1.0f, kStickerPanelUp)));
-  done_->runAction(delayed(5.0f, moveTo(1.0f, kDoneUp)));
+  common::StageEnd row{.next = Stickers,
+                       .hide = {flower_},
+                       .out = {{{flowerBurst_}, sequence(show(), delay(3.0f), hide())},
+                               {{openDoor_, lockerInside_}, hide(), 3.0f},
+                               {{closedDoors_[1]}, show(), 3.0f},
+                               {common::nodes(toyThumbs_, placedToys_), fadeOut(0.01f), 3.0f},
+                               {{lockerPopUp_}, moveTo(1.0f, kLockerParked), 4.0f}},
+                       .own = [this] { hideHint(); },
+                       .sounds = {"wowk.mp3", kClick},
+                       .in = {{{stickerPanel_}, moveTo(1.0f, kStickerPanelUp), 5.0f},
+                              {{done_}, moveTo(1.0f, kDoneUp), 5.0f}},
+                       .laterSounds = {{"Door_Sound", "door_closek.mp3", 3.0f}}};
   for (int n = 1; n <= kStickers; ++n)
-    stickerThumbs_[size_t(n - 1)]->runAction(delayed(5.0f, moveTo(1.0f, stickerUp(n))));
+    row.in.push_back({{stickerThumbs_[size_t(n - 1)]}, moveTo(1.0f, stickerUp(n)), 5.0f});
+  endStage(row);
 }
 
 void Locker_View::pickStickerOrTapDone(Vec2 p) {

@@ -221,13 +221,14 @@ engine::Scene* Play_View::createScene() { return common::makeActivityScene<Play_
 
 bool Play_View::init() {
   if (!Layer::init()) return false;
-  frame_ = common::frames::kSchoolLate;
-  frame_.topBar.hasNext = false;  // the world's last activity
-  hintRows_ = kHints;
-  effectRows_ = kEffects;
-  touchRows_ = kTouchRows;
-  beginActivity(kTag);
-  engine::AudioEngine::preload("cheerk.mp3");
+  common::FrameRow frame = common::frames::kSchoolLate;
+  frame.topBar.hasNext = false;  // the world's last activity
+  beginSchool({.frame = frame,
+               .hints = kHints,
+               .effects = kEffects,
+               .rows = kTouchRows,
+               .preloads = kCheerPreload,
+               .tag = kTag});
 
   buildPlayground();
   buildTopBar();
@@ -239,11 +240,7 @@ bool Play_View::init() {
   buildRidePopUp();
   buildRideTools();
   bars_.build(this, 5);
-  buildHitSprites();
-  hint_.build(this);
-  bindTools();
-  scheduleOpening();
-  listenToTouchesAndKeys();
+  openScene();
   return true;
 }
 
@@ -326,7 +323,7 @@ void Play_View::buildRidePopUp() {
   fillNames(spots, "spray_dropk.png", false);
   for (size_t k = 0; k < kFoamSpots; ++k) {
     foam_[k] = addSprite(this, spots[k], kParking, 10);
-    foam_[k]->setOpacity(0);
+    foam_[k]->setOpacity(kGone);  // until the spray raises it
   }
   for (size_t k = 0; k < kFoamSpots; ++k) foam_[k]->setPosition(kFoamAt[k]);
   std::string sprays[2];
@@ -449,8 +446,7 @@ void Play_View::bindTools() {
 }
 
 void Play_View::scheduleOpening() {
-  for (size_t k = 0; k < trash_.size(); ++k) startIndicationCue(int(k + 1), trash_[k].home);
-  for (size_t k = 0; k < trash_.size(); ++k) pulseCueAfter(int(k + 1), trash_[k].node, 1.0f);
+  cueWaitingItems(trash_, 1.0f);
   toolComeAfter(0.1f);
   hintAfter(1.0f);
 }
@@ -540,15 +536,14 @@ void Play_View::finishFliesWhenAllGone(Vec2) {
 }
 
 void Play_View::dropCutterOnLawn() {
-  step_ = LawnOpening;
-  lawnPopUp_->runAction(scaleTo(1.0f, 1.0f));
-  bars_.frameIn(1.0f);
-  cutter_->runAction(moveTo(1.0f, kCutterHome));
-  playOnce("tool_aayuk.mp3");
-  toolComeAfter(0.1f);
-  setStepAfter(MotorOff, 2.1f);
-  hideHint();
-  hintAfter(2.0f);
+  endStage({.next = LawnOpening,
+            .own = [this] { bars_.frameIn(1.0f); },
+            .sounds = {kToolCome},
+            .in = {{{lawnPopUp_}, scaleTo(1.0f, 1.0f)}, {{cutter_}, moveTo(1.0f, kCutterHome)}},
+            .later = {{ENGINE_SEL(SchoolFrame::ToolCome_Sound), 0.1f}},
+            .hintAfter = 2.0f,
+            .thenStep = MotorOff,
+            .thenAfter = 2.1f});
 }
 
 void Play_View::startMower(Vec2 p) {
@@ -625,13 +620,12 @@ void Play_View::stopMower(Vec2) {
 
 void Play_View::tapRide(Vec2 p) {
   if (!hits(damagedRide_, p)) return;
-  step_ = SprayWaits;
-  ridePopUp_->runAction(scaleTo(1.0f, 1.0f));
-  sprayFrames_[0]->runAction(delayed(1.0f, easeBackOut(moveTo(1.0f, kToolCorner))));
-  playOnce({"button_touch_Woodk.mp3", "tool_aayuk.mp3"});
-  bars_.frameIn(1.0f);
-  hideHint();
-  hintAfter(2.0f);
+  endStage({.next = SprayWaits,
+            .own = [this] { bars_.frameIn(1.0f); },
+            .sounds = {kWoodClick, kToolCome},
+            .in = {{{ridePopUp_}, scaleTo(1.0f, 1.0f)},
+                   {{sprayFrames_[0]}, easeBackOut(moveTo(1.0f, kToolCorner)), 1.0f}},
+            .hintAfter = 2.0f});
 }
 
 void Play_View::sprayFoam(Vec2 p) {
@@ -661,8 +655,8 @@ void Play_View::brushRide(Vec2) {
   for (engine::Sprite* spot : foam_) {
     if (!meets(brush_, dust_)) continue;
     if (spot->getOpacity() < kFoamGone) {
-      spot->setOpacity(0);
-      dust_->setOpacity(0);
+      spot->setOpacity(kGone);
+      dust_->setOpacity(kGone);
       continue;
     }
     spot->setOpacity(uint8_t(spot->getOpacity() - 1));
@@ -676,16 +670,16 @@ void Play_View::finishBrushWhenBarFull(Vec2) {
   engine::ProgressTimer* bar = bars_.bar(BrushBar);
   if (!bar || bar->getPercentage() < 99.0f) return;
   bar->setPercentage(98.0f);
-  step_ = ScrewdriverWaits;
-  for (engine::Sprite* spot : foam_) spot->setOpacity(0);
-  dust_->setOpacity(0);
-  brushTool_.loop().stop();
-  brush_->runAction(homeAndOut(kToolCorner));
-  screwdriver_[0]->runAction(delayed(2.0f, moveTo(1.0f, kScrewdriverHome)));
-  for (engine::Node* pointer : screwPointers_) pointer->runAction(delayed(2.0f, show()));
-  bars_.frameOut(false);
-  bars_.barOut(BrushBar);
-  stepDone(0.75f, 3.0f);
+  endStage({.next = ScrewdriverWaits,
+            .marks = {{common::nodes(foam_, dust_), kGone}},
+            .tool = &brushTool_,
+            .out = {{{brush_}, homeAndOut(kToolCorner)}},
+            .in = {{{screwdriver_[0]}, moveTo(1.0f, kScrewdriverHome), 2.0f}},
+            .shown = screwPointers_,
+            .shownAfter = 2.0f,
+            .bars = {&bars_, BarFrame::Out, 0.0f, BrushBar},
+            .effectAfter = 0.75f,
+            .hintAfter = 3.0f});
 }
 
 // =============================================================================================
@@ -702,49 +696,58 @@ void Play_View::driveScrew(Vec2 p) {
   }
 }
 
+// Screw k turned out and the new one in; the effect comes without hiding the hint hand.
 void Play_View::driveScrewNumber(size_t k) {
-  step_ = ScrewTurning;
-  screwMarks_[k] = kScrewDriven;
-  screwPointers_[k]->setVisible(false);
   const Vec2 drive = kDrivePoint[k], lowered = drive - Vec2(0.0f, 10.0f);
   const float q = 0.25f;
-  screwdriver_[0]->runAction(sequence(moveTo(0.5f, drive), delay(q), hide(), delay(q), show(),
-                                      delay(q), hide(), delay(q), show(), moveTo(0.1f, lowered),
-                                      delay(0.5f), moveTo(0.5f, kScrewdriverHome)));
-  screwdriver_[1]->runAction(sequence(moveTo(0.5f, drive), delay(q), show(), delay(q), hide(),
-                                      delay(q), show(), delay(q), hide()));
-  if (k == 0) playOnce(kScrewSound);
-  soundAfter("Screw_Sound", kScrewSound, 0.75f);
-  damagedScrews_[k]->runAction(delayed(0.75f, flipX(true), delay(q), flipX(false), delay(q),
-                                       flipX(true), delay(q), flipX(false), hide()));
-  newScrews_[k]->runAction(delayed(1.5f, show()));
-  praiseAfter(1.8f);
-  // After the third screw the screws-done test waits for the next move of any touch.
-  setStepAfter(ScrewdriverWaits, 2.0f);
-  effectAfter(1.0f);
+  common::StageEnd row{
+      .next = ScrewTurning,
+      .writes = {{&screwMarks_[k], kScrewDriven}},
+      .hide = {screwPointers_[k]},
+      .out = {{{screwdriver_[0]},
+               sequence(moveTo(0.5f, drive), delay(q), hide(), delay(q), show(), delay(q), hide(),
+                        delay(q), show(), moveTo(0.1f, lowered), delay(0.5f),
+                        moveTo(0.5f, kScrewdriverHome))},
+              {{screwdriver_[1]}, sequence(moveTo(0.5f, drive), delay(q), show(), delay(q), hide(),
+                                           delay(q), show(), delay(q), hide())},
+              {{damagedScrews_[k]}, sequence(flipX(true), delay(q), flipX(false), delay(q),
+                                             flipX(true), delay(q), flipX(false), hide()),
+               0.75f}},
+      .in = {{{newScrews_[k]}, show(), 1.5f}},
+      .laterSounds = {{"Screw_Sound", kScrewSound, 0.75f}},
+      .later = {{ENGINE_SEL(FramedActivity::rendomsound), 1.8f},
+                {ENGINE_SEL(SchoolFrame::Etc_Method), 1.0f}},
+      // After the third screw the screws-done test waits for the next move of any touch.
+      .thenStep = ScrewdriverWaits,
+      .thenAfter = 2.0f};
+  if (k == 0) row.sounds = {kScrewSound};
+  endStage(row);
 }
 
 void Play_View::finishScrewsWhenAllDriven(Vec2) {
   for (int mark : screwMarks_)
     if (mark != kScrewDriven) return;
   screwMarks_.fill(kScrewsClosed);
-  for (engine::Sprite* picture : screwdriver_)
-    picture->runAction(delayed(2.0f, homeAndOut(kScrewdriverHome)));
-  hideHint();
-  hintAfter(4.1f);
-  setStepAfter(HandleWaits, 4.0f);
-  effectAfter(3.0f);
+  endStage({.out = {{screwdriver_, homeAndOut(kScrewdriverHome), 2.0f}},
+            .effectAfter = 3.0f,
+            .hintAfter = 4.1f,
+            .thenStep = HandleWaits,
+            .thenAfter = 4.0f});
 }
 
 void Play_View::tapHandle(Vec2 p) {
   if (!hits(brokenHandle_, p)) return;
-  step_ = WelderWaits;
-  brokenHandle_->setVisible(false);
-  newHandle_->setVisible(true);
-  welder_->runAction(easeBackOut(moveTo(1.0f, kWelderHome)));
-  bars_.frameIn(0.0f);
-  playOnce(common::kClickSound);
-  stepDone(1.0f, 3.1f);
+  endStage({.next = WelderWaits,
+            .hide = {brokenHandle_},
+            .own =
+                [this] {
+                  newHandle_->setVisible(true);
+                  bars_.frameIn(0.0f);
+                },
+            .sounds = {common::kClickSound},
+            .in = {{{welder_}, easeBackOut(moveTo(1.0f, kWelderHome))}},
+            .effectAfter = 1.0f,
+            .hintAfter = 3.1f});
 }
 
 // While the tip meets the joint the bar counts up to 99 and the glow shows; at 99 the glow goes.
@@ -781,7 +784,7 @@ void Play_View::finishWeldWhenBarFull(Vec2) {
 void Play_View::rubGrime(Vec2) {
   if (!meets(bucketHit_, grime_)) return;
   if (grime_->getOpacity() < kGrimeGone) {
-    grime_->setOpacity(0);
+    grime_->setOpacity(kGone);
     return;
   }
   grime_->setOpacity(uint8_t(grime_->getOpacity() - 1));
@@ -805,17 +808,22 @@ void Play_View::finishGrimeWhenBarFull(Vec2) {
 
 // The oil can pours, the close-up closes and the playground shows the mended ride.
 void Play_View::pourOil() {
-  step_ = Finished;
-  oilCan_->stopAllActions();
-  oilCan_->runAction(sequence(moveTo(0.5f, kPouringAt), delay(3.0f), homeAndOut(kOilCanHome)));
+  common::StageEnd row{
+      .next = Finished,
+      .hide = {damagedRide_},
+      .out = {{{oilCan_}, sequence(moveTo(0.5f, kPouringAt), delay(3.0f), homeAndOut(kOilCanHome)),
+               0.0f, true},
+              {{ridePopUp_}, scaleTo(1.0f, 0.0f), 5.5f}},
+      .own =
+          [this] {
+            oilSpot_->setPosition(2000.0f, 2000.0f);
+            repairedRide_->setVisible(true);
+          },
+      .laterSounds = {{"Drop_Sound", "dropk.mp3", 1.0f, 1.0f, 2}},
+      .later = {{ENGINE_SEL(FramedActivity::rendomsound), 3.5f},
+                {ENGINE_SEL(SchoolFrame::Etc_Method), 7.0f}}};  // the hint hand as it is
   for (size_t k = 0; k < oilDrops_.size(); ++k)
-    oilDrops_[k]->runAction(
-        delayed(0.5f + float(k), show(), moveBy(1.0f, {0.0f, -100.0f}), hide()));
-  soundAfter("Drop_Sound", "dropk.mp3", 1.0f, 1.0f, 2);
-  oilSpot_->setPosition(2000.0f, 2000.0f);
-  ridePopUp_->runAction(delayed(5.5f, scaleTo(1.0f, 0.0f)));
-  praiseAfter(3.5f);
-  effectAfter(7.0f);
-  damagedRide_->setVisible(false);
-  repairedRide_->setVisible(true);
+    row.out.push_back({{oilDrops_[k]}, sequence(show(), moveBy(1.0f, {0.0f, -100.0f}), hide()),
+                       0.5f + float(k)});
+  endStage(row);
 }

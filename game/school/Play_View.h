@@ -5,13 +5,13 @@
 // and no Next button; the child leaves by the home button or a key.
 #include <array>
 
-#include "common/SchoolFrame.h"
+#include "school/SchoolActivity.h"
 #include "common/DragGroup.h"
 #include "common/HeldTool.h"
 #include "common/Props.h"
 #include "common/RubStage.h"
 
-class Play_View : public common::SchoolFrame {
+class Play_View : public school::SchoolActivity {
  public:
   // The step number's values, in the order the activity goes through them.
   enum Step : int {
@@ -116,10 +116,10 @@ class Play_View : public common::SchoolFrame {
   void buildLawnPopUp();
   void buildRidePopUp();
   void buildRideTools();
-  void buildHitSprites();
-  void bindTools();
+  void buildHitSprites() override;
+  void bindTools() override;
   void bindSpray();
-  void scheduleOpening();
+  void scheduleOpening() override;
 
   // ---- litter (0) ----
   void pickTrash(engine::Vec2 p);

@@ -13,6 +13,8 @@
 #include "common/SceneFrame.h"
 #include "common/Sounds.h"
 #include "common/StageBars.h"
+#include "common/StageEnd.h"
+#include "common/SceneUsings.h"
 
 namespace school {
 
@@ -48,7 +50,6 @@ inline engine::ParticleSystem* hiddenParticle(engine::Node* parent, const char* 
 // A finished tool's part hidden, back to its rest in `seconds`, and out to the left (a spray's
 // mist, a tool's hit sprite).
 inline engine::ActionPtr hideHomeAndOut(engine::Vec2 home, float seconds = 1.0f) {
-  using namespace engine::actions;
   return sequence(hide(), moveTo(seconds, home), moveBy(1.0f, kOut));
 }
 
@@ -60,18 +61,24 @@ inline void returnAndHide(engine::Node* item, engine::Vec2 home, float seconds) 
                                             engine::actions::hide()));
 }
 
+// A tapped close-up opens: the wood click and the tool sound, the pop-up grows in (or comes in by
+// `in`) in 1 s, the hint after 1 s and the step `then` after 1.1 s.
+inline common::StageEnd popUpOpens(int next, engine::Node* popUp, int then,
+                                   engine::ActionPtr in = nullptr) {
+  return {.next = next,
+          .sounds = {kWoodClick, kToolCome},
+          .in = {{{popUp}, in ? in : engine::actions::scaleTo(1.0f, 1.0f)}},
+          .hintAfter = 1.0f,
+          .thenStep = then,
+          .thenAfter = 1.1f};
+}
+
 }  // namespace school
 
-using namespace engine::actions;
 using namespace school;
 using common::addHitSprite;
 using common::addSprite;
-using common::delayed;
 using common::DragGroup;
-using common::hits;
 using common::homeAndOut;
-using common::meets;
 using common::numbered;
-using common::playOnce;
 using common::StageBars;
-using engine::Vec2;

@@ -188,14 +188,14 @@ engine::Scene* ScienceLab_View::createScene() {
 
 bool ScienceLab_View::init() {
   if (!Layer::init()) return false;
-  frame_ = common::frames::kSchoolLate;
-  next_ = {&Which_Level_School, 3};
-  hintRows_ = kHints;
-  effectRows_ = kEffects;
-  touchRows_ = kTouchRows;
-  praisingGroups_ = {&trash_};
-  beginActivity(kTag);
-  engine::AudioEngine::preload("cheerk.mp3");
+  beginSchool({.frame = common::frames::kSchoolLate,
+               .nextLevel = 3,
+               .hints = kHints,
+               .effects = kEffects,
+               .rows = kTouchRows,
+               .praising = {&trash_},
+               .preloads = kCheerPreload,
+               .tag = kTag});
 
   addSprite(this, "science_leboletry_bgk.png", kCentre);
   topBar_.buildHomeAndMore(this, frame_.topBar);
@@ -209,11 +209,7 @@ bool ScienceLab_View::init() {
   bars_.build(this, 3, {.at = {992.450928f, 318.000305f}, .framePark = {1992.450928f, 318.000305f}});
   bars_.frameIn();
   buildWireHandles();
-  buildHitSprites();
-  hint_.build(this, {.at = {395.718262f, 200.400208f}});
-  bindTools();
-  scheduleOpening();
-  listenToTouchesAndKeys();
+  openScene({.at = {395.718262f, 200.400208f}});
   return true;
 }
 
@@ -495,34 +491,29 @@ void ScienceLab_View::finishWiperWhenBarFull(Vec2) {
 
 void ScienceLab_View::tapElectricBox(Vec2 p) {
   if (!hits(electricBox_, p)) return;
-  step_ = BoxOpening;
-  boxPopUp_->runAction(scaleTo(1.0f, 1.0f));
-  playOnce({kWoodClick, "tool_aayuk.mp3"});
-  setStepAfter(CoverWaits, 1.1f);
-  hideHint();
-  hintAfter(1.0f);
+  endStage(popUpOpens(BoxOpening, boxPopUp_, CoverWaits));
 }
 
 // The cover flies off to the right and waits back in its place, hidden, until the fuse is in.
 void ScienceLab_View::tapBoxCover(Vec2 p) {
   if (!hits(boxCover_, p)) return;
-  step_ = CoverLeaving;
-  boxCover_->runAction(sequence(moveTo(1.0f, {2000.0f, 384.0f}), hide(), moveTo(1.0f, kCentre)));
-  playOnce(common::kClickSound);
-  setStepAfter(SwitchWaits, 1.1f);
-  praiseAfter(1.0f);
-  hideHint();
-  hintAfter(1.0f);
+  endStage({.next = CoverLeaving,
+            .out = {{{boxCover_},
+                     sequence(moveTo(1.0f, {2000.0f, 384.0f}), hide(), moveTo(1.0f, kCentre))}},
+            .sounds = {common::kClickSound},
+            .later = {{ENGINE_SEL(FramedActivity::rendomsound), 1.0f}},
+            .hintAfter = 1.0f,
+            .thenStep = SwitchWaits,
+            .thenAfter = 1.1f});
 }
 
 void ScienceLab_View::tapOnButton(Vec2 p) {
   if (!hits(onButton_, p)) return;
-  step_ = WiresWait;
-  onButton_->setVisible(false);
-  offButton_->setVisible(true);
-  playOnce("On_Switchk.mp3");
-  hideHint();
-  hintAfter(1.0f);
+  endStage({.next = WiresWait,
+            .hide = {onButton_},
+            .own = [this] { offButton_->setVisible(true); },
+            .sounds = {"On_Switchk.mp3"},
+            .hintAfter = 1.0f});
 }
 
 // Handles 0..2 are the upper ends, 3..5 the lower ones; pair k is handle k with handle k + 3.
@@ -569,50 +560,53 @@ void ScienceLab_View::dropWireEnd(Vec2) {
 void ScienceLab_View::tapeWire(int pass) {
   const TapePass& row = kTapePasses[pass];
   const bool last = pass + 1 == kWires;
-  step_ = row.done;
   engine::ActionPtr stopAndBack =
       sequence(moveTo(0.5f, row.stop), moveBy(1.0f, {-10, 0}), moveTo(0.5f, kTapeHome));
-  tapeThumb_->runAction(last ? sequence(stopAndBack, moveBy(1.0f, kOut)) : stopAndBack);
-  tapeStrips_[size_t(pass)]->runAction(delayed(1.5f, show()));
-  playOnce("box_dress_up_sticker_placedk.mp3");
-  praiseAfter(2.0f);
-  setStepAfter(row.next, row.setterDelay);
-  if (last) toolPanel_->runAction(delayed(2.0f, moveBy(1.0f, kOut)));
-  hideHint();
-  hintAfter(row.hintDelay);
+  common::StageEnd end{.next = row.done,
+                       .out = {{{tapeThumb_}, last ? sequence(stopAndBack, moveBy(1.0f, kOut))
+                                                   : stopAndBack}},
+                       .sounds = {"box_dress_up_sticker_placedk.mp3"},
+                       .in = {{{tapeStrips_[size_t(pass)]}, show(), 1.5f}},
+                       .later = {{ENGINE_SEL(FramedActivity::rendomsound), 2.0f}},
+                       .hintAfter = row.hintDelay,
+                       .thenStep = row.next,
+                       .thenAfter = row.setterDelay};
+  if (last) end.out.push_back({{toolPanel_}, moveBy(1.0f, kOut), 2.0f});
+  endStage(end);
 }
 
 void ScienceLab_View::tapOldFuse(Vec2 p) {
   if (!hits(oldFuse_, p)) return;
-  step_ = OldFuseLoosened;
-  playOnce(kWoodClick);
-  oldFuse_->runAction(wiggle());
-  setStepAfter(OldFuseWaitsAgain, 1.1f);
-  praiseAfter(1.0f);
-  hideHint();
-  hintAfter(1.0f);
+  endStage({.next = OldFuseLoosened,
+            .out = {{{oldFuse_}, wiggle()}},
+            .sounds = {kWoodClick},
+            .later = {{ENGINE_SEL(FramedActivity::rendomsound), 1.0f}},
+            .hintAfter = 1.0f,
+            .thenStep = OldFuseWaitsAgain,
+            .thenAfter = 1.1f});
 }
 
 void ScienceLab_View::tapOldFuseAgain(Vec2 p) {
   if (!hits(oldFuse_, p)) return;
-  step_ = NewFuseWaits;
-  playOnce(kWoodClick);
-  oldFuse_->runAction(
-      sequence(wiggle(), scaleTo(0.25f, 1.1f), moveBy(0.25f, {0, -700}), hide()));
-  toolPanel_->runAction(delayed(1.5f, moveTo(1.0f, kPanelHome)));
-  newFuse_->runAction(delayed(1.5f, moveTo(1.0f, kNewFuseHome)));
-  stepDone(1.5f, 2.5f);
+  endStage({.next = NewFuseWaits,
+            .out = {{{oldFuse_},
+                     sequence(wiggle(), scaleTo(0.25f, 1.1f), moveBy(0.25f, {0, -700}), hide())}},
+            .sounds = {kWoodClick},
+            .in = {{{toolPanel_}, moveTo(1.0f, kPanelHome), 1.5f},
+                   {{newFuse_}, moveTo(1.0f, kNewFuseHome), 1.5f}},
+            .effectAfter = 1.5f,
+            .hintAfter = 2.5f});
 }
 
 // The repair is done: Next is on screen at once, the burst comes 4.5 s later.
 void ScienceLab_View::placeNewFuse() {
-  step_ = Repaired;
-  newFuse_->runAction(sequence(moveTo(1.0f, kOldFuseAt), scaleTo(0.5f, 1.0f), delay(1.0f), hide()));
-  toolPanel_->runAction(delayed(1.5f, moveBy(1.0f, kOut)));
-  boxCover_->runAction(delayed(2.5f, show()));
-  boxPopUp_->runAction(delayed(3.5f, scaleTo(1.0f, 0.0f)));
-  topBar_.placeNext(kNextOnScreen);
-  effectAfter(1.5f);
-  hideHint();
-  scheduleOnce(ENGINE_SEL(ScienceLab_View::ViewEnd_Particle), 4.5f);
+  endStage({.next = Repaired,
+            .out = {{{newFuse_},
+                     sequence(moveTo(1.0f, kOldFuseAt), scaleTo(0.5f, 1.0f), delay(1.0f), hide())},
+                    {{toolPanel_}, moveBy(1.0f, kOut), 1.5f},
+                    {{boxPopUp_}, scaleTo(1.0f, 0.0f), 3.5f}},
+            .own = [this] { topBar_.placeNext(kNextOnScreen); },
+            .in = {{{boxCover_}, show(), 2.5f}},
+            .later = {{ENGINE_SEL(ScienceLab_View::ViewEnd_Particle), 4.5f}},
+            .effectAfter = 1.5f});
 }

@@ -5,11 +5,11 @@
 // new one put in. Every node is built in init(); the step number decides what answers a touch.
 #include <array>
 
-#include "common/SchoolFrame.h"
+#include "school/SchoolActivity.h"
 #include "common/DragGroup.h"
 #include "common/Props.h"
 
-class ScienceLab_View : public common::SchoolFrame {
+class ScienceLab_View : public school::SchoolActivity {
  public:
   // The step number's values, in the order the activity goes through them.
   enum Step : int {
@@ -105,9 +105,9 @@ class ScienceLab_View : public common::SchoolFrame {
   void buildExtinguisher();
   void buildElectricBox();
   void buildWireHandles();
-  void buildHitSprites();
-  void bindTools();
-  void scheduleOpening();
+  void buildHitSprites() override;
+  void bindTools() override;
+  void scheduleOpening() override;
 
   // ---- fire and trash (0 .. 3) ----
   void aimExtinguisherSpray(engine::Vec2 p);

@@ -10,6 +10,8 @@
 
 namespace {
 
+constexpr const char* kPreloads[] = {"P061_toilet_flushk.mp3", "cheerk.mp3"};
+
 constexpr const char* kWater = "Effect_waterk.mp3";
 constexpr const char* kBrushLoop = "brush_brushing_hairk.mp3";
 constexpr int kZ = 10;  // the close-ups, their tools, the bars and the hit sprites
@@ -266,15 +268,14 @@ engine::Scene* Toilet_ViewSchool::createScene() {
 
 bool Toilet_ViewSchool::init() {
   if (!Layer::init()) return false;
-  frame_ = common::frames::kSchoolLate;
-  next_ = {&Which_Level_School, 4};
-  hintRows_ = kHints;
-  effectRows_ = kEffects;
-  touchRows_ = kTouchRows;
-  praisingGroups_ = {&trash_, &glass_};
-  beginActivity(kTag);
-  engine::AudioEngine::preload("P061_toilet_flushk.mp3");
-  engine::AudioEngine::preload("cheerk.mp3");
+  beginSchool({.frame = common::frames::kSchoolLate,
+               .nextLevel = 4,
+               .hints = kHints,
+               .effects = kEffects,
+               .rows = kTouchRows,
+               .praising = {&trash_, &glass_},
+               .preloads = kPreloads,
+               .tag = kTag});
 
   addSprite(this, "toilet_view_bgk.png", {512, 384});
   topBar_.buildHomeAndMore(this, frame_.topBar);
@@ -288,11 +289,7 @@ bool Toilet_ViewSchool::init() {
   buildMirrorPopUps();
   buildTilesPopUp();
   bars_.build(this, 4, {.z = kZ});
-  buildHitSprites();
-  hint_.build(this);
-  bindTools();
-  scheduleOpening();
-  listenToTouchesAndKeys();
+  openScene();
   return true;
 }
 
@@ -501,8 +498,7 @@ void Toilet_ViewSchool::bindTools() {
 }
 
 void Toilet_ViewSchool::scheduleOpening() {
-  for (size_t k = 0; k < trash_.size(); ++k) startIndicationCue(int(k + 1), trash_[k].home);
-  for (size_t k = 0; k < trash_.size(); ++k) pulseCueAfter(int(k + 1), trash_[k].node, 1.0f);
+  cueWaitingItems(trash_, 1.0f);
   hintAfter(1.0f);
 }
 
@@ -554,9 +550,11 @@ void Toilet_ViewSchool::carryTrash(Vec2 p) {
 
 void Toilet_ViewSchool::closeTrashWhenAllIn(Vec2) {
   if (!trash_.closeIfAllPlaced()) return;
-  step_ = TrashDone;
-  stepDone(1.0f, 1.4f);
-  setStepAfter(ToiletWaits, 1.5f);
+  endStage({.next = TrashDone,
+            .effectAfter = 1.0f,
+            .hintAfter = 1.4f,
+            .thenStep = ToiletWaits,
+            .thenAfter = 1.5f});
 }
 
 void Toilet_ViewSchool::returnTrash(Vec2) {
@@ -579,6 +577,16 @@ void Toilet_ViewSchool::bringBrushIn(engine::Node* brush, engine::ParticleSystem
   bars_.frameIn(5.5f, true);
 }
 
+// An area's close-up opens: its parts grow in, its first tool eases in after 1 s, the hint at 2 s.
+common::StageEnd Toilet_ViewSchool::areaOpens(int next, common::NodeList parts,
+                                              engine::Node* tool) {
+  return {.next = next,
+          .sounds = {kWoodClick, kToolCome},
+          .in = {{parts, scaleTo(1.0f, 1.0f)},
+                 {{tool}, easeBackOut(moveTo(1.0f, kToolRest)), 1.0f}},
+          .hintAfter = 2.0f};
+}
+
 // A full bar: the dirt gone, the bubbles full, the brush's loop stopped, the brush home and out
 // with its bubbles, the frame and the bar out; the area's next tap waits 2 s.
 void Toilet_ViewSchool::finishScrub(const ScrubEnd& end) {
@@ -598,24 +606,24 @@ void Toilet_ViewSchool::finishScrub(const ScrubEnd& end) {
 
 void Toilet_ViewSchool::tapToilet(Vec2 p) {
   if (!hits(toiletArea_, p)) return;
-  step_ = ToiletBottleWaits;
-  for (engine::Sprite* part : toiletPopUp_) part->runAction(scaleTo(1.0f, 1.0f));
-  toiletPopUpDirt_->runAction(scaleTo(1.0f, 1.0f));
-  toiletBottle_->runAction(delayed(1.0f, easeBackOut(moveTo(1.0f, kToolRest))));
-  playOnce({kWoodClick, kToolCome});
-  hideHint();
-  hintAfter(2.0f);
+  endStage(areaOpens(ToiletBottleWaits, common::nodes(toiletPopUp_, toiletPopUpDirt_),
+                     toiletBottle_));
 }
 
 // The bottle empties into the bowl (the fill rises from 0.5 s), then leaves; the brush and the
 // bar's frame come in after 5.5 s.
 void Toilet_ViewSchool::pourIntoToilet() {
-  step_ = ToiletBrushWaits;
-  toiletBottle_->runAction(sequence(moveTo(0.5f, {521.01f, 291.60f}), rotateBy(3.0f, 360.0f),
-                                    moveTo(1.0f, kToolRest), moveBy(1.0f, kOut)));
-  startPour("LeftZoomLiquid", toiletFill_);
-  bringBrushIn(toiletBrush_, toiletBrushBubbles_);
-  stepDone(4.5f, 6.5f);
+  endStage({.next = ToiletBrushWaits,
+            .out = {{{toiletBottle_},
+                     sequence(moveTo(0.5f, {521.01f, 291.60f}), rotateBy(3.0f, 360.0f),
+                              moveTo(1.0f, kToolRest), moveBy(1.0f, kOut))}},
+            .own =
+                [this] {
+                  startPour("LeftZoomLiquid", toiletFill_);
+                  bringBrushIn(toiletBrush_, toiletBrushBubbles_);
+                },
+            .effectAfter = 4.5f,
+            .hintAfter = 6.5f});
 }
 
 void Toilet_ViewSchool::scrubToilet(Vec2 p) {
@@ -650,25 +658,24 @@ void Toilet_ViewSchool::tapFlush(Vec2 p) {
 
 void Toilet_ViewSchool::tapWashbasin(Vec2 p) {
   if (!hits(washbasinArea_, p)) return;
-  step_ = BasinBottleWaits;
-  washbasinPopUp_->runAction(sequence(scaleTo(1.0f, 1.0f)));
-  basinBottle_->runAction(delayed(1.0f, easeBackOut(moveTo(1.0f, kToolRest))));
-  playOnce({kWoodClick, kToolCome});
-  hideHint();
-  hintAfter(2.0f);
+  endStage(areaOpens(BasinBottleWaits, {washbasinPopUp_}, basinBottle_));
 }
 
 void Toilet_ViewSchool::pourIntoBasin() {
-  step_ = BasinBrushWaits;
   std::vector<engine::ActionPtr> path;
   for (size_t k = 0; k < std::size(kBasinPour); ++k)
     path.push_back(moveTo(kBasinPourSeconds[k], kBasinPour[k]));
   path.push_back(moveTo(1.0f, kToolRest));
   path.push_back(moveBy(1.0f, kOut));
-  basinBottle_->runAction(sequence(std::move(path)));
-  startPour("WashbasinLiquid", basinFill_);
-  bringBrushIn(basinBrush_, basinBrushBubbles_);
-  stepDone(4.5f, 6.5f);
+  endStage({.next = BasinBrushWaits,
+            .out = {{{basinBottle_}, sequence(std::move(path))}},
+            .own =
+                [this] {
+                  startPour("WashbasinLiquid", basinFill_);
+                  bringBrushIn(basinBrush_, basinBrushBubbles_);
+                },
+            .effectAfter = 4.5f,
+            .hintAfter = 6.5f});
 }
 
 void Toilet_ViewSchool::scrubBasin(Vec2 p) {
@@ -705,30 +712,33 @@ void Toilet_ViewSchool::tapFaucet(Vec2 p) {
 
 void Toilet_ViewSchool::tapUrinals(Vec2 p) {
   if (!hits(urinalArea_, p)) return;
-  step_ = LeftPourWaits;
-  urinalPopUp_->runAction(sequence(scaleTo(1.0f, 1.0f)));
-  urinalBottle_->runAction(delayed(1.0f, easeBackOut(moveTo(1.0f, kToolRest))));
-  playOnce({kWoodClick, kToolCome});
-  hideHint();
-  hintAfter(2.0f);
+  endStage(areaOpens(LeftPourWaits, {urinalPopUp_}, urinalBottle_));
 }
 
 void Toilet_ViewSchool::pourIntoLeftUrinal() {
-  step_ = LeftPouring;
-  urinalBottle_->runAction(sequence(moveTo(0.5f, kLeftPour[0]), moveTo(3.0f, kLeftPour[1]),
-                                    moveTo(1.0f, kToolRest)));
-  startPour("UrinalLeftLiquid", urinalFills_[0]);
-  stepDone(3.5f, 4.4f);
-  setStepAfter(RightPourWaits, 4.5f);
+  endStage({.next = LeftPouring,
+            .out = {{{urinalBottle_},
+                     sequence(moveTo(0.5f, kLeftPour[0]), moveTo(3.0f, kLeftPour[1]),
+                              moveTo(1.0f, kToolRest))}},
+            .own = [this] { startPour("UrinalLeftLiquid", urinalFills_[0]); },
+            .effectAfter = 3.5f,
+            .hintAfter = 4.4f,
+            .thenStep = RightPourWaits,
+            .thenAfter = 4.5f});
 }
 
 void Toilet_ViewSchool::pourIntoRightUrinal() {
-  step_ = UrinalBrushWaits;
-  urinalBottle_->runAction(sequence(moveTo(0.5f, kRightPour[0]), moveTo(3.0f, kRightPour[1]),
-                                    moveTo(1.0f, kToolRest), moveBy(1.0f, kOut)));
-  startPour("UrinalRightLiquid", urinalFills_[1]);
-  bringBrushIn(urinalBrush_, urinalBrushBubbles_);
-  stepDone(3.5f, 6.5f);
+  endStage({.next = UrinalBrushWaits,
+            .out = {{{urinalBottle_},
+                     sequence(moveTo(0.5f, kRightPour[0]), moveTo(3.0f, kRightPour[1]),
+                              moveTo(1.0f, kToolRest), moveBy(1.0f, kOut))}},
+            .own =
+                [this] {
+                  startPour("UrinalRightLiquid", urinalFills_[1]);
+                  bringBrushIn(urinalBrush_, urinalBrushBubbles_);
+                },
+            .effectAfter = 3.5f,
+            .hintAfter = 6.5f});
 }
 
 // Each urinal the brush's hit box meets counts by itself: a move over both counts twice.
@@ -779,14 +789,10 @@ void Toilet_ViewSchool::tapRightValve(Vec2 p) {
 
 void Toilet_ViewSchool::tapMirror(Vec2 p) {
   if (!hits(brokenMirror_, p)) return;
-  step_ = TowelWaits;
-  for (engine::Sprite* part : {mirrorPopUpBack_, popUpBrokenMirror_, popUpDust_})
-    part->runAction(scaleTo(1.0f, 1.0f));
-  towel_->runAction(delayed(1.0f, easeBackOut(moveTo(1.0f, kToolRest))));
-  bars_.frameIn(1.0f, true);
-  playOnce({kWoodClick, kToolCome});
-  hideHint();
-  hintAfter(2.0f);
+  common::StageEnd row =
+      areaOpens(TowelWaits, {mirrorPopUpBack_, popUpBrokenMirror_, popUpDust_}, towel_);
+  row.bars = {&bars_, BarFrame::In, 1.0f};
+  endStage(row);
 }
 
 void Toilet_ViewSchool::wipeMirror(Vec2) { mirrorRub_.rub(); }
@@ -806,12 +812,7 @@ void Toilet_ViewSchool::finishMirrorWhenBarFull(Vec2) {
 
 void Toilet_ViewSchool::tapPopUpMirror(Vec2 p) {
   if (!hits(popUpBrokenMirror_, p)) return;
-  step_ = ShardBoardOpening;
-  shardBoard_->runAction(scaleTo(1.0f, 1.0f));
-  playOnce({kWoodClick, kToolCome});
-  hideHint();
-  hintAfter(1.0f);
-  setStepAfter(GlassWaits, 1.1f);
+  endStage(popUpOpens(ShardBoardOpening, shardBoard_, GlassWaits));
 }
 
 void Toilet_ViewSchool::pickGlass(Vec2 p) { pickDragItems(glass_, p, kZ + 1, kZ); }
@@ -830,24 +831,26 @@ void Toilet_ViewSchool::carryGlass(Vec2 p) {
   }
 }
 
+// The glass is whole: the pieces fade into it, the close-up shrinks away, the mirror is mended.
 void Toilet_ViewSchool::closeGlassWhenAllIn(Vec2) {
   if (!glass_.closeIfAllPlaced()) return;
-  step_ = MirrorMended;
-  wholeGlass_->runAction(delayed(1.0f, fadeIn(1.0f)));
-  for (size_t k = 0; k < glass_.size(); ++k)
-    glass_[k].node->runAction(delayed(1.0f, fadeOut(1.0f)));
-  areaBurstAfter("GlassDirtParticle_Method", 1.0f);
-  for (engine::Node* n : std::initializer_list<engine::Node*>{shardBoard_, wholeGlass_})
-    n->runAction(delayed(2.0f, scaleTo(1.0f, 0.0f)));
-  for (engine::Sprite* part : {mirrorPopUpBack_, popUpBrokenMirror_, popUpRepairedMirror_})
-    part->runAction(delayed(3.0f, scaleTo(1.0f, 0.0f)));
-  popUpBrokenMirror_->setVisible(false);
-  popUpRepairedMirror_->setVisible(true);
-  brokenMirror_->setVisible(false);
-  cleanMirror_->setVisible(true);
-  mirrorDust_->setVisible(false);
-  stepDone(4.0f, 4.0f);
-  setStepAfter(TilesWait, 4.1f);
+  endStage({.next = MirrorMended,
+            .hide = {popUpBrokenMirror_, brokenMirror_, mirrorDust_},
+            .out = {{{wholeGlass_}, fadeIn(1.0f), 1.0f},
+                    {common::itemsOf(glass_), fadeOut(1.0f), 1.0f},
+                    {{shardBoard_, wholeGlass_}, scaleTo(1.0f, 0.0f), 2.0f},
+                    {{mirrorPopUpBack_, popUpBrokenMirror_, popUpRepairedMirror_},
+                     scaleTo(1.0f, 0.0f), 3.0f}},
+            .own =
+                [this] {
+                  areaBurstAfter("GlassDirtParticle_Method", 1.0f);
+                  popUpRepairedMirror_->setVisible(true);
+                  cleanMirror_->setVisible(true);
+                },
+            .effectAfter = 4.0f,
+            .hintAfter = 4.0f,
+            .thenStep = TilesWait,
+            .thenAfter = 4.1f});
 }
 
 void Toilet_ViewSchool::returnGlass(Vec2) {

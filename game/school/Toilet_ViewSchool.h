@@ -8,11 +8,11 @@
 #include <initializer_list>
 #include <string>
 
-#include "common/SchoolFrame.h"
+#include "school/SchoolActivity.h"
 #include "common/DragGroup.h"
 #include "common/Props.h"
 
-class Toilet_ViewSchool : public common::SchoolFrame {
+class Toilet_ViewSchool : public school::SchoolActivity {
  public:
   // The step number's values, in the order the activity goes through them.
   enum Step : int {
@@ -138,14 +138,15 @@ class Toilet_ViewSchool : public common::SchoolFrame {
   void buildUrinalPopUp();
   void buildMirrorPopUps();
   void buildTilesPopUp();
-  void buildHitSprites();
-  void bindTools();
+  void buildHitSprites() override;
+  void bindTools() override;
   void bindBrush(common::HeldTool& tool, int waits, engine::Node* brush, engine::Node* hit,
                  engine::ParticleSystem*& bubbles);
-  void scheduleOpening();
+  void scheduleOpening() override;
 
   // ---- the scrubbed areas' pour, brush and end ----
   void startPour(const std::string& fill, engine::ProgressTimer* node);
+  common::StageEnd areaOpens(int next, common::NodeList parts, engine::Node* tool);
   void bringBrushIn(engine::Node* brush, engine::ParticleSystem* bubbles);
   // A scrubbed area's end: the step it sets, its dirt and bubbles, its brush, the bar and the
   // area's next step.

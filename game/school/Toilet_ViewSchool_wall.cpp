@@ -32,12 +32,7 @@ constexpr Knock kKnocks[] = {
 
 void Toilet_ViewSchool::tapTiles(Vec2 p) {
   if (!hits(brokenTiles_, p)) return;
-  step_ = TilesOpening;
-  tilesPopUp_->runAction(scaleTo(1.0f, 1.0f));
-  playOnce({kWoodClick, kToolCome});
-  hideHint();
-  hintAfter(1.0f);
-  setStepAfter(Tile1FirstKnock, 1.1f);
+  endStage(popUpOpens(TilesOpening, tilesPopUp_, Tile1FirstKnock));
 }
 
 // Two knocks shake a broken tile in place; the third knocks it off the wall.
@@ -48,26 +43,29 @@ void Toilet_ViewSchool::knockTile(Vec2 p) {
   const int waiting = step_;
   const Knock& knock = *std::find_if(std::begin(kKnocks), std::end(kKnocks),
                                      [waiting](const Knock& k) { return k.waits == waiting; });
-  step_ = knock.knocked;
-  playOnce(kWoodClick);
-  stepDone(1.0f, 1.0f);
-  if (!last) {
-    wallTiles_[tile]->runAction(sequence(moveBy(0.2f, {10, 0}), moveBy(0.2f, {-20, 0}),
-                                         moveBy(0.2f, {20, 0}), moveBy(0.2f, {-10, 0})));
-    setStepAfter(knock.next, 1.1f);
-    return;
+  common::StageEnd row{.next = knock.knocked,
+                       .out = {{{wallTiles_[tile]},
+                                sequence(moveBy(0.2f, {10, 0}), moveBy(0.2f, {-20, 0}),
+                                         moveBy(0.2f, {20, 0}), moveBy(0.2f, {-10, 0}))}},
+                       .sounds = {kWoodClick},
+                       .effectAfter = 1.0f,
+                       .hintAfter = 1.0f,
+                       .thenStep = knock.next,
+                       .thenAfter = 1.1f};
+  if (last) {  // off the wall, its bed bare
+    row.out = {{{wallTiles_[tile]},
+                sequence(spawn(jumpTo(1.0f, {547.15f, -500.0f}, 200.0f, 1),
+                               rotateBy(1.0f, tile == 0 ? 360.0f : -360.0f)),
+                         hide())}};
+    row.own = [this, tile] { tileBeds_[tile]->setVisible(true); };
   }
-  wallTiles_[tile]->runAction(sequence(spawn(jumpTo(1.0f, {547.15f, -500.0f}, 200.0f, 1),
-                                             rotateBy(1.0f, tile == 0 ? 360.0f : -360.0f)),
-                                       hide()));
-  tileBeds_[tile]->setVisible(true);
-  if (tile == 0) {
-    setStepAfter(knock.next, 1.1f);
-    return;
+  if (last && tile == 1) {  // both off: the glue gun comes, its first ring after 2 s
+    row.in = {{{glueGun_}, easeBackOut(moveTo(1.0f, kGunRest)), 1.0f}};
+    row.shown = {rings_[0]};
+    row.shownAfter = 2.0f;
+    row.thenAfter = 2.0f;
   }
-  glueGun_->runAction(delayed(1.0f, easeBackOut(moveTo(1.0f, kGunRest))));
-  rings_[0]->runAction(delayed(2.0f, show()));
-  setStepAfter(knock.next, 2.0f);
+  endStage(row);
 }
 
 // The gun lays the bed's three glue spots on its own, 1.5 s apart, and goes back to its rest.
@@ -85,21 +83,29 @@ void Toilet_ViewSchool::glueBed(size_t bed) {
 }
 
 void Toilet_ViewSchool::glueFirstBed() {
-  step_ = FirstGluing;
-  glueBed(0);
-  rings_[1]->runAction(delayed(4.5f, show()));
-  stepDone(3.5f, 4.5f);
-  setStepAfter(SecondGlueWaits, 4.6f);
+  endStage({.next = FirstGluing,
+            .own = [this] { glueBed(0); },
+            .shown = {rings_[1]},
+            .shownAfter = 4.5f,
+            .effectAfter = 3.5f,
+            .hintAfter = 4.5f,
+            .thenStep = SecondGlueWaits,
+            .thenAfter = 4.6f});
 }
 
 // The second bed: the gun leaves, and the tray of new tiles comes in after 6 s.
 void Toilet_ViewSchool::glueSecondBed() {
-  step_ = SecondGluing;
-  glueBed(1);
-  tray_->setVisible(true);
-  tray_->runAction(delayed(6.0f, easeBackOut(moveTo(1.0f, kTrayRest))));
-  stepDone(3.5f, 6.9f);
-  setStepAfter(FirstTileWaits, 7.0f);
+  endStage({.next = SecondGluing,
+            .own =
+                [this] {
+                  glueBed(1);
+                  tray_->setVisible(true);
+                },
+            .in = {{{tray_}, easeBackOut(moveTo(1.0f, kTrayRest)), 6.0f}},
+            .effectAfter = 3.5f,
+            .hintAfter = 6.9f,
+            .thenStep = FirstTileWaits,
+            .thenAfter = 7.0f});
 }
 
 namespace {
@@ -131,11 +137,13 @@ void Toilet_ViewSchool::carryNewTile(Vec2 p) {
     placeLastTile();
     return;
   }
-  step_ = FirstTileLanding;
-  newTiles_[0]->runAction(jumpTo(1.0f, kNewTilePlace[0], 50.0f, 1));
-  soundAfter("Dustbin_Sound", kLandingSound, 1.0f);
-  stepDone(1.0f, 1.0f);
-  setStepAfter(SecondTileWaits, 1.1f);
+  endStage({.next = FirstTileLanding,
+            .out = {{{newTiles_[0]}, jumpTo(1.0f, kNewTilePlace[0], 50.0f, 1)}},
+            .laterSounds = {{"Dustbin_Sound", kLandingSound, 1.0f}},
+            .effectAfter = 1.0f,
+            .hintAfter = 1.0f,
+            .thenStep = SecondTileWaits,
+            .thenAfter = 1.1f});
 }
 
 void Toilet_ViewSchool::returnNewTile(Vec2) {
@@ -147,13 +155,15 @@ void Toilet_ViewSchool::returnNewTile(Vec2) {
 
 // The last tile: the close-up shuts, the finish burst comes at 3 s and Next slides in.
 void Toilet_ViewSchool::placeLastTile() {
-  step_ = Finished;
-  newTiles_[1]->runAction(jumpTo(1.0f, kNewTilePlace[1], 50.0f, 1));
-  tray_->runAction(delayed(1.0f, moveBy(1.0f, kOut), hide()));
-  tilesPopUp_->runAction(delayed(2.0f, scaleTo(1.0f, 0.0f)));
-  brokenTiles_->setVisible(false);
-  areaBurstAfter("TilesDirtParticle_Method", 1.0f);
-  effectAfter(3.0f);
-  hideHint();
-  topBar_.bringNextIn(kNextOnScreen, 3.0f);
+  endStage({.next = Finished,
+            .hide = {brokenTiles_},
+            .out = {{{newTiles_[1]}, jumpTo(1.0f, kNewTilePlace[1], 50.0f, 1)},
+                    {{tray_}, sequence(moveBy(1.0f, kOut), hide()), 1.0f},
+                    {{tilesPopUp_}, scaleTo(1.0f, 0.0f), 2.0f}},
+            .own =
+                [this] {
+                  areaBurstAfter("TilesDirtParticle_Method", 1.0f);
+                  topBar_.bringNextIn(kNextOnScreen, 3.0f);
+                },
+            .effectAfter = 3.0f});
 }

@@ -7,14 +7,8 @@
 #include "common/Particles.h"
 #include "common/Sounds.h"
 #include "common/ToolPlate.h"
+#include "common/SceneUsings.h"
 
 using engine::Node;
-using engine::Sprite;
-using engine::Vec2;
-using namespace engine::actions;
-using common::delayed;
-using common::hits;
-using common::meets;
 using common::numbered;
 using common::plateSlide;
-using common::playOnce;

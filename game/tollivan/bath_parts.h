@@ -1,6 +1,7 @@
 #pragma once
 // Places and small actions the bathroom's source files share.
 #include <cstdint>
+#include <span>
 
 #include "common/Actions.h"
 #include "common/Sounds.h"
@@ -14,6 +15,25 @@ using engine::Vec2;
 constexpr uint8_t kWaiting = 255;  // it may be picked or tapped
 constexpr uint8_t kTaken = 254;    // held (a shelf thing), or tapped away (a germ)
 constexpr uint8_t kShelved = 253;  // a shelf thing put in its place
+
+// What a patch's opacity says of it as it is poured on and rubbed.
+constexpr uint8_t kGone = 0;         // nothing on it yet (a dry patch), or rubbed away
+constexpr uint8_t kFaint = 1;        // scrubbed clean, left faint until its stage ends
+constexpr uint8_t kRubbedClean = 10;  // a rub that lowers it to this leaves it clean
+constexpr uint8_t kSweptAt = 150;    // a puddle swept down to this counts as swept
+
+// A rub of the bathroom's tools on its patches: each move, an open patch (above cleanAt) that the
+// tool meets loses one opacity step and adds `share` to the bar; one rubbed down to cleanAt is
+// clean: it sparkles (`plist`, `scale`; on `praisedOn` where given) with the praise and is left at
+// `leftAt`.
+struct PatchRub {
+  double share;
+  const char* plist = "okicon.plist";
+  float scale = 1.0f;
+  uint8_t cleanAt = kRubbedClean;
+  uint8_t leftAt = kGone;
+  std::span<engine::Sprite* const> praisedOn{};
+};
 
 constexpr Vec2 kLiquidHome{858.14f, 108.00f};
 constexpr Vec2 kOilHome{858.14f, 140.40f};
@@ -50,12 +70,6 @@ inline engine::ActionPtr bottlePulse(int times) {
   using namespace engine::actions;
   return common::delayed(0.3f, repeat(sequence(scaleTo(0.5f, 0.9f), scaleTo(0.5f, 1.0f), delay(0.8f)),
                                       unsigned(times)));
-}
-
-// A rubbed patch loses one opacity step; true when it has just come clean (10 or less).
-inline bool rubOnce(engine::Sprite* patch) {
-  patch->setOpacity(uint8_t(patch->getOpacity() - 1));
-  return patch->getOpacity() <= 10;
 }
 
 inline void lower(engine::Sprite* node) {

@@ -3,6 +3,7 @@
 #include "tollivan/bath_room_cleaning.h"
 
 #include "base/globals.h"
+#include "common/RubStage.h"
 #include "tollivan/TollivanNames.h"
 #include "tollivan/bath_parts.h"
 
@@ -78,9 +79,9 @@ const B::TouchRow B::kTouchRows[] = {
     on(&B::basin_state_, FilterWaits, Began, &B::openFilter),
     toolPick(&B::sponge_, &B::basin_state_),
     toolPick(&B::remover_, &B::basin_state_),
-    on(&B::tap_state_, HandleWaits, Began, &B::tapHandle),
+    on(&B::tap_state_, HandleWaits, Began, &B::takeHandleOff),
     toolPick(&B::oil_, &B::tap_state_),
-    on(&B::tap_state_, HandleBackWaits, Began, &B::tapHandle),
+    on(&B::tap_state_, HandleBackWaits, Began, &B::putHandleBack),
     toolPick(&B::tap_liquid_, &B::tap_state_),
     toolPick(&B::tap_brush_, &B::tap_state_),
     toolPick(&B::sweeper_, &B::floor_state_),
@@ -134,13 +135,10 @@ engine::Scene* B::createScene() { return common::makeActivityScene<B>(); }
 
 bool B::init() {
   if (!Layer::init()) return false;
-  frame_ = common::frames::tollivanAt(kHome, kMore, &kNext, {75.0f, 685.0f});
-  frame_.iconAd.z = 100;
-  next_ = {&Which_Level_Tollivan, kNextLevel};
-  touchRows_ = kTouchRows;
-  finishBurst_ = common::kTollivanFinishBurst;
-  for (const char* clip : kPreloads) engine::AudioEngine::preload(clip);
-  beginActivity(kTag);
+  common::FrameRow frame = common::frames::tollivanAt(kHome, kMore, &kNext, {75.0f, 685.0f});
+  frame.iconAd.z = 100;
+  beginTollivan(
+      {.frame = frame, .nextLevel = kNextLevel, .rows = kTouchRows, .preloads = kPreloads, .tag = kTag});
 
   buildRoom();
   buildShelf();
@@ -322,9 +320,8 @@ void B::buildTubPopUp() {
 }
 
 void B::buildTubTools() {
-  tool_plate = add("thum_tool_plate.png", {1500.0f, 66.00f});
-  plate_ = {tool_plate, {1500.0f, 66.00f}};
-  floor_plate_ = {tool_plate, {1500.0f, 123.60f}};
+  tool_plate = add("thum_tool_plate.png", kPlateParked);
+  plate_ = {tool_plate, kPlateParked};
   tool_tip = common::addToolTip(this, {905.92f, 66.00f});
   for (int i = 1; i <= 3; ++i) liquid_patches[i] = add("applied_liquid.png", kTubPatchAt[i - 1], 0, true, 0);
   liquid_thumb = add("liquid_thum.png", {1500.0f, 157.20f});
@@ -448,17 +445,10 @@ void B::random_sound(float) {
 
 // ---- shared parts ----
 
-void B::pointHint(Vec2 from, Vec2 to, float wait) {
-  hideHint();
-  hintFrom_ = from;
-  hintTo_ = to;
-  handPointerAfter(wait);
-}
-
 // The picked tool's red rings: shown on each patch that is still dry.
 void B::showDryRings(std::span<Sprite* const> patches, std::span<Sprite* const> rings, int n) {
   for (int i = 1; i <= n; ++i)
-    if (patches[i]->getOpacity() == 0) rings[i]->setVisible(true);
+    if (patches[i]->getOpacity() == kGone) rings[i]->setVisible(true);
 }
 
 void B::toolBack(Vec2 from, Vec2 to, bool rearm) {
@@ -469,25 +459,58 @@ void B::toolBack(Vec2 from, Vec2 to, bool rearm) {
   touchManageAfter(0.6f);
 }
 
-// The bar frame out in 0.5 s with its sound after `wait`, the bar emptied once it is out.
-void B::barOut(float wait) {
-  Sprite* frame = stage_bar_.panel();
-  if (!frame) return;
-  frame->runAction(delayed(wait, plateSlide({-100.0f, kBarY}, 0.5f, common::kPlateOutSound),
-                           call([this] { stage_bar_.empty(); })));
+engine::ActionPtr B::plateOutAndBack(Vec2 parked, float gap, Vec2 at) {
+  return sequence(common::plateOut(parked), delayed(gap, common::plateIn(at)));
 }
 
-void B::finishScrub(const common::HeldTool& tool, Vec2 home, float plateY, float toolY,
-                    float thumbY) {
-  if (engine::ProgressTimer* b = bar()) b->setPercentage(100.0f);
-  barOut(1.0f);
-  tool_plate->setVisible(true);
-  common::ToolPlate{tool_plate, {1500.0f, plateY}}.slideOut(2.0f);
-  tool.leavePlate(0.5f, home, {1500.0f, toolY}, 1.0f, 1.0f, {1500.0f, thumbY});
+// One move of a tool's rub on its patches (bath::PatchRub). The bar takes the row's share for each
+// patch rubbed; `rubbed` and `done` add what the stage shows of each, patch by patch.
+void B::rubPatches(const engine::Node* tester, std::span<Sprite* const> patches,
+                   const PatchRub& row, common::HeldTool& tool, int& count,
+                   const std::function<void(size_t)>& rubbed,
+                   const std::function<void(size_t)>& done) {
+  const common::SpotRub lowered{
+      .step = -1, .share = 0.0f, .lowerOpenAbove = row.cleanAt, .lowerDoneAt = row.cleanAt};
+  const common::SpotRubResult rub = common::rubSpots(tester, patches, lowered, nullptr);
+  const std::span<Sprite* const> praisedOn = row.praisedOn.empty() ? patches : row.praisedOn;
+  common::forEachRubbed(
+      rub,
+      [&](size_t i) {
+        if (rubbed) rubbed(i);
+        common::StageBars::add(bar(), row.share);
+        tool.loop().resume();
+      },
+      [&](size_t i) {
+        ++count;
+        tool.loop().pause();
+        praiseDone(praisedOn[i]->getPosition(), row.plist, row.scale);
+        patches[i]->setOpacity(row.leftAt);
+        if (done) done(i);
+      });
+}
+
+// The shared end of a rubbing stage (the brush, the remover, the sweeper, the mop): the tool's
+// loop stopped, the plate out, the tool back to its spot and off the plate with its thumb, the bar
+// full and out.
+common::StageEnd B::scrubEnd(common::HeldTool& tool, Sprite* thumb, Vec2 spot, float plateY,
+                             float toolY, float thumbY) {
+  return {.tool = &tool,
+          .out = {{{tool_plate}, common::plateOut({1500.0f, plateY}), 2.0f},
+                  {{tool.node()}, common::toolOffPlate(spot, {1500.0f, toolY}), 0.5f},
+                  {{thumb}, common::thumbOffPlate(1.0f, {1500.0f, thumbY}), 1.0f}},
+          .own = [this] {
+            bar()->setPercentage(100.0f);
+            stage_bar_.slideOutAndEmpty(1.0f, common::kPlateOutSound);
+            tool_plate->setVisible(true);
+          }};
+}
+
+engine::ActionPtr B::zoomTo(Vec2 to, float scale) {
+  return spawn(moveTo(1.0f, to), scaleTo(1.0f, scale));
 }
 
 void B::zoom(Sprite* node, Vec2 to, float scale) {
-  if (node) node->runAction(spawn(moveTo(1.0f, to), scaleTo(1.0f, scale)));
+  if (node) node->runAction(zoomTo(to, scale));
 }
 
 void B::sparkle(const char* plist, Vec2 at, float scale, float duration) {
@@ -508,6 +531,16 @@ void B::stopAllLater(float wait, const char* loop, float length) {
 }
 
 // ---- the zoom pop-ups ----
+
+// A tap that opens a pop-up 0.1 s later: the hand hidden, the lock taken, the touch ended.
+void B::openPopUp(int* state, int next, engine::Selector popUp) {
+  hideHint();
+  endStage({.next = next,
+            .state = state,
+            .own = [this] { lockTouches(); },
+            .later = {{popUp, 0.1f}}});
+  endThisTouch();
+}
 
 void B::bath_popup_open(float) {
   swayHint({678.76f, 285.60f}, {664.34f, 284.40f}, 1.0f);
@@ -547,46 +580,56 @@ void B::basin_popup_open(float) {
   touchManageAfter(1.1f);
 }
 
+// The filter's close-up opens over the dark backdrop; the plate brings the sponge, the bar comes in.
 void B::small_dirt_open_popup(float) {
-  pointHint(kSpongeHintFrom, kSpongeHintTo, 2.5f);
+  pathHintAfter(kSpongeHintFrom, kSpongeHintTo, 2.5f);
   tool_plate->setLocalZOrder(2);
-  playOnce("pop_up_open.mp3");
-  stage_bar_.slideIn(1.5f);
-  dark_backdrop->setVisible(true);
+  endStage({.own = [this] {
+              stage_bar_.slideIn(1.5f);
+              dark_backdrop->setVisible(true);
+              zoomInFilter();
+            },
+            .sounds = {"pop_up_open.mp3"},
+            .in = {{{tool_plate}, common::plateIn(kPlateAt), 1.5f},
+                   {{sponge_thumb}, common::ontoPlate({859.94f, 86.40f}), 1.5f},
+                   {{sponge}, common::ontoPlate(kSpongeHome), 1.5f}},
+            .later = {{ENGINE_SEL(TollivanFrame::touch_manage), 2.6f}}});
+}
+
+void B::zoomInFilter() {
   zoom(filter_panel, kCentre, 1.0f);
   zoom(sink_filter, kCentre, 1.0f);
   for (int i = 1; i <= 3; ++i) zoom(filter_dirts[i], kFilterPatchAt[i - 1], 1.0f);
   for (int i = 1; i <= 4; ++i) zoom(filter_holes[i], kFilterHoleAt[i - 1], 1.0f);
   for (int i = 1; i <= 4; ++i) zoom(hole_rings[i], kFilterHoleAt[i - 1], 1.0f);
-  plate_.slideIn(1.5f, kPlateAt);
-  sponge_.comeOntoPlate(1.5f, {859.94f, 86.40f}, kSpongeHome);
-  touchManageAfter(2.6f);
 }
 
+// The filter clean: the close-up shrinks into the small dirt, which goes; the tap waits.
 void B::small_dirt_close_popup(float) {
   swayHint({548.06f, 571.20f}, {537.24f, 571.20f}, 1.0f);
-  small_filter_dirt->setVisible(false);
-  playOnce("close_popup_2.mp3");
-  dark_backdrop->setVisible(false);
-  const Vec2 into = small_filter_dirt->getPosition();
-  zoom(filter_panel, into, 0.0f);
-  zoom(sink_filter, into, 0.0f);
-  touchManageAfter(1.1f);
-  tap_state_ = HandleWaits;
-  basin_state_ = BasinDone;
+  endStage({.next = BasinDone,
+            .state = &basin_state_,
+            .writes = {{&tap_state_, HandleWaits}},
+            .hide = {small_filter_dirt, dark_backdrop},
+            .out = {{{filter_panel, sink_filter}, zoomTo(small_filter_dirt->getPosition(), 0.0f)}},
+            .sounds = {"close_popup_2.mp3"},
+            .later = {{ENGINE_SEL(TollivanFrame::touch_manage), 1.1f}}});
 }
 
+// The tap clean: the basin's pop-up closes on the clean basin; the plate brings the sweeper, the
+// bar comes in.
 void B::basin_popup_close(float) {
-  playOnce("close_popup_2.mp3");
-  for (Sprite* node : {basin_bg, big_basin, basin_tap, tap_body, tap_handle, small_filter_dirt})
-    zoom(node, kDirtyBasinAt, 0.0f);
   dirty_basin->setTexture("basin_clean.png");
-  pointHint(kSweeperHintFrom, kSweeperHintTo, 3.5f);
-  plate_.slideIn(2.5f, kPlateAt);
-  stage_bar_.slideIn(2.5f);
-  sweeper_.comeOntoPlate(2.5f, {876.17f, 73.20f}, {876.17f, 73.20f});
-  floor_state_ = SweeperWaits;
-  touchManageAfter(3.6f);
+  pathHintAfter(kSweeperHintFrom, kSweeperHintTo, 3.5f);
+  endStage({.next = SweeperWaits,
+            .state = &floor_state_,
+            .out = {{{basin_bg, big_basin, basin_tap, tap_body, tap_handle, small_filter_dirt},
+                     zoomTo(kDirtyBasinAt, 0.0f)}},
+            .own = [this] { stage_bar_.slideIn(2.5f); },
+            .sounds = {"close_popup_2.mp3"},
+            .in = {{{tool_plate}, common::plateIn(kPlateAt), 2.5f},
+                   {{sweeper_thumb, sweeper}, common::ontoPlate({876.17f, 73.20f}), 2.5f}},
+            .later = {{ENGINE_SEL(TollivanFrame::touch_manage), 3.6f}}});
 }
 
 // ---- the shelf ----
@@ -618,35 +661,47 @@ void B::dragShelfThing(Vec2 p) {
   if (shelf_count == 7) closeShelf();
 }
 
+// A thing put on the shelf: it jumps into its shadow, which gives way to the placed picture, with
+// a sparkle and the praise; the shelf is open again 1 s later.
 void B::placeShelfThing(int i) {
-  Sprite* thing = shelf_objects[i];
   const Vec2 at = shelf_shadows[i]->getPosition();
   ++shelf_count;
-  playOnce("pop_up_open.mp3");
-  thing->setOpacity(kShelved);
-  thing->runAction(sequence(spawn(jumpTo(0.5f, at, 100.0f, 1), scaleTo(0.5f, 0.0f)), hide()));
-  placed_objects[i]->runAction(delayed(0.5f, show()));
-  shelf_shadows[i]->runAction(delayed(0.5f, hide()));
-  shelf_state_ = ShelfBusy;
-  writeLater(&shelf_state_, ShelfOpen, 1.0f);
-  touchManageAfter(0.6f);
-  if (auto* shelfSparkle = addSparkle("okicon.plist", at, 1.0f, 10)) {
-    shelfSparkle->setDuration(0.5f);
-    shelfSparkle->setVisible(false);
-    shelfSparkle->runAction(delayed(0.5f, show()));
-  }
-  runAction(delayed(0.5f, call([] { playOnce("coloring_selected.mp3"); })));
-  appreciateAfter(0.5f);
-  if (held_object != 7) scheduleOnce(ENGINE_SEL(B::table_object_scalling), 3.0f);
+  std::vector<common::LaterMember> later{{ENGINE_SEL(TollivanFrame::touch_manage), 0.6f},
+                                         {ENGINE_SEL(FramedActivity::appreciate_sound), 0.5f}};
+  if (held_object != 7) later.push_back({ENGINE_SEL(B::table_object_scalling), 3.0f});
+  endStage({.next = ShelfBusy,
+            .state = &shelf_state_,
+            .marks = {{{shelf_objects[i]}, kShelved}},
+            .out = {{{shelf_objects[i]},
+                     sequence(spawn(jumpTo(0.5f, at, 100.0f, 1), scaleTo(0.5f, 0.0f)), hide())},
+                    {{placed_objects[i]}, show(), 0.5f},
+                    {{shelf_shadows[i]}, hide(), 0.5f}},
+            .own = [this, at] {
+              writeLater(&shelf_state_, ShelfOpen, 1.0f);
+              shelfSparkle(at);
+              playLater("coloring_selected.mp3", 0.5f);
+            },
+            .sounds = {"pop_up_open.mp3"},
+            .later = std::move(later)});
 }
 
-// The closing's write of 2 is queued after the placement's return to 0, so the shelf stays shut.
+void B::shelfSparkle(Vec2 at) {
+  engine::ParticleSystem* shelved = addSparkle("okicon.plist", at, 1.0f, 10);
+  if (!shelved) return;
+  shelved->setDuration(0.5f);
+  shelved->setVisible(false);
+  shelved->runAction(delayed(0.5f, show()));
+}
+
+// The seventh thing shelved: the tub waits. The closing's write of ShelfBusy is queued after the
+// placement's return to ShelfOpen, so the shelf stays shut.
 void B::closeShelf() {
-  shelf_count = 8;
   swayHint({137.01f, 194.40f}, {94.65f, 192.00f}, 1.5f);
   writeLater(&shelf_state_, ShelfBusy, 1.0f);
-  tub_state_ = TubWaits;
-  touchManageAfter(1.6f);
+  endStage({.next = TubWaits,
+            .state = &tub_state_,
+            .writes = {{&shelf_count, 8}},
+            .later = {{ENGINE_SEL(TollivanFrame::touch_manage), 1.6f}}});
 }
 
 void B::releaseShelfThing(Vec2) {
@@ -672,6 +727,14 @@ void B::pourFrames(Sprite* bottle, Vec2 rest) {
   for (const char* frame : kPourFrames) animation->addSpriteFrameWithFile(frame);
   animation->setDelayPerUnit(0.25f);
   bottle->runAction(sequence(animate(animation), delay(0.3f), moveTo(0.5f, rest), hide()));
+}
+
+// A bottle tipped upright at `at`, pulsing while its drop drips `times`.
+void B::tipAndDrip(Sprite* bottle, Vec2 at, Sprite* drop, Vec2 dropHome, int times) {
+  bottle->setRotation(0.0f);
+  bottle->setPosition(at);
+  bottle->runAction(bottlePulse(times));
+  drip(drop, dropHome, times);
 }
 
 // A drop drips `times` from 0.3 s: shown, faded in, 70 down while it fades out with its sound,

@@ -25,6 +25,10 @@
 #include "common/ToolPlate.h"
 #include "common/TollivanFrame.h"
 
+namespace bath {
+struct PatchRub;
+}
+
 class bath_room_cleaning : public common::TollivanFrame {
  public:
   enum ShelfState : int {
@@ -187,6 +191,7 @@ class bath_room_cleaning : public common::TollivanFrame {
   void pickShelfThing(Vec2 p);
   void dragShelfThing(Vec2 p);
   void releaseShelfThing(Vec2 p);
+  void openPopUp(int* state, int next, engine::Selector popUp);
   // ---- the tub ----
   void tapRoomTub(Vec2 p);
   void pullOldPlug(Vec2 p);
@@ -197,10 +202,10 @@ class bath_room_cleaning : public common::TollivanFrame {
   // ---- the basin, its filter and the tap ----
   void openBasin(Vec2 p);
   void openFilter(Vec2 p);
-  void tapHandle(Vec2 p);
+  void takeHandleOff(Vec2 p);
+  void putHandleBack(Vec2 p);
   void oilAtTap(Vec2 p);
   void liquidOnBasin(Vec2 p);
-  void moveHandle();
   void ringOpenHoles();
   void hideHoleRings();
   // ---- the floor ----
@@ -209,24 +214,33 @@ class bath_room_cleaning : public common::TollivanFrame {
 
   // ---- the parts of those ----
   void placeShelfThing(int i);
+  void shelfSparkle(Vec2 at);
   void closeShelf();
   void closeGerms();
-  void pourOnTubPatch(int i);
+  void pourLiquid(int* state, int pouring, int waits, Vec2 at, Vec2 rest, Sprite* ring,
+                  Sprite* patch);
   void closeTubLiquid();
   void liquidDone(int* state, int pouring, int brushWaits, int* count, int countDone,
                   float bottleParkedY);
+  void rubPatches(const engine::Node* tester, std::span<Sprite* const> patches,
+                  const bath::PatchRub& row, common::HeldTool& tool, int& count,
+                  const std::function<void(size_t)>& rubbed = {},
+                  const std::function<void(size_t)>& done = {});
   bool brushScrub(std::span<Sprite* const> patches, std::span<Sprite* const> dirts, int n,
                   double share, common::HeldTool& tool, int& count, bool dirtsStayFaint);
   void scrubTubPatches(Vec2 p);
+  common::StageEnd brushEnd(common::HeldTool& brush, std::span<Sprite* const> patches,
+                            std::span<Sprite* const> dirts);
   void fillCrack(int i);
   void closeCracks();
   void seatNewPlug();
   void fillTub(Vec2 p);
+  void fillTubDone();
   void wipeFilterDirts(Vec2 p);
+  void spongeDone();
   void clearFilterHoles(Vec2 p);
   void oilTap();
   void tapSparkle(float at);
-  void pourOnBasinSpot(int i);
   void closeTapLiquid();
   void scrubBasinSpots(Vec2 p);
   void sweepPuddles(Vec2 p);
@@ -236,23 +250,27 @@ class bath_room_cleaning : public common::TollivanFrame {
   void showDryRings(std::span<Sprite* const> patches, std::span<Sprite* const> rings, int n);
   // A tool back on the plate: its path hint re-armed when `rearm`, the lock freed 0.6 s later.
   void toolBack(Vec2 from, Vec2 to, bool rearm);
-  // The step's path hint: the hand hidden, its two points, callhandpointer after delay.
-  void pointHint(Vec2 from, Vec2 to, float delay);
-  // The shared finish of a scrubbing step (the brush, the sweeper, the mop): the bar full and out,
-  // the tool and its thumb off the plate, the plate out.
-  void finishScrub(const common::HeldTool& tool, Vec2 home, float plateY, float toolY,
-                   float thumbY);
-  void barOut(float wait);
+  // The shared end of a rubbing stage: the tool's loop stopped, the plate out, the tool off the
+  // plate with its thumb, the bar full and out.
+  common::StageEnd scrubEnd(common::HeldTool& tool, Sprite* thumb, Vec2 spot, float plateY,
+                            float toolY, float thumbY);
+  // The plate out to where it is parked and, `gap` later, back in to `at`, with their sounds.
+  static engine::ActionPtr plateOutAndBack(Vec2 parked, float gap, Vec2 at);
+  static engine::ActionPtr zoomTo(Vec2 to, float scale);
   void zoom(Sprite* node, Vec2 to, float scale);
+  void zoomInFilter();
   void sparkle(const char* plist, Vec2 at, float scale, float duration);
   void praiseDone(Vec2 at, const char* plist, float scale = 1.0f);
   void pourFrames(Sprite* bottle, Vec2 rest);
   void drip(Sprite* drop, Vec2 home, int times);
+  void tipAndDrip(Sprite* bottle, Vec2 at, Sprite* drop, Vec2 dropHome, int times);
   void stopAllLater(float wait, const char* loop, float length);
 
   static const TouchRow kTouchRows[];
 
   // Places both source files use.
+  static constexpr Vec2 kPlateParked{1500.0f, 66.00f};
+  static constexpr Vec2 kFloorPlateParked{1500.0f, 123.60f};
   static constexpr Vec2 kSpongeHome{859.94f, 94.80f};
   static constexpr Vec2 kSpongeHintFrom{774.31f, 74.40f};
   static constexpr Vec2 kSpongeHintTo{466.03f, 266.40f};
@@ -351,8 +369,8 @@ class bath_room_cleaning : public common::TollivanFrame {
   int sponge_count = 0, remover_count = 0;
   int spot_count = 0, scrub_spot_count = 0, sweep_count = 0, floor_spot_count = 0, mop_count = 0;
 
-  // ---- the tools, each bound over its area's state; the plate parked at its two heights ----
-  common::ToolPlate plate_, floor_plate_;
+  // ---- the tools, each bound over its area's state; the plate ----
+  common::ToolPlate plate_;
   common::HeldTool tub_liquid_, tub_brush_, tube_, new_plug_, pipe_;
   common::HeldTool sponge_, remover_;
   common::HeldTool oil_, tap_liquid_, tap_brush_;

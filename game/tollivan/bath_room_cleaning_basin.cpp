@@ -10,28 +10,19 @@ using B = bath_room_cleaning;
 // ---- the basin and its filter ----
 
 void B::openBasin(Vec2 p) {
-  if (!hits(dirty_basin, p)) return;
-  hideHint();
-  scheduleOnce(ENGINE_SEL(B::basin_popup_open), 0.1f);
-  basin_state_ = FilterWaits;
-  lockTouches();
-  endThisTouch();
+  if (hits(dirty_basin, p)) openPopUp(&basin_state_, FilterWaits, ENGINE_SEL(B::basin_popup_open));
 }
 
 // HolesDone takes no tap after this: the pipe clean-up is not offered.
 void B::openFilter(Vec2 p) {
-  if (!hits(small_filter_dirt, p)) return;
-  hideHint();
-  scheduleOnce(ENGINE_SEL(B::small_dirt_open_popup), 0.1f);
-  basin_state_ = SpongeWaits;
-  lockTouches();
-  endThisTouch();
+  if (hits(small_filter_dirt, p))
+    openPopUp(&basin_state_, SpongeWaits, ENGINE_SEL(B::small_dirt_open_popup));
 }
 
 // The remover's rings: each hole still dirty turns a ring while the remover is held.
 void B::ringOpenHoles() {
   for (int i = 1; i <= 4; ++i) {
-    if (filter_holes[i]->getOpacity() <= 10) continue;
+    if (filter_holes[i]->getOpacity() <= kRubbedClean) continue;
     hole_rings[i]->setVisible(true);
     hole_rings[i]->runAction(repeatForever(rotateTo(2.0f, -720.0f)));
   }
@@ -46,97 +37,97 @@ void B::hideHoleRings() {
 }
 
 void B::wipeFilterDirts(Vec2) {
-  for (int i = 1; i <= 3; ++i) {
-    Sprite* dirt = filter_dirts[i];
-    if (!meets(dirt, sponge) || dirt->getOpacity() <= 10) continue;
-    sponge_bubbles->setVisible(true);
-    const bool clean = rubOnce(dirt);
-    common::StageBars::add(bar(), 0.13);
-    sponge_.loop().resume();
-    if (!clean) continue;
-    ++sponge_count;
-    sponge_.loop().pause();
-    praiseDone(dirt->getPosition(), "Back_Level_Button.plist", 0.7f);
-    dirt->setOpacity(0);
-  }
+  rubPatches(sponge, filter_dirts, {.share = 0.13, .plist = "Back_Level_Button.plist", .scale = 0.7f},
+             sponge_, sponge_count, [this](size_t) { sponge_bubbles->setVisible(true); });
   if (sponge_count != 3) return;
-  pointHint(kRemoverHintFrom, kRemoverHintTo, 4.0f);
-  sponge_count = 4;
-  sponge_bubbles->setVisible(false);
-  tool_plate->setVisible(true);
+  spongeDone();
+}
+
+// The filter's dirt wiped: the sponge back to its spot with its sound and away with its thumb, the
+// plate out and back with the remover, the bar out and in again. The bar's way out starts first:
+// its sound falls in the frame of the sponge's return.
+void B::spongeDone() {
+  pathHintAfter(kRemoverHintFrom, kRemoverHintTo, 4.0f);
   bar()->setPercentage(100.0f);
-  barOut(1.0f);
-  stage_bar_.slideIn(3.0f);
-  tool_plate->runAction(delayed(2.0f, plateSlide({1500.0f, 66.0f}, 0.5f, common::kPlateOutSound),
-                                plateSlide(kPlateAt, 1.0f, common::kPlateInSound, 0.5f)));
-  sponge->runAction(sequence(delay(1.0f),
-                             spawn(plateSlide(kSpongeHome, 0.5f), soundNow(common::kReturnToolSound)),
-                             hide(), plateSlide({1500.0f, 94.80f}, 0.5f, nullptr, 0.5f)));
-  sponge_thumb->runAction(sequence(delay(1.5f), show(), plateSlide({1500.0f, 86.40f}, 0.5f, nullptr, 0.5f)));
-  remover_.comeOntoPlate(3.0f, {861.75f, 70.80f}, kRemoverHome);
-  sponge_.loop().stop();
-  touchManageAfter(4.1f);
-  basin_state_ = RemoverWaits;
+  stage_bar_.slideOutAndEmpty(1.0f, common::kPlateOutSound);
+  endStage({.next = RemoverWaits,
+            .state = &basin_state_,
+            .writes = {{&sponge_count, 4}},
+            .hide = {sponge_bubbles},
+            .tool = &sponge_,
+            .out = {{{tool_plate}, plateOutAndBack(kPlateParked, 0.5f, kPlateAt), 2.0f},
+                    {{sponge},
+                     sequence(spawn(plateSlide(kSpongeHome, 0.5f), soundNow(common::kReturnToolSound)),
+                              hide(), plateSlide({1500.0f, 94.80f}, 0.5f, nullptr, 0.5f)),
+                     1.0f},
+                    {{sponge_thumb}, common::thumbOffPlate(0.5f, {1500.0f, 86.40f}), 1.5f}},
+            .own = [this] {
+              tool_plate->setVisible(true);
+              stage_bar_.slideIn(3.0f);
+            },
+            .in = {{{remover_thumb}, common::ontoPlate({861.75f, 70.80f}), 3.0f},
+                   {{hole_remover}, common::ontoPlate(kRemoverHome), 3.0f}},
+            .later = {{ENGINE_SEL(TollivanFrame::touch_manage), 4.1f}}});
 }
 
 void B::clearFilterHoles(Vec2) {
   tool_tip->setScale(0.6f);
-  for (int i = 1; i <= 4; ++i) {
-    Sprite* hole = filter_holes[i];
-    if (!meets(hole, tool_tip) || hole->getOpacity() <= 10) continue;
-    const bool clean = rubOnce(hole);
-    common::StageBars::add(bar(), 0.088);
-    remover_.loop().resume();
-    remover_dust->setVisible(true);
-    if (!clean) continue;
-    remover_dust->setVisible(false);
-    ++remover_count;
-    hole_rings[i]->stopAllActions();
-    hole_rings[i]->setVisible(false);
-    remover_.loop().pause();
-    praiseDone(hole->getPosition(), "okicon.plist");
-    hole->setOpacity(0);
-  }
+  rubPatches(
+      tool_tip, filter_holes, {.share = 0.088}, remover_, remover_count,
+      [this](size_t) { remover_dust->setVisible(true); },
+      [this](size_t i) {
+        remover_dust->setVisible(false);
+        hole_rings[i]->stopAllActions();
+        hole_rings[i]->setVisible(false);
+      });
   if (remover_count != 4) return;
-  for (int i = 1; i <= 4; ++i) filter_holes[i]->setOpacity(0);
-  remover_dust->setVisible(false);
-  remover_count = 5;
-  bar()->setPercentage(100.0f);
-  barOut(1.0f);
-  tool_plate->setVisible(true);
-  tool_plate->runAction(plateSlide({1500.0f, 123.60f}, 0.5f, common::kPlateOutSound, 2.0f));
-  hole_remover->runAction(sequence(delay(0.5f), plateSlide({844.62f, 84.00f}, 0.5f), hide(),
-                                   moveTo(0.5f, {1500.0f, 84.00f})));
-  remover_thumb->runAction(sequence(delay(1.0f), show(), plateSlide({1500.0f, 70.80f}, 0.5f, nullptr, 1.0f)));
-  remover_.loop().stop();
-  scheduleOnce(ENGINE_SEL(B::small_dirt_close_popup), 3.0f);
-  basin_state_ = HolesDone;  // the lock stays as the pick left it
+  // The lock stays as the pick left it.
+  common::StageEnd row = scrubEnd(remover_, remover_thumb, {844.62f, 84.00f}, 123.60f, 84.0f, 70.80f);
+  row.next = HolesDone;
+  row.state = &basin_state_;
+  row.writes = {{&remover_count, 5}};
+  row.marks = {{filter_holes, kGone}};
+  row.hide = {remover_dust};
+  row.later = {{ENGINE_SEL(B::small_dirt_close_popup), 3.0f}};
+  endStage(row);
 }
 
 // ---- the tap ----
 
-// The handle comes off for the oil, and goes back on after it.
-void B::moveHandle() {
-  playOnce("button_touch.mp3");
-  lockTouches();
-  if (tap_state_ == HandleWaits) {
-    pointHint({801.35f, 111.60f}, {545.35f, 572.40f}, 2.0f);
-    tap_handle->runAction(jumpTo(0.5f, kHandleOffAt, 100.0f, 1));
-    touchManageAfter(2.1f);
-    plate_.slideIn(1.0f, kPlateAt);
-    oil_.comeOntoPlate(1.0f, kOilHome, kOilHome);
-    tap_state_ = OilWaits;
-    return;
-  }
-  pointHint({847.32f, 135.60f}, {442.59f, 241.20f}, 2.2f);
-  tap_handle->runAction(jumpTo(0.5f, kHandleAt, 100.0f, 1));
-  tapSparkle(0.5f);
-  liquid_thumb->setLocalZOrder(3);
-  liquid_bottle->setLocalZOrder(3);
-  plate_.slideIn(1.2f, kLiquidPlateAt);
-  tap_liquid_.comeOntoPlate(1.2f, kLiquidThumbAt, kLiquidHome);
-  touchManageAfter(2.3f);
-  tap_state_ = TapLiquidWaits;
+// The handle off: the plate brings the oil.
+void B::takeHandleOff(Vec2 p) {
+  if (!hits(tap_handle, p)) return;
+  pathHintAfter({801.35f, 111.60f}, {545.35f, 572.40f}, 2.0f);
+  endStage({.next = OilWaits,
+            .state = &tap_state_,
+            .out = {{{tap_handle}, jumpTo(0.5f, kHandleOffAt, 100.0f, 1)}},
+            .own = [this] { lockTouches(); },
+            .sounds = {"button_touch.mp3"},
+            .in = {{{tool_plate}, common::plateIn(kPlateAt), 1.0f},
+                   {{oil_thumb, oil_bottle}, common::ontoPlate(kOilHome), 1.0f}},
+            .later = {{ENGINE_SEL(TollivanFrame::touch_manage), 2.1f}}});
+  endThisTouch();
+}
+
+// The handle back on the oiled tap: its sparkle and the praise; the plate brings the liquid.
+void B::putHandleBack(Vec2 p) {
+  if (!hits(tap_handle, p)) return;
+  pathHintAfter({847.32f, 135.60f}, {442.59f, 241.20f}, 2.2f);
+  endStage({.next = TapLiquidWaits,
+            .state = &tap_state_,
+            .out = {{{tap_handle}, jumpTo(0.5f, kHandleAt, 100.0f, 1)}},
+            .own = [this] {
+              lockTouches();
+              tapSparkle(0.5f);
+              liquid_thumb->setLocalZOrder(3);
+              liquid_bottle->setLocalZOrder(3);
+            },
+            .sounds = {"button_touch.mp3"},
+            .in = {{{tool_plate}, common::plateIn(kLiquidPlateAt), 1.2f},
+                   {{liquid_thumb}, common::ontoPlate(kLiquidThumbAt), 1.2f},
+                   {{liquid_bottle}, common::ontoPlate(kLiquidHome), 1.2f}},
+            .later = {{ENGINE_SEL(TollivanFrame::touch_manage), 2.3f}}});
+  endThisTouch();
 }
 
 // The tap's sparkle: an endless "okicon.plist" on the tap body, seen for 0.5 s from `at`, with the
@@ -151,64 +142,37 @@ void B::tapSparkle(float at) {
   appreciateAfter(at);
 }
 
+// The oil on the tap: three drops drip from the tipped bottle, then the bottle and its thumb go,
+// the plate goes, and the tap sparkles.
 void B::oilTap() {
   swayHint({612.06f, 576.00f}, {599.44f, 576.00f}, 7.3f);
-  oil_bottle->setRotation(0.0f);
-  oil_bottle->setPosition({677.86f, 675.60f});
-  oil_bottle->runAction(bottlePulse(3));
-  drip(oil_drop, kOilDropAt, 3);
-  oil_bottle->runAction(sequence(delay(6.0f), plateSlide(kOilHome, 0.5f), hide(),
-                                 moveTo(0.5f, {1500.0f, 140.40f})));
-  oil_thumb->runAction(sequence(delay(6.5f), show(), plateSlide({1500.0f, 140.40f}, 0.5f, nullptr, 0.5f)));
-  tool_plate->runAction(sequence(delay(6.0f), show(),
-                                 plateSlide({1500.0f, 66.0f}, 0.5f, common::kPlateOutSound, 1.0f)));
-  tapSparkle(6.2f);
-  touchManageAfter(7.6f);
-  tap_state_ = HandleBackWaits;
-}
-
-void B::pourOnBasinSpot(int i) {
-  ++spot_count;
-  stopAllLater(0.3f, "rubbing_cream.mp3", 2.0f);
-  liquid_bottle->setPosition(kBasinPourAt[i - 1]);
-  basin_rings[i]->setVisible(false);
-  pourFrames(liquid_bottle, kLiquidHome);
-  basin_spots[i]->runAction(delayed(0.75f, fadeTo(1.5f, 255)));
-  tool_plate->runAction(delayed(2.8f, show()));
-  liquid_thumb->runAction(delayed(3.3f, show()));
-  appreciateAfter(2.5f);
-  touchManageAfter(3.4f);
-  writeLater(&tap_state_, TapLiquidWaits, 3.0f);
-  tap_state_ = TapLiquidPouring;
+  tipAndDrip(oil_bottle, {677.86f, 675.60f}, oil_drop, kOilDropAt, 3);
+  endStage({.next = HandleBackWaits,
+            .state = &tap_state_,
+            .out = {{{oil_bottle}, common::toolOffPlate(kOilHome, {1500.0f, 140.40f}), 6.0f},
+                    {{oil_thumb}, common::thumbOffPlate(0.5f, {1500.0f, 140.40f}), 6.5f},
+                    {{tool_plate}, sequence(show(), delayed(1.0f, common::plateOut(kPlateParked))), 6.0f}},
+            .own = [this] { tapSparkle(6.2f); },
+            .later = {{ENGINE_SEL(TollivanFrame::touch_manage), 7.6f}}});
 }
 
 // The closing's write of TapBrushWaits is queued after the pour's own return, so it stands.
 void B::closeTapLiquid() {
-  pointHint({817.58f, 80.40f}, {443.49f, 243.60f}, 6.0f);
+  pathHintAfter({817.58f, 80.40f}, {443.49f, 243.60f}, 6.0f);
   brush->setLocalZOrder(3);
   brush_thumb->setLocalZOrder(3);
   liquidDone(&tap_state_, TapLiquidPouring, TapBrushWaits, &spot_count, 5, 108.0f);
 }
 
+// The basin's spots scrubbed: the basin's pop-up closes.
 void B::scrubBasinSpots(Vec2) {
   if (!brushScrub(basin_spots, basin_dirts, 4, 0.1, tap_brush_, scrub_spot_count, true)) return;
-  brush_bubbles->setVisible(false);
-  for (int i = 1; i <= 4; ++i) {
-    basin_spots[i]->setOpacity(0);
-    basin_dirts[i]->setOpacity(0);
-  }
-  scrub_spot_count = 5;
-  finishScrub(tap_brush_, brush_thumb->getPosition(), 66.0f, 96.0f, 96.0f);
-  tap_brush_.loop().stop();
-  scheduleOnce(ENGINE_SEL(B::basin_popup_close), 4.1f);
-  tap_state_ = TapDone;
-}
-
-
-void B::tapHandle(Vec2 p) {
-  if (!hits(tap_handle, p)) return;
-  moveHandle();
-  endThisTouch();
+  common::StageEnd row = brushEnd(tap_brush_, basin_spots, basin_dirts);
+  row.next = TapDone;
+  row.state = &tap_state_;
+  row.writes = {{&scrub_spot_count, 5}};
+  row.later = {{ENGINE_SEL(B::basin_popup_close), 4.1f}};
+  endStage(row);
 }
 
 void B::oilAtTap(Vec2) {
@@ -216,7 +180,11 @@ void B::oilAtTap(Vec2) {
 }
 
 void B::liquidOnBasin(Vec2) {
-  for (int i = 1; i <= 4; ++i)
-    if (meets(basin_spots[i], tool_tip) && basin_spots[i]->getOpacity() == 0) pourOnBasinSpot(i);
+  for (int i = 1; i <= 4; ++i) {
+    if (!meets(basin_spots[i], tool_tip) || basin_spots[i]->getOpacity() != kGone) continue;
+    ++spot_count;
+    pourLiquid(&tap_state_, TapLiquidPouring, TapLiquidWaits, kBasinPourAt[i - 1], kLiquidHome,
+               basin_rings[i], basin_spots[i]);
+  }
   if (spot_count == 4) closeTapLiquid();
 }

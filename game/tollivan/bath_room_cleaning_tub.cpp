@@ -10,46 +10,48 @@ using B = bath_room_cleaning;
 // ---- the tub ----
 
 void B::tapRoomTub(Vec2 p) {
-  if (!hits(room_tub, p)) return;
-  hideHint();
-  lockTouches();
-  scheduleOnce(ENGINE_SEL(B::bath_popup_open), 0.1f);
-  tub_state_ = PlugWaits;
-  endThisTouch();
+  if (hits(room_tub, p)) openPopUp(&tub_state_, PlugWaits, ENGINE_SEL(B::bath_popup_open));
 }
 
+// The old plug pulled: the dirty water drains with its sound, which ends with every sound. This tap
+// leaves the touch lock free.
 void B::pullOldPlug(Vec2 p) {
   if (!hits(old_plug, p)) return;
   swayHint({564.28f, 349.20f}, {555.27f, 349.20f}, 2.2f);
-  engine::AudioEngine::play2d("water_suck.mp3", true, 1.0f);
-  old_plug->setVisible(false);
-  dirty_water->runAction(delayed(0.2f, scaleTo(2.0f, 0.0f)));
-  runAction(delayed(2.2f, call([] { engine::AudioEngine::stopAll(); })));
-  appreciateAfter(2.4f);
-  touchManageAfter(2.5f);
-  tub_state_ = Germs;  // this tap leaves the touch lock free
+  endStage({.next = Germs,
+            .state = &tub_state_,
+            .hide = {old_plug},
+            .out = {{{dirty_water}, scaleTo(2.0f, 0.0f), 0.2f}},
+            .own = [this] {
+              engine::AudioEngine::play2d("water_suck.mp3", true, 1.0f);
+              runAction(delayed(2.2f, call([] { engine::AudioEngine::stopAll(); })));
+            },
+            .later = {{ENGINE_SEL(FramedActivity::appreciate_sound), 2.4f},
+                      {ENGINE_SEL(TollivanFrame::touch_manage), 2.5f}}});
 }
 
+// A germ tapped: it bursts and shrinks away with a germ's sound.
 void B::tapGerms(Vec2 p) {
   for (int i = 1; i <= 4; ++i) {
     Sprite* germ = germs[i];
     if (!hits(germ, p) || germ->getOpacity() != kWaiting) continue;
     hideHint();
     ++germ_count;
-    scheduleOnce(ENGINE_SEL(B::random_sound), 0.1f);
-    sparkle("jums.plist", germ->getPosition(), 1.0f, 0.4f);
-    germ->stopAllActions();
     germ->setScale(1.0f);
-    germ->runAction(delayed(0.1f, scaleTo(0.5f, 0.0f)));
-    germ->setOpacity(kTaken);
-    touchManageAfter(0.4f);
-    lockTouches();
+    endStage({.marks = {{{germ}, kTaken}},
+              .out = {{{germ}, scaleTo(0.5f, 0.0f), 0.1f, true}},
+              .own = [this, germ] {
+                sparkle("jums.plist", germ->getPosition(), 1.0f, 0.4f);
+                lockTouches();
+              },
+              .later = {{ENGINE_SEL(B::random_sound), 0.1f},
+                        {ENGINE_SEL(TollivanFrame::touch_manage), 0.4f}}});
     if (germ_count == 4) closeGerms();
   }
 }
 
 void B::closeGerms() {
-  pointHint({831.10f, 105.60f}, {448.90f, 225.60f}, 2.0f);
+  pathHintAfter({831.10f, 105.60f}, {448.90f, 225.60f}, 2.0f);
   appreciateAfter(0.1f);
   endStage({.next = LiquidWaits,
             .state = &tub_state_,
@@ -60,24 +62,30 @@ void B::closeGerms() {
             .later = {{ENGINE_SEL(TollivanFrame::touch_manage), 2.1f}}});
 }
 
-void B::pourOnTubPatch(int i) {
-  ++liquid_count;
-  stopAllLater(0.3f, "rubbing_cream.mp3", 2.0f);
-  liquid_bottle->setPosition(kTubPourAt[i - 1]);
-  tub_rings[i]->setVisible(false);
-  pourFrames(liquid_bottle, {858.14f, 117.60f});
-  liquid_patches[i]->runAction(delayed(0.75f, fadeTo(1.5f, 255)));
-  tool_plate->runAction(delayed(2.8f, show()));
-  liquid_thumb->runAction(delayed(3.3f, show()));
-  appreciateAfter(2.5f);
-  touchManageAfter(3.4f);
-  tub_state_ = LiquidPouring;
-  writeLater(&tub_state_, LiquidWaits, 3.0f);
+// One pour of the liquid, in the tub and on the basin: the bottle tips at `at` with the rubbing
+// sound and goes back to `rest`, the patch fills, the plate and the thumb come back; the state is
+// back at `waits` 3 s later.
+void B::pourLiquid(int* state, int pouring, int waits, Vec2 at, Vec2 rest, Sprite* ring,
+                   Sprite* patch) {
+  liquid_bottle->setPosition(at);
+  endStage({.next = pouring,
+            .state = state,
+            .hide = {ring},
+            .out = {{{patch}, fadeTo(1.5f, 255), 0.75f},
+                    {{tool_plate}, show(), 2.8f},
+                    {{liquid_thumb}, show(), 3.3f}},
+            .own = [this, state, waits, rest] {
+              stopAllLater(0.3f, "rubbing_cream.mp3", 2.0f);
+              pourFrames(liquid_bottle, rest);
+              writeLater(state, waits, 3.0f);
+            },
+            .later = {{ENGINE_SEL(FramedActivity::appreciate_sound), 2.5f},
+                      {ENGINE_SEL(TollivanFrame::touch_manage), 3.4f}}});
 }
 
 // The closing's write of BrushWaits is queued after the pour's own return, so it stands.
 void B::closeTubLiquid() {
-  pointHint({805.86f, 84.00f}, {433.58f, 242.40f}, 6.0f);
+  pathHintAfter({805.86f, 84.00f}, {433.58f, 242.40f}, 6.0f);
   liquidDone(&tub_state_, LiquidPouring, BrushWaits, &liquid_count, 4, 100.0f);
 }
 
@@ -95,97 +103,105 @@ void B::liquidDone(int* state, int pouring, int brushWaits, int* count, int coun
                      4.0f},
                     {{liquid_thumb}, plateSlide({1500.0f, 157.20f}, 0.5f), 4.0f}},
             .own = [this] { stage_bar_.slideIn(5.0f); },
-            .in = {{{tool_plate},
-                    sequence(common::plateOut({1500.0f, 66.0f}),
-                             delayed(0.5f, common::plateIn(kBrushPlateAt))),
-                    4.0f},
+            .in = {{{tool_plate}, plateOutAndBack(kPlateParked, 0.5f, kBrushPlateAt), 4.0f},
                    {{brush_thumb, brush}, common::ontoPlate(kBrushAt), 5.0f}},
             .later = {{ENGINE_SEL(TollivanFrame::touch_manage), 6.1f}}});
 }
 
-// The brush's scrub, in the tub and on the basin: each patch under its tip loses one opacity step
-// (its dirt with it) until it is clean at 10, then stays faint at 1 (the basin's dirt too) until
-// the stage's end clears them; true once all `n` are clean.
+// The brush's scrub, in the tub and on the basin: each patch under its tip is rubbed (its dirt
+// with it) until it is clean, then stays faint (the basin's dirt too) until the stage's end clears
+// them; true once all `n` are clean.
 bool B::brushScrub(std::span<Sprite* const> patches, std::span<Sprite* const> dirts, int n,
                    double share, common::HeldTool& tool, int& count, bool dirtsStayFaint) {
-  for (int i = 1; i <= n; ++i) {
-    Sprite* patch = patches[i];
-    if (!meets(tool_tip, patch) || patch->getOpacity() <= 10) continue;
-    brush_bubbles->setVisible(true);
-    const bool clean = rubOnce(patch);
-    lower(dirts[i]);
-    common::StageBars::add(bar(), share);
-    tool.loop().resume();
-    if (!clean) continue;
-    brush_bubbles->setVisible(false);
-    ++count;
-    tool.loop().pause();
-    praiseDone(patch->getPosition(), "okicon.plist");
-    patch->setOpacity(1);
-    if (dirtsStayFaint) dirts[i]->setOpacity(1);
-  }
+  rubPatches(
+      tool_tip, patches, {.share = share, .leftAt = kFaint}, tool, count,
+      [&](size_t i) {
+        brush_bubbles->setVisible(true);
+        lower(dirts[i]);
+      },
+      [&](size_t i) {
+        brush_bubbles->setVisible(false);
+        if (dirtsStayFaint) dirts[i]->setOpacity(kFaint);
+      });
   return count == n;
 }
 
+// The brush's end, in the tub and on the basin: its patches and their dirt gone, its bubbles
+// hidden, the brush and its thumb off the plate.
+common::StageEnd B::brushEnd(common::HeldTool& brush, std::span<Sprite* const> patches,
+                             std::span<Sprite* const> dirts) {
+  common::StageEnd row = scrubEnd(brush, brush_thumb, brush_thumb->getPosition(), 66.0f, 96.0f, 96.0f);
+  row.marks = {{common::nodes(patches, dirts), kGone}};
+  row.hide = {brush_bubbles};
+  return row;
+}
+
+// The tub's patches scrubbed: the plate comes back with the tube.
 void B::scrubTubPatches(Vec2) {
   if (!brushScrub(liquid_patches, tub_dirts, 3, 0.13, tub_brush_, scrub_count, false)) return;
-  pointHint({779.72f, 58.80f}, {782.42f, 440.40f}, 4.0f);
-  brush_bubbles->setVisible(false);
-  for (int i = 1; i <= 3; ++i) {
-    liquid_patches[i]->setOpacity(0);
-    tub_dirts[i]->setOpacity(0);
-  }
-  scrub_count = 4;
-  finishScrub(tub_brush_, brush_thumb->getPosition(), 66.0f, 96.0f, 96.0f);
-  plate_.slideIn(3.0f, kPlateAt);
-  tube_.comeOntoPlate(3.0f, {848.23f, 73.20f}, {848.23f, 73.20f});
-  tub_brush_.loop().stop();
-  touchManageAfter(4.1f);
-  tub_state_ = TubeWaits;
+  pathHintAfter({779.72f, 58.80f}, {782.42f, 440.40f}, 4.0f);
+  common::StageEnd row = brushEnd(tub_brush_, liquid_patches, tub_dirts);
+  row.next = TubeWaits;
+  row.state = &tub_state_;
+  row.writes = {{&scrub_count, 4}};
+  row.in = {{{tool_plate}, common::plateIn(kPlateAt), 3.0f},
+            {{tube_thumb, tube}, common::ontoPlate({848.23f, 73.20f}), 3.0f}};
+  row.later = {{ENGINE_SEL(TollivanFrame::touch_manage), 4.1f}};
+  endStage(row);
 }
 
+// A crack filled: the tube runs along it and back to its thumb, the cream grows in it; the tube
+// waits again 1.9 s later.
 void B::fillCrack(int i) {
-  playOnce("cream.mp3");
   ++crack_count;
   tube->setPosition(kCrackStart[i - 1]);
-  tube->runAction(sequence(delay(0.2f), moveTo(1.0f, kCrackEnd[i - 1]), delay(0.2f),
-                           moveTo(0.5f, tube_thumb->getPosition()), hide()));
-  cream_patches[i]->runAction(delayed(0.3f, scaleTo(1.0f, 1.0f)));
-  tool_plate->setVisible(true);
-  tube_thumb->runAction(delayed(1.9f, show()));
-  tub_state_ = CrackFilling;
-  writeLater(&tub_state_, TubeWaits, 1.9f);
-  appreciateAfter(1.4f);
-  touchManageAfter(2.1f);
+  endStage({.next = CrackFilling,
+            .state = &tub_state_,
+            .out = {{{tube},
+                     sequence(moveTo(1.0f, kCrackEnd[i - 1]), delay(0.2f),
+                              moveTo(0.5f, tube_thumb->getPosition()), hide()),
+                     0.2f},
+                    {{cream_patches[i]}, scaleTo(1.0f, 1.0f), 0.3f}},
+            .own = [this] {
+              tool_plate->setVisible(true);
+              writeLater(&tub_state_, TubeWaits, 1.9f);
+            },
+            .sounds = {"cream.mp3"},
+            .shown = {tube_thumb},
+            .shownAfter = 1.9f,
+            .later = {{ENGINE_SEL(FramedActivity::appreciate_sound), 1.4f},
+                      {ENGINE_SEL(TollivanFrame::touch_manage), 2.1f}}});
 }
 
+// The cracks filled: the cream and the cracks fade, the tube and its thumb go, the plate goes and
+// comes back with the new plug. The write of NewPlugWaits is queued after the last fill's own
+// return, so it stands.
 void B::closeCracks() {
-  pointHint({812.17f, 56.40f}, {680.56f, 285.60f}, 6.0f);
-  crack_count = 3;
+  pathHintAfter({812.17f, 56.40f}, {680.56f, 285.60f}, 6.0f);
   writeLater(&tub_state_, NewPlugWaits, 1.9f);
-  for (int i = 1; i <= 2; ++i) {
-    cream_patches[i]->runAction(delayed(2.0f, fadeTo(2.0f, 0)));
-    tub_cracks[i]->runAction(delayed(2.0f, fadeTo(2.0f, 0)));
-  }
-  tool_plate->runAction(delayed(4.2f, plateSlide({1500.0f, 66.0f}, 0.5f, common::kPlateOutSound),
-                                plateSlide(kPlateAt, 1.0f, common::kPlateInSound, 0.3f)));
-  tube_thumb->runAction(plateSlide({1500.0f, 73.20f}, 0.5f, nullptr, 4.2f));
-  tube->runAction(plateSlide({1500.0f, 73.20f}, 0.5f, nullptr, 4.2f));
-  common::slideOntoPlate(new_plug, kPlugOnPlate, 5.0f);
-  touchManageAfter(6.1f);
+  endStage({.writes = {{&crack_count, 3}},
+            .out = {{common::nodes(cream_patches[1], tub_cracks[1], cream_patches[2], tub_cracks[2]),
+                     fadeTo(2.0f, 0), 2.0f},
+                    {{tool_plate}, plateOutAndBack(kPlateParked, 0.3f, kPlateAt), 4.2f},
+                    {{tube_thumb, tube}, plateSlide({1500.0f, 73.20f}, 0.5f), 4.2f}},
+            .in = {{{new_plug}, common::ontoPlate(kPlugOnPlate), 5.0f}},
+            .later = {{ENGINE_SEL(TollivanFrame::touch_manage), 6.1f}}});
 }
 
+// The new plug in the drain: its sparkle and the praise; the plate goes and comes back with the
+// pipe, the bar comes in.
 void B::seatNewPlug() {
-  pointHint({783.32f, 62.40f}, {437.18f, 364.80f}, 2.0f);
+  pathHintAfter({783.32f, 62.40f}, {437.18f, 364.80f}, 2.0f);
   new_plug->setPosition({733.75f, 302.40f});
-  praiseDone(new_plug->getPosition(), "okicon.plist");
-  tool_plate->runAction(sequence(delay(0.2f), show(),
-                                 plateSlide({1500.0f, 66.0f}, 0.5f, common::kPlateOutSound),
-                                 plateSlide(kPlateAt, 1.0f, common::kPlateInSound, 0.3f)));
-  common::slideOntoPlate(pipe_thumb, {848.23f, 73.20f}, 1.0f);
-  stage_bar_.slideIn(1.0f);
-  touchManageAfter(2.1f);
-  tub_state_ = PipeWaits;
+  endStage({.next = PipeWaits,
+            .state = &tub_state_,
+            .out = {{{tool_plate}, sequence(show(), plateOutAndBack(kPlateParked, 0.3f, kPlateAt)), 0.2f}},
+            .own = [this] {
+              praiseDone(new_plug->getPosition(), "okicon.plist");
+              stage_bar_.slideIn(1.0f);
+            },
+            .in = {{{pipe_thumb}, common::ontoPlate({848.23f, 73.20f}), 1.0f}},
+            .later = {{ENGINE_SEL(TollivanFrame::touch_manage), 2.1f}}});
 }
 
 // The clean water grows by 0.01 a filling move, in single precision: 0.9 is passed on the 91st.
@@ -203,31 +219,40 @@ void B::fillTub(Vec2 p) {
   common::StageBars::add(bar(), 1.0);
   clean_water->setScale(clean_water->getScale() + 0.01f);
   if (clean_water->getScale() < 0.9f) return;
+  fillTubDone();
+}
+
+// The tub full: its sparkle and the praise, the bar out, the pipe and its thumb off the plate, the
+// plate out; the pop-up closes and the basin waits.
+void B::fillTubDone() {
   hideHint();
-  pipe_.loop().stop();
-  sparkle("Back_Level_Button.plist", clean_water->getPosition(), 1.5f, 0.5f);
-  playOnce("coloring_selected.mp3");
-  appreciateAfter(0.1f);
   bar()->setPercentage(100.0f);
-  clean_water->setOpacity(255);
-  water_stream->setVisible(false);
-  barOut(1.0f);
-  tool_plate->setVisible(true);
-  tool_plate->runAction(plateSlide({1500.0f, 66.0f}, 0.5f, common::kPlateOutSound, 1.5f));
-  pipe_thumb->runAction(sequence(delay(1.0f), show(), plateSlide({1500.0f, 73.20f}, 0.5f, nullptr, 0.5f)));
-  water_pipe->runAction(sequence(delay(0.5f), plateSlide(kPipeHome, 0.5f), hide(),
-                                 moveTo(0.5f, {1500.0f, 15.60f})));
-  scheduleOnce(ENGINE_SEL(B::bath_popup_close), 2.5f);
-  basin_state_ = BasinWaits;
-  tub_state_ = TubDone;
+  endStage({.next = TubDone,
+            .state = &tub_state_,
+            .writes = {{&basin_state_, BasinWaits}},
+            .hide = {water_stream},
+            .tool = &pipe_,
+            .out = {{{tool_plate}, common::plateOut(kPlateParked), 1.5f},
+                    {{pipe_thumb}, common::thumbOffPlate(0.5f, {1500.0f, 73.20f}), 1.0f},
+                    {{water_pipe}, common::toolOffPlate(kPipeHome, {1500.0f, 15.60f}), 0.5f}},
+            .own = [this] {
+              praiseDone(clean_water->getPosition(), "Back_Level_Button.plist", 1.5f);
+              clean_water->setOpacity(255);
+              stage_bar_.slideOutAndEmpty(1.0f, common::kPlateOutSound);
+              tool_plate->setVisible(true);
+            },
+            .later = {{ENGINE_SEL(B::bath_popup_close), 2.5f}}});
 }
 
 // ---- the held tools at their work ----
 
 void B::liquidOnTub(Vec2) {
-  for (int i = 1; i <= 3; ++i)
-    if (meets(tool_tip, liquid_patches[i]) && liquid_patches[i]->getOpacity() == 0)
-      pourOnTubPatch(i);
+  for (int i = 1; i <= 3; ++i) {
+    if (!meets(tool_tip, liquid_patches[i]) || liquid_patches[i]->getOpacity() != kGone) continue;
+    ++liquid_count;
+    pourLiquid(&tub_state_, LiquidPouring, LiquidWaits, kTubPourAt[i - 1], {858.14f, 117.60f},
+               tub_rings[i], liquid_patches[i]);
+  }
   if (liquid_count == 3) closeTubLiquid();
 }
 

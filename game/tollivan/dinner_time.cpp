@@ -18,64 +18,118 @@ constexpr const char* kPreloads[] = {
 
 }  // namespace
 
-// ---- the feeding turns ----
-const dinner_time::Turn dinner_time::kTurns[6] = {
-    {{{316.39f, 388.80f}, {330.82f, 391.20f}}, {366.87f, 386.40f}, true,
-     "dinner-time-view-boy-open-mouth", false, 1.0f, {713.01f, 110.40f}, {660.73f, 547.20f}, 4.0f,
-     4.1f, {460.62f, 126.00f}, {379.49f, 374.40f}, {425.46f, 136.80f}},
-    {{{592.23f, 565.20f}, {616.56f, 565.20f}}, {647.21f, 554.40f}, false,
-     "dinner-time-dad-open-mouth", false, 1.0f, {388.51f, 171.60f}, {374.08f, 375.60f}, 4.0f, 4.1f,
-     {713.01f, 110.40f}, {660.73f, 547.20f}, {676.96f, 124.80f}},
-    {{{316.39f, 388.80f}, {330.82f, 391.20f}}, {354.25f, 374.40f}, true,
-     "dinner-time-view-boy-eating", true, 1.0f, {707.61f, 170.40f}, {659.83f, 547.20f}, 4.0f, 4.1f,
-     {388.51f, 171.60f}, {374.08f, 375.60f}, {347.04f, 187.20f}},
-    {{{600.34f, 560.40f}, {617.46f, 560.40f}}, {640.00f, 541.20f}, false,
-     "dinner-time-dad-open-eating", true, 1.0f, {258.70f, 158.40f}, {378.59f, 376.80f}, 4.0f, 4.1f,
-     {707.61f, 170.40f}, {659.83f, 547.20f}, {656.23f, 184.80f}},
-    {{{341.63f, 396.00f}, {310.99f, 392.40f}}, {320.00f, 349.20f}, true,
-     "dinner-time-view-boy-open-mouth", true, 1.9f, {614.76f, 132.00f}, {659.83f, 548.40f}, 4.5f,
-     4.6f, {258.70f, 158.40f}, {378.59f, 376.80f}, {208.23f, 181.20f}},
-    {{{617.46f, 566.40f}, {600.34f, 566.40f}}, {603.04f, 522.00f}, false,
-     "dinner-time-dad-open-mouth", true, 1.9f, {}, {}, 0.0f, 4.6f, {614.76f, 132.00f},
-     {659.83f, 548.40f}, {560.68f, 157.20f}},
+// ---- the feeding turns: the boy and the father in turns, soup, pizza, then a drink ----
+const dinner_time::Turn dinner_time::kTurns[kTurnCount] = {
+    {BoySoupWaits, BoySoupHeld, Soup, true, {{316.39f, 388.80f}, {330.82f, 391.20f}},
+     {366.87f, 386.40f}, "dinner-time-view-boy-open-mouth", false, 1.0f, {713.01f, 110.40f},
+     {660.73f, 547.20f}, 4.0f, 4.1f, {460.62f, 126.00f}, {379.49f, 374.40f}, {425.46f, 136.80f},
+     {175.77f, 570.00f}, 3.0f},
+    {DadSoupWaits, DadSoupHeld, Soup, false, {{592.23f, 565.20f}, {616.56f, 565.20f}},
+     {647.21f, 554.40f}, "dinner-time-dad-open-mouth", false, 1.0f, {388.51f, 171.60f},
+     {374.08f, 375.60f}, 4.0f, 4.1f, {713.01f, 110.40f}, {660.73f, 547.20f}, {676.96f, 124.80f},
+     {473.24f, 681.60f}, 3.0f},
+    {BoyPizzaWaits, BoyPizzaHeld, Pizza, true, {{316.39f, 388.80f}, {330.82f, 391.20f}},
+     {354.25f, 374.40f}, "dinner-time-view-boy-eating", true, 1.0f, {707.61f, 170.40f},
+     {659.83f, 547.20f}, 4.0f, 4.1f, {388.51f, 171.60f}, {374.08f, 375.60f}, {347.04f, 187.20f},
+     {175.77f, 570.00f}, 3.0f},
+    {DadPizzaWaits, DadPizzaHeld, Pizza, false, {{600.34f, 560.40f}, {617.46f, 560.40f}},
+     {640.00f, 541.20f}, "dinner-time-dad-open-eating", true, 1.0f, {258.70f, 158.40f},
+     {378.59f, 376.80f}, 4.0f, 4.1f, {707.61f, 170.40f}, {659.83f, 547.20f}, {656.23f, 184.80f},
+     {487.66f, 681.60f}, 3.0f},
+    {BoyDrinkWaits, BoyDrinkHeld, Drink, true, {{341.63f, 396.00f}, {310.99f, 392.40f}},
+     {320.00f, 349.20f}, "dinner-time-view-boy-open-mouth", true, 1.9f, {614.76f, 132.00f},
+     {659.83f, 548.40f}, 4.5f, 4.6f, {258.70f, 158.40f}, {378.59f, 376.80f}, {208.23f, 181.20f},
+     {177.58f, 572.40f}, 3.5f},
+    {DadDrinkWaits, DadDrinkHeld, Drink, false, {{617.46f, 566.40f}, {600.34f, 566.40f}},
+     {603.04f, 522.00f}, "dinner-time-dad-open-mouth", true, 1.9f, {}, {}, 0.0f, 4.6f,
+     {614.76f, 132.00f}, {659.83f, 548.40f}, {560.68f, 157.20f}, {475.94f, 680.40f}, 0.0f},
 };
 
+const dinner_time::CourseRow dinner_time::kCourseRows[kCourses] = {
+    {"dinner_spoon_soup.png", true, false, 1.5f, {&dinner_time::think_food, nullptr},
+     &dinner_time::eatSoup},
+    {nullptr, true, false, 1.5f, {&dinner_time::think_pizza, nullptr}, &dinner_time::eatSlice},
+    {nullptr, false, true, 2.5f, {&dinner_time::think_water, &dinner_time::think_juice},
+     &dinner_time::drinkJuice},
+};
+
+int dinner_time::*const dinner_time::kFamilyStates[kFamilies] = {
+    &dinner_time::candles_state, &dinner_time::plates_state,  &dinner_time::cutlery_state,
+    &dinner_time::jugs_state,    &dinner_time::glasses_state, &dinner_time::bowls_state,
+    &dinner_time::food_state};
+
 // ---- the step table, in the order the touch handlers test their blocks: rows over the chairs',
-// the cloth's and the juice's own states, and rows that read the families' and the feeding's ----
-const dinner_time::TouchRow dinner_time::kTouchRows[] = {
-    on(kAnyStep, Began, &dinner_time::touchTopBar),
-    on(kAnyStep, Began, &dinner_time::stopWhileLocked),
-    on(&dinner_time::chair_phase, ChairsWait, Began, &dinner_time::pullChair),
-    on(&dinner_time::chair_phase, CharactersWait, Began, &dinner_time::seatCharacters),
-    on(&dinner_time::cloth_state, Open, Began, &dinner_time::chooseCloth),
-    on(kAnyStep, Began, &dinner_time::tapClothDone),
-    on(kAnyStep, Began, &dinner_time::pickTableThing),
-    on(kAnyStep, Began, &dinner_time::tapServing),
-    on(&dinner_time::juice_state, JugWaits, Began, &dinner_time::tapJuiceJug),
-    on(kAnyStep, Began, &dinner_time::tapFeedingThing),
-    on(kAnyStep, Moved, &dinner_time::dragTableThing),
-    on(kAnyStep, Moved, &dinner_time::pourSoup),
-    on(kAnyStep, Moved, &dinner_time::carrySlice),
-    on(&dinner_time::juice_state, JugHeld, Moved, &dinner_time::pourJuice),
-    on(kAnyStep, Moved, &dinner_time::feed),
-    on(kAnyStep, Ended, &dinner_time::returnTableThing),
-    on(kAnyStep, Ended, &dinner_time::returnServing),
-    on(&dinner_time::juice_state, JugHeld, Ended, &dinner_time::returnJuiceJug),
-    on(kAnyStep, Ended, &dinner_time::returnFeedingThing),
+// the cloth's, each family's, the serving's, the juice's and the feeding's own states ----
+using D = dinner_time;
+const D::TouchRow D::kTouchRows[] = {
+    on(kAnyStep, Began, &D::touchTopBar),
+    on(kAnyStep, Began, &D::stopWhileLocked),
+    on(&D::chair_phase, ChairsWait, Began, &D::pullChair),
+    on(&D::chair_phase, CharactersWait, Began, &D::seatCharacters),
+    on(&D::cloth_state, Open, Began, &D::chooseCloth),
+    on(kAnyStep, Began, &D::tapClothDone),
+    on(&D::candles_state, Open, Began, &D::pickFrom<Candles>),
+    on(&D::plates_state, Open, Began, &D::pickFrom<Plates>),
+    on(&D::cutlery_state, Open, Began, &D::pickFrom<Cutlery>),
+    on(&D::jugs_state, Open, Began, &D::pickFrom<Jugs>),
+    on(&D::glasses_state, Open, Began, &D::pickFrom<Glasses>),
+    on(&D::bowls_state, Open, Began, &D::pickFrom<Bowls>),
+    on(&D::food_state, Open, Began, &D::pickFrom<Food>),
+    on(&D::food_state, PotWaits, Began, &D::takePot),
+    on(&D::food_state, PizzaWaits, Began, &D::takeSlice),
+    on(&D::food_state, SecondPizzaWaits, Began, &D::takeSlice),
+    on(&D::juice_state, JugWaits, Began, &D::tapJuiceJug),
+    on(&D::feed_state, BoySoupWaits, Began, &D::tapFeedingThing),
+    on(&D::feed_state, DadSoupWaits, Began, &D::tapFeedingThing),
+    on(&D::feed_state, BoyPizzaWaits, Began, &D::tapFeedingThing),
+    on(&D::feed_state, DadPizzaWaits, Began, &D::tapFeedingThing),
+    on(&D::feed_state, BoyDrinkWaits, Began, &D::tapFeedingThing),
+    on(&D::feed_state, DadDrinkWaits, Began, &D::tapFeedingThing),
+    on(&D::candles_state, Dragging, Moved, &D::carryFrom<Candles>),
+    on(&D::plates_state, Dragging, Moved, &D::carryFrom<Plates>),
+    on(&D::cutlery_state, Dragging, Moved, &D::carryFrom<Cutlery>),
+    on(&D::jugs_state, Dragging, Moved, &D::carryFrom<Jugs>),
+    on(&D::glasses_state, Dragging, Moved, &D::carryFrom<Glasses>),
+    on(&D::bowls_state, Dragging, Moved, &D::carryFrom<Bowls>),
+    on(&D::food_state, Dragging, Moved, &D::carryFrom<Food>),
+    on(&D::food_state, PotHeld, Moved, &D::pourSoup),
+    on(&D::food_state, FirstSliceHeld, Moved, &D::carrySlice),
+    on(&D::food_state, SecondSliceHeld, Moved, &D::carrySlice),
+    on(&D::juice_state, JugHeld, Moved, &D::pourJuice),
+    on(&D::feed_state, BoySoupHeld, Moved, &D::feed),
+    on(&D::feed_state, DadSoupHeld, Moved, &D::feed),
+    on(&D::feed_state, BoyPizzaHeld, Moved, &D::feed),
+    on(&D::feed_state, DadPizzaHeld, Moved, &D::feed),
+    on(&D::feed_state, BoyDrinkHeld, Moved, &D::feed),
+    on(&D::feed_state, DadDrinkHeld, Moved, &D::feed),
+    on(&D::candles_state, Dragging, Ended, &D::returnTo<Candles>),
+    on(&D::plates_state, Dragging, Ended, &D::returnTo<Plates>),
+    on(&D::cutlery_state, Dragging, Ended, &D::returnTo<Cutlery>),
+    on(&D::jugs_state, Dragging, Ended, &D::returnTo<Jugs>),
+    on(&D::glasses_state, Dragging, Ended, &D::returnTo<Glasses>),
+    on(&D::bowls_state, Dragging, Ended, &D::returnTo<Bowls>),
+    on(&D::food_state, Dragging, Ended, &D::returnTo<Food>),
+    on(&D::food_state, PotHeld, Ended, &D::returnPot),
+    on(&D::food_state, FirstSliceHeld, Ended, &D::giveBackSlice),
+    on(&D::food_state, SecondSliceHeld, Ended, &D::giveBackSlice),
+    on(&D::juice_state, JugHeld, Ended, &D::returnJuiceJug),
+    on(&D::feed_state, BoySoupHeld, Ended, &D::returnFeedingThing),
+    on(&D::feed_state, DadSoupHeld, Ended, &D::returnFeedingThing),
+    on(&D::feed_state, BoyPizzaHeld, Ended, &D::returnFeedingThing),
+    on(&D::feed_state, DadPizzaHeld, Ended, &D::returnFeedingThing),
+    on(&D::feed_state, BoyDrinkHeld, Ended, &D::returnFeedingThing),
+    on(&D::feed_state, DadDrinkHeld, Ended, &D::returnFeedingThing),
 };
 
 engine::Scene* dinner_time::createScene() { return common::makeActivityScene<dinner_time>(); }
 
 bool dinner_time::init() {
   if (!Layer::init()) return false;
-  frame_ = common::frames::tollivanAt(kHome, kMore, &kNext, kIconAd);
-  next_ = {&Which_Level_Tollivan, kNextLevel};
-  touchRows_ = kTouchRows;
-  finishBurst_ = common::kTollivanFinishBurst;
-  for (const char* clip : kPreloads) engine::AudioEngine::preload(clip);
-  beginActivity(kTag);
-  for (int f = Candles; f < kFamilies; ++f) families_[f].state = Locked;
-  families_[Glasses].state = Open;  // its thumbs wait off screen until the panel brings them
+  beginTollivan({.frame = common::frames::tollivanAt(kHome, kMore, &kNext, kIconAd),
+                 .nextLevel = kNextLevel,
+                 .rows = kTouchRows,
+                 .preloads = kPreloads,
+                 .tag = kTag});
 
   buildCharacters();
   buildChairs();
@@ -158,24 +212,29 @@ void dinner_time::buildTableFamilies() {
   thumbs(Candles);
   thumbs(Plates);
   places(Plates);
-  families_[Plates].drag = add("dinner_use_plate_1.png", kParked, false);
+  Sprite* plateCopy = add(numbered(kFamilyRows[Plates].copy, 1), kParked, false);
+  families_[Plates].copies.fill(plateCopy);  // one copy for all five
   places(Cutlery);
   thumbs(Cutlery);
   thumbs(Bowls);
   places(Bowls);
   for (int i = 1; i <= 2; ++i) spoons[i] = add("dinner_spoon.png", kSpoonAt[i - 1], false, 200);
+  for (int i = 1; i <= 2; ++i) families_[Bowls].with[i] = spoons[i];
   soups[1] = add("dinner_small_bowl_soup.png", {379.49f, 128.40f}, true, 255, 0.0f);
   soups[2] = add("dinner_small_bowl_soup.png", {634.59f, 115.20f}, true, 255, 0.0f);
   places(Jugs);
   thumbs(Jugs);
-  families_[Jugs].drag = add("jug_use_1.png", kParked, false);
+  Sprite* jugCopy = add(numbered(kFamilyRows[Jugs].copy, 1), kParked, false);
+  families_[Jugs].copies.fill(jugCopy);
   for (int i = 1; i <= 2; ++i)
-    juice_fills[i] = add("use_glass_orange_juise.png", kGlassAt[i - 1], true, 0);
+    juice_fills[i] = add("use_glass_orange_juise.png", kGlassAt[i - 1], true, kNotPoured);
   places(Glasses);
   thumbs(Glasses);
   thumbs(Food);
-  for (int i = 1; i <= 2; ++i) food_drags[i] = add(numbered("ready_use_%d.png", i), kParked, false);
+  for (int i = 1; i <= 2; ++i)
+    families_[Food].copies[i] = add(numbered(kFamilyRows[Food].copy, i), kParked, false);
   pizza_plate = add("dinner_pizza_plate.png", {589.52f, 63.60f}, false, 180);
+  families_[Food].with[2] = pizza_plate;
   places(Food);
 }
 
@@ -232,8 +291,21 @@ void dinner_time::buildFrame() {
 
 // ---- timed members ----
 
+// The chairs are out: the boy and the father walk in, a hand beckoning each to his chair.
 void dinner_time::character_come(float) {
-  if (chairs_pulled != 4) return;
+  if (chairs_pulled != kChairs) return;
+  endStage({.next = CharactersWait,
+            .state = &chair_phase,
+            .writes = {{&chairs_pulled, pastLast(kChairs)}},
+            .own = [this] { beckon(); },
+            .sounds = {"panel_come.mp3"},
+            .in = {{character_hands, show(), 1.0f},
+                   {{boy_standing}, easeBackInOut(moveTo(1.0f, kBoyStandsAt))},
+                   {{dad_standing}, easeBackInOut(moveTo(1.0f, kDadStandsAt))}},
+            .later = {unlockLater(1.1f)}});
+}
+
+void dinner_time::beckon() {
   Sprite* boyHand = character_hands[0];
   boyHand->setPosition(kBoyHand);
   boyHand->runAction(
@@ -242,30 +314,38 @@ void dinner_time::character_come(float) {
   dadHand->setPosition(kDadHand);
   dadHand->runAction(repeatForever(
       sequence(moveTo(0.5f, {533.00f, 531.60f}), moveTo(0.5f, {547.69f, 531.60f}))));
-  for (Sprite* hand : character_hands) hand->runAction(delayed(1.0f, show()));
-  playOnce("panel_come.mp3");
-  boy_standing->runAction(easeBackInOut(moveTo(1.0f, kBoyStandsAt)));
-  dad_standing->runAction(easeBackInOut(moveTo(1.0f, kDadStandsAt)));
-  chair_phase = CharactersWait;
-  ++chairs_pulled;
-  touchManageAfter(1.1f);
 }
 
+// Both are seated: the panel brings the cloths.
 void dinner_time::table_panel_cloth(float) {
-  if (seated_count != 2) return;
-  swayHint({167.66f, 540.00f}, {180.28f, 540.00f}, 1.0f);
-  ++seated_count;
-  panel->runAction(common::slideWithSound(kPanelIn, 1.0f, "panel_come.mp3"));
-  for (int k = 0; k < 5; ++k) cloth_thumbs[k]->runAction(moveTo(1.0f, {kClothX, kClothY[k]}));
-  cloth_state = Open;
-  touchManageAfter(1.1f);
+  if (seated_count != kPair) return;
+  endStage({.next = Open,
+            .state = &cloth_state,
+            .writes = {{&seated_count, pastLast(kPair)}},
+            .own = [this] { swayHint({167.66f, 540.00f}, {180.28f, 540.00f}, 1.0f); },
+            .in = panelWithCloths(true, 1.0f),
+            .later = {unlockLater(1.1f)}});
+}
+
+// The panel and its five cloths sliding in (or out, the way they go), each over `seconds`.
+std::vector<common::NodeMove> dinner_time::panelWithCloths(bool in, float seconds) {
+  std::vector<common::NodeMove> moves{
+      {{panel}, in ? common::slideWithSound(kPanelIn, seconds, "panel_come.mp3")
+                   : common::slideWithSound(kPanelOut, seconds, "tool_fly_back.mp3")}};
+  for (int k = 0; k < 5; ++k)
+    moves.push_back({{cloth_thumbs[k]}, moveTo(seconds, {in ? kClothX : kClothX - kOff, kClothY[k]})});
+  return moves;
 }
 
 void dinner_time::cloth_change(float) {
   playOnce("coloring_selected.mp3");
   table_cloth->setVisible(true);
   table_cloth->setTexture(numbered("use_cloth_%d.png", cloth_choice));
-  if (auto* sparkle = addSparkle("Back_Level_Button.plist", table_cloth->getPosition(), 1.0f, 10))
-    sparkle->setDuration(0.4f);
+  sparkle("Back_Level_Button.plist", table_cloth->getPosition(), 0.4f);
+}
+
+// A sparkle of `list` at `at`, emitting for `seconds`.
+void dinner_time::sparkle(const char* list, Vec2 at, float seconds) {
+  if (auto* burst = addSparkle(list, at, 1.0f, kSparkleZ)) burst->setDuration(seconds);
 }
 

@@ -4,15 +4,20 @@
 // serves soup, pizza and juice, and feeds the boy and the father in turns. Next (stored as
 // Tollivan 3) comes with the finish burst 5 s after the last drink.
 //
-// Each family, the serving and the feeding keep a state of their own; the touch rows read them
-// at any step number. The touch lock is the frame's (set by picks, cleared by touch_manage).
+// The chairs, the cloth, each family, the serving, the juice and the feeding keep a state of their
+// own, and the touch rows read them by name; each stage's end is a stage-end row. The touch lock
+// is the frame's (set by picks, cleared by touch_manage).
 #include <array>
-#include <initializer_list>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "common/StageEnd.h"
 #include "common/TollivanFrame.h"
+
+namespace dinner {
+struct TableHint;
+}
 
 class dinner_time : public common::TollivanFrame {
  public:
@@ -43,7 +48,7 @@ class dinner_time : public common::TollivanFrame {
     JuiceLocked = 10,
   };
   enum ChairPhase : int { ChairsWait = 0, ChairJustPulled = 1, CharactersWait = 3 };
-  // feed_state: even values wait for a tap, odd ones are drags; 12 is the end.
+  // feed_state: each turn's thing waits for a tap, then is held; Fed is the end.
   enum FeedState : int {
     BoySoupWaits = 0,
     BoySoupHeld = 1,
@@ -108,11 +113,16 @@ class dinner_time : public common::TollivanFrame {
   static constexpr engine::Vec2 kSliceAt[2] = {{347.04f, 187.20f}, {656.23f, 184.80f}};
   static constexpr engine::Vec2 kGlassAt[2] = {{208.23f, 181.20f}, {560.68f, 157.20f}};
 
-  // One feeding turn (feed_state odd).
+  // The courses, in the order they are eaten.
+  enum Course : int { Soup, Pizza, Drink, kCourses };
+  // One feeding turn: the state it waits at (the thing tapped) and is held at (the thing carried
+  // to the mouth), and what the feed does.
   struct Turn {
+    FeedState waits, held;
+    Course course;
+    bool boy;
     engine::Vec2 mouth[2];
     engine::Vec2 feedAt;
-    bool boy;
     const char* animation;
     bool loops;
     float moodDelay;
@@ -121,11 +131,15 @@ class dinner_time : public common::TollivanFrame {
     float lock;
     engine::Vec2 returnHintFrom, returnHintTo;
     engine::Vec2 home;
+    engine::Vec2 wishAt;  // where the turn's wish picture stands in its bubble
+    float nextWishAfter;  // the next turn's wish opens this long after the feed
   };
-  static const Turn kTurns[6];
+  static constexpr int kTurnCount = 6;
+  static constexpr int kLastTurn = kTurnCount - 1;
+  static const Turn kTurns[kTurnCount];
 
   int feedState() const { return feed_state; }
-  int familyState(Family f) const { return families_[f].state; }
+  int familyState(Family f) const { return this->*kFamilyStates[f]; }
   int familyCount(Family f) const { return families_[f].count; }
   int juiceState() const { return juice_state; }
   int chairsPulled() const { return chairs_pulled; }
@@ -133,13 +147,13 @@ class dinner_time : public common::TollivanFrame {
 
  private:
   struct FamilyNodes {
-    int state = Locked;
     int index = 0;  // the picked thing, 1-based
     int count = 0;
     engine::Vec2 pickPos{};
     std::array<engine::Sprite*, 6> thumbs{};  // from index 1
     std::array<engine::Sprite*, 3> places{};  // from index 1 (the plates' two places too)
-    engine::Sprite* drag = nullptr;           // the copy that follows the finger, where one is used
+    std::array<engine::Sprite*, 6> copies{};  // the copy each thing is carried as, where one is
+    std::array<engine::Sprite*, 6> with{};    // what shows with a thing (a bowl's spoon, a plate)
   };
 
   // ---- building ----
@@ -158,39 +172,84 @@ class dinner_time : public common::TollivanFrame {
   void seatCharacters(engine::Vec2 p);
   void chooseCloth(engine::Vec2 p);
   void tapClothDone(engine::Vec2 p);
-  void pickTableThing(engine::Vec2 p);
-  void tapServing(engine::Vec2 p);
+  void pickTableThing(Family f, engine::Vec2 p);
+  void takePot(engine::Vec2 p);
+  void takeSlice(engine::Vec2 p);
   void tapJuiceJug(engine::Vec2 p);
   void tapFeedingThing(engine::Vec2 p);
   // ---- touch-moved ----
-  void dragTableThing(engine::Vec2 p);
+  void dragTableThing(Family f, engine::Vec2 p);
   void pourSoup(engine::Vec2 p);
   void carrySlice(engine::Vec2 p);
   void pourJuice(engine::Vec2 p);
   void feed(engine::Vec2 p);
   // ---- touch-ended ----
-  void returnTableThing(engine::Vec2 p);
-  void returnServing(engine::Vec2 p);
+  void returnTableThing(Family f, engine::Vec2 p);
+  void returnPot(engine::Vec2 p);
+  void giveBackSlice(engine::Vec2 p);
+  // A family's three rows, each for the family it names.
+  template <Family F>
+  void pickFrom(engine::Vec2 p) {
+    pickTableThing(F, p);
+  }
+  template <Family F>
+  void carryFrom(engine::Vec2 p) {
+    dragTableThing(F, p);
+  }
+  template <Family F>
+  void returnTo(engine::Vec2 p) {
+    returnTableThing(F, p);
+  }
   void returnJuiceJug(engine::Vec2 p);
   void returnFeedingThing(engine::Vec2 p);
 
   // ---- the parts of those ----
   void pickThing(Family f, int i);
   void placeThing(Family f, int slot);
+  void standInPlace(Family f, int slot);
+  void fillPlace(Family f, int slot);
+  void sparkle(const char* list, engine::Vec2 at, float seconds);
+  void pourSoundThenWait(int* state, int waiting);
   void closeFamily(Family f);
-  void armFamilyHint(Family f, float showAfter);
+  void armHint(const dinner::TableHint& hint, float showAfter);
+  void beckon();
+  void flashCloth();
+  std::vector<common::NodeMove> panelWithCloths(bool in, float seconds);
+  std::vector<common::NodeMove> panelWithThumbs(Family f, float after);
+  common::StageEnd familyEnd(Family f);
+  static int sliceAt(int foodState);
   void pourSoupInto(int bowl);
   void pourJuiceInto(int glass);
-  void openWish(int who, std::initializer_list<engine::Sprite*> pictures, engine::Vec2 to,
-                float delay);
-  void closeWish(int who, std::initializer_list<engine::Sprite*> pictures, float delay);
+  void openWish(const Turn& t, float delay);
+  void closeWish(const Turn& t, float delay);
   void changeWishes(int turn);
+  std::vector<engine::Sprite*> wishPictures(const Turn& t) const;
   void setAnimation(engine::SkeletonNode* who, const char* animation, bool loop);
   void moodAfter(engine::SkeletonNode* who, bool boy, float delay);
-  void runFeedingActions(int turn, engine::Node* thing);
-  engine::Sprite* feedingThing(int turn) const;
+  void eatSoup(const Turn& t, engine::Sprite* spoon);
+  void eatSlice(const Turn& t, engine::Sprite* slice);
+  void drinkJuice(const Turn& t, engine::Sprite* glass);
+  static int turnAt(int feedState);
+  engine::Sprite* feedingThing(const Turn& t) const;
+  common::StageEnd turnEnd(int turn, engine::Sprite* thing);
   engine::Sprite* draggedThing(Family f) const;
+  // The served things where the table holds them: the ready food's pot and pizza, the juice's jug.
+  engine::Sprite* pot() const { return families_[Food].places[1]; }
+  engine::Sprite* pizza() const { return families_[Food].places[2]; }
+  engine::Sprite* juiceJug() const { return families_[Jugs].places[2]; }
 
+  // What a course's feed is: the thing's picture once tapped (the spoon with soup; none: kept),
+  // the praise after it, the juice carried with the glass, when its wish closes, the wish
+  // pictures (a second one or none) and what eating it does.
+  struct CourseRow {
+    const char* loaded;
+    bool praised;
+    bool withJuice;
+    float wishClosesAfter;
+    std::array<engine::Sprite*, 3> dinner_time::*wish[2];
+    void (dinner_time::*eat)(const Turn&, engine::Sprite*);
+  };
+  static const CourseRow kCourseRows[kCourses];
   static const TouchRow kTouchRows[];
 
   // ---- nodes, in creation order ----
@@ -223,10 +282,19 @@ class dinner_time : public common::TollivanFrame {
   std::array<engine::Sprite*, 3> think_juice{};
   std::array<engine::Sprite*, 2> juice_drink_glasses{};
   std::array<engine::Sprite*, 2> drink_glasses{};
-  std::array<engine::Sprite*, 3> food_drags{};
   std::vector<std::pair<engine::Sprite*, engine::Vec2>> wishBase_;  // where each wish picture waits
 
   // ---- state ----
+  // Each family's own state (the food's goes on through the serving).
+  int candles_state = Locked;
+  int plates_state = Locked;
+  int cutlery_state = Locked;
+  int jugs_state = Locked;
+  int glasses_state = Open;  // its thumbs wait off screen until the panel brings them
+  int bowls_state = Locked;
+  int food_state = Locked;
+  static int dinner_time::*const kFamilyStates[kFamilies];
+  int& stateOf(Family f) { return this->*kFamilyStates[f]; }
   int seated_count = 0;
   int feed_state = FeedLocked;
   int chair_phase = ChairsWait;

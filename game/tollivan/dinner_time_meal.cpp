@@ -6,168 +6,179 @@
 
 using namespace dinner;
 
-void dinner_time::tapServing(Vec2 p) {
-  FamilyNodes& food = families_[Food];
-  Sprite* pot = food.places[1];
-  Sprite* pizza = food.places[2];
-  auto takeSlice = [&](int slice, const char* left, int next) {
-    hideHint();
-    playOnce("button_touch.mp3");
-    pizza_pieces[slice]->setVisible(true);
-    pizza_drag->setVisible(true);
-    pizza_drag->setPosition(pizza->getPosition());
-    pizza->setTexture(left);
-    lockTouches();
-    food.state = next;
-  };
-  switch (food.state) {
-    case PotWaits:
-      if (!hits(pot, p)) return;
-      hideHint();
-      playOnce("button_touch.mp3");
-      lockTouches();
-      food.state = PotHeld;
-      return;
-    case PizzaWaits:
-      if (hits(pizza, p)) takeSlice(1, "dinner_pizza_piece_2.png", FirstSliceHeld);
-      return;
-    case SecondPizzaWaits:
-      if (hits(pizza, p)) takeSlice(2, "dinner_pizza_piece_3.png", SecondSliceHeld);
-      return;
-    default:
-      return;
-  }
+void dinner_time::takePot(Vec2 p) {
+  if (!hits(pot(), p)) return;
+  hideHint();
+  playOnce("button_touch.mp3");
+  lockTouches();
+  food_state = PotHeld;
+}
+
+// The slice waiting at, or held at, this food state (its rows run only at those).
+int dinner_time::sliceAt(int foodState) {
+  return foodState == kSlices[0].waits || foodState == kSlices[0].held ? 0 : 1;
+}
+
+void dinner_time::takeSlice(Vec2 p) {
+  if (!hits(pizza(), p)) return;
+  const int k = sliceAt(food_state);
+  hideHint();
+  playOnce("button_touch.mp3");
+  pizza_pieces[k + 1]->setVisible(true);
+  pizza_drag->setVisible(true);
+  pizza_drag->setPosition(pizza()->getPosition());
+  pizza()->setTexture(kSlices[k].pizzaLeft);
+  lockTouches();
+  food_state = kSlices[k].held;
 }
 
 void dinner_time::tapJuiceJug(Vec2 p) {
-  Sprite* jug = families_[Jugs].places[2];
-  if (!hits(jug, p)) return;
+  if (!hits(juiceJug(), p)) return;
   hideHint();
   playOnce("button_touch.mp3");
-  jug->setVisible(false);
+  juiceJug()->setVisible(false);
   jug_pour->setVisible(true);
   juice_state = JugHeld;  // this tap leaves the touch lock as it is
 }
 
-Sprite* dinner_time::feedingThing(int turn) const {
-  switch (turn / 2) {
-    case 0: return spoons[turn % 2 + 1];
-    case 1: return pizza_pieces[turn % 2 + 1];
-    default: return families_[Glasses].thumbs[turn % 2 + 1];
-  }
+// The turn whose thing waits or is held at this feeding state (its rows run only at those).
+int dinner_time::turnAt(int feedState) {
+  int k = 0;
+  while (k < kLastTurn && kTurns[k].waits != feedState && kTurns[k].held != feedState) ++k;
+  return k;
+}
+
+// What a turn feeds, by its course: the seat's spoon, slice or glass.
+Sprite* dinner_time::feedingThing(const Turn& t) const {
+  const int seat = seatOf(t);
+  Sprite* const things[kCourses] = {spoons[seat], pizza_pieces[seat],
+                                    families_[Glasses].thumbs[seat]};
+  return things[t.course];
 }
 
 void dinner_time::tapFeedingThing(Vec2 p) {
-  if (feed_state > DadDrinkWaits || feed_state % 2 != 0) return;
-  const int turn = feed_state / 2;
-  Sprite* thing = feedingThing(turn);
+  const Turn& t = kTurns[turnAt(feed_state)];
+  Sprite* thing = feedingThing(t);
   if (!hits(thing, p)) return;
   hideHint();
   playOnce("button_touch.mp3");
-  if (turn < 2) thing->setTexture("dinner_spoon_soup.png");
+  if (const char* loaded = kCourseRows[t.course].loaded) thing->setTexture(loaded);
   lockTouches();
-  ++feed_state;
-  if (turn == 0) endThisTouch();
+  feed_state = t.held;
+  endThisTouch();
 }
 
 void dinner_time::pourSoup(Vec2 p) {
-  if (families_[Food].state != PotHeld) return;
-  Sprite* pot = families_[Food].places[1];
-  pot->setPosition(p);
+  pot()->setPosition(p);
   for (int bowl = 0; bowl < 2; ++bowl)
-    if (soups[bowl + 1]->getScale() == 0.0f &&
-        (hits(pot, kBowlPoints[bowl][0]) || hits(pot, kBowlPoints[bowl][1])))
+    if (soups[bowl + 1]->getScale() == kNotFilled &&
+        (hits(pot(), kBowlPoints[bowl][0]) || hits(pot(), kBowlPoints[bowl][1])))
       pourSoupInto(bowl);
-  if (soup_count != 2) return;
-  hideHint();
-  swayHint(kPizzaSway[0], kPizzaSway[1], 3.5f);
-  soup_count = 3;
-  writeLater(&families_[Food].state, PizzaWaits, 3.5f);  // after the pour's own reset to 3
-  touchManageAfter(4.0f);
+  if (soup_count != kPair) return;
+  endStage({.writes = {{&soup_count, pastLast(kPair)}},
+            .own =
+                [this] {
+                  hideHint();
+                  swayHint(kPizzaSway[0], kPizzaSway[1], 3.5f);
+                  writeLater(&food_state, PizzaWaits, 3.5f);  // after the pour's own reset
+                },
+            .later = {unlockLater(4.0f)}});
 }
 
+// The pot at the bowl pours and goes home; the soup grows in the bowl.
 void dinner_time::pourSoupInto(int bowl) {
-  Sprite* pot = families_[Food].places[1];
-  ++soup_count;
-  pot->setPosition(kPotAtBowl[bowl]);
-  pot->runAction(sequence(delay(0.2f), animate(potPour()), moveTo(0.5f, kPotHome)));
-  soups[bowl + 1]->runAction(delayed(1.0f, scaleTo(1.0f, 1.0f)));
+  pot()->setPosition(kPotAtBowl[bowl]);  // the other bowl's test reads where it stands
+  endStage({.next = Pouring,
+            .state = &food_state,
+            .writes = {{&soup_count, soup_count + 1}},
+            .out = {{{pot()}, sequence(delay(0.2f), animate(potPour()), moveTo(0.5f, kPotHome))}},
+            .own = [this] { pourSoundThenWait(&food_state, PotWaits); },
+            .in = {{{soups[bowl + 1]}, scaleTo(1.0f, 1.0f), 1.0f}},
+            .later = {praiseLater(3.0f), unlockLater(3.6f)}});
+}
+
+// A pour's sound, and its state back at waiting 3.5 s on.
+void dinner_time::pourSoundThenWait(int* state, int waiting) {
   runAction(pourSound());
-  appreciateAfter(3.0f);
-  writeLater(&families_[Food].state, PotWaits, 3.5f);
-  touchManageAfter(3.6f);
-  families_[Food].state = Pouring;
+  writeLater(state, waiting, 3.5f);
 }
 
 void dinner_time::carrySlice(Vec2 p) {
-  int& state = families_[Food].state;
-  if (state != FirstSliceHeld && state != SecondSliceHeld) return;
-  const int plate = state == FirstSliceHeld ? 0 : 1;
+  const int k = sliceAt(food_state);
+  const SliceRow& slice = kSlices[k];
   pizza_drag->setPosition(p);
-  if (!hits(pizza_drag, kSlicePoints[plate][0]) && !hits(pizza_drag, kSlicePoints[plate][1]))
-    return;
-  hideHint();
-  if (plate == 0) {
-    swayHint(kPizzaSway[0], kPizzaSway[1], 0.3f);
-  } else {
-    hintFrom_ = {347.04f, 75.60f};
-    hintTo_ = {607.55f, 141.60f};
-    handPointerAfter(0.5f);
-  }
-  playOnce("coloring_selected.mp3");
-  appreciateAfter(0.1f);
-  Sprite* slice = pizza_pieces[plate + 1];
-  if (auto* sparkle = addSparkle("okicon.plist", slice->getPosition(), 1.0f, 10))
-    sparkle->setDuration(0.5f);
-  slice->setOpacity(255);
-  pizza_drag->setVisible(false);
-  touchManageAfter(0.5f);
-  state = plate == 0 ? SecondPizzaWaits : FoodServed;
-  if (plate == 1) juice_state = JugWaits;
+  if (!hits(pizza_drag, kSlicePoints[k][0]) && !hits(pizza_drag, kSlicePoints[k][1])) return;
+  Sprite* piece = pizza_pieces[k + 1];
+  common::StageEnd end{.next = slice.served,
+                       .state = &food_state,
+                       .marks = {{common::nodes(piece), kFull}},
+                       .hide = {pizza_drag},
+                       .own =
+                           [this, &slice, piece] {
+                             hideHint();
+                             armHint(slice.next, slice.nextAfter);
+                             sparkle("okicon.plist", piece->getPosition(), 0.5f);
+                           },
+                       .sounds = {"coloring_selected.mp3"},
+                       .later = {praiseLater(0.1f), unlockLater(0.5f)}};
+  if (slice.served == FoodServed) end.writes.push_back({&juice_state, JugWaits});  // the jug next
+  endStage(end);
 }
 
 void dinner_time::pourJuice(Vec2 p) {
   jug_pour->setPosition(p);
   for (int glass = 0; glass < 2; ++glass)
-    if (juice_fills[glass + 1]->getOpacity() == 0 &&
+    if (juice_fills[glass + 1]->getOpacity() == kNotPoured &&
         (hits(jug_pour, kGlassPoints[glass][0]) || hits(jug_pour, kGlassPoints[glass][1])))
       pourJuiceInto(glass);
-  if (juice_count != 2) return;
-  juice_count = 3;
-  writeLater(&juice_state, JuiceDone, 3.5f);  // after the pour's own reset to 0
-  openWish(1, {think_food[1]}, {175.77f, 570.00f}, 4.0f);
-  hideHint();
-  hintFrom_ = kTurns[0].returnHintFrom;
-  hintTo_ = kTurns[0].returnHintTo;
-  handPointerAfter(5.0f);
-  feed_state = BoySoupWaits;
-  touchManageAfter(5.1f);
+  if (juice_count != kPair) return;
+  endStage({.next = kTurns[0].waits,
+            .state = &feed_state,
+            .writes = {{&juice_count, pastLast(kPair)}},
+            .own =
+                [this] {
+                  writeLater(&juice_state, JuiceDone, 3.5f);  // after the pour's own reset
+                  openWish(kTurns[0], 4.0f);
+                  pathHintAfter(kTurns[0].returnHintFrom, kTurns[0].returnHintTo, 5.0f);
+                },
+            .later = {unlockLater(5.1f)}});
 }
 
+// The jug at the glass pours and goes home; the juice fades in, the jug is back on the table.
+// No praise follows a juice pour.
 void dinner_time::pourJuiceInto(int glass) {
-  ++juice_count;
-  jug_pour->setPosition(kJugAtGlass[glass]);
-  jug_pour->runAction(
-      sequence(delay(0.2f), animate(jugPour()), moveTo(0.5f, kJugPourHome), hide()));
-  juice_fills[glass + 1]->runAction(delayed(1.0f, fadeTo(1.0f, 255)));
-  runAction(pourSound());
-  families_[Jugs].places[2]->runAction(delayed(3.45f, show()));
-  writeLater(&juice_state, JugWaits, 3.5f);
-  touchManageAfter(3.6f);
-  juice_state = JuicePouring;  // no praise follows a juice pour
+  jug_pour->setPosition(kJugAtGlass[glass]);  // the other glass's test reads where it stands
+  endStage(
+      {.next = JuicePouring,
+       .state = &juice_state,
+       .writes = {{&juice_count, juice_count + 1}},
+       .out = {{{jug_pour},
+                sequence(delay(0.2f), animate(jugPour()), moveTo(0.5f, kJugPourHome), hide())}},
+       .own = [this] { pourSoundThenWait(&juice_state, JugWaits); },
+       .in = {{{juice_fills[glass + 1]}, fadeTo(1.0f, kFull), 1.0f},
+              {{juiceJug()}, show(), 3.45f}},
+       .later = {unlockLater(3.6f)}});
 }
 
-void dinner_time::openWish(int who, std::initializer_list<Sprite*> pictures, Vec2 to, float wait) {
-  think_bubbles[who]->runAction(
+// A turn's wish: its bubble (the boy's is 1, the father's 2) and its pictures.
+std::vector<Sprite*> dinner_time::wishPictures(const Turn& t) const {
+  std::vector<Sprite*> pictures;
+  for (std::array<Sprite*, 3> dinner_time::*wish : kCourseRows[t.course].wish)
+    if (wish) pictures.push_back((this->*wish)[seatOf(t)]);
+  return pictures;
+}
+
+void dinner_time::openWish(const Turn& t, float wait) {
+  think_bubbles[seatOf(t)]->runAction(
       delayed(wait, spawn(scaleTo(1.0f, 1.0f), soundNow("panel_come.mp3"))));
-  for (Sprite* picture : pictures)
-    picture->runAction(delayed(wait, spawn(scaleTo(1.0f, 0.7f), moveTo(1.0f, to))));
+  for (Sprite* picture : wishPictures(t))
+    picture->runAction(delayed(wait, spawn(scaleTo(1.0f, 0.7f), moveTo(1.0f, t.wishAt))));
 }
 
-void dinner_time::closeWish(int who, std::initializer_list<Sprite*> pictures, float wait) {
-  think_bubbles[who]->runAction(
+void dinner_time::closeWish(const Turn& t, float wait) {
+  think_bubbles[seatOf(t)]->runAction(
       delayed(wait, spawn(scaleTo(1.0f, 0.0f), soundNow("panel_come.mp3"))));
-  for (Sprite* picture : pictures) {
+  for (Sprite* picture : wishPictures(t)) {
     Vec2 base = kBoyWishBase;
     for (const auto& [node, at] : wishBase_)
       if (node == picture) base = at;
@@ -175,33 +186,11 @@ void dinner_time::closeWish(int who, std::initializer_list<Sprite*> pictures, fl
   }
 }
 
-// What a fed turn closes and opens: the boy is bubble 1, the father bubble 2.
+// A fed turn closes its own wish and opens the next turn's.
 void dinner_time::changeWishes(int turn) {
-  switch (turn) {
-    case 0:
-      closeWish(1, {think_food[1]}, 1.5f);
-      openWish(2, {think_food[2]}, {473.24f, 681.60f}, 3.0f);
-      break;
-    case 1:
-      closeWish(2, {think_food[2]}, 1.5f);
-      openWish(1, {think_pizza[1]}, {175.77f, 570.00f}, 3.0f);
-      break;
-    case 2:
-      closeWish(1, {think_pizza[1]}, 1.5f);
-      openWish(2, {think_pizza[2]}, {487.66f, 681.60f}, 3.0f);
-      break;
-    case 3:
-      closeWish(2, {think_pizza[2]}, 1.5f);
-      openWish(1, {think_water[1], think_juice[1]}, {177.58f, 572.40f}, 3.0f);
-      break;
-    case 4:
-      closeWish(1, {think_water[1], think_juice[1]}, 2.5f);
-      openWish(2, {think_water[2], think_juice[2]}, {475.94f, 680.40f}, 3.5f);
-      break;
-    default:
-      closeWish(2, {think_water[2], think_juice[2]}, 2.5f);
-      break;
-  }
+  const Turn& t = kTurns[turn];
+  closeWish(t, kCourseRows[t.course].wishClosesAfter);
+  if (turn < kLastTurn) openWish(kTurns[turn + 1], t.nextWishAfter);
 }
 
 // Every change of animation starts from a clean track 0 and the setup pose.
@@ -220,138 +209,111 @@ void dinner_time::moodAfter(engine::SkeletonNode* who, bool boy, float wait) {
   who->runAction(sequence(delay(wait), mood(happy, false), delay(2.0f), mood(normal, true)));
 }
 
-void dinner_time::runFeedingActions(int turn, engine::Node* thing) {
-  const Vec2 home = kTurns[turn].home;
-  const int who = turn % 2;
-  switch (turn / 2) {
-    case 0:  // a spoon: emptied, then home
-      thing->runAction(sequence(
-          delay(1.0f), callN([](engine::Node* n) {
-            static_cast<Sprite*>(n)->setTexture("dinner_spoon.png");
-          }),
-          moveTo(0.5f, home)));
-      playOnce("drink_soup.mp3");
-      break;
-    case 1: {  // a slice: eaten
-      const Vec2 mouth = who == 0 ? Vec2(333.52f - 10.0f, 382.80f + 10.0f) : Vec2(614.76f, 554.40f);
-      thing->runAction(sequence(delay(0.2f), spawn(scaleTo(1.0f, 0.0f), moveTo(1.0f, mouth))));
-      runAction(sequence(delay(0.2f),
-                         call([] { engine::AudioEngine::play2d("eating_short.mp3", true); }),
-                         delay(0.8f), call([] { engine::AudioEngine::stopAll(); })));
-      break;
-    }
-    default:  // a glass: drunk at the mouth, then home; its juice is used up
-      thing->runAction(sequence(delay(0.2f), hide(), delay(2.0f), show(), delay(0.2f),
-                                moveTo(0.5f, home)));
-      juice_fills[who + 1]->runAction(sequence(delay(0.2f), hide()));
-      drink_glasses[who]->runAction(sequence(delay(0.2f), show(), delay(2.0f), hide()));
-      juice_drink_glasses[who]->runAction(
-          sequence(delay(0.2f), show(), delay(0.2f), fadeTo(1.5f, 0)));
-      runAction(sequence(delay(0.2f), soundNow("drink.mp3"), delay(1.1f),
-                         call([] { engine::AudioEngine::stopAll(); })));
-      break;
-  }
+// A spoon: emptied, then home.
+void dinner_time::eatSoup(const Turn& t, Sprite* spoon) {
+  spoon->runAction(sequence(delay(1.0f), callN([](engine::Node* n) {
+                              static_cast<Sprite*>(n)->setTexture("dinner_spoon.png");
+                            }),
+                            moveTo(0.5f, t.home)));
+  playOnce("drink_soup.mp3");
 }
 
+// A slice: eaten.
+void dinner_time::eatSlice(const Turn& t, Sprite* slice) {
+  const Vec2 mouth = kSliceEatenAt[seatOf(t) - kBoySeat];
+  slice->runAction(sequence(delay(0.2f), spawn(scaleTo(1.0f, 0.0f), moveTo(1.0f, mouth))));
+  runAction(sequence(delay(0.2f),
+                     call([] { engine::AudioEngine::play2d("eating_short.mp3", true); }),
+                     delay(0.8f), call([] { engine::AudioEngine::stopAll(); })));
+}
+
+// A glass: drunk at the mouth, then home; its juice is used up.
+void dinner_time::drinkJuice(const Turn& t, Sprite* glass) {
+  const int seat = seatOf(t);
+  glass->runAction(
+      sequence(delay(0.2f), hide(), delay(2.0f), show(), delay(0.2f), moveTo(0.5f, t.home)));
+  juice_fills[seat]->runAction(sequence(delay(0.2f), hide()));
+  drink_glasses[seat - kBoySeat]->runAction(sequence(delay(0.2f), show(), delay(2.0f), hide()));
+  juice_drink_glasses[seat - kBoySeat]->runAction(
+      sequence(delay(0.2f), show(), delay(0.2f), fadeTo(1.5f, 0)));
+  runAction(sequence(delay(0.2f), soundNow("drink.mp3"), delay(1.1f),
+                     call([] { engine::AudioEngine::stopAll(); })));
+}
+
+// The thing carried to the mouth (a glass with its juice); at the mouth, the turn's end.
 void dinner_time::feed(Vec2 p) {
-  if (feed_state > DadDrinkHeld || feed_state % 2 != 1) return;
-  const int turn = feed_state / 2;
+  const int turn = turnAt(feed_state);
   const Turn& t = kTurns[turn];
-  Sprite* thing = feedingThing(turn);
+  Sprite* thing = feedingThing(t);
+  Sprite* juice = kCourseRows[t.course].withJuice ? juice_fills[seatOf(t)] : nullptr;
   thing->setPosition(p);
   thing->setLocalZOrder(10);
-  Sprite* fill = turn >= 4 ? juice_fills[turn % 2 + 1] : nullptr;
-  if (fill) {
-    fill->setPosition(p);
-    fill->setLocalZOrder(9);
+  if (juice) {
+    juice->setPosition(p);
+    juice->setLocalZOrder(9);
   }
   if (!hits(thing, t.mouth[0]) && !hits(thing, t.mouth[1])) return;
-  if (feed_state != DadDrinkHeld) {
-    hideHint();
-    hintFrom_ = t.nextHintFrom;
-    hintTo_ = t.nextHintTo;
-    handPointerAfter(t.nextHintDelay);
-  }
   thing->setPosition(t.feedAt);
-  if (fill) fill->setPosition(t.feedAt);
-  runFeedingActions(turn, thing);
-  engine::SkeletonNode* who = t.boy ? boy_skeleton : dad_skeleton;
-  setAnimation(who, t.animation, t.loops);
-  moodAfter(who, t.boy, t.moodDelay);
-  if (turn < 4) appreciateAfter(1.5f);
-  changeWishes(turn);
-  touchManageAfter(t.lock);
-  feed_state = feed_state + 1;
-  if (feed_state == Fed) endParticleAfter(5.0f);
+  if (juice) juice->setPosition(t.feedAt);
+  endStage(turnEnd(turn, thing));
   endThisTouch();
 }
 
-void dinner_time::returnServing(Vec2) {
-  int& state = families_[Food].state;
-  Sprite* pizza = families_[Food].places[2];
-  auto giveBackSlice = [&](int slice, const char* left, int waits) {
-    hideHint();
-    swayHint(kPizzaSway[0], kPizzaSway[1], 0.5f);
-    playOnce("return_tool.mp3");
-    pizza_pieces[slice]->setVisible(false);
-    pizza_drag->runAction(sequence(easedHome(pizza->getPosition()), hide()));
-    pizza->runAction(delayed(0.5f, callN([left](engine::Node* n) {
-                                 static_cast<Sprite*>(n)->setTexture(left);
-                               })));
-    touchManageAfter(0.6f);
-    state = waits;
-  };
-  switch (state) {
-    case PotHeld:
-      hideHint();
-      if (soup_count == 0) {
-        hintFrom_ = kPotHint.from;
-        hintTo_ = kPotHint.to;
-        handPointerAfter(0.5f);
-      }
-      playOnce("return_tool.mp3");
-      families_[Food].places[1]->runAction(easedHome(kPotHome));
-      touchManageAfter(0.6f);
-      state = PotWaits;
-      return;
-    case FirstSliceHeld:
-      giveBackSlice(1, "ready_use_2.png", PizzaWaits);
-      return;
-    case SecondSliceHeld:
-      giveBackSlice(2, "dinner_pizza_piece_2.png", SecondPizzaWaits);
-      return;
-    default:
-      return;
-  }
+// A fed turn: the next turn's hint, the eating, the character's animation and mood, the wishes
+// changed; the praise (not after a drink), the lock freed, and after the last turn the finish.
+common::StageEnd dinner_time::turnEnd(int turn, Sprite* thing) {
+  const Turn& t = kTurns[turn];
+  const CourseRow& course = kCourseRows[t.course];
+  const bool last = turn == kLastTurn;
+  common::StageEnd end{.next = last ? int(Fed) : int(kTurns[turn + 1].waits),
+                       .state = &feed_state,
+                       .own = [this, &t, &course, turn, last, thing] {
+                         if (!last) pathHintAfter(t.nextHintFrom, t.nextHintTo, t.nextHintDelay);
+                         (this->*course.eat)(t, thing);
+                         engine::SkeletonNode* who = t.boy ? boy_skeleton : dad_skeleton;
+                         setAnimation(who, t.animation, t.loops);
+                         moodAfter(who, t.boy, t.moodDelay);
+                         changeWishes(turn);
+                       }};
+  if (course.praised) end.later.push_back({ENGINE_SEL(FramedActivity::appreciate_sound), 1.5f});
+  end.later.push_back({ENGINE_SEL(TollivanFrame::touch_manage), t.lock});
+  if (last) end.later.push_back({ENGINE_SEL(TollivanFrame::end_particle), 5.0f});
+  return end;
+}
+
+void dinner_time::returnPot(Vec2) {
+  hideHint();
+  if (soup_count == 0) armHint(kPotHint, 0.5f);
+  pot()->runAction(easedHome(kPotHome));
+  toolReturned(&food_state, PotWaits);
+}
+
+void dinner_time::giveBackSlice(Vec2) {
+  const int k = sliceAt(food_state);
+  const SliceRow& slice = kSlices[k];
+  hideHint();
+  swayHint(kPizzaSway[0], kPizzaSway[1], 0.5f);
+  pizza_pieces[k + 1]->setVisible(false);
+  pizza_drag->runAction(sequence(easedHome(pizza()->getPosition()), hide()));
+  const char* back = slice.pizzaBack;
+  pizza()->runAction(
+      delayed(0.5f, callN([back](engine::Node* n) { static_cast<Sprite*>(n)->setTexture(back); })));
+  toolReturned(&food_state, slice.waits);
 }
 
 void dinner_time::returnJuiceJug(Vec2) {
   hideHint();
-  if (juice_count == 0) {
-    hintFrom_ = {347.04f, 75.60f};
-    hintTo_ = {607.55f, 141.60f};
-    handPointerAfter(0.5f);
-  }
-  playOnce("return_tool.mp3");
+  if (juice_count == 0) armHint(kJugHint, 0.5f);
   jug_pour->runAction(sequence(easedHome(kJugPourHome), hide()));
-  Sprite* jug = families_[Jugs].places[2];
-  jug->runAction(delayed(0.5f, show()));
-  jug->setOpacity(255);
-  touchManageAfter(0.6f);
-  juice_state = JugWaits;
+  juiceJug()->runAction(delayed(0.5f, show()));
+  juiceJug()->setOpacity(kFull);
+  toolReturned(&juice_state, JugWaits);
 }
 
 void dinner_time::returnFeedingThing(Vec2) {
-  if (feed_state > DadDrinkHeld || feed_state % 2 != 1) return;
-  const int turn = feed_state / 2;
-  const Turn& t = kTurns[turn];
-  hideHint();
-  hintFrom_ = t.returnHintFrom;
-  hintTo_ = t.returnHintTo;
-  handPointerAfter(0.5f);
-  playOnce("return_tool.mp3");
-  feedingThing(turn)->runAction(easedHome(t.home));
-  if (turn >= 4) juice_fills[turn % 2 + 1]->runAction(easedHome(t.home));
-  touchManageAfter(0.6f);
-  --feed_state;
+  const Turn& t = kTurns[turnAt(feed_state)];
+  pathHintAfter(t.returnHintFrom, t.returnHintTo, 0.5f);
+  feedingThing(t)->runAction(easedHome(t.home));
+  if (kCourseRows[t.course].withJuice) juice_fills[seatOf(t)]->runAction(easedHome(t.home));
+  toolReturned(&feed_state, t.waits);
 }

@@ -7,21 +7,26 @@
 using namespace dinner;
 
 void dinner_time::pullChair(Vec2 p) {
-  for (int k = 0; k < 4; ++k) {
+  for (int k = 0; k < kChairs; ++k) {
     Sprite* chair = chairs[k];
     if (!hits(chair, p) || chair->getOpacity() != kWaiting) continue;
-    ++chairs_pulled;
-    playOnce("chair_slide.mp3");
-    appreciateAfter(0.1f);
-    chair->setPosition(kChairPulledAt[k]);
-    chair->setOpacity(kTaken);
-    chair_hands[k]->stopAllActions();
-    chair_hands[k]->setVisible(false);
-    chair_phase = ChairJustPulled;
-    lockTouches();
-    writeLater(&chair_phase, ChairsWait, 0.4f);
-    touchManageAfter(0.5f);
-    scheduleOnce(ENGINE_SEL(dinner_time::character_come), 1.0f);
+    Sprite* hand = chair_hands[k];
+    endStage({.next = ChairJustPulled,
+              .state = &chair_phase,
+              .writes = {{&chairs_pulled, chairs_pulled + 1}},
+              .marks = {{common::nodes(chair), kTaken}},
+              .hide = {hand},
+              .own =
+                  [this, chair, hand, k] {
+                    chair->setPosition(kChairPulledAt[k]);
+                    hand->stopAllActions();
+                    lockTouches();
+                    writeLater(&chair_phase, ChairsWait, 0.4f);
+                  },
+              .sounds = {"chair_slide.mp3"},
+              .later = {praiseLater(0.1f),
+                        unlockLater(0.5f),
+                        {ENGINE_SEL(dinner_time::character_come), 1.0f}}});
     return;
   }
 }
@@ -29,73 +34,93 @@ void dinner_time::pullChair(Vec2 p) {
 void dinner_time::seatCharacters(Vec2 p) {
   auto seat = [this, p](Sprite* standing, Sprite* hand, engine::SkeletonNode* seated) {
     if (!hits(standing, p) || standing->getOpacity() != kWaiting) return;
-    hand->stopAllActions();
-    hand->setVisible(false);
-    hand->setPosition(kParked);
-    appreciateAfter(0.1f);
-    ++seated_count;
-    standing->setVisible(false);
-    standing->setOpacity(kTaken);
-    seated->setVisible(true);
-    scheduleOnce(ENGINE_SEL(dinner_time::table_panel_cloth), 1.0f);
+    endStage({.writes = {{&seated_count, seated_count + 1}},
+              .marks = {{common::nodes(standing), kTaken}},
+              .hide = {hand, standing},
+              .own =
+                  [hand, seated] {
+                    hand->stopAllActions();
+                    hand->setPosition(kParked);
+                    seated->setVisible(true);
+                  },
+              .later = {praiseLater(0.1f), {ENGINE_SEL(dinner_time::table_panel_cloth), 1.0f}}});
   };
   seat(boy_standing, character_hands[0], boy_skeleton);
   seat(dad_standing, character_hands[1], dad_skeleton);
 }
 
 void dinner_time::chooseCloth(Vec2 p) {
-  for (int k = 0; k < 5; ++k) {
+  for (int k = 0; k < int(cloth_thumbs.size()); ++k) {
     if (!hits(cloth_thumbs[k], p)) continue;
-    hideHint();
-    cloth_thumbs[k]->setOpacity(kTaken);
-    lockTouches();
-    cloth_choice = k + 1;
-    cloth_done_button->setVisible(true);
-    playOnce("starTouch.mp3");
-    cloth_flash->setPosition(table_cloth->getPosition());
-    cloth_flash->setVisible(true);
-    cloth_flash->setScale(0.0f);
-    cloth_flash->setLocalZOrder(2);
-    cloth_flash->setTexture(numbered("use_cloth_%d.png", cloth_choice));
-    cloth_flash->runAction(sequence(scaleTo(1.0f, 1.0f), hide()));
-    touchManageAfter(1.1f);
-    appreciateAfter(0.8f);
-    scheduleOnce(ENGINE_SEL(dinner_time::cloth_change), 1.0f);
-    writeLater(&cloth_state, Open, 1.0f);
-    cloth_state = Dragging;
+    endStage(
+        {.next = Dragging,
+         .state = &cloth_state,
+         .writes = {{&cloth_choice, k + 1}},
+         .marks = {{common::nodes(cloth_thumbs[k]), kTaken}},
+         .own =
+             [this] {
+               hideHint();
+               lockTouches();
+               cloth_done_button->setVisible(true);
+               flashCloth();
+               writeLater(&cloth_state, Open, 1.0f);
+             },
+         .sounds = {"starTouch.mp3"},
+         .later = {
+             unlockLater(1.1f), praiseLater(0.8f), {ENGINE_SEL(dinner_time::cloth_change), 1.0f}}});
     return;
   }
 }
 
-void dinner_time::tapClothDone(Vec2 p) {
-  if (!cloth_done_button->isVisible() || !hits(cloth_done_button, p)) return;
-  armFamilyHint(Candles, 2.5f);
-  panel->runAction(common::slideWithSound(kPanelOut, 0.5f, "tool_fly_back.mp3"));
-  for (int k = 0; k < 5; ++k)
-    cloth_thumbs[k]->runAction(moveTo(0.5f, {kClothX - kOff, kClothY[k]}));
-  cloth_done_button->setVisible(false);
-  panel->runAction(common::slideWithSound(kPanelIn, 1.0f, "panel_come.mp3", 1.5f));
-  for (int i = 1; i <= 2; ++i)
-    families_[Candles].thumbs[i]->runAction(
-        delayed(1.5f, moveTo(1.0f, slotOf(kFamilyRows[Candles], i, true))));
-  touchManageAfter(2.6f);
-  families_[Candles].state = Open;
-  lockTouches();
+// The chosen cloth grows on the table from nothing, then goes (cloth_change lays it).
+void dinner_time::flashCloth() {
+  cloth_flash->setPosition(table_cloth->getPosition());
+  cloth_flash->setVisible(true);
+  cloth_flash->setScale(0.0f);
+  cloth_flash->setLocalZOrder(kClothFlashZ);
+  cloth_flash->setTexture(numbered("use_cloth_%d.png", cloth_choice));
+  cloth_flash->runAction(sequence(scaleTo(1.0f, 1.0f), hide()));
 }
 
-void dinner_time::pickTableThing(Vec2 p) {
-  for (int f = Candles; f < kFamilies; ++f) {
-    if (families_[f].state != Open) continue;
-    for (int i = 1; i <= kFamilyRows[f].things; ++i) {
-      Sprite* thumb = families_[f].thumbs[i];
-      if (!hits(thumb, p) || thumb->getOpacity() != kWaiting) continue;
-      pickThing(Family(f), i);
-      break;
-    }
+// The cloth is laid: the panel takes the cloths out and brings the candles.
+void dinner_time::tapClothDone(Vec2 p) {
+  if (!cloth_done_button->isVisible() || !hits(cloth_done_button, p)) return;
+  endStage({.next = Open,
+            .state = &candles_state,
+            .hide = {cloth_done_button},
+            .out = panelWithCloths(false, 0.5f),
+            .own =
+                [this] {
+                  armHint(kFamilyRows[Candles].hint, 2.5f);
+                  lockTouches();
+                },
+            .in = panelWithThumbs(Candles, 1.5f),
+            .later = {unlockLater(2.6f)}});
+}
+
+// The panel coming back after `after` with a family's thumbs.
+std::vector<common::NodeMove> dinner_time::panelWithThumbs(Family f, float after) {
+  std::vector<common::NodeMove> moves{
+      {{panel}, common::slideWithSound(kPanelIn, 1.0f, "panel_come.mp3", after)}};
+  const FamilyRow& row = kFamilyRows[f];
+  for (int i = 1; i <= row.things; ++i)
+    moves.push_back({{families_[f].thumbs[i]}, moveTo(1.0f, slotOf(row, i, true)), after});
+  return moves;
+}
+
+void dinner_time::pickTableThing(Family f, Vec2 p) {
+  for (int i = 1; i <= kFamilyRows[f].things; ++i) {
+    Sprite* thumb = families_[f].thumbs[i];
+    if (!hits(thumb, p) || thumb->getOpacity() != kWaiting) continue;
+    pickThing(f, i);
+    return;
   }
 }
 
+// The thing's ghost shows in its place while it is carried (with what comes with it); a copy,
+// where one is carried, takes the thumb's place and picture.
 void dinner_time::pickThing(Family f, int i) {
+  const FamilyRow& row = kFamilyRows[f];
   FamilyNodes& fam = families_[f];
   Sprite* thumb = fam.thumbs[i];
   hideHint();
@@ -103,147 +128,127 @@ void dinner_time::pickThing(Family f, int i) {
   fam.pickPos = thumb->getPosition();
   fam.index = i;
   lockTouches();
-  fam.state = Dragging;
+  stateOf(f) = Dragging;
   thumb->setOpacity(kTaken);
-  switch (f) {
-    case Plates:
-      fam.drag->setVisible(true);
-      fam.drag->setTexture(numbered("dinner_use_plate_%d.png", i));
-      thumb->setVisible(false);
-      fam.drag->setPosition(thumb->getPosition());
-      fam.drag->setLocalZOrder(2);
-      break;
-    case Jugs:
-      fam.drag->setPosition(thumb->getPosition());
-      fam.drag->setTexture(numbered("jug_use_%d.png", i));
-      fam.drag->setVisible(true);
-      thumb->setVisible(false);
-      fam.places[i]->setVisible(true);
-      break;
-    case Food:
-      thumb->setVisible(false);
-      fam.places[i]->setVisible(true);
-      food_drags[i]->setPosition(thumb->getPosition());
-      food_drags[i]->setVisible(true);
-      if (i == 2) pizza_plate->setVisible(true);
-      food_drags[i]->setTexture(numbered("ready_use_%d.png", i));
-      break;
-    case Bowls:
-      fam.places[i]->setVisible(true);
-      spoons[i]->setVisible(true);
-      break;
-    default:  // candles, knife-and-spoon sets, glasses
-      fam.places[i]->setVisible(true);
-      break;
+  if (row.carry == Carry::Copy) {
+    Sprite* copy = fam.copies[i];
+    thumb->setVisible(false);
+    copy->setTexture(numbered(row.copy, i));
+    copy->setPosition(thumb->getPosition());
+    copy->setVisible(true);
+    if (row.copyAbove) copy->setLocalZOrder(kCopyAboveZ);
   }
+  if (!row.anyPlace) fam.places[i]->setVisible(true);
+  if (Sprite* with = fam.with[i]) with->setVisible(true);
 }
 
 Sprite* dinner_time::draggedThing(Family f) const {
   const FamilyNodes& fam = families_[f];
-  if (f == Food) return food_drags[fam.index];
-  return kFamilyRows[f].carry == Carry::Copy ? fam.drag : fam.thumbs[fam.index];
+  return kFamilyRows[f].carry == Carry::Copy ? fam.copies[fam.index] : fam.thumbs[fam.index];
 }
 
-void dinner_time::dragTableThing(Vec2 p) {
-  for (int f = Candles; f < kFamilies; ++f) {
-    FamilyNodes& fam = families_[f];
-    if (fam.state != Dragging) continue;
-    Sprite* dragged = draggedThing(Family(f));
-    dragged->setPosition(p);
-    if (f == Plates) {
-      // Both places are tested in the same move: one wide drag may fill both.
-      for (int slot = 1; slot <= 2; ++slot)
-        if (!fam.places[slot]->isVisible() && common::meets(dragged, fam.places[slot]))
-          placeThing(Plates, slot);
-    } else if (common::meets(dragged, fam.places[fam.index])) {
-      placeThing(Family(f), fam.index);
-    }
-    if (fam.count == 2) closeFamily(Family(f));
+void dinner_time::dragTableThing(Family f, Vec2 p) {
+  FamilyNodes& fam = families_[f];
+  Sprite* dragged = draggedThing(f);
+  dragged->setPosition(p);
+  if (kFamilyRows[f].anyPlace) {
+    // Both places are tested in the same move: one wide drag may fill both.
+    for (int slot = 1; slot <= 2; ++slot)
+      if (!fam.places[slot]->isVisible() && common::meets(dragged, fam.places[slot]))
+        placeThing(f, slot);
+  } else if (common::meets(dragged, fam.places[fam.index])) {
+    placeThing(f, fam.index);
   }
+  if (fam.count == kPair) closeFamily(f);
 }
 
+// A thing placed: set down with its family's sparkle; the family open again 0.5 s on.
 void dinner_time::placeThing(Family f, int slot) {
   FamilyNodes& fam = families_[f];
   Sprite* place = fam.places[slot];
+  endStage({.next = Placed,
+            .state = &stateOf(f),
+            .writes = {{&fam.count, fam.count + 1}},
+            .own =
+                [this, f, slot, place] {
+                  if (kFamilyRows[f].setDown == SetDown::ThumbStands)
+                    standInPlace(f, slot);
+                  else
+                    fillPlace(f, slot);
+                  sparkle(kFamilyRows[f].sparkle, place->getPosition(), 0.5f);
+                  writeLater(&stateOf(f), Open, 0.5f);
+                },
+            .sounds = {"coloring_selected.mp3"},
+            .later = {praiseLater(0.1f), unlockLater(0.6f)}});
+}
+
+// The carried thumb stands in its place, its ghost gone.
+void dinner_time::standInPlace(Family f, int slot) {
+  FamilyNodes& fam = families_[f];
   Sprite* thumb = fam.thumbs[fam.index];
-  ++fam.count;
-  switch (f) {
-    case Plates:
-      fam.drag->setVisible(false);
-      place->setTexture(numbered("dinner_use_plate_%d.png", fam.index));
-      place->setVisible(true);
-      break;
-    case Jugs:
-      fam.drag->setPosition(place->getPosition());
-      fam.drag->setVisible(false);
-      thumb->setOpacity(kSetDown);
-      place->setOpacity(255);
-      place->setVisible(true);
-      break;
-    case Bowls:
-      thumb->setVisible(false);
-      thumb->setOpacity(kSetDown);
-      spoons[slot]->setOpacity(255);
-      place->setOpacity(255);
-      spoons[slot]->setVisible(true);
-      place->setVisible(true);
-      break;
-    case Food:
-      food_drags[slot]->setVisible(false);
-      place->setOpacity(255);
-      place->setVisible(true);
-      if (slot == 2) {
-        pizza_plate->setOpacity(255);
-        pizza_plate->setVisible(true);
-      }
-      break;
-    default:  // the thumb itself stands in its place
-      thumb->setPosition(place->getPosition());
-      thumb->setOpacity(kSetDown);
-      place->setVisible(false);
-      break;
+  thumb->setPosition(fam.places[slot]->getPosition());
+  thumb->setOpacity(kSetDown);
+  fam.places[slot]->setVisible(false);
+}
+
+// The carried thing goes, and its place shows full (with what comes with it).
+void dinner_time::fillPlace(Family f, int slot) {
+  const FamilyRow& row = kFamilyRows[f];
+  FamilyNodes& fam = families_[f];
+  Sprite* place = fam.places[slot];
+  Sprite* carried = draggedThing(f);
+  if (row.copyLands) carried->setPosition(place->getPosition());
+  carried->setVisible(false);
+  if (row.thumbSetDown) fam.thumbs[fam.index]->setOpacity(kSetDown);
+  if (row.anyPlace) place->setTexture(numbered(row.copy, fam.index));
+  place->setOpacity(kFull);
+  place->setVisible(true);
+  if (Sprite* with = fam.with[slot]) {
+    with->setOpacity(kFull);
+    with->setVisible(true);
   }
-  playOnce("coloring_selected.mp3");
-  appreciateAfter(0.1f);
-  if (auto* sparkle = addSparkle(kFamilyRows[f].sparkle, place->getPosition(), 1.0f, 10))
-    sparkle->setDuration(0.5f);
-  writeLater(&fam.state, Open, 0.5f);
-  touchManageAfter(0.6f);
-  fam.state = Placed;
 }
 
 // The closing's state write is queued after the placement's reset to 0, so when both fall due in
 // the same frame the family ends closed.
 void dinner_time::closeFamily(Family f) {
-  FamilyNodes& fam = families_[f];
-  fam.count = 3;
-  writeLater(&fam.state, Closed, 0.5f);
-  hideHint();
-  panel->runAction(common::slideWithSound(kPanelOut, 0.5f, "tool_fly_back.mp3", 0.5f));
-  if (f == Food) {
-    hintFrom_ = kPotHint.from;
-    hintTo_ = kPotHint.to;
-    handPointerAfter(0.5f);
-    touchManageAfter(1.1f);
-    return;
-  }
-  const Family next = Family(f + 1);
-  armFamilyHint(next, 2.5f);
-  panel->runAction(common::slideWithSound(kPanelIn, 1.0f, "panel_come.mp3", 1.5f));
-  if (f == Plates)
-    for (int i = 1; i <= 5; ++i)
-      fam.thumbs[i]->runAction(delayed(0.5f, moveTo(0.5f, slotOf(kFamilyRows[f], i, false))));
-  for (int i = 1; i <= kFamilyRows[next].things; ++i)
-    families_[next].thumbs[i]->runAction(
-        delayed(1.5f, moveTo(1.0f, slotOf(kFamilyRows[next], i, true))));
-  families_[next].state = Open;
-  touchManageAfter(2.6f);
+  writeLater(&stateOf(f), Closed, 0.5f);
+  endStage(familyEnd(f));
 }
 
-// A family's own hint: the path hint scheduled, or the sway, shown after `showAfter` (negative:
-// armed and left hidden).
-void dinner_time::armFamilyHint(Family f, float showAfter) {
-  const FamilyHint& hint = kFamilyRows[f].hint;
+// A family's end: the panel out (with the plates' spare thumbs), then back with the next family,
+// whose hint is armed; the ready food's end leaves the panel out and arms the pot's hint.
+common::StageEnd dinner_time::familyEnd(Family f) {
+  common::StageEnd end{
+      .writes = {{&families_[f].count, pastLast(kPair)}},
+      .out = {{{panel}, common::slideWithSound(kPanelOut, 0.5f, "tool_fly_back.mp3", 0.5f)}}};
+  if (f == Food) {
+    end.own = [this] {
+      hideHint();
+      armHint(kPotHint, 0.5f);
+    };
+    end.later = {unlockLater(1.1f)};
+    return end;
+  }
+  const Family next = Family(f + 1);
+  end.next = Open;
+  end.state = &stateOf(next);
+  if (kFamilyRows[f].things > kPair)  // its spare thumbs go with the panel
+    for (int i = 1; i <= kFamilyRows[f].things; ++i)
+      end.out.push_back(
+          {{families_[f].thumbs[i]}, moveTo(0.5f, slotOf(kFamilyRows[f], i, false)), 0.5f});
+  end.own = [this, next] {
+    hideHint();
+    armHint(kFamilyRows[next].hint, 2.5f);
+  };
+  end.in = panelWithThumbs(next, 1.5f);
+  end.later = {unlockLater(2.6f)};
+  return end;
+}
+
+// A hint of the table's: the path hint scheduled, or the sway, shown after `showAfter`
+// (kArmedHidden: armed and left hidden).
+void dinner_time::armHint(const TableHint& hint, float showAfter) {
   if (!hint.path) {
     swayHint(hint.from, hint.to, showAfter);
     return;
@@ -253,36 +258,22 @@ void dinner_time::armFamilyHint(Family f, float showAfter) {
   if (showAfter >= 0.0f) handPointerAfter(showAfter);
 }
 
-void dinner_time::returnTableThing(Vec2) {
-  for (int f = Candles; f < kFamilies; ++f) {
-    FamilyNodes& fam = families_[f];
-    if (fam.state != Dragging) continue;
-    const int i = fam.index;
-    Sprite* thumb = fam.thumbs[i];
-    hideHint();
-    armFamilyHint(Family(f), fam.count == 0 ? 0.5f : -1.0f);
-    playOnce("return_tool.mp3");
-    thumb->setOpacity(kWaiting);
-    switch (f) {
-      case Plates:
-      case Jugs:
-        fam.drag->runAction(sequence(easedHome(thumb->getPosition()), hide()));
-        thumb->runAction(delayed(0.5f, show()));
-        if (f == Jugs) fam.places[i]->setVisible(false);
-        break;
-      case Food:
-        food_drags[i]->runAction(sequence(easedHome(fam.pickPos), hide()));
-        thumb->runAction(delayed(0.5f, show()));
-        if (i == 2) pizza_plate->setVisible(false);
-        fam.places[i]->setVisible(false);
-        break;
-      default:
-        thumb->runAction(easedHome(fam.pickPos));
-        fam.places[i]->setVisible(false);
-        if (f == Bowls) spoons[i]->setVisible(false);
-        break;
-    }
-    touchManageAfter(0.6f);
-    fam.state = Open;
+// The thing goes home (a copy eased home and hidden, its thumb shown as it lands), its ghost goes.
+void dinner_time::returnTableThing(Family f, Vec2) {
+  const FamilyRow& row = kFamilyRows[f];
+  FamilyNodes& fam = families_[f];
+  const int i = fam.index;
+  Sprite* thumb = fam.thumbs[i];
+  hideHint();
+  armHint(row.hint, fam.count == 0 ? 0.5f : kArmedHidden);
+  thumb->setOpacity(kWaiting);
+  if (row.carry == Carry::Copy) {
+    fam.copies[i]->runAction(sequence(easedHome(fam.pickPos), hide()));
+    thumb->runAction(delayed(0.5f, show()));
+  } else {
+    thumb->runAction(easedHome(fam.pickPos));
   }
+  if (!row.anyPlace) fam.places[i]->setVisible(false);
+  if (Sprite* with = fam.with[i]) with->setVisible(false);
+  toolReturned(&stateOf(f), Open);
 }

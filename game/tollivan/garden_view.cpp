@@ -21,12 +21,15 @@ constexpr const char* kPreloads[] = {
 }  // namespace
 
 const garden_view::Furrow garden_view::kFurrows[3] = {
-    {ForkWaits1, {{5.41f, 326.4f}, {13.52f, 355.2f}}, {57.69f, 360.0f}, 360.0f, 361.0f, 350.0f,
-     93.0f, {522.82f, 354.0f}, {866.25f, 260.4f}, {9.92f, 186.0f}, 1.0f},
-    {ForkWaits2, {{5.41f, 240.0f}, {13.52f, 190.8f}}, {57.69f, 256.0f}, 256.0f, 257.0f, 200.0f,
-     95.0f, {510.20f, 216.0f}, {866.25f, 260.4f}, {5.41f, 66.0f}, 1.0f},
-    {ForkWaits3, {{5.41f, 117.6f}, {13.52f, 60.0f}}, {57.69f, 148.0f}, 148.0f, 149.0f, 100.0f,
-     95.0f, {462.42f, 84.0f}, {849.13f, 105.6f}, {377.69f, 196.8f}, 3.0f},
+    {ForkWaits1, ForkToStart1, Furrowing1, ForkWaits2, {{5.41f, 326.4f}, {13.52f, 355.2f}},
+     {57.69f, 360.0f}, 360.0f, 361.0f, 350.0f, 93.0f, {522.82f, 354.0f}, {866.25f, 260.4f},
+     {9.92f, 186.0f}, 1.0f},
+    {ForkWaits2, ForkToStart2, Furrowing2, ForkWaits3, {{5.41f, 240.0f}, {13.52f, 190.8f}},
+     {57.69f, 256.0f}, 256.0f, 257.0f, 200.0f, 95.0f, {510.20f, 216.0f}, {866.25f, 260.4f},
+     {5.41f, 66.0f}, 1.0f},
+    {ForkWaits3, ForkToStart3, Furrowing3, FurrowsDone, {{5.41f, 117.6f}, {13.52f, 60.0f}},
+     {57.69f, 148.0f}, 148.0f, 149.0f, 100.0f, 95.0f, {462.42f, 84.0f}, {849.13f, 105.6f},
+     {377.69f, 196.8f}, 3.0f},
 };
 
 // ---- the step table: the top bar, the lock, then the five phases' rows in each touch phase,
@@ -78,9 +81,9 @@ const garden_view::TouchRow garden_view::kTouchRows[] = {
     on(&G::plant_state_, Digging, Moved, &G::trowelAtHoles),
     on(&G::plant_state_, PlantHeld, Moved, &G::carryPlant),
     toolCarry(&G::fence_piece1_, &G::plant_state_),
-    on(&G::plant_state_, Piece1Held, Moved, &G::pieceAtFence),
+    on(&G::plant_state_, Piece1Held, Moved, &G::piece1AtFence),
     toolCarry(&G::fence_piece2_, &G::plant_state_),
-    on(&G::plant_state_, Piece2Held, Moved, &G::pieceAtFence),
+    on(&G::plant_state_, Piece2Held, Moved, &G::piece2AtFence),
 
     on(&G::garbage_state_, GarbageHeld, Ended, &G::releaseGarbage),
     toolRelease(&G::stone_trowel_, &G::stone_state_),
@@ -104,11 +107,11 @@ engine::Scene* garden_view::createScene() { return common::makeActivityScene<gar
 
 bool garden_view::init() {
   if (!Layer::init()) return false;
-  frame_ = common::frames::tollivanAt(kHome, kMore, nullptr, kIconAd);
-  touchRows_ = kTouchRows;
-  finishBurst_ = common::kTollivanFinishBurst;
-  preloadWithPraise(kPreloads);
-  beginActivity(kTag);
+  beginTollivan({.frame = common::frames::tollivanAt(kHome, kMore, nullptr, kIconAd),
+                 .rows = kTouchRows,
+                 .preloads = kPreloads,
+                 .preloadsPraise = true,
+                 .tag = kTag});
   stone_state_ = roller_state_ = seed_state_ = plant_state_ = kLocked;
 
   background = add("garden_bg.png", kCentre);
@@ -165,7 +168,7 @@ void garden_view::bindClearingTools() {
                       shovel, shovel_thumb, tool_plate);
   shovel_.onPick([this] { lockTouches(); });
   shovel_.onRelease([this] {
-    returnHint({824.79f, 195.6f}, {489.46f, 482.4f}, shovel_loaded == 0);
+    returnHint({824.79f, 195.6f}, {489.46f, 482.4f}, !shovel_scooped);
     touchManageAfter(0.6f);
   });
   loaded_shovel_.bindOnPlate({.waits = LoadedShovelWaits, .home = kLoadedShovelAt,
@@ -190,22 +193,24 @@ void garden_view::bindSowingTools() {
                         seed_bag, seed_bag_thumb, tool_plate, hit_sprite);
   seed_bag_.onPick([this] { seedBagPicked(); });
   common::HeldTool* sprinklerTools[2] = {&sprinkler1_, &sprinkler2_};
+  static constexpr int kWaits[2] = {Sprinkler1Waits, Sprinkler2Waits};
+  static constexpr Vec2 kHintTo[2] = {{429.07f, 274.8f}, {407.437f, 134.4f}};
   for (int n = 0; n < 2; ++n) {
     common::HeldTool& tool = *sprinklerTools[n];
-    tool.bindOnPlate({.waits = n == 0 ? Sprinkler1Waits : Sprinkler2Waits,
+    tool.bindOnPlate({.waits = kWaits[n],
                       .home = kSprinklerThumbAt, .back = ToolReturn::ToPlate, .pickSound = kClick},
                      sprinkler_thumbs[n], nullptr, tool_plate);
     tool.arrivesAt({sprinklers[n]}, [this, n](int) { placeSprinkler(n); });
     tool.onPick([this] { lockTouches(); });
     tool.onRelease([this, n] {
-      returnHint({827.493f, 57.6f}, n == 0 ? Vec2{429.07f, 274.8f} : Vec2{407.437f, 134.4f}, true);
+      returnHint({827.493f, 57.6f}, kHintTo[n], true);
       touchManageAfter(0.6f);
     });
   }
 }
 
 void garden_view::bindPlantingTools() {
-  plant_trowel_.bindOnPlate({.waits = PlantTrowelWaits, .home = {901.409f, 247.2f},
+  plant_trowel_.bindOnPlate({.waits = PlantTrowelWaits, .home = kPlantTrowelAt,
                              .back = ToolReturn::ToPlate, .pickSound = kClick},
                             trowel, trowel_thumb, tool_plate);
   plant_trowel_.onPick([this] {
@@ -218,11 +223,10 @@ void garden_view::bindPlantingTools() {
     touchManageAfter(0.6f);
   });
   common::HeldTool* pieces[2] = {&fence_piece1_, &fence_piece2_};
-  static constexpr Vec2 kPieceHint[2][2] = {{{803.155f, 141.6f}, {136.113f, 464.4f}},
-                                            {{813.972f, 142.8f}, {485.859f, 474.0f}}};
+  static constexpr int kWaits[2] = {Piece1Waits, Piece2Waits};
   for (int n = 0; n < 2; ++n) {
     common::HeldTool& tool = *pieces[n];
-    tool.bindOnPlate({.waits = n == 0 ? Piece1Waits : Piece2Waits, .home = kNewPieceAt,
+    tool.bindOnPlate({.waits = kWaits[n], .home = kNewPieceAt,
                       .back = ToolReturn::ToPlate, .pickSound = kClick},
                      fence_new_pieces[n], nullptr, nullptr);
     tool.onPick([this] { lockTouches(); });
@@ -381,10 +385,6 @@ void garden_view::returnHint(Vec2 from, Vec2 to, bool run) {
   if (run) handPointerAfter(0.5f);
 }
 
-void garden_view::easeTo(Node* node, Vec2 to, float wait, float seconds) {
-  node->runAction(delayed(wait, eased(seconds, to)));
-}
-
 void garden_view::flashSparkle(Node* sparkle, float wait, float shown) {
   if (sparkle) sparkle->runAction(delayed(wait, show(), delay(shown), hide()));
 }
@@ -395,6 +395,14 @@ void garden_view::trowelSwing(Vec2 at) {
   playLater("hitting_mud1.mp3", 0.2f);
   trowel->runAction(sequence(delay(0.2f), rotateTo(0.5f, 50.0f), delay(0.2f),
                              spawn(rotateTo(0.5f, 0.0f), moveTo(0.5f, kTrowelAt)), hide()));
+}
+
+// A dig with the trowel at `at`: the swing, the dust at the hole, its sparkle and the chime.
+void garden_view::digWithTrowel(Vec2 at, Vec2 hole, Node* sparkle) {
+  trowelSwing(at);
+  dustAt(hole);
+  flashSparkle(sparkle, 0.7f, 0.3f);
+  playLater("Change_Sound.mp3", 0.7f);
 }
 
 void garden_view::dustAt(Vec2 at) {

@@ -100,6 +100,8 @@ class garden_view : public common::TollivanFrame {
   static constexpr engine::Vec2 kPitAt[5] = {
       {192.00f, 362.4f}, {886.08f, 356.4f}, {124.39f, 204.0f}, {651.72f, 201.6f}, {855.44f, 66.0f}};
   static constexpr engine::Vec2 kTrowelThumbAt{911.32f, 235.2f};
+  static constexpr engine::Vec2 kPlantTrowelThumbAt{911.324f, 235.2f};
+  static constexpr engine::Vec2 kPlantTrowelAt{901.409f, 247.2f};
   static constexpr engine::Vec2 kTrolleyAt{896.90f, 274.8f};
   static constexpr engine::Vec2 kShovelThumbAt{904.11f, 216.0f};
   static constexpr engine::Vec2 kScoopPoint{527.32f, 538.8f};
@@ -108,8 +110,10 @@ class garden_view : public common::TollivanFrame {
   static constexpr engine::Vec2 kRollerTip{-80.0f, -70.0f};
   static constexpr engine::Vec2 kForkThumbAt{925.75f, 303.6f};
   static constexpr engine::Vec2 kForkTip{-80.0f, -40.0f};
+  // A furrow: the fork's states on it (on its thumb, carried to the start, drawing on the rail),
+  // the state its end hands over to, its rail, its bar's end and its end's hint.
   struct Furrow {
-    int waits;  // carried at waits + 1, on its rail at waits + 2
+    int waits, carried, drawing, next;
     engine::Vec2 entry[2];
     engine::Vec2 railStart;
     float railLow, railHigh;
@@ -156,6 +160,8 @@ class garden_view : public common::TollivanFrame {
     ItemHeld = 254,     // in the finger (a stone loosened, to be picked; a pit filled)
     ItemPlaced = 253,   // binned, planted (a stone in the finger)
     StoneLoaded = 252,  // a stone on the trolley
+    PitFlat = 10,       // a filled pit rolled down to this is flat ...
+    ItemGone = 0,       // ... and goes
   };
 
   // ---- building ----
@@ -203,10 +209,13 @@ class garden_view : public common::TollivanFrame {
   void furrow(engine::Vec2 p);
   void releaseFork(engine::Vec2 p);
   int furrowWaiting() const;  // the furrow whose fork is waiting, carried or on its rail
+  void restartForkMark();
   void rollPits();
   void endRolling();
   void drawFurrow(int j, engine::Vec2 p);
   void endFurrow(int j);
+  common::StageEnd furrowEnd(const Furrow& furrow);
+  void furrowBurst(engine::Vec2 at);
   // ---- sowing, watering, time-lapse ----
   void seedBagPicked();
   void sowSeeds(engine::Vec2 p);
@@ -224,22 +233,30 @@ class garden_view : public common::TollivanFrame {
   void carryPlant(engine::Vec2 p);
   void releasePlant(engine::Vec2 p);
   void trowelAtHoles(engine::Vec2 p);
-  void pieceAtFence(engine::Vec2 p);
+  void piece1AtFence(engine::Vec2 p);
+  void piece2AtFence(engine::Vec2 p);
   void tapBrokenPart1(engine::Vec2 p);
   void tapBrokenPart2(engine::Vec2 p);
+  common::StageEnd brokenPartEnd(int n, int next, float unlockAfter);
+  common::NodeMove pieceComes(int n);
+  void pieceAtFence(int n);
   void dig(int k);
   void plant(int k);
   void placeFencePiece(int n);
+  std::vector<common::NodeMove> plantTrowelComes(float after);
 
   // ---- shared pieces ----
   void returnHint(engine::Vec2 from, engine::Vec2 to, bool run);
-  void easeTo(engine::Node* node, engine::Vec2 to, float wait, float seconds = 1.0f);
   void flashSparkle(engine::Node* sparkle, float wait, float shown);
   void trowelSwing(engine::Vec2 at);
   void dustAt(engine::Vec2 at);
+  void digWithTrowel(engine::Vec2 at, engine::Vec2 hole, engine::Node* sparkle);
   void stopPulses();
 
   static const TouchRow kTouchRows[];
+  // A new fence piece's path hint, from the plate to its place in the fence.
+  static constexpr engine::Vec2 kPieceHint[2][2] = {{{803.155f, 141.6f}, {136.113f, 464.4f}},
+                                                    {{813.972f, 142.8f}, {485.859f, 474.0f}}};
 
   // ---- state ----
   int garbage_state_ = GarbageWaits;
@@ -253,12 +270,12 @@ class garden_view : public common::TollivanFrame {
   int stones_loosened = 0, stones_loaded = 0, pits_filled = 0;
   int held_stone = 0;
   engine::Vec2 held_stone_home{};
-  int shovel_loaded = 0;
+  bool shovel_scooped = false;
   int rolled_pits = 0;
   common::LoopSound roller_sound, fork_sound, seed_pour_sound, clock_tick_sound;
   float fork_mark_x = 0.0f;
   float fork_mark_y = 0.0f;
-  std::array<int, 21> seed_spot_filled{};
+  std::array<bool, 21> seed_spot_filled{};
   bool seed_pour_playing = false;
   int plant_holes_dug = 0, plant_index = 0, plants_placed = 0;
 

@@ -45,22 +45,30 @@ void garden_view::carryGarbage(Vec2 p) {
   if (meets(piece, bin_front)) binGarbage(piece);
 }
 
+// A piece binned: it jumps into the bin, which wobbles; the praise, and the garbage waits again
+// (after the fourteenth, dustbin_go ends the phase).
 void garden_view::binGarbage(Sprite* piece) {
   hideHint();
-  if (++garbage_placed != 14) scheduleOnce(ENGINE_SEL(garden_view::table_object_scalling), 3.0f);
-  playOnce("item_dust.mp3");
+  std::vector<common::LaterMember> later;
+  if (++garbage_placed != 14) later.push_back({ENGINE_SEL(garden_view::table_object_scalling), 3.0f});
+  later.insert(later.end(), {{ENGINE_SEL(TollivanFrame::touch_manage), 1.0f},
+                             {ENGINE_SEL(FramedActivity::appreciate_sound), 0.8f},
+                             {ENGINE_SEL(garden_view::dustbin_go), 1.5f}});
   piece->setLocalZOrder(bin_front->getLocalZOrder() - 1);
   piece->setPosition(kBinDrop);
-  piece->runAction(sequence(spawn(jumpTo(0.6f, kBinDrop, 100.0f, 1), rotateBy(0.6f, 360.0f),
-                                  moveTo(0.6f, {892.39f, 171.6f}), scaleTo(0.6f, 0.0f)),
-                            hide()));
-  wobbleBin();
-  piece->setOpacity(ItemPlaced);
-  touchManageAfter(1.0f);
-  appreciateAfter(0.8f);
-  writeLater(&garbage_state_, GarbageWaits, 0.8f);
-  scheduleOnce(ENGINE_SEL(garden_view::dustbin_go), 1.5f);
-  garbage_state_ = GarbageBinned;
+  endStage({.next = GarbageBinned,
+            .state = &garbage_state_,
+            .marks = {{{piece}, ItemPlaced}},
+            .out = {{{piece},
+                     sequence(spawn(jumpTo(0.6f, kBinDrop, 100.0f, 1), rotateBy(0.6f, 360.0f),
+                                    moveTo(0.6f, {892.39f, 171.6f}), scaleTo(0.6f, 0.0f)),
+                              hide())}},
+            .own = [this] {
+              wobbleBin();
+              writeLater(&garbage_state_, GarbageWaits, 0.8f);
+            },
+            .sounds = {"item_dust.mp3"},
+            .later = std::move(later)});
 }
 
 void garden_view::releaseGarbage(Vec2) {
@@ -77,16 +85,19 @@ void garden_view::releaseGarbage(Vec2) {
   garbage_state_ = GarbageWaits;
 }
 
+// The fourteenth piece binned: the bin goes; the plate brings the trowel for the stones.
 void garden_view::dustbin_go(float) {
   if (garbage_placed != 14) return;
   pathHintAfter({826.59f, 206.4f}, {137.01f, 364.8f}, 2.5f);
-  garbage_placed = 15;
-  bin_back->runAction(delayed(0.5f, spawn(eased(0.5f, {1500.0f, 198.0f}), sound("tool_fly_back.mp3"))));
-  easeTo(bin_front, {1500.0f, 198.0f}, 0.5f, 0.5f);
-  upper_plate_.slideIn(1.5f, kPlateHigh);
-  stone_trowel_.comeOntoPlate(1.5f, kTrowelThumbAt, kTrowelAt);
-  stone_state_ = TrowelWaits;
-  touchManageAfter(2.6f);
+  endStage({.next = TrowelWaits,
+            .state = &stone_state_,
+            .writes = {{&garbage_placed, 15}},
+            .out = {{{bin_back}, spawn(eased(0.5f, {1500.0f, 198.0f}), sound("tool_fly_back.mp3")), 0.5f},
+                    {{bin_front}, eased(0.5f, {1500.0f, 198.0f}), 0.5f}},
+            .in = {{{tool_plate}, common::plateIn(kPlateHigh), 1.5f},
+                   {{trowel_thumb}, common::ontoPlate(kTrowelThumbAt), 1.5f},
+                   {{trowel}, common::ontoPlate(kTrowelAt), 1.5f}},
+            .later = {{ENGINE_SEL(TollivanFrame::touch_manage), 2.6f}}});
 }
 
 // ================================ stones and pits ================================
@@ -136,26 +147,25 @@ void garden_view::shovelAtPits(Vec2) {
   if (pits_filled == 5) endFilling();
 }
 
+// A stone loosened: it jumps aside from its pit; the trowel waits again 1.5 s later.
 void garden_view::loosenStone(int k) {
   hideHint();
   ++stones_loosened;
   trowel->setLocalZOrder(stones[k]->getLocalZOrder() - 1);
   for (Sprite* ring : stone_rings) ring->setVisible(false);
   stone_rings[k]->setPosition({2000.0f, 20000.0f});
-  trowelSwing(kTrowelWork[k]);
-  stones[k]->runAction(delayed(0.2f, jumpTo(0.5f, stones[k]->getPosition() - Vec2(80.0f, 0.0f), 50.0f, 1)));
-  pits[k]->runAction(delayed(0.7f, show()));
-  dustAt(pits[k]->getPosition());
+  digWithTrowel(kTrowelWork[k], pits[k]->getPosition(), pit_sparkles[k]);
   if (trowel_dust) trowel_dust->setLocalZOrder(pits[k]->getLocalZOrder() + 50);
-  flashSparkle(pit_sparkles[k], 0.7f, 0.3f);
-  playLater("Change_Sound.mp3", 0.7f);
-  upper_plate_.showAfter(0.9f);
-  trowel_thumb->runAction(delayed(1.4f, show()));
-  stones[k]->setOpacity(ItemHeld);
-  touchManageAfter(2.0f);
-  appreciateAfter(1.0f);
-  writeLater(&stone_state_, TrowelWaits, 1.5f);
-  stone_state_ = Loosening;
+  endStage({.next = Loosening,
+            .state = &stone_state_,
+            .marks = {{{stones[k]}, ItemHeld}},
+            .out = {{{stones[k]}, jumpTo(0.5f, stones[k]->getPosition() - Vec2(80.0f, 0.0f), 50.0f, 1), 0.2f},
+                    {{pits[k]}, show(), 0.7f},
+                    {{tool_plate}, show(), 0.9f},
+                    {{trowel_thumb}, show(), 1.4f}},
+            .own = [this] { writeLater(&stone_state_, TrowelWaits, 1.5f); },
+            .later = {{ENGINE_SEL(TollivanFrame::touch_manage), 2.0f},
+                      {ENGINE_SEL(FramedActivity::appreciate_sound), 1.0f}}});
 }
 
 // The trowel and the plate go; the trolley comes for the stones. The stones wait 1.5 s later.
@@ -172,15 +182,17 @@ void garden_view::endLoosening() {
             .later = {{ENGINE_SEL(TollivanFrame::touch_manage), 4.6f}}});
 }
 
+// A stone on the trolley: the stones wait again 0.7 s later.
 void garden_view::loadStone(Sprite* stone, int k) {
   ++stones_loaded;
-  playOnce("stone.mp3");
-  stone->runAction(jumpTo(0.5f, kTrolleyDrop[k], 100.0f, 1));
-  appreciateAfter(0.7f);
-  writeLater(&stone_state_, StoneWaits, 0.7f);
-  stone->setOpacity(StoneLoaded);
-  stone_state_ = Loading;
-  touchManageAfter(1.0f);
+  endStage({.next = Loading,
+            .state = &stone_state_,
+            .marks = {{{stone}, StoneLoaded}},
+            .out = {{{stone}, jumpTo(0.5f, kTrolleyDrop[k], 100.0f, 1)}},
+            .own = [this] { writeLater(&stone_state_, StoneWaits, 0.7f); },
+            .sounds = {"stone.mp3"},
+            .later = {{ENGINE_SEL(FramedActivity::appreciate_sound), 0.7f},
+                      {ENGINE_SEL(TollivanFrame::touch_manage), 1.0f}}});
 }
 
 // The stones leave on the trolley, which comes back with clay; the plate brings the shovel.
@@ -204,38 +216,46 @@ void garden_view::endLoading() {
             .later = {{ENGINE_SEL(TollivanFrame::touch_manage), 4.6f}}});
 }
 
+// The shovel scoops the trolley's clay: it tips and comes up loaded.
 void garden_view::scoopClay() {
-  shovel_loaded = 2;
+  shovel_scooped = true;
   returnHint({504.79f, 518.4f}, {125.30f, 345.6f}, false);
   if (pits_filled == 0) handPointerAfter(1.2f);
   shovel->setPosition(kLoadedShovelAt);
-  shovel->runAction(sequence(delay(0.2f), rotateTo(0.5f, -40.0f), rotateTo(0.5f, 0.0f)));
-  shovel_clay->runAction(delayed(0.9f, show()));
-  Sprite* clay = trolley_clay;
-  runAction(delayed(0.9f, call([clay] { clay->setTexture("trauly_clay_2.png"); })));
-  playLater("garden_shovel_hit_after_covering_sand.mp3", 0.9f);
-  touchManageAfter(1.3f);
-  stone_state_ = LoadedShovelWaits;
+  endStage({.next = LoadedShovelWaits,
+            .state = &stone_state_,
+            .out = {{{shovel}, sequence(rotateTo(0.5f, -40.0f), rotateTo(0.5f, 0.0f)), 0.2f}},
+            .own = [this] {
+              Sprite* clay = trolley_clay;
+              runAction(delayed(0.9f, call([clay] { clay->setTexture("trauly_clay_2.png"); })));
+              playLater("garden_shovel_hit_after_covering_sand.mp3", 0.9f);
+            },
+            .shown = {shovel_clay},
+            .shownAfter = 0.9f,
+            .later = {{ENGINE_SEL(TollivanFrame::touch_manage), 1.3f}}});
 }
 
+// A pit filled with the shovel's clay: its sparkle; the shovel waits again 0.7 s later.
 void garden_view::fillPit(int k) {
   ++pits_filled;
-  playOnce("hitting_mud1.mp3");
-  for (Sprite* ring : pit_rings) ring->setVisible(false);
   shovel->setPosition(kShovelWork[k]);
   pit_rings[k]->setPosition(kFarAway);
-  pits[k]->setOpacity(ItemHeld);
-  shovel_clay->setVisible(false);
   pit_clay[k]->setVisible(true);
-  upper_plate_.showAfter(0.2f);
-  shovel->runAction(delayed(0.2f, moveTo(0.5f, kShovelAt), hide()));
-  shovel_thumb->runAction(delayed(0.7f, show()));
-  writeLater(&stone_state_, ShovelWaits, 0.7f);
-  flashSparkle(pit_sparkles[k], 0.7f, 0.3f);
-  playLater("Change_Sound.mp3", 0.7f);
-  appreciateAfter(0.7f);
-  touchManageAfter(1.0f);
-  stone_state_ = Filling;
+  endStage({.next = Filling,
+            .state = &stone_state_,
+            .marks = {{{pits[k]}, ItemHeld}},
+            .hide = common::nodes(pit_rings, shovel_clay),
+            .out = {{{tool_plate}, show(), 0.2f},
+                    {{shovel}, sequence(moveTo(0.5f, kShovelAt), hide()), 0.2f},
+                    {{shovel_thumb}, show(), 0.7f},
+                    {{pit_sparkles[k]}, sequence(show(), delay(0.3f), hide()), 0.7f}},
+            .own = [this] {
+              writeLater(&stone_state_, ShovelWaits, 0.7f);
+              playLater("Change_Sound.mp3", 0.7f);
+            },
+            .sounds = {"hitting_mud1.mp3"},
+            .later = {{ENGINE_SEL(FramedActivity::appreciate_sound), 0.7f},
+                      {ENGINE_SEL(TollivanFrame::touch_manage), 1.0f}}});
 }
 
 // The shovel, the trolley and the plate go; the roller comes.

@@ -42,37 +42,53 @@ void garden_view::releasePlant(Vec2) {
   toolReturned(&plant_state_, PlantWaits);
 }
 
+// A broken part tapped away: the click and the praise, the lock kept till touch_manage; the second
+// brings the first new piece.
+common::StageEnd garden_view::brokenPartEnd(int n, int next, float unlockAfter) {
+  return {.next = next,
+          .state = &plant_state_,
+          .hide = {fence_broken_parts[n]},
+          .own = [this] { lockTouches(); },
+          .sounds = {"button_touch.mp3"},
+          .later = {{ENGINE_SEL(TollivanFrame::touch_manage), unlockAfter},
+                    {ENGINE_SEL(FramedActivity::appreciate_sound), 0.1f}}};
+}
+
+common::NodeMove garden_view::pieceComes(int n) {
+  return {{fence_new_pieces[n]}, spawn(eased(1.0f, kNewPieceAt), sound("panel_come.mp3")), 0.5f};
+}
+
 void garden_view::tapBrokenPart1(Vec2 p) {
   if (!hits(fence_broken_parts[0], p)) return;
   swayHint({484.056f, 470.4f}, {466.028f, 469.2f}, 0.5f);
-  playOnce("button_touch.mp3");
-  fence_broken_parts[0]->setVisible(false);
-  touchManageAfter(0.4f);
-  appreciateAfter(0.1f);
-  lockTouches();
-  plant_state_ = BrokenPart2Waits;
+  endStage(brokenPartEnd(0, BrokenPart2Waits, 0.4f));
   endThisTouch();
 }
 
 void garden_view::tapBrokenPart2(Vec2 p) {
   if (!hits(fence_broken_parts[1], p)) return;
-  pathHintAfter({803.155f, 141.6f}, {136.113f, 464.4f}, 1.5f);
-  playOnce("button_touch.mp3");
-  fence_broken_parts[1]->setVisible(false);
-  fence_new_pieces[0]->runAction(delayed(0.5f, spawn(eased(1.0f, kNewPieceAt), sound("panel_come.mp3"))));
-  touchManageAfter(1.6f);
-  appreciateAfter(0.1f);
-  lockTouches();
-  plant_state_ = Piece1Waits;
+  pathHintAfter(kPieceHint[0][0], kPieceHint[0][1], 1.5f);
+  common::StageEnd row = brokenPartEnd(1, Piece1Waits, 1.6f);
+  row.in = {pieceComes(0)};
+  endStage(row);
   endThisTouch();
 }
 
-void garden_view::pieceAtFence(Vec2) {
+void garden_view::piece1AtFence(Vec2) { pieceAtFence(0); }
+void garden_view::piece2AtFence(Vec2) { pieceAtFence(1); }
+
+void garden_view::pieceAtFence(int n) {
   static constexpr Vec2 kOtherPoint[2] = {{231.662f, 511.2f}, {545.352f, 502.8f}};
-  const int n = plant_state_ == Piece1Held ? 0 : 1;
   Sprite* piece = fence_new_pieces[n];
   piece->setLocalZOrder(6 + n);
   if (hits(piece, kPiecePoint[n]) || hits(piece, kOtherPoint[n])) placeFencePiece(n);
+}
+
+// The plate in with the trowel for the next hole.
+std::vector<common::NodeMove> garden_view::plantTrowelComes(float after) {
+  return {{{tool_plate}, common::plateIn(kPlateHigh), after},
+          {{trowel_thumb}, common::ontoPlate(kPlantTrowelThumbAt), after},
+          {{trowel}, common::ontoPlate(kPlantTrowelAt), after}};
 }
 
 // A hole dug: the trowel goes back to the plate and leaves with it; the hole's plant comes.
@@ -82,10 +98,7 @@ void garden_view::dig(int k) {
   plant_hole_rings[k]->setVisible(false);
   const Vec2 hole = plant_holes[k]->getPosition();
   if (pit_sparkles[k]) pit_sparkles[k]->setPosition(hole);
-  trowelSwing(kPlantRows[k].dig);
-  dustAt(hole);
-  flashSparkle(pit_sparkles[k], 0.7f, 0.3f);
-  playLater("Change_Sound.mp3", 0.7f);
+  digWithTrowel(kPlantRows[k].dig, hole, pit_sparkles[k]);
   endStage({.next = PlantWaits,
             .state = &plant_state_,
             .out = {{{tool_plate}, show(), 0.9f},
@@ -101,48 +114,60 @@ void garden_view::dig(int k) {
             .later = {{ENGINE_SEL(TollivanFrame::touch_manage), 4.6f}}});
 }
 
+// A plant set in its hole: its sparkle and the praise; the plate brings the trowel for the next
+// hole, or, after the fourth, the broken fence parts wait.
 void garden_view::plant(int k) {
   ++plants_placed;
-  plants[k]->setOpacity(ItemPlaced);
-  plant_holes[k]->setVisible(false);
   plants[k]->setPosition(kPlantRows[k].planted);
   plants[k]->setTexture(kPlantRows[k].image);
-  flashSparkle(pit_sparkles[k], 0.2f, 0.5f);
-  playLater("Change_Sound.mp3", 0.2f);
-  appreciateAfter(0.1f);
-  if (plants_placed <= 3) {
-    swayHint(kTrowelTapHint[0], kTrowelTapHint[1], 2.0f);
-    upper_plate_.slideIn(1.0f, kPlateHigh);
-    plant_trowel_.comeOntoPlate(1.0f, {911.324f, 235.2f}, {901.409f, 247.2f});
-  }
-  touchManageAfter(2.0f);
+  const bool holesLeft = plants_placed <= 3;
+  common::StageEnd row{.next = Planted,
+                       .state = &plant_state_,
+                       .marks = {{{plants[k]}, ItemPlaced}},
+                       .hide = {plant_holes[k]},
+                       .out = {{{pit_sparkles[k]}, sequence(show(), delay(0.5f), hide()), 0.2f}},
+                       .own = [this, holesLeft] {
+                         playLater("Change_Sound.mp3", 0.2f);
+                         if (holesLeft) swayHint(kTrowelTapHint[0], kTrowelTapHint[1], 2.0f);
+                       },
+                       .later = {{ENGINE_SEL(FramedActivity::appreciate_sound), 0.1f},
+                                 {ENGINE_SEL(TollivanFrame::touch_manage), 2.0f}}};
+  if (holesLeft)
+    row.in = plantTrowelComes(1.0f);
+  endStage(row);
   writeLater(&plant_state_, PlantTrowelWaits, 2.0f);
-  plant_state_ = Planted;
   if (plants_placed != 4) return;
   // Queued after the write of 0: both fall due in one frame and the fence step stands.
   plants_placed = 5;
   swayHint({141.521f, 468.0f}, {123.493f, 466.8f}, 2.0f);
   writeLater(&plant_state_, BrokenPart1Waits, 2.0f);
-  touchManageAfter(2.0f);
 }
 
+// A new piece set in the fence, behind the grass: its sparkle and the praise; the first brings the
+// second, the second ends the garden.
 void garden_view::placeFencePiece(int n) {
+  static constexpr Vec2 kPlaced[2] = {{213.634f, 490.8f}, {548.958f, 490.8f}};
   Sprite* piece = fence_new_pieces[n];
-  if (n == 0) pathHintAfter({813.972f, 142.8f}, {485.859f, 474.0f}, 1.5f);
+  const bool first = n == 0;
+  if (first) pathHintAfter(kPieceHint[1][0], kPieceHint[1][1], 1.5f);
   grass_strip->setLocalZOrder(5);
   for (Sprite* p : plants) p->setLocalZOrder(6);
   piece->setLocalZOrder(grass_strip->getLocalZOrder() - 1);
-  piece->setPosition(n == 0 ? Vec2{213.634f, 490.8f} : Vec2{548.958f, 490.8f});
-  if (auto* sparkle = common::spawnParticle(this, "Back_Level_Button.plist", piece->getPosition(), 1.0f, 10))
-    sparkle->setDuration(0.5f);
-  runAction(sound("Change_Sound.mp3"));
-  appreciateAfter(0.1f);
-  if (n == 0) {
-    fence_new_pieces[1]->runAction(delayed(0.5f, spawn(eased(1.0f, kNewPieceAt), sound("panel_come.mp3"))));
-    touchManageAfter(1.6f);
-    plant_state_ = Piece2Waits;
-    return;
+  piece->setPosition(kPlaced[n]);
+  common::StageEnd row{.next = first ? Piece2Waits : FenceMended,
+                       .state = &plant_state_,
+                       .own = [this, piece] {
+                         if (auto* sparkle = common::spawnParticle(this, "Back_Level_Button.plist",
+                                                                   piece->getPosition(), 1.0f, 10))
+                           sparkle->setDuration(0.5f);
+                         runAction(sound("Change_Sound.mp3"));
+                       },
+                       .later = {{ENGINE_SEL(FramedActivity::appreciate_sound), 0.1f}}};
+  if (first) {
+    row.in = {pieceComes(1)};
+    row.later.push_back({ENGINE_SEL(TollivanFrame::touch_manage), 1.6f});
+  } else {
+    row.later.push_back({ENGINE_SEL(TollivanFrame::end_particle), 0.5f});
   }
-  endParticleAfter(0.5f);
-  plant_state_ = FenceMended;
+  endStage(row);
 }

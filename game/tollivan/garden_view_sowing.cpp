@@ -1,5 +1,8 @@
 // The garden's middle phases: the ground rolled over the filled pits and three furrows drawn with
 // the fork; then the seeds sown, the two sprinklers set and opened, and a day passed on the clock.
+#include <span>
+
+#include "common/RubStage.h"
 #include "tollivan/TollivanNames.h"
 #include "tollivan/garden_parts.h"
 #include "tollivan/garden_view.h"
@@ -9,6 +12,13 @@ using G = garden_view;
 
 namespace {
 constexpr float kSownAt = 99.0f;  // the bar's percent that ends the sowing
+
+// What a handle opens: the spots whose seeds its water covers, and the state it hands over to.
+struct HandleRow {
+  size_t firstSpot, spots;
+  int next;
+};
+constexpr HandleRow kHandles[2] = {{0, 12, garden_view::Handle2Waits}, {11, 10, garden_view::TimeLapse}};
 }  // namespace
 
 // ================================ roller and furrows ================================
@@ -41,49 +51,57 @@ void garden_view::releaseRoller(Vec2) {
   toolReturned(&roller_state_, RollerWaits);
 }
 
+// The roller over the filled pits: each it meets is rolled one opacity step flatter (its clay under
+// the roller's with it) until it is flat and goes, with a sparkle and the praise.
 void garden_view::rollPits() {
-  for (int k = 0; k < 5; ++k) {
-    Sprite* pit = pits[k];
-    if (!meets(pit, hit_sprite) || pit->getOpacity() < 11) continue;
-    pit->setOpacity(uint8_t(pit->getOpacity() - 1));
-    pit_clay[k]->setOpacity(uint8_t(pit_clay[k]->getOpacity() - 1));
-    roller_clay[k]->setOpacity(uint8_t(roller_clay[k]->getOpacity() + 1));
-    common::StageBars::add(stage_bar.bar(), 0.075);
-    roller_sound.resume();
-    if (pit->getOpacity() > 10) continue;
-    roller_sound.pause();
-    ++rolled_pits;
-    if (auto* sparkle = common::spawnParticle(this, "Back_Level_Button.plist", pit->getPosition(), 0.5f, 10))
-      sparkle->setDuration(0.5f);
-    playOnce("coloring_selected.mp3");
-    appreciateAfter(0.1f);
-    pit->setOpacity(0);
-  }
+  const common::SpotRub rolled{.step = -1, .share = 0.0f, .lowerOpenAbove = PitFlat, .lowerDoneAt = PitFlat};
+  common::forEachRubbed(
+      common::rubSpots(hit_sprite, pits, rolled, nullptr),
+      [this](size_t k) {
+        pit_clay[k]->setOpacity(uint8_t(pit_clay[k]->getOpacity() - 1));
+        roller_clay[k]->setOpacity(uint8_t(roller_clay[k]->getOpacity() + 1));
+        common::StageBars::add(stage_bar.bar(), 0.075);
+        roller_sound.resume();
+      },
+      [this](size_t k) {
+        roller_sound.pause();
+        ++rolled_pits;
+        if (auto* sparkle = common::spawnParticle(this, "Back_Level_Button.plist", pits[k]->getPosition(), 0.5f, 10))
+          sparkle->setDuration(0.5f);
+        playOnce("coloring_selected.mp3");
+        appreciateAfter(0.1f);
+      });
   if (rolled_pits == 5) endRolling();
 }
 
 // The roller goes; the fork comes on its own.
 void garden_view::endRolling() {
-  roller_sound.stop();
   pathHintAfter({866.25f, 260.4f}, {14.42f, 354.0f}, 3.5f);
-  rolled_pits = 6;
-  roller_rolling->setVisible(false);
   roller->setVisible(true);
   stage_bar.bar()->setPercentage(100.0f);
-  barDownAndEmpty();
-  roller->runAction(delayed(0.5f, eased(0.5f, kRollerBack), delay(0.5f),
-                            spawn(eased(0.5f, {1500.0f, 277.2f}), sound("tool_fly_back.mp3"))));
-  roller_rolling->runAction(delayed(0.5f, eased(0.5f, kRollerBack), delay(0.5f),
-                                    eased(0.5f, {1500.0f, 277.2f})));
-  fork_thumb->runAction(delayed(2.5f, spawn(moveTo(1.0f, kForkThumbAt), sound("panel_come.mp3"))));
-  fork->runAction(delayed(2.5f, moveTo(1.0f, kForkAt)));
-  touchManageAfter(3.6f);
-  roller_state_ = ForkWaits1;
+  endStage({.next = ForkWaits1,
+            .state = &roller_state_,
+            .writes = {{&rolled_pits, 6}},
+            .hide = {roller_rolling},
+            .loop = &roller_sound,
+            .out = {{{roller},
+                     sequence(eased(0.5f, kRollerBack), delay(0.5f),
+                              spawn(eased(0.5f, {1500.0f, 277.2f}), sound("tool_fly_back.mp3"))),
+                     0.5f},
+                    {{roller_rolling},
+                     sequence(eased(0.5f, kRollerBack), delay(0.5f), eased(0.5f, {1500.0f, 277.2f})),
+                     0.5f}},
+            .own = [this] { barDownAndEmpty(); },
+            .in = {{{fork_thumb}, spawn(moveTo(1.0f, kForkThumbAt), sound("panel_come.mp3")), 2.5f},
+                   {{fork}, moveTo(1.0f, kForkAt), 2.5f}},
+            .later = {{ENGINE_SEL(TollivanFrame::touch_manage), 3.6f}}});
 }
 
 int garden_view::furrowWaiting() const {
   for (int j = 0; j < 3; ++j)
-    if (roller_state_ >= kFurrows[j].waits && roller_state_ <= kFurrows[j].waits + 2) return j;
+    if (roller_state_ == kFurrows[j].waits || roller_state_ == kFurrows[j].carried ||
+        roller_state_ == kFurrows[j].drawing)
+      return j;
   return 0;
 }
 
@@ -98,7 +116,7 @@ void garden_view::pickFork(Vec2 p) {
   furrow_lines[j]->setVisible(true);
   fork_sound.start("brellan_farming.mp3", true);
   lockTouches();
-  roller_state_ = kFurrows[j].waits + 1;
+  roller_state_ = kFurrows[j].carried;
 }
 
 // The carried fork reaches its furrow's start, and is set on its rail (it draws on this move).
@@ -110,7 +128,7 @@ void garden_view::forkToStart(Vec2 p) {
   if (!hits(hit_sprite, furrow.entry[0]) && !hits(hit_sprite, furrow.entry[1])) return;
   furrow_lines[j]->setVisible(false);
   fork->setPosition(furrow.railStart);
-  roller_state_ = furrow.waits + 2;
+  roller_state_ = furrow.drawing;
 }
 
 void garden_view::furrow(Vec2 p) { drawFurrow(furrowWaiting(), p); }
@@ -150,40 +168,56 @@ void garden_view::drawFurrow(int j, Vec2 p) {
   if (furrow_bars[j]->getPercentage() >= furrow.doneAt) endFurrow(j);
 }
 
+void garden_view::restartForkMark() {
+  fork_mark_x = 93.75f;
+  fork_mark_y = 275.4f;
+  fork_mark->setPosition({fork_mark_x, fork_mark_y});
+}
+
 void garden_view::endFurrow(int j) {
   const Furrow& furrow = kFurrows[j];
   pathHintAfter(furrow.hintFrom, furrow.hintTo, furrow.hintAfter);
-  if (j < 2) {
-    fork_mark_x = 93.75f;
-    fork_mark_y = 275.4f;
-    fork_mark->setPosition({fork_mark_x, fork_mark_y});
-  }
-  if (fork_dust) fork_dust->setVisible(false);
-  fork_sound.stop();
+  if (furrow.next != FurrowsDone) restartForkMark();
   furrow_bars[j]->setPercentage(100.0f);
-  if (auto* burst = common::spawnParticle(this, "brellan_Dressup_Back_5.plist", furrow.endParticleAt, 1.0f, 10))
+  endStage(furrowEnd(furrow));
+}
+
+// A furrow's end: its burst and the praise, the fork back on its thumb; after the last, the fork
+// and its thumb go and the plate brings the seed bag.
+common::StageEnd garden_view::furrowEnd(const Furrow& furrow) {
+  const Vec2 burstAt = furrow.endParticleAt;
+  common::StageEnd row{.next = furrow.next,
+                       .state = &roller_state_,
+                       .hide = {fork_dust},
+                       .loop = &fork_sound,
+                       .out = {{{fork}, sequence(eased(0.5f, kForkAt), hide()), 0.5f},
+                               {{fork_thumb}, show(), 1.0f}},
+                       .own = [this, burstAt] { furrowBurst(burstAt); },
+                       .sounds = {"brellan_particle.mp3"},
+                       .later = {{ENGINE_SEL(FramedActivity::appreciate_sound), 0.1f},
+                                 {ENGINE_SEL(TollivanFrame::touch_manage), 1.1f}}};
+  if (furrow.next != FurrowsDone) return row;
+  row.writes = {{&seed_state_, SeedBagWaits}};
+  row.out = {{{fork}, sequence(eased(0.5f, kForkAt), hide(), moveTo(0.5f, {1500.0f, 226.8f})), 0.5f},
+             {{fork_thumb},
+              sequence(show(), delay(0.5f),
+                       spawn(eased(0.5f, {1500.0f, 303.6f}), sound("tool_fly_back.mp3"))),
+              1.0f}};
+  row.own = [this, burstAt] {
+    furrowBurst(burstAt);
+    tool_plate->setLocalZOrder(2);
+    stage_bar.slideIn(2.0f);
+  };
+  row.in = {{{tool_plate}, common::plateIn(kPlateLow), 2.0f},
+            {{seed_bag_thumb}, common::ontoPlate(kSeedBagThumbAt), 2.0f},
+            {{seed_bag, seed_bag_pouring}, common::ontoPlate(kSeedBagAt), 2.0f}};
+  row.later.back().delay = 3.1f;
+  return row;
+}
+
+void garden_view::furrowBurst(Vec2 at) {
+  if (auto* burst = common::spawnParticle(this, "brellan_Dressup_Back_5.plist", at, 1.0f, 10))
     burst->setDuration(0.5f);
-  playOnce("brellan_particle.mp3");
-  appreciateAfter(0.1f);
-  if (j < 2) {
-    fork->runAction(delayed(0.5f, eased(0.5f, kForkAt), hide()));
-    fork_thumb->runAction(delayed(1.0f, show()));
-    touchManageAfter(1.1f);
-    roller_state_ = kFurrows[j + 1].waits;
-    return;
-  }
-  // The last furrow: the fork goes, the plate brings the seed bag.
-  fork->runAction(delayed(0.5f, eased(0.5f, kForkAt), hide(), moveTo(0.5f, {1500.0f, 226.8f})));
-  fork_thumb->runAction(delayed(1.0f, show(), delay(0.5f),
-                                spawn(eased(0.5f, {1500.0f, 303.6f}), sound("tool_fly_back.mp3"))));
-  touchManageAfter(3.1f);
-  roller_state_ = FurrowsDone;
-  tool_plate->setLocalZOrder(2);
-  lower_plate_.slideIn(2.0f, kPlateLow);
-  seed_bag_.comeOntoPlate(2.0f, kSeedBagThumbAt, kSeedBagAt);
-  common::slideOntoPlate(seed_bag_pouring, kSeedBagAt, 2.0f);
-  stage_bar.slideIn(2.0f);
-  seed_state_ = SeedBagWaits;
 }
 
 // ================================ sowing, watering, time-lapse ================================
@@ -219,13 +253,13 @@ void garden_view::sow() {
     seed_pour_playing = true;
   }
   for (int i = 0; i < 21; ++i) {
-    if (!meets(hit_sprite, seed_spots[i]) || seed_spot_filled[i] != 0 || barPercent() > kSownAt)
+    if (!meets(hit_sprite, seed_spots[i]) || seed_spot_filled[i] || barPercent() > kSownAt)
       continue;
     seed_bag_pouring->setVisible(true);
     seed_bag->setVisible(false);
     fork_mark->stopAllActions();
     fork_mark->setVisible(false);
-    seed_spot_filled[i] = 1;
+    seed_spot_filled[i] = true;
     seed_spots[i]->runAction(fadeIn(0.5f));
     common::StageBars::add(stage_bar.bar(), 4.7619);
   }
@@ -264,29 +298,29 @@ void garden_view::endSowing() {
             .later = {{ENGINE_SEL(TollivanFrame::touch_manage), 3.6f}}});
 }
 
+// A sprinkler set: its thumb jumps onto it and shrinks, the plate goes; the first brings the second.
 void garden_view::placeSprinkler(int n) {
-  const float jump = n == 0 ? 100.0f : 50.0f;
-  if (n == 0)
+  const bool first = n == 0;
+  if (first)
     pathHintAfter({827.493f, 57.6f}, {407.437f, 134.4f}, 3.0f);
   else
     swayHint({102.76f, 332.4f}, {88.338f, 331.2f}, 1.5f);
-  playOnce("panel_come.mp3");
-  sprinklers[n]->runAction(delayed(0.5f, show()));
-  sprinkler_handles[n]->runAction(delayed(0.5f, show()));
-  appreciateAfter(0.5f);
-  sprinkler_thumbs[n]->runAction(
-      spawn(jumpTo(0.5f, sprinklers[n]->getPosition(), jump, 1), scaleTo(0.5f, 0.0f)));
-  lower_plate_.slideOut(1.0f);
-  lower_plate_.show();
-  if (n == 0) {
-    lower_plate_.slideIn(2.0f, kPlateLow);
-    common::slideOntoPlate(sprinkler_thumbs[1], kSprinklerThumbAt, 2.0f);
-    touchManageAfter(3.1f);
-    seed_state_ = Sprinkler2Waits;
-  } else {
-    touchManageAfter(1.6f);
-    seed_state_ = Handle1Waits;
-  }
+  const Vec2 at = sprinklers[n]->getPosition();
+  common::StageEnd row{
+      .next = first ? Sprinkler2Waits : Handle1Waits,
+      .state = &seed_state_,
+      .out = {{{sprinkler_thumbs[n]}, spawn(jumpTo(0.5f, at, first ? 100.0f : 50.0f, 1), scaleTo(0.5f, 0.0f))},
+              {{tool_plate}, common::plateOut(kPlateLowOut), 1.0f}},
+      .own = [this] { lower_plate_.show(); },
+      .sounds = {"panel_come.mp3"},
+      .shown = {sprinklers[n], sprinkler_handles[n]},
+      .shownAfter = 0.5f,
+      .later = {{ENGINE_SEL(FramedActivity::appreciate_sound), 0.5f},
+                {ENGINE_SEL(TollivanFrame::touch_manage), first ? 3.1f : 1.6f}}};
+  if (first)
+    row.in = {{{tool_plate}, common::plateIn(kPlateLow), 2.0f},
+              {{sprinkler_thumbs[1]}, common::ontoPlate(kSprinklerThumbAt), 2.0f}};
+  endStage(row);
 }
 
 void garden_view::openHandle1(Vec2 p) {
@@ -299,38 +333,40 @@ void garden_view::openHandle2(Vec2 p) {
   if (hits(sprinkler_handles[1], p)) openHandle(1);
 }
 
+// A handle opened: the click, its water runs and its spots' seeds fade; the first starts the
+// shower's loop, the second passes the day.
 void garden_view::openHandle(int handle) {
-  if (handle == 0)
+  const bool first = handle == 0;
+  if (first)
     swayHint({735.549f, 160.8f}, {721.127f, 159.6f}, 1.0f);
   else
     hideHint();
   playOnce("button_touch.mp3");
-  const int first = handle == 0 ? 0 : 11;
-  const int last = handle == 0 ? 11 : 20;
-  for (int i = first; i <= last; ++i) seed_spots[i]->runAction(fadeOut(1.0f));
-  for (int k : kHandleWater[handle])
-    if (shower_particles[k]) shower_particles[k]->setVisible(true);
-  lockTouches();
-  if (handle == 0) {
-    engine::AudioEngine::play2d("brellan_shower_farming.mp3", true, 1.0f);
-    seed_state_ = Handle2Waits;
-    touchManageAfter(1.1f);
-  } else {
-    seed_state_ = TimeLapse;
-    scheduleOnce(ENGINE_SEL(garden_view::watch_come), 0.6f);
-  }
+  const HandleRow& opened = kHandles[handle];
+  endStage({.next = opened.next,
+            .state = &seed_state_,
+            .out = {{std::span(seed_spots).subspan(opened.firstSpot, opened.spots), fadeOut(1.0f)}},
+            .own = [this, handle, first] {
+              for (int k : kHandleWater[handle])
+                if (shower_particles[k]) shower_particles[k]->setVisible(true);
+              lockTouches();
+              if (first) engine::AudioEngine::play2d("brellan_shower_farming.mp3", true, 1.0f);
+            },
+            .later = {first ? common::LaterMember{ENGINE_SEL(TollivanFrame::touch_manage), 1.1f}
+                            : common::LaterMember{ENGINE_SEL(garden_view::watch_come), 0.6f}}});
 }
 
+// The water runs for a day under the clock; the plate brings the trowel for the planting.
 void garden_view::watch_come(float) {
   swayHint(kTrowelTapHint[0], kTrowelTapHint[1], 11.0f);
   time_lapse_shade->setVisible(true);
   trowel_thumb->setLocalZOrder(3);
   trowel->setLocalZOrder(3);
-  touchManageAfter(11.1f);
-  plant_state_ = PlantTrowelWaits;
-  runTimeLapse();
-  upper_plate_.slideIn(10.0f, kPlateHigh);
-  plant_trowel_.comeOntoPlate(10.0f, {911.324f, 235.2f}, {901.409f, 247.2f});
+  endStage({.next = PlantTrowelWaits,
+            .state = &plant_state_,
+            .own = [this] { runTimeLapse(); },
+            .in = plantTrowelComes(10.0f),
+            .later = {{ENGINE_SEL(TollivanFrame::touch_manage), 11.1f}}});
 }
 
 // The clock swings in and turns a day while the water runs, then everything of the day goes.

@@ -1,5 +1,6 @@
 // The kitchen's construction, frame, timed members and pop-ups. The picks are in
-// kitchen_cleaning_picks.cpp, the moves and releases in kitchen_cleaning_work.cpp.
+// kitchen_cleaning_picks.cpp, the moves and releases in kitchen_cleaning_work.cpp (the stove's in
+// kitchen_cleaning_stove.cpp).
 #include "tollivan/kitchen_cleaning.h"
 
 #include "base/globals.h"
@@ -74,13 +75,13 @@ const K::TouchRow K::kTouchRows[] = {
     on(kAnyStep, Began, &K::touchTopBar),
     on(kAnyStep, Began, &K::stopWhileLocked),
     on(&K::table_state, TableWaits, Began, &K::pickTableObject),
-    on(&K::cleaning_state, SprayWaits, Began, &K::pickPlatformSpray),
-    on(&K::cleaning_state, SpongeWaits, Began, &K::pickPlatformSponge),
-    on(&K::cleaning_state, RinseWaits, Began, &K::pickFoamSpray),
-    on(&K::cleaning_state, TowelWaits, Began, &K::pickTowel),
-    on(&K::cleaning_state, WallSprayWaits, Began, &K::pickWallSpray),
-    on(&K::cleaning_state, WallSpongeWaits, Began, &K::pickWallSponge),
-    on(&K::cleaning_state, BrushWaits, Began, &K::pickBrush),
+    on(&K::cleaning_state, SprayWaits, Began, &K::pickCleaningTool),
+    on(&K::cleaning_state, SpongeWaits, Began, &K::pickCleaningTool),
+    on(&K::cleaning_state, RinseWaits, Began, &K::pickCleaningTool),  // the spray, on the foam
+    on(&K::cleaning_state, TowelWaits, Began, &K::pickCleaningTool),
+    on(&K::cleaning_state, WallSprayWaits, Began, &K::pickCleaningTool),
+    on(&K::cleaning_state, WallSpongeWaits, Began, &K::pickCleaningTool),
+    on(&K::cleaning_state, BrushWaits, Began, &K::pickCleaningTool),
     on(&K::basin_state, BasinWaits, Began, &K::tapBasin),
     on(&K::basin_state, TapOnWaits, Began, &K::turnTapOn),
     on(&K::basin_state, TapOffWaits, Began, &K::turnTapOff),
@@ -94,18 +95,18 @@ const K::TouchRow K::kTouchRows[] = {
     on(&K::fridge_state, GermsWalk, Began, &K::tapGerm),
     on(kAnyStep, Began, &K::callBinsAfterGerms),
     on(&K::fridge_state, OldItemWaits, Began, &K::pickOldItem),
-    on(&K::fridge_clean_state, FridgeSprayWaits, Began, &K::pickFridgeSpray),
-    on(&K::fridge_clean_state, FridgeSpongeWaits, Began, &K::pickFridgeSponge),
+    on(&K::fridge_clean_state, FridgeSprayWaits, Began, &K::pickFridgeTool),
+    on(&K::fridge_clean_state, FridgeSpongeWaits, Began, &K::pickFridgeTool),
     on(&K::fridge_clean_state, FruitWaits, Began, &K::pickFruit),
     on(&K::stove_state, StoveWaits, Began, &K::tapStove),
-    on(&K::stove_state, StoveTowelWaits, Began, &K::pickStoveTowel),
+    on(&K::stove_state, StoveTowelWaits, Began, &K::pickStoveTool),
     on(&K::stove_state, PipeWaits, Began, &K::pickCrackPipe),
     on(&K::stove_state, PipeChoiceWaits, Began, &K::choosePipe),
     on(&K::stove_state, KnobOffWaits, Began, &K::takeKnobOff),
-    on(&K::stove_state, ScrewdriverWaits, Began, &K::pickScrewdriver),
+    on(&K::stove_state, ScrewdriverWaits, Began, &K::pickStoveTool),
     on(&K::stove_state, KnobBackWaits, Began, &K::putKnobBack),
     on(&K::stove_state, BurnerWaits, Began, &K::tapBurner),
-    on(&K::stove_state, BurnerTowelWaits, Began, &K::pickStoveTowel),
+    on(&K::stove_state, BurnerTowelWaits, Began, &K::pickStoveTool),
     on(&K::stove_state, RemoverWaits, Began, &K::pickRemover),
     on(&K::table_state, TableHeld, Moved, &K::dragTableObject),
     on(&K::cleaning_state, Spraying, Moved, &K::workSpray),
@@ -153,12 +154,11 @@ engine::Scene* K::createScene() { return common::makeActivityScene<kitchen_clean
 
 bool K::init() {
   if (!Layer::init()) return false;
-  frame_ = common::frames::tollivanAt(kHome, kMore, &kNext, kIconAd);
-  next_ = {&Which_Level_Tollivan, kNextLevel};
-  touchRows_ = kTouchRows;
-  finishBurst_ = common::kTollivanFinishBurst;
-  for (const char* clip : kPreloads) engine::AudioEngine::preload(clip);
-  beginActivity(kTag);
+  beginTollivan({.frame = common::frames::tollivanAt(kHome, kMore, &kNext, kIconAd),
+                 .nextLevel = kNextLevel,
+                 .rows = kTouchRows,
+                 .preloads = kPreloads,
+                 .tag = kTag});
   table_state = TableWaits;
   cleaning_state = CleaningLocked;
   basin_state = BasinLocked;
@@ -385,12 +385,12 @@ void K::basin_popup_open(float) {
 }
 
 void K::basin_popup_close(float) {
-  if (dishes_done != 5) return;
+  if (dishes_done != kDishes) return;
   swayHint({772.51f, 392.4f}, {754.48f, 392.4f}, 1.0f);
   fridge_state = FridgeWaits;
   playOnce("close_popup_2.mp3");
   writeLater(&basin_state, BasinDone, 2.0f);
-  dishes_done = 6;
+  dishes_done = kBasinClosed;
   basin_bubble_particle->setVisible(false);
   for (Sprite* part : {basin_popup_bg, basin_popup, basin_water, basin_tap, basin_cock, basin_foam,
                        basin_plug})
@@ -482,18 +482,24 @@ void K::startGermWalk(int g) {
 }
 
 void K::dustbin_go(float) {
-  if (items_binned != 10) return;
+  if (items_binned != kOldItems) return;
   pathHintAfter({807.66f, 164.4f}, {350.65f, 308.4f}, 2.5f);
-  items_binned = 11;
-  common::ToolPlate{bin1_back, kBinParked}.slideOut(0.5f);
-  for (Sprite* part : {bin1_front, bin2_back, bin2_front})
-    part->runAction(delayed(0.5f, easeBackInOut(moveTo(0.5f, kBinParked))));
-  for (Sprite* part : {tool_plate, spray_tool, spray_in_use}) part->setLocalZOrder(5);
-  plate_.slideIn(1.5f, kPlate);
-  common::slideOntoPlate(spray_tool, kSprayOnPlate, 1.5f);
-  barComes(1.5f);
-  fridge_clean_state = FridgeSprayWaits;
-  touchManageAfter(2.6f);
+  // The bins leave as the plate does, the first with its sound; the plate brings the spray.
+  endStage({.next = FridgeSprayWaits,
+            .state = &fridge_clean_state,
+            .writes = {{&items_binned, kBinsGone}},
+            .out = {{{bin1_back}, common::plateOut(kBinParked), 0.5f},
+                    {{bin1_front, bin2_back, bin2_front}, common::plateSlide(kBinParked, 0.5f),
+                     0.5f}},
+            .own =
+                [this] {
+                  for (Sprite* part : {tool_plate, spray_tool, spray_in_use})
+                    part->setLocalZOrder(5);
+                  barComes(1.5f);
+                },
+            .in = {{{tool_plate}, common::plateIn(kPlate), 1.5f},
+                   {{spray_tool}, common::ontoPlate(kSprayOnPlate), 1.5f}},
+            .later = {{ENGINE_SEL(TollivanFrame::touch_manage), 2.6f}}});
 }
 
 void K::random_come_fruit_item(float) {
@@ -511,7 +517,7 @@ void K::random_come_fruit_item(float) {
 }
 
 void K::freeze_popup_close(float) {
-  if (fruits_placed != 9) return;
+  if (fruits_placed != kFruits) return;
   swayHint({536.34f, 428.4f}, {521.01f, 429.6f}, 1.2f);
   unschedule(ENGINE_SEL(K::random_come_fruit_item));
   playOnce("close_popup_2.mp3");
@@ -519,7 +525,7 @@ void K::freeze_popup_close(float) {
   shrink(fridge_open, kFridge);
   for (int m = 1; m <= 9; ++m) shrink(fruit_items[m], kFridge);
   fridge_hit->setPosition(kFridge);
-  fruits_placed = 10;
+  fruits_placed = kFridgeClosed;
   touchManageAfter(2.0f);
   stove_state = StoveWaits;
 }
@@ -536,12 +542,12 @@ void K::shrink(engine::Node* node, Vec2 to) {
 
 void K::barComes(float wait) { bar_.slideIn(wait); }
 
-// The bar at 100 leaves after 1 s with its sound, and is emptied once out.
-void K::barLeaves() {
-  if (bar_.bar()) bar_.bar()->setPercentage(100.0f);
-  if (Sprite* frame = bar_.panel())
-    frame->runAction(sequence(common::slideWithSound(kBarParked, 0.5f, "tool_fly_back.mp3", 1.0f, true),
-                              call([this] { bar_.empty(); })));
+K::BinParts K::binParts(int bin) {
+  if (bin == 1)
+    return {bin1_items, bin1_front, bin1_back, bin_pick_a, bin_home_a, {689.58f, 196.8f},
+            {763.49f, 114.0f}};
+  return {bin2_items, bin2_front, bin2_back, bin_pick_b, bin_home_b, {871.66f, 186.0f},
+          {937.46f, 97.2f}};
 }
 
 void K::wobbleBin(int bin) {
@@ -549,7 +555,8 @@ void K::wobbleBin(int bin) {
   auto step = [](float sx, float sy, float angle) {
     return spawn(scaleTo(0.2f, sx, sy), rotateTo(0.2f, angle));
   };
-  for (Sprite* part : bin == 1 ? std::array{bin1_front, bin1_back} : std::array{bin2_front, bin2_back})
+  const BinParts parts = binParts(bin);
+  for (Sprite* part : {parts.front, parts.back})
     part->runAction(sequence(step(fx, 1.1f * fy, -2.0f), step(fx, 1.2f * fy, 0.0f),
                              step(fx, 1.1f * fy, 2.0f), step(fx, fy, 0.0f)));
 }

@@ -200,6 +200,8 @@ class kitchen_cleaning : public common::TollivanFrame {
   static constexpr engine::Vec2 kKnobOff{517.41f, 87.6f};
   static constexpr engine::Vec2 kKnobBack{602.14f, 169.2f};
   static constexpr engine::Vec2 kStovePlateTool{40.0f, 0.0f};  // the stove's plate stands further in
+  static constexpr engine::Vec2 kRemoverOnPlate{881.58f, 146.4f};
+  static constexpr engine::Vec2 kScrewdriverOnPlate{890.59f, 147.6f};
   static constexpr engine::Vec2 kBurnerDustsOpen[2] = {{465.13f, 482.4f}, {616.56f, 327.6f}};
   static constexpr engine::Vec2 kBurnerHolesOpen[5] = {
       {603.94f, 483.6f}, {649.01f, 393.6f}, {552.56f, 295.2f}, {423.66f, 340.8f}, {460.62f, 258.0f}};
@@ -239,13 +241,7 @@ class kitchen_cleaning : public common::TollivanFrame {
 
   // ---- touch-began: the picks, in the blocks' order ----
   void pickTableObject(engine::Vec2 p);
-  void pickPlatformSpray(engine::Vec2 p);
-  void pickPlatformSponge(engine::Vec2 p);
-  void pickFoamSpray(engine::Vec2 p);
-  void pickWallSpray(engine::Vec2 p);
-  void pickWallSponge(engine::Vec2 p);
-  void pickTowel(engine::Vec2 p);
-  void pickBrush(engine::Vec2 p);
+  void pickCleaningTool(engine::Vec2 p);  // the tool its waiting state names (toolPicks)
   void tapBasin(engine::Vec2 p);
   void turnTapOn(engine::Vec2 p);
   void turnTapOff(engine::Vec2 p);
@@ -259,15 +255,13 @@ class kitchen_cleaning : public common::TollivanFrame {
   void tapGerm(engine::Vec2 p);
   void callBinsAfterGerms(engine::Vec2 p);
   void pickOldItem(engine::Vec2 p);
-  void pickFridgeSpray(engine::Vec2 p);
-  void pickFridgeSponge(engine::Vec2 p);
+  void pickFridgeTool(engine::Vec2 p);
   void pickFruit(engine::Vec2 p);
   void tapStove(engine::Vec2 p);
-  void pickStoveTowel(engine::Vec2 p);  // for the stove and for the burner
+  void pickStoveTool(engine::Vec2 p);  // the towel, for the stove and the burner; the screwdriver
   void pickCrackPipe(engine::Vec2 p);
   void choosePipe(engine::Vec2 p);
   void takeKnobOff(engine::Vec2 p);
-  void pickScrewdriver(engine::Vec2 p);
   void putKnobBack(engine::Vec2 p);
   void tapBurner(engine::Vec2 p);
   void pickRemover(engine::Vec2 p);
@@ -311,6 +305,9 @@ class kitchen_cleaning : public common::TollivanFrame {
   // ---- the parts of those ----
   void pick(bool click = true);  // hint off, click, lock, the touch's rows ended
   void bringStoveTowel();
+  void putOnShelf(int k);
+  void endTable();
+  void fruitInPlace(engine::Sprite* fruit, engine::Vec2 at);
   void openBurner();
   void endFridgeSpray();
   void endFridgeSponge();
@@ -318,34 +315,94 @@ class kitchen_cleaning : public common::TollivanFrame {
   void endBurnerWipe();
   void endHoles();
   void endScrub();
+  void scrubbedOnce();
+  void sprayShownAgain();
   void dryDish(engine::Sprite* dish, int n);
   void rubSoundPick(common::LoopSound& sound, const char* file);
-  bool pickRubTool(engine::Vec2 p, engine::Sprite* tool, Sprites rings, Sprites spots,
-                   bool (*test)(int opacity), common::LoopSound& sound, const char* file);
+  // A tool on the plate, or its thumb: the picture touched and its rub sound.
+  struct PlateTool {
+    engine::Sprite* sprite;
+    common::LoopSound* sound;
+    const char* file;
+  };
+  // A tool waiting in a state: the state it starts, its tool in use (none: the tool itself
+  // works), the rings it shows on which spots (none: no test).
+  struct ToolPick {
+    int* state;
+    int waits, working;
+    PlateTool tool;
+    engine::Sprite* inUse;
+    Sprites rings{}, spots{};
+    bool (*test)(int opacity) = nullptr;
+  };
+  std::array<ToolPick, 13> toolPicks();
+  bool pickToolFor(int* state, engine::Vec2 p);
+  bool pickTool(const ToolPick& row, engine::Vec2 p);
   void showRingsWhere(Sprites rings, Sprites spots, bool (*test)(int opacity));
   void endCleaningStep();
   std::vector<std::pair<int, common::StageEnd>> cleaningStepEnds();
-  void endCleaningStepAt(int finished);  // the step's end once its last spot is done
-  Sprites cleaningRings() const;         // the rings of the step at work's spots
+  common::StageEnd cleaningEnd(int working, common::NodeList hide, common::LoopSound& loop,
+                               std::vector<common::NodeMove> out, common::NodeMove nextTool,
+                               std::vector<common::OpacityMark> marks = {},
+                               std::function<void()> first = {});
+  common::StageEnd brushEnd();
+  // What the tool at work in a main step (or the fridge's spray) rubs: its spots and the rings
+  // over them, where a finished spot sparkles and how large, its counter of finished spots, its
+  // rub.
+  struct CleaningWork {
+    int working;
+    Sprites spots, rings, sparkleAt;
+    int* finished;
+    common::SpotRub rub;
+    float sparkleScale = 1.0f;
+  };
+  std::array<CleaningWork, 7> cleaningWorks();
+  CleaningWork workAtHand();  // the row of the working state
+  void cleaningSpotDone(const CleaningWork& work, size_t k, const char* plist);
+  void sprayOn(const CleaningWork& work, engine::Vec2 p);
+  void endCleaningStepAt(const CleaningWork& work);  // the step's end once its last spot is done
+  Sprites cleaningRings();                            // the rings of the step at work's spots
   void cleaningToolBack(bool ringsOff);
   void towelBack(engine::Vec2 plateSpot);  // the towel in hand to the plate, its thumb shown
   void cleaningStepWaits();
   void sprayBack();   // the spray in hand back on the plate
   void spongeBack();  // the sponge in hand back on the plate
-  void cleaningToolTaken();  // the waiting step's tool at work
   void finishSpot(const char* plist, engine::Vec2 at, float scale);
-  void barLeaves();
   void barComes(float wait);
-  void toolHome(engine::Node* tool, engine::Vec2 plateSpot, engine::Vec2 parked);
-  void nextToolsCome(engine::Vec2 plate,
-                     std::initializer_list<std::pair<engine::Node*, engine::Vec2>> tools, bool bar);
-  void stageToolsLeave(engine::Node* inUse, engine::Vec2 plateSpot, engine::Vec2 parked,
-                       engine::Node* thumb, engine::Vec2 thumbParked);
-  bool pickThumbTool(engine::Vec2 p, engine::Sprite* thumb, engine::Sprite* inUse,
-                     common::LoopSound& sound, const char* file);
+  // ---- the parts of a stage end's row ----
+  // A thumb tool leaving the plate: the tool in use to its spot and off, its thumb off.
+  struct ThumbLeaves {
+    engine::Node* inUse;
+    engine::Vec2 spot, parked;
+    engine::Node* thumb;
+    engine::Vec2 thumbParked;
+  };
+  ThumbLeaves stoveTowelLeaves() const;
+  common::NodeMove barOut();
+  void barFull();
+  void plateShownBarFull();
+  std::vector<common::NodeMove> thumbToolLeaves(const ThumbLeaves& tool);
+  std::vector<common::NodeMove> toolHomePlateOut(engine::Node* tool, engine::Vec2 spot,
+                                                 engine::Vec2 parked,
+                                                 const common::ToolPlate& plate);
+  std::vector<common::NodeMove> sprayLeaves();
+  std::vector<common::NodeMove> spongeLeaves();
+  std::vector<common::NodeMove> stovePlateBackWith(
+      std::initializer_list<std::pair<engine::Node*, engine::Vec2>> tools);
   int wipeWithTowel(engine::Vec2 p, Sprites spots, float share, int& counter);
   void grow(engine::Node* node, engine::Vec2 to);
   void shrink(engine::Node* node, engine::Vec2 to);
+  // One of the two bins (1 or 2): its old items, its front and back, the item of it in hand and
+  // where it was picked, where a binned item lands and where it drops in.
+  struct BinParts {
+    Sprites items;
+    engine::Sprite* front;
+    engine::Sprite* back;
+    int& pick;
+    engine::Vec2& home;
+    engine::Vec2 landsAt, dropsIn;
+  };
+  BinParts binParts(int bin);
   void wobbleBin(int bin);
   void startGermWalk(int germ);
   // A release's shared part: hint (path or sway, shown only when `hint`), return sound, the plate.
@@ -445,6 +502,8 @@ class kitchen_cleaning : public common::TollivanFrame {
   // ---- state ----
   int table_state = TableWaits;
   int table_pick = 0;
+  // The objects put on their shelf places; past the last once the main cleaning has come.
+  static constexpr int kTableObjects = 6, kTableTidy = kTableObjects + 1;
   int table_placed = 0;
   engine::Vec2 table_home{};
   int cleaning_state = CleaningLocked;
@@ -455,6 +514,8 @@ class kitchen_cleaning : public common::TollivanFrame {
   engine::Vec2 dish_home{};
   int dish_back_taps = 0, dish_rinse_taps = 0, gel_drops = 0, basin_sponge_passes = 0;
   int dish_drop_hints = 0;
+  // The dishes sent to the counter; past the last once the close-up has closed.
+  static constexpr int kDishes = 5, kBasinClosed = kDishes + 1;
   int dishes_done = 0;
   int fridge_state = FridgeLocked;
   // The germs the child has tapped away; past all of them once the bins were called.
@@ -462,13 +523,23 @@ class kitchen_cleaning : public common::TollivanFrame {
   int germs_tapped = 0;
   int bin_pick_a = 0, bin_pick_b = 0;
   engine::Vec2 bin_home_a{}, bin_home_b{};
+  // The old items binned; past the last once the bins have gone.
+  static constexpr int kOldItems = 10, kBinsGone = kOldItems + 1;
   int items_binned = 0;
   int fridge_clean_state = FridgeCleanLocked;
+  // The fridge's spots sprayed or wiped; past the last once the stage has ended.
+  static constexpr int kFridgeSpots = 8, kFridgeSpotsDone = kFridgeSpots + 1;
+  // The new items put in the fridge; past the last once the close-up has closed.
+  static constexpr int kFruits = 9, kFridgeClosed = kFruits + 1;
   int fridge_sprayed = 0, fridge_sponged = 0;
   int fruit_pick = 0;
   engine::Vec2 fruit_home{};
   int fruits_placed = 0;
   int stove_state = StoveLocked;
+  // The stove's spots wiped or cleaned; past the last once the stage has ended.
+  static constexpr int kStoveDirts = 5, kStoveWiped = kStoveDirts + 1;
+  static constexpr int kBurnerDusts = 2, kBurnerWiped = kBurnerDusts + 1;
+  static constexpr int kBurnerHoles = 5, kHolesCleaned = kBurnerHoles + 1;
   int stove_wiped = 0, burner_wiped = 0, holes_cleaned = 0;
   int pipe_choice = 0;
   common::LoopSound spray_sound, sponge_sound, towel_sound, brush_sound, tap_sound, bee_sound,

@@ -27,17 +27,6 @@ void K::rubSoundPick(common::LoopSound& sound, const char* file) {
   tool_plate->setVisible(false);
 }
 
-// A tool whose thumb waits on the plate: the thumb hidden, the tool in use shown.
-bool K::pickThumbTool(Vec2 p, Sprite* thumb, Sprite* inUse, common::LoopSound& sound,
-                      const char* file) {
-  if (!hits(thumb, p)) return false;
-  pick();
-  rubSoundPick(sound, file);
-  thumb->setVisible(false);
-  inUse->setVisible(true);
-  return true;
-}
-
 void K::showRingsWhere(Sprites rings, Sprites spots, bool (*test)(int opacity)) {
   for (size_t k = 0; k < rings.size(); ++k)
     if (rings[k] && spots[k] && test(spots[k]->getOpacity())) rings[k]->setVisible(true);
@@ -46,7 +35,7 @@ void K::showRingsWhere(Sprites rings, Sprites spots, bool (*test)(int opacity)) 
 // ---- table ----
 
 void K::pickTableObject(Vec2 p) {
-  for (int i = 1; i <= 6; ++i) {
+  for (int i = 1; i <= kTableObjects; ++i) {
     Sprite* object = table_objects[i];
     if (!hits(object, p) || object->getOpacity() != kObjectWaits) continue;
     pick();
@@ -66,57 +55,75 @@ void K::pickTableObject(Vec2 p) {
 
 // ---- main cleaning ----
 
-// The rows over the main cleaning's waiting states: the step's tool taken, its rings shown.
-// A spray or sponge taken: its rings shown on the spots `test` picks, its rub sound started.
-bool K::pickRubTool(Vec2 p, Sprite* tool, Sprites rings, Sprites spots, bool (*test)(int opacity),
-                    common::LoopSound& sound, const char* file) {
-  if (!hits(tool, p)) return false;
-  showRingsWhere(rings, spots, test);
+// What each waiting state's tool shows and starts when it is taken: a spray or sponge the rings
+// on the spots its test picks (still dry, or still dirty), a thumb its tool in use; its rub sound;
+// the working state.
+std::array<K::ToolPick, 13> K::toolPicks() {
+  const Sprites platformRings = Sprites{platform_rings}.subspan(1, 6);
+  const Sprites platformDrops = Sprites{platform_drops}.subspan(1, 6);
+  const Sprites platformBubbles = Sprites{platform_bubbles}.subspan(1, 6);
+  const Sprites wallRings = Sprites{wall_rings}.subspan(1, 5);
+  const Sprites fridgeRings = Sprites{fridge_rings}.subspan(1, kFridgeSpots);
+  const PlateTool spray{spray_tool, &spray_sound, "cleaningSpray.mp3"};
+  const PlateTool sponge{sponge_tool, &sponge_sound, "sponge.mp3"};
+  const PlateTool towel{towel_thumb, &towel_sound, "towel_use.mp3"};
+  const PlateTool brush{brush_thumb, &brush_sound, "brush.mp3"};
+  const PlateTool screwdriver{screwdriver_thumb, &screw_sound, "Screw_Fitting.mp3"};
+  const PlateTool remover{remover_thumb, &cotton_sound, "cotton.mp3"};
+  int* const cleaning = &cleaning_state;
+  int* const fridge = &fridge_clean_state;
+  int* const stove = &stove_state;
+  return {{
+      {cleaning, SprayWaits, Spraying, spray, nullptr, platformRings, platformDrops, notYetWet},
+      {cleaning, SpongeWaits, Sponging, sponge, nullptr, platformRings, platformBubbles,
+       notYetWet},
+      {cleaning, RinseWaits, Rinsing, spray, nullptr, platformRings, platformBubbles, stillDirty},
+      {cleaning, TowelWaits, Wiping, towel, towel_in_use},
+      {cleaning, WallSprayWaits, WallSpraying, spray, nullptr, wallRings,
+       Sprites{wall_drops}.subspan(1, 5), notYetWet},
+      {cleaning, WallSpongeWaits, WallSponging, sponge, nullptr, wallRings,
+       Sprites{wall_bubbles}.subspan(1, 5), notYetWet},
+      {cleaning, BrushWaits, Brushing, brush, brush_in_use},
+      {fridge, FridgeSprayWaits, FridgeSpraying, spray, nullptr, fridgeRings,
+       Sprites{fridge_drops}.subspan(1, kFridgeSpots), notYetWet},
+      {fridge, FridgeSpongeWaits, FridgeSponging, sponge, nullptr, fridgeRings,
+       Sprites{fridge_dusts}.subspan(1, kFridgeSpots), stillDirty},
+      {stove, StoveTowelWaits, StoveWiping, towel, towel_in_use},
+      {stove, ScrewdriverWaits, Screwing, screwdriver, screwdriver_in_use},
+      {stove, BurnerTowelWaits, BurnerWiping, towel, towel_in_use},
+      {stove, RemoverWaits, HolesCleaning, remover, remover_in_use},
+  }};
+}
+
+// The rows over a waiting state of the main cleaning, the fridge's or the stove's: the tool it
+// waits for taken from the plate.
+bool K::pickToolFor(int* state, Vec2 p) {
+  for (const ToolPick& row : toolPicks())
+    if (row.state == state && *state == row.waits) {
+      if (!pickTool(row, p)) return false;
+      *state = row.working;
+      return true;
+    }
+  return false;
+}
+
+// A tool taken: the rings shown on the spots its test picks, its rub sound started; a thumb
+// hidden and its tool in use shown.
+bool K::pickTool(const ToolPick& row, Vec2 p) {
+  if (!hits(row.tool.sprite, p)) return false;
+  if (row.test) showRingsWhere(row.rings, row.spots, row.test);
   pick();
-  rubSoundPick(sound, file);
+  rubSoundPick(*row.tool.sound, row.tool.file);
+  if (row.inUse) {
+    row.tool.sprite->setVisible(false);
+    row.inUse->setVisible(true);
+  }
   return true;
 }
 
-void K::pickPlatformSpray(Vec2 p) {
-  if (pickRubTool(p, spray_tool, Sprites{platform_rings}.subspan(1, 6),
-                  Sprites{platform_drops}.subspan(1, 6), notYetWet, spray_sound,
-                  "cleaningSpray.mp3"))
-    cleaningToolTaken();
-}
-
-void K::pickPlatformSponge(Vec2 p) {
-  if (pickRubTool(p, sponge_tool, Sprites{platform_rings}.subspan(1, 6),
-                  Sprites{platform_bubbles}.subspan(1, 6), notYetWet, sponge_sound, "sponge.mp3"))
-    cleaningToolTaken();
-}
-
-void K::pickFoamSpray(Vec2 p) {
-  if (pickRubTool(p, spray_tool, Sprites{platform_rings}.subspan(1, 6),
-                  Sprites{platform_bubbles}.subspan(1, 6), stillDirty, spray_sound,
-                  "cleaningSpray.mp3"))
-    cleaningToolTaken();
-}
-
-void K::pickWallSpray(Vec2 p) {
-  if (pickRubTool(p, spray_tool, Sprites{wall_rings}.subspan(1, 5),
-                  Sprites{wall_drops}.subspan(1, 5), notYetWet, spray_sound, "cleaningSpray.mp3"))
-    cleaningToolTaken();
-}
-
-void K::pickWallSponge(Vec2 p) {
-  if (pickRubTool(p, sponge_tool, Sprites{wall_rings}.subspan(1, 5),
-                  Sprites{wall_bubbles}.subspan(1, 5), notYetWet, sponge_sound, "sponge.mp3"))
-    cleaningToolTaken();
-}
-
-void K::pickTowel(Vec2 p) {
-  if (pickThumbTool(p, towel_thumb, towel_in_use, towel_sound, "towel_use.mp3"))
-    cleaningToolTaken();
-}
-
-void K::pickBrush(Vec2 p) {
-  if (pickThumbTool(p, brush_thumb, brush_in_use, brush_sound, "brush.mp3")) cleaningToolTaken();
-}
+void K::pickCleaningTool(Vec2 p) { pickToolFor(&cleaning_state, p); }
+void K::pickFridgeTool(Vec2 p) { pickToolFor(&fridge_clean_state, p); }
+void K::pickStoveTool(Vec2 p) { pickToolFor(&stove_state, p); }
 
 // ---- basin ----
 
@@ -125,9 +132,10 @@ void K::pickBrush(Vec2 p) {
 void K::tapBasin(Vec2 p) {
   if (!hits(basin_hit, p)) return;
   pick();
-  scheduleOnce(ENGINE_SEL(K::basin_popup_open), 0.2f);
-  touchManageAfter(1.3f);
-  basin_state = TapOnWaits;
+  endStage({.next = TapOnWaits,
+            .state = &basin_state,
+            .later = {{ENGINE_SEL(K::basin_popup_open), 0.2f},
+                      {ENGINE_SEL(TollivanFrame::touch_manage), 1.3f}}});
 }
 
 void K::turnTapOn(Vec2 p) {
@@ -155,13 +163,14 @@ void K::turnTapOff(Vec2 p) {
   if (!hits(basin_cock, p)) return;
   pick();
   pathHintAfter({844.62f, 474.0f}, {694.99f, 232.8f}, 1.5f);
-  tap_sound.stop();
-  tap_water->setVisible(false);
-  basin_cock->setTexture("cock_1.png");
-  basin_plate_.slideIn(0.5f, {904.11f, 376.0f});
-  common::slideOntoPlate(gel_bottle, kGelOnPlate, 0.5f);
-  touchManageAfter(1.6f);
-  basin_state = GelWaits;
+  endStage({.next = GelWaits,
+            .state = &basin_state,
+            .hide = {tap_water},
+            .loop = &tap_sound,
+            .own = [this] { basin_cock->setTexture("cock_1.png"); },
+            .in = {{{basin_tool_plate}, common::plateIn({904.11f, 376.0f}), 0.5f},
+                   {{gel_bottle}, common::ontoPlate(kGelOnPlate), 0.5f}},
+            .later = {{ENGINE_SEL(TollivanFrame::touch_manage), 1.6f}}});
 }
 
 void K::pickGel(Vec2 p) {
@@ -172,7 +181,7 @@ void K::pickGel(Vec2 p) {
 }
 
 void K::pickDish(Vec2 p) {
-  for (int n = 1; n <= 5; ++n) {
+  for (int n = 1; n <= kDishes; ++n) {
     if (!hits(dishes[n], p)) continue;
     pick();
     dish_home = dishes[n]->getPosition();
@@ -186,7 +195,7 @@ void K::pickDish(Vec2 p) {
 // The rows over the dish's states in the basin: out of the water, the sponge, into the water to
 // rinse, away to the counter.
 void K::dryDish(Sprite* dish, int n) {
-  dish->setOpacity(255);
+  dish->setOpacity(kDishOutOfWater);
   dish->setLocalZOrder(basin_water->getLocalZOrder() + 1);
   dish->setTexture(numbered("basin_object_%d.png", n));
 }
@@ -201,11 +210,12 @@ void K::tapDishInWater(Vec2 p) {
   ++dish_back_taps;
   dryDish(dish, n);
   dish->runAction(jumpTo(0.5f, kDishCounter[n - 1], 200.0f, 1));
-  basin_plate_.slideIn(1.0f, {904.11f, 426.0f});
-  common::slideOntoPlate(basin_sponge, kDishSpongeOnPlate, 1.0f);
-  barComes(1.0f);
-  touchManageAfter(2.1f);
-  basin_state = DishSpongeWaits;
+  endStage({.next = DishSpongeWaits,
+            .state = &basin_state,
+            .own = [this] { barComes(1.0f); },
+            .in = {{{basin_tool_plate}, common::plateIn({904.11f, 426.0f}), 1.0f},
+                   {{basin_sponge}, common::ontoPlate(kDishSpongeOnPlate), 1.0f}},
+            .later = {{ENGINE_SEL(TollivanFrame::touch_manage), 2.1f}}});
 }
 
 void K::pickDishSponge(Vec2 p) {
@@ -258,8 +268,9 @@ void K::tapFridge(Vec2 p) {
   if (!hits(fridge_hit, p)) return;
   pick(false);
   bee_sound.start("bee.mp3", true);
-  scheduleOnce(ENGINE_SEL(K::open_freeze_popup), 0.2f);
-  fridge_state = GermsWalk;
+  endStage({.next = GermsWalk,
+            .state = &fridge_state,
+            .later = {{ENGINE_SEL(K::open_freeze_popup), 0.2f}}});
 }
 
 void K::tapGerm(Vec2 p) {
@@ -285,26 +296,26 @@ void K::callBinsAfterGerms(Vec2) {
   if (germs_tapped != kGerms) return;
   hideHint();
   swayHint({462.42f, 543.6f}, {448.0f, 543.6f}, 2.0f);
-  bee_sound.stop();
-  writeLater(&fridge_state, OldItemWaits, 0.5f);
   // The bins slide in as the plate does, the first with its sound.
-  common::ToolPlate{bin1_back, kBinParked}.slideIn(1.0f, kBinIn[0]);
-  common::slideOntoPlate(bin1_front, kBinIn[0], 1.0f);
-  common::slideOntoPlate(bin2_back, kBinIn[1], 1.0f);
-  common::slideOntoPlate(bin2_front, kBinIn[1], 1.0f);
-  touchManageAfter(2.1f);
-  germs_tapped = kBinsCalled;
+  endStage({.writes = {{&germs_tapped, kBinsCalled}},
+            .loop = &bee_sound,
+            .own = [this] { writeLater(&fridge_state, OldItemWaits, 0.5f); },
+            .in = {{{bin1_back}, common::plateIn(kBinIn[0]), 1.0f},
+                   {{bin1_front}, common::ontoPlate(kBinIn[0]), 1.0f},
+                   {{bin2_back, bin2_front}, common::ontoPlate(kBinIn[1]), 1.0f}},
+            .later = {{ENGINE_SEL(TollivanFrame::touch_manage), 2.1f}}});
 }
 
 // An old item is picked without a click or the lock.
 void K::pickOldItem(Vec2 p) {
   for (int j = 1; j <= 5; ++j) {
     for (int bin = 1; bin <= 2; ++bin) {
-      Sprite* item = (bin == 1 ? bin1_items : bin2_items)[j];
+      const BinParts parts = binParts(bin);
+      Sprite* item = parts.items[j];
       if (!hits(item, p) || item->getOpacity() != kObjectWaits) continue;
       hideHint();
-      (bin == 1 ? bin_home_a : bin_home_b) = item->getPosition();
-      (bin == 1 ? bin_pick_a : bin_pick_b) = j;
+      parts.home = item->getPosition();
+      parts.pick = j;
       item->setOpacity(kObjectHeld);
       wobbleBin(bin);
       fridge_state = OldItemHeld;
@@ -316,20 +327,8 @@ void K::pickOldItem(Vec2 p) {
 
 // ---- fridge: spray, sponge and the new items ----
 
-void K::pickFridgeSpray(Vec2 p) {
-  if (pickRubTool(p, spray_tool, Sprites{fridge_rings}.subspan(1, 8),
-                  Sprites{fridge_drops}.subspan(1, 8), notYetWet, spray_sound, "cleaningSpray.mp3"))
-    fridge_clean_state = FridgeSpraying;
-}
-
-void K::pickFridgeSponge(Vec2 p) {
-  if (pickRubTool(p, sponge_tool, Sprites{fridge_rings}.subspan(1, 8),
-                  Sprites{fridge_dusts}.subspan(1, 8), stillDirty, sponge_sound, "sponge.mp3"))
-    fridge_clean_state = FridgeSponging;
-}
-
 void K::pickFruit(Vec2 p) {
-  for (int m = 1; m <= 9; ++m) {
+  for (int m = 1; m <= kFruits; ++m) {
     Sprite* fruit = fruit_items[m];
     if (!hits(fruit, p) || fruit->getOpacity() != kFruitReady) continue;
     pick();
@@ -343,6 +342,7 @@ void K::pickFruit(Vec2 p) {
 
 // ---- stove ----
 
+// The stove's plate in with the towel, and the bar (for the stove and again for the burner).
 void K::bringStoveTowel() {
   towel_thumb->setLocalZOrder(7);
   tool_plate->setLocalZOrder(6);
@@ -357,14 +357,10 @@ void K::bringStoveTowel() {
 void K::tapStove(Vec2 p) {
   if (!hits(stove, p)) return;
   pick(false);
-  scheduleOnce(ENGINE_SEL(K::stove_popup_open), 0.1f);
-  touchManageAfter(2.7f);
-  stove_state = StoveTowelWaits;
-}
-
-void K::pickStoveTowel(Vec2 p) {
-  if (!pickThumbTool(p, towel_thumb, towel_in_use, towel_sound, "towel_use.mp3")) return;
-  stove_state = stove_state == StoveTowelWaits ? StoveWiping : BurnerWiping;
+  endStage({.next = StoveTowelWaits,
+            .state = &stove_state,
+            .later = {{ENGINE_SEL(K::stove_popup_open), 0.1f},
+                      {ENGINE_SEL(TollivanFrame::touch_manage), 2.7f}}});
 }
 
 void K::pickCrackPipe(Vec2 p) {
@@ -378,13 +374,14 @@ void K::choosePipe(Vec2 p) {
   while (j <= 5 && !hits(pipe_choices[j], p)) ++j;
   if (j > 5) return;
   pick(false);
-  pipe_choice = j;
   swayHint({533.63f, 146.4f}, {616.56f, 164.4f}, 0.5f);
   new_pipe->setTexture(numbered("pipe_%d.png", j));
   new_pipe->setVisible(true);
-  appreciateAfter(0.1f);
-  scheduleOnce(ENGINE_SEL(K::select_pipe_popup_close), 0.6f);
-  stove_state = KnobOffWaits;
+  endStage({.next = KnobOffWaits,
+            .state = &stove_state,
+            .writes = {{&pipe_choice, j}},
+            .later = {{ENGINE_SEL(FramedActivity::appreciate_sound), 0.1f},
+                      {ENGINE_SEL(K::select_pipe_popup_close), 0.6f}}});
 }
 
 void K::takeKnobOff(Vec2 p) {
@@ -392,31 +389,30 @@ void K::takeKnobOff(Vec2 p) {
   pick();
   pathHintAfter({843.72f, 120.0f}, {555.27f, 136.8f}, 2.0f);
   stove_button->runAction(jumpTo(0.5f, kKnobOff, 50.0f, 1));
-  appreciateAfter(0.1f);
-  plate_.slideIn(1.0f, kStovePlate);
-  screwdriver_thumb->setLocalZOrder(7);
-  screwdriver_in_use->setLocalZOrder(7);
-  common::slideOntoPlate(screwdriver_thumb, {903.21f, 129.6f}, 1.0f);
-  common::slideOntoPlate(screwdriver_in_use, {890.59f, 147.6f}, 1.0f);
-  touchManageAfter(2.1f);
-  stove_state = ScrewdriverWaits;
-}
-
-void K::pickScrewdriver(Vec2 p) {
-  if (!pickThumbTool(p, screwdriver_thumb, screwdriver_in_use, screw_sound, "Screw_Fitting.mp3"))
-    return;
-  stove_state = Screwing;
+  endStage({.next = ScrewdriverWaits,
+            .state = &stove_state,
+            .own =
+                [this] {
+                  screwdriver_thumb->setLocalZOrder(7);
+                  screwdriver_in_use->setLocalZOrder(7);
+                },
+            .in = {{{tool_plate}, common::plateIn(kStovePlate), 1.0f},
+                   {{screwdriver_thumb}, common::ontoPlate({903.21f, 129.6f}), 1.0f},
+                   {{screwdriver_in_use}, common::ontoPlate(kScrewdriverOnPlate), 1.0f}},
+            .later = {{ENGINE_SEL(FramedActivity::appreciate_sound), 0.1f},
+                      {ENGINE_SEL(TollivanFrame::touch_manage), 2.1f}}});
 }
 
 void K::putKnobBack(Vec2 p) {
   if (!hits(stove_button, p)) return;
   pick();
   swayHint({196.51f, 267.6f}, {264.11f, 280.8f}, 0.5f);
-  stove_button->runAction(jumpTo(0.5f, kKnobBack, 50.0f, 1));
-  stove_button->setTexture("stobe_button_2.png");
-  appreciateAfter(0.4f);
-  touchManageAfter(0.6f);
-  stove_state = BurnerWaits;
+  endStage({.next = BurnerWaits,
+            .state = &stove_state,
+            .out = {{{stove_button}, jumpTo(0.5f, kKnobBack, 50.0f, 1)}},
+            .own = [this] { stove_button->setTexture("stobe_button_2.png"); },
+            .later = {{ENGINE_SEL(FramedActivity::appreciate_sound), 0.4f},
+                      {ENGINE_SEL(TollivanFrame::touch_manage), 0.6f}}});
 }
 
 void K::tapBurner(Vec2 p) {
@@ -426,14 +422,14 @@ void K::tapBurner(Vec2 p) {
   stove_state = BurnerTowelWaits;
 }
 
+// The remover taken: a spinning ring on each hole still dirty.
 void K::pickRemover(Vec2 p) {
-  if (!pickThumbTool(p, remover_thumb, remover_in_use, cotton_sound, "cotton.mp3")) return;
-  for (int k = 1; k <= 5; ++k) {
-    if (burner_hole_dusts[k]->getOpacity() <= 10) continue;
+  if (!pickToolFor(&stove_state, p)) return;
+  for (int k = 1; k <= kBurnerHoles; ++k) {
+    if (!stillDirty(burner_hole_dusts[k]->getOpacity())) continue;
     burner_rings[k]->setVisible(true);
     burner_rings[k]->runAction(repeatForever(rotateTo(2.0f, -720.0f)));
   }
-  stove_state = HolesCleaning;
 }
 
 void K::openBurner() {
@@ -444,13 +440,10 @@ void K::openBurner() {
   playOnce("pop_up_open.mp3");
   grow(pipe_panel, {512.0f, 384.0f});
   grow(burner, {512.0f, 384.0f});
-  for (int k = 1; k <= 2; ++k) grow(burner_dusts[k], kBurnerDustsOpen[k - 1]);
-  for (int k = 1; k <= 5; ++k) grow(burner_hole_dusts[k], kBurnerHolesOpen[k - 1]);
-  for (int k = 1; k <= 5; ++k)
+  for (int k = 1; k <= kBurnerDusts; ++k) grow(burner_dusts[k], kBurnerDustsOpen[k - 1]);
+  for (int k = 1; k <= kBurnerHoles; ++k) grow(burner_hole_dusts[k], kBurnerHolesOpen[k - 1]);
+  for (int k = 1; k <= kBurnerHoles; ++k)
     burner_rings[k]->runAction(spawn(moveTo(1.0f, kBurnerHolesOpen[k - 1]), scaleTo(1.0f, 0.7f)));
-  plate_.slideIn(1.5f, kStovePlate);
-  common::slideOntoPlate(towel_thumb, kStoveTowel, 1.5f);
-  common::slideOntoPlate(towel_in_use, kStoveTowel, 1.5f);
-  barComes(1.5f);
+  bringStoveTowel();
   touchManageAfter(2.6f);
 }

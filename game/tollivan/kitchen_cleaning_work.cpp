@@ -1,5 +1,6 @@
 // The kitchen's touch-moved work (drags, rubs, drops) and touch-ended releases (the thing in hand
-// back where it was picked, the step back to its waiting value; nothing done is undone).
+// back where it was picked, the step back to its waiting value; nothing done is undone), from the
+// table to the fridge; the stove's are in kitchen_cleaning_stove.cpp.
 #include <initializer_list>
 #include <utility>
 
@@ -67,20 +68,48 @@ void K::finishSpot(const char* plist, Vec2 at, float scale) {
   appreciateAfter(0.1f);
 }
 
-// Home move of a tool that stays shown: after 1 s to its plate spot with the return sound, then out.
-void K::toolHome(engine::Node* tool, Vec2 plateSpot, Vec2 parked) {
-  tool->runAction(toolHomeAction(plateSpot, parked));
+// The bar's exit as a stage end's first move: after 1 s out with its sound (ahead of a tool's
+// return sound in the same frame), emptied once out; `barFull` sets it at 100 meanwhile.
+common::NodeMove K::barOut() {
+  return {{bar_.panel()},
+          sequence(common::slideWithSound(kBarParked, 0.5f, "tool_fly_back.mp3", 1.0f, true),
+                   call([this] { bar_.empty(); }))};
 }
 
-// A stove stage's end: the bar full and away, the tool in use home, the plate out after 2 s, the
-// thumb shown and taken out.
-void K::stageToolsLeave(engine::Node* inUse, Vec2 plateSpot, Vec2 parked, engine::Node* thumb,
-                        Vec2 thumbParked) {
-  barLeaves();
+void K::barFull() {
+  if (bar_.bar()) bar_.bar()->setPercentage(100.0f);
+}
+
+// The plate shown again under the tool going home, the bar at 100 as it leaves.
+void K::plateShownBarFull() {
+  barFull();
   tool_plate->setVisible(true);
-  common::toolLeavesPlate(inUse, plateSpot, 0.5f, parked);
-  plate_.slideOut(2.0f);
-  common::thumbLeavesPlate(thumb, 1.0f, 1.0f, thumbParked);
+}
+
+// A thumb tool's stage end: the bar out, the tool in use to its spot on the plate
+// after 0.5 s and off, the plate out after 2 s, the thumb shown at 1 s and off 1 s later.
+std::vector<common::NodeMove> K::thumbToolLeaves(const ThumbLeaves& tool) {
+  return {barOut(),
+          {{tool.inUse}, common::toolOffPlate(tool.spot, tool.parked), 0.5f},
+          {{tool_plate}, common::plateOut(kPlateParked), 2.0f},
+          {{tool.thumb}, common::thumbOffPlate(1.0f, tool.thumbParked), 1.0f}};
+}
+
+// A tool that stays shown leaving at its stage's end: the bar out, the tool home, its plate out
+// after 2 s.
+std::vector<common::NodeMove> K::toolHomePlateOut(engine::Node* tool, Vec2 spot, Vec2 parked,
+                                                  const common::ToolPlate& plate) {
+  return {barOut(),
+          {{tool}, toolHomeAction(spot, parked)},
+          {{plate.node}, common::plateOut(plate.parked), 2.0f}};
+}
+
+std::vector<common::NodeMove> K::sprayLeaves() {
+  return toolHomePlateOut(spray_tool, kSprayOnPlate, {1500.0f, 205.2f}, plate_);
+}
+
+std::vector<common::NodeMove> K::spongeLeaves() {
+  return toolHomePlateOut(sponge_tool, kSpongeOnPlate, kSpongeParked, plate_);
 }
 
 // ---- table ----
@@ -91,41 +120,51 @@ void K::dragTableObject(Vec2 p) {
   Sprite* object = table_objects[k];
   object->setPosition(p);
   object->setLocalZOrder(5);
-  if (meets(object, shelf_shadows[k]) && object->getOpacity() == kObjectHeld) {
-    ++table_placed;
-    playOnce("pop_up_open.mp3");
-    const Vec2 shelf = shelf_shadows[k]->getPosition();
-    object->setOpacity(kObjectPut);
-    object->runAction(
-        sequence(spawn(jumpTo(0.5f, shelf, 100.0f, 1), scaleTo(0.5f, 0.0f)), hide()));
-    shelf_objects[k]->runAction(delayed(0.5f, show()));
-    shelf_shadows[k]->runAction(delayed(0.5f, hide()));
-    table_state = TableClosed;
-    writeLater(&table_state, TableWaits, 1.0f);
-    touchManageAfter(0.6f);
-    if (auto* tick = common::spawnParticle(this, "okicon.plist", shelf, 1.0f, 0)) {
-      tick->setDuration(0.5f);
-      tick->setVisible(false);
-      tick->runAction(delayed(0.5f, show()));
-    }
-    playLater("coloring_selected.mp3", 0.5f);
-    appreciateAfter(0.5f);
-    if (k != 6) scheduleOnce(ENGINE_SEL(K::table_object_scalling), 3.0f);
+  if (meets(object, shelf_shadows[k]) && object->getOpacity() == kObjectHeld) putOnShelf(k);
+  if (table_placed == kTableObjects) endTable();
+}
+
+// An object jumps onto its shelf place; the next one waits a second later.
+void K::putOnShelf(int k) {
+  Sprite* object = table_objects[k];
+  ++table_placed;
+  playOnce("pop_up_open.mp3");
+  const Vec2 shelf = shelf_shadows[k]->getPosition();
+  object->setOpacity(kObjectPut);
+  object->runAction(sequence(spawn(jumpTo(0.5f, shelf, 100.0f, 1), scaleTo(0.5f, 0.0f)), hide()));
+  shelf_objects[k]->runAction(delayed(0.5f, show()));
+  shelf_shadows[k]->runAction(delayed(0.5f, hide()));
+  table_state = TableClosed;
+  writeLater(&table_state, TableWaits, 1.0f);
+  touchManageAfter(0.6f);
+  if (auto* tick = common::spawnParticle(this, "okicon.plist", shelf, 1.0f, 0)) {
+    tick->setDuration(0.5f);
+    tick->setVisible(false);
+    tick->runAction(delayed(0.5f, show()));
   }
-  if (table_placed != 6) return;
-  // The table is tidy: the main cleaning's plate, spray and bar come in.
-  table_placed = 7;
+  playLater("coloring_selected.mp3", 0.5f);
+  appreciateAfter(0.5f);
+  if (k != kTableObjects) scheduleOnce(ENGINE_SEL(K::table_object_scalling), 3.0f);
+}
+
+// The table is tidy: the main cleaning's plate, spray and bar come in.
+void K::endTable() {
   hideHint();
   hintFrom_ = kCleaningSteps[0].hint.from;
   hintTo_ = kCleaningSteps[0].hint.to;
   handPointerAfter(0.5f);
   handPointerAfter(1.5f);
-  plate_.slideIn(0.5f, kPlate);
-  common::slideOntoPlate(spray_tool, kSprayOnPlate, 0.5f);
-  barComes(0.5f);
-  writeLater(&table_state, TableClosed, 1.0f);  // after the placing's reset: 2 stays
-  cleaning_state = SprayWaits;
-  touchManageAfter(1.6f);
+  endStage({.next = SprayWaits,
+            .state = &cleaning_state,
+            .writes = {{&table_placed, kTableTidy}},
+            .own =
+                [this] {
+                  barComes(0.5f);
+                  writeLater(&table_state, TableClosed, 1.0f);  // after the placing's reset
+                },
+            .in = {{{tool_plate}, common::plateIn(kPlate), 0.5f},
+                   {{spray_tool}, common::ontoPlate(kSprayOnPlate), 0.5f}},
+            .later = {{ENGINE_SEL(TollivanFrame::touch_manage), 1.6f}}});
 }
 
 void K::releaseTableObject(Vec2) {
@@ -133,7 +172,7 @@ void K::releaseTableObject(Vec2) {
   Sprite* object = table_objects[table_pick];
   releaseHint({328.11f, 192.0f}, {255.10f, 439.2f}, table_placed == 0);
   returnTo(object, table_home);
-  object->setOpacity(255);
+  object->setOpacity(kObjectWaits);
   shelf_shadows[table_pick]->setVisible(false);
   runAction(delayed(0.5f, call([object] { object->setLocalZOrder(0); })));
   scheduleOnce(ENGINE_SEL(K::table_object_scalling), 3.0f);
@@ -149,91 +188,116 @@ std::span<Sprite* const> fromOne(std::span<Sprite* const> spots, size_t n) {
 }
 }  // namespace
 
-K::Sprites K::cleaningRings() const {
-  const bool wall = cleaning_state >= WallSpraying;
-  return wall ? fromOne(wall_rings, 5) : fromOne(platform_rings, 6);
+// What each working state's tool rubs: the spray wets the spots and, on the foam, rinses it off;
+// the sponge foams; the towel and the brush wipe the dirt. A finished spot sparkles where its
+// drop (or the wall's foam) stands.
+std::array<K::CleaningWork, 7> K::cleaningWorks() {
+  const Sprites platformRings = fromOne(platform_rings, 6);
+  const Sprites wallRings = fromOne(wall_rings, 5);
+  const Sprites platformDrops = fromOne(platform_drops, 6);
+  const Sprites platformBubbles = fromOne(platform_bubbles, 6);
+  const Sprites platformDirts = fromOne(platform_dirts, 6);
+  const Sprites wallDrops = fromOne(wall_drops, 5);
+  const Sprites wallBubbles = fromOne(wall_bubbles, 5);
+  const Sprites wallDirts = fromOne(wall_dirts, 5);
+  const SpotRub platformUp{1, kPlatformShare}, platformDown{-1, kPlatformShare};
+  const SpotRub wallUp{1, kWallShare}, wallDown{-1, kWallShare};
+  return {{
+      {Spraying, platformDrops, platformRings, platformDrops, &platform_sprayed, platformUp, 0.5f},
+      {Sponging, platformBubbles, platformRings, platformDrops, &platform_sponged, platformUp},
+      {Rinsing, platformBubbles, platformRings, platformDrops, &platform_rinsed, platformDown},
+      {Wiping, platformDirts, platformRings, platformDirts, &platform_dried, platformDown},
+      {WallSpraying, wallDrops, wallRings, wallDrops, &wall_sprayed, wallUp, 0.5f},
+      {WallSponging, wallBubbles, wallRings, wallBubbles, &wall_sponged, wallUp},
+      {Brushing, wallDirts, wallRings, wallDirts, &wall_brushed, wallDown},
+  }};
 }
 
-void K::endCleaningStepAt(int finished) {
-  if (finished == (cleaning_state >= WallSpraying ? 5 : 6)) endCleaningStep();
+K::CleaningWork K::workAtHand() {
+  for (const CleaningWork& work : cleaningWorks())
+    if (work.working == cleaning_state) return work;
+  return cleaningWorks()[0];
+}
+
+K::Sprites K::cleaningRings() { return workAtHand().rings; }
+
+// A finished spot of the step at work: counted, its ring off, its sparkle. The step ends with its
+// last spot.
+void K::cleaningSpotDone(const CleaningWork& work, size_t k, const char* plist) {
+  work.rings[k]->setVisible(false);
+  ++*work.finished;
+  finishSpot(plist, work.sparkleAt[k]->getPosition(), work.sparkleScale);
+}
+
+void K::endCleaningStepAt(const CleaningWork& work) {
+  if (*work.finished == int(work.spots.size())) endCleaningStep();
 }
 
 void K::workSpray(Vec2 p) {
-  const bool wall = cleaning_state == WallSpraying;
+  const CleaningWork work = workAtHand();
+  sprayOn(work, p);
+  endCleaningStepAt(work);
+}
+
+// The spray at work on its spots (the main cleaning's or the fridge's): shown spraying while it
+// wets a spot, each finished one counted with its sparkle.
+void K::sprayOn(const CleaningWork& work, Vec2 p) {
   spray_tool->setPosition(p);
   spray_in_use->setPosition(p);
   tool_tip->setPosition(p + kSprayTip);
-  const SpotRub row{cleaning_state == Rinsing ? -1 : 1, wall ? kWallShare : kPlatformShare};
-  const common::SpotRubResult rub =
-      common::rubSpots(tool_tip,
-                       cleaning_state == Spraying  ? fromOne(platform_drops, 6)
-                       : cleaning_state == Rinsing ? fromOne(platform_bubbles, 6)
-                                                   : fromOne(wall_drops, 5),
-                       row, bar_.bar());
+  const common::SpotRubResult rub = common::rubSpots(tool_tip, work.spots, work.rub, bar_.bar());
   if (!rub.rubbed.empty()) {
     spray_tool->setVisible(false);
     spray_in_use->setVisible(true);
     spray_particle->setVisible(true);
     spray_sound.resume();
   }
-  int& finished = cleaning_state == Spraying  ? platform_sprayed
-                  : cleaning_state == Rinsing ? platform_rinsed
-                                              : wall_sprayed;
   for (size_t k : rub.done) {
-    cleaningRings()[k]->setVisible(false);
-    ++finished;
     spray_particle->setVisible(false);
     spray_in_use->setVisible(false);
     spray_tool->setVisible(true);
-    const Vec2 at = (wall ? wall_drops[k + 1] : platform_drops[k + 1])->getPosition();
-    finishSpot("Back_Level_Button.plist", at, cleaning_state == Rinsing ? 1.0f : 0.5f);
+    cleaningSpotDone(work, k, "Back_Level_Button.plist");
   }
-  endCleaningStepAt(finished);
 }
 
 void K::workSponge(Vec2 p) {
-  const bool wall = cleaning_state == WallSponging;
   sponge_tool->setPosition(p);
+  const CleaningWork work = workAtHand();
   const common::SpotRubResult rub =
-      common::rubSpots(sponge_tool, wall ? fromOne(wall_bubbles, 5) : fromOne(platform_bubbles, 6),
-                       SpotRub{1, wall ? kWallShare : kPlatformShare}, bar_.bar());
+      common::rubSpots(sponge_tool, work.spots, work.rub, bar_.bar());
   if (!rub.rubbed.empty()) {
     sponge_particle->setVisible(true);
     sponge_sound.resume();
   }
-  int& finished = wall ? wall_sponged : platform_sponged;
   for (size_t k : rub.done) {
-    cleaningRings()[k]->setVisible(false);
-    ++finished;
     sponge_sound.pause();
-    const Vec2 at = (wall ? wall_bubbles[k + 1] : platform_drops[k + 1])->getPosition();
-    finishSpot("Back_Level_Button.plist", at, 1.0f);
+    cleaningSpotDone(work, k, "Back_Level_Button.plist");
   }
-  endCleaningStepAt(finished);
+  endCleaningStepAt(work);
 }
 
 void K::workTowel(Vec2 p) {
   towel_in_use->setPosition(p);
-  const common::SpotRubResult rub = common::rubSpots(
-      towel_in_use, fromOne(platform_dirts, 6), SpotRub{-1, kPlatformShare}, bar_.bar());
+  const CleaningWork work = workAtHand();
+  const common::SpotRubResult rub =
+      common::rubSpots(towel_in_use, work.spots, work.rub, bar_.bar());
   if (!rub.rubbed.empty()) towel_sound.resume();
   for (size_t k : rub.rubbed) {
     Sprite* drop = platform_drops[k + 1];
     drop->setOpacity(uint8_t(std::max(0, drop->getOpacity() - 1)));
   }
   for (size_t k : rub.done) {
-    ++platform_dried;
     towel_sound.pause();
-    finishSpot("okicon.plist", platform_dirts[k + 1]->getPosition(), 1.0f);
+    cleaningSpotDone(work, k, "okicon.plist");  // its ring is off already
   }
-  endCleaningStepAt(platform_dried);
+  endCleaningStepAt(work);
 }
 
 void K::workBrush(Vec2 p) {
   brush_in_use->setPosition(p);
   tool_tip->setPosition(p + kBrushTip);
-  const common::SpotRubResult rub =
-      common::rubSpots(tool_tip, fromOne(wall_dirts, 5), SpotRub{-1, kWallShare}, bar_.bar());
+  const CleaningWork work = workAtHand();
+  const common::SpotRubResult rub = common::rubSpots(tool_tip, work.spots, work.rub, bar_.bar());
   if (!rub.rubbed.empty()) {
     brush_particle->setVisible(true);
     brush_sound.resume();
@@ -243,11 +307,10 @@ void K::workBrush(Vec2 p) {
       s->setOpacity(uint8_t(std::max(0, s->getOpacity() - 1)));
   for (size_t k : rub.done) {
     brush_particle->setVisible(false);
-    ++wall_brushed;
     brush_sound.pause();
-    finishSpot("okicon.plist", wall_dirts[k + 1]->getPosition(), 1.0f);
+    cleaningSpotDone(work, k, "okicon.plist");  // its ring is off already
   }
-  endCleaningStepAt(wall_brushed);
+  endCleaningStepAt(work);
 }
 
 // The end of a main step: the bar full and away, the tool home, the plate out and (but after the
@@ -260,12 +323,6 @@ void K::endCleaningStep() {
     hintTo_ = next->hint.to;
     handPointerAfter(4.0f);
   }
-  if (done == Spraying || done == Rinsing || done == WallSpraying) {
-    spray_in_use->setPosition(kOffScreen);
-    spray_tool->setVisible(true);
-  }
-  tool_plate->setVisible(true);
-  barLeaves();
   for (const auto& [working, end] : cleaningStepEnds())
     if (working == done) endStage(end);
 }
@@ -273,66 +330,73 @@ void K::endCleaningStep() {
 // The main steps' ends, by the working state they end.
 std::vector<std::pair<int, common::StageEnd>> K::cleaningStepEnds() {
   using common::NodeMove;
-  const Sprites platform = Sprites{platform_dirts}.subspan(1, 6);
-  const Sprites platformDrops = Sprites{platform_drops}.subspan(1, 6);
-  const Sprites wall = Sprites{wall_dirts}.subspan(1, 5);
-  const NodeMove plateOut{{tool_plate}, common::plateOut(kPlateParked), 2.0f};
-  const NodeMove plateIn{{tool_plate}, common::plateIn(kPlate), 3.0f};
-  const NodeMove sprayHome{{spray_tool}, toolHomeAction(kSprayOnPlate, {1500.0f, 205.2f})};
-  const NodeMove spongeHome{{sponge_tool}, toolHomeAction(kSpongeOnPlate, kSpongeParked)};
   const NodeMove sprayIn{{spray_tool}, common::ontoPlate(kSprayOnPlate), 3.0f};
   const NodeMove spongeIn{{sponge_tool}, common::ontoPlate(kSpongeOnPlate), 3.0f};
   const NodeMove towelIn{{towel_thumb, towel_in_use}, common::ontoPlate(kTowelOnPlate), 3.0f};
   const NodeMove brushIn{{brush_thumb, brush_in_use}, common::ontoPlate(kBrushOnPlate), 3.0f};
-  auto barIn = [this] { barComes(3.0f); };
-  auto end = [&](int working, common::NodeList hide, common::LoopSound& loop,
-                 std::vector<NodeMove> out, std::vector<NodeMove> in,
-                 std::vector<common::OpacityMark> marks = {}) {
-    out.push_back(plateOut);
-    in.insert(in.begin(), plateIn);
-    return std::pair{working, common::StageEnd{
-                                  .next = stepAtWork(working).next,
-                                  .state = &cleaning_state,
-                                  .marks = std::move(marks),
-                                  .hide = std::move(hide),
-                                  .loop = &loop,
-                                  .out = std::move(out),
-                                  .own = barIn,
-                                  .in = std::move(in),
-                                  .later = {{ENGINE_SEL(TollivanFrame::touch_manage), 4.1f}},
-                              }};
+  // The spray's ends also show its waiting picture again.
+  auto sprayEnd = [this](int working, const NodeMove& nextTool) {
+    return cleaningEnd(working, {spray_in_use}, spray_sound, sprayLeaves(), nextTool, {},
+                       [this] { sprayShownAgain(); });
   };
-  std::vector<std::pair<int, common::StageEnd>> ends{
-      end(Spraying, {spray_in_use}, spray_sound, {sprayHome}, {spongeIn}),
-      end(Sponging, {sponge_particle}, sponge_sound, {spongeHome}, {sprayIn}),
-      end(Rinsing, {spray_in_use}, spray_sound, {sprayHome}, {towelIn}),
-      end(Wiping, {}, towel_sound,
-          {{{towel_in_use}, common::toolOffPlate(kTowelOnPlate, kTowelParked), 0.5f},
-           {{towel_thumb}, common::thumbOffPlate(1.0f, {1500.0f, 205.2f}), 1.0f}},
-          {sprayIn}, {{common::nodes(platform, platformDrops), 0}}),
-      end(WallSpraying, {spray_in_use}, spray_sound, {sprayHome}, {spongeIn}),
-      end(WallSponging, {sponge_particle}, sponge_sound, {spongeHome}, {brushIn}),
-      end(Brushing, {brush_particle}, brush_sound,
-          {{{brush_in_use}, common::toolOffPlate(brush_thumb->getPosition(), {1500.0f, 150.0f}),
-            0.5f},
-           {{brush_thumb}, common::thumbOffPlate(1.0f, kBrushParked), 1.0f}},
-          {}, {{common::nodes(wall, Sprites{wall_drops}.subspan(1, 5),
-                              Sprites{wall_bubbles}.subspan(1, 5)), 0}}),
+  const common::NodeList platformWiped =
+      common::nodes(fromOne(platform_dirts, 6), fromOne(platform_drops, 6));
+  return {
+      {Spraying, sprayEnd(Spraying, spongeIn)},
+      {Sponging, cleaningEnd(Sponging, {sponge_particle}, sponge_sound, spongeLeaves(), sprayIn)},
+      {Rinsing, sprayEnd(Rinsing, towelIn)},
+      {Wiping, cleaningEnd(Wiping, {}, towel_sound,
+                           thumbToolLeaves({towel_in_use, kTowelOnPlate, kTowelParked,
+                                            towel_thumb, {1500.0f, 205.2f}}),
+                           sprayIn, {{platformWiped, 0}})},
+      {WallSpraying, sprayEnd(WallSpraying, spongeIn)},
+      {WallSponging,
+       cleaningEnd(WallSponging, {sponge_particle}, sponge_sound, spongeLeaves(), brushIn)},
+      {Brushing, brushEnd()},
   };
-  // After the brush no plate comes back: the basin waits, with its sway hint.
-  common::StageEnd& last = ends.back().second;
-  last.writes = {{&basin_state, BasinWaits}};
-  last.in.clear();
-  last.own = [this] { swayHint({46.87f, 350.4f}, {31.55f, 350.4f}, 4.0f); };
-  return ends;
 }
 
-// The plate back 3 s after a step's end with the next tools (and the bar).
-void K::nextToolsCome(Vec2 plate, std::initializer_list<std::pair<engine::Node*, Vec2>> tools,
-                      bool bar) {
-  plate_.slideIn(3.0f, plate);
-  for (const auto& [tool, at] : tools) common::slideOntoPlate(tool, at, 3.0f);
-  if (bar) barComes(3.0f);
+// A main step's end: its next state, the marks it leaves, its particle or tool in use hidden, the
+// rub loop stopped, the tool out, the plate back 3 s later with the next tool and the bar, the
+// touch lock cleared at 4.1 s. `first` is the tool's own part, ahead of the bar's.
+common::StageEnd K::cleaningEnd(int working, common::NodeList hide, common::LoopSound& loop,
+                                std::vector<common::NodeMove> out, common::NodeMove nextTool,
+                                std::vector<common::OpacityMark> marks,
+                                std::function<void()> first) {
+  return {.next = stepAtWork(working).next,
+          .state = &cleaning_state,
+          .marks = std::move(marks),
+          .hide = std::move(hide),
+          .loop = &loop,
+          .out = std::move(out),
+          .own =
+              [this, first] {
+                if (first) first();
+                plateShownBarFull();
+                barComes(3.0f);
+              },
+          .in = {{{tool_plate}, common::plateIn(kPlate), 3.0f}, std::move(nextTool)},
+          .later = {{ENGINE_SEL(TollivanFrame::touch_manage), 4.1f}}};
+}
+
+// After the brush no plate comes back: the basin waits, with its sway hint.
+common::StageEnd K::brushEnd() {
+  return {.next = stepAtWork(Brushing).next,
+          .state = &cleaning_state,
+          .writes = {{&basin_state, BasinWaits}},
+          .marks = {{common::nodes(fromOne(wall_dirts, 5), fromOne(wall_drops, 5),
+                                   fromOne(wall_bubbles, 5)),
+                     0}},
+          .hide = {brush_particle},
+          .loop = &brush_sound,
+          .out = thumbToolLeaves({brush_in_use, brush_thumb->getPosition(), {1500.0f, 150.0f},
+                                  brush_thumb, kBrushParked}),
+          .own =
+              [this] {
+                plateShownBarFull();
+                swayHint({46.87f, 350.4f}, {31.55f, 350.4f}, 4.0f);
+              },
+          .later = {{ENGINE_SEL(TollivanFrame::touch_manage), 4.1f}}};
 }
 
 // ---- releases: the shared part ----
@@ -367,14 +431,6 @@ void K::cleaningToolBack(bool ringsOff) {
   tool_plate->setVisible(true);
 }
 
-void K::cleaningToolTaken() {
-  for (const CleaningStep& step : kCleaningSteps)
-    if (step.waits == cleaning_state) {
-      cleaning_state = step.working;
-      return;
-    }
-}
-
 void K::cleaningStepWaits() { cleaning_state = stepAtWork(cleaning_state).waits; }
 
 // The spray in hand back on the plate, shown as it waits there.
@@ -393,6 +449,14 @@ void K::spongeBack() {
   tool_plate->setVisible(true);
   sponge_particle->setVisible(false);
   returnTo(sponge_tool, kSpongeOnPlate);
+}
+
+// The towel in hand back to its spot on the plate, its thumb shown as it lands.
+void K::towelBack(Vec2 plateSpot) {
+  towel_sound.stop();
+  tool_plate->setVisible(true);
+  returnTo(towel_in_use, plateSpot, true);
+  towel_thumb->runAction(delayed(0.5f, show()));
 }
 
 void K::releaseSpray(Vec2) {
@@ -451,15 +515,17 @@ void K::pourGel(Vec2 p) {
                }),
                delay(0.5f)),
       3));
-  bottle->runAction(sequence(delay(5.0f), spawn(rotateTo(0.5f, 0.0f), moveTo(0.5f, kGelOnPlate)),
-                             delay(0.5f), easedTo(0.5f, {1500.0f, 464.8f})));
-  basin_tool_plate->runAction(sequence(
-      delay(5.0f), show(),
-      common::slideWithSound({1500.0f, 376.0f}, 0.5f, "tool_fly_back.mp3", 1.0f, true)));
-  appreciateAfter(5.0f);
-  touchManageAfter(6.6f);
-  basin_bubble_particle->runAction(delayed(3.0f, show()));
-  basin_state = DishWaits;
+  // Once poured the bottle goes home and out with the basin's plate; the bubbles rise.
+  endStage({.next = DishWaits,
+            .state = &basin_state,
+            .out = {{{gel_bottle},
+                     sequence(spawn(rotateTo(0.5f, 0.0f), moveTo(0.5f, kGelOnPlate)), delay(0.5f),
+                              easedTo(0.5f, {1500.0f, 464.8f})),
+                     5.0f},
+                    {{basin_tool_plate}, plateShownThenOut(basin_plate_.parked), 5.0f}},
+            .in = {{{basin_bubble_particle}, show(), 3.0f}},
+            .later = {{ENGINE_SEL(FramedActivity::appreciate_sound), 5.0f},
+                      {ENGINE_SEL(TollivanFrame::touch_manage), 6.6f}}});
 }
 
 void K::dropDish(Vec2 p) {
@@ -496,23 +562,31 @@ void K::scrubDish(Vec2 p) {
   if (barPercent() >= 95.0f) endScrub();
 }
 
+// A dish scrubbed: the sponge home and the basin's plate out; the dish waits to be rinsed.
 void K::endScrub() {
-  if (basin_sponge_passes == 0) {
-    hideHint();
-    hintFrom_ = {46.87f, 350.4f};
-    hintTo_ = {31.55f, 350.4f};
-    swayHint({458.82f, 108.0f}, {416.45f, 106.8f}, 2.5f);
-  }
-  ++basin_sponge_passes;
-  basin_sponge_particle->setVisible(false);
-  sponge_sound.stop();
-  finishSpot("Back_Level_Button.plist", dishes[dish_pick]->getPosition(), 1.0f);
-  basin_tool_plate->setVisible(true);
-  barLeaves();
-  basin_plate_.slideOut(2.0f);
-  toolHome(basin_sponge, kDishSpongeOnPlate, {1500.0f, 447.6f});
-  touchManageAfter(2.6f);
-  basin_state = RinseDishWaits;
+  endStage({.next = RinseDishWaits,
+            .state = &basin_state,
+            .hide = {basin_sponge_particle},
+            .loop = &sponge_sound,
+            .out = toolHomePlateOut(basin_sponge, kDishSpongeOnPlate, {1500.0f, 447.6f},
+                                    basin_plate_),
+            .own =
+                [this] {
+                  scrubbedOnce();
+                  finishSpot("Back_Level_Button.plist", dishes[dish_pick]->getPosition(), 1.0f);
+                  barFull();
+                  basin_tool_plate->setVisible(true);
+                },
+            .later = {{ENGINE_SEL(TollivanFrame::touch_manage), 2.6f}}});
+}
+
+// The first scrub's sway hint at the dish to rinse (later ones have learnt it).
+void K::scrubbedOnce() {
+  if (basin_sponge_passes++ > 0) return;
+  hideHint();
+  hintFrom_ = {46.87f, 350.4f};
+  hintTo_ = {31.55f, 350.4f};
+  swayHint({458.82f, 108.0f}, {416.45f, 106.8f}, 2.5f);
 }
 
 // The rows over the basin's held states: the gel, the dish or the sponge back.
@@ -526,7 +600,8 @@ void K::releaseGel(Vec2) {
 void K::releaseDish(Vec2) {
   if (dish_pick == 0) return;
   bool untouched = true;
-  for (int n = 1; n <= 5; ++n) untouched = untouched && dishes[n]->getOpacity() == kDishDirty;
+  for (int n = 1; n <= kDishes; ++n)
+    untouched = untouched && dishes[n]->getOpacity() == kDishOutOfWater;
   releaseHint({112.68f, 232.8f}, {496.68f, 201.6f}, untouched);
   Sprite* dish = dishes[dish_pick];
   returnTo(dish, dish_home);
@@ -549,10 +624,10 @@ void K::releaseDishSponge(Vec2) {
 void K::binOldItem(Vec2 p) {
   bool binned = false;
   for (int bin = 1; bin <= 2 && !binned; ++bin) {
-    const int j = bin == 1 ? bin_pick_a : bin_pick_b;
-    if (j == 0) continue;
-    Sprite* item = (bin == 1 ? bin1_items : bin2_items)[j];
-    Sprite* front = bin == 1 ? bin1_front : bin2_front;
+    const BinParts parts = binParts(bin);
+    if (parts.pick == 0) continue;
+    Sprite* item = parts.items[parts.pick];
+    Sprite* front = parts.front;
     if (item->getOpacity() != kObjectHeld) continue;
     item->setPosition(p);
     item->setLocalZOrder(front->getLocalZOrder() + 1);
@@ -561,11 +636,10 @@ void K::binOldItem(Vec2 p) {
     ++items_binned;
     playOnce("item_dust.mp3");
     item->setLocalZOrder(front->getLocalZOrder() - 1);
-    const Vec2 at = bin == 1 ? Vec2{689.58f, 196.8f} : Vec2{871.66f, 186.0f};
-    const Vec2 in = bin == 1 ? Vec2{763.49f, 114.0f} : Vec2{937.46f, 97.2f};
+    const Vec2 at = parts.landsAt;
     item->setPosition(at);
     item->runAction(sequence(spawn(jumpTo(0.6f, at, 100.0f, 1), rotateBy(0.6f, 360.0f),
-                                   moveTo(0.6f, in), scaleTo(0.6f, 0.0f)),
+                                   moveTo(0.6f, parts.dropsIn), scaleTo(0.6f, 0.0f)),
                              hide()));
     if (auto* dust = common::spawnParticle(this, "clean.plist", item->getPosition(), 1.0f, 0))
       dust->setDuration(0.5f);
@@ -583,15 +657,14 @@ void K::binOldItem(Vec2 p) {
 // The row over the held old item: the one in hand (of either bin) back to its shelf.
 void K::releaseOldItem(Vec2) {
   for (int bin = 1; bin <= 2; ++bin) {
-    const int j = bin == 1 ? bin_pick_a : bin_pick_b;
-    if (j == 0) continue;
-    Sprite* item = (bin == 1 ? bin1_items : bin2_items)[j];
+    const BinParts parts = binParts(bin);
+    if (parts.pick == 0) continue;
+    Sprite* item = parts.items[parts.pick];
     if (item->getOpacity() != kObjectHeld) continue;
     releaseHint({462.42f, 543.6f}, {448.0f, 543.6f}, items_binned == 0, true);
-    returnTo(item, bin == 1 ? bin_home_a : bin_home_b);
-    for (Sprite* part : bin == 1 ? std::array{bin1_front, bin1_back} : std::array{bin2_front, bin2_back})
-      part->setScale(1.0f);
-    item->setOpacity(255);
+    returnTo(item, parts.home);
+    for (Sprite* part : {parts.front, parts.back}) part->setScale(1.0f);
+    item->setOpacity(kObjectWaits);
     fridge_state = OldItemWaits;
     return;
   }
@@ -600,48 +673,42 @@ void K::releaseOldItem(Vec2) {
 // ---- fridge: spray, sponge and the new items ----
 
 void K::sprayFridge(Vec2 p) {
-  spray_in_use->setPosition(p);
-  spray_tool->setPosition(p);
-  tool_tip->setPosition(p + kSprayTip);
-  const auto rub = common::rubSpots(tool_tip, {fridge_drops.data() + 1, 8}, SpotRub{2, 0.1f},
-                                    bar_.bar());
-  if (!rub.rubbed.empty()) {
-    spray_tool->setVisible(false);
-    spray_in_use->setVisible(true);
-    spray_particle->setVisible(true);
-    spray_sound.resume();
-  }
-  for (size_t k : rub.done) {
-    fridge_rings[k + 1]->setVisible(false);
-    ++fridge_sprayed;
-    spray_particle->setVisible(false);
-    spray_tool->setVisible(true);
-    spray_in_use->setVisible(false);
-    finishSpot("Back_Level_Button.plist", fridge_drops[k + 1]->getPosition(), 0.5f);
-  }
-  if (fridge_sprayed == 8) endFridgeSpray();
+  const Sprites drops = fromOne(fridge_drops, kFridgeSpots);
+  sprayOn({FridgeSpraying, drops, fromOne(fridge_rings, kFridgeSpots), drops, &fridge_sprayed,
+           SpotRub{2, 0.1f}, 0.5f},
+          p);
+  if (fridge_sprayed == kFridgeSpots) endFridgeSpray();
 }
 
 void K::endFridgeSpray() {
   pathHintAfter({781.52f, 129.6f}, {352.45f, 304.8f}, 4.0f);
-  fridge_sprayed = 9;
-  tool_plate->setVisible(true);
-  spray_in_use->setVisible(false);
+  endStage({.next = FridgeSpongeWaits,
+            .state = &fridge_clean_state,
+            .writes = {{&fridge_sprayed, kFridgeSpotsDone}},
+            .hide = {spray_in_use},
+            .loop = &spray_sound,
+            .out = sprayLeaves(),
+            .own =
+                [this] {
+                  sprayShownAgain();
+                  plateShownBarFull();
+                  sponge_tool->setLocalZOrder(5);
+                  barComes(3.0f);
+                },
+            .in = {{{tool_plate}, common::plateIn(kPlate), 3.0f},
+                   {{sponge_tool}, common::ontoPlate(kSpongeOnPlate), 3.0f}},
+            .later = {{ENGINE_SEL(TollivanFrame::touch_manage), 4.1f}}});
+}
+
+// The spray done: the waiting picture shown again, the working one out of the way.
+void K::sprayShownAgain() {
   spray_tool->setVisible(true);
   spray_in_use->setPosition(kOffScreen);
-  barLeaves();
-  plate_.slideOut(2.0f);
-  toolHome(spray_tool, kSprayOnPlate, {1500.0f, 205.2f});
-  sponge_tool->setLocalZOrder(5);
-  nextToolsCome(kPlate, {{sponge_tool, kSpongeOnPlate}}, true);
-  spray_sound.stop();
-  touchManageAfter(4.1f);
-  fridge_clean_state = FridgeSpongeWaits;
 }
 
 void K::spongeFridge(Vec2 p) {
   sponge_tool->setPosition(p);
-  const auto rub = common::rubSpots(sponge_tool, {fridge_dusts.data() + 1, 8},
+  const auto rub = common::rubSpots(sponge_tool, {fridge_dusts.data() + 1, kFridgeSpots},
                                     SpotRub{.step = -2, .share = 0.1f, .lowerDoneAt = 15},
                                     bar_.bar());
   if (!rub.rubbed.empty()) {
@@ -660,20 +727,22 @@ void K::spongeFridge(Vec2 p) {
     finishSpot("okicon.plist", fridge_dusts[k + 1]->getPosition(), 1.0f);
     fridge_drops[k + 1]->setOpacity(0);
   }
-  if (fridge_sponged == 8) endFridgeSponge();
+  if (fridge_sponged == kFridgeSpots) endFridgeSponge();
 }
 
+// The fridge wiped: the sponge home and the plate out; the new items' shadows show and the
+// first item comes.
 void K::endFridgeSponge() {
-  fridge_sponged = 9;
-  sponge_particle->setVisible(false);
-  tool_plate->setVisible(true);
-  barLeaves();
-  plate_.slideOut(2.0f);
-  toolHome(sponge_tool, kSpongeOnPlate, kSpongeParked);
-  for (int m = 1; m <= 9; ++m) fruit_shadows[m]->runAction(delayed(3.0f, show()));
-  scheduleOnce(ENGINE_SEL(K::random_come_fruit_item), 3.5f);
-  sponge_sound.stop();
-  fridge_clean_state = FruitWaits;
+  endStage({.next = FruitWaits,
+            .state = &fridge_clean_state,
+            .writes = {{&fridge_sponged, kFridgeSpotsDone}},
+            .hide = {sponge_particle},
+            .loop = &sponge_sound,
+            .out = spongeLeaves(),
+            .own = [this] { plateShownBarFull(); },
+            .shown = Sprites{fruit_shadows}.subspan(1, kFruits),
+            .shownAfter = 3.0f,
+            .later = {{ENGINE_SEL(K::random_come_fruit_item), 3.5f}}});
 }
 
 void K::placeFruit(Vec2 p) {
@@ -685,32 +754,38 @@ void K::placeFruit(Vec2 p) {
   if (!meets(fruit, shadow)) return;
   ++fruits_placed;
   unschedule(ENGINE_SEL(K::random_come_fruit_item));
-  shadow->setVisible(false);
-  fruit->setPosition(shadow->getPosition());
+  // The item in its place; the plate leaves, and the next item (or the close) follows.
+  endStage({.next = FruitPlaced,
+            .state = &fridge_clean_state,
+            .hide = {shadow},
+            .out = {{{tool_plate}, common::plateOut(kPlateParked), 0.5f}},
+            .own = [this, fruit, shadow] { fruitInPlace(fruit, shadow->getPosition()); },
+            .later = {{ENGINE_SEL(FramedActivity::appreciate_sound), 0.1f},
+                      {ENGINE_SEL(K::random_come_fruit_item), 1.5f},
+                      {ENGINE_SEL(K::freeze_popup_close), 1.5f}}});
+}
+
+void K::fruitInPlace(Sprite* fruit, Vec2 at) {
+  fruit->setPosition(at);
   playOnce("coloring_selected.mp3");
   if (auto* tick = common::spawnParticle(this, "okicon.plist", fruit->getPosition(), 1.0f,
                                          fruit->getLocalZOrder() + 1))
     tick->setDuration(0.5f);
   fruit->setOpacity(kFruitPut);
   writeLater(&fridge_clean_state, FruitWaits, 1.0f);
-  plate_.slideOut(0.5f);
-  appreciateAfter(0.1f);
-  scheduleOnce(ENGINE_SEL(K::random_come_fruit_item), 1.5f);
-  scheduleOnce(ENGINE_SEL(K::freeze_popup_close), 1.5f);
-  fridge_clean_state = FruitPlaced;
 }
 
 // The rows over the fridge cleaning's held states: the sponge, the spray or the fruit back.
 void K::releaseFridgeSponge(Vec2) {
   releaseHint({781.52f, 129.6f}, {352.45f, 304.8f}, barPercent() == 0.0f);
-  for (Sprite* ring : Sprites{fridge_rings}.subspan(1, 8)) ring->setVisible(false);
+  for (Sprite* ring : Sprites{fridge_rings}.subspan(1, kFridgeSpots)) ring->setVisible(false);
   spongeBack();
   fridge_clean_state = FridgeSpongeWaits;
 }
 
 void K::releaseFridgeSpray(Vec2) {
   releaseHint({807.66f, 164.4f}, {350.65f, 308.4f}, barPercent() == 0.0f);
-  for (Sprite* ring : Sprites{fridge_rings}.subspan(1, 8)) ring->setVisible(false);
+  for (Sprite* ring : Sprites{fridge_rings}.subspan(1, kFridgeSpots)) ring->setVisible(false);
   sprayBack();
   fridge_clean_state = FridgeSprayWaits;
 }
@@ -721,170 +796,4 @@ void K::releaseFruit(Vec2) {
   returnTo(fruit, fruit_home);
   fruit->setOpacity(kFruitReady);
   fridge_clean_state = FruitWaits;
-}
-
-// ---- stove ----
-
-void K::wipeStove(Vec2 p) {
-  if (wipeWithTowel(p, {stove_dirts.data() + 1, 5}, 0.075f, stove_wiped) == 5) endStoveWipe();
-}
-
-// The towel rubs spots down; each finished one counts, sparkles and pauses the loop.
-int K::wipeWithTowel(Vec2 p, Sprites spots, float share, int& counter) {
-  towel_in_use->setPosition(p);
-  const auto rub = common::rubSpots(towel_in_use, spots, SpotRub{-1, share}, bar_.bar());
-  if (!rub.rubbed.empty()) towel_sound.resume();
-  for (size_t k : rub.done) {
-    ++counter;
-    towel_sound.pause();
-    finishSpot("okicon.plist", spots[k]->getPosition(), 1.0f);
-  }
-  return counter;
-}
-
-void K::endStoveWipe() {
-  for (int k = 1; k <= 5; ++k) stove_dirts[k]->setOpacity(0);
-  pathHintAfter({848.23f, 297.6f}, {852.73f, 106.8f}, 4.0f);
-  stove_wiped = 6;
-  stageToolsLeave(towel_in_use, kStoveTowel, kTowelParked, towel_thumb, {1500.0f, 205.2f});
-  nextToolsCome(kStovePlate, {{crack_pipe_thumb, {897.80f, 127.2f}}}, false);
-  towel_sound.stop();
-  touchManageAfter(4.1f);
-  stove_state = PipeWaits;
-}
-
-void K::carryPipe(Vec2 p) {
-  crack_pipe->setPosition(p);
-  crack_pipe->setLocalZOrder(10);
-  if (!hits(crack_pipe, kPipeDropPoints[0]) && !hits(crack_pipe, kPipeDropPoints[1])) return;
-  crack_pipe->setVisible(false);
-  crack_pipe_thumb->setVisible(true);
-  finishSpot("Back_Level_Button.plist", crack_pipe_thumb->getPosition(), 1.0f);
-  plate_.slideOut(1.0f);
-  crack_pipe_thumb->runAction(delayed(1.0f, easedTo(0.5f, {1500.0f, 127.2f})));
-  stove_state = PipeChoiceWaits;
-  scheduleOnce(ENGINE_SEL(K::select_pipe_popup_open), 1.5f);
-}
-
-void K::screwPipe(Vec2 p) {
-  screwdriver_in_use->setPosition(p);
-  tool_tip->setScale(0.7f);
-  tool_tip->setPosition(p + kScrewTip);
-  if (!meets(tool_tip, stove_plug)) return;
-  swayHint({457.01f, 78.0f}, {440.79f, 76.8f}, 4.5f);
-  screw_sound.resume();
-  screwdriver_in_use->setPosition({720.23f, 94.8f});
-  stove_plug->runAction(sequence(animate(common::frameAnimation({"plug_1.png", "plug_2.png", "plug_3.png"}, 1.0f)),
-                                 call([this] { screw_sound.stop(); })));
-  screwdriver_in_use->runAction(repeat(
-      animate(common::frameAnimation({"screw_driver_1_use.png", "screw_driver_2_use.png"}, 0.25f)), 6));
-  tool_plate->runAction(sequence(
-      delay(3.0f), show(), common::slideWithSound(kPlateParked, 0.5f, "tool_fly_back.mp3", 1.0f, true)));
-  common::thumbLeavesPlate(screwdriver_thumb, 3.5f, 0.5f, {1500.0f, 129.6f});
-  common::toolLeavesPlate(screwdriver_in_use, {890.59f, 147.6f}, 3.0f, {1500.0f, 147.6f});
-  appreciateAfter(3.1f);
-  stove_state = KnobBackWaits;
-  touchManageAfter(4.6f);
-}
-
-void K::wipeBurner(Vec2 p) {
-  if (wipeWithTowel(p, {burner_dusts.data() + 1, 2}, 0.17f, burner_wiped) == 2) endBurnerWipe();
-}
-
-void K::endBurnerWipe() {
-  for (int k = 1; k <= 2; ++k) burner_dusts[k]->setOpacity(0);
-  burner_wiped = 3;
-  stageToolsLeave(towel_in_use, kStoveTowel, kTowelParked, towel_thumb, {1500.0f, 205.2f});
-  remover_thumb->setLocalZOrder(7);
-  remover_in_use->setLocalZOrder(7);
-  nextToolsCome(kStovePlate,
-                {{remover_thumb, {901.41f, 128.4f}}, {remover_in_use, {881.58f, 146.4f}}}, true);
-  towel_sound.stop();
-  touchManageAfter(4.1f);
-  stove_state = RemoverWaits;
-}
-
-void K::cleanHoles(Vec2 p) {
-  remover_in_use->setPosition(p);
-  tool_tip->setScale(0.6f);
-  tool_tip->setPosition(p + kRemoverTip);
-  const auto rub = common::rubSpots(tool_tip, {burner_hole_dusts.data() + 1, 5},
-                                    SpotRub{-1, 0.075f}, bar_.bar());
-  if (!rub.rubbed.empty()) {
-    cotton_sound.resume();
-    remover_particle->setVisible(true);
-  }
-  for (size_t k : rub.done) {
-    remover_particle->setVisible(false);
-    ++holes_cleaned;
-    burner_rings[k + 1]->stopAllActions();
-    burner_rings[k + 1]->setVisible(false);
-    cotton_sound.pause();
-    finishSpot("okicon.plist", burner_hole_dusts[k + 1]->getPosition(), 1.0f);
-  }
-  if (holes_cleaned == 5) endHoles();
-}
-
-void K::endHoles() {
-  for (int k = 1; k <= 5; ++k) burner_hole_dusts[k]->setOpacity(0);
-  remover_particle->setVisible(false);
-  holes_cleaned = 6;
-  stageToolsLeave(remover_in_use, {881.58f, 146.4f}, {1500.0f, 146.4f}, remover_thumb, {1500.0f, 128.4f});
-  dim_bg->runAction(delayed(2.5f, hide()));
-  const Vec2 back = burner_hit->getPosition();
-  pipe_panel->runAction(delayed(2.5f, spawn(moveTo(1.0f, back), scaleTo(1.0f, 0.0f),
-                                             call([] { playOnce("close_popup_2.mp3"); }))));
-  burner->runAction(delayed(2.5f, spawn(moveTo(1.0f, back), scaleTo(1.0f, 0.0f))));
-  cotton_sound.stop();
-  scheduleOnce(ENGINE_SEL(K::stove_popup_close), 4.0f);
-  stove_state = StoveDone;
-}
-
-// The rows over the stove's working states: the tool in hand back where it was picked.
-void K::towelBack(Vec2 plateSpot) {
-  towel_sound.stop();
-  tool_plate->setVisible(true);
-  returnTo(towel_in_use, plateSpot, true);
-  towel_thumb->runAction(delayed(0.5f, show()));
-}
-
-void K::releaseStoveTowel(Vec2) {
-  releaseHint({841.01f, 135.6f}, {392.11f, 273.6f}, barPercent() == 0.0f);
-  towelBack(kStoveTowel);
-  stove_state = StoveTowelWaits;
-}
-
-void K::releaseBurnerTowel(Vec2) {
-  releaseHint({196.51f, 267.6f}, {264.11f, 280.8f}, barPercent() == 0.0f, true);
-  towelBack(kStoveTowel);
-  stove_state = BurnerTowelWaits;
-}
-
-void K::releaseCrackPipe(Vec2) {
-  releaseHint({848.23f, 297.6f}, {852.73f, 106.8f}, true);
-  returnTo(crack_pipe, kCrackPipeOpen);
-  crack_pipe->setLocalZOrder(0);
-  stove_state = PipeWaits;
-}
-
-void K::releaseScrewdriver(Vec2) {
-  releaseHint({843.72f, 120.0f}, {555.27f, 136.8f}, true);
-  screw_sound.stop();
-  tool_plate->setVisible(true);
-  returnTo(screwdriver_in_use, {890.59f, 147.6f}, true);
-  screwdriver_thumb->runAction(delayed(0.5f, show()));
-  stove_state = ScrewdriverWaits;
-}
-
-void K::releaseRemover(Vec2) {
-  cotton_sound.stop();
-  tool_plate->setVisible(true);
-  returnTo(remover_in_use, {881.58f, 146.4f}, true);
-  remover_thumb->runAction(delayed(0.5f, show()));
-  remover_particle->setVisible(false);
-  for (int k = 1; k <= 5; ++k) {
-    burner_rings[k]->stopAllActions();
-    burner_rings[k]->setVisible(false);
-  }
-  stove_state = RemoverWaits;
 }

@@ -2,6 +2,7 @@
 // Places and small actions the kitchen's three source files share.
 #include <cstdint>
 
+#include "common/ToolPlate.h"
 #include "engine/engine.h"
 
 namespace kitchen {
@@ -31,13 +32,19 @@ inline engine::ActionPtr spinForever() {
   return repeatForever(rotateTo(1.0f, 720.0f));
 }
 
+// A plate shown again under a tool leaving it, and out after 1 s with its sound.
+inline engine::ActionPtr plateShownThenOut(Vec2 parked) {
+  using namespace engine::actions;
+  return sequence(show(), delay(1.0f), common::plateOut(parked));
+}
+
 // What a thing's opacity says of it.
 // A table object or an old item of the fridge: waiting, in the hand, put on its shelf or binned.
 constexpr uint8_t kObjectWaits = 255;
 constexpr uint8_t kObjectHeld = 254;
 constexpr uint8_t kObjectPut = 253;
-// A dish: still by the basin, or in the water.
-constexpr uint8_t kDishDirty = 255;
+// A dish: out of the water (by the basin, or back on the counter), or in it.
+constexpr uint8_t kDishOutOfWater = 255;
 constexpr uint8_t kDishInWater = 254;
 // A germ still to be tapped.
 constexpr uint8_t kGermLive = 255;

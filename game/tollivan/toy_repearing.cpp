@@ -222,12 +222,12 @@ engine::Scene* toy_repearing::createScene() { return common::makeActivityScene<t
 
 bool toy_repearing::init() {
   if (!Layer::init()) return false;
-  frame_ = common::frames::tollivanAt(kHome, kMore, &kNext, kIconAd);
-  next_ = {&Which_Level_Tollivan, kNextLevel};
-  touchRows_ = kTouchRows;
-  finishBurst_ = common::kTollivanFinishBurst;
-  preloadWithPraise(kPreloads);
-  beginActivity(kTag);
+  beginTollivan({.frame = common::frames::tollivanAt(kHome, kMore, &kNext, kIconAd),
+                 .nextLevel = kNextLevel,
+                 .rows = kTouchRows,
+                 .preloads = kPreloads,
+                 .preloadsPraise = true,
+                 .tag = kTag});
   ball_state_ = BallOnTable;
   phone_state_ = kLocked;
   teddy_state_ = kLocked;

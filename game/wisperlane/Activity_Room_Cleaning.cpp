@@ -35,17 +35,25 @@ struct ToolRow {
   const char* working;
   Vec2 pickedAt;   // from the touch, at the pick
   Vec2 carriedAt;  // from the touch, while moving
-  Vec2 tipAt;      // particles and collider, from the tool
+  Vec2 tipAt;      // the collider, from the tool
+  Vec2 dustAt;     // its particles, from the tool (the sponge's a little beside its collider)
   Vec2 hintTo;     // where the hand moves the tool in its hint (the sponge's first spot)
 };
+// clang-format off
 constexpr ToolRow kTools[] = {
-    {"AR_Thumb_Tool_1.png", "AR_Use_Tool_1.png", {}, {}, {}, A::kBoxHint},
-    {"AR_Thumb_Tool_2.png", "AR_Thumb_Tool_2.png", {65, -45}, {60, -45}, {40, -45}, A::kSpotsAt[0]},
-    {"AR_Thumb_Tool_3.png", "AR_Thumb_Tool_3.png", {100, 87}, {100, 87}, {40, 45}, A::kCobwebAt},
-    {"AR_Thumb_Tool_4.png", "AR_Use_Tool_4.png", {0, 0}, {0, 100}, {0, 0}, A::kBoardDustAt},
+    {"AR_Thumb_Tool_1.png", "AR_Use_Tool_1.png", {}, {}, {}, {}, A::kBoxHint},
+    {"AR_Thumb_Tool_2.png", "AR_Thumb_Tool_2.png", {65, -45}, {60, -45}, {40, -45}, {65, -45},
+     A::kSpotsAt[0]},
+    {"AR_Thumb_Tool_3.png", "AR_Thumb_Tool_3.png", {100, 87}, {100, 87}, {40, 45}, {40, 45},
+     A::kCobwebAt},
+    {"AR_Thumb_Tool_4.png", "AR_Use_Tool_4.png", {0, 0}, {0, 100}, {0, 0}, {0, 0},
+     A::kBoardDustAt},
 };
-// Tool 2's particles sit a little beside its collider.
-constexpr Vec2 kSpongeDustAt{65, -45};
+// clang-format on
+// A tool's hint: from its home to where its row leads.
+wisperlane::HintWay toolToItsHint(int tool) {
+  return {A::kToolHomes[size_t(tool - 1)], kTools[tool - 1].hintTo};
+}
 
 struct RubRow {
   float barStep;
@@ -353,7 +361,7 @@ void A::carryTool(Vec2 point) {
   w->setPosition(point + kTools[Current_Tool - 1].carriedAt);
   const Vec2 tip = w->getPosition() + kTools[Current_Tool - 1].tipAt;
   if (engine::ParticleSystem* p = particlesOf(Current_Tool))
-    p->setPosition(Current_Tool == Sponge ? w->getPosition() + kSpongeDustAt : tip);
+    p->setPosition(w->getPosition() + kTools[Current_Tool - 1].dustAt);
   Collider_Dot->setPosition(tip);
 }
 
@@ -390,55 +398,54 @@ void A::Enter_Tool(int tool, float delay) {
   show_hand_hint(Duster);
 }
 
-void A::show_hand_hint(int tool) {
-  if (!hand() || tool < ToyBox || tool > Duster) return;
-  if (tool != ToyBox)
-    return hand()->OneWayMove(kToolHomes[size_t(tool - 1)], kTools[tool - 1].hintTo, 90, 0, 1, -1);
-  for (int n = 1; n <= kToys; ++n)
-    if (toy(n)->getTag() == Ready)
-      return hand()->OneWayMove(kToyHomes[size_t(n - 1)], kBoxHint, 90, 0, 1, -1);
-}
+// Each tool's hand hint: a waiting toy to the box, a tool from its home to where its hint leads.
+const A::HandHintRow<A> A::kHandHints[] = {
+    {ToyBox,
+     [](const A& a) -> Way {
+       const auto waits = [](const engine::Sprite* t) { return t->getTag() == Ready; };
+       if (const auto n = wisperlane::firstOpen(a.toys_, waits))
+         return HintWay{kToyHomes[*n], kBoxHint};
+       return std::nullopt;
+     }},
+    {Sponge, [](const A&) -> Way { return toolToItsHint(Sponge); }},
+    {Brush, [](const A&) -> Way { return toolToItsHint(Brush); }},
+    {Duster, [](const A&) -> Way { return toolToItsHint(Duster); }},
+};
 
 // The arrow stands where the tool's hint leads, while something there is left to do.
-void A::show_arrow_hint() {
-  if (!hand() || Current_Tool < ToyBox || Current_Tool > Duster) return;
-  const auto waits = [](engine::Sprite* t) { return t->getTag() == Ready; };
-  if (Current_Tool == ToyBox && std::ranges::none_of(toys_, waits)) return;
-  if (Current_Tool != Sponge) return hand()->Arrow1Indi(kTools[Current_Tool - 1].hintTo, 0, 1, -1);
-  for (int n = 1; n <= kSpots; ++n)
-    if (spot(n)->getOpacity() != 0) return hand()->Arrow1Indi(kSpotsAt[size_t(n - 1)], 0, 1, -1);
-}
+const A::ArrowRow<A> A::kArrows[] = {
+    {ToyBox,
+     [](const A& a) -> Place {
+       const auto waits = [](const engine::Sprite* t) { return t->getTag() == Ready; };
+       if (std::ranges::none_of(a.toys_, waits)) return std::nullopt;
+       return kTools[ToyBox - 1].hintTo;
+     }},
+    {Sponge,
+     [](const A& a) {
+       const auto left = [](const engine::Sprite* s) { return s->getOpacity() != 0; };
+       return wisperlane::firstOpenPoint(a.spots_, kSpotsAt, left);
+     }},
+    {Brush, [](const A&) -> Place { return kTools[Brush - 1].hintTo; }},
+    {Duster, [](const A&) -> Place { return kTools[Duster - 1].hintTo; }},
+};
+
+void A::show_hand_hint(int tool) { showHandHint(kHandHints, tool); }
+
+void A::show_arrow_hint() { showArrow(kArrows, Current_Tool); }
 
 // ---- stage 1: the toys into the box ----
 
 void A::Tool1_Action() {
   engine::Sprite* t = toy(toy_);
   if (!t->getBoundingBox().intersectsRect(kDropZone) || t->getTag() != Ready) return;
-  toolUse(ToyBox)->runAction(common::squash());
-  toolThumb(ToyBox)->runAction(common::squash());
   armGuard(1.0f);
   dragging_ = false;
-  common::playOnce("Puzzle_Put.mp3");
-  if (hand()) hand()->HideArrow1();
-  t->setPosition(kToyEntry);
-  ++cleaned_;
-  t->setTag(Finished);
-  t->runAction(act::sequence(
-      act::moveBy(0.2f, {0, 80}), act::call([t] { t->setLocalZOrder(3); }),
-      act::spawn(act::moveBy(0.5f, {0, -200}), act::rotateTo(0.5f, 720.0f), act::scaleTo(0.5f, 0.5f),
-                 act::call([] { common::playOnce("HS_Dustbin_Catch.mp3"); })),
-      act::hide(), act::call([t] { t->setScale(0.0f); }), act::call([this] { toyFellIn(); })));
-  if (hand()) hand()->Particle(kBoxHint, 1, false);
+  dropIntoTool(ToyBox, t, kToyEntry, cleaned_, Finished, kBoxHint, [this] { toyFellIn(); });
 }
 
 void A::toyFellIn() {
   if (cleaned_ < kToys) return show_hand_hint(ToyBox);
-  if (coinOverlay()) coinOverlay()->Coin_Add(kToyEntry);
-  if (hand()) hand()->HideHand();
-  toolUse(ToyBox)->setScale(0.0f);
-  toolThumb(ToyBox)->setTag(Finished);
-  handOver(ToyBox, Sponge, 2.5f, 1.5f);
-  cleaned_ = 0;
+  endStage(dropStageEnd(ToyBox, Sponge, cleaned_, kToyEntry, 2.5f, 1.5f));
 }
 
 // ---- stages 2 to 4: rubbing ----

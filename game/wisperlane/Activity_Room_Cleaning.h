@@ -78,6 +78,8 @@ class Activity_Room_Cleaning : public wisperlane::RoomTemplate {
 
  private:
   static const TouchRow kTouchRows[];
+  static const HandHintRow<Activity_Room_Cleaning> kHandHints[];
+  static const ArrowRow<Activity_Room_Cleaning> kArrows[];
 
   void buildTools();
   void buildDirt();

@@ -1,6 +1,7 @@
 #pragma once
 // The bathroom's rows (the tray's, the picks', the rubbing stages', the choice panels') and small
 // actions, shared by its source files (the room and its choice panels).
+#include <optional>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -41,29 +42,49 @@ inline constexpr int kReturnFlightTag = 0x7e7;  // a released thing's way home; 
 inline constexpr int kOverlayZ = 10;
 inline constexpr int kBurstZ = 100;
 
-// ---- the tray's rows ----
+// ---- the tray's rows, by stage (1 to 6) ----
+inline constexpr int kNoPart = -1;
+// Each stage's tool: its entry, and the part that slides with it (the bin's back).
+struct TrayTool {
+  int tool;
+  int partner = kNoPart;
+};
+inline constexpr TrayTool kTrayTools[] = {
+    {BathRoomVIew::BinFront, BathRoomVIew::BinBack}, {BathRoomVIew::MopTool},
+    {BathRoomVIew::BrushTool},  {BathRoomVIew::CleanerTool},
+    {BathRoomVIew::DusterTool}, {BathRoomVIew::SpiderToolEntry},
+};
+// Its way in: the drag hand's path, the arrows over the dirt, the collider placed first (the bin's
+// mouth, the brush's tip), whether the tool's own actions stop first, the hand's direction, and
+// whether the dirt waits pulsing (the bin's piles).
 struct ComesRow {
   Vec2 pathStart, pathEnd;
   int arrowOffsetY;  // the arrows over the dirt, this much above each sprite
+  std::optional<Vec2> colliderAt{};
+  bool stopsFirst = false;
+  int handDirection = 1;
+  bool dirtPulses = false;
 };
 inline constexpr ComesRow kComesRows[] = {
-    {{87.44f, 106.8f}, {554.37f, 104.4f}, 50},   // dust bin
-    {{245.18f, 243.6f}, {716.62f, 211.2f}, 20},  // mop
-    {{188.39f, 99.6f}, {421.86f, 98.4f}, 0},     // brush
-    {{380.39f, 91.2f}, {144.23f, 265.2f}, 20},   // toilet cleaner
-    {{253.30f, 54.0f}, {102.76f, 519.6f}, 20},   // duster
-    {{173.97f, 46.8f}, {194.70f, 646.8f}, 20},   // spider tool
+    {{87.44f, 106.8f}, {554.37f, 104.4f}, 50, BathRoomVIew::kBinMouth, false, 2, true},  // bin
+    {{245.18f, 243.6f}, {716.62f, 211.2f}, 20},                                 // mop
+    {{188.39f, 99.6f}, {421.86f, 98.4f}, 0, Vec2{275.83f, 144.0f}},             // brush
+    {{380.39f, 91.2f}, {144.23f, 265.2f}, 20},                                  // toilet cleaner
+    {{253.30f, 54.0f}, {102.76f, 519.6f}, 20, std::nullopt, true},              // duster
+    {{173.97f, 46.8f}, {194.70f, 646.8f}, 20},                                  // spider tool
 };
+// Its way out (the cleaner's own actions stopped first).
 struct GoesRow {
   float seconds;
   wisperlane::TrayEase ease;
   const char* sound;
+  bool stopsFirst = false;
 };
 inline constexpr GoesRow kGoesRows[] = {
     {1.5f, wisperlane::TrayEase::BackOut, "tool_fly_back.mp3"},
     {1.0f, wisperlane::TrayEase::BackIn, "tools_comes.mp3"},
     {1.0f, wisperlane::TrayEase::BackOut, "tool_fly_back.mp3"},
-    {1.0f, wisperlane::TrayEase::BackOut, "tool_fly_back.mp3"},
+    {1.0f, wisperlane::TrayEase::BackOut, "tool_fly_back.mp3", true},
     {1.0f, wisperlane::TrayEase::BackOut, "tools_comes.mp3"},
     {1.0f, wisperlane::TrayEase::BackIn, "tools_comes.mp3"},
 };
@@ -73,18 +94,22 @@ struct PickRow {
   int stage;
   const char* rubSound;
   int slot;
-  int barMode;  // 0: no bar
+  int barMode;
 };
 inline constexpr PickRow kPickRows[] = {
-    {BathRoomVIew::Mop, "rubbing_soap.mp3", BathRoomVIew::MopSound, 3},
-    {BathRoomVIew::Brush, "rubbing_soap.mp3", BathRoomVIew::BrushSound, 3},
-    {BathRoomVIew::Cleaner, "cleaningSpray.mp3", BathRoomVIew::CleanerSound, 0},
-    {BathRoomVIew::Duster, "towel_2.mp3", BathRoomVIew::ClothSound, 1},
-    {BathRoomVIew::SpiderTool, "towel_use.mp3", BathRoomVIew::ClothSound, 3},
+    {BathRoomVIew::Mop, "rubbing_soap.mp3", BathRoomVIew::MopSound, BathRoomVIew::BarInRight},
+    {BathRoomVIew::Brush, "rubbing_soap.mp3", BathRoomVIew::BrushSound, BathRoomVIew::BarInRight},
+    {BathRoomVIew::Cleaner, "cleaningSpray.mp3", BathRoomVIew::CleanerSound, BathRoomVIew::NoBar},
+    {BathRoomVIew::Duster, "towel_2.mp3", BathRoomVIew::ClothSound, BathRoomVIew::BarInLeft},
+    {BathRoomVIew::SpiderTool, "towel_use.mp3", BathRoomVIew::ClothSound,
+     BathRoomVIew::BarInRight},
 };
 
 // ---- the rubbing stages ----
 enum Effect { NoEffect, DustCloud, NetSparkle };
+// A rubbing stage: its collider and effect from the tool, the bar's step, where its sparkle
+// stands, its rub loop, and whether its end fills the bar (the mop's does not) and closes the
+// stage to further rubs (the spider tool's).
 struct RubRow {
   int stage;
   Vec2 colliderOffset;
@@ -93,12 +118,37 @@ struct RubRow {
   float barStep;
   bool sparkleAtArrow;
   int slot;
+  bool fillsBar = true;
+  bool closes = false;
 };
+// clang-format off
 inline constexpr RubRow kRubRows[] = {
-    {BathRoomVIew::Mop, {-25.0f, -180.0f}, NoEffect, {}, 0.4f, true, BathRoomVIew::MopSound},
-    {BathRoomVIew::Brush, {-60.0f, -50.0f}, DustCloud, {-60.0f, -90.0f}, 0.266f, false, BathRoomVIew::BrushSound},
-    {BathRoomVIew::Duster, {10.0f, 50.0f}, DustCloud, {20.0f, 30.0f}, 0.2f, false, BathRoomVIew::ClothSound},
-    {BathRoomVIew::SpiderTool, {90.0f, 90.0f}, NetSparkle, {110.0f, 70.0f}, 0.4f, false, BathRoomVIew::ClothSound},
+    {BathRoomVIew::Mop, {-25.0f, -180.0f}, NoEffect, {}, 0.4f, true, BathRoomVIew::MopSound,
+     false},
+    {BathRoomVIew::Brush, {-60.0f, -50.0f}, DustCloud, {-60.0f, -90.0f}, 0.266f, false,
+     BathRoomVIew::BrushSound},
+    {BathRoomVIew::Duster, {10.0f, 50.0f}, DustCloud, {20.0f, 30.0f}, 0.2f, false,
+     BathRoomVIew::ClothSound},
+    {BathRoomVIew::SpiderTool, {90.0f, 90.0f}, NetSparkle, {110.0f, 70.0f}, 0.4f, false,
+     BathRoomVIew::ClothSound, true, true},
+};
+// clang-format on
+// A held tool let go: whether what it runs stops (the mop's and the cleaner's; the others let a
+// slide-in go on, with its arrows and hand at the arrival), its effect hidden, its rub loop
+// stopped, and whether the arrows of what is left show again once it is home.
+struct ReleaseRow {
+  int stage;
+  bool stopsRunning;
+  Effect effect;
+  int slot;
+  bool showsArrows;
+};
+inline constexpr ReleaseRow kReleaseRows[] = {
+    {BathRoomVIew::Mop, true, NoEffect, BathRoomVIew::MopSound, true},
+    {BathRoomVIew::Brush, false, DustCloud, BathRoomVIew::BrushSound, true},
+    {BathRoomVIew::Cleaner, true, NoEffect, BathRoomVIew::CleanerSound, false},
+    {BathRoomVIew::Duster, false, DustCloud, BathRoomVIew::ClothSound, true},
+    {BathRoomVIew::SpiderTool, false, NetSparkle, BathRoomVIew::ClothSound, true},
 };
 inline const RubRow* rubRow(int stage) {
   for (const RubRow& row : kRubRows)

@@ -151,15 +151,8 @@ void B::buildTrayNodes() {
 }
 
 engine::Sprite* B::toolOf(int stage) const {
-  switch (stage) {
-    case DustBin: return entry(BinFront);
-    case Mop: return entry(MopTool);
-    case Brush: return entry(BrushTool);
-    case Cleaner: return entry(CleanerTool);
-    case Duster: return entry(DusterTool);
-    case SpiderTool: return entry(SpiderToolEntry);
-    default: return nullptr;
-  }
+  if (stage < DustBin || stage > SpiderTool) return nullptr;
+  return entry(kTrayTools[stage - 1].tool);
 }
 engine::Sprite* B::dirt(int stage, int k) const { return entry(dirtRow(stage).base + k); }
 int B::dirtCount(int stage) { return dirtRow(stage).count; }
@@ -169,66 +162,83 @@ Vec2 B::slot(int panel, int n) { return kPanels[panel].slots[size_t(n - 1)]; }
 
 // ---- the tray ----
 
+// What each stage brings in: a tray tool, the new bulb, the arrows on the change items.
+const B::Comes B::kComes[] = {
+    {DustBin, &B::trayToolComes}, {Mop, &B::trayToolComes},    {Brush, &B::trayToolComes},
+    {Cleaner, &B::trayToolComes}, {Duster, &B::trayToolComes}, {SpiderTool, &B::trayToolComes},
+    {LampRepair, &B::newBulbComes}, {Restyle, &B::restyleArrowsCome},
+};
+
 void B::toolsComes(int n) {
-  if (n >= DustBin && n <= SpiderTool) {
-    const ComesRow& row = kComesRows[n - 1];
-    tray_.pathStart = row.pathStart;
-    tray_.pathEnd = row.pathEnd;
-    if (n == DustBin) toolCollider_->setPosition(kBinMouth);
-    if (n == Brush) toolCollider_->setPosition({275.83f, 144.0f});
-    if (n == Duster) toolOf(Duster)->stopAllActions();
-    std::array<engine::Node*, 2> parts{toolOf(n), n == DustBin ? entry(BinBack) : nullptr};
-    wisperlane::ToolTray::slide({parts, {wisperlane::ToolTray::kParkShift, 0.0f}, 1.0f,
-                                 wisperlane::TrayEase::BackIn},
-                                [this, n, lift = float(row.arrowOffsetY)] {
-                                  for (int k = 1; k <= dirtCount(n); ++k) {
-                                    engine::Sprite* s = dirt(n, k);
-                                    tray_.showArrow(k, s->getPosition() + Vec2(0, lift));
-                                    if (n != DustBin) continue;
-                                    s->setOpacity(Ready);
-                                    s->runAction(act::repeatForever(act::sequence(
-                                        act::scaleTo(0.3f, 0.95f), act::scaleTo(0.3f, 1.0f))));
-                                  }
-                                  handRun();
-                                  handAction(n == DustBin ? 2 : 1);
-                                });
-    return;
-  }
-  if (n == LampRepair) {
-    tray_.pathStart = {522.82f, 138.0f};
-    tray_.pathEnd = {535.44f, 469.2f};
-    lampCollider_->setPosition(kSocketAt);
-    entry(BulbTray)->setVisible(true);
-    entry(NewBulb)->stopAllActions();
-    entry(BulbTray)->stopAllActions();
-    std::array<engine::Node*, 2> parts{entry(NewBulb), entry(BulbTray)};
-    wisperlane::ToolTray::slide({parts, {0.0f, wisperlane::ToolTray::kParkShift}, 1.0f,
-                                 wisperlane::TrayEase::BackIn},
-                                [this] { handAction(1); });
-    return;
-  }
-  if (n == Restyle) {
-    tray_.showArrow(1, changeItem(LampPanel)->getPosition() + Vec2(0, 20));
-    tray_.showArrow(2, changeItem(MirrorPanel)->getPosition() + Vec2(30, 20));
-    tray_.showArrow(3, changeItem(HankyPanel)->getPosition() + Vec2(0, 20));
-    tray_.showArrow(4, changeItem(FramePanel)->getPosition() + Vec2(-30, 20));
-    handRun();
-  }
+  for (const Comes& row : kComes)
+    if (row.stage == n) return (this->*row.comes)(n);
+}
+
+// The stage's tool and its partner, as the tray slides them.
+std::array<engine::Node*, 2> B::trayParts(int n) const {
+  const TrayTool& tool = kTrayTools[n - 1];
+  return {entry(tool.tool), tool.partner == kNoPart ? nullptr : entry(tool.partner)};
+}
+
+void B::trayToolComes(int n) {
+  const ComesRow& row = kComesRows[n - 1];
+  tray_.pathStart = row.pathStart;
+  tray_.pathEnd = row.pathEnd;
+  if (row.colliderAt) toolCollider_->setPosition(*row.colliderAt);
+  if (row.stopsFirst) toolOf(n)->stopAllActions();
+  wisperlane::ToolTray::slide({trayParts(n), {wisperlane::ToolTray::kParkShift, 0.0f}, 1.0f,
+                               wisperlane::TrayEase::BackIn},
+                              [this, n, &row] {
+                                for (int k = 1; k <= dirtCount(n); ++k) {
+                                  engine::Sprite* s = dirt(n, k);
+                                  tray_.showArrow(k, s->getPosition() + Vec2(0, row.arrowOffsetY));
+                                  if (!row.dirtPulses) continue;
+                                  s->setOpacity(Ready);
+                                  s->runAction(pulseForever(0.95f));
+                                }
+                                handRun();
+                                handAction(row.handDirection);
+                              });
+}
+
+void B::newBulbComes(int) {
+  tray_.pathStart = {522.82f, 138.0f};
+  tray_.pathEnd = {535.44f, 469.2f};
+  lampCollider_->setPosition(kSocketAt);
+  entry(BulbTray)->setVisible(true);
+  entry(NewBulb)->stopAllActions();
+  entry(BulbTray)->stopAllActions();
+  std::array<engine::Node*, 2> parts{entry(NewBulb), entry(BulbTray)};
+  wisperlane::ToolTray::slide({parts, {0.0f, wisperlane::ToolTray::kParkShift}, 1.0f,
+                               wisperlane::TrayEase::BackIn},
+                              [this] { handAction(1); });
+}
+
+void B::restyleArrowsCome(int) {
+  tray_.showArrow(1, changeItem(LampPanel)->getPosition() + Vec2(0, 20));
+  tray_.showArrow(2, changeItem(MirrorPanel)->getPosition() + Vec2(30, 20));
+  tray_.showArrow(3, changeItem(HankyPanel)->getPosition() + Vec2(0, 20));
+  tray_.showArrow(4, changeItem(FramePanel)->getPosition() + Vec2(-30, 20));
+  handRun();
 }
 
 void B::toolsGoes(int n) {
   if (n < DustBin || n > SpiderTool) return;
   const GoesRow& row = kGoesRows[n - 1];
-  if (n == Cleaner) toolOf(Cleaner)->stopAllActions();
-  std::array<engine::Node*, 2> parts{toolOf(n), n == DustBin ? entry(BinBack) : nullptr};
-  wisperlane::ToolTray::slide({parts, {-wisperlane::ToolTray::kParkShift, 0.0f}, row.seconds, row.ease},
-                              nullptr, row.sound);
+  if (row.stopsFirst) toolOf(n)->stopAllActions();
+  wisperlane::ToolTray::slide(
+      {trayParts(n), {-wisperlane::ToolTray::kParkShift, 0.0f}, row.seconds, row.ease}, nullptr,
+      row.sound);
 }
 
 void B::progressBar(int mode) {
-  if (mode == 1) stageBar_.slideIn(kBarInLeft);
-  if (mode == 3) stageBar_.slideIn(kBarInRight);
-  if (mode == 2) stageBar_.slideOut(kBarOut);
+  if (mode == BarInLeft) stageBar_.slideIn(kBarInLeft);
+  if (mode == BarInRight) stageBar_.slideIn(kBarInRight);
+  if (mode == BarOut) stageBar_.slideOut(kBarOut);
+}
+
+void B::award(Vec2 from) {
+  if (overlays_.coin) overlays_.coin->Coin_Add(from);
 }
 
 void B::handAction(int direction) { tray_.handAction(direction); }
@@ -290,7 +300,7 @@ void B::takeTool() {
     tool->stopActionByTag(kReturnFlightTag);
     // The old loop stops before the new one starts, so no paused loop is left for good.
     rubSounds_[size_t(row.slot)].start(row.rubSound, true);
-    if (row.barMode != 0 && !barShown_[size_t(row.stage)]) {
+    if (row.barMode != NoBar && !barShown_[size_t(row.stage)]) {
       progressBar(row.barMode);
       barShown_[size_t(row.stage)] = true;
     }
@@ -377,11 +387,8 @@ void B::dragPile() {
                               if (toolSparkle2_) toolSparkle2_->setPosition(kBinSparkleAt);
                             })));
   if (binnedPiles_ != 5) return;
-  runAction(act::sequence(
-      act::delay(1.0f),
-      act::call([this] { if (overlays_.coin) overlays_.coin->Coin_Add(entry(BinFront)->getPosition()); }),
-      act::delay(1.0f), act::call([this] { toolsGoes(DustBin); }), act::delay(1.0f),
-      act::call([this] { toolsComes(Mop); })));
+  runAction(act::sequence(wisperlane::thenHandOver(
+      this, {act::delay(1.0f)}, {entry(BinFront), nullptr, 1.0f, DustBin, false, 1.0f, Mop})));
 }
 
 void B::rubWith(int stage) {
@@ -389,8 +396,7 @@ void B::rubWith(int stage) {
   engine::Sprite* tool = toolOf(stage);
   if (tool->getOpacity() != Held) return;
   tray_.stopHand();
-  engine::ParticleSystem* effect =
-      row.effect == DustCloud ? dustCloud_ : row.effect == NetSparkle ? netSparkle_ : nullptr;
+  engine::ParticleSystem* effect = effectOf(row.effect);
   const Vec2 before = tool->getPosition();
   toolCollider_->setPosition(before + row.colliderOffset);
   if (effect) effect->setPosition(before + row.effectOffset);
@@ -418,9 +424,9 @@ void B::rubWith(int stage) {
     ++done;
     if (done != dirtCount(stage)) continue;
     tool->setOpacity(Finished);
-    if (stage != Mop && bar()) bar()->setPercentage(100.0f);
+    if (row.fillsBar && bar()) bar()->setPercentage(100.0f);
     rub.stop();
-    if (stage == SpiderTool) spiderClosed_ = true;
+    if (row.closes) spiderClosed_ = true;
     finishRubStage(stage);
   }
 }
@@ -444,36 +450,31 @@ void B::finishRubStage(int stage) {
           stageBurst("BAckgrpund_3.plist", {554.37f, 403.2f});
           common::playOnce("Change_Sound.mp3");
           toolsGoes(Mop);
-          progressBar(2);
+          progressBar(BarOut);
         }),
         act::delay(0.7f), act::call([this] { toolsComes(Brush); })));
     return;
   }
   tool->stopAllActions();
-  std::vector<engine::ActionPtr> steps{
-      act::easeBackIn(act::moveTo(0.5f, tray_.pathStart)), act::call([this] {
-        common::playOnce("tool_fly_back.mp3");
-        stageBurst("BAckgrpund_1.plist", {382.8f, 608.45f});
-        common::playOnce("Change_Sound.mp3");
-      }),
-      act::delay(1.0f),
-      act::call([this, tool] { if (overlays_.coin) overlays_.coin->Coin_Add(tool->getPosition()); }),
-      act::delay(1.0f), act::call([this, stage] {
-        progressBar(2);
-        toolsGoes(stage);
-      }),
-      act::delay(0.7f)};
-  if (stage == SpiderTool)
-    steps.push_back(act::call([this] {
-      lampCollider_->setPosition(kLampTapAt);
-      lampCollider_->setScale(6.0f);
-      lampCollider_->setOpacity(Ready);
-      tapHand_->setPosition(kLampHandAt);
-      tapHand_->setVisible(true);
-    }));
-  else
-    steps.push_back(act::call([this, stage] { toolsComes(stage + 1); }));
-  tool->runAction(act::sequence(std::move(steps)));
+  const auto flownHome = [this] {
+    common::playOnce("tool_fly_back.mp3");
+    stageBurst("BAckgrpund_1.plist", {382.8f, 608.45f});
+    common::playOnce("Change_Sound.mp3");
+  };
+  // After the spider tool, the lamp waits for its tap.
+  const auto lampWaits = [this] {
+    lampCollider_->setPosition(kLampTapAt);
+    lampCollider_->setScale(6.0f);
+    lampCollider_->setOpacity(Ready);
+    tapHand_->setPosition(kLampHandAt);
+    tapHand_->setVisible(true);
+  };
+  tool->runAction(act::sequence(wisperlane::thenHandOver(
+      this,
+      {act::easeBackIn(act::moveTo(0.5f, tray_.pathStart)), act::call(flownHome),
+       act::delay(1.0f)},
+      {tool, nullptr, 1.0f, stage, true, 0.7f, stage + 1,
+       stage == SpiderTool ? std::function<void()>(lampWaits) : nullptr})));
 }
 
 void B::sprayWithCleaner() {
@@ -625,24 +626,25 @@ void B::releasePile() {
   p->runAction(std::move(flight));
 }
 
+engine::ParticleSystem* B::effectOf(int effect) const {
+  return effect == DustCloud ? dustCloud_ : effect == NetSparkle ? netSparkle_ : nullptr;
+}
+
 void B::releaseTool(int stage) {
   engine::Sprite* tool = toolOf(stage);
   if (tool->getOpacity() != Held) return;
   tool->setOpacity(Ready);
-  // Only the mop and the cleaner drop what they run; the others let a slide-in go on, with its
-  // arrows and hand at the arrival.
-  if (stage == Mop || stage == Cleaner) tool->stopAllActions();
-  if (stage == Brush || stage == Duster) {
-    if (dustCloud_) dustCloud_->setVisible(false);
+  for (const ReleaseRow& row : kReleaseRows) {
+    if (row.stage != stage) continue;
+    if (row.stopsRunning) tool->stopAllActions();
+    if (engine::ParticleSystem* effect = effectOf(row.effect)) effect->setVisible(false);
+    // Every rub loop stops at the release; the next pick starts a fresh one.
+    rubSounds_[size_t(row.slot)].stop();
+    tool->runAction(flyHome([this, stage, arrows = row.showsArrows] {
+      if (arrows) showUnfinishedArrows(stage);
+    }));
+    return;
   }
-  if (stage == SpiderTool && netSparkle_) netSparkle_->setVisible(false);
-  // Every rub loop stops at the release; the next pick starts a fresh one.
-  const int slot = stage == Mop ? MopSound : stage == Brush ? BrushSound
-                 : stage == Cleaner ? CleanerSound : ClothSound;
-  rubSounds_[size_t(slot)].stop();
-  tool->runAction(flyHome([this, stage] {
-    if (stage != Cleaner) showUnfinishedArrows(stage);
-  }));
 }
 
 void B::showUnfinishedArrows(int stage) {

@@ -49,6 +49,8 @@ class BathRoomVIew : public common::ActivityLayer {
   };
   // The choice panels, in the order a tap tests them for opening.
   enum Panel : int { LampPanel = 0, HankyPanel = 1, MirrorPanel = 2, FramePanel = 3 };
+  // progressBar's modes: in on the left, out, in on the right (0 in a pick row: no bar).
+  enum BarMode : int { NoBar = 0, BarInLeft = 1, BarOut = 2, BarInRight = 3 };
   // Rub sound slots.
   enum RubSlot : int { MopSound = 0, BrushSound = 1, CleanerSound = 2, ClothSound = 3 };
 
@@ -79,6 +81,8 @@ class BathRoomVIew : public common::ActivityLayer {
   void toolsComes(int n);
   void toolsGoes(int n);
   void progressBar(int mode);
+  // The coin from a point (the tray's hand-over gives it).
+  void award(engine::Vec2 from);
   void handAction(int direction);
   void handRun();
   void randomSound();
@@ -122,6 +126,17 @@ class BathRoomVIew : public common::ActivityLayer {
                       engine::Node* parent = nullptr);
   engine::ParticleSystem* addEffect(const char* plist, engine::Vec2 at);
 
+  // ---- the tray ----
+  struct Comes {
+    int stage;
+    void (BathRoomVIew::*comes)(int stage);
+  };
+  static const Comes kComes[];
+  std::array<engine::Node*, 2> trayParts(int stage) const;
+  void trayToolComes(int stage);
+  void newBulbComes(int stage);
+  void restyleArrowsCome(int stage);
+
   // ---- touch began, in the handler's order ----
   void began(engine::Vec2 point);
   void takeDustPile();
@@ -149,6 +164,7 @@ class BathRoomVIew : public common::ActivityLayer {
   void lampRepaired();
   void releasePile();
   void releaseTool(int stage);
+  engine::ParticleSystem* effectOf(int effect) const;  // a rubbing tool's particles
   void releaseNewBulb();
   void showUnfinishedArrows(int stage);
   void stageBurst(const char* plist, engine::Vec2 at);

@@ -69,23 +69,24 @@ struct B::RubRow {
   int finishAt;      // done at this opacity or less
   int finishedTag;   // 0: the tag stays
   int finishedOpacity;
+  std::span<engine::Sprite* const> (B::*patches)() const;  // what it rubs, with their points
+  std::span<const Vec2> points;
+  engine::ParticleSystem* B::*particles;  // restarted with its sound (none: the hanky's)
 };
 
-namespace {
-constexpr B::RubRow kRubRows[] = {
-    {B::Spray, B::kPanes, B::Dusty, B::PaneSprayed, 1, 0.31f, "temp_cnt %d", "Quorvin_spray.mp3",
-     0.34f, B::PaneSprayed, B::Sprayed, B::PaneSprayed},
-    {B::Hanky, B::kPanes, B::Sprayed, 1, 2, 0.45f, "Tool2_Dirt---temp_cnt %d", "towel_use.mp3",
-     2.77f, 5, B::Clean, 0},
-    {B::Brush, B::kStains, 0, 1, 2, 0.16f, "Tool3_Dirt temp_cnt %d", "towel_use.mp3", 2.77f, 5, 0,
-     0},
+const B::RubRow B::kRubRows[] = {
+    {Spray, kPanes, Dusty, PaneSprayed, 1, 0.31f, "temp_cnt %d", "Quorvin_spray.mp3", 0.34f,
+     PaneSprayed, Sprayed, PaneSprayed, &B::panes, kGlassPoints, &B::Spray_Particles},
+    {Hanky, kPanes, Sprayed, 1, 2, 0.45f, "Tool2_Dirt---temp_cnt %d", "towel_use.mp3", 2.77f, 5,
+     Clean, 0, &B::panes, kGlassPoints, nullptr},
+    {Brush, kStains, 0, 1, 2, 0.16f, "Tool3_Dirt temp_cnt %d", "towel_use.mp3", 2.77f, 5, 0, 0,
+     &B::stains, kMudPoints, &B::Dust_Particles},
 };
-}  // namespace
 
 // ---- the step table, in the touch handlers' order ----
 const B::TouchRow B::kTouchRows[] = {
     on(kAnyStep, Began, &B::holdWhileBusy),  on(kAnyStep, Began, &B::pickLitterOrTool),
-    on(kAnyStep, Began, &B::tapChair),       on(kAnyStep, Began, &B::pickBag),
+    on<B>(&B::Current_Tool, Filling, Began, &B::tapChair), on(kAnyStep, Began, &B::pickBag),
     on(kAnyStep, Began, &B::closeZip),       on(kAnyStep, Began, &B::buyLamp),
     on(kAnyStep, Began, &B::switchLampOn),   on(kAnyStep, Began, &B::pickChangeOption),
     on(kAnyStep, Began, &B::tapChangeItem),
@@ -211,13 +212,12 @@ void B::buildPopup() {
                                  {0.5f, 0.5f}, false);
 }
 
+// The change categories' furniture, 1 to 4 (any other: the bed sheet).
 engine::Sprite* B::furniture(int c) const {
-  switch (c) {
-    case 1: return Chair;
-    case 2: return Stool;
-    case 3: return Mat;
-    default: return Bed_Sheet;
-  }
+  static constexpr engine::Sprite* B::*kFurniture[] = {&B::Chair, &B::Stool, &B::Mat,
+                                                        &B::Bed_Sheet};
+  if (c < 1 || c > kCategories) c = kCategories;
+  return this->*kFurniture[size_t(c - 1)];
 }
 
 bool B::popupOpen() const { return Chair_Popup->getScale() == 1.0f; }
@@ -254,24 +254,30 @@ void B::pickLitter(int i) {
   show_arrow_hint();
 }
 
+const B::ToolPick B::kToolPicks[] = {
+    {Spray, kSprayHeld, true, &B::widenCollider},
+    {Hanky, kWiperHeld, true, nullptr},
+    {Brush, kWiperHeld, true, nullptr},
+    {Broom, kBroomHeld, false, &B::bringDustpan},
+};
+
+void B::widenCollider() { Collider_Dot->setScaleX(4.0f); }
+
+void B::bringDustpan() {
+  Dustpan->setPosition(kDustpanAt);
+  Dustpan->setVisible(true);
+}
+
 void B::pickToolThumb(int k) {
   tapSound();
   Current_Tool = k;
   if (hand()) hand()->HideHand();
   armGuard(kPickGuard);
-  switch (k) {
-    case Spray:
-      pickTool(k, Touch_Point + kSprayHeld);
-      Collider_Dot->setScaleX(4.0f);
-      break;
-    case Hanky:
-    case Brush:
-      pickTool(k, Touch_Point + kWiperHeld);
-      break;
-    default:
-      pickTool(k, kBroomHeld);
-      Dustpan->setPosition(kDustpanAt);
-      Dustpan->setVisible(true);
+  for (const ToolPick& row : kToolPicks) {
+    if (row.tool != k) continue;
+    pickTool(k, row.fromFinger ? Touch_Point + row.held : row.held);
+    if (row.brings) (this->*row.brings)();
+    break;
   }
   Is_Busy = true;
   show_arrow_hint();
@@ -279,9 +285,7 @@ void B::pickToolThumb(int k) {
 }
 
 void B::tapChair(Vec2 point) {
-  if (Current_Tool != Filling || !common::hits(Chair, point) || Chair->getOpacity() != Untouched ||
-      !guardIdle())
-    return;
+  if (!common::hits(Chair, point) || Chair->getOpacity() != Untouched || !guardIdle()) return;
   common::playOnce("open_the_popup.mp3");
   if (hand()) hand()->HideArrow1();
   armGuard(1.0f);
@@ -473,29 +477,12 @@ void B::Tool1_Action() {
   if (!piece->getBoundingBox().intersectsRect(kDustbinMouth) || !isFree(piece)) return;
   armGuard(kDropGuard);
   Is_Busy = false;
-  common::playOnce("Puzzle_Put.mp3");
-  if (hand()) hand()->HideArrow1();
-  Tool_Thumbs[Litter]->runAction(common::squash());
-  Tool_Uses[Litter]->runAction(common::squash());
-  piece->setPosition(kDropAt);
-  ++Done_Count;
-  piece->setTag(Binned);
-  piece->runAction(act::sequence(
-      act::moveBy(0.2f, {0.0f, 80.0f}), act::call([piece] { piece->setLocalZOrder(3); }),
-      act::spawn(act::moveBy(0.5f, {0.0f, -200.0f}), act::rotateTo(0.5f, 720.0f),
-                 act::scaleTo(0.5f, 0.5f), act::call([] { common::playOnce("HS_Dustbin_Catch.mp3"); })),
-      act::hide(), act::scaleTo(0.0f, 0.0f), act::call([this] { litterBinned(); })));
-  if (hand()) hand()->Particle(kBinPoint, 1.0f, false);
+  dropIntoTool(Litter, piece, kDropAt, Done_Count, Binned, kBinPoint, [this] { litterBinned(); });
 }
 
 void B::litterBinned() {
   if (Done_Count < kLitter) return show_hand_hint(Current_Tool);
-  if (coinOverlay()) coinOverlay()->Coin_Add(kDropAt);
-  if (hand()) hand()->HideHand();
-  Tool_Uses[Litter]->setScale(0.0f);
-  finishTool(Litter);
-  handOver(Litter, Spray, 2.0f, 1.0f);
-  Done_Count = 0;
+  endStage(dropStageEnd(Litter, Spray, Done_Count, kDropAt, 2.0f, 1.0f));
 }
 
 // ---- tasks 2 to 4: rubbing ----
@@ -504,43 +491,38 @@ void B::Tool2_Action() { rub(kRubRows[0]); }
 void B::Tool3_Action() { rub(kRubRows[1]); }
 void B::Tool4_Action() { rub(kRubRows[2]); }
 
-engine::Sprite* B::rubTarget(int task, int t) const {
-  return task == Brush ? Mud[size_t(t)] : Glass_Dust[size_t(t)];
-}
-
 void B::rub(const RubRow& row) {
   const auto passes = [&row](const engine::Sprite* s) {
     return s->getOpacity() >= row.entryMin && (row.entryTag == 0 || s->getTag() == row.entryTag);
   };
+  const std::span<engine::Sprite* const> patches = (this->*row.patches)();
   int t = 1;
   for (; t <= row.count; ++t) {
-    const engine::Sprite* s = rubTarget(row.task, t);
+    const engine::Sprite* s = patches[size_t(t - 1)];
     if (common::meets(Collider_Dot, s) && passes(s)) break;
   }
   if (t > row.count) return;
-  engine::Sprite* target = rubTarget(row.task, t);
+  engine::Sprite* target = patches[size_t(t - 1)];
   if (hand()) hand()->HideArrow1();
   target->setOpacity(uint8_t(std::max(0, int(target->getOpacity()) - row.step)));
   Progress_Bar->setPercentage(Progress_Bar->getPercentage() + row.barStep);
   ++Rub_Moves;
   engine::log(row.log, Rub_Moves);
-  engine::ParticleSystem* particles =
-      row.task == Spray ? Spray_Particles : row.task == Brush ? Dust_Particles : nullptr;
+  engine::ParticleSystem* particles = row.particles ? this->*row.particles : nullptr;
   if (Rub_Sound.play(Room_Bg, row.sound, row.spacing)) restartParticles(particles);
   const bool finished = target->getOpacity() <= row.finishAt &&
                         (row.entryTag == 0 || target->getTag() == row.entryTag);
   if (!finished) return;
   if (row.finishedTag) target->setTag(row.finishedTag);
   target->setOpacity(uint8_t(row.finishedOpacity));
-  const Vec2 at = row.task == Brush ? kMudPoints[size_t(t - 1)] : kGlassPoints[size_t(t - 1)];
-  if (hand()) hand()->Particle(at, 0.5f, false);
+  if (hand()) hand()->Particle(row.points[size_t(t - 1)], 0.5f, false);
   ++Done_Count;
   show_arrow_hint();
-  if (Done_Count == row.count) rubbingDone(row.task);
+  if (Done_Count == row.count) rubbingDone(row.task, particles);
 }
 
 // The tool's thumb is marked done at once, so it cannot be picked again while it waits at home.
-void B::rubbingDone(int k) {
+void B::rubbingDone(int k, engine::ParticleSystem* particles) {
   engine::Sprite* use = Tool_Uses[size_t(k)];
   engine::Sprite* thumb = Tool_Thumbs[size_t(k)];
   endStage({.next = 0,
@@ -554,13 +536,12 @@ void B::rubbingDone(int k) {
                            use->setScale(0.0f);
                            finishTool(k);
                          }},
-            .own = [this, k] {
+            .own = [this, particles] {
               Collider_Dot->setScale(1.0f);
               if (hand()) hand()->HideArrow1();
               Rub_Sound.stop();
               Progress_Bar->setPercentage(100.0f);
-              if (k == Spray) stopParticles(Spray_Particles);
-              if (k == Brush) stopParticles(Dust_Particles);
+              stopParticles(particles);
               Is_Busy = false;
             }});
 }
@@ -578,22 +559,22 @@ void B::Tool5_Action() {
   broom->setPosition(kBroomSweepsFrom);
   thumb->setLocalZOrder(10);
   first->setOpacity(Swept);
-  finishTool(Broom);
-  broom->runAction(act::sequence(
-      act::moveBy(2.0f, {-150.0f, 0.0f}), act::call([broom] {
-        engine::AudioEngine::stopAll();
-        broom->setTexture("BCA_broom_use_1.png");
-      }),
-      act::moveTo(kReturnFlight, kBroomHeld), act::hide(), act::call([this, thumb] {
-        thumb->setVisible(true);
-        if (coinOverlay()) coinOverlay()->Coin_Add(thumb->getPosition());
-        Exit_Progress_Bar();
-        if (hand()) hand()->Particle(Dustpan->getPosition(), 0.5f, false);
-      }),
-      act::delay(1.0f), act::call([this] {
-        handOver(Broom, Filling, 1.5f);
-        finishTool(Broom);
-      })));
+  const auto swept = [broom] {
+    engine::AudioEngine::stopAll();
+    broom->setTexture("BCA_broom_use_1.png");
+  };
+  endStage({.marks = {{{thumb}, -1, Finished}},
+            .out = {{{broom},
+                     act::sequence(act::moveBy(2.0f, {-150.0f, 0.0f}), act::call(swept),
+                                   act::moveTo(kReturnFlight, kBroomHeld), act::hide())}},
+            .onceHome = {[this, thumb] {
+                           thumbBack(Broom, thumb->getPosition());
+                           if (hand()) hand()->Particle(Dustpan->getPosition(), 0.5f, false);
+                         },
+                         1.0f, [this] {
+                           handOver(Broom, Filling, 1.5f);
+                           finishTool(Broom);
+                         }}});
   first->runAction(act::sequence(
       act::moveBy(2.0f, {-160.0f, 0.0f}), act::call([this, first] {
         Dustpan_Beans->setVisible(true);
@@ -653,43 +634,63 @@ const B::PatchHint B::kPatchHints[] = {
     {Broom, &B::filling, kThermocolPoints, 0},
 };
 
-const B::PatchHint* B::patchHint(int task) {
-  for (const PatchHint& row : kPatchHints)
-    if (row.task == task) return &row;
-  return nullptr;
-}
-
 std::span<engine::Sprite* const> B::panes() const { return std::span(Glass_Dust).subspan(1); }
 std::span<engine::Sprite* const> B::stains() const { return std::span(Mud).subspan(1); }
 std::span<engine::Sprite* const> B::filling() const { return std::span(Thermocol).subspan(1); }
 
-void B::show_hand_hint(int k) {
-  if (!hand()) return;
-  if (const PatchHint* row = patchHint(k))
-    return hand()->OneWayMove(Tool_Homes[size_t(k)], row->points[0], 90, 0.0f, 1.0f, -1);
-  if (k == Filling)
-    return hand()->OneWayMove(Tool_Homes[Filling], Popup_Chain->getPosition(), 90, 0.0f, 1.0f, -1);
-  if (k != Litter) return;
-  for (int i = 1; i <= kLitter; ++i)
-    if (isFree(Garbage[size_t(i)]))
-      return hand()->OneWayMove(kGarbageHomes[size_t(i - 1)], kBinPoint, 90, 0.0f, 1.0f, -1);
+B::Way B::toolToFirstPatch(int task) const {
+  for (const PatchHint& row : kPatchHints)
+    if (row.task == task) return HintWay{Tool_Homes[size_t(task)], row.points[0]};
+  return std::nullopt;
 }
 
-void B::show_arrow_hint() {
-  if (!hand()) return;
-  if (const PatchHint* row = patchHint(Current_Tool)) return arrowAtFirstLeft(*row);
-  if (Current_Tool == Litter) {
-    if (std::ranges::any_of(std::span(Garbage).subspan(1, kLitter), isFree)) arrowAt(kBinPoint);
-    return;
+B::Place B::firstPatchLeft(int task) const {
+  for (const PatchHint& row : kPatchHints) {
+    if (row.task != task) continue;
+    const auto left = [&row](const engine::Sprite* p) {
+      return p->getOpacity() != row.doneOpacity;
+    };
+    return wisperlane::firstOpenPoint((this->*row.patches)(), row.points, left);
   }
-  if (Current_Tool == Filling) return arrowAt(popupOpen() ? kBagArrow : kChairArrow);
-  if (Current_Tool == LampTask) return arrowAt(kLampArrow);
+  return std::nullopt;
 }
 
-void B::arrowAtFirstLeft(const PatchHint& row) {
-  const std::span<engine::Sprite* const> patches = (this->*row.patches)();
-  for (size_t t = 0; t < patches.size(); ++t)
-    if (patches[t]->getOpacity() != row.doneOpacity) return arrowAt(row.points[t]);
-}
+// Each task's hand hint: a free litter piece to the bin, a tool to its first patch, the bag to
+// the chain.
+const B::HandHintRow<B> B::kHandHints[] = {
+    {Litter,
+     [](const B& b) -> Way {
+       if (const auto i = wisperlane::firstOpen(b.Garbage, isFree, 1))
+         return HintWay{kGarbageHomes[*i - 1], kBinPoint};
+       return std::nullopt;
+     }},
+    {Spray, [](const B& b) { return b.toolToFirstPatch(Spray); }},
+    {Hanky, [](const B& b) { return b.toolToFirstPatch(Hanky); }},
+    {Brush, [](const B& b) { return b.toolToFirstPatch(Brush); }},
+    {Broom, [](const B& b) { return b.toolToFirstPatch(Broom); }},
+    {Filling,
+     [](const B& b) -> Way {
+       return HintWay{b.Tool_Homes[Filling], b.Popup_Chain->getPosition()};
+     }},
+};
 
-void B::arrowAt(Vec2 at) { hand()->Arrow1Indi(at, 0.0f, 1.0f, -1); }
+// Each task's arrow: the bin while litter is free, the first patch left, the chair and then the
+// bag, the lamp.
+const B::ArrowRow<B> B::kArrows[] = {
+    {Litter,
+     [](const B& b) -> Place {
+       if (std::ranges::any_of(std::span(b.Garbage).subspan(1, kLitter), isFree)) return kBinPoint;
+       return std::nullopt;
+     }},
+    {Spray, [](const B& b) { return b.firstPatchLeft(Spray); }},
+    {Hanky, [](const B& b) { return b.firstPatchLeft(Hanky); }},
+    {Brush, [](const B& b) { return b.firstPatchLeft(Brush); }},
+    {Broom, [](const B& b) { return b.firstPatchLeft(Broom); }},
+    {Filling, [](const B& b) -> Place { return b.popupOpen() ? kBagArrow : kChairArrow; }},
+    {LampTask, [](const B&) -> Place { return kLampArrow; }},
+};
+
+void B::show_hand_hint(int k) { showHandHint(kHandHints, k); }
+
+void B::show_arrow_hint() { showArrow(kArrows, Current_Tool); }
+

@@ -132,12 +132,26 @@ class BedRoomCleaning : public wisperlane::RoomTemplate {
     int doneOpacity;
   };
   static const PatchHint kPatchHints[];
-  static const PatchHint* patchHint(int task);
+  static const HandHintRow<BedRoomCleaning> kHandHints[];
+  static const ArrowRow<BedRoomCleaning> kArrows[];
   std::span<engine::Sprite* const> panes() const;
   std::span<engine::Sprite* const> stains() const;
   std::span<engine::Sprite* const> filling() const;
-  void arrowAtFirstLeft(const PatchHint& row);
-  void arrowAt(engine::Vec2 at);
+  // A patch task's hint: the hand from its tool to its first patch, the arrow at the first left.
+  Way toolToFirstPatch(int task) const;
+  Place firstPatchLeft(int task) const;
+
+  // A tool thumb's pick: where its in-use sprite stands (from the finger, or a place of its
+  // own), and what the tool brings with it.
+  struct ToolPick {
+    int tool;
+    engine::Vec2 held;
+    bool fromFinger;
+    void (BedRoomCleaning::*brings)();
+  };
+  static const ToolPick kToolPicks[];
+  void widenCollider();
+  void bringDustpan();
 
   // ---- building ----
   void buildRoom();
@@ -171,9 +185,9 @@ class BedRoomCleaning : public wisperlane::RoomTemplate {
   void pickLitter(int i);
   void pickToolThumb(int k);
   void litterBinned();
+  static const RubRow kRubRows[];
   void rub(const RubRow& row);
-  engine::Sprite* rubTarget(int task, int t) const;
-  void rubbingDone(int k);
+  void rubbingDone(int k, engine::ParticleSystem* particles);
   void lampArrives();
   bool popupOpen() const;
 

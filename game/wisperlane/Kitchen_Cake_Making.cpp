@@ -37,10 +37,8 @@ constexpr Vec2 kDishInOven{227.99f, 160.5f};
 constexpr Vec2 kDoorOpenAt{476.7f, 154.36f};
 constexpr int kHeldZ = 50;
 
-// The thumb itself is dragged for the bowl and the dish; a working tool for the others.
-bool dragsThumb(int tool) {
-  return tool == Kitchen_Cake_Making::Bowl || tool == Kitchen_Cake_Making::Dish;
-}
+// Where flour and sugar are tipped over the bowl.
+constexpr Vec2 kTipAt[] = {{720.79f, 356.96f}, {686.25f, 365.0f}};
 }  // namespace
 
 // ---- the step table, in the order the touch handlers test their blocks ----
@@ -177,7 +175,7 @@ void Kitchen_Cake_Making::pickTool(Vec2 point) {
     if (dragsThumb(t)) {
       th->stopAllActions();
       th->setLocalZOrder(kHeldZ);
-      (t == Bowl ? bowlShadow_ : dishShadow_)->setVisible(false);
+      shadowOf(t)->setVisible(false);
     } else {
       working(t)->stopAllActions();
       th->setVisible(false);
@@ -193,50 +191,53 @@ engine::Node* Kitchen_Cake_Making::dragged() const {
   return dragsThumb(tool_) ? thumb(tool_) : working(tool_);
 }
 
+using C = Kitchen_Cake_Making;
+// clang-format off
+const C::ToolRow C::kToolRows[] = {
+    {Flour, {0, 60},     {},         &kBowlZone, Used,   false, &C::tipHeld},
+    {Sugar, {0, 60},     {},         &kBowlZone, Used,   false, &C::tipHeld},
+    {Milk,  {0, 60},     {0, 40},    &kBowlZone, Used,   false, &C::pourMilk},
+    {Whisk, {-35, -180}, {-35, -90}, &kBowlZone, Used,   false, &C::stir},
+    {Bowl,  {0, 60},     {},         &kDishZone, Used,   false, &C::pourBowl, &C::bowlShadow_},
+    {Dish,  {0, 60},     {},         &kOvenZone, InOven, true,  &C::putDishInOven, &C::dishShadow_},
+    {Cake,  {0, 60},     {},         nullptr,    Used,   false, &C::putCakeOnPlate},
+};
+// clang-format on
+
+const Kitchen_Cake_Making::ToolRow* Kitchen_Cake_Making::toolRow(int tool) {
+  for (const ToolRow& row : kToolRows)
+    if (row.tool == tool) return &row;
+  return nullptr;
+}
+
+bool Kitchen_Cake_Making::dragsThumb(int tool) {
+  const ToolRow* row = toolRow(tool);
+  return row && row->shadow;
+}
+
+engine::Sprite* Kitchen_Cake_Making::shadowOf(int tool) const {
+  return this->*toolRow(tool)->shadow;
+}
+
 void Kitchen_Cake_Making::carryTool(Vec2 point) {
   if (!dragging_) return;
+  const ToolRow* row = toolRow(tool_);
   engine::Node* node = dragged();
-  node->setPosition(point + (tool_ == Whisk ? Vec2(-35, -180) : Vec2(0, 60)));
-  const Vec2 offset = tool_ == Milk ? Vec2(0, 40) : tool_ == Whisk ? Vec2(-35, -90) : Vec2();
-  collider_->setPosition(node->getPosition() + offset);
+  node->setPosition(point + (row ? row->held : Vec2(0, 60)));
+  collider_->setPosition(node->getPosition() + (row ? row->dot : Vec2()));
   dropTest();
 }
 
 void Kitchen_Cake_Making::dropTest() {
-  const engine::Rect box = collider_->getBoundingBox();
-  switch (tool_) {
-    case Flour:
-    case Sugar:
-    case Milk:
-    case Whisk:
-      if (!box.intersectsRect(kBowlZone) || thumb(tool_)->getTag() != Pickable) return;
-      dropped();
-      thumb(tool_)->setTag(Used);
-      if (tool_ == Milk) pourMilk();
-      else if (tool_ == Whisk) stir();
-      else tipIngredient(tool_);
-      return;
-    case Bowl:
-      if (!box.intersectsRect(kDishZone) || thumb(Bowl)->getTag() != Pickable) return;
-      dropped();
-      thumb(Bowl)->setTag(Used);
-      pourBowl();
-      return;
-    case Dish:
-      if (!box.intersectsRect(kOvenZone) || thumb(Dish)->getTag() != Pickable) return;
-      thumb(Dish)->setTag(InOven);
-      dropped();
-      putDishInOven();
-      return;
-    case Cake:
-      if (!common::hits(working(Cake), kPlateAt) || thumb(Cake)->getTag() != Pickable) return;
-      dropped();
-      thumb(Cake)->setTag(Used);
-      putCakeOnPlate();
-      return;
-    default:
-      return;
-  }
+  const ToolRow* row = toolRow(tool_);
+  if (!row) return;
+  const bool over = row->zone ? collider_->getBoundingBox().intersectsRect(*row->zone)
+                              : common::hits(working(tool_), kPlateAt);
+  if (!over || thumb(tool_)->getTag() != Pickable) return;
+  if (row->marksFirst) thumb(tool_)->setTag(row->mark);
+  dropped();
+  if (!row->marksFirst) thumb(tool_)->setTag(row->mark);
+  (this->*row->lands)();
 }
 
 // What every landing does first: the put sound, the collider parked, the arrow gone, the drag over.
@@ -252,7 +253,7 @@ void Kitchen_Cake_Making::letGoTool(Vec2) {
   const Vec2 home = homes_[size_t(tool_ - 1)];
   engine::Sprite* th = thumb(tool_);
   if (dragsThumb(tool_)) {
-    engine::Sprite* shadow = tool_ == Bowl ? bowlShadow_ : dishShadow_;
+    engine::Sprite* shadow = shadowOf(tool_);
     th->runAction(act::sequence(act::moveTo(0.2f, home),
                                 act::call([shadow] { shadow->setVisible(true); })));
   } else {
@@ -277,7 +278,7 @@ void Kitchen_Cake_Making::tipIngredient(int tool) {
   if (hand()) hand()->Particle(kBowlSparkle, 2, false);
   engine::Sprite* filling = fillings_[size_t(tool - 1)];
   working(tool)->runAction(act::sequence(
-      act::place(tool == Flour ? Vec2(720.79f, 356.96f) : Vec2(686.25f, 365.0f)),
+      act::place(kTipAt[tool - 1]),
       act::rotateTo(0.2f, -60.0f), act::delay(0.2f), act::call([this, filling] {
         if (flour_) flour_->resetSystem();
         filling->runAction(act::scaleTo(2.0f, 1.0f));

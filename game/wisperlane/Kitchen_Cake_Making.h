@@ -70,7 +70,25 @@ class Kitchen_Cake_Making : public common::ActivityLayer {
   void Exit_Tool(int tool, float delay);
   void show_hand_hint(int tool);
   void show_arrow_hint();
+  // A tool's carry and landing: where it stands from the finger, its collider from it, where it
+  // lands (the bowl, the dish, the oven; none: the cake over the plate), its thumb's tag then (the
+  // dish marked before the landing's sound), what the landing does, and the shadow of a thumb
+  // that is dragged itself (the bowl, the dish; none: its working sprite is).
+  struct ToolRow {
+    int tool;
+    engine::Vec2 held, dot;
+    const engine::Rect* zone;
+    int mark;
+    bool marksFirst;
+    void (Kitchen_Cake_Making::*lands)();
+    engine::Sprite* Kitchen_Cake_Making::*shadow = nullptr;
+  };
+  static const ToolRow kToolRows[];
+  static const ToolRow* toolRow(int tool);
+  static bool dragsThumb(int tool);
+  engine::Sprite* shadowOf(int tool) const;
   void dropTest();
+  void tipHeld() { tipIngredient(tool_); }
   void tipIngredient(int tool);
   void pourMilk();
   void stir();

@@ -229,17 +229,27 @@ void K::tapThumbOrPickFood(Vec2 point) {
   }
 }
 
+const K::ThumbTap K::kThumbTaps[] = {
+    {FruitTable, &K::tapFruitTable, {}, false},
+    {Wiper, nullptr, kWiperAbove, true},
+    {Screwer, nullptr, kScrewerFrom, false},
+    {Oven, &K::tapOven, {}, false},
+};
+
 void K::tapThumb(int tool, Vec2 point) {
   tapSound();
   Current_Tool = tool;
   if (hand()) hand()->HideHand();
   armGuard(0.5f);
-  if (tool == FruitTable) return tapFruitTable();
-  if (tool == Oven) return tapOven();
-  dragging_ = true;
-  show_arrow_hint();
-  pickTool(tool, point + (tool == Screwer ? kScrewerFrom : kWiperAbove));
-  if (tool == Wiper) Enter_Progress_Bar();
+  for (const ThumbTap& row : kThumbTaps) {
+    if (row.tool != tool) continue;
+    if (row.taps) return (this->*row.taps)();
+    dragging_ = true;
+    show_arrow_hint();
+    pickTool(tool, point + row.heldFrom);
+    if (row.bringsBar) Enter_Progress_Bar();
+    return;
+  }
 }
 
 void K::tapFruitTable() {
@@ -329,31 +339,49 @@ void K::endDrag(Vec2) {
 
 // ---- tools, hints, bar ----
 
+// Each tool's hand hint: hand B, showing `picture`, on its way from the tool to its use (the
+// fruit table's: only the arrow at it).
+namespace {
+using HandWay = void (Hand_Indication::*)(Vec2, Vec2, int, float, float, int);
+struct HandBHint {
+  int tool;
+  HandWay way;  // null: the arrow at `from`
+  const char* picture;
+  Vec2 from, to;
+};
+constexpr HandBHint kHandHints[] = {
+    {K::FruitTable, nullptr, nullptr, kFruitTableArrow, {}},
+    {K::Wiper, &Hand_Indication::OneWayMove_MoveTool, kThumbPictures[K::Wiper - 1],
+     K::kToolHomes[K::Wiper - 1], K::kDirtAt},
+    {K::Screwer, &Hand_Indication::OneWayMove_Rotate, kThumbPictures[K::Screwer - 1],
+     K::kToolHomes[K::Screwer - 1], K::kScrewAt},
+    {K::Oven, &Hand_Indication::OneWayMove_Blink, "KV_Fridge_Use_Object_1.png", K::kPanelSlotsAt[0],
+     K::kFridgePlaces[0]},
+};
+}  // namespace
+
+// Each tool's arrow while it is held: at its use (the oven's at the picked food's place).
+const K::ArrowRow<K> K::kArrows[] = {
+    {Wiper, [](const K&) -> Place { return kDirtAt; }},
+    {Screwer, [](const K&) -> Place { return kTapArrow; }},
+    {Oven,
+     [](const K& k) -> Place {
+       if (k.food_ <= 0) return std::nullopt;
+       return kFridgePlaces[size_t(k.food_ - 1)];
+     }},
+};
+
 void K::show_hand_hint(int tool) {
   if (!hand()) return;
-  switch (tool) {
-    case FruitTable:
-      return hand()->Arrow1Indi(kFruitTableArrow, 0, 1, -1);
-    case Wiper:
-      hand()->handB()->setTexture(kThumbPictures[Wiper - 1]);
-      return hand()->OneWayMove_MoveTool(kToolHomes[Wiper - 1], kDirtAt, 0, 0, 1, -1);
-    case Screwer:
-      hand()->handB()->setTexture(kThumbPictures[Screwer - 1]);
-      return hand()->OneWayMove_Rotate(kToolHomes[Screwer - 1], kScrewAt, 0, 0, 1, -1);
-    case Oven:
-      hand()->handB()->setTexture("KV_Fridge_Use_Object_1.png");
-      return hand()->OneWayMove_Blink(kPanelSlotsAt[0], kFridgePlaces[0], 0, 0, 1, -1);
-    default:
-      return;
+  for (const HandBHint& row : kHandHints) {
+    if (row.tool != tool) continue;
+    if (!row.way) return hand()->Arrow1Indi(row.from, 0, 1, -1);
+    hand()->handB()->setTexture(row.picture);
+    return (hand()->*row.way)(row.from, row.to, 0, 0, 1, -1);
   }
 }
 
-void K::show_arrow_hint() {
-  if (!hand()) return;
-  if (Current_Tool == Wiper) hand()->Arrow1Indi(kDirtAt, 0, 1, -1);
-  if (Current_Tool == Screwer) hand()->Arrow1Indi(kTapArrow, 0, 1, -1);
-  if (Current_Tool == Oven && food_ > 0) hand()->Arrow1Indi(kFridgePlaces[size_t(food_ - 1)], 0, 1, -1);
-}
+void K::show_arrow_hint() { showArrow(kArrows, Current_Tool); }
 
 // ---- stage 1: the fruit table's follow-up ----
 
@@ -415,23 +443,26 @@ void K::Tool3_Action() {
   if (!Collider_Dot->getBoundingBox().intersectsRect(kTapZone) || toolThumb(Screwer)->getTag() != Ready)
     return;
   dragging_ = false;
-  common::playOnce("KV_Screw.mp3");
   if (hand()) hand()->HideArrow1();
-  toolThumb(Screwer)->setTag(Screwed);
-  toolUse(Screwer)->runAction(act::sequence(
-      act::place(kScrewAt),
-      act::repeat(act::sequence(act::rotateBy(0.2f, 5.0f), act::rotateBy(0.2f, -5.0f)), 3),
-      act::moveTo(0.2f, kToolHomes[Screwer - 1]), act::hide(), act::call([this] {
-        toolThumb(Screwer)->setVisible(true);
-        if (drip_) {
-          drip_->setVisible(false);
-          drip_->stopSystem();
-        }
-        if (coinOverlay()) coinOverlay()->Coin_Add(kToolHomes[Screwer - 1]);
-        Exit_Tool(Screwer, 1);
-        if (hand()) hand()->Particle(kTapArrow, 0.2f, false);
-        Show_Fridge_Switch_Hint();
-      })));
+  const auto tapMended = [this] {
+    toolThumb(Screwer)->setVisible(true);
+    if (drip_) {
+      drip_->setVisible(false);
+      drip_->stopSystem();
+    }
+    if (coinOverlay()) coinOverlay()->Coin_Add(kToolHomes[Screwer - 1]);
+    Exit_Tool(Screwer, 1);
+    if (hand()) hand()->Particle(kTapArrow, 0.2f, false);
+    Show_Fridge_Switch_Hint();
+  };
+  const auto rock = act::sequence(act::rotateBy(0.2f, 5.0f), act::rotateBy(0.2f, -5.0f));
+  // The landing is the flight's own last step: chained on it, it would come a frame later.
+  endStage({.marks = {{{toolThumb(Screwer)}, -1, Screwed}},
+            .out = {{{toolUse(Screwer)},
+                     act::sequence(act::place(kScrewAt), act::repeat(rock, 3),
+                                   act::moveTo(0.2f, kToolHomes[Screwer - 1]), act::hide(),
+                                   act::call(tapMended))}},
+            .sounds = {"KV_Screw.mp3"}});
 }
 
 // ---- stage 4: the fridge ----

@@ -104,6 +104,15 @@ class Kitchen_Cleaning_wisperlane : public wisperlane::RoomTemplate {
   void returnScrewer(engine::Vec2 point);
   void endDrag(engine::Vec2 point);
 
+  // A tool thumb tapped: a tap of its own (the fruit table, the oven), or its tool taken, standing
+  // this far from the finger, the bar brought in with it (the wiper).
+  struct ThumbTap {
+    int tool;
+    void (Kitchen_Cleaning_wisperlane::*taps)();
+    engine::Vec2 heldFrom;
+    bool bringsBar;
+  };
+  static const ThumbTap kThumbTaps[];
   void tapThumb(int tool, engine::Vec2 point);
   void tapFruitTable();
   void tapOven();
@@ -115,6 +124,7 @@ class Kitchen_Cleaning_wisperlane : public wisperlane::RoomTemplate {
   void tapCloth();
 
   // ---- stages ----
+  static const ArrowRow<Kitchen_Cleaning_wisperlane> kArrows[];
   void show_hand_hint(int tool) override;
   void show_arrow_hint() override;
   void optionChosen(int category, int option) override;

@@ -249,9 +249,11 @@ void L::buildChangeItems() {
 // The tools that fly in and slide out as their task comes and goes; the first sprite of a row is
 // the one that flies in.
 const L::ToolSlide L::kToolSlides[] = {
+    {ClothesTask, {}, &L::enterBasket, &L::exitBasket},
     {MopTask, {&L::Mop, nullptr}},
     {BottleTask, {&L::Dustbin_Back, &L::Dustbin_Front}},
     {BrushTask, {&L::Brush, nullptr}},
+    {BasketTapTask, {}, &L::awaitBasketTap},
 };
 
 const L::ToolSlide* L::toolSlide(int task) {
@@ -269,13 +271,15 @@ engine::ActionPtr L::toolArrives(int task) {
 }
 
 void L::Enter_Tool(int k, float delay) {
-  if (k == ClothesTask) return enterBasket(delay);
-  if (k == BasketTapTask) {  // nothing slides: the brush only waits before the next hint
-    Brush->runAction(common::delayed(kReHintAfter, toolArrives(k)));
-    return;
-  }
-  if (const ToolSlide* row = toolSlide(k))
-    wisperlane::flyThumb(this->*row->sprites[0], delay, Tool_Homes[size_t(k)], toolArrives(k));
+  const ToolSlide* row = toolSlide(k);
+  if (!row) return;
+  if (row->enters) return (this->*row->enters)(delay);
+  wisperlane::flyThumb(this->*row->sprites[0], delay, Tool_Homes[size_t(k)], toolArrives(k));
+}
+
+// Nothing slides: the brush only waits before the next hint.
+void L::awaitBasketTap(float) {
+  Brush->runAction(common::delayed(kReHintAfter, toolArrives(BasketTapTask)));
 }
 
 void L::enterBasket(float delay) {
@@ -286,9 +290,9 @@ void L::enterBasket(float delay) {
 }
 
 void L::Exit_Tool(int k, float delay) {
-  if (k == ClothesTask) return exitBasket(delay);
   const ToolSlide* row = toolSlide(k);
   if (!row) return;
+  if (row->exits) return (this->*row->exits)(delay);
   // The dustbin's front leaves first, as it was laid over its back.
   for (auto it = row->sprites.rbegin(); it != row->sprites.rend(); ++it)
     if (*it) (this->**it)->runAction(slideOut(delay, {kToolOutX, Tool_Homes[size_t(k)].y}, true));
@@ -813,50 +817,58 @@ void L::machineArrives() {
 
 // ---- hints ----
 
-void L::show_hand_hint(int hint) {
-  if (!hand()) return;
-  auto move = [this](Vec2 from, Vec2 to) { hand()->OneWayMove(from, to, kHandAngle, 0, 1, -1); };
-  switch (hint) {
-    case ClothesHint:
-      for (int i = 1; i <= kClothes; ++i)
-        if (Floor_Clothes[size_t(i)]->getTag() == OnFloor)
-          return move(Floor_Cloth_Points[size_t(i)], kSmallBasketHint);
-      return;
-    case MopHint: return move(Tool_Homes[2], Water_Points[1]);
-    case BottleHint: return move(Liquid_Bottle->getPosition(), kDustbinPoint);
-    case BrushHint: return move(Tool_Homes[4], Stain_Points[1]);
-    case BasketTapHint: {
-      const Vec2 at = Change_Defaults[3]->getPosition();
-      return hand()->TapEffect({at.x, at.y + 18.0f}, 0.1f, 1.0f, -1, kHandAngle);
-    }
-    case GumHint: return move(kGumHintFrom, kGumHintTo);
-    case IntoDrumHint: return move(Laundry_Basket->getPosition(), kDrumHint);
-    case DetergentHint:
-      return move(Change_Defaults[1]->getPosition(), Powder_Box_Open->getPosition());
-    case OutOfDrumHint: return move(kDrumHint, Laundry_Basket->getPosition());
-    case OntoLineHint: return move(Laundry_Basket->getPosition(), kLineHint);
-    default: return;
-  }
-}
+// Each hand hint's way, read where the things stand now.
+const L::HandHintRow<L> L::kHandHints[] = {
+    {ClothesHint,
+     [](const L& l) -> Way {
+       const auto onFloor = [](const engine::Sprite* c) { return c->getTag() == OnFloor; };
+       if (auto at = wisperlane::firstOpenPoint(l.Floor_Clothes, l.Floor_Cloth_Points, onFloor, 1))
+         return HintWay{*at, kSmallBasketHint};
+       return std::nullopt;
+     }},
+    {MopHint, [](const L& l) -> Way { return HintWay{l.Tool_Homes[2], l.Water_Points[1]}; }},
+    {BottleHint,
+     [](const L& l) -> Way { return HintWay{l.Liquid_Bottle->getPosition(), kDustbinPoint}; }},
+    {BrushHint, [](const L& l) -> Way { return HintWay{l.Tool_Homes[4], l.Stain_Points[1]}; }},
+    {BasketTapHint,
+     [](const L& l) -> Way {
+       const Vec2 at = l.Change_Defaults[3]->getPosition();
+       return HintWay{{at.x, at.y + 18.0f}, {}, HintWay::Press};
+     }},
+    {GumHint, [](const L&) -> Way { return HintWay{kGumHintFrom, kGumHintTo}; }},
+    {IntoDrumHint,
+     [](const L& l) -> Way { return HintWay{l.Laundry_Basket->getPosition(), kDrumHint}; }},
+    {DetergentHint,
+     [](const L& l) -> Way {
+       return HintWay{l.Change_Defaults[1]->getPosition(), l.Powder_Box_Open->getPosition()};
+     }},
+    {OutOfDrumHint,
+     [](const L& l) -> Way { return HintWay{kDrumHint, l.Laundry_Basket->getPosition()}; }},
+    {OntoLineHint,
+     [](const L& l) -> Way { return HintWay{l.Laundry_Basket->getPosition(), kLineHint}; }},
+};
 
-void L::show_arrow_hint() {
-  if (!hand()) return;
-  auto arrow = [this](Vec2 at) { hand()->Arrow1Indi(at, 0, 1, -1); };
-  switch (Hint_Step) {
-    case ClothesTask: return arrow(kSmallBasketArrow);
-    case MopTask:
-      for (int i = 1; i <= kPatches; ++i)
-        if (Floor_Water[size_t(i)]->getOpacity() != 0) return arrow(Water_Points[size_t(i)]);
-      return;
-    case BottleTask: return arrow(kDustbinPoint);
-    case BrushTask:
-      for (int i = 1; i <= kStains; ++i)
-        if (Liquid_Stains[size_t(i)]->getOpacity() != 0) return arrow(Stain_Points[size_t(i)]);
-      return;
-    case GumTask: return arrow(kCrackArrow);
-    case LoadingTask: return arrow(kMachineArrow);
-    case DetergentTask: return arrow(Powder_Box_Open->getPosition());
-    case UnloadingTask: return arrow(kLaundryBasketArrow);
-    default: return;
-  }
-}
+// Each task's arrow: at its target, or at the first patch or stain still to clean.
+const L::ArrowRow<L> L::kArrows[] = {
+    {ClothesTask, [](const L&) -> Place { return kSmallBasketArrow; }},
+    {MopTask,
+     [](const L& l) {
+       const auto wet = [](const engine::Sprite* w) { return w->getOpacity() != 0; };
+       return wisperlane::firstOpenPoint(l.Floor_Water, l.Water_Points, wet, 1);
+     }},
+    {BottleTask, [](const L&) -> Place { return kDustbinPoint; }},
+    {BrushTask,
+     [](const L& l) {
+       const auto left = [](const engine::Sprite* s) { return s->getOpacity() != 0; };
+       return wisperlane::firstOpenPoint(l.Liquid_Stains, l.Stain_Points, left, 1);
+     }},
+    {GumTask, [](const L&) -> Place { return kCrackArrow; }},
+    {LoadingTask, [](const L&) -> Place { return kMachineArrow; }},
+    {DetergentTask,
+     [](const L& l) -> Place { return l.Powder_Box_Open->getPosition(); }},
+    {UnloadingTask, [](const L&) -> Place { return kLaundryBasketArrow; }},
+};
+
+void L::show_hand_hint(int hint) { showHandHint(kHandHints, hint); }
+
+void L::show_arrow_hint() { showArrow(kArrows, Hint_Step); }

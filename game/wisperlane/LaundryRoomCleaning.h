@@ -152,15 +152,20 @@ class LaundryRoomCleaning : public wisperlane::RoomTemplate {
   void Exit_Tool(int k, float delay) override;
 
  private:
+  // A task's tool: its sprites that slide, or its own way in and out (the small basket's; the
+  // cracked basket's tap, where nothing slides).
   struct ToolSlide {
     int task;
     std::array<engine::Sprite* LaundryRoomCleaning::*, 2> sprites;
+    void (LaundryRoomCleaning::*enters)(float delay) = nullptr;
+    void (LaundryRoomCleaning::*exits)(float delay) = nullptr;
   };
   static const ToolSlide kToolSlides[];
   static const ToolSlide* toolSlide(int task);
   engine::ActionPtr toolArrives(int task);
   void enterBasket(float delay);
   void exitBasket(float delay);
+  void awaitBasketTap(float delay);
 
  public:
 
@@ -196,6 +201,9 @@ class LaundryRoomCleaning : public wisperlane::RoomTemplate {
 
  private:
   static const TouchRow kTouchRows[];
+  // ---- hints: a row per hand hint and per task's arrow ----
+  static const HandHintRow<LaundryRoomCleaning> kHandHints[];
+  static const ArrowRow<LaundryRoomCleaning> kArrows[];
   coin_panal* coin() const { return overlays_.coin; }
   // The touch in the washing machine's own space (it shakes while it washes).
   engine::Vec2 inMachine(engine::Vec2 point) const;

@@ -18,6 +18,7 @@ namespace {
 constexpr float kPopupOpenScale = 1.0f;  // the mean design scale
 constexpr float kRubEvery = 0.63f;
 constexpr int kLitterZ = 1, kHeldZ = 10;
+bool stillDirty(const engine::Sprite* patch) { return patch->getOpacity() >= L::kStillDirty; }
 
 constexpr const char* kToolThumbNames[] = {"", "AR_Thumb_Tool_1.png", "AR_Thumb_Tool_2.png",
                                            "AR_Thumb_Tool_3.png"};
@@ -52,7 +53,7 @@ engine::ActionPtr litterPulse() { return common::pulse(1.05f, 1.0f, 0.2f); }
 // ---- the step table, in the order the touch handlers test their blocks ----
 const L::TouchRow L::kTouchRows[] = {
     on(kAnyStep, Began, &L::rememberTouch),   on(kAnyStep, Began, &L::pickLitterOrTool),
-    on(kAnyStep, Began, &L::pickPotPiece),    on(kAnyStep, Began, &L::tapTv),
+    on<L>(&L::Current_Tool, PotTask, Began, &L::pickPotPiece), on(kAnyStep, Began, &L::tapTv),
     on(kAnyStep, Began, &L::pickChangeOption), on(kAnyStep, Began, &L::tapChangeItem),
     // The tasks' rows stand in reverse order of the tasks, so a drag that finishes one task
     // cannot wake the next task's row in the same move.
@@ -63,8 +64,8 @@ const L::TouchRow L::kTouchRows[] = {
     on(kAnyStep, Moved, &L::dragPotPiece),
     on(kAnyStep, Ended, &L::holdUnlessBusy),
     on<L>(&L::Current_Tool, Litter, Ended, &L::returnLitter),
-    on<L>(&L::Current_Tool, Dust, Ended, &L::returnHeldTool),
-    on<L>(&L::Current_Tool, Cobwebs, Ended, &L::returnHeldTool),
+    on<L>(&L::Current_Tool, Dust, Ended, &L::returnDuster),
+    on<L>(&L::Current_Tool, Cobwebs, Ended, &L::returnBroom),
     on(kAnyStep, Ended, &L::returnPiece),
     on(kAnyStep, Ended, &L::endHold),
 };
@@ -217,7 +218,7 @@ void L::openPotPopup() {
 // The pieces answer only while the pop-up stands open (its opening done, the pot not yet mended),
 // whatever the window's scale makes its full size.
 void L::pickPotPiece(Vec2 point) {
-  if (Current_Tool != PotTask || !popupOpen_) return;
+  if (!popupOpen_) return;
   const Vec2 inPopup = Pot_Popup->convertToNodeSpace(convertToWorldSpace(point));
   for (int i = 1; i <= kPieces; ++i) {
     engine::Sprite* piece = panelPot(i);
@@ -349,8 +350,10 @@ void L::returnLitter(Vec2) {
                                  })));
 }
 
-void L::returnHeldTool(Vec2) {
-  engine::ParticleSystem* particles = Current_Tool == Dust ? Dust_Particles : Web_Particles;
+void L::returnDuster(Vec2) { returnHeldTool(Dust_Particles); }
+void L::returnBroom(Vec2) { returnHeldTool(Web_Particles); }
+
+void L::returnHeldTool(engine::ParticleSystem* particles) {
   if (particles) {
     particles->stopSystem();
     particles->setVisible(false);
@@ -379,40 +382,23 @@ void L::returnPiece(Vec2) {
 void L::Tool1_Action() {
   engine::Sprite* piece = garbage(Picked_Garbage);
   if (!piece->getBoundingBox().intersectsRect(kBin) || piece->getTag() != Ready) return;
-  toolUse(Litter)->runAction(common::squash());
-  toolThumb(Litter)->runAction(common::squash());
   armGuard(1.0f);
   Is_Busy = false;
-  common::playOnce("Puzzle_Put.mp3");
-  if (hand()) hand()->HideArrow1();
-  piece->setPosition(kBinDrop);
-  ++Done_Count;
-  piece->setTag(Done);
-  piece->runAction(act::sequence(
-      act::moveBy(0.2f, {0, 80}), act::call([piece] { piece->setLocalZOrder(3); }),
-      act::spawn(act::moveBy(0.5f, {0, -200}), act::rotateTo(0.5f, 720.0f), act::scaleTo(0.5f, 0.5f),
-                 act::call([] { common::playOnce("HS_Dustbin_Catch.mp3"); })),
-      act::hide(), act::scaleTo(0.0f, 0.0f), act::call([this] { litterBinned(); })));
-  if (hand()) hand()->Particle(kBinHint, 1.0f, false);
+  dropIntoTool(Litter, piece, kBinDrop, Done_Count, Done, kBinHint, [this] { litterBinned(); });
 }
 
 void L::litterBinned() {
   if (Done_Count < kLitter) return show_hand_hint(Current_Tool);
-  if (coinOverlay()) coinOverlay()->Coin_Add(kBinDrop);
-  if (hand()) hand()->HideHand();
-  toolUse(Current_Tool)->setScale(0.0f);
-  finishTool(Current_Tool);
-  handOver(Current_Tool, Current_Tool + 1, 2.5f, 1.5f);
-  Done_Count = 0;
+  endStage(dropStageEnd(Litter, Dust, Done_Count, kBinDrop, 2.5f, 1.5f));
 }
 
 // ---- tasks 2 and 3: rubbing ----
 
-void L::Tool2_Action() { rub(Dust_, kDustPoints, Dust_Particles); }
-void L::Tool3_Action() { rub(Webs, kWebPoints, Web_Particles); }
+void L::Tool2_Action() { rub(Dust_, kDustPoints, Dust_Particles, &L::dustingDone); }
+void L::Tool3_Action() { rub(Webs, kWebPoints, Web_Particles, &L::cobwebsDone); }
 
 void L::rub(std::array<engine::Sprite*, 2>& patches, const std::array<Vec2, 2>& points,
-            engine::ParticleSystem* particles) {
+            engine::ParticleSystem* particles, void (L::*next)()) {
   int n = 0;
   if (common::meets(Collider_Dot, patches[0]) && patches[0]->getOpacity() != 0) n = 1;
   else if (common::meets(Collider_Dot, patches[1]) && patches[1]->getOpacity() != 0) n = 2;
@@ -432,19 +418,19 @@ void L::rub(std::array<engine::Sprite*, 2>& patches, const std::array<Vec2, 2>& 
   if (hand()) hand()->Particle(points[size_t(n - 1)], 0.5f, false);
   ++Done_Count;
   show_arrow_hint();
-  if (Done_Count == 2) rubbingDone(particles);
+  if (Done_Count == 2) rubbingDone(particles, next);
 }
 
 // The thumb is marked finished here, at the stage end: it shows at home for a while before it
 // leaves, and a pick there would bring the bar in again.
-void L::rubbingDone(engine::ParticleSystem* particles) {
+void L::rubbingDone(engine::ParticleSystem* particles, void (L::*next)()) {
   const int k = Current_Tool;
   endStage({.next = 0,
             .state = &Done_Count,
             .marks = {{{toolThumb(k)}, -1, Finished}},
             .out = {useHome(k)},
             .onceHome = {[this, k] { thumbBack(k, kToolHomes[size_t(k - 1)]); }, 1.0f,
-                         [this, k] { afterRubbing(k); }},
+                         [this, next] { (this->*next)(); }},
             .own = [this, particles] {
               Collider_Dot->setVisible(false);
               Collider_Dot->setScale(1.0f);
@@ -459,14 +445,13 @@ void L::rubbingDone(engine::ParticleSystem* particles) {
             }});
 }
 
-// The dust's tool leaves for the cobwebs'; after the cobwebs, the pot.
-void L::afterRubbing(int k) {
-  if (k == Dust) {
-    handOver(k, Cobwebs, 1.0f);
-    toolUse(Dust)->setScale(1.0f);
-    return;
-  }
-  Exit_Tool(k, 0);
+void L::dustingDone() {
+  handOver(Dust, Cobwebs, 1.0f);
+  toolUse(Dust)->setScale(1.0f);
+}
+
+void L::cobwebsDone() {
+  Exit_Tool(Cobwebs, 0);
   Current_Tool = PotTask;
   Pot->setTag(Ready);
   show_hand_hint(PotTask);
@@ -530,45 +515,43 @@ void L::tvArrives() {
 
 // ---- hints ----
 
-void L::show_hand_hint(int task) {
-  if (!hand()) return;
-  switch (task) {
-    case Litter:
-      for (int i = 1; i <= kLitter; ++i)
-        if (garbage(i)->getTag() == Ready)
-          return hand()->OneWayMove(kGarbageHomes[size_t(i - 1)], kBinHint, 90, 0, 1, -1);
-      return;
-    case Dust:
-      return hand()->OneWayMove(kToolHomes[Dust - 1], kDustPoints[0], 90, 0, 1, -1);
-    case Cobwebs:
-      return hand()->OneWayMove(kToolHomes[Cobwebs - 1], kWebPoints[0], 90, 0, 1, -1);
-    case PotTask:
-      return hand()->Blink(Pot->getPosition(), 0, 0, 1, -1);
-    case PotPieces:
-      for (int i = 1; i <= kPieces; ++i)
-        if (panelPot(i)->getOpacity() == kInTray)
-          return hand()->OneWayMove(kTrayPoints[size_t(i - 1)], kShadowPoints[size_t(i - 1)], 90,
-                                    0, 1, -1);
-      return;
-    case TvTask:
-      return hand()->Blink(Tv->getPosition(), 0, 0, 1, -1);
-    default:
-      return;
-  }
-}
+// Each task's hand hint, where its things stand now: a piece of litter to the bin, a tool to its
+// first patch, a blink on the pot or the TV, a pot piece still in the tray to its outline.
+const L::HandHintRow<L> L::kHandHints[] = {
+    {Litter,
+     [](const L& l) -> Way {
+       const auto ready = [](const engine::Sprite* p) { return p->getTag() == Ready; };
+       if (const Place at = wisperlane::firstOpenPoint(l.Garbage, kGarbageHomes, ready))
+         return HintWay{*at, kBinHint};
+       return std::nullopt;
+     }},
+    {Dust, [](const L&) -> Way { return HintWay{kToolHomes[Dust - 1], kDustPoints[0]}; }},
+    {Cobwebs, [](const L&) -> Way { return HintWay{kToolHomes[Cobwebs - 1], kWebPoints[0]}; }},
+    {PotTask,
+     [](const L& l) -> Way { return HintWay{l.Pot->getPosition(), {}, HintWay::Blink, 0}; }},
+    {PotPieces,
+     [](const L& l) -> Way {
+       const auto inTray = [](const engine::Sprite* p) { return p->getOpacity() == kInTray; };
+       if (const auto i = wisperlane::firstOpen(l.Panel_Pots, inTray))
+         return HintWay{kTrayPoints[*i], kShadowPoints[*i]};
+       return std::nullopt;
+     }},
+    {TvTask,
+     [](const L& l) -> Way { return HintWay{l.Tv->getPosition(), {}, HintWay::Blink, 0}; }},
+};
 
-void L::show_arrow_hint() {
-  if (!hand()) return;
-  auto firstLeft = [this](const std::array<engine::Sprite*, 2>& patches,
-                          const std::array<Vec2, 2>& points) {
-    for (size_t n = 0; n < 2; ++n)
-      if (patches[n]->getOpacity() >= kStillDirty) return hand()->Arrow1Indi(points[n], 0, 1, -1);
-  };
-  if (Current_Tool == Litter) {
-    for (engine::Sprite* piece : Garbage)
-      if (piece->getTag() == Ready) return hand()->Arrow1Indi(kBinHint, 0, 1, -1);
-  }
-  if (Current_Tool == Dust) firstLeft(Dust_, kDustPoints);
-  if (Current_Tool == Cobwebs) firstLeft(Webs, kWebPoints);
-}
+// The held tool's arrow: the bin while litter is left, the first patch still dirty.
+const L::ArrowRow<L> L::kArrows[] = {
+    {Litter,
+     [](const L& l) -> Place {
+       const auto ready = [](const engine::Sprite* p) { return p->getTag() == Ready; };
+       if (std::ranges::any_of(l.Garbage, ready)) return kBinHint;
+       return std::nullopt;
+     }},
+    {Dust, [](const L& l) { return wisperlane::firstOpenPoint(l.Dust_, kDustPoints, stillDirty); }},
+    {Cobwebs, [](const L& l) { return wisperlane::firstOpenPoint(l.Webs, kWebPoints, stillDirty); }},
+};
 
+void L::show_hand_hint(int task) { showHandHint(kHandHints, task); }
+
+void L::show_arrow_hint() { showArrow(kArrows, Current_Tool); }

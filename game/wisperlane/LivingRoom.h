@@ -100,6 +100,8 @@ class LivingRoom : public wisperlane::RoomTemplate {
 
  private:
   static const TouchRow kTouchRows[];
+  static const HandHintRow<LivingRoom> kHandHints[];
+  static const ArrowRow<LivingRoom> kArrows[];
 
   // ---- building ----
   void buildTools();
@@ -125,7 +127,10 @@ class LivingRoom : public wisperlane::RoomTemplate {
   void buyTv();
   void switchTvOn();
   void returnLitter(engine::Vec2 point);
-  void returnHeldTool(engine::Vec2 point);
+  void returnDuster(engine::Vec2 point);
+  void returnBroom(engine::Vec2 point);
+  // The held tool home, its particles stopped and hidden.
+  void returnHeldTool(engine::ParticleSystem* particles);
   void returnPiece(engine::Vec2 point);
 
   // ---- tasks ----
@@ -133,10 +138,12 @@ class LivingRoom : public wisperlane::RoomTemplate {
   void litterBinned();
   void Tool2_Action();
   void Tool3_Action();
+  // A rub over two patches; after the second, its end and then `next` once the tool is home.
   void rub(std::array<engine::Sprite*, 2>& patches, const std::array<engine::Vec2, 2>& points,
-           engine::ParticleSystem* particles);
-  void rubbingDone(engine::ParticleSystem* particles);
-  void afterRubbing(int k);
+           engine::ParticleSystem* particles, void (LivingRoom::*next)());
+  void rubbingDone(engine::ParticleSystem* particles, void (LivingRoom::*next)());
+  void dustingDone();   // the duster hands over to the broom
+  void cobwebsDone();   // the broom leaves; the pot's turn
   void Tool4_Action();
   void potMended();
   void tvArrives();

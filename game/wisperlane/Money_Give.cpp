@@ -106,22 +106,7 @@ bool Money_Give::init() {
 
   const RoomRow* row = roomRow(Which_Level_Wisperlane);
   buildCounter(row);
-  if (row) {
-    No_Of_Item_Purchase_By_User = row->itemCount;
-    for (int k = 0; k < row->itemCount; ++k) {
-      Final_Price[k + 1] = row->prices[size_t(k)];
-      itemNames_[k + 1] = row->items[size_t(k)];
-      itemPlaces_[k + 1] = row->places[size_t(k)];
-    }
-    homeCount_ = row->noteHomes;
-  }
-  const int n = No_Of_Item_Purchase_By_User;
-  if (n >= 1 && n <= kMaxItems) {
-    itemCount_ = n;
-    for (int k = 1; k <= n; ++k) Total_Rs_Given += Final_Price[k];
-  }
-  engine::log("Total_Rs_Given %d", Total_Rs_Given);
-  engine::log("value=%d,value1=%d", Total_Rs_Given / 10, Total_Rs_Given % 10);
+  takeRoomsItems(row);
   buildItems();
   buildNotes();
   hintNote_ = addSprite(this, "SS_Note_1.png", {2000.0f, 2000.0f}, 4);
@@ -149,6 +134,26 @@ bool Money_Give::init() {
   scheduleOnce(ENGINE_SEL(Money_Give::Enter_Purchased_Item), 1.5f);
   scheduleOnce(ENGINE_SEL(Money_Give::Enter_Note), 4.0f);
   return true;
+}
+
+// The room's items, prices and note homes, and the total to pay.
+void Money_Give::takeRoomsItems(const RoomRow* row) {
+  if (row) {
+    No_Of_Item_Purchase_By_User = row->itemCount;
+    for (int k = 0; k < row->itemCount; ++k) {
+      Final_Price[k + 1] = row->prices[size_t(k)];
+      itemNames_[k + 1] = row->items[size_t(k)];
+      itemPlaces_[k + 1] = row->places[size_t(k)];
+    }
+    homeCount_ = row->noteHomes;
+  }
+  const int n = No_Of_Item_Purchase_By_User;
+  if (n >= 1 && n <= kMaxItems) {
+    itemCount_ = n;
+    for (int k = 1; k <= n; ++k) Total_Rs_Given += Final_Price[k];
+  }
+  engine::log("Total_Rs_Given %d", Total_Rs_Given);
+  engine::log("value=%d,value1=%d", Total_Rs_Given / 10, Total_Rs_Given % 10);
 }
 
 void Money_Give::buildCounter(const RoomRow* row) {

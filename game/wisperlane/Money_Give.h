@@ -71,6 +71,7 @@ class Money_Give : public engine::Layer {
   static engine::Vec2 compartmentPoint(int value);  // the arrow over the value's compartment
 
  private:
+  void takeRoomsItems(const RoomRow* row);
   void buildCounter(const RoomRow* row);
   void buildItems();
   void buildNotes();

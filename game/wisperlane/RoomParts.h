@@ -2,6 +2,9 @@
 // Parts the Wisperlane rooms share beside the overlays: the stage bar that slides in for a rubbing
 // tool, the rub's spaced sound, the tool thumbs' flights, and the fan of change thumbs over a
 // change item.
+#include <cstddef>
+#include <iterator>
+#include <optional>
 #include <span>
 
 #include "engine/engine.h"
@@ -72,5 +75,20 @@ void fanOutThumbs(std::span<engine::Sprite* const> thumbs, const char* format, i
 // After `delay` each thumb stops and is parked, and `closed` runs (once per thumb).
 void foldThumbs(std::span<engine::Sprite* const> thumbs, float delay, engine::Vec2 parked,
                 std::function<void()> closed);
+
+// The first item still to do (`open`), from `first`; none when every one is done.
+template <class Items, class Open>
+std::optional<size_t> firstOpen(const Items& items, Open open, size_t first = 0) {
+  for (size_t i = first; i < std::size(items); ++i)
+    if (open(items[i])) return i;
+  return std::nullopt;
+}
+// Its point, items and points indexed alike.
+template <class Items, class Points, class Open>
+std::optional<engine::Vec2> firstOpenPoint(const Items& items, const Points& points, Open open,
+                                           size_t first = 0) {
+  if (const std::optional<size_t> i = firstOpen(items, open, first)) return points[*i];
+  return std::nullopt;
+}
 
 }  // namespace wisperlane

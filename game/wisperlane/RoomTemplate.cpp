@@ -176,6 +176,51 @@ void RoomTemplate::handOver(int k, int next, float after, float outAfter) {
   Enter_Tool(next, after);
 }
 
+// ---- hints ----
+
+void RoomTemplate::showHintWay(const Way& way) {
+  if (!hand() || !way) return;
+  switch (way->kind) {
+    case HintWay::Move: return hand()->OneWayMove(way->from, way->to, way->angle, 0, 1, -1);
+    case HintWay::Press: return hand()->TapEffect(way->from, 0.1f, 1.0f, -1, way->angle);
+    case HintWay::Blink: return hand()->Blink(way->from, way->angle, 0, 1, -1);
+  }
+}
+
+void RoomTemplate::showArrowAt(const Place& at) {
+  if (hand() && at) hand()->Arrow1Indi(*at, 0, 1, -1);
+}
+
+void RoomTemplate::dropIntoTool(int k, engine::Sprite* piece, Vec2 entry, int& count, int mark,
+                                Vec2 sparkleAt, std::function<void()> fallen) {
+  Tool_Uses[size_t(k)]->runAction(common::squash());
+  Tool_Thumbs[size_t(k)]->runAction(common::squash());
+  common::playOnce("Puzzle_Put.mp3");
+  if (hand()) hand()->HideArrow1();
+  piece->setPosition(entry);
+  ++count;
+  piece->setTag(mark);
+  piece->runAction(act::sequence(
+      act::moveBy(0.2f, {0, 80}), act::call([piece] { piece->setLocalZOrder(3); }),
+      act::spawn(act::moveBy(0.5f, {0, -200}), act::rotateTo(0.5f, 720.0f),
+                 act::scaleTo(0.5f, 0.5f),
+                 act::call([] { common::playOnce("HS_Dustbin_Catch.mp3"); })),
+      act::hide(), act::scaleTo(0.0f, 0.0f), act::call(std::move(fallen))));
+  if (hand()) hand()->Particle(sparkleAt, 1.0f, false);
+}
+
+common::StageEnd RoomTemplate::dropStageEnd(int k, int next, int& count, Vec2 coinFrom,
+                                            float after, float outAfter) {
+  return {.writes = {{&count, 0}},
+          .marks = {{{Tool_Thumbs[size_t(k)]}, -1, Finished}},
+          .own = [this, k, next, coinFrom, after, outAfter] {
+            if (overlays_.coin) overlays_.coin->Coin_Add(coinFrom);
+            if (hand()) hand()->HideHand();
+            Tool_Uses[size_t(k)]->setScale(0.0f);
+            handOver(k, next, after, outAfter);
+          }};
+}
+
 // ---- the bar ----
 
 void RoomTemplate::Enter_Progress_Bar() { stageBar_.enter(room_.barIn); }

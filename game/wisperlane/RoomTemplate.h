@@ -11,6 +11,8 @@
 // Tools are numbered from 1. A tool's thumb (`Tool_Thumbs`) slides in to its home; its in-use
 // sprite (`Tool_Uses`) waits at (2000, 2000) until the child holds the tool.
 #include <array>
+#include <cstddef>
+#include <optional>
 
 #include "common/ActivityLayer.h"
 #include "common/StageEnd.h"
@@ -55,6 +57,15 @@ struct RoomRow {
 // when a category opens, its guards hold 1.5 s and 0.5 s, a chosen item squashes, and the guard
 // is "AR_Bg.png".
 RoomRow quickPanel(RoomRow row);
+
+// A hint's hand, read from the room as it is now: a drag from one place to another, a press at
+// `from`, or a blink there.
+struct HintWay {
+  enum Kind { Move, Press, Blink };
+  engine::Vec2 from, to;
+  Kind kind = Move;
+  int angle = 90;
+};
 
 class RoomTemplate : public common::ActivityLayer {
  public:
@@ -148,6 +159,34 @@ class RoomTemplate : public common::ActivityLayer {
   virtual void show_hand_hint(int k) = 0;
   virtual void show_arrow_hint() = 0;
 
+  // ---- the rooms' hints as rows: where each hand hint and each arrow stands, found in the room
+  // as it is now (none: not shown) ----
+  using HintWay = wisperlane::HintWay;
+  using Way = std::optional<HintWay>;
+  using Place = std::optional<engine::Vec2>;
+  template <class Room>
+  struct HandHintRow {
+    int hint;
+    Way (*way)(const Room&);
+  };
+  template <class Room>
+  struct ArrowRow {
+    int state;
+    Place (*at)(const Room&);
+  };
+  template <class Room, size_t N>
+  void showHandHint(const HandHintRow<Room> (&rows)[N], int hint) {
+    for (const HandHintRow<Room>& row : rows)
+      if (row.hint == hint) return showHintWay(row.way(static_cast<const Room&>(*this)));
+  }
+  template <class Room, size_t N>
+  void showArrow(const ArrowRow<Room> (&rows)[N], int state) {
+    for (const ArrowRow<Room>& row : rows)
+      if (row.state == state) return showArrowAt(row.at(static_cast<const Room&>(*this)));
+  }
+  void showHintWay(const Way& way);
+  void showArrowAt(const Place& at);
+
   // ---- shared steps of the rooms ----
   void armGuard(float seconds);
   void tapSound() const;
@@ -165,6 +204,17 @@ class RoomTemplate : public common::ActivityLayer {
   void thumbBack(int k, engine::Vec2 coinFrom);
   // Tool k out (after `outAfter`) and `next` in after `after` seconds.
   void handOver(int k, int next, float after, float outAfter = 0.0f);
+  // A piece dropped into tool k while it waits at home (the bin, the toy box): the tool squashes,
+  // the put sound, the arrow hidden, the piece counted and marked, then falling in from `entry`
+  // (up, behind the rim, down turning and shrinking with the catch sound), gone, and `fallen`;
+  // the sparkle at `sparkleAt`.
+  void dropIntoTool(int k, engine::Sprite* piece, engine::Vec2 entry, int& count, int mark,
+                    engine::Vec2 sparkleAt, std::function<void()> fallen);
+  // The end of a stage whose tool waits at home while the child drops things into it (the bin,
+  // the toy box): the drop count back to 0, the thumb finished, a coin from `coinFrom`, the hand
+  // hidden, the in-use sprite gone, and the hand-over to `next`.
+  common::StageEnd dropStageEnd(int k, int next, int& count, engine::Vec2 coinFrom, float after,
+                                float outAfter);
   // A change pick of option o in the open category: marked done, thumbs stilled and the picked
   // one pulsing, the item retextured and shown, guard 1 s, sparkle, thumbs parked after 0.5 s,
   // Next checked.

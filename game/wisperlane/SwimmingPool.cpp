@@ -13,6 +13,7 @@
 #include "common/Nodes.h"
 #include "wisperlane/Hand_Indication.h"
 #include "wisperlane/SceneNames.h"
+#include "wisperlane/SwimmingPoolRows.h"
 #include "wisperlane/coin_panal.h"
 
 using P = SwimmingPool;
@@ -33,19 +34,11 @@ constexpr Vec2 kGlueAt[] = {{532.73f, 307.2f}, {504.79f, 364.8f}};
 constexpr Vec2 kCrackArrowAt[] = {{539.04f, 352.4f}, {503.89f, 416.0f}};
 constexpr Vec2 kFloorDustAt[] = {{897.8f, 326.4f}, {678.76f, 554.4f}, {810.37f, 501.6f}};
 
-struct OptionRow {
-  const char* image;
-  Vec2 home;
-};
-constexpr OptionRow kOptionRows[] = {
-    {"J_table_button_%d.png", {319.1f, 561.6f}},
-    {"J_chair_button_%d.png", {930.25f, 489.6f}},
-    {"J_pool_tube_%d.png", {662.54f, 236.4f}},
-    {"J_toy_button_%d.png", {355.15f, 294.0f}},
-};
-
 engine::ActionPtr arrowPulse() {
   return act::repeatForever(act::sequence(act::scaleTo(0.3f, 1.1f), act::scaleTo(0.3f, 1.0f)));
+}
+const pool::PieceRow* pieceRow(int p) {
+  return p >= P::Table && p <= P::Toy ? &pool::kPieces[p] : nullptr;
 }
 }  // namespace
 
@@ -238,14 +231,10 @@ void P::buildTableCloseUp() {
 void P::buildOptions() {
   for (int k = 1; k <= 5; ++k)
     for (int p = Table; p <= Toy; ++p) {
-      const OptionRow& row = kOptionRows[p];
-      engine::Sprite* o = put(common::numbered(row.image, k).c_str(), row.home);
+      const pool::PieceRow& row = pool::kPieces[p];
+      engine::Sprite* o = put(common::numbered(row.optionImage, k).c_str(), row.optionHome);
       o->setScale(0.0f);
-      const size_t at = size_t(k);
-      if (p == Table) n_.tableOption[at] = o;
-      if (p == Chair) n_.chairOption[at] = o;
-      if (p == Tube) n_.tubeOption[at] = o;
-      if (p == Toy) n_.toyOption[at] = o;
+      (n_.*row.options)[size_t(k)] = o;
     }
 }
 
@@ -274,25 +263,15 @@ void P::buildMarkers() {
   tray_.setArrows(arrows_);
 }
 
+
 engine::Sprite* P::piece(int p) const {
-  switch (p) {
-    case Table: return n_.mainTable;
-    case Chair: return n_.mainChair;
-    case Tube: return n_.mainTube;
-    case Toy: return n_.mainToy;
-    default: return nullptr;
-  }
+  const pool::PieceRow* row = pieceRow(p);
+  return row ? n_.*row->piece : nullptr;
 }
 
 engine::Sprite* P::option(int p, int k) const {
-  const size_t at = size_t(k);
-  switch (p) {
-    case Table: return n_.tableOption[at];
-    case Chair: return n_.chairOption[at];
-    case Tube: return n_.tubeOption[at];
-    case Toy: return n_.toyOption[at];
-    default: return nullptr;
-  }
+  const pool::PieceRow* row = pieceRow(p);
+  return row ? (n_.*row->options)[size_t(k)] : nullptr;
 }
 
 // ---- helpers of every stage ----
@@ -306,6 +285,7 @@ engine::ParticleSystem* P::burst(const char* plist, Vec2 at) {
 void P::award(Vec2 from) {
   if (overlays_.coin) overlays_.coin->Coin_Add(from);
 }
+
 
 void P::hideHints() { tray_.stopHand(); }
 

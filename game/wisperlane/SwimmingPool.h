@@ -15,6 +15,7 @@
 #include <array>
 #include <functional>
 #include <span>
+#include <vector>
 
 #include "common/ActivityLayer.h"
 #include "common/Particles.h"
@@ -160,9 +161,25 @@ class SwimmingPool : public common::ActivityLayer {
   void glueBottleComes();
   void waterPipeComes();
   void toolsGoes(int tool);
+  struct GoesRow {
+    int tool;
+    void (SwimmingPool::*goes)();
+  };
+  static const GoesRow kGoesRows[];
+  void jarGoes();
+  void objectBinGoes();
+  void brushGoes();
+  void netAndLeafBinGo();
+  void valveGoes();
+  void liquidGoes();
+  void spongeGoes();
+  void glueGoes();
+  void waterPipeGoes();
   void handAction(int mode);
   void handRun();
   void progressBar(int mode);
+  // The coin from a point (the tray's hand-over gives it).
+  void award(engine::Vec2 from);
   void ParticleCallTools(int kind);
   void randomSound();
 
@@ -215,7 +232,6 @@ class SwimmingPool : public common::ActivityLayer {
                                 engine::Vec2 anchor);
   engine::ParticleSystem* putEndless(const char* plist, int z);
   engine::ParticleSystem* burst(const char* plist, engine::Vec2 at);
-  void award(engine::Vec2 from);
   void hideHints();
   void hideOverlay();
   void sparkleAt(engine::Vec2 at);

@@ -11,6 +11,7 @@
 #include "wisperlane/coin_panal.h"
 
 using P = SwimmingPool;
+using wisperlane::thenHandOver;
 
 namespace {
 constexpr Vec2 kGermInJarAt{274.93f, 152.4f};
@@ -111,10 +112,9 @@ void P::dragLitter() {
   n_.objectBinBack->runAction(swell(0.3f));
   runAction(common::delayed(0.7f, act::call([this] { sparkleAt(kLitterSparkleAt); })));
   if (binObjectsIn_ != kLitter) return;
-  runAction(act::sequence(act::delay(1.0f),
-                          act::call([this] { award(n_.objectBinFront->getPosition()); }),
-                          act::delay(1.0f), act::call([this] { toolsGoes(ObjectBinGoes); }),
-                          act::delay(1.0f), act::call([this] { toolsComes(Brush); })));
+  runAction(act::sequence(thenHandOver(this, {act::delay(1.0f)},
+                                       {n_.objectBinFront, nullptr, 1.0f, ObjectBinGoes, false,
+                                        1.0f, Brush})));
 }
 
 // ---- the net: leaves caught, then carried to the leaf bin ----
@@ -146,17 +146,18 @@ void P::dumpNet() {
   }
   n_.leafBinFront->runAction(swell(0.3f));
   n_.leafBinBack->runAction(swell(0.3f));
-  net->runAction(act::sequence(
-      act::delay(1.0f), act::easeBackIn(act::moveTo(0.5f, pickPoint_)), act::call([this] {
-        common::playOnce("tool_fly_back.mp3");
-        burst("BAckgrpund_1.plist", kBurst1At);
-        common::playOnce("Change_Sound.mp3");
-        n_.netBack->setVisible(false);
-        n_.netThumb->setOpacity(Ready);
-      }),
-      act::delay(0.7f), act::call([this] { award(n_.netBack->getPosition()); }), act::delay(1.0f),
-      act::call([this] { toolsGoes(NetAndLeafBinGo); }), act::delay(1.0f),
-      act::call([this] { toolsComes(Valve); })));
+  const auto netHome = [this] {
+    common::playOnce("tool_fly_back.mp3");
+    burst("BAckgrpund_1.plist", kBurst1At);
+    common::playOnce("Change_Sound.mp3");
+    n_.netBack->setVisible(false);
+    n_.netThumb->setOpacity(Ready);
+  };
+  net->runAction(act::sequence(thenHandOver(
+      this,
+      {act::delay(1.0f), act::easeBackIn(act::moveTo(0.5f, pickPoint_)), act::call(netHome),
+       act::delay(0.7f)},
+      {n_.netBack, nullptr, 1.0f, NetAndLeafBinGo, false, 1.0f, Valve})));
 }
 
 void P::catchLeaves() {
@@ -245,18 +246,16 @@ void P::brushDone() {
   if (n_.progress.bar) n_.progress.bar->setPercentage(100.0f);
   rubSoundId_.stop();
   brush->stopAllActions();
+  const auto brushHome = [this] {
+    common::playOnce("tool_fly_back.mp3");
+    burst("BAckgrpund_1.plist", kBrushBurstAt);
+    common::playOnce("Change_Sound.mp3");
+  };
   brush->runAction(act::sequence(
-      act::easeBackIn(act::moveTo(0.5f, pickPoint_)), act::call([this] {
-        common::playOnce("tool_fly_back.mp3");
-        burst("BAckgrpund_1.plist", kBrushBurstAt);
-        common::playOnce("Change_Sound.mp3");
-      }),
-      act::delay(1.0f), act::call([this] { award(n_.brush->getPosition()); }), act::delay(1.0f),
-      act::call([this] {
-        progressBar(BarOut);
-        toolsGoes(BrushGoes);
-      }),
-      act::delay(0.7f), act::call([this] { toolsComes(Net); })));
+      thenHandOver(this,
+                   {act::easeBackIn(act::moveTo(0.5f, pickPoint_)), act::call(brushHome),
+                    act::delay(1.0f)},
+                   {n_.brush, nullptr, 1.0f, BrushGoes, true, 0.7f, Net})));
 }
 
 // ---- the liquid bottle on the two drop spots ----

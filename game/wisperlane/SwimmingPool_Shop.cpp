@@ -9,24 +9,13 @@
 #include "wisperlane/Hand_Indication.h"
 #include "wisperlane/SceneNames.h"
 #include "wisperlane/SwimmingPool.h"
+#include "wisperlane/SwimmingPoolRows.h"
 
 using P = SwimmingPool;
+using pool::kPieces;
+using pool::PieceRow;
 
 namespace {
-struct PieceRow {
-  float firstFlight;     // the first option's way out
-  bool fixedPoint;       // the piece point is `point`, else where the piece stands
-  Vec2 point;
-  float sparkleFlight;   // the done particle's way to the piece
-  const char* newImage;
-  Vec2 hint;             // the option hint's point
-};
-constexpr PieceRow kPieces[] = {
-    {0.5f, true, {324.51f, 565.2f}, 0.3f, "J_table_%d.png", {319.1f, 442.8f}},
-    {0.3f, true, {930.25f, 489.6f}, 0.5f, "J_chair_%d.png", {947.38f, 285.6f}},
-    {0.3f, false, {}, 0.5f, "J_tube_%d.png", {592.23f, 126.0f}},
-    {0.3f, false, {}, 0.5f, "J_toy_%d.png", {274.03f, 174.0f}},
-};
 constexpr float kOptionStep = 0.2f;
 constexpr float kOptionFlight = 0.3f;
 constexpr float kFoldFlight = 0.5f;

@@ -7,6 +7,7 @@
 #include "wisperlane/SwimmingPool.h"
 
 using P = SwimmingPool;
+using wisperlane::thenHandOver;
 
 namespace {
 constexpr Vec2 kLidOpenAt{403.83f, 48.0f};
@@ -61,14 +62,13 @@ void P::closeJar() {
   hideHints();
   lid->setOpacity(LidClosed);
   n_.tapHand->setVisible(false);
+  const auto burstWithCoin = [this] {
+    burst("BAckgrpund_1.plist", kJarBurstAt);
+    common::playOnce("Change_Sound.mp3");
+  };
   lid->runAction(act::sequence(
-      act::jumpTo(0.4f, kLidOnJar, kLidJump, 1), act::delay(0.7f), act::call([this] {
-        award(n_.jarLid->getPosition());
-        burst("BAckgrpund_1.plist", kJarBurstAt);
-        common::playOnce("Change_Sound.mp3");
-      }),
-      act::delay(1.0f), act::call([this] { toolsGoes(JarGoes); }), act::delay(0.8f),
-      act::call([this] { toolsComes(ObjectBin); })));
+      thenHandOver(this, {act::jumpTo(0.4f, kLidOnJar, kLidJump, 1), act::delay(0.7f)},
+                   {n_.jarLid, burstWithCoin, 1.0f, JarGoes, false, 0.8f, ObjectBin})));
 }
 
 // Of a group's ready things under the finger (not yet in their container) the highest-numbered;
@@ -154,10 +154,9 @@ void P::drainPool() {
   n_.pipeUpWater->runAction(act::sequence(act::delay(0.7f), act::fadeTo(5.0f, 0)));
   n_.poolDirt->runAction(act::sequence(act::delay(0.7f), act::fadeTo(3.0f, 255)));
   valve->setOpacity(Held);
-  runAction(act::sequence(act::delay(5.5f), act::call([this] { drainEnds(); }), act::delay(0.6f),
-                          act::call([this] { award(n_.pipeValve->getPosition()); }),
-                          act::delay(1.0f), act::call([this] { toolsGoes(ValveGoes); }),
-                          act::delay(0.8f), act::call([this] { toolsComes(LiquidBottle); })));
+  runAction(act::sequence(
+      thenHandOver(this, {act::delay(5.5f), act::call([this] { drainEnds(); }), act::delay(0.6f)},
+                   {n_.pipeValve, nullptr, 1.0f, ValveGoes, false, 0.8f, LiquidBottle})));
 }
 
 void P::drainEnds() {

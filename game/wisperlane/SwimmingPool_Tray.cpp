@@ -56,6 +56,7 @@ void stopAll(std::initializer_list<engine::Node*> parts) {
   for (engine::Node* n : parts) n->stopAllActions();
 }
 constexpr TrayEase kIn = TrayEase::BackIn;
+constexpr TrayEase kOut = TrayEase::BackOut;
 engine::ActionPtr pulseForever() {
   return act::repeatForever(act::sequence(act::scaleTo(0.3f, 0.95f), act::scaleTo(0.3f, 1.0f)));
 }
@@ -217,48 +218,62 @@ void P::placeDropArrows() {
 
 // ---- sending a tool out ----
 
+// Each tool's way out, by its outgoing number.
+const P::GoesRow P::kGoesRows[] = {
+    {JarGoes, &P::jarGoes},
+    {ObjectBinGoes, &P::objectBinGoes},
+    {BrushGoes, &P::brushGoes},
+    {NetAndLeafBinGo, &P::netAndLeafBinGo},
+    {ValveGoes, &P::valveGoes},
+    {LiquidGoes, &P::liquidGoes},
+    {SpongeGoes, &P::spongeGoes},
+    {GlueGoes, &P::glueGoes},
+    {WaterPipeGoes, &P::waterPipeGoes},
+};
+
 void P::toolsGoes(int tool) {
-  const TrayEase out = TrayEase::BackOut, in = TrayEase::BackIn;
-  switch (tool) {
-    case JarGoes: {
-      slideParts({n_.jarFront}, kLeft, 1.0f, out, nullptr, "tool_fly_back.mp3");
-      std::vector<engine::Node*> rest{n_.jarBack, n_.jarLid};
-      for (int i = 1; i <= kGerms; ++i) rest.push_back(n_.germ[size_t(i)]);
-      for (engine::Node* part : rest) slideParts({part}, kLeft, 1.5f, out, nullptr, nullptr);
-      break;
-    }
-    case ObjectBinGoes:
-      slideParts({n_.objectBinFront, n_.objectBinBack}, kLeft, 1.5f, out, nullptr,
-                 "tool_fly_back.mp3");
-      break;
-    case BrushGoes:
-      slideParts({n_.brush}, kLeft, 1.0f, in, nullptr, "tool_fly_back.mp3");
-      break;
-    case NetAndLeafBinGo:
-      slideParts({n_.netThumb}, kLeft, 1.0f, out, nullptr, "tool_fly_back.mp3");
-      slideParts({n_.netBack}, kLeft, 0.5f, out, nullptr, nullptr);
-      slideParts({n_.leafBinFront, n_.leafBinBack}, kLeft, 0.9f, out, nullptr, nullptr);
-      break;
-    case ValveGoes:
-      slideParts({n_.pipeValve, n_.pipeUse}, kRight, 1.0f, out, nullptr, "tools_comes.mp3");
-      break;
-    case LiquidGoes:
-      stopAll({n_.liquidThumb, n_.liquidUse});
-      slideParts({n_.liquidThumb, n_.liquidUse}, kLeft, 1.0f, in, nullptr, "tools_comes.mp3");
-      break;
-    case SpongeGoes:
-      slideParts({n_.sponge}, kLeft, 1.0f, in, nullptr, "tools_comes.mp3");
-      break;
-    case GlueGoes:
-      slideTo(n_.glueBottleThumb, {1729.24f, 274.8f}, 1.0f, in, nullptr, "tools_comes.mp3");
-      break;
-    case WaterPipeGoes:
-      slideTo(n_.waterPipe, {-587.15f, 55.2f}, 1.0f, in, nullptr, "tools_comes.mp3");
-      slideTo(n_.pipeThumb, {-587.15f, 55.2f}, 1.0f, in, nullptr, "tools_comes.mp3");
-      break;
-    default:
-      break;
-  }
+  for (const GoesRow& row : kGoesRows)
+    if (row.tool == tool) return (this->*row.goes)();
+}
+
+void P::jarGoes() {
+  slideParts({n_.jarFront}, kLeft, 1.0f, kOut, nullptr, "tool_fly_back.mp3");
+  std::vector<engine::Node*> rest{n_.jarBack, n_.jarLid};
+  for (int i = 1; i <= kGerms; ++i) rest.push_back(n_.germ[size_t(i)]);
+  for (engine::Node* part : rest) slideParts({part}, kLeft, 1.5f, kOut, nullptr, nullptr);
+}
+
+void P::objectBinGoes() {
+  slideParts({n_.objectBinFront, n_.objectBinBack}, kLeft, 1.5f, kOut, nullptr,
+             "tool_fly_back.mp3");
+}
+
+void P::brushGoes() { slideParts({n_.brush}, kLeft, 1.0f, kIn, nullptr, "tool_fly_back.mp3"); }
+
+void P::netAndLeafBinGo() {
+  slideParts({n_.netThumb}, kLeft, 1.0f, kOut, nullptr, "tool_fly_back.mp3");
+  slideParts({n_.netBack}, kLeft, 0.5f, kOut, nullptr, nullptr);
+  slideParts({n_.leafBinFront, n_.leafBinBack}, kLeft, 0.9f, kOut, nullptr, nullptr);
+}
+
+void P::valveGoes() {
+  slideParts({n_.pipeValve, n_.pipeUse}, kRight, 1.0f, kOut, nullptr, "tools_comes.mp3");
+}
+
+void P::liquidGoes() {
+  stopAll({n_.liquidThumb, n_.liquidUse});
+  slideParts({n_.liquidThumb, n_.liquidUse}, kLeft, 1.0f, kIn, nullptr, "tools_comes.mp3");
+}
+
+void P::spongeGoes() { slideParts({n_.sponge}, kLeft, 1.0f, kIn, nullptr, "tools_comes.mp3"); }
+
+void P::glueGoes() {
+  slideTo(n_.glueBottleThumb, {1729.24f, 274.8f}, 1.0f, kIn, nullptr, "tools_comes.mp3");
+}
+
+void P::waterPipeGoes() {
+  slideTo(n_.waterPipe, {-587.15f, 55.2f}, 1.0f, kIn, nullptr, "tools_comes.mp3");
+  slideTo(n_.pipeThumb, {-587.15f, 55.2f}, 1.0f, kIn, nullptr, "tools_comes.mp3");
 }
 
 // ---- hints, bar, sparkles, praise ----

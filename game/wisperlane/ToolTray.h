@@ -8,6 +8,7 @@
 #include <array>
 #include <functional>
 #include <span>
+#include <vector>
 
 #include "engine/engine.h"
 
@@ -23,6 +24,41 @@ struct TraySlide {
   float seconds = 1.0f;
   TrayEase ease = TrayEase::BackIn;
 };
+
+// A tray stage's end once the stage's own steps are done: the coin from a node (where it stands
+// then) and what comes with it, after `goesAfter` the tool out (the bar out first when `barOut`),
+// after `comesAfter` the next tool in (or what comes instead, after the last tool).
+struct TrayEnd {
+  engine::Node* coinFrom;
+  std::function<void()> withCoin;
+  float goesAfter;
+  int goes;
+  bool barOut;
+  float comesAfter;
+  int comes;
+  std::function<void()> comesInstead{};
+};
+// The room's own steps of a stage's end with the hand-over's steps after them, for one sequence.
+template <class Room>
+std::vector<engine::ActionPtr> thenHandOver(Room* room, std::vector<engine::ActionPtr> own,
+                                            const TrayEnd& end) {
+  namespace act = engine::actions;
+  own.push_back(act::call([room, from = end.coinFrom, with = end.withCoin] {
+    room->award(from->getPosition());
+    if (with) with();
+  }));
+  own.push_back(act::delay(end.goesAfter));
+  own.push_back(act::call([room, goes = end.goes, barOut = end.barOut] {
+    if (barOut) room->progressBar(Room::BarOut);
+    room->toolsGoes(goes);
+  }));
+  own.push_back(act::delay(end.comesAfter));
+  own.push_back(act::call([room, comes = end.comes, instead = end.comesInstead] {
+    if (instead) return instead();
+    room->toolsComes(comes);
+  }));
+  return own;
+}
 
 class ToolTray {
  public:

@@ -28,7 +28,10 @@ constexpr story_view::StoryRow kStories[] = {
      "I want to buy umbrella.", "J_umbrella.png", 0.6f},
 };
 constexpr engine::Color3B kTyped{106, 165, 65};
+// Skip's two looks, which are also its state: dim while the text types or after a tap, fully
+// shown (and answering) once the text is complete.
 constexpr uint8_t kSkipDim = 150;
+constexpr uint8_t kSkipReady = 255;
 }  // namespace
 
 const story_view::StoryRow* story_view::storyRow(int room) {
@@ -48,7 +51,22 @@ bool story_view::init() {
   is_story_skip_click = 0;
   textCounter_ = 1;
 
-  // A button without a handler over the whole window: the room below gets no touch.
+  buildBackdropAndGirl();
+  buildItemPopup();
+  buildTextPanel();
+  buildSkip();
+  wisperlane::listenTouches(this, false, nullptr, nullptr, nullptr);
+  scheduleOnce(ENGINE_SEL(story_view::EnabledKeyBack), wisperlane::kKeyBackAfter);
+  scheduleOnce(ENGINE_SEL(story_view::Enter_Text_panel), kTypeStart);
+  Enter_Girl();
+  if (is_purchse_screen_open) Popup_Open(1.0f);
+  return true;
+}
+
+void story_view::EnabledKeyBack(float) {}
+
+// A button without a handler over the whole window (the room below gets no touch), and the girl.
+void story_view::buildBackdropAndGirl() {
   if (engine::Button* backdrop = engine::Button::create("black_bg.png")) {
     backdrop->setPressedActionEnabled(false);
     backdrop->setPosition({512.0f, 384.0f});
@@ -62,6 +80,10 @@ bool story_view::init() {
     girl_->setTimeScale(0.4f);
     addChild(girl_);
   }
+}
+
+// The pop-up with the level's item in it.
+void story_view::buildItemPopup() {
   popup_ = addSprite(this, "SS_Ch_Popup.png", {330.0f, 478.0f}, 3, 0.0f);
   float itemScale = 0.7f;
   if (const StoryRow* row = storyRow(Which_Level_Wisperlane)) {
@@ -74,7 +96,10 @@ bool story_view::init() {
     itemPicture_ = addSprite(popup_, "SS_Use_Toy_1.png",
                              {box.width * 0.5f, box.height * 0.5f + 20.0f}, 1, itemScale);
   }
+}
 
+// The text panel opening and the label the story types into.
+void story_view::buildTextPanel() {
   panel_ = addSprite(this, "SV_Txt_Panal.png", {492.0f, 70.0f});
   if (panel_) {
     panel_->setScale(0.0f, 1.0f);
@@ -89,6 +114,10 @@ bool story_view::init() {
     label_->setOpacity(0);
     addChild(label_);
   }
+}
+
+// Skip, dimmed, coming up after 0.5 s.
+void story_view::buildSkip() {
   if (engine::Button* skip = engine::Button::create("SV_Skip.png")) {
     skip->setPosition({850.0f, -500.0f});
     skip->setOpacity(kSkipDim);
@@ -99,16 +128,7 @@ bool story_view::init() {
     skip->runAction(sequence(delay(0.5f), moveTo(0.5f, kSkipAt)));
     skip_ = skip;
   }
-
-  wisperlane::listenTouches(this, false, nullptr, nullptr, nullptr);
-  scheduleOnce(ENGINE_SEL(story_view::EnabledKeyBack), wisperlane::kKeyBackAfter);
-  scheduleOnce(ENGINE_SEL(story_view::Enter_Text_panel), kTypeStart);
-  Enter_Girl();
-  if (is_purchse_screen_open) Popup_Open(1.0f);
-  return true;
 }
-
-void story_view::EnabledKeyBack(float) {}
 
 void story_view::Enter_Girl() {
   if (!girl_) return;
@@ -139,7 +159,7 @@ void story_view::type(float) {
   if (letter_ >= length) {
     textCounter_ = 2;
     engine::log("string complete");
-    if (skip_) skip_->setOpacity(255);
+    if (skip_) skip_->setOpacity(kSkipReady);
   }
   if (letter_ < length) {
     if (engine::Sprite* letter = label_->getLetter(letter_)) {
@@ -160,7 +180,7 @@ void story_view::change_text(float) {
 }
 
 void story_view::onSkip() {
-  if (closed_ || !skip_ || skip_->getOpacity() != 255) return;
+  if (closed_ || !skip_ || skip_->getOpacity() != kSkipReady) return;
   closed_ = true;
   common::playOnce("tapbutton.mp3");
   skip_->setOpacity(kSkipDim);

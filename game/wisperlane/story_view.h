@@ -44,6 +44,10 @@ class story_view : public engine::Layer {
   int textCounter() const { return textCounter_; }
 
  private:
+  void buildBackdropAndGirl();
+  void buildItemPopup();
+  void buildTextPanel();
+  void buildSkip();
   // Skip's press, on the touch's end: only once the text is complete.
   void onSkip();
 

@@ -227,6 +227,9 @@ class Node : public Ref {
 
   // Whether the node or anything under it changed what it draws since `recording` opened.
   bool changedSince(uint64_t recording) const { return treeChanged_ >= recording; }
+  // Whether the node itself (not only something under it) changed since `recording` opened: what
+  // it draws, its place, its children.
+  bool changedItselfSince(uint64_t recording) const { return ownChanged_ >= recording; }
   // Where a renderer last recorded this node's subtree: its recording and the place in it. Only
   // the renderer reads it, and only after matching the recording.
   struct DrawnAt {
@@ -267,6 +270,7 @@ class Node : public Ref {
   uint32_t drawIndex_ = 0;
   // The recording open at the last change in this subtree; all its ancestors have at least it.
   uint64_t treeChanged_ = 0;
+  uint64_t ownChanged_ = 0;  // the recording open at the last change of the node itself
   mutable DrawnAt drawnAt_;
 
   Vec2 position_;

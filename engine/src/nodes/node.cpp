@@ -52,6 +52,7 @@ void noteDrawingChange() {
 
 void noteDrawingChange(Node* node) {
   ++drawingChanges;
+  if (node) node->ownChanged_ = openRecording;
   // An ancestor already marked in this recording has all of its own ancestors marked too.
   for (Node* n = node; n && n->treeChanged_ < openRecording; n = n->parent_) n->treeChanged_ = openRecording;
 }

@@ -632,6 +632,20 @@ void fillSampledOver(Surface& s, int rowBegin, int rowEnd, const SampledCoverage
       writeOver(s.rgba + (rowIndex + size_t(x)) * 4, Texel{p.r, p.g, p.b, mul8(values[x], p.a)});
     }
   }
+  for (const SampledCoverage::Again& pixel : sampled.again) {
+    if (pixel.y < first || pixel.y >= last || pixel.x < s.box.x0 || pixel.x >= s.box.x1) continue;
+    const size_t index = size_t(pixel.y) * s.width + size_t(pixel.x);
+    if (s.clip && !s.clip[index]) continue;
+    const uint32_t a = mul8(pixel.value, p.a);
+    if (s.opaque && a == 255) {
+      const uint32_t out = colour | 0xFF000000u;
+      std::memcpy(s.rgba + index * 4, &out, 4);
+    } else if (s.opaque && a != 0) {
+      overOpaque(s.rgba + index * 4, colour, a);
+    } else if (!s.opaque) {
+      writeOver(s.rgba + index * 4, Texel{p.r, p.g, p.b, a});
+    }
+  }
 }
 
 }  // namespace
@@ -667,6 +681,52 @@ SampledCoverage sampleCoverage(int width, int height, const AffineTransform& t, 
     row.begin = span.begin + int(lo);
     row.end = span.begin + int(hi);
     out.values.insert(out.values.end(), line.begin() + std::ptrdiff_t(lo), line.begin() + std::ptrdiff_t(hi));
+  }
+  return out;
+}
+
+SampledCoverage mergeSamples(const std::vector<const SampledCoverage*>& parts) {
+  SampledCoverage out;
+  int rowBegin = INT_MAX, rowEnd = INT_MIN;
+  for (const SampledCoverage* part : parts)
+    if (!part->rows.empty()) {
+      rowBegin = std::min(rowBegin, part->rowBegin);
+      rowEnd = std::max(rowEnd, part->rowBegin + int(part->rows.size()));
+    }
+  if (rowBegin >= rowEnd) return out;
+  out.rowBegin = rowBegin;
+  out.rows.resize(size_t(rowEnd - rowBegin));
+  std::vector<uint8_t> line;
+  for (int y = rowBegin; y < rowEnd; ++y) {
+    auto rowOf = [y](const SampledCoverage& part) -> const SampledCoverage::Row* {
+      if (y < part.rowBegin || y >= part.rowBegin + int(part.rows.size())) return nullptr;
+      const SampledCoverage::Row& row = part.rows[size_t(y - part.rowBegin)];
+      return row.begin < row.end ? &row : nullptr;
+    };
+    int begin = INT_MAX, end = INT_MIN;
+    for (const SampledCoverage* part : parts)
+      if (const SampledCoverage::Row* row = rowOf(*part)) begin = std::min(begin, row->begin), end = std::max(end, row->end);
+    SampledCoverage::Row& merged = out.rows[size_t(y - rowBegin)];
+    merged.offset = uint32_t(out.values.size());
+    if (begin >= end) continue;
+    line.assign(size_t(end - begin), 0);
+    for (const SampledCoverage* part : parts) {
+      const SampledCoverage::Row* row = rowOf(*part);
+      if (!row) continue;
+      const uint8_t* values = part->values.data() + row->offset;
+      for (int x = row->begin; x < row->end; ++x) {
+        const uint8_t v = values[x - row->begin];
+        if (v == 0) continue;  // blends nothing
+        uint8_t& first = line[size_t(x - begin)];
+        if (first == 0)
+          first = v;
+        else
+          out.again.push_back({x, y, v});
+      }
+    }
+    merged.begin = begin;
+    merged.end = end;
+    out.values.insert(out.values.end(), line.begin(), line.end());
   }
   return out;
 }

@@ -75,9 +75,15 @@ struct SampledCoverage {
     int begin = 0, end = 0;  // surface columns
     uint32_t offset = 0;     // of the row's first value
   };
+  // A pixel blended once more after the rows (where quads merged into one overlap), in order.
+  struct Again {
+    int x = 0, y = 0;
+    uint8_t value = 0;
+  };
   int rowBegin = 0;
   std::vector<Row> rows;
   std::vector<uint8_t> values;
+  std::vector<Again> again;
 };
 
 // What a quad samples. Source space: x to the right and y down the rows of the image (texels);
@@ -131,6 +137,11 @@ void drawQuad(Surface& surface, const AffineTransform& sourceToSurface, const Re
 // The samples of a coverage quad on a surface of width x height, as drawQuad takes them.
 SampledCoverage sampleCoverage(int width, int height, const AffineTransform& sourceToSurface, const Rect& sourceRect,
                                const Source& source);
+
+// Samples of coverage quads of one colour drawn one after another, as one: blended, it gives every
+// pixel the blends the parts gave it, in their order (a pixel's first non-zero value in the rows,
+// the later ones blended again).
+SampledCoverage mergeSamples(const std::vector<const SampledCoverage*>& parts);
 
 // Where a quad lands, clipped to the surface: the pixels it may touch (a margin wide; empty for
 // quads drawQuad would skip) and, when asked and it is axis-aligned (no turn or skew), the pixels

@@ -229,10 +229,26 @@ void SoftwareRenderer::drawFrame() {
   const bool sameScene = frameCurrent_ && scene == shownScene_ && design == shownDesign_;
   if (sameScene && revision == shownRevision_) return;
 
-  recordScene(next_, scene, frame_);
   raster::Surface surface = frameSurface(frame_);
-  std::vector<raster::PixelBox> boxes =
-      sameScene ? changedBoxes(shown_.footprints, next_.footprints) : std::vector<raster::PixelBox>{whole};
+  std::vector<raster::PixelBox> patched;
+  if (sameScene && patchShown(scene, patched)) {
+    for (const raster::PixelBox& box : mergeBoxes(std::move(patched), whole)) {
+      replay(shown_, surface, box, true);
+      noteRedrawn(box);
+    }
+    shownRevision_ = revision;
+    return;
+  }
+  recordScene(next_, scene, frame_);
+  std::vector<raster::PixelBox> boxes{whole};
+  if (sameScene) {
+    // Where a patch already moved something before another could not be made, too.
+    boxes = changedBoxes(shown_.footprints, next_.footprints);
+    if (!patched.empty()) {
+      boxes.insert(boxes.end(), patched.begin(), patched.end());
+      boxes = mergeBoxes(std::move(boxes), whole);
+    }
+  }
   for (const raster::PixelBox& box : boxes) {
     replay(next_, surface, box, true);
     noteRedrawn(box);
@@ -301,6 +317,124 @@ std::vector<raster::PixelBox> SoftwareRenderer::changedBoxes(const std::vector<F
       if (!keptBefore[j]) boxes.push_back(before[j].box);
   }
   return mergeBoxes(std::move(boxes), raster::PixelBox{0, 0, frame_.width, frame_.height});
+}
+
+bool SoftwareRenderer::patchShown(const Scene* scene, std::vector<raster::PixelBox>& boxes) {
+  // Only a picture whose every subtree draws from its own nodes alone: a change anywhere else shows
+  // as a change of the nodes it is drawn from.
+  const Picture& picture = shown_;
+  if (!scene || !picture.keepsSubtrees || !picture.indexed || picture.subtrees.empty() ||
+      picture.subtrees[0].node != scene || !picture.subtrees[0].reusable)
+    return false;
+  if (picture.cardGeneration != cardGeneration_ || picture.width != frame_.width ||
+      picture.height != frame_.height || picture.fontNames != text::freeType().fontNamesForgotten() ||
+      lastUnboundDrawingChange() >= picture.opened || scene->changedItselfSince(picture.opened))
+    return false;
+  patches_.clear();
+  if (!findPatches(*scene, 0)) return false;
+  for (const Patch& patch : patches_)
+    if (!patchSubtree(*patch.node, patch.record, boxes)) return false;
+  // Every change is in the picture now: it holds until the next one.
+  shown_.opened = openDrawingRecording();
+  return true;
+}
+
+// The topmost nodes under `parent` that changed themselves, found through the children that did
+// not, each with its record; false when one has none where it should stand, or there are many.
+bool SoftwareRenderer::findPatches(const Node& parent, uint32_t record) {
+  constexpr size_t kMostPatches = 16;
+  const Picture& picture = shown_;
+  const uint64_t opened = picture.opened;
+  const std::vector<Node*>& children = parent.getChildren();
+  const uint32_t end = picture.subtrees[record].lastSubtree;
+  uint32_t at = record + 1;
+  for (size_t i = 0; i < children.size(); ++i) {
+    Node& child = *children[i];
+    if (!child.changedSince(opened)) continue;
+    // Records stand in the order of the children drawn; one not drawn has none.
+    while (at < end && picture.subtrees[at].place < i) at = picture.subtrees[at].lastSubtree;
+    if (at >= end || picture.subtrees[at].place != i || picture.subtrees[at].node != &child) return false;
+    if (child.changedItselfSince(opened)) {
+      if (patches_.size() == kMostPatches) return false;
+      patches_.push_back(Patch{&child, at});
+    } else if (!findPatches(child, at)) {
+      return false;
+    }
+  }
+  return true;
+}
+
+// Records the node's subtree again where it was drawn from; when it comes out in the same shape
+// (the same nodes, each with as many quads and footprints, in the same places), puts it in.
+bool SoftwareRenderer::patchSubtree(Node& node, uint32_t index, std::vector<raster::PixelBox>& boxes) {
+  Picture& picture = shown_;
+  const Subtree old = picture.subtrees[index];
+  place_ = old.place;
+  record(patch_, frameSurface(frame_), nullptr, node, old.parentToSurface);
+  const size_t subtrees = patch_.subtrees.size();
+  if (cardGeneration_ != picture.cardGeneration || subtrees == 0 || subtrees != old.lastSubtree - index ||
+      patch_.items.size() != old.lastItem - old.firstItem ||
+      patch_.footprints.size() != old.lastFootprint - old.firstFootprint || !patch_.subtrees[0].reusable)
+    return false;
+  for (size_t j = 0; j < subtrees; ++j) {
+    const Subtree& now = patch_.subtrees[j];
+    const Subtree& before = picture.subtrees[index + j];
+    if (now.node != before.node || now.firstItem + old.firstItem != before.firstItem ||
+        now.lastItem + old.firstItem != before.lastItem || now.firstFootprint + old.firstFootprint != before.firstFootprint ||
+        now.lastFootprint + old.firstFootprint != before.lastFootprint || now.lastSubtree + index != before.lastSubtree ||
+        now.place != before.place || now.behind != before.behind)
+      return false;
+  }
+  for (size_t j = 0; j < subtrees; ++j) {
+    Subtree now = patch_.subtrees[j];
+    now.firstItem += old.firstItem;
+    now.lastItem += old.firstItem;
+    now.firstFootprint += old.firstFootprint;
+    now.lastFootprint += old.firstFootprint;
+    now.lastSubtree += index;
+    picture.subtrees[index + j] = now;
+    now.node->drawnAt() = Node::DrawnAt{picture.recording, uint32_t(index + j)};
+  }
+  for (size_t i = 0; i < patch_.items.size(); ++i) {
+    Item& item = picture.items[old.firstItem + i];
+    const raster::PixelBox before = item.bounds;
+    item = patch_.items[i];
+    if (!(item.bounds == before)) moveInBands(picture, int(old.firstItem + i), before, item.bounds);
+  }
+  for (size_t f = 0; f < patch_.footprints.size(); ++f) {
+    Footprint& footprint = picture.footprints[old.firstFootprint + f];
+    const Footprint& now = patch_.footprints[f];
+    if (footprint.node != now.node || footprint.digest != now.digest || !(footprint.box == now.box)) {
+      boxes.push_back(footprint.box);
+      boxes.push_back(now.box);
+    }
+    footprint = now;
+  }
+  return true;
+}
+
+void SoftwareRenderer::moveInBands(Picture& picture, int item, const raster::PixelBox& before,
+                                   const raster::PixelBox& now) {
+  const int bands = int(picture.bandItems.size());
+  auto range = [bands](const raster::PixelBox& b, int& first, int& last) {
+    first = 0, last = -1;
+    if (b.empty()) return;
+    first = b.y0 / kBandRows;
+    last = std::min(bands - 1, (b.y1 - 1) / kBandRows);
+  };
+  int b0, b1, n0, n1;
+  range(before, b0, b1);
+  range(now, n0, n1);
+  for (int b = b0; b <= b1; ++b) {
+    if (b >= n0 && b <= n1) continue;
+    std::vector<int>& band = picture.bandItems[size_t(b)];
+    if (auto at = std::lower_bound(band.begin(), band.end(), item); at != band.end() && *at == item) band.erase(at);
+  }
+  for (int b = n0; b <= n1; ++b) {
+    if (b >= b0 && b <= b1) continue;
+    std::vector<int>& band = picture.bandItems[size_t(b)];
+    band.insert(std::lower_bound(band.begin(), band.end(), item), item);
+  }
 }
 
 void SoftwareRenderer::drawScene(Scene* scene, Image& into) {
@@ -460,6 +594,8 @@ void SoftwareRenderer::drawTree(Node& node, const AffineTransform& parentToSurfa
   if (keeping) {
     Subtree& own = picture.subtrees.emplace_back();
     own.node = &node;
+    own.place = place_;
+    own.behind = node.getLocalZOrder() < 0;
     own.firstItem = uint32_t(picture.items.size());
     own.firstFootprint = uint32_t(picture.footprints.size());
     own.parentToSurface = parentToSurface;
@@ -553,6 +689,7 @@ void SoftwareRenderer::withChildren(Node& node, DrawOwn&& drawOwn) {
     for (size_t ahead = i + 1; ahead < std::min(i + 3, children.size()); ++ahead)
       for (size_t line = 0; line < sizeof(Node); line += 64)
         __builtin_prefetch(reinterpret_cast<const char*>(children[ahead]) + line);
+    place_ = uint32_t(i);
     drawTree(*children[i], m);
   };
   size_t i = 0;
@@ -663,16 +800,20 @@ const SoftwareRenderer::Item* SoftwareRenderer::recordedItem(uint64_t recording,
   return nullptr;
 }
 
-// What emit does for a quad recorded before with this digest (its stencil's left out).
-void SoftwareRenderer::recordAgain(const Item& item, uint64_t digest) {
+void SoftwareRenderer::footprintAgain(const raster::PixelBox& bounds, uint64_t digest) {
   Target& target = *target_;
   if (!target.clipDigests.empty()) digest = mix(digest, target.clipDigests.back());
   std::vector<Footprint>& footprints = target.picture->footprints;
   if (footprints.empty() || footprints.back().node != owner_) footprints.push_back(Footprint{owner_, {}, 0});
   Footprint& own = footprints.back();
-  own.box = own.box.unite(item.bounds);
+  own.box = own.box.unite(bounds);
   own.digest = mix(own.digest, digest);
-  target.picture->items.push_back(item);
+}
+
+// What emit does for a quad recorded before with this digest (its stencil's left out).
+void SoftwareRenderer::recordAgain(const Item& item, uint64_t digest) {
+  footprintAgain(item.bounds, digest);
+  target_->picture->items.push_back(item);
 }
 
 void SoftwareRenderer::visit(RenderTexture& node) {
@@ -874,15 +1015,49 @@ void SoftwareRenderer::drawGlyphs(const Label& label, const raster::Paint& p) {
   memo.items.clear();
   memo.digests.clear();
   memo.samples.clear();
+  memo.merged = nullptr;
   std::vector<Item>& items = target_->picture->items;
+  const size_t first = items.size();
   for (size_t i = 0; i < label.layout().glyphs.size(); ++i) {
     const size_t before = items.size();
     drawGlyph(label, i, current_, label.layout().glyphs[i].rect, p);
     if (items.size() == before) continue;
-    memo.items.push_back(items.back());
     memo.digests.push_back(quadDigest_);
     memo.samples.push_back(lastSamples_);
   }
+  // The glyphs follow one another in one colour, and nothing covers between them: one quad of
+  // their merged samples blends every pixel as they did.
+  const bool sampled = std::all_of(memo.samples.begin(), memo.samples.end(), [](GlyphSamples* g) { return g; });
+  if (memo.samples.size() > 1 && sampled) {
+    memo.merged = &labelSamples(memo.samples);
+    Item& merged = items[first];
+    for (size_t i = first + 1; i < items.size(); ++i) merged.bounds = merged.bounds.unite(items[i].bounds);
+    merged.source.sampled = &memo.merged->samples;
+    items.resize(first + 1);
+  }
+  memo.items.assign(items.begin() + std::ptrdiff_t(first), items.end());
+}
+
+SoftwareRenderer::LabelSamples& SoftwareRenderer::labelSamples(const std::vector<GlyphSamples*>& glyphs) {
+  Digest digest;
+  for (const GlyphSamples* glyph : glyphs)
+    for (uint32_t k : glyph->key) digest.add(uint64_t(k));
+  LabelSamples& entry = labelSamples_[digest.value];
+  const bool same = entry.lastWalk != 0 && entry.keys.size() == glyphs.size() &&
+                    std::equal(glyphs.begin(), glyphs.end(), entry.keys.begin(),
+                               [](const GlyphSamples* g, const std::array<uint32_t, 14>& key) { return g->key == key; });
+  if (!same) {
+    entry.keys.clear();
+    std::vector<const raster::SampledCoverage*> parts;
+    for (const GlyphSamples* glyph : glyphs) {
+      entry.keys.push_back(glyph->key);
+      parts.push_back(&glyph->samples);
+    }
+    entry.samples = raster::mergeSamples(parts);
+  }
+  entry.glyphs = glyphs;
+  entry.lastWalk = walks_;
+  return entry;
 }
 
 bool SoftwareRenderer::recordLabelAgain(LabelMemo& memo, const Label& label, uint64_t looks, uint64_t generation) {
@@ -897,10 +1072,16 @@ bool SoftwareRenderer::recordLabelAgain(LabelMemo& memo, const Label& label, uin
                     sameBits(memo.fontSize, label.getFontSize()) && memo.font == label.getFontFile() &&
                     sameGlyphs(memo.glyphs, label.layout().glyphs);
   if (!same) return false;
-  for (size_t i = 0; i < memo.items.size(); ++i) {
-    if (memo.samples[i]) memo.samples[i]->lastWalk = walks_;
-    recordAgain(memo.items[i], memo.digests[i]);
+  for (GlyphSamples* samples : memo.samples)
+    if (samples) samples->lastWalk = walks_;
+  if (memo.merged) memo.merged->lastWalk = walks_;
+  if (memo.items.size() == memo.digests.size()) {
+    for (size_t i = 0; i < memo.items.size(); ++i) recordAgain(memo.items[i], memo.digests[i]);
+    return true;
   }
+  // One quad for all the glyphs: each glyph's digest goes into the footprint, as drawn.
+  for (const uint64_t digest : memo.digests) footprintAgain(memo.items.front().bounds, digest);
+  target_->picture->items.push_back(memo.items.front());
   return true;
 }
 
@@ -963,6 +1144,14 @@ void SoftwareRenderer::dropUnused() {
     if (picture->keepsSubtrees)
       for (const Item& item : picture->items)
         if (item.source.sampled) held.insert(item.source.sampled);
+  const bool labelsDropped = std::erase_if(labelSamples_, [&](const auto& entry) {
+    return entry.second.lastWalk + kKeptWalks < walks_ && !held.contains(&entry.second.samples);
+  });
+  // The glyph samples a kept label's merged samples came from stay with them: a label memo may
+  // point at both.
+  for (const auto& entry : labelSamples_)
+    for (const GlyphSamples* glyph : entry.second.glyphs) held.insert(&glyph->samples);
+  if (labelsDropped) ++samplesDropped_;
   if (std::erase_if(glyphSamples_, [&](const auto& entry) {
         return entry.second.lastWalk + kKeptWalks < walks_ && !held.contains(&entry.second.samples);
       }))

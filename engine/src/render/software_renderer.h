@@ -70,7 +70,9 @@ class SoftwareRenderer final : public RenderBackend, private NodeVisitor {
     uint32_t firstFootprint = 0, lastFootprint = 0;
     uint32_t lastSubtree = 0;
     AffineTransform parentToSurface;
+    uint32_t place = 0;   // the node's index among its parent's children
     uint8_t opacity = 255;
+    bool behind = false;  // drawn before its parent's own quads (a negative z)
     bool reusable = false;  // nothing in it is drawn from anything but itself
   };
   struct Picture {
@@ -142,6 +144,13 @@ class SoftwareRenderer final : public RenderBackend, private NodeVisitor {
   std::vector<raster::PixelBox> changedBoxes(const std::vector<Footprint>& before,
                                              const std::vector<Footprint>& now) const;
   void noteRedrawn(const raster::PixelBox& box);
+  // Brings the shown picture up to date in place when only a few subtrees in it changed: each is
+  // recorded again and put where it stood, its quads moved between the bands. False when that
+  // cannot be (the picture is then recorded afresh); `boxes` gets where it changed either way.
+  bool patchShown(const Scene* scene, std::vector<raster::PixelBox>& boxes);
+  bool findPatches(const Node& parent, uint32_t record);
+  bool patchSubtree(Node& node, uint32_t index, std::vector<raster::PixelBox>& boxes);
+  static void moveInBands(Picture& picture, int item, const raster::PixelBox& before, const raster::PixelBox& now);
   void recordScene(Picture& picture, Scene* scene, Image& into);
   void drawSceneInto(Scene* scene, Image& into);
   void drawTransition(const Director::TransitionState& state);
@@ -204,8 +213,18 @@ class SoftwareRenderer final : public RenderBackend, private NodeVisitor {
     uint64_t lastWalk = 0;
   };
   GlyphSamples& glyphSamples(const AffineTransform& toSurface, const Rect& rect, const raster::Source& source);
+  // A label's glyph samples merged into one, so that the label blends as one quad; found by the
+  // glyphs' keys, kept while drawn or held by a picture (with the glyph samples it came from).
+  struct LabelSamples {
+    std::vector<std::array<uint32_t, 14>> keys;
+    std::vector<GlyphSamples*> glyphs;
+    raster::SampledCoverage samples;
+    uint64_t lastWalk = 0;
+  };
+  LabelSamples& labelSamples(const std::vector<GlyphSamples*>& glyphs);
   void dropUnused();
-  // What a label without letter sprites drew last, and from what.
+  // What a label without letter sprites drew last, and from what: the quad of its merged glyphs
+  // (or of its one glyph), and the digest of each glyph for its footprint.
   struct LabelMemo {
     AffineTransform toSurface;
     uint64_t looks = 0;  // paint, whether a stencil clips it, the surface's size
@@ -216,10 +235,13 @@ class SoftwareRenderer final : public RenderBackend, private NodeVisitor {
     std::vector<Item> items;
     std::vector<uint64_t> digests;
     std::vector<GlyphSamples*> samples;
+    LabelSamples* merged = nullptr;
     uint64_t lastWalk = 0;
   };
   bool recordLabelAgain(LabelMemo& memo, const Label& label, uint64_t looks, uint64_t generation);
   void drawGlyphs(const Label& label, const raster::Paint& paint);
+  // The footprint of a quad recorded before with this digest (its stencil's left out).
+  void footprintAgain(const raster::PixelBox& bounds, uint64_t digest);
   void recordAgain(const Item& item, uint64_t digest);
   const Item* recordedItem(uint64_t recording, uint32_t index) const;
   void drawTexture(Texture2D* texture, const AffineTransform& nodeToSurface, const Size& content,
@@ -248,6 +270,14 @@ class SoftwareRenderer final : public RenderBackend, private NodeVisitor {
   Picture shown_;
   Picture next_;
   Picture spare_;  // for whole pictures drawn aside (transitions, render textures)
+  Picture patch_;  // a subtree of the shown picture recorded again
+  // The subtrees of the shown picture changed since it was recorded: their nodes and records.
+  struct Patch {
+    Node* node;
+    uint32_t record;
+  };
+  std::vector<Patch> patches_;
+  uint32_t place_ = 0;  // the index among its parent's children of the node drawTree is given
   // The scene drawn aside last, into spare_, and the picture of it before that: a scene drawn
   // aside again is recorded beside its last picture, whose quads its unchanged sprites take up.
   const Scene* spareScene_ = nullptr;
@@ -283,6 +313,7 @@ class SoftwareRenderer final : public RenderBackend, private NodeVisitor {
   static constexpr int kMemoBits = 11;
   std::vector<CardMemo> cardByTexture_ = std::vector<CardMemo>(size_t(2) << kMemoBits);
   std::unordered_map<uint64_t, GlyphSamples> glyphSamples_;
+  std::unordered_map<uint64_t, LabelSamples> labelSamples_;
   uint64_t samplesDropped_ = 0;  // counts the times some glyph samples were dropped
   GlyphSamples* lastSamples_ = nullptr;  // those of the last glyph drawn
   std::unordered_map<const Node*, LabelMemo> labelMemos_;

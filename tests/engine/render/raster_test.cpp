@@ -323,5 +323,48 @@ TEST(Raster, SampledCoverageDrawsWhatSamplingItDraws) {
   }
 }
 
+// Glyphs that overlap (and one far off), merged into one set of samples, blend every pixel as the
+// glyphs drawn one after another do: on the frame and on a translucent surface, through boxes,
+// under a clip mask, at any opacity.
+TEST(Raster, MergedSamplesDrawWhatTheirPartsDrawInTurn) {
+  std::vector<uint8_t> glyph(9 * 12);
+  for (size_t i = 0; i < glyph.size(); ++i) glyph[i] = uint8_t(i % 4 == 0 ? 0 : 90 + i * 37);
+  Source letter;
+  letter.coverage = glyph.data();
+  letter.covWidth = 9;
+  letter.covHeight = 12;
+  const AffineTransform placements[] = {
+      {1, 0, 0, -1, 3.4f, 14.2f}, {1, 0, 0, -1, 8.9f, 15.6f}, {1.2f, 0.2f, -0.2f, 1.2f, 10, 6}, {1, 0, 0, -1, 30, 29}};
+  std::vector<SampledCoverage> samples;
+  for (const AffineTransform& t : placements) samples.push_back(sampleCoverage(40, 30, t, Rect(0, 0, 9, 12), letter));
+  std::vector<const SampledCoverage*> parts;
+  for (const SampledCoverage& part : samples) parts.push_back(&part);
+  const SampledCoverage merged = mergeSamples(parts);
+  ASSERT_FALSE(merged.again.empty());  // the glyphs do overlap
+  std::vector<uint8_t> clip(40 * 30);
+  for (size_t i = 0; i < clip.size(); ++i) clip[i] = uint8_t(i % 7 != 0);
+  const PixelBox boxes[] = {{0, 0, 40, 30}, {5, 4, 16, 13}, {30, 25, 40, 30}};
+  for (bool frame : {true, false})
+    for (bool clipped : {false, true})
+      for (const PixelBox& box : boxes)
+        for (uint8_t alpha : {255, 150, 1}) {
+          Image want = frame ? blank(40, 30, 90, 30, 200, 255) : blank(40, 30, 90, 30, 200, 120), got = want;
+          Surface ws = Surface::of(want), gs = Surface::of(got);
+          ws.opaque = gs.opaque = frame;
+          ws.box = gs.box = box;
+          if (clipped) ws.clip = gs.clip = clip.data();
+          const Paint paint{250, 120, 10, alpha, Blend::Over};
+          Source one = letter;
+          for (const SampledCoverage& part : samples) {
+            one.sampled = &part;
+            drawQuad(ws, AffineTransform(), Rect(0, 0, 9, 12), one, paint);
+          }
+          one.sampled = &merged;
+          drawQuad(gs, AffineTransform(), Rect(0, 0, 9, 12), one, paint);
+          ASSERT_EQ(got.rgba, want.rgba) << "frame " << frame << " clipped " << clipped << " box " << box.x0
+                                         << " alpha " << int(alpha);
+        }
+}
+
 }  // namespace
 }  // namespace engine::raster

@@ -660,7 +660,7 @@ TEST_F(RendererTest, FramesDrawnByRegionEqualWholeFramesAfterEveryKindOfChange) 
     s.layer = Layer::create();
     s.scene->addChild(s.layer);
     s.layer->addChild(LayerColor::create(Color4B{40, 40, 90, 255}));
-    s.red = spriteOf("red", solidImage(10, 8, kRed), Vec2(12, 12));
+    s.red = spriteOf("red", solidImage(10, 8, kRed), Vec2(8, 8));
     s.blue = spriteOf("blue", solidImage(8, 8, {0, 0, 255, 140}), Vec2(16, 14));
     s.kid = spriteOf("kid", solidImage(5, 5, {250, 250, 0, 255}), Vec2(8, 2));
     s.red->addChild(s.kid);
@@ -725,6 +725,99 @@ TEST_F(RendererTest, FramesDrawnByRegionEqualWholeFramesAfterEveryKindOfChange) 
         // Drawn aside again, from the quads it drew aside before.
         renderer.drawScene(s.scene, aside);
         EXPECT_EQ(aside.rgba, whole.rgba) << c.name << ", drawn aside";
+      }
+    }
+  }
+}
+
+// A scene of sprites, labels and layers alone, brought up to date frame by frame in place (or
+// recorded afresh where a change moves things in the drawing order), against whole frames drawn
+// by a renderer that keeps nothing; with the scene drawn aside between the frames, as a
+// transition does.
+TEST_F(RendererTest, PlainScenesPatchedFrameByFrameEqualWholeFrames) {
+  struct Stage {
+    Scene* scene;
+    Layer* layer;
+    Node* group;
+    Sprite *red, *blue, *under, *above, *card, *veil;
+    Label* label;
+  };
+  struct Case {
+    const char* name;
+    std::vector<std::function<void(Stage&)>> steps;
+  };
+  const Case cases[] = {
+      {"a sprite moved, moved again, then back, then across bands",
+       {[](Stage& s) { s.red->setPosition(40, 30); }, [](Stage& s) { s.red->setPosition(44, 31); },
+        [](Stage& s) { s.red->setPosition(40, 30); }, [](Stage& s) { s.red->setPosition(50, 42); }}},
+      {"two sprites in different subtrees at once, then a child",
+       {[](Stage& s) { s.card->setPosition(20, 30); s.blue->setRotation(20); },
+        [](Stage& s) { s.above->setPosition(-4, 9); }}},
+      {"a child brought before its parent in its place, one taken behind it, then back",
+       {[](Stage& s) { s.under->setLocalZOrder(0); }, [](Stage& s) { s.above->setLocalZOrder(-2); },
+        [](Stage& s) { s.above->setLocalZOrder(3); }}},
+      {"a sibling reordered, then one reordered at the next sort",
+       {[](Stage& s) { s.layer->reorderChild(s.red, 9); },
+        [](Stage& s) { s.blue->storeLocalZOrder(20); s.group->addChild(Node::create()); }}},
+      {"a cascading parent faded, then tinted",
+       {[](Stage& s) { s.blue->setCascadeOpacityEnabled(true); s.blue->setOpacity(90); },
+        [](Stage& s) { s.blue->setColor(Color3B{20, 250, 90}); }}},
+      {"hidden, then shown",
+       {[](Stage& s) { s.card->setVisible(false); }, [](Stage& s) { s.card->setVisible(true); }}},
+      {"a child added, then removed",
+       {[](Stage& s) { s.red->addChild(spriteOf("new", solidImage(6, 6, kWhite), Vec2(1, 1))); },
+        [](Stage& s) { s.red->removeAllChildren(); }}},
+      {"retextured, then flipped",
+       {[](Stage& s) { s.card->setTexture(Texture2D::create("Other_Card.png", 30, 20)); },
+        [](Stage& s) { s.card->setFlippedY(true); }}},
+      {"a label moved, re-labelled as long, then longer, then faded",
+       {[](Stage& s) { s.label->setPosition(30, 12); }, [](Stage& s) { s.label->setString("Pots"); },
+        [](Stage& s) { s.label->setString("Pots and pans"); }, [](Stage& s) { s.label->setOpacity(100); }}},
+      {"a see-through sprite over others moved, then raised over everything",
+       {[](Stage& s) { s.veil->setPosition(40, 22); }, [](Stage& s) { s.veil->setGlobalZOrder(2); },
+        [](Stage& s) { s.veil->setPosition(60, 20); }}},
+      {"a group moved, then one inside it", {[](Stage& s) { s.group->setPosition(10, 25); },
+                                              [](Stage& s) { s.blue->setPosition(10, 12); }}},
+  };
+  auto build = [] {
+    Stage s{};
+    s.scene = Scene::create();
+    s.layer = Layer::create();
+    s.scene->addChild(s.layer);
+    s.layer->addChild(LayerColor::create(Color4B{40, 40, 90, 255}));
+    s.red = spriteOf("red", solidImage(10, 8, kRed), Vec2(8, 8));
+    s.group = Node::create();
+    s.group->setPosition(30, 20);
+    s.blue = spriteOf("blue", solidImage(12, 10, {0, 0, 255, 255}), Vec2(6, 6));
+    s.under = spriteOf("under", solidImage(5, 5, {250, 250, 0, 255}), Vec2(6, 5));
+    s.above = spriteOf("above", solidImage(5, 5, {0, 250, 250, 255}), Vec2(11, 8));
+    s.blue->addChild(s.under, -1);
+    s.blue->addChild(s.above, 1);
+    s.group->addChild(s.blue);
+    s.card = Sprite::createWithTexture(Texture2D::create("Region_Card.png", 24, 14));
+    s.card->setPosition(54, 10);
+    s.label = Label::createWithTTF("Pans", "arial.ttf", 12);
+    s.label->setPosition(4, 40);
+    s.veil = spriteOf("veil", solidImage(20, 16, {255, 255, 255, 120}), Vec2(20, 40));
+    for (Node* n : std::initializer_list<Node*>{s.red, s.group, s.card, s.label, s.veil}) s.layer->addChild(n);
+    return s;
+  };
+  auto& renderer = render::softwareRenderer();
+  Image whole, aside;
+  Director::instance().setFrameSize(640, 480);  // bands of rows enough for a quad to move among
+  for (const Case& c : cases) {
+    for (bool drawnAside : {false, true}) {
+      Stage s = build();
+      Director::instance().runWithScene(s.scene);
+      driver.frames(2);
+      for (size_t step = 0; step < c.steps.size(); ++step) {
+        SCOPED_TRACE(step);
+        if (drawnAside) renderer.drawScene(s.scene, aside);
+        c.steps[step](s);
+        driver.frames(1);
+        render::SoftwareRenderer fresh;
+        fresh.drawScene(s.scene, whole);
+        ASSERT_EQ(renderer.frame().rgba, whole.rgba) << c.name << (drawnAside ? ", drawn aside between" : "");
       }
     }
   }

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <span>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -249,6 +250,17 @@ TEST_F(LayerTest, SpotRubRaisesOrLowersEachMetSpotAndFinishesItOnce) {
   EXPECT_EQ(low->getOpacity(), 0);
   EXPECT_EQ(nearlyUp->getOpacity(), 10);
   EXPECT_TRUE(common::rubSpots(tester, spots, wipe, bars.bar(1)).rubbed.empty());
+}
+
+// A finished spot is handed on right after its own rub, before the next spot's: a scene's sounds
+// then keep the order of a rub written spot by spot, also when one move rubs several spots.
+TEST(SpotRubOrderTest, AFinishedSpotIsHandedOnRightAfterItsRub) {
+  const common::SpotRubResult rub{.rubbed = {0, 2, 3}, .done = {0, 3}};
+  std::vector<std::string> seen;
+  common::forEachRubbed(
+      rub, [&](size_t i) { seen.push_back("rubbed " + std::to_string(i)); },
+      [&](size_t i) { seen.push_back("done " + std::to_string(i)); });
+  EXPECT_EQ(seen, (std::vector<std::string>{"rubbed 0", "done 0", "rubbed 2", "rubbed 3", "done 3"}));
 }
 
 // With the bar gate a full bar rubs no more (the dust keeps what is left for the finishing move);

@@ -46,6 +46,23 @@ struct DinnerTest : ActivityPlay<D> {
     return entry ? entry->animation : "";
   }
 
+  // What the child sees of the sprites (the hint hands aside): picture, place, opacity and z.
+  std::vector<std::string> visibleSprites() const {
+    std::vector<std::string> shown;
+    auto isShownSprite = [](Node* n) {
+      return dynamic_cast<engine::Sprite*>(n) != nullptr && n->isVisible();
+    };
+    for (Node* n : d.all(isShownSprite)) {
+      const engine::Texture2D* picture = static_cast<engine::Sprite*>(n)->getTexture();
+      const std::string name = picture ? picture->getName() : "";
+      if (name == "Handpuppy.png") continue;
+      shown.push_back(name + " " + std::to_string(n->getPositionX()) + "," +
+                      std::to_string(n->getPositionY()) + " op=" + std::to_string(n->getOpacity()) +
+                      " z=" + std::to_string(n->getLocalZOrder()));
+    }
+    return shown;
+  }
+
   // ---- the stages ----
   void chairs() {
     for (Vec2 chair : D::kChairAt) tapAndWait(chair, 0.6f);
@@ -87,13 +104,8 @@ struct DinnerTest : ActivityPlay<D> {
     dragAndWait(jug, D::kGlassPoints[0][0], 3.7f);
     dragAndWait(jug, D::kGlassPoints[1][0], 5.2f);
   }
-  Vec2 thingOfTurn(int turn) const {
-    switch (turn / 2) {
-      case 0: return D::kSpoonAt[turn % 2];
-      case 1: return D::kSliceAt[turn % 2];
-      default: return D::kGlassAt[turn % 2];
-    }
-  }
+  // A turn's spoon, slice or glass waits at its home.
+  Vec2 thingOfTurn(int turn) const { return D::kTurns[turn].home; }
   void feedTurn(int turn, float wait) {
     dragAndWait(thingOfTurn(turn), D::kTurns[turn].mouth[0], wait);
   }
@@ -258,6 +270,53 @@ TEST_F(DinnerTest, APlateDragCoveringBothPlacesFillsBothAndClosesThePlates) {
   d.seconds(0.6f);
   EXPECT_EQ(view()->familyState(D::Plates), D::Closed);
   EXPECT_EQ(view()->familyState(D::Cutlery), D::Open);
+}
+
+// A thing let go away from its place goes home, and the table shows what it showed before the
+// pick: each family's first thing (the food's second too: the pizza plate's ghost goes), the pot,
+// each pizza slice and the jug; each stage then goes on as before.
+TEST_F(DinnerTest, AThingLetGoAwayFromItsPlaceGoesHomeAndTheTableIsAsBefore) {
+  open();
+  chairs();
+  seat();
+  cloth();
+  const Vec2 away{512.0f, 440.0f};  // no place, bowl, glass or mouth near
+  auto letGoAway = [&](Vec2 from, const std::string& what) {
+    const std::vector<std::string> before = visibleSprites();
+    dragAndWait(from, away, 0.7f);
+    EXPECT_EQ(visibleSprites(), before) << what;
+  };
+  letGoAway(slot(1), "a candle");
+  family(D::Candles);
+  letGoAway({D::kClothX, D::kClothY[0]}, "a plate");
+  plates();
+  const char* names[] = {"a knife and spoon", "a jug", "a glass", "a bowl"};
+  for (D::Family f : {D::Cutlery, D::Jugs, D::Glasses, D::Bowls}) {
+    letGoAway(slot(1), names[f - D::Cutlery]);
+    family(f);
+  }
+  letGoAway(slot(1), "the pot");
+  letGoAway(slot(2), "the pizza");
+  dragAndWait(slot(1), D::kPlaceAt[D::Food][0], 0.7f);
+  dragAndWait(slot(2), D::kPlaceAt[D::Food][1], 1.2f);
+  EXPECT_EQ(countSound("return_tool.mp3"), 8u);
+
+  const Vec2 pot = D::kPlaceAt[D::Food][0], pizza = D::kPlaceAt[D::Food][1];
+  letGoAway(pot, "the pot, serving");
+  dragAndWait(pot, D::kBowlPoints[0][0], 3.7f);
+  dragAndWait(pot, D::kBowlPoints[1][0], 4.1f);
+  letGoAway(pizza, "the first slice");
+  dragAndWait(pizza, D::kSlicePoints[0][0], 0.6f);
+  letGoAway(pizza, "the second slice");
+  dragAndWait(pizza, D::kSlicePoints[1][0], 0.6f);
+  const Vec2 jug = D::kPlaceAt[D::Jugs][1];
+  letGoAway(jug, "the jug");
+  dragAndWait(jug, D::kGlassPoints[0][0], 3.7f);
+  dragAndWait(jug, D::kGlassPoints[1][0], 5.2f);
+  EXPECT_EQ(countSound("return_tool.mp3"), 12u);
+  EXPECT_EQ(view()->familyState(D::Food), D::FoodServed);
+  EXPECT_EQ(view()->juiceState(), D::JuiceDone);
+  EXPECT_EQ(view()->feedState(), D::BoySoupWaits);
 }
 
 // Each turn: the character's own animation at the feed, happy after the mood delay, normal 2 s

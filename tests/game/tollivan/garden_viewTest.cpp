@@ -70,7 +70,7 @@ struct TollivanGardenTest : ActivityPlay<G> {
     const G::Furrow& f = G::kFurrows[j];
     d.touchBegan(G::kForkThumbAt);
     d.touchMoved(f.entry[0] - G::kForkTip);
-    for (float x = 100.0f; x <= 1000.0f && view()->rollerState() == f.waits + 2; x += 20.0f)
+    for (float x = 100.0f; x <= 1000.0f && view()->rollerState() == f.drawing; x += 20.0f)
       d.touchMoved({x, f.railStart.y});
     d.touchEnded({1000.0f, f.railStart.y});
     d.seconds(wait);
@@ -223,14 +223,14 @@ TEST_F(TollivanGardenTest, ForkRailsEndFurrowOneOnItsFortyFifthStepAndTheOthersO
     const G::Furrow& f = G::kFurrows[c.j];
     d.touchBegan(G::kForkThumbAt);
     d.touchMoved(f.entry[0] - G::kForkTip);  // the start: a step only while the mark is below it
-    ASSERT_EQ(view()->rollerState(), f.waits + 2) << c.j;
+    ASSERT_EQ(view()->rollerState(), f.drawing) << c.j;
     int n = c.first == 0.0f ? 1 : 0;
     for (; n < c.steps - 1; ++n) d.touchMoved({c.first + 20.0f * float(n), f.railStart.y});
     d.touchMoved({c.doneAt - 1.0f, f.railStart.y});  // short of the mark: no step
-    EXPECT_EQ(view()->rollerState(), f.waits + 2) << c.j;
+    EXPECT_EQ(view()->rollerState(), f.drawing) << c.j;
     EXPECT_LT(view()->furrowPercent(c.j), f.doneAt) << c.j;
     d.touchMoved({c.doneAt, f.railStart.y});
-    EXPECT_EQ(view()->rollerState(), c.j < 2 ? G::kFurrows[c.j + 1].waits : int(G::FurrowsDone)) << c.j;
+    EXPECT_EQ(view()->rollerState(), f.next) << c.j;
     EXPECT_EQ(view()->furrowPercent(c.j), 100.0f) << c.j;
     d.touchEnded({c.doneAt, f.railStart.y});
     d.seconds(3.2f);

@@ -337,6 +337,12 @@ bool toy_repearing::wipeDust(std::span<Sprite* const> spots, double share, int& 
   return true;
 }
 
+std::vector<common::NodeMove> toy_repearing::towelOntoPlate(float plateX) {
+  return {{{tool_plate}, common::plateIn({plateX, kPlateParked.y}), 1.5f},
+          {{ball_towel_thumb}, common::ontoPlate(kTowelThumbAt), 1.5f},
+          {{ball_towel}, common::ontoPlate(kTowelAt), 1.5f}};
+}
+
 std::vector<common::NodeMove> toy_repearing::towelLeaves() {
   stage_bar.bar()->setPercentage(100.0f);
   stage_bar.slideOutAndEmpty(1.0f, "tool_fly_back.mp3");
@@ -345,6 +351,10 @@ std::vector<common::NodeMove> toy_repearing::towelLeaves() {
           {{ball_towel_thumb}, common::thumbOffPlate(1.0f, {1500.0f, 91.2f}), 1.0f},
           {{tool_plate}, common::plateOut(kPlateParked), 2.0f},
           {{tool_plate}, common::plateIn(kPlateAt), 3.0f}};
+}
+
+void toy_repearing::hideHintFor(float seconds) {
+  if (Sprite* hand = hint_.node()) hand->runAction(sequence(hide(), delay(seconds), show()));
 }
 
 void toy_repearing::sparkle(const char* plist, Vec2 at) {

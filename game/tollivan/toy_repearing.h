@@ -224,6 +224,7 @@ class toy_repearing : public common::TollivanFrame {
   void buildBallTools();
   void buildPhone();
   void buildTeddy();
+  void buildTeddyTools();
   void buildFrame();
   void bindTools();
   void tiltNeedle(bool picked);
@@ -309,17 +310,20 @@ class toy_repearing : public common::TollivanFrame {
   void tieRibbon();
 
   // ---- shared pieces ----
-  // The plate in at the opening of a close-up (a little left of its place).
-  void plateIn(float wait, float x) { plate_.slideIn(wait, {x, plate_.parked.y}); }
   // A released tool's path hint re-armed (hidden until `rearm`), the lock freed 0.6 s later.
   void toolBack(const engine::Vec2 (&hint)[2], bool rearm);
   // The towel's dust rub, on the ball and on the phone: each spot it meets lowered by one (the
   // bar by `share`) until it is wiped at 10; true once `count` reaches all the spots.
   bool wipeDust(std::span<engine::Sprite* const> spots, double share, int& count,
                 const common::LoopSound& rub);
+  // A close-up's opening on either toy: the plate in (a little left of its place) with the towel
+  // on it, for the row that opens the wipe.
+  std::vector<common::NodeMove> towelOntoPlate(float plateX);
   // The towel's end on either toy: the bar full and out; the moves of the towel and its thumb off
   // the plate, and of the plate out and in again, for the stage end's row.
   std::vector<common::NodeMove> towelLeaves();
+  // The hint hand out of sight while a tap's work plays, then back where it was.
+  void hideHintFor(float seconds);
   void sparkle(const char* plist, engine::Vec2 at);
   // A drop burst: a hidden endless system shown after `wait` for 0.5 s.
   void flash(engine::Vec2 at, float wait, const char* plist = "okicon.plist");

@@ -92,21 +92,21 @@ void toy_repearing::openBall(Vec2 p) {
   popup_panel->setVisible(true);
   bringCloseUp(popup_panel, kCentre, 1.0f);
   bringCloseUp(ball_close_sprite, kCentre, 1.0f);
-  plateIn(1.5f, 908.62f);
   for (int k = 0; k < 5; ++k) bringCloseUp(ball_dust_spots[k], kBallDust[k], 1.0f);
   bringCloseUp(ball_damage_sprite, kBallDamageAt, 1.0f);
-  ball_towel_.comeOntoPlate(1.5f, kTowelThumbAt, kTowelAt);
   stage_bar.slideIn(1.5f);
   pathHintAfter({820.28f, 70.8f}, {438.99f, 399.6f}, 2.5f);
-  touchManageAfter(2.6f);
-  ball_state_ = TowelWaits;
   lockTouches();
+  endStage({.next = TowelWaits,
+            .state = &ball_state_,
+            .in = towelOntoPlate(908.62f),
+            .later = {{ENGINE_SEL(TollivanFrame::touch_manage), 2.6f}}});
   endThisTouch();
 }
 
 void toy_repearing::strokePump(Vec2 p) {
   if (!hits(ball_pump, p)) return;
-  if (Sprite* hand = hint_.node()) hand->runAction(sequence(hide(), delay(0.5f), show()));
+  hideHintFor(0.5f);
   ++ball_pump_count;
   playOnce("air_pump.mp3");
   ball_pump->runAction(animate(frames(
@@ -146,13 +146,14 @@ void toy_repearing::endPumping() {
 
 void toy_repearing::startLeakTest(Vec2 p) {
   if (!hits(ball_air_sprite, p)) return;
-  if (Sprite* hand = hint_.node()) hand->runAction(sequence(hide(), delay(3.0f), show()));
+  hideHintFor(3.0f);
   playOnce({"water_ball_bubble.mp3", "button_touch.mp3"});
   ball_air_sprite->setTexture("_air_filling_animation_5_.png");
   if (ball_bubbles) ball_bubbles->setVisible(true);
-  touchManageAfter(3.0f);
   lockTouches();
-  ball_state_ = Bubbling;
+  endStage({.next = Bubbling,
+            .state = &ball_state_,
+            .later = {{ENGINE_SEL(TollivanFrame::touch_manage), 3.0f}}});
   endThisTouch();
 }
 
@@ -181,9 +182,10 @@ void toy_repearing::showPatchedBall(Vec2 p) {
     patchwork->setVisible(false);
   done_button->setVisible(true);
   done_button->runAction(common::pulse(0.9f, 1.0f));
-  touchManageAfter(0.6f);
   lockTouches();
-  ball_state_ = BallDoneWaits;
+  endStage({.next = BallDoneWaits,
+            .state = &ball_state_,
+            .later = {{ENGINE_SEL(TollivanFrame::touch_manage), 0.6f}}});
   endThisTouch();
 }
 
@@ -192,9 +194,10 @@ void toy_repearing::tapBallDone(Vec2 p) {
   done_button->stopAllActions();
   done_button->setVisible(false);
   playOnce("button_touch.mp3");
-  scheduleOnce(ENGINE_SEL(toy_repearing::ball_popup_close), 0.1f);
   lockTouches();
-  ball_state_ = BallMended;
+  endStage({.next = BallMended,
+            .state = &ball_state_,
+            .later = {{ENGINE_SEL(toy_repearing::ball_popup_close), 0.1f}}});
 }
 
 void toy_repearing::ball_popup_close(float) {
@@ -207,8 +210,10 @@ void toy_repearing::ball_popup_close(float) {
   popup_backdrop->setVisible(false);
   for (Sprite* s : {popup_panel, ball_air_sprite, ball_tub_sprite, ball_water_sprite})
     shrinkOnto(s, ball_table_sprite->getPosition());
-  phone_state_ = PhoneOnTable;
-  touchManageAfter(4.1f);
+  // The phone's turn.
+  endStage({.next = PhoneOnTable,
+            .state = &phone_state_,
+            .later = {{ENGINE_SEL(TollivanFrame::touch_manage), 4.1f}}});
 }
 
 // ---- the held tools at their work ----
@@ -294,8 +299,9 @@ void toy_repearing::setPump() {
   sparkle("Back_Level_Button.plist", ball_close_sprite->getPosition());
   playOnce("coloring_selected.mp3");
   appreciateAfter(0.1f);
-  touchManageAfter(0.6f);
-  ball_state_ = StrokeWaits;
+  endStage({.next = StrokeWaits,
+            .state = &ball_state_,
+            .later = {{ENGINE_SEL(TollivanFrame::touch_manage), 0.6f}}});
 }
 
 void toy_repearing::dropTub() {
@@ -305,7 +311,8 @@ void toy_repearing::dropTub() {
   // The tub's thumb jumps to the middle, shrinking away, and the tub of water stands there.
   endStage({.next = LeakTestWaits,
             .state = &ball_state_,
-            .out = {{{ball_tub_thumb}, spawn(jumpTo(1.0f, kCentre, 100.0f, 1), scaleTo(1.0f, 0.0f))}},
+            .out = {{{ball_tub_thumb},
+                     spawn(jumpTo(1.0f, kCentre, 100.0f, 1), scaleTo(1.0f, 0.0f))}},
             .in = {{{ball_tub_sprite, ball_water_sprite}, show(), 1.0f}},
             .later = {{ENGINE_SEL(TollivanFrame::touch_manage), 1.1f}}});
 }

@@ -99,9 +99,10 @@ void toy_repearing::openPhone(Vec2 p) {
   popup_panel->setPosition(phone_table_sprite->getPosition());
   popup_backdrop->setVisible(true);
   popup_panel->setVisible(true);
-  scheduleOnce(ENGINE_SEL(toy_repearing::phone_popup), 0.1f);
-  phone_state_ = PhoneTowelWaits;
   lockTouches();
+  endStage({.next = PhoneTowelWaits,
+            .state = &phone_state_,
+            .later = {{ENGINE_SEL(toy_repearing::phone_popup), 0.1f}}});
   endThisTouch();
 }
 
@@ -126,10 +127,9 @@ void toy_repearing::phone_popup(float) {
   bringCloseUp(phone_cracked_keys[1], key(4), k);
   bringCloseUp(phone_broken_digits[0], key(3), k);
   bringCloseUp(phone_broken_digits[1], key(8), k);
-  plateIn(1.5f, 908.619812f);
-  phone_towel_.comeOntoPlate(1.5f, kTowelThumbAt, kTowelAt);
   stage_bar.slideIn(1.5f);
-  touchManageAfter(2.6f);
+  endStage({.in = towelOntoPlate(908.619812f),
+            .later = {{ENGINE_SEL(TollivanFrame::touch_manage), 2.6f}}});
 }
 
 void toy_repearing::ringPhone(Vec2 p) {
@@ -139,8 +139,9 @@ void toy_repearing::ringPhone(Vec2 p) {
   done_button->runAction(delayed(5.0f, show()));
   done_button->runAction(common::pulse(0.9f, 1.0f));
   lockTouches();
-  phone_state_ = PhoneDoneWaits;
-  touchManageAfter(1.0f);
+  endStage({.next = PhoneDoneWaits,
+            .state = &phone_state_,
+            .later = {{ENGINE_SEL(TollivanFrame::touch_manage), 1.0f}}});
   endThisTouch();
 }
 
@@ -149,9 +150,10 @@ void toy_repearing::tapPhoneDone(Vec2 p) {
   playOnce("button_touch.mp3");
   done_button->stopAllActions();
   done_button->setVisible(false);
-  scheduleOnce(ENGINE_SEL(toy_repearing::phone_popup_close), 0.1f);
   lockTouches();
-  phone_state_ = PhoneMended;
+  endStage({.next = PhoneMended,
+            .state = &phone_state_,
+            .later = {{ENGINE_SEL(toy_repearing::phone_popup_close), 0.1f}}});
 }
 
 void toy_repearing::phone_popup_close(float) {
@@ -169,8 +171,10 @@ void toy_repearing::phone_popup_close(float) {
   for (Sprite* s : phone_key_digits) shrinkOnto(s, table);
   for (Sprite* s : phone_top_symbols) shrinkOnto(s, table);
   shrinkOnto(phone_display, table);
-  teddy_state_ = TeddyOnTable;
-  touchManageAfter(4.1f);
+  // The teddy's turn.
+  endStage({.next = TeddyOnTable,
+            .state = &teddy_state_,
+            .later = {{ENGINE_SEL(TollivanFrame::touch_manage), 4.1f}}});
 }
 
 // ---- the towel, the glass, the display ----

@@ -63,22 +63,29 @@ const toy_repearing::FurPass toy_repearing::kFurPasses[4] = {
      {}, {}},
 };
 
+namespace {
+
+// A zip: a bar that opens or closes upward, shrunk on the table teddy until its close-up.
+engine::ProgressTimer* addZip(engine::Node* layer, const char* image, Vec2 midpoint, Vec2 anchor,
+                              float percent) {
+  engine::ProgressTimer* bar = engine::ProgressTimer::create(engine::Sprite::create(image));
+  bar->setType(engine::ProgressTimer::Type::BAR);
+  bar->setMidpoint(midpoint);
+  bar->setBarChangeRate({0.0f, 1.0f});
+  bar->setAnchorPoint(anchor);
+  bar->setPercentage(percent);
+  bar->setPosition(T::kTeddyAt);
+  bar->setScale(0.0f);
+  layer->addChild(bar, 0);
+  return bar;
+}
+
+}  // namespace
+
 void toy_repearing::buildTeddy() {
-  auto zip = [this](const char* image, Vec2 midpoint, Vec2 anchor, float percent) {
-    engine::ProgressTimer* bar = engine::ProgressTimer::create(engine::Sprite::create(image));
-    bar->setType(engine::ProgressTimer::Type::BAR);
-    bar->setMidpoint(midpoint);
-    bar->setBarChangeRate({0.0f, 1.0f});
-    bar->setAnchorPoint(anchor);
-    bar->setPercentage(percent);
-    bar->setPosition(kTeddyAt);
-    bar->setScale(0.0f);
-    addChild(bar, 0);
-    return bar;
-  };
   teddy_body = add("teddy_back_body.png", kTeddyAt, 0.0f);
-  teddy_zip_open = zip("zip_open.png", {0.0f, 1.0f}, {0.5f, 1.0f}, 0.0f);
-  teddy_zip_closed = zip("zip_close.png", {1.0f, 0.0f}, {0.0f, 1.0f}, 100.0f);
+  teddy_zip_open = addZip(this, "zip_open.png", {0.0f, 1.0f}, {0.5f, 1.0f}, 0.0f);
+  teddy_zip_closed = addZip(this, "zip_close.png", {1.0f, 0.0f}, {0.0f, 1.0f}, 100.0f);
   teddy_cut = add("teddys_body_cut.png", kTeddyAt, 0.0f);
   constexpr Vec2 kCottonAt[3] = {{528.23f, 289.2f}, {532.73f, 290.4f}, {533.63f, 302.4f}};
   for (int i = 1; i <= kPieces; ++i) {
@@ -86,6 +93,10 @@ void toy_repearing::buildTeddy() {
     teddy_cotton[i]->setAnchorPoint({0.5f, 1.0f});
   }
   teddy_dust = add("teddy_dust.png", kTeddyAt, 0.0f);
+  buildTeddyTools();
+}
+
+void toy_repearing::buildTeddyTools() {
   auto toolSystem = [](Sprite* tool, const char* plist, Vec2 at) {
     engine::ParticleSystem* system = common::spawnParticle(tool, plist, at, 1.0f, 0);
     if (system) system->setVisible(false);
@@ -126,9 +137,10 @@ void toy_repearing::openTeddy(Vec2 p) {
   popup_panel->setPosition(teddy_table_sprite->getPosition());
   popup_backdrop->setVisible(true);
   popup_panel->setVisible(true);
-  scheduleOnce(ENGINE_SEL(toy_repearing::teddy_popup), 0.1f);
-  teddy_state_ = ZipWaits;
   lockTouches();
+  endStage({.next = ZipWaits,
+            .state = &teddy_state_,
+            .later = {{ENGINE_SEL(toy_repearing::teddy_popup), 0.1f}}});
   endThisTouch();
 }
 
@@ -155,9 +167,10 @@ void toy_repearing::unzip(Vec2 p) {
   teddy_zip_open->runAction(delayed(0.2f, progressTo(1.0f, 100.0f)));
   teddy_cotton[1]->runAction(delayed(0.7f, scaleTo(0.5f, 1.0f)));
   appreciateAfter(0.9f);
-  touchManageAfter(1.4f);
-  teddy_state_ = StuffingWaits;
   lockTouches();
+  endStage({.next = StuffingWaits,
+            .state = &teddy_state_,
+            .later = {{ENGINE_SEL(TollivanFrame::touch_manage), 1.4f}}});
   endThisTouch();
 }
 
@@ -166,7 +179,7 @@ void toy_repearing::pullStuffing(Vec2 p) {
   for (int i = 1; i <= kPieces && !hit; ++i) hit = hits(teddy_cotton[i], p);
   if (!hit) return;
   ++teddy_pull_count;
-  if (Sprite* hand = hint_.node()) hand->runAction(sequence(hide(), delay(0.5f), show()));
+  hideHintFor(0.5f);
   // Each pull moves the grown pieces one place on and grows the next.
   const int n = teddy_pull_count;
   for (int i = 1; i <= n; ++i) teddy_cotton[i]->runAction(moveTo(0.5f, kPulledAt[3 - n + i - 1]));
@@ -234,9 +247,10 @@ void toy_repearing::tapTeddyDone(Vec2 p) {
   playOnce("close_popup_2.mp3");
   done_button->stopAllActions();
   done_button->setVisible(false);
-  scheduleOnce(ENGINE_SEL(toy_repearing::teddy_popup_close), 0.1f);
-  teddy_state_ = TeddyClosed;
   lockTouches();
+  endStage({.next = TeddyClosed,
+            .state = &teddy_state_,
+            .later = {{ENGINE_SEL(toy_repearing::teddy_popup_close), 0.1f}}});
 }
 
 // The lock stays set for good: only the top bar answers from here on.
@@ -523,6 +537,7 @@ void toy_repearing::tieRibbon() {
   appreciateAfter(0.1f);
   done_button->setVisible(true);
   done_button->runAction(common::pulse(0.9f, 1.0f));
-  touchManageAfter(0.6f);
-  teddy_state_ = TeddyDoneWaits;
+  endStage({.next = TeddyDoneWaits,
+            .state = &teddy_state_,
+            .later = {{ENGINE_SEL(TollivanFrame::touch_manage), 0.6f}}});
 }

@@ -230,7 +230,7 @@ TEST_F(TollivanGardenTest, ForkRailsEndFurrowOneOnItsFortyFifthStepAndTheOthersO
     EXPECT_EQ(view()->rollerState(), f.drawing) << c.j;
     EXPECT_LT(view()->furrowPercent(c.j), f.doneAt) << c.j;
     d.touchMoved({c.doneAt, f.railStart.y});
-    EXPECT_EQ(view()->rollerState(), f.next) << c.j;
+    EXPECT_EQ(view()->rollerState(), c.j < 2 ? G::kFurrows[c.j + 1].waits : int(G::FurrowsDone)) << c.j;
     EXPECT_EQ(view()->furrowPercent(c.j), 100.0f) << c.j;
     d.touchEnded({c.doneAt, f.railStart.y});
     d.seconds(3.2f);

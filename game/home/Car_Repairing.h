@@ -11,6 +11,11 @@
 
 class Car_Repairing : public common::SchoolFrame {
  public:
+  // A wire end's state; the three upper ends close once every pair is joined.
+  enum WireEndState : int { WireFree = 0, WireHeld = 1, WireJoined = 2, WireClosed = 3 };
+  // Whether the four wheel screws have all come out (the drill's last return then shows its thumb).
+  enum ScrewsOutState : int { ScrewsStillIn = 0, AllScrewsOut = 1 };
+
   enum Step : int {
     DrillWaits = 0,
     DrillHeld = 1,

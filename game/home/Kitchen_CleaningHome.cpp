@@ -304,7 +304,7 @@ void Self::buildRubStages() {
 
 // ---- the frame's small members ----
 
-void Self::Touch_Method(float) { Touch_Busy = 0; }
+void Self::Touch_Method(float) { Touch_Busy = kTouchFree; }
 void Self::Tool_Come_Sound(float) { playOnce("Quorvin_tool_fly_back.mp3"); }
 void Self::Particle_Sound_Method(float) { playOnce("Quorvin_Change_Sound.mp3"); }
 void Self::Particle_Method(float) {
@@ -331,7 +331,7 @@ void Self::pickSound() const { playOnce(kPickSound); }
 void Self::returnSound() const { playOnce(kReturnSound); }
 void Self::lockPick() {
   Loop_Index = 1;
-  Touch_Busy = 1;
+  Touch_Busy = kTouchBusy;
 }
 
 void Self::dragHint(Vec2 from, Vec2 to, float after, float rotation) {
@@ -410,7 +410,7 @@ void Self::All_Dust_Show_Method(float) {
 void Self::keepTouchPoint(Vec2 p) { Touch_Point = p; }
 
 void Self::stopWhileBusy(Vec2) {
-  if (Touch_Busy != 0) endThisTouch();
+  if (Touch_Busy != kTouchFree) endThisTouch();
 }
 
 void Self::pickBucket(Vec2 p) {
@@ -430,7 +430,7 @@ void Self::pickRubbish(Vec2 p) {
     if (Item_State[k] != Waiting || !hits(West_Piece[k], p)) continue;
     playOnce("item_pick_up.mp3");
     Item_State[k] = Held;
-    Touch_Busy = 1;
+    Touch_Busy = kTouchBusy;
     Bin_Hint_Off = true;
     resetBin();
     binWobble();
@@ -446,7 +446,7 @@ void Self::pickTrolleyThing(Vec2 p) {
     pickSound();
     Item_State[TrolleyZ] += 1;
     entry = Held;
-    Touch_Busy = 1;
+    Touch_Busy = kTouchBusy;
     if (Trolley_Ring[k]) Trolley_Ring[k]->setVisible(false);
     if (Bob_Hand) {
       Bob_Hand->setVisible(true);
@@ -705,7 +705,7 @@ void Self::loadThing(int k) {
 
 void Self::Trolly_Out_Method(float) {
   if (Item_State[OnTrolley] != kTrolleyThings) return;
-  Touch_Busy = 1;
+  Touch_Busy = kTouchBusy;
   markOpacity(Trolley, kTrolleyGone);
   hint_.hide();
   dragHint({872.6f, 63.6f}, {229.9f, 526.8f}, 1.8f);

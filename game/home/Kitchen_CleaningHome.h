@@ -94,6 +94,7 @@ class Kitchen_CleaningHome : public common::SchoolFrame {
   static constexpr int kRubbish = 10, kRubbishClosed = 11;
   static constexpr int kTrolleyThings = 6, kTrolleyClosed = 7;
   static constexpr int kFoamPatches = 9, kFoamClosed = 10;  // the sponge's patches, 1 to 9
+  static constexpr int kTouchFree = 0, kTouchBusy = 1;  // Touch_Busy
 
   static engine::Scene* createScene();
   bool init() override;
@@ -145,7 +146,7 @@ class Kitchen_CleaningHome : public common::SchoolFrame {
   // ---- state (the tests read it) ----
   engine::Vec2 Touch_Point{};
   int Loop_Index = 0;
-  int Touch_Busy = 0;
+  int Touch_Busy = kTouchFree;
   int Gas_Sound_Id = 0;
   int Bucket_State = 0;
   int Fire_Count = 0;

@@ -11,6 +11,11 @@
 
 class Car_Repairing : public common::SchoolFrame {
  public:
+  // A wire end's state; the three upper ends close once every pair is joined.
+  enum WireEndState : int { WireFree = 0, WireHeld = 1, WireJoined = 2, WireClosed = 3 };
+  // Whether the four wheel screws have all come out (the drill's last return then shows its thumb).
+  enum ScrewsOutState : int { ScrewsStillIn = 0, AllScrewsOut = 1 };
+
   enum Step : int {
     DrillWaits = 0,
     DrillHeld = 1,
@@ -96,6 +101,8 @@ class Car_Repairing : public common::SchoolFrame {
   static constexpr int kTag = 2100;
   static constexpr int kShape1Dots = 37;
   static constexpr int kShape2Dots = 17;
+  // A traced shape waits for its nib on dot 0, then is traced; its done count is 1 once closed.
+  static constexpr int kTraceWaits = 0, kTracing = 1, kClosedOnce = 1;
   static constexpr int kFullCoat = 255;  // the white body once the spray has covered it
   static constexpr int kScrewIn = 255;   // a wheel screw the drill has not reached
   static constexpr int kScrewOut = 254;  // a wheel screw drilled out

@@ -114,11 +114,10 @@ void Car_Repairing::openLight(Vec2 p) {
   playOnce(kPopUpOpen);
 }
 
-// Wire-end states: 0 free, 1 held, 2 joined, 3 closed (ends 1 to 3 after the completion).
 void Car_Repairing::pickWireEnd(Vec2 p) {
   for (size_t end = 0; end < wire_end.size(); ++end) {
-    if (wire_end_state[end] != 0 || !hits(wire_end[end], p)) continue;
-    wire_end_state[end] = 1;
+    if (wire_end_state[end] != WireFree || !hits(wire_end[end], p)) continue;
+    wire_end_state[end] = WireHeld;
     hideHint();
     playOnce({kPickSound, "carefull.mp3"});
     const size_t pair = end % 3;
@@ -134,14 +133,14 @@ void Car_Repairing::dragWireEnds(Vec2 p) {
   for (size_t pair = 0; pair < 3; ++pair) {
     int& first = wire_end_state[pair];
     int& second = wire_end_state[pair + 3];
-    if (first != 1 && second != 1) continue;
-    if (second == 0)
+    if (first != WireHeld && second != WireHeld) continue;
+    if (second == WireFree)
       wire_end[pair]->setPosition(p);
-    else if (first == 0)
+    else if (first == WireFree)
       wire_end[pair + 3]->setPosition(p);
     wire_spark[pair]->setPosition(p);
     if (!meets(wire_end[pair], wire_end[pair + 3])) continue;
-    first = second = 2;
+    first = second = WireJoined;
     hideHint();
     wire_end[pair]->stopAllActions();
     wire_end[pair]->setPosition({2000.0f, 2000.0f});
@@ -155,8 +154,8 @@ void Car_Repairing::dragWireEnds(Vec2 p) {
 
 void Car_Repairing::releaseWireEnds(Vec2) {
   for (size_t end = 0; end < wire_end.size(); ++end) {
-    if (wire_end_state[end] != 1) continue;
-    wire_end_state[end] = 0;
+    if (wire_end_state[end] != WireHeld) continue;
+    wire_end_state[end] = WireFree;
     hideHint();
     run(wire_end[end], moveTo(0.1f, kWireHome[end]));
     const size_t pair = end % 3;
@@ -169,10 +168,12 @@ void Car_Repairing::releaseWireEnds(Vec2) {
 
 void Car_Repairing::testWiringDone(Vec2) {
   for (int state : wire_end_state)
-    if (state != 2) return;
+    if (state != WireJoined) return;
   for (common::LoopSound& spark : spark_sound_id) spark.stop();
   endStage({.next = WiringDone,
-            .writes = {{&wire_end_state[0], 3}, {&wire_end_state[1], 3}, {&wire_end_state[2], 3}},
+            .writes = {{&wire_end_state[0], WireClosed},
+                       {&wire_end_state[1], WireClosed},
+                       {&wire_end_state[2], WireClosed}},
             .hide = common::nodes(wire_spark, light_cracked),
             .out = {{{popup_panel}, easeBackIn(scaleTo(0.5f, 0.0f)), 1.5f},
                     {common::nodes(wire_loose, wire_joint, wire_cover), fadeOut(0.5f), 1.0f}},

@@ -62,13 +62,13 @@ void Car_Repairing::pickMarker(Vec2 p) {
 void Car_Repairing::traceShape2(Vec2) {
   trace({Tracing2, shape_dots_2, trace_tip_2, trace_lines_2, trace_band_2, trace_started_2,
          trace_counter_2, trace_done_2, kShape2Praise, &Car_Repairing::circle_texture_2});
-  if (trace_counter_2 == kShape2Dots + 1 && trace_done_2 == 1) finishShape2();
+  if (trace_counter_2 == kShape2Dots + 1 && trace_done_2 == kClosedOnce) finishShape2();
 }
 
 void Car_Repairing::traceShape1(Vec2) {
   trace({Tracing1, shape_dots_1, trace_tip_1, trace_lines_1, trace_band_1, trace_started_1,
          trace_counter_1, trace_done_1, kShape1Praise, &Car_Repairing::circle_texture});
-  if (trace_counter_1 == kShape1Dots + 1 && trace_done_1 == 1) finishShape1();
+  if (trace_counter_1 == kShape1Dots + 1 && trace_done_1 == kClosedOnce) finishShape1();
 }
 
 // The nib must reach the dots in order; the lines join the reached dots, the band runs from the
@@ -79,14 +79,14 @@ void Car_Repairing::trace(const Trace& shape) {
     marker_use->setPosition(touch_point);
     shape.tip->setPosition(touch_point + kMarkerNib);
   }
-  if (shape.started == 0 && meets(shape.tip, shape.dots[0])) {
+  if (shape.started == kTraceWaits && meets(shape.tip, shape.dots[0])) {
     playOnce(kDropSound);
-    shape.started = 1;
+    shape.started = kTracing;
     shape.counter = 0;
     (this->*shape.cue)(0.0f);
     shape.counter = 1;
   }
-  if (shape.started != 1 || shape.counter < 1 || shape.counter > n) return;
+  if (shape.started != kTracing || shape.counter < 1 || shape.counter > n) return;
   const int last = shape.counter - 1;
   const int target = shape.counter < n ? shape.counter : 0;
   shape.band->clear();

@@ -59,7 +59,7 @@ void Car_Repairing::bindPatchTools() {
 // ---- wheel screws, tyre and nail ----
 
 void Car_Repairing::pickDrill(Vec2 p) {
-  if (screws_out != 0) return;  // the drill's last return shows its thumb after the fourth screw
+  if (screws_out != ScrewsStillIn) return;  // the drill's last return shows its thumb after the fourth screw
   if (drill_.pick(step_, p)) hideHint();
 }
 
@@ -94,7 +94,7 @@ void Car_Repairing::Screw_Out() {
   for (Sprite* s : screw)
     if (s->getOpacity() != kScrewOut) return;
   endStage({.next = ScrewsOut,
-            .writes = {{&screws_out, 1}},
+            .writes = {{&screws_out, AllScrewsOut}},
             .own =
                 [this] {
                   showFor(wheel_sparkle, 2.3f, 1.0f);

@@ -304,7 +304,7 @@ void Self::buildRubStages() {
 
 // ---- the frame's small members ----
 
-void Self::Touch_Method(float) { Touch_Busy = 0; }
+void Self::Touch_Method(float) { Touch_Busy = kTouchFree; }
 void Self::Tool_Come_Sound(float) { playOnce("Quorvin_tool_fly_back.mp3"); }
 void Self::Particle_Sound_Method(float) { playOnce("Quorvin_Change_Sound.mp3"); }
 void Self::Particle_Method(float) {
@@ -331,7 +331,7 @@ void Self::pickSound() const { playOnce(kPickSound); }
 void Self::returnSound() const { playOnce(kReturnSound); }
 void Self::lockPick() {
   Loop_Index = 1;
-  Touch_Busy = 1;
+  Touch_Busy = kTouchBusy;
 }
 
 void Self::dragHint(Vec2 from, Vec2 to, float after, float rotation) {
@@ -410,27 +410,27 @@ void Self::All_Dust_Show_Method(float) {
 void Self::keepTouchPoint(Vec2 p) { Touch_Point = p; }
 
 void Self::stopWhileBusy(Vec2) {
-  if (Touch_Busy != 0) endThisTouch();
+  if (Touch_Busy != kTouchFree) endThisTouch();
 }
 
 void Self::pickBucket(Vec2 p) {
-  if (Bucket_State != 0) return;
+  if (Bucket_State != kBucketWaits) return;
   endThisTouch();
   if (!hits(Water_Bucket, p)) return;
   pickSound();
-  Bucket_State = 1;
+  Bucket_State = kBucketHeld;
   lockPick();
   showRings(Fire_Ring);
 }
 
 void Self::pickRubbish(Vec2 p) {
-  if (Fire_Count != 6 || !Trolley || Trolley->getOpacity() != kUnopened) return;
+  if (Fire_Count != kFiresClosed || !Trolley || Trolley->getOpacity() != kUnopened) return;
   endThisTouch();
   for (int k = 1; k <= 10; ++k) {
     if (Item_State[k] != Waiting || !hits(West_Piece[k], p)) continue;
     playOnce("item_pick_up.mp3");
     Item_State[k] = Held;
-    Touch_Busy = 1;
+    Touch_Busy = kTouchBusy;
     Bin_Hint_Off = true;
     resetBin();
     binWobble();
@@ -446,7 +446,7 @@ void Self::pickTrolleyThing(Vec2 p) {
     pickSound();
     Item_State[TrolleyZ] += 1;
     entry = Held;
-    Touch_Busy = 1;
+    Touch_Busy = kTouchBusy;
     if (Trolley_Ring[k]) Trolley_Ring[k]->setVisible(false);
     if (Bob_Hand) {
       Bob_Hand->setVisible(true);
@@ -487,7 +487,7 @@ void Self::pickTowel(Vec2 p) {
 // ---- the fires ----
 
 void Self::dragBucket(Vec2 p) {
-  if (Bucket_State != 1 || !Water_Bucket) return;
+  if (Bucket_State != kBucketHeld || !Water_Bucket) return;
   Water_Bucket->setPosition(p);
   for (int i = 1; i <= 5; ++i) {
     if (meets(Water_Bucket, Fire_Ring[i]) && Fire[i] && Fire[i]->isVisible()) {
@@ -500,7 +500,7 @@ void Self::dragBucket(Vec2 p) {
 
 void Self::putOutFire(int i) {
   runAction(delayed(0.7f, call([] { playOnce("Quorvin_p8_water_movement2.mp3"); })));
-  Bucket_State = 2;
+  Bucket_State = kBucketPouring;
   Fire_Count += 1;
   hint_.hide();
   if (Fire_Ring[i]) {
@@ -515,8 +515,8 @@ void Self::putOutFire(int i) {
                                    eased(0.5f, kBucketHome), hide()));
     Bucket_Pour->setPosition(kPourAt[i - 1]);
   }
-  if (Fire_Count <= 4) {
-    Water_Bucket->runAction(delayed(2.7f, show(), call([this] { Bucket_State = 0; })));
+  if (Fire_Count < kFires) {
+    Water_Bucket->runAction(delayed(2.7f, show(), call([this] { Bucket_State = kBucketWaits; })));
     unlock(2.7f);
   }
   sparkle(2.2f);
@@ -527,9 +527,9 @@ void Self::putOutFire(int i) {
 }
 
 void Self::releaseBucket(Vec2) {
-  if (Bucket_State != 1) return;
+  if (Bucket_State != kBucketHeld) return;
   returnSound();
-  Bucket_State = 0;
+  Bucket_State = kBucketWaits;
   Water_Bucket->runAction(eased(0.5f, kBucketHome));
   hideRings(Fire_Ring);
   unlock(0.5f);
@@ -538,8 +538,8 @@ void Self::releaseBucket(Vec2) {
 // ---- the rubbish ----
 
 void Self::Water_Basket_Out_Method(float) {
-  if (Fire_Count != 5) return;
-  endStage({.writes = {{&Fire_Count, 6}},
+  if (Fire_Count != kFires) return;
+  endStage({.writes = {{&Fire_Count, kFiresClosed}},
             .out = {{{Water_Bucket}, sequence(show(), delay(0.3f), eased(0.5f, kBucketPark)), 2.7f}},
             .own =
                 [this] {
@@ -590,7 +590,7 @@ void Self::binWobble(bool withLid) {
 void Self::rearmBinHint(float after) {
   unschedule(ENGINE_SEL(Self::Dustbin_Automatic_Indication));
   runAction(delayed(after, call([this] {
-    if (Item_State[BinCount] >= 10) return;
+    if (Item_State[BinCount] >= kRubbish) return;
     Bin_Hint_Off = false;
     schedule(ENGINE_SEL(Self::Dustbin_Automatic_Indication), 5.0f);
   })));
@@ -615,7 +615,7 @@ void Self::dragRubbish(Vec2 p) {
     if (Item_State[k] != Held || !West_Piece[k]) continue;
     West_Piece[k]->setPosition(p);
     if (meets(West_Piece[k], Dustbin_Lid)) dropRubbish(k);
-    if (Item_State[BinCount] == 10) endRubbishStage();
+    if (Item_State[BinCount] == kRubbish) endRubbishStage();
   }
 }
 
@@ -624,7 +624,7 @@ void Self::dropRubbish(int k) {
   Item_State[k] = Done;
   Item_State[BinCount] += 1;
   hint_.hide();
-  if (Item_State[BinCount] != 10) rearmBinHint(0.7f);
+  if (Item_State[BinCount] != kRubbish) rearmBinHint(0.7f);
   Clean_Particle = common::spawnParticle(this, "Quorvin_clean.plist", kBinDrop, 0.5f, 0);
   if (Clean_Particle) Clean_Particle->setDuration(0.5f);
   engine::Sprite* piece = West_Piece[k];
@@ -635,7 +635,7 @@ void Self::dropRubbish(int k) {
   if (Dustbin_Lid)
     Dustbin_Lid->runAction(sequence(rotateTo(0.2f, 100.0f), delay(0.6f), rotateTo(0.2f, 130.0f),
                                     rotateTo(0.1f, 0.0f)));
-  if (Item_State[BinCount] != 10) unlock(0.7f);
+  if (Item_State[BinCount] != kRubbish) unlock(0.7f);
   praise(0.8f);
   scheduleOnce(ENGINE_SEL(Self::Particle_Sound_Method), 0.6f);
 }
@@ -646,7 +646,7 @@ void Self::endRubbishStage() {
   if (Hit_Sprite) Hit_Sprite->setPosition(kTrolleyDrop);
   hint_.hide();
   dragHint({365.1f, 410.4f}, {560.7f, 132.0f}, 2.7f);
-  common::StageEnd row{.writes = {{&Item_State[BinCount], 11}},
+  common::StageEnd row{.writes = {{&Item_State[BinCount], kRubbishClosed}},
                        .own = [this] { schedule(ENGINE_SEL(Self::Tool_Come_Sound), 1.0f, 1, 1.2f); },
                        .later = {{ENGINE_SEL(Self::Touch_Method), 2.7f}}};
   for (engine::Sprite* part : {Dustbin_Up, Dustbin_Down, Dustbin_Lid})
@@ -704,12 +704,12 @@ void Self::loadThing(int k) {
 }
 
 void Self::Trolly_Out_Method(float) {
-  if (Item_State[OnTrolley] != 6) return;
-  Touch_Busy = 1;
+  if (Item_State[OnTrolley] != kTrolleyThings) return;
+  Touch_Busy = kTouchBusy;
   markOpacity(Trolley, kTrolleyGone);
   hint_.hide();
   dragHint({872.6f, 63.6f}, {229.9f, 526.8f}, 1.8f);
-  common::StageEnd row{.writes = {{&Item_State[OnTrolley], 7}},
+  common::StageEnd row{.writes = {{&Item_State[OnTrolley], kTrolleyClosed}},
                        .own = [this] { schedule(ENGINE_SEL(Self::Tool_Come_Sound), 1.0f, 1, 0.3f); },
                        .in = {{{Spray_Bottle}, eased(0.5f, kSprayHome), 1.3f},
                               {{Progress_Panel}, eased(0.5f, kPanelIn), 1.3f}},

@@ -85,6 +85,16 @@ class Kitchen_CleaningHome : public common::SchoolFrame {
   static constexpr int kUnopened = 255;    // a pop-up's object, the waiting trolley
   static constexpr int kOpened = 254;      // the pop-up has been opened; the trolley is loading
   static constexpr int kTrolleyGone = 250;
+  // ---- counts and states ----
+  // The water bucket waits, is carried, or pours on a fire; five fires are put out, and the count
+  // passes its last once the bucket has left. Ten pieces of rubbish go into the bin and six things
+  // onto the trolley; each count, too, passes its last once its stage has ended.
+  static constexpr int kBucketWaits = 0, kBucketHeld = 1, kBucketPouring = 2;
+  static constexpr int kFires = 5, kFiresClosed = 6;
+  static constexpr int kRubbish = 10, kRubbishClosed = 11;
+  static constexpr int kTrolleyThings = 6, kTrolleyClosed = 7;
+  static constexpr int kFoamPatches = 9, kFoamClosed = 10;  // the sponge's patches, 1 to 9
+  static constexpr int kTouchFree = 0, kTouchBusy = 1;  // Touch_Busy
 
   static engine::Scene* createScene();
   bool init() override;
@@ -136,7 +146,7 @@ class Kitchen_CleaningHome : public common::SchoolFrame {
   // ---- state (the tests read it) ----
   engine::Vec2 Touch_Point{};
   int Loop_Index = 0;
-  int Touch_Busy = 0;
+  int Touch_Busy = kTouchFree;
   int Gas_Sound_Id = 0;
   int Bucket_State = 0;
   int Fire_Count = 0;

@@ -77,7 +77,7 @@ bool Self::isClosed(const engine::Node* popup) const { return popup && popup->ge
 
 void Self::raiseTopBarOver(engine::Node* popup) {
   playOnce(kZoomIn);
-  Touch_Busy = 1;
+  Touch_Busy = kTouchBusy;
   const int z = popup->getLocalZOrder() + 1;
   for (engine::Sprite* button : {topBar_.next(), topBar_.home(), topBar_.moreGames()})
     if (button) button->setLocalZOrder(z);
@@ -97,7 +97,7 @@ void Self::touchPopups(Vec2 p) {
     openFridge(p);
   else if (isOpen(Fridge_Popup))
     pickFridgeTool(p);
-  else if (isClosed(Fridge_Popup) && Item_State[Drilling] == 3)
+  else if (isClosed(Fridge_Popup) && Item_State[Drilling] == ScrewsAllIn)
     pickThumb(p);
 }
 
@@ -128,7 +128,7 @@ void Self::pickThumb(Vec2 p) {
     if (entry != Waiting || !hits(Panel_Thumb[k], p)) continue;
     pickSound();
     entry = Held;
-    Touch_Busy = 1;
+    Touch_Busy = kTouchBusy;
     if (Piece_Shadow[k]) Piece_Shadow[k]->setVisible(true);
   }
 }

@@ -78,9 +78,9 @@ void Self::pickBurnerTool(Vec2 p) {
   int* entry = nullptr;
   int value = 0;
   engine::Node* tool = nullptr;
-  if (Item_State[Grates] == 2) {
+  if (Item_State[Grates] == Done) {
     entry = &Item_State[Grates], value = SecondHeld, tool = Burner_Grate[2];
-  } else if (Item_State[Grates] == 0) {
+  } else if (Item_State[Grates] == Waiting) {
     entry = &Item_State[Grates], value = Held, tool = Burner_Grate[1];
   } else if (Item_State[Jug] == 0) {
     entry = &Item_State[Jug], value = Held, tool = Water_Jug;
@@ -107,7 +107,7 @@ void Self::pickBurnerTool(Vec2 p) {
   if (!hits(tool, p)) return;
   pickSound();
   *entry = value;
-  Touch_Busy = 1;
+  Touch_Busy = kTouchBusy;
 }
 
 void Self::moveBurnerTool(Vec2 p) {
@@ -184,7 +184,7 @@ void Self::dropLemon() {
 void Self::squeezeLemon() {
   Item_State[SqueezeSound] = engine::AudioEngine::play2d("Quorvin_drop.mp3", true, 1.0f);
   Item_State[LemonState] = SecondDone;
-  Touch_Busy = 1;
+  Touch_Busy = kTouchBusy;
   hint_.hide();
   dragHint(kBurnerHintFrom, kBurnerHintTo, 3.7f);
   Lemon->setTexture(engine::TextureCache::instance().addImage("lemon_animation_2.png"));

@@ -64,7 +64,7 @@ void Self::pickDrawerTool(Vec2 p) {
   const auto pick = [&](engine::Node* tool) {
     if (!hits(tool, p)) return false;
     pickSound();
-    Touch_Busy = 1;
+    Touch_Busy = kTouchBusy;
     return true;
   };
   if (Item_State[OldScrewDriver] == 3) {
@@ -101,7 +101,7 @@ void Self::pickRefitTool(ScrewBoard& b, Vec2 p, int& brackets, int& screws, int&
   const auto pick = [&](engine::Node* tool) {
     if (!hits(tool, p)) return false;
     pickSound();
-    Touch_Busy = 1;
+    Touch_Busy = kTouchBusy;
     return true;
   };
   if (brackets == Done) {
@@ -120,7 +120,7 @@ void Self::pickRefitTool(ScrewBoard& b, Vec2 p, int& brackets, int& screws, int&
       if (!b.placed[k] && hits(b.newScrews[k], p)) held = k;
     if (held == 0) return;
     pickSound();
-    Touch_Busy = 1;
+    Touch_Busy = kTouchBusy;
     screws = Held;
     heldScrew = held;
     showRings(bothOf(b.rings));

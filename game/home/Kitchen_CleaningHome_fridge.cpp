@@ -119,7 +119,7 @@ void Self::pickBroom(Vec2 p) {
 void Self::tapTray(Vec2 p) {
   if (!hits(Tray_Water, p)) return;
   pickSound();
-  Touch_Busy = 1;
+  Touch_Busy = kTouchBusy;
   if (Tray_Water->getOpacity() == kUnmarked)
     pourTray();
   else
@@ -168,7 +168,7 @@ void Self::takeTrayJoint(Vec2 p) {
   if (!hits(Tray_Joint, p)) return;
   pickSound();
   Item_State[FridgePhase] = TrayFull;
-  Touch_Busy = 1;
+  Touch_Busy = kTouchBusy;
   Tray_Joint->setVisible(false);
   if (Tray_Water) Tray_Water->setVisible(true);
   for (engine::Sprite* part : {Fridge_Bowl_Back, Fridge_Bowl_Front})
@@ -285,7 +285,7 @@ void Self::Fridge_Screw_Drill(float) {
 // comes in with its three thumbs.
 void Self::fridgeRefitted() {
   common::StageEnd row = refitEnd(Fridge_Driver, Fridge_Popup, kFridgeRest);
-  row.writes = {{&Item_State[Drilling], 3}};
+  row.writes = {{&Item_State[Drilling], ScrewsAllIn}};
   row.in = {{{Repair_Panel}, eased(0.5f, {541.746f, 80.4f}), 3.5f}};
   for (int t = 1; t <= 3; ++t)
     row.in.push_back({{Panel_Thumb[t]}, eased(0.5f, kThumbAt[t - 1]), 3.5f + 0.3f * float(t)});

@@ -120,7 +120,7 @@ void Self::rubSponge(Vec2 p) {
   if (Item_State[SpongeTool] != Held || !Sponge) return;
   Sponge->setPosition(p);
   if (Soap_Particle) Soap_Particle->setPosition(p);
-  for (int k = 1; k <= 9; ++k) {
+  for (int k = 1; k <= kFoamPatches; ++k) {
     engine::Sprite* patch = Foam_Patch[k];
     if (!patch || !meets(Sponge, patch)) continue;
     spongeSound_.resume();
@@ -136,7 +136,7 @@ void Self::rubSponge(Vec2 p) {
       if (Dust_Patch[k]) Dust_Patch[k]->setOpacity(0);
     }
   }
-  if (Item_State[Wiped] == 9) endSpongeStage();
+  if (Item_State[Wiped] == kFoamPatches) endSpongeStage();
 }
 
 // A rubbed patch gone (its rotation marks it finished): the rub loop waits, the ring is parked,
@@ -155,7 +155,7 @@ void Self::endSpongeStage() {
   if (Soap_Particle) Soap_Particle->setPosition({2000.0f, 2000.0f});
   hint_.hide();
   dragHint({856.3f, 62.4f}, {192.9f, 516.0f}, 2.8f);
-  endStage({.writes = {{&Item_State[SpongeTool], Done}, {&Item_State[Wiped], 10}},
+  endStage({.writes = {{&Item_State[SpongeTool], Done}, {&Item_State[Wiped], kFoamClosed}},
             .loop = &spongeSound_,
             .out = {{{Sponge}, sequence(eased(0.5f, kSpongeHome), delay(0.5f), eased(0.5f, {1200.0f, 84.0f})), 0.3f}},
             .own = [this] { schedule(ENGINE_SEL(Self::Tool_Come_Sound), 1.0f, 1, 1.3f); },

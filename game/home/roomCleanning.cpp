@@ -31,12 +31,13 @@ constexpr const char* kStepSparkles[4] = {"pw_fullParticles.plist", "pw_newParti
 constexpr const char* kTermiteSqueaks[4] = {"kill_green.mp3", "kill_purple.mp3",
                                             "kill_yellow.mp3", "kill_green.mp3"};
 
-// The hint hand: 1 pulses where the hand stands; 2 to 13 drag from the tray (or the object) to
-// the target (and on to a second), 0.6 s a leg, 0.2 s there, back hidden in 0.6 s. 2 to 4 start
-// 0.1 s late, from the layer (a pick that stops the hand meanwhile does not stop that start).
+// The hint hand: the tap case pulses where the hand stands; the others drag from the tray (or the
+// object) to the target (and on to a second), 0.6 s a leg, 0.2 s there, back hidden in 0.6 s. The
+// door's, the drawer's and the ceiling's tool hints start 0.1 s late, from the layer (a pick that
+// stops the hand meanwhile does not stop that start).
 constexpr HintTiming kPulse{.move = 0.3f, .back = 0.3f};
 constexpr HintTiming kDrag{.move = 0.6f, .pause = 0.2f, .back = 0.6f};
-constexpr int kLastLateHint = 4;
+constexpr int kLastLateHint = Self::HintCeilingTool;
 constexpr float kLateHintStart = 0.1f;
 constexpr Vec2 kHintTray{894.20f, 189.60f};
 const Vec2 kJugPath[] = {{656.23f, 525.60f}, {516.51f, 392.40f}};
@@ -44,20 +45,20 @@ const Vec2 kGarbagePath[] = {{663.44f, 349.20f}, {963.61f, 162.00f}};
 
 // clang-format off
 const HintRow kHints[] = {
-    {.step = 1, .kind = HintKind::Pulse, .from = {}, .timing = kPulse, .amount = 0.95f,
+    {.step = Self::HintTapHere, .kind = HintKind::Pulse, .from = {}, .timing = kPulse, .amount = 0.95f,
      .keepsPlace = true},
-    {2,  HintKind::Drag, kHintTray,             {347.04f, 427.20f}, kDrag},
-    {3,  HintKind::Drag, kHintTray,             {245.18f, 525.60f}, kDrag},
-    {4,  HintKind::Drag, kHintTray,             {458.82f, 336.00f}, kDrag},
-    {5,  HintKind::Drag, {647.21f, 105.60f},    {910.42f, 182.40f}, kDrag},
-    {6,  HintKind::Drag, {868.96f, 166.80f},    {484.96f, 433.20f}, kDrag},
-    {7,  HintKind::Drag, {882.48f, 552.00f},    {503.89f, 375.60f}, kDrag},
-    {8,  HintKind::Path, {886.99f, 193.20f},    {},                 kDrag, {}, {}, kJugPath},
-    {9,  HintKind::Drag, {520.11f, 482.40f},    {920.34f, 193.20f}, kDrag},
-    {10, HintKind::Drag, {449.80f, 314.40f},    {643.61f, 366.00f}, kDrag},
-    {11, HintKind::Drag, {923.04f, 105.60f},    {458.82f, 504.00f}, kDrag},
-    {12, HintKind::Path, {226.25f, 223.20f},    {},                 kDrag, {}, {}, kGarbagePath},
-    {13, HintKind::Drag, {905.01f, 169.20f},    {712.11f, 332.40f}, kDrag},
+    {Self::HintDoorTool,          HintKind::Drag, kHintTray,             {347.04f, 427.20f}, kDrag},
+    {Self::HintDrawerScrewdriver, HintKind::Drag, kHintTray,             {245.18f, 525.60f}, kDrag},
+    {Self::HintCeilingTool,       HintKind::Drag, kHintTray,             {458.82f, 336.00f}, kDrag},
+    {Self::HintTrowelLoad,        HintKind::Drag, {647.21f, 105.60f},    {910.42f, 182.40f}, kDrag},
+    {Self::HintPlaster,           HintKind::Drag, {868.96f, 166.80f},    {484.96f, 433.20f}, kDrag},
+    {Self::HintSeedBox,           HintKind::Drag, {882.48f, 552.00f},    {503.89f, 375.60f}, kDrag},
+    {Self::HintJug,               HintKind::Path, {886.99f, 193.20f},    {},                 kDrag, {}, {}, kJugPath},
+    {Self::HintDryFlower,         HintKind::Drag, {520.11f, 482.40f},    {920.34f, 193.20f}, kDrag},
+    {Self::HintPillows,           HintKind::Drag, {449.80f, 314.40f},    {643.61f, 366.00f}, kDrag},
+    {Self::HintBooks,             HintKind::Drag, {923.04f, 105.60f},    {458.82f, 504.00f}, kDrag},
+    {Self::HintGarbage,           HintKind::Path, {226.25f, 223.20f},    {},                 kDrag, {}, {}, kGarbagePath},
+    {Self::HintBroom,             HintKind::Drag, {905.01f, 169.20f},    {712.11f, 332.40f}, kDrag},
 };
 
 // The termites: where each is put, and its motion (repeated forever).
@@ -170,7 +171,7 @@ bool roomCleanning::init() {
   buildBar();
   hint_.build(this, {.image = kHintHand, .at = {453.41f, 379.20f}, .rotation = 0.0f,
                      .z = 20, .flippedY = true, .visible = true});
-  handPointer(1);
+  handPointer(HintTapHere);
   buildEffectsAndWatch();
   topBar_.buildHomeAndMore(this, frame_.topBar);
   placeIconAdCorner();
@@ -251,8 +252,8 @@ void roomCleanning::startDripLoop() {
 // ---- the hint hand and the termites ----
 
 void roomCleanning::handPointer(int n) {
-  if (n < 1 || n > 13) return;
-  if (n == 1 || n > kLastLateHint) {
+  if (n < HintTapHere || n > HintBroom) return;
+  if (n == HintTapHere || n > kLastLateHint) {
     hint_.showFor(n, kHints);
     return;
   }

@@ -15,6 +15,24 @@
 
 class roomCleanning : public common::SchoolFrame {
  public:
+  // The hint hand's cases (handPointer), by what each shows: a pulse where the hand stands, then
+  // a drag from the tray (or the object) to where the tool or the object goes.
+  enum HintCase : int {
+    HintTapHere = 1,
+    HintDoorTool = 2,           // the door's tools, onto the termites and the dust
+    HintDrawerScrewdriver = 3,  // onto the drawer's screws
+    HintCeilingTool = 4,        // the colour remover and the three pours, onto the ceiling
+    HintTrowelLoad = 5,         // the trowel onto the plaster plate
+    HintPlaster = 6,            // the loaded trowel onto the ceiling
+    HintSeedBox = 7,
+    HintJug = 8,
+    HintDryFlower = 9,          // into the bin
+    HintPillows = 10,
+    HintBooks = 11,
+    HintGarbage = 12,
+    HintBroom = 13,
+  };
+
   // The drawer's phases.
   enum DrawerPhase : int {
     OldScrewsIn = 0,

@@ -92,7 +92,7 @@ void roomCleanning::openCeiling(Vec2 p) {
   barPanel_.empty();
   barIn(1.0f, false);
   requestToolsComes(1.2f);
-  at(1.7f, [this] { handPointer(4); });
+  at(1.7f, [this] { handPointer(HintCeilingTool); });
 }
 
 void roomCleanning::pickCeilingTools(Vec2 p) {
@@ -131,7 +131,7 @@ void roomCleanning::rubPaint(Vec2 p) {
   dropHit->setPosition(517.41f, 324.00f);
   dropHit->setScale(3.0f);
   requestToolsComes(3.1f);
-  at(4.0f, [this] { handPointer(4); });
+  at(4.0f, [this] { handPointer(HintCeilingTool); });
 }
 
 // ---- stage 2: the pours ----
@@ -166,7 +166,7 @@ void roomCleanning::pourDone(int k) {
     next->runAction(delayed(2.0f, call([] { playOnce("whoosh.mp3"); }),
                             slideInGrowing(kPourTray, 0.7f)));
     if (last) barIn(2.0f, false);
-    at(2.9f, [this] { handPointer(4); });
+    at(2.9f, [this] { handPointer(HintCeilingTool); });
   });
 }
 
@@ -207,7 +207,7 @@ void roomCleanning::stirMix(Vec2 p) {
                                   slideInGrowing(kPlasterPlateAt, 0.7f)));
   barIn(2.5f, true);
   dropHit->setPosition(kPlasterDrop);
-  at(3.2f, [this] { handPointer(5); });
+  at(3.2f, [this] { handPointer(HintTrowelLoad); });
 }
 
 // ---- stage 4: loading the trowel, then plastering ----
@@ -227,7 +227,7 @@ void roomCleanning::spreadPlaster(Vec2 p) {
       playOnce("pour.mp3");
       plasterTool->setTexture("mixing_tools_2.png");
     });
-    at(2.1f, [this] { handPointer(6); });
+    at(2.1f, [this] { handPointer(HintPlaster); });
     return;
   }
   if (plasterTool->getOpacity() != kLoadedHeld) return;
@@ -273,7 +273,7 @@ void roomCleanning::ceilingDone() {
                   dripTimer->stopAllActions();
                   engine::AudioEngine::stop(dripSoundId);
                   hintHand()->setPosition(624.68f, 370.80f);
-                  handPointer(1);
+                  handPointer(HintTapHere);
                 }});
 }
 
@@ -285,34 +285,34 @@ void roomCleanning::returnCeilingTools(Vec2) {
     colorRemover->setPosition(kTray);
     colorRemover->setOpacity(kReady);
     rubSound_.pause();
-    handPointer(4);
+    handPointer(HintCeilingTool);
   }
   for (auto* pourTool : {cementBag, liquidBottle, waterBucket}) {
     if (pourTool->getOpacity() != kHeld) continue;
     hint_.hide();
     pourTool->setPosition(kPourTray);
     pourTool->setOpacity(kReady);
-    handPointer(4);
+    handPointer(HintCeilingTool);
   }
   if (mixingTool->getOpacity() == kHeld) {
     hint_.hide();
     mixingTool->setPosition(kPlasterPlateAt);
     mixingTool->setOpacity(kReady);
     rubSound_.pause();
-    handPointer(4);
+    handPointer(HintCeilingTool);
     mixStarted = 0;
   }
   if (plasterTool->getOpacity() == kHeld) {
     hint_.hide();
     plasterTool->setPosition(kTrowelAt);
     plasterTool->setOpacity(kReady);
-    handPointer(5);
+    handPointer(HintTrowelLoad);
   }
   if (plasterTool->getOpacity() == kLoadedHeld) {
     hint_.hide();
     plasterTool->setPosition(928.45f, 229.20f);
     plasterTool->setOpacity(kLoaded);
     rubSound_.pause();
-    handPointer(6);
+    handPointer(HintPlaster);
   }
 }

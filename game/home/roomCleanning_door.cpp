@@ -111,7 +111,7 @@ void roomCleanning::openTermiteDoor(Vec2 p) {
   requestToolsComes(1.2f);
   for (auto* part : newScrews) part->runAction(delayed(2.0f, scaleTo(0.7f, 1.0f)));
   for (auto* part : newHinges) part->runAction(delayed(2.0f, scaleTo(0.7f, 1.0f)));
-  at(1.6f, [this] { handPointer(2); });
+  at(1.6f, [this] { handPointer(HintDoorTool); });
 }
 
 void roomCleanning::pickDoorTools(Vec2 p) {
@@ -178,7 +178,7 @@ void roomCleanning::rubTermiteDamage(Vec2 p) {
   bringToolIn(killSpray, kTrayHigh, 1.0f);
   barIn(1.0f, true);
   requestToolsComes(1.5f);
-  at(1.5f, [this] { handPointer(2); });
+  at(1.5f, [this] { handPointer(HintDoorTool); });
 }
 
 void roomCleanning::sprayTermites(Vec2 p) {
@@ -204,7 +204,7 @@ void roomCleanning::sprayTermites(Vec2 p) {
     bringToolIn(napkin, kTrayHigh, 1.0f);
     barIn(1.0f, true);
     requestToolsComes(1.5f);
-    at(1.5f, [this] { handPointer(2); });
+    at(1.5f, [this] { handPointer(HintDoorTool); });
   }
 }
 
@@ -219,7 +219,7 @@ void roomCleanning::wipeDoorDust(Vec2 p) {
   bringToolIn(removeDriver, kTrayHigh, 1.0f);
   requestToolsComes(1.5f);
   at(1.5f, [this] {
-    handPointer(3);
+    handPointer(HintDrawerScrewdriver);
     for (auto* ring : pairRings) ring->setVisible(true);
     for (size_t k = 0; k < 4; ++k) oldScrews[k]->setRotation(k % 2 == 0 ? 0.0f : 1.0f);
   });
@@ -231,7 +231,7 @@ void roomCleanning::returnDoorTools(Vec2) {
     termiteRemover->setPosition(kTray);
     termiteRemover->setOpacity(kReady);
     rubSound_.pause();
-    handPointer(2);
+    handPointer(HintDoorTool);
   }
   if (killSpray->getOpacity() == kHeld) {
     parkHint(kHintAfterRelease);
@@ -246,7 +246,7 @@ void roomCleanning::returnDoorTools(Vec2) {
     napkin->setPosition(kTrayHigh);
     napkin->setOpacity(kReady);
     rubSound_.stop();
-    handPointer(2);
+    handPointer(HintDoorTool);
   }
 }
 
@@ -277,7 +277,7 @@ void roomCleanning::tapCrackedDoor(Vec2 p) {
   hintHand()->setVisible(false);
   newDoor->runAction(delayed(1.2f, call([] { playOnce("whoosh.mp3"); }),
                              easeBackInOut(moveTo(1.0f, {298.37f, 339.60f}))));
-  at(1.8f, [this] { handPointer(1); });
+  at(1.8f, [this] { handPointer(HintTapHere); });
 }
 
 void roomCleanning::tapNewDoor(Vec2 p) {
@@ -293,7 +293,7 @@ void roomCleanning::tapNewDoor(Vec2 p) {
                              easeBackInOut(moveTo(1.0f, kNewHingeTray))));
   }
   hintHand()->setPosition(911.32f, 198.0f);
-  at(3.0f, [this] { handPointer(1); });
+  at(3.0f, [this] { handPointer(HintTapHere); });
 }
 
 // A new screw or hinge taken ends the touch.
@@ -397,7 +397,7 @@ void roomCleanning::takeOutScrew(int s) {
     });
     requestToolsComes(5.0f);
     at(6.0f, [this] {
-      handPointer(1);
+      handPointer(HintTapHere);
       crackDoor->setOpacity(kDue);
     });
   }
@@ -486,7 +486,7 @@ void roomCleanning::closeDrawerLater(bool lowerLast) {
   requestToolsComes(5.0f);
   if (lowerLast) at(5.5f, [this] { completeParticlePos(452.51f, 327.60f); });
   at(6.0f, [this] {
-    handPointer(1);
+    handPointer(HintTapHere);
     ceilingDust->setOpacity(kDue);
     termiteDoor->setVisible(false);
     completeParticlePos(446.0f, 316.0f);

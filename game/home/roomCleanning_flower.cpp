@@ -71,7 +71,7 @@ void roomCleanning::openFlowerPot(Vec2 p) {
   requestToolsComes(1.2f);
   at(1.8f, [this] {
     hintHand()->setVisible(false);
-    handPointer(9);
+    handPointer(HintDryFlower);
     dryFlower->setOpacity(kDue);
   });
 }
@@ -135,7 +135,7 @@ void roomCleanning::throwDryFlower() {
   });
   at(2.5f, [this] { binLayer->runAction(whooshTo({1200, 0}, 1.2f)); });
   at(3.9f, [this] { seedPanel->runAction(whooshTo({0, 0}, 1.2f)); });
-  at(4.4f, [this] { handPointer(7); });
+  at(4.4f, [this] { handPointer(HintSeedBox); });
 }
 
 void roomCleanning::releaseDryFlower(Vec2) {
@@ -145,7 +145,7 @@ void roomCleanning::releaseDryFlower(Vec2) {
   dryFlower->setPosition(kDryFlowerAt);
   dryFlower->setOpacity(kDue);
   flowerLayer->reorderChild(potFront, dryFlower->getLocalZOrder() + 1);
-  handPointer(9);
+  handPointer(HintDryFlower);
 }
 
 // ---- the seeds ----
@@ -179,7 +179,7 @@ void roomCleanning::plantSeeds() {
     sparkleStep();
   });
   at(3.5f, [this] { waterJug->runAction(whooshTo(kJugAt, 1.0f)); });
-  at(3.8f, [this] { handPointer(8); });
+  at(3.8f, [this] { handPointer(HintJug); });
 }
 
 void roomCleanning::putBackSeedBoxes() {
@@ -191,7 +191,7 @@ void roomCleanning::putBackSeedBoxes() {
 
 void roomCleanning::releaseSeedBox(Vec2) {
   if (seedState != BoxHeld) return;
-  handPointer(7);
+  handPointer(HintSeedBox);
   putBackSeedBoxes();
   seedState = NoBoxHeld;
 }
@@ -250,7 +250,7 @@ void roomCleanning::flowerPotDone() {
 void roomCleanning::returnJug(Vec2) {
   if (waterJug->getOpacity() != kHeld) return;
   hint_.hide();
-  handPointer(8);
+  handPointer(HintJug);
   waterJug->setOpacity(kReady);
   playOnce("button.mp3");
 }

@@ -43,8 +43,8 @@ struct DecorationLook {
 };
 const DecorationLook kLooks[] = {
     {0.88f, false, {{768.90f, 505.20f}, {768.90f, 505.20f}}},
-    {0.9f, true, {{627.38f, 324.00f}, {853.63f, 294.00f}}, 10, true},
-    {0.88f, false, {{481.35f, 446.40f}, {481.35f, 446.40f}}, 11},
+    {0.9f, true, {{627.38f, 324.00f}, {853.63f, 294.00f}}, roomCleanning::HintPillows, true},
+    {0.88f, false, {{481.35f, 446.40f}, {481.35f, 446.40f}}, roomCleanning::HintBooks},
 };
 
 constexpr Vec2 kBinAt{924.85f, 105.60f};
@@ -197,7 +197,7 @@ void roomCleanning::decorationGroupDone(int g) {
 // ---- the garbage ----
 
 void roomCleanning::startGarbage() {
-  handPointer(12);
+  handPointer(HintGarbage);
   garbageReady = 1;
   for (auto* piece : garbage) cue(piece, 0.9f);
   slideBin({{dustbin, kBinAt}, {dustbinFront, kBinAt}, {dustbinLid, kLidAt}});
@@ -260,7 +260,7 @@ void roomCleanning::closeDustbin() {
     barPanel_.empty();
     barIn(0.0f, false);
   });
-  at(2.7f, [this] { handPointer(13); });
+  at(2.7f, [this] { handPointer(HintBroom); });
 }
 
 // ---- the broom ----
@@ -297,7 +297,7 @@ void roomCleanning::broomDone() {
                   rubSound_.stop();
                   sparkleStep();
                   at(1.0f, [this] {
-                    handPointer(1);
+                    handPointer(HintTapHere);
                     flowerPlant->setOpacity(kDue);
                   });
                 }});
@@ -309,5 +309,5 @@ void roomCleanning::returnBroom(Vec2) {
   broom->setPosition(kBroomAt);
   broom->setOpacity(kReady);
   rubSound_.pause();
-  handPointer(13);
+  handPointer(HintBroom);
 }

@@ -16,17 +16,19 @@ constexpr Vec2 kGluePath[2][3] = {{{457.92f, 548.40f}, {550.76f, 552.00f}, {499.
 // clang-format on
 
 // The six knocks on the broken tiles: the step a knock waits at, the step while the tile shakes or
-// falls, and the next knock (none after a tile's last).
+// falls, the step after it, the tile knocked and whether the knock is its last (it falls).
 struct Knock {
   int waits, knocked, next;
+  size_t tile;
+  bool last;
 };
 constexpr Knock kKnocks[] = {
-    {T::Tile1FirstKnock, T::Tile1Shaking, T::Tile1SecondKnock},
-    {T::Tile1SecondKnock, T::Tile1ShakingAgain, T::Tile1LastKnock},
-    {T::Tile1LastKnock, T::Tile1Falling, T::Tile2FirstKnock},
-    {T::Tile2FirstKnock, T::Tile2Shaking, T::Tile2SecondKnock},
-    {T::Tile2SecondKnock, T::Tile2ShakingAgain, T::Tile2LastKnock},
-    {T::Tile2LastKnock, T::Tile2Falling, T::FirstGlueWaits},
+    {T::Tile1FirstKnock, T::Tile1Shaking, T::Tile1SecondKnock, 0, false},
+    {T::Tile1SecondKnock, T::Tile1ShakingAgain, T::Tile1LastKnock, 0, false},
+    {T::Tile1LastKnock, T::Tile1Falling, T::Tile2FirstKnock, 0, true},
+    {T::Tile2FirstKnock, T::Tile2Shaking, T::Tile2SecondKnock, 1, false},
+    {T::Tile2SecondKnock, T::Tile2ShakingAgain, T::Tile2LastKnock, 1, false},
+    {T::Tile2LastKnock, T::Tile2Falling, T::FirstGlueWaits, 1, true},
 };
 }  // namespace
 
@@ -37,12 +39,12 @@ void Toilet_ViewSchool::tapTiles(Vec2 p) {
 
 // Two knocks shake a broken tile in place; the third knocks it off the wall.
 void Toilet_ViewSchool::knockTile(Vec2 p) {
-  const size_t tile = step_ < Tile2FirstKnock ? 0 : 1;
-  if (!hits(wallTiles_[tile], p)) return;
-  const bool last = step_ == Tile1LastKnock || step_ == Tile2LastKnock;
   const int waiting = step_;
   const Knock& knock = *std::find_if(std::begin(kKnocks), std::end(kKnocks),
                                      [waiting](const Knock& k) { return k.waits == waiting; });
+  const size_t tile = knock.tile;
+  const bool last = knock.last;
+  if (!hits(wallTiles_[tile], p)) return;
   common::StageEnd row{.next = knock.knocked,
                        .out = {{{wallTiles_[tile]},
                                 sequence(moveBy(0.2f, {10, 0}), moveBy(0.2f, {-20, 0}),

@@ -318,6 +318,7 @@ class kitchen_cleaning : public common::TollivanFrame {
   void scrubbedOnce();
   void sprayShownAgain();
   void dryDish(engine::Sprite* dish, int n);
+  void dishIntoWater(engine::Sprite* dish, int n, float splashSound);
   void rubSoundPick(common::LoopSound& sound, const char* file);
   // A tool on the plate, or its thumb: the picture touched and its rub sound.
   struct PlateTool {

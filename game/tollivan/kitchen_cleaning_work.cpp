@@ -542,13 +542,11 @@ void K::dropDish(Vec2 p) {
     swayHint({471.44f, 211.2f}, {450.70f, 211.2f}, 0.5f);
   }
   ++dish_drop_hints;
-  playLater("water_splash.mp3", 0.4f);
-  runAction(delayed(0.5f, call([dish, n] { dish->setTexture(numbered("basin_opacity_%d.png", n)); })));
-  water_splash->runAction(sequence(delay(0.4f), show(), delay(0.5f), hide()));
-  dish->runAction(jumpTo(0.5f, kDishInBasin[n - 1], 200.0f, 1));
-  dish->setOpacity(kDishInWater);
-  touchManageAfter(0.6f);
-  basin_state = DishInWater;
+  dishIntoWater(dish, n, 0.4f);
+  endStage({.next = DishInWater,
+            .state = &basin_state,
+            .marks = {{{dish}, kDishInWater}},
+            .later = {{ENGINE_SEL(TollivanFrame::touch_manage), 0.6f}}});
 }
 
 void K::scrubDish(Vec2 p) {

@@ -306,6 +306,7 @@ class kitchen_cleaning : public common::TollivanFrame {
   void pick(bool click = true);  // hint off, click, lock, the touch's rows ended
   void bringStoveTowel();
   void putOnShelf(int k);
+  void tickOnShelf(engine::Vec2 shelf);
   void endTable();
   void fruitInPlace(engine::Sprite* fruit, engine::Vec2 at);
   void openBurner();
@@ -404,6 +405,7 @@ class kitchen_cleaning : public common::TollivanFrame {
     engine::Vec2 landsAt, dropsIn;
   };
   BinParts binParts(int bin);
+  void dropInBin(int bin, engine::Sprite* item);
   void wobbleBin(int bin);
   void startGermWalk(int germ);
   // A release's shared part: hint (path or sway, shown only when `hint`), return sound, the plate.

@@ -298,10 +298,11 @@ void K::tapGerm(Vec2 p) {
       puff->setDuration(0.5f);
     germ->setPosition(kOffScreen);
     lockTouches();
-    writeLater(&fridge_state, GermsWalk, 0.5f);
-    touchManageAfter(0.6f);
-    scheduleOnce(ENGINE_SEL(K::random_sound), 0.1f);
-    fridge_state = GermTapped;
+    endStage({.next = GermTapped,
+              .state = &fridge_state,
+              .own = [this] { writeLater(&fridge_state, GermsWalk, 0.5f); },
+              .later = {{ENGINE_SEL(TollivanFrame::touch_manage), 0.6f},
+                        {ENGINE_SEL(K::random_sound), 0.1f}}});
     return;
   }
 }

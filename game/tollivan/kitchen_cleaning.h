@@ -6,8 +6,8 @@
 // pipe, screwdriver, knob, burner). Next (stored as Tollivan 4) comes with the finish burst.
 //
 // Six phase states hold the progress; a phase's end writes the first open value of the next one.
-// The touch rows read them at any step number. The touch lock is the frame's (set by picks,
-// cleared only by touch_manage).
+// The touch rows read them at any step number; each stage's end is a stage-end row. The touch
+// lock is the frame's (set by picks, cleared only by touch_manage).
 #include <array>
 #include <functional>
 #include <initializer_list>

@@ -58,6 +58,9 @@ constexpr GermWalk kGermWalks[8] = {
     {false, 1.0f, 117.0f, {509.30f, 142.8f}, 157.0f, true},
 };
 
+// A close-up's part going back into what it opened from.
+engine::ActionPtr shrinkTo(Vec2 to) { return spawn(moveTo(1.0f, to), scaleTo(1.0f, 0.0f)); }
+
 engine::ParticleSystem* endlessHidden(engine::Node* parent, const char* plist, Vec2 at, int z) {
   engine::ParticleSystem* p = engine::ParticleSystem::create(plist);
   if (!p) return nullptr;
@@ -384,18 +387,20 @@ void K::basin_popup_open(float) {
   shrink(basin_water, kBasinWaterOpen);
 }
 
+// The last dish gone: the close-up shrinks back into the basin and the fridge waits.
 void K::basin_popup_close(float) {
   if (dishes_done != kDishes) return;
   swayHint({772.51f, 392.4f}, {754.48f, 392.4f}, 1.0f);
-  fridge_state = FridgeWaits;
-  playOnce("close_popup_2.mp3");
-  writeLater(&basin_state, BasinDone, 2.0f);
-  dishes_done = kBasinClosed;
-  basin_bubble_particle->setVisible(false);
-  for (Sprite* part : {basin_popup_bg, basin_popup, basin_water, basin_tap, basin_cock, basin_foam,
-                       basin_plug})
-    shrink(part, kBasin);
-  touchManageAfter(1.5f);
+  endStage({.next = FridgeWaits,
+            .state = &fridge_state,
+            .writes = {{&dishes_done, kBasinClosed}},
+            .hide = {basin_bubble_particle},
+            .out = {{{basin_popup_bg, basin_popup, basin_water, basin_tap, basin_cock, basin_foam,
+                      basin_plug},
+                     shrinkTo(kBasin)}},
+            .own = [this] { writeLater(&basin_state, BasinDone, 2.0f); },
+            .sounds = {"close_popup_2.mp3"},
+            .later = {{ENGINE_SEL(TollivanFrame::touch_manage), 1.5f}}});
 }
 
 // ---- the stove close-ups ----
@@ -434,13 +439,14 @@ void K::select_pipe_popup_close(float) {
   touchManageAfter(1.5f);
 }
 
+// The stove repaired: its close-up shrinks back into the clean stove; the finish follows.
 void K::stove_popup_close(float) {
-  playOnce("pop_up_open.mp3");
-  stove->setTexture("small_clean_stove.png");
-  for (Sprite* part : {stove_popup_bg, new_pipe, stove_body, stove_button_back, stove_plug,
-                       stove_button})
-    shrink(part, kStove);
-  endParticleAfter(1.5f);
+  endStage({.out = {{{stove_popup_bg, new_pipe, stove_body, stove_button_back, stove_plug,
+                      stove_button},
+                     shrinkTo(kStove)}},
+            .own = [this] { stove->setTexture("small_clean_stove.png"); },
+            .sounds = {"pop_up_open.mp3"},
+            .later = {{ENGINE_SEL(TollivanFrame::end_particle), 1.5f}}});
 }
 
 // ---- the fridge close-up ----
@@ -520,14 +526,16 @@ void K::freeze_popup_close(float) {
   if (fruits_placed != kFruits) return;
   swayHint({536.34f, 428.4f}, {521.01f, 429.6f}, 1.2f);
   unschedule(ENGINE_SEL(K::random_come_fruit_item));
-  playOnce("close_popup_2.mp3");
-  shrink(fridge_popup_bg, kFridge);
-  shrink(fridge_open, kFridge);
-  for (int m = 1; m <= 9; ++m) shrink(fruit_items[m], kFridge);
-  fridge_hit->setPosition(kFridge);
-  fruits_placed = kFridgeClosed;
-  touchManageAfter(2.0f);
-  stove_state = StoveWaits;
+  // The close-up shrinks back into the fridge and the stove waits.
+  endStage({.next = StoveWaits,
+            .state = &stove_state,
+            .writes = {{&fruits_placed, kFridgeClosed}},
+            .out = {{common::nodes(fridge_popup_bg, fridge_open,
+                                   Sprites{fruit_items}.subspan(1, kFruits)),
+                     shrinkTo(kFridge)}},
+            .own = [this] { fridge_hit->setPosition(kFridge); },
+            .sounds = {"close_popup_2.mp3"},
+            .later = {{ENGINE_SEL(TollivanFrame::touch_manage), 2.0f}}});
 }
 
 // ---- the parts ----
@@ -536,9 +544,7 @@ void K::grow(engine::Node* node, Vec2 to) {
   node->runAction(spawn(moveTo(1.0f, to), scaleTo(1.0f, 1.0f)));
 }
 
-void K::shrink(engine::Node* node, Vec2 to) {
-  node->runAction(spawn(moveTo(1.0f, to), scaleTo(1.0f, 0.0f)));
-}
+void K::shrink(engine::Node* node, Vec2 to) { node->runAction(shrinkTo(to)); }
 
 void K::barComes(float wait) { bar_.slideIn(wait); }
 

@@ -6,8 +6,8 @@
 // pipe, screwdriver, knob, burner). Next (stored as Tollivan 4) comes with the finish burst.
 //
 // Six phase states hold the progress; a phase's end writes the first open value of the next one.
-// The touch rows read them at any step number. The touch lock is the frame's (set by picks,
-// cleared only by touch_manage).
+// The touch rows read them at any step number; each stage's end is a stage-end row. The touch
+// lock is the frame's (set by picks, cleared only by touch_manage).
 #include <array>
 #include <functional>
 #include <initializer_list>
@@ -306,6 +306,7 @@ class kitchen_cleaning : public common::TollivanFrame {
   void pick(bool click = true);  // hint off, click, lock, the touch's rows ended
   void bringStoveTowel();
   void putOnShelf(int k);
+  void tickOnShelf(engine::Vec2 shelf);
   void endTable();
   void fruitInPlace(engine::Sprite* fruit, engine::Vec2 at);
   void openBurner();
@@ -318,6 +319,7 @@ class kitchen_cleaning : public common::TollivanFrame {
   void scrubbedOnce();
   void sprayShownAgain();
   void dryDish(engine::Sprite* dish, int n);
+  void dishIntoWater(engine::Sprite* dish, int n, float splashSound);
   void rubSoundPick(common::LoopSound& sound, const char* file);
   // A tool on the plate, or its thumb: the picture touched and its rub sound.
   struct PlateTool {
@@ -403,6 +405,7 @@ class kitchen_cleaning : public common::TollivanFrame {
     engine::Vec2 landsAt, dropsIn;
   };
   BinParts binParts(int bin);
+  void dropInBin(int bin, engine::Sprite* item);
   void wobbleBin(int bin);
   void startGermWalk(int germ);
   // A release's shared part: hint (path or sway, shown only when `hint`), return sound, the plate.

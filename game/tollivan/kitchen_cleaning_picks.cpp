@@ -155,8 +155,9 @@ void K::turnTapOn(Vec2 p) {
                      0.25f)),
       call([this] { tap_water->setTexture("tap_water_animation_4.png"); })));
   basin_water->runAction(sequence(delay(1.5f), scaleTo(2.0f, 1.0f)));
-  touchManageAfter(3.5f);
-  basin_state = TapOffWaits;
+  endStage({.next = TapOffWaits,
+            .state = &basin_state,
+            .later = {{ENGINE_SEL(TollivanFrame::touch_manage), 3.5f}}});
 }
 
 void K::turnTapOff(Vec2 p) {
@@ -234,13 +235,20 @@ void K::tapDishToRinse(Vec2 p) {
   pick();
   if (dish_rinse_taps == 0) swayHint({462.42f, 214.8f}, {446.20f, 211.2f}, 1.5f);
   ++dish_rinse_taps;
-  playLater("water_splash.mp3", 0.3f);
+  dishIntoWater(dish, n, 0.3f);
+  endStage({.next = SendDishWaits,
+            .state = &basin_state,
+            .out = {{{dish_dirts[n]}, fadeTo(1.0f, 0), 0.5f}},  // rinsed off under the water
+            .later = {{ENGINE_SEL(TollivanFrame::touch_manage), 1.6f}}});
+}
+
+// A dish jumps into the water with a splash (its sound after `splashSound`) and shows its wet
+// picture once under.
+void K::dishIntoWater(Sprite* dish, int n, float splashSound) {
+  playLater("water_splash.mp3", splashSound);
   runAction(delayed(0.5f, call([dish, n] { dish->setTexture(numbered("basin_opacity_%d.png", n)); })));
   water_splash->runAction(sequence(delay(0.4f), show(), delay(0.5f), hide()));
   dish->runAction(jumpTo(0.5f, kDishInBasin[n - 1], 200.0f, 1));
-  dish_dirts[n]->runAction(sequence(delay(0.5f), fadeTo(1.0f, 0)));
-  touchManageAfter(1.6f);
-  basin_state = SendDishWaits;
 }
 
 void K::sendDish(Vec2 p) {
@@ -252,14 +260,20 @@ void K::sendDish(Vec2 p) {
   ++dishes_done;
   playOnce("button_touch.mp3");
   dryDish(dish, n);
-  playLater("tool_fly_back.mp3", 1.5f);
-  appreciateAfter(1.5f);
-  dish->runAction(sequence(jumpTo(0.5f, kDishCounter[n - 1], 200.0f, 1), delay(1.0f),
-                           easeBackOut(moveTo(0.5f, {1500.0f, kDishCounter[n - 1].y}))));
-  touchManageAfter(2.1f);
-  writeLater(&basin_state, DishWaits, 2.0f);
-  scheduleOnce(ENGINE_SEL(K::basin_popup_close), 2.1f);
-  basin_state = DishLeaving;
+  // The clean dish onto the counter and away; the next dish waits, or the close-up closes.
+  endStage({.next = DishLeaving,
+            .state = &basin_state,
+            .out = {{{dish},
+                     sequence(jumpTo(0.5f, kDishCounter[n - 1], 200.0f, 1), delay(1.0f),
+                              easeBackOut(moveTo(0.5f, {1500.0f, kDishCounter[n - 1].y})))}},
+            .own =
+                [this] {
+                  playLater("tool_fly_back.mp3", 1.5f);
+                  writeLater(&basin_state, DishWaits, 2.0f);
+                },
+            .later = {{ENGINE_SEL(FramedActivity::appreciate_sound), 1.5f},
+                      {ENGINE_SEL(TollivanFrame::touch_manage), 2.1f},
+                      {ENGINE_SEL(K::basin_popup_close), 2.1f}}});
 }
 
 // ---- fridge: germs and old items ----
@@ -284,10 +298,11 @@ void K::tapGerm(Vec2 p) {
       puff->setDuration(0.5f);
     germ->setPosition(kOffScreen);
     lockTouches();
-    writeLater(&fridge_state, GermsWalk, 0.5f);
-    touchManageAfter(0.6f);
-    scheduleOnce(ENGINE_SEL(K::random_sound), 0.1f);
-    fridge_state = GermTapped;
+    endStage({.next = GermTapped,
+              .state = &fridge_state,
+              .own = [this] { writeLater(&fridge_state, GermsWalk, 0.5f); },
+              .later = {{ENGINE_SEL(TollivanFrame::touch_manage), 0.6f},
+                        {ENGINE_SEL(K::random_sound), 0.1f}}});
     return;
   }
 }

@@ -130,21 +130,30 @@ void K::putOnShelf(int k) {
   ++table_placed;
   playOnce("pop_up_open.mp3");
   const Vec2 shelf = shelf_shadows[k]->getPosition();
-  object->setOpacity(kObjectPut);
-  object->runAction(sequence(spawn(jumpTo(0.5f, shelf, 100.0f, 1), scaleTo(0.5f, 0.0f)), hide()));
-  shelf_objects[k]->runAction(delayed(0.5f, show()));
-  shelf_shadows[k]->runAction(delayed(0.5f, hide()));
-  table_state = TableClosed;
+  common::StageEnd placed{
+      .next = TableClosed,
+      .state = &table_state,
+      .marks = {{{object}, kObjectPut}},
+      .out = {{{object},
+               sequence(spawn(jumpTo(0.5f, shelf, 100.0f, 1), scaleTo(0.5f, 0.0f)), hide())},
+              {{shelf_objects[k]}, show(), 0.5f},
+              {{shelf_shadows[k]}, hide(), 0.5f}},
+      .own = [this, shelf] { tickOnShelf(shelf); },
+      .later = {{ENGINE_SEL(TollivanFrame::touch_manage), 0.6f},
+                {ENGINE_SEL(FramedActivity::appreciate_sound), 0.5f}}};
+  if (k != kTableObjects) placed.later.push_back({ENGINE_SEL(K::table_object_scalling), 3.0f});
+  endStage(placed);
+}
+
+// The table opens again a second later; the tick shows on the shelf half a second on.
+void K::tickOnShelf(Vec2 shelf) {
   writeLater(&table_state, TableWaits, 1.0f);
-  touchManageAfter(0.6f);
   if (auto* tick = common::spawnParticle(this, "okicon.plist", shelf, 1.0f, 0)) {
     tick->setDuration(0.5f);
     tick->setVisible(false);
     tick->runAction(delayed(0.5f, show()));
   }
   playLater("coloring_selected.mp3", 0.5f);
-  appreciateAfter(0.5f);
-  if (k != kTableObjects) scheduleOnce(ENGINE_SEL(K::table_object_scalling), 3.0f);
 }
 
 // The table is tidy: the main cleaning's plate, spray and bar come in.
@@ -542,13 +551,11 @@ void K::dropDish(Vec2 p) {
     swayHint({471.44f, 211.2f}, {450.70f, 211.2f}, 0.5f);
   }
   ++dish_drop_hints;
-  playLater("water_splash.mp3", 0.4f);
-  runAction(delayed(0.5f, call([dish, n] { dish->setTexture(numbered("basin_opacity_%d.png", n)); })));
-  water_splash->runAction(sequence(delay(0.4f), show(), delay(0.5f), hide()));
-  dish->runAction(jumpTo(0.5f, kDishInBasin[n - 1], 200.0f, 1));
-  dish->setOpacity(kDishInWater);
-  touchManageAfter(0.6f);
-  basin_state = DishInWater;
+  dishIntoWater(dish, n, 0.4f);
+  endStage({.next = DishInWater,
+            .state = &basin_state,
+            .marks = {{{dish}, kDishInWater}},
+            .later = {{ENGINE_SEL(TollivanFrame::touch_manage), 0.6f}}});
 }
 
 void K::scrubDish(Vec2 p) {
@@ -622,36 +629,45 @@ void K::releaseDishSponge(Vec2) {
 // ---- fridge: old items into their bins ----
 
 void K::binOldItem(Vec2 p) {
-  bool binned = false;
-  for (int bin = 1; bin <= 2 && !binned; ++bin) {
+  for (int bin = 1; bin <= 2; ++bin) {
     const BinParts parts = binParts(bin);
     if (parts.pick == 0) continue;
     Sprite* item = parts.items[parts.pick];
-    Sprite* front = parts.front;
     if (item->getOpacity() != kObjectHeld) continue;
     item->setPosition(p);
-    item->setLocalZOrder(front->getLocalZOrder() + 1);
-    if (!meets(item, front)) continue;
-    binned = true;
-    ++items_binned;
-    playOnce("item_dust.mp3");
-    item->setLocalZOrder(front->getLocalZOrder() - 1);
-    const Vec2 at = parts.landsAt;
-    item->setPosition(at);
-    item->runAction(sequence(spawn(jumpTo(0.6f, at, 100.0f, 1), rotateBy(0.6f, 360.0f),
-                                   moveTo(0.6f, parts.dropsIn), scaleTo(0.6f, 0.0f)),
-                             hide()));
-    if (auto* dust = common::spawnParticle(this, "clean.plist", item->getPosition(), 1.0f, 0))
-      dust->setDuration(0.5f);
-    wobbleBin(bin);
-    item->setOpacity(kObjectPut);
-    touchManageAfter(1.0f);
-    appreciateAfter(0.8f);
-    writeLater(&fridge_state, OldItemWaits, 0.8f);
+    item->setLocalZOrder(parts.front->getLocalZOrder() + 1);
+    if (!meets(item, parts.front)) continue;
+    dropInBin(bin, item);
+    return;
   }
-  if (!binned) return;
-  scheduleOnce(ENGINE_SEL(K::dustbin_go), 1.5f);
-  fridge_state = OldItemBinned;
+}
+
+// An old item thrown into its bin spins in and the bin wobbles; the next item waits 0.8 s later,
+// and once the last is in the bins go.
+void K::dropInBin(int bin, Sprite* item) {
+  const BinParts parts = binParts(bin);
+  ++items_binned;
+  playOnce("item_dust.mp3");
+  item->setLocalZOrder(parts.front->getLocalZOrder() - 1);
+  item->setPosition(parts.landsAt);
+  endStage({.next = OldItemBinned,
+            .state = &fridge_state,
+            .marks = {{{item}, kObjectPut}},
+            .out = {{{item},
+                     sequence(spawn(jumpTo(0.6f, parts.landsAt, 100.0f, 1), rotateBy(0.6f, 360.0f),
+                                    moveTo(0.6f, parts.dropsIn), scaleTo(0.6f, 0.0f)),
+                              hide())}},
+            .own =
+                [this, bin, item] {
+                  if (auto* dust =
+                          common::spawnParticle(this, "clean.plist", item->getPosition(), 1.0f, 0))
+                    dust->setDuration(0.5f);
+                  wobbleBin(bin);
+                  writeLater(&fridge_state, OldItemWaits, 0.8f);
+                },
+            .later = {{ENGINE_SEL(TollivanFrame::touch_manage), 1.0f},
+                      {ENGINE_SEL(FramedActivity::appreciate_sound), 0.8f},
+                      {ENGINE_SEL(K::dustbin_go), 1.5f}}});
 }
 
 // The row over the held old item: the one in hand (of either bin) back to its shelf.

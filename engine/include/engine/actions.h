@@ -62,6 +62,20 @@ class FiniteTimeAction : public Action {
   virtual void updateSeconds(double seconds);
 
  protected:
+  // The clock of a step: the first step counts no time.
+  void advanceClock(float dt) {
+    if (firstTick_)
+      firstTick_ = false;
+    else
+      elapsed_ += double(dt);
+  }
+  // The time fraction update() gets `seconds` into the action.
+  float fractionAt(double seconds) const {
+    if (duration_ <= 0.0f || seconds >= double(duration_)) return 1.0f;
+    const double fraction = seconds / double(duration_);
+    return fraction > 0.0 ? float(fraction) : 0.0f;
+  }
+
   float duration_;
   double elapsed_ = 0.0;
   bool firstTick_ = true;

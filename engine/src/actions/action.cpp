@@ -20,22 +20,12 @@ void FiniteTimeAction::startWithTarget(Node* target) {
 }
 
 void FiniteTimeAction::step(float dt) {
-  // The first step counts no time.
-  if (firstTick_)
-    firstTick_ = false;
-  else
-    elapsed_ += double(dt);
+  advanceClock(dt);
   updateSeconds(elapsed_);
 }
 
 bool FiniteTimeAction::isDone() const { return elapsed_ >= double(duration_); }
 
-void FiniteTimeAction::updateSeconds(double seconds) {
-  if (duration_ <= 0.0f || seconds >= double(duration_)) {
-    update(1.0f);
-    return;
-  }
-  update(float(std::max(0.0, seconds / double(duration_))));
-}
+void FiniteTimeAction::updateSeconds(double seconds) { update(fractionAt(seconds)); }
 
 }  // namespace engine

@@ -8,16 +8,26 @@
 namespace engine::detail {
 
 // Leaf actions clone by copying their parameters; startWithTarget resets their running state.
+// A leaf steps and updates straight into its own update(): the frame's step of a running leaf is
+// one virtual call, not three.
 template <class D, class Base = FiniteTimeAction>
 class ActionImpl : public Base {
  public:
   using Base::Base;
+  void step(float dt) override {
+    this->advanceClock(dt);
+    self().D::updateSeconds(this->elapsed_);
+  }
+  void updateSeconds(double seconds) override { self().D::update(this->fractionAt(seconds)); }
   ActionPtr clone() const override {
     auto copy = std::make_shared<D>(static_cast<const D&>(*this));
     copy->target_ = nullptr;
     copy->originalTarget_ = nullptr;
     return copy;
   }
+
+ private:
+  D& self() { return static_cast<D&>(*this); }
 };
 
 // Lands exactly on `to` at t == 1 (and follows eased curves past it elsewhere).

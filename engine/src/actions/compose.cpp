@@ -54,44 +54,60 @@ class Sequence final : public FiniteTimeAction {
   void startWithTarget(Node* target) override {
     FiniteTimeAction::startWithTarget(target);
     current_ = -1;
-    currentRunning_ = false;
+    running_ = nullptr;
+  }
+
+  void step(float dt) override {
+    advanceClock(dt);
+    Sequence::updateSeconds(elapsed_);
   }
 
   void update(float t) override { updateSeconds(double(t) * double(duration_)); }
 
   void updateSeconds(double s) override {
+    // Within the running step, as nearly every frame is: nothing else to read or save.
+    if (running_ && target_ && s < double(duration_)) {
+      const double local = s - runningStart_;
+      if (local < runningLength_) return running_->updateSeconds(local);
+    }
+    moveOn(s);
+  }
+
+  void stop() override {
+    if (running_) running_->stop();
+    running_ = nullptr;
+    FiniteTimeAction::stop();
+  }
+
+ private:
+  // Lands the steps that ended by `s` on their ends and starts those that began.
+  [[gnu::noinline]] void moveOn(double s) {
     const bool atEnd = s >= double(duration_);
     while (target_) {
-      if (currentRunning_) {
-        const Step& step = steps_[size_t(current_)];
-        const double local = s - step.start;
-        if (!atEnd && local < step.length) {
-          step.action->updateSeconds(local);
+      if (running_) {
+        const double local = s - runningStart_;
+        if (!atEnd && local < runningLength_) {
+          running_->updateSeconds(local);
           return;
         }
-        step.action->updateSeconds(step.length);  // lands on its end
+        running_->updateSeconds(runningLength_);  // lands on its end
         if (!target_) return;
-        step.action->stop();
-        currentRunning_ = false;
+        running_->stop();
+        running_ = nullptr;
       }
       const size_t next = size_t(current_ + 1);
       if (next >= steps_.size()) return;
       if (!atEnd && s < steps_[next].start) return;
       current_ = int(next);
-      currentRunning_ = true;
-      steps_[next].action->startWithTarget(target_);
+      const Step& step = steps_[next];
+      running_ = step.action.get();
+      runningStart_ = step.start;
+      runningLength_ = step.length;
+      running_->startWithTarget(target_);
     }
   }
 
-  void stop() override {
-    if (currentRunning_) steps_[size_t(current_)].action->stop();
-    currentRunning_ = false;
-    FiniteTimeAction::stop();
-  }
-
- private:
-  // A step with where it starts in the sequence and its duration, which never change; kept
-  // together so that a frame's step reads one place.
+  // A step with where it starts in the sequence and its duration, which never change.
   struct Step {
     FinitePtr action;
     double start;
@@ -99,7 +115,11 @@ class Sequence final : public FiniteTimeAction {
   };
   std::vector<Step> steps_;
   int current_ = -1;
-  bool currentRunning_ = false;
+  // The running step, its start and its length, held here so that a frame reads only this action
+  // and the step's own. Null between steps.
+  FiniteTimeAction* running_ = nullptr;
+  double runningStart_ = 0.0;
+  double runningLength_ = 0.0;
 };
 
 class Spawn final : public FiniteTimeAction {
@@ -161,6 +181,7 @@ class Repeat final : public FiniteTimeAction {
 
   Repeat(FinitePtr inner, uint64_t times)
       : FiniteTimeAction(0.0f), inner_(std::move(inner)), times_(times) {
+    innerSequence_ = dynamic_cast<Sequence*>(inner_.get());
     length_ = double(inner_->getDuration());
     duration_ = times_ == kForever ? std::numeric_limits<float>::infinity()
                                    : float(length_ * double(times_));
@@ -178,11 +199,33 @@ class Repeat final : public FiniteTimeAction {
     if (innerRunning_) inner_->startWithTarget(target);
   }
 
+  void step(float dt) override {
+    advanceClock(dt);
+    Repeat::updateSeconds(elapsed_);
+  }
+
   bool isDone() const override { return times_ != kForever && done_ >= times_; }
 
   void update(float t) override { updateSeconds(double(t) * double(duration_)); }
 
   void updateSeconds(double s) override {
+    // Within the running iteration, as nearly every frame is.
+    if (length_ > 0.0 && s < iterationEnd_ && (times_ == kForever || s < double(duration_))) {
+      if (target_ && innerRunning_) updateInner(s - iterationStart_);
+      return;
+    }
+    moveOn(s);
+  }
+
+  void stop() override {
+    if (innerRunning_) inner_->stop();
+    innerRunning_ = false;
+    FiniteTimeAction::stop();
+  }
+
+ private:
+  // Lands the iterations that ended by `s` and runs the one it falls in.
+  [[gnu::noinline]] void moveOn(double s) {
     if (length_ <= 0.0) {
       if (times_ == kForever)
         finishIteration();  // an instant action repeated forever runs once a step
@@ -194,19 +237,12 @@ class Repeat final : public FiniteTimeAction {
     while (target_ && done_ < times_ && (atEnd || s >= iterationEnd_)) {
       finishIteration();
     }
-    if (target_ && innerRunning_) inner_->updateSeconds(s - iterationStart_);
+    if (target_ && innerRunning_) updateInner(s - iterationStart_);
   }
 
-  void stop() override {
-    if (innerRunning_) inner_->stop();
-    innerRunning_ = false;
-    FiniteTimeAction::stop();
-  }
-
- private:
   // Lands the running iteration on its end and starts the next one.
   void finishIteration() {
-    inner_->updateSeconds(length_);
+    updateInner(length_);
     if (!target_) return;
     inner_->stop();
     innerRunning_ = false;
@@ -227,6 +263,14 @@ class Repeat final : public FiniteTimeAction {
     done_ = times_;
   }
 
+  // A repeated sequence, the pulses' shape, is called directly.
+  void updateInner(double seconds) {
+    if (innerSequence_)
+      innerSequence_->Sequence::updateSeconds(seconds);
+    else
+      inner_->updateSeconds(seconds);
+  }
+
   // Where the running iteration starts and ends, in the repeat's seconds.
   void markIteration() {
     iterationStart_ = double(done_) * length_;
@@ -234,6 +278,7 @@ class Repeat final : public FiniteTimeAction {
   }
 
   FinitePtr inner_;
+  Sequence* innerSequence_ = nullptr;  // inner_, when it is a sequence
   uint64_t times_;
   double length_ = 0.0;
   uint64_t done_ = 0;

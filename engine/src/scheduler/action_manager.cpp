@@ -156,20 +156,22 @@ void ActionManager::update(float dt) {
       __builtin_prefetch(ahead.target);
     }
     const Slot& slot = d.entries[i];
-    if (!slot.action || slot.target->actionsPaused_) continue;
+    Action* action = slot.action;
+    if (!action || slot.target->actionsPaused_) continue;
     Entry* e = slot.entry.get();
     if (d.updating > 1) {
       // A pass within a step: the entry is kept alive by copies.
-      ActionPtr action = e->action;  // the step may stop it
+      ActionPtr held = e->action;  // the step may stop it
       RefPtr<Node> target = e->target;
-      action->step(dt);
-      if (e->alive && action->isDone()) d.kill(e);
+      held->step(dt);
+      if (e->alive && held->isDone()) d.kill(e);
       continue;
     }
-    Action& action = *slot.action;
     d.stepping = e;
-    action.step(dt);
-    if (e->alive && action.isDone()) d.kill(e);
+    action->step(dt);
+    // Stopped during its step, the entry's slot (still at i: the list only grows in a pass) lost
+    // its action; the slot is read rather than the entry, which the pass need not reach.
+    if (d.entries[i].action && action->isDone()) d.kill(e);
     d.stepping = nullptr;
     d.release();
   }

@@ -309,6 +309,10 @@ struct Mapping {
   double dudy, dvdy;    // per row down
   double invDudx, invDvdx;  // their reciprocals, 0 for a zero step
   int64_t du, dv;       // the steps to the right in fixed point
+  // Unturned and unskewed: every row's span has the same columns and first source column.
+  bool aligned = false;
+  int alignedBegin = 0, alignedEnd = 0;
+  int64_t alignedU = 0;
 };
 
 // The pixels of row y whose centres map inside the source rectangle, within the surface's box, and
@@ -323,6 +327,20 @@ struct Span {
 };
 
 bool rowSpan(const Mapping& m, const Rect& r, int y, int width, const PixelBox& box, Span& out) {
+  if (m.aligned) {
+    // As below, with nothing of the row but its source row to work out.
+    const double rv = m.v0 + m.dvdy * y;
+    if (!(rv >= r.getMinY() && rv < r.getMaxY())) return false;
+    out.begin = std::max(m.alignedBegin, box.x0);
+    out.end = std::min(m.alignedEnd, box.x1);
+    if (out.begin >= out.end) return false;
+    out.rowBegin = m.alignedBegin;
+    out.rowU = m.alignedU;
+    out.rowV = toFixed(rv);
+    out.u = out.rowU + int64_t(out.begin - m.alignedBegin) * m.du;
+    out.v = out.rowV;
+    return true;
+  }
   double ru = m.u0 + m.dudy * y, rv = m.v0 + m.dvdy * y;
   double a1, b1, a2, b2;
   if (!linearInterval(ru, m.invDudx, r.getMinX(), r.getMaxX(), a1, b1)) return false;
@@ -571,7 +589,18 @@ bool setUpQuad(const Surface& s, const AffineTransform& t, const Rect& r, const 
   double px = 0.5 - t.tx, py = 0.5 - t.ty;
   m.u0 = m.dudx * px + m.dudy * py;
   m.v0 = m.dvdx * px + m.dvdy * py;
-  return std::isfinite(m.u0) && std::isfinite(m.v0);
+  if (!std::isfinite(m.u0) || !std::isfinite(m.v0)) return false;
+  m.aligned = false;
+  if (m.dudy == 0.0 && m.dvdx == 0.0 && m.invDudx != 0.0) {
+    // rowSpan's columns for any row: the source x interval alone bounds them.
+    double tMin, tMax;
+    linearInterval(m.u0, m.invDudx, r.getMinX(), r.getMaxX(), tMin, tMax);
+    m.alignedBegin = ceilClamped(tMin, 0, s.width);
+    m.alignedEnd = ceilClamped(tMax, 0, s.width);
+    m.alignedU = toFixed(m.u0 + m.dudx * m.alignedBegin);
+    m.aligned = true;
+  }
+  return true;
 }
 
 // One colour over an opaque destination row at per-pixel coverage times an opacity: the same

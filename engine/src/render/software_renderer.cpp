@@ -399,6 +399,7 @@ bool SoftwareRenderer::patchSubtree(Node& node, uint32_t index, std::vector<rast
     Item& item = picture.items[old.firstItem + i];
     const raster::PixelBox before = item.bounds;
     item = patch_.items[i];
+    picture.reach[old.firstItem + i] = Picture::Reach{item.bounds, item.cover, item.kind};
     if (!(item.bounds == before)) moveInBands(picture, int(old.firstItem + i), before, item.bounds);
   }
   for (size_t f = 0; f < patch_.footprints.size(); ++f) {
@@ -1322,8 +1323,10 @@ void SoftwareRenderer::indexBands(Picture& picture, const raster::Surface& surfa
     if (item.kind == Item::Kind::ClipBegin) picture.clipDepth = std::max(picture.clipDepth, ++depth);
     if (item.kind == Item::Kind::ClipEnd) --depth;
   }
+  picture.reach.resize(picture.items.size());
   for (size_t i = 0; i < picture.items.size(); ++i) {
     const Item& item = picture.items[i];
+    picture.reach[i] = Picture::Reach{item.bounds, item.cover, item.kind};
     int first = 0, last = int(bands) - 1;
     if (item.kind == Item::Kind::Quad) {
       if (item.bounds.empty()) continue;
@@ -1348,7 +1351,7 @@ void SoftwareRenderer::findCovers(Picture& picture, const std::vector<int>& band
   fill(ax0, ay0, ax1, ay1, -1);
   scratch.anyCover = false;
   for (const int i : band) {
-    const raster::PixelBox& c = picture.items[size_t(i)].cover;
+    const raster::PixelBox& c = picture.reach[size_t(i)].cover;
     if (c.empty() || !c.intersects(area)) continue;
     scratch.anyCover = true;
     // Tiles wholly inside the cover (a tile cut by the surface's edge counts by its part inside).
@@ -1453,10 +1456,11 @@ void SoftwareRenderer::replayBand(Picture& picture, const std::vector<int>& band
   surface.clip = nullptr;
   surface.mark = nullptr;
   for (const int i : band) {
+    const Picture::Reach& reach = picture.reach[size_t(i)];
+    if (reach.kind == Item::Kind::Quad && !reach.bounds.intersects(inside)) continue;
     const Item& item = picture.items[size_t(i)];
     switch (item.kind) {
       case Item::Kind::Quad:
-        if (!item.bounds.intersects(inside)) break;
         forEachShownBox(picture, item.bounds.intersect(inside), i, scratch, [&](const raster::PixelBox& b) {
           surface.box = b;
           raster::drawQuad(surface, item.transform, item.rect, item.source, item.paint, item.shape);

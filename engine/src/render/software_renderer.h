@@ -93,6 +93,12 @@ class SoftwareRenderer final : public RenderBackend, private NodeVisitor {
     // Per band of rows, the items that may touch it, in order (stencil steps in every band):
     // drawing a band looks at those alone. Built as the picture is first drawn.
     std::vector<std::vector<int>> bandItems;
+    // Per item, what the bands' walks test first, packed apart from the rest of the item.
+    struct Reach {
+      raster::PixelBox bounds, cover;
+      Item::Kind kind = Item::Kind::Quad;
+    };
+    std::vector<Reach> reach;
     int clipDepth = 0;  // the most stencils in force at once
     bool indexed = false;
     uint64_t recording = 0;  // counts the recordings of any picture

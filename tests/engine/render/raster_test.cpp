@@ -287,6 +287,28 @@ TEST(Raster, AQuadDrawnThroughBoxesEqualsItDrawnWhole) {
   }
 }
 
+// Draws one way into `want` and another into `got`, on the frame and on a translucent surface,
+// through boxes, under a clip mask and at several opacities, and expects the same pixels.
+template <class DrawBoth>
+void expectSameOnEverySurface(DrawBoth&& drawBoth) {
+  std::vector<uint8_t> clip(40 * 30);
+  for (size_t i = 0; i < clip.size(); ++i) clip[i] = uint8_t(i % 7 != 0);
+  const PixelBox boxes[] = {{0, 0, 40, 30}, {3, 5, 17, 12}, {30, 25, 40, 30}};
+  for (bool frame : {true, false})
+    for (bool clipped : {false, true})
+      for (const PixelBox& box : boxes)
+        for (uint8_t alpha : {255, 150, 1}) {
+          Image want = frame ? blank(40, 30, 90, 30, 200, 255) : blank(40, 30, 90, 30, 200, 120), got = want;
+          Surface ws = Surface::of(want), gs = Surface::of(got);
+          ws.opaque = gs.opaque = frame;
+          ws.box = gs.box = box;
+          if (clipped) ws.clip = gs.clip = clip.data();
+          drawBoth(ws, gs, Paint{250, 120, 10, alpha, Blend::Over});
+          ASSERT_EQ(got.rgba, want.rgba) << "frame " << frame << " clipped " << clipped << " box " << box.x0
+                                         << " alpha " << int(alpha);
+        }
+}
+
 // Coverage sampled once and blended from the samples gives the pixels sampling it as it draws
 // gives: on the frame and on a translucent surface, through boxes, under a clip mask, at any opacity.
 TEST(Raster, SampledCoverageDrawsWhatSamplingItDraws) {
@@ -298,28 +320,15 @@ TEST(Raster, SampledCoverageDrawsWhatSamplingItDraws) {
   letters.covHeight = 14;
   const float c = std::cos(0.3f), s = std::sin(0.3f);
   const AffineTransform placements[] = {{1, 0, 0, -1, 6.3f, 20.7f}, {1.5f, 0, 0, -1.5f, -3.2f, 25}, {c, s, -s, c, 20, 4}};
-  const PixelBox boxes[] = {{0, 0, 40, 30}, {3, 5, 17, 12}, {30, 25, 40, 30}};
-  std::vector<uint8_t> clip(40 * 30);
-  for (size_t i = 0; i < clip.size(); ++i) clip[i] = uint8_t(i % 7 != 0);
   for (const AffineTransform& t : placements) {
+    SCOPED_TRACE(t.a);
     const SampledCoverage samples = sampleCoverage(40, 30, t, Rect(0, 0, 11, 14), letters);
     Source sampled = letters;
     sampled.sampled = &samples;
-    for (bool frame : {true, false})
-      for (bool clipped : {false, true})
-        for (const PixelBox& box : boxes)
-          for (uint8_t alpha : {255, 150, 1}) {
-            Image want = frame ? blank(40, 30, 90, 30, 200, 255) : blank(40, 30, 90, 30, 200, 120), got = want;
-            Surface ws = Surface::of(want), gs = Surface::of(got);
-            ws.opaque = gs.opaque = frame;
-            ws.box = gs.box = box;
-            if (clipped) ws.clip = gs.clip = clip.data();
-            const Paint paint{250, 120, 10, alpha, Blend::Over};
-            drawQuad(ws, t, Rect(0, 0, 11, 14), letters, paint);
-            drawQuad(gs, t, Rect(0, 0, 11, 14), sampled, paint);
-            ASSERT_EQ(got.rgba, want.rgba) << "frame " << frame << " clipped " << clipped << " box " << box.x0
-                                           << " alpha " << int(alpha) << " placement " << t.a << "," << t.b;
-          }
+    expectSameOnEverySurface([&](Surface& want, Surface& got, const Paint& paint) {
+      drawQuad(want, t, Rect(0, 0, 11, 14), letters, paint);
+      drawQuad(got, t, Rect(0, 0, 11, 14), sampled, paint);
+    });
   }
 }
 
@@ -341,29 +350,15 @@ TEST(Raster, MergedSamplesDrawWhatTheirPartsDrawInTurn) {
   for (const SampledCoverage& part : samples) parts.push_back(&part);
   const SampledCoverage merged = mergeSamples(parts);
   ASSERT_FALSE(merged.again.empty());  // the glyphs do overlap
-  std::vector<uint8_t> clip(40 * 30);
-  for (size_t i = 0; i < clip.size(); ++i) clip[i] = uint8_t(i % 7 != 0);
-  const PixelBox boxes[] = {{0, 0, 40, 30}, {5, 4, 16, 13}, {30, 25, 40, 30}};
-  for (bool frame : {true, false})
-    for (bool clipped : {false, true})
-      for (const PixelBox& box : boxes)
-        for (uint8_t alpha : {255, 150, 1}) {
-          Image want = frame ? blank(40, 30, 90, 30, 200, 255) : blank(40, 30, 90, 30, 200, 120), got = want;
-          Surface ws = Surface::of(want), gs = Surface::of(got);
-          ws.opaque = gs.opaque = frame;
-          ws.box = gs.box = box;
-          if (clipped) ws.clip = gs.clip = clip.data();
-          const Paint paint{250, 120, 10, alpha, Blend::Over};
-          Source one = letter;
-          for (const SampledCoverage& part : samples) {
-            one.sampled = &part;
-            drawQuad(ws, AffineTransform(), Rect(0, 0, 9, 12), one, paint);
-          }
-          one.sampled = &merged;
-          drawQuad(gs, AffineTransform(), Rect(0, 0, 9, 12), one, paint);
-          ASSERT_EQ(got.rgba, want.rgba) << "frame " << frame << " clipped " << clipped << " box " << box.x0
-                                         << " alpha " << int(alpha);
-        }
+  expectSameOnEverySurface([&](Surface& want, Surface& got, const Paint& paint) {
+    Source one = letter;
+    for (const SampledCoverage& part : samples) {
+      one.sampled = &part;
+      drawQuad(want, AffineTransform(), Rect(0, 0, 9, 12), one, paint);
+    }
+    one.sampled = &merged;
+    drawQuad(got, AffineTransform(), Rect(0, 0, 9, 12), one, paint);
+  });
 }
 
 }  // namespace

@@ -67,6 +67,15 @@ class RendererTest : public ::testing::Test {
     return img;
   }
 
+  // A scene holding one layer over a dark blue ground.
+  static Scene* sceneOnALayer(Layer*& layer) {
+    Scene* scene = Scene::create();
+    layer = Layer::create();
+    scene->addChild(layer);
+    layer->addChild(LayerColor::create(Color4B{40, 40, 90, 255}));
+    return scene;
+  }
+
   static Sprite* spriteOf(const std::string& name, Image img, Vec2 at) {
     int w = img.width, h = img.height;
     Sprite* s = Sprite::createWithTexture(Texture2D::create(name, w, h, std::move(img)));
@@ -656,11 +665,8 @@ TEST_F(RendererTest, FramesDrawnByRegionEqualWholeFramesAfterEveryKindOfChange) 
   };
   auto build = [&] {
     Stage s{};
-    s.scene = Scene::create();
-    s.layer = Layer::create();
-    s.scene->addChild(s.layer);
-    s.layer->addChild(LayerColor::create(Color4B{40, 40, 90, 255}));
-    s.red = spriteOf("red", solidImage(10, 8, kRed), Vec2(8, 8));
+    s.scene = sceneOnALayer(s.layer);
+    s.red = spriteOf("red", solidImage(10, 8, kRed), Vec2(12, 12));
     s.blue = spriteOf("blue", solidImage(8, 8, {0, 0, 255, 140}), Vec2(16, 14));
     s.kid = spriteOf("kid", solidImage(5, 5, {250, 250, 0, 255}), Vec2(8, 2));
     s.red->addChild(s.kid);
@@ -781,10 +787,7 @@ TEST_F(RendererTest, PlainScenesPatchedFrameByFrameEqualWholeFrames) {
   };
   auto build = [] {
     Stage s{};
-    s.scene = Scene::create();
-    s.layer = Layer::create();
-    s.scene->addChild(s.layer);
-    s.layer->addChild(LayerColor::create(Color4B{40, 40, 90, 255}));
+    s.scene = sceneOnALayer(s.layer);
     s.red = spriteOf("red", solidImage(10, 8, kRed), Vec2(8, 8));
     s.group = Node::create();
     s.group->setPosition(30, 20);

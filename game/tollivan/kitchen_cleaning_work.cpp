@@ -357,7 +357,7 @@ std::vector<std::pair<int, common::StageEnd>> K::cleaningStepEnds() {
       {Wiping, cleaningEnd(Wiping, {}, towel_sound,
                            thumbToolLeaves({towel_in_use, kTowelOnPlate, kTowelParked,
                                             towel_thumb, {1500.0f, 205.2f}}),
-                           sprayIn, {{platformWiped, 0}})},
+                           sprayIn, {{platformWiped, kWipedClean}})},
       {WallSpraying, sprayEnd(WallSpraying, spongeIn)},
       {WallSponging,
        cleaningEnd(WallSponging, {sponge_particle}, sponge_sound, spongeLeaves(), brushIn)},
@@ -395,7 +395,7 @@ common::StageEnd K::brushEnd() {
           .writes = {{&basin_state, BasinWaits}},
           .marks = {{common::nodes(fromOne(wall_dirts, 5), fromOne(wall_drops, 5),
                                    fromOne(wall_bubbles, 5)),
-                     0}},
+                     kWipedClean}},
           .hide = {brush_particle},
           .loop = &brush_sound,
           .out = thumbToolLeaves({brush_in_use, brush_thumb->getPosition(), {1500.0f, 150.0f},
@@ -741,7 +741,7 @@ void K::spongeFridge(Vec2 p) {
     sponge_sound.pause();
     sponge_particle->setVisible(false);
     finishSpot("okicon.plist", fridge_dusts[k + 1]->getPosition(), 1.0f);
-    fridge_drops[k + 1]->setOpacity(0);
+    fridge_drops[k + 1]->setOpacity(kWipedClean);
   }
   if (fridge_sponged == kFridgeSpots) endFridgeSponge();
 }

@@ -47,11 +47,14 @@ void TollivanFrame::pathHintAfter(Vec2 from, Vec2 to, float delay) {
   handPointerAfter(delay);
 }
 
-void TollivanFrame::releaseHint(Vec2 from, Vec2 to, bool rearm) {
+void TollivanFrame::releaseHint(Vec2 from, Vec2 to, bool rearm, bool sway) {
   hideHint();
   hintFrom_ = from;
   hintTo_ = to;
-  if (rearm) handPointerAfter(0.5f);
+  if (sway)
+    swayHint(from, to, rearm ? 0.5f : -1.0f);
+  else if (rearm)
+    handPointerAfter(0.5f);
 }
 
 void TollivanFrame::toolReturned(int* state, int waiting) {

@@ -56,9 +56,9 @@ class TollivanFrame : public SchoolFrame {
   // callhandpointer scheduled after `delay`.
   void pathHintAfter(engine::Vec2 from, engine::Vec2 to, float delay);
   // A let-go tool's hint: the hand stopped and hidden and its two points written always, the path
-  // hint re-armed half a second later only when `rearm` (while the stage still waits for its
-  // first piece).
-  void releaseHint(engine::Vec2 from, engine::Vec2 to, bool rearm);
+  // hint (or, with `sway`, the sway hint) re-armed half a second later only when `rearm` (while
+  // the stage still waits for its first piece); a sway not re-armed is placed and left hidden.
+  void releaseHint(engine::Vec2 from, engine::Vec2 to, bool rearm, bool sway = false);
   // The Tollivan tool return's common end: "return_tool.mp3", the lock freed 0.6 s later, the
   // phase's step back at its waiting value.
   void toolReturned(int* state, int waiting);

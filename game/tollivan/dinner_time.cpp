@@ -126,10 +126,7 @@ engine::Scene* dinner_time::createScene() { return common::makeActivityScene<din
 bool dinner_time::init() {
   if (!Layer::init()) return false;
   beginTollivan({.frame = common::frames::tollivanAt(kHome, kMore, &kNext, kIconAd),
-                 .nextLevel = kNextLevel,
-                 .rows = kTouchRows,
-                 .preloads = kPreloads,
-                 .tag = kTag});
+                 .nextLevel = kNextLevel, .rows = kTouchRows, .preloads = kPreloads, .tag = kTag});
 
   buildCharacters();
   buildChairs();

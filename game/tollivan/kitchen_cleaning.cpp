@@ -158,10 +158,7 @@ engine::Scene* K::createScene() { return common::makeActivityScene<kitchen_clean
 bool K::init() {
   if (!Layer::init()) return false;
   beginTollivan({.frame = common::frames::tollivanAt(kHome, kMore, &kNext, kIconAd),
-                 .nextLevel = kNextLevel,
-                 .rows = kTouchRows,
-                 .preloads = kPreloads,
-                 .tag = kTag});
+                 .nextLevel = kNextLevel, .rows = kTouchRows, .preloads = kPreloads, .tag = kTag});
   table_state = TableWaits;
   cleaning_state = CleaningLocked;
   basin_state = BasinLocked;

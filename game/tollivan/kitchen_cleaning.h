@@ -408,8 +408,8 @@ class kitchen_cleaning : public common::TollivanFrame {
   void dropInBin(int bin, engine::Sprite* item);
   void wobbleBin(int bin);
   void startGermWalk(int germ);
-  // A release's shared part: hint (path or sway, shown only when `hint`), return sound, the plate.
-  void releaseHint(engine::Vec2 from, engine::Vec2 to, bool hint, bool sway = false);
+  // A release's shared part: the return sound and the move home (its hint: the frame's
+  // releaseHint).
   void returnTo(engine::Node* node, engine::Vec2 to, bool thenHide = false);
 
   static const TouchRow kTouchRows[];

@@ -410,16 +410,6 @@ common::StageEnd K::brushEnd() {
 
 // ---- releases: the shared part ----
 
-void K::releaseHint(Vec2 from, Vec2 to, bool hint, bool sway) {
-  hideHint();
-  hintFrom_ = from;
-  hintTo_ = to;
-  if (sway)
-    swayHint(from, to, hint ? 0.5f : -1.0f);
-  else if (hint)
-    handPointerAfter(0.5f);
-}
-
 // The release's return sound, the move home and the lock cleared 0.6 s later.
 void K::returnTo(engine::Node* node, Vec2 to, bool thenHide) {
   playOnce("return_tool.mp3");

@@ -18,6 +18,10 @@ class ActionImpl : public Base {
     this->advanceClock(dt);
     self().D::updateSeconds(this->elapsed_);
   }
+  bool stepAndCheckDone(float dt) override {
+    self().D::step(dt);
+    return self().D::isDone();
+  }
   void updateSeconds(double seconds) override { self().D::update(this->fractionAt(seconds)); }
   ActionPtr clone() const override {
     auto copy = std::make_shared<D>(static_cast<const D&>(*this));

@@ -61,6 +61,10 @@ class Sequence final : public FiniteTimeAction {
     advanceClock(dt);
     Sequence::updateSeconds(elapsed_);
   }
+  bool stepAndCheckDone(float dt) override {
+    Sequence::step(dt);
+    return Sequence::isDone();
+  }
 
   void update(float t) override { updateSeconds(double(t) * double(duration_)); }
 
@@ -113,13 +117,13 @@ class Sequence final : public FiniteTimeAction {
     double start;
     double length;
   };
-  std::vector<Step> steps_;
-  int current_ = -1;
   // The running step, its start and its length, held here so that a frame reads only this action
   // and the step's own. Null between steps.
   FiniteTimeAction* running_ = nullptr;
   double runningStart_ = 0.0;
   double runningLength_ = 0.0;
+  std::vector<Step> steps_;
+  int current_ = -1;
 };
 
 class Spawn final : public FiniteTimeAction {
@@ -205,12 +209,16 @@ class Repeat final : public FiniteTimeAction {
   }
 
   bool isDone() const override { return times_ != kForever && done_ >= times_; }
+  bool stepAndCheckDone(float dt) override {
+    Repeat::step(dt);
+    return Repeat::isDone();
+  }
 
   void update(float t) override { updateSeconds(double(t) * double(duration_)); }
 
   void updateSeconds(double s) override {
     // Within the running iteration, as nearly every frame is.
-    if (length_ > 0.0 && s < iterationEnd_ && (times_ == kForever || s < double(duration_))) {
+    if (s < withinUntil_) {
       if (target_ && innerRunning_) updateInner(s - iterationStart_);
       return;
     }
@@ -275,16 +283,22 @@ class Repeat final : public FiniteTimeAction {
   void markIteration() {
     iterationStart_ = double(done_) * length_;
     iterationEnd_ = double(done_ + 1) * length_;
+    // Before the iteration's end and the repeat's, nothing but the inner action moves on. An
+    // instant inner action has no such time.
+    withinUntil_ = length_ > 0.0 ? std::min(iterationEnd_, double(duration_))
+                                 : -std::numeric_limits<double>::infinity();
   }
 
-  FinitePtr inner_;
+  // What a frame within an iteration reads first.
+  double withinUntil_ = 0.0;
+  double iterationStart_ = 0.0;
   Sequence* innerSequence_ = nullptr;  // inner_, when it is a sequence
+  bool innerRunning_ = false;
+  FinitePtr inner_;
   uint64_t times_;
   double length_ = 0.0;
   uint64_t done_ = 0;
-  double iterationStart_ = 0.0;
   double iterationEnd_ = 0.0;
-  bool innerRunning_ = false;
 };
 
 class Targeted final : public FiniteTimeAction {

@@ -31,9 +31,9 @@ class Delay final : public detail::ActionImpl<Delay> {
   void update(float) override {}
 };
 
-class Sequence final : public FiniteTimeAction {
+class Sequence final : public detail::SteppedDirectly<Sequence> {
  public:
-  explicit Sequence(std::vector<FinitePtr> steps) : FiniteTimeAction(0.0f) {
+  explicit Sequence(std::vector<FinitePtr> steps) : SteppedDirectly(0.0f) {
     double total = 0.0;
     steps_.reserve(steps.size());
     for (FinitePtr& s : steps) {
@@ -55,15 +55,6 @@ class Sequence final : public FiniteTimeAction {
     FiniteTimeAction::startWithTarget(target);
     current_ = -1;
     running_ = nullptr;
-  }
-
-  void step(float dt) override {
-    advanceClock(dt);
-    Sequence::updateSeconds(elapsed_);
-  }
-  bool stepAndCheckDone(float dt) override {
-    Sequence::step(dt);
-    return Sequence::isDone();
   }
 
   void update(float t) override { updateSeconds(double(t) * double(duration_)); }
@@ -177,14 +168,14 @@ class Spawn final : public FiniteTimeAction {
 };
 
 // Repeats its inner action `times` times; repeatForever has no end.
-class Repeat final : public FiniteTimeAction {
+class Repeat final : public detail::SteppedDirectly<Repeat> {
  public:
   static constexpr uint64_t kForever = std::numeric_limits<uint64_t>::max();
   // An instant action repeated that often is a mistake; running it all in one step would hang.
   static constexpr uint64_t kMaxInstantRuns = 100000;
 
   Repeat(FinitePtr inner, uint64_t times)
-      : FiniteTimeAction(0.0f), inner_(std::move(inner)), times_(times) {
+      : SteppedDirectly(0.0f), inner_(std::move(inner)), times_(times) {
     innerSequence_ = dynamic_cast<Sequence*>(inner_.get());
     length_ = double(inner_->getDuration());
     duration_ = times_ == kForever ? std::numeric_limits<float>::infinity()
@@ -203,16 +194,7 @@ class Repeat final : public FiniteTimeAction {
     if (innerRunning_) inner_->startWithTarget(target);
   }
 
-  void step(float dt) override {
-    advanceClock(dt);
-    Repeat::updateSeconds(elapsed_);
-  }
-
   bool isDone() const override { return times_ != kForever && done_ >= times_; }
-  bool stepAndCheckDone(float dt) override {
-    Repeat::step(dt);
-    return Repeat::isDone();
-  }
 
   void update(float t) override { updateSeconds(double(t) * double(duration_)); }
 

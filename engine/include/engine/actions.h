@@ -22,7 +22,7 @@ class Animation;
 class Action;
 using ActionPtr = std::shared_ptr<Action>;
 
-class Action : public std::enable_shared_from_this<Action> {
+class Action {
  public:
   virtual ~Action() = default;
 
@@ -32,6 +32,11 @@ class Action : public std::enable_shared_from_this<Action> {
   // Advances by dt seconds (0 for the first step).
   virtual void step(float dt) = 0;
   virtual bool isDone() const = 0;
+  // A step and then isDone(), in one call: the action manager's frame.
+  virtual bool stepAndCheckDone(float dt) {
+    step(dt);
+    return isDone();
+  }
   virtual void stop();
   // Seconds; 0 for instant actions, effectively infinite for repeat-forever.
   virtual float getDuration() const { return 0.0f; }

@@ -265,6 +265,8 @@ class Node : public Ref {
   // A node that has not entered a running scene holds its timers and actions until it does.
   bool timersPaused_ = true;
   bool actionsPaused_ = true;
+  // Beside what an action's step reads of its node.
+  mutable bool transformDirty_ = true;
   // Drawing-order rank from the dispatcher's last walk of the running scene (valid for its stamp).
   uint64_t drawStamp_ = 0;
   uint32_t drawIndex_ = 0;
@@ -292,7 +294,6 @@ class Node : public Ref {
   bool running_ = false;
 
   mutable AffineTransform transform_;
-  mutable bool transformDirty_ = true;
 
   std::vector<std::unique_ptr<Extension>> extensions_;
 };

@@ -7,27 +7,38 @@
 
 namespace engine::detail {
 
-// Leaf actions clone by copying their parameters; startWithTarget resets their running state.
-// A leaf steps and updates straight into its own update(): the frame's step of a running leaf is
-// one virtual call, not three.
+// An action whose step goes straight into its own updateSeconds() and isDone(): the frame's step
+// of a running action is one virtual call.
 template <class D, class Base = FiniteTimeAction>
-class ActionImpl : public Base {
+class SteppedDirectly : public Base {
  public:
   using Base::Base;
   void step(float dt) override {
     this->advanceClock(dt);
     self().D::updateSeconds(this->elapsed_);
   }
-  void updateSeconds(double seconds) override { self().D::update(this->fractionAt(seconds)); }
+  bool stepAndCheckDone(float dt) override {
+    SteppedDirectly::step(dt);
+    return self().D::isDone();
+  }
+
+ protected:
+  D& self() { return static_cast<D&>(*this); }
+};
+
+// Leaf actions clone by copying their parameters; startWithTarget resets their running state. A
+// leaf updates straight into its own update().
+template <class D, class Base = FiniteTimeAction>
+class ActionImpl : public SteppedDirectly<D, Base> {
+ public:
+  using SteppedDirectly<D, Base>::SteppedDirectly;
+  void updateSeconds(double seconds) override { this->self().D::update(this->fractionAt(seconds)); }
   ActionPtr clone() const override {
     auto copy = std::make_shared<D>(static_cast<const D&>(*this));
     copy->target_ = nullptr;
     copy->originalTarget_ = nullptr;
     return copy;
   }
-
- private:
-  D& self() { return static_cast<D&>(*this); }
 };
 
 // Lands exactly on `to` at t == 1 (and follows eased curves past it elsewhere).

@@ -31,9 +31,9 @@ class Delay final : public detail::ActionImpl<Delay> {
   void update(float) override {}
 };
 
-class Sequence final : public FiniteTimeAction {
+class Sequence final : public detail::SteppedDirectly<Sequence> {
  public:
-  explicit Sequence(std::vector<FinitePtr> steps) : FiniteTimeAction(0.0f) {
+  explicit Sequence(std::vector<FinitePtr> steps) : SteppedDirectly(0.0f) {
     double total = 0.0;
     steps_.reserve(steps.size());
     for (FinitePtr& s : steps) {
@@ -55,11 +55,6 @@ class Sequence final : public FiniteTimeAction {
     FiniteTimeAction::startWithTarget(target);
     current_ = -1;
     running_ = nullptr;
-  }
-
-  void step(float dt) override {
-    advanceClock(dt);
-    Sequence::updateSeconds(elapsed_);
   }
 
   void update(float t) override { updateSeconds(double(t) * double(duration_)); }
@@ -113,13 +108,13 @@ class Sequence final : public FiniteTimeAction {
     double start;
     double length;
   };
-  std::vector<Step> steps_;
-  int current_ = -1;
   // The running step, its start and its length, held here so that a frame reads only this action
   // and the step's own. Null between steps.
   FiniteTimeAction* running_ = nullptr;
   double runningStart_ = 0.0;
   double runningLength_ = 0.0;
+  std::vector<Step> steps_;
+  int current_ = -1;
 };
 
 class Spawn final : public FiniteTimeAction {
@@ -173,14 +168,14 @@ class Spawn final : public FiniteTimeAction {
 };
 
 // Repeats its inner action `times` times; repeatForever has no end.
-class Repeat final : public FiniteTimeAction {
+class Repeat final : public detail::SteppedDirectly<Repeat> {
  public:
   static constexpr uint64_t kForever = std::numeric_limits<uint64_t>::max();
   // An instant action repeated that often is a mistake; running it all in one step would hang.
   static constexpr uint64_t kMaxInstantRuns = 100000;
 
   Repeat(FinitePtr inner, uint64_t times)
-      : FiniteTimeAction(0.0f), inner_(std::move(inner)), times_(times) {
+      : SteppedDirectly(0.0f), inner_(std::move(inner)), times_(times) {
     innerSequence_ = dynamic_cast<Sequence*>(inner_.get());
     length_ = double(inner_->getDuration());
     duration_ = times_ == kForever ? std::numeric_limits<float>::infinity()
@@ -199,18 +194,13 @@ class Repeat final : public FiniteTimeAction {
     if (innerRunning_) inner_->startWithTarget(target);
   }
 
-  void step(float dt) override {
-    advanceClock(dt);
-    Repeat::updateSeconds(elapsed_);
-  }
-
   bool isDone() const override { return times_ != kForever && done_ >= times_; }
 
   void update(float t) override { updateSeconds(double(t) * double(duration_)); }
 
   void updateSeconds(double s) override {
     // Within the running iteration, as nearly every frame is.
-    if (length_ > 0.0 && s < iterationEnd_ && (times_ == kForever || s < double(duration_))) {
+    if (s < withinUntil_) {
       if (target_ && innerRunning_) updateInner(s - iterationStart_);
       return;
     }
@@ -275,16 +265,22 @@ class Repeat final : public FiniteTimeAction {
   void markIteration() {
     iterationStart_ = double(done_) * length_;
     iterationEnd_ = double(done_ + 1) * length_;
+    // Before the iteration's end and the repeat's, nothing but the inner action moves on. An
+    // instant inner action has no such time.
+    withinUntil_ = length_ > 0.0 ? std::min(iterationEnd_, double(duration_))
+                                 : -std::numeric_limits<double>::infinity();
   }
 
-  FinitePtr inner_;
+  // What a frame within an iteration reads first.
+  double withinUntil_ = 0.0;
+  double iterationStart_ = 0.0;
   Sequence* innerSequence_ = nullptr;  // inner_, when it is a sequence
+  bool innerRunning_ = false;
+  FinitePtr inner_;
   uint64_t times_;
   double length_ = 0.0;
   uint64_t done_ = 0;
-  double iterationStart_ = 0.0;
   double iterationEnd_ = 0.0;
-  bool innerRunning_ = false;
 };
 
 class Targeted final : public FiniteTimeAction {

@@ -17,7 +17,7 @@ struct Entry {
 
 // What the pass reads of an entry, laid out in one list so that a frame walks it in order and
 // reaches the action and its node without going through the entry. `action` is null once stopped.
-struct Slot {
+struct alignas(32) Slot {  // never across two cache lines
   Action* action;
   Node* target;
   std::unique_ptr<Entry> entry;
@@ -168,10 +168,10 @@ void ActionManager::update(float dt) {
       continue;
     }
     d.stepping = e;
-    action->step(dt);
+    const bool done = action->stepAndCheckDone(dt);
     // Stopped during its step, the entry's slot (still at i: the list only grows in a pass) lost
     // its action; the slot is read rather than the entry, which the pass need not reach.
-    if (d.entries[i].action && action->isDone()) d.kill(e);
+    if (done && d.entries[i].action) d.kill(e);
     d.stepping = nullptr;
     d.release();
   }

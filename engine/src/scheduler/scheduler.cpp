@@ -10,26 +10,30 @@ namespace engine {
 namespace {
 
 struct Timer {
+  // What a frame reads of a pending timer comes first, in one cache line.
   Node* target = nullptr;
+  double elapsed = -1.0;  // -1: not updated yet; counting starts at the first update
+  float delay = 0.0f;
+  float interval = 0.0f;
+  bool useDelay = false;
+  bool alive = true;
+  bool forever = false;
+  unsigned repeat = 0;
+  uint64_t runs = 0;
+  uint64_t generation = 0;  // bumps on a restart, so a running catch-up loop notices
+
   bool isMember = false;
   Selector member;
   std::string key;  // closure timers
   std::function<void(float)> closure;
 
-  float interval = 0.0f;
-  unsigned repeat = 0;
-  float delay = 0.0f;
-  bool forever = false;
-  bool useDelay = false;
-  double elapsed = -1.0;  // -1: not updated yet; counting starts at the first update
-  uint64_t runs = 0;
-  uint64_t generation = 0;  // bumps on a restart, so a running catch-up loop notices
-  bool alive = true;
-
   const char* name() const { return isMember ? member.name : key.c_str(); }
   bool matches(Selector sel) const { return isMember && member == sel; }
   bool matches(const std::string& k) const { return !isMember && key == k; }
 };
+
+// The timers a few places on are fetched while one is advanced.
+constexpr size_t kFetchAhead = 4;
 
 struct UpdateEntry {
   Node* target = nullptr;
@@ -232,6 +236,7 @@ void Scheduler::update(float dt) {
     target->update(dt);
   }
   for (size_t i = 0; i < d.order.size(); ++i) {
+    if (i + kFetchAhead < d.order.size()) __builtin_prefetch(d.order[i + kFetchAhead].get());
     Timer* t = d.order[i].get();
     if (!t->alive || t->target->timersPaused_) continue;
     d.advance(t, dt);

@@ -135,6 +135,72 @@ TEST_F(ActionsTest, RepeatOfTheLargestCountRunsAsAnEndlessPulseThatLandsOnEveryB
   EXPECT_EQ(node->getPosition(), Vec2(10, 10));
 }
 
+// Repeats and sequences take a short way through the frames within a step or an iteration; the
+// frames where one ends must still land it and start the next, also when nested or eased.
+TEST_F(ActionsTest, RepeatsAndSequencesRunEachPartOnTheFramesItsTimeFallsOn) {
+  using Tick = std::function<void()>;
+  struct Case {
+    const char* name;
+    std::function<engine::ActionPtr(Tick)> action;  // given the counting call
+    int frames;  // the first counts no time
+    int calls;
+    size_t running;
+  };
+  auto pulses = [](unsigned times) {
+    return [times](Tick tick) { return repeat(sequence(delay(0.1f), call(tick)), times); };
+  };
+  const Case cases[] = {
+      {"repeat of a sequence, mid-way", pulses(5), 21, 3, 1},
+      {"repeat of a sequence, to its end", pulses(5), 60, 5, 0},
+      {"repeat forever of a sequence",
+       [](Tick tick) { return repeatForever(sequence(delay(0.1f), call(tick))); }, 63, 10, 1},
+      {"repeat of a delay, then a call",
+       [](Tick tick) { return sequence(repeat(delay(0.1f), 3), call(tick)); }, 15, 0, 1},
+      {"repeat of a delay, past it",
+       [](Tick tick) { return sequence(repeat(delay(0.1f), 3), call(tick)); }, 21, 1, 0},
+      {"repeat of an instant", [](Tick tick) { return repeat(call(tick), 3); }, 3, 3, 0},
+      {"repeat forever of an instant: once a step",
+       [](Tick tick) { return repeatForever(call(tick)); }, 10, 10, 1},
+      {"nested repeats", [pulses](Tick tick) { return repeat(pulses(2)(tick), 3); }, 39, 6, 0},
+      {"sequences in a spawn",
+       [](Tick tick) {
+         return spawn(sequence(delay(0.1f), call(tick), delay(0.2f), call(tick)),
+                      repeat(sequence(delay(0.15f), call(tick)), 2));
+       },
+       21, 4, 0},
+      {"an eased sequence passing its end and back",
+       [](Tick tick) {
+         return easeBackInOut(sequence(delay(0.5f), call(tick), delay(0.5f), call(tick)));
+       },
+       66, 2, 0},
+  };
+  for (const Case& c : cases) {
+    engine::Node* n = make();
+    int calls = 0;
+    n->runAction(c.action([&calls] { ++calls; }));
+    d.frames(c.frames);
+    EXPECT_EQ(calls, c.calls) << c.name;
+    EXPECT_EQ(n->getNumberOfRunningActions(), c.running) << c.name;
+    n->stopAllActions();  // its counter goes out of scope
+  }
+}
+
+TEST_F(ActionsTest, ARepeatStoppedByItsOwnCallRunsNoFurther) {
+  int pulses = 0, instants = 0;
+  node->runAction(repeatForever(sequence(delay(0.1f), call([&] {
+    if (++pulses == 2) node->stopAllActions();
+  }))));
+  engine::Node* other = make();
+  other->runAction(repeat(call([&] {
+    ++instants;
+    other->stopAllActions();
+  }), 5));
+  d.seconds(1.0f);
+  EXPECT_EQ(pulses, 2);
+  EXPECT_EQ(instants, 1);
+  EXPECT_EQ(node->getNumberOfRunningActions() + other->getNumberOfRunningActions(), 0u);
+}
+
 TEST_F(ActionsTest, ActionsEndingInOneFrameCompleteInTheOrderStarted) {
   std::vector<std::string> order;
   node->runAction(sequence(delay(0.5f), call([&] { order.push_back("first"); })));

@@ -66,6 +66,7 @@ void BreadJamScene::sound_manage(float) {
 }
 
 void BreadJamScene::runStage() {
+  if (stages_.empty()) buildStages();
   for (const Stage& row : stages_)
     if (row.stage == step_) return endStage(row.end);
 }

@@ -35,8 +35,9 @@ class BreadJamScene : public RumplebeeStory {
     common::StageEnd end;
   };
   // The end of the stage found begun, from the scene's `stages_`; none at a step that waits for
-  // the child.
+  // the child. The rows are built the first time it runs (buildStages), not with the scene.
   void runStage();
+  virtual void buildStages() {}  // a scene without a sequencer (the story) has none
   // A stage's own part: the scene's work (none: null), then the clip of `code` after a while
   // (code 0: none).
   template <class Scene>
@@ -84,7 +85,7 @@ class BreadJamScene : public RumplebeeStory {
   void tapMoreGames(engine::Vec2 point);
 
   std::span<const char* const> soundCodes_{};  // the clips by sound code
-  std::vector<Stage> stages_;                  // the sequencer's stages, built with the nodes
+  std::vector<Stage> stages_;                  // the sequencer's stages, built on first use
   int sound_code = 0;
   common::LoopSound rub_sound;
   engine::ProgressTimer* bar_ = nullptr;

@@ -100,7 +100,6 @@ bool Bread_Jam_View::init() {
 
   buildTable();
   buildTools();
-  buildStages();
   parkIconImage({946000.0f, 606.0f});
   placeIconAdCorner();
   listenToTouchesAndKeys();

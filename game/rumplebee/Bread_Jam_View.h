@@ -115,7 +115,7 @@ class Bread_Jam_View : public BreadJamScene {
 
   void buildTable();
   void buildTools();
-  void buildStages();
+  void buildStages() override;
 
   // ---- touches ----
   void pickDust(engine::Vec2 point);

@@ -106,7 +106,6 @@ bool bread_jam_view2::init() {
   buildKitchen();
   buildDish();
   buildTools();
-  buildStages();
   placeIconAdCorner();
   listenToTouchesAndKeys();
   runAction(delayed(0.0f, callMember(this, ENGINE_SEL(bread_jam_view2::come_object))));
@@ -248,9 +247,12 @@ void bread_jam_view2::come_object(float) { runStage(); }  // none at a waiting o
 // own work and clip, and what comes or goes (each move ending in the next stage, the hint or
 // nothing).
 void bread_jam_view2::buildStages() {
-  for (const std::vector<Stage>& part :
-       {breadStages(), butterStages(), spreadStages(), topStages()})
-    stages_.insert(stages_.end(), part.begin(), part.end());
+  for (auto part : {&bread_jam_view2::breadStages, &bread_jam_view2::butterStages,
+                    &bread_jam_view2::spreadStages, &bread_jam_view2::topStages}) {
+    std::vector<Stage> rows = (this->*part)();
+    stages_.insert(stages_.end(), std::make_move_iterator(rows.begin()),
+                   std::make_move_iterator(rows.end()));
+  }
 }
 
 std::vector<BreadJamScene::Stage> bread_jam_view2::breadStages() {

@@ -123,7 +123,7 @@ class bread_jam_view2 : public BreadJamScene {
   void buildKitchen();
   void buildDish();
   void buildTools();
-  void buildStages();
+  void buildStages() override;
   std::vector<Stage> breadStages();
   std::vector<Stage> butterStages();
   std::vector<Stage> spreadStages();

@@ -318,6 +318,14 @@ void bathroom_view::trayBrings(engine::Node* tray, int& state, int waiting, floa
   tool->runAction(delayed(wait, easeBackInOut(moveTo(1.0f, toolRest))));
 }
 
+std::vector<NodeMove> bathroom_view::trayIn(engine::Node* tray, int& state, int waiting, float wait,
+                                            Sprite* thumb, Vec2 thumbRest, Sprite* tool,
+                                            Vec2 toolRest) {
+  return {{{tray}, sequence(slideIn(kTrayIn, wait), call([&state, waiting] { state = waiting; }))},
+          {{thumb}, delayed(wait, easeBackInOut(moveTo(1.0f, thumbRest)))},
+          {{tool}, delayed(wait, easeBackInOut(moveTo(1.0f, toolRest)))}};
+}
+
 // A tray or tool leaves ("tool_fly_back.mp3" as the move starts).
 engine::ActionPtr bathroom_view::slideOut(Vec2 to, float wait, float seconds) {
   return delayed(wait, spawn(moveTo(seconds, to), call([] { playOnce("tool_fly_back.mp3"); })));

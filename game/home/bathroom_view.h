@@ -11,6 +11,7 @@
 #include <array>
 #include <initializer_list>
 #include <string>
+#include <vector>
 
 #include "common/TollivanFrame.h"
 
@@ -254,6 +255,15 @@ class bathroom_view : public common::TollivanFrame {
     trayBrings(tray, state, waiting, wait, thumb, rest, tool, rest);
   }
   static engine::ActionPtr slideOut(engine::Vec2 to, float wait, float seconds = 0.5f);
+  // The same arrival as a stage end's moves in.
+  std::vector<common::NodeMove> trayIn(engine::Node* tray, int& state, int waiting, float wait,
+                                       engine::Sprite* thumb, engine::Vec2 thumbRest,
+                                       engine::Sprite* tool, engine::Vec2 toolRest);
+  std::vector<common::NodeMove> trayIn(engine::Node* tray, int& state, int waiting, float wait,
+                                       engine::Sprite* thumb, engine::Sprite* tool,
+                                       engine::Vec2 rest) {
+    return trayIn(tray, state, waiting, wait, thumb, rest, tool, rest);
+  }
 
   void storeTouch(engine::Vec2 p) { touch_point = p; }
 
@@ -288,6 +298,7 @@ class bathroom_view : public common::TollivanFrame {
   void tapSecondScrewdriverThumb(engine::Vec2 p);
   void openToiletCloseUp();
   void flush();
+  void pullChain();
   void takeSpray();
   void takeScrewdriver();
   void openTank();

@@ -149,6 +149,15 @@ void bathroom_view::openToiletCloseUp() {
 }
 
 void bathroom_view::flush() {
+  endStage({.next = Flushing,
+            .state = &toilet_state,
+            .own = [this] { pullChain(); },
+            .in = trayIn(toilet_tool_tray, toilet_state, SprayWaits, 3.2f, spray_thumb, spray,
+                         kToolRest)});
+}
+
+// The chain pulled down for the flush's three seconds, the smell and smoke fading with it.
+void bathroom_view::pullChain() {
   handOff(true);
   hintRoute({85, 232}, {513, 436}, 4.2f);
   flush_sound_.start("toilet_flush.mp3", false);
@@ -158,8 +167,6 @@ void bathroom_view::flush() {
       3.0f, call([this] { flush_chain->setPosition(flush_chain->getPosition() + Vec2(0, 20)); })));
   dirt_smell->runAction(fadeTo(3.0f, 0));
   big_smoke->runAction(fadeTo(3.0f, 0));
-  trayBrings(toilet_tool_tray, toilet_state, SprayWaits, 3.2f, spray_thumb, spray, kToolRest);
-  toilet_state = Flushing;
 }
 
 void bathroom_view::takeSpray() {

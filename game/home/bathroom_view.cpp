@@ -285,6 +285,11 @@ void bathroom_view::sparkleAfter(Vec2 at, float delay) {
   runAction(delayed(delay, call([this, at] { setParticlesPos(at.x, at.y); })));
 }
 
+void bathroom_view::praiseWithSparkle(Vec2 at, float delay) {
+  appreciateAfter(delay);
+  sparkleAfter(at, delay);
+}
+
 void bathroom_view::restoreAfter(int& state, int busy, int waiting, float delay) {
   runAction(delayed(delay, call([&state, busy, waiting] {
     if (state == busy) state = waiting;

@@ -242,6 +242,8 @@ class bathroom_view : public common::TollivanFrame {
   void hintRoute(engine::Vec2 from, engine::Vec2 to, float delay);
   void bobHand(engine::Vec2 at, float showAfter);
   void sparkleAfter(engine::Vec2 at, float delay);
+  // The praise and a sparkle at a point, both after the delay.
+  void praiseWithSparkle(engine::Vec2 at, float delay);
   // A per-item callback that hands the tool back: the waiting value only while the state still
   // reads the item's busy value (a later step may have moved it on).
   void restoreAfter(int& state, int busy, int waiting, float delay);

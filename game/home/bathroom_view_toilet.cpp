@@ -227,16 +227,19 @@ void bathroom_view::liftLid() {
 }
 
 void bathroom_view::dropLid() {
-  appreciateAfter(0.1f);
-  sparkleAfter({687, 339}, 0.1f);
-  handOff(true);
-  hintRoute({92, 106}, {426, 596}, 1.5f);
-  playOnce("button_touch.mp3");
+  endStage({.next = PipeComing,
+            .state = &toilet_state,
+            .own =
+                [this] {
+                  praiseWithSparkle({687, 339}, 0.1f);
+                  handOff(true);
+                  hintRoute({92, 106}, {426, 596}, 1.5f);
+                },
+            .sounds = {"button_touch.mp3"},
+            .in = trayIn(sink_tool_tray, toilet_state, PipeWaits, 0.5f, pipe_part_thumb, pipe_part,
+                         kTrayIn)});
   sink_lid->setScaleY(1.0f);
   sink_lid->setPosition(kLidAt);
-  trayBrings(sink_tool_tray, toilet_state, PipeWaits, 0.5f, pipe_part_thumb, pipe_part,
-             kTrayIn);
-  toilet_state = PipeComing;
 }
 
 void bathroom_view::takePipePart() {

@@ -325,6 +325,7 @@ class bathroom_view : public common::TollivanFrame {
   void undoScrew(int screw);
   void endUnscrewing();
   void fitPipePart();
+  void stopTheDrip();
   void oilPoint(bool second);
   void putTankThumbBack();
   void driveScrewsIn();

@@ -397,20 +397,29 @@ void bathroom_view::endUnscrewing() {
 }
 
 void bathroom_view::fitPipePart() {
-  drip_sound_.stop();
-  handOff(true);
-  hintRoute({82, 262}, {520, 411}, 2.2f);
-  appreciateAfter(0.1f);
+  endStage({.next = OilComing,
+            .state = &toilet_state,
+            .hide = {water_drop},
+            .loop = &drip_sound_,
+            .out = {{{sink_tool_tray}, slideOut(kTrayOut, 0.5f)}},
+            .own =
+                [this] {
+                  handOff(true);
+                  hintRoute({82, 262}, {520, 411}, 2.2f);
+                  appreciateAfter(0.1f);
+                  stopTheDrip();
+                  pipe_part->setPosition({444, 555});
+                  setParticlesPos(442, 560);
+                },
+            .in = trayIn(sink_tool_tray, toilet_state, FirstOilWaits, 1.2f, oil_thumb, {90, 120},
+                         oil_can, kOilRest)});
+}
+
+// The mended pipe drips no more: the drop parked and its timer gone.
+void bathroom_view::stopTheDrip() {
   water_drop->stopAllActions();
-  water_drop->setVisible(false);
   water_drop->setPosition({2000, 200});
-  pipe_part->setPosition({444, 555});
-  setParticlesPos(442, 560);
-  sink_tool_tray->runAction(slideOut(kTrayOut, 0.5f));
-  trayBrings(sink_tool_tray, toilet_state, FirstOilWaits, 1.2f, oil_thumb, {90, 120}, oil_can,
-             kOilRest);
   unschedule(ENGINE_SEL(bathroom_view::water_drop_method));
-  toilet_state = OilComing;
 }
 
 void bathroom_view::oilPoint(bool second) {

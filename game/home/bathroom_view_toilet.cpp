@@ -454,19 +454,20 @@ void bathroom_view::oilPoint(bool second) {
 }
 
 void bathroom_view::putTankThumbBack() {
-  handOff(true);
-  hintRoute({116, 120}, {347, 572}, 2.1f);
-  appreciateAfter(0.1f);
-  sparkleAfter({418, 501}, 0.1f);
-  for (Sprite* screw : loose_screws) screw->setVisible(true);
-  for (Sprite* screw : screws) screw->setVisible(false);
-  toilet_sink_opened->setVisible(false);
-  toilet_sink_closed->setVisible(true);
-  sink_thumb->setVisible(false);
-  toilet_tool_tray->runAction(slideOut(kTrayOut, 0.5f));
-  trayBrings(toilet_tool_tray, toilet_state, SecondScrewdriverWaits, 1.1f, screwdriver_thumb,
-             screwdriver, kTrayIn);
-  toilet_state = SecondScrewdriverComing;
+  endStage({.next = SecondScrewdriverComing,
+            .state = &toilet_state,
+            .hide = common::nodes(screws, toilet_sink_opened, sink_thumb),
+            .out = {{{toilet_tool_tray}, slideOut(kTrayOut, 0.5f)}},
+            .own =
+                [this] {
+                  handOff(true);
+                  hintRoute({116, 120}, {347, 572}, 2.1f);
+                  praiseWithSparkle({418, 501}, 0.1f);
+                  for (Sprite* screw : loose_screws) screw->setVisible(true);
+                  toilet_sink_closed->setVisible(true);
+                },
+            .in = trayIn(toilet_tool_tray, toilet_state, SecondScrewdriverWaits, 1.1f,
+                         screwdriver_thumb, screwdriver, kTrayIn)});
 }
 
 void bathroom_view::driveScrewsIn() {

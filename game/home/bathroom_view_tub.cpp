@@ -153,19 +153,23 @@ void bathroom_view::openTubCloseUp() {
 }
 
 void bathroom_view::pullPlug() {
-  second_hint_.hide();
-  playOnce("toilet_flush.mp3");
-  handOff(true);
-  bobHand({88, 224}, 2.2f);
-  appreciateAfter(1.1f);
-  playOnce("button_touch.mp3");
-  tub_plug->setTexture("plug_2.png");
-  tub_popup_water->runAction(sequence(animate(frameAnimation("water_%d.png", 1, 5, 0.2f)), hide()));
-  runAction(soundLater(1.0f, [] { engine::AudioEngine::stopAll(); }));
-  sparkleAfter({512, 384}, 1.0f);
-  trayBrings(tub_tool_tray, tub_state, BottleWaits, 1.2f, liquid_thumb, liquid_bottle,
-             kToolRest);
-  tub_state = Draining;
+  endStage({.next = Draining,
+            .state = &tub_state,
+            .out = {{{tub_popup_water},
+                     sequence(animate(frameAnimation("water_%d.png", 1, 5, 0.2f)), hide())}},
+            .own =
+                [this] {
+                  second_hint_.hide();
+                  handOff(true);
+                  bobHand({88, 224}, 2.2f);
+                  appreciateAfter(1.1f);
+                  tub_plug->setTexture("plug_2.png");
+                  runAction(soundLater(1.0f, [] { engine::AudioEngine::stopAll(); }));
+                  sparkleAfter({512, 384}, 1.0f);
+                },
+            .sounds = {"toilet_flush.mp3", "button_touch.mp3"},
+            .in = trayIn(tub_tool_tray, tub_state, BottleWaits, 1.2f, liquid_thumb, liquid_bottle,
+                         kToolRest)});
 }
 
 void bathroom_view::takeBottle() {

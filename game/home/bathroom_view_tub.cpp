@@ -350,11 +350,9 @@ void bathroom_view::endLiquid() {
             .out = {{{liquid_bottle}, sequence(moveTo(0.5f, kToolRest), hide(), moveTo(0.5f, kToolOut)), 0.7f},
                     {{liquid_thumb}, sequence(show(), moveTo(0.5f, kToolOut)), 1.2f},
                     {{tub_tool_tray}, slideOut(kTrayOut, 1.2f)}},
-            .own =
-                [this] {
-                  trayBrings(tub_tool_tray, tub_state, SpongeWaits, 1.8f, sponge_thumb, sponge, kTrayIn);
-                  barPanel_.slideIn(1.8f);
-                }});
+            .own = [this] { barPanel_.slideIn(1.8f); },
+            .in = trayIn(tub_tool_tray, tub_state, SpongeWaits, 1.8f, sponge_thumb, sponge,
+                         kTrayIn)});
 }
 
 void bathroom_view::scrubPatches() {

@@ -378,6 +378,8 @@ class bathroom_view : public common::TollivanFrame {
   void scrubPatches();
   void endScrubbing();
   void pourWater();
+  std::vector<common::NodeMove> bowlToolLeaves(engine::Sprite* tool, engine::Sprite* thumb,
+                                               const char* frames);
   void shakePowder();
   void pourBubbleBath();
   void rinse();

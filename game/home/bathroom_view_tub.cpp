@@ -28,6 +28,18 @@ engine::ActionPtr soundLater(float delay, std::function<void()> fn) {
 
 }  // namespace
 
+// A bowl tool tips over the bowl (its frames 1 to 4, held, and back), goes home and out with its
+// thumb, and the tray leaves after them.
+std::vector<NodeMove> bathroom_view::bowlToolLeaves(Sprite* tool, Sprite* thumb,
+                                                    const char* frames) {
+  auto frame = [frames](int n) { return common::numbered(frames, n); };
+  auto tip = frameAnimation({frame(1), frame(2), frame(3), frame(4), frame(4), frame(4), frame(1)},
+                            0.2f);
+  return {{{tool}, sequence(animate(tip), moveTo(0.5f, kBowlToolRest), hide(), moveTo(0.5f, kToolOut))},
+          {{thumb}, delayed(1.9f, show(), delay(0.5f), moveTo(0.5f, kToolOut))},
+          {{tub_tool_tray}, slideOut(kTrayOut, 2.4f)}};
+}
+
 // ---- building ----
 
 void bathroom_view::buildTubPopUp() {
@@ -396,22 +408,20 @@ void bathroom_view::endScrubbing() {
 }
 
 void bathroom_view::pourWater() {
-  handOff(true);
-  hintRoute({76, 225}, {496, 398}, 4.0f);
   jug->setPosition(kBowlPourAt);
-  runAction(soundLater(0.2f, [] { playOnce("pouring.mp3"); }));
-  appreciateAfter(1.4f);
-  sparkleAfter({512, 302}, 1.4f);
-  auto pour = frameAnimation({"jug_water_ani_1.png", "jug_water_ani_2.png", "jug_water_ani_3.png",
-                              "jug_water_ani_4.png", "jug_water_ani_4.png", "jug_water_ani_4.png",
-                              "jug_water_ani_1.png"},
-                             0.2f);
-  jug->runAction(sequence(animate(pour), moveTo(0.5f, kBowlToolRest), hide(), moveTo(0.5f, kToolOut)));
-  bowl_water->runAction(delayed(0.6f, scaleTo(0.6f, 1.0f)));
-  jug_thumb->runAction(delayed(1.9f, show(), delay(0.5f), moveTo(0.5f, kToolOut)));
-  tub_tool_tray->runAction(slideOut(kTrayOut, 2.4f));
-  trayBrings(tub_tool_tray, tub_state, PowderWaits, 3.0f, powder_thumb, powder, kBowlToolRest);
-  tub_state = JugLeaving;
+  endStage({.next = JugLeaving,
+            .state = &tub_state,
+            .out = bowlToolLeaves(jug, jug_thumb, "jug_water_ani_%d.png"),
+            .own =
+                [this] {
+                  handOff(true);
+                  hintRoute({76, 225}, {496, 398}, 4.0f);
+                  playLater("pouring.mp3", 0.2f);
+                  praiseWithSparkle({512, 302}, 1.4f);
+                  bowl_water->runAction(delayed(0.6f, scaleTo(0.6f, 1.0f)));
+                },
+            .in = trayIn(tub_tool_tray, tub_state, PowderWaits, 3.0f, powder_thumb, powder,
+                         kBowlToolRest)});
 }
 
 void bathroom_view::shakePowder() {

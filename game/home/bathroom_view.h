@@ -381,6 +381,7 @@ class bathroom_view : public common::TollivanFrame {
   std::vector<common::NodeMove> bowlToolLeaves(engine::Sprite* tool, engine::Sprite* thumb,
                                                const char* frames);
   void shakePowder();
+  void timeTheFoam();
   void pourBubbleBath();
   void rinse();
   void returnToysToWater(engine::Vec2);

@@ -425,8 +425,33 @@ void bathroom_view::pourWater() {
 }
 
 void bathroom_view::shakePowder() {
-  hint_.hide();
   powder->setPosition(kBowlPourAt);
+  endStage({.next = FoamForming,
+            .state = &tub_state,
+            .laterWrites = {{&tub_state, BowlDoneWaits, 10.1f}},
+            .out = bowlToolLeaves(powder, powder_thumb, "powder_ani_%d.png"),
+            .own =
+                [this] {
+                  hint_.hide();
+                  timeTheFoam();
+                  praiseWithSparkle({512, 302}, 1.4f);
+                  praiseWithSparkle({512, 302}, 9.5f);
+                  bowl_powder->runAction(delayed(0.6f, fadeTo(0.6f, 255)));
+                  bowl_powder->runAction(delayed(4.0f, fadeTo(5.0f, 0)));
+                  bowl_bubbles->runAction(delayed(4.0f, fadeTo(5.0f, 255)));
+                },
+            // A rotate-to 720 in the engine's rule: one turn that ends at 360.
+            .in = {{{clock}, slideIn(kClockIn, 3.0f)},
+                   {{clock}, repeatForever(jumpTo(0.3f, kClockIn, 30.0f, 1)), 4.0f},
+                   {{clock_hand}, rotateTo(5.0f, 720.0f), 4.0f},
+                   {{tub_done_button},
+                    spawn(call([this] { tub_done_button->runAction(scaleTo(0.5f, 1.0f)); }),
+                          call([this] { tub_done_button->runAction(common::pulse(0.9f, 1.0f)); })),
+                    9.5f}}});
+}
+
+// The powder's shake, then the clock ticking while the foam forms; all quiet when it is done.
+void bathroom_view::timeTheFoam() {
   runAction(soundLater(0.2f, [] { engine::AudioEngine::play2d("pawder.mp3", true); }));
   runAction(soundLater(1.2f, [] { engine::AudioEngine::stopAll(); }));
   runAction(soundLater(4.0f, [] { engine::AudioEngine::play2d("NFF-clock-tick.mp3", true); }));
@@ -434,32 +459,6 @@ void bathroom_view::shakePowder() {
     engine::AudioEngine::stopAll();
     clock->stopAllActions();
   }));
-  appreciateAfter(1.4f);
-  sparkleAfter({512, 302}, 1.4f);
-  appreciateAfter(9.5f);
-  sparkleAfter({512, 302}, 9.5f);
-  auto shake = frameAnimation({"powder_ani_1.png", "powder_ani_2.png", "powder_ani_3.png",
-                               "powder_ani_4.png", "powder_ani_4.png", "powder_ani_4.png",
-                               "powder_ani_1.png"},
-                              0.2f);
-  powder->runAction(sequence(animate(shake), moveTo(0.5f, kBowlToolRest), hide(), moveTo(0.5f, kToolOut)));
-  bowl_powder->runAction(delayed(0.6f, fadeTo(0.6f, 255)));
-  bowl_powder->runAction(delayed(4.0f, fadeTo(5.0f, 0)));
-  bowl_bubbles->runAction(delayed(4.0f, fadeTo(5.0f, 255)));
-  powder_thumb->runAction(delayed(1.9f, show(), delay(0.5f), moveTo(0.5f, kToolOut)));
-  tub_tool_tray->runAction(slideOut(kTrayOut, 2.4f));
-  clock->runAction(slideIn(kClockIn, 3.0f));
-  clock->runAction(delayed(4.0f, repeatForever(jumpTo(0.3f, kClockIn, 30.0f, 1))));
-  // A rotate-to 720 in the engine's rule: one turn that ends at 360.
-  clock_hand->runAction(delayed(4.0f, rotateTo(5.0f, 720.0f)));
-  tub_done_button->runAction(delayed(9.5f, spawn(call([this] {
-                                                   tub_done_button->runAction(scaleTo(0.5f, 1.0f));
-                                                 }),
-                                                 call([this] {
-                                                   tub_done_button->runAction(common::pulse(0.9f, 1.0f));
-                                                 }))));
-  writeLater(&tub_state, BowlDoneWaits, 10.1f);
-  tub_state = FoamForming;
 }
 
 void bathroom_view::pourBubbleBath() {

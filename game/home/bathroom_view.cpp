@@ -290,6 +290,11 @@ void bathroom_view::praiseWithSparkle(Vec2 at, float delay) {
   sparkleAfter(at, delay);
 }
 
+void bathroom_view::barFullAndOut(float wait) {
+  barPanel_.bar()->setPercentage(100.0f);
+  barPanel_.slideOutAndEmpty(wait);
+}
+
 void bathroom_view::restoreAfter(int& state, int busy, int waiting, float delay) {
   runAction(delayed(delay, call([&state, busy, waiting] {
     if (state == busy) state = waiting;

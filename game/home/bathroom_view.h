@@ -110,6 +110,7 @@ class bathroom_view : public common::TollivanFrame {
   static constexpr int kPlaced = 252;
   static constexpr int kAllPlaced = 251;
   static constexpr int kWipedAway = 0;  // a dirt, drop or puddle rubbed off
+  static constexpr int kBubblesFull = 255;  // the bubble bath poured to the brim
 
   static engine::Scene* createScene();
   bool init() override;
@@ -244,6 +245,8 @@ class bathroom_view : public common::TollivanFrame {
   void sparkleAfter(engine::Vec2 at, float delay);
   // The praise and a sparkle at a point, both after the delay.
   void praiseWithSparkle(engine::Vec2 at, float delay);
+  // A stage's bar shown full, then out after the wait and emptied once parked.
+  void barFullAndOut(float wait);
   // A per-item callback that hands the tool back: the waiting value only while the state still
   // reads the item's busy value (a later step may have moved it on).
   void restoreAfter(int& state, int busy, int waiting, float delay);

@@ -464,21 +464,24 @@ void bathroom_view::timeTheFoam() {
 void bathroom_view::pourBubbleBath() {
   pour_.rub();
   if (barPanel_.bar()->getPercentage() < 95.0f) return;
-  appreciateAfter(0.1f);
-  sparkleAfter({502, 228}, 0.1f);
-  handOff(true);
-  hintRoute({702, 246}, {411, 235}, 2.0f);
-  soap_sound_.stop();
-  bubble_bath->setOpacity(255);
-  barPanel_.bar()->setPercentage(100.0f);
-  barPanel_.slideOutAndEmpty(0.5f);
-  barPanel_.slideIn(1.0f);
   bubble_bowl->setRotation(65.0f);
   bubble_bowl->setPosition(kPouringBowlRest);
-  bubble_bowl->runAction(slideOut({1500, 171}, 0.5f));
   bubble_bowl->setTexture("bowl_ani_1.png");
-  shower->runAction(sequence(slideIn(kShowerRest, 1.0f), call([this] { tub_state = ShowerWaits; })));
-  tub_state = ShowerComing;
+  endStage({.next = ShowerComing,
+            .state = &tub_state,
+            .marks = {{{bubble_bath}, kBubblesFull}},
+            .loop = &soap_sound_,
+            .out = {{{bubble_bowl}, slideOut({1500, 171}, 0.5f)}},
+            .own =
+                [this] {
+                  praiseWithSparkle({502, 228}, 0.1f);
+                  handOff(true);
+                  hintRoute({702, 246}, {411, 235}, 2.0f);
+                  barFullAndOut(0.5f);
+                  barPanel_.slideIn(1.0f);
+                },
+            .in = {{{shower},
+                    sequence(slideIn(kShowerRest, 1.0f), call([this] { tub_state = ShowerWaits; }))}}});
 }
 
 void bathroom_view::rinse() {

@@ -387,6 +387,7 @@ class bathroom_view : public common::TollivanFrame {
   void timeTheFoam();
   void pourBubbleBath();
   void rinse();
+  void endRinsing();
   void returnToysToWater(engine::Vec2);
   void putToyInWater(int toy);
   void returnLiquidBottle(engine::Vec2 p);

@@ -495,21 +495,25 @@ void bathroom_view::rinse() {
     shower_spray->setVisible(true);
     yellow_dirt->setOpacity(uint8_t(yellow_dirt->getOpacity() - 2));
   }
-  if (barPanel_.bar()->getPercentage() < 95.0f) return;
-  bubble_bath->setOpacity(0);
-  yellow_dirt->setOpacity(0);
-  shower_sound_.stop();
-  appreciateAfter(0.1f);
-  sparkleAfter({502, 228}, 0.1f);
-  handOff(true);
-  bobHand({217, 464}, 1.0f);
-  shower_spray->setVisible(false);
+  if (barPanel_.bar()->getPercentage() >= 95.0f) endRinsing();
+}
+
+void bathroom_view::endRinsing() {
   shower->setPosition(kShowerRest);
-  barPanel_.slideOutAndEmpty(0.5f);
-  shower->runAction(slideOut(kShowerOut, 0.5f));
-  writeLater(&tub_state, PlugInWaits, 1.1f);
-  barPanel_.bar()->setPercentage(100.0f);
-  tub_state = ShowerLeaving;
+  endStage({.next = ShowerLeaving,
+            .state = &tub_state,
+            .laterWrites = {{&tub_state, PlugInWaits, 1.1f}},
+            .marks = {{{bubble_bath, yellow_dirt}, kWipedAway}},
+            .hide = {shower_spray},
+            .loop = &shower_sound_,
+            .out = {{{shower}, slideOut(kShowerOut, 0.5f)}},
+            .own =
+                [this] {
+                  praiseWithSparkle({502, 228}, 0.1f);
+                  handOff(true);
+                  bobHand({217, 464}, 1.0f);
+                  barFullAndOut(0.5f);
+                }});
 }
 
 void bathroom_view::returnToysToWater(Vec2 p) {

@@ -258,14 +258,18 @@ void bathroom_view::takeShower() {
 }
 
 void bathroom_view::putPlugBack() {
-  handOff(true);
-  bobHand({702, 246}, 1.5f);
-  appreciateAfter(0.1f);
-  sparkleAfter({337, 339}, 0.1f);
-  playOnce("button_touch.mp3");
   tub_plug->setTexture("plug_1.png");
-  shower->runAction(sequence(slideIn(kShowerRest, 0.5f), call([this] { tub_state = FillWaits; })));
-  tub_state = ShowerReturning;
+  endStage({.next = ShowerReturning,
+            .state = &tub_state,
+            .own =
+                [this] {
+                  handOff(true);
+                  bobHand({702, 246}, 1.5f);
+                  praiseWithSparkle({337, 339}, 0.1f);
+                },
+            .sounds = {"button_touch.mp3"},
+            .in = {{{shower},
+                    sequence(slideIn(kShowerRest, 0.5f), call([this] { tub_state = FillWaits; }))}}});
 }
 
 void bathroom_view::fillTub() {

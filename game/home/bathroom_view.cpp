@@ -310,7 +310,11 @@ void bathroom_view::patchDone(Vec2 at) {
 }
 
 void bathroom_view::zoom(engine::Node* node, Vec2 to, float seconds, float scale) {
-  node->runAction(spawn(moveTo(seconds, to), scaleTo(seconds, scale)));
+  node->runAction(zoomTo(to, seconds, scale));
+}
+
+engine::ActionPtr bathroom_view::zoomTo(Vec2 to, float seconds, float scale) {
+  return spawn(moveTo(seconds, to), scaleTo(seconds, scale));
 }
 
 // A tray or tool comes in (back-in-out, "panel_come.mp3" as the move starts).

@@ -252,6 +252,8 @@ class bathroom_view : public common::TollivanFrame {
   void restoreAfter(int& state, int busy, int waiting, float delay);
   void patchDone(engine::Vec2 at);
   static void zoom(engine::Node* node, engine::Vec2 to, float seconds, float scale);
+  // A close-up's part moving and scaling at once (opening or closing).
+  static engine::ActionPtr zoomTo(engine::Vec2 to, float seconds, float scale);
   static engine::ActionPtr slideIn(engine::Vec2 to, float wait, float seconds = 1.0f);
   void trayBrings(engine::Node* tray, int& state, int waiting, float wait, engine::Sprite* thumb,
                   engine::Vec2 thumbRest, engine::Sprite* tool, engine::Vec2 toolRest);

@@ -227,18 +227,22 @@ void bathroom_view::takeJugOrPowder() {
 }
 
 void bathroom_view::closeBowlCloseUp() {
-  playOnce(kPopUpClose);
-  handOff(true);
-  hintRoute({696, 240}, {380, 244}, 1.5f);
   tub_done_button->stopAllActions();
   tub_done_button->setScale(1.0f);
-  clock->runAction(moveTo(0.5f, {1500, 145}));
-  for (Sprite* part : {bowl_water, bowl, bowl_bubbles, bowl_popup_bg, tub_done_button})
-    zoom(part, kBowlFrom, 0.5f, 0.0f);
-  bubble_bowl->runAction(slideIn(kPouringBowlRest, 0.5f));
-  barPanel_.slideIn(0.5f);
-  writeLater(&tub_state, PouringBowlWaits, 1.6f);
-  tub_state = BowlClosing;
+  endStage({.next = BowlClosing,
+            .state = &tub_state,
+            .laterWrites = {{&tub_state, PouringBowlWaits, 1.6f}},
+            .out = {{{clock}, moveTo(0.5f, {1500, 145})},
+                    {{bowl_water, bowl, bowl_bubbles, bowl_popup_bg, tub_done_button},
+                     zoomTo(kBowlFrom, 0.5f, 0.0f)}},
+            .own =
+                [this] {
+                  handOff(true);
+                  hintRoute({696, 240}, {380, 244}, 1.5f);
+                  barPanel_.slideIn(0.5f);
+                },
+            .sounds = {kPopUpClose},
+            .in = {{{bubble_bowl}, slideIn(kPouringBowlRest, 0.5f)}}});
 }
 
 void bathroom_view::takePouringBowl() {

@@ -340,6 +340,12 @@ std::vector<NodeMove> bathroom_view::trayIn(engine::Node* tray, int& state, int 
           {{tool}, delayed(wait, easeBackInOut(moveTo(1.0f, toolRest)))}};
 }
 
+std::vector<NodeMove> bathroom_view::joined(std::vector<NodeMove> first,
+                                            std::vector<NodeMove> then) {
+  for (NodeMove& move : then) first.push_back(std::move(move));
+  return first;
+}
+
 // A tray or tool leaves ("tool_fly_back.mp3" as the move starts).
 engine::ActionPtr bathroom_view::slideOut(Vec2 to, float wait, float seconds) {
   return delayed(wait, spawn(moveTo(seconds, to), call([] { playOnce("tool_fly_back.mp3"); })));

@@ -262,6 +262,9 @@ class bathroom_view : public common::TollivanFrame {
     trayBrings(tray, state, waiting, wait, thumb, rest, tool, rest);
   }
   static engine::ActionPtr slideOut(engine::Vec2 to, float wait, float seconds = 0.5f);
+  // Two lists of a stage end's moves, one after the other.
+  static std::vector<common::NodeMove> joined(std::vector<common::NodeMove> first,
+                                              std::vector<common::NodeMove> then);
   // The same arrival as a stage end's moves in.
   std::vector<common::NodeMove> trayIn(engine::Node* tray, int& state, int waiting, float wait,
                                        engine::Sprite* thumb, engine::Vec2 thumbRest,

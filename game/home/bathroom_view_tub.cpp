@@ -206,15 +206,18 @@ void bathroom_view::takeSponge() {
 }
 
 void bathroom_view::openBowlCloseUp() {
-  handOff(true);
-  hintRoute({76, 225}, {496, 398}, 2.1f);
-  playOnce("popup_open.mp3");
-  zoom(bowl_popup_bg, {512, 384}, 1.0f, 1.0f);
-  zoom(bowl, {512, 290}, 1.0f, 1.0f);
-  jug_thumb->runAction(delayed(1.1f, easeBackInOut(moveTo(1.0f, kBowlToolRest))));
-  jug->runAction(delayed(1.1f, easeBackInOut(moveTo(1.0f, kBowlToolRest))));
-  tub_tool_tray->runAction(sequence(slideIn(kTrayIn, 1.1f), call([this] { tub_state = JugWaits; })));
-  tub_state = BowlZooming;
+  endStage({.next = BowlZooming,
+            .state = &tub_state,
+            .own =
+                [this] {
+                  handOff(true);
+                  hintRoute({76, 225}, {496, 398}, 2.1f);
+                },
+            .sounds = {"popup_open.mp3"},
+            .in = joined({{{bowl_popup_bg}, zoomTo({512, 384}, 1.0f, 1.0f)},
+                          {{bowl}, zoomTo({512, 290}, 1.0f, 1.0f)}},
+                         trayIn(tub_tool_tray, tub_state, JugWaits, 1.1f, jug_thumb, jug,
+                                kBowlToolRest))});
 }
 
 void bathroom_view::takeJugOrPowder() {

@@ -340,6 +340,13 @@ std::vector<NodeMove> bathroom_view::trayIn(engine::Node* tray, int& state, int 
           {{tool}, delayed(wait, easeBackInOut(moveTo(1.0f, toolRest)))}};
 }
 
+std::vector<NodeMove> bathroom_view::zoomedIn(
+    std::initializer_list<std::pair<engine::Node*, Vec2>> parts) {
+  std::vector<NodeMove> moves;
+  for (const auto& [node, at] : parts) moves.push_back({{node}, zoomTo(at, 1.0f, 1.0f)});
+  return moves;
+}
+
 std::vector<NodeMove> bathroom_view::joined(std::vector<NodeMove> first,
                                             std::vector<NodeMove> then) {
   for (NodeMove& move : then) first.push_back(std::move(move));

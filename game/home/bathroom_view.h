@@ -11,6 +11,7 @@
 #include <array>
 #include <initializer_list>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "common/TollivanFrame.h"
@@ -262,6 +263,9 @@ class bathroom_view : public common::TollivanFrame {
     trayBrings(tray, state, waiting, wait, thumb, rest, tool, rest);
   }
   static engine::ActionPtr slideOut(engine::Vec2 to, float wait, float seconds = 0.5f);
+  // A close-up's parts zoomed in, each to its point at full size in 1 s.
+  static std::vector<common::NodeMove> zoomedIn(
+      std::initializer_list<std::pair<engine::Node*, engine::Vec2>> parts);
   // Two lists of a stage end's moves, one after the other.
   static std::vector<common::NodeMove> joined(std::vector<common::NodeMove> first,
                                               std::vector<common::NodeMove> then);
@@ -363,6 +367,7 @@ class bathroom_view : public common::TollivanFrame {
   void tapShowerToFill(engine::Vec2 p);
   void tapTrayToy(engine::Vec2 p);
   void openTubCloseUp();
+  void showPlugCue();
   void pullPlug();
   void takeBottle();
   void takeSponge();

@@ -149,19 +149,25 @@ void bathroom_view::tapPlug(Vec2 p) {
 void bathroom_view::tapTrayToy(Vec2) { pickTrayToy(); }
 
 void bathroom_view::openTubCloseUp() {
+  std::vector<NodeMove> opening = zoomedIn(
+      {{tub_popup_bg, {512, 384}}, {tub_popup_water, {503, 285}}, {tub_plug, {217, 464}}});
+  for (int i = 0; i < 3; ++i) opening.push_back({{green_dirts[i]}, zoomTo(kGreenDirtAt[i], 1.0f, 1.0f)});
+  opening.push_back({{yellow_dirt}, zoomTo({412, 36}, 1.0f, 1.0f)});
+  endStage({.next = TubZooming,
+            .state = &tub_state,
+            .laterWrites = {{&tub_state, PlugWaits, 1.2f}},
+            .own = [this] { showPlugCue(); },
+            .sounds = {"popup_open.mp3"},
+            .in = opening});
+}
+
+// The plug's own cue, on the second hand above the tub; the first hand hidden.
+void bathroom_view::showPlugCue() {
   common::HintRow plugCue = common::bobRow({217, 514}, 1.1f);
   plugCue.rotation = -70.0f;
   second_hint_.show(plugCue);
   second_hint_hand->setLocalZOrder(bath_tub->getLocalZOrder() + 10);
   hint_.hide();
-  playOnce("popup_open.mp3");
-  zoom(tub_popup_bg, {512, 384}, 1.0f, 1.0f);
-  zoom(tub_popup_water, {503, 285}, 1.0f, 1.0f);
-  zoom(tub_plug, {217, 464}, 1.0f, 1.0f);
-  for (int i = 0; i < 3; ++i) zoom(green_dirts[i], kGreenDirtAt[i], 1.0f, 1.0f);
-  zoom(yellow_dirt, {412, 36}, 1.0f, 1.0f);
-  writeLater(&tub_state, PlugWaits, 1.2f);
-  tub_state = TubZooming;
 }
 
 void bathroom_view::pullPlug() {

@@ -378,6 +378,7 @@ class bathroom_view : public common::TollivanFrame {
   void takeShower();
   void putPlugBack();
   void fillTub();
+  std::vector<common::NodeMove> toysComeBack();
   void pickTrayToy();
   void moveLiquidBottle(engine::Vec2 p);
   void moveSponge(engine::Vec2 p);

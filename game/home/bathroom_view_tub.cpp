@@ -220,8 +220,7 @@ void bathroom_view::openBowlCloseUp() {
                   hintRoute({76, 225}, {496, 398}, 2.1f);
                 },
             .sounds = {"popup_open.mp3"},
-            .in = joined({{{bowl_popup_bg}, zoomTo({512, 384}, 1.0f, 1.0f)},
-                          {{bowl}, zoomTo({512, 290}, 1.0f, 1.0f)}},
+            .in = joined(zoomedIn({{bowl_popup_bg, {512, 384}}, {bowl, {512, 290}}}),
                          trayIn(tub_tool_tray, tub_state, JugWaits, 1.1f, jug_thumb, jug,
                                 kBowlToolRest))});
 }
@@ -286,26 +285,36 @@ void bathroom_view::putPlugBack() {
 }
 
 void bathroom_view::fillTub() {
-  handOff(true);
-  hintRoute({689, 166}, {638, 514}, 5.0f);
   shower_spray->setVisible(true);
-  playOnce({"shower.mp3", "button_touch.mp3"});
-  runAction(soundLater(2.0f, [] { engine::AudioEngine::stopAll(); }));
-  appreciateAfter(2.2f);
-  sparkleAfter({526, 200}, 2.2f);
-  tub_fill_water->runAction(scaleTo(2.0f, 1.0f));
-  shower_spray->runAction(delayed(2.0f, hide()));
-  shower->runAction(delayed(2.0f, moveTo(0.5f, kShowerOut)));
-  for (Sprite* part : {tub_popup_bg, tub_fill_water, tub_popup_water, tub_plug})
-    part->runAction(delayed(3.0f, spawn(moveTo(1.0f, kTubFrom), scaleTo(1.0f, 0.0f))));
-  tub_popup_water->runAction(delayed(3.0f, call([] { playOnce(kPopUpClose); })));
-  toy_tray->runAction(sequence(slideIn({717, 93}, 4.0f), call([this] { tub_state = ToysReturn; })));
+  endStage({.next = ToysComingBack,
+            .state = &tub_state,
+            .out = {{{shower_spray}, hide(), 2.0f},
+                    {{shower}, moveTo(0.5f, kShowerOut), 2.0f},
+                    {{tub_popup_bg, tub_fill_water, tub_popup_water, tub_plug},
+                     zoomTo(kTubFrom, 1.0f, 0.0f), 3.0f},
+                    {{tub_popup_water}, call([] { playOnce(kPopUpClose); }), 3.0f}},
+            .own =
+                [this] {
+                  handOff(true);
+                  hintRoute({689, 166}, {638, 514}, 5.0f);
+                  runAction(soundLater(2.0f, [] { engine::AudioEngine::stopAll(); }));
+                  praiseWithSparkle({526, 200}, 2.2f);
+                  tub_fill_water->runAction(scaleTo(2.0f, 1.0f));
+                },
+            .sounds = {"shower.mp3", "button_touch.mp3"},
+            .in = toysComeBack()});
+}
+
+// The toy tray back after the tub is full, each toy easing to its slot and waiting again.
+std::vector<NodeMove> bathroom_view::toysComeBack() {
+  std::vector<NodeMove> moves = {
+      {{toy_tray}, sequence(slideIn({717, 93}, 4.0f), call([this] { tub_state = ToysReturn; }))}};
   for (int i = 0; i < 3; ++i) {
     Sprite* toy = tray_toys[i];
-    toy->runAction(delayed(4.0f, easeBackInOut(moveTo(1.0f, kTraySlot[i]))));
-    toy->runAction(delayed(4.0f, call([toy] { toy->setOpacity(kUntouched); })));
+    moves.push_back({{toy}, easeBackInOut(moveTo(1.0f, kTraySlot[i])), 4.0f});
+    moves.push_back({{toy}, call([toy] { toy->setOpacity(kUntouched); }), 4.0f});
   }
-  tub_state = ToysComingBack;
+  return moves;
 }
 
 void bathroom_view::pickTrayToy() {

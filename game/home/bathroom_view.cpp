@@ -353,6 +353,11 @@ std::vector<NodeMove> bathroom_view::joined(std::vector<NodeMove> first,
   return first;
 }
 
+// A tray or tool flies off to the right, eased ("tool_fly_back.mp3" as it starts).
+engine::ActionPtr bathroom_view::flyOff(Vec2 to) {
+  return spawn(easeBackOut(moveTo(0.5f, to)), call([] { playOnce("tool_fly_back.mp3"); }));
+}
+
 // A tray or tool leaves ("tool_fly_back.mp3" as the move starts).
 engine::ActionPtr bathroom_view::slideOut(Vec2 to, float wait, float seconds) {
   return delayed(wait, spawn(moveTo(seconds, to), call([] { playOnce("tool_fly_back.mp3"); })));

@@ -263,6 +263,7 @@ class bathroom_view : public common::TollivanFrame {
     trayBrings(tray, state, waiting, wait, thumb, rest, tool, rest);
   }
   static engine::ActionPtr slideOut(engine::Vec2 to, float wait, float seconds = 0.5f);
+  static engine::ActionPtr flyOff(engine::Vec2 to);
   // A close-up's parts zoomed in, each to its point at full size in 1 s.
   static std::vector<common::NodeMove> zoomedIn(
       std::initializer_list<std::pair<engine::Node*, engine::Vec2>> parts);

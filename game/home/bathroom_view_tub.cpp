@@ -554,10 +554,9 @@ void bathroom_view::returnToysToWater(Vec2 p) {
   bool back = true;
   for (Sprite* toy : tray_toys) back = back && toy->getOpacity() == kPlaced;
   if (!back) return;
-  toy_tray->runAction(delayed(0.5f, spawn(easeBackOut(moveTo(0.5f, {1500, 93})),
-                                          call([] { playOnce("tool_fly_back.mp3"); }))));
-  endParticleAfter(0.1f);
-  tray_toys[2]->setOpacity(kAllPlaced);
+  endStage({.marks = {{{tray_toys[2]}, kAllPlaced}},
+            .out = {{{toy_tray}, flyOff({1500, 93}), 0.5f}},
+            .later = {{ENGINE_SEL(TollivanFrame::end_particle), 0.1f}}});
 }
 
 void bathroom_view::putToyInWater(int toy) {

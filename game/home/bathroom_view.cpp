@@ -460,16 +460,13 @@ void bathroom_view::endMopping() {
             .state = &floor_state,
             .hide = {floor_waters[0]},
             .loop = &rub_sound_,
-            .out = {{{mop},
-                     spawn(easeBackOut(moveTo(0.5f, {1500, 134})), call([] { playOnce("tool_fly_back.mp3"); })),
-                     0.5f}},
+            .out = {{{mop}, flyOff({1500, 134}), 0.5f}},
             .own =
                 [this] {
                   handOff(true);
                   hintRoute({638, 514}, {689, 166}, 2.0f);
-                  barPanel_.bar()->setPercentage(100.0f);
                   mop->setPosition(kMopRest);
-                  barPanel_.slideOutAndEmpty(0.5f);
+                  barFullAndOut(0.5f);
                 },
             .in = {{{toy_tray}, sequence(slideIn({717, 93}, 1.0f), call([this] { floor_state = ToysWait; }))}}});
 }
@@ -497,18 +494,19 @@ void bathroom_view::placeToyOnTray(int toy) {
 }
 
 void bathroom_view::finishFloor() {
-  hint_.hide();
-  bobHand({333, 423}, 1.5f);
-  writeLater(&toilet_state, ToiletWaits, 1.6f);
   endStage({.next = FloorDone,
             .state = &floor_state,
+            .laterWrites = {{&toilet_state, ToiletWaits, 1.6f}},
             .marks = {{{floating_toys[2]}, kAllPlaced}},
-            .out = {{{toy_tray},
-                     spawn(easeBackOut(moveTo(0.5f, {1500, 93})), call([] { playOnce("tool_fly_back.mp3"); })),
-                     1.0f},
+            .out = {{{toy_tray}, flyOff({1500, 93}), 1.0f},
                     {{tray_toys[0]}, easeBackOut(moveTo(0.5f, kToyParked[0])), 1.0f},
                     {{tray_toys[1]}, easeBackOut(moveTo(0.5f, kToyParked[1])), 1.0f},
-                    {{tray_toys[2]}, easeBackOut(moveTo(0.5f, kToyParked[2])), 1.0f}}});
+                    {{tray_toys[2]}, easeBackOut(moveTo(0.5f, kToyParked[2])), 1.0f}},
+            .own =
+                [this] {
+                  hint_.hide();
+                  bobHand({333, 423}, 1.5f);
+                }});
 }
 
 void bathroom_view::returnMop(Vec2) {

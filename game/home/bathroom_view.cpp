@@ -410,17 +410,20 @@ void bathroom_view::tapMop(Vec2 p) {
 void bathroom_view::tapFloatingToy(Vec2) { pickFloatingToy(); }
 
 void bathroom_view::stopTheWater() {
-  hint_.hide();
-  hint_hand->setRotation(0.0f);
-  hintRoute({986, 159}, {756, 184}, 1.5f);
-  engine::AudioEngine::stop(water_sound_id);
-  playOnce("button_touch.mp3");
-  appreciateAfter(0.1f);
-  tap_stream->setVisible(false);
-  floor_stream->setVisible(false);
-  mop->runAction(sequence(slideIn(kMopRest, 0.5f), call([this] { floor_state = MopWaits; })));
-  barPanel_.slideIn(0.5f);
-  floor_state = MopComing;
+  endStage({.next = MopComing,
+            .state = &floor_state,
+            .hide = {tap_stream, floor_stream},
+            .own =
+                [this] {
+                  hint_.hide();
+                  hint_hand->setRotation(0.0f);
+                  hintRoute({986, 159}, {756, 184}, 1.5f);
+                  engine::AudioEngine::stop(water_sound_id);
+                  barPanel_.slideIn(0.5f);
+                },
+            .sounds = {"button_touch.mp3"},
+            .in = {{{mop}, sequence(slideIn(kMopRest, 0.5f), call([this] { floor_state = MopWaits; }))}},
+            .later = {{ENGINE_SEL(FramedActivity::appreciate_sound), 0.1f}}});
 }
 
 void bathroom_view::pickMop() {

@@ -312,6 +312,7 @@ class bathroom_view : public common::TollivanFrame {
   void tapTankThumb(engine::Vec2 p);
   void tapSecondScrewdriverThumb(engine::Vec2 p);
   void openToiletCloseUp();
+  std::vector<common::NodeMove> toiletCloseUpOpening();
   void flush();
   void pullChain();
   void takeSpray();

@@ -131,21 +131,31 @@ void bathroom_view::tapSecondScrewdriverThumb(Vec2 p) {
 }
 
 void bathroom_view::openToiletCloseUp() {
-  hint_.hide();
-  bobHand({953, 459}, 1.0f);
-  playOnce("popup_open.mp3");
-  zoom(toilet_popup_bg, {512, 384}, 1.0f, 1.0f);
-  zoom(flush_chain, {984, 520}, 1.0f, 1.0f);
-  zoom(dirt_smell, {512, 190}, 1.0f, 1.0f);
-  zoom(big_smoke, {512, 435}, 1.0f, 1.0f);
-  zoom(toilet_sink_opened, {400, 486}, 1.0f, 1.0f);
-  zoom(toilet_sink_closed, {400, 486}, 1.0f, 1.0f);
-  for (int i = 0; i < 4; ++i) zoom(screws[i], kScrewAt[i], 1.0f, 1.0f);
-  for (int i = 0; i < 4; ++i) zoom(loose_screws[i], kScrewAt[i], 1.0f, 1.0f);
-  for (int i = 0; i < 3; ++i) zoom(big_flies[i], kFlyCorner[i], 1.0f, 1.0f);
-  scheduleOnce(ENGINE_SEL(bathroom_view::big_fly_animation), 1.0f);
-  writeLater(&toilet_state, ChainWaits, 1.2f);
-  toilet_state = ToiletZooming;
+  endStage({.next = ToiletZooming,
+            .state = &toilet_state,
+            .laterWrites = {{&toilet_state, ChainWaits, 1.2f}},
+            .own =
+                [this] {
+                  hint_.hide();
+                  bobHand({953, 459}, 1.0f);
+                },
+            .sounds = {"popup_open.mp3"},
+            .in = toiletCloseUpOpening(),
+            .later = {{ENGINE_SEL(bathroom_view::big_fly_animation), 1.0f}}});
+}
+
+// The toilet's close-up parts zoomed in, the screws and flies each to its own place.
+std::vector<NodeMove> bathroom_view::toiletCloseUpOpening() {
+  std::vector<NodeMove> opening = zoomedIn({{toilet_popup_bg, {512, 384}},
+                                            {flush_chain, {984, 520}},
+                                            {dirt_smell, {512, 190}},
+                                            {big_smoke, {512, 435}},
+                                            {toilet_sink_opened, {400, 486}},
+                                            {toilet_sink_closed, {400, 486}}});
+  for (int i = 0; i < 4; ++i) opening.push_back({{screws[i]}, zoomTo(kScrewAt[i], 1.0f, 1.0f)});
+  for (int i = 0; i < 4; ++i) opening.push_back({{loose_screws[i]}, zoomTo(kScrewAt[i], 1.0f, 1.0f)});
+  for (int i = 0; i < 3; ++i) opening.push_back({{big_flies[i]}, zoomTo(kFlyCorner[i], 1.0f, 1.0f)});
+  return opening;
 }
 
 void bathroom_view::flush() {

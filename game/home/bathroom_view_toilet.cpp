@@ -196,18 +196,20 @@ void bathroom_view::takeScrewdriver() {
 }
 
 void bathroom_view::openTank() {
-  appreciateAfter(0.5f);
-  playOnce(kPanelCome);
-  hint_.hide();
-  bobHand({393, 562}, 1.0f);
-  for (Sprite* screw : loose_screws) screw->setVisible(false);
-  for (Sprite* screw : screws) screw->setVisible(false);
-  toilet_sink_opened->setVisible(true);
-  toilet_sink_closed->setVisible(false);
-  sink_thumb->setVisible(true);
-  sink_thumb->runAction(moveTo(1.0f, kTankThumbRest));
-  writeLater(&toilet_state, OpenTankWaits, 1.1f);
-  toilet_state = TankOpening;
+  endStage({.next = TankOpening,
+            .state = &toilet_state,
+            .laterWrites = {{&toilet_state, OpenTankWaits, 1.1f}},
+            .hide = common::nodes(loose_screws, screws, toilet_sink_closed),
+            .own =
+                [this] {
+                  hint_.hide();
+                  bobHand({393, 562}, 1.0f);
+                  toilet_sink_opened->setVisible(true);
+                  sink_thumb->setVisible(true);
+                },
+            .sounds = {kPanelCome},
+            .in = {{{sink_thumb}, moveTo(1.0f, kTankThumbRest)}},
+            .later = {{ENGINE_SEL(FramedActivity::appreciate_sound), 0.5f}}});
 }
 
 void bathroom_view::openTankCloseUp() {

@@ -213,15 +213,16 @@ void bathroom_view::openTank() {
 }
 
 void bathroom_view::openTankCloseUp() {
-  hint_.show(lidBob(1.0f));
-  playOnce({"button_touch.mp3", "popup_open.mp3"});
-  zoom(sink_popup_bg, {512, 384}, 1.0f, 1.0f);
-  zoom(sink_lid, kLidAt, 1.0f, 1.0f);
-  zoom(sink_water, {523, 273}, 1.0f, 1.0f);
-  zoom(water_drop, {447, 529}, 1.0f, 1.0f);
-  scheduleOnce(ENGINE_SEL(bathroom_view::water_drop_method), 1.0f);
-  writeLater(&toilet_state, LidWaits, 1.1f);
-  toilet_state = TankZooming;
+  endStage({.next = TankZooming,
+            .state = &toilet_state,
+            .laterWrites = {{&toilet_state, LidWaits, 1.1f}},
+            .own = [this] { hint_.show(lidBob(1.0f)); },
+            .sounds = {"button_touch.mp3", "popup_open.mp3"},
+            .in = zoomedIn({{sink_popup_bg, {512, 384}},
+                            {sink_lid, kLidAt},
+                            {sink_water, {523, 273}},
+                            {water_drop, {447, 529}}}),
+            .later = {{ENGINE_SEL(bathroom_view::water_drop_method), 1.0f}}});
 }
 
 void bathroom_view::liftLid() {

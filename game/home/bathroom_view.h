@@ -315,6 +315,8 @@ class bathroom_view : public common::TollivanFrame {
   std::vector<common::NodeMove> toiletCloseUpOpening();
   void flush();
   void pullChain();
+  // The flush's sound, stopped after this long.
+  void flushFor(float seconds);
   void takeSpray();
   void takeScrewdriver();
   void openTank();

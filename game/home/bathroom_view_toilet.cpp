@@ -166,12 +166,16 @@ void bathroom_view::flush() {
                          kToolRest)});
 }
 
+void bathroom_view::flushFor(float seconds) {
+  flush_sound_.start("toilet_flush.mp3", false);
+  runAction(delayed(seconds, call([this] { flush_sound_.stop(); })));
+}
+
 // The chain pulled down for the flush's three seconds, the smell and smoke fading with it.
 void bathroom_view::pullChain() {
   handOff(true);
   hintRoute({85, 232}, {513, 436}, 4.2f);
-  flush_sound_.start("toilet_flush.mp3", false);
-  runAction(delayed(3.0f, call([this] { flush_sound_.stop(); })));
+  flushFor(3.0f);
   flush_chain->setPosition(flush_chain->getPosition() - Vec2(0, 20));
   flush_chain->runAction(delayed(
       3.0f, call([this] { flush_chain->setPosition(flush_chain->getPosition() + Vec2(0, 20)); })));
@@ -226,17 +230,20 @@ void bathroom_view::openTankCloseUp() {
 }
 
 void bathroom_view::liftLid() {
-  flush_sound_.start("toilet_flush.mp3", false);
-  runAction(delayed(1.2f, call([this] { flush_sound_.stop(); })));
-  hint_.show(lidBob(1.4f));
-  playOnce("button_touch.mp3");
   sink_lid->setScaleY(0.9f);
   sink_lid->setPosition({649, 403});
-  sink_water->runAction(
-      sequence(animate(frameAnimation("sink_water_ani_%d.png", 1, 7, 0.2f)), hide()));
-  appreciateAfter(1.4f);
-  writeLater(&toilet_state, LidUpWaits, 1.5f);
-  toilet_state = LidLifting;
+  endStage({.next = LidLifting,
+            .state = &toilet_state,
+            .laterWrites = {{&toilet_state, LidUpWaits, 1.5f}},
+            .out = {{{sink_water},
+                     sequence(animate(frameAnimation("sink_water_ani_%d.png", 1, 7, 0.2f)), hide())}},
+            .own =
+                [this] {
+                  flushFor(1.2f);
+                  hint_.show(lidBob(1.4f));
+                },
+            .sounds = {"button_touch.mp3"},
+            .later = {{ENGINE_SEL(FramedActivity::appreciate_sound), 1.4f}}});
 }
 
 void bathroom_view::dropLid() {

@@ -280,17 +280,20 @@ void bathroom_view::takeOilCan() {
 
 void bathroom_view::closeTankCloseUp() {
   toilet_sink_opened->setTexture("toilet_sink_open_small_2.png");
-  handOff(true);
-  hintRoute({91, 148}, {387, 570}, 1.1f);
-  playOnce(kPopUpClose);
   sink_done_button->stopAllActions();
   sink_done_button->setScale(1.0f);
-  for (Sprite* part : {sink_done_button, sink_popup_bg, sink_lid, sink_water, water_drop, pipe_part})
-    zoom(part, kSinkFrom, 1.0f, 0.0f);
-  appreciateAfter(1.0f);
-  sparkleAfter({418, 501}, 1.0f);
-  writeLater(&toilet_state, TankThumbWaits, 1.2f);
-  toilet_state = TankClosing;
+  endStage({.next = TankClosing,
+            .state = &toilet_state,
+            .laterWrites = {{&toilet_state, TankThumbWaits, 1.2f}},
+            .out = {{{sink_done_button, sink_popup_bg, sink_lid, sink_water, water_drop, pipe_part},
+                     zoomTo(kSinkFrom, 1.0f, 0.0f)}},
+            .own =
+                [this] {
+                  handOff(true);
+                  hintRoute({91, 148}, {387, 570}, 1.1f);
+                  praiseWithSparkle({418, 501}, 1.0f);
+                },
+            .sounds = {kPopUpClose}});
 }
 
 void bathroom_view::takeTankThumb() {

@@ -353,6 +353,11 @@ std::vector<NodeMove> bathroom_view::joined(std::vector<NodeMove> first,
   return first;
 }
 
+engine::ActionPtr bathroom_view::trayChange(int& state, int waiting, float wait) {
+  return sequence(slideOut(kTrayOut, wait), slideIn(kTrayIn, 0.1f),
+                  call([&state, waiting] { state = waiting; }));
+}
+
 // A tray or tool flies off to the right, eased ("tool_fly_back.mp3" as it starts).
 engine::ActionPtr bathroom_view::flyOff(Vec2 to) {
   return spawn(easeBackOut(moveTo(0.5f, to)), call([] { playOnce("tool_fly_back.mp3"); }));

@@ -111,7 +111,11 @@ class bathroom_view : public common::TollivanFrame {
   static constexpr int kPlaced = 252;
   static constexpr int kAllPlaced = 251;
   static constexpr int kWipedAway = 0;  // a dirt, drop or puddle rubbed off
-  static constexpr int kBubblesFull = 255;  // the bubble bath poured to the brim
+  static constexpr int kBubblesFull = 255;
+  // A counter set past its last once its stage is over, so no later touch counts again.
+  static constexpr int kFliesClosed = 4;
+  static constexpr int kScrewsClosed = 5;
+  static constexpr int kDropsClosed = 4;  // the bubble bath poured to the brim
 
   static engine::Scene* createScene();
   bool init() override;
@@ -264,6 +268,8 @@ class bathroom_view : public common::TollivanFrame {
   }
   static engine::ActionPtr slideOut(engine::Vec2 to, float wait, float seconds = 0.5f);
   static engine::ActionPtr flyOff(engine::Vec2 to);
+  // A tray out after `wait` and straight back with the next tool, the state handed on then.
+  static engine::ActionPtr trayChange(int& state, int waiting, float wait);
   // A close-up's parts zoomed in, each to its point at full size in 1 s.
   static std::vector<common::NodeMove> zoomedIn(
       std::initializer_list<std::pair<engine::Node*, engine::Vec2>> parts);

@@ -369,17 +369,19 @@ void bathroom_view::killFly(int fly) {
 }
 
 void bathroom_view::changeSprayForScrewdriver() {
-  engine::AudioEngine::stop(bee_sound_id);
-  handOff(true);
-  hintRoute({116, 120}, {347, 572}, 3.7f);
-  spray->runAction(delayed(1.1f, moveTo(1.0f, kToolRest), hide()));
-  spray_thumb->runAction(delayed(2.1f, show(), moveTo(0.5f, kToolOut)));
-  toilet_tool_tray->runAction(sequence(slideOut(kTrayOut, 2.1f), slideIn(kTrayIn, 0.1f),
-                                       call([this] { toilet_state = ScrewdriverWaits; })));
-  screwdriver_thumb->runAction(delayed(2.7f, easeBackInOut(moveTo(1.0f, kTrayIn))));
-  screwdriver->runAction(delayed(2.7f, easeBackInOut(moveTo(1.0f, kTrayIn))));
-  fly_kill_count = 4;
-  toilet_state = SprayLeaving;
+  endStage({.next = SprayLeaving,
+            .state = &toilet_state,
+            .writes = {{&fly_kill_count, kFliesClosed}},
+            .out = {{{spray}, delayed(1.1f, moveTo(1.0f, kToolRest), hide())},
+                    {{spray_thumb}, delayed(2.1f, show(), moveTo(0.5f, kToolOut))}},
+            .own =
+                [this] {
+                  engine::AudioEngine::stop(bee_sound_id);
+                  handOff(true);
+                  hintRoute({116, 120}, {347, 572}, 3.7f);
+                },
+            .in = {{{toilet_tool_tray}, trayChange(toilet_state, ScrewdriverWaits, 2.1f)},
+                   {{screwdriver_thumb, screwdriver}, delayed(2.7f, easeBackInOut(moveTo(1.0f, kTrayIn)))}}});
 }
 
 void bathroom_view::undoScrews() {
@@ -411,12 +413,10 @@ void bathroom_view::endUnscrewing() {
   bobHand({393, 562}, 2.7f);
   endStage({.next = ScrewdriverLeaving,
             .state = &toilet_state,
-            .writes = {{&screws_removed, 5}},
+            .writes = {{&screws_removed, kScrewsClosed}},
             .out = {{{screwdriver}, sequence(moveTo(0.5f, kTrayIn), hide(), moveTo(0.5f, kTrayOut)), 0.6f},
                     {{screwdriver_thumb}, sequence(show(), moveTo(0.5f, kTrayOut)), 1.1f}},
-            .in = {{{toilet_tool_tray},
-                    sequence(slideOut(kTrayOut, 1.1f), slideIn(kTrayIn, 0.1f),
-                             call([this] { toilet_state = TankWaits; }))}}});
+            .in = {{{toilet_tool_tray}, trayChange(toilet_state, TankWaits, 1.1f)}}});
 }
 
 void bathroom_view::fitPipePart() {
@@ -533,7 +533,7 @@ void bathroom_view::finishToilet() {
   toilet_smell->stopAllActions();
   endStage({.next = ToiletDone,
             .state = &toilet_state,
-            .writes = {{&screws_refitted, 5}},
+            .writes = {{&screws_refitted, kScrewsClosed}},
             .hide = common::nodes(small_flies, toilet_smell),
             .out = {{{screwdriver}, sequence(moveTo(0.5f, kTrayIn), hide(), moveTo(0.5f, kTrayOut)), 0.8f},
                     {{screwdriver_thumb}, sequence(show(), moveTo(0.5f, kTrayOut)), 1.3f},

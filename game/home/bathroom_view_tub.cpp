@@ -384,7 +384,7 @@ void bathroom_view::endLiquid() {
   bobHand({88, 114}, 2.7f);
   endStage({.next = BottleLeaving,
             .state = &tub_state,
-            .writes = {{&liquid_drop_count, 4}},
+            .writes = {{&liquid_drop_count, kDropsClosed}},
             .out = {{{liquid_bottle}, sequence(moveTo(0.5f, kToolRest), hide(), moveTo(0.5f, kToolOut)), 0.7f},
                     {{liquid_thumb}, sequence(show(), moveTo(0.5f, kToolOut)), 1.2f},
                     {{tub_tool_tray}, slideOut(kTrayOut, 1.2f)}},

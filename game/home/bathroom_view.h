@@ -157,6 +157,11 @@ class bathroom_view : public common::TollivanFrame {
   static constexpr float kShowerMinX = 376, kShowerMaxX = 975, kShowerMaxY = 323;
   static constexpr engine::Vec2 kShowerTipOffset{-180, 240 - 151};
 
+  // An oiling point: where the can pours, its drop's fall and the sparkle.
+  struct OilRow {
+    engine::Vec2 pourAt, dropFrom, dropTo, sparkle;
+  };
+
   // ---- state, read by the tests ----
   int floor_state = TubTopWaits;
   int toilet_state = kLocked;
@@ -349,6 +354,9 @@ class bathroom_view : public common::TollivanFrame {
   void fitPipePart();
   void stopTheDrip();
   void oilPoint(bool second);
+  std::vector<common::NodeMove> oilPour(const OilRow& row, engine::Sprite* drop);
+  void endFirstOiling(const OilRow& row, engine::Sprite* drop);
+  void endSecondOiling(const OilRow& row, engine::Sprite* drop);
   void putTankThumbBack();
   void driveScrewsIn();
   void driveScrewIn(int screw);

@@ -18,9 +18,7 @@ constexpr Vec2 kUndoToolAt[4] = {{415, 573}, {436, 471}, {553, 501}, {523, 598}}
 constexpr float kUndoReturn[4] = {0.5f, 1.0f, 0.5f, 0.5f};
 constexpr Vec2 kRefitToolAt[4] = {{427, 573}, {448, 470}, {566, 501}, {536, 600}};
 
-struct OilRow {
-  Vec2 pourAt, dropFrom, dropTo, sparkle;
-};
+using OilRow = bathroom_view::OilRow;
 constexpr OilRow kOil[2] = {
     {{606, 448}, {530, 390}, {530, 370}, {516, 358}},
     {{529, 444}, {453, 386}, {453, 360}, {456, 345}},
@@ -449,31 +447,52 @@ void bathroom_view::oilPoint(bool second) {
   Sprite* drop = second ? oil_drop_2 : oil_drop_1;
   if (!meets(oil_can, drop)) return;
   const OilRow& row = kOil[second ? 1 : 0];
-  handOff(true);
-  if (!second) hintRoute({82, 262}, {436, 404}, 2.6f);
   oil_can->setPosition(row.pourAt);
-  appreciateAfter(2.0f);
-  oil_can->runAction(repeat(sequence(scaleTo(0.5f, 0.9f), call([] { playOnce("Button_Drop_Sound.mp3"); }),
-                                     scaleTo(0.5f, 1.0f)),
-                            2));
-  drop->runAction(repeat(sequence(fadeTo(0.5f, 255), spawn(moveTo(0.5f, row.dropTo), fadeTo(0.5f, 0)),
-                                  call([drop, row] { drop->setPosition(row.dropFrom); })),
-                         2));
-  sparkleAfter(row.sparkle, 2.0f);
-  if (!second) {
-    oil_can->runAction(delayed(2.1f, moveTo(0.5f, kOilRest), hide()));
-    oil_thumb->runAction(delayed(2.6f, show()));
-    writeLater(&toilet_state, SecondOilWaits, 2.7f);
-    toilet_state = FirstOiling;
-    return;
-  }
-  oil_can->runAction(delayed(2.1f, moveTo(0.5f, kOilRest), hide(), moveTo(0.5f, kToolOut)));
-  oil_thumb->runAction(delayed(2.6f, show(), delay(0.5f), moveTo(0.5f, kToolOut)));
-  sink_tool_tray->runAction(slideOut(kTrayOut, 3.1f));
-  sink_done_button->runAction(delayed(3.7f, show()));
-  sink_done_button->runAction(common::pulse(0.9f, 1.0f));
-  writeLater(&toilet_state, SinkDoneWaits, 3.8f);
-  toilet_state = SecondOiling;
+  if (second)
+    endSecondOiling(row, drop);
+  else
+    endFirstOiling(row, drop);
+}
+
+// The can tips twice over its point, a drop falling each time.
+std::vector<NodeMove> bathroom_view::oilPour(const OilRow& row, Sprite* drop) {
+  return {{{oil_can}, repeat(sequence(scaleTo(0.5f, 0.9f), call([] { playOnce("Button_Drop_Sound.mp3"); }),
+                                      scaleTo(0.5f, 1.0f)),
+                             2)},
+          {{drop}, repeat(sequence(fadeTo(0.5f, 255), spawn(moveTo(0.5f, row.dropTo), fadeTo(0.5f, 0)),
+                                   call([drop, row] { drop->setPosition(row.dropFrom); })),
+                          2)}};
+}
+
+void bathroom_view::endFirstOiling(const OilRow& row, Sprite* drop) {
+  endStage({.next = FirstOiling,
+            .state = &toilet_state,
+            .laterWrites = {{&toilet_state, SecondOilWaits, 2.7f}},
+            .out = joined(oilPour(row, drop), {{{oil_can}, delayed(2.1f, moveTo(0.5f, kOilRest), hide())},
+                                               {{oil_thumb}, delayed(2.6f, show())}}),
+            .own =
+                [this, row] {
+                  handOff(true);
+                  hintRoute({82, 262}, {436, 404}, 2.6f);
+                  praiseWithSparkle(row.sparkle, 2.0f);
+                }});
+}
+
+void bathroom_view::endSecondOiling(const OilRow& row, Sprite* drop) {
+  endStage(
+      {.next = SecondOiling,
+       .state = &toilet_state,
+       .laterWrites = {{&toilet_state, SinkDoneWaits, 3.8f}},
+       .out = joined(oilPour(row, drop),
+                     {{{oil_can}, delayed(2.1f, moveTo(0.5f, kOilRest), hide(), moveTo(0.5f, kToolOut))},
+                      {{oil_thumb}, delayed(2.6f, show(), delay(0.5f), moveTo(0.5f, kToolOut))},
+                      {{sink_tool_tray}, slideOut(kTrayOut, 3.1f)}}),
+       .own =
+           [this, row] {
+             handOff(true);
+             praiseWithSparkle(row.sparkle, 2.0f);
+           },
+       .in = {{{sink_done_button}, delayed(3.7f, show())}, {{sink_done_button}, common::pulse(0.9f, 1.0f)}}});
 }
 
 void bathroom_view::putTankThumbBack() {

@@ -406,15 +406,18 @@ void bathroom_view::undoScrew(int screw) {
 }
 
 void bathroom_view::endUnscrewing() {
-  appreciateAfter(0.7f);
-  hint_.hide();
-  bobHand({393, 562}, 2.7f);
   endStage({.next = ScrewdriverLeaving,
             .state = &toilet_state,
             .writes = {{&screws_removed, kScrewsClosed}},
             .out = {{{screwdriver}, sequence(moveTo(0.5f, kTrayIn), hide(), moveTo(0.5f, kTrayOut)), 0.6f},
                     {{screwdriver_thumb}, sequence(show(), moveTo(0.5f, kTrayOut)), 1.1f}},
-            .in = {{{toilet_tool_tray}, trayChange(toilet_state, TankWaits, 1.1f)}}});
+            .own =
+                [this] {
+                  hint_.hide();
+                  bobHand({393, 562}, 2.7f);
+                },
+            .in = {{{toilet_tool_tray}, trayChange(toilet_state, TankWaits, 1.1f)}},
+            .later = {{ENGINE_SEL(FramedActivity::appreciate_sound), 0.7f}}});
 }
 
 void bathroom_view::fitPipePart() {

@@ -545,24 +545,27 @@ void bathroom_view::driveScrewIn(int screw) {
 }
 
 void bathroom_view::finishToilet() {
-  hint_.hide();
-  bobHand({692, 334}, 2.7f);
   std::vector<Sprite*> closing = {toilet_popup_bg, flush_chain, toilet_sink_opened,
                                   toilet_sink_closed, sink_thumb};
   closing.insert(closing.end(), screws.begin(), screws.end());
   closing.insert(closing.end(), loose_screws.begin(), loose_screws.end());
-  for (Sprite* fly : small_flies) fly->stopAllActions();
-  toilet_smell->stopAllActions();
   endStage({.next = ToiletDone,
             .state = &toilet_state,
             .writes = {{&screws_refitted, kScrewsClosed}},
+            .laterWrites = {{&tub_state, TubWaits, 2.9f}},
             .hide = common::nodes(small_flies, toilet_smell),
             .out = {{{screwdriver}, sequence(moveTo(0.5f, kTrayIn), hide(), moveTo(0.5f, kTrayOut)), 0.8f},
                     {{screwdriver_thumb}, sequence(show(), moveTo(0.5f, kTrayOut)), 1.3f},
                     {{toilet_tool_tray}, slideOut(kTrayOut, 1.3f)},
-                    {closing, spawn(moveTo(1.0f, kToiletPopUpFrom), scaleTo(1.0f, 0.0f)), 1.8f},
+                    {closing, zoomTo(kToiletPopUpFrom, 1.0f, 0.0f), 1.8f},
                     {{this}, call([] { playOnce(kPopUpClose); }), 1.8f}},
-            .own = [this] { writeLater(&tub_state, TubWaits, 2.9f); }});
+            .own =
+                [this] {
+                  hint_.hide();
+                  bobHand({692, 334}, 2.7f);
+                  for (Sprite* fly : small_flies) fly->stopAllActions();
+                  toilet_smell->stopAllActions();
+                }});
 }
 
 // ---- touch-ended: the tool returns ----

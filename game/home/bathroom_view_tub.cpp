@@ -380,15 +380,18 @@ void bathroom_view::placeDrop(int drop) {
 }
 
 void bathroom_view::endLiquid() {
-  hint_.hide();
-  bobHand({88, 114}, 2.7f);
   endStage({.next = BottleLeaving,
             .state = &tub_state,
             .writes = {{&liquid_drop_count, kDropsClosed}},
             .out = {{{liquid_bottle}, sequence(moveTo(0.5f, kToolRest), hide(), moveTo(0.5f, kToolOut)), 0.7f},
                     {{liquid_thumb}, sequence(show(), moveTo(0.5f, kToolOut)), 1.2f},
                     {{tub_tool_tray}, slideOut(kTrayOut, 1.2f)}},
-            .own = [this] { barPanel_.slideIn(1.8f); },
+            .own =
+                [this] {
+                  hint_.hide();
+                  bobHand({88, 114}, 2.7f);
+                  barPanel_.slideIn(1.8f);
+                },
             .in = trayIn(tub_tool_tray, tub_state, SpongeWaits, 1.8f, sponge_thumb, sponge,
                          kTrayIn)});
 }

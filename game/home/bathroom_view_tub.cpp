@@ -418,10 +418,9 @@ void bathroom_view::scrubPatches() {
 }
 
 void bathroom_view::endScrubbing() {
-  hint_.hide();
-  bobHand({321, 399}, 1.5f);
   endStage({.next = SpongeLeaving,
             .state = &tub_state,
+            .laterWrites = {{&tub_state, GrimeWaits, 1.6f}},
             .marks = {{green_dirts, kWipedAway}},
             .hide = {soap_foam, liquid_drops[0]},
             .loop = &soap_sound_,
@@ -430,9 +429,9 @@ void bathroom_view::endScrubbing() {
                     {{tub_tool_tray}, slideOut(kTrayOut, 1.0f)}},
             .own =
                 [this] {
-                  barPanel_.bar()->setPercentage(100.0f);
-                  barPanel_.slideOutAndEmpty(1.0f);
-                  writeLater(&tub_state, GrimeWaits, 1.6f);
+                  hint_.hide();
+                  bobHand({321, 399}, 1.5f);
+                  barFullAndOut(1.0f);
                 }});
 }
 

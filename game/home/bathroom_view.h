@@ -157,11 +157,6 @@ class bathroom_view : public common::TollivanFrame {
   static constexpr float kShowerMinX = 376, kShowerMaxX = 975, kShowerMaxY = 323;
   static constexpr engine::Vec2 kShowerTipOffset{-180, 240 - 151};
 
-  // An oiling point: where the can pours, its drop's fall and the sparkle.
-  struct OilRow {
-    engine::Vec2 pourAt, dropFrom, dropTo, sparkle;
-  };
-
   // ---- state, read by the tests ----
   int floor_state = TubTopWaits;
   int toilet_state = kLocked;
@@ -229,6 +224,17 @@ class bathroom_view : public common::TollivanFrame {
   engine::Sprite* water_drop = nullptr;
 
  private:
+  // An oiling stage, found by its state: the can's waiting and held values, where it pours, its
+  // drop's fall, the sparkle, where the hint points while it waits, its drop and its end.
+  struct OilRow {
+    int waits, held;
+    engine::Vec2 pourAt, dropFrom, dropTo, sparkle, hintTo;
+    engine::Sprite* bathroom_view::*drop;
+    void (bathroom_view::*end)(const OilRow&, engine::Sprite*);
+  };
+  static const OilRow kOil[2];
+  const OilRow& oilStage() const;
+
   // Where the thumb trays and their tools stand and wait.
   static constexpr engine::Vec2 kTrayIn{100, 50};
   static constexpr engine::Vec2 kTrayOut{-200, 50};
@@ -353,7 +359,7 @@ class bathroom_view : public common::TollivanFrame {
   void endUnscrewing();
   void fitPipePart();
   void stopTheDrip();
-  void oilPoint(bool second);
+  void oilPoint(const OilRow& row);
   std::vector<common::NodeMove> oilPour(const OilRow& row, engine::Sprite* drop);
   void endFirstOiling(const OilRow& row, engine::Sprite* drop);
   void endSecondOiling(const OilRow& row, engine::Sprite* drop);

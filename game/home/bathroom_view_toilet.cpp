@@ -18,12 +18,6 @@ constexpr Vec2 kUndoToolAt[4] = {{415, 573}, {436, 471}, {553, 501}, {523, 598}}
 constexpr float kUndoReturn[4] = {0.5f, 1.0f, 0.5f, 0.5f};
 constexpr Vec2 kRefitToolAt[4] = {{427, 573}, {448, 470}, {566, 501}, {536, 600}};
 
-using OilRow = bathroom_view::OilRow;
-constexpr OilRow kOil[2] = {
-    {{606, 448}, {530, 390}, {530, 370}, {516, 358}},
-    {{529, 444}, {453, 386}, {453, 360}, {456, 345}},
-};
-
 // The lid's cue: shown after a while, bobbing between the lid and a point beside it.
 common::HintRow lidBob(float showAfter) {
   common::HintRow row{0, common::HintKind::Bob, {740, 452}, {756, 459},
@@ -37,6 +31,19 @@ engine::ActionPtr screwFittingTwice() {
 }
 
 }  // namespace
+
+const bathroom_view::OilRow bathroom_view::kOil[2] = {
+    {FirstOilWaits, FirstOilHeld, {606, 448}, {530, 390}, {530, 370}, {516, 358}, {520, 411},
+     &bathroom_view::oil_drop_1, &bathroom_view::endFirstOiling},
+    {SecondOilWaits, SecondOilHeld, {529, 444}, {453, 386}, {453, 360}, {456, 345}, {436, 404},
+     &bathroom_view::oil_drop_2, &bathroom_view::endSecondOiling},
+};
+
+const bathroom_view::OilRow& bathroom_view::oilStage() const {
+  for (const OilRow& row : kOil)
+    if (toilet_state == row.waits || toilet_state == row.held) return row;
+  return kOil[0];
+}
 
 // ---- building ----
 
@@ -273,7 +280,7 @@ void bathroom_view::takeOilCan() {
   playOnce("button_touch.mp3");
   oil_thumb->setVisible(false);
   oil_can->setVisible(true);
-  toilet_state = toilet_state == FirstOilWaits ? FirstOilHeld : SecondOilHeld;
+  toilet_state = oilStage().held;
 }
 
 void bathroom_view::closeTankCloseUp() {
@@ -328,7 +335,7 @@ void bathroom_view::movePipePart(Vec2 p) {
 
 void bathroom_view::moveOilCan(Vec2 p) {
   oil_can->setPosition(p);
-  oilPoint(toilet_state == SecondOilHeld);
+  oilPoint(oilStage());
 }
 
 void bathroom_view::moveTankThumb(Vec2 p) {
@@ -446,15 +453,11 @@ void bathroom_view::stopTheDrip() {
   unschedule(ENGINE_SEL(bathroom_view::water_drop_method));
 }
 
-void bathroom_view::oilPoint(bool second) {
-  Sprite* drop = second ? oil_drop_2 : oil_drop_1;
+void bathroom_view::oilPoint(const OilRow& row) {
+  Sprite* drop = this->*row.drop;
   if (!meets(oil_can, drop)) return;
-  const OilRow& row = kOil[second ? 1 : 0];
   oil_can->setPosition(row.pourAt);
-  if (second)
-    endSecondOiling(row, drop);
-  else
-    endFirstOiling(row, drop);
+  (this->*row.end)(row, drop);
 }
 
 // The can tips twice over its point, a drop falling each time.
@@ -605,10 +608,10 @@ void bathroom_view::returnPipePart(Vec2) {
 }
 
 void bathroom_view::returnOilCan(Vec2) {
-  const bool first = toilet_state == FirstOilHeld;
-  toolBack(true, {82, 262}, first ? Vec2{520, 411} : Vec2{436, 404}, true);
+  const OilRow& row = oilStage();
+  toolBack(true, {82, 262}, row.hintTo, true);
   putBack(oil_can, kOilRest, oil_thumb);
-  toilet_state = first ? FirstOilWaits : SecondOilWaits;
+  toilet_state = row.waits;
 }
 
 void bathroom_view::returnTankThumb(Vec2) {

@@ -234,6 +234,14 @@ class bathroom_view : public common::TollivanFrame {
   };
   static const OilRow kOil[2];
   const OilRow& oilStage() const;
+  // The jug and the powder, found by the tub's state: their waiting and held values, thumb and tool.
+  struct BowlTool {
+    int waits, held;
+    engine::Sprite* bathroom_view::*thumb;
+    engine::Sprite* bathroom_view::*tool;
+  };
+  static const BowlTool kBowlTools[2];
+  const BowlTool& bowlTool() const;
 
   // Where the thumb trays and their tools stand and wait.
   static constexpr engine::Vec2 kTrayIn{100, 50};

@@ -28,6 +28,17 @@ engine::ActionPtr soundLater(float delay, std::function<void()> fn) {
 
 }  // namespace
 
+const bathroom_view::BowlTool bathroom_view::kBowlTools[2] = {
+    {JugWaits, JugHeld, &bathroom_view::jug_thumb, &bathroom_view::jug},
+    {PowderWaits, PowderHeld, &bathroom_view::powder_thumb, &bathroom_view::powder},
+};
+
+const bathroom_view::BowlTool& bathroom_view::bowlTool() const {
+  for (const BowlTool& row : kBowlTools)
+    if (tub_state == row.waits || tub_state == row.held) return row;
+  return kBowlTools[0];
+}
+
 // A bowl tool tips over the bowl (its frames 1 to 4, held, and back), goes home and out with its
 // thumb, and the tray leaves after them.
 std::vector<NodeMove> bathroom_view::bowlToolLeaves(Sprite* tool, Sprite* thumb,
@@ -228,10 +239,10 @@ void bathroom_view::openBowlCloseUp() {
 void bathroom_view::takeJugOrPowder() {
   hint_.hide();
   playOnce("button_touch.mp3");
-  const bool isJug = tub_state == JugWaits;
-  (isJug ? jug_thumb : powder_thumb)->setVisible(false);
-  (isJug ? jug : powder)->setVisible(true);
-  tub_state = isJug ? JugHeld : PowderHeld;
+  const BowlTool& row = bowlTool();
+  (this->*row.thumb)->setVisible(false);
+  (this->*row.tool)->setVisible(true);
+  tub_state = row.held;
 }
 
 void bathroom_view::closeBowlCloseUp() {
@@ -605,11 +616,11 @@ void bathroom_view::returnJugOrPowder(Vec2) {
   handOff(true);
   hintRoute({76, 225}, {496, 398}, 0.1f);
   playOnce("woosh.mp3");
-  const bool isJug = tub_state == JugHeld;
-  (isJug ? jug : powder)->setVisible(false);
-  (isJug ? jug : powder)->setPosition(kBowlToolRest);
-  (isJug ? jug_thumb : powder_thumb)->setVisible(true);
-  tub_state = isJug ? JugWaits : PowderWaits;
+  const BowlTool& row = bowlTool();
+  (this->*row.tool)->setVisible(false);
+  (this->*row.tool)->setPosition(kBowlToolRest);
+  (this->*row.thumb)->setVisible(true);
+  tub_state = row.waits;
 }
 
 void bathroom_view::returnPouringBowl(Vec2) {

@@ -248,7 +248,7 @@ void bathroom_view::buildFloorTools() {
   toy_tray = add("toy_tray.png", {1500, 93});
   for (int i = 0; i < 3; ++i)
     tray_toys[i] = add(common::numbered("toys_on_tray_%d.png", i + 1), kWaterPoint[i], 0, false);
-  puddles_.bind({.kind = common::RubKind::Fade, .share = kBarStep, .floor = 10, .stepDown = 2,
+  puddles_.bind({.kind = common::RubKind::Fade, .share = kBarStep, .floor = kRubFloor, .stepDown = 2,
                  .wipedOpacity = 0, .parkAt = {20000, 29999}},
                 {floor_waters.begin(), floor_waters.end()}, barPanel_.bar(), mop_tip, &rub_sound_);
 }
@@ -459,7 +459,7 @@ void bathroom_view::rubPuddles(Vec2 p) {
     patchDone(puddles_.home(i));
   }
   bool mopped = true;
-  for (Sprite* puddle : floor_waters) mopped = mopped && puddle->getOpacity() == 0;
+  for (Sprite* puddle : floor_waters) mopped = mopped && puddle->getOpacity() == kWipedAway;
   if (mopped && floor_waters[0]->isVisible()) endMopping();
 }
 

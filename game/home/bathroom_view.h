@@ -111,6 +111,7 @@ class bathroom_view : public common::TollivanFrame {
   static constexpr int kPlaced = 252;
   static constexpr int kAllPlaced = 251;
   static constexpr int kWipedAway = 0;  // a dirt, drop or puddle rubbed off
+  static constexpr int kRubFloor = 10;  // a rubbed patch no fainter than this until its last wipe
   static constexpr int kBubblesFull = 255;
   // A counter set past its last once its stage is over, so no later touch counts again.
   static constexpr int kFliesClosed = 4;

@@ -77,7 +77,7 @@ void bathroom_view::buildTubPopUp() {
     soap_foam->setDuration(engine::ParticleSystem::kDurationInfinity);
     soap_foam->setVisible(false);
   }
-  patches_.bind({.kind = common::RubKind::Fade, .share = kBarStep, .floor = 10, .stepDown = 2,
+  patches_.bind({.kind = common::RubKind::Fade, .share = kBarStep, .floor = kRubFloor, .stepDown = 2,
                  .wipedOpacity = 0, .parkAt = kParkedOff},
                 {liquid_drops.begin(), liquid_drops.end()}, barPanel_.bar(), sponge, &soap_sound_);
 }
@@ -112,7 +112,7 @@ void bathroom_view::buildBathMaking() {
               .loopWakes = true},
              {bubble_bath}, barPanel_.bar(), bubble_bowl, &soap_sound_);
   pour_.meetThrough({yellow_dirt});
-  rinse_.bind({.kind = common::RubKind::Fade, .share = kPourStep, .floor = 10, .stepDown = 2},
+  rinse_.bind({.kind = common::RubKind::Fade, .share = kPourStep, .floor = kRubFloor, .stepDown = 2},
               {bubble_bath}, barPanel_.bar(), shower_tip, &shower_sound_);
 }
 
@@ -409,7 +409,7 @@ void bathroom_view::endLiquid() {
 
 void bathroom_view::scrubPatches() {
   for (int i = 0; i < 3; ++i) {
-    if (!meets(sponge, liquid_drops[i]) || liquid_drops[i]->getOpacity() < 11) continue;
+    if (!meets(sponge, liquid_drops[i]) || liquid_drops[i]->getOpacity() <= kRubFloor) continue;
     soap_foam->setVisible(true);
     sponge->setTexture(i < 2 ? "sponge_use_2.png" : "sponge_use_1.png");
   }
@@ -424,7 +424,7 @@ void bathroom_view::scrubPatches() {
     green_dirts[i]->setOpacity(0);
   }
   bool scrubbed = true;
-  for (Sprite* drop : liquid_drops) scrubbed = scrubbed && drop->getOpacity() == 0;
+  for (Sprite* drop : liquid_drops) scrubbed = scrubbed && drop->getOpacity() == kWipedAway;
   if (scrubbed && liquid_drops[0]->isVisible()) endScrubbing();
 }
 

@@ -378,16 +378,20 @@ void bathroom_view::placeDrops() {
 
 void bathroom_view::placeDrop(int drop) {
   ++liquid_drop_count;
-  dirt_rings[drop]->setVisible(false);
   liquid_bottle->setPosition(kPourAt[drop]);
-  runAction(soundLater(0.2f, [] { playOnce("Button_Drop_Sound.mp3"); }));
-  appreciateAfter(0.5f);
-  sparkleAfter(kDropSparkle[drop], 0.5f);
-  liquid_bottle->runAction(
-      animate(frameAnimation({"liquid_use_1.png", "liquid_use_2.png", "liquid_use_1.png"}, 0.2f)));
-  liquid_drops[drop]->runAction(delayed(0.4f, show()));
+  endStage({.next = DropFalling,
+            .state = &tub_state,
+            .hide = {dirt_rings[drop]},
+            .out = {{{liquid_bottle},
+                     animate(frameAnimation({"liquid_use_1.png", "liquid_use_2.png", "liquid_use_1.png"},
+                                            0.2f))}},
+            .own =
+                [this, drop] {
+                  playLater("Button_Drop_Sound.mp3", 0.2f);
+                  praiseWithSparkle(kDropSparkle[drop], 0.5f);
+                },
+            .in = {{{liquid_drops[drop]}, show(), 0.4f}}});
   restoreAfter(tub_state, DropFalling, BottleHeld, 0.7f);
-  tub_state = DropFalling;
 }
 
 void bathroom_view::endLiquid() {

@@ -356,21 +356,23 @@ void bathroom_view::sprayFlies() {
 }
 
 void bathroom_view::killFly(int fly) {
-  hint_.hide();
   ++fly_kill_count;
-  spray_sound_.start("spray.mp3", false);
-  runAction(delayed(0.8f, call([this] { spray_sound_.pause(); })));
-  playOnce(kKillSounds[fly]);
   Sprite* node = big_flies[fly];
-  node->stopAllActions();
-  node->setLocalZOrder(10);
-  node->setPosition(node->getPosition() - Vec2(25, 0));
-  node->runAction(fadeTo(1.0f, 0));
-  appreciateAfter(1.0f);
-  spray_mist->setVisible(true);
-  spray_mist->runAction(delayed(1.0f, hide()));
+  endStage({.next = FlyDying,
+            .state = &toilet_state,
+            .out = {{{node}, fadeTo(1.0f, 0), 0.0f, true}, {{spray_mist}, hide(), 1.0f}},
+            .own =
+                [this, node] {
+                  hint_.hide();
+                  spray_sound_.start("spray.mp3", false);
+                  runAction(delayed(0.8f, call([this] { spray_sound_.pause(); })));
+                  node->setLocalZOrder(10);
+                  node->setPosition(node->getPosition() - Vec2(25, 0));
+                  spray_mist->setVisible(true);
+                },
+            .sounds = {kKillSounds[fly]},
+            .later = {{ENGINE_SEL(FramedActivity::appreciate_sound), 1.0f}}});
   restoreAfter(toilet_state, FlyDying, Spraying, 1.1f);
-  toilet_state = FlyDying;
 }
 
 void bathroom_view::changeSprayForScrewdriver() {

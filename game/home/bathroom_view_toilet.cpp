@@ -399,19 +399,23 @@ void bathroom_view::undoScrews() {
 
 void bathroom_view::undoScrew(int screw) {
   ++screws_removed;
-  sparkleAfter({401, 493}, 0.3f);
   screwdriver->setPosition(kUndoToolAt[screw]);
-  runAction(screwFittingTwice());
-  restoreAfter(toilet_state, ScrewComingOut, ScrewdriverWaits, 1.2f);
-  toilet_state = ScrewComingOut;
   auto turn = frameAnimation({"screw_driver_use.png", "screw_driver_use_2.png", "screw_driver_use.png"},
                              0.2f);
-  screwdriver->runAction(sequence(spawn(moveBy(0.6f, {20, 0}), animate(turn)),
-                                  easeBackInOut(moveTo(kUndoReturn[screw], kTrayIn)), hide()));
-  screws[screw]->setVisible(true);
-  screws[screw]->runAction(animate(frameAnimation("screw_ani_%d.png", 1, 3, 0.2f)));
-  screwdriver_thumb->runAction(delayed(1.1f, show()));
-  screws[screw]->setOpacity(kTurned);
+  endStage({.next = ScrewComingOut,
+            .state = &toilet_state,
+            .marks = {{{screws[screw]}, kTurned}},
+            .out = {{{screwdriver}, sequence(spawn(moveBy(0.6f, {20, 0}), animate(turn)),
+                                             easeBackInOut(moveTo(kUndoReturn[screw], kTrayIn)), hide())},
+                    {{screwdriver_thumb}, show(), 1.1f}},
+            .own =
+                [this, screw] {
+                  sparkleAfter({401, 493}, 0.3f);
+                  runAction(screwFittingTwice());
+                  screws[screw]->setVisible(true);
+                },
+            .in = {{{screws[screw]}, animate(frameAnimation("screw_ani_%d.png", 1, 3, 0.2f))}}});
+  restoreAfter(toilet_state, ScrewComingOut, ScrewdriverWaits, 1.2f);
 }
 
 void bathroom_view::endUnscrewing() {

@@ -531,26 +531,27 @@ void bathroom_view::driveScrewsIn() {
 }
 
 void bathroom_view::driveScrewIn(int screw) {
-  appreciateAfter(0.6f);
-  sparkleAfter({418, 501}, 0.6f);
   ++screws_refitted;
   screwdriver->setPosition(kRefitToolAt[screw]);
-  runAction(screwFittingTwice());
-  runAction(delayed(1.5f, call([this] {
-    if (toilet_state != ToiletDone) toilet_state = SecondScrewdriverWaits;
-  })));
-  toilet_state = ScrewGoingIn;
-  loose_screws[screw]->setOpacity(kTurned);
-  screwdriver->runAction(moveTo(0.8f, kRefitToolAt[screw] - Vec2(20, 0)));
-  loose_screws[screw]->setVisible(true);
-  loose_screws[screw]->runAction(animate(frameAnimation(
-      {"screw_ani_3.png", "screw_ani_2.png", "screw_ani_1.png", "screw_fit.png"}, 0.2f)));
   auto turn = frameAnimation({"screw_driver_use_2.png", "screw_driver_use.png",
                               "screw_driver_use_2.png", "screw_driver_use.png"},
                              0.2f);
-  screwdriver->runAction(
-      sequence(animate(turn), easeBackInOut(moveTo(0.5f, kTrayIn)), hide()));
-  screwdriver_thumb->runAction(delayed(1.3f, show()));
+  endStage({.next = ScrewGoingIn,
+            .state = &toilet_state,
+            .marks = {{{loose_screws[screw]}, kTurned}},
+            .out = {{{screwdriver}, moveTo(0.8f, kRefitToolAt[screw] - Vec2(20, 0))},
+                    {{screwdriver}, sequence(animate(turn), easeBackInOut(moveTo(0.5f, kTrayIn)), hide())},
+                    {{screwdriver_thumb}, show(), 1.3f}},
+            .own =
+                [this, screw] {
+                  praiseWithSparkle({418, 501}, 0.6f);
+                  runAction(screwFittingTwice());
+                  loose_screws[screw]->setVisible(true);
+                },
+            .in = {{{loose_screws[screw]},
+                    animate(frameAnimation(
+                        {"screw_ani_3.png", "screw_ani_2.png", "screw_ani_1.png", "screw_fit.png"}, 0.2f))}}});
+  restoreAfter(toilet_state, ScrewGoingIn, SecondScrewdriverWaits, 1.5f);
 }
 
 void bathroom_view::finishToilet() {

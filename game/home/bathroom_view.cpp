@@ -495,10 +495,10 @@ void bathroom_view::carryToys(Vec2 p) {
 
 void bathroom_view::placeToyOnTray(int toy) {
   ++toys_placed;
-  tray_toys[toy]->runAction(jumpTo(0.5f, kTraySlot[toy], 50.0f, 1));
-  appreciateAfter(0.1f);
-  sparkleAfter(kTraySlot[toy], 0.3f);
-  floating_toys[toy]->setOpacity(kPlaced);
+  endStage({.marks = {{{floating_toys[toy]}, kPlaced}},
+            .out = {{{tray_toys[toy]}, jumpTo(0.5f, kTraySlot[toy], 50.0f, 1)}},
+            .own = [this, toy] { sparkleAfter(kTraySlot[toy], 0.3f); },
+            .later = {{ENGINE_SEL(FramedActivity::appreciate_sound), 0.1f}}});
 }
 
 void bathroom_view::finishFloor() {

@@ -578,17 +578,18 @@ void bathroom_view::returnToysToWater(Vec2 p) {
 
 void bathroom_view::putToyInWater(int toy) {
   ++toys_back_count;
-  if (water_flash) water_flash->runAction(delayed(0.5f, show(), delay(0.3f), hide()));
   Sprite* floating = floating_toys[toy];
-  floating->stopAllActions();
-  floating->runAction(delayed(0.5f, show()));
   floating->setPosition(kWaterPoint[toy]);
-  floatToy(toy);
-  appreciateAfter(0.5f);
-  sparkleAfter(kToySparkle[toy], 0.5f);
   tray_toys[toy]->setPosition(kWaterPoint[toy]);
-  tray_toys[toy]->runAction(sequence(jumpTo(0.5f, kWaterPoint[toy], 50.0f, 1), hide()));
-  tray_toys[toy]->setOpacity(kPlaced);
+  endStage({.marks = {{{tray_toys[toy]}, kPlaced}},
+            .out = {{{tray_toys[toy]}, sequence(jumpTo(0.5f, kWaterPoint[toy], 50.0f, 1), hide())},
+                    {{floating}, delayed(0.5f, show()), 0.0f, true}},
+            .own =
+                [this, toy] {
+                  floatToy(toy);
+                  praiseWithSparkle(kToySparkle[toy], 0.5f);
+                },
+            .in = {{{water_flash}, delayed(0.5f, show(), delay(0.3f), hide())}}});
 }
 
 // ---- touch-ended: the tool returns ----

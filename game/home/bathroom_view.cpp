@@ -309,10 +309,6 @@ void bathroom_view::patchDone(Vec2 at) {
   appreciateAfter(0.1f);
 }
 
-void bathroom_view::zoom(engine::Node* node, Vec2 to, float seconds, float scale) {
-  node->runAction(zoomTo(to, seconds, scale));
-}
-
 engine::ActionPtr bathroom_view::zoomTo(Vec2 to, float seconds, float scale) {
   return spawn(moveTo(seconds, to), scaleTo(seconds, scale));
 }
@@ -325,13 +321,6 @@ engine::ActionPtr bathroom_view::slideIn(Vec2 to, float wait, float seconds) {
 
 // A tray brings the next tool: the tray in after `wait` (with its sound), the state handed on once
 // it is in, the tool's thumb and picture easing to their rests with it.
-void bathroom_view::trayBrings(engine::Node* tray, int& state, int waiting, float wait,
-                               Sprite* thumb, Vec2 thumbRest, Sprite* tool, Vec2 toolRest) {
-  tray->runAction(sequence(slideIn(kTrayIn, wait), call([&state, waiting] { state = waiting; })));
-  thumb->runAction(delayed(wait, easeBackInOut(moveTo(1.0f, thumbRest))));
-  tool->runAction(delayed(wait, easeBackInOut(moveTo(1.0f, toolRest))));
-}
-
 std::vector<NodeMove> bathroom_view::trayIn(engine::Node* tray, int& state, int waiting, float wait,
                                             Sprite* thumb, Vec2 thumbRest, Sprite* tool,
                                             Vec2 toolRest) {

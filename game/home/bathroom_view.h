@@ -276,16 +276,9 @@ class bathroom_view : public common::TollivanFrame {
   // reads the item's busy value (a later step may have moved it on).
   void restoreAfter(int& state, int busy, int waiting, float delay);
   void patchDone(engine::Vec2 at);
-  static void zoom(engine::Node* node, engine::Vec2 to, float seconds, float scale);
   // A close-up's part moving and scaling at once (opening or closing).
   static engine::ActionPtr zoomTo(engine::Vec2 to, float seconds, float scale);
   static engine::ActionPtr slideIn(engine::Vec2 to, float wait, float seconds = 1.0f);
-  void trayBrings(engine::Node* tray, int& state, int waiting, float wait, engine::Sprite* thumb,
-                  engine::Vec2 thumbRest, engine::Sprite* tool, engine::Vec2 toolRest);
-  void trayBrings(engine::Node* tray, int& state, int waiting, float wait, engine::Sprite* thumb,
-                  engine::Sprite* tool, engine::Vec2 rest) {
-    trayBrings(tray, state, waiting, wait, thumb, rest, tool, rest);
-  }
   static engine::ActionPtr slideOut(engine::Vec2 to, float wait, float seconds = 0.5f);
   static engine::ActionPtr flyOff(engine::Vec2 to);
   // A tray out after `wait` and straight back with the next tool, the state handed on then.
@@ -296,7 +289,7 @@ class bathroom_view : public common::TollivanFrame {
   // Two lists of a stage end's moves, one after the other.
   static std::vector<common::NodeMove> joined(std::vector<common::NodeMove> first,
                                               std::vector<common::NodeMove> then);
-  // The same arrival as a stage end's moves in.
+  // A tray bringing the next tool, as a stage end's moves in.
   std::vector<common::NodeMove> trayIn(engine::Node* tray, int& state, int waiting, float wait,
                                        engine::Sprite* thumb, engine::Vec2 thumbRest,
                                        engine::Sprite* tool, engine::Vec2 toolRest);

@@ -290,6 +290,14 @@ void bathroom_view::praiseWithSparkle(Vec2 at, float delay) {
   sparkleAfter(at, delay);
 }
 
+void bathroom_view::takeFromThumb(Sprite* thumb, Sprite* tool, int& state, int held) {
+  hint_.hide();
+  playOnce("button_touch.mp3");
+  thumb->setVisible(false);
+  tool->setVisible(true);
+  state = held;
+}
+
 void bathroom_view::barFullAndOut(float wait) {
   barPanel_.bar()->setPercentage(100.0f);
   barPanel_.slideOutAndEmpty(wait);

@@ -270,6 +270,8 @@ class bathroom_view : public common::TollivanFrame {
   void sparkleAfter(engine::Vec2 at, float delay);
   // The praise and a sparkle at a point, both after the delay.
   void praiseWithSparkle(engine::Vec2 at, float delay);
+  // A tool taken off its thumb: the hand hidden, the click, the thumb swapped for the tool.
+  void takeFromThumb(engine::Sprite* thumb, engine::Sprite* tool, int& state, int held);
   // A stage's bar shown full, then out after the wait and emptied once parked.
   void barFullAndOut(float wait);
   // A per-item callback that hands the tool back: the waiting value only while the state still

@@ -188,20 +188,10 @@ void bathroom_view::pullChain() {
   big_smoke->runAction(fadeTo(3.0f, 0));
 }
 
-void bathroom_view::takeSpray() {
-  hint_.hide();
-  playOnce("button_touch.mp3");
-  spray->setVisible(true);
-  spray_thumb->setVisible(false);
-  toilet_state = Spraying;
-}
+void bathroom_view::takeSpray() { takeFromThumb(spray_thumb, spray, toilet_state, Spraying); }
 
 void bathroom_view::takeScrewdriver() {
-  hint_.hide();
-  playOnce("button_touch.mp3");
-  screwdriver_thumb->setVisible(false);
-  screwdriver->setVisible(true);
-  toilet_state = Unscrewing;
+  takeFromThumb(screwdriver_thumb, screwdriver, toilet_state, Unscrewing);
 }
 
 void bathroom_view::openTank() {
@@ -268,19 +258,11 @@ void bathroom_view::dropLid() {
 }
 
 void bathroom_view::takePipePart() {
-  hint_.hide();
-  playOnce("button_touch.mp3");
-  pipe_part_thumb->setVisible(false);
-  pipe_part->setVisible(true);
-  toilet_state = PipeHeld;
+  takeFromThumb(pipe_part_thumb, pipe_part, toilet_state, PipeHeld);
 }
 
 void bathroom_view::takeOilCan() {
-  hint_.hide();
-  playOnce("button_touch.mp3");
-  oil_thumb->setVisible(false);
-  oil_can->setVisible(true);
-  toilet_state = oilStage().held;
+  takeFromThumb(oil_thumb, oil_can, toilet_state, oilStage().held);
 }
 
 void bathroom_view::closeTankCloseUp() {
@@ -307,11 +289,7 @@ void bathroom_view::takeTankThumb() {
 }
 
 void bathroom_view::takeSecondScrewdriver() {
-  hint_.hide();
-  playOnce("button_touch.mp3");
-  screwdriver_thumb->setVisible(false);
-  screwdriver->setVisible(true);
-  toilet_state = Screwing;
+  takeFromThumb(screwdriver_thumb, screwdriver, toilet_state, Screwing);
 }
 
 // ---- touch-moved ----

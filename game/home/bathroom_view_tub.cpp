@@ -237,12 +237,8 @@ void bathroom_view::openBowlCloseUp() {
 }
 
 void bathroom_view::takeJugOrPowder() {
-  hint_.hide();
-  playOnce("button_touch.mp3");
   const BowlTool& row = bowlTool();
-  (this->*row.thumb)->setVisible(false);
-  (this->*row.tool)->setVisible(true);
-  tub_state = row.held;
+  takeFromThumb(this->*row.thumb, this->*row.tool, tub_state, row.held);
 }
 
 void bathroom_view::closeBowlCloseUp() {

@@ -248,7 +248,7 @@ void bathroom_view::buildFloorTools() {
   toy_tray = add("toy_tray.png", {1500, 93});
   for (int i = 0; i < 3; ++i)
     tray_toys[i] = add(common::numbered("toys_on_tray_%d.png", i + 1), kWaterPoint[i], 0, false);
-  puddles_.bind({.kind = common::RubKind::Fade, .share = kBarStep, .floor = 10, .stepDown = 2,
+  puddles_.bind({.kind = common::RubKind::Fade, .share = kBarStep, .floor = kRubFloor, .stepDown = 2,
                  .wipedOpacity = 0, .parkAt = {20000, 29999}},
                 {floor_waters.begin(), floor_waters.end()}, barPanel_.bar(), mop_tip, &rub_sound_);
 }
@@ -285,6 +285,24 @@ void bathroom_view::sparkleAfter(Vec2 at, float delay) {
   runAction(delayed(delay, call([this, at] { setParticlesPos(at.x, at.y); })));
 }
 
+void bathroom_view::praiseWithSparkle(Vec2 at, float delay) {
+  appreciateAfter(delay);
+  sparkleAfter(at, delay);
+}
+
+void bathroom_view::takeFromThumb(Sprite* thumb, Sprite* tool, int& state, int held) {
+  hint_.hide();
+  playOnce("button_touch.mp3");
+  thumb->setVisible(false);
+  tool->setVisible(true);
+  state = held;
+}
+
+void bathroom_view::barFullAndOut(float wait) {
+  barPanel_.bar()->setPercentage(100.0f);
+  barPanel_.slideOutAndEmpty(wait);
+}
+
 void bathroom_view::restoreAfter(int& state, int busy, int waiting, float delay) {
   runAction(delayed(delay, call([&state, busy, waiting] {
     if (state == busy) state = waiting;
@@ -299,8 +317,8 @@ void bathroom_view::patchDone(Vec2 at) {
   appreciateAfter(0.1f);
 }
 
-void bathroom_view::zoom(engine::Node* node, Vec2 to, float seconds, float scale) {
-  node->runAction(spawn(moveTo(seconds, to), scaleTo(seconds, scale)));
+engine::ActionPtr bathroom_view::zoomTo(Vec2 to, float seconds, float scale) {
+  return spawn(moveTo(seconds, to), scaleTo(seconds, scale));
 }
 
 // A tray or tool comes in (back-in-out, "panel_come.mp3" as the move starts).
@@ -311,11 +329,35 @@ engine::ActionPtr bathroom_view::slideIn(Vec2 to, float wait, float seconds) {
 
 // A tray brings the next tool: the tray in after `wait` (with its sound), the state handed on once
 // it is in, the tool's thumb and picture easing to their rests with it.
-void bathroom_view::trayBrings(engine::Node* tray, int& state, int waiting, float wait,
-                               Sprite* thumb, Vec2 thumbRest, Sprite* tool, Vec2 toolRest) {
-  tray->runAction(sequence(slideIn(kTrayIn, wait), call([&state, waiting] { state = waiting; })));
-  thumb->runAction(delayed(wait, easeBackInOut(moveTo(1.0f, thumbRest))));
-  tool->runAction(delayed(wait, easeBackInOut(moveTo(1.0f, toolRest))));
+std::vector<NodeMove> bathroom_view::trayIn(engine::Node* tray, int& state, int waiting, float wait,
+                                            Sprite* thumb, Vec2 thumbRest, Sprite* tool,
+                                            Vec2 toolRest) {
+  return {{{tray}, sequence(slideIn(kTrayIn, wait), call([&state, waiting] { state = waiting; }))},
+          {{thumb}, delayed(wait, easeBackInOut(moveTo(1.0f, thumbRest)))},
+          {{tool}, delayed(wait, easeBackInOut(moveTo(1.0f, toolRest)))}};
+}
+
+std::vector<NodeMove> bathroom_view::zoomedIn(
+    std::initializer_list<std::pair<engine::Node*, Vec2>> parts) {
+  std::vector<NodeMove> moves;
+  for (const auto& [node, at] : parts) moves.push_back({{node}, zoomTo(at, 1.0f, 1.0f)});
+  return moves;
+}
+
+std::vector<NodeMove> bathroom_view::joined(std::vector<NodeMove> first,
+                                            std::vector<NodeMove> then) {
+  for (NodeMove& move : then) first.push_back(std::move(move));
+  return first;
+}
+
+engine::ActionPtr bathroom_view::trayChange(int& state, int waiting, float wait) {
+  return sequence(slideOut(kTrayOut, wait), slideIn(kTrayIn, 0.1f),
+                  call([&state, waiting] { state = waiting; }));
+}
+
+// A tray or tool flies off to the right, eased ("tool_fly_back.mp3" as it starts).
+engine::ActionPtr bathroom_view::flyOff(Vec2 to) {
+  return spawn(easeBackOut(moveTo(0.5f, to)), call([] { playOnce("tool_fly_back.mp3"); }));
 }
 
 // A tray or tool leaves ("tool_fly_back.mp3" as the move starts).
@@ -370,17 +412,20 @@ void bathroom_view::tapMop(Vec2 p) {
 void bathroom_view::tapFloatingToy(Vec2) { pickFloatingToy(); }
 
 void bathroom_view::stopTheWater() {
-  hint_.hide();
-  hint_hand->setRotation(0.0f);
-  hintRoute({986, 159}, {756, 184}, 1.5f);
-  engine::AudioEngine::stop(water_sound_id);
-  playOnce("button_touch.mp3");
-  appreciateAfter(0.1f);
-  tap_stream->setVisible(false);
-  floor_stream->setVisible(false);
-  mop->runAction(sequence(slideIn(kMopRest, 0.5f), call([this] { floor_state = MopWaits; })));
-  barPanel_.slideIn(0.5f);
-  floor_state = MopComing;
+  endStage({.next = MopComing,
+            .state = &floor_state,
+            .hide = {tap_stream, floor_stream},
+            .own =
+                [this] {
+                  hint_.hide();
+                  hint_hand->setRotation(0.0f);
+                  hintRoute({986, 159}, {756, 184}, 1.5f);
+                  engine::AudioEngine::stop(water_sound_id);
+                  barPanel_.slideIn(0.5f);
+                },
+            .sounds = {"button_touch.mp3"},
+            .in = {{{mop}, sequence(slideIn(kMopRest, 0.5f), call([this] { floor_state = MopWaits; }))}},
+            .later = {{ENGINE_SEL(FramedActivity::appreciate_sound), 0.1f}}});
 }
 
 void bathroom_view::pickMop() {
@@ -411,7 +456,7 @@ void bathroom_view::rubPuddles(Vec2 p) {
     patchDone(puddles_.home(i));
   }
   bool mopped = true;
-  for (Sprite* puddle : floor_waters) mopped = mopped && puddle->getOpacity() == 0;
+  for (Sprite* puddle : floor_waters) mopped = mopped && puddle->getOpacity() == kWipedAway;
   if (mopped && floor_waters[0]->isVisible()) endMopping();
 }
 
@@ -420,16 +465,13 @@ void bathroom_view::endMopping() {
             .state = &floor_state,
             .hide = {floor_waters[0]},
             .loop = &rub_sound_,
-            .out = {{{mop},
-                     spawn(easeBackOut(moveTo(0.5f, {1500, 134})), call([] { playOnce("tool_fly_back.mp3"); })),
-                     0.5f}},
+            .out = {{{mop}, flyOff({1500, 134}), 0.5f}},
             .own =
                 [this] {
                   handOff(true);
                   hintRoute({638, 514}, {689, 166}, 2.0f);
-                  barPanel_.bar()->setPercentage(100.0f);
                   mop->setPosition(kMopRest);
-                  barPanel_.slideOutAndEmpty(0.5f);
+                  barFullAndOut(0.5f);
                 },
             .in = {{{toy_tray}, sequence(slideIn({717, 93}, 1.0f), call([this] { floor_state = ToysWait; }))}}});
 }
@@ -450,25 +492,26 @@ void bathroom_view::carryToys(Vec2 p) {
 
 void bathroom_view::placeToyOnTray(int toy) {
   ++toys_placed;
-  tray_toys[toy]->runAction(jumpTo(0.5f, kTraySlot[toy], 50.0f, 1));
-  appreciateAfter(0.1f);
-  sparkleAfter(kTraySlot[toy], 0.3f);
-  floating_toys[toy]->setOpacity(kPlaced);
+  endStage({.marks = {{{floating_toys[toy]}, kPlaced}},
+            .out = {{{tray_toys[toy]}, jumpTo(0.5f, kTraySlot[toy], 50.0f, 1)}},
+            .own = [this, toy] { sparkleAfter(kTraySlot[toy], 0.3f); },
+            .later = {{ENGINE_SEL(FramedActivity::appreciate_sound), 0.1f}}});
 }
 
 void bathroom_view::finishFloor() {
-  hint_.hide();
-  bobHand({333, 423}, 1.5f);
-  writeLater(&toilet_state, ToiletWaits, 1.6f);
   endStage({.next = FloorDone,
             .state = &floor_state,
+            .laterWrites = {{&toilet_state, ToiletWaits, 1.6f}},
             .marks = {{{floating_toys[2]}, kAllPlaced}},
-            .out = {{{toy_tray},
-                     spawn(easeBackOut(moveTo(0.5f, {1500, 93})), call([] { playOnce("tool_fly_back.mp3"); })),
-                     1.0f},
+            .out = {{{toy_tray}, flyOff({1500, 93}), 1.0f},
                     {{tray_toys[0]}, easeBackOut(moveTo(0.5f, kToyParked[0])), 1.0f},
                     {{tray_toys[1]}, easeBackOut(moveTo(0.5f, kToyParked[1])), 1.0f},
-                    {{tray_toys[2]}, easeBackOut(moveTo(0.5f, kToyParked[2])), 1.0f}}});
+                    {{tray_toys[2]}, easeBackOut(moveTo(0.5f, kToyParked[2])), 1.0f}},
+            .own =
+                [this] {
+                  hint_.hide();
+                  bobHand({333, 423}, 1.5f);
+                }});
 }
 
 void bathroom_view::returnMop(Vec2) {

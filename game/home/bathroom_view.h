@@ -11,6 +11,8 @@
 #include <array>
 #include <initializer_list>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "common/TollivanFrame.h"
 
@@ -109,6 +111,12 @@ class bathroom_view : public common::TollivanFrame {
   static constexpr int kPlaced = 252;
   static constexpr int kAllPlaced = 251;
   static constexpr int kWipedAway = 0;  // a dirt, drop or puddle rubbed off
+  static constexpr int kRubFloor = 10;  // a rubbed patch no fainter than this until its last wipe
+  static constexpr int kBubblesFull = 255;
+  // A counter set past its last once its stage is over, so no later touch counts again.
+  static constexpr int kFliesClosed = 4;
+  static constexpr int kScrewsClosed = 5;
+  static constexpr int kDropsClosed = 4;  // the bubble bath poured to the brim
 
   static engine::Scene* createScene();
   bool init() override;
@@ -217,6 +225,25 @@ class bathroom_view : public common::TollivanFrame {
   engine::Sprite* water_drop = nullptr;
 
  private:
+  // An oiling stage, found by its state: the can's waiting and held values, where it pours, its
+  // drop's fall, the sparkle, where the hint points while it waits, its drop and its end.
+  struct OilRow {
+    int waits, held;
+    engine::Vec2 pourAt, dropFrom, dropTo, sparkle, hintTo;
+    engine::Sprite* bathroom_view::*drop;
+    void (bathroom_view::*end)(const OilRow&, engine::Sprite*);
+  };
+  static const OilRow kOil[2];
+  const OilRow& oilStage() const;
+  // The jug and the powder, found by the tub's state: their waiting and held values, thumb and tool.
+  struct BowlTool {
+    int waits, held;
+    engine::Sprite* bathroom_view::*thumb;
+    engine::Sprite* bathroom_view::*tool;
+  };
+  static const BowlTool kBowlTools[2];
+  const BowlTool& bowlTool() const;
+
   // Where the thumb trays and their tools stand and wait.
   static constexpr engine::Vec2 kTrayIn{100, 50};
   static constexpr engine::Vec2 kTrayOut{-200, 50};
@@ -241,19 +268,38 @@ class bathroom_view : public common::TollivanFrame {
   void hintRoute(engine::Vec2 from, engine::Vec2 to, float delay);
   void bobHand(engine::Vec2 at, float showAfter);
   void sparkleAfter(engine::Vec2 at, float delay);
+  // The praise and a sparkle at a point, both after the delay.
+  void praiseWithSparkle(engine::Vec2 at, float delay);
+  // A tool taken off its thumb: the hand hidden, the click, the thumb swapped for the tool.
+  void takeFromThumb(engine::Sprite* thumb, engine::Sprite* tool, int& state, int held);
+  // A stage's bar shown full, then out after the wait and emptied once parked.
+  void barFullAndOut(float wait);
   // A per-item callback that hands the tool back: the waiting value only while the state still
   // reads the item's busy value (a later step may have moved it on).
   void restoreAfter(int& state, int busy, int waiting, float delay);
   void patchDone(engine::Vec2 at);
-  static void zoom(engine::Node* node, engine::Vec2 to, float seconds, float scale);
+  // A close-up's part moving and scaling at once (opening or closing).
+  static engine::ActionPtr zoomTo(engine::Vec2 to, float seconds, float scale);
   static engine::ActionPtr slideIn(engine::Vec2 to, float wait, float seconds = 1.0f);
-  void trayBrings(engine::Node* tray, int& state, int waiting, float wait, engine::Sprite* thumb,
-                  engine::Vec2 thumbRest, engine::Sprite* tool, engine::Vec2 toolRest);
-  void trayBrings(engine::Node* tray, int& state, int waiting, float wait, engine::Sprite* thumb,
-                  engine::Sprite* tool, engine::Vec2 rest) {
-    trayBrings(tray, state, waiting, wait, thumb, rest, tool, rest);
-  }
   static engine::ActionPtr slideOut(engine::Vec2 to, float wait, float seconds = 0.5f);
+  static engine::ActionPtr flyOff(engine::Vec2 to);
+  // A tray out after `wait` and straight back with the next tool, the state handed on then.
+  static engine::ActionPtr trayChange(int& state, int waiting, float wait);
+  // A close-up's parts zoomed in, each to its point at full size in 1 s.
+  static std::vector<common::NodeMove> zoomedIn(
+      std::initializer_list<std::pair<engine::Node*, engine::Vec2>> parts);
+  // Two lists of a stage end's moves, one after the other.
+  static std::vector<common::NodeMove> joined(std::vector<common::NodeMove> first,
+                                              std::vector<common::NodeMove> then);
+  // A tray bringing the next tool, as a stage end's moves in.
+  std::vector<common::NodeMove> trayIn(engine::Node* tray, int& state, int waiting, float wait,
+                                       engine::Sprite* thumb, engine::Vec2 thumbRest,
+                                       engine::Sprite* tool, engine::Vec2 toolRest);
+  std::vector<common::NodeMove> trayIn(engine::Node* tray, int& state, int waiting, float wait,
+                                       engine::Sprite* thumb, engine::Sprite* tool,
+                                       engine::Vec2 rest) {
+    return trayIn(tray, state, waiting, wait, thumb, rest, tool, rest);
+  }
 
   void storeTouch(engine::Vec2 p) { touch_point = p; }
 
@@ -287,7 +333,11 @@ class bathroom_view : public common::TollivanFrame {
   void tapTankThumb(engine::Vec2 p);
   void tapSecondScrewdriverThumb(engine::Vec2 p);
   void openToiletCloseUp();
+  std::vector<common::NodeMove> toiletCloseUpOpening();
   void flush();
+  void pullChain();
+  // The flush's sound, stopped after this long.
+  void flushFor(float seconds);
   void takeSpray();
   void takeScrewdriver();
   void openTank();
@@ -312,7 +362,11 @@ class bathroom_view : public common::TollivanFrame {
   void undoScrew(int screw);
   void endUnscrewing();
   void fitPipePart();
-  void oilPoint(bool second);
+  void stopTheDrip();
+  void oilPoint(const OilRow& row);
+  std::vector<common::NodeMove> oilPour(const OilRow& row, engine::Sprite* drop);
+  void endFirstOiling(const OilRow& row, engine::Sprite* drop);
+  void endSecondOiling(const OilRow& row, engine::Sprite* drop);
   void putTankThumbBack();
   void driveScrewsIn();
   void driveScrewIn(int screw);
@@ -341,6 +395,7 @@ class bathroom_view : public common::TollivanFrame {
   void tapShowerToFill(engine::Vec2 p);
   void tapTrayToy(engine::Vec2 p);
   void openTubCloseUp();
+  void showPlugCue();
   void pullPlug();
   void takeBottle();
   void takeSponge();
@@ -351,6 +406,7 @@ class bathroom_view : public common::TollivanFrame {
   void takeShower();
   void putPlugBack();
   void fillTub();
+  std::vector<common::NodeMove> toysComeBack();
   void pickTrayToy();
   void moveLiquidBottle(engine::Vec2 p);
   void moveSponge(engine::Vec2 p);
@@ -364,9 +420,13 @@ class bathroom_view : public common::TollivanFrame {
   void scrubPatches();
   void endScrubbing();
   void pourWater();
+  std::vector<common::NodeMove> bowlToolLeaves(engine::Sprite* tool, engine::Sprite* thumb,
+                                               const char* frames);
   void shakePowder();
+  void timeTheFoam();
   void pourBubbleBath();
   void rinse();
+  void endRinsing();
   void returnToysToWater(engine::Vec2);
   void putToyInWater(int toy);
   void returnLiquidBottle(engine::Vec2 p);

@@ -18,14 +18,6 @@ constexpr Vec2 kUndoToolAt[4] = {{415, 573}, {436, 471}, {553, 501}, {523, 598}}
 constexpr float kUndoReturn[4] = {0.5f, 1.0f, 0.5f, 0.5f};
 constexpr Vec2 kRefitToolAt[4] = {{427, 573}, {448, 470}, {566, 501}, {536, 600}};
 
-struct OilRow {
-  Vec2 pourAt, dropFrom, dropTo, sparkle;
-};
-constexpr OilRow kOil[2] = {
-    {{606, 448}, {530, 390}, {530, 370}, {516, 358}},
-    {{529, 444}, {453, 386}, {453, 360}, {456, 345}},
-};
-
 // The lid's cue: shown after a while, bobbing between the lid and a point beside it.
 common::HintRow lidBob(float showAfter) {
   common::HintRow row{0, common::HintKind::Bob, {740, 452}, {756, 459},
@@ -39,6 +31,19 @@ engine::ActionPtr screwFittingTwice() {
 }
 
 }  // namespace
+
+const bathroom_view::OilRow bathroom_view::kOil[2] = {
+    {FirstOilWaits, FirstOilHeld, {606, 448}, {530, 390}, {530, 370}, {516, 358}, {520, 411},
+     &bathroom_view::oil_drop_1, &bathroom_view::endFirstOiling},
+    {SecondOilWaits, SecondOilHeld, {529, 444}, {453, 386}, {453, 360}, {456, 345}, {436, 404},
+     &bathroom_view::oil_drop_2, &bathroom_view::endSecondOiling},
+};
+
+const bathroom_view::OilRow& bathroom_view::oilStage() const {
+  for (const OilRow& row : kOil)
+    if (toilet_state == row.waits || toilet_state == row.held) return row;
+  return kOil[0];
+}
 
 // ---- building ----
 
@@ -131,136 +136,151 @@ void bathroom_view::tapSecondScrewdriverThumb(Vec2 p) {
 }
 
 void bathroom_view::openToiletCloseUp() {
-  hint_.hide();
-  bobHand({953, 459}, 1.0f);
-  playOnce("popup_open.mp3");
-  zoom(toilet_popup_bg, {512, 384}, 1.0f, 1.0f);
-  zoom(flush_chain, {984, 520}, 1.0f, 1.0f);
-  zoom(dirt_smell, {512, 190}, 1.0f, 1.0f);
-  zoom(big_smoke, {512, 435}, 1.0f, 1.0f);
-  zoom(toilet_sink_opened, {400, 486}, 1.0f, 1.0f);
-  zoom(toilet_sink_closed, {400, 486}, 1.0f, 1.0f);
-  for (int i = 0; i < 4; ++i) zoom(screws[i], kScrewAt[i], 1.0f, 1.0f);
-  for (int i = 0; i < 4; ++i) zoom(loose_screws[i], kScrewAt[i], 1.0f, 1.0f);
-  for (int i = 0; i < 3; ++i) zoom(big_flies[i], kFlyCorner[i], 1.0f, 1.0f);
-  scheduleOnce(ENGINE_SEL(bathroom_view::big_fly_animation), 1.0f);
-  writeLater(&toilet_state, ChainWaits, 1.2f);
-  toilet_state = ToiletZooming;
+  endStage({.next = ToiletZooming,
+            .state = &toilet_state,
+            .laterWrites = {{&toilet_state, ChainWaits, 1.2f}},
+            .own =
+                [this] {
+                  hint_.hide();
+                  bobHand({953, 459}, 1.0f);
+                },
+            .sounds = {"popup_open.mp3"},
+            .in = toiletCloseUpOpening(),
+            .later = {{ENGINE_SEL(bathroom_view::big_fly_animation), 1.0f}}});
+}
+
+// The toilet's close-up parts zoomed in, the screws and flies each to its own place.
+std::vector<NodeMove> bathroom_view::toiletCloseUpOpening() {
+  std::vector<NodeMove> opening = zoomedIn({{toilet_popup_bg, {512, 384}},
+                                            {flush_chain, {984, 520}},
+                                            {dirt_smell, {512, 190}},
+                                            {big_smoke, {512, 435}},
+                                            {toilet_sink_opened, {400, 486}},
+                                            {toilet_sink_closed, {400, 486}}});
+  for (int i = 0; i < 4; ++i) opening.push_back({{screws[i]}, zoomTo(kScrewAt[i], 1.0f, 1.0f)});
+  for (int i = 0; i < 4; ++i) opening.push_back({{loose_screws[i]}, zoomTo(kScrewAt[i], 1.0f, 1.0f)});
+  for (int i = 0; i < 3; ++i) opening.push_back({{big_flies[i]}, zoomTo(kFlyCorner[i], 1.0f, 1.0f)});
+  return opening;
 }
 
 void bathroom_view::flush() {
+  endStage({.next = Flushing,
+            .state = &toilet_state,
+            .own = [this] { pullChain(); },
+            .in = trayIn(toilet_tool_tray, toilet_state, SprayWaits, 3.2f, spray_thumb, spray,
+                         kToolRest)});
+}
+
+void bathroom_view::flushFor(float seconds) {
+  flush_sound_.start("toilet_flush.mp3", false);
+  runAction(delayed(seconds, call([this] { flush_sound_.stop(); })));
+}
+
+// The chain pulled down for the flush's three seconds, the smell and smoke fading with it.
+void bathroom_view::pullChain() {
   handOff(true);
   hintRoute({85, 232}, {513, 436}, 4.2f);
-  flush_sound_.start("toilet_flush.mp3", false);
-  runAction(delayed(3.0f, call([this] { flush_sound_.stop(); })));
+  flushFor(3.0f);
   flush_chain->setPosition(flush_chain->getPosition() - Vec2(0, 20));
   flush_chain->runAction(delayed(
       3.0f, call([this] { flush_chain->setPosition(flush_chain->getPosition() + Vec2(0, 20)); })));
   dirt_smell->runAction(fadeTo(3.0f, 0));
   big_smoke->runAction(fadeTo(3.0f, 0));
-  trayBrings(toilet_tool_tray, toilet_state, SprayWaits, 3.2f, spray_thumb, spray, kToolRest);
-  toilet_state = Flushing;
 }
 
-void bathroom_view::takeSpray() {
-  hint_.hide();
-  playOnce("button_touch.mp3");
-  spray->setVisible(true);
-  spray_thumb->setVisible(false);
-  toilet_state = Spraying;
-}
+void bathroom_view::takeSpray() { takeFromThumb(spray_thumb, spray, toilet_state, Spraying); }
 
 void bathroom_view::takeScrewdriver() {
-  hint_.hide();
-  playOnce("button_touch.mp3");
-  screwdriver_thumb->setVisible(false);
-  screwdriver->setVisible(true);
-  toilet_state = Unscrewing;
+  takeFromThumb(screwdriver_thumb, screwdriver, toilet_state, Unscrewing);
 }
 
 void bathroom_view::openTank() {
-  appreciateAfter(0.5f);
-  playOnce(kPanelCome);
-  hint_.hide();
-  bobHand({393, 562}, 1.0f);
-  for (Sprite* screw : loose_screws) screw->setVisible(false);
-  for (Sprite* screw : screws) screw->setVisible(false);
-  toilet_sink_opened->setVisible(true);
-  toilet_sink_closed->setVisible(false);
-  sink_thumb->setVisible(true);
-  sink_thumb->runAction(moveTo(1.0f, kTankThumbRest));
-  writeLater(&toilet_state, OpenTankWaits, 1.1f);
-  toilet_state = TankOpening;
+  endStage({.next = TankOpening,
+            .state = &toilet_state,
+            .laterWrites = {{&toilet_state, OpenTankWaits, 1.1f}},
+            .hide = common::nodes(loose_screws, screws, toilet_sink_closed),
+            .own =
+                [this] {
+                  hint_.hide();
+                  bobHand({393, 562}, 1.0f);
+                  toilet_sink_opened->setVisible(true);
+                  sink_thumb->setVisible(true);
+                },
+            .sounds = {kPanelCome},
+            .in = {{{sink_thumb}, moveTo(1.0f, kTankThumbRest)}},
+            .later = {{ENGINE_SEL(FramedActivity::appreciate_sound), 0.5f}}});
 }
 
 void bathroom_view::openTankCloseUp() {
-  hint_.show(lidBob(1.0f));
-  playOnce({"button_touch.mp3", "popup_open.mp3"});
-  zoom(sink_popup_bg, {512, 384}, 1.0f, 1.0f);
-  zoom(sink_lid, kLidAt, 1.0f, 1.0f);
-  zoom(sink_water, {523, 273}, 1.0f, 1.0f);
-  zoom(water_drop, {447, 529}, 1.0f, 1.0f);
-  scheduleOnce(ENGINE_SEL(bathroom_view::water_drop_method), 1.0f);
-  writeLater(&toilet_state, LidWaits, 1.1f);
-  toilet_state = TankZooming;
+  endStage({.next = TankZooming,
+            .state = &toilet_state,
+            .laterWrites = {{&toilet_state, LidWaits, 1.1f}},
+            .own = [this] { hint_.show(lidBob(1.0f)); },
+            .sounds = {"button_touch.mp3", "popup_open.mp3"},
+            .in = zoomedIn({{sink_popup_bg, {512, 384}},
+                            {sink_lid, kLidAt},
+                            {sink_water, {523, 273}},
+                            {water_drop, {447, 529}}}),
+            .later = {{ENGINE_SEL(bathroom_view::water_drop_method), 1.0f}}});
 }
 
 void bathroom_view::liftLid() {
-  flush_sound_.start("toilet_flush.mp3", false);
-  runAction(delayed(1.2f, call([this] { flush_sound_.stop(); })));
-  hint_.show(lidBob(1.4f));
-  playOnce("button_touch.mp3");
   sink_lid->setScaleY(0.9f);
   sink_lid->setPosition({649, 403});
-  sink_water->runAction(
-      sequence(animate(frameAnimation("sink_water_ani_%d.png", 1, 7, 0.2f)), hide()));
-  appreciateAfter(1.4f);
-  writeLater(&toilet_state, LidUpWaits, 1.5f);
-  toilet_state = LidLifting;
+  endStage({.next = LidLifting,
+            .state = &toilet_state,
+            .laterWrites = {{&toilet_state, LidUpWaits, 1.5f}},
+            .out = {{{sink_water},
+                     sequence(animate(frameAnimation("sink_water_ani_%d.png", 1, 7, 0.2f)), hide())}},
+            .own =
+                [this] {
+                  flushFor(1.2f);
+                  hint_.show(lidBob(1.4f));
+                },
+            .sounds = {"button_touch.mp3"},
+            .later = {{ENGINE_SEL(FramedActivity::appreciate_sound), 1.4f}}});
 }
 
 void bathroom_view::dropLid() {
-  appreciateAfter(0.1f);
-  sparkleAfter({687, 339}, 0.1f);
-  handOff(true);
-  hintRoute({92, 106}, {426, 596}, 1.5f);
-  playOnce("button_touch.mp3");
+  endStage({.next = PipeComing,
+            .state = &toilet_state,
+            .own =
+                [this] {
+                  praiseWithSparkle({687, 339}, 0.1f);
+                  handOff(true);
+                  hintRoute({92, 106}, {426, 596}, 1.5f);
+                },
+            .sounds = {"button_touch.mp3"},
+            .in = trayIn(sink_tool_tray, toilet_state, PipeWaits, 0.5f, pipe_part_thumb, pipe_part,
+                         kTrayIn)});
   sink_lid->setScaleY(1.0f);
   sink_lid->setPosition(kLidAt);
-  trayBrings(sink_tool_tray, toilet_state, PipeWaits, 0.5f, pipe_part_thumb, pipe_part,
-             kTrayIn);
-  toilet_state = PipeComing;
 }
 
 void bathroom_view::takePipePart() {
-  hint_.hide();
-  playOnce("button_touch.mp3");
-  pipe_part_thumb->setVisible(false);
-  pipe_part->setVisible(true);
-  toilet_state = PipeHeld;
+  takeFromThumb(pipe_part_thumb, pipe_part, toilet_state, PipeHeld);
 }
 
 void bathroom_view::takeOilCan() {
-  hint_.hide();
-  playOnce("button_touch.mp3");
-  oil_thumb->setVisible(false);
-  oil_can->setVisible(true);
-  toilet_state = toilet_state == FirstOilWaits ? FirstOilHeld : SecondOilHeld;
+  takeFromThumb(oil_thumb, oil_can, toilet_state, oilStage().held);
 }
 
 void bathroom_view::closeTankCloseUp() {
   toilet_sink_opened->setTexture("toilet_sink_open_small_2.png");
-  handOff(true);
-  hintRoute({91, 148}, {387, 570}, 1.1f);
-  playOnce(kPopUpClose);
   sink_done_button->stopAllActions();
   sink_done_button->setScale(1.0f);
-  for (Sprite* part : {sink_done_button, sink_popup_bg, sink_lid, sink_water, water_drop, pipe_part})
-    zoom(part, kSinkFrom, 1.0f, 0.0f);
-  appreciateAfter(1.0f);
-  sparkleAfter({418, 501}, 1.0f);
-  writeLater(&toilet_state, TankThumbWaits, 1.2f);
-  toilet_state = TankClosing;
+  endStage({.next = TankClosing,
+            .state = &toilet_state,
+            .laterWrites = {{&toilet_state, TankThumbWaits, 1.2f}},
+            .out = {{{sink_done_button, sink_popup_bg, sink_lid, sink_water, water_drop, pipe_part},
+                     zoomTo(kSinkFrom, 1.0f, 0.0f)}},
+            .own =
+                [this] {
+                  handOff(true);
+                  hintRoute({91, 148}, {387, 570}, 1.1f);
+                  praiseWithSparkle({418, 501}, 1.0f);
+                },
+            .sounds = {kPopUpClose}});
 }
 
 void bathroom_view::takeTankThumb() {
@@ -269,11 +289,7 @@ void bathroom_view::takeTankThumb() {
 }
 
 void bathroom_view::takeSecondScrewdriver() {
-  hint_.hide();
-  playOnce("button_touch.mp3");
-  screwdriver_thumb->setVisible(false);
-  screwdriver->setVisible(true);
-  toilet_state = Screwing;
+  takeFromThumb(screwdriver_thumb, screwdriver, toilet_state, Screwing);
 }
 
 // ---- touch-moved ----
@@ -297,7 +313,7 @@ void bathroom_view::movePipePart(Vec2 p) {
 
 void bathroom_view::moveOilCan(Vec2 p) {
   oil_can->setPosition(p);
-  oilPoint(toilet_state == SecondOilHeld);
+  oilPoint(oilStage());
 }
 
 void bathroom_view::moveTankThumb(Vec2 p) {
@@ -318,35 +334,39 @@ void bathroom_view::sprayFlies() {
 }
 
 void bathroom_view::killFly(int fly) {
-  hint_.hide();
   ++fly_kill_count;
-  spray_sound_.start("spray.mp3", false);
-  runAction(delayed(0.8f, call([this] { spray_sound_.pause(); })));
-  playOnce(kKillSounds[fly]);
   Sprite* node = big_flies[fly];
-  node->stopAllActions();
-  node->setLocalZOrder(10);
-  node->setPosition(node->getPosition() - Vec2(25, 0));
-  node->runAction(fadeTo(1.0f, 0));
-  appreciateAfter(1.0f);
-  spray_mist->setVisible(true);
-  spray_mist->runAction(delayed(1.0f, hide()));
+  endStage({.next = FlyDying,
+            .state = &toilet_state,
+            .out = {{{node}, fadeTo(1.0f, 0), 0.0f, true}, {{spray_mist}, hide(), 1.0f}},
+            .own =
+                [this, node] {
+                  hint_.hide();
+                  spray_sound_.start("spray.mp3", false);
+                  runAction(delayed(0.8f, call([this] { spray_sound_.pause(); })));
+                  node->setLocalZOrder(10);
+                  node->setPosition(node->getPosition() - Vec2(25, 0));
+                  spray_mist->setVisible(true);
+                },
+            .sounds = {kKillSounds[fly]},
+            .later = {{ENGINE_SEL(FramedActivity::appreciate_sound), 1.0f}}});
   restoreAfter(toilet_state, FlyDying, Spraying, 1.1f);
-  toilet_state = FlyDying;
 }
 
 void bathroom_view::changeSprayForScrewdriver() {
-  engine::AudioEngine::stop(bee_sound_id);
-  handOff(true);
-  hintRoute({116, 120}, {347, 572}, 3.7f);
-  spray->runAction(delayed(1.1f, moveTo(1.0f, kToolRest), hide()));
-  spray_thumb->runAction(delayed(2.1f, show(), moveTo(0.5f, kToolOut)));
-  toilet_tool_tray->runAction(sequence(slideOut(kTrayOut, 2.1f), slideIn(kTrayIn, 0.1f),
-                                       call([this] { toilet_state = ScrewdriverWaits; })));
-  screwdriver_thumb->runAction(delayed(2.7f, easeBackInOut(moveTo(1.0f, kTrayIn))));
-  screwdriver->runAction(delayed(2.7f, easeBackInOut(moveTo(1.0f, kTrayIn))));
-  fly_kill_count = 4;
-  toilet_state = SprayLeaving;
+  endStage({.next = SprayLeaving,
+            .state = &toilet_state,
+            .writes = {{&fly_kill_count, kFliesClosed}},
+            .out = {{{spray}, delayed(1.1f, moveTo(1.0f, kToolRest), hide())},
+                    {{spray_thumb}, delayed(2.1f, show(), moveTo(0.5f, kToolOut))}},
+            .own =
+                [this] {
+                  engine::AudioEngine::stop(bee_sound_id);
+                  handOff(true);
+                  hintRoute({116, 120}, {347, 572}, 3.7f);
+                },
+            .in = {{{toilet_tool_tray}, trayChange(toilet_state, ScrewdriverWaits, 2.1f)},
+                   {{screwdriver_thumb, screwdriver}, delayed(2.7f, easeBackInOut(moveTo(1.0f, kTrayIn)))}}});
 }
 
 void bathroom_view::undoScrews() {
@@ -357,97 +377,129 @@ void bathroom_view::undoScrews() {
 
 void bathroom_view::undoScrew(int screw) {
   ++screws_removed;
-  sparkleAfter({401, 493}, 0.3f);
   screwdriver->setPosition(kUndoToolAt[screw]);
-  runAction(screwFittingTwice());
-  restoreAfter(toilet_state, ScrewComingOut, ScrewdriverWaits, 1.2f);
-  toilet_state = ScrewComingOut;
   auto turn = frameAnimation({"screw_driver_use.png", "screw_driver_use_2.png", "screw_driver_use.png"},
                              0.2f);
-  screwdriver->runAction(sequence(spawn(moveBy(0.6f, {20, 0}), animate(turn)),
-                                  easeBackInOut(moveTo(kUndoReturn[screw], kTrayIn)), hide()));
-  screws[screw]->setVisible(true);
-  screws[screw]->runAction(animate(frameAnimation("screw_ani_%d.png", 1, 3, 0.2f)));
-  screwdriver_thumb->runAction(delayed(1.1f, show()));
-  screws[screw]->setOpacity(kTurned);
+  endStage({.next = ScrewComingOut,
+            .state = &toilet_state,
+            .marks = {{{screws[screw]}, kTurned}},
+            .out = {{{screwdriver}, sequence(spawn(moveBy(0.6f, {20, 0}), animate(turn)),
+                                             easeBackInOut(moveTo(kUndoReturn[screw], kTrayIn)), hide())},
+                    {{screwdriver_thumb}, show(), 1.1f}},
+            .own =
+                [this, screw] {
+                  sparkleAfter({401, 493}, 0.3f);
+                  runAction(screwFittingTwice());
+                  screws[screw]->setVisible(true);
+                },
+            .in = {{{screws[screw]}, animate(frameAnimation("screw_ani_%d.png", 1, 3, 0.2f))}}});
+  restoreAfter(toilet_state, ScrewComingOut, ScrewdriverWaits, 1.2f);
 }
 
 void bathroom_view::endUnscrewing() {
-  appreciateAfter(0.7f);
-  hint_.hide();
-  bobHand({393, 562}, 2.7f);
   endStage({.next = ScrewdriverLeaving,
             .state = &toilet_state,
-            .writes = {{&screws_removed, 5}},
+            .writes = {{&screws_removed, kScrewsClosed}},
             .out = {{{screwdriver}, sequence(moveTo(0.5f, kTrayIn), hide(), moveTo(0.5f, kTrayOut)), 0.6f},
                     {{screwdriver_thumb}, sequence(show(), moveTo(0.5f, kTrayOut)), 1.1f}},
-            .in = {{{toilet_tool_tray},
-                    sequence(slideOut(kTrayOut, 1.1f), slideIn(kTrayIn, 0.1f),
-                             call([this] { toilet_state = TankWaits; }))}}});
+            .own =
+                [this] {
+                  hint_.hide();
+                  bobHand({393, 562}, 2.7f);
+                },
+            .in = {{{toilet_tool_tray}, trayChange(toilet_state, TankWaits, 1.1f)}},
+            .later = {{ENGINE_SEL(FramedActivity::appreciate_sound), 0.7f}}});
 }
 
 void bathroom_view::fitPipePart() {
-  drip_sound_.stop();
-  handOff(true);
-  hintRoute({82, 262}, {520, 411}, 2.2f);
-  appreciateAfter(0.1f);
-  water_drop->stopAllActions();
-  water_drop->setVisible(false);
-  water_drop->setPosition({2000, 200});
-  pipe_part->setPosition({444, 555});
-  setParticlesPos(442, 560);
-  sink_tool_tray->runAction(slideOut(kTrayOut, 0.5f));
-  trayBrings(sink_tool_tray, toilet_state, FirstOilWaits, 1.2f, oil_thumb, {90, 120}, oil_can,
-             kOilRest);
-  unschedule(ENGINE_SEL(bathroom_view::water_drop_method));
-  toilet_state = OilComing;
+  endStage({.next = OilComing,
+            .state = &toilet_state,
+            .hide = {water_drop},
+            .loop = &drip_sound_,
+            .out = {{{sink_tool_tray}, slideOut(kTrayOut, 0.5f)}},
+            .own =
+                [this] {
+                  handOff(true);
+                  hintRoute({82, 262}, {520, 411}, 2.2f);
+                  appreciateAfter(0.1f);
+                  stopTheDrip();
+                  pipe_part->setPosition({444, 555});
+                  setParticlesPos(442, 560);
+                },
+            .in = trayIn(sink_tool_tray, toilet_state, FirstOilWaits, 1.2f, oil_thumb, {90, 120},
+                         oil_can, kOilRest)});
 }
 
-void bathroom_view::oilPoint(bool second) {
-  Sprite* drop = second ? oil_drop_2 : oil_drop_1;
+// The mended pipe drips no more: the drop parked and its timer gone.
+void bathroom_view::stopTheDrip() {
+  water_drop->stopAllActions();
+  water_drop->setPosition({2000, 200});
+  unschedule(ENGINE_SEL(bathroom_view::water_drop_method));
+}
+
+void bathroom_view::oilPoint(const OilRow& row) {
+  Sprite* drop = this->*row.drop;
   if (!meets(oil_can, drop)) return;
-  const OilRow& row = kOil[second ? 1 : 0];
-  handOff(true);
-  if (!second) hintRoute({82, 262}, {436, 404}, 2.6f);
   oil_can->setPosition(row.pourAt);
-  appreciateAfter(2.0f);
-  oil_can->runAction(repeat(sequence(scaleTo(0.5f, 0.9f), call([] { playOnce("Button_Drop_Sound.mp3"); }),
-                                     scaleTo(0.5f, 1.0f)),
-                            2));
-  drop->runAction(repeat(sequence(fadeTo(0.5f, 255), spawn(moveTo(0.5f, row.dropTo), fadeTo(0.5f, 0)),
-                                  call([drop, row] { drop->setPosition(row.dropFrom); })),
-                         2));
-  sparkleAfter(row.sparkle, 2.0f);
-  if (!second) {
-    oil_can->runAction(delayed(2.1f, moveTo(0.5f, kOilRest), hide()));
-    oil_thumb->runAction(delayed(2.6f, show()));
-    writeLater(&toilet_state, SecondOilWaits, 2.7f);
-    toilet_state = FirstOiling;
-    return;
-  }
-  oil_can->runAction(delayed(2.1f, moveTo(0.5f, kOilRest), hide(), moveTo(0.5f, kToolOut)));
-  oil_thumb->runAction(delayed(2.6f, show(), delay(0.5f), moveTo(0.5f, kToolOut)));
-  sink_tool_tray->runAction(slideOut(kTrayOut, 3.1f));
-  sink_done_button->runAction(delayed(3.7f, show()));
-  sink_done_button->runAction(common::pulse(0.9f, 1.0f));
-  writeLater(&toilet_state, SinkDoneWaits, 3.8f);
-  toilet_state = SecondOiling;
+  (this->*row.end)(row, drop);
+}
+
+// The can tips twice over its point, a drop falling each time.
+std::vector<NodeMove> bathroom_view::oilPour(const OilRow& row, Sprite* drop) {
+  return {{{oil_can}, repeat(sequence(scaleTo(0.5f, 0.9f), call([] { playOnce("Button_Drop_Sound.mp3"); }),
+                                      scaleTo(0.5f, 1.0f)),
+                             2)},
+          {{drop}, repeat(sequence(fadeTo(0.5f, 255), spawn(moveTo(0.5f, row.dropTo), fadeTo(0.5f, 0)),
+                                   call([drop, row] { drop->setPosition(row.dropFrom); })),
+                          2)}};
+}
+
+void bathroom_view::endFirstOiling(const OilRow& row, Sprite* drop) {
+  endStage({.next = FirstOiling,
+            .state = &toilet_state,
+            .laterWrites = {{&toilet_state, SecondOilWaits, 2.7f}},
+            .out = joined(oilPour(row, drop), {{{oil_can}, delayed(2.1f, moveTo(0.5f, kOilRest), hide())},
+                                               {{oil_thumb}, delayed(2.6f, show())}}),
+            .own =
+                [this, row] {
+                  handOff(true);
+                  hintRoute({82, 262}, {436, 404}, 2.6f);
+                  praiseWithSparkle(row.sparkle, 2.0f);
+                }});
+}
+
+void bathroom_view::endSecondOiling(const OilRow& row, Sprite* drop) {
+  endStage(
+      {.next = SecondOiling,
+       .state = &toilet_state,
+       .laterWrites = {{&toilet_state, SinkDoneWaits, 3.8f}},
+       .out = joined(oilPour(row, drop),
+                     {{{oil_can}, delayed(2.1f, moveTo(0.5f, kOilRest), hide(), moveTo(0.5f, kToolOut))},
+                      {{oil_thumb}, delayed(2.6f, show(), delay(0.5f), moveTo(0.5f, kToolOut))},
+                      {{sink_tool_tray}, slideOut(kTrayOut, 3.1f)}}),
+       .own =
+           [this, row] {
+             handOff(true);
+             praiseWithSparkle(row.sparkle, 2.0f);
+           },
+       .in = {{{sink_done_button}, delayed(3.7f, show())}, {{sink_done_button}, common::pulse(0.9f, 1.0f)}}});
 }
 
 void bathroom_view::putTankThumbBack() {
-  handOff(true);
-  hintRoute({116, 120}, {347, 572}, 2.1f);
-  appreciateAfter(0.1f);
-  sparkleAfter({418, 501}, 0.1f);
-  for (Sprite* screw : loose_screws) screw->setVisible(true);
-  for (Sprite* screw : screws) screw->setVisible(false);
-  toilet_sink_opened->setVisible(false);
-  toilet_sink_closed->setVisible(true);
-  sink_thumb->setVisible(false);
-  toilet_tool_tray->runAction(slideOut(kTrayOut, 0.5f));
-  trayBrings(toilet_tool_tray, toilet_state, SecondScrewdriverWaits, 1.1f, screwdriver_thumb,
-             screwdriver, kTrayIn);
-  toilet_state = SecondScrewdriverComing;
+  endStage({.next = SecondScrewdriverComing,
+            .state = &toilet_state,
+            .hide = common::nodes(screws, toilet_sink_opened, sink_thumb),
+            .out = {{{toilet_tool_tray}, slideOut(kTrayOut, 0.5f)}},
+            .own =
+                [this] {
+                  handOff(true);
+                  hintRoute({116, 120}, {347, 572}, 2.1f);
+                  praiseWithSparkle({418, 501}, 0.1f);
+                  for (Sprite* screw : loose_screws) screw->setVisible(true);
+                  toilet_sink_closed->setVisible(true);
+                },
+            .in = trayIn(toilet_tool_tray, toilet_state, SecondScrewdriverWaits, 1.1f,
+                         screwdriver_thumb, screwdriver, kTrayIn)});
 }
 
 void bathroom_view::driveScrewsIn() {
@@ -457,47 +509,51 @@ void bathroom_view::driveScrewsIn() {
 }
 
 void bathroom_view::driveScrewIn(int screw) {
-  appreciateAfter(0.6f);
-  sparkleAfter({418, 501}, 0.6f);
   ++screws_refitted;
   screwdriver->setPosition(kRefitToolAt[screw]);
-  runAction(screwFittingTwice());
-  runAction(delayed(1.5f, call([this] {
-    if (toilet_state != ToiletDone) toilet_state = SecondScrewdriverWaits;
-  })));
-  toilet_state = ScrewGoingIn;
-  loose_screws[screw]->setOpacity(kTurned);
-  screwdriver->runAction(moveTo(0.8f, kRefitToolAt[screw] - Vec2(20, 0)));
-  loose_screws[screw]->setVisible(true);
-  loose_screws[screw]->runAction(animate(frameAnimation(
-      {"screw_ani_3.png", "screw_ani_2.png", "screw_ani_1.png", "screw_fit.png"}, 0.2f)));
   auto turn = frameAnimation({"screw_driver_use_2.png", "screw_driver_use.png",
                               "screw_driver_use_2.png", "screw_driver_use.png"},
                              0.2f);
-  screwdriver->runAction(
-      sequence(animate(turn), easeBackInOut(moveTo(0.5f, kTrayIn)), hide()));
-  screwdriver_thumb->runAction(delayed(1.3f, show()));
+  endStage({.next = ScrewGoingIn,
+            .state = &toilet_state,
+            .marks = {{{loose_screws[screw]}, kTurned}},
+            .out = {{{screwdriver}, moveTo(0.8f, kRefitToolAt[screw] - Vec2(20, 0))},
+                    {{screwdriver}, sequence(animate(turn), easeBackInOut(moveTo(0.5f, kTrayIn)), hide())},
+                    {{screwdriver_thumb}, show(), 1.3f}},
+            .own =
+                [this, screw] {
+                  praiseWithSparkle({418, 501}, 0.6f);
+                  runAction(screwFittingTwice());
+                  loose_screws[screw]->setVisible(true);
+                },
+            .in = {{{loose_screws[screw]},
+                    animate(frameAnimation(
+                        {"screw_ani_3.png", "screw_ani_2.png", "screw_ani_1.png", "screw_fit.png"}, 0.2f))}}});
+  restoreAfter(toilet_state, ScrewGoingIn, SecondScrewdriverWaits, 1.5f);
 }
 
 void bathroom_view::finishToilet() {
-  hint_.hide();
-  bobHand({692, 334}, 2.7f);
   std::vector<Sprite*> closing = {toilet_popup_bg, flush_chain, toilet_sink_opened,
                                   toilet_sink_closed, sink_thumb};
   closing.insert(closing.end(), screws.begin(), screws.end());
   closing.insert(closing.end(), loose_screws.begin(), loose_screws.end());
-  for (Sprite* fly : small_flies) fly->stopAllActions();
-  toilet_smell->stopAllActions();
   endStage({.next = ToiletDone,
             .state = &toilet_state,
-            .writes = {{&screws_refitted, 5}},
+            .writes = {{&screws_refitted, kScrewsClosed}},
+            .laterWrites = {{&tub_state, TubWaits, 2.9f}},
             .hide = common::nodes(small_flies, toilet_smell),
             .out = {{{screwdriver}, sequence(moveTo(0.5f, kTrayIn), hide(), moveTo(0.5f, kTrayOut)), 0.8f},
                     {{screwdriver_thumb}, sequence(show(), moveTo(0.5f, kTrayOut)), 1.3f},
                     {{toilet_tool_tray}, slideOut(kTrayOut, 1.3f)},
-                    {closing, spawn(moveTo(1.0f, kToiletPopUpFrom), scaleTo(1.0f, 0.0f)), 1.8f},
+                    {closing, zoomTo(kToiletPopUpFrom, 1.0f, 0.0f), 1.8f},
                     {{this}, call([] { playOnce(kPopUpClose); }), 1.8f}},
-            .own = [this] { writeLater(&tub_state, TubWaits, 2.9f); }});
+            .own =
+                [this] {
+                  hint_.hide();
+                  bobHand({692, 334}, 2.7f);
+                  for (Sprite* fly : small_flies) fly->stopAllActions();
+                  toilet_smell->stopAllActions();
+                }});
 }
 
 // ---- touch-ended: the tool returns ----
@@ -537,10 +593,10 @@ void bathroom_view::returnPipePart(Vec2) {
 }
 
 void bathroom_view::returnOilCan(Vec2) {
-  const bool first = toilet_state == FirstOilHeld;
-  toolBack(true, {82, 262}, first ? Vec2{520, 411} : Vec2{436, 404}, true);
+  const OilRow& row = oilStage();
+  toolBack(true, {82, 262}, row.hintTo, true);
   putBack(oil_can, kOilRest, oil_thumb);
-  toilet_state = first ? FirstOilWaits : SecondOilWaits;
+  toilet_state = row.waits;
 }
 
 void bathroom_view::returnTankThumb(Vec2) {

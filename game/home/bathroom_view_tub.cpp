@@ -28,6 +28,29 @@ engine::ActionPtr soundLater(float delay, std::function<void()> fn) {
 
 }  // namespace
 
+const bathroom_view::BowlTool bathroom_view::kBowlTools[2] = {
+    {JugWaits, JugHeld, &bathroom_view::jug_thumb, &bathroom_view::jug},
+    {PowderWaits, PowderHeld, &bathroom_view::powder_thumb, &bathroom_view::powder},
+};
+
+const bathroom_view::BowlTool& bathroom_view::bowlTool() const {
+  for (const BowlTool& row : kBowlTools)
+    if (tub_state == row.waits || tub_state == row.held) return row;
+  return kBowlTools[0];
+}
+
+// A bowl tool tips over the bowl (its frames 1 to 4, held, and back), goes home and out with its
+// thumb, and the tray leaves after them.
+std::vector<NodeMove> bathroom_view::bowlToolLeaves(Sprite* tool, Sprite* thumb,
+                                                    const char* frames) {
+  auto frame = [frames](int n) { return common::numbered(frames, n); };
+  auto tip = frameAnimation({frame(1), frame(2), frame(3), frame(4), frame(4), frame(4), frame(1)},
+                            0.2f);
+  return {{{tool}, sequence(animate(tip), moveTo(0.5f, kBowlToolRest), hide(), moveTo(0.5f, kToolOut))},
+          {{thumb}, delayed(1.9f, show(), delay(0.5f), moveTo(0.5f, kToolOut))},
+          {{tub_tool_tray}, slideOut(kTrayOut, 2.4f)}};
+}
+
 // ---- building ----
 
 void bathroom_view::buildTubPopUp() {
@@ -54,7 +77,7 @@ void bathroom_view::buildTubPopUp() {
     soap_foam->setDuration(engine::ParticleSystem::kDurationInfinity);
     soap_foam->setVisible(false);
   }
-  patches_.bind({.kind = common::RubKind::Fade, .share = kBarStep, .floor = 10, .stepDown = 2,
+  patches_.bind({.kind = common::RubKind::Fade, .share = kBarStep, .floor = kRubFloor, .stepDown = 2,
                  .wipedOpacity = 0, .parkAt = kParkedOff},
                 {liquid_drops.begin(), liquid_drops.end()}, barPanel_.bar(), sponge, &soap_sound_);
 }
@@ -89,7 +112,7 @@ void bathroom_view::buildBathMaking() {
               .loopWakes = true},
              {bubble_bath}, barPanel_.bar(), bubble_bowl, &soap_sound_);
   pour_.meetThrough({yellow_dirt});
-  rinse_.bind({.kind = common::RubKind::Fade, .share = kPourStep, .floor = 10, .stepDown = 2},
+  rinse_.bind({.kind = common::RubKind::Fade, .share = kPourStep, .floor = kRubFloor, .stepDown = 2},
               {bubble_bath}, barPanel_.bar(), shower_tip, &shower_sound_);
 }
 
@@ -137,35 +160,45 @@ void bathroom_view::tapPlug(Vec2 p) {
 void bathroom_view::tapTrayToy(Vec2) { pickTrayToy(); }
 
 void bathroom_view::openTubCloseUp() {
+  std::vector<NodeMove> opening = zoomedIn(
+      {{tub_popup_bg, {512, 384}}, {tub_popup_water, {503, 285}}, {tub_plug, {217, 464}}});
+  for (int i = 0; i < 3; ++i) opening.push_back({{green_dirts[i]}, zoomTo(kGreenDirtAt[i], 1.0f, 1.0f)});
+  opening.push_back({{yellow_dirt}, zoomTo({412, 36}, 1.0f, 1.0f)});
+  endStage({.next = TubZooming,
+            .state = &tub_state,
+            .laterWrites = {{&tub_state, PlugWaits, 1.2f}},
+            .own = [this] { showPlugCue(); },
+            .sounds = {"popup_open.mp3"},
+            .in = opening});
+}
+
+// The plug's own cue, on the second hand above the tub; the first hand hidden.
+void bathroom_view::showPlugCue() {
   common::HintRow plugCue = common::bobRow({217, 514}, 1.1f);
   plugCue.rotation = -70.0f;
   second_hint_.show(plugCue);
   second_hint_hand->setLocalZOrder(bath_tub->getLocalZOrder() + 10);
   hint_.hide();
-  playOnce("popup_open.mp3");
-  zoom(tub_popup_bg, {512, 384}, 1.0f, 1.0f);
-  zoom(tub_popup_water, {503, 285}, 1.0f, 1.0f);
-  zoom(tub_plug, {217, 464}, 1.0f, 1.0f);
-  for (int i = 0; i < 3; ++i) zoom(green_dirts[i], kGreenDirtAt[i], 1.0f, 1.0f);
-  zoom(yellow_dirt, {412, 36}, 1.0f, 1.0f);
-  writeLater(&tub_state, PlugWaits, 1.2f);
-  tub_state = TubZooming;
 }
 
 void bathroom_view::pullPlug() {
-  second_hint_.hide();
-  playOnce("toilet_flush.mp3");
-  handOff(true);
-  bobHand({88, 224}, 2.2f);
-  appreciateAfter(1.1f);
-  playOnce("button_touch.mp3");
-  tub_plug->setTexture("plug_2.png");
-  tub_popup_water->runAction(sequence(animate(frameAnimation("water_%d.png", 1, 5, 0.2f)), hide()));
-  runAction(soundLater(1.0f, [] { engine::AudioEngine::stopAll(); }));
-  sparkleAfter({512, 384}, 1.0f);
-  trayBrings(tub_tool_tray, tub_state, BottleWaits, 1.2f, liquid_thumb, liquid_bottle,
-             kToolRest);
-  tub_state = Draining;
+  endStage({.next = Draining,
+            .state = &tub_state,
+            .out = {{{tub_popup_water},
+                     sequence(animate(frameAnimation("water_%d.png", 1, 5, 0.2f)), hide())}},
+            .own =
+                [this] {
+                  second_hint_.hide();
+                  handOff(true);
+                  bobHand({88, 224}, 2.2f);
+                  appreciateAfter(1.1f);
+                  tub_plug->setTexture("plug_2.png");
+                  runAction(soundLater(1.0f, [] { engine::AudioEngine::stopAll(); }));
+                  sparkleAfter({512, 384}, 1.0f);
+                },
+            .sounds = {"toilet_flush.mp3", "button_touch.mp3"},
+            .in = trayIn(tub_tool_tray, tub_state, BottleWaits, 1.2f, liquid_thumb, liquid_bottle,
+                         kToolRest)});
 }
 
 void bathroom_view::takeBottle() {
@@ -190,39 +223,41 @@ void bathroom_view::takeSponge() {
 }
 
 void bathroom_view::openBowlCloseUp() {
-  handOff(true);
-  hintRoute({76, 225}, {496, 398}, 2.1f);
-  playOnce("popup_open.mp3");
-  zoom(bowl_popup_bg, {512, 384}, 1.0f, 1.0f);
-  zoom(bowl, {512, 290}, 1.0f, 1.0f);
-  jug_thumb->runAction(delayed(1.1f, easeBackInOut(moveTo(1.0f, kBowlToolRest))));
-  jug->runAction(delayed(1.1f, easeBackInOut(moveTo(1.0f, kBowlToolRest))));
-  tub_tool_tray->runAction(sequence(slideIn(kTrayIn, 1.1f), call([this] { tub_state = JugWaits; })));
-  tub_state = BowlZooming;
+  endStage({.next = BowlZooming,
+            .state = &tub_state,
+            .own =
+                [this] {
+                  handOff(true);
+                  hintRoute({76, 225}, {496, 398}, 2.1f);
+                },
+            .sounds = {"popup_open.mp3"},
+            .in = joined(zoomedIn({{bowl_popup_bg, {512, 384}}, {bowl, {512, 290}}}),
+                         trayIn(tub_tool_tray, tub_state, JugWaits, 1.1f, jug_thumb, jug,
+                                kBowlToolRest))});
 }
 
 void bathroom_view::takeJugOrPowder() {
-  hint_.hide();
-  playOnce("button_touch.mp3");
-  const bool isJug = tub_state == JugWaits;
-  (isJug ? jug_thumb : powder_thumb)->setVisible(false);
-  (isJug ? jug : powder)->setVisible(true);
-  tub_state = isJug ? JugHeld : PowderHeld;
+  const BowlTool& row = bowlTool();
+  takeFromThumb(this->*row.thumb, this->*row.tool, tub_state, row.held);
 }
 
 void bathroom_view::closeBowlCloseUp() {
-  playOnce(kPopUpClose);
-  handOff(true);
-  hintRoute({696, 240}, {380, 244}, 1.5f);
   tub_done_button->stopAllActions();
   tub_done_button->setScale(1.0f);
-  clock->runAction(moveTo(0.5f, {1500, 145}));
-  for (Sprite* part : {bowl_water, bowl, bowl_bubbles, bowl_popup_bg, tub_done_button})
-    zoom(part, kBowlFrom, 0.5f, 0.0f);
-  bubble_bowl->runAction(slideIn(kPouringBowlRest, 0.5f));
-  barPanel_.slideIn(0.5f);
-  writeLater(&tub_state, PouringBowlWaits, 1.6f);
-  tub_state = BowlClosing;
+  endStage({.next = BowlClosing,
+            .state = &tub_state,
+            .laterWrites = {{&tub_state, PouringBowlWaits, 1.6f}},
+            .out = {{{clock}, moveTo(0.5f, {1500, 145})},
+                    {{bowl_water, bowl, bowl_bubbles, bowl_popup_bg, tub_done_button},
+                     zoomTo(kBowlFrom, 0.5f, 0.0f)}},
+            .own =
+                [this] {
+                  handOff(true);
+                  hintRoute({696, 240}, {380, 244}, 1.5f);
+                  barPanel_.slideIn(0.5f);
+                },
+            .sounds = {kPopUpClose},
+            .in = {{{bubble_bowl}, slideIn(kPouringBowlRest, 0.5f)}}});
 }
 
 void bathroom_view::takePouringBowl() {
@@ -242,37 +277,51 @@ void bathroom_view::takeShower() {
 }
 
 void bathroom_view::putPlugBack() {
-  handOff(true);
-  bobHand({702, 246}, 1.5f);
-  appreciateAfter(0.1f);
-  sparkleAfter({337, 339}, 0.1f);
-  playOnce("button_touch.mp3");
   tub_plug->setTexture("plug_1.png");
-  shower->runAction(sequence(slideIn(kShowerRest, 0.5f), call([this] { tub_state = FillWaits; })));
-  tub_state = ShowerReturning;
+  endStage({.next = ShowerReturning,
+            .state = &tub_state,
+            .own =
+                [this] {
+                  handOff(true);
+                  bobHand({702, 246}, 1.5f);
+                  praiseWithSparkle({337, 339}, 0.1f);
+                },
+            .sounds = {"button_touch.mp3"},
+            .in = {{{shower},
+                    sequence(slideIn(kShowerRest, 0.5f), call([this] { tub_state = FillWaits; }))}}});
 }
 
 void bathroom_view::fillTub() {
-  handOff(true);
-  hintRoute({689, 166}, {638, 514}, 5.0f);
   shower_spray->setVisible(true);
-  playOnce({"shower.mp3", "button_touch.mp3"});
-  runAction(soundLater(2.0f, [] { engine::AudioEngine::stopAll(); }));
-  appreciateAfter(2.2f);
-  sparkleAfter({526, 200}, 2.2f);
-  tub_fill_water->runAction(scaleTo(2.0f, 1.0f));
-  shower_spray->runAction(delayed(2.0f, hide()));
-  shower->runAction(delayed(2.0f, moveTo(0.5f, kShowerOut)));
-  for (Sprite* part : {tub_popup_bg, tub_fill_water, tub_popup_water, tub_plug})
-    part->runAction(delayed(3.0f, spawn(moveTo(1.0f, kTubFrom), scaleTo(1.0f, 0.0f))));
-  tub_popup_water->runAction(delayed(3.0f, call([] { playOnce(kPopUpClose); })));
-  toy_tray->runAction(sequence(slideIn({717, 93}, 4.0f), call([this] { tub_state = ToysReturn; })));
+  endStage({.next = ToysComingBack,
+            .state = &tub_state,
+            .out = {{{shower_spray}, hide(), 2.0f},
+                    {{shower}, moveTo(0.5f, kShowerOut), 2.0f},
+                    {{tub_popup_bg, tub_fill_water, tub_popup_water, tub_plug},
+                     zoomTo(kTubFrom, 1.0f, 0.0f), 3.0f},
+                    {{tub_popup_water}, call([] { playOnce(kPopUpClose); }), 3.0f}},
+            .own =
+                [this] {
+                  handOff(true);
+                  hintRoute({689, 166}, {638, 514}, 5.0f);
+                  runAction(soundLater(2.0f, [] { engine::AudioEngine::stopAll(); }));
+                  praiseWithSparkle({526, 200}, 2.2f);
+                  tub_fill_water->runAction(scaleTo(2.0f, 1.0f));
+                },
+            .sounds = {"shower.mp3", "button_touch.mp3"},
+            .in = toysComeBack()});
+}
+
+// The toy tray back after the tub is full, each toy easing to its slot and waiting again.
+std::vector<NodeMove> bathroom_view::toysComeBack() {
+  std::vector<NodeMove> moves = {
+      {{toy_tray}, sequence(slideIn({717, 93}, 4.0f), call([this] { tub_state = ToysReturn; }))}};
   for (int i = 0; i < 3; ++i) {
     Sprite* toy = tray_toys[i];
-    toy->runAction(delayed(4.0f, easeBackInOut(moveTo(1.0f, kTraySlot[i]))));
-    toy->runAction(delayed(4.0f, call([toy] { toy->setOpacity(kUntouched); })));
+    moves.push_back({{toy}, easeBackInOut(moveTo(1.0f, kTraySlot[i])), 4.0f});
+    moves.push_back({{toy}, call([toy] { toy->setOpacity(kUntouched); }), 4.0f});
   }
-  tub_state = ToysComingBack;
+  return moves;
 }
 
 void bathroom_view::pickTrayToy() {
@@ -325,37 +374,42 @@ void bathroom_view::placeDrops() {
 
 void bathroom_view::placeDrop(int drop) {
   ++liquid_drop_count;
-  dirt_rings[drop]->setVisible(false);
   liquid_bottle->setPosition(kPourAt[drop]);
-  runAction(soundLater(0.2f, [] { playOnce("Button_Drop_Sound.mp3"); }));
-  appreciateAfter(0.5f);
-  sparkleAfter(kDropSparkle[drop], 0.5f);
-  liquid_bottle->runAction(
-      animate(frameAnimation({"liquid_use_1.png", "liquid_use_2.png", "liquid_use_1.png"}, 0.2f)));
-  liquid_drops[drop]->runAction(delayed(0.4f, show()));
+  endStage({.next = DropFalling,
+            .state = &tub_state,
+            .hide = {dirt_rings[drop]},
+            .out = {{{liquid_bottle},
+                     animate(frameAnimation({"liquid_use_1.png", "liquid_use_2.png", "liquid_use_1.png"},
+                                            0.2f))}},
+            .own =
+                [this, drop] {
+                  playLater("Button_Drop_Sound.mp3", 0.2f);
+                  praiseWithSparkle(kDropSparkle[drop], 0.5f);
+                },
+            .in = {{{liquid_drops[drop]}, show(), 0.4f}}});
   restoreAfter(tub_state, DropFalling, BottleHeld, 0.7f);
-  tub_state = DropFalling;
 }
 
 void bathroom_view::endLiquid() {
-  hint_.hide();
-  bobHand({88, 114}, 2.7f);
   endStage({.next = BottleLeaving,
             .state = &tub_state,
-            .writes = {{&liquid_drop_count, 4}},
+            .writes = {{&liquid_drop_count, kDropsClosed}},
             .out = {{{liquid_bottle}, sequence(moveTo(0.5f, kToolRest), hide(), moveTo(0.5f, kToolOut)), 0.7f},
                     {{liquid_thumb}, sequence(show(), moveTo(0.5f, kToolOut)), 1.2f},
                     {{tub_tool_tray}, slideOut(kTrayOut, 1.2f)}},
             .own =
                 [this] {
-                  trayBrings(tub_tool_tray, tub_state, SpongeWaits, 1.8f, sponge_thumb, sponge, kTrayIn);
+                  hint_.hide();
+                  bobHand({88, 114}, 2.7f);
                   barPanel_.slideIn(1.8f);
-                }});
+                },
+            .in = trayIn(tub_tool_tray, tub_state, SpongeWaits, 1.8f, sponge_thumb, sponge,
+                         kTrayIn)});
 }
 
 void bathroom_view::scrubPatches() {
   for (int i = 0; i < 3; ++i) {
-    if (!meets(sponge, liquid_drops[i]) || liquid_drops[i]->getOpacity() < 11) continue;
+    if (!meets(sponge, liquid_drops[i]) || liquid_drops[i]->getOpacity() <= kRubFloor) continue;
     soap_foam->setVisible(true);
     sponge->setTexture(i < 2 ? "sponge_use_2.png" : "sponge_use_1.png");
   }
@@ -370,15 +424,14 @@ void bathroom_view::scrubPatches() {
     green_dirts[i]->setOpacity(0);
   }
   bool scrubbed = true;
-  for (Sprite* drop : liquid_drops) scrubbed = scrubbed && drop->getOpacity() == 0;
+  for (Sprite* drop : liquid_drops) scrubbed = scrubbed && drop->getOpacity() == kWipedAway;
   if (scrubbed && liquid_drops[0]->isVisible()) endScrubbing();
 }
 
 void bathroom_view::endScrubbing() {
-  hint_.hide();
-  bobHand({321, 399}, 1.5f);
   endStage({.next = SpongeLeaving,
             .state = &tub_state,
+            .laterWrites = {{&tub_state, GrimeWaits, 1.6f}},
             .marks = {{green_dirts, kWipedAway}},
             .hide = {soap_foam, liquid_drops[0]},
             .loop = &soap_sound_,
@@ -387,34 +440,57 @@ void bathroom_view::endScrubbing() {
                     {{tub_tool_tray}, slideOut(kTrayOut, 1.0f)}},
             .own =
                 [this] {
-                  barPanel_.bar()->setPercentage(100.0f);
-                  barPanel_.slideOutAndEmpty(1.0f);
-                  writeLater(&tub_state, GrimeWaits, 1.6f);
+                  hint_.hide();
+                  bobHand({321, 399}, 1.5f);
+                  barFullAndOut(1.0f);
                 }});
 }
 
 void bathroom_view::pourWater() {
-  handOff(true);
-  hintRoute({76, 225}, {496, 398}, 4.0f);
   jug->setPosition(kBowlPourAt);
-  runAction(soundLater(0.2f, [] { playOnce("pouring.mp3"); }));
-  appreciateAfter(1.4f);
-  sparkleAfter({512, 302}, 1.4f);
-  auto pour = frameAnimation({"jug_water_ani_1.png", "jug_water_ani_2.png", "jug_water_ani_3.png",
-                              "jug_water_ani_4.png", "jug_water_ani_4.png", "jug_water_ani_4.png",
-                              "jug_water_ani_1.png"},
-                             0.2f);
-  jug->runAction(sequence(animate(pour), moveTo(0.5f, kBowlToolRest), hide(), moveTo(0.5f, kToolOut)));
-  bowl_water->runAction(delayed(0.6f, scaleTo(0.6f, 1.0f)));
-  jug_thumb->runAction(delayed(1.9f, show(), delay(0.5f), moveTo(0.5f, kToolOut)));
-  tub_tool_tray->runAction(slideOut(kTrayOut, 2.4f));
-  trayBrings(tub_tool_tray, tub_state, PowderWaits, 3.0f, powder_thumb, powder, kBowlToolRest);
-  tub_state = JugLeaving;
+  endStage({.next = JugLeaving,
+            .state = &tub_state,
+            .out = bowlToolLeaves(jug, jug_thumb, "jug_water_ani_%d.png"),
+            .own =
+                [this] {
+                  handOff(true);
+                  hintRoute({76, 225}, {496, 398}, 4.0f);
+                  playLater("pouring.mp3", 0.2f);
+                  praiseWithSparkle({512, 302}, 1.4f);
+                  bowl_water->runAction(delayed(0.6f, scaleTo(0.6f, 1.0f)));
+                },
+            .in = trayIn(tub_tool_tray, tub_state, PowderWaits, 3.0f, powder_thumb, powder,
+                         kBowlToolRest)});
 }
 
 void bathroom_view::shakePowder() {
-  hint_.hide();
   powder->setPosition(kBowlPourAt);
+  endStage({.next = FoamForming,
+            .state = &tub_state,
+            .laterWrites = {{&tub_state, BowlDoneWaits, 10.1f}},
+            .out = bowlToolLeaves(powder, powder_thumb, "powder_ani_%d.png"),
+            .own =
+                [this] {
+                  hint_.hide();
+                  timeTheFoam();
+                  praiseWithSparkle({512, 302}, 1.4f);
+                  praiseWithSparkle({512, 302}, 9.5f);
+                  bowl_powder->runAction(delayed(0.6f, fadeTo(0.6f, 255)));
+                  bowl_powder->runAction(delayed(4.0f, fadeTo(5.0f, 0)));
+                  bowl_bubbles->runAction(delayed(4.0f, fadeTo(5.0f, 255)));
+                },
+            // A rotate-to 720 in the engine's rule: one turn that ends at 360.
+            .in = {{{clock}, slideIn(kClockIn, 3.0f)},
+                   {{clock}, repeatForever(jumpTo(0.3f, kClockIn, 30.0f, 1)), 4.0f},
+                   {{clock_hand}, rotateTo(5.0f, 720.0f), 4.0f},
+                   {{tub_done_button},
+                    spawn(call([this] { tub_done_button->runAction(scaleTo(0.5f, 1.0f)); }),
+                          call([this] { tub_done_button->runAction(common::pulse(0.9f, 1.0f)); })),
+                    9.5f}}});
+}
+
+// The powder's shake, then the clock ticking while the foam forms; all quiet when it is done.
+void bathroom_view::timeTheFoam() {
   runAction(soundLater(0.2f, [] { engine::AudioEngine::play2d("pawder.mp3", true); }));
   runAction(soundLater(1.2f, [] { engine::AudioEngine::stopAll(); }));
   runAction(soundLater(4.0f, [] { engine::AudioEngine::play2d("NFF-clock-tick.mp3", true); }));
@@ -422,52 +498,29 @@ void bathroom_view::shakePowder() {
     engine::AudioEngine::stopAll();
     clock->stopAllActions();
   }));
-  appreciateAfter(1.4f);
-  sparkleAfter({512, 302}, 1.4f);
-  appreciateAfter(9.5f);
-  sparkleAfter({512, 302}, 9.5f);
-  auto shake = frameAnimation({"powder_ani_1.png", "powder_ani_2.png", "powder_ani_3.png",
-                               "powder_ani_4.png", "powder_ani_4.png", "powder_ani_4.png",
-                               "powder_ani_1.png"},
-                              0.2f);
-  powder->runAction(sequence(animate(shake), moveTo(0.5f, kBowlToolRest), hide(), moveTo(0.5f, kToolOut)));
-  bowl_powder->runAction(delayed(0.6f, fadeTo(0.6f, 255)));
-  bowl_powder->runAction(delayed(4.0f, fadeTo(5.0f, 0)));
-  bowl_bubbles->runAction(delayed(4.0f, fadeTo(5.0f, 255)));
-  powder_thumb->runAction(delayed(1.9f, show(), delay(0.5f), moveTo(0.5f, kToolOut)));
-  tub_tool_tray->runAction(slideOut(kTrayOut, 2.4f));
-  clock->runAction(slideIn(kClockIn, 3.0f));
-  clock->runAction(delayed(4.0f, repeatForever(jumpTo(0.3f, kClockIn, 30.0f, 1))));
-  // A rotate-to 720 in the engine's rule: one turn that ends at 360.
-  clock_hand->runAction(delayed(4.0f, rotateTo(5.0f, 720.0f)));
-  tub_done_button->runAction(delayed(9.5f, spawn(call([this] {
-                                                   tub_done_button->runAction(scaleTo(0.5f, 1.0f));
-                                                 }),
-                                                 call([this] {
-                                                   tub_done_button->runAction(common::pulse(0.9f, 1.0f));
-                                                 }))));
-  writeLater(&tub_state, BowlDoneWaits, 10.1f);
-  tub_state = FoamForming;
 }
 
 void bathroom_view::pourBubbleBath() {
   pour_.rub();
   if (barPanel_.bar()->getPercentage() < 95.0f) return;
-  appreciateAfter(0.1f);
-  sparkleAfter({502, 228}, 0.1f);
-  handOff(true);
-  hintRoute({702, 246}, {411, 235}, 2.0f);
-  soap_sound_.stop();
-  bubble_bath->setOpacity(255);
-  barPanel_.bar()->setPercentage(100.0f);
-  barPanel_.slideOutAndEmpty(0.5f);
-  barPanel_.slideIn(1.0f);
   bubble_bowl->setRotation(65.0f);
   bubble_bowl->setPosition(kPouringBowlRest);
-  bubble_bowl->runAction(slideOut({1500, 171}, 0.5f));
   bubble_bowl->setTexture("bowl_ani_1.png");
-  shower->runAction(sequence(slideIn(kShowerRest, 1.0f), call([this] { tub_state = ShowerWaits; })));
-  tub_state = ShowerComing;
+  endStage({.next = ShowerComing,
+            .state = &tub_state,
+            .marks = {{{bubble_bath}, kBubblesFull}},
+            .loop = &soap_sound_,
+            .out = {{{bubble_bowl}, slideOut({1500, 171}, 0.5f)}},
+            .own =
+                [this] {
+                  praiseWithSparkle({502, 228}, 0.1f);
+                  handOff(true);
+                  hintRoute({702, 246}, {411, 235}, 2.0f);
+                  barFullAndOut(0.5f);
+                  barPanel_.slideIn(1.0f);
+                },
+            .in = {{{shower},
+                    sequence(slideIn(kShowerRest, 1.0f), call([this] { tub_state = ShowerWaits; }))}}});
 }
 
 void bathroom_view::rinse() {
@@ -481,21 +534,25 @@ void bathroom_view::rinse() {
     shower_spray->setVisible(true);
     yellow_dirt->setOpacity(uint8_t(yellow_dirt->getOpacity() - 2));
   }
-  if (barPanel_.bar()->getPercentage() < 95.0f) return;
-  bubble_bath->setOpacity(0);
-  yellow_dirt->setOpacity(0);
-  shower_sound_.stop();
-  appreciateAfter(0.1f);
-  sparkleAfter({502, 228}, 0.1f);
-  handOff(true);
-  bobHand({217, 464}, 1.0f);
-  shower_spray->setVisible(false);
+  if (barPanel_.bar()->getPercentage() >= 95.0f) endRinsing();
+}
+
+void bathroom_view::endRinsing() {
   shower->setPosition(kShowerRest);
-  barPanel_.slideOutAndEmpty(0.5f);
-  shower->runAction(slideOut(kShowerOut, 0.5f));
-  writeLater(&tub_state, PlugInWaits, 1.1f);
-  barPanel_.bar()->setPercentage(100.0f);
-  tub_state = ShowerLeaving;
+  endStage({.next = ShowerLeaving,
+            .state = &tub_state,
+            .laterWrites = {{&tub_state, PlugInWaits, 1.1f}},
+            .marks = {{{bubble_bath, yellow_dirt}, kWipedAway}},
+            .hide = {shower_spray},
+            .loop = &shower_sound_,
+            .out = {{{shower}, slideOut(kShowerOut, 0.5f)}},
+            .own =
+                [this] {
+                  praiseWithSparkle({502, 228}, 0.1f);
+                  handOff(true);
+                  bobHand({217, 464}, 1.0f);
+                  barFullAndOut(0.5f);
+                }});
 }
 
 void bathroom_view::returnToysToWater(Vec2 p) {
@@ -510,25 +567,25 @@ void bathroom_view::returnToysToWater(Vec2 p) {
   bool back = true;
   for (Sprite* toy : tray_toys) back = back && toy->getOpacity() == kPlaced;
   if (!back) return;
-  toy_tray->runAction(delayed(0.5f, spawn(easeBackOut(moveTo(0.5f, {1500, 93})),
-                                          call([] { playOnce("tool_fly_back.mp3"); }))));
-  endParticleAfter(0.1f);
-  tray_toys[2]->setOpacity(kAllPlaced);
+  endStage({.marks = {{{tray_toys[2]}, kAllPlaced}},
+            .out = {{{toy_tray}, flyOff({1500, 93}), 0.5f}},
+            .later = {{ENGINE_SEL(TollivanFrame::end_particle), 0.1f}}});
 }
 
 void bathroom_view::putToyInWater(int toy) {
   ++toys_back_count;
-  if (water_flash) water_flash->runAction(delayed(0.5f, show(), delay(0.3f), hide()));
   Sprite* floating = floating_toys[toy];
-  floating->stopAllActions();
-  floating->runAction(delayed(0.5f, show()));
   floating->setPosition(kWaterPoint[toy]);
-  floatToy(toy);
-  appreciateAfter(0.5f);
-  sparkleAfter(kToySparkle[toy], 0.5f);
   tray_toys[toy]->setPosition(kWaterPoint[toy]);
-  tray_toys[toy]->runAction(sequence(jumpTo(0.5f, kWaterPoint[toy], 50.0f, 1), hide()));
-  tray_toys[toy]->setOpacity(kPlaced);
+  endStage({.marks = {{{tray_toys[toy]}, kPlaced}},
+            .out = {{{tray_toys[toy]}, sequence(jumpTo(0.5f, kWaterPoint[toy], 50.0f, 1), hide())},
+                    {{floating}, delayed(0.5f, show()), 0.0f, true}},
+            .own =
+                [this, toy] {
+                  floatToy(toy);
+                  praiseWithSparkle(kToySparkle[toy], 0.5f);
+                },
+            .in = {{{water_flash}, delayed(0.5f, show(), delay(0.3f), hide())}}});
 }
 
 // ---- touch-ended: the tool returns ----
@@ -560,11 +617,11 @@ void bathroom_view::returnJugOrPowder(Vec2) {
   handOff(true);
   hintRoute({76, 225}, {496, 398}, 0.1f);
   playOnce("woosh.mp3");
-  const bool isJug = tub_state == JugHeld;
-  (isJug ? jug : powder)->setVisible(false);
-  (isJug ? jug : powder)->setPosition(kBowlToolRest);
-  (isJug ? jug_thumb : powder_thumb)->setVisible(true);
-  tub_state = isJug ? JugWaits : PowderWaits;
+  const BowlTool& row = bowlTool();
+  (this->*row.tool)->setVisible(false);
+  (this->*row.tool)->setPosition(kBowlToolRest);
+  (this->*row.thumb)->setVisible(true);
+  tub_state = row.waits;
 }
 
 void bathroom_view::returnPouringBowl(Vec2) {

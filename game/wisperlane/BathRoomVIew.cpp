@@ -438,23 +438,7 @@ void B::stageBurst(const char* plist, Vec2 at) {
 
 void B::finishRubStage(int stage) {
   engine::Sprite* tool = toolOf(stage);
-  if (stage == Mop) {
-    runAction(act::sequence(
-        act::delay(0.5f),
-        act::call([this, tool] {
-          tool->runAction(act::sequence(act::moveTo(0.3f, tray_.pathStart), sound("tool_fly_back.mp3")));
-        }),
-        act::delay(0.7f),
-        act::call([this, tool] { if (overlays_.coin) overlays_.coin->Coin_Add(tool->getPosition()); }),
-        act::delay(1.0f), act::call([this] {
-          stageBurst("BAckgrpund_3.plist", {554.37f, 403.2f});
-          common::playOnce("Change_Sound.mp3");
-          toolsGoes(Mop);
-          progressBar(BarOut);
-        }),
-        act::delay(0.7f), act::call([this] { toolsComes(Brush); })));
-    return;
-  }
+  if (stage == Mop) return finishMopStage(tool);
   tool->stopAllActions();
   const auto flownHome = [this] {
     common::playOnce("tool_fly_back.mp3");
@@ -475,6 +459,22 @@ void B::finishRubStage(int stage) {
        act::delay(1.0f)},
       {tool, nullptr, 1.0f, stage, true, 0.7f, stage + 1,
        stage == SpiderTool ? std::function<void()>(lampWaits) : nullptr})));
+}
+
+// The mop flies home unhurried; once it is home the coin, and the burst comes before the mop
+// slides out and the bar after it.
+void B::finishMopStage(engine::Sprite* mop) {
+  endStage({.out = {{{mop}, act::sequence(act::moveTo(0.3f, tray_.pathStart), sound("tool_fly_back.mp3")),
+                     0.5f}},
+            .onceHome = {nullptr, 0.4f, [this, mop] {
+                           award(mop->getPosition());
+                           runAction(common::delayed(1.0f, act::call([this] {
+                             stageBurst("BAckgrpund_3.plist", {554.37f, 403.2f});
+                             common::playOnce("Change_Sound.mp3");
+                             toolsGoes(Mop);
+                             progressBar(BarOut);
+                           }), act::delay(0.7f), act::call([this] { toolsComes(Brush); })));
+                         }}});
 }
 
 void B::sprayWithCleaner() {

@@ -160,6 +160,7 @@ class BathRoomVIew : public common::ActivityLayer {
   void sprayStain(int k);
   void fitNewBulb();
   void finishRubStage(int stage);
+  void finishMopStage(engine::Sprite* mop);
   void finishCleanerStage();
   void lampRepaired();
   void releasePile();

@@ -532,27 +532,32 @@ void B::sprayStain(int k) {
                             })));
 }
 
+// The cleaner waits out its last spray, then flies home late; the burst comes before the coin,
+// and its loop is stopped once more as it slides out (the tray's hand-over has no place for that).
 void B::finishCleanerStage() {
   engine::Sprite* cleaner = toolOf(Cleaner);
   runAction(act::sequence(
-      act::delay(2.5f), act::call([this, cleaner] {
-        if (perfumeMist_) perfumeMist_->setVisible(false);
-        rubSounds_[CleanerSound].stop();
-        cleaner->stopAllActions();
-        cleaner->runAction(act::sequence(act::delay(1.2f), act::moveTo(0.3f, tray_.pathStart),
-                                         sound("tool_fly_back.mp3")));
-        cleanerClosed_ = true;
-      }),
+      act::delay(2.5f), act::call([this, cleaner] { endStage(cleanerGoesHome(cleaner)); }),
       act::delay(1.5f), act::call([this, cleaner] {
         stageBurst("BAckgrpund_1.plist", {484.96f, 414.0f});
         common::playOnce("Change_Sound.mp3");
-        if (overlays_.coin) overlays_.coin->Coin_Add(cleaner->getPosition());
+        award(cleaner->getPosition());
       }),
       act::delay(0.6f), act::call([this] {
         rubSounds_[CleanerSound].stop();
         toolsGoes(Cleaner);
       }),
       act::delay(1.0f), act::call([this] { toolsComes(Duster); })));
+}
+
+common::StageEnd B::cleanerGoesHome(engine::Sprite* cleaner) {
+  return {.hide = {perfumeMist_},
+          .loop = &rubSounds_[CleanerSound],
+          .out = {{{cleaner},
+                   act::sequence(act::moveTo(0.3f, tray_.pathStart), sound("tool_fly_back.mp3")),
+                   1.2f,
+                   true}},
+          .own = [this] { cleanerClosed_ = true; }};
 }
 
 void B::fitNewBulb() {

@@ -162,6 +162,7 @@ class BathRoomVIew : public common::ActivityLayer {
   void finishRubStage(int stage);
   void finishMopStage(engine::Sprite* mop);
   void finishCleanerStage();
+  common::StageEnd cleanerGoesHome(engine::Sprite* cleaner);
   void lampRepaired();
   void releasePile();
   void releaseTool(int stage);

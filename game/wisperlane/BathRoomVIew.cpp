@@ -464,7 +464,8 @@ void B::finishRubStage(int stage) {
 // The mop flies home unhurried; once it is home the coin, and the burst comes before the mop
 // slides out and the bar after it.
 void B::finishMopStage(engine::Sprite* mop) {
-  endStage({.out = {{{mop}, act::sequence(act::moveTo(0.3f, tray_.pathStart), sound("tool_fly_back.mp3")),
+  endStage({.out = {{{mop},
+                     act::sequence(act::moveTo(0.3f, tray_.pathStart), sound("tool_fly_back.mp3")),
                      0.5f}},
             .onceHome = {nullptr, 0.4f, [this, mop] {
                            award(mop->getPosition());
@@ -566,21 +567,25 @@ void B::fitNewBulb() {
   tray_.stopHand();
   bulb->setPosition(touch_);
   if (!common::meets(bulb, lampCollider_)) return;
-  MoneyStoryVar = 1;
-  bulb->setOpacity(Finished);
-  common::playOnce("popcorn_out.mp3");
-  rubSounds_[BrushSound].stop();
   bulb->setPosition(kBulbInAt);
-  bulb->runAction(act::jumpTo(0.5f, kBulbInAt, 10.0f, 1));
-  ParticleCallTools(2);
-  randomSound();
-  if (toolSparkle2_) toolSparkle2_->setPosition(kBulbSparkleAt);
-  changeItem(LampPanel)->setTexture("Finallamp.png");
-  lampRepaired();
+  endStage({.writes = {{&MoneyStoryVar, 1}},
+            .marks = {{{bulb}, Finished}},
+            .out = {{{bulb}, act::jumpTo(0.5f, kBulbInAt, 10.0f, 1)},
+                    {{popUp_}, lampPopUpCloses()}},
+            // its click before the brush's loop ends, then the lamp lit with its praise
+            .own = [this] {
+              common::playOnce("popcorn_out.mp3");
+              rubSounds_[BrushSound].stop();
+              ParticleCallTools(2);
+              randomSound();
+              if (toolSparkle2_) toolSparkle2_->setPosition(kBulbSparkleAt);
+              changeItem(LampPanel)->setTexture("Finallamp.png");
+            }});
 }
 
-void B::lampRepaired() {
-  popUp_->runAction(act::sequence(
+// The coin from the bulb, the pop-up closed, the lamp's sparkle, then the shop's story and its poll.
+engine::ActionPtr B::lampPopUpCloses() {
+  return act::sequence(
       act::delay(0.7f),
       act::call([this] { if (overlays_.coin) overlays_.coin->Coin_Add(entry(NewBulb)->getPosition()); }),
       act::delay(1.0f), act::spawn(act::scaleTo(0.7f, 0.0f), sound("popup_close.mp3")),
@@ -595,7 +600,7 @@ void B::lampRepaired() {
       act::delay(1.0f), act::call([this] {
         polling_ = true;
         scheduleUpdate();
-      })));
+      }));
 }
 
 // ---- touch ended (a cancelled touch ends here too) ----

@@ -163,7 +163,7 @@ class BathRoomVIew : public common::ActivityLayer {
   void finishMopStage(engine::Sprite* mop);
   void finishCleanerStage();
   common::StageEnd cleanerGoesHome(engine::Sprite* cleaner);
-  void lampRepaired();
+  engine::ActionPtr lampPopUpCloses();
   void releasePile();
   void releaseTool(int stage);
   engine::ParticleSystem* effectOf(int effect) const;  // a rubbing tool's particles

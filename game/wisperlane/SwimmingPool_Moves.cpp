@@ -352,23 +352,24 @@ void P::spongeDone() {
 }
 
 // The end of the sponge's and the glue bottle's tasks: 0.5 s on the tool flies home in 0.3 s,
-// 0.7 s later the coins, 1.0 s later a burst with the tool out and the bar out, 0.7 s later the
-// next step.
+// 0.4 s after its landing the coins, 1.0 s later a burst with the tool out and the bar out (the
+// tool before the bar), 0.7 s later the next step.
 void P::closeRubTask(engine::Sprite* tool, std::function<void()> home, std::function<void()> coins,
                      int goes, std::function<void()> next) {
-  runAction(act::sequence(
-      act::delay(0.5f), act::call([this, tool, home] {
-        tool->runAction(act::sequence(act::moveTo(0.3f, hintToolPoint_), act::call([home] {
-                                        common::playOnce("tool_fly_back.mp3");
-                                        if (home) home();
-                                      })));
-      }),
-      act::delay(0.7f), act::call(std::move(coins)), act::delay(1.0f), act::call([this, goes] {
-        burst("BAckgrpund_3.plist", kBurst3At);
-        toolsGoes(goes);
-        progressBar(BarOut);
-      }),
-      act::delay(0.7f), act::call(std::move(next))));
+  endStage({.out = {{{tool}, act::moveTo(0.3f, hintToolPoint_), 0.5f}},
+            .onceHome = {[home] {
+                           common::playOnce("tool_fly_back.mp3");
+                           if (home) home();
+                         },
+                         0.4f,
+                         [this, coins, goes, next] {
+                           coins();
+                           runAction(common::delayed(1.0f, act::call([this, goes] {
+                             burst("BAckgrpund_3.plist", kBurst3At);
+                             toolsGoes(goes);
+                             progressBar(BarOut);
+                           }), act::delay(0.7f), act::call(next)));
+                         }}});
 }
 
 // ---- the water pipe refills the pool ----

@@ -302,16 +302,9 @@ void P::pourOn(int i) {
             act::call([this, i] { sparkleAt(n_.liquidDrop[size_t(i)]->getPosition()); })));
       })));
   if (dropsDone_ != 2) return;
-  runAction(act::sequence(act::delay(4.2f),
-                          act::call([this] { award(n_.liquidThumb->getPosition()); }),
-                          act::delay(1.0f), act::call([this] {
-                            if (dropsDone_ != 2) return;
-                            toolsGoes(LiquidGoes);
-                            liquidFinished_ = 1;
-                          }),
-                          act::delay(0.8f), act::call([this] {
-                            if (liquidFinished_ == 1) toolsComes(Sponge);
-                          })));
+  // the bottle's last pour and flight home waited out, the tray hands over to the sponge
+  runAction(act::sequence(thenHandOver(
+      this, {act::delay(4.2f)}, {n_.liquidThumb, nullptr, 1.0f, LiquidGoes, false, 0.8f, Sponge})));
 }
 
 // ---- the sponge on the pool dirt ----

@@ -264,6 +264,7 @@ class SwimmingPool : public common::ActivityLayer {
 
   // ---- touch moved (SwimmingPool_Moves.cpp) ----
   void refillWithPipe();
+  engine::ActionPtr pipeGushesAndGoes();
   void dragGerm();
   void dragLitter();
   void brushDust();

@@ -374,11 +374,16 @@ void P::refillWithPipe() {
   pipe->setPosition(touchPoint_);
   n_.dropMarker->setPosition(pipe->getPosition() + kPipeTip);
   if (!common::meets(n_.dropMarker, n_.binObjectArrow[1])) return;
-  pipe->setOpacity(Loaded);
-  n_.binObjectArrow[1]->setVisible(false);
   pipe->setPosition(kPipePlacedAt);
-  if (n_.freshWaterBar)
-    n_.freshWaterBar->runAction(act::sequence(act::delay(0.7f), act::progressTo(2.3f, 100.0f)));
+  endStage({.marks = {{{pipe}, Loaded}},
+            .hide = {n_.binObjectArrow[1]},
+            .in = {{{n_.freshWaterBar}, act::progressTo(2.3f, 100.0f), 0.7f},
+                   {{pipe}, pipeGushesAndGoes()}}});
+}
+
+// Four gushes, the burst, the pipe home with the coin, the pipe out (its loop stopped once more
+// as it goes), then the table waits for its tap.
+engine::ActionPtr P::pipeGushesAndGoes() {
   engine::ActionPtr gush = act::sequence(
       act::call([this] {
         waterSoundId_.resume();
@@ -386,7 +391,7 @@ void P::refillWithPipe() {
       }),
       act::scaleTo(0.3f, 0.9f), act::call([this] { n_.waterPipeFlow->setVisible(false); }),
       act::scaleTo(0.3f, 1.0f));
-  pipe->runAction(act::sequence(
+  return act::sequence(
       act::delay(0.2f), act::repeat(std::move(gush), 4), act::call([this] {
         waterSoundId_.stop();
         burst("BAckgrpund_1.plist", kBurst1At);
@@ -410,7 +415,7 @@ void P::refillWithPipe() {
         n_.tapHand->setPosition(kTableTapAt);
         n_.tapHand->setVisible(true);
         n_.mainTable->setOpacity(Ready);
-      })));
+      }));
 }
 
 // ---- the glue bottle on the cracks, and the end of the cleaning ----

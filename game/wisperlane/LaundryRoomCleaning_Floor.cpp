@@ -24,22 +24,30 @@ void L::wobble(engine::Node* front, engine::Node* back) {
   back->runAction(common::squash());
 }
 
+// The fall into a basket or bin: a turn, a scale, and the catch sound as it starts.
+static engine::ActionPtr dropInto(Vec2 at, float scale) {
+  return act::spawn(act::moveTo(0.5f, at), act::rotateTo(0.5f, 720.0f), act::scaleTo(0.5f, scale),
+                    act::call([] { common::playOnce("HS_Dustbin_Catch.mp3"); }));
+}
+
 void L::floorClothIn() {
-  common::playOnce("Puzzle_Put.mp3");
-  step_ = MopWaits;
-  ++Done_Count;
   engine::Sprite* cloth = Floor_Clothes[size_t(Picked_Floor_Cloth)];
-  cloth->setTag(InSmallBasket);
-  if (hand()) hand()->HideArrow1();
-  wobble(Small_Basket_Front, Small_Basket);
   cloth->setPosition(kClothDropFrom);
-  cloth->runAction(act::sequence(
-      act::moveTo(0.2f, kIntoBin), act::call([cloth] { cloth->setLocalZOrder(kInBasketZ); }),
-      act::spawn(act::moveTo(0.5f, Basket_Drop_Points[size_t(Done_Count)]),
-                 act::rotateTo(0.5f, 720.0f), act::scaleTo(0.5f, 1.0f),
-                 act::call([] { common::playOnce("HS_Dustbin_Catch.mp3"); })),
-      act::call([this] { floorClothLanded(); })));
-  sparkle(kSmallBasketSparkle, 1.0f);
+  const int count = Done_Count + 1;
+  endStage({.next = MopWaits,
+            .writes = {{&Done_Count, count}},
+            .marks = {{{cloth}, -1, InSmallBasket}},
+            .out = {{{cloth}, act::sequence(act::moveTo(0.2f, kIntoBin),
+                                            act::call([cloth] { cloth->setLocalZOrder(kInBasketZ); }),
+                                            dropInto(Basket_Drop_Points[size_t(count)], 1.0f))}},
+            .onceHome = {[this] { floorClothLanded(); }, 0.0f, nullptr},
+            // its drop sound comes before the basket's sparkle
+            .own = [this] {
+              common::playOnce("Puzzle_Put.mp3");
+              if (hand()) hand()->HideArrow1();
+              sparkle(kSmallBasketSparkle, 1.0f);
+            },
+            .in = {{{Small_Basket_Front, Small_Basket}, common::squash()}}});
 }
 
 void L::floorClothLanded() {
@@ -61,9 +69,7 @@ void L::bottleIn() {
   wobble(Dustbin_Front, Dustbin_Back);
   Liquid_Bottle->runAction(act::sequence(
       act::moveTo(0.2f, kIntoBin), act::call([this] { Liquid_Bottle->setLocalZOrder(2); }),
-      act::spawn(act::moveTo(0.5f, kBottleInBin), act::rotateTo(0.5f, 720.0f),
-                 act::scaleTo(0.5f, 0.5f),
-                 act::call([] { common::playOnce("HS_Dustbin_Catch.mp3"); })),
+      dropInto(kBottleInBin, 0.5f),
       act::hide(), act::scaleTo(0.0f, 0.0f), act::call([this] {
         award(kAwardFrom);
         handOver(Hint_Step, Hint_Step + 1, 2.0f, 1.0f);

@@ -275,7 +275,6 @@ class LaundryRoomCleaning : public wisperlane::RoomTemplate {
   void sendBack(engine::Node* item, int stage, int hint, float seconds);
 
   // ---- drops and stage ends ----
-  void wobble(engine::Node* front, engine::Node* back);
   void floorClothIn();
   void floorClothLanded();
   void bottleIn();

@@ -19,11 +19,6 @@ using namespace laundry;
 
 // ---- the floor half's drops ----
 
-void L::wobble(engine::Node* front, engine::Node* back) {
-  front->runAction(common::squash());
-  back->runAction(common::squash());
-}
-
 // The fall into a basket or bin: a turn, a scale, and the catch sound as it starts.
 static engine::ActionPtr dropInto(Vec2 at, float scale) {
   return act::spawn(act::moveTo(0.5f, at), act::rotateTo(0.5f, 720.0f), act::scaleTo(0.5f, scale),
@@ -63,18 +58,23 @@ void L::floorClothLanded() {
 }
 
 void L::bottleIn() {
-  common::playOnce("Puzzle_Put.mp3");
-  if (hand()) hand()->HideArrow1();
-  step_ = BrushWaits;
-  wobble(Dustbin_Front, Dustbin_Back);
-  Liquid_Bottle->runAction(act::sequence(
-      act::moveTo(0.2f, kIntoBin), act::call([this] { Liquid_Bottle->setLocalZOrder(2); }),
-      dropInto(kBottleInBin, 0.5f),
-      act::hide(), act::scaleTo(0.0f, 0.0f), act::call([this] {
-        award(kAwardFrom);
-        handOver(Hint_Step, Hint_Step + 1, 2.0f, 1.0f);
-        sparkle(kDustbinPoint, 1.0f);
-      })));
+  endStage({.next = BrushWaits,
+            .out = {{{Liquid_Bottle},
+                     act::sequence(act::moveTo(0.2f, kIntoBin),
+                                   act::call([this] { Liquid_Bottle->setLocalZOrder(2); }),
+                                   dropInto(kBottleInBin, 0.5f), act::hide(),
+                                   act::scaleTo(0.0f, 0.0f))}},
+            .onceHome = {[this] {
+                           award(kAwardFrom);
+                           handOver(Hint_Step, Hint_Step + 1, 2.0f, 1.0f);
+                           sparkle(kDustbinPoint, 1.0f);
+                         },
+                         0.0f, nullptr},
+            .own = [this] {
+              common::playOnce("Puzzle_Put.mp3");
+              if (hand()) hand()->HideArrow1();
+            },
+            .in = {{{Dustbin_Front, Dustbin_Back}, common::squash()}}});
 }
 
 // The glue runs along the crack for 3 s, the basket is mended, the pop-up closes and the washing

@@ -279,6 +279,7 @@ class LaundryRoomCleaning : public wisperlane::RoomTemplate {
   void floorClothLanded();
   void bottleIn();
   void gumOnCrack();
+  engine::ActionPtr gumMendsBasket();
   // One rubbing move over a patch the dot meets: fainter while it shows 25 or more, else
   // finished once. True when this move finished it.
   bool rubPatch(engine::Sprite* patch, float barStep);

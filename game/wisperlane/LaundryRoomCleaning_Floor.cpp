@@ -80,15 +80,21 @@ void L::bottleIn() {
 // The glue runs along the crack for 3 s, the basket is mended, the pop-up closes and the washing
 // machine is asked for; the lock stays until the machine's basket has come in.
 void L::gumOnCrack() {
-  Loop_Sound_Id = engine::AudioEngine::play2d("BB_Cream.mp3", true);
-  step_ = Gluing;
-  MoneyStoryVar = 1;
-  if (hand()) hand()->HideArrow1();
   Gum_Tool->setLocalZOrder(kHeldZ);
   Gum_Tool->setPosition(kGlueFrom);
-  if (Gum_Fill) Gum_Fill->runAction(act::progressTo(3.0f, 100.0f));
+  endStage({.next = Gluing,
+            .writes = {{&MoneyStoryVar, 1}},
+            .out = {{{Gum_Tool}, gumMendsBasket()}},
+            .own = [this] {
+              Loop_Sound_Id = engine::AudioEngine::play2d("BB_Cream.mp3", true);
+              if (hand()) hand()->HideArrow1();
+            },
+            .in = {{{Gum_Fill}, act::progressTo(3.0f, 100.0f)}}});
+}
+
+engine::ActionPtr L::gumMendsBasket() {
   const Vec2 home = Pick_Home;
-  Gum_Tool->runAction(act::sequence(
+  return act::sequence(
       act::moveTo(3.0f, kGlueTo), act::call([this] {
         stopLoopSound();
         Change_Defaults[3]->setTexture("LCA_Change_Use_3_6.png");
@@ -105,5 +111,5 @@ void L::gumOnCrack() {
       act::delay(1.0f), act::call([this] {
         polling_ = true;
         scheduleUpdate();
-      })));
+      }));
 }

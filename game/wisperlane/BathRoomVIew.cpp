@@ -461,21 +461,16 @@ void B::finishRubStage(int stage) {
        stage == SpiderTool ? std::function<void()>(lampWaits) : nullptr})));
 }
 
-// The mop flies home unhurried; once it is home the coin, and the burst comes before the mop
-// slides out and the bar after it.
+// The mop's end is the tray's unhurried one; its burst comes with the change sound.
 void B::finishMopStage(engine::Sprite* mop) {
-  endStage({.out = {{{mop},
-                     act::sequence(act::moveTo(0.3f, tray_.pathStart), sound("tool_fly_back.mp3")),
-                     0.5f}},
-            .onceHome = {nullptr, 0.4f, [this, mop] {
-                           award(mop->getPosition());
-                           runAction(common::delayed(1.0f, act::call([this] {
-                             stageBurst("BAckgrpund_3.plist", {554.37f, 403.2f});
-                             common::playOnce("Change_Sound.mp3");
-                             toolsGoes(Mop);
-                             progressBar(BarOut);
-                           }), act::delay(0.7f), act::call([this] { toolsComes(Brush); })));
-                         }}});
+  endStage(wisperlane::unhurriedEnd(
+      this, {mop, tray_.pathStart, [] { common::playOnce("tool_fly_back.mp3"); },
+             [this, mop] { award(mop->getPosition()); },
+             [this] {
+               stageBurst("BAckgrpund_3.plist", {554.37f, 403.2f});
+               common::playOnce("Change_Sound.mp3");
+             },
+             Mop, [this] { toolsComes(Brush); }}));
 }
 
 void B::sprayWithCleaner() {

@@ -344,25 +344,18 @@ void P::spongeDone() {
       [this] { toolsComes(WaterPipe); });
 }
 
-// The end of the sponge's and the glue bottle's tasks: 0.5 s on the tool flies home in 0.3 s,
-// 0.4 s after its landing the coins, 1.0 s later a burst with the tool out and the bar out (the
-// tool before the bar), 0.7 s later the next step.
+// The end of the sponge's and the glue bottle's tasks: the tray's unhurried end, its burst
+// without a sound of its own.
 void P::closeRubTask(engine::Sprite* tool, std::function<void()> home, std::function<void()> coins,
                      int goes, std::function<void()> next) {
-  endStage({.out = {{{tool}, act::moveTo(0.3f, hintToolPoint_), 0.5f}},
-            .onceHome = {[home] {
-                           common::playOnce("tool_fly_back.mp3");
-                           if (home) home();
-                         },
-                         0.4f,
-                         [this, coins, goes, next] {
-                           coins();
-                           runAction(common::delayed(1.0f, act::call([this, goes] {
-                             burst("BAckgrpund_3.plist", kBurst3At);
-                             toolsGoes(goes);
-                             progressBar(BarOut);
-                           }), act::delay(0.7f), act::call(next)));
-                         }}});
+  endStage(wisperlane::unhurriedEnd(
+      this, {tool, hintToolPoint_,
+             [home] {
+               common::playOnce("tool_fly_back.mp3");
+               if (home) home();
+             },
+             std::move(coins), [this] { burst("BAckgrpund_3.plist", kBurst3At); }, goes,
+             std::move(next)}));
 }
 
 // ---- the water pipe refills the pool ----

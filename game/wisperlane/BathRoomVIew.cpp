@@ -461,20 +461,16 @@ void B::finishRubStage(int stage) {
        stage == SpiderTool ? std::function<void()>(lampWaits) : nullptr})));
 }
 
-// The mop flies home unhurried; once it is home the coin, and the burst comes before the mop
-// slides out and the bar after it.
+// The mop's end is the tray's unhurried one; its burst comes with the change sound.
 void B::finishMopStage(engine::Sprite* mop) {
-  endStage({.out = {{{mop}, act::sequence(act::moveTo(0.3f, tray_.pathStart), sound("tool_fly_back.mp3")),
-                     0.5f}},
-            .onceHome = {nullptr, 0.4f, [this, mop] {
-                           award(mop->getPosition());
-                           runAction(common::delayed(1.0f, act::call([this] {
-                             stageBurst("BAckgrpund_3.plist", {554.37f, 403.2f});
-                             common::playOnce("Change_Sound.mp3");
-                             toolsGoes(Mop);
-                             progressBar(BarOut);
-                           }), act::delay(0.7f), act::call([this] { toolsComes(Brush); })));
-                         }}});
+  endStage(wisperlane::unhurriedEnd(
+      this, {mop, tray_.pathStart, [] { common::playOnce("tool_fly_back.mp3"); },
+             [this, mop] { award(mop->getPosition()); },
+             [this] {
+               stageBurst("BAckgrpund_3.plist", {554.37f, 403.2f});
+               common::playOnce("Change_Sound.mp3");
+             },
+             Mop, [this] { toolsComes(Brush); }}));
 }
 
 void B::sprayWithCleaner() {
@@ -532,21 +528,16 @@ void B::sprayStain(int k) {
                             })));
 }
 
+// The cleaner waits out its last spray, then flies home late; the burst comes before the coin,
+// and its loop is stopped once more as it slides out (the tray's hand-over has no place for that).
 void B::finishCleanerStage() {
   engine::Sprite* cleaner = toolOf(Cleaner);
   runAction(act::sequence(
-      act::delay(2.5f), act::call([this, cleaner] {
-        if (perfumeMist_) perfumeMist_->setVisible(false);
-        rubSounds_[CleanerSound].stop();
-        cleaner->stopAllActions();
-        cleaner->runAction(act::sequence(act::delay(1.2f), act::moveTo(0.3f, tray_.pathStart),
-                                         sound("tool_fly_back.mp3")));
-        cleanerClosed_ = true;
-      }),
+      act::delay(2.5f), act::call([this, cleaner] { endStage(cleanerGoesHome(cleaner)); }),
       act::delay(1.5f), act::call([this, cleaner] {
         stageBurst("BAckgrpund_1.plist", {484.96f, 414.0f});
         common::playOnce("Change_Sound.mp3");
-        if (overlays_.coin) overlays_.coin->Coin_Add(cleaner->getPosition());
+        award(cleaner->getPosition());
       }),
       act::delay(0.6f), act::call([this] {
         rubSounds_[CleanerSound].stop();
@@ -555,27 +546,41 @@ void B::finishCleanerStage() {
       act::delay(1.0f), act::call([this] { toolsComes(Duster); })));
 }
 
+common::StageEnd B::cleanerGoesHome(engine::Sprite* cleaner) {
+  return {.hide = {perfumeMist_},
+          .loop = &rubSounds_[CleanerSound],
+          .out = {{{cleaner},
+                   act::sequence(act::moveTo(0.3f, tray_.pathStart), sound("tool_fly_back.mp3")),
+                   1.2f,
+                   true}},
+          .own = [this] { cleanerClosed_ = true; }};
+}
+
 void B::fitNewBulb() {
   engine::Sprite* bulb = entry(NewBulb);
   if (bulb->getOpacity() != Held) return;
   tray_.stopHand();
   bulb->setPosition(touch_);
   if (!common::meets(bulb, lampCollider_)) return;
-  MoneyStoryVar = 1;
-  bulb->setOpacity(Finished);
-  common::playOnce("popcorn_out.mp3");
-  rubSounds_[BrushSound].stop();
   bulb->setPosition(kBulbInAt);
-  bulb->runAction(act::jumpTo(0.5f, kBulbInAt, 10.0f, 1));
-  ParticleCallTools(2);
-  randomSound();
-  if (toolSparkle2_) toolSparkle2_->setPosition(kBulbSparkleAt);
-  changeItem(LampPanel)->setTexture("Finallamp.png");
-  lampRepaired();
+  endStage({.writes = {{&MoneyStoryVar, 1}},
+            .marks = {{{bulb}, Finished}},
+            .out = {{{bulb}, act::jumpTo(0.5f, kBulbInAt, 10.0f, 1)},
+                    {{popUp_}, lampPopUpCloses()}},
+            // its click before the brush's loop ends, then the lamp lit with its praise
+            .own = [this] {
+              common::playOnce("popcorn_out.mp3");
+              rubSounds_[BrushSound].stop();
+              ParticleCallTools(2);
+              randomSound();
+              if (toolSparkle2_) toolSparkle2_->setPosition(kBulbSparkleAt);
+              changeItem(LampPanel)->setTexture("Finallamp.png");
+            }});
 }
 
-void B::lampRepaired() {
-  popUp_->runAction(act::sequence(
+// The coin from the bulb, the pop-up closed, the lamp's sparkle, then the shop's story and its poll.
+engine::ActionPtr B::lampPopUpCloses() {
+  return act::sequence(
       act::delay(0.7f),
       act::call([this] { if (overlays_.coin) overlays_.coin->Coin_Add(entry(NewBulb)->getPosition()); }),
       act::delay(1.0f), act::spawn(act::scaleTo(0.7f, 0.0f), sound("popup_close.mp3")),
@@ -590,7 +595,7 @@ void B::lampRepaired() {
       act::delay(1.0f), act::call([this] {
         polling_ = true;
         scheduleUpdate();
-      })));
+      }));
 }
 
 // ---- touch ended (a cancelled touch ends here too) ----

@@ -162,7 +162,8 @@ class BathRoomVIew : public common::ActivityLayer {
   void finishRubStage(int stage);
   void finishMopStage(engine::Sprite* mop);
   void finishCleanerStage();
-  void lampRepaired();
+  common::StageEnd cleanerGoesHome(engine::Sprite* cleaner);
+  engine::ActionPtr lampPopUpCloses();
   void releasePile();
   void releaseTool(int stage);
   engine::ParticleSystem* effectOf(int effect) const;  // a rubbing tool's particles

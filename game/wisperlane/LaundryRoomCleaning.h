@@ -275,11 +275,11 @@ class LaundryRoomCleaning : public wisperlane::RoomTemplate {
   void sendBack(engine::Node* item, int stage, int hint, float seconds);
 
   // ---- drops and stage ends ----
-  void wobble(engine::Node* front, engine::Node* back);
   void floorClothIn();
   void floorClothLanded();
   void bottleIn();
   void gumOnCrack();
+  engine::ActionPtr gumMendsBasket();
   // One rubbing move over a patch the dot meets: fainter while it shows 25 or more, else
   // finished once. True when this move finished it.
   bool rubPatch(engine::Sprite* patch, float barStep);

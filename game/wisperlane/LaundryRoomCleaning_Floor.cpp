@@ -19,27 +19,30 @@ using namespace laundry;
 
 // ---- the floor half's drops ----
 
-void L::wobble(engine::Node* front, engine::Node* back) {
-  front->runAction(common::squash());
-  back->runAction(common::squash());
+// The fall into a basket or bin: a turn, a scale, and the catch sound as it starts.
+static engine::ActionPtr dropInto(Vec2 at, float scale) {
+  return act::spawn(act::moveTo(0.5f, at), act::rotateTo(0.5f, 720.0f), act::scaleTo(0.5f, scale),
+                    act::call([] { common::playOnce("HS_Dustbin_Catch.mp3"); }));
 }
 
 void L::floorClothIn() {
-  common::playOnce("Puzzle_Put.mp3");
-  step_ = MopWaits;
-  ++Done_Count;
   engine::Sprite* cloth = Floor_Clothes[size_t(Picked_Floor_Cloth)];
-  cloth->setTag(InSmallBasket);
-  if (hand()) hand()->HideArrow1();
-  wobble(Small_Basket_Front, Small_Basket);
   cloth->setPosition(kClothDropFrom);
-  cloth->runAction(act::sequence(
-      act::moveTo(0.2f, kIntoBin), act::call([cloth] { cloth->setLocalZOrder(kInBasketZ); }),
-      act::spawn(act::moveTo(0.5f, Basket_Drop_Points[size_t(Done_Count)]),
-                 act::rotateTo(0.5f, 720.0f), act::scaleTo(0.5f, 1.0f),
-                 act::call([] { common::playOnce("HS_Dustbin_Catch.mp3"); })),
-      act::call([this] { floorClothLanded(); })));
-  sparkle(kSmallBasketSparkle, 1.0f);
+  const int count = Done_Count + 1;
+  endStage({.next = MopWaits,
+            .writes = {{&Done_Count, count}},
+            .marks = {{{cloth}, -1, InSmallBasket}},
+            .out = {{{cloth}, act::sequence(act::moveTo(0.2f, kIntoBin),
+                                            act::call([cloth] { cloth->setLocalZOrder(kInBasketZ); }),
+                                            dropInto(Basket_Drop_Points[size_t(count)], 1.0f))}},
+            .onceHome = {[this] { floorClothLanded(); }, 0.0f, nullptr},
+            // its drop sound comes before the basket's sparkle
+            .own = [this] {
+              common::playOnce("Puzzle_Put.mp3");
+              if (hand()) hand()->HideArrow1();
+              sparkle(kSmallBasketSparkle, 1.0f);
+            },
+            .in = {{{Small_Basket_Front, Small_Basket}, common::squash()}}});
 }
 
 void L::floorClothLanded() {
@@ -55,34 +58,43 @@ void L::floorClothLanded() {
 }
 
 void L::bottleIn() {
-  common::playOnce("Puzzle_Put.mp3");
-  if (hand()) hand()->HideArrow1();
-  step_ = BrushWaits;
-  wobble(Dustbin_Front, Dustbin_Back);
-  Liquid_Bottle->runAction(act::sequence(
-      act::moveTo(0.2f, kIntoBin), act::call([this] { Liquid_Bottle->setLocalZOrder(2); }),
-      act::spawn(act::moveTo(0.5f, kBottleInBin), act::rotateTo(0.5f, 720.0f),
-                 act::scaleTo(0.5f, 0.5f),
-                 act::call([] { common::playOnce("HS_Dustbin_Catch.mp3"); })),
-      act::hide(), act::scaleTo(0.0f, 0.0f), act::call([this] {
-        award(kAwardFrom);
-        handOver(Hint_Step, Hint_Step + 1, 2.0f, 1.0f);
-        sparkle(kDustbinPoint, 1.0f);
-      })));
+  endStage({.next = BrushWaits,
+            .out = {{{Liquid_Bottle},
+                     act::sequence(act::moveTo(0.2f, kIntoBin),
+                                   act::call([this] { Liquid_Bottle->setLocalZOrder(2); }),
+                                   dropInto(kBottleInBin, 0.5f), act::hide(),
+                                   act::scaleTo(0.0f, 0.0f))}},
+            .onceHome = {[this] {
+                           award(kAwardFrom);
+                           handOver(Hint_Step, Hint_Step + 1, 2.0f, 1.0f);
+                           sparkle(kDustbinPoint, 1.0f);
+                         },
+                         0.0f, nullptr},
+            .own = [this] {
+              common::playOnce("Puzzle_Put.mp3");
+              if (hand()) hand()->HideArrow1();
+            },
+            .in = {{{Dustbin_Front, Dustbin_Back}, common::squash()}}});
 }
 
 // The glue runs along the crack for 3 s, the basket is mended, the pop-up closes and the washing
 // machine is asked for; the lock stays until the machine's basket has come in.
 void L::gumOnCrack() {
-  Loop_Sound_Id = engine::AudioEngine::play2d("BB_Cream.mp3", true);
-  step_ = Gluing;
-  MoneyStoryVar = 1;
-  if (hand()) hand()->HideArrow1();
   Gum_Tool->setLocalZOrder(kHeldZ);
   Gum_Tool->setPosition(kGlueFrom);
-  if (Gum_Fill) Gum_Fill->runAction(act::progressTo(3.0f, 100.0f));
+  endStage({.next = Gluing,
+            .writes = {{&MoneyStoryVar, 1}},
+            .out = {{{Gum_Tool}, gumMendsBasket()}},
+            .own = [this] {
+              Loop_Sound_Id = engine::AudioEngine::play2d("BB_Cream.mp3", true);
+              if (hand()) hand()->HideArrow1();
+            },
+            .in = {{{Gum_Fill}, act::progressTo(3.0f, 100.0f)}}});
+}
+
+engine::ActionPtr L::gumMendsBasket() {
   const Vec2 home = Pick_Home;
-  Gum_Tool->runAction(act::sequence(
+  return act::sequence(
       act::moveTo(3.0f, kGlueTo), act::call([this] {
         stopLoopSound();
         Change_Defaults[3]->setTexture("LCA_Change_Use_3_6.png");
@@ -99,5 +111,5 @@ void L::gumOnCrack() {
       act::delay(1.0f), act::call([this] {
         polling_ = true;
         scheduleUpdate();
-      })));
+      }));
 }

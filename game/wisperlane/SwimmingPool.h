@@ -264,6 +264,7 @@ class SwimmingPool : public common::ActivityLayer {
 
   // ---- touch moved (SwimmingPool_Moves.cpp) ----
   void refillWithPipe();
+  engine::ActionPtr pipeGushesAndGoes();
   void dragGerm();
   void dragLitter();
   void brushDust();
@@ -312,7 +313,7 @@ class SwimmingPool : public common::ActivityLayer {
   int brushBarShown_ = 0, spongeBarShown_ = 0, glueBarShown_ = 0;
   int germsInJar_ = 0, binObjectsIn_ = 0, leavesCaught_ = 0, leafBinCalled_ = 0;
   int leafBinCalls_ = 0;
-  int dustPatchesDone_ = 0, dropsDone_ = 0, liquidFinished_ = 0, cracksGlued_ = 0;
+  int dustPatchesDone_ = 0, dropsDone_ = 0, cracksGlued_ = 0;
   int shopBusy_ = 0;
   std::array<int, 4> choiceOpen_{};
   std::array<int, 4> hintShown_{};

@@ -302,16 +302,9 @@ void P::pourOn(int i) {
             act::call([this, i] { sparkleAt(n_.liquidDrop[size_t(i)]->getPosition()); })));
       })));
   if (dropsDone_ != 2) return;
-  runAction(act::sequence(act::delay(4.2f),
-                          act::call([this] { award(n_.liquidThumb->getPosition()); }),
-                          act::delay(1.0f), act::call([this] {
-                            if (dropsDone_ != 2) return;
-                            toolsGoes(LiquidGoes);
-                            liquidFinished_ = 1;
-                          }),
-                          act::delay(0.8f), act::call([this] {
-                            if (liquidFinished_ == 1) toolsComes(Sponge);
-                          })));
+  // the bottle's last pour and flight home waited out, the tray hands over to the sponge
+  runAction(act::sequence(thenHandOver(
+      this, {act::delay(4.2f)}, {n_.liquidThumb, nullptr, 1.0f, LiquidGoes, false, 0.8f, Sponge})));
 }
 
 // ---- the sponge on the pool dirt ----
@@ -351,24 +344,18 @@ void P::spongeDone() {
       [this] { toolsComes(WaterPipe); });
 }
 
-// The end of the sponge's and the glue bottle's tasks: 0.5 s on the tool flies home in 0.3 s,
-// 0.7 s later the coins, 1.0 s later a burst with the tool out and the bar out, 0.7 s later the
-// next step.
+// The end of the sponge's and the glue bottle's tasks: the tray's unhurried end, its burst
+// without a sound of its own.
 void P::closeRubTask(engine::Sprite* tool, std::function<void()> home, std::function<void()> coins,
                      int goes, std::function<void()> next) {
-  runAction(act::sequence(
-      act::delay(0.5f), act::call([this, tool, home] {
-        tool->runAction(act::sequence(act::moveTo(0.3f, hintToolPoint_), act::call([home] {
-                                        common::playOnce("tool_fly_back.mp3");
-                                        if (home) home();
-                                      })));
-      }),
-      act::delay(0.7f), act::call(std::move(coins)), act::delay(1.0f), act::call([this, goes] {
-        burst("BAckgrpund_3.plist", kBurst3At);
-        toolsGoes(goes);
-        progressBar(BarOut);
-      }),
-      act::delay(0.7f), act::call(std::move(next))));
+  endStage(wisperlane::unhurriedEnd(
+      this, {tool, hintToolPoint_,
+             [home] {
+               common::playOnce("tool_fly_back.mp3");
+               if (home) home();
+             },
+             std::move(coins), [this] { burst("BAckgrpund_3.plist", kBurst3At); }, goes,
+             std::move(next)}));
 }
 
 // ---- the water pipe refills the pool ----
@@ -380,11 +367,16 @@ void P::refillWithPipe() {
   pipe->setPosition(touchPoint_);
   n_.dropMarker->setPosition(pipe->getPosition() + kPipeTip);
   if (!common::meets(n_.dropMarker, n_.binObjectArrow[1])) return;
-  pipe->setOpacity(Loaded);
-  n_.binObjectArrow[1]->setVisible(false);
   pipe->setPosition(kPipePlacedAt);
-  if (n_.freshWaterBar)
-    n_.freshWaterBar->runAction(act::sequence(act::delay(0.7f), act::progressTo(2.3f, 100.0f)));
+  endStage({.marks = {{{pipe}, Loaded}},
+            .hide = {n_.binObjectArrow[1]},
+            .in = {{{n_.freshWaterBar}, act::progressTo(2.3f, 100.0f), 0.7f},
+                   {{pipe}, pipeGushesAndGoes()}}});
+}
+
+// Four gushes, the burst, the pipe home with the coin, the pipe out (its loop stopped once more
+// as it goes), then the table waits for its tap.
+engine::ActionPtr P::pipeGushesAndGoes() {
   engine::ActionPtr gush = act::sequence(
       act::call([this] {
         waterSoundId_.resume();
@@ -392,7 +384,7 @@ void P::refillWithPipe() {
       }),
       act::scaleTo(0.3f, 0.9f), act::call([this] { n_.waterPipeFlow->setVisible(false); }),
       act::scaleTo(0.3f, 1.0f));
-  pipe->runAction(act::sequence(
+  return act::sequence(
       act::delay(0.2f), act::repeat(std::move(gush), 4), act::call([this] {
         waterSoundId_.stop();
         burst("BAckgrpund_1.plist", kBurst1At);
@@ -416,7 +408,7 @@ void P::refillWithPipe() {
         n_.tapHand->setPosition(kTableTapAt);
         n_.tapHand->setVisible(true);
         n_.mainTable->setOpacity(Ready);
-      })));
+      }));
 }
 
 // ---- the glue bottle on the cracks, and the end of the cleaning ----

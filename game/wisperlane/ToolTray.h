@@ -10,6 +10,8 @@
 #include <span>
 #include <vector>
 
+#include "common/Actions.h"
+#include "common/StageEnd.h"
 #include "engine/engine.h"
 
 namespace wisperlane {
@@ -58,6 +60,32 @@ std::vector<engine::ActionPtr> thenHandOver(Room* room, std::vector<engine::Acti
     room->toolsComes(comes);
   }));
   return own;
+}
+
+// A rub stage's unhurried end on the tray: 0.5 s on the tool flies home in 0.3 s (`landed` as it
+// lands), 0.4 s later `coins`, 1.0 s later `burst` with the tool out and then the bar out, 0.7 s
+// later `next`.
+struct UnhurriedEnd {
+  engine::Node* tool;
+  engine::Vec2 home;
+  std::function<void()> landed;
+  std::function<void()> coins;
+  std::function<void()> burst;
+  int goes;
+  std::function<void()> next;
+};
+template <class Room>
+common::StageEnd unhurriedEnd(Room* room, const UnhurriedEnd& end) {
+  namespace act = engine::actions;
+  return {.out = {{{end.tool}, act::moveTo(0.3f, end.home), 0.5f}},
+          .onceHome = {end.landed, 0.4f, [room, end] {
+                         end.coins();
+                         room->runAction(common::delayed(1.0f, act::call([room, end] {
+                           end.burst();
+                           room->toolsGoes(end.goes);
+                           room->progressBar(Room::BarOut);
+                         }), act::delay(0.7f), act::call(end.next)));
+                       }}};
 }
 
 class ToolTray {

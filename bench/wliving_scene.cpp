@@ -94,7 +94,9 @@ void BM_WisperlaneLivingRoomDoneFrame(benchmark::State& state) {
   }
   if (!room->changeDone(c)) state.SkipWithError("the option was not taken");
 }
-BENCHMARK(BM_WisperlaneLivingRoomDoneFrame)->Unit(benchmark::kMicrosecond);
+// Each Done tap leaves its spent sparkle on the hand overlay, so a tap costs a little more than the
+// one before: a fixed count keeps the figure comparable between runs.
+BENCHMARK(BM_WisperlaneLivingRoomDoneFrame)->Iterations(200)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

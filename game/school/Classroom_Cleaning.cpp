@@ -364,7 +364,12 @@ void Classroom_Cleaning::buildHitSprites() {
 }
 
 void Classroom_Cleaning::bindTools() {
-  using common::ToolReturn;
+  bindFloorTools();
+  bindBoardTools();
+  bindRepairTools();
+}
+
+void Classroom_Cleaning::bindFloorTools() {
   vacuumTool_.bind({.waits = VacuumWaits, .home = kVacuumHome,
                     .releaseSound = "vacuum_clean_back_to_placek.mp3",
                     .loop = "vacuum_clean_workingk.mp3", .loopStartsPaused = false,
@@ -395,7 +400,10 @@ void Classroom_Cleaning::bindTools() {
   });
   scrubbing_.bind(kMachineRub, {floorPatches_.begin(), floorPatches_.end()},
                   bars_.bar(MachineBar), &machineTool_);
+}
 
+void Classroom_Cleaning::bindBoardTools() {
+  using common::ToolReturn;
   dusterTool_.bind({.waits = DusterWaits, .home = kDusterHome, .back = ToolReturn::FlyAndHide,
                     .pickStopsReturn = true, .loop = "Rubber_Squezk.mp3"},
                    dusterInUse_, duster_);
@@ -421,7 +429,10 @@ void Classroom_Cleaning::bindTools() {
   spongeTool_.onRelease([this] {
     if (spongeBubbles_) spongeBubbles_->runAction(moveTo(0.5f, kToolCorner));
   });
+}
 
+void Classroom_Cleaning::bindRepairTools() {
+  using common::ToolReturn;
   screwTool_.bind({.waits = ScrewWaits, .home = kScrewHome}, screw_);
   screwTool_.arrivesAt({screwMarker_}, [this](int) { placeScrew(); });
   hammerTool_.bind({.waits = HammerWaits, .home = kHammerHome}, hammer_);

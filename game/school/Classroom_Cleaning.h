@@ -115,6 +115,9 @@ class Classroom_Cleaning : public school::SchoolActivity {
   void buildPopUps();
   void buildHitSprites() override;
   void bindTools() override;
+  void bindFloorTools();  // the vacuum and the scrubbing machine
+  void bindBoardTools();  // the duster, the spray and the sponge
+  void bindRepairTools();  // the screw, hammer, battery, new paper and pin
   void scheduleOpening() override;
 
   // ---- litter, vacuum, floor machine (0 .. 5) ----

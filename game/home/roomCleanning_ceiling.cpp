@@ -161,12 +161,16 @@ void roomCleanning::pourDone(int k) {
     at(0.5f, [this] { sparkleStep(); });
   });
   at(row.settleTime + 0.5f, [this, tool, next = this->*row.next, last = k == 2] {
-    requestToolsComes(0.2f);
-    tool->runAction(moveTo(0.8f, {1200, 132}));
-    next->runAction(delayed(2.0f, call([] { playOnce("whoosh.mp3"); }),
-                            slideInGrowing(kPourTray, 0.7f)));
-    if (last) barIn(2.0f, false);
-    at(2.9f, [this] { handPointer(HintCeilingTool); });
+    endStage({.out = {{{tool}, moveTo(0.8f, {1200, 132})}},
+              .own =
+                  [this, last] {
+                    requestToolsComes(0.2f);
+                    if (last) barIn(2.0f, false);
+                    at(2.9f, [this] { handPointer(HintCeilingTool); });
+                  },
+              .in = {{{next},
+                      sequence(call([] { playOnce("whoosh.mp3"); }), slideInGrowing(kPourTray, 0.7f)),
+                      2.0f}}});
   });
 }
 

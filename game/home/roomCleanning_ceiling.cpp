@@ -169,7 +169,8 @@ void roomCleanning::pourDone(int k) {
                     at(2.9f, [this] { handPointer(HintCeilingTool); });
                   },
               .in = {{{next},
-                      sequence(call([] { playOnce("whoosh.mp3"); }), slideInGrowing(kPourTray, 0.7f)),
+                      sequence(call([] { playOnce("whoosh.mp3"); }),
+                               slideInGrowing(kPourTray, 0.7f)),
                       2.0f}}});
   });
 }

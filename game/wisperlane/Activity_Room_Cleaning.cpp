@@ -422,8 +422,7 @@ const A::ArrowRow<A> A::kArrows[] = {
      }},
     {Sponge,
      [](const A& a) {
-       const auto left = [](const engine::Sprite* s) { return s->getOpacity() != 0; };
-       return wisperlane::firstOpenPoint(a.spots_, kSpotsAt, left);
+       return wisperlane::firstOpenPoint(a.spots_, kSpotsAt, wisperlane::notRubbedAway);
      }},
     {Brush, [](const A&) -> Place { return kTools[Brush - 1].hintTo; }},
     {Duster, [](const A&) -> Place { return kTools[Duster - 1].hintTo; }},
@@ -470,7 +469,7 @@ bool A::rub(engine::Sprite* dirt, float barStep, const char* sound, float guard,
 void A::Tool2_Action() {
   for (int n = 1; n <= kSpots; ++n) {
     engine::Sprite* s = spot(n);
-    if (!common::meets(Collider_Dot, s) || s->getOpacity() == 0) continue;
+    if (!common::meets(Collider_Dot, s) || !wisperlane::notRubbedAway(s)) continue;
     const RubRow& r = rubOf(Sponge);
     if (!rub(s, r.barStep, r.sound, r.guard, dust_)) return;
     if (hand()) hand()->Particle(kSpotsAt[size_t(n - 1)], 0.5f, false);
@@ -483,7 +482,7 @@ void A::Tool2_Action() {
 }
 
 void A::Tool3_Action() {
-  if (!common::meets(Collider_Dot, cobweb_) || cobweb_->getOpacity() == 0) return;
+  if (!common::meets(Collider_Dot, cobweb_) || !wisperlane::notRubbedAway(cobweb_)) return;
   const RubRow& r = rubOf(Brush);
   if (!rub(cobweb_, r.barStep, r.sound, r.guard, web_)) return;
   if (hand()) hand()->Particle(kCobwebAt, 0.5f, false);
@@ -492,7 +491,7 @@ void A::Tool3_Action() {
 }
 
 void A::Tool4_Action() {
-  if (!common::meets(Collider_Dot, boardDust_) || boardDust_->getOpacity() == 0) return;
+  if (!common::meets(Collider_Dot, boardDust_) || !wisperlane::notRubbedAway(boardDust_)) return;
   const RubRow& r = rubOf(Duster);
   if (!rub(boardDust_, r.barStep, r.sound, r.guard, chalk_)) return;
   if (hand()) hand()->Particle(kBoardDustAt, 0.5f, false);

@@ -405,7 +405,7 @@ void B::rubWith(int stage) {
   int& done = doneCounts_[size_t(stage)];
   for (int k = 1; k <= dirtCount(stage); ++k) {
     engine::Sprite* s = dirt(stage, k);
-    if (!common::meets(s, toolCollider_) || s->getOpacity() == 0) continue;
+    if (!common::meets(s, toolCollider_) || !wisperlane::notRubbedAway(s)) continue;
     rub.resume();
     arrow(k)->setVisible(false);
     if (effect) effect->setVisible(true);

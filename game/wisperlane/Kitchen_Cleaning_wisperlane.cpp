@@ -401,7 +401,7 @@ void K::Basket_Set_Back() {
 // ---- stage 2: wiping ----
 
 void K::Tool2_Action() {
-  if (!common::meets(Collider_Dot, dirt_) || dirt_->getOpacity() == 0) return;
+  if (!common::meets(Collider_Dot, dirt_) || !wisperlane::notRubbedAway(dirt_)) return;
   if (hand()) hand()->HideArrow1();
   dirt_->setOpacity(uint8_t(std::max(0, int(dirt_->getOpacity()) - kDirtStep)));
   bar()->setPercentage(bar()->getPercentage() + kRubStep);

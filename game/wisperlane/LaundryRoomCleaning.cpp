@@ -853,14 +853,14 @@ const L::ArrowRow<L> L::kArrows[] = {
     {ClothesTask, [](const L&) -> Place { return kSmallBasketArrow; }},
     {MopTask,
      [](const L& l) {
-       const auto wet = [](const engine::Sprite* w) { return w->getOpacity() != 0; };
-       return wisperlane::firstOpenPoint(l.Floor_Water, l.Water_Points, wet, 1);
+       return wisperlane::firstOpenPoint(l.Floor_Water, l.Water_Points,
+                                         wisperlane::notRubbedAway, 1);
      }},
     {BottleTask, [](const L&) -> Place { return kDustbinPoint; }},
     {BrushTask,
      [](const L& l) {
-       const auto left = [](const engine::Sprite* s) { return s->getOpacity() != 0; };
-       return wisperlane::firstOpenPoint(l.Liquid_Stains, l.Stain_Points, left, 1);
+       return wisperlane::firstOpenPoint(l.Liquid_Stains, l.Stain_Points, wisperlane::notRubbedAway,
+                                         1);
      }},
     {GumTask, [](const L&) -> Place { return kCrackArrow; }},
     {LoadingTask, [](const L&) -> Place { return kMachineArrow; }},

@@ -400,8 +400,8 @@ void L::Tool3_Action() { rub(Webs, kWebPoints, Web_Particles, &L::cobwebsDone); 
 void L::rub(std::array<engine::Sprite*, 2>& patches, const std::array<Vec2, 2>& points,
             engine::ParticleSystem* particles, void (L::*next)()) {
   int n = 0;
-  if (common::meets(Collider_Dot, patches[0]) && patches[0]->getOpacity() != 0) n = 1;
-  else if (common::meets(Collider_Dot, patches[1]) && patches[1]->getOpacity() != 0) n = 2;
+  if (common::meets(Collider_Dot, patches[0]) && wisperlane::notRubbedAway(patches[0])) n = 1;
+  else if (common::meets(Collider_Dot, patches[1]) && wisperlane::notRubbedAway(patches[1])) n = 2;
   if (n == 0) return;
   engine::Sprite* patch = patches[size_t(n - 1)];
   if (hand()) hand()->HideArrow1();

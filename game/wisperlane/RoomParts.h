@@ -76,6 +76,9 @@ void fanOutThumbs(std::span<engine::Sprite* const> thumbs, const char* format, i
 void foldThumbs(std::span<engine::Sprite* const> thumbs, float delay, engine::Vec2 parked,
                 std::function<void()> closed);
 
+// A patch or stain still to clean: rubbing fades it to nothing.
+inline bool notRubbedAway(const engine::Sprite* patch) { return patch->getOpacity() != 0; }
+
 // The first item still to do (`open`), from `first`; none when every one is done.
 template <class Items, class Open>
 std::optional<size_t> firstOpen(const Items& items, Open open, size_t first = 0) {

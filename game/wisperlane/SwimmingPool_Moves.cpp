@@ -222,7 +222,7 @@ void P::brushDust() {
   brush->setPosition(touchPoint_);
   for (int i = 1; i <= kDusts; ++i) {
     engine::Sprite* dust = n_.floorDust[size_t(i)];
-    if (!common::meets(n_.dropMarker, dust) || dust->getOpacity() == 0) continue;
+    if (!common::meets(n_.dropMarker, dust) || !wisperlane::notRubbedAway(dust)) continue;
     rubSoundId_.resume();
     n_.germArrow[size_t(i)]->setVisible(false);
     if (n_.dustParticle) n_.dustParticle->setVisible(true);
@@ -321,7 +321,7 @@ void P::scrubPool() {
   hideHints();
   sponge->setPosition(touchPoint_);
   engine::Sprite* dirt = n_.poolDirt;
-  if (!common::meets(n_.dropMarker, dirt) || dirt->getOpacity() == 0) return;
+  if (!common::meets(n_.dropMarker, dirt) || !wisperlane::notRubbedAway(dirt)) return;
   scrubSoundId_.resume();
   for (engine::Sprite* s : {n_.liquidDrop[1], n_.liquidDrop[2], dirt})
     s->setOpacity(uint8_t(s->getOpacity() - kDirtStep));

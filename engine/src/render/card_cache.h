@@ -3,6 +3,7 @@
 // look and name scale it shows at, whichever renderer or scene shows it first.
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 
 #include "render/placeholder_card.h"
@@ -30,8 +31,31 @@ class CardCache {
   static constexpr size_t kDefaultBudget = size_t(32) << 20;
 
  private:
+  // What tells one card from another. The name scale counts to a millionth, as cards were always
+  // told apart; a look-up borrows its strings (`Key` views them, `Id` owns them).
+  template <class Text>
+  struct Id {
+    Text key, text;
+    int width = 0, height = 0;
+    CardLook look = CardLook::Plain;
+    int64_t millionths = 0;
+  };
+  using Key = Id<std::string_view>;
+  struct Hash {
+    using is_transparent = void;
+    template <class Text>
+    size_t operator()(const Id<Text>& id) const;
+  };
+  struct Same {
+    using is_transparent = void;
+    template <class A, class B>
+    bool operator()(const Id<A>& a, const Id<B>& b) const {
+      return a.width == b.width && a.height == b.height && a.look == b.look && a.millionths == b.millionths &&
+             std::string_view(a.key) == std::string_view(b.key) && std::string_view(a.text) == std::string_view(b.text);
+    }
+  };
   CardCache() = default;
-  std::unordered_map<std::string, Card> cards_;
+  std::unordered_map<Id<std::string>, Card, Hash, Same> cards_;
   size_t bytes_ = 0;
   size_t budget_ = kDefaultBudget;
   uint64_t generation_ = 0;

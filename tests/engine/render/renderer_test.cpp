@@ -477,6 +477,27 @@ TEST(PlaceholderCards, AFullScreenCardTakesAFewRowsOfMemory) {
   EXPECT_LT(card.bytes(), size_t(1024) * 4 * 32);
 }
 
+// One card per name, caption, size, look and name scale (to a millionth): a card found for another
+// would show the wrong name or size.
+TEST(PlaceholderCards, EachPartOfACardsKeyTellsItApart) {
+  auto& cards = render::CardCache::instance();
+  const render::Card& base = cards.card("Key_A.png", "Key_A.png", 40, 30);
+  EXPECT_EQ(&cards.card("Key_A.png", "Key_A.png", 40, 30, CardLook::Plain, 1.0000001f), &base);
+  struct Other {
+    const char *key, *text;
+    int width, height;
+    CardLook look;
+    float nameScale;
+  };
+  for (const Other& o : {Other{"Key_B.png", "Key_A.png", 40, 30, CardLook::Plain, 1.0f},
+                         Other{"Key_A.png", "Key_B.png", 40, 30, CardLook::Plain, 1.0f},
+                         Other{"Key_A.png", "Key_A.png", 30, 40, CardLook::Plain, 1.0f},
+                         Other{"Key_A.png", "Key_A.png", 40, 30, CardLook::NameBottom, 1.0f},
+                         Other{"Key_A.png", "Key_A.png", 40, 30, CardLook::Plain, 0.5f}})
+    EXPECT_NE(&cards.card(o.key, o.text, o.width, o.height, o.look, o.nameScale), &base)
+        << o.key << " " << o.text << " " << o.width << "x" << o.height << " " << o.nameScale;
+}
+
 TEST_F(RendererTest, OrderFollowsZAndGlobalZ) {
   Layer* layer = Layer::create();
   Sprite* red = spriteOf("r", solidImage(2, 2, kRed), Vec2(1, 1));

@@ -5,6 +5,12 @@
 #include <cstdint>
 #include <string>
 
+#if defined(__SANITIZE_ADDRESS__)
+// The desktop's session bus library, reached through SDL's video, keeps allocations for the
+// process's life. Here, so that every program that opens the window has it.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\n"; }
+#endif
+
 namespace host {
 
 Window::~Window() {

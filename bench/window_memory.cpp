@@ -56,7 +56,7 @@ double peakResidentMb() {
   return double(usage.ru_maxrss) / 1024.0;  // kilobytes on Linux
 }
 
-// The window the frames are shown in, when one opens; showing is then a no-op.
+// The window the frames are shown in, where one opens; without one, showing does nothing.
 class Display {
  public:
   Display(int width, int height) {
@@ -95,8 +95,9 @@ class Display {
 #endif
 };
 
-// Runs the road a command at a time, showing what each drew; an empty string when it played to
-// its end, else why not.
+// Runs the road a command at a time, showing what each drew (a long wait sends its redrawn parts
+// once, at its end: what the window holds does not grow with how often it is sent); an empty string
+// when it played to its end, else why not.
 std::string playRoad(host::Session& session, const Road& road, Display& display) {
   for (const host::Command& c : road.commands) {
     if (session.ended()) return road.name + ": the game ended before line " + std::to_string(c.line);

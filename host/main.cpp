@@ -9,11 +9,6 @@
 #include "runner.h"
 #include "shell/ActivityRoutes.h"
 
-#if defined(__SANITIZE_ADDRESS__)
-// The desktop's session bus library, reached through SDL, keeps allocations for the process's life.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\n"; }
-#endif
-
 int main(int argc, char** argv) {
   const std::vector<std::string> args(argv, argv + argc);
   if (args.size() >= 2 && (args[1] == "--help" || args[1] == "-h" || args[1] == "help")) {

@@ -15,6 +15,8 @@
 
 #ifdef KIDSGAME_HAVE_SDL2
 #include <SDL.h>
+
+#include "window.h"
 #endif
 
 namespace host {
@@ -44,51 +46,6 @@ int playHeadless(const Options& options, StartupHook hook, Session::ActivityOpen
 }
 
 #ifdef KIDSGAME_HAVE_SDL2
-
-// The frame is copied onto the window's own surface and only the parts the renderer redrew are
-// sent to the display: a still screen sends nothing.
-struct Window {
-  SDL_Window* window = nullptr;
-  bool repaintAll = true;  // the display lost what it showed (first show, exposed, resized)
-
-  ~Window() {
-    if (window) SDL_DestroyWindow(window);
-    // No SDL_Quit: it unloads the display libraries it opened, and the process ends right after.
-  }
-
-  bool open(int w, int h) {
-    // X11's own framebuffer, which sends the display only the rectangles updated: SDL's default
-    // puts a GL renderer behind the window surface, which without a GPU repaints the whole window
-    // in software on every update. (Other drivers may have no framebuffer of their own.)
-    if (const char* driver = SDL_GetCurrentVideoDriver(); driver && std::string(driver) == "x11")
-      SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    window = SDL_CreateWindow("kidsgame", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
-                              SDL_WINDOW_SHOWN);
-    return window && SDL_GetWindowSurface(window);
-  }
-
-  void show(const engine::Image& frame, const std::vector<engine::RenderBackend::Region>& redrawn) {
-    SDL_Surface* target = SDL_GetWindowSurface(window);  // a new one after a resize
-    if (frame.empty() || !target || (redrawn.empty() && !repaintAll)) return;
-    SDL_Surface* source = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(frame.rgba.data()), frame.width,
-                                                             frame.height, 32, frame.width * 4, SDL_PIXELFORMAT_RGBA32);
-    if (!source) return;
-    SDL_SetSurfaceBlendMode(source, SDL_BLENDMODE_NONE);
-    if (target->w != frame.width || target->h != frame.height) {
-      SDL_BlitScaled(source, nullptr, target, nullptr);
-      SDL_UpdateWindowSurface(window);
-    } else {
-      std::vector<SDL_Rect> rects;
-      if (repaintAll) rects.push_back(SDL_Rect{0, 0, frame.width, frame.height});
-      for (const auto& r : redrawn)
-        if (!repaintAll) rects.push_back(SDL_Rect{r.x, r.y, r.width, r.height});
-      for (SDL_Rect r : rects) SDL_BlitSurface(source, &r, target, &r);
-      SDL_UpdateWindowSurfaceRects(window, rects.data(), int(rects.size()));
-    }
-    repaintAll = false;
-    SDL_FreeSurface(source);
-  }
-};
 
 // Turns window events into the game's input; false when the window was closed.
 class InputPump {

@@ -9,9 +9,14 @@
 #include <string>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "engine/files.h"
 #include "engine/log.h"
 #include "engine/texture.h"
+#include "texture/deflate.h"
 #include "threads/worker_pool.h"
 
 namespace engine {
@@ -91,40 +96,43 @@ struct Strip {
   std::string deflated;
   uLong adler = 1;
   size_t filteredSize = 0;
-  bool ok = false;
 };
 
-// Each row filtered against its left neighbour (filter type 1), then deflated at zlib's fastest
-// level: the last strip finishes the stream, the others flush to a byte boundary.
+// A row filtered against its left neighbour (filter type 1): each byte less the byte one pixel
+// before it.
+void filterRow(const uint8_t* in, size_t stride, uint8_t* out) {
+  out[0] = 1;
+  ++out;
+  std::memcpy(out, in, std::min<size_t>(4, stride));
+  size_t i = 4;
+#if defined(__SSE2__)
+  for (; i + 16 <= stride; i += 16) {
+    const __m128i now = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i));
+    const __m128i left = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i - 4));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_sub_epi8(now, left));
+  }
+#endif
+  for (; i < stride; ++i) out[i] = uint8_t(in[i] - in[i - 4]);
+}
+
+// Each row filtered, then deflated: the last strip finishes the stream, the others end on a byte
+// boundary.
 void deflateStrip(const Image& image, int firstRow, bool last, Strip& strip) {
   const size_t stride = size_t(image.width) * 4;
   const int rows = std::min(kStripRows, image.height - firstRow);
   std::string filtered(size_t(rows) * (stride + 1), '\0');
-  for (int r = 0; r < rows; ++r) {
-    const uint8_t* in = image.rgba.data() + size_t(firstRow + r) * stride;
-    auto* out = reinterpret_cast<uint8_t*>(filtered.data()) + size_t(r) * (stride + 1);
-    out[0] = 1;
-    std::memcpy(out + 1, in, std::min<size_t>(4, stride));
-    for (size_t i = 4; i < stride; ++i) out[1 + i] = uint8_t(in[i] - in[i - 4]);
-  }
+  for (int r = 0; r < rows; ++r)
+    filterRow(image.rgba.data() + size_t(firstRow + r) * stride, stride,
+              reinterpret_cast<uint8_t*>(filtered.data()) + size_t(r) * (stride + 1));
   strip.filteredSize = filtered.size();
-  strip.adler = adler32(1L, reinterpret_cast<const Bytef*>(filtered.data()), uInt(filtered.size()));
-  z_stream z{};
-  if (deflateInit2(&z, 1, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY) != Z_OK) return;
-  strip.deflated.resize(deflateBound(&z, uLong(filtered.size())) + 16);
-  z.next_in = reinterpret_cast<Bytef*>(filtered.data());
-  z.avail_in = uInt(filtered.size());
-  z.next_out = reinterpret_cast<Bytef*>(strip.deflated.data());
-  z.avail_out = uInt(strip.deflated.size());
-  const int result = deflate(&z, last ? Z_FINISH : Z_SYNC_FLUSH);
-  strip.ok = last ? result == Z_STREAM_END : result == Z_OK && z.avail_in == 0;
-  strip.deflated.resize(strip.deflated.size() - z.avail_out);
-  deflateEnd(&z);
+  const auto* bytes = reinterpret_cast<const uint8_t*>(filtered.data());
+  strip.adler = adler32(1L, bytes, uInt(filtered.size()));
+  deflate::appendRows(bytes, filtered.size(), stride + 1, last, strip.deflated);
 }
 
 // Encodes the image's exact pixels as 8-bit RGBA with an sRGB chunk. Screenshots and snapshots are
 // written while the game runs, so the deflate is shared out by strips over the worker threads.
-bool encodePng(const Image& image, std::string& bytes, const char*& error) {
+void encodePng(const Image& image, std::string& bytes) {
   const int strips = (image.height + kStripRows - 1) / kStripRows;
   std::vector<Strip> parts(static_cast<size_t>(strips));
   threads::WorkerPool::shared().run(size_t(strips), [&](size_t index, size_t) {
@@ -135,10 +143,6 @@ bool encodePng(const Image& image, std::string& bytes, const char*& error) {
   idat += "\x78\x01";  // deflate, 32 KiB window, fastest level, no dictionary
   uLong adler = 1;
   for (const Strip& strip : parts) {
-    if (!strip.ok) {
-      error = "the deflate failed";
-      return false;
-    }
     idat += strip.deflated;
     adler = adler32_combine(adler, strip.adler, z_off_t(strip.filteredSize));
   }
@@ -154,7 +158,6 @@ bool encodePng(const Image& image, std::string& bytes, const char*& error) {
   appendChunk(bytes, "sRGB", std::string(1, '\0'));  // perceptual intent
   appendChunk(bytes, "IDAT", idat);
   appendChunk(bytes, "IEND", std::string());
-  return true;
 }
 
 }  // namespace
@@ -167,11 +170,7 @@ bool writePng(const std::string& path, const Image& image) {
   }
   std::string bytes;
   bytes.reserve(image.rgba.size() / 4);
-  const char* error = nullptr;
-  if (!encodePng(image, bytes, error)) {
-    log("png: cannot encode \"%s\": %s", path.c_str(), error);
-    return false;
-  }
+  encodePng(image, bytes);
   return FileUtils::instance().writeStringToFile(bytes, path);
 }
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <string>
 #include <utility>
 
 #include "engine/assets.h"
@@ -82,6 +84,39 @@ TEST_F(TextureTest, PngRoundTripKeepsNoiseAcrossTheWritersStrips) {
     EXPECT_EQ(back.width, width);
     EXPECT_EQ(back.height, height);
     EXPECT_TRUE(back.rgba == original.rgba) << width << "x" << height;
+  }
+}
+
+// The deflate matches runs and the row above: flat pictures, rows repeated, runs longer than one
+// match, a row too long to be matched from the next, and a little of everything, all come back
+// exactly; a flat picture comes out small.
+TEST_F(TextureTest, PngRoundTripKeepsPicturesOfRunsAndRepeatedRows) {
+  struct Picture {
+    const char* name;
+    int width, height;
+    uint8_t (*byte)(int x, int y, int channel);
+  };
+  const Picture pictures[] = {
+      {"flat", 300, 40, [](int, int, int c) { return uint8_t(c == 3 ? 255 : 90 + c); }},
+      {"stripes", 97, 67, [](int x, int, int c) { return uint8_t((x / 3) * 37 + c); }},
+      {"bands", 64, 80, [](int, int y, int c) { return uint8_t((y / 5) * 11 * (c + 1)); }},
+      {"checks", 50, 50, [](int x, int y, int c) { return uint8_t(((x / 7 + y / 3) % 2) * 200 + c); }},
+      {"ramp", 260, 3, [](int x, int y, int c) { return uint8_t(x * (c + 1) + y); }},
+      {"far rows", 8192, 3, [](int x, int y, int c) { return uint8_t(x / 100 + y * c); }},
+  };
+  for (const Picture& p : pictures) {
+    Image original{p.width, p.height, std::vector<uint8_t>(size_t(p.width) * size_t(p.height) * 4)};
+    for (int y = 0; y < p.height; ++y)
+      for (int x = 0; x < p.width; ++x)
+        for (int c = 0; c < 4; ++c) original.pixel(x, y)[c] = p.byte(x, y, c);
+    const std::string path = dir.path() + "runs.png";
+    ASSERT_TRUE(engine::writePng(path, original)) << p.name;
+    Image back;
+    ASSERT_TRUE(engine::readPng(path, back)) << p.name;
+    EXPECT_TRUE(back.rgba == original.rgba) << p.name;
+    if (std::string(p.name) == "flat") {
+      EXPECT_LT(std::filesystem::file_size(path), 1000u);  // of 48,000 bytes
+    }
   }
 }
 

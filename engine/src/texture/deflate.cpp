@@ -1,0 +1,160 @@
+#include "texture/deflate.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+
+namespace engine::deflate {
+
+namespace {
+
+constexpr size_t kLongestMatch = 258;
+constexpr size_t kShortestMatch = 3;
+constexpr size_t kFarthestMatch = 32768;  // the window's size
+constexpr int kEndOfBlock = 256;
+
+// Bits as deflate sends them: a code, lowest bit first, and how many bits it has.
+struct Bits {
+  uint32_t value = 0;
+  int count = 0;
+};
+
+// Huffman codes go out from their highest bit: turned round, they go out lowest bit first like
+// everything else.
+constexpr uint32_t reversed(uint32_t code, int count) {
+  uint32_t out = 0;
+  for (int i = 0; i < count; ++i) out |= ((code >> i) & 1u) << (count - 1 - i);
+  return out;
+}
+
+// The fixed code of a literal or length symbol (0..287).
+constexpr Bits fixedSymbol(int symbol) {
+  if (symbol < 144) return {reversed(0x30u + uint32_t(symbol), 8), 8};
+  if (symbol < 256) return {reversed(0x190u + uint32_t(symbol - 144), 9), 9};
+  if (symbol < 280) return {reversed(uint32_t(symbol - 256), 7), 7};
+  return {reversed(0xC0u + uint32_t(symbol - 280), 8), 8};
+}
+
+constexpr std::array<uint16_t, 29> kLengthBase = {3,  4,  5,  6,  7,  8,  9,  10, 11,  13,  15,  17,  19,  23, 27,
+                                                  31, 35, 43, 51, 59, 67, 83, 99, 115, 131, 163, 195, 227, 258};
+constexpr std::array<uint8_t, 29> kLengthExtra = {0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2,
+                                                  2, 3, 3, 3, 3, 4, 4, 4, 4, 5, 5, 5, 5, 0};
+constexpr std::array<uint16_t, 30> kDistanceBase = {1,   2,   3,   4,   5,   7,    9,    13,   17,   25,
+                                                    33,  49,  65,  97,  129, 193,  257,  385,  513,  769,
+                                                    1025, 1537, 2049, 3073, 4097, 6145, 8193, 12289, 16385, 24577};
+constexpr std::array<uint8_t, 30> kDistanceExtra = {0, 0, 0, 0, 1, 1, 2, 2,  3,  3,  4,  4,  5,  5,  6,
+                                                    6, 7, 7, 8, 8, 9, 9, 10, 10, 11, 11, 12, 12, 13, 13};
+
+// Every literal's code, and every match length's symbol code joined with its extra bits.
+struct Codes {
+  std::array<Bits, 256> literal{};
+  std::array<Bits, kLongestMatch + 1> length{};
+  Bits endOfBlock;
+};
+
+constexpr Codes makeCodes() {
+  Codes codes;
+  for (int v = 0; v < 256; ++v) codes.literal[size_t(v)] = fixedSymbol(v);
+  codes.endOfBlock = fixedSymbol(kEndOfBlock);
+  for (size_t length = kShortestMatch; length <= kLongestMatch; ++length) {
+    size_t i = kLengthBase.size() - 1;
+    while (kLengthBase[i] > length) --i;
+    const Bits symbol = fixedSymbol(257 + int(i));
+    codes.length[length] = {symbol.value | (uint32_t(length - kLengthBase[i]) << symbol.count),
+                            symbol.count + kLengthExtra[i]};
+  }
+  return codes;
+}
+
+constexpr Codes kCodes = makeCodes();
+
+// A distance's fixed five-bit code joined with its extra bits.
+Bits distanceBits(size_t distance) {
+  size_t i = kDistanceBase.size() - 1;
+  while (kDistanceBase[i] > distance) --i;
+  return {reversed(uint32_t(i), 5) | (uint32_t(distance - kDistanceBase[i]) << 5), 5 + kDistanceExtra[i]};
+}
+
+// Bits gathered lowest first and written out four bytes at a time into room made beforehand.
+class BitWriter {
+ public:
+  explicit BitWriter(uint8_t* at) : at_(at) {}
+  void put(Bits bits) {
+    pending_ |= uint64_t(bits.value) << count_;
+    count_ += bits.count;
+    if (count_ >= 32) {
+      const uint32_t word = uint32_t(pending_);
+      const uint8_t bytes[4] = {uint8_t(word), uint8_t(word >> 8), uint8_t(word >> 16), uint8_t(word >> 24)};
+      std::memcpy(at_, bytes, 4);
+      at_ += 4;
+      pending_ >>= 32;
+      count_ -= 32;
+    }
+  }
+  // Pads with zero bits to a byte boundary and writes what is left; returns where writing ended.
+  uint8_t* finish() {
+    for (; count_ > 0; count_ -= 8, pending_ >>= 8) *at_++ = uint8_t(pending_);
+    count_ = 0;
+    return at_;
+  }
+
+ private:
+  uint8_t* at_;
+  uint64_t pending_ = 0;
+  int count_ = 0;
+};
+
+// How many bytes from `at` on equal those `distance` before them, up to `most`.
+size_t matchLength(const uint8_t* at, size_t distance, size_t most) {
+  const uint8_t* from = at - distance;
+  size_t n = 0;
+  while (n + 8 <= most) {
+    uint64_t a, b;
+    std::memcpy(&a, at + n, 8);
+    std::memcpy(&b, from + n, 8);
+    if (const uint64_t differ = a ^ b) return n + size_t(__builtin_ctzll(differ) / 8);
+    n += 8;
+  }
+  while (n < most && at[n] == from[n]) ++n;
+  return n;
+}
+
+}  // namespace
+
+void appendRows(const uint8_t* data, size_t size, size_t rowBytes, bool last, std::string& out) {
+  // At most nine bits a byte, a block's header and end, and the empty stored block.
+  const size_t start = out.size();
+  out.resize(start + size + size / 8 + 16);
+  BitWriter bits(reinterpret_cast<uint8_t*>(out.data()) + start);
+  bits.put({last ? 3u : 2u, 3});  // final or not; fixed codes
+  const bool rowsReach = rowBytes > 0 && rowBytes <= kFarthestMatch;
+  const Bits runDistance = distanceBits(1), rowDistance = distanceBits(rowsReach ? rowBytes : 1);
+  for (size_t p = 0; p < size;) {
+    const size_t most = std::min(kLongestMatch, size - p);
+    const size_t run = p >= 1 ? matchLength(data + p, 1, most) : 0;
+    const size_t up = rowsReach && p >= rowBytes ? matchLength(data + p, rowBytes, most) : 0;
+    if (run >= kShortestMatch && run >= up) {
+      bits.put(kCodes.length[run]);
+      bits.put(runDistance);
+      p += run;
+    } else if (up >= kShortestMatch) {
+      bits.put(kCodes.length[up]);
+      bits.put(rowDistance);
+      p += up;
+    } else {
+      bits.put(kCodes.literal[data[p]]);
+      ++p;
+    }
+  }
+  bits.put(kCodes.endOfBlock);
+  if (!last) bits.put({0, 3});  // a stored block, not final: its length follows on a byte boundary
+  uint8_t* end = bits.finish();
+  if (!last) {
+    const uint8_t empty[4] = {0x00, 0x00, 0xFF, 0xFF};
+    std::memcpy(end, empty, 4);
+    end += 4;
+  }
+  out.resize(size_t(end - reinterpret_cast<uint8_t*>(out.data())));
+}
+
+}  // namespace engine::deflate

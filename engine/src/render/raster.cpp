@@ -533,6 +533,32 @@ bool tryOverOpaqueSurface(Surface& s, int rowBegin, int rowEnd, const Mapping& m
   return true;
 }
 
+// The same drawing onto a surface that may be see-through (a render texture): each texel blended
+// as the general path blends it, read straight from its row.
+bool tryOverSurface(Surface& s, int rowBegin, int rowEnd, const Mapping& m, const Rect& r, const Source& src,
+                    const Paint& p, const Shape& shape, bool nearest) {
+  if (!src.image || !nearest || s.clip || shape.kind != Shape::Kind::None) return false;
+  if (p.blend != Blend::Over || p.r != 255 || p.g != 255 || p.b != 255) return false;
+  const int tw = src.image->width, th = src.image->height;
+  const uint32_t pa = p.a;
+  const int64_t du = m.du, dv = m.dv;
+  const PixelBox box = s.box;
+  uint8_t* const pixels = s.rgba;
+  const int width = s.width;
+  for (int y = rowBegin; y < rowEnd; ++y) {
+    Span span;
+    if (!rowSpan(m, r, y, width, box, span)) continue;
+    uint8_t* d = pixels + (size_t(y) * width + span.begin) * 4;
+    int64_t u = span.u, v = span.v;
+    const uint8_t* row = dv == 0 ? src.row(texelIndex(v, th)) : nullptr;
+    for (int x = span.begin; x < span.end; ++x, d += 4, u += du, v += dv) {
+      const uint8_t* t = (row ? row : src.row(texelIndex(v, th))) + size_t(texelIndex(u, tw)) * 4;
+      writeOver(d, Texel{t[0], t[1], t[2], mul8(t[3], pa)});
+    }
+  }
+  return true;
+}
+
 }  // namespace
 
 void blendPixel(uint8_t* dst, uint8_t r, uint8_t g, uint8_t b, uint8_t a, Blend blend) {
@@ -774,6 +800,7 @@ void drawQuad(Surface& s, const AffineTransform& t, const Rect& r, const Source&
   if (tryCopyRows(s, rowBegin, rowEnd, m, r, src, p, shape)) return;
   bool unscaled = m.dvdx == 0.0 && m.dudy == 0.0 && std::abs(m.dudx) == 1.0 && std::abs(m.dvdy) == 1.0;
   if (tryOverOpaqueSurface(s, rowBegin, rowEnd, m, r, src, p, shape, src.nearest || unscaled)) return;
+  if (tryOverSurface(s, rowBegin, rowEnd, m, r, src, p, shape, src.nearest || unscaled)) return;
 
   if (src.coverage) {
     fillWithBlend(s, rowBegin, rowEnd, m, r, CoverageSampler{src.coverage, src.covWidth, src.covHeight, p},

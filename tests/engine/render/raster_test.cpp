@@ -126,6 +126,35 @@ TEST(Raster, FastPathsOnTheOpaqueFrameMatchTheGeneralOne) {
   }
 }
 
+// Onto a see-through surface (a render texture) the quick path gives the very bytes of the general
+// one, which a clip letting everything through takes: see-through, half and whole texels, over
+// empty, half and whole pixels, placed straight, mirrored, turned and scaled.
+TEST(Raster, FastPathOntoASeeThroughSurfaceMatchesTheGeneralOne) {
+  Image src = blank(7, 3);
+  for (size_t i = 0; i < src.rgba.size(); ++i) src.rgba[i] = uint8_t(i * 29 % 256);
+  for (size_t i = 3; i < src.rgba.size(); i += 4) src.rgba[i] = uint8_t((i / 4) % 3 * 127 + (i / 4) % 2);
+  const AffineTransform placements[] = {
+      {1, 0, 0, 1, 1, 1}, {-1, 0, 0, 1, 9, 1}, {0.8f, 0.3f, -0.3f, 0.8f, 4, 0}, {1.5f, 0, 0, 1.5f, 0, 0}};
+  for (const AffineTransform& t : placements) {
+    for (uint8_t alpha : {255, 128}) {
+      Image fast = blank(10, 6), slow;
+      for (size_t i = 3; i < fast.rgba.size(); i += 4) fast.rgba[i] = uint8_t(i % 3 * 120);
+      slow = fast;
+      std::vector<uint8_t> all(size_t(10) * 6, 1);
+      Surface fs = Surface::of(fast), ss = Surface::of(slow);
+      ss.clip = all.data();
+      Source s;
+      s.image = &src;
+      s.nearest = true;
+      Paint p;
+      p.a = alpha;
+      drawQuad(fs, t, Rect(0, 0, 7, 3), s, p);
+      drawQuad(ss, t, Rect(0, 0, 7, 3), s, p);
+      EXPECT_EQ(fast.rgba, slow.rgba) << "alpha " << int(alpha) << " at " << t.a << " " << t.b << " " << t.tx;
+    }
+  }
+}
+
 TEST(Raster, DegenerateAndHugeQuadsStayInsideTheSurface) {
   const float inf = std::numeric_limits<float>::infinity();
   const float nan = std::numeric_limits<float>::quiet_NaN();

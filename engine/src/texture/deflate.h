@@ -1,8 +1,9 @@
 #pragma once
 // A deflate encoder made for filtered picture rows. It looks for two matches only, the byte before
 // (a run) and the same bytes one row up, which is what flat pictures are made of, and sends them
-// and the bytes it cannot match in deflate's fixed codes. It makes no search, so it runs at close to
-// the speed of reading its input; a picture of noise comes out about a ninth larger than it went in.
+// and the bytes it cannot match in deflate's fixed codes. It makes no search, which makes it a few
+// times quicker than zlib's fastest level; a picture of noise comes out about a twentieth larger
+// than it went in (a byte it cannot match takes eight or nine bits).
 #include <cstddef>
 #include <cstdint>
 #include <string>

@@ -11,9 +11,14 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "held_road.h"
+#include "script.h"
+#include "typical_road.h"
 
 #ifdef KIDSGAME_PROGRAM
 
@@ -55,6 +60,67 @@ class Program : public ::testing::Test {
     err_ = read(file("stderr"));
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }
+
+  // Holds a road's trace against what tests/host/roads/NAME.held holds, or, with
+  // KIDSGAME_RECORD_ROADS set (tests/host/roads/record.sh), writes it there. `again` is the command
+  // line that plays the road with its trace into road.trace.
+  void holdRoad(const std::string& name, const std::string& script, const std::string& trace,
+                const std::string& again) {
+    const fs::path heldFile = roadsDir() / (name + ".held");
+    const std::vector<held::Stop> now = held::stopsOf(trace, dumpLinesOf(script, name));
+    if (std::getenv("KIDSGAME_RECORD_ROADS")) {
+      std::ofstream(heldFile, std::ios::binary) << held::heldText(name + ".txt", now);
+      std::cout << "recorded " << heldFile.string() << "\n";
+      return;
+    }
+    if (!fs::exists(heldFile)) {
+      ADD_FAILURE() << name << " has nothing held: " << heldFile.string() << " is missing. " << recordAgain();
+      return;
+    }
+    std::string error;
+    const auto held = held::parseHeld(read(heldFile), error);
+    if (!held) {
+      ADD_FAILURE() << heldFile.string() << ": " << error << ". " << recordAgain();
+      return;
+    }
+    if (const auto difference = held::firstDifference(*held, now)) {
+      ADD_FAILURE() << name << " no longer shows what " << heldFile.string() << " holds, first at its line "
+                    << difference->heldLine << ": " << difference->what << ".\n"
+                    << howToSee(*difference, keptTrace(name, trace), again) << "\n"
+                    << recordAgain();
+    }
+  }
+
+  static std::vector<int> dumpLinesOf(const std::string& script, const std::string& name) {
+    std::vector<int> lines;
+    for (const host::Command& c : host::parseScript(script, name)) {
+      if (c.kind == host::Command::Kind::Dump) lines.push_back(c.line);
+    }
+    return lines;
+  }
+
+  // A failing road's trace, kept past the test for a look (the road need not be played again).
+  static fs::path keptTrace(const std::string& name, const std::string& trace) {
+    const fs::path kept =
+        fs::temp_directory_path() / ("kidsgame-held-" + std::to_string(::getpid()) + "-" + name + ".trace");
+    std::ofstream(kept, std::ios::binary) << trace;
+    return kept;
+  }
+
+  static std::string howToSee(const held::Difference& d, const fs::path& kept, const std::string& again) {
+    const std::string range = std::to_string(d.traceLine) + "," + std::to_string(d.traceLast) + "p";
+    return "To see it: this run's trace is kept as " + kept.string() + " (sed -n '" + range + "' " + kept.string() +
+           "); or play the road again from a scratch folder, " + again + ", and look at line " +
+           std::to_string(d.traceLine) + " of road.trace.";
+  }
+
+  static std::string recordAgain() {
+    return "If the change is meant, record every road again with " + (roadsDir() / "record.sh").string() +
+           " and review the diff of its .held files.";
+  }
+
+  static fs::path sourceRoot() { return fs::path(KIDSGAME_SCRIPT).parent_path(); }
+  static fs::path roadsDir() { return sourceRoot() / "tests/host/roads"; }
 
   fs::path dir_;
   std::string out_, err_;
@@ -360,7 +426,7 @@ const Road kRoads[] = {
 TEST_F(Program, EveryWorldsRoadPlaysFromTheMapThroughEachActivityToItsEnd) {
   for (const Road& road : kRoads) {
     SCOPED_TRACE(road.script);
-    const fs::path script = fs::path(KIDSGAME_SCRIPT).parent_path() / "tests/host/roads" / road.script;
+    const fs::path script = roadsDir() / road.script;
     ASSERT_EQ(run("run --trace trace.txt " + script.string()), 0) << err_;
     EXPECT_EQ(err_, "");  // every await met, nothing refused
     const std::string trace = read(file("trace.txt"));
@@ -372,6 +438,9 @@ TEST_F(Program, EveryWorldsRoadPlaysFromTheMapThroughEachActivityToItsEnd) {
         break;
       }
     }
+    // What it shows in the middle of every stage, and every event line, as recorded.
+    holdRoad(script.stem().string(), read(script), trace,
+             KIDSGAME_SCRIPT " run --trace road.trace " + script.string());
   }
 }
 
@@ -393,6 +462,7 @@ TEST_F(Program, WithoutAScriptTheTypicalRoadPlaysTheBusToItsNextActivity) {
   at = findAfter(trace, " scene replace ScienceLab_View\n", at);
   EXPECT_NE(at, std::string::npos) << err_;
   EXPECT_NE(err_.find("ScienceLab_View -> road/13-landed.png"), std::string::npos) << err_;
+  holdRoad("typical_road", std::string(host::typicalRoadText()), trace, KIDSGAME_SCRIPT " run --trace road.trace");
 
   // The README's sample lines are this trace's, in its order.
   const std::string readme = read(fs::path(KIDSGAME_SCRIPT).parent_path() / "README.md");

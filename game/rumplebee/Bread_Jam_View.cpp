@@ -46,6 +46,9 @@ constexpr Vec2 kTowelPath[4] = {
 
 Vec2 basketDishAt(int k) { return {49.58f + 30.0f * float(k), 150.0f}; }
 
+// A let-go dust's or dish's way home, with the step written as it lands.
+constexpr int kReturnFlightTag = 0x7e7;
+
 }  // namespace
 
 const Bread_Jam_View::TouchRow Bread_Jam_View::kTouchRows[] = {
@@ -245,8 +248,8 @@ void Bread_Jam_View::pickDish(Vec2 point) {
 }
 
 void Bread_Jam_View::dragDust(Vec2 point) {
-  if (returning) return;  // the dust flying back is not held any more
   Sprite* dust = dusts[picked_index - 1];
+  dust->stopActionByTag(kReturnFlightTag);  // a new touch takes it back from its way home
   dust->setPosition(point);
   dust->setLocalZOrder(dustbin->getLocalZOrder() + 1);
   if (!meets(dust, hit)) return;
@@ -272,8 +275,8 @@ void Bread_Jam_View::dragDust(Vec2 point) {
 }
 
 void Bread_Jam_View::dragDish(Vec2 point) {
-  if (returning) return;
   Sprite* dish = table_dishes[picked_index - 1];
+  dish->stopActionByTag(kReturnFlightTag);
   dish->setPosition(point);
   dish->setLocalZOrder(5);
   if (!meets(dish, hit)) return;
@@ -295,19 +298,20 @@ void Bread_Jam_View::dragDish(Vec2 point) {
             .in = {{{basket_dishes[n - 1]}, sequence(show(), completed()), 0.5f}}});
 }
 
-// The object flies home; until it lands the step stays held, but moves and releases leave it be.
+// The object flies home; until it lands the step stays held, so a new touch's moves and release
+// take it as a held one. A flight so taken is stopped: the object then follows the finger alone, a
+// drop leaves no landing behind to write the waiting step over the drop's, and a release sends it
+// home from where it is (two flights at once would add up and carry it past its place).
 void Bread_Jam_View::sendBack(engine::ActionPtr turn, int waitingStep) {
-  if (returning) return;
   Sprite* object = (step_ == DustHeld ? dusts : table_dishes)[picked_index - 1];
   playOnce(rumplebee::kToolBack);
   bin_hand->setVisible(false);
   schedule(ENGINE_SEL(Bread_Jam_View::effect_random), kCueEvery);
-  returning = true;
-  object->runAction(sequence(spawn(std::move(turn), moveTo(0.5f, saved_start)),
-                             call([this, waitingStep] {
-                               returning = false;
-                               step_ = waitingStep;
-                             })));
+  object->stopActionByTag(kReturnFlightTag);
+  engine::ActionPtr flight = sequence(spawn(std::move(turn), moveTo(0.5f, saved_start)),
+                                      call([this, waitingStep] { step_ = waitingStep; }));
+  flight->setTag(kReturnFlightTag);
+  object->runAction(flight);
 }
 
 void Bread_Jam_View::releaseDust(Vec2) { sendBack(rotateBy(0.5f, 360.0f), DustsWaiting); }

@@ -172,7 +172,6 @@ class Bread_Jam_View : public BreadJamScene {
   int stage_count = 0;
   int basket_count = 0;
   engine::Vec2 sprayed_stain_point;
-  bool returning = false;  // a dust or dish is flying back to its place
 
   engine::Sprite* bg = nullptr;
   engine::Sprite* chairs[2] = {};

@@ -32,16 +32,17 @@ void K::wipeStove(Vec2 p) {
     endStoveWipe();
 }
 
-// The towel rubs spots down; each finished one counts, sparkles and pauses the loop.
+// The towel rubs spots down, spot by spot; each finished one counts, sparkles and pauses the loop.
 int K::wipeWithTowel(Vec2 p, Sprites spots, float share, int& counter) {
   towel_in_use->setPosition(p);
-  const auto rub = common::rubSpots(towel_in_use, spots, SpotRub{-1, share}, bar_.bar());
-  if (!rub.rubbed.empty()) towel_sound.resume();
-  for (size_t k : rub.done) {
-    ++counter;
-    towel_sound.pause();
-    finishSpot("okicon.plist", spots[k]->getPosition(), 1.0f);
-  }
+  common::forEachRubbed(
+      common::rubSpots(towel_in_use, spots, SpotRub{-1, share}, bar_.bar()),
+      [this](size_t) { towel_sound.resume(); },
+      [this, spots, &counter](size_t k) {
+        ++counter;
+        towel_sound.pause();
+        finishSpot("okicon.plist", spots[k]->getPosition(), 1.0f);
+      });
   return counter;
 }
 
@@ -130,20 +131,22 @@ void K::cleanHoles(Vec2 p) {
   remover_in_use->setPosition(p);
   tool_tip->setScale(0.6f);
   tool_tip->setPosition(p + kRemoverTip);
-  const auto rub = common::rubSpots(tool_tip, {burner_hole_dusts.data() + 1, kBurnerHoles},
-                                    SpotRub{-1, 0.075f}, bar_.bar());
-  if (!rub.rubbed.empty()) {
-    cotton_sound.resume();
-    remover_particle->setVisible(true);
-  }
-  for (size_t k : rub.done) {
-    remover_particle->setVisible(false);
-    ++holes_cleaned;
-    burner_rings[k + 1]->stopAllActions();
-    burner_rings[k + 1]->setVisible(false);
-    cotton_sound.pause();
-    finishSpot("okicon.plist", burner_hole_dusts[k + 1]->getPosition(), 1.0f);
-  }
+  // Hole by hole: a clean one stops its ring and pauses the loop before the next is tested.
+  common::forEachRubbed(
+      common::rubSpots(tool_tip, {burner_hole_dusts.data() + 1, kBurnerHoles}, SpotRub{-1, 0.075f},
+                       bar_.bar()),
+      [this](size_t) {
+        cotton_sound.resume();
+        remover_particle->setVisible(true);
+      },
+      [this](size_t k) {
+        remover_particle->setVisible(false);
+        ++holes_cleaned;
+        burner_rings[k + 1]->stopAllActions();
+        burner_rings[k + 1]->setVisible(false);
+        cotton_sound.pause();
+        finishSpot("okicon.plist", burner_hole_dusts[k + 1]->getPosition(), 1.0f);
+      });
   if (holes_cleaned == kBurnerHoles) endHoles();
 }
 

@@ -1,6 +1,7 @@
 // The kitchen's touch-moved work (drags, rubs, drops) and touch-ended releases (the thing in hand
 // back where it was picked, the step back to its waiting value; nothing done is undone), from the
 // table to the fridge; the stove's are in kitchen_cleaning_stove.cpp.
+#include <algorithm>
 #include <initializer_list>
 #include <utility>
 
@@ -18,6 +19,11 @@ constexpr float kPlatformShare = 0.065f;
 constexpr float kWallShare = 0.075f;
 
 engine::ActionPtr easedTo(float seconds, Vec2 to) { return easeBackInOut(moveTo(seconds, to)); }
+
+// What a rub takes off a spot's water or foam along with its dirt, down to nothing.
+void lowerBy(Sprite* sprite, int step) {
+  sprite->setOpacity(uint8_t(std::max(0, sprite->getOpacity() - step)));
+}
 
 // A shown tool's flight home: after 1 s to its plate spot with the return sound, then out.
 engine::ActionPtr toolHomeAction(Vec2 plateSpot, Vec2 parked) {
@@ -248,77 +254,79 @@ void K::workSpray(Vec2 p) {
   endCleaningStepAt(work);
 }
 
-// The spray at work on its spots (the main cleaning's or the fridge's): shown spraying while it
-// wets a spot, each finished one counted with its sparkle.
+// The spray at work on its spots (the main cleaning's or the fridge's), spot by spot: shown
+// spraying while it wets one, back at rest as one is finished, which is counted with its sparkle.
 void K::sprayOn(const CleaningWork& work, Vec2 p) {
   spray_tool->setPosition(p);
   spray_in_use->setPosition(p);
   tool_tip->setPosition(p + kSprayTip);
-  const common::SpotRubResult rub = common::rubSpots(tool_tip, work.spots, work.rub, bar_.bar());
-  if (!rub.rubbed.empty()) {
-    spray_tool->setVisible(false);
-    spray_in_use->setVisible(true);
-    spray_particle->setVisible(true);
-    spray_sound.resume();
-  }
-  for (size_t k : rub.done) {
-    spray_particle->setVisible(false);
-    spray_in_use->setVisible(false);
-    spray_tool->setVisible(true);
-    cleaningSpotDone(work, k, "Back_Level_Button.plist");
-  }
+  common::forEachRubbed(
+      common::rubSpots(tool_tip, work.spots, work.rub, bar_.bar()),
+      [this](size_t) {
+        spray_tool->setVisible(false);
+        spray_in_use->setVisible(true);
+        spray_particle->setVisible(true);
+        spray_sound.resume();
+      },
+      [this, &work](size_t k) {
+        spray_particle->setVisible(false);
+        spray_in_use->setVisible(false);
+        spray_tool->setVisible(true);
+        cleaningSpotDone(work, k, "Back_Level_Button.plist");
+      });
 }
 
 void K::workSponge(Vec2 p) {
   sponge_tool->setPosition(p);
   const CleaningWork work = workAtHand();
-  const common::SpotRubResult rub =
-      common::rubSpots(sponge_tool, work.spots, work.rub, bar_.bar());
-  if (!rub.rubbed.empty()) {
-    sponge_particle->setVisible(true);
-    sponge_sound.resume();
-  }
-  for (size_t k : rub.done) {
-    sponge_sound.pause();
-    cleaningSpotDone(work, k, "Back_Level_Button.plist");
-  }
+  common::forEachRubbed(
+      common::rubSpots(sponge_tool, work.spots, work.rub, bar_.bar()),
+      [this](size_t) {
+        sponge_particle->setVisible(true);
+        sponge_sound.resume();
+      },
+      [this, &work](size_t k) {
+        sponge_sound.pause();
+        cleaningSpotDone(work, k, "Back_Level_Button.plist");
+      });
   endCleaningStepAt(work);
 }
 
+// The towel takes the spot's water down with its dirt.
 void K::workTowel(Vec2 p) {
   towel_in_use->setPosition(p);
   const CleaningWork work = workAtHand();
-  const common::SpotRubResult rub =
-      common::rubSpots(towel_in_use, work.spots, work.rub, bar_.bar());
-  if (!rub.rubbed.empty()) towel_sound.resume();
-  for (size_t k : rub.rubbed) {
-    Sprite* drop = platform_drops[k + 1];
-    drop->setOpacity(uint8_t(std::max(0, drop->getOpacity() - 1)));
-  }
-  for (size_t k : rub.done) {
-    towel_sound.pause();
-    cleaningSpotDone(work, k, "okicon.plist");  // its ring is off already
-  }
+  common::forEachRubbed(
+      common::rubSpots(towel_in_use, work.spots, work.rub, bar_.bar()),
+      [this](size_t k) {
+        lowerBy(platform_drops[k + 1], 1);
+        towel_sound.resume();
+      },
+      [this, &work](size_t k) {
+        towel_sound.pause();
+        cleaningSpotDone(work, k, "okicon.plist");  // its ring is off already
+      });
   endCleaningStepAt(work);
 }
 
+// The brush takes the spot's water and foam down with its dirt.
 void K::workBrush(Vec2 p) {
   brush_in_use->setPosition(p);
   tool_tip->setPosition(p + kBrushTip);
   const CleaningWork work = workAtHand();
-  const common::SpotRubResult rub = common::rubSpots(tool_tip, work.spots, work.rub, bar_.bar());
-  if (!rub.rubbed.empty()) {
-    brush_particle->setVisible(true);
-    brush_sound.resume();
-  }
-  for (size_t k : rub.rubbed)
-    for (Sprite* s : {wall_drops[k + 1], wall_bubbles[k + 1]})
-      s->setOpacity(uint8_t(std::max(0, s->getOpacity() - 1)));
-  for (size_t k : rub.done) {
-    brush_particle->setVisible(false);
-    brush_sound.pause();
-    cleaningSpotDone(work, k, "okicon.plist");  // its ring is off already
-  }
+  common::forEachRubbed(
+      common::rubSpots(tool_tip, work.spots, work.rub, bar_.bar()),
+      [this](size_t k) {
+        brush_particle->setVisible(true);
+        lowerBy(wall_drops[k + 1], 1);
+        lowerBy(wall_bubbles[k + 1], 1);
+        brush_sound.resume();
+      },
+      [this, &work](size_t k) {
+        brush_particle->setVisible(false);
+        brush_sound.pause();
+        cleaningSpotDone(work, k, "okicon.plist");  // its ring is off already
+      });
   endCleaningStepAt(work);
 }
 
@@ -712,27 +720,25 @@ void K::sprayShownAgain() {
   spray_in_use->setPosition(kOffScreen);
 }
 
+// The sponge wipes the fridge's dust and its water, spot by spot.
 void K::spongeFridge(Vec2 p) {
   sponge_tool->setPosition(p);
-  const auto rub = common::rubSpots(sponge_tool, {fridge_dusts.data() + 1, kFridgeSpots},
-                                    SpotRub{.step = -2, .share = 0.1f, .lowerDoneAt = 15},
-                                    bar_.bar());
-  if (!rub.rubbed.empty()) {
-    sponge_particle->setVisible(true);
-    sponge_sound.resume();
-  }
-  for (size_t k : rub.rubbed) {
-    Sprite* drop = fridge_drops[k + 1];
-    drop->setOpacity(uint8_t(std::max(0, drop->getOpacity() - 2)));
-  }
-  for (size_t k : rub.done) {
-    fridge_rings[k + 1]->setVisible(false);
-    ++fridge_sponged;
-    sponge_sound.pause();
-    sponge_particle->setVisible(false);
-    finishSpot("okicon.plist", fridge_dusts[k + 1]->getPosition(), 1.0f);
-    fridge_drops[k + 1]->setOpacity(kWipedClean);
-  }
+  common::forEachRubbed(
+      common::rubSpots(sponge_tool, {fridge_dusts.data() + 1, kFridgeSpots},
+                       SpotRub{.step = -2, .share = 0.1f, .lowerDoneAt = 15}, bar_.bar()),
+      [this](size_t k) {
+        sponge_particle->setVisible(true);
+        lowerBy(fridge_drops[k + 1], 2);
+        sponge_sound.resume();
+      },
+      [this](size_t k) {
+        fridge_rings[k + 1]->setVisible(false);
+        ++fridge_sponged;
+        sponge_sound.pause();
+        sponge_particle->setVisible(false);
+        finishSpot("okicon.plist", fridge_dusts[k + 1]->getPosition(), 1.0f);
+        fridge_drops[k + 1]->setOpacity(kWipedClean);
+      });
   if (fridge_sponged == kFridgeSpots) endFridgeSponge();
 }
 

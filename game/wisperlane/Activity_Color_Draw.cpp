@@ -42,7 +42,6 @@ bool C::init() {
   if (!Layer::init()) return false;
   touchRows_ = kTouchRows;
   wisperlane::SceneRow row;
-  row.startLog = "Activity_Color_Draw";
   row.opensStory = false;
   row.iconAdType = 2;
   row.iconFrameAt = {920.0f, 260.0f};

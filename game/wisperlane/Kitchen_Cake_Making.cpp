@@ -59,7 +59,7 @@ bool Kitchen_Cake_Making::init() {
   if (!Layer::init()) return false;
   touchRows_ = kTouchRows;
   setTag(kTag);
-  overlays_ = wisperlane::beginScene(this, wisperlane::closeUpRow("Kitchen_Cake_Making"),
+  overlays_ = wisperlane::beginScene(this, wisperlane::closeUpRow(""),
                                      Hand_Kitchen_Cake_Making, Coin_Kitchen_Cake_Making);
   background_ = common::addSprite(this, "KV_FV_Bg.png", kCentre);
   pickGuard_ = common::addSprite(this, "AR_Bg.png", kCentre, 0, {0.5f, 0.5f}, false);

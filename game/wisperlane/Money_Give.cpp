@@ -96,7 +96,6 @@ engine::Scene* Money_Give::createScene() { return common::makeScene<Money_Give>(
 bool Money_Give::init() {
   if (!Layer::init()) return false;
   wisperlane::SceneRow frame;
-  frame.startLog = "Money_Give";
   frame.iconAdType = -1;
   frame.opensStory = false;
   frame.coinZ = wisperlane::kShopCoinZ;

@@ -66,7 +66,6 @@ engine::Scene* Purchase_Screen::createScene() { return common::makeScene<Purchas
 bool Purchase_Screen::init() {
   if (!Layer::init()) return false;
   wisperlane::SceneRow frame;
-  frame.startLog = "Purchase_Screen";
   frame.iconAdType = 3;
   frame.opensStory = false;
   frame.coinZ = wisperlane::kShopCoinZ;

@@ -1,6 +1,6 @@
 // The messy table: its step sequencer (stage counts, 25 per stain, 120 rubbing moves), the dishes'
-// wait for the basket, objects flying home ignored by moves and releases, and the rub loop that
-// ends with each release.
+// wait for the basket, objects taken on their way home, and the rub loop that ends with each
+// release.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -15,7 +15,9 @@ namespace {
 using engine::Vec2;
 using T = Bread_Jam_View;
 
-struct TableTest : playtest::ActivityPlay<T> {};
+struct TableTest : playtest::ActivityPlay<T> {
+  static constexpr Vec2 kBin{95.55f, 187.2f};  // where a dust or a dish drops in
+};
 
 TEST_F(TableTest, TheSequencerCountsEachStageAndMovesOnAtItsEnd) {
   open();
@@ -67,23 +69,77 @@ TEST_F(TableTest, TheSequencerCountsEachStageAndMovesOnAtItsEnd) {
   EXPECT_EQ(step(), T::SpongeLeaving);
 }
 
-// A dust let go away from the bin flies home in 0.5 s; moves and a release meanwhile leave it be,
-// so it cannot be binned in flight (whose return would then reset the step), and it is picked
-// again once it has landed.
-TEST_F(TableTest, ADustFlyingHomeIgnoresMovesAndReleases) {
+// A dust or dish let go away from its drop flies home in 0.5 s with the step still held, so a new
+// touch's moves take it as a held one: dropped during the flight it is put away, and no landing
+// writes the waiting step over the drop's.
+TEST_F(TableTest, ADustOrDishTakenOnItsWayHomeAndDroppedIsPutAway) {
+  struct Case {
+    const char* what;
+    bool afterTheDusts;  // the other four dusts binned and the basket in first
+    Vec2 home;
+    int held, dropping, waiting;
+  };
+  const Case cases[] = {{"dust 1", false, {618.37f, 318.0f}, 1, 2, 0},
+                        {"dish 1", true, {431.77f, 300.0f}, 4, 5, 3}};
   open();
   d.seconds(1.1f);
-  level3::drag(d, T::kDustAt[0], {{400.0f, 500.0f}});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.afterTheDusts) {
+      for (int k = 2; k <= T::kDusts; ++k) {
+        level3::drag(d, T::kDustAt[k - 1], {kBin});
+        d.seconds(0.8f);
+      }
+      d.seconds(2.2f);
+      ASSERT_EQ(step(), c.waiting);
+    }
+    level3::drag(d, c.home, {{300.0f, 250.0f}});
+    d.frames(3);
+    d.touchBegan({330.0f, 260.0f});
+    EXPECT_EQ(step(), c.held);  // nothing picked: it is still held
+    d.touchMoved({200.0f, 220.0f});
+    d.touchMoved(kBin);
+    EXPECT_EQ(step(), c.dropping);
+    d.frames(28);  // the flight would have landed a frame ago; the drop's own end is 2 frames on
+    EXPECT_EQ(step(), c.dropping);
+    d.touchEnded(kBin);
+    d.seconds(0.3f);  // put away: the stage counts it
+    EXPECT_EQ(step(), c.waiting);
+    EXPECT_EQ(view()->stageCount(), 1);
+  }
+  EXPECT_EQ(view()->dust(0)->getOpacity(), 254);
+  EXPECT_EQ(view()->dish(0)->getOpacity(), 254);
+  EXPECT_EQ(view()->basketCount(), 1);
+}
+
+// Taken on its way home the dust stays under the finger alone; let go again, or tapped during the
+// flight, it flies home from where it is and lands on its place; once landed a tap picks it up.
+TEST_F(TableTest, ADustLetGoAgainOnItsWayHomeLandsOnItsPlace) {
+  const Vec2 home{618.37f, 318.0f};
+  open();
+  d.seconds(1.1f);
+  level3::drag(d, home, {{300.0f, 250.0f}});
+  d.seconds(0.05f);
+  d.touchBegan({330.0f, 260.0f});
+  d.touchMoved({200.0f, 220.0f});
   d.seconds(0.1f);
-  d.touchBegan({400.0f, 500.0f});
-  d.touchMoved(T::kHitAt);
-  d.touchEnded(T::kHitAt);
-  EXPECT_EQ(view()->dust(0)->getOpacity(), T::Waiting);
-  EXPECT_EQ(step(), T::DustHeld);
-  d.seconds(0.5f);
-  EXPECT_EQ(step(), T::DustsWaiting);
-  EXPECT_EQ(view()->dust(0)->getPosition(), T::kDustAt[0]);
-  level3::drag(d, T::kDustAt[0], {T::kHitAt});
+  EXPECT_EQ(view()->dust(0)->getPosition(), Vec2(200.0f, 220.0f));
+  d.touchEnded({200.0f, 220.0f});
+  EXPECT_EQ(countSound("tool_back_to_place.mp3"), 2u);
+  d.seconds(0.25f);
+  d.tap({500.0f, 600.0f});
+  EXPECT_EQ(countSound("tool_back_to_place.mp3"), 3u);
+  EXPECT_EQ(step(), 1);
+  d.seconds(0.55f);
+  EXPECT_EQ(step(), 0);
+  EXPECT_TRUE(near(view()->dust(0)->getPosition(), home));
+  d.tap(home);  // picked and let go where it lies
+  EXPECT_EQ(countSound("button_sound.mp3"), 2u);
+  EXPECT_EQ(countSound("tool_back_to_place.mp3"), 4u);
+  d.seconds(0.55f);
+  EXPECT_EQ(step(), 0);
+  EXPECT_TRUE(near(view()->dust(0)->getPosition(), home));
+  level3::drag(d, home, {kBin});
   d.seconds(0.8f);
   EXPECT_EQ(view()->stageCount(), 1);
 }

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <sstream>
 #include <span>
 #include <string>
 #include <vector>
@@ -166,6 +167,47 @@ struct KitchenTest : ActivityPlay<K> {
     placeFruits();
   }
   Node* hand() const { return image("Handpuppy.png"); }
+
+  // What one move does to the looped `file` started by the last pick: its resumes and pauses.
+  std::vector<std::string> loopVerbsOfMove(Vec2 at, const std::string& file) {
+    int id = 0;
+    for (const engine::TraceEvent& e : d.events("sound", "play "))
+      if (e.text.find("\"" + file + "\" loop=1") != std::string::npos) id = std::stoi(e.text.substr(5));
+    const size_t before = d.events("sound").size();
+    d.touchMoved(at);
+    std::vector<std::string> verbs;
+    const std::vector<engine::TraceEvent> sounds = d.events("sound");
+    for (size_t i = before; i < sounds.size(); ++i) {
+      std::istringstream words(sounds[i].text);
+      std::string verb;
+      int of = 0;
+      words >> verb >> of;
+      if (of == id && (verb == "resume" || verb == "pause")) verbs.push_back(verb);
+    }
+    return verbs;
+  }
+  // A rub's spot finished by a move that also rubs the next one (`both`), after `moves` on the
+  // first alone: what that move does to the tool's loop.
+  struct InOrderRub {
+    const char* what;
+    Vec2 pick, alone;
+    int moves;
+    Vec2 both;
+    const char* loop;
+    std::vector<std::string> verbs;
+  };
+  void finishOneRubbingTheNext(const InOrderRub& rub) {
+    SCOPED_TRACE(rub.what);
+    d.touchBegan(rub.pick);
+    rubAt(rub.alone, rub.moves);
+    EXPECT_EQ(loopVerbsOfMove(rub.both, rub.loop), rub.verbs);
+  }
+  // The rest of a rub's spots, then the tool let go and the next one in.
+  void rubTheRest(std::span<const Vec2> points, int moves, Vec2 tip = {}) {
+    for (Vec2 p : points) rubAt(p - tip, moves);
+    d.touchEnded(points.back() - tip);
+    d.seconds(4.7f);
+  }
 };
 
 // Where a release case starts, and how far the game is played to reach it.
@@ -442,6 +484,62 @@ TEST_F(KitchenTest, EverySpotTakes245RubsAndTheBarEndsAt100) {
   rubStep(K::kSprayOnPlate, K::kPlatformFoamPoints, K::kSprayTip);
   rubStep(K::kTowelOnPlate, K::kPlatformPoints);
   lastSpot(K::kSprayOnPlate, K::kWallDropPoints, K::kSprayTip, K::WallSpongeWaits, 91.875f);
+}
+
+// The spots of a rub are worked in order within a move: one finished is done at once (its look
+// and its loop) before the next is rubbed, so a move that finishes a spot and rubs the next leaves
+// the spray spraying and the loop playing. Each rubbed spot resumes the loop.
+const std::vector<std::string> kResumed{"resume", "resume"};
+const std::vector<std::string> kPausedThenResumed{"resume", "pause", "resume"};
+// The spray's tip stands 50 left of and 80 above the finger.
+const KitchenTest::InOrderRub kPlatformSpray{"the spray on drop 5, then on drops 5 and 6",
+                                             K::kSprayOnPlate, {918.06f, 94.0f}, 244,
+                                             {885.0f, 64.0f}, "cleaningSpray.mp3", kResumed};
+const KitchenTest::InOrderRub kPlatformSponge{"the sponge on foam 5, then on foams 5 and 6",
+                                              K::kSpongeOnPlate, {820.0f, 190.0f}, 244,
+                                              {810.0f, 131.0f}, "sponge.mp3", kPausedThenResumed};
+const KitchenTest::InOrderRub kPlatformTowel{"the towel on dirt 5, then on dirts 5 and 6",
+                                             K::kTowelOnPlate, {900.0f, 185.0f}, 244,
+                                             {840.0f, 132.0f}, "towel_use.mp3", kPausedThenResumed};
+const KitchenTest::InOrderRub kFridgeSponge{"the sponge on dust 4, then on dusts 4 and 5",
+                                            K::kSpongeOnPlate, {250.0f, 318.0f}, 119,
+                                            {348.0f, 317.0f}, "sponge.mp3", kPausedThenResumed};
+const KitchenTest::InOrderRub kStoveTowel{"the towel on stove dirt 1, then on dirts 1 and 2",
+                                          {904.45f, 150.0f}, {110.0f, 240.0f}, 244,
+                                          {160.0f, 185.0f}, "towel_use.mp3", kPausedThenResumed};
+
+TEST_F(KitchenTest, ASpotFinishedWithinAMoveIsDoneBeforeTheNextOnTheWorkSurface) {
+  open();
+  tidyTable();
+  finishOneRubbingTheNext(kPlatformSpray);
+  engine::ParticleSystem* mist = particles("spray.plist").at(0);
+  Node* spraying = mist->getParent();
+  EXPECT_TRUE(mist->isVisible());
+  EXPECT_TRUE(spraying->isVisible());
+  for (Node* bottle : images("spray_1.png"))
+    EXPECT_TRUE(bottle == spraying || !bottle->isVisible());  // the bottle at rest hidden
+  rubTheRest(K::kPlatformDropPoints, 245, K::kSprayTip);
+  finishOneRubbingTheNext(kPlatformSponge);
+  rubTheRest(K::kPlatformFoamPoints, 245);
+  rubStep(K::kSprayOnPlate, K::kPlatformFoamPoints, K::kSprayTip);
+  finishOneRubbingTheNext(kPlatformTowel);
+  rubTheRest(K::kPlatformPoints, 245);
+  EXPECT_EQ(view()->cleaningState(), K::WallSprayWaits);
+}
+
+TEST_F(KitchenTest, ASpotFinishedWithinAMoveIsDoneBeforeTheNextInTheFridgeAndOnTheStove) {
+  playToFridge();
+  tapGerms();
+  binOldItems();
+  rubAll(K::kSprayOnPlate, K::kFridgeSpotPoints, 123, K::kSprayTip);
+  d.seconds(4.2f);
+  finishOneRubbingTheNext(kFridgeSponge);
+  rubTheRest(K::kFridgeDustOpen, 120);
+  placeFruits();
+  tapUnlocking(K::kStove, 2.7f, 2.8f);
+  finishOneRubbingTheNext(kStoveTowel);
+  rubTheRest(K::kStoveDirtsOpen, 245);
+  EXPECT_EQ(view()->stoveState(), K::PipeWaits);
 }
 
 // The fridge spray raises a spot by 2 (123 moves), the sponge lowers it by 2 down to 15 (120

@@ -67,6 +67,7 @@ struct ColourPageTest : activityplay::ActivityRoomPlay {
 TEST_F(ColourPageTest, PaintShowsOnlyInsideTheColourMask) {
   D* page = openPage();
   ASSERT_NE(page, nullptr);
+  EXPECT_EQ(d.count("log", "\"Activity_Color_Draw\""), 0u);  // no start line
   choose(page, 4);  // red
   stroke(page, {200, 361}, {900, 361}, 70);
   const engine::Image img = shown(page);

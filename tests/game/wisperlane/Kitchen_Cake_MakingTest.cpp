@@ -48,6 +48,7 @@ const playtest::StageEnd kCakeEnds[] = {
 };
 
 TEST_F(CakeMakingTest, BakesTheCakeAndNextLeadsToTheDressingAboveTheKitchen) {
+  EXPECT_EQ(d.count("log", "\"Kitchen_Cake_Making\""), 0u);  // no start line
   d.clearEvents();  // the stage ends from the first pick
   const int before = Total_Coin;
   bake();

@@ -35,6 +35,7 @@ TEST(MoneyGiveNotes, FiftiesAndTwentiesWhileMoreRemainsThenTens) {
 TEST_F(CounterTest, TheKitchenPaysTheOvenFromCoinsAndNotesThenPopsWithThePayment) {
   Money_Give* counter = openCounter(1);
   ASSERT_NE(counter, nullptr);
+  EXPECT_EQ(d.count("log", "\"Money_Give\""), 0u);  // no start line
   EXPECT_EQ(depth(), 2u);
   EXPECT_EQ(counter->amount(), 150);
   EXPECT_EQ(counter->totalNotes(), 5);

@@ -28,6 +28,7 @@ struct ShopTest : wisperplay::WisperlanePlay {
 TEST_F(ShopTest, TheActivityRoomBuysThreeToysThenPaysThemAgainByNotesOnly) {
   Purchase_Screen* shop = openShop(4);
   ASSERT_NE(shop, nullptr);
+  EXPECT_EQ(d.count("log", "\"Purchase_Screen\""), 0u);  // no start line
   EXPECT_EQ(shop->itemCount(), 9);
   EXPECT_EQ(Total_Item_Display, 9);
   EXPECT_EQ(Fix_Total_Item_Purchase, 3);

@@ -283,6 +283,15 @@ TEST_F(PlaygroundTest, BuildsWithEveryAssetAndStartsWithTheLitterHint) {
   EXPECT_EQ(image("More_Games.png")->getPosition(), Vec2(969.915649f, 705.600525f));
 }
 
+// The frame's hint hand, its bars' frame and its five bars wait at their places to the last digit.
+TEST_F(PlaygroundTest, TheHintHandAndTheBarsStandAtTheirExactPlaces) {
+  open();
+  EXPECT_EQ(hintHand()->getPosition(), Vec2(395.718262f, 200.400208f));
+  EXPECT_EQ(image("progress_framek.png")->getPosition(), Vec2(1992.450928f, 318.000305f));
+  for (int k = 1; k <= 5; ++k)
+    EXPECT_EQ(view()->stageBars().bar(k)->getPosition(), Vec2(992.450928f, 318.000305f)) << k;
+}
+
 // Each tap target, and each tool at its rest point, holds the point the hand's tip shows (65
 // below the row's point).
 TEST_F(PlaygroundTest, TapTargetsHoldTheirHintPoints) {

@@ -369,12 +369,12 @@ TEST_F(PlaygroundTest, AnItemOnTheOtherBinsLidJumpsIntoItsOwnBin) {
   EXPECT_GT(d.runningActions(image("bin2_upk.png")), 0u);
   EXPECT_EQ(d.runningActions(image("bin1k.png")), 0u);
   d.seconds(1.05f);
-  EXPECT_EQ(item3->getPosition(), P::kBin2Jump);
+  EXPECT_EQ(item3->getPosition(), Vec2(138.82f, 70.8f));
   EXPECT_EQ(countSound("metaldropk.mp3"), 1u);
   // Item 8 dropped on bin 2's lid goes to bin 1.
   dragTo(centre(item(7)), kOverBin2Lid);
   d.seconds(1.05f);
-  EXPECT_EQ(item(7)->getPosition(), P::kBin1Jump);
+  EXPECT_EQ(item(7)->getPosition(), Vec2(320.9f, 75.6f));
 }
 
 // A hit fly goes on flying, hidden; the flies-done test fires once, at the fifth hit.

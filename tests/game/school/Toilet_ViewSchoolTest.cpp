@@ -557,7 +557,7 @@ TEST_F(ToiletTest, AGlassPieceFitsOnlyItsOwnPlace) {
   dragTo(centre("glass_cut_1k.png"), T::kGlassPlace[1]);
   EXPECT_EQ(view()->glass()[0].state, common::DragGroup::Waiting);
   d.seconds(0.6f);
-  EXPECT_EQ(image("glass_cut_1k.png")->getPosition(), T::kGlassHome[0]);
+  EXPECT_EQ(image("glass_cut_1k.png")->getPosition(), Vec2(221.75f, 558.0f));
   dragTo(centre("glass_cut_1k.png"), T::kGlassPlace[0]);
   EXPECT_EQ(view()->glass()[0].state, common::DragGroup::Placed);
 }

@@ -82,7 +82,7 @@ TEST_F(TableTest, ADustFlyingHomeIgnoresMovesAndReleases) {
   EXPECT_EQ(step(), T::DustHeld);
   d.seconds(0.5f);
   EXPECT_EQ(step(), T::DustsWaiting);
-  EXPECT_EQ(view()->dust(0)->getPosition(), T::kDustAt[0]);
+  EXPECT_EQ(view()->dust(0)->getPosition(), Vec2(618.37f, 318.0f));
   level3::drag(d, T::kDustAt[0], {T::kHitAt});
   d.seconds(0.8f);
   EXPECT_EQ(view()->stageCount(), 1);

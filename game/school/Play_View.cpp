@@ -239,8 +239,8 @@ bool Play_View::init() {
   buildLawnPopUp();
   buildRidePopUp();
   buildRideTools();
-  bars_.build(this, 5);
-  openScene();
+  bars_.build(this, 5, kLateBars);
+  openScene(kLateHintHand);
   return true;
 }
 

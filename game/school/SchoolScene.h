@@ -7,6 +7,7 @@
 #include "common/AssetNames.h"
 #include "common/DragGroup.h"
 #include "common/HeldTool.h"
+#include "common/HintHand.h"
 #include "common/Nodes.h"
 #include "common/Particles.h"
 #include "common/RubStage.h"
@@ -35,6 +36,12 @@ inline constexpr const char* kFinishBurst = "View_Endk.plist";
 inline constexpr engine::Vec2 kOut{-500.0f, 0.0f};  // a move off the left edge
 inline constexpr engine::Vec2 kParking{200000.0f, 20000.0f};  // where hit-sprite groups are made
 inline constexpr engine::Vec2 kParked = common::RubStage::kParked;  // used-up targets, wiped dusts
+
+// The later scenes (the science lab, the toilets, the playground) stand their hint hand and their
+// bars' frame to the last digit, where the earlier scenes keep the rounded places.
+inline constexpr common::HintStyle kLateHintHand{.at = {395.718262f, 200.400208f}};
+inline constexpr common::StageBarsLayout kLateBars{.at = {992.450928f, 318.000305f},
+                                                   .framePark = {1992.450928f, 318.000305f}};
 
 // ---- helpers ----
 

@@ -206,10 +206,10 @@ bool ScienceLab_View::init() {
   buildFires();
   buildExtinguisher();
   buildElectricBox();
-  bars_.build(this, 3, {.at = {992.450928f, 318.000305f}, .framePark = {1992.450928f, 318.000305f}});
+  bars_.build(this, 3, kLateBars);
   bars_.frameIn();
   buildWireHandles();
-  openScene({.at = {395.718262f, 200.400208f}});
+  openScene(kLateHintHand);
   return true;
 }
 

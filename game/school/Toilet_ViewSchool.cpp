@@ -15,10 +15,11 @@ constexpr const char* kPreloads[] = {"P061_toilet_flushk.mp3", "cheerk.mp3"};
 constexpr const char* kWater = "Effect_waterk.mp3";
 constexpr const char* kBrushLoop = "brush_brushing_hairk.mp3";
 constexpr int kZ = 10;  // the close-ups, their tools, the bars and the hit sprites
-constexpr Vec2 kToolPark{-409.07f, 147.60f};
-constexpr Vec2 kBubblesRest{79.32f, 199.20f};
+constexpr Vec2 kToolPark{-409.070267f, 147.600204f};
+constexpr Vec2 kBubblesRest{79.323761f, 199.200272f};
 constexpr Vec2 kBubblesAway{2000.0f, 2000.0f};
 constexpr Vec2 kHeadPark{-522.82f, 303.60f};
+constexpr Vec2 kWashbasinAreaAt{443.49292f, 304.800262f};
 constexpr Vec2 kUrinalAreaAt{886.084717f, 345.600311f};
 using T = Toilet_ViewSchool;
 using common::BarFrame;
@@ -29,7 +30,7 @@ constexpr int kDirtGone = 0, kBubblesFull = 255;  // an area's dirt and bubbles 
 constexpr Vec2 kBinAt{274.03f, 166.80f};
 constexpr common::BinRow kBin{.back = "dust_bin_backk.png", .front = "dust_bin_upk.png",
                               .start = kBinAt, .home = kBinAt, .backZ = 1, .frontZ = 6,
-                              .sparkleAt = {282.40f, 280.18f}, .dropSoundFirst = true,
+                              .sparkleAt = {282.401306f, 280.17746f}, .dropSoundFirst = true,
                               .dropSound = T::kLandingSound};
 constexpr Vec2 kTrashLanding[T::kTrashCount] = {
     {304.68f, 210.0f}, {304.68f, 210.0f}, {304.68f, 210.0f}, {314.68f, 210.0f},
@@ -58,8 +59,8 @@ constexpr Vec2 kWallTileAt[2] = {{339.83f, 500.40f}, {795.04f, 279.60f}};
 // ---- hints (GenRightPointer_Method) ----
 using common::HintKind;
 constexpr HintKind Drag = HintKind::Drag, Tap = HintKind::Tap;
-constexpr Vec2 kToolCorner{87.44f, 306.00f};
-constexpr Vec2 kIntoBowl{498.48f, 406.80f};
+constexpr Vec2 kToolCorner{87.436447f, 306.000305f};
+constexpr Vec2 kIntoBowl{498.478882f, 406.800323f};
 constexpr Vec2 kUrinalCorner{88.33786f, 303.600281f};
 constexpr Vec2 kLeftUrinalHint{279.436523f, 406.800323f};
 constexpr Vec2 kGunCorner{141.52f, 291.60f};
@@ -288,8 +289,10 @@ bool Toilet_ViewSchool::init() {
   buildUrinalPopUp();
   buildMirrorPopUps();
   buildTilesPopUp();
-  bars_.build(this, 4, {.z = kZ});
-  openScene();
+  common::StageBarsLayout bars = kLateBars;
+  bars.z = kZ;
+  bars_.build(this, 4, bars);
+  openScene(kLateHintHand);
   return true;
 }
 
@@ -297,8 +300,8 @@ void Toilet_ViewSchool::buildRoom() {
   brokenTiles_ = addSprite(this, "Two_Brokenk.png", {502.99f, 73.20f});
   toiletArea_ = addSprite(this, "laft_side_toilet_bgk.png", {57.69f, 312.00f});
   toiletDirt_ = addSprite(this, "Left_Dirty_Toiletk.png", {57.69f, 312.00f});
-  washbasinArea_ = addSprite(this, "bg_washbasink.png", {443.49f, 304.80f});
-  washbasinDirt_ = addSprite(this, "bg_washbasin_dustk.png", {443.49f, 304.80f});
+  washbasinArea_ = addSprite(this, "bg_washbasink.png", kWashbasinAreaAt);
+  washbasinDirt_ = addSprite(this, "bg_washbasin_dustk.png", kWashbasinAreaAt);
   urinalArea_ = addSprite(this, "right_toilet_bgk.png", kUrinalAreaAt);
   urinalDirt_ = addSprite(this, "right_toilet_dustk.png", kUrinalAreaAt);
   brokenMirror_ = addSprite(this, "Broken_Mirrork.png", {445.30f, 585.60f});
@@ -431,11 +434,11 @@ void Toilet_ViewSchool::buildHitSprites() {
   for (size_t k = 0; k < kGlassCount; ++k) shardTargets_[k] = hitSprite(this, kParking, 0.5f);
   for (size_t k = 0; k < kGlassCount; ++k) shardTargets_[k]->setPosition(kGlassPlace[k]);
   bowlHit_ = hitSprite(this, {522.82f, 303.60f});
-  basinHit_ = hitSprite(this, {525.52f, 381.60f});
+  basinHit_ = hitSprite(this, {525.521118f, 381.600311f});
   toiletBrushHit_ = hitSprite(this, {522.82f, 303.60f});
   flushHit_ = hitSprite(this, {517.41f, 604.80f});
-  basinBrushHit_ = hitSprite(this, {522.82f, 303.60f});
-  tapHit_ = hitSprite(this, {521.92f, 502.80f});
+  basinBrushHit_ = hitSprite(this, {522.816895f, 303.600281f});
+  tapHit_ = hitSprite(this, {521.915466f, 502.800385f});
   urinalHits_[0] = hitSprite(this, {291.154846f, 303.600281f});
   urinalHits_[1] = hitSprite(this, {741.859253f, 292.800262f});
   hitSprite(this, {286.65f, 619.20f});  // by the valves; the valves' own boxes are tested

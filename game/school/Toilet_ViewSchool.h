@@ -107,11 +107,11 @@ class Toilet_ViewSchool : public school::SchoolActivity {
       {448.90f, 528.00f}, {572.39f, 495.60f}, {429.07f, 452.40f},
       {429.07f, 283.20f}, {576.90f, 386.40f}, {532.73f, 236.40f}};
   // clang-format on
-  static constexpr engine::Vec2 kToolRest{109.07f, 147.60f};  // bottles, brushes, the towel
+  static constexpr engine::Vec2 kToolRest{109.070267f, 147.600204f};  // bottles, brushes, the towel
   static constexpr engine::Vec2 kBrushOffset{-30.0f, 50.0f};  // a brush's hit box from the finger
   static constexpr engine::Vec2 kGunRest{211.83f, 160.80f};
   static constexpr engine::Vec2 kTrayRest{146.03f, 172.80f};
-  static constexpr engine::Vec2 kNextOnScreen{859.92f, 604.40f};
+  static constexpr engine::Vec2 kNextOnScreen{859.915649f, 604.400452f};
   static constexpr const char* kLandingSound = "plastic_recyclek.mp3";  // a bin's drop, a tile set
 
   // Scheduled members with work of their own (the trace names them).

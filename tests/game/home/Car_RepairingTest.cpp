@@ -115,7 +115,7 @@ TEST_F(CarTest, PlaythroughFromTheHomeLevelScreenToTheLoadingScreensRoute) {
   d.seconds(0.7f);
   EXPECT_EQ(countSound("Quorvin_cheer.mp3"), cheers + 1);
   ASSERT_NE(next(), nullptr);
-  EXPECT_EQ(next()->getPosition(), C::kNextAt);
+  EXPECT_EQ(next()->getPosition(), Vec2(975, 608));
 
   EXPECT_EQ(engine::AssetCatalogue::instance().missing().size(), missingBefore);
   playtest::expectStageEnds(d, kCarStageEnds);

@@ -266,7 +266,7 @@ TEST_F(BathTest, PlaythroughFromTheHomeLevelScreenToTheMotorbike) {
   EXPECT_EQ(bath()->tray_toys[1]->getOpacity(), 252);
   EXPECT_EQ(bath()->tray_toys[2]->getOpacity(), 251);
   d.seconds(0.7f);
-  EXPECT_TRUE(near(view()->topBar().next()->getPosition(), Bath::kNextShown, 0.001f));
+  EXPECT_TRUE(near(view()->topBar().next()->getPosition(), {234.366104f, 675.600403f}, 0.001f));
   d.touchBegan({500, 400});
   d.touchMoved(Bath::kWaterPoint[2]);
   d.touchEnded(Bath::kWaterPoint[2]);
@@ -292,9 +292,9 @@ TEST_F(BathTest, BuildsWithEveryAssetAndItsFrame) {
   EXPECT_EQ(bath()->floor_state, Bath::TubTopWaits);
   EXPECT_EQ(bath()->toilet_state, Bath::kLocked);
   EXPECT_EQ(bath()->tub_state, Bath::kLocked);
-  EXPECT_EQ(image("Level_Screen_Button.png")->getPosition(), Bath::kHomeButton);
-  EXPECT_EQ(image("More_Games.png")->getPosition(), Bath::kMoreGames);
-  EXPECT_EQ(image("Next_Button.png")->getPosition(), Bath::kNextParked);
+  EXPECT_EQ(image("Level_Screen_Button.png")->getPosition(), Vec2(46, 673));
+  EXPECT_EQ(image("More_Games.png")->getPosition(), Vec2(137, 673));
+  EXPECT_EQ(image("Next_Button.png")->getPosition(), Vec2(234.366104f, 1100));
   EXPECT_EQ(image("Next_Button.png")->getLocalZOrder(), 10);
   EXPECT_TRUE(bath()->hintHand()->isVisible());
   EXPECT_EQ(bath()->hintHand()->getRotation(), -70.0f);
@@ -325,7 +325,7 @@ TEST_F(BathTest, IconAdCornerAtTheMotorbikesPlace) {
   host.bannerHeight("21");
   open();
   ASSERT_NE(image("Velvetpaw_Frame.png"), nullptr);
-  EXPECT_EQ(image("Velvetpaw_Frame.png")->getPosition(), Bath::kIconFrame);
+  EXPECT_EQ(image("Velvetpaw_Frame.png")->getPosition(), Vec2(942, 628));
   EXPECT_EQ(StoreiconadX, 942.0f);
   EXPECT_EQ(StoreiconadY, 638.0f);
 }
@@ -515,7 +515,7 @@ TEST_F(BathTest, ATrayToyLandsOnlyInItsOwnWater) {
   EXPECT_EQ(toy->getOpacity(), 254);  // toy 1's water does not take it
   d.touchEnded(Bath::kWaterPoint[0]);
   EXPECT_EQ(toy->getOpacity(), 255);
-  EXPECT_EQ(toy->getPosition(), Bath::kTraySlot[1]);
+  EXPECT_EQ(toy->getPosition(), Vec2(723, 122));
   d.touchBegan(Bath::kTraySlot[1] + Vec2(30, 0));
   d.touchMoved(Bath::kWaterPoint[1]);
   EXPECT_EQ(toy->getOpacity(), 252);
@@ -554,7 +554,7 @@ TEST_F(BathTest, MopReturnReplaysTheHintOnlyBeforeAnyRub) {
   rubAt(Bath::kPuddleAt[0] - Bath::kMopTipOffset, 3);
   d.touchEnded({986, 159});
   EXPECT_EQ(bath()->floor_waters[0]->getOpacity(), 249);
-  EXPECT_EQ(bath()->mop->getPosition(), Bath::kMopRest);
+  EXPECT_EQ(bath()->mop->getPosition(), Vec2(929, 134));
   d.seconds(0.3f);
   EXPECT_FALSE(bath()->hintHand()->isVisible());
 }

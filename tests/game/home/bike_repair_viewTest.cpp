@@ -462,7 +462,7 @@ TEST_F(BikeTest, DroneSteeringIsTruncated) {
   EXPECT_EQ(image("Drone_Control_Button.png")->getPosition(), knob);
   EXPECT_EQ(image("Drone_Use.png")->getPosition(), start + Vec2(-2, 2));
   d.touchEnded({0, 0});
-  EXPECT_EQ(image("Drone_Control_Button.png")->getPosition(), Bike::kKnobRest);
+  EXPECT_EQ(image("Drone_Control_Button.png")->getPosition(), Vec2(842.0f, 133.5f));
 }
 
 // A drone out of range goes back 50 units; one standing exactly on an edge (x 5 or 1000, y 760)

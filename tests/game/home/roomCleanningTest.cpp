@@ -308,7 +308,7 @@ TEST_F(RoomTest, PlaythroughFromTheHomeLevelScreenToNext) {
   EXPECT_EQ(room()->flowerPlant->getTexture(),
             engine::TextureCache::instance().addImage("bg_flower_plant_2.png"));
   EXPECT_EQ(countSound("cheer_Jollipage_Sparkmiss.mp3"), 1u);
-  EXPECT_EQ(room()->topBar().next()->getPosition(), Room::kNextAt);
+  EXPECT_EQ(room()->topBar().next()->getPosition(), Vec2(925.75f, 673.0f));
   EXPECT_EQ(engine::AssetCatalogue::instance().missing().size(), missingBefore);
 
   playtest::expectStageEnds(d, kLivingRoomStageEnds);
@@ -554,6 +554,7 @@ TEST_F(RoomTest, SeedBoxAnswersWhileItsPanelSlidesIn) {
 // The seed box chooses the flower: a box let go short of the pot puts all four back; the box that
 // reaches the pot gives its own flower in the pot and its own plant in the room.
 TEST_F(RoomTest, SeedBoxChoosesTheFlower) {
+  const Vec2 boxAt[4] = {{945.58f, 537.6f}, {943.77f, 398.4f}, {947.38f, 264.0f}, {945.58f, 136.8f}};
   for (int box : {1, 2, 3, 4}) {
     SCOPED_TRACE(box);
     open();
@@ -568,7 +569,7 @@ TEST_F(RoomTest, SeedBoxChoosesTheFlower) {
     d.touchMoved({700, 600});
     d.touchEnded({700, 600});
     EXPECT_EQ(room()->seedState, Room::NoBoxHeld);
-    EXPECT_EQ(room()->seedThumbs[size_t(other - 1)]->getPosition(), Room::kSeedBoxAt[other - 1]);
+    EXPECT_EQ(room()->seedThumbs[size_t(other - 1)]->getPosition(), boxAt[other - 1]);
     plantAndWater(box);
     d.seconds(16.0f);
     auto texture = [](const std::string& name) {

@@ -53,7 +53,7 @@ TEST_F(BedtimeTest, ThingsWaitForTheSheetAndTheBoyForTheFifteenth) {
   level1::drag(d, L::kOnBed, {{700.0f, 500.0f}});
   EXPECT_EQ(picks(), 1u);
   d.seconds(0.15f);
-  EXPECT_EQ(view()->roomObject(1)->getPosition(), L::kOnBed);
+  EXPECT_EQ(view()->roomObject(1)->getPosition(), Vec2(730, 375));
   EXPECT_EQ(view()->roomObject(1)->getLocalZOrder(), 3);
   d.touchBegan(L::kOnBed);
   EXPECT_EQ(view()->objectIndex(), 1);
@@ -72,7 +72,7 @@ TEST_F(BedtimeTest, ThingsWaitForTheSheetAndTheBoyForTheFifteenth) {
   d.seconds(0.8f);
   level1::drag(d, L::kBoyAt + Vec2(0, 80), {{600.0f, 100.0f}});
   d.seconds(0.15f);
-  EXPECT_EQ(view()->boySkeleton()->getPosition(), L::kBoyAt);
+  EXPECT_EQ(view()->boySkeleton()->getPosition(), Vec2(323, 317));
   d.tap(L::kLampAt);  // the lamp waits for the sheet
   EXPECT_EQ(view()->placedCount(), L::AllOnFloor);
 }

@@ -114,7 +114,7 @@ TEST_F(BedroomTest, TidyingPicksOneThingAtATimeAndPlacedThingsStay) {
   EXPECT_EQ(countSound("item_back_to_place_2.mp3"), 1u);
   EXPECT_EQ(view()->objectIndex(), 0);
   d.seconds(0.15f);
-  EXPECT_EQ(view()->roomObject(1)->getPosition(), R::kObjectAt[1]);
+  EXPECT_EQ(view()->roomObject(1)->getPosition(), Vec2(100, 250));
   EXPECT_EQ(view()->roomObject(1)->getLocalZOrder(), 2);
 
   level1::drag(d, R::kObjectAt[1], {R::kBedHitAt});
@@ -126,7 +126,7 @@ TEST_F(BedroomTest, TidyingPicksOneThingAtATimeAndPlacedThingsStay) {
   EXPECT_EQ(view()->objectIndex(), 1);
   d.touchEnded(R::kObjectAt[2]);
   d.seconds(0.3f);
-  EXPECT_EQ(view()->roomObject(1)->getPosition(), R::kBedHitAt);
+  EXPECT_EQ(view()->roomObject(1)->getPosition(), Vec2(730, 375));
   d.touchBegan(R::kBedHitAt);  // object 1 lies there, placed
   EXPECT_EQ(view()->objectIndex(), 0);
   d.touchEnded(R::kBedHitAt);

@@ -31,7 +31,7 @@ TEST_F(BreakfastTest, TheMealKeepsItsOrderAndDropsElsewhereGoBack) {
   EXPECT_EQ(picks(), 1u);
   EXPECT_FALSE(view()->hintHand()->isVisible());
   d.seconds(0.15f);
-  EXPECT_EQ(view()->milkSprite()->getPosition(), B::kMilkAt);
+  EXPECT_EQ(view()->milkSprite()->getPosition(), Vec2(720, 220));
   EXPECT_EQ(view()->milkSprite()->getOpacity(), B::Waiting);
   d.seconds(2.0f);
   EXPECT_FALSE(view()->hintHand()->isVisible());

@@ -138,7 +138,7 @@ TEST_F(BusTest, PlaythroughFromTheSchoolLevelScreenToTheNextActivity) {
   // The Next button is on screen at once; the finish burst comes 3 s later.
   Node* next = view()->topBar().next();
   ASSERT_NE(next, nullptr);
-  EXPECT_EQ(next->getPosition(), Bus_View::kNextOnScreen);
+  EXPECT_EQ(next->getPosition(), Vec2(969.92f, 574.0f));
   const size_t cheersBefore = countSound("cheerk.mp3");
   d.seconds(3.3f);  // and its praise
   EXPECT_EQ(countSound("cheerk.mp3"), cheersBefore + 1);
@@ -357,7 +357,7 @@ TEST_F(BusTest, TrashShortOfTheBinFliesHomeAndKeepsItsIndication) {
   dragTo(centre(item), {400, 500});
   EXPECT_EQ(step(), Bus_View::TrashWaits);
   d.seconds(0.6f);
-  EXPECT_EQ(item->getPosition(), Bus_View::kTrashHome[2]);
+  EXPECT_EQ(item->getPosition(), Vec2(922.14f, 181.2f));
   auto pending = d.pendingTimers(view());
   EXPECT_NE(std::find(pending.begin(), pending.end(), "Trash_Particle3"), pending.end());
   EXPECT_GT(d.runningActions(item), 0u);  // pulsing again

@@ -258,7 +258,7 @@ TEST_F(ClassroomTest, PlaythroughFromTheSchoolLevelScreenToTheNextActivity) {
   const size_t cheersBefore = countSound("cheerk.mp3");
   d.seconds(4.1f);
   EXPECT_EQ(countSound("cheerk.mp3"), cheersBefore + 1);
-  EXPECT_EQ(next->getPosition(), C::kNextOnScreen);
+  EXPECT_EQ(next->getPosition(), Vec2(859.92f, 514.4f));
   EXPECT_EQ(engine::AssetCatalogue::instance().missing().size(), missingBefore);
   playtest::expectStageEnds(d, kStageEnds);
   playtest::expectEndPicture(d, {"Next_Button.png", "Bg_repairdk.png", "Board_usek.png"},
@@ -337,13 +337,13 @@ TEST_F(ClassroomTest, VacuumAndMachineEndOnTheirBarsWithPatchesLeft) {
   const std::vector<int> vacuumed = vacuum();
   EXPECT_EQ(vacuumed, (std::vector<int>{36, 36, 36, 26}));  // 134 rubs; patch 4 is not clean
   Node* patch4 = image("Dust04k.png");
-  EXPECT_EQ(patch4->getPosition(), C::kVacuumPatchAt[3]);
+  EXPECT_EQ(patch4->getPosition(), Vec2(321.8f, 208.8f));
   EXPECT_EQ(patch4->getOpacity(), 6);
   EXPECT_FLOAT_EQ(bar(C::VacuumBar), 99.0f);
   const std::vector<int> scrubbed = floorMachine();
   EXPECT_EQ(scrubbed, (std::vector<int>{28, 28, 28, 28, 28, 28, 14}));  // 182 rubs
   Node* patch7 = image("v_dust7k.png");
-  EXPECT_EQ(patch7->getPosition(), C::kFloorPatchAt[6]);
+  EXPECT_EQ(patch7->getPosition(), Vec2(26.14f, 381.6f));
   EXPECT_EQ(patch7->getOpacity(), 6);
   EXPECT_EQ(step(), C::FloorDone);
 }

@@ -311,7 +311,7 @@ TEST_F(LockerTest, PlaysFromTheSchoolScreenThroughAllStickersToTheNextTap) {
   ASSERT_EQ(step(), Locker::Finished);
   EXPECT_EQ(particles("View_Endk.plist").size(), 3u);  // the memory game, the toys, the finish
   d.seconds(2.1f);
-  EXPECT_TRUE(near(nextButton()->getPosition(), Locker::kNextAfterAllStickers));
+  EXPECT_TRUE(near(nextButton()->getPosition(), {859.92f, 614.4f}));
   EXPECT_GE(countSound("cheerk.mp3"), 1u);
   for (const auto& e : d.events("asset")) ADD_FAILURE() << e.text;
   playtest::expectStageEnds(d, kStageEnds);
@@ -331,7 +331,7 @@ TEST_F(LockerTest, DoneEndsTheStickerStage) {
   for (int n = 1; n <= Locker::kStickers; ++n)
     EXPECT_EQ(view()->stickerState(n), Locker::StickersClosed) << n;
   d.seconds(2.1f);
-  EXPECT_TRUE(near(nextButton()->getPosition(), Locker::kNextAfterDone));
+  EXPECT_TRUE(near(nextButton()->getPosition(), {859.92f, 594.4f}));
   EXPECT_FLOAT_EQ(unplaced->getPositionY(), y - 500.0f);
   EXPECT_TRUE(near(view()->stickerThumb(1)->getPosition(), stickerSpot(0)));  // placed ones stay
   d.tap(Locker::kDoneUp + Vec2(0, -500));  // gone with the panel; nothing more happens
@@ -385,7 +385,7 @@ TEST_F(LockerTest, BarsFillOnTheLastRubTheDirtAllows) {
   EXPECT_EQ(step(), Locker::BottleWaits);
   EXPECT_EQ(bar(1), 99.0f);
   EXPECT_EQ(patch(2)->getOpacity(), 11);  // stays where it lies, unsparkled
-  EXPECT_TRUE(near(patch(2)->getPosition(), Locker::kVacuumPatchAt[1]));
+  EXPECT_TRUE(near(patch(2)->getPosition(), {559.77f, 153.6f}));
   d.touchEnded({600, 600});
   d.seconds(3.1f);
 
@@ -504,9 +504,9 @@ TEST_F(LockerToysTest, PanelMovesUpTheHigherThumbsAndFadesInTheNext) {
   d.seconds(0.6f);
 
   putToy(2, 5);
-  EXPECT_TRUE(near(view()->toyThumb(1)->getPosition(), Locker::kToyAt[0]));  // lower number: stays
-  EXPECT_TRUE(near(view()->toyThumb(3)->getPosition(), Locker::kToyAt[1]));
-  EXPECT_TRUE(near(toy4->getPosition(), Locker::kToyAt[2]));
+  EXPECT_TRUE(near(view()->toyThumb(1)->getPosition(), {48.68f, 450}));  // lower number: stays
+  EXPECT_TRUE(near(view()->toyThumb(3)->getPosition(), {48.68f, 300}));
+  EXPECT_TRUE(near(toy4->getPosition(), {48.68f, 150}));
   EXPECT_EQ(toy4->getOpacity(), 0);  // it fades in 0.5 s after the next move
   d.touchBegan({600, 700});
   d.touchMoved({610, 700});
@@ -521,7 +521,7 @@ TEST_F(LockerToysTest, PanelMovesUpTheHigherThumbsAndFadesInTheNext) {
   engine::Sprite* placed = view()->placedToy(5);
   EXPECT_TRUE(placed->isVisible());
   EXPECT_EQ(placed->getScale(), 1.0f);
-  EXPECT_TRUE(near(placed->getPosition(), Locker::kSlotAt[4]));
+  EXPECT_TRUE(near(placed->getPosition(), {442.59f, 465.6f}));
   EXPECT_EQ(view()->placedToy(5)->getTexture(), view()->toyThumb(2)->getTexture());
 
   // Over a taken slot and a free one the free one takes the toy; over two free ones the lower.

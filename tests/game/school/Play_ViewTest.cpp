@@ -283,6 +283,15 @@ TEST_F(PlaygroundTest, BuildsWithEveryAssetAndStartsWithTheLitterHint) {
   EXPECT_EQ(image("More_Games.png")->getPosition(), Vec2(969.915649f, 705.600525f));
 }
 
+// The frame's hint hand, its bars' frame and its five bars wait at their places to the last digit.
+TEST_F(PlaygroundTest, TheHintHandAndTheBarsStandAtTheirExactPlaces) {
+  open();
+  EXPECT_EQ(hintHand()->getPosition(), Vec2(395.718262f, 200.400208f));
+  EXPECT_EQ(image("progress_framek.png")->getPosition(), Vec2(1992.450928f, 318.000305f));
+  for (int k = 1; k <= 5; ++k)
+    EXPECT_EQ(view()->stageBars().bar(k)->getPosition(), Vec2(992.450928f, 318.000305f)) << k;
+}
+
 // Each tap target, and each tool at its rest point, holds the point the hand's tip shows (65
 // below the row's point).
 TEST_F(PlaygroundTest, TapTargetsHoldTheirHintPoints) {
@@ -360,12 +369,12 @@ TEST_F(PlaygroundTest, AnItemOnTheOtherBinsLidJumpsIntoItsOwnBin) {
   EXPECT_GT(d.runningActions(image("bin2_upk.png")), 0u);
   EXPECT_EQ(d.runningActions(image("bin1k.png")), 0u);
   d.seconds(1.05f);
-  EXPECT_EQ(item3->getPosition(), P::kBin2Jump);
+  EXPECT_EQ(item3->getPosition(), Vec2(138.82f, 70.8f));
   EXPECT_EQ(countSound("metaldropk.mp3"), 1u);
   // Item 8 dropped on bin 2's lid goes to bin 1.
   dragTo(centre(item(7)), kOverBin2Lid);
   d.seconds(1.05f);
-  EXPECT_EQ(item(7)->getPosition(), P::kBin1Jump);
+  EXPECT_EQ(item(7)->getPosition(), Vec2(320.9f, 75.6f));
 }
 
 // A hit fly goes on flying, hidden; the flies-done test fires once, at the fifth hit.

@@ -218,7 +218,7 @@ TEST_F(ScienceLabTest, PlaythroughFromTheSchoolLevelScreenToTheNextActivity) {
 
   // Next is on screen the moment the fuse is in; the burst comes 4.5 s later.
   Node* next = view()->topBar().next();
-  EXPECT_EQ(next->getPosition(), S::kNextOnScreen);
+  EXPECT_EQ(next->getPosition(), Vec2(859.915649f, 604.400452f));
   const size_t cheersBefore = countSound("cheerk.mp3");
   d.seconds(4.4f);
   EXPECT_EQ(countSound("cheerk.mp3"), cheersBefore);
@@ -382,13 +382,13 @@ TEST_F(ScienceLabTest, TheStainsEndOnTheirCountedTouchesAndTheLastStainStays) {
   EXPECT_EQ(step(), S::StainsDone);
   EXPECT_TRUE(parked(stain(0)));
   EXPECT_TRUE(parked(stain(1)));
-  EXPECT_EQ(stain(2)->getPosition(), S::kStainAt[2]);
+  EXPECT_EQ(stain(2)->getPosition(), Vec2(549.859131f, 206.400208f));
   for (int k = 0; k < S::kStains; ++k) EXPECT_EQ(stain(k)->getOpacity(), 11);
   EXPECT_FLOAT_EQ(bar(S::WiperBar), 99.0f);
   std::vector<Vec2> sparkled;
   for (engine::ParticleSystem* p : particles("Gen_Park.plist"))
     if (p->getScale() == 0.4f) sparkled.push_back(p->getPosition());
-  EXPECT_EQ(sparkled, (std::vector<Vec2>{S::kStainAt[0], S::kStainAt[1]}));
+  EXPECT_EQ(sparkled, (std::vector<Vec2>{{361.464722f, 220.800217f}, {769.802917f, 160.800201f}}));
   EXPECT_GE(particles("Gen_Park.plist").size(), sparklesBefore + 2);
 }
 
@@ -408,7 +408,7 @@ TEST_F(ScienceLabTest, WiresJoinOnlyWithTheirPartnersInAnyOrderFromEitherEnd) {
   d.touchEnded(S::kLowerHandleAt[1]);
   EXPECT_EQ(d.count("sound", "stop "), 1u);
   d.seconds(0.6f);
-  EXPECT_EQ(handles[0].node->getPosition(), S::kUpperHandleAt[0]);
+  EXPECT_EQ(handles[0].node->getPosition(), Vec2(443.49292f, 499.200348f));
   // Pair 3 from its lower end, then pair 1, then pair 2 from its upper end.
   dragTo(S::kLowerHandleAt[2], S::kUpperHandleAt[2]);
   EXPECT_EQ(fullWire(2)->getOpacity(), 250);

@@ -289,7 +289,7 @@ TEST_F(ToiletTest, PlaythroughFromTheSchoolLevelScreenToTheLockerRoomsRoute) {
   const size_t cheersBefore = countSound("cheerk.mp3");
   d.seconds(4.1f);
   EXPECT_EQ(countSound("cheerk.mp3"), cheersBefore + 1);
-  EXPECT_EQ(view()->topBar().next()->getPosition(), T::kNextOnScreen);
+  EXPECT_EQ(view()->topBar().next()->getPosition(), Vec2(859.915649f, 604.400452f));
   EXPECT_EQ(particles("View_Endk.plist").size(), 1u);
   EXPECT_EQ(engine::AssetCatalogue::instance().missing().size(), missingBefore);
   playtest::expectStageEnds(d, kStageEnds);
@@ -337,6 +337,57 @@ TEST_F(ToiletTest, TheTopBarAndTheUrinalsStandAtTheirExactPlaces) {
     EXPECT_TRUE(std::any_of(nodes.begin(), nodes.end(), there))
         << c.image << " at " << c.at.x << ", " << c.at.y;
   }
+}
+
+// The frame's hint hand and bars, the washbasin's room pictures and hit boxes, and the tools and
+// brush bubbles waiting off screen stand at their places to the last digit.
+TEST_F(ToiletTest, TheFrameTheWashbasinAndTheWaitingToolsStandAtTheirExactPlaces) {
+  open();
+  struct Case {
+    const char* image;
+    Vec2 at;
+    size_t count;  // the nodes of that picture standing there
+  };
+  const Case cases[] = {
+      {"HandIndicatork.png", {395.718262f, 200.400208f}, 1},
+      {"progress_framek.png", {1992.450928f, 318.000305f}, 1},
+      {"bg_washbasink.png", {443.49292f, 304.800262f}, 1},
+      {"bg_washbasin_dustk.png", {443.49292f, 304.800262f}, 1},
+      {"Gen_efaultk.png", {525.521118f, 381.600311f}, 1},  // the basin
+      {"Gen_efaultk.png", {522.816895f, 303.600281f}, 1},  // the washbasin brush's
+      {"Gen_efaultk.png", {521.915466f, 502.800385f}, 1},  // the tap
+      {"liqit_bottlek.png", {-409.070267f, 147.600204f}, 3},
+      {"brushk.png", {-409.070267f, 147.600204f}, 3},
+      {"towelk.png", {-409.070267f, 147.600204f}, 1},
+  };
+  for (const Case& c : cases) {
+    const std::vector<Node*> nodes = images(c.image);
+    const auto there = [&](Node* n) { return n->getPosition() == c.at; };
+    EXPECT_EQ(size_t(std::count_if(nodes.begin(), nodes.end(), there)), c.count)
+        << c.image << " at " << c.at.x << ", " << c.at.y;
+  }
+  for (int k = 1; k <= 4; ++k)
+    EXPECT_EQ(view()->stageBars().bar(k)->getPosition(), Vec2(992.450928f, 318.000305f)) << k;
+  const auto bubbles = particles("BrushBubblek.plist");
+  ASSERT_EQ(bubbles.size(), 3u);
+  for (Node* n : bubbles) EXPECT_EQ(n->getPosition(), Vec2(79.323761f, 199.200272f));
+}
+
+// The bin's sparkle, the hint's drag from the tool corner and the washbasin's bottle at rest stand
+// at their exact points too.
+TEST_F(ToiletTest, TheBinSparkleTheToolRestAndTheWashbasinHintAreExact) {
+  open();
+  litter();
+  const auto sparkles = particles("Gen_Park.plist");
+  const auto atBin = [](Node* n) { return n->getPosition() == Vec2(282.401306f, 280.17746f); };
+  EXPECT_TRUE(std::any_of(sparkles.begin(), sparkles.end(), atBin));
+  toilet();
+  d.tap(centre("bg_washbasink.png"));
+  ASSERT_TRUE(d.runUntil([&] { return hintHand()->isVisible(); }, 2.5f));  // the bottle's hint
+  EXPECT_EQ(hintHand()->getPosition(), Vec2(87.436447f, 306.000305f));
+  d.seconds(0.1f);  // the bottle is in
+  EXPECT_EQ(imageAt("liqit_bottlek.png", {109.07f, 147.6f})->getPosition(),
+            Vec2(109.070267f, 147.600204f));
 }
 
 // Each tap target holds the fingertip of its hint (65 below the row's point), and each drag hint
@@ -506,7 +557,7 @@ TEST_F(ToiletTest, AGlassPieceFitsOnlyItsOwnPlace) {
   dragTo(centre("glass_cut_1k.png"), T::kGlassPlace[1]);
   EXPECT_EQ(view()->glass()[0].state, common::DragGroup::Waiting);
   d.seconds(0.6f);
-  EXPECT_EQ(image("glass_cut_1k.png")->getPosition(), T::kGlassHome[0]);
+  EXPECT_EQ(image("glass_cut_1k.png")->getPosition(), Vec2(221.75f, 558.0f));
   dragTo(centre("glass_cut_1k.png"), T::kGlassPlace[0]);
   EXPECT_EQ(view()->glass()[0].state, common::DragGroup::Placed);
 }

@@ -329,21 +329,33 @@ TEST_F(DinnerTest, EachFeedingPlaysItsAnimationAndItsMoodCallbacks) {
   EXPECT_EQ(view()->feedState(), D::BoySoupWaits);
   EXPECT_EQ(countSound("return_tool.mp3"), 1u);
 
+  // Each turn's animation at the feed, whether it loops, and when the mood turns happy.
+  struct Feed {
+    const char* animation;
+    bool loops;
+    float moodDelay;
+  };
+  const Feed feeds[6] = {
+      {"dinner-time-view-boy-open-mouth", false, 1.0f}, {"dinner-time-dad-open-mouth", false, 1.0f},
+      {"dinner-time-view-boy-eating", true, 1.0f},      {"dinner-time-dad-open-eating", true, 1.0f},
+      {"dinner-time-view-boy-open-mouth", true, 1.9f},  {"dinner-time-dad-open-mouth", true, 1.9f},
+  };
   for (int turn = 0; turn < 6; ++turn) {
     const D::Turn& t = D::kTurns[turn];
+    const Feed& feed = feeds[turn];
     const bool boy = t.boy;
     const std::string happy = boy ? "dinner-time-view-boy-happy" : "dinner-time-dad-happy";
     const std::string normal = boy ? "dinner-time-view-boy-normal" : "dinner-time-dad-normal";
     dragTo(thingOfTurn(turn), t.mouth[1]);
     EXPECT_EQ(view()->feedState(), 2 * turn + 2) << "turn " << turn;
-    EXPECT_EQ(playing(boy), t.animation) << "turn " << turn;
-    EXPECT_EQ(skeleton(boy)->getCurrent(0)->loop, t.loops) << "turn " << turn;
-    d.seconds(t.moodDelay + 0.05f);
+    EXPECT_EQ(playing(boy), feed.animation) << "turn " << turn;
+    EXPECT_EQ(skeleton(boy)->getCurrent(0)->loop, feed.loops) << "turn " << turn;
+    d.seconds(feed.moodDelay + 0.05f);
     EXPECT_EQ(playing(boy), happy) << "turn " << turn;
     d.seconds(2.0f);
     EXPECT_EQ(playing(boy), normal) << "turn " << turn;
     EXPECT_TRUE(skeleton(boy)->getCurrent(0)->loop);
-    d.seconds(t.lock - t.moodDelay - 2.0f);
+    d.seconds(t.lock - feed.moodDelay - 2.0f);
   }
   // The slices are eaten, the glasses home again without their juice.
   EXPECT_EQ(imageAt("dinner_pizza_piece_1.png", D::kSliceAt[0]), nullptr);
@@ -366,10 +378,10 @@ TEST_F(DinnerTest, TheIconAdCornerStandsAtItsPointsWithABannerOf21) {
     const bool shown = std::string(banner) == "21";
     Node* frame = image("Frame.png");
     ASSERT_EQ(frame != nullptr, shown) << banner;
-    EXPECT_EQ(StoreiconadX, shown ? D::kIconAd.x : 0.0f) << banner;
-    EXPECT_EQ(StoreiconadY, shown ? D::kIconAd.y : 0.0f) << banner;
+    EXPECT_EQ(StoreiconadX, shown ? 834.0f : 0.0f) << banner;
+    EXPECT_EQ(StoreiconadY, shown ? 638.0f : 0.0f) << banner;
     if (!shown) continue;
-    EXPECT_EQ(frame->getPosition(), D::kIconAd - Vec2(0, 10));  // the frame 10 below the ad
+    EXPECT_EQ(frame->getPosition(), Vec2(834, 628));  // the frame 10 below the ad
     EXPECT_EQ(frame->getLocalZOrder(), 10);
   }
 }

@@ -345,8 +345,8 @@ TEST_F(TollivanGardenTest, LockedPhasesAnswerNothingAndTheIconAdStandsTopRight) 
   EXPECT_TRUE(image("broken_fence_1.png")->isVisible());
   ASSERT_NE(image("Frame.png"), nullptr);
   EXPECT_EQ(image("Frame.png")->getPosition(), Vec2(950, 668));
-  EXPECT_EQ(StoreiconadX, G::kIconAd.x);
-  EXPECT_EQ(StoreiconadY, G::kIconAd.y);
+  EXPECT_EQ(StoreiconadX, 950.0f);
+  EXPECT_EQ(StoreiconadY, 678.0f);
 }
 
 }  // namespace

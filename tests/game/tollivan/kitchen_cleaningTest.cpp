@@ -637,9 +637,9 @@ TEST_F(KitchenTest, TheIconAdCornerStandsTopLeft) {
   open();
   Node* frame = image("Frame.png");
   ASSERT_NE(frame, nullptr);
-  EXPECT_EQ(frame->getPosition(), K::kIconAd - Vec2(0, 10));  // the frame 10 below the ad
+  EXPECT_EQ(frame->getPosition(), Vec2(72, 672));  // the frame 10 below the ad
   EXPECT_EQ(frame->getLocalZOrder(), 10);
-  EXPECT_EQ(Vec2(StoreiconadX, StoreiconadY), K::kIconAd);
+  EXPECT_EQ(Vec2(StoreiconadX, StoreiconadY), Vec2(72, 682));
 }
 
 // The cracked pipe and the gel bottle at rest leave the points they are carried to uncovered, so

@@ -254,8 +254,8 @@ TEST_F(ToyTest, LockedToysAnswerNothingBeforeTheirTurnAndTheIconAdStandsBottomLe
   open();
   ASSERT_NE(image("Frame.png"), nullptr);
   EXPECT_EQ(image("Frame.png")->getPosition(), Vec2(75, 675));
-  EXPECT_EQ(StoreiconadX, T::kIconAd.x);
-  EXPECT_EQ(StoreiconadY, T::kIconAd.y);
+  EXPECT_EQ(StoreiconadX, 75.0f);
+  EXPECT_EQ(StoreiconadY, 685.0f);
   d.seconds(0.3f);
   d.tap(T::kPhoneAt);
   d.tap(T::kTeddyAt);

@@ -146,12 +146,12 @@ TEST_F(RoomTemplateLocksTest, TheBarComesInOnceAndGoesOutEmpty) {
   d.frames(1);
   EXPECT_EQ(countSound("Entry_SFX.mp3"), entries + 1);
   d.seconds(1.1f);
-  EXPECT_FLOAT_EQ(r->barFrame()->getPositionX(), B::kBarIn.x);
+  EXPECT_FLOAT_EQ(r->barFrame()->getPositionX(), 980.0f);
   r->bar()->setPercentage(40.0f);
   r->Exit_Progress_Bar();
   d.seconds(1.1f);
   EXPECT_EQ(r->bar()->getTag(), B::Free);
-  EXPECT_FLOAT_EQ(r->barFrame()->getPositionX(), B::kBarOut.x);
+  EXPECT_FLOAT_EQ(r->barFrame()->getPositionX(), 1200.0f);
   EXPECT_FLOAT_EQ(r->bar()->getPercentage(), 0.0f);
   r->Exit_Progress_Bar();  // out already: still slides and empties
   d.seconds(1.1f);

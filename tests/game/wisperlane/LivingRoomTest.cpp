@@ -143,7 +143,7 @@ TEST_F(LivingRoomTest, AFinishedToolIsMarkedFinishedAtTheStageEnd) {
   d.touchEnded(home(L::Dust));
   d.seconds(1.5f);
   EXPECT_EQ(room()->bar()->getTag(), L::Free);
-  EXPECT_EQ(room()->barFrame()->getPositionX(), L::kBarOut.x);
+  EXPECT_EQ(room()->barFrame()->getPositionX(), 1200.0f);
 }
 
 // Caught again on its way home, the duster stays in the hand.

@@ -439,7 +439,7 @@ void Canteen_View::bindTools() {
                      mop2_, mop1_);
   mopThumbTool_.arrivesAt({mopBucketHit_}, [this](int) { dipMop(); });
   mopTool_.bind({.waits = MopWaits, .home = kMopInBucket, .releaseStopsAll = true, .loop = kRubSound,
-                 .headOffset = kMopHeadOffset},
+                 .headOffset = kMopHeadOffset, .pickOrder = PickOrder::ExtrasLoopClick},
                 mop2_, nullptr, mopHeadHit_);
   floor_.bind(kFloorRub, {dusts_.begin(), dusts_.end()}, bars_.bar(kFloorRub.bar), &mopTool_);
   bindWashbasinTools();

@@ -83,6 +83,15 @@ class ActivityPlay : public ::testing::Test {
 
   // ---- trace ----
   size_t countSound(const std::string& file) const { return shelltest::countSound(file); }
+  // The files of the sounds played since the events were last cleared, in order.
+  std::vector<std::string> soundsPlayed() const {
+    std::vector<std::string> files;
+    for (const engine::TraceEvent& e : d.events("sound", "play ")) {
+      const size_t open = e.text.find('"');
+      files.push_back(e.text.substr(open + 1, e.text.find('"', open + 1) - open - 1));
+    }
+    return files;
+  }
   // The looping sounds started and not stopped (music aside), from the event stream.
   std::set<int> liveLoops() const {
     std::set<int> live;

@@ -1,6 +1,9 @@
 // The held tool: its steps, the thumb it swaps with, its rub loop, its arrival and its way home.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "common/Actions.h"
 #include "common/HeldTool.h"
 #include "game/common/LayerFixture.h"
@@ -121,6 +124,38 @@ TEST_F(LayerTest, ReleaseExtrasAndARePickDuringTheWayHome) {
     d.seconds(0.5f);
     EXPECT_EQ(tool->isVisible(), stopsReturn) << stopsReturn;
     EXPECT_EQ(thumb->isVisible(), !stopsReturn) << stopsReturn;
+    held.release(step);
+  }
+}
+
+// A pick plays its click (its own, then the frame's), the scene's extras and its loop in the order
+// its row gives; the frame's click comes from the caller at the click's place.
+TEST_F(LayerTest, APickPlaysItsSoundsInTheRowsOrder) {
+  using common::PickOrder;
+  using Sounds = std::vector<std::string>;
+  const struct {
+    PickOrder order;
+    Sounds sounds;
+  } kCases[] = {
+      {PickOrder::ClickExtrasLoop, {"own.mp3", "frame.mp3", "extra.mp3", "loop.mp3"}},
+      {PickOrder::ExtrasLoopClick, {"extra.mp3", "loop.mp3", "own.mp3", "frame.mp3"}},
+      {PickOrder::ExtrasClickLoop, {"extra.mp3", "own.mp3", "frame.mp3", "loop.mp3"}},
+      {PickOrder::LoopClickExtras, {"loop.mp3", "own.mp3", "frame.mp3", "extra.mp3"}},
+  };
+  for (const auto& c : kCases) {
+    auto* tool = box({100, 100}, 40);
+    common::HeldTool held;
+    held.bind({.waits = 0, .loop = "loop.mp3", .pickSound = "own.mp3", .pickOrder = c.order}, tool);
+    held.onPick([] { common::playOnce("extra.mp3"); });
+    d.clearEvents();
+    int step = 0;
+    ASSERT_TRUE(held.pick(step, {100, 100}, [] { common::playOnce("frame.mp3"); }));
+    Sounds sounds;
+    for (const engine::TraceEvent& e : d.events("sound", "play ")) {
+      const size_t open = e.text.find('"');
+      sounds.push_back(e.text.substr(open + 1, e.text.find('"', open + 1) - open - 1));
+    }
+    EXPECT_EQ(sounds, c.sounds) << int(c.order);
     held.release(step);
   }
 }

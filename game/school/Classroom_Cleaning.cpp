@@ -387,7 +387,7 @@ void Classroom_Cleaning::bindFloorTools() {
   machineTool_.bind({.waits = MachineWaits, .home = kMachineHome, .releaseStopsActions = true,
                      .releaseSound = "machine_buttonk.mp3", .loop = "P031_wash_machinek.mp3",
                      .loopStartsPaused = false, .headOffset = kMachineOffset,
-                     .pickOrder = PickOrder::ExtrasLoopClick},
+                     .pickOrder = PickOrder::LoopClickExtras},
                     machine_[0], nullptr, machineHit_);
   machineTool_.onPick([this] { startMachine(); });
   machineTool_.onRelease([this] {

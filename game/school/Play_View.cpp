@@ -427,8 +427,9 @@ void Play_View::bindTools() {
                         screwdriver_[0], nullptr, screwdriverHit_);
   screwdriverTool_.onRelease(
       [this] { screwdriver_[1]->runAction(moveTo(0.5f, kScrewdriverHome)); });
+  // The welder shows its pointer and spark, clicks, then starts its loop; the bucket clicks first.
   welderTool_.bind({.waits = WelderWaits, .home = kWelderHome, .loop = "Electrick.mp3",
-                    .headOffset = kWelderOffset, .pickOrder = PickOrder::ExtrasLoopClick},
+                    .headOffset = kWelderOffset, .pickOrder = PickOrder::ExtrasClickLoop},
                    welder_, nullptr, welderHit_);
   welderTool_.onPick([this] {
     weldPointer_->setVisible(true);
@@ -440,7 +441,7 @@ void Play_View::bindTools() {
     if (weldGlow_) weldGlow_->setVisible(false);
   });
   bucketTool_.bind({.waits = BucketWaits, .home = kBucket2Home, .loop = "rubbing_creamk.mp3",
-                    .headOffset = kBucketOffset, .pickOrder = PickOrder::ExtrasLoopClick},
+                    .headOffset = kBucketOffset},
                    buckets_[1], nullptr, bucketHit_);
   oilCanTool_.bind({.waits = OilCanWaits, .home = kOilCanHome}, oilCan_);
   oilCanTool_.arrivesAt({oilSpot_}, [this](int) { pourOil(); });

@@ -1,5 +1,7 @@
 #include "common/HeldTool.h"
 
+#include <algorithm>
+
 #include "common/Actions.h"
 #include "common/Nodes.h"
 #include "common/ToolPlate.h"
@@ -96,11 +98,19 @@ void HeldTool::playPickPart(PickPart part, const std::function<void()>& clicked)
   }
 }
 
-// A pick during the way home: the tool's pending hide and its thumb's pending show are stopped, so
-// the picked tool stays in sight.
+// A pick during the way home: the tool's pending hide, its thumb's pending show and the ways of
+// the nodes beside it are stopped, so what the finger takes stays in sight and with it.
 void HeldTool::stopReturn() {
   tool_->stopAllActionsByTag(kToolReturnTag);
   if (thumb_) thumb_->stopAllActionsByTag(kToolReturnTag);
+  for (engine::Node* node : beside_) node->stopAllActionsByTag(kToolReturnTag);
+}
+
+void HeldTool::returnBeside(engine::Node* node, engine::ActionPtr way) {
+  if (!node) return;
+  way->setTag(kToolReturnTag);
+  node->runAction(std::move(way));
+  if (std::find(beside_.begin(), beside_.end(), node) == beside_.end()) beside_.push_back(node);
 }
 
 void HeldTool::carry(int step, engine::Vec2 point) {

@@ -91,6 +91,10 @@ class HeldTool {
   void onRelease(std::function<void()> fn) { onRelease_ = std::move(fn); }
   // Called as a released tool lands home (after it is hidden, for FlyAndHide).
   void onHome(std::function<void()> fn) { onHome_ = std::move(fn); }
+  // A node that goes home beside the tool at a release (its mist, its water jet): its way runs as
+  // part of the tool's return, so a pick that keeps the tool in sight (pickStopsReturn) stops it
+  // too, and the node stays with the tool. A null node is left out.
+  void returnBeside(engine::Node* node, engine::ActionPtr way);
 
   // Its stage for a step it waits at (waiting) or is held at (held); -1 for any other step.
   int stageWaiting(int step) const;
@@ -125,6 +129,7 @@ class HeldTool {
   std::vector<engine::Node*> targets_;
   std::function<void(int)> arrive_;
   std::function<void()> onPick_, onRelease_, onHome_;
+  std::vector<engine::Node*> beside_;  // the nodes whose way home returnBeside ran
   LoopSound loop_;
   int stage_ = 0;
 };

@@ -474,7 +474,8 @@ void Bus_View::bindTools() {
   using common::ToolReturn;
   bottleTool_.bind({.waits = BottleWaits, .home = kBottleHome}, bottle_);
   bottleTool_.arrivesAt({hit_[8]}, [this](int) { pourBottle(); });
-  spongeFromThumb_.bind({.waits = SpongeThumbWaits, .home = kSpongeHome, .back = ToolReturn::FlyAndHide},
+  spongeFromThumb_.bind({.waits = SpongeThumbWaits, .home = kSpongeHome,
+                         .back = ToolReturn::FlyAndHide, .pickStopsReturn = true},
                         sponge_, spongeThumb_);
   spongeFromThumb_.arrivesAt({hit_[8]}, [this](int) { dipSponge(); });
   spongeInBucket_.bind({.waits = SpongeWaits, .home = kSpongeOnBucket, .releaseStopsAll = true}, sponge_);
@@ -482,15 +483,14 @@ void Bus_View::bindTools() {
                  .contactLoop = "ointment_rubbingk.mp3"},
                 {foam_.begin(), foam_.end()}, bars_.bar(7), &spongeInBucket_);
   shower_.bind({.waits = ShowerWaits, .home = kShowerHeadHome, .back = ToolReturn::FlyAndHide,
-                .loop = "Effect_waterk.mp3", .loopStartsPaused = false,
+                .pickStopsReturn = true, .loop = "Effect_waterk.mp3", .loopStartsPaused = false,
                 .headOffset = kShowerJetOffset, .pickOrder = kLoopFirst},
                showerHead_, showerThumb_, hit_[9]);
   shower_.onPick([this] {
     if (waterPipe_) waterPipe_->setVisible(true);
   });
-  shower_.onRelease([this] {
-    if (waterPipe_) waterPipe_->runAction(sequence(hide(), moveTo(0.5f, kWaterPipeHome)));
-  });
+  shower_.onRelease(
+      [this] { shower_.returnBeside(waterPipe_, sequence(hide(), moveTo(0.5f, kWaterPipeHome))); });
   rinsing_.bind({.kind = common::RubKind::Shrink, .bar = 5, .share = kFoamIncrement},
                 {foam_.begin(), foam_.end()}, bars_.bar(5), &shower_);
   paneTool_.bind({.waits = PaneWaits, .home = kPaneHome}, pane_);

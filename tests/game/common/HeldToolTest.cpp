@@ -160,6 +160,40 @@ TEST_F(LayerTest, APickPlaysItsSoundsInTheRowsOrder) {
   }
 }
 
+// A node sent home beside the tool (a mist) stops on its way with the tool's own return when the
+// tool is picked again on its way, and goes home with it otherwise.
+TEST_F(LayerTest, ANodeGoingHomeBesideTheToolStopsWithItsReturn) {
+  auto* thumb = box({100, 100}, 40);
+  auto* tool = box({100, 100}, 40);
+  auto* mist = box({100, 100}, 10);
+  common::HeldTool held;
+  held.bind({.waits = 0, .home = {100, 100}, .back = common::ToolReturn::FlyAndHide,
+             .pickStopsReturn = true},
+            tool, thumb);
+  held.onPick([mist] { mist->setVisible(true); });
+  held.onRelease([&] {
+    held.returnBeside(mist, engine::actions::sequence(engine::actions::moveTo(0.5f, {50, 50}),
+                                                      engine::actions::hide()));
+  });
+  held.returnBeside(nullptr, engine::actions::hide());  // nothing to send: left out
+  int step = 0;
+  ASSERT_TRUE(held.pick(step, {100, 100}));
+  held.carry(step, {300, 300});
+  mist->setPosition({300, 300});
+  held.release(step);
+  d.seconds(0.2f);
+  ASSERT_TRUE(held.pick(step, {100, 100}));
+  d.seconds(0.5f);
+  EXPECT_TRUE(mist->isVisible());
+  const Vec2 stoppedAt = mist->getPosition();
+  d.seconds(0.2f);
+  EXPECT_EQ(mist->getPosition(), stoppedAt);  // its way home no longer runs
+  held.release(step);
+  d.seconds(0.6f);
+  EXPECT_FALSE(mist->isVisible());
+  EXPECT_EQ(mist->getPosition(), Vec2(50, 50));
+}
+
 // One bottle for five plates: it waits at 30, 36, ... and arrives at the target of its stage.
 TEST_F(LayerTest, AToolServesAFamilyOfStages) {
   auto* tool = box({100, 100}, 40);

@@ -136,6 +136,17 @@ class ActivityPlay : public ::testing::Test {
     d.touchMoved(to);
     d.touchEnded(to);
   }
+  // Takes a tool off its thumb, moves it to `to` and lets `seconds` pass (past any way home of an
+  // earlier release): the tool is in the hand there, its thumb hidden.
+  void holdOffItsThumb(Node* thumb, Vec2 thumbAt, Node* tool, int held, Vec2 to, float seconds) {
+    d.touchBegan(thumbAt);
+    ASSERT_EQ(step(), held);
+    d.touchMoved(to);
+    d.seconds(seconds);
+    EXPECT_TRUE(tool->isVisible());
+    EXPECT_FALSE(thumb->isVisible());
+    EXPECT_EQ(tool->getPosition(), to);
+  }
   void tapAndWait(Vec2 at, float seconds) {
     d.tap(at);
     d.seconds(seconds);

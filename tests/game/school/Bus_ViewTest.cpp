@@ -234,18 +234,9 @@ TEST_F(BusTest, AToolPickedAgainOnItsWayHomeStaysInTheHand) {
     Node* thumb = image(thumbImage);
     Node* tool = image(toolImage);
     const Vec2 thumbAt = centre(thumb);
-    auto pickAndMove = [&](Vec2 to) {
-      d.touchBegan(thumbAt);
-      ASSERT_EQ(step(), held);
-      d.touchMoved(to);
-      d.seconds(0.6f);  // past the way home's 0.5 s
-      EXPECT_TRUE(tool->isVisible());
-      EXPECT_FALSE(thumb->isVisible());
-      EXPECT_EQ(tool->getPosition(), to);
-    };
     dragTo(thumbAt, {300, 300});
     d.seconds(0.2f);
-    pickAndMove({310, 300});
+    holdOffItsThumb(thumb, thumbAt, tool, held, {310, 300}, 0.6f);  // past the way home's 0.5 s
     if (held == Bus_View::Rinsing) {
       EXPECT_TRUE(pipe->isVisible());
       EXPECT_EQ(pipe->getPosition(), Vec2(310, 300) + Vec2(9, 21));
@@ -254,7 +245,7 @@ TEST_F(BusTest, AToolPickedAgainOnItsWayHomeStaysInTheHand) {
     d.seconds(0.6f);
     EXPECT_FALSE(tool->isVisible());
     EXPECT_TRUE(thumb->isVisible());
-    pickAndMove({320, 300});
+    holdOffItsThumb(thumb, thumbAt, tool, held, {320, 300}, 0.6f);
     d.touchEnded({320, 300});
     d.seconds(0.6f);
   };

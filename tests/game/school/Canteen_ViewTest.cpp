@@ -281,24 +281,15 @@ TEST_F(CanteenTest, AMopPickedAgainOnItsWayHomeStaysInTheHand) {
   Node* thumb = image("sponge_thumb01k.png");
   Node* mop = image("sponge_thumb02k.png");
   const Vec2 thumbAt = centre(thumb);
-  auto pickAndMove = [&](Vec2 to) {
-    d.touchBegan(thumbAt);
-    ASSERT_EQ(step(), Canteen::MopThumbHeld);
-    d.touchMoved(to);
-    d.seconds(0.6f);  // past the way home's 0.5 s
-    EXPECT_TRUE(mop->isVisible());
-    EXPECT_FALSE(thumb->isVisible());
-    EXPECT_EQ(mop->getPosition(), to);
-  };
   dragTo(thumbAt, {600, 400});
   d.seconds(0.2f);
-  pickAndMove({610, 400});
+  holdOffItsThumb(thumb, thumbAt, mop, Canteen::MopThumbHeld, {610, 400}, 0.6f);  // past 0.5 s
   d.touchEnded({610, 400});
   d.seconds(0.6f);
   EXPECT_EQ(step(), Canteen::MopThumbWaits);
   EXPECT_FALSE(mop->isVisible());
   EXPECT_TRUE(thumb->isVisible());
-  pickAndMove({620, 400});
+  holdOffItsThumb(thumb, thumbAt, mop, Canteen::MopThumbHeld, {620, 400}, 0.6f);
 }
 
 TEST_F(CanteenTest, DirtyDishLetGoFliesHomeAndPulsesAgain) {

@@ -64,7 +64,7 @@ void ActivityLayer::runToolRow(const TouchRow& row, Vec2 point) {
   int& state = this->*row.state;
   switch (row.toolPhase) {
     case ToolPhase::Pick:
-      if (tool.pick(state, point)) toolPicked(tool);
+      tool.pick(state, point, [this, &tool] { toolPicked(tool); });
       break;
     case ToolPhase::Carry:
       tool.carry(state, point);

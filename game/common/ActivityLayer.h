@@ -105,7 +105,8 @@ class ActivityLayer : public engine::Layer {
   virtual bool swallowsTouches() const { return false; }
   // The back key (a frame opens its go-home pop-up; a room of its own overlays answers itself).
   virtual void keyReleased() {}
-  // A held tool's row took the tool: the frame's click, unless the tool plays its own or none.
+  // A held tool's row took the tool, at the click's place in its pick order: the frame's click,
+  // unless the tool plays its own or none.
   virtual void toolPicked(const HeldTool& tool);
 
   // A stage's end, run from its row (StageEnd.h), its parts in the order of the row's fields.

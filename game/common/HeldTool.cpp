@@ -1,5 +1,7 @@
 #include "common/HeldTool.h"
 
+#include <algorithm>
+
 #include "common/Actions.h"
 #include "common/Nodes.h"
 #include "common/ToolPlate.h"
@@ -51,24 +53,64 @@ int HeldTool::stageWaiting(int step) const {
 
 int HeldTool::stageHeld(int step) const { return stageWaiting(step - 1); }
 
-bool HeldTool::pick(int& step, engine::Vec2 point) {
+bool HeldTool::pick(int& step, engine::Vec2 point, const std::function<void()>& clicked) {
   const int stage = tool_ ? stageWaiting(step) : -1;
   if (stage < 0 || !hits(thumb_ ? thumb_ : tool_, point)) return false;
   stage_ = stage;
   step += 1;
-  if (row_.pickSound) playOnce(row_.pickSound);
-  if (row_.pickStopsReturn) {
-    tool_->stopAllActionsByTag(kToolReturnTag);
-    if (thumb_) thumb_->stopAllActionsByTag(kToolReturnTag);
-  }
+  if (row_.pickStopsReturn) stopReturn();
   if (thumb_) {
     thumb_->setVisible(false);
     tool_->setVisible(true);
   }
   if (plate_) plate_->setVisible(false);
-  if (onPick_) onPick_();
-  if (row_.loop) loop_.start(row_.loop, row_.loopStartsPaused);
+  for (PickPart part : pickParts(row_.pickOrder)) playPickPart(part, clicked);
   return true;
+}
+
+// The order of each kind of pick, as the parts it runs one after another.
+std::array<HeldTool::PickPart, 3> HeldTool::pickParts(PickOrder order) {
+  switch (order) {
+    case PickOrder::ExtrasLoopClick:
+      return {PickPart::Extras, PickPart::Loop, PickPart::Click};
+    case PickOrder::ExtrasClickLoop:
+      return {PickPart::Extras, PickPart::Click, PickPart::Loop};
+    case PickOrder::LoopClickExtras:
+      return {PickPart::Loop, PickPart::Click, PickPart::Extras};
+    case PickOrder::ClickExtrasLoop:
+      break;
+  }
+  return {PickPart::Click, PickPart::Extras, PickPart::Loop};
+}
+
+void HeldTool::playPickPart(PickPart part, const std::function<void()>& clicked) {
+  switch (part) {
+    case PickPart::Click:
+      if (row_.pickSound) playOnce(row_.pickSound);
+      if (clicked) clicked();
+      break;
+    case PickPart::Extras:
+      if (onPick_) onPick_();
+      break;
+    case PickPart::Loop:
+      if (row_.loop) loop_.start(row_.loop, row_.loopStartsPaused);
+      break;
+  }
+}
+
+// A pick during the way home: the tool's pending hide, its thumb's pending show and the ways of
+// the nodes beside it are stopped, so what the finger takes stays in sight and with it.
+void HeldTool::stopReturn() {
+  tool_->stopAllActionsByTag(kToolReturnTag);
+  if (thumb_) thumb_->stopAllActionsByTag(kToolReturnTag);
+  for (engine::Node* node : beside_) node->stopAllActionsByTag(kToolReturnTag);
+}
+
+void HeldTool::returnBeside(engine::Node* node, engine::ActionPtr way) {
+  if (!node) return;
+  way->setTag(kToolReturnTag);
+  node->runAction(std::move(way));
+  if (std::find(beside_.begin(), beside_.end(), node) == beside_.end()) beside_.push_back(node);
 }
 
 void HeldTool::carry(int step, engine::Vec2 point) {

@@ -6,6 +6,7 @@
 // A tool waits at step `waits` and is held at `waits + 1`. A tool that serves a family of stages
 // (the same bottle for five plates) waits at waits, waits + stride, ... (count of them); `stage()`
 // says which one the current step is.
+#include <array>
 #include <functional>
 #include <vector>
 
@@ -20,6 +21,16 @@ constexpr int kToolReturnTag = 0x7001;
 
 // Tool return: the release sound once, and a move to home in `seconds`.
 void returnTool(engine::Node* tool, engine::Vec2 home, float seconds = 0.5f);
+
+// The parts of a pick that sound, in the order they play. The click is the row's pickSound, or
+// else the frame's click (the layer's toolPicked, which also hides the hint); the extras are the
+// scene's onPick; the loop is the row's rub loop starting.
+enum class PickOrder {
+  ClickExtrasLoop,  // the click first (most tools with a click of their own)
+  ExtrasLoopClick,  // the loop before the click (most School rubbing tools)
+  ExtrasClickLoop,  // the scene's extras, the click, then the loop (the playground's welder)
+  LoopClickExtras,  // the loop, the click, then the scene's extras (the classroom's floor machine)
+};
 
 enum class ToolReturn {
   Fly,         // the release sound, a move home
@@ -45,8 +56,8 @@ struct ToolRow {
   bool loopStartsPaused = true;  //   paused until the first rub
   engine::Vec2 headOffset{};     // where the working hit sprite stands from the finger
   bool headArrives = false;      // the hit sprite (not the tool's picture) must meet the target
-  const char* pickSound = nullptr;  // the pick's own click, before the scene's pick extras (null:
-                                    //   the frame's click, played by the scene after the pick)
+  const char* pickSound = nullptr;  // the pick's own click (null: the frame's click)
+  PickOrder pickOrder = PickOrder::ClickExtrasLoop;  // the order of the pick's sounds
   const char* backSound = kToolBackSound;  // the tool-back sound of a release (null: none)
   int backBy = 1;  // the steps a release moves its state back: 1 to its waiting step, 2 to a
                    //   resting step before it, from which the scene's hint moves it on
@@ -80,14 +91,19 @@ class HeldTool {
   void onRelease(std::function<void()> fn) { onRelease_ = std::move(fn); }
   // Called as a released tool lands home (after it is hidden, for FlyAndHide).
   void onHome(std::function<void()> fn) { onHome_ = std::move(fn); }
+  // A node that goes home beside the tool at a release (its mist, its water jet): its way runs as
+  // part of the tool's return, so a pick that keeps the tool in sight (pickStopsReturn) stops it
+  // too, and the node stays with the tool. A null node is left out.
+  void returnBeside(engine::Node* node, engine::ActionPtr way);
 
   // Its stage for a step it waits at (waiting) or is held at (held); -1 for any other step.
   int stageWaiting(int step) const;
   int stageHeld(int step) const;
 
   // The three phases. pick() and release() take the step number and move it on; pick() returns
-  // whether it took the tool (the caller plays the click and hides the hint).
-  bool pick(int& step, engine::Vec2 point);
+  // whether it took the tool. The pick plays its sounds in the row's order; at the click it plays
+  // the row's pickSound and then calls `clicked` (the frame's click and the hint hidden).
+  bool pick(int& step, engine::Vec2 point, const std::function<void()>& clicked = {});
   void carry(int step, engine::Vec2 point);
   void release(int& step);
 
@@ -100,6 +116,11 @@ class HeldTool {
   LoopSound& loop() { return loop_; }
 
  private:
+  enum class PickPart { Click, Extras, Loop };
+  static std::array<PickPart, 3> pickParts(PickOrder order);
+  void playPickPart(PickPart part, const std::function<void()>& clicked);
+  void stopReturn();
+
   ToolRow row_;
   engine::Node* tool_ = nullptr;
   engine::Node* thumb_ = nullptr;
@@ -108,6 +129,7 @@ class HeldTool {
   std::vector<engine::Node*> targets_;
   std::function<void(int)> arrive_;
   std::function<void()> onPick_, onRelease_, onHome_;
+  std::vector<engine::Node*> beside_;  // the nodes whose way home returnBeside ran
   LoopSound loop_;
   int stage_ = 0;
 };

@@ -23,7 +23,7 @@ void Car_Repairing::bindPaintTools() {
     spray_sound_id.start("Pobbet_spray.mp3", true);
   });
   spray_.onRelease([this] {
-    run(spray_particle, sequence(moveTo(0.5f, {839.0f, 88.0f}), hide()));
+    spray_.returnBeside(spray_particle, sequence(moveTo(0.5f, {839.0f, 88.0f}), hide()));
     spray_sound_id.pause();
     hintAfterReturn();
   });

@@ -16,8 +16,9 @@ constexpr ToolRow kDiggerTool{.waits = Self::DiggerWaits, .home = kDiggerRest, .
 constexpr ToolRow kFillerTool{.waits = Self::FillerWaits, .home = kFillerRest, .backSeconds = 0.2f,
                               .pickSound = kPickSound, .backSound = nullptr, .backBy = 2};
 constexpr ToolRow kRakeTool{.waits = Self::RakeWaits, .home = kRakeRest, .backSeconds = 0.4f,
-                            .pickClicks = false, .headOffset = Self::kRakeTeeth,
-                            .backSound = nullptr, .backBy = 2};
+                            .headOffset = Self::kRakeTeeth, .pickSound = kPickSound,
+                            .pickOrder = PickOrder::ExtrasLoopClick, .backSound = nullptr,
+                            .backBy = 2};
 
 bool allMarked(const std::array<engine::Sprite*, Self::kSpots>& flowers, int mark) {
   return std::all_of(flowers.begin(), flowers.end(),
@@ -54,7 +55,6 @@ void Garden_Cleaning::bindFlowerTools() {
   rake_.onPick([this] {
     Hit_Sprite->setScale(1.0f);
     Tool_Sound_Id.start("brellan_p6_leaf_shake1.mp3", true);
-    playOnce(kPickSound);
   });
   rake_.onRelease([this] {
     Rub_Sound_On = false;

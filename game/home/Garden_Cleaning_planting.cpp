@@ -18,11 +18,13 @@ constexpr int kSeedsARow = Self::kSeeds / Self::kPipes;
 // The plough, the seed box and the pipes go back to a resting step; the hint moves them on.
 constexpr ToolRow kPloughTool{.waits = Self::Row1Waits, .stride = Self::Row2Waits - Self::Row1Waits,
                               .count = Self::kPipes, .home = kPloughRest, .backSeconds = 0.4f,
-                              .pickClicks = false, .headOffset = Self::kPloughBlade,
-                              .backSound = nullptr, .backBy = 2};
+                              .headOffset = Self::kPloughBlade, .pickSound = kPickSound,
+                              .pickOrder = PickOrder::ExtrasLoopClick, .backSound = nullptr,
+                              .backBy = 2};
 constexpr ToolRow kSeedBoxTool{.waits = Self::SeedBoxWaits, .home = kSeedBoxRest,
-                               .backSeconds = 0.4f, .pickClicks = false,
-                               .headOffset = Self::kSeedSpout, .backSound = nullptr, .backBy = 2};
+                               .backSeconds = 0.4f, .headOffset = Self::kSeedSpout,
+                               .pickSound = kPickSound, .pickOrder = PickOrder::ExtrasLoopClick,
+                               .backSound = nullptr, .backBy = 2};
 constexpr ToolRow pipeTool(int waits) {
   return {.waits = waits, .home = kPipeRest, .backSeconds = 0.4f, .headArrives = true,
           .pickSound = kPickSound, .backSound = nullptr, .backBy = 2};
@@ -36,7 +38,6 @@ void Garden_Cleaning::bindPlantingTools() {
   bindTool(plough_, kPloughTool, Farming_Tool);
   plough_.onPick([this] {
     Tool_Sound_Id.start("brellan_farming.mp3", true);
-    playOnce(kPickSound);
   });
   plough_.onRelease([this] {
     Rub_Sound_On = false;
@@ -52,7 +53,6 @@ void Garden_Cleaning::bindPlantingTools() {
   bindTool(seedBox_, kSeedBoxTool, Seed_Box);
   seedBox_.onPick([this] {
     Rub_Sound_Id.start("brellan_pour_seeds.mp3", true);
-    playOnce(kPickSound);
   });
   seedBox_.onRelease([this] {
     Rub_Sound_On = false;

@@ -26,7 +26,8 @@ constexpr int kLoadTipped[3] = {Self::Load1Tipped, Self::Load2Tipped, Self::Load
 // scene after its delay.
 constexpr ToolRow kSawTool{.waits = Self::SawWaits, .home = kSawTray,
                            .back = ToolReturn::FlyAndHide, .backSeconds = 0.4f,
-                           .headOffset = {31, 11}, .pickSound = kPickSound, .backSound = nullptr};
+                           .pickStopsReturn = true, .headOffset = {31, 11},
+                           .pickSound = kPickSound, .backSound = nullptr};
 constexpr ToolRow kHolderTool{.waits = Self::HolderWaits, .home = kHolderRest, .backSeconds = 0.4f,
                               .headOffset = Self::kHolderGrip, .headArrives = true,
                               .pickSound = kPickSound, .backSound = nullptr};

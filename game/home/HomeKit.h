@@ -23,6 +23,7 @@ using common::HintKind;
 using common::HintRow;
 using common::HintTiming;
 using common::numbered;
+using common::PickOrder;
 using common::ToolReturn;
 using common::ToolRow;
 using engine::ActionPtr;

@@ -12,6 +12,8 @@ const Vec2 Bus_View::kTrashHome[kTrashCount] = {
 
 namespace {
 using common::BarFrame;
+// The rubbing tools start their loop before the click.
+constexpr PickOrder kLoopFirst = PickOrder::ExtrasLoopClick;
 using common::RubKind;
 constexpr common::RubRow wipeRub(int bar, int patches) {
   return {.kind = RubKind::Fade, .bar = bar, .share = 100.0 / (245.0 * patches), .floor = 10,
@@ -21,13 +23,13 @@ constexpr common::RubRow wipeRub(int bar, int patches) {
 
 // clang-format off
 const Bus_View::WipeRow Bus_View::kWipes[4] = {
-    {{.waits = WebBrushWaits, .home = {91.94f, 98.4f}, .loop = "brush_comb_hair1k.mp3", .headOffset = {50, 105}},
+    {{.waits = WebBrushWaits, .home = {91.94f, 98.4f}, .loop = "brush_comb_hair1k.mp3", .headOffset = {50, 105}, .pickOrder = kLoopFirst},
      {-591.94f, 98.4f}, wipeRub(4, 2), true, 11, {91.94f, 98.4f}, 2.0f, true, 1.0f, 2.0f, SeatBrushWaits},
-    {{.waits = SeatBrushWaits, .home = {177.58f, 133.2f}, .loop = "brush_brushing_hairk.mp3", .headOffset = {-90, -50}},
+    {{.waits = SeatBrushWaits, .home = {177.58f, 133.2f}, .loop = "brush_brushing_hairk.mp3", .headOffset = {-90, -50}, .pickOrder = kLoopFirst},
      {-477.58f, 133.2f}, wipeRub(3, 2), true, 11, {184.79f, 127.2f}, 0.0f, true, 0.75f, 3.0f, MopWaits},
-    {{.waits = MopWaits, .home = {135.21f, 303.6f}, .loop = "living_room_brush_sweepk.mp3", .headOffset = {-45, -250}},
+    {{.waits = MopWaits, .home = {135.21f, 303.6f}, .loop = "living_room_brush_sweepk.mp3", .headOffset = {-45, -250}, .pickOrder = kLoopFirst},
      {-435.21f, 303.6f}, wipeRub(2, 1), false, 0, {135.21f, 303.6f}, 3.0f, true, 0.75f, 3.0f, GlassToolWaits},
-    {{.waits = GlassToolWaits, .home = {112.68f, 120.0f}, .loop = "towelk.mp3", .headOffset = {0, 0}},
+    {{.waits = GlassToolWaits, .home = {112.68f, 120.0f}, .loop = "towelk.mp3", .headOffset = {0, 0}, .pickOrder = kLoopFirst},
      {-412.68f, 120.0f}, wipeRub(1, 3), true, 11, {112.68f, 120.0f}, 0.0f, false, 0.75f, 2.0f, Wiped},
 };
 // clang-format on
@@ -472,7 +474,8 @@ void Bus_View::bindTools() {
   using common::ToolReturn;
   bottleTool_.bind({.waits = BottleWaits, .home = kBottleHome}, bottle_);
   bottleTool_.arrivesAt({hit_[8]}, [this](int) { pourBottle(); });
-  spongeFromThumb_.bind({.waits = SpongeThumbWaits, .home = kSpongeHome, .back = ToolReturn::FlyAndHide},
+  spongeFromThumb_.bind({.waits = SpongeThumbWaits, .home = kSpongeHome,
+                         .back = ToolReturn::FlyAndHide, .pickStopsReturn = true},
                         sponge_, spongeThumb_);
   spongeFromThumb_.arrivesAt({hit_[8]}, [this](int) { dipSponge(); });
   spongeInBucket_.bind({.waits = SpongeWaits, .home = kSpongeOnBucket, .releaseStopsAll = true}, sponge_);
@@ -480,14 +483,14 @@ void Bus_View::bindTools() {
                  .contactLoop = "ointment_rubbingk.mp3"},
                 {foam_.begin(), foam_.end()}, bars_.bar(7), &spongeInBucket_);
   shower_.bind({.waits = ShowerWaits, .home = kShowerHeadHome, .back = ToolReturn::FlyAndHide,
-                .loop = "Effect_waterk.mp3", .loopStartsPaused = false, .headOffset = kShowerJetOffset},
+                .pickStopsReturn = true, .loop = "Effect_waterk.mp3", .loopStartsPaused = false,
+                .headOffset = kShowerJetOffset, .pickOrder = kLoopFirst},
                showerHead_, showerThumb_, hit_[9]);
   shower_.onPick([this] {
     if (waterPipe_) waterPipe_->setVisible(true);
   });
-  shower_.onRelease([this] {
-    if (waterPipe_) waterPipe_->runAction(sequence(hide(), moveTo(0.5f, kWaterPipeHome)));
-  });
+  shower_.onRelease(
+      [this] { shower_.returnBeside(waterPipe_, sequence(hide(), moveTo(0.5f, kWaterPipeHome))); });
   rinsing_.bind({.kind = common::RubKind::Shrink, .bar = 5, .share = kFoamIncrement},
                 {foam_.begin(), foam_.end()}, bars_.bar(5), &shower_);
   paneTool_.bind({.waits = PaneWaits, .home = kPaneHome}, pane_);
@@ -502,7 +505,7 @@ void Bus_View::bindTools() {
   needleTool_.bind({.waits = NeedleWaits, .home = kNeedleHome}, needle_);
   needleTool_.arrivesAt({hit_[3]}, [this](int) { placeNeedle(); });
   fuelTool_.bind({.waits = FuelPipeWaits, .home = kFuelPipeHome, .loop = "oilk.mp3",
-                  .headOffset = kFuelNozzleOffset},
+                  .headOffset = kFuelNozzleOffset, .pickOrder = kLoopFirst},
                  fuelPipe_, nullptr, hit_[1]);
   fuelTool_.onRelease([this] { unschedule(ENGINE_SEL(Bus_View::FuelMeter_Method)); });
 }
@@ -695,7 +698,7 @@ void Bus_View::returnTrash(Vec2) {
 
 void Bus_View::pickWipeTool(Vec2 p) {
   for (common::HeldTool& tool : wipeTools_)
-    if (tool.pick(step_, p)) acceptPick();
+    tool.pick(step_, p, [this] { acceptPick(); });
 }
 
 void Bus_View::wipeInterior(Vec2 p) {

@@ -435,11 +435,12 @@ void Canteen_View::bindTools() {
   using common::ToolReturn;
   detergentTool_.bind({.waits = DetergentWaits, .home = kDetergentHome}, detergent_);
   detergentTool_.arrivesAt({mopBucketHit_}, [this](int) { pourDetergent(); });
-  mopThumbTool_.bind({.waits = MopThumbWaits, .home = kMopHome, .back = ToolReturn::FlyAndHide},
+  mopThumbTool_.bind({.waits = MopThumbWaits, .home = kMopHome, .back = ToolReturn::FlyAndHide,
+                      .pickStopsReturn = true},
                      mop2_, mop1_);
   mopThumbTool_.arrivesAt({mopBucketHit_}, [this](int) { dipMop(); });
   mopTool_.bind({.waits = MopWaits, .home = kMopInBucket, .releaseStopsAll = true, .loop = kRubSound,
-                 .headOffset = kMopHeadOffset},
+                 .headOffset = kMopHeadOffset, .pickOrder = PickOrder::ExtrasLoopClick},
                 mop2_, nullptr, mopHeadHit_);
   floor_.bind(kFloorRub, {dusts_.begin(), dusts_.end()}, bars_.bar(kFloorRub.bar), &mopTool_);
   bindWashbasinTools();

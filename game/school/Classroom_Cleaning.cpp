@@ -373,7 +373,7 @@ void Classroom_Cleaning::bindFloorTools() {
   vacuumTool_.bind({.waits = VacuumWaits, .home = kVacuumHome,
                     .releaseSound = "vacuum_clean_back_to_placek.mp3",
                     .loop = "vacuum_clean_workingk.mp3", .loopStartsPaused = false,
-                    .headOffset = kNozzleOffset},
+                    .headOffset = kNozzleOffset, .pickOrder = PickOrder::ExtrasLoopClick},
                    vacuum_, nullptr, nozzleHit_);
   vacuumTool_.onPick([this] { pickImage_->setVisible(true); });
   vacuumTool_.onRelease([this] {
@@ -386,7 +386,8 @@ void Classroom_Cleaning::bindFloorTools() {
 
   machineTool_.bind({.waits = MachineWaits, .home = kMachineHome, .releaseStopsActions = true,
                      .releaseSound = "machine_buttonk.mp3", .loop = "P031_wash_machinek.mp3",
-                     .loopStartsPaused = false, .headOffset = kMachineOffset},
+                     .loopStartsPaused = false, .headOffset = kMachineOffset,
+                     .pickOrder = PickOrder::LoopClickExtras},
                     machine_[0], nullptr, machineHit_);
   machineTool_.onPick([this] { startMachine(); });
   machineTool_.onRelease([this] {
@@ -405,12 +406,14 @@ void Classroom_Cleaning::bindFloorTools() {
 void Classroom_Cleaning::bindBoardTools() {
   using common::ToolReturn;
   dusterTool_.bind({.waits = DusterWaits, .home = kDusterHome, .back = ToolReturn::FlyAndHide,
-                    .pickStopsReturn = true, .loop = "Rubber_Squezk.mp3"},
+                    .pickStopsReturn = true, .loop = "Rubber_Squezk.mp3",
+                    .pickOrder = PickOrder::ExtrasLoopClick},
                    dusterInUse_, duster_);
   chalk_.bind(kChalkRub, {boardDust_}, bars_.bar(DusterBar), &dusterTool_);
 
   sprayTool_.bind({.waits = SprayWaits, .home = kToolCorner, .loop = "cleaningSprayk.mp3",
-                   .loopStartsPaused = false, .headOffset = kSprayOffset},
+                   .loopStartsPaused = false, .headOffset = kSprayOffset,
+                   .pickOrder = PickOrder::ExtrasLoopClick},
                   sprayBottle_, nullptr, sprayHit_);
   sprayTool_.onPick([this] {
     if (!sprayMist_) return;
@@ -424,7 +427,8 @@ void Classroom_Cleaning::bindBoardTools() {
     sprayMist_->runAction(moveTo(0.5f, kMistHome));
   });
 
-  spongeTool_.bind({.waits = SpongeWaits, .home = kToolCorner, .loop = "ointment_rubbingk.mp3"},
+  spongeTool_.bind({.waits = SpongeWaits, .home = kToolCorner, .loop = "ointment_rubbingk.mp3",
+                    .pickOrder = PickOrder::ExtrasLoopClick},
                    sponge_);
   spongeTool_.onRelease([this] {
     if (spongeBubbles_) spongeBubbles_->runAction(moveTo(0.5f, kToolCorner));

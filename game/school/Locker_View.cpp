@@ -366,7 +366,8 @@ void Locker_View::bindTools() {
                     .releaseSound = kVacuumBack,
                     .loop = "vacuum_clean_workingk.mp3",
                     .loopStartsPaused = false,
-                    .headOffset = kNozzleOffset},
+                    .headOffset = kNozzleOffset,
+                    .pickOrder = PickOrder::ExtrasLoopClick},
                    vacuum_, nullptr, nozzleHit_);
   vacuumTool_.onRelease([this] { nozzleHit_->runAction(moveTo(0.01f, kNozzleAway)); });
   vacuumRub_.bind(kVacuumRub, {vacuumPatches_.begin(), vacuumPatches_.end()},
@@ -380,7 +381,8 @@ void Locker_View::bindTools() {
                     .home = kMopOverBucket,
                     .releaseStopsAll = true,
                     .loop = kRubSound,
-                    .headOffset = kMopHeadOffset},
+                    .headOffset = kMopHeadOffset,
+                    .pickOrder = PickOrder::ExtrasLoopClick},
                    mop_, nullptr, mopHeadHit_);
   floorRub_.bind(kFloorRub, {floorDust_}, bars_.bar(kFloorRub.bar), &wetMopTool_);
 
@@ -393,14 +395,16 @@ void Locker_View::bindTools() {
                    .home = kToolRest,
                    .loop = "cleaningSprayk.mp3",
                    .loopStartsPaused = false,
-                   .headOffset = kSprayHitOffset},
+                   .headOffset = kSprayHitOffset,
+                   .pickOrder = PickOrder::ExtrasLoopClick},
                   spray_, nullptr, sprayHit_);
   sprayTool_.onPick([this] { common::blinkForever(sprayMist_); });
   sprayTool_.onRelease([this] { common::stopBlinking(sprayMist_, kSprayMistAt); });
   sprayRub_.bind(kSprayRub, {dustOverlay_}, bars_.bar(kSprayRub.bar), &sprayTool_);
 
-  spongeTool_.bind({.waits = SpongeWaits, .home = kToolRest, .loop = kRubSound}, sponge_, nullptr,
-                   spongeHit_);
+  spongeTool_.bind({.waits = SpongeWaits, .home = kToolRest, .loop = kRubSound,
+                    .pickOrder = PickOrder::ExtrasLoopClick},
+                   sponge_, nullptr, spongeHit_);
   spongeTool_.onRelease([this] {
     if (spongeBubbles_) spongeBubbles_->runAction(moveTo(0.5f, kBubblesAt));
   });

@@ -392,7 +392,7 @@ void Play_View::buildHitSprites() {
 void Play_View::bindSpray() {
   sprayTool_.bind({.waits = SprayWaits, .home = kToolCorner, .releaseStopsActions = true,
                    .loop = "cleaningSprayk.mp3", .loopStartsPaused = false,
-                   .headOffset = kSprayOffset},
+                   .headOffset = kSprayOffset, .pickOrder = PickOrder::ExtrasLoopClick},
                   sprayFrames_[0], nullptr, sprayHit_);
   foamRub_.bind(kFoamRub, {foam_.begin(), foam_.end()}, bars_.bar(kFoamRub.bar), &sprayTool_);
   sprayTool_.onPick([this] {
@@ -418,7 +418,8 @@ void Play_View::bindTools() {
   cutterTool_.arrivesAt({lawnTarget_}, [this](int) { dropCutterOnLawn(); });
 
   bindSpray();
-  brushTool_.bind({.waits = BrushWaits, .home = kToolCorner, .loop = "ointment_rubbingk.mp3"},
+  brushTool_.bind({.waits = BrushWaits, .home = kToolCorner, .loop = "ointment_rubbingk.mp3",
+                   .pickOrder = PickOrder::ExtrasLoopClick},
                   brush_);
 
   screwdriverTool_.bind({.waits = ScrewdriverWaits, .home = kScrewdriverHome,
@@ -426,8 +427,9 @@ void Play_View::bindTools() {
                         screwdriver_[0], nullptr, screwdriverHit_);
   screwdriverTool_.onRelease(
       [this] { screwdriver_[1]->runAction(moveTo(0.5f, kScrewdriverHome)); });
+  // The welder shows its pointer and spark, clicks, then starts its loop; the bucket clicks first.
   welderTool_.bind({.waits = WelderWaits, .home = kWelderHome, .loop = "Electrick.mp3",
-                    .headOffset = kWelderOffset},
+                    .headOffset = kWelderOffset, .pickOrder = PickOrder::ExtrasClickLoop},
                    welder_, nullptr, welderHit_);
   welderTool_.onPick([this] {
     weldPointer_->setVisible(true);

@@ -88,4 +88,5 @@ using common::addSprite;
 using common::DragGroup;
 using common::homeAndOut;
 using common::numbered;
+using common::PickOrder;
 using common::StageBars;

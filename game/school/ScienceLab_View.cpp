@@ -315,14 +315,15 @@ void ScienceLab_View::bindTools() {
   dousing_.bind(kFireRub, {fires_.begin(), fires_.end()}, bars_.bar(FireBar), &extinguisherTool_);
 
   sprayTool_.bind({.waits = SprayWaits, .home = kSprayHome, .loop = "cleaningSprayk.mp3",
-                   .loopStartsPaused = false, .headOffset = kSprayOffset},
+                   .loopStartsPaused = false, .headOffset = kSprayOffset,
+                   .pickOrder = PickOrder::ExtrasLoopClick},
                   sprayBottle_, nullptr, sprayHit_);
   sprayTool_.onPick([this] { common::blinkForever(sprayMist_); });
   sprayTool_.onRelease([this] { common::stopBlinking(sprayMist_, kMistHome); });
   soaking_.bind(kSoakRub, {stains_.begin(), stains_.end()}, bars_.bar(StainBar), &sprayTool_);
 
   wiperTool_.bind({.waits = WiperWaits, .home = kWiperHome, .loop = "ointment_rubbingk.mp3",
-                   .headOffset = kWiperOffset},
+                   .headOffset = kWiperOffset, .pickOrder = PickOrder::ExtrasLoopClick},
                   wiper_, nullptr, wiperHit_);
   wiping_.bind(kWipeRub, {stains_.begin(), stains_.end()}, bars_.bar(WiperBar), &wiperTool_);
 

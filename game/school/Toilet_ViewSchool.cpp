@@ -452,7 +452,8 @@ void Toilet_ViewSchool::buildHitSprites() {
 // its bubbles back to their rest when it is let go.
 void Toilet_ViewSchool::bindBrush(common::HeldTool& tool, int waits, engine::Node* brush,
                                   engine::Node* hit, engine::ParticleSystem*& bubbles) {
-  tool.bind({.waits = waits, .home = kToolRest, .loop = kBrushLoop, .headOffset = kBrushOffset},
+  tool.bind({.waits = waits, .home = kToolRest, .loop = kBrushLoop, .headOffset = kBrushOffset,
+             .pickOrder = PickOrder::ExtrasLoopClick},
             brush, nullptr, hit);
   tool.onRelease([&bubbles] {
     if (bubbles) bubbles->runAction(moveTo(0.5f, kBubblesRest));
@@ -484,8 +485,9 @@ void Toilet_ViewSchool::bindTools() {
   for (size_t k = 0; k < 2; ++k)
     urinalRubs_[k].bind(kUrinalRub, {urinalDirts_[k]}, bars_.bar(UrinalBar), &urinalBrushTool_);
 
-  towelTool_.bind({.waits = TowelWaits, .home = kToolRest, .loop = "towel_usek.mp3"}, towel_,
-                  nullptr, towelHit_);
+  towelTool_.bind({.waits = TowelWaits, .home = kToolRest, .loop = "towel_usek.mp3",
+                   .pickOrder = PickOrder::ExtrasLoopClick},
+                  towel_, nullptr, towelHit_);
   mirrorRub_.bind(kMirrorRub, {popUpDust_}, bars_.bar(MirrorBar), &towelTool_);
 
   // One glue gun for both tile beds: the first at 53, the second at 56.

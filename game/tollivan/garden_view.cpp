@@ -188,8 +188,8 @@ void garden_view::bindClearingTools() {
 
 // The seed bag's loop starts before its click; its release stops every sound first.
 void garden_view::bindSowingTools() {
-  seed_bag_.bindOnPlate({.waits = SeedBagWaits, .back = ToolReturn::ToPlate, .pickClicks = false,
-                         .headOffset = kSeedTip},
+  seed_bag_.bindOnPlate({.waits = SeedBagWaits, .back = ToolReturn::ToPlate, .headOffset = kSeedTip,
+                         .pickSound = kClick, .pickOrder = common::PickOrder::ExtrasLoopClick},
                         seed_bag, seed_bag_thumb, tool_plate, hit_sprite);
   seed_bag_.onPick([this] { seedBagPicked(); });
   common::HeldTool* sprinklerTools[2] = {&sprinkler1_, &sprinkler2_};

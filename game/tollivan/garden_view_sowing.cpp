@@ -225,7 +225,6 @@ void garden_view::furrowBurst(Vec2 at) {
 void garden_view::seedBagPicked() {
   hit_sprite->setScale(1.0f);
   seed_pour_sound.start("brellan_pour_seeds.mp3", true);
-  playOnce("button_touch.mp3");
   lockTouches();
 }
 

@@ -83,6 +83,15 @@ class ActivityPlay : public ::testing::Test {
 
   // ---- trace ----
   size_t countSound(const std::string& file) const { return shelltest::countSound(file); }
+  // The files of the sounds played since the events were last cleared, in order.
+  std::vector<std::string> soundsPlayed() const {
+    std::vector<std::string> files;
+    for (const engine::TraceEvent& e : d.events("sound", "play ")) {
+      const size_t open = e.text.find('"');
+      files.push_back(e.text.substr(open + 1, e.text.find('"', open + 1) - open - 1));
+    }
+    return files;
+  }
   // The looping sounds started and not stopped (music aside), from the event stream.
   std::set<int> liveLoops() const {
     std::set<int> live;
@@ -126,6 +135,17 @@ class ActivityPlay : public ::testing::Test {
     d.touchBegan(from);
     d.touchMoved(to);
     d.touchEnded(to);
+  }
+  // Takes a tool off its thumb, moves it to `to` and lets `seconds` pass (past any way home of an
+  // earlier release): the tool is in the hand there, its thumb hidden.
+  void holdOffItsThumb(Node* thumb, Vec2 thumbAt, Node* tool, int held, Vec2 to, float seconds) {
+    d.touchBegan(thumbAt);
+    ASSERT_EQ(step(), held);
+    d.touchMoved(to);
+    d.seconds(seconds);
+    EXPECT_TRUE(tool->isVisible());
+    EXPECT_FALSE(thumb->isVisible());
+    EXPECT_EQ(tool->getPosition(), to);
   }
   void tapAndWait(Vec2 at, float seconds) {
     d.tap(at);

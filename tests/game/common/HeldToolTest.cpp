@@ -1,6 +1,9 @@
 // The held tool: its steps, the thumb it swaps with, its rub loop, its arrival and its way home.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "common/Actions.h"
 #include "common/HeldTool.h"
 #include "game/common/LayerFixture.h"
@@ -123,6 +126,72 @@ TEST_F(LayerTest, ReleaseExtrasAndARePickDuringTheWayHome) {
     EXPECT_EQ(thumb->isVisible(), !stopsReturn) << stopsReturn;
     held.release(step);
   }
+}
+
+// A pick plays its click (its own, then the frame's), the scene's extras and its loop in the order
+// its row gives; the frame's click comes from the caller at the click's place.
+TEST_F(LayerTest, APickPlaysItsSoundsInTheRowsOrder) {
+  using common::PickOrder;
+  using Sounds = std::vector<std::string>;
+  const struct {
+    PickOrder order;
+    Sounds sounds;
+  } kCases[] = {
+      {PickOrder::ClickExtrasLoop, {"own.mp3", "frame.mp3", "extra.mp3", "loop.mp3"}},
+      {PickOrder::ExtrasLoopClick, {"extra.mp3", "loop.mp3", "own.mp3", "frame.mp3"}},
+      {PickOrder::ExtrasClickLoop, {"extra.mp3", "own.mp3", "frame.mp3", "loop.mp3"}},
+      {PickOrder::LoopClickExtras, {"loop.mp3", "own.mp3", "frame.mp3", "extra.mp3"}},
+  };
+  for (const auto& c : kCases) {
+    auto* tool = box({100, 100}, 40);
+    common::HeldTool held;
+    held.bind({.waits = 0, .loop = "loop.mp3", .pickSound = "own.mp3", .pickOrder = c.order}, tool);
+    held.onPick([] { common::playOnce("extra.mp3"); });
+    d.clearEvents();
+    int step = 0;
+    ASSERT_TRUE(held.pick(step, {100, 100}, [] { common::playOnce("frame.mp3"); }));
+    Sounds sounds;
+    for (const engine::TraceEvent& e : d.events("sound", "play ")) {
+      const size_t open = e.text.find('"');
+      sounds.push_back(e.text.substr(open + 1, e.text.find('"', open + 1) - open - 1));
+    }
+    EXPECT_EQ(sounds, c.sounds) << int(c.order);
+    held.release(step);
+  }
+}
+
+// A node sent home beside the tool (a mist) stops on its way with the tool's own return when the
+// tool is picked again on its way, and goes home with it otherwise.
+TEST_F(LayerTest, ANodeGoingHomeBesideTheToolStopsWithItsReturn) {
+  auto* thumb = box({100, 100}, 40);
+  auto* tool = box({100, 100}, 40);
+  auto* mist = box({100, 100}, 10);
+  common::HeldTool held;
+  held.bind({.waits = 0, .home = {100, 100}, .back = common::ToolReturn::FlyAndHide,
+             .pickStopsReturn = true},
+            tool, thumb);
+  held.onPick([mist] { mist->setVisible(true); });
+  held.onRelease([&] {
+    held.returnBeside(mist, engine::actions::sequence(engine::actions::moveTo(0.5f, {50, 50}),
+                                                      engine::actions::hide()));
+  });
+  held.returnBeside(nullptr, engine::actions::hide());  // nothing to send: left out
+  int step = 0;
+  ASSERT_TRUE(held.pick(step, {100, 100}));
+  held.carry(step, {300, 300});
+  mist->setPosition({300, 300});
+  held.release(step);
+  d.seconds(0.2f);
+  ASSERT_TRUE(held.pick(step, {100, 100}));
+  d.seconds(0.5f);
+  EXPECT_TRUE(mist->isVisible());
+  const Vec2 stoppedAt = mist->getPosition();
+  d.seconds(0.2f);
+  EXPECT_EQ(mist->getPosition(), stoppedAt);  // its way home no longer runs
+  held.release(step);
+  d.seconds(0.6f);
+  EXPECT_FALSE(mist->isVisible());
+  EXPECT_EQ(mist->getPosition(), Vec2(50, 50));
 }
 
 // One bottle for five plates: it waits at 30, 36, ... and arrives at the target of its stage.

@@ -406,6 +406,31 @@ TEST_F(CarSpray, TheSprayEndsOnItsTwoHundredAndFortyNinthCountedMove) {
   play.waitForStep(C::ColourWaits, 3.6f);
 }
 
+// The spray picked again on its way home keeps its mist in the hand with it; let go again, the
+// mist goes home and hides, and a pick after the way home shows it again.
+TEST_F(CarSpray, ARePickOnTheWayHomeKeepsTheMistWithTheCan) {
+  engine::ParticleSystem* mist = particles("Car_Spray.plist").at(0);
+  auto pickAndSpray = [&] {
+    d.touchBegan({905.92f, 107.2f});
+    ASSERT_EQ(play.step(), C::Spraying);
+    for (int k = 0; k < 20; ++k) d.touchMoved(CarPlay::kSprayOnBody + Vec2(float(k % 2), 0));
+    d.seconds(0.6f);  // past the way home's 0.5 s
+    EXPECT_TRUE(mist->isVisible());
+    EXPECT_EQ(mist->getPosition(), CarPlay::kSprayOnBody + Vec2(1, 0) + Vec2(-58, -10));
+  };
+  d.touchBegan({900.0f, 96.0f});
+  for (int k = 0; k < 10; ++k) d.touchMoved(CarPlay::kSprayOnBody + Vec2(float(k % 2), 0));
+  d.touchEnded({715.0f, 302.4f});
+  d.seconds(0.15f);
+  pickAndSpray();
+  EXPECT_EQ(play.car()->whiteBody()->getOpacity(), 30);
+  d.touchEnded(CarPlay::kSprayOnBody);
+  d.seconds(0.6f);
+  EXPECT_FALSE(mist->isVisible());
+  EXPECT_EQ(mist->getPosition(), Vec2(839.0f, 88.0f));
+  pickAndSpray();
+}
+
 TEST_F(CarSpray, AReleaseKeepsTheSprayAndARePickStopsTheOldLoop) {
   d.touchBegan({900.0f, 96.0f});
   for (int k = 0; k < 20; ++k) d.touchMoved(CarPlay::kSprayOnBody + Vec2(float(k % 2), 0));

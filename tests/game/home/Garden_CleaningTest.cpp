@@ -271,6 +271,33 @@ TEST_F(GardenTest, SawCutsAtTheTwoHundredthStroke) {
   EXPECT_EQ(secondsUntil(G::SawLeaves, 5.0f), 4.0f);
 }
 
+// A saw picked again on its 0.4 s way home stays in the hand, its tray picture hidden, while the
+// cut goes on; let go again, it goes home and hides as any release does, and a pick after the way
+// home shows it again.
+TEST_F(GardenTest, ASawPickedAgainOnItsWayHomeStaysInTheHand) {
+  open();
+  play.saw(10);
+  d.touchEnded(gardentest::GardenPlay::kOnTheLine);
+  d.seconds(0.1f);
+  auto pickAndSaw = [&] {
+    d.touchBegan(g()->Saw_Panel->getPosition());
+    ASSERT_EQ(step(), G::SawHeld);
+    rubAt(gardentest::GardenPlay::kOnTheLine, 20);
+    d.seconds(0.5f);  // past the way home's 0.4 s
+    EXPECT_TRUE(g()->Saw->isVisible());
+    EXPECT_FALSE(g()->Saw_Panel->isVisible());
+  };
+  pickAndSaw();
+  EXPECT_NEAR(percent(), 12.0f, 0.001f);
+  d.touchEnded(gardentest::GardenPlay::kOnTheLine);
+  d.seconds(0.5f);
+  EXPECT_EQ(step(), G::SawWaits);
+  EXPECT_FALSE(g()->Saw->isVisible());
+  EXPECT_TRUE(g()->Saw_Panel->isVisible());
+  pickAndSaw();
+  EXPECT_NEAR(percent(), 20.0f, 0.001f);
+}
+
 // The float bars: the smoothing's halfway picture on moves 245 to 254 and the level at the 496th
 // (99.19963); the 21 seeds give 99.99992, 20 do not end the sowing.
 TEST_F(GardenTest, BarThresholdsOfTheSmoothingAndTheSeeds) {

@@ -221,6 +221,40 @@ TEST_F(BusTest, ReleasingTheSpongeKeepsTheFoamAndTheBar) {
   EXPECT_FALSE(hintHand()->isVisible());
 }
 
+// The sponge and the shower, taken off their thumbs, fly home and hide at a release while the
+// thumb shows again 0.5 s later. Picked again on that way, the tool stays in the hand (the shower
+// with its water), the thumb hidden; let go again, it goes home as before; a pick after the way
+// home takes it as the first did.
+TEST_F(BusTest, AToolPickedAgainOnItsWayHomeStaysInTheHand) {
+  open();
+  pourSoap();
+  Node* pipe = particles("WaterPipe_Particlek.plist").at(0);
+  auto pickAgainOnTheWayHome = [&](const char* thumbImage, const char* toolImage, int held) {
+    SCOPED_TRACE(toolImage);
+    Node* thumb = image(thumbImage);
+    Node* tool = image(toolImage);
+    const Vec2 thumbAt = centre(thumb);
+    dragTo(thumbAt, {300, 300});
+    d.seconds(0.2f);
+    holdOffItsThumb(thumb, thumbAt, tool, held, {310, 300}, 0.6f);  // past the way home's 0.5 s
+    if (held == Bus_View::Rinsing) {
+      EXPECT_TRUE(pipe->isVisible());
+      EXPECT_EQ(pipe->getPosition(), Vec2(310, 300) + Vec2(9, 21));
+    }
+    d.touchEnded({310, 300});
+    d.seconds(0.6f);
+    EXPECT_FALSE(tool->isVisible());
+    EXPECT_TRUE(thumb->isVisible());
+    holdOffItsThumb(thumb, thumbAt, tool, held, {320, 300}, 0.6f);
+    d.touchEnded({320, 300});
+    d.seconds(0.6f);
+  };
+  pickAgainOnTheWayHome("sponge_thumb1k.png", "sponge_thumb2k.png", Bus_View::SpongeThumbHeld);
+  dipSponge();
+  foam();
+  pickAgainOnTheWayHome("shower_thumb1k.png", "shower_thumb2k.png", Bus_View::Rinsing);
+}
+
 TEST_F(BusTest, ToolsLetGoShortOfTheirTargetGoHomeAndTheStepWaitsAgain) {
   open();
   d.seconds(1.2f);

@@ -268,6 +268,30 @@ TEST_F(CanteenTest, MopOverTwoDustsRubsBothAndALetGoKeepsTheFloor) {
   EXPECT_EQ(countSound("ointment_rubbingk.mp3"), 2u);
 }
 
+// The mop let go short of the bucket flies home and hides, its thumb shown 0.5 s later. Picked
+// again on that way it stays in the hand, its thumb hidden; let go again it goes home as before,
+// and a pick after the way home takes it as the first did.
+TEST_F(CanteenTest, AMopPickedAgainOnItsWayHomeStaysInTheHand) {
+  open();
+  clearDishes();
+  clearTissuesAndCloths();
+  moveTablesAside();
+  dragTo(centre("Drop_Bottle_usek.png"), Canteen::kMopBucketMouth);
+  d.seconds(6.6f);  // the mop comes in after the pour
+  Node* thumb = image("sponge_thumb01k.png");
+  Node* mop = image("sponge_thumb02k.png");
+  const Vec2 thumbAt = centre(thumb);
+  dragTo(thumbAt, {600, 400});
+  d.seconds(0.2f);
+  holdOffItsThumb(thumb, thumbAt, mop, Canteen::MopThumbHeld, {610, 400}, 0.6f);  // past 0.5 s
+  d.touchEnded({610, 400});
+  d.seconds(0.6f);
+  EXPECT_EQ(step(), Canteen::MopThumbWaits);
+  EXPECT_FALSE(mop->isVisible());
+  EXPECT_TRUE(thumb->isVisible());
+  holdOffItsThumb(thumb, thumbAt, mop, Canteen::MopThumbHeld, {620, 400}, 0.6f);
+}
+
 TEST_F(CanteenTest, DirtyDishLetGoFliesHomeAndPulsesAgain) {
   open();
   d.seconds(1.1f);

@@ -399,6 +399,25 @@ TEST_F(ClassroomTest, RubSoundsResumeOncePerScrubbedAreaAndNeverForTheVacuumOrTh
 
 // A re-pick during the tool's 0.5 s way home keeps the picked picture in sight and its twin
 // hidden: the return's pending hide and show are stopped at the pick.
+// The floor machine's pick starts its loop, then clicks, then presses its button; the vacuum's
+// starts its loop before the click too.
+TEST_F(ClassroomTest, TheFloorMachinesLoopStartsBeforeItsClickAndItsButton) {
+  using Sounds = std::vector<std::string>;
+  open();
+  litter();
+  d.clearEvents();
+  d.touchBegan(centre("Gun1k.png"));
+  EXPECT_EQ(soundsPlayed(), (Sounds{"vacuum_clean_workingk.mp3", "button_touch123k.mp3"}));
+  d.touchEnded({500, 400});
+  vacuum();
+  d.seconds(2.6f);  // the machine is in
+  d.clearEvents();
+  d.touchBegan(centre("vroom1k.png"));
+  ASSERT_EQ(step(), C::MachineHeld);
+  EXPECT_EQ(soundsPlayed(),
+            (Sounds{"P031_wash_machinek.mp3", "button_touch123k.mp3", "machine_buttonk.mp3"}));
+}
+
 TEST_F(ClassroomTest, ARePickDuringTheDustersReturnKeepsItInTheHand) {
   open();
   playToBoard();

@@ -426,6 +426,31 @@ TEST_F(PlaygroundTest, WeldingEndsAtNinetyNineAndIsLeftFull) {
   EXPECT_EQ(step(), P::BucketWaits);
 }
 
+// The welder's pick clicks after showing its pointer and spark and before its loop starts; the
+// bucket's pick clicks before its loop too.
+TEST_F(PlaygroundTest, TheWelderAndTheBucketClickBeforeTheirLoopsStart) {
+  open();
+  playToScrews();
+  screwsUpToTheLast();
+  lastScrew();
+  d.tap(centre("handle2k.png"));
+  d.seconds(3.1f);
+  d.clearEvents();
+  d.touchBegan(centre("Velderk.png"));
+  ASSERT_EQ(step(), P::Welding);
+  using Sounds = std::vector<std::string>;
+  EXPECT_EQ(soundsPlayed(), (Sounds{"button_touch123k.mp3", "Electrick.mp3"}));
+  const int moves =
+      rubUntil(P::kWeldSpotAt - P::kWelderOffset, [&] { return step() == P::BucketWaits; });
+  EXPECT_EQ(moves, 99);
+  d.touchEnded({500, 400});
+  d.seconds(3.1f);
+  d.clearEvents();
+  d.touchBegan(centre("bucket2k.png"));
+  ASSERT_EQ(step(), P::Rubbing);
+  EXPECT_EQ(soundsPlayed(), (Sounds{"button_touch123k.mp3", "rubbing_creamk.mp3"}));
+}
+
 // The screws go in any order, by the tip box; where it meets two undone screws, the lower number.
 TEST_F(PlaygroundTest, ScrewsGoInAnyOrderTheLowerNumberFirst) {
   open();

@@ -198,6 +198,22 @@ TEST_F(Program, AScriptThatIsNoFileOrHasNoEndIsRefusedInOneLine) {
                   "may have\n");
 }
 
+// A script saved with a byte-order mark runs as it reads; a number past what the runner holds is
+// said to be out of range, with the range, and nothing runs.
+TEST_F(Program, AScriptWithAByteOrderMarkRunsAndAnOutOfRangeNumberIsSaidSo) {
+  write("marked.txt", "\xEF\xBB\xBFwait 1\nshot here.png\n");
+  EXPECT_EQ(run("run marked.txt"), 0) << err_;
+  EXPECT_TRUE(fs::exists(file("shots/here.png")));
+
+  write("far.txt", "\xEF\xBB\xBFwait 1e308\ntap 5 -1e-320\nshot there.png\n");
+  EXPECT_EQ(run("run --trace trace.txt far.txt"), 2);
+  const std::string range = " is out of range (a number here is from -3.40282e+38 to 3.40282e+38, and 0 or at least "
+                            "1.4013e-45 away from 0); got ";
+  EXPECT_EQ(err_, "kidsgame: far.txt:1: S" + range + "\"1e308\"\nfar.txt:2: Y" + range + "\"-1e-320\"\n");
+  EXPECT_FALSE(fs::exists(file("trace.txt")));
+  EXPECT_FALSE(fs::exists(file("shots/there.png")));
+}
+
 // The saved progress as something the game cannot use. Each run launches twice (both launches
 // save); the problem is said once, the run still plays and exits 0, and what was there is kept.
 TEST_F(Program, AStoreThatIsNoFileOrCannotBeReadIsLeftAsItIsAndNothingIsSaved) {

@@ -248,6 +248,43 @@ TEST_F(Program, AStoreThatIsNoFileOrCannotBeReadIsLeftAsItIsAndNothingIsSaved) {
   EXPECT_EQ(std::distance(fs::directory_iterator(data), fs::directory_iterator()), 1);  // nothing beside it
 }
 
+// The progress file stays where the parent put it: a link is written through (the file it leads to
+// replaced beside it, the link kept); a read-only file is read, left as it is, and said once.
+TEST_F(Program, AStoreThatIsALinkIsWrittenThroughAndAReadOnlyOneIsLeftAsItIs) {
+  write("road.txt", "wait 2\nrelaunch\nwait 2\n");
+  const fs::path data = file("data"), store = data / "store.kv", kept = file("elsewhere/progress.kv");
+  const auto names = [](const fs::path& dir) {
+    std::vector<std::string> found;
+    for (const auto& entry : fs::directory_iterator(dir)) found.push_back(entry.path().filename().string());
+    return found;
+  };
+  fs::create_directories(data);
+  fs::create_directories(kept.parent_path());
+  fs::create_symlink("../elsewhere/progress.kv", store);
+  ASSERT_EQ(run("run --data data road.txt"), 0) << err_;
+  EXPECT_EQ(err_, "");
+  ASSERT_EQ(run("run --data data --trace trace.txt road.txt"), 0) << err_;
+  EXPECT_EQ(err_, "");
+  EXPECT_EQ(read(file("trace.txt")).find("set-bool \"isFirst\""), std::string::npos);  // a later launch
+  EXPECT_EQ(fs::read_symlink(store), "../elsewhere/progress.kv");
+  const std::string saved = read(kept);
+  EXPECT_NE(saved.find("isFirst\t"), std::string::npos);
+  EXPECT_EQ(names(data), std::vector<std::string>{"store.kv"});
+  EXPECT_EQ(names(kept.parent_path()), std::vector<std::string>{"progress.kv"});
+
+  fs::remove(store);
+  fs::copy_file(kept, store);
+  const fs::perms readOnly = fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
+  fs::permissions(store, readOnly);
+  ASSERT_EQ(run("run --data data --trace trace.txt road.txt"), 0) << err_;
+  EXPECT_EQ(err_, "kidsgame: the saved progress \"data/store.kv\" is read-only; it is left as it is, and progress "
+                  "will not be saved\n");
+  EXPECT_EQ(read(file("trace.txt")).find("set-bool \"isFirst\""), std::string::npos);  // read all the same
+  EXPECT_EQ(read(store), saved);
+  EXPECT_EQ(fs::status(store).permissions(), readOnly);
+  EXPECT_EQ(names(data), std::vector<std::string>{"store.kv"});
+}
+
 // A store far larger than any the game writes is set aside unread, whatever it holds, and the game
 // starts afresh, saving as ever.
 TEST_F(Program, AStoreFarLargerThanTheGameWritesIsSetAsideWithItsSize) {

@@ -184,6 +184,33 @@ TEST_F(Program, ProblemsReachStandardErrorOnceEach) {
   EXPECT_EQ(occurrences(err_, "kidsgame: cannot make the screenshot folder \"taken\""), 1u) << err_;
 }
 
+// Root writes through any folder's mode: where a test needs a folder it may not write into, the
+// program runs as nobody.
+std::string asNobody() { return geteuid() == 0 ? "setpriv --reuid=65534 --regid=65534 --clear-groups " : ""; }
+
+const std::string kNoDisplay = "env -u DISPLAY -u WAYLAND_DISPLAY ";
+
+// A --data that cannot be the progress folder is refused with the system's reason, by play as by
+// run, before anything else is said or written.
+TEST_F(Program, AnUnusableDataFolderIsRefusedWithItsReasonBeforeAnythingIsSaid) {
+  write("taken", "a parent's file");
+  EXPECT_EQ(run("play --data taken --trace trace.txt", "/dev/null", kNoDisplay), 2);
+  EXPECT_EQ(err_, "kidsgame: --data: cannot use \"taken\" as a directory: it is a file\n");
+  EXPECT_EQ(run("run --data taken/progress --trace trace.txt"), 2);
+  EXPECT_EQ(err_, "kidsgame: --data: cannot use \"taken/progress\" as a directory: Not a directory\n");
+  EXPECT_EQ(read(file("taken")), "a parent's file");
+  EXPECT_FALSE(fs::exists(file("trace.txt")));
+
+  fs::create_directories(file("locked"));
+  fs::permissions(file("locked"), fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                                      fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
+  EXPECT_EQ(run("play --data locked/progress", "/dev/null", kNoDisplay + asNobody()), 2);
+  EXPECT_EQ(err_, "kidsgame: --data: cannot use \"locked/progress\" as a directory: Permission denied\n");
+  EXPECT_FALSE(fs::exists(file("locked/progress")));
+  EXPECT_FALSE(fs::exists(file("shots")));
+  fs::permissions(file("locked"), fs::perms::owner_all);
+}
+
 // What is given as the script is refused in one line, before anything runs, when it is no file or
 // has no end.
 TEST_F(Program, AScriptThatIsNoFileOrHasNoEndIsRefusedInOneLine) {
@@ -239,8 +266,7 @@ TEST_F(Program, AStoreThatIsNoFileOrCannotBeReadIsLeftAsItIsAndNothingIsSaved) {
   const std::string saved = read(store);
   ASSERT_NE(saved.find("isFirst\t"), std::string::npos);
   fs::permissions(store, fs::perms::none);
-  const std::string asNobody = geteuid() == 0 ? "setpriv --reuid=65534 --regid=65534 --clear-groups " : "";
-  EXPECT_EQ(run("run --data data road.txt", "/dev/null", asNobody), 0) << err_;
+  EXPECT_EQ(run("run --data data road.txt", "/dev/null", asNobody()), 0) << err_;
   EXPECT_EQ(err_, "kidsgame: the saved progress \"data/store.kv\" cannot be read (Permission denied)" + kept);
   EXPECT_EQ(fs::status(store).permissions(), fs::perms::none);
   fs::permissions(store, fs::perms::owner_read | fs::perms::owner_write);
@@ -464,7 +490,7 @@ TEST_F(Program, WithoutAScriptTheTypicalRoadPlaysTheBusToItsNextActivity) {
   EXPECT_GE(lines, 5);
 
   // Without a display, play says so and takes the same road.
-  ASSERT_EQ(run("play --shots headless --data data", "/dev/null", "env -u DISPLAY -u WAYLAND_DISPLAY "), 0) << err_;
+  ASSERT_EQ(run("play --shots headless --data data", "/dev/null", kNoDisplay), 0) << err_;
   EXPECT_NE(err_.find("no display"), std::string::npos) << err_;
   EXPECT_TRUE(fs::exists(file("headless") / "13-landed.png")) << err_;
 }
@@ -488,6 +514,38 @@ int waitFor(pid_t pid) {
   int status = 0;
   waitpid(pid, &status, 0);
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// Two copies on one progress folder would each write over the other's progress: the second is
+// refused in one line, before anything else, until the first ends, however it ends; a copy on
+// another folder plays beside it.
+TEST_F(Program, ASecondCopyOnAFolderInUseIsRefusedUntilTheFirstEnds) {
+  write("long.txt", "wait 86400\nwait 86400\nwait 86400\n");
+  write("road.txt", "frames 1\n");
+  const fs::path data = file("data");
+  const pid_t first = spawn({KIDSGAME_PROGRAM, "run", "--data", data.string(), file("long.txt").string()});
+  for (int i = 0; i < 600 && !fs::exists(data / "store.kv"); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  ASSERT_TRUE(fs::exists(data / "store.kv"));
+  const std::string inUse = "kidsgame: the progress folder \"data\" is in use by another copy of the game; close "
+                            "that one first, or give another --data\n";
+  EXPECT_EQ(run("run --data data --trace trace.txt road.txt"), 2);
+  EXPECT_EQ(err_, inUse);
+  EXPECT_EQ(run("play --data data", "/dev/null", kNoDisplay), 2);
+  EXPECT_EQ(err_, inUse);
+  EXPECT_FALSE(fs::exists(file("trace.txt")));
+  EXPECT_FALSE(fs::exists(file("shots")));
+  EXPECT_EQ(run("run --data other road.txt"), 0) << err_;
+  EXPECT_TRUE(fs::exists(file("other/store.kv")));
+  int status = 0;
+  EXPECT_EQ(waitpid(first, &status, WNOHANG), 0) << "the first copy ended by itself";
+  kill(first, SIGKILL);
+  waitFor(first);
+  EXPECT_EQ(run("run --data data road.txt"), 0) << err_;
+  EXPECT_EQ(err_, "");
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(data)) names.push_back(entry.path().filename().string());
+  EXPECT_EQ(names, std::vector<std::string>{"store.kv"});  // the lock leaves nothing behind
 }
 
 // A private X server for the window test; stops with the test.

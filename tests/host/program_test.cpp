@@ -56,6 +56,24 @@ class Program : public ::testing::Test {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }
 
+  // The ./kidsgame entry: a copy of it beside a build tree holding the real program, with the
+  // package check (done) stubbed out and cmake by a shell script's `cmakeBody`; returns the command
+  // line that starts it from the folder `from`.
+  std::string stubbedEntry(const fs::path& from, const std::string& cmakeBody) {
+    const fs::path checkout = file("checkout"), stubs = file("stubs");
+    if (!fs::exists(checkout / "kidsgame")) {
+      fs::create_directories(checkout / "build/release/host");
+      fs::copy_file(KIDSGAME_SCRIPT, checkout / "kidsgame");
+      fs::create_symlink(KIDSGAME_PROGRAM, checkout / "build/release/host/kidsgame");
+    }
+    fs::create_directories(stubs);
+    write("stubs/cmake", "#!/bin/sh\n" + cmakeBody);
+    write("stubs/dpkg-query", "#!/bin/sh\necho 'install ok installed'\n");
+    for (const char* stub : {"cmake", "dpkg-query"}) fs::permissions(stubs / stub, fs::perms::owner_all);
+    return "cd '" + from.string() + "' && PATH='" + stubs.string() + "':\"$PATH\" '" +
+           (checkout / "kidsgame").string() + "' ";
+  }
+
   fs::path dir_;
   std::string out_, err_;
 };
@@ -122,22 +140,13 @@ TEST_F(Program, EchoedInputIsEscapedAndCutAndABinaryScriptGivesOneMessage) {
   EXPECT_NE(err_.find("got \"\\x1b[2J\""), std::string::npos) << err_;
 }
 
-// The ./kidsgame entry started from another folder: a copy of it beside a build tree holding the
-// real program, with the package check and the build (both already done) stubbed out.
+// The ./kidsgame entry started from another folder, with the build (already done) stubbed out.
 TEST_F(Program, TheEntryScriptResolvesPathsFromTheFolderItIsStartedIn) {
-  const fs::path checkout = file("checkout"), stubs = file("stubs"), home = file("home");
-  fs::create_directories(checkout / "build/release/host");
-  fs::copy_file(KIDSGAME_SCRIPT, checkout / "kidsgame");
-  fs::create_symlink(KIDSGAME_PROGRAM, checkout / "build/release/host/kidsgame");
-  fs::create_directories(stubs);
-  write("stubs/cmake", "#!/bin/sh\nexit 0\n");
-  write("stubs/dpkg-query", "#!/bin/sh\necho 'install ok installed'\n");
-  for (const char* stub : {"cmake", "dpkg-query"}) fs::permissions(stubs / stub, fs::perms::owner_all);
+  const fs::path checkout = file("checkout"), home = file("home");
   fs::create_directories(home / "roads");
   write("home/roads/ok.txt", "wait 1\nshot here.png\n");
 
-  const std::string entry = "cd '" + home.string() + "' && PATH='" + stubs.string() + "':\"$PATH\" '" +
-                            (checkout / "kidsgame").string() + "' ";
+  const std::string entry = stubbedEntry(home, "exit 0\n");
   ASSERT_EQ(shell(entry + "run --shots pictures --trace trace.txt --data progress roads/ok.txt"), 0) << err_;
   EXPECT_TRUE(fs::exists(home / "pictures/here.png"));
   EXPECT_TRUE(fs::exists(home / "trace.txt"));
@@ -147,6 +156,33 @@ TEST_F(Program, TheEntryScriptResolvesPathsFromTheFolderItIsStartedIn) {
   for (const char* name : {"pictures", "trace.txt", "progress", "shots", "roads"}) {
     EXPECT_FALSE(fs::exists(checkout / name)) << name;
   }
+}
+
+// A start with nothing to build says nothing of the build; one that builds shows it all, and a
+// failed build stops there with its errors.
+TEST_F(Program, TheEntryScriptShowsTheBuildOnlyWhenSomethingIsBuilt) {
+  write("road.txt", "frames 1\n");
+  const auto building = [](const std::string& lines, int status) {
+    return "[ \"$1\" = --build ] || exit 0\nprintf '%s' '" + lines + "'\nexit " + std::to_string(status) + "\n";
+  };
+  const std::string upToDate = "[ 22%] Built target engine\nConsolidate compiler generated dependencies of target "
+                               "game\n[ 91%] Built target game\n[100%] Built target kidsgame\n";
+  ASSERT_EQ(shell(stubbedEntry(dir_, building(upToDate, 0)) + "run --trace trace.txt road.txt"), 0) << err_;
+  EXPECT_EQ(err_, "");
+  EXPECT_EQ(out_, "");
+  EXPECT_TRUE(fs::exists(file("trace.txt")));
+
+  const std::string built = "[ 22%] Built target engine\n[ 98%] Building CXX object host/CMakeFiles/kidsgame.dir/"
+                            "main.cpp.o\n[100%] Linking CXX executable kidsgame\n[100%] Built target kidsgame\n";
+  ASSERT_EQ(shell(stubbedEntry(dir_, building(built, 0)) + "run road.txt"), 0) << err_;
+  EXPECT_EQ(err_, built);
+  EXPECT_EQ(out_, "");
+
+  fs::remove(file("trace.txt"));
+  const std::string failed = "[ 22%] Built target engine\nmain.cpp:1:1: error: expected declaration\n";
+  EXPECT_NE(shell(stubbedEntry(dir_, building(failed, 2)) + "run --trace trace.txt road.txt"), 0);
+  EXPECT_EQ(err_, failed);
+  EXPECT_FALSE(fs::exists(file("trace.txt")));  // the program did not start
 }
 
 // Problems the user must know of reach standard error besides the trace, once each; a run whose

@@ -109,14 +109,31 @@ std::optional<long long> parseInteger(const std::string& token) {
   return value;
 }
 
-std::optional<float> parseFloat(const std::string& token) {
-  float value = 0.0f;
+namespace {
+
+// The float a whole token spells, with from_chars' verdict (out of range: finite, but beyond what
+// a float holds, or too near 0 to tell from it).
+std::errc readFloat(const std::string& token, float& value) {
   const char* end = token.data() + token.size();
   const char* begin = token.data();
   if (begin != end && *begin == '+') ++begin;
   const auto [ptr, ec] = std::from_chars(begin, end, value);
-  if (ec != std::errc() || ptr != end || begin == end || !std::isfinite(value)) return std::nullopt;
+  if (ptr != end || begin == end) return std::errc::invalid_argument;
+  if (ec == std::errc() && !std::isfinite(value)) return std::errc::invalid_argument;
+  return ec;
+}
+
+}  // namespace
+
+std::optional<float> parseFloat(const std::string& token) {
+  float value = 0.0f;
+  if (readFloat(token, value) != std::errc()) return std::nullopt;
   return value;
+}
+
+bool isOutOfRangeFloat(const std::string& token) {
+  float value = 0.0f;
+  return readFloat(token, value) == std::errc::result_out_of_range;
 }
 
 std::optional<bool> parseYesNo(const std::string& token) {

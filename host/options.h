@@ -43,6 +43,8 @@ std::string usage();
 // Shared with the script parser: whole-token number and word readers; nullopt when malformed.
 std::optional<long long> parseInteger(const std::string& token);
 std::optional<float> parseFloat(const std::string& token);
+// A number, well formed and finite, that a float cannot hold (1e308, 1e-320).
+bool isOutOfRangeFloat(const std::string& token);
 std::optional<bool> parseYesNo(const std::string& token);
 
 }  // namespace host

@@ -1,6 +1,7 @@
 #include "play.h"
 
 #include <cstdlib>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <utility>
@@ -36,11 +37,8 @@ bool haveDisplay() {
   return (x && *x) || (wayland && *wayland);
 }
 
-int playHeadless(const Options& options, StartupHook hook, Session::ActivityOpener opener,
-                 std::ostream& messages) {
+int playHeadless(Session& session, const Options& options, std::ostream& messages) {
   messages << "kidsgame: playing the typical road headless; screenshots go to " << printable(options.shots) << "\n";
-  Session session(options, hook, messages);
-  session.setActivityOpener(std::move(opener));
   session.launch();
   return session.finish(playTypicalRoad(session, messages));
 }
@@ -147,31 +145,34 @@ int playCommand(const Options& given, StartupHook hook, Session::ActivityOpener 
                 std::ostream& messages) {
   Options options = given;
   if (!options.data) options.data = defaultPlayDataDir();
+  // Made once the session is, and ended after it, whose end stops every sound.
+  std::optional<WindowSound> sound;
+  // The progress folder and the trace are checked (and the folder held) before anything is said.
+  Session session(options, hook, messages);
+  session.setActivityOpener(std::move(opener));
 #ifdef KIDSGAME_HAVE_SDL2
   if (!haveDisplay()) {
     messages << "kidsgame: no display (neither DISPLAY nor WAYLAND_DISPLAY is set)\n";
-    return playHeadless(options, hook, std::move(opener), messages);
+    return playHeadless(session, options, messages);
   }
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     messages << "kidsgame: cannot open the display: " << SDL_GetError() << "\n";
-    return playHeadless(options, hook, std::move(opener), messages);
+    return playHeadless(session, options, messages);
   }
   Window window;
   if (!window.open(options.frameWidth, options.frameHeight)) {
     messages << "kidsgame: cannot open a window: " << SDL_GetError() << "\n";
-    return playHeadless(options, hook, std::move(opener), messages);
+    return playHeadless(session, options, messages);
   }
   messages << "kidsgame: playing in a " << options.frameWidth << "x" << options.frameHeight << " window\n";
-  WindowSound sound(messages);  // outlives the session, whose end stops every sound
-  Session session(options, hook, messages);
-  session.setActivityOpener(std::move(opener));
+  sound.emplace(messages);
   session.setViewAttached(true);
   session.launch();
-  return session.finish(playInWindow(window, session, sound) == 0);
+  return session.finish(playInWindow(window, session, *sound) == 0);
 #else
   (void)haveDisplay;
   messages << "kidsgame: built without SDL2, so there is no window\n";
-  return playHeadless(options, hook, std::move(opener), messages);
+  return playHeadless(session, options, messages);
 #endif
 }
 

@@ -5,6 +5,7 @@
 #include <iostream>
 
 #include "bridges/Velmora.h"
+#include "data_folder.h"
 #include "echo.h"
 #include "engine/engine.h"
 #include "engine/files.h"
@@ -20,26 +21,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string withSeparator(std::string dir) {
-  if (dir.empty() || dir.back() != '/') dir += '/';
-  return dir;
-}
-
-std::string makeTemporaryDir() {
-  std::string pattern = (fs::temp_directory_path() / "kidsgame-run-XXXXXX").string();
-  if (!mkdtemp(pattern.data())) throw UsageError("cannot create a temporary writable directory");
-  return pattern;
-}
-
-std::string prepareWritableDir(const std::optional<std::string>& data, bool& owns) {
-  owns = !data;
-  if (!data) return withSeparator(makeTemporaryDir());
-  std::error_code ec;
-  fs::create_directories(*data, ec);
-  if (!fs::is_directory(*data)) throw UsageError("--data: cannot use " + quote(*data) + " as a directory");
-  return withSeparator(*data);
-}
-
 engine::Director& director() { return engine::Director::instance(); }
 
 // Far beyond any script written or generated for the game (a monkey run of 200,000 actions is a
@@ -52,8 +33,10 @@ Session::Session(const Options& options, StartupHook hook, std::ostream& message
                  std::ostream* traceOut)
     : options_(options), hook_(hook), messages_(messages),
       standIn_(std::make_shared<engine::StandInHost>()) {
+  // The folder first: a refused one leaves no trace file behind.
+  data_ = DataFolder::open(options_.data);
   trace_ = traceOut ? std::make_unique<TraceWriter>(*traceOut) : std::make_unique<TraceWriter>(options_.trace);
-  writable_ = prepareWritableDir(options_.data, ownsWritable_);
+  writable_ = data_->path();
   declareHostMethods(*standIn_, options_.answers);
   engine::platform::resetProcess();
   prepareProcess();
@@ -65,10 +48,6 @@ Session::~Session() {
   engine::platform::resetProcess();
   engine::JavaBridge::instance().setBackend(nullptr);
   trace_->flush();
-  if (ownsWritable_) {
-    std::error_code ec;
-    fs::remove_all(writable_, ec);
-  }
 }
 
 void Session::prepareProcess() {

@@ -17,12 +17,14 @@
 
 namespace host {
 
+class DataFolder;
 using StartupHook = void (*)();
 
 class Session {
  public:
   // Resets process state and prepares the engine (writable directory, seeds, stand-in host, trace,
-  // renderer); the game starts at launch(). Throws UsageError for an unusable --data or --trace.
+  // renderer); the game starts at launch(). Throws UsageError for an unusable --data (or one that
+  // another copy holds) or --trace, before anything is written.
   // The trace goes where --trace says, or into `traceOut` when one is given.
   Session(const Options& options, StartupHook hook, std::ostream& messages,
           std::ostream* traceOut = nullptr);
@@ -82,10 +84,10 @@ class Session {
   StartupHook hook_;
   std::ostream& messages_;
   std::set<std::string> told_;
+  std::unique_ptr<DataFolder> data_;  // held while the session lives
   std::unique_ptr<TraceWriter> trace_;
   std::shared_ptr<engine::StandInHost> standIn_;
   std::string writable_;
-  bool ownsWritable_ = false;
   bool viewAttached_ = false;
   uint64_t framesRun_ = 0;
   ActivityOpener opener_;

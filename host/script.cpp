@@ -1,6 +1,8 @@
 #include "script.h"
 
 #include <cmath>
+#include <cstdio>
+#include <limits>
 #include <sstream>
 
 #include "echo.h"
@@ -33,10 +35,23 @@ void expectArgs(const std::vector<std::string>& w, size_t n, const char* shape) 
   }
 }
 
+// The range a script's numbers have (a float's), for the message on one past it.
+std::string numberRange() {
+  char text[96];
+  std::snprintf(text, sizeof text, "from -%g to %g, and 0 or at least %g away from 0",
+                double(std::numeric_limits<float>::max()), double(std::numeric_limits<float>::max()),
+                double(std::numeric_limits<float>::denorm_min()));
+  return text;
+}
+
 float number(const std::string& token, const char* what) {
   const auto v = parseFloat(token);
-  if (!v) throw LineError(std::string(what) + " must be a number; got " + quote(token));
-  return *v;
+  if (v) return *v;
+  if (isOutOfRangeFloat(token)) {
+    throw LineError(std::string(what) + " is out of range (a number here is " + numberRange() + "); got " +
+                    quote(token));
+  }
+  throw LineError(std::string(what) + " must be a number; got " + quote(token));
 }
 
 int wholeNumber(const std::string& token, const char* what, long long lo, long long hi) {
@@ -198,7 +213,10 @@ int levelsOfWorld(int world) { return world == 4 ? 3 : 7; }
 std::vector<Command> parseScript(const std::string& text, const std::string& name) {
   std::vector<Command> commands;
   std::string errors;
-  std::istringstream in(text);
+  // An editor's byte-order mark before the first line is no part of the script.
+  constexpr char kByteOrderMark[] = "\xEF\xBB\xBF";
+  const bool marked = text.compare(0, 3, kByteOrderMark) == 0;
+  std::istringstream in(marked ? text.substr(3) : text);
   const std::string shownName = printable(name);
   int lineNo = 0;
   for (std::string line; std::getline(in, line);) {

@@ -122,6 +122,24 @@ class Program : public ::testing::Test {
   static fs::path sourceRoot() { return fs::path(KIDSGAME_SCRIPT).parent_path(); }
   static fs::path roadsDir() { return sourceRoot() / "tests/host/roads"; }
 
+  // The ./kidsgame entry: a copy of it beside a build tree holding the real program, with the
+  // package check (done) stubbed out and cmake by a shell script's `cmakeBody`; returns the command
+  // line that starts it from the folder `from`.
+  std::string stubbedEntry(const fs::path& from, const std::string& cmakeBody) {
+    const fs::path checkout = file("checkout"), stubs = file("stubs");
+    if (!fs::exists(checkout / "kidsgame")) {
+      fs::create_directories(checkout / "build/release/host");
+      fs::copy_file(KIDSGAME_SCRIPT, checkout / "kidsgame");
+      fs::create_symlink(KIDSGAME_PROGRAM, checkout / "build/release/host/kidsgame");
+    }
+    fs::create_directories(stubs);
+    write("stubs/cmake", "#!/bin/sh\n" + cmakeBody);
+    write("stubs/dpkg-query", "#!/bin/sh\necho 'install ok installed'\n");
+    for (const char* stub : {"cmake", "dpkg-query"}) fs::permissions(stubs / stub, fs::perms::owner_all);
+    return "cd '" + from.string() + "' && PATH='" + stubs.string() + "':\"$PATH\" '" +
+           (checkout / "kidsgame").string() + "' ";
+  }
+
   fs::path dir_;
   std::string out_, err_;
 };
@@ -188,22 +206,13 @@ TEST_F(Program, EchoedInputIsEscapedAndCutAndABinaryScriptGivesOneMessage) {
   EXPECT_NE(err_.find("got \"\\x1b[2J\""), std::string::npos) << err_;
 }
 
-// The ./kidsgame entry started from another folder: a copy of it beside a build tree holding the
-// real program, with the package check and the build (both already done) stubbed out.
+// The ./kidsgame entry started from another folder, with the build (already done) stubbed out.
 TEST_F(Program, TheEntryScriptResolvesPathsFromTheFolderItIsStartedIn) {
-  const fs::path checkout = file("checkout"), stubs = file("stubs"), home = file("home");
-  fs::create_directories(checkout / "build/release/host");
-  fs::copy_file(KIDSGAME_SCRIPT, checkout / "kidsgame");
-  fs::create_symlink(KIDSGAME_PROGRAM, checkout / "build/release/host/kidsgame");
-  fs::create_directories(stubs);
-  write("stubs/cmake", "#!/bin/sh\nexit 0\n");
-  write("stubs/dpkg-query", "#!/bin/sh\necho 'install ok installed'\n");
-  for (const char* stub : {"cmake", "dpkg-query"}) fs::permissions(stubs / stub, fs::perms::owner_all);
+  const fs::path checkout = file("checkout"), home = file("home");
   fs::create_directories(home / "roads");
   write("home/roads/ok.txt", "wait 1\nshot here.png\n");
 
-  const std::string entry = "cd '" + home.string() + "' && PATH='" + stubs.string() + "':\"$PATH\" '" +
-                            (checkout / "kidsgame").string() + "' ";
+  const std::string entry = stubbedEntry(home, "exit 0\n");
   ASSERT_EQ(shell(entry + "run --shots pictures --trace trace.txt --data progress roads/ok.txt"), 0) << err_;
   EXPECT_TRUE(fs::exists(home / "pictures/here.png"));
   EXPECT_TRUE(fs::exists(home / "trace.txt"));
@@ -213,6 +222,33 @@ TEST_F(Program, TheEntryScriptResolvesPathsFromTheFolderItIsStartedIn) {
   for (const char* name : {"pictures", "trace.txt", "progress", "shots", "roads"}) {
     EXPECT_FALSE(fs::exists(checkout / name)) << name;
   }
+}
+
+// A start with nothing to build says nothing of the build; one that builds shows it all, and a
+// failed build stops there with its errors.
+TEST_F(Program, TheEntryScriptShowsTheBuildOnlyWhenSomethingIsBuilt) {
+  write("road.txt", "frames 1\n");
+  const auto building = [](const std::string& lines, int status) {
+    return "[ \"$1\" = --build ] || exit 0\nprintf '%s' '" + lines + "'\nexit " + std::to_string(status) + "\n";
+  };
+  const std::string upToDate = "[ 22%] Built target engine\nConsolidate compiler generated dependencies of target "
+                               "game\n[ 91%] Built target game\n[100%] Built target kidsgame\n";
+  ASSERT_EQ(shell(stubbedEntry(dir_, building(upToDate, 0)) + "run --trace trace.txt road.txt"), 0) << err_;
+  EXPECT_EQ(err_, "");
+  EXPECT_EQ(out_, "");
+  EXPECT_TRUE(fs::exists(file("trace.txt")));
+
+  const std::string built = "[ 22%] Built target engine\n[ 98%] Building CXX object host/CMakeFiles/kidsgame.dir/"
+                            "main.cpp.o\n[100%] Linking CXX executable kidsgame\n[100%] Built target kidsgame\n";
+  ASSERT_EQ(shell(stubbedEntry(dir_, building(built, 0)) + "run road.txt"), 0) << err_;
+  EXPECT_EQ(err_, built);
+  EXPECT_EQ(out_, "");
+
+  fs::remove(file("trace.txt"));
+  const std::string failed = "[ 22%] Built target engine\nmain.cpp:1:1: error: expected declaration\n";
+  EXPECT_NE(shell(stubbedEntry(dir_, building(failed, 2)) + "run --trace trace.txt road.txt"), 0);
+  EXPECT_EQ(err_, failed);
+  EXPECT_FALSE(fs::exists(file("trace.txt")));  // the program did not start
 }
 
 // Problems the user must know of reach standard error besides the trace, once each; a run whose
@@ -250,6 +286,33 @@ TEST_F(Program, ProblemsReachStandardErrorOnceEach) {
   EXPECT_EQ(occurrences(err_, "kidsgame: cannot make the screenshot folder \"taken\""), 1u) << err_;
 }
 
+// Root writes through any folder's mode: where a test needs a folder it may not write into, the
+// program runs as nobody.
+std::string asNobody() { return geteuid() == 0 ? "setpriv --reuid=65534 --regid=65534 --clear-groups " : ""; }
+
+const std::string kNoDisplay = "env -u DISPLAY -u WAYLAND_DISPLAY ";
+
+// A --data that cannot be the progress folder is refused with the system's reason, by play as by
+// run, before anything else is said or written.
+TEST_F(Program, AnUnusableDataFolderIsRefusedWithItsReasonBeforeAnythingIsSaid) {
+  write("taken", "a parent's file");
+  EXPECT_EQ(run("play --data taken --trace trace.txt", "/dev/null", kNoDisplay), 2);
+  EXPECT_EQ(err_, "kidsgame: --data: cannot use \"taken\" as a directory: it is a file\n");
+  EXPECT_EQ(run("run --data taken/progress --trace trace.txt"), 2);
+  EXPECT_EQ(err_, "kidsgame: --data: cannot use \"taken/progress\" as a directory: Not a directory\n");
+  EXPECT_EQ(read(file("taken")), "a parent's file");
+  EXPECT_FALSE(fs::exists(file("trace.txt")));
+
+  fs::create_directories(file("locked"));
+  fs::permissions(file("locked"), fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                                      fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
+  EXPECT_EQ(run("play --data locked/progress", "/dev/null", kNoDisplay + asNobody()), 2);
+  EXPECT_EQ(err_, "kidsgame: --data: cannot use \"locked/progress\" as a directory: Permission denied\n");
+  EXPECT_FALSE(fs::exists(file("locked/progress")));
+  EXPECT_FALSE(fs::exists(file("shots")));
+  fs::permissions(file("locked"), fs::perms::owner_all);
+}
+
 // What is given as the script is refused in one line, before anything runs, when it is no file or
 // has no end.
 TEST_F(Program, AScriptThatIsNoFileOrHasNoEndIsRefusedInOneLine) {
@@ -262,6 +325,22 @@ TEST_F(Program, AScriptThatIsNoFileOrHasNoEndIsRefusedInOneLine) {
   EXPECT_EQ(shell("cd '" + dir_.string() + "' && " + endless), 2);
   EXPECT_EQ(err_, "kidsgame: the script on standard input goes on past 16777216 bytes, the most a script "
                   "may have\n");
+}
+
+// A script saved with a byte-order mark runs as it reads; a number past what the runner holds is
+// said to be out of range, with the range, and nothing runs.
+TEST_F(Program, AScriptWithAByteOrderMarkRunsAndAnOutOfRangeNumberIsSaidSo) {
+  write("marked.txt", "\xEF\xBB\xBFwait 1\nshot here.png\n");
+  EXPECT_EQ(run("run marked.txt"), 0) << err_;
+  EXPECT_TRUE(fs::exists(file("shots/here.png")));
+
+  write("far.txt", "\xEF\xBB\xBFwait 1e308\ntap 5 -1e-320\nshot there.png\n");
+  EXPECT_EQ(run("run --trace trace.txt far.txt"), 2);
+  const std::string range = " is out of range (a number here is from -3.40282e+38 to 3.40282e+38, and 0 or at least "
+                            "1.4013e-45 away from 0); got ";
+  EXPECT_EQ(err_, "kidsgame: far.txt:1: S" + range + "\"1e308\"\nfar.txt:2: Y" + range + "\"-1e-320\"\n");
+  EXPECT_FALSE(fs::exists(file("trace.txt")));
+  EXPECT_FALSE(fs::exists(file("shots/there.png")));
 }
 
 // The saved progress as something the game cannot use. Each run launches twice (both launches
@@ -289,13 +368,49 @@ TEST_F(Program, AStoreThatIsNoFileOrCannotBeReadIsLeftAsItIsAndNothingIsSaved) {
   const std::string saved = read(store);
   ASSERT_NE(saved.find("isFirst\t"), std::string::npos);
   fs::permissions(store, fs::perms::none);
-  const std::string asNobody = geteuid() == 0 ? "setpriv --reuid=65534 --regid=65534 --clear-groups " : "";
-  EXPECT_EQ(run("run --data data road.txt", "/dev/null", asNobody), 0) << err_;
+  EXPECT_EQ(run("run --data data road.txt", "/dev/null", asNobody()), 0) << err_;
   EXPECT_EQ(err_, "kidsgame: the saved progress \"data/store.kv\" cannot be read (Permission denied)" + kept);
   EXPECT_EQ(fs::status(store).permissions(), fs::perms::none);
   fs::permissions(store, fs::perms::owner_read | fs::perms::owner_write);
   EXPECT_EQ(read(store), saved);
   EXPECT_EQ(std::distance(fs::directory_iterator(data), fs::directory_iterator()), 1);  // nothing beside it
+}
+
+// The progress file stays where the parent put it: a link is written through (the file it leads to
+// replaced beside it, the link kept); a read-only file is read, left as it is, and said once.
+TEST_F(Program, AStoreThatIsALinkIsWrittenThroughAndAReadOnlyOneIsLeftAsItIs) {
+  write("road.txt", "wait 2\nrelaunch\nwait 2\n");
+  const fs::path data = file("data"), store = data / "store.kv", kept = file("elsewhere/progress.kv");
+  const auto names = [](const fs::path& dir) {
+    std::vector<std::string> found;
+    for (const auto& entry : fs::directory_iterator(dir)) found.push_back(entry.path().filename().string());
+    return found;
+  };
+  fs::create_directories(data);
+  fs::create_directories(kept.parent_path());
+  fs::create_symlink("../elsewhere/progress.kv", store);
+  ASSERT_EQ(run("run --data data road.txt"), 0) << err_;
+  EXPECT_EQ(err_, "");
+  ASSERT_EQ(run("run --data data --trace trace.txt road.txt"), 0) << err_;
+  EXPECT_EQ(err_, "");
+  EXPECT_EQ(read(file("trace.txt")).find("set-bool \"isFirst\""), std::string::npos);  // a later launch
+  EXPECT_EQ(fs::read_symlink(store), "../elsewhere/progress.kv");
+  const std::string saved = read(kept);
+  EXPECT_NE(saved.find("isFirst\t"), std::string::npos);
+  EXPECT_EQ(names(data), std::vector<std::string>{"store.kv"});
+  EXPECT_EQ(names(kept.parent_path()), std::vector<std::string>{"progress.kv"});
+
+  fs::remove(store);
+  fs::copy_file(kept, store);
+  const fs::perms readOnly = fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
+  fs::permissions(store, readOnly);
+  ASSERT_EQ(run("run --data data --trace trace.txt road.txt"), 0) << err_;
+  EXPECT_EQ(err_, "kidsgame: the saved progress \"data/store.kv\" is read-only; it is left as it is, and progress "
+                  "will not be saved\n");
+  EXPECT_EQ(read(file("trace.txt")).find("set-bool \"isFirst\""), std::string::npos);  // read all the same
+  EXPECT_EQ(read(store), saved);
+  EXPECT_EQ(fs::status(store).permissions(), readOnly);
+  EXPECT_EQ(names(data), std::vector<std::string>{"store.kv"});
 }
 
 // A store far larger than any the game writes is set aside unread, whatever it holds, and the game
@@ -481,7 +596,7 @@ TEST_F(Program, WithoutAScriptTheTypicalRoadPlaysTheBusToItsNextActivity) {
   EXPECT_GE(lines, 5);
 
   // Without a display, play says so and takes the same road.
-  ASSERT_EQ(run("play --shots headless --data data", "/dev/null", "env -u DISPLAY -u WAYLAND_DISPLAY "), 0) << err_;
+  ASSERT_EQ(run("play --shots headless --data data", "/dev/null", kNoDisplay), 0) << err_;
   EXPECT_NE(err_.find("no display"), std::string::npos) << err_;
   EXPECT_TRUE(fs::exists(file("headless") / "13-landed.png")) << err_;
 }
@@ -505,6 +620,38 @@ int waitFor(pid_t pid) {
   int status = 0;
   waitpid(pid, &status, 0);
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// Two copies on one progress folder would each write over the other's progress: the second is
+// refused in one line, before anything else, until the first ends, however it ends; a copy on
+// another folder plays beside it.
+TEST_F(Program, ASecondCopyOnAFolderInUseIsRefusedUntilTheFirstEnds) {
+  write("long.txt", "wait 86400\nwait 86400\nwait 86400\n");
+  write("road.txt", "frames 1\n");
+  const fs::path data = file("data");
+  const pid_t first = spawn({KIDSGAME_PROGRAM, "run", "--data", data.string(), file("long.txt").string()});
+  for (int i = 0; i < 600 && !fs::exists(data / "store.kv"); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  ASSERT_TRUE(fs::exists(data / "store.kv"));
+  const std::string inUse = "kidsgame: the progress folder \"data\" is in use by another copy of the game; close "
+                            "that one first, or give another --data\n";
+  EXPECT_EQ(run("run --data data --trace trace.txt road.txt"), 2);
+  EXPECT_EQ(err_, inUse);
+  EXPECT_EQ(run("play --data data", "/dev/null", kNoDisplay), 2);
+  EXPECT_EQ(err_, inUse);
+  EXPECT_FALSE(fs::exists(file("trace.txt")));
+  EXPECT_FALSE(fs::exists(file("shots")));
+  EXPECT_EQ(run("run --data other road.txt"), 0) << err_;
+  EXPECT_TRUE(fs::exists(file("other/store.kv")));
+  int status = 0;
+  EXPECT_EQ(waitpid(first, &status, WNOHANG), 0) << "the first copy ended by itself";
+  kill(first, SIGKILL);
+  waitFor(first);
+  EXPECT_EQ(run("run --data data road.txt"), 0) << err_;
+  EXPECT_EQ(err_, "");
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(data)) names.push_back(entry.path().filename().string());
+  EXPECT_EQ(names, std::vector<std::string>{"store.kv"});  // the lock leaves nothing behind
 }
 
 // A private X server for the window test; stops with the test.

@@ -73,6 +73,11 @@ TEST(Script, EveryBadLineIsReportedWithItsNumber) {
       {"tap one 2", "X must be a number; got \"one\""},
       {"tap nan 2", "X must be a number"},
       {"tap 1 inf", "Y must be a number"},
+      {"tap 1e308 2", "X is out of range (a number here is from -3.40282e+38 to 3.40282e+38, and 0 or at least "
+                      "1.4013e-45 away from 0); got \"1e308\""},
+      {"drag 0 0 -1e39 1 2", "X2 is out of range"},
+      {"tap 1 1e-320", "Y is out of range"},
+      {"wait 1e-46", "S is out of range"},
       {"wait -1", "wait wants 0 to 86400 seconds"},
       {"wait 1e9", "wait wants 0 to 86400 seconds"},
       {"frames 1.5", "N must be a whole number"},
@@ -110,6 +115,15 @@ TEST(Script, EveryBadLineIsReportedWithItsNumber) {
   } catch (const UsageError& e) {
     EXPECT_EQ(std::string(e.what()), "s:1: tap wants X Y; got 1 argument\ns:3: unknown command \"fly\"");
   }
+}
+
+// An editor may begin a file with a byte-order mark; it is not the first command's first byte.
+TEST(Script, ALeadingByteOrderMarkIsSkipped) {
+  const auto c = parseScript("\xEF\xBB\xBFwait 1\ntap 1 2\n");
+  ASSERT_EQ(c.size(), 2u);
+  EXPECT_EQ(c[0].kind, K::Wait);
+  EXPECT_EQ(c[0].line, 1);
+  EXPECT_THROW(parseScript("wait 1\n\xEF\xBB\xBFwait 1\n"), UsageError);  // only at the start
 }
 
 TEST(Script, WaitsRoundUpToWholeFrames) {

@@ -3,7 +3,8 @@
 // and renames it over the old one, so a crash at any moment leaves the old or the new content.
 // A damaged file (or one far larger than any the game writes) is set aside (renamed, with a log
 // line) and the store starts empty; one that cannot be read, or is no file at all, is left as it is
-// and nothing is saved while the game runs.
+// and nothing is saved while the game runs; so is a read-only one, after it is read. A store that is
+// a link is written through it, beside the file it leads to.
 #include <functional>
 #include <string>
 

@@ -1,5 +1,9 @@
 #include "engine/store.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -144,12 +148,29 @@ std::optional<std::map<std::string, std::string>> parse(const std::string& text,
   }
 }
 
-// Keeps a damaged file under a new name so that nothing is lost, and never over an earlier one.
+// Where a write of `path` must land: through a chain of links to the file they lead to (the one
+// reading found), so the file replaced is that one, beside it, and the links stay as they are.
+std::string throughLinks(const std::string& path) {
+  namespace fs = std::filesystem;
+  std::string at = path;
+  for (int hops = 0; hops < 40; ++hops) {  // the system's own limit; a loop was found unreadable
+    std::error_code ec;
+    if (!fs::is_symlink(at, ec)) return at;
+    const fs::path to = fs::read_symlink(at, ec);
+    if (ec) return at;
+    at = to.is_absolute() ? to.string() : (fs::path(at).parent_path() / to).string();
+  }
+  return at;
+}
+
+// Keeps a damaged file under a new name so that nothing is lost, and never over an earlier one; a
+// link's file beside it, so that the next write through the link starts it afresh.
 void setAside(const std::string& path, const std::string& why) {
-  std::string aside = path + ".damaged";
-  for (int n = 2; std::filesystem::exists(aside); ++n) aside = path + ".damaged-" + std::to_string(n);
+  const std::string damaged = throughLinks(path);
+  std::string aside = damaged + ".damaged";
+  for (int n = 2; std::filesystem::exists(aside); ++n) aside = damaged + ".damaged-" + std::to_string(n);
   std::error_code ec;
-  std::filesystem::rename(path, aside, ec);
+  std::filesystem::rename(damaged, aside, ec);
   if (ec) {
     log("store: \"%s\" is damaged (%s) and could not be set aside: %s; starting empty", path.c_str(),
         why.c_str(), ec.message().c_str());
@@ -163,12 +184,22 @@ void setAside(const std::string& path, const std::string& why) {
   }
 }
 
-// A file that cannot be read is left where it is, and the session plays on without saving.
-void keepUnread(const std::string& path, const std::string& why) {
+// A file the game may not replace (unreadable, no file at all, read-only) is left where it is, and
+// the session plays on without saving.
+void keepAsItIs(const std::string& path, const std::string& why) {
   state().saving = false;
   log("store: \"%s\" %s; left as it is; nothing will be saved", path.c_str(), why.c_str());
   tellProblem("the saved progress \"" + path + "\" " + why +
               "; it is left as it is, and progress will not be saved");
+}
+
+// A file this user may not write, or that nobody may (root writes through any mode), is the parent's
+// choice: it is read, and left as it is.
+bool readOnly(const std::string& path) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) return false;
+  return (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 || 
+         (::access(path.c_str(), W_OK) != 0 && (errno == EACCES || errno == EROFS));
 }
 
 std::map<std::string, std::string>& values() {
@@ -181,15 +212,19 @@ std::map<std::string, std::string>& values() {
   using Outcome = FileRead::Outcome;
   switch (file.outcome) {
     case Outcome::Missing: break;
-    case Outcome::NotAFile: keepUnread(path, "is " + file.why + ", not a file"); break;
-    case Outcome::Unreadable: keepUnread(path, "cannot be read (" + file.why + ")"); break;
+    case Outcome::NotAFile: keepAsItIs(path, "is " + file.why + ", not a file"); break;
+    case Outcome::Unreadable: keepAsItIs(path, "cannot be read (" + file.why + ")"); break;
     case Outcome::TooLarge:
       setAside(path, std::to_string(file.size) + " bytes, far more than the game writes");
       break;
     case Outcome::Read: {
       std::string why;
-      if (auto parsed = parse(file.text, why)) s.values = std::move(*parsed);
-      else setAside(path, why);
+      if (auto parsed = parse(file.text, why)) {
+        s.values = std::move(*parsed);
+        if (readOnly(path)) keepAsItIs(path, "is read-only");
+      } else {
+        setAside(path, why);
+      }
       break;
     }
   }
@@ -272,10 +307,14 @@ void Store::flush() {
   const std::map<std::string, std::string>& entries = values();
   if (!state().saving) return;  // said when the file was found unreadable
   std::string why;
-  const bool written = FileUtils::instance().writeStringToFile(serialize(entries), path(), &why);
+  const std::string target = throughLinks(path());
+  const bool written = FileUtils::instance().writeStringToFile(serialize(entries), target, &why);
   if (!written) log("store: flush failed; the values stay in memory");
   StoreState& s = state();
-  if (!written && !s.writeFailing) tellProblem("progress will not be saved: cannot write \"" + path() + "\": " + why);
+  if (!written && !s.writeFailing) {
+    const std::string where = target == path() ? "" : " (where the link \"" + path() + "\" leads)";
+    tellProblem("progress will not be saved: cannot write \"" + target + "\"" + where + ": " + why);
+  }
   s.writeFailing = !written;
 }
 

@@ -149,6 +149,53 @@ TEST_F(StoreTest, AStoreThatIsNoFileIsLeftAsItIsAndFlushesWriteNothing) {
             1u);
 }
 
+// A store that is a link (the progress kept elsewhere) is written through it, and a damaged one is
+// set aside beside the file it leads to: the link stays, and the next write goes where it leads.
+TEST_F(StoreTest, AStoreThatIsALinkIsWrittenThroughAndStays) {
+  const std::string kept = dir.path() + "elsewhere/progress.kv";
+  fs::create_directories(dir.path() + "elsewhere");
+  fs::create_symlink("elsewhere/progress.kv", store().path());  // relative to the link's folder
+  store().setInt("TotalGameCoin", 5);
+  store().flush();
+  store().flush();  // over the file it wrote
+  relaunch();
+  EXPECT_EQ(store().getInt("TotalGameCoin"), 5);
+  EXPECT_EQ(fs::read_symlink(store().path()), "elsewhere/progress.kv");
+  EXPECT_TRUE(fs::is_regular_file(kept));
+
+  dir.write("elsewhere/progress.kv", "garbage\n");
+  relaunch();
+  EXPECT_FALSE(store().hasKey("TotalGameCoin"));
+  store().flush();
+  EXPECT_EQ(engine::FileUtils::instance().getStringFromFile(kept + ".damaged"), "garbage\n");
+  EXPECT_EQ(fs::read_symlink(store().path()), "elsewhere/progress.kv");
+  EXPECT_NE(engine::FileUtils::instance().getStringFromFile(kept).find("kidsgame-store 1\n"), std::string::npos);
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 2);  // link and folder
+}
+
+// A store nobody may write is the parent's to keep: it is read, said once, and never written over.
+TEST_F(StoreTest, AReadOnlyStoreIsReadAndNeverWrittenOver) {
+  std::vector<std::string> told;
+  store().setProblemHandler([&told](const std::string& problem) { told.push_back(problem); });
+  store().setInt("TotalGameCoin", 5);
+  store().flush();
+  const std::string before = engine::FileUtils::instance().getStringFromFile(store().path());
+  const fs::perms readOnly = fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
+  fs::permissions(store().path(), readOnly);
+  relaunch();
+  EXPECT_EQ(store().getInt("TotalGameCoin"), 5);
+  store().setInt("TotalGameCoin", 7);
+  store().flush();
+  store().flush();
+  EXPECT_EQ(store().getInt("TotalGameCoin"), 7);  // the game plays on with it
+  EXPECT_EQ(engine::FileUtils::instance().getStringFromFile(store().path()), before);
+  EXPECT_EQ(fs::status(store().path()).permissions(), readOnly);
+  EXPECT_FALSE(fs::exists(store().path() + ".tmp"));
+  EXPECT_EQ(told, (std::vector<std::string>{"the saved progress \"" + store().path() +
+                                            "\" is read-only; it is left as it is, and progress will not be saved"}));
+  store().setProblemHandler(nullptr);
+}
+
 // What the host shows on standard error: a write failure once while it lasts, a damaged file with
 // where it went.
 TEST_F(StoreTest, ProblemsAPlayerMustKnowOfReachTheProblemHandlerOnce) {

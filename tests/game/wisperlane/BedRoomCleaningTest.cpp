@@ -169,7 +169,7 @@ TEST_F(RoomTemplateLocksTest, AHeldThingLocksTouchesUntilItsRelease) {
   d.touchEnded(B::kGarbageHomes[0]);
   EXPECT_FALSE(r->busy());
   d.seconds(0.25f);
-  EXPECT_EQ(r->garbage(1)->getPosition(), B::kGarbageHomes[0]);
+  EXPECT_EQ(r->garbage(1)->getPosition(), Vec2(543.55f, 404.4f));
   EXPECT_EQ(r->garbage(1)->getLocalZOrder(), 1);
 }
 

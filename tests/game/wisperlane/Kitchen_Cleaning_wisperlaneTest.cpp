@@ -125,7 +125,7 @@ TEST_F(WisperlaneKitchenTest, APickDuringTheToolsReturnFlightKeepsItInHand) {
   d.touchMoved({300, 300});
   d.seconds(0.3f);
   EXPECT_TRUE(kitchen()->toolUse(K::Wiper)->isVisible());
-  EXPECT_TRUE(near(kitchen()->toolUse(K::Wiper)->getPosition(), Vec2(300, 300) + K::kWiperAbove));
+  EXPECT_TRUE(near(kitchen()->toolUse(K::Wiper)->getPosition(), Vec2(300, 400)));  // 100 above
   d.touchEnded({300, 300});
 }
 

@@ -320,7 +320,7 @@ TEST_F(TollivanGardenTest, AReleasedPieceFliesHomeAndTheHintComesBackOnlyBeforeT
     EXPECT_EQ(std::count(timers.begin(), timers.end(), "callhandpointer"), 1);
   }
   d.seconds(0.55f);
-  EXPECT_EQ(image("GV_garbage_1.png")->getPosition(), G::kGarbageAt[0]);
+  EXPECT_EQ(image("GV_garbage_1.png")->getPosition(), Vec2(770.70f, 366.0f));
   EXPECT_EQ(image("GV_garbage_1.png")->getOpacity(), 255);
   d.seconds(0.1f);
   dragAndWait(G::kGarbageAt[1], G::kBinAt, 1.1f);

@@ -60,8 +60,9 @@ TEST_F(ActivityRoomTest, PlaysFromTheLevelScreenThroughEveryStageToNextAndRoomFi
   EXPECT_EQ(room()->brokenToy()->getTag(), A::Finished);
   buyToys();
   EXPECT_FALSE(room()->brokenToy()->isVisible());
+  const Vec2 newToyPlaces[] = {{369.99f, 168.96f}, {274.04f, 100.35f}, {433.7f, 79.87f}};
   for (int n = 1; n <= A::kNewToys; ++n)
-    EXPECT_LT(room()->newToy(n)->getPosition().distance(A::kNewToyPlaces[size_t(n - 1)]), 0.01f) << n;
+    EXPECT_LT(room()->newToy(n)->getPosition().distance(newToyPlaces[n - 1]), 0.01f) << n;
   for (int c = 1; c <= A::kChangeItems; ++c) restyle(c, 2);
   EXPECT_NE(d.findByImage("AR_Change_Use_1_2.png", room()), nullptr);
   EXPECT_FLOAT_EQ(room()->poster()->getScale(), 1.0f);
@@ -72,7 +73,7 @@ TEST_F(ActivityRoomTest, PlaysFromTheLevelScreenThroughEveryStageToNextAndRoomFi
       d, {"AR_Change_Use_1_2.png", "AR_Change_Use_2_2.png", "AR_Change_Use_3_2.png"},
       {"AR_Tool_Dirt_1_1.png", "AR_Tool_Dirt_2_1.png", "AR_Tool_Dirt_3_1.png", "AR_Tool_Dirt_4_1.png",
        "AR_Broken_Toy.png"});
-  EXPECT_LT(room()->coinOverlay()->nextButton()->getPosition().distance(coin_panal::kNextAt), 1.0f);
+  EXPECT_LT(room()->coinOverlay()->nextButton()->getPosition().distance(Vec2(964, 715)), 1.0f);
   d.tap(centre(room()->coinOverlay()->nextButton()));
   ASSERT_TRUE(d.runUntil([&] { return d.sceneClass() == "Loading_ADHome"; }, 2.0f));
   EXPECT_EQ(Which_Level_Wisperlane, 5);
@@ -158,7 +159,7 @@ TEST_F(ActivityRoomTest, BinnedToysStayBinnedAndACancelledToyGoesHome) {
   d.touchCancelled({600, 500});
   EXPECT_FALSE(room()->dragging());
   d.seconds(0.3f);
-  EXPECT_LT(room()->toy(2)->getPosition().distance(A::kToyHomes[1]), 0.01f);
+  EXPECT_LT(room()->toy(2)->getPosition().distance(Vec2(406.84f, 148.48f)), 0.01f);
   EXPECT_EQ(room()->toy(2)->getTag(), A::Ready);
 }
 

@@ -124,11 +124,11 @@ TEST_F(BathRoomVIewTest, ToolsAndPilesCarryTheirMarksFromReadyToHeldToFinished) 
   d.touchEnded({700, 400});
   EXPECT_EQ(r->pile(2)->getOpacity(), B::Ready);
   d.seconds(0.5f);
-  EXPECT_LT(pos(r->pile(2)).distance(B::kPilePlaces[1]), 0.01f);
+  EXPECT_LT(pos(r->pile(2)).distance(Vec2(314.59f, 207.6f)), 0.01f);
   EXPECT_TRUE(r->arrow(2)->isVisible());
   dust();
   engine::Sprite* mop = r->toolOf(B::Mop);
-  EXPECT_LT(pos(mop).distance(B::kMopAt), 0.01f);
+  EXPECT_LT(pos(mop).distance(Vec2(245.18f, 243.6f)), 0.01f);
   EXPECT_EQ(mop->getOpacity(), B::Ready);
   d.touchBegan(B::kMopAt);
   EXPECT_EQ(mop->getOpacity(), B::Held);
@@ -331,7 +331,7 @@ TEST_F(BathRoomVIewTest, TheCleanerIsLockedWhileItSpraysAndStaysLockedAfterTheFo
   EXPECT_LT(pos(cleaner).distance(r->pathStart()), 0.01f);
   spray();
   EXPECT_EQ(cleaner->getOpacity(), B::Finished);
-  EXPECT_LT(pos(r->toolOf(B::Duster)).distance(B::kDusterAt), 0.01f);
+  EXPECT_LT(pos(r->toolOf(B::Duster)).distance(Vec2(253.30f, 54.0f)), 0.01f);
 }
 
 // The lamp opens its pop-up once; the cracked bulb answers only once the opening has finished,
@@ -356,7 +356,7 @@ TEST_F(BathRoomVIewTest, TheLampPopUpOpensOnceAndItsBulbsWaitForTheirTurn) {
   EXPECT_EQ(cracked->getOpacity(), B::Held);
   d.seconds(3.5f);
   EXPECT_FALSE(cracked->isVisible());
-  EXPECT_LT(pos(r->entry(B::BulbTray)).distance(B::kTrayUpAt), 0.01f);
+  EXPECT_LT(pos(r->entry(B::BulbTray)).distance(Vec2(514.70f, 99.6f)), 0.01f);
   // Let go beside the socket, the bulb goes back onto the tray and can be taken again.
   d.touchBegan(B::kTrayUpAt);
   EXPECT_EQ(r->entry(B::NewBulb)->getOpacity(), B::Held);

@@ -19,14 +19,14 @@ TEST_F(HandTest, AnEndlessDragHintRunsUntilHideHandAndACountedOneParksItself) {
   EXPECT_EQ(a->getOpacity(), 255);
   EXPECT_GT(a->getPositionX(), 100.0f);
   hand->HideHand();
-  EXPECT_EQ(a->getPosition(), Hand_Indication::kParking);
+  EXPECT_EQ(a->getPosition(), Vec2(10000, 10000));
   EXPECT_EQ(a->getOpacity(), 0);
 
   hand->OneWayMove({100, 100}, {400, 100}, 0, 1.0f, 1.0f, 2);
   d.seconds(3.9f);
-  EXPECT_NE(a->getPosition(), Hand_Indication::kParking);
+  EXPECT_NE(a->getPosition(), Vec2(10000, 10000));
   d.seconds(0.2f);
-  EXPECT_EQ(a->getPosition(), Hand_Indication::kParking);
+  EXPECT_EQ(a->getPosition(), Vec2(10000, 10000));
   EXPECT_EQ(a->getOpacity(), 0);
 
   hand->Arrow1Indi({300, 300}, 0.0f, 1.0f, -1);

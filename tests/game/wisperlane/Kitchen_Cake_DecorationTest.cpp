@@ -27,7 +27,7 @@ struct DecorationTest : playtest::ActivityPlay<C> {
     d.tap(C::kThumbTargets[c - 1][o - 1]);
     d.seconds(0.55f);
   }
-  bool nextIn() const { return near(view()->nextButton()->getPosition(), C::kNextAt, 0.5f); }
+  bool nextIn() const { return near(view()->nextButton()->getPosition(), Vec2(950, 126), 0.5f); }
 };
 
 using wisperplay::kFrame;

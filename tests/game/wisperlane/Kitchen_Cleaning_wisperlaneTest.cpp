@@ -48,7 +48,7 @@ TEST_F(WisperlaneKitchenTest, PlaysFromTheLevelScreenThroughEveryStageToNextAndR
   const int coins = Total_Coin;
   fruitTable();
   EXPECT_FALSE(kitchen()->toolThumb(K::FruitTable)->isVisible());
-  EXPECT_TRUE(near(kitchen()->changeItem(2)->getPosition(), K::kItemPlaces[1]));
+  EXPECT_TRUE(near(kitchen()->changeItem(2)->getPosition(), Vec2(862.03f, 299.01f)));
   wipe();
   EXPECT_EQ(kitchen()->dirt()->getOpacity(), 0);
   EXPECT_EQ(kitchen()->toolThumb(K::Wiper)->getTag(), K::Openable);
@@ -71,7 +71,7 @@ TEST_F(WisperlaneKitchenTest, PlaysFromTheLevelScreenThroughEveryStageToNextAndR
   ASSERT_TRUE(d.runUntil([&] { return coin_panal::coinsInFlight() == 0; }, 5.0f));
   EXPECT_GT(Total_Coin, coins);
   const Vec2 next = kitchen()->coinOverlay()->nextButton()->getPosition();
-  ASSERT_LT(next.distance(coin_panal::kNextAt), 1.0f);  // Next has come in
+  ASSERT_LT(next.distance(Vec2(964, 715)), 1.0f);  // Next has come in
   playtest::expectStageEnds(d, kKitchenEnds);
   playtest::expectEndPicture(
       d, {"KV_FV_Change_Use_1_3.png", "KV_FV_Change_Use_3_3.png", "KV_FV_Change_Use_4_3.png",
@@ -101,12 +101,12 @@ TEST_F(WisperlaneKitchenTest, TheKitchenStandsStillUnderACloseUpAndFollowsUpAfte
     kitchenplay::dragTo(d, item.start, {zone.getMidX(), zone.getMidY() - Kitchen_Fruit_Collect::kHeldAbove}, 1.05f);
   }
   EXPECT_TRUE(room->toolThumb(K::FruitTable)->isVisible());  // its sequence waits on the push
-  EXPECT_FALSE(near(room->changeItem(2)->getPosition(), K::kItemPlaces[1]));
+  EXPECT_FALSE(near(room->changeItem(2)->getPosition(), Vec2(862.03f, 299.01f)));
   ASSERT_TRUE(d.runUntil([&] { return depth() == 1u; }, 6.0f));
   EXPECT_TRUE(room->toolThumb(K::FruitTable)->isVisible());
   d.seconds(0.12f);
   EXPECT_FALSE(room->toolThumb(K::FruitTable)->isVisible());
-  EXPECT_TRUE(near(room->changeItem(2)->getPosition(), K::kItemPlaces[1]));
+  EXPECT_TRUE(near(room->changeItem(2)->getPosition(), Vec2(862.03f, 299.01f)));
   d.tap(home(K::FruitTable));  // used: no second visit
   d.frames(1);
   EXPECT_EQ(depth(), 1u);
@@ -125,7 +125,7 @@ TEST_F(WisperlaneKitchenTest, APickDuringTheToolsReturnFlightKeepsItInHand) {
   d.touchMoved({300, 300});
   d.seconds(0.3f);
   EXPECT_TRUE(kitchen()->toolUse(K::Wiper)->isVisible());
-  EXPECT_TRUE(near(kitchen()->toolUse(K::Wiper)->getPosition(), Vec2(300, 300) + K::kWiperAbove));
+  EXPECT_TRUE(near(kitchen()->toolUse(K::Wiper)->getPosition(), Vec2(300, 400)));  // 100 above
   d.touchEnded({300, 300});
 }
 
@@ -204,11 +204,14 @@ TEST_F(WisperlaneKitchenTest, TheFridgePanelQueueAndItsDropSquare) {
   const Vec2 into = K::kFridgePlaces[2] - K::kFoodAbove;
   kitchenplay::dragTo(d, K::kPanelSlotsAt[2], into + Vec2(16, 0), 0.55f);
   EXPECT_TRUE(kitchen()->food(3)->isVisible());
-  EXPECT_TRUE(near(kitchen()->food(3)->getPosition(), K::kPanelSlotsAt[2]));
+  EXPECT_TRUE(near(kitchen()->food(3)->getPosition(), Vec2(446.75f, 150.53f)));
   kitchenplay::dragTo(d, K::kPanelSlotsAt[2], into + Vec2(15, 0), 0.55f);
   EXPECT_FALSE(kitchen()->food(3)->isVisible());
+  // Foods 4 to 7 each move along one slot, into slots 3 to 6.
+  const Vec2 slots[] = {{446.75f, 150.53f}, {529.66f, 149.5f}, {622.54f, 149.5f},
+                        {703.14f, 148.48f}};
   for (int n = 4; n <= 7; ++n)
-    EXPECT_TRUE(near(kitchen()->food(n)->getPosition(), K::kPanelSlotsAt[size_t(n - 2)])) << n;
+    EXPECT_TRUE(near(kitchen()->food(n)->getPosition(), slots[n - 4])) << n;
   EXPECT_EQ(kitchen()->food(7)->getScale(), 1.0f);
   for (int n = 8; n <= K::kFoods; ++n)
     EXPECT_GT(kitchen()->food(n)->getPositionX(), 1024.0f) << n;

@@ -79,7 +79,7 @@ TEST_F(FruitTest, APickDuringTheReturnFlightStopsIt) {
   d.touchBegan(caught);
   d.touchMoved(Vec2(300, 600));
   d.seconds(0.3f);
-  EXPECT_TRUE(near(view()->item(2)->getPosition(), Vec2(300, 600 + F::kHeldAbove)));
+  EXPECT_TRUE(near(view()->item(2)->getPosition(), Vec2(300, 710)));  // 110 above the finger
   d.touchEnded(Vec2(300, 600));
 }
 
@@ -94,7 +94,7 @@ TEST_F(FruitTest, APlacedItemCannotBePickedAgain) {
   d.touchMoved(where + Vec2(40, 40));
   d.touchEnded(where + Vec2(40, 40));
   d.seconds(0.3f);
-  EXPECT_TRUE(near(placed->getPosition(), F::kItemRows[0].drop));
+  EXPECT_TRUE(near(placed->getPosition(), Vec2(167.84f, 89.15f)));
   EXPECT_EQ(placed->getParent(), view()->basket(F::Vegetable));
 }
 

@@ -159,7 +159,7 @@ TEST_F(LivingRoomTest, APickStopsTheToolsReturnFlight) {
   d.touchMoved({300, 500});
   d.seconds(0.3f);
   EXPECT_TRUE(room()->toolUse(L::Dust)->isVisible());
-  EXPECT_EQ(room()->toolUse(L::Dust)->getPosition(), Vec2(300, 500) + L::kDusterFrom);
+  EXPECT_EQ(room()->toolUse(L::Dust)->getPosition(), Vec2(360, 455));  // the finger + (60, -45)
   d.touchEnded({300, 500});
 }
 
@@ -189,7 +189,7 @@ TEST_F(LivingRoomTest, ACancelledTouchIsTreatedAsARelease) {
   d.touchCancelled({600, 500});
   EXPECT_FALSE(room()->busy());
   d.seconds(0.3f);
-  EXPECT_EQ(room()->garbage(2)->getPosition(), L::kGarbageHomes[1]);
+  EXPECT_EQ(room()->garbage(2)->getPosition(), Vec2(135, 185));
   d.tap(home(L::Litter));  // the next touch is a new one
   EXPECT_FALSE(room()->busy());
 }

@@ -80,7 +80,7 @@ TEST_F(RoomTemplateRowTest, TheFirstToolComesInAfterASecondAndItsEntryHidesTheCo
   EXPECT_FALSE(room->handHints.empty());
   room->Exit_Tool(1, 0.0f);
   d.seconds(0.6f);
-  EXPECT_EQ(room->toolThumb(1)->getPosition(), Vec2(RoomTemplate::kToolOutX, 80.0f));
+  EXPECT_EQ(room->toolThumb(1)->getPosition(), Vec2(-500.0f, 80.0f));
 }
 
 TEST_F(RoomTemplateRowTest, ArrowHintsRewriteTheAnchorsAndStandOnThem) {

@@ -107,7 +107,7 @@ TEST_F(SwimmingPoolTest, PlaysFromTheLevelScreenThroughTenTasksTheUmbrellaAndThe
   EXPECT_EQ(Total_Coin, coins + 10 * 30);  // ten awards of three coins; the umbrella by notes
   // The last room: Next never comes, the room stays until the home button.
   d.seconds(3.0f);
-  EXPECT_LT(pos(r->coinOverlay()->nextButton()).distance(coin_panal::kNextParked), 0.01f);
+  EXPECT_LT(pos(r->coinOverlay()->nextButton()).distance(Vec2(964, 1500)), 0.01f);
   EXPECT_TRUE(roomOnTop());
   EXPECT_EQ(engine::AssetCatalogue::instance().missing(), std::vector<std::string>{});
   for (const engine::TraceEvent& e : d.events("log", "\"catalogue error")) ADD_FAILURE() << e.text;
@@ -223,7 +223,7 @@ TEST_F(SwimmingPoolTest, OneMoveCatchesSeveralLeavesAndCallsTheLeafBinOnce) {
     // Let go, the loaded net stays loaded where it lands and is carried on from there.
     d.touchEnded(heap);
     d.seconds(0.6f);
-    EXPECT_LT(pos(n().netBack).distance(P::kLoadedNetRest), 0.01f);
+    EXPECT_LT(pos(n().netBack).distance(Vec2(538.14f, 285.60f)), 0.01f);
     EXPECT_EQ(n().netBack->getOpacity(), P::Loaded);
   }
 }
@@ -240,7 +240,7 @@ TEST_F(SwimmingPoolTest, TheLiquidBottleIgnoresTheFingerWhileItPours) {
   d.touchMoved(pourPoint(1));
   EXPECT_EQ(bottle->getOpacity(), P::Loaded);
   const Vec2 pouring = pos(bottle);
-  EXPECT_LT(pouring.distance(P::kDropSpots[0] + Vec2(100, 70)), 0.01f);
+  EXPECT_LT(pouring.distance(Vec2(501.13f, 468.4f)), 0.01f);  // drop 1 + (100, 70)
   d.touchMoved({700.0f, 600.0f});
   EXPECT_LT(pos(bottle).distance(pouring), 0.01f);
   d.touchEnded({700.0f, 600.0f});
@@ -249,7 +249,7 @@ TEST_F(SwimmingPoolTest, TheLiquidBottleIgnoresTheFingerWhileItPours) {
   EXPECT_EQ(bottle->getOpacity(), P::Loaded);  // still pouring
   d.seconds(0.8f);
   EXPECT_EQ(bottle->getOpacity(), P::Ready);
-  EXPECT_LT(pos(bottle).distance(P::kLiquidHome), 0.01f);
+  EXPECT_LT(pos(bottle).distance(Vec2(445.3f, 81.6f)), 0.01f);
   d.touchBegan(P::kLiquidHome);
   d.touchMoved(pourPoint(2));
   d.touchEnded(pourPoint(2));
@@ -257,7 +257,7 @@ TEST_F(SwimmingPoolTest, TheLiquidBottleIgnoresTheFingerWhileItPours) {
   EXPECT_EQ(bottle->getOpacity(), P::Loaded);  // for good after the second spot
   d.touchBegan(pos(bottle));
   d.touchMoved({700.0f, 600.0f});
-  EXPECT_LT(pos(bottle).distance(P::kLiquidHome), 0.01f);
+  EXPECT_LT(pos(bottle).distance(Vec2(445.3f, 81.6f)), 0.01f);
   d.touchEnded({700.0f, 600.0f});
 }
 

@@ -61,15 +61,21 @@ class TextureTest : public ::testing::Test {
   }
   static TextureCache& cache() { return TextureCache::instance(); }
   static engine::AssetCatalogue& catalogue() { return engine::AssetCatalogue::instance(); }
+  // The image written as a PNG and read back through libpng (empty when either failed).
+  Image writtenAndReadBack(const Image& original, const std::string& name) {
+    const std::string path = dir.path() + name;
+    Image back;
+    EXPECT_TRUE(engine::writePng(path, original)) << name;
+    EXPECT_TRUE(engine::readPng(path, back)) << name;
+    return back;
+  }
   enginetest::TempDir dir;
 };
 
 TEST_F(TextureTest, PngRoundTripKeepsEveryPixelAndItsAlpha) {
   const Image original = gradient(5, 3);
   const std::string path = dir.path() + "out.png";
-  ASSERT_TRUE(engine::writePng(path, original));
-  Image back;
-  ASSERT_TRUE(engine::readPng(path, back));
+  const Image back = writtenAndReadBack(original, "out.png");
   EXPECT_EQ(back.width, 5);
   EXPECT_EQ(back.height, 3);
   EXPECT_EQ(back.rgba, original.rgba);
@@ -156,10 +162,7 @@ TEST_F(TextureTest, PngRoundTripKeepsAScreenshotOfAFrameOfCards) {
   engine::render::SoftwareRenderer renderer;
   Image frame;
   renderer.drawScene(scene.get(), frame);
-  const std::string path = dir.path() + "shot.png";
-  ASSERT_TRUE(engine::writePng(path, frame));
-  Image back;
-  ASSERT_TRUE(engine::readPng(path, back));
+  const Image back = writtenAndReadBack(frame, "shot.png");
   EXPECT_EQ(back.width, 1024);
   EXPECT_EQ(back.height, 768);
   EXPECT_TRUE(back.rgba == frame.rgba);

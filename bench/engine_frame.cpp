@@ -1,6 +1,7 @@
 // The engine's frame, scene building and touch dispatch at the size of a busy activity scene.
 #include <benchmark/benchmark.h>
 
+#include "bench_main.h"
 #include "engine/actions.h"
 #include "engine/director.h"
 #include "engine/sprite.h"
@@ -109,4 +110,4 @@ BENCHMARK(BM_TouchAmongManyNodesAndListeners);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+KIDSGAME_BENCHMARK_MAIN();

@@ -8,6 +8,7 @@
 
 #include <unistd.h>
 
+#include "bench_main.h"
 #include "bench_support.h"
 #include "card_scene.h"
 #include "engine/engine.h"
@@ -100,4 +101,4 @@ BENCHMARK(BM_ColouringDoneSnapshots)->Unit(benchmark::kMillisecond)->Iterations(
 
 }  // namespace
 
-BENCHMARK_MAIN();
+KIDSGAME_BENCHMARK_MAIN();

@@ -6,8 +6,8 @@
 #include <cmath>
 #include <cstring>
 #include <functional>
-#include <typeinfo>
 #include <numbers>
+#include <typeinfo>
 #include <unordered_set>
 
 #include "engine/clipping_node.h"

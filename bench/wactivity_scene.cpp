@@ -1,6 +1,6 @@
 // The Wisperlane activity room and its colouring page: building every node of each, and the
 // page's busiest moments with the renderer attached: a 300-unit brush stroke stamped into the
-// drawing surface in one move, and the Done tap's three snapshots.
+// drawing surface in one move (with its frame), and the Done tap's three snapshots.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -8,6 +8,7 @@
 
 #include <unistd.h>
 
+#include "bench_main.h"
 #include "bench_support.h"
 #include "card_scene.h"
 #include "engine/engine.h"
@@ -53,15 +54,24 @@ void BM_ColouringStroke300(benchmark::State& state) {
   }
   d.touchBegan({250, 361});
   bool right = true;
+  // Counted in whole frames of the renderer's card scene too, timed in turn with the steps.
+  benchscene::WholeFrame whole;
+  double frames = 0, steps = 0;
   for (auto _ : state) {
+    frames += whole.seconds();
+    const auto t0 = std::chrono::steady_clock::now();
     d.touchMoved({right ? 550.0f : 250.0f, 361.0f});
     right = !right;
     d.frames(1);
+    const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    steps += took;
+    state.SetIterationTime(took);
   }
+  state.counters["in_frames"] = steps / frames;
   d.touchEnded({250, 361});
   engine::Director::instance().setRenderBackend(nullptr);
 }
-BENCHMARK(BM_ColouringStroke300)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ColouringStroke300)->Unit(benchmark::kMicrosecond)->UseManualTime();
 
 // The snapshots go to memory where the machine has a memory file system (as the PNG benchmark's):
 // the wait for a disk to take the files is the disk's.
@@ -91,4 +101,4 @@ BENCHMARK(BM_ColouringDoneSnapshots)->Unit(benchmark::kMillisecond)->Iterations(
 
 }  // namespace
 
-BENCHMARK_MAIN();
+KIDSGAME_BENCHMARK_MAIN();

@@ -31,8 +31,11 @@ class RenderBackend {
   // The parts of the frame drawn since the last call, for a window that presents only those;
   // empty when the picture stands as it was.
   virtual std::vector<Region> takeRedrawn() = 0;
-  // Draws `node` (with its children) by its own transform, not its parents', into the render texture's pixels.
+  // Draws `node` (with its children) by its own transform, not its parents', into the render texture's
+  // pixels: as it stands now, though the pixels may be drawn later, by finishDrawing at the latest.
   virtual void drawInto(RenderTexture& target, Node& node) = 0;
+  // Draws what was visited into the target and not drawn yet: after it, its pixels are whole.
+  virtual void finishDrawing(const RenderTexture& target) = 0;
   virtual void clear(RenderTexture& target, const Color4F& color) = 0;
   // The last drawn frame, row 0 at the top, at the frame size.
   virtual const Image& frame() const = 0;

@@ -41,6 +41,8 @@ class RenderTexture : public Node {
   ~RenderTexture() override;
 
  private:
+  // Whatever the renderer was given to draw into it and has not drawn yet, drawn now.
+  void finishDrawing() const;
   Sprite* sprite_ = nullptr;
   bool drawing_ = false;
 };

@@ -72,6 +72,11 @@ void RenderTexture::end() {
   if (!stack.empty() && stack.back() == this) stack.pop_back();
   else std::erase(stack, this);
   drawing_ = false;
+  finishDrawing();
+}
+
+void RenderTexture::finishDrawing() const {
+  if (RenderBackend* backend = Director::instance().getRenderBackend()) backend->finishDrawing(*this);
 }
 
 void RenderTexture::clear(float r, float g, float b, float a) {
@@ -97,6 +102,7 @@ bool RenderTexture::saveToFile(const std::string& fileName) {
 Image RenderTexture::newImage() const {
   Texture2D* texture = getTexture();
   if (!texture) return Image{};
+  finishDrawing();
   // The texture keeps rows bottom-up as drawn; the copy is the right way up.
   const Image& drawn = texture->getImage();
   Image out = drawn;

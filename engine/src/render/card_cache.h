@@ -18,10 +18,13 @@ class CardCache {
   const Card& card(const std::string& key, const std::string& text, int width, int height,
                    CardLook look = CardLook::Plain, float nameScale = 1.0f);
   // Starts over once the cards take more than the budget. Called only as a walk starts: a picture
-  // being recorded holds on to its cards.
+  // being recorded holds on to its cards, and so does one recorded to be drawn later, from hold()
+  // to letGo().
   void trim() {
-    if (bytes_ > budget_) clear();
+    if (bytes_ > budget_ && holds_ == 0) clear();
   }
+  void hold() { ++holds_; }
+  void letGo() { --holds_; }
   void clear();
   // Changes whenever the cache starts over: what a renderer remembers of older cards is gone.
   uint64_t generation() const { return generation_; }
@@ -59,6 +62,7 @@ class CardCache {
   size_t bytes_ = 0;
   size_t budget_ = kDefaultBudget;
   uint64_t generation_ = 0;
+  int holds_ = 0;
 };
 
 }  // namespace engine::render

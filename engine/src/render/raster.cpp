@@ -533,14 +533,13 @@ bool tryOverOpaqueSurface(Surface& s, int rowBegin, int rowEnd, const Mapping& m
   return true;
 }
 
-// The same drawing onto a surface that may be see-through (a render texture): each texel blended
-// as the general path blends it, read straight from its row.
+// The same drawing onto a surface that may be see-through (a render texture): each texel tinted
+// and blended as the general path does it, read straight from its row.
 bool tryOverSurface(Surface& s, int rowBegin, int rowEnd, const Mapping& m, const Rect& r, const Source& src,
                     const Paint& p, const Shape& shape, bool nearest) {
   if (!src.image || !nearest || s.clip || shape.kind != Shape::Kind::None) return false;
-  if (p.blend != Blend::Over || p.r != 255 || p.g != 255 || p.b != 255) return false;
+  if (p.blend != Blend::Over) return false;
   const int tw = src.image->width, th = src.image->height;
-  const uint32_t pa = p.a;
   const int64_t du = m.du, dv = m.dv;
   const PixelBox box = s.box;
   uint8_t* const pixels = s.rgba;
@@ -553,7 +552,7 @@ bool tryOverSurface(Surface& s, int rowBegin, int rowEnd, const Mapping& m, cons
     const uint8_t* row = dv == 0 ? src.row(texelIndex(v, th)) : nullptr;
     for (int x = span.begin; x < span.end; ++x, d += 4, u += du, v += dv) {
       const uint8_t* t = (row ? row : src.row(texelIndex(v, th))) + size_t(texelIndex(u, tw)) * 4;
-      writeOver(d, Texel{t[0], t[1], t[2], mul8(t[3], pa)});
+      writeOver(d, tinted(t, p));
     }
   }
   return true;

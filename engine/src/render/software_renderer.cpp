@@ -7,6 +7,7 @@
 #include <cstring>
 #include <functional>
 #include <numbers>
+#include <typeinfo>
 #include <unordered_set>
 
 #include "engine/clipping_node.h"
@@ -209,6 +210,7 @@ uint64_t nextRecording() {
 // ---- frame ----
 
 void SoftwareRenderer::drawFrame() {
+  drawStamps();
   Director& director = Director::instance();
   Size fs = director.getFrameSize();
   int w = std::clamp(int(fs.width), 1, kMaxFrameSide), h = std::clamp(int(fs.height), 1, kMaxFrameSide);
@@ -439,6 +441,7 @@ void SoftwareRenderer::moveInBands(Picture& picture, int item, const raster::Pix
 }
 
 void SoftwareRenderer::drawScene(Scene* scene, Image& into) {
+  drawStamps();
   Size fs = Director::instance().getFrameSize();
   allocate(into, std::clamp(int(fs.width), 1, kMaxFrameSide), std::clamp(int(fs.height), 1, kMaxFrameSide));
   drawSceneInto(scene, into);
@@ -505,9 +508,16 @@ void SoftwareRenderer::drawTransition(const Director::TransitionState& ts) {
 
 // ---- render textures ----
 
+SoftwareRenderer::~SoftwareRenderer() { drawStamps(); }
+
 void SoftwareRenderer::drawInto(RenderTexture& rt, Node& node) {
   Texture2D* tex = rt.getTexture();
   if (!tex || tex->getPixelsWide() <= 0 || tex->getPixelsHigh() <= 0) return;
+  if (stamps_.target.get() != tex || !isStamp(node)) drawStamps();
+  if (isStamp(node)) {
+    addStamp(*tex, static_cast<Sprite&>(node));
+    return;
+  }
   Image& img = tex->mutableImage();
   allocate(img, tex->getPixelsWide(), tex->getPixelsHigh());
   raster::Surface surface = raster::Surface::of(img);
@@ -519,7 +529,10 @@ void SoftwareRenderer::drawInto(RenderTexture& rt, Node& node) {
   tex->touch();
 }
 
+void SoftwareRenderer::finishDrawing(const RenderTexture&) { drawStamps(); }
+
 void SoftwareRenderer::clear(RenderTexture& rt, const Color4F& c) {
+  drawStamps();
   Texture2D* tex = rt.getTexture();
   if (!tex || tex->getPixelsWide() <= 0 || tex->getPixelsHigh() <= 0) return;
   Image& img = tex->mutableImage();
@@ -528,10 +541,67 @@ void SoftwareRenderer::clear(RenderTexture& rt, const Color4F& c) {
   tex->touch();
 }
 
+// A sprite of its own alone draws one quad of its own texture, sampled when drawn: nothing else
+// it reads can change before the stamps are drawn, as long as that texture is held.
+bool SoftwareRenderer::isStamp(const Node& node) {
+  return typeid(node) == typeid(Sprite) && node.getChildren().empty();
+}
+
+void SoftwareRenderer::addStamp(Texture2D& tex, Sprite& sprite) {
+  // Past this many, the stamps so far are drawn: a stroke's dots are a few hundred.
+  constexpr size_t kMostStamps = 4096;
+  if (stamps_.picture.items.size() >= kMostStamps) drawStamps();
+  Image& img = tex.mutableImage();
+  allocate(img, tex.getPixelsWide(), tex.getPixelsHigh());
+  const raster::Surface surface = raster::Surface::of(img);
+  if (!stamps_.target) {
+    openRecording(stamps_.picture, surface, &tex);
+    stamps_.target = &tex;
+    stamps_.area = raster::PixelBox{};
+    stamps_.work = 0;
+    CardCache::instance().hold();
+  }
+  if (Texture2D* source = sprite.getTexture(); source && (stamps_.sources.empty() || stamps_.sources.back().get() != source))
+    stamps_.sources.emplace_back(source);
+  const size_t before = stamps_.picture.items.size();
+  Target target;
+  target.surface = surface;
+  target.texture = &tex;
+  target.picture = &stamps_.picture;
+  walk(target, sprite, AffineTransform());
+  for (size_t i = before; i < stamps_.picture.items.size(); ++i) {
+    stamps_.area = stamps_.area.unite(stamps_.picture.items[i].bounds);
+    stamps_.work += stamps_.picture.items[i].bounds.area();
+  }
+}
+
+void SoftwareRenderer::drawStamps() {
+  if (!stamps_.target) return;
+  Texture2D& tex = *stamps_.target;
+  Image& img = tex.mutableImage();
+  allocate(img, tex.getPixelsWide(), tex.getPixelsHigh());
+  raster::Surface surface = raster::Surface::of(img);
+  replay(stamps_.picture, surface, stamps_.area, false, stamps_.work);
+  tex.touch();
+  stamps_.picture.clear();
+  stamps_.sources.clear();
+  stamps_.target = RefPtr<Texture2D>();
+  CardCache::instance().letGo();
+}
+
 // ---- recording ----
 
 void SoftwareRenderer::record(Picture& picture, const raster::Surface& surface, Texture2D* texture, Node& root,
                               const AffineTransform& parentToSurface) {
+  openRecording(picture, surface, texture);
+  Target target;
+  target.surface = surface;
+  target.texture = texture;
+  target.picture = &picture;
+  walk(target, root, parentToSurface);
+}
+
+void SoftwareRenderer::openRecording(Picture& picture, const raster::Surface& surface, Texture2D* texture) {
   // Cards and glyph samples are dropped only between walks: a picture holds on to what it shows.
   if (!target_) {
     CardCache::instance().trim();
@@ -551,11 +621,6 @@ void SoftwareRenderer::record(Picture& picture, const raster::Surface& surface, 
   picture.height = surface.height;
   picture.keepsSubtrees = texture == nullptr;
   picture.fontNames = text::freeType().fontNamesForgotten();
-  Target target;
-  target.surface = surface;
-  target.texture = texture;
-  target.picture = &picture;
-  walk(target, root, parentToSurface);
 }
 
 void SoftwareRenderer::walk(Target& target, Node& root, const AffineTransform& parentToSurface) {
@@ -1233,6 +1298,7 @@ bool SoftwareRenderer::sourceFor(Texture2D* tex, raster::Source& src, float name
 }
 
 void SoftwareRenderer::forgetCards() {
+  drawStamps();
   CardCache::instance().clear();
   std::fill(cardByTexture_.begin(), cardByTexture_.end(), CardMemo{});
   cardGeneration_ = CardCache::instance().generation();
@@ -1409,10 +1475,12 @@ void SoftwareRenderer::forEachShownBox(const Picture& picture, const raster::Pix
 }
 
 // Drawn in the picture's bands of rows, so that the pixels every item of a band blends into stay in
-// the cache, and a small area looks only at the items over it. A large area is shared out in slices
-// of rows among the pool's threads: each pixel sees the same items in the same order either way.
+// the cache, and a small area looks only at the items over it. A large area (or one that many items
+// draw over: `work` counts the pixels they may touch, the area's own when negative) is shared out
+// among the pool's threads in slices of rows, and a short one in pieces of whole tiles across too:
+// each pixel sees the same items in the same order either way.
 void SoftwareRenderer::replay(Picture& picture, raster::Surface& surface, const raster::PixelBox& area,
-                              bool fillBase) {
+                              bool fillBase, int64_t work) {
   const raster::PixelBox inside = area.intersect(raster::PixelBox{0, 0, surface.width, surface.height});
   if (inside.empty()) return;
   if (!picture.indexed) indexBands(picture, surface);
@@ -1428,20 +1496,30 @@ void SoftwareRenderer::replay(Picture& picture, raster::Surface& surface, const 
     for (std::vector<TileRun>& runs : scratch.runs) runs.reserve(size_t(picture.tilesWide / 2 + 1));
     scratch.outerClips.reserve(size_t(picture.clipDepth));
   }
-  const bool shared = inside.area() >= kSharedArea;
+  const bool shared = (work < 0 ? inside.area() : work) >= kSharedArea;
   const int rows = shared ? kSliceRows : kBandRows;
   const int first = inside.y0 / rows, last = (inside.y1 - 1) / rows;
-  auto drawSlice = [&](size_t index, size_t worker) {
-    const int slice = first + int(index);
+  const int slices = last - first + 1;
+  // Pieces across are cut at whole tiles (no two pieces share one), each some tiles wide.
+  constexpr int kFewestTilesAcross = 4;
+  const int tileX0 = inside.x0 / kTile, tilesAcross = (inside.x1 + kTile - 1) / kTile - tileX0;
+  const int across = shared && slices < int(pool.size())
+                         ? std::clamp(int(pool.size()) / slices, 1, std::max(1, tilesAcross / kFewestTilesAcross))
+                         : 1;
+  auto edge = [&](int piece) {
+    return piece == 0 ? inside.x0 : piece == across ? inside.x1 : (tileX0 + tilesAcross * piece / across) * kTile;
+  };
+  auto drawPiece = [&](size_t index, size_t worker) {
+    const int slice = first + int(index) / across, piece = int(index) % across;
     const raster::PixelBox box =
-        inside.intersect(raster::PixelBox{inside.x0, slice * rows, inside.x1, (slice + 1) * rows});
+        inside.intersect(raster::PixelBox{edge(piece), slice * rows, edge(piece + 1), (slice + 1) * rows});
     replayBand(picture, picture.bandItems[size_t(slice * rows / kBandRows)], surface, box, fillBase,
                sliceScratch_[worker]);
   };
   if (shared)
-    pool.run(size_t(last - first + 1), drawSlice);
+    pool.run(size_t(slices * across), drawPiece);
   else
-    for (size_t i = 0; i <= size_t(last - first); ++i) drawSlice(i, 0);
+    for (size_t i = 0; i < size_t(slices); ++i) drawPiece(i, 0);
 }
 
 void SoftwareRenderer::replayBand(Picture& picture, const std::vector<int>& band, raster::Surface surface,

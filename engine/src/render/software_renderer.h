@@ -12,7 +12,9 @@
 #include "engine/assets.h"
 #include "engine/director.h"
 #include "engine/label.h"
+#include "engine/ref.h"
 #include "engine/render_backend.h"
+#include "engine/sprite.h"
 #include "engine/visitor.h"
 #include "render/card_cache.h"
 #include "render/raster.h"
@@ -21,10 +23,17 @@ namespace engine::render {
 
 class SoftwareRenderer final : public RenderBackend, private NodeVisitor {
  public:
+  // The cards outlive every renderer: one may still hold some as it goes.
+  SoftwareRenderer() { CardCache::instance(); }
+  ~SoftwareRenderer() override;
+  SoftwareRenderer(const SoftwareRenderer&) = delete;
+  SoftwareRenderer& operator=(const SoftwareRenderer&) = delete;
+
   void drawFrame() override;
   void drawWholeFrame() override;
   std::vector<Region> takeRedrawn() override;
   void drawInto(RenderTexture& target, Node& node) override;
+  void finishDrawing(const RenderTexture& target) override;
   void clear(RenderTexture& target, const Color4F& color) override;
   const Image& frame() const override { return frame_; }
 
@@ -141,7 +150,8 @@ class SoftwareRenderer final : public RenderBackend, private NodeVisitor {
   void indexBands(Picture& picture, const raster::Surface& surface);
   static void findCovers(Picture& picture, const std::vector<int>& band, const raster::Surface& surface,
                          const raster::PixelBox& area, SliceScratch& scratch);
-  void replay(Picture& picture, raster::Surface& surface, const raster::PixelBox& area, bool fillBase);
+  void replay(Picture& picture, raster::Surface& surface, const raster::PixelBox& area, bool fillBase,
+              int64_t work = -1);
   void replayBand(Picture& picture, const std::vector<int>& band, raster::Surface surface,
                   const raster::PixelBox& inside, bool fillBase, SliceScratch& scratch);
   template <class Draw>
@@ -158,6 +168,8 @@ class SoftwareRenderer final : public RenderBackend, private NodeVisitor {
   bool patchSubtree(Node& node, uint32_t index, std::vector<raster::PixelBox>& boxes);
   static void moveInBands(Picture& picture, int item, const raster::PixelBox& before, const raster::PixelBox& now);
   void recordScene(Picture& picture, Scene* scene, Image& into);
+  // Opens the recording of a picture: drops what the last walks left unused when no walk runs.
+  void openRecording(Picture& picture, const raster::Surface& surface, Texture2D* texture);
   void drawSceneInto(Scene* scene, Image& into);
   void drawTransition(const Director::TransitionState& state);
 
@@ -264,6 +276,22 @@ class SoftwareRenderer final : public RenderBackend, private NodeVisitor {
   void popClip();
   // The paint for a colour and opacity; while a stencil is drawn every paint marks the mask.
   raster::Paint paint(Color3B color, uint8_t alpha, raster::Blend blend = raster::Blend::Over) const;
+
+  // Stamps: childless sprites visited one after another into one render texture (a brush's dots),
+  // recorded as they come and drawn together, as one picture, when anything else is drawn or the
+  // texture is read. Each pixel sees the same quads in the same order as drawn one by one; what
+  // they sample is held until then.
+  struct Stamps {
+    RefPtr<Texture2D> target;
+    std::vector<RefPtr<Texture2D>> sources;
+    Picture picture;
+    raster::PixelBox area;  // where they may draw
+    int64_t work = 0;       // the pixels they may touch, overlaps counted again
+  };
+  static bool isStamp(const Node& node);
+  void addStamp(Texture2D& target, Sprite& sprite);
+  void drawStamps();
+  Stamps stamps_;
 
   Image frame_;
   Image scratch_;

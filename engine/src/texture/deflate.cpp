@@ -4,6 +4,10 @@
 #include <array>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace engine::deflate {
 
 namespace {
@@ -119,13 +123,33 @@ size_t matchLength(const uint8_t* at, size_t distance, size_t most) {
   return n;
 }
 
+// The piece as stored blocks of at most 65535 bytes each, from a byte boundary: a header byte
+// (final or not, stored), the length and its complement, the bytes.
+constexpr size_t kMostStored = 65535;
+
+size_t storedBytes(size_t size) { return size + 5 * std::max<size_t>(1, (size + kMostStored - 1) / kMostStored); }
+
+size_t writeStored(const uint8_t* data, size_t size, bool last, uint8_t* out) {
+  uint8_t* at = out;
+  size_t done = 0;
+  do {
+    const size_t length = std::min(kMostStored, size - done);
+    const bool final = last && done + length == size;
+    const uint8_t header[5] = {uint8_t(final ? 1 : 0), uint8_t(length), uint8_t(length >> 8), uint8_t(~length),
+                               uint8_t(~length >> 8)};
+    std::memcpy(at, header, 5);
+    if (length) std::memcpy(at + 5, data + done, length);
+    at += 5 + length;
+    done += length;
+  } while (done < size);
+  return size_t(at - out);
+}
+
 }  // namespace
 
-void appendRows(const uint8_t* data, size_t size, size_t rowBytes, bool last, std::string& out) {
-  // At most nine bits a byte, a block's header and end, and the empty stored block.
-  const size_t start = out.size();
-  out.resize(start + size + size / 8 + 16);
-  BitWriter bits(reinterpret_cast<uint8_t*>(out.data()) + start);
+size_t writeRows(const uint8_t* data, size_t size, size_t rowBytes, bool last, uint8_t* out) {
+  static_assert(mostWritten(0) >= 5);  // room for an empty piece's stored block
+  BitWriter bits(out);
   bits.put({last ? 3u : 2u, 3});  // final or not; fixed codes
   const bool rowsReach = rowBytes > 0 && rowBytes <= kFarthestMatch;
   const Bits runDistance = distanceBits(1), rowDistance = distanceBits(rowsReach ? rowBytes : 1);
@@ -154,7 +178,56 @@ void appendRows(const uint8_t* data, size_t size, size_t rowBytes, bool last, st
     std::memcpy(end, empty, 4);
     end += 4;
   }
-  out.resize(size_t(end - reinterpret_cast<uint8_t*>(out.data())));
+  // Codes that took more room than the bytes go again as stored blocks, over them.
+  const size_t coded = size_t(end - out);
+  return coded > storedBytes(size) ? writeStored(data, size, last, out) : coded;
+}
+
+uint32_t adler32(uint32_t adler, const uint8_t* data, size_t size) {
+  constexpr uint32_t kBase = 65521;
+  // The most bytes whose sums fit 32 bits before they are reduced (zlib's NMAX), whole blocks of 16.
+  constexpr size_t kMostBeforeReducing = 5552;
+  static_assert(kMostBeforeReducing % 16 == 0);
+  uint32_t s1 = adler & 0xFFFF, s2 = adler >> 16;
+  while (size > 0) {
+    size_t n = std::min(size, kMostBeforeReducing);
+    size -= n;
+#if defined(__SSE2__)
+    // Per block of 16 bytes: s2 gains 16 times s1 before it and the bytes weighted 16 down to 1,
+    // s1 the bytes' sum. The sums of s1 before each block gather in `before`.
+    const size_t blocks = n / 16;
+    if (blocks > 0) {
+      const __m128i zero = _mm_setzero_si128();
+      const __m128i weightsHigh = _mm_setr_epi16(16, 15, 14, 13, 12, 11, 10, 9);
+      const __m128i weightsLow = _mm_setr_epi16(8, 7, 6, 5, 4, 3, 2, 1);
+      __m128i sums = zero, before = zero, weighted = zero;
+      for (size_t b = 0; b < blocks; ++b, data += 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data));
+        before = _mm_add_epi32(before, sums);
+        sums = _mm_add_epi32(sums, _mm_sad_epu8(bytes, zero));
+        weighted = _mm_add_epi32(weighted, _mm_madd_epi16(_mm_unpacklo_epi8(bytes, zero), weightsHigh));
+        weighted = _mm_add_epi32(weighted, _mm_madd_epi16(_mm_unpackhi_epi8(bytes, zero), weightsLow));
+      }
+      auto total = [](__m128i v) {
+        alignas(16) uint32_t lanes[4];
+        _mm_store_si128(reinterpret_cast<__m128i*>(lanes), v);
+        return uint64_t(lanes[0]) + lanes[1] + lanes[2] + lanes[3];
+      };
+      const uint64_t sum = total(sums);
+      const uint64_t high = uint64_t(s2) + 16 * blocks * uint64_t(s1) + 16 * total(before) + total(weighted);
+      s1 = uint32_t((s1 + sum) % kBase);
+      s2 = uint32_t(high % kBase);
+      n -= blocks * 16;
+    }
+#endif
+    for (; n > 0; --n) {
+      s1 += *data++;
+      s2 += s1;
+    }
+    s1 %= kBase;
+    s2 %= kBase;
+  }
+  return s2 << 16 | s1;
 }
 
 }  // namespace engine::deflate

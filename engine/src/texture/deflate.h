@@ -2,18 +2,25 @@
 // A deflate encoder made for filtered picture rows. It looks for two matches only, the byte before
 // (a run) and the same bytes one row up, which is what flat pictures are made of, and sends them
 // and the bytes it cannot match in deflate's fixed codes. It makes no search, which makes it a few
-// times quicker than zlib's fastest level; a picture of noise comes out about a twentieth larger
-// than it went in (a byte it cannot match takes eight or nine bits).
+// times quicker than zlib's fastest level. A byte it cannot match takes eight or nine bits, so a
+// picture of noise goes as it came, in stored blocks.
 #include <cstddef>
 #include <cstdint>
 #include <string>
 
 namespace engine::deflate {
 
-// Appends `size` bytes of rows `rowBytes` long to `out` as one piece of a raw deflate stream: with
-// `last`, the stream's end (its final block); else ended on a byte boundary by an empty stored
-// block, so that the next piece can follow it in the same stream. A match reaches back only
-// within the piece.
-void appendRows(const uint8_t* data, size_t size, size_t rowBytes, bool last, std::string& out);
+// The most bytes writeRows writes for `size` bytes of rows.
+constexpr size_t mostWritten(size_t size) { return size + size / 8 + 16; }
+
+// Writes `size` bytes of rows `rowBytes` long at `out` (room for mostWritten(size) bytes) as one
+// piece of a raw deflate stream, and returns how many bytes it wrote: with `last`, the stream's
+// end (its final block); else ended on a byte boundary, so that the next piece can follow it in the
+// same stream. A match reaches back only within the piece. Where the codes would take more room
+// than the bytes themselves (noise, a photograph), the piece goes as stored blocks.
+size_t writeRows(const uint8_t* data, size_t size, size_t rowBytes, bool last, uint8_t* out);
+
+// The Adler-32 checksum of `size` bytes, going on from `adler` (1 for none yet), as zlib's adler32.
+uint32_t adler32(uint32_t adler, const uint8_t* data, size_t size);
 
 }  // namespace engine::deflate

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -88,14 +89,17 @@ void appendChunk(std::string& out, const char type[4], const std::string& data) 
   appendUint32(out, uint32_t(crc32(crc32(0L, Z_NULL, 0), typed, uInt(out.size() - start))));
 }
 
-// Rows a strip: the strips deflate on the worker threads at once, each ended on a byte boundary
-// (a sync flush), so that laid end to end they are one stream.
+// Rows a strip: the strips are filtered, checksummed and deflated on the worker threads at once,
+// each ended on a byte boundary, so that laid end to end they are one stream.
 constexpr int kStripRows = 32;
 
+// Its buffers are written before they are read: none is filled beforehand.
 struct Strip {
-  std::string deflated;
-  uLong adler = 1;
+  std::unique_ptr<uint8_t[]> deflated;
+  size_t deflatedSize = 0;
+  uint32_t adler = 1;  // of its filtered rows
   size_t filteredSize = 0;
+  uint32_t crc = 0;  // of the deflated bytes, for the chunk's
 };
 
 // A row filtered against its left neighbour (filter type 1): each byte less the byte one pixel
@@ -118,37 +122,64 @@ void filterRow(const uint8_t* in, size_t stride, uint8_t* out) {
 // Each row filtered, then deflated: the last strip finishes the stream, the others end on a byte
 // boundary.
 void deflateStrip(const Image& image, int firstRow, bool last, Strip& strip) {
+  // The filtered rows stay with the worker from one picture to the next.
+  thread_local std::unique_ptr<uint8_t[]> filteredRoom;
+  thread_local size_t filteredRoomSize = 0;
   const size_t stride = size_t(image.width) * 4;
   const int rows = std::min(kStripRows, image.height - firstRow);
-  std::string filtered(size_t(rows) * (stride + 1), '\0');
+  const size_t size = size_t(rows) * (stride + 1);
+  if (filteredRoomSize < size) {
+    filteredRoom = std::make_unique_for_overwrite<uint8_t[]>(size);
+    filteredRoomSize = size;
+  }
+  uint8_t* filtered = filteredRoom.get();
   for (int r = 0; r < rows; ++r)
-    filterRow(image.rgba.data() + size_t(firstRow + r) * stride, stride,
-              reinterpret_cast<uint8_t*>(filtered.data()) + size_t(r) * (stride + 1));
-  strip.filteredSize = filtered.size();
-  const auto* bytes = reinterpret_cast<const uint8_t*>(filtered.data());
-  strip.adler = adler32(1L, bytes, uInt(filtered.size()));
-  deflate::appendRows(bytes, filtered.size(), stride + 1, last, strip.deflated);
+    filterRow(image.rgba.data() + size_t(firstRow + r) * stride, stride, filtered + size_t(r) * (stride + 1));
+  strip.filteredSize = size;
+  strip.adler = deflate::adler32(1, filtered, size);
+  strip.deflated = std::make_unique_for_overwrite<uint8_t[]>(deflate::mostWritten(size));
+  strip.deflatedSize = deflate::writeRows(filtered, size, stride + 1, last, strip.deflated.get());
+  strip.crc = uint32_t(crc32(0L, strip.deflated.get(), uInt(strip.deflatedSize)));
+}
+
+void appendBytes(std::string& out, const void* bytes, size_t size, uLong& crc) {
+  out.append(static_cast<const char*>(bytes), size);
+  crc = crc32(crc, static_cast<const Bytef*>(bytes), uInt(size));
+}
+
+// The image data chunk: the zlib header, the strips' deflate stream, the checksum of the filtered
+// rows. The strips' checksums and CRCs are joined, so that no byte is read twice here.
+void appendImageData(std::string& bytes, const std::vector<Strip>& strips) {
+  size_t length = 2 + 4;
+  for (const Strip& strip : strips) length += strip.deflatedSize;
+  appendUint32(bytes, uint32_t(length));
+  uLong crc = crc32(0L, Z_NULL, 0);
+  appendBytes(bytes, "IDAT", 4, crc);
+  appendBytes(bytes, "\x78\x01", 2, crc);  // deflate, 32 KiB window, fastest level, no dictionary
+  uLong adler = 1;
+  for (const Strip& strip : strips) {
+    bytes.append(reinterpret_cast<const char*>(strip.deflated.get()), strip.deflatedSize);
+    crc = crc32_combine(crc, strip.crc, z_off_t(strip.deflatedSize));
+    adler = adler32_combine(adler, strip.adler, z_off_t(strip.filteredSize));
+  }
+  const char checksum[4] = {char(adler >> 24), char(adler >> 16), char(adler >> 8), char(adler)};
+  appendBytes(bytes, checksum, 4, crc);
+  appendUint32(bytes, uint32_t(crc));
 }
 
 // Encodes the image's exact pixels as 8-bit RGBA with an sRGB chunk. Screenshots and snapshots are
-// written while the game runs, so the deflate is shared out by strips over the worker threads.
+// written while the game runs, so the work is shared out by strips over the worker threads.
 void encodePng(const Image& image, std::string& bytes) {
-  const int strips = (image.height + kStripRows - 1) / kStripRows;
-  std::vector<Strip> parts(static_cast<size_t>(strips));
-  threads::WorkerPool::shared().run(size_t(strips), [&](size_t index, size_t) {
-    deflateStrip(image, int(index) * kStripRows, int(index) == strips - 1, parts[index]);
+  const int count = (image.height + kStripRows - 1) / kStripRows;
+  std::vector<Strip> strips(static_cast<size_t>(count));
+  threads::WorkerPool::shared().run(size_t(count), [&](size_t index, size_t) {
+    deflateStrip(image, int(index) * kStripRows, int(index) == count - 1, strips[index]);
   });
-  std::string idat;
-  idat.reserve(bytes.capacity());
-  idat += "\x78\x01";  // deflate, 32 KiB window, fastest level, no dictionary
-  uLong adler = 1;
-  for (const Strip& strip : parts) {
-    idat += strip.deflated;
-    adler = adler32_combine(adler, strip.adler, z_off_t(strip.filteredSize));
-  }
-  appendUint32(idat, uint32_t(adler));
+  size_t deflated = 0;
+  for (const Strip& strip : strips) deflated += strip.deflatedSize;
 
   static constexpr char kSignature[] = "\x89PNG\r\n\x1a\n";
+  bytes.reserve(deflated + 128);
   bytes.assign(kSignature, 8);
   std::string header;
   appendUint32(header, uint32_t(image.width));
@@ -156,7 +187,7 @@ void encodePng(const Image& image, std::string& bytes) {
   header += std::string("\x08\x06\x00\x00\x00", 5);  // 8 bits, RGBA, deflate, adaptive, no interlace
   appendChunk(bytes, "IHDR", header);
   appendChunk(bytes, "sRGB", std::string(1, '\0'));  // perceptual intent
-  appendChunk(bytes, "IDAT", idat);
+  appendImageData(bytes, strips);
   appendChunk(bytes, "IEND", std::string());
 }
 
@@ -169,7 +200,6 @@ bool writePng(const std::string& path, const Image& image) {
     return false;
   }
   std::string bytes;
-  bytes.reserve(image.rgba.size() / 4);
   encodePng(image, bytes);
   return FileUtils::instance().writeStringToFile(bytes, path);
 }

@@ -1,8 +1,47 @@
 #include "threads/worker_pool.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace engine::threads {
+
+namespace {
+
+// The pools whose parts this thread is taking, innermost first (a part of one pool may run a job
+// of another).
+struct TakingParts {
+  const WorkerPool* pool;
+  size_t worker;
+  const TakingParts* outer;
+};
+thread_local const TakingParts* takingParts = nullptr;
+
+class TakingPartsScope {
+ public:
+  TakingPartsScope(const WorkerPool* pool, size_t worker) : own_{pool, worker, takingParts} { takingParts = &own_; }
+  ~TakingPartsScope() { takingParts = own_.outer; }
+  TakingPartsScope(const TakingPartsScope&) = delete;
+  TakingPartsScope& operator=(const TakingPartsScope&) = delete;
+
+ private:
+  TakingParts own_;
+};
+
+// Every part in turn on this thread; the first exception thrown, once all have run.
+std::exception_ptr runInTurn(size_t count, void (*function)(void*, size_t, size_t), void* context,
+                             size_t worker) {
+  std::exception_ptr first;
+  for (size_t i = 0; i < count; ++i) {
+    try {
+      function(context, i, worker);
+    } catch (...) {
+      if (!first) first = std::current_exception();
+    }
+  }
+  return first;
+}
+
+}  // namespace
 
 WorkerPool::WorkerPool(size_t threads) {
   for (size_t w = 1; w < std::max<size_t>(threads, 1); ++w) workers_.emplace_back([this, w] { serve(w); });
@@ -24,17 +63,34 @@ WorkerPool& WorkerPool::shared() {
   return pool;
 }
 
+const size_t* WorkerPool::workerOfThisThread() const {
+  for (const TakingParts* at = takingParts; at; at = at->outer)
+    if (at->pool == this) return &at->worker;
+  return nullptr;
+}
+
 void WorkerPool::runJob(size_t count, PartFunction function, void* context) {
-  if (count == 0) return;
-  if (workers_.empty() || count == 1 || count >= (size_t(1) << kPartBits)) {
-    for (size_t i = 0; i < count; ++i) function(context, i, 0);
-    return;
+  std::exception_ptr failure;
+  if (const size_t* worker = workerOfThisThread()) {
+    failure = runInTurn(count, function, context, *worker);
+  } else if (workers_.empty() || count <= 1) {
+    failure = runInTurn(count, function, context, 0);
+  } else {
+    for (size_t first = 0; first < count; first += kMostPartsAtOnce) {
+      std::exception_ptr thrown = shareOut(first, std::min(kMostPartsAtOnce, count - first), function, context);
+      if (!failure) failure = thrown;
+    }
   }
+  if (failure) std::rethrow_exception(failure);
+}
+
+std::exception_ptr WorkerPool::shareOut(size_t first, size_t count, PartFunction function, void* context) {
   Job job;
   {
     std::lock_guard<std::mutex> lock(mutex_);
-    job = Job{job_.number + 1, function, context, count};
+    job = Job{job_.number + 1, function, context, first, count};
     job_ = job;
+    failure_ = nullptr;
     finished_.store(0, std::memory_order_relaxed);
     next_.store(job.number << kPartBits, std::memory_order_release);
   }
@@ -42,9 +98,11 @@ void WorkerPool::runJob(size_t count, PartFunction function, void* context) {
   takeParts(job, 0);
   std::unique_lock<std::mutex> lock(mutex_);
   done_.wait(lock, [&] { return finished_.load(std::memory_order_acquire) == count; });
+  return std::exchange(failure_, nullptr);
 }
 
 void WorkerPool::takeParts(const Job& job, size_t worker) {
+  const TakingPartsScope taking(this, worker);
   const uint64_t mine = job.number << kPartBits;
   uint64_t at = next_.load(std::memory_order_acquire);
   for (;;) {
@@ -52,7 +110,12 @@ void WorkerPool::takeParts(const Job& job, size_t worker) {
     const size_t index = size_t(at - mine);
     if (index >= job.count) return;
     if (!next_.compare_exchange_weak(at, at + 1, std::memory_order_acq_rel, std::memory_order_acquire)) continue;
-    job.function(job.context, index, worker);
+    try {
+      job.function(job.context, job.first + index, worker);
+    } catch (...) {
+      std::lock_guard<std::mutex> lock(mutex_);
+      if (!failure_) failure_ = std::current_exception();
+    }
     if (finished_.fetch_add(1, std::memory_order_acq_rel) + 1 == job.count) {
       std::lock_guard<std::mutex> lock(mutex_);
       done_.notify_one();

@@ -7,9 +7,13 @@
 #include <utility>
 
 #include "engine/assets.h"
+#include "engine/director.h"
 #include "engine/events.h"
 #include "engine/files.h"
+#include "engine/label.h"
+#include "engine/sprite.h"
 #include "engine/support/temp_dir.h"
+#include "render/software_renderer.h"
 
 using engine::EventStream;
 using engine::Image;
@@ -32,6 +36,14 @@ Image gradient(int w, int h) {
   return image;
 }
 
+// Bytes that deflate cannot squeeze, the same for the same place.
+uint8_t noiseAt(int x, int y, int c) {
+  uint32_t h = uint32_t(x) * 2654435761u ^ uint32_t(y) * 40503u ^ uint32_t(c) * 2246822519u;
+  h ^= h >> 15;
+  h *= 2246822519u;
+  return uint8_t(h >> 13);
+}
+
 class TextureTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -49,15 +61,21 @@ class TextureTest : public ::testing::Test {
   }
   static TextureCache& cache() { return TextureCache::instance(); }
   static engine::AssetCatalogue& catalogue() { return engine::AssetCatalogue::instance(); }
+  // The image written as a PNG and read back through libpng (empty when either failed).
+  Image writtenAndReadBack(const Image& original, const std::string& name) {
+    const std::string path = dir.path() + name;
+    Image back;
+    EXPECT_TRUE(engine::writePng(path, original)) << name;
+    EXPECT_TRUE(engine::readPng(path, back)) << name;
+    return back;
+  }
   enginetest::TempDir dir;
 };
 
 TEST_F(TextureTest, PngRoundTripKeepsEveryPixelAndItsAlpha) {
   const Image original = gradient(5, 3);
   const std::string path = dir.path() + "out.png";
-  ASSERT_TRUE(engine::writePng(path, original));
-  Image back;
-  ASSERT_TRUE(engine::readPng(path, back));
+  const Image back = writtenAndReadBack(original, "out.png");
   EXPECT_EQ(back.width, 5);
   EXPECT_EQ(back.height, 3);
   EXPECT_EQ(back.rgba, original.rgba);
@@ -84,6 +102,9 @@ TEST_F(TextureTest, PngRoundTripKeepsNoiseAcrossTheWritersStrips) {
     EXPECT_EQ(back.width, width);
     EXPECT_EQ(back.height, height);
     EXPECT_TRUE(back.rgba == original.rgba) << width << "x" << height;
+    // Noise goes stored: the file is its filtered rows and little more (blocks' and chunks' heads).
+    const double rows = double(height) * (double(width) * 4 + 1);
+    EXPECT_LE(double(std::filesystem::file_size(path)), rows * 1.001 + 100) << width << "x" << height;
   }
 }
 
@@ -103,6 +124,8 @@ TEST_F(TextureTest, PngRoundTripKeepsPicturesOfRunsAndRepeatedRows) {
       {"checks", 50, 50, [](int x, int y, int c) { return uint8_t(((x / 7 + y / 3) % 2) * 200 + c); }},
       {"ramp", 260, 3, [](int x, int y, int c) { return uint8_t(x * (c + 1) + y); }},
       {"far rows", 8192, 3, [](int x, int y, int c) { return uint8_t(x / 100 + y * c); }},
+      {"noise over flat", 90, 70, [](int x, int y, int c) { return y < 40 ? noiseAt(x, y, c) : uint8_t(c * 50); }},
+      {"flat over noise", 90, 70, [](int x, int y, int c) { return y < 64 ? uint8_t(c * 50) : noiseAt(x, y, c); }},
   };
   for (const Picture& p : pictures) {
     Image original{p.width, p.height, std::vector<uint8_t>(size_t(p.width) * size_t(p.height) * 4)};
@@ -118,6 +141,32 @@ TEST_F(TextureTest, PngRoundTripKeepsPicturesOfRunsAndRepeatedRows) {
       EXPECT_LT(std::filesystem::file_size(path), 1000u);  // of 48,000 bytes
     }
   }
+}
+
+// A screenshot as the game takes them: a whole frame of placeholder cards, some faded, turned and
+// overlapping, and a label, comes back exactly.
+TEST_F(TextureTest, PngRoundTripKeepsAScreenshotOfAFrameOfCards) {
+  engine::Director::instance().setFrameSize(1024, 768);
+  RefPtr<engine::Scene> scene(engine::Scene::create());
+  for (int i = 0; i < 60; ++i) {
+    auto* card = engine::Sprite::createWithTexture(
+        Texture2D::create("Level_Image_" + std::to_string(i) + ".png", 40 + (i * 37) % 300, 30 + (i * 53) % 200));
+    card->setPosition(float((i * 97) % 1024), float((i * 61) % 768));
+    card->setRotation(float(i % 4 == 0 ? i * 7 : 0));
+    card->setOpacity(uint8_t(i % 5 == 0 ? 150 : 255));
+    scene->addChild(card, i % 3);
+  }
+  auto* label = engine::Label::createWithTTF("Coins: 1000", "arial.ttf", 40);
+  label->setPosition(512, 700);
+  scene->addChild(label, 5);
+  engine::render::SoftwareRenderer renderer;
+  Image frame;
+  renderer.drawScene(scene.get(), frame);
+  const Image back = writtenAndReadBack(frame, "shot.png");
+  EXPECT_EQ(back.width, 1024);
+  EXPECT_EQ(back.height, 768);
+  EXPECT_TRUE(back.rgba == frame.rgba);
+  engine::drainAutoreleasePool();
 }
 
 TEST_F(TextureTest, DamagedOrMissingPngsAreLoggedErrors) {

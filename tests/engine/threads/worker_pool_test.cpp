@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
+#include <stdexcept>
+#include <string>
+#include <thread>
 #include <vector>
 
 namespace engine::threads {
@@ -37,6 +41,64 @@ TEST(WorkerPool, WorkersWakingLateTakeNoPartOfAnotherJob) {
   for (int job = 0; job < kJobs; ++job)
     pool.run(2, [&, job](size_t index, size_t) { runs[size_t(job) * 2 + index].fetch_add(1); });
   for (size_t i = 0; i < runs.size(); ++i) ASSERT_EQ(runs[i].load(), 1) << "part " << i % 2 << " of job " << i / 2;
+}
+
+// A part that runs a job of its own pool, on the caller's thread and on the workers: the inner
+// parts run there, under the outer part's worker, and every part of both runs once.
+TEST(WorkerPool, ARunFromInsideAPartRunsItsPartsThere) {
+  for (size_t threads : {1, 4}) {
+    WorkerPool pool(threads);
+    constexpr size_t kOuter = 16, kInner = 5;
+    std::vector<std::atomic<int>> runs(kOuter * kInner);
+    std::atomic<bool> strayWorker{false};
+    for (int job = 0; job < 50; ++job)
+      pool.run(kOuter, [&](size_t outer, size_t worker) {
+        const std::thread::id thread = std::this_thread::get_id();
+        pool.run(kInner, [&](size_t inner, size_t innerWorker) {
+          runs[outer * kInner + inner].fetch_add(1);
+          if (innerWorker != worker || std::this_thread::get_id() != thread) strayWorker = true;
+        });
+      });
+    for (size_t i = 0; i < runs.size(); ++i) ASSERT_EQ(runs[i].load(), 50) << threads << " threads, part " << i;
+    EXPECT_FALSE(strayWorker);
+  }
+}
+
+// A part that throws: the other parts still run, then run throws the first exception to its
+// caller, and the pool takes the next job as before.
+TEST(WorkerPool, AnExceptionInAPartReachesTheCallerOnceTheOtherPartsEnd) {
+  for (size_t threads : {1, 4}) {
+    WorkerPool pool(threads);
+    std::vector<std::atomic<int>> runs(40);
+    try {
+      pool.run(runs.size(), [&](size_t index, size_t) {
+        runs[index].fetch_add(1);
+        if (index == 7) throw std::runtime_error("part 7 failed");
+      });
+      ADD_FAILURE() << threads << " threads: nothing was thrown";
+    } catch (const std::runtime_error& e) {
+      EXPECT_EQ(std::string(e.what()), "part 7 failed");
+    }
+    for (size_t i = 0; i < runs.size(); ++i) EXPECT_EQ(runs[i].load(), 1) << threads << " threads, part " << i;
+    std::atomic<int> next{0};
+    pool.run(10, [&](size_t, size_t) { next.fetch_add(1); });
+    EXPECT_EQ(next.load(), 10);
+  }
+}
+
+// Past the parts handed out at once, a job goes out in runs of them: each part still runs once,
+// and not all on one thread.
+TEST(WorkerPool, AJobOfMorePartsThanHandedOutAtOnceIsStillSharedOut) {
+  WorkerPool pool(4);
+  const size_t count = WorkerPool::kMostPartsAtOnce + 40;
+  std::vector<uint8_t> runs(count, 0);
+  std::vector<uint8_t> tookParts(pool.size(), 0);  // each worker writes its own
+  pool.run(count, [&](size_t index, size_t worker) {
+    ++runs[index];
+    tookParts[worker] = 1;
+  });
+  EXPECT_EQ(std::count(runs.begin(), runs.end(), 1), std::ptrdiff_t(count));
+  EXPECT_GT(std::count(tookParts.begin(), tookParts.end(), 1), 1);
 }
 
 }  // namespace

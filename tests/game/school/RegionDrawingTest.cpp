@@ -29,6 +29,7 @@ class CheckedRenderer final : public RenderBackend {
   void drawWholeFrame() override { inner_.drawWholeFrame(); }
   std::vector<Region> takeRedrawn() override { return inner_.takeRedrawn(); }
   void drawInto(engine::RenderTexture& target, engine::Node& node) override { inner_.drawInto(target, node); }
+  void finishDrawing(const engine::RenderTexture& target) override { inner_.finishDrawing(target); }
   void clear(engine::RenderTexture& target, const engine::Color4F& color) override { inner_.clear(target, color); }
   const Image& frame() const override { return inner_.frame(); }
 

@@ -266,10 +266,10 @@ void A::tapPoster() {
   tapSound();
   if (hand()) hand()->HideArrow1();
   poster()->setTag(Waiting);
-  poster()->runAction(act::sequence(
-      act::scaleTo(0.1f, 1.1f), act::scaleTo(0.1f, 1.0f),
-      act::call([] { engine::Director::instance().pushScene(Activity_Color_Draw::createScene()); }),
-      act::delay(0.1f), act::call([this] { colouringReturned(); })));
+  poster()->runAction(sequence(
+      scaleTo(0.1f, 1.1f), scaleTo(0.1f, 1.0f),
+      call([] { engine::Director::instance().pushScene(Activity_Color_Draw::createScene()); }),
+      delay(0.1f), call([this] { colouringReturned(); })));
 }
 
 void A::colouringReturned() {
@@ -294,10 +294,10 @@ void A::tapBrokenToy() {
   tapSound();
   if (hand()) hand()->HideArrow1();
   brokenToy_->setTag(NotOffered);
-  brokenToy_->runAction(act::sequence(
-      act::scaleTo(0.2f, 1.1f), act::scaleTo(0.2f, 1.0f), act::delay(0.1f),
-      act::call([this] { wisperlane::openPurchaseStory(coinOverlay(), true); }), act::delay(1.0f),
-      act::call([this] {
+  brokenToy_->runAction(sequence(
+      scaleTo(0.2f, 1.1f), scaleTo(0.2f, 1.0f), delay(0.1f),
+      call([this] { wisperlane::openPurchaseStory(coinOverlay(), true); }), delay(1.0f),
+      call([this] {
         polling_ = true;
         scheduleUpdate();
       })));
@@ -315,7 +315,7 @@ void A::paymentSeen() {
   Show_Change_Item_Hint(0);
   const int bought = std::clamp(No_Of_Item_Purchase_By_User, 0, kNewToys);
   for (int n = 1; n <= bought; ++n)
-    newToy(n)->runAction(act::moveTo(0.5f, kNewToyPlaces[size_t(n - 1)]));
+    newToy(n)->runAction(moveTo(0.5f, kNewToyPlaces[size_t(n - 1)]));
   polling_ = false;
   unscheduleUpdate();
 }
@@ -367,7 +367,7 @@ void A::carryTool(Vec2 point) {
 
 void A::returnToy(Vec2) {
   engine::Sprite* t = toy(toy_);
-  t->runAction(act::sequence(act::moveTo(0.2f, kToyHomes[size_t(toy_ - 1)]), act::call([t] {
+  t->runAction(sequence(moveTo(0.2f, kToyHomes[size_t(toy_ - 1)]), call([t] {
                                t->setLocalZOrder(1);
                                t->runAction(toyPulse());
                              })));

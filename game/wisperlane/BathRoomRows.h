@@ -224,15 +224,15 @@ inline const DirtRow& dirtRow(int stage) {
 }
 
 inline engine::ActionPtr pulseForever(float up, float seconds = 0.3f) {
-  return act::repeatForever(act::sequence(act::scaleTo(seconds, up), act::scaleTo(seconds, 1.0f)));
+  return repeatForever(sequence(scaleTo(seconds, up), scaleTo(seconds, 1.0f)));
 }
 inline engine::ActionPtr wobble() {
-  return act::sequence(act::scaleTo(0.1f, 0.8f, 1.0f), act::scaleTo(0.1f, 1.0f, 0.8f),
-                       act::scaleTo(0.1f, 1.0f, 1.0f), act::scaleTo(0.1f, 1.1f, 0.9f),
-                       act::scaleTo(0.1f, 0.9f, 1.0f), act::scaleTo(0.1f, 1.0f, 1.0f));
+  return sequence(scaleTo(0.1f, 0.8f, 1.0f), scaleTo(0.1f, 1.0f, 0.8f),
+                       scaleTo(0.1f, 1.0f, 1.0f), scaleTo(0.1f, 1.1f, 0.9f),
+                       scaleTo(0.1f, 0.9f, 1.0f), scaleTo(0.1f, 1.0f, 1.0f));
 }
 inline engine::ActionPtr sound(const char* file) {
-  return act::call([file] { common::playOnce(file); });
+  return call([file] { common::playOnce(file); });
 }
 inline bool isDone(const engine::Node* n) { return n->getRotation() != 0.0f; }
 }  // namespace bathroom

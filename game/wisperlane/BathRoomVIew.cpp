@@ -35,7 +35,7 @@ bool B::init() {
   touchEnds_ = 1;
   overlays_ = wisperlane::beginScene(this, row, HandBath, coin_BathActivity);
   buildRoom();
-  runAction(common::delayed(kToolsFirstAfter, act::call([this] { toolsComes(DustBin); })));
+  runAction(common::delayed(kToolsFirstAfter, call([this] { toolsComes(DustBin); })));
   buildTrayNodes();
   pickedPile_ = 1;
   wisperlane::listenTouches(
@@ -140,7 +140,7 @@ void B::buildTrayNodes() {
   tapHand_ = common::addSprite(this, "A_Hand_Indication.png", kTapHandAt, kOverlayZ, {0.5f, 0.5f},
                                false);
   tapHand_->setScale(0.5f);
-  tapHand_->runAction(act::repeatForever(act::sequence(act::scaleTo(0.3f, 0.6f), act::scaleTo(0.3f, 0.5f))));
+  tapHand_->runAction(repeatForever(sequence(scaleTo(0.3f, 0.6f), scaleTo(0.3f, 0.5f))));
   for (int k = 1; k <= 10; ++k) {
     engine::Sprite* a = put(ArrowBase + k, "arrow.png", {});
     a->setVisible(false);
@@ -258,7 +258,7 @@ void B::update(float) {
   randomSound();
   if (toolSparkle2_) toolSparkle2_->setPosition(kBoughtSparkleAt);
   for (int e : {Buy2, Buy4, Buy5}) entry(e)->setVisible(true);
-  runAction(common::delayed(0.5f, act::call([this] {
+  runAction(common::delayed(0.5f, call([this] {
                               for (int panel = 0; panel < 4; ++panel)
                                 changeItem(panel)->setOpacity(Choosable);
                               toolsComes(Restyle);
@@ -314,10 +314,10 @@ void B::openLampPopUp() {
   tapHand_->setVisible(false);
   lampPopUpOpened_ = true;
   popUp_->setPosition({0.0f, 0.0f});
-  popUp_->runAction(act::sequence(
-      act::delay(0.1f), act::call([this] { entry(Dimmer)->runAction(act::fadeTo(0.5f, 255)); }),
-      act::delay(0.4f), act::spawn(act::scaleTo(0.7f, 1.0f), sound("pop_up_open.mp3")),
-      act::delay(0.5f), act::call([this] {
+  popUp_->runAction(sequence(
+      delay(0.1f), call([this] { entry(Dimmer)->runAction(fadeTo(0.5f, 255)); }),
+      delay(0.4f), spawn(scaleTo(0.7f, 1.0f), sound("pop_up_open.mp3")),
+      delay(0.5f), call([this] {
         tapHand_->setPosition(kCrackedHintAt);
         tapHand_->setVisible(true);
         entry(CrackedBulb)->setOpacity(Ready);
@@ -331,14 +331,14 @@ void B::knockOutCrackedBulb() {
   tapHand_->setVisible(false);
   common::playOnce("bulb.mp3");
   const Vec2 at = bulb->getPosition();
-  bulb->runAction(act::sequence(
-      act::delay(0.2f), act::jumpTo(0.7f, {at.x, at.y - 500.0f}, 100.0f, 1), act::delay(0.5f),
-      act::hide(), act::call([this] {
+  bulb->runAction(sequence(
+      delay(0.2f), jumpTo(0.7f, {at.x, at.y - 500.0f}, 100.0f, 1), delay(0.5f),
+      hide(), call([this] {
         randomSound();
         ParticleCallTools(2);
         if (toolSparkle2_) toolSparkle2_->setPosition(kCrackedSparkleAt);
       }),
-      act::delay(0.8f), act::call([this] { toolsComes(LampRepair); })));
+      delay(0.8f), call([this] { toolsComes(LampRepair); })));
 }
 
 void B::takeNewBulb() {
@@ -376,19 +376,19 @@ void B::dragPile() {
   p->setPosition(kBinnedAt);
   p->setOpacity(Finished);
   common::playOnce("item_dust.mp3");
-  p->runAction(act::rotateTo(0.3f, 720.0f));
-  p->runAction(act::sequence(act::delay(0.2f), act::jumpTo(0.3f, kBinnedAt, 30.0f, 1), act::hide(),
-                             act::place({20000.0f, 2000.0f})));
+  p->runAction(rotateTo(0.3f, 720.0f));
+  p->runAction(sequence(delay(0.2f), jumpTo(0.3f, kBinnedAt, 30.0f, 1), hide(),
+                             place({20000.0f, 2000.0f})));
   for (int e : {BinFront, BinBack})
-    entry(e)->runAction(act::sequence(act::scaleTo(0.3f, 1.1f), act::scaleTo(0.3f, 1.0f)));
-  runAction(common::delayed(0.7f, act::call([this] {
+    entry(e)->runAction(sequence(scaleTo(0.3f, 1.1f), scaleTo(0.3f, 1.0f)));
+  runAction(common::delayed(0.7f, call([this] {
                               ParticleCallTools(2);
                               randomSound();
                               if (toolSparkle2_) toolSparkle2_->setPosition(kBinSparkleAt);
                             })));
   if (binnedPiles_ != 5) return;
-  runAction(act::sequence(wisperlane::thenHandOver(
-      this, {act::delay(1.0f)}, {entry(BinFront), nullptr, 1.0f, DustBin, false, 1.0f, Mop})));
+  runAction(sequence(wisperlane::thenHandOver(
+      this, {delay(1.0f)}, {entry(BinFront), nullptr, 1.0f, DustBin, false, 1.0f, Mop})));
 }
 
 void B::rubWith(int stage) {
@@ -453,10 +453,10 @@ void B::finishRubStage(int stage) {
     tapHand_->setPosition(kLampHandAt);
     tapHand_->setVisible(true);
   };
-  tool->runAction(act::sequence(wisperlane::thenHandOver(
+  tool->runAction(sequence(wisperlane::thenHandOver(
       this,
-      {act::easeBackIn(act::moveTo(0.5f, tray_.pathStart)), act::call(flownHome),
-       act::delay(1.0f)},
+      {easeBackIn(moveTo(0.5f, tray_.pathStart)), call(flownHome),
+       delay(1.0f)},
       {tool, nullptr, 1.0f, stage, true, 0.7f, stage + 1,
        stage == SpiderTool ? std::function<void()>(lampWaits) : nullptr})));
 }
@@ -503,11 +503,11 @@ void B::sprayStain(int k) {
   const Vec2 mistSpot = s->getPosition() + Vec2(50.0f, 10.0f);
   cleaner->setPosition(spot);
   auto bobs = [](Vec2 at) {
-    return act::repeat(act::sequence(act::show(), act::moveTo(0.3f, at - Vec2(0, 3)),
-                                     act::moveTo(0.3f, at + Vec2(0, 3))),
+    return repeat(sequence(show(), moveTo(0.3f, at - Vec2(0, 3)),
+                                     moveTo(0.3f, at + Vec2(0, 3))),
                        4);
   };
-  cleaner->runAction(act::sequence(bobs(spot), act::call([this, k] {
+  cleaner->runAction(sequence(bobs(spot), call([this, k] {
                                      randomSound();
                                      ParticleCallTools(2);
                                      if (toolSparkle2_) toolSparkle2_->setPosition(arrow(k)->getPosition());
@@ -516,13 +516,13 @@ void B::sprayStain(int k) {
     perfumeMist_->setPosition(mistSpot);
     perfumeMist_->runAction(bobs(mistSpot));
   }
-  s->runAction(act::sequence(act::fadeTo(2.4f, 0), act::hide(),
-                             act::call([this] { rubSounds_[CleanerSound].pause(); })));
-  runAction(common::delayed(3.0f, act::call([this, s, cleaner] {
+  s->runAction(sequence(fadeTo(2.4f, 0), hide(),
+                             call([this] { rubSounds_[CleanerSound].pause(); })));
+  runAction(common::delayed(3.0f, call([this, s, cleaner] {
                               cleaner->stopAllActions();
                               s->setVisible(false);
                               if (perfumeMist_) perfumeMist_->setVisible(false);
-                              cleaner->runAction(act::sequence(act::moveTo(0.3f, tray_.pathStart),
+                              cleaner->runAction(sequence(moveTo(0.3f, tray_.pathStart),
                                                                sound("toolls_goesOut.mp3")));
                               if (doneCounts_[Cleaner] <= 3) cleaner->setOpacity(Ready);
                             })));
@@ -532,25 +532,25 @@ void B::sprayStain(int k) {
 // and its loop is stopped once more as it slides out (the tray's hand-over has no place for that).
 void B::finishCleanerStage() {
   engine::Sprite* cleaner = toolOf(Cleaner);
-  runAction(act::sequence(
-      act::delay(2.5f), act::call([this, cleaner] { endStage(cleanerGoesHome(cleaner)); }),
-      act::delay(1.5f), act::call([this, cleaner] {
+  runAction(sequence(
+      delay(2.5f), call([this, cleaner] { endStage(cleanerGoesHome(cleaner)); }),
+      delay(1.5f), call([this, cleaner] {
         stageBurst("BAckgrpund_1.plist", {484.96f, 414.0f});
         common::playOnce("Change_Sound.mp3");
         award(cleaner->getPosition());
       }),
-      act::delay(0.6f), act::call([this] {
+      delay(0.6f), call([this] {
         rubSounds_[CleanerSound].stop();
         toolsGoes(Cleaner);
       }),
-      act::delay(1.0f), act::call([this] { toolsComes(Duster); })));
+      delay(1.0f), call([this] { toolsComes(Duster); })));
 }
 
 common::StageEnd B::cleanerGoesHome(engine::Sprite* cleaner) {
   return {.hide = {perfumeMist_},
           .loop = &rubSounds_[CleanerSound],
           .out = {{{cleaner},
-                   act::sequence(act::moveTo(0.3f, tray_.pathStart), sound("tool_fly_back.mp3")),
+                   sequence(moveTo(0.3f, tray_.pathStart), sound("tool_fly_back.mp3")),
                    1.2f,
                    true}},
           .own = [this] { cleanerClosed_ = true; }};
@@ -565,7 +565,7 @@ void B::fitNewBulb() {
   bulb->setPosition(kBulbInAt);
   endStage({.writes = {{&MoneyStoryVar, 1}},
             .marks = {{{bulb}, Finished}},
-            .out = {{{bulb}, act::jumpTo(0.5f, kBulbInAt, 10.0f, 1)},
+            .out = {{{bulb}, jumpTo(0.5f, kBulbInAt, 10.0f, 1)},
                     {{popUp_}, lampPopUpCloses()}},
             // its click before the brush's loop ends, then the lamp lit with its praise
             .own = [this] {
@@ -580,19 +580,19 @@ void B::fitNewBulb() {
 
 // The coin from the bulb, the pop-up closed, the lamp's sparkle, then the shop's story and its poll.
 engine::ActionPtr B::lampPopUpCloses() {
-  return act::sequence(
-      act::delay(0.7f),
-      act::call([this] { if (overlays_.coin) overlays_.coin->Coin_Add(entry(NewBulb)->getPosition()); }),
-      act::delay(1.0f), act::spawn(act::scaleTo(0.7f, 0.0f), sound("popup_close.mp3")),
-      act::call([this] { entry(Dimmer)->runAction(act::fadeTo(0.5f, 0)); }), act::delay(0.8f),
-      act::call([this] {
+  return sequence(
+      delay(0.7f),
+      call([this] { if (overlays_.coin) overlays_.coin->Coin_Add(entry(NewBulb)->getPosition()); }),
+      delay(1.0f), spawn(scaleTo(0.7f, 0.0f), sound("popup_close.mp3")),
+      call([this] { entry(Dimmer)->runAction(fadeTo(0.5f, 0)); }), delay(0.8f),
+      call([this] {
         ParticleCallTools(2);
         randomSound();
         if (toolSparkle2_) toolSparkle2_->setPosition(kLampSparkleAt);
       }),
-      act::delay(0.8f),
-      act::call([this] { wisperlane::openPurchaseStory(overlays_.coin, /*itemShop=*/true); }),
-      act::delay(1.0f), act::call([this] {
+      delay(0.8f),
+      call([this] { wisperlane::openPurchaseStory(overlays_.coin, /*itemShop=*/true); }),
+      delay(1.0f), call([this] {
         polling_ = true;
         scheduleUpdate();
       }));
@@ -601,8 +601,8 @@ engine::ActionPtr B::lampPopUpCloses() {
 // ---- touch ended (a cancelled touch ends here too) ----
 
 engine::ActionPtr B::flyHome(std::function<void()> arrived) {
-  engine::ActionPtr flight = act::sequence(act::easeBackIn(act::moveTo(kReleaseFlight, tray_.pathStart)),
-                                           sound("tool_fly_back.mp3"), act::call(std::move(arrived)));
+  engine::ActionPtr flight = sequence(easeBackIn(moveTo(kReleaseFlight, tray_.pathStart)),
+                                           sound("tool_fly_back.mp3"), call(std::move(arrived)));
   flight->setTag(kReturnFlightTag);
   return flight;
 }
@@ -621,10 +621,10 @@ void B::releasePile() {
   p->setOpacity(Ready);
   p->stopAllActions();
   const int k = pickedPile_;
-  engine::ActionPtr flight = act::sequence(
-      act::easeBackInOut(act::moveTo(0.3f, kPilePlaces[size_t(k - 1)])), act::call([this, p, k] {
+  engine::ActionPtr flight = sequence(
+      easeBackInOut(moveTo(0.3f, kPilePlaces[size_t(k - 1)])), call([this, p, k] {
         common::playOnce("tool_fly_back.mp3");
-        p->runAction(act::repeatForever(act::sequence(act::scaleTo(0.3f, 0.95f), act::scaleTo(0.3f, 1.0f))));
+        p->runAction(repeatForever(sequence(scaleTo(0.3f, 0.95f), scaleTo(0.3f, 1.0f))));
         arrow(k)->setVisible(true);
       }));
   flight->setTag(kReturnFlightTag);

@@ -21,8 +21,8 @@ using namespace laundry;
 
 // The fall into a basket or bin: a turn, a scale, and the catch sound as it starts.
 static engine::ActionPtr dropInto(Vec2 at, float scale) {
-  return act::spawn(act::moveTo(0.5f, at), act::rotateTo(0.5f, 720.0f), act::scaleTo(0.5f, scale),
-                    act::call([] { common::playOnce("HS_Dustbin_Catch.mp3"); }));
+  return spawn(moveTo(0.5f, at), rotateTo(0.5f, 720.0f), scaleTo(0.5f, scale),
+                    call([] { common::playOnce("HS_Dustbin_Catch.mp3"); }));
 }
 
 void L::floorClothIn() {
@@ -32,8 +32,8 @@ void L::floorClothIn() {
   endStage({.next = MopWaits,
             .writes = {{&Done_Count, count}},
             .marks = {{{cloth}, -1, InSmallBasket}},
-            .out = {{{cloth}, act::sequence(act::moveTo(0.2f, kIntoBin),
-                                            act::call([cloth] { cloth->setLocalZOrder(kInBasketZ); }),
+            .out = {{{cloth}, sequence(moveTo(0.2f, kIntoBin),
+                                            call([cloth] { cloth->setLocalZOrder(kInBasketZ); }),
                                             dropInto(Basket_Drop_Points[size_t(count)], 1.0f))}},
             .onceHome = {[this] { floorClothLanded(); }, 0.0f, nullptr},
             // its drop sound comes before the basket's sparkle
@@ -60,10 +60,10 @@ void L::floorClothLanded() {
 void L::bottleIn() {
   endStage({.next = BrushWaits,
             .out = {{{Liquid_Bottle},
-                     act::sequence(act::moveTo(0.2f, kIntoBin),
-                                   act::call([this] { Liquid_Bottle->setLocalZOrder(2); }),
-                                   dropInto(kBottleInBin, 0.5f), act::hide(),
-                                   act::scaleTo(0.0f, 0.0f))}},
+                     sequence(moveTo(0.2f, kIntoBin),
+                                   call([this] { Liquid_Bottle->setLocalZOrder(2); }),
+                                   dropInto(kBottleInBin, 0.5f), hide(),
+                                   scaleTo(0.0f, 0.0f))}},
             .onceHome = {[this] {
                            award(kAwardFrom);
                            handOver(Hint_Step, Hint_Step + 1, 2.0f, 1.0f);
@@ -89,26 +89,26 @@ void L::gumOnCrack() {
               Loop_Sound_Id = engine::AudioEngine::play2d("BB_Cream.mp3", true);
               if (hand()) hand()->HideArrow1();
             },
-            .in = {{{Gum_Fill}, act::progressTo(3.0f, 100.0f)}}});
+            .in = {{{Gum_Fill}, progressTo(3.0f, 100.0f)}}});
 }
 
 engine::ActionPtr L::gumMendsBasket() {
   const Vec2 home = Pick_Home;
-  return act::sequence(
-      act::moveTo(3.0f, kGlueTo), act::call([this] {
+  return sequence(
+      moveTo(3.0f, kGlueTo), call([this] {
         stopLoopSound();
         Change_Defaults[3]->setTexture("LCA_Change_Use_3_6.png");
       }),
-      act::delay(0.3f), act::call([this] { sparkle(Popup_Crack->getPosition(), 0.1f); }),
-      act::moveTo(0.2f, home), act::call([this, home] { award(home); }), act::delay(1.0f),
-      act::call(entrySound), act::scaleTo(0.2f, 0.0f),
-      act::call([this] { Popup_Shade->runAction(act::fadeOut(1.0f)); }), act::call([this] {
+      delay(0.3f), call([this] { sparkle(Popup_Crack->getPosition(), 0.1f); }),
+      moveTo(0.2f, home), call([this, home] { award(home); }), delay(1.0f),
+      call(entrySound), scaleTo(0.2f, 0.0f),
+      call([this] { Popup_Shade->runAction(fadeOut(1.0f)); }), call([this] {
         common::playOnce("popup_close.mp3");
-        Basket_Popup->runAction(act::spawn(act::easeBackInOut(act::moveTo(0.5f, {0.0f, 0.0f})),
-                                           act::scaleTo(0.5f, 0.0f)));
+        Basket_Popup->runAction(spawn(easeBackInOut(moveTo(0.5f, {0.0f, 0.0f})),
+                                           scaleTo(0.5f, 0.0f)));
       }),
-      act::delay(1.0f), act::call([this] { wisperlane::openPurchaseStory(coin(), false); }),
-      act::delay(1.0f), act::call([this] {
+      delay(1.0f), call([this] { wisperlane::openPurchaseStory(coin(), false); }),
+      delay(1.0f), call([this] {
         polling_ = true;
         scheduleUpdate();
       }));

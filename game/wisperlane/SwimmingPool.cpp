@@ -35,7 +35,7 @@ constexpr Vec2 kCrackArrowAt[] = {{539.04f, 352.4f}, {503.89f, 416.0f}};
 constexpr Vec2 kFloorDustAt[] = {{897.8f, 326.4f}, {678.76f, 554.4f}, {810.37f, 501.6f}};
 
 engine::ActionPtr arrowPulse() {
-  return act::repeatForever(act::sequence(act::scaleTo(0.3f, 1.1f), act::scaleTo(0.3f, 1.0f)));
+  return repeatForever(sequence(scaleTo(0.3f, 1.1f), scaleTo(0.3f, 1.0f)));
 }
 const pool::PieceRow* pieceRow(int p) {
   return p >= P::Table && p <= P::Toy ? &pool::kPieces[p] : nullptr;
@@ -60,7 +60,7 @@ bool P::init() {
   buildTableCloseUp();
   buildOptions();
   buildMarkers();
-  runAction(common::delayed(kFirstToolAfter, act::call([this] { toolsComes(Jar); })));
+  runAction(common::delayed(kFirstToolAfter, call([this] { toolsComes(Jar); })));
   handRun();
   currentGerm_ = 1;
   currentBinObject_ = 1;
@@ -251,7 +251,7 @@ void P::buildMarkers() {
                                  {0.5f, 0.5f}, false);
   n_.tapHand->setScale(0.5f);
   n_.tapHand->runAction(
-      act::repeatForever(act::sequence(act::scaleTo(0.3f, 0.6f), act::scaleTo(0.3f, 0.5f))));
+      repeatForever(sequence(scaleTo(0.3f, 0.6f), scaleTo(0.3f, 0.5f))));
   n_.progress.build(this, {-960.34f, 384.0f}, 0, wisperlane::kTrayFill);
 
   size_t a = 0;

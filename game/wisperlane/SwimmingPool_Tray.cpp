@@ -58,7 +58,7 @@ void stopAll(std::initializer_list<engine::Node*> parts) {
 constexpr TrayEase kIn = TrayEase::BackIn;
 constexpr TrayEase kOut = TrayEase::BackOut;
 engine::ActionPtr pulseForever() {
-  return act::repeatForever(act::sequence(act::scaleTo(0.3f, 0.95f), act::scaleTo(0.3f, 1.0f)));
+  return repeatForever(sequence(scaleTo(0.3f, 0.95f), scaleTo(0.3f, 1.0f)));
 }
 }  // namespace
 
@@ -321,7 +321,7 @@ void P::touchEnded(Vec2 point) {
 
 engine::ActionPtr P::returnFlight(engine::ActionPtr move, std::function<void()> arrived) {
   engine::ActionPtr flight =
-      act::sequence(std::move(move), act::call([arrived = std::move(arrived)] {
+      sequence(std::move(move), call([arrived = std::move(arrived)] {
                       common::playOnce("tool_fly_back.mp3");
                       if (arrived) arrived();
                     }));
@@ -351,7 +351,7 @@ void P::sendHome(engine::Sprite* thing, engine::Sprite* arrow, Vec2 home) {
   thing->setOpacity(Ready);
   thing->stopAllActions();
   thing->runAction(
-      returnFlight(act::easeBackInOut(act::moveTo(kObjectReturn, home)), [thing, arrow] {
+      returnFlight(easeBackInOut(moveTo(kObjectReturn, home)), [thing, arrow] {
         thing->runAction(pulseForever());
         arrow->setVisible(true);
       }));
@@ -362,7 +362,7 @@ void P::releaseBrush() {
   n_.brush->setOpacity(Ready);
   if (n_.dustParticle) n_.dustParticle->setVisible(false);
   rubSoundId_.stop();
-  n_.brush->runAction(returnFlight(act::easeBackIn(act::moveTo(kReturnFlight, kBrushHome)), [this] {
+  n_.brush->runAction(returnFlight(easeBackIn(moveTo(kReturnFlight, kBrushHome)), [this] {
     handAction(ToolToItsUse);
     for (int i = 1; i <= kDusts; ++i)
       if (n_.floorDust[size_t(i)]->getRotation() == 0.0f) n_.germArrow[size_t(i)]->setVisible(true);
@@ -376,7 +376,7 @@ void P::releaseNet() {
   n_.netBack->setOpacity(Ready);
   rubSoundId_.stop();
   n_.netBack->runAction(
-      returnFlight(act::easeBackIn(act::moveTo(kReturnFlight, pickPoint_)), [this] {
+      returnFlight(easeBackIn(moveTo(kReturnFlight, pickPoint_)), [this] {
         n_.netThumb->setOpacity(Ready);
         n_.netBack->setVisible(false);
       }));
@@ -386,14 +386,14 @@ void P::releaseNet() {
 void P::releaseFullNet() {
   if (n_.netBack->getOpacity() != Loaded) return;
   n_.netBack->runAction(
-      returnFlight(act::easeBackIn(act::moveTo(kReturnFlight, kLoadedNetRest)), nullptr));
+      returnFlight(easeBackIn(moveTo(kReturnFlight, kLoadedNetRest)), nullptr));
 }
 
 void P::releaseLiquid() {
   if (n_.liquidThumb->getOpacity() != Held) return;
   n_.liquidThumb->setOpacity(Ready);
   n_.liquidThumb->runAction(
-      returnFlight(act::easeBackIn(act::moveTo(kReturnFlight, kLiquidHome)), [this] {
+      returnFlight(easeBackIn(moveTo(kReturnFlight, kLiquidHome)), [this] {
         handAction(ToolToItsUse);
         n_.liquidThumb->setOpacity(Ready);
         n_.liquidUse->setVisible(false);
@@ -406,7 +406,7 @@ void P::releaseSponge() {
   if (n_.soapBubbles) n_.soapBubbles->setVisible(false);
   scrubSoundId_.pause();
   n_.sponge->runAction(
-      returnFlight(act::easeBackIn(act::moveTo(kReturnFlight, hintToolPoint_)), nullptr));
+      returnFlight(easeBackIn(moveTo(kReturnFlight, hintToolPoint_)), nullptr));
 }
 
 void P::releaseGlue() {
@@ -414,7 +414,7 @@ void P::releaseGlue() {
   scrubSoundId_.pause();
   n_.glueBottleUse->setOpacity(Ready);
   n_.glueBottleUse->runAction(
-      returnFlight(act::easeBackIn(act::moveTo(kReturnFlight, hintToolPoint_)), [this] {
+      returnFlight(easeBackIn(moveTo(kReturnFlight, hintToolPoint_)), [this] {
         n_.glueBottleUse->setVisible(false);
         n_.glueBottleThumb->setOpacity(Ready);
         for (int i = 1; i <= kCracks; ++i)
@@ -427,7 +427,7 @@ void P::releaseWaterPipe() {
   n_.waterPipe->setOpacity(Ready);
   waterSoundId_.stop();
   n_.waterPipe->runAction(
-      returnFlight(act::easeBackIn(act::moveTo(kReturnFlight, hintToolPoint_)), [this] {
+      returnFlight(easeBackIn(moveTo(kReturnFlight, hintToolPoint_)), [this] {
         handAction(ToolToItsUse);
         n_.pipeThumb->setOpacity(Ready);
         n_.waterPipe->setVisible(false);

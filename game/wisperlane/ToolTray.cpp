@@ -17,8 +17,8 @@ constexpr float kSparkleLife = 0.5f;
 constexpr int kSparkleZ = 100;
 
 engine::ActionPtr eased(TrayEase ease, engine::ActionPtr move) {
-  return ease == TrayEase::BackIn ? act::easeBackIn(std::move(move))
-                                  : act::easeBackOut(std::move(move));
+  return ease == TrayEase::BackIn ? easeBackIn(std::move(move))
+                                  : easeBackOut(std::move(move));
 }
 }  // namespace
 
@@ -26,9 +26,9 @@ void ToolTray::slide(const TraySlide& s, std::function<void()> arrived, const ch
   bool first = true;
   for (engine::Node* part : s.parts) {
     if (!part) continue;
-    engine::ActionPtr move = eased(s.ease, act::moveBy(s.seconds, s.by));
+    engine::ActionPtr move = eased(s.ease, moveBy(s.seconds, s.by));
     if (first) {
-      part->runAction(act::sequence(std::move(move), act::call([arrived, arrivalSound] {
+      part->runAction(sequence(std::move(move), call([arrived, arrivalSound] {
                                       if (arrivalSound) common::playOnce(arrivalSound);
                                       if (arrived) arrived();
                                     })));
@@ -48,9 +48,9 @@ void ToolTray::handAction(int direction) const {
   dragHand_->setPosition(from);
   dragHand_->setVisible(true);
   dragHand_->stopAllActions();
-  dragHand_->runAction(act::repeatForever(act::sequence(act::moveTo(kHandThere, to), act::hide(),
-                                                        act::moveTo(kHandBack, from),
-                                                        act::show())));
+  dragHand_->runAction(repeatForever(sequence(moveTo(kHandThere, to), hide(),
+                                                        moveTo(kHandBack, from),
+                                                        show())));
 }
 
 void ToolTray::stopHand() const {
@@ -64,7 +64,7 @@ void ToolTray::handRun() const {
     if (!arrow) continue;
     arrow->stopAllActions();
     arrow->runAction(
-        act::repeatForever(act::jumpTo(kArrowJump, arrow->getPosition(), kArrowHeight, 1)));
+        repeatForever(jumpTo(kArrowJump, arrow->getPosition(), kArrowHeight, 1)));
   }
 }
 

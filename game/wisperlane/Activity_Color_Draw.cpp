@@ -88,10 +88,9 @@ void C::buildPencils() {
     const Vec2 home = kPencilHomes[size_t(k - 1)];
     engine::Sprite* p = common::addSprite(this, common::numbered("AR_Color_Pencil_%d.png", k),
                                           home - Vec2(500, 0));
-    p->runAction(sequence(
-        delay(float(k) * 0.2f),
-        spawn(moveTo(0.2f, home), call([] { common::playOnce(kEntrySound); })),
-        scaleTo(0.2f, 1.05f), scaleTo(0.2f, 1.0f)));
+    p->runAction(sequence(delay(float(k) * 0.2f),
+                          spawn(moveTo(0.2f, home), call([] { common::playOnce(kEntrySound); })),
+                          scaleTo(0.2f, 1.05f), scaleTo(0.2f, 1.0f)));
     pencils_[size_t(k - 1)] = p;
   }
 }
@@ -124,7 +123,7 @@ void C::tapDone(Vec2 point) {
   common::playOnce(kTapSound);
   Click_Photo();
   done_->runAction(sequence(scaleTo(0.5f, 1.1f), scaleTo(0.5f, 1.0f),
-                                 call([] { engine::Director::instance().popScene(); })));
+                            call([] { engine::Director::instance().popScene(); })));
 }
 
 void C::paint(Vec2 point) {

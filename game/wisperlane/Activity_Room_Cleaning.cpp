@@ -294,13 +294,13 @@ void A::tapBrokenToy() {
   tapSound();
   if (hand()) hand()->HideArrow1();
   brokenToy_->setTag(NotOffered);
-  brokenToy_->runAction(sequence(
-      scaleTo(0.2f, 1.1f), scaleTo(0.2f, 1.0f), delay(0.1f),
-      call([this] { wisperlane::openPurchaseStory(coinOverlay(), true); }), delay(1.0f),
-      call([this] {
-        polling_ = true;
-        scheduleUpdate();
-      })));
+  brokenToy_->runAction(
+      sequence(scaleTo(0.2f, 1.1f), scaleTo(0.2f, 1.0f), delay(0.1f),
+               call([this] { wisperlane::openPurchaseStory(coinOverlay(), true); }), delay(1.0f),
+               call([this] {
+                 polling_ = true;
+                 scheduleUpdate();
+               })));
 }
 
 void A::update(float) {
@@ -368,9 +368,9 @@ void A::carryTool(Vec2 point) {
 void A::returnToy(Vec2) {
   engine::Sprite* t = toy(toy_);
   t->runAction(sequence(moveTo(0.2f, kToyHomes[size_t(toy_ - 1)]), call([t] {
-                               t->setLocalZOrder(1);
-                               t->runAction(toyPulse());
-                             })));
+                          t->setLocalZOrder(1);
+                          t->runAction(toyPulse());
+                        })));
 }
 
 void A::returnHeldTool(Vec2) {

@@ -43,8 +43,7 @@ void B::openPanel(int panel) {
       steps.push_back(spawn(scaleTo(flight, 1.0f), moveTo(flight, to)));
       steps.push_back(sound("bandageout.mp3"));
     } else {
-      steps.push_back(spawn(scaleTo(flight, 1.0f), moveTo(flight, to),
-                                 sound("bandageout.mp3")));
+      steps.push_back(spawn(scaleTo(flight, 1.0f), moveTo(flight, to), sound("bandageout.mp3")));
     }
     if (n == 5) steps.push_back(call([this, panel] { panelReady(panel); }));
     steps.push_back(wobble());
@@ -74,10 +73,9 @@ void B::chooseThumb(int panel, int n) {
   t->runAction(sequence(scaleTo(0.2f, 0.95f), scaleTo(0.2f, 1.0f)));
   choiceSparkle_ = common::spawnParticle(this, "doneParticles.plist", t->getPosition(), 1.0f, 0);
   const PanelRow& row = kPanels[panel];
-  engine::ActionPtr steps = sequence(
-      moveTo(row.sparkleFlight, changeItem(panel)->getPosition()),
-      call([this, panel] { restyleItem(panel); }), delay(0.5f),
-      call([this, panel] { foldPanel(panel); }));
+  engine::ActionPtr steps = sequence(moveTo(row.sparkleFlight, changeItem(panel)->getPosition()),
+                                     call([this, panel] { restyleItem(panel); }), delay(0.5f),
+                                     call([this, panel] { foldPanel(panel); }));
   if (choiceSparkle_) {
     choiceSparkle_->setDuration(0.5f);
     choiceSparkle_->runAction(std::move(steps));

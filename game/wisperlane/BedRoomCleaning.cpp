@@ -39,8 +39,7 @@ constexpr float kPickGuard = 0.5f;
 constexpr float kDropGuard = 1.0f;
 
 engine::ActionPtr litterPulse() {
-  return repeat(sequence(scaleTo(0.2f, kLitterPulse), scaleTo(0.2f, 1.0f)),
-                     kLitterPulses);
+  return repeat(sequence(scaleTo(0.2f, kLitterPulse), scaleTo(0.2f, 1.0f)), kLitterPulses);
 }
 void stopParticles(engine::ParticleSystem* p) {
   if (!p) return;
@@ -296,13 +295,12 @@ void B::tapChair(Vec2 point) {
   Tool_Uses[Filling]->setLocalZOrder(10);
   Tool_Uses[Filling]->setScale(1.0f);
   Chair->setOpacity(ChairOpened);
-  Chair_Popup->runAction(
-      spawn(easeBackIn(moveTo(0.5f, {0.0f, 0.0f})), scaleTo(0.5f, 1.0f)));
+  Chair_Popup->runAction(spawn(easeBackIn(moveTo(0.5f, {0.0f, 0.0f})), scaleTo(0.5f, 1.0f)));
   bag->runAction(sequence(delay(0.8f), call([bag] {
-                                 bag->runAction(scaleTo(0.2f, 1.0f));
-                                 common::playOnce(kEntrySound);
-                               }),
-                               delay(0.2f), call([this] { show_hand_hint(Current_Tool); })));
+                            bag->runAction(scaleTo(0.2f, 1.0f));
+                            common::playOnce(kEntrySound);
+                          }),
+                          delay(0.2f), call([this] { show_hand_hint(Current_Tool); })));
 }
 
 void B::pickBag(Vec2 point) {
@@ -328,14 +326,13 @@ void B::closeZip(Vec2 point) {
     if (coinOverlay()) coinOverlay()->Coin_Add(Popup_Chain->getPosition());
   }));
   Chair->setTexture("BCA_repair_chair_use_2.png");
-  Chair_Popup->runAction(sequence(
-      delay(2.0f), call([] { common::playOnce("popup_close.mp3"); }),
-      spawn(easeBackOut(moveTo(0.5f, {0.0f, 0.0f})), scaleTo(0.5f, 0.0f)),
-      call([this] {
-        Current_Tool = LampTask;
-        show_arrow_hint();
-        Lamp->setTag(Free);
-      })));
+  Chair_Popup->runAction(
+      sequence(delay(2.0f), call([] { common::playOnce("popup_close.mp3"); }),
+               spawn(easeBackOut(moveTo(0.5f, {0.0f, 0.0f})), scaleTo(0.5f, 0.0f)), call([this] {
+                 Current_Tool = LampTask;
+                 show_arrow_hint();
+                 Lamp->setTag(Free);
+               })));
 }
 
 void B::buyLamp(Vec2 point) {
@@ -344,13 +341,12 @@ void B::buyLamp(Vec2 point) {
   armGuard(2.0f);
   tapSound();
   MoneyStoryVar = 1;
-  Lamp->runAction(sequence(
-      scaleTo(0.2f, 1.1f), scaleTo(0.2f, 1.0f), delay(0.1f),
-      call([this] { wisperlane::openPurchaseStory(coinOverlay(), false); }), delay(1.0f),
-      call([this] {
-        waitingForPayment_ = true;
-        scheduleUpdate();
-      })));
+  Lamp->runAction(sequence(scaleTo(0.2f, 1.1f), scaleTo(0.2f, 1.0f), delay(0.1f),
+                           call([this] { wisperlane::openPurchaseStory(coinOverlay(), false); }),
+                           delay(1.0f), call([this] {
+                             waitingForPayment_ = true;
+                             scheduleUpdate();
+                           })));
 }
 
 void B::update(float) {
@@ -379,13 +375,12 @@ void B::switchLampOn(Vec2 point) {
   Lamp->setTag(LampOn);
   if (hand()) hand()->HideArrow1();
   const Vec2 cord = Lamp_Cord->getPosition();
-  Lamp_Cord->runAction(sequence(
-      moveTo(0.5f, {cord.x, cord.y - 6.0f}), call([this] {
-        common::playOnce("lampOn.mp3");
-        Light_Up->setVisible(true);
-        Light_Down->setVisible(true);
-      }),
-      delay(0.3f), call([this] { Show_Change_Item_Hint(0); })));
+  Lamp_Cord->runAction(sequence(moveTo(0.5f, {cord.x, cord.y - 6.0f}), call([this] {
+                                  common::playOnce("lampOn.mp3");
+                                  Light_Up->setVisible(true);
+                                  Light_Down->setVisible(true);
+                                }),
+                                delay(0.3f), call([this] { Show_Change_Item_Hint(0); })));
   armGuard(0.5f);
   endThisTouch();
 }
@@ -447,7 +442,7 @@ void B::dragBag(Vec2 point) {
 void B::returnLitter(Vec2) {
   engine::Sprite* piece = Garbage[size_t(Picked_Garbage)];
   piece->runAction(sequence(moveTo(kReturnFlight, kGarbageHomes[size_t(Picked_Garbage - 1)]),
-                                 call([piece] { piece->setLocalZOrder(1); }), litterPulse()));
+                            call([piece] { piece->setLocalZOrder(1); }), litterPulse()));
 }
 
 void B::returnSpray(Vec2) {
@@ -566,24 +561,25 @@ void B::Tool5_Action() {
   endStage({.marks = {{{thumb}, -1, Finished}},
             .out = {{{broom},
                      sequence(moveBy(2.0f, {-150.0f, 0.0f}), call(swept),
-                                   moveTo(kReturnFlight, kBroomHeld), hide())}},
+                              moveTo(kReturnFlight, kBroomHeld), hide())}},
             .onceHome = {[this, thumb] {
                            thumbBack(Broom, thumb->getPosition());
                            if (hand()) hand()->Particle(Dustpan->getPosition(), 0.5f, false);
                          },
-                         1.0f, [this] {
+                         1.0f,
+                         [this] {
                            handOver(Broom, Filling, 1.5f);
                            finishTool(Broom);
                          }}});
-  first->runAction(sequence(
-      moveBy(2.0f, {-160.0f, 0.0f}), call([this, first] {
-        Dustpan_Beans->setVisible(true);
-        first->setVisible(false);
-      }),
-      delay(1.0f), call([this, first] {
-        first->runAction(easeBackIn(moveTo(0.5f, {first->getPositionX(), -300.0f})));
-        Dustpan->runAction(easeBackIn(moveTo(0.5f, {Dustpan->getPositionX(), -300.0f})));
-      })));
+  first->runAction(
+      sequence(moveBy(2.0f, {-160.0f, 0.0f}), call([this, first] {
+                 Dustpan_Beans->setVisible(true);
+                 first->setVisible(false);
+               }),
+               delay(1.0f), call([this, first] {
+                 first->runAction(easeBackIn(moveTo(0.5f, {first->getPositionX(), -300.0f})));
+                 Dustpan->runAction(easeBackIn(moveTo(0.5f, {Dustpan->getPositionX(), -300.0f})));
+               })));
   broom->runAction(repeatForever(
       animate(common::frameAnimation({"BCA_broom_use_1.png", "BCA_broom_use_2.png"}, 0.25f))));
 }
@@ -599,23 +595,21 @@ void B::Tool6_Action() {
   if (hand()) hand()->HideArrow1();
   bag->setPosition(kBagPours);
   finishTool(Filling);
-  bag->runAction(sequence(
-      hide(), delay(1.0f), show(), moveTo(kReturnFlight, thumb->getPosition()),
-      hide(), call([this, thumb] {
-        thumb->setVisible(true);
-        if (coinOverlay()) coinOverlay()->Coin_Add(thumb->getPosition());
-      }),
-      delay(0.25f), call([this, thumb] {
-        thumb->runAction(scaleTo(0.25f, 0.0f));
-        if (hand()) hand()->Particle(Popup_Chain->getPosition(), 0.5f, false);
-      }),
-      delay(0.5f), call([this] {
-        if (hand()) hand()->TapEffect(kZipTapHint, 0.25f, 1.0f, -1, 90);
-        Popup_Chain->setTag(Free);
-      })));
+  bag->runAction(sequence(hide(), delay(1.0f), show(), moveTo(kReturnFlight, thumb->getPosition()),
+                          hide(), call([this, thumb] {
+                            thumb->setVisible(true);
+                            if (coinOverlay()) coinOverlay()->Coin_Add(thumb->getPosition());
+                          }),
+                          delay(0.25f), call([this, thumb] {
+                            thumb->runAction(scaleTo(0.25f, 0.0f));
+                            if (hand()) hand()->Particle(Popup_Chain->getPosition(), 0.5f, false);
+                          }),
+                          delay(0.5f), call([this] {
+                            if (hand()) hand()->TapEffect(kZipTapHint, 0.25f, 1.0f, -1, 90);
+                            Popup_Chain->setTag(Free);
+                          })));
   Popup_Pour->runAction(sequence(
-      show(),
-      animate(common::frameAnimation("BCA_bean_frame_ani_use_%d.png", 1, 4, 0.25f)),
+      show(), animate(common::frameAnimation("BCA_bean_frame_ani_use_%d.png", 1, 4, 0.25f)),
       call([this] {
         Popup_Chair->setTexture("BCA_torn_chair_popoup_use_2.png");
         Popup_Chain->setTexture("BCA_open_chain_beans_use_2.png");

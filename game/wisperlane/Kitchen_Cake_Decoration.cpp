@@ -59,8 +59,7 @@ bool Kitchen_Cake_Decoration::init() {
         common::addSprite(this, "CV_Change_Use_1_1.png", place - Vec2(500, 0), 2);
     if (!button) continue;
     button->runAction(common::delayed(
-        o * 0.3f, spawn(moveTo(0.3f, place),
-                             call([] { common::playOnce(kEntrySound); }))));
+        o * 0.3f, spawn(moveTo(0.3f, place), call([] { common::playOnce(kEntrySound); }))));
     buttons_[size_t(o - 1)] = button;
   }
   for (int c = 0; c < kCategories; ++c)
@@ -128,7 +127,7 @@ void Kitchen_Cake_Decoration::tapNext(Vec2 point) {
   next_->setScale(1.0f);
   next_->setTag(NextPressed);
   next_->runAction(sequence(rotateBy(0.2f, 5.0f), rotateBy(0.2f, -5.0f),
-                                 call([] { engine::Director::instance().popScene(); })));
+                            call([] { engine::Director::instance().popScene(); })));
 }
 
 void Kitchen_Cake_Decoration::Open_Change_Thumb() {
@@ -143,15 +142,13 @@ void Kitchen_Cake_Decoration::Open_Change_Thumb() {
     const Vec2 to = kThumbTargets[category_ - 1][o - 1];
     thumb->runAction(common::delayed(
         o * 0.2f, place(from),
-        spawn(easeBounceOut(moveTo(0.26f, to)),
-                   call([] { common::playOnce(kEntrySound); }))));
+        spawn(easeBounceOut(moveTo(0.26f, to)), call([] { common::playOnce(kEntrySound); }))));
   }
   if (background_) background_->runAction(delay(kOpenGuardSeconds));
 }
 
 void Kitchen_Cake_Decoration::Enter_Kitchen_Next_Btn(float delay) {
-  if (oven_)
-    oven_->runAction(common::delayed(1.0f, call([] { common::playOnce("cheer.mp3"); })));
+  if (oven_) oven_->runAction(common::delayed(1.0f, call([] { common::playOnce("cheer.mp3"); })));
   if (hand()) hand()->Particle(kCentre, 1.0f, true);
   wisperlane::slideNextIn(next_, kNextAt, delay);
 }

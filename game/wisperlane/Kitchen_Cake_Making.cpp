@@ -129,22 +129,20 @@ bool Kitchen_Cake_Making::guardRuns() const {
 }
 
 void Kitchen_Cake_Making::Enter_Tool(int tool, float delay) {
-  thumb(tool)->runAction(common::delayed(
-      delay,
-      spawn(easeCircleIn(moveTo(0.5f, homes_[size_t(tool - 1)])),
-                 call([] { common::playOnce(kEntrySound); })),
-      call([this, tool] {
-        if (tool != Bowl) return;
-        working(Bowl)->setPosition(kBowlFront);
-        show_hand_hint(Flour);
-      })));
+  thumb(tool)->runAction(common::delayed(delay,
+                                         spawn(easeCircleIn(moveTo(0.5f, homes_[size_t(tool - 1)])),
+                                               call([] { common::playOnce(kEntrySound); })),
+                                         call([this, tool] {
+                                           if (tool != Bowl) return;
+                                           working(Bowl)->setPosition(kBowlFront);
+                                           show_hand_hint(Flour);
+                                         })));
 }
 
 void Kitchen_Cake_Making::Exit_Tool(int tool, float delay) {
-  thumb(tool)->runAction(common::delayed(
-      delay,
-      spawn(easeBackIn(moveTo(0.5f, {1500.0f, homes_[size_t(tool - 1)].y})),
-                 call([] { common::playOnce(kEntrySound); }))));
+  thumb(tool)->runAction(
+      common::delayed(delay, spawn(easeBackIn(moveTo(0.5f, {1500.0f, homes_[size_t(tool - 1)].y})),
+                                   call([] { common::playOnce(kEntrySound); }))));
 }
 
 void Kitchen_Cake_Making::show_hand_hint(int tool) {
@@ -254,11 +252,10 @@ void Kitchen_Cake_Making::letGoTool(Vec2) {
   engine::Sprite* th = thumb(tool_);
   if (dragsThumb(tool_)) {
     engine::Sprite* shadow = shadowOf(tool_);
-    th->runAction(sequence(moveTo(0.2f, home),
-                                call([shadow] { shadow->setVisible(true); })));
+    th->runAction(sequence(moveTo(0.2f, home), call([shadow] { shadow->setVisible(true); })));
   } else {
-    working(tool_)->runAction(sequence(moveTo(0.2f, home), hide(),
-                                            call([th] { th->setVisible(true); })));
+    working(tool_)->runAction(
+        sequence(moveTo(0.2f, home), hide(), call([th] { th->setVisible(true); })));
   }
   if (hand()) hand()->HideArrow1();
   dragging_ = false;
@@ -277,26 +274,24 @@ void Kitchen_Cake_Making::toolDone(int tool) {
 void Kitchen_Cake_Making::tipIngredient(int tool) {
   if (hand()) hand()->Particle(kBowlSparkle, 2, false);
   engine::Sprite* filling = fillings_[size_t(tool - 1)];
-  working(tool)->runAction(sequence(
-      place(kTipAt[tool - 1]),
-      rotateTo(0.2f, -60.0f), delay(0.2f), call([this, filling] {
-        if (flour_) flour_->resetSystem();
-        filling->runAction(scaleTo(2.0f, 1.0f));
-        common::playOnce("add_powder.mp3");
-      }),
-      delay(2.2f), rotateTo(0.2f, 0.0f), moveTo(0.2f, homes_[size_t(tool - 1)]),
-      hide(), call([this, tool] {
-        toolDone(tool);
-        thumb(tool + 1)->setOpacity(kTurnNow);
-        show_hand_hint(tool + 1);
-      })));
+  working(tool)->runAction(
+      sequence(place(kTipAt[tool - 1]), rotateTo(0.2f, -60.0f), delay(0.2f), call([this, filling] {
+                 if (flour_) flour_->resetSystem();
+                 filling->runAction(scaleTo(2.0f, 1.0f));
+                 common::playOnce("add_powder.mp3");
+               }),
+               delay(2.2f), rotateTo(0.2f, 0.0f), moveTo(0.2f, homes_[size_t(tool - 1)]), hide(),
+               call([this, tool] {
+                 toolDone(tool);
+                 thumb(tool + 1)->setOpacity(kTurnNow);
+                 show_hand_hint(tool + 1);
+               })));
 }
 
 void Kitchen_Cake_Making::pourMilk() {
   engine::Sprite* milk = working(Milk);
   milk->runAction(sequence(
-      place({699.0f, 361.0f}), rotateTo(0.2f, -70.0f), delay(0.2f),
-      call([this, milk] {
+      place({699.0f, 361.0f}), rotateTo(0.2f, -70.0f), delay(0.2f), call([this, milk] {
         milk->runAction(animate(common::frameAnimation("KV_CM_Water_Anim_%d.png", 1, 6, 0.5f)));
         milk->setRotation(0.0f);
         milk->setPosition({671.0f, 321.0f});
@@ -321,20 +316,19 @@ void Kitchen_Cake_Making::stir() {
   whisk->setTexture("KV_CM_Use_Tool_4.png");
   whisk->setPosition({548.85f, 278.53f});
   auto stroke = sequence(call([] { common::playOnce("DT_snd_liquidsuck.mp3"); }),
-                              moveBy(0.2f, {137.0f, 0.0f}), moveBy(0.2f, {-137.0f, 0.0f}));
-  whisk->runAction(sequence(
-      repeat(stroke, 4), call([this, whisk] {
-        whisk->setTexture("KV_CM_Thumb_Tool_4.png");
-        fillings_[0]->setScale(0.0f);
-        fillings_[2]->setScale(0.0f);
-        if (overlays_.coin) overlays_.coin->Coin_Add(homes_[Whisk - 1]);
-        if (hand()) hand()->Particle(kBowlSparkle, 0, false);
-      }),
-      moveTo(0.2f, homes_[Whisk - 1]), hide(), call([this] {
-        thumb(Whisk)->setVisible(true);
-        Exit_Tool(Whisk, 0);
-      }),
-      delay(1.0f), call([this] { Bowl_Move_To_Side(); })));
+                         moveBy(0.2f, {137.0f, 0.0f}), moveBy(0.2f, {-137.0f, 0.0f}));
+  whisk->runAction(sequence(repeat(stroke, 4), call([this, whisk] {
+                              whisk->setTexture("KV_CM_Thumb_Tool_4.png");
+                              fillings_[0]->setScale(0.0f);
+                              fillings_[2]->setScale(0.0f);
+                              if (overlays_.coin) overlays_.coin->Coin_Add(homes_[Whisk - 1]);
+                              if (hand()) hand()->Particle(kBowlSparkle, 0, false);
+                            }),
+                            moveTo(0.2f, homes_[Whisk - 1]), hide(), call([this] {
+                              thumb(Whisk)->setVisible(true);
+                              Exit_Tool(Whisk, 0);
+                            }),
+                            delay(1.0f), call([this] { Bowl_Move_To_Side(); })));
 }
 
 void Kitchen_Cake_Making::Bowl_Move_To_Side() {
@@ -357,8 +351,7 @@ void Kitchen_Cake_Making::pourBowl() {
         fillings_[5]->runAction(scaleTo(2.4f, 1.0f));
         common::playOnce("Pour_water.mp3");
       }),
-      delay(3.0f), rotateTo(0.2f, 45.0f), moveTo(0.2f, homes_[Bowl - 1]),
-      call([this] {
+      delay(3.0f), rotateTo(0.2f, 45.0f), moveTo(0.2f, homes_[Bowl - 1]), call([this] {
         Exit_Tool(Bowl, 1);
         if (hand()) hand()->Particle({474.39f, 190.46f}, 0.5f, false);
         Show_Oven_Open_Hint();
@@ -373,11 +366,11 @@ void Kitchen_Cake_Making::putDishInOven() {
   dish->release();
   dish->setPosition(kDishInOven);
   door_->runAction(common::delayed(1.0f, call([this] {
-    common::playOnce("CM_door_close.mp3");
-    door_->setTexture("KV_CM_oven_door_Close.png");
-    door_->setPosition(wisperlane::kOvenDoorAt);
-    Show_Oven_Btn_Hint();
-  })));
+                                     common::playOnce("CM_door_close.mp3");
+                                     door_->setTexture("KV_CM_oven_door_Close.png");
+                                     door_->setPosition(wisperlane::kOvenDoorAt);
+                                     Show_Oven_Btn_Hint();
+                                   })));
   if (hand()) hand()->Particle(kDoorHint, 0.2f, false);
 }
 
@@ -385,13 +378,14 @@ void Kitchen_Cake_Making::putCakeOnPlate() {
   working(Cake)->setPosition(kPlateAt);
   if (hand()) hand()->Particle(kPlateAt, 0.5f, false);
   door_->runAction(common::delayed(0.5f, call([this] {
-    if (overlays_.coin) overlays_.coin->Coin_Add(kPlateAt);
-    door_->setTexture("KV_CM_oven_door_Close.png");
-    door_->setPosition(wisperlane::kOvenDoorAt);
-    common::playOnce("CM_door_close.mp3");
-    background_->runAction(common::delayed(1.0f, call([] { common::playOnce("cheer.mp3"); })));
-    if (hand()) hand()->Particle(kCentre, 1, true);
-  })));
+                                     if (overlays_.coin) overlays_.coin->Coin_Add(kPlateAt);
+                                     door_->setTexture("KV_CM_oven_door_Close.png");
+                                     door_->setPosition(wisperlane::kOvenDoorAt);
+                                     common::playOnce("CM_door_close.mp3");
+                                     background_->runAction(common::delayed(
+                                         1.0f, call([] { common::playOnce("cheer.mp3"); })));
+                                     if (hand()) hand()->Particle(kCentre, 1, true);
+                                   })));
   Enter_Kitchen_Next_Btn(3);
 }
 
@@ -442,28 +436,26 @@ void Kitchen_Cake_Making::Show_Oven_Btn_Hint() {
 
 void Kitchen_Cake_Making::open_watch_layer() {
   watch_->runAction(common::delayed(
-      1.0f, spawn(easeBackOut(scaleTo(0.5f, 1.0f)),
-                       call([] { common::playOnce(kEntrySound); }))));
+      1.0f, spawn(easeBackOut(scaleTo(0.5f, 1.0f)), call([] { common::playOnce(kEntrySound); }))));
   if (!bigHand_) return;
-  bigHand_->runAction(common::delayed(
-      1.5f, call([this] { clock_.start("HS_Clock.mp3", false); }),
-      rotateBy(kClockSeconds, 360.0f), call([this] { close_watch_layer(); })));
+  bigHand_->runAction(common::delayed(1.5f, call([this] { clock_.start("HS_Clock.mp3", false); }),
+                                      rotateBy(kClockSeconds, 360.0f),
+                                      call([this] { close_watch_layer(); })));
 }
 
 void Kitchen_Cake_Making::close_watch_layer() {
-  watch_->runAction(sequence(
-      spawn(easeBackOut(scaleTo(0.2f, 0.0f)),
-                 call([] { common::playOnce(kEntrySound); })),
-      call([this] {
-        button_->setTexture("KV_CM_oven_off_btn.png");
-        fillings_[5]->setScale(0.0f);
-        thumb(Dish)->setTexture("KV_CM_Thumb_Tool_6_2.png");
-        thumb(Cake)->setPosition(homes_[Cake - 1]);
-        thumb(Cake)->setVisible(true);
-        thumb(Dish)->setVisible(false);
-        thumb(Dish)->setPosition(kParked);
-        Show_Oven_Open_Hint();
-      })));
+  watch_->runAction(
+      sequence(spawn(easeBackOut(scaleTo(0.2f, 0.0f)), call([] { common::playOnce(kEntrySound); })),
+               call([this] {
+                 button_->setTexture("KV_CM_oven_off_btn.png");
+                 fillings_[5]->setScale(0.0f);
+                 thumb(Dish)->setTexture("KV_CM_Thumb_Tool_6_2.png");
+                 thumb(Cake)->setPosition(homes_[Cake - 1]);
+                 thumb(Cake)->setVisible(true);
+                 thumb(Dish)->setVisible(false);
+                 thumb(Dish)->setPosition(kParked);
+                 Show_Oven_Open_Hint();
+               })));
   clock_.stop();
   if (hand()) hand()->Particle({221.84f, 500.74f}, 0.3f, false);
 }
@@ -480,9 +472,8 @@ void Kitchen_Cake_Making::tapNext(Vec2 point) {
   next_->stopAllActions();
   next_->setScale(1.0f);
   next_->setTag(Used);
-  next_->runAction(sequence(rotateBy(0.2f, 5.0f), rotateBy(0.2f, -5.0f),
-                                 call([] {
-                                   engine::Director::instance().replaceScene(
-                                       Kitchen_Cake_Decoration::createScene());
-                                 })));
+  next_->runAction(sequence(rotateBy(0.2f, 5.0f), rotateBy(0.2f, -5.0f), call([] {
+                              engine::Director::instance().replaceScene(
+                                  Kitchen_Cake_Decoration::createScene());
+                            })));
 }

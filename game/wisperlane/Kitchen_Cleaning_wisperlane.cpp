@@ -460,8 +460,7 @@ void K::Tool3_Action() {
   endStage({.marks = {{{toolThumb(Screwer)}, -1, Screwed}},
             .out = {{{toolUse(Screwer)},
                      sequence(place(kScrewAt), repeat(rock, 3),
-                                   moveTo(0.2f, kToolHomes[Screwer - 1]), hide(),
-                                   call(tapMended))}},
+                              moveTo(0.2f, kToolHomes[Screwer - 1]), hide(), call(tapMended))}},
             .sounds = {"KV_Screw.mp3"}});
 }
 
@@ -493,20 +492,18 @@ void K::openFridge() {
 
 void K::Enter_Panal(float) {
   panel_->runAction(sequence(
-      spawn(easeBounceIn(moveTo(0.5f, kPanelUp)),
-                 call([] { common::playOnce(kEntrySound); })),
+      spawn(easeBounceIn(moveTo(0.5f, kPanelUp)), call([] { common::playOnce(kEntrySound); })),
       delay(3.0f), call([this] { show_hand_hint(Oven); })));
   for (int i = 1; i <= kPanelSlots; ++i)
-    food(i)->runAction(sequence(
-        delay(0.5f), delay(float(i) * 0.26f),
-        spawn(easeExponentialInOut(scaleTo(0.3f, 1.0f)),
-                   call([] { common::playOnce(kEntrySound); }))));
+    food(i)->runAction(sequence(delay(0.5f), delay(float(i) * 0.26f),
+                                spawn(easeExponentialInOut(scaleTo(0.3f, 1.0f)),
+                                      call([] { common::playOnce(kEntrySound); }))));
   armGuard(4.0f);
 }
 
 void K::Exit_Panal() {
-  panel_->runAction(spawn(easeBounceIn(moveTo(0.5f, kPanelDown)),
-                               call([] { common::playOnce(kEntrySound); })));
+  panel_->runAction(
+      spawn(easeBounceIn(moveTo(0.5f, kPanelDown)), call([] { common::playOnce(kEntrySound); })));
 }
 
 void K::dragFood(Vec2 point) {

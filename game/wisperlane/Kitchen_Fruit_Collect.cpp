@@ -81,12 +81,11 @@ void Kitchen_Fruit_Collect::change_scene(float) { engine::Director::instance().p
 
 void Kitchen_Fruit_Collect::Basket_Enter() {
   auto slideIn = [](Vec2 to) {
-    return spawn(easeBackOut(moveTo(0.5f, to)),
-                      call([] { common::playOnce(kEntrySound); }));
+    return spawn(easeBackOut(moveTo(0.5f, to)), call([] { common::playOnce(kEntrySound); }));
   };
   if (vegBasket_)
-    vegBasket_->runAction(common::delayed(0.5f, slideIn(kVegetableBasketAt),
-                                          call([this] { show_hand_hint(); })));
+    vegBasket_->runAction(
+        common::delayed(0.5f, slideIn(kVegetableBasketAt), call([this] { show_hand_hint(); })));
   if (fruitBasket_) fruitBasket_->runAction(common::delayed(1.0f, slideIn(kFruitBasketAt)));
 }
 
@@ -169,13 +168,12 @@ void Kitchen_Fruit_Collect::Goes_To_Basket() {
   }
   it->setPosition({108.0f, 135.0f});
   it->setTag(Placed);
-  it->runAction(sequence(
-      moveBy(0.2f, {0, 40}),
-      spawn(moveTo(0.5f, row.drop), rotateTo(0.5f, 720.0f),
-                 call([] { common::playOnce("HS_Dustbin_Catch.mp3"); })),
-      call([this] {
-        if (placed_ <= 1) show_hand_hint();
-      })));
+  it->runAction(sequence(moveBy(0.2f, {0, 40}),
+                         spawn(moveTo(0.5f, row.drop), rotateTo(0.5f, 720.0f),
+                               call([] { common::playOnce("HS_Dustbin_Catch.mp3"); })),
+                         call([this] {
+                           if (placed_ <= 1) show_hand_hint();
+                         })));
   dragging_ = false;
   ++placed_;
   if (vegetables_ >= kVegetables && fruits_ >= kFruits) completeCollection();
@@ -196,8 +194,7 @@ void Kitchen_Fruit_Collect::letGoItem(Vec2) {
   if (current_ > 0) {
     engine::Sprite* it = item(current_);
     const Vec2 home = kItemRows[size_t(current_ - 1)].start;
-    it->runAction(sequence(moveTo(kReturnSeconds, home),
-                                call([it] { it->setLocalZOrder(1); })));
+    it->runAction(sequence(moveTo(kReturnSeconds, home), call([it] { it->setLocalZOrder(1); })));
   }
   dragging_ = false;
   if (hand()) hand()->HideArrow1();

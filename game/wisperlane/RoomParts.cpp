@@ -55,7 +55,7 @@ void StageBar::exit(Vec2 outAt) {
   bar->setTag(kOutOfView);
   engine::ProgressTimer* b = bar;
   frame->runAction(sequence(spawn(easeBackOut(moveTo(1.0f, outAt)), entrySound()),
-                                 call([b] { b->setPercentage(0.0f); })));
+                            call([b] { b->setPercentage(0.0f); })));
 }
 
 void StageBar::slideIn(Vec2 to) const {
@@ -91,8 +91,8 @@ void flyThumb(engine::Sprite* thumb, float delay, Vec2 to, engine::ActionPtr the
 }
 
 void sendToolHome(engine::Sprite* working, Vec2 home, engine::Sprite* thumb) {
-  working->runAction(sequence(moveTo(0.2f, home), hide(),
-                                   call([thumb] { thumb->setVisible(true); })));
+  working->runAction(
+      sequence(moveTo(0.2f, home), hide(), call([thumb] { thumb->setVisible(true); })));
 }
 
 void fanOutThumbs(std::span<engine::Sprite* const> thumbs, const char* format, int category,
@@ -104,10 +104,9 @@ void fanOutThumbs(std::span<engine::Sprite* const> thumbs, const char* format, i
     th->setScale(1.0f);
     th->setPosition(parked);
     th->setTexture(common::pairPicture(format, category, o));
-    th->runAction(common::delayed(
-        float(o) * 0.2f, place(from),
-        spawn(easeBounceOut(moveTo(0.26f, targets[i])),
-                   call([sound] { common::playOnce(sound); }))));
+    th->runAction(common::delayed(float(o) * 0.2f, place(from),
+                                  spawn(easeBounceOut(moveTo(0.26f, targets[i])),
+                                        call([sound] { common::playOnce(sound); }))));
   }
 }
 
@@ -115,10 +114,10 @@ void foldThumbs(std::span<engine::Sprite* const> thumbs, float delay, Vec2 parke
                 std::function<void()> closed) {
   for (engine::Sprite* th : thumbs)
     th->runAction(common::delayed(delay, call([th, parked, closed] {
-      th->stopAllActions();
-      th->setPosition(parked);
-      if (closed) closed();
-    })));
+                                    th->stopAllActions();
+                                    th->setPosition(parked);
+                                    if (closed) closed();
+                                  })));
 }
 
 }  // namespace wisperlane

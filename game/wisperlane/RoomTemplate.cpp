@@ -127,8 +127,7 @@ void RoomTemplate::Enter_Tool(int k, float delay) {
     return;
   }
   thumb->runAction(common::delayed(
-      delay, spawn(easeBackIn(moveTo(kToolSlide, Tool_Homes[size_t(k)])),
-                        call(entrySound)),
+      delay, spawn(easeBackIn(moveTo(kToolSlide, Tool_Homes[size_t(k)])), call(entrySound)),
       call([this, k] {
         show_hand_hint(k);
         if (k != 1) return;
@@ -140,7 +139,7 @@ void RoomTemplate::Enter_Tool(int k, float delay) {
 void RoomTemplate::Exit_Tool(int k, float delay) {
   Tool_Thumbs[size_t(k)]->runAction(common::delayed(
       delay, spawn(easeBackIn(moveTo(kToolSlide, {kToolOutX, Tool_Homes[size_t(k)].y})),
-                        call(entrySound))));
+                   call(entrySound))));
 }
 
 void RoomTemplate::pickTool(int k, Vec2 at) {
@@ -153,16 +152,14 @@ void RoomTemplate::pickTool(int k, Vec2 at) {
 
 void RoomTemplate::returnTool(int k) {
   engine::Sprite* thumb = Tool_Thumbs[size_t(k)];
-  Tool_Uses[size_t(k)]->runAction(sequence(moveTo(kReturnFlight, Tool_Homes[size_t(k)]),
-                                                hide(),
-                                                call([thumb] { thumb->setVisible(true); })));
+  Tool_Uses[size_t(k)]->runAction(sequence(moveTo(kReturnFlight, Tool_Homes[size_t(k)]), hide(),
+                                           call([thumb] { thumb->setVisible(true); })));
 }
 
 void RoomTemplate::finishTool(int k) { Tool_Thumbs[size_t(k)]->setTag(Finished); }
 
 common::NodeMove RoomTemplate::useHome(int k) const {
-  return {{Tool_Uses[size_t(k)]},
-          sequence(moveTo(kReturnFlight, Tool_Homes[size_t(k)]), hide())};
+  return {{Tool_Uses[size_t(k)]}, sequence(moveTo(kReturnFlight, Tool_Homes[size_t(k)]), hide())};
 }
 
 void RoomTemplate::thumbBack(int k, Vec2 coinFrom) {
@@ -200,12 +197,11 @@ void RoomTemplate::dropIntoTool(int k, engine::Sprite* piece, Vec2 entry, int& c
   piece->setPosition(entry);
   ++count;
   piece->setTag(mark);
-  piece->runAction(sequence(
-      moveBy(0.2f, {0, 80}), call([piece] { piece->setLocalZOrder(3); }),
-      spawn(moveBy(0.5f, {0, -200}), rotateTo(0.5f, 720.0f),
-                 scaleTo(0.5f, 0.5f),
-                 call([] { common::playOnce("HS_Dustbin_Catch.mp3"); })),
-      hide(), scaleTo(0.0f, 0.0f), call(std::move(fallen))));
+  piece->runAction(
+      sequence(moveBy(0.2f, {0, 80}), call([piece] { piece->setLocalZOrder(3); }),
+               spawn(moveBy(0.5f, {0, -200}), rotateTo(0.5f, 720.0f), scaleTo(0.5f, 0.5f),
+                     call([] { common::playOnce("HS_Dustbin_Catch.mp3"); })),
+               hide(), scaleTo(0.0f, 0.0f), call(std::move(fallen))));
   if (hand()) hand()->Particle(sparkleAt, 1.0f, false);
 }
 

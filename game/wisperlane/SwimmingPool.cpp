@@ -250,8 +250,7 @@ void P::buildMarkers() {
   n_.tapHand = common::addSprite(this, "A_Hand_Indication.png", {292.06f, 129.6f}, kHandZ,
                                  {0.5f, 0.5f}, false);
   n_.tapHand->setScale(0.5f);
-  n_.tapHand->runAction(
-      repeatForever(sequence(scaleTo(0.3f, 0.6f), scaleTo(0.3f, 0.5f))));
+  n_.tapHand->runAction(repeatForever(sequence(scaleTo(0.3f, 0.6f), scaleTo(0.3f, 0.5f))));
   n_.progress.build(this, {-960.34f, 384.0f}, 0, wisperlane::kTrayFill);
 
   size_t a = 0;

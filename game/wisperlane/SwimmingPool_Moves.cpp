@@ -74,8 +74,7 @@ void P::dragGerm() {
     g->setOpacity(Done);
     common::playOnce("bring2.mp3");
     g->runAction(rotateTo(0.3f, 720.0f));
-    g->runAction(
-        sequence(delay(0.2f), jumpTo(0.3f, kJarSpots[size_t(k - 1)], 60.0f, 1)));
+    g->runAction(sequence(delay(0.2f), jumpTo(0.3f, kJarSpots[size_t(k - 1)], 60.0f, 1)));
     for (engine::Node* part :
          {static_cast<engine::Node*>(n_.jarBack), static_cast<engine::Node*>(n_.jarFront),
           static_cast<engine::Node*>(g)})
@@ -106,15 +105,14 @@ void P::dragLitter() {
   o->setOpacity(Done);
   common::playOnce("item_dust.mp3");
   o->runAction(rotateTo(0.3f, 720.0f));
-  o->runAction(sequence(delay(0.2f), jumpTo(0.3f, kLitterInBinAt, 30.0f, 1),
-                             hide(), call([o] { o->setPosition(kFarAway); })));
+  o->runAction(sequence(delay(0.2f), jumpTo(0.3f, kLitterInBinAt, 30.0f, 1), hide(),
+                        call([o] { o->setPosition(kFarAway); })));
   n_.objectBinFront->runAction(swell(0.3f));
   n_.objectBinBack->runAction(swell(0.3f));
   runAction(common::delayed(0.7f, call([this] { sparkleAt(kLitterSparkleAt); })));
   if (binObjectsIn_ != kLitter) return;
-  runAction(sequence(thenHandOver(this, {delay(1.0f)},
-                                       {n_.objectBinFront, nullptr, 1.0f, ObjectBinGoes, false,
-                                        1.0f, Brush})));
+  runAction(sequence(thenHandOver(
+      this, {delay(1.0f)}, {n_.objectBinFront, nullptr, 1.0f, ObjectBinGoes, false, 1.0f, Brush})));
 }
 
 // ---- the net: leaves caught, then carried to the leaf bin ----
@@ -141,8 +139,7 @@ void P::dumpNet() {
     leaf->setVisible(true);
     leaf->setPosition(kDumpedLeavesFrom);
     leaf->runAction(sequence(delay(0.4f), rotateTo(0.3f, 720.0f)));
-    leaf->runAction(sequence(delay(0.2f), jumpTo(0.4f, kDumpedLeavesInto, 30.0f, 1),
-                                  hide()));
+    leaf->runAction(sequence(delay(0.2f), jumpTo(0.4f, kDumpedLeavesInto, 30.0f, 1), hide()));
   }
   n_.leafBinFront->runAction(swell(0.3f));
   n_.leafBinBack->runAction(swell(0.3f));
@@ -154,9 +151,7 @@ void P::dumpNet() {
     n_.netThumb->setOpacity(Ready);
   };
   net->runAction(sequence(thenHandOver(
-      this,
-      {delay(1.0f), easeBackIn(moveTo(0.5f, pickPoint_)), call(netHome),
-       delay(0.7f)},
+      this, {delay(1.0f), easeBackIn(moveTo(0.5f, pickPoint_)), call(netHome), delay(0.7f)},
       {n_.netBack, nullptr, 1.0f, NetAndLeafBinGo, false, 1.0f, Valve})));
 }
 
@@ -189,16 +184,15 @@ void P::catchLeaf(int i) {
   leaf->setRotation(1.0f);
   net->setPosition(leaf->getPosition() + kNetUnderLeaf);
   ++leavesCaught_;
-  net->runAction(sequence(
-      rotateTo(0.3f, 20.0f), rotateTo(0.3f, 0.0f), call([this, i] {
-        n_.leaf[size_t(i)]->setVisible(false);
-        n_.netLeaf[size_t(i)]->setVisible(true);
-        common::playOnce("waterFish.mp3");
-        sparkleAt(n_.netFrontOverlay->getPosition() + Vec2(-30.0f, 70.0f));
-      }),
-      delay(0.3f), call([this] {
-        if (leavesCaught_ <= kLeaves - 1) n_.netBack->setOpacity(Held);
-      })));
+  net->runAction(sequence(rotateTo(0.3f, 20.0f), rotateTo(0.3f, 0.0f), call([this, i] {
+                            n_.leaf[size_t(i)]->setVisible(false);
+                            n_.netLeaf[size_t(i)]->setVisible(true);
+                            common::playOnce("waterFish.mp3");
+                            sparkleAt(n_.netFrontOverlay->getPosition() + Vec2(-30.0f, 70.0f));
+                          }),
+                          delay(0.3f), call([this] {
+                            if (leavesCaught_ <= kLeaves - 1) n_.netBack->setOpacity(Held);
+                          })));
 }
 
 // Scheduled once per leaf test after the seventh catch; only the first call brings the bin.
@@ -252,9 +246,7 @@ void P::brushDone() {
     common::playOnce("Change_Sound.mp3");
   };
   brush->runAction(sequence(
-      thenHandOver(this,
-                   {easeBackIn(moveTo(0.5f, pickPoint_)), call(brushHome),
-                    delay(1.0f)},
+      thenHandOver(this, {easeBackIn(moveTo(0.5f, pickPoint_)), call(brushHome), delay(1.0f)},
                    {n_.brush, nullptr, 1.0f, BrushGoes, true, 0.7f, Net})));
 }
 
@@ -283,24 +275,24 @@ void P::pourOn(int i) {
   bottle->setPosition(drop->getPosition() + kBottleByDrop);
   bottle->setVisible(true);
   drop->runAction(scaleTo(3.2f, 1.0f));
-  engine::ActionPtr tilt = sequence(
-      scaleTo(0.3f, 0.9f), call([bottle] {
-        common::playOnce("drop.mp3");
-        bottle->setTexture("J_liduid_use_2.png");
-      }),
-      scaleTo(0.3f, 1.0f), call([bottle] { bottle->setTexture("J_liduid_use_1.png"); }));
-  bottle->runAction(sequence(
-      delay(0.2f), repeat(std::move(tilt), 4), delay(0.7f), call([this, i] {
-        engine::Sprite* b = n_.liquidThumb;
-        b->setTexture("J_liduid_thumb.png");
-        b->stopAllActions();
-        b->runAction(sequence(
-            moveTo(0.3f, kLiquidHome), call([this] {
-              common::playOnce("tool_fly_back.mp3");
-              if (dropsDone_ <= 1) n_.liquidThumb->setOpacity(Ready);
-            }),
-            call([this, i] { sparkleAt(n_.liquidDrop[size_t(i)]->getPosition()); })));
-      })));
+  engine::ActionPtr tilt =
+      sequence(scaleTo(0.3f, 0.9f), call([bottle] {
+                 common::playOnce("drop.mp3");
+                 bottle->setTexture("J_liduid_use_2.png");
+               }),
+               scaleTo(0.3f, 1.0f), call([bottle] { bottle->setTexture("J_liduid_use_1.png"); }));
+  bottle->runAction(
+      sequence(delay(0.2f), repeat(std::move(tilt), 4), delay(0.7f), call([this, i] {
+                 engine::Sprite* b = n_.liquidThumb;
+                 b->setTexture("J_liduid_thumb.png");
+                 b->stopAllActions();
+                 b->runAction(sequence(
+                     moveTo(0.3f, kLiquidHome), call([this] {
+                       common::playOnce("tool_fly_back.mp3");
+                       if (dropsDone_ <= 1) n_.liquidThumb->setOpacity(Ready);
+                     }),
+                     call([this, i] { sparkleAt(n_.liquidDrop[size_t(i)]->getPosition()); })));
+               })));
   if (dropsDone_ != 2) return;
   // the bottle's last pour and flight home waited out, the tray hands over to the sponge
   runAction(sequence(thenHandOver(
@@ -377,13 +369,13 @@ void P::refillWithPipe() {
 // Four gushes, the burst, the pipe home with the coin, the pipe out (its loop stopped once more
 // as it goes), then the table waits for its tap.
 engine::ActionPtr P::pipeGushesAndGoes() {
-  engine::ActionPtr gush = sequence(
-      call([this] {
-        waterSoundId_.resume();
-        n_.waterPipeFlow->setVisible(true);
-      }),
-      scaleTo(0.3f, 0.9f), call([this] { n_.waterPipeFlow->setVisible(false); }),
-      scaleTo(0.3f, 1.0f));
+  engine::ActionPtr gush =
+      sequence(call([this] {
+                 waterSoundId_.resume();
+                 n_.waterPipeFlow->setVisible(true);
+               }),
+               scaleTo(0.3f, 0.9f), call([this] { n_.waterPipeFlow->setVisible(false); }),
+               scaleTo(0.3f, 1.0f));
   return sequence(
       delay(0.2f), repeat(std::move(gush), 4), call([this] {
         waterSoundId_.stop();
@@ -392,13 +384,12 @@ engine::ActionPtr P::pipeGushesAndGoes() {
         common::playOnce("Change_Sound.mp3");
       }),
       delay(0.6f), call([this] {
-        n_.waterPipe->runAction(sequence(easeBackIn(moveTo(0.5f, hintToolPoint_)),
-                                              call([this] {
-                                                common::playOnce("tool_fly_back.mp3");
-                                                award(n_.pipeThumb->getPosition());
-                                                n_.pipeThumb->setOpacity(Ready);
-                                                n_.waterPipe->setVisible(false);
-                                              })));
+        n_.waterPipe->runAction(sequence(easeBackIn(moveTo(0.5f, hintToolPoint_)), call([this] {
+                                           common::playOnce("tool_fly_back.mp3");
+                                           award(n_.pipeThumb->getPosition());
+                                           n_.pipeThumb->setOpacity(Ready);
+                                           n_.waterPipe->setVisible(false);
+                                         })));
       }),
       delay(1.0f), call([this] {
         waterSoundId_.stop();
@@ -462,21 +453,19 @@ void P::glueDone() {
 
 void P::closeTableCloseUp() {
   n_.tablePopup->runAction(sequence(
-      delay(0.2f), delay(0.7f),
-      spawn(scaleTo(0.7f, 0.0f), sound("popup_close.mp3")),
-      call([this] { n_.popupShade->runAction(fadeTo(0.5f, 0)); }), delay(0.8f),
-      call([this] {
+      delay(0.2f), delay(0.7f), spawn(scaleTo(0.7f, 0.0f), sound("popup_close.mp3")),
+      call([this] { n_.popupShade->runAction(fadeTo(0.5f, 0)); }), delay(0.8f), call([this] {
         n_.mainTable->setTexture("J_main_table.png");
         n_.tableCrackMark->setVisible(false);
         sparkleAt({323.61f, 560.4f});
         award(n_.mainTable->getPosition());
       }),
       delay(1.0f), call([this] {
-        runAction(sequence(delay(0.2f), call([this] { startPurchase(); }),
-                                delay(1.0f), call([this] {
-                                  polling_ = true;
-                                  scheduleUpdate();
-                                })));
+        runAction(
+            sequence(delay(0.2f), call([this] { startPurchase(); }), delay(1.0f), call([this] {
+                       polling_ = true;
+                       scheduleUpdate();
+                     })));
       })));
 }
 

@@ -86,8 +86,8 @@ void P::pickOption(int p, int k) {
   const PieceRow& row = kPieces[p];
   const Vec2 target = row.fixedPoint ? row.point : piece(p)->getPosition();
   engine::ActionPtr steps =
-      sequence(moveTo(row.sparkleFlight, target), call([this, p] { applyLook(p); }),
-                    delay(0.5f), call([this, p] { foldOptions(p); }));
+      sequence(moveTo(row.sparkleFlight, target), call([this, p] { applyLook(p); }), delay(0.5f),
+               call([this, p] { foldOptions(p); }));
   doneParticle_ = common::spawnParticle(this, "doneParticles.plist", o->getPosition(), 1.0f, 0);
   if (doneParticle_) {
     doneParticle_->setDuration(0.5f);

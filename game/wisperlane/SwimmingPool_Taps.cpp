@@ -44,13 +44,13 @@ void P::openJar() {
   lid->setOpacity(Held);
   n_.tapHand->setVisible(false);
   lid->runAction(sequence(jumpTo(0.4f, kLidOpenAt, kLidJump, 1), call([this] {
-                                 handAction(GermsToJar);
-                                 for (int i = 1; i <= kGerms; ++i) {
-                                   n_.germArrow[size_t(i)]->setVisible(true);
-                                   n_.germ[size_t(i)]->setOpacity(Ready);
-                                   n_.germ[size_t(i)]->runAction(pulseForever());
-                                 }
-                               })));
+                            handAction(GermsToJar);
+                            for (int i = 1; i <= kGerms; ++i) {
+                              n_.germArrow[size_t(i)]->setVisible(true);
+                              n_.germ[size_t(i)]->setOpacity(Ready);
+                              n_.germ[size_t(i)]->runAction(pulseForever());
+                            }
+                          })));
   n_.dropMarker->setPosition(kJarMouth);
   pickPoint_ = lid->getPosition();
 }
@@ -66,9 +66,9 @@ void P::closeJar() {
     burst("BAckgrpund_1.plist", kJarBurstAt);
     common::playOnce("Change_Sound.mp3");
   };
-  lid->runAction(sequence(
-      thenHandOver(this, {jumpTo(0.4f, kLidOnJar, kLidJump, 1), delay(0.7f)},
-                   {n_.jarLid, burstWithCoin, 1.0f, JarGoes, false, 0.8f, ObjectBin})));
+  lid->runAction(
+      sequence(thenHandOver(this, {jumpTo(0.4f, kLidOnJar, kLidJump, 1), delay(0.7f)},
+                            {n_.jarLid, burstWithCoin, 1.0f, JarGoes, false, 0.8f, ObjectBin})));
 }
 
 // Of a group's ready things under the finger (not yet in their container) the highest-numbered;
@@ -148,15 +148,14 @@ void P::drainPool() {
   runAction(common::delayed(0.6f, call([this] { waterSoundId_.resume(); })));
   valve->runAction(sequence(scaleTo(0.3f, 1.1f), scaleTo(0.3f, 1.0f)));
   if (n_.dirtyWaterBar)
-    n_.dirtyWaterBar->runAction(
-        sequence(delay(0.7f), progressTo(5.0f, 0.0f),
-                      call([this] { n_.pipeUpWater->setVisible(false); })));
+    n_.dirtyWaterBar->runAction(sequence(delay(0.7f), progressTo(5.0f, 0.0f),
+                                         call([this] { n_.pipeUpWater->setVisible(false); })));
   n_.pipeUpWater->runAction(sequence(delay(0.7f), fadeTo(5.0f, 0)));
   n_.poolDirt->runAction(sequence(delay(0.7f), fadeTo(3.0f, 255)));
   valve->setOpacity(Held);
-  runAction(sequence(
-      thenHandOver(this, {delay(5.5f), call([this] { drainEnds(); }), delay(0.6f)},
-                   {n_.pipeValve, nullptr, 1.0f, ValveGoes, false, 0.8f, LiquidBottle})));
+  runAction(
+      sequence(thenHandOver(this, {delay(5.5f), call([this] { drainEnds(); }), delay(0.6f)},
+                            {n_.pipeValve, nullptr, 1.0f, ValveGoes, false, 0.8f, LiquidBottle})));
 }
 
 void P::drainEnds() {
@@ -201,18 +200,15 @@ void P::openTableCloseUp() {
   hideOverlay();
   n_.tapHand->setVisible(false);
   hideHints();
-  runAction(
-      sequence(delay(0.3f), call([this] {
-                      n_.tablePopup->setPosition({0.0f, 0.0f});
-                      n_.tablePopup->runAction(sequence(
-                          delay(0.1f),
-                          call([this] { n_.popupShade->runAction(fadeTo(0.5f, 255)); }),
-                          delay(0.4f), spawn(scaleTo(0.7f, 1.0f), call([] {
-                                                         common::playOnce("pop_up_open.mp3");
-                                                       })),
-                          call([] {})));
-                    }),
-                    delay(0.5f), call([this] { toolsComes(GlueBottle); })));
+  runAction(sequence(
+      delay(0.3f), call([this] {
+        n_.tablePopup->setPosition({0.0f, 0.0f});
+        n_.tablePopup->runAction(sequence(
+            delay(0.1f), call([this] { n_.popupShade->runAction(fadeTo(0.5f, 255)); }), delay(0.4f),
+            spawn(scaleTo(0.7f, 1.0f), call([] { common::playOnce("pop_up_open.mp3"); })),
+            call([] {})));
+      }),
+      delay(0.5f), call([this] { toolsComes(GlueBottle); })));
 }
 
 // The glue pick leaves the hint overlay as it is.

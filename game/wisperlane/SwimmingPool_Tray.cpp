@@ -320,11 +320,10 @@ void P::touchEnded(Vec2 point) {
 }
 
 engine::ActionPtr P::returnFlight(engine::ActionPtr move, std::function<void()> arrived) {
-  engine::ActionPtr flight =
-      sequence(std::move(move), call([arrived = std::move(arrived)] {
-                      common::playOnce("tool_fly_back.mp3");
-                      if (arrived) arrived();
-                    }));
+  engine::ActionPtr flight = sequence(std::move(move), call([arrived = std::move(arrived)] {
+                                        common::playOnce("tool_fly_back.mp3");
+                                        if (arrived) arrived();
+                                      }));
   flight->setTag(kReturnFlightTag);
   return flight;
 }
@@ -350,11 +349,10 @@ void P::sendHome(engine::Sprite* thing, engine::Sprite* arrow, Vec2 home) {
   if (thing->getOpacity() != Held || thing->getRotation() != 0.0f) return;
   thing->setOpacity(Ready);
   thing->stopAllActions();
-  thing->runAction(
-      returnFlight(easeBackInOut(moveTo(kObjectReturn, home)), [thing, arrow] {
-        thing->runAction(pulseForever());
-        arrow->setVisible(true);
-      }));
+  thing->runAction(returnFlight(easeBackInOut(moveTo(kObjectReturn, home)), [thing, arrow] {
+    thing->runAction(pulseForever());
+    arrow->setVisible(true);
+  }));
 }
 
 void P::releaseBrush() {
@@ -375,29 +373,26 @@ void P::releaseNet() {
   n_.netFront->setVisible(true);
   n_.netBack->setOpacity(Ready);
   rubSoundId_.stop();
-  n_.netBack->runAction(
-      returnFlight(easeBackIn(moveTo(kReturnFlight, pickPoint_)), [this] {
-        n_.netThumb->setOpacity(Ready);
-        n_.netBack->setVisible(false);
-      }));
+  n_.netBack->runAction(returnFlight(easeBackIn(moveTo(kReturnFlight, pickPoint_)), [this] {
+    n_.netThumb->setOpacity(Ready);
+    n_.netBack->setVisible(false);
+  }));
 }
 
 // The loaded net stays loaded where it is let go and can be carried on from there.
 void P::releaseFullNet() {
   if (n_.netBack->getOpacity() != Loaded) return;
-  n_.netBack->runAction(
-      returnFlight(easeBackIn(moveTo(kReturnFlight, kLoadedNetRest)), nullptr));
+  n_.netBack->runAction(returnFlight(easeBackIn(moveTo(kReturnFlight, kLoadedNetRest)), nullptr));
 }
 
 void P::releaseLiquid() {
   if (n_.liquidThumb->getOpacity() != Held) return;
   n_.liquidThumb->setOpacity(Ready);
-  n_.liquidThumb->runAction(
-      returnFlight(easeBackIn(moveTo(kReturnFlight, kLiquidHome)), [this] {
-        handAction(ToolToItsUse);
-        n_.liquidThumb->setOpacity(Ready);
-        n_.liquidUse->setVisible(false);
-      }));
+  n_.liquidThumb->runAction(returnFlight(easeBackIn(moveTo(kReturnFlight, kLiquidHome)), [this] {
+    handAction(ToolToItsUse);
+    n_.liquidThumb->setOpacity(Ready);
+    n_.liquidUse->setVisible(false);
+  }));
 }
 
 void P::releaseSponge() {
@@ -405,8 +400,7 @@ void P::releaseSponge() {
   n_.sponge->setOpacity(Ready);
   if (n_.soapBubbles) n_.soapBubbles->setVisible(false);
   scrubSoundId_.pause();
-  n_.sponge->runAction(
-      returnFlight(easeBackIn(moveTo(kReturnFlight, hintToolPoint_)), nullptr));
+  n_.sponge->runAction(returnFlight(easeBackIn(moveTo(kReturnFlight, hintToolPoint_)), nullptr));
 }
 
 void P::releaseGlue() {
@@ -426,10 +420,9 @@ void P::releaseWaterPipe() {
   if (n_.waterPipe->getOpacity() != Held) return;
   n_.waterPipe->setOpacity(Ready);
   waterSoundId_.stop();
-  n_.waterPipe->runAction(
-      returnFlight(easeBackIn(moveTo(kReturnFlight, hintToolPoint_)), [this] {
-        handAction(ToolToItsUse);
-        n_.pipeThumb->setOpacity(Ready);
-        n_.waterPipe->setVisible(false);
-      }));
+  n_.waterPipe->runAction(returnFlight(easeBackIn(moveTo(kReturnFlight, hintToolPoint_)), [this] {
+    handAction(ToolToItsUse);
+    n_.pipeThumb->setOpacity(Ready);
+    n_.waterPipe->setVisible(false);
+  }));
 }

@@ -81,10 +81,11 @@ common::StageEnd unhurriedEnd(Room* room, const UnhurriedEnd& end) {
           .onceHome = {end.landed, 0.4f, [room, end] {
                          end.coins();
                          room->runAction(common::delayed(1.0f, call([room, end] {
-                           end.burst();
-                           room->toolsGoes(end.goes);
-                           room->progressBar(Room::BarOut);
-                         }), delay(0.7f), call(end.next)));
+                                                           end.burst();
+                                                           room->toolsGoes(end.goes);
+                                                           room->progressBar(Room::BarOut);
+                                                         }),
+                                                         delay(0.7f), call(end.next)));
                        }}};
 }
 

@@ -227,12 +227,10 @@ inline engine::ActionPtr pulseForever(float up, float seconds = 0.3f) {
   return repeatForever(sequence(scaleTo(seconds, up), scaleTo(seconds, 1.0f)));
 }
 inline engine::ActionPtr wobble() {
-  return sequence(scaleTo(0.1f, 0.8f, 1.0f), scaleTo(0.1f, 1.0f, 0.8f),
-                       scaleTo(0.1f, 1.0f, 1.0f), scaleTo(0.1f, 1.1f, 0.9f),
-                       scaleTo(0.1f, 0.9f, 1.0f), scaleTo(0.1f, 1.0f, 1.0f));
+  return sequence(scaleTo(0.1f, 0.8f, 1.0f), scaleTo(0.1f, 1.0f, 0.8f), scaleTo(0.1f, 1.0f, 1.0f),
+                  scaleTo(0.1f, 1.1f, 0.9f), scaleTo(0.1f, 0.9f, 1.0f), scaleTo(0.1f, 1.0f, 1.0f));
 }
 inline engine::ActionPtr sound(const char* file) {
   return call([file] { common::playOnce(file); });
 }
-inline bool isDone(const engine::Node* n) { return n->getRotation() != 0.0f; }
 }  // namespace bathroom

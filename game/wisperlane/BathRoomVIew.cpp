@@ -156,6 +156,11 @@ engine::Sprite* B::toolOf(int stage) const {
 }
 engine::Sprite* B::dirt(int stage, int k) const { return entry(dirtRow(stage).base + k); }
 int B::dirtCount(int stage) { return dirtRow(stage).count; }
+bool B::cleared(int stage, int k) const { return cleared_[size_t(dirtRow(stage).base + k)]; }
+void B::markCleared(int stage, int k) {
+  cleared_[size_t(dirtRow(stage).base + k)] = true;
+  dirt(stage, k)->setRotation(1.0f);  // the dumps show a cleared piece turned by a degree
+}
 engine::Sprite* B::changeItem(int panel) const { return entry(kPanels[panel].item); }
 engine::Sprite* B::thumb(int panel, int n) const { return entry(kPanels[panel].thumbBase + n); }
 Vec2 B::slot(int panel, int n) { return kPanels[panel].slots[size_t(n - 1)]; }
@@ -277,7 +282,7 @@ void B::began(Vec2 point) {
 void B::takeDustPile() {
   for (int k = 1; k <= 5; ++k) {
     engine::Sprite* p = pile(k);
-    if (!common::hits(p, touch_) || p->getOpacity() != Ready || isDone(p)) continue;
+    if (!common::hits(p, touch_) || p->getOpacity() != Ready || cleared(DustBin, k)) continue;
     common::playOnce("button_touch.mp3");
     pickedPile_ = k;
     p->setOpacity(Held);
@@ -315,9 +320,8 @@ void B::openLampPopUp() {
   lampPopUpOpened_ = true;
   popUp_->setPosition({0.0f, 0.0f});
   popUp_->runAction(sequence(
-      delay(0.1f), call([this] { entry(Dimmer)->runAction(fadeTo(0.5f, 255)); }),
-      delay(0.4f), spawn(scaleTo(0.7f, 1.0f), sound("pop_up_open.mp3")),
-      delay(0.5f), call([this] {
+      delay(0.1f), call([this] { entry(Dimmer)->runAction(fadeTo(0.5f, 255)); }), delay(0.4f),
+      spawn(scaleTo(0.7f, 1.0f), sound("pop_up_open.mp3")), delay(0.5f), call([this] {
         tapHand_->setPosition(kCrackedHintAt);
         tapHand_->setVisible(true);
         entry(CrackedBulb)->setOpacity(Ready);
@@ -331,14 +335,13 @@ void B::knockOutCrackedBulb() {
   tapHand_->setVisible(false);
   common::playOnce("bulb.mp3");
   const Vec2 at = bulb->getPosition();
-  bulb->runAction(sequence(
-      delay(0.2f), jumpTo(0.7f, {at.x, at.y - 500.0f}, 100.0f, 1), delay(0.5f),
-      hide(), call([this] {
-        randomSound();
-        ParticleCallTools(2);
-        if (toolSparkle2_) toolSparkle2_->setPosition(kCrackedSparkleAt);
-      }),
-      delay(0.8f), call([this] { toolsComes(LampRepair); })));
+  bulb->runAction(sequence(delay(0.2f), jumpTo(0.7f, {at.x, at.y - 500.0f}, 100.0f, 1), delay(0.5f),
+                           hide(), call([this] {
+                             randomSound();
+                             ParticleCallTools(2);
+                             if (toolSparkle2_) toolSparkle2_->setPosition(kCrackedSparkleAt);
+                           }),
+                           delay(0.8f), call([this] { toolsComes(LampRepair); })));
 }
 
 void B::takeNewBulb() {
@@ -368,17 +371,17 @@ void B::moved(Vec2 point) {
 
 void B::dragPile() {
   engine::Sprite* p = pile(pickedPile_);
-  if (p->getOpacity() != Held || isDone(p)) return;
+  if (p->getOpacity() != Held || cleared(DustBin, pickedPile_)) return;
   p->setPosition(touch_ + Vec2(0, kPileHeldAbove));
   if (!common::meets(p, toolCollider_)) return;
   ++binnedPiles_;
-  p->setRotation(1.0f);
+  markCleared(DustBin, pickedPile_);
   p->setPosition(kBinnedAt);
   p->setOpacity(Finished);
   common::playOnce("item_dust.mp3");
   p->runAction(rotateTo(0.3f, 720.0f));
-  p->runAction(sequence(delay(0.2f), jumpTo(0.3f, kBinnedAt, 30.0f, 1), hide(),
-                             place({20000.0f, 2000.0f})));
+  p->runAction(
+      sequence(delay(0.2f), jumpTo(0.3f, kBinnedAt, 30.0f, 1), hide(), place({20000.0f, 2000.0f})));
   for (int e : {BinFront, BinBack})
     entry(e)->runAction(sequence(scaleTo(0.3f, 1.1f), scaleTo(0.3f, 1.0f)));
   runAction(common::delayed(0.7f, call([this] {
@@ -414,7 +417,7 @@ void B::rubWith(int stage) {
     if (s->getOpacity() > kCleanBelow) continue;
     rub.pause();
     s->setOpacity(0);
-    s->setRotation(1.0f);
+    markCleared(stage, k);
     if (effect) effect->setVisible(false);
     arrow(k)->setVisible(false);
     ParticleCallTools(2);
@@ -454,9 +457,7 @@ void B::finishRubStage(int stage) {
     tapHand_->setVisible(true);
   };
   tool->runAction(sequence(wisperlane::thenHandOver(
-      this,
-      {easeBackIn(moveTo(0.5f, tray_.pathStart)), call(flownHome),
-       delay(1.0f)},
+      this, {easeBackIn(moveTo(0.5f, tray_.pathStart)), call(flownHome), delay(1.0f)},
       {tool, nullptr, 1.0f, stage, true, 0.7f, stage + 1,
        stage == SpiderTool ? std::function<void()>(lampWaits) : nullptr})));
 }
@@ -484,7 +485,7 @@ void B::sprayWithCleaner() {
   const int sprayedBefore = doneCounts_[Cleaner];
   for (int k = 1; k <= 4; ++k) {
     engine::Sprite* s = dirt(Cleaner, k);
-    if (common::meets(s, toolCollider_) && !isDone(s)) sprayStain(k);
+    if (common::meets(s, toolCollider_) && !cleared(Cleaner, k)) sprayStain(k);
   }
   if (sprayedBefore < 4 && doneCounts_[Cleaner] == 4) finishCleanerStage();
 }
@@ -498,32 +499,32 @@ void B::sprayStain(int k) {
   arrow(k)->setVisible(false);
   ++doneCounts_[Cleaner];
   rubSounds_[CleanerSound].resume();
-  s->setRotation(1.0f);
+  markCleared(Cleaner, k);
   const Vec2 spot = s->getPosition() + Vec2(90.0f, -110.0f);
   const Vec2 mistSpot = s->getPosition() + Vec2(50.0f, 10.0f);
   cleaner->setPosition(spot);
   auto bobs = [](Vec2 at) {
-    return repeat(sequence(show(), moveTo(0.3f, at - Vec2(0, 3)),
-                                     moveTo(0.3f, at + Vec2(0, 3))),
-                       4);
+    return repeat(sequence(show(), moveTo(0.3f, at - Vec2(0, 3)), moveTo(0.3f, at + Vec2(0, 3))),
+                  4);
   };
   cleaner->runAction(sequence(bobs(spot), call([this, k] {
-                                     randomSound();
-                                     ParticleCallTools(2);
-                                     if (toolSparkle2_) toolSparkle2_->setPosition(arrow(k)->getPosition());
-                                   })));
+                                randomSound();
+                                ParticleCallTools(2);
+                                if (toolSparkle2_)
+                                  toolSparkle2_->setPosition(arrow(k)->getPosition());
+                              })));
   if (perfumeMist_) {
     perfumeMist_->setPosition(mistSpot);
     perfumeMist_->runAction(bobs(mistSpot));
   }
-  s->runAction(sequence(fadeTo(2.4f, 0), hide(),
-                             call([this] { rubSounds_[CleanerSound].pause(); })));
+  s->runAction(
+      sequence(fadeTo(2.4f, 0), hide(), call([this] { rubSounds_[CleanerSound].pause(); })));
   runAction(common::delayed(3.0f, call([this, s, cleaner] {
                               cleaner->stopAllActions();
                               s->setVisible(false);
                               if (perfumeMist_) perfumeMist_->setVisible(false);
                               cleaner->runAction(sequence(moveTo(0.3f, tray_.pathStart),
-                                                               sound("toolls_goesOut.mp3")));
+                                                          sound("toolls_goesOut.mp3")));
                               if (doneCounts_[Cleaner] <= 3) cleaner->setOpacity(Ready);
                             })));
 }
@@ -532,18 +533,17 @@ void B::sprayStain(int k) {
 // and its loop is stopped once more as it slides out (the tray's hand-over has no place for that).
 void B::finishCleanerStage() {
   engine::Sprite* cleaner = toolOf(Cleaner);
-  runAction(sequence(
-      delay(2.5f), call([this, cleaner] { endStage(cleanerGoesHome(cleaner)); }),
-      delay(1.5f), call([this, cleaner] {
-        stageBurst("BAckgrpund_1.plist", {484.96f, 414.0f});
-        common::playOnce("Change_Sound.mp3");
-        award(cleaner->getPosition());
-      }),
-      delay(0.6f), call([this] {
-        rubSounds_[CleanerSound].stop();
-        toolsGoes(Cleaner);
-      }),
-      delay(1.0f), call([this] { toolsComes(Duster); })));
+  runAction(sequence(delay(2.5f), call([this, cleaner] { endStage(cleanerGoesHome(cleaner)); }),
+                     delay(1.5f), call([this, cleaner] {
+                       stageBurst("BAckgrpund_1.plist", {484.96f, 414.0f});
+                       common::playOnce("Change_Sound.mp3");
+                       award(cleaner->getPosition());
+                     }),
+                     delay(0.6f), call([this] {
+                       rubSounds_[CleanerSound].stop();
+                       toolsGoes(Cleaner);
+                     }),
+                     delay(1.0f), call([this] { toolsComes(Duster); })));
 }
 
 common::StageEnd B::cleanerGoesHome(engine::Sprite* cleaner) {
@@ -565,8 +565,7 @@ void B::fitNewBulb() {
   bulb->setPosition(kBulbInAt);
   endStage({.writes = {{&MoneyStoryVar, 1}},
             .marks = {{{bulb}, Finished}},
-            .out = {{{bulb}, jumpTo(0.5f, kBulbInAt, 10.0f, 1)},
-                    {{popUp_}, lampPopUpCloses()}},
+            .out = {{{bulb}, jumpTo(0.5f, kBulbInAt, 10.0f, 1)}, {{popUp_}, lampPopUpCloses()}},
             // its click before the brush's loop ends, then the lamp lit with its praise
             .own = [this] {
               common::playOnce("popcorn_out.mp3");
@@ -581,11 +580,11 @@ void B::fitNewBulb() {
 // The coin from the bulb, the pop-up closed, the lamp's sparkle, then the shop's story and its poll.
 engine::ActionPtr B::lampPopUpCloses() {
   return sequence(
-      delay(0.7f),
-      call([this] { if (overlays_.coin) overlays_.coin->Coin_Add(entry(NewBulb)->getPosition()); }),
+      delay(0.7f), call([this] {
+        if (overlays_.coin) overlays_.coin->Coin_Add(entry(NewBulb)->getPosition());
+      }),
       delay(1.0f), spawn(scaleTo(0.7f, 0.0f), sound("popup_close.mp3")),
-      call([this] { entry(Dimmer)->runAction(fadeTo(0.5f, 0)); }), delay(0.8f),
-      call([this] {
+      call([this] { entry(Dimmer)->runAction(fadeTo(0.5f, 0)); }), delay(0.8f), call([this] {
         ParticleCallTools(2);
         randomSound();
         if (toolSparkle2_) toolSparkle2_->setPosition(kLampSparkleAt);
@@ -602,7 +601,7 @@ engine::ActionPtr B::lampPopUpCloses() {
 
 engine::ActionPtr B::flyHome(std::function<void()> arrived) {
   engine::ActionPtr flight = sequence(easeBackIn(moveTo(kReleaseFlight, tray_.pathStart)),
-                                           sound("tool_fly_back.mp3"), call(std::move(arrived)));
+                                      sound("tool_fly_back.mp3"), call(std::move(arrived)));
   flight->setTag(kReturnFlightTag);
   return flight;
 }
@@ -617,16 +616,16 @@ void B::ended(Vec2 point) {
 
 void B::releasePile() {
   engine::Sprite* p = pile(pickedPile_);
-  if (p->getOpacity() != Held || isDone(p)) return;
+  if (p->getOpacity() != Held || cleared(DustBin, pickedPile_)) return;
   p->setOpacity(Ready);
   p->stopAllActions();
   const int k = pickedPile_;
-  engine::ActionPtr flight = sequence(
-      easeBackInOut(moveTo(0.3f, kPilePlaces[size_t(k - 1)])), call([this, p, k] {
-        common::playOnce("tool_fly_back.mp3");
-        p->runAction(repeatForever(sequence(scaleTo(0.3f, 0.95f), scaleTo(0.3f, 1.0f))));
-        arrow(k)->setVisible(true);
-      }));
+  engine::ActionPtr flight =
+      sequence(easeBackInOut(moveTo(0.3f, kPilePlaces[size_t(k - 1)])), call([this, p, k] {
+                 common::playOnce("tool_fly_back.mp3");
+                 p->runAction(repeatForever(sequence(scaleTo(0.3f, 0.95f), scaleTo(0.3f, 1.0f))));
+                 arrow(k)->setVisible(true);
+               }));
   flight->setTag(kReturnFlightTag);
   p->runAction(std::move(flight));
 }
@@ -654,7 +653,7 @@ void B::releaseTool(int stage) {
 
 void B::showUnfinishedArrows(int stage) {
   for (int k = 1; k <= dirtCount(stage); ++k)
-    if (!isDone(dirt(stage, k))) arrow(k)->setVisible(true);
+    if (!cleared(stage, k)) arrow(k)->setVisible(true);
 }
 
 void B::releaseNewBulb() {

@@ -168,6 +168,9 @@ class BathRoomVIew : public common::ActivityLayer {
   void releaseTool(int stage);
   engine::ParticleSystem* effectOf(int effect) const;  // a rubbing tool's particles
   void releaseNewBulb();
+  // Whether a dust pile (stage 1) or a patch of a stage's dirt is binned or cleaned.
+  bool cleared(int stage, int k) const;
+  void markCleared(int stage, int k);
   void showUnfinishedArrows(int stage);
   void stageBurst(const char* plist, engine::Vec2 at);
   engine::ActionPtr flyHome(std::function<void()> arrived);  // the way home, tagged
@@ -201,6 +204,7 @@ class BathRoomVIew : public common::ActivityLayer {
   std::array<bool, 9> barShown_{};
   std::array<common::LoopSound, 4> rubSounds_{};
   std::array<int, 9> doneCounts_{};
+  std::array<bool, kEntries> cleared_{};  // by entry: the piles binned, the dirt cleaned
   bool cleanerClosed_ = false;
   bool spiderClosed_ = false;
   int touchEnds_ = 1;

@@ -73,7 +73,7 @@ void B::buildRoom() {
   for (auto [e, n, at] : {std::tuple{Buy5, 5, Vec2(732.85f, 439.2f)},
                           std::tuple{Buy4, 4, Vec2(735.55f, 348.0f)},
                           std::tuple{Buy2, 2, Vec2(731.04f, 258.0f)}}) {
-    engine::Sprite* item = put(e, common::numbered("J_BATH_buy_%d.png", n), at, 251);
+    engine::Sprite* item = put(e, common::numbered("J_BATH_buy_%d.png", n), at, Locked);
     item->setVisible(false);
     item->setScale(0.5f);
   }
@@ -109,10 +109,10 @@ void B::buildPopUp() {
   popUp_->setPosition(kPopUpWait);
   popUp_->setScale(0.0f);
   addChild(popUp_);
-  put(Board, "J_BATH_popup2.png", {511.10f, 458.4f}, 250, popUp_);
-  put(Shelf, "J_BATH_panel.png", {505.69f, 88.8f}, 250, popUp_);
+  put(Board, "J_BATH_popup2.png", {511.10f, 458.4f}, Waiting, popUp_);
+  put(Shelf, "J_BATH_panel.png", {505.69f, 88.8f}, Waiting, popUp_);
   put(BackLamp, "J_BATH_back_lamp_popup.png", {525.52f, 451.2f}, 255, popUp_);
-  put(CrackedBulb, "J_BATH_crack_bulb_popup.png", {530.93f, 457.2f}, 251, popUp_);
+  put(CrackedBulb, "J_BATH_crack_bulb_popup.png", {530.93f, 457.2f}, NotReached, popUp_);
   put(NewBulb, "J_BATH_repair_bulb_popup.png", kTrayDownAt, 255, popUp_)->setVisible(false);
   put(FrontLamp, "J_BATH_front_lamp_popup.png", {527.32f, 562.8f}, 255, popUp_);
   put(BulbTray, "J_BATH_bulb_panel_.png", kTrayDownAt, 255, popUp_)->setVisible(false);

@@ -127,7 +127,7 @@ void P::buildRoom() {
 }
 
 void P::buildFurniture() {
-  n_.umbrellaUse = put("J_umbrella_use.png", {320.0f, 641.6f}, 250);
+  n_.umbrellaUse = put("J_umbrella_use.png", {320.0f, 641.6f}, Waiting);
   n_.umbrellaUse->setVisible(false);
   n_.mainTable = put("J_main_table.png", {320.0f, 561.6f}, Locked);
   n_.tableCrackMark = put("J_creck_2.png", {320.0f, 561.6f}, Locked);
@@ -211,8 +211,8 @@ void P::buildTableCloseUp() {
   n_.tablePopup->setPosition({1200.0f, 0.0f});
   n_.tablePopup->setScale(0.0f);
   addChild(n_.tablePopup);
-  n_.popupFrame = put("J_popu_frame.png", kCentre, 250, n_.tablePopup);
-  n_.popupTable = put("J_popup_table.png", kCentre, 250, n_.tablePopup);
+  n_.popupFrame = put("J_popu_frame.png", kCentre, Waiting, n_.tablePopup);
+  n_.popupTable = put("J_popup_table.png", kCentre, Waiting, n_.tablePopup);
   for (int i = 1; i <= kCracks; ++i) {
     const std::string crackImage = common::numbered("J_creck_%d.png", i);
     const Vec2 at = kCrackSpots[size_t(i - 1)];

@@ -55,17 +55,17 @@ wisperlane::HintWay toolToItsHint(int tool) {
   return {A::kToolHomes[size_t(tool - 1)], kTools[tool - 1].hintTo};
 }
 
-struct RubRow {
+struct ToolRub {
   float barStep;
   const char* sound;
   float guard;
 };
-constexpr RubRow kRubs[] = {
+constexpr ToolRub kRubs[] = {
     {0.1f, "DT_cotton_rub.mp3", 0.63f},
     {0.78f, "brush_spider.mp3", 0.76f},
     {0.78f, "HS_towel_rub.mp3", 0.79f},
 };
-const RubRow& rubOf(int tool) { return kRubs[tool - 2]; }
+const ToolRub& rubOf(int tool) { return kRubs[tool - 2]; }
 
 engine::ActionPtr toyPulse() { return common::pulse(1.05f, 1.0f, 0.2f); }
 
@@ -470,7 +470,7 @@ void A::Tool2_Action() {
   for (int n = 1; n <= kSpots; ++n) {
     engine::Sprite* s = spot(n);
     if (!common::meets(Collider_Dot, s) || !wisperlane::notRubbedAway(s)) continue;
-    const RubRow& r = rubOf(Sponge);
+    const ToolRub& r = rubOf(Sponge);
     if (!rub(s, r.barStep, r.sound, r.guard, dust_)) return;
     if (hand()) hand()->Particle(kSpotsAt[size_t(n - 1)], 0.5f, false);
     ++cleaned_;
@@ -483,7 +483,7 @@ void A::Tool2_Action() {
 
 void A::Tool3_Action() {
   if (!common::meets(Collider_Dot, cobweb_) || !wisperlane::notRubbedAway(cobweb_)) return;
-  const RubRow& r = rubOf(Brush);
+  const ToolRub& r = rubOf(Brush);
   if (!rub(cobweb_, r.barStep, r.sound, r.guard, web_)) return;
   if (hand()) hand()->Particle(kCobwebAt, 0.5f, false);
   if (coinOverlay()) coinOverlay()->Coin_Add(kCobwebAt);
@@ -492,7 +492,7 @@ void A::Tool3_Action() {
 
 void A::Tool4_Action() {
   if (!common::meets(Collider_Dot, boardDust_) || !wisperlane::notRubbedAway(boardDust_)) return;
-  const RubRow& r = rubOf(Duster);
+  const ToolRub& r = rubOf(Duster);
   if (!rub(boardDust_, r.barStep, r.sound, r.guard, chalk_)) return;
   if (hand()) hand()->Particle(kBoardDustAt, 0.5f, false);
   if (coinOverlay()) coinOverlay()->Coin_Add(kBoardDustAt);

@@ -110,7 +110,7 @@ enum Effect { NoEffect, DustCloud, NetSparkle };
 // A rubbing stage: its collider and effect from the tool, the bar's step, where its sparkle
 // stands, its rub loop, and whether its end fills the bar (the mop's does not) and closes the
 // stage to further rubs (the spider tool's).
-struct RubRow {
+struct RubbingRow {
   int stage;
   Vec2 colliderOffset;
   Effect effect;
@@ -122,7 +122,7 @@ struct RubRow {
   bool closes = false;
 };
 // clang-format off
-inline constexpr RubRow kRubRows[] = {
+inline constexpr RubbingRow kRubbingRows[] = {
     {BathRoomVIew::Mop, {-25.0f, -180.0f}, NoEffect, {}, 0.4f, true, BathRoomVIew::MopSound,
      false},
     {BathRoomVIew::Brush, {-60.0f, -50.0f}, DustCloud, {-60.0f, -90.0f}, 0.266f, false,
@@ -150,8 +150,8 @@ inline constexpr ReleaseRow kReleaseRows[] = {
     {BathRoomVIew::Duster, false, DustCloud, BathRoomVIew::ClothSound, true},
     {BathRoomVIew::SpiderTool, false, NetSparkle, BathRoomVIew::ClothSound, true},
 };
-inline const RubRow* rubRow(int stage) {
-  for (const RubRow& row : kRubRows)
+inline const RubbingRow* rubbingRow(int stage) {
+  for (const RubbingRow& row : kRubbingRows)
     if (row.stage == stage) return &row;
   return nullptr;
 }

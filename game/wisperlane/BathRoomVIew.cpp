@@ -395,7 +395,7 @@ void B::dragPile() {
 }
 
 void B::rubWith(int stage) {
-  const RubRow& row = *rubRow(stage);
+  const RubbingRow& row = *rubbingRow(stage);
   engine::Sprite* tool = toolOf(stage);
   if (tool->getOpacity() != Held) return;
   tray_.stopHand();

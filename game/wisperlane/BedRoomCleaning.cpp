@@ -55,7 +55,7 @@ bool isFree(const engine::Node* n) { return n->getTag() == wisperlane::RoomTempl
 }  // namespace
 
 // One rubbing task's values.
-struct B::RubRow {
+struct B::RubTask {
   int task;
   int count;
   int entryTag;      // 0: any tag
@@ -73,7 +73,7 @@ struct B::RubRow {
   engine::ParticleSystem* B::*particles;  // restarted with its sound (none: the hanky's)
 };
 
-const B::RubRow B::kRubRows[] = {
+const B::RubTask B::kRubTasks[] = {
     {Spray, kPanes, Dusty, PaneSprayed, 1, 0.31f, "temp_cnt %d", "Quorvin_spray.mp3", 0.34f,
      PaneSprayed, Sprayed, PaneSprayed, &B::panes, kGlassPoints, &B::Spray_Particles},
     {Hanky, kPanes, Sprayed, 1, 2, 0.45f, "Tool2_Dirt---temp_cnt %d", "towel_use.mp3", 2.77f, 5,
@@ -482,11 +482,11 @@ void B::litterBinned() {
 
 // ---- tasks 2 to 4: rubbing ----
 
-void B::Tool2_Action() { rub(kRubRows[0]); }
-void B::Tool3_Action() { rub(kRubRows[1]); }
-void B::Tool4_Action() { rub(kRubRows[2]); }
+void B::Tool2_Action() { rub(kRubTasks[0]); }
+void B::Tool3_Action() { rub(kRubTasks[1]); }
+void B::Tool4_Action() { rub(kRubTasks[2]); }
 
-void B::rub(const RubRow& row) {
+void B::rub(const RubTask& row) {
   const auto passes = [&row](const engine::Sprite* s) {
     return s->getOpacity() >= row.entryMin && (row.entryTag == 0 || s->getTag() == row.entryTag);
   };

@@ -26,11 +26,11 @@ constexpr float kDropArrowAbove = 30.0f;
 constexpr int kReturnFlightTag = 0x7e7;  // a released thing's way home; a new pick stops it
 
 // The hint points each tool writes as it is called in.
-struct HintRow {
+struct TrayHint {
   int tool;
   Vec2 from, to;
 };
-constexpr HintRow kHintRows[] = {
+constexpr TrayHint kTrayHints[] = {
     {P::Jar, {276.73f, 115.2f}, {377.69f, 388.8f}},
     {P::ObjectBin, {278.54f, 150.0f}, {449.8f, 346.8f}},
     {P::Brush, {489.46f, 100.8f}, {863.55f, 349.2f}},
@@ -80,7 +80,7 @@ const P::ComesRow P::kComesRows[] = {
 };
 
 void P::toolsComes(int tool) {
-  for (const HintRow& row : kHintRows)
+  for (const TrayHint& row : kTrayHints)
     if (row.tool == tool) {
       hintToolPoint_ = row.from;
       hintTargetPoint_ = row.to;

@@ -202,7 +202,7 @@ TEST_F(RoomTemplateLocksTest, TheChangePanelOpensClosesAndKeepsEveryItemTappable
   EXPECT_TRUE(r->changeDone(3));
   d.seconds(0.6f);
   EXPECT_EQ(r->changeCategory(), 0);
-  EXPECT_EQ(r->changeThumb(1)->getPosition(), B::kParked);
+  EXPECT_EQ(r->changeThumb(1)->getPosition(), wisperlane::kParked);
   EXPECT_FALSE(r->furniture(3)->isVisible());
   EXPECT_TRUE(r->changeItem(3)->isVisible());
 }
@@ -285,7 +285,7 @@ TEST_F(BedRoomCleaningMendTest, ACancelledTouchReleasesTheHeldTool) {
   d.seconds(0.3f);
   EXPECT_FALSE(r->toolUse(B::Spray)->isVisible());
   EXPECT_TRUE(r->toolThumb(B::Spray)->isVisible());
-  EXPECT_EQ(r->collider()->getPosition(), B::kParked);
+  EXPECT_EQ(r->collider()->getPosition(), wisperlane::kParked);
 }
 
 }  // namespace

@@ -58,7 +58,8 @@ inline constexpr TrayTool kTrayTools[] = {
 // mouth, the brush's tip), whether the tool's own actions stop first, the hand's direction, and
 // whether the dirt waits pulsing (the bin's piles).
 struct ComesRow {
-  Vec2 pathStart, pathEnd;
+  Vec2 pathStart;
+  Vec2 pathEnd;
   int arrowOffsetY;  // the arrows over the dirt, this much above each sprite
   std::optional<Vec2> colliderAt{};
   bool stopsFirst = false;
@@ -66,12 +67,15 @@ struct ComesRow {
   bool dirtPulses = false;
 };
 inline constexpr ComesRow kComesRows[] = {
-    {{87.44f, 106.8f}, {554.37f, 104.4f}, 50, BathRoomVIew::kBinMouth, false, 2, true},  // bin
-    {{245.18f, 243.6f}, {716.62f, 211.2f}, 20},                                 // mop
-    {{188.39f, 99.6f}, {421.86f, 98.4f}, 0, Vec2{275.83f, 144.0f}},             // brush
-    {{380.39f, 91.2f}, {144.23f, 265.2f}, 20},                                  // toilet cleaner
-    {{253.30f, 54.0f}, {102.76f, 519.6f}, 20, std::nullopt, true},              // duster
-    {{173.97f, 46.8f}, {194.70f, 646.8f}, 20},                                  // spider tool
+    {.pathStart = {87.44f, 106.8f}, .pathEnd = {554.37f, 104.4f}, .arrowOffsetY = 50,
+     .colliderAt = BathRoomVIew::kBinMouth, .handDirection = 2, .dirtPulses = true},  // bin
+    {.pathStart = {245.18f, 243.6f}, .pathEnd = {716.62f, 211.2f}, .arrowOffsetY = 20},  // mop
+    {.pathStart = {188.39f, 99.6f}, .pathEnd = {421.86f, 98.4f}, .arrowOffsetY = 0,
+     .colliderAt = Vec2{275.83f, 144.0f}},  // brush
+    {.pathStart = {380.39f, 91.2f}, .pathEnd = {144.23f, 265.2f}, .arrowOffsetY = 20},  // cleaner
+    {.pathStart = {253.30f, 54.0f}, .pathEnd = {102.76f, 519.6f}, .arrowOffsetY = 20,
+     .stopsFirst = true},  // duster
+    {.pathStart = {173.97f, 46.8f}, .pathEnd = {194.70f, 646.8f}, .arrowOffsetY = 20},  // spider
 };
 // Its way out (the cleaner's own actions stopped first).
 struct GoesRow {

@@ -391,7 +391,9 @@ void B::dragPile() {
                             })));
   if (binnedPiles_ != 5) return;
   runAction(sequence(wisperlane::thenHandOver(
-      this, {delay(1.0f)}, {entry(BinFront), nullptr, 1.0f, DustBin, false, 1.0f, Mop})));
+      this, {delay(1.0f)},
+      {.coinFrom = entry(BinFront), .goesAfter = 1.0f, .goes = DustBin, .comesAfter = 1.0f,
+       .comes = Mop})));
 }
 
 void B::rubWith(int stage) {
@@ -458,8 +460,9 @@ void B::finishRubStage(int stage) {
   };
   tool->runAction(sequence(wisperlane::thenHandOver(
       this, {easeBackIn(moveTo(0.5f, tray_.pathStart)), call(flownHome), delay(1.0f)},
-      {tool, nullptr, 1.0f, stage, true, 0.7f, stage + 1,
-       stage == SpiderTool ? std::function<void()>(lampWaits) : nullptr})));
+      {.coinFrom = tool, .goesAfter = 1.0f, .goes = stage, .barOut = true, .comesAfter = 0.7f,
+       .comes = stage + 1,
+       .comesInstead = stage == SpiderTool ? std::function<void()>(lampWaits) : nullptr})));
 }
 
 // The mop's end is the tray's unhurried one; its burst comes with the change sound.

@@ -112,7 +112,9 @@ void P::dragLitter() {
   runAction(common::delayed(0.7f, call([this] { sparkleAt(kLitterSparkleAt); })));
   if (binObjectsIn_ != kLitter) return;
   runAction(sequence(thenHandOver(
-      this, {delay(1.0f)}, {n_.objectBinFront, nullptr, 1.0f, ObjectBinGoes, false, 1.0f, Brush})));
+      this, {delay(1.0f)},
+      {.coinFrom = n_.objectBinFront, .goesAfter = 1.0f, .goes = ObjectBinGoes, .comesAfter = 1.0f,
+       .comes = Brush})));
 }
 
 // ---- the net: leaves caught, then carried to the leaf bin ----
@@ -152,7 +154,8 @@ void P::dumpNet() {
   };
   net->runAction(sequence(thenHandOver(
       this, {delay(1.0f), easeBackIn(moveTo(0.5f, pickPoint_)), call(netHome), delay(0.7f)},
-      {n_.netBack, nullptr, 1.0f, NetAndLeafBinGo, false, 1.0f, Valve})));
+      {.coinFrom = n_.netBack, .goesAfter = 1.0f, .goes = NetAndLeafBinGo, .comesAfter = 1.0f,
+       .comes = Valve})));
 }
 
 void P::catchLeaves() {
@@ -247,7 +250,8 @@ void P::brushDone() {
   };
   brush->runAction(sequence(
       thenHandOver(this, {easeBackIn(moveTo(0.5f, pickPoint_)), call(brushHome), delay(1.0f)},
-                   {n_.brush, nullptr, 1.0f, BrushGoes, true, 0.7f, Net})));
+                   {.coinFrom = n_.brush, .goesAfter = 1.0f, .goes = BrushGoes, .barOut = true,
+                    .comesAfter = 0.7f, .comes = Net})));
 }
 
 // ---- the liquid bottle on the two drop spots ----
@@ -296,7 +300,9 @@ void P::pourOn(int i) {
   if (dropsDone_ != 2) return;
   // the bottle's last pour and flight home waited out, the tray hands over to the sponge
   runAction(sequence(thenHandOver(
-      this, {delay(4.2f)}, {n_.liquidThumb, nullptr, 1.0f, LiquidGoes, false, 0.8f, Sponge})));
+      this, {delay(4.2f)},
+      {.coinFrom = n_.liquidThumb, .goesAfter = 1.0f, .goes = LiquidGoes, .comesAfter = 0.8f,
+       .comes = Sponge})));
 }
 
 // ---- the sponge on the pool dirt ----

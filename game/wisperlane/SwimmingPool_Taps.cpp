@@ -68,7 +68,8 @@ void P::closeJar() {
   };
   lid->runAction(
       sequence(thenHandOver(this, {jumpTo(0.4f, kLidOnJar, kLidJump, 1), delay(0.7f)},
-                            {n_.jarLid, burstWithCoin, 1.0f, JarGoes, false, 0.8f, ObjectBin})));
+                            {.coinFrom = n_.jarLid, .withCoin = burstWithCoin, .goesAfter = 1.0f,
+                             .goes = JarGoes, .comesAfter = 0.8f, .comes = ObjectBin})));
 }
 
 // Of a group's ready things under the finger (not yet in their container) the highest-numbered;
@@ -155,7 +156,8 @@ void P::drainPool() {
   valve->setOpacity(Held);
   runAction(
       sequence(thenHandOver(this, {delay(5.5f), call([this] { drainEnds(); }), delay(0.6f)},
-                            {n_.pipeValve, nullptr, 1.0f, ValveGoes, false, 0.8f, LiquidBottle})));
+                            {.coinFrom = n_.pipeValve, .goesAfter = 1.0f, .goes = ValveGoes,
+                             .comesAfter = 0.8f, .comes = LiquidBottle})));
 }
 
 void P::drainEnds() {

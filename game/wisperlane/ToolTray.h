@@ -32,10 +32,10 @@ struct TraySlide {
 // after `comesAfter` the next tool in (or what comes instead, after the last tool).
 struct TrayEnd {
   engine::Node* coinFrom;
-  std::function<void()> withCoin;
+  std::function<void()> withCoin{};
   float goesAfter;
   int goes;
-  bool barOut;
+  bool barOut = false;
   float comesAfter;
   int comes;
   std::function<void()> comesInstead{};

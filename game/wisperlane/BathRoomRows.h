@@ -14,7 +14,9 @@
 #include "wisperlane/SceneNames.h"
 
 namespace bathroom {
-inline constexpr Vec2 kPark{-wisperlane::ToolTray::kParkShift, 0.0f};
+// Each tool, and the bar, waits this far to the left of its working place.
+inline constexpr Vec2 kWaitShift{-wisperlane::ToolTray::kParkShift, 0.0f};
+inline constexpr Vec2 kBinnedPileAway{20000.0f, 2000.0f};  // a pile once it has dropped in the bin
 inline constexpr Vec2 kToolColliderAt{600.0f, 184.79f};
 inline constexpr Vec2 kLampColliderWait{-1200.0f, 439.08f};
 inline constexpr Vec2 kDragHandAt{405.64f, 716.52f};

@@ -86,18 +86,19 @@ void B::buildRoom() {
   dirtFamily(dirtRow(Cleaner));
   dirtFamily(dirtRow(Brush));
   dirtFamily(dirtRow(Mop));
-  put(BinBack, "J_BATH_dust_bin_back.png", kBinAt + kPark);
+  put(BinBack, "J_BATH_dust_bin_back.png", kBinAt + kWaitShift);
   dirtFamily(dirtRow(DustBin));
   pile(5)->setScale(0.7f);
-  put(BinFront, "J_BATH_dust_bin_front.png", kBinAt + kPark);
-  put(MopTool, "J_BATH_mop_use_bath_view.png", kMopAt + kPark)->setAnchorPoint({0.37f, 0.8f});
+  put(BinFront, "J_BATH_dust_bin_front.png", kBinAt + kWaitShift);
+  put(MopTool, "J_BATH_mop_use_bath_view.png", kMopAt + kWaitShift)->setAnchorPoint({0.37f, 0.8f});
   dustCloud_ = addEffect("DustParticle.plist", {417.35f, 63.6f});
-  put(BrushTool, "J_brush.png", kBrushAt + kPark)->setAnchorPoint({0.8f, 0.8f});
+  put(BrushTool, "J_brush.png", kBrushAt + kWaitShift)->setAnchorPoint({0.8f, 0.8f});
   perfumeMist_ = addEffect("Perfume.plist", {276.0f, 717.52f});
-  put(CleanerTool, "J_BATH_toilet_cleaner_use.png", kCleanerAt + kPark)->setAnchorPoint({0.5f, 0.4f});
-  put(DusterTool, "dust tool.png", kDusterAt + kPark)->setAnchorPoint({0.5f, 0.4f});
+  put(CleanerTool, "J_BATH_toilet_cleaner_use.png", kCleanerAt + kWaitShift)
+      ->setAnchorPoint({0.5f, 0.4f});
+  put(DusterTool, "dust tool.png", kDusterAt + kWaitShift)->setAnchorPoint({0.5f, 0.4f});
   netSparkle_ = addEffect("netParticle.plist", {276.0f, 717.52f});
-  put(SpiderToolEntry, "J_BATH_remove_spider_tool_use.png", kSpiderAt + kPark)
+  put(SpiderToolEntry, "J_BATH_remove_spider_tool_use.png", kSpiderAt + kWaitShift)
       ->setAnchorPoint({0.2f, 0.2f});
   put(Dimmer, "J_popup_back.png", kCentre, 0);
   buildPopUp();
@@ -128,7 +129,7 @@ void B::buildThumbs() {
 }
 
 void B::buildTrayNodes() {
-  stageBar_.build(this, kBarAt + kPark, 0, wisperlane::kTrayFill);
+  stageBar_.build(this, kBarAt + kWaitShift, 0, wisperlane::kTrayFill);
   toolCollider_ = common::addSprite(this, "A_dummy_dot.png", kToolColliderAt, 0, {0.5f, 0.5f}, false);
   lampCollider_ =
       common::addSprite(this, "A_dummy_dot.png", kLampColliderWait, 0, {0.5f, 0.5f}, false);
@@ -381,7 +382,7 @@ void B::dragPile() {
   common::playOnce("item_dust.mp3");
   p->runAction(rotateTo(0.3f, 720.0f));
   p->runAction(
-      sequence(delay(0.2f), jumpTo(0.3f, kBinnedAt, 30.0f, 1), hide(), place({20000.0f, 2000.0f})));
+      sequence(delay(0.2f), jumpTo(0.3f, kBinnedAt, 30.0f, 1), hide(), place(kBinnedPileAway)));
   for (int e : {BinFront, BinBack})
     entry(e)->runAction(sequence(scaleTo(0.3f, 1.1f), scaleTo(0.3f, 1.0f)));
   runAction(common::delayed(0.7f, call([this] {

@@ -52,7 +52,7 @@ bool C::init() {
   done_ = common::addSprite(this, "Done_Btn.png", kDoneAt, 100);
   listenToTouchesAndKeys();
   after("EnabledKeyBack", wisperlane::kKeyBackAfter, [this] { EnabledKeyBack(0); });
-  background_->runAction(act::delay(kPencilGuard));
+  background_->runAction(delay(kPencilGuard));
   wisperlane::finishScene(this);
   return true;
 }
@@ -77,9 +77,9 @@ void C::buildPage() {
   surface_->end();
 
   engine::Sprite* skin = common::addSprite(this, "AR_Skin_Color.png", lowered(550.38f, 452.61f));
-  skin->runAction(common::delayed(0.5f, act::call([] { common::playOnce("PV_Ball_Move_Sound.mp3"); })));
+  skin->runAction(common::delayed(0.5f, call([] { common::playOnce("PV_Ball_Move_Sound.mp3"); })));
   engine::Sprite* ball = common::addSprite(this, "AR_Color_Ball.png", lowered(275.0f, 344.0f));
-  ball->runAction(act::spawn(act::moveTo(4.0f, lowered(438.0f, 344.0f)), act::rotateBy(4.0f, 360.0f)));
+  ball->runAction(spawn(moveTo(4.0f, lowered(438.0f, 344.0f)), rotateBy(4.0f, 360.0f)));
   outline_ = common::addSprite(this, "AR_Black_Outline.png", lowered(551.0f, 453.0f));
 }
 
@@ -88,10 +88,9 @@ void C::buildPencils() {
     const Vec2 home = kPencilHomes[size_t(k - 1)];
     engine::Sprite* p = common::addSprite(this, common::numbered("AR_Color_Pencil_%d.png", k),
                                           home - Vec2(500, 0));
-    p->runAction(act::sequence(
-        act::delay(float(k) * 0.2f),
-        act::spawn(act::moveTo(0.2f, home), act::call([] { common::playOnce(kEntrySound); })),
-        act::scaleTo(0.2f, 1.05f), act::scaleTo(0.2f, 1.0f)));
+    p->runAction(sequence(delay(float(k) * 0.2f),
+                          spawn(moveTo(0.2f, home), call([] { common::playOnce(kEntrySound); })),
+                          scaleTo(0.2f, 1.05f), scaleTo(0.2f, 1.0f)));
     pencils_[size_t(k - 1)] = p;
   }
 }
@@ -123,8 +122,8 @@ void C::tapDone(Vec2 point) {
     return;
   common::playOnce(kTapSound);
   Click_Photo();
-  done_->runAction(act::sequence(act::scaleTo(0.5f, 1.1f), act::scaleTo(0.5f, 1.0f),
-                                 act::call([] { engine::Director::instance().popScene(); })));
+  done_->runAction(sequence(scaleTo(0.5f, 1.1f), scaleTo(0.5f, 1.0f),
+                            call([] { engine::Director::instance().popScene(); })));
 }
 
 void C::paint(Vec2 point) {
@@ -165,7 +164,7 @@ void C::releaseDots() {
 void C::paintSound(Vec2 point) {
   if (!common::hits(outline_, point) || panel_->getNumberOfRunningActions() > 0) return;
   paintSound_ = engine::AudioEngine::play2d("AR_color_paint.mp3");
-  panel_->runAction(act::delay(kPaintSoundEvery));
+  panel_->runAction(delay(kPaintSoundEvery));
 }
 
 void C::liftFinger(Vec2 point) {

@@ -55,17 +55,17 @@ wisperlane::HintWay toolToItsHint(int tool) {
   return {A::kToolHomes[size_t(tool - 1)], kTools[tool - 1].hintTo};
 }
 
-struct RubRow {
+struct ToolRub {
   float barStep;
   const char* sound;
   float guard;
 };
-constexpr RubRow kRubs[] = {
+constexpr ToolRub kRubs[] = {
     {0.1f, "DT_cotton_rub.mp3", 0.63f},
     {0.78f, "brush_spider.mp3", 0.76f},
     {0.78f, "HS_towel_rub.mp3", 0.79f},
 };
-const RubRow& rubOf(int tool) { return kRubs[tool - 2]; }
+const ToolRub& rubOf(int tool) { return kRubs[tool - 2]; }
 
 engine::ActionPtr toyPulse() { return common::pulse(1.05f, 1.0f, 0.2f); }
 
@@ -266,10 +266,10 @@ void A::tapPoster() {
   tapSound();
   if (hand()) hand()->HideArrow1();
   poster()->setTag(Waiting);
-  poster()->runAction(act::sequence(
-      act::scaleTo(0.1f, 1.1f), act::scaleTo(0.1f, 1.0f),
-      act::call([] { engine::Director::instance().pushScene(Activity_Color_Draw::createScene()); }),
-      act::delay(0.1f), act::call([this] { colouringReturned(); })));
+  poster()->runAction(sequence(
+      scaleTo(0.1f, 1.1f), scaleTo(0.1f, 1.0f),
+      call([] { engine::Director::instance().pushScene(Activity_Color_Draw::createScene()); }),
+      delay(0.1f), call([this] { colouringReturned(); })));
 }
 
 void A::colouringReturned() {
@@ -294,13 +294,13 @@ void A::tapBrokenToy() {
   tapSound();
   if (hand()) hand()->HideArrow1();
   brokenToy_->setTag(NotOffered);
-  brokenToy_->runAction(act::sequence(
-      act::scaleTo(0.2f, 1.1f), act::scaleTo(0.2f, 1.0f), act::delay(0.1f),
-      act::call([this] { wisperlane::openPurchaseStory(coinOverlay(), true); }), act::delay(1.0f),
-      act::call([this] {
-        polling_ = true;
-        scheduleUpdate();
-      })));
+  brokenToy_->runAction(
+      sequence(scaleTo(0.2f, 1.1f), scaleTo(0.2f, 1.0f), delay(0.1f),
+               call([this] { wisperlane::openPurchaseStory(coinOverlay(), true); }), delay(1.0f),
+               call([this] {
+                 polling_ = true;
+                 scheduleUpdate();
+               })));
 }
 
 void A::update(float) {
@@ -315,7 +315,7 @@ void A::paymentSeen() {
   Show_Change_Item_Hint(0);
   const int bought = std::clamp(No_Of_Item_Purchase_By_User, 0, kNewToys);
   for (int n = 1; n <= bought; ++n)
-    newToy(n)->runAction(act::moveTo(0.5f, kNewToyPlaces[size_t(n - 1)]));
+    newToy(n)->runAction(moveTo(0.5f, kNewToyPlaces[size_t(n - 1)]));
   polling_ = false;
   unscheduleUpdate();
 }
@@ -367,10 +367,10 @@ void A::carryTool(Vec2 point) {
 
 void A::returnToy(Vec2) {
   engine::Sprite* t = toy(toy_);
-  t->runAction(act::sequence(act::moveTo(0.2f, kToyHomes[size_t(toy_ - 1)]), act::call([t] {
-                               t->setLocalZOrder(1);
-                               t->runAction(toyPulse());
-                             })));
+  t->runAction(sequence(moveTo(0.2f, kToyHomes[size_t(toy_ - 1)]), call([t] {
+                          t->setLocalZOrder(1);
+                          t->runAction(toyPulse());
+                        })));
 }
 
 void A::returnHeldTool(Vec2) {
@@ -470,7 +470,7 @@ void A::Tool2_Action() {
   for (int n = 1; n <= kSpots; ++n) {
     engine::Sprite* s = spot(n);
     if (!common::meets(Collider_Dot, s) || !wisperlane::notRubbedAway(s)) continue;
-    const RubRow& r = rubOf(Sponge);
+    const ToolRub& r = rubOf(Sponge);
     if (!rub(s, r.barStep, r.sound, r.guard, dust_)) return;
     if (hand()) hand()->Particle(kSpotsAt[size_t(n - 1)], 0.5f, false);
     ++cleaned_;
@@ -483,7 +483,7 @@ void A::Tool2_Action() {
 
 void A::Tool3_Action() {
   if (!common::meets(Collider_Dot, cobweb_) || !wisperlane::notRubbedAway(cobweb_)) return;
-  const RubRow& r = rubOf(Brush);
+  const ToolRub& r = rubOf(Brush);
   if (!rub(cobweb_, r.barStep, r.sound, r.guard, web_)) return;
   if (hand()) hand()->Particle(kCobwebAt, 0.5f, false);
   if (coinOverlay()) coinOverlay()->Coin_Add(kCobwebAt);
@@ -492,7 +492,7 @@ void A::Tool3_Action() {
 
 void A::Tool4_Action() {
   if (!common::meets(Collider_Dot, boardDust_) || !wisperlane::notRubbedAway(boardDust_)) return;
-  const RubRow& r = rubOf(Duster);
+  const ToolRub& r = rubOf(Duster);
   if (!rub(boardDust_, r.barStep, r.sound, r.guard, chalk_)) return;
   if (hand()) hand()->Particle(kBoardDustAt, 0.5f, false);
   if (coinOverlay()) coinOverlay()->Coin_Add(kBoardDustAt);

@@ -14,7 +14,9 @@
 #include "wisperlane/SceneNames.h"
 
 namespace bathroom {
-inline constexpr Vec2 kPark{-wisperlane::ToolTray::kParkShift, 0.0f};
+// Each tool, and the bar, waits this far to the left of its working place.
+inline constexpr Vec2 kWaitShift{-wisperlane::ToolTray::kParkShift, 0.0f};
+inline constexpr Vec2 kBinnedPileAway{20000.0f, 2000.0f};  // a pile once it has dropped in the bin
 inline constexpr Vec2 kToolColliderAt{600.0f, 184.79f};
 inline constexpr Vec2 kLampColliderWait{-1200.0f, 439.08f};
 inline constexpr Vec2 kDragHandAt{405.64f, 716.52f};
@@ -58,7 +60,8 @@ inline constexpr TrayTool kTrayTools[] = {
 // mouth, the brush's tip), whether the tool's own actions stop first, the hand's direction, and
 // whether the dirt waits pulsing (the bin's piles).
 struct ComesRow {
-  Vec2 pathStart, pathEnd;
+  Vec2 pathStart;
+  Vec2 pathEnd;
   int arrowOffsetY;  // the arrows over the dirt, this much above each sprite
   std::optional<Vec2> colliderAt{};
   bool stopsFirst = false;
@@ -66,12 +69,15 @@ struct ComesRow {
   bool dirtPulses = false;
 };
 inline constexpr ComesRow kComesRows[] = {
-    {{87.44f, 106.8f}, {554.37f, 104.4f}, 50, BathRoomVIew::kBinMouth, false, 2, true},  // bin
-    {{245.18f, 243.6f}, {716.62f, 211.2f}, 20},                                 // mop
-    {{188.39f, 99.6f}, {421.86f, 98.4f}, 0, Vec2{275.83f, 144.0f}},             // brush
-    {{380.39f, 91.2f}, {144.23f, 265.2f}, 20},                                  // toilet cleaner
-    {{253.30f, 54.0f}, {102.76f, 519.6f}, 20, std::nullopt, true},              // duster
-    {{173.97f, 46.8f}, {194.70f, 646.8f}, 20},                                  // spider tool
+    {.pathStart = {87.44f, 106.8f}, .pathEnd = {554.37f, 104.4f}, .arrowOffsetY = 50,
+     .colliderAt = BathRoomVIew::kBinMouth, .handDirection = 2, .dirtPulses = true},  // bin
+    {.pathStart = {245.18f, 243.6f}, .pathEnd = {716.62f, 211.2f}, .arrowOffsetY = 20},  // mop
+    {.pathStart = {188.39f, 99.6f}, .pathEnd = {421.86f, 98.4f}, .arrowOffsetY = 0,
+     .colliderAt = Vec2{275.83f, 144.0f}},  // brush
+    {.pathStart = {380.39f, 91.2f}, .pathEnd = {144.23f, 265.2f}, .arrowOffsetY = 20},  // cleaner
+    {.pathStart = {253.30f, 54.0f}, .pathEnd = {102.76f, 519.6f}, .arrowOffsetY = 20,
+     .stopsFirst = true},  // duster
+    {.pathStart = {173.97f, 46.8f}, .pathEnd = {194.70f, 646.8f}, .arrowOffsetY = 20},  // spider
 };
 // Its way out (the cleaner's own actions stopped first).
 struct GoesRow {
@@ -110,7 +116,7 @@ enum Effect { NoEffect, DustCloud, NetSparkle };
 // A rubbing stage: its collider and effect from the tool, the bar's step, where its sparkle
 // stands, its rub loop, and whether its end fills the bar (the mop's does not) and closes the
 // stage to further rubs (the spider tool's).
-struct RubRow {
+struct RubbingRow {
   int stage;
   Vec2 colliderOffset;
   Effect effect;
@@ -122,7 +128,7 @@ struct RubRow {
   bool closes = false;
 };
 // clang-format off
-inline constexpr RubRow kRubRows[] = {
+inline constexpr RubbingRow kRubbingRows[] = {
     {BathRoomVIew::Mop, {-25.0f, -180.0f}, NoEffect, {}, 0.4f, true, BathRoomVIew::MopSound,
      false},
     {BathRoomVIew::Brush, {-60.0f, -50.0f}, DustCloud, {-60.0f, -90.0f}, 0.266f, false,
@@ -150,8 +156,8 @@ inline constexpr ReleaseRow kReleaseRows[] = {
     {BathRoomVIew::Duster, false, DustCloud, BathRoomVIew::ClothSound, true},
     {BathRoomVIew::SpiderTool, false, NetSparkle, BathRoomVIew::ClothSound, true},
 };
-inline const RubRow* rubRow(int stage) {
-  for (const RubRow& row : kRubRows)
+inline const RubbingRow* rubbingRow(int stage) {
+  for (const RubbingRow& row : kRubbingRows)
     if (row.stage == stage) return &row;
   return nullptr;
 }
@@ -208,13 +214,13 @@ inline constexpr DirtRow kDirt[] = {
     {BathRoomVIew::PileBase, "J_BATH_Dust_%d.png", 5, BathRoomVIew::Waiting,
      {{{536.34f, 212.4f}, {314.59f, 207.6f}, {555.27f, 98.4f}, {366.87f, 135.6f},
        {751.77f, 106.8f}}}},
-    {BathRoomVIew::PuddleBase, "J_BATH_water_dirt_use_%d.png", 2, 250,
+    {BathRoomVIew::PuddleBase, "J_BATH_water_dirt_use_%d.png", 2, BathRoomVIew::Waiting,
      {{{109.97f, 128.4f}, {714.82f, 211.2f}}}},
     {BathRoomVIew::MudBase, "J_BATH_mud_dirt_%d.png", 3, 255,
      {{{439.89f, 85.2f}, {741.86f, 42.0f}, {599.44f, 349.2f}}}},
-    {BathRoomVIew::GreenBase, "J_BATH_green_dirt_%d.png", 4, 250,
+    {BathRoomVIew::GreenBase, "J_BATH_green_dirt_%d.png", 4, BathRoomVIew::Waiting,
      {{{134.31f, 302.4f}, {879.77f, 205.2f}, {118.08f, 232.8f}, {232.56f, 280.8f}}}},
-    {BathRoomVIew::TissueBase, "J_BATH_tissue%d.png", 4, 250,
+    {BathRoomVIew::TissueBase, "J_BATH_tissue%d.png", 4, BathRoomVIew::Waiting,
      {{{488.56f, 664.8f}, {513.80f, 494.4f}, {95.55f, 525.6f}, {720.23f, 483.6f}}}},
     {BathRoomVIew::CobwebBase, "J_BATH_spider_dirt_use_bath_view_%d.png", 2, 255,
      {{{782.42f, 620.4f}, {195.69f, 634.8f}}}},
@@ -224,15 +230,13 @@ inline const DirtRow& dirtRow(int stage) {
 }
 
 inline engine::ActionPtr pulseForever(float up, float seconds = 0.3f) {
-  return act::repeatForever(act::sequence(act::scaleTo(seconds, up), act::scaleTo(seconds, 1.0f)));
+  return repeatForever(sequence(scaleTo(seconds, up), scaleTo(seconds, 1.0f)));
 }
 inline engine::ActionPtr wobble() {
-  return act::sequence(act::scaleTo(0.1f, 0.8f, 1.0f), act::scaleTo(0.1f, 1.0f, 0.8f),
-                       act::scaleTo(0.1f, 1.0f, 1.0f), act::scaleTo(0.1f, 1.1f, 0.9f),
-                       act::scaleTo(0.1f, 0.9f, 1.0f), act::scaleTo(0.1f, 1.0f, 1.0f));
+  return sequence(scaleTo(0.1f, 0.8f, 1.0f), scaleTo(0.1f, 1.0f, 0.8f), scaleTo(0.1f, 1.0f, 1.0f),
+                  scaleTo(0.1f, 1.1f, 0.9f), scaleTo(0.1f, 0.9f, 1.0f), scaleTo(0.1f, 1.0f, 1.0f));
 }
 inline engine::ActionPtr sound(const char* file) {
-  return act::call([file] { common::playOnce(file); });
+  return call([file] { common::playOnce(file); });
 }
-inline bool isDone(const engine::Node* n) { return n->getRotation() != 0.0f; }
 }  // namespace bathroom

@@ -35,7 +35,7 @@ bool B::init() {
   touchEnds_ = 1;
   overlays_ = wisperlane::beginScene(this, row, HandBath, coin_BathActivity);
   buildRoom();
-  runAction(common::delayed(kToolsFirstAfter, act::call([this] { toolsComes(DustBin); })));
+  runAction(common::delayed(kToolsFirstAfter, call([this] { toolsComes(DustBin); })));
   buildTrayNodes();
   pickedPile_ = 1;
   wisperlane::listenTouches(
@@ -73,7 +73,7 @@ void B::buildRoom() {
   for (auto [e, n, at] : {std::tuple{Buy5, 5, Vec2(732.85f, 439.2f)},
                           std::tuple{Buy4, 4, Vec2(735.55f, 348.0f)},
                           std::tuple{Buy2, 2, Vec2(731.04f, 258.0f)}}) {
-    engine::Sprite* item = put(e, common::numbered("J_BATH_buy_%d.png", n), at, 251);
+    engine::Sprite* item = put(e, common::numbered("J_BATH_buy_%d.png", n), at, Locked);
     item->setVisible(false);
     item->setScale(0.5f);
   }
@@ -86,18 +86,19 @@ void B::buildRoom() {
   dirtFamily(dirtRow(Cleaner));
   dirtFamily(dirtRow(Brush));
   dirtFamily(dirtRow(Mop));
-  put(BinBack, "J_BATH_dust_bin_back.png", kBinAt + kPark);
+  put(BinBack, "J_BATH_dust_bin_back.png", kBinAt + kWaitShift);
   dirtFamily(dirtRow(DustBin));
   pile(5)->setScale(0.7f);
-  put(BinFront, "J_BATH_dust_bin_front.png", kBinAt + kPark);
-  put(MopTool, "J_BATH_mop_use_bath_view.png", kMopAt + kPark)->setAnchorPoint({0.37f, 0.8f});
+  put(BinFront, "J_BATH_dust_bin_front.png", kBinAt + kWaitShift);
+  put(MopTool, "J_BATH_mop_use_bath_view.png", kMopAt + kWaitShift)->setAnchorPoint({0.37f, 0.8f});
   dustCloud_ = addEffect("DustParticle.plist", {417.35f, 63.6f});
-  put(BrushTool, "J_brush.png", kBrushAt + kPark)->setAnchorPoint({0.8f, 0.8f});
+  put(BrushTool, "J_brush.png", kBrushAt + kWaitShift)->setAnchorPoint({0.8f, 0.8f});
   perfumeMist_ = addEffect("Perfume.plist", {276.0f, 717.52f});
-  put(CleanerTool, "J_BATH_toilet_cleaner_use.png", kCleanerAt + kPark)->setAnchorPoint({0.5f, 0.4f});
-  put(DusterTool, "dust tool.png", kDusterAt + kPark)->setAnchorPoint({0.5f, 0.4f});
+  put(CleanerTool, "J_BATH_toilet_cleaner_use.png", kCleanerAt + kWaitShift)
+      ->setAnchorPoint({0.5f, 0.4f});
+  put(DusterTool, "dust tool.png", kDusterAt + kWaitShift)->setAnchorPoint({0.5f, 0.4f});
   netSparkle_ = addEffect("netParticle.plist", {276.0f, 717.52f});
-  put(SpiderToolEntry, "J_BATH_remove_spider_tool_use.png", kSpiderAt + kPark)
+  put(SpiderToolEntry, "J_BATH_remove_spider_tool_use.png", kSpiderAt + kWaitShift)
       ->setAnchorPoint({0.2f, 0.2f});
   put(Dimmer, "J_popup_back.png", kCentre, 0);
   buildPopUp();
@@ -109,10 +110,10 @@ void B::buildPopUp() {
   popUp_->setPosition(kPopUpWait);
   popUp_->setScale(0.0f);
   addChild(popUp_);
-  put(Board, "J_BATH_popup2.png", {511.10f, 458.4f}, 250, popUp_);
-  put(Shelf, "J_BATH_panel.png", {505.69f, 88.8f}, 250, popUp_);
+  put(Board, "J_BATH_popup2.png", {511.10f, 458.4f}, Waiting, popUp_);
+  put(Shelf, "J_BATH_panel.png", {505.69f, 88.8f}, Waiting, popUp_);
   put(BackLamp, "J_BATH_back_lamp_popup.png", {525.52f, 451.2f}, 255, popUp_);
-  put(CrackedBulb, "J_BATH_crack_bulb_popup.png", {530.93f, 457.2f}, 251, popUp_);
+  put(CrackedBulb, "J_BATH_crack_bulb_popup.png", {530.93f, 457.2f}, NotReached, popUp_);
   put(NewBulb, "J_BATH_repair_bulb_popup.png", kTrayDownAt, 255, popUp_)->setVisible(false);
   put(FrontLamp, "J_BATH_front_lamp_popup.png", {527.32f, 562.8f}, 255, popUp_);
   put(BulbTray, "J_BATH_bulb_panel_.png", kTrayDownAt, 255, popUp_)->setVisible(false);
@@ -128,7 +129,7 @@ void B::buildThumbs() {
 }
 
 void B::buildTrayNodes() {
-  stageBar_.build(this, kBarAt + kPark, 0, wisperlane::kTrayFill);
+  stageBar_.build(this, kBarAt + kWaitShift, 0, wisperlane::kTrayFill);
   toolCollider_ = common::addSprite(this, "A_dummy_dot.png", kToolColliderAt, 0, {0.5f, 0.5f}, false);
   lampCollider_ =
       common::addSprite(this, "A_dummy_dot.png", kLampColliderWait, 0, {0.5f, 0.5f}, false);
@@ -140,7 +141,7 @@ void B::buildTrayNodes() {
   tapHand_ = common::addSprite(this, "A_Hand_Indication.png", kTapHandAt, kOverlayZ, {0.5f, 0.5f},
                                false);
   tapHand_->setScale(0.5f);
-  tapHand_->runAction(act::repeatForever(act::sequence(act::scaleTo(0.3f, 0.6f), act::scaleTo(0.3f, 0.5f))));
+  tapHand_->runAction(repeatForever(sequence(scaleTo(0.3f, 0.6f), scaleTo(0.3f, 0.5f))));
   for (int k = 1; k <= 10; ++k) {
     engine::Sprite* a = put(ArrowBase + k, "arrow.png", {});
     a->setVisible(false);
@@ -156,6 +157,11 @@ engine::Sprite* B::toolOf(int stage) const {
 }
 engine::Sprite* B::dirt(int stage, int k) const { return entry(dirtRow(stage).base + k); }
 int B::dirtCount(int stage) { return dirtRow(stage).count; }
+bool B::cleared(int stage, int k) const { return cleared_[size_t(dirtRow(stage).base + k)]; }
+void B::markCleared(int stage, int k) {
+  cleared_[size_t(dirtRow(stage).base + k)] = true;
+  dirt(stage, k)->setRotation(1.0f);  // the dumps show a cleared piece turned by a degree
+}
 engine::Sprite* B::changeItem(int panel) const { return entry(kPanels[panel].item); }
 engine::Sprite* B::thumb(int panel, int n) const { return entry(kPanels[panel].thumbBase + n); }
 Vec2 B::slot(int panel, int n) { return kPanels[panel].slots[size_t(n - 1)]; }
@@ -258,7 +264,7 @@ void B::update(float) {
   randomSound();
   if (toolSparkle2_) toolSparkle2_->setPosition(kBoughtSparkleAt);
   for (int e : {Buy2, Buy4, Buy5}) entry(e)->setVisible(true);
-  runAction(common::delayed(0.5f, act::call([this] {
+  runAction(common::delayed(0.5f, call([this] {
                               for (int panel = 0; panel < 4; ++panel)
                                 changeItem(panel)->setOpacity(Choosable);
                               toolsComes(Restyle);
@@ -277,7 +283,7 @@ void B::began(Vec2 point) {
 void B::takeDustPile() {
   for (int k = 1; k <= 5; ++k) {
     engine::Sprite* p = pile(k);
-    if (!common::hits(p, touch_) || p->getOpacity() != Ready || isDone(p)) continue;
+    if (!common::hits(p, touch_) || p->getOpacity() != Ready || cleared(DustBin, k)) continue;
     common::playOnce("button_touch.mp3");
     pickedPile_ = k;
     p->setOpacity(Held);
@@ -314,10 +320,9 @@ void B::openLampPopUp() {
   tapHand_->setVisible(false);
   lampPopUpOpened_ = true;
   popUp_->setPosition({0.0f, 0.0f});
-  popUp_->runAction(act::sequence(
-      act::delay(0.1f), act::call([this] { entry(Dimmer)->runAction(act::fadeTo(0.5f, 255)); }),
-      act::delay(0.4f), act::spawn(act::scaleTo(0.7f, 1.0f), sound("pop_up_open.mp3")),
-      act::delay(0.5f), act::call([this] {
+  popUp_->runAction(sequence(
+      delay(0.1f), call([this] { entry(Dimmer)->runAction(fadeTo(0.5f, 255)); }), delay(0.4f),
+      spawn(scaleTo(0.7f, 1.0f), sound("pop_up_open.mp3")), delay(0.5f), call([this] {
         tapHand_->setPosition(kCrackedHintAt);
         tapHand_->setVisible(true);
         entry(CrackedBulb)->setOpacity(Ready);
@@ -331,14 +336,13 @@ void B::knockOutCrackedBulb() {
   tapHand_->setVisible(false);
   common::playOnce("bulb.mp3");
   const Vec2 at = bulb->getPosition();
-  bulb->runAction(act::sequence(
-      act::delay(0.2f), act::jumpTo(0.7f, {at.x, at.y - 500.0f}, 100.0f, 1), act::delay(0.5f),
-      act::hide(), act::call([this] {
-        randomSound();
-        ParticleCallTools(2);
-        if (toolSparkle2_) toolSparkle2_->setPosition(kCrackedSparkleAt);
-      }),
-      act::delay(0.8f), act::call([this] { toolsComes(LampRepair); })));
+  bulb->runAction(sequence(delay(0.2f), jumpTo(0.7f, {at.x, at.y - 500.0f}, 100.0f, 1), delay(0.5f),
+                           hide(), call([this] {
+                             randomSound();
+                             ParticleCallTools(2);
+                             if (toolSparkle2_) toolSparkle2_->setPosition(kCrackedSparkleAt);
+                           }),
+                           delay(0.8f), call([this] { toolsComes(LampRepair); })));
 }
 
 void B::takeNewBulb() {
@@ -368,31 +372,33 @@ void B::moved(Vec2 point) {
 
 void B::dragPile() {
   engine::Sprite* p = pile(pickedPile_);
-  if (p->getOpacity() != Held || isDone(p)) return;
+  if (p->getOpacity() != Held || cleared(DustBin, pickedPile_)) return;
   p->setPosition(touch_ + Vec2(0, kPileHeldAbove));
   if (!common::meets(p, toolCollider_)) return;
   ++binnedPiles_;
-  p->setRotation(1.0f);
+  markCleared(DustBin, pickedPile_);
   p->setPosition(kBinnedAt);
   p->setOpacity(Finished);
   common::playOnce("item_dust.mp3");
-  p->runAction(act::rotateTo(0.3f, 720.0f));
-  p->runAction(act::sequence(act::delay(0.2f), act::jumpTo(0.3f, kBinnedAt, 30.0f, 1), act::hide(),
-                             act::place({20000.0f, 2000.0f})));
+  p->runAction(rotateTo(0.3f, 720.0f));
+  p->runAction(
+      sequence(delay(0.2f), jumpTo(0.3f, kBinnedAt, 30.0f, 1), hide(), place(kBinnedPileAway)));
   for (int e : {BinFront, BinBack})
-    entry(e)->runAction(act::sequence(act::scaleTo(0.3f, 1.1f), act::scaleTo(0.3f, 1.0f)));
-  runAction(common::delayed(0.7f, act::call([this] {
+    entry(e)->runAction(sequence(scaleTo(0.3f, 1.1f), scaleTo(0.3f, 1.0f)));
+  runAction(common::delayed(0.7f, call([this] {
                               ParticleCallTools(2);
                               randomSound();
                               if (toolSparkle2_) toolSparkle2_->setPosition(kBinSparkleAt);
                             })));
   if (binnedPiles_ != 5) return;
-  runAction(act::sequence(wisperlane::thenHandOver(
-      this, {act::delay(1.0f)}, {entry(BinFront), nullptr, 1.0f, DustBin, false, 1.0f, Mop})));
+  runAction(sequence(wisperlane::thenHandOver(
+      this, {delay(1.0f)},
+      {.coinFrom = entry(BinFront), .goesAfter = 1.0f, .goes = DustBin, .comesAfter = 1.0f,
+       .comes = Mop})));
 }
 
 void B::rubWith(int stage) {
-  const RubRow& row = *rubRow(stage);
+  const RubbingRow& row = *rubbingRow(stage);
   engine::Sprite* tool = toolOf(stage);
   if (tool->getOpacity() != Held) return;
   tray_.stopHand();
@@ -414,7 +420,7 @@ void B::rubWith(int stage) {
     if (s->getOpacity() > kCleanBelow) continue;
     rub.pause();
     s->setOpacity(0);
-    s->setRotation(1.0f);
+    markCleared(stage, k);
     if (effect) effect->setVisible(false);
     arrow(k)->setVisible(false);
     ParticleCallTools(2);
@@ -453,12 +459,11 @@ void B::finishRubStage(int stage) {
     tapHand_->setPosition(kLampHandAt);
     tapHand_->setVisible(true);
   };
-  tool->runAction(act::sequence(wisperlane::thenHandOver(
-      this,
-      {act::easeBackIn(act::moveTo(0.5f, tray_.pathStart)), act::call(flownHome),
-       act::delay(1.0f)},
-      {tool, nullptr, 1.0f, stage, true, 0.7f, stage + 1,
-       stage == SpiderTool ? std::function<void()>(lampWaits) : nullptr})));
+  tool->runAction(sequence(wisperlane::thenHandOver(
+      this, {easeBackIn(moveTo(0.5f, tray_.pathStart)), call(flownHome), delay(1.0f)},
+      {.coinFrom = tool, .goesAfter = 1.0f, .goes = stage, .barOut = true, .comesAfter = 0.7f,
+       .comes = stage + 1,
+       .comesInstead = stage == SpiderTool ? std::function<void()>(lampWaits) : nullptr})));
 }
 
 // The mop's end is the tray's unhurried one; its burst comes with the change sound.
@@ -484,7 +489,7 @@ void B::sprayWithCleaner() {
   const int sprayedBefore = doneCounts_[Cleaner];
   for (int k = 1; k <= 4; ++k) {
     engine::Sprite* s = dirt(Cleaner, k);
-    if (common::meets(s, toolCollider_) && !isDone(s)) sprayStain(k);
+    if (common::meets(s, toolCollider_) && !cleared(Cleaner, k)) sprayStain(k);
   }
   if (sprayedBefore < 4 && doneCounts_[Cleaner] == 4) finishCleanerStage();
 }
@@ -498,32 +503,32 @@ void B::sprayStain(int k) {
   arrow(k)->setVisible(false);
   ++doneCounts_[Cleaner];
   rubSounds_[CleanerSound].resume();
-  s->setRotation(1.0f);
+  markCleared(Cleaner, k);
   const Vec2 spot = s->getPosition() + Vec2(90.0f, -110.0f);
   const Vec2 mistSpot = s->getPosition() + Vec2(50.0f, 10.0f);
   cleaner->setPosition(spot);
   auto bobs = [](Vec2 at) {
-    return act::repeat(act::sequence(act::show(), act::moveTo(0.3f, at - Vec2(0, 3)),
-                                     act::moveTo(0.3f, at + Vec2(0, 3))),
-                       4);
+    return repeat(sequence(show(), moveTo(0.3f, at - Vec2(0, 3)), moveTo(0.3f, at + Vec2(0, 3))),
+                  4);
   };
-  cleaner->runAction(act::sequence(bobs(spot), act::call([this, k] {
-                                     randomSound();
-                                     ParticleCallTools(2);
-                                     if (toolSparkle2_) toolSparkle2_->setPosition(arrow(k)->getPosition());
-                                   })));
+  cleaner->runAction(sequence(bobs(spot), call([this, k] {
+                                randomSound();
+                                ParticleCallTools(2);
+                                if (toolSparkle2_)
+                                  toolSparkle2_->setPosition(arrow(k)->getPosition());
+                              })));
   if (perfumeMist_) {
     perfumeMist_->setPosition(mistSpot);
     perfumeMist_->runAction(bobs(mistSpot));
   }
-  s->runAction(act::sequence(act::fadeTo(2.4f, 0), act::hide(),
-                             act::call([this] { rubSounds_[CleanerSound].pause(); })));
-  runAction(common::delayed(3.0f, act::call([this, s, cleaner] {
+  s->runAction(
+      sequence(fadeTo(2.4f, 0), hide(), call([this] { rubSounds_[CleanerSound].pause(); })));
+  runAction(common::delayed(3.0f, call([this, s, cleaner] {
                               cleaner->stopAllActions();
                               s->setVisible(false);
                               if (perfumeMist_) perfumeMist_->setVisible(false);
-                              cleaner->runAction(act::sequence(act::moveTo(0.3f, tray_.pathStart),
-                                                               sound("toolls_goesOut.mp3")));
+                              cleaner->runAction(sequence(moveTo(0.3f, tray_.pathStart),
+                                                          sound("toolls_goesOut.mp3")));
                               if (doneCounts_[Cleaner] <= 3) cleaner->setOpacity(Ready);
                             })));
 }
@@ -532,25 +537,24 @@ void B::sprayStain(int k) {
 // and its loop is stopped once more as it slides out (the tray's hand-over has no place for that).
 void B::finishCleanerStage() {
   engine::Sprite* cleaner = toolOf(Cleaner);
-  runAction(act::sequence(
-      act::delay(2.5f), act::call([this, cleaner] { endStage(cleanerGoesHome(cleaner)); }),
-      act::delay(1.5f), act::call([this, cleaner] {
-        stageBurst("BAckgrpund_1.plist", {484.96f, 414.0f});
-        common::playOnce("Change_Sound.mp3");
-        award(cleaner->getPosition());
-      }),
-      act::delay(0.6f), act::call([this] {
-        rubSounds_[CleanerSound].stop();
-        toolsGoes(Cleaner);
-      }),
-      act::delay(1.0f), act::call([this] { toolsComes(Duster); })));
+  runAction(sequence(delay(2.5f), call([this, cleaner] { endStage(cleanerGoesHome(cleaner)); }),
+                     delay(1.5f), call([this, cleaner] {
+                       stageBurst("BAckgrpund_1.plist", {484.96f, 414.0f});
+                       common::playOnce("Change_Sound.mp3");
+                       award(cleaner->getPosition());
+                     }),
+                     delay(0.6f), call([this] {
+                       rubSounds_[CleanerSound].stop();
+                       toolsGoes(Cleaner);
+                     }),
+                     delay(1.0f), call([this] { toolsComes(Duster); })));
 }
 
 common::StageEnd B::cleanerGoesHome(engine::Sprite* cleaner) {
   return {.hide = {perfumeMist_},
           .loop = &rubSounds_[CleanerSound],
           .out = {{{cleaner},
-                   act::sequence(act::moveTo(0.3f, tray_.pathStart), sound("tool_fly_back.mp3")),
+                   sequence(moveTo(0.3f, tray_.pathStart), sound("tool_fly_back.mp3")),
                    1.2f,
                    true}},
           .own = [this] { cleanerClosed_ = true; }};
@@ -565,8 +569,7 @@ void B::fitNewBulb() {
   bulb->setPosition(kBulbInAt);
   endStage({.writes = {{&MoneyStoryVar, 1}},
             .marks = {{{bulb}, Finished}},
-            .out = {{{bulb}, act::jumpTo(0.5f, kBulbInAt, 10.0f, 1)},
-                    {{popUp_}, lampPopUpCloses()}},
+            .out = {{{bulb}, jumpTo(0.5f, kBulbInAt, 10.0f, 1)}, {{popUp_}, lampPopUpCloses()}},
             // its click before the brush's loop ends, then the lamp lit with its praise
             .own = [this] {
               common::playOnce("popcorn_out.mp3");
@@ -580,19 +583,19 @@ void B::fitNewBulb() {
 
 // The coin from the bulb, the pop-up closed, the lamp's sparkle, then the shop's story and its poll.
 engine::ActionPtr B::lampPopUpCloses() {
-  return act::sequence(
-      act::delay(0.7f),
-      act::call([this] { if (overlays_.coin) overlays_.coin->Coin_Add(entry(NewBulb)->getPosition()); }),
-      act::delay(1.0f), act::spawn(act::scaleTo(0.7f, 0.0f), sound("popup_close.mp3")),
-      act::call([this] { entry(Dimmer)->runAction(act::fadeTo(0.5f, 0)); }), act::delay(0.8f),
-      act::call([this] {
+  return sequence(
+      delay(0.7f), call([this] {
+        if (overlays_.coin) overlays_.coin->Coin_Add(entry(NewBulb)->getPosition());
+      }),
+      delay(1.0f), spawn(scaleTo(0.7f, 0.0f), sound("popup_close.mp3")),
+      call([this] { entry(Dimmer)->runAction(fadeTo(0.5f, 0)); }), delay(0.8f), call([this] {
         ParticleCallTools(2);
         randomSound();
         if (toolSparkle2_) toolSparkle2_->setPosition(kLampSparkleAt);
       }),
-      act::delay(0.8f),
-      act::call([this] { wisperlane::openPurchaseStory(overlays_.coin, /*itemShop=*/true); }),
-      act::delay(1.0f), act::call([this] {
+      delay(0.8f),
+      call([this] { wisperlane::openPurchaseStory(overlays_.coin, /*itemShop=*/true); }),
+      delay(1.0f), call([this] {
         polling_ = true;
         scheduleUpdate();
       }));
@@ -601,8 +604,8 @@ engine::ActionPtr B::lampPopUpCloses() {
 // ---- touch ended (a cancelled touch ends here too) ----
 
 engine::ActionPtr B::flyHome(std::function<void()> arrived) {
-  engine::ActionPtr flight = act::sequence(act::easeBackIn(act::moveTo(kReleaseFlight, tray_.pathStart)),
-                                           sound("tool_fly_back.mp3"), act::call(std::move(arrived)));
+  engine::ActionPtr flight = sequence(easeBackIn(moveTo(kReleaseFlight, tray_.pathStart)),
+                                      sound("tool_fly_back.mp3"), call(std::move(arrived)));
   flight->setTag(kReturnFlightTag);
   return flight;
 }
@@ -617,16 +620,16 @@ void B::ended(Vec2 point) {
 
 void B::releasePile() {
   engine::Sprite* p = pile(pickedPile_);
-  if (p->getOpacity() != Held || isDone(p)) return;
+  if (p->getOpacity() != Held || cleared(DustBin, pickedPile_)) return;
   p->setOpacity(Ready);
   p->stopAllActions();
   const int k = pickedPile_;
-  engine::ActionPtr flight = act::sequence(
-      act::easeBackInOut(act::moveTo(0.3f, kPilePlaces[size_t(k - 1)])), act::call([this, p, k] {
-        common::playOnce("tool_fly_back.mp3");
-        p->runAction(act::repeatForever(act::sequence(act::scaleTo(0.3f, 0.95f), act::scaleTo(0.3f, 1.0f))));
-        arrow(k)->setVisible(true);
-      }));
+  engine::ActionPtr flight =
+      sequence(easeBackInOut(moveTo(0.3f, kPilePlaces[size_t(k - 1)])), call([this, p, k] {
+                 common::playOnce("tool_fly_back.mp3");
+                 p->runAction(repeatForever(sequence(scaleTo(0.3f, 0.95f), scaleTo(0.3f, 1.0f))));
+                 arrow(k)->setVisible(true);
+               }));
   flight->setTag(kReturnFlightTag);
   p->runAction(std::move(flight));
 }
@@ -654,7 +657,7 @@ void B::releaseTool(int stage) {
 
 void B::showUnfinishedArrows(int stage) {
   for (int k = 1; k <= dirtCount(stage); ++k)
-    if (!isDone(dirt(stage, k))) arrow(k)->setVisible(true);
+    if (!cleared(stage, k)) arrow(k)->setVisible(true);
 }
 
 void B::releaseNewBulb() {

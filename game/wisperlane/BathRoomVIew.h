@@ -7,8 +7,9 @@
 // back in the room the bought items stand on the shelf and four things can be restyled from their
 // choice panels. The fourth choice brings the coin overlay's Next in.
 //
-// State lives in the nodes' opacity: tools and piles 255 ready, 254 held, 253 finished; change
-// items 251 locked, 250 choosable, 249 while a panel is open. A finished dirt sprite turns to 1.
+// State lives in the nodes' opacity: tools and piles 255 ready, 254 held, 253 finished, 250
+// waiting, 251 not reached yet (the cracked bulb); change items 251 locked, 250 choosable, 249
+// while a panel is open. A binned pile or a cleaned patch is kept in `cleared_`.
 #include <array>
 #include <functional>
 #include <string>
@@ -33,11 +34,10 @@ class BathRoomVIew : public common::ActivityLayer {
     LampRepair = 7,  // the new bulb rises in the lamp pop-up
     Restyle = 8,     // arrows on the four change items
   };
-  // Opacity marks.
-  enum Mark : int {
-    Ready = 255, Held = 254, Finished = 253,
-    Waiting = 250, Locked = 251, Choosable = 250, PanelOpen = 249,
-  };
+  // The opacity marks of what the child takes and carries (piles, tools, dirt, the bulbs).
+  enum Mark : int { Ready = 255, Held = 254, Finished = 253, NotReached = 251, Waiting = 250 };
+  // The opacity marks of the change items and the bought ones, a set of their own.
+  enum ChoiceMark : int { Locked = 251, Choosable = 250, PanelOpen = 249 };
   // Node table entries (the families are numbered from a base).
   enum Entry : int {
     PileBase = 0, ArrowBase = 6, BinFront = 17, BinBack = 18, MopTool = 19, PuddleBase = 20,
@@ -168,6 +168,9 @@ class BathRoomVIew : public common::ActivityLayer {
   void releaseTool(int stage);
   engine::ParticleSystem* effectOf(int effect) const;  // a rubbing tool's particles
   void releaseNewBulb();
+  // Whether a dust pile (stage 1) or a patch of a stage's dirt is binned or cleaned.
+  bool cleared(int stage, int k) const;
+  void markCleared(int stage, int k);
   void showUnfinishedArrows(int stage);
   void stageBurst(const char* plist, engine::Vec2 at);
   engine::ActionPtr flyHome(std::function<void()> arrived);  // the way home, tagged
@@ -201,6 +204,7 @@ class BathRoomVIew : public common::ActivityLayer {
   std::array<bool, 9> barShown_{};
   std::array<common::LoopSound, 4> rubSounds_{};
   std::array<int, 9> doneCounts_{};
+  std::array<bool, kEntries> cleared_{};  // by entry: the piles binned, the dirt cleaned
   bool cleanerClosed_ = false;
   bool spiderClosed_ = false;
   int touchEnds_ = 1;

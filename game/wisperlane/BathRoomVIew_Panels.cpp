@@ -38,17 +38,16 @@ void B::openPanel(int panel) {
     const float flight = n == 1 ? row.firstFlight : 0.3f;
     const Vec2 to = row.slots[size_t(n - 1)];
     std::vector<engine::ActionPtr> steps;
-    if (n > 1) steps.push_back(act::delay(kThumbDelays[n - 1]));
+    if (n > 1) steps.push_back(delay(kThumbDelays[n - 1]));
     if (n <= 3) {
-      steps.push_back(act::spawn(act::scaleTo(flight, 1.0f), act::moveTo(flight, to)));
+      steps.push_back(spawn(scaleTo(flight, 1.0f), moveTo(flight, to)));
       steps.push_back(sound("bandageout.mp3"));
     } else {
-      steps.push_back(act::spawn(act::scaleTo(flight, 1.0f), act::moveTo(flight, to),
-                                 sound("bandageout.mp3")));
+      steps.push_back(spawn(scaleTo(flight, 1.0f), moveTo(flight, to), sound("bandageout.mp3")));
     }
-    if (n == 5) steps.push_back(act::call([this, panel] { panelReady(panel); }));
+    if (n == 5) steps.push_back(call([this, panel] { panelReady(panel); }));
     steps.push_back(wobble());
-    thumb(panel, n)->runAction(act::sequence(std::move(steps)));
+    thumb(panel, n)->runAction(sequence(std::move(steps)));
   }
 }
 
@@ -71,19 +70,18 @@ void B::chooseThumb(int panel, int n) {
   t->setOpacity(Held);
   t->stopAllActions();
   if (choiceCount_ == kChoicesForNext && overlays_.coin) overlays_.coin->Enter_Next_Btn();
-  t->runAction(act::sequence(act::scaleTo(0.2f, 0.95f), act::scaleTo(0.2f, 1.0f)));
+  t->runAction(sequence(scaleTo(0.2f, 0.95f), scaleTo(0.2f, 1.0f)));
   choiceSparkle_ = common::spawnParticle(this, "doneParticles.plist", t->getPosition(), 1.0f, 0);
   const PanelRow& row = kPanels[panel];
-  engine::ActionPtr steps = act::sequence(
-      act::moveTo(row.sparkleFlight, changeItem(panel)->getPosition()),
-      act::call([this, panel] { restyleItem(panel); }), act::delay(0.5f),
-      act::call([this, panel] { foldPanel(panel); }));
+  engine::ActionPtr steps = sequence(moveTo(row.sparkleFlight, changeItem(panel)->getPosition()),
+                                     call([this, panel] { restyleItem(panel); }), delay(0.5f),
+                                     call([this, panel] { foldPanel(panel); }));
   if (choiceSparkle_) {
     choiceSparkle_->setDuration(0.5f);
     choiceSparkle_->runAction(std::move(steps));
   } else {
-    runAction(common::delayed(row.sparkleFlight, act::call([this, panel] { restyleItem(panel); }),
-                              act::delay(0.5f), act::call([this, panel] { foldPanel(panel); })));
+    runAction(common::delayed(row.sparkleFlight, call([this, panel] { restyleItem(panel); }),
+                              delay(0.5f), call([this, panel] { foldPanel(panel); })));
   }
 }
 
@@ -91,7 +89,7 @@ void B::restyleItem(int panel) {
   const PanelRow& row = kPanels[panel];
   engine::Sprite* item = changeItem(panel);
   item->setTexture(common::numbered(row.newImage, chosenThumb_));
-  item->runAction(act::sequence(act::scaleTo(0.4f, 1.1f), act::scaleTo(0.4f, 1.0f)));
+  item->runAction(sequence(scaleTo(0.4f, 1.1f), scaleTo(0.4f, 1.0f)));
   ParticleCallTools(2);
   randomSound();
   if (toolSparkle2_) toolSparkle2_->setPosition(row.sparkleAt);
@@ -102,17 +100,17 @@ void B::foldPanel(int panel) {
   for (int n = 5; n >= 1; --n) {
     const bool soundAtStart = n <= 2;
     std::vector<engine::ActionPtr> steps;
-    steps.push_back(act::delay(kThumbDelays[5 - n]));
+    steps.push_back(delay(kThumbDelays[5 - n]));
     if (soundAtStart) steps.push_back(sound("bandageout.mp3"));
-    steps.push_back(act::spawn(act::scaleTo(0.5f, 0.0f), act::moveTo(0.5f, row.foldTo)));
+    steps.push_back(spawn(scaleTo(0.5f, 0.0f), moveTo(0.5f, row.foldTo)));
     if (!soundAtStart) steps.push_back(sound("bandageout.mp3"));
     if (n == 1)
-      steps.push_back(act::call([this, panel] {
+      steps.push_back(call([this, panel] {
         panelGuard_ = 0;
         thumb(panel, chosenThumb_)->setOpacity(Ready);
         for (int p = 0; p < 4; ++p) changeItem(p)->setOpacity(Choosable);
         panelOpen_[size_t(panel)] = 0;
       }));
-    thumb(panel, n)->runAction(act::sequence(std::move(steps)));
+    thumb(panel, n)->runAction(sequence(std::move(steps)));
   }
 }

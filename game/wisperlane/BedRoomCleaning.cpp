@@ -39,8 +39,7 @@ constexpr float kPickGuard = 0.5f;
 constexpr float kDropGuard = 1.0f;
 
 engine::ActionPtr litterPulse() {
-  return act::repeat(act::sequence(act::scaleTo(0.2f, kLitterPulse), act::scaleTo(0.2f, 1.0f)),
-                     kLitterPulses);
+  return repeat(sequence(scaleTo(0.2f, kLitterPulse), scaleTo(0.2f, 1.0f)), kLitterPulses);
 }
 void stopParticles(engine::ParticleSystem* p) {
   if (!p) return;
@@ -56,7 +55,7 @@ bool isFree(const engine::Node* n) { return n->getTag() == wisperlane::RoomTempl
 }  // namespace
 
 // One rubbing task's values.
-struct B::RubRow {
+struct B::RubTask {
   int task;
   int count;
   int entryTag;      // 0: any tag
@@ -74,7 +73,7 @@ struct B::RubRow {
   engine::ParticleSystem* B::*particles;  // restarted with its sound (none: the hanky's)
 };
 
-const B::RubRow B::kRubRows[] = {
+const B::RubTask B::kRubTasks[] = {
     {Spray, kPanes, Dusty, PaneSprayed, 1, 0.31f, "temp_cnt %d", "Quorvin_spray.mp3", 0.34f,
      PaneSprayed, Sprayed, PaneSprayed, &B::panes, kGlassPoints, &B::Spray_Particles},
     {Hanky, kPanes, Sprayed, 1, 2, 0.45f, "Tool2_Dirt---temp_cnt %d", "towel_use.mp3", 2.77f, 5,
@@ -296,13 +295,12 @@ void B::tapChair(Vec2 point) {
   Tool_Uses[Filling]->setLocalZOrder(10);
   Tool_Uses[Filling]->setScale(1.0f);
   Chair->setOpacity(ChairOpened);
-  Chair_Popup->runAction(
-      act::spawn(act::easeBackIn(act::moveTo(0.5f, {0.0f, 0.0f})), act::scaleTo(0.5f, 1.0f)));
-  bag->runAction(act::sequence(act::delay(0.8f), act::call([bag] {
-                                 bag->runAction(act::scaleTo(0.2f, 1.0f));
-                                 common::playOnce(kEntrySound);
-                               }),
-                               act::delay(0.2f), act::call([this] { show_hand_hint(Current_Tool); })));
+  Chair_Popup->runAction(spawn(easeBackIn(moveTo(0.5f, {0.0f, 0.0f})), scaleTo(0.5f, 1.0f)));
+  bag->runAction(sequence(delay(0.8f), call([bag] {
+                            bag->runAction(scaleTo(0.2f, 1.0f));
+                            common::playOnce(kEntrySound);
+                          }),
+                          delay(0.2f), call([this] { show_hand_hint(Current_Tool); })));
 }
 
 void B::pickBag(Vec2 point) {
@@ -323,19 +321,18 @@ void B::closeZip(Vec2 point) {
   if (hand()) hand()->HideHand();
   Popup_Chain->setTexture("BCA_close_chain_use.png");
   for (int i = 1; i <= kFilling; ++i) Thermocol[size_t(i)]->setVisible(false);
-  Popup_Chain->runAction(act::call([this] {
+  Popup_Chain->runAction(call([this] {
     if (hand()) hand()->Particle(Popup_Chain->getPosition(), 0.5f, false);
     if (coinOverlay()) coinOverlay()->Coin_Add(Popup_Chain->getPosition());
   }));
   Chair->setTexture("BCA_repair_chair_use_2.png");
-  Chair_Popup->runAction(act::sequence(
-      act::delay(2.0f), act::call([] { common::playOnce("popup_close.mp3"); }),
-      act::spawn(act::easeBackOut(act::moveTo(0.5f, {0.0f, 0.0f})), act::scaleTo(0.5f, 0.0f)),
-      act::call([this] {
-        Current_Tool = LampTask;
-        show_arrow_hint();
-        Lamp->setTag(Free);
-      })));
+  Chair_Popup->runAction(
+      sequence(delay(2.0f), call([] { common::playOnce("popup_close.mp3"); }),
+               spawn(easeBackOut(moveTo(0.5f, {0.0f, 0.0f})), scaleTo(0.5f, 0.0f)), call([this] {
+                 Current_Tool = LampTask;
+                 show_arrow_hint();
+                 Lamp->setTag(Free);
+               })));
 }
 
 void B::buyLamp(Vec2 point) {
@@ -344,13 +341,12 @@ void B::buyLamp(Vec2 point) {
   armGuard(2.0f);
   tapSound();
   MoneyStoryVar = 1;
-  Lamp->runAction(act::sequence(
-      act::scaleTo(0.2f, 1.1f), act::scaleTo(0.2f, 1.0f), act::delay(0.1f),
-      act::call([this] { wisperlane::openPurchaseStory(coinOverlay(), false); }), act::delay(1.0f),
-      act::call([this] {
-        waitingForPayment_ = true;
-        scheduleUpdate();
-      })));
+  Lamp->runAction(sequence(scaleTo(0.2f, 1.1f), scaleTo(0.2f, 1.0f), delay(0.1f),
+                           call([this] { wisperlane::openPurchaseStory(coinOverlay(), false); }),
+                           delay(1.0f), call([this] {
+                             waitingForPayment_ = true;
+                             scheduleUpdate();
+                           })));
 }
 
 void B::update(float) {
@@ -366,7 +362,7 @@ void B::lampArrives() {
   Lamp->setPosition(kBoughtLampAt);
   Lamp_Cord->setVisible(true);
   Current_Tool = LampTask;
-  runAction(act::call([this] { show_arrow_hint(); }));
+  runAction(call([this] { show_arrow_hint(); }));
   waitingForPayment_ = false;
   unscheduleUpdate();
 }
@@ -379,13 +375,12 @@ void B::switchLampOn(Vec2 point) {
   Lamp->setTag(LampOn);
   if (hand()) hand()->HideArrow1();
   const Vec2 cord = Lamp_Cord->getPosition();
-  Lamp_Cord->runAction(act::sequence(
-      act::moveTo(0.5f, {cord.x, cord.y - 6.0f}), act::call([this] {
-        common::playOnce("lampOn.mp3");
-        Light_Up->setVisible(true);
-        Light_Down->setVisible(true);
-      }),
-      act::delay(0.3f), act::call([this] { Show_Change_Item_Hint(0); })));
+  Lamp_Cord->runAction(sequence(moveTo(0.5f, {cord.x, cord.y - 6.0f}), call([this] {
+                                  common::playOnce("lampOn.mp3");
+                                  Light_Up->setVisible(true);
+                                  Light_Down->setVisible(true);
+                                }),
+                                delay(0.3f), call([this] { Show_Change_Item_Hint(0); })));
   armGuard(0.5f);
   endThisTouch();
 }
@@ -446,8 +441,8 @@ void B::dragBag(Vec2 point) {
 
 void B::returnLitter(Vec2) {
   engine::Sprite* piece = Garbage[size_t(Picked_Garbage)];
-  piece->runAction(act::sequence(act::moveTo(kReturnFlight, kGarbageHomes[size_t(Picked_Garbage - 1)]),
-                                 act::call([piece] { piece->setLocalZOrder(1); }), litterPulse()));
+  piece->runAction(sequence(moveTo(kReturnFlight, kGarbageHomes[size_t(Picked_Garbage - 1)]),
+                            call([piece] { piece->setLocalZOrder(1); }), litterPulse()));
 }
 
 void B::returnSpray(Vec2) {
@@ -487,11 +482,11 @@ void B::litterBinned() {
 
 // ---- tasks 2 to 4: rubbing ----
 
-void B::Tool2_Action() { rub(kRubRows[0]); }
-void B::Tool3_Action() { rub(kRubRows[1]); }
-void B::Tool4_Action() { rub(kRubRows[2]); }
+void B::Tool2_Action() { rub(kRubTasks[0]); }
+void B::Tool3_Action() { rub(kRubTasks[1]); }
+void B::Tool4_Action() { rub(kRubTasks[2]); }
 
-void B::rub(const RubRow& row) {
+void B::rub(const RubTask& row) {
   const auto passes = [&row](const engine::Sprite* s) {
     return s->getOpacity() >= row.entryMin && (row.entryTag == 0 || s->getTag() == row.entryTag);
   };
@@ -565,27 +560,28 @@ void B::Tool5_Action() {
   };
   endStage({.marks = {{{thumb}, -1, Finished}},
             .out = {{{broom},
-                     act::sequence(act::moveBy(2.0f, {-150.0f, 0.0f}), act::call(swept),
-                                   act::moveTo(kReturnFlight, kBroomHeld), act::hide())}},
+                     sequence(moveBy(2.0f, {-150.0f, 0.0f}), call(swept),
+                              moveTo(kReturnFlight, kBroomHeld), hide())}},
             .onceHome = {[this, thumb] {
                            thumbBack(Broom, thumb->getPosition());
                            if (hand()) hand()->Particle(Dustpan->getPosition(), 0.5f, false);
                          },
-                         1.0f, [this] {
+                         1.0f,
+                         [this] {
                            handOver(Broom, Filling, 1.5f);
                            finishTool(Broom);
                          }}});
-  first->runAction(act::sequence(
-      act::moveBy(2.0f, {-160.0f, 0.0f}), act::call([this, first] {
-        Dustpan_Beans->setVisible(true);
-        first->setVisible(false);
-      }),
-      act::delay(1.0f), act::call([this, first] {
-        first->runAction(act::easeBackIn(act::moveTo(0.5f, {first->getPositionX(), -300.0f})));
-        Dustpan->runAction(act::easeBackIn(act::moveTo(0.5f, {Dustpan->getPositionX(), -300.0f})));
-      })));
-  broom->runAction(act::repeatForever(
-      act::animate(common::frameAnimation({"BCA_broom_use_1.png", "BCA_broom_use_2.png"}, 0.25f))));
+  first->runAction(
+      sequence(moveBy(2.0f, {-160.0f, 0.0f}), call([this, first] {
+                 Dustpan_Beans->setVisible(true);
+                 first->setVisible(false);
+               }),
+               delay(1.0f), call([this, first] {
+                 first->runAction(easeBackIn(moveTo(0.5f, {first->getPositionX(), -300.0f})));
+                 Dustpan->runAction(easeBackIn(moveTo(0.5f, {Dustpan->getPositionX(), -300.0f})));
+               })));
+  broom->runAction(repeatForever(
+      animate(common::frameAnimation({"BCA_broom_use_1.png", "BCA_broom_use_2.png"}, 0.25f))));
 }
 
 // ---- task 6: the pour ----
@@ -594,33 +590,31 @@ void B::Tool6_Action() {
   engine::Sprite* bag = Tool_Uses[Filling];
   engine::Sprite* thumb = Tool_Thumbs[Filling];
   if (!popupOpen() || !bag->getBoundingBox().intersectsRect(Popup_Chain->getBoundingBox())) return;
-  bag->runAction(common::delayed(0.25f, act::call([] { common::playOnce("pour_seeds.mp3"); })));
+  bag->runAction(common::delayed(0.25f, call([] { common::playOnce("pour_seeds.mp3"); })));
   Is_Busy = false;
   if (hand()) hand()->HideArrow1();
   bag->setPosition(kBagPours);
   finishTool(Filling);
-  bag->runAction(act::sequence(
-      act::hide(), act::delay(1.0f), act::show(), act::moveTo(kReturnFlight, thumb->getPosition()),
-      act::hide(), act::call([this, thumb] {
-        thumb->setVisible(true);
-        if (coinOverlay()) coinOverlay()->Coin_Add(thumb->getPosition());
-      }),
-      act::delay(0.25f), act::call([this, thumb] {
-        thumb->runAction(act::scaleTo(0.25f, 0.0f));
-        if (hand()) hand()->Particle(Popup_Chain->getPosition(), 0.5f, false);
-      }),
-      act::delay(0.5f), act::call([this] {
-        if (hand()) hand()->TapEffect(kZipTapHint, 0.25f, 1.0f, -1, 90);
-        Popup_Chain->setTag(Free);
-      })));
-  Popup_Pour->runAction(act::sequence(
-      act::show(),
-      act::animate(common::frameAnimation("BCA_bean_frame_ani_use_%d.png", 1, 4, 0.25f)),
-      act::call([this] {
+  bag->runAction(sequence(hide(), delay(1.0f), show(), moveTo(kReturnFlight, thumb->getPosition()),
+                          hide(), call([this, thumb] {
+                            thumb->setVisible(true);
+                            if (coinOverlay()) coinOverlay()->Coin_Add(thumb->getPosition());
+                          }),
+                          delay(0.25f), call([this, thumb] {
+                            thumb->runAction(scaleTo(0.25f, 0.0f));
+                            if (hand()) hand()->Particle(Popup_Chain->getPosition(), 0.5f, false);
+                          }),
+                          delay(0.5f), call([this] {
+                            if (hand()) hand()->TapEffect(kZipTapHint, 0.25f, 1.0f, -1, 90);
+                            Popup_Chain->setTag(Free);
+                          })));
+  Popup_Pour->runAction(sequence(
+      show(), animate(common::frameAnimation("BCA_bean_frame_ani_use_%d.png", 1, 4, 0.25f)),
+      call([this] {
         Popup_Chair->setTexture("BCA_torn_chair_popoup_use_2.png");
         Popup_Chain->setTexture("BCA_open_chain_beans_use_2.png");
       }),
-      act::hide()));
+      hide()));
 }
 
 // ---- hints ----

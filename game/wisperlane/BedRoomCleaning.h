@@ -87,7 +87,7 @@ class BedRoomCleaning : public wisperlane::RoomTemplate {
   static constexpr engine::Vec2 kBrushFrom{60.0f, -45.0f}, kBrushDot{40.0f, -45.0f};
   static constexpr engine::Vec2 kBroomFrom{75.0f, -140.0f}, kBroomDot{-10.0f, -210.0f};
 
-  struct RubRow;  // one rubbing task's values (the table in the .cpp)
+  struct RubTask;  // one rubbing task's values (the table in the .cpp)
 
   static engine::Scene* createScene();
   BedRoomCleaning();
@@ -185,8 +185,8 @@ class BedRoomCleaning : public wisperlane::RoomTemplate {
   void pickLitter(int i);
   void pickToolThumb(int k);
   void litterBinned();
-  static const RubRow kRubRows[];
-  void rub(const RubRow& row);
+  static const RubTask kRubTasks[];
+  void rub(const RubTask& row);
   void rubbingDone(int k, engine::ParticleSystem* particles);
   void lampArrives();
   bool popupOpen() const;

@@ -59,8 +59,7 @@ bool Kitchen_Cake_Decoration::init() {
         common::addSprite(this, "CV_Change_Use_1_1.png", place - Vec2(500, 0), 2);
     if (!button) continue;
     button->runAction(common::delayed(
-        o * 0.3f, act::spawn(act::moveTo(0.3f, place),
-                             act::call([] { common::playOnce(kEntrySound); }))));
+        o * 0.3f, spawn(moveTo(0.3f, place), call([] { common::playOnce(kEntrySound); }))));
     buttons_[size_t(o - 1)] = button;
   }
   for (int c = 0; c < kCategories; ++c)
@@ -98,7 +97,7 @@ void Kitchen_Cake_Decoration::chooseOption(Vec2 point) {
       layer->setVisible(true);
     }
     if (cake_) cake_->runAction(common::squash());
-    if (background_) background_->runAction(act::delay(kChoiceGuardSeconds));
+    if (background_) background_->runAction(delay(kChoiceGuardSeconds));
     if (hand() && cake_) hand()->Particle(cake_->getPosition(), 0.5f, false);
     if (restyled_[0] && restyled_[1] && restyled_[2] && !finished_) {
       Enter_Kitchen_Next_Btn(0);
@@ -127,8 +126,8 @@ void Kitchen_Cake_Decoration::tapNext(Vec2 point) {
   next_->stopAllActions();
   next_->setScale(1.0f);
   next_->setTag(NextPressed);
-  next_->runAction(act::sequence(act::rotateBy(0.2f, 5.0f), act::rotateBy(0.2f, -5.0f),
-                                 act::call([] { engine::Director::instance().popScene(); })));
+  next_->runAction(sequence(rotateBy(0.2f, 5.0f), rotateBy(0.2f, -5.0f),
+                            call([] { engine::Director::instance().popScene(); })));
 }
 
 void Kitchen_Cake_Decoration::Open_Change_Thumb() {
@@ -142,16 +141,14 @@ void Kitchen_Cake_Decoration::Open_Change_Thumb() {
     thumb->setTexture(common::pairPicture("CV_Change_Thumb_%d_%d.png", category_, o));
     const Vec2 to = kThumbTargets[category_ - 1][o - 1];
     thumb->runAction(common::delayed(
-        o * 0.2f, act::place(from),
-        act::spawn(act::easeBounceOut(act::moveTo(0.26f, to)),
-                   act::call([] { common::playOnce(kEntrySound); }))));
+        o * 0.2f, place(from),
+        spawn(easeBounceOut(moveTo(0.26f, to)), call([] { common::playOnce(kEntrySound); }))));
   }
-  if (background_) background_->runAction(act::delay(kOpenGuardSeconds));
+  if (background_) background_->runAction(delay(kOpenGuardSeconds));
 }
 
 void Kitchen_Cake_Decoration::Enter_Kitchen_Next_Btn(float delay) {
-  if (oven_)
-    oven_->runAction(common::delayed(1.0f, act::call([] { common::playOnce("cheer.mp3"); })));
+  if (oven_) oven_->runAction(common::delayed(1.0f, call([] { common::playOnce("cheer.mp3"); })));
   if (hand()) hand()->Particle(kCentre, 1.0f, true);
   wisperlane::slideNextIn(next_, kNextAt, delay);
 }

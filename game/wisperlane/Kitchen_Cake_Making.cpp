@@ -101,7 +101,7 @@ bool Kitchen_Cake_Making::init() {
   Enter_Tool(Sugar, 2);
   Enter_Tool(Milk, 3);
   Enter_Tool(Bowl, 4);
-  pickGuard_->runAction(act::delay(5.0f));
+  pickGuard_->runAction(delay(5.0f));
   return true;
 }
 
@@ -129,22 +129,20 @@ bool Kitchen_Cake_Making::guardRuns() const {
 }
 
 void Kitchen_Cake_Making::Enter_Tool(int tool, float delay) {
-  thumb(tool)->runAction(common::delayed(
-      delay,
-      act::spawn(act::easeCircleIn(act::moveTo(0.5f, homes_[size_t(tool - 1)])),
-                 act::call([] { common::playOnce(kEntrySound); })),
-      act::call([this, tool] {
-        if (tool != Bowl) return;
-        working(Bowl)->setPosition(kBowlFront);
-        show_hand_hint(Flour);
-      })));
+  thumb(tool)->runAction(common::delayed(delay,
+                                         spawn(easeCircleIn(moveTo(0.5f, homes_[size_t(tool - 1)])),
+                                               call([] { common::playOnce(kEntrySound); })),
+                                         call([this, tool] {
+                                           if (tool != Bowl) return;
+                                           working(Bowl)->setPosition(kBowlFront);
+                                           show_hand_hint(Flour);
+                                         })));
 }
 
 void Kitchen_Cake_Making::Exit_Tool(int tool, float delay) {
-  thumb(tool)->runAction(common::delayed(
-      delay,
-      act::spawn(act::easeBackIn(act::moveTo(0.5f, {1500.0f, homes_[size_t(tool - 1)].y})),
-                 act::call([] { common::playOnce(kEntrySound); }))));
+  thumb(tool)->runAction(
+      common::delayed(delay, spawn(easeBackIn(moveTo(0.5f, {1500.0f, homes_[size_t(tool - 1)].y})),
+                                   call([] { common::playOnce(kEntrySound); }))));
 }
 
 void Kitchen_Cake_Making::show_hand_hint(int tool) {
@@ -169,7 +167,7 @@ void Kitchen_Cake_Making::pickTool(Vec2 point) {
     common::playOnce(kTapSound);
     tool_ = t;
     if (hand()) hand()->HideHand();
-    pickGuard_->runAction(act::delay(0.5f));
+    pickGuard_->runAction(delay(0.5f));
     show_arrow_hint();
     dragging_ = true;
     if (dragsThumb(t)) {
@@ -254,11 +252,10 @@ void Kitchen_Cake_Making::letGoTool(Vec2) {
   engine::Sprite* th = thumb(tool_);
   if (dragsThumb(tool_)) {
     engine::Sprite* shadow = shadowOf(tool_);
-    th->runAction(act::sequence(act::moveTo(0.2f, home),
-                                act::call([shadow] { shadow->setVisible(true); })));
+    th->runAction(sequence(moveTo(0.2f, home), call([shadow] { shadow->setVisible(true); })));
   } else {
-    working(tool_)->runAction(act::sequence(act::moveTo(0.2f, home), act::hide(),
-                                            act::call([th] { th->setVisible(true); })));
+    working(tool_)->runAction(
+        sequence(moveTo(0.2f, home), hide(), call([th] { th->setVisible(true); })));
   }
   if (hand()) hand()->HideArrow1();
   dragging_ = false;
@@ -277,38 +274,36 @@ void Kitchen_Cake_Making::toolDone(int tool) {
 void Kitchen_Cake_Making::tipIngredient(int tool) {
   if (hand()) hand()->Particle(kBowlSparkle, 2, false);
   engine::Sprite* filling = fillings_[size_t(tool - 1)];
-  working(tool)->runAction(act::sequence(
-      act::place(kTipAt[tool - 1]),
-      act::rotateTo(0.2f, -60.0f), act::delay(0.2f), act::call([this, filling] {
-        if (flour_) flour_->resetSystem();
-        filling->runAction(act::scaleTo(2.0f, 1.0f));
-        common::playOnce("add_powder.mp3");
-      }),
-      act::delay(2.2f), act::rotateTo(0.2f, 0.0f), act::moveTo(0.2f, homes_[size_t(tool - 1)]),
-      act::hide(), act::call([this, tool] {
-        toolDone(tool);
-        thumb(tool + 1)->setOpacity(kTurnNow);
-        show_hand_hint(tool + 1);
-      })));
+  working(tool)->runAction(
+      sequence(place(kTipAt[tool - 1]), rotateTo(0.2f, -60.0f), delay(0.2f), call([this, filling] {
+                 if (flour_) flour_->resetSystem();
+                 filling->runAction(scaleTo(2.0f, 1.0f));
+                 common::playOnce("add_powder.mp3");
+               }),
+               delay(2.2f), rotateTo(0.2f, 0.0f), moveTo(0.2f, homes_[size_t(tool - 1)]), hide(),
+               call([this, tool] {
+                 toolDone(tool);
+                 thumb(tool + 1)->setOpacity(kTurnNow);
+                 show_hand_hint(tool + 1);
+               })));
 }
 
 void Kitchen_Cake_Making::pourMilk() {
   engine::Sprite* milk = working(Milk);
-  milk->runAction(act::sequence(
-      act::place({699.0f, 361.0f}), act::rotateTo(0.2f, -70.0f), act::delay(0.2f),
-      act::call([this, milk] {
-        milk->runAction(act::animate(common::frameAnimation("KV_CM_Water_Anim_%d.png", 1, 6, 0.5f)));
+  milk->runAction(sequence(
+      place({699.0f, 361.0f}), rotateTo(0.2f, -70.0f), delay(0.2f), call([this, milk] {
+        milk->runAction(animate(common::frameAnimation("KV_CM_Water_Anim_%d.png", 1, 6, 0.5f)));
         milk->setRotation(0.0f);
         milk->setPosition({671.0f, 321.0f});
-        fillings_[2]->runAction(act::scaleTo(2.4f, 1.0f));
+        fillings_[2]->runAction(scaleTo(2.4f, 1.0f));
         common::playOnce("Pour_water.mp3");
       }),
-      act::delay(3.0f), act::call([milk] {
+      delay(3.0f), call([milk] {
         milk->setTexture("KV_CM_Use_Tool_3.png");
         milk->setPosition({692.0f, 382.0f});
         milk->setRotation(0.0f);
       }),
-      act::delay(1.0f), act::moveTo(0.2f, homes_[Milk - 1]), act::hide(), act::call([this] {
+      delay(1.0f), moveTo(0.2f, homes_[Milk - 1]), hide(), call([this] {
         toolDone(Milk);
         Enter_Tool(Whisk, 1);
         if (hand()) hand()->Particle(kBowlSparkle, 0, false);
@@ -316,49 +311,47 @@ void Kitchen_Cake_Making::pourMilk() {
 }
 
 void Kitchen_Cake_Making::stir() {
-  fillings_[1]->runAction(act::animate(common::frameAnimation("KV_CM_Floor_Anim_%d.png", 1, 4, 0.5f)));
+  fillings_[1]->runAction(animate(common::frameAnimation("KV_CM_Floor_Anim_%d.png", 1, 4, 0.5f)));
   engine::Sprite* whisk = working(Whisk);
   whisk->setTexture("KV_CM_Use_Tool_4.png");
   whisk->setPosition({548.85f, 278.53f});
-  auto stroke = act::sequence(act::call([] { common::playOnce("DT_snd_liquidsuck.mp3"); }),
-                              act::moveBy(0.2f, {137.0f, 0.0f}), act::moveBy(0.2f, {-137.0f, 0.0f}));
-  whisk->runAction(act::sequence(
-      act::repeat(stroke, 4), act::call([this, whisk] {
-        whisk->setTexture("KV_CM_Thumb_Tool_4.png");
-        fillings_[0]->setScale(0.0f);
-        fillings_[2]->setScale(0.0f);
-        if (overlays_.coin) overlays_.coin->Coin_Add(homes_[Whisk - 1]);
-        if (hand()) hand()->Particle(kBowlSparkle, 0, false);
-      }),
-      act::moveTo(0.2f, homes_[Whisk - 1]), act::hide(), act::call([this] {
-        thumb(Whisk)->setVisible(true);
-        Exit_Tool(Whisk, 0);
-      }),
-      act::delay(1.0f), act::call([this] { Bowl_Move_To_Side(); })));
+  auto stroke = sequence(call([] { common::playOnce("DT_snd_liquidsuck.mp3"); }),
+                         moveBy(0.2f, {137.0f, 0.0f}), moveBy(0.2f, {-137.0f, 0.0f}));
+  whisk->runAction(sequence(repeat(stroke, 4), call([this, whisk] {
+                              whisk->setTexture("KV_CM_Thumb_Tool_4.png");
+                              fillings_[0]->setScale(0.0f);
+                              fillings_[2]->setScale(0.0f);
+                              if (overlays_.coin) overlays_.coin->Coin_Add(homes_[Whisk - 1]);
+                              if (hand()) hand()->Particle(kBowlSparkle, 0, false);
+                            }),
+                            moveTo(0.2f, homes_[Whisk - 1]), hide(), call([this] {
+                              thumb(Whisk)->setVisible(true);
+                              Exit_Tool(Whisk, 0);
+                            }),
+                            delay(1.0f), call([this] { Bowl_Move_To_Side(); })));
 }
 
 void Kitchen_Cake_Making::Bowl_Move_To_Side() {
   Enter_Tool(Dish, 0);
   homes_[Bowl - 1] = kBowlAside;
   thumb(Bowl)->setTexture("KV_CM_Thumb_Tool_5_2.png");
-  thumb(Bowl)->runAction(act::moveTo(0.2f, kBowlAside));
+  thumb(Bowl)->runAction(moveTo(0.2f, kBowlAside));
   thumb(Bowl)->setTag(Pickable);
   fillings_[1]->setScale(0.0f);
   working(Bowl)->setVisible(false);
   if (hand()) hand()->OneWayMove(kBowlAside, homes_[Dish - 1], 0, 0.3f, 1, -1);
-  pickGuard_->runAction(act::delay(1.0f));
+  pickGuard_->runAction(delay(1.0f));
 }
 
 void Kitchen_Cake_Making::pourBowl() {
   engine::Sprite* bowl = thumb(Bowl);
-  bowl->runAction(act::sequence(
-      act::place({530.0f, 274.0f}), act::delay(0.2f), act::call([this, bowl] {
-        bowl->runAction(act::animate(common::frameAnimation("KV_CM_Bowl_Anim_%d.png", 1, 6, 0.5f)));
-        fillings_[5]->runAction(act::scaleTo(2.4f, 1.0f));
+  bowl->runAction(sequence(
+      place({530.0f, 274.0f}), delay(0.2f), call([this, bowl] {
+        bowl->runAction(animate(common::frameAnimation("KV_CM_Bowl_Anim_%d.png", 1, 6, 0.5f)));
+        fillings_[5]->runAction(scaleTo(2.4f, 1.0f));
         common::playOnce("Pour_water.mp3");
       }),
-      act::delay(3.0f), act::rotateTo(0.2f, 45.0f), act::moveTo(0.2f, homes_[Bowl - 1]),
-      act::call([this] {
+      delay(3.0f), rotateTo(0.2f, 45.0f), moveTo(0.2f, homes_[Bowl - 1]), call([this] {
         Exit_Tool(Bowl, 1);
         if (hand()) hand()->Particle({474.39f, 190.46f}, 0.5f, false);
         Show_Oven_Open_Hint();
@@ -372,26 +365,27 @@ void Kitchen_Cake_Making::putDishInOven() {
   oven_->addChild(dish, 1);
   dish->release();
   dish->setPosition(kDishInOven);
-  door_->runAction(common::delayed(1.0f, act::call([this] {
-    common::playOnce("CM_door_close.mp3");
-    door_->setTexture("KV_CM_oven_door_Close.png");
-    door_->setPosition(wisperlane::kOvenDoorAt);
-    Show_Oven_Btn_Hint();
-  })));
+  door_->runAction(common::delayed(1.0f, call([this] {
+                                     common::playOnce("CM_door_close.mp3");
+                                     door_->setTexture("KV_CM_oven_door_Close.png");
+                                     door_->setPosition(wisperlane::kOvenDoorAt);
+                                     Show_Oven_Btn_Hint();
+                                   })));
   if (hand()) hand()->Particle(kDoorHint, 0.2f, false);
 }
 
 void Kitchen_Cake_Making::putCakeOnPlate() {
   working(Cake)->setPosition(kPlateAt);
   if (hand()) hand()->Particle(kPlateAt, 0.5f, false);
-  door_->runAction(common::delayed(0.5f, act::call([this] {
-    if (overlays_.coin) overlays_.coin->Coin_Add(kPlateAt);
-    door_->setTexture("KV_CM_oven_door_Close.png");
-    door_->setPosition(wisperlane::kOvenDoorAt);
-    common::playOnce("CM_door_close.mp3");
-    background_->runAction(common::delayed(1.0f, act::call([] { common::playOnce("cheer.mp3"); })));
-    if (hand()) hand()->Particle(kCentre, 1, true);
-  })));
+  door_->runAction(common::delayed(0.5f, call([this] {
+                                     if (overlays_.coin) overlays_.coin->Coin_Add(kPlateAt);
+                                     door_->setTexture("KV_CM_oven_door_Close.png");
+                                     door_->setPosition(wisperlane::kOvenDoorAt);
+                                     common::playOnce("CM_door_close.mp3");
+                                     background_->runAction(common::delayed(
+                                         1.0f, call([] { common::playOnce("cheer.mp3"); })));
+                                     if (hand()) hand()->Particle(kCentre, 1, true);
+                                   })));
   Enter_Kitchen_Next_Btn(3);
 }
 
@@ -415,7 +409,7 @@ void Kitchen_Cake_Making::tapOvenDoor(Vec2 point) {
   } else if (dish->getTag() == InOven) {
     if (hand()) hand()->OneWayMove(kCakeFrom, kPlateAt, 0, 1, 1, -1);
     engine::Sprite* cake = thumb(Cake);
-    cake->runAction(common::delayed(1.0f, act::call([cake] { cake->setTag(Pickable); })));
+    cake->runAction(common::delayed(1.0f, call([cake] { cake->setTag(Pickable); })));
   }
   dish->setTag(Pickable);
 }
@@ -425,7 +419,7 @@ void Kitchen_Cake_Making::tapOvenButton(Vec2 point) {
   if (hand()) hand()->HideHand();
   common::playOnce("jump_once.mp3");
   button_->setTexture("KV_CM_oven_on_btn.png");
-  button_->runAction(common::delayed(0.2f, act::call([this] { open_watch_layer(); })));
+  button_->runAction(common::delayed(0.2f, call([this] { open_watch_layer(); })));
   button_->setTag(Opened);
   if (hand()) hand()->Particle({418.35f, 550.91f}, 0.2f, false);
 }
@@ -442,28 +436,26 @@ void Kitchen_Cake_Making::Show_Oven_Btn_Hint() {
 
 void Kitchen_Cake_Making::open_watch_layer() {
   watch_->runAction(common::delayed(
-      1.0f, act::spawn(act::easeBackOut(act::scaleTo(0.5f, 1.0f)),
-                       act::call([] { common::playOnce(kEntrySound); }))));
+      1.0f, spawn(easeBackOut(scaleTo(0.5f, 1.0f)), call([] { common::playOnce(kEntrySound); }))));
   if (!bigHand_) return;
-  bigHand_->runAction(common::delayed(
-      1.5f, act::call([this] { clock_.start("HS_Clock.mp3", false); }),
-      act::rotateBy(kClockSeconds, 360.0f), act::call([this] { close_watch_layer(); })));
+  bigHand_->runAction(common::delayed(1.5f, call([this] { clock_.start("HS_Clock.mp3", false); }),
+                                      rotateBy(kClockSeconds, 360.0f),
+                                      call([this] { close_watch_layer(); })));
 }
 
 void Kitchen_Cake_Making::close_watch_layer() {
-  watch_->runAction(act::sequence(
-      act::spawn(act::easeBackOut(act::scaleTo(0.2f, 0.0f)),
-                 act::call([] { common::playOnce(kEntrySound); })),
-      act::call([this] {
-        button_->setTexture("KV_CM_oven_off_btn.png");
-        fillings_[5]->setScale(0.0f);
-        thumb(Dish)->setTexture("KV_CM_Thumb_Tool_6_2.png");
-        thumb(Cake)->setPosition(homes_[Cake - 1]);
-        thumb(Cake)->setVisible(true);
-        thumb(Dish)->setVisible(false);
-        thumb(Dish)->setPosition(kParked);
-        Show_Oven_Open_Hint();
-      })));
+  watch_->runAction(
+      sequence(spawn(easeBackOut(scaleTo(0.2f, 0.0f)), call([] { common::playOnce(kEntrySound); })),
+               call([this] {
+                 button_->setTexture("KV_CM_oven_off_btn.png");
+                 fillings_[5]->setScale(0.0f);
+                 thumb(Dish)->setTexture("KV_CM_Thumb_Tool_6_2.png");
+                 thumb(Cake)->setPosition(homes_[Cake - 1]);
+                 thumb(Cake)->setVisible(true);
+                 thumb(Dish)->setVisible(false);
+                 thumb(Dish)->setPosition(kParked);
+                 Show_Oven_Open_Hint();
+               })));
   clock_.stop();
   if (hand()) hand()->Particle({221.84f, 500.74f}, 0.3f, false);
 }
@@ -480,9 +472,8 @@ void Kitchen_Cake_Making::tapNext(Vec2 point) {
   next_->stopAllActions();
   next_->setScale(1.0f);
   next_->setTag(Used);
-  next_->runAction(act::sequence(act::rotateBy(0.2f, 5.0f), act::rotateBy(0.2f, -5.0f),
-                                 act::call([] {
-                                   engine::Director::instance().replaceScene(
-                                       Kitchen_Cake_Decoration::createScene());
-                                 })));
+  next_->runAction(sequence(rotateBy(0.2f, 5.0f), rotateBy(0.2f, -5.0f), call([] {
+                              engine::Director::instance().replaceScene(
+                                  Kitchen_Cake_Decoration::createScene());
+                            })));
 }

@@ -205,7 +205,7 @@ void K::tapFridgeSwitch(Vec2 point) {
   if (hand()) hand()->HideHand();
   armGuard(0.5f);
   sw->setTag(Taken);
-  sw->runAction(common::delayed(1.0f, act::call([this] { Show_Fridge_Open_Hint(); })));
+  sw->runAction(common::delayed(1.0f, call([this] { Show_Fridge_Open_Hint(); })));
   sw->setTexture("KV_Thumb_Tool_4_1.png");
   if (hand()) hand()->Particle(kToolHomes[FridgeSwitch - 1], 0.5f, false);
 }
@@ -256,17 +256,17 @@ void K::tapFruitTable() {
   if (hand()) hand()->HideArrow1();
   engine::Sprite* table = toolThumb(FruitTable);
   table->setTag(Taken);
-  table->runAction(act::sequence(
-      act::call([] { engine::Director::instance().pushScene(Kitchen_Fruit_Collect::createScene()); }),
-      act::delay(0.1f), act::hide(), act::call([this] { Basket_Set_Back(); })));
+  table->runAction(sequence(
+      call([] { engine::Director::instance().pushScene(Kitchen_Fruit_Collect::createScene()); }),
+      delay(0.1f), hide(), call([this] { Basket_Set_Back(); })));
 }
 
 void K::tapOven() {
   engine::Sprite* oven = toolThumb(Oven);
   oven->setTag(Taken);
-  oven->runAction(act::sequence(
-      act::call([] { engine::Director::instance().pushScene(Kitchen_Cake_Making::createScene()); }),
-      act::delay(0.1f), act::call([this] { Show_Change_Item_Hint(0); })));
+  oven->runAction(sequence(
+      call([] { engine::Director::instance().pushScene(Kitchen_Cake_Making::createScene()); }),
+      delay(0.1f), call([this] { Show_Change_Item_Hint(0); })));
 }
 
 void K::pickFood(int n) {
@@ -281,7 +281,7 @@ void K::pickFood(int n) {
   f->setLocalZOrder(100);
   engine::Sprite* place = fridgePlace(n);
   place->setOpacity(150);
-  place->runAction(act::repeatForever(act::sequence(act::scaleTo(0.2f, 0.95f), act::scaleTo(0.2f, 1.0f))));
+  place->runAction(repeatForever(sequence(scaleTo(0.2f, 0.95f), scaleTo(0.2f, 1.0f))));
   if (hand()) hand()->HideHand();
   show_arrow_hint();
 }
@@ -455,13 +455,12 @@ void K::Tool3_Action() {
     if (hand()) hand()->Particle(kTapArrow, 0.2f, false);
     Show_Fridge_Switch_Hint();
   };
-  const auto rock = act::sequence(act::rotateBy(0.2f, 5.0f), act::rotateBy(0.2f, -5.0f));
+  const auto rock = sequence(rotateBy(0.2f, 5.0f), rotateBy(0.2f, -5.0f));
   // The landing is the flight's own last step: chained on it, it would come a frame later.
   endStage({.marks = {{{toolThumb(Screwer)}, -1, Screwed}},
             .out = {{{toolUse(Screwer)},
-                     act::sequence(act::place(kScrewAt), act::repeat(rock, 3),
-                                   act::moveTo(0.2f, kToolHomes[Screwer - 1]), act::hide(),
-                                   act::call(tapMended))}},
+                     sequence(place(kScrewAt), repeat(rock, 3),
+                              moveTo(0.2f, kToolHomes[Screwer - 1]), hide(), call(tapMended))}},
             .sounds = {"KV_Screw.mp3"}});
 }
 
@@ -492,21 +491,19 @@ void K::openFridge() {
 }
 
 void K::Enter_Panal(float) {
-  panel_->runAction(act::sequence(
-      act::spawn(act::easeBounceIn(act::moveTo(0.5f, kPanelUp)),
-                 act::call([] { common::playOnce(kEntrySound); })),
-      act::delay(3.0f), act::call([this] { show_hand_hint(Oven); })));
+  panel_->runAction(sequence(
+      spawn(easeBounceIn(moveTo(0.5f, kPanelUp)), call([] { common::playOnce(kEntrySound); })),
+      delay(3.0f), call([this] { show_hand_hint(Oven); })));
   for (int i = 1; i <= kPanelSlots; ++i)
-    food(i)->runAction(act::sequence(
-        act::delay(0.5f), act::delay(float(i) * 0.26f),
-        act::spawn(act::easeExponentialInOut(act::scaleTo(0.3f, 1.0f)),
-                   act::call([] { common::playOnce(kEntrySound); }))));
+    food(i)->runAction(sequence(delay(0.5f), delay(float(i) * 0.26f),
+                                spawn(easeExponentialInOut(scaleTo(0.3f, 1.0f)),
+                                      call([] { common::playOnce(kEntrySound); }))));
   armGuard(4.0f);
 }
 
 void K::Exit_Panal() {
-  panel_->runAction(act::spawn(act::easeBounceIn(act::moveTo(0.5f, kPanelDown)),
-                               act::call([] { common::playOnce(kEntrySound); })));
+  panel_->runAction(
+      spawn(easeBounceIn(moveTo(0.5f, kPanelDown)), call([] { common::playOnce(kEntrySound); })));
 }
 
 void K::dragFood(Vec2 point) {
@@ -529,7 +526,7 @@ void K::Fridge_Item_Action() {
   place->setColor(engine::Color3B::WHITE);
   place->stopAllActions();
   place->setOpacity(255);
-  place->runAction(act::sequence(act::scaleTo(0.2f, 0.95f), act::scaleTo(0.2f, 1.0f)));
+  place->runAction(sequence(scaleTo(0.2f, 0.95f), scaleTo(0.2f, 1.0f)));
   if (hand()) {
     hand()->HideArrow1();
     hand()->Particle(kFridgePlaces[size_t(food_ - 1)], 0.5f, false);
@@ -589,16 +586,16 @@ void K::tapCloth() {
   if (hand()) hand()->HideHand();
   engine::Sprite* cloth = changeItem(1);
   cloth->setTag(Taken);
-  cloth->runAction(act::sequence(
-      act::scaleTo(0.1f, 1.1f), act::scaleTo(0.1f, 1.0f),
-      act::call([] { engine::Director::instance().pushScene(Kitchen_Niddle_Repair::createScene()); }),
-      act::delay(0.1f), act::call([this, cloth] {
+  cloth->runAction(sequence(
+      scaleTo(0.1f, 1.1f), scaleTo(0.1f, 1.0f),
+      call([] { engine::Director::instance().pushScene(Kitchen_Niddle_Repair::createScene()); }),
+      delay(0.1f), call([this, cloth] {
         if (hand()) hand()->Particle(kItemPlaces[0], 0, false);
         cloth->setTexture("KV_FV_Change_Use_1_0.png");
         if (coinOverlay()) coinOverlay()->Coin_Add(kItemPlaces[0]);
       }),
-      act::delay(1.0f), act::call([this] { wisperlane::openPurchaseStory(coinOverlay(), false); }),
-      act::delay(1.0f), act::call([this] {
+      delay(1.0f), call([this] { wisperlane::openPurchaseStory(coinOverlay(), false); }),
+      delay(1.0f), call([this] {
         polling_ = true;
         scheduleUpdate();
       })));
@@ -625,6 +622,6 @@ void K::ovenArrives() {
 // ---- stage 8: restyling ----
 
 void K::everythingChosen() {
-  background_->runAction(common::delayed(1.0f, act::call([] { common::playOnce("cheer.mp3"); })));
+  background_->runAction(common::delayed(1.0f, call([] { common::playOnce("cheer.mp3"); })));
   if (hand()) hand()->Particle(kCentre, 1, true);
 }

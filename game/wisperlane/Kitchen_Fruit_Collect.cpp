@@ -81,12 +81,11 @@ void Kitchen_Fruit_Collect::change_scene(float) { engine::Director::instance().p
 
 void Kitchen_Fruit_Collect::Basket_Enter() {
   auto slideIn = [](Vec2 to) {
-    return act::spawn(act::easeBackOut(act::moveTo(0.5f, to)),
-                      act::call([] { common::playOnce(kEntrySound); }));
+    return spawn(easeBackOut(moveTo(0.5f, to)), call([] { common::playOnce(kEntrySound); }));
   };
   if (vegBasket_)
-    vegBasket_->runAction(common::delayed(0.5f, slideIn(kVegetableBasketAt),
-                                          act::call([this] { show_hand_hint(); })));
+    vegBasket_->runAction(
+        common::delayed(0.5f, slideIn(kVegetableBasketAt), call([this] { show_hand_hint(); })));
   if (fruitBasket_) fruitBasket_->runAction(common::delayed(1.0f, slideIn(kFruitBasketAt)));
 }
 
@@ -126,7 +125,7 @@ void Kitchen_Fruit_Collect::pickItem(Vec2 point) {
     if (hand()) hand()->HideHand();
     dragging_ = true;
     show_arrow_hint();
-    if (pickGuard_) pickGuard_->runAction(act::delay(kPickGuardSeconds));
+    if (pickGuard_) pickGuard_->runAction(delay(kPickGuardSeconds));
     return;
   }
 }
@@ -159,7 +158,7 @@ void Kitchen_Fruit_Collect::Goes_To_Basket() {
   const Item& row = kItemRows[size_t(current_ - 1)];
   engine::Node* target = basket(row.kind);
   if (hand()) hand()->HideArrow1();
-  if (pickGuard_) pickGuard_->runAction(act::delay(kDropGuardSeconds));
+  if (pickGuard_) pickGuard_->runAction(delay(kDropGuardSeconds));
   common::playOnce("HS_Put_Sound.mp3");
   if (target) {
     it->retain();
@@ -169,13 +168,12 @@ void Kitchen_Fruit_Collect::Goes_To_Basket() {
   }
   it->setPosition({108.0f, 135.0f});
   it->setTag(Placed);
-  it->runAction(act::sequence(
-      act::moveBy(0.2f, {0, 40}),
-      act::spawn(act::moveTo(0.5f, row.drop), act::rotateTo(0.5f, 720.0f),
-                 act::call([] { common::playOnce("HS_Dustbin_Catch.mp3"); })),
-      act::call([this] {
-        if (placed_ <= 1) show_hand_hint();
-      })));
+  it->runAction(sequence(moveBy(0.2f, {0, 40}),
+                         spawn(moveTo(0.5f, row.drop), rotateTo(0.5f, 720.0f),
+                               call([] { common::playOnce("HS_Dustbin_Catch.mp3"); })),
+                         call([this] {
+                           if (placed_ <= 1) show_hand_hint();
+                         })));
   dragging_ = false;
   ++placed_;
   if (vegetables_ >= kVegetables && fruits_ >= kFruits) completeCollection();
@@ -186,7 +184,7 @@ void Kitchen_Fruit_Collect::completeCollection() {
   fruits_ = 0;
   engine::log("Collection Complete");
   if (background_)
-    background_->runAction(common::delayed(1.0f, act::call([] { common::playOnce("cheer.mp3"); })));
+    background_->runAction(common::delayed(1.0f, call([] { common::playOnce("cheer.mp3"); })));
   if (hand()) hand()->Particle(kCentre, 1.0f, true);
   after("change_scene", kPopAfter, [this] { change_scene(0); });
 }
@@ -196,8 +194,7 @@ void Kitchen_Fruit_Collect::letGoItem(Vec2) {
   if (current_ > 0) {
     engine::Sprite* it = item(current_);
     const Vec2 home = kItemRows[size_t(current_ - 1)].start;
-    it->runAction(act::sequence(act::moveTo(kReturnSeconds, home),
-                                act::call([it] { it->setLocalZOrder(1); })));
+    it->runAction(sequence(moveTo(kReturnSeconds, home), call([it] { it->setLocalZOrder(1); })));
   }
   dragging_ = false;
   if (hand()) hand()->HideArrow1();

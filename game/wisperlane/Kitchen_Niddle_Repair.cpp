@@ -45,9 +45,8 @@ bool Kitchen_Niddle_Repair::init() {
   needle_ = common::addSprite(this, "KV_Niddle.png", kNeedleStart, 5, Vec2(0.9f, 0.1f));
   if (needle_) {
     needle_->setTag(NeedleReady);
-    needle_->runAction(common::delayed(
-        0.5f, act::spawn(act::easeBackIn(act::moveTo(0.5f, kNeedleRest)),
-                         act::call([] { common::playOnce(kEntrySound); }))));
+    needle_->runAction(common::delayed(0.5f, spawn(easeBackIn(moveTo(0.5f, kNeedleRest)),
+                                                   call([] { common::playOnce(kEntrySound); }))));
   }
   tip_ = common::addSprite(this, "A_dummy_dot.png", kTipStart, -1, 0.8f);
   wisperlane::finishScene(this);
@@ -100,14 +99,13 @@ void Kitchen_Niddle_Repair::sewStitch() {
   needle_->setTag(NeedleSewing);
   step_ = NeedleSewing;
   needle_->setPosition(kStitchPoints[size_t(s - 2)]);
-  needle_->runAction(act::repeat(
-      act::sequence(act::rotateBy(0.2f, 20.0f), act::rotateTo(0.2f, 0.0f),
-                    act::call([] { common::playOnce("DT_Stich_Sound.mp3"); })),
-      4));
-  needle_->runAction(act::sequence(
-      act::moveTo(kStitchSeconds, kStitchPoints[size_t(s - 1)]),
-      act::call([this, s] { cloth_->setTexture(common::numbered(kStitchPicture, s)); }),
-      act::moveTo(kBackToRestSeconds, kNeedleRest), act::call([this] { endStitch(); })));
+  needle_->runAction(repeat(sequence(rotateBy(0.2f, 20.0f), rotateTo(0.2f, 0.0f),
+                                     call([] { common::playOnce("DT_Stich_Sound.mp3"); })),
+                            4));
+  needle_->runAction(
+      sequence(moveTo(kStitchSeconds, kStitchPoints[size_t(s - 1)]),
+               call([this, s] { cloth_->setTexture(common::numbered(kStitchPicture, s)); }),
+               moveTo(kBackToRestSeconds, kNeedleRest), call([this] { endStitch(); })));
 }
 
 void Kitchen_Niddle_Repair::endStitch() {

@@ -264,7 +264,7 @@ const L::ToolSlide* L::toolSlide(int task) {
 
 // The tool's arrival frees the touch and shows its hint.
 engine::ActionPtr L::toolArrives(int task) {
-  return act::call([this, task] {
+  return call([this, task] {
     Is_Busy = false;
     show_hand_hint(task);
   });
@@ -283,7 +283,7 @@ void L::awaitBasketTap(float) {
 }
 
 void L::enterBasket(float delay) {
-  wisperlane::flyThumb(Small_Basket, delay, Tool_Homes[1], act::call([this] {
+  wisperlane::flyThumb(Small_Basket, delay, Tool_Homes[1], call([this] {
                          show_hand_hint(ClothesHint);
                          Small_Basket_Front->setVisible(true);
                        }));
@@ -298,15 +298,14 @@ void L::Exit_Tool(int k, float delay) {
     if (*it) (this->**it)->runAction(slideOut(delay, {kToolOutX, Tool_Homes[size_t(k)].y}, true));
 }
 
-void L::exitBasket(float delay) {
-  Small_Basket->runAction(act::sequence(
-      act::delay(delay), act::call([this] { award(kAwardFrom); }),
-      act::spawn(act::easeBackIn(act::moveTo(kToolSlide, {kToolOutX, Tool_Homes[1].y})),
-                 act::call(entrySound))));
-  Small_Basket_Front->runAction(slideOut(delay, {kToolOutX, Tool_Homes[1].y}, true));
+void L::exitBasket(float after) {
+  Small_Basket->runAction(sequence(
+      delay(after), call([this] { award(kAwardFrom); }),
+      spawn(easeBackIn(moveTo(kToolSlide, {kToolOutX, Tool_Homes[1].y})), call(entrySound))));
+  Small_Basket_Front->runAction(slideOut(after, {kToolOutX, Tool_Homes[1].y}, true));
   for (int i = 1; i <= kClothes; ++i)
     Floor_Clothes[size_t(i)]->runAction(
-        slideOut(delay, {kToolOutX, Basket_Drop_Points[size_t(i)].y}, false));
+        slideOut(after, {kToolOutX, Basket_Drop_Points[size_t(i)].y}, false));
 }
 
 void L::TouchMethod(float) { Is_Busy = false; }
@@ -337,12 +336,11 @@ void L::stopLoopSound() {
 }
 
 void L::tapSequence(engine::Node* node, float first, float second, std::function<void()> done) {
-  node->runAction(act::sequence(act::delay(first),
-                                act::call([this] { sparkle(Touch_Point, 0.1f); }),
-                                act::delay(second), act::call([this, done = std::move(done)] {
-                                  done();
-                                  Is_Busy = false;
-                                })));
+  node->runAction(sequence(delay(first), call([this] { sparkle(Touch_Point, 0.1f); }),
+                           delay(second), call([this, done = std::move(done)] {
+                             done();
+                             Is_Busy = false;
+                           })));
 }
 
 // ---- touch began ----
@@ -396,16 +394,15 @@ void L::openBasketPopup(Vec2) {
   common::playOnce("open_the_popup.mp3");
   if (hand()) hand()->HideHand();
   busyAt(GumToolWaits);
-  Basket_Popup->runAction(act::spawn(act::easeBackIn(act::moveTo(0.5f, {0.0f, 0.0f})),
-                                     act::scaleTo(0.5f, 1.0f)));
-  Gum_Tool->runAction(act::sequence(act::delay(0.8f), act::call([this] {
-                                      Gum_Tool->runAction(act::scaleTo(0.2f, 1.0f));
-                                      entrySound();
-                                    }),
-                                    act::delay(0.2f), act::call([this] {
-                                      show_hand_hint(GumHint);
-                                      Is_Busy = false;
-                                    })));
+  Basket_Popup->runAction(spawn(easeBackIn(moveTo(0.5f, {0.0f, 0.0f})), scaleTo(0.5f, 1.0f)));
+  Gum_Tool->runAction(sequence(delay(0.8f), call([this] {
+                                 Gum_Tool->runAction(scaleTo(0.2f, 1.0f));
+                                 entrySound();
+                               }),
+                               delay(0.2f), call([this] {
+                                 show_hand_hint(GumHint);
+                                 Is_Busy = false;
+                               })));
 }
 
 void L::pickGumTool(Vec2) { takeTool(Gum_Tool, GumTask, GumToolHeld); }
@@ -495,16 +492,18 @@ void L::switchOn(Vec2) {
   if (Detergent_Bubbles) Detergent_Bubbles->setVisible(true);
   if (hand()) hand()->HideHand();
   for (int i = 1; i <= kClothes; ++i) {
-    Machine_Clothes[size_t(i)]->runAction(act::repeatForever(act::rotateBy(kWash, 720.0f)));
+    Machine_Clothes[size_t(i)]->runAction(repeatForever(rotateBy(kWash, 720.0f)));
     Basket_Clothes[size_t(i)]->setOpacity(kClothFree);
   }
-  Washing_Machine->runAction(
-      act::repeatForever(act::sequence(act::rotateTo(0.1f, -0.3f), act::rotateTo(0.2f, 2.0f))));
-  Washing_Machine->runAction(common::delayed(kWash, act::call([this] {
-    if (Detergent_Bubbles) Detergent_Bubbles->setVisible(false);
-    if (hand()) hand()->TapEffect(kOffTapHint, 0.1f, 1.0f, -1, kHandAngle);
-    Is_Busy = false;
-  })));
+  Washing_Machine->runAction(repeatForever(sequence(rotateTo(0.1f, -0.3f), rotateTo(0.2f, 2.0f))));
+  Washing_Machine->runAction(common::delayed(kWash, call([this] {
+                                               if (Detergent_Bubbles)
+                                                 Detergent_Bubbles->setVisible(false);
+                                               if (hand())
+                                                 hand()->TapEffect(kOffTapHint, 0.1f, 1.0f, -1,
+                                                                   kHandAngle);
+                                               Is_Busy = false;
+                                             })));
 }
 
 // Machine and clothes stop at whatever angle they had.
@@ -520,12 +519,12 @@ void L::switchOff(Vec2) {
     cloth->setTexture(common::numbered("clean-cloths-machine_%d_LCA.png", i));
     cloth->stopAllActions();
   }
-  Washing_Machine->runAction(act::sequence(
-      act::delay(0.2f), act::call([this] { sparkle(Washing_Machine->getPosition(), 0.1f); }),
-      act::delay(0.2f), act::call([this] {
-        if (hand()) hand()->TapEffect(kWashedDoorTapHint, 0.1f, 1.0f, -1, kHandAngle);
-        Is_Busy = false;
-      })));
+  Washing_Machine->runAction(
+      sequence(delay(0.2f), call([this] { sparkle(Washing_Machine->getPosition(), 0.1f); }),
+               delay(0.2f), call([this] {
+                 if (hand()) hand()->TapEffect(kWashedDoorTapHint, 0.1f, 1.0f, -1, kHandAngle);
+                 Is_Busy = false;
+               })));
 }
 
 void L::openWashedDoor(Vec2) {
@@ -642,7 +641,7 @@ void L::brush(Vec2 point) {
     if (Brush->getNumberOfRunningActions() == 0) rubSound(Brush, "towel_use.mp3", kBrushSoundEvery);
     if (Brush_Water_Particles && Brush_Water_Particles->getNumberOfRunningActions() == 0) {
       restart(Brush_Water_Particles);
-      Brush_Water_Particles->runAction(act::delay(kBrushSplashEvery));
+      Brush_Water_Particles->runAction(delay(kBrushSplashEvery));
     }
     if (rubPatch(stain, kBrushBarStep)) ++Done_Count;
   }
@@ -651,7 +650,7 @@ void L::brush(Vec2 point) {
 
 void L::rubSound(engine::Sprite* tool, const char* file, float every) {
   Loop_Sound_Id = engine::AudioEngine::play2d(file);
-  tool->runAction(act::delay(every));
+  tool->runAction(delay(every));
 }
 
 bool L::rubPatch(engine::Sprite* patch, float barStep) {
@@ -672,7 +671,7 @@ void L::rubbingDone(int next, engine::Sprite* tool, engine::ParticleSystem* part
   const Vec2 home = Pick_Home;
   endStage({.next = next,
             .writes = {{&Done_Count, 0}},
-            .out = {{{tool}, act::moveTo(kReturnFlight, home)}},
+            .out = {{{tool}, moveTo(kReturnFlight, home)}},
             .onceHome = {[this, home] {
                            award(home);
                            Exit_Progress_Bar();
@@ -721,8 +720,8 @@ void L::released() {
 void L::sendBack(engine::Node* item, int stage, int hint, float seconds) {
   step_ = stage;
   released();
-  item->runAction(act::sequence(act::moveTo(seconds, Pick_Home),
-                                act::call([this, hint] { show_hand_hint(hint); })));
+  item->runAction(
+      sequence(moveTo(seconds, Pick_Home), call([this, hint] { show_hand_hint(hint); })));
 }
 
 void L::returnFloorCloth(Vec2) {
@@ -746,18 +745,18 @@ void L::returnBasketCloth(Vec2) {
   released();
   engine::Sprite* cloth = Basket_Clothes[size_t(p)];
   cloth->setOpacity(kClothFree);
-  cloth->runAction(act::sequence(act::moveTo(kReturnFlight, Pick_Home), act::call([this, cloth] {
-                                   if (Done_Count == 0) show_hand_hint(IntoDrumHint);
-                                   cloth->setLocalZOrder(kInBasketZ);
-                                 })));
+  cloth->runAction(sequence(moveTo(kReturnFlight, Pick_Home), call([this, cloth] {
+                              if (Done_Count == 0) show_hand_hint(IntoDrumHint);
+                              cloth->setLocalZOrder(kInBasketZ);
+                            })));
 }
 
 void L::returnDetergent(Vec2) {
   step_ = DetergentWaits;
   released();
-  Change_Defaults[1]->runAction(common::delayed(kReturnFlight, act::show()));
-  Detergent_Packet->runAction(act::sequence(act::moveTo(kReturnFlight, Pick_Home), act::hide(),
-                                            act::call([this] { show_hand_hint(DetergentHint); })));
+  Change_Defaults[1]->runAction(common::delayed(kReturnFlight, show()));
+  Detergent_Packet->runAction(sequence(moveTo(kReturnFlight, Pick_Home), hide(),
+                                       call([this] { show_hand_hint(DetergentHint); })));
 }
 
 void L::returnDrumCloth(Vec2) {
@@ -766,11 +765,10 @@ void L::returnDrumCloth(Vec2) {
   released();
   engine::Sprite* cloth = Basket_Clothes[size_t(p)];
   cloth->setOpacity(kClothFree);
-  cloth->runAction(
-      act::sequence(act::moveTo(kReturnFlight, Pick_Home), act::hide(), act::call([this, p] {
-                      Machine_Clothes[size_t(p)]->setVisible(true);
-                      if (Done_Count == 0) show_hand_hint(OutOfDrumHint);
-                    })));
+  cloth->runAction(sequence(moveTo(kReturnFlight, Pick_Home), hide(), call([this, p] {
+                              Machine_Clothes[size_t(p)]->setVisible(true);
+                              if (Done_Count == 0) show_hand_hint(OutOfDrumHint);
+                            })));
 }
 
 void L::returnHangingCloth(Vec2) {
@@ -780,10 +778,10 @@ void L::returnHangingCloth(Vec2) {
   Clean_Clothes[size_t(p)]->setOpacity(kClothFree);
   Hanger_Shadows[size_t(p)]->setVisible(false);
   Hanging_Clothes[size_t(p)]->runAction(
-      act::sequence(act::moveTo(kReturnFlight, Pick_Home), act::hide(), act::call([this, p] {
-                      Clean_Clothes[size_t(p)]->setVisible(true);
-                      if (Done_Count == 0) show_hand_hint(OntoLineHint);
-                    })));
+      sequence(moveTo(kReturnFlight, Pick_Home), hide(), call([this, p] {
+                 Clean_Clothes[size_t(p)]->setVisible(true);
+                 if (Done_Count == 0) show_hand_hint(OntoLineHint);
+               })));
 }
 
 // ---- the purchase ----
@@ -797,20 +795,19 @@ void L::update(float) {
 void L::machineArrives() {
   Washing_Machine->setVisible(true);
   Hint_Step = LoadingTask;
-  auto slideIn = [](Vec2 to) { return act::easeBackInOut(act::moveTo(kToolSlide, to)); };
-  Laundry_Basket->runAction(
-      common::delayed(1.0f, act::call(entrySound), slideIn(kLaundryBasketIn)));
-  Laundry_Basket_Front->runAction(
-      common::delayed(1.0f, slideIn(kLaundryBasketIn), act::call([this] {
-                        Is_Busy = false;
-                        step_ = MachineDoorWaits;
-                      })));
+  auto slideIn = [](Vec2 to) { return easeBackInOut(moveTo(kToolSlide, to)); };
+  Laundry_Basket->runAction(common::delayed(1.0f, call(entrySound), slideIn(kLaundryBasketIn)));
+  Laundry_Basket_Front->runAction(common::delayed(1.0f, slideIn(kLaundryBasketIn), call([this] {
+                                                    Is_Busy = false;
+                                                    step_ = MachineDoorWaits;
+                                                  })));
   for (int i = 1; i <= kClothes; ++i)
     Basket_Clothes[size_t(i)]->runAction(
         common::delayed(1.0f, slideIn(Basket_Cloth_Points[size_t(i)])));
-  runAction(common::delayed(kReHintAfter, act::call([this] {
-    if (hand()) hand()->TapEffect(kDoorTapHint, 0.1f, 1.0f, -1, kHandAngle);
-  })));
+  runAction(common::delayed(kReHintAfter, call([this] {
+                              if (hand())
+                                hand()->TapEffect(kDoorTapHint, 0.1f, 1.0f, -1, kHandAngle);
+                            })));
   polling_ = false;
   unscheduleUpdate();
 }

@@ -21,8 +21,8 @@ using namespace laundry;
 
 // The fall into a basket or bin: a turn, a scale, and the catch sound as it starts.
 static engine::ActionPtr dropInto(Vec2 at, float scale) {
-  return act::spawn(act::moveTo(0.5f, at), act::rotateTo(0.5f, 720.0f), act::scaleTo(0.5f, scale),
-                    act::call([] { common::playOnce("HS_Dustbin_Catch.mp3"); }));
+  return spawn(moveTo(0.5f, at), rotateTo(0.5f, 720.0f), scaleTo(0.5f, scale),
+               call([] { common::playOnce("HS_Dustbin_Catch.mp3"); }));
 }
 
 void L::floorClothIn() {
@@ -32,16 +32,18 @@ void L::floorClothIn() {
   endStage({.next = MopWaits,
             .writes = {{&Done_Count, count}},
             .marks = {{{cloth}, -1, InSmallBasket}},
-            .out = {{{cloth}, act::sequence(act::moveTo(0.2f, kIntoBin),
-                                            act::call([cloth] { cloth->setLocalZOrder(kInBasketZ); }),
-                                            dropInto(Basket_Drop_Points[size_t(count)], 1.0f))}},
+            .out = {{{cloth},
+                     sequence(moveTo(0.2f, kIntoBin),
+                              call([cloth] { cloth->setLocalZOrder(kInBasketZ); }),
+                              dropInto(Basket_Drop_Points[size_t(count)], 1.0f))}},
             .onceHome = {[this] { floorClothLanded(); }, 0.0f, nullptr},
             // its drop sound comes before the basket's sparkle
-            .own = [this] {
-              common::playOnce("Puzzle_Put.mp3");
-              if (hand()) hand()->HideArrow1();
-              sparkle(kSmallBasketSparkle, 1.0f);
-            },
+            .own =
+                [this] {
+                  common::playOnce("Puzzle_Put.mp3");
+                  if (hand()) hand()->HideArrow1();
+                  sparkle(kSmallBasketSparkle, 1.0f);
+                },
             .in = {{{Small_Basket_Front, Small_Basket}, common::squash()}}});
 }
 
@@ -58,23 +60,23 @@ void L::floorClothLanded() {
 }
 
 void L::bottleIn() {
-  endStage({.next = BrushWaits,
-            .out = {{{Liquid_Bottle},
-                     act::sequence(act::moveTo(0.2f, kIntoBin),
-                                   act::call([this] { Liquid_Bottle->setLocalZOrder(2); }),
-                                   dropInto(kBottleInBin, 0.5f), act::hide(),
-                                   act::scaleTo(0.0f, 0.0f))}},
-            .onceHome = {[this] {
-                           award(kAwardFrom);
-                           handOver(Hint_Step, Hint_Step + 1, 2.0f, 1.0f);
-                           sparkle(kDustbinPoint, 1.0f);
-                         },
-                         0.0f, nullptr},
-            .own = [this] {
-              common::playOnce("Puzzle_Put.mp3");
-              if (hand()) hand()->HideArrow1();
-            },
-            .in = {{{Dustbin_Front, Dustbin_Back}, common::squash()}}});
+  endStage(
+      {.next = BrushWaits,
+       .out = {{{Liquid_Bottle},
+                sequence(moveTo(0.2f, kIntoBin), call([this] { Liquid_Bottle->setLocalZOrder(2); }),
+                         dropInto(kBottleInBin, 0.5f), hide(), scaleTo(0.0f, 0.0f))}},
+       .onceHome = {[this] {
+                      award(kAwardFrom);
+                      handOver(Hint_Step, Hint_Step + 1, 2.0f, 1.0f);
+                      sparkle(kDustbinPoint, 1.0f);
+                    },
+                    0.0f, nullptr},
+       .own =
+           [this] {
+             common::playOnce("Puzzle_Put.mp3");
+             if (hand()) hand()->HideArrow1();
+           },
+       .in = {{{Dustbin_Front, Dustbin_Back}, common::squash()}}});
 }
 
 // The glue runs along the crack for 3 s, the basket is mended, the pop-up closes and the washing
@@ -85,31 +87,31 @@ void L::gumOnCrack() {
   endStage({.next = Gluing,
             .writes = {{&MoneyStoryVar, 1}},
             .out = {{{Gum_Tool}, gumMendsBasket()}},
-            .own = [this] {
-              Loop_Sound_Id = engine::AudioEngine::play2d("BB_Cream.mp3", true);
-              if (hand()) hand()->HideArrow1();
-            },
-            .in = {{{Gum_Fill}, act::progressTo(3.0f, 100.0f)}}});
+            .own =
+                [this] {
+                  Loop_Sound_Id = engine::AudioEngine::play2d("BB_Cream.mp3", true);
+                  if (hand()) hand()->HideArrow1();
+                },
+            .in = {{{Gum_Fill}, progressTo(3.0f, 100.0f)}}});
 }
 
 engine::ActionPtr L::gumMendsBasket() {
   const Vec2 home = Pick_Home;
-  return act::sequence(
-      act::moveTo(3.0f, kGlueTo), act::call([this] {
-        stopLoopSound();
-        Change_Defaults[3]->setTexture("LCA_Change_Use_3_6.png");
-      }),
-      act::delay(0.3f), act::call([this] { sparkle(Popup_Crack->getPosition(), 0.1f); }),
-      act::moveTo(0.2f, home), act::call([this, home] { award(home); }), act::delay(1.0f),
-      act::call(entrySound), act::scaleTo(0.2f, 0.0f),
-      act::call([this] { Popup_Shade->runAction(act::fadeOut(1.0f)); }), act::call([this] {
-        common::playOnce("popup_close.mp3");
-        Basket_Popup->runAction(act::spawn(act::easeBackInOut(act::moveTo(0.5f, {0.0f, 0.0f})),
-                                           act::scaleTo(0.5f, 0.0f)));
-      }),
-      act::delay(1.0f), act::call([this] { wisperlane::openPurchaseStory(coin(), false); }),
-      act::delay(1.0f), act::call([this] {
-        polling_ = true;
-        scheduleUpdate();
-      }));
+  return sequence(moveTo(3.0f, kGlueTo), call([this] {
+                    stopLoopSound();
+                    Change_Defaults[3]->setTexture("LCA_Change_Use_3_6.png");
+                  }),
+                  delay(0.3f), call([this] { sparkle(Popup_Crack->getPosition(), 0.1f); }),
+                  moveTo(0.2f, home), call([this, home] { award(home); }), delay(1.0f),
+                  call(entrySound), scaleTo(0.2f, 0.0f),
+                  call([this] { Popup_Shade->runAction(fadeOut(1.0f)); }), call([this] {
+                    common::playOnce("popup_close.mp3");
+                    Basket_Popup->runAction(
+                        spawn(easeBackInOut(moveTo(0.5f, {0.0f, 0.0f})), scaleTo(0.5f, 0.0f)));
+                  }),
+                  delay(1.0f), call([this] { wisperlane::openPurchaseStory(coin(), false); }),
+                  delay(1.0f), call([this] {
+                    polling_ = true;
+                    scheduleUpdate();
+                  }));
 }

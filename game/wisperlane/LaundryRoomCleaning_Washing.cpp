@@ -38,20 +38,19 @@ void L::clothInDrum() {
   inDrum->setLocalZOrder(Done_Count);
   if (Done_Count == kClothes) {
     Done_Count = 0;
-    inDrum->runAction(act::sequence(
-        act::rotateBy(0.3f, 360.0f), act::call([this] { sparkle(kDrumSparkle, 0.1f); }),
-        act::call([this] { award(Laundry_Basket->getPosition()); }), act::delay(0.3f),
-        act::call([this] {
-          if (hand()) hand()->TapEffect(kOpenDoorTapHint, 0.1f, 1.0f, -1, kHandAngle);
-          Is_Busy = false;
-        })));
+    inDrum->runAction(
+        sequence(rotateBy(0.3f, 360.0f), call([this] { sparkle(kDrumSparkle, 0.1f); }),
+                 call([this] { award(Laundry_Basket->getPosition()); }), delay(0.3f), call([this] {
+                   if (hand()) hand()->TapEffect(kOpenDoorTapHint, 0.1f, 1.0f, -1, kHandAngle);
+                   Is_Busy = false;
+                 })));
     return;
   }
-  inDrum->runAction(act::sequence(act::rotateBy(0.3f, 360.0f), act::call([this] {
-                                    Is_Busy = false;
-                                    step_ = LoadingDrum;
-                                    sparkle(kDrumSparkle, 0.1f);
-                                  })));
+  inDrum->runAction(sequence(rotateBy(0.3f, 360.0f), call([this] {
+                               Is_Busy = false;
+                               step_ = LoadingDrum;
+                               sparkle(kDrumSparkle, 0.1f);
+                             })));
 }
 
 void L::detergentIn() {
@@ -61,15 +60,15 @@ void L::detergentIn() {
   restart(Powder_Particles);
   const Vec2 home = Pick_Home;
   Detergent_Packet->setPosition(kPacketPours);
-  Detergent_Packet->runAction(act::sequence(act::delay(2.0f), act::moveTo(0.2f, home), act::hide(),
-                                            act::call([this] { stopLoopSound(); })));
-  Change_Defaults[1]->runAction(act::sequence(
-      act::delay(2.2f), act::show(),
-      act::call([this] { sparkle(Powder_Box_Open->getPosition(), 0.1f); }), act::delay(0.3f),
-      act::call([this, home] { award(home); }), act::delay(0.3f), act::call([this] {
-        Is_Busy = false;
-        if (hand()) hand()->TapEffect(Powder_Box_Open->getPosition(), 0.1f, 1.0f, -1, kHandAngle);
-      })));
+  Detergent_Packet->runAction(
+      sequence(delay(2.0f), moveTo(0.2f, home), hide(), call([this] { stopLoopSound(); })));
+  Change_Defaults[1]->runAction(
+      sequence(delay(2.2f), show(), call([this] { sparkle(Powder_Box_Open->getPosition(), 0.1f); }),
+               delay(0.3f), call([this, home] { award(home); }), delay(0.3f), call([this] {
+                 Is_Busy = false;
+                 if (hand())
+                   hand()->TapEffect(Powder_Box_Open->getPosition(), 0.1f, 1.0f, -1, kHandAngle);
+               })));
 }
 
 void L::clothInBasket() {
@@ -81,21 +80,19 @@ void L::clothInBasket() {
     Machine_Door_Open->setVisible(false);
     Machine_Door_Closed->setVisible(true);
     Done_Count = 0;
-    clean->runAction(act::sequence(act::rotateBy(0.3f, 360.0f), act::call([this, clean] {
-                                     sparkle(clean->getPosition(), 0.1f);
-                                   }),
-                                   act::call([this] { award(Laundry_Basket->getPosition()); }),
-                                   act::delay(0.3f), act::call([this] {
-                                     show_hand_hint(OntoLineHint);
-                                     Is_Busy = false;
-                                   })));
+    clean->runAction(sequence(
+        rotateBy(0.3f, 360.0f), call([this, clean] { sparkle(clean->getPosition(), 0.1f); }),
+        call([this] { award(Laundry_Basket->getPosition()); }), delay(0.3f), call([this] {
+          show_hand_hint(OntoLineHint);
+          Is_Busy = false;
+        })));
     return;
   }
-  clean->runAction(act::sequence(act::rotateBy(0.3f, 360.0f), act::call([this, clean] {
-                                   Is_Busy = false;
-                                   step_ = UnloadingDrum;
-                                   sparkle(clean->getPosition(), 0.1f);
-                                 })));
+  clean->runAction(sequence(rotateBy(0.3f, 360.0f), call([this, clean] {
+                              Is_Busy = false;
+                              step_ = UnloadingDrum;
+                              sparkle(clean->getPosition(), 0.1f);
+                            })));
 }
 
 void L::clothHung() {
@@ -104,23 +101,22 @@ void L::clothHung() {
   engine::Sprite* hung = Hanging_Clothes[size_t(p)];
   hung->setPosition(Hanger_Shadows[size_t(p)]->getPosition());
   if (Done_Count < kClothes) {
-    hung->runAction(act::sequence(act::rotateBy(0.3f, 360.0f), act::call([this, hung] {
-                                    Is_Busy = false;
-                                    step_ = Hanging;
-                                    sparkle(hung->getPosition(), 0.1f);
-                                  })));
+    hung->runAction(sequence(rotateBy(0.3f, 360.0f), call([this, hung] {
+                               Is_Busy = false;
+                               step_ = Hanging;
+                               sparkle(hung->getPosition(), 0.1f);
+                             })));
     return;
   }
   Done_Count = 0;
-  hung->runAction(act::sequence(act::rotateBy(0.3f, 360.0f),
-                                act::call([this, hung] { sparkle(hung->getPosition(), 0.1f); })));
+  hung->runAction(
+      sequence(rotateBy(0.3f, 360.0f), call([this, hung] { sparkle(hung->getPosition(), 0.1f); })));
   Laundry_Basket->runAction(
-      act::sequence(act::delay(0.4f), act::call([this] { award(Laundry_Basket->getPosition()); }),
-                    act::delay(1.0f), act::call(entrySound),
-                    act::easeBackInOut(act::moveTo(kToolSlide, kBasketOut))));
-  Laundry_Basket_Front->runAction(common::delayed(
-      1.4f, act::easeBackInOut(act::moveTo(kToolSlide, kBasketOut)), act::call([this] {
-        Is_Busy = false;
-        Show_Change_Item_Hint(0);
-      })));
+      sequence(delay(0.4f), call([this] { award(Laundry_Basket->getPosition()); }), delay(1.0f),
+               call(entrySound), easeBackInOut(moveTo(kToolSlide, kBasketOut))));
+  Laundry_Basket_Front->runAction(
+      common::delayed(1.4f, easeBackInOut(moveTo(kToolSlide, kBasketOut)), call([this] {
+                        Is_Busy = false;
+                        Show_Change_Item_Hint(0);
+                      })));
 }

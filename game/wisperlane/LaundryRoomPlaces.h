@@ -57,8 +57,8 @@ inline constexpr Vec2 kLineClipPoints[LaundryRoomCleaning::kClips] = {
 inline void entrySound() { common::playOnce(kEntrySound); }
 
 inline engine::ActionPtr slideOut(float delay, Vec2 to, bool withSound) {
-  engine::ActionPtr move = act::easeBackIn(act::moveTo(kToolSlide, to));
-  if (withSound) move = act::spawn(move, act::call(entrySound));
+  engine::ActionPtr move = easeBackIn(moveTo(kToolSlide, to));
+  if (withSound) move = spawn(move, call(entrySound));
   return common::delayed(delay, move);
 }
 

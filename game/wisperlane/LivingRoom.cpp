@@ -208,11 +208,11 @@ void L::tapTool(int k, Vec2 point) {
 
 void L::openPotPopup() {
   Pot->setTag(Done);
-  Pot->runAction(common::delayed(0.5f, act::call([this] { show_hand_hint(PotPieces); })));
+  Pot->runAction(common::delayed(0.5f, call([this] { show_hand_hint(PotPieces); })));
   common::playOnce("pop_up_open.mp3");
-  Pot_Popup->runAction(act::sequence(act::easeBackIn(act::scaleTo(0.5f, kPopupOpenScale)),
-                                     act::call([this] { popupOpen_ = true; })));
-  Pot_Popup->runAction(common::delayed(0.6f, act::call([this] { Is_Busy = false; })));
+  Pot_Popup->runAction(
+      sequence(easeBackIn(scaleTo(0.5f, kPopupOpenScale)), call([this] { popupOpen_ = true; })));
+  Pot_Popup->runAction(common::delayed(0.6f, call([this] { Is_Busy = false; })));
 }
 
 // The pieces answer only while the pop-up stands open (its opening done, the pot not yet mended),
@@ -256,12 +256,12 @@ void L::buyTv() {
   Tv->setTag(Waiting);
   Is_Busy = false;
   Tv->setOpacity(kTvTapped);
-  Tv->runAction(act::sequence(act::scaleTo(0.2f, 1.1f), act::scaleTo(0.2f, 1.0f), act::delay(0.1f),
-                              act::call([this] { wisperlane::openPurchaseStory(coinOverlay(), false); }),
-                              act::delay(1.0f), act::call([this] {
-                                polling_ = true;
-                                scheduleUpdate();
-                              })));
+  Tv->runAction(sequence(scaleTo(0.2f, 1.1f), scaleTo(0.2f, 1.0f), delay(0.1f),
+                         call([this] { wisperlane::openPurchaseStory(coinOverlay(), false); }),
+                         delay(1.0f), call([this] {
+                           polling_ = true;
+                           scheduleUpdate();
+                         })));
 }
 
 void L::switchTvOn() {
@@ -270,8 +270,8 @@ void L::switchTvOn() {
     hand()->HideArrow1();
   }
   Tv->setTexture("tv-new-on.png");
-  Cat->runAction(act::repeatForever(act::sequence(
-      act::show(), act::animate(common::frameAnimation("cat%dLR.png", 1, 8, 0.2f)))));
+  Cat->runAction(
+      repeatForever(sequence(show(), animate(common::frameAnimation("cat%dLR.png", 1, 8, 0.2f)))));
   Tv->setTag(Waiting);
   Show_Change_Item_Hint(0);
 }
@@ -343,11 +343,10 @@ void L::returnLitter(Vec2) {
   if (Picked_Garbage < 1) return;
   engine::Sprite* piece = garbage(Picked_Garbage);
   if (piece->getTag() != Ready) return;
-  piece->runAction(act::sequence(act::moveTo(0.2f, kGarbageHomes[size_t(Picked_Garbage - 1)]),
-                                 act::call([piece] {
-                                   piece->setLocalZOrder(kLitterZ);
-                                   piece->runAction(litterPulse());
-                                 })));
+  piece->runAction(sequence(moveTo(0.2f, kGarbageHomes[size_t(Picked_Garbage - 1)]), call([piece] {
+                              piece->setLocalZOrder(kLitterZ);
+                              piece->runAction(litterPulse());
+                            })));
 }
 
 void L::returnDuster(Vec2) { returnHeldTool(Dust_Particles); }
@@ -366,14 +365,13 @@ void L::returnPiece(Vec2) {
   if (hand()) hand()->HideHand();
   const int i = Picked_Piece;
   if (panelPot(i)->getOpacity() != kPicked) return;
-  popupPot(i)->runAction(
-      act::sequence(act::easeBackInOut(act::moveTo(0.2f, Piece_Start)), act::hide()));
+  popupPot(i)->runAction(sequence(easeBackInOut(moveTo(0.2f, Piece_Start)), hide()));
   engine::Sprite* tray = panelPot(i);
-  tray->runAction(common::delayed(0.2f, act::call([this, tray] {
-    tray->setVisible(true);
-    tray->setOpacity(kInTray);
-    show_hand_hint(PotPieces);
-  })));
+  tray->runAction(common::delayed(0.2f, call([this, tray] {
+                                    tray->setVisible(true);
+                                    tray->setOpacity(kInTray);
+                                    show_hand_hint(PotPieces);
+                                  })));
   armGuard(0.3f);
 }
 
@@ -467,11 +465,12 @@ void L::Tool4_Action() {
   Is_Busy = false;
   ++Done_Count;
   const Vec2 at = shadow->getPosition();
-  piece->runAction(act::moveTo(0.3f, at));
+  piece->runAction(moveTo(0.3f, at));
   const Vec2 world = Pot_Popup->convertToWorldSpace(at);
-  piece->runAction(common::delayed(0.3f, act::call([this, world] {
-    if (coinOverlay()) coinOverlay()->Coin_Add(convertToNodeSpace(world));
-  })));
+  piece->runAction(common::delayed(0.3f, call([this, world] {
+                                     if (coinOverlay())
+                                       coinOverlay()->Coin_Add(convertToNodeSpace(world));
+                                   })));
   if (hand()) hand()->Particle(convertToNodeSpace(world), 0.3f, false);
   panelPot(i)->setOpacity(kPlaced);
   if (Done_Count == kPieces) potMended();
@@ -480,14 +479,14 @@ void L::Tool4_Action() {
 void L::potMended() {
   if (hand()) hand()->HideHand();
   popupOpen_ = false;
-  Pot->runAction(common::delayed(1.0f, act::call([] { common::playOnce("pop_up_open.mp3"); })));
-  Pot_Popup->runAction(common::delayed(1.0f, act::easeBackOut(act::scaleTo(0.5f, 0.0f))));
+  Pot->runAction(common::delayed(1.0f, call([] { common::playOnce("pop_up_open.mp3"); })));
+  Pot_Popup->runAction(common::delayed(1.0f, easeBackOut(scaleTo(0.5f, 0.0f))));
   Pot->setTexture("potLR.png");
   Current_Tool = TvTask;
-  Tv->runAction(common::delayed(2.0f, act::call([this] {
-    show_hand_hint(TvTask);
-    Tv->setTag(Ready);
-  })));
+  Tv->runAction(common::delayed(2.0f, call([this] {
+                                  show_hand_hint(TvTask);
+                                  Tv->setTag(Ready);
+                                })));
   Done_Count = 0;
 }
 
@@ -507,7 +506,7 @@ void L::tvArrives() {
   Tv->setTag(Done);
   Tv->setTexture("tv-new-off.png");
   Current_Tool = TvTask;
-  Tv->runAction(act::call([this] { show_hand_hint(TvTask); }));
+  Tv->runAction(call([this] { show_hand_hint(TvTask); }));
   Is_Busy = false;
   polling_ = false;
   unscheduleUpdate();

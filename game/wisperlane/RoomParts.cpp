@@ -14,7 +14,7 @@ constexpr int kOutOfView = -1;
 constexpr int kInView = 10;
 constexpr float kTraySlide = 0.5f;
 engine::ActionPtr entrySound() {
-  return act::call([] { common::playOnce(kEntrySound); });
+  return call([] { common::playOnce(kEntrySound); });
 }
 }  // namespace
 
@@ -47,35 +47,35 @@ void StageBar::build(engine::Node* parent, Vec2 outAt, int z, const BarFill& fil
 void StageBar::enter(Vec2 inAt) {
   if (!bar || bar->getTag() != kOutOfView) return;
   bar->setTag(kInView);
-  frame->runAction(act::spawn(act::easeBackOut(act::moveTo(1.0f, inAt)), entrySound()));
+  frame->runAction(spawn(easeBackOut(moveTo(1.0f, inAt)), entrySound()));
 }
 
 void StageBar::exit(Vec2 outAt) {
   if (!bar) return;
   bar->setTag(kOutOfView);
   engine::ProgressTimer* b = bar;
-  frame->runAction(act::sequence(act::spawn(act::easeBackOut(act::moveTo(1.0f, outAt)), entrySound()),
-                                 act::call([b] { b->setPercentage(0.0f); })));
+  frame->runAction(sequence(spawn(easeBackOut(moveTo(1.0f, outAt)), entrySound()),
+                            call([b] { b->setPercentage(0.0f); })));
 }
 
 void StageBar::slideIn(Vec2 to) const {
   if (!frame) return;
   if (bar) bar->setPercentage(0.0f);
   frame->stopAllActions();
-  frame->runAction(act::moveTo(kTraySlide, to));
+  frame->runAction(moveTo(kTraySlide, to));
 }
 
 void StageBar::slideOut(Vec2 to) const {
   if (!frame) return;
   frame->stopAllActions();
-  frame->runAction(act::moveTo(kTraySlide, to));
+  frame->runAction(moveTo(kTraySlide, to));
 }
 
 bool SpacedRubSound::play(engine::Node* pacer, const char* file, float every) {
   if (pacer->getNumberOfRunningActions() != 0) return false;
   id_ = engine::AudioEngine::play2d(file);
   live_ = true;
-  pacer->runAction(act::delay(every));
+  pacer->runAction(delay(every));
   return true;
 }
 
@@ -86,13 +86,13 @@ void SpacedRubSound::stop() {
 }
 
 void flyThumb(engine::Sprite* thumb, float delay, Vec2 to, engine::ActionPtr then) {
-  auto flight = act::spawn(act::easeBackIn(act::moveTo(0.5f, to)), entrySound());
+  auto flight = spawn(easeBackIn(moveTo(0.5f, to)), entrySound());
   thumb->runAction(then ? common::delayed(delay, flight, then) : common::delayed(delay, flight));
 }
 
 void sendToolHome(engine::Sprite* working, Vec2 home, engine::Sprite* thumb) {
-  working->runAction(act::sequence(act::moveTo(0.2f, home), act::hide(),
-                                   act::call([thumb] { thumb->setVisible(true); })));
+  working->runAction(
+      sequence(moveTo(0.2f, home), hide(), call([thumb] { thumb->setVisible(true); })));
 }
 
 void fanOutThumbs(std::span<engine::Sprite* const> thumbs, const char* format, int category,
@@ -104,21 +104,20 @@ void fanOutThumbs(std::span<engine::Sprite* const> thumbs, const char* format, i
     th->setScale(1.0f);
     th->setPosition(parked);
     th->setTexture(common::pairPicture(format, category, o));
-    th->runAction(common::delayed(
-        float(o) * 0.2f, act::place(from),
-        act::spawn(act::easeBounceOut(act::moveTo(0.26f, targets[i])),
-                   act::call([sound] { common::playOnce(sound); }))));
+    th->runAction(common::delayed(float(o) * 0.2f, place(from),
+                                  spawn(easeBounceOut(moveTo(0.26f, targets[i])),
+                                        call([sound] { common::playOnce(sound); }))));
   }
 }
 
 void foldThumbs(std::span<engine::Sprite* const> thumbs, float delay, Vec2 parked,
                 std::function<void()> closed) {
   for (engine::Sprite* th : thumbs)
-    th->runAction(common::delayed(delay, act::call([th, parked, closed] {
-      th->stopAllActions();
-      th->setPosition(parked);
-      if (closed) closed();
-    })));
+    th->runAction(common::delayed(delay, call([th, parked, closed] {
+                                    th->stopAllActions();
+                                    th->setPosition(parked);
+                                    if (closed) closed();
+                                  })));
 }
 
 }  // namespace wisperlane

@@ -127,9 +127,8 @@ void RoomTemplate::Enter_Tool(int k, float delay) {
     return;
   }
   thumb->runAction(common::delayed(
-      delay, act::spawn(act::easeBackIn(act::moveTo(kToolSlide, Tool_Homes[size_t(k)])),
-                        act::call(entrySound)),
-      act::call([this, k] {
+      delay, spawn(easeBackIn(moveTo(kToolSlide, Tool_Homes[size_t(k)])), call(entrySound)),
+      call([this, k] {
         show_hand_hint(k);
         if (k != 1) return;
         Tool_Uses[1]->setVisible(true);
@@ -139,8 +138,8 @@ void RoomTemplate::Enter_Tool(int k, float delay) {
 
 void RoomTemplate::Exit_Tool(int k, float delay) {
   Tool_Thumbs[size_t(k)]->runAction(common::delayed(
-      delay, act::spawn(act::easeBackIn(act::moveTo(kToolSlide, {kToolOutX, Tool_Homes[size_t(k)].y})),
-                        act::call(entrySound))));
+      delay, spawn(easeBackIn(moveTo(kToolSlide, {kToolOutX, Tool_Homes[size_t(k)].y})),
+                   call(entrySound))));
 }
 
 void RoomTemplate::pickTool(int k, Vec2 at) {
@@ -153,16 +152,14 @@ void RoomTemplate::pickTool(int k, Vec2 at) {
 
 void RoomTemplate::returnTool(int k) {
   engine::Sprite* thumb = Tool_Thumbs[size_t(k)];
-  Tool_Uses[size_t(k)]->runAction(act::sequence(act::moveTo(kReturnFlight, Tool_Homes[size_t(k)]),
-                                                act::hide(),
-                                                act::call([thumb] { thumb->setVisible(true); })));
+  Tool_Uses[size_t(k)]->runAction(sequence(moveTo(kReturnFlight, Tool_Homes[size_t(k)]), hide(),
+                                           call([thumb] { thumb->setVisible(true); })));
 }
 
 void RoomTemplate::finishTool(int k) { Tool_Thumbs[size_t(k)]->setTag(Finished); }
 
 common::NodeMove RoomTemplate::useHome(int k) const {
-  return {{Tool_Uses[size_t(k)]},
-          act::sequence(act::moveTo(kReturnFlight, Tool_Homes[size_t(k)]), act::hide())};
+  return {{Tool_Uses[size_t(k)]}, sequence(moveTo(kReturnFlight, Tool_Homes[size_t(k)]), hide())};
 }
 
 void RoomTemplate::thumbBack(int k, Vec2 coinFrom) {
@@ -200,12 +197,11 @@ void RoomTemplate::dropIntoTool(int k, engine::Sprite* piece, Vec2 entry, int& c
   piece->setPosition(entry);
   ++count;
   piece->setTag(mark);
-  piece->runAction(act::sequence(
-      act::moveBy(0.2f, {0, 80}), act::call([piece] { piece->setLocalZOrder(3); }),
-      act::spawn(act::moveBy(0.5f, {0, -200}), act::rotateTo(0.5f, 720.0f),
-                 act::scaleTo(0.5f, 0.5f),
-                 act::call([] { common::playOnce("HS_Dustbin_Catch.mp3"); })),
-      act::hide(), act::scaleTo(0.0f, 0.0f), act::call(std::move(fallen))));
+  piece->runAction(
+      sequence(moveBy(0.2f, {0, 80}), call([piece] { piece->setLocalZOrder(3); }),
+               spawn(moveBy(0.5f, {0, -200}), rotateTo(0.5f, 720.0f), scaleTo(0.5f, 0.5f),
+                     call([] { common::playOnce("HS_Dustbin_Catch.mp3"); })),
+               hide(), scaleTo(0.0f, 0.0f), call(std::move(fallen))));
   if (hand()) hand()->Particle(sparkleAt, 1.0f, false);
 }
 
@@ -231,7 +227,7 @@ void RoomTemplate::Exit_Progress_Bar() { stageBar_.exit(room_.barOut); }
 
 bool RoomTemplate::guardIdle() const { return Guard_Node->getNumberOfRunningActions() == 0; }
 
-void RoomTemplate::armGuard(float seconds) { Guard_Node->runAction(act::delay(seconds)); }
+void RoomTemplate::armGuard(float seconds) { Guard_Node->runAction(delay(seconds)); }
 
 void RoomTemplate::tapSound() const { common::playOnce(kTapSound); }
 

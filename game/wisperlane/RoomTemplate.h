@@ -72,7 +72,6 @@ class RoomTemplate : public common::ActivityLayer {
   static constexpr int kMaxTools = 20;
   static constexpr int kCategories = 4;
   static constexpr int kOptions = 5;
-  static constexpr engine::Vec2 kParked = wisperlane::kParked;
   static constexpr engine::Vec2 kBarIn = kRoomBarIn;
   static constexpr engine::Vec2 kBarOut = kRoomBarOut;
   static constexpr float kToolOutX = -500.0f;

@@ -35,7 +35,7 @@ constexpr Vec2 kCrackArrowAt[] = {{539.04f, 352.4f}, {503.89f, 416.0f}};
 constexpr Vec2 kFloorDustAt[] = {{897.8f, 326.4f}, {678.76f, 554.4f}, {810.37f, 501.6f}};
 
 engine::ActionPtr arrowPulse() {
-  return act::repeatForever(act::sequence(act::scaleTo(0.3f, 1.1f), act::scaleTo(0.3f, 1.0f)));
+  return repeatForever(sequence(scaleTo(0.3f, 1.1f), scaleTo(0.3f, 1.0f)));
 }
 const pool::PieceRow* pieceRow(int p) {
   return p >= P::Table && p <= P::Toy ? &pool::kPieces[p] : nullptr;
@@ -60,7 +60,7 @@ bool P::init() {
   buildTableCloseUp();
   buildOptions();
   buildMarkers();
-  runAction(common::delayed(kFirstToolAfter, act::call([this] { toolsComes(Jar); })));
+  runAction(common::delayed(kFirstToolAfter, call([this] { toolsComes(Jar); })));
   handRun();
   currentGerm_ = 1;
   currentBinObject_ = 1;
@@ -127,7 +127,7 @@ void P::buildRoom() {
 }
 
 void P::buildFurniture() {
-  n_.umbrellaUse = put("J_umbrella_use.png", {320.0f, 641.6f}, 250);
+  n_.umbrellaUse = put("J_umbrella_use.png", {320.0f, 641.6f}, Waiting);
   n_.umbrellaUse->setVisible(false);
   n_.mainTable = put("J_main_table.png", {320.0f, 561.6f}, Locked);
   n_.tableCrackMark = put("J_creck_2.png", {320.0f, 561.6f}, Locked);
@@ -211,8 +211,8 @@ void P::buildTableCloseUp() {
   n_.tablePopup->setPosition({1200.0f, 0.0f});
   n_.tablePopup->setScale(0.0f);
   addChild(n_.tablePopup);
-  n_.popupFrame = put("J_popu_frame.png", kCentre, 250, n_.tablePopup);
-  n_.popupTable = put("J_popup_table.png", kCentre, 250, n_.tablePopup);
+  n_.popupFrame = put("J_popu_frame.png", kCentre, Waiting, n_.tablePopup);
+  n_.popupTable = put("J_popup_table.png", kCentre, Waiting, n_.tablePopup);
   for (int i = 1; i <= kCracks; ++i) {
     const std::string crackImage = common::numbered("J_creck_%d.png", i);
     const Vec2 at = kCrackSpots[size_t(i - 1)];
@@ -250,8 +250,7 @@ void P::buildMarkers() {
   n_.tapHand = common::addSprite(this, "A_Hand_Indication.png", {292.06f, 129.6f}, kHandZ,
                                  {0.5f, 0.5f}, false);
   n_.tapHand->setScale(0.5f);
-  n_.tapHand->runAction(
-      act::repeatForever(act::sequence(act::scaleTo(0.3f, 0.6f), act::scaleTo(0.3f, 0.5f))));
+  n_.tapHand->runAction(repeatForever(sequence(scaleTo(0.3f, 0.6f), scaleTo(0.3f, 0.5f))));
   n_.progress.build(this, {-960.34f, 384.0f}, 0, wisperlane::kTrayFill);
 
   size_t a = 0;

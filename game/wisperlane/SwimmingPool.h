@@ -44,11 +44,11 @@ class SwimmingPool : public common::ActivityLayer {
     JarGoes = 1, ObjectBinGoes = 2, BrushGoes = 3, NetAndLeafBinGo = 4, ValveGoes = 5,
     LiquidGoes = 6, SpongeGoes = 7, GlueGoes = 8, WaterPipeGoes = 9,
   };
-  // Opacity marks.
-  enum Mark : int {
-    Ready = 255, Held = 254, Done = 253, Loaded = 252, Waiting = 250,
-    Locked = 251, Choosable = 250, FanOut = 249, LidClosed = 252,
-  };
+  // The opacity marks of the tools and the things they take (the lid's closed mark is its own).
+  enum Mark : int { Ready = 255, Held = 254, Done = 253, Loaded = 252, Waiting = 250 };
+  enum LidMark : int { LidClosed = 252 };
+  // The opacity marks of the four pieces and their options, a set of their own.
+  enum ChoiceMark : int { Locked = 251, Choosable = 250, FanOut = 249 };
   enum Piece : int { Table = 0, Chair = 1, Tube = 2, Toy = 3 };
   // handAction's paths: from the germs to the open jar, or from the tool to where it is used.
   enum HandPath : int { GermsToJar = 1, ToolToItsUse = 4 };

@@ -37,10 +37,10 @@ constexpr int kGlueStep = 2, kGlueFullAt = 250;
 constexpr float kDustBarStep = 0.266f, kDirtBarStep = 0.4f, kGlueBarStep = 0.4f;
 
 engine::ActionPtr sound(const char* file) {
-  return act::call([file] { common::playOnce(file); });
+  return call([file] { common::playOnce(file); });
 }
 engine::ActionPtr swell(float seconds) {
-  return act::sequence(act::scaleTo(seconds, 1.1f), act::scaleTo(seconds, 1.0f));
+  return sequence(scaleTo(seconds, 1.1f), scaleTo(seconds, 1.0f));
 }
 void raiseBar(engine::ProgressTimer* bar, float by) {
   if (bar) bar->setPercentage(bar->getPercentage() + by);
@@ -73,18 +73,17 @@ void P::dragGerm() {
     g->setPosition(kGermInJarAt);
     g->setOpacity(Done);
     common::playOnce("bring2.mp3");
-    g->runAction(act::rotateTo(0.3f, 720.0f));
-    g->runAction(
-        act::sequence(act::delay(0.2f), act::jumpTo(0.3f, kJarSpots[size_t(k - 1)], 60.0f, 1)));
+    g->runAction(rotateTo(0.3f, 720.0f));
+    g->runAction(sequence(delay(0.2f), jumpTo(0.3f, kJarSpots[size_t(k - 1)], 60.0f, 1)));
     for (engine::Node* part :
          {static_cast<engine::Node*>(n_.jarBack), static_cast<engine::Node*>(n_.jarFront),
           static_cast<engine::Node*>(g)})
       part->runAction(swell(0.4f));
-    runAction(common::delayed(0.7f, act::call([this] { sparkleAt(kGermSparkleAt); })));
+    runAction(common::delayed(0.7f, call([this] { sparkleAt(kGermSparkleAt); })));
   }
   if (germsInJar_ != kGerms) return;
   for (int i = 1; i <= kLitter; ++i) n_.binObject[size_t(i)]->setOpacity(Loaded);
-  runAction(common::delayed(1.6f, act::call([this] {
+  runAction(common::delayed(1.6f, call([this] {
                               n_.tapHand->setPosition(kLidTapHint);
                               n_.jarLid->setOpacity(Done);
                               n_.tapHand->setVisible(true);
@@ -105,16 +104,17 @@ void P::dragLitter() {
   o->setPosition(kLitterInBinAt);
   o->setOpacity(Done);
   common::playOnce("item_dust.mp3");
-  o->runAction(act::rotateTo(0.3f, 720.0f));
-  o->runAction(act::sequence(act::delay(0.2f), act::jumpTo(0.3f, kLitterInBinAt, 30.0f, 1),
-                             act::hide(), act::call([o] { o->setPosition(kFarAway); })));
+  o->runAction(rotateTo(0.3f, 720.0f));
+  o->runAction(sequence(delay(0.2f), jumpTo(0.3f, kLitterInBinAt, 30.0f, 1), hide(),
+                        call([o] { o->setPosition(kFarAway); })));
   n_.objectBinFront->runAction(swell(0.3f));
   n_.objectBinBack->runAction(swell(0.3f));
-  runAction(common::delayed(0.7f, act::call([this] { sparkleAt(kLitterSparkleAt); })));
+  runAction(common::delayed(0.7f, call([this] { sparkleAt(kLitterSparkleAt); })));
   if (binObjectsIn_ != kLitter) return;
-  runAction(act::sequence(thenHandOver(this, {act::delay(1.0f)},
-                                       {n_.objectBinFront, nullptr, 1.0f, ObjectBinGoes, false,
-                                        1.0f, Brush})));
+  runAction(sequence(thenHandOver(
+      this, {delay(1.0f)},
+      {.coinFrom = n_.objectBinFront, .goesAfter = 1.0f, .goes = ObjectBinGoes, .comesAfter = 1.0f,
+       .comes = Brush})));
 }
 
 // ---- the net: leaves caught, then carried to the leaf bin ----
@@ -134,15 +134,14 @@ void P::dumpNet() {
   n_.tapHand->setVisible(false);
   common::playOnce("item_dust.mp3");
   net->setPosition(kDumpedNetAt);
-  net->runAction(act::sequence(act::rotateTo(0.3f, -15.0f), act::rotateTo(0.3f, 0.0f)));
+  net->runAction(sequence(rotateTo(0.3f, -15.0f), rotateTo(0.3f, 0.0f)));
   for (int i = 1; i <= kLeaves; ++i) {
     engine::Sprite* leaf = n_.leaf[size_t(i)];
     n_.netLeaf[size_t(i)]->setVisible(false);
     leaf->setVisible(true);
     leaf->setPosition(kDumpedLeavesFrom);
-    leaf->runAction(act::sequence(act::delay(0.4f), act::rotateTo(0.3f, 720.0f)));
-    leaf->runAction(act::sequence(act::delay(0.2f), act::jumpTo(0.4f, kDumpedLeavesInto, 30.0f, 1),
-                                  act::hide()));
+    leaf->runAction(sequence(delay(0.4f), rotateTo(0.3f, 720.0f)));
+    leaf->runAction(sequence(delay(0.2f), jumpTo(0.4f, kDumpedLeavesInto, 30.0f, 1), hide()));
   }
   n_.leafBinFront->runAction(swell(0.3f));
   n_.leafBinBack->runAction(swell(0.3f));
@@ -153,11 +152,10 @@ void P::dumpNet() {
     n_.netBack->setVisible(false);
     n_.netThumb->setOpacity(Ready);
   };
-  net->runAction(act::sequence(thenHandOver(
-      this,
-      {act::delay(1.0f), act::easeBackIn(act::moveTo(0.5f, pickPoint_)), act::call(netHome),
-       act::delay(0.7f)},
-      {n_.netBack, nullptr, 1.0f, NetAndLeafBinGo, false, 1.0f, Valve})));
+  net->runAction(sequence(thenHandOver(
+      this, {delay(1.0f), easeBackIn(moveTo(0.5f, pickPoint_)), call(netHome), delay(0.7f)},
+      {.coinFrom = n_.netBack, .goesAfter = 1.0f, .goes = NetAndLeafBinGo, .comesAfter = 1.0f,
+       .comes = Valve})));
 }
 
 void P::catchLeaves() {
@@ -174,7 +172,7 @@ void P::catchLeaves() {
     if (common::meets(n_.dropMarker, leaf) && leaf->getRotation() == 0.0f) catchLeaf(i);
     if (leavesCaught_ == kLeaves) {
       net->setOpacity(Done);
-      runAction(common::delayed(1.0f, act::call([this] { netFull(); })));
+      runAction(common::delayed(1.0f, call([this] { netFull(); })));
     }
   }
 }
@@ -189,16 +187,15 @@ void P::catchLeaf(int i) {
   leaf->setRotation(1.0f);
   net->setPosition(leaf->getPosition() + kNetUnderLeaf);
   ++leavesCaught_;
-  net->runAction(act::sequence(
-      act::rotateTo(0.3f, 20.0f), act::rotateTo(0.3f, 0.0f), act::call([this, i] {
-        n_.leaf[size_t(i)]->setVisible(false);
-        n_.netLeaf[size_t(i)]->setVisible(true);
-        common::playOnce("waterFish.mp3");
-        sparkleAt(n_.netFrontOverlay->getPosition() + Vec2(-30.0f, 70.0f));
-      }),
-      act::delay(0.3f), act::call([this] {
-        if (leavesCaught_ <= kLeaves - 1) n_.netBack->setOpacity(Held);
-      })));
+  net->runAction(sequence(rotateTo(0.3f, 20.0f), rotateTo(0.3f, 0.0f), call([this, i] {
+                            n_.leaf[size_t(i)]->setVisible(false);
+                            n_.netLeaf[size_t(i)]->setVisible(true);
+                            common::playOnce("waterFish.mp3");
+                            sparkleAt(n_.netFrontOverlay->getPosition() + Vec2(-30.0f, 70.0f));
+                          }),
+                          delay(0.3f), call([this] {
+                            if (leavesCaught_ <= kLeaves - 1) n_.netBack->setOpacity(Held);
+                          })));
 }
 
 // Scheduled once per leaf test after the seventh catch; only the first call brings the bin.
@@ -251,11 +248,10 @@ void P::brushDone() {
     burst("BAckgrpund_1.plist", kBrushBurstAt);
     common::playOnce("Change_Sound.mp3");
   };
-  brush->runAction(act::sequence(
-      thenHandOver(this,
-                   {act::easeBackIn(act::moveTo(0.5f, pickPoint_)), act::call(brushHome),
-                    act::delay(1.0f)},
-                   {n_.brush, nullptr, 1.0f, BrushGoes, true, 0.7f, Net})));
+  brush->runAction(sequence(
+      thenHandOver(this, {easeBackIn(moveTo(0.5f, pickPoint_)), call(brushHome), delay(1.0f)},
+                   {.coinFrom = n_.brush, .goesAfter = 1.0f, .goes = BrushGoes, .barOut = true,
+                    .comesAfter = 0.7f, .comes = Net})));
 }
 
 // ---- the liquid bottle on the two drop spots ----
@@ -282,29 +278,31 @@ void P::pourOn(int i) {
   ++dropsDone_;
   bottle->setPosition(drop->getPosition() + kBottleByDrop);
   bottle->setVisible(true);
-  drop->runAction(act::scaleTo(3.2f, 1.0f));
-  engine::ActionPtr tilt = act::sequence(
-      act::scaleTo(0.3f, 0.9f), act::call([bottle] {
-        common::playOnce("drop.mp3");
-        bottle->setTexture("J_liduid_use_2.png");
-      }),
-      act::scaleTo(0.3f, 1.0f), act::call([bottle] { bottle->setTexture("J_liduid_use_1.png"); }));
-  bottle->runAction(act::sequence(
-      act::delay(0.2f), act::repeat(std::move(tilt), 4), act::delay(0.7f), act::call([this, i] {
-        engine::Sprite* b = n_.liquidThumb;
-        b->setTexture("J_liduid_thumb.png");
-        b->stopAllActions();
-        b->runAction(act::sequence(
-            act::moveTo(0.3f, kLiquidHome), act::call([this] {
-              common::playOnce("tool_fly_back.mp3");
-              if (dropsDone_ <= 1) n_.liquidThumb->setOpacity(Ready);
-            }),
-            act::call([this, i] { sparkleAt(n_.liquidDrop[size_t(i)]->getPosition()); })));
-      })));
+  drop->runAction(scaleTo(3.2f, 1.0f));
+  engine::ActionPtr tilt =
+      sequence(scaleTo(0.3f, 0.9f), call([bottle] {
+                 common::playOnce("drop.mp3");
+                 bottle->setTexture("J_liduid_use_2.png");
+               }),
+               scaleTo(0.3f, 1.0f), call([bottle] { bottle->setTexture("J_liduid_use_1.png"); }));
+  bottle->runAction(
+      sequence(delay(0.2f), repeat(std::move(tilt), 4), delay(0.7f), call([this, i] {
+                 engine::Sprite* b = n_.liquidThumb;
+                 b->setTexture("J_liduid_thumb.png");
+                 b->stopAllActions();
+                 b->runAction(sequence(
+                     moveTo(0.3f, kLiquidHome), call([this] {
+                       common::playOnce("tool_fly_back.mp3");
+                       if (dropsDone_ <= 1) n_.liquidThumb->setOpacity(Ready);
+                     }),
+                     call([this, i] { sparkleAt(n_.liquidDrop[size_t(i)]->getPosition()); })));
+               })));
   if (dropsDone_ != 2) return;
   // the bottle's last pour and flight home waited out, the tray hands over to the sponge
-  runAction(act::sequence(thenHandOver(
-      this, {act::delay(4.2f)}, {n_.liquidThumb, nullptr, 1.0f, LiquidGoes, false, 0.8f, Sponge})));
+  runAction(sequence(thenHandOver(
+      this, {delay(4.2f)},
+      {.coinFrom = n_.liquidThumb, .goesAfter = 1.0f, .goes = LiquidGoes, .comesAfter = 0.8f,
+       .comes = Sponge})));
 }
 
 // ---- the sponge on the pool dirt ----
@@ -370,41 +368,40 @@ void P::refillWithPipe() {
   pipe->setPosition(kPipePlacedAt);
   endStage({.marks = {{{pipe}, Loaded}},
             .hide = {n_.binObjectArrow[1]},
-            .in = {{{n_.freshWaterBar}, act::progressTo(2.3f, 100.0f), 0.7f},
+            .in = {{{n_.freshWaterBar}, progressTo(2.3f, 100.0f), 0.7f},
                    {{pipe}, pipeGushesAndGoes()}}});
 }
 
 // Four gushes, the burst, the pipe home with the coin, the pipe out (its loop stopped once more
 // as it goes), then the table waits for its tap.
 engine::ActionPtr P::pipeGushesAndGoes() {
-  engine::ActionPtr gush = act::sequence(
-      act::call([this] {
-        waterSoundId_.resume();
-        n_.waterPipeFlow->setVisible(true);
-      }),
-      act::scaleTo(0.3f, 0.9f), act::call([this] { n_.waterPipeFlow->setVisible(false); }),
-      act::scaleTo(0.3f, 1.0f));
-  return act::sequence(
-      act::delay(0.2f), act::repeat(std::move(gush), 4), act::call([this] {
+  engine::ActionPtr gush =
+      sequence(call([this] {
+                 waterSoundId_.resume();
+                 n_.waterPipeFlow->setVisible(true);
+               }),
+               scaleTo(0.3f, 0.9f), call([this] { n_.waterPipeFlow->setVisible(false); }),
+               scaleTo(0.3f, 1.0f));
+  return sequence(
+      delay(0.2f), repeat(std::move(gush), 4), call([this] {
         waterSoundId_.stop();
         burst("BAckgrpund_1.plist", kBurst1At);
         randomSound();
         common::playOnce("Change_Sound.mp3");
       }),
-      act::delay(0.6f), act::call([this] {
-        n_.waterPipe->runAction(act::sequence(act::easeBackIn(act::moveTo(0.5f, hintToolPoint_)),
-                                              act::call([this] {
-                                                common::playOnce("tool_fly_back.mp3");
-                                                award(n_.pipeThumb->getPosition());
-                                                n_.pipeThumb->setOpacity(Ready);
-                                                n_.waterPipe->setVisible(false);
-                                              })));
+      delay(0.6f), call([this] {
+        n_.waterPipe->runAction(sequence(easeBackIn(moveTo(0.5f, hintToolPoint_)), call([this] {
+                                           common::playOnce("tool_fly_back.mp3");
+                                           award(n_.pipeThumb->getPosition());
+                                           n_.pipeThumb->setOpacity(Ready);
+                                           n_.waterPipe->setVisible(false);
+                                         })));
       }),
-      act::delay(1.0f), act::call([this] {
+      delay(1.0f), call([this] {
         waterSoundId_.stop();
         toolsGoes(WaterPipeGoes);
       }),
-      act::delay(0.8f), act::call([this] {
+      delay(0.8f), call([this] {
         n_.tapHand->setPosition(kTableTapAt);
         n_.tapHand->setVisible(true);
         n_.mainTable->setOpacity(Ready);
@@ -452,8 +449,8 @@ void P::glueDone() {
       [this] {
         common::playOnce("glue.mp3");
         for (int i = 1; i <= kCracks; ++i) {
-          n_.glue[size_t(i)]->runAction(act::fadeTo(0.7f, 0));
-          n_.popupCrack[size_t(i)]->runAction(act::fadeTo(0.7f, 0));
+          n_.glue[size_t(i)]->runAction(fadeTo(0.7f, 0));
+          n_.popupCrack[size_t(i)]->runAction(fadeTo(0.7f, 0));
         }
         award(n_.glueBottleUse->getPosition());
       },
@@ -461,22 +458,20 @@ void P::glueDone() {
 }
 
 void P::closeTableCloseUp() {
-  n_.tablePopup->runAction(act::sequence(
-      act::delay(0.2f), act::delay(0.7f),
-      act::spawn(act::scaleTo(0.7f, 0.0f), sound("popup_close.mp3")),
-      act::call([this] { n_.popupShade->runAction(act::fadeTo(0.5f, 0)); }), act::delay(0.8f),
-      act::call([this] {
+  n_.tablePopup->runAction(sequence(
+      delay(0.2f), delay(0.7f), spawn(scaleTo(0.7f, 0.0f), sound("popup_close.mp3")),
+      call([this] { n_.popupShade->runAction(fadeTo(0.5f, 0)); }), delay(0.8f), call([this] {
         n_.mainTable->setTexture("J_main_table.png");
         n_.tableCrackMark->setVisible(false);
         sparkleAt({323.61f, 560.4f});
         award(n_.mainTable->getPosition());
       }),
-      act::delay(1.0f), act::call([this] {
-        runAction(act::sequence(act::delay(0.2f), act::call([this] { startPurchase(); }),
-                                act::delay(1.0f), act::call([this] {
-                                  polling_ = true;
-                                  scheduleUpdate();
-                                })));
+      delay(1.0f), call([this] {
+        runAction(
+            sequence(delay(0.2f), call([this] { startPurchase(); }), delay(1.0f), call([this] {
+                       polling_ = true;
+                       scheduleUpdate();
+                     })));
       })));
 }
 

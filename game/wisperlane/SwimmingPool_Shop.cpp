@@ -21,7 +21,7 @@ constexpr float kOptionFlight = 0.3f;
 constexpr float kFoldFlight = 0.5f;
 
 engine::ActionPtr bandage() {
-  return act::call([] { common::playOnce("bandageout.mp3"); });
+  return call([] { common::playOnce("bandageout.mp3"); });
 }
 }  // namespace
 
@@ -52,15 +52,15 @@ void P::openPiece(int p) {
     const float flight = k == 1 ? row.firstFlight : kOptionFlight;
     const Vec2 to = kOptionSpots[size_t(p)][size_t(k - 1)];
     std::vector<engine::ActionPtr> steps;
-    steps.push_back(act::delay(float(k - 1) * kOptionStep));
+    steps.push_back(delay(float(k - 1) * kOptionStep));
     if (k <= 3) {
-      steps.push_back(act::spawn(act::scaleTo(flight, 1.0f), act::moveTo(flight, to)));
+      steps.push_back(spawn(scaleTo(flight, 1.0f), moveTo(flight, to)));
       steps.push_back(bandage());
     } else {
-      steps.push_back(act::spawn(act::scaleTo(flight, 1.0f), act::moveTo(flight, to), bandage()));
+      steps.push_back(spawn(scaleTo(flight, 1.0f), moveTo(flight, to), bandage()));
     }
     if (k == 5)
-      steps.push_back(act::call([this, p] {
+      steps.push_back(call([this, p] {
         shopBusy_ = 0;
         if (hintShown_[size_t(p)] != 0) return;
         n_.tapHand->setPosition(kPieces[p].hint);
@@ -68,7 +68,7 @@ void P::openPiece(int p) {
         hintShown_[size_t(p)] = 1;
       }));
     steps.push_back(common::squash());
-    option(p, k)->runAction(act::sequence(std::move(steps)));
+    option(p, k)->runAction(sequence(std::move(steps)));
   }
 }
 
@@ -82,12 +82,12 @@ void P::pickOption(int p, int k) {
   o->setOpacity(Held);
   o->stopAllActions();
   hideOverlay();
-  o->runAction(act::sequence(act::scaleTo(0.2f, 0.95f), act::scaleTo(0.2f, 1.0f)));
+  o->runAction(sequence(scaleTo(0.2f, 0.95f), scaleTo(0.2f, 1.0f)));
   const PieceRow& row = kPieces[p];
   const Vec2 target = row.fixedPoint ? row.point : piece(p)->getPosition();
   engine::ActionPtr steps =
-      act::sequence(act::moveTo(row.sparkleFlight, target), act::call([this, p] { applyLook(p); }),
-                    act::delay(0.5f), act::call([this, p] { foldOptions(p); }));
+      sequence(moveTo(row.sparkleFlight, target), call([this, p] { applyLook(p); }), delay(0.5f),
+               call([this, p] { foldOptions(p); }));
   doneParticle_ = common::spawnParticle(this, "doneParticles.plist", o->getPosition(), 1.0f, 0);
   if (doneParticle_) {
     doneParticle_->setDuration(0.5f);
@@ -102,7 +102,7 @@ void P::applyLook(int p) {
   engine::Sprite* pc = piece(p);
   const Vec2 at = row.fixedPoint ? row.point : pc->getPosition();
   pc->setTexture(common::numbered(row.newImage, pickedOption_));
-  pc->runAction(act::sequence(act::scaleTo(0.4f, 1.1f), act::scaleTo(0.4f, 1.0f)));
+  pc->runAction(sequence(scaleTo(0.4f, 1.1f), scaleTo(0.4f, 1.0f)));
   sparkleAt(at);
 }
 
@@ -112,17 +112,17 @@ void P::foldOptions(int p) {
   for (int k = 5; k >= 1; --k) {
     const bool soundAtStart = k <= 2;
     std::vector<engine::ActionPtr> steps;
-    steps.push_back(act::delay(float(5 - k) * kOptionStep));
+    steps.push_back(delay(float(5 - k) * kOptionStep));
     if (soundAtStart) steps.push_back(bandage());
-    steps.push_back(act::spawn(act::scaleTo(kFoldFlight, 0.0f), act::moveTo(kFoldFlight, into)));
+    steps.push_back(spawn(scaleTo(kFoldFlight, 0.0f), moveTo(kFoldFlight, into)));
     if (!soundAtStart) steps.push_back(bandage());
     if (k == 1)
-      steps.push_back(act::call([this, p] {
+      steps.push_back(call([this, p] {
         shopBusy_ = 0;
         option(p, pickedOption_)->setOpacity(Ready);
         for (int q = Table; q <= Toy; ++q) piece(q)->setOpacity(Choosable);
         choiceOpen_[size_t(p)] = 0;
       }));
-    option(p, k)->runAction(act::sequence(std::move(steps)));
+    option(p, k)->runAction(sequence(std::move(steps)));
   }
 }

@@ -17,7 +17,7 @@ constexpr Vec2 kJarBurstAt{566.08f, 366.0f};
 constexpr Vec2 kDrainBurstAt{528.23f, 363.6f};
 
 engine::ActionPtr pulseForever() {
-  return act::repeatForever(act::sequence(act::scaleTo(0.3f, 0.95f), act::scaleTo(0.3f, 1.0f)));
+  return repeatForever(sequence(scaleTo(0.3f, 0.95f), scaleTo(0.3f, 1.0f)));
 }
 bool ready(const engine::Node* n) { return n->getOpacity() == P::Ready; }
 }  // namespace
@@ -43,14 +43,14 @@ void P::openJar() {
   hideHints();
   lid->setOpacity(Held);
   n_.tapHand->setVisible(false);
-  lid->runAction(act::sequence(act::jumpTo(0.4f, kLidOpenAt, kLidJump, 1), act::call([this] {
-                                 handAction(GermsToJar);
-                                 for (int i = 1; i <= kGerms; ++i) {
-                                   n_.germArrow[size_t(i)]->setVisible(true);
-                                   n_.germ[size_t(i)]->setOpacity(Ready);
-                                   n_.germ[size_t(i)]->runAction(pulseForever());
-                                 }
-                               })));
+  lid->runAction(sequence(jumpTo(0.4f, kLidOpenAt, kLidJump, 1), call([this] {
+                            handAction(GermsToJar);
+                            for (int i = 1; i <= kGerms; ++i) {
+                              n_.germArrow[size_t(i)]->setVisible(true);
+                              n_.germ[size_t(i)]->setOpacity(Ready);
+                              n_.germ[size_t(i)]->runAction(pulseForever());
+                            }
+                          })));
   n_.dropMarker->setPosition(kJarMouth);
   pickPoint_ = lid->getPosition();
 }
@@ -66,9 +66,10 @@ void P::closeJar() {
     burst("BAckgrpund_1.plist", kJarBurstAt);
     common::playOnce("Change_Sound.mp3");
   };
-  lid->runAction(act::sequence(
-      thenHandOver(this, {act::jumpTo(0.4f, kLidOnJar, kLidJump, 1), act::delay(0.7f)},
-                   {n_.jarLid, burstWithCoin, 1.0f, JarGoes, false, 0.8f, ObjectBin})));
+  lid->runAction(
+      sequence(thenHandOver(this, {jumpTo(0.4f, kLidOnJar, kLidJump, 1), delay(0.7f)},
+                            {.coinFrom = n_.jarLid, .withCoin = burstWithCoin, .goesAfter = 1.0f,
+                             .goes = JarGoes, .comesAfter = 0.8f, .comes = ObjectBin})));
 }
 
 // Of a group's ready things under the finger (not yet in their container) the highest-numbered;
@@ -145,18 +146,18 @@ void P::drainPool() {
   n_.tapHand->setVisible(false);
   waterSoundId_.start("liquid_pour.mp3", true);
   common::playOnce("water_open.mp3");
-  runAction(common::delayed(0.6f, act::call([this] { waterSoundId_.resume(); })));
-  valve->runAction(act::sequence(act::scaleTo(0.3f, 1.1f), act::scaleTo(0.3f, 1.0f)));
+  runAction(common::delayed(0.6f, call([this] { waterSoundId_.resume(); })));
+  valve->runAction(sequence(scaleTo(0.3f, 1.1f), scaleTo(0.3f, 1.0f)));
   if (n_.dirtyWaterBar)
-    n_.dirtyWaterBar->runAction(
-        act::sequence(act::delay(0.7f), act::progressTo(5.0f, 0.0f),
-                      act::call([this] { n_.pipeUpWater->setVisible(false); })));
-  n_.pipeUpWater->runAction(act::sequence(act::delay(0.7f), act::fadeTo(5.0f, 0)));
-  n_.poolDirt->runAction(act::sequence(act::delay(0.7f), act::fadeTo(3.0f, 255)));
+    n_.dirtyWaterBar->runAction(sequence(delay(0.7f), progressTo(5.0f, 0.0f),
+                                         call([this] { n_.pipeUpWater->setVisible(false); })));
+  n_.pipeUpWater->runAction(sequence(delay(0.7f), fadeTo(5.0f, 0)));
+  n_.poolDirt->runAction(sequence(delay(0.7f), fadeTo(3.0f, 255)));
   valve->setOpacity(Held);
-  runAction(act::sequence(
-      thenHandOver(this, {act::delay(5.5f), act::call([this] { drainEnds(); }), act::delay(0.6f)},
-                   {n_.pipeValve, nullptr, 1.0f, ValveGoes, false, 0.8f, LiquidBottle})));
+  runAction(
+      sequence(thenHandOver(this, {delay(5.5f), call([this] { drainEnds(); }), delay(0.6f)},
+                            {.coinFrom = n_.pipeValve, .goesAfter = 1.0f, .goes = ValveGoes,
+                             .comesAfter = 0.8f, .comes = LiquidBottle})));
 }
 
 void P::drainEnds() {
@@ -201,18 +202,15 @@ void P::openTableCloseUp() {
   hideOverlay();
   n_.tapHand->setVisible(false);
   hideHints();
-  runAction(
-      act::sequence(act::delay(0.3f), act::call([this] {
-                      n_.tablePopup->setPosition({0.0f, 0.0f});
-                      n_.tablePopup->runAction(act::sequence(
-                          act::delay(0.1f),
-                          act::call([this] { n_.popupShade->runAction(act::fadeTo(0.5f, 255)); }),
-                          act::delay(0.4f), act::spawn(act::scaleTo(0.7f, 1.0f), act::call([] {
-                                                         common::playOnce("pop_up_open.mp3");
-                                                       })),
-                          act::call([] {})));
-                    }),
-                    act::delay(0.5f), act::call([this] { toolsComes(GlueBottle); })));
+  runAction(sequence(
+      delay(0.3f), call([this] {
+        n_.tablePopup->setPosition({0.0f, 0.0f});
+        n_.tablePopup->runAction(sequence(
+            delay(0.1f), call([this] { n_.popupShade->runAction(fadeTo(0.5f, 255)); }), delay(0.4f),
+            spawn(scaleTo(0.7f, 1.0f), call([] { common::playOnce("pop_up_open.mp3"); })),
+            call([] {})));
+      }),
+      delay(0.5f), call([this] { toolsComes(GlueBottle); })));
 }
 
 // The glue pick leaves the hint overlay as it is.

@@ -26,11 +26,11 @@ constexpr float kDropArrowAbove = 30.0f;
 constexpr int kReturnFlightTag = 0x7e7;  // a released thing's way home; a new pick stops it
 
 // The hint points each tool writes as it is called in.
-struct HintRow {
+struct TrayHint {
   int tool;
   Vec2 from, to;
 };
-constexpr HintRow kHintRows[] = {
+constexpr TrayHint kTrayHints[] = {
     {P::Jar, {276.73f, 115.2f}, {377.69f, 388.8f}},
     {P::ObjectBin, {278.54f, 150.0f}, {449.8f, 346.8f}},
     {P::Brush, {489.46f, 100.8f}, {863.55f, 349.2f}},
@@ -58,7 +58,7 @@ void stopAll(std::initializer_list<engine::Node*> parts) {
 constexpr TrayEase kIn = TrayEase::BackIn;
 constexpr TrayEase kOut = TrayEase::BackOut;
 engine::ActionPtr pulseForever() {
-  return act::repeatForever(act::sequence(act::scaleTo(0.3f, 0.95f), act::scaleTo(0.3f, 1.0f)));
+  return repeatForever(sequence(scaleTo(0.3f, 0.95f), scaleTo(0.3f, 1.0f)));
 }
 }  // namespace
 
@@ -80,7 +80,7 @@ const P::ComesRow P::kComesRows[] = {
 };
 
 void P::toolsComes(int tool) {
-  for (const HintRow& row : kHintRows)
+  for (const TrayHint& row : kTrayHints)
     if (row.tool == tool) {
       hintToolPoint_ = row.from;
       hintTargetPoint_ = row.to;
@@ -320,11 +320,10 @@ void P::touchEnded(Vec2 point) {
 }
 
 engine::ActionPtr P::returnFlight(engine::ActionPtr move, std::function<void()> arrived) {
-  engine::ActionPtr flight =
-      act::sequence(std::move(move), act::call([arrived = std::move(arrived)] {
-                      common::playOnce("tool_fly_back.mp3");
-                      if (arrived) arrived();
-                    }));
+  engine::ActionPtr flight = sequence(std::move(move), call([arrived = std::move(arrived)] {
+                                        common::playOnce("tool_fly_back.mp3");
+                                        if (arrived) arrived();
+                                      }));
   flight->setTag(kReturnFlightTag);
   return flight;
 }
@@ -350,11 +349,10 @@ void P::sendHome(engine::Sprite* thing, engine::Sprite* arrow, Vec2 home) {
   if (thing->getOpacity() != Held || thing->getRotation() != 0.0f) return;
   thing->setOpacity(Ready);
   thing->stopAllActions();
-  thing->runAction(
-      returnFlight(act::easeBackInOut(act::moveTo(kObjectReturn, home)), [thing, arrow] {
-        thing->runAction(pulseForever());
-        arrow->setVisible(true);
-      }));
+  thing->runAction(returnFlight(easeBackInOut(moveTo(kObjectReturn, home)), [thing, arrow] {
+    thing->runAction(pulseForever());
+    arrow->setVisible(true);
+  }));
 }
 
 void P::releaseBrush() {
@@ -362,7 +360,7 @@ void P::releaseBrush() {
   n_.brush->setOpacity(Ready);
   if (n_.dustParticle) n_.dustParticle->setVisible(false);
   rubSoundId_.stop();
-  n_.brush->runAction(returnFlight(act::easeBackIn(act::moveTo(kReturnFlight, kBrushHome)), [this] {
+  n_.brush->runAction(returnFlight(easeBackIn(moveTo(kReturnFlight, kBrushHome)), [this] {
     handAction(ToolToItsUse);
     for (int i = 1; i <= kDusts; ++i)
       if (n_.floorDust[size_t(i)]->getRotation() == 0.0f) n_.germArrow[size_t(i)]->setVisible(true);
@@ -375,29 +373,26 @@ void P::releaseNet() {
   n_.netFront->setVisible(true);
   n_.netBack->setOpacity(Ready);
   rubSoundId_.stop();
-  n_.netBack->runAction(
-      returnFlight(act::easeBackIn(act::moveTo(kReturnFlight, pickPoint_)), [this] {
-        n_.netThumb->setOpacity(Ready);
-        n_.netBack->setVisible(false);
-      }));
+  n_.netBack->runAction(returnFlight(easeBackIn(moveTo(kReturnFlight, pickPoint_)), [this] {
+    n_.netThumb->setOpacity(Ready);
+    n_.netBack->setVisible(false);
+  }));
 }
 
 // The loaded net stays loaded where it is let go and can be carried on from there.
 void P::releaseFullNet() {
   if (n_.netBack->getOpacity() != Loaded) return;
-  n_.netBack->runAction(
-      returnFlight(act::easeBackIn(act::moveTo(kReturnFlight, kLoadedNetRest)), nullptr));
+  n_.netBack->runAction(returnFlight(easeBackIn(moveTo(kReturnFlight, kLoadedNetRest)), nullptr));
 }
 
 void P::releaseLiquid() {
   if (n_.liquidThumb->getOpacity() != Held) return;
   n_.liquidThumb->setOpacity(Ready);
-  n_.liquidThumb->runAction(
-      returnFlight(act::easeBackIn(act::moveTo(kReturnFlight, kLiquidHome)), [this] {
-        handAction(ToolToItsUse);
-        n_.liquidThumb->setOpacity(Ready);
-        n_.liquidUse->setVisible(false);
-      }));
+  n_.liquidThumb->runAction(returnFlight(easeBackIn(moveTo(kReturnFlight, kLiquidHome)), [this] {
+    handAction(ToolToItsUse);
+    n_.liquidThumb->setOpacity(Ready);
+    n_.liquidUse->setVisible(false);
+  }));
 }
 
 void P::releaseSponge() {
@@ -405,8 +400,7 @@ void P::releaseSponge() {
   n_.sponge->setOpacity(Ready);
   if (n_.soapBubbles) n_.soapBubbles->setVisible(false);
   scrubSoundId_.pause();
-  n_.sponge->runAction(
-      returnFlight(act::easeBackIn(act::moveTo(kReturnFlight, hintToolPoint_)), nullptr));
+  n_.sponge->runAction(returnFlight(easeBackIn(moveTo(kReturnFlight, hintToolPoint_)), nullptr));
 }
 
 void P::releaseGlue() {
@@ -414,7 +408,7 @@ void P::releaseGlue() {
   scrubSoundId_.pause();
   n_.glueBottleUse->setOpacity(Ready);
   n_.glueBottleUse->runAction(
-      returnFlight(act::easeBackIn(act::moveTo(kReturnFlight, hintToolPoint_)), [this] {
+      returnFlight(easeBackIn(moveTo(kReturnFlight, hintToolPoint_)), [this] {
         n_.glueBottleUse->setVisible(false);
         n_.glueBottleThumb->setOpacity(Ready);
         for (int i = 1; i <= kCracks; ++i)
@@ -426,10 +420,9 @@ void P::releaseWaterPipe() {
   if (n_.waterPipe->getOpacity() != Held) return;
   n_.waterPipe->setOpacity(Ready);
   waterSoundId_.stop();
-  n_.waterPipe->runAction(
-      returnFlight(act::easeBackIn(act::moveTo(kReturnFlight, hintToolPoint_)), [this] {
-        handAction(ToolToItsUse);
-        n_.pipeThumb->setOpacity(Ready);
-        n_.waterPipe->setVisible(false);
-      }));
+  n_.waterPipe->runAction(returnFlight(easeBackIn(moveTo(kReturnFlight, hintToolPoint_)), [this] {
+    handAction(ToolToItsUse);
+    n_.pipeThumb->setOpacity(Ready);
+    n_.waterPipe->setVisible(false);
+  }));
 }

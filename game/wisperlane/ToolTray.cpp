@@ -17,8 +17,7 @@ constexpr float kSparkleLife = 0.5f;
 constexpr int kSparkleZ = 100;
 
 engine::ActionPtr eased(TrayEase ease, engine::ActionPtr move) {
-  return ease == TrayEase::BackIn ? act::easeBackIn(std::move(move))
-                                  : act::easeBackOut(std::move(move));
+  return ease == TrayEase::BackIn ? easeBackIn(std::move(move)) : easeBackOut(std::move(move));
 }
 }  // namespace
 
@@ -26,12 +25,12 @@ void ToolTray::slide(const TraySlide& s, std::function<void()> arrived, const ch
   bool first = true;
   for (engine::Node* part : s.parts) {
     if (!part) continue;
-    engine::ActionPtr move = eased(s.ease, act::moveBy(s.seconds, s.by));
+    engine::ActionPtr move = eased(s.ease, moveBy(s.seconds, s.by));
     if (first) {
-      part->runAction(act::sequence(std::move(move), act::call([arrived, arrivalSound] {
-                                      if (arrivalSound) common::playOnce(arrivalSound);
-                                      if (arrived) arrived();
-                                    })));
+      part->runAction(sequence(std::move(move), call([arrived, arrivalSound] {
+                                 if (arrivalSound) common::playOnce(arrivalSound);
+                                 if (arrived) arrived();
+                               })));
       first = false;
     } else {
       part->runAction(std::move(move));
@@ -48,9 +47,8 @@ void ToolTray::handAction(int direction) const {
   dragHand_->setPosition(from);
   dragHand_->setVisible(true);
   dragHand_->stopAllActions();
-  dragHand_->runAction(act::repeatForever(act::sequence(act::moveTo(kHandThere, to), act::hide(),
-                                                        act::moveTo(kHandBack, from),
-                                                        act::show())));
+  dragHand_->runAction(
+      repeatForever(sequence(moveTo(kHandThere, to), hide(), moveTo(kHandBack, from), show())));
 }
 
 void ToolTray::stopHand() const {
@@ -63,8 +61,7 @@ void ToolTray::handRun() const {
   for (engine::Sprite* arrow : arrows_) {
     if (!arrow) continue;
     arrow->stopAllActions();
-    arrow->runAction(
-        act::repeatForever(act::jumpTo(kArrowJump, arrow->getPosition(), kArrowHeight, 1)));
+    arrow->runAction(repeatForever(jumpTo(kArrowJump, arrow->getPosition(), kArrowHeight, 1)));
   }
 }
 

@@ -32,10 +32,10 @@ struct TraySlide {
 // after `comesAfter` the next tool in (or what comes instead, after the last tool).
 struct TrayEnd {
   engine::Node* coinFrom;
-  std::function<void()> withCoin;
+  std::function<void()> withCoin{};
   float goesAfter;
   int goes;
-  bool barOut;
+  bool barOut = false;
   float comesAfter;
   int comes;
   std::function<void()> comesInstead{};
@@ -44,18 +44,18 @@ struct TrayEnd {
 template <class Room>
 std::vector<engine::ActionPtr> thenHandOver(Room* room, std::vector<engine::ActionPtr> own,
                                             const TrayEnd& end) {
-  namespace act = engine::actions;
-  own.push_back(act::call([room, from = end.coinFrom, with = end.withCoin] {
+  using namespace engine::actions;
+  own.push_back(call([room, from = end.coinFrom, with = end.withCoin] {
     room->award(from->getPosition());
     if (with) with();
   }));
-  own.push_back(act::delay(end.goesAfter));
-  own.push_back(act::call([room, goes = end.goes, barOut = end.barOut] {
+  own.push_back(delay(end.goesAfter));
+  own.push_back(call([room, goes = end.goes, barOut = end.barOut] {
     if (barOut) room->progressBar(Room::BarOut);
     room->toolsGoes(goes);
   }));
-  own.push_back(act::delay(end.comesAfter));
-  own.push_back(act::call([room, comes = end.comes, instead = end.comesInstead] {
+  own.push_back(delay(end.comesAfter));
+  own.push_back(call([room, comes = end.comes, instead = end.comesInstead] {
     if (instead) return instead();
     room->toolsComes(comes);
   }));
@@ -76,15 +76,16 @@ struct UnhurriedEnd {
 };
 template <class Room>
 common::StageEnd unhurriedEnd(Room* room, const UnhurriedEnd& end) {
-  namespace act = engine::actions;
-  return {.out = {{{end.tool}, act::moveTo(0.3f, end.home), 0.5f}},
+  using namespace engine::actions;
+  return {.out = {{{end.tool}, moveTo(0.3f, end.home), 0.5f}},
           .onceHome = {end.landed, 0.4f, [room, end] {
                          end.coins();
-                         room->runAction(common::delayed(1.0f, act::call([room, end] {
-                           end.burst();
-                           room->toolsGoes(end.goes);
-                           room->progressBar(Room::BarOut);
-                         }), act::delay(0.7f), act::call(end.next)));
+                         room->runAction(common::delayed(1.0f, call([room, end] {
+                                                           end.burst();
+                                                           room->toolsGoes(end.goes);
+                                                           room->progressBar(Room::BarOut);
+                                                         }),
+                                                         delay(0.7f), call(end.next)));
                        }}};
 }
 

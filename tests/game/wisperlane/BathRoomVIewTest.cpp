@@ -346,7 +346,7 @@ TEST_F(BathRoomVIewTest, TheLampPopUpOpensOnceAndItsBulbsWaitForTheirTurn) {
   d.tap(pos(r->lampCollider()));
   d.seconds(1.0f);
   d.tap(pos(cracked));
-  EXPECT_EQ(cracked->getOpacity(), B::Locked);
+  EXPECT_EQ(cracked->getOpacity(), B::NotReached);
   d.seconds(0.8f);
   EXPECT_EQ(cracked->getOpacity(), B::Ready);
   EXPECT_FLOAT_EQ(r->lampPopUp()->getScale(), 1.0f);

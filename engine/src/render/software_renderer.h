@@ -47,6 +47,8 @@ class SoftwareRenderer final : public RenderBackend, private NodeVisitor {
     raster::PixelBox cover;   // the pixels it surely overwrites with opaque colour
     float threshold = 0.0f;   // ClipBegin
     bool inverted = false;    // ClipApply
+    bool name = false;        // a placeholder card's name: left out under a card that hides names
+    bool hidesNames = false;  // a card over the whole surface, at least half opaque
 
     Item() = default;
     explicit Item(Kind k) : kind(k) {}
@@ -100,6 +102,7 @@ class SoftwareRenderer final : public RenderBackend, private NodeVisitor {
     };
     std::vector<Reach> reach;
     int clipDepth = 0;  // the most stencils in force at once
+    int namesFrom = 0;  // the names of the items before this one are hidden (found as it is drawn)
     bool indexed = false;
     uint64_t recording = 0;  // counts the recordings of any picture
     void clear() {
@@ -132,6 +135,8 @@ class SoftwareRenderer final : public RenderBackend, private NodeVisitor {
     std::vector<Deferred> deferred;
     bool deferring = true;
     std::vector<uint64_t> clipDigests;  // per stencil in force, a digest of its marks
+    float nameScale = 1.0f;  // how large a card's name shows on this surface, against a 1024 x 768 frame
+    bool rowsUp = false;     // the surface's rows go up the picture (a render texture's)
   };
 
   void record(Picture& picture, const raster::Surface& surface, Texture2D* texture, Node& root,
@@ -205,9 +210,10 @@ class SoftwareRenderer final : public RenderBackend, private NodeVisitor {
       std::array<uint32_t, 8> shape{};  // the transform to the surface and the content size, bit for bit
       bool operator==(const Key&) const = default;
     } key;
-    uint64_t recording = 0;  // the picture recording holding its quad, and where
+    uint64_t recording = 0;  // the picture recording holding its quads (its card's and name's), and where
     uint32_t index = 0;
-    uint64_t digest = 0;
+    uint32_t count = 0;
+    std::array<uint64_t, 2> digests{};
   };
   // The memo of the sprite, found or made room for (its key still to be set then).
   SpriteMemo& spriteMemo(const SpriteMemo::Key& key, bool& found);
@@ -249,7 +255,7 @@ class SoftwareRenderer final : public RenderBackend, private NodeVisitor {
   // The footprint of a quad recorded before with this digest (its stencil's left out).
   void footprintAgain(const raster::PixelBox& bounds, uint64_t digest);
   void recordAgain(const Item& item, uint64_t digest);
-  const Item* recordedItem(uint64_t recording, uint32_t index) const;
+  const Item* recordedItem(uint64_t recording, uint32_t index, uint32_t count) const;
   void drawTexture(Texture2D* texture, const AffineTransform& nodeToSurface, const Size& content,
                    bool flipX, bool flipY, const raster::Paint& paint, const Rect* uvBar = nullptr,
                    const raster::Shape* shape = nullptr);
@@ -257,9 +263,14 @@ class SoftwareRenderer final : public RenderBackend, private NodeVisitor {
                  const raster::Paint& paint);
   void drawCardText(const std::string& key, const std::string& text, const AffineTransform& toSurface,
                     const Rect& rect, uint8_t opacity);
+  // The name of the card recorded last, upright over the top of the part of it on the surface,
+  // unless that card hides names and is a see-through backdrop. `shown`: the part of the card a
+  // bar shows (the name shows only there).
+  void drawCardName(const std::string& text, bool lightInk, const AffineTransform& texelsToSurface,
+                    const Rect& whole, const Rect* shown, uint8_t alpha);
+  int nameLineHeight(float size);  // kept for the last size asked
   // What a texture shows: its own pixels or its placeholder card; false when that is empty.
-  // `nameScale`: how large a placeholder's pixels show (see makeCard).
-  bool sourceFor(Texture2D* texture, raster::Source& source, float nameScale = 1.0f);
+  bool sourceFor(Texture2D* texture, raster::Source& source);
   void pushClip(ClippingNode& node);
   void popClip();
   // The paint for a colour and opacity; while a stencil is drawn every paint marks the mask.
@@ -309,11 +320,10 @@ class SoftwareRenderer final : public RenderBackend, private NodeVisitor {
 
   // Each texture's card (from the cards every renderer shares), remembered in a set of two slots
   // picked by its address; the revision is the texture's own (unique to it), so a slot taken by
-  // another texture, or an address reused, misses, and so does another name scale. The look is the
+  // another texture, or an address reused, misses. The look is the
   // catalogue's for the texture's name. The slots hold for one generation of the shared cards.
   struct CardMemo {
     uint64_t revision = 0;
-    float nameScale = 1.0f;
     const Card* card = nullptr;
   };
   static constexpr int kMemoBits = 11;
@@ -331,6 +341,9 @@ class SoftwareRenderer final : public RenderBackend, private NodeVisitor {
   int memoBits_ = 0;
   size_t spritesWalked_ = 0;  // sprites drawn since the last walk from outside began
   uint64_t quadDigest_ = 0;  // the last emitted quad's digest, before its stencil's
+  uint64_t quadDigestBefore_ = 0;  // the one before it
+  float nameLineSize_ = 0;  // the name size whose line height is kept
+  int nameLineHeight_ = 0;
   uint64_t unkept_ = 0;  // counts what made the subtrees around it unfit to take up
 };
 

@@ -56,7 +56,7 @@ struct CardNamesTest : wisperplay::WisperlanePlay {
     const int w = placeholder->getPixelsWide(), h = placeholder->getPixelsHigh();
     const std::string& name = placeholder->getName();
     engine::Texture2D* nameless =
-        engine::Texture2D::create(name, w, h, engine::render::makeCard(name, "", w, h));
+        engine::Texture2D::create(name, w, h, engine::render::makeCard(name, w, h));
     nameless->setAliasTexParameters();  // sampled as cards are
     card->setTexture(nameless);
     const Image bare = shot();
@@ -83,7 +83,10 @@ TEST_F(CardNamesTest, TheCoinCountAndTheStoryTextStayClearOfTheirCardsNames) {
                 story()->storyLabel());
   }
   {
+    // Under the story's backdrop the room's names do not show: the coins are read once it is gone.
     SCOPED_TRACE("the coins");
+    d.tap(centre(story()->skipButton()));
+    ASSERT_TRUE(d.runUntil([&] { return !story(); }, 5.0f));
     expectApart(dynamic_cast<engine::Sprite*>(d.findByImage("XV_coin_panel.png")),
                 StandInRoom::coin->counterLabel());
   }

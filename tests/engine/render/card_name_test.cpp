@@ -8,32 +8,15 @@
 
 #include "engine/engine.h"
 #include "engine/testing.h"
+#include "engine/render/frame_diff.h"
 #include "render/placeholder_card.h"
 #include "render/software_renderer.h"
 
 namespace engine {
 namespace {
 
-struct Box {
-  int x0 = 1 << 30, y0 = 1 << 30, x1 = -1, y1 = -1;  // inclusive
-  bool any() const { return x1 >= 0; }
-  int width() const { return x1 - x0 + 1; }
-  int height() const { return y1 - y0 + 1; }
-  std::string text() const {
-    return std::to_string(x0) + "," + std::to_string(y0) + ".." + std::to_string(x1) + "," + std::to_string(y1);
-  }
-};
-
-Box changed(const Image& a, const Image& b) {
-  Box box;
-  for (int y = 0; y < a.height; ++y)
-    for (int x = 0; x < a.width; ++x)
-      if (!std::equal(a.pixel(x, y), a.pixel(x, y) + 4, b.pixel(x, y))) {
-        box.x0 = std::min(box.x0, x), box.y0 = std::min(box.y0, y);
-        box.x1 = std::max(box.x1, x), box.y1 = std::max(box.y1, y);
-      }
-  return box;
-}
+using Box = enginetest::PixelBox;
+using enginetest::changed;
 
 Image crop(const Image& img, const Box& box) {
   Image out;

@@ -2,6 +2,7 @@
 
 #include <bit>
 #include <cmath>
+#include <cstring>
 #include <functional>
 
 #include "text/fonts.h"
@@ -58,7 +59,61 @@ const CardNamePicture& CardCache::name(const std::string& text, float size, int 
   return *fittings_.emplace(Id<std::string>{text, width, lines, looks}, &named->second).first->second;
 }
 
+size_t CardCache::NamingHash::operator()(const Naming& n) const {
+  auto mix = [](uint64_t h, uint64_t v) { return (h ^ v) * 0x9E3779B97F4A7C15ull; };
+  uint64_t h = mix(uint64_t(reinterpret_cast<uintptr_t>(n.card)), uint64_t(reinterpret_cast<uintptr_t>(n.name)));
+  h = mix(h, uint64_t(uint32_t(n.left)) << 32 | uint32_t(n.top));
+  return size_t(h ^ (h >> 29));
+}
+
+namespace {
+
+// The name's rows of the card made its own and the name blended into them as it is blended over
+// the card on the frame (its samples, over opaque pixels); the other rows stay the plain card's.
+Card withNameSet(const Card& plain, const CardNamePicture& name, int left, int top) {
+  Card out;
+  out.opaque = plain.opaque;
+  out.image.width = plain.image.width;
+  out.image.height = plain.image.height;
+  const int rows = name.coverage.height;
+  const size_t stride = size_t(plain.image.width) * 4;
+  out.image.rgba.resize(stride * size_t(rows));
+  for (int y = 0; y < rows; ++y)
+    std::memcpy(out.image.rgba.data() + stride * size_t(y), plain.rows[size_t(top + y)], stride);
+  raster::Surface band;
+  band.rgba = out.image.rgba.data();
+  band.width = plain.image.width;
+  band.height = rows;
+  band.opaque = true;
+  band.box = raster::PixelBox{0, 0, band.width, rows};
+  raster::Source ink;
+  ink.coverage = name.coverage.coverage.data();
+  ink.covWidth = name.coverage.width;
+  ink.covHeight = name.coverage.height;
+  ink.sampled = &name.samples;
+  ink.sampledX = left;
+  const Color3B colour = cardNameInk(false);
+  raster::drawQuad(band, AffineTransform{1, 0, 0, 1, float(left), 0},
+                   Rect(0, 0, float(name.coverage.width), float(name.coverage.height)), ink,
+                   raster::Paint{colour.r, colour.g, colour.b, 255, raster::Blend::Over});
+  out.rows = plain.rows;
+  for (int y = 0; y < rows; ++y) out.rows[size_t(top + y)] = out.image.rgba.data() + stride * size_t(y);
+  return out;
+}
+
+}  // namespace
+
+const Card& CardCache::namedCard(const Card& plain, const CardNamePicture& name, int left, int top) {
+  const Naming naming{&plain, &name, left, top};
+  auto it = named_.find(naming);
+  if (it != named_.end()) return it->second;
+  Card made = withNameSet(plain, name, left, top);
+  bytes_ += made.bytes() + sizeof(Naming);
+  return named_.emplace(naming, std::move(made)).first->second;
+}
+
 void CardCache::clear() {
+  named_.clear();
   cards_.clear();
   fittings_.clear();
   names_.clear();

@@ -29,6 +29,10 @@ class CardCache {
   // The name `text` at `size` pixels, fitted into `width` pixels and `lines` lines (see
   // fitCardName); names fitted alike share one picture.
   const CardNamePicture& name(const std::string& text, float size, int width, int lines);
+  // The plain card with `name` set into its own picture, the name's top-left corner at texel
+  // (left, top) and all of it on the card: shown texel for pixel on the frame, it gives the pixels
+  // of the plain card with the name drawn over it there, in one quad.
+  const Card& namedCard(const Card& plain, const CardNamePicture& name, int left, int top);
   // Starts over once the cards take more than the budget. Called only as a walk starts: a picture
   // being recorded holds on to its cards.
   void trim() {
@@ -67,8 +71,19 @@ class CardCache {
   };
   template <class Value>
   using Map = std::unordered_map<Id<std::string>, Value, Hash, Same>;
+  // A plain card and a name set into it at a place.
+  struct Naming {
+    const Card* card = nullptr;
+    const CardNamePicture* name = nullptr;
+    int left = 0, top = 0;
+    bool operator==(const Naming&) const = default;
+  };
+  struct NamingHash {
+    size_t operator()(const Naming& n) const;
+  };
   CardCache() = default;
   Map<Card> cards_;
+  std::unordered_map<Naming, Card, NamingHash> named_;
   Map<const CardNamePicture*> fittings_;
   // Per fitted text and size.
   Map<CardNamePicture> names_;

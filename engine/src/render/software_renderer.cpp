@@ -1158,31 +1158,6 @@ void SoftwareRenderer::dropUnused() {
   std::erase_if(labelMemos_, [&](const auto& entry) { return entry.second.lastWalk + kKeptWalks < walks_; });
 }
 
-void SoftwareRenderer::drawTexture(Texture2D* tex, const AffineTransform& nodeToSurface, const Size& content,
-                                   bool flipX, bool flipY, const raster::Paint& p, const Rect* uvBar,
-                                   const raster::Shape* shape) {
-  if (!(content.width > 0) || !(content.height > 0)) return;
-  if (tex->isPlaceholder()) {
-    // A card is built only where it shows: a quad squashed flat (a pop-up about to grow from
-    // nothing) or far off the surface draws nothing.
-    const float iw = float(tex->getPixelsWide()), ih = float(tex->getPixelsHigh());
-    const AffineTransform t =
-        texelsToNode(iw, ih, content.width, content.height, flipX, flipY).then(nodeToSurface);
-    const Rect shown = uvBar ? *uvBar : Rect(0, 0, iw, ih);
-    if (raster::quadBoxes(target_->surface, t, shown, false).bounds.empty()) return;
-  }
-  raster::Source src;
-  if (!sourceFor(tex, src)) return;
-  float iw = float(src.image->width), ih = float(src.image->height);
-  AffineTransform t = texelsToNode(iw, ih, content.width, content.height, flipX, flipY).then(nodeToSurface);
-  const size_t before = target_->picture->items.size();
-  emit(t, uvBar ? *uvBar : Rect(0, 0, iw, ih), src, p, tex->revision(), shape ? *shape : raster::Shape());
-  if (!tex->isPlaceholder() || target_->picture->items.size() == before) return;
-  // A sweep that shows nothing yet shows no name either.
-  if (shape && shape->kind == raster::Shape::Kind::Sweep && !(shape->sweepTurns > 0)) return;
-  drawCardName(tex->getName(), !src.opaque, t, Rect(0, 0, iw, ih), uvBar, p.a);
-}
-
 namespace {
 
 // The box a rectangle covers on the surface, clipped to it.
@@ -1207,12 +1182,115 @@ constexpr int kMostNameLines = 3;
 
 }  // namespace
 
+void SoftwareRenderer::drawTexture(Texture2D* tex, const AffineTransform& nodeToSurface, const Size& content,
+                                   bool flipX, bool flipY, const raster::Paint& p, const Rect* uvBar,
+                                   const raster::Shape* shape) {
+  if (!(content.width > 0) || !(content.height > 0)) return;
+  if (tex->isPlaceholder()) {
+    // A card is built only where it shows: a quad squashed flat (a pop-up about to grow from
+    // nothing) or far off the surface draws nothing.
+    const float iw = float(tex->getPixelsWide()), ih = float(tex->getPixelsHigh());
+    const AffineTransform t =
+        texelsToNode(iw, ih, content.width, content.height, flipX, flipY).then(nodeToSurface);
+    const Rect shown = uvBar ? *uvBar : Rect(0, 0, iw, ih);
+    if (raster::quadBoxes(target_->surface, t, shown, false).bounds.empty()) return;
+  }
+  raster::Source src;
+  const Card* plain = nullptr;
+  if (!sourceFor(tex, src, &plain)) return;
+  float iw = float(src.image->width), ih = float(src.image->height);
+  AffineTransform t = texelsToNode(iw, ih, content.width, content.height, flipX, flipY).then(nodeToSurface);
+  std::vector<Item>& items = target_->picture->items;
+  const size_t before = items.size();
+  uint64_t sourceId = tex->revision();
+  // Most cards show texel for pixel: their name goes into their own picture, one quad in place of two.
+  const Card* named = nullptr;
+  if (plain && !uvBar && !shape) {
+    uint64_t nameDigest = 0;
+    named = cardWithName(tex->getName(), *plain, t, p, nameDigest);
+    if (named) {
+      src.image = &named->image;
+      src.rows = named->rows.data();
+      sourceId ^= nameDigest * 0x9E3779B97F4A7C15ull;
+    }
+  }
+  emit(t, uvBar ? *uvBar : Rect(0, 0, iw, ih), src, p, sourceId, shape ? *shape : raster::Shape());
+  if (!tex->isPlaceholder() || items.size() == before) return;
+  if (named) {
+    Item& card = items.back();
+    card.unnamed = plain;
+    card.hidesNames = hidesNames(card, onSurface(t, Rect(0, 0, iw, ih), float(target_->surface.width),
+                                                 float(target_->surface.height)), false, p.a);
+    return;
+  }
+  // A sweep that shows nothing yet shows no name either.
+  if (shape && shape->kind == raster::Shape::Kind::Sweep && !(shape->sweepTurns > 0)) return;
+  drawCardName(tex->getName(), !src.opaque, t, Rect(0, 0, iw, ih), uvBar, p.a);
+}
+
 int SoftwareRenderer::nameLineHeight(float size) {
   if (size != nameLineSize_) {
     nameLineSize_ = size;
     nameLineHeight_ = render::cardNameLineHeight(size);
   }
   return nameLineHeight_;
+}
+
+const CardNamePicture* SoftwareRenderer::fittedName(const std::string& text, const Rect& box,
+                                                    AffineTransform& place) {
+  const Target& target = *target_;
+  const float size = kCardNameSize * target.nameScale, inset = kCardNameInset * target.nameScale;
+  const int room = int(std::floor(box.size.width - 2 * inset));
+  const int lineHeight = nameLineHeight(size);
+  if (room <= 0 || lineHeight <= 0) return nullptr;
+  // The top half of the card at most, and a line at least where the card holds one.
+  const int lines = std::min({kMostNameLines, std::max(1, int(box.size.height / 2) / lineHeight),
+                              int(std::floor(box.size.height - inset)) / lineHeight});
+  if (lines < 1) return nullptr;
+  const CardNamePicture& picture = CardCache::instance().name(text, size, room, lines);
+  if (picture.coverage.empty()) return nullptr;
+  const float left = std::round(box.getMidX() - float(picture.coverage.width) / 2);
+  place = target.rowsUp ? AffineTransform{1, 0, 0, -1, left, std::round(box.getMaxY() - inset)}
+                        : AffineTransform{1, 0, 0, 1, left, std::round(box.getMinY() + inset)};
+  return &picture;
+}
+
+bool SoftwareRenderer::hidesNames(const Item& card, const Rect& box, bool shown, uint8_t alpha) const {
+  const Target& target = *target_;
+  const bool axisAligned = card.transform.b == 0.0f && card.transform.c == 0.0f;
+  return !shown && target.clipDigests.empty() && card.shape.kind == raster::Shape::Kind::None && axisAligned &&
+         box.size.width >= float(target.surface.width) && box.size.height >= float(target.surface.height) &&
+         uint32_t(alpha) * (card.source.opaque ? 255u : 128u) >= 128u * 255u;
+}
+
+namespace {
+
+// On whole or half pixels: every pixel centre then falls on a texel's middle or its edge, so that
+// which texel a pixel shows is plain.
+bool onHalfPixels(float v) { return std::isfinite(v) && double(v) * 2 == std::floor(double(v) * 2); }
+
+}  // namespace
+
+const Card* SoftwareRenderer::cardWithName(const std::string& text, const Card& plain, const AffineTransform& t,
+                                           const raster::Paint& p, uint64_t& digest) {
+  const Target& target = *target_;
+  if (marking_ || target.rowsUp || !target.clipDigests.empty() || !plain.opaque) return nullptr;
+  if (p.r != 255 || p.g != 255 || p.b != 255 || p.a != 255 || p.blend != raster::Blend::Over) return nullptr;
+  if (t.a != 1.0f || t.b != 0.0f || t.c != 0.0f || t.d != 1.0f || !onHalfPixels(t.tx) || !onHalfPixels(t.ty))
+    return nullptr;
+  const int width = plain.image.width, height = plain.image.height;
+  const Rect box = onSurface(t, Rect(0, 0, float(width), float(height)), float(target.surface.width),
+                             float(target.surface.height));
+  AffineTransform place;
+  const CardNamePicture* name = fittedName(text, box, place);
+  if (!name) return nullptr;
+  // The pixel at x shows texel x + 0.5 - tx, rounded down: texel 0 lands on the pixel ceil(tx - 0.5).
+  const int left = int(place.tx) - int(std::ceil(double(t.tx) - 0.5));
+  const int top = int(place.ty) - int(std::ceil(double(t.ty) - 0.5));
+  if (left < 0 || top < 0 || left + name->coverage.width > width || top + name->coverage.height > height)
+    return nullptr;
+  digest = name->digest ^ (uint64_t(uint32_t(left)) << 32 | uint32_t(top));
+  return &CardCache::instance().namedCard(plain, *name, left, top);
 }
 
 // The name is set at a fixed size on the surface whatever the card's scale, and upright whatever
@@ -1228,39 +1306,26 @@ void SoftwareRenderer::drawCardName(const std::string& text, bool lightInk, cons
   Item& card = items.back();
   const float width = float(target.surface.width), height = float(target.surface.height);
   const Rect box = onSurface(t, whole, width, height);
-  const bool axisAligned = t.b == 0.0f && t.c == 0.0f;
-  card.hidesNames = !shown && target.clipDigests.empty() && card.shape.kind == raster::Shape::Kind::None &&
-                    axisAligned && box.size.width >= width && box.size.height >= height &&
-                    uint32_t(alpha) * (card.source.opaque ? 255u : 128u) >= 128u * 255u;
+  card.hidesNames = hidesNames(card, box, shown != nullptr, alpha);
   if (card.hidesNames && lightInk) return;
-  const float size = kCardNameSize * target.nameScale, inset = kCardNameInset * target.nameScale;
-  const int room = int(std::floor(box.size.width - 2 * inset));
-  const int lineHeight = nameLineHeight(size);
-  if (room <= 0 || lineHeight <= 0) return;
-  // The top half of the card at most, and a line at least where the card holds one.
-  const int lines = std::min({kMostNameLines, std::max(1, int(box.size.height / 2) / lineHeight),
-                              int(std::floor(box.size.height - inset)) / lineHeight});
-  if (lines < 1) return;
-  const CardNamePicture& picture = CardCache::instance().name(text, size, room, lines);
-  const NameCoverage& name = picture.coverage;
-  if (name.empty()) return;
+  AffineTransform place;
+  const CardNamePicture* picture = fittedName(text, box, place);
+  if (!picture) return;
+  const NameCoverage& name = picture->coverage;
   raster::Source src;
   src.coverage = name.coverage.data();
   src.covWidth = name.width;
   src.covHeight = name.height;
-  const float left = std::round(box.getMidX() - float(name.width) / 2);
-  const AffineTransform place = target.rowsUp ? AffineTransform{1, 0, 0, -1, left, std::round(box.getMaxY() - inset)}
-                                              : AffineTransform{1, 0, 0, 1, left, std::round(box.getMinY() + inset)};
   // Moved by whole pixels on a frame, its samples are the ones taken once: blended, only its covered
   // pixels are touched. (A render texture's rows go up: there it is sampled as it is drawn.)
   const Rect rect(0, 0, float(name.width), float(name.height));
   if (!target.rowsUp) {
-    src.sampled = &picture.samples;
+    src.sampled = &picture->samples;
     src.sampledX = int(place.tx);
     src.sampledY = int(place.ty);
   }
   const size_t before = items.size();
-  emit(place, rect, src, paint(cardNameInk(lightInk), alpha), picture.digest);
+  emit(place, rect, src, paint(cardNameInk(lightInk), alpha), picture->digest);
   if (items.size() == before) return;
   raster::PixelBox inside = pixelsOf(box);
   if (shown) inside = inside.intersect(pixelsOf(onSurface(t, *shown, width, height)));
@@ -1287,7 +1352,7 @@ void SoftwareRenderer::drawCardText(const std::string& key, const std::string& t
     drawCardName(text, false, t.then(toSurface), Rect(0, 0, float(w), float(h)), nullptr, opacity);
 }
 
-bool SoftwareRenderer::sourceFor(Texture2D* tex, raster::Source& src) {
+bool SoftwareRenderer::sourceFor(Texture2D* tex, raster::Source& src, const Card** card) {
   src = raster::Source();
   if (!tex->isPlaceholder()) {
     src.image = &tex->getImage();
@@ -1316,6 +1381,7 @@ bool SoftwareRenderer::sourceFor(Texture2D* tex, raster::Source& src) {
   src.rows = c.rows.data();
   src.opaque = c.opaque;
   src.nearest = true;  // cards are flat colour: nearest looks the same, costs less
+  if (card) *card = &c;
   return true;
 }
 
@@ -1538,6 +1604,15 @@ void SoftwareRenderer::replay(Picture& picture, raster::Surface& surface, const 
     for (size_t i = 0; i <= size_t(last - first); ++i) drawSlice(i, 0);
 }
 
+// A card with its name in its own picture shows the plain card where names are hidden.
+const raster::Source& SoftwareRenderer::shownSource(const Item& item, bool namesHidden, raster::Source& unnamed) {
+  if (!item.unnamed || !namesHidden) return item.source;
+  unnamed = item.source;
+  unnamed.image = &item.unnamed->image;
+  unnamed.rows = item.unnamed->rows.data();
+  return unnamed;
+}
+
 void SoftwareRenderer::replayBand(Picture& picture, const std::vector<int>& band, raster::Surface surface,
                                   const raster::PixelBox& inside, bool fillBase, SliceScratch& scratch) {
   if (inside.empty()) return;
@@ -1555,12 +1630,15 @@ void SoftwareRenderer::replayBand(Picture& picture, const std::vector<int>& band
     const Item& item = picture.items[size_t(i)];
     if (item.name && i < picture.namesFrom) continue;
     switch (item.kind) {
-      case Item::Kind::Quad:
+      case Item::Kind::Quad: {
+        // A card's own name is hidden by a card after it only.
+        const raster::Source& source = shownSource(item, i + 1 < picture.namesFrom, scratch.unnamed);
         forEachShownBox(picture, item.bounds.intersect(inside), i, scratch, [&](const raster::PixelBox& b) {
           surface.box = b;
-          raster::drawQuad(surface, item.transform, item.rect, item.source, item.paint, item.shape);
+          raster::drawQuad(surface, item.transform, item.rect, source, item.paint, item.shape);
         });
         break;
+      }
       case Item::Kind::ClipBegin: {
         uint8_t* mask = masks_[outerClips.size()].data();
         for (int y = inside.y0; y < inside.y1; ++y)

@@ -49,6 +49,7 @@ class SoftwareRenderer final : public RenderBackend, private NodeVisitor {
     bool inverted = false;    // ClipApply
     bool name = false;        // a placeholder card's name: left out under a card that hides names
     bool hidesNames = false;  // a card over the whole surface, at least half opaque
+    const Card* unnamed = nullptr;  // a card showing its name in its own picture: the card without it
 
     Item() = default;
     explicit Item(Kind k) : kind(k) {}
@@ -269,8 +270,21 @@ class SoftwareRenderer final : public RenderBackend, private NodeVisitor {
   void drawCardName(const std::string& text, bool lightInk, const AffineTransform& texelsToSurface,
                     const Rect& whole, const Rect* shown, uint8_t alpha);
   int nameLineHeight(float size);  // kept for the last size asked
+  // The name fitted to the part `box` of a card on the surface, and the transform placing its
+  // coverage there; null where no name fits.
+  const CardNamePicture* fittedName(const std::string& text, const Rect& box, AffineTransform& place);
+  // Whether a card just recorded, covering `box` of the surface, hides the names drawn before it.
+  bool hidesNames(const Item& card, const Rect& box, bool shown, uint8_t alpha) const;
+  // The card `plain` with its name set into its own picture, where it shows texel for pixel on the
+  // frame under `texelsToSurface` untinted and opaque and its name lies all on it: that one quad
+  // gives the pixels of the card and its name drawn over it. Null elsewhere; `digest` tells the
+  // name and its place.
+  const Card* cardWithName(const std::string& text, const Card& plain, const AffineTransform& texelsToSurface,
+                           const raster::Paint& paint, uint64_t& digest);
+  static const raster::Source& shownSource(const Item& item, bool namesHidden, raster::Source& unnamed);
   // What a texture shows: its own pixels or its placeholder card; false when that is empty.
-  bool sourceFor(Texture2D* texture, raster::Source& source);
+  // `card`: set to a placeholder's card.
+  bool sourceFor(Texture2D* texture, raster::Source& source, const Card** card = nullptr);
   void pushClip(ClippingNode& node);
   void popClip();
   // The paint for a colour and opacity; while a stencil is drawn every paint marks the mask.
@@ -313,6 +327,7 @@ class SoftwareRenderer final : public RenderBackend, private NodeVisitor {
     std::vector<TileRun> runs[2];
     std::vector<const uint8_t*> outerClips;  // the masks of the stencils around the one in force
     bool anyCover = false;  // whether some cover meets the slice
+    raster::Source unnamed;  // a card's source without its name (see shownSource)
   };
   std::vector<SliceScratch> sliceScratch_;  // one per thread of the pool
   // Stencil masks, one per depth, kept from frame to frame.

@@ -143,6 +143,42 @@ TEST_F(CardNameTest, AScaledCardsNameIsTheSamePixelsAsUnscaled) {
   }
 }
 
+// A card shown texel for pixel sets its name into its own picture: the same pixels as the name
+// drawn over it as a quad of its own, as it is under a stencil every pixel passes. On whole and
+// half pixels, partly off the frame, and under a backdrop that hides its name.
+TEST_F(CardNameTest, ACardShownTexelForPixelShowsItsNameAsDrawnOverIt) {
+  const struct {
+    const char* name;
+    int w, h;
+    Vec2 at;
+  } cases[] = {
+      {"Level_Screen_Button.png", 200, 120, Vec2(300, 400)},  // on whole pixels
+      {"fuel_gauge_meter_upk.png", 41, 37, Vec2(600, 200)},    // on half pixels, its name shortened
+      {"More_Games.png", 161, 120, Vec2(40, 740)},             // half off the frame's corner
+      {"Shot_Scene_Bg.png", 1024, 768, Vec2(512, 384)},        // the whole frame
+  };
+  for (bool veiled : {false, true})
+    for (const auto& c : cases) {
+      SCOPED_TRACE(c.name + std::string(veiled ? " veiled" : ""));
+      scene->removeAllChildren();
+      Sprite* s = card(c.name, c.w, c.h, c.at);
+      if (veiled) {
+        Sprite* backdrop = Sprite::createWithTexture(Texture2D::create("trans-bg.png", 1024, 768));
+        backdrop->setPosition(512, 384);
+        scene->addChild(backdrop);
+      }
+      const Image alone = shot();
+      EXPECT_TRUE(veiled || nameOf(s).any());
+      ClippingNode* clip = ClippingNode::create(LayerColor::create(Color4B(255, 255, 255, 255), 1024, 768));
+      s->retain();
+      s->removeFromParent();
+      clip->addChild(s);
+      s->release();
+      scene->addChild(clip, -1);
+      EXPECT_EQ(shot().rgba, alone.rgba);
+    }
+}
+
 // A pop-up's see-through backdrop over the whole screen hides the names of the scene under it and
 // shows none of its own; the pop-up's cards over it keep theirs. One not yet showing hides nothing.
 TEST_F(CardNameTest, AFullScreenBackdropHidesTheNamesUnderIt) {

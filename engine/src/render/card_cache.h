@@ -1,22 +1,38 @@
 #pragma once
-// The placeholder cards every renderer draws from: each picture's card is built once for each size,
-// look and name scale it shows at, whichever renderer or scene shows it first.
+// The placeholder cards every renderer draws from, and the pictures of their names: each card is
+// built once for each size and look, each name once for each size and room it is set in, whichever
+// renderer or scene shows it first.
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 
 #include "render/placeholder_card.h"
+#include "render/raster.h"
 
 namespace engine::render {
+
+// A name as it shows over a card, and a digest of what it shows (its fitted text and size).
+struct CardNamePicture {
+  NameCoverage coverage;  // empty: no name fits
+  raster::SampledCoverage samples;  // of the coverage with its top-left corner at the origin
+  uint64_t digest = 0;
+};
 
 class CardCache {
  public:
   static CardCache& instance();
 
-  // The card, built on first use; it stays until the cache next starts over.
-  const Card& card(const std::string& key, const std::string& text, int width, int height,
-                   CardLook look = CardLook::Plain, float nameScale = 1.0f);
+  // The card, built on first use; it stays until the cache next starts over. The looks that only
+  // placed the name once share the plain card.
+  const Card& card(const std::string& key, int width, int height, CardLook look = CardLook::Plain);
+  // The name `text` at `size` pixels, fitted into `width` pixels and `lines` lines (see
+  // fitCardName); names fitted alike share one picture.
+  const CardNamePicture& name(const std::string& text, float size, int width, int lines);
+  // The plain card with `name` set into its own picture, the name's top-left corner at texel
+  // (left, top) and all of it on the card: shown texel for pixel on the frame, it gives the pixels
+  // of the plain card with the name drawn over it there, in one quad.
+  const Card& namedCard(const Card& plain, const CardNamePicture& name, int left, int top);
   // Starts over once the cards take more than the budget. Called only as a walk starts: a picture
   // being recorded holds on to its cards, and so does one recorded to be drawn later, from hold()
   // to letGo().
@@ -34,14 +50,14 @@ class CardCache {
   static constexpr size_t kDefaultBudget = size_t(32) << 20;
 
  private:
-  // What tells one card from another. The name scale counts to a millionth, as cards were always
-  // told apart; a look-up borrows its strings (`Key` views them, `Id` owns them).
+  // What tells one card, or one fitting of a name, from another; a look-up borrows its strings
+  // (`Key` views them, `Id` owns them). `a` and `b` are a card's width and height, a name's width
+  // and lines; `c` a card's look, a name's size (its bits).
   template <class Text>
   struct Id {
-    Text key, text;
-    int width = 0, height = 0;
-    CardLook look = CardLook::Plain;
-    int64_t millionths = 0;
+    Text text;
+    int a = 0, b = 0;
+    uint64_t c = 0;
   };
   using Key = Id<std::string_view>;
   struct Hash {
@@ -52,13 +68,28 @@ class CardCache {
   struct Same {
     using is_transparent = void;
     template <class A, class B>
-    bool operator()(const Id<A>& a, const Id<B>& b) const {
-      return a.width == b.width && a.height == b.height && a.look == b.look && a.millionths == b.millionths &&
-             std::string_view(a.key) == std::string_view(b.key) && std::string_view(a.text) == std::string_view(b.text);
+    bool operator()(const Id<A>& x, const Id<B>& y) const {
+      return x.a == y.a && x.b == y.b && x.c == y.c && std::string_view(x.text) == std::string_view(y.text);
     }
   };
+  template <class Value>
+  using Map = std::unordered_map<Id<std::string>, Value, Hash, Same>;
+  // A plain card and a name set into it at a place.
+  struct Naming {
+    const Card* card = nullptr;
+    const CardNamePicture* name = nullptr;
+    int left = 0, top = 0;
+    bool operator==(const Naming&) const = default;
+  };
+  struct NamingHash {
+    size_t operator()(const Naming& n) const;
+  };
   CardCache() = default;
-  std::unordered_map<Id<std::string>, Card, Hash, Same> cards_;
+  Map<Card> cards_;
+  std::unordered_map<Naming, Card, NamingHash> named_;
+  Map<const CardNamePicture*> fittings_;
+  // Per fitted text and size.
+  Map<CardNamePicture> names_;
   size_t bytes_ = 0;
   size_t budget_ = kDefaultBudget;
   uint64_t generation_ = 0;

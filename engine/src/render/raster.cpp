@@ -666,17 +666,19 @@ void blendRowCoverage(uint8_t* __restrict d, const uint8_t* __restrict coverage,
 }
 
 // Coverage sampled before, drawn over the surface: the pixels of no coverage are left out.
-void fillSampledOver(Surface& s, int rowBegin, int rowEnd, const SampledCoverage& sampled, const Paint& p) {
-  const int first = std::max(rowBegin, sampled.rowBegin);
-  const int last = std::min(rowEnd, sampled.rowBegin + int(sampled.rows.size()));
+void fillSampledOver(Surface& s, int rowBegin, int rowEnd, const SampledCoverage& sampled, const Paint& p, int dx,
+                     int dy) {
+  const int first = std::max(rowBegin, sampled.rowBegin + dy);
+  const int last = std::min(rowEnd, sampled.rowBegin + dy + int(sampled.rows.size()));
   const uint32_t colour = uint32_t(p.r) | uint32_t(p.g) << 8 | uint32_t(p.b) << 16;
   for (int y = first; y < last; ++y) {
-    const SampledCoverage::Row& row = sampled.rows[size_t(y - sampled.rowBegin)];
-    const int xBegin = std::max(row.begin, s.box.x0), xEnd = std::min(row.end, s.box.x1);
+    const SampledCoverage::Row& row = sampled.rows[size_t(y - dy - sampled.rowBegin)];
+    const int xBegin = std::max(row.begin + dx, std::max(s.box.x0, 0));
+    const int xEnd = std::min(row.end + dx, std::min(s.box.x1, s.width));
     if (xBegin >= xEnd) continue;
     const size_t rowIndex = size_t(y) * s.width;
     const uint8_t* clip = s.clip ? s.clip + rowIndex : nullptr;
-    const uint8_t* values = sampled.values.data() + row.offset - row.begin;
+    const uint8_t* values = sampled.values.data() + row.offset - (row.begin + dx);
     if (s.opaque && !clip) {
       blendRowCoverage(s.rgba + (rowIndex + size_t(xBegin)) * 4, values + xBegin, xEnd - xBegin, colour, p.a);
       continue;
@@ -686,9 +688,11 @@ void fillSampledOver(Surface& s, int rowBegin, int rowEnd, const SampledCoverage
       writeOver(s.rgba + (rowIndex + size_t(x)) * 4, Texel{p.r, p.g, p.b, mul8(values[x], p.a)});
     }
   }
-  for (const SampledCoverage::Again& pixel : sampled.again) {
-    if (pixel.y < first || pixel.y >= last || pixel.x < s.box.x0 || pixel.x >= s.box.x1) continue;
-    const size_t index = size_t(pixel.y) * s.width + size_t(pixel.x);
+  for (const SampledCoverage::Again& again : sampled.again) {
+    const int x = again.x + dx, y = again.y + dy;
+    if (y < first || y >= last || x < std::max(s.box.x0, 0) || x >= std::min(s.box.x1, s.width)) continue;
+    const size_t index = size_t(y) * s.width + size_t(x);
+    const SampledCoverage::Again pixel{x, y, again.value};
     if (s.clip && !s.clip[index]) continue;
     const uint32_t a = mul8(pixel.value, p.a);
     if (s.opaque && a == 255) {
@@ -789,7 +793,9 @@ void drawQuad(Surface& s, const AffineTransform& t, const Rect& r, const Source&
               const Shape& shape) {
   // Samples hold the quad's rows and spans: only the box cuts them.
   if (src.sampled && p.blend == Blend::Over && shape.kind == Shape::Kind::None) {
-    if (s.rgba) fillSampledOver(s, std::max(s.box.y0, 0), std::min(s.box.y1, s.height), *src.sampled, p);
+    if (s.rgba)
+      fillSampledOver(s, std::max(s.box.y0, 0), std::min(s.box.y1, s.height), *src.sampled, p, src.sampledX,
+                      src.sampledY);
     return;
   }
   Mapping m;

@@ -102,6 +102,9 @@ struct Source {
   // Optional, for coverage drawn over the surface: its samples, taken by sampleCoverage on a
   // surface of the same size under the same transform.
   const SampledCoverage* sampled = nullptr;
+  // Where the samples' surface origin lands: samples taken once at the origin serve a quad moved
+  // by whole pixels.
+  int sampledX = 0, sampledY = 0;
 
   const uint8_t* row(int y) const {
     return rows ? rows[y] : image->rgba.data() + static_cast<size_t>(y) * image->width * 4;

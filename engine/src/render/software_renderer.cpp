@@ -141,19 +141,6 @@ raster::Blend toRaster(Sprite::Blend b) {
   return raster::Blend::Over;
 }
 
-// How large a placeholder card's pixels show on the surface (1 at full size or more), rounded up
-// to a quarter octave: its name is sized to read there, and a squash or a zoom remakes the card
-// only now and then.
-float cardNameScale(const Texture2D& tex, const AffineTransform& nodeToSurface, const Size& content) {
-  if (!tex.isPlaceholder() || tex.getPixelsWide() <= 0 || tex.getPixelsHigh() <= 0) return 1.0f;
-  const float sx = std::hypot(nodeToSurface.a, nodeToSurface.b) * content.width / float(tex.getPixelsWide());
-  const float sy = std::hypot(nodeToSurface.c, nodeToSurface.d) * content.height / float(tex.getPixelsHigh());
-  const float shown = std::min(sx, sy);
-  if (!(shown < 1.0f)) return 1.0f;
-  if (!(shown > 1.0f / 16)) return 1.0f / 16;
-  return std::exp2(std::ceil(std::log2(shown) * 4.0f) / 4.0f);
-}
-
 // A source (texel) rectangle of iw x ih shown over a node rectangle of w x h, y up in the node.
 AffineTransform texelsToNode(float iw, float ih, float w, float h, bool flipX, bool flipY) {
   AffineTransform t;
@@ -564,10 +551,7 @@ void SoftwareRenderer::addStamp(Texture2D& tex, Sprite& sprite) {
   if (Texture2D* source = sprite.getTexture(); source && (stamps_.sources.empty() || stamps_.sources.back().get() != source))
     stamps_.sources.emplace_back(source);
   const size_t before = stamps_.picture.items.size();
-  Target target;
-  target.surface = surface;
-  target.texture = &tex;
-  target.picture = &stamps_.picture;
+  Target target = targetFor(surface, &tex, stamps_.picture);
   walk(target, sprite, AffineTransform());
   for (size_t i = before; i < stamps_.picture.items.size(); ++i) {
     stamps_.area = stamps_.area.unite(stamps_.picture.items[i].bounds);
@@ -594,11 +578,22 @@ void SoftwareRenderer::drawStamps() {
 void SoftwareRenderer::record(Picture& picture, const raster::Surface& surface, Texture2D* texture, Node& root,
                               const AffineTransform& parentToSurface) {
   openRecording(picture, surface, texture);
+  Target target = targetFor(surface, texture, picture);
+  walk(target, root, parentToSurface);
+}
+
+SoftwareRenderer::Target SoftwareRenderer::targetFor(const raster::Surface& surface, Texture2D* texture,
+                                                     Picture& picture) {
   Target target;
   target.surface = surface;
   target.texture = texture;
   target.picture = &picture;
-  walk(target, root, parentToSurface);
+  // A render texture takes design units 1:1, rows up; the frame is the design stretched.
+  target.rowsUp = texture != nullptr;
+  const Size design = Director::instance().getWinSize();
+  if (!texture && design.width > 0 && design.height > 0)
+    target.nameScale = std::min(float(surface.width) / design.width, float(surface.height) / design.height);
+  return target;
 }
 
 void SoftwareRenderer::openRecording(Picture& picture, const raster::Surface& surface, Texture2D* texture) {
@@ -812,19 +807,23 @@ void SoftwareRenderer::visit(Sprite& node) {
     bool found = false;
     SpriteMemo& memo = spriteMemo(key, found);
     std::vector<Item>& items = target_->picture->items;
-    if (const Item* before = found ? recordedItem(memo.recording, memo.index) : nullptr) {
+    if (const Item* before = found ? recordedItem(memo.recording, memo.index, memo.count) : nullptr) {
       memo.recording = target_->picture->recording;
       memo.index = uint32_t(items.size());
-      recordAgain(*before, memo.digest);  // from another picture: the one recorded has a new number
+      // From another picture: the one recorded has a new number.
+      for (uint32_t k = 0; k < memo.count; ++k) recordAgain(before[k], memo.digests[k]);
       return;
     }
     const size_t before = items.size();
     drawTexture(tex, current_, content, node.isFlippedX(), node.isFlippedY(), p);
-    if (items.size() == before + 1) {
+    const size_t drawn = items.size() - before;
+    if (drawn == 1 || drawn == 2) {
       memo.key = key;
       memo.recording = target_->picture->recording;
       memo.index = uint32_t(before);
-      memo.digest = quadDigest_;
+      memo.count = uint32_t(drawn);
+      memo.digests = drawn == 1 ? std::array<uint64_t, 2>{quadDigest_, 0}
+                                : std::array<uint64_t, 2>{quadDigestBefore_, quadDigest_};
     } else {
       memo.key = SpriteMemo::Key{};
     }
@@ -860,9 +859,11 @@ void SoftwareRenderer::sizeSpriteMemos() {
   spriteMemos_.assign(size_t(2) << memoBits_, SpriteMemo{});
 }
 
-const SoftwareRenderer::Item* SoftwareRenderer::recordedItem(uint64_t recording, uint32_t index) const {
+const SoftwareRenderer::Item* SoftwareRenderer::recordedItem(uint64_t recording, uint32_t index,
+                                                             uint32_t count) const {
   for (const Picture* picture : {&shown_, &next_, &spare_, &spareBefore_})
-    if (picture->recording == recording) return index < picture->items.size() ? &picture->items[index] : nullptr;
+    if (picture->recording == recording)
+      return size_t(index) + count <= picture->items.size() ? &picture->items[index] : nullptr;
   return nullptr;
 }
 
@@ -897,7 +898,7 @@ void SoftwareRenderer::visit(ProgressTimer& node) {
     if (!(content.width > 0) || !(content.height > 0)) content = sprite->getContentSize();
     // The card drawTexture will show, so that its size is the one drawn.
     raster::Source src;
-    if (!sourceFor(tex, src, cardNameScale(*tex, current_, content))) return;
+    if (!sourceFor(tex, src)) return;
     float iw = float(src.image->width), ih = float(src.image->height);
     float turns = node.getPercentage() / 100.0f;
     bool fx = sprite->isFlippedX(), fy = sprite->isFlippedY();
@@ -1225,6 +1226,30 @@ void SoftwareRenderer::dropUnused() {
   std::erase_if(labelMemos_, [&](const auto& entry) { return entry.second.lastWalk + kKeptWalks < walks_; });
 }
 
+namespace {
+
+// The box a rectangle covers on the surface, clipped to it.
+Rect onSurface(const AffineTransform& t, const Rect& r, float width, float height) {
+  float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+  for (float u : {r.getMinX(), r.getMaxX()})
+    for (float v : {r.getMinY(), r.getMaxY()}) {
+      const float x = t.a * u + t.c * v + t.tx, y = t.b * u + t.d * v + t.ty;
+      x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y), y1 = std::max(y1, y);
+    }
+  x0 = std::max(x0, 0.0f), y0 = std::max(y0, 0.0f), x1 = std::min(x1, width), y1 = std::min(y1, height);
+  return x1 > x0 && y1 > y0 ? Rect(x0, y0, x1 - x0, y1 - y0) : Rect();
+}
+
+raster::PixelBox pixelsOf(const Rect& r) {
+  return {int(std::floor(r.getMinX())), int(std::floor(r.getMinY())), int(std::ceil(r.getMaxX())),
+          int(std::ceil(r.getMaxY()))};
+}
+
+// Names are a caption: a few lines at most.
+constexpr int kMostNameLines = 3;
+
+}  // namespace
+
 void SoftwareRenderer::drawTexture(Texture2D* tex, const AffineTransform& nodeToSurface, const Size& content,
                                    bool flipX, bool flipY, const raster::Paint& p, const Rect* uvBar,
                                    const raster::Shape* shape) {
@@ -1239,17 +1264,147 @@ void SoftwareRenderer::drawTexture(Texture2D* tex, const AffineTransform& nodeTo
     if (raster::quadBoxes(target_->surface, t, shown, false).bounds.empty()) return;
   }
   raster::Source src;
-  const float nameScale = cardNameScale(*tex, nodeToSurface, content);
-  if (!sourceFor(tex, src, nameScale)) return;
+  const Card* plain = nullptr;
+  if (!sourceFor(tex, src, &plain)) return;
   float iw = float(src.image->width), ih = float(src.image->height);
   AffineTransform t = texelsToNode(iw, ih, content.width, content.height, flipX, flipY).then(nodeToSurface);
-  emit(t, uvBar ? *uvBar : Rect(0, 0, iw, ih), src, p, tex->revision(), shape ? *shape : raster::Shape());
+  std::vector<Item>& items = target_->picture->items;
+  const size_t before = items.size();
+  uint64_t sourceId = tex->revision();
+  // Most cards show texel for pixel: their name goes into their own picture, one quad in place of two.
+  const Card* named = nullptr;
+  if (plain && !uvBar && !shape) {
+    uint64_t nameDigest = 0;
+    named = cardWithName(tex->getName(), *plain, t, p, nameDigest);
+    if (named) {
+      src.image = &named->image;
+      src.rows = named->rows.data();
+      sourceId ^= nameDigest * 0x9E3779B97F4A7C15ull;
+    }
+  }
+  emit(t, uvBar ? *uvBar : Rect(0, 0, iw, ih), src, p, sourceId, shape ? *shape : raster::Shape());
+  if (!tex->isPlaceholder() || items.size() == before) return;
+  if (named) {
+    Item& card = items.back();
+    card.unnamed = plain;
+    card.hidesNames = hidesNames(card, onSurface(t, Rect(0, 0, iw, ih), float(target_->surface.width),
+                                                 float(target_->surface.height)), false, p.a);
+    return;
+  }
+  // A sweep that shows nothing yet shows no name either.
+  if (shape && shape->kind == raster::Shape::Kind::Sweep && !(shape->sweepTurns > 0)) return;
+  drawCardName(tex->getName(), !src.opaque, t, Rect(0, 0, iw, ih), uvBar, p.a);
+}
+
+int SoftwareRenderer::nameLineHeight(float size) {
+  if (size != nameLineSize_) {
+    nameLineSize_ = size;
+    nameLineHeight_ = render::cardNameLineHeight(size);
+  }
+  return nameLineHeight_;
+}
+
+const CardNamePicture* SoftwareRenderer::fittedName(const std::string& text, const Rect& box,
+                                                    AffineTransform& place) {
+  const Target& target = *target_;
+  const float size = kCardNameSize * target.nameScale, inset = kCardNameInset * target.nameScale;
+  const int room = int(std::floor(box.size.width - 2 * inset));
+  const int lineHeight = nameLineHeight(size);
+  if (room <= 0 || lineHeight <= 0) return nullptr;
+  // The top half of the card at most, and a line at least where the card holds one.
+  const int lines = std::min({kMostNameLines, std::max(1, int(box.size.height / 2) / lineHeight),
+                              int(std::floor(box.size.height - inset)) / lineHeight});
+  if (lines < 1) return nullptr;
+  const CardNamePicture& picture = CardCache::instance().name(text, size, room, lines);
+  if (picture.coverage.empty()) return nullptr;
+  const float left = std::round(box.getMidX() - float(picture.coverage.width) / 2);
+  place = target.rowsUp ? AffineTransform{1, 0, 0, -1, left, std::round(box.getMaxY() - inset)}
+                        : AffineTransform{1, 0, 0, 1, left, std::round(box.getMinY() + inset)};
+  return &picture;
+}
+
+bool SoftwareRenderer::hidesNames(const Item& card, const Rect& box, bool shown, uint8_t alpha) const {
+  const Target& target = *target_;
+  const bool axisAligned = card.transform.b == 0.0f && card.transform.c == 0.0f;
+  return !shown && target.clipDigests.empty() && card.shape.kind == raster::Shape::Kind::None && axisAligned &&
+         box.size.width >= float(target.surface.width) && box.size.height >= float(target.surface.height) &&
+         uint32_t(alpha) * (card.source.opaque ? 255u : 128u) >= 128u * 255u;
+}
+
+namespace {
+
+// On whole or half pixels: every pixel centre then falls on a texel's middle or its edge, so that
+// which texel a pixel shows is plain.
+bool onHalfPixels(float v) { return std::isfinite(v) && double(v) * 2 == std::floor(double(v) * 2); }
+
+}  // namespace
+
+const Card* SoftwareRenderer::cardWithName(const std::string& text, const Card& plain, const AffineTransform& t,
+                                           const raster::Paint& p, uint64_t& digest) {
+  const Target& target = *target_;
+  if (marking_ || target.rowsUp || !target.clipDigests.empty() || !plain.opaque) return nullptr;
+  if (p.r != 255 || p.g != 255 || p.b != 255 || p.a != 255 || p.blend != raster::Blend::Over) return nullptr;
+  if (t.a != 1.0f || t.b != 0.0f || t.c != 0.0f || t.d != 1.0f || !onHalfPixels(t.tx) || !onHalfPixels(t.ty))
+    return nullptr;
+  const int width = plain.image.width, height = plain.image.height;
+  const Rect box = onSurface(t, Rect(0, 0, float(width), float(height)), float(target.surface.width),
+                             float(target.surface.height));
+  AffineTransform place;
+  const CardNamePicture* name = fittedName(text, box, place);
+  if (!name) return nullptr;
+  // The pixel at x shows texel x + 0.5 - tx, rounded down: texel 0 lands on the pixel ceil(tx - 0.5).
+  const int left = int(place.tx) - int(std::ceil(double(t.tx) - 0.5));
+  const int top = int(place.ty) - int(std::ceil(double(t.ty) - 0.5));
+  if (left < 0 || top < 0 || left + name->coverage.width > width || top + name->coverage.height > height)
+    return nullptr;
+  digest = name->digest ^ (uint64_t(uint32_t(left)) << 32 | uint32_t(top));
+  return &CardCache::instance().namedCard(plain, *name, left, top);
+}
+
+// The name is set at a fixed size on the surface whatever the card's scale, and upright whatever
+// its flip or turn, so that it reads the same on every card; in the card's place among the quads,
+// so that what the game draws over the card stays over its name. A card over the whole surface
+// hides the names under it (a pop-up's backdrop over its scene): a see-through one is only a veil,
+// and its own name is left out too.
+void SoftwareRenderer::drawCardName(const std::string& text, bool lightInk, const AffineTransform& t,
+                                    const Rect& whole, const Rect* shown, uint8_t alpha) {
+  Target& target = *target_;
+  if (marking_ || alpha == 0) return;
+  std::vector<Item>& items = target.picture->items;
+  Item& card = items.back();
+  const float width = float(target.surface.width), height = float(target.surface.height);
+  const Rect box = onSurface(t, whole, width, height);
+  card.hidesNames = hidesNames(card, box, shown != nullptr, alpha);
+  if (card.hidesNames && lightInk) return;
+  AffineTransform place;
+  const CardNamePicture* picture = fittedName(text, box, place);
+  if (!picture) return;
+  const NameCoverage& name = picture->coverage;
+  raster::Source src;
+  src.coverage = name.coverage.data();
+  src.covWidth = name.width;
+  src.covHeight = name.height;
+  // Moved by whole pixels on a frame, its samples are the ones taken once: blended, only its covered
+  // pixels are touched. (A render texture's rows go up: there it is sampled as it is drawn.)
+  const Rect rect(0, 0, float(name.width), float(name.height));
+  if (!target.rowsUp) {
+    src.sampled = &picture->samples;
+    src.sampledX = int(place.tx);
+    src.sampledY = int(place.ty);
+  }
+  const size_t before = items.size();
+  emit(place, rect, src, paint(cardNameInk(lightInk), alpha), picture->digest);
+  if (items.size() == before) return;
+  raster::PixelBox inside = pixelsOf(box);
+  if (shown) inside = inside.intersect(pixelsOf(onSurface(t, *shown, width, height)));
+  items.back().name = true;
+  items.back().bounds = items.back().bounds.intersect(inside);
 }
 
 void SoftwareRenderer::drawCardText(const std::string& key, const std::string& text, const AffineTransform& toSurface,
                                     const Rect& rect, uint8_t opacity) {
   int w = std::clamp(int(std::ceil(rect.size.width)), 8, 2048), h = std::clamp(int(std::ceil(rect.size.height)), 8, 2048);
-  const Card& c = CardCache::instance().card(key, text, w, h);
+  const Card& c = CardCache::instance().card(key, w, h);
   if (c.image.empty()) return;
   raster::Source src;
   src.image = &c.image;
@@ -1258,12 +1413,14 @@ void SoftwareRenderer::drawCardText(const std::string& key, const std::string& t
   AffineTransform t{rect.size.width / float(w), 0, 0, -rect.size.height / float(h), rect.getMinX(), rect.getMaxY()};
   Digest id;
   id.add(key);
-  id.add(text);
   id.add(uint64_t(w) << 32 | uint64_t(h));
+  const size_t before = target_->picture->items.size();
   emit(t.then(toSurface), Rect(0, 0, float(w), float(h)), src, paint(Color3B::WHITE, opacity), id.value);
+  if (target_->picture->items.size() > before)
+    drawCardName(text, false, t.then(toSurface), Rect(0, 0, float(w), float(h)), nullptr, opacity);
 }
 
-bool SoftwareRenderer::sourceFor(Texture2D* tex, raster::Source& src, float nameScale) {
+bool SoftwareRenderer::sourceFor(Texture2D* tex, raster::Source& src, const Card** card) {
   src = raster::Source();
   if (!tex->isPlaceholder()) {
     src.image = &tex->getImage();
@@ -1275,17 +1432,15 @@ bool SoftwareRenderer::sourceFor(Texture2D* tex, raster::Source& src, float name
   CardMemo* ways = &cardByTexture_[set * 2];
   const uint64_t revision = tex->revision();
   auto holds = [&](const CardMemo& way) {
-    return way.card && way.revision == revision && way.nameScale == nameScale;
+    return way.card && way.revision == revision;
   };
   CardMemo* memo = holds(ways[0]) ? &ways[0] : holds(ways[1]) ? &ways[1] : nullptr;
   if (!memo) {
     // The way not used last gives room; the one found stays first.
     const CardLook look = AssetCatalogue::instance().cardLook(tex->getName());
     ways[1] = ways[0];
-    const std::string& name = tex->getName();
-    const Card& made = CardCache::instance().card(name, name, tex->getPixelsWide(),
-                                                  tex->getPixelsHigh(), look, nameScale);
-    ways[0] = CardMemo{revision, nameScale, &made};
+    const Card& made = CardCache::instance().card(tex->getName(), tex->getPixelsWide(), tex->getPixelsHigh(), look);
+    ways[0] = CardMemo{revision, &made};
     memo = &ways[0];
   }
   const Card& c = *memo->card;
@@ -1294,6 +1449,7 @@ bool SoftwareRenderer::sourceFor(Texture2D* tex, raster::Source& src, float name
   src.rows = c.rows.data();
   src.opaque = c.opaque;
   src.nearest = true;  // cards are flat colour: nearest looks the same, costs less
+  if (card) *card = &c;
   return true;
 }
 
@@ -1366,6 +1522,7 @@ void SoftwareRenderer::emit(const AffineTransform& t, const Rect& rect, const ra
     if (shape.polygon)
       for (const Vec2& point : *shape.polygon) digest.add(point.x, point.y);
   }
+  quadDigestBefore_ = quadDigest_;
   quadDigest_ = digest.value;
   if (marking_) {
     target.clipDigests.back() = mix(target.clipDigests.back(), digest.value);
@@ -1484,6 +1641,12 @@ void SoftwareRenderer::replay(Picture& picture, raster::Surface& surface, const 
   const raster::PixelBox inside = area.intersect(raster::PixelBox{0, 0, surface.width, surface.height});
   if (inside.empty()) return;
   if (!picture.indexed) indexBands(picture, surface);
+  picture.namesFrom = 0;
+  for (int i = int(picture.items.size()) - 1; i >= 0; --i)
+    if (picture.items[size_t(i)].hidesNames) {
+      picture.namesFrom = i + 1;
+      break;
+    }
   picture.tilesWide = (surface.width + kTile - 1) / kTile;
   picture.tilesHigh = (surface.height + kTile - 1) / kTile;
   picture.topCover.resize(size_t(picture.tilesWide) * picture.tilesHigh);
@@ -1522,6 +1685,15 @@ void SoftwareRenderer::replay(Picture& picture, raster::Surface& surface, const 
     for (size_t i = 0; i < size_t(slices); ++i) drawPiece(i, 0);
 }
 
+// A card with its name in its own picture shows the plain card where names are hidden.
+const raster::Source& SoftwareRenderer::shownSource(const Item& item, bool namesHidden, raster::Source& unnamed) {
+  if (!item.unnamed || !namesHidden) return item.source;
+  unnamed = item.source;
+  unnamed.image = &item.unnamed->image;
+  unnamed.rows = item.unnamed->rows.data();
+  return unnamed;
+}
+
 void SoftwareRenderer::replayBand(Picture& picture, const std::vector<int>& band, raster::Surface surface,
                                   const raster::PixelBox& inside, bool fillBase, SliceScratch& scratch) {
   if (inside.empty()) return;
@@ -1537,13 +1709,17 @@ void SoftwareRenderer::replayBand(Picture& picture, const std::vector<int>& band
     const Picture::Reach& reach = picture.reach[size_t(i)];
     if (reach.kind == Item::Kind::Quad && !reach.bounds.intersects(inside)) continue;
     const Item& item = picture.items[size_t(i)];
+    if (item.name && i < picture.namesFrom) continue;
     switch (item.kind) {
-      case Item::Kind::Quad:
+      case Item::Kind::Quad: {
+        // A card's own name is hidden by a card after it only.
+        const raster::Source& source = shownSource(item, i + 1 < picture.namesFrom, scratch.unnamed);
         forEachShownBox(picture, item.bounds.intersect(inside), i, scratch, [&](const raster::PixelBox& b) {
           surface.box = b;
-          raster::drawQuad(surface, item.transform, item.rect, item.source, item.paint, item.shape);
+          raster::drawQuad(surface, item.transform, item.rect, source, item.paint, item.shape);
         });
         break;
+      }
       case Item::Kind::ClipBegin: {
         uint8_t* mask = masks_[outerClips.size()].data();
         for (int y = inside.y0; y < inside.y1; ++y)

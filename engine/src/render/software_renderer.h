@@ -56,6 +56,9 @@ class SoftwareRenderer final : public RenderBackend, private NodeVisitor {
     raster::PixelBox cover;   // the pixels it surely overwrites with opaque colour
     float threshold = 0.0f;   // ClipBegin
     bool inverted = false;    // ClipApply
+    bool name = false;        // a placeholder card's name: left out under a card that hides names
+    bool hidesNames = false;  // a card over the whole surface, at least half opaque
+    const Card* unnamed = nullptr;  // a card showing its name in its own picture: the card without it
 
     Item() = default;
     explicit Item(Kind k) : kind(k) {}
@@ -109,6 +112,7 @@ class SoftwareRenderer final : public RenderBackend, private NodeVisitor {
     };
     std::vector<Reach> reach;
     int clipDepth = 0;  // the most stencils in force at once
+    int namesFrom = 0;  // the names of the items before this one are hidden (found as it is drawn)
     bool indexed = false;
     uint64_t recording = 0;  // counts the recordings of any picture
     void clear() {
@@ -141,10 +145,14 @@ class SoftwareRenderer final : public RenderBackend, private NodeVisitor {
     std::vector<Deferred> deferred;
     bool deferring = true;
     std::vector<uint64_t> clipDigests;  // per stencil in force, a digest of its marks
+    float nameScale = 1.0f;  // how large a card's name shows on this surface, against a 1024 x 768 frame
+    bool rowsUp = false;     // the surface's rows go up the picture (a render texture's)
   };
 
   void record(Picture& picture, const raster::Surface& surface, Texture2D* texture, Node& root,
               const AffineTransform& parentToSurface);
+  // A walk's target on `surface`: a render texture's rows go up, the frame's names scale with it.
+  static Target targetFor(const raster::Surface& surface, Texture2D* texture, Picture& picture);
   // What one thread drawing a slice of a band works in.
   struct SliceScratch;
   void indexBands(Picture& picture, const raster::Surface& surface);
@@ -217,9 +225,10 @@ class SoftwareRenderer final : public RenderBackend, private NodeVisitor {
       std::array<uint32_t, 8> shape{};  // the transform to the surface and the content size, bit for bit
       bool operator==(const Key&) const = default;
     } key;
-    uint64_t recording = 0;  // the picture recording holding its quad, and where
+    uint64_t recording = 0;  // the picture recording holding its quads (its card's and name's), and where
     uint32_t index = 0;
-    uint64_t digest = 0;
+    uint32_t count = 0;
+    std::array<uint64_t, 2> digests{};
   };
   // The memo of the sprite, found or made room for (its key still to be set then).
   SpriteMemo& spriteMemo(const SpriteMemo::Key& key, bool& found);
@@ -261,7 +270,7 @@ class SoftwareRenderer final : public RenderBackend, private NodeVisitor {
   // The footprint of a quad recorded before with this digest (its stencil's left out).
   void footprintAgain(const raster::PixelBox& bounds, uint64_t digest);
   void recordAgain(const Item& item, uint64_t digest);
-  const Item* recordedItem(uint64_t recording, uint32_t index) const;
+  const Item* recordedItem(uint64_t recording, uint32_t index, uint32_t count) const;
   void drawTexture(Texture2D* texture, const AffineTransform& nodeToSurface, const Size& content,
                    bool flipX, bool flipY, const raster::Paint& paint, const Rect* uvBar = nullptr,
                    const raster::Shape* shape = nullptr);
@@ -269,9 +278,27 @@ class SoftwareRenderer final : public RenderBackend, private NodeVisitor {
                  const raster::Paint& paint);
   void drawCardText(const std::string& key, const std::string& text, const AffineTransform& toSurface,
                     const Rect& rect, uint8_t opacity);
+  // The name of the card recorded last, upright over the top of the part of it on the surface,
+  // unless that card hides names and is a see-through backdrop. `shown`: the part of the card a
+  // bar shows (the name shows only there).
+  void drawCardName(const std::string& text, bool lightInk, const AffineTransform& texelsToSurface,
+                    const Rect& whole, const Rect* shown, uint8_t alpha);
+  int nameLineHeight(float size);  // kept for the last size asked
+  // The name fitted to the part `box` of a card on the surface, and the transform placing its
+  // coverage there; null where no name fits.
+  const CardNamePicture* fittedName(const std::string& text, const Rect& box, AffineTransform& place);
+  // Whether a card just recorded, covering `box` of the surface, hides the names drawn before it.
+  bool hidesNames(const Item& card, const Rect& box, bool shown, uint8_t alpha) const;
+  // The card `plain` with its name set into its own picture, where it shows texel for pixel on the
+  // frame under `texelsToSurface` untinted and opaque and its name lies all on it: that one quad
+  // gives the pixels of the card and its name drawn over it. Null elsewhere; `digest` tells the
+  // name and its place.
+  const Card* cardWithName(const std::string& text, const Card& plain, const AffineTransform& texelsToSurface,
+                           const raster::Paint& paint, uint64_t& digest);
+  static const raster::Source& shownSource(const Item& item, bool namesHidden, raster::Source& unnamed);
   // What a texture shows: its own pixels or its placeholder card; false when that is empty.
-  // `nameScale`: how large a placeholder's pixels show (see makeCard).
-  bool sourceFor(Texture2D* texture, raster::Source& source, float nameScale = 1.0f);
+  // `card`: set to a placeholder's card.
+  bool sourceFor(Texture2D* texture, raster::Source& source, const Card** card = nullptr);
   void pushClip(ClippingNode& node);
   void popClip();
   // The paint for a colour and opacity; while a stencil is drawn every paint marks the mask.
@@ -330,6 +357,7 @@ class SoftwareRenderer final : public RenderBackend, private NodeVisitor {
     std::vector<TileRun> runs[2];
     std::vector<const uint8_t*> outerClips;  // the masks of the stencils around the one in force
     bool anyCover = false;  // whether some cover meets the slice
+    raster::Source unnamed;  // a card's source without its name (see shownSource)
   };
   std::vector<SliceScratch> sliceScratch_;  // one per thread of the pool
   // Stencil masks, one per depth, kept from frame to frame.
@@ -337,11 +365,10 @@ class SoftwareRenderer final : public RenderBackend, private NodeVisitor {
 
   // Each texture's card (from the cards every renderer shares), remembered in a set of two slots
   // picked by its address; the revision is the texture's own (unique to it), so a slot taken by
-  // another texture, or an address reused, misses, and so does another name scale. The look is the
+  // another texture, or an address reused, misses. The look is the
   // catalogue's for the texture's name. The slots hold for one generation of the shared cards.
   struct CardMemo {
     uint64_t revision = 0;
-    float nameScale = 1.0f;
     const Card* card = nullptr;
   };
   static constexpr int kMemoBits = 11;
@@ -359,6 +386,9 @@ class SoftwareRenderer final : public RenderBackend, private NodeVisitor {
   int memoBits_ = 0;
   size_t spritesWalked_ = 0;  // sprites drawn since the last walk from outside began
   uint64_t quadDigest_ = 0;  // the last emitted quad's digest, before its stencil's
+  uint64_t quadDigestBefore_ = 0;  // the one before it
+  float nameLineSize_ = 0;  // the name size whose line height is kept
+  int nameLineHeight_ = 0;
   uint64_t unkept_ = 0;  // counts what made the subtrees around it unfit to take up
 };
 

@@ -1,4 +1,5 @@
-// Placeholder cards a person can read: the whole name, small along the top edge, inside the card.
+// Placeholder cards and the names set over them: a card is its colour and border alone; a name is
+// fitted into the room a card gives it, wrapped where a file name breaks and shortened with "…".
 #include "render/placeholder_card.h"
 
 #include <gtest/gtest.h>
@@ -9,76 +10,67 @@
 namespace engine::render {
 namespace {
 
-// The rows and columns where a card differs from the same card with no name: its ink.
-struct Ink {
-  int x0 = 1 << 30, y0 = 1 << 30, x1 = -1, y1 = -1;
-  bool any() const { return x1 >= 0; }
-};
-
-Ink inkOf(const std::string& name, int w, int h, CardLook look = CardLook::Plain, float nameScale = 1.0f) {
-  const Image named = makeCard(name, name, w, h, look, nameScale), blank = makeCard(name, "", w, h, look, nameScale);
-  Ink ink;
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x)
-      if (!std::equal(named.pixel(x, y), named.pixel(x, y) + 4, blank.pixel(x, y))) {
-        ink.x0 = std::min(ink.x0, x), ink.y0 = std::min(ink.y0, y);
-        ink.x1 = std::max(ink.x1, x), ink.y1 = std::max(ink.y1, y);
-      }
-  return ink;
-}
-
-std::u32string withoutBreaks(std::u32string text) {
-  text.erase(std::remove(text.begin(), text.end(), U'\n'), text.end());
+// The letters of a name or of its lines (a line's trailing space is left out).
+std::u32string lettersOf(std::u32string text) {
+  std::erase_if(text, [](char32_t c) { return c == U'\n' || c == U' '; });
   return text;
 }
 
-TEST(PlaceholderCard, NamesAreWholeSmallAlongTheTopWrappedThenShrunkOrLeftOutOnATinyCard) {
+TEST(PlaceholderCard, NamesAreWrappedAtTheirBreaksAndShortenedWithAnEllipsisToTheirRoom) {
   const struct {
-    const char* name;
-    int w, h;
-    float nameScale;
+    std::u32string name;
+    int width, lines;
     std::u32string shown;  // empty: no name
-    float size;            // in the card's pixels
   } cases[] = {
-      {"Level_Image_5.png", 240, 200, 1, U"Level_Image_5.png", 10},
-      {"Level_Screen_Button.png", 80, 80, 1, U"Level_Screen_\nButton.png", 10},  // wrapped
-      {"YoutubeButton.png", 160, 110, 0.5f, U"YoutubeButton\n.png", 20},  // shown at half size
-      {"HandIndicatork.png", 98, 128, 1, U"HandIndicatork\n.png", 10},
-      {"KV_FV_Change_Use_2_0_1.png", 130, 110, 1, U"KV_FV_Change_Use_2_\n0_1.png", 10},
-      {"Handpuppy.png", 60, 60, 1, U"Handpuppy\n.png", 8},  // wrapped and shrunk
-      {"bus_fule_close_bgk.png", 30, 30, 1, U"", 0},
-      {"Dropk.png", 12, 30, 1, U"", 0},
+      {U"Level_Image_5.png", 200, 1, U"Level_Image_5.png"},
+      {U"Level_Image_5.png", 200, 3, U"Level_Image_5.png"},                 // one line when it fits
+      {U"Level_Screen_Button.png", 74, 2, U"Level_Screen_\nButton.png"},    // wrapped
+      {U"TubeButton.png", 45, 2, U"Tube\nButton\u2026"},  // between a small letter and a capital
+      {U"YoutubeButton.png", 74, 2, U"YoutubeButton\n.png"},                // before a dot
+      {U"girl.json talk", 60, 2, U"girl.json\ntalk"},                      // after a space
+      {U"Level_Screen_Button.png", 74, 1, U"Level_Scree\u2026"},           // shortened
+      {U"KV_FV_Change_Use_2_0_1.png", 74, 2, U"KV_FV_\nChange_Use\u2026"},  // wrapped, then shortened
+      {U"abcdefghijklmnopqrstuvwxyz", 60, 3, U"abcdefghijk\nlmnopqrstu\nvwxyz"},  // a piece cut
+      {U"abcdefghijklmnopqrstuvwxyz", 60, 2, U"abcdefghijk\nlmnopqrst\u2026"},
+      {U"fuel_gauge_meter_upk.png", 32, 1, U"fuel\u2026"},
+      {U"Wide.png", 12, 1, U""},  // not a letter and the ellipsis
+      {U"Wide.png", 200, 0, U""},
+      {U"", 200, 1, U""},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    const CardName shown = cardName(c.name, c.w, c.h, CardLook::Plain, c.nameScale);
-    EXPECT_EQ(shown.text, c.shown);
-    EXPECT_EQ(shown.size, c.size);
-    const Ink ink = inkOf(c.name, c.w, c.h, CardLook::Plain, c.nameScale);
-    EXPECT_EQ(ink.any(), !c.shown.empty());
-    if (!ink.any()) continue;
-    EXPECT_EQ(withoutBreaks(shown.text), withoutBreaks(c.shown));  // nothing cut
-    const int border = std::min(c.w, c.h) >= 24 ? 2 : 1;  // the name keeps off the border
-    EXPECT_GE(ink.x0, border);
-    EXPECT_GE(ink.y0, border);
-    EXPECT_LT(ink.x1, c.w - border);
-    EXPECT_LT(ink.y1, c.h / 2);  // the middle is the game's
+    SCOPED_TRACE(std::string(c.name.begin(), c.name.end()));
+    const std::u32string shown = fitCardName(c.name, kCardNameSize, c.width, c.lines);
+    EXPECT_EQ(shown, c.shown);
+    if (shown.empty()) continue;
+    EXPECT_LE(size_t(std::count(shown.begin(), shown.end(), U'\n')), size_t(c.lines - 1));
+    const NameCoverage picture = cardNameCoverage(shown, kCardNameSize);
+    EXPECT_LE(picture.width, c.width);
+    EXPECT_GE(picture.height, cardNameLineHeight(kCardNameSize));
+    std::u32string letters = lettersOf(shown);
+    if (letters.back() == U'\u2026') letters.pop_back();
+    EXPECT_EQ(lettersOf(c.name).substr(0, letters.size()), letters);  // nothing but the end left out
   }
 }
 
-TEST(PlaceholderCard, ABottomNameKeepsToTheBottomAndBackdropsAreSeeThrough) {
-  const Ink top = inkOf("Level_Image_2.png", 240, 200, CardLook::NameTop);
-  ASSERT_TRUE(top.any());
-  EXPECT_LT(top.y1, 20);
-  EXPECT_EQ(inkOf("Level_Image_2.png", 240, 200).y1, top.y1);  // the top is where names go anyway
-  const Ink bottom = inkOf("Level_Image_1.png", 240, 200, CardLook::NameBottom);
-  ASSERT_TRUE(bottom.any());
-  EXPECT_GE(bottom.y0, 200 - 20);
+TEST(PlaceholderCard, NamesAreInkOnClearDarkOrLightOnABackdrop) {
+  const NameCoverage name = cardNameCoverage(U"Bus.png", kCardNameSize);
+  ASSERT_FALSE(name.empty());
+  EXPECT_EQ(name.coverage.front(), 0);
+  EXPECT_EQ(*std::max_element(name.coverage.begin(), name.coverage.end()), 255);
+  EXPECT_LT(cardNameInk(false).r, 64);
+  EXPECT_GT(cardNameInk(true).r, 192);
+}
 
-  const Image backdrop = makeCard("trans-bg.png", "trans-bg.png", 64, 48, CardLook::Translucent);
+TEST(PlaceholderCard, CardsAreTheirColourAndBorderAloneAndBackdropsAreSeeThrough) {
+  const Image card = makeCard("Bus.png", 64, 48);
+  EXPECT_EQ(card.pixel(0, 0)[3], 255);
+  EXPECT_FALSE(std::equal(card.pixel(0, 0), card.pixel(0, 0) + 4, card.pixel(20, 3)));  // border and body
+  for (int y = 2; y < 46; ++y)  // no name in the picture
+    EXPECT_TRUE(std::equal(card.pixel(2, y), card.pixel(62, y) + 4, card.pixel(2, 24))) << y;
+
+  const Image backdrop = makeCard("trans-bg.png", 64, 48, CardLook::Translucent);
   const uint8_t* corner = backdrop.pixel(0, 0);
   EXPECT_EQ((std::array<int, 4>{corner[0], corner[1], corner[2], corner[3]}), (std::array<int, 4>{0, 0, 0, 128}));
-  EXPECT_EQ(makeCard("Bus.png", "Bus.png", 64, 48).pixel(0, 0)[3], 255);
 }
 
 }  // namespace

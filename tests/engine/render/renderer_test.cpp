@@ -357,18 +357,7 @@ TEST_F(RendererTest, PlaceholderCardsAreOpaqueBorderedAndKeepTheirColour) {
   EXPECT_NE(pixel(drawn(40, 30, {b}), 20, 3), pixel(first, 20, 3));
 }
 
-TEST_F(RendererTest, CardNamesAreMadeForTheSizeTheyShowAtAndBackdropsLetTheSceneThrough) {
-  Sprite* half = Sprite::createWithTexture(Texture2D::create("YoutubeButton.png", 160, 110));
-  Sprite* picture =
-      spriteOf("picture", render::makeCard("YoutubeButton.png", "YoutubeButton.png", 160, 110, CardLook::Plain, 0.5f),
-               Vec2(40, 27.5f));
-  picture->getTexture()->setAliasTexParameters();  // sampled as cards are
-  for (Sprite* s : {half, picture}) {
-    s->setPosition(40, 27.5f);
-    s->setScale(0.5f);
-  }
-  EXPECT_EQ(drawn(80, 55, {half}).rgba, drawn(80, 55, {picture}).rgba);
-
+TEST_F(RendererTest, BackdropsLetTheSceneThrough) {
   Sprite* red = spriteOf("red", solidImage(8, 8, kRed), Vec2(4, 4));
   Sprite* veil = Sprite::createWithTexture(Texture2D::create("trans-bg.png", 8, 8));  // translucent in the catalogue
   veil->setPosition(4, 4);
@@ -473,29 +462,35 @@ TEST_F(RendererTest, RenderersShareEachCardAndDropWhatAnotherStartedOver) {
 }
 
 TEST(PlaceholderCards, AFullScreenCardTakesAFewRowsOfMemory) {
-  const render::Card card = render::buildCard("Level_New_Bg.png", "Level_New_Bg.png", 1024, 768);
+  const render::Card card = render::buildCard("Level_New_Bg.png", 1024, 768);
   EXPECT_LT(card.bytes(), size_t(1024) * 4 * 32);
 }
 
-// One card per name, caption, size, look and name scale (to a millionth): a card found for another
-// would show the wrong name or size.
+// One card per name, size and look (the looks that only placed the name share the plain card): a
+// card found for another would show the wrong colour or size. One name picture per name, size and
+// room, shared where the room fits the name alike.
 TEST(PlaceholderCards, EachPartOfACardsKeyTellsItApart) {
   auto& cards = render::CardCache::instance();
-  const render::Card& base = cards.card("Key_A.png", "Key_A.png", 40, 30);
-  EXPECT_EQ(&cards.card("Key_A.png", "Key_A.png", 40, 30, CardLook::Plain, 1.0000001f), &base);
+  const render::Card& base = cards.card("Key_A.png", 40, 30);
+  EXPECT_EQ(&cards.card("Key_A.png", 40, 30, CardLook::NameBottom), &base);
   struct Other {
-    const char *key, *text;
+    const char* key;
     int width, height;
     CardLook look;
-    float nameScale;
   };
-  for (const Other& o : {Other{"Key_B.png", "Key_A.png", 40, 30, CardLook::Plain, 1.0f},
-                         Other{"Key_A.png", "Key_B.png", 40, 30, CardLook::Plain, 1.0f},
-                         Other{"Key_A.png", "Key_A.png", 30, 40, CardLook::Plain, 1.0f},
-                         Other{"Key_A.png", "Key_A.png", 40, 30, CardLook::NameBottom, 1.0f},
-                         Other{"Key_A.png", "Key_A.png", 40, 30, CardLook::Plain, 0.5f}})
-    EXPECT_NE(&cards.card(o.key, o.text, o.width, o.height, o.look, o.nameScale), &base)
-        << o.key << " " << o.text << " " << o.width << "x" << o.height << " " << o.nameScale;
+  for (const Other& o : {Other{"Key_B.png", 40, 30, CardLook::Plain}, Other{"Key_A.png", 30, 40, CardLook::Plain},
+                         Other{"Key_A.png", 40, 30, CardLook::Translucent}})
+    EXPECT_NE(&cards.card(o.key, o.width, o.height, o.look), &base) << o.key << " " << o.width << "x" << o.height;
+
+  const render::CardNamePicture& name = cards.name("Key_A.png", 10, 200, 1);
+  ASSERT_FALSE(name.coverage.empty());
+  EXPECT_EQ(&cards.name("Key_A.png", 10, 300, 2), &name);  // the same fitting
+  for (const render::CardNamePicture* other :
+       {&cards.name("Key_B.png", 10, 200, 1), &cards.name("Key_A.png", 12, 200, 1),
+        &cards.name("Key_A.png", 10, 40, 1)}) {
+    EXPECT_NE(other, &name);
+    EXPECT_NE(other->digest, name.digest);
+  }
 }
 
 TEST_F(RendererTest, OrderFollowsZAndGlobalZ) {

@@ -8,35 +8,15 @@
 #include "game/wisperlane/WisperlanePlay.h"
 #include "render/placeholder_card.h"
 #include "render/software_renderer.h"
+#include "engine/render/frame_diff.h"
 
 namespace {
 
 using engine::Image;
 using wisperplay::StandInRoom;
 
-// The pixels where two frames differ.
-struct PixelBox {
-  int x0 = 1 << 30, y0 = 1 << 30, x1 = -1, y1 = -1;  // inclusive
-  bool any() const { return x1 >= 0; }
-  bool meets(const PixelBox& o) const {
-    return x0 <= o.x1 && o.x0 <= x1 && y0 <= o.y1 && o.y0 <= y1;
-  }
-  std::string text() const {
-    auto at = [](int x, int y) { return std::to_string(x) + "," + std::to_string(y); };
-    return at(x0, y0) + ".." + at(x1, y1);
-  }
-};
-
-PixelBox changed(const Image& a, const Image& b) {
-  PixelBox box;
-  for (int y = 0; y < a.height; ++y)
-    for (int x = 0; x < a.width; ++x)
-      if (!std::equal(a.pixel(x, y), a.pixel(x, y) + 4, b.pixel(x, y))) {
-        box.x0 = std::min(box.x0, x), box.y0 = std::min(box.y0, y);
-        box.x1 = std::max(box.x1, x), box.y1 = std::max(box.y1, y);
-      }
-  return box;
-}
+using enginetest::changed;
+using enginetest::PixelBox;
 
 struct CardNamesTest : wisperplay::WisperlanePlay {
   Image shot() {
@@ -56,7 +36,7 @@ struct CardNamesTest : wisperplay::WisperlanePlay {
     const int w = placeholder->getPixelsWide(), h = placeholder->getPixelsHigh();
     const std::string& name = placeholder->getName();
     engine::Texture2D* nameless =
-        engine::Texture2D::create(name, w, h, engine::render::makeCard(name, "", w, h));
+        engine::Texture2D::create(name, w, h, engine::render::makeCard(name, w, h));
     nameless->setAliasTexParameters();  // sampled as cards are
     card->setTexture(nameless);
     const Image bare = shot();
@@ -83,7 +63,10 @@ TEST_F(CardNamesTest, TheCoinCountAndTheStoryTextStayClearOfTheirCardsNames) {
                 story()->storyLabel());
   }
   {
+    // Under the story's backdrop the room's names do not show: the coins are read once it is gone.
     SCOPED_TRACE("the coins");
+    d.tap(centre(story()->skipButton()));
+    ASSERT_TRUE(d.runUntil([&] { return !story(); }, 5.0f));
     expectApart(dynamic_cast<engine::Sprite*>(d.findByImage("XV_coin_panel.png")),
                 StandInRoom::coin->counterLabel());
   }

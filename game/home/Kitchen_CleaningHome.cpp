@@ -91,17 +91,17 @@ ActionPtr wobble() { return sequence(common::squash(), delay(0.5f), common::squa
 const Self::TouchRow Self::kTouchRows[] = {
     on(kAnyStep, Began, &Self::keepTouchPoint),
     on(kAnyStep, Began, &Self::touchTopBar),
-    on(kAnyStep, Began, &Self::stopWhileBusy),
+    on(&Self::Touch_Busy, kTouchBusy, Began, &Self::stopWhileBusy),
     // the first stage whose state holds takes the touch
-    on(kAnyStep, Began, &Self::pickBucket),
-    on(kAnyStep, Began, &Self::pickRubbish),
+    on(&Self::Bucket_State, kBucketWaits, Began, &Self::pickBucket),
+    on(&Self::Fire_Count, kFiresClosed, Began, &Self::pickRubbish),
     on(kAnyStep, Began, &Self::pickTrolleyThing),
     on(kAnyStep, Began, &Self::pickSpray),
     on(kAnyStep, Began, &Self::pickSponge),
     on(kAnyStep, Began, &Self::pickTowel),
     on(kAnyStep, Began, &Self::touchPopups),
     // every held tool works, in the same order
-    on(kAnyStep, Moved, &Self::dragBucket),
+    on(&Self::Bucket_State, kBucketHeld, Moved, &Self::dragBucket),
     on(kAnyStep, Moved, &Self::dragRubbish),
     on(kAnyStep, Moved, &Self::dragTrolleyThing),
     on(kAnyStep, Moved, &Self::aimSpray),
@@ -112,7 +112,7 @@ const Self::TouchRow Self::kTouchRows[] = {
     on(kAnyStep, Moved, &Self::moveFridgeTool),
     on(kAnyStep, Moved, &Self::dragPiece),
     // every held tool returns
-    on(kAnyStep, Ended, &Self::releaseBucket),
+    on(&Self::Bucket_State, kBucketHeld, Ended, &Self::releaseBucket),
     on(kAnyStep, Ended, &Self::releaseRubbish),
     on(kAnyStep, Ended, &Self::releaseTrolleyThing),
     on(kAnyStep, Ended, &Self::releaseSpray),
@@ -409,12 +409,9 @@ void Self::All_Dust_Show_Method(float) {
 
 void Self::keepTouchPoint(Vec2 p) { Touch_Point = p; }
 
-void Self::stopWhileBusy(Vec2) {
-  if (Touch_Busy != kTouchFree) endThisTouch();
-}
+void Self::stopWhileBusy(Vec2) { endThisTouch(); }
 
 void Self::pickBucket(Vec2 p) {
-  if (Bucket_State != kBucketWaits) return;
   endThisTouch();
   if (!hits(Water_Bucket, p)) return;
   pickSound();
@@ -424,7 +421,7 @@ void Self::pickBucket(Vec2 p) {
 }
 
 void Self::pickRubbish(Vec2 p) {
-  if (Fire_Count != kFiresClosed || !Trolley || Trolley->getOpacity() != kUnopened) return;
+  if (!Trolley || Trolley->getOpacity() != kUnopened) return;
   endThisTouch();
   for (int k = 1; k <= 10; ++k) {
     if (Item_State[k] != Waiting || !hits(West_Piece[k], p)) continue;
@@ -487,7 +484,7 @@ void Self::pickTowel(Vec2 p) {
 // ---- the fires ----
 
 void Self::dragBucket(Vec2 p) {
-  if (Bucket_State != kBucketHeld || !Water_Bucket) return;
+  if (!Water_Bucket) return;
   Water_Bucket->setPosition(p);
   for (int i = 1; i <= 5; ++i) {
     if (meets(Water_Bucket, Fire_Ring[i]) && Fire[i] && Fire[i]->isVisible()) {
@@ -527,7 +524,6 @@ void Self::putOutFire(int i) {
 }
 
 void Self::releaseBucket(Vec2) {
-  if (Bucket_State != kBucketHeld) return;
   returnSound();
   Bucket_State = kBucketWaits;
   Water_Bucket->runAction(eased(0.5f, kBucketHome));

@@ -404,7 +404,6 @@ void roomCleanning::takeOutScrew(int s) {
 }
 
 void roomCleanning::carryNewScrew(Vec2 p) {
-  if (screwDrag != OneHeld) return;
   const size_t i = size_t(newScrewIndex - 1);
   engine::Sprite* screw = newScrews[i];
   if (screw->getRotation() != 0.0f) return;
@@ -425,7 +424,6 @@ void roomCleanning::carryNewScrew(Vec2 p) {
 }
 
 void roomCleanning::carryNewHinge(Vec2 p) {
-  if (hingeDrag != OneHeld) return;
   const size_t i = size_t(hingeIndex - 1);
   engine::Sprite* hinge = newHinges[i];
   if (hinge->getRotation() != 0.0f) return;

@@ -151,7 +151,6 @@ void roomCleanning::releaseDryFlower(Vec2) {
 // ---- the seeds ----
 
 void roomCleanning::carrySeedBox(Vec2 p) {
-  if (seedState != BoxHeld) return;
   engine::Sprite* box = seedThumbs[size_t(seedNumber - 1)];
   box->setPosition(p);
   if (meets(box, dropHit)) plantSeeds();
@@ -190,7 +189,6 @@ void roomCleanning::putBackSeedBoxes() {
 }
 
 void roomCleanning::releaseSeedBox(Vec2) {
-  if (seedState != BoxHeld) return;
   handPointer(HintSeedBox);
   putBackSeedBoxes();
   seedState = NoBoxHeld;

@@ -33,7 +33,6 @@ constexpr Vec2 kDadStandsAt{677.49f, 396.00f};
 constexpr Vec2 kBoyHand{87.44f, 396.00f};
 constexpr Vec2 kDadHand{697.69f, 531.60f};
 constexpr Vec2 kTableClothAt{512.0f, 121.20f};
-constexpr Vec2 kPotHome{414.65f, 39.60f};
 constexpr Vec2 kPotAtBowl[2] = {{314.59f, 206.40f}, {565.18f, 194.40f}};
 constexpr Vec2 kJugPourHome{283.94f, 42.00f};
 constexpr Vec2 kJugAtGlass[2] = {{271.32f, 265.20f}, {623.77f, 249.60f}};

@@ -20,29 +20,41 @@ constexpr const char* kPreloads[] = {
 
 // ---- the feeding turns: the boy and the father in turns, soup, pizza, then a drink ----
 const dinner_time::Turn dinner_time::kTurns[kTurnCount] = {
-    {BoySoupWaits, BoySoupHeld, Soup, true, {{316.39f, 388.80f}, {330.82f, 391.20f}},
-     {366.87f, 386.40f}, "dinner-time-view-boy-open-mouth", false, 1.0f, {713.01f, 110.40f},
-     {660.73f, 547.20f}, 4.0f, 4.1f, {460.62f, 126.00f}, {379.49f, 374.40f}, {425.46f, 136.80f},
-     {175.77f, 570.00f}, 3.0f},
-    {DadSoupWaits, DadSoupHeld, Soup, false, {{592.23f, 565.20f}, {616.56f, 565.20f}},
-     {647.21f, 554.40f}, "dinner-time-dad-open-mouth", false, 1.0f, {388.51f, 171.60f},
-     {374.08f, 375.60f}, 4.0f, 4.1f, {713.01f, 110.40f}, {660.73f, 547.20f}, {676.96f, 124.80f},
-     {473.24f, 681.60f}, 3.0f},
-    {BoyPizzaWaits, BoyPizzaHeld, Pizza, true, {{316.39f, 388.80f}, {330.82f, 391.20f}},
-     {354.25f, 374.40f}, "dinner-time-view-boy-eating", true, 1.0f, {707.61f, 170.40f},
-     {659.83f, 547.20f}, 4.0f, 4.1f, {388.51f, 171.60f}, {374.08f, 375.60f}, {347.04f, 187.20f},
-     {175.77f, 570.00f}, 3.0f},
-    {DadPizzaWaits, DadPizzaHeld, Pizza, false, {{600.34f, 560.40f}, {617.46f, 560.40f}},
-     {640.00f, 541.20f}, "dinner-time-dad-open-eating", true, 1.0f, {258.70f, 158.40f},
-     {378.59f, 376.80f}, 4.0f, 4.1f, {707.61f, 170.40f}, {659.83f, 547.20f}, {656.23f, 184.80f},
-     {487.66f, 681.60f}, 3.0f},
-    {BoyDrinkWaits, BoyDrinkHeld, Drink, true, {{341.63f, 396.00f}, {310.99f, 392.40f}},
-     {320.00f, 349.20f}, "dinner-time-view-boy-open-mouth", true, 1.9f, {614.76f, 132.00f},
-     {659.83f, 548.40f}, 4.5f, 4.6f, {258.70f, 158.40f}, {378.59f, 376.80f}, {208.23f, 181.20f},
-     {177.58f, 572.40f}, 3.5f},
-    {DadDrinkWaits, DadDrinkHeld, Drink, false, {{617.46f, 566.40f}, {600.34f, 566.40f}},
-     {603.04f, 522.00f}, "dinner-time-dad-open-mouth", true, 1.9f, {}, {}, 0.0f, 4.6f,
-     {614.76f, 132.00f}, {659.83f, 548.40f}, {560.68f, 157.20f}, {475.94f, 680.40f}, 0.0f},
+    {.waits = BoySoupWaits, .held = BoySoupHeld, .course = Soup, .boy = true,
+     .mouth = {{316.39f, 388.80f}, {330.82f, 391.20f}}, .feedAt = {366.87f, 386.40f},
+     .animation = "dinner-time-view-boy-open-mouth", .loops = false, .moodDelay = 1.0f,
+     .nextHintFrom = {713.01f, 110.40f}, .nextHintTo = {660.73f, 547.20f}, .nextHintDelay = 4.0f,
+     .lock = 4.1f, .returnHintFrom = {460.62f, 126.00f}, .returnHintTo = {379.49f, 374.40f},
+     .home = kSpoonAt[0], .wishAt = {175.77f, 570.00f}, .nextWishAfter = 3.0f},
+    {.waits = DadSoupWaits, .held = DadSoupHeld, .course = Soup, .boy = false,
+     .mouth = {{592.23f, 565.20f}, {616.56f, 565.20f}}, .feedAt = {647.21f, 554.40f},
+     .animation = "dinner-time-dad-open-mouth", .loops = false, .moodDelay = 1.0f,
+     .nextHintFrom = {388.51f, 171.60f}, .nextHintTo = {374.08f, 375.60f}, .nextHintDelay = 4.0f,
+     .lock = 4.1f, .returnHintFrom = {713.01f, 110.40f}, .returnHintTo = {660.73f, 547.20f},
+     .home = kSpoonAt[1], .wishAt = {473.24f, 681.60f}, .nextWishAfter = 3.0f},
+    {.waits = BoyPizzaWaits, .held = BoyPizzaHeld, .course = Pizza, .boy = true,
+     .mouth = {{316.39f, 388.80f}, {330.82f, 391.20f}}, .feedAt = {354.25f, 374.40f},
+     .animation = "dinner-time-view-boy-eating", .loops = true, .moodDelay = 1.0f,
+     .nextHintFrom = {707.61f, 170.40f}, .nextHintTo = {659.83f, 547.20f}, .nextHintDelay = 4.0f,
+     .lock = 4.1f, .returnHintFrom = {388.51f, 171.60f}, .returnHintTo = {374.08f, 375.60f},
+     .home = kSliceAt[0], .wishAt = {175.77f, 570.00f}, .nextWishAfter = 3.0f},
+    {.waits = DadPizzaWaits, .held = DadPizzaHeld, .course = Pizza, .boy = false,
+     .mouth = {{600.34f, 560.40f}, {617.46f, 560.40f}}, .feedAt = {640.00f, 541.20f},
+     .animation = "dinner-time-dad-open-eating", .loops = true, .moodDelay = 1.0f,
+     .nextHintFrom = {258.70f, 158.40f}, .nextHintTo = {378.59f, 376.80f}, .nextHintDelay = 4.0f,
+     .lock = 4.1f, .returnHintFrom = {707.61f, 170.40f}, .returnHintTo = {659.83f, 547.20f},
+     .home = kSliceAt[1], .wishAt = {487.66f, 681.60f}, .nextWishAfter = 3.0f},
+    {.waits = BoyDrinkWaits, .held = BoyDrinkHeld, .course = Drink, .boy = true,
+     .mouth = {{341.63f, 396.00f}, {310.99f, 392.40f}}, .feedAt = {320.00f, 349.20f},
+     .animation = "dinner-time-view-boy-open-mouth", .loops = true, .moodDelay = 1.9f,
+     .nextHintFrom = {614.76f, 132.00f}, .nextHintTo = {659.83f, 548.40f}, .nextHintDelay = 4.5f,
+     .lock = 4.6f, .returnHintFrom = {258.70f, 158.40f}, .returnHintTo = {378.59f, 376.80f},
+     .home = kPlaceAt[Glasses][0], .wishAt = {177.58f, 572.40f}, .nextWishAfter = 3.5f},
+    {.waits = DadDrinkWaits, .held = DadDrinkHeld, .course = Drink, .boy = false,
+     .mouth = {{617.46f, 566.40f}, {600.34f, 566.40f}}, .feedAt = {603.04f, 522.00f},
+     .animation = "dinner-time-dad-open-mouth", .loops = true, .moodDelay = 1.9f,
+     .lock = 4.6f, .returnHintFrom = {614.76f, 132.00f}, .returnHintTo = {659.83f, 548.40f},
+     .home = kPlaceAt[Glasses][1], .wishAt = {475.94f, 680.40f}, .nextWishAfter = 0.0f},
 };
 
 const dinner_time::CourseRow dinner_time::kCourseRows[kCourses] = {
@@ -58,75 +70,62 @@ int dinner_time::*const dinner_time::kFamilyStates[kFamilies] = {
     &dinner_time::jugs_state,    &dinner_time::glasses_state, &dinner_time::bowls_state,
     &dinner_time::food_state};
 
-// ---- the step table, in the order the touch handlers test their blocks: rows over the chairs',
-// the cloth's, each family's, the serving's, the juice's and the feeding's own states ----
+// ---- the step table, in the order the touch handlers test their blocks: rows over the chairs'
+// and the cloth's states, then the rows each table family yields, the serving's and the juice's,
+// then the rows each feeding turn yields (touchRows) ----
 using D = dinner_time;
-const D::TouchRow D::kTouchRows[] = {
+const D::TouchRow D::kOpeningRows[] = {
     on(kAnyStep, Began, &D::touchTopBar),
     on(kAnyStep, Began, &D::stopWhileLocked),
     on(&D::chair_phase, ChairsWait, Began, &D::pullChair),
     on(&D::chair_phase, CharactersWait, Began, &D::seatCharacters),
-    on(&D::cloth_state, Open, Began, &D::chooseCloth),
-    on(kAnyStep, Began, &D::tapClothDone),
-    on(&D::candles_state, Open, Began, &D::pickFrom<Candles>),
-    on(&D::plates_state, Open, Began, &D::pickFrom<Plates>),
-    on(&D::cutlery_state, Open, Began, &D::pickFrom<Cutlery>),
-    on(&D::jugs_state, Open, Began, &D::pickFrom<Jugs>),
-    on(&D::glasses_state, Open, Began, &D::pickFrom<Glasses>),
-    on(&D::bowls_state, Open, Began, &D::pickFrom<Bowls>),
-    on(&D::food_state, Open, Began, &D::pickFrom<Food>),
-    on(&D::food_state, PotWaits, Began, &D::takePot),
-    on(&D::food_state, PizzaWaits, Began, &D::takeSlice),
-    on(&D::food_state, SecondPizzaWaits, Began, &D::takeSlice),
-    on(&D::juice_state, JugWaits, Began, &D::tapJuiceJug),
-    on(&D::feed_state, BoySoupWaits, Began, &D::tapFeedingThing),
-    on(&D::feed_state, DadSoupWaits, Began, &D::tapFeedingThing),
-    on(&D::feed_state, BoyPizzaWaits, Began, &D::tapFeedingThing),
-    on(&D::feed_state, DadPizzaWaits, Began, &D::tapFeedingThing),
-    on(&D::feed_state, BoyDrinkWaits, Began, &D::tapFeedingThing),
-    on(&D::feed_state, DadDrinkWaits, Began, &D::tapFeedingThing),
-    on(&D::candles_state, Dragging, Moved, &D::carryFrom<Candles>),
-    on(&D::plates_state, Dragging, Moved, &D::carryFrom<Plates>),
-    on(&D::cutlery_state, Dragging, Moved, &D::carryFrom<Cutlery>),
-    on(&D::jugs_state, Dragging, Moved, &D::carryFrom<Jugs>),
-    on(&D::glasses_state, Dragging, Moved, &D::carryFrom<Glasses>),
-    on(&D::bowls_state, Dragging, Moved, &D::carryFrom<Bowls>),
-    on(&D::food_state, Dragging, Moved, &D::carryFrom<Food>),
-    on(&D::food_state, PotHeld, Moved, &D::pourSoup),
-    on(&D::food_state, FirstSliceHeld, Moved, &D::carrySlice),
-    on(&D::food_state, SecondSliceHeld, Moved, &D::carrySlice),
-    on(&D::juice_state, JugHeld, Moved, &D::pourJuice),
-    on(&D::feed_state, BoySoupHeld, Moved, &D::feed),
-    on(&D::feed_state, DadSoupHeld, Moved, &D::feed),
-    on(&D::feed_state, BoyPizzaHeld, Moved, &D::feed),
-    on(&D::feed_state, DadPizzaHeld, Moved, &D::feed),
-    on(&D::feed_state, BoyDrinkHeld, Moved, &D::feed),
-    on(&D::feed_state, DadDrinkHeld, Moved, &D::feed),
-    on(&D::candles_state, Dragging, Ended, &D::returnTo<Candles>),
-    on(&D::plates_state, Dragging, Ended, &D::returnTo<Plates>),
-    on(&D::cutlery_state, Dragging, Ended, &D::returnTo<Cutlery>),
-    on(&D::jugs_state, Dragging, Ended, &D::returnTo<Jugs>),
-    on(&D::glasses_state, Dragging, Ended, &D::returnTo<Glasses>),
-    on(&D::bowls_state, Dragging, Ended, &D::returnTo<Bowls>),
-    on(&D::food_state, Dragging, Ended, &D::returnTo<Food>),
-    on(&D::food_state, PotHeld, Ended, &D::returnPot),
-    on(&D::food_state, FirstSliceHeld, Ended, &D::giveBackSlice),
-    on(&D::food_state, SecondSliceHeld, Ended, &D::giveBackSlice),
-    on(&D::juice_state, JugHeld, Ended, &D::returnJuiceJug),
-    on(&D::feed_state, BoySoupHeld, Ended, &D::returnFeedingThing),
-    on(&D::feed_state, DadSoupHeld, Ended, &D::returnFeedingThing),
-    on(&D::feed_state, BoyPizzaHeld, Ended, &D::returnFeedingThing),
-    on(&D::feed_state, DadPizzaHeld, Ended, &D::returnFeedingThing),
-    on(&D::feed_state, BoyDrinkHeld, Ended, &D::returnFeedingThing),
-    on(&D::feed_state, DadDrinkHeld, Ended, &D::returnFeedingThing),
+    on(&D::cloth_state, {Open, Chosen}, Began, &D::chooseCloth),
+    on(&D::cloth_state, Chosen, Began, &D::tapClothDone),
 };
+const D::TouchRow D::kServingRows[] = {
+    on(&D::food_state, PotWaits, Began, &D::takePot),
+    on(&D::food_state, {PizzaWaits, SecondPizzaWaits}, Began, &D::takeSlice),
+    on(&D::juice_state, JugWaits, Began, &D::tapJuiceJug),
+    on(&D::food_state, PotHeld, Moved, &D::pourSoup),
+    on(&D::food_state, {FirstSliceHeld, SecondSliceHeld}, Moved, &D::carrySlice),
+    on(&D::juice_state, JugHeld, Moved, &D::pourJuice),
+    on(&D::food_state, PotHeld, Ended, &D::returnPot),
+    on(&D::food_state, {FirstSliceHeld, SecondSliceHeld}, Ended, &D::giveBackSlice),
+    on(&D::juice_state, JugHeld, Ended, &D::returnJuiceJug),
+};
+
+// A family yields its rows over its own state: a thumb picked while it is open, the thing carried
+// and let go while it is dragged. A turn yields its rows over the feeding state: its thing tapped
+// while it waits, carried to the mouth and let go while it is held. Rows of one phase run in the
+// order they stand here.
+template <int... F, int... T>
+std::vector<D::TouchRow> D::yieldedRows(std::integer_sequence<int, F...>,
+                                        std::integer_sequence<int, T...>) {
+  std::vector<TouchRow> rows(std::begin(kOpeningRows), std::end(kOpeningRows));
+  (rows.insert(rows.end(), {on(kFamilyStates[F], Open, Began, &D::pickFrom<Family(F)>),
+                            on(kFamilyStates[F], Dragging, Moved, &D::carryFrom<Family(F)>),
+                            on(kFamilyStates[F], Dragging, Ended, &D::returnTo<Family(F)>)}),
+   ...);
+  rows.insert(rows.end(), std::begin(kServingRows), std::end(kServingRows));
+  (rows.insert(rows.end(), {on(&D::feed_state, kTurns[T].waits, Began, &D::tapTurn<T>),
+                            on(&D::feed_state, kTurns[T].held, Moved, &D::feedTurn<T>),
+                            on(&D::feed_state, kTurns[T].held, Ended, &D::returnTurn<T>)}),
+   ...);
+  return rows;
+}
+
+std::span<const D::TouchRow> D::touchRows() {
+  static const std::vector<TouchRow> rows = yieldedRows(
+      std::make_integer_sequence<int, kFamilies>{}, std::make_integer_sequence<int, kTurnCount>{});
+  return rows;
+}
 
 engine::Scene* dinner_time::createScene() { return common::makeActivityScene<dinner_time>(); }
 
 bool dinner_time::init() {
   if (!Layer::init()) return false;
   beginTollivan({.frame = common::frames::tollivanAt(kHome, kMore, &kNext, kIconAd),
-                 .nextLevel = kNextLevel, .rows = kTouchRows, .preloads = kPreloads, .tag = kTag});
+                 .nextLevel = kNextLevel, .rows = touchRows(), .preloads = kPreloads, .tag = kTag});
 
   buildCharacters();
   buildChairs();
@@ -224,7 +223,7 @@ void dinner_time::buildTableFamilies() {
   Sprite* jugCopy = add(numbered(kFamilyRows[Jugs].copy, 1), kParked, false);
   families_[Jugs].copies.fill(jugCopy);
   for (int i = 1; i <= 2; ++i)
-    juice_fills[i] = add("use_glass_orange_juise.png", kGlassAt[i - 1], true, kNotPoured);
+    juice_fills[i] = add("use_glass_orange_juise.png", kPlaceAt[Glasses][i - 1], true, kNotPoured);
   places(Glasses);
   thumbs(Glasses);
   thumbs(Food);

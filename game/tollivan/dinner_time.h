@@ -8,6 +8,7 @@
 // own, and the touch rows read them by name; each stage's end is a stage-end row. The touch lock
 // is the frame's (set by picks, cleared by touch_manage).
 #include <array>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -27,6 +28,7 @@ class dinner_time : public common::TollivanFrame {
     Dragging = 1,  // a thing follows the finger
     Placed = 2,    // placed, settling (0 again after 0.5 s)
     Closed = 3,    // both things placed (the ready food's 3 is the soup pot waiting)
+    Chosen = 4,    // the cloth's: one is laid, another may be chosen or Done tapped
     Locked = 10,   // the family before has not closed yet
   };
   // The ready food's state goes on through the serving.
@@ -86,13 +88,13 @@ class dinner_time : public common::TollivanFrame {
   // ---- places the tests read ----
   static constexpr engine::Vec2 kChairAt[4] = {
       {116.28f, 148.80f}, {339.83f, 300.00f}, {640.00f, 301.20f}, {913.13f, 138.00f}};
-  static constexpr engine::Vec2 kPlateAt[2] = {{342.54f, 183.60f}, {649.92f, 183.60f}};
   static constexpr engine::Vec2 kSlotA{68.51f, 501.60f};
   static constexpr engine::Vec2 kSlotB{68.51f, 309.60f};
   static constexpr float kClothX = 69.41f;
   static constexpr float kClothY[5] = {553.20f, 475.20f, 393.60f, 316.80f, 234.00f};
   static constexpr engine::Vec2 kDoneButton{64.00f, 88.80f};
-  // Where each family's things go (index 0 and 1 for things 1 and 2).
+  // Where each family's things go (index 0 and 1 for things 1 and 2): the plates, the glasses,
+  // the ready food's pot (0) and pizza (1) stand there through the meal.
   static constexpr engine::Vec2 kPlaceAt[kFamilies][2] = {
       {{184.79f, 63.60f}, {840.11f, 61.20f}},    // candles
       {{342.54f, 183.60f}, {649.92f, 183.60f}},  // plates
@@ -111,7 +113,6 @@ class dinner_time : public common::TollivanFrame {
                                                       {{589.52f, 343.20f}, {611.15f, 274.80f}}};
   static constexpr engine::Vec2 kSpoonAt[2] = {{425.46f, 136.80f}, {676.96f, 124.80f}};
   static constexpr engine::Vec2 kSliceAt[2] = {{347.04f, 187.20f}, {656.23f, 184.80f}};
-  static constexpr engine::Vec2 kGlassAt[2] = {{208.23f, 181.20f}, {560.68f, 157.20f}};
 
   // The courses, in the order they are eaten.
   enum Course : int { Soup, Pizza, Drink, kCourses };
@@ -121,15 +122,15 @@ class dinner_time : public common::TollivanFrame {
     FeedState waits, held;
     Course course;
     bool boy;
-    engine::Vec2 mouth[2];
-    engine::Vec2 feedAt;
-    const char* animation;
+    engine::Vec2 mouth[2];  // a carried thing whose box holds either point is at the mouth
+    engine::Vec2 feedAt;    // where it stands while eaten
+    const char* animation;  // the character's, as the thing is eaten
     bool loops;
     float moodDelay;
-    engine::Vec2 nextHintFrom, nextHintTo;  // (0, 0): none
-    float nextHintDelay;
-    float lock;
-    engine::Vec2 returnHintFrom, returnHintTo;
+    engine::Vec2 nextHintFrom{}, nextHintTo{};  // the next turn's hint (the last turn has none)
+    float nextHintDelay = 0.0f;
+    float lock;                                 // the touch lock freed this long after the feed
+    engine::Vec2 returnHintFrom, returnHintTo;  // the hint once the thing is let go
     engine::Vec2 home;
     engine::Vec2 wishAt;  // where the turn's wish picture stands in its bubble
     float nextWishAfter;  // the next turn's wish opens this long after the feed
@@ -176,32 +177,37 @@ class dinner_time : public common::TollivanFrame {
   void takePot(engine::Vec2 p);
   void takeSlice(engine::Vec2 p);
   void tapJuiceJug(engine::Vec2 p);
-  void tapFeedingThing(engine::Vec2 p);
+  void tapFeedingThing(const Turn& t, engine::Vec2 p);
   // ---- touch-moved ----
   void dragTableThing(Family f, engine::Vec2 p);
   void pourSoup(engine::Vec2 p);
   void carrySlice(engine::Vec2 p);
   void pourJuice(engine::Vec2 p);
-  void feed(engine::Vec2 p);
+  void feed(int turn, engine::Vec2 p);
   // ---- touch-ended ----
   void returnTableThing(Family f, engine::Vec2 p);
   void returnPot(engine::Vec2 p);
   void giveBackSlice(engine::Vec2 p);
-  // A family's three rows, each for the family it names.
+  // A family's three rows, each for the family it names (yieldedRows).
   template <Family F>
-  void pickFrom(engine::Vec2 p) {
-    pickTableThing(F, p);
-  }
+  void pickFrom(engine::Vec2 p) { pickTableThing(F, p); }
   template <Family F>
-  void carryFrom(engine::Vec2 p) {
-    dragTableThing(F, p);
-  }
+  void carryFrom(engine::Vec2 p) { dragTableThing(F, p); }
   template <Family F>
-  void returnTo(engine::Vec2 p) {
-    returnTableThing(F, p);
-  }
+  void returnTo(engine::Vec2 p) { returnTableThing(F, p); }
   void returnJuiceJug(engine::Vec2 p);
-  void returnFeedingThing(engine::Vec2 p);
+  void returnFeedingThing(const Turn& t, engine::Vec2 p);
+  // A feeding turn's three rows, each for the turn it names (yieldedRows).
+  template <int T>
+  void tapTurn(engine::Vec2 p) { tapFeedingThing(kTurns[T], p); }
+  template <int T>
+  void feedTurn(engine::Vec2 p) { feed(T, p); }
+  template <int T>
+  void returnTurn(engine::Vec2 p) { returnFeedingThing(kTurns[T], p); }
+  template <int... F, int... T>
+  static std::vector<TouchRow> yieldedRows(std::integer_sequence<int, F...>,
+                                           std::integer_sequence<int, T...>);
+  static std::span<const TouchRow> touchRows();
 
   // ---- the parts of those ----
   void pickThing(Family f, int i);
@@ -229,7 +235,6 @@ class dinner_time : public common::TollivanFrame {
   void eatSoup(const Turn& t, engine::Sprite* spoon);
   void eatSlice(const Turn& t, engine::Sprite* slice);
   void drinkJuice(const Turn& t, engine::Sprite* glass);
-  static int turnAt(int feedState);
   engine::Sprite* feedingThing(const Turn& t) const;
   common::StageEnd turnEnd(int turn, engine::Sprite* thing);
   engine::Sprite* draggedThing(Family f) const;
@@ -250,7 +255,8 @@ class dinner_time : public common::TollivanFrame {
     void (dinner_time::*eat)(const Turn&, engine::Sprite*);
   };
   static const CourseRow kCourseRows[kCourses];
-  static const TouchRow kTouchRows[];
+  static const TouchRow kOpeningRows[];
+  static const TouchRow kServingRows[];
 
   // ---- nodes, in creation order ----
   engine::Sprite* background = nullptr;

@@ -41,13 +41,6 @@ void dinner_time::tapJuiceJug(Vec2 p) {
   juice_state = JugHeld;  // this tap leaves the touch lock as it is
 }
 
-// The turn whose thing waits or is held at this feeding state (its rows run only at those).
-int dinner_time::turnAt(int feedState) {
-  int k = 0;
-  while (k < kLastTurn && kTurns[k].waits != feedState && kTurns[k].held != feedState) ++k;
-  return k;
-}
-
 // What a turn feeds, by its course: the seat's spoon, slice or glass.
 Sprite* dinner_time::feedingThing(const Turn& t) const {
   const int seat = seatOf(t);
@@ -56,8 +49,7 @@ Sprite* dinner_time::feedingThing(const Turn& t) const {
   return things[t.course];
 }
 
-void dinner_time::tapFeedingThing(Vec2 p) {
-  const Turn& t = kTurns[turnAt(feed_state)];
+void dinner_time::tapFeedingThing(const Turn& t, Vec2 p) {
   Sprite* thing = feedingThing(t);
   if (!hits(thing, p)) return;
   hideHint();
@@ -91,7 +83,7 @@ void dinner_time::pourSoupInto(int bowl) {
   endStage({.next = Pouring,
             .state = &food_state,
             .writes = {{&soup_count, soup_count + 1}},
-            .out = {{{pot()}, sequence(delay(0.2f), animate(potPour()), moveTo(0.5f, kPotHome))}},
+            .out = {{{pot()}, sequence(delay(0.2f), animate(potPour()), moveTo(0.5f, kPlaceAt[Food][0]))}},
             .own = [this] { pourSoundThenWait(&food_state, PotWaits); },
             .in = {{{soups[bowl + 1]}, scaleTo(1.0f, 1.0f), 1.0f}},
             .later = {praiseLater(3.0f), unlockLater(3.6f)}});
@@ -241,8 +233,7 @@ void dinner_time::drinkJuice(const Turn& t, Sprite* glass) {
 }
 
 // The thing carried to the mouth (a glass with its juice); at the mouth, the turn's end.
-void dinner_time::feed(Vec2 p) {
-  const int turn = turnAt(feed_state);
+void dinner_time::feed(int turn, Vec2 p) {
   const Turn& t = kTurns[turn];
   Sprite* thing = feedingThing(t);
   Sprite* juice = kCourseRows[t.course].withJuice ? juice_fills[seatOf(t)] : nullptr;
@@ -284,7 +275,7 @@ common::StageEnd dinner_time::turnEnd(int turn, Sprite* thing) {
 void dinner_time::returnPot(Vec2) {
   hideHint();
   if (soup_count == 0) armHint(kPotHint, 0.5f);
-  pot()->runAction(easedHome(kPotHome));
+  pot()->runAction(easedHome(kPlaceAt[Food][0]));
   toolReturned(&food_state, PotWaits);
 }
 
@@ -310,8 +301,7 @@ void dinner_time::returnJuiceJug(Vec2) {
   toolReturned(&juice_state, JugWaits);
 }
 
-void dinner_time::returnFeedingThing(Vec2) {
-  const Turn& t = kTurns[turnAt(feed_state)];
+void dinner_time::returnFeedingThing(const Turn& t, Vec2) {
   pathHintAfter(t.returnHintFrom, t.returnHintTo, 0.5f);
   feedingThing(t)->runAction(easedHome(t.home));
   if (kCourseRows[t.course].withJuice) juice_fills[seatOf(t)]->runAction(easedHome(t.home));

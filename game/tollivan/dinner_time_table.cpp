@@ -63,7 +63,7 @@ void dinner_time::chooseCloth(Vec2 p) {
                lockTouches();
                cloth_done_button->setVisible(true);
                flashCloth();
-               writeLater(&cloth_state, Open, 1.0f);
+               writeLater(&cloth_state, Chosen, 1.0f);
              },
          .sounds = {"starTouch.mp3"},
          .later = {
@@ -84,9 +84,10 @@ void dinner_time::flashCloth() {
 
 // The cloth is laid: the panel takes the cloths out and brings the candles.
 void dinner_time::tapClothDone(Vec2 p) {
-  if (!cloth_done_button->isVisible() || !hits(cloth_done_button, p)) return;
+  if (!hits(cloth_done_button, p)) return;
   endStage({.next = Open,
             .state = &candles_state,
+            .writes = {{&cloth_state, Closed}},
             .hide = {cloth_done_button},
             .out = panelWithCloths(false, 0.5f),
             .own =

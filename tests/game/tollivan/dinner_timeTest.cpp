@@ -84,8 +84,8 @@ struct DinnerTest : ActivityPlay<D> {
     dragAndWait(slot(2), D::kPlaceAt[f][1], 2.7f);
   }
   void plates() {
-    dragAndWait({D::kClothX, D::kClothY[0]}, D::kPlateAt[0], 0.7f);
-    dragAndWait({D::kClothX, D::kClothY[1]}, D::kPlateAt[1], 2.7f);
+    dragAndWait({D::kClothX, D::kClothY[0]}, D::kPlaceAt[D::Plates][0], 0.7f);
+    dragAndWait({D::kClothX, D::kClothY[1]}, D::kPlaceAt[D::Plates][1], 2.7f);
   }
   void setTable() {
     family(D::Candles);
@@ -256,12 +256,12 @@ TEST_F(DinnerTest, APlateDragCoveringBothPlacesFillsBothAndClosesThePlates) {
   cloth();
   family(D::Candles);
   d.seconds(0.1f);
-  const Vec2 between = (D::kPlateAt[0] + D::kPlateAt[1]) * 0.5f;
+  const Vec2 between = (D::kPlaceAt[D::Plates][0] + D::kPlaceAt[D::Plates][1]) * 0.5f;
   d.touchBegan({D::kClothX, D::kClothY[3]});  // design 4
   d.touchMoved(between);
   EXPECT_EQ(view()->familyCount(D::Plates), 3);  // both placed, and closed in that move
   d.touchEnded(between);
-  for (Vec2 at : D::kPlateAt) {
+  for (Vec2 at : D::kPlaceAt[D::Plates]) {
     Node* place = imageAt("dinner_use_plate_4.png", at);
     ASSERT_NE(place, nullptr);
     EXPECT_TRUE(place->isVisible());
@@ -359,7 +359,7 @@ TEST_F(DinnerTest, EachFeedingPlaysItsAnimationAndItsMoodCallbacks) {
   }
   // The slices are eaten, the glasses home again without their juice.
   EXPECT_EQ(imageAt("dinner_pizza_piece_1.png", D::kSliceAt[0]), nullptr);
-  for (Vec2 at : D::kGlassAt) {
+  for (Vec2 at : D::kPlaceAt[D::Glasses]) {
     size_t shown = 0;
     for (Node* glass : visible("use_glass_1.png")) shown += near(glass->getPosition(), at, 0.5f);
     EXPECT_EQ(shown, 1u);

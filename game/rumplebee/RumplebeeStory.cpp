@@ -145,6 +145,11 @@ void RumplebeeStory::runHandPath(std::initializer_list<Vec2> legs, float showAft
   hand->runAction(repeatForever(sequence(std::move(moves))));
 }
 
+void RumplebeeStory::mark(Sprite* node, int& state, int value) {
+  state = value;
+  node->setOpacity(static_cast<uint8_t>(value));
+}
+
 void RumplebeeStory::stepSparkle(const char* plist, Vec2 at, float emission, bool praise) {
   if (engine::ParticleSystem* p = common::spawnParticle(this, plist, at, 1.0f, kSparkleZ))
     p->setDuration(emission);

@@ -92,6 +92,8 @@ class RumplebeeStory : public common::FramedActivity {
   // The hand, stopped, runs its legs forever from where it stands (1 s a leg), shown after a
   // while.
   void runHandPath(std::initializer_list<engine::Vec2> legs, float showAfter);
+  // A thing's state written, and shown as its sprite's opacity: the one place a scene sets either.
+  static void mark(engine::Sprite* node, int& state, int value);
   // A step sparkle: the particle at a point, z 15, emitting for `emission` s (negative: without
   // end), then "particle.mp3" and the praise voice when asked.
   void stepSparkle(const char* plist, engine::Vec2 at, float emission, bool praise);

@@ -89,12 +89,6 @@ void Breakfast_View::slideInCup() {
 
 void Breakfast_View::startMilkHint() { runHandPath({kMilkHintTo, kMilkHintFrom}, 1.7f); }
 
-// The hand put at `from`, on its path forever at once (1 s a leg), shown after a while.
-void Breakfast_View::pathHint(Vec2 from, std::initializer_list<Vec2> legs, float showAfter) {
-  hand->setPosition(from);
-  runHandPath(legs, showAfter);
-}
-
 void Breakfast_View::sparkle(const char* plist, bool praise) {
   stepSparkle(plist, kCentre, 0.2f, praise);
 }
@@ -136,7 +130,7 @@ void Breakfast_View::pourMilk() {
             .own =
                 [this] {
                   milk->setLocalZOrder(1);
-                  pathHint(kCupHintFrom, {{580.0f, 200.0f}, {580.0f, 300.0f}}, 5.1f);
+                  runHandPath({{580.0f, 200.0f}, {580.0f, 300.0f}}, 5.1f, kCupHintFrom);
                   runAction(pourTimeline());
                 },
             .later = {touchesFreeAfter(5.0f)}});
@@ -185,9 +179,9 @@ void Breakfast_View::drinkMilk() {
                 [this] {
                   boy->runAction(drinkTimeline());
                   runAction(cupAwayTimeline());
-                  pathHint(kSpoonHintFrom,
-                           {{586.0f, 144.0f}, {578.0f, 315.0f}, {586.0f, 144.0f}, kSpoonHintFrom},
-                           7.5f);
+                  runHandPath(
+                      {{586.0f, 144.0f}, {578.0f, 315.0f}, {586.0f, 144.0f}, kSpoonHintFrom}, 7.5f,
+                      kSpoonHintFrom);
                 },
             .later = {touchesFreeAfter(7.5f)}});
 }

@@ -65,7 +65,6 @@ class Breakfast_View : public RumplebeeStory {
   void eatSpoonful();
   void feed();
   void sparkle(const char* plist, bool praise);
-  void pathHint(engine::Vec2 from, std::initializer_list<engine::Vec2> legs, float showAfter);
 
   int feeding_count = 0;
   int milk_state = Waiting;

@@ -51,15 +51,19 @@ constexpr Vec2 kWallHand{630.0f, 573.0f};
 constexpr Vec2 kWallSparkle[arrangment_view::kWallObjects] = {{694, 556}, {768, 525}};
 constexpr bool kWallReacts[arrangment_view::kWallObjects] = {false, true};
 
-// The hint paths, phase by phase.
-using HintPath = arrangment_view::HintPath;
-constexpr HintPath kToyHint{{248, 169}, {630, 124}};
-constexpr HintPath kBookHint{{332, 244}, {530, 550}};
-constexpr HintPath kBuntingHint{{697, 360}, {829, 622}};
-constexpr HintPath kClothesHint{{136, 381}, {789, 457}};
-constexpr HintPath kPotHint{{290, 328}, {772, 478}};
-constexpr HintPath kLampHint{{210, 105}, {830, 534}};
-constexpr HintPath kWallHint{{252, 369}, {630, 573}};
+// The hint paths, phase by phase: from the thing to its place and back, half a second each way.
+using common::HintRow;
+constexpr HintRow toAndBack(Vec2 from, Vec2 to) {
+  return {.step = 0, .kind = common::HintKind::Bob, .from = from, .to = to,
+          .timing = {.move = 0.5f, .back = 0.5f}};
+}
+constexpr HintRow kToyHint = toAndBack({248, 169}, {630, 124});
+constexpr HintRow kBookHint = toAndBack({332, 244}, {530, 550});
+constexpr HintRow kBuntingHint = toAndBack({697, 360}, {829, 622});
+constexpr HintRow kClothesHint = toAndBack({136, 381}, {789, 457});
+constexpr HintRow kPotHint = toAndBack({290, 328}, {772, 478});
+constexpr HintRow kLampHint = toAndBack({210, 105}, {830, 534});
+constexpr HintRow kWallHint = toAndBack({252, 369}, {630, 573});
 
 constexpr float kWardrobeOut = 1500.0f;
 constexpr Vec2 kWardrobeIn{717.0f, 292.0f};
@@ -154,8 +158,9 @@ void arrangment_view::buildFront() {
     story_label->setOpacity(0);
     addChild(story_label, kFrontZ);
   }
-  hand = common::addSprite(this, "arrangment_hand.png", hint_start, kFrontZ, {0.5f, 0.5f}, false);
-  hand->setRotation(30.0f);
+  buildHintHand(
+      {.image = "arrangment_hand.png", .at = kToyHint.from, .rotation = 30.0f, .z = kFrontZ});
+  next_hint = &kToyHint;
   buildTopBar();
   topBar_.moreGames()->setScaleX(0.0f);
   topBar_.home()->setScaleX(0.0f);
@@ -229,12 +234,7 @@ void arrangment_view::story_method_finish(float) {
   scheduleOnce(ENGINE_SEL(arrangment_view::Pointer_movement), 0.6f);
 }
 
-void arrangment_view::Pointer_movement(float) {
-  hand->stopAllActions();
-  hand->setPosition(hint_start);
-  hand->setVisible(true);
-  hand->runAction(repeatForever(sequence(moveTo(0.5f, hint_end), moveTo(0.5f, hint_start))));
-}
+void arrangment_view::Pointer_movement(float) { hint_.show(*next_hint); }
 
 // ---- the room ----
 
@@ -331,23 +331,17 @@ void arrangment_view::boy_animation_normal(float) {
 }
 
 void arrangment_view::parkHand(Vec2 at) {
-  hand->stopAllActions();
-  hand->setPosition(at);
+  hintHand()->stopAllActions();
+  hintHand()->setPosition(at);
 }
 
-void arrangment_view::hideHand() {
-  hand->stopAllActions();
-  hand->setVisible(false);
-}
-
-void arrangment_view::hintPath(const HintPath& path, std::optional<float> showAfter) {
-  hint_start = path.from;
-  hint_end = path.to;
+void arrangment_view::hintPath(const HintRow& path, std::optional<float> showAfter) {
+  next_hint = &path;
   if (showAfter) scheduleOnce(ENGINE_SEL(arrangment_view::Pointer_movement), *showAfter);
 }
 
-void arrangment_view::restartHint(const HintPath& path, std::optional<float> showAfter) {
-  hand->stopAllActions();
+void arrangment_view::restartHint(const HintRow& path, std::optional<float> showAfter) {
+  hintHand()->stopAllActions();
   hintPath(path, showAfter);
 }
 
@@ -452,7 +446,7 @@ void arrangment_view::placeToy(int k) {
   Sprite* toy = toys[k];
   toy->setLocalZOrder(kBasketFrontZ - 1);
   toy->setPosition(kToyDrop);
-  mark(hand, hand_state, ToyPlaced);
+  mark(hintHand(), hand_state, ToyPlaced);
   mark(toy, toy_state[k], Placed);
   endStage({.next = JustPlaced,
             .state = &toy_lock,
@@ -462,7 +456,7 @@ void arrangment_view::placeToy(int k) {
             .own =
                 [this, k] {
                   schedule(ENGINE_SEL(arrangment_view::toy_scale), 5.0f);
-                  hideHand();
+                  stopHand();
                   scheduleOnce(ENGINE_SEL(arrangment_view::particle_toy), 0.1f);
                   if (kToyReacts[k]) boyReaction();
                 },
@@ -524,12 +518,12 @@ void arrangment_view::carryInGroup(std::span<ItemSet> group, Vec2 point, const V
     if (!carryItem(group[k], point, sparkles[k], reacts[k])) continue;
     ++count;
     schedule(pulse, 5.0f);
-    hideHand();
+    stopHand();
   }
 }
 
 // The hint is shown again at once only while nothing of the group is placed.
-void arrangment_view::returnToGroup(std::span<ItemSet> group, const HintPath& hint,
+void arrangment_view::returnToGroup(std::span<ItemSet> group, const HintRow& hint,
                                     bool lowers) {
   holding = Nothing;
   for (ItemSet& item : group) {
@@ -579,7 +573,7 @@ void arrangment_view::closeBuntings(Vec2) {
 }
 
 // The next group's hint after a while, and its lock open a little later.
-std::function<void()> arrangment_view::openGroup(const HintPath& hint, float hintAfter, int& lock,
+std::function<void()> arrangment_view::openGroup(const HintRow& hint, float hintAfter, int& lock,
                                                  float opensAfter) {
   return [this, &hint, hintAfter, &lock, opensAfter] {
     restartHint(hint, hintAfter);
@@ -630,7 +624,7 @@ void arrangment_view::carryShirt(Vec2 point) {
 }
 
 void arrangment_view::carryPants(Vec2 point) {
-  if (carryCloth(pant, pants_state, folded_pants, point, kPantsPoints, kPantsSparkle)) hideHand();
+  if (carryCloth(pant, pants_state, folded_pants, point, kPantsPoints, kPantsSparkle)) stopHand();
 }
 
 void arrangment_view::closeClothes(Vec2) {
@@ -680,7 +674,7 @@ void arrangment_view::carryPot(Vec2 point) {
   if (!carryItem(pot, point, kPotSparkle, true)) return;
   mark(lamp.floor, lamp.state, Waiting);
   endStage({.own = [this] {
-              hideHand();
+              stopHand();
               hintPath(kLampHint, 0.5f);
             }});
 }
@@ -695,7 +689,7 @@ void arrangment_view::carryWallObject(Vec2 point) {
   for (int k = 0; k < kWallObjects; ++k) {
     if (!carryItem(walls[k], point, kWallSparkle[k], kWallReacts[k])) continue;
     ++wall_count;
-    hideHand();
+    stopHand();
   }
 }
 

@@ -95,11 +95,6 @@ class arrangment_view : public RumplebeeStory {
   void arrangment_view_story_finish_particle(float);
   void random_sound_arrange_view();
 
-  // A hint path of the hand: it runs from one point to the other and back.
-  struct HintPath {
-    engine::Vec2 from, to;
-  };
-
   // One arrangeable thing of three sprites and its state (the floor sprite shows it).
   struct ItemSet {
     engine::Sprite* floor = nullptr;
@@ -174,9 +169,9 @@ class arrangment_view : public RumplebeeStory {
                      engine::Selector pulse, bool raises, int what);
   void carryInGroup(std::span<ItemSet> group, engine::Vec2 point, const engine::Vec2* sparkles,
                     const bool* reacts, int& count, engine::Selector pulse);
-  void returnToGroup(std::span<ItemSet> group, const HintPath& hint, bool lowers);
+  void returnToGroup(std::span<ItemSet> group, const common::HintRow& hint, bool lowers);
   void placeToy(int k);
-  std::function<void()> openGroup(const HintPath& hint, float hintAfter, int& lock,
+  std::function<void()> openGroup(const common::HintRow& hint, float hintAfter, int& lock,
                                   float opensAfter);
   bool carryCloth(engine::Sprite* cloth, int& state, engine::Sprite* folded, engine::Vec2 point,
                   const engine::Vec2 (&points)[2], engine::Vec2 sparkleAt);
@@ -184,10 +179,9 @@ class arrangment_view : public RumplebeeStory {
   void stepSparkleAt(engine::Vec2 at);
   void boyReaction();
   void parkHand(engine::Vec2 at);
-  void hideHand();
   // The hand's next path, shown after a while (none: when something else shows it).
-  void hintPath(const HintPath& path, std::optional<float> showAfter);
-  void restartHint(const HintPath& path, std::optional<float> showAfter);  // the hand stopped first
+  void hintPath(const common::HintRow& path, std::optional<float> showAfter);
+  void restartHint(const common::HintRow& path, std::optional<float> showAfter);  // hand stopped first
   static std::optional<float> hintAgainUnless(bool anyPlaced);
   static void pulseIfWaiting(engine::Sprite* sprite, int state);
   static bool isPulsing(const engine::Node* node);
@@ -208,8 +202,7 @@ class arrangment_view : public RumplebeeStory {
   int pants_state = Waiting;
   int hand_state = NoToyPlaced;
   engine::Vec2 saved_start;
-  engine::Vec2 hint_start{248.0f, 169.0f};
-  engine::Vec2 hint_end{630.0f, 124.0f};
+  const common::HintRow* next_hint = nullptr;  // the path Pointer_movement shows
 
   engine::Sprite* bg = nullptr;
   engine::Sprite* bad = nullptr;

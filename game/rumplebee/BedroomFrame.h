@@ -2,11 +2,14 @@
 // What the two bedroom scenes share: the fifteen room things, carried one at a time from where
 // they lie to a target (the bed in the morning, the floor at bedtime), each answering while it is
 // Waiting and Placed once it lands; and the boy, whose happy cycle starts with the first pick.
+#include <algorithm>
+#include <iterator>
+
 #include "rumplebee/RumplebeeStory.h"
 
 class BedroomScene : public RumplebeeStory {
  public:
-  // A room thing's opacity marks.
+  // A room thing's state, shown as its opacity.
   enum ThingMark : int { ThingWaits = 255, ThingPlaced = 254 };
 
   static constexpr int kObjects = 15;
@@ -32,6 +35,7 @@ class BedroomScene : public RumplebeeStory {
   engine::SkeletonNode* boySkeleton() const { return boy; }
 
  protected:
+  BedroomScene() { std::fill(std::begin(thing_state), std::end(thing_state), ThingWaits); }
 
   // A Waiting thing at the point is picked, while none is held or landing and the touches are
   // free: the first pick starts the boy's cycle.
@@ -50,5 +54,6 @@ class BedroomScene : public RumplebeeStory {
   int placed_count = kNothingPicked;
   engine::Vec2 start_point{};
   engine::Sprite* room_objects[kObjects + 1] = {};
+  int thing_state[kObjects + 1];
   engine::SkeletonNode* boy = nullptr;
 };

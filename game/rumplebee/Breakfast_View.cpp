@@ -59,7 +59,7 @@ bool Breakfast_View::init() {
   scheduleOnce(ENGINE_SEL(RumplebeeStory::get_touch), 1.5f);
   buildTopBar();
   buildHintHand(kMilkHintFrom, 180.0f);
-  startMilkHint();
+  runHandPath({kMilkHintTo, kMilkHintFrom}, 1.7f);
   mouth_hit = common::addSprite(this, "CloseNormal.png", kMouthHitAt, kFrontZ, {0.5f, 0.5f}, false);
   dish_hit = common::addSprite(this, "CloseNormal.png", kDishHitAt, kFrontZ, {0.5f, 0.5f}, false);
   dish_hit->setScale(0.7f);
@@ -86,8 +86,6 @@ void Breakfast_View::slideInCup() {
   for (Sprite* s : {cup_back, cup_front, milk})
     s->runAction(delayed(0.5f, easeBackOut(moveTo(1.0f, s->getPosition() - kOff))));
 }
-
-void Breakfast_View::startMilkHint() { runHandPath({kMilkHintTo, kMilkHintFrom}, 1.7f); }
 
 void Breakfast_View::sparkle(const char* plist, bool praise) {
   stepSparkle(plist, kCentre, 0.2f, praise);

@@ -41,7 +41,6 @@ class Breakfast_View : public RumplebeeStory {
 
   void buildKitchen();
   void slideInCup();
-  void startMilkHint();
 
   // ---- touches ----
   void pickMilk(engine::Vec2 point);

@@ -351,12 +351,8 @@ std::optional<float> arrangment_view::hintAgainUnless(bool anyPlaced) {
   return 0.1f;
 }
 
-bool arrangment_view::isPulsing(const engine::Node* node) {
-  return node->getActionByTag(kPulseTag) != nullptr;
-}
-
 void arrangment_view::pulseIfWaiting(Sprite* s, int state) {
-  if (state != Waiting || isPulsing(s)) return;
+  if (state != Waiting || s->getActionByTag(kPulseTag)) return;  // waiting, not pulsing yet
   engine::ActionPtr pulse = repeatForever(sequence(scaleTo(0.5f, 0.9f), scaleTo(0.5f, 1.0f)));
   pulse->setTag(kPulseTag);
   s->runAction(pulse);
@@ -587,20 +583,16 @@ void arrangment_view::returnBunting(Vec2) {
 
 // ---- clothes ----
 
-void arrangment_view::pickShirt(Vec2 point) {
-  if (!hits(t_shirt, point) || shirt_state != Waiting) return;
+void arrangment_view::pickCloth(Sprite* cloth, int& state, Vec2 point, const Vec2* parkAt) {
+  if (!hits(cloth, point) || state != Waiting) return;
   playOnce("Button_Drop_Sound.mp3");
-  mark(t_shirt, shirt_state, Held);
+  if (parkAt) parkHand(*parkAt);
+  mark(cloth, state, Held);
   holding = Clothes;
 }
 
-void arrangment_view::pickPants(Vec2 point) {
-  if (!hits(pant, point) || pants_state != Waiting) return;
-  playOnce("Button_Drop_Sound.mp3");
-  parkHand(kPantsHand);
-  mark(pant, pants_state, Held);
-  holding = Clothes;
-}
+void arrangment_view::pickShirt(Vec2 point) { pickCloth(t_shirt, shirt_state, point, nullptr); }
+void arrangment_view::pickPants(Vec2 point) { pickCloth(pant, pants_state, point, &kPantsHand); }
 
 bool arrangment_view::carryCloth(Sprite* cloth, int& state, Sprite* folded, Vec2 point,
                                  const Vec2 (&points)[2], Vec2 sparkleAt) {
@@ -700,26 +692,26 @@ void arrangment_view::checkFinish(Vec2) {
             .later = {{ENGINE_SEL(arrangment_view::arrangment_view_story_finish_particle), 0.5f}}});
 }
 
+// A held thing let go: its hint shown again soon, the thing back where it lay.
+void arrangment_view::returnWithHint(ItemSet& item, const HintRow& hint, Vec2 backTo) {
+  if (item.state != Held) return;
+  restartHint(hint, 0.1f);
+  returnItem(item, backTo);
+}
+
 void arrangment_view::returnPot(Vec2) {
   holding = Nothing;
-  if (pot.state != Held) return;
-  restartHint(kPotHint, 0.1f);
-  returnItem(pot, kPotAt);
+  returnWithHint(pot, kPotHint, kPotAt);
 }
 
 void arrangment_view::returnLamp(Vec2) {
   holding = Nothing;
-  if (lamp.state != Held) return;
-  restartHint(kLampHint, 0.1f);
-  returnItem(lamp, kLampAt);
+  returnWithHint(lamp, kLampHint, kLampAt);
 }
 
 void arrangment_view::returnWallObject(Vec2) {
   holding = Nothing;
-  if (walls[0].state == Held) {
-    restartHint(kWallHint, 0.1f);
-    returnItem(walls[0], kWallAt[0]);
-  }
+  returnWithHint(walls[0], kWallHint, kWallAt[0]);
   returnItem(walls[1], kWallAt[1]);
 }
 

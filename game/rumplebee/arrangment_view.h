@@ -165,6 +165,8 @@ class arrangment_view : public RumplebeeStory {
   bool pickItem(ItemSet& item, engine::Vec2 point, const engine::Vec2* parkHand, int what);
   bool carryItem(ItemSet& item, engine::Vec2 point, engine::Vec2 sparkleAt, bool boyReacts);
   bool returnItem(ItemSet& item, engine::Vec2 backTo);
+  void returnWithHint(ItemSet& item, const common::HintRow& hint, engine::Vec2 backTo);
+  void pickCloth(engine::Sprite* cloth, int& state, engine::Vec2 point, const engine::Vec2* parkAt);
   void pickFromGroup(std::span<ItemSet> group, engine::Vec2 point, engine::Vec2 handAt,
                      engine::Selector pulse, bool raises, int what);
   void carryInGroup(std::span<ItemSet> group, engine::Vec2 point, const engine::Vec2* sparkles,
@@ -184,7 +186,6 @@ class arrangment_view : public RumplebeeStory {
   void restartHint(const common::HintRow& path, std::optional<float> showAfter);  // hand stopped first
   static std::optional<float> hintAgainUnless(bool anyPlaced);
   static void pulseIfWaiting(engine::Sprite* sprite, int state);
-  static bool isPulsing(const engine::Node* node);
 
   int toy_lock = StoryRunning;
   int book_lock = StoryRunning;

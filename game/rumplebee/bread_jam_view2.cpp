@@ -220,15 +220,14 @@ void bread_jam_view2::hand_hint(float) {
   const WaitRow* row = waitRow();
   if (!row) return;
   const HandPath& path = row->paths[row->pathCount > 1 ? cut_counter % row->pathCount : 0];
-  hintHand()->stopAllActions();
+  const Vec2 legs[] = {path.a, path.b};
+  // Shown at once; a returning hand hides after each pass and flies back to the start.
   hintHand()->setVisible(true);
-  hintHand()->setPosition(path.start);
-  if (!row->handReturns) {
-    hintHand()->runAction(repeatForever(sequence(show(), moveTo(0.5f, path.a), moveTo(0.5f, path.b))));
-    return;
-  }
-  hintHand()->runAction(repeatForever(sequence(show(), moveTo(0.5f, path.a), moveTo(0.5f, path.b),
-                                         hide(), moveTo(0.1f, path.start))));
+  hint_.show({.step = 0,
+              .kind = row->handReturns ? common::HintKind::Path : common::HintKind::Legs,
+              .from = path.start,
+              .timing = {.move = 0.5f, .back = 0.1f},
+              .path = legs});
 }
 
 void bread_jam_view2::effect_random(float) {

@@ -2,9 +2,6 @@
 // What the two bedroom scenes share: the fifteen room things, carried one at a time from where
 // they lie to a target (the bed in the morning, the floor at bedtime), each answering while it is
 // Waiting and Placed once it lands; and the boy, whose happy cycle starts with the first pick.
-#include <algorithm>
-#include <iterator>
-
 #include "rumplebee/RumplebeeStory.h"
 
 class BedroomScene : public RumplebeeStory {
@@ -35,7 +32,9 @@ class BedroomScene : public RumplebeeStory {
   engine::SkeletonNode* boySkeleton() const { return boy; }
 
  protected:
-  BedroomScene() { std::fill(std::begin(thing_state), std::end(thing_state), ThingWaits); }
+  BedroomScene() {
+    for (int& state : thing_state) state = ThingWaits;
+  }
 
   // A Waiting thing at the point is picked, while none is held or landing and the touches are
   // free: the first pick starts the boy's cycle.

@@ -376,10 +376,7 @@ void Bread_Jam_View::releaseSpray(Vec2) {
 void Bread_Jam_View::startRub(const char* clip, Vec2 from, const Vec2 (&path)[4]) {
   playOnce("button_sound.mp3");
   rub_sound.start(clip, true);
-  hint_.show({.step = 0,
-              .kind = common::HintKind::Legs,
-              .from = from,
-              .timing = {.move = 0.3f},
+  hint_.show({.step = 0, .kind = common::HintKind::Legs, .from = from, .timing = {.move = 0.3f},
               .path = path});
 }
 

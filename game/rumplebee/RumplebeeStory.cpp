@@ -126,20 +126,14 @@ void RumplebeeStory::fadeStoryOut() {
 void RumplebeeStory::stopHand() { hint_.hide(); }
 
 void RumplebeeStory::bobHand(Vec2 at, float showAfter) {
-  hint_.show({.step = 0,
-              .kind = common::HintKind::Hop,
-              .from = at,
-              .timing = {.move = 0.5f, .showAfter = showAfter},
-              .amount = 20.0f});
+  hint_.show({.step = 0, .kind = common::HintKind::Hop, .from = at,
+              .timing = {.move = 0.5f, .showAfter = showAfter}, .amount = 20.0f});
 }
 
 void RumplebeeStory::runHandPath(std::initializer_list<Vec2> legs, float showAfter,
                                  std::optional<Vec2> from) {
-  hint_.show({.step = 0,
-              .kind = common::HintKind::Legs,
-              .from = from.value_or(Vec2{}),
-              .timing = {.showAfter = showAfter},
-              .path = {legs.begin(), legs.size()},
+  hint_.show({.step = 0, .kind = common::HintKind::Legs, .from = from.value_or(Vec2{}),
+              .timing = {.showAfter = showAfter}, .path = {legs.begin(), legs.size()},
               .keepsPlace = !from});
 }
 

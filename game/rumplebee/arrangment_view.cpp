@@ -65,6 +65,9 @@ constexpr HintRow kPotHint = toAndBack({290, 328}, {772, 478});
 constexpr HintRow kLampHint = toAndBack({210, 105}, {830, 534});
 constexpr HintRow kWallHint = toAndBack({252, 369}, {630, 573});
 
+// A thing let go: the hint shown again this soon, only while nothing of its group is placed.
+constexpr std::optional<float> kHintAgainSoon = 0.1f;
+
 constexpr float kWardrobeOut = 1500.0f;
 constexpr Vec2 kWardrobeIn{717.0f, 292.0f};
 
@@ -345,12 +348,6 @@ void arrangment_view::restartHint(const HintRow& path, std::optional<float> show
   hintPath(path, showAfter);
 }
 
-// A thing let go: the hint shown again soon only while nothing of its group is placed.
-std::optional<float> arrangment_view::hintAgainUnless(bool anyPlaced) {
-  if (anyPlaced) return std::nullopt;
-  return 0.1f;
-}
-
 void arrangment_view::pulseIfWaiting(Sprite* s, int state) {
   if (state != Waiting || s->getActionByTag(kPulseTag)) return;  // waiting, not pulsing yet
   engine::ActionPtr pulse = repeatForever(sequence(scaleTo(0.5f, 0.9f), scaleTo(0.5f, 1.0f)));
@@ -479,7 +476,7 @@ void arrangment_view::returnToy(Vec2) {
   for (int k = 1; k <= kToys; ++k) {
     Sprite* toy = toys[k];
     if (toy_state[k] != Held) continue;
-    hintPath(kToyHint, hintAgainUnless(hand_state == ToyPlaced));
+    hintPath(kToyHint, hand_state == ToyPlaced ? std::nullopt : kHintAgainSoon);
     playOnce("return_tool.mp3");
     // FlyingBack through the whole flight, Waiting once it lands.
     mark(toy, toy_state[k], FlyingBack);
@@ -527,7 +524,7 @@ void arrangment_view::returnToGroup(std::span<ItemSet> group, const HintRow& hin
     if (lowers) item.floor->setLocalZOrder(0);
     bool anyPlaced = false;
     for (const ItemSet& b : group) anyPlaced = anyPlaced || b.state == Placed;
-    restartHint(hint, hintAgainUnless(anyPlaced));
+    restartHint(hint, anyPlaced ? std::nullopt : kHintAgainSoon);
     returnItem(item, saved_start);
   }
 }

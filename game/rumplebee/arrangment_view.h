@@ -184,7 +184,6 @@ class arrangment_view : public RumplebeeStory {
   // The hand's next path, shown after a while (none: when something else shows it).
   void hintPath(const common::HintRow& path, std::optional<float> showAfter);
   void restartHint(const common::HintRow& path, std::optional<float> showAfter);  // hand stopped first
-  static std::optional<float> hintAgainUnless(bool anyPlaced);
   static void pulseIfWaiting(engine::Sprite* sprite, int state);
 
   int toy_lock = StoryRunning;

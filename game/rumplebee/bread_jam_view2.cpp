@@ -223,11 +223,8 @@ void bread_jam_view2::hand_hint(float) {
   const Vec2 legs[] = {path.a, path.b};
   // Shown at once; a returning hand hides after each pass and flies back to the start.
   hintHand()->setVisible(true);
-  hint_.show({.step = 0,
-              .kind = row->handReturns ? common::HintKind::Path : common::HintKind::Legs,
-              .from = path.start,
-              .timing = {.move = 0.5f, .back = 0.1f},
-              .path = legs});
+  hint_.show({.step = 0, .kind = row->handReturns ? common::HintKind::Path : common::HintKind::Legs,
+              .from = path.start, .timing = {.move = 0.5f, .back = 0.1f}, .path = legs});
 }
 
 void bread_jam_view2::effect_random(float) {

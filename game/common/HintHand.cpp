@@ -23,6 +23,13 @@ void wayBack(std::vector<engine::ActionPtr>& steps, const HintRow& row, const Hi
   steps.push_back(engine::actions::show());
   steps.push_back(delay(t.reshownTail));
 }
+// The moves through a Path's or Legs' points, each in its own time or in `move`.
+void legsOf(std::vector<engine::ActionPtr>& steps, const HintRow& row) {
+  for (size_t i = 0; i < row.path.size(); ++i) {
+    const float seconds = i < row.pathSeconds.size() ? row.pathSeconds[i] : row.timing.move;
+    steps.push_back(moveTo(seconds, row.path[i]));
+  }
+}
 }  // namespace
 
 HintRow bobRow(engine::Vec2 at, float showAfter, float amount) {
@@ -74,11 +81,11 @@ engine::ActionPtr HintHand::motionOf(const HintRow& row) const {
       return sequence(scaleTo(t.move, row.amount), scaleTo(t.back, 1.0f));
     case HintKind::Path:
       steps.push_back(engine::actions::show());
-      for (size_t i = 0; i < row.path.size(); ++i) {
-        const float seconds = i < row.pathSeconds.size() ? row.pathSeconds[i] : t.move;
-        steps.push_back(moveTo(seconds, row.path[i]));
-      }
+      legsOf(steps, row);
       wayBack(steps, row, t);
+      break;
+    case HintKind::Legs:
+      legsOf(steps, row);
       break;
     case HintKind::Wobble:
       return sequence(rotateTo(t.move, row.amount), rotateTo(t.back, row.rotation.value_or(0.0f)));
@@ -92,6 +99,14 @@ void HintHand::show(const HintRow& row) {
   if (row.rotation) hand_->setRotation(*row.rotation);
   if (row.globalZ) hand_->setGlobalZOrder(*row.globalZ);
   if (!row.keepsPlace) hand_->setPosition(row.from);
+  if (row.kind == HintKind::Legs) {
+    if (row.timing.showAfter == 0.0f)
+      hand_->setVisible(true);
+    else
+      hand_->runAction(sequence(delay(row.timing.showAfter), engine::actions::show()));
+    hand_->runAction(repeatForever(motionOf(row)));
+    return;
+  }
   const bool inPlaceShown = row.kind == HintKind::Bob || row.kind == HintKind::Hop ||
                             row.kind == HintKind::Pulse || row.kind == HintKind::Wobble;
   if (row.timing.restartEvery > 0.0f) {

@@ -13,7 +13,10 @@
 //   Pulse:  in place: scale to `amount` in `move` and back to 1 in `back`;
 //   Path:   show, through the path's points in `move` each (or in the row's own time per leg),
 //           hide, back to `from` in `back`;
-//   Wobble: in place: turn to `amount` degrees in `move` and back to the row's rotation in `back`.
+//   Wobble: in place: turn to `amount` degrees in `move` and back to the row's rotation in `back`;
+//   Legs:   through the path's points in `move` each (or in the row's own time per leg), forever,
+//           never hidden by the motion; shown at once for a `showAfter` of 0, else after it (left
+//           as it was until then).
 // A row may also turn the hand and set its global z first; both stay for the rows after it, as the
 // worlds whose hands carry them expect.
 #include <optional>
@@ -23,7 +26,7 @@
 
 namespace common {
 
-enum class HintKind { Drag, Tap, PressAndSlide, Bob, Hop, Pulse, Path, Wobble };
+enum class HintKind { Drag, Tap, PressAndSlide, Bob, Hop, Pulse, Path, Wobble, Legs };
 
 struct HintTiming {
   float lead = 0.0f;
@@ -68,7 +71,7 @@ struct HintRow {
   std::span<const engine::Vec2> path{};
   float amount = 0.0f;  // Hop: height; Pulse: scale; Wobble: angle
   std::optional<engine::Vec2> backTo{};  // Bob: where the second move goes (else `from`)
-  std::span<const float> pathSeconds{};   // Path: each leg's own time (else `move` for every leg)
+  std::span<const float> pathSeconds{};   // Path, Legs: each leg's own time (else `move` for every leg)
   bool keepsPlace = false;  // the hand starts where it stands, not at `from` (a pulse in place)
 };
 

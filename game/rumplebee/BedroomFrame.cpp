@@ -6,7 +6,7 @@ void BedroomScene::pickThing(Vec2 point, const CarryRow& row) {
   if (object_index != 0 || touch_lock) return;
   for (int k = 1; k <= kObjects; ++k) {
     Sprite* object = room_objects[k];
-    if (!hits(object, point) || object->getOpacity() != ThingWaits || thingsDone()) continue;
+    if (!hits(object, point) || thing_state[k] != ThingWaits || thingsDone()) continue;
     if (placed_count == kNothingPicked) {
       placed_count = 0;
       boy->runAction(repeatForever(
@@ -37,8 +37,8 @@ void BedroomScene::landThing(Vec2 at, const CarryRow& row) {
   held = false;
   object->setScale(1.0f);
   object->setLocalZOrder(1);
+  mark(object, thing_state[object_index], ThingPlaced);
   endStage({.writes = {{&placed_count, placed_count + 1}},
-            .marks = {{{object}, ThingPlaced}},
             .out = {{{object}, jumpTo(row.landIn, at, 50.0f, 1), 0.0f, true}},
             .own =
                 [this, &row] {

@@ -6,7 +6,7 @@
 
 class BedroomScene : public RumplebeeStory {
  public:
-  // A room thing's opacity marks.
+  // A room thing's state, shown as its opacity.
   enum ThingMark : int { ThingWaits = 255, ThingPlaced = 254 };
 
   static constexpr int kObjects = 15;
@@ -32,6 +32,9 @@ class BedroomScene : public RumplebeeStory {
   engine::SkeletonNode* boySkeleton() const { return boy; }
 
  protected:
+  BedroomScene() {
+    for (int& state : thing_state) state = ThingWaits;
+  }
 
   // A Waiting thing at the point is picked, while none is held or landing and the touches are
   // free: the first pick starts the boy's cycle.
@@ -50,5 +53,6 @@ class BedroomScene : public RumplebeeStory {
   int placed_count = kNothingPicked;
   engine::Vec2 start_point{};
   engine::Sprite* room_objects[kObjects + 1] = {};
+  int thing_state[kObjects + 1];
   engine::SkeletonNode* boy = nullptr;
 };

@@ -29,12 +29,12 @@ constexpr BedroomScene::CarryRow kCarry{
 
 }  // namespace
 
-// The placed count is the state the boy's, the sheet's and the lamp's rows read; the things and the
-// sheet's first tap keep their opacity marks.
+// The things' index (0: none held or landing), the sheet's state and the placed count are the
+// states the rows read.
 const Boy_BedRoom_View_last::TouchRow Boy_BedRoom_View_last::kTouchRows[] = {
     on(kAnyStep, Began, &L::touchTopBar),
-    on(kAnyStep, Began, &L::pickObject),
-    on(kAnyStep, Began, &L::pullSheetBack),
+    on<L>(&L::object_index, 0, Began, &L::pickObject),
+    on<L>(&L::sheet_state, SheetWaits, Began, &L::pullSheetBack),
     on<L>(&L::placed_count, AllOnFloor, Began, &L::pickBoy),
     on<L>(&L::placed_count, BoyInBed, Began, &L::coverBoy),
     on<L>(&L::placed_count, BoyCovered, Began, &L::switchLampOff),
@@ -108,11 +108,11 @@ void Boy_BedRoom_View_last::buildFrontNodes() {
 // ---- the sheet and the story ----
 
 void Boy_BedRoom_View_last::pullSheetBack(Vec2 point) {
-  if (!hits(bed_sheet, point) || bed_sheet->getOpacity() != SheetWaits || touch_lock) return;
+  if (!hits(bed_sheet, point) || touch_lock) return;
   touch_lock = true;
   playOnce(rumplebee::kChange);  // before the sparkle's sounds
+  mark(bed_sheet, sheet_state, SheetPulledBack);
   endStage({.writes = {{&object_index, 0}},
-            .marks = {{{bed_sheet}, SheetPulledBack}},
             .own =
                 [this] {
                   bed_sheet->setLocalZOrder(1);
@@ -126,8 +126,8 @@ void Boy_BedRoom_View_last::pullSheetBack(Vec2 point) {
 }
 
 void Boy_BedRoom_View_last::change_story(float) {
-  if (bed_sheet->getOpacity() != SheetPulledBack) return;
-  bed_sheet->setOpacity(StoryTold);
+  if (sheet_state != SheetPulledBack) return;
+  mark(bed_sheet, sheet_state, StoryTold);
   playOnce("kids_4.mp3");
   startTyping(0.08f);
   text_panel->runAction(delayed(5.0f, fadeOut(0.5f)));

@@ -17,6 +17,7 @@ class Boy_BedRoom_View_last : public BedroomScene {
     Night = 19,          // Next
   };
   // The sheet's opacity marks.
+  // The sheet's state, shown as its opacity.
   enum SheetMark : int { SheetWaits = 255, SheetPulledBack = 254, StoryTold = 253 };
 
   static constexpr int kHearts = 4;
@@ -74,6 +75,7 @@ class Boy_BedRoom_View_last : public BedroomScene {
   void placeNightNode(engine::Sprite* node);
 
   float night_pause[kHearts + kZMarks] = {};
+  int sheet_state = SheetWaits;
 
   engine::Sprite* back_room = nullptr;
   engine::Sprite* room_bg = nullptr;

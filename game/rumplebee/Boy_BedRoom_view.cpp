@@ -263,8 +263,7 @@ void Boy_BedRoom_view::tellLine(const StoryLine& line) {
 void Boy_BedRoom_view::handOver() {
   motherLeaves();
   object_index = 0;
-  hand->setPosition(kFloorHint);
-  runHandPath({kBedHint, kFloorHint}, kHandOverTouch);
+  runHandPath({kBedHint, kFloorHint}, kHandOverTouch, kFloorHint);
   after("object_pulse", kHandOverTouch, [this] {
     for (int k = 1; k <= kObjects; ++k)
       room_objects[k]->runAction(
@@ -355,7 +354,7 @@ void Boy_BedRoom_view::endTidying() {
               boy->stopAllActions();
               setCharacter(boy, "boy_standing_happy(thinking_elephant_view)", true);
               sparkleNextFrame("day.plist", kCentre, false);
-              hand->setRotation(-90.0f);
+              hintHand()->setRotation(-90.0f);
               bobHand(kSheetHint, 0.5f);
             }});
 }

@@ -127,9 +127,8 @@ void Bread_Jam_View::buildTable() {
   for (int k = 0; k < kDishes; ++k) table_dishes[k] = common::addSprite(this, "dish.png", kDishAt[k]);
   for (int k = 0; k < kDusts; ++k)
     dusts[k] = common::addSprite(this, common::numbered("dust_%d.png", k + 1), kDustAt[k]);
-  hand = common::addSprite(this, "hand.png", kHintAt);
-  hand->setRotation(90.0f);
-  bob(hand);
+  buildHintHand({.image = "hand.png", .at = kHintAt, .rotation = 90.0f, .z = 0, .visible = true});
+  bobHandAt(kHintAt);
 }
 
 void Bread_Jam_View::buildTools() {
@@ -173,16 +172,11 @@ void Bread_Jam_View::bob(Sprite* who) {
 
 void Bread_Jam_View::hideAndParkHand() {
   stopHand();
-  hand->setPosition(kParkedHand);
+  hintHand()->setPosition(kParkedHand);
 }
 
-// The hint hand shown bobbing over a point.
-void Bread_Jam_View::bobHandAt(Vec2 at) {
-  hand->stopAllActions();
-  hand->setPosition(at);
-  hand->setVisible(true);
-  bob(hand);
-}
+// The hint hand shown bobbing over a point: down first, then up.
+void Bread_Jam_View::bobHandAt(Vec2 at) { hint_.show(common::bobRow(at, 0.0f, -10.0f)); }
 
 void Bread_Jam_View::jumpInPlace(Sprite* object) {
   object->runAction(
@@ -382,11 +376,8 @@ void Bread_Jam_View::releaseSpray(Vec2) {
 void Bread_Jam_View::startRub(const char* clip, Vec2 from, const Vec2 (&path)[4]) {
   playOnce("button_sound.mp3");
   rub_sound.start(clip, true);
-  hand->stopAllActions();
-  hand->setPosition(from);
-  hand->setVisible(true);
-  hand->runAction(repeatForever(sequence(moveTo(0.3f, path[0]), moveTo(0.3f, path[1]),
-                                         moveTo(0.3f, path[2]), moveTo(0.3f, path[3]))));
+  hint_.show({.step = 0, .kind = common::HintKind::Legs, .from = from, .timing = {.move = 0.3f},
+              .path = path});
 }
 
 void Bread_Jam_View::pickSponge(Vec2 point) {
@@ -445,7 +436,7 @@ void Bread_Jam_View::stainRubbedAway(Sprite* stain, int cleanStep, float praiseA
 // The rub loop ends with the release: a paused loop would be resumed by the pop-up's No, and the
 // next pick starts a loop of its own.
 void Bread_Jam_View::releaseRub(Sprite* tool) {
-  hand->setVisible(false);
+  hintHand()->setVisible(false);
   rub_sound.stop();
   playOnce(rumplebee::kToolBack);
   schedule(ENGINE_SEL(Bread_Jam_View::effect_random), kCueEvery);
@@ -618,7 +609,7 @@ void Bread_Jam_View::emptyBar() {
 }
 
 void Bread_Jam_View::showOldClothHint() {
-  hand->setRotation(90.0f);
+  hintHand()->setRotation(90.0f);
   bobHandAt(kOldClothHint);
 }
 

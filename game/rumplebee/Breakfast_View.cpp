@@ -23,22 +23,24 @@ constexpr Vec2 kSpoonHintFrom{375.0f, 148.0f};
 constexpr int kFrontZ = 14;
 constexpr int kCarriedZ = 3;
 
-bool marked(const Sprite* s, int mark) { return s && s->getOpacity() == mark; }
-
 }  // namespace
 
-const Breakfast_View::TouchRow Breakfast_View::kTouchRows[] = {
-    on(kAnyStep, Began, &Breakfast_View::touchTopBar),
-    on(kAnyStep, Began, &Breakfast_View::pickMilk),
-    on(kAnyStep, Began, &Breakfast_View::pickCup),
-    on(kAnyStep, Began, &Breakfast_View::pickSpoon),
-    on(kAnyStep, Moved, &Breakfast_View::carryMilk),
-    on(kAnyStep, Moved, &Breakfast_View::carryCup),
-    on(kAnyStep, Moved, &Breakfast_View::carryEmptySpoon),
-    on(kAnyStep, Moved, &Breakfast_View::carryLoadedSpoon),
-    on(kAnyStep, Ended, &Breakfast_View::returnMilk),
-    on(kAnyStep, Ended, &Breakfast_View::returnCup),
-    on(kAnyStep, Ended, &Breakfast_View::returnSpoon),
+using B = Breakfast_View;
+
+// Rows over each thing's state: a spoon loaded on one move is carried on by the next row.
+const B::TouchRow B::kTouchRows[] = {
+    on(kAnyStep, Began, &B::touchTopBar),
+    on(&B::milk_state, Waiting, Began, &B::pickMilk),
+    on(&B::cup_state, Waiting, Began, &B::pickCup),
+    on(&B::spoon_state, Waiting, Began, &B::pickSpoon),
+    on(&B::milk_state, Held, Moved, &B::carryMilk),
+    on(&B::cup_state, Held, Moved, &B::carryCup),
+    on(&B::spoon_state, Held, Moved, &B::carryEmptySpoon),
+    on(&B::spoon_state, Done, Moved, &B::carryLoadedSpoon),
+    on(&B::milk_state, Held, Ended, &B::returnMilk),
+    on(&B::cup_state, Held, Ended, &B::returnCup),
+    on(&B::spoon_state, Held, Ended, &B::returnSpoon),
+    on(&B::spoon_state, Done, Ended, &B::restLoadedSpoon),
 };
 
 engine::Scene* Breakfast_View::createScene() {
@@ -57,7 +59,7 @@ bool Breakfast_View::init() {
   scheduleOnce(ENGINE_SEL(RumplebeeStory::get_touch), 1.5f);
   buildTopBar();
   buildHintHand(kMilkHintFrom, 180.0f);
-  startMilkHint();
+  runHandPath({kMilkHintTo, kMilkHintFrom}, 1.7f);
   mouth_hit = common::addSprite(this, "CloseNormal.png", kMouthHitAt, kFrontZ, {0.5f, 0.5f}, false);
   dish_hit = common::addSprite(this, "CloseNormal.png", kDishHitAt, kFrontZ, {0.5f, 0.5f}, false);
   dish_hit->setScale(0.7f);
@@ -85,14 +87,6 @@ void Breakfast_View::slideInCup() {
     s->runAction(delayed(0.5f, easeBackOut(moveTo(1.0f, s->getPosition() - kOff))));
 }
 
-void Breakfast_View::startMilkHint() { runHandPath({kMilkHintTo, kMilkHintFrom}, 1.7f); }
-
-// The hand put at `from`, on its path forever at once (1 s a leg), shown after a while.
-void Breakfast_View::pathHint(Vec2 from, std::initializer_list<Vec2> legs, float showAfter) {
-  hand->setPosition(from);
-  runHandPath(legs, showAfter);
-}
-
 void Breakfast_View::sparkle(const char* plist, bool praise) {
   stepSparkle(plist, kCentre, 0.2f, praise);
 }
@@ -100,25 +94,26 @@ void Breakfast_View::sparkle(const char* plist, bool praise) {
 // ---- picks ----
 
 // A thing on the table is picked while it waits there, the touches are free and its turn has come.
-void Breakfast_View::pickThing(Sprite* thing, Vec2 point, bool itsTurn) {
-  if (!hits(thing, point) || touch_lock || !marked(thing, Waiting) || !itsTurn) return;
+void Breakfast_View::pickThing(Sprite* thing, int& state, Vec2 point, bool itsTurn) {
+  if (!hits(thing, point) || touch_lock || !itsTurn) return;
   playOnce("tools_picked.mp3");
-  thing->setOpacity(Held);
+  mark(thing, state, Held);
   stopHand();
 }
 
-void Breakfast_View::pickMilk(Vec2 point) { pickThing(milk, point, true); }
+void Breakfast_View::pickMilk(Vec2 point) { pickThing(milk, milk_state, point, true); }
 
-void Breakfast_View::pickCup(Vec2 point) { pickThing(cup_front, point, marked(milk, Done)); }
+void Breakfast_View::pickCup(Vec2 point) {
+  pickThing(cup_front, cup_state, point, milk_state == Done);
+}
 
 void Breakfast_View::pickSpoon(Vec2 point) {
-  pickThing(spoon, point, marked(cup_front, Done) && feeding_count < kSpoonfuls);
+  pickThing(spoon, spoon_state, point, cup_state == Done && feeding_count < kSpoonfuls);
 }
 
 // ---- carrying ----
 
 void Breakfast_View::carryMilk(Vec2 point) {
-  if (!marked(milk, Held)) return;
   milk->setLocalZOrder(kCarriedZ);
   milk->setPosition(point);
   if (meets(milk, cup_front)) pourMilk();
@@ -128,12 +123,12 @@ void Breakfast_View::carryMilk(Vec2 point) {
 // the milk away from 4.2 s, the lock off at 5 s.
 void Breakfast_View::pourMilk() {
   touch_lock = true;
-  endStage({.marks = {{{milk}, Done}},
-            .out = {{{milk}, moveTo(0.2f, kMilkOverCup)}},
+  mark(milk, milk_state, Done);
+  endStage({.out = {{{milk}, moveTo(0.2f, kMilkOverCup)}},
             .own =
                 [this] {
                   milk->setLocalZOrder(1);
-                  pathHint(kCupHintFrom, {{580.0f, 200.0f}, {580.0f, 300.0f}}, 5.1f);
+                  runHandPath({{580.0f, 200.0f}, {580.0f, 300.0f}}, 5.1f, kCupHintFrom);
                   runAction(pourTimeline());
                 },
             .later = {touchesFreeAfter(5.0f)}});
@@ -165,7 +160,6 @@ engine::ActionPtr Breakfast_View::pourTimeline() {
 }
 
 void Breakfast_View::carryCup(Vec2 point) {
-  if (!marked(cup_front, Held)) return;
   for (Sprite* s : {cup_back, cup_front}) {
     s->setLocalZOrder(kCarriedZ);
     s->setPosition(point);
@@ -177,15 +171,15 @@ void Breakfast_View::carryCup(Vec2 point) {
 // pasta and spoon come at 6.5 s, the lock is off at 7.5 s.
 void Breakfast_View::drinkMilk() {
   touch_lock = true;
-  endStage({.marks = {{{cup_front}, Done}},
-            .out = {{{cup_back, cup_front}, moveTo(0.2f, kCupAtMouth)}},
+  mark(cup_front, cup_state, Done);
+  endStage({.out = {{{cup_back, cup_front}, moveTo(0.2f, kCupAtMouth)}},
             .own =
                 [this] {
                   boy->runAction(drinkTimeline());
                   runAction(cupAwayTimeline());
-                  pathHint(kSpoonHintFrom,
-                           {{586.0f, 144.0f}, {578.0f, 315.0f}, {586.0f, 144.0f}, kSpoonHintFrom},
-                           7.5f);
+                  runHandPath(
+                      {{586.0f, 144.0f}, {578.0f, 315.0f}, {586.0f, 144.0f}, kSpoonHintFrom}, 7.5f,
+                      kSpoonHintFrom);
                 },
             .later = {touchesFreeAfter(7.5f)}});
 }
@@ -217,19 +211,17 @@ engine::ActionPtr Breakfast_View::cupAwayTimeline() {
 }
 
 void Breakfast_View::carryEmptySpoon(Vec2 point) {
-  if (!marked(spoon, Held)) return;
   spoon->setLocalZOrder(kCarriedZ);
   spoon->setTexture("spoon2.png");
   spoon->setPosition(point);
   if (!meets(spoon, dish_hit)) return;
-  spoon->setOpacity(Done);
+  mark(spoon, spoon_state, Done);
   pasta->setScale(pasta->getScale() - 0.1f);
   spoon->setTexture("spoon1.png");
 }
 
 // Once loaded, the spoon follows every move, wherever the touch began.
 void Breakfast_View::carryLoadedSpoon(Vec2 point) {
-  if (!marked(spoon, Done)) return;
   spoon->setLocalZOrder(kCarriedZ);
   spoon->setPosition(point);
   if (meets(spoon, mouth_hit)) eatSpoonful();
@@ -239,7 +231,8 @@ void Breakfast_View::carryLoadedSpoon(Vec2 point) {
 void Breakfast_View::eatSpoonful() {
   ++feeding_count;
   touch_lock = true;
-  common::StageEnd end{.marks = {{{spoon}, JustEaten}}, .own = [this] { feed(); }};
+  mark(spoon, spoon_state, JustEaten);
+  common::StageEnd end{.own = [this] { feed(); }};
   if (feeding_count < kSpoonfuls) {
     end.later = {touchesFreeAfter(2.2f)};
   } else {
@@ -257,7 +250,7 @@ void Breakfast_View::feed() {
   runAction(delayed(0.5f, call([this] {
                        spoon->setTexture("spoon_on_table.png");
                        setCharacter(boy, "boy_standing_normal", true);
-                       spoon->setOpacity(Waiting);
+                       mark(spoon, spoon_state, Waiting);
                      }),
                      delay(0.1f),
                      call([this] { spoon->runAction(easeBackOut(moveTo(1.0f, kSpoonAt))); })));
@@ -271,24 +264,23 @@ void Breakfast_View::change_story(float) {
 // ---- releases ----
 
 void Breakfast_View::returnMilk(Vec2) {
-  if (!marked(milk, Held)) return;
-  milk->setOpacity(Waiting);
+  mark(milk, milk_state, Waiting);
   milk->runAction(moveTo(0.1f, kMilkAt));
 }
 
 void Breakfast_View::returnCup(Vec2) {
-  if (!marked(cup_front, Held)) return;
-  cup_front->setOpacity(Waiting);
+  mark(cup_front, cup_state, Waiting);
   for (Sprite* s : {cup_front, cup_back}) s->runAction(moveTo(0.1f, kCupAt));
 }
 
 void Breakfast_View::returnSpoon(Vec2) {
-  if (marked(spoon, Held)) {
-    spoon->setOpacity(Waiting);
-    spoon->runAction(moveTo(0.1f, kSpoonAt));
-    spoon->setTexture("spoon_on_table.png");
-  } else if (marked(spoon, Done)) {
-    spoon->runAction(moveTo(0.1f, kLoadedSpoonRests));
-    spoon->setTexture("spoon1.png");
-  }
+  mark(spoon, spoon_state, Waiting);
+  spoon->runAction(moveTo(0.1f, kSpoonAt));
+  spoon->setTexture("spoon_on_table.png");
+}
+
+// A loaded spoon let go rests beside the dish, still loaded.
+void Breakfast_View::restLoadedSpoon(Vec2) {
+  spoon->runAction(moveTo(0.1f, kLoadedSpoonRests));
+  spoon->setTexture("spoon1.png");
 }

@@ -7,7 +7,7 @@
 
 class Breakfast_View : public RumplebeeStory {
  public:
-  // The opacity marks that carry each object's state.
+  // Each object's state, shown as its sprite's opacity.
   enum Mark : int {
     Waiting = 255,    // milk, cup front, spoon: on the table
     Held = 254,       // picked, empty
@@ -41,13 +41,12 @@ class Breakfast_View : public RumplebeeStory {
 
   void buildKitchen();
   void slideInCup();
-  void startMilkHint();
 
   // ---- touches ----
   void pickMilk(engine::Vec2 point);
   void pickCup(engine::Vec2 point);
   void pickSpoon(engine::Vec2 point);
-  void pickThing(engine::Sprite* thing, engine::Vec2 point, bool itsTurn);
+  void pickThing(engine::Sprite* thing, int& state, engine::Vec2 point, bool itsTurn);
   void carryMilk(engine::Vec2 point);
   void carryCup(engine::Vec2 point);
   void carryEmptySpoon(engine::Vec2 point);
@@ -55,6 +54,7 @@ class Breakfast_View : public RumplebeeStory {
   void returnMilk(engine::Vec2 point);
   void returnCup(engine::Vec2 point);
   void returnSpoon(engine::Vec2 point);
+  void restLoadedSpoon(engine::Vec2 point);
 
   void pourMilk();
   engine::ActionPtr pourTimeline();
@@ -64,9 +64,11 @@ class Breakfast_View : public RumplebeeStory {
   void eatSpoonful();
   void feed();
   void sparkle(const char* plist, bool praise);
-  void pathHint(engine::Vec2 from, std::initializer_list<engine::Vec2> legs, float showAfter);
 
   int feeding_count = 0;
+  int milk_state = Waiting;
+  int cup_state = Waiting;  // the cup front's
+  int spoon_state = Waiting;
 
   engine::Sprite* background = nullptr;
   engine::SkeletonNode* mom = nullptr;

@@ -1,7 +1,5 @@
 #include "rumplebee/RumplebeeStory.h"
 
-#include <vector>
-
 #include "rumplebee/RumplebeeNames.h"
 
 namespace {
@@ -95,9 +93,10 @@ void RumplebeeStory::buildSkipButton() {
 }
 
 void RumplebeeStory::buildHintHand(Vec2 at, float rotation) {
-  hand = common::addSprite(this, "hand.png", at, kFrontZ, {0.5f, 0.5f}, false);
-  if (hand) hand->setRotation(rotation);
+  buildHintHand({.image = "hand.png", .at = at, .rotation = rotation, .z = kFrontZ});
 }
+
+void RumplebeeStory::buildHintHand(const common::HintStyle& style) { hint_.build(this, style); }
 
 void RumplebeeStory::typeText(const std::string& text, float interval) {
   if (story_label) story_label->setString(text);
@@ -124,25 +123,23 @@ void RumplebeeStory::fadeStoryOut() {
   if (text_panel) text_panel->runAction(delayed(0.1f, fadeOut(0.5f)));
 }
 
-void RumplebeeStory::stopHand() {
-  if (!hand) return;
-  hand->stopAllActions();
-  hand->setVisible(false);
-}
+void RumplebeeStory::stopHand() { hint_.hide(); }
 
 void RumplebeeStory::bobHand(Vec2 at, float showAfter) {
-  stopHand();
-  hand->setPosition(at);
-  hand->runAction(delayed(showAfter, show()));
-  hand->runAction(repeatForever(jumpTo(0.5f, at, 20.0f, 1)));
+  hint_.show({.step = 0, .kind = common::HintKind::Hop, .from = at,
+              .timing = {.move = 0.5f, .showAfter = showAfter}, .amount = 20.0f});
 }
 
-void RumplebeeStory::runHandPath(std::initializer_list<Vec2> legs, float showAfter) {
-  hand->stopAllActions();
-  hand->runAction(delayed(showAfter, show()));
-  std::vector<engine::ActionPtr> moves;
-  for (Vec2 to : legs) moves.push_back(moveTo(1.0f, to));
-  hand->runAction(repeatForever(sequence(std::move(moves))));
+void RumplebeeStory::runHandPath(std::initializer_list<Vec2> legs, float showAfter,
+                                 std::optional<Vec2> from) {
+  hint_.show({.step = 0, .kind = common::HintKind::Legs, .from = from.value_or(Vec2{}),
+              .timing = {.showAfter = showAfter}, .path = {legs.begin(), legs.size()},
+              .keepsPlace = !from});
+}
+
+void RumplebeeStory::mark(Sprite* node, int& state, int value) {
+  state = value;
+  node->setOpacity(static_cast<uint8_t>(value));
 }
 
 void RumplebeeStory::stepSparkle(const char* plist, Vec2 at, float emission, bool praise) {

@@ -8,10 +8,12 @@
 // later, so a text of n characters is shown n ticks after it was started and gone 0.6 s after the
 // next tick.
 #include <initializer_list>
+#include <optional>
 #include <span>
 #include <string>
 
 #include "common/FramedActivity.h"
+#include "common/HintHand.h"
 #include "engine/engine.h"
 #include "engine/skeleton.h"
 
@@ -29,7 +31,7 @@ class RumplebeeStory : public common::FramedActivity {
   engine::Label* storyLabel() const { return story_label; }
   engine::Sprite* storyPanel() const { return text_panel; }
   engine::Sprite* skipButton() const { return skip_button; }
-  engine::Sprite* hintHand() const { return hand; }
+  engine::Sprite* hintHand() const { return hint_.node(); }
 
   // The skeleton files of the world's characters.
   static constexpr const char* kBoy = "kid_boy_all_view_animation";
@@ -64,8 +66,9 @@ class RumplebeeStory : public common::FramedActivity {
   void buildStoryPanel(const std::string& firstText);
   // The skip button, made at scale 0.
   void buildSkipButton();
-  // The hint hand "hand.png", hidden.
+  // The hint hand "hand.png", hidden, in front; or of a scene's own style.
   void buildHintHand(engine::Vec2 at, float rotation = 0.0f);
+  void buildHintHand(const common::HintStyle& style);
 
   // After the last letter: the label fades out (a scene may do otherwise).
   virtual void typed();
@@ -89,9 +92,12 @@ class RumplebeeStory : public common::FramedActivity {
   // The hand, stopped and put at a point, bobs over it forever (one jump of 20 in 0.5 s), shown
   // after a while.
   void bobHand(engine::Vec2 at, float showAfter);
-  // The hand, stopped, runs its legs forever from where it stands (1 s a leg), shown after a
-  // while.
-  void runHandPath(std::initializer_list<engine::Vec2> legs, float showAfter);
+  // The hand, stopped, runs its legs forever from where it stands (or from `from`), 1 s a leg,
+  // shown after a while.
+  void runHandPath(std::initializer_list<engine::Vec2> legs, float showAfter,
+                   std::optional<engine::Vec2> from = std::nullopt);
+  // A thing's state written, and shown as its sprite's opacity: the one place a scene sets either.
+  static void mark(engine::Sprite* node, int& state, int value);
   // A step sparkle: the particle at a point, z 15, emitting for `emission` s (negative: without
   // end), then "particle.mp3" and the praise voice when asked.
   void stepSparkle(const char* plist, engine::Vec2 at, float emission, bool praise);
@@ -102,5 +108,5 @@ class RumplebeeStory : public common::FramedActivity {
   engine::Sprite* text_panel = nullptr;
   engine::Label* story_label = nullptr;
   engine::Sprite* skip_button = nullptr;
-  engine::Sprite* hand = nullptr;
+  common::HintHand hint_;
 };

@@ -51,23 +51,30 @@ constexpr Vec2 kWallHand{630.0f, 573.0f};
 constexpr Vec2 kWallSparkle[arrangment_view::kWallObjects] = {{694, 556}, {768, 525}};
 constexpr bool kWallReacts[arrangment_view::kWallObjects] = {false, true};
 
-// The hint paths, phase by phase.
-using HintPath = arrangment_view::HintPath;
-constexpr HintPath kToyHint{{248, 169}, {630, 124}};
-constexpr HintPath kBookHint{{332, 244}, {530, 550}};
-constexpr HintPath kBuntingHint{{697, 360}, {829, 622}};
-constexpr HintPath kClothesHint{{136, 381}, {789, 457}};
-constexpr HintPath kPotHint{{290, 328}, {772, 478}};
-constexpr HintPath kLampHint{{210, 105}, {830, 534}};
-constexpr HintPath kWallHint{{252, 369}, {630, 573}};
+// The hint paths, phase by phase: from the thing to its place and back, half a second each way.
+using common::HintRow;
+constexpr HintRow toAndBack(Vec2 from, Vec2 to) {
+  return {.step = 0, .kind = common::HintKind::Bob, .from = from, .to = to,
+          .timing = {.move = 0.5f, .back = 0.5f}};
+}
+constexpr HintRow kToyHint = toAndBack({248, 169}, {630, 124});
+constexpr HintRow kBookHint = toAndBack({332, 244}, {530, 550});
+constexpr HintRow kBuntingHint = toAndBack({697, 360}, {829, 622});
+constexpr HintRow kClothesHint = toAndBack({136, 381}, {789, 457});
+constexpr HintRow kPotHint = toAndBack({290, 328}, {772, 478});
+constexpr HintRow kLampHint = toAndBack({210, 105}, {830, 534});
+constexpr HintRow kWallHint = toAndBack({252, 369}, {630, 573});
+
+// A thing let go: the hint shown again this soon, only while nothing of its group is placed.
+constexpr std::optional<float> kHintAgainSoon = 0.1f;
 
 constexpr float kWardrobeOut = 1500.0f;
 constexpr Vec2 kWardrobeIn{717.0f, 292.0f};
 
 }  // namespace
 
-// The story gate and the groups' locks are the states the rows read; each thing's own state is
-// its opacity mark, which the handlers test.
+// The story gate, the groups' locks, their counts and what the finger holds are the states the
+// rows read; a row's handler tests only the thing under the finger.
 const arrangment_view::TouchRow arrangment_view::kTouchRows[] = {
     on(kAnyStep, Began, &A::touchTopBar),
     on(&A::toy_lock, StoryRunning, Began, &A::stopWhileStory),
@@ -76,32 +83,31 @@ const arrangment_view::TouchRow arrangment_view::kTouchRows[] = {
     on(&A::bunting_lock, PlayOpen, Began, &A::pickBunting),
     on(&A::clothes_lock, PlayOpen, Began, &A::pickShirt),
     on(&A::clothes_lock, PlayOpen, Began, &A::pickPants),
-    on(kAnyStep, Began, &A::pickPot),
-    on(kAnyStep, Began, &A::pickLamp),
-    on(kAnyStep, Began, &A::pickWallObject),
+    on(&A::objects_lock, PlayOpen, Began, &A::pickPot),
+    on(&A::objects_lock, PlayOpen, Began, &A::pickLamp),
+    on(&A::objects_lock, PlayOpen, Began, &A::pickWallObject),
     on(&A::toy_lock, StoryRunning, Moved, &A::stopWhileStory),
-    on(kAnyStep, Moved, &A::carryToy),
-    on(kAnyStep, Moved, &A::closeToys),
-    on(kAnyStep, Moved, &A::carryBook),
-    on(kAnyStep, Moved, &A::closeBooks),
-    on(kAnyStep, Moved, &A::carryBunting),
-    on(kAnyStep, Moved, &A::closeBuntings),
-    on(kAnyStep, Moved, &A::carryShirt),
-    on(kAnyStep, Moved, &A::carryPants),
-    on(kAnyStep, Moved, &A::closeClothes),
-    on(kAnyStep, Moved, &A::carryPot),
-    on(kAnyStep, Moved, &A::carryLamp),
-    on(kAnyStep, Moved, &A::carryWallObject),
-    on(kAnyStep, Moved, &A::checkFinish),
+    on(&A::holding, AToy, Moved, &A::carryToy),
+    on(&A::toy_count, kToys, Moved, &A::closeToys),
+    on(&A::holding, ABook, Moved, &A::carryBook),
+    on(&A::book_count, kBooks, Moved, &A::closeBooks),
+    on(&A::holding, ABunting, Moved, &A::carryBunting),
+    on(&A::bunting_count, kBuntings, Moved, &A::closeBuntings),
+    on(&A::holding, Clothes, Moved, &A::carryShirt),
+    on(&A::holding, Clothes, Moved, &A::carryPants),
+    on(&A::clothes_count, kClothes, Moved, &A::closeClothes),
+    on(&A::holding, ThePot, Moved, &A::carryPot),
+    on(&A::holding, TheLamp, Moved, &A::carryLamp),
+    on(&A::holding, AWallObject, Moved, &A::carryWallObject),
+    on(&A::wall_count, kWallObjects, Moved, &A::checkFinish),
     on(&A::toy_lock, StoryRunning, Ended, &A::stopWhileStory),
-    on(kAnyStep, Ended, &A::returnToy),
-    on(kAnyStep, Ended, &A::returnBook),
-    on(kAnyStep, Ended, &A::returnBunting),
-    on(kAnyStep, Ended, &A::returnShirt),
-    on(kAnyStep, Ended, &A::returnPants),
-    on(kAnyStep, Ended, &A::returnPot),
-    on(kAnyStep, Ended, &A::returnLamp),
-    on(kAnyStep, Ended, &A::returnWallObject),
+    on(&A::holding, AToy, Ended, &A::returnToy),
+    on(&A::holding, ABook, Ended, &A::returnBook),
+    on(&A::holding, ABunting, Ended, &A::returnBunting),
+    on(&A::holding, Clothes, Ended, &A::returnClothes),
+    on(&A::holding, ThePot, Ended, &A::returnPot),
+    on(&A::holding, TheLamp, Ended, &A::returnLamp),
+    on(&A::holding, AWallObject, Ended, &A::returnWallObject),
 };
 
 engine::Scene* arrangment_view::createScene() {
@@ -155,8 +161,9 @@ void arrangment_view::buildFront() {
     story_label->setOpacity(0);
     addChild(story_label, kFrontZ);
   }
-  hand = common::addSprite(this, "arrangment_hand.png", hint_start, kFrontZ, {0.5f, 0.5f}, false);
-  hand->setRotation(30.0f);
+  buildHintHand(
+      {.image = "arrangment_hand.png", .at = kToyHint.from, .rotation = 30.0f, .z = kFrontZ});
+  next_hint = &kToyHint;
   buildTopBar();
   topBar_.moreGames()->setScaleX(0.0f);
   topBar_.home()->setScaleX(0.0f);
@@ -230,12 +237,7 @@ void arrangment_view::story_method_finish(float) {
   scheduleOnce(ENGINE_SEL(arrangment_view::Pointer_movement), 0.6f);
 }
 
-void arrangment_view::Pointer_movement(float) {
-  hand->stopAllActions();
-  hand->setPosition(hint_start);
-  hand->setVisible(true);
-  hand->runAction(repeatForever(sequence(moveTo(0.5f, hint_end), moveTo(0.5f, hint_start))));
-}
+void arrangment_view::Pointer_movement(float) { hint_.show(*next_hint); }
 
 // ---- the room ----
 
@@ -252,8 +254,10 @@ void arrangment_view::show(float) {
 }
 
 void arrangment_view::buildToys() {
-  for (int k = 1; k <= kToys; ++k)
+  for (int k = 1; k <= kToys; ++k) {
     toys[k] = common::addSprite(this, common::numbered("toy_%d.png", k), kToyAt[k]);
+    toy_state[k] = Waiting;
+  }
 }
 
 // The families: all their nodes made first, then placed, in the table's order.
@@ -276,7 +280,7 @@ void arrangment_view::buildItems() {
   auto single = [this](ItemSet& set, const char* floor, const char* outline, const char* carried,
                        Vec2 at, Vec2 target) {
     set.floor = common::addSprite(this, floor, at);
-    set.floor->setOpacity(Locked);
+    mark(set.floor, set.state, Locked);
     set.outline = common::addSprite(this, outline, target);
     set.carried = common::addSprite(this, carried, at);
     set.carried->setVisible(false);
@@ -284,7 +288,7 @@ void arrangment_view::buildItems() {
   single(pot, "flwer_on_flore.png", "flwer_pot_af.png", "flwer_pot.png", kPotAt, kPotOutline);
   family(walls, kWallObjects, "wall_ob_%d_on_flor.png", "wall_ob_%d_on_wall_af.png",
          "wall_ob_%d_on_wall.png", kWallAt, kWallOutline);
-  for (ItemSet& wall : walls) wall.floor->setOpacity(Locked);
+  for (ItemSet& wall : walls) mark(wall.floor, wall.state, Locked);
   single(lamp, "lemp_on_flore.png", "lemp_alpha.png", "newlemp.png", kLampAt, kLampOutline);
   t_shirt = common::addSprite(this, "t_shirt_on_bg.png", kShirtAt);
   pant = common::addSprite(this, "pant_on_bg.png", kPantsAt);
@@ -330,77 +334,57 @@ void arrangment_view::boy_animation_normal(float) {
 }
 
 void arrangment_view::parkHand(Vec2 at) {
-  hand->stopAllActions();
-  hand->setPosition(at);
+  hintHand()->stopAllActions();
+  hintHand()->setPosition(at);
 }
 
-void arrangment_view::hideHand() {
-  hand->stopAllActions();
-  hand->setVisible(false);
-}
-
-void arrangment_view::hintPath(const HintPath& path, std::optional<float> showAfter) {
-  hint_start = path.from;
-  hint_end = path.to;
+void arrangment_view::hintPath(const HintRow& path, std::optional<float> showAfter) {
+  next_hint = &path;
   if (showAfter) scheduleOnce(ENGINE_SEL(arrangment_view::Pointer_movement), *showAfter);
 }
 
-void arrangment_view::restartHint(const HintPath& path, std::optional<float> showAfter) {
-  hand->stopAllActions();
+void arrangment_view::restartHint(const HintRow& path, std::optional<float> showAfter) {
+  hintHand()->stopAllActions();
   hintPath(path, showAfter);
 }
 
-// A thing let go: the hint shown again soon only while nothing of its group is placed.
-std::optional<float> arrangment_view::hintAgainUnless(bool anyPlaced) {
-  if (anyPlaced) return std::nullopt;
-  return 0.1f;
+void arrangment_view::pulseIfWaiting(Sprite* s, int state) {
+  if (state != Waiting || s->getActionByTag(kPulseTag)) return;  // waiting, not pulsing yet
+  engine::ActionPtr pulse = repeatForever(sequence(scaleTo(0.5f, 0.9f), scaleTo(0.5f, 1.0f)));
+  pulse->setTag(kPulseTag);
+  s->runAction(pulse);
 }
 
-bool arrangment_view::isPulsing(const engine::Node* node) {
-  return node->getActionByTag(kPulseTag) != nullptr;
+void arrangment_view::toy_scale(float) {
+  for (int k = 1; k <= kToys; ++k) pulseIfWaiting(toys[k], toy_state[k]);
 }
-
-void arrangment_view::pulseWaiting(Sprite* const* sprites, int n) {
-  for (int k = 0; k < n; ++k) {
-    Sprite* s = sprites[k];
-    if (s->getOpacity() != Waiting || isPulsing(s)) continue;
-    engine::ActionPtr pulse = repeatForever(sequence(scaleTo(0.5f, 0.9f), scaleTo(0.5f, 1.0f)));
-    pulse->setTag(kPulseTag);
-    s->runAction(pulse);
-  }
-}
-
-void arrangment_view::toy_scale(float) { pulseWaiting(toys + 1, kToys); }
 
 void arrangment_view::book_scale(float) {
-  Sprite* floors[kBooks];
-  for (int k = 0; k < kBooks; ++k) floors[k] = books[k].floor;
-  pulseWaiting(floors, kBooks);
+  for (ItemSet& book : books) pulseIfWaiting(book.floor, book.state);
 }
 
 void arrangment_view::bounting_scale(float) {
-  Sprite* floors[kBuntings];
-  for (int k = 0; k < kBuntings; ++k) floors[k] = buntings[k].floor;
-  pulseWaiting(floors, kBuntings);
+  for (ItemSet& bunting : buntings) pulseIfWaiting(bunting.floor, bunting.state);
 }
 
-bool arrangment_view::pickItem(ItemSet& item, Vec2 point, const Vec2* parkAt) {
-  if (!hits(item.floor, point) || item.floor->getOpacity() != Waiting) return false;
+bool arrangment_view::pickItem(ItemSet& item, Vec2 point, const Vec2* parkAt, int what) {
+  if (!hits(item.floor, point) || item.state != Waiting) return false;
   playOnce("Button_Drop_Sound.mp3");
   if (parkAt) parkHand(*parkAt);
   item.carried->setVisible(true);
   item.floor->setVisible(false);
-  item.floor->setOpacity(Held);
+  mark(item.floor, item.state, Held);
+  holding = what;
   return true;
 }
 
 bool arrangment_view::carryItem(ItemSet& item, Vec2 point, Vec2 sparkleAt, bool boyReacts) {
-  if (item.floor->getOpacity() != Held) return false;
+  if (item.state != Held) return false;
   item.carried->setPosition(point);
   if (!meets(item.carried, item.outline)) return false;
   item.carried->setPosition(item.outline->getPosition());
-  endStage({.marks = {{{item.floor}, Placed}},
-            .hide = {item.outline},
+  mark(item.floor, item.state, Placed);
+  endStage({.hide = {item.outline},
             .own = [this, sparkleAt, boyReacts] {
               stepSparkleAt(sparkleAt);
               if (boyReacts) boyReaction();
@@ -409,12 +393,12 @@ bool arrangment_view::carryItem(ItemSet& item, Vec2 point, Vec2 sparkleAt, bool 
 }
 
 bool arrangment_view::returnItem(ItemSet& item, Vec2 backTo) {
-  if (item.floor->getOpacity() != Held) return false;
+  if (item.state != Held) return false;
   playOnce("woosh.mp3");
   item.carried->setPosition(backTo);
   item.carried->setVisible(false);
   item.floor->setVisible(true);
-  item.floor->setOpacity(Waiting);
+  mark(item.floor, item.state, Waiting);
   return true;
 }
 
@@ -423,7 +407,7 @@ bool arrangment_view::returnItem(ItemSet& item, Vec2 backTo) {
 void arrangment_view::pickToy(Vec2 point) {
   for (int k = 1; k <= kToys; ++k) {
     Sprite* toy = toys[k];
-    if (!hits(toy, point) || toy->getOpacity() != Waiting) continue;
+    if (!hits(toy, point) || toy_state[k] != Waiting) continue;
     parkHand(kToyHint.to);
     unschedule(ENGINE_SEL(arrangment_view::toy_scale));
     // Only the pulses stop: a toy flying back keeps its flight and the mark it brings home.
@@ -433,7 +417,8 @@ void arrangment_view::pickToy(Vec2 point) {
     }
     playOnce("Button_Drop_Sound.mp3");
     saved_start = toy->getPosition();
-    toy->setOpacity(Held);
+    mark(toy, toy_state[k], Held);
+    holding = AToy;
     return;
   }
 }
@@ -441,7 +426,7 @@ void arrangment_view::pickToy(Vec2 point) {
 void arrangment_view::carryToy(Vec2 point) {
   for (int k = 1; k <= kToys; ++k) {
     Sprite* toy = toys[k];
-    if (toy->getOpacity() != Held) continue;
+    if (toy_state[k] != Held) continue;
     toy->setPosition(point);
     toy->setLocalZOrder(kBasketFrontZ + 1);
     // Only the held toy is tested: a settled toy or a second one never counts again.
@@ -454,16 +439,17 @@ void arrangment_view::placeToy(int k) {
   Sprite* toy = toys[k];
   toy->setLocalZOrder(kBasketFrontZ - 1);
   toy->setPosition(kToyDrop);
+  mark(hintHand(), hand_state, ToyPlaced);
+  mark(toy, toy_state[k], Placed);
   endStage({.next = JustPlaced,
             .state = &toy_lock,
             .writes = {{&toy_count, toy_count + 1}},
-            .marks = {{{hand}, ToyPlaced}, {{toy}, Placed}},
             .out = {{{toy},
                      sequence(jumpTo(0.5f, kToyDrop, 20.0f, 1), moveTo(0.5f, kToyInBasket[k]))}},
             .own =
                 [this, k] {
                   schedule(ENGINE_SEL(arrangment_view::toy_scale), 5.0f);
-                  hideHand();
+                  stopHand();
                   scheduleOnce(ENGINE_SEL(arrangment_view::particle_toy), 0.1f);
                   if (kToyReacts[k]) boyReaction();
                 },
@@ -474,10 +460,8 @@ void arrangment_view::toy_manage_tool(float) { toy_lock = PlayOpen; }
 
 void arrangment_view::particle_toy(float) { stepSparkleAt(kBasketSparkle); }
 
-// Closes once, at ten or more.
+// Closes once, at ten: its count then passes the row's.
 void arrangment_view::closeToys(Vec2) {
-  if (toys_closed || toy_count < kToys) return;
-  toys_closed = true;
   std::vector<common::NodeMove> away;
   for (int k = 1; k <= kToys; ++k)
     away.push_back({{toys[k]}, moveTo(0.5f, {kToyInBasket[k].x, -100.0f}), 0.5f});
@@ -488,16 +472,16 @@ void arrangment_view::closeToys(Vec2) {
 }
 
 void arrangment_view::returnToy(Vec2) {
+  holding = Nothing;
   for (int k = 1; k <= kToys; ++k) {
     Sprite* toy = toys[k];
-    if (toy->getOpacity() != Held) continue;
-    hintPath(kToyHint, hintAgainUnless(hand->getOpacity() != NoToyPlaced));
+    if (toy_state[k] != Held) continue;
+    hintPath(kToyHint, hand_state == ToyPlaced ? std::nullopt : kHintAgainSoon);
     playOnce("return_tool.mp3");
-    // The mark stays FlyingBack through the whole flight and becomes Waiting when it lands: a fade would
-    // pass through the held mark on its way.
-    toy->setOpacity(FlyingBack);
+    // FlyingBack through the whole flight, Waiting once it lands.
+    mark(toy, toy_state[k], FlyingBack);
     toy->runAction(sequence(easeBackInOut(moveTo(0.3f, saved_start)),
-                            call([toy] { toy->setOpacity(Waiting); })));
+                            call([this, k] { mark(toys[k], toy_state[k], Waiting); })));
   }
 }
 
@@ -505,11 +489,9 @@ void arrangment_view::returnToy(Vec2) {
 
 // A book is raised above the others when picked and every book's pulse stops; a bunting is not.
 void arrangment_view::pickFromGroup(std::span<ItemSet> group, Vec2 point, Vec2 handAt,
-                                    engine::Selector pulse, bool raises) {
+                                    engine::Selector pulse, bool raises, int what) {
   for (ItemSet& item : group) {
-    if (!item.floor->isVisible() || !hits(item.floor, point) ||
-        item.floor->getOpacity() != Waiting)
-      continue;
+    if (!item.floor->isVisible() || !hits(item.floor, point) || item.state != Waiting) continue;
     if (raises) item.floor->setLocalZOrder(2);
     unschedule(pulse);
     if (raises) {
@@ -519,7 +501,7 @@ void arrangment_view::pickFromGroup(std::span<ItemSet> group, Vec2 point, Vec2 h
       }
     }
     saved_start = item.floor->getPosition();
-    pickItem(item, point, &handAt);
+    pickItem(item, point, &handAt, what);
   }
 }
 
@@ -529,25 +511,26 @@ void arrangment_view::carryInGroup(std::span<ItemSet> group, Vec2 point, const V
     if (!carryItem(group[k], point, sparkles[k], reacts[k])) continue;
     ++count;
     schedule(pulse, 5.0f);
-    hideHand();
+    stopHand();
   }
 }
 
 // The hint is shown again at once only while nothing of the group is placed.
-void arrangment_view::returnToGroup(std::span<ItemSet> group, const HintPath& hint,
+void arrangment_view::returnToGroup(std::span<ItemSet> group, const HintRow& hint,
                                     bool lowers) {
+  holding = Nothing;
   for (ItemSet& item : group) {
-    if (item.floor->getOpacity() != Held) continue;
+    if (item.state != Held) continue;
     if (lowers) item.floor->setLocalZOrder(0);
     bool anyPlaced = false;
-    for (const ItemSet& b : group) anyPlaced = anyPlaced || b.floor->getOpacity() == Placed;
-    restartHint(hint, hintAgainUnless(anyPlaced));
+    for (const ItemSet& b : group) anyPlaced = anyPlaced || b.state == Placed;
+    restartHint(hint, anyPlaced ? std::nullopt : kHintAgainSoon);
     returnItem(item, saved_start);
   }
 }
 
 void arrangment_view::pickBook(Vec2 point) {
-  pickFromGroup(books, point, kBookHand, ENGINE_SEL(arrangment_view::book_scale), true);
+  pickFromGroup(books, point, kBookHand, ENGINE_SEL(arrangment_view::book_scale), true, ABook);
 }
 
 void arrangment_view::carryBook(Vec2 point) {
@@ -556,7 +539,6 @@ void arrangment_view::carryBook(Vec2 point) {
 }
 
 void arrangment_view::closeBooks(Vec2) {
-  if (book_count != kBooks) return;
   endStage({.writes = {{&book_count, closedCount(kBooks)}},
             .own = openGroup(kBuntingHint, 0.5f, bunting_lock, 0.5f)});
 }
@@ -566,7 +548,8 @@ void arrangment_view::returnBook(Vec2) {
 }
 
 void arrangment_view::pickBunting(Vec2 point) {
-  pickFromGroup(buntings, point, kBuntingHand, ENGINE_SEL(arrangment_view::bounting_scale), false);
+  pickFromGroup(buntings, point, kBuntingHand, ENGINE_SEL(arrangment_view::bounting_scale), false,
+                ABunting);
 }
 
 void arrangment_view::carryBunting(Vec2 point) {
@@ -575,7 +558,6 @@ void arrangment_view::carryBunting(Vec2 point) {
 }
 
 void arrangment_view::closeBuntings(Vec2) {
-  if (bunting_count != kBuntings) return;
   endStage({.writes = {{&bunting_count, closedCount(kBuntings)}},
             .own = openGroup(kClothesHint, 1.0f, clothes_lock, 1.1f),
             .in = {{{wardrobe}, moveTo(1.0f, kWardrobeIn)},
@@ -584,7 +566,7 @@ void arrangment_view::closeBuntings(Vec2) {
 }
 
 // The next group's hint after a while, and its lock open a little later.
-std::function<void()> arrangment_view::openGroup(const HintPath& hint, float hintAfter, int& lock,
+std::function<void()> arrangment_view::openGroup(const HintRow& hint, float hintAfter, int& lock,
                                                  float opensAfter) {
   return [this, &hint, hintAfter, &lock, opensAfter] {
     restartHint(hint, hintAfter);
@@ -598,27 +580,26 @@ void arrangment_view::returnBunting(Vec2) {
 
 // ---- clothes ----
 
-void arrangment_view::pickShirt(Vec2 point) {
-  if (!hits(t_shirt, point) || t_shirt->getOpacity() != Waiting) return;
+void arrangment_view::pickCloth(Sprite* cloth, int& state, Vec2 point, const Vec2* parkAt) {
+  if (!hits(cloth, point) || state != Waiting) return;
   playOnce("Button_Drop_Sound.mp3");
-  t_shirt->setOpacity(Held);
+  if (parkAt) parkHand(*parkAt);
+  mark(cloth, state, Held);
+  holding = Clothes;
 }
 
-void arrangment_view::pickPants(Vec2 point) {
-  if (!hits(pant, point) || pant->getOpacity() != Waiting) return;
-  playOnce("Button_Drop_Sound.mp3");
-  parkHand(kPantsHand);
-  pant->setOpacity(Held);
-}
+void arrangment_view::pickShirt(Vec2 point) { pickCloth(t_shirt, shirt_state, point, nullptr); }
+void arrangment_view::pickPants(Vec2 point) { pickCloth(pant, pants_state, point, &kPantsHand); }
 
-bool arrangment_view::carryCloth(Sprite* cloth, Sprite* folded, Vec2 point,
+bool arrangment_view::carryCloth(Sprite* cloth, int& state, Sprite* folded, Vec2 point,
                                  const Vec2 (&points)[2], Vec2 sparkleAt) {
-  if (cloth->getOpacity() != Held) return false;
+  if (state != Held) return false;
   cloth->setPosition(point);
   cloth->setLocalZOrder(wardrobe->getLocalZOrder() + 1);
   if (!hits(cloth, points[0]) && !hits(cloth, points[1])) return false;
-  endStage({.marks = {{{cloth}, Placed}},
-            .hide = {cloth},
+  mark(cloth, state, Placed);
+  ++clothes_count;
+  endStage({.hide = {cloth},
             .own = [this, folded, sparkleAt] {
               stepSparkleAt(sparkleAt);
               folded->setVisible(true);
@@ -628,98 +609,106 @@ bool arrangment_view::carryCloth(Sprite* cloth, Sprite* folded, Vec2 point,
 }
 
 void arrangment_view::carryShirt(Vec2 point) {
-  carryCloth(t_shirt, folded_shirt, point, kShirtPoints, kShirtSparkle);
+  carryCloth(t_shirt, shirt_state, folded_shirt, point, kShirtPoints, kShirtSparkle);
 }
 
 void arrangment_view::carryPants(Vec2 point) {
-  if (carryCloth(pant, folded_pants, point, kPantsPoints, kPantsSparkle)) hideHand();
+  if (carryCloth(pant, pants_state, folded_pants, point, kPantsPoints, kPantsSparkle)) stopHand();
 }
 
 void arrangment_view::closeClothes(Vec2) {
-  if (t_shirt->getOpacity() != Placed || pant->getOpacity() != Placed) return;
   std::vector<common::NodeMove> away;
   for (Sprite* s : {wardrobe, folded_shirt, folded_pants})
     away.push_back({{s}, moveTo(1.0f, {kWardrobeOut, s->getPosition().y}), 0.5f});
-  // The pot opens when its fade would end; the fade itself would pass through the held mark and
-  // let a move carry the pot unseen, so the mark is set once, at the end.
-  Sprite* floor = pot.floor;
-  away.push_back({{floor}, call([floor] { floor->setOpacity(Waiting); }), 1.6f});
-  endStage({.marks = {{{t_shirt}, Closed}},
+  // The pot opens, and with it the last things' picks, when its fade would end.
+  away.push_back({{pot.floor}, call([this] {
+                    mark(pot.floor, pot.state, Waiting);
+                    objects_lock = PlayOpen;
+                  }),
+                  1.6f});
+  mark(t_shirt, shirt_state, Closed);
+  endStage({.writes = {{&clothes_count, closedCount(kClothes)}},
             .out = std::move(away),
             .own = [this] { restartHint(kPotHint, 1.5f); }});
 }
 
-bool arrangment_view::returnCloth(Sprite* cloth, Vec2 backTo) {
-  if (cloth->getOpacity() != Held) return false;
+bool arrangment_view::returnCloth(Sprite* cloth, int& state, Vec2 backTo) {
+  if (state != Held) return false;
   playOnce("woosh.mp3");
   cloth->setPosition(backTo);
   cloth->setLocalZOrder(0);
-  cloth->setOpacity(Waiting);
+  mark(cloth, state, Waiting);
   return true;
 }
 
-void arrangment_view::returnShirt(Vec2) { returnCloth(t_shirt, kShirtAt); }
-
-void arrangment_view::returnPants(Vec2) {
-  if (pant->getOpacity() != Held) return;
+void arrangment_view::returnClothes(Vec2) {
+  holding = Nothing;
+  returnCloth(t_shirt, shirt_state, kShirtAt);
+  if (pants_state != Held) return;
   restartHint(kClothesHint, 0.1f);
-  returnCloth(pant, kPantsAt);
+  returnCloth(pant, pants_state, kPantsAt);
 }
 
 // ---- flower pot, lamp, wall objects ----
 
-void arrangment_view::pickPot(Vec2 point) { pickItem(pot, point, &kPotHand); }
-void arrangment_view::pickLamp(Vec2 point) { pickItem(lamp, point, &kLampHand); }
+void arrangment_view::pickPot(Vec2 point) { pickItem(pot, point, &kPotHand, ThePot); }
+void arrangment_view::pickLamp(Vec2 point) { pickItem(lamp, point, &kLampHand, TheLamp); }
 
 void arrangment_view::pickWallObject(Vec2 point) {
-  pickItem(walls[0], point, &kWallHand);
-  pickItem(walls[1], point, nullptr);
+  pickItem(walls[0], point, &kWallHand, AWallObject);
+  pickItem(walls[1], point, nullptr, AWallObject);
 }
 
 void arrangment_view::carryPot(Vec2 point) {
   if (!carryItem(pot, point, kPotSparkle, true)) return;
-  endStage({.marks = {{{lamp.floor}, Waiting}},
-            .own = [this] {
-              hideHand();
+  mark(lamp.floor, lamp.state, Waiting);
+  endStage({.own = [this] {
+              stopHand();
               hintPath(kLampHint, 0.5f);
             }});
 }
 
 void arrangment_view::carryLamp(Vec2 point) {
   if (!carryItem(lamp, point, kLampSparkle, true)) return;
-  endStage({.marks = {{{walls[0].floor, walls[1].floor}, Waiting}},
-            .own = [this] { restartHint(kWallHint, 0.5f); }});
+  for (ItemSet& wall : walls) mark(wall.floor, wall.state, Waiting);
+  endStage({.own = [this] { restartHint(kWallHint, 0.5f); }});
 }
 
 void arrangment_view::carryWallObject(Vec2 point) {
-  for (int k = 0; k < kWallObjects; ++k)
-    if (carryItem(walls[k], point, kWallSparkle[k], kWallReacts[k])) hideHand();
+  for (int k = 0; k < kWallObjects; ++k) {
+    if (!carryItem(walls[k], point, kWallSparkle[k], kWallReacts[k])) continue;
+    ++wall_count;
+    stopHand();
+  }
 }
 
 void arrangment_view::checkFinish(Vec2) {
-  if (walls[1].floor->getOpacity() != Placed || walls[0].floor->getOpacity() != Placed) return;
-  endStage({.marks = {{{walls[1].floor}, Closed}},
+  mark(walls[1].floor, walls[1].state, Closed);
+  endStage({.writes = {{&wall_count, closedCount(kWallObjects)}},
             .in = {{{topBar_.next()}, scaleTo(0.5f, 1.0f)}},
             .later = {{ENGINE_SEL(arrangment_view::arrangment_view_story_finish_particle), 0.5f}}});
 }
 
+// A held thing let go: its hint shown again soon, the thing back where it lay.
+void arrangment_view::returnWithHint(ItemSet& item, const HintRow& hint, Vec2 backTo) {
+  if (item.state != Held) return;
+  restartHint(hint, 0.1f);
+  returnItem(item, backTo);
+}
+
 void arrangment_view::returnPot(Vec2) {
-  if (pot.floor->getOpacity() != Held) return;
-  restartHint(kPotHint, 0.1f);
-  returnItem(pot, kPotAt);
+  holding = Nothing;
+  returnWithHint(pot, kPotHint, kPotAt);
 }
 
 void arrangment_view::returnLamp(Vec2) {
-  if (lamp.floor->getOpacity() != Held) return;
-  restartHint(kLampHint, 0.1f);
-  returnItem(lamp, kLampAt);
+  holding = Nothing;
+  returnWithHint(lamp, kLampHint, kLampAt);
 }
 
 void arrangment_view::returnWallObject(Vec2) {
-  if (walls[0].floor->getOpacity() == Held) {
-    restartHint(kWallHint, 0.1f);
-    returnItem(walls[0], kWallAt[0]);
-  }
+  holding = Nothing;
+  returnWithHint(walls[0], kWallHint, kWallAt[0]);
   returnItem(walls[1], kWallAt[1]);
 }
 

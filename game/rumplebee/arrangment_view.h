@@ -5,8 +5,8 @@
 // into the wardrobe, the flower pot, the lamp and the two wall objects. Next leads to level 3
 // through the interstitial loading screen.
 //
-// Each thing's state is the opacity of its floor sprite (a toy, the t-shirt and the pants: of the
-// sprite itself), see Mark.
+// Each thing keeps its state (a Mark) in a member; its floor sprite (a toy, the t-shirt and the
+// pants: the sprite itself) shows it as its opacity, written by mark() alone.
 #include <functional>
 #include <optional>
 #include <span>
@@ -21,7 +21,7 @@ class arrangment_view : public RumplebeeStory {
     JustPlaced = 1,    // for one second after a toy lands in the basket
     StoryRunning = 10  // the dream and the line: only home and More Games answer
   };
-  // The opacity marks of the things.
+  // The states of the things, shown as their sprites' opacity.
   enum Mark : int {
     Locked = 250,      // not opened yet (flower pot, lamp, wall objects)
     FlyingBack = 251,  // a toy on its way back after a missed drop
@@ -31,13 +31,16 @@ class arrangment_view : public RumplebeeStory {
     Waiting = 255,
   };
 
-  // The hint hand's opacity marks: no toy in the basket yet, or one at least.
+  // The hint hand's state, shown as its opacity: no toy in the basket yet, or one at least.
   enum HandMark : int { NoToyPlaced = 255, ToyPlaced = 254 };
+  // What the finger holds: a thing of one group (or several, where they lie one over another).
+  enum Holding : int { Nothing, AToy, ABook, ABunting, Clothes, ThePot, TheLamp, AWallObject };
 
   static constexpr int kToys = 10;
   static constexpr int kBooks = 4;
   static constexpr int kBuntings = 3;
   static constexpr int kWallObjects = 2;
+  static constexpr int kClothes = 2;  // the t-shirt and the pants
   static constexpr int kNextLevel = 3;
   // A group's count once its closing step has run: one past its size.
   static constexpr int closedCount(int size) { return size + 1; }
@@ -92,16 +95,12 @@ class arrangment_view : public RumplebeeStory {
   void arrangment_view_story_finish_particle(float);
   void random_sound_arrange_view();
 
-  // A hint path of the hand: it runs from one point to the other and back.
-  struct HintPath {
-    engine::Vec2 from, to;
-  };
-
-  // One arrangeable thing of three sprites: the floor sprite carries the mark.
+  // One arrangeable thing of three sprites and its state (the floor sprite shows it).
   struct ItemSet {
     engine::Sprite* floor = nullptr;
     engine::Sprite* outline = nullptr;
     engine::Sprite* carried = nullptr;
+    int state = Waiting;
   };
 
   int toyLock() const { return toy_lock; }
@@ -157,49 +156,53 @@ class arrangment_view : public RumplebeeStory {
   void returnToy(engine::Vec2);
   void returnBook(engine::Vec2);
   void returnBunting(engine::Vec2);
-  void returnShirt(engine::Vec2);
-  void returnPants(engine::Vec2);
+  void returnClothes(engine::Vec2);
   void returnPot(engine::Vec2);
   void returnLamp(engine::Vec2);
   void returnWallObject(engine::Vec2);
 
   // ---- the shared rules ----
-  bool pickItem(ItemSet& item, engine::Vec2 point, const engine::Vec2* parkHand);
+  bool pickItem(ItemSet& item, engine::Vec2 point, const engine::Vec2* parkHand, int what);
   bool carryItem(ItemSet& item, engine::Vec2 point, engine::Vec2 sparkleAt, bool boyReacts);
   bool returnItem(ItemSet& item, engine::Vec2 backTo);
+  void returnWithHint(ItemSet& item, const common::HintRow& hint, engine::Vec2 backTo);
+  void pickCloth(engine::Sprite* cloth, int& state, engine::Vec2 point, const engine::Vec2* parkAt);
   void pickFromGroup(std::span<ItemSet> group, engine::Vec2 point, engine::Vec2 handAt,
-                     engine::Selector pulse, bool raises);
+                     engine::Selector pulse, bool raises, int what);
   void carryInGroup(std::span<ItemSet> group, engine::Vec2 point, const engine::Vec2* sparkles,
                     const bool* reacts, int& count, engine::Selector pulse);
-  void returnToGroup(std::span<ItemSet> group, const HintPath& hint, bool lowers);
+  void returnToGroup(std::span<ItemSet> group, const common::HintRow& hint, bool lowers);
   void placeToy(int k);
-  std::function<void()> openGroup(const HintPath& hint, float hintAfter, int& lock,
+  std::function<void()> openGroup(const common::HintRow& hint, float hintAfter, int& lock,
                                   float opensAfter);
-  bool carryCloth(engine::Sprite* cloth, engine::Sprite* folded, engine::Vec2 point,
+  bool carryCloth(engine::Sprite* cloth, int& state, engine::Sprite* folded, engine::Vec2 point,
                   const engine::Vec2 (&points)[2], engine::Vec2 sparkleAt);
-  bool returnCloth(engine::Sprite* cloth, engine::Vec2 backTo);
+  bool returnCloth(engine::Sprite* cloth, int& state, engine::Vec2 backTo);
   void stepSparkleAt(engine::Vec2 at);
   void boyReaction();
   void parkHand(engine::Vec2 at);
-  void hideHand();
   // The hand's next path, shown after a while (none: when something else shows it).
-  void hintPath(const HintPath& path, std::optional<float> showAfter);
-  void restartHint(const HintPath& path, std::optional<float> showAfter);  // the hand stopped first
-  static std::optional<float> hintAgainUnless(bool anyPlaced);
-  void pulseWaiting(engine::Sprite* const* sprites, int n);
-  static bool isPulsing(const engine::Node* node);
+  void hintPath(const common::HintRow& path, std::optional<float> showAfter);
+  void restartHint(const common::HintRow& path, std::optional<float> showAfter);  // hand stopped first
+  static void pulseIfWaiting(engine::Sprite* sprite, int state);
 
   int toy_lock = StoryRunning;
   int book_lock = StoryRunning;
   int bunting_lock = StoryRunning;
   int clothes_lock = StoryRunning;
+  int objects_lock = StoryRunning;  // the flower pot's, the lamp's and the wall objects'
+  int holding = Nothing;
   int toy_count = 0;
   int book_count = 0;
   int bunting_count = 0;
-  bool toys_closed = false;
+  int clothes_count = 0;
+  int wall_count = 0;
+  int toy_state[kToys + 1] = {};  // written Waiting as the toys are made
+  int shirt_state = Waiting;
+  int pants_state = Waiting;
+  int hand_state = NoToyPlaced;
   engine::Vec2 saved_start;
-  engine::Vec2 hint_start{248.0f, 169.0f};
-  engine::Vec2 hint_end{630.0f, 124.0f};
+  const common::HintRow* next_hint = nullptr;  // the path Pointer_movement shows
 
   engine::Sprite* bg = nullptr;
   engine::Sprite* bad = nullptr;

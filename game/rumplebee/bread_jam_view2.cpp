@@ -165,8 +165,7 @@ void bread_jam_view2::buildTools() {
                           0.0f);
   spread_knife = common::addSprite(this, "jam_knife.png", {264.11f, -400.0f});
   sauce = common::addSprite(this, "sauce.png", {158.65f, -600.0f});
-  hand = common::addSprite(this, "hand.png", kSliceHint.start, 0, {0.5f, 0.5f}, false);
-  hand->setRotation(90.0f);
+  buildHintHand({.image = "hand.png", .at = kSliceHint.start, .rotation = 90.0f, .z = 0});
   hit = common::addSprite(this, "hand.png", kSliceHitAt, 0, {0.5f, 0.5f}, false);
   butter_sparkle = common::spawnParticle(this, "buildingFixed.plist", kParked, 1.0f, 0);
   if (butter_sparkle) {
@@ -221,15 +220,11 @@ void bread_jam_view2::hand_hint(float) {
   const WaitRow* row = waitRow();
   if (!row) return;
   const HandPath& path = row->paths[row->pathCount > 1 ? cut_counter % row->pathCount : 0];
-  hand->stopAllActions();
-  hand->setVisible(true);
-  hand->setPosition(path.start);
-  if (!row->handReturns) {
-    hand->runAction(repeatForever(sequence(show(), moveTo(0.5f, path.a), moveTo(0.5f, path.b))));
-    return;
-  }
-  hand->runAction(repeatForever(sequence(show(), moveTo(0.5f, path.a), moveTo(0.5f, path.b),
-                                         hide(), moveTo(0.1f, path.start))));
+  const Vec2 legs[] = {path.a, path.b};
+  // Shown at once; a returning hand hides after each pass and flies back to the start.
+  hintHand()->setVisible(true);
+  hint_.show({.step = 0, .kind = row->handReturns ? common::HintKind::Path : common::HintKind::Legs,
+              .from = path.start, .timing = {.move = 0.5f, .back = 0.1f}, .path = legs});
 }
 
 void bread_jam_view2::effect_random(float) {

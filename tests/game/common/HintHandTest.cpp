@@ -109,6 +109,31 @@ TEST_F(LayerTest, PathLegsMayHaveTimesOfTheirOwn) {
   EXPECT_NEAR(hand.node()->getPositionX(), 200.0f, 10.0f);  // half way along the 0.5 s leg
 }
 
+// Legs run from where the hand stands, forever, never hidden by the motion; a late show leaves
+// the hand as it was until then, a show at 0 shows it at once.
+TEST_F(LayerTest, LegsRunFromWhereTheHandStandsAndShowWhenAsked) {
+  common::HintHand hand;
+  hand.build(layer, {.image = "Pointerk.png", .at = {100, 100}, .rotation = 0, .z = 0});
+  const Vec2 legs[] = {{300, 100}, {100, 100}};
+  hand.show({.step = 0, .kind = common::HintKind::Legs, .from = {900, 900},
+             .timing = {.showAfter = 1.5f}, .path = legs, .keepsPlace = true});
+  d.seconds(0.5f);
+  EXPECT_NEAR(hand.node()->getPositionX(), 200.0f, 10.0f);  // from where it stood, 1 s a leg
+  EXPECT_FALSE(hand.node()->isVisible());
+  d.seconds(1.1f);
+  EXPECT_TRUE(hand.node()->isVisible());
+  d.seconds(0.4f);
+  EXPECT_NEAR(hand.node()->getPositionX(), 100.0f, 10.0f);  // the last leg ends the loop
+  d.seconds(0.5f);
+  EXPECT_TRUE(hand.node()->isVisible());  // and the next begins, still shown
+  EXPECT_NEAR(hand.node()->getPositionX(), 200.0f, 10.0f);
+  hand.hide();
+  hand.show({.step = 0, .kind = common::HintKind::Legs, .from = {500, 500},
+             .timing = {.move = 0.2f}, .path = legs});
+  EXPECT_TRUE(hand.node()->isVisible());  // shown at once, at its start
+  EXPECT_EQ(hand.node()->getPosition(), Vec2(500, 500));
+}
+
 // A bob whose second move goes elsewhere than its start: the first cycle rests, the later ones
 // rise back and dip again.
 TEST_F(LayerTest, BobMayComeBackToAPointOfItsOwn) {

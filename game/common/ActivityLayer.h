@@ -15,9 +15,12 @@
 // (the engine's rule), and unscheduleAllCallbacks() on the layer cancels them all, the frame's
 // hint, effect and step-setter timers included.
 #include <climits>
+#include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <optional>
 #include <span>
+#include <stdexcept>
 #include <string>
 
 #include "common/HeldTool.h"
@@ -59,8 +62,8 @@ class ActivityLayer : public engine::Layer {
   // scene (an int holding the values of the scene's enum for it).
   using StateSlot = int ActivityLayer::*;
   enum class ToolPhase { None, Pick, Carry, Release };
-  // One row: while its state holds `step` (or at any value), in `phase`, run the handler, or the
-  // held tool's phase.
+  // One row: while its state holds `step` (or at any value, or one of the values of its set), in
+  // `phase`, run the handler, or the held tool's phase.
   struct TouchRow {
     int step;
     Phase phase;
@@ -68,6 +71,11 @@ class ActivityLayer : public engine::Layer {
     ToolSlot tool = nullptr;
     ToolPhase toolPhase = ToolPhase::None;
     StateSlot state = &ActivityLayer::step_;
+    std::uint64_t valueSet = 0;  // bit v: the row answers at value v (none: it reads `step`)
+    bool answers(int value) const {
+      if (valueSet) return value >= 0 && value < 64 && (valueSet >> value & 1);
+      return step == kAnyStep || step == value;
+    }
   };
   template <class Scene>
   static constexpr TouchRow on(int step, Phase phase, void (Scene::*run)(engine::Vec2)) {
@@ -79,6 +87,18 @@ class ActivityLayer : public engine::Layer {
                                void (Scene::*run)(engine::Vec2)) {
     return {value, phase, static_cast<Handler>(run), nullptr, ToolPhase::None,
             static_cast<StateSlot>(state)};
+  }
+  // A row over a set of a state's values (0 to 63): `on(&Scene::task_, {Mopping, Dusting}, ...)`.
+  template <class Scene>
+  static constexpr TouchRow on(int Scene::*state, std::initializer_list<int> values, Phase phase,
+                               void (Scene::*run)(engine::Vec2)) {
+    if (values.size() == 0) throw std::invalid_argument("a touch row's set names no value");
+    TouchRow row = on(state, kAnyStep, phase, run);
+    for (int v : values) {
+      if (v < 0 || v >= 64) throw std::out_of_range("a touch row's set holds values 0 to 63");
+      row.valueSet |= std::uint64_t{1} << v;
+    }
+    return row;
   }
   // The held tool's three rows; the tool knows its own steps, read from the layer's step or from
   // the state the scene names for it (its pick and release move that state on).

@@ -190,6 +190,42 @@ TEST_F(TaskSceneTest, RowsAndToolsReadTheStateTheyName) {
   EXPECT_EQ(scene->ran, (std::vector<std::string>{"phone done"}));
 }
 
+// A scene whose row names a set of its task's values: it answers at each of them and no other.
+class TaskSetScene : public common::ActivityLayer {
+ public:
+  enum Task : int { Sweeping = 0, Mopping = 1, Dusting = 2, Done = 63 };
+  bool init() override;
+  int task_ = Sweeping;
+  int rubs = 0;
+
+ private:
+  void rub(Vec2) { ++rubs; }
+  static const TouchRow kRows[];
+};
+const TaskSetScene::TouchRow TaskSetScene::kRows[] = {
+    on(&TaskSetScene::task_, {Mopping, Done}, Phase::Moved, &TaskSetScene::rub),
+};
+bool TaskSetScene::init() {
+  if (!Layer::init()) return false;
+  touchRows_ = kRows;
+  listenToTouchesAndKeys();
+  return true;
+}
+using TaskSetSceneTest = ActivitySceneTest<TaskSetScene>;
+
+TEST_F(TaskSetSceneTest, ARowOverASetAnswersAtEachOfItsValuesAlone) {
+  for (auto [task, rubs] : {std::pair{TaskSetScene::Sweeping, 0}, std::pair{TaskSetScene::Mopping, 1},
+                            std::pair{TaskSetScene::Dusting, 0}, std::pair{TaskSetScene::Done, 1},
+                            std::pair{TaskSetScene::Task(-1), 0}, std::pair{TaskSetScene::Task(64), 0}}) {
+    scene->task_ = task;
+    scene->rubs = 0;
+    d.touchBegan({10, 10});
+    d.touchMoved({20, 20});
+    d.touchEnded({20, 20});
+    EXPECT_EQ(scene->rubs, rubs) << "task " << task;
+  }
+}
+
 // A scene that treats a cancelled touch as a release.
 class CancellingScene : public TableScene {
  public:

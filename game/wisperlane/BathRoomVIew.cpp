@@ -268,13 +268,18 @@ void B::ParticleCallTools(int n) {
   if (n == 2 && p) toolSparkle2_ = p;
 }
 
+// A praise clip with the second sparkle placed at `at`.
+void B::praiseAt(Vec2 at) {
+  ParticleCallTools(2);
+  randomSound();
+  if (toolSparkle2_) toolSparkle2_->setPosition(at);
+}
+
 // The payment poll, on from the shop step until it sees the payment.
 void B::update(float) {
   engine::log("Updaye Callll");
   if (!wisperlane::paymentArrived()) return;
-  ParticleCallTools(2);
-  randomSound();
-  if (toolSparkle2_) toolSparkle2_->setPosition(kBoughtSparkleAt);
+  praiseAt(kBoughtSparkleAt);
   for (int e : {Buy2, Buy4, Buy5}) entry(e)->setVisible(true);
   runAction(common::delayed(0.5f, call([this] {
                               for (int panel = 0; panel < 4; ++panel)
@@ -381,9 +386,7 @@ void B::dragPile(Vec2 point) {
   for (int e : {BinFront, BinBack})
     entry(e)->runAction(sequence(scaleTo(0.3f, 1.1f), scaleTo(0.3f, 1.0f)));
   runAction(common::delayed(0.7f, call([this] {
-                              ParticleCallTools(2);
-                              randomSound();
-                              if (toolSparkle2_) toolSparkle2_->setPosition(kBinSparkleAt);
+                              praiseAt(kBinSparkleAt);
                             })));
   if (binnedPiles_ != 5) return;
   runAction(sequence(wisperlane::thenHandOver(
@@ -419,10 +422,7 @@ void B::rub(Vec2 point) {
     markCleared(stage, k);
     if (effect) effect->setVisible(false);
     arrow(k)->setVisible(false);
-    ParticleCallTools(2);
-    randomSound();
-    if (toolSparkle2_)
-      toolSparkle2_->setPosition(row.sparkleAtArrow ? arrow(k)->getPosition() : s->getPosition());
+    praiseAt(row.sparkleAtArrow ? arrow(k)->getPosition() : s->getPosition());
     ++done;
     if (done != dirtCount(stage)) continue;
     tool->setOpacity(Finished);
@@ -572,9 +572,7 @@ void B::fitNewBulb(Vec2 point) {
             .own = [this] {
               common::playOnce("popcorn_out.mp3");
               rubSounds_[BrushSound].stop();
-              ParticleCallTools(2);
-              randomSound();
-              if (toolSparkle2_) toolSparkle2_->setPosition(kBulbSparkleAt);
+              praiseAt(kBulbSparkleAt);
               changeItem(LampPanel)->setTexture("Finallamp.png");
             }});
 }
@@ -587,9 +585,7 @@ engine::ActionPtr B::lampPopUpCloses() {
       }),
       delay(1.0f), spawn(scaleTo(0.7f, 0.0f), sound("popup_close.mp3")),
       call([this] { entry(Dimmer)->runAction(fadeTo(0.5f, 0)); }), delay(0.8f), call([this] {
-        ParticleCallTools(2);
-        randomSound();
-        if (toolSparkle2_) toolSparkle2_->setPosition(kLampSparkleAt);
+        praiseAt(kLampSparkleAt);
       }),
       delay(0.8f),
       call([this] { wisperlane::openPurchaseStory(overlays_.coin, /*itemShop=*/true); }),

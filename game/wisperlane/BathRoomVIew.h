@@ -179,6 +179,7 @@ class BathRoomVIew : public common::ActivityLayer {
   void markCleared(int stage, int k);
   void showUnfinishedArrows(int stage);
   void stageBurst(const char* plist, engine::Vec2 at);
+  void praiseAt(engine::Vec2 at);
   engine::ActionPtr flyHome(std::function<void()> arrived);  // the way home, tagged
 
   wisperlane::Overlays overlays_;

@@ -90,9 +90,7 @@ void B::restyleItem(int panel) {
   engine::Sprite* item = changeItem(panel);
   item->setTexture(common::numbered(row.newImage, chosenThumb_));
   item->runAction(sequence(scaleTo(0.4f, 1.1f), scaleTo(0.4f, 1.0f)));
-  ParticleCallTools(2);
-  randomSound();
-  if (toolSparkle2_) toolSparkle2_->setPosition(row.sparkleAt);
+  praiseAt(row.sparkleAt);
 }
 
 void B::foldPanel(int panel) {

@@ -51,7 +51,7 @@ void ActivityLayer::dispatch(Phase phase, Vec2 point) {
     if (touchEnded_) break;
     const bool readsStep = row.state == &ActivityLayer::step_;
     const int step = stepReadOnce_ && readsStep ? arrivedAt : this->*row.state;
-    if (row.phase != phase || !row.answers(step)) continue;
+    if (row.phase != phase || !row.answersAt(step)) continue;
     if (row.tool)
       runToolRow(row, point);
     else

@@ -14,8 +14,8 @@
 // Timers are keyed by name on this layer, so scheduling a name that is still pending restarts it
 // (the engine's rule), and unscheduleAllCallbacks() on the layer cancels them all, the frame's
 // hint, effect and step-setter timers included.
+#include <array>
 #include <climits>
-#include <cstdint>
 #include <functional>
 #include <initializer_list>
 #include <optional>
@@ -62,8 +62,14 @@ class ActivityLayer : public engine::Layer {
   // scene (an int holding the values of the scene's enum for it).
   using StateSlot = int ActivityLayer::*;
   enum class ToolPhase { None, Pick, Carry, Release };
-  // One row: while its state holds `step` (or at any value, or one of the values of its set), in
-  // `phase`, run the handler, or the held tool's phase.
+  // The further values a row over a set answers at, beside its first (`step`).
+  static constexpr int kMaxSetValues = 8;
+  struct AlsoAt {
+    std::array<int, kMaxSetValues - 1> values{};
+    int count = 0;
+  };
+  // One row: while its state holds `step` (or one of the row's set, or any value), in `phase`,
+  // run the handler, or the held tool's phase.
   struct TouchRow {
     int step;
     Phase phase;
@@ -71,10 +77,12 @@ class ActivityLayer : public engine::Layer {
     ToolSlot tool = nullptr;
     ToolPhase toolPhase = ToolPhase::None;
     StateSlot state = &ActivityLayer::step_;
-    std::uint64_t valueSet = 0;  // bit v: the row answers at value v (none: it reads `step`)
-    bool answers(int value) const {
-      if (valueSet) return value >= 0 && value < 64 && (valueSet >> value & 1);
-      return step == kAnyStep || step == value;
+    AlsoAt also{};
+    constexpr bool answersAt(int value) const {
+      if (step == kAnyStep || step == value) return true;
+      for (int k = 0; k < also.count; ++k)
+        if (also.values[k] == value) return true;
+      return false;
     }
   };
   template <class Scene>
@@ -88,16 +96,15 @@ class ActivityLayer : public engine::Layer {
     return {value, phase, static_cast<Handler>(run), nullptr, ToolPhase::None,
             static_cast<StateSlot>(state)};
   }
-  // A row over a set of a state's values (0 to 63): `on(&Scene::task_, {Mopping, Dusting}, ...)`.
+  // A row over a set of a state's values: `on(&Scene::slice_, {FirstWaits, SecondWaits}, ...)`
+  // runs while the state holds any of them (at most kMaxSetValues).
   template <class Scene>
   static constexpr TouchRow on(int Scene::*state, std::initializer_list<int> values, Phase phase,
                                void (Scene::*run)(engine::Vec2)) {
-    if (values.size() == 0) throw std::invalid_argument("a touch row's set names no value");
-    TouchRow row = on(state, kAnyStep, phase, run);
-    for (int v : values) {
-      if (v < 0 || v >= 64) throw std::out_of_range("a touch row's set holds values 0 to 63");
-      row.valueSet |= std::uint64_t{1} << v;
-    }
+    if (values.size() == 0 || values.size() > kMaxSetValues)
+      throw std::invalid_argument("a touch row names one to kMaxSetValues values");
+    TouchRow row = on(state, *values.begin(), phase, run);
+    for (auto v = values.begin() + 1; v != values.end(); ++v) row.also.values[row.also.count++] = *v;
     return row;
   }
   // The held tool's three rows; the tool knows its own steps, read from the layer's step or from

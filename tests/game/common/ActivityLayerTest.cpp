@@ -136,9 +136,11 @@ class TaskScene : public common::ActivityLayer {
  public:
   enum BallState : int { TowelWaits = 0, TowelHeld = 1, BallDone = 2 };
   enum PhoneState : int { PhoneWaits = 0, PhoneDone = 1 };
+  enum LampState : int { LampOff = 0, LampDim = 1, LampOn = 2, LampBroken = 3 };
   bool init() override;
   int ball_ = TowelWaits;
   int phone_ = PhoneWaits;
+  int lamp_ = LampBroken;
   std::vector<std::string> ran;
 
  private:
@@ -148,6 +150,7 @@ class TaskScene : public common::ActivityLayer {
   }
   void phoneDone(Vec2) { ran.push_back("phone done"); }
   void wipeBall(Vec2) { ran.push_back("wipe"); }
+  void switchLamp(Vec2) { ran.push_back("lamp"); }
 
   engine::Sprite* towel_ = nullptr;
   common::HeldTool towelTool_;
@@ -158,6 +161,7 @@ const TaskScene::TouchRow TaskScene::kRows[] = {
     toolPick(&TaskScene::towelTool_, &TaskScene::ball_),
     on(&TaskScene::phone_, PhoneWaits, Phase::Began, &TaskScene::tapPhone),
     on(&TaskScene::phone_, PhoneDone, Phase::Began, &TaskScene::phoneDone),
+    on(&TaskScene::lamp_, {LampOff, LampDim, LampOn}, Phase::Began, &TaskScene::switchLamp),
     on(&TaskScene::ball_, TowelHeld, Phase::Moved, &TaskScene::wipeBall),
     toolCarry(&TaskScene::towelTool_, &TaskScene::ball_),
     toolRelease(&TaskScene::towelTool_, &TaskScene::ball_),
@@ -190,40 +194,33 @@ TEST_F(TaskSceneTest, RowsAndToolsReadTheStateTheyName) {
   EXPECT_EQ(scene->ran, (std::vector<std::string>{"phone done"}));
 }
 
-// A scene whose row names a set of its task's values: it answers at each of them and no other.
-class TaskSetScene : public common::ActivityLayer {
- public:
-  enum Task : int { Sweeping = 0, Mopping = 1, Dusting = 2, Done = 63 };
-  bool init() override;
-  int task_ = Sweeping;
-  int rubs = 0;
-
- private:
-  void rub(Vec2) { ++rubs; }
-  static const TouchRow kRows[];
-};
-const TaskSetScene::TouchRow TaskSetScene::kRows[] = {
-    on(&TaskSetScene::task_, {Mopping, Done}, Phase::Moved, &TaskSetScene::rub),
-};
-bool TaskSetScene::init() {
-  if (!Layer::init()) return false;
-  touchRows_ = kRows;
-  listenToTouchesAndKeys();
-  return true;
-}
-using TaskSetSceneTest = ActivitySceneTest<TaskSetScene>;
-
-TEST_F(TaskSetSceneTest, ARowOverASetAnswersAtEachOfItsValuesAlone) {
-  for (auto [task, rubs] : {std::pair{TaskSetScene::Sweeping, 0}, std::pair{TaskSetScene::Mopping, 1},
-                            std::pair{TaskSetScene::Dusting, 0}, std::pair{TaskSetScene::Done, 1},
-                            std::pair{TaskSetScene::Task(-1), 0}, std::pair{TaskSetScene::Task(64), 0}}) {
-    scene->task_ = task;
-    scene->rubs = 0;
+TEST_F(TaskSceneTest, ARowOverASetRunsAtEachOfItsValuesAndNoOther) {
+  const struct {
+    int lamp;
+    bool runs;
+  } cases[] = {{TaskScene::LampOff, true}, {TaskScene::LampDim, true}, {TaskScene::LampOn, true},
+               {TaskScene::LampBroken, false}};
+  for (const auto& c : cases) {
+    scene->lamp_ = c.lamp;
+    scene->ran.clear();
     d.touchBegan({10, 10});
-    d.touchMoved({20, 20});
-    d.touchEnded({20, 20});
-    EXPECT_EQ(scene->rubs, rubs) << "task " << task;
+    d.touchEnded({10, 10});
+    EXPECT_EQ(std::count(scene->ran.begin(), scene->ran.end(), "lamp"), c.runs ? 1 : 0)
+        << "lamp at " << c.lamp;
   }
+}
+
+TEST(TouchRowSetTest, ASetOfNoValuesOrTooManyIsRefused) {
+  struct Rows : TaskScene {
+    int state = 0;
+    void none(Vec2) {}
+    static void make(std::initializer_list<int> values) {
+      (void)on(&Rows::state, values, Phase::Began, &Rows::none);
+    }
+  };
+  EXPECT_THROW(Rows::make({}), std::invalid_argument);
+  EXPECT_THROW(Rows::make({0, 1, 2, 3, 4, 5, 6, 7, 8}), std::invalid_argument);
+  EXPECT_NO_THROW(Rows::make({0, 1, 2, 3, 4, 5, 6, 7}));
 }
 
 // A scene that treats a cancelled touch as a release.

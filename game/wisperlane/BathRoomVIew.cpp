@@ -17,10 +17,22 @@
 using B = BathRoomVIew;
 using namespace bathroom;
 
-// The touch-began handler's blocks, in the order it tests them; each stands by itself.
-const B::Began B::kBeganRows[] = {
-    &B::takeDustPile, &B::takeTool, &B::openLampPopUp, &B::knockOutCrackedBulb,
-    &B::takeNewBulb, &B::openOrChoosePanel,
+// A touch's rows by the room's task. A task that moves on lets the next task's row answer the
+// same touch (the pop-up opened, its cracked bulb then waits for its own tap).
+const B::TouchRow B::kTouchRows[] = {
+    on(&B::task_, Binning, Began, &B::takeDustPile),
+    on(&B::task_, {Mopping, Scrubbing, Spraying, Dusting, Webbing}, Began, &B::takeTool),
+    on(&B::task_, LampWaits, Began, &B::openLampPopUp),
+    on(&B::task_, CrackedBulbOut, Began, &B::knockOutCrackedBulb),
+    on(&B::task_, NewBulbIn, Began, &B::takeNewBulb),
+    on(&B::task_, Restyling, Began, &B::openOrChoosePanel),
+    on(&B::task_, Binning, Moved, &B::dragPile),
+    on(&B::task_, {Mopping, Scrubbing, Dusting, Webbing}, Moved, &B::rub),
+    on(&B::task_, Spraying, Moved, &B::sprayWithCleaner),
+    on(&B::task_, NewBulbIn, Moved, &B::fitNewBulb),
+    on(&B::task_, Binning, Ended, &B::releasePile),
+    on(&B::task_, {Mopping, Scrubbing, Spraying, Dusting, Webbing}, Ended, &B::releaseTool),
+    on(&B::task_, NewBulbIn, Ended, &B::releaseNewBulb),
 };
 
 engine::Scene* B::createScene() { return common::makeActivityScene<B>(); }
@@ -32,17 +44,14 @@ bool B::init() {
   row.coinsToGive = kCoinsToGive;
   row.iconFrameAt = {75.0f, 672.0f};
   row.iconAdAt = {75.0f, 682.0f};
-  touchEnds_ = 1;
   overlays_ = wisperlane::beginScene(this, row, HandBath, coin_BathActivity);
   buildRoom();
   runAction(common::delayed(kToolsFirstAfter, call([this] { toolsComes(DustBin); })));
   buildTrayNodes();
   pickedPile_ = 1;
-  wisperlane::listenTouches(
-      this, true, [this](Vec2 p) { began(p); }, [this](Vec2 p) { moved(p); },
-      [this](Vec2 p) { ended(p); }, [this](Vec2 p) { ended(p); });
-  // Any released key ends the application: the bathroom has no back-key pop-up of its own.
-  common::listenKeyRelease(this, [] { engine::Director::instance().end(); });
+  touchRows_ = kTouchRows;
+  cancelReleases_ = true;
+  listenToTouchesAndKeys();
   wisperlane::finishScene(this);
   return true;
 }
@@ -187,6 +196,7 @@ std::array<engine::Node*, 2> B::trayParts(int n) const {
 }
 
 void B::trayToolComes(int n) {
+  task_ = n;
   const ComesRow& row = kComesRows[n - 1];
   tray_.pathStart = row.pathStart;
   tray_.pathEnd = row.pathEnd;
@@ -208,6 +218,7 @@ void B::trayToolComes(int n) {
 }
 
 void B::newBulbComes(int) {
+  task_ = NewBulbIn;
   tray_.pathStart = {522.82f, 138.0f};
   tray_.pathEnd = {535.44f, 469.2f};
   lampCollider_->setPosition(kSocketAt);
@@ -221,6 +232,7 @@ void B::newBulbComes(int) {
 }
 
 void B::restyleArrowsCome(int) {
+  task_ = Restyling;
   tray_.showArrow(1, changeItem(LampPanel)->getPosition() + Vec2(0, 20));
   tray_.showArrow(2, changeItem(MirrorPanel)->getPosition() + Vec2(30, 20));
   tray_.showArrow(3, changeItem(HankyPanel)->getPosition() + Vec2(0, 20));
@@ -256,13 +268,18 @@ void B::ParticleCallTools(int n) {
   if (n == 2 && p) toolSparkle2_ = p;
 }
 
+// A praise clip with the second sparkle placed at `at`.
+void B::praiseAt(Vec2 at) {
+  ParticleCallTools(2);
+  randomSound();
+  if (toolSparkle2_) toolSparkle2_->setPosition(at);
+}
+
 // The payment poll, on from the shop step until it sees the payment.
 void B::update(float) {
   engine::log("Updaye Callll");
   if (!wisperlane::paymentArrived()) return;
-  ParticleCallTools(2);
-  randomSound();
-  if (toolSparkle2_) toolSparkle2_->setPosition(kBoughtSparkleAt);
+  praiseAt(kBoughtSparkleAt);
   for (int e : {Buy2, Buy4, Buy5}) entry(e)->setVisible(true);
   runAction(common::delayed(0.5f, call([this] {
                               for (int panel = 0; panel < 4; ++panel)
@@ -275,15 +292,10 @@ void B::update(float) {
 
 // ---- touch began ----
 
-void B::began(Vec2 point) {
-  touch_ = point;
-  for (Began row : kBeganRows) (this->*row)();
-}
-
-void B::takeDustPile() {
+void B::takeDustPile(Vec2 point) {
   for (int k = 1; k <= 5; ++k) {
     engine::Sprite* p = pile(k);
-    if (!common::hits(p, touch_) || p->getOpacity() != Ready || cleared(DustBin, k)) continue;
+    if (!common::hits(p, point) || p->getOpacity() != Ready || cleared(DustBin, k)) continue;
     common::playOnce("button_touch.mp3");
     pickedPile_ = k;
     p->setOpacity(Held);
@@ -295,10 +307,11 @@ void B::takeDustPile() {
   }
 }
 
-void B::takeTool() {
+void B::takeTool(Vec2 point) {
   for (const PickRow& row : kPickRows) {
+    if (row.stage != task_) continue;
     engine::Sprite* tool = toolOf(row.stage);
-    if (!common::hits(tool, touch_) || tool->getOpacity() != Ready) continue;
+    if (!common::hits(tool, point) || tool->getOpacity() != Ready) return;
     tray_.stopHand();
     common::playOnce("button_touch.mp3");
     tool->setOpacity(Held);
@@ -313,12 +326,10 @@ void B::takeTool() {
   }
 }
 
-void B::openLampPopUp() {
-  if (!common::hits(lampCollider_, touch_) || lampCollider_->getOpacity() != Ready ||
-      lampPopUpOpened_)
-    return;
+void B::openLampPopUp(Vec2 point) {
+  if (!common::hits(lampCollider_, point) || lampCollider_->getOpacity() != Ready) return;
   tapHand_->setVisible(false);
-  lampPopUpOpened_ = true;
+  task_ = CrackedBulbOut;
   popUp_->setPosition({0.0f, 0.0f});
   popUp_->runAction(sequence(
       delay(0.1f), call([this] { entry(Dimmer)->runAction(fadeTo(0.5f, 255)); }), delay(0.4f),
@@ -329,9 +340,9 @@ void B::openLampPopUp() {
       })));
 }
 
-void B::knockOutCrackedBulb() {
+void B::knockOutCrackedBulb(Vec2 point) {
   engine::Sprite* bulb = entry(CrackedBulb);
-  if (!common::hits(bulb, touch_) || bulb->getOpacity() != Ready) return;
+  if (!common::hits(bulb, point) || bulb->getOpacity() != Ready) return;
   bulb->setOpacity(Held);
   tapHand_->setVisible(false);
   common::playOnce("bulb.mp3");
@@ -345,9 +356,9 @@ void B::knockOutCrackedBulb() {
                            delay(0.8f), call([this] { toolsComes(LampRepair); })));
 }
 
-void B::takeNewBulb() {
+void B::takeNewBulb(Vec2 point) {
   engine::Sprite* bulb = entry(NewBulb);
-  if (!common::hits(entry(BulbTray), touch_) || bulb->getOpacity() != Ready) return;
+  if (!common::hits(entry(BulbTray), point) || bulb->getOpacity() != Ready) return;
   tray_.stopHand();
   bulb->stopActionByTag(kReturnFlightTag);
   rubSounds_[BrushSound].start("rubbing_soap.mp3", true);
@@ -359,21 +370,10 @@ void B::takeNewBulb() {
 
 // ---- touch moved ----
 
-void B::moved(Vec2 point) {
-  touch_ = point;
-  dragPile();
-  rubWith(Mop);
-  rubWith(Brush);
-  sprayWithCleaner();
-  rubWith(Duster);
-  if (!spiderClosed_) rubWith(SpiderTool);
-  fitNewBulb();
-}
-
-void B::dragPile() {
+void B::dragPile(Vec2 point) {
   engine::Sprite* p = pile(pickedPile_);
   if (p->getOpacity() != Held || cleared(DustBin, pickedPile_)) return;
-  p->setPosition(touch_ + Vec2(0, kPileHeldAbove));
+  p->setPosition(point + Vec2(0, kPileHeldAbove));
   if (!common::meets(p, toolCollider_)) return;
   ++binnedPiles_;
   markCleared(DustBin, pickedPile_);
@@ -386,9 +386,7 @@ void B::dragPile() {
   for (int e : {BinFront, BinBack})
     entry(e)->runAction(sequence(scaleTo(0.3f, 1.1f), scaleTo(0.3f, 1.0f)));
   runAction(common::delayed(0.7f, call([this] {
-                              ParticleCallTools(2);
-                              randomSound();
-                              if (toolSparkle2_) toolSparkle2_->setPosition(kBinSparkleAt);
+                              praiseAt(kBinSparkleAt);
                             })));
   if (binnedPiles_ != 5) return;
   runAction(sequence(wisperlane::thenHandOver(
@@ -397,16 +395,17 @@ void B::dragPile() {
        .comes = Mop})));
 }
 
-void B::rubWith(int stage) {
+void B::rub(Vec2 point) {
+  const int stage = task_;
   const RubbingRow& row = *rubbingRow(stage);
   engine::Sprite* tool = toolOf(stage);
-  if (tool->getOpacity() != Held) return;
+  if (tool->getOpacity() != Held || (row.closes && spiderClosed_)) return;
   tray_.stopHand();
   engine::ParticleSystem* effect = effectOf(row.effect);
   const Vec2 before = tool->getPosition();
   toolCollider_->setPosition(before + row.colliderOffset);
   if (effect) effect->setPosition(before + row.effectOffset);
-  tool->setPosition(touch_);
+  tool->setPosition(point);
   common::LoopSound& rub = rubSounds_[size_t(row.slot)];
   int& done = doneCounts_[size_t(stage)];
   for (int k = 1; k <= dirtCount(stage); ++k) {
@@ -423,10 +422,7 @@ void B::rubWith(int stage) {
     markCleared(stage, k);
     if (effect) effect->setVisible(false);
     arrow(k)->setVisible(false);
-    ParticleCallTools(2);
-    randomSound();
-    if (toolSparkle2_)
-      toolSparkle2_->setPosition(row.sparkleAtArrow ? arrow(k)->getPosition() : s->getPosition());
+    praiseAt(row.sparkleAtArrow ? arrow(k)->getPosition() : s->getPosition());
     ++done;
     if (done != dirtCount(stage)) continue;
     tool->setOpacity(Finished);
@@ -453,6 +449,7 @@ void B::finishRubStage(int stage) {
   };
   // After the spider tool, the lamp waits for its tap.
   const auto lampWaits = [this] {
+    task_ = LampWaits;
     lampCollider_->setPosition(kLampTapAt);
     lampCollider_->setScale(6.0f);
     lampCollider_->setOpacity(Ready);
@@ -478,14 +475,14 @@ void B::finishMopStage(engine::Sprite* mop) {
              Mop, [this] { toolsComes(Brush); }}));
 }
 
-void B::sprayWithCleaner() {
+void B::sprayWithCleaner(Vec2 point) {
   engine::Sprite* cleaner = toolOf(Cleaner);
   if (cleaner->getOpacity() != Held || cleanerClosed_) return;
   const Vec2 before = cleaner->getPosition();
   toolCollider_->setPosition(before + Vec2(-30.0f, 100.0f));
   toolCollider_->setScale(1.0f);
   if (perfumeMist_) perfumeMist_->setPosition(before + Vec2(-50.0f, 120.0f));
-  cleaner->setPosition(touch_);
+  cleaner->setPosition(point);
   const int sprayedBefore = doneCounts_[Cleaner];
   for (int k = 1; k <= 4; ++k) {
     engine::Sprite* s = dirt(Cleaner, k);
@@ -560,13 +557,14 @@ common::StageEnd B::cleanerGoesHome(engine::Sprite* cleaner) {
           .own = [this] { cleanerClosed_ = true; }};
 }
 
-void B::fitNewBulb() {
+void B::fitNewBulb(Vec2 point) {
   engine::Sprite* bulb = entry(NewBulb);
   if (bulb->getOpacity() != Held) return;
   tray_.stopHand();
-  bulb->setPosition(touch_);
+  bulb->setPosition(point);
   if (!common::meets(bulb, lampCollider_)) return;
   bulb->setPosition(kBulbInAt);
+  task_ = Shopping;
   endStage({.writes = {{&MoneyStoryVar, 1}},
             .marks = {{{bulb}, Finished}},
             .out = {{{bulb}, jumpTo(0.5f, kBulbInAt, 10.0f, 1)}, {{popUp_}, lampPopUpCloses()}},
@@ -574,9 +572,7 @@ void B::fitNewBulb() {
             .own = [this] {
               common::playOnce("popcorn_out.mp3");
               rubSounds_[BrushSound].stop();
-              ParticleCallTools(2);
-              randomSound();
-              if (toolSparkle2_) toolSparkle2_->setPosition(kBulbSparkleAt);
+              praiseAt(kBulbSparkleAt);
               changeItem(LampPanel)->setTexture("Finallamp.png");
             }});
 }
@@ -589,9 +585,7 @@ engine::ActionPtr B::lampPopUpCloses() {
       }),
       delay(1.0f), spawn(scaleTo(0.7f, 0.0f), sound("popup_close.mp3")),
       call([this] { entry(Dimmer)->runAction(fadeTo(0.5f, 0)); }), delay(0.8f), call([this] {
-        ParticleCallTools(2);
-        randomSound();
-        if (toolSparkle2_) toolSparkle2_->setPosition(kLampSparkleAt);
+        praiseAt(kLampSparkleAt);
       }),
       delay(0.8f),
       call([this] { wisperlane::openPurchaseStory(overlays_.coin, /*itemShop=*/true); }),
@@ -610,15 +604,7 @@ engine::ActionPtr B::flyHome(std::function<void()> arrived) {
   return flight;
 }
 
-void B::ended(Vec2 point) {
-  touch_ = point;
-  ++touchEnds_;
-  releasePile();
-  for (int stage = Mop; stage <= SpiderTool; ++stage) releaseTool(stage);
-  releaseNewBulb();
-}
-
-void B::releasePile() {
+void B::releasePile(Vec2) {
   engine::Sprite* p = pile(pickedPile_);
   if (p->getOpacity() != Held || cleared(DustBin, pickedPile_)) return;
   p->setOpacity(Ready);
@@ -638,7 +624,8 @@ engine::ParticleSystem* B::effectOf(int effect) const {
   return effect == DustCloud ? dustCloud_ : effect == NetSparkle ? netSparkle_ : nullptr;
 }
 
-void B::releaseTool(int stage) {
+void B::releaseTool(Vec2) {
+  const int stage = task_;
   engine::Sprite* tool = toolOf(stage);
   if (tool->getOpacity() != Held) return;
   tool->setOpacity(Ready);
@@ -660,7 +647,7 @@ void B::showUnfinishedArrows(int stage) {
     if (!cleared(stage, k)) arrow(k)->setVisible(true);
 }
 
-void B::releaseNewBulb() {
+void B::releaseNewBulb(Vec2) {
   engine::Sprite* bulb = entry(NewBulb);
   if (bulb->getOpacity() != Held) return;
   bulb->setOpacity(Ready);

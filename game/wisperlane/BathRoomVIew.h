@@ -7,9 +7,10 @@
 // back in the room the bought items stand on the shelf and four things can be restyled from their
 // choice panels. The fourth choice brings the coin overlay's Next in.
 //
-// State lives in the nodes' opacity: tools and piles 255 ready, 254 held, 253 finished, 250
-// waiting, 251 not reached yet (the cracked bulb); change items 251 locked, 250 choosable, 249
-// while a panel is open. A binned pile or a cleaned patch is kept in `cleared_`.
+// A touch answers the room's task (`task_`, the rows' state). Within it, state still lives in the
+// nodes' opacity: tools and piles 255 ready, 254 held, 253 finished, 250 waiting, 251 not reached
+// yet (the cracked bulb); change items 251 locked, 250 choosable, 249 while a panel is open. A
+// binned pile or a cleaned patch is kept in `cleared_`.
 #include <array>
 #include <functional>
 #include <string>
@@ -33,6 +34,12 @@ class BathRoomVIew : public common::ActivityLayer {
     SpiderTool = 6,  // two cobwebs
     LampRepair = 7,  // the new bulb rises in the lamp pop-up
     Restyle = 8,     // arrows on the four change items
+  };
+  // What a touch answers, the touch rows' state: a tray stage's work (its task is its stage's
+  // number), then the lamp's tap, the cracked bulb, the new bulb, the shop and the restyling.
+  enum Task : int {
+    Binning = DustBin, Mopping = Mop, Scrubbing = Brush, Spraying = Cleaner, Dusting = Duster,
+    Webbing = SpiderTool, LampWaits = 10, CrackedBulbOut, NewBulbIn, Shopping, Restyling,
   };
   // The opacity marks of what the child takes and carries (piles, tools, dirt, the bulbs).
   enum Mark : int { Ready = 255, Held = 254, Finished = 253, NotReached = 251, Waiting = 250 };
@@ -114,8 +121,10 @@ class BathRoomVIew : public common::ActivityLayer {
   engine::Vec2 pathStart() const { return tray_.pathStart; }
 
  private:
-  using Began = void (BathRoomVIew::*)();
-  static const Began kBeganRows[];
+  static const TouchRow kTouchRows[];
+  bool swallowsTouches() const override { return true; }
+  // Any released key ends the application: the bathroom has no back-key pop-up of its own.
+  void keyReleased() override { engine::Director::instance().end(); }
 
   // ---- building ----
   void buildRoom();
@@ -137,14 +146,13 @@ class BathRoomVIew : public common::ActivityLayer {
   void newBulbComes(int stage);
   void restyleArrowsCome(int stage);
 
-  // ---- touch began, in the handler's order ----
-  void began(engine::Vec2 point);
-  void takeDustPile();
-  void takeTool();
-  void openLampPopUp();
-  void knockOutCrackedBulb();
-  void takeNewBulb();
-  void openOrChoosePanel();
+  // ---- touch began ----
+  void takeDustPile(engine::Vec2 point);
+  void takeTool(engine::Vec2 point);
+  void openLampPopUp(engine::Vec2 point);
+  void knockOutCrackedBulb(engine::Vec2 point);
+  void takeNewBulb(engine::Vec2 point);
+  void openOrChoosePanel(engine::Vec2 point);
   void openPanel(int panel);
   void chooseThumb(int panel, int n);
   void panelReady(int panel);
@@ -152,27 +160,26 @@ class BathRoomVIew : public common::ActivityLayer {
   void foldPanel(int panel);
 
   // ---- touch moved and ended ----
-  void moved(engine::Vec2 point);
-  void ended(engine::Vec2 point);
-  void dragPile();
-  void rubWith(int stage);
-  void sprayWithCleaner();
+  void dragPile(engine::Vec2 point);
+  void rub(engine::Vec2 point);  // with the tool of the task's stage
+  void sprayWithCleaner(engine::Vec2 point);
   void sprayStain(int k);
-  void fitNewBulb();
+  void fitNewBulb(engine::Vec2 point);
   void finishRubStage(int stage);
   void finishMopStage(engine::Sprite* mop);
   void finishCleanerStage();
   common::StageEnd cleanerGoesHome(engine::Sprite* cleaner);
   engine::ActionPtr lampPopUpCloses();
-  void releasePile();
-  void releaseTool(int stage);
+  void releasePile(engine::Vec2);
+  void releaseTool(engine::Vec2);  // the tool of the task's stage
   engine::ParticleSystem* effectOf(int effect) const;  // a rubbing tool's particles
-  void releaseNewBulb();
+  void releaseNewBulb(engine::Vec2);
   // Whether a dust pile (stage 1) or a patch of a stage's dirt is binned or cleaned.
   bool cleared(int stage, int k) const;
   void markCleared(int stage, int k);
   void showUnfinishedArrows(int stage);
   void stageBurst(const char* plist, engine::Vec2 at);
+  void praiseAt(engine::Vec2 at);
   engine::ActionPtr flyHome(std::function<void()> arrived);  // the way home, tagged
 
   wisperlane::Overlays overlays_;
@@ -192,10 +199,9 @@ class BathRoomVIew : public common::ActivityLayer {
   engine::ParticleSystem* stageBurst_ = nullptr;
   engine::ParticleSystem* choiceSparkle_ = nullptr;
 
-  engine::Vec2 touch_{};
+  int task_ = Binning;
   int pickedPile_ = 1;
   int binnedPiles_ = 0;
-  bool lampPopUpOpened_ = false;
   int panelGuard_ = 0;
   std::array<int, 4> panelOpen_{};
   std::array<int, 4> panelHinted_{};
@@ -207,6 +213,5 @@ class BathRoomVIew : public common::ActivityLayer {
   std::array<bool, kEntries> cleared_{};  // by entry: the piles binned, the dirt cleaned
   bool cleanerClosed_ = false;
   bool spiderClosed_ = false;
-  int touchEnds_ = 1;
   bool polling_ = false;
 };

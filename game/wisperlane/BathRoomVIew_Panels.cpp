@@ -11,17 +11,17 @@ using namespace bathroom;
 
 // ---- the choice panels ----
 
-void B::openOrChoosePanel() {
+void B::openOrChoosePanel(Vec2 point) {
   if (panelGuard_) return;
   for (int panel = 0; panel < 4; ++panel) {
     engine::Sprite* item = changeItem(panel);
-    if (common::hits(item, touch_) && item->getOpacity() == Choosable) openPanel(panel);
+    if (common::hits(item, point) && item->getOpacity() == Choosable) openPanel(panel);
   }
   for (int panel : kChoosingOrder) {
     if (!panelOpen_[size_t(panel)]) continue;
     for (int n = 1; n <= 5; ++n) {
       engine::Sprite* t = thumb(panel, n);
-      if (panelOpen_[size_t(panel)] && common::hits(t, touch_) && t->getOpacity() == Ready)
+      if (panelOpen_[size_t(panel)] && common::hits(t, point) && t->getOpacity() == Ready)
         chooseThumb(panel, n);
     }
   }
@@ -90,9 +90,7 @@ void B::restyleItem(int panel) {
   engine::Sprite* item = changeItem(panel);
   item->setTexture(common::numbered(row.newImage, chosenThumb_));
   item->runAction(sequence(scaleTo(0.4f, 1.1f), scaleTo(0.4f, 1.0f)));
-  ParticleCallTools(2);
-  randomSound();
-  if (toolSparkle2_) toolSparkle2_->setPosition(row.sparkleAt);
+  praiseAt(row.sparkleAt);
 }
 
 void B::foldPanel(int panel) {

@@ -1,7 +1,7 @@
 #include "shell/Exit_PopUp_Ad_ViewHome.h"
 
-#include "base/BannerSqueeze.h"
 #include "base/globals.h"
+#include "bridges/BannerSqueeze.h"
 #include "bridges/Velmora.h"
 #include "engine/audio.h"
 #include "engine/director.h"

@@ -2,8 +2,8 @@
 
 #include <memory>
 
-#include "base/BannerSqueeze.h"
 #include "base/globals.h"
+#include "bridges/BannerSqueeze.h"
 #include "engine/director.h"
 #include "engine/log.h"
 #include "engine/store.h"

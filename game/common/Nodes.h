@@ -7,6 +7,9 @@
 
 namespace common {
 
+// Where a node out of play waits: off the screen and out of every touch box.
+inline constexpr engine::Vec2 kParked{2000.0f, 2000.0f};
+
 // A sprite of the image at a point and z on the parent (visible, scale 1 unless given). Null when
 // the sprite cannot be made.
 engine::Sprite* addSprite(engine::Node* parent, const std::string& image, engine::Vec2 at,

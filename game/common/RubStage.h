@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "common/HeldTool.h"
+#include "common/Nodes.h"
 #include "engine/engine.h"
 
 namespace common {
@@ -41,7 +42,7 @@ struct RubRow {
   int wipedOpacity = -1;  // Fade: the opacity a wiped patch is left at (-1: floor + 1)
   int stepUp = 1;         // Deepen: opacity gained per rub
   int ceiling = 255;      // Deepen: a patch at this opacity or above takes no more
-  engine::Vec2 parkAt{2000.0f, 2000.0f};  // Fade: where a wiped patch is parked
+  engine::Vec2 parkAt = kParked;  // Fade: where a wiped patch is parked
   bool loopWakes = false;  // the rub loop wakes on a rubbing move of any kind (else Fade only)
   LoopWake wakes = LoopWake::EachMove;
   bool barGate = false;   // patches give way only while the bar is below fullAt
@@ -74,8 +75,6 @@ class RubStage {
   engine::Vec2 home(size_t patch) const { return homes_[patch]; }
   engine::ProgressTimer* bar() const { return bar_; }
   const RubRow& row() const { return row_; }
-
-  static constexpr engine::Vec2 kParked = RubRow{}.parkAt;
 
  private:
   bool rubs(engine::Node* patch) const;

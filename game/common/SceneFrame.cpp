@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "base/BannerSqueeze.h"
 #include "base/globals.h"
+#include "bridges/BannerSqueeze.h"
 #include "bridges/Velmora.h"
 #include "common/Actions.h"
 #include "common/Nodes.h"

@@ -113,7 +113,6 @@ class Garden_Cleaning : public common::SchoolFrame {
   static constexpr int kLeaves = 10;
   static constexpr int kSeeds = 21;
   static constexpr int kPipes = 3;
-  static constexpr engine::Vec2 kParked{2000.0f, 2000.0f};
 
   // Places the tests read.
   static const engine::Vec2 kFlowerAt[kSpots];

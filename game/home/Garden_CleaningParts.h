@@ -91,7 +91,7 @@ inline void hideNode(engine::Node* node) {
   if (node) node->setVisible(false);
 }
 inline void park(engine::Node* node) {
-  if (node) node->setPosition(Garden_Cleaning::kParked);
+  if (node) node->setPosition(common::kParked);
 }
 
 }  // namespace garden

@@ -22,6 +22,7 @@ using common::addSprite;
 using common::HintKind;
 using common::HintRow;
 using common::HintTiming;
+using common::kParked;
 using common::numbered;
 using common::PickOrder;
 using common::ToolReturn;

@@ -115,7 +115,6 @@ class bike_repair_view : public common::SchoolFrame {
   static constexpr engine::Vec2 kNeedleTipOffset{-80.0f, -60.0f};
   static constexpr engine::Vec2 kOilMouth{498.0f, 298.0f};
   static constexpr engine::Vec2 kPlugSeat{504.5f, 609.5f};
-  static constexpr engine::Vec2 kParked{2000.0f, 2000.0f};
 
   // ---- the numbered operations the tasks call ----
   void pointing_hand_hint(int hintCase);

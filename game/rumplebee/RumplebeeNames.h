@@ -13,7 +13,6 @@
 namespace rumplebee {
 
 constexpr Vec2 kCentre{512.0f, 384.0f};
-constexpr Vec2 kParked{2000.0f, 2000.0f};  // out of sight, out of every box
 
 // The sounds the world's scenes share.
 constexpr const char* kPickClick = "Button_Click_16.mp3";        // a room thing picked
@@ -29,4 +28,4 @@ constexpr const char* kHitImage = "CloseNormal.png";
 }  // namespace rumplebee
 
 using rumplebee::kCentre;
-using rumplebee::kParked;
+using common::kParked;

@@ -64,7 +64,6 @@ constexpr int kDropFilled = 255;  // a drop the spray stage leaves behind
 constexpr int kGone = 0;          // chalk dust or a drop not there (not yet sprayed, or wiped)
 
 // ---- repairs and notice board ----
-constexpr Vec2 kParking{200000.0f, 20000.0f};
 constexpr Vec2 kScrewHome{151.44f, 160.8f};
 constexpr Vec2 kHammerHome{96.45f, 176.4f};
 constexpr Vec2 kNewPaperHome{494.87f, 397.2f};

@@ -35,7 +35,7 @@ inline constexpr const char* kFinishBurst = "View_Endk.plist";
 // ---- places ----
 inline constexpr engine::Vec2 kOut{-500.0f, 0.0f};  // a move off the left edge
 inline constexpr engine::Vec2 kParking{200000.0f, 20000.0f};  // where hit-sprite groups are made
-inline constexpr engine::Vec2 kParked = common::RubStage::kParked;  // used-up targets, wiped dusts
+using common::kParked;  // used-up targets, wiped dusts
 
 // The later scenes (the science lab, the toilets, the playground) stand their hint hand and their
 // bars' frame to the last digit, where the earlier scenes keep the rounded places.

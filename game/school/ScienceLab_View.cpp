@@ -394,7 +394,7 @@ void ScienceLab_View::finishFiresWhenBarFull(Vec2) {
 
 // The fires parked, the trash's cues armed, every sound stopped and the bin risen.
 void ScienceLab_View::clearFiresForTrash() {
-  for (engine::Sprite* fire : fires_) fire->setPosition(common::RubStage::kParked);
+  for (engine::Sprite* fire : fires_) fire->setPosition(kParked);
   for (size_t k = 0; k < trash_.size(); ++k) {
     const bool small = int(k) == kSmallTrash;
     pulseCueAfter(int(k + 1), trash_[k].node, 3.0f, small ? 0.85f : 1.05f, small ? 0.8f : 1.0f);

@@ -1,7 +1,7 @@
 #include "shell/Exit_PopUp_Ad_ViewHome.h"
 
-#include "base/BannerSqueeze.h"
 #include "base/globals.h"
+#include "bridges/BannerSqueeze.h"
 #include "bridges/Velmora.h"
 #include "engine/audio.h"
 #include "engine/director.h"
@@ -16,7 +16,7 @@ constexpr const char* kSound = "button_sound.mp3";
 constexpr int kLowestBannerForIcon = 21;
 constexpr float kYesResetDelay = 1.0f;
 constexpr float kNoResetDelay = 0.5f;
-constexpr engine::Vec2 kParked{10000.0f, 10000.0f};
+constexpr engine::Vec2 kClosedButtonsAt{10000.0f, 10000.0f};  // once No closes it, out of every touch
 
 using Pressed = void (Exit_PopUp_Ad_ViewHome::*)();
 
@@ -90,7 +90,7 @@ void Exit_PopUp_Ad_ViewHome::onNo() {
   Velmora::showBannerAdsTop();
   Velmora::hideRectangleBanner();
   placeIconAdAfterClose();
-  for (engine::Button* button : buttons_) button->setPosition(kParked);
+  for (engine::Button* button : buttons_) button->setPosition(kClosedButtonsAt);
   scheduleOnce(ENGINE_SEL(Exit_PopUp_Ad_ViewHome::level_varigale_manage), kNoResetDelay);
 }
 

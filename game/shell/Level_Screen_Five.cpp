@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "base/BannerSqueeze.h"
 #include "base/globals.h"
+#include "bridges/BannerSqueeze.h"
 #include "bridges/Velmora.h"
 #include "engine/director.h"
 #include "engine/random.h"

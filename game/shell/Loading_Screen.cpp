@@ -2,8 +2,8 @@
 
 #include <cstdio>
 
-#include "base/BannerSqueeze.h"
 #include "base/globals.h"
+#include "bridges/BannerSqueeze.h"
 #include "bridges/AdSponsor.h"
 #include "bridges/Velmora.h"
 #include "engine/audio.h"

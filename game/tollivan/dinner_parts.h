@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "common/Actions.h"
+#include "common/Nodes.h"
 #include "common/Sounds.h"
 #include "common/StageEnd.h"
 #include "tollivan/dinner_time.h"
@@ -25,7 +26,7 @@ constexpr float kNotFilled = 0.0f;
 constexpr float kOff = 300.0f;  // a thumb waits this far left of its panel slot
 constexpr Vec2 kPanelIn{70.31f, 392.40f};
 constexpr Vec2 kPanelOut{70.31f - kOff, 392.40f};
-constexpr Vec2 kParked{2000.0f, 2000.0f};
+using common::kParked;
 constexpr Vec2 kChairPulledAt[4] = {
     {155.94f, 140.40f}, {337.13f, 271.20f}, {630.99f, 272.40f}, {883.38f, 139.20f}};
 constexpr Vec2 kBoyStandsAt{169.46f, 452.40f};

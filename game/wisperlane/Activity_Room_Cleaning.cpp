@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <string>
 
-#include "base/BannerSqueeze.h"
 #include "base/globals.h"
+#include "bridges/BannerSqueeze.h"
 #include "bridges/Velmora.h"
 #include "common/Actions.h"
 #include "common/AssetNames.h"

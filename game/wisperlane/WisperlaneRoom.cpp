@@ -1,7 +1,7 @@
 #include "wisperlane/WisperlaneRoom.h"
 
-#include "base/BannerSqueeze.h"
 #include "base/globals.h"
+#include "bridges/BannerSqueeze.h"
 #include "bridges/Velmora.h"
 #include "common/Nodes.h"
 #include "common/ShellLinks.h"

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "application/GameApplication.h"
-#include "base/BannerSqueeze.h"
 #include "base/globals.h"
+#include "bridges/BannerSqueeze.h"
 #include "engine/application.h"
 #include "engine/audio.h"
 #include "engine/director.h"

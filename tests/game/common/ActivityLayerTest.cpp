@@ -292,7 +292,7 @@ TEST_F(ActivityLayerTest, WipedPatchesSparkleAtTheirOwnPoints) {
   for (engine::Node* n : d.all([](engine::Node* n) { return dynamic_cast<engine::ParticleSystem*>(n); }))
     at.push_back(n->getPosition());
   EXPECT_EQ(at, (std::vector<Vec2>{{150, 120}, {300, 100}}));
-  for (engine::Node* patch : patches) EXPECT_EQ(patch->getPosition(), common::RubStage::kParked);
+  for (engine::Node* patch : patches) EXPECT_EQ(patch->getPosition(), common::kParked);
   for (engine::Node* n : pointers) EXPECT_FALSE(n->isVisible());
   EXPECT_EQ(plays("particles_soundk.mp3"), 2u);
 }

@@ -37,7 +37,7 @@ TEST_F(LayerTest, RubLowersEveryMetPatchDownToTheFloor) {
   EXPECT_EQ(stage.rub(), 1);  // 10 is the floor
   EXPECT_EQ(stage.takeWiped(), (std::vector<size_t>{1}));
   EXPECT_EQ(alsoNear->getOpacity(), 11);  // parked just above the floor, so it goes once
-  EXPECT_EQ(alsoNear->getPosition(), common::RubStage::kParked);
+  EXPECT_EQ(alsoNear->getPosition(), common::kParked);
   EXPECT_TRUE(stage.takeWiped().empty());
 }
 
@@ -94,7 +94,7 @@ TEST_F(LayerTest, AWipeOnContactWaitsForTheNextTouchAtTheFloor) {
   EXPECT_EQ(stage.rub(), 0);
   EXPECT_EQ(stage.takeWiped(), (std::vector<size_t>{0}));
   EXPECT_EQ(fire->getOpacity(), 0);
-  EXPECT_EQ(fire->getPosition(), common::RubStage::kParked);
+  EXPECT_EQ(fire->getPosition(), common::kParked);
   EXPECT_EQ(other->getOpacity(), 5);
   EXPECT_EQ(stage.rub(), 0);  // parked out of reach
   EXPECT_TRUE(stage.takeWiped().empty());

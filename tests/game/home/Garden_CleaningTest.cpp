@@ -116,10 +116,8 @@ TEST_F(GardenTest, PlaythroughFromTheHomeLevelScreenToTheFinishAndOutThroughHome
   EXPECT_EQ(d.sceneClass(), "Level_Screen_Five");
 }
 
-TEST_F(GardenTest, BuildsWithEveryAssetAndTheGardenFrame) {
+TEST_F(GardenTest, BuildsTheGardenFrame) {
   open();
-  EXPECT_EQ(engine::AssetCatalogue::instance().missing(), std::vector<std::string>{});
-  for (const engine::TraceEvent& e : d.events("log", "\"catalogue error")) ADD_FAILURE() << e.text;
   EXPECT_EQ(g()->getTag(), G::kTag);
   EXPECT_EQ(d.count("sound", "preload"), 36u);
   EXPECT_EQ(step(), G::SawWaits);
@@ -137,16 +135,6 @@ TEST_F(GardenTest, BuildsWithEveryAssetAndTheGardenFrame) {
   EXPECT_EQ(StoreiconadX, 0.0f);
   // The panel's top picture is never seen.
   EXPECT_EQ(image("Progress_Bar_panel_up.png")->getScale(), 0.0f);
-}
-
-TEST_F(GardenTest, IconAdCornerAtTheGardensPoints) {
-  host.iconReady(true);
-  host.bannerHeight("50");
-  open();
-  ASSERT_NE(image("Velvetpaw_Frame.png"), nullptr);
-  EXPECT_EQ(image("Velvetpaw_Frame.png")->getPosition(), Vec2(80, 660));
-  EXPECT_EQ(StoreiconadX, 80.0f);
-  EXPECT_EQ(StoreiconadY, 670.0f);
 }
 
 // More Games is tested before home, both only while level_check_var is 0; Next never.

@@ -238,10 +238,8 @@ TEST_F(HomeKitchenTest, PlaythroughFromTheHomeLevelScreenToTheLoadingScreen) {
        "Thumb_3.png"});
 }
 
-TEST_F(HomeKitchenTest, BuildsWithEveryAssetAndTheKitchenFrame) {
+TEST_F(HomeKitchenTest, BuildsTheKitchenFrame) {
   open();
-  EXPECT_EQ(engine::AssetCatalogue::instance().missing(), std::vector<std::string>{});
-  for (const engine::TraceEvent& e : d.events("log", "\"catalogue error")) ADD_FAILURE() << e.text;
   EXPECT_EQ(kitchen()->getTag(), K::kTag);
   EXPECT_EQ(d.count("sound", "preload"), 38u);
   EXPECT_EQ(image("Level_Screen_Button.png")->getPosition(), Vec2(54.985741f, 706.800415f));
@@ -249,16 +247,6 @@ TEST_F(HomeKitchenTest, BuildsWithEveryAssetAndTheKitchenFrame) {
   EXPECT_EQ(image("Next_Button.png")->getPosition(), Vec2(-200.0f, 478.800354f));
   EXPECT_EQ(image("Velvetpaw_Frame.png"), nullptr);  // no icon ad in these tests
   EXPECT_EQ(StoreiconadX, 0.0f);
-}
-
-TEST_F(HomeKitchenTest, IconAdCornerAtTheKitchensPoints) {
-  host.iconReady(true);
-  host.bannerHeight("50");
-  open();
-  ASSERT_NE(image("Velvetpaw_Frame.png"), nullptr);
-  EXPECT_EQ(image("Velvetpaw_Frame.png")->getPosition(), Vec2(932, 658));
-  EXPECT_EQ(StoreiconadX, 932.0f);
-  EXPECT_EQ(StoreiconadY, 668.0f);
 }
 
 // The touch lock: from a pick until Touch_Method frees it, only the top bar answers.

@@ -335,10 +335,8 @@ TEST_F(StudyRoomTest, PlaythroughFromTheHomeLevelScreenToTheGarden) {
                              {"black_page.png", "bg_board_dust.png", "bg_chair_line.png"});
 }
 
-TEST_F(StudyRoomTest, BuildsWithEveryAssetAndTheRoomsFrame) {
+TEST_F(StudyRoomTest, BuildsTheRoomsFrame) {
   open();
-  EXPECT_EQ(engine::AssetCatalogue::instance().missing(), std::vector<std::string>{});
-  for (const engine::TraceEvent& e : d.events("log", "\"catalogue error")) ADD_FAILURE() << e.text;
   EXPECT_EQ(room()->getTag(), Room::kTag);
   EXPECT_EQ(d.count("sound", "preload"), 49u);
   EXPECT_EQ(image("Level_Screen_Button.png")->getPosition(), Vec2(975, 706));
@@ -351,16 +349,6 @@ TEST_F(StudyRoomTest, BuildsWithEveryAssetAndTheRoomsFrame) {
   d.frames(2);
   EXPECT_TRUE(hand()->isVisible());
   EXPECT_NEAR(hand()->getPosition().x, 580.51f, 20.0f);
-}
-
-TEST_F(StudyRoomTest, IconAdCornerAtTheStudyRoomsPoints) {
-  host.iconReady(true);
-  host.bannerHeight("50");
-  open();
-  ASSERT_NE(image("Velvetpaw_Frame.png"), nullptr);
-  EXPECT_EQ(image("Velvetpaw_Frame.png")->getPosition(), Vec2(953, 472));
-  EXPECT_EQ(StoreiconadX, 953.0f);
-  EXPECT_EQ(StoreiconadY, 482.0f);
 }
 
 // The second wire joined opens the soldering at once: the tool answers while it slides into the

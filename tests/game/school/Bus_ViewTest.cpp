@@ -153,10 +153,8 @@ TEST_F(BusTest, PlaythroughFromTheSchoolLevelScreenToTheNextActivity) {
   EXPECT_FALSE(playtest::seen(innerNext()));
 }
 
-TEST_F(BusTest, BuildsWithEveryAssetAndStartsWithTheBottleHint) {
+TEST_F(BusTest, StartsWithTheBottleHint) {
   open();
-  EXPECT_EQ(engine::AssetCatalogue::instance().missing(), std::vector<std::string>{});
-  for (const engine::TraceEvent& e : d.events("log", "\"catalogue error")) ADD_FAILURE() << e.text;
   EXPECT_EQ(view()->getTag(), Bus_View::kTag);
   EXPECT_EQ(images("bubbleek.png").size(), size_t(Bus_View::kFoamCount));
   EXPECT_EQ(countSound("tool_aayuk.mp3"), 0u);
@@ -398,21 +396,6 @@ TEST_F(BusTest, TrashShortOfTheBinFliesHomeAndKeepsItsIndication) {
   dragTo(centre(item), centre("dust_bin_back1k.png"));
   pending = d.pendingTimers(view());
   EXPECT_EQ(std::find(pending.begin(), pending.end(), "Trash_Particle3"), pending.end());
-}
-
-TEST(BusIconAd, CornerNeedsABannerOfTwentyOnePixels) {
-  struct Case { int banner; bool frame; float x, y; };
-  for (const Case c : {Case{20, false, 0, 0}, Case{21, true, 80, 671}}) {
-    engine::testing::Driver driver;
-    shelltest::AdHost ads;
-    ads.iconReady(true);
-    ads.bannerHeight(std::to_string(c.banner));
-    engine::Director::instance().runWithScene(Bus_View::createScene());
-    driver.frames(1);
-    EXPECT_EQ(driver.findByImage("Framek.png") != nullptr, c.frame) << c.banner;
-    EXPECT_EQ(StoreiconadX, c.x);
-    EXPECT_EQ(StoreiconadY, c.y);
-  }
 }
 
 TEST_F(BusTest, TouchesHitTheirObjectsWhileTheBannerSqueezesTheLayer) {

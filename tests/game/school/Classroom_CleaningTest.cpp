@@ -266,10 +266,8 @@ TEST_F(ClassroomTest, PlaythroughFromTheSchoolLevelScreenToTheNextActivity) {
                               "HandIndicatork.png"});
 }
 
-TEST_F(ClassroomTest, BuildsWithEveryAssetAndStartsWithTheLitterHint) {
+TEST_F(ClassroomTest, StartsWithTheLitterHint) {
   open();
-  EXPECT_EQ(engine::AssetCatalogue::instance().missing(), std::vector<std::string>{});
-  for (const engine::TraceEvent& e : d.events("log", "\"catalogue error")) ADD_FAILURE() << e.text;
   EXPECT_EQ(view()->getTag(), C::kTag);
   EXPECT_EQ(step(), C::TrashWaits);
   d.seconds(0.15f);

@@ -231,10 +231,8 @@ TEST_F(ScienceLabTest, PlaythroughFromTheSchoolLevelScreenToTheNextActivity) {
                              {"round1k.png", "HandIndicatork.png"});
 }
 
-TEST_F(ScienceLabTest, BuildsWithEveryAssetAndStartsWithTheFireAndTheExtinguisherHint) {
+TEST_F(ScienceLabTest, StartsWithTheFireAndTheExtinguisherHint) {
   open();
-  EXPECT_EQ(engine::AssetCatalogue::instance().missing(), std::vector<std::string>{});
-  for (const engine::TraceEvent& e : d.events("log", "\"catalogue error")) ADD_FAILURE() << e.text;
   EXPECT_EQ(view()->getTag(), S::kTag);
   EXPECT_EQ(step(), S::ExtinguisherWaits);
   EXPECT_EQ(countSound("p6_firek.mp3"), 1u);

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "application/GameApplication.h"
-#include "base/BannerSqueeze.h"
 #include "base/globals.h"
+#include "bridges/BannerSqueeze.h"
 #include "engine/audio.h"
 #include "engine/director.h"
 #include "engine/input.h"

@@ -1,7 +1,8 @@
 // The frame's Next chain and go-home rule, over every routed activity built on the shared frame:
 // one row a scene says how it opens, where its finish puts Next and what Next and home then do. The
 // finish itself (Next brought in, shown, marked ready) is each scene's own playthrough; here Next
-// is put where that finish leaves it.
+// is put where that finish leaves it. Every routed scene opens with all its assets, and a second
+// table gives the icon-ad corner of each scene that places one.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -366,8 +367,94 @@ TEST_P(RoutedFrames, APopUpThatCannotBeBuiltLeavesTheSceneRunning) {
   }
 }
 
+// ---- what every routed scene opens with ----
+
+TEST_P(RoutedFrames, OpensWithEveryAssetPresent) {
+  openScene(GetParam().open);
+  d.seconds(2.0f);  // what the first stages bring in is loaded too
+  EXPECT_EQ(engine::AssetCatalogue::instance().missing(), std::vector<std::string>{});
+  for (const engine::TraceEvent& e : d.events("log")) {
+    EXPECT_EQ(e.text.find("catalogue error"), std::string::npos) << e.text;
+    EXPECT_EQ(e.text.find("could not be read"), std::string::npos) << e.text;
+  }
+  for (const engine::TraceEvent& e : d.events("asset")) ADD_FAILURE() << e.text;
+}
+
+// The icon-ad corner of a scene that places one: with an ad ready and a banner of `banner` pixels,
+// its frame stands at its place and the ad's place is remembered; with a banner one pixel lower
+// (where read) no frame is made and the place is cleared.
+struct IconAdRow {
+  const char* name;
+  engine::Scene* (*open)();
+  int banner;
+  const char* frame;
+  Vec2 adAt;                      // StoreiconadX, StoreiconadY
+  std::optional<Vec2> frameAt{};  // none: not read
+  std::optional<int> frameZ{};
+  bool noneBelow = false;
+  int frames = 1;  // frames after opening before the corner is read
+};
+void PrintTo(const IconAdRow& row, std::ostream* out) { *out << row.name; }
+
+const IconAdRow kIconAds[] = {
+    {"Bus_View", build<Bus_View>, 21, "Framek.png", {80, 671}, {}, {}, true},
+    {"Kitchen_CleaningHome", build<Kitchen_CleaningHome>, 50, "Velvetpaw_Frame.png", {932, 668},
+     Vec2{932, 658}},
+    {"roomCleanning", build<roomCleanning>, 50, "Velvetpaw_Frame.png", {176, 650}, Vec2{176, 640}},
+    // the motorbike's corner
+    {"bathroom_view", build<bathroom_view>, 21, "Velvetpaw_Frame.png", {942, 638}, Vec2{942, 628}},
+    {"bike_repair_view", build<bike_repair_view>, 50, "Velvetpaw_Frame.png", {942, 638},
+     Vec2{942, 628}},
+    {"Car_Repairing", build<Car_Repairing>, 21, "Velvetpaw_Frame.png", {75, 671}, Vec2{75, 661}, {},
+     true, 3},
+    {"Roomcleaningview", build<Roomcleaningview>, 50, "Velvetpaw_Frame.png", {953, 482},
+     Vec2{953, 472}},
+    {"Garden_Cleaning", build<Garden_Cleaning>, 50, "Velvetpaw_Frame.png", {80, 670}, Vec2{80, 660}},
+    // the frame 10 below the ad
+    {"kitchen_cleaning", build<kitchen_cleaning>, 21, "Frame.png", {72, 682}, Vec2{72, 672}, 10},
+    {"dinner_time", build<dinner_time>, 21, "Frame.png", {834, 638}, Vec2{834, 628}, 10, true},
+    {"bath_room_cleaning", build<bath_room_cleaning>, 21, "Frame.png", {75, 685}, Vec2{75, 675}, 100,
+     true},
+    {"toy_repearing", build<toy_repearing>, 21, "Frame.png", {75, 685}, Vec2{75, 675}},
+    {"garden_view", build<garden_view>, 21, "Frame.png", {950, 678}, Vec2{950, 668}},
+};
+
+class RoutedIconAd : public playtest::ActivityPlay<common::FramedActivity>,
+                     public ::testing::WithParamInterface<IconAdRow> {
+ protected:
+  Node* openWithBanner(int banner) {
+    const IconAdRow& row = GetParam();
+    host.iconReady(true);
+    host.bannerHeight(std::to_string(banner));
+    shelltest::run(row.open());
+    d.frames(row.frames);
+    return image(row.frame);
+  }
+};
+
+TEST_P(RoutedIconAd, StandsAtTheScenesPlaceWithItsBanner) {
+  const IconAdRow& row = GetParam();
+  if (row.noneBelow) {
+    EXPECT_EQ(openWithBanner(row.banner - 1), nullptr);
+    EXPECT_EQ(Vec2(StoreiconadX, StoreiconadY), Vec2(0, 0));
+  }
+  Node* frame = openWithBanner(row.banner);
+  ASSERT_NE(frame, nullptr);
+  EXPECT_EQ(Vec2(StoreiconadX, StoreiconadY), row.adAt);
+  if (row.frameAt) {
+    EXPECT_EQ(frame->getPosition(), *row.frameAt);
+  }
+  if (row.frameZ) {
+    EXPECT_EQ(frame->getLocalZOrder(), *row.frameZ);
+  }
+}
+
 std::string sceneName(const ::testing::TestParamInfo<RoutedScene>& info) { return info.param.name; }
 INSTANTIATE_TEST_SUITE_P(EveryRoutedScene, RoutedFrames, ::testing::ValuesIn(kScenes), sceneName);
 INSTANTIATE_TEST_SUITE_P(EveryRoutedScene, RoutedNext, ::testing::ValuesIn(withNext()), sceneName);
+INSTANTIATE_TEST_SUITE_P(EveryIconAdScene, RoutedIconAd, ::testing::ValuesIn(kIconAds),
+                         [](const ::testing::TestParamInfo<IconAdRow>& info) {
+                           return std::string(info.param.name);
+                         });
 
 }  // namespace

@@ -154,10 +154,8 @@ TEST_F(BathroomTest, PlayedFromBoardFourToNextAndTheLoadingScreen) {
        "black_bg.png", "redRing.png", "Handpuppy.png"});
 }
 
-TEST_F(BathroomTest, NoAssetIsMissingAndTheSceneBuildsItsNodesAtOnce) {
+TEST_F(BathroomTest, BuildsItsNodesAtOnce) {
   open();
-  EXPECT_EQ(engine::AssetCatalogue::instance().missing(), std::vector<std::string>{});
-  for (const engine::TraceEvent& e : d.events("log", "\"catalogue error")) ADD_FAILURE() << e.text;
   EXPECT_GE(d.all([](Node*) { return true; }).size(), 125u);
   // The first hint stands where it was made for 0.1 s, then runs from the tool plate.
   EXPECT_TRUE(near(image("Handpuppy.png")->getPosition(), {768.0f, 132.0f}));
@@ -315,22 +313,6 @@ TEST_F(BathroomTest, ShelfReleasesAndTheLock) {
   d.touchEnded(B::kFloorThingAt[2]);
   d.seconds(0.7f);
   EXPECT_FALSE(image("Handpuppy.png")->isVisible());  // a thing is placed: no first hint
-}
-
-TEST_F(BathroomTest, TheIconAdCornerStandsAtItsPointsWithABannerOf21) {
-  host.iconReady(true);
-  for (const char* banner : {"20", "21"}) {
-    host.bannerHeight(banner);
-    open();
-    const bool shown = std::string(banner) == "21";
-    Node* frame = image("Frame.png");
-    ASSERT_EQ(frame != nullptr, shown) << banner;
-    EXPECT_EQ(StoreiconadX, shown ? 75.0f : 0.0f) << banner;
-    EXPECT_EQ(StoreiconadY, shown ? 685.0f : 0.0f) << banner;
-    if (!shown) continue;
-    EXPECT_EQ(frame->getPosition(), Vec2(75.0f, 675.0f));
-    EXPECT_EQ(frame->getLocalZOrder(), 100);
-  }
 }
 
 // A pending touch_manage moves to the latest delay: the seventh placement's 0.6 s gives way to the

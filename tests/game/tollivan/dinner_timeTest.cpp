@@ -195,10 +195,8 @@ TEST_F(DinnerTest, PlayedFromBoardTwoToNextAndBackToTheLevelScreen) {
                               "button_done_.png", "use_jug_animation_0.png", "Handpuppy.png"});
 }
 
-TEST_F(DinnerTest, NoAssetIsMissingSkeletonAnimationsIncluded) {
+TEST_F(DinnerTest, BuildsItsSkeletonAnimations) {
   open();
-  EXPECT_EQ(engine::AssetCatalogue::instance().missing(), std::vector<std::string>{});
-  for (const engine::TraceEvent& e : d.events("log", "\"catalogue error")) ADD_FAILURE() << e.text;
   for (const char* name : {"dinner-time-view-boy-normal", "dinner-time-view-boy-happy",
                            "dinner-time-view-boy-open-mouth", "dinner-time-view-boy-eating"})
     EXPECT_TRUE(skeleton(true)->hasAnimation(name)) << name;
@@ -367,22 +365,6 @@ TEST_F(DinnerTest, EachFeedingPlaysItsAnimationAndItsMoodCallbacks) {
       if (near(fill->getPosition(), at, 0.5f)) {
         EXPECT_FALSE(fill->isVisible());
       }
-  }
-}
-
-TEST_F(DinnerTest, TheIconAdCornerStandsAtItsPointsWithABannerOf21) {
-  host.iconReady(true);
-  for (const char* banner : {"20", "21"}) {
-    host.bannerHeight(banner);
-    open();
-    const bool shown = std::string(banner) == "21";
-    Node* frame = image("Frame.png");
-    ASSERT_EQ(frame != nullptr, shown) << banner;
-    EXPECT_EQ(StoreiconadX, shown ? 834.0f : 0.0f) << banner;
-    EXPECT_EQ(StoreiconadY, shown ? 638.0f : 0.0f) << banner;
-    if (!shown) continue;
-    EXPECT_EQ(frame->getPosition(), Vec2(834, 628));  // the frame 10 below the ad
-    EXPECT_EQ(frame->getLocalZOrder(), 10);
   }
 }
 

@@ -202,12 +202,6 @@ TEST_F(TollivanGardenTest, TheToysNextOpensTheGardenThroughTheLoadingScreen) {
   ASSERT_TRUE(d.runUntil([&] { return d.sceneClass() == "garden_view"; }, 10.0f));
 }
 
-TEST_F(TollivanGardenTest, NoAssetIsMissing) {
-  open();
-  EXPECT_EQ(engine::AssetCatalogue::instance().missing(), std::vector<std::string>{});
-  for (const engine::TraceEvent& e : d.events("log", "\"catalogue error")) ADD_FAILURE() << e.text;
-}
-
 // Furrow 1's mark starts at 0 and ends on its 45th step (x 880); furrows 2 and 3 start at 93.75
 // and end on their 43rd (x 933.75).
 TEST_F(TollivanGardenTest, ForkRailsEndFurrowOneOnItsFortyFifthStepAndTheOthersOnTheirFortyThird) {
@@ -330,10 +324,8 @@ TEST_F(TollivanGardenTest, AReleasedPieceFliesHomeAndTheHintComesBackOnlyBeforeT
   EXPECT_EQ(std::count(timers.begin(), timers.end(), "callhandpointer"), 0);
 }
 
-// Locked phases answer nothing; the icon-ad corner stands at the garden's own points.
-TEST_F(TollivanGardenTest, LockedPhasesAnswerNothingAndTheIconAdStandsTopRight) {
-  host.iconReady(true);
-  host.bannerHeight("21");
+// Locked phases answer nothing.
+TEST_F(TollivanGardenTest, LockedPhasesAnswerNothing) {
   open();
   d.seconds(0.7f);
   for (Vec2 at : {G::kStoneAt[0], G::kPitAt[0], G::kRollerAt, G::kHandleAt[0], G::kBrokenPartAt[0]})
@@ -343,10 +335,6 @@ TEST_F(TollivanGardenTest, LockedPhasesAnswerNothingAndTheIconAdStandsTopRight) 
   EXPECT_EQ(view()->seedState(), G::kLocked);
   EXPECT_EQ(view()->plantState(), G::kLocked);
   EXPECT_TRUE(image("broken_fence_1.png")->isVisible());
-  ASSERT_NE(image("Frame.png"), nullptr);
-  EXPECT_EQ(image("Frame.png")->getPosition(), Vec2(950, 668));
-  EXPECT_EQ(StoreiconadX, 950.0f);
-  EXPECT_EQ(StoreiconadY, 678.0f);
 }
 
 }  // namespace

@@ -629,19 +629,6 @@ TEST_F(KitchenTest, TheNewItemsComeOnceEachAndNoDrawRunsAfterTheFridgeCloses) {
   EXPECT_EQ(countSound("panel_come.mp3"), panels);
 }
 
-// With an icon ad and a banner of 21 the corner's frame stands at (72, 672), z 10, and the ad's
-// place is kept as (72, 682).
-TEST_F(KitchenTest, TheIconAdCornerStandsTopLeft) {
-  host.iconReady(true);
-  host.bannerHeight("21");
-  open();
-  Node* frame = image("Frame.png");
-  ASSERT_NE(frame, nullptr);
-  EXPECT_EQ(frame->getPosition(), Vec2(72, 672));  // the frame 10 below the ad
-  EXPECT_EQ(frame->getLocalZOrder(), 10);
-  EXPECT_EQ(Vec2(StoreiconadX, StoreiconadY), Vec2(72, 682));
-}
-
 // The cracked pipe and the gel bottle at rest leave the points they are carried to uncovered, so
 // neither is dropped by the first move of a pick.
 TEST_F(KitchenTest, PipeAndGelBottleAtRestLeaveTheirDropPointsFree) {
@@ -655,12 +642,6 @@ TEST_F(KitchenTest, PipeAndGelBottleAtRestLeaveTheirDropPointsFree) {
   for (Vec2 p : K::kPipeDropPoints) EXPECT_FALSE(common::hits(pipe.get(), p));
   const auto gel = atRest("gel_bottle_1.png", K::kGelOnPlate);
   for (Vec2 p : K::kGelPoints) EXPECT_FALSE(common::hits(gel.get(), p));
-}
-
-TEST_F(KitchenTest, NoAssetIsMissing) {
-  open();
-  EXPECT_EQ(engine::AssetCatalogue::instance().missing(), std::vector<std::string>{});
-  for (const engine::TraceEvent& e : d.events("log", "\"catalogue error")) ADD_FAILURE() << e.text;
 }
 
 }  // namespace

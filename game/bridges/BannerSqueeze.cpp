@@ -1,4 +1,4 @@
-#include "base/BannerSqueeze.h"
+#include "bridges/BannerSqueeze.h"
 
 #include "base/globals.h"
 #include "bridges/Velmora.h"

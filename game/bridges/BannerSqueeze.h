@@ -1,6 +1,7 @@
 #pragma once
 // The banner squeeze every screen applies to its root layer, and the background-music rule it
-// keeps. The screens of every world use it, so it stands below them and knows none.
+// keeps. The screens of every world use it, so it stands below them and knows none; it reads the
+// banner's height from the advertising service, so it stands with the bridges, above base/.
 namespace engine {
 class Node;
 }

@@ -77,6 +77,8 @@ void ActivityLayer::runToolRow(const TouchRow& row, Vec2 point) {
   }
 }
 
+void ActivityLayer::acceptPick() { playOnce(kClickSound); }
+
 void ActivityLayer::toolPicked(const HeldTool& tool) {
   if (!tool.row().pickSound && tool.row().pickClicks) playOnce(kClickSound);
 }

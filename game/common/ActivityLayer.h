@@ -48,6 +48,12 @@ class ActivityLayer : public engine::Layer {
   void soundAfter(const std::string& name, const std::string& file, float delay,
                   float interval = 0.0f, unsigned repeat = 0);
 
+  // ---- the frame's answers that components on this layer call ----
+  // A pick the frame accepts: its click (the School frame also hides its hint hand).
+  virtual void acceptPick();
+  // The frame's praise voice after delay; a layer without a frame has none.
+  virtual void praiseAfter(float /*delay*/) {}
+
  protected:
   ActivityLayer() = default;
 

@@ -115,7 +115,7 @@ class ActivityLayer : public engine::Layer {
   // unless the tool plays its own or none.
   virtual void toolPicked(const HeldTool& tool);
 
-  // A stage's end, run from its row (StageEnd.h), its parts in the order of the row's fields.
+  // A stage's end, run from its row (StageEnd.h): its six steps in the order of the row's fields.
   void endStage(const StageEnd& row);
   // The row's step effect and hint: the frame's (SchoolFrame); a layer without them has none.
   virtual void stepCue(std::optional<float> /*effectAfter*/, std::optional<float> /*hintAfter*/) {}

@@ -679,15 +679,12 @@ void Bus_View::carryTrash(Vec2 p) {
   if (!trash_.closeIfAllPlaced()) return;
   endStage({.next = WebBrushWaits,
             .out = {{common::itemsOf(trash_), easeBackIn(moveBy(1.0f, {0, -500})), 1.0f}},
-            .own =
-                [this] {
-                  bin_.sink(false);
-                  praiseAfter(0.25f);
-                },
+            .own = [this] { bin_.sink(false); },
             .in = {{{wipeTool_[0]}, easeBackOut(moveTo(1.0f, kWipes[0].tool.home)), 2.0f}},
             .shown = wipePointers_[0],
             .shownAfter = 3.0f,
             .bars = {&bars_, BarFrame::In, 2.0f},
+            .later = {{ENGINE_SEL(FramedActivity::rendomsound), 0.25f}},
             .effectAfter = 1.0f,
             .hintAfter = 2.9f});
 }

@@ -77,6 +77,8 @@ void ActivityLayer::runToolRow(const TouchRow& row, Vec2 point) {
   }
 }
 
+void ActivityLayer::acceptPick() { playOnce(kClickSound); }
+
 void ActivityLayer::toolPicked(const HeldTool& tool) {
   if (!tool.row().pickSound && tool.row().pickClicks) playOnce(kClickSound);
 }
@@ -134,27 +136,33 @@ void endBars(const StageBarsEnd& end) {
 
 }  // namespace
 
+// The six steps of StageEnd, in the order of its fields.
 void ActivityLayer::endStage(const StageEnd& row) {
+  // 1. the states written
   if (row.next) *(row.state ? row.state : &step_) = *row.next;
   for (const StateWrite& write : row.writes) *write.state = write.value;
   for (const LaterWrite& write : row.laterWrites)
     runAction(delayed(write.delay, engine::actions::call([write] { *write.state = write.value; })));
+  // 2. what the stage leaves behind
   for (const OpacityMark& mark : row.marks)
     for (engine::Node* node : mark.nodes) {
       if (mark.opacity >= 0) node->setOpacity(uint8_t(mark.opacity));
       if (mark.tag >= 0) node->setTag(mark.tag);
     }
   for (engine::Node* node : row.hide) node->setVisible(false);
+  // 3. the tool put away
   if (row.tool) row.tool->loop().stop();
   if (row.loop) row.loop->stop();
   if (row.headAway) row.headAway->runAction(engine::actions::moveTo(0.01f, kHeadAway));
   for (size_t k = 0; k < row.out.size(); ++k)
     runMove(row.out[k], k == 0 ? thenOnceHome(row.out[k].action, row.onceHome) : row.out[k].action);
-  if (row.own) row.own();
+  if (row.own) row.own();  // 4. the scene's own part
+  // 5. what comes next
   for (const char* file : row.sounds) playOnce(file);
   for (const NodeMove& move : row.in) runMove(move, move.action);
   for (engine::Node* node : row.shown)
     node->runAction(delayed(row.shownAfter, engine::actions::show()));
+  // 6. the timers, in the order they are armed
   endBars(row.bars);
   for (const LaterSound& sound : row.laterSounds)
     soundAfter(sound.name, sound.file, sound.delay, sound.interval, sound.repeat);

@@ -51,6 +51,12 @@ class ActivityLayer : public engine::Layer {
   void soundAfter(const std::string& name, const std::string& file, float delay,
                   float interval = 0.0f, unsigned repeat = 0);
 
+  // ---- the frame's answers that components on this layer call ----
+  // A pick the frame accepts: its click (the School frame also hides its hint hand).
+  virtual void acceptPick();
+  // The frame's praise voice after delay; a layer without a frame has none.
+  virtual void praiseAfter(float /*delay*/) {}
+
  protected:
   ActivityLayer() = default;
 
@@ -136,7 +142,7 @@ class ActivityLayer : public engine::Layer {
   // unless the tool plays its own or none.
   virtual void toolPicked(const HeldTool& tool);
 
-  // A stage's end, run from its row (StageEnd.h), its parts in the order of the row's fields.
+  // A stage's end, run from its row (StageEnd.h): its six steps in the order of the row's fields.
   void endStage(const StageEnd& row);
   // The row's step effect and hint: the frame's (SchoolFrame); a layer without them has none.
   virtual void stepCue(std::optional<float> /*effectAfter*/, std::optional<float> /*hintAfter*/) {}

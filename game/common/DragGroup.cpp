@@ -1,5 +1,7 @@
 #include "common/DragGroup.h"
 
+#include "common/ActivityLayer.h"
+#include "common/Cues.h"
 #include "common/Nodes.h"
 
 namespace common {
@@ -105,6 +107,31 @@ bool DragGroup::anyIn(State state) const {
   for (const Item& item : items_)
     if (item.state == state) return true;
   return false;
+}
+
+void DragGroup::pick(ActivityLayer& layer, engine::Vec2 point, int heldZ, int restZ) {
+  pickAt(point, [this, &layer, heldZ, restZ](size_t k) {
+    items_[k].node->stopAllActions();
+    for (size_t other = 0; other < items_.size(); ++other)
+      items_[other].node->setLocalZOrder(other == k ? heldZ : restZ);
+    layer.acceptPick();
+  });
+}
+
+void DragGroup::sendHome(ActivityLayer& layer, engine::Selector zReset,
+                         std::optional<float> pulseUp) {
+  releaseHeld([this, &layer, zReset, pulseUp](size_t k) {
+    returnTool(items_[k].node, items_[k].home);
+    if (pulseUp) pulseCueAfter(layer, int(k + 1), items_[k].node, 0.5f, *pulseUp);
+    layer.scheduleOnce(zReset, 0.5f);
+  });
+}
+
+void DragGroup::cueWaiting(ActivityLayer& layer, float pulseAfter, float up) const {
+  for (size_t k = 0; k < items_.size(); ++k) {
+    startIndicationCue(layer, int(k + 1), items_[k].home);
+    pulseCueAfter(layer, int(k + 1), items_[k].node, pulseAfter, up);
+  }
 }
 
 }  // namespace common

@@ -2,12 +2,15 @@
 // Drag-to-place for a group of items: picked by a touch, carried by the finger, placed when an
 // item's box meets its target, sent home when let go.
 #include <functional>
+#include <optional>
 #include <span>
 #include <vector>
 
 #include "engine/engine.h"
 
 namespace common {
+
+class ActivityLayer;
 
 // Drag-to-place for a group of items with states 0 waiting, 1 held, 2 placed, 3 closed.
 // Several waiting items under one touch are all taken and follow the finger together.
@@ -58,6 +61,18 @@ class DragGroup {
   // Every held item becomes waiting again; onReturn(index) runs for each (the caller moves it).
   void releaseHeld(const std::function<void(size_t)>& onReturn);
   bool anyIn(State state) const;
+
+  // ---- on the layer that owns the group (its timers, its frame's click and hint) ----
+  // The trash drag's pick: every waiting item under the point is taken, its pulse and other
+  // actions stopped, raised to heldZ over the others (at restZ), with the layer's acceptPick.
+  void pick(ActivityLayer& layer, engine::Vec2 point, int heldZ, int restZ = 0);
+  // Its return: every held item flies home with the tool-back sound, pulses again
+  // ("TrashScale_<n>", to pulseUp) after 0.5 s unless no pulse is given, and zReset (the scene's
+  // z-order member) runs after 0.5 s.
+  void sendHome(ActivityLayer& layer, engine::Selector zReset, std::optional<float> pulseUp = 1.1f);
+  // The waiting items cued, numbered from 1 in the group's order: each its indication cue and,
+  // after pulseAfter, its pulse cue (to `up`).
+  void cueWaiting(ActivityLayer& layer, float pulseAfter, float up = 1.1f) const;
   bool allIn(State state) const;  // false for an empty group
 
  private:

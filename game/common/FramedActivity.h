@@ -23,7 +23,7 @@ class FramedActivity : public ActivityLayer {
   const FrameRow& frame() const { return frame_; }
   const TopBar& topBar() const { return topBar_; }
 
-  void praiseAfter(float delay);
+  void praiseAfter(float delay) override;
   void appreciateAfter(float delay);
 
  protected:

@@ -2,7 +2,10 @@
 
 #include <algorithm>
 
+#include "common/ActivityLayer.h"
 #include "common/Nodes.h"
+#include "common/Particles.h"
+#include "common/Sounds.h"
 #include "common/StageBars.h"
 
 namespace common {
@@ -118,6 +121,17 @@ std::vector<size_t> RubStage::takeWiped() {
     wiped.push_back(i);
   }
   return wiped;
+}
+
+void RubStage::sparkleWiped(ActivityLayer& layer, const char* plist, float scale,
+                            std::span<engine::Node* const> pointers,
+                            std::span<const engine::Vec2> sparkleAt) {
+  for (size_t patch : takeWiped()) {
+    spawnParticle(&layer, plist, patch < sparkleAt.size() ? sparkleAt[patch] : home(patch), scale);
+    playOnce("particles_soundk.mp3");
+    layer.praiseAfter(0.01f);
+    if (patch < pointers.size()) pointers[patch]->setVisible(false);
+  }
 }
 
 bool spotOpen(const engine::Node* spot, const SpotRub& row) {

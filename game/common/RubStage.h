@@ -22,6 +22,8 @@
 
 namespace common {
 
+class ActivityLayer;
+
 enum class RubKind { Fade, Grow, Shrink, Count, Deepen };
 // When a rub resumes the tool's rub loop: once in a move that rubbed, once for each patch rubbed,
 // or never (a loop that plays unpaused from the pick).
@@ -70,6 +72,12 @@ class RubStage {
   // opacity floor + 1 (or the row's wipedOpacity), so it goes once; the caller sparkles them at
   // their homes. With wipedOnContact only the patches the tool met at the floor count.
   std::vector<size_t> takeWiped();
+  // The wiped patches (takeWiped) on the layer: each sparkles at its home (plist at scale), plays
+  // the particle sound and the layer's praise after 0.01 s; its pointer (when given) hides. A
+  // patch with a point of its own in sparkleAt sparkles there instead of at its home.
+  void sparkleWiped(ActivityLayer& layer, const char* plist, float scale,
+                    std::span<engine::Node* const> pointers = {},
+                    std::span<const engine::Vec2> sparkleAt = {});
 
   const std::vector<engine::Node*>& patches() const { return patches_; }
   engine::Vec2 home(size_t patch) const { return homes_[patch]; }

@@ -1,9 +1,8 @@
 #pragma once
 // The School and Home frame, on the frame every carried-frame world shares: the hint hand with
 // its row table (GenRightPointer_Method), the step sparkle with its effect table (Etc_Method), the
-// two tool sounds, the stage bars, a finished step's effect and hint, and the mechanics the School
-// and Home scenes share (drag items picked and sent home, pulse and indication cues, fills, area
-// bursts, wiped patches' sparkles). The Tollivan frame builds on it.
+// two tool sounds, the stage bars, a finished step's effect and hint, and its answer to a pick (the
+// click, the hint hand hidden). The Tollivan frame builds on it.
 #include <optional>
 #include <span>
 #include <string>
@@ -13,6 +12,7 @@
 #include "common/Effects.h"
 #include "common/FramedActivity.h"
 #include "common/HintHand.h"
+#include "common/Cues.h"
 #include "common/Particles.h"
 #include "common/RubStage.h"
 #include "common/StageBars.h"
@@ -63,44 +63,9 @@ class SchoolFrame : public FramedActivity {
   // A stage end's cue: the effect (when given), the hint hand hidden (when either is given) and
   // the next hint (when given).
   void stepCue(std::optional<float> effectAfter, std::optional<float> hintAfter) override;
-  // A picked tool's click and the hint hand hidden.
-  void acceptPick();
+  // A pick's click and the hint hand hidden (every accepted pick does this).
+  void acceptPick() override;
   void toolPicked(const HeldTool& tool) override;
-  // The pulse cue "TrashScale_<n>" of a waiting drag item: after delay, the item pulses forever
-  // (scale to `up` in 0.5 s, back in 0.5 s). A pick stops it with the item's other actions.
-  void pulseCueAfter(int n, engine::Node* item, float delay, float up = 1.1f, float back = 1.0f);
-  // The indication cue "Trash_Particle<n>": "indication_particlek.plist" 50 units left of the
-  // item's home, kept as the step sparkle, every 10 s for 20 runs, the first after firstDelay.
-  void startIndicationCue(int n, engine::Vec2 home, float firstDelay = 8.0f);
-  void stopIndicationCue(int n);
-  // A drag group's waiting items cued, numbered from 1 in the group's order: each its indication
-  // cue and, after pulseAfter, its pulse cue (to `up`).
-  void cueWaitingItems(const DragGroup& items, float pulseAfter, float up = 1.1f);
-  // An area burst, the timer `name`: after delay, "Gen_Park.plist" at the screen centre (or `at`),
-  // kept as the step sparkle, with "particles_soundk.mp3" (a cleaned area or lawn).
-  void areaBurstAfter(const std::string& name, float delay, engine::Vec2 at = {512.0f, 384.0f});
-  // A liquid fill that rises by 1 % a tick and holds at 100: the starter "<name>_MethodStart" runs
-  // every `rearm` s without end, the first time `rearm` s from now, and each run arms the tick
-  // "<name>_Method" (every `tick` s without end). Arming the pending tick restarts it, so a re-arm
-  // never adds a second tick. Nothing stops either: both end with the layer. A missing fill (its
-  // progress timer could not be made) is not ticked.
-  void startFill(const std::string& name, engine::ProgressTimer* fill, float rearm = 0.5f,
-                 float tick = 0.027f);
-  // The trash drag's pick: every waiting item of the group under the point is taken, its pulse and
-  // other actions stopped, raised to heldZ over the others (at restZ), with the click and the hint
-  // hidden.
-  void pickDragItems(DragGroup& group, engine::Vec2 point, int heldZ, int restZ = 0);
-  // Its return: every held item flies home with the tool-back sound, pulses again
-  // ("TrashScale_<n>", to pulseUp) after 0.5 s unless no pulse is given, and zReset (the scene's
-  // z-order member) runs after 0.5 s.
-  void returnDragItems(DragGroup& group, engine::Selector zReset,
-                       std::optional<float> pulseUp = 1.1f);
-  // The rub stage's wiped patches: each sparkles at its home (plist at scale), plays the particle
-  // sound and praises after 0.01 s; its pointer (when given) hides. A patch with a point of its
-  // own in sparkleAt sparkles there instead of at its home.
-  void sparkleWiped(RubStage& stage, const char* plist, float scale,
-                    std::span<engine::Node* const> pointers = {},
-                    std::span<const engine::Vec2> sparkleAt = {});
 
   StageBars bars_;
   HintHand hint_;

@@ -3,8 +3,7 @@
 // stage, which tools go out and home, which come in for the next stage and after how long, what
 // the bars do, which timers it arms and the step's effect and hint. The scene tests its own latch
 // (a full bar, the last item placed, a tap on the right spot) and hands the row to
-// ActivityLayer::endStage, which runs the parts in the order of the fields below: that is the order
-// the scenes start them in, and the timers of one frame fire in the order they were armed.
+// ActivityLayer::endStage, which runs its parts in the order of the row's fields (StageEnd below).
 //
 // A part left empty does nothing. Node lists take any range of node pointers (an array of sprites,
 // a braced list).
@@ -127,31 +126,41 @@ struct LaterSound {
   unsigned repeat = 0;
 };
 
+// A row names its fields in the order declared (a designated initialiser must), which is the order
+// they run: so a row reads as its run, in the six steps below, all at once; what comes later comes
+// by an action or a timer, and timers falling due in one frame fire in the order they were armed.
 struct StageEnd {
+  // 1. the states written: the step (or `state`), the counters, the states written later
   std::optional<int> next{};          // the step (or `state`) the stage hands over to (none: kept)
   int* state = nullptr;               //   null: the layer's step
   std::vector<StateWrite> writes{};   // counters and other states written with it
-  std::vector<LaterWrite> laterWrites{};  // states written later (the next stage's waiting value)
-  std::vector<OpacityMark> marks{};   // what the stage leaves behind, named by the scene
-  NodeList hide{};                    // its pointers and cues hidden at once
+  std::vector<LaterWrite> laterWrites{};  // by the layer's actions (the next stage's waiting value)
+  // 2. what the stage leaves behind: its marks, its pointers and cues hidden
+  std::vector<OpacityMark> marks{};
+  NodeList hide{};
+  // 3. the tool put away: its loop stopped, its hit sprite sent off, the moves out and home
   HeldTool* tool = nullptr;           // its rub loop stopped
   LoopSound* loop = nullptr;          // a loop that is no held tool's, stopped
   engine::Node* headAway = nullptr;   // the working hit sprite sent off screen
   std::vector<NodeMove> out{};        // the tool out and home (the first one may chain OnceHome)
   OnceHome onceHome{};                //   chained on the first move of `out`
-  std::function<void()> own{};        // the scene's own part, between the tools out and in
-  std::vector<const char*> sounds{};  // played once, at once
-  std::vector<NodeMove> in{};         // the next tools in, each after its delay
-  NodeList shown{};                   // the next stage's pointers shown ...
-  float shownAfter = 0.0f;            //   ... after this long
+  // 4. the scene's own part, between the tools out and in
+  std::function<void()> own{};
+  // 5. what comes next: sounds at once, the next tools in (each after its delay), the next
+  // stage's pointers shown after shownAfter
+  std::vector<const char*> sounds{};
+  std::vector<NodeMove> in{};
+  NodeList shown{};
+  float shownAfter = 0.0f;
+  // 6. the timers, armed in this order: the bars', the sound members, the layer's members, the
+  // step's effect and hint (the hint hand hidden when either is given: stepDone), and the step
+  // setter "GenVar_<thenStep>" after thenAfter
   StageBarsEnd bars{};
   std::vector<LaterSound> laterSounds{};
   std::vector<LaterMember> later{};
-  // The step's effect after this long, then the hint hand hidden (when either is given) and the
-  // next hint after this long: stepDone.
   std::optional<float> effectAfter{};
   std::optional<float> hintAfter{};
-  std::optional<int> thenStep{};  // the step setter "GenVar_<thenStep>" after thenAfter
+  std::optional<int> thenStep{};
   float thenAfter = 0.0f;
 };
 

@@ -188,13 +188,10 @@ void Garden_Cleaning::dropFlower(int k) {
 // The last flower in the bin: the bin leaves, and the stage ends.
 void Garden_Cleaning::allFlowersThrown() {
   unschedule(ENGINE_SEL(Self::Hand_Hint));
-  endStage({.out = {{{Dust_Bin_Back, Dust_Bin_Front}, easeBackIn(moveTo(0.8f, {1695, 125})), 1.2f},
+  endStage({.laterWrites = {{&step_, FlowerDropped, 1.2f}},
+            .out = {{{Dust_Bin_Back, Dust_Bin_Front}, easeBackIn(moveTo(0.8f, {1695, 125})), 1.2f},
                     {{Dust_Bin_Lid}, easeBackIn(moveTo(0.8f, {1550, 75})), 1.2f}},
-            .own =
-                [this] {
-                  writeLater(&step_, FlowerDropped, 1.2f);
-                  playLater(kToolGoSound, 1.3f);
-                },
+            .own = [this] { playLater(kToolGoSound, 1.3f); },
             .later = {{ENGINE_SEL(Self::Tool_End), 1.5f}}});
 }
 
@@ -267,13 +264,13 @@ void Garden_Cleaning::fillAt(int k) {
 // The last hole filled: the filler leaves with every sound stopped, then the stage ends.
 void Garden_Cleaning::allHolesFilled() {
   unschedule(ENGINE_SEL(Self::Hand_Hint));
-  endStage({.out = {{{Hole_Tool}, easeBackIn(moveTo(0.8f, {1480, 100})), 3.2f},
+  endStage({.laterWrites = {{&step_, Filling, 3.2f}},
+            .out = {{{Hole_Tool}, easeBackIn(moveTo(0.8f, {1480, 100})), 3.2f},
                     {{this}, call([] {
                        engine::AudioEngine::stopAll();
                        playOnce(kToolGoSound);
                      }),
                      3.3f}},
-            .own = [this] { writeLater(&step_, Filling, 3.2f); },
             .later = {{ENGINE_SEL(Self::Tool_End), 3.31f}}});
 }
 

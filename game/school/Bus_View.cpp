@@ -659,7 +659,7 @@ void Bus_View::goInside(Vec2 p) {
             .hide = {innerNext_, busBody_, tyre_, busBack_},
             .own =
                 [this] {
-                  cueWaitingItems(trash_, 1.0f);
+                  trash_.cueWaiting(*this, 1.0f);
                   bin_.rise(1.0f);
                 },
             .sounds = {kWoodClick, kToolCome},
@@ -669,31 +669,28 @@ void Bus_View::goInside(Vec2 p) {
             .thenAfter = 2.1f});
 }
 
-void Bus_View::pickTrash(Vec2 p) { pickDragItems(trash_, p, 15, 10); }
+void Bus_View::pickTrash(Vec2 p) { trash_.pick(*this, p, 15, 10); }
 
 void Bus_View::carryTrash(Vec2 p) {
   trash_.follow(p, bin_.back(), [this](size_t k) {
     bin_.swallow(*this, trash_[k].node, {700.39f, 9.6f});
-    stopIndicationCue(int(k + 1));
+    stopIndicationCue(*this, int(k + 1));
   });
   if (!trash_.closeIfAllPlaced()) return;
   endStage({.next = WebBrushWaits,
             .out = {{common::itemsOf(trash_), easeBackIn(moveBy(1.0f, {0, -500})), 1.0f}},
-            .own =
-                [this] {
-                  bin_.sink(false);
-                  praiseAfter(0.25f);
-                },
+            .own = [this] { bin_.sink(false); },
             .in = {{{wipeTool_[0]}, easeBackOut(moveTo(1.0f, kWipes[0].tool.home)), 2.0f}},
             .shown = wipePointers_[0],
             .shownAfter = 3.0f,
             .bars = {&bars_, BarFrame::In, 2.0f},
+            .later = {{ENGINE_SEL(FramedActivity::rendomsound), 0.25f}},
             .effectAfter = 1.0f,
             .hintAfter = 2.9f});
 }
 
 void Bus_View::returnTrash(Vec2) {
-  returnDragItems(trash_, ENGINE_SEL(Bus_View::TrashZorder_Decrease));
+  trash_.sendHome(*this, ENGINE_SEL(Bus_View::TrashZorder_Decrease));
 }
 
 void Bus_View::pickWipeTool(Vec2 p) {
@@ -707,7 +704,7 @@ void Bus_View::wipeInterior(Vec2 p) {
       wipeTools_[k].carry(step_, p);
       wipes_[k].rub();
     }
-    if (kWipes[k].patchesSparkle) sparkleWiped(wipes_[k], kSparkle, 1.0f, wipePointers_[k]);
+    if (kWipes[k].patchesSparkle) wipes_[k].sparkleWiped(*this, kSparkle, 1.0f, wipePointers_[k]);
     if (wipes_[k].latchFull()) finishWipe(k);
   }
 }

@@ -609,7 +609,7 @@ void Canteen_View::dipMop() {
 void Canteen_View::mopFloor(Vec2 p) {
   mopTool_.carry(step_, p);
   floor_.rub();
-  sparkleWiped(floor_, kSparkle, 0.4f);
+  floor_.sparkleWiped(*this, kSparkle, 0.4f);
 }
 
 void Canteen_View::finishFloorWhenBarFull(Vec2) {

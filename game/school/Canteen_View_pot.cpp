@@ -62,15 +62,12 @@ void Canteen_View::finishPotWhenMended(Vec2) {
             .out = {{{wholePot_}, fadeIn(1.0f), 1.0f},
                     {common::itemsOf(potPieces_), fadeOut(1.0f), 1.0f},
                     {{potPopUp_}, scaleTo(1.0f, 0.0f), 2.0f}},
-            .own =
-                [this] {
-                  // the sparkle before the praise: both come at 1 s, in the order they are armed
-                  scheduleOnce(ENGINE_SEL(Canteen_View::PotDirtParticle_Method), 1.0f);
-                  praiseAfter(1.0f);
-                  mendedPot_->setVisible(true);
-                },
+            .own = [this] { mendedPot_->setVisible(true); },
             .shown = {innerNext_},
             .shownAfter = 3.0f,
+            // the sparkle before the praise: both come at 1 s, in the order they are armed
+            .later = {{ENGINE_SEL(Canteen_View::PotDirtParticle_Method), 1.0f},
+                      {ENGINE_SEL(FramedActivity::rendomsound), 1.0f}},
             .thenStep = WashbasinWaits,
             .thenAfter = 3.0f});
 }

@@ -451,7 +451,7 @@ void Classroom_Cleaning::bindRepairTools() {
 }
 
 void Classroom_Cleaning::scheduleOpening() {
-  cueWaitingItems(trash_, 1.0f);
+  trash_.cueWaiting(*this, 1.0f);
   toolComeAfter(0.1f);
   hintAfter(1.0f);
 }
@@ -481,12 +481,12 @@ void Classroom_Cleaning::CheatZorder_Decrease(float) {
 // =============================================================================================
 // Litter (step 0)
 
-void Classroom_Cleaning::pickTrash(Vec2 p) { pickDragItems(trash_, p, kHeldTrashZ); }
+void Classroom_Cleaning::pickTrash(Vec2 p) { trash_.pick(*this, p, kHeldTrashZ); }
 
 void Classroom_Cleaning::carryTrash(Vec2 p) {
   trash_.follow(p, bin_.front(), [this](size_t k) {
     bin_.swallow(*this, trash_[k].node, k + 1 == trash_.size() ? kLastTrashLanding : kTrashLanding);
-    stopIndicationCue(int(k + 1));
+    stopIndicationCue(*this, int(k + 1));
   });
 }
 
@@ -504,7 +504,7 @@ void Classroom_Cleaning::closeTrashWhenAllIn(Vec2) {
 }
 
 void Classroom_Cleaning::returnTrash(Vec2) {
-  returnDragItems(trash_, ENGINE_SEL(Classroom_Cleaning::TrashZorder_Decrease));
+  trash_.sendHome(*this, ENGINE_SEL(Classroom_Cleaning::TrashZorder_Decrease));
 }
 
 // =============================================================================================
@@ -517,11 +517,11 @@ void Classroom_Cleaning::vacuumFloor(Vec2 p) {
 
 // Every move, whatever the step: a patch rubbed clean sparkles at its own point and leaves.
 void Classroom_Cleaning::sparkleCleanVacuumPatches(Vec2) {
-  sparkleWiped(vacuuming_, kSparkle, 0.4f, vacuumPointers_, kVacuumSparkleAt);
+  vacuuming_.sparkleWiped(*this, kSparkle, 0.4f, vacuumPointers_, kVacuumSparkleAt);
 }
 
 void Classroom_Cleaning::sparkleCleanFloorPatches(Vec2) {
-  sparkleWiped(scrubbing_, kSparkle, 0.4f, floorPointers_, kFloorSparkleAt);
+  scrubbing_.sparkleWiped(*this, kSparkle, 0.4f, floorPointers_, kFloorSparkleAt);
 }
 
 void Classroom_Cleaning::finishVacuumWhenBarFull(Vec2) {
@@ -789,7 +789,7 @@ void Classroom_Cleaning::bringPapersIn() {
     papers_[k].node->runAction(delayed(1.0f, moveTo(1.0f, papers_[k].home)));
 }
 
-void Classroom_Cleaning::pickPapers(Vec2 p) { pickDragItems(papers_, p, kHeldPaperZ); }
+void Classroom_Cleaning::pickPapers(Vec2 p) { papers_.pick(*this, p, kHeldPaperZ); }
 
 void Classroom_Cleaning::carryPapers(Vec2 p) {
   papers_.follow(p, paperBinFront_, [this](size_t k) {
@@ -811,7 +811,7 @@ void Classroom_Cleaning::closePapersWhenAllIn(Vec2) {
 }
 
 void Classroom_Cleaning::returnPapers(Vec2) {
-  returnDragItems(papers_, ENGINE_SEL(Classroom_Cleaning::CheatZorder_Decrease), std::nullopt);
+  papers_.sendHome(*this, ENGINE_SEL(Classroom_Cleaning::CheatZorder_Decrease), std::nullopt);
 }
 
 void Classroom_Cleaning::placeNewPaper() {

@@ -502,7 +502,7 @@ void Locker_View::closeBooksWhenShelved(Vec2) {
             .own =
                 [this] {
                   dustbin_.rise(1.0f);
-                  cueWaitingItems(garbage_, 2.0f, kPulseUp);
+                  garbage_.cueWaiting(*this, 2.0f, kPulseUp);
                 },
             .later = {{ENGINE_SEL(SchoolFrame::ToolCome_Sound), 1.0f}},
             .effectAfter = 1.0f,
@@ -539,7 +539,7 @@ void Locker_View::dragGarbage(Vec2 p) {
     item->stopAllActions();
     item->runAction(spawn(jumpTo(1.0f, kGarbageInBin, 250, 1), rotateBy(1.0f, -360.0f)));
     dustbin_.react(*this);
-    stopIndicationCue(int(k) + 1);
+    stopIndicationCue(*this, int(k) + 1);
   });
 }
 
@@ -558,7 +558,7 @@ void Locker_View::closeGarbageWhenBinned(Vec2) {
 }
 
 void Locker_View::returnGarbage(Vec2) {
-  returnDragItems(garbage_, ENGINE_SEL(Locker_View::TrashZorder_Decrease), kPulseUp);
+  garbage_.sendHome(*this, ENGINE_SEL(Locker_View::TrashZorder_Decrease), kPulseUp);
 }
 
 // =============================================================================================
@@ -566,7 +566,7 @@ void Locker_View::returnGarbage(Vec2) {
 
 void Locker_View::vacuumPatches(Vec2) { vacuumRub_.rub(); }
 
-void Locker_View::sparkleVacuumedPatches(Vec2) { sparkleWiped(vacuumRub_, kSparkle, 0.25f); }
+void Locker_View::sparkleVacuumedPatches(Vec2) { vacuumRub_.sparkleWiped(*this, kSparkle, 0.25f); }
 
 void Locker_View::finishVacuumWhenBarFull(Vec2) {
   if (!vacuumRub_.latchFull()) return;
@@ -715,7 +715,7 @@ void Locker_View::closeJigsawWhenComplete(Vec2) {
 }
 
 void Locker_View::returnPieces(Vec2) {
-  returnDragItems(pieces_, ENGINE_SEL(Locker_View::JigsawFixZorder_Decrease), std::nullopt);
+  pieces_.sendHome(*this, ENGINE_SEL(Locker_View::JigsawFixZorder_Decrease), std::nullopt);
 }
 
 // =============================================================================================

@@ -150,13 +150,10 @@ void Locker_View::closeToysWhenAllPlaced(Vec2) {
   if (!toys_.closeIfAllPlaced()) return;
   endStage({.next = ToysPlaced,
             .out = {{{toyPanel_}, moveBy(0.5f, kOut)}},
-            .own =
-                [this] {
-                  addSparkle(kFinishBurst, {512, 384});
-                  praiseAfter(0.25f);
-                },
+            .own = [this] { addSparkle(kFinishBurst, {512, 384}); },
             .sounds = {kClap, kParticleSound},
             .in = {{{freshener_}, moveTo(1.0f, kFreshenerHome), 1.0f}},
+            .later = {{ENGINE_SEL(FramedActivity::rendomsound), 0.25f}},
             .hintAfter = 2.0f,
             .thenStep = FreshenerWaits,
             .thenAfter = 2.1f});

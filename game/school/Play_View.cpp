@@ -448,7 +448,7 @@ void Play_View::bindTools() {
 }
 
 void Play_View::scheduleOpening() {
-  cueWaitingItems(trash_, 1.0f);
+  trash_.cueWaiting(*this, 1.0f);
   toolComeAfter(0.1f);
   hintAfter(1.0f);
 }
@@ -477,7 +477,7 @@ void Play_View::TrashZorder_Decrease(float) {
 // =============================================================================================
 // Litter (step 0)
 
-void Play_View::pickTrash(Vec2 p) { pickDragItems(trash_, p, kHeldTrashZ); }
+void Play_View::pickTrash(Vec2 p) { trash_.pick(*this, p, kHeldTrashZ); }
 
 // Either lid takes any item; the item jumps into its own bin, which wobbles.
 void Play_View::carryTrash(Vec2 p) {
@@ -485,7 +485,7 @@ void Play_View::carryTrash(Vec2 p) {
   trash_.followToAny(p, lids, [this](size_t k, size_t) {
     const bool ofBin2 = k < size_t(kItemsOfBin2);
     (ofBin2 ? bin2_ : bin1_).swallow(*this, trash_[k].node, ofBin2 ? kBin2Jump : kBin1Jump);
-    stopIndicationCue(int(k + 1));
+    stopIndicationCue(*this, int(k + 1));
   });
 }
 
@@ -502,7 +502,7 @@ void Play_View::closeTrashWhenAllIn(Vec2) {
 }
 
 void Play_View::returnTrash(Vec2) {
-  returnDragItems(trash_, ENGINE_SEL(Play_View::TrashZorder_Decrease));
+  trash_.sendHome(*this, ENGINE_SEL(Play_View::TrashZorder_Decrease));
 }
 
 // =============================================================================================
@@ -603,7 +603,7 @@ void Play_View::finishLawnWhenBarFull(Vec2) {
             .loop = &machineLoop_,
             .out = {{{cutter_}, homeAndOut(kCutterHome), 0.0f, true},
                     {{lawnPopUp_}, scaleTo(1.0f, 0.0f), 2.0f}},
-            .own = [this] { areaBurstAfter("GrassCleaningParticle_Method", 0.5f); },
+            .own = [this] { areaBurstAfter(*this, "GrassCleaningParticle_Method", 0.5f); },
             .bars = {&bars_, BarFrame::Out, 0.0f, GrassBar},
             .effectAfter = 2.0f,
             .hintAfter = 2.1f,

@@ -397,9 +397,9 @@ void ScienceLab_View::clearFiresForTrash() {
   for (engine::Sprite* fire : fires_) fire->setPosition(kParked);
   for (size_t k = 0; k < trash_.size(); ++k) {
     const bool small = int(k) == kSmallTrash;
-    pulseCueAfter(int(k + 1), trash_[k].node, 3.0f, small ? 0.85f : 1.05f, small ? 0.8f : 1.0f);
+    pulseCueAfter(*this, int(k + 1), trash_[k].node, 3.0f, small ? 0.85f : 1.05f, small ? 0.8f : 1.0f);
   }
-  for (size_t k = 0; k < trash_.size(); ++k) startIndicationCue(int(k + 1), trash_[k].home);
+  for (size_t k = 0; k < trash_.size(); ++k) startIndicationCue(*this, int(k + 1), trash_[k].home);
   engine::AudioEngine::stopAll();
   bin_.rise(2.0f);
 }
@@ -407,13 +407,13 @@ void ScienceLab_View::clearFiresForTrash() {
 // =============================================================================================
 // Trash (step 3)
 
-void ScienceLab_View::pickTrash(Vec2 p) { pickDragItems(trash_, p, kHeldTrashZ); }
+void ScienceLab_View::pickTrash(Vec2 p) { trash_.pick(*this, p, kHeldTrashZ); }
 
 void ScienceLab_View::carryTrash(Vec2 p) {
   trash_.follow(p, bin_.front(), [this](size_t k) {
     trash_[k].node->stopAllActions();
     bin_.swallow(*this, trash_[k].node, kTrashLanding);
-    stopIndicationCue(int(k + 1));
+    stopIndicationCue(*this, int(k + 1));
   });
 }
 
@@ -435,7 +435,7 @@ void ScienceLab_View::returnTrash(Vec2) {
   trash_.releaseHeld([this](size_t k) {
     common::returnTool(trash_[k].node, trash_[k].home);
     const bool small = int(k) == kSmallTrash;
-    pulseCueAfter(int(k + 1), trash_[k].node, 0.5f, small ? 0.85f : 1.05f, small ? 0.8f : 1.0f);
+    pulseCueAfter(*this, int(k + 1), trash_[k].node, 0.5f, small ? 0.85f : 1.05f, small ? 0.8f : 1.0f);
     scheduleOnce(ENGINE_SEL(ScienceLab_View::TrashZorder_Decrease), 0.5f);
   });
 }
@@ -470,7 +470,7 @@ void ScienceLab_View::finishSprayWhenBarFull(Vec2) {
 
 void ScienceLab_View::wipeStains(Vec2) { wiping_.rub(); }
 
-void ScienceLab_View::sparkleWipedStains(Vec2) { sparkleWiped(wiping_, kSparkle, 0.4f); }
+void ScienceLab_View::sparkleWipedStains(Vec2) { wiping_.sparkleWiped(*this, kSparkle, 0.4f); }
 
 // The bar fills one wipe before the last stain would go: that stain stays, faint, unsparkled.
 void ScienceLab_View::finishWiperWhenBarFull(Vec2) {

@@ -503,7 +503,7 @@ void Toilet_ViewSchool::bindTools() {
 }
 
 void Toilet_ViewSchool::scheduleOpening() {
-  cueWaitingItems(trash_, 1.0f);
+  trash_.cueWaiting(*this, 1.0f);
   hintAfter(1.0f);
 }
 
@@ -540,7 +540,7 @@ void Toilet_ViewSchool::GlassesZorder_Decrease(float) {
 // =============================================================================================
 // Litter (steps 0 .. 1)
 
-void Toilet_ViewSchool::pickTrash(Vec2 p) { pickDragItems(trash_, p, kHeldTrashZ); }
+void Toilet_ViewSchool::pickTrash(Vec2 p) { trash_.pick(*this, p, kHeldTrashZ); }
 
 // An item that meets the lid jumps into the bin and hides; the last one shrinks as it goes.
 void Toilet_ViewSchool::carryTrash(Vec2 p) {
@@ -549,7 +549,7 @@ void Toilet_ViewSchool::carryTrash(Vec2 p) {
     if (k + 1 == trash_.size()) jump = spawn(jump, scaleTo(1.0f, 0.8f));
     trash_[k].node->runAction(sequence(jump, hide()));
     bin_.react(*this);
-    stopIndicationCue(int(k + 1));
+    stopIndicationCue(*this, int(k + 1));
   });
 }
 
@@ -563,7 +563,7 @@ void Toilet_ViewSchool::closeTrashWhenAllIn(Vec2) {
 }
 
 void Toilet_ViewSchool::returnTrash(Vec2) {
-  returnDragItems(trash_, ENGINE_SEL(Toilet_ViewSchool::TrashZorder_Decrease));
+  trash_.sendHome(*this, ENGINE_SEL(Toilet_ViewSchool::TrashZorder_Decrease));
 }
 
 // =============================================================================================
@@ -571,7 +571,7 @@ void Toilet_ViewSchool::returnTrash(Vec2) {
 
 // The fill rises from 0.5 s after the drop while the bottle squeezes three times.
 void Toilet_ViewSchool::startPour(const std::string& fill, engine::ProgressTimer* node) {
-  startFill(fill, node);
+  startFill(*this, fill, node);
   soundAfter("BottleSqueez_Sound", "cream_squeezk.mp3", 0.5f, 1.2f, 2);
 }
 
@@ -650,7 +650,7 @@ void Toilet_ViewSchool::tapFlush(Vec2 p) {
                     {{flushWater_}, sequence(scaleTo(1.0f, 1.0f), spawn(scaleTo(4.0f, 0.0f),
                                                                         rotateBy(4.0f, -1440.0f)))},
                     {toiletPopUp_, scaleTo(1.0f, 0.0f), 5.0f}},
-            .own = [this] { areaBurstAfter("ToiletDirtParticle_Method", 4.8f); },
+            .own = [this] { areaBurstAfter(*this, "ToiletDirtParticle_Method", 4.8f); },
             .sounds = {"P061_toilet_flushk.mp3", kClick},
             .effectAfter = 6.0f,
             .hintAfter = 6.9f,
@@ -704,7 +704,7 @@ void Toilet_ViewSchool::tapFaucet(Vec2 p) {
                     {{basinFlush_}, sequence(scaleTo(1.0f, 1.0f), scaleTo(2.0f, 0.0f))},
                     {{basinBubbles_, basinFill_}, fadeOut(3.0f)},
                     {{washbasinPopUp_}, scaleTo(1.0f, 0.0f), 3.0f}},
-            .own = [this] { areaBurstAfter("WashbasinDirtParticle_Method", 2.8f); },
+            .own = [this] { areaBurstAfter(*this, "WashbasinDirtParticle_Method", 2.8f); },
             .sounds = {kWater, kClick},
             .effectAfter = 4.0f,
             .hintAfter = 4.9f,
@@ -781,7 +781,7 @@ void Toilet_ViewSchool::tapRightValve(Vec2 p) {
                     {{urinalBubbles_[1], urinalFills_[1]}, fadeOut(3.0f)},
                     {{valves_[1]}, rotateBy(1.0f, 360.0f)},
                     {{urinalPopUp_}, scaleTo(1.0f, 0.0f), 3.0f}},
-            .own = [this] { areaBurstAfter("UrinalDirtParticle_Method", 2.8f); },
+            .own = [this] { areaBurstAfter(*this, "UrinalDirtParticle_Method", 2.8f); },
             .sounds = {kWater, kClick},
             .effectAfter = 4.0f,
             .hintAfter = 4.9f,
@@ -820,7 +820,7 @@ void Toilet_ViewSchool::tapPopUpMirror(Vec2 p) {
   endStage(popUpOpens(ShardBoardOpening, shardBoard_, GlassWaits));
 }
 
-void Toilet_ViewSchool::pickGlass(Vec2 p) { pickDragItems(glass_, p, kZ + 1, kZ); }
+void Toilet_ViewSchool::pickGlass(Vec2 p) { glass_.pick(*this, p, kZ + 1, kZ); }
 
 // Each held piece and its hit box follow the finger; the hit box fits its own place only.
 void Toilet_ViewSchool::carryGlass(Vec2 p) {
@@ -848,7 +848,7 @@ void Toilet_ViewSchool::closeGlassWhenAllIn(Vec2) {
                      scaleTo(1.0f, 0.0f), 3.0f}},
             .own =
                 [this] {
-                  areaBurstAfter("GlassDirtParticle_Method", 1.0f);
+                  areaBurstAfter(*this, "GlassDirtParticle_Method", 1.0f);
                   popUpRepairedMirror_->setVisible(true);
                   cleanMirror_->setVisible(true);
                 },
@@ -859,5 +859,5 @@ void Toilet_ViewSchool::closeGlassWhenAllIn(Vec2) {
 }
 
 void Toilet_ViewSchool::returnGlass(Vec2) {
-  returnDragItems(glass_, ENGINE_SEL(Toilet_ViewSchool::GlassesZorder_Decrease), std::nullopt);
+  glass_.sendHome(*this, ENGINE_SEL(Toilet_ViewSchool::GlassesZorder_Decrease), std::nullopt);
 }

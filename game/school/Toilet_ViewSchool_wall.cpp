@@ -164,7 +164,7 @@ void Toilet_ViewSchool::placeLastTile() {
                     {{tilesPopUp_}, scaleTo(1.0f, 0.0f), 2.0f}},
             .own =
                 [this] {
-                  areaBurstAfter("TilesDirtParticle_Method", 1.0f);
+                  areaBurstAfter(*this, "TilesDirtParticle_Method", 1.0f);
                   topBar_.bringNextIn(kNextOnScreen, 3.0f);
                 },
             .effectAfter = 3.0f});

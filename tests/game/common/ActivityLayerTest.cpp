@@ -27,12 +27,7 @@ class TableScene : public common::SchoolFrame {
   void setStep(int step) { step_ = step; }
   void effect(const common::EffectRow& row) { playEffectRow(row); }
   engine::ParticleSystem* sparkle() const { return sparkle_; }
-  using SchoolFrame::pickDragItems;
-  using SchoolFrame::sparkleWiped;
-  using SchoolFrame::startFill;
-  using SchoolFrame::areaBurstAfter;
   using SchoolFrame::playStepRows;
-  using SchoolFrame::returnDragItems;
   int zResets = 0;
   void ZReset(float) { ++zResets; }
   void setEffects(std::span<const common::EffectRow> rows) { effectRows_ = rows; }
@@ -287,7 +282,7 @@ TEST_F(ActivityLayerTest, WipedPatchesSparkleAtTheirOwnPoints) {
   stage.bind({.floor = 5}, {patches[0], patches[1]}, nullptr, &tool);
   for (engine::Node* patch : patches) patch->setOpacity(3);
   const Vec2 own[] = {{150, 120}};
-  scene->sparkleWiped(stage, "Gen_Park.plist", 0.4f, pointers, own);
+  stage.sparkleWiped(*scene, "Gen_Park.plist", 0.4f, pointers, own);
   std::vector<Vec2> at;
   for (engine::Node* n : d.all([](engine::Node* n) { return dynamic_cast<engine::ParticleSystem*>(n); }))
     at.push_back(n->getPosition());
@@ -304,8 +299,8 @@ TEST_F(ActivityLayerTest, AFillRisesByOneTickAtATimeFromHalfASecondAndHoldsAtAHu
   auto* fill = engine::ProgressTimer::create(engine::Sprite::create("Gen_efaultk.png"));
   ASSERT_NE(fill, nullptr);
   scene->addChild(fill);
-  scene->startFill("Basin", fill);
-  scene->startFill("Missing", nullptr);
+  common::startFill(*scene, "Basin", fill);
+  common::startFill(*scene, "Missing", nullptr);
   d.seconds(0.45f);
   EXPECT_EQ(fill->getPercentage(), 0.0f);
   d.seconds(1.05f);  // a second of ticks, over two re-arms
@@ -331,9 +326,9 @@ TEST_F(ActivityLayerTest, AFillRisesByOneTickAtATimeFromHalfASecondAndHoldsAtAHu
 // An area burst sparkles at the centre after its delay, with the particle sound; a second request
 // while it waits restarts the one timer.
 TEST_F(ActivityLayerTest, AnAreaBurstSparklesOnceAtTheCentre) {
-  scene->areaBurstAfter("AreaDirtParticle_Method", 0.5f);
+  common::areaBurstAfter(*scene, "AreaDirtParticle_Method", 0.5f);
   d.seconds(0.3f);
-  scene->areaBurstAfter("AreaDirtParticle_Method", 0.5f);
+  common::areaBurstAfter(*scene, "AreaDirtParticle_Method", 0.5f);
   d.seconds(0.4f);
   auto bursts = [this] {
     return d.all([](engine::Node* n) { return dynamic_cast<engine::ParticleSystem*>(n); });
@@ -373,14 +368,14 @@ TEST_F(ActivityLayerTest, DragItemsArePickedOverTheOthersAndReturnHome) {
     group.add(n, n->getPosition());
     common::pulseForever(n);
   }
-  scene->pickDragItems(group, {100, 100}, 5);
+  group.pick(*scene, {100, 100}, 5);
   EXPECT_EQ(group[0].state, common::DragGroup::Held);
   EXPECT_EQ(items[0]->getLocalZOrder(), 5);
   EXPECT_EQ(items[1]->getLocalZOrder(), 0);
   EXPECT_EQ(d.runningActions(items[0]), 0u);
   EXPECT_EQ(plays(common::kClickSound), 1u);
   group.follow({200, 300}, items[1], [](size_t) {});
-  scene->returnDragItems(group, ENGINE_SEL(TableScene::ZReset));
+  group.sendHome(*scene, ENGINE_SEL(TableScene::ZReset));
   EXPECT_EQ(plays(common::kToolBackSound), 1u);
   d.seconds(0.6f);
   EXPECT_EQ(items[0]->getPosition(), Vec2(100, 100));
@@ -407,7 +402,7 @@ TEST_F(ActivityLayerTest, PickedTrashStopsPulsingAndRisesOverTheRest) {
     common::pulseForever(item);
     trash.add(item, at);
   }
-  scene->pickDragItems(trash, {400, 400}, 5);
+  trash.pick(*scene, {400, 400}, 5);
   EXPECT_EQ(trash[2].state, common::DragGroup::Held);
   EXPECT_EQ(d.runningActions(trash[2].node), 0u);
   EXPECT_GT(d.runningActions(trash[0].node), 0u);

@@ -6,7 +6,11 @@
 #include <vector>
 
 #include "game/common/LayerFixture.h"
+#include "common/ActivityLayer.h"
 #include "common/DragGroup.h"
+#include "common/HeldTool.h"
+#include "common/RubStage.h"
+#include "common/SceneFrame.h"
 
 namespace {
 
@@ -117,6 +121,50 @@ TEST_F(LayerTest, AnItemIsPlacedOnlyOnItsOwnTarget) {
   EXPECT_EQ(placed, (std::vector<size_t>{0}));
   EXPECT_EQ(ends[0].state, common::DragGroup::Placed);
   EXPECT_EQ(ends[1].state, common::DragGroup::Waiting);
+}
+
+// A layer with no frame owns a drag group and a rub stage as a School scene does: the pick clicks,
+// the return flies home with the tool-back sound and pulses again, the cues come on the layer's
+// timers, and a wiped patch sparkles with its sound (and no praise voice to call).
+class BareLayer : public common::ActivityLayer {
+ public:
+  bool init() override { return Layer::init(); }
+  void ZReset(float) { ++zResets; }
+  int zResets = 0;
+};
+using BareLayerTest = commontest::ActivitySceneTest<BareLayer>;
+
+TEST_F(BareLayerTest, ALayerWithNoFrameOwnsADragGroupAndARubStage) {
+  common::DragGroup items;
+  engine::Sprite* item = common::addHitSprite(scene, {100, 100}, 1, 1, 0);
+  items.add(item, item->getPosition());
+  items.cueWaiting(*scene, 1.0f);
+  d.seconds(1.1f);
+  EXPECT_GT(d.runningActions(item), 0u);  // the pulse cue
+  items.pick(*scene, {100, 100}, 5);
+  EXPECT_EQ(items[0].state, common::DragGroup::Held);
+  EXPECT_EQ(d.runningActions(item), 0u);
+  EXPECT_EQ(plays(common::kClickSound), 1u);
+  item->setPosition({300, 300});
+  items.sendHome(*scene, ENGINE_SEL(BareLayer::ZReset));
+  EXPECT_EQ(plays(common::kToolBackSound), 1u);
+  d.seconds(0.6f);
+  EXPECT_EQ(item->getPosition(), Vec2(100, 100));
+  EXPECT_EQ(scene->zResets, 1);
+  EXPECT_GT(d.runningActions(item), 0u);  // pulsing again
+  auto particles = [this] {
+    return d.all([](engine::Node* n) { return dynamic_cast<engine::ParticleSystem*>(n); });
+  };
+  d.seconds(6.5f);  // the indication cue's first run, 8 s after it was armed
+  EXPECT_EQ(particles().size(), 1u);
+
+  common::RubStage stage;
+  engine::Sprite* patch = common::addHitSprite(scene, {400, 400}, 1, 1, 0);
+  stage.bind({.floor = 5}, {patch}, nullptr, nullptr, nullptr);
+  patch->setOpacity(3);
+  stage.sparkleWiped(*scene, "Gen_Park.plist", 0.4f);
+  EXPECT_EQ(particles().size(), 2u);
+  EXPECT_EQ(plays("particles_soundk.mp3"), 1u);
 }
 
 }  // namespace

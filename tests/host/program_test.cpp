@@ -231,8 +231,9 @@ TEST_F(Program, TheEntryScriptShowsTheBuildOnlyWhenSomethingIsBuilt) {
   const auto building = [](const std::string& lines, int status) {
     return "[ \"$1\" = --build ] || exit 0\nprintf '%s' '" + lines + "'\nexit " + std::to_string(status) + "\n";
   };
+  // Two starts sharing the tree at once: make then leaves the percentage off some lines.
   const std::string upToDate = "[ 22%] Built target engine\nConsolidate compiler generated dependencies of target "
-                               "game\n[ 91%] Built target game\n[100%] Built target kidsgame\n";
+                               "game\n[ 91%] Built target game\nBuilt target kidsgame\n";
   ASSERT_EQ(shell(stubbedEntry(dir_, building(upToDate, 0)) + "run --trace trace.txt road.txt"), 0) << err_;
   EXPECT_EQ(err_, "");
   EXPECT_EQ(out_, "");

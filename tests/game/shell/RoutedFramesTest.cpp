@@ -1,8 +1,9 @@
 // The frame's Next chain and go-home rule, over every routed activity built on the shared frame:
 // one row a scene says how it opens, where its finish puts Next and what Next and home then do. The
 // finish itself (Next brought in, shown, marked ready) is each scene's own playthrough; here Next
-// is put where that finish leaves it. Every routed scene opens with all its assets, and a second
-// table gives the icon-ad corner of each scene that places one.
+// is put where that finish leaves it. Every routed scene opens with all its assets (those rows and
+// the Wisperlane scenes, each reached its own way), and a last table gives the icon-ad corner of
+// each scene that places one.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -17,6 +18,14 @@
 #include "engine/testing.h"
 #include "game/common/ActivityPlay.h"
 #include "game/home/CarPlay.h"
+#include "game/wisperlane/ActivityRoomPlay.h"
+#include "game/wisperlane/BathRoomPlay.h"
+#include "game/wisperlane/BedroomPlay.h"
+#include "game/wisperlane/KitchenPlay.h"
+#include "game/wisperlane/LaundryPlay.h"
+#include "game/wisperlane/LivingRoomPlay.h"
+#include "game/wisperlane/SwimmingPoolPlay.h"
+#include "game/wisperlane/WisperlanePlay.h"
 #include "home/Car_Repairing.h"
 #include "home/Garden_Cleaning.h"
 #include "home/Kitchen_CleaningHome.h"
@@ -221,15 +230,19 @@ const RoutedScene kScenes[] = {
       "particals sound 2_FINAL.mp3"}},
 };
 
+// The row's scene (or the one holding its Next) opened as the loading screen opens it, and the
+// row's seconds let pass.
+void openRouted(Driver& d, const RoutedScene& row, engine::Scene* (*make)()) {
+  Which_Game = row.world;
+  shelltest::run(make());
+  d.frames(1);
+  d.seconds(row.settle);
+}
+
 class RoutedFrames : public playtest::ActivityPlay<common::FramedActivity>,
                      public ::testing::WithParamInterface<RoutedScene> {
  protected:
-  void openScene(engine::Scene* (*make)()) {
-    Which_Game = GetParam().world;
-    shelltest::run(make());
-    d.frames(1);
-    d.seconds(GetParam().settle);
-  }
+  void openScene(engine::Scene* (*make)()) { openRouted(d, GetParam(), make); }
   Vec2 home() const { return GetParam().home.at.value_or(centre(view()->topBar().home())); }
   size_t popUps() const {
     return d.all([](Node* n) { return n->getClassName() == kPopUp; }).size();
@@ -369,13 +382,148 @@ TEST_P(RoutedFrames, APopUpThatCannotBeBuiltLeavesTheSceneRunning) {
 
 // ---- what every routed scene opens with ----
 
-TEST_P(RoutedFrames, OpensWithEveryAssetPresent) {
-  openScene(GetParam().open);
-  d.seconds(2.0f);  // what the first stages bring in is loaded too
+// A routed scene reached as a child reaches it, and played on as far as brings in what must be
+// catalogued.
+using Reach = std::function<void(Driver&)>;
+struct AssetRow {
+  std::string name;
+  Reach reach;
+};
+void PrintTo(const AssetRow& row, std::ostream* out) { *out << row.name; }
+
+// A Wisperlane room played by its own moves (from its level-screen picture, its story skipped).
+template <class Moves>
+Reach room(void (*play)(Moves&)) {
+  return [play](Driver& d) {
+    Moves moves(d);
+    play(moves);
+  };
+}
+// A kitchen close-up pushed over a stand-in kitchen, as the kitchen pushes it, for some seconds.
+template <class CloseUp>
+Reach closeUp(float seconds) {
+  return [seconds](Driver& d) {
+    kitchenplay::pushOverStandIn<CloseUp>(d);
+    d.seconds(seconds);
+  };
+}
+// The girl of the shop or the counter on top has the two animations she plays.
+void expectTheGirlAnimates(Driver& d) {
+  auto isGirl = [](Node* n) { return dynamic_cast<engine::SkeletonNode*>(n) != nullptr; };
+  const std::vector<Node*> girls = d.all(isGirl);
+  EXPECT_FALSE(girls.empty());
+  for (Node* n : girls) {
+    auto* girl = static_cast<engine::SkeletonNode*>(n);
+    EXPECT_TRUE(girl->hasAnimation("happy_animation"));
+    EXPECT_TRUE(girl->hasAnimation("normal_animation"));
+  }
+}
+// A room's purchase story, over a stand-in for the room (with the hint overlay's three sparkles):
+// the item shop of rooms 4 and 6 filled, the counter paid, back in the room.
+Reach purchase(int number) {
+  return [number](Driver& d) {
+    wisperplay::Moves moves(d);
+    Total_Coin = 1000;
+    moves.openRoom(number);
+    wisperplay::StandInRoom::hand->Particle({1, 1}, 0.0f, false);
+    wisperplay::StandInRoom::hand->Particle({1, 1}, 0.0f, true);
+    wisperplay::StandInRoom::hand->Particle1({1, 1}, 0.0f, true);
+    const bool itemShop = number == 4 || number == 6;
+    moves.shopStep(itemShop);
+    d.seconds(3.0f);
+    expectTheGirlAnimates(d);
+    if (itemShop) {
+      d.tap(Purchase_Screen::kNextAt);
+      Purchase_Screen* shop = moves.top<Purchase_Screen>();
+      ASSERT_NE(shop, nullptr);
+      shop->Enter_Shoping_Next_Btn(0.0f);
+      d.seconds(1.0f);
+      d.tap(moves.centre(shop->next()));
+      ASSERT_TRUE(d.runUntil([&] { return moves.top<Money_Give>() != nullptr; }, 1.0f));
+      expectTheGirlAnimates(d);
+    }
+    moves.payAtCounter();
+    d.seconds(5.0f);
+    EXPECT_EQ(moves.depth(), 1u);
+  };
+}
+
+// The Wisperlane scenes, which carry no frame of the table above: its rooms, their close-ups, and
+// every room's story, shop and counter (each picture, sound, list and skeleton the module names).
+std::vector<AssetRow> wisperlaneRows() {
+  using Kitchen = kitchenplay::KitchenMoves;
+  using Bedroom = bedroomplay::BedroomMoves;
+  using Living = livingroomplay::LivingRoomMoves;
+  using Activity = activityplay::ActivityRoomMoves;
+  using Laundry = laundryplay::LaundryMoves;
+  using Bathroom = bathroomplay::BathRoomMoves;
+  using Pool = poolplay::SwimmingPoolMoves;
+  std::vector<AssetRow> rows = {
+      {"Kitchen_Cleaning_wisperlane", room<Kitchen>([](Kitchen& m) { m.openFromLevelScreen(); })},
+      {"Kitchen_Fruit_Collect", closeUp<Kitchen_Fruit_Collect>(1.6f)},
+      {"Kitchen_Niddle_Repair", closeUp<Kitchen_Niddle_Repair>(1.0f)},
+      {"Kitchen_Cake_Making",
+       [](Driver& d) {
+         How_Many_Coin_Give = 30;
+         closeUp<Kitchen_Cake_Making>(5.0f)(d);
+       }},
+      {"Kitchen_Cake_Decoration", closeUp<Kitchen_Cake_Decoration>(1.3f + 1.0f)},
+      {"BedRoomCleaning", room<Bedroom>([](Bedroom& m) {
+         m.openFromLevelScreen();
+         m.litter();
+         m.spray();
+       })},
+      {"LivingRoom", room<Living>([](Living& m) {
+         m.playToThePot();
+         m.mendPot();
+       })},
+      // Its poster page (Activity_Color_Draw) pushed, painted and left.
+      {"Activity_Room_Cleaning", room<Activity>([](Activity& m) {
+         m.openFromLevelScreen();
+         m.clean();
+         m.colourThePoster();
+       })},
+      {"LaundryRoomCleaning", room<Laundry>([](Laundry& m) {
+         m.playToTheDrum();
+         for (int i = 1; i <= laundryplay::L::kClothes; ++i) m.loadCloth(i);
+         m.washAndOpen();
+       })},
+      {"BathRoomVIew", room<Bathroom>([](Bathroom& m) { m.openFromLevelScreen(); })},
+      {"SwimmingPool", room<Pool>([](Pool& m) { m.openFromLevelScreen(); })},
+  };
+  for (int number = 1; number <= 7; ++number) {
+    const bool itemShop = number == 4 || number == 6;
+    rows.push_back({std::string(itemShop ? "Purchase_Screen_and_Money_Give" : "Money_Give") +
+                        "_from_room_" + std::to_string(number),
+                    purchase(number)});
+  }
+  return rows;
+}
+
+// Every routed scene: the rows above, each opened and given two seconds more (what its first
+// stages bring in is loaded too), then the Wisperlane scenes.
+std::vector<AssetRow> everyRoutedScene() {
+  std::vector<AssetRow> rows;
+  for (const RoutedScene& scene : kScenes)
+    rows.push_back({scene.name, [scene](Driver& d) {
+                      openRouted(d, scene, scene.open);
+                      d.seconds(2.0f);
+                    }});
+  for (AssetRow& row : wisperlaneRows()) rows.push_back(std::move(row));
+  return rows;
+}
+
+class RoutedAssets : public playtest::ActivityPlay<common::FramedActivity>,
+                     public ::testing::WithParamInterface<AssetRow> {};
+
+TEST_P(RoutedAssets, OpensWithEveryAssetPresent) {
+  const AssetRow& row = GetParam();
+  row.reach(d);
   EXPECT_EQ(engine::AssetCatalogue::instance().missing(), std::vector<std::string>{});
   for (const engine::TraceEvent& e : d.events("log")) {
     EXPECT_EQ(e.text.find("catalogue error"), std::string::npos) << e.text;
     EXPECT_EQ(e.text.find("could not be read"), std::string::npos) << e.text;
+    EXPECT_EQ(e.text.find("has no animation"), std::string::npos) << e.text;
   }
   for (const engine::TraceEvent& e : d.events("asset")) ADD_FAILURE() << e.text;
 }
@@ -452,6 +600,10 @@ TEST_P(RoutedIconAd, StandsAtTheScenesPlaceWithItsBanner) {
 std::string sceneName(const ::testing::TestParamInfo<RoutedScene>& info) { return info.param.name; }
 INSTANTIATE_TEST_SUITE_P(EveryRoutedScene, RoutedFrames, ::testing::ValuesIn(kScenes), sceneName);
 INSTANTIATE_TEST_SUITE_P(EveryRoutedScene, RoutedNext, ::testing::ValuesIn(withNext()), sceneName);
+INSTANTIATE_TEST_SUITE_P(EveryRoutedScene, RoutedAssets, ::testing::ValuesIn(everyRoutedScene()),
+                         [](const ::testing::TestParamInfo<AssetRow>& info) {
+                           return info.param.name;
+                         });
 INSTANTIATE_TEST_SUITE_P(EveryIconAdScene, RoutedIconAd, ::testing::ValuesIn(kIconAds),
                          [](const ::testing::TestParamInfo<IconAdRow>& info) {
                            return std::string(info.param.name);

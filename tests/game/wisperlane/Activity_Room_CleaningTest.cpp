@@ -194,12 +194,4 @@ TEST_F(ActivityRoomTest, TheOpeningStoryTakesTheTouchesBelowIt) {
   d.touchEnded({600, 500});
 }
 
-TEST_F(ActivityRoomTest, NoAssetIsMissing) {
-  openFromLevelScreen();
-  clean();
-  colourThePoster();
-  EXPECT_EQ(engine::AssetCatalogue::instance().missing(), std::vector<std::string>{});
-  for (const engine::TraceEvent& e : d.events("log", "\"catalogue error")) ADD_FAILURE() << e.text;
-}
-
 }  // namespace

@@ -106,13 +106,6 @@ TEST_F(BedRoomCleaningTest, PlaysFromTheLevelScreenThroughEveryTaskToNextAndRoom
   }, 9.0f));
 }
 
-TEST_F(BedRoomCleaningTest, NoAssetIsMissing) {
-  openFromLevelScreen();
-  litter();
-  spray();
-  EXPECT_EQ(engine::AssetCatalogue::instance().missing(), std::vector<std::string>{});
-}
-
 // Next comes in once, at the first choice of the fourth different category; a second choice of a
 // category before that does not count, nor do later choices.
 TEST_F(BedRoomCleaningTest, NextComesInOnceAtTheFourthCategory) {

@@ -62,40 +62,4 @@ TEST_F(HandTest, OnePraisePerOneAndAHalfSecondsRotatingThroughTenClips) {
   EXPECT_EQ(countSound("NB_Full_Screen.mp3"), 1u);
 }
 
-// Every picture, sound, list and skeleton the module names is catalogued, in every room's story,
-// counter and shop.
-TEST_F(HandTest, NoAssetIsMissingInAnyRoomsStoryCounterOrShop) {
-  for (int room = 1; room <= 7; ++room) {
-    SCOPED_TRACE(room);
-    Total_Coin = 1000;
-    openRoom(room);
-    StandInRoom::hand->Particle({1, 1}, 0.0f, false);
-    StandInRoom::hand->Particle({1, 1}, 0.0f, true);
-    StandInRoom::hand->Particle1({1, 1}, 0.0f, true);
-    const bool itemShop = room == 4 || room == 6;
-    shopStep(itemShop);
-    d.seconds(3.0f);
-    if (itemShop) {
-      d.tap(Purchase_Screen::kNextAt);
-      Purchase_Screen* shop = top<Purchase_Screen>();
-      ASSERT_NE(shop, nullptr);
-      shop->Enter_Shoping_Next_Btn(0.0f);
-      d.seconds(1.0f);
-      d.tap(centre(shop->next()));
-      ASSERT_TRUE(d.runUntil([&] { return top<Money_Give>() != nullptr; }, 1.0f));
-    }
-    payAtCounter();
-    d.seconds(5.0f);
-    EXPECT_EQ(depth(), 1u);
-  }
-  EXPECT_EQ(engine::AssetCatalogue::instance().missing(), std::vector<std::string>{});
-  for (const engine::TraceEvent& e : d.events("log", "\"catalogue error")) ADD_FAILURE() << e.text;
-  auto isGirl = [](engine::Node* n) { return dynamic_cast<engine::SkeletonNode*>(n) != nullptr; };
-  for (engine::Node* n : d.all(isGirl)) {
-    auto* girl = static_cast<engine::SkeletonNode*>(n);
-    EXPECT_TRUE(girl->hasAnimation("happy_animation"));
-    EXPECT_TRUE(girl->hasAnimation("normal_animation"));
-  }
-}
-
 }  // namespace

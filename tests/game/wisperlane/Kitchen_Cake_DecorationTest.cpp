@@ -83,12 +83,11 @@ TEST_F(DecorationTest, RefusedTaps) {
   EXPECT_EQ(view()->changeCategory(), 2);
 }
 
-TEST_F(DecorationTest, TheBackKeyDoesNothingAndNoAssetIsMissing) {
+TEST_F(DecorationTest, TheBackKeyDoesNothing) {
   d.seconds(1.0f);
   d.key();
   d.frames(2);
   EXPECT_EQ(d.sceneClass(), "Kitchen_Cake_Decoration");
-  EXPECT_EQ(engine::AssetCatalogue::instance().missing(), std::vector<std::string>{});
 }
 
 }  // namespace

@@ -100,9 +100,4 @@ TEST_F(CakeMakingTest, APickDuringTheReturnFlightKeepsTheToolInHand) {
   d.touchEnded({250, 250});
 }
 
-TEST_F(CakeMakingTest, NoAssetIsMissing) {
-  d.seconds(5.0f);
-  EXPECT_EQ(engine::AssetCatalogue::instance().missing(), std::vector<std::string>{});
-}
-
 }  // namespace

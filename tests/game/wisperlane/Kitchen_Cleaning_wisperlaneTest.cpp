@@ -217,10 +217,4 @@ TEST_F(WisperlaneKitchenTest, TheFridgePanelQueueAndItsDropSquare) {
     EXPECT_GT(kitchen()->food(n)->getPositionX(), 1024.0f) << n;
 }
 
-TEST_F(WisperlaneKitchenTest, NoAssetIsMissing) {
-  openFromLevelScreen();
-  EXPECT_EQ(engine::AssetCatalogue::instance().missing(), std::vector<std::string>{});
-  for (const engine::TraceEvent& e : d.events("log", "\"catalogue error")) ADD_FAILURE() << e.text;
-}
-
 }  // namespace

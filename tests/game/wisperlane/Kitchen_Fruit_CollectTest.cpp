@@ -106,9 +106,4 @@ TEST_F(FruitTest, NoPickForASecondAfterADrop) {
   EXPECT_EQ(view()->item(2)->getTag(), F::Vegetable);
 }
 
-TEST_F(FruitTest, NoAssetIsMissing) {
-  d.seconds(1.6f);
-  EXPECT_EQ(engine::AssetCatalogue::instance().missing(), std::vector<std::string>{});
-}
-
 }  // namespace

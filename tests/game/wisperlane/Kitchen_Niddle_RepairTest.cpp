@@ -74,9 +74,4 @@ TEST_F(SewingTest, TheBackKeyDoesNothing) {
   EXPECT_EQ(engine::Director::instance().sceneStackDepth(), 2u);
 }
 
-TEST_F(SewingTest, NoAssetIsMissing) {
-  d.seconds(1.0f);
-  EXPECT_EQ(engine::AssetCatalogue::instance().missing(), std::vector<std::string>{});
-}
-
 }  // namespace

@@ -256,12 +256,4 @@ TEST_F(LaundryRoomTest, AReleasedMopKeepsThePatchesAndTheBar) {
   EXPECT_EQ(room()->toolState(), L::MopWaits);
 }
 
-TEST_F(LaundryRoomTest, NoAssetIsMissing) {
-  playToTheDrum();
-  for (int i = 1; i <= L::kClothes; ++i) loadCloth(i);
-  washAndOpen();
-  EXPECT_EQ(engine::AssetCatalogue::instance().missing(), std::vector<std::string>{});
-  for (const engine::TraceEvent& e : d.events("log", "\"catalogue error")) ADD_FAILURE() << e.text;
-}
-
 }  // namespace

@@ -194,11 +194,4 @@ TEST_F(LivingRoomTest, ACancelledTouchIsTreatedAsARelease) {
   EXPECT_FALSE(room()->busy());
 }
 
-TEST_F(LivingRoomTest, NoAssetIsMissing) {
-  playToThePot();
-  mendPot();
-  EXPECT_EQ(engine::AssetCatalogue::instance().missing(), std::vector<std::string>{});
-  for (const engine::TraceEvent& e : d.events("log", "\"catalogue error")) ADD_FAILURE() << e.text;
-}
-
 }  // namespace

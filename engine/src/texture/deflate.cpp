@@ -173,14 +173,14 @@ uint32_t matchStarts(const uint8_t* at, size_t distance) {
 
 }  // namespace
 
-size_t writeRows(const uint8_t* data, size_t size, size_t rowBytes, bool last, uint8_t* out) {
+size_t writeRows(const uint8_t* data, size_t size, size_t rowBytes, size_t before, bool last, uint8_t* out) {
   static_assert(mostWritten(0) >= 5);  // room for an empty piece's stored block
   BitWriter bits(out);
   bits.put({last ? 3u : 2u, 3});  // final or not; fixed codes
   const bool rowsReach = rowBytes > 0 && rowBytes <= kFarthestMatch;
   const Bits runDistance = distanceBits(1), rowDistance = distanceBits(rowsReach ? rowBytes : 1);
   for (size_t p = 0; p < size;) {
-    bool mayRun = p >= 1, mayUp = rowsReach && p >= rowBytes;
+    bool mayRun = before + p >= 1, mayUp = rowsReach && before + p >= rowBytes;
 #if defined(__SSE2__)
     // Where both matches may be looked for, the bytes that begin neither go out as literals
     // without a look each: most of what cannot be matched goes this way.

@@ -108,10 +108,19 @@ class BitWriter {
   int count_ = 0;
 };
 
-// How many bytes from `at` on equal those `distance` before them, up to `most`.
-size_t matchLength(const uint8_t* at, size_t distance, size_t most) {
+// How many bytes from `at` on equal those `distance` before them, up to `most`. Most calls end at
+// the first bytes (a literal, or the end of a run), so it is compared in place, sixteen at a time.
+inline __attribute__((always_inline)) size_t matchLength(const uint8_t* at, size_t distance, size_t most) {
   const uint8_t* from = at - distance;
   size_t n = 0;
+#if defined(__SSE2__)
+  for (; n + 16 <= most; n += 16) {
+    const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at + n));
+    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + n));
+    const unsigned same = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(a, b)));
+    if (same != 0xFFFF) return n + size_t(__builtin_ctz(~same));
+  }
+#endif
   while (n + 8 <= most) {
     uint64_t a, b;
     std::memcpy(&a, at + n, 8);
@@ -145,18 +154,51 @@ size_t writeStored(const uint8_t* data, size_t size, bool last, uint8_t* out) {
   return size_t(at - out);
 }
 
+#if defined(__SSE2__)
+// Which of the positions at..at+kScanned-1 begin a match of the shortest length or more with the
+// bytes `distance` before them: a bit per position, lowest first. Reads the 32 bytes from `at` on
+// and as many `distance` before them.
+constexpr int kScanned = 30;
+
+uint32_t matchStarts(const uint8_t* at, size_t distance) {
+  auto same = [&](size_t offset) {
+    const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at + offset));
+    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at + offset - distance));
+    return uint32_t(_mm_movemask_epi8(_mm_cmpeq_epi8(a, b)));
+  };
+  const uint32_t equal = same(0) | same(16) << 16;
+  return equal & equal >> 1 & equal >> 2 & ((1u << kScanned) - 1);
+}
+#endif
+
 }  // namespace
 
-size_t writeRows(const uint8_t* data, size_t size, size_t rowBytes, bool last, uint8_t* out) {
+size_t writeRows(const uint8_t* data, size_t size, size_t rowBytes, size_t before, bool last, uint8_t* out) {
   static_assert(mostWritten(0) >= 5);  // room for an empty piece's stored block
   BitWriter bits(out);
   bits.put({last ? 3u : 2u, 3});  // final or not; fixed codes
   const bool rowsReach = rowBytes > 0 && rowBytes <= kFarthestMatch;
   const Bits runDistance = distanceBits(1), rowDistance = distanceBits(rowsReach ? rowBytes : 1);
   for (size_t p = 0; p < size;) {
+    bool mayRun = before + p >= 1, mayUp = rowsReach && before + p >= rowBytes;
+#if defined(__SSE2__)
+    // Where both matches may be looked for, the bytes that begin neither go out as literals
+    // without a look each: most of what cannot be matched goes this way.
+    if (mayRun && mayUp == rowsReach && p + 32 <= size) {
+      const uint32_t runs = matchStarts(data + p, 1), ups = mayUp ? matchStarts(data + p, rowBytes) : 0;
+      const uint32_t starts = runs | ups;
+      const int literals = starts ? __builtin_ctz(starts) : kScanned;
+      for (int i = 0; i < literals; ++i) bits.put(kCodes.literal[data[p + size_t(i)]]);
+      p += size_t(literals);
+      if (!starts) continue;
+      mayRun = runs >> literals & 1;
+      mayUp = ups >> literals & 1;
+    }
+#endif
     const size_t most = std::min(kLongestMatch, size - p);
-    const size_t run = p >= 1 ? matchLength(data + p, 1, most) : 0;
-    const size_t up = rowsReach && p >= rowBytes ? matchLength(data + p, rowBytes, most) : 0;
+    const size_t run = mayRun ? matchLength(data + p, 1, most) : 0;
+    // A run as long as it may be wins whatever the row above holds: no need to look.
+    const size_t up = mayUp && run < most ? matchLength(data + p, rowBytes, most) : 0;
     if (run >= kShortestMatch && run >= up) {
       bits.put(kCodes.length[run]);
       bits.put(runDistance);

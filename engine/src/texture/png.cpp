@@ -90,8 +90,10 @@ void appendChunk(std::string& out, const char type[4], const std::string& data) 
 }
 
 // Rows a strip: the strips are filtered, checksummed and deflated on the worker threads at once,
-// each ended on a byte boundary, so that laid end to end they are one stream.
-constexpr int kStripRows = 32;
+// each ended on a byte boundary, so that laid end to end they are one stream. A strip's first row
+// is matched against the last of the strip before, so strips cost nothing in size and may be few
+// rows each, which shares the work out evenly however the picture's busy parts lie.
+constexpr int kStripRows = 16;
 
 // Its buffers are written before they are read: none is filled beforehand.
 struct Strip {
@@ -120,25 +122,32 @@ void filterRow(const uint8_t* in, size_t stride, uint8_t* out) {
 }
 
 // Each row filtered, then deflated: the last strip finishes the stream, the others end on a byte
-// boundary.
+// boundary. The row above the strip is filtered again for the matches that reach up into it.
 void deflateStrip(const Image& image, int firstRow, bool last, Strip& strip) {
   // The filtered rows stay with the worker from one picture to the next.
   thread_local std::unique_ptr<uint8_t[]> filteredRoom;
   thread_local size_t filteredRoomSize = 0;
-  const size_t stride = size_t(image.width) * 4;
+  const size_t stride = size_t(image.width) * 4, filteredStride = stride + 1;
+  const int above = firstRow > 0 ? 1 : 0;
   const int rows = std::min(kStripRows, image.height - firstRow);
-  const size_t size = size_t(rows) * (stride + 1);
-  if (filteredRoomSize < size) {
-    filteredRoom = std::make_unique_for_overwrite<uint8_t[]>(size);
-    filteredRoomSize = size;
+  const size_t size = size_t(rows) * filteredStride;
+  if (filteredRoomSize < size + filteredStride) {
+    filteredRoom = std::make_unique_for_overwrite<uint8_t[]>(size + filteredStride);
+    filteredRoomSize = size + filteredStride;
   }
-  uint8_t* filtered = filteredRoom.get();
-  for (int r = 0; r < rows; ++r)
-    filterRow(image.rgba.data() + size_t(firstRow + r) * stride, stride, filtered + size_t(r) * (stride + 1));
+  uint8_t* filtered = filteredRoom.get() + filteredStride;
+  // Each row is summed while it is still in the nearest cache.
+  uint32_t adler = 1;
+  for (int r = -above; r < rows; ++r) {
+    uint8_t* row = filtered + std::ptrdiff_t(r) * std::ptrdiff_t(filteredStride);
+    filterRow(image.rgba.data() + size_t(firstRow + r) * stride, stride, row);
+    if (r >= 0) adler = deflate::adler32(adler, row, filteredStride);
+  }
   strip.filteredSize = size;
-  strip.adler = deflate::adler32(1, filtered, size);
+  strip.adler = adler;
   strip.deflated = std::make_unique_for_overwrite<uint8_t[]>(deflate::mostWritten(size));
-  strip.deflatedSize = deflate::writeRows(filtered, size, stride + 1, last, strip.deflated.get());
+  strip.deflatedSize = deflate::writeRows(filtered, size, filteredStride, size_t(above) * filteredStride, last,
+                                          strip.deflated.get());
   strip.crc = uint32_t(crc32(0L, strip.deflated.get(), uInt(strip.deflatedSize)));
 }
 

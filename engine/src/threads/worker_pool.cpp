@@ -1,7 +1,12 @@
 #include "threads/worker_pool.h"
 
 #include <algorithm>
+#include <chrono>
 #include <utility>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace engine::threads {
 
@@ -96,9 +101,23 @@ std::exception_ptr WorkerPool::shareOut(size_t first, size_t count, PartFunction
   }
   wake_.notify_all();
   takeParts(job, 0);
+  awaitLastParts(count);
   std::unique_lock<std::mutex> lock(mutex_);
   done_.wait(lock, [&] { return finished_.load(std::memory_order_acquire) == count; });
   return std::exchange(failure_, nullptr);
+}
+
+void WorkerPool::awaitLastParts(size_t count) const {
+  // When the caller runs out of parts, the others' last ones end within about a part's time: a
+  // caller that slept through it would lose its wake-up on top (tens of microseconds, against jobs
+  // of a few hundred). It looks a little while awake, then sleeps on `done_` as before.
+  constexpr auto kAwake = std::chrono::microseconds(50);
+  const auto until = std::chrono::steady_clock::now() + kAwake;
+  while (finished_.load(std::memory_order_acquire) != count && std::chrono::steady_clock::now() < until) {
+#if defined(__SSE2__)
+    _mm_pause();
+#endif
+  }
 }
 
 void WorkerPool::takeParts(const Job& job, size_t worker) {

@@ -58,6 +58,8 @@ class WorkerPool {
   // Hands out parts [first, first + count) to every thread; the first exception a part threw.
   std::exception_ptr shareOut(size_t first, size_t count, PartFunction function, void* context);
   void takeParts(const Job& job, size_t worker);
+  // Waits awake, a little while at most, for `count` parts of the current job to have ended.
+  void awaitLastParts(size_t count) const;
   void serve(size_t worker);
   // The worker this thread takes parts of this pool's job as, or null outside its parts.
   const size_t* workerOfThisThread() const;

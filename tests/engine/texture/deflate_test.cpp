@@ -60,7 +60,7 @@ TEST(Deflate, PiecesThatWouldGrowGoStoredAndAllInflateToTheirRows) {
     for (size_t i = 0; i < order.size(); ++i) {
       const std::vector<uint8_t>& rows = *order[i];
       std::vector<uint8_t> room(mostWritten(rows.size()));
-      const size_t written = writeRows(rows.data(), rows.size(), kRow, i + 1 == order.size(), room.data());
+      const size_t written = writeRows(rows.data(), rows.size(), kRow, 0, i + 1 == order.size(), room.data());
       ASSERT_LE(written, room.size());
       if (&rows == &flat) {
         EXPECT_LT(written, rows.size() / 100);
@@ -71,6 +71,28 @@ TEST(Deflate, PiecesThatWouldGrowGoStoredAndAllInflateToTheirRows) {
       expected.append(rows.begin(), rows.end());
     }
     EXPECT_TRUE(inflated(stream) == expected) << order.size() << " pieces";
+  }
+}
+
+// A piece's matches reach up into the row before it, at the previous piece's end: a row of noise
+// repeated goes out as literals once, then as matches only, piece after piece, and inflates whole.
+// Rows too long to be reached from the next go as they are, beside pieces that reach.
+TEST(Deflate, APiecesFirstRowIsMatchedAgainstThePreviousPiecesLast) {
+  for (const size_t row : {size_t(1000), size_t(40000)}) {
+    const std::vector<uint8_t> noiseRow = noise(row, 7);
+    std::vector<uint8_t> rows;
+    for (int r = 0; r < 12; ++r) rows.insert(rows.end(), noiseRow.begin(), noiseRow.end());
+    std::string stream;
+    for (size_t at = 0; at < rows.size(); at += 3 * row) {
+      std::vector<uint8_t> room(mostWritten(3 * row));
+      const size_t written = writeRows(rows.data() + at, 3 * row, row, at == 0 ? 0 : row, at + 3 * row == rows.size(),
+                                       room.data());
+      if (at > 0 && row <= 32768) {
+        EXPECT_LT(written, row / 10) << "the piece at row " << at / row;
+      }
+      stream.append(reinterpret_cast<const char*>(room.data()), written);
+    }
+    EXPECT_TRUE(inflated(stream) == std::string(rows.begin(), rows.end())) << row;
   }
 }
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -62,6 +63,18 @@ TEST(WorkerPool, ARunFromInsideAPartRunsItsPartsThere) {
     for (size_t i = 0; i < runs.size(); ++i) ASSERT_EQ(runs[i].load(), 50) << threads << " threads, part " << i;
     EXPECT_FALSE(strayWorker);
   }
+}
+
+// Parts that last far longer than the caller stays awake waiting for them: run still returns only
+// once each has ended, with what each wrote.
+TEST(WorkerPool, PartsOutlastingTheCallersWaitAwakeStillEndBeforeRunReturns) {
+  WorkerPool pool(4);
+  std::vector<int> ended(pool.size() * 2, 0);  // each part writes its own
+  pool.run(ended.size(), [&](size_t index, size_t) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(2 * (index % 3)));
+    ended[index] = 1;
+  });
+  EXPECT_EQ(ended, std::vector<int>(ended.size(), 1));
 }
 
 // A part that throws: the other parts still run, then run throws the first exception to its

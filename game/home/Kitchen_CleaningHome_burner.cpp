@@ -57,10 +57,12 @@ void Self::buildBurnerPopup() {
 // ---- the burner ----
 
 void Self::openBurner(Vec2 p) {
+  endThisTouch();
   if (!hits(Dirty_Burner, p)) return;
   raiseTopBarOver(Burner_Popup);
   markOpacity(Dirty_Burner, kOpened);
-  Burner_Popup->runAction(spawn(rotateBy(0.5f, 0.0f), scaleTo(0.5f, kFullScale), eased(0.5f, {0, 0})));
+  zoomIn(Burner_Popup, burner_closeup,
+         spawn(rotateBy(0.5f, 0.0f), scaleTo(0.5f, kFullScale), eased(0.5f, {0, 0})));
   if (Hit_Sprite) Hit_Sprite->setPosition(kBowlDrop);
   for (engine::Node* tool : {static_cast<engine::Node*>(Burner_Grate[1]), static_cast<engine::Node*>(Burner_Grate[2]),
                              static_cast<engine::Node*>(Water_Jug), static_cast<engine::Node*>(Lemon),
@@ -75,6 +77,7 @@ void Self::openBurner(Vec2 p) {
 }
 
 void Self::pickBurnerTool(Vec2 p) {
+  endThisTouch();
   int* entry = nullptr;
   int value = 0;
   engine::Node* tool = nullptr;
@@ -319,8 +322,8 @@ void Self::grateScrubbed() {
   for (engine::Sprite* part : {Burner_Bowl_Water, Burner_Bowl_Back, Burner_Bowl_Front})
     if (part) row.out.push_back({{part}, sequence(eased(0.5f, {-200.0f, part->getPositionY()}), hide()), 0.8f});
   row.out.push_back({{Burner_Popup},
-                     sequence(call([] { playOnce(kZoomOut); }),
-                              spawn(rotateBy(0.5f, 0.0f), scaleTo(0.5f, 0.0f), eased(0.5f, kBurnerRest))),
+                     zoomOut(burner_closeup,
+                             spawn(rotateBy(0.5f, 0.0f), scaleTo(0.5f, 0.0f), eased(0.5f, kBurnerRest))),
                      2.0f});
   endStage(row);
 }

@@ -76,12 +76,13 @@ void Self::buildFridgePopup() {
 // ---- the fridge: cobwebs, old screws, the water tray ----
 
 void Self::openFridge(Vec2 p) {
+  endThisTouch();
   if (!hits(Fridge_Tap_Target, p)) return;
   raiseTopBarOver(Fridge_Popup);
   if (Hint_Hand) Hint_Hand->setVisible(false);
   markOpacity(Fridge_Tap_Target, kOpened);
   if (Progress_Bar) Progress_Bar->setPercentage(0.0f);
-  Fridge_Popup->runAction(spawn(scaleTo(0.5f, kFullScale), eased(0.5f, {0, 0})));
+  zoomIn(Fridge_Popup, fridge_closeup, spawn(scaleTo(0.5f, kFullScale), eased(0.5f, {0, 0})));
   showAfterHalf({Fridge_Driver, Fridge_Broom, Fridge_New_Screw[1], Fridge_New_Screw[2],
                  Fridge_New_Screw[3], Fridge_New_Screw[4], Fridge_Bowl_Back, Fridge_Bowl_Front});
   if (Fridge_Broom) Fridge_Broom->runAction(delayed(0.8f, eased(0.5f, kBroomHome)));
@@ -92,6 +93,7 @@ void Self::openFridge(Vec2 p) {
 }
 
 void Self::pickFridgeTool(Vec2 p) {
+  endThisTouch();
   const int phase = Item_State[FridgePhase];
   if (Item_State[Broom] == 0)
     pickBroom(p);
@@ -284,7 +286,7 @@ void Self::Fridge_Screw_Drill(float) {
 // The fourth screw in: the driver leaves, the close-up closes after 2.5 s and the repair panel
 // comes in with its three thumbs.
 void Self::fridgeRefitted() {
-  common::StageEnd row = refitEnd(Fridge_Driver, Fridge_Popup, kFridgeRest);
+  common::StageEnd row = refitEnd(Fridge_Driver, Fridge_Popup, fridge_closeup, kFridgeRest);
   row.writes = {{&Item_State[Drilling], ScrewsAllIn}};
   row.in = {{{Repair_Panel}, eased(0.5f, {541.746f, 80.4f}), 3.5f}};
   for (int t = 1; t <= 3; ++t)

@@ -17,7 +17,7 @@ const Vec2 kSprayBottleAt[9] = {{403.2f, 503.6f}, {590.4f, 560.4f}, {986.4f, 238
 // ---- the spray ----
 
 void Self::aimSpray(Vec2 p) {
-  if (Item_State[SprayBottle] != Held || !Spray_Bottle) return;
+  if (!Spray_Bottle) return;
   Spray_Bottle->setPosition(p);
   if (Spray_Nozzle) Spray_Nozzle->setPosition(p + kNozzleOffset);
   for (int k = 1; k <= 9; ++k) {
@@ -31,7 +31,7 @@ void Self::aimSpray(Vec2 p) {
 
 void Self::sprayTarget(int k) {
   playOnce(kBubblePop);
-  Item_State[SprayBottle] = Done;
+  spray_state = Done;
   Item_State[Sprayed] += 1;
   hint_.hide();
   parkRing(Foam_Ring[k], kFar);
@@ -60,7 +60,7 @@ void Self::Spray_Method(float) {
   } else if (Item_State[SpraySteps] == 2 && Item_State[Sprayed] < 10) {
     Item_State[SpraySteps] = 0;
     Spray_Bottle->runAction(delayed(0.7f, eased(0.5f, kSprayHome),
-                                    call([this] { Item_State[SprayBottle] = Waiting; })));
+                                    call([this] { spray_state = Waiting; })));
     unlock(1.2f);
   }
   sparkle(0.7f);
@@ -70,7 +70,7 @@ void Self::Spray_Method(float) {
 void Self::endSprayStage() {
   hint_.hide();
   dragHint({872.6f, 63.6f}, {229.9f, 526.8f}, 3.5f);
-  endStage({.writes = {{&Item_State[SprayBottle], Closed}, {&Item_State[Sprayed], Closed}},
+  endStage({.writes = {{&spray_state, Closed}, {&Item_State[Sprayed], Closed}},
             .out = {{{Spray_Bottle},
                      sequence(eased(0.5f, kSprayHome), delay(0.3f), eased(0.5f, {1200.0f, 109.2f})),
                      1.2f}},
@@ -80,7 +80,7 @@ void Self::endSprayStage() {
                   schedule(ENGINE_SEL(Self::Tool_Come_Sound), 1.0f, 1, 2.0f);
                 },
             .in = {{{Sponge},
-                    sequence(eased(0.5f, kSpongeHome), call([this] { Item_State[SprayBottle] = Closed; })),
+                    sequence(eased(0.5f, kSpongeHome), call([this] { spray_state = Closed; })),
                     3.0f},
                    panelOutAndBack(2.0f),
                    {{Progress_Bar}, progressTo(0.1f, 0.0f), 2.5f}},
@@ -107,9 +107,8 @@ common::NodeMove Self::panelOutAndBack(float after) const {
 }
 
 void Self::releaseSpray(Vec2) {
-  if (Item_State[SprayBottle] != Held) return;
   returnSound();
-  Item_State[SprayBottle] = Waiting;
+  spray_state = Waiting;
   Spray_Bottle->runAction(eased(0.5f, kSprayHome));
   unlock(0.5f);
 }
@@ -117,7 +116,7 @@ void Self::releaseSpray(Vec2) {
 // ---- the sponge and the towel ----
 
 void Self::rubSponge(Vec2 p) {
-  if (Item_State[SpongeTool] != Held || !Sponge) return;
+  if (!Sponge) return;
   Sponge->setPosition(p);
   if (Soap_Particle) Soap_Particle->setPosition(p);
   for (int k = 1; k <= kFoamPatches; ++k) {
@@ -155,7 +154,7 @@ void Self::endSpongeStage() {
   if (Soap_Particle) Soap_Particle->setPosition({2000.0f, 2000.0f});
   hint_.hide();
   dragHint({856.3f, 62.4f}, {192.9f, 516.0f}, 2.8f);
-  endStage({.writes = {{&Item_State[SpongeTool], Done}, {&Item_State[Wiped], kFoamClosed}},
+  endStage({.writes = {{&sponge_state, Done}, {&Item_State[Wiped], kFoamClosed}},
             .loop = &spongeSound_,
             .out = {{{Sponge}, sequence(eased(0.5f, kSpongeHome), delay(0.5f), eased(0.5f, {1200.0f, 84.0f})), 0.3f}},
             .own = [this] { schedule(ENGINE_SEL(Self::Tool_Come_Sound), 1.0f, 1, 1.3f); },
@@ -166,7 +165,7 @@ void Self::endSpongeStage() {
 }
 
 void Self::rubTowel(Vec2 p) {
-  if (Item_State[TowelTool] != Held || !Towel) return;
+  if (!Towel) return;
   Towel->setPosition(p);
   for (int k = 1; k <= 11; ++k) {
     engine::Sprite* patch = Dirt_Patch[k];
@@ -203,7 +202,7 @@ void Self::endTowelStage() {
                 .rotation = 0.0f});
     Hint_Hand->setFlippedY(true);
   }
-  common::StageEnd row{.writes = {{&Item_State[TowelTool], Done}, {&Item_State[Dried], 12}},
+  common::StageEnd row{.writes = {{&towel_state, Done}, {&Item_State[Dried], 12}},
                        .loop = &towelSound_,
                        .out = {{{Towel},
                                 sequence(eased(0.5f, kTowelHome), delay(0.5f), eased(0.5f, {1200.0f, 62.4f})),
@@ -217,20 +216,19 @@ void Self::endTowelStage() {
 
 // The sponge or the towel let go: its loop stops (the next pick starts a new one), it flies home and
 // the stage's rings hide.
-void Self::releaseRubTool(int entry, engine::Node* tool, Vec2 home, std::span<engine::Sprite* const> rings,
+void Self::releaseRubTool(int& state, engine::Node* tool, Vec2 home, std::span<engine::Sprite* const> rings,
                           common::LoopSound& loop) {
-  if (Item_State[entry] != Held) return;
   loop.stop();
   returnSound();
-  Item_State[entry] = Waiting;
+  state = Waiting;
   tool->runAction(eased(0.5f, home));
   hideRings(rings);
   unlock(0.5f);
 }
 
 void Self::releaseSponge(Vec2) {
-  if (Item_State[SpongeTool] == Held && Soap_Particle) Soap_Particle->setPosition({2000.0f, 2000.0f});
-  releaseRubTool(SpongeTool, Sponge, kSpongeHome, Foam_Ring, spongeSound_);
+  if (Soap_Particle) Soap_Particle->setPosition({2000.0f, 2000.0f});
+  releaseRubTool(sponge_state, Sponge, kSpongeHome, Foam_Ring, spongeSound_);
 }
 
-void Self::releaseTowel(Vec2) { releaseRubTool(TowelTool, Towel, kTowelHome, Dirt_Ring, towelSound_); }
+void Self::releaseTowel(Vec2) { releaseRubTool(towel_state, Towel, kTowelHome, Dirt_Ring, towelSound_); }

@@ -210,7 +210,7 @@ TEST_F(HomeKitchenTest, PlaythroughFromTheHomeLevelScreenToTheLoadingScreen) {
   loadTrolley();
   EXPECT_EQ(entry(K::OnTrolley), 7);
   sprayDust();
-  EXPECT_EQ(entry(K::SprayBottle), K::Closed);
+  EXPECT_EQ(kitchen()->spray_state, K::Closed);
   spongeAndTowel();
   EXPECT_EQ(entry(K::Wiped), 10);
   EXPECT_EQ(entry(K::Dried), 12);

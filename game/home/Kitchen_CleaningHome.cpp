@@ -299,7 +299,7 @@ void Self::buildRubStages() {
     Foam_Patch[k] = addSprite(this, "dust_remove_spray_animation.png", kFoamAt[k - 1]);
     if (Foam_Patch[k]) {
       Foam_Patch[k]->setOpacity(0);
-      Foam_Patch[k]->setRotation(1.0f);
+      setPatch(Foam_Patch[k], foam_state[k], PatchWaits);
     }
     Foam_Ring[k] = addRing(this, kFoamAt[k - 1]);
   }

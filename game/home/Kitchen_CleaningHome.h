@@ -99,6 +99,10 @@ class Kitchen_CleaningHome : public common::SchoolFrame {
   // A close-up (the burner, the drawer, the fridge): waiting for its tap, zooming in, open to its
   // tools' picks, zooming out, and closed for good.
   enum CloseUp : int { CloseUpWaits, CloseUpOpening, CloseUpOpen, CloseUpClosing, CloseUpClosed };
+  // A rubbed patch (a foam patch, a dirt patch, a cobweb): waiting, sprayed (a foam patch, the
+  // sponge's to rub), rubbed away. Its rotation shows it as the node dumps know it: 0 while
+  // sprayed or a dirt patch or cobweb waits, 1 for a foam patch waiting and for any rubbed away.
+  enum PatchState : int { PatchWaits, PatchSprayed, PatchRubbed };
 
   static engine::Scene* createScene();
   bool init() override;
@@ -159,6 +163,9 @@ class Kitchen_CleaningHome : public common::SchoolFrame {
   // once its stage is over, Closed (the spray) or Done (the sponge, the towel).
   int spray_state = Waiting, sponge_state = Waiting, towel_state = Waiting;
   int burner_closeup = CloseUpWaits, drawer_closeup = CloseUpWaits, fridge_closeup = CloseUpWaits;
+  std::array<int, 10> foam_state{};   // 1-based, as Foam_Patch
+  std::array<int, 12> dirt_state{};   // 1-based, as Dirt_Patch
+  std::array<int, 3> cobweb_state{};  // 1-based, as Cobweb
   std::array<int, kEntries> Item_State{};
   bool Bin_Hint_Off = false;
   bool Towel_Sound_On = false;
@@ -360,7 +367,8 @@ class Kitchen_CleaningHome : public common::SchoolFrame {
   void praise(float t);
   void toolSound(float t);
   void unlock(float t);
-  void finishPatch(engine::Sprite* patch, engine::Sprite* ring, common::LoopSound& loop);
+  void finishPatch(engine::Sprite* patch, int& state, engine::Sprite* ring, common::LoopSound& loop);
+  static void setPatch(engine::Sprite* patch, int& state, int value);
   void pickSound() const;
   void returnSound() const;
   void lockPick();
@@ -403,6 +411,7 @@ class Kitchen_CleaningHome : public common::SchoolFrame {
   std::array<engine::Sprite*, 3> Cobweb_Ring{};
   // The new screws already in a hole (1-based); such a screw is not picked again.
   std::array<bool, 5> drawerScrewPlaced_{}, fridgeScrewPlaced_{};
+  bool bubblesShown_ = false;  // the stir's detergent bubbles, shown once
   common::StageBarPanel barPanel_;
   common::LoopSound spongeSound_, towelSound_, stirSound_, brushSound_, broomSound_;
 };

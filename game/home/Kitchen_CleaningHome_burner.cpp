@@ -245,9 +245,10 @@ void Self::stir(Vec2 p) {
   if (!meets(Stir_Spoon, Burner_Bowl_Water)) return;
   stirSound_.resume();
   const float percent = Progress_Bar ? Progress_Bar->getPercentage() : 100.0f;
-  if (percent >= 10.0f && Detergent_Bubbles && Detergent_Bubbles->getRotation() == 0.0f) {
+  if (percent >= 10.0f && Detergent_Bubbles && !bubblesShown_) {
+    bubblesShown_ = true;
     Detergent_Bubbles->setVisible(true);
-    Detergent_Bubbles->setRotation(1.0f);
+    Detergent_Bubbles->setRotation(1.0f);  // as the node dumps know it
   }
   if (percent <= 98.0f) {
     common::StageBars::add(Progress_Bar, 1.0);

@@ -122,7 +122,7 @@ void Self::tapTray(Vec2 p) {
   if (!hits(Tray_Water, p)) return;
   pickSound();
   Touch_Busy = kTouchBusy;
-  if (Tray_Water->getOpacity() == kUnmarked)
+  if (Item_State[FridgePhase] == TrayFull)
     pourTray();
   else
     takeOutTray();
@@ -209,11 +209,11 @@ void Self::sweep(Vec2 p) {
       broomSound_.resume();
       markOpacity(web, web->getOpacity() - 2);
       common::StageBars::add(Progress_Bar, 0.4444);
-    } else if (web->getRotation() == 0.0f) {
-      finishPatch(web, Cobweb_Ring[k], broomSound_);
+    } else if (cobweb_state[k] != PatchRubbed) {
+      finishPatch(web, cobweb_state[k], Cobweb_Ring[k], broomSound_);
     }
   }
-  if (Cobweb[1]->getRotation() != 1.0f || Cobweb[2]->getRotation() != 1.0f) return;
+  if (cobweb_state[1] != PatchRubbed || cobweb_state[2] != PatchRubbed) return;
   broomSound_.stop();
   Item_State[Broom] = Done;
   Fridge_Broom->runAction(delayed(0.3f, eased(0.5f, kBroomHome), hide()));

@@ -21,7 +21,7 @@ void Self::aimSpray(Vec2 p) {
   Spray_Bottle->setPosition(p);
   if (Spray_Nozzle) Spray_Nozzle->setPosition(p + kNozzleOffset);
   for (int k = 1; k <= 9; ++k) {
-    if (Foam_Patch[k] && meets(Spray_Nozzle, Foam_Patch[k]) && Foam_Patch[k]->getRotation() == 1.0f) {
+    if (Foam_Patch[k] && meets(Spray_Nozzle, Foam_Patch[k]) && foam_state[k] == PatchWaits) {
       sprayTarget(k);
       endThisTouch();
       return;
@@ -36,7 +36,7 @@ void Self::sprayTarget(int k) {
   hint_.hide();
   parkRing(Foam_Ring[k], kFar);
   if (Hit_Sprite) Hit_Sprite->setPosition(Foam_Patch[k]->getPosition());
-  Foam_Patch[k]->setRotation(0.0f);
+  setPatch(Foam_Patch[k], foam_state[k], PatchSprayed);
   Foam_Patch[k]->runAction(delayed(0.8f, fadeTo(0.3f, 152), delay(0.4f), fadeTo(0.3f, 255)));
   schedule(ENGINE_SEL(Self::Spray_Method), 0.7f, 1, 0.5f);
   Spray_Bottle->runAction(jump(0.3f, kSprayBottleAt[k - 1]));
@@ -129,20 +129,25 @@ void Self::rubSponge(Vec2 p) {
       thin(patch, 4);
       if (Dust_Patch[k]) thin(Dust_Patch[k], 4);
       common::StageBars::add(Progress_Bar, 0.1975);
-    } else if (patch->getRotation() == 0.0f) {
+    } else if (foam_state[k] == PatchSprayed) {
       Item_State[Wiped] += 1;
-      finishPatch(patch, Foam_Ring[k], spongeSound_);
+      finishPatch(patch, foam_state[k], Foam_Ring[k], spongeSound_);
       if (Dust_Patch[k]) Dust_Patch[k]->setOpacity(0);
     }
   }
   if (Item_State[Wiped] == kFoamPatches) endSpongeStage();
 }
 
-// A rubbed patch gone (its rotation marks it finished): the rub loop waits, the ring is parked,
-// and the sparkle and praise come where it was.
-void Self::finishPatch(engine::Sprite* patch, engine::Sprite* ring, common::LoopSound& loop) {
+void Self::setPatch(engine::Sprite* patch, int& state, int value) {
+  state = value;
+  patch->setRotation(value == PatchSprayed ? 0.0f : 1.0f);
+}
+
+// A rubbed patch gone: the rub loop waits, the ring is parked, and the sparkle and praise come
+// where it was.
+void Self::finishPatch(engine::Sprite* patch, int& state, engine::Sprite* ring, common::LoopSound& loop) {
   loop.pause();
-  patch->setRotation(1.0f);
+  setPatch(patch, state, PatchRubbed);
   patch->setOpacity(0);
   parkRing(ring, kFar);
   if (Hit_Sprite) Hit_Sprite->setPosition(patch->getPosition());
@@ -183,9 +188,9 @@ void Self::rubTowel(Vec2 p) {
       }
       thin(patch, 5);
       common::StageBars::add(Progress_Bar, 0.202);
-    } else if (patch->getRotation() == 0.0f) {
+    } else if (dirt_state[k] != PatchRubbed) {
       Item_State[Dried] += 1;
-      finishPatch(patch, Dirt_Ring[k], towelSound_);
+      finishPatch(patch, dirt_state[k], Dirt_Ring[k], towelSound_);
     }
   }
   if (Item_State[Dried] == 11) endTowelStage();

@@ -336,10 +336,7 @@ void Self::toolSound(float t) { scheduleOnce(ENGINE_SEL(Self::Tool_Come_Sound), 
 void Self::unlock(float t) { scheduleOnce(ENGINE_SEL(Self::Touch_Method), t); }
 void Self::pickSound() const { playOnce(kPickSound); }
 void Self::returnSound() const { playOnce(kReturnSound); }
-void Self::lockPick() {
-  Loop_Index = 1;
-  Touch_Busy = kTouchBusy;
-}
+void Self::lockPick() { Touch_Busy = kTouchBusy; }
 
 void Self::dragHint(Vec2 from, Vec2 to, float after, float rotation) {
   hint_.show({.step = 0,
@@ -460,14 +457,11 @@ void Self::pickTrolleyThing(Vec2 p) {
 // The spray, sponge and towel picks: the chain takes the first tool still waiting; only a touch
 // on it picks it, with its rub loop started paused (when it has one) and its stage's rings shown.
 bool Self::pickRubTool(int& state, engine::Node* tool, Vec2 p, std::span<engine::Sprite* const> rings,
-                       common::LoopSound* loop, const char* loopFile, int soundEntry) {
+                       common::LoopSound* loop, const char* loopFile) {
   endThisTouch();
   if (!hits(tool, p)) return false;
   pickSound();
-  if (loop) {
-    loop->start(loopFile, true);
-    Item_State[soundEntry] = loop->id();
-  }
+  if (loop) loop->start(loopFile, true);
   state = Held;
   lockPick();
   showRings(rings);
@@ -477,11 +471,11 @@ bool Self::pickRubTool(int& state, engine::Node* tool, Vec2 p, std::span<engine:
 void Self::pickSpray(Vec2 p) { pickRubTool(spray_state, Spray_Bottle, p, Foam_Ring); }
 
 void Self::pickSponge(Vec2 p) {
-  pickRubTool(sponge_state, Sponge, p, Foam_Ring, &spongeSound_, "Quorvin_soap_rubbing.mp3", SpongeSound);
+  pickRubTool(sponge_state, Sponge, p, Foam_Ring, &spongeSound_, "Quorvin_soap_rubbing.mp3");
 }
 
 void Self::pickTowel(Vec2 p) {
-  if (pickRubTool(towel_state, Towel, p, Dirt_Ring, &towelSound_, "Quorvin_towel.mp3", TowelSound))
+  if (pickRubTool(towel_state, Towel, p, Dirt_Ring, &towelSound_, "Quorvin_towel.mp3"))
     schedule(ENGINE_SEL(Self::Sound_play), 0.65f);
 }
 

@@ -30,19 +30,15 @@ class Kitchen_CleaningHome : public common::SchoolFrame {
     OnTrolley = 18,         // things on the trolley (6 sends it out, then 7)
     SpraySteps = 25,
     Sprayed = 26,
-    SpongeSound = 28,
     Wiped = 29,
     Dried = 31,
-    TowelSound = 32,
     Grates = 33,
     Jug = 34,
     LemonState = 35,
     SqueezeSound = 36,
     Spoons = 37,
     PowderSound = 38,
-    StirSound = 39,
     Brush = 40,
-    BrushSound = 41,
     OldScrewDriver = 42,
     NewDoor = 43,
     Brackets = 44,
@@ -54,7 +50,6 @@ class Kitchen_CleaningHome : public common::SchoolFrame {
     UpperCount = 50,
     LowerCount = 51,
     Broom = 52,
-    BroomSound = 53,
     FridgePhase = 54,
     FridgeBrackets = 55,
     FridgeScrews = 56,
@@ -153,7 +148,6 @@ class Kitchen_CleaningHome : public common::SchoolFrame {
 
   // ---- state (the tests read it) ----
   engine::Vec2 Touch_Point{};
-  int Loop_Index = 0;
   int Touch_Busy = kTouchFree;
   int Gas_Sound_Id = 0;
   int Bucket_State = 0;
@@ -226,7 +220,7 @@ class Kitchen_CleaningHome : public common::SchoolFrame {
   void pickTowel(engine::Vec2 p);
   bool pickRubTool(int& state, engine::Node* tool, engine::Vec2 p,
                    std::span<engine::Sprite* const> rings, common::LoopSound* loop = nullptr,
-                   const char* loopFile = nullptr, int soundEntry = 0);
+                   const char* loopFile = nullptr);
   void openBurner(engine::Vec2 p);
   void pickBurnerTool(engine::Vec2 p);
   void openDrawer(engine::Vec2 p);

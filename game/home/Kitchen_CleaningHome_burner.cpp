@@ -94,14 +94,12 @@ void Self::pickBurnerTool(Vec2 p) {
   } else if (Item_State[Spoons] == 2) {
     if (!hits(Stir_Spoon, p)) return;
     stirSound_.start("Quorvin_mix.mp3", true);
-    Item_State[StirSound] = stirSound_.id();
     entry = &Item_State[Spoons], value = SecondHeld, tool = Stir_Spoon;
   } else if (Item_State[Spoons] == 0) {
     entry = &Item_State[Spoons], value = Held, tool = Powder_Spoon;
   } else if (Item_State[Brush] == 0) {
     if (!hits(Burner_Brush, p)) return;
     brushSound_.start("Quorvin_brush_brushing_hair.mp3", true);
-    Item_State[BrushSound] = brushSound_.id();
     entry = &Item_State[Brush], value = Held, tool = Burner_Brush;
     if (Hint_Hand) Hint_Hand->setVisible(true);  // it carries the scrub hint
   } else {

@@ -84,7 +84,6 @@ void Self::pickDrawerTool(Vec2 p) {
   } else if (Item_State[OldScrewDriver] == 0) {
     if (!pick(Drawer_Driver)) return;
     Item_State[OldScrewDriver] = Held;
-    Loop_Index = 1;
     showRings(bothOf(Drawer_Ring));
   } else if (Item_State[NewDoor] == 0) {
     if (pick(New_Door)) Item_State[NewDoor] = Held;
@@ -130,7 +129,6 @@ void Self::pickRefitTool(ScrewBoard& b, Vec2 p, int& brackets, int& screws, int&
     if (!pick(b.driver)) return;
     driver = Held;
     oldPhase = Closed;
-    Loop_Index = 1;
     showRings(bothOf(b.rings));
   }
 }

@@ -111,7 +111,6 @@ void Self::pickBroom(Vec2 p) {
   if (!hits(Fridge_Broom, p)) return;
   pickSound();
   broomSound_.start("Quorvin_broom1.mp3", true);
-  Item_State[BroomSound] = broomSound_.id();
   Item_State[Broom] = Held;
   lockPick();
   showRings(bothOf(Cobweb_Ring));
@@ -298,14 +297,8 @@ void Self::fridgeRefitted() {
 }
 
 void Self::releaseFridgeTool(Vec2) {
-  if (Item_State[Broom] == Held) {
-    broomSound_.stop();
-    returnSound();
-    Item_State[Broom] = Waiting;
-    sendHome(Fridge_Broom, kBroomHome);
-    hideRings(bothOf(Cobweb_Ring));
-    unlock(0.5f);
-  }
+  if (Item_State[Broom] == Held)
+    releaseRubTool(Item_State[Broom], Fridge_Broom, kBroomHome, bothOf(Cobweb_Ring), broomSound_);
   const HeldReturn rows[] = {
       {FridgePhase, DriverHeld, DriverWaits, Fridge_Driver, kFridgeDriverHome},
       {FridgeBrackets, Held, Waiting, Tray_Chip_Left, kTrayChipHome, HeldReturn::FirstRing},

@@ -219,14 +219,14 @@ void Self::endTowelStage() {
   endStage(row);
 }
 
-// The sponge or the towel let go: its loop stops (the next pick starts a new one), it flies home and
-// the stage's rings hide.
+// The sponge, the towel or the broom let go: its loop stops (the next pick starts a new one), it
+// flies home and the stage's rings hide.
 void Self::releaseRubTool(int& state, engine::Node* tool, Vec2 home, std::span<engine::Sprite* const> rings,
                           common::LoopSound& loop) {
   loop.stop();
   returnSound();
   state = Waiting;
-  tool->runAction(eased(0.5f, home));
+  sendHome(tool, home);
   hideRings(rings);
   unlock(0.5f);
 }

@@ -196,9 +196,6 @@ class roomCleanning : public common::SchoolFrame {
   void keepTouchPoint(engine::Vec2 p);
   void pickBroom(engine::Vec2 p);
   void pickGarbage(engine::Vec2 p);
-  void pickBook(engine::Vec2 p);
-  void pickPillow(engine::Vec2 p);
-  void pickFrame(engine::Vec2 p);
   void pickPotTools(engine::Vec2 p);
   void openFlowerPot(engine::Vec2 p);
   void openTermiteDoor(engine::Vec2 p);
@@ -214,9 +211,6 @@ class roomCleanning : public common::SchoolFrame {
   // ---- touch-moved ----
   void sweepFloor(engine::Vec2 p);
   void carryGarbage(engine::Vec2 p);
-  void carryBook(engine::Vec2 p);
-  void carryPillow(engine::Vec2 p);
-  void carryFrame(engine::Vec2 p);
   void carryJug(engine::Vec2 p);
   void carrySeedBox(engine::Vec2 p);
   void carryDryFlower(engine::Vec2 p);
@@ -236,9 +230,6 @@ class roomCleanning : public common::SchoolFrame {
   // ---- touch-ended ----
   void returnBroom(engine::Vec2 p);
   void releaseGarbage(engine::Vec2 p);
-  void releaseBook(engine::Vec2 p);
-  void releasePillow(engine::Vec2 p);
-  void releaseFrame(engine::Vec2 p);
   void releaseSeedBox(engine::Vec2 p);
   void releaseDryFlower(engine::Vec2 p);
   void returnRemover(engine::Vec2 p);
@@ -269,7 +260,11 @@ class roomCleanning : public common::SchoolFrame {
   void closeDrawerLater(bool lowerLast);
   void pourDone(int tool);
   void ceilingDone();
-  // The photo frames (0), pillows (1) and books (2): one drag to each object's own place.
+  // The photo frames, pillows and books: one drag to each object's own place, a row each.
+  enum Group { Frames = 0, Pillows = 1, Books = 2 };
+  template <int G> void pickGroup(engine::Vec2 p) { pickDecoration(G, p); }
+  template <int G> void carryGroup(engine::Vec2 p) { carryDecoration(G, p); }
+  template <int G> void releaseGroup(engine::Vec2) { releaseDecoration(G); }
   struct Decoration {
     common::DragGroup* group;
     std::span<engine::Sprite* const> objects, targets;

@@ -28,8 +28,6 @@ const Vec2 roomCleanning::kGarbageAt[kGarbage] = {
 
 namespace {
 
-enum Group { Frames = 0, Pillows = 1, Books = 2 };
-
 // What differs between the three groups, indexed by the group: a let-go object's pulse, whether
 // it jumps on until its arranged picture takes over (a pillow), where that picture sparkles (each
 // pillow at its own place), and, for the groups opened by the one before, the hint then shown and
@@ -120,16 +118,6 @@ roomCleanning::Decoration roomCleanning::decoration(int g) {
   };
   return groups[g];
 }
-
-void roomCleanning::pickBook(Vec2 p) { pickDecoration(Books, p); }
-void roomCleanning::pickPillow(Vec2 p) { pickDecoration(Pillows, p); }
-void roomCleanning::pickFrame(Vec2 p) { pickDecoration(Frames, p); }
-void roomCleanning::carryBook(Vec2 p) { carryDecoration(Books, p); }
-void roomCleanning::carryPillow(Vec2 p) { carryDecoration(Pillows, p); }
-void roomCleanning::carryFrame(Vec2 p) { carryDecoration(Frames, p); }
-void roomCleanning::releaseBook(Vec2) { releaseDecoration(Books); }
-void roomCleanning::releasePillow(Vec2) { releaseDecoration(Pillows); }
-void roomCleanning::releaseFrame(Vec2) { releaseDecoration(Frames); }
 
 void roomCleanning::pickDecoration(int g, Vec2 p) {
   Decoration d = decoration(g);

@@ -259,17 +259,19 @@ class Kitchen_CleaningHome : public common::SchoolFrame {
   void releaseTowel(engine::Vec2 p);
   void releaseBurnerTool(engine::Vec2 p);
   // A held tool of a close-up and where a release sends it: the Item_State entry that holds it,
-  // its held and its back value, its node and home, and the ring (the first or second of the
-  // pair, both, or none) hidden.
+  // its held and its back value, its node and home, the ring (the first or second of the pair,
+  // both, or none) hidden, its rub loop stopped first, and whether it carried the hint hand.
   struct HeldReturn {
     enum Rings { NoRing = 0, FirstRing = 1, SecondRing = 2, BothRings = 3 };
     int entry, held, back;
     engine::Node* tool;
     engine::Vec2 home;
     Rings rings = BothRings;
+    common::LoopSound* loop = nullptr;
+    bool carriesHand = false;
   };
   void returnHeldTools(std::span<const HeldReturn> rows,
-                       const std::array<engine::Sprite*, 3>& rings);
+                       const std::array<engine::Sprite*, 3>& rings = {});
   void releaseDrawerTool(engine::Vec2 p);
   void releaseFridgeTool(engine::Vec2 p);
   void releasePiece(engine::Vec2 p);

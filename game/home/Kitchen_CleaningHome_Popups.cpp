@@ -98,6 +98,8 @@ void Self::returnHeldTools(std::span<const HeldReturn> rows,
                            const std::array<engine::Sprite*, 3>& rings) {
   for (const HeldReturn& row : rows) {
     if (Item_State[row.entry] != row.held) continue;
+    if (row.loop) row.loop->stop();
+    if (row.carriesHand && Hint_Hand) Hint_Hand->setVisible(false);
     returnSound();
     Item_State[row.entry] = row.back;
     sendHome(row.tool, row.home);

@@ -328,30 +328,15 @@ void Self::grateScrubbed() {
 }
 
 void Self::releaseBurnerTool(Vec2) {
-  struct Return {
-    int entry, held, back;
-    engine::Node* tool;
-    Vec2 home;
+  using R = HeldReturn;
+  const HeldReturn rows[] = {
+      {Grates, Held, Waiting, Burner_Grate[1], kGrateHome, R::NoRing},
+      {Grates, SecondHeld, Done, Burner_Grate[2], kGrateHome, R::NoRing},
+      {Jug, Held, Waiting, Water_Jug, kJugHome, R::NoRing},
+      {LemonState, Held, Waiting, Lemon, kLemonHome, R::NoRing},
+      {Spoons, Held, Waiting, Powder_Spoon, kPowderHome, R::NoRing},
+      {Spoons, SecondHeld, Done, Stir_Spoon, kStirHome, R::NoRing, &stirSound_},
+      {Brush, Held, Waiting, Burner_Brush, kBrushHome, R::NoRing, &brushSound_, true},
   };
-  const Return rows[] = {
-      {Grates, Held, Waiting, Burner_Grate[1], kGrateHome},
-      {Grates, SecondHeld, Done, Burner_Grate[2], kGrateHome},
-      {Jug, Held, Waiting, Water_Jug, kJugHome},
-      {LemonState, Held, Waiting, Lemon, kLemonHome},
-      {Spoons, Held, Waiting, Powder_Spoon, kPowderHome},
-      {Spoons, SecondHeld, Done, Stir_Spoon, kStirHome},
-      {Brush, Held, Waiting, Burner_Brush, kBrushHome},
-  };
-  for (const Return& row : rows) {
-    if (Item_State[row.entry] != row.held) continue;
-    if (row.tool == Stir_Spoon) stirSound_.stop();
-    if (row.tool == Burner_Brush) {
-      brushSound_.stop();
-      if (Hint_Hand) Hint_Hand->setVisible(false);
-    }
-    returnSound();
-    Item_State[row.entry] = row.back;
-    sendHome(row.tool, row.home);
-    unlock(0.5f);
-  }
+  returnHeldTools(rows);
 }

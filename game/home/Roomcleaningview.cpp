@@ -271,7 +271,7 @@ const Roomcleaningview::TouchRow Roomcleaningview::kTouchRows[] = {
     on(kAnyStep, Moved, &Self::dragBulb),
     onSteps({SwitchScrewsOut, SwitchScrewsIn}, Moved, &Self::dragSwitchScrewdriver),
     on(SwitchWires, Moved, &Self::joinSwitchWires),
-    on(kAnyStep, Moved, &Self::dragBooks),
+    on(BooksWait, Moved, &Self::dragBooks),      // the last book moves the step on at once
 
     on(kAnyStep, Ended, &Self::keepTouchPoint),
     on(kAnyStep, Ended, &Self::returnScrewdriver),
@@ -283,7 +283,7 @@ const Roomcleaningview::TouchRow Roomcleaningview::kTouchRows[] = {
     on(kAnyStep, Ended, &Self::returnBulb),
     on(kAnyStep, Ended, &Self::returnSwitchScrewdriver),
     on(kAnyStep, Ended, &Self::returnSwitchWireEnd),
-    on(kAnyStep, Ended, &Self::returnBooks),
+    on(BooksWait, Ended, &Self::returnBooks),
     on(kAnyStep, Ended, &Self::forgetPicks),
 };
 // clang-format on

@@ -258,10 +258,10 @@ const Roomcleaningview::TouchRow Roomcleaningview::kTouchRows[] = {
 
     on(kAnyStep, Moved, &Self::keepTouchPoint),
     onSteps({ScrewsOut, ScrewsIn}, Moved, &Self::dragScrewdriver),
-    on(kAnyStep, Moved, &Self::dragWireEnds),
-    on(kAnyStep, Moved, &Self::testWiresJoined),
+    on(WireEnds, Moved, &Self::dragWireEnds),
+    on(WireEnds, Moved, &Self::testWiresJoined),  // both joined move the step on at once
     on(kAnyStep, Moved, &Self::solder),
-    on(kAnyStep, Moved, &Self::dragStringEnd),
+    onSteps({String1, String2, String3, String4, String5, String6}, Moved, &Self::dragStringEnd),
     on(LegPlacing, Moved, &Self::dragNewLeg),
     on(Gluing, Moved, &Self::dragGlue),
     on(Sawing, Moved, &Self::saw),
@@ -276,7 +276,7 @@ const Roomcleaningview::TouchRow Roomcleaningview::kTouchRows[] = {
     on(kAnyStep, Ended, &Self::keepTouchPoint),
     on(kAnyStep, Ended, &Self::returnScrewdriver),
     on(kAnyStep, Ended, &Self::returnSolderTool),
-    on(kAnyStep, Ended, &Self::returnWireEnds),
+    on(WireEnds, Ended, &Self::returnWireEnds),
     on(kAnyStep, Ended, &Self::returnHeldTool),
     on(KeysIn, Ended, &Self::returnKey),
     on(Dusting, Ended, &Self::returnDuster),

@@ -94,34 +94,41 @@ const Self::TouchRow Self::kTouchRows[] = {
     on(&Self::Touch_Busy, kTouchBusy, Began, &Self::stopWhileBusy),
     // the first stage whose state holds takes the touch
     on(&Self::Bucket_State, kBucketWaits, Began, &Self::pickBucket),
-    on(&Self::Fire_Count, kFiresClosed, Began, &Self::pickRubbish),
-    on(kAnyStep, Began, &Self::pickTrolleyThing),
-    on(kAnyStep, Began, &Self::pickSpray),
-    on(kAnyStep, Began, &Self::pickSponge),
-    on(kAnyStep, Began, &Self::pickTowel),
-    on(kAnyStep, Began, &Self::touchPopups),
+    on(&Self::room_stage, RubbishStage, Began, &Self::pickRubbish),
+    on(&Self::room_stage, TrolleyStage, Began, &Self::pickTrolleyThing),
+    on(&Self::spray_state, Waiting, Began, &Self::pickSpray),
+    on(&Self::sponge_state, Waiting, Began, &Self::pickSponge),
+    on(&Self::towel_state, Waiting, Began, &Self::pickTowel),
+    // the close-ups in turn, then the repair panel; each ends the touch
+    on(&Self::burner_closeup, CloseUpWaits, Began, &Self::openBurner),
+    on(&Self::burner_closeup, CloseUpOpen, Began, &Self::pickBurnerTool),
+    on(&Self::drawer_closeup, CloseUpWaits, Began, &Self::openDrawer),
+    on(&Self::drawer_closeup, CloseUpOpen, Began, &Self::pickDrawerTool),
+    on(&Self::fridge_closeup, CloseUpWaits, Began, &Self::openFridge),
+    on(&Self::fridge_closeup, CloseUpOpen, Began, &Self::pickFridgeTool),
+    on(&Self::fridge_closeup, CloseUpClosed, Began, &Self::pickThumb),
     // every held tool works, in the same order
     on(&Self::Bucket_State, kBucketHeld, Moved, &Self::dragBucket),
-    on(kAnyStep, Moved, &Self::dragRubbish),
-    on(kAnyStep, Moved, &Self::dragTrolleyThing),
-    on(kAnyStep, Moved, &Self::aimSpray),
-    on(kAnyStep, Moved, &Self::rubSponge),
-    on(kAnyStep, Moved, &Self::rubTowel),
-    on(kAnyStep, Moved, &Self::moveBurnerTool),
-    on(kAnyStep, Moved, &Self::moveDrawerTool),
-    on(kAnyStep, Moved, &Self::moveFridgeTool),
-    on(kAnyStep, Moved, &Self::dragPiece),
+    on(&Self::room_stage, RubbishStage, Moved, &Self::dragRubbish),
+    on(&Self::room_stage, TrolleyStage, Moved, &Self::dragTrolleyThing),
+    on(&Self::spray_state, Held, Moved, &Self::aimSpray),
+    on(&Self::sponge_state, Held, Moved, &Self::rubSponge),
+    on(&Self::towel_state, Held, Moved, &Self::rubTowel),
+    on(&Self::burner_closeup, CloseUpOpen, Moved, &Self::moveBurnerTool),
+    on(&Self::drawer_closeup, CloseUpOpen, Moved, &Self::moveDrawerTool),
+    on(&Self::fridge_closeup, CloseUpOpen, Moved, &Self::moveFridgeTool),
+    on(&Self::fridge_closeup, CloseUpClosed, Moved, &Self::dragPiece),
     // every held tool returns
     on(&Self::Bucket_State, kBucketHeld, Ended, &Self::releaseBucket),
-    on(kAnyStep, Ended, &Self::releaseRubbish),
-    on(kAnyStep, Ended, &Self::releaseTrolleyThing),
-    on(kAnyStep, Ended, &Self::releaseSpray),
-    on(kAnyStep, Ended, &Self::releaseSponge),
-    on(kAnyStep, Ended, &Self::releaseTowel),
-    on(kAnyStep, Ended, &Self::releaseBurnerTool),
-    on(kAnyStep, Ended, &Self::releaseDrawerTool),
-    on(kAnyStep, Ended, &Self::releaseFridgeTool),
-    on(kAnyStep, Ended, &Self::releasePiece),
+    on(&Self::room_stage, RubbishStage, Ended, &Self::releaseRubbish),
+    on(&Self::room_stage, TrolleyStage, Ended, &Self::releaseTrolleyThing),
+    on(&Self::spray_state, Held, Ended, &Self::releaseSpray),
+    on(&Self::sponge_state, Held, Ended, &Self::releaseSponge),
+    on(&Self::towel_state, Held, Ended, &Self::releaseTowel),
+    on(&Self::burner_closeup, CloseUpOpen, Ended, &Self::releaseBurnerTool),
+    on(&Self::drawer_closeup, CloseUpOpen, Ended, &Self::releaseDrawerTool),
+    on(&Self::fridge_closeup, CloseUpOpen, Ended, &Self::releaseFridgeTool),
+    on(&Self::fridge_closeup, CloseUpClosed, Ended, &Self::releasePiece),
 };
 // clang-format on
 
@@ -292,7 +299,7 @@ void Self::buildRubStages() {
     Foam_Patch[k] = addSprite(this, "dust_remove_spray_animation.png", kFoamAt[k - 1]);
     if (Foam_Patch[k]) {
       Foam_Patch[k]->setOpacity(0);
-      Foam_Patch[k]->setRotation(1.0f);
+      setPatch(Foam_Patch[k], foam_state[k], PatchWaits);
     }
     Foam_Ring[k] = addRing(this, kFoamAt[k - 1]);
   }
@@ -329,10 +336,7 @@ void Self::toolSound(float t) { scheduleOnce(ENGINE_SEL(Self::Tool_Come_Sound), 
 void Self::unlock(float t) { scheduleOnce(ENGINE_SEL(Self::Touch_Method), t); }
 void Self::pickSound() const { playOnce(kPickSound); }
 void Self::returnSound() const { playOnce(kReturnSound); }
-void Self::lockPick() {
-  Loop_Index = 1;
-  Touch_Busy = kTouchBusy;
-}
+void Self::lockPick() { Touch_Busy = kTouchBusy; }
 
 void Self::dragHint(Vec2 from, Vec2 to, float after, float rotation) {
   hint_.show({.step = 0,
@@ -421,7 +425,6 @@ void Self::pickBucket(Vec2 p) {
 }
 
 void Self::pickRubbish(Vec2 p) {
-  if (!Trolley || Trolley->getOpacity() != kUnopened) return;
   endThisTouch();
   for (int k = 1; k <= 10; ++k) {
     if (Item_State[k] != Waiting || !hits(West_Piece[k], p)) continue;
@@ -435,7 +438,6 @@ void Self::pickRubbish(Vec2 p) {
 }
 
 void Self::pickTrolleyThing(Vec2 p) {
-  if (!Trolley || Trolley->getOpacity() != kOpened) return;
   endThisTouch();
   for (int k = 1; k <= 6; ++k) {
     int& entry = Item_State[kThingEntry[k - 1]];
@@ -454,30 +456,26 @@ void Self::pickTrolleyThing(Vec2 p) {
 
 // The spray, sponge and towel picks: the chain takes the first tool still waiting; only a touch
 // on it picks it, with its rub loop started paused (when it has one) and its stage's rings shown.
-bool Self::pickRubTool(int entry, engine::Node* tool, Vec2 p, std::span<engine::Sprite* const> rings,
-                       common::LoopSound* loop, const char* loopFile, int soundEntry) {
-  if (Item_State[entry] != Waiting) return false;
+bool Self::pickRubTool(int& state, engine::Node* tool, Vec2 p, std::span<engine::Sprite* const> rings,
+                       common::LoopSound* loop, const char* loopFile) {
   endThisTouch();
   if (!hits(tool, p)) return false;
   pickSound();
-  if (loop) {
-    loop->start(loopFile, true);
-    Item_State[soundEntry] = loop->id();
-  }
-  Item_State[entry] = Held;
+  if (loop) loop->start(loopFile, true);
+  state = Held;
   lockPick();
   showRings(rings);
   return true;
 }
 
-void Self::pickSpray(Vec2 p) { pickRubTool(SprayBottle, Spray_Bottle, p, Foam_Ring); }
+void Self::pickSpray(Vec2 p) { pickRubTool(spray_state, Spray_Bottle, p, Foam_Ring); }
 
 void Self::pickSponge(Vec2 p) {
-  pickRubTool(SpongeTool, Sponge, p, Foam_Ring, &spongeSound_, "Quorvin_soap_rubbing.mp3", SpongeSound);
+  pickRubTool(sponge_state, Sponge, p, Foam_Ring, &spongeSound_, "Quorvin_soap_rubbing.mp3");
 }
 
 void Self::pickTowel(Vec2 p) {
-  if (pickRubTool(TowelTool, Towel, p, Dirt_Ring, &towelSound_, "Quorvin_towel.mp3", TowelSound))
+  if (pickRubTool(towel_state, Towel, p, Dirt_Ring, &towelSound_, "Quorvin_towel.mp3"))
     schedule(ENGINE_SEL(Self::Sound_play), 0.65f);
 }
 
@@ -535,7 +533,7 @@ void Self::releaseBucket(Vec2) {
 
 void Self::Water_Basket_Out_Method(float) {
   if (Fire_Count != kFires) return;
-  endStage({.writes = {{&Fire_Count, kFiresClosed}},
+  endStage({.writes = {{&Fire_Count, kFiresClosed}, {&room_stage, RubbishStage}},
             .out = {{{Water_Bucket}, sequence(show(), delay(0.3f), eased(0.5f, kBucketPark)), 2.7f}},
             .own =
                 [this] {
@@ -647,7 +645,10 @@ void Self::endRubbishStage() {
                        .later = {{ENGINE_SEL(Self::Touch_Method), 2.7f}}};
   for (engine::Sprite* part : {Dustbin_Up, Dustbin_Down, Dustbin_Lid})
     if (part) row.out.push_back({{part}, eased(0.5f, {1200.0f, part->getPositionY()}), 1.2f});
-  row.in = {{{Trolley}, sequence(eased(0.5f, {599.4f, 93.6f}), fadeTo(0.1f, kOpened)), 2.2f},
+  row.in = {{{Trolley},
+             sequence(eased(0.5f, {599.4f, 93.6f}), call([this] { room_stage = TrolleyStage; }),
+                      fadeTo(0.1f, kOpened)),
+             2.2f},
             {std::span(Trolley_Ring).subspan(1), show(), 2.7f}};
   endStage(row);
 }
@@ -702,6 +703,7 @@ void Self::loadThing(int k) {
 void Self::Trolly_Out_Method(float) {
   if (Item_State[OnTrolley] != kTrolleyThings) return;
   Touch_Busy = kTouchBusy;
+  room_stage = RubsStage;
   markOpacity(Trolley, kTrolleyGone);
   hint_.hide();
   dragHint({872.6f, 63.6f}, {229.9f, 526.8f}, 1.8f);

@@ -1,9 +1,10 @@
 #pragma once
 // Home level 1: a kitchen that a pressure cooker has just wrecked, put right stage by stage (fires,
 // rubbish, the trolley, spray, sponge, towel, the burner, drawer and fridge close-ups, the repair
-// panel). There is no step number: each tool or object keeps an entry of Item_State, a few nodes
-// carry marks in their opacity or rotation, a pop-up container's scale says whether it is open, and
-// Touch_Busy locks the touches from a pick until Touch_Method frees them.
+// panel). There is no step number: the room's stage, the rub tools, the bucket and each close-up
+// keep named states, each close-up tool or object an entry of Item_State, a few nodes carry marks
+// in their opacity or rotation, and Touch_Busy locks the touches from a pick until Touch_Method
+// frees them.
 #include <array>
 #include <span>
 
@@ -27,24 +28,17 @@ class Kitchen_CleaningHome : public common::SchoolFrame {
     Bowl = 16,              // the six trolley things: 16, 19, 20, 21, 22, 23
     TrolleyZ = 17,          // picks of trolley things, the z of the held one
     OnTrolley = 18,         // things on the trolley (6 sends it out, then 7)
-    SprayBottle = 24,
     SpraySteps = 25,
     Sprayed = 26,
-    SpongeTool = 27,
-    SpongeSound = 28,
     Wiped = 29,
-    TowelTool = 30,
     Dried = 31,
-    TowelSound = 32,
     Grates = 33,
     Jug = 34,
     LemonState = 35,
     SqueezeSound = 36,
     Spoons = 37,
     PowderSound = 38,
-    StirSound = 39,
     Brush = 40,
-    BrushSound = 41,
     OldScrewDriver = 42,
     NewDoor = 43,
     Brackets = 44,
@@ -56,7 +50,6 @@ class Kitchen_CleaningHome : public common::SchoolFrame {
     UpperCount = 50,
     LowerCount = 51,
     Broom = 52,
-    BroomSound = 53,
     FridgePhase = 54,
     FridgeBrackets = 55,
     FridgeScrews = 56,
@@ -95,13 +88,23 @@ class Kitchen_CleaningHome : public common::SchoolFrame {
   static constexpr int kTrolleyThings = 6, kTrolleyClosed = 7;
   static constexpr int kFoamPatches = 9, kFoamClosed = 10;  // the sponge's patches, 1 to 9
   static constexpr int kTouchFree = 0, kTouchBusy = 1;  // Touch_Busy
+  // The room's stages before the spray: the fires, the rubbish into the bin (once the fires are
+  // closed), the things onto the trolley (once it stands loading), and the rubs after it has gone.
+  enum RoomStage : int { FiresStage, RubbishStage, TrolleyStage, RubsStage };
+  // A close-up (the burner, the drawer, the fridge): waiting for its tap, zooming in, open to its
+  // tools' picks, zooming out, and closed for good.
+  enum CloseUp : int { CloseUpWaits, CloseUpOpening, CloseUpOpen, CloseUpClosing, CloseUpClosed };
+  // A rubbed patch (a foam patch, a dirt patch, a cobweb): waiting, sprayed (a foam patch, the
+  // sponge's to rub), rubbed away. Its rotation shows it as the node dumps know it: 0 while
+  // sprayed or a dirt patch or cobweb waits, 1 for a foam patch waiting and for any rubbed away.
+  enum PatchState : int { PatchWaits, PatchSprayed, PatchRubbed };
 
   static engine::Scene* createScene();
   bool init() override;
 
   static constexpr int kTag = 1900;
   static constexpr int kEntries = 75;
-  // Only a pop-up standing at its full (design) scale takes picks.
+  // A close-up's zoom in lands at its full (design) scale.
   static constexpr float kFullScale = 1.0f;
 
   // Places the tests read.
@@ -145,11 +148,18 @@ class Kitchen_CleaningHome : public common::SchoolFrame {
 
   // ---- state (the tests read it) ----
   engine::Vec2 Touch_Point{};
-  int Loop_Index = 0;
   int Touch_Busy = kTouchFree;
   int Gas_Sound_Id = 0;
   int Bucket_State = 0;
   int Fire_Count = 0;
+  int room_stage = FiresStage;
+  // The spray bottle, the sponge and the towel: Waiting, Held, Done (a spray's shot flying) and,
+  // once its stage is over, Closed (the spray) or Done (the sponge, the towel).
+  int spray_state = Waiting, sponge_state = Waiting, towel_state = Waiting;
+  int burner_closeup = CloseUpWaits, drawer_closeup = CloseUpWaits, fridge_closeup = CloseUpWaits;
+  std::array<int, 10> foam_state{};   // 1-based, as Foam_Patch
+  std::array<int, 12> dirt_state{};   // 1-based, as Dirt_Patch
+  std::array<int, 3> cobweb_state{};  // 1-based, as Cobweb
   std::array<int, kEntries> Item_State{};
   bool Bin_Hint_Off = false;
   bool Towel_Sound_On = false;
@@ -208,10 +218,9 @@ class Kitchen_CleaningHome : public common::SchoolFrame {
   void pickSpray(engine::Vec2 p);
   void pickSponge(engine::Vec2 p);
   void pickTowel(engine::Vec2 p);
-  bool pickRubTool(int entry, engine::Node* tool, engine::Vec2 p,
+  bool pickRubTool(int& state, engine::Node* tool, engine::Vec2 p,
                    std::span<engine::Sprite* const> rings, common::LoopSound* loop = nullptr,
-                   const char* loopFile = nullptr, int soundEntry = 0);
-  void touchPopups(engine::Vec2 p);
+                   const char* loopFile = nullptr);
   void openBurner(engine::Vec2 p);
   void pickBurnerTool(engine::Vec2 p);
   void openDrawer(engine::Vec2 p);
@@ -244,23 +253,25 @@ class Kitchen_CleaningHome : public common::SchoolFrame {
   void releaseRubbish(engine::Vec2 p);
   void releaseTrolleyThing(engine::Vec2 p);
   void releaseSpray(engine::Vec2 p);
-  void releaseRubTool(int entry, engine::Node* tool, engine::Vec2 home,
+  void releaseRubTool(int& state, engine::Node* tool, engine::Vec2 home,
                       std::span<engine::Sprite* const> rings, common::LoopSound& loop);
   void releaseSponge(engine::Vec2 p);
   void releaseTowel(engine::Vec2 p);
   void releaseBurnerTool(engine::Vec2 p);
   // A held tool of a close-up and where a release sends it: the Item_State entry that holds it,
-  // its held and its back value, its node and home, and the ring (the first or second of the
-  // pair, both, or none) hidden.
+  // its held and its back value, its node and home, the ring (the first or second of the pair,
+  // both, or none) hidden, its rub loop stopped first, and whether it carried the hint hand.
   struct HeldReturn {
     enum Rings { NoRing = 0, FirstRing = 1, SecondRing = 2, BothRings = 3 };
     int entry, held, back;
     engine::Node* tool;
     engine::Vec2 home;
     Rings rings = BothRings;
+    common::LoopSound* loop = nullptr;
+    bool carriesHand = false;
   };
   void returnHeldTools(std::span<const HeldReturn> rows,
-                       const std::array<engine::Sprite*, 3>& rings);
+                       const std::array<engine::Sprite*, 3>& rings = {});
   void releaseDrawerTool(engine::Vec2 p);
   void releaseFridgeTool(engine::Vec2 p);
   void releasePiece(engine::Vec2 p);
@@ -275,7 +286,7 @@ class Kitchen_CleaningHome : public common::SchoolFrame {
   void endSpongeStage();
   void endTowelStage();
   void grateScrubbed();
-  common::StageEnd refitEnd(engine::Sprite* driver, engine::Node* popup, engine::Vec2 rest);
+  common::StageEnd refitEnd(engine::Sprite* driver, engine::Node* popup, int& closeUp, engine::Vec2 rest);
   void drawerRefitted();
   void fridgeRefitted();
   void ringsBackAfter(float seconds);
@@ -352,14 +363,16 @@ class Kitchen_CleaningHome : public common::SchoolFrame {
   void praise(float t);
   void toolSound(float t);
   void unlock(float t);
-  void finishPatch(engine::Sprite* patch, engine::Sprite* ring, common::LoopSound& loop);
+  void finishPatch(engine::Sprite* patch, int& state, engine::Sprite* ring, common::LoopSound& loop);
+  static void setPatch(engine::Sprite* patch, int& state, int value);
   void pickSound() const;
   void returnSound() const;
   void lockPick();
   // The pop-up opening: the zoom sound, the lock, the top bar raised over the container.
   void raiseTopBarOver(engine::Node* popup);
-  bool isOpen(const engine::Node* popup) const;
-  bool isClosed(const engine::Node* popup) const;
+  // The close-up's zoom in, open once it has landed; its zoom out, closed once it has landed.
+  void zoomIn(engine::Node* popup, int& closeUp, engine::ActionPtr zoom);
+  engine::ActionPtr zoomOut(int& closeUp, engine::ActionPtr zoom);
   // The drag hint loops and the tap wobble of the scene's hint hand.
   void dragHint(engine::Vec2 from, engine::Vec2 to, float after, float rotation = 45.0f);
   void onePassHints(engine::Vec2 from, engine::Vec2 to, float every, bool hides,
@@ -394,6 +407,7 @@ class Kitchen_CleaningHome : public common::SchoolFrame {
   std::array<engine::Sprite*, 3> Cobweb_Ring{};
   // The new screws already in a hole (1-based); such a screw is not picked again.
   std::array<bool, 5> drawerScrewPlaced_{}, fridgeScrewPlaced_{};
+  bool bubblesShown_ = false;  // the stir's detergent bubbles, shown once
   common::StageBarPanel barPanel_;
   common::LoopSound spongeSound_, towelSound_, stirSound_, brushSound_, broomSound_;
 };

@@ -69,11 +69,18 @@ void Self::buildRepairPanel() {
 
 // ---- the pop-up chain ----
 
-// Picks only while a container stands at its full scale; opening and closing are in between.
-bool Self::isOpen(const engine::Node* popup) const {
-  return popup && popup->getScale() == kFullScale;
+void Self::zoomIn(engine::Node* popup, int& closeUp, ActionPtr zoom) {
+  closeUp = CloseUpOpening;
+  popup->runAction(sequence(std::move(zoom), call([&closeUp] { closeUp = CloseUpOpen; })));
 }
-bool Self::isClosed(const engine::Node* popup) const { return popup && popup->getScale() == 0.0f; }
+
+ActionPtr Self::zoomOut(int& closeUp, ActionPtr zoom) {
+  return sequence(call([&closeUp] {
+                    playOnce(kZoomOut);
+                    closeUp = CloseUpClosing;
+                  }),
+                  std::move(zoom), call([&closeUp] { closeUp = CloseUpClosed; }));
+}
 
 void Self::raiseTopBarOver(engine::Node* popup) {
   playOnce(kZoomIn);
@@ -81,24 +88,6 @@ void Self::raiseTopBarOver(engine::Node* popup) {
   const int z = popup->getLocalZOrder() + 1;
   for (engine::Sprite* button : {topBar_.next(), topBar_.home(), topBar_.moreGames()})
     if (button) button->setLocalZOrder(z);
-}
-
-void Self::touchPopups(Vec2 p) {
-  endThisTouch();
-  if (isClosed(Burner_Popup) && Dirty_Burner && Dirty_Burner->getOpacity() == kUnopened)
-    openBurner(p);
-  else if (isOpen(Burner_Popup))
-    pickBurnerTool(p);
-  else if (isClosed(Drawer_Popup) && Broken_Drawer && Broken_Drawer->getOpacity() == kUnopened)
-    openDrawer(p);
-  else if (isOpen(Drawer_Popup))
-    pickDrawerTool(p);
-  else if (isClosed(Fridge_Popup) && Fridge_Tap_Target && Fridge_Tap_Target->getOpacity() == kUnopened)
-    openFridge(p);
-  else if (isOpen(Fridge_Popup))
-    pickFridgeTool(p);
-  else if (isClosed(Fridge_Popup) && Item_State[Drilling] == ScrewsAllIn)
-    pickThumb(p);
 }
 
 // ---- the close-ups' tools let go ----
@@ -109,6 +98,8 @@ void Self::returnHeldTools(std::span<const HeldReturn> rows,
                            const std::array<engine::Sprite*, 3>& rings) {
   for (const HeldReturn& row : rows) {
     if (Item_State[row.entry] != row.held) continue;
+    if (row.loop) row.loop->stop();
+    if (row.carriesHand && Hint_Hand) Hint_Hand->setVisible(false);
     returnSound();
     Item_State[row.entry] = row.back;
     sendHome(row.tool, row.home);
@@ -123,6 +114,7 @@ void Self::returnHeldTools(std::span<const HeldReturn> rows,
 // ---- the repair panel and the finish ----
 
 void Self::pickThumb(Vec2 p) {
+  endThisTouch();
   for (int k = 1; k <= 3; ++k) {
     int& entry = Item_State[PanelPiece1 + k - 1];
     if (entry != Waiting || !hits(Panel_Thumb[k], p)) continue;

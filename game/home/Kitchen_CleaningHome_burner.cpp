@@ -57,10 +57,12 @@ void Self::buildBurnerPopup() {
 // ---- the burner ----
 
 void Self::openBurner(Vec2 p) {
+  endThisTouch();
   if (!hits(Dirty_Burner, p)) return;
   raiseTopBarOver(Burner_Popup);
   markOpacity(Dirty_Burner, kOpened);
-  Burner_Popup->runAction(spawn(rotateBy(0.5f, 0.0f), scaleTo(0.5f, kFullScale), eased(0.5f, {0, 0})));
+  zoomIn(Burner_Popup, burner_closeup,
+         spawn(rotateBy(0.5f, 0.0f), scaleTo(0.5f, kFullScale), eased(0.5f, {0, 0})));
   if (Hit_Sprite) Hit_Sprite->setPosition(kBowlDrop);
   for (engine::Node* tool : {static_cast<engine::Node*>(Burner_Grate[1]), static_cast<engine::Node*>(Burner_Grate[2]),
                              static_cast<engine::Node*>(Water_Jug), static_cast<engine::Node*>(Lemon),
@@ -75,6 +77,7 @@ void Self::openBurner(Vec2 p) {
 }
 
 void Self::pickBurnerTool(Vec2 p) {
+  endThisTouch();
   int* entry = nullptr;
   int value = 0;
   engine::Node* tool = nullptr;
@@ -91,14 +94,12 @@ void Self::pickBurnerTool(Vec2 p) {
   } else if (Item_State[Spoons] == 2) {
     if (!hits(Stir_Spoon, p)) return;
     stirSound_.start("Quorvin_mix.mp3", true);
-    Item_State[StirSound] = stirSound_.id();
     entry = &Item_State[Spoons], value = SecondHeld, tool = Stir_Spoon;
   } else if (Item_State[Spoons] == 0) {
     entry = &Item_State[Spoons], value = Held, tool = Powder_Spoon;
   } else if (Item_State[Brush] == 0) {
     if (!hits(Burner_Brush, p)) return;
     brushSound_.start("Quorvin_brush_brushing_hair.mp3", true);
-    Item_State[BrushSound] = brushSound_.id();
     entry = &Item_State[Brush], value = Held, tool = Burner_Brush;
     if (Hint_Hand) Hint_Hand->setVisible(true);  // it carries the scrub hint
   } else {
@@ -242,9 +243,10 @@ void Self::stir(Vec2 p) {
   if (!meets(Stir_Spoon, Burner_Bowl_Water)) return;
   stirSound_.resume();
   const float percent = Progress_Bar ? Progress_Bar->getPercentage() : 100.0f;
-  if (percent >= 10.0f && Detergent_Bubbles && Detergent_Bubbles->getRotation() == 0.0f) {
+  if (percent >= 10.0f && Detergent_Bubbles && !bubblesShown_) {
+    bubblesShown_ = true;
     Detergent_Bubbles->setVisible(true);
-    Detergent_Bubbles->setRotation(1.0f);
+    Detergent_Bubbles->setRotation(1.0f);  // as the node dumps know it
   }
   if (percent <= 98.0f) {
     common::StageBars::add(Progress_Bar, 1.0);
@@ -319,37 +321,22 @@ void Self::grateScrubbed() {
   for (engine::Sprite* part : {Burner_Bowl_Water, Burner_Bowl_Back, Burner_Bowl_Front})
     if (part) row.out.push_back({{part}, sequence(eased(0.5f, {-200.0f, part->getPositionY()}), hide()), 0.8f});
   row.out.push_back({{Burner_Popup},
-                     sequence(call([] { playOnce(kZoomOut); }),
-                              spawn(rotateBy(0.5f, 0.0f), scaleTo(0.5f, 0.0f), eased(0.5f, kBurnerRest))),
+                     zoomOut(burner_closeup,
+                             spawn(rotateBy(0.5f, 0.0f), scaleTo(0.5f, 0.0f), eased(0.5f, kBurnerRest))),
                      2.0f});
   endStage(row);
 }
 
 void Self::releaseBurnerTool(Vec2) {
-  struct Return {
-    int entry, held, back;
-    engine::Node* tool;
-    Vec2 home;
+  using R = HeldReturn;
+  const HeldReturn rows[] = {
+      {Grates, Held, Waiting, Burner_Grate[1], kGrateHome, R::NoRing},
+      {Grates, SecondHeld, Done, Burner_Grate[2], kGrateHome, R::NoRing},
+      {Jug, Held, Waiting, Water_Jug, kJugHome, R::NoRing},
+      {LemonState, Held, Waiting, Lemon, kLemonHome, R::NoRing},
+      {Spoons, Held, Waiting, Powder_Spoon, kPowderHome, R::NoRing},
+      {Spoons, SecondHeld, Done, Stir_Spoon, kStirHome, R::NoRing, &stirSound_},
+      {Brush, Held, Waiting, Burner_Brush, kBrushHome, R::NoRing, &brushSound_, true},
   };
-  const Return rows[] = {
-      {Grates, Held, Waiting, Burner_Grate[1], kGrateHome},
-      {Grates, SecondHeld, Done, Burner_Grate[2], kGrateHome},
-      {Jug, Held, Waiting, Water_Jug, kJugHome},
-      {LemonState, Held, Waiting, Lemon, kLemonHome},
-      {Spoons, Held, Waiting, Powder_Spoon, kPowderHome},
-      {Spoons, SecondHeld, Done, Stir_Spoon, kStirHome},
-      {Brush, Held, Waiting, Burner_Brush, kBrushHome},
-  };
-  for (const Return& row : rows) {
-    if (Item_State[row.entry] != row.held) continue;
-    if (row.tool == Stir_Spoon) stirSound_.stop();
-    if (row.tool == Burner_Brush) {
-      brushSound_.stop();
-      if (Hint_Hand) Hint_Hand->setVisible(false);
-    }
-    returnSound();
-    Item_State[row.entry] = row.back;
-    sendHome(row.tool, row.home);
-    unlock(0.5f);
-  }
+  returnHeldTools(rows);
 }

@@ -47,10 +47,11 @@ void Self::buildDrawerPopup() {
 // ---- the drawer: old screws and the door ----
 
 void Self::openDrawer(Vec2 p) {
+  endThisTouch();
   if (!hits(Broken_Drawer, p)) return;
   raiseTopBarOver(Drawer_Popup);
   markOpacity(Broken_Drawer, kOpened);
-  Drawer_Popup->runAction(spawn(scaleTo(0.5f, kFullScale), eased(0.5f, {0, 0})));
+  zoomIn(Drawer_Popup, drawer_closeup, spawn(scaleTo(0.5f, kFullScale), eased(0.5f, {0, 0})));
   showAfterHalf({Drawer_Driver, New_Door, Drawer_New_Screw[1], Drawer_New_Screw[2],
                  Drawer_New_Screw[3], Drawer_New_Screw[4]});
   if (Hint_Hand) Hint_Hand->setPosition(kDrawerHintFrom);
@@ -61,6 +62,7 @@ void Self::openDrawer(Vec2 p) {
 }
 
 void Self::pickDrawerTool(Vec2 p) {
+  endThisTouch();
   const auto pick = [&](engine::Node* tool) {
     if (!hits(tool, p)) return false;
     pickSound();
@@ -82,7 +84,6 @@ void Self::pickDrawerTool(Vec2 p) {
   } else if (Item_State[OldScrewDriver] == 0) {
     if (!pick(Drawer_Driver)) return;
     Item_State[OldScrewDriver] = Held;
-    Loop_Index = 1;
     showRings(bothOf(Drawer_Ring));
   } else if (Item_State[NewDoor] == 0) {
     if (pick(New_Door)) Item_State[NewDoor] = Held;
@@ -128,7 +129,6 @@ void Self::pickRefitTool(ScrewBoard& b, Vec2 p, int& brackets, int& screws, int&
     if (!pick(b.driver)) return;
     driver = Held;
     oldPhase = Closed;
-    Loop_Index = 1;
     showRings(bothOf(b.rings));
   }
 }
@@ -398,11 +398,9 @@ void Self::Screw_Drill(float) {
 
 // A close-up's last screw in: its driver leaves after 1.7 s, the close-up closes with its zoom
 // after 2.5 s back to its place in the kitchen, the touches are free after 3 s.
-common::StageEnd Self::refitEnd(engine::Sprite* driver, engine::Node* popup, Vec2 rest) {
+common::StageEnd Self::refitEnd(engine::Sprite* driver, engine::Node* popup, int& closeUp, Vec2 rest) {
   return {.out = {{{driver}, sequence(delay(0.3f), eased(0.5f, {1200.0f, driver->getPositionY()}), hide()), 1.4f},
-                  {{popup},
-                   sequence(call([] { playOnce(kZoomOut); }), spawn(scaleTo(0.5f, 0.0f), eased(0.5f, rest))),
-                   2.5f}},
+                  {{popup}, zoomOut(closeUp, spawn(scaleTo(0.5f, 0.0f), eased(0.5f, rest))), 2.5f}},
           .later = {{ENGINE_SEL(Self::Touch_Method), 3.0f},
                     {ENGINE_SEL(Self::Tool_Come_Sound), 1.7f},
                     {ENGINE_SEL(Self::Popup_Cmplt_Method), 2.0f}}};
@@ -411,7 +409,7 @@ common::StageEnd Self::refitEnd(engine::Sprite* driver, engine::Node* popup, Vec
 void Self::drawerRefitted() {
   Drawer_New_Screw[1]->setRotation(2.0f);
   tapWobble({857.2f, 476.4f}, 90.0f, 115.0f, 3.0f);
-  common::StageEnd row = refitEnd(Drawer_Driver, Drawer_Popup, kDrawerRest);
+  common::StageEnd row = refitEnd(Drawer_Driver, Drawer_Popup, drawer_closeup, kDrawerRest);
   row.writes = {{&Item_State[ScrewsFitted], 5}, {&Item_State[LowerCount], 5}, {&Item_State[FitDriver], 3}};
   endStage(row);
 }

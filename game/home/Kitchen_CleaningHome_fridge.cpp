@@ -76,12 +76,13 @@ void Self::buildFridgePopup() {
 // ---- the fridge: cobwebs, old screws, the water tray ----
 
 void Self::openFridge(Vec2 p) {
+  endThisTouch();
   if (!hits(Fridge_Tap_Target, p)) return;
   raiseTopBarOver(Fridge_Popup);
   if (Hint_Hand) Hint_Hand->setVisible(false);
   markOpacity(Fridge_Tap_Target, kOpened);
   if (Progress_Bar) Progress_Bar->setPercentage(0.0f);
-  Fridge_Popup->runAction(spawn(scaleTo(0.5f, kFullScale), eased(0.5f, {0, 0})));
+  zoomIn(Fridge_Popup, fridge_closeup, spawn(scaleTo(0.5f, kFullScale), eased(0.5f, {0, 0})));
   showAfterHalf({Fridge_Driver, Fridge_Broom, Fridge_New_Screw[1], Fridge_New_Screw[2],
                  Fridge_New_Screw[3], Fridge_New_Screw[4], Fridge_Bowl_Back, Fridge_Bowl_Front});
   if (Fridge_Broom) Fridge_Broom->runAction(delayed(0.8f, eased(0.5f, kBroomHome)));
@@ -92,6 +93,7 @@ void Self::openFridge(Vec2 p) {
 }
 
 void Self::pickFridgeTool(Vec2 p) {
+  endThisTouch();
   const int phase = Item_State[FridgePhase];
   if (Item_State[Broom] == 0)
     pickBroom(p);
@@ -109,7 +111,6 @@ void Self::pickBroom(Vec2 p) {
   if (!hits(Fridge_Broom, p)) return;
   pickSound();
   broomSound_.start("Quorvin_broom1.mp3", true);
-  Item_State[BroomSound] = broomSound_.id();
   Item_State[Broom] = Held;
   lockPick();
   showRings(bothOf(Cobweb_Ring));
@@ -120,7 +121,7 @@ void Self::tapTray(Vec2 p) {
   if (!hits(Tray_Water, p)) return;
   pickSound();
   Touch_Busy = kTouchBusy;
-  if (Tray_Water->getOpacity() == kUnmarked)
+  if (Item_State[FridgePhase] == TrayFull)
     pourTray();
   else
     takeOutTray();
@@ -207,11 +208,11 @@ void Self::sweep(Vec2 p) {
       broomSound_.resume();
       markOpacity(web, web->getOpacity() - 2);
       common::StageBars::add(Progress_Bar, 0.4444);
-    } else if (web->getRotation() == 0.0f) {
-      finishPatch(web, Cobweb_Ring[k], broomSound_);
+    } else if (cobweb_state[k] != PatchRubbed) {
+      finishPatch(web, cobweb_state[k], Cobweb_Ring[k], broomSound_);
     }
   }
-  if (Cobweb[1]->getRotation() != 1.0f || Cobweb[2]->getRotation() != 1.0f) return;
+  if (cobweb_state[1] != PatchRubbed || cobweb_state[2] != PatchRubbed) return;
   broomSound_.stop();
   Item_State[Broom] = Done;
   Fridge_Broom->runAction(delayed(0.3f, eased(0.5f, kBroomHome), hide()));
@@ -284,7 +285,7 @@ void Self::Fridge_Screw_Drill(float) {
 // The fourth screw in: the driver leaves, the close-up closes after 2.5 s and the repair panel
 // comes in with its three thumbs.
 void Self::fridgeRefitted() {
-  common::StageEnd row = refitEnd(Fridge_Driver, Fridge_Popup, kFridgeRest);
+  common::StageEnd row = refitEnd(Fridge_Driver, Fridge_Popup, fridge_closeup, kFridgeRest);
   row.writes = {{&Item_State[Drilling], ScrewsAllIn}};
   row.in = {{{Repair_Panel}, eased(0.5f, {541.746f, 80.4f}), 3.5f}};
   for (int t = 1; t <= 3; ++t)
@@ -296,14 +297,8 @@ void Self::fridgeRefitted() {
 }
 
 void Self::releaseFridgeTool(Vec2) {
-  if (Item_State[Broom] == Held) {
-    broomSound_.stop();
-    returnSound();
-    Item_State[Broom] = Waiting;
-    sendHome(Fridge_Broom, kBroomHome);
-    hideRings(bothOf(Cobweb_Ring));
-    unlock(0.5f);
-  }
+  if (Item_State[Broom] == Held)
+    releaseRubTool(Item_State[Broom], Fridge_Broom, kBroomHome, bothOf(Cobweb_Ring), broomSound_);
   const HeldReturn rows[] = {
       {FridgePhase, DriverHeld, DriverWaits, Fridge_Driver, kFridgeDriverHome},
       {FridgeBrackets, Held, Waiting, Tray_Chip_Left, kTrayChipHome, HeldReturn::FirstRing},

@@ -17,11 +17,11 @@ const Vec2 kSprayBottleAt[9] = {{403.2f, 503.6f}, {590.4f, 560.4f}, {986.4f, 238
 // ---- the spray ----
 
 void Self::aimSpray(Vec2 p) {
-  if (Item_State[SprayBottle] != Held || !Spray_Bottle) return;
+  if (!Spray_Bottle) return;
   Spray_Bottle->setPosition(p);
   if (Spray_Nozzle) Spray_Nozzle->setPosition(p + kNozzleOffset);
   for (int k = 1; k <= 9; ++k) {
-    if (Foam_Patch[k] && meets(Spray_Nozzle, Foam_Patch[k]) && Foam_Patch[k]->getRotation() == 1.0f) {
+    if (Foam_Patch[k] && meets(Spray_Nozzle, Foam_Patch[k]) && foam_state[k] == PatchWaits) {
       sprayTarget(k);
       endThisTouch();
       return;
@@ -31,12 +31,12 @@ void Self::aimSpray(Vec2 p) {
 
 void Self::sprayTarget(int k) {
   playOnce(kBubblePop);
-  Item_State[SprayBottle] = Done;
+  spray_state = Done;
   Item_State[Sprayed] += 1;
   hint_.hide();
   parkRing(Foam_Ring[k], kFar);
   if (Hit_Sprite) Hit_Sprite->setPosition(Foam_Patch[k]->getPosition());
-  Foam_Patch[k]->setRotation(0.0f);
+  setPatch(Foam_Patch[k], foam_state[k], PatchSprayed);
   Foam_Patch[k]->runAction(delayed(0.8f, fadeTo(0.3f, 152), delay(0.4f), fadeTo(0.3f, 255)));
   schedule(ENGINE_SEL(Self::Spray_Method), 0.7f, 1, 0.5f);
   Spray_Bottle->runAction(jump(0.3f, kSprayBottleAt[k - 1]));
@@ -60,7 +60,7 @@ void Self::Spray_Method(float) {
   } else if (Item_State[SpraySteps] == 2 && Item_State[Sprayed] < 10) {
     Item_State[SpraySteps] = 0;
     Spray_Bottle->runAction(delayed(0.7f, eased(0.5f, kSprayHome),
-                                    call([this] { Item_State[SprayBottle] = Waiting; })));
+                                    call([this] { spray_state = Waiting; })));
     unlock(1.2f);
   }
   sparkle(0.7f);
@@ -70,7 +70,7 @@ void Self::Spray_Method(float) {
 void Self::endSprayStage() {
   hint_.hide();
   dragHint({872.6f, 63.6f}, {229.9f, 526.8f}, 3.5f);
-  endStage({.writes = {{&Item_State[SprayBottle], Closed}, {&Item_State[Sprayed], Closed}},
+  endStage({.writes = {{&spray_state, Closed}, {&Item_State[Sprayed], Closed}},
             .out = {{{Spray_Bottle},
                      sequence(eased(0.5f, kSprayHome), delay(0.3f), eased(0.5f, {1200.0f, 109.2f})),
                      1.2f}},
@@ -80,7 +80,7 @@ void Self::endSprayStage() {
                   schedule(ENGINE_SEL(Self::Tool_Come_Sound), 1.0f, 1, 2.0f);
                 },
             .in = {{{Sponge},
-                    sequence(eased(0.5f, kSpongeHome), call([this] { Item_State[SprayBottle] = Closed; })),
+                    sequence(eased(0.5f, kSpongeHome), call([this] { spray_state = Closed; })),
                     3.0f},
                    panelOutAndBack(2.0f),
                    {{Progress_Bar}, progressTo(0.1f, 0.0f), 2.5f}},
@@ -107,9 +107,8 @@ common::NodeMove Self::panelOutAndBack(float after) const {
 }
 
 void Self::releaseSpray(Vec2) {
-  if (Item_State[SprayBottle] != Held) return;
   returnSound();
-  Item_State[SprayBottle] = Waiting;
+  spray_state = Waiting;
   Spray_Bottle->runAction(eased(0.5f, kSprayHome));
   unlock(0.5f);
 }
@@ -117,7 +116,7 @@ void Self::releaseSpray(Vec2) {
 // ---- the sponge and the towel ----
 
 void Self::rubSponge(Vec2 p) {
-  if (Item_State[SpongeTool] != Held || !Sponge) return;
+  if (!Sponge) return;
   Sponge->setPosition(p);
   if (Soap_Particle) Soap_Particle->setPosition(p);
   for (int k = 1; k <= kFoamPatches; ++k) {
@@ -130,20 +129,25 @@ void Self::rubSponge(Vec2 p) {
       thin(patch, 4);
       if (Dust_Patch[k]) thin(Dust_Patch[k], 4);
       common::StageBars::add(Progress_Bar, 0.1975);
-    } else if (patch->getRotation() == 0.0f) {
+    } else if (foam_state[k] == PatchSprayed) {
       Item_State[Wiped] += 1;
-      finishPatch(patch, Foam_Ring[k], spongeSound_);
+      finishPatch(patch, foam_state[k], Foam_Ring[k], spongeSound_);
       if (Dust_Patch[k]) Dust_Patch[k]->setOpacity(0);
     }
   }
   if (Item_State[Wiped] == kFoamPatches) endSpongeStage();
 }
 
-// A rubbed patch gone (its rotation marks it finished): the rub loop waits, the ring is parked,
-// and the sparkle and praise come where it was.
-void Self::finishPatch(engine::Sprite* patch, engine::Sprite* ring, common::LoopSound& loop) {
+void Self::setPatch(engine::Sprite* patch, int& state, int value) {
+  state = value;
+  patch->setRotation(value == PatchSprayed ? 0.0f : 1.0f);
+}
+
+// A rubbed patch gone: the rub loop waits, the ring is parked, and the sparkle and praise come
+// where it was.
+void Self::finishPatch(engine::Sprite* patch, int& state, engine::Sprite* ring, common::LoopSound& loop) {
   loop.pause();
-  patch->setRotation(1.0f);
+  setPatch(patch, state, PatchRubbed);
   patch->setOpacity(0);
   parkRing(ring, kFar);
   if (Hit_Sprite) Hit_Sprite->setPosition(patch->getPosition());
@@ -155,7 +159,7 @@ void Self::endSpongeStage() {
   if (Soap_Particle) Soap_Particle->setPosition({2000.0f, 2000.0f});
   hint_.hide();
   dragHint({856.3f, 62.4f}, {192.9f, 516.0f}, 2.8f);
-  endStage({.writes = {{&Item_State[SpongeTool], Done}, {&Item_State[Wiped], kFoamClosed}},
+  endStage({.writes = {{&sponge_state, Done}, {&Item_State[Wiped], kFoamClosed}},
             .loop = &spongeSound_,
             .out = {{{Sponge}, sequence(eased(0.5f, kSpongeHome), delay(0.5f), eased(0.5f, {1200.0f, 84.0f})), 0.3f}},
             .own = [this] { schedule(ENGINE_SEL(Self::Tool_Come_Sound), 1.0f, 1, 1.3f); },
@@ -166,7 +170,7 @@ void Self::endSpongeStage() {
 }
 
 void Self::rubTowel(Vec2 p) {
-  if (Item_State[TowelTool] != Held || !Towel) return;
+  if (!Towel) return;
   Towel->setPosition(p);
   for (int k = 1; k <= 11; ++k) {
     engine::Sprite* patch = Dirt_Patch[k];
@@ -184,9 +188,9 @@ void Self::rubTowel(Vec2 p) {
       }
       thin(patch, 5);
       common::StageBars::add(Progress_Bar, 0.202);
-    } else if (patch->getRotation() == 0.0f) {
+    } else if (dirt_state[k] != PatchRubbed) {
       Item_State[Dried] += 1;
-      finishPatch(patch, Dirt_Ring[k], towelSound_);
+      finishPatch(patch, dirt_state[k], Dirt_Ring[k], towelSound_);
     }
   }
   if (Item_State[Dried] == 11) endTowelStage();
@@ -203,7 +207,7 @@ void Self::endTowelStage() {
                 .rotation = 0.0f});
     Hint_Hand->setFlippedY(true);
   }
-  common::StageEnd row{.writes = {{&Item_State[TowelTool], Done}, {&Item_State[Dried], 12}},
+  common::StageEnd row{.writes = {{&towel_state, Done}, {&Item_State[Dried], 12}},
                        .loop = &towelSound_,
                        .out = {{{Towel},
                                 sequence(eased(0.5f, kTowelHome), delay(0.5f), eased(0.5f, {1200.0f, 62.4f})),
@@ -215,22 +219,21 @@ void Self::endTowelStage() {
   endStage(row);
 }
 
-// The sponge or the towel let go: its loop stops (the next pick starts a new one), it flies home and
-// the stage's rings hide.
-void Self::releaseRubTool(int entry, engine::Node* tool, Vec2 home, std::span<engine::Sprite* const> rings,
+// The sponge, the towel or the broom let go: its loop stops (the next pick starts a new one), it
+// flies home and the stage's rings hide.
+void Self::releaseRubTool(int& state, engine::Node* tool, Vec2 home, std::span<engine::Sprite* const> rings,
                           common::LoopSound& loop) {
-  if (Item_State[entry] != Held) return;
   loop.stop();
   returnSound();
-  Item_State[entry] = Waiting;
-  tool->runAction(eased(0.5f, home));
+  state = Waiting;
+  sendHome(tool, home);
   hideRings(rings);
   unlock(0.5f);
 }
 
 void Self::releaseSponge(Vec2) {
-  if (Item_State[SpongeTool] == Held && Soap_Particle) Soap_Particle->setPosition({2000.0f, 2000.0f});
-  releaseRubTool(SpongeTool, Sponge, kSpongeHome, Foam_Ring, spongeSound_);
+  if (Soap_Particle) Soap_Particle->setPosition({2000.0f, 2000.0f});
+  releaseRubTool(sponge_state, Sponge, kSpongeHome, Foam_Ring, spongeSound_);
 }
 
-void Self::releaseTowel(Vec2) { releaseRubTool(TowelTool, Towel, kTowelHome, Dirt_Ring, towelSound_); }
+void Self::releaseTowel(Vec2) { releaseRubTool(towel_state, Towel, kTowelHome, Dirt_Ring, towelSound_); }

@@ -6,6 +6,7 @@
 // sequences that finish a sub-task. Opacity marks say what each object is doing (kWaiting, kTaken,
 // kDone).
 #include <array>
+#include <initializer_list>
 #include <vector>
 
 #include "common/SchoolFrame.h"
@@ -159,6 +160,13 @@ class Roomcleaningview : public common::SchoolFrame {
 
  private:
   static const TouchRow kTouchRows[];
+  // A row over a set of steps. Moving a step's row to its set's row changes no order: no Began
+  // handler moves the step at once (the chain's immediate links follow moves), and the Moved sets
+  // stood next to each other.
+  static constexpr TouchRow onSteps(std::initializer_list<int> steps, Phase phase,
+                                    void (Roomcleaningview::*run)(engine::Vec2)) {
+    return on<Roomcleaningview>(&Roomcleaningview::step_, steps, phase, run);
+  }
   struct HandRow {
     int n;
     void (Roomcleaningview::*run)();

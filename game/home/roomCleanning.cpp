@@ -84,52 +84,62 @@ const Vec2 kTermiteAt[7] = {{451.61f, 458.40f}, {264.11f, 367.20f}, {307.38f, 16
 const roomCleanning::TouchRow roomCleanning::kTouchRows[] = {
     on(kAnyStep, Began, &Self::keepTouchPoint),
     on(kAnyStep, Began, &Self::touchTopBar),
-    on(kAnyStep, Began, &Self::pickBroom),
-    on(kAnyStep, Began, &Self::pickGarbage),
-    on(kAnyStep, Began, &Self::pickBook),
-    on(kAnyStep, Began, &Self::pickPillow),
-    on(kAnyStep, Began, &Self::pickFrame),
-    on(kAnyStep, Began, &Self::pickPotTools),      // a seed box ends the touch
-    on(kAnyStep, Began, &Self::openFlowerPot),
-    on(kAnyStep, Began, &Self::openTermiteDoor),
-    on(kAnyStep, Began, &Self::pickDoorTools),
-    on(kAnyStep, Began, &Self::pickDrawerParts),   // a new screw or hinge ends the touch
-    on(kAnyStep, Began, &Self::openCeiling),
-    on(kAnyStep, Began, &Self::pickCeilingTools),
+    on(&Self::broomMark, kReady, Began, &Self::pickBroom),
+    on(&Self::garbageReady, GroupOpen, Began, &Self::pickGarbage),
+    on(&Self::booksReady, GroupOpen, Began, &Self::pickGroup<Books>),
+    on(&Self::pillowsReady, GroupOpen, Began, &Self::pickGroup<Pillows>),
+    on(&Self::framesReady, GroupOpen, Began, &Self::pickGroup<Frames>),
+    on(&Self::flowerPopUp, PopUpOpen, Began, &Self::pickPotTools),   // a seed box ends the touch
+    on(&Self::flowerPlantMark, kDue, Began, &Self::openFlowerPot),
+    on(&Self::termiteDoorMark, kReady, Began, &Self::openTermiteDoor),
+    on(&Self::doorPopUp, PopUpOpen, Began, &Self::pickDoorTools),
+    on(&Self::doorPopUp, PopUpOpen, Began, &Self::pickDrawerParts),  // a new screw or hinge ends the touch
+    on(&Self::ceilingDustMark, kDue, Began, &Self::openCeiling),
+    on(&Self::ceilingPopUp, PopUpOpen, Began, &Self::pickCeilingTools),
 
     on(kAnyStep, Moved, &Self::keepTouchPoint),
-    on(kAnyStep, Moved, &Self::sweepFloor),
-    on(kAnyStep, Moved, &Self::carryGarbage),
-    on(kAnyStep, Moved, &Self::carryBook),
-    on(kAnyStep, Moved, &Self::carryPillow),
-    on(kAnyStep, Moved, &Self::carryFrame),
-    on(kAnyStep, Moved, &Self::carryJug),
+    on(&Self::broomMark, kHeld, Moved, &Self::sweepFloor),
+    on(&Self::garbageReady, GroupOpen, Moved, &Self::carryGarbage),
+    on(&Self::booksReady, GroupOpen, Moved, &Self::carryGroup<Books>),
+    on(&Self::pillowsReady, GroupOpen, Moved, &Self::carryGroup<Pillows>),
+    on(&Self::framesReady, GroupOpen, Moved, &Self::carryGroup<Frames>),
+    on(&Self::jugMark, kHeld, Moved, &Self::carryJug),
     on(&Self::seedState, BoxHeld, Moved, &Self::carrySeedBox),
-    on(kAnyStep, Moved, &Self::carryDryFlower),
-    on(kAnyStep, Moved, &Self::rubTermiteDamage),
-    on(kAnyStep, Moved, &Self::sprayTermites),
-    on(kAnyStep, Moved, &Self::wipeDoorDust),
-    on(kAnyStep, Moved, &Self::unscrewOldScrews),
+    on(&Self::dryFlowerMark, kCarried, Moved, &Self::carryDryFlower),
+    on(&Self::removerMark, kHeld, Moved, &Self::rubTermiteDamage),
+    on(&Self::sprayMark, kHeld, Moved, &Self::sprayTermites),
+    on(&Self::napkinMark, kHeld, Moved, &Self::wipeDoorDust),
+    on(&Self::removeDriverMark, kHeld, Moved, &Self::unscrewOldScrews),
     on(&Self::screwDrag, OneHeld, Moved, &Self::carryNewScrew),
     on(&Self::hingeDrag, OneHeld, Moved, &Self::carryNewHinge),
-    on(kAnyStep, Moved, &Self::driveNewScrews),
-    on(kAnyStep, Moved, &Self::rubPaint),
-    on(kAnyStep, Moved, &Self::carryPourTools),
-    on(kAnyStep, Moved, &Self::stirMix),
-    on(kAnyStep, Moved, &Self::spreadPlaster),
+    on(&Self::fitDriverMark, kHeld, Moved, &Self::driveNewScrews),
+    on(&Self::colorRemoverMark, kHeld, Moved, &Self::rubPaint),
+    on(&Self::ceilingPopUp, PopUpOpen, Moved, &Self::carryPourTools),
+    on(&Self::mixingToolMark, kHeld, Moved, &Self::stirMix),
+    on(&Self::plasterToolMark, kHeld, Moved, &Self::loadTrowel),
+    on(&Self::plasterToolMark, kLoadedHeld, Moved, &Self::spreadPlaster),
 
     on(kAnyStep, Ended, &Self::keepTouchPoint),
-    on(kAnyStep, Ended, &Self::returnBroom),
-    on(kAnyStep, Ended, &Self::releaseGarbage),
-    on(kAnyStep, Ended, &Self::releaseBook),
-    on(kAnyStep, Ended, &Self::releasePillow),
-    on(kAnyStep, Ended, &Self::releaseFrame),
+    on(&Self::broomMark, kHeld, Ended, &Self::returnBroom),
+    on(&Self::garbageReady, GroupOpen, Ended, &Self::releaseGarbage),
+    on(&Self::booksReady, GroupOpen, Ended, &Self::releaseGroup<Books>),
+    on(&Self::pillowsReady, GroupOpen, Ended, &Self::releaseGroup<Pillows>),
+    on(&Self::framesReady, GroupOpen, Ended, &Self::releaseGroup<Frames>),
     on(&Self::seedState, BoxHeld, Ended, &Self::releaseSeedBox),
-    on(kAnyStep, Ended, &Self::releaseDryFlower),
-    on(kAnyStep, Ended, &Self::returnDoorTools),
-    on(kAnyStep, Ended, &Self::releaseDrawerParts),
-    on(kAnyStep, Ended, &Self::returnCeilingTools),
-    on(kAnyStep, Ended, &Self::returnJug),
+    on(&Self::dryFlowerMark, kCarried, Ended, &Self::releaseDryFlower),
+    on(&Self::removerMark, kHeld, Ended, &Self::returnRemover),
+    on(&Self::sprayMark, kHeld, Ended, &Self::returnSpray),
+    on(&Self::napkinMark, kHeld, Ended, &Self::returnNapkin),
+    on(&Self::removeDriverMark, kHeld, Ended, &Self::returnRemoveDriver),
+    on(&Self::screwDrag, OneHeld, Ended, &Self::releaseNewScrew),
+    on(&Self::hingeDrag, OneHeld, Ended, &Self::releaseNewHinge),
+    on(&Self::fitDriverMark, kHeld, Ended, &Self::returnFitDriver),
+    on(&Self::colorRemoverMark, kHeld, Ended, &Self::returnColorRemover),
+    on(&Self::ceilingPopUp, PopUpOpen, Ended, &Self::returnPourTools),
+    on(&Self::mixingToolMark, kHeld, Ended, &Self::returnMixingTool),
+    on(&Self::plasterToolMark, kHeld, Ended, &Self::returnTrowel),
+    on(&Self::plasterToolMark, kLoadedHeld, Ended, &Self::returnLoadedTrowel),
+    on(&Self::jugMark, kHeld, Ended, &Self::returnJug),
 };
 // clang-format on
 
@@ -319,8 +329,14 @@ void roomCleanning::at(float seconds, std::function<void()> fn) {
   runAction(delayed(seconds, call(std::move(fn))));
 }
 
-bool roomCleanning::popUpOpen(const engine::Node* popUp) const {
-  return popUp && popUp->getScaleX() == 1.0f && popUp->getScaleY() == 1.0f;
+void roomCleanning::setMark(engine::Sprite* node, int& mark, int value) {
+  mark = value;
+  node->setOpacity(uint8_t(value));
+}
+
+void roomCleanning::zoomIn(engine::Node* popUp, int& state, float seconds) {
+  state = PopUpOpening;
+  popUp->runAction(sequence(scaleTo(seconds, 1.0f), call([&state] { state = PopUpOpen; })));
 }
 
 void roomCleanning::parkHint(Vec2 place) {
@@ -328,12 +344,12 @@ void roomCleanning::parkHint(Vec2 place) {
   if (hintHand()) hintHand()->setPosition(place);
 }
 
-bool roomCleanning::pickTool(engine::Sprite* tool, Vec2 p, uint8_t ready, uint8_t held,
+bool roomCleanning::pickTool(engine::Sprite* tool, int& mark, Vec2 p, int ready, int held,
                              const char* click) {
-  if (!tool || tool->getOpacity() != ready || !hits(tool, p)) return false;
+  if (!tool || mark != ready || !hits(tool, p)) return false;
   hint_.hide();
   playOnce(click);
-  tool->setOpacity(held);
+  setMark(tool, mark, held);
   return true;
 }
 

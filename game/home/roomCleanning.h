@@ -3,10 +3,11 @@
 // spray, napkin), the drawer (old screws and hinges off, a new door, hinges and screws), the
 // ceiling (colour remover, three pours, stirring, plaster), photo frames, pillows, books, ten
 // pieces of garbage, the floor dust with the broom and the flower pot. There is no step number:
-// each task's tools answer by their opacity marks (kReady, kHeld, kUsed), loose objects by
-// their rotation (0 loose, 1 placed), the groups by their ready flags and the pop-ups by being
-// open (scale exactly 1). Every touch row runs at every step; only the seed-box, new-screw and
-// new-hinge picks end the touch.
+// each task's tools and tap targets keep a mark (kReady, kHeld, kUsed, ...) in a member, written
+// with the node's opacity by setMark (the node dumps show it); loose objects answer by their
+// rotation (0 loose, 1 placed), the groups by their ready flags and the pop-ups by their own
+// state. The touch rows are over those states; only the seed-box, new-screw and new-hinge picks
+// end the touch.
 #include <array>
 #include <initializer_list>
 #include <span>
@@ -50,6 +51,11 @@ class roomCleanning : public common::SchoolFrame {
     BoxHeld = 1,
     SeedsPlanted = 2,
   };
+  // A group's ready flag: its objects answer once the task before is done.
+  enum GroupReady : int { GroupWaits = 0, GroupOpen = 1 };
+  // A pop-up (the door, the ceiling, the flower pot): closed, zooming in, open (at its full scale,
+  // where its tools answer), then zooming out and closed for good.
+  enum PopUp : int { PopUpClosed, PopUpOpening, PopUpOpen, PopUpClosing };
 
   static engine::Scene* createScene();
   bool init() override;
@@ -115,6 +121,15 @@ class roomCleanning : public common::SchoolFrame {
   int screwDrag = NoneHeld, newScrewIndex = 0;
   int mixStarted = 0;
   int seedState = NoBoxHeld, seedNumber = 0;
+  // The marks, as the nodes' opacities show them.
+  int broomMark = kReady, jugMark = kReady;
+  int termiteDoorMark = kReady, removerMark = kReady, sprayMark = kReady, napkinMark = kReady;
+  int removeDriverMark = kReady, fitDriverMark = kReady, crackDoorMark = kReady, newDoorMark = kReady;
+  int ceilingDustMark = kReady, colorRemoverMark = kReady, mixingToolMark = kReady;
+  int cementBagMark = kReady, liquidBottleMark = kReady, waterBucketMark = kReady;
+  int plasterToolMark = kReady;
+  int flowerPlantMark = kReady, dryFlowerMark = kReady;
+  int doorPopUp = PopUpClosed, ceilingPopUp = PopUpClosed, flowerPopUp = PopUpClosed;
 
   engine::Sprite* hintHand() const { return hint_.node(); }
   engine::ProgressTimer* stageBar() const { return barPanel_.bar(); }
@@ -181,9 +196,6 @@ class roomCleanning : public common::SchoolFrame {
   void keepTouchPoint(engine::Vec2 p);
   void pickBroom(engine::Vec2 p);
   void pickGarbage(engine::Vec2 p);
-  void pickBook(engine::Vec2 p);
-  void pickPillow(engine::Vec2 p);
-  void pickFrame(engine::Vec2 p);
   void pickPotTools(engine::Vec2 p);
   void openFlowerPot(engine::Vec2 p);
   void openTermiteDoor(engine::Vec2 p);
@@ -199,9 +211,6 @@ class roomCleanning : public common::SchoolFrame {
   // ---- touch-moved ----
   void sweepFloor(engine::Vec2 p);
   void carryGarbage(engine::Vec2 p);
-  void carryBook(engine::Vec2 p);
-  void carryPillow(engine::Vec2 p);
-  void carryFrame(engine::Vec2 p);
   void carryJug(engine::Vec2 p);
   void carrySeedBox(engine::Vec2 p);
   void carryDryFlower(engine::Vec2 p);
@@ -215,36 +224,47 @@ class roomCleanning : public common::SchoolFrame {
   void rubPaint(engine::Vec2 p);
   void carryPourTools(engine::Vec2 p);
   void stirMix(engine::Vec2 p);
+  void loadTrowel(engine::Vec2 p);
   void spreadPlaster(engine::Vec2 p);
 
   // ---- touch-ended ----
   void returnBroom(engine::Vec2 p);
   void releaseGarbage(engine::Vec2 p);
-  void releaseBook(engine::Vec2 p);
-  void releasePillow(engine::Vec2 p);
-  void releaseFrame(engine::Vec2 p);
   void releaseSeedBox(engine::Vec2 p);
   void releaseDryFlower(engine::Vec2 p);
-  void returnDoorTools(engine::Vec2 p);
-  void releaseDrawerParts(engine::Vec2 p);
-  void returnDriver(engine::Sprite* driver);
-  void returnCeilingTools(engine::Vec2 p);
+  void returnRemover(engine::Vec2 p);
+  void returnSpray(engine::Vec2 p);
+  void returnNapkin(engine::Vec2 p);
+  void returnRemoveDriver(engine::Vec2 p);
+  void releaseNewScrew(engine::Vec2 p);
+  void releaseNewHinge(engine::Vec2 p);
+  void returnFitDriver(engine::Vec2 p);
+  void returnDriver(engine::Sprite* driver, int& mark);
+  void returnColorRemover(engine::Vec2 p);
+  void returnPourTools(engine::Vec2 p);
+  void returnMixingTool(engine::Vec2 p);
+  void returnTrowel(engine::Vec2 p);
+  void returnLoadedTrowel(engine::Vec2 p);
   void returnJug(engine::Vec2 p);
 
   // ---- the tasks' ends and timelines ----
   bool rubPatch(engine::Sprite* patch, int step, double inc,
                 const engine::Node* metAt = nullptr);
-  void rubStageDone(engine::Sprite* tool, engine::Vec2 home);
+  void rubStageDone(engine::Sprite* tool, int& mark, engine::Vec2 home);
   void bringToolIn(engine::Sprite* tool, engine::Vec2 to, float wait);
-  void turnScrew(engine::Sprite* driver, engine::Sprite* screw, std::initializer_list<int> frames,
-                 float start, float end);
+  void turnScrew(engine::Sprite* driver, int& mark, engine::Sprite* screw,
+                 std::initializer_list<int> frames, float start, float end);
   void takeOutScrew(int s);
   void driveInScrew(int s);
   void drawerDone(bool lowerLast);
   void closeDrawerLater(bool lowerLast);
   void pourDone(int tool);
   void ceilingDone();
-  // The photo frames (0), pillows (1) and books (2): one drag to each object's own place.
+  // The photo frames, pillows and books: one drag to each object's own place, a row each.
+  enum Group { Frames = 0, Pillows = 1, Books = 2 };
+  template <int G> void pickGroup(engine::Vec2 p) { pickDecoration(G, p); }
+  template <int G> void carryGroup(engine::Vec2 p) { carryDecoration(G, p); }
+  template <int G> void releaseGroup(engine::Vec2) { releaseDecoration(G); }
   struct Decoration {
     common::DragGroup* group;
     std::span<engine::Sprite* const> objects, targets;
@@ -269,8 +289,12 @@ class roomCleanning : public common::SchoolFrame {
   void flowerPotDone();
 
   // ---- small shared steps ----
+  // A thing's mark, kept in its member and shown in its node's opacity.
+  static void setMark(engine::Sprite* node, int& mark, int value);
+  // A pop-up zooms in to its full scale, open once there.
+  void zoomIn(engine::Node* popUp, int& state, float seconds);
   // A tool's pick: the hint stopped, hidden and parked over the tray; the click; the held mark.
-  bool pickTool(engine::Sprite* tool, engine::Vec2 p, uint8_t ready, uint8_t held,
+  bool pickTool(engine::Sprite* tool, int& mark, engine::Vec2 p, int ready, int held,
                 const char* click);
   void parkHint(engine::Vec2 at);
   void sparkleStep() { setParticlesPos(kStepSparkle.x, kStepSparkle.y); }
@@ -278,7 +302,6 @@ class roomCleanning : public common::SchoolFrame {
   void barOut();
   void requestToolsComes(float delay);
   void at(float seconds, std::function<void()> fn);
-  bool popUpOpen(const engine::Node* popUp) const;
   float layerY() const { return getPosition().y; }
   void putBackSeedBoxes();
 

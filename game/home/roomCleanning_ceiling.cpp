@@ -16,6 +16,7 @@ constexpr float kBarFull = 98.0f;
 // One pour tool: where it tips over the plate, what it sounds and shows, how long it runs.
 struct PourRow {
   engine::Sprite* roomCleanning::*tool;
+  int roomCleanning::*mark;
   engine::Sprite* roomCleanning::*pour;
   engine::Sprite* roomCleanning::*next;
   Vec2 pourAt;
@@ -25,12 +26,12 @@ struct PourRow {
   const char* trayImage;
 };
 const PourRow kPours[3] = {
-    {&roomCleanning::cementBag, &roomCleanning::cementPour, &roomCleanning::liquidBottle,
+    {&roomCleanning::cementBag, &roomCleanning::cementBagMark, &roomCleanning::cementPour, &roomCleanning::liquidBottle,
      {637.30f, 450.00f}, "pw_seeds.mp3", "cement_anim_%d.png", 0.2f, 2.0f, 2.5f, "cement.png"},
-    {&roomCleanning::liquidBottle, &roomCleanning::liquidPour, &roomCleanning::waterBucket,
+    {&roomCleanning::liquidBottle, &roomCleanning::liquidBottleMark, &roomCleanning::liquidPour, &roomCleanning::waterBucket,
      Vec2{604.85f, 355.20f} + Vec2{20, 20}, "Tap_Water_Drop.mp3", "liduid_anim_%d.png", 0.15f,
      1.0f, 2.5f, "liduid.png"},
-    {&roomCleanning::waterBucket, &roomCleanning::waterPour, &roomCleanning::mixingTool,
+    {&roomCleanning::waterBucket, &roomCleanning::waterBucketMark, &roomCleanning::waterPour, &roomCleanning::mixingTool,
      {634.59f, 442.80f}, "pour_water.mp3", "water_bucket_anim_%d.png", 0.2f, 2.5f, 3.0f,
      "water_bucket.png"},
 };
@@ -81,10 +82,10 @@ void roomCleanning::buildCeilingPopUps() {
 // ---- opening and picks ----
 
 void roomCleanning::openCeiling(Vec2 p) {
-  if (ceilingDust->getOpacity() != kDue || !hits(ceilingDust, p)) return;
+  if (!hits(ceilingDust, p)) return;
   playOnce(kPopUpOpen);
-  ceilingDust->setOpacity(kTapped);
-  ceilingLayer->runAction(scaleTo(0.7f, 1.0f));
+  setMark(ceilingDust, ceilingDustMark, kTapped);
+  zoomIn(ceilingLayer, ceilingPopUp, 0.7f);
   ceilingLayer->setPosition(0, 0);
   hintHand()->setVisible(false);
   colorRemover->stopAllActions();
@@ -96,17 +97,17 @@ void roomCleanning::openCeiling(Vec2 p) {
 }
 
 void roomCleanning::pickCeilingTools(Vec2 p) {
-  if (!popUpOpen(ceilingLayer)) return;
   // Each rubbing pick starts a new loop; the one a release only paused is stopped first.
-  if (pickTool(colorRemover, p, kReady, kHeld, kButtonSound))
+  if (pickTool(colorRemover, colorRemoverMark, p, kReady, kHeld, kButtonSound))
     rubSound_.start("spa_massage.mp3", true);
-  for (auto* pourTool : {cementBag, liquidBottle, waterBucket})
-    pickTool(pourTool, p, kReady, kHeld, "button.mp3");
-  if (pickTool(mixingTool, p, kReady, kHeld, kButtonSound)) rubSound_.start("broom1.mp3", true);
-  for (uint8_t ready : {uint8_t(kReady), uint8_t(kLoaded)}) {
-    if (plasterTool->getOpacity() != ready || !hits(plasterTool, p)) continue;
+  for (const PourRow& row : kPours)
+    pickTool(this->*row.tool, this->*row.mark, p, kReady, kHeld, "button.mp3");
+  if (pickTool(mixingTool, mixingToolMark, p, kReady, kHeld, kButtonSound))
+    rubSound_.start("broom1.mp3", true);
+  for (int ready : {kReady, kLoaded}) {
+    if (plasterToolMark != ready || !hits(plasterTool, p)) continue;
     dropHit->setPosition(kPlasterDrop);
-    pickTool(plasterTool, p, ready, uint8_t(ready - 1), "button.mp3");
+    pickTool(plasterTool, plasterToolMark, p, ready, ready - 1, "button.mp3");
     rubSound_.start("broom1.mp3", true);
   }
 }
@@ -114,7 +115,6 @@ void roomCleanning::pickCeilingTools(Vec2 p) {
 // ---- stage 1: the colour remover ----
 
 void roomCleanning::rubPaint(Vec2 p) {
-  if (colorRemover->getOpacity() != kHeld) return;
   tipHit->setPosition(p.x, p.y - layerY() + 60);
   colorRemover->setPosition(p);
   for (auto* patch : {paintPatch1, paintPatch2}) rubPatch(patch, 2, 0.4);
@@ -122,7 +122,7 @@ void roomCleanning::rubPaint(Vec2 p) {
   paintPatch1->setOpacity(0);
   paintPatch2->setOpacity(0);
   engine::AudioEngine::stopAll();
-  rubStageDone(colorRemover, kTray);
+  rubStageDone(colorRemover, colorRemoverMark, kTray);
   // the plate and the first pour tool
   plateLayer->runAction(delayed(2.0f, call([] { playOnce(kPanelCome); }),
                                 slideInGrowing({0, 0}, 0.7f)));
@@ -139,7 +139,7 @@ void roomCleanning::rubPaint(Vec2 p) {
 void roomCleanning::carryPourTools(Vec2 p) {
   for (int k = 0; k < 3; ++k) {
     engine::Sprite* tool = this->*kPours[k].tool;
-    if (tool->getOpacity() != kHeld) continue;
+    if (this->*kPours[k].mark != kHeld) continue;
     tool->setPosition(p);
     if (meets(tool, dropHit)) pourDone(k);
   }
@@ -150,7 +150,7 @@ void roomCleanning::pourDone(int k) {
   const PourRow& row = kPours[k];
   engine::Sprite* tool = this->*row.tool;
   hint_.hide();
-  tool->setOpacity(kUsed);
+  setMark(tool, this->*row.mark, kUsed);
   tool->setPosition(row.pourAt);
   at(0.5f, [sound = row.sound] { playOnce(sound); });
   tool->runAction(delayed(0.3f, animate(common::frameAnimation(row.frames, 1, 2, row.frameTime))));
@@ -178,7 +178,6 @@ void roomCleanning::pourDone(int k) {
 // ---- stage 3: the stirring ----
 
 void roomCleanning::stirMix(Vec2 p) {
-  if (mixingTool->getOpacity() != kHeld) return;
   if (mixStarted == 0) {
     tipHit->setPosition(mixingTool->getPosition() - Vec2{30, 30});
     mixingTool->setPosition(p);
@@ -203,7 +202,7 @@ void roomCleanning::stirMix(Vec2 p) {
       pour->setOpacity(uint8_t(pour->getOpacity() - 1));
   if (stageBar()->getPercentage() < kBarFull) return;
   mixOverlay->setOpacity(255);
-  rubStageDone(mixingTool, kTray);
+  rubStageDone(mixingTool, mixingToolMark, kTray);
   plateLayer->runAction(delayed(0.8f, moveTo(0.8f, {-1200, 0})));
   // the trowel and the plate of ready plaster
   plasterTool->runAction(delayed(2.0f, call([] { playOnce("whoosh.mp3"); }),
@@ -217,31 +216,31 @@ void roomCleanning::stirMix(Vec2 p) {
 
 // ---- stage 4: loading the trowel, then plastering ----
 
+void roomCleanning::loadTrowel(Vec2 p) {
+  tipHit->setPosition(p.x - 50, p.y);
+  plasterTool->setPosition(p);
+  if (!meets(tipHit, dropHit)) return;
+  setMark(plasterTool, plasterToolMark, kUsed);
+  hint_.hide();
+  plasterTool->setPosition(939.27f, 142.80f);
+  // Loaded as its fade starts: the fade's first frame already shows the loaded mark.
+  plasterTool->runAction(sequence(rotateTo(1.0f, -25.0f), rotateTo(1.0f, 0.0f),
+                                  call([this] { plasterToolMark = kLoaded; }), fadeTo(0.1f, kLoaded)));
+  playOnce("bubble4.mp3");
+  at(1.0f, [this] {
+    playOnce("pour.mp3");
+    plasterTool->setTexture("mixing_tools_2.png");
+  });
+  at(2.1f, [this] { handPointer(HintPlaster); });
+}
+
 void roomCleanning::spreadPlaster(Vec2 p) {
-  if (plasterTool->getOpacity() == kHeld) {
-    tipHit->setPosition(p.x - 50, p.y);
-    plasterTool->setPosition(p);
-    if (!meets(tipHit, dropHit)) return;
-    plasterTool->setOpacity(kUsed);
-    hint_.hide();
-    plasterTool->setPosition(939.27f, 142.80f);
-    plasterTool->runAction(
-        sequence(rotateTo(1.0f, -25.0f), rotateTo(1.0f, 0.0f), fadeTo(0.1f, kLoaded)));
-    playOnce("bubble4.mp3");
-    at(1.0f, [this] {
-      playOnce("pour.mp3");
-      plasterTool->setTexture("mixing_tools_2.png");
-    });
-    at(2.1f, [this] { handPointer(HintPlaster); });
-    return;
-  }
-  if (plasterTool->getOpacity() != kLoadedHeld) return;
   tipHit->setPosition(p.x - 50, p.y - layerY() + 60);
   plasterTool->setPosition(p);
   // The trowel works on the mended picture's place; the cracked one over it fades to let it show.
   if (!rubPatch(oldCeiling, 1, 0.39, repairedCeiling)) return;
   if (stageBar()->getPercentage() <= 96.0f) return;
-  plasterTool->setOpacity(kPlastered);
+  setMark(plasterTool, plasterToolMark, kPlastered);
   stageBar()->setPercentage(100.0f);
   oldCeiling->setOpacity(0);
   repairedCeiling->setOpacity(255);
@@ -254,9 +253,12 @@ void roomCleanning::spreadPlaster(Vec2 p) {
   rubSound_.stop();
   requestToolsComes(0.7f);
   barOut();
-  auto closing = [](bool sound) {
-    return delayed(2.2f, call([sound] {
-                     if (sound) playOnce(kPopUpClose);
+  // The plate's closing is silent; the ceiling's sounds and closes the pop-up.
+  auto closing = [this](bool ceiling) {
+    return delayed(2.2f, call([this, ceiling] {
+                     if (!ceiling) return;
+                     playOnce(kPopUpClose);
+                     ceilingPopUp = PopUpClosing;
                    }),
                    scaleTo(0.5f, 0.0f), delay(0.2f), hide(), moveTo(0.8f, {1200, 70.80f}));
   };
@@ -284,40 +286,44 @@ void roomCleanning::ceilingDone() {
 
 // ---- releases ----
 
-void roomCleanning::returnCeilingTools(Vec2) {
-  if (colorRemover->getOpacity() == kHeld) {
+void roomCleanning::returnColorRemover(Vec2) {
+  hint_.hide();
+  colorRemover->setPosition(kTray);
+  setMark(colorRemover, colorRemoverMark, kReady);
+  rubSound_.pause();
+  handPointer(HintCeilingTool);
+}
+
+void roomCleanning::returnPourTools(Vec2) {
+  for (const PourRow& row : kPours) {
+    if (this->*row.mark != kHeld) continue;
     hint_.hide();
-    colorRemover->setPosition(kTray);
-    colorRemover->setOpacity(kReady);
-    rubSound_.pause();
+    (this->*row.tool)->setPosition(kPourTray);
+    setMark(this->*row.tool, this->*row.mark, kReady);
     handPointer(HintCeilingTool);
   }
-  for (auto* pourTool : {cementBag, liquidBottle, waterBucket}) {
-    if (pourTool->getOpacity() != kHeld) continue;
-    hint_.hide();
-    pourTool->setPosition(kPourTray);
-    pourTool->setOpacity(kReady);
-    handPointer(HintCeilingTool);
-  }
-  if (mixingTool->getOpacity() == kHeld) {
-    hint_.hide();
-    mixingTool->setPosition(kPlasterPlateAt);
-    mixingTool->setOpacity(kReady);
-    rubSound_.pause();
-    handPointer(HintCeilingTool);
-    mixStarted = 0;
-  }
-  if (plasterTool->getOpacity() == kHeld) {
-    hint_.hide();
-    plasterTool->setPosition(kTrowelAt);
-    plasterTool->setOpacity(kReady);
-    handPointer(HintTrowelLoad);
-  }
-  if (plasterTool->getOpacity() == kLoadedHeld) {
-    hint_.hide();
-    plasterTool->setPosition(928.45f, 229.20f);
-    plasterTool->setOpacity(kLoaded);
-    rubSound_.pause();
-    handPointer(HintPlaster);
-  }
+}
+
+void roomCleanning::returnMixingTool(Vec2) {
+  hint_.hide();
+  mixingTool->setPosition(kPlasterPlateAt);
+  setMark(mixingTool, mixingToolMark, kReady);
+  rubSound_.pause();
+  handPointer(HintCeilingTool);
+  mixStarted = 0;
+}
+
+void roomCleanning::returnTrowel(Vec2) {
+  hint_.hide();
+  plasterTool->setPosition(kTrowelAt);
+  setMark(plasterTool, plasterToolMark, kReady);
+  handPointer(HintTrowelLoad);
+}
+
+void roomCleanning::returnLoadedTrowel(Vec2) {
+  hint_.hide();
+  plasterTool->setPosition(928.45f, 229.20f);
+  setMark(plasterTool, plasterToolMark, kLoaded);
+  rubSound_.pause();
+  handPointer(HintPlaster);
 }

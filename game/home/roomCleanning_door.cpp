@@ -99,10 +99,10 @@ void roomCleanning::buildDrawerParts() {
 // ---- the door: opening and the three tools ----
 
 void roomCleanning::openTermiteDoor(Vec2 p) {
-  if (termiteDoor->getOpacity() != kReady || !hits(termiteDoor, p)) return;
+  if (!hits(termiteDoor, p)) return;
   playOnce(kPopUpOpen);
-  termiteDoor->setOpacity(kOpened);
-  doorLayer->runAction(scaleTo(0.7f, 1.0f));
+  setMark(termiteDoor, termiteDoorMark, kOpened);
+  zoomIn(doorLayer, doorPopUp, 0.7f);
   doorLayer->setPosition(0, 0);
   hintHand()->setVisible(false);
   termiteRemover->runAction(delayed(1.0f, call([this] { termiteRemover->setScale(1.0f); }),
@@ -115,14 +115,15 @@ void roomCleanning::openTermiteDoor(Vec2 p) {
 }
 
 void roomCleanning::pickDoorTools(Vec2 p) {
-  if (!popUpOpen(doorLayer)) return;
   struct Pick {
     engine::Sprite* tool;
+    int& mark;
     const char* rub;
   };
-  for (const Pick& pick : {Pick{termiteRemover, "broom1.mp3"}, Pick{killSpray, "spa_essence.mp3"},
-                           Pick{napkin, "towel_face_clean.mp3"}}) {
-    if (pick.tool->getOpacity() != kReady || !hits(pick.tool, p)) continue;
+  for (const Pick& pick : {Pick{termiteRemover, removerMark, "broom1.mp3"},
+                           Pick{killSpray, sprayMark, "spa_essence.mp3"},
+                           Pick{napkin, napkinMark, "towel_face_clean.mp3"}}) {
+    if (pick.mark != kReady || !hits(pick.tool, p)) continue;
     if (pick.tool == killSpray) {
       sprayFx->setPosition(kSprayReady);
       sprayFx->setVisible(true);
@@ -131,7 +132,7 @@ void roomCleanning::pickDoorTools(Vec2 p) {
     // A new loop for every pick; the one a release only paused is stopped first.
     rubSound_.start(pick.rub, true);
     playOnce(kButtonSound);
-    pick.tool->setOpacity(kHeld);
+    setMark(pick.tool, pick.mark, kHeld);
   }
 }
 
@@ -151,10 +152,11 @@ bool roomCleanning::rubPatch(engine::Sprite* patch, int step, double inc,
 }
 
 // The common end of a rubbing stage: the tool done and gone, the sparkle, one whoosh, the bar out.
-void roomCleanning::rubStageDone(engine::Sprite* tool, Vec2 home) {
+void roomCleanning::rubStageDone(engine::Sprite* tool, int& mark, Vec2 home) {
   stageBar()->setPercentage(100.0f);
   tool->setPosition(home);
-  endStage({.marks = {{{tool}, kUsed}},
+  endStage({.writes = {{&mark, kUsed}},
+            .marks = {{{tool}, kUsed}},
             .loop = &rubSound_,
             .out = {{{tool}, moveTo(0.8f, {1200, home.y}), 0.5f}},
             .own =
@@ -168,13 +170,12 @@ void roomCleanning::rubStageDone(engine::Sprite* tool, Vec2 home) {
 }
 
 void roomCleanning::rubTermiteDamage(Vec2 p) {
-  if (termiteRemover->getOpacity() != kHeld) return;
   tipHit->setPosition(termiteRemover->getPosition() - Vec2{30, 30});
   termiteRemover->setPosition(p);
   if (!rubPatch(termiteDamage, 1, 0.6)) return;
   if (stageBar()->getPercentage() < kBarFull) return;
   termiteDamage->setOpacity(0);
-  rubStageDone(termiteRemover, kTray);
+  rubStageDone(termiteRemover, removerMark, kTray);
   bringToolIn(killSpray, kTrayHigh, 1.0f);
   barIn(1.0f, true);
   requestToolsComes(1.5f);
@@ -182,7 +183,6 @@ void roomCleanning::rubTermiteDamage(Vec2 p) {
 }
 
 void roomCleanning::sprayTermites(Vec2 p) {
-  if (killSpray->getOpacity() != kHeld) return;
   const Vec2 nozzle{p.x - 50, p.y - layerY() + 60};
   tipHit->setPosition(nozzle);
   sprayFx->setPosition(nozzle);
@@ -196,11 +196,11 @@ void roomCleanning::sprayTermites(Vec2 p) {
     termite->runAction(scaleTo(0.2f, 0.0f));
     common::StageBars::add(stageBar(), 10.0);
     hint_.hide();
-    if (killSpray->getOpacity() != kHeld || stageBar()->getPercentage() < kBarFull) continue;
+    if (sprayMark != kHeld || stageBar()->getPercentage() < kBarFull) continue;
     sprayFx->setPosition(1200, 176.40f);
     sprayFx->setVisible(false);
     termite->setScale(0.0f);
-    rubStageDone(killSpray, kTrayHigh);
+    rubStageDone(killSpray, sprayMark, kTrayHigh);
     bringToolIn(napkin, kTrayHigh, 1.0f);
     barIn(1.0f, true);
     requestToolsComes(1.5f);
@@ -209,13 +209,12 @@ void roomCleanning::sprayTermites(Vec2 p) {
 }
 
 void roomCleanning::wipeDoorDust(Vec2 p) {
-  if (napkin->getOpacity() != kHeld) return;
   tipHit->setPosition(p.x - 50, p.y - layerY() + 60);
   napkin->setPosition(p);
   if (!rubPatch(doorDust, 1, 0.6)) return;
   if (stageBar()->getPercentage() < kBarFull) return;
   doorDust->setOpacity(0);
-  rubStageDone(napkin, kTrayHigh);  // the bar stays out: the drawer has none
+  rubStageDone(napkin, napkinMark, kTrayHigh);  // the bar stays out: the drawer has none
   bringToolIn(removeDriver, kTrayHigh, 1.0f);
   requestToolsComes(1.5f);
   at(1.5f, [this] {
@@ -225,50 +224,50 @@ void roomCleanning::wipeDoorDust(Vec2 p) {
   });
 }
 
-void roomCleanning::returnDoorTools(Vec2) {
-  if (termiteRemover->getOpacity() == kHeld) {
-    parkHint(kHintAfterRelease);
-    termiteRemover->setPosition(kTray);
-    termiteRemover->setOpacity(kReady);
-    rubSound_.pause();
-    handPointer(HintDoorTool);
-  }
-  if (killSpray->getOpacity() == kHeld) {
-    parkHint(kHintAfterRelease);
-    killSpray->setPosition(kTrayHigh);
-    killSpray->setOpacity(kReady);
-    sprayFx->setPosition(kSprayReady);
-    sprayFx->setVisible(false);
-    rubSound_.stop();
-  }
-  if (napkin->getOpacity() == kHeld) {
-    parkHint(kHintAfterRelease);
-    napkin->setPosition(kTrayHigh);
-    napkin->setOpacity(kReady);
-    rubSound_.stop();
-    handPointer(HintDoorTool);
-  }
+void roomCleanning::returnRemover(Vec2) {
+  parkHint(kHintAfterRelease);
+  termiteRemover->setPosition(kTray);
+  setMark(termiteRemover, removerMark, kReady);
+  rubSound_.pause();
+  handPointer(HintDoorTool);
+}
+
+void roomCleanning::returnSpray(Vec2) {
+  parkHint(kHintAfterRelease);
+  killSpray->setPosition(kTrayHigh);
+  setMark(killSpray, sprayMark, kReady);
+  sprayFx->setPosition(kSprayReady);
+  sprayFx->setVisible(false);
+  rubSound_.stop();
+}
+
+void roomCleanning::returnNapkin(Vec2) {
+  parkHint(kHintAfterRelease);
+  napkin->setPosition(kTrayHigh);
+  setMark(napkin, napkinMark, kReady);
+  rubSound_.stop();
+  handPointer(HintDoorTool);
 }
 
 // ---- the drawer ----
 
 void roomCleanning::pickDrawerParts(Vec2 p) {
-  if (!popUpOpen(doorLayer)) return;
   if (drawerPhase == OldScrewsIn &&
-      pickTool(removeDriver, p, kReady, kHeld, kButtonSound))
+      pickTool(removeDriver, removeDriverMark, p, kReady, kHeld, kButtonSound))
     hintHand()->setPosition(kHintTray);
   tapCrackedDoor(p);
   tapNewDoor(p);
   if (screwDrag == NoneHeld && pickNewScrew(p)) return;
   if (hingeDrag == NoneHeld && pickNewHinge(p)) return;
-  if (drawerPhase == OldScrewsOut && pickTool(fitDriver, p, kReady, kHeld, kButtonSound))
+  if (drawerPhase == OldScrewsOut &&
+      pickTool(fitDriver, fitDriverMark, p, kReady, kHeld, kButtonSound))
     hintHand()->setPosition(kHintTray);
 }
 
 // The cracked door answers one tap: a second one during its exit would restart the new door's
 // slide and could leave it off its place.
 void roomCleanning::tapCrackedDoor(Vec2 p) {
-  if (crackDoorTapped_ || crackDoor->getOpacity() != kDue || !hits(crackDoor, p)) return;
+  if (crackDoorTapped_ || crackDoorMark != kDue || !hits(crackDoor, p)) return;
   crackDoorTapped_ = true;
   playOnce("button.mp3");
   crackDoor->runAction(easeBackInOut(moveTo(0.8f, {-1200, crackDoor->getPosition().y})));
@@ -281,8 +280,8 @@ void roomCleanning::tapCrackedDoor(Vec2 p) {
 }
 
 void roomCleanning::tapNewDoor(Vec2 p) {
-  if (newDoor->getOpacity() != kReady || !hits(newDoor, p)) return;
-  newDoor->setOpacity(kTapped);
+  if (newDoorMark != kReady || !hits(newDoor, p)) return;
+  setMark(newDoor, newDoorMark, kTapped);
   playOnce("button.mp3");
   hint_.hide();
   newDoor->runAction(jumpTo(0.7f, kDoorPlace, 150.0f, 1));
@@ -329,7 +328,7 @@ bool roomCleanning::pickNewHinge(Vec2 p) {
 }
 
 void roomCleanning::unscrewOldScrews(Vec2 p) {
-  if (removeDriver->getOpacity() != kHeld || oldScrews[0]->getOpacity() != kReady) return;
+  if (drawerPhase != OldScrewsIn) return;
   screwTipHit->setPosition(p.x, p.y - 73);
   screwTipHit->setScale(0.2f);
   removeDriver->setPosition(p);
@@ -341,7 +340,7 @@ void roomCleanning::unscrewOldScrews(Vec2 p) {
 // A screwdriver turns screw s (its frames in `frames` order, 0.6 s on, 0.3 s each), from `start`
 // above the screw down (or up) to `end` in a 1.2 s jump, then back to the tray; at work (kAtWork)
 // for 3.1 s. The times count from this move.
-void roomCleanning::turnScrew(engine::Sprite* driver, engine::Sprite* screw,
+void roomCleanning::turnScrew(engine::Sprite* driver, int& mark, engine::Sprite* screw,
                               std::initializer_list<int> frames, float start, float end) {
   const Vec2 at0 = screw->getPosition();
   driver->runAction(driverTurning(driver));
@@ -353,10 +352,10 @@ void roomCleanning::turnScrew(engine::Sprite* driver, engine::Sprite* screw,
   driver->setPosition(at0.x, at0.y + start);
   driver->runAction(sequence(delay(0.6f), jumpTo(1.2f, {at0.x, at0.y + end}, 10.0f, 1),
                              delay(0.8f), moveTo(0.5f, kTrayHigh)));
-  driver->setOpacity(kAtWork);
-  at(3.1f, [driver] {
+  setMark(driver, mark, kAtWork);
+  at(3.1f, [driver, &mark] {
     driver->stopAllActions();
-    driver->setOpacity(kReady);
+    setMark(driver, mark, kReady);
   });
 }
 
@@ -366,7 +365,7 @@ void roomCleanning::takeOutScrew(int s) {
   int& out = lower ? lowerOut : upperOut;
   ++out;
   engine::Sprite* screw = oldScrews[size_t(s)];
-  turnScrew(removeDriver, screw, {4, 3, 2, 1}, 70.0f, 110.0f);
+  turnScrew(removeDriver, removeDriverMark, screw, {4, 3, 2, 1}, 70.0f, 110.0f);
   screw->runAction(delayed(1.8f, jumpTo(0.4f, {screw->getPositionX(), -1200}, 100.0f, 1)));
   const size_t first = lower ? 0 : 2, other = lower ? 2 : 0;
   if (out == 1)
@@ -398,7 +397,7 @@ void roomCleanning::takeOutScrew(int s) {
     requestToolsComes(5.0f);
     at(6.0f, [this] {
       handPointer(HintTapHere);
-      crackDoor->setOpacity(kDue);
+      setMark(crackDoor, crackDoorMark, kDue);
     });
   }
 }
@@ -444,7 +443,7 @@ void roomCleanning::carryNewHinge(Vec2 p) {
 }
 
 void roomCleanning::driveNewScrews(Vec2 p) {
-  if (fitDriver->getOpacity() != kHeld || newScrews[0]->getOpacity() != kReady) return;
+  if (drawerPhase == NewScrewsIn) return;
   screwTipHit->setPosition(p.x, p.y - 73);
   screwTipHit->setScale(0.2f);
   fitDriver->setPosition(p);
@@ -457,7 +456,7 @@ void roomCleanning::driveInScrew(int s) {
   const bool lower = s < 2;
   int& in = lower ? lowerIn : upperIn;
   ++in;
-  turnScrew(fitDriver, newScrews[size_t(s)], {1, 2, 3, 4}, 110.0f, 60.0f);
+  turnScrew(fitDriver, fitDriverMark, newScrews[size_t(s)], {1, 2, 3, 4}, 110.0f, 60.0f);
   const size_t second = lower ? 1 : 3;
   if (in == 1) at(3.5f, [this, second] { newScrews[second]->setRotation(0.0f); });
   if (in == 2) at(3.7f, [this, lower] { pairRings[lower ? 0 : 1]->setVisible(false); });
@@ -478,43 +477,43 @@ void roomCleanning::closeDrawerLater(bool lowerLast) {
     fitDriver->stopAllActions();
     fitDriver->runAction(moveTo(0.8f, {1200, fitDriver->getPosition().y}));
     sparkleStep();
-    doorLayer->runAction(delayed(0.5f, scaleTo(0.5f, 0.0f),
-                                 call([] { playOnce(kPopUpClose); })));
+    doorLayer->runAction(delayed(0.5f, call([this] { doorPopUp = PopUpClosing; }),
+                                 scaleTo(0.5f, 0.0f), call([] { playOnce(kPopUpClose); })));
   });
   requestToolsComes(5.0f);
   if (lowerLast) at(5.5f, [this] { completeParticlePos(452.51f, 327.60f); });
   at(6.0f, [this] {
     handPointer(HintTapHere);
-    ceilingDust->setOpacity(kDue);
+    setMark(ceilingDust, ceilingDustMark, kDue);
     termiteDoor->setVisible(false);
     completeParticlePos(446.0f, 316.0f);
   });
 }
 
-void roomCleanning::releaseDrawerParts(Vec2) {
-  returnDriver(removeDriver);
-  if (screwDrag == OneHeld) {
-    screwDrag = NoneHeld;
-    for (auto* ghost : screwGhosts) ghost->setOpacity(0);
-    for (auto* ring : pairRings) ring->setVisible(false);
-    engine::Sprite* screw = newScrews[size_t(newScrewIndex - 1)];
-    if (screw->getRotation() == 0.0f) screw->setPosition(kNewScrewTray);
-  }
-  if (hingeDrag == OneHeld) {
-    hingeDrag = NoneHeld;
-    for (auto* ghost : hingeGhosts) ghost->setOpacity(0);
-    for (auto* ring : pairRings) ring->setVisible(false);
-    if (newHinges[0]->getRotation() == 0.0f) newHinges[0]->setFlippedY(false);
-    engine::Sprite* hinge = newHinges[size_t(hingeIndex - 1)];
-    if (hinge->getRotation() == 0.0f) hinge->setPosition(kNewHingeTray);
-  }
-  returnDriver(fitDriver);
+void roomCleanning::returnRemoveDriver(Vec2) { returnDriver(removeDriver, removeDriverMark); }
+
+void roomCleanning::releaseNewScrew(Vec2) {
+  screwDrag = NoneHeld;
+  for (auto* ghost : screwGhosts) ghost->setOpacity(0);
+  for (auto* ring : pairRings) ring->setVisible(false);
+  engine::Sprite* screw = newScrews[size_t(newScrewIndex - 1)];
+  if (screw->getRotation() == 0.0f) screw->setPosition(kNewScrewTray);
 }
 
-// A held screwdriver goes back to the tray; one at work (kAtWork) is left alone.
-void roomCleanning::returnDriver(engine::Sprite* driver) {
-  if (driver->getOpacity() != kHeld) return;
+void roomCleanning::releaseNewHinge(Vec2) {
+  hingeDrag = NoneHeld;
+  for (auto* ghost : hingeGhosts) ghost->setOpacity(0);
+  for (auto* ring : pairRings) ring->setVisible(false);
+  if (newHinges[0]->getRotation() == 0.0f) newHinges[0]->setFlippedY(false);
+  engine::Sprite* hinge = newHinges[size_t(hingeIndex - 1)];
+  if (hinge->getRotation() == 0.0f) hinge->setPosition(kNewHingeTray);
+}
+
+void roomCleanning::returnFitDriver(Vec2) { returnDriver(fitDriver, fitDriverMark); }
+
+// A held screwdriver goes back to the tray (one at work, kAtWork, has no row).
+void roomCleanning::returnDriver(engine::Sprite* driver, int& mark) {
   parkHint(kHintAfterRelease);
   driver->setPosition(kTrayHigh);
-  driver->setOpacity(kReady);
+  setMark(driver, mark, kReady);
 }

@@ -61,35 +61,34 @@ void roomCleanning::buildFlowerPopUp() {
 // ---- opening and picks ----
 
 void roomCleanning::openFlowerPot(Vec2 p) {
-  if (flowerPlant->getOpacity() != kDue || !hits(flowerPlant, p)) return;
+  if (!hits(flowerPlant, p)) return;
   playOnce(kPopUpOpen);
   hint_.hide();
-  flowerPlant->setOpacity(kTapped);
-  flowerLayer->runAction(scaleTo(0.7f, 1.0f));
+  setMark(flowerPlant, flowerPlantMark, kTapped);
+  zoomIn(flowerLayer, flowerPopUp, 0.7f);
   flowerLayer->setPosition(0, 0);
   binLayer->runAction(delayed(1.0f, easeBackOut(moveTo(0.7f, {0, 0}))));
   requestToolsComes(1.2f);
   at(1.8f, [this] {
     hintHand()->setVisible(false);
     handPointer(HintDryFlower);
-    dryFlower->setOpacity(kDue);
+    setMark(dryFlower, dryFlowerMark, kDue);
   });
 }
 
 void roomCleanning::pickPotTools(Vec2 p) {
-  if (!popUpOpen(flowerLayer)) return;
-  if (dryFlower->getOpacity() == kDue && hits(dryFlower, p)) {
+  if (dryFlowerMark == kDue && hits(dryFlower, p)) {
     potBinLid->setRotation(70.0f);
     dropHit->setPosition(921.24f, 175.20f);
     hint_.hide();
     dryFlower->setScale(0.4f);
     flowerLayer->reorderChild(dryFlower, potFront->getLocalZOrder() + 1);
-    dryFlower->setOpacity(kCarried);
+    setMark(dryFlower, dryFlowerMark, kCarried);
     playOnce("button.mp3");
   }
-  if (waterJug->getOpacity() == kReady && hits(waterJug, p)) {
+  if (jugMark == kReady && hits(waterJug, p)) {
     hint_.hide();
-    waterJug->setOpacity(kHeld);
+    setMark(waterJug, jugMark, kHeld);
     playOnce("button.mp3");
   }
   // The boxes answer once their panel has set off into the pop-up: parked off screen their boxes
@@ -113,13 +112,12 @@ void roomCleanning::pickPotTools(Vec2 p) {
 // ---- the dry flower ----
 
 void roomCleanning::carryDryFlower(Vec2 p) {
-  if (dryFlower->getOpacity() != kCarried) return;
   dryFlower->setPosition(p);
   if (meets(dryFlower, dropHit)) throwDryFlower();
 }
 
 void roomCleanning::throwDryFlower() {
-  dryFlower->setOpacity(kThrown);
+  setMark(dryFlower, dryFlowerMark, kThrown);
   dryFlower->setPosition(893.30f, 213.60f);
   dryFlower->setGlobalZOrder(float(potBin->getLocalZOrder() + 5));
   potBinFront->setGlobalZOrder(float(dryFlower->getLocalZOrder() + 6));
@@ -139,11 +137,10 @@ void roomCleanning::throwDryFlower() {
 }
 
 void roomCleanning::releaseDryFlower(Vec2) {
-  if (dryFlower->getOpacity() != kCarried) return;
   potBinLid->setRotation(0.0f);
   dryFlower->setScale(1.0f);
   dryFlower->setPosition(kDryFlowerAt);
-  dryFlower->setOpacity(kDue);
+  setMark(dryFlower, dryFlowerMark, kDue);
   flowerLayer->reorderChild(potFront, dryFlower->getLocalZOrder() + 1);
   handPointer(HintDryFlower);
 }
@@ -197,7 +194,6 @@ void roomCleanning::releaseSeedBox(Vec2) {
 // ---- the watering and the time-lapse ----
 
 void roomCleanning::carryJug(Vec2 p) {
-  if (waterJug->getOpacity() != kHeld) return;
   waterJug->setPosition(p);
   if (meets(waterJug, dropHit)) waterPot();
 }
@@ -205,7 +201,7 @@ void roomCleanning::carryJug(Vec2 p) {
 void roomCleanning::waterPot() {
   hint_.hide();
   waterJug->setRotation(-20.0f);
-  waterJug->setOpacity(kUsed);
+  setMark(waterJug, jugMark, kUsed);
   waterJug->setPosition(692.28f, 424.80f);
   wateringFx->setVisible(true);
   at(0.5f, [] { playOnce("pour_water.mp3"); });
@@ -240,15 +236,20 @@ void roomCleanning::flowerPotDone() {
   engine::AudioEngine::stop(clockSoundId);
   requestToolsComes(0.9f);
   endStage({.out = {{{watchLayer}, moveTo(0.8f, {1200, 0}), 0.3f, true},
-                    {{seedPanel, flowerLayer}, sequence(call([] { playOnce(kPopUpClose); }), scaleTo(0.3f, 0.0f)), 0.8f}},
+                    {{seedPanel, flowerLayer},
+                     sequence(call([this] {
+                                playOnce(kPopUpClose);
+                                flowerPopUp = PopUpClosing;
+                              }),
+                              scaleTo(0.3f, 0.0f)),
+                     0.8f}},
             .own = [this] { at(1.5f, [this] { completeParticlePos(235.27f, 298.80f); }); }});
   after("setEndParticle", 2.0f, [this] { setEndParticle(0.0f); });
 }
 
 void roomCleanning::returnJug(Vec2) {
-  if (waterJug->getOpacity() != kHeld) return;
   hint_.hide();
   handPointer(HintJug);
-  waterJug->setOpacity(kReady);
+  setMark(waterJug, jugMark, kReady);
   playOnce("button.mp3");
 }

@@ -28,8 +28,6 @@ const Vec2 roomCleanning::kGarbageAt[kGarbage] = {
 
 namespace {
 
-enum Group { Frames = 0, Pillows = 1, Books = 2 };
-
 // What differs between the three groups, indexed by the group: a let-go object's pulse, whether
 // it jumps on until its arranged picture takes over (a pillow), where that picture sparkles (each
 // pillow at its own place), and, for the groups opened by the one before, the hint then shown and
@@ -121,19 +119,9 @@ roomCleanning::Decoration roomCleanning::decoration(int g) {
   return groups[g];
 }
 
-void roomCleanning::pickBook(Vec2 p) { pickDecoration(Books, p); }
-void roomCleanning::pickPillow(Vec2 p) { pickDecoration(Pillows, p); }
-void roomCleanning::pickFrame(Vec2 p) { pickDecoration(Frames, p); }
-void roomCleanning::carryBook(Vec2 p) { carryDecoration(Books, p); }
-void roomCleanning::carryPillow(Vec2 p) { carryDecoration(Pillows, p); }
-void roomCleanning::carryFrame(Vec2 p) { carryDecoration(Frames, p); }
-void roomCleanning::releaseBook(Vec2) { releaseDecoration(Books); }
-void roomCleanning::releasePillow(Vec2) { releaseDecoration(Pillows); }
-void roomCleanning::releaseFrame(Vec2) { releaseDecoration(Frames); }
-
 void roomCleanning::pickDecoration(int g, Vec2 p) {
   Decoration d = decoration(g);
-  if (!*d.ready || d.group->anyIn(DragGroup::Held)) return;
+  if (d.group->anyIn(DragGroup::Held)) return;
   const int i = d.group->pickFirstAt(p);
   if (i < 0) return;
   d.objects[size_t(i)]->stopAllActions();
@@ -185,7 +173,7 @@ void roomCleanning::decorationGroupDone(int g) {
   const Decoration next = decoration(g + 1);
   const DecorationLook& look = kLooks[g + 1];
   handPointer(look.openingHint);
-  *next.ready = 1;
+  *next.ready = GroupOpen;
   at(0.8f, [next, hops = look.hopsWhenOpened] {
     for (engine::Sprite* object : next.objects) {
       cue(object, 0.88f);
@@ -198,13 +186,13 @@ void roomCleanning::decorationGroupDone(int g) {
 
 void roomCleanning::startGarbage() {
   handPointer(HintGarbage);
-  garbageReady = 1;
+  garbageReady = GroupOpen;
   for (auto* piece : garbage) cue(piece, 0.9f);
   slideBin({{dustbin, kBinAt}, {dustbinFront, kBinAt}, {dustbinLid, kLidAt}});
 }
 
 void roomCleanning::pickGarbage(Vec2 p) {
-  if (!garbageReady || garbageGroup_.anyIn(DragGroup::Held)) return;
+  if (garbageGroup_.anyIn(DragGroup::Held)) return;
   const int i = garbageGroup_.pickFirstAt(p);
   if (i < 0) return;
   dustbinLid->setRotation(70.0f);
@@ -266,16 +254,15 @@ void roomCleanning::closeDustbin() {
 // ---- the broom ----
 
 void roomCleanning::pickBroom(Vec2 p) {
-  if (broom->getOpacity() != kReady || !hits(broom, p)) return;
+  if (!hits(broom, p)) return;
   hint_.hide();
   // A new loop for every pick; the one a release only paused is stopped first.
   rubSound_.start("towel_face_clean.mp3", true);
   playOnce(kButtonSound);
-  broom->setOpacity(kHeld);
+  setMark(broom, broomMark, kHeld);
 }
 
 void roomCleanning::sweepFloor(Vec2 p) {
-  if (broom->getOpacity() != kHeld) return;
   tipHit->setPosition(p.x, p.y - layerY() - 80);
   broom->setPosition(p);
   if (!rubPatch(floorDust, 1, 0.6)) return;
@@ -287,7 +274,8 @@ void roomCleanning::broomDone() {
   stageBar()->setPercentage(100.0f);
   floorDust->setOpacity(0);
   broom->setPosition(kBroomAt);
-  endStage({.marks = {{{broom}, kUsed}},
+  endStage({.writes = {{&broomMark, kUsed}},
+            .marks = {{{broom}, kUsed}},
             .loop = &rubSound_,
             .out = {{{broom}, moveTo(0.8f, {1200, 114.0f}), 0.5f}},
             .own =
@@ -298,16 +286,15 @@ void roomCleanning::broomDone() {
                   sparkleStep();
                   at(1.0f, [this] {
                     handPointer(HintTapHere);
-                    flowerPlant->setOpacity(kDue);
+                    setMark(flowerPlant, flowerPlantMark, kDue);
                   });
                 }});
 }
 
 void roomCleanning::returnBroom(Vec2) {
-  if (broom->getOpacity() != kHeld) return;
   hint_.hide();
   broom->setPosition(kBroomAt);
-  broom->setOpacity(kReady);
+  setMark(broom, broomMark, kReady);
   rubSound_.pause();
   handPointer(HintBroom);
 }

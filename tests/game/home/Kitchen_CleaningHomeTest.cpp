@@ -210,7 +210,7 @@ TEST_F(HomeKitchenTest, PlaythroughFromTheHomeLevelScreenToTheLoadingScreen) {
   loadTrolley();
   EXPECT_EQ(entry(K::OnTrolley), 7);
   sprayDust();
-  EXPECT_EQ(entry(K::SprayBottle), K::Closed);
+  EXPECT_EQ(kitchen()->spray_state, K::Closed);
   spongeAndTowel();
   EXPECT_EQ(entry(K::Wiped), 10);
   EXPECT_EQ(entry(K::Dried), 12);
@@ -325,11 +325,11 @@ TEST_F(HomeKitchenTest, PopUpsOpenInOrderAndPickOnlyAtFullScale) {
   d.tap(kitchen()->Burner_Grate[1]->getPosition() - Vec2(300, 0));
   EXPECT_EQ(entry(K::Grates), 0);
   d.seconds(0.8f);
-  kitchen()->Burner_Popup->setScale(0.999f);  // zooming: not open
+  kitchen()->burner_closeup = K::CloseUpOpening;  // zooming: not open
   d.touchBegan({890.6f, 76.8f});
   EXPECT_EQ(entry(K::Grates), 0);
   d.touchEnded({890.6f, 76.8f});
-  kitchen()->Burner_Popup->setScale(K::kFullScale);
+  kitchen()->burner_closeup = K::CloseUpOpen;
   d.touchBegan({890.6f, 76.8f});
   EXPECT_EQ(entry(K::Grates), K::Held);
 }

@@ -512,7 +512,8 @@ TEST_F(RoomTest, LateHintStartsAlsoAfterAPick) {
 // The trowel's moves fade the cracked close-up on top, so the mended one shows through.
 TEST_F(RoomTest, PlasterFadesTheCrackedCeiling) {
   open();
-  room()->ceilingDust->setOpacity(254);  // the drawer's end makes it ready
+  room()->ceilingDustMark = Room::kDue;  // the drawer's end makes it ready
+  room()->ceilingDust->setOpacity(Room::kDue);
   ceilingToPlaster();
   EXPECT_EQ(rubCounting({560, 280}, [] { return false; }, 108), 108);
   EXPECT_EQ(mark(room()->oldCeiling), 147);
@@ -524,7 +525,8 @@ TEST_F(RoomTest, PlasterFadesTheCrackedCeiling) {
 // their places in the panel).
 TEST_F(RoomTest, SeedBoxAnswersWhileItsPanelSlidesIn) {
   open();
-  room()->flowerPlant->setOpacity(254);  // the broom's end makes it ready
+  room()->flowerPlantMark = Room::kDue;  // the broom's end makes it ready
+  room()->flowerPlant->setOpacity(Room::kDue);
   openPot();
   d.touchBegan({528.23f, 424.80f});
   d.touchMoved({921.24f, 175.20f});
@@ -546,7 +548,8 @@ TEST_F(RoomTest, SeedBoxChoosesTheFlower) {
   for (int box : {1, 2, 3, 4}) {
     SCOPED_TRACE(box);
     open();
-    room()->flowerPlant->setOpacity(254);  // the broom's end makes it ready
+    room()->flowerPlantMark = Room::kDue;  // the broom's end makes it ready
+  room()->flowerPlant->setOpacity(Room::kDue);
     openPot();
     d.tap(Room::kSeedBoxAt[0]);  // the panel is still off screen: no box answers
     EXPECT_EQ(room()->seedState, Room::NoBoxHeld);

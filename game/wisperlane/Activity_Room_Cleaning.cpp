@@ -99,20 +99,18 @@ wisperlane::SceneRow activitySceneRow() {
 
 // ---- the step table, in the order the touch handlers test their blocks ----
 const A::TouchRow A::kTouchRows[] = {
-    on(kAnyStep, Began, &A::pickToyOrTool),
-    on(kAnyStep, Began, &A::pickChangeOption),
+    on<A>(&A::Is_Busy, Idle, Began, &A::pickToyOrTool),
+    pickOptionRow(),
     on(kAnyStep, Began, &A::tapChangeItem),
     on(kAnyStep, Began, &A::tapPosterOrBrokenToy),
-    on(kAnyStep, Moved, &A::holdUnlessDragging),
+    on(&A::Is_Busy, Idle, Moved, &A::stopTouch),
     on<A>(&A::Current_Tool, ToyBox, Moved, &A::dragToy),
     on<A>(&A::Current_Tool, Sponge, Moved, &A::dragSponge),
     on<A>(&A::Current_Tool, Brush, Moved, &A::dragBrush),
     on<A>(&A::Current_Tool, Duster, Moved, &A::dragDuster),
-    on(kAnyStep, Ended, &A::holdUnlessDragging),
+    on(&A::Is_Busy, Idle, Ended, &A::stopTouch),
     on<A>(&A::Current_Tool, ToyBox, Ended, &A::returnToy),
-    on<A>(&A::Current_Tool, Sponge, Ended, &A::returnHeldTool),
-    on<A>(&A::Current_Tool, Brush, Ended, &A::returnHeldTool),
-    on<A>(&A::Current_Tool, Duster, Ended, &A::returnHeldTool),
+    on<A>(&A::Current_Tool, {Sponge, Brush, Duster}, Ended, &A::returnHeldTool),
     on(kAnyStep, Ended, &A::endDrag),
 };
 
@@ -214,7 +212,6 @@ engine::ParticleSystem* A::particlesOf(int tool) const {
 
 // Only loose toys (tag unset) are picked: one in the box keeps a point box at scale 0.
 void A::pickToyOrTool(Vec2 point) {
-  if (dragging_) return;
   for (int n = 1; n <= kToys; ++n) {
     engine::Sprite* t = toy(n);
     if (common::hits(t, point) && guardIdle() && t->getTag() == Ready) return pickToy(n);
@@ -233,7 +230,7 @@ void A::pickToy(int n) {
   t->setScale(1.0f);
   t->setLocalZOrder(10);
   if (hand()) hand()->HideHand();
-  dragging_ = true;
+  Is_Busy = Busy;
   show_arrow_hint();
 }
 
@@ -244,7 +241,7 @@ void A::takeTool(int tool, Vec2 point) {
   armGuard(0.5f);
   pickTool(tool, point + kTools[tool - 1].pickedAt);
   if (tool == Sponge) Collider_Dot->setScaleX(4.0f);
-  dragging_ = true;
+  Is_Busy = Busy;
   show_arrow_hint();
   Enter_Progress_Bar();
 }
@@ -330,10 +327,6 @@ void A::placeIconAdAgain() {
 
 // ---- touch moved and ended ----
 
-void A::holdUnlessDragging(Vec2) {
-  if (!dragging_) endThisTouch();
-}
-
 // No drag moves the tool on while the touch is down, so one tool's row answers each move.
 void A::dragToy(Vec2 point) {
   toy(toy_)->setPosition(point + Vec2(0, kToyLift));
@@ -382,7 +375,7 @@ void A::returnHeldTool(Vec2) {
 }
 
 void A::endDrag(Vec2) {
-  dragging_ = false;
+  Is_Busy = Idle;
   if (hand()) hand()->HideArrow1();
   rubSound_.stop();
   Collider_Dot->setPosition(kParked);
@@ -438,7 +431,7 @@ void A::Tool1_Action() {
   engine::Sprite* t = toy(toy_);
   if (!t->getBoundingBox().intersectsRect(kDropZone) || t->getTag() != Ready) return;
   armGuard(1.0f);
-  dragging_ = false;
+  Is_Busy = Idle;
   dropIntoTool(ToyBox, t, kToyEntry, cleaned_, Finished, kBoxHint, [this] { toyFellIn(); });
 }
 
@@ -530,7 +523,7 @@ void A::rubbingDone(int tool, int next, engine::ParticleSystem* particles) {
                 particles->stopSystem();
                 particles->setVisible(false);
               }
-              dragging_ = false;
+              Is_Busy = Idle;
             }});
 }
 

@@ -70,7 +70,7 @@ class Activity_Room_Cleaning : public wisperlane::RoomTemplate {
   engine::Sprite* poster() const { return changeItem(1); }
   engine::Sprite* brokenToy() const { return brokenToy_; }
   engine::Sprite* newToy(int n) const { return newToys_[size_t(n - 1)]; }
-  bool dragging() const { return dragging_; }
+  bool dragging() const { return busy(); }
   int cleanedCount() const { return cleaned_; }
   bool pollsPayment() const { return polling_; }
 
@@ -87,7 +87,6 @@ class Activity_Room_Cleaning : public wisperlane::RoomTemplate {
 
   void pickToyOrTool(engine::Vec2 point);
   void tapPosterOrBrokenToy(engine::Vec2 point);
-  void holdUnlessDragging(engine::Vec2 point);
   void dragToy(engine::Vec2 point);
   void dragSponge(engine::Vec2 point);
   void dragBrush(engine::Vec2 point);
@@ -134,6 +133,5 @@ class Activity_Room_Cleaning : public wisperlane::RoomTemplate {
   int cleaned_ = 0;
   int rubCount_ = 0;
   wisperlane::SpacedRubSound rubSound_;
-  bool dragging_ = false;
   bool polling_ = false;
 };

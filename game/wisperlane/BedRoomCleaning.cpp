@@ -84,25 +84,27 @@ const B::RubTask B::kRubTasks[] = {
 
 // ---- the step table, in the touch handlers' order ----
 const B::TouchRow B::kTouchRows[] = {
-    on(kAnyStep, Began, &B::holdWhileBusy),  on(kAnyStep, Began, &B::pickLitterOrTool),
-    on<B>(&B::Current_Tool, Filling, Began, &B::tapChair), on(kAnyStep, Began, &B::pickBag),
-    on(kAnyStep, Began, &B::closeZip),       on(kAnyStep, Began, &B::buyLamp),
-    on(kAnyStep, Began, &B::switchLampOn),   on(kAnyStep, Began, &B::pickChangeOption),
+    on(&B::Is_Busy, Busy, Began, &B::stopTouch),
+    on(kAnyStep, Began, &B::pickLitterOrTool),
+    on<B>(&B::Current_Tool, Filling, Began, &B::tapChair),
+    on(kAnyStep, Began, &B::pickBag),
+    on(kAnyStep, Began, &B::closeZip),
+    on(kAnyStep, Began, &B::buyLamp),
+    on(kAnyStep, Began, &B::switchLampOn),
+    pickOptionRow(),
     on(kAnyStep, Began, &B::tapChangeItem),
-    on(kAnyStep, Moved, &B::followTouch),
+    on(&B::Is_Busy, Idle, Moved, &B::stopTouch),
     on<B>(&B::Current_Tool, Litter, Moved, &B::dragLitter),
     on<B>(&B::Current_Tool, Spray, Moved, &B::dragSpray),
     on<B>(&B::Current_Tool, Hanky, Moved, &B::dragHanky),
     on<B>(&B::Current_Tool, Brush, Moved, &B::dragBrush),
     on<B>(&B::Current_Tool, Broom, Moved, &B::dragBroom),
     on<B>(&B::Current_Tool, Filling, Moved, &B::dragBag),
-    on(kAnyStep, Ended, &B::followTouch),
+    on(&B::Is_Busy, Idle, Ended, &B::stopTouch),
     on<B>(&B::Current_Tool, Litter, Ended, &B::returnLitter),
     on<B>(&B::Current_Tool, Spray, Ended, &B::returnSpray),
-    on<B>(&B::Current_Tool, Hanky, Ended, &B::returnHeldTool),
     on<B>(&B::Current_Tool, Brush, Ended, &B::returnBrush),
-    on<B>(&B::Current_Tool, Broom, Ended, &B::returnHeldTool),
-    on<B>(&B::Current_Tool, Filling, Ended, &B::returnHeldTool),
+    on<B>(&B::Current_Tool, {Hanky, Broom, Filling}, Ended, &B::returnHeldTool),
     on(kAnyStep, Ended, &B::endHold),
 };
 
@@ -223,11 +225,6 @@ bool B::popupOpen() const { return Chair_Popup->getScale() == 1.0f; }
 
 // ---- touch began ----
 
-void B::holdWhileBusy(Vec2 point) {
-  Touch_Point = point;
-  if (Is_Busy) endThisTouch();
-}
-
 // Litter and tools 2 to 5, piece by piece: the first that answers is picked. Only litter still
 // lying free answers (a binned piece keeps its box at the bin).
 void B::pickLitterOrTool(Vec2 point) {
@@ -236,7 +233,7 @@ void B::pickLitterOrTool(Vec2 point) {
     if (common::hits(piece, point) && guardIdle() && isFree(piece)) return pickLitter(i);
     if (i < Spray || i > Broom) continue;
     engine::Sprite* thumb = Tool_Thumbs[size_t(i)];
-    if (common::hits(thumb, point) && guardIdle() && isFree(thumb)) return pickToolThumb(i);
+    if (common::hits(thumb, point) && guardIdle() && isFree(thumb)) return pickToolThumb(i, point);
   }
 }
 
@@ -249,7 +246,7 @@ void B::pickLitter(int i) {
   piece->setScale(1.0f);
   piece->setLocalZOrder(10);
   if (hand()) hand()->HideHand();
-  Is_Busy = true;
+  Is_Busy = Busy;
   show_arrow_hint();
 }
 
@@ -267,18 +264,18 @@ void B::bringDustpan() {
   Dustpan->setVisible(true);
 }
 
-void B::pickToolThumb(int k) {
+void B::pickToolThumb(int k, Vec2 point) {
   tapSound();
   Current_Tool = k;
   if (hand()) hand()->HideHand();
   armGuard(kPickGuard);
   for (const ToolPick& row : kToolPicks) {
     if (row.tool != k) continue;
-    pickTool(k, row.fromFinger ? Touch_Point + row.held : row.held);
+    pickTool(k, row.fromFinger ? point + row.held : row.held);
     if (row.brings) (this->*row.brings)();
     break;
   }
-  Is_Busy = true;
+  Is_Busy = Busy;
   show_arrow_hint();
   if (k != Broom) Enter_Progress_Bar();
 }
@@ -310,7 +307,7 @@ void B::pickBag(Vec2 point) {
   tapSound();
   if (hand()) hand()->HideHand();
   pickTool(Filling, bag->getPosition());
-  Is_Busy = true;
+  Is_Busy = Busy;
   show_arrow_hint();
 }
 
@@ -393,11 +390,6 @@ void B::optionChosen(int category, int) {
 
 // ---- touch moved and ended ----
 
-void B::followTouch(Vec2 point) {
-  Touch_Point = point;
-  if (!Is_Busy) endThisTouch();
-}
-
 // No drag moves the task on while the touch is down, so one task's row answers each move.
 void B::dragLitter(Vec2 point) {
   Garbage[size_t(Picked_Garbage)]->setPosition(point + kLitterAbove);
@@ -458,7 +450,7 @@ void B::returnBrush(Vec2) {
 void B::returnHeldTool(Vec2) { returnTool(Current_Tool); }
 
 void B::endHold(Vec2) {
-  Is_Busy = false;
+  Is_Busy = Idle;
   if (hand()) hand()->HideArrow1();
   Rub_Sound.stop();
   Collider_Dot->setPosition(kParked);
@@ -471,7 +463,7 @@ void B::Tool1_Action() {
   engine::Sprite* piece = Garbage[size_t(Picked_Garbage)];
   if (!piece->getBoundingBox().intersectsRect(kDustbinMouth) || !isFree(piece)) return;
   armGuard(kDropGuard);
-  Is_Busy = false;
+  Is_Busy = Idle;
   dropIntoTool(Litter, piece, kDropAt, Done_Count, Binned, kBinPoint, [this] { litterBinned(); });
 }
 
@@ -537,7 +529,7 @@ void B::rubbingDone(int k, engine::ParticleSystem* particles) {
               Rub_Sound.stop();
               Progress_Bar->setPercentage(100.0f);
               stopParticles(particles);
-              Is_Busy = false;
+              Is_Busy = Idle;
             }});
 }
 
@@ -547,7 +539,7 @@ void B::Tool5_Action() {
   engine::Sprite* first = Thermocol[1];
   if (!common::meets(Collider_Dot, first) || first->getOpacity() != Untouched) return;
   common::playOnce("broom-sound.mp3");
-  Is_Busy = false;
+  Is_Busy = Idle;
   if (hand()) hand()->HideArrow1();
   engine::Sprite* broom = Tool_Uses[Broom];
   engine::Sprite* thumb = Tool_Thumbs[Broom];
@@ -591,7 +583,7 @@ void B::Tool6_Action() {
   engine::Sprite* thumb = Tool_Thumbs[Filling];
   if (!popupOpen() || !bag->getBoundingBox().intersectsRect(Popup_Chain->getBoundingBox())) return;
   bag->runAction(common::delayed(0.25f, call([] { common::playOnce("pour_seeds.mp3"); })));
-  Is_Busy = false;
+  Is_Busy = Idle;
   if (hand()) hand()->HideArrow1();
   bag->setPosition(kBagPours);
   finishTool(Filling);

@@ -160,14 +160,12 @@ class BedRoomCleaning : public wisperlane::RoomTemplate {
   void buildPopup();
 
   // ---- touches, in the handlers' order ----
-  void holdWhileBusy(engine::Vec2 point);
   void pickLitterOrTool(engine::Vec2 point);
   void tapChair(engine::Vec2 point);
   void pickBag(engine::Vec2 point);
   void closeZip(engine::Vec2 point);
   void buyLamp(engine::Vec2 point);
   void switchLampOn(engine::Vec2 point);
-  void followTouch(engine::Vec2 point);
   void dragLitter(engine::Vec2 point);
   void dragSpray(engine::Vec2 point);
   void dragHanky(engine::Vec2 point);
@@ -183,7 +181,7 @@ class BedRoomCleaning : public wisperlane::RoomTemplate {
   void endHold(engine::Vec2 point);
 
   void pickLitter(int i);
-  void pickToolThumb(int k);
+  void pickToolThumb(int k, engine::Vec2 point);
   void litterBinned();
   static const RubTask kRubTasks[];
   void rub(const RubTask& row);
@@ -218,6 +216,5 @@ class BedRoomCleaning : public wisperlane::RoomTemplate {
   int Done_Count = 0;
   int Rub_Moves = 0;
   wisperlane::SpacedRubSound Rub_Sound;
-  engine::Vec2 Touch_Point{};
   bool waitingForPayment_ = false;
 };

@@ -84,14 +84,14 @@ wisperlane::RoomRow kitchenRow() {
 const K::TouchRow K::kTouchRows[] = {
     on(kAnyStep, Began, &K::tapFridgeSwitch),
     on(kAnyStep, Began, &K::tapThumbOrPickFood),
-    on(kAnyStep, Began, &K::pickChangeOption),
+    pickOptionRow(),
     on(kAnyStep, Began, &K::tapChangeItem),
     on(kAnyStep, Began, &K::tapClothOrDoor),
-    on(kAnyStep, Moved, &K::holdUnlessDragging),
+    on(&K::Is_Busy, Idle, Moved, &K::stopTouch),
     on<K>(&K::Current_Tool, Oven, Moved, &K::dragFood),
     on<K>(&K::Current_Tool, Screwer, Moved, &K::dragScrewer),
     on<K>(&K::Current_Tool, Wiper, Moved, &K::dragWiper),
-    on(kAnyStep, Ended, &K::holdUnlessDragging),
+    on(&K::Is_Busy, Idle, Ended, &K::stopTouch),
     on<K>(&K::Current_Tool, Oven, Ended, &K::releaseFood),
     on<K>(&K::Current_Tool, Wiper, Ended, &K::returnWiper),
     on<K>(&K::Current_Tool, Screwer, Ended, &K::returnScrewer),
@@ -244,7 +244,7 @@ void K::tapThumb(int tool, Vec2 point) {
   for (const ThumbTap& row : kThumbTaps) {
     if (row.tool != tool) continue;
     if (row.taps) return (this->*row.taps)();
-    dragging_ = true;
+    Is_Busy = Busy;
     show_arrow_hint();
     pickTool(tool, point + row.heldFrom);
     if (row.bringsBar) Enter_Progress_Bar();
@@ -271,7 +271,7 @@ void K::tapOven() {
 
 void K::pickFood(int n) {
   Current_Tool = Oven;
-  dragging_ = true;
+  Is_Busy = Busy;
   tapSound();
   armGuard(0.5f);
   food_ = n;
@@ -301,10 +301,6 @@ void K::tapClothOrDoor(Vec2 point) {
 
 // ---- touch moved and ended ----
 
-void K::holdUnlessDragging(Vec2) {
-  if (!dragging_) endThisTouch();
-}
-
 // No drag moves the tool on while the touch is down, so one tool's row answers each move.
 void K::dragScrewer(Vec2 point) {
   toolUse(Screwer)->setPosition(point + kScrewerFrom);
@@ -330,7 +326,7 @@ void K::returnWiper(Vec2) {
 void K::returnScrewer(Vec2) { returnTool(Screwer); }
 
 void K::endDrag(Vec2) {
-  dragging_ = false;
+  Is_Busy = Idle;
   if (hand()) hand()->HideArrow1();
   rubSound_.stop();
   Collider_Dot->setPosition(kParked);
@@ -433,7 +429,7 @@ void K::wipingDone() {
                 dust_->stopSystem();
                 dust_->setVisible(false);
               }
-              dragging_ = false;
+              Is_Busy = Idle;
             }});
 }
 
@@ -442,7 +438,7 @@ void K::wipingDone() {
 void K::Tool3_Action() {
   if (!Collider_Dot->getBoundingBox().intersectsRect(kTapZone) || toolThumb(Screwer)->getTag() != Ready)
     return;
-  dragging_ = false;
+  Is_Busy = Idle;
   if (hand()) hand()->HideArrow1();
   const auto tapMended = [this] {
     toolThumb(Screwer)->setVisible(true);
@@ -531,7 +527,7 @@ void K::Fridge_Item_Action() {
     hand()->HideArrow1();
     hand()->Particle(kFridgePlaces[size_t(food_ - 1)], 0.5f, false);
   }
-  dragging_ = false;
+  Is_Busy = Idle;
   if (fridgeCount_ < kFoods) return;
   Exit_Panal();
   fridgeCount_ = 0;

@@ -97,7 +97,6 @@ class Kitchen_Cleaning_wisperlane : public wisperlane::RoomTemplate {
   void tapFridgeSwitch(engine::Vec2 point);
   void tapThumbOrPickFood(engine::Vec2 point);
   void tapClothOrDoor(engine::Vec2 point);
-  void holdUnlessDragging(engine::Vec2 point);
   void dragScrewer(engine::Vec2 point);
   void dragWiper(engine::Vec2 point);
   void returnWiper(engine::Vec2 point);
@@ -154,7 +153,6 @@ class Kitchen_Cleaning_wisperlane : public wisperlane::RoomTemplate {
   engine::Sprite* basketFront_ = nullptr;
   std::array<engine::Sprite*, 2> fruitPiles_{};
 
-  bool dragging_ = false;
   wisperlane::SpacedRubSound rubSound_;
   int rubCount_ = 0;
   int food_ = 0;  // the panel item picked last

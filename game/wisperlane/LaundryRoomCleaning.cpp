@@ -33,6 +33,7 @@ wisperlane::RoomRow laundryRow() {
 // ---- the step table, in the order the touch handlers test their blocks ----
 const L::TouchRow L::kTouchRows[] = {
     on(kAnyStep, Began, &L::rememberTouch),
+    on(&L::Is_Busy, Busy, Began, &L::stopTouch),
     on(FloorClothWaits, Began, &L::pickFloorCloth),
     on(MopWaits, Began, &L::pickMop),
     on(BottleWaits, Began, &L::pickBottle),
@@ -50,10 +51,10 @@ const L::TouchRow L::kTouchRows[] = {
     on(WashedDoorWaits, Began, &L::openWashedDoor),
     on(UnloadingDrum, Began, &L::pickDrumCloth),
     on(Hanging, Began, &L::pickCleanCloth),
-    on(kAnyStep, Began, &L::pickChangeOption),
+    pickOptionRow(),
     on(kAnyStep, Began, &L::tapChangeItem),
 
-    on(kAnyStep, Moved, &L::followTouch),
+    on(kAnyStep, Moved, &L::rememberTouch),
     on(FloorClothHeld, Moved, &L::dragFloorCloth),
     on(Mopping, Moved, &L::mop),
     on(BottleHeld, Moved, &L::dragBottle),
@@ -64,7 +65,7 @@ const L::TouchRow L::kTouchRows[] = {
     on(UnloadingDrum, Moved, &L::dragClothToBasket),
     on(Hanging, Moved, &L::dragClothToLine),
 
-    on(kAnyStep, Ended, &L::followTouch),
+    on(kAnyStep, Ended, &L::rememberTouch),
     on(FloorClothHeld, Ended, &L::returnFloorCloth),
     on(Mopping, Ended, &L::returnMop),
     on(BottleHeld, Ended, &L::returnBottle),
@@ -265,7 +266,7 @@ const L::ToolSlide* L::toolSlide(int task) {
 // The tool's arrival frees the touch and shows its hint.
 engine::ActionPtr L::toolArrives(int task) {
   return call([this, task] {
-    Is_Busy = false;
+    Is_Busy = Idle;
     show_hand_hint(task);
   });
 }
@@ -308,7 +309,7 @@ void L::exitBasket(float after) {
         slideOut(after, {kToolOutX, Basket_Drop_Points[size_t(i)].y}, false));
 }
 
-void L::TouchMethod(float) { Is_Busy = false; }
+void L::TouchMethod(float) { Is_Busy = Idle; }
 
 // ---- small shared steps ----
 
@@ -319,7 +320,7 @@ Vec2 L::inMachine(Vec2 point) const {
 bool L::tapsNode(const engine::Node* node) const { return common::hits(node, Touch_Point); }
 
 void L::busyAt(int stage) {
-  Is_Busy = true;
+  Is_Busy = Busy;
   step_ = stage;
 }
 
@@ -339,16 +340,13 @@ void L::tapSequence(engine::Node* node, float first, float second, std::function
   node->runAction(sequence(delay(first), call([this] { sparkle(Touch_Point, 0.1f); }),
                            delay(second), call([this, done = std::move(done)] {
                              done();
-                             Is_Busy = false;
+                             Is_Busy = Idle;
                            })));
 }
 
 // ---- touch began ----
 
-void L::rememberTouch(Vec2 point) {
-  Touch_Point = point;
-  if (Is_Busy) endThisTouch();
-}
+void L::rememberTouch(Vec2 point) { Touch_Point = point; }
 
 // A cloth already in the small basket answers too; its drop is refused and it goes back.
 void L::pickFloorCloth(Vec2) {
@@ -401,7 +399,7 @@ void L::openBasketPopup(Vec2) {
                                }),
                                delay(0.2f), call([this] {
                                  show_hand_hint(GumHint);
-                                 Is_Busy = false;
+                                 Is_Busy = Idle;
                                })));
 }
 
@@ -422,7 +420,7 @@ void L::pickBasketCloth(Vec2) {
     engine::Sprite* cloth = Basket_Clothes[size_t(i)];
     if (!tapsNode(cloth) || cloth->getOpacity() != kClothFree) continue;
     tapSound();
-    Is_Busy = true;
+    Is_Busy = Busy;
     Hint_Step = LoadingTask;
     Picked_Cloth = i;
     cloth->setOpacity(kClothPicked);
@@ -502,7 +500,7 @@ void L::switchOn(Vec2) {
                                                if (hand())
                                                  hand()->TapEffect(kOffTapHint, 0.1f, 1.0f, -1,
                                                                    kHandAngle);
-                                               Is_Busy = false;
+                                               Is_Busy = Idle;
                                              })));
 }
 
@@ -523,7 +521,7 @@ void L::switchOff(Vec2) {
       sequence(delay(0.2f), call([this] { sparkle(Washing_Machine->getPosition(), 0.1f); }),
                delay(0.2f), call([this] {
                  if (hand()) hand()->TapEffect(kWashedDoorTapHint, 0.1f, 1.0f, -1, kHandAngle);
-                 Is_Busy = false;
+                 Is_Busy = Idle;
                })));
 }
 
@@ -545,7 +543,7 @@ void L::pickDrumCloth(Vec2) {
     if (!common::hits(Machine_Clothes[size_t(i)], inDrum) || cloth->getOpacity() != kClothFree)
       continue;
     tapSound();
-    Is_Busy = true;
+    Is_Busy = Busy;
     Hint_Step = UnloadingTask;
     Picked_Cloth = i;
     cloth->setOpacity(kClothPicked);
@@ -564,7 +562,7 @@ void L::pickCleanCloth(Vec2) {
     engine::Sprite* cloth = Clean_Clothes[size_t(i)];
     if (!tapsNode(cloth) || cloth->getOpacity() != kClothFree) continue;
     tapSound();
-    Is_Busy = true;
+    Is_Busy = Busy;
     Picked_Cloth = i;
     cloth->setOpacity(kClothPicked);
     Hanging_Clothes[size_t(i)]->setLocalZOrder(kHeldZ);
@@ -587,8 +585,6 @@ void L::optionChosen(int category, int option) {
 }
 
 // ---- touch moved ----
-
-void L::followTouch(Vec2 point) { Touch_Point = point; }
 
 void L::dragFloorCloth(Vec2 point) {
   if (Picked_Floor_Cloth < 1) return;
@@ -798,7 +794,7 @@ void L::machineArrives() {
   auto slideIn = [](Vec2 to) { return easeBackInOut(moveTo(kToolSlide, to)); };
   Laundry_Basket->runAction(common::delayed(1.0f, call(entrySound), slideIn(kLaundryBasketIn)));
   Laundry_Basket_Front->runAction(common::delayed(1.0f, slideIn(kLaundryBasketIn), call([this] {
-                                                    Is_Busy = false;
+                                                    Is_Busy = Idle;
                                                     step_ = MachineDoorWaits;
                                                   })));
   for (int i = 1; i <= kClothes; ++i)

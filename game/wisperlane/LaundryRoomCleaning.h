@@ -248,7 +248,6 @@ class LaundryRoomCleaning : public wisperlane::RoomTemplate {
   bool takeTool(engine::Sprite* tool, int task, int stage);
 
   // ---- touch moved ----
-  void followTouch(engine::Vec2 point);
   void dragFloorCloth(engine::Vec2 point);
   void mop(engine::Vec2 point);
   void dragBottle(engine::Vec2 point);

@@ -49,7 +49,7 @@ void L::floorClothIn() {
 
 void L::floorClothLanded() {
   if (Done_Count < kClothes) {
-    Is_Busy = false;
+    Is_Busy = Idle;
     step_ = FloorClothWaits;
     show_hand_hint(Hint_Step);
     return;

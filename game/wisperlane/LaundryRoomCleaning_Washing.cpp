@@ -42,12 +42,12 @@ void L::clothInDrum() {
         sequence(rotateBy(0.3f, 360.0f), call([this] { sparkle(kDrumSparkle, 0.1f); }),
                  call([this] { award(Laundry_Basket->getPosition()); }), delay(0.3f), call([this] {
                    if (hand()) hand()->TapEffect(kOpenDoorTapHint, 0.1f, 1.0f, -1, kHandAngle);
-                   Is_Busy = false;
+                   Is_Busy = Idle;
                  })));
     return;
   }
   inDrum->runAction(sequence(rotateBy(0.3f, 360.0f), call([this] {
-                               Is_Busy = false;
+                               Is_Busy = Idle;
                                step_ = LoadingDrum;
                                sparkle(kDrumSparkle, 0.1f);
                              })));
@@ -65,7 +65,7 @@ void L::detergentIn() {
   Change_Defaults[1]->runAction(
       sequence(delay(2.2f), show(), call([this] { sparkle(Powder_Box_Open->getPosition(), 0.1f); }),
                delay(0.3f), call([this, home] { award(home); }), delay(0.3f), call([this] {
-                 Is_Busy = false;
+                 Is_Busy = Idle;
                  if (hand())
                    hand()->TapEffect(Powder_Box_Open->getPosition(), 0.1f, 1.0f, -1, kHandAngle);
                })));
@@ -84,12 +84,12 @@ void L::clothInBasket() {
         rotateBy(0.3f, 360.0f), call([this, clean] { sparkle(clean->getPosition(), 0.1f); }),
         call([this] { award(Laundry_Basket->getPosition()); }), delay(0.3f), call([this] {
           show_hand_hint(OntoLineHint);
-          Is_Busy = false;
+          Is_Busy = Idle;
         })));
     return;
   }
   clean->runAction(sequence(rotateBy(0.3f, 360.0f), call([this, clean] {
-                              Is_Busy = false;
+                              Is_Busy = Idle;
                               step_ = UnloadingDrum;
                               sparkle(clean->getPosition(), 0.1f);
                             })));
@@ -102,7 +102,7 @@ void L::clothHung() {
   hung->setPosition(Hanger_Shadows[size_t(p)]->getPosition());
   if (Done_Count < kClothes) {
     hung->runAction(sequence(rotateBy(0.3f, 360.0f), call([this, hung] {
-                               Is_Busy = false;
+                               Is_Busy = Idle;
                                step_ = Hanging;
                                sparkle(hung->getPosition(), 0.1f);
                              })));
@@ -116,7 +116,7 @@ void L::clothHung() {
                call(entrySound), easeBackInOut(moveTo(kToolSlide, kBasketOut))));
   Laundry_Basket_Front->runAction(
       common::delayed(1.4f, easeBackInOut(moveTo(kToolSlide, kBasketOut)), call([this] {
-                        Is_Busy = false;
+                        Is_Busy = Idle;
                         Show_Change_Item_Hint(0);
                       })));
 }

@@ -52,17 +52,20 @@ engine::ActionPtr litterPulse() { return common::pulse(1.05f, 1.0f, 0.2f); }
 
 // ---- the step table, in the order the touch handlers test their blocks ----
 const L::TouchRow L::kTouchRows[] = {
-    on(kAnyStep, Began, &L::rememberTouch),   on(kAnyStep, Began, &L::pickLitterOrTool),
-    on<L>(&L::Current_Tool, PotTask, Began, &L::pickPotPiece), on(kAnyStep, Began, &L::tapTv),
-    on(kAnyStep, Began, &L::pickChangeOption), on(kAnyStep, Began, &L::tapChangeItem),
+    on(&L::Is_Busy, Busy, Began, &L::stopTouch),
+    on(kAnyStep, Began, &L::pickLitterOrTool),
+    on<L>(&L::Current_Tool, PotTask, Began, &L::pickPotPiece),
+    on(kAnyStep, Began, &L::tapTv),
+    pickOptionRow(),
+    on(kAnyStep, Began, &L::tapChangeItem),
     // The tasks' rows stand in reverse order of the tasks, so a drag that finishes one task
     // cannot wake the next task's row in the same move.
-    on(kAnyStep, Moved, &L::followTouch),
+    on(&L::Is_Busy, Idle, Moved, &L::stopTouch),
     on<L>(&L::Current_Tool, Cobwebs, Moved, &L::dragBroom),
     on<L>(&L::Current_Tool, Dust, Moved, &L::dragDuster),
     on<L>(&L::Current_Tool, Litter, Moved, &L::dragLitter),
     on(kAnyStep, Moved, &L::dragPotPiece),
-    on(kAnyStep, Ended, &L::holdUnlessBusy),
+    on(&L::Is_Busy, Idle, Ended, &L::stopTouch),
     on<L>(&L::Current_Tool, Litter, Ended, &L::returnLitter),
     on<L>(&L::Current_Tool, Dust, Ended, &L::returnDuster),
     on<L>(&L::Current_Tool, Cobwebs, Ended, &L::returnBroom),
@@ -156,11 +159,6 @@ void L::buildPotPopup() {
 
 // ---- touch began, in the handler's order ----
 
-void L::rememberTouch(Vec2 point) {
-  Touch_Point = point;
-  if (Is_Busy) endThisTouch();
-}
-
 // Only litter still on the floor answers: a binned piece keeps its box, hidden at scale 0.
 // The first answer ends this block; the later blocks still test the same touch.
 void L::pickLitterOrTool(Vec2 point) {
@@ -184,7 +182,7 @@ void L::pickLitter(int i) {
   piece->setScale(1.0f);
   piece->setLocalZOrder(kHeldZ);
   if (hand()) hand()->HideHand();
-  Is_Busy = true;
+  Is_Busy = Busy;
   show_arrow_hint();
 }
 
@@ -201,7 +199,7 @@ void L::tapTool(int k, Vec2 point) {
   } else {
     pickTool(k, point + kBroomFrom);
   }
-  Is_Busy = true;
+  Is_Busy = Busy;
   show_arrow_hint();
   if (k != PotTask) Enter_Progress_Bar();
 }
@@ -212,7 +210,7 @@ void L::openPotPopup() {
   common::playOnce("pop_up_open.mp3");
   Pot_Popup->runAction(
       sequence(easeBackIn(scaleTo(0.5f, kPopupOpenScale)), call([this] { popupOpen_ = true; })));
-  Pot_Popup->runAction(common::delayed(0.6f, call([this] { Is_Busy = false; })));
+  Pot_Popup->runAction(common::delayed(0.6f, call([this] { Is_Busy = Idle; })));
 }
 
 // The pieces answer only while the pop-up stands open (its opening done, the pot not yet mended),
@@ -233,7 +231,7 @@ void L::pickPotPiece(Vec2 point) {
     popupPot(i)->setVisible(true);
     piece->setOpacity(kPicked);
     armGuard(0.2f);
-    Is_Busy = true;
+    Is_Busy = Busy;
     return;
   }
 }
@@ -254,7 +252,7 @@ void L::buyTv() {
   }
   MoneyStoryVar = 1;
   Tv->setTag(Waiting);
-  Is_Busy = false;
+  Is_Busy = Idle;
   Tv->setOpacity(kTvTapped);
   Tv->runAction(sequence(scaleTo(0.2f, 1.1f), scaleTo(0.2f, 1.0f), delay(0.1f),
                          call([this] { wisperlane::openPurchaseStory(coinOverlay(), false); }),
@@ -290,11 +288,6 @@ void L::optionChosen(int category, int) {
 
 // ---- touch moved ----
 
-void L::followTouch(Vec2 point) {
-  Touch_Point = point;
-  if (!Is_Busy) endThisTouch();
-}
-
 void L::dragLitter(Vec2 point) {
   if (Picked_Garbage <= 0) return;
   garbage(Picked_Garbage)->setPosition(point + kLitterAbove);
@@ -327,12 +320,8 @@ void L::dragPotPiece(Vec2 point) {
 
 // ---- touch ended (a cancelled touch ends the same way) ----
 
-void L::holdUnlessBusy(Vec2) {
-  if (!Is_Busy) endThisTouch();
-}
-
 void L::endHold(Vec2) {
-  Is_Busy = false;
+  Is_Busy = Idle;
   if (hand()) hand()->HideArrow1();
   Rub_Sound.stop();
   Collider_Dot->setPosition(kParked);
@@ -381,7 +370,7 @@ void L::Tool1_Action() {
   engine::Sprite* piece = garbage(Picked_Garbage);
   if (!piece->getBoundingBox().intersectsRect(kBin) || piece->getTag() != Ready) return;
   armGuard(1.0f);
-  Is_Busy = false;
+  Is_Busy = Idle;
   dropIntoTool(Litter, piece, kBinDrop, Done_Count, Done, kBinHint, [this] { litterBinned(); });
 }
 
@@ -439,7 +428,7 @@ void L::rubbingDone(engine::ParticleSystem* particles, void (L::*next)()) {
                 particles->stopSystem();
                 particles->setVisible(false);
               }
-              Is_Busy = false;
+              Is_Busy = Idle;
             }});
 }
 
@@ -462,7 +451,7 @@ void L::Tool4_Action() {
   engine::Sprite* piece = popupPot(i);
   engine::Sprite* shadow = Pot_Shadows[size_t(i - 1)];
   if (!common::meets(piece, shadow)) return;
-  Is_Busy = false;
+  Is_Busy = Idle;
   ++Done_Count;
   const Vec2 at = shadow->getPosition();
   piece->runAction(moveTo(0.3f, at));
@@ -507,7 +496,7 @@ void L::tvArrives() {
   Tv->setTexture("tv-new-off.png");
   Current_Tool = TvTask;
   Tv->runAction(call([this] { show_hand_hint(TvTask); }));
-  Is_Busy = false;
+  Is_Busy = Idle;
   polling_ = false;
   unscheduleUpdate();
 }

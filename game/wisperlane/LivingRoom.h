@@ -109,16 +109,13 @@ class LivingRoom : public wisperlane::RoomTemplate {
   void buildPotPopup();
 
   // ---- touches ----
-  void rememberTouch(engine::Vec2 point);
   void pickLitterOrTool(engine::Vec2 point);
   void pickPotPiece(engine::Vec2 point);
   void tapTv(engine::Vec2 point);
-  void followTouch(engine::Vec2 point);
   void dragLitter(engine::Vec2 point);
   void dragDuster(engine::Vec2 point);
   void dragBroom(engine::Vec2 point);
   void dragPotPiece(engine::Vec2 point);
-  void holdUnlessBusy(engine::Vec2 point);
   void endHold(engine::Vec2 point);
 
   void pickLitter(int i);
@@ -172,7 +169,6 @@ class LivingRoom : public wisperlane::RoomTemplate {
   int Done_Count = 0;
   wisperlane::SpacedRubSound Rub_Sound;
   int Rub_Moves = 0;
-  engine::Vec2 Touch_Point{};
   bool popupOpen_ = false;  // from the end of the pop-up's opening to the pot mended
   bool polling_ = false;
 };

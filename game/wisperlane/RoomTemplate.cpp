@@ -247,7 +247,7 @@ int RoomTemplate::optionThumbAt(Vec2 point) const {
   for (int o = 1; o <= kOptions; ++o) {
     const engine::Sprite* th = Change_Thumbs[size_t(o)];
     if (common::hits(th, point) && guardIdle() && th->getNumberOfRunningActions() == 0 &&
-        th->getTag() == Free && Change_Category != 0)
+        th->getTag() == Free)
       return o;
   }
   return 0;

@@ -83,6 +83,8 @@ class RoomTemplate : public common::ActivityLayer {
     Locked = 0,    // a change item before the panel opens
     Finished = 10, // a thumb whose stage is done; the bar while it is in
   };
+  // Is_Busy: a touch holds a thing or tool (or a step runs that takes no new touch).
+  enum TouchLock : int { Idle = 0, Busy = 1 };
 
   // ---- template operations (scheduled names kept as the trace knows them) ----
   // Slides thumb k to its home after `delay` (the standing tool is only armed); a room whose
@@ -111,7 +113,7 @@ class RoomTemplate : public common::ActivityLayer {
   engine::Sprite* barFrame() const { return stageBar_.frame; }
   engine::ProgressTimer* bar() const { return Progress_Bar; }
   int currentTool() const { return Current_Tool; }
-  bool busy() const { return Is_Busy; }
+  bool busy() const { return Is_Busy == Busy; }
   int changeCategory() const { return Change_Category; }
   bool changeDone(int c) const { return Change_Done[size_t(c)]; }
   bool nextShown() const { return Next_Shown; }
@@ -224,9 +226,16 @@ class RoomTemplate : public common::ActivityLayer {
   int optionThumbAt(engine::Vec2 point) const;
   // A change item tapped: its category opened.
   void openCategory(int c);
-  // The panel's two touch rows: an option thumb picked, a change item tapped.
+  // The panel's two touch rows: an option thumb picked (its row: while a category stands open),
+  // a change item tapped.
+  static constexpr TouchRow pickOptionRow() {
+    return on(&RoomTemplate::Change_Category, {1, 2, 3, 4}, Began,
+              &RoomTemplate::pickChangeOption);
+  }
   void pickChangeOption(engine::Vec2 point);
   void tapChangeItem(engine::Vec2 point);
+  // The row of a touch that goes no further (while the lock is as the row says).
+  void stopTouch(engine::Vec2) { endThisTouch(); }
   // The room's hook when a change option is chosen (hide its furniture node, ...).
   virtual void optionChosen(int /*category*/, int /*option*/) {}
   // The room's hook when the last of the four is chosen, before Next comes in.
@@ -244,7 +253,7 @@ class RoomTemplate : public common::ActivityLayer {
   engine::Vec2 Tool_Use_Start{};
   int Current_Tool = 0;
   engine::Sprite* Collider_Dot = nullptr;
-  bool Is_Busy = false;
+  int Is_Busy = Idle;
   engine::Sprite* Guard_Node = nullptr;
   StageBar stageBar_;
   engine::ProgressTimer* Progress_Bar = nullptr;  // the stage bar's fill

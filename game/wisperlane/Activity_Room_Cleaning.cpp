@@ -55,17 +55,11 @@ wisperlane::HintWay toolToItsHint(int tool) {
   return {A::kToolHomes[size_t(tool - 1)], kTools[tool - 1].hintTo};
 }
 
-struct ToolRub {
-  float barStep;
-  const char* sound;
-  float guard;
+constexpr common::RubRow kRubs[] = {  // the sponge's, the brush's and the duster's
+    wisperlane::roomRub(0.1f, "DT_cotton_rub.mp3", 0.63f),
+    wisperlane::roomRub(0.78f, "brush_spider.mp3", 0.76f),
+    wisperlane::roomRub(0.78f, "HS_towel_rub.mp3", 0.79f),
 };
-constexpr ToolRub kRubs[] = {
-    {0.1f, "DT_cotton_rub.mp3", 0.63f},
-    {0.78f, "brush_spider.mp3", 0.76f},
-    {0.78f, "HS_towel_rub.mp3", 0.79f},
-};
-const ToolRub& rubOf(int tool) { return kRubs[tool - 2]; }
 
 engine::ActionPtr toyPulse() { return common::pulse(1.05f, 1.0f, 0.2f); }
 
@@ -111,7 +105,7 @@ const A::TouchRow A::kTouchRows[] = {
     on(&A::Is_Busy, Idle, Ended, &A::stopTouch),
     on<A>(&A::Current_Tool, ToyBox, Ended, &A::returnToy),
     on<A>(&A::Current_Tool, {Sponge, Brush, Duster}, Ended, &A::returnHeldTool),
-    on(kAnyStep, Ended, &A::endDrag),
+    on(kAnyStep, Ended, &A::endHold),
 };
 
 A::Activity_Room_Cleaning() : RoomTemplate(activityRow()) {}
@@ -124,6 +118,7 @@ bool A::init() {
   engine::log("A1111111");
   beginRoom(activitySceneRow(), Hand_Activity_Room, coin_Activity_Room);
   background_ = common::addSprite(this, "AR_Bg.png", kCentre);
+  rubStage_.paceBy(background_);
   buildGuard();
   engine::log("A3333333");
   buildTools();
@@ -208,6 +203,11 @@ engine::ParticleSystem* A::particlesOf(int tool) const {
   return tool == Sponge ? dust_ : tool == Brush ? web_ : tool == Duster ? chalk_ : nullptr;
 }
 
+std::span<engine::Sprite* const> A::patchesOf(int tool) const {
+  if (tool == Sponge) return spots_;
+  return {tool == Brush ? &cobweb_ : &boardDust_, 1};
+}
+
 // ---- touch began, in the dispatch's order ----
 
 // Only loose toys (tag unset) are picked: one in the box keeps a point box at scale 0.
@@ -241,6 +241,7 @@ void A::takeTool(int tool, Vec2 point) {
   armGuard(0.5f);
   pickTool(tool, point + kTools[tool - 1].pickedAt);
   if (tool == Sponge) Collider_Dot->setScaleX(4.0f);
+  bindRub(kRubs[tool - Sponge], patchesOf(tool));
   Is_Busy = Busy;
   show_arrow_hint();
   Enter_Progress_Bar();
@@ -374,14 +375,6 @@ void A::returnHeldTool(Vec2) {
   returnTool(Current_Tool);
 }
 
-void A::endDrag(Vec2) {
-  Is_Busy = Idle;
-  if (hand()) hand()->HideArrow1();
-  rubSound_.stop();
-  Collider_Dot->setPosition(kParked);
-  background_->stopAllActions();
-}
-
 // ---- tools, hints, bar ----
 
 // The duster stands at its home from the start: its turn only frees it.
@@ -443,53 +436,27 @@ void A::toyFellIn() {
 // ---- stages 2 to 4: rubbing ----
 
 // One rub step on a dirty piece; true when it is now clean.
-bool A::rub(engine::Sprite* dirt, float barStep, const char* sound, float guard,
-            engine::ParticleSystem* particles) {
-  if (hand()) hand()->HideArrow1();
-  dirt->setOpacity(uint8_t(std::max(0, int(dirt->getOpacity()) - kDirtStep)));
-  if (bar()) bar()->setPercentage(bar()->getPercentage() + barStep);
-  ++rubCount_;
-  engine::log("temp_cnt %d", rubCount_);
-  if (rubSound_.play(background_, sound, guard) && particles) {
-    particles->resetSystem();
-    particles->setVisible(true);
-  }
-  if (dirt->getOpacity() > kCleanAt) return false;
-  dirt->setOpacity(0);
-  return true;
-}
-
 void A::Tool2_Action() {
-  for (int n = 1; n <= kSpots; ++n) {
-    engine::Sprite* s = spot(n);
-    if (!common::meets(Collider_Dot, s) || !wisperlane::notRubbedAway(s)) continue;
-    const ToolRub& r = rubOf(Sponge);
-    if (!rub(s, r.barStep, r.sound, r.guard, dust_)) return;
-    if (hand()) hand()->Particle(kSpotsAt[size_t(n - 1)], 0.5f, false);
+  rubWith(dust_, [this](size_t spot) {
+    if (hand()) hand()->Particle(kSpotsAt[spot], 0.5f, false);
     ++cleaned_;
     show_arrow_hint();
     if (cleaned_ < kSpots) return;
     Collider_Dot->setScale(1.0f);
-    return rubbingDone(Sponge, Brush, dust_);
-  }
+    rubbingDone(Sponge, Brush, dust_);
+  });
 }
 
-void A::Tool3_Action() {
-  if (!common::meets(Collider_Dot, cobweb_) || !wisperlane::notRubbedAway(cobweb_)) return;
-  const ToolRub& r = rubOf(Brush);
-  if (!rub(cobweb_, r.barStep, r.sound, r.guard, web_)) return;
-  if (hand()) hand()->Particle(kCobwebAt, 0.5f, false);
-  if (coinOverlay()) coinOverlay()->Coin_Add(kCobwebAt);
-  rubbingDone(Brush, Duster, web_);
-}
+void A::Tool3_Action() { rubAway(Brush, Duster, kCobwebAt); }
+void A::Tool4_Action() { rubAway(Duster, 0, kBoardDustAt); }
 
-void A::Tool4_Action() {
-  if (!common::meets(Collider_Dot, boardDust_) || !wisperlane::notRubbedAway(boardDust_)) return;
-  const ToolRub& r = rubOf(Duster);
-  if (!rub(boardDust_, r.barStep, r.sound, r.guard, chalk_)) return;
-  if (hand()) hand()->Particle(kBoardDustAt, 0.5f, false);
-  if (coinOverlay()) coinOverlay()->Coin_Add(kBoardDustAt);
-  rubbingDone(Duster, 0, chalk_);
+void A::rubAway(int tool, int next, Vec2 at) {
+  engine::ParticleSystem* particles = particlesOf(tool);
+  rubWith(particles, [this, tool, next, at, particles](size_t) {
+    if (hand()) hand()->Particle(at, 0.5f, false);
+    if (coinOverlay()) coinOverlay()->Coin_Add(at);
+    rubbingDone(tool, next, particles);
+  });
 }
 
 // The used tool flies home and its thumb comes back, finished at once: a pick of the shown thumb
@@ -511,13 +478,13 @@ void A::rubbingDone(int tool, int next, engine::ParticleSystem* particles) {
                 1.0f, [this] { Show_Poster_Click_Hint(); }};
   endStage({.next = 0,
             .state = &cleaned_,
-            .writes = {{&rubCount_, 0}},
             .marks = {{{toolThumb(tool)}, -1, Finished}},
             .out = {useHome(tool)},
             .onceHome = onceHome,
             .own = [this, particles] {
               if (hand()) hand()->HideArrow1();
-              rubSound_.stop();
+              rubStage_.stopPacedSound();
+              rubStage_.restartCount();
               if (bar()) bar()->setPercentage(100.0f);
               if (particles) {
                 particles->stopSystem();

@@ -23,8 +23,6 @@ class Activity_Room_Cleaning : public wisperlane::RoomTemplate {
   static constexpr int kChangeItems = kCategories;
   static constexpr int kNewToys = 3;
   static constexpr int kCoinsToGive = 50;
-  static constexpr int kDirtStep = 2;
-  static constexpr int kCleanAt = 5;
 
   static constexpr std::array<engine::Vec2, 4> kToolHomes{
       {{89.81f, 79.87f}, {99.79f, 78.85f}, {115.91f, 90.11f}, {82.13f, 576.51f}}};
@@ -94,7 +92,6 @@ class Activity_Room_Cleaning : public wisperlane::RoomTemplate {
   void carryTool(engine::Vec2 point);
   void returnToy(engine::Vec2 point);
   void returnHeldTool(engine::Vec2 point);
-  void endDrag(engine::Vec2 point);
 
   void pickToy(int n);
   void takeTool(int tool, engine::Vec2 point);
@@ -110,13 +107,14 @@ class Activity_Room_Cleaning : public wisperlane::RoomTemplate {
   void Tool2_Action();
   void Tool3_Action();
   void Tool4_Action();
-  bool rub(engine::Sprite* dirt, float barStep, const char* sound, float guard,
-           engine::ParticleSystem* particles);
+  // The cobweb's or the board dust's rub: wiped, its sparkle and coin at `at`, `next` comes.
+  void rubAway(int tool, int next, engine::Vec2 at);
   void rubbingDone(int tool, int next, engine::ParticleSystem* particles);
   void Show_Poster_Click_Hint();
   void paymentSeen();
   void placeIconAdAgain();
   engine::ParticleSystem* particlesOf(int tool) const;
+  std::span<engine::Sprite* const> patchesOf(int tool) const;  // what its rub wipes
 
   engine::Sprite* background_ = nullptr;
   std::array<engine::Sprite*, kToys> toys_{};
@@ -131,7 +129,5 @@ class Activity_Room_Cleaning : public wisperlane::RoomTemplate {
 
   int toy_ = 0;
   int cleaned_ = 0;
-  int rubCount_ = 0;
-  wisperlane::SpacedRubSound rubSound_;
   bool polling_ = false;
 };

@@ -46,40 +46,32 @@ void stopParticles(engine::ParticleSystem* p) {
   p->stopSystem();
   p->setVisible(false);
 }
-void restartParticles(engine::ParticleSystem* p) {
-  if (!p) return;
-  p->resetSystem();
-  p->setVisible(true);
-}
 bool isFree(const engine::Node* n) { return n->getTag() == wisperlane::RoomTemplate::Free; }
 }  // namespace
 
-// One rubbing task's values.
+// One rubbing task: its rub (one patch a move, the sound paced by the room's picture), what it
+// rubs with their points, the tag a wiped patch takes (0: it keeps its own) and the particles
+// restarted with its sound (none: the hanky's).
 struct B::RubTask {
   int task;
-  int count;
-  int entryTag;      // 0: any tag
-  int entryMin;      // the target's opacity must be at least this
-  int step;          // opacity lost per move
-  float barStep;     // per cent gained per move
-  const char* log;
-  const char* sound;
-  float spacing;     // seconds before the sound may start again
-  int finishAt;      // done at this opacity or less
-  int finishedTag;   // 0: the tag stays
-  int finishedOpacity;
-  std::span<engine::Sprite* const> (B::*patches)() const;  // what it rubs, with their points
+  common::RubRow rub;
+  std::span<engine::Sprite* const> (B::*patches)() const;
   std::span<const Vec2> points;
-  engine::ParticleSystem* B::*particles;  // restarted with its sound (none: the hanky's)
+  int wipedTag;
+  engine::ParticleSystem* B::*particles;
 };
 
+// A pane sprayed is left at PaneSprayed, which no longer sprays.
 const B::RubTask B::kRubTasks[] = {
-    {Spray, kPanes, Dusty, PaneSprayed, 1, 0.31f, "temp_cnt %d", "Quorvin_spray.mp3", 0.34f,
-     PaneSprayed, Sprayed, PaneSprayed, &B::panes, kGlassPoints, &B::Spray_Particles},
-    {Hanky, kPanes, Sprayed, 1, 2, 0.45f, "Tool2_Dirt---temp_cnt %d", "towel_use.mp3", 2.77f, 5,
-     Clean, 0, &B::panes, kGlassPoints, nullptr},
-    {Brush, kStains, 0, 1, 2, 0.16f, "Tool3_Dirt temp_cnt %d", "towel_use.mp3", 2.77f, 5, 0, 0,
-     &B::stains, kMudPoints, &B::Dust_Particles},
+    {Spray,
+     {.share = 0.31f, .floor = PaneSprayed, .stepDown = 1, .wipedOpacity = PaneSprayed,
+      .onePatch = true, .wipedAt = PaneSprayed, .countLog = "temp_cnt %d",
+      .pacedSound = "Quorvin_spray.mp3", .pacedEvery = 0.34f},
+     &B::panes, kGlassPoints, Sprayed, &B::Spray_Particles},
+    {Hanky, wisperlane::roomRub(0.45f, "towel_use.mp3", 2.77f, 2, "Tool2_Dirt---temp_cnt %d"),
+     &B::panes, kGlassPoints, Clean, nullptr},
+    {Brush, wisperlane::roomRub(0.16f, "towel_use.mp3", 2.77f, 2, "Tool3_Dirt temp_cnt %d"),
+     &B::stains, kMudPoints, 0, &B::Dust_Particles},
 };
 
 // ---- the step table, in the touch handlers' order ----
@@ -131,6 +123,7 @@ bool B::init() {
   touchRows_ = kTouchRows;
   beginRoom(BC_Hand_Activity_Room, BC_coin_Activity_Room);
   buildRoom();
+  rubStage_.paceBy(Room_Bg);
   buildTools();
   buildDirt();
   buildPopup();
@@ -275,6 +268,8 @@ void B::pickToolThumb(int k, Vec2 point) {
     if (row.brings) (this->*row.brings)();
     break;
   }
+  for (const RubTask& task : kRubTasks)
+    if (task.task == k) bindRub(task.rub, (this->*task.patches)());
   Is_Busy = Busy;
   show_arrow_hint();
   if (k != Broom) Enter_Progress_Bar();
@@ -449,14 +444,6 @@ void B::returnBrush(Vec2) {
 
 void B::returnHeldTool(Vec2) { returnTool(Current_Tool); }
 
-void B::endHold(Vec2) {
-  Is_Busy = Idle;
-  if (hand()) hand()->HideArrow1();
-  Rub_Sound.stop();
-  Collider_Dot->setPosition(kParked);
-  Room_Bg->stopAllActions();
-}
-
 // ---- task 1: litter into the bin ----
 
 void B::Tool1_Action() {
@@ -478,34 +465,15 @@ void B::Tool2_Action() { rub(kRubTasks[0]); }
 void B::Tool3_Action() { rub(kRubTasks[1]); }
 void B::Tool4_Action() { rub(kRubTasks[2]); }
 
-void B::rub(const RubTask& row) {
-  const auto passes = [&row](const engine::Sprite* s) {
-    return s->getOpacity() >= row.entryMin && (row.entryTag == 0 || s->getTag() == row.entryTag);
-  };
-  const std::span<engine::Sprite* const> patches = (this->*row.patches)();
-  int t = 1;
-  for (; t <= row.count; ++t) {
-    const engine::Sprite* s = patches[size_t(t - 1)];
-    if (common::meets(Collider_Dot, s) && passes(s)) break;
-  }
-  if (t > row.count) return;
-  engine::Sprite* target = patches[size_t(t - 1)];
-  if (hand()) hand()->HideArrow1();
-  target->setOpacity(uint8_t(std::max(0, int(target->getOpacity()) - row.step)));
-  Progress_Bar->setPercentage(Progress_Bar->getPercentage() + row.barStep);
-  ++Rub_Moves;
-  engine::log(row.log, Rub_Moves);
-  engine::ParticleSystem* particles = row.particles ? this->*row.particles : nullptr;
-  if (Rub_Sound.play(Room_Bg, row.sound, row.spacing)) restartParticles(particles);
-  const bool finished = target->getOpacity() <= row.finishAt &&
-                        (row.entryTag == 0 || target->getTag() == row.entryTag);
-  if (!finished) return;
-  if (row.finishedTag) target->setTag(row.finishedTag);
-  target->setOpacity(uint8_t(row.finishedOpacity));
-  if (hand()) hand()->Particle(row.points[size_t(t - 1)], 0.5f, false);
-  ++Done_Count;
-  show_arrow_hint();
-  if (Done_Count == row.count) rubbingDone(row.task, particles);
+void B::rub(const RubTask& task) {
+  engine::ParticleSystem* particles = task.particles ? this->*task.particles : nullptr;
+  rubWith(particles, [this, &task, particles](size_t patch) {
+    if (task.wipedTag) (this->*task.patches)()[patch]->setTag(task.wipedTag);
+    if (hand()) hand()->Particle(task.points[patch], 0.5f, false);
+    ++Done_Count;
+    show_arrow_hint();
+    if (Done_Count == int(task.points.size())) rubbingDone(task.task, particles);
+  });
 }
 
 // The tool's thumb is marked done at once, so it cannot be picked again while it waits at home.
@@ -514,7 +482,6 @@ void B::rubbingDone(int k, engine::ParticleSystem* particles) {
   engine::Sprite* thumb = Tool_Thumbs[size_t(k)];
   endStage({.next = 0,
             .state = &Done_Count,
-            .writes = {{&Rub_Moves, 0}},
             .marks = {{{thumb}, -1, Finished}},
             .out = {useHome(k)},
             .onceHome = {[this, k, thumb] { thumbBack(k, thumb->getPosition()); }, 1.0f,
@@ -526,7 +493,8 @@ void B::rubbingDone(int k, engine::ParticleSystem* particles) {
             .own = [this, particles] {
               Collider_Dot->setScale(1.0f);
               if (hand()) hand()->HideArrow1();
-              Rub_Sound.stop();
+              rubStage_.stopPacedSound();
+              rubStage_.restartCount();
               Progress_Bar->setPercentage(100.0f);
               stopParticles(particles);
               Is_Busy = Idle;

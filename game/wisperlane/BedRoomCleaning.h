@@ -178,13 +178,12 @@ class BedRoomCleaning : public wisperlane::RoomTemplate {
   void returnSpray(engine::Vec2 point);
   void returnBrush(engine::Vec2 point);
   void returnHeldTool(engine::Vec2 point);
-  void endHold(engine::Vec2 point);
 
   void pickLitter(int i);
   void pickToolThumb(int k, engine::Vec2 point);
   void litterBinned();
   static const RubTask kRubTasks[];
-  void rub(const RubTask& row);
+  void rub(const RubTask& task);
   void rubbingDone(int k, engine::ParticleSystem* particles);
   void lampArrives();
   bool popupOpen() const;
@@ -214,7 +213,5 @@ class BedRoomCleaning : public wisperlane::RoomTemplate {
 
   int Picked_Garbage = 0;
   int Done_Count = 0;
-  int Rub_Moves = 0;
-  wisperlane::SpacedRubSound Rub_Sound;
   bool waitingForPayment_ = false;
 };

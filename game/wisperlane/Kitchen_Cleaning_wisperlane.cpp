@@ -34,9 +34,7 @@ constexpr Vec2 kClothHint{857.43f, 270.34f};
 constexpr Vec2 kFridgeCoinsFrom{436.01f, 370.69f};
 constexpr Vec2 kPanelUp{487.0f, 144.0f};
 constexpr Vec2 kPanelDown{487.0f, -500.0f};
-constexpr float kRubEvery = 0.79f;
-constexpr float kRubStep = 0.78f;
-constexpr int kDirtStep = 2;
+constexpr common::RubRow kWipe = wisperlane::roomRub(0.78f, "HS_towel_rub.mp3", 0.79f);
 
 struct ItemRow {
   const char* picture;
@@ -95,7 +93,7 @@ const K::TouchRow K::kTouchRows[] = {
     on<K>(&K::Current_Tool, Oven, Ended, &K::releaseFood),
     on<K>(&K::Current_Tool, Wiper, Ended, &K::returnWiper),
     on<K>(&K::Current_Tool, Screwer, Ended, &K::returnScrewer),
-    on(kAnyStep, Ended, &K::endDrag),
+    on(kAnyStep, Ended, &K::endHold),
 };
 
 K::Kitchen_Cleaning_wisperlane() : RoomTemplate(kitchenRow()) {}
@@ -129,6 +127,8 @@ bool K::init() {
   buildChangeItems();
   buildBar();
   buildCollider();
+  rubStage_.paceBy(background_);
+  bindRub(kWipe, {&dirt_, 1});
   listenToTouchesAndKeys();
   wisperlane::finishScene(this);
   after("EnabledKeyBack", wisperlane::kKeyBackAfter, [this] { EnabledKeyBack(0); });
@@ -325,14 +325,6 @@ void K::returnWiper(Vec2) {
 
 void K::returnScrewer(Vec2) { returnTool(Screwer); }
 
-void K::endDrag(Vec2) {
-  Is_Busy = Idle;
-  if (hand()) hand()->HideArrow1();
-  rubSound_.stop();
-  Collider_Dot->setPosition(kParked);
-  background_->stopAllActions();
-}
-
 // ---- tools, hints, bar ----
 
 // Each tool's hand hint: hand B, showing `picture`, on its way from the tool to its use (the
@@ -396,25 +388,12 @@ void K::Basket_Set_Back() {
 
 // ---- stage 2: wiping ----
 
-void K::Tool2_Action() {
-  if (!common::meets(Collider_Dot, dirt_) || !wisperlane::notRubbedAway(dirt_)) return;
-  if (hand()) hand()->HideArrow1();
-  dirt_->setOpacity(uint8_t(std::max(0, int(dirt_->getOpacity()) - kDirtStep)));
-  bar()->setPercentage(bar()->getPercentage() + kRubStep);
-  ++rubCount_;
-  engine::log("temp_cnt %d", rubCount_);
-  if (rubSound_.play(background_, "HS_towel_rub.mp3", kRubEvery) && dust_) {
-    dust_->resetSystem();
-    dust_->setVisible(true);
-  }
-  if (dirt_->getOpacity() <= 5) wipingDone();
-}
+void K::Tool2_Action() { rubWith(dust_, [this](size_t) { wipingDone(); }); }
 
 // The thumb is marked done at once: a tap on its home during the flight there would stop the
 // flight and, with it, the rest of the stage's end.
 void K::wipingDone() {
   toolThumb(Wiper)->setTag(Openable);
-  dirt_->setOpacity(0);
   if (hand()) hand()->Particle(kDirtAt, 0.5f, false);
   if (coinOverlay()) coinOverlay()->Coin_Add(kDirtAt);
   endStage({.next = Screwer,
@@ -423,7 +402,7 @@ void K::wipingDone() {
             .onceHome = {[this] { thumbBack(Wiper, kToolHomes[Wiper - 1]); }, 2.0f,
                          [this] { handOver(Wiper, Screwer, 1.0f); }},
             .own = [this] {
-              rubSound_.stop();
+              rubStage_.stopPacedSound();
               bar()->setPercentage(100.0f);
               if (dust_) {
                 dust_->stopSystem();

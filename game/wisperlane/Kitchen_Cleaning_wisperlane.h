@@ -101,7 +101,6 @@ class Kitchen_Cleaning_wisperlane : public wisperlane::RoomTemplate {
   void dragWiper(engine::Vec2 point);
   void returnWiper(engine::Vec2 point);
   void returnScrewer(engine::Vec2 point);
-  void endDrag(engine::Vec2 point);
 
   // A tool thumb tapped: a tap of its own (the fruit table, the oven), or its tool taken, standing
   // this far from the finger, the bar brought in with it (the wiper).
@@ -153,8 +152,6 @@ class Kitchen_Cleaning_wisperlane : public wisperlane::RoomTemplate {
   engine::Sprite* basketFront_ = nullptr;
   std::array<engine::Sprite*, 2> fruitPiles_{};
 
-  wisperlane::SpacedRubSound rubSound_;
-  int rubCount_ = 0;
   int food_ = 0;  // the panel item picked last
   engine::Vec2 foodHome_{};
   int foodZ_ = 0;

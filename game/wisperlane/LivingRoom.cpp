@@ -16,7 +16,8 @@ using L = LivingRoom;
 
 namespace {
 constexpr float kPopupOpenScale = 1.0f;  // the mean design scale
-constexpr float kRubEvery = 0.63f;
+constexpr common::RubRow kPatchRub =  // the duster's and the broom's
+    wisperlane::roomRub(0.4f, "DT_cotton_rub.mp3", 0.63f);
 constexpr int kLitterZ = 1, kHeldZ = 10;
 bool stillDirty(const engine::Sprite* patch) { return patch->getOpacity() >= L::kStillDirty; }
 
@@ -82,6 +83,7 @@ bool L::init() {
   touchRows_ = kTouchRows;
   beginRoom(Hand_Activity_Room1, coin_Activity_Room1);
   Room_Bg = common::addSprite(this, "living-room-bgLR.png", kCentre);
+  rubStage_.paceBy(Room_Bg);
   common::addSprite(this, "window-shadowLR.png", {602, 223});
   buildGuard();
   Mat = common::addSprite(this, kMat.picture, kMat.at);
@@ -196,8 +198,10 @@ void L::tapTool(int k, Vec2 point) {
   } else if (k == Dust) {
     pickTool(k, point + kDusterPick);
     Collider_Dot->setScaleX(4.0f);
+    bindRub(kPatchRub, Dust_);
   } else {
     pickTool(k, point + kBroomFrom);
+    bindRub(kPatchRub, Webs);
   }
   Is_Busy = Busy;
   show_arrow_hint();
@@ -320,14 +324,6 @@ void L::dragPotPiece(Vec2 point) {
 
 // ---- touch ended (a cancelled touch ends the same way) ----
 
-void L::endHold(Vec2) {
-  Is_Busy = Idle;
-  if (hand()) hand()->HideArrow1();
-  Rub_Sound.stop();
-  Collider_Dot->setPosition(kParked);
-  Room_Bg->stopAllActions();
-}
-
 void L::returnLitter(Vec2) {
   if (Picked_Garbage < 1) return;
   engine::Sprite* piece = garbage(Picked_Garbage);
@@ -381,31 +377,17 @@ void L::litterBinned() {
 
 // ---- tasks 2 and 3: rubbing ----
 
-void L::Tool2_Action() { rub(Dust_, kDustPoints, Dust_Particles, &L::dustingDone); }
-void L::Tool3_Action() { rub(Webs, kWebPoints, Web_Particles, &L::cobwebsDone); }
+void L::Tool2_Action() { rub(kDustPoints, Dust_Particles, &L::dustingDone); }
+void L::Tool3_Action() { rub(kWebPoints, Web_Particles, &L::cobwebsDone); }
 
-void L::rub(std::array<engine::Sprite*, 2>& patches, const std::array<Vec2, 2>& points,
-            engine::ParticleSystem* particles, void (L::*next)()) {
-  int n = 0;
-  if (common::meets(Collider_Dot, patches[0]) && wisperlane::notRubbedAway(patches[0])) n = 1;
-  else if (common::meets(Collider_Dot, patches[1]) && wisperlane::notRubbedAway(patches[1])) n = 2;
-  if (n == 0) return;
-  engine::Sprite* patch = patches[size_t(n - 1)];
-  if (hand()) hand()->HideArrow1();
-  patch->setOpacity(uint8_t(std::max(0, int(patch->getOpacity()) - kRubStep)));
-  if (Progress_Bar) Progress_Bar->setPercentage(Progress_Bar->getPercentage() + kBarStep);
-  ++Rub_Moves;
-  engine::log("temp_cnt %d", Rub_Moves);
-  if (Rub_Sound.play(Room_Bg, "DT_cotton_rub.mp3", kRubEvery) && particles) {
-    particles->resetSystem();
-    particles->setVisible(true);
-  }
-  if (patch->getOpacity() > 5) return;
-  patch->setOpacity(0);
-  if (hand()) hand()->Particle(points[size_t(n - 1)], 0.5f, false);
-  ++Done_Count;
-  show_arrow_hint();
-  if (Done_Count == 2) rubbingDone(particles, next);
+void L::rub(const std::array<Vec2, 2>& points, engine::ParticleSystem* particles,
+            void (L::*next)()) {
+  rubWith(particles, [this, &points, particles, next](size_t n) {
+    if (hand()) hand()->Particle(points[n], 0.5f, false);
+    ++Done_Count;
+    show_arrow_hint();
+    if (Done_Count == 2) rubbingDone(particles, next);
+  });
 }
 
 // The thumb is marked finished here, at the stage end: it shows at home for a while before it
@@ -422,7 +404,7 @@ void L::rubbingDone(engine::ParticleSystem* particles, void (L::*next)()) {
               Collider_Dot->setVisible(false);
               Collider_Dot->setScale(1.0f);
               if (hand()) hand()->HideArrow1();
-              Rub_Sound.stop();
+              rubStage_.stopPacedSound();
               if (Progress_Bar) Progress_Bar->setPercentage(100.0f);
               if (particles) {
                 particles->stopSystem();

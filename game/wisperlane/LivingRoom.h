@@ -73,8 +73,6 @@ class LivingRoom : public wisperlane::RoomTemplate {
   static constexpr engine::Vec2 kDustCollider{40.0f, -45.0f};
   static constexpr engine::Vec2 kBroomFrom{-50.0f, 87.0f};
   static constexpr engine::Vec2 kWebCollider{-50.0f, 40.0f};
-  static constexpr int kRubStep = 2;
-  static constexpr float kBarStep = 0.4f;
 
   LivingRoom();
   static engine::Scene* createScene();
@@ -116,7 +114,6 @@ class LivingRoom : public wisperlane::RoomTemplate {
   void dragDuster(engine::Vec2 point);
   void dragBroom(engine::Vec2 point);
   void dragPotPiece(engine::Vec2 point);
-  void endHold(engine::Vec2 point);
 
   void pickLitter(int i);
   void tapTool(int k, engine::Vec2 point);
@@ -135,9 +132,10 @@ class LivingRoom : public wisperlane::RoomTemplate {
   void litterBinned();
   void Tool2_Action();
   void Tool3_Action();
-  // A rub over two patches; after the second, its end and then `next` once the tool is home.
-  void rub(std::array<engine::Sprite*, 2>& patches, const std::array<engine::Vec2, 2>& points,
-           engine::ParticleSystem* particles, void (LivingRoom::*next)());
+  // A move of the rub bound at the pick over two patches (sparkling at `points`); after the
+  // second, its end and then `next` once the tool is home.
+  void rub(const std::array<engine::Vec2, 2>& points, engine::ParticleSystem* particles,
+           void (LivingRoom::*next)());
   void rubbingDone(engine::ParticleSystem* particles, void (LivingRoom::*next)());
   void dustingDone();   // the duster hands over to the broom
   void cobwebsDone();   // the broom leaves; the pot's turn
@@ -167,8 +165,6 @@ class LivingRoom : public wisperlane::RoomTemplate {
   int Picked_Piece = 0;
   engine::Vec2 Piece_Start{};
   int Done_Count = 0;
-  wisperlane::SpacedRubSound Rub_Sound;
-  int Rub_Moves = 0;
   bool popupOpen_ = false;  // from the end of the pop-up's opening to the pot mended
   bool polling_ = false;
 };

@@ -12,9 +12,12 @@
 // sprite (`Tool_Uses`) waits at (2000, 2000) until the child holds the tool.
 #include <array>
 #include <cstddef>
+#include <functional>
 #include <optional>
+#include <span>
 
 #include "common/ActivityLayer.h"
+#include "common/RubStage.h"
 #include "common/StageEnd.h"
 #include "wisperlane/RoomParts.h"
 #include "wisperlane/WisperlaneRoom.h"
@@ -57,6 +60,14 @@ struct RoomRow {
 // when a category opens, its guards hold 1.5 s and 0.5 s, a chosen item squashes, and the guard
 // is "AR_Bg.png".
 RoomRow quickPanel(RoomRow row);
+
+// The rooms' rub: one patch a move losing `step`, gone at 5 or less, each rub logged as `log`, its
+// sound paced (RoomTemplate::rubStage_.paceBy, the room's picture).
+constexpr common::RubRow roomRub(float share, const char* sound, float every, int step = 2,
+                                 const char* log = "temp_cnt %d") {
+  return {.share = share, .floor = 0, .stepDown = step, .wipedOpacity = 0, .onePatch = true,
+          .wipedAt = 5, .countLog = log, .pacedSound = sound, .pacedEvery = every};
+}
 
 // A hint's hand, read from the room as it is now: a drag from one place to another, a press at
 // `from`, or a blink there.
@@ -198,6 +209,15 @@ class RoomTemplate : public common::ActivityLayer {
   void returnTool(int k);
   // A stage's tool done: its thumb can no longer be picked, from this moment on.
   void finishTool(int k);
+  // ---- the rub of the tool in hand (rubStage_, its sound paced by a node of the room's) ----
+  // The rub of `row` over `patches`, met by Collider_Dot, filling the stage bar.
+  void bindRub(const common::RubRow& row, std::span<engine::Sprite* const> patches);
+  // One move of it: the arrow hidden at each rub, `particles` restarted whenever the sound plays,
+  // and each patch the move wipes handed to `wiped`.
+  void rubWith(engine::ParticleSystem* particles, const std::function<void(size_t)>& wiped);
+  // The last row of a touch in the rooms that rub: the lock freed, the arrow hidden, the rub's
+  // sound stopped and its pacer stilled, the collider parked.
+  void endHold(engine::Vec2);
   // ---- the parts of a tool's stage end (a common::StageEnd row of the room's) ----
   // Tool k's in-use sprite home in 0.2 s and hidden there.
   common::NodeMove useHome(int k) const;
@@ -255,6 +275,7 @@ class RoomTemplate : public common::ActivityLayer {
   engine::Sprite* Collider_Dot = nullptr;
   int Is_Busy = Idle;
   engine::Sprite* Guard_Node = nullptr;
+  common::RubStage rubStage_;
   StageBar stageBar_;
   engine::ProgressTimer* Progress_Bar = nullptr;  // the stage bar's fill
   std::array<engine::Sprite*, kCategories + 1> Change_Items{};

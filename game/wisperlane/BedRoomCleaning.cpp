@@ -81,8 +81,8 @@ const B::TouchRow B::kTouchRows[] = {
     on<B>(&B::Current_Tool, Filling, Began, &B::tapChair),
     on(kAnyStep, Began, &B::pickBag),
     on(kAnyStep, Began, &B::closeZip),
-    on(kAnyStep, Began, &B::buyLamp),
-    on(kAnyStep, Began, &B::switchLampOn),
+    on(&B::lampState_, LampForSale, Began, &B::buyLamp),
+    on(&B::lampState_, LampPaid, Began, &B::switchLampOn),
     pickOptionRow(),
     on(kAnyStep, Began, &B::tapChangeItem),
     on(&B::Is_Busy, Idle, Moved, &B::stopTouch),
@@ -146,7 +146,7 @@ void B::buildRoom() {
   Lamp_Cord = common::addSprite(this, "BCA_dori_hanging_lamp.png", {616.56f, 453.6f}, 0,
                                 {0.5f, 0.5f}, false);
   Lamp = common::addSprite(this, "BCA_damage_lamp.png", kLampAt);
-  Lamp->setTag(0);
+  markLamp(LampLocked);
   Stool = common::addSprite(this, "BCA_default_stool_use.png", kChangeItemPoints[1]);
   Bed_Sheet = common::addSprite(this, "BCA_bed_sheet_use_default.png", kChangeItemPoints[3]);
   Mat = common::addSprite(this, "BCA_mat_default_use.png", kChangeItemPoints[2]);
@@ -216,6 +216,13 @@ engine::Sprite* B::furniture(int c) const {
 
 bool B::popupOpen() const { return Chair_Popup->getScale() == 1.0f; }
 
+void B::markLamp(int state) {
+  static constexpr int kTags[] = {0, Free, LampBought, LampOn};
+  lampState_ = state;
+  Lamp->setTag(kTags[state]);
+  Lamp->setOpacity(state >= LampPaid ? LampTapped : Untouched);
+}
+
 // ---- touch began ----
 
 // Litter and tools 2 to 5, piece by piece: the first that answers is picked. Only litter still
@@ -276,7 +283,7 @@ void B::pickToolThumb(int k, Vec2 point) {
 }
 
 void B::tapChair(Vec2 point) {
-  if (!common::hits(Chair, point) || Chair->getOpacity() != Untouched || !guardIdle()) return;
+  if (!common::hits(Chair, point) || chairOpened_ || !guardIdle()) return;
   common::playOnce("open_the_popup.mp3");
   if (hand()) hand()->HideArrow1();
   armGuard(1.0f);
@@ -286,6 +293,7 @@ void B::tapChair(Vec2 point) {
   Tool_Uses[Filling]->setVisible(true);
   Tool_Uses[Filling]->setLocalZOrder(10);
   Tool_Uses[Filling]->setScale(1.0f);
+  chairOpened_ = true;
   Chair->setOpacity(ChairOpened);
   Chair_Popup->runAction(spawn(easeBackIn(moveTo(0.5f, {0.0f, 0.0f})), scaleTo(0.5f, 1.0f)));
   bag->runAction(sequence(delay(0.8f), call([bag] {
@@ -323,13 +331,12 @@ void B::closeZip(Vec2 point) {
                spawn(easeBackOut(moveTo(0.5f, {0.0f, 0.0f})), scaleTo(0.5f, 0.0f)), call([this] {
                  Current_Tool = LampTask;
                  show_arrow_hint();
-                 Lamp->setTag(Free);
+                 markLamp(LampForSale);
                })));
 }
 
 void B::buyLamp(Vec2 point) {
-  if (!common::hits(Lamp, point) || !guardIdle() || !isFree(Lamp) || Lamp->getOpacity() != Untouched)
-    return;
+  if (!common::hits(Lamp, point) || !guardIdle()) return;
   armGuard(2.0f);
   tapSound();
   MoneyStoryVar = 1;
@@ -348,8 +355,7 @@ void B::update(float) {
 }
 
 void B::lampArrives() {
-  Lamp->setTag(LampBought);
-  Lamp->setOpacity(LampTapped);
+  markLamp(LampPaid);
   Lamp->setTexture("BCA_repair_lamp_after_purchase.png");
   Lamp->setPosition(kBoughtLampAt);
   Lamp_Cord->setVisible(true);
@@ -360,11 +366,9 @@ void B::lampArrives() {
 }
 
 void B::switchLampOn(Vec2 point) {
-  if (!common::hits(Lamp, point) || Lamp->getTag() != LampBought || Lamp->getOpacity() != LampTapped ||
-      !guardIdle())
-    return;
+  if (!common::hits(Lamp, point) || !guardIdle()) return;
   common::playOnce("lamp 2.mp3");
-  Lamp->setTag(LampOn);
+  markLamp(LampLit);
   if (hand()) hand()->HideArrow1();
   const Vec2 cord = Lamp_Cord->getPosition();
   Lamp_Cord->runAction(sequence(moveTo(0.5f, {cord.x, cord.y - 6.0f}), call([this] {
@@ -505,7 +509,7 @@ void B::rubbingDone(int k, engine::ParticleSystem* particles) {
 
 void B::Tool5_Action() {
   engine::Sprite* first = Thermocol[1];
-  if (!common::meets(Collider_Dot, first) || first->getOpacity() != Untouched) return;
+  if (!common::meets(Collider_Dot, first) || fillingSwept_) return;
   common::playOnce("broom-sound.mp3");
   Is_Busy = Idle;
   if (hand()) hand()->HideArrow1();
@@ -513,6 +517,7 @@ void B::Tool5_Action() {
   engine::Sprite* thumb = Tool_Thumbs[Broom];
   broom->setPosition(kBroomSweepsFrom);
   thumb->setLocalZOrder(10);
+  fillingSwept_ = true;
   first->setOpacity(Swept);
   const auto swept = [broom] {
     engine::AudioEngine::stopAll();

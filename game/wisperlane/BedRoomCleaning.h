@@ -24,7 +24,11 @@ class BedRoomCleaning : public wisperlane::RoomTemplate {
     Filling = 6,   // the chair refilled and zipped
     LampTask = 7,  // the lamp bought and switched on
   };
-  // Marks kept in tags and opacities.
+  // The lamp's turn (lampState_): locked until the chair is mended, then for sale, then paid for
+  // and put up, then lit.
+  enum LampState : int { LampLocked, LampForSale, LampPaid, LampLit };
+  // Marks shown in tags and opacities (the lamp's, the chair's and the filling's written from
+  // their states, never read back).
   enum BedroomMark : int {
     Binned = 10,       // a litter piece in the bin
     Dusty = 1,         // a pane
@@ -187,6 +191,7 @@ class BedRoomCleaning : public wisperlane::RoomTemplate {
   void rubbingDone(int k, engine::ParticleSystem* particles);
   void lampArrives();
   bool popupOpen() const;
+  void markLamp(int state);  // lampState_, with the lamp's tag and opacity
 
   engine::Sprite* Room_Bg = nullptr;
   engine::Sprite* Light_Down = nullptr;
@@ -211,6 +216,9 @@ class BedRoomCleaning : public wisperlane::RoomTemplate {
   std::array<engine::Sprite*, kPanes + 1> Glass_Dust{};
   std::array<engine::Sprite*, kStains + 1> Mud{};
 
+  int lampState_ = LampLocked;
+  bool chairOpened_ = false;  // its pop-up asked for (the chair at ChairOpened)
+  bool fillingSwept_ = false;  // the broom has run (the first filling at Swept)
   int Picked_Garbage = 0;
   int Done_Count = 0;
   bool waitingForPayment_ = false;

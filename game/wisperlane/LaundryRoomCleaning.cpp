@@ -620,7 +620,7 @@ void L::mop(Vec2 point) {
       rubSound(Mop, "Water_Mob.mp3", kMopSoundEvery);
       restart(Mop_Water_Particles);
     }
-    if (rubPatch(patch, kMopBarStep) && ++Done_Count == kPatches)
+    if (rubPatch(patch, waterDone_[size_t(i)], kMopBarStep) && ++Done_Count == kPatches)
       rubbingDone(BottleWaits, Mop, Mop_Water_Particles);
   }
 }
@@ -639,7 +639,7 @@ void L::brush(Vec2 point) {
       restart(Brush_Water_Particles);
       Brush_Water_Particles->runAction(delay(kBrushSplashEvery));
     }
-    if (rubPatch(stain, kBrushBarStep)) ++Done_Count;
+    if (rubPatch(stain, stainDone_[size_t(i)], kBrushBarStep)) ++Done_Count;
   }
   if (Done_Count == kStains) rubbingDone(CrackedBasketWaits, Brush, Brush_Water_Particles);
 }
@@ -649,13 +649,14 @@ void L::rubSound(engine::Sprite* tool, const char* file, float every) {
   tool->runAction(delay(every));
 }
 
-bool L::rubPatch(engine::Sprite* patch, float barStep) {
+bool L::rubPatch(engine::Sprite* patch, bool& done, float barStep) {
   if (patch->getOpacity() >= kRubFloor) {
     patch->setOpacity(uint8_t(patch->getOpacity() - kRubStep));
     Progress_Bar->setPercentage(Progress_Bar->getPercentage() + barStep);
     return false;
   }
-  if (patch->getRotation() != 0.0f) return false;  // finished before
+  if (done) return false;
+  done = true;
   patch->setOpacity(0);
   patch->setRotation(kPatchFinished);
   sparkle(patch->getPosition(), 0.1f);

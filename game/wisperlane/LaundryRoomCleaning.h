@@ -75,7 +75,7 @@ class LaundryRoomCleaning : public wisperlane::RoomTemplate {
     InSmallBasket = 10,
   };
   static constexpr uint8_t kClothFree = 255, kClothPicked = 254, kClothPlaced = 253;
-  static constexpr float kPatchFinished = 1.0f;  // a patch's or stain's rotation once done
+  static constexpr float kPatchFinished = 1.0f;  // a done patch's or stain's rotation (shown only)
 
   static constexpr int kCoinsToGive = 60;
   static constexpr int kClothes = 6;
@@ -281,7 +281,8 @@ class LaundryRoomCleaning : public wisperlane::RoomTemplate {
   engine::ActionPtr gumMendsBasket();
   // One rubbing move over a patch the dot meets: fainter while it shows 25 or more, else
   // finished once. True when this move finished it.
-  bool rubPatch(engine::Sprite* patch, float barStep);
+  // A rub of a met patch: down by kRubStep while at kRubFloor or more, else done once (`done`).
+  bool rubPatch(engine::Sprite* patch, bool& done, float barStep);
   // The rub sound, at most once in `every` s (the tool's own delay keeps count).
   void rubSound(engine::Sprite* tool, const char* file, float every);
   void rubbingDone(int next, engine::Sprite* tool, engine::ParticleSystem* particles);
@@ -319,6 +320,8 @@ class LaundryRoomCleaning : public wisperlane::RoomTemplate {
   std::array<engine::Sprite*, kStains + 1> Liquid_Stains{};
   std::array<engine::Vec2, kPatches + 1> Water_Points{};
   std::array<engine::Sprite*, kPatches + 1> Floor_Water{};
+  std::array<bool, kPatches + 1> waterDone_{};
+  std::array<bool, kStains + 1> stainDone_{};
   std::array<engine::Vec2, kClothes + 1> Floor_Cloth_Points{};
   std::array<engine::Sprite*, kClothes + 1> Floor_Clothes{};
   engine::Sprite* Liquid_Bottle = nullptr;

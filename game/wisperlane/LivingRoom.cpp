@@ -208,6 +208,12 @@ void L::tapTool(int k, Vec2 point) {
   if (k != PotTask) Enter_Progress_Bar();
 }
 
+void L::markPiece(int i, int state) {
+  static constexpr uint8_t kOpacities[] = {kInTray, kPicked, kPlaced};
+  pieceState_[size_t(i - 1)] = state;
+  panelPot(i)->setOpacity(kOpacities[state]);
+}
+
 void L::openPotPopup() {
   Pot->setTag(Done);
   Pot->runAction(common::delayed(0.5f, call([this] { show_hand_hint(PotPieces); })));
@@ -224,7 +230,7 @@ void L::pickPotPiece(Vec2 point) {
   const Vec2 inPopup = Pot_Popup->convertToNodeSpace(convertToWorldSpace(point));
   for (int i = 1; i <= kPieces; ++i) {
     engine::Sprite* piece = panelPot(i);
-    if (!common::hits(piece, inPopup) || piece->getOpacity() != kInTray || !piece->isVisible() ||
+    if (!common::hits(piece, inPopup) || pieceState_[size_t(i - 1)] != PieceInTray || !piece->isVisible() ||
         guardRuns())
       continue;
     if (hand()) hand()->HideHand();
@@ -233,7 +239,7 @@ void L::pickPotPiece(Vec2 point) {
     Piece_Start = piece->getPosition();
     piece->setVisible(false);
     popupPot(i)->setVisible(true);
-    piece->setOpacity(kPicked);
+    markPiece(i, PieceHeld);
     armGuard(0.2f);
     Is_Busy = Busy;
     return;
@@ -315,7 +321,7 @@ void L::dragBroom(Vec2 point) {
 }
 
 void L::dragPotPiece(Vec2 point) {
-  if (Picked_Piece < 1 || panelPot(Picked_Piece)->getOpacity() != kPicked) return;
+  if (Picked_Piece < 1 || pieceState_[size_t(Picked_Piece - 1)] != PieceHeld) return;
   engine::Sprite* piece = popupPot(Picked_Piece);
   piece->setPosition(Pot_Popup->convertToNodeSpace(convertToWorldSpace(point)));
   piece->setLocalZOrder(kHeldZ);
@@ -349,12 +355,12 @@ void L::returnPiece(Vec2) {
   if (Picked_Piece < 1) return;
   if (hand()) hand()->HideHand();
   const int i = Picked_Piece;
-  if (panelPot(i)->getOpacity() != kPicked) return;
+  if (pieceState_[size_t(i - 1)] != PieceHeld) return;
   popupPot(i)->runAction(sequence(easeBackInOut(moveTo(0.2f, Piece_Start)), hide()));
   engine::Sprite* tray = panelPot(i);
-  tray->runAction(common::delayed(0.2f, call([this, tray] {
+  tray->runAction(common::delayed(0.2f, call([this, tray, i] {
                                     tray->setVisible(true);
-                                    tray->setOpacity(kInTray);
+                                    markPiece(i, PieceInTray);
                                     show_hand_hint(PotPieces);
                                   })));
   armGuard(0.3f);
@@ -443,7 +449,7 @@ void L::Tool4_Action() {
                                        coinOverlay()->Coin_Add(convertToNodeSpace(world));
                                    })));
   if (hand()) hand()->Particle(convertToNodeSpace(world), 0.3f, false);
-  panelPot(i)->setOpacity(kPlaced);
+  markPiece(i, PiecePlaced);
   if (Done_Count == kPieces) potMended();
 }
 
@@ -501,8 +507,8 @@ const L::HandHintRow<L> L::kHandHints[] = {
      [](const L& l) -> Way { return HintWay{l.Pot->getPosition(), {}, HintWay::Blink, 0}; }},
     {PotPieces,
      [](const L& l) -> Way {
-       const auto inTray = [](const engine::Sprite* p) { return p->getOpacity() == kInTray; };
-       if (const auto i = wisperlane::firstOpen(l.Panel_Pots, inTray))
+       const auto inTray = [](int state) { return state == PieceInTray; };
+       if (const auto i = wisperlane::firstOpen(l.pieceState_, inTray))
          return HintWay{kTrayPoints[*i], kShadowPoints[*i]};
        return std::nullopt;
      }},

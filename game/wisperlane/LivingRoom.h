@@ -28,7 +28,9 @@ class LivingRoom : public wisperlane::RoomTemplate {
     Done = Finished,  // in the bin, pop-up opened, TV bought
     Waiting = 50,     // not yet (pot, TV)
   };
-  // Opacity marks of the pot pieces in the tray.
+  // A pot piece's state (pieceState_), shown as its tray picture's opacity (written by markPiece,
+  // never read back).
+  enum PieceState : int { PieceInTray, PieceHeld, PiecePlaced };
   static constexpr uint8_t kInTray = 255, kPicked = 254, kPlaced = 253;
   // A rubbed patch at this opacity or more still wants the arrow.
   static constexpr uint8_t kStillDirty = 11;
@@ -118,6 +120,7 @@ class LivingRoom : public wisperlane::RoomTemplate {
   void pickLitter(int i);
   void tapTool(int k, engine::Vec2 point);
   void openPotPopup();
+  void markPiece(int i, int state);
   void buyTv();
   void switchTvOn();
   void returnLitter(engine::Vec2 point);
@@ -163,6 +166,7 @@ class LivingRoom : public wisperlane::RoomTemplate {
   std::array<engine::Sprite*, kPieces> Popup_Pots{};
   int Picked_Garbage = 0;
   int Picked_Piece = 0;
+  std::array<int, kPieces> pieceState_{};
   engine::Vec2 Piece_Start{};
   int Done_Count = 0;
   bool popupOpen_ = false;  // from the end of the pop-up's opening to the pot mended

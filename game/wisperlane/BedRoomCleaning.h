@@ -5,7 +5,9 @@
 // its pop-up, buys a new lamp at the payment counter and switches it on, and restyles the chair,
 // the stool, the mat and the bed sheet. Next (the coin overlay's) leads to room 3.
 //
-// Node tags and opacities carry the state (see the marks below).
+// Its states are members (the task, the lamp's turn, the chair's pop-up, the sweep); tags and
+// opacities show them (see the marks below), and the litter's, panes' and thumbs' tags still
+// carry theirs.
 #include <array>
 #include <span>
 

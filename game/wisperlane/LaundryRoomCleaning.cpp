@@ -418,12 +418,12 @@ void L::openMachineDoor(Vec2) {
 void L::pickBasketCloth(Vec2) {
   for (int i = 1; i <= kClothes; ++i) {
     engine::Sprite* cloth = Basket_Clothes[size_t(i)];
-    if (!tapsNode(cloth) || cloth->getOpacity() != kClothFree) continue;
+    if (!tapsNode(cloth) || Cloth_States[BasketClothes][size_t(i)] != ClothFree) continue;
     tapSound();
     Is_Busy = Busy;
     Hint_Step = LoadingTask;
     Picked_Cloth = i;
-    cloth->setOpacity(kClothPicked);
+    markCloth(BasketClothes, i, ClothPicked);
     cloth->setLocalZOrder(kHeldZ);
     if (hand()) hand()->HideHand();
     Pick_Home = cloth->getPosition();
@@ -491,7 +491,7 @@ void L::switchOn(Vec2) {
   if (hand()) hand()->HideHand();
   for (int i = 1; i <= kClothes; ++i) {
     Machine_Clothes[size_t(i)]->runAction(repeatForever(rotateBy(kWash, 720.0f)));
-    Basket_Clothes[size_t(i)]->setOpacity(kClothFree);
+    markCloth(BasketClothes, i, ClothFree);
   }
   Washing_Machine->runAction(repeatForever(sequence(rotateTo(0.1f, -0.3f), rotateTo(0.2f, 2.0f))));
   Washing_Machine->runAction(common::delayed(kWash, call([this] {
@@ -540,13 +540,14 @@ void L::pickDrumCloth(Vec2) {
   const Vec2 inDrum = inMachine(Touch_Point);
   for (int i = 1; i <= kClothes; ++i) {
     engine::Sprite* cloth = Basket_Clothes[size_t(i)];
-    if (!common::hits(Machine_Clothes[size_t(i)], inDrum) || cloth->getOpacity() != kClothFree)
+    if (!common::hits(Machine_Clothes[size_t(i)], inDrum) ||
+        Cloth_States[BasketClothes][size_t(i)] != ClothFree)
       continue;
     tapSound();
     Is_Busy = Busy;
     Hint_Step = UnloadingTask;
     Picked_Cloth = i;
-    cloth->setOpacity(kClothPicked);
+    markCloth(BasketClothes, i, ClothPicked);
     Machine_Clothes[size_t(i)]->setVisible(false);
     cloth->setVisible(true);
     if (hand()) hand()->HideHand();
@@ -560,11 +561,11 @@ void L::pickDrumCloth(Vec2) {
 void L::pickCleanCloth(Vec2) {
   for (int i = 1; i <= kClothes; ++i) {
     engine::Sprite* cloth = Clean_Clothes[size_t(i)];
-    if (!tapsNode(cloth) || cloth->getOpacity() != kClothFree) continue;
+    if (!tapsNode(cloth) || Cloth_States[CleanClothes][size_t(i)] != ClothFree) continue;
     tapSound();
     Is_Busy = Busy;
     Picked_Cloth = i;
-    cloth->setOpacity(kClothPicked);
+    markCloth(CleanClothes, i, ClothPicked);
     Hanging_Clothes[size_t(i)]->setLocalZOrder(kHeldZ);
     Hanging_Clothes[size_t(i)]->setVisible(true);
     Hanger_Shadows[size_t(i)]->setVisible(true);
@@ -680,7 +681,8 @@ void L::dragClothToDrum(Vec2 point) {
   if (Picked_Cloth < 1) return;
   engine::Sprite* cloth = Basket_Clothes[size_t(Picked_Cloth)];
   cloth->setPosition(point + kClothAboveFinger);
-  if (cloth->getBoundingBox().intersectsRect(kDrumOpening) && cloth->getOpacity() == kClothPicked)
+  if (cloth->getBoundingBox().intersectsRect(kDrumOpening) &&
+      Cloth_States[BasketClothes][size_t(Picked_Cloth)] == ClothPicked)
     clothInDrum();
 }
 
@@ -694,13 +696,13 @@ void L::dragClothToBasket(Vec2 point) {
   engine::Sprite* cloth = Basket_Clothes[size_t(Picked_Cloth)];
   cloth->setPosition(point + kClothAboveFinger);
   if (cloth->getBoundingBox().intersectsRect(kLaundryBasketMouth) &&
-      cloth->getOpacity() == kClothPicked)
+      Cloth_States[BasketClothes][size_t(Picked_Cloth)] == ClothPicked)
     clothInBasket();
 }
 
 // Only the cloth's own shadow takes it.
 void L::dragClothToLine(Vec2 point) {
-  if (Picked_Cloth < 1 || Clean_Clothes[size_t(Picked_Cloth)]->getOpacity() != kClothPicked) return;
+  if (Picked_Cloth < 1 || Cloth_States[CleanClothes][size_t(Picked_Cloth)] != ClothPicked) return;
   engine::Sprite* cloth = Hanging_Clothes[size_t(Picked_Cloth)];
   cloth->setPosition(point + kClothAboveFinger);
   if (common::meets(cloth, Hanger_Shadows[size_t(Picked_Cloth)])) clothHung();
@@ -738,10 +740,10 @@ void L::returnGumTool(Vec2) { sendBack(Gum_Tool, GumToolWaits, GumHint, kReturnF
 
 void L::returnBasketCloth(Vec2) {
   const int p = Picked_Cloth;
-  if (p < 1 || Basket_Clothes[size_t(p)]->getOpacity() != kClothPicked) return;
+  if (p < 1 || Cloth_States[BasketClothes][size_t(p)] != ClothPicked) return;
   released();
   engine::Sprite* cloth = Basket_Clothes[size_t(p)];
-  cloth->setOpacity(kClothFree);
+  markCloth(BasketClothes, p, ClothFree);
   cloth->runAction(sequence(moveTo(kReturnFlight, Pick_Home), call([this, cloth] {
                               if (Done_Count == 0) show_hand_hint(IntoDrumHint);
                               cloth->setLocalZOrder(kInBasketZ);
@@ -758,10 +760,10 @@ void L::returnDetergent(Vec2) {
 
 void L::returnDrumCloth(Vec2) {
   const int p = Picked_Cloth;
-  if (p < 1 || Basket_Clothes[size_t(p)]->getOpacity() != kClothPicked) return;
+  if (p < 1 || Cloth_States[BasketClothes][size_t(p)] != ClothPicked) return;
   released();
   engine::Sprite* cloth = Basket_Clothes[size_t(p)];
-  cloth->setOpacity(kClothFree);
+  markCloth(BasketClothes, p, ClothFree);
   cloth->runAction(sequence(moveTo(kReturnFlight, Pick_Home), hide(), call([this, p] {
                               Machine_Clothes[size_t(p)]->setVisible(true);
                               if (Done_Count == 0) show_hand_hint(OutOfDrumHint);
@@ -770,9 +772,9 @@ void L::returnDrumCloth(Vec2) {
 
 void L::returnHangingCloth(Vec2) {
   const int p = Picked_Cloth;
-  if (p < 1 || Clean_Clothes[size_t(p)]->getOpacity() != kClothPicked) return;
+  if (p < 1 || Cloth_States[CleanClothes][size_t(p)] != ClothPicked) return;
   released();
-  Clean_Clothes[size_t(p)]->setOpacity(kClothFree);
+  markCloth(CleanClothes, p, ClothFree);
   Hanger_Shadows[size_t(p)]->setVisible(false);
   Hanging_Clothes[size_t(p)]->runAction(
       sequence(moveTo(kReturnFlight, Pick_Home), hide(), call([this, p] {

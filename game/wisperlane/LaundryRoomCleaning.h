@@ -74,6 +74,10 @@ class LaundryRoomCleaning : public wisperlane::RoomTemplate {
     OnFloor = Free,      // a floor cloth's tag
     InSmallBasket = 10,
   };
+  // A basket or clean cloth's state (Cloth_States, by ClothSet), shown as its
+  // opacity (written by markCloth, never read back).
+  enum ClothState : int { ClothFree, ClothPicked, ClothPlaced };
+  enum ClothSet : int { BasketClothes, CleanClothes };
   static constexpr uint8_t kClothFree = 255, kClothPicked = 254, kClothPlaced = 253;
   static constexpr float kPatchFinished = 1.0f;  // a done patch's or stain's rotation (shown only)
 
@@ -286,7 +290,8 @@ class LaundryRoomCleaning : public wisperlane::RoomTemplate {
   // The rub sound, at most once in `every` s (the tool's own delay keeps count).
   void rubSound(engine::Sprite* tool, const char* file, float every);
   void rubbingDone(int next, engine::Sprite* tool, engine::ParticleSystem* particles);
-  void clothArrives(int step, engine::Sprite* carried, bool hidden);
+  void markCloth(int set, int i, int state);
+  void clothArrives(int step, int set, int i, bool hidden);
   void clothInDrum();
   void detergentIn();
   void clothInBasket();
@@ -315,6 +320,7 @@ class LaundryRoomCleaning : public wisperlane::RoomTemplate {
   std::array<engine::Vec2, kClothes + 1> Basket_Cloth_Points{};
   std::array<engine::Sprite*, kClothes + 1> Basket_Clothes{};
   std::array<engine::Sprite*, kClothes + 1> Clean_Clothes{};
+  std::array<std::array<int, kClothes + 1>, 2> Cloth_States{};  // by ClothSet
   std::array<engine::Sprite*, kClothes + 1> Hanging_Clothes{};
   std::array<engine::Vec2, kStains + 1> Stain_Points{};
   std::array<engine::Sprite*, kStains + 1> Liquid_Stains{};

@@ -21,18 +21,24 @@ using namespace laundry;
 
 // A carried cloth arrives: the pop, the step, one more counted, the arrow hidden, and the cloth it
 // was marked placed (and hidden, where its twin shows in its stead).
-void L::clothArrives(int step, engine::Sprite* carried, bool hidden) {
+void L::markCloth(int set, int i, int state) {
+  static constexpr uint8_t kOpacities[] = {kClothFree, kClothPicked, kClothPlaced};
+  Cloth_States[size_t(set)][size_t(i)] = state;
+  (set == BasketClothes ? Basket_Clothes : Clean_Clothes)[size_t(i)]->setOpacity(kOpacities[state]);
+}
+
+void L::clothArrives(int step, int set, int i, bool hidden) {
   common::playOnce("bubble_pop 2.mp3");
   step_ = step;
   ++Done_Count;
   if (hand()) hand()->HideArrow1();
-  carried->setOpacity(kClothPlaced);
-  if (hidden) carried->setVisible(false);
+  markCloth(set, i, ClothPlaced);
+  if (hidden) (set == BasketClothes ? Basket_Clothes : Clean_Clothes)[size_t(i)]->setVisible(false);
 }
 
 void L::clothInDrum() {
   const int p = Picked_Cloth;
-  clothArrives(ClothInDrum, Basket_Clothes[size_t(p)], true);
+  clothArrives(ClothInDrum, BasketClothes, p, true);
   engine::Sprite* inDrum = Machine_Clothes[size_t(p)];
   inDrum->setVisible(true);
   inDrum->setLocalZOrder(Done_Count);
@@ -73,7 +79,7 @@ void L::detergentIn() {
 
 void L::clothInBasket() {
   const int p = Picked_Cloth;
-  clothArrives(Hanging, Basket_Clothes[size_t(p)], true);
+  clothArrives(Hanging, BasketClothes, p, true);
   engine::Sprite* clean = Clean_Clothes[size_t(p)];
   clean->setVisible(true);
   if (Done_Count == kClothes) {
@@ -97,7 +103,7 @@ void L::clothInBasket() {
 
 void L::clothHung() {
   const int p = Picked_Cloth;
-  clothArrives(Hung, Clean_Clothes[size_t(p)], false);
+  clothArrives(Hung, CleanClothes, p, false);
   engine::Sprite* hung = Hanging_Clothes[size_t(p)];
   hung->setPosition(Hanger_Shadows[size_t(p)]->getPosition());
   if (Done_Count < kClothes) {

@@ -76,6 +76,7 @@ wisperlane::RoomRow activityRow() {
   row.barIn = kLeftBarIn;
   row.barOut = kLeftBarOut;
   row.barZ = kBarZ;
+  row.pollLog = "Update Callll";
   return wisperlane::quickPanel(row);
 }
 
@@ -295,27 +296,16 @@ void A::tapBrokenToy() {
   brokenToy_->runAction(
       sequence(scaleTo(0.2f, 1.1f), scaleTo(0.2f, 1.0f), delay(0.1f),
                call([this] { wisperlane::openPurchaseStory(coinOverlay(), true); }), delay(1.0f),
-               call([this] {
-                 polling_ = true;
-                 scheduleUpdate();
-               })));
+               call([this] { pollPayment(); })));
 }
 
-void A::update(float) {
-  if (!polling_) return;
-  engine::log("Update Callll");
-  if (wisperlane::paymentArrived()) paymentSeen();
-}
-
-void A::paymentSeen() {
+void A::paymentReceived() {
   placeIconAdAgain();
   brokenToy_->setVisible(false);
   Show_Change_Item_Hint(0);
   const int bought = std::clamp(No_Of_Item_Purchase_By_User, 0, kNewToys);
   for (int n = 1; n <= bought; ++n)
     newToy(n)->runAction(moveTo(0.5f, kNewToyPlaces[size_t(n - 1)]));
-  polling_ = false;
-  unscheduleUpdate();
 }
 
 // The ad alone is placed again after the shop (the frame stays as it was).

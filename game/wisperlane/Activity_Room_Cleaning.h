@@ -57,7 +57,6 @@ class Activity_Room_Cleaning : public wisperlane::RoomTemplate {
   Activity_Room_Cleaning();
   static engine::Scene* createScene();
   bool init() override;
-  void update(float dt) override;
 
   void Set_Draw_Pic();
 
@@ -70,7 +69,6 @@ class Activity_Room_Cleaning : public wisperlane::RoomTemplate {
   engine::Sprite* newToy(int n) const { return newToys_[size_t(n - 1)]; }
   bool dragging() const { return busy(); }
   int cleanedCount() const { return cleaned_; }
-  bool pollsPayment() const { return polling_; }
 
   void Enter_Tool(int tool, float delay) override;
 
@@ -111,7 +109,7 @@ class Activity_Room_Cleaning : public wisperlane::RoomTemplate {
   void rubAway(int tool, int next, engine::Vec2 at);
   void rubbingDone(int tool, int next, engine::ParticleSystem* particles);
   void Show_Poster_Click_Hint();
-  void paymentSeen();
+  void paymentReceived() override;
   void placeIconAdAgain();
   engine::ParticleSystem* particlesOf(int tool) const;
   std::span<engine::Sprite* const> patchesOf(int tool) const;  // what its rub wipes
@@ -129,5 +127,4 @@ class Activity_Room_Cleaning : public wisperlane::RoomTemplate {
 
   int toy_ = 0;
   int cleaned_ = 0;
-  bool polling_ = false;
 };

@@ -342,27 +342,16 @@ void B::buyLamp(Vec2 point) {
   MoneyStoryVar = 1;
   Lamp->runAction(sequence(scaleTo(0.2f, 1.1f), scaleTo(0.2f, 1.0f), delay(0.1f),
                            call([this] { wisperlane::openPurchaseStory(coinOverlay(), false); }),
-                           delay(1.0f), call([this] {
-                             waitingForPayment_ = true;
-                             scheduleUpdate();
-                           })));
+                           delay(1.0f), call([this] { pollPayment(); })));
 }
 
-void B::update(float) {
-  if (!waitingForPayment_) return;
-  engine::log("Updaye Callll");
-  if (wisperlane::paymentArrived()) lampArrives();
-}
-
-void B::lampArrives() {
+void B::paymentReceived() {
   markLamp(LampPaid);
   Lamp->setTexture("BCA_repair_lamp_after_purchase.png");
   Lamp->setPosition(kBoughtLampAt);
   Lamp_Cord->setVisible(true);
   Current_Tool = LampTask;
   runAction(call([this] { show_arrow_hint(); }));
-  waitingForPayment_ = false;
-  unscheduleUpdate();
 }
 
 void B::switchLampOn(Vec2 point) {

@@ -98,7 +98,6 @@ class BedRoomCleaning : public wisperlane::RoomTemplate {
   static engine::Scene* createScene();
   BedRoomCleaning();
   bool init() override;
-  void update(float dt) override;
 
   // ---- the task steps ----
   void Tool1_Action();
@@ -119,7 +118,6 @@ class BedRoomCleaning : public wisperlane::RoomTemplate {
   engine::Sprite* popupChain() const { return Popup_Chain; }
   engine::Node* chairPopup() const { return Chair_Popup; }
   engine::Sprite* furniture(int c) const;
-  bool pollsPayment() const { return waitingForPayment_; }
   int doneCount() const { return Done_Count; }
 
  protected:
@@ -191,7 +189,7 @@ class BedRoomCleaning : public wisperlane::RoomTemplate {
   static const RubTask kRubTasks[];
   void rub(const RubTask& task);
   void rubbingDone(int k, engine::ParticleSystem* particles);
-  void lampArrives();
+  void paymentReceived() override;
   bool popupOpen() const;
   void markLamp(int state);  // lampState_, with the lamp's tag and opacity
 
@@ -223,5 +221,4 @@ class BedRoomCleaning : public wisperlane::RoomTemplate {
   bool fillingSwept_ = false;  // the broom has run (the first filling at Swept)
   int Picked_Garbage = 0;
   int Done_Count = 0;
-  bool waitingForPayment_ = false;
 };

@@ -570,19 +570,10 @@ void K::tapCloth() {
         if (coinOverlay()) coinOverlay()->Coin_Add(kItemPlaces[0]);
       }),
       delay(1.0f), call([this] { wisperlane::openPurchaseStory(coinOverlay(), false); }),
-      delay(1.0f), call([this] {
-        polling_ = true;
-        scheduleUpdate();
-      })));
+      delay(1.0f), call([this] { pollPayment(); })));
 }
 
-void K::update(float) {
-  if (!polling_) return;
-  engine::log("Updaye Callll");
-  if (wisperlane::paymentArrived()) ovenArrives();
-}
-
-void K::ovenArrives() {
+void K::paymentReceived() {
   const Vec2 home = kToolHomes[Oven - 1];
   toolThumb(Oven)->setPosition(home);
   if (coinOverlay()) coinOverlay()->Coin_Add(home);
@@ -590,8 +581,6 @@ void K::ovenArrives() {
     hand()->Particle(home, 0.1f, false);
     hand()->Blink(home, 0, 0.1f, 1, -1);
   }
-  polling_ = false;
-  unscheduleUpdate();
 }
 
 // ---- stage 8: restyling ----

@@ -70,7 +70,6 @@ class Kitchen_Cleaning_wisperlane : public wisperlane::RoomTemplate {
   Kitchen_Cleaning_wisperlane();
   static engine::Scene* createScene();
   bool init() override;
-  void update(float dt) override;
 
   // ---- scheduled members ----
   void Enter_Panal(float);
@@ -83,7 +82,6 @@ class Kitchen_Cleaning_wisperlane : public wisperlane::RoomTemplate {
   engine::Sprite* fridgePlace(int n) const { return places_[size_t(n - 1)]; }
   engine::Sprite* secondBasket() const { return secondBasket_; }
   engine::Sprite* switchArea() const { return switchArea_; }
-  bool pollsPayment() const { return polling_; }
 
  private:
   static const TouchRow kTouchRows[];
@@ -137,7 +135,7 @@ class Kitchen_Cleaning_wisperlane : public wisperlane::RoomTemplate {
   void Exit_Panal();
   void Fridge_Item_Action();
   void change_position(int placed);
-  void ovenArrives();
+  void paymentReceived() override;
 
   engine::Sprite* background_ = nullptr;
   engine::Sprite* switchArea_ = nullptr;
@@ -156,5 +154,4 @@ class Kitchen_Cleaning_wisperlane : public wisperlane::RoomTemplate {
   engine::Vec2 foodHome_{};
   int foodZ_ = 0;
   int fridgeCount_ = 0;
-  bool polling_ = false;
 };

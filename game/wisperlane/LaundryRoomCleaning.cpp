@@ -785,13 +785,7 @@ void L::returnHangingCloth(Vec2) {
 
 // ---- the purchase ----
 
-void L::update(float) {
-  if (!polling_) return;
-  engine::log("Updaye Callll");
-  if (wisperlane::paymentArrived()) machineArrives();
-}
-
-void L::machineArrives() {
+void L::paymentReceived() {
   Washing_Machine->setVisible(true);
   Hint_Step = LoadingTask;
   auto slideIn = [](Vec2 to) { return easeBackInOut(moveTo(kToolSlide, to)); };
@@ -807,8 +801,6 @@ void L::machineArrives() {
                               if (hand())
                                 hand()->TapEffect(kDoorTapHint, 0.1f, 1.0f, -1, kHandAngle);
                             })));
-  polling_ = false;
-  unscheduleUpdate();
 }
 
 // ---- hints ----

@@ -148,7 +148,6 @@ class LaundryRoomCleaning : public wisperlane::RoomTemplate {
   LaundryRoomCleaning();
   static engine::Scene* createScene();
   bool init() override;
-  void update(float dt) override;
 
   // Clears the touch lock; a release schedules it once, 0.2 s on.
   void TouchMethod(float);
@@ -196,7 +195,6 @@ class LaundryRoomCleaning : public wisperlane::RoomTemplate {
   engine::Sprite* offHit() const { return Off_Hit; }
   engine::Sprite* powderBox() const { return Powder_Box_Open; }
   engine::Sprite* laundryBasket() const { return Laundry_Basket; }
-  bool pollsPayment() const { return polling_; }
 
  protected:
   void show_hand_hint(int task) override;
@@ -296,7 +294,7 @@ class LaundryRoomCleaning : public wisperlane::RoomTemplate {
   void detergentIn();
   void clothInBasket();
   void clothHung();
-  void machineArrives();
+  void paymentReceived() override;
 
   engine::Sprite* Room_Bg = nullptr;
   std::array<engine::Sprite*, kCategories + 1> Change_Defaults{};
@@ -353,5 +351,4 @@ class LaundryRoomCleaning : public wisperlane::RoomTemplate {
   int Loop_Sound_Id = 0;
   int Picked_Cloth = 0;
   int Picked_Floor_Cloth = 0;
-  bool polling_ = false;
 };

@@ -266,10 +266,7 @@ void L::buyTv() {
   Tv->setOpacity(kTvTapped);
   Tv->runAction(sequence(scaleTo(0.2f, 1.1f), scaleTo(0.2f, 1.0f), delay(0.1f),
                          call([this] { wisperlane::openPurchaseStory(coinOverlay(), false); }),
-                         delay(1.0f), call([this] {
-                           polling_ = true;
-                           scheduleUpdate();
-                         })));
+                         delay(1.0f), call([this] { pollPayment(); })));
 }
 
 void L::switchTvOn() {
@@ -469,13 +466,7 @@ void L::potMended() {
 
 // ---- task 5: the TV bought ----
 
-void L::update(float) {
-  if (!polling_) return;
-  engine::log("Updaye Callll");
-  if (wisperlane::paymentArrived()) tvArrives();
-}
-
-void L::tvArrives() {
+void L::paymentReceived() {
   if (hand()) {
     hand()->HideHand();
     hand()->HideArrow1();
@@ -485,8 +476,6 @@ void L::tvArrives() {
   Current_Tool = TvTask;
   Tv->runAction(call([this] { show_hand_hint(TvTask); }));
   Is_Busy = Idle;
-  polling_ = false;
-  unscheduleUpdate();
 }
 
 // ---- hints ----

@@ -79,7 +79,6 @@ class LivingRoom : public wisperlane::RoomTemplate {
   LivingRoom();
   static engine::Scene* createScene();
   bool init() override;
-  void update(float dt) override;
 
   // ---- what tests read ----
   engine::Sprite* garbage(int i) const { return Garbage[size_t(i - 1)]; }
@@ -91,7 +90,6 @@ class LivingRoom : public wisperlane::RoomTemplate {
   engine::Sprite* popupPot(int i) const { return Popup_Pots[size_t(i - 1)]; }
   engine::Sprite* tv() const { return Tv; }
   engine::Sprite* cat() const { return Cat; }
-  bool pollsPayment() const { return polling_; }
 
  protected:
   void show_hand_hint(int task) override;
@@ -144,7 +142,7 @@ class LivingRoom : public wisperlane::RoomTemplate {
   void cobwebsDone();   // the broom leaves; the pot's turn
   void Tool4_Action();
   void potMended();
-  void tvArrives();
+  void paymentReceived() override;
   bool guardRuns() const { return !guardIdle(); }
 
   engine::Sprite* Room_Bg = nullptr;
@@ -170,5 +168,4 @@ class LivingRoom : public wisperlane::RoomTemplate {
   engine::Vec2 Piece_Start{};
   int Done_Count = 0;
   bool popupOpen_ = false;  // from the end of the pop-up's opening to the pot mended
-  bool polling_ = false;
 };

@@ -256,6 +256,22 @@ void RoomTemplate::armGuard(float seconds) { Guard_Node->runAction(delay(seconds
 
 void RoomTemplate::tapSound() const { common::playOnce(kTapSound); }
 
+// ---- the payment poll ----
+
+void RoomTemplate::pollPayment() {
+  Polling_Payment = true;
+  scheduleUpdate();
+}
+
+void RoomTemplate::update(float) {
+  if (!Polling_Payment) return;
+  engine::log("%s", room_.pollLog);
+  if (!paymentArrived()) return;
+  paymentReceived();
+  Polling_Payment = false;
+  unscheduleUpdate();
+}
+
 // ---- the change panel ----
 
 int RoomTemplate::changeItemAt(Vec2 point) const {

@@ -54,6 +54,7 @@ struct RoomRow {
   engine::Vec2 barOut = kRoomBarOut;
   int barZ = 1;
   const char* firstThumbPicture = nullptr;  // the option thumbs' picture before the first fan
+  const char* pollLog = "Updaye Callll";  // logged at every frame of the payment poll
 };
 
 // The quicker panel of the kitchen and the activity room: its arrows show after 1 s and vanish
@@ -128,6 +129,10 @@ class RoomTemplate : public common::ActivityLayer {
   int changeCategory() const { return Change_Category; }
   bool changeDone(int c) const { return Change_Done[size_t(c)]; }
   bool nextShown() const { return Next_Shown; }
+  bool pollsPayment() const { return Polling_Payment; }
+  // The payment poll: each frame logs the row's line and, once the payment has arrived, runs
+  // paymentReceived() and stops.
+  void update(float dt) override;
   bool guardIdle() const;
   coin_panal* coinOverlay() const { return overlays_.coin; }
   Hand_Indication* handOverlay() const { return overlays_.hand; }
@@ -260,6 +265,9 @@ class RoomTemplate : public common::ActivityLayer {
   virtual void optionChosen(int /*category*/, int /*option*/) {}
   // The room's hook when the last of the four is chosen, before Next comes in.
   virtual void everythingChosen() {}
+  // The poll started (a shop's story opened); the room's hook when the payment arrives.
+  void pollPayment();
+  virtual void paymentReceived() {}
 
   Hand_Indication* hand() const { return overlays_.hand; }
 
@@ -285,6 +293,7 @@ class RoomTemplate : public common::ActivityLayer {
   int Change_Category = 0;
   std::array<bool, kCategories + 1> Change_Done{};
   bool Next_Shown = false;
+  bool Polling_Payment = false;
 };
 
 }  // namespace wisperlane

@@ -56,7 +56,8 @@ const L::TouchRow L::kTouchRows[] = {
     on(&L::Is_Busy, Busy, Began, &L::stopTouch),
     on(kAnyStep, Began, &L::pickLitterOrTool),
     on<L>(&L::Current_Tool, PotTask, Began, &L::pickPotPiece),
-    on(kAnyStep, Began, &L::tapTv),
+    on(&L::tvState_, TvForSale, Began, &L::buyTv),
+    on(&L::tvState_, TvDelivered, Began, &L::switchTvOn),  // the change rows test this touch too
     pickOptionRow(),
     on(kAnyStep, Began, &L::tapChangeItem),
     // The tasks' rows stand in reverse order of the tasks, so a drag that finishes one task
@@ -91,7 +92,6 @@ bool L::init() {
   Pillow = common::addSprite(this, kPillow.picture, kPillow.at);
   Table = common::addSprite(this, kTable.picture, kTable.at);
   Tv = common::addSprite(this, "tv-old.png", kTvAt);
-  Tv->setTag(Waiting);
   Cat = common::addSprite(this, "cat1LR.png", {895, 393}, 0, {0.5f, 0.5f}, false);
   buildTools();
   buildTargets();
@@ -246,22 +246,15 @@ void L::pickPotPiece(Vec2 point) {
   }
 }
 
-void L::tapTv(Vec2 point) {
+void L::buyTv(Vec2 point) {
   if (!common::hits(Tv, point)) return;
-  if (Tv->getTag() == Ready) {
-    endThisTouch();
-    return buyTv();
-  }
-  if (Tv->getTag() == Done) switchTvOn();  // the change blocks below test this touch too
-}
-
-void L::buyTv() {
+  endThisTouch();
   if (hand()) {
     hand()->HideHand();
     hand()->HideArrow1();
   }
   MoneyStoryVar = 1;
-  Tv->setTag(Waiting);
+  tvState_ = TvIdle;
   Is_Busy = Idle;
   Tv->setOpacity(kTvTapped);
   Tv->runAction(sequence(scaleTo(0.2f, 1.1f), scaleTo(0.2f, 1.0f), delay(0.1f),
@@ -269,7 +262,8 @@ void L::buyTv() {
                          delay(1.0f), call([this] { pollPayment(); })));
 }
 
-void L::switchTvOn() {
+void L::switchTvOn(Vec2 point) {
+  if (!common::hits(Tv, point)) return;
   if (hand()) {
     hand()->HideHand();
     hand()->HideArrow1();
@@ -277,7 +271,7 @@ void L::switchTvOn() {
   Tv->setTexture("tv-new-on.png");
   Cat->runAction(
       repeatForever(sequence(show(), animate(common::frameAnimation("cat%dLR.png", 1, 8, 0.2f)))));
-  Tv->setTag(Waiting);
+  tvState_ = TvIdle;
   Show_Change_Item_Hint(0);
 }
 
@@ -459,7 +453,7 @@ void L::potMended() {
   Current_Tool = TvTask;
   Tv->runAction(common::delayed(2.0f, call([this] {
                                   show_hand_hint(TvTask);
-                                  Tv->setTag(Ready);
+                                  tvState_ = TvForSale;
                                 })));
   Done_Count = 0;
 }
@@ -471,7 +465,7 @@ void L::paymentReceived() {
     hand()->HideHand();
     hand()->HideArrow1();
   }
-  Tv->setTag(Done);
+  tvState_ = TvDelivered;
   Tv->setTexture("tv-new-off.png");
   Current_Tool = TvTask;
   Tv->runAction(call([this] { show_hand_hint(TvTask); }));

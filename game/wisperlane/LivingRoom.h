@@ -25,8 +25,8 @@ class LivingRoom : public wisperlane::RoomTemplate {
   // Node tags (besides the template's Free and Finished).
   enum NodeState : int {
     Ready = Free,     // tappable / on the floor
-    Done = Finished,  // in the bin, pop-up opened, TV bought
-    Waiting = 50,     // not yet (pot, TV)
+    Done = Finished,  // in the bin, pop-up opened
+    Waiting = 50,     // not yet (the pot)
   };
   // A pot piece's state (pieceState_), shown as its tray picture's opacity (written by markPiece,
   // never read back).
@@ -109,7 +109,6 @@ class LivingRoom : public wisperlane::RoomTemplate {
   // ---- touches ----
   void pickLitterOrTool(engine::Vec2 point);
   void pickPotPiece(engine::Vec2 point);
-  void tapTv(engine::Vec2 point);
   void dragLitter(engine::Vec2 point);
   void dragDuster(engine::Vec2 point);
   void dragBroom(engine::Vec2 point);
@@ -119,8 +118,8 @@ class LivingRoom : public wisperlane::RoomTemplate {
   void tapTool(int k, engine::Vec2 point);
   void openPotPopup();
   void markPiece(int i, int state);
-  void buyTv();
-  void switchTvOn();
+  void buyTv(engine::Vec2 point);
+  void switchTvOn(engine::Vec2 point);
   void returnLitter(engine::Vec2 point);
   void returnDuster(engine::Vec2 point);
   void returnBroom(engine::Vec2 point);
@@ -163,6 +162,9 @@ class LivingRoom : public wisperlane::RoomTemplate {
   std::array<engine::Sprite*, kPieces> Panel_Pots{};
   std::array<engine::Sprite*, kPieces> Popup_Pots{};
   int Picked_Garbage = 0;
+  // The TV's turn: not yet (or done with), for sale, delivered and waiting to be switched on.
+  enum TvState : int { TvIdle, TvForSale, TvDelivered };
+  int tvState_ = TvIdle;
   int Picked_Piece = 0;
   std::array<int, kPieces> pieceState_{};
   engine::Vec2 Piece_Start{};

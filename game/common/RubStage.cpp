@@ -67,16 +67,14 @@ void RubStage::giveWay(engine::Node* patch) const {
 }
 
 int RubStage::rub() {
-  engine::Node* rubber = tool_ ? tool_->head() : head_;
+  engine::Node* rubber = this->rubber();
   if (!rubber) return 0;
   if (row_.barGate && bar_ && bar_->getPercentage() >= row_.fullAt) return 0;
-  LoopSound* loop = tool_ ? &tool_->loop() : loop_;
-  if (!(row_.kind == RubKind::Fade || row_.loopWakes)) loop = nullptr;
+  LoopSound* loop = row_.kind == RubKind::Fade || row_.loopWakes ? this->loop() : nullptr;
   int rubbed = 0;
   for (size_t i = 0; i < patches_.size(); ++i) {
     engine::Node* patch = patches_[i];
-    engine::Node* contact = i < contacts_.size() && contacts_[i] ? contacts_[i] : patch;
-    if (!meets(rubber, contact)) continue;
+    if (!meets(rubber, contactOf(i))) continue;
     if (row_.contactLoop && rubber->getNumberOfRunningActions() == 0) {
       engine::AudioEngine::play2d(row_.contactLoop, true, 1.0f);
       rubber->runAction(repeatForever(delay(0.1f)));
@@ -101,8 +99,7 @@ bool RubStage::latchFull() {
 }
 
 void RubStage::wipe(size_t patch) {
-  const int left = row_.wipedOpacity >= 0 ? row_.wipedOpacity : row_.floor + 1;
-  patches_[patch]->setOpacity(static_cast<uint8_t>(left));
+  patches_[patch]->setOpacity(static_cast<uint8_t>(leftAtWipe()));
   patches_[patch]->setPosition(row_.parkAt);
   wiped_[patch] = true;
 }
@@ -132,6 +129,43 @@ void RubStage::sparkleWiped(ActivityLayer& layer, const char* plist, float scale
     layer.praiseAfter(0.01f);
     if (patch < pointers.size()) pointers[patch]->setVisible(false);
   }
+}
+
+int RubStage::rubEach(const std::function<void(const PatchRub&)>& rubbed) {
+  engine::Node* rubber = this->rubber();
+  if (!rubber) return 0;
+  LoopSound* loop = this->loop();
+  int count = 0;
+  for (size_t i = 0; i < patches_.size(); ++i) {
+    engine::Node* patch = patches_[i];
+    if (!meets(rubber, contactOf(i)) || patch->getOpacity() <= row_.floor) continue;
+    patch->setOpacity(static_cast<uint8_t>(std::max(0, patch->getOpacity() - row_.stepDown)));
+    StageBars::add(bar_, row_.share);
+    if (loop && row_.wakes == LoopWake::EachPatch) loop->resume();
+    ++count;
+    PatchRub rub{i, countAndPace(), row_.wipedAt >= 0 && patch->getOpacity() <= row_.wipedAt};
+    if (rub.wiped) patch->setOpacity(static_cast<uint8_t>(leftAtWipe()));
+    rubbed(rub);
+    if (row_.onePatch) break;
+  }
+  if (loop && count > 0 && row_.wakes == LoopWake::EachMove) loop->resume();
+  return count;
+}
+
+bool RubStage::countAndPace() {
+  ++rubCount_;
+  if (row_.countLog) engine::log(row_.countLog, rubCount_);
+  if (!row_.pacedSound || !pacer_ || pacer_->getNumberOfRunningActions() != 0) return false;
+  pacedId_ = engine::AudioEngine::play2d(row_.pacedSound);
+  pacedLive_ = true;
+  pacer_->runAction(delay(row_.pacedEvery));
+  return true;
+}
+
+void RubStage::stopPacedSound() {
+  if (!pacedLive_) return;
+  engine::AudioEngine::stop(pacedId_);
+  pacedLive_ = false;
 }
 
 bool spotOpen(const engine::Node* spot, const SpotRub& row) {

@@ -13,6 +13,7 @@
 // The full-bar latch: once the bar reaches fullAt it is set back to latchTo and the stage ends
 // (the bars clamp at 100, so "reaches 100" is "is exactly 100").
 #include <algorithm>
+#include <functional>
 #include <span>
 #include <vector>
 
@@ -48,6 +49,15 @@ struct RubRow {
   bool loopWakes = false;  // the rub loop wakes on a rubbing move of any kind (else Fade only)
   LoopWake wakes = LoopWake::EachMove;
   bool barGate = false;   // patches give way only while the bar is below fullAt
+  // ---- a rub patch by patch (rubEach) ----
+  bool onePatch = false;  // only the first open patch met gives way in a move
+  int wipedAt = -1;       // a rub that leaves a patch at or below this wipes it where it stands,
+                          // at wipedOpacity (-1: none is wiped there)
+  const char* countLog = nullptr;  // logged at each rub with the rubs counted so far
+  // The rub's sound, played at a rub whenever the pacer node (paceBy) runs no action; the pacer
+  // then waits pacedEvery, so a steady rub hears it at that spacing.
+  const char* pacedSound = nullptr;
+  float pacedEvery = 0.0f;
 };
 
 class RubStage {
@@ -79,12 +89,34 @@ class RubStage {
                     std::span<engine::Node* const> pointers = {},
                     std::span<const engine::Vec2> sparkleAt = {});
 
+  // ---- patch by patch, its sound paced (a Fade row) ----
+  struct PatchRub {
+    size_t patch;
+    bool sounded;  // the paced sound played at this rub
+    bool wiped;    // the rub left it at or below wipedAt: it now stands at wipedOpacity
+  };
+  // One move: each open patch the tool meets, in order (the first only, with onePatch), loses
+  // stepDown (never below 0), adds its share to the bar, wakes the loop (EachPatch), is counted
+  // (and logged) and paces the sound, then is handed to `rubbed`. Returns how many it rubbed.
+  int rubEach(const std::function<void(const PatchRub&)>& rubbed);
+  void paceBy(engine::Node* pacer) { pacer_ = pacer; }
+  engine::Node* pacer() const { return pacer_; }
+  // The latest paced play stopped (a release, a stage's end); a second stop touches nothing.
+  void stopPacedSound();
+  // The rubs counted from 0 again (a bind keeps the count).
+  void restartCount() { rubCount_ = 0; }
+
   const std::vector<engine::Node*>& patches() const { return patches_; }
   engine::Vec2 home(size_t patch) const { return homes_[patch]; }
   engine::ProgressTimer* bar() const { return bar_; }
   const RubRow& row() const { return row_; }
 
  private:
+  engine::Node* rubber() const { return tool_ ? tool_->head() : head_; }
+  LoopSound* loop() const { return tool_ ? &tool_->loop() : loop_; }
+  engine::Node* contactOf(size_t i) const {
+    return i < contacts_.size() && contacts_[i] ? contacts_[i] : patches_[i];
+  }
   bool rubs(engine::Node* patch) const;
   void giveWay(engine::Node* patch) const;
   void wipe(size_t patch);
@@ -99,6 +131,12 @@ class RubStage {
   std::vector<bool> wiped_;
   std::vector<engine::Node*> contacts_;  // a patch is reported wiped once, whatever opacity it is left at
   std::vector<size_t> metAtFloor_;  // wipedOnContact: met at the floor since the last takeWiped
+  bool countAndPace();
+  int leftAtWipe() const { return row_.wipedOpacity >= 0 ? row_.wipedOpacity : row_.floor + 1; }
+  engine::Node* pacer_ = nullptr;
+  int rubCount_ = 0;
+  int pacedId_ = 0;
+  bool pacedLive_ = false;  // played and not stopped since
 };
 
 // Spots rubbed one opacity step a move (the Tollivan rubs). A spot whose box meets the tester and

@@ -55,17 +55,11 @@ wisperlane::HintWay toolToItsHint(int tool) {
   return {A::kToolHomes[size_t(tool - 1)], kTools[tool - 1].hintTo};
 }
 
-struct ToolRub {
-  float barStep;
-  const char* sound;
-  float guard;
+constexpr common::RubRow kRubs[] = {  // the sponge's, the brush's and the duster's
+    wisperlane::roomRub(0.1f, "DT_cotton_rub.mp3", 0.63f),
+    wisperlane::roomRub(0.78f, "brush_spider.mp3", 0.76f),
+    wisperlane::roomRub(0.78f, "HS_towel_rub.mp3", 0.79f),
 };
-constexpr ToolRub kRubs[] = {
-    {0.1f, "DT_cotton_rub.mp3", 0.63f},
-    {0.78f, "brush_spider.mp3", 0.76f},
-    {0.78f, "HS_towel_rub.mp3", 0.79f},
-};
-const ToolRub& rubOf(int tool) { return kRubs[tool - 2]; }
 
 engine::ActionPtr toyPulse() { return common::pulse(1.05f, 1.0f, 0.2f); }
 
@@ -82,6 +76,7 @@ wisperlane::RoomRow activityRow() {
   row.barIn = kLeftBarIn;
   row.barOut = kLeftBarOut;
   row.barZ = kBarZ;
+  row.pollLog = "Update Callll";
   return wisperlane::quickPanel(row);
 }
 
@@ -99,21 +94,19 @@ wisperlane::SceneRow activitySceneRow() {
 
 // ---- the step table, in the order the touch handlers test their blocks ----
 const A::TouchRow A::kTouchRows[] = {
-    on(kAnyStep, Began, &A::pickToyOrTool),
-    on(kAnyStep, Began, &A::pickChangeOption),
+    on<A>(&A::Is_Busy, Idle, Began, &A::pickToyOrTool),
+    pickOptionRow(),
     on(kAnyStep, Began, &A::tapChangeItem),
     on(kAnyStep, Began, &A::tapPosterOrBrokenToy),
-    on(kAnyStep, Moved, &A::holdUnlessDragging),
+    on(&A::Is_Busy, Idle, Moved, &A::stopTouch),
     on<A>(&A::Current_Tool, ToyBox, Moved, &A::dragToy),
     on<A>(&A::Current_Tool, Sponge, Moved, &A::dragSponge),
     on<A>(&A::Current_Tool, Brush, Moved, &A::dragBrush),
     on<A>(&A::Current_Tool, Duster, Moved, &A::dragDuster),
-    on(kAnyStep, Ended, &A::holdUnlessDragging),
+    on(&A::Is_Busy, Idle, Ended, &A::stopTouch),
     on<A>(&A::Current_Tool, ToyBox, Ended, &A::returnToy),
-    on<A>(&A::Current_Tool, Sponge, Ended, &A::returnHeldTool),
-    on<A>(&A::Current_Tool, Brush, Ended, &A::returnHeldTool),
-    on<A>(&A::Current_Tool, Duster, Ended, &A::returnHeldTool),
-    on(kAnyStep, Ended, &A::endDrag),
+    on<A>(&A::Current_Tool, {Sponge, Brush, Duster}, Ended, &A::returnHeldTool),
+    on(kAnyStep, Ended, &A::endHold),
 };
 
 A::Activity_Room_Cleaning() : RoomTemplate(activityRow()) {}
@@ -126,6 +119,7 @@ bool A::init() {
   engine::log("A1111111");
   beginRoom(activitySceneRow(), Hand_Activity_Room, coin_Activity_Room);
   background_ = common::addSprite(this, "AR_Bg.png", kCentre);
+  rubStage_.paceBy(background_);
   buildGuard();
   engine::log("A3333333");
   buildTools();
@@ -210,11 +204,15 @@ engine::ParticleSystem* A::particlesOf(int tool) const {
   return tool == Sponge ? dust_ : tool == Brush ? web_ : tool == Duster ? chalk_ : nullptr;
 }
 
+std::span<engine::Sprite* const> A::patchesOf(int tool) const {
+  if (tool == Sponge) return spots_;
+  return {tool == Brush ? &cobweb_ : &boardDust_, 1};
+}
+
 // ---- touch began, in the dispatch's order ----
 
 // Only loose toys (tag unset) are picked: one in the box keeps a point box at scale 0.
 void A::pickToyOrTool(Vec2 point) {
-  if (dragging_) return;
   for (int n = 1; n <= kToys; ++n) {
     engine::Sprite* t = toy(n);
     if (common::hits(t, point) && guardIdle() && t->getTag() == Ready) return pickToy(n);
@@ -233,7 +231,7 @@ void A::pickToy(int n) {
   t->setScale(1.0f);
   t->setLocalZOrder(10);
   if (hand()) hand()->HideHand();
-  dragging_ = true;
+  Is_Busy = Busy;
   show_arrow_hint();
 }
 
@@ -244,7 +242,8 @@ void A::takeTool(int tool, Vec2 point) {
   armGuard(0.5f);
   pickTool(tool, point + kTools[tool - 1].pickedAt);
   if (tool == Sponge) Collider_Dot->setScaleX(4.0f);
-  dragging_ = true;
+  bindRub(kRubs[tool - Sponge], patchesOf(tool));
+  Is_Busy = Busy;
   show_arrow_hint();
   Enter_Progress_Bar();
 }
@@ -297,27 +296,16 @@ void A::tapBrokenToy() {
   brokenToy_->runAction(
       sequence(scaleTo(0.2f, 1.1f), scaleTo(0.2f, 1.0f), delay(0.1f),
                call([this] { wisperlane::openPurchaseStory(coinOverlay(), true); }), delay(1.0f),
-               call([this] {
-                 polling_ = true;
-                 scheduleUpdate();
-               })));
+               call([this] { pollPayment(); })));
 }
 
-void A::update(float) {
-  if (!polling_) return;
-  engine::log("Update Callll");
-  if (wisperlane::paymentArrived()) paymentSeen();
-}
-
-void A::paymentSeen() {
+void A::paymentReceived() {
   placeIconAdAgain();
   brokenToy_->setVisible(false);
   Show_Change_Item_Hint(0);
   const int bought = std::clamp(No_Of_Item_Purchase_By_User, 0, kNewToys);
   for (int n = 1; n <= bought; ++n)
     newToy(n)->runAction(moveTo(0.5f, kNewToyPlaces[size_t(n - 1)]));
-  polling_ = false;
-  unscheduleUpdate();
 }
 
 // The ad alone is placed again after the shop (the frame stays as it was).
@@ -329,10 +317,6 @@ void A::placeIconAdAgain() {
 }
 
 // ---- touch moved and ended ----
-
-void A::holdUnlessDragging(Vec2) {
-  if (!dragging_) endThisTouch();
-}
 
 // No drag moves the tool on while the touch is down, so one tool's row answers each move.
 void A::dragToy(Vec2 point) {
@@ -379,14 +363,6 @@ void A::returnHeldTool(Vec2) {
     p->setVisible(false);
   }
   returnTool(Current_Tool);
-}
-
-void A::endDrag(Vec2) {
-  dragging_ = false;
-  if (hand()) hand()->HideArrow1();
-  rubSound_.stop();
-  Collider_Dot->setPosition(kParked);
-  background_->stopAllActions();
 }
 
 // ---- tools, hints, bar ----
@@ -438,7 +414,7 @@ void A::Tool1_Action() {
   engine::Sprite* t = toy(toy_);
   if (!t->getBoundingBox().intersectsRect(kDropZone) || t->getTag() != Ready) return;
   armGuard(1.0f);
-  dragging_ = false;
+  Is_Busy = Idle;
   dropIntoTool(ToyBox, t, kToyEntry, cleaned_, Finished, kBoxHint, [this] { toyFellIn(); });
 }
 
@@ -450,53 +426,27 @@ void A::toyFellIn() {
 // ---- stages 2 to 4: rubbing ----
 
 // One rub step on a dirty piece; true when it is now clean.
-bool A::rub(engine::Sprite* dirt, float barStep, const char* sound, float guard,
-            engine::ParticleSystem* particles) {
-  if (hand()) hand()->HideArrow1();
-  dirt->setOpacity(uint8_t(std::max(0, int(dirt->getOpacity()) - kDirtStep)));
-  if (bar()) bar()->setPercentage(bar()->getPercentage() + barStep);
-  ++rubCount_;
-  engine::log("temp_cnt %d", rubCount_);
-  if (rubSound_.play(background_, sound, guard) && particles) {
-    particles->resetSystem();
-    particles->setVisible(true);
-  }
-  if (dirt->getOpacity() > kCleanAt) return false;
-  dirt->setOpacity(0);
-  return true;
-}
-
 void A::Tool2_Action() {
-  for (int n = 1; n <= kSpots; ++n) {
-    engine::Sprite* s = spot(n);
-    if (!common::meets(Collider_Dot, s) || !wisperlane::notRubbedAway(s)) continue;
-    const ToolRub& r = rubOf(Sponge);
-    if (!rub(s, r.barStep, r.sound, r.guard, dust_)) return;
-    if (hand()) hand()->Particle(kSpotsAt[size_t(n - 1)], 0.5f, false);
+  rubWith(dust_, [this](size_t spot) {
+    if (hand()) hand()->Particle(kSpotsAt[spot], 0.5f, false);
     ++cleaned_;
     show_arrow_hint();
     if (cleaned_ < kSpots) return;
     Collider_Dot->setScale(1.0f);
-    return rubbingDone(Sponge, Brush, dust_);
-  }
+    rubbingDone(Sponge, Brush, dust_);
+  });
 }
 
-void A::Tool3_Action() {
-  if (!common::meets(Collider_Dot, cobweb_) || !wisperlane::notRubbedAway(cobweb_)) return;
-  const ToolRub& r = rubOf(Brush);
-  if (!rub(cobweb_, r.barStep, r.sound, r.guard, web_)) return;
-  if (hand()) hand()->Particle(kCobwebAt, 0.5f, false);
-  if (coinOverlay()) coinOverlay()->Coin_Add(kCobwebAt);
-  rubbingDone(Brush, Duster, web_);
-}
+void A::Tool3_Action() { rubAway(Brush, Duster, kCobwebAt); }
+void A::Tool4_Action() { rubAway(Duster, 0, kBoardDustAt); }
 
-void A::Tool4_Action() {
-  if (!common::meets(Collider_Dot, boardDust_) || !wisperlane::notRubbedAway(boardDust_)) return;
-  const ToolRub& r = rubOf(Duster);
-  if (!rub(boardDust_, r.barStep, r.sound, r.guard, chalk_)) return;
-  if (hand()) hand()->Particle(kBoardDustAt, 0.5f, false);
-  if (coinOverlay()) coinOverlay()->Coin_Add(kBoardDustAt);
-  rubbingDone(Duster, 0, chalk_);
+void A::rubAway(int tool, int next, Vec2 at) {
+  engine::ParticleSystem* particles = particlesOf(tool);
+  rubWith(particles, [this, tool, next, at, particles](size_t) {
+    if (hand()) hand()->Particle(at, 0.5f, false);
+    if (coinOverlay()) coinOverlay()->Coin_Add(at);
+    rubbingDone(tool, next, particles);
+  });
 }
 
 // The used tool flies home and its thumb comes back, finished at once: a pick of the shown thumb
@@ -518,19 +468,19 @@ void A::rubbingDone(int tool, int next, engine::ParticleSystem* particles) {
                 1.0f, [this] { Show_Poster_Click_Hint(); }};
   endStage({.next = 0,
             .state = &cleaned_,
-            .writes = {{&rubCount_, 0}},
             .marks = {{{toolThumb(tool)}, -1, Finished}},
             .out = {useHome(tool)},
             .onceHome = onceHome,
             .own = [this, particles] {
               if (hand()) hand()->HideArrow1();
-              rubSound_.stop();
+              rubStage_.stopPacedSound();
+              rubStage_.restartCount();
               if (bar()) bar()->setPercentage(100.0f);
               if (particles) {
                 particles->stopSystem();
                 particles->setVisible(false);
               }
-              dragging_ = false;
+              Is_Busy = Idle;
             }});
 }
 

@@ -23,8 +23,6 @@ class Activity_Room_Cleaning : public wisperlane::RoomTemplate {
   static constexpr int kChangeItems = kCategories;
   static constexpr int kNewToys = 3;
   static constexpr int kCoinsToGive = 50;
-  static constexpr int kDirtStep = 2;
-  static constexpr int kCleanAt = 5;
 
   static constexpr std::array<engine::Vec2, 4> kToolHomes{
       {{89.81f, 79.87f}, {99.79f, 78.85f}, {115.91f, 90.11f}, {82.13f, 576.51f}}};
@@ -59,7 +57,6 @@ class Activity_Room_Cleaning : public wisperlane::RoomTemplate {
   Activity_Room_Cleaning();
   static engine::Scene* createScene();
   bool init() override;
-  void update(float dt) override;
 
   void Set_Draw_Pic();
 
@@ -70,9 +67,8 @@ class Activity_Room_Cleaning : public wisperlane::RoomTemplate {
   engine::Sprite* poster() const { return changeItem(1); }
   engine::Sprite* brokenToy() const { return brokenToy_; }
   engine::Sprite* newToy(int n) const { return newToys_[size_t(n - 1)]; }
-  bool dragging() const { return dragging_; }
+  bool dragging() const { return busy(); }
   int cleanedCount() const { return cleaned_; }
-  bool pollsPayment() const { return polling_; }
 
   void Enter_Tool(int tool, float delay) override;
 
@@ -87,7 +83,6 @@ class Activity_Room_Cleaning : public wisperlane::RoomTemplate {
 
   void pickToyOrTool(engine::Vec2 point);
   void tapPosterOrBrokenToy(engine::Vec2 point);
-  void holdUnlessDragging(engine::Vec2 point);
   void dragToy(engine::Vec2 point);
   void dragSponge(engine::Vec2 point);
   void dragBrush(engine::Vec2 point);
@@ -95,7 +90,6 @@ class Activity_Room_Cleaning : public wisperlane::RoomTemplate {
   void carryTool(engine::Vec2 point);
   void returnToy(engine::Vec2 point);
   void returnHeldTool(engine::Vec2 point);
-  void endDrag(engine::Vec2 point);
 
   void pickToy(int n);
   void takeTool(int tool, engine::Vec2 point);
@@ -111,13 +105,14 @@ class Activity_Room_Cleaning : public wisperlane::RoomTemplate {
   void Tool2_Action();
   void Tool3_Action();
   void Tool4_Action();
-  bool rub(engine::Sprite* dirt, float barStep, const char* sound, float guard,
-           engine::ParticleSystem* particles);
+  // The cobweb's or the board dust's rub: wiped, its sparkle and coin at `at`, `next` comes.
+  void rubAway(int tool, int next, engine::Vec2 at);
   void rubbingDone(int tool, int next, engine::ParticleSystem* particles);
   void Show_Poster_Click_Hint();
-  void paymentSeen();
+  void paymentReceived() override;
   void placeIconAdAgain();
   engine::ParticleSystem* particlesOf(int tool) const;
+  std::span<engine::Sprite* const> patchesOf(int tool) const;  // what its rub wipes
 
   engine::Sprite* background_ = nullptr;
   std::array<engine::Sprite*, kToys> toys_{};
@@ -132,8 +127,4 @@ class Activity_Room_Cleaning : public wisperlane::RoomTemplate {
 
   int toy_ = 0;
   int cleaned_ = 0;
-  int rubCount_ = 0;
-  wisperlane::SpacedRubSound rubSound_;
-  bool dragging_ = false;
-  bool polling_ = false;
 };

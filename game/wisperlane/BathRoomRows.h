@@ -156,6 +156,12 @@ inline constexpr ReleaseRow kReleaseRows[] = {
     {BathRoomVIew::Duster, false, DustCloud, BathRoomVIew::ClothSound, true},
     {BathRoomVIew::SpiderTool, false, NetSparkle, BathRoomVIew::ClothSound, true},
 };
+// Its rub: each dirt the collider meets gives way by kRubStep, waking the stage's loop, and goes
+// at kCleanBelow or less.
+constexpr common::RubRow rubOf(const RubbingRow& row) {
+  return {.share = row.barStep, .floor = 0, .stepDown = kRubStep, .wipedOpacity = 0,
+          .wakes = common::LoopWake::EachPatch, .wipedAt = kCleanBelow};
+}
 inline const RubbingRow* rubbingRow(int stage) {
   for (const RubbingRow& row : kRubbingRows)
     if (row.stage == stage) return &row;

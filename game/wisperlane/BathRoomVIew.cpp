@@ -323,6 +323,7 @@ void B::takeTool(Vec2 point) {
       progressBar(row.barMode);
       barShown_[size_t(row.stage)] = true;
     }
+    if (const RubbingRow* rubbing = rubbingRow(row.stage)) bindRub(*rubbing);
   }
 }
 
@@ -408,29 +409,29 @@ void B::rub(Vec2 point) {
   tool->setPosition(point);
   common::LoopSound& rub = rubSounds_[size_t(row.slot)];
   int& done = doneCounts_[size_t(stage)];
-  for (int k = 1; k <= dirtCount(stage); ++k) {
-    engine::Sprite* s = dirt(stage, k);
-    if (!common::meets(s, toolCollider_) || !wisperlane::notRubbedAway(s)) continue;
-    rub.resume();
+  rubStage_.rubEach([&](const common::RubStage::PatchRub& rubbed) {
+    const int k = int(rubbed.patch) + 1;
     arrow(k)->setVisible(false);
-    if (effect) effect->setVisible(true);
-    s->setOpacity(uint8_t(s->getOpacity() - kRubStep));
-    if (bar()) bar()->setPercentage(bar()->getPercentage() + row.barStep);
-    if (s->getOpacity() > kCleanBelow) continue;
+    if (effect) effect->setVisible(!rubbed.wiped);
+    if (!rubbed.wiped) return;
     rub.pause();
-    s->setOpacity(0);
     markCleared(stage, k);
-    if (effect) effect->setVisible(false);
-    arrow(k)->setVisible(false);
-    praiseAt(row.sparkleAtArrow ? arrow(k)->getPosition() : s->getPosition());
-    ++done;
-    if (done != dirtCount(stage)) continue;
+    praiseAt(row.sparkleAtArrow ? arrow(k)->getPosition() : dirt(stage, k)->getPosition());
+    if (++done != dirtCount(stage)) return;
     tool->setOpacity(Finished);
     if (row.fillsBar && bar()) bar()->setPercentage(100.0f);
     rub.stop();
     if (row.closes) spiderClosed_ = true;
     finishRubStage(stage);
-  }
+  });
+}
+
+// A rubbing stage's tool picked: its rub over the stage's dirt, met by the collider, waking the
+// stage's loop.
+void B::bindRub(const RubbingRow& row) {
+  std::vector<engine::Node*> dirts;
+  for (int k = 1; k <= dirtCount(row.stage); ++k) dirts.push_back(dirt(row.stage, k));
+  rubStage_.bind(rubOf(row), std::move(dirts), bar(), toolCollider_, &rubSounds_[size_t(row.slot)]);
 }
 
 void B::stageBurst(const char* plist, Vec2 at) {

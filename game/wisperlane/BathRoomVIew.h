@@ -17,10 +17,15 @@
 
 #include "common/ActivityLayer.h"
 #include "common/Particles.h"
+#include "common/RubStage.h"
 #include "common/Sounds.h"
 #include "wisperlane/RoomParts.h"
 #include "wisperlane/ToolTray.h"
 #include "wisperlane/WisperlaneRoom.h"
+
+namespace bathroom {
+struct RubbingRow;
+}
 
 class BathRoomVIew : public common::ActivityLayer {
  public:
@@ -166,6 +171,7 @@ class BathRoomVIew : public common::ActivityLayer {
   void sprayStain(int k);
   void fitNewBulb(engine::Vec2 point);
   void finishRubStage(int stage);
+  void bindRub(const bathroom::RubbingRow& row);
   void finishMopStage(engine::Sprite* mop);
   void finishCleanerStage();
   common::StageEnd cleanerGoesHome(engine::Sprite* cleaner);
@@ -209,6 +215,7 @@ class BathRoomVIew : public common::ActivityLayer {
   int choiceCount_ = 0;
   std::array<bool, 9> barShown_{};
   std::array<common::LoopSound, 4> rubSounds_{};
+  common::RubStage rubStage_;
   std::array<int, 9> doneCounts_{};
   std::array<bool, kEntries> cleared_{};  // by entry: the piles binned, the dirt cleaned
   bool cleanerClosed_ = false;

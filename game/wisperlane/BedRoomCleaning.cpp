@@ -46,63 +46,57 @@ void stopParticles(engine::ParticleSystem* p) {
   p->stopSystem();
   p->setVisible(false);
 }
-void restartParticles(engine::ParticleSystem* p) {
-  if (!p) return;
-  p->resetSystem();
-  p->setVisible(true);
-}
 bool isFree(const engine::Node* n) { return n->getTag() == wisperlane::RoomTemplate::Free; }
 }  // namespace
 
-// One rubbing task's values.
+// One rubbing task: its rub (one patch a move, the sound paced by the room's picture), what it
+// rubs with their points, the tag a wiped patch takes (0: it keeps its own) and the particles
+// restarted with its sound (none: the hanky's).
 struct B::RubTask {
   int task;
-  int count;
-  int entryTag;      // 0: any tag
-  int entryMin;      // the target's opacity must be at least this
-  int step;          // opacity lost per move
-  float barStep;     // per cent gained per move
-  const char* log;
-  const char* sound;
-  float spacing;     // seconds before the sound may start again
-  int finishAt;      // done at this opacity or less
-  int finishedTag;   // 0: the tag stays
-  int finishedOpacity;
-  std::span<engine::Sprite* const> (B::*patches)() const;  // what it rubs, with their points
+  common::RubRow rub;
+  std::span<engine::Sprite* const> (B::*patches)() const;
   std::span<const Vec2> points;
-  engine::ParticleSystem* B::*particles;  // restarted with its sound (none: the hanky's)
+  int wipedTag;
+  engine::ParticleSystem* B::*particles;
 };
 
+// A pane sprayed is left at PaneSprayed, which no longer sprays.
 const B::RubTask B::kRubTasks[] = {
-    {Spray, kPanes, Dusty, PaneSprayed, 1, 0.31f, "temp_cnt %d", "Quorvin_spray.mp3", 0.34f,
-     PaneSprayed, Sprayed, PaneSprayed, &B::panes, kGlassPoints, &B::Spray_Particles},
-    {Hanky, kPanes, Sprayed, 1, 2, 0.45f, "Tool2_Dirt---temp_cnt %d", "towel_use.mp3", 2.77f, 5,
-     Clean, 0, &B::panes, kGlassPoints, nullptr},
-    {Brush, kStains, 0, 1, 2, 0.16f, "Tool3_Dirt temp_cnt %d", "towel_use.mp3", 2.77f, 5, 0, 0,
-     &B::stains, kMudPoints, &B::Dust_Particles},
+    {Spray,
+     {.share = 0.31f, .floor = PaneSprayed, .stepDown = 1, .wipedOpacity = PaneSprayed,
+      .onePatch = true, .wipedAt = PaneSprayed, .countLog = "temp_cnt %d",
+      .pacedSound = "Quorvin_spray.mp3", .pacedEvery = 0.34f},
+     &B::panes, kGlassPoints, Sprayed, &B::Spray_Particles},
+    {Hanky, wisperlane::roomRub(0.45f, "towel_use.mp3", 2.77f, 2, "Tool2_Dirt---temp_cnt %d"),
+     &B::panes, kGlassPoints, Clean, nullptr},
+    {Brush, wisperlane::roomRub(0.16f, "towel_use.mp3", 2.77f, 2, "Tool3_Dirt temp_cnt %d"),
+     &B::stains, kMudPoints, 0, &B::Dust_Particles},
 };
 
 // ---- the step table, in the touch handlers' order ----
 const B::TouchRow B::kTouchRows[] = {
-    on(kAnyStep, Began, &B::holdWhileBusy),  on(kAnyStep, Began, &B::pickLitterOrTool),
-    on<B>(&B::Current_Tool, Filling, Began, &B::tapChair), on(kAnyStep, Began, &B::pickBag),
-    on(kAnyStep, Began, &B::closeZip),       on(kAnyStep, Began, &B::buyLamp),
-    on(kAnyStep, Began, &B::switchLampOn),   on(kAnyStep, Began, &B::pickChangeOption),
+    on(&B::Is_Busy, Busy, Began, &B::stopTouch),
+    on(kAnyStep, Began, &B::pickLitterOrTool),
+    on<B>(&B::Current_Tool, Filling, Began, &B::tapChair),
+    on(kAnyStep, Began, &B::pickBag),
+    on(kAnyStep, Began, &B::closeZip),
+    on(&B::lampState_, LampForSale, Began, &B::buyLamp),
+    on(&B::lampState_, LampPaid, Began, &B::switchLampOn),
+    pickOptionRow(),
     on(kAnyStep, Began, &B::tapChangeItem),
-    on(kAnyStep, Moved, &B::followTouch),
+    on(&B::Is_Busy, Idle, Moved, &B::stopTouch),
     on<B>(&B::Current_Tool, Litter, Moved, &B::dragLitter),
     on<B>(&B::Current_Tool, Spray, Moved, &B::dragSpray),
     on<B>(&B::Current_Tool, Hanky, Moved, &B::dragHanky),
     on<B>(&B::Current_Tool, Brush, Moved, &B::dragBrush),
     on<B>(&B::Current_Tool, Broom, Moved, &B::dragBroom),
     on<B>(&B::Current_Tool, Filling, Moved, &B::dragBag),
-    on(kAnyStep, Ended, &B::followTouch),
+    on(&B::Is_Busy, Idle, Ended, &B::stopTouch),
     on<B>(&B::Current_Tool, Litter, Ended, &B::returnLitter),
     on<B>(&B::Current_Tool, Spray, Ended, &B::returnSpray),
-    on<B>(&B::Current_Tool, Hanky, Ended, &B::returnHeldTool),
     on<B>(&B::Current_Tool, Brush, Ended, &B::returnBrush),
-    on<B>(&B::Current_Tool, Broom, Ended, &B::returnHeldTool),
-    on<B>(&B::Current_Tool, Filling, Ended, &B::returnHeldTool),
+    on<B>(&B::Current_Tool, {Hanky, Broom, Filling}, Ended, &B::returnHeldTool),
     on(kAnyStep, Ended, &B::endHold),
 };
 
@@ -129,6 +123,7 @@ bool B::init() {
   touchRows_ = kTouchRows;
   beginRoom(BC_Hand_Activity_Room, BC_coin_Activity_Room);
   buildRoom();
+  rubStage_.paceBy(Room_Bg);
   buildTools();
   buildDirt();
   buildPopup();
@@ -151,7 +146,7 @@ void B::buildRoom() {
   Lamp_Cord = common::addSprite(this, "BCA_dori_hanging_lamp.png", {616.56f, 453.6f}, 0,
                                 {0.5f, 0.5f}, false);
   Lamp = common::addSprite(this, "BCA_damage_lamp.png", kLampAt);
-  Lamp->setTag(0);
+  markLamp(LampLocked);
   Stool = common::addSprite(this, "BCA_default_stool_use.png", kChangeItemPoints[1]);
   Bed_Sheet = common::addSprite(this, "BCA_bed_sheet_use_default.png", kChangeItemPoints[3]);
   Mat = common::addSprite(this, "BCA_mat_default_use.png", kChangeItemPoints[2]);
@@ -221,12 +216,14 @@ engine::Sprite* B::furniture(int c) const {
 
 bool B::popupOpen() const { return Chair_Popup->getScale() == 1.0f; }
 
-// ---- touch began ----
-
-void B::holdWhileBusy(Vec2 point) {
-  Touch_Point = point;
-  if (Is_Busy) endThisTouch();
+void B::markLamp(int state) {
+  static constexpr int kTags[] = {0, Free, LampBought, LampOn};
+  lampState_ = state;
+  Lamp->setTag(kTags[state]);
+  Lamp->setOpacity(state >= LampPaid ? LampTapped : Untouched);
 }
+
+// ---- touch began ----
 
 // Litter and tools 2 to 5, piece by piece: the first that answers is picked. Only litter still
 // lying free answers (a binned piece keeps its box at the bin).
@@ -236,7 +233,7 @@ void B::pickLitterOrTool(Vec2 point) {
     if (common::hits(piece, point) && guardIdle() && isFree(piece)) return pickLitter(i);
     if (i < Spray || i > Broom) continue;
     engine::Sprite* thumb = Tool_Thumbs[size_t(i)];
-    if (common::hits(thumb, point) && guardIdle() && isFree(thumb)) return pickToolThumb(i);
+    if (common::hits(thumb, point) && guardIdle() && isFree(thumb)) return pickToolThumb(i, point);
   }
 }
 
@@ -249,7 +246,7 @@ void B::pickLitter(int i) {
   piece->setScale(1.0f);
   piece->setLocalZOrder(10);
   if (hand()) hand()->HideHand();
-  Is_Busy = true;
+  Is_Busy = Busy;
   show_arrow_hint();
 }
 
@@ -267,24 +264,26 @@ void B::bringDustpan() {
   Dustpan->setVisible(true);
 }
 
-void B::pickToolThumb(int k) {
+void B::pickToolThumb(int k, Vec2 point) {
   tapSound();
   Current_Tool = k;
   if (hand()) hand()->HideHand();
   armGuard(kPickGuard);
   for (const ToolPick& row : kToolPicks) {
     if (row.tool != k) continue;
-    pickTool(k, row.fromFinger ? Touch_Point + row.held : row.held);
+    pickTool(k, row.fromFinger ? point + row.held : row.held);
     if (row.brings) (this->*row.brings)();
     break;
   }
-  Is_Busy = true;
+  for (const RubTask& task : kRubTasks)
+    if (task.task == k) bindRub(task.rub, (this->*task.patches)());
+  Is_Busy = Busy;
   show_arrow_hint();
   if (k != Broom) Enter_Progress_Bar();
 }
 
 void B::tapChair(Vec2 point) {
-  if (!common::hits(Chair, point) || Chair->getOpacity() != Untouched || !guardIdle()) return;
+  if (!common::hits(Chair, point) || chairOpened_ || !guardIdle()) return;
   common::playOnce("open_the_popup.mp3");
   if (hand()) hand()->HideArrow1();
   armGuard(1.0f);
@@ -294,6 +293,7 @@ void B::tapChair(Vec2 point) {
   Tool_Uses[Filling]->setVisible(true);
   Tool_Uses[Filling]->setLocalZOrder(10);
   Tool_Uses[Filling]->setScale(1.0f);
+  chairOpened_ = true;
   Chair->setOpacity(ChairOpened);
   Chair_Popup->runAction(spawn(easeBackIn(moveTo(0.5f, {0.0f, 0.0f})), scaleTo(0.5f, 1.0f)));
   bag->runAction(sequence(delay(0.8f), call([bag] {
@@ -310,7 +310,7 @@ void B::pickBag(Vec2 point) {
   tapSound();
   if (hand()) hand()->HideHand();
   pickTool(Filling, bag->getPosition());
-  Is_Busy = true;
+  Is_Busy = Busy;
   show_arrow_hint();
 }
 
@@ -331,48 +331,33 @@ void B::closeZip(Vec2 point) {
                spawn(easeBackOut(moveTo(0.5f, {0.0f, 0.0f})), scaleTo(0.5f, 0.0f)), call([this] {
                  Current_Tool = LampTask;
                  show_arrow_hint();
-                 Lamp->setTag(Free);
+                 markLamp(LampForSale);
                })));
 }
 
 void B::buyLamp(Vec2 point) {
-  if (!common::hits(Lamp, point) || !guardIdle() || !isFree(Lamp) || Lamp->getOpacity() != Untouched)
-    return;
+  if (!common::hits(Lamp, point) || !guardIdle()) return;
   armGuard(2.0f);
   tapSound();
   MoneyStoryVar = 1;
   Lamp->runAction(sequence(scaleTo(0.2f, 1.1f), scaleTo(0.2f, 1.0f), delay(0.1f),
                            call([this] { wisperlane::openPurchaseStory(coinOverlay(), false); }),
-                           delay(1.0f), call([this] {
-                             waitingForPayment_ = true;
-                             scheduleUpdate();
-                           })));
+                           delay(1.0f), call([this] { pollPayment(); })));
 }
 
-void B::update(float) {
-  if (!waitingForPayment_) return;
-  engine::log("Updaye Callll");
-  if (wisperlane::paymentArrived()) lampArrives();
-}
-
-void B::lampArrives() {
-  Lamp->setTag(LampBought);
-  Lamp->setOpacity(LampTapped);
+void B::paymentReceived() {
+  markLamp(LampPaid);
   Lamp->setTexture("BCA_repair_lamp_after_purchase.png");
   Lamp->setPosition(kBoughtLampAt);
   Lamp_Cord->setVisible(true);
   Current_Tool = LampTask;
   runAction(call([this] { show_arrow_hint(); }));
-  waitingForPayment_ = false;
-  unscheduleUpdate();
 }
 
 void B::switchLampOn(Vec2 point) {
-  if (!common::hits(Lamp, point) || Lamp->getTag() != LampBought || Lamp->getOpacity() != LampTapped ||
-      !guardIdle())
-    return;
+  if (!common::hits(Lamp, point) || !guardIdle()) return;
   common::playOnce("lamp 2.mp3");
-  Lamp->setTag(LampOn);
+  markLamp(LampLit);
   if (hand()) hand()->HideArrow1();
   const Vec2 cord = Lamp_Cord->getPosition();
   Lamp_Cord->runAction(sequence(moveTo(0.5f, {cord.x, cord.y - 6.0f}), call([this] {
@@ -392,11 +377,6 @@ void B::optionChosen(int category, int) {
 }
 
 // ---- touch moved and ended ----
-
-void B::followTouch(Vec2 point) {
-  Touch_Point = point;
-  if (!Is_Busy) endThisTouch();
-}
 
 // No drag moves the task on while the touch is down, so one task's row answers each move.
 void B::dragLitter(Vec2 point) {
@@ -457,21 +437,13 @@ void B::returnBrush(Vec2) {
 
 void B::returnHeldTool(Vec2) { returnTool(Current_Tool); }
 
-void B::endHold(Vec2) {
-  Is_Busy = false;
-  if (hand()) hand()->HideArrow1();
-  Rub_Sound.stop();
-  Collider_Dot->setPosition(kParked);
-  Room_Bg->stopAllActions();
-}
-
 // ---- task 1: litter into the bin ----
 
 void B::Tool1_Action() {
   engine::Sprite* piece = Garbage[size_t(Picked_Garbage)];
   if (!piece->getBoundingBox().intersectsRect(kDustbinMouth) || !isFree(piece)) return;
   armGuard(kDropGuard);
-  Is_Busy = false;
+  Is_Busy = Idle;
   dropIntoTool(Litter, piece, kDropAt, Done_Count, Binned, kBinPoint, [this] { litterBinned(); });
 }
 
@@ -486,34 +458,15 @@ void B::Tool2_Action() { rub(kRubTasks[0]); }
 void B::Tool3_Action() { rub(kRubTasks[1]); }
 void B::Tool4_Action() { rub(kRubTasks[2]); }
 
-void B::rub(const RubTask& row) {
-  const auto passes = [&row](const engine::Sprite* s) {
-    return s->getOpacity() >= row.entryMin && (row.entryTag == 0 || s->getTag() == row.entryTag);
-  };
-  const std::span<engine::Sprite* const> patches = (this->*row.patches)();
-  int t = 1;
-  for (; t <= row.count; ++t) {
-    const engine::Sprite* s = patches[size_t(t - 1)];
-    if (common::meets(Collider_Dot, s) && passes(s)) break;
-  }
-  if (t > row.count) return;
-  engine::Sprite* target = patches[size_t(t - 1)];
-  if (hand()) hand()->HideArrow1();
-  target->setOpacity(uint8_t(std::max(0, int(target->getOpacity()) - row.step)));
-  Progress_Bar->setPercentage(Progress_Bar->getPercentage() + row.barStep);
-  ++Rub_Moves;
-  engine::log(row.log, Rub_Moves);
-  engine::ParticleSystem* particles = row.particles ? this->*row.particles : nullptr;
-  if (Rub_Sound.play(Room_Bg, row.sound, row.spacing)) restartParticles(particles);
-  const bool finished = target->getOpacity() <= row.finishAt &&
-                        (row.entryTag == 0 || target->getTag() == row.entryTag);
-  if (!finished) return;
-  if (row.finishedTag) target->setTag(row.finishedTag);
-  target->setOpacity(uint8_t(row.finishedOpacity));
-  if (hand()) hand()->Particle(row.points[size_t(t - 1)], 0.5f, false);
-  ++Done_Count;
-  show_arrow_hint();
-  if (Done_Count == row.count) rubbingDone(row.task, particles);
+void B::rub(const RubTask& task) {
+  engine::ParticleSystem* particles = task.particles ? this->*task.particles : nullptr;
+  rubWith(particles, [this, &task, particles](size_t patch) {
+    if (task.wipedTag) (this->*task.patches)()[patch]->setTag(task.wipedTag);
+    if (hand()) hand()->Particle(task.points[patch], 0.5f, false);
+    ++Done_Count;
+    show_arrow_hint();
+    if (Done_Count == int(task.points.size())) rubbingDone(task.task, particles);
+  });
 }
 
 // The tool's thumb is marked done at once, so it cannot be picked again while it waits at home.
@@ -522,7 +475,6 @@ void B::rubbingDone(int k, engine::ParticleSystem* particles) {
   engine::Sprite* thumb = Tool_Thumbs[size_t(k)];
   endStage({.next = 0,
             .state = &Done_Count,
-            .writes = {{&Rub_Moves, 0}},
             .marks = {{{thumb}, -1, Finished}},
             .out = {useHome(k)},
             .onceHome = {[this, k, thumb] { thumbBack(k, thumb->getPosition()); }, 1.0f,
@@ -534,10 +486,11 @@ void B::rubbingDone(int k, engine::ParticleSystem* particles) {
             .own = [this, particles] {
               Collider_Dot->setScale(1.0f);
               if (hand()) hand()->HideArrow1();
-              Rub_Sound.stop();
+              rubStage_.stopPacedSound();
+              rubStage_.restartCount();
               Progress_Bar->setPercentage(100.0f);
               stopParticles(particles);
-              Is_Busy = false;
+              Is_Busy = Idle;
             }});
 }
 
@@ -545,14 +498,15 @@ void B::rubbingDone(int k, engine::ParticleSystem* particles) {
 
 void B::Tool5_Action() {
   engine::Sprite* first = Thermocol[1];
-  if (!common::meets(Collider_Dot, first) || first->getOpacity() != Untouched) return;
+  if (!common::meets(Collider_Dot, first) || fillingSwept_) return;
   common::playOnce("broom-sound.mp3");
-  Is_Busy = false;
+  Is_Busy = Idle;
   if (hand()) hand()->HideArrow1();
   engine::Sprite* broom = Tool_Uses[Broom];
   engine::Sprite* thumb = Tool_Thumbs[Broom];
   broom->setPosition(kBroomSweepsFrom);
   thumb->setLocalZOrder(10);
+  fillingSwept_ = true;
   first->setOpacity(Swept);
   const auto swept = [broom] {
     engine::AudioEngine::stopAll();
@@ -591,7 +545,7 @@ void B::Tool6_Action() {
   engine::Sprite* thumb = Tool_Thumbs[Filling];
   if (!popupOpen() || !bag->getBoundingBox().intersectsRect(Popup_Chain->getBoundingBox())) return;
   bag->runAction(common::delayed(0.25f, call([] { common::playOnce("pour_seeds.mp3"); })));
-  Is_Busy = false;
+  Is_Busy = Idle;
   if (hand()) hand()->HideArrow1();
   bag->setPosition(kBagPours);
   finishTool(Filling);

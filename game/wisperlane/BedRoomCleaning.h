@@ -5,7 +5,9 @@
 // its pop-up, buys a new lamp at the payment counter and switches it on, and restyles the chair,
 // the stool, the mat and the bed sheet. Next (the coin overlay's) leads to room 3.
 //
-// Node tags and opacities carry the state (see the marks below).
+// Its states are members (the task, the lamp's turn, the chair's pop-up, the sweep); tags and
+// opacities show them (see the marks below), and the litter's, panes' and thumbs' tags still
+// carry theirs.
 #include <array>
 #include <span>
 
@@ -24,7 +26,11 @@ class BedRoomCleaning : public wisperlane::RoomTemplate {
     Filling = 6,   // the chair refilled and zipped
     LampTask = 7,  // the lamp bought and switched on
   };
-  // Marks kept in tags and opacities.
+  // The lamp's turn (lampState_): locked until the chair is mended, then for sale, then paid for
+  // and put up, then lit.
+  enum LampState : int { LampLocked, LampForSale, LampPaid, LampLit };
+  // Marks shown in tags and opacities (the lamp's, the chair's and the filling's written from
+  // their states, never read back).
   enum BedroomMark : int {
     Binned = 10,       // a litter piece in the bin
     Dusty = 1,         // a pane
@@ -92,7 +98,6 @@ class BedRoomCleaning : public wisperlane::RoomTemplate {
   static engine::Scene* createScene();
   BedRoomCleaning();
   bool init() override;
-  void update(float dt) override;
 
   // ---- the task steps ----
   void Tool1_Action();
@@ -113,7 +118,6 @@ class BedRoomCleaning : public wisperlane::RoomTemplate {
   engine::Sprite* popupChain() const { return Popup_Chain; }
   engine::Node* chairPopup() const { return Chair_Popup; }
   engine::Sprite* furniture(int c) const;
-  bool pollsPayment() const { return waitingForPayment_; }
   int doneCount() const { return Done_Count; }
 
  protected:
@@ -160,14 +164,12 @@ class BedRoomCleaning : public wisperlane::RoomTemplate {
   void buildPopup();
 
   // ---- touches, in the handlers' order ----
-  void holdWhileBusy(engine::Vec2 point);
   void pickLitterOrTool(engine::Vec2 point);
   void tapChair(engine::Vec2 point);
   void pickBag(engine::Vec2 point);
   void closeZip(engine::Vec2 point);
   void buyLamp(engine::Vec2 point);
   void switchLampOn(engine::Vec2 point);
-  void followTouch(engine::Vec2 point);
   void dragLitter(engine::Vec2 point);
   void dragSpray(engine::Vec2 point);
   void dragHanky(engine::Vec2 point);
@@ -180,16 +182,16 @@ class BedRoomCleaning : public wisperlane::RoomTemplate {
   void returnSpray(engine::Vec2 point);
   void returnBrush(engine::Vec2 point);
   void returnHeldTool(engine::Vec2 point);
-  void endHold(engine::Vec2 point);
 
   void pickLitter(int i);
-  void pickToolThumb(int k);
+  void pickToolThumb(int k, engine::Vec2 point);
   void litterBinned();
   static const RubTask kRubTasks[];
-  void rub(const RubTask& row);
+  void rub(const RubTask& task);
   void rubbingDone(int k, engine::ParticleSystem* particles);
-  void lampArrives();
+  void paymentReceived() override;
   bool popupOpen() const;
+  void markLamp(int state);  // lampState_, with the lamp's tag and opacity
 
   engine::Sprite* Room_Bg = nullptr;
   engine::Sprite* Light_Down = nullptr;
@@ -214,10 +216,9 @@ class BedRoomCleaning : public wisperlane::RoomTemplate {
   std::array<engine::Sprite*, kPanes + 1> Glass_Dust{};
   std::array<engine::Sprite*, kStains + 1> Mud{};
 
+  int lampState_ = LampLocked;
+  bool chairOpened_ = false;  // its pop-up asked for (the chair at ChairOpened)
+  bool fillingSwept_ = false;  // the broom has run (the first filling at Swept)
   int Picked_Garbage = 0;
   int Done_Count = 0;
-  int Rub_Moves = 0;
-  wisperlane::SpacedRubSound Rub_Sound;
-  engine::Vec2 Touch_Point{};
-  bool waitingForPayment_ = false;
 };

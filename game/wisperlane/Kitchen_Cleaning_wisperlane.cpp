@@ -34,9 +34,7 @@ constexpr Vec2 kClothHint{857.43f, 270.34f};
 constexpr Vec2 kFridgeCoinsFrom{436.01f, 370.69f};
 constexpr Vec2 kPanelUp{487.0f, 144.0f};
 constexpr Vec2 kPanelDown{487.0f, -500.0f};
-constexpr float kRubEvery = 0.79f;
-constexpr float kRubStep = 0.78f;
-constexpr int kDirtStep = 2;
+constexpr common::RubRow kWipe = wisperlane::roomRub(0.78f, "HS_towel_rub.mp3", 0.79f);
 
 struct ItemRow {
   const char* picture;
@@ -84,18 +82,18 @@ wisperlane::RoomRow kitchenRow() {
 const K::TouchRow K::kTouchRows[] = {
     on(kAnyStep, Began, &K::tapFridgeSwitch),
     on(kAnyStep, Began, &K::tapThumbOrPickFood),
-    on(kAnyStep, Began, &K::pickChangeOption),
+    pickOptionRow(),
     on(kAnyStep, Began, &K::tapChangeItem),
     on(kAnyStep, Began, &K::tapClothOrDoor),
-    on(kAnyStep, Moved, &K::holdUnlessDragging),
+    on(&K::Is_Busy, Idle, Moved, &K::stopTouch),
     on<K>(&K::Current_Tool, Oven, Moved, &K::dragFood),
     on<K>(&K::Current_Tool, Screwer, Moved, &K::dragScrewer),
     on<K>(&K::Current_Tool, Wiper, Moved, &K::dragWiper),
-    on(kAnyStep, Ended, &K::holdUnlessDragging),
+    on(&K::Is_Busy, Idle, Ended, &K::stopTouch),
     on<K>(&K::Current_Tool, Oven, Ended, &K::releaseFood),
     on<K>(&K::Current_Tool, Wiper, Ended, &K::returnWiper),
     on<K>(&K::Current_Tool, Screwer, Ended, &K::returnScrewer),
-    on(kAnyStep, Ended, &K::endDrag),
+    on(kAnyStep, Ended, &K::endHold),
 };
 
 K::Kitchen_Cleaning_wisperlane() : RoomTemplate(kitchenRow()) {}
@@ -129,6 +127,8 @@ bool K::init() {
   buildChangeItems();
   buildBar();
   buildCollider();
+  rubStage_.paceBy(background_);
+  bindRub(kWipe, {&dirt_, 1});
   listenToTouchesAndKeys();
   wisperlane::finishScene(this);
   after("EnabledKeyBack", wisperlane::kKeyBackAfter, [this] { EnabledKeyBack(0); });
@@ -244,7 +244,7 @@ void K::tapThumb(int tool, Vec2 point) {
   for (const ThumbTap& row : kThumbTaps) {
     if (row.tool != tool) continue;
     if (row.taps) return (this->*row.taps)();
-    dragging_ = true;
+    Is_Busy = Busy;
     show_arrow_hint();
     pickTool(tool, point + row.heldFrom);
     if (row.bringsBar) Enter_Progress_Bar();
@@ -271,7 +271,7 @@ void K::tapOven() {
 
 void K::pickFood(int n) {
   Current_Tool = Oven;
-  dragging_ = true;
+  Is_Busy = Busy;
   tapSound();
   armGuard(0.5f);
   food_ = n;
@@ -301,10 +301,6 @@ void K::tapClothOrDoor(Vec2 point) {
 
 // ---- touch moved and ended ----
 
-void K::holdUnlessDragging(Vec2) {
-  if (!dragging_) endThisTouch();
-}
-
 // No drag moves the tool on while the touch is down, so one tool's row answers each move.
 void K::dragScrewer(Vec2 point) {
   toolUse(Screwer)->setPosition(point + kScrewerFrom);
@@ -328,14 +324,6 @@ void K::returnWiper(Vec2) {
 }
 
 void K::returnScrewer(Vec2) { returnTool(Screwer); }
-
-void K::endDrag(Vec2) {
-  dragging_ = false;
-  if (hand()) hand()->HideArrow1();
-  rubSound_.stop();
-  Collider_Dot->setPosition(kParked);
-  background_->stopAllActions();
-}
 
 // ---- tools, hints, bar ----
 
@@ -400,25 +388,12 @@ void K::Basket_Set_Back() {
 
 // ---- stage 2: wiping ----
 
-void K::Tool2_Action() {
-  if (!common::meets(Collider_Dot, dirt_) || !wisperlane::notRubbedAway(dirt_)) return;
-  if (hand()) hand()->HideArrow1();
-  dirt_->setOpacity(uint8_t(std::max(0, int(dirt_->getOpacity()) - kDirtStep)));
-  bar()->setPercentage(bar()->getPercentage() + kRubStep);
-  ++rubCount_;
-  engine::log("temp_cnt %d", rubCount_);
-  if (rubSound_.play(background_, "HS_towel_rub.mp3", kRubEvery) && dust_) {
-    dust_->resetSystem();
-    dust_->setVisible(true);
-  }
-  if (dirt_->getOpacity() <= 5) wipingDone();
-}
+void K::Tool2_Action() { rubWith(dust_, [this](size_t) { wipingDone(); }); }
 
 // The thumb is marked done at once: a tap on its home during the flight there would stop the
 // flight and, with it, the rest of the stage's end.
 void K::wipingDone() {
   toolThumb(Wiper)->setTag(Openable);
-  dirt_->setOpacity(0);
   if (hand()) hand()->Particle(kDirtAt, 0.5f, false);
   if (coinOverlay()) coinOverlay()->Coin_Add(kDirtAt);
   endStage({.next = Screwer,
@@ -427,13 +402,13 @@ void K::wipingDone() {
             .onceHome = {[this] { thumbBack(Wiper, kToolHomes[Wiper - 1]); }, 2.0f,
                          [this] { handOver(Wiper, Screwer, 1.0f); }},
             .own = [this] {
-              rubSound_.stop();
+              rubStage_.stopPacedSound();
               bar()->setPercentage(100.0f);
               if (dust_) {
                 dust_->stopSystem();
                 dust_->setVisible(false);
               }
-              dragging_ = false;
+              Is_Busy = Idle;
             }});
 }
 
@@ -442,7 +417,7 @@ void K::wipingDone() {
 void K::Tool3_Action() {
   if (!Collider_Dot->getBoundingBox().intersectsRect(kTapZone) || toolThumb(Screwer)->getTag() != Ready)
     return;
-  dragging_ = false;
+  Is_Busy = Idle;
   if (hand()) hand()->HideArrow1();
   const auto tapMended = [this] {
     toolThumb(Screwer)->setVisible(true);
@@ -531,7 +506,7 @@ void K::Fridge_Item_Action() {
     hand()->HideArrow1();
     hand()->Particle(kFridgePlaces[size_t(food_ - 1)], 0.5f, false);
   }
-  dragging_ = false;
+  Is_Busy = Idle;
   if (fridgeCount_ < kFoods) return;
   Exit_Panal();
   fridgeCount_ = 0;
@@ -595,19 +570,10 @@ void K::tapCloth() {
         if (coinOverlay()) coinOverlay()->Coin_Add(kItemPlaces[0]);
       }),
       delay(1.0f), call([this] { wisperlane::openPurchaseStory(coinOverlay(), false); }),
-      delay(1.0f), call([this] {
-        polling_ = true;
-        scheduleUpdate();
-      })));
+      delay(1.0f), call([this] { pollPayment(); })));
 }
 
-void K::update(float) {
-  if (!polling_) return;
-  engine::log("Updaye Callll");
-  if (wisperlane::paymentArrived()) ovenArrives();
-}
-
-void K::ovenArrives() {
+void K::paymentReceived() {
   const Vec2 home = kToolHomes[Oven - 1];
   toolThumb(Oven)->setPosition(home);
   if (coinOverlay()) coinOverlay()->Coin_Add(home);
@@ -615,8 +581,6 @@ void K::ovenArrives() {
     hand()->Particle(home, 0.1f, false);
     hand()->Blink(home, 0, 0.1f, 1, -1);
   }
-  polling_ = false;
-  unscheduleUpdate();
 }
 
 // ---- stage 8: restyling ----

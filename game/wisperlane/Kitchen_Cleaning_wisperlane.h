@@ -70,7 +70,6 @@ class Kitchen_Cleaning_wisperlane : public wisperlane::RoomTemplate {
   Kitchen_Cleaning_wisperlane();
   static engine::Scene* createScene();
   bool init() override;
-  void update(float dt) override;
 
   // ---- scheduled members ----
   void Enter_Panal(float);
@@ -83,7 +82,6 @@ class Kitchen_Cleaning_wisperlane : public wisperlane::RoomTemplate {
   engine::Sprite* fridgePlace(int n) const { return places_[size_t(n - 1)]; }
   engine::Sprite* secondBasket() const { return secondBasket_; }
   engine::Sprite* switchArea() const { return switchArea_; }
-  bool pollsPayment() const { return polling_; }
 
  private:
   static const TouchRow kTouchRows[];
@@ -97,12 +95,10 @@ class Kitchen_Cleaning_wisperlane : public wisperlane::RoomTemplate {
   void tapFridgeSwitch(engine::Vec2 point);
   void tapThumbOrPickFood(engine::Vec2 point);
   void tapClothOrDoor(engine::Vec2 point);
-  void holdUnlessDragging(engine::Vec2 point);
   void dragScrewer(engine::Vec2 point);
   void dragWiper(engine::Vec2 point);
   void returnWiper(engine::Vec2 point);
   void returnScrewer(engine::Vec2 point);
-  void endDrag(engine::Vec2 point);
 
   // A tool thumb tapped: a tap of its own (the fruit table, the oven), or its tool taken, standing
   // this far from the finger, the bar brought in with it (the wiper).
@@ -139,7 +135,7 @@ class Kitchen_Cleaning_wisperlane : public wisperlane::RoomTemplate {
   void Exit_Panal();
   void Fridge_Item_Action();
   void change_position(int placed);
-  void ovenArrives();
+  void paymentReceived() override;
 
   engine::Sprite* background_ = nullptr;
   engine::Sprite* switchArea_ = nullptr;
@@ -154,12 +150,8 @@ class Kitchen_Cleaning_wisperlane : public wisperlane::RoomTemplate {
   engine::Sprite* basketFront_ = nullptr;
   std::array<engine::Sprite*, 2> fruitPiles_{};
 
-  bool dragging_ = false;
-  wisperlane::SpacedRubSound rubSound_;
-  int rubCount_ = 0;
   int food_ = 0;  // the panel item picked last
   engine::Vec2 foodHome_{};
   int foodZ_ = 0;
   int fridgeCount_ = 0;
-  bool polling_ = false;
 };

@@ -33,6 +33,7 @@ wisperlane::RoomRow laundryRow() {
 // ---- the step table, in the order the touch handlers test their blocks ----
 const L::TouchRow L::kTouchRows[] = {
     on(kAnyStep, Began, &L::rememberTouch),
+    on(&L::Is_Busy, Busy, Began, &L::stopTouch),
     on(FloorClothWaits, Began, &L::pickFloorCloth),
     on(MopWaits, Began, &L::pickMop),
     on(BottleWaits, Began, &L::pickBottle),
@@ -50,10 +51,10 @@ const L::TouchRow L::kTouchRows[] = {
     on(WashedDoorWaits, Began, &L::openWashedDoor),
     on(UnloadingDrum, Began, &L::pickDrumCloth),
     on(Hanging, Began, &L::pickCleanCloth),
-    on(kAnyStep, Began, &L::pickChangeOption),
+    pickOptionRow(),
     on(kAnyStep, Began, &L::tapChangeItem),
 
-    on(kAnyStep, Moved, &L::followTouch),
+    on(kAnyStep, Moved, &L::rememberTouch),
     on(FloorClothHeld, Moved, &L::dragFloorCloth),
     on(Mopping, Moved, &L::mop),
     on(BottleHeld, Moved, &L::dragBottle),
@@ -64,7 +65,7 @@ const L::TouchRow L::kTouchRows[] = {
     on(UnloadingDrum, Moved, &L::dragClothToBasket),
     on(Hanging, Moved, &L::dragClothToLine),
 
-    on(kAnyStep, Ended, &L::followTouch),
+    on(kAnyStep, Ended, &L::rememberTouch),
     on(FloorClothHeld, Ended, &L::returnFloorCloth),
     on(Mopping, Ended, &L::returnMop),
     on(BottleHeld, Ended, &L::returnBottle),
@@ -265,7 +266,7 @@ const L::ToolSlide* L::toolSlide(int task) {
 // The tool's arrival frees the touch and shows its hint.
 engine::ActionPtr L::toolArrives(int task) {
   return call([this, task] {
-    Is_Busy = false;
+    Is_Busy = Idle;
     show_hand_hint(task);
   });
 }
@@ -308,7 +309,7 @@ void L::exitBasket(float after) {
         slideOut(after, {kToolOutX, Basket_Drop_Points[size_t(i)].y}, false));
 }
 
-void L::TouchMethod(float) { Is_Busy = false; }
+void L::TouchMethod(float) { Is_Busy = Idle; }
 
 // ---- small shared steps ----
 
@@ -319,7 +320,7 @@ Vec2 L::inMachine(Vec2 point) const {
 bool L::tapsNode(const engine::Node* node) const { return common::hits(node, Touch_Point); }
 
 void L::busyAt(int stage) {
-  Is_Busy = true;
+  Is_Busy = Busy;
   step_ = stage;
 }
 
@@ -339,16 +340,13 @@ void L::tapSequence(engine::Node* node, float first, float second, std::function
   node->runAction(sequence(delay(first), call([this] { sparkle(Touch_Point, 0.1f); }),
                            delay(second), call([this, done = std::move(done)] {
                              done();
-                             Is_Busy = false;
+                             Is_Busy = Idle;
                            })));
 }
 
 // ---- touch began ----
 
-void L::rememberTouch(Vec2 point) {
-  Touch_Point = point;
-  if (Is_Busy) endThisTouch();
-}
+void L::rememberTouch(Vec2 point) { Touch_Point = point; }
 
 // A cloth already in the small basket answers too; its drop is refused and it goes back.
 void L::pickFloorCloth(Vec2) {
@@ -401,7 +399,7 @@ void L::openBasketPopup(Vec2) {
                                }),
                                delay(0.2f), call([this] {
                                  show_hand_hint(GumHint);
-                                 Is_Busy = false;
+                                 Is_Busy = Idle;
                                })));
 }
 
@@ -420,12 +418,12 @@ void L::openMachineDoor(Vec2) {
 void L::pickBasketCloth(Vec2) {
   for (int i = 1; i <= kClothes; ++i) {
     engine::Sprite* cloth = Basket_Clothes[size_t(i)];
-    if (!tapsNode(cloth) || cloth->getOpacity() != kClothFree) continue;
+    if (!tapsNode(cloth) || Cloth_States[BasketClothes][size_t(i)] != ClothFree) continue;
     tapSound();
-    Is_Busy = true;
+    Is_Busy = Busy;
     Hint_Step = LoadingTask;
     Picked_Cloth = i;
-    cloth->setOpacity(kClothPicked);
+    markCloth(BasketClothes, i, ClothPicked);
     cloth->setLocalZOrder(kHeldZ);
     if (hand()) hand()->HideHand();
     Pick_Home = cloth->getPosition();
@@ -493,7 +491,7 @@ void L::switchOn(Vec2) {
   if (hand()) hand()->HideHand();
   for (int i = 1; i <= kClothes; ++i) {
     Machine_Clothes[size_t(i)]->runAction(repeatForever(rotateBy(kWash, 720.0f)));
-    Basket_Clothes[size_t(i)]->setOpacity(kClothFree);
+    markCloth(BasketClothes, i, ClothFree);
   }
   Washing_Machine->runAction(repeatForever(sequence(rotateTo(0.1f, -0.3f), rotateTo(0.2f, 2.0f))));
   Washing_Machine->runAction(common::delayed(kWash, call([this] {
@@ -502,7 +500,7 @@ void L::switchOn(Vec2) {
                                                if (hand())
                                                  hand()->TapEffect(kOffTapHint, 0.1f, 1.0f, -1,
                                                                    kHandAngle);
-                                               Is_Busy = false;
+                                               Is_Busy = Idle;
                                              })));
 }
 
@@ -523,7 +521,7 @@ void L::switchOff(Vec2) {
       sequence(delay(0.2f), call([this] { sparkle(Washing_Machine->getPosition(), 0.1f); }),
                delay(0.2f), call([this] {
                  if (hand()) hand()->TapEffect(kWashedDoorTapHint, 0.1f, 1.0f, -1, kHandAngle);
-                 Is_Busy = false;
+                 Is_Busy = Idle;
                })));
 }
 
@@ -542,13 +540,14 @@ void L::pickDrumCloth(Vec2) {
   const Vec2 inDrum = inMachine(Touch_Point);
   for (int i = 1; i <= kClothes; ++i) {
     engine::Sprite* cloth = Basket_Clothes[size_t(i)];
-    if (!common::hits(Machine_Clothes[size_t(i)], inDrum) || cloth->getOpacity() != kClothFree)
+    if (!common::hits(Machine_Clothes[size_t(i)], inDrum) ||
+        Cloth_States[BasketClothes][size_t(i)] != ClothFree)
       continue;
     tapSound();
-    Is_Busy = true;
+    Is_Busy = Busy;
     Hint_Step = UnloadingTask;
     Picked_Cloth = i;
-    cloth->setOpacity(kClothPicked);
+    markCloth(BasketClothes, i, ClothPicked);
     Machine_Clothes[size_t(i)]->setVisible(false);
     cloth->setVisible(true);
     if (hand()) hand()->HideHand();
@@ -562,11 +561,11 @@ void L::pickDrumCloth(Vec2) {
 void L::pickCleanCloth(Vec2) {
   for (int i = 1; i <= kClothes; ++i) {
     engine::Sprite* cloth = Clean_Clothes[size_t(i)];
-    if (!tapsNode(cloth) || cloth->getOpacity() != kClothFree) continue;
+    if (!tapsNode(cloth) || Cloth_States[CleanClothes][size_t(i)] != ClothFree) continue;
     tapSound();
-    Is_Busy = true;
+    Is_Busy = Busy;
     Picked_Cloth = i;
-    cloth->setOpacity(kClothPicked);
+    markCloth(CleanClothes, i, ClothPicked);
     Hanging_Clothes[size_t(i)]->setLocalZOrder(kHeldZ);
     Hanging_Clothes[size_t(i)]->setVisible(true);
     Hanger_Shadows[size_t(i)]->setVisible(true);
@@ -587,8 +586,6 @@ void L::optionChosen(int category, int option) {
 }
 
 // ---- touch moved ----
-
-void L::followTouch(Vec2 point) { Touch_Point = point; }
 
 void L::dragFloorCloth(Vec2 point) {
   if (Picked_Floor_Cloth < 1) return;
@@ -624,7 +621,7 @@ void L::mop(Vec2 point) {
       rubSound(Mop, "Water_Mob.mp3", kMopSoundEvery);
       restart(Mop_Water_Particles);
     }
-    if (rubPatch(patch, kMopBarStep) && ++Done_Count == kPatches)
+    if (rubPatch(patch, waterDone_[size_t(i)], kMopBarStep) && ++Done_Count == kPatches)
       rubbingDone(BottleWaits, Mop, Mop_Water_Particles);
   }
 }
@@ -643,7 +640,7 @@ void L::brush(Vec2 point) {
       restart(Brush_Water_Particles);
       Brush_Water_Particles->runAction(delay(kBrushSplashEvery));
     }
-    if (rubPatch(stain, kBrushBarStep)) ++Done_Count;
+    if (rubPatch(stain, stainDone_[size_t(i)], kBrushBarStep)) ++Done_Count;
   }
   if (Done_Count == kStains) rubbingDone(CrackedBasketWaits, Brush, Brush_Water_Particles);
 }
@@ -653,13 +650,14 @@ void L::rubSound(engine::Sprite* tool, const char* file, float every) {
   tool->runAction(delay(every));
 }
 
-bool L::rubPatch(engine::Sprite* patch, float barStep) {
+bool L::rubPatch(engine::Sprite* patch, bool& done, float barStep) {
   if (patch->getOpacity() >= kRubFloor) {
     patch->setOpacity(uint8_t(patch->getOpacity() - kRubStep));
     Progress_Bar->setPercentage(Progress_Bar->getPercentage() + barStep);
     return false;
   }
-  if (patch->getRotation() != 0.0f) return false;  // finished before
+  if (done) return false;
+  done = true;
   patch->setOpacity(0);
   patch->setRotation(kPatchFinished);
   sparkle(patch->getPosition(), 0.1f);
@@ -683,7 +681,8 @@ void L::dragClothToDrum(Vec2 point) {
   if (Picked_Cloth < 1) return;
   engine::Sprite* cloth = Basket_Clothes[size_t(Picked_Cloth)];
   cloth->setPosition(point + kClothAboveFinger);
-  if (cloth->getBoundingBox().intersectsRect(kDrumOpening) && cloth->getOpacity() == kClothPicked)
+  if (cloth->getBoundingBox().intersectsRect(kDrumOpening) &&
+      Cloth_States[BasketClothes][size_t(Picked_Cloth)] == ClothPicked)
     clothInDrum();
 }
 
@@ -697,13 +696,13 @@ void L::dragClothToBasket(Vec2 point) {
   engine::Sprite* cloth = Basket_Clothes[size_t(Picked_Cloth)];
   cloth->setPosition(point + kClothAboveFinger);
   if (cloth->getBoundingBox().intersectsRect(kLaundryBasketMouth) &&
-      cloth->getOpacity() == kClothPicked)
+      Cloth_States[BasketClothes][size_t(Picked_Cloth)] == ClothPicked)
     clothInBasket();
 }
 
 // Only the cloth's own shadow takes it.
 void L::dragClothToLine(Vec2 point) {
-  if (Picked_Cloth < 1 || Clean_Clothes[size_t(Picked_Cloth)]->getOpacity() != kClothPicked) return;
+  if (Picked_Cloth < 1 || Cloth_States[CleanClothes][size_t(Picked_Cloth)] != ClothPicked) return;
   engine::Sprite* cloth = Hanging_Clothes[size_t(Picked_Cloth)];
   cloth->setPosition(point + kClothAboveFinger);
   if (common::meets(cloth, Hanger_Shadows[size_t(Picked_Cloth)])) clothHung();
@@ -741,10 +740,10 @@ void L::returnGumTool(Vec2) { sendBack(Gum_Tool, GumToolWaits, GumHint, kReturnF
 
 void L::returnBasketCloth(Vec2) {
   const int p = Picked_Cloth;
-  if (p < 1 || Basket_Clothes[size_t(p)]->getOpacity() != kClothPicked) return;
+  if (p < 1 || Cloth_States[BasketClothes][size_t(p)] != ClothPicked) return;
   released();
   engine::Sprite* cloth = Basket_Clothes[size_t(p)];
-  cloth->setOpacity(kClothFree);
+  markCloth(BasketClothes, p, ClothFree);
   cloth->runAction(sequence(moveTo(kReturnFlight, Pick_Home), call([this, cloth] {
                               if (Done_Count == 0) show_hand_hint(IntoDrumHint);
                               cloth->setLocalZOrder(kInBasketZ);
@@ -761,10 +760,10 @@ void L::returnDetergent(Vec2) {
 
 void L::returnDrumCloth(Vec2) {
   const int p = Picked_Cloth;
-  if (p < 1 || Basket_Clothes[size_t(p)]->getOpacity() != kClothPicked) return;
+  if (p < 1 || Cloth_States[BasketClothes][size_t(p)] != ClothPicked) return;
   released();
   engine::Sprite* cloth = Basket_Clothes[size_t(p)];
-  cloth->setOpacity(kClothFree);
+  markCloth(BasketClothes, p, ClothFree);
   cloth->runAction(sequence(moveTo(kReturnFlight, Pick_Home), hide(), call([this, p] {
                               Machine_Clothes[size_t(p)]->setVisible(true);
                               if (Done_Count == 0) show_hand_hint(OutOfDrumHint);
@@ -773,9 +772,9 @@ void L::returnDrumCloth(Vec2) {
 
 void L::returnHangingCloth(Vec2) {
   const int p = Picked_Cloth;
-  if (p < 1 || Clean_Clothes[size_t(p)]->getOpacity() != kClothPicked) return;
+  if (p < 1 || Cloth_States[CleanClothes][size_t(p)] != ClothPicked) return;
   released();
-  Clean_Clothes[size_t(p)]->setOpacity(kClothFree);
+  markCloth(CleanClothes, p, ClothFree);
   Hanger_Shadows[size_t(p)]->setVisible(false);
   Hanging_Clothes[size_t(p)]->runAction(
       sequence(moveTo(kReturnFlight, Pick_Home), hide(), call([this, p] {
@@ -786,19 +785,13 @@ void L::returnHangingCloth(Vec2) {
 
 // ---- the purchase ----
 
-void L::update(float) {
-  if (!polling_) return;
-  engine::log("Updaye Callll");
-  if (wisperlane::paymentArrived()) machineArrives();
-}
-
-void L::machineArrives() {
+void L::paymentReceived() {
   Washing_Machine->setVisible(true);
   Hint_Step = LoadingTask;
   auto slideIn = [](Vec2 to) { return easeBackInOut(moveTo(kToolSlide, to)); };
   Laundry_Basket->runAction(common::delayed(1.0f, call(entrySound), slideIn(kLaundryBasketIn)));
   Laundry_Basket_Front->runAction(common::delayed(1.0f, slideIn(kLaundryBasketIn), call([this] {
-                                                    Is_Busy = false;
+                                                    Is_Busy = Idle;
                                                     step_ = MachineDoorWaits;
                                                   })));
   for (int i = 1; i <= kClothes; ++i)
@@ -808,8 +801,6 @@ void L::machineArrives() {
                               if (hand())
                                 hand()->TapEffect(kDoorTapHint, 0.1f, 1.0f, -1, kHandAngle);
                             })));
-  polling_ = false;
-  unscheduleUpdate();
 }
 
 // ---- hints ----

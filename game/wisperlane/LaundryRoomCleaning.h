@@ -74,8 +74,12 @@ class LaundryRoomCleaning : public wisperlane::RoomTemplate {
     OnFloor = Free,      // a floor cloth's tag
     InSmallBasket = 10,
   };
+  // A basket or clean cloth's state (Cloth_States, by ClothSet), shown as its
+  // opacity (written by markCloth, never read back).
+  enum ClothState : int { ClothFree, ClothPicked, ClothPlaced };
+  enum ClothSet : int { BasketClothes, CleanClothes };
   static constexpr uint8_t kClothFree = 255, kClothPicked = 254, kClothPlaced = 253;
-  static constexpr float kPatchFinished = 1.0f;  // a patch's or stain's rotation once done
+  static constexpr float kPatchFinished = 1.0f;  // a done patch's or stain's rotation (shown only)
 
   static constexpr int kCoinsToGive = 60;
   static constexpr int kClothes = 6;
@@ -144,7 +148,6 @@ class LaundryRoomCleaning : public wisperlane::RoomTemplate {
   LaundryRoomCleaning();
   static engine::Scene* createScene();
   bool init() override;
-  void update(float dt) override;
 
   // Clears the touch lock; a release schedules it once, 0.2 s on.
   void TouchMethod(float);
@@ -192,7 +195,6 @@ class LaundryRoomCleaning : public wisperlane::RoomTemplate {
   engine::Sprite* offHit() const { return Off_Hit; }
   engine::Sprite* powderBox() const { return Powder_Box_Open; }
   engine::Sprite* laundryBasket() const { return Laundry_Basket; }
-  bool pollsPayment() const { return polling_; }
 
  protected:
   void show_hand_hint(int task) override;
@@ -248,7 +250,6 @@ class LaundryRoomCleaning : public wisperlane::RoomTemplate {
   bool takeTool(engine::Sprite* tool, int task, int stage);
 
   // ---- touch moved ----
-  void followTouch(engine::Vec2 point);
   void dragFloorCloth(engine::Vec2 point);
   void mop(engine::Vec2 point);
   void dragBottle(engine::Vec2 point);
@@ -282,16 +283,18 @@ class LaundryRoomCleaning : public wisperlane::RoomTemplate {
   engine::ActionPtr gumMendsBasket();
   // One rubbing move over a patch the dot meets: fainter while it shows 25 or more, else
   // finished once. True when this move finished it.
-  bool rubPatch(engine::Sprite* patch, float barStep);
+  // A rub of a met patch: down by kRubStep while at kRubFloor or more, else done once (`done`).
+  bool rubPatch(engine::Sprite* patch, bool& done, float barStep);
   // The rub sound, at most once in `every` s (the tool's own delay keeps count).
   void rubSound(engine::Sprite* tool, const char* file, float every);
   void rubbingDone(int next, engine::Sprite* tool, engine::ParticleSystem* particles);
-  void clothArrives(int step, engine::Sprite* carried, bool hidden);
+  void markCloth(int set, int i, int state);
+  void clothArrives(int step, int set, int i, bool hidden);
   void clothInDrum();
   void detergentIn();
   void clothInBasket();
   void clothHung();
-  void machineArrives();
+  void paymentReceived() override;
 
   engine::Sprite* Room_Bg = nullptr;
   std::array<engine::Sprite*, kCategories + 1> Change_Defaults{};
@@ -315,11 +318,14 @@ class LaundryRoomCleaning : public wisperlane::RoomTemplate {
   std::array<engine::Vec2, kClothes + 1> Basket_Cloth_Points{};
   std::array<engine::Sprite*, kClothes + 1> Basket_Clothes{};
   std::array<engine::Sprite*, kClothes + 1> Clean_Clothes{};
+  std::array<std::array<int, kClothes + 1>, 2> Cloth_States{};  // by ClothSet
   std::array<engine::Sprite*, kClothes + 1> Hanging_Clothes{};
   std::array<engine::Vec2, kStains + 1> Stain_Points{};
   std::array<engine::Sprite*, kStains + 1> Liquid_Stains{};
   std::array<engine::Vec2, kPatches + 1> Water_Points{};
   std::array<engine::Sprite*, kPatches + 1> Floor_Water{};
+  std::array<bool, kPatches + 1> waterDone_{};
+  std::array<bool, kStains + 1> stainDone_{};
   std::array<engine::Vec2, kClothes + 1> Floor_Cloth_Points{};
   std::array<engine::Sprite*, kClothes + 1> Floor_Clothes{};
   engine::Sprite* Liquid_Bottle = nullptr;
@@ -345,5 +351,4 @@ class LaundryRoomCleaning : public wisperlane::RoomTemplate {
   int Loop_Sound_Id = 0;
   int Picked_Cloth = 0;
   int Picked_Floor_Cloth = 0;
-  bool polling_ = false;
 };

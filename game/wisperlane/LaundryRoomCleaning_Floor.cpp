@@ -49,7 +49,7 @@ void L::floorClothIn() {
 
 void L::floorClothLanded() {
   if (Done_Count < kClothes) {
-    Is_Busy = false;
+    Is_Busy = Idle;
     step_ = FloorClothWaits;
     show_hand_hint(Hint_Step);
     return;
@@ -110,8 +110,5 @@ engine::ActionPtr L::gumMendsBasket() {
                         spawn(easeBackInOut(moveTo(0.5f, {0.0f, 0.0f})), scaleTo(0.5f, 0.0f)));
                   }),
                   delay(1.0f), call([this] { wisperlane::openPurchaseStory(coin(), false); }),
-                  delay(1.0f), call([this] {
-                    polling_ = true;
-                    scheduleUpdate();
-                  }));
+                  delay(1.0f), call([this] { pollPayment(); }));
 }

@@ -21,18 +21,24 @@ using namespace laundry;
 
 // A carried cloth arrives: the pop, the step, one more counted, the arrow hidden, and the cloth it
 // was marked placed (and hidden, where its twin shows in its stead).
-void L::clothArrives(int step, engine::Sprite* carried, bool hidden) {
+void L::markCloth(int set, int i, int state) {
+  static constexpr uint8_t kOpacities[] = {kClothFree, kClothPicked, kClothPlaced};
+  Cloth_States[size_t(set)][size_t(i)] = state;
+  (set == BasketClothes ? Basket_Clothes : Clean_Clothes)[size_t(i)]->setOpacity(kOpacities[state]);
+}
+
+void L::clothArrives(int step, int set, int i, bool hidden) {
   common::playOnce("bubble_pop 2.mp3");
   step_ = step;
   ++Done_Count;
   if (hand()) hand()->HideArrow1();
-  carried->setOpacity(kClothPlaced);
-  if (hidden) carried->setVisible(false);
+  markCloth(set, i, ClothPlaced);
+  if (hidden) (set == BasketClothes ? Basket_Clothes : Clean_Clothes)[size_t(i)]->setVisible(false);
 }
 
 void L::clothInDrum() {
   const int p = Picked_Cloth;
-  clothArrives(ClothInDrum, Basket_Clothes[size_t(p)], true);
+  clothArrives(ClothInDrum, BasketClothes, p, true);
   engine::Sprite* inDrum = Machine_Clothes[size_t(p)];
   inDrum->setVisible(true);
   inDrum->setLocalZOrder(Done_Count);
@@ -42,12 +48,12 @@ void L::clothInDrum() {
         sequence(rotateBy(0.3f, 360.0f), call([this] { sparkle(kDrumSparkle, 0.1f); }),
                  call([this] { award(Laundry_Basket->getPosition()); }), delay(0.3f), call([this] {
                    if (hand()) hand()->TapEffect(kOpenDoorTapHint, 0.1f, 1.0f, -1, kHandAngle);
-                   Is_Busy = false;
+                   Is_Busy = Idle;
                  })));
     return;
   }
   inDrum->runAction(sequence(rotateBy(0.3f, 360.0f), call([this] {
-                               Is_Busy = false;
+                               Is_Busy = Idle;
                                step_ = LoadingDrum;
                                sparkle(kDrumSparkle, 0.1f);
                              })));
@@ -65,7 +71,7 @@ void L::detergentIn() {
   Change_Defaults[1]->runAction(
       sequence(delay(2.2f), show(), call([this] { sparkle(Powder_Box_Open->getPosition(), 0.1f); }),
                delay(0.3f), call([this, home] { award(home); }), delay(0.3f), call([this] {
-                 Is_Busy = false;
+                 Is_Busy = Idle;
                  if (hand())
                    hand()->TapEffect(Powder_Box_Open->getPosition(), 0.1f, 1.0f, -1, kHandAngle);
                })));
@@ -73,7 +79,7 @@ void L::detergentIn() {
 
 void L::clothInBasket() {
   const int p = Picked_Cloth;
-  clothArrives(Hanging, Basket_Clothes[size_t(p)], true);
+  clothArrives(Hanging, BasketClothes, p, true);
   engine::Sprite* clean = Clean_Clothes[size_t(p)];
   clean->setVisible(true);
   if (Done_Count == kClothes) {
@@ -84,12 +90,12 @@ void L::clothInBasket() {
         rotateBy(0.3f, 360.0f), call([this, clean] { sparkle(clean->getPosition(), 0.1f); }),
         call([this] { award(Laundry_Basket->getPosition()); }), delay(0.3f), call([this] {
           show_hand_hint(OntoLineHint);
-          Is_Busy = false;
+          Is_Busy = Idle;
         })));
     return;
   }
   clean->runAction(sequence(rotateBy(0.3f, 360.0f), call([this, clean] {
-                              Is_Busy = false;
+                              Is_Busy = Idle;
                               step_ = UnloadingDrum;
                               sparkle(clean->getPosition(), 0.1f);
                             })));
@@ -97,12 +103,12 @@ void L::clothInBasket() {
 
 void L::clothHung() {
   const int p = Picked_Cloth;
-  clothArrives(Hung, Clean_Clothes[size_t(p)], false);
+  clothArrives(Hung, CleanClothes, p, false);
   engine::Sprite* hung = Hanging_Clothes[size_t(p)];
   hung->setPosition(Hanger_Shadows[size_t(p)]->getPosition());
   if (Done_Count < kClothes) {
     hung->runAction(sequence(rotateBy(0.3f, 360.0f), call([this, hung] {
-                               Is_Busy = false;
+                               Is_Busy = Idle;
                                step_ = Hanging;
                                sparkle(hung->getPosition(), 0.1f);
                              })));
@@ -116,7 +122,7 @@ void L::clothHung() {
                call(entrySound), easeBackInOut(moveTo(kToolSlide, kBasketOut))));
   Laundry_Basket_Front->runAction(
       common::delayed(1.4f, easeBackInOut(moveTo(kToolSlide, kBasketOut)), call([this] {
-                        Is_Busy = false;
+                        Is_Busy = Idle;
                         Show_Change_Item_Hint(0);
                       })));
 }

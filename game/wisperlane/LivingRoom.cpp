@@ -16,7 +16,8 @@ using L = LivingRoom;
 
 namespace {
 constexpr float kPopupOpenScale = 1.0f;  // the mean design scale
-constexpr float kRubEvery = 0.63f;
+constexpr common::RubRow kPatchRub =  // the duster's and the broom's
+    wisperlane::roomRub(0.4f, "DT_cotton_rub.mp3", 0.63f);
 constexpr int kLitterZ = 1, kHeldZ = 10;
 bool stillDirty(const engine::Sprite* patch) { return patch->getOpacity() >= L::kStillDirty; }
 
@@ -52,17 +53,21 @@ engine::ActionPtr litterPulse() { return common::pulse(1.05f, 1.0f, 0.2f); }
 
 // ---- the step table, in the order the touch handlers test their blocks ----
 const L::TouchRow L::kTouchRows[] = {
-    on(kAnyStep, Began, &L::rememberTouch),   on(kAnyStep, Began, &L::pickLitterOrTool),
-    on<L>(&L::Current_Tool, PotTask, Began, &L::pickPotPiece), on(kAnyStep, Began, &L::tapTv),
-    on(kAnyStep, Began, &L::pickChangeOption), on(kAnyStep, Began, &L::tapChangeItem),
+    on(&L::Is_Busy, Busy, Began, &L::stopTouch),
+    on(kAnyStep, Began, &L::pickLitterOrTool),
+    on<L>(&L::Current_Tool, PotTask, Began, &L::pickPotPiece),
+    on(&L::tvState_, TvForSale, Began, &L::buyTv),
+    on(&L::tvState_, TvDelivered, Began, &L::switchTvOn),  // the change rows test this touch too
+    pickOptionRow(),
+    on(kAnyStep, Began, &L::tapChangeItem),
     // The tasks' rows stand in reverse order of the tasks, so a drag that finishes one task
     // cannot wake the next task's row in the same move.
-    on(kAnyStep, Moved, &L::followTouch),
+    on(&L::Is_Busy, Idle, Moved, &L::stopTouch),
     on<L>(&L::Current_Tool, Cobwebs, Moved, &L::dragBroom),
     on<L>(&L::Current_Tool, Dust, Moved, &L::dragDuster),
     on<L>(&L::Current_Tool, Litter, Moved, &L::dragLitter),
     on(kAnyStep, Moved, &L::dragPotPiece),
-    on(kAnyStep, Ended, &L::holdUnlessBusy),
+    on(&L::Is_Busy, Idle, Ended, &L::stopTouch),
     on<L>(&L::Current_Tool, Litter, Ended, &L::returnLitter),
     on<L>(&L::Current_Tool, Dust, Ended, &L::returnDuster),
     on<L>(&L::Current_Tool, Cobwebs, Ended, &L::returnBroom),
@@ -79,6 +84,7 @@ bool L::init() {
   touchRows_ = kTouchRows;
   beginRoom(Hand_Activity_Room1, coin_Activity_Room1);
   Room_Bg = common::addSprite(this, "living-room-bgLR.png", kCentre);
+  rubStage_.paceBy(Room_Bg);
   common::addSprite(this, "window-shadowLR.png", {602, 223});
   buildGuard();
   Mat = common::addSprite(this, kMat.picture, kMat.at);
@@ -86,7 +92,6 @@ bool L::init() {
   Pillow = common::addSprite(this, kPillow.picture, kPillow.at);
   Table = common::addSprite(this, kTable.picture, kTable.at);
   Tv = common::addSprite(this, "tv-old.png", kTvAt);
-  Tv->setTag(Waiting);
   Cat = common::addSprite(this, "cat1LR.png", {895, 393}, 0, {0.5f, 0.5f}, false);
   buildTools();
   buildTargets();
@@ -156,11 +161,6 @@ void L::buildPotPopup() {
 
 // ---- touch began, in the handler's order ----
 
-void L::rememberTouch(Vec2 point) {
-  Touch_Point = point;
-  if (Is_Busy) endThisTouch();
-}
-
 // Only litter still on the floor answers: a binned piece keeps its box, hidden at scale 0.
 // The first answer ends this block; the later blocks still test the same touch.
 void L::pickLitterOrTool(Vec2 point) {
@@ -184,7 +184,7 @@ void L::pickLitter(int i) {
   piece->setScale(1.0f);
   piece->setLocalZOrder(kHeldZ);
   if (hand()) hand()->HideHand();
-  Is_Busy = true;
+  Is_Busy = Busy;
   show_arrow_hint();
 }
 
@@ -198,12 +198,20 @@ void L::tapTool(int k, Vec2 point) {
   } else if (k == Dust) {
     pickTool(k, point + kDusterPick);
     Collider_Dot->setScaleX(4.0f);
+    bindRub(kPatchRub, Dust_);
   } else {
     pickTool(k, point + kBroomFrom);
+    bindRub(kPatchRub, Webs);
   }
-  Is_Busy = true;
+  Is_Busy = Busy;
   show_arrow_hint();
   if (k != PotTask) Enter_Progress_Bar();
+}
+
+void L::markPiece(int i, int state) {
+  static constexpr uint8_t kOpacities[] = {kInTray, kPicked, kPlaced};
+  pieceState_[size_t(i - 1)] = state;
+  panelPot(i)->setOpacity(kOpacities[state]);
 }
 
 void L::openPotPopup() {
@@ -212,7 +220,7 @@ void L::openPotPopup() {
   common::playOnce("pop_up_open.mp3");
   Pot_Popup->runAction(
       sequence(easeBackIn(scaleTo(0.5f, kPopupOpenScale)), call([this] { popupOpen_ = true; })));
-  Pot_Popup->runAction(common::delayed(0.6f, call([this] { Is_Busy = false; })));
+  Pot_Popup->runAction(common::delayed(0.6f, call([this] { Is_Busy = Idle; })));
 }
 
 // The pieces answer only while the pop-up stands open (its opening done, the pot not yet mended),
@@ -222,7 +230,7 @@ void L::pickPotPiece(Vec2 point) {
   const Vec2 inPopup = Pot_Popup->convertToNodeSpace(convertToWorldSpace(point));
   for (int i = 1; i <= kPieces; ++i) {
     engine::Sprite* piece = panelPot(i);
-    if (!common::hits(piece, inPopup) || piece->getOpacity() != kInTray || !piece->isVisible() ||
+    if (!common::hits(piece, inPopup) || pieceState_[size_t(i - 1)] != PieceInTray || !piece->isVisible() ||
         guardRuns())
       continue;
     if (hand()) hand()->HideHand();
@@ -231,40 +239,31 @@ void L::pickPotPiece(Vec2 point) {
     Piece_Start = piece->getPosition();
     piece->setVisible(false);
     popupPot(i)->setVisible(true);
-    piece->setOpacity(kPicked);
+    markPiece(i, PieceHeld);
     armGuard(0.2f);
-    Is_Busy = true;
+    Is_Busy = Busy;
     return;
   }
 }
 
-void L::tapTv(Vec2 point) {
+void L::buyTv(Vec2 point) {
   if (!common::hits(Tv, point)) return;
-  if (Tv->getTag() == Ready) {
-    endThisTouch();
-    return buyTv();
-  }
-  if (Tv->getTag() == Done) switchTvOn();  // the change blocks below test this touch too
-}
-
-void L::buyTv() {
+  endThisTouch();
   if (hand()) {
     hand()->HideHand();
     hand()->HideArrow1();
   }
   MoneyStoryVar = 1;
-  Tv->setTag(Waiting);
-  Is_Busy = false;
+  tvState_ = TvIdle;
+  Is_Busy = Idle;
   Tv->setOpacity(kTvTapped);
   Tv->runAction(sequence(scaleTo(0.2f, 1.1f), scaleTo(0.2f, 1.0f), delay(0.1f),
                          call([this] { wisperlane::openPurchaseStory(coinOverlay(), false); }),
-                         delay(1.0f), call([this] {
-                           polling_ = true;
-                           scheduleUpdate();
-                         })));
+                         delay(1.0f), call([this] { pollPayment(); })));
 }
 
-void L::switchTvOn() {
+void L::switchTvOn(Vec2 point) {
+  if (!common::hits(Tv, point)) return;
   if (hand()) {
     hand()->HideHand();
     hand()->HideArrow1();
@@ -272,7 +271,7 @@ void L::switchTvOn() {
   Tv->setTexture("tv-new-on.png");
   Cat->runAction(
       repeatForever(sequence(show(), animate(common::frameAnimation("cat%dLR.png", 1, 8, 0.2f)))));
-  Tv->setTag(Waiting);
+  tvState_ = TvIdle;
   Show_Change_Item_Hint(0);
 }
 
@@ -289,11 +288,6 @@ void L::optionChosen(int category, int) {
 }
 
 // ---- touch moved ----
-
-void L::followTouch(Vec2 point) {
-  Touch_Point = point;
-  if (!Is_Busy) endThisTouch();
-}
 
 void L::dragLitter(Vec2 point) {
   if (Picked_Garbage <= 0) return;
@@ -318,7 +312,7 @@ void L::dragBroom(Vec2 point) {
 }
 
 void L::dragPotPiece(Vec2 point) {
-  if (Picked_Piece < 1 || panelPot(Picked_Piece)->getOpacity() != kPicked) return;
+  if (Picked_Piece < 1 || pieceState_[size_t(Picked_Piece - 1)] != PieceHeld) return;
   engine::Sprite* piece = popupPot(Picked_Piece);
   piece->setPosition(Pot_Popup->convertToNodeSpace(convertToWorldSpace(point)));
   piece->setLocalZOrder(kHeldZ);
@@ -326,18 +320,6 @@ void L::dragPotPiece(Vec2 point) {
 }
 
 // ---- touch ended (a cancelled touch ends the same way) ----
-
-void L::holdUnlessBusy(Vec2) {
-  if (!Is_Busy) endThisTouch();
-}
-
-void L::endHold(Vec2) {
-  Is_Busy = false;
-  if (hand()) hand()->HideArrow1();
-  Rub_Sound.stop();
-  Collider_Dot->setPosition(kParked);
-  Room_Bg->stopAllActions();
-}
 
 void L::returnLitter(Vec2) {
   if (Picked_Garbage < 1) return;
@@ -364,12 +346,12 @@ void L::returnPiece(Vec2) {
   if (Picked_Piece < 1) return;
   if (hand()) hand()->HideHand();
   const int i = Picked_Piece;
-  if (panelPot(i)->getOpacity() != kPicked) return;
+  if (pieceState_[size_t(i - 1)] != PieceHeld) return;
   popupPot(i)->runAction(sequence(easeBackInOut(moveTo(0.2f, Piece_Start)), hide()));
   engine::Sprite* tray = panelPot(i);
-  tray->runAction(common::delayed(0.2f, call([this, tray] {
+  tray->runAction(common::delayed(0.2f, call([this, tray, i] {
                                     tray->setVisible(true);
-                                    tray->setOpacity(kInTray);
+                                    markPiece(i, PieceInTray);
                                     show_hand_hint(PotPieces);
                                   })));
   armGuard(0.3f);
@@ -381,7 +363,7 @@ void L::Tool1_Action() {
   engine::Sprite* piece = garbage(Picked_Garbage);
   if (!piece->getBoundingBox().intersectsRect(kBin) || piece->getTag() != Ready) return;
   armGuard(1.0f);
-  Is_Busy = false;
+  Is_Busy = Idle;
   dropIntoTool(Litter, piece, kBinDrop, Done_Count, Done, kBinHint, [this] { litterBinned(); });
 }
 
@@ -392,31 +374,17 @@ void L::litterBinned() {
 
 // ---- tasks 2 and 3: rubbing ----
 
-void L::Tool2_Action() { rub(Dust_, kDustPoints, Dust_Particles, &L::dustingDone); }
-void L::Tool3_Action() { rub(Webs, kWebPoints, Web_Particles, &L::cobwebsDone); }
+void L::Tool2_Action() { rub(kDustPoints, Dust_Particles, &L::dustingDone); }
+void L::Tool3_Action() { rub(kWebPoints, Web_Particles, &L::cobwebsDone); }
 
-void L::rub(std::array<engine::Sprite*, 2>& patches, const std::array<Vec2, 2>& points,
-            engine::ParticleSystem* particles, void (L::*next)()) {
-  int n = 0;
-  if (common::meets(Collider_Dot, patches[0]) && wisperlane::notRubbedAway(patches[0])) n = 1;
-  else if (common::meets(Collider_Dot, patches[1]) && wisperlane::notRubbedAway(patches[1])) n = 2;
-  if (n == 0) return;
-  engine::Sprite* patch = patches[size_t(n - 1)];
-  if (hand()) hand()->HideArrow1();
-  patch->setOpacity(uint8_t(std::max(0, int(patch->getOpacity()) - kRubStep)));
-  if (Progress_Bar) Progress_Bar->setPercentage(Progress_Bar->getPercentage() + kBarStep);
-  ++Rub_Moves;
-  engine::log("temp_cnt %d", Rub_Moves);
-  if (Rub_Sound.play(Room_Bg, "DT_cotton_rub.mp3", kRubEvery) && particles) {
-    particles->resetSystem();
-    particles->setVisible(true);
-  }
-  if (patch->getOpacity() > 5) return;
-  patch->setOpacity(0);
-  if (hand()) hand()->Particle(points[size_t(n - 1)], 0.5f, false);
-  ++Done_Count;
-  show_arrow_hint();
-  if (Done_Count == 2) rubbingDone(particles, next);
+void L::rub(const std::array<Vec2, 2>& points, engine::ParticleSystem* particles,
+            void (L::*next)()) {
+  rubWith(particles, [this, &points, particles, next](size_t n) {
+    if (hand()) hand()->Particle(points[n], 0.5f, false);
+    ++Done_Count;
+    show_arrow_hint();
+    if (Done_Count == 2) rubbingDone(particles, next);
+  });
 }
 
 // The thumb is marked finished here, at the stage end: it shows at home for a while before it
@@ -433,13 +401,13 @@ void L::rubbingDone(engine::ParticleSystem* particles, void (L::*next)()) {
               Collider_Dot->setVisible(false);
               Collider_Dot->setScale(1.0f);
               if (hand()) hand()->HideArrow1();
-              Rub_Sound.stop();
+              rubStage_.stopPacedSound();
               if (Progress_Bar) Progress_Bar->setPercentage(100.0f);
               if (particles) {
                 particles->stopSystem();
                 particles->setVisible(false);
               }
-              Is_Busy = false;
+              Is_Busy = Idle;
             }});
 }
 
@@ -462,7 +430,7 @@ void L::Tool4_Action() {
   engine::Sprite* piece = popupPot(i);
   engine::Sprite* shadow = Pot_Shadows[size_t(i - 1)];
   if (!common::meets(piece, shadow)) return;
-  Is_Busy = false;
+  Is_Busy = Idle;
   ++Done_Count;
   const Vec2 at = shadow->getPosition();
   piece->runAction(moveTo(0.3f, at));
@@ -472,7 +440,7 @@ void L::Tool4_Action() {
                                        coinOverlay()->Coin_Add(convertToNodeSpace(world));
                                    })));
   if (hand()) hand()->Particle(convertToNodeSpace(world), 0.3f, false);
-  panelPot(i)->setOpacity(kPlaced);
+  markPiece(i, PiecePlaced);
   if (Done_Count == kPieces) potMended();
 }
 
@@ -485,31 +453,23 @@ void L::potMended() {
   Current_Tool = TvTask;
   Tv->runAction(common::delayed(2.0f, call([this] {
                                   show_hand_hint(TvTask);
-                                  Tv->setTag(Ready);
+                                  tvState_ = TvForSale;
                                 })));
   Done_Count = 0;
 }
 
 // ---- task 5: the TV bought ----
 
-void L::update(float) {
-  if (!polling_) return;
-  engine::log("Updaye Callll");
-  if (wisperlane::paymentArrived()) tvArrives();
-}
-
-void L::tvArrives() {
+void L::paymentReceived() {
   if (hand()) {
     hand()->HideHand();
     hand()->HideArrow1();
   }
-  Tv->setTag(Done);
+  tvState_ = TvDelivered;
   Tv->setTexture("tv-new-off.png");
   Current_Tool = TvTask;
   Tv->runAction(call([this] { show_hand_hint(TvTask); }));
-  Is_Busy = false;
-  polling_ = false;
-  unscheduleUpdate();
+  Is_Busy = Idle;
 }
 
 // ---- hints ----
@@ -530,8 +490,8 @@ const L::HandHintRow<L> L::kHandHints[] = {
      [](const L& l) -> Way { return HintWay{l.Pot->getPosition(), {}, HintWay::Blink, 0}; }},
     {PotPieces,
      [](const L& l) -> Way {
-       const auto inTray = [](const engine::Sprite* p) { return p->getOpacity() == kInTray; };
-       if (const auto i = wisperlane::firstOpen(l.Panel_Pots, inTray))
+       const auto inTray = [](int state) { return state == PieceInTray; };
+       if (const auto i = wisperlane::firstOpen(l.pieceState_, inTray))
          return HintWay{kTrayPoints[*i], kShadowPoints[*i]};
        return std::nullopt;
      }},

@@ -25,10 +25,12 @@ class LivingRoom : public wisperlane::RoomTemplate {
   // Node tags (besides the template's Free and Finished).
   enum NodeState : int {
     Ready = Free,     // tappable / on the floor
-    Done = Finished,  // in the bin, pop-up opened, TV bought
-    Waiting = 50,     // not yet (pot, TV)
+    Done = Finished,  // in the bin, pop-up opened
+    Waiting = 50,     // not yet (the pot)
   };
-  // Opacity marks of the pot pieces in the tray.
+  // A pot piece's state (pieceState_), shown as its tray picture's opacity (written by markPiece,
+  // never read back).
+  enum PieceState : int { PieceInTray, PieceHeld, PiecePlaced };
   static constexpr uint8_t kInTray = 255, kPicked = 254, kPlaced = 253;
   // A rubbed patch at this opacity or more still wants the arrow.
   static constexpr uint8_t kStillDirty = 11;
@@ -73,13 +75,10 @@ class LivingRoom : public wisperlane::RoomTemplate {
   static constexpr engine::Vec2 kDustCollider{40.0f, -45.0f};
   static constexpr engine::Vec2 kBroomFrom{-50.0f, 87.0f};
   static constexpr engine::Vec2 kWebCollider{-50.0f, 40.0f};
-  static constexpr int kRubStep = 2;
-  static constexpr float kBarStep = 0.4f;
 
   LivingRoom();
   static engine::Scene* createScene();
   bool init() override;
-  void update(float dt) override;
 
   // ---- what tests read ----
   engine::Sprite* garbage(int i) const { return Garbage[size_t(i - 1)]; }
@@ -91,7 +90,6 @@ class LivingRoom : public wisperlane::RoomTemplate {
   engine::Sprite* popupPot(int i) const { return Popup_Pots[size_t(i - 1)]; }
   engine::Sprite* tv() const { return Tv; }
   engine::Sprite* cat() const { return Cat; }
-  bool pollsPayment() const { return polling_; }
 
  protected:
   void show_hand_hint(int task) override;
@@ -109,23 +107,19 @@ class LivingRoom : public wisperlane::RoomTemplate {
   void buildPotPopup();
 
   // ---- touches ----
-  void rememberTouch(engine::Vec2 point);
   void pickLitterOrTool(engine::Vec2 point);
   void pickPotPiece(engine::Vec2 point);
-  void tapTv(engine::Vec2 point);
-  void followTouch(engine::Vec2 point);
   void dragLitter(engine::Vec2 point);
   void dragDuster(engine::Vec2 point);
   void dragBroom(engine::Vec2 point);
   void dragPotPiece(engine::Vec2 point);
-  void holdUnlessBusy(engine::Vec2 point);
-  void endHold(engine::Vec2 point);
 
   void pickLitter(int i);
   void tapTool(int k, engine::Vec2 point);
   void openPotPopup();
-  void buyTv();
-  void switchTvOn();
+  void markPiece(int i, int state);
+  void buyTv(engine::Vec2 point);
+  void switchTvOn(engine::Vec2 point);
   void returnLitter(engine::Vec2 point);
   void returnDuster(engine::Vec2 point);
   void returnBroom(engine::Vec2 point);
@@ -138,15 +132,16 @@ class LivingRoom : public wisperlane::RoomTemplate {
   void litterBinned();
   void Tool2_Action();
   void Tool3_Action();
-  // A rub over two patches; after the second, its end and then `next` once the tool is home.
-  void rub(std::array<engine::Sprite*, 2>& patches, const std::array<engine::Vec2, 2>& points,
-           engine::ParticleSystem* particles, void (LivingRoom::*next)());
+  // A move of the rub bound at the pick over two patches (sparkling at `points`); after the
+  // second, its end and then `next` once the tool is home.
+  void rub(const std::array<engine::Vec2, 2>& points, engine::ParticleSystem* particles,
+           void (LivingRoom::*next)());
   void rubbingDone(engine::ParticleSystem* particles, void (LivingRoom::*next)());
   void dustingDone();   // the duster hands over to the broom
   void cobwebsDone();   // the broom leaves; the pot's turn
   void Tool4_Action();
   void potMended();
-  void tvArrives();
+  void paymentReceived() override;
   bool guardRuns() const { return !guardIdle(); }
 
   engine::Sprite* Room_Bg = nullptr;
@@ -167,12 +162,12 @@ class LivingRoom : public wisperlane::RoomTemplate {
   std::array<engine::Sprite*, kPieces> Panel_Pots{};
   std::array<engine::Sprite*, kPieces> Popup_Pots{};
   int Picked_Garbage = 0;
+  // The TV's turn: not yet (or done with), for sale, delivered and waiting to be switched on.
+  enum TvState : int { TvIdle, TvForSale, TvDelivered };
+  int tvState_ = TvIdle;
   int Picked_Piece = 0;
+  std::array<int, kPieces> pieceState_{};
   engine::Vec2 Piece_Start{};
   int Done_Count = 0;
-  wisperlane::SpacedRubSound Rub_Sound;
-  int Rub_Moves = 0;
-  engine::Vec2 Touch_Point{};
   bool popupOpen_ = false;  // from the end of the pop-up's opening to the pot mended
-  bool polling_ = false;
 };

@@ -71,20 +71,6 @@ void StageBar::slideOut(Vec2 to) const {
   frame->runAction(moveTo(kTraySlide, to));
 }
 
-bool SpacedRubSound::play(engine::Node* pacer, const char* file, float every) {
-  if (pacer->getNumberOfRunningActions() != 0) return false;
-  id_ = engine::AudioEngine::play2d(file);
-  live_ = true;
-  pacer->runAction(delay(every));
-  return true;
-}
-
-void SpacedRubSound::stop() {
-  if (!live_) return;
-  engine::AudioEngine::stop(id_);
-  live_ = false;
-}
-
 void flyThumb(engine::Sprite* thumb, float delay, Vec2 to, engine::ActionPtr then) {
   auto flight = spawn(easeBackIn(moveTo(0.5f, to)), entrySound());
   thumb->runAction(then ? common::delayed(delay, flight, then) : common::delayed(delay, flight));

@@ -1,7 +1,6 @@
 #pragma once
 // Parts the Wisperlane rooms share beside the overlays: the stage bar that slides in for a rubbing
-// tool, the rub's spaced sound, the tool thumbs' flights, and the fan of change thumbs over a
-// change item.
+// tool, the tool thumbs' flights, and the fan of change thumbs over a change item.
 #include <cstddef>
 #include <iterator>
 #include <optional>
@@ -44,20 +43,6 @@ struct StageBar {
 };
 // A bar of `picture` filling upward as `fill` says (the stage bar's fill, a pool's water level).
 engine::ProgressTimer* makeBarFill(const char* picture, const BarFill& fill);
-
-// A rub's sound, spaced by a pacer node: it plays once whenever the pacer runs no action, and the
-// pacer then waits `every` seconds, so a steady rub hears it at that spacing. A release and the
-// end of a rub stop it.
-class SpacedRubSound {
- public:
-  // True when it played now (the pacer was idle), so the caller restarts the rub's particles.
-  bool play(engine::Node* pacer, const char* file, float every);
-  void stop();
-
- private:
-  int id_ = 0;
-  bool live_ = false;  // played and not stopped since
-};
 
 // A tool thumb's flight after `delay`: 0.5 s to `to` with back-in easing and the entry sound, then
 // `then` (null: nothing).

@@ -156,6 +156,31 @@ void RoomTemplate::returnTool(int k) {
                                            call([thumb] { thumb->setVisible(true); })));
 }
 
+void RoomTemplate::bindRub(const common::RubRow& row, std::span<engine::Sprite* const> patches) {
+  rubStage_.bind(row, std::vector<engine::Node*>(patches.begin(), patches.end()), Progress_Bar,
+                 Collider_Dot, nullptr);
+}
+
+void RoomTemplate::rubWith(engine::ParticleSystem* particles,
+                           const std::function<void(size_t)>& wiped) {
+  rubStage_.rubEach([this, particles, &wiped](const common::RubStage::PatchRub& rubbed) {
+    if (hand()) hand()->HideArrow1();
+    if (rubbed.sounded && particles) {
+      particles->resetSystem();
+      particles->setVisible(true);
+    }
+    if (rubbed.wiped) wiped(rubbed.patch);
+  });
+}
+
+void RoomTemplate::endHold(Vec2) {
+  Is_Busy = Idle;
+  if (hand()) hand()->HideArrow1();
+  rubStage_.stopPacedSound();
+  Collider_Dot->setPosition(kParked);
+  if (engine::Node* pacer = rubStage_.pacer()) pacer->stopAllActions();
+}
+
 void RoomTemplate::finishTool(int k) { Tool_Thumbs[size_t(k)]->setTag(Finished); }
 
 common::NodeMove RoomTemplate::useHome(int k) const {
@@ -231,6 +256,22 @@ void RoomTemplate::armGuard(float seconds) { Guard_Node->runAction(delay(seconds
 
 void RoomTemplate::tapSound() const { common::playOnce(kTapSound); }
 
+// ---- the payment poll ----
+
+void RoomTemplate::pollPayment() {
+  Polling_Payment = true;
+  scheduleUpdate();
+}
+
+void RoomTemplate::update(float) {
+  if (!Polling_Payment) return;
+  engine::log("%s", room_.pollLog);
+  if (!paymentArrived()) return;
+  paymentReceived();
+  Polling_Payment = false;
+  unscheduleUpdate();
+}
+
 // ---- the change panel ----
 
 int RoomTemplate::changeItemAt(Vec2 point) const {
@@ -247,7 +288,7 @@ int RoomTemplate::optionThumbAt(Vec2 point) const {
   for (int o = 1; o <= kOptions; ++o) {
     const engine::Sprite* th = Change_Thumbs[size_t(o)];
     if (common::hits(th, point) && guardIdle() && th->getNumberOfRunningActions() == 0 &&
-        th->getTag() == Free && Change_Category != 0)
+        th->getTag() == Free)
       return o;
   }
   return 0;

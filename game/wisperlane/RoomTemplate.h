@@ -12,9 +12,12 @@
 // sprite (`Tool_Uses`) waits at (2000, 2000) until the child holds the tool.
 #include <array>
 #include <cstddef>
+#include <functional>
 #include <optional>
+#include <span>
 
 #include "common/ActivityLayer.h"
+#include "common/RubStage.h"
 #include "common/StageEnd.h"
 #include "wisperlane/RoomParts.h"
 #include "wisperlane/WisperlaneRoom.h"
@@ -51,12 +54,21 @@ struct RoomRow {
   engine::Vec2 barOut = kRoomBarOut;
   int barZ = 1;
   const char* firstThumbPicture = nullptr;  // the option thumbs' picture before the first fan
+  const char* pollLog = "Updaye Callll";  // logged at every frame of the payment poll
 };
 
 // The quicker panel of the kitchen and the activity room: its arrows show after 1 s and vanish
 // when a category opens, its guards hold 1.5 s and 0.5 s, a chosen item squashes, and the guard
 // is "AR_Bg.png".
 RoomRow quickPanel(RoomRow row);
+
+// The rooms' rub: one patch a move losing `step`, gone at 5 or less, each rub logged as `log`, its
+// sound paced (RoomTemplate::rubStage_.paceBy, the room's picture).
+constexpr common::RubRow roomRub(float share, const char* sound, float every, int step = 2,
+                                 const char* log = "temp_cnt %d") {
+  return {.share = share, .floor = 0, .stepDown = step, .wipedOpacity = 0, .onePatch = true,
+          .wipedAt = 5, .countLog = log, .pacedSound = sound, .pacedEvery = every};
+}
 
 // A hint's hand, read from the room as it is now: a drag from one place to another, a press at
 // `from`, or a blink there.
@@ -83,6 +95,8 @@ class RoomTemplate : public common::ActivityLayer {
     Locked = 0,    // a change item before the panel opens
     Finished = 10, // a thumb whose stage is done; the bar while it is in
   };
+  // Is_Busy: a touch holds a thing or tool (or a step runs that takes no new touch).
+  enum TouchLock : int { Idle = 0, Busy = 1 };
 
   // ---- template operations (scheduled names kept as the trace knows them) ----
   // Slides thumb k to its home after `delay` (the standing tool is only armed); a room whose
@@ -111,10 +125,14 @@ class RoomTemplate : public common::ActivityLayer {
   engine::Sprite* barFrame() const { return stageBar_.frame; }
   engine::ProgressTimer* bar() const { return Progress_Bar; }
   int currentTool() const { return Current_Tool; }
-  bool busy() const { return Is_Busy; }
+  bool busy() const { return Is_Busy == Busy; }
   int changeCategory() const { return Change_Category; }
   bool changeDone(int c) const { return Change_Done[size_t(c)]; }
   bool nextShown() const { return Next_Shown; }
+  bool pollsPayment() const { return Polling_Payment; }
+  // The payment poll: each frame logs the row's line and, once the payment has arrived, runs
+  // paymentReceived() and stops.
+  void update(float dt) override;
   bool guardIdle() const;
   coin_panal* coinOverlay() const { return overlays_.coin; }
   Hand_Indication* handOverlay() const { return overlays_.hand; }
@@ -196,6 +214,15 @@ class RoomTemplate : public common::ActivityLayer {
   void returnTool(int k);
   // A stage's tool done: its thumb can no longer be picked, from this moment on.
   void finishTool(int k);
+  // ---- the rub of the tool in hand (rubStage_, its sound paced by a node of the room's) ----
+  // The rub of `row` over `patches`, met by Collider_Dot, filling the stage bar.
+  void bindRub(const common::RubRow& row, std::span<engine::Sprite* const> patches);
+  // One move of it: the arrow hidden at each rub, `particles` restarted whenever the sound plays,
+  // and each patch the move wipes handed to `wiped`.
+  void rubWith(engine::ParticleSystem* particles, const std::function<void(size_t)>& wiped);
+  // The last row of a touch in the rooms that rub: the lock freed, the arrow hidden, the rub's
+  // sound stopped and its pacer stilled, the collider parked.
+  void endHold(engine::Vec2);
   // ---- the parts of a tool's stage end (a common::StageEnd row of the room's) ----
   // Tool k's in-use sprite home in 0.2 s and hidden there.
   common::NodeMove useHome(int k) const;
@@ -224,13 +251,23 @@ class RoomTemplate : public common::ActivityLayer {
   int optionThumbAt(engine::Vec2 point) const;
   // A change item tapped: its category opened.
   void openCategory(int c);
-  // The panel's two touch rows: an option thumb picked, a change item tapped.
+  // The panel's two touch rows: an option thumb picked (its row: while a category stands open),
+  // a change item tapped.
+  static constexpr TouchRow pickOptionRow() {
+    return on(&RoomTemplate::Change_Category, {1, 2, 3, 4}, Began,
+              &RoomTemplate::pickChangeOption);
+  }
   void pickChangeOption(engine::Vec2 point);
   void tapChangeItem(engine::Vec2 point);
+  // The row of a touch that goes no further (while the lock is as the row says).
+  void stopTouch(engine::Vec2) { endThisTouch(); }
   // The room's hook when a change option is chosen (hide its furniture node, ...).
   virtual void optionChosen(int /*category*/, int /*option*/) {}
   // The room's hook when the last of the four is chosen, before Next comes in.
   virtual void everythingChosen() {}
+  // The poll started (a shop's story opened); the room's hook when the payment arrives.
+  void pollPayment();
+  virtual void paymentReceived() {}
 
   Hand_Indication* hand() const { return overlays_.hand; }
 
@@ -244,8 +281,9 @@ class RoomTemplate : public common::ActivityLayer {
   engine::Vec2 Tool_Use_Start{};
   int Current_Tool = 0;
   engine::Sprite* Collider_Dot = nullptr;
-  bool Is_Busy = false;
+  int Is_Busy = Idle;
   engine::Sprite* Guard_Node = nullptr;
+  common::RubStage rubStage_;
   StageBar stageBar_;
   engine::ProgressTimer* Progress_Bar = nullptr;  // the stage bar's fill
   std::array<engine::Sprite*, kCategories + 1> Change_Items{};
@@ -255,6 +293,7 @@ class RoomTemplate : public common::ActivityLayer {
   int Change_Category = 0;
   std::array<bool, kCategories + 1> Change_Done{};
   bool Next_Shown = false;
+  bool Polling_Payment = false;
 };
 
 }  // namespace wisperlane

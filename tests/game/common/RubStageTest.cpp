@@ -1,4 +1,5 @@
-// Rub stages: fade, grow, shrink, count and deepen, and the full-bar latch; the opacity-step rub.
+// Rub stages: fade, grow, shrink, count and deepen, and the full-bar latch; patch by patch with a
+// paced sound; the opacity-step rub.
 #include <gtest/gtest.h>
 
 #include <span>
@@ -213,6 +214,85 @@ TEST_F(LayerTest, RubsWithAPlainHeadParkOnceAndRiseThroughAContact) {
   grime->setPosition({900, 100});
   bath->setOpacity(0);
   EXPECT_EQ(pour.rub(), 0);  // the bath itself is not what the bowl must meet
+}
+
+// Patch by patch: with onePatch only the first open patch met gives way in a move; a rub that
+// leaves it at or below wipedAt wipes it where it stands, once; the opacity never wraps below 0;
+// each rub is counted in the log (a bind keeps the count, restartCount does not); without
+// onePatch every met patch rubs, each handed on right after its own rub and wake.
+TEST_F(LayerTest, RubEachWipesInPlaceOnePatchAMoveAndCountsItsRubs) {
+  common::StageBars bars;
+  bars.build(layer, 1);
+  auto* head = box({100, 100}, 20);
+  engine::Sprite* first = box({100, 100}, 40);
+  engine::Sprite* second = box({105, 100}, 40);
+  first->setOpacity(7);
+  second->setOpacity(1);
+  const common::RubRow row{.share = 0.78f, .floor = 0, .stepDown = 2, .wipedOpacity = 0,
+                           .onePatch = true, .wipedAt = 5, .countLog = "rub %d"};
+  common::RubStage stage;
+  stage.bind(row, {first, second, box({400, 400}, 40)}, bars.bar(1), head, nullptr);
+  d.clearEvents();
+  std::vector<std::pair<size_t, bool>> rubbed;  // patch, wiped
+  const auto note = [&](const common::RubStage::PatchRub& r) { rubbed.push_back({r.patch, r.wiped}); };
+  EXPECT_EQ(stage.rubEach(note), 1);
+  EXPECT_EQ(first->getOpacity(), 0);  // 5: wiped at once, in place
+  EXPECT_EQ(first->getPosition(), Vec2(100, 100));
+  EXPECT_EQ(second->getOpacity(), 1);
+  EXPECT_EQ(stage.rubEach(note), 1);
+  EXPECT_EQ(second->getOpacity(), 0);  // 1 - 2 stops at 0
+  EXPECT_EQ(stage.rubEach(note), 0);   // both wiped: nothing is open
+  EXPECT_EQ(rubbed, (std::vector<std::pair<size_t, bool>>{{0, true}, {1, true}}));
+  EXPECT_FLOAT_EQ(bars.bar(1)->getPercentage(), 0.78f + 0.78f);
+  first->setOpacity(255);
+  stage.bind(row, {first}, bars.bar(1), head, nullptr);
+  stage.rubEach(note);
+  stage.restartCount();
+  stage.rubEach(note);
+  std::vector<std::string> logged;
+  for (const auto& e : d.events("log", "\"rub ")) logged.push_back(e.text);
+  EXPECT_EQ(logged, (std::vector<std::string>{"\"rub 1\"", "\"rub 2\"", "\"rub 3\"", "\"rub 1\""}));
+
+  common::LoopSound loop;
+  loop.start("rubbing_soap.mp3", true);
+  for (engine::Sprite* p : {first, second}) p->setOpacity(9);
+  common::RubStage every;
+  every.bind({.floor = 0, .stepDown = 2, .wipedOpacity = 0, .wakes = common::LoopWake::EachPatch,
+              .wipedAt = 5},
+             {first, second}, bars.bar(1), head, &loop);
+  d.clearEvents();
+  std::vector<size_t> resumesSeen;
+  EXPECT_EQ(every.rubEach([&](const common::RubStage::PatchRub&) {
+              resumesSeen.push_back(d.count("sound", "resume"));
+            }),
+            2);
+  EXPECT_EQ(resumesSeen, (std::vector<size_t>{1, 2}));
+}
+
+// The paced sound: a steady rub hears it once per pacedEvery; a stop silences the latest play,
+// and a second stop (a release after the rub's end) touches nothing.
+TEST_F(LayerTest, APacedRubSoundPlaysAtItsSpacingAndStopsOnce) {
+  auto* head = box({100, 100}, 20);
+  engine::Sprite* dirt = box({100, 100}, 40);
+  common::RubStage stage;
+  stage.bind({.floor = 0, .stepDown = 1, .pacedSound = "HS_towel_rub.mp3", .pacedEvery = 0.5f},
+             {dirt}, nullptr, head, nullptr);
+  stage.paceBy(layer);
+  std::vector<bool> sounded;
+  const auto note = [&](const common::RubStage::PatchRub& r) { sounded.push_back(r.sounded); };
+  stage.rubEach(note);
+  d.seconds(0.3f);
+  stage.rubEach(note);  // the pacer still waits
+  d.seconds(0.3f);
+  stage.rubEach(note);
+  EXPECT_EQ(sounded, (std::vector<bool>{true, false, true}));
+  EXPECT_EQ(plays("HS_towel_rub.mp3"), 2u);
+  const int playing = engine::AudioEngine::playingCount();
+  stage.stopPacedSound();  // the latest play
+  EXPECT_EQ(engine::AudioEngine::playingCount(), playing - 1);
+  const int other = engine::AudioEngine::play2d("Entry_SFX.mp3", true);
+  stage.stopPacedSound();
+  EXPECT_EQ(engine::AudioEngine::getState(other), engine::AudioEngine::State::PLAYING);
 }
 
 // The opacity-step rub: a raise counts while below 245 and finishes at 255; a lower counts while

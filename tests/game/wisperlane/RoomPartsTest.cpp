@@ -1,5 +1,5 @@
-// The rooms' shared parts: the stage bar comes in once and empties on its way out; a rub's sound
-// plays at its spacing and is stopped once; the change thumbs fan out of their item to their targets with the category's pictures and fold back.
+// The rooms' shared parts: the stage bar comes in once and empties on its way out; the change
+// thumbs fan out of their item to their targets with the category's pictures and fold back.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -67,24 +67,6 @@ TEST_F(RoomPartsTest, ChangeThumbsFanOutOfTheirItemAndFoldBack) {
   d.seconds(0.6f);
   for (engine::Sprite* th : thumbs) EXPECT_EQ(th->getPosition(), parked);
   EXPECT_EQ(closed, 3);
-}
-
-// A steady rub hears its sound once per spacing; a stop silences the latest play, and a second
-// stop (a release after the rub's end) touches nothing.
-TEST_F(RoomPartsTest, ARubsSoundPlaysAtItsSpacingAndStopsOnce) {
-  wisperlane::SpacedRubSound sound;
-  EXPECT_TRUE(sound.play(layer, "HS_towel_rub.mp3", 0.5f));
-  d.seconds(0.3f);
-  EXPECT_FALSE(sound.play(layer, "HS_towel_rub.mp3", 0.5f));  // the pacer still waits
-  d.seconds(0.3f);
-  EXPECT_TRUE(sound.play(layer, "HS_towel_rub.mp3", 0.5f));
-  EXPECT_EQ(shelltest::countSound("HS_towel_rub.mp3"), 2u);
-  const int playing = engine::AudioEngine::playingCount();
-  sound.stop();  // the latest play
-  EXPECT_EQ(engine::AudioEngine::playingCount(), playing - 1);
-  const int other = engine::AudioEngine::play2d("Entry_SFX.mp3", true);
-  sound.stop();
-  EXPECT_EQ(engine::AudioEngine::getState(other), engine::AudioEngine::State::PLAYING);
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
-// The swimming pool's building and its scene-wide parts: the nodes in creation order, the key
-// rule, the payment poll and the small helpers every stage uses. The tray is in
+// The swimming pool's building and its scene-wide parts: the nodes in creation order, the touch
+// rows, the payment poll and the small helpers every stage uses. The tray is in
 // SwimmingPool_Tray.cpp, the taps and picks in SwimmingPool_Taps.cpp, the drags and rubs in
 // SwimmingPool_Moves.cpp and the in-room shop in SwimmingPool_Shop.cpp.
 #include "wisperlane/SwimmingPool.h"
@@ -9,7 +9,6 @@
 #include "base/globals.h"
 #include "common/Actions.h"
 #include "common/AssetNames.h"
-#include "common/Listeners.h"
 #include "common/Nodes.h"
 #include "wisperlane/Hand_Indication.h"
 #include "wisperlane/SceneNames.h"
@@ -42,6 +41,43 @@ const pool::PieceRow* pieceRow(int p) {
 }
 }  // namespace
 
+// A touch's rows, each over the state of what it takes, in the order the room tests them. None
+// stops the others: one touch runs every row whose state it finds (two ready tools under one
+// finger are both taken); the handlers test only where the touch lands.
+const P::TouchRow P::kTouchRows[] = {
+    on(&P::lid_, Ready, Began, &P::openJar),
+    on(&P::lid_, Done, Began, &P::closeJar),
+    on(&P::lid_, Held, Began, &P::pickGerm),  // the germs are taken while the jar stands open
+    on(&P::litter_, Ready, Began, &P::pickLitter),
+    on(&P::brush_, Ready, Began, &P::pickBrush),
+    on(&P::net_, Ready, Began, &P::pickNet),
+    on(&P::valve_, Ready, Began, &P::drainPool),
+    on(&P::bottle_, Ready, Began, &P::pickLiquid),
+    on(&P::sponge_, Ready, Began, &P::pickSponge),
+    on(&P::table_, Ready, Began, &P::openTableCloseUp),
+    on(&P::glue_, Ready, Began, &P::pickGlue),
+    on(&P::pieces_, {Choosable, FanOut}, Began, &P::shopTaps),
+    on(&P::pipe_, Ready, Began, &P::pickWaterPipe),
+    on(&P::pipe_, Held, Moved, &P::refillWithPipe),
+    on(&P::lid_, Held, Moved, &P::dragGerm),
+    on(&P::litter_, Ready, Moved, &P::dragLitter),
+    on(&P::brush_, Held, Moved, &P::brushDust),
+    on(&P::net_, Loaded, Moved, &P::carryLoadedNet),
+    on(&P::net_, Held, Moved, &P::catchLeaves),
+    on(&P::bottle_, Held, Moved, &P::pourLiquid),
+    on(&P::sponge_, Held, Moved, &P::scrubPool),
+    on(&P::glue_, Held, Moved, &P::glueCracks),
+    on(&P::lid_, Held, Ended, &P::releaseGerm),
+    on(&P::litter_, Ready, Ended, &P::releaseLitter),
+    on(&P::brush_, Held, Ended, &P::releaseBrush),
+    on(&P::net_, Held, Ended, &P::releaseNet),
+    on(&P::net_, Loaded, Ended, &P::releaseFullNet),
+    on(&P::bottle_, Held, Ended, &P::releaseLiquid),
+    on(&P::sponge_, Held, Ended, &P::releaseSponge),
+    on(&P::glue_, Held, Ended, &P::releaseGlue),
+    on(&P::pipe_, Held, Ended, &P::releaseWaterPipe),
+};
+
 engine::Scene* P::createScene() { return common::makeActivityScene<P>(); }
 
 bool P::init() {
@@ -64,12 +100,9 @@ bool P::init() {
   handRun();
   currentGerm_ = 1;
   currentBinObject_ = 1;
-  // A cancelled touch lets go of what is held, as a lifted finger does.
-  wisperlane::listenTouches(
-      this, true, [this](Vec2 p) { touchBegan(p); }, [this](Vec2 p) { touchMoved(p); },
-      [this](Vec2 p) { touchEnded(p); }, [this](Vec2 p) { touchEnded(p); });
-  // Any released key ends the application: the pool has no back-key pop-up of its own.
-  common::listenKeyRelease(this, [this] { menuCloseCallback(); });
+  touchRows_ = kTouchRows;
+  cancelReleases_ = true;  // a cancelled touch lets go of what is held, as a lifted finger does
+  listenToTouchesAndKeys();
   wisperlane::finishScene(this);
   return true;
 }
@@ -82,6 +115,11 @@ engine::Sprite* P::put(const char* image, Vec2 at, int opacity, engine::Node* pa
   engine::Sprite* s = common::addSprite(parent ? parent : this, image, at, z);
   s->setOpacity(uint8_t(opacity));
   return s;
+}
+
+void P::setMark(int& state, engine::Node* node, int mark) {
+  state = mark;
+  node->setOpacity(uint8_t(mark));
 }
 
 engine::Sprite* P::putArrow(Vec2 at, bool pulsing) {
@@ -312,7 +350,7 @@ void P::update(float) {
   n_.umbrellaUse->setVisible(true);
   n_.mainToy->setVisible(true);
   n_.mainTube->setVisible(true);
-  for (int p = Table; p <= Toy; ++p) piece(p)->setOpacity(Choosable);
+  markPieces(Choosable);
   handRun();
   for (int i = 1; i <= 4; ++i) n_.itemArrow[size_t(i)]->setVisible(true);
   polling_ = false;

@@ -86,6 +86,10 @@ engine::ActionPtr HintHand::motionOf(const HintRow& row) const {
       break;
     case HintKind::Legs:
       legsOf(steps, row);
+      if (row.hiddenOnLastLeg && !steps.empty()) {
+        steps.insert(steps.end() - 1, engine::actions::hide());
+        steps.push_back(engine::actions::show());
+      }
       break;
     case HintKind::Wobble:
       return sequence(rotateTo(t.move, row.amount), rotateTo(t.back, row.rotation.value_or(0.0f)));

@@ -15,8 +15,8 @@
 //           hide, back to `from` in `back`;
 //   Wobble: in place: turn to `amount` degrees in `move` and back to the row's rotation in `back`;
 //   Legs:   through the path's points in `move` each (or in the row's own time per leg), forever,
-//           never hidden by the motion; shown at once for a `showAfter` of 0, else after it (left
-//           as it was until then).
+//           never hidden by the motion (unless on its last leg, as the row says); shown at once for
+//           a `showAfter` of 0, else after it (left as it was until then).
 // A row may also turn the hand and set its global z first; both stay for the rows after it, as the
 // worlds whose hands carry them expect.
 #include <optional>
@@ -73,6 +73,7 @@ struct HintRow {
   std::optional<engine::Vec2> backTo{};  // Bob: where the second move goes (else `from`)
   std::span<const float> pathSeconds{};   // Path, Legs: each leg's own time (else `move` for every leg)
   bool keepsPlace = false;  // the hand starts where it stands, not at `from` (a pulse in place)
+  bool hiddenOnLastLeg = false;  // Legs: hidden on the last leg, shown again at its end
 };
 
 // The bob of a tap cue: placed at `at`, shown after showAfter, then forever `amount` above and
@@ -97,6 +98,9 @@ class HintHand {
   void show(const HintRow& row);
   void hide();
   engine::Sprite* node() const { return hand_; }
+
+  // A hand the scene built itself (its picture, place and z its own), run from rows from now on.
+  void adopt(engine::Sprite* hand) { hand_ = hand; }
 
  private:
   engine::ActionPtr motionOf(const HintRow& row) const;

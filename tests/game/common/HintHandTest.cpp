@@ -134,6 +134,35 @@ TEST_F(LayerTest, LegsRunFromWhereTheHandStandsAndShowWhenAsked) {
   EXPECT_EQ(hand.node()->getPosition(), Vec2(500, 500));
 }
 
+// A hand the scene made itself runs rows as it is; Legs hidden on the last leg: shown on the way
+// out, hidden on the way back, shown again as the next loop starts.
+TEST_F(LayerTest, AnAdoptedHandsLegsMayHideOnTheWayBack) {
+  engine::Sprite* own = engine::Sprite::create("Pointerk.png");
+  layer->addChild(own, 7);
+  own->setScale(0.5f);
+  common::HintHand hand;
+  hand.adopt(own);
+  const Vec2 legs[] = {{300, 100}, {100, 100}};
+  const float seconds[] = {0.7f, 0.3f};
+  hand.show({.step = 1, .kind = common::HintKind::Legs, .from = {100, 100}, .rotation = -90.0f,
+             .path = legs, .pathSeconds = seconds, .hiddenOnLastLeg = true});
+  EXPECT_EQ(hand.node(), own);
+  EXPECT_TRUE(own->isVisible());
+  EXPECT_FLOAT_EQ(own->getRotation(), -90.0f);
+  EXPECT_FLOAT_EQ(own->getScale(), 0.5f);
+  d.seconds(0.5f);
+  EXPECT_TRUE(own->isVisible());
+  d.seconds(0.35f);  // on the way back
+  EXPECT_FALSE(own->isVisible());
+  EXPECT_LT(own->getPositionX(), 300.0f);
+  d.seconds(0.3f);  // the next loop
+  EXPECT_TRUE(own->isVisible());
+  EXPECT_GT(own->getPositionX(), 100.0f);
+  hand.hide();
+  EXPECT_FALSE(own->isVisible());
+  EXPECT_EQ(own->getNumberOfRunningActions(), 0u);
+}
+
 // A bob whose second move goes elsewhere than its start: the first cycle rests, the later ones
 // rise back and dip again.
 TEST_F(LayerTest, BobMayComeBackToAPointOfItsOwn) {

@@ -130,7 +130,7 @@ engine::Sprite* P::putArrow(Vec2 at, bool pulsing) {
 }
 
 engine::ProgressTimer* P::putBar(const char* image, Vec2 at, float percent, Vec2 anchor) {
-  return wisperlane::makeBarFill(image, {{1.0f, 0.0f}, percent, false, anchor, at, 0});
+  return wisperlane::makeBarFill(image, {{1.0f, 0.0f}, percent, anchor, at});
 }
 
 engine::ParticleSystem* P::putEndless(const char* plist, int z) {
@@ -289,7 +289,7 @@ void P::buildMarkers() {
                                  {0.5f, 0.5f}, false);
   n_.tapHand->setScale(0.5f);
   n_.tapHand->runAction(repeatForever(sequence(scaleTo(0.3f, 0.6f), scaleTo(0.3f, 0.5f))));
-  n_.progress.build(this, {-960.34f, 384.0f}, 0, wisperlane::kTrayFill);
+  n_.progress.build(this, wisperlane::trayBarPanel({-960.34f, 384.0f}));
 
   size_t a = 0;
   for (int i = 1; i <= kGerms; ++i) arrows_[a++] = n_.germArrow[size_t(i)];

@@ -138,7 +138,7 @@ class SwimmingPool : public common::ActivityLayer {
     std::array<engine::Sprite*, 6> tableOption{}, chairOption{}, tubeOption{}, toyOption{};
     engine::Sprite *dropMarker = nullptr, *farMarker = nullptr, *dragHand = nullptr,
                    *tapHand = nullptr;
-    wisperlane::StageBar progress;
+    common::StageBarPanel progress;
   };
 
   static engine::Scene* createScene();

@@ -211,7 +211,7 @@ void P::brushDust(Vec2 point) {
     n_.germArrow[size_t(i)]->setVisible(false);
     if (n_.dustParticle) n_.dustParticle->setVisible(true);
     dust->setOpacity(uint8_t(dust->getOpacity() - kDustStep));
-    raiseBar(n_.progress.bar, kDustBarStep);
+    raiseBar(n_.progress.bar(), kDustBarStep);
     if (dust->getOpacity() > kDustGoneAt) continue;
     dust->setRotation(180.0f);
     dust->setOpacity(0);
@@ -227,7 +227,7 @@ void P::brushDust(Vec2 point) {
 void P::brushDone() {
   engine::Sprite* brush = n_.brush;
   setMark(brush_, brush, Done);
-  if (n_.progress.bar) n_.progress.bar->setPercentage(100.0f);
+  if (n_.progress.bar()) n_.progress.bar()->setPercentage(100.0f);
   rubSoundId_.stop();
   brush->stopAllActions();
   const auto brushHome = [this] {
@@ -308,7 +308,7 @@ void P::scrubPool(Vec2 point) {
   scrubSoundId_.resume();
   for (engine::Sprite* s : {n_.liquidDrop[1], n_.liquidDrop[2], dirt})
     s->setOpacity(uint8_t(s->getOpacity() - kDirtStep));
-  raiseBar(n_.progress.bar, kDirtBarStep);
+  raiseBar(n_.progress.bar(), kDirtBarStep);
   if (dirt->getOpacity() <= kDirtGoneAt) spongeDone();
 }
 
@@ -405,7 +405,7 @@ void P::glueCracks(Vec2 point) {
     scrubSoundId_.resume();
     n_.crackArrow[size_t(i)]->setVisible(false);
     glue->setOpacity(uint8_t(glue->getOpacity() + kGlueStep));
-    raiseBar(n_.progress.bar, kGlueBarStep);
+    raiseBar(n_.progress.bar(), kGlueBarStep);
     if (glue->getOpacity() < kGlueFullAt) continue;
     glue->setTag(kGlueFull);
     glue->setRotation(1.0f);

@@ -295,8 +295,8 @@ void P::handAction(int mode) {
 void P::handRun() { tray_.handRun(); }
 
 void P::progressBar(int mode) {
-  if (mode == BarIn) n_.progress.slideIn(kBarIn);
-  if (mode == BarOut) n_.progress.slideOut(kBarOut);
+  if (mode == BarIn) n_.progress.slideInTo(kBarIn);
+  if (mode == BarOut) n_.progress.slideOutTo(kBarOut);
 }
 
 void P::ParticleCallTools(int kind) {

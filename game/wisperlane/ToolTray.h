@@ -2,7 +2,7 @@
 // The tool tray of the Wisperlane rooms that bring their tools in one at a time (the bathroom, the
 // swimming pool): each tool waits 1000 units off screen and slides in alone when its stage
 // begins; a drag hand loops over the move to make between two path points; the target arrows bob
-// (the stage bar is the rooms' StageBar, moved the tray's way); the praise voice walks a ten-clip
+// (the stage bar is the rooms' panel, slid the tray's way); the praise voice walks a ten-clip
 // rotation on a counter the room names; sparkles of four kinds are made for the caller to
 // place. The room keeps its nodes and its tables; the tray only moves and sounds them.
 #include <array>

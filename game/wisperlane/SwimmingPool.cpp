@@ -31,11 +31,7 @@ constexpr Vec2 kNetLeafPlaces[] = {{110.87f, 188.4f}, {64.0f, 193.2f}, {73.92f, 
                                    {125.3f, 187.2f}};
 constexpr Vec2 kGlueAt[] = {{532.73f, 307.2f}, {504.79f, 364.8f}};
 constexpr Vec2 kCrackArrowAt[] = {{539.04f, 352.4f}, {503.89f, 416.0f}};
-constexpr Vec2 kFloorDustAt[] = {{897.8f, 326.4f}, {678.76f, 554.4f}, {810.37f, 501.6f}};
 
-engine::ActionPtr arrowPulse() {
-  return repeatForever(sequence(scaleTo(0.3f, 1.1f), scaleTo(0.3f, 1.0f)));
-}
 const pool::PieceRow* pieceRow(int p) {
   return p >= P::Table && p <= P::Toy ? &pool::kPieces[p] : nullptr;
 }
@@ -125,7 +121,7 @@ void P::setMark(int& state, engine::Node* node, int mark) {
 engine::Sprite* P::putArrow(Vec2 at, bool pulsing) {
   engine::Sprite* a = put("arrow.png", at);
   a->setVisible(false);
-  if (pulsing) a->runAction(arrowPulse());
+  if (pulsing) common::pulseForever(a, 1.1f, 1.0f, 0.3f);
   return a;
 }
 
@@ -205,7 +201,7 @@ void P::buildJarAndGerms() {
   n_.jarBack = put("J_jar_back.png", {-720.56f, 102.8f});
   for (int i = 1; i <= kDusts; ++i)
     n_.floorDust[size_t(i)] =
-        put(common::numbered("J_floor_dust_%d.png", i).c_str(), kFloorDustAt[i - 1]);
+        put(common::numbered("J_floor_dust_%d.png", i).c_str(), kDustPlaces[size_t(i - 1)]);
   for (int i = 1; i <= kGerms; ++i) {
     const Vec2 at = kGermHomes[size_t(i - 1)];
     n_.germ[size_t(i)] = put("J_jerms.png", at, Waiting);

@@ -16,9 +16,6 @@ constexpr float kLidJump = 120.0f;
 constexpr Vec2 kJarBurstAt{566.08f, 366.0f};
 constexpr Vec2 kDrainBurstAt{528.23f, 363.6f};
 
-engine::ActionPtr pulseForever() {
-  return repeatForever(sequence(scaleTo(0.3f, 0.95f), scaleTo(0.3f, 1.0f)));
-}
 bool ready(const engine::Node* n) { return n->getOpacity() == P::Ready; }
 }  // namespace
 
@@ -36,7 +33,7 @@ void P::openJar(Vec2 point) {
                             for (int i = 1; i <= kGerms; ++i) {
                               n_.germArrow[size_t(i)]->setVisible(true);
                               n_.germ[size_t(i)]->setOpacity(Ready);
-                              n_.germ[size_t(i)]->runAction(pulseForever());
+                              common::pulseForever(n_.germ[size_t(i)], 0.95f, 1.0f, 0.3f);
                             }
                           })));
   n_.dropMarker->setPosition(kJarMouth);

@@ -57,9 +57,6 @@ void stopAll(std::initializer_list<engine::Node*> parts) {
 }
 constexpr TrayEase kIn = TrayEase::BackIn;
 constexpr TrayEase kOut = TrayEase::BackOut;
-engine::ActionPtr pulseForever() {
-  return repeatForever(sequence(scaleTo(0.3f, 0.95f), scaleTo(0.3f, 1.0f)));
-}
 }  // namespace
 
 // ---- bringing a tool in ----
@@ -111,7 +108,7 @@ void P::objectBinComes() {
                for (int i = 1; i <= kLitter; ++i) {
                  n_.binObjectArrow[size_t(i)]->setVisible(true);
                  n_.binObject[size_t(i)]->setOpacity(Ready);
-                 n_.binObject[size_t(i)]->runAction(pulseForever());
+                 common::pulseForever(n_.binObject[size_t(i)], 0.95f, 1.0f, 0.3f);
                }
                handRun();
              },
@@ -340,7 +337,7 @@ void P::sendHome(engine::Sprite* thing, engine::Sprite* arrow, Vec2 home) {
   thing->setOpacity(Ready);
   thing->stopAllActions();
   thing->runAction(returnFlight(easeBackInOut(moveTo(kObjectReturn, home)), [thing, arrow] {
-    thing->runAction(pulseForever());
+    common::pulseForever(thing, 0.95f, 1.0f, 0.3f);
     arrow->setVisible(true);
   }));
 }

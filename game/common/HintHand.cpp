@@ -30,6 +30,18 @@ void legsOf(std::vector<engine::ActionPtr>& steps, const HintRow& row) {
     steps.push_back(moveTo(seconds, row.path[i]));
   }
 }
+engine::ActionPtr flourishOf(HintFlourish flourish) {
+  switch (flourish) {
+    case HintFlourish::None:
+      return nullptr;
+    case HintFlourish::Wiggle:
+      return sequence(moveBy(0.2f, {10, 0}), moveBy(0.2f, {-10, 0}), moveBy(0.2f, {10, 0}),
+                      moveBy(0.2f, {-10, 0}));
+    case HintFlourish::Rock:
+      return repeat(sequence(rotateBy(0.2f, 5.0f), rotateBy(0.2f, -5.0f)), 3);
+  }
+  return nullptr;
+}
 }  // namespace
 
 HintRow bobRow(engine::Vec2 at, float showAfter, float amount) {
@@ -86,19 +98,41 @@ engine::ActionPtr HintHand::motionOf(const HintRow& row) const {
       break;
     case HintKind::Legs:
       legsOf(steps, row);
+      if (row.hiddenOnLastLeg && !steps.empty()) {
+        steps.insert(steps.end() - 1, engine::actions::hide());
+        steps.push_back(engine::actions::show());
+      }
       break;
     case HintKind::Wobble:
       return sequence(rotateTo(t.move, row.amount), rotateTo(t.back, row.rotation.value_or(0.0f)));
+    case HintKind::FadedDrag:
+      if (row.upright) steps.push_back(rotateTo(0.0f, 0.0f));
+      steps.push_back(fadeTo(0.0f, row.shownOpacity));
+      steps.push_back(moveTo(t.move, row.to));
+      if (engine::ActionPtr flourish = flourishOf(row.flourish)) steps.push_back(flourish);
+      steps.push_back(fadeTo(t.back, 0));
+      steps.push_back(place(row.from));
+      break;
+    case HintKind::FadedBlink:
+      return sequence(fadeTo(t.move, row.shownOpacity), fadeTo(t.back, 0));
+    case HintKind::Press:
+      return sequence(scaleTo(0.3f, row.amount - 0.1f), scaleTo(0.3f, row.amount));
   }
   return sequence(std::move(steps));
 }
 
 void HintHand::show(const HintRow& row) {
   if (!hand_) return;
-  hand_->stopAllActions();
+  if (!row.keepsRunning) hand_->stopAllActions();
   if (row.rotation) hand_->setRotation(*row.rotation);
   if (row.globalZ) hand_->setGlobalZOrder(*row.globalZ);
   if (!row.keepsPlace) hand_->setPosition(row.from);
+  if (row.passes) {
+    if (row.scale) hand_->setScale(*row.scale);
+    if (row.kind == HintKind::Press) hand_->setOpacity(0);
+    hand_->runAction(passesOf(row));
+    return;
+  }
   if (row.kind == HintKind::Legs) {
     if (row.timing.showAfter == 0.0f)
       hand_->setVisible(true);
@@ -127,6 +161,25 @@ void HintHand::show(const HintRow& row) {
   const float showAfter = row.timing.showAfter;
   hand_->setVisible(showAfter == 0.0f);
   if (showAfter > 0.0f) hand_->runAction(sequence(delay(showAfter), engine::actions::show()));
+}
+
+// The lead (a wait even of 0 s), the passes, then faded out at once and parked.
+engine::ActionPtr HintHand::passesOf(const HintRow& row) const {
+  std::vector<engine::ActionPtr> steps{delay(row.timing.lead)};
+  if (row.kind == HintKind::Press) steps.push_back(fadeTo(0.0f, row.shownOpacity));
+  steps.push_back(repeat(motionOf(row), *row.passes));
+  if (row.parkAt) {
+    steps.push_back(fadeTo(0.0f, 0));
+    steps.push_back(place(*row.parkAt));
+  }
+  return sequence(std::move(steps));
+}
+
+void HintHand::park(engine::Vec2 at) {
+  if (!hand_) return;
+  hand_->stopAllActions();
+  hand_->setOpacity(0);
+  hand_->setPosition(at);
 }
 
 void HintHand::hide() {

@@ -14,9 +14,17 @@
 //   Path:   show, through the path's points in `move` each (or in the row's own time per leg),
 //           hide, back to `from` in `back`;
 //   Wobble: in place: turn to `amount` degrees in `move` and back to the row's rotation in `back`;
+// The Wisperlane overlay's hands are shown by their opacity (`shownOpacity`), not their
+// visibility, and run a number of passes (`passes`) after the lead, then are faded out at once and
+// parked (at `parkAt`, when the row names it):
+//   FadedDrag:  (turned upright), shown, to `to` in `move`, (the flourish), faded out in `back`,
+//               back at `from` at once;
+//   FadedBlink: faded in in `move` and out in `back`, in place;
+//   Press:      hidden until the lead ends, then shown at once and pressing in place: scale to
+//               `amount` - 0.1 in 0.3 s and back to `amount` in 0.3 s; left shown.
 //   Legs:   through the path's points in `move` each (or in the row's own time per leg), forever,
-//           never hidden by the motion; shown at once for a `showAfter` of 0, else after it (left
-//           as it was until then).
+//           never hidden by the motion (unless on its last leg, as the row says); shown at once for
+//           a `showAfter` of 0, else after it (left as it was until then).
 // A row may also turn the hand and set its global z first; both stay for the rows after it, as the
 // worlds whose hands carry them expect.
 #include <optional>
@@ -26,7 +34,11 @@
 
 namespace common {
 
-enum class HintKind { Drag, Tap, PressAndSlide, Bob, Hop, Pulse, Path, Wobble, Legs };
+enum class HintKind { Drag, Tap, PressAndSlide, Bob, Hop, Pulse, Path, Wobble, Legs, FadedDrag,
+                      FadedBlink, Press };
+// What a FadedDrag does at `to` before it fades: nothing, a wiggle (10 right and back, twice, 0.2 s
+// each), a rock (5 degrees and back, three times, 0.2 s each).
+enum class HintFlourish { None, Wiggle, Rock };
 
 struct HintTiming {
   float lead = 0.0f;
@@ -73,6 +85,15 @@ struct HintRow {
   std::optional<engine::Vec2> backTo{};  // Bob: where the second move goes (else `from`)
   std::span<const float> pathSeconds{};   // Path, Legs: each leg's own time (else `move` for every leg)
   bool keepsPlace = false;  // the hand starts where it stands, not at `from` (a pulse in place)
+  bool hiddenOnLastLeg = false;  // Legs: hidden on the last leg, shown again at its end
+  // ---- the passes of the opacity-shown kinds ----
+  std::optional<unsigned> passes{};       // that many passes after `timing.lead` (none: forever)
+  std::optional<engine::Vec2> parkAt{};   // after the passes: faded out at once and moved here
+  std::optional<float> scale{};           // set before the motion
+  uint8_t shownOpacity = 255;
+  bool keepsRunning = false;  // the motions already running on the hand go on beside this one
+  bool upright = false;       // FadedDrag: turned to 0 degrees as each pass starts
+  HintFlourish flourish = HintFlourish::None;
 };
 
 // The bob of a tap cue: placed at `at`, shown after showAfter, then forever `amount` above and
@@ -98,8 +119,14 @@ class HintHand {
   void hide();
   engine::Sprite* node() const { return hand_; }
 
+  // A hand the scene built itself (its picture, place and z its own), run from rows from now on.
+  void adopt(engine::Sprite* hand) { hand_ = hand; }
+  // Stopped, faded out at once and moved to `at` (the Wisperlane overlay's way of hiding).
+  void park(engine::Vec2 at);
+
  private:
   engine::ActionPtr motionOf(const HintRow& row) const;
+  engine::ActionPtr passesOf(const HintRow& row) const;
 
   engine::Sprite* hand_ = nullptr;
 };

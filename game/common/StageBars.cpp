@@ -85,9 +85,10 @@ void StageBarPanel::build(engine::Node* layer, const BarPanelRow& row) {
     bar_->setType(engine::ProgressTimer::Type::BAR);
     bar_->setMidpoint(row.midpoint);
     bar_->setBarChangeRate(row.changeRate);
-    bar_->setPercentage(0.0f);
+    bar_->setPercentage(row.startPercent);
     bar_->setAnchorPoint(row.barAnchor);
-    bar_->setPosition(row.barAt);
+    const engine::Size size = panel_->getContentSize();
+    bar_->setPosition(row.barCentred ? engine::Vec2(size.width / 2, size.height / 2) : row.barAt);
     panel_->addChild(bar_, row.barZ);
   }
   if (row.top) addSprite(panel_, row.top, row.topAt, row.topZ, row.topScale);
@@ -128,6 +129,43 @@ void StageBarPanel::slideOutAndEmpty(float wait, const char* sound) {
 
 void StageBarPanel::empty() {
   if (bar_) bar_->setPercentage(0.0f);
+}
+
+// ---- the Wisperlane rooms' ways in and out ----
+
+void StageBarPanel::enter(const char* sound) {
+  if (!bar_ || inView_) return;
+  setInView(true);
+  panel_->runAction(spawn(slideTo(row_.shown, row_.inSeconds, row_.ease),
+                          call([sound] { playOnce(sound); })));
+}
+
+void StageBarPanel::exit(const char* sound) {
+  if (!bar_) return;
+  setInView(false);
+  panel_->runAction(sequence(spawn(slideTo(row_.parked, row_.outSeconds,
+                                           row_.outEase.value_or(row_.ease)),
+                                   call([sound] { playOnce(sound); })),
+                             call([this] { empty(); })));
+}
+
+// The member is the state; the tag only shows it to whoever reads the bar.
+void StageBarPanel::setInView(bool inView) {
+  inView_ = inView;
+  bar_->setTag(inView ? row_.inViewTag : -1);
+}
+
+void StageBarPanel::slideInTo(engine::Vec2 to) {
+  if (!panel_) return;
+  empty();
+  panel_->stopAllActions();
+  panel_->runAction(slideTo(to, row_.inSeconds, row_.ease));
+}
+
+void StageBarPanel::slideOutTo(engine::Vec2 to) {
+  if (!panel_) return;
+  panel_->stopAllActions();
+  panel_->runAction(slideTo(to, row_.outSeconds, row_.outEase.value_or(row_.ease)));
 }
 
 }  // namespace common

@@ -76,6 +76,9 @@ struct BarPanelRow {
   std::optional<BarEase> outEase{};  // the way out eased otherwise (none: `ease`)
   int topZ = 1;                      // the top picture's z in the panel
   float topScale = 1.0f;             // 0: the top picture is never seen
+  float startPercent = 0.0f;         // the bar's fill as built
+  bool barCentred = false;           // the bar at the panel's middle (not at `barAt`)
+  int inViewTag = -1;  // the bar's tag while in view by `enter` (-1, the engine's, when out)
 };
 
 // The Tollivan stage bar: "progress_bar.png" parked at x -100 and shown at x 23.44 (at height y),
@@ -96,12 +99,25 @@ class StageBarPanel {
   engine::Sprite* panel() const { return panel_; }
   engine::ProgressTimer* bar() const { return bar_; }
 
+  // ---- the Wisperlane rooms' ways in and out ----
+  // In with `sound` as it starts, only from out of view (a second pick brings it in once).
+  void enter(const char* sound);
+  // Out with `sound` as it starts, emptied once parked; out of view from then on.
+  void exit(const char* sound);
+  bool inView() const { return inView_; }
+  // The tool tray's: whatever the panel was doing stopped, to a place of the room's (emptied as
+  // it starts in, keeping its value on the way out).
+  void slideInTo(engine::Vec2 to);
+  void slideOutTo(engine::Vec2 to);
+
  private:
   engine::ActionPtr slideTo(engine::Vec2 to, float seconds, BarEase ease) const;
+  void setInView(bool inView);
 
   BarPanelRow row_{};
   engine::Sprite* panel_ = nullptr;
   engine::ProgressTimer* bar_ = nullptr;
+  bool inView_ = false;
 };
 
 }  // namespace common

@@ -138,7 +138,7 @@ void B::buildThumbs() {
 }
 
 void B::buildTrayNodes() {
-  stageBar_.build(this, kBarAt + kWaitShift, 0, wisperlane::kTrayFill);
+  stageBar_.build(this, wisperlane::trayBarPanel(kBarAt + kWaitShift));
   toolCollider_ = common::addSprite(this, "A_dummy_dot.png", kToolColliderAt, 0, {0.5f, 0.5f}, false);
   lampCollider_ =
       common::addSprite(this, "A_dummy_dot.png", kLampColliderWait, 0, {0.5f, 0.5f}, false);
@@ -250,9 +250,9 @@ void B::toolsGoes(int n) {
 }
 
 void B::progressBar(int mode) {
-  if (mode == BarInLeft) stageBar_.slideIn(kBarInLeft);
-  if (mode == BarInRight) stageBar_.slideIn(kBarInRight);
-  if (mode == BarOut) stageBar_.slideOut(kBarOut);
+  if (mode == BarInLeft) stageBar_.slideInTo(kBarInLeft);
+  if (mode == BarInRight) stageBar_.slideInTo(kBarInRight);
+  if (mode == BarOut) stageBar_.slideOutTo(kBarOut);
 }
 
 void B::award(Vec2 from) {

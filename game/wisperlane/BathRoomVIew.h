@@ -115,8 +115,8 @@ class BathRoomVIew : public common::ActivityLayer {
   engine::Sprite* dragHand() const { return dragHand_; }
   engine::Sprite* tapHand() const { return tapHand_; }
   engine::Node* lampPopUp() const { return popUp_; }
-  engine::ProgressTimer* bar() const { return stageBar_.bar; }
-  engine::Sprite* barFrame() const { return stageBar_.frame; }
+  engine::ProgressTimer* bar() const { return stageBar_.bar(); }
+  engine::Sprite* barFrame() const { return stageBar_.panel(); }
   int choiceCount() const { return choiceCount_; }
   int binnedPiles() const { return binnedPiles_; }
   bool panelGuard() const { return panelGuard_ != 0; }
@@ -192,7 +192,7 @@ class BathRoomVIew : public common::ActivityLayer {
   wisperlane::ToolTray tray_;
   std::array<engine::Sprite*, kEntries> table_{};
   engine::Sprite* background_ = nullptr;
-  wisperlane::StageBar stageBar_;
+  common::StageBarPanel stageBar_;
   engine::Sprite* toolCollider_ = nullptr;
   engine::Sprite* lampCollider_ = nullptr;
   engine::Sprite* dragHand_ = nullptr;

@@ -20,19 +20,14 @@ constexpr const char* kPraise[] = {"amazing.mp3",   "awesome.mp3",  "perfect.mp3
 engine::Sprite* addParked(engine::Node* parent, const char* image, engine::Vec2 anchor) {
   return addSprite(parent, image, Hand_Indication::kParking, 0, anchor);
 }
-
-// The end every hand hint shares: faded out at once and parked.
-engine::ActionPtr fadeAndPark() {
-  return sequence(fadeTo(0.0f, 0), place(Hand_Indication::kParking));
-}
 }  // namespace
 
 bool Hand_Indication::init() {
   if (!Layer::init()) return false;
   praiseGuard_ = addSprite(this, kHand, {0.0f, 0.0f}, 0, 0.0f);
-  handA_ = addParked(this, kHand, {0.3f, 1.0f});
-  handB_ = addParked(this, kHand, {0.5f, 0.5f});
-  for (engine::Sprite* hand : {handA_, handB_}) {
+  handA_.adopt(addParked(this, kHand, {0.3f, 1.0f}));
+  handB_.adopt(addParked(this, kHand, {0.5f, 0.5f}));
+  for (engine::Sprite* hand : {handA(), handB()}) {
     if (!hand) continue;
     hand->setScale(0.0f);
     hand->setOpacity(0);
@@ -59,80 +54,65 @@ engine::Sprite* Hand_Indication::arrow2(int index) const {
 
 // ---- hand A ----
 
+namespace {
+// A hint of `times` passes after `wait` (-1 is taken as unsigned: until a hide stops it), then
+// faded out and parked; it leaves the hand's running hint running beside it.
+common::HintRow passes(common::HintKind kind, engine::Vec2 from, engine::Vec2 to, int angle,
+                       float wait, float scale, int times) {
+  return {.step = 0, .kind = kind, .from = from, .to = to, .timing = {.lead = wait},
+          .rotation = float(angle), .passes = unsigned(times), .parkAt = Hand_Indication::kParking,
+          .scale = scale, .keepsRunning = true};
+}
+}  // namespace
+
 void Hand_Indication::OneWayMove(engine::Vec2 from, engine::Vec2 to, int angle, float wait,
                                  float scale, int times) {
-  if (!handA_) return;
-  handA_->setPosition(from);
-  handA_->setRotation(float(angle));
-  handA_->setScale(scale);
-  engine::ActionPtr pass = sequence(fadeTo(0.0f, 255), moveTo(1.0f, to), fadeTo(0.5f, 0), place(from));
-  handA_->runAction(sequence(delay(wait), repeat(pass, unsigned(times)), fadeAndPark()));
+  handA_.show(passes(common::HintKind::FadedDrag, from, to, angle, wait, scale, times));
 }
 
 void Hand_Indication::Blink(engine::Vec2 pos, int angle, float wait, float scale, int times) {
-  if (!handA_) return;
-  handA_->stopAllActions();
-  handA_->setPosition(pos);
-  handA_->setRotation(float(angle));
-  handA_->setScale(scale);
-  engine::ActionPtr pass = sequence(fadeTo(0.5f, 255), fadeTo(0.5f, 0));
-  handA_->runAction(sequence(delay(wait), repeat(pass, unsigned(times)), fadeAndPark()));
+  common::HintRow row = passes(common::HintKind::FadedBlink, pos, {}, angle, wait, scale, times);
+  row.timing.move = 0.5f;
+  row.keepsRunning = false;
+  handA_.show(row);
 }
 
 void Hand_Indication::TapEffect(engine::Vec2 pos, float wait, float scale, int times, int angle) {
-  if (!handA_) return;
-  handA_->setPosition(pos);
-  handA_->setOpacity(0);
-  handA_->setRotation(float(angle));
-  engine::ActionPtr press = sequence(scaleTo(0.3f, scale - 0.1f), scaleTo(0.3f, scale));
-  handA_->runAction(sequence(delay(wait), fadeTo(0.0f, 255), repeat(press, unsigned(times))));
+  handA_.show({.step = 0, .kind = common::HintKind::Press, .from = pos, .timing = {.lead = wait},
+               .rotation = float(angle), .amount = scale, .passes = unsigned(times),
+               .keepsRunning = true});
 }
 
 void Hand_Indication::HideHand() {
-  for (engine::Sprite* hand : {handA_, handB_}) {
-    if (!hand) continue;
-    hand->stopAllActions();
-    hand->setOpacity(0);
-    hand->setPosition(kParking);
-  }
+  handA_.park(kParking);
+  handB_.park(kParking);
 }
 
 // ---- hand B ----
 
 void Hand_Indication::ghostPass(engine::Vec2 from, engine::Vec2 to, int angle, float wait,
-                                float scale, int times, engine::ActionPtr atTarget,
+                                float scale, int times, common::HintFlourish atTarget,
                                 bool turnsUpright) {
-  if (!handB_) return;
-  handB_->setPosition(from);
-  handB_->setRotation(float(angle));
-  handB_->setScale(scale);
-  std::vector<engine::ActionPtr> pass;
-  if (turnsUpright) pass.push_back(rotateTo(0.0f, 0.0f));
-  pass.push_back(fadeTo(0.0f, kGhostOpacity));
-  pass.push_back(moveTo(1.0f, to));
-  if (atTarget) pass.push_back(atTarget);
-  pass.push_back(fadeTo(0.5f, 0));
-  pass.push_back(place(from));
-  handB_->runAction(
-      sequence(delay(wait), repeat(sequence(std::move(pass)), unsigned(times)), fadeAndPark()));
+  common::HintRow row = passes(common::HintKind::FadedDrag, from, to, angle, wait, scale, times);
+  row.shownOpacity = kGhostOpacity;
+  row.upright = turnsUpright;
+  row.flourish = atTarget;
+  handB_.show(row);
 }
 
 void Hand_Indication::OneWayMove_Blink(engine::Vec2 from, engine::Vec2 to, int angle, float wait,
                                        float scale, int times) {
-  ghostPass(from, to, angle, wait, scale, times, nullptr, false);
+  ghostPass(from, to, angle, wait, scale, times, common::HintFlourish::None, false);
 }
 
 void Hand_Indication::OneWayMove_MoveTool(engine::Vec2 from, engine::Vec2 to, int angle,
                                           float wait, float scale, int times) {
-  engine::ActionPtr wiggle = sequence(moveBy(0.2f, {10, 0}), moveBy(0.2f, {-10, 0}),
-                                      moveBy(0.2f, {10, 0}), moveBy(0.2f, {-10, 0}));
-  ghostPass(from, to, angle, wait, scale, times, wiggle, true);
+  ghostPass(from, to, angle, wait, scale, times, common::HintFlourish::Wiggle, true);
 }
 
 void Hand_Indication::OneWayMove_Rotate(engine::Vec2 from, engine::Vec2 to, int angle, float wait,
                                         float scale, int times) {
-  engine::ActionPtr rock = repeat(sequence(rotateBy(0.2f, 5.0f), rotateBy(0.2f, -5.0f)), 3);
-  ghostPass(from, to, angle, wait, scale, times, rock, true);
+  ghostPass(from, to, angle, wait, scale, times, common::HintFlourish::Rock, true);
 }
 
 // ---- arrows ----

@@ -3,10 +3,12 @@
 // half-transparent, whose image a room may swap for a ghost of the object to move), one arrow and
 // fifteen numbered arrows that bounce over a target, the completion particles with their sounds,
 // and the praise voice that follows a finished piece of work. No touch or key handling: a scene
-// calls its operations, each of which runs one sequence on one of its nodes.
+// calls its operations, each of which runs one sequence on one of its nodes; the two hands are
+// common::HintHands, each hint one of their rows.
 //
 // Idle nodes wait at the parking place (10000, 10000). `times` is taken as unsigned, so -1 repeats
 // the hint until the matching hide stops it.
+#include "common/HintHand.h"
 #include "engine/engine.h"
 
 class Hand_Indication : public engine::Layer {
@@ -57,8 +59,8 @@ class Hand_Indication : public engine::Layer {
   static const char* praiseClip(int count);  // 1..10, else null
 
   // Nodes the rooms and tests reach.
-  engine::Sprite* handA() const { return handA_; }
-  engine::Sprite* handB() const { return handB_; }  // a room may set its image
+  engine::Sprite* handA() const { return handA_.node(); }
+  engine::Sprite* handB() const { return handB_.node(); }  // a room may set its image
   engine::Sprite* arrow1() const { return arrow1_; }
   engine::Sprite* arrow2(int index) const;  // null outside 1..15
 
@@ -67,12 +69,12 @@ class Hand_Indication : public engine::Layer {
   void burstAfter(Slot slot, const char* plist, engine::Vec2 pos, float delay, const char* sound,
                   bool praise);
   void ghostPass(engine::Vec2 from, engine::Vec2 to, int angle, float delay, float scale, int times,
-                 engine::ActionPtr atTarget, bool turnsUpright);
+                 common::HintFlourish atTarget, bool turnsUpright);
   void bounceArrow(engine::Sprite* arrow, engine::Vec2 pos, float delay, float scale, int times);
 
   engine::Sprite* praiseGuard_ = nullptr;
-  engine::Sprite* handA_ = nullptr;
-  engine::Sprite* handB_ = nullptr;
+  common::HintHand handA_;
+  common::HintHand handB_;
   engine::Sprite* rings_[20] = {};
   engine::Sprite* arrow1_ = nullptr;
   engine::Sprite* arrows2_[kNumberedArrows + 1] = {};  // from 1

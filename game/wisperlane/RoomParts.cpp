@@ -10,13 +10,37 @@
 namespace wisperlane {
 
 namespace {
-constexpr int kOutOfView = -1;
-constexpr int kInView = 10;
 constexpr float kTraySlide = 0.5f;
 engine::ActionPtr entrySound() {
   return call([] { common::playOnce(kEntrySound); });
 }
 }  // namespace
+
+common::BarPanelRow roomBarPanel(Vec2 outAt, Vec2 inAt, int z) {
+  return {.panel = "AR_Progress_Back.png",
+          .bar = "AR_Progress.png",
+          .parked = outAt,
+          .shown = inAt,
+          .z = z,
+          .midpoint = {0.5f, 0.0f},
+          .ease = common::BarEase::BackOut,
+          .barCentred = true,
+          .inViewTag = 10};  // the template's Finished
+}
+
+common::BarPanelRow trayBarPanel(Vec2 parked) {
+  return {.panel = "AR_Progress_Back.png",
+          .bar = "AR_Progress.png",
+          .parked = parked,
+          .shown = parked,
+          .z = 0,
+          .barAt = {6.31f, 0.0f},
+          .barZ = 2,
+          .barAnchor = {0.1f, 0.0f},
+          .inSeconds = kTraySlide,
+          .outSeconds = kTraySlide,
+          .startPercent = 100.0f};
+}
 
 engine::ProgressTimer* makeBarFill(const char* picture, const BarFill& fill) {
   engine::ProgressTimer* bar = engine::ProgressTimer::create(engine::Sprite::create(picture));
@@ -25,50 +49,9 @@ engine::ProgressTimer* makeBarFill(const char* picture, const BarFill& fill) {
   bar->setMidpoint(fill.midpoint);
   bar->setBarChangeRate({0.0f, 1.0f});
   bar->setPercentage(fill.percent);
-  if (!fill.centred) {
-    bar->setAnchorPoint(fill.anchor);
-    bar->setPosition(fill.at);
-  }
+  bar->setAnchorPoint(fill.anchor);
+  bar->setPosition(fill.at);
   return bar;
-}
-
-void StageBar::build(engine::Node* parent, Vec2 outAt, int z, const BarFill& fill) {
-  frame = common::addSprite(parent, "AR_Progress_Back.png", outAt, z);
-  bar = makeBarFill("AR_Progress.png", fill);
-  if (!frame || !bar) return;
-  bar->setTag(kOutOfView);
-  if (fill.centred) {
-    const engine::Size size = frame->getContentSize();
-    bar->setPosition({size.width / 2, size.height / 2});
-  }
-  frame->addChild(bar, fill.z);
-}
-
-void StageBar::enter(Vec2 inAt) {
-  if (!bar || bar->getTag() != kOutOfView) return;
-  bar->setTag(kInView);
-  frame->runAction(spawn(easeBackOut(moveTo(1.0f, inAt)), entrySound()));
-}
-
-void StageBar::exit(Vec2 outAt) {
-  if (!bar) return;
-  bar->setTag(kOutOfView);
-  engine::ProgressTimer* b = bar;
-  frame->runAction(sequence(spawn(easeBackOut(moveTo(1.0f, outAt)), entrySound()),
-                            call([b] { b->setPercentage(0.0f); })));
-}
-
-void StageBar::slideIn(Vec2 to) const {
-  if (!frame) return;
-  if (bar) bar->setPercentage(0.0f);
-  frame->stopAllActions();
-  frame->runAction(moveTo(kTraySlide, to));
-}
-
-void StageBar::slideOut(Vec2 to) const {
-  if (!frame) return;
-  frame->stopAllActions();
-  frame->runAction(moveTo(kTraySlide, to));
 }
 
 void flyThumb(engine::Sprite* thumb, float delay, Vec2 to, engine::ActionPtr then) {

@@ -1,47 +1,34 @@
 #pragma once
-// Parts the Wisperlane rooms share beside the overlays: the stage bar that slides in for a rubbing
-// tool, the tool thumbs' flights, and the fan of change thumbs over a change item.
+// Parts the Wisperlane rooms share beside the overlays: the rows of the stage bar that slides in
+// for a rubbing tool, the tool thumbs' flights, and the fan of change thumbs over a change item.
 #include <cstddef>
 #include <iterator>
 #include <optional>
 #include <span>
 
+#include "common/StageBars.h"
 #include "engine/engine.h"
 
 namespace wisperlane {
 
-// How a stage bar's fill sits in its frame: the rooms' rises from the bottom centre, starts empty
-// and stands in the middle of the frame; the tool tray's rises from the bottom right corner,
-// starts full and stands anchored near the frame's left edge, above it.
-struct BarFill {
-  engine::Vec2 midpoint{0.5f, 0.0f};
-  float percent = 0.0f;
-  bool centred = true;       // else at `at` with `anchor`
-  engine::Vec2 anchor{};
-  engine::Vec2 at{};
-  int z = 0;
-};
-constexpr BarFill kRisingFill{};
-constexpr BarFill kTrayFill{{1.0f, 0.0f}, 100.0f, false, {0.1f, 0.0f}, {6.31f, 0.0f}, 2};
+// The rooms' stage bar, a common::StageBarPanel: "AR_Progress.png" filling from the bottom in
+// "AR_Progress_Back.png". The template's rooms': the fill rises from the bottom centre, starts
+// empty and stands in the middle of the frame; the bar comes in (only from out of view) and goes
+// out in 1 s, back-out eased, with the entry sound (`enter`, `exit`).
+common::BarPanelRow roomBarPanel(engine::Vec2 outAt, engine::Vec2 inAt, int z);
+// The tool tray's: the fill rises from the bottom right corner, starts full and stands anchored
+// near the frame's left edge, above it; 0.5 s plain slides to the room's places (`slideInTo`,
+// `slideOutTo`).
+common::BarPanelRow trayBarPanel(engine::Vec2 parked);
 
-// The stage bar: "AR_Progress.png" filling from the bottom in "AR_Progress_Back.png". Its tag is
-// -1 out of view and 10 in view, so a second pick of a tool does not bring it in again. The rooms
-// move it with enter() and exit(); the tool tray's rooms with slideIn() and slideOut().
-struct StageBar {
-  engine::Sprite* frame = nullptr;
-  engine::ProgressTimer* bar = nullptr;
-  void build(engine::Node* parent, engine::Vec2 outAt, int z, const BarFill& fill = kRisingFill);
-  // In to `inAt` in 1 s (back-out easing, the entry sound), only from out of view.
-  void enter(engine::Vec2 inAt);
-  // Out to `outAt` the same way, then empty.
-  void exit(engine::Vec2 outAt);
-  // The tray's way: whatever it was doing stopped, 0.5 s to `to`, emptied on the way in and
-  // keeping its value on the way out.
-  void slideIn(engine::Vec2 to) const;
-  void slideOut(engine::Vec2 to) const;
-  bool inView() const { return bar && bar->getTag() == 10; }
+// A bar of `picture` filling upward from its bottom (`midpoint`), at `at` by `anchor` (a pool's
+// water level).
+struct BarFill {
+  engine::Vec2 midpoint;
+  float percent;
+  engine::Vec2 anchor;
+  engine::Vec2 at;
 };
-// A bar of `picture` filling upward as `fill` says (the stage bar's fill, a pool's water level).
 engine::ProgressTimer* makeBarFill(const char* picture, const BarFill& fill);
 
 // A tool thumb's flight after `delay`: 0.5 s to `to` with back-in easing and the entry sound, then

@@ -70,8 +70,8 @@ engine::Sprite* RoomTemplate::addToolUse(int k, const char* picture, int z) {
 }
 
 void RoomTemplate::buildBar() {
-  stageBar_.build(this, room_.barOut, room_.barZ);
-  Progress_Bar = stageBar_.bar;
+  stageBar_.build(this, roomBarPanel(room_.barOut, room_.barIn, room_.barZ));
+  Progress_Bar = stageBar_.bar();
 }
 
 void RoomTemplate::buildCollider() {
@@ -244,9 +244,9 @@ common::StageEnd RoomTemplate::dropStageEnd(int k, int next, int& count, Vec2 co
 
 // ---- the bar ----
 
-void RoomTemplate::Enter_Progress_Bar() { stageBar_.enter(room_.barIn); }
+void RoomTemplate::Enter_Progress_Bar() { stageBar_.enter(kEntrySound); }
 
-void RoomTemplate::Exit_Progress_Bar() { stageBar_.exit(room_.barOut); }
+void RoomTemplate::Exit_Progress_Bar() { stageBar_.exit(kEntrySound); }
 
 // ---- the guard ----
 

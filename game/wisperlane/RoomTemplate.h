@@ -122,7 +122,7 @@ class RoomTemplate : public common::ActivityLayer {
   engine::Vec2 thumbSpot(int c, int o) const { return Thumb_Spots[size_t(c)][size_t(o)]; }
   engine::Sprite* guard() const { return Guard_Node; }
   engine::Sprite* collider() const { return Collider_Dot; }
-  engine::Sprite* barFrame() const { return stageBar_.frame; }
+  engine::Sprite* barFrame() const { return stageBar_.panel(); }
   engine::ProgressTimer* bar() const { return Progress_Bar; }
   int currentTool() const { return Current_Tool; }
   bool busy() const { return Is_Busy == Busy; }
@@ -284,7 +284,7 @@ class RoomTemplate : public common::ActivityLayer {
   int Is_Busy = Idle;
   engine::Sprite* Guard_Node = nullptr;
   common::RubStage rubStage_;
-  StageBar stageBar_;
+  common::StageBarPanel stageBar_;
   engine::ProgressTimer* Progress_Bar = nullptr;  // the stage bar's fill
   std::array<engine::Sprite*, kCategories + 1> Change_Items{};
   std::array<engine::Vec2, kCategories + 1> Change_Item_Points{};

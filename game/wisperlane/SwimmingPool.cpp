@@ -1,5 +1,5 @@
-// The swimming pool's building and its scene-wide parts: the nodes in creation order, the key
-// rule, the payment poll and the small helpers every stage uses. The tray is in
+// The swimming pool's building and its scene-wide parts: the nodes in creation order, the touch
+// rows, the payment poll and the small helpers every stage uses. The tray is in
 // SwimmingPool_Tray.cpp, the taps and picks in SwimmingPool_Taps.cpp, the drags and rubs in
 // SwimmingPool_Moves.cpp and the in-room shop in SwimmingPool_Shop.cpp.
 #include "wisperlane/SwimmingPool.h"
@@ -9,7 +9,6 @@
 #include "base/globals.h"
 #include "common/Actions.h"
 #include "common/AssetNames.h"
-#include "common/Listeners.h"
 #include "common/Nodes.h"
 #include "wisperlane/Hand_Indication.h"
 #include "wisperlane/SceneNames.h"
@@ -32,15 +31,48 @@ constexpr Vec2 kNetLeafPlaces[] = {{110.87f, 188.4f}, {64.0f, 193.2f}, {73.92f, 
                                    {125.3f, 187.2f}};
 constexpr Vec2 kGlueAt[] = {{532.73f, 307.2f}, {504.79f, 364.8f}};
 constexpr Vec2 kCrackArrowAt[] = {{539.04f, 352.4f}, {503.89f, 416.0f}};
-constexpr Vec2 kFloorDustAt[] = {{897.8f, 326.4f}, {678.76f, 554.4f}, {810.37f, 501.6f}};
 
-engine::ActionPtr arrowPulse() {
-  return repeatForever(sequence(scaleTo(0.3f, 1.1f), scaleTo(0.3f, 1.0f)));
-}
 const pool::PieceRow* pieceRow(int p) {
   return p >= P::Table && p <= P::Toy ? &pool::kPieces[p] : nullptr;
 }
 }  // namespace
+
+// A touch's rows, each over the state of what it takes, in the order the room tests them. None
+// stops the others: one touch runs every row whose state it finds (two ready tools under one
+// finger are both taken); the handlers test only where the touch lands.
+const P::TouchRow P::kTouchRows[] = {
+    on(&P::lid_, Ready, Began, &P::openJar),
+    on(&P::lid_, Done, Began, &P::closeJar),
+    on(&P::lid_, Held, Began, &P::pickGerm),  // the germs are taken while the jar stands open
+    on(&P::litter_, Ready, Began, &P::pickLitter),
+    on(&P::brush_, Ready, Began, &P::pickBrush),
+    on(&P::net_, Ready, Began, &P::pickNet),
+    on(&P::valve_, Ready, Began, &P::drainPool),
+    on(&P::bottle_, Ready, Began, &P::pickLiquid),
+    on(&P::sponge_, Ready, Began, &P::pickSponge),
+    on(&P::table_, Ready, Began, &P::openTableCloseUp),
+    on(&P::glue_, Ready, Began, &P::pickGlue),
+    on(&P::pieces_, {Choosable, FanOut}, Began, &P::shopTaps),
+    on(&P::pipe_, Ready, Began, &P::pickWaterPipe),
+    on(&P::pipe_, Held, Moved, &P::refillWithPipe),
+    on(&P::lid_, Held, Moved, &P::dragGerm),
+    on(&P::litter_, Ready, Moved, &P::dragLitter),
+    on(&P::brush_, Held, Moved, &P::brushDust),
+    on(&P::net_, Loaded, Moved, &P::carryLoadedNet),
+    on(&P::net_, Held, Moved, &P::catchLeaves),
+    on(&P::bottle_, Held, Moved, &P::pourLiquid),
+    on(&P::sponge_, Held, Moved, &P::scrubPool),
+    on(&P::glue_, Held, Moved, &P::glueCracks),
+    on(&P::lid_, Held, Ended, &P::releaseGerm),
+    on(&P::litter_, Ready, Ended, &P::releaseLitter),
+    on(&P::brush_, Held, Ended, &P::releaseBrush),
+    on(&P::net_, Held, Ended, &P::releaseNet),
+    on(&P::net_, Loaded, Ended, &P::releaseFullNet),
+    on(&P::bottle_, Held, Ended, &P::releaseLiquid),
+    on(&P::sponge_, Held, Ended, &P::releaseSponge),
+    on(&P::glue_, Held, Ended, &P::releaseGlue),
+    on(&P::pipe_, Held, Ended, &P::releaseWaterPipe),
+};
 
 engine::Scene* P::createScene() { return common::makeActivityScene<P>(); }
 
@@ -64,12 +96,9 @@ bool P::init() {
   handRun();
   currentGerm_ = 1;
   currentBinObject_ = 1;
-  // A cancelled touch lets go of what is held, as a lifted finger does.
-  wisperlane::listenTouches(
-      this, true, [this](Vec2 p) { touchBegan(p); }, [this](Vec2 p) { touchMoved(p); },
-      [this](Vec2 p) { touchEnded(p); }, [this](Vec2 p) { touchEnded(p); });
-  // Any released key ends the application: the pool has no back-key pop-up of its own.
-  common::listenKeyRelease(this, [this] { menuCloseCallback(); });
+  touchRows_ = kTouchRows;
+  cancelReleases_ = true;  // a cancelled touch lets go of what is held, as a lifted finger does
+  listenToTouchesAndKeys();
   wisperlane::finishScene(this);
   return true;
 }
@@ -84,15 +113,20 @@ engine::Sprite* P::put(const char* image, Vec2 at, int opacity, engine::Node* pa
   return s;
 }
 
+void P::setMark(int& state, engine::Node* node, int mark) {
+  state = mark;
+  node->setOpacity(uint8_t(mark));
+}
+
 engine::Sprite* P::putArrow(Vec2 at, bool pulsing) {
   engine::Sprite* a = put("arrow.png", at);
   a->setVisible(false);
-  if (pulsing) a->runAction(arrowPulse());
+  if (pulsing) common::pulseForever(a, 1.1f, 1.0f, 0.3f);
   return a;
 }
 
 engine::ProgressTimer* P::putBar(const char* image, Vec2 at, float percent, Vec2 anchor) {
-  return wisperlane::makeBarFill(image, {{1.0f, 0.0f}, percent, false, anchor, at, 0});
+  return wisperlane::makeBarFill(image, {{1.0f, 0.0f}, percent, anchor, at});
 }
 
 engine::ParticleSystem* P::putEndless(const char* plist, int z) {
@@ -167,7 +201,7 @@ void P::buildJarAndGerms() {
   n_.jarBack = put("J_jar_back.png", {-720.56f, 102.8f});
   for (int i = 1; i <= kDusts; ++i)
     n_.floorDust[size_t(i)] =
-        put(common::numbered("J_floor_dust_%d.png", i).c_str(), kFloorDustAt[i - 1]);
+        put(common::numbered("J_floor_dust_%d.png", i).c_str(), kDustPlaces[size_t(i - 1)]);
   for (int i = 1; i <= kGerms; ++i) {
     const Vec2 at = kGermHomes[size_t(i - 1)];
     n_.germ[size_t(i)] = put("J_jerms.png", at, Waiting);
@@ -251,7 +285,7 @@ void P::buildMarkers() {
                                  {0.5f, 0.5f}, false);
   n_.tapHand->setScale(0.5f);
   n_.tapHand->runAction(repeatForever(sequence(scaleTo(0.3f, 0.6f), scaleTo(0.3f, 0.5f))));
-  n_.progress.build(this, {-960.34f, 384.0f}, 0, wisperlane::kTrayFill);
+  n_.progress.build(this, wisperlane::trayBarPanel({-960.34f, 384.0f}));
 
   size_t a = 0;
   for (int i = 1; i <= kGerms; ++i) arrows_[a++] = n_.germArrow[size_t(i)];
@@ -312,7 +346,7 @@ void P::update(float) {
   n_.umbrellaUse->setVisible(true);
   n_.mainToy->setVisible(true);
   n_.mainTube->setVisible(true);
-  for (int p = Table; p <= Toy; ++p) piece(p)->setOpacity(Choosable);
+  markPieces(Choosable);
   handRun();
   for (int i = 1; i <= 4; ++i) n_.itemArrow[size_t(i)]->setVisible(true);
   polling_ = false;

@@ -8,10 +8,13 @@
 // chair, the pool tube and the toy can be restyled for as long as the child likes. There is no
 // Next: the room is left through the coin overlay's home button.
 //
-// State lives in the nodes' opacity: 255 ready, 254 held, 253 done, 252 the loaded net (and the
-// pouring bottle, the placed water pipe), 250 waiting; the furniture 251 before the purchase, 250
-// in the shop, 249 while a fan of options is out. A dropped germ or litter object, a caught leaf,
-// a poured spot and a full glue sprite carry a rotation other than 0.
+// Each tool's state (and the jar lid's, the litter's, the table's and the four pieces') is a member
+// holding its mark, written to its node's opacity as it changes, and the touches are rows over
+// those states: 255 ready, 254 held, 253 done, 252 the loaded net (and the pouring bottle, the
+// placed water pipe), 250 waiting; the pieces 251 before the purchase, 250 in the shop, 249 while a
+// fan of options is out. Within a group (the germs, the litter, the leaves, the options) each
+// thing still carries its own mark on its node, and a dropped germ or litter object, a caught
+// leaf, a poured spot and a full glue sprite a rotation other than 0.
 #include <array>
 #include <functional>
 #include <span>
@@ -135,7 +138,7 @@ class SwimmingPool : public common::ActivityLayer {
     std::array<engine::Sprite*, 6> tableOption{}, chairOption{}, tubeOption{}, toyOption{};
     engine::Sprite *dropMarker = nullptr, *farMarker = nullptr, *dragHand = nullptr,
                    *tapHand = nullptr;
-    wisperlane::StageBar progress;
+    common::StageBarPanel progress;
   };
 
   static engine::Scene* createScene();
@@ -183,11 +186,6 @@ class SwimmingPool : public common::ActivityLayer {
   void ParticleCallTools(int kind);
   void randomSound();
 
-  // ---- the touch handlers, in layer space ----
-  void touchBegan(engine::Vec2 point);
-  void touchMoved(engine::Vec2 point);
-  void touchEnded(engine::Vec2 point);
-
   // ---- what tests read ----
   const Nodes& nodes() const { return n_; }
   engine::Sprite* piece(int p) const;
@@ -211,10 +209,13 @@ class SwimmingPool : public common::ActivityLayer {
   engine::ParticleSystem* toolParticle(int kind) const { return toolParticle_[size_t(kind)]; }
 
  private:
-  using Row = void (SwimmingPool::*)();
-  static const Row kBeganRows[];
-  static const Row kMovedRows[];
-  static const Row kEndedRows[];
+  // One touch runs every row whose state it finds, in table order.
+  static const TouchRow kTouchRows[];
+  bool swallowsTouches() const override { return true; }
+  // Any released key ends the application: the pool has no back-key pop-up of its own.
+  void keyReleased() override { menuCloseCallback(); }
+  // A thing's state, written to its node's opacity (the node dumps show it there).
+  static void setMark(int& state, engine::Node* node, int mark);
 
   // ---- building (SwimmingPool.cpp) ----
   void buildRoom();
@@ -241,38 +242,39 @@ class SwimmingPool : public common::ActivityLayer {
   void placeDropArrows();
 
   // ---- touch began (SwimmingPool_Taps.cpp) ----
-  void openJar();
-  void closeJar();
-  void pickGerm();
-  void pickLitter();
-  void pickBrush();
-  void pickNet();
-  void drainPool();
-  void pickLiquid();
-  void pickSponge();
-  void openTableCloseUp();
-  void pickGlue();
-  void shopTaps();
-  void pickWaterPipe();
+  void openJar(engine::Vec2 point);
+  void closeJar(engine::Vec2 point);
+  void pickGerm(engine::Vec2 point);
+  void pickLitter(engine::Vec2 point);
+  void pickBrush(engine::Vec2 point);
+  void pickNet(engine::Vec2 point);
+  void drainPool(engine::Vec2 point);
+  void pickLiquid(engine::Vec2 point);
+  void pickSponge(engine::Vec2 point);
+  void openTableCloseUp(engine::Vec2 point);
+  void pickGlue(engine::Vec2 point);
+  void shopTaps(engine::Vec2 point);
+  void pickWaterPipe(engine::Vec2 point);
   void drainEnds();
-  int highestReadyUnder(std::span<engine::Sprite* const> group) const;
+  int highestReadyUnder(std::span<engine::Sprite* const> group, engine::Vec2 point) const;
   // the shop (SwimmingPool_Shop.cpp)
   void openPiece(int p);
   void pickOption(int p, int k);
   void applyLook(int p);
   void foldOptions(int p);
+  void markPieces(int mark);
 
   // ---- touch moved (SwimmingPool_Moves.cpp) ----
-  void refillWithPipe();
+  void refillWithPipe(engine::Vec2 point);
   engine::ActionPtr pipeGushesAndGoes();
-  void dragGerm();
-  void dragLitter();
-  void brushDust();
-  void carryLoadedNet();
-  void catchLeaves();
-  void pourLiquid();
-  void scrubPool();
-  void glueCracks();
+  void dragGerm(engine::Vec2 point);
+  void dragLitter(engine::Vec2 point);
+  void brushDust(engine::Vec2 point);
+  void carryLoadedNet(engine::Vec2 point);
+  void catchLeaves(engine::Vec2 point);
+  void pourLiquid(engine::Vec2 point);
+  void scrubPool(engine::Vec2 point);
+  void glueCracks(engine::Vec2 point);
   void catchLeaf(int i);
   void netFull();
   void dumpNet();
@@ -286,15 +288,15 @@ class SwimmingPool : public common::ActivityLayer {
   void startPurchase();
 
   // ---- touch ended (SwimmingPool_Tray.cpp) ----
-  void releaseGerm();
-  void releaseLitter();
-  void releaseBrush();
-  void releaseNet();
-  void releaseFullNet();
-  void releaseLiquid();
-  void releaseSponge();
-  void releaseGlue();
-  void releaseWaterPipe();
+  void releaseGerm(engine::Vec2 point);
+  void releaseLitter(engine::Vec2 point);
+  void releaseBrush(engine::Vec2 point);
+  void releaseNet(engine::Vec2 point);
+  void releaseFullNet(engine::Vec2 point);
+  void releaseLiquid(engine::Vec2 point);
+  void releaseSponge(engine::Vec2 point);
+  void releaseGlue(engine::Vec2 point);
+  void releaseWaterPipe(engine::Vec2 point);
   void sendHome(engine::Sprite* thing, engine::Sprite* arrow, engine::Vec2 home);
 
   wisperlane::Overlays overlays_;
@@ -302,7 +304,14 @@ class SwimmingPool : public common::ActivityLayer {
   Nodes n_;
   std::array<engine::Sprite*, 24> arrows_{};  // germ 1..5, crack 1..2, litter 1..10, leaf 1..7
 
-  engine::Vec2 touchPoint_{}, pickPoint_{}, hintToolPoint_{}, hintTargetPoint_{};
+  engine::Vec2 pickPoint_{}, hintToolPoint_{}, hintTargetPoint_{};
+  // The states the touch rows read (Mark values; the pieces' ChoiceMark values).
+  int lid_ = Ready;       // the jar lid: open, the germs are taken; done, it closes
+  int litter_ = Waiting;  // ready from the object bin's arrival
+  int brush_ = Ready, net_ = Ready, valve_ = Ready, bottle_ = Ready, sponge_ = Ready,
+      glue_ = Ready, pipe_ = Ready;
+  int table_ = Locked;   // ready for its tap once the pool is refilled
+  int pieces_ = Locked;  // the four pieces, choosable from the umbrella's payment
   int currentGerm_ = 1;
   int currentBinObject_ = 1;
   int praiseCounter_ = 0;

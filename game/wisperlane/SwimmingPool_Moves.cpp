@@ -1,5 +1,5 @@
-// The swimming pool's touch-moved handler: nine rules, one per kind of held thing, each by itself
-// in the order below; a rule's effects are seen by the later rules of the same move. The tools
+// The swimming pool's drags and rubs: one row per kind of held thing (SwimmingPool.cpp); a
+// row's effects are seen by the later rows of the same move. The tools
 // test their working tip (the drop marker) against their targets; the germs and the litter test
 // their own box against the marker at the container's mouth.
 #include "base/globals.h"
@@ -47,25 +47,15 @@ void raiseBar(engine::ProgressTimer* bar, float by) {
 }
 }  // namespace
 
-const P::Row P::kMovedRows[] = {
-    &P::refillWithPipe, &P::dragGerm,    &P::dragLitter, &P::brushDust,  &P::carryLoadedNet,
-    &P::catchLeaves,    &P::pourLiquid,  &P::scrubPool,  &P::glueCracks,
-};
-
-void P::touchMoved(Vec2 point) {
-  touchPoint_ = point;
-  for (Row row : kMovedRows) (this->*row)();
-}
-
 // ---- germs into the jar ----
 
-void P::dragGerm() {
+void P::dragGerm(Vec2 point) {
   if (currentGerm_ < 1) return;
   const int k = currentGerm_;
   engine::Sprite* g = n_.germ[size_t(k)];
   if (g->getOpacity() != Held || g->getRotation() != 0.0f) return;
   hideHints();
-  g->setPosition(touchPoint_);
+  g->setPosition(point);
   if (common::meets(g, n_.dropMarker) && g->getTag() != kGermInJarTag) {
     ++germsInJar_;
     g->setTag(kGermInJarTag);
@@ -85,19 +75,19 @@ void P::dragGerm() {
   for (int i = 1; i <= kLitter; ++i) n_.binObject[size_t(i)]->setOpacity(Loaded);
   runAction(common::delayed(1.6f, call([this] {
                               n_.tapHand->setPosition(kLidTapHint);
-                              n_.jarLid->setOpacity(Done);
+                              setMark(lid_, n_.jarLid, Done);
                               n_.tapHand->setVisible(true);
                             })));
 }
 
 // ---- litter into the object bin ----
 
-void P::dragLitter() {
+void P::dragLitter(Vec2 point) {
   if (currentBinObject_ < 1) return;
   engine::Sprite* o = n_.binObject[size_t(currentBinObject_)];
   if (o->getOpacity() != Held || o->getRotation() != 0.0f) return;
   hideOverlay();
-  o->setPosition(touchPoint_ + Vec2(0, kLitterAbove));
+  o->setPosition(point + Vec2(0, kLitterAbove));
   if (!common::meets(o, n_.dropMarker)) return;
   ++binObjectsIn_;
   o->setRotation(1.0f);
@@ -119,18 +109,17 @@ void P::dragLitter() {
 
 // ---- the net: leaves caught, then carried to the leaf bin ----
 
-void P::carryLoadedNet() {
+void P::carryLoadedNet(Vec2 point) {
   engine::Sprite* net = n_.netBack;
-  if (net->getOpacity() != Loaded) return;
   n_.dropMarker->setPosition(net->getPosition() + kNetTip);
-  net->setPosition(touchPoint_);
+  net->setPosition(point);
   n_.netFront->setVisible(true);
   if (common::meets(n_.dropMarker, n_.farMarker)) dumpNet();
 }
 
 void P::dumpNet() {
   engine::Sprite* net = n_.netBack;
-  net->setOpacity(Waiting);
+  setMark(net_, net, Waiting);
   n_.tapHand->setVisible(false);
   common::playOnce("item_dust.mp3");
   net->setPosition(kDumpedNetAt);
@@ -158,11 +147,10 @@ void P::dumpNet() {
        .comes = Valve})));
 }
 
-void P::catchLeaves() {
+void P::catchLeaves(Vec2 point) {
   engine::Sprite* net = n_.netBack;
-  if (net->getOpacity() != Held) return;
   n_.dropMarker->setPosition(net->getPosition() + kNetTip);
-  net->setPosition(touchPoint_);
+  net->setPosition(point);
   n_.netFront->setVisible(false);
   n_.netFrontOverlay->setPosition(net->getPosition() + kNetOverlayOffset);
   n_.netFrontOverlay->setVisible(true);
@@ -171,7 +159,7 @@ void P::catchLeaves() {
     engine::Sprite* leaf = n_.leaf[size_t(i)];
     if (common::meets(n_.dropMarker, leaf) && leaf->getRotation() == 0.0f) catchLeaf(i);
     if (leavesCaught_ == kLeaves) {
-      net->setOpacity(Done);
+      setMark(net_, net, Done);
       runAction(common::delayed(1.0f, call([this] { netFull(); })));
     }
   }
@@ -180,7 +168,7 @@ void P::catchLeaves() {
 void P::catchLeaf(int i) {
   engine::Sprite* net = n_.netBack;
   engine::Sprite* leaf = n_.leaf[size_t(i)];
-  net->setOpacity(Done);
+  setMark(net_, net, Done);
   n_.netFrontOverlay->setVisible(false);
   n_.netFront->setVisible(true);
   n_.leafArrow[size_t(i)]->setVisible(false);
@@ -194,13 +182,13 @@ void P::catchLeaf(int i) {
                             sparkleAt(n_.netFrontOverlay->getPosition() + Vec2(-30.0f, 70.0f));
                           }),
                           delay(0.3f), call([this] {
-                            if (leavesCaught_ <= kLeaves - 1) n_.netBack->setOpacity(Held);
+                            if (leavesCaught_ <= kLeaves - 1) setMark(net_, n_.netBack, Held);
                           })));
 }
 
 // Scheduled once per leaf test after the seventh catch; only the first call brings the bin.
 void P::netFull() {
-  n_.netBack->setOpacity(Loaded);
+  setMark(net_, n_.netBack, Loaded);
   n_.farMarker->setPosition(kLeafBinAt);
   if (leafBinCalled_ != 0) return;
   leafBinCalled_ = 1;
@@ -209,14 +197,13 @@ void P::netFull() {
 
 // ---- the brush on the floor dust ----
 
-void P::brushDust() {
+void P::brushDust(Vec2 point) {
   engine::Sprite* brush = n_.brush;
-  if (brush->getOpacity() != Held) return;
   hideHints();
   const Vec2 before = brush->getPosition();
   n_.dropMarker->setPosition(before + kBrushTip);
   if (n_.dustParticle) n_.dustParticle->setPosition(before + kDustTrail);
-  brush->setPosition(touchPoint_);
+  brush->setPosition(point);
   for (int i = 1; i <= kDusts; ++i) {
     engine::Sprite* dust = n_.floorDust[size_t(i)];
     if (!common::meets(n_.dropMarker, dust) || !wisperlane::notRubbedAway(dust)) continue;
@@ -224,7 +211,7 @@ void P::brushDust() {
     n_.germArrow[size_t(i)]->setVisible(false);
     if (n_.dustParticle) n_.dustParticle->setVisible(true);
     dust->setOpacity(uint8_t(dust->getOpacity() - kDustStep));
-    raiseBar(n_.progress.bar, kDustBarStep);
+    raiseBar(n_.progress.bar(), kDustBarStep);
     if (dust->getOpacity() > kDustGoneAt) continue;
     dust->setRotation(180.0f);
     dust->setOpacity(0);
@@ -239,8 +226,8 @@ void P::brushDust() {
 
 void P::brushDone() {
   engine::Sprite* brush = n_.brush;
-  brush->setOpacity(Done);
-  if (n_.progress.bar) n_.progress.bar->setPercentage(100.0f);
+  setMark(brush_, brush, Done);
+  if (n_.progress.bar()) n_.progress.bar()->setPercentage(100.0f);
   rubSoundId_.stop();
   brush->stopAllActions();
   const auto brushHome = [this] {
@@ -256,11 +243,10 @@ void P::brushDone() {
 
 // ---- the liquid bottle on the two drop spots ----
 
-void P::pourLiquid() {
+void P::pourLiquid(Vec2 point) {
   engine::Sprite* bottle = n_.liquidThumb;
-  if (bottle->getOpacity() != Held) return;
   hideOverlay();
-  bottle->setPosition(touchPoint_);
+  bottle->setPosition(point);
   n_.dropMarker->setPosition(bottle->getPosition() + kLiquidTip);
   for (int i = 1; i <= 2; ++i)
     if (common::meets(n_.dropMarker, n_.binObjectArrow[size_t(i)]) &&
@@ -271,7 +257,7 @@ void P::pourLiquid() {
 void P::pourOn(int i) {
   engine::Sprite* bottle = n_.liquidThumb;
   engine::Sprite* drop = n_.liquidDrop[size_t(i)];
-  bottle->setOpacity(Loaded);  // it pours: the finger no longer moves it
+  setMark(bottle_, bottle, Loaded);  // it pours: the finger no longer moves it
   drop->setRotation(1.0f);
   n_.binObjectArrow[size_t(i)]->setVisible(false);
   bottle->setTexture("J_liduid_use_1.png");
@@ -293,7 +279,7 @@ void P::pourOn(int i) {
                  b->runAction(sequence(
                      moveTo(0.3f, kLiquidHome), call([this] {
                        common::playOnce("tool_fly_back.mp3");
-                       if (dropsDone_ <= 1) n_.liquidThumb->setOpacity(Ready);
+                       if (dropsDone_ <= 1) setMark(bottle_, n_.liquidThumb, Ready);
                      }),
                      call([this, i] { sparkleAt(n_.liquidDrop[size_t(i)]->getPosition()); })));
                })));
@@ -307,9 +293,8 @@ void P::pourOn(int i) {
 
 // ---- the sponge on the pool dirt ----
 
-void P::scrubPool() {
+void P::scrubPool(Vec2 point) {
   engine::Sprite* sponge = n_.sponge;
-  if (sponge->getOpacity() != Held) return;
   const Vec2 tip = sponge->getPosition() + kSpongeTip;
   n_.dropMarker->setPosition(tip);
   if (n_.soapBubbles) {
@@ -317,13 +302,13 @@ void P::scrubPool() {
     n_.soapBubbles->setVisible(true);
   }
   hideHints();
-  sponge->setPosition(touchPoint_);
+  sponge->setPosition(point);
   engine::Sprite* dirt = n_.poolDirt;
   if (!common::meets(n_.dropMarker, dirt) || !wisperlane::notRubbedAway(dirt)) return;
   scrubSoundId_.resume();
   for (engine::Sprite* s : {n_.liquidDrop[1], n_.liquidDrop[2], dirt})
     s->setOpacity(uint8_t(s->getOpacity() - kDirtStep));
-  raiseBar(n_.progress.bar, kDirtBarStep);
+  raiseBar(n_.progress.bar(), kDirtBarStep);
   if (dirt->getOpacity() <= kDirtGoneAt) spongeDone();
 }
 
@@ -333,7 +318,7 @@ void P::spongeDone() {
   if (n_.soapBubbles) n_.soapBubbles->setVisible(false);
   n_.liquidDrop[1]->setVisible(false);
   n_.liquidDrop[2]->setVisible(false);
-  n_.sponge->setOpacity(Done);
+  setMark(sponge_, n_.sponge, Done);
   randomSound();
   burst("BAckgrpund_3.plist", kBurst3At);
   scrubSoundId_.stop();
@@ -358,16 +343,15 @@ void P::closeRubTask(engine::Sprite* tool, std::function<void()> home, std::func
 
 // ---- the water pipe refills the pool ----
 
-void P::refillWithPipe() {
+void P::refillWithPipe(Vec2 point) {
   engine::Sprite* pipe = n_.waterPipe;
-  if (pipe->getOpacity() != Held) return;
   hideHints();
-  pipe->setPosition(touchPoint_);
+  pipe->setPosition(point);
   n_.dropMarker->setPosition(pipe->getPosition() + kPipeTip);
   if (!common::meets(n_.dropMarker, n_.binObjectArrow[1])) return;
   pipe->setPosition(kPipePlacedAt);
-  endStage({.marks = {{{pipe}, Loaded}},
-            .hide = {n_.binObjectArrow[1]},
+  setMark(pipe_, pipe, Loaded);
+  endStage({.hide = {n_.binObjectArrow[1]},
             .in = {{{n_.freshWaterBar}, progressTo(2.3f, 100.0f), 0.7f},
                    {{pipe}, pipeGushesAndGoes()}}});
 }
@@ -404,25 +388,24 @@ engine::ActionPtr P::pipeGushesAndGoes() {
       delay(0.8f), call([this] {
         n_.tapHand->setPosition(kTableTapAt);
         n_.tapHand->setVisible(true);
-        n_.mainTable->setOpacity(Ready);
+        setMark(table_, n_.mainTable, Ready);
       }));
 }
 
 // ---- the glue bottle on the cracks, and the end of the cleaning ----
 
-void P::glueCracks() {
+void P::glueCracks(Vec2 point) {
   engine::Sprite* bottle = n_.glueBottleUse;
-  if (bottle->getOpacity() != Held) return;
   n_.dropMarker->setPosition(bottle->getPosition() + kGlueTip);
   hideHints();
-  bottle->setPosition(touchPoint_);
+  bottle->setPosition(point);
   for (int i = 1; i <= kCracks; ++i) {
     engine::Sprite* glue = n_.glue[size_t(i)];
     if (!common::meets(n_.dropMarker, n_.crack[size_t(i)]) || glue->getTag() == kGlueFull) continue;
     scrubSoundId_.resume();
     n_.crackArrow[size_t(i)]->setVisible(false);
     glue->setOpacity(uint8_t(glue->getOpacity() + kGlueStep));
-    raiseBar(n_.progress.bar, kGlueBarStep);
+    raiseBar(n_.progress.bar(), kGlueBarStep);
     if (glue->getOpacity() < kGlueFullAt) continue;
     glue->setTag(kGlueFull);
     glue->setRotation(1.0f);
@@ -438,7 +421,7 @@ void P::glueCracks() {
 
 void P::glueDone() {
   MoneyStoryVar = 1;
-  n_.glueBottleUse->setOpacity(Done);
+  setMark(glue_, n_.glueBottleUse, Done);
   scrubSoundId_.stop();
   closeRubTask(
       n_.glueBottleUse,

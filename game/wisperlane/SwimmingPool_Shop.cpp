@@ -25,17 +25,17 @@ engine::ActionPtr bandage() {
 }
 }  // namespace
 
-// Step 12 of the touch-began handler: the four pieces, then every open piece's options.
-void P::shopTaps() {
+// The four pieces, then every open piece's options.
+void P::shopTaps(Vec2 point) {
   if (shopBusy_ != 0) return;
   for (int p = Table; p <= Toy; ++p) {
     engine::Sprite* pc = piece(p);
-    if (common::hits(pc, touchPoint_) && pc->getOpacity() == Choosable) openPiece(p);
+    if (common::hits(pc, point) && pieces_ == Choosable) openPiece(p);
   }
   for (int p = Table; p <= Toy; ++p)
     for (int k = 1; k <= 5; ++k) {
       engine::Sprite* o = option(p, k);
-      if (common::hits(o, touchPoint_) && o->getOpacity() == Ready && choiceOpen_[size_t(p)] == 1)
+      if (common::hits(o, point) && o->getOpacity() == Ready && choiceOpen_[size_t(p)] == 1)
         pickOption(p, k);
     }
 }
@@ -43,7 +43,7 @@ void P::shopTaps() {
 void P::openPiece(int p) {
   shopBusy_ = 1;
   common::playOnce("button_touch.mp3");
-  for (int q = Table; q <= Toy; ++q) piece(q)->setOpacity(FanOut);
+  markPieces(FanOut);
   n_.itemArrow[size_t(p + 1)]->setVisible(false);
   hideOverlay();
   choiceOpen_[size_t(p)] = 1;
@@ -120,9 +120,14 @@ void P::foldOptions(int p) {
       steps.push_back(call([this, p] {
         shopBusy_ = 0;
         option(p, pickedOption_)->setOpacity(Ready);
-        for (int q = Table; q <= Toy; ++q) piece(q)->setOpacity(Choosable);
+        markPieces(Choosable);
         choiceOpen_[size_t(p)] = 0;
       }));
     option(p, k)->runAction(sequence(std::move(steps)));
   }
+}
+
+void P::markPieces(int mark) {
+  pieces_ = mark;
+  for (int p = Table; p <= Toy; ++p) piece(p)->setOpacity(uint8_t(mark));
 }

@@ -1,5 +1,5 @@
-// The swimming pool's touch-began handler: thirteen tests, each by itself, in the order below, and
-// the sequences its taps start (the jar, the drain, the table close-up).
+// The swimming pool's taps and picks, and the sequences its taps start (the jar, the drain, the
+// table close-up).
 #include "base/globals.h"
 #include "common/Actions.h"
 #include "common/Nodes.h"
@@ -16,51 +16,36 @@ constexpr float kLidJump = 120.0f;
 constexpr Vec2 kJarBurstAt{566.08f, 366.0f};
 constexpr Vec2 kDrainBurstAt{528.23f, 363.6f};
 
-engine::ActionPtr pulseForever() {
-  return repeatForever(sequence(scaleTo(0.3f, 0.95f), scaleTo(0.3f, 1.0f)));
-}
 bool ready(const engine::Node* n) { return n->getOpacity() == P::Ready; }
 }  // namespace
 
-const P::Row P::kBeganRows[] = {
-    &P::openJar,    &P::closeJar,   &P::pickGerm,         &P::pickLitter, &P::pickBrush,
-    &P::pickNet,    &P::drainPool,  &P::pickLiquid,       &P::pickSponge, &P::openTableCloseUp,
-    &P::pickGlue,   &P::shopTaps,   &P::pickWaterPipe,
-};
-
-// One touch runs every block whose test it passes, in table order.
-void P::touchBegan(Vec2 point) {
-  touchPoint_ = point;
-  for (Row row : kBeganRows) (this->*row)();
-}
-
 // ---- the jar ----
 
-void P::openJar() {
+void P::openJar(Vec2 point) {
   engine::Sprite* lid = n_.jarLid;
-  if (!common::hits(lid, touchPoint_) || !ready(lid)) return;
+  if (!common::hits(lid, point)) return;
   common::playOnce("button_touch.mp3");
   hideHints();
-  lid->setOpacity(Held);
+  setMark(lid_, lid, Held);
   n_.tapHand->setVisible(false);
   lid->runAction(sequence(jumpTo(0.4f, kLidOpenAt, kLidJump, 1), call([this] {
                             handAction(GermsToJar);
                             for (int i = 1; i <= kGerms; ++i) {
                               n_.germArrow[size_t(i)]->setVisible(true);
                               n_.germ[size_t(i)]->setOpacity(Ready);
-                              n_.germ[size_t(i)]->runAction(pulseForever());
+                              common::pulseForever(n_.germ[size_t(i)], 0.95f, 1.0f, 0.3f);
                             }
                           })));
   n_.dropMarker->setPosition(kJarMouth);
   pickPoint_ = lid->getPosition();
 }
 
-void P::closeJar() {
+void P::closeJar(Vec2 point) {
   engine::Sprite* lid = n_.jarLid;
-  if (!common::hits(lid, touchPoint_) || lid->getOpacity() != Done) return;
+  if (!common::hits(lid, point)) return;
   common::playOnce("button_touch.mp3");
   hideHints();
-  lid->setOpacity(LidClosed);
+  setMark(lid_, lid, LidClosed);
   n_.tapHand->setVisible(false);
   const auto burstWithCoin = [this] {
     burst("BAckgrpund_1.plist", kJarBurstAt);
@@ -74,17 +59,17 @@ void P::closeJar() {
 
 // Of a group's ready things under the finger (not yet in their container) the highest-numbered;
 // 0 for none. The group is numbered from 1.
-int P::highestReadyUnder(std::span<engine::Sprite* const> group) const {
+int P::highestReadyUnder(std::span<engine::Sprite* const> group, Vec2 point) const {
   int picked = 0;
   for (size_t i = 1; i < group.size(); ++i) {
     engine::Sprite* s = group[i];
-    if (common::hits(s, touchPoint_) && ready(s) && s->getRotation() == 0.0f) picked = int(i);
+    if (common::hits(s, point) && ready(s) && s->getRotation() == 0.0f) picked = int(i);
   }
   return picked;
 }
 
-void P::pickGerm() {
-  const int k = highestReadyUnder(n_.germ);
+void P::pickGerm(Vec2 point) {
+  const int k = highestReadyUnder(n_.germ, point);
   if (k == 0) return;
   common::playOnce("button_touch.mp3");
   currentGerm_ = k;
@@ -94,8 +79,8 @@ void P::pickGerm() {
   n_.germArrow[size_t(k)]->setVisible(false);
 }
 
-void P::pickLitter() {
-  const int k = highestReadyUnder(n_.binObject);
+void P::pickLitter(Vec2 point) {
+  const int k = highestReadyUnder(n_.binObject, point);
   if (k == 0) return;
   common::playOnce("button_touch.mp3");
   currentBinObject_ = k;
@@ -108,15 +93,15 @@ void P::pickLitter() {
 
 // ---- the tools ----
 
-void P::pickBrush() {
+void P::pickBrush(Vec2 point) {
   engine::Sprite* brush = n_.brush;
-  if (!common::hits(brush, touchPoint_) || !ready(brush)) return;
+  if (!common::hits(brush, point)) return;
   stopReturn(brush);
   hideOverlay();
   hideHints();
   rubSoundId_.start("rubbing_soap.mp3", true);
   common::playOnce("button_touch.mp3");
-  brush->setOpacity(Held);
+  setMark(brush_, brush, Held);
   pickPoint_ = brush->getPosition();
   if (brushBarShown_ == 0) {
     progressBar(BarIn);
@@ -124,13 +109,13 @@ void P::pickBrush() {
   }
 }
 
-void P::pickNet() {
-  if (!common::hits(n_.netThumb, touchPoint_) || !ready(n_.netBack)) return;
+void P::pickNet(Vec2 point) {
+  if (!common::hits(n_.netThumb, point)) return;
   stopReturn(n_.netBack);
   hideOverlay();
   hideHints();
   common::playOnce("button_touch.mp3");
-  n_.netBack->setOpacity(Held);
+  setMark(net_, n_.netBack, Held);
   n_.netThumb->setOpacity(0);
   n_.netBack->setVisible(true);
   n_.netFrontOverlay->setVisible(true);
@@ -138,9 +123,9 @@ void P::pickNet() {
   pickPoint_ = n_.netThumb->getPosition();
 }
 
-void P::drainPool() {
+void P::drainPool(Vec2 point) {
   engine::Sprite* valve = n_.pipeValve;
-  if (!common::hits(valve, touchPoint_) || !ready(valve)) return;
+  if (!common::hits(valve, point)) return;
   hideHints();
   hideOverlay();
   n_.tapHand->setVisible(false);
@@ -153,7 +138,7 @@ void P::drainPool() {
                                          call([this] { n_.pipeUpWater->setVisible(false); })));
   n_.pipeUpWater->runAction(sequence(delay(0.7f), fadeTo(5.0f, 0)));
   n_.poolDirt->runAction(sequence(delay(0.7f), fadeTo(3.0f, 255)));
-  valve->setOpacity(Held);
+  setMark(valve_, valve, Held);
   runAction(
       sequence(thenHandOver(this, {delay(5.5f), call([this] { drainEnds(); }), delay(0.6f)},
                             {.coinFrom = n_.pipeValve, .goesAfter = 1.0f, .goes = ValveGoes,
@@ -167,24 +152,24 @@ void P::drainEnds() {
   common::playOnce("Change_Sound.mp3");
 }
 
-void P::pickLiquid() {
+void P::pickLiquid(Vec2 point) {
   engine::Sprite* bottle = n_.liquidThumb;
-  if (!common::hits(bottle, touchPoint_) || !ready(bottle)) return;
+  if (!common::hits(bottle, point)) return;
   stopReturn(bottle);
   common::playOnce("button_touch.mp3");
-  bottle->setOpacity(Held);
+  setMark(bottle_, bottle, Held);
   hideOverlay();
   hideHints();
   pickPoint_ = bottle->getPosition();
 }
 
 // The sponge pick leaves the drag hand as it is.
-void P::pickSponge() {
+void P::pickSponge(Vec2 point) {
   engine::Sprite* sponge = n_.sponge;
-  if (!common::hits(sponge, touchPoint_) || !ready(sponge)) return;
+  if (!common::hits(sponge, point)) return;
   stopReturn(sponge);
   common::playOnce("button_touch.mp3");
-  sponge->setOpacity(Held);
+  setMark(sponge_, sponge, Held);
   hideOverlay();
   // The old loop stops before the new one starts, so go-home No finds no stray paused loop.
   scrubSoundId_.start("rubbing_soap.mp3", true);
@@ -194,11 +179,11 @@ void P::pickSponge() {
   }
 }
 
-void P::openTableCloseUp() {
+void P::openTableCloseUp(Vec2 point) {
   engine::Sprite* table = n_.mainTable;
-  if (!common::hits(table, touchPoint_) || !ready(table)) return;
+  if (!common::hits(table, point)) return;
   common::playOnce("button_touch.mp3");
-  table->setOpacity(Held);
+  setMark(table_, table, Held);
   hideOverlay();
   n_.tapHand->setVisible(false);
   hideHints();
@@ -214,11 +199,11 @@ void P::openTableCloseUp() {
 }
 
 // The glue pick leaves the hint overlay as it is.
-void P::pickGlue() {
-  if (!common::hits(n_.glueBottleThumb, touchPoint_) || !ready(n_.glueBottleUse)) return;
+void P::pickGlue(Vec2 point) {
+  if (!common::hits(n_.glueBottleThumb, point)) return;
   stopReturn(n_.glueBottleUse);
   common::playOnce("button_touch.mp3");
-  n_.glueBottleUse->setOpacity(Held);
+  setMark(glue_, n_.glueBottleUse, Held);
   scrubSoundId_.start("rubbing_soap.mp3", true);
   hideHints();
   pickPoint_ = n_.glueBottleThumb->getPosition();
@@ -230,11 +215,11 @@ void P::pickGlue() {
   }
 }
 
-void P::pickWaterPipe() {
-  if (!common::hits(n_.pipeThumb, touchPoint_) || !ready(n_.waterPipe)) return;
+void P::pickWaterPipe(Vec2 point) {
+  if (!common::hits(n_.pipeThumb, point)) return;
   stopReturn(n_.waterPipe);
   common::playOnce("button_touch.mp3");
-  n_.waterPipe->setOpacity(Held);
+  setMark(pipe_, n_.waterPipe, Held);
   hideOverlay();
   hideHints();
   n_.pipeThumb->setOpacity(0);

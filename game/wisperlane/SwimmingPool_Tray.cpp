@@ -1,6 +1,6 @@
 // The swimming pool's tray: tools brought in and sent out, the drag hand, the bobbing arrows, the
-// stage bar, the finishing sparkles, the praise rotation, and the touch-ended handler that sends a
-// released tool or object home.
+// stage bar, the finishing sparkles, the praise rotation, and the releases that send a tool or
+// object home.
 #include <vector>
 
 #include "base/globals.h"
@@ -57,9 +57,6 @@ void stopAll(std::initializer_list<engine::Node*> parts) {
 }
 constexpr TrayEase kIn = TrayEase::BackIn;
 constexpr TrayEase kOut = TrayEase::BackOut;
-engine::ActionPtr pulseForever() {
-  return repeatForever(sequence(scaleTo(0.3f, 0.95f), scaleTo(0.3f, 1.0f)));
-}
 }  // namespace
 
 // ---- bringing a tool in ----
@@ -107,10 +104,11 @@ void P::objectBinComes() {
   }
   slideParts({n_.objectBinFront, n_.objectBinBack}, kRight, 0.5f, kIn,
              [this] {
+               litter_ = Ready;
                for (int i = 1; i <= kLitter; ++i) {
                  n_.binObjectArrow[size_t(i)]->setVisible(true);
                  n_.binObject[size_t(i)]->setOpacity(Ready);
-                 n_.binObject[size_t(i)]->runAction(pulseForever());
+                 common::pulseForever(n_.binObject[size_t(i)], 0.95f, 1.0f, 0.3f);
                }
                handRun();
              },
@@ -294,8 +292,8 @@ void P::handAction(int mode) {
 void P::handRun() { tray_.handRun(); }
 
 void P::progressBar(int mode) {
-  if (mode == BarIn) n_.progress.slideIn(kBarIn);
-  if (mode == BarOut) n_.progress.slideOut(kBarOut);
+  if (mode == BarIn) n_.progress.slideInTo(kBarIn);
+  if (mode == BarOut) n_.progress.slideOutTo(kBarOut);
 }
 
 void P::ParticleCallTools(int kind) {
@@ -306,18 +304,7 @@ void P::ParticleCallTools(int kind) {
 // The room's own rotation, on its own counter (not the world's shared one).
 void P::randomSound() { ToolTray::praise(praiseCounter_); }
 
-// ---- touch ended: nine tests, each by itself ----
-
-const P::Row P::kEndedRows[] = {
-    &P::releaseGerm,  &P::releaseLitter, &P::releaseBrush,  &P::releaseNet,
-    &P::releaseFullNet, &P::releaseLiquid, &P::releaseSponge, &P::releaseGlue,
-    &P::releaseWaterPipe,
-};
-
-void P::touchEnded(Vec2 point) {
-  touchPoint_ = point;
-  for (Row row : kEndedRows) (this->*row)();
-}
+// ---- touch ended: the released thing home ----
 
 engine::ActionPtr P::returnFlight(engine::ActionPtr move, std::function<void()> arrived) {
   engine::ActionPtr flight = sequence(std::move(move), call([arrived = std::move(arrived)] {
@@ -332,12 +319,12 @@ engine::ActionPtr P::returnFlight(engine::ActionPtr move, std::function<void()> 
 // hiding or dropping what the finger holds: the pick ends the flight.
 void P::stopReturn(engine::Node* n) { n->stopActionByTag(kReturnFlightTag); }
 
-void P::releaseGerm() {
+void P::releaseGerm(Vec2) {
   if (currentGerm_ >= 1) sendHome(n_.germ[size_t(currentGerm_)], n_.germArrow[size_t(currentGerm_)],
                                   kGermHomes[size_t(currentGerm_ - 1)]);
 }
 
-void P::releaseLitter() {
+void P::releaseLitter(Vec2) {
   if (currentBinObject_ >= 1)
     sendHome(n_.binObject[size_t(currentBinObject_)], n_.binObjectArrow[size_t(currentBinObject_)],
              kLitterHomes[size_t(currentBinObject_ - 1)]);
@@ -350,14 +337,13 @@ void P::sendHome(engine::Sprite* thing, engine::Sprite* arrow, Vec2 home) {
   thing->setOpacity(Ready);
   thing->stopAllActions();
   thing->runAction(returnFlight(easeBackInOut(moveTo(kObjectReturn, home)), [thing, arrow] {
-    thing->runAction(pulseForever());
+    common::pulseForever(thing, 0.95f, 1.0f, 0.3f);
     arrow->setVisible(true);
   }));
 }
 
-void P::releaseBrush() {
-  if (n_.brush->getOpacity() != Held) return;
-  n_.brush->setOpacity(Ready);
+void P::releaseBrush(Vec2) {
+  setMark(brush_, n_.brush, Ready);
   if (n_.dustParticle) n_.dustParticle->setVisible(false);
   rubSoundId_.stop();
   n_.brush->runAction(returnFlight(easeBackIn(moveTo(kReturnFlight, kBrushHome)), [this] {
@@ -367,11 +353,10 @@ void P::releaseBrush() {
   }));
 }
 
-void P::releaseNet() {
-  if (n_.netBack->getOpacity() != Held) return;
+void P::releaseNet(Vec2) {
   n_.netFrontOverlay->setVisible(false);
   n_.netFront->setVisible(true);
-  n_.netBack->setOpacity(Ready);
+  setMark(net_, n_.netBack, Ready);
   rubSoundId_.stop();
   n_.netBack->runAction(returnFlight(easeBackIn(moveTo(kReturnFlight, pickPoint_)), [this] {
     n_.netThumb->setOpacity(Ready);
@@ -380,33 +365,29 @@ void P::releaseNet() {
 }
 
 // The loaded net stays loaded where it is let go and can be carried on from there.
-void P::releaseFullNet() {
-  if (n_.netBack->getOpacity() != Loaded) return;
+void P::releaseFullNet(Vec2) {
   n_.netBack->runAction(returnFlight(easeBackIn(moveTo(kReturnFlight, kLoadedNetRest)), nullptr));
 }
 
-void P::releaseLiquid() {
-  if (n_.liquidThumb->getOpacity() != Held) return;
-  n_.liquidThumb->setOpacity(Ready);
+void P::releaseLiquid(Vec2) {
+  setMark(bottle_, n_.liquidThumb, Ready);
   n_.liquidThumb->runAction(returnFlight(easeBackIn(moveTo(kReturnFlight, kLiquidHome)), [this] {
     handAction(ToolToItsUse);
-    n_.liquidThumb->setOpacity(Ready);
+    setMark(bottle_, n_.liquidThumb, Ready);
     n_.liquidUse->setVisible(false);
   }));
 }
 
-void P::releaseSponge() {
-  if (n_.sponge->getOpacity() != Held) return;
-  n_.sponge->setOpacity(Ready);
+void P::releaseSponge(Vec2) {
+  setMark(sponge_, n_.sponge, Ready);
   if (n_.soapBubbles) n_.soapBubbles->setVisible(false);
   scrubSoundId_.pause();
   n_.sponge->runAction(returnFlight(easeBackIn(moveTo(kReturnFlight, hintToolPoint_)), nullptr));
 }
 
-void P::releaseGlue() {
-  if (n_.glueBottleUse->getOpacity() != Held) return;
+void P::releaseGlue(Vec2) {
   scrubSoundId_.pause();
-  n_.glueBottleUse->setOpacity(Ready);
+  setMark(glue_, n_.glueBottleUse, Ready);
   n_.glueBottleUse->runAction(
       returnFlight(easeBackIn(moveTo(kReturnFlight, hintToolPoint_)), [this] {
         n_.glueBottleUse->setVisible(false);
@@ -416,9 +397,8 @@ void P::releaseGlue() {
       }));
 }
 
-void P::releaseWaterPipe() {
-  if (n_.waterPipe->getOpacity() != Held) return;
-  n_.waterPipe->setOpacity(Ready);
+void P::releaseWaterPipe(Vec2) {
+  setMark(pipe_, n_.waterPipe, Ready);
   waterSoundId_.stop();
   n_.waterPipe->runAction(returnFlight(easeBackIn(moveTo(kReturnFlight, hintToolPoint_)), [this] {
     handAction(ToolToItsUse);

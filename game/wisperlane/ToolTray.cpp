@@ -38,24 +38,17 @@ void ToolTray::slide(const TraySlide& s, std::function<void()> arrived, const ch
   }
 }
 
-void ToolTray::handAction(int direction) const {
-  if (!dragHand_ || (direction != 1 && direction != 2)) return;
+void ToolTray::handAction(int direction) {
+  if (!dragHand_.node() || (direction != 1 && direction != 2)) return;
   const Vec2 from = direction == 1 ? pathStart : pathEnd;
-  const Vec2 to = direction == 1 ? pathEnd : pathStart;
-  dragHand_->stopAllActions();
-  dragHand_->setRotation(kHandRotation);
-  dragHand_->setPosition(from);
-  dragHand_->setVisible(true);
-  dragHand_->stopAllActions();
-  dragHand_->runAction(
-      repeatForever(sequence(moveTo(kHandThere, to), hide(), moveTo(kHandBack, from), show())));
+  const Vec2 legs[] = {direction == 1 ? pathEnd : pathStart, from};
+  static constexpr float kLegSeconds[] = {kHandThere, kHandBack};
+  dragHand_.show({.step = direction, .kind = common::HintKind::Legs, .from = from,
+                  .rotation = kHandRotation, .path = legs, .pathSeconds = kLegSeconds,
+                  .hiddenOnLastLeg = true});
 }
 
-void ToolTray::stopHand() const {
-  if (!dragHand_) return;
-  dragHand_->stopAllActions();
-  dragHand_->setVisible(false);
-}
+void ToolTray::stopHand() { dragHand_.hide(); }
 
 void ToolTray::handRun() const {
   for (engine::Sprite* arrow : arrows_) {

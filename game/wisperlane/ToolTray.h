@@ -2,7 +2,7 @@
 // The tool tray of the Wisperlane rooms that bring their tools in one at a time (the bathroom, the
 // swimming pool): each tool waits 1000 units off screen and slides in alone when its stage
 // begins; a drag hand loops over the move to make between two path points; the target arrows bob
-// (the stage bar is the rooms' StageBar, moved the tray's way); the praise voice walks a ten-clip
+// (the stage bar is the rooms' panel, slid the tray's way); the praise voice walks a ten-clip
 // rotation on a counter the room names; sparkles of four kinds are made for the caller to
 // place. The room keeps its nodes and its tables; the tray only moves and sounds them.
 #include <array>
@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "common/Actions.h"
+#include "common/HintHand.h"
 #include "common/StageEnd.h"
 #include "engine/engine.h"
 
@@ -98,7 +99,7 @@ class ToolTray {
       "wonderful.mp3", "you_are_very_telented.mp3", "you_have_got_skills.mp3",
       "excellent.mp3"};
 
-  void setDragHand(engine::Sprite* hand) { dragHand_ = hand; }
+  void setDragHand(engine::Sprite* hand) { dragHand_.adopt(hand); }
   void setArrows(std::span<engine::Sprite* const> arrows) { arrows_ = arrows; }
 
   engine::Vec2 pathStart;  // the drag hand's two ends, set per tool
@@ -108,9 +109,10 @@ class ToolTray {
   // `arrivalSound`, null for none) and then runs `arrived`.
   static void slide(const TraySlide& slide, std::function<void()> arrived,
                     const char* arrivalSound = "tools_comes.mp3");
-  // 1: loops from pathStart to pathEnd, 2: from pathEnd to pathStart; other values nothing.
-  void handAction(int direction) const;
-  void stopHand() const;
+  // 1: loops from pathStart to pathEnd, 2: from pathEnd to pathStart (turned -90 degrees, 0.7 s
+  // there, hidden on the 0.3 s way back); other values nothing.
+  void handAction(int direction);
+  void stopHand();
   // Every arrow, shown or hidden, bobs in place for ever (a 0.3 s jump of height 5).
   void handRun() const;
   // Arrow k (from 1) at a point, shown.
@@ -123,7 +125,7 @@ class ToolTray {
   static engine::ParticleSystem* sparkle(engine::Node* layer, int kind);
 
  private:
-  engine::Sprite* dragHand_ = nullptr;
+  common::HintHand dragHand_;
   std::span<engine::Sprite* const> arrows_;
 };
 

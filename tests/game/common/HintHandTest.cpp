@@ -134,6 +134,80 @@ TEST_F(LayerTest, LegsRunFromWhereTheHandStandsAndShowWhenAsked) {
   EXPECT_EQ(hand.node()->getPosition(), Vec2(500, 500));
 }
 
+// A hand the scene made itself runs rows as it is; Legs hidden on the last leg: shown on the way
+// out, hidden on the way back, shown again as the next loop starts.
+TEST_F(LayerTest, AnAdoptedHandsLegsMayHideOnTheWayBack) {
+  engine::Sprite* own = engine::Sprite::create("Pointerk.png");
+  layer->addChild(own, 7);
+  own->setScale(0.5f);
+  common::HintHand hand;
+  hand.adopt(own);
+  const Vec2 legs[] = {{300, 100}, {100, 100}};
+  const float seconds[] = {0.7f, 0.3f};
+  hand.show({.step = 1, .kind = common::HintKind::Legs, .from = {100, 100}, .rotation = -90.0f,
+             .path = legs, .pathSeconds = seconds, .hiddenOnLastLeg = true});
+  EXPECT_EQ(hand.node(), own);
+  EXPECT_TRUE(own->isVisible());
+  EXPECT_FLOAT_EQ(own->getRotation(), -90.0f);
+  EXPECT_FLOAT_EQ(own->getScale(), 0.5f);
+  d.seconds(0.5f);
+  EXPECT_TRUE(own->isVisible());
+  d.seconds(0.35f);  // on the way back
+  EXPECT_FALSE(own->isVisible());
+  EXPECT_LT(own->getPositionX(), 300.0f);
+  d.seconds(0.3f);  // the next loop
+  EXPECT_TRUE(own->isVisible());
+  EXPECT_GT(own->getPositionX(), 100.0f);
+  hand.hide();
+  EXPECT_FALSE(own->isVisible());
+  EXPECT_EQ(own->getNumberOfRunningActions(), 0u);
+}
+
+// The opacity-shown kinds run their passes after the lead, then fade out and park: a faded drag
+// (upright, its flourish at the target, shown at its own opacity) beside a hint already running,
+// a blink in place, a press that stays shown; park stops them all.
+TEST_F(LayerTest, FadedPassesRunTheirCountThenParkAndAPressStaysShown) {
+  engine::Sprite* own = engine::Sprite::create("Pointerk.png");
+  layer->addChild(own);
+  common::HintHand hand;
+  hand.adopt(own);
+  const Vec2 parked{5000, 5000};
+  hand.show({.step = 0, .kind = common::HintKind::FadedDrag, .from = {100, 100}, .to = {300, 100},
+             .timing = {.lead = 0.5f}, .rotation = 45.0f, .passes = 2u, .parkAt = parked,
+             .scale = 0.5f, .shownOpacity = 150, .upright = true,
+             .flourish = common::HintFlourish::Rock});
+  EXPECT_FLOAT_EQ(own->getScale(), 0.5f);
+  d.seconds(0.4f);
+  EXPECT_FLOAT_EQ(own->getRotation(), 45.0f);  // the lead: as it was placed
+  d.seconds(0.6f);
+  EXPECT_EQ(own->getOpacity(), 150);
+  EXPECT_FLOAT_EQ(own->getRotation(), 0.0f);
+  EXPECT_GT(own->getPositionX(), 150.0f);
+  d.seconds(1.1f);  // rocking at the target
+  EXPECT_NE(own->getRotation(), 0.0f);
+  EXPECT_EQ(own->getPosition(), Vec2(300, 100));
+  hand.show({.step = 0, .kind = common::HintKind::FadedBlink, .from = {700, 700},
+             .timing = {.move = 0.5f}, .passes = 1u, .keepsRunning = true});
+  EXPECT_GT(own->getNumberOfRunningActions(), 1u);  // the drag runs on beside it
+  d.seconds(6.0f);  // both counts done
+  EXPECT_EQ(own->getPosition(), parked);
+  EXPECT_EQ(own->getOpacity(), 0);
+  EXPECT_EQ(own->getNumberOfRunningActions(), 0u);
+
+  hand.show({.step = 0, .kind = common::HintKind::Press, .from = {400, 400},
+             .timing = {.lead = 0.3f}, .amount = 1.0f, .passes = 3u});
+  EXPECT_EQ(own->getOpacity(), 0);  // hidden through the lead
+  d.seconds(0.5f);
+  EXPECT_EQ(own->getOpacity(), 255);
+  EXPECT_LT(own->getScale(), 1.0f);  // pressing
+  d.seconds(2.0f);
+  EXPECT_EQ(own->getOpacity(), 255);  // left shown, in place
+  EXPECT_EQ(own->getPosition(), Vec2(400, 400));
+  hand.park(parked);
+  EXPECT_EQ(own->getOpacity(), 0);
+  EXPECT_EQ(own->getPosition(), parked);
+}
+
 // A bob whose second move goes elsewhere than its start: the first cycle rests, the later ones
 // rise back and dip again.
 TEST_F(LayerTest, BobMayComeBackToAPointOfItsOwn) {

@@ -160,4 +160,61 @@ TEST_F(LayerTest, APanelCanEaseOnlyItsWayInAndLayerItsParts) {
   EXPECT_EQ(panel.panel()->getPosition(), Vec2(-100, 400));
 }
 
+// A panel that comes in only from out of view (a second entrance plays nothing, moves nothing),
+// its sound with the move, its bar built at its own fill in the panel's middle, the in-view tag
+// shown on the bar; out, emptied once parked.
+TEST_F(LayerTest, APanelEntersOnceFromOutOfViewAndShowsItOnItsBar) {
+  common::StageBarPanel panel;
+  panel.build(layer, {.panel = "progress_framek.png", .bar = "progress_bar_ink.png",
+                      .parked = {-100, 400}, .shown = {40, 400}, .ease = common::BarEase::BackOut,
+                      .startPercent = 30.0f, .barCentred = true, .inViewTag = 10});
+  ASSERT_NE(panel.bar(), nullptr);
+  const engine::Size size = panel.panel()->getContentSize();
+  EXPECT_EQ(panel.bar()->getPosition(), Vec2(size.width / 2, size.height / 2));
+  EXPECT_EQ(panel.bar()->getPercentage(), 30.0f);
+  EXPECT_FALSE(panel.inView());
+  EXPECT_EQ(panel.bar()->getTag(), -1);
+  panel.enter("tool_fly_back.mp3");
+  d.seconds(0.5f);
+  panel.enter("tool_fly_back.mp3");
+  EXPECT_EQ(plays("tool_fly_back.mp3"), 1u);
+  EXPECT_TRUE(panel.inView());
+  EXPECT_EQ(panel.bar()->getTag(), 10);
+  d.seconds(0.6f);
+  EXPECT_NEAR(panel.panel()->getPositionX(), 40.0f, 0.01f);
+  panel.exit("tool_fly_back.mp3");
+  EXPECT_FALSE(panel.inView());
+  EXPECT_EQ(panel.bar()->getTag(), -1);
+  d.seconds(0.5f);
+  EXPECT_EQ(panel.bar()->getPercentage(), 30.0f);  // full until parked
+  d.seconds(0.6f);
+  EXPECT_EQ(panel.panel()->getPosition(), Vec2(-100, 400));
+  EXPECT_EQ(panel.bar()->getPercentage(), 0.0f);
+  EXPECT_EQ(plays("tool_fly_back.mp3"), 2u);
+  panel.enter("tool_fly_back.mp3");  // out again: it comes in again
+  EXPECT_TRUE(panel.inView());
+}
+
+// The tool tray's slides: to the room's places, whatever ran stopped; emptied as it starts in,
+// keeping its value on the way out; "in view" is the rooms' way only.
+TEST_F(LayerTest, APanelSlidesToPlacesOfTheCallersOwn) {
+  common::StageBarPanel panel;
+  panel.build(layer, {.panel = "progress_framek.png", .bar = "progress_bar_ink.png",
+                      .parked = {-900, 400}, .shown = {-900, 400}, .inSeconds = 0.5f,
+                      .outSeconds = 0.5f, .startPercent = 100.0f});
+  EXPECT_EQ(panel.bar()->getPercentage(), 100.0f);
+  panel.slideInTo({60, 400});
+  EXPECT_EQ(panel.bar()->getPercentage(), 0.0f);
+  d.seconds(0.3f);
+  panel.slideInTo({200, 400});  // the first slide stops where it stands
+  d.seconds(0.55f);
+  EXPECT_NEAR(panel.panel()->getPositionX(), 200.0f, 0.01f);
+  panel.bar()->setPercentage(70.0f);
+  panel.slideOutTo({-400, 400});
+  d.seconds(0.55f);
+  EXPECT_NEAR(panel.panel()->getPositionX(), -400.0f, 0.01f);
+  EXPECT_EQ(panel.bar()->getPercentage(), 70.0f);
+  EXPECT_FALSE(panel.inView());
+}
+
 }  // namespace

@@ -26,23 +26,23 @@ struct RoomPartsTest : ::testing::Test {
 };
 
 TEST_F(RoomPartsTest, TheStageBarComesInOnceAndEmptiesOnItsWayOut) {
-  wisperlane::StageBar bar;
-  bar.build(layer, {-200, 384}, 200);
-  ASSERT_NE(bar.bar, nullptr);
+  common::StageBarPanel bar;
+  bar.build(layer, wisperlane::roomBarPanel({-200, 384}, {60, 384}, 200));
+  ASSERT_NE(bar.bar(), nullptr);
   EXPECT_FALSE(bar.inView());
-  bar.enter({60, 384});
+  bar.enter("Entry_SFX.mp3");
   d.seconds(0.5f);
-  bar.bar->setPercentage(40.0f);
-  bar.enter({60, 384});  // a second pick: no second entrance
+  bar.bar()->setPercentage(40.0f);
+  bar.enter("Entry_SFX.mp3");  // a second pick: no second entrance
   d.seconds(0.6f);
   EXPECT_TRUE(bar.inView());
-  EXPECT_EQ(bar.frame->getPosition(), Vec2(60, 384));
+  EXPECT_EQ(bar.panel()->getPosition(), Vec2(60, 384));
   EXPECT_EQ(shelltest::countSound("Entry_SFX.mp3"), 1u);
-  bar.exit({-200, 384});
+  bar.exit("Entry_SFX.mp3");
   d.seconds(1.1f);
   EXPECT_FALSE(bar.inView());
-  EXPECT_EQ(bar.frame->getPosition(), Vec2(-200, 384));
-  EXPECT_EQ(bar.bar->getPercentage(), 0.0f);
+  EXPECT_EQ(bar.panel()->getPosition(), Vec2(-200, 384));
+  EXPECT_EQ(bar.bar()->getPercentage(), 0.0f);
 }
 
 TEST_F(RoomPartsTest, ChangeThumbsFanOutOfTheirItemAndFoldBack) {

@@ -9,9 +9,10 @@
 
 class Kitchen_Niddle_Repair : public common::ActivityLayer {
  public:
-  // The needle's state (its tag).
+  // The needle's state, the scene's step: its tag's values, and held (tagged ready while held).
   enum NeedleState : int {
     NeedleReady = -1,
+    NeedleHeld = 1,
     NeedleSewing = 10,
     NeedleFinished = 20,
   };
@@ -47,11 +48,11 @@ class Kitchen_Niddle_Repair : public common::ActivityLayer {
   void Niddle_Action();
   void sewStitch();
   void endStitch();
+  void setNeedle(NeedleState state);
 
   engine::Sprite* cloth_ = nullptr;
   engine::Sprite* needle_ = nullptr;
   engine::Sprite* tip_ = nullptr;
-  bool dragging_ = false;
   bool keysOn_ = false;
   int stitch_ = 1;
   wisperlane::Overlays overlays_;

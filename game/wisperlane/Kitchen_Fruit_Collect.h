@@ -10,11 +10,16 @@
 
 class Kitchen_Fruit_Collect : public common::ActivityLayer {
  public:
-  // An item's tag: its kind, or placed.
+  // An item's state, also its tag: its kind while on the table, or placed.
   enum ItemState : int {
     Vegetable = 1,
     Fruit = 2,
     Placed = 100,
+  };
+  // What the finger does.
+  enum FingerState : int {
+    FingerFree,
+    ItemHeld,
   };
   struct Item {
     ItemState kind;
@@ -74,16 +79,18 @@ class Kitchen_Fruit_Collect : public common::ActivityLayer {
   void Basket_Item_Action();
   void Goes_To_Basket();
   void completeCollection();
+  void markItem(int number, ItemState state);
 
   engine::Sprite* background_ = nullptr;
   engine::Sprite* pickGuard_ = nullptr;
   engine::Sprite* vegBasket_ = nullptr;
   engine::Sprite* fruitBasket_ = nullptr;
   std::array<engine::Sprite*, kItems> items_{};
+  std::array<int, kItems> itemStates_{};
   int fruits_ = 0;
   int vegetables_ = 0;
   int placed_ = 0;
-  bool dragging_ = false;
+  int finger_ = FingerFree;
   int current_ = 0;  // 1..13, the item picked last
   wisperlane::Overlays overlays_;
 };

@@ -24,10 +24,11 @@ constexpr float kChoiceGuardSeconds = 0.5f;
 }  // namespace
 
 // ---- the step table, in the order the touch handler tests its blocks ----
-const Kitchen_Cake_Decoration::TouchRow Kitchen_Cake_Decoration::kTouchRows[] = {
-    on(kAnyStep, Began, &Kitchen_Cake_Decoration::chooseOption),
-    on(kAnyStep, Began, &Kitchen_Cake_Decoration::chooseCategory),
-    on(kAnyStep, Began, &Kitchen_Cake_Decoration::tapNext),
+using D = Kitchen_Cake_Decoration;
+const D::TouchRow D::kTouchRows[] = {
+    on(&D::category_, {FirstCategory, SecondCategory, ThirdCategory}, Began, &D::chooseOption),
+    on(kAnyStep, Began, &D::chooseCategory),  // another category, whichever is open
+    on(&D::nextState_, NextTappable, Began, &D::tapNext),
 };
 
 engine::Scene* Kitchen_Cake_Decoration::createScene() {
@@ -80,7 +81,7 @@ bool Kitchen_Cake_Decoration::guardRuns() const {
 // ---- the taps ----
 
 void Kitchen_Cake_Decoration::chooseOption(Vec2 point) {
-  if (guardRuns() || category_ == 0) return;
+  if (guardRuns()) return;
   for (int o = 1; o <= kOptions; ++o) {
     engine::Sprite* thumb = thumbs_[size_t(o - 1)];
     if (!thumb || !common::hits(thumb, point) || thumb->getNumberOfRunningActions() > 0) continue;
@@ -121,11 +122,12 @@ void Kitchen_Cake_Decoration::chooseCategory(Vec2 point) {
 }
 
 void Kitchen_Cake_Decoration::tapNext(Vec2 point) {
-  if (!next_ || next_->getTag() != NextTappable || !common::hits(next_, point)) return;
+  if (!next_ || !common::hits(next_, point)) return;
   common::playOnce(kTapSound);
   next_->stopAllActions();
   next_->setScale(1.0f);
-  next_->setTag(NextPressed);
+  nextState_ = NextPressed;
+  next_->setTag(nextState_);
   next_->runAction(sequence(rotateBy(0.2f, 5.0f), rotateBy(0.2f, -5.0f),
                             call([] { engine::Director::instance().popScene(); })));
 }

@@ -12,7 +12,14 @@ class Kitchen_Cake_Decoration : public common::ActivityLayer {
  public:
   static constexpr int kCategories = 3;
   static constexpr int kOptions = 5;
-  // The scene Next button's tag.
+  // The category whose change thumbs are open.
+  enum Category : int {
+    NoCategory,
+    FirstCategory,
+    SecondCategory,
+    ThirdCategory,
+  };
+  // The scene Next button's state, also its tag.
   enum NextState : int {
     NextTappable = -1,
     NextPressed = 10,
@@ -64,7 +71,8 @@ class Kitchen_Cake_Decoration : public common::ActivityLayer {
   std::array<engine::Sprite*, kOptions> thumbs_{};
   std::array<bool, kCategories> restyled_{};
   engine::Sprite* next_ = nullptr;
-  int category_ = 0;
+  int category_ = NoCategory;
+  int nextState_ = NextTappable;
   bool finished_ = false;
   wisperlane::Overlays overlays_;
 };

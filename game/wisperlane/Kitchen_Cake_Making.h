@@ -11,17 +11,22 @@
 class Kitchen_Cake_Making : public common::ActivityLayer {
  public:
   static constexpr int kTools = 7;
-  // Opacity marks of the thumbs: an ingredient's turn, or not yet (or used).
+  // A thumb's opacity: at an ingredient's turn, or not yet (or used).
   static constexpr uint8_t kTurnNow = 255, kNotNow = 150;
   // Tool numbers.
   enum Tool : int { Flour = 1, Sugar = 2, Milk = 3, Whisk = 4, Bowl = 5, Dish = 6, Cake = 7 };
-  // Node tags.
+  // The states of the thumbs, the oven's door and button and Next, also their tags.
   enum NodeState : int {
     Pickable = -1,
     Used = 10,        // a thumb used, the bowl poured, the cake on the plate, Next pressed
     Waiting = 20,     // the bowl, dish and cake before their turn; the door and button tappable
     InOven = 50,      // the dish
     Opened = 100,     // the door opened, the button pressed
+  };
+  // What the finger does.
+  enum FingerState : int {
+    FingerFree,
+    ToolHeld,
   };
   static constexpr std::array<engine::Vec2, kTools> kToolHomes{{{587.23f, 439.3f},
                                                                 {760.71f, 408.58f},
@@ -102,6 +107,8 @@ class Kitchen_Cake_Making : public common::ActivityLayer {
   void close_watch_layer();
   void Enter_Kitchen_Next_Btn(float delay);
   void toolDone(int tool);
+  void markTool(int tool, NodeState state);
+  void setTurn(int tool, bool now);
   bool guardRuns() const;
   engine::Node* dragged() const;
   engine::Vec2 ovenPoint(engine::Vec2 point) const;
@@ -125,6 +132,12 @@ class Kitchen_Cake_Making : public common::ActivityLayer {
   common::LoopSound clock_;
   engine::Sprite* next_ = nullptr;
   engine::Sprite* collider_ = nullptr;
-  bool dragging_ = false;
+  std::array<int, kTools> toolStates_{Pickable, Pickable, Pickable, Pickable,
+                                      Pickable, Pickable, Pickable};
+  std::array<bool, kTools> turnNow_{true, true, true, true, true, true, true};
+  int doorState_ = Pickable;
+  int buttonState_ = Pickable;
+  int nextState_ = Pickable;
+  int finger_ = FingerFree;
   int tool_ = 0;
 };

@@ -53,7 +53,7 @@ bool C::init() {
   buildPencils();
   done_ = common::addSprite(this, "Done_Btn.png", kDoneAt, 100);
   listenToTouchesAndKeys();
-  after("EnabledKeyBack", wisperlane::kKeyBackAfter, [this] { EnabledKeyBack(0); });
+  armKeyBack();
   background_->runAction(delay(kPencilGuard));
   wisperlane::finishScene(this);
   return true;

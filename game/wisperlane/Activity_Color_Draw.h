@@ -5,10 +5,9 @@
 #include <array>
 #include <vector>
 
-#include "common/ActivityLayer.h"
-#include "wisperlane/WisperlaneRoom.h"
+#include "wisperlane/KitchenCloseUp.h"
 
-class Activity_Color_Draw : public common::ActivityLayer {
+class Activity_Color_Draw : public wisperlane::CloseUp {
  public:
   static constexpr int kPencils = 8;
   // Whether a pencil is chosen: the brush paints only with one.
@@ -37,7 +36,6 @@ class Activity_Color_Draw : public common::ActivityLayer {
   bool init() override;
   ~Activity_Color_Draw() override;
 
-  void EnabledKeyBack(float) {}
   void Click_Photo();
   engine::Sprite* maskedSpriteWithSprite(engine::Sprite* picture, engine::Sprite* mask, float dx,
                                          float dy);
@@ -53,9 +51,6 @@ class Activity_Color_Draw : public common::ActivityLayer {
   size_t dotCount() const { return dots_.size(); }
   const std::vector<engine::Sprite*>& dots() const { return dots_; }
 
- protected:
-  void keyReleased() override {}  // the back key does nothing on the page
-
  private:
   static const TouchRow kTouchRows[];
 
@@ -70,7 +65,6 @@ class Activity_Color_Draw : public common::ActivityLayer {
   void releaseDots();
   void paintSound(engine::Vec2 point);
 
-  wisperlane::Overlays overlays_;
   engine::Sprite* background_ = nullptr;
   engine::Sprite* panel_ = nullptr;
   engine::Sprite* mask_ = nullptr;

@@ -9,7 +9,6 @@
 #include "common/Nodes.h"
 #include "common/Sounds.h"
 #include "wisperlane/Hand_Indication.h"
-#include "wisperlane/KitchenCloseUp.h"
 #include "wisperlane/SceneNames.h"
 
 namespace {
@@ -68,11 +67,9 @@ bool Kitchen_Cake_Decoration::init() {
   next_ = common::addSprite(this, "Next_Button.png", {950.0f, -500.0f}, 100);
   listenToTouchesAndKeys();
   wisperlane::finishScene(this);
-  after("EnabledKeyBack", wisperlane::kKeyBackAfter, [this] { EnabledKeyBack(0); });
+  armKeyBack();
   return true;
 }
-
-void Kitchen_Cake_Decoration::EnabledKeyBack(float) {}
 
 bool Kitchen_Cake_Decoration::guardRuns() const {
   return background_ && background_->getNumberOfRunningActions() > 0;
@@ -122,14 +119,8 @@ void Kitchen_Cake_Decoration::chooseCategory(Vec2 point) {
 }
 
 void Kitchen_Cake_Decoration::tapNext(Vec2 point) {
-  if (!next_ || !common::hits(next_, point)) return;
-  common::playOnce(kTapSound);
-  next_->stopAllActions();
-  next_->setScale(1.0f);
-  nextState_ = NextPressed;
-  next_->setTag(nextState_);
-  next_->runAction(sequence(rotateBy(0.2f, 5.0f), rotateBy(0.2f, -5.0f),
-                            call([] { engine::Director::instance().popScene(); })));
+  if (wisperlane::tapShopNext(next_, point, call([] { engine::Director::instance().popScene(); })))
+    nextState_ = NextPressed;
 }
 
 void Kitchen_Cake_Decoration::Open_Change_Thumb() {

@@ -5,10 +5,9 @@
 // with this scene).
 #include <array>
 
-#include "common/ActivityLayer.h"
-#include "wisperlane/WisperlaneRoom.h"
+#include "wisperlane/KitchenCloseUp.h"
 
-class Kitchen_Cake_Decoration : public common::ActivityLayer {
+class Kitchen_Cake_Decoration : public wisperlane::CloseUp {
  public:
   static constexpr int kCategories = 3;
   static constexpr int kOptions = 5;
@@ -40,21 +39,13 @@ class Kitchen_Cake_Decoration : public common::ActivityLayer {
   static engine::Scene* createScene();
   bool init() override;
 
-  // ---- scheduled members ----
-  void EnabledKeyBack(float);
-
   int changeCategory() const { return category_; }
   bool restyled(int category) const { return restyled_[size_t(category - 1)]; }
   engine::Sprite* cakeLayer(int category) const { return layers_[size_t(category - 1)]; }
   engine::Sprite* nextButton() const { return next_; }
 
- protected:
-  void keyReleased() override {}  // the back key does nothing here
-
  private:
   static const TouchRow kTouchRows[];
-
-  Hand_Indication* hand() const { return overlays_.hand; }
 
   void chooseOption(engine::Vec2 point);
   void chooseCategory(engine::Vec2 point);
@@ -74,5 +65,4 @@ class Kitchen_Cake_Decoration : public common::ActivityLayer {
   int category_ = NoCategory;
   int nextState_ = NextTappable;
   bool finished_ = false;
-  wisperlane::Overlays overlays_;
 };

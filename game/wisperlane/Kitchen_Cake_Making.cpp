@@ -7,7 +7,6 @@
 #include "common/Particles.h"
 #include "common/Sounds.h"
 #include "wisperlane/Hand_Indication.h"
-#include "wisperlane/KitchenCloseUp.h"
 #include "wisperlane/Kitchen_Cake_Decoration.h"
 #include "wisperlane/SceneNames.h"
 #include "wisperlane/coin_panal.h"
@@ -39,12 +38,6 @@ constexpr int kHeldZ = 50;
 
 // Where flour and sugar are tipped over the bowl.
 constexpr Vec2 kTipAt[] = {{720.79f, 356.96f}, {686.25f, 365.0f}};
-
-// A state and its node's tag, written together here only.
-void markNode(int& state, engine::Node* node, int value) {
-  state = value;
-  if (node) node->setTag(value);
-}
 }  // namespace
 
 // ---- the step table, in the order the touch handlers test their blocks ----
@@ -102,7 +95,7 @@ bool Kitchen_Cake_Making::init() {
                                 false);
   next_ = common::addSprite(this, "Next_Button.png", {950.0f, -500.0f}, 100);
   listenToTouchesAndKeys();
-  after("EnabledKeyBack", wisperlane::kKeyBackAfter, [this] { EnabledKeyBack(0); });
+  armKeyBack();
   wisperlane::finishScene(this);
   Enter_Tool(Flour, 1);
   Enter_Tool(Sugar, 2);
@@ -128,8 +121,6 @@ void Kitchen_Cake_Making::buildWatch() {
   const engine::Size size = clock->getContentSize();
   common::addSprite(clock, "CM_clock_dot.png", {size.width / 2, size.height / 2});
 }
-
-void Kitchen_Cake_Making::EnabledKeyBack(float) {}
 
 bool Kitchen_Cake_Making::guardRuns() const {
   return pickGuard_ && pickGuard_->getNumberOfRunningActions() > 0;
@@ -270,7 +261,7 @@ void Kitchen_Cake_Making::letGoTool(Vec2) {
 
 // A tool's state and its thumb's tag, written together here only.
 void Kitchen_Cake_Making::markTool(int tool, NodeState state) {
-  markNode(toolStates_[size_t(tool - 1)], thumb(tool), state);
+  mark(toolStates_[size_t(tool - 1)], thumb(tool), state);
 }
 
 // Whether it is an ingredient's turn, and so its thumb's opacity, written here only.
@@ -416,7 +407,7 @@ void Kitchen_Cake_Making::tapOvenDoor(Vec2 point) {
   common::playOnce("CM_door_close.mp3");
   door_->setTexture("KV_CM_oven_door_Open.png");
   door_->setPosition(kDoorOpenAt);
-  markNode(doorState_, door_, Opened);
+  mark(doorState_, door_, Opened);
   if (hand()) hand()->Particle(kDoorHint, 0.2f, false);
   if (toolStates_[Dish - 1] == Waiting) {
     if (hand()) hand()->OneWayMove(homes_[Dish - 1], kArrowPoints[Dish - 1], 0, 0.3f, 1, -1);
@@ -433,17 +424,17 @@ void Kitchen_Cake_Making::tapOvenButton(Vec2 point) {
   common::playOnce("jump_once.mp3");
   button_->setTexture("KV_CM_oven_on_btn.png");
   button_->runAction(common::delayed(0.2f, call([this] { open_watch_layer(); })));
-  markNode(buttonState_, button_, Opened);
+  mark(buttonState_, button_, Opened);
   if (hand()) hand()->Particle({418.35f, 550.91f}, 0.2f, false);
 }
 
 void Kitchen_Cake_Making::Show_Oven_Open_Hint() {
   if (hand()) hand()->Blink(kDoorHint, 0, 0, 1, -1);
-  markNode(doorState_, door_, Waiting);
+  mark(doorState_, door_, Waiting);
 }
 
 void Kitchen_Cake_Making::Show_Oven_Btn_Hint() {
-  markNode(buttonState_, button_, Waiting);
+  mark(buttonState_, button_, Waiting);
   if (hand()) hand()->Blink(kButtonHint, 0, 1, 1, -1);
 }
 
@@ -480,13 +471,8 @@ void Kitchen_Cake_Making::Enter_Kitchen_Next_Btn(float delay) {
 }
 
 void Kitchen_Cake_Making::tapNext(Vec2 point) {
-  if (!common::hits(next_, point)) return;
-  common::playOnce(kTapSound);
-  next_->stopAllActions();
-  next_->setScale(1.0f);
-  markNode(nextState_, next_, Used);
-  next_->runAction(sequence(rotateBy(0.2f, 5.0f), rotateBy(0.2f, -5.0f), call([] {
-                              engine::Director::instance().replaceScene(
-                                  Kitchen_Cake_Decoration::createScene());
-                            })));
+  if (wisperlane::tapShopNext(next_, point, call([] {
+        engine::Director::instance().replaceScene(Kitchen_Cake_Decoration::createScene());
+      })))
+    nextState_ = Used;
 }

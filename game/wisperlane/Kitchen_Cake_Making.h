@@ -5,10 +5,9 @@
 // which pops back to the kitchen.
 #include <array>
 
-#include "common/ActivityLayer.h"
-#include "wisperlane/WisperlaneRoom.h"
+#include "wisperlane/KitchenCloseUp.h"
 
-class Kitchen_Cake_Making : public common::ActivityLayer {
+class Kitchen_Cake_Making : public wisperlane::CloseUp {
  public:
   static constexpr int kTools = 7;
   // A thumb's opacity: at an ingredient's turn, or not yet (or used).
@@ -46,9 +45,6 @@ class Kitchen_Cake_Making : public common::ActivityLayer {
   static engine::Scene* createScene();
   bool init() override;
 
-  // ---- scheduled members ----
-  void EnabledKeyBack(float);
-
   engine::Sprite* thumb(int tool) const { return thumbs_[size_t(tool - 1)]; }
   engine::Sprite* working(int tool) const { return working_[size_t(tool - 1)]; }
   engine::Sprite* ovenDoor() const { return door_; }
@@ -56,13 +52,8 @@ class Kitchen_Cake_Making : public common::ActivityLayer {
   engine::Sprite* nextButton() const { return next_; }
   engine::Node* oven() const { return oven_; }
 
- protected:
-  void keyReleased() override {}  // the back key does nothing here
-
  private:
   static const TouchRow kTouchRows[];
-  Hand_Indication* hand() const { return overlays_.hand; }
-
   void pickTool(engine::Vec2 point);
   void tapOvenDoor(engine::Vec2 point);
   void tapOvenButton(engine::Vec2 point);
@@ -114,7 +105,6 @@ class Kitchen_Cake_Making : public common::ActivityLayer {
   engine::Vec2 ovenPoint(engine::Vec2 point) const;
   void dropped();
 
-  wisperlane::Overlays overlays_;
   engine::Sprite* background_ = nullptr;
   engine::Sprite* pickGuard_ = nullptr;
   std::array<engine::Sprite*, kTools> thumbs_{};

@@ -8,7 +8,6 @@
 #include "common/Nodes.h"
 #include "common/Sounds.h"
 #include "wisperlane/Hand_Indication.h"
-#include "wisperlane/KitchenCloseUp.h"
 #include "wisperlane/SceneNames.h"
 #include "wisperlane/coin_panal.h"
 
@@ -70,14 +69,10 @@ bool Kitchen_Fruit_Collect::init() {
   }
   listenToTouchesAndKeys();
   wisperlane::finishScene(this);
-  after("EnabledKeyBack", wisperlane::kKeyBackAfter, [this] { EnabledKeyBack(0); });
+  armKeyBack();
   Basket_Enter();
   return true;
 }
-
-void Kitchen_Fruit_Collect::EnabledKeyBack(float) {}
-
-void Kitchen_Fruit_Collect::change_scene(float) { engine::Director::instance().popScene(); }
 
 void Kitchen_Fruit_Collect::Basket_Enter() {
   auto slideIn = [](Vec2 to) {
@@ -110,10 +105,8 @@ void Kitchen_Fruit_Collect::show_arrow_hint() {
 
 // ---- the items ----
 
-// An item's state and its tag, written together here only.
 void Kitchen_Fruit_Collect::markItem(int number, ItemState state) {
-  itemStates_[size_t(number - 1)] = state;
-  if (engine::Sprite* it = item(number)) it->setTag(state);
+  mark(itemStates_[size_t(number - 1)], item(number), state);
 }
 
 // Only items still on the table are taken: a placed one lies in its basket for good. A pick

@@ -5,10 +5,9 @@
 // and the scene pops back to the kitchen 5 s after the last drop.
 #include <array>
 
-#include "common/ActivityLayer.h"
-#include "wisperlane/WisperlaneRoom.h"
+#include "wisperlane/KitchenCloseUp.h"
 
-class Kitchen_Fruit_Collect : public common::ActivityLayer {
+class Kitchen_Fruit_Collect : public wisperlane::CloseUp {
  public:
   // An item's state, also its tag: its kind while on the table, or placed.
   enum ItemState : int {
@@ -54,21 +53,12 @@ class Kitchen_Fruit_Collect : public common::ActivityLayer {
   static engine::Scene* createScene();
   bool init() override;
 
-  // ---- scheduled members ----
-  void EnabledKeyBack(float);
-  void change_scene(float);
-
   engine::Sprite* item(int number) const { return items_[size_t(number - 1)]; }
   engine::Node* basket(ItemState kind) const { return kind == Vegetable ? vegBasket_ : fruitBasket_; }
   int placedCount() const { return placed_; }
 
- protected:
-  void keyReleased() override {}  // the back key does nothing here
-
  private:
   static const TouchRow kTouchRows[];
-
-  Hand_Indication* hand() const { return overlays_.hand; }
 
   void pickItem(engine::Vec2 point);
   void carryItem(engine::Vec2 point);
@@ -92,5 +82,4 @@ class Kitchen_Fruit_Collect : public common::ActivityLayer {
   int placed_ = 0;
   int finger_ = FingerFree;
   int current_ = 0;  // 1..13, the item picked last
-  wisperlane::Overlays overlays_;
 };

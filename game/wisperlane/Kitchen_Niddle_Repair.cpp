@@ -6,7 +6,6 @@
 #include "common/Nodes.h"
 #include "common/Sounds.h"
 #include "wisperlane/Hand_Indication.h"
-#include "wisperlane/KitchenCloseUp.h"
 #include "wisperlane/SceneNames.h"
 #include "wisperlane/coin_panal.h"
 
@@ -50,14 +49,10 @@ bool Kitchen_Niddle_Repair::init() {
   tip_ = common::addSprite(this, "A_dummy_dot.png", kTipStart, -1, 0.8f);
   wisperlane::finishScene(this);
   listenToTouchesAndKeys();
-  after("EnabledKeyBack", wisperlane::kKeyBackAfter, [this] { EnabledKeyBack(0); });
+  armKeyBack();
   if (hand()) hand()->OneWayMove(kNeedleRest, kClothAt, 0, 1.0f, 1.0f, -1);
   return true;
 }
-
-void Kitchen_Niddle_Repair::EnabledKeyBack(float) { keysOn_ = true; }
-
-void Kitchen_Niddle_Repair::change_scene(float) { engine::Director::instance().popScene(); }
 
 // ---- the needle ----
 

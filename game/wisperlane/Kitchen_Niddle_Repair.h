@@ -4,10 +4,9 @@
 // tear, a sparkle follows and the scene pops back to the kitchen 2 s later. No coins.
 #include <array>
 
-#include "common/ActivityLayer.h"
-#include "wisperlane/WisperlaneRoom.h"
+#include "wisperlane/KitchenCloseUp.h"
 
-class Kitchen_Niddle_Repair : public common::ActivityLayer {
+class Kitchen_Niddle_Repair : public wisperlane::CloseUp {
  public:
   // The needle's state, the scene's step: its tag's values, and held (tagged ready while held).
   enum NeedleState : int {
@@ -28,19 +27,10 @@ class Kitchen_Niddle_Repair : public common::ActivityLayer {
   static engine::Scene* createScene();
   bool init() override;
 
-  // ---- scheduled members ----
-  void EnabledKeyBack(float);
-  void change_scene(float);
-
   int stitchNumber() const { return stitch_; }
-
- protected:
-  void keyReleased() override {}  // the back key does nothing here
 
  private:
   static const TouchRow kTouchRows[];
-
-  Hand_Indication* hand() const { return overlays_.hand; }
 
   void pickNeedle(engine::Vec2 point);
   void carryNeedle(engine::Vec2 point);
@@ -53,7 +43,5 @@ class Kitchen_Niddle_Repair : public common::ActivityLayer {
   engine::Sprite* cloth_ = nullptr;
   engine::Sprite* needle_ = nullptr;
   engine::Sprite* tip_ = nullptr;
-  bool keysOn_ = false;
   int stitch_ = 1;
-  wisperlane::Overlays overlays_;
 };

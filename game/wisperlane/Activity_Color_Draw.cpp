@@ -103,9 +103,7 @@ void C::choosePencil(Vec2 point) {
   previous_ = point;
   for (int k = 1; k <= kPencils; ++k) {
     engine::Sprite* p = pencil(k);
-    if (!common::hits(p, point) || p->getNumberOfRunningActions() > 0 ||
-        background_->getNumberOfRunningActions() > 0)
-      continue;
+    if (!common::hits(p, point) || runs(p) || runs(background_)) continue;
     common::playOnce(kTapSound);
     for (engine::Sprite* other : pencils_) {
       other->stopAllActions();
@@ -163,7 +161,7 @@ void C::releaseDots() {
 }
 
 void C::paintSound(Vec2 point) {
-  if (!common::hits(outline_, point) || panel_->getNumberOfRunningActions() > 0) return;
+  if (!common::hits(outline_, point) || runs(panel_)) return;
   paintSound_ = engine::AudioEngine::play2d("AR_color_paint.mp3");
   panel_->runAction(delay(kPaintSoundEvery));
 }

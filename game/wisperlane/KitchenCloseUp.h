@@ -20,6 +20,10 @@ class CloseUp : public common::ActivityLayer {
   void armKeyBack();
   // A state of the scene's and its node's tag, written together here only.
   static void mark(int& state, engine::Node* node, int value);
+  // Whether a guard node (or a thing in its own flight) still runs an action.
+  static bool runs(const engine::Node* node) {
+    return node && node->getNumberOfRunningActions() > 0;
+  }
   Hand_Indication* hand() const { return overlays_.hand; }
 
   Overlays overlays_;

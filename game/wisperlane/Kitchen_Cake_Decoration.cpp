@@ -71,17 +71,13 @@ bool Kitchen_Cake_Decoration::init() {
   return true;
 }
 
-bool Kitchen_Cake_Decoration::guardRuns() const {
-  return background_ && background_->getNumberOfRunningActions() > 0;
-}
-
 // ---- the taps ----
 
 void Kitchen_Cake_Decoration::chooseOption(Vec2 point) {
-  if (guardRuns()) return;
+  if (runs(background_)) return;
   for (int o = 1; o <= kOptions; ++o) {
     engine::Sprite* thumb = thumbs_[size_t(o - 1)];
-    if (!thumb || !common::hits(thumb, point) || thumb->getNumberOfRunningActions() > 0) continue;
+    if (!thumb || !common::hits(thumb, point) || runs(thumb)) continue;
     restyled_[size_t(category_ - 1)] = true;
     common::playOnce(kTapSound);
     for (engine::Sprite* t : thumbs_) {
@@ -106,7 +102,7 @@ void Kitchen_Cake_Decoration::chooseOption(Vec2 point) {
 }
 
 void Kitchen_Cake_Decoration::chooseCategory(Vec2 point) {
-  if (guardRuns()) return;
+  if (runs(background_)) return;
   for (int c = 1; c <= kCategories; ++c) {
     engine::Sprite* button = buttons_[size_t(c - 1)];
     if (!button || c == category_ || !common::hits(button, point)) continue;

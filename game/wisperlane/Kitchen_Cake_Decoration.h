@@ -52,7 +52,6 @@ class Kitchen_Cake_Decoration : public wisperlane::CloseUp {
   void tapNext(engine::Vec2 point);
   void Open_Change_Thumb();
   void Enter_Kitchen_Next_Btn(float delay);
-  bool guardRuns() const;
 
   engine::Sprite* background_ = nullptr;  // also the pick guard
   engine::Sprite* oven_ = nullptr;

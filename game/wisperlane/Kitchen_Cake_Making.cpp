@@ -122,10 +122,6 @@ void Kitchen_Cake_Making::buildWatch() {
   common::addSprite(clock, "CM_clock_dot.png", {size.width / 2, size.height / 2});
 }
 
-bool Kitchen_Cake_Making::guardRuns() const {
-  return pickGuard_ && pickGuard_->getNumberOfRunningActions() > 0;
-}
-
 void Kitchen_Cake_Making::Enter_Tool(int tool, float delay) {
   thumb(tool)->runAction(common::delayed(delay,
                                          spawn(easeCircleIn(moveTo(0.5f, homes_[size_t(tool - 1)])),
@@ -158,7 +154,7 @@ void Kitchen_Cake_Making::show_arrow_hint() {
 void Kitchen_Cake_Making::pickTool(Vec2 point) {
   for (int t = 1; t <= kTools; ++t) {
     engine::Sprite* th = thumb(t);
-    if (!common::hits(th, point) || guardRuns() || toolStates_[size_t(t - 1)] != Pickable ||
+    if (!common::hits(th, point) || runs(pickGuard_) || toolStates_[size_t(t - 1)] != Pickable ||
         !turnNow_[size_t(t - 1)])
       continue;
     common::playOnce(kTapSound);

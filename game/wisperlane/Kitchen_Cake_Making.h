@@ -100,7 +100,6 @@ class Kitchen_Cake_Making : public wisperlane::CloseUp {
   void toolDone(int tool);
   void markTool(int tool, NodeState state);
   void setTurn(int tool, bool now);
-  bool guardRuns() const;
   engine::Node* dragged() const;
   engine::Vec2 ovenPoint(engine::Vec2 point) const;
   void dropped();

@@ -115,7 +115,7 @@ void Kitchen_Fruit_Collect::pickItem(Vec2 point) {
   for (int n = 1; n <= kItems; ++n) {
     engine::Sprite* it = item(n);
     if (!it || itemStates_[size_t(n - 1)] == Placed || !common::hits(it, point)) continue;
-    if (pickGuard_ && pickGuard_->getNumberOfRunningActions() > 0) continue;
+    if (runs(pickGuard_)) continue;
     current_ = n;
     common::playOnce(kTapSound);
     it->stopAllActions();

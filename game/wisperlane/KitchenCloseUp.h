@@ -16,7 +16,7 @@ class CloseUp : public common::ActivityLayer {
 
  protected:
   void keyReleased() override {}  // the back key does nothing in a close-up
-  // The key-back timer every Wisperlane scene arms in its init().
+  // The key-back timer, armed in init() as every Wisperlane scene arms it.
   void armKeyBack();
   // A state of the scene's and its node's tag, written together here only.
   static void mark(int& state, engine::Node* node, int value);

@@ -27,10 +27,12 @@ Vec2 pictureUnderMask(const engine::Sprite* picture, const engine::Sprite* mask,
 }
 }  // namespace
 
+// A pencil may be changed, and the finger is followed and lifted, whatever the page does.
 const C::TouchRow C::kTouchRows[] = {
     on(kAnyStep, Began, &C::choosePencil),
-    on(kAnyStep, Began, &C::tapDone),
-    on(kAnyStep, Moved, &C::paint),
+    on(&C::doneState_, DoneWaits, Began, &C::tapDone),
+    on(&C::brush_, PencilChosen, Moved, &C::paint),
+    on(kAnyStep, Moved, &C::followFinger),
     on(kAnyStep, Ended, &C::liftFinger),
 };
 
@@ -51,7 +53,7 @@ bool C::init() {
   buildPencils();
   done_ = common::addSprite(this, "Done_Btn.png", kDoneAt, 100);
   listenToTouchesAndKeys();
-  after("EnabledKeyBack", wisperlane::kKeyBackAfter, [this] { EnabledKeyBack(0); });
+  armKeyBack();
   background_->runAction(delay(kPencilGuard));
   wisperlane::finishScene(this);
   return true;
@@ -101,9 +103,7 @@ void C::choosePencil(Vec2 point) {
   previous_ = point;
   for (int k = 1; k <= kPencils; ++k) {
     engine::Sprite* p = pencil(k);
-    if (!common::hits(p, point) || p->getNumberOfRunningActions() > 0 ||
-        background_->getNumberOfRunningActions() > 0)
-      continue;
+    if (!common::hits(p, point) || runs(p) || runs(background_)) continue;
     common::playOnce(kTapSound);
     for (engine::Sprite* other : pencils_) {
       other->stopAllActions();
@@ -111,30 +111,29 @@ void C::choosePencil(Vec2 point) {
     }
     selected_ = k;
     p->runAction(common::pulse(1.05f, 1.0f, 0.3f));
-    painting_ = true;
+    brush_ = PencilChosen;
     return;
   }
 }
 
 void C::tapDone(Vec2 point) {
-  if (!common::hits(done_, point) || done_->getNumberOfRunningActions() > 0 ||
-      done_->getOpacity() != kDoneLive)
-    return;
+  if (!common::hits(done_, point)) return;
+  doneState_ = DoneTapped;
   common::playOnce(kTapSound);
   Click_Photo();
   done_->runAction(sequence(scaleTo(0.5f, 1.1f), scaleTo(0.5f, 1.0f),
                             call([] { engine::Director::instance().popScene(); })));
 }
 
+// From where the finger was (followFinger moves it on after).
 void C::paint(Vec2 point) {
-  const Vec2 from = previous_;
-  previous_ = point;
-  if (!painting_) return;
   surface_->begin();
-  stampDots(point, from);
+  stampDots(point, previous_);
   paintSound(point);
   surface_->end();
 }
+
+void C::followFinger(Vec2 point) { previous_ = point; }
 
 // Dots 1 unit apart from the new finger position back towards the previous one; the last move's
 // dots live until the next move.
@@ -162,7 +161,7 @@ void C::releaseDots() {
 }
 
 void C::paintSound(Vec2 point) {
-  if (!common::hits(outline_, point) || panel_->getNumberOfRunningActions() > 0) return;
+  if (!common::hits(outline_, point) || runs(panel_)) return;
   paintSound_ = engine::AudioEngine::play2d("AR_color_paint.mp3");
   panel_->runAction(delay(kPaintSoundEvery));
 }

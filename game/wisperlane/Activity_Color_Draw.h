@@ -5,13 +5,20 @@
 #include <array>
 #include <vector>
 
-#include "common/ActivityLayer.h"
-#include "wisperlane/WisperlaneRoom.h"
+#include "wisperlane/KitchenCloseUp.h"
 
-class Activity_Color_Draw : public common::ActivityLayer {
+class Activity_Color_Draw : public wisperlane::CloseUp {
  public:
   static constexpr int kPencils = 8;
-  static constexpr uint8_t kDoneLive = 255;  // the Done button's opacity while it takes a tap
+  // Whether a pencil is chosen: the brush paints only with one.
+  enum BrushState : int {
+    NoPencil,
+    PencilChosen,
+  };
+  enum DoneState : int {
+    DoneWaits,
+    DoneTapped,  // the snapshots taken, the page on its way out
+  };
   static constexpr engine::Vec2 kSurfaceSize{1024.0f, 768.0f};
   static constexpr float kStencilThreshold = 0.2f;
   static constexpr float kPencilGuard = 2.0f;
@@ -29,7 +36,6 @@ class Activity_Color_Draw : public common::ActivityLayer {
   bool init() override;
   ~Activity_Color_Draw() override;
 
-  void EnabledKeyBack(float) {}
   void Click_Photo();
   engine::Sprite* maskedSpriteWithSprite(engine::Sprite* picture, engine::Sprite* mask, float dx,
                                          float dy);
@@ -41,12 +47,9 @@ class Activity_Color_Draw : public common::ActivityLayer {
   engine::RenderTexture* surface() const { return surface_; }
   engine::ClippingNode* clip() const { return clip_; }
   int selectedPencil() const { return selected_; }
-  bool painting() const { return painting_; }
+  bool painting() const { return brush_ == PencilChosen; }
   size_t dotCount() const { return dots_.size(); }
   const std::vector<engine::Sprite*>& dots() const { return dots_; }
-
- protected:
-  void keyReleased() override {}  // the back key does nothing on the page
 
  private:
   static const TouchRow kTouchRows[];
@@ -56,12 +59,12 @@ class Activity_Color_Draw : public common::ActivityLayer {
   void choosePencil(engine::Vec2 point);
   void tapDone(engine::Vec2 point);
   void paint(engine::Vec2 point);
+  void followFinger(engine::Vec2 point);
   void liftFinger(engine::Vec2 point);
   void stampDots(engine::Vec2 from, engine::Vec2 to);
   void releaseDots();
   void paintSound(engine::Vec2 point);
 
-  wisperlane::Overlays overlays_;
   engine::Sprite* background_ = nullptr;
   engine::Sprite* panel_ = nullptr;
   engine::Sprite* mask_ = nullptr;
@@ -73,6 +76,7 @@ class Activity_Color_Draw : public common::ActivityLayer {
   std::vector<engine::Sprite*> dots_;
   engine::Vec2 previous_;
   int selected_ = 0;
-  bool painting_ = false;
+  int brush_ = NoPencil;
+  int doneState_ = DoneWaits;
   int paintSound_ = -1;
 };

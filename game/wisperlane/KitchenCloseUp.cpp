@@ -4,6 +4,15 @@
 
 namespace wisperlane {
 
+void CloseUp::change_scene(float) { engine::Director::instance().popScene(); }
+
+void CloseUp::armKeyBack() { after("EnabledKeyBack", kKeyBackAfter, [this] { EnabledKeyBack(0); }); }
+
+void CloseUp::mark(int& state, engine::Node* node, int value) {
+  state = value;
+  if (node) node->setTag(value);
+}
+
 SceneRow closeUpRow(const char* logLine) {
   SceneRow row;
   row.startLog = logLine;

@@ -9,7 +9,6 @@
 #include "common/Nodes.h"
 #include "common/Sounds.h"
 #include "wisperlane/Hand_Indication.h"
-#include "wisperlane/KitchenCloseUp.h"
 #include "wisperlane/SceneNames.h"
 
 namespace {
@@ -24,10 +23,11 @@ constexpr float kChoiceGuardSeconds = 0.5f;
 }  // namespace
 
 // ---- the step table, in the order the touch handler tests its blocks ----
-const Kitchen_Cake_Decoration::TouchRow Kitchen_Cake_Decoration::kTouchRows[] = {
-    on(kAnyStep, Began, &Kitchen_Cake_Decoration::chooseOption),
-    on(kAnyStep, Began, &Kitchen_Cake_Decoration::chooseCategory),
-    on(kAnyStep, Began, &Kitchen_Cake_Decoration::tapNext),
+using D = Kitchen_Cake_Decoration;
+const D::TouchRow D::kTouchRows[] = {
+    on(&D::category_, {FirstCategory, SecondCategory, ThirdCategory}, Began, &D::chooseOption),
+    on(kAnyStep, Began, &D::chooseCategory),  // another category, whichever is open
+    on(&D::nextState_, NextTappable, Began, &D::tapNext),
 };
 
 engine::Scene* Kitchen_Cake_Decoration::createScene() {
@@ -67,23 +67,17 @@ bool Kitchen_Cake_Decoration::init() {
   next_ = common::addSprite(this, "Next_Button.png", {950.0f, -500.0f}, 100);
   listenToTouchesAndKeys();
   wisperlane::finishScene(this);
-  after("EnabledKeyBack", wisperlane::kKeyBackAfter, [this] { EnabledKeyBack(0); });
+  armKeyBack();
   return true;
-}
-
-void Kitchen_Cake_Decoration::EnabledKeyBack(float) {}
-
-bool Kitchen_Cake_Decoration::guardRuns() const {
-  return background_ && background_->getNumberOfRunningActions() > 0;
 }
 
 // ---- the taps ----
 
 void Kitchen_Cake_Decoration::chooseOption(Vec2 point) {
-  if (guardRuns() || category_ == 0) return;
+  if (runs(background_)) return;
   for (int o = 1; o <= kOptions; ++o) {
     engine::Sprite* thumb = thumbs_[size_t(o - 1)];
-    if (!thumb || !common::hits(thumb, point) || thumb->getNumberOfRunningActions() > 0) continue;
+    if (!thumb || !common::hits(thumb, point) || runs(thumb)) continue;
     restyled_[size_t(category_ - 1)] = true;
     common::playOnce(kTapSound);
     for (engine::Sprite* t : thumbs_) {
@@ -108,7 +102,7 @@ void Kitchen_Cake_Decoration::chooseOption(Vec2 point) {
 }
 
 void Kitchen_Cake_Decoration::chooseCategory(Vec2 point) {
-  if (guardRuns()) return;
+  if (runs(background_)) return;
   for (int c = 1; c <= kCategories; ++c) {
     engine::Sprite* button = buttons_[size_t(c - 1)];
     if (!button || c == category_ || !common::hits(button, point)) continue;
@@ -121,13 +115,8 @@ void Kitchen_Cake_Decoration::chooseCategory(Vec2 point) {
 }
 
 void Kitchen_Cake_Decoration::tapNext(Vec2 point) {
-  if (!next_ || next_->getTag() != NextTappable || !common::hits(next_, point)) return;
-  common::playOnce(kTapSound);
-  next_->stopAllActions();
-  next_->setScale(1.0f);
-  next_->setTag(NextPressed);
-  next_->runAction(sequence(rotateBy(0.2f, 5.0f), rotateBy(0.2f, -5.0f),
-                            call([] { engine::Director::instance().popScene(); })));
+  if (wisperlane::tapShopNext(next_, point, call([] { engine::Director::instance().popScene(); })))
+    nextState_ = NextPressed;
 }
 
 void Kitchen_Cake_Decoration::Open_Change_Thumb() {

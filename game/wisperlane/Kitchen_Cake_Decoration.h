@@ -5,14 +5,20 @@
 // with this scene).
 #include <array>
 
-#include "common/ActivityLayer.h"
-#include "wisperlane/WisperlaneRoom.h"
+#include "wisperlane/KitchenCloseUp.h"
 
-class Kitchen_Cake_Decoration : public common::ActivityLayer {
+class Kitchen_Cake_Decoration : public wisperlane::CloseUp {
  public:
   static constexpr int kCategories = 3;
   static constexpr int kOptions = 5;
-  // The scene Next button's tag.
+  // The category whose change thumbs are open.
+  enum Category : int {
+    NoCategory,
+    FirstCategory,
+    SecondCategory,
+    ThirdCategory,
+  };
+  // The scene Next button's state, also its tag.
   enum NextState : int {
     NextTappable = -1,
     NextPressed = 10,
@@ -33,28 +39,19 @@ class Kitchen_Cake_Decoration : public common::ActivityLayer {
   static engine::Scene* createScene();
   bool init() override;
 
-  // ---- scheduled members ----
-  void EnabledKeyBack(float);
-
   int changeCategory() const { return category_; }
   bool restyled(int category) const { return restyled_[size_t(category - 1)]; }
   engine::Sprite* cakeLayer(int category) const { return layers_[size_t(category - 1)]; }
   engine::Sprite* nextButton() const { return next_; }
 
- protected:
-  void keyReleased() override {}  // the back key does nothing here
-
  private:
   static const TouchRow kTouchRows[];
-
-  Hand_Indication* hand() const { return overlays_.hand; }
 
   void chooseOption(engine::Vec2 point);
   void chooseCategory(engine::Vec2 point);
   void tapNext(engine::Vec2 point);
   void Open_Change_Thumb();
   void Enter_Kitchen_Next_Btn(float delay);
-  bool guardRuns() const;
 
   engine::Sprite* background_ = nullptr;  // also the pick guard
   engine::Sprite* oven_ = nullptr;
@@ -64,7 +61,7 @@ class Kitchen_Cake_Decoration : public common::ActivityLayer {
   std::array<engine::Sprite*, kOptions> thumbs_{};
   std::array<bool, kCategories> restyled_{};
   engine::Sprite* next_ = nullptr;
-  int category_ = 0;
+  int category_ = NoCategory;
+  int nextState_ = NextTappable;
   bool finished_ = false;
-  wisperlane::Overlays overlays_;
 };

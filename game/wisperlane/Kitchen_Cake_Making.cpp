@@ -7,7 +7,6 @@
 #include "common/Particles.h"
 #include "common/Sounds.h"
 #include "wisperlane/Hand_Indication.h"
-#include "wisperlane/KitchenCloseUp.h"
 #include "wisperlane/Kitchen_Cake_Decoration.h"
 #include "wisperlane/SceneNames.h"
 #include "wisperlane/coin_panal.h"
@@ -42,13 +41,14 @@ constexpr Vec2 kTipAt[] = {{720.79f, 356.96f}, {686.25f, 365.0f}};
 }  // namespace
 
 // ---- the step table, in the order the touch handlers test their blocks ----
-const Kitchen_Cake_Making::TouchRow Kitchen_Cake_Making::kTouchRows[] = {
-    on(kAnyStep, Began, &Kitchen_Cake_Making::pickTool),
-    on(kAnyStep, Began, &Kitchen_Cake_Making::tapOvenDoor),
-    on(kAnyStep, Began, &Kitchen_Cake_Making::tapOvenButton),
-    on(kAnyStep, Began, &Kitchen_Cake_Making::tapNext),
-    on(kAnyStep, Moved, &Kitchen_Cake_Making::carryTool),
-    on(kAnyStep, Ended, &Kitchen_Cake_Making::letGoTool),
+using C = Kitchen_Cake_Making;
+const C::TouchRow C::kTouchRows[] = {
+    on(&C::finger_, FingerFree, Began, &C::pickTool),
+    on(&C::doorState_, Waiting, Began, &C::tapOvenDoor),
+    on(&C::buttonState_, Waiting, Began, &C::tapOvenButton),
+    on(&C::nextState_, Pickable, Began, &C::tapNext),
+    on(&C::finger_, ToolHeld, Moved, &C::carryTool),
+    on(&C::finger_, ToolHeld, Ended, &C::letGoTool),
 };
 
 engine::Scene* Kitchen_Cake_Making::createScene() {
@@ -68,8 +68,8 @@ bool Kitchen_Cake_Making::init() {
         common::addSprite(this, kThumbPictures[t - 1], {1300.0f, homes_[size_t(t - 1)].y}, 2);
     working_[size_t(t - 1)] = common::addSprite(this, kWorkingPictures[t - 1], kParked, 10);
   }
-  thumb(Sugar)->setOpacity(kNotNow);
-  thumb(Milk)->setOpacity(kNotNow);
+  setTurn(Sugar, false);
+  setTurn(Milk, false);
   thumb(Dish)->setPosition({-500.0f, 161.0f});
   bowlShadow_ = common::addSprite(thumb(Bowl), "KV_CM_Tool_5_Shadow.png", {121.0f, 13.0f}, -1);
   dishShadow_ = common::addSprite(thumb(Dish), "KV_CM_Tool_6_Shadow.png", {129.0f, 18.0f}, -1);
@@ -81,11 +81,11 @@ bool Kitchen_Cake_Making::init() {
   for (int f = 1; f <= 3; ++f)
     fillings_[size_t(f - 1)] = common::addSprite(
         thumb(Bowl), common::numbered("KV_CM_Use_Bowl_Img_%d.png", f), kFillingAt[f - 1], 1, 0.0f);
-  thumb(Bowl)->setTag(Waiting);
-  thumb(Dish)->setTag(Waiting);
+  markTool(Bowl, Waiting);
+  markTool(Dish, Waiting);
   fillings_[5] =
       common::addSprite(thumb(Dish), "KV_CM_Use_Bowl_Img_6.png", kDishFillingAt, 1, 0.0f);
-  thumb(Cake)->setTag(Waiting);
+  markTool(Cake, Waiting);
   const wisperlane::Oven oven = wisperlane::addClosedOven(this);
   oven_ = oven.body;
   door_ = oven.door;
@@ -95,7 +95,7 @@ bool Kitchen_Cake_Making::init() {
                                 false);
   next_ = common::addSprite(this, "Next_Button.png", {950.0f, -500.0f}, 100);
   listenToTouchesAndKeys();
-  after("EnabledKeyBack", wisperlane::kKeyBackAfter, [this] { EnabledKeyBack(0); });
+  armKeyBack();
   wisperlane::finishScene(this);
   Enter_Tool(Flour, 1);
   Enter_Tool(Sugar, 2);
@@ -120,12 +120,6 @@ void Kitchen_Cake_Making::buildWatch() {
   common::addSprite(clock, "CM_small_hand.png", {102.37f, 126.9f}, 0, {0.5f, 0.0f});
   const engine::Size size = clock->getContentSize();
   common::addSprite(clock, "CM_clock_dot.png", {size.width / 2, size.height / 2});
-}
-
-void Kitchen_Cake_Making::EnabledKeyBack(float) {}
-
-bool Kitchen_Cake_Making::guardRuns() const {
-  return pickGuard_ && pickGuard_->getNumberOfRunningActions() > 0;
 }
 
 void Kitchen_Cake_Making::Enter_Tool(int tool, float delay) {
@@ -158,18 +152,17 @@ void Kitchen_Cake_Making::show_arrow_hint() {
 
 // A pick stops the tool's own flight home, so the flight cannot hide or move it under the finger.
 void Kitchen_Cake_Making::pickTool(Vec2 point) {
-  if (dragging_) return;
   for (int t = 1; t <= kTools; ++t) {
     engine::Sprite* th = thumb(t);
-    if (!common::hits(th, point) || guardRuns() || th->getTag() != Pickable ||
-        th->getOpacity() != kTurnNow)
+    if (!common::hits(th, point) || runs(pickGuard_) || toolStates_[size_t(t - 1)] != Pickable ||
+        !turnNow_[size_t(t - 1)])
       continue;
     common::playOnce(kTapSound);
     tool_ = t;
     if (hand()) hand()->HideHand();
     pickGuard_->runAction(delay(0.5f));
     show_arrow_hint();
-    dragging_ = true;
+    finger_ = ToolHeld;
     if (dragsThumb(t)) {
       th->stopAllActions();
       th->setLocalZOrder(kHeldZ);
@@ -189,7 +182,6 @@ engine::Node* Kitchen_Cake_Making::dragged() const {
   return dragsThumb(tool_) ? thumb(tool_) : working(tool_);
 }
 
-using C = Kitchen_Cake_Making;
 // clang-format off
 const C::ToolRow C::kToolRows[] = {
     {Flour, {0, 60},     {},         &kBowlZone, Used,   false, &C::tipHeld},
@@ -218,7 +210,6 @@ engine::Sprite* Kitchen_Cake_Making::shadowOf(int tool) const {
 }
 
 void Kitchen_Cake_Making::carryTool(Vec2 point) {
-  if (!dragging_) return;
   const ToolRow* row = toolRow(tool_);
   engine::Node* node = dragged();
   node->setPosition(point + (row ? row->held : Vec2(0, 60)));
@@ -231,10 +222,11 @@ void Kitchen_Cake_Making::dropTest() {
   if (!row) return;
   const bool over = row->zone ? collider_->getBoundingBox().intersectsRect(*row->zone)
                               : common::hits(working(tool_), kPlateAt);
-  if (!over || thumb(tool_)->getTag() != Pickable) return;
-  if (row->marksFirst) thumb(tool_)->setTag(row->mark);
+  if (!over || toolStates_[size_t(tool_ - 1)] != Pickable) return;
+  const NodeState mark = NodeState(row->mark);
+  if (row->marksFirst) markTool(tool_, mark);
   dropped();
-  if (!row->marksFirst) thumb(tool_)->setTag(row->mark);
+  if (!row->marksFirst) markTool(tool_, mark);
   (this->*row->lands)();
 }
 
@@ -243,11 +235,10 @@ void Kitchen_Cake_Making::dropped() {
   common::playOnce("HS_Put_Sound.mp3");
   collider_->setPosition(kParked);
   if (hand()) hand()->HideArrow1();
-  dragging_ = false;
+  finger_ = FingerFree;
 }
 
 void Kitchen_Cake_Making::letGoTool(Vec2) {
-  if (!dragging_) return;
   const Vec2 home = homes_[size_t(tool_ - 1)];
   engine::Sprite* th = thumb(tool_);
   if (dragsThumb(tool_)) {
@@ -258,16 +249,27 @@ void Kitchen_Cake_Making::letGoTool(Vec2) {
         sequence(moveTo(0.2f, home), hide(), call([th] { th->setVisible(true); })));
   }
   if (hand()) hand()->HideArrow1();
-  dragging_ = false;
+  finger_ = FingerFree;
   collider_->setPosition(kParked);
 }
 
 // ---- the work of each tool ----
 
+// A tool's state and its thumb's tag, written together here only.
+void Kitchen_Cake_Making::markTool(int tool, NodeState state) {
+  mark(toolStates_[size_t(tool - 1)], thumb(tool), state);
+}
+
+// Whether it is an ingredient's turn, and so its thumb's opacity, written here only.
+void Kitchen_Cake_Making::setTurn(int tool, bool now) {
+  turnNow_[size_t(tool - 1)] = now;
+  thumb(tool)->setOpacity(now ? kTurnNow : kNotNow);
+}
+
 // Tools 1 to 3 done: the thumb back at half opacity, the next one at full, the coins.
 void Kitchen_Cake_Making::toolDone(int tool) {
   thumb(tool)->setVisible(true);
-  thumb(tool)->setOpacity(kNotNow);
+  setTurn(tool, false);
   if (overlays_.coin) overlays_.coin->Coin_Add(homes_[size_t(tool - 1)]);
 }
 
@@ -283,7 +285,7 @@ void Kitchen_Cake_Making::tipIngredient(int tool) {
                delay(2.2f), rotateTo(0.2f, 0.0f), moveTo(0.2f, homes_[size_t(tool - 1)]), hide(),
                call([this, tool] {
                  toolDone(tool);
-                 thumb(tool + 1)->setOpacity(kTurnNow);
+                 setTurn(tool + 1, true);
                  show_hand_hint(tool + 1);
                })));
 }
@@ -336,7 +338,7 @@ void Kitchen_Cake_Making::Bowl_Move_To_Side() {
   homes_[Bowl - 1] = kBowlAside;
   thumb(Bowl)->setTexture("KV_CM_Thumb_Tool_5_2.png");
   thumb(Bowl)->runAction(moveTo(0.2f, kBowlAside));
-  thumb(Bowl)->setTag(Pickable);
+  markTool(Bowl, Pickable);
   fillings_[1]->setScale(0.0f);
   working(Bowl)->setVisible(false);
   if (hand()) hand()->OneWayMove(kBowlAside, homes_[Dish - 1], 0, 0.3f, 1, -1);
@@ -396,41 +398,39 @@ Vec2 Kitchen_Cake_Making::ovenPoint(Vec2 point) const {
 }
 
 void Kitchen_Cake_Making::tapOvenDoor(Vec2 point) {
-  if (!common::hits(door_, ovenPoint(point)) || door_->getTag() != Waiting) return;
+  if (!common::hits(door_, ovenPoint(point))) return;
   if (hand()) hand()->HideHand();
   common::playOnce("CM_door_close.mp3");
   door_->setTexture("KV_CM_oven_door_Open.png");
   door_->setPosition(kDoorOpenAt);
-  door_->setTag(Opened);
+  mark(doorState_, door_, Opened);
   if (hand()) hand()->Particle(kDoorHint, 0.2f, false);
-  engine::Sprite* dish = thumb(Dish);
-  if (dish->getTag() == Waiting) {
+  if (toolStates_[Dish - 1] == Waiting) {
     if (hand()) hand()->OneWayMove(homes_[Dish - 1], kArrowPoints[Dish - 1], 0, 0.3f, 1, -1);
-  } else if (dish->getTag() == InOven) {
+  } else if (toolStates_[Dish - 1] == InOven) {
     if (hand()) hand()->OneWayMove(kCakeFrom, kPlateAt, 0, 1, 1, -1);
-    engine::Sprite* cake = thumb(Cake);
-    cake->runAction(common::delayed(1.0f, call([cake] { cake->setTag(Pickable); })));
+    thumb(Cake)->runAction(common::delayed(1.0f, call([this] { markTool(Cake, Pickable); })));
   }
-  dish->setTag(Pickable);
+  markTool(Dish, Pickable);
 }
 
 void Kitchen_Cake_Making::tapOvenButton(Vec2 point) {
-  if (!common::hits(button_, ovenPoint(point)) || button_->getTag() != Waiting) return;
+  if (!common::hits(button_, ovenPoint(point))) return;
   if (hand()) hand()->HideHand();
   common::playOnce("jump_once.mp3");
   button_->setTexture("KV_CM_oven_on_btn.png");
   button_->runAction(common::delayed(0.2f, call([this] { open_watch_layer(); })));
-  button_->setTag(Opened);
+  mark(buttonState_, button_, Opened);
   if (hand()) hand()->Particle({418.35f, 550.91f}, 0.2f, false);
 }
 
 void Kitchen_Cake_Making::Show_Oven_Open_Hint() {
   if (hand()) hand()->Blink(kDoorHint, 0, 0, 1, -1);
-  door_->setTag(Waiting);
+  mark(doorState_, door_, Waiting);
 }
 
 void Kitchen_Cake_Making::Show_Oven_Btn_Hint() {
-  button_->setTag(Waiting);
+  mark(buttonState_, button_, Waiting);
   if (hand()) hand()->Blink(kButtonHint, 0, 1, 1, -1);
 }
 
@@ -467,13 +467,8 @@ void Kitchen_Cake_Making::Enter_Kitchen_Next_Btn(float delay) {
 }
 
 void Kitchen_Cake_Making::tapNext(Vec2 point) {
-  if (!common::hits(next_, point) || next_->getTag() != Pickable) return;
-  common::playOnce(kTapSound);
-  next_->stopAllActions();
-  next_->setScale(1.0f);
-  next_->setTag(Used);
-  next_->runAction(sequence(rotateBy(0.2f, 5.0f), rotateBy(0.2f, -5.0f), call([] {
-                              engine::Director::instance().replaceScene(
-                                  Kitchen_Cake_Decoration::createScene());
-                            })));
+  if (wisperlane::tapShopNext(next_, point, call([] {
+        engine::Director::instance().replaceScene(Kitchen_Cake_Decoration::createScene());
+      })))
+    nextState_ = Used;
 }

@@ -5,23 +5,27 @@
 // which pops back to the kitchen.
 #include <array>
 
-#include "common/ActivityLayer.h"
-#include "wisperlane/WisperlaneRoom.h"
+#include "wisperlane/KitchenCloseUp.h"
 
-class Kitchen_Cake_Making : public common::ActivityLayer {
+class Kitchen_Cake_Making : public wisperlane::CloseUp {
  public:
   static constexpr int kTools = 7;
-  // Opacity marks of the thumbs: an ingredient's turn, or not yet (or used).
+  // A thumb's opacity: at an ingredient's turn, or not yet (or used).
   static constexpr uint8_t kTurnNow = 255, kNotNow = 150;
   // Tool numbers.
   enum Tool : int { Flour = 1, Sugar = 2, Milk = 3, Whisk = 4, Bowl = 5, Dish = 6, Cake = 7 };
-  // Node tags.
+  // The states of the thumbs, the oven's door and button and Next, also their tags.
   enum NodeState : int {
     Pickable = -1,
     Used = 10,        // a thumb used, the bowl poured, the cake on the plate, Next pressed
     Waiting = 20,     // the bowl, dish and cake before their turn; the door and button tappable
     InOven = 50,      // the dish
     Opened = 100,     // the door opened, the button pressed
+  };
+  // What the finger does.
+  enum FingerState : int {
+    FingerFree,
+    ToolHeld,
   };
   static constexpr std::array<engine::Vec2, kTools> kToolHomes{{{587.23f, 439.3f},
                                                                 {760.71f, 408.58f},
@@ -41,9 +45,6 @@ class Kitchen_Cake_Making : public common::ActivityLayer {
   static engine::Scene* createScene();
   bool init() override;
 
-  // ---- scheduled members ----
-  void EnabledKeyBack(float);
-
   engine::Sprite* thumb(int tool) const { return thumbs_[size_t(tool - 1)]; }
   engine::Sprite* working(int tool) const { return working_[size_t(tool - 1)]; }
   engine::Sprite* ovenDoor() const { return door_; }
@@ -51,13 +52,8 @@ class Kitchen_Cake_Making : public common::ActivityLayer {
   engine::Sprite* nextButton() const { return next_; }
   engine::Node* oven() const { return oven_; }
 
- protected:
-  void keyReleased() override {}  // the back key does nothing here
-
  private:
   static const TouchRow kTouchRows[];
-  Hand_Indication* hand() const { return overlays_.hand; }
-
   void pickTool(engine::Vec2 point);
   void tapOvenDoor(engine::Vec2 point);
   void tapOvenButton(engine::Vec2 point);
@@ -102,12 +98,12 @@ class Kitchen_Cake_Making : public common::ActivityLayer {
   void close_watch_layer();
   void Enter_Kitchen_Next_Btn(float delay);
   void toolDone(int tool);
-  bool guardRuns() const;
+  void markTool(int tool, NodeState state);
+  void setTurn(int tool, bool now);
   engine::Node* dragged() const;
   engine::Vec2 ovenPoint(engine::Vec2 point) const;
   void dropped();
 
-  wisperlane::Overlays overlays_;
   engine::Sprite* background_ = nullptr;
   engine::Sprite* pickGuard_ = nullptr;
   std::array<engine::Sprite*, kTools> thumbs_{};
@@ -125,6 +121,12 @@ class Kitchen_Cake_Making : public common::ActivityLayer {
   common::LoopSound clock_;
   engine::Sprite* next_ = nullptr;
   engine::Sprite* collider_ = nullptr;
-  bool dragging_ = false;
+  std::array<int, kTools> toolStates_{Pickable, Pickable, Pickable, Pickable,
+                                      Pickable, Pickable, Pickable};
+  std::array<bool, kTools> turnNow_{true, true, true, true, true, true, true};
+  int doorState_ = Pickable;
+  int buttonState_ = Pickable;
+  int nextState_ = Pickable;
+  int finger_ = FingerFree;
   int tool_ = 0;
 };

@@ -8,7 +8,6 @@
 #include "common/Nodes.h"
 #include "common/Sounds.h"
 #include "wisperlane/Hand_Indication.h"
-#include "wisperlane/KitchenCloseUp.h"
 #include "wisperlane/SceneNames.h"
 #include "wisperlane/coin_panal.h"
 
@@ -34,9 +33,9 @@ const char* pictureFormat(Kitchen_Fruit_Collect::ItemState kind) {
 
 // ---- the step table, in the order the touch handlers test their blocks ----
 const Kitchen_Fruit_Collect::TouchRow Kitchen_Fruit_Collect::kTouchRows[] = {
-    on(kAnyStep, Began, &Kitchen_Fruit_Collect::pickItem),
-    on(kAnyStep, Moved, &Kitchen_Fruit_Collect::carryItem),
-    on(kAnyStep, Ended, &Kitchen_Fruit_Collect::letGoItem),
+    on(&Kitchen_Fruit_Collect::finger_, FingerFree, Began, &Kitchen_Fruit_Collect::pickItem),
+    on(&Kitchen_Fruit_Collect::finger_, ItemHeld, Moved, &Kitchen_Fruit_Collect::carryItem),
+    on(&Kitchen_Fruit_Collect::finger_, ItemHeld, Ended, &Kitchen_Fruit_Collect::letGoItem),
 };
 
 engine::Scene* Kitchen_Fruit_Collect::createScene() {
@@ -66,18 +65,14 @@ bool Kitchen_Fruit_Collect::init() {
     const Item& row = kItemRows[i];
     items_[i] = common::addSprite(this, common::numbered(pictureFormat(row.kind), row.picture),
                                   row.start);
-    if (items_[i]) items_[i]->setTag(row.kind);
+    markItem(int(i) + 1, row.kind);
   }
   listenToTouchesAndKeys();
   wisperlane::finishScene(this);
-  after("EnabledKeyBack", wisperlane::kKeyBackAfter, [this] { EnabledKeyBack(0); });
+  armKeyBack();
   Basket_Enter();
   return true;
 }
-
-void Kitchen_Fruit_Collect::EnabledKeyBack(float) {}
-
-void Kitchen_Fruit_Collect::change_scene(float) { engine::Director::instance().popScene(); }
 
 void Kitchen_Fruit_Collect::Basket_Enter() {
   auto slideIn = [](Vec2 to) {
@@ -94,7 +89,7 @@ void Kitchen_Fruit_Collect::show_hand_hint() {
   if (!hand() || !hand()->handB()) return;
   for (int n : {1, kVegetables + 1}) {
     const Item& row = kItemRows[size_t(n - 1)];
-    if (!item(n) || item(n)->getTag() != row.kind) continue;
+    if (!item(n) || itemStates_[size_t(n - 1)] != row.kind) continue;
     hand()->handB()->setTexture(common::numbered(pictureFormat(row.kind), row.picture));
     hand()->OneWayMove_Blink(row.start, row.kind == Vegetable ? kVegetableHint : kFruitHint, 0, 0,
                              1, -1);
@@ -104,26 +99,29 @@ void Kitchen_Fruit_Collect::show_hand_hint() {
 
 void Kitchen_Fruit_Collect::show_arrow_hint() {
   if (!hand()) return;
-  const bool vegetable = item(current_)->getTag() == Vegetable;
+  const bool vegetable = kItemRows[size_t(current_ - 1)].kind == Vegetable;
   hand()->Arrow1Indi(vegetable ? kVegetableArrow : kFruitArrow, 0, 1, -1);
 }
 
 // ---- the items ----
 
+void Kitchen_Fruit_Collect::markItem(int number, ItemState state) {
+  mark(itemStates_[size_t(number - 1)], item(number), state);
+}
+
 // Only items still on the table are taken: a placed one lies in its basket for good. A pick
 // stops the item's own return flight, so the flight cannot carry it off under the finger.
 void Kitchen_Fruit_Collect::pickItem(Vec2 point) {
-  if (dragging_) return;
   for (int n = 1; n <= kItems; ++n) {
     engine::Sprite* it = item(n);
-    if (!it || it->getTag() == Placed || !common::hits(it, point)) continue;
-    if (pickGuard_ && pickGuard_->getNumberOfRunningActions() > 0) continue;
+    if (!it || itemStates_[size_t(n - 1)] == Placed || !common::hits(it, point)) continue;
+    if (runs(pickGuard_)) continue;
     current_ = n;
     common::playOnce(kTapSound);
     it->stopAllActions();
     it->setLocalZOrder(kHeldZ);
     if (hand()) hand()->HideHand();
-    dragging_ = true;
+    finger_ = ItemHeld;
     show_arrow_hint();
     if (pickGuard_) pickGuard_->runAction(delay(kPickGuardSeconds));
     return;
@@ -131,15 +129,15 @@ void Kitchen_Fruit_Collect::pickItem(Vec2 point) {
 }
 
 void Kitchen_Fruit_Collect::carryItem(Vec2 point) {
-  if (!dragging_ || current_ <= 0) return;
   item(current_)->setPosition(point + Vec2(0, kHeldAbove));
   Basket_Item_Action();
 }
 
 void Kitchen_Fruit_Collect::Basket_Item_Action() {
   engine::Sprite* it = item(current_);
-  engine::log("Basket_Item[%d]=Tag %d", current_, it->getTag());
-  const bool vegetable = it->getTag() == Vegetable;
+  const ItemState kind = kItemRows[size_t(current_ - 1)].kind;
+  engine::log("Basket_Item[%d]=Tag %d", current_, int(kind));
+  const bool vegetable = kind == Vegetable;
   const engine::Rect& zone = vegetable ? kVegetableZone : kFruitZone;
   if (!it->getBoundingBox().intersectsRect(zone)) return;
   engine::Node* target = vegetable ? vegBasket_ : fruitBasket_;
@@ -167,14 +165,14 @@ void Kitchen_Fruit_Collect::Goes_To_Basket() {
     it->release();
   }
   it->setPosition({108.0f, 135.0f});
-  it->setTag(Placed);
+  markItem(current_, Placed);
   it->runAction(sequence(moveBy(0.2f, {0, 40}),
                          spawn(moveTo(0.5f, row.drop), rotateTo(0.5f, 720.0f),
                                call([] { common::playOnce("HS_Dustbin_Catch.mp3"); })),
                          call([this] {
                            if (placed_ <= 1) show_hand_hint();
                          })));
-  dragging_ = false;
+  finger_ = FingerFree;
   ++placed_;
   if (vegetables_ >= kVegetables && fruits_ >= kFruits) completeCollection();
 }
@@ -190,13 +188,10 @@ void Kitchen_Fruit_Collect::completeCollection() {
 }
 
 void Kitchen_Fruit_Collect::letGoItem(Vec2) {
-  if (!dragging_) return;
-  if (current_ > 0) {
-    engine::Sprite* it = item(current_);
-    const Vec2 home = kItemRows[size_t(current_ - 1)].start;
-    it->runAction(sequence(moveTo(kReturnSeconds, home), call([it] { it->setLocalZOrder(1); })));
-  }
-  dragging_ = false;
+  engine::Sprite* it = item(current_);
+  const Vec2 home = kItemRows[size_t(current_ - 1)].start;
+  it->runAction(sequence(moveTo(kReturnSeconds, home), call([it] { it->setLocalZOrder(1); })));
+  finger_ = FingerFree;
   if (hand()) hand()->HideArrow1();
   if (pickGuard_) pickGuard_->stopAllActions();
 }

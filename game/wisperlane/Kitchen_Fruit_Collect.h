@@ -5,16 +5,20 @@
 // and the scene pops back to the kitchen 5 s after the last drop.
 #include <array>
 
-#include "common/ActivityLayer.h"
-#include "wisperlane/WisperlaneRoom.h"
+#include "wisperlane/KitchenCloseUp.h"
 
-class Kitchen_Fruit_Collect : public common::ActivityLayer {
+class Kitchen_Fruit_Collect : public wisperlane::CloseUp {
  public:
-  // An item's tag: its kind, or placed.
+  // An item's state, also its tag: its kind while on the table, or placed.
   enum ItemState : int {
     Vegetable = 1,
     Fruit = 2,
     Placed = 100,
+  };
+  // What the finger does.
+  enum FingerState : int {
+    FingerFree,
+    ItemHeld,
   };
   struct Item {
     ItemState kind;
@@ -49,21 +53,12 @@ class Kitchen_Fruit_Collect : public common::ActivityLayer {
   static engine::Scene* createScene();
   bool init() override;
 
-  // ---- scheduled members ----
-  void EnabledKeyBack(float);
-  void change_scene(float);
-
   engine::Sprite* item(int number) const { return items_[size_t(number - 1)]; }
   engine::Node* basket(ItemState kind) const { return kind == Vegetable ? vegBasket_ : fruitBasket_; }
   int placedCount() const { return placed_; }
 
- protected:
-  void keyReleased() override {}  // the back key does nothing here
-
  private:
   static const TouchRow kTouchRows[];
-
-  Hand_Indication* hand() const { return overlays_.hand; }
 
   void pickItem(engine::Vec2 point);
   void carryItem(engine::Vec2 point);
@@ -74,16 +69,17 @@ class Kitchen_Fruit_Collect : public common::ActivityLayer {
   void Basket_Item_Action();
   void Goes_To_Basket();
   void completeCollection();
+  void markItem(int number, ItemState state);
 
   engine::Sprite* background_ = nullptr;
   engine::Sprite* pickGuard_ = nullptr;
   engine::Sprite* vegBasket_ = nullptr;
   engine::Sprite* fruitBasket_ = nullptr;
   std::array<engine::Sprite*, kItems> items_{};
+  std::array<int, kItems> itemStates_{};
   int fruits_ = 0;
   int vegetables_ = 0;
   int placed_ = 0;
-  bool dragging_ = false;
+  int finger_ = FingerFree;
   int current_ = 0;  // 1..13, the item picked last
-  wisperlane::Overlays overlays_;
 };

@@ -6,7 +6,6 @@
 #include "common/Nodes.h"
 #include "common/Sounds.h"
 #include "wisperlane/Hand_Indication.h"
-#include "wisperlane/KitchenCloseUp.h"
 #include "wisperlane/SceneNames.h"
 #include "wisperlane/coin_panal.h"
 
@@ -24,9 +23,9 @@ constexpr float kPopAfter = 2.0f;
 
 // ---- the step table, in the order the touch handlers test their blocks ----
 const Kitchen_Niddle_Repair::TouchRow Kitchen_Niddle_Repair::kTouchRows[] = {
-    on(kAnyStep, Began, &Kitchen_Niddle_Repair::pickNeedle),
-    on(kAnyStep, Moved, &Kitchen_Niddle_Repair::carryNeedle),
-    on(kAnyStep, Ended, &Kitchen_Niddle_Repair::letGoNeedle),
+    on(NeedleReady, Began, &Kitchen_Niddle_Repair::pickNeedle),
+    on(NeedleHeld, Moved, &Kitchen_Niddle_Repair::carryNeedle),
+    on(NeedleHeld, Ended, &Kitchen_Niddle_Repair::letGoNeedle),
 };
 
 engine::Scene* Kitchen_Niddle_Repair::createScene() {
@@ -36,57 +35,54 @@ engine::Scene* Kitchen_Niddle_Repair::createScene() {
 bool Kitchen_Niddle_Repair::init() {
   if (!Layer::init()) return false;
   touchRows_ = kTouchRows;
-  step_ = NeedleReady;
   setTag(kTag);
   overlays_ = wisperlane::beginScene(this, wisperlane::closeUpRow(""),
                                      Hand_Kitchen_Niddle, Coin_Kitchen_Niddle);
   for (const char* picture : kPictures) common::addSprite(this, picture, kClothAt);
   cloth_ = common::addSprite(this, common::numbered(kStitchPicture, 1), kClothAt);
   needle_ = common::addSprite(this, "KV_Niddle.png", kNeedleStart, 5, Vec2(0.9f, 0.1f));
+  setNeedle(NeedleReady);
   if (needle_) {
-    needle_->setTag(NeedleReady);
     needle_->runAction(common::delayed(0.5f, spawn(easeBackIn(moveTo(0.5f, kNeedleRest)),
                                                    call([] { common::playOnce(kEntrySound); }))));
   }
   tip_ = common::addSprite(this, "A_dummy_dot.png", kTipStart, -1, 0.8f);
   wisperlane::finishScene(this);
   listenToTouchesAndKeys();
-  after("EnabledKeyBack", wisperlane::kKeyBackAfter, [this] { EnabledKeyBack(0); });
+  armKeyBack();
   if (hand()) hand()->OneWayMove(kNeedleRest, kClothAt, 0, 1.0f, 1.0f, -1);
   return true;
 }
 
-void Kitchen_Niddle_Repair::EnabledKeyBack(float) { keysOn_ = true; }
-
-void Kitchen_Niddle_Repair::change_scene(float) { engine::Director::instance().popScene(); }
-
 // ---- the needle ----
 
+// The needle's state and its tag, written together here only.
+void Kitchen_Niddle_Repair::setNeedle(NeedleState state) {
+  step_ = state;
+  if (needle_) needle_->setTag(state == NeedleHeld ? NeedleReady : state);
+}
+
 void Kitchen_Niddle_Repair::pickNeedle(Vec2 point) {
-  if (dragging_ || !needle_ || needle_->getTag() != NeedleReady) return;
-  if (!common::hits(needle_, point)) return;
+  if (!needle_ || !common::hits(needle_, point)) return;
   common::playOnce(kTapSound);
-  dragging_ = true;
+  setNeedle(NeedleHeld);
   if (hand()) hand()->HideHand();
 }
 
 void Kitchen_Niddle_Repair::carryNeedle(Vec2 point) {
-  if (!dragging_) return;
   needle_->setPosition(point);
   if (tip_) tip_->setPosition(point + kTipOffset);
   Niddle_Action();
 }
 
 void Kitchen_Niddle_Repair::letGoNeedle(Vec2) {
-  if (!dragging_) return;
   needle_->setPosition(kNeedleRest);
   if (hand()) hand()->HideHand();
-  dragging_ = false;
+  setNeedle(NeedleReady);
 }
 
 void Kitchen_Niddle_Repair::Niddle_Action() {
   if (!tip_ || !cloth_ || !common::meets(tip_, cloth_)) return;
-  if (needle_->getTag() != NeedleReady) return;
   sewStitch();
 }
 
@@ -95,9 +91,7 @@ void Kitchen_Niddle_Repair::Niddle_Action() {
 void Kitchen_Niddle_Repair::sewStitch() {
   const int s = ++stitch_;
   if (hand()) hand()->HideArrow1();
-  dragging_ = false;
-  needle_->setTag(NeedleSewing);
-  step_ = NeedleSewing;
+  setNeedle(NeedleSewing);
   needle_->setPosition(kStitchPoints[size_t(s - 2)]);
   needle_->runAction(repeat(sequence(rotateBy(0.2f, 20.0f), rotateTo(0.2f, 0.0f),
                                      call([] { common::playOnce("DT_Stich_Sound.mp3"); })),
@@ -109,11 +103,9 @@ void Kitchen_Niddle_Repair::sewStitch() {
 }
 
 void Kitchen_Niddle_Repair::endStitch() {
-  needle_->setTag(NeedleReady);
-  step_ = NeedleReady;
+  setNeedle(NeedleReady);
   if (stitch_ < kStitches + 1) return;
-  needle_->setTag(NeedleFinished);
-  step_ = NeedleFinished;
+  setNeedle(NeedleFinished);
   if (hand()) hand()->Particle(kClothAt, 0.1f, false);
   after("change_scene", kPopAfter, [this] { change_scene(0); });
   stitch_ = 0;

@@ -4,14 +4,14 @@
 // tear, a sparkle follows and the scene pops back to the kitchen 2 s later. No coins.
 #include <array>
 
-#include "common/ActivityLayer.h"
-#include "wisperlane/WisperlaneRoom.h"
+#include "wisperlane/KitchenCloseUp.h"
 
-class Kitchen_Niddle_Repair : public common::ActivityLayer {
+class Kitchen_Niddle_Repair : public wisperlane::CloseUp {
  public:
-  // The needle's state (its tag).
+  // The needle's state, the scene's step: its tag's values, and held (tagged ready while held).
   enum NeedleState : int {
     NeedleReady = -1,
+    NeedleHeld = 1,
     NeedleSewing = 10,
     NeedleFinished = 20,
   };
@@ -27,19 +27,10 @@ class Kitchen_Niddle_Repair : public common::ActivityLayer {
   static engine::Scene* createScene();
   bool init() override;
 
-  // ---- scheduled members ----
-  void EnabledKeyBack(float);
-  void change_scene(float);
-
   int stitchNumber() const { return stitch_; }
-
- protected:
-  void keyReleased() override {}  // the back key does nothing here
 
  private:
   static const TouchRow kTouchRows[];
-
-  Hand_Indication* hand() const { return overlays_.hand; }
 
   void pickNeedle(engine::Vec2 point);
   void carryNeedle(engine::Vec2 point);
@@ -47,12 +38,10 @@ class Kitchen_Niddle_Repair : public common::ActivityLayer {
   void Niddle_Action();
   void sewStitch();
   void endStitch();
+  void setNeedle(NeedleState state);
 
   engine::Sprite* cloth_ = nullptr;
   engine::Sprite* needle_ = nullptr;
   engine::Sprite* tip_ = nullptr;
-  bool dragging_ = false;
-  bool keysOn_ = false;
   int stitch_ = 1;
-  wisperlane::Overlays overlays_;
 };

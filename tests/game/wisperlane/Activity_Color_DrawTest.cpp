@@ -121,6 +121,19 @@ TEST_F(ColourPageTest, SnapshotsHaveThePagesAndTheCutMasksSizesWithAlpha) {
   EXPECT_EQ(top<D>(), nullptr);  // popped after the bounce
 }
 
+// Done answers once: a second tap during its bounce neither snaps again nor pops the scene below.
+TEST_F(ColourPageTest, ASecondTapOnDoneDoesNothing) {
+  D* page = openPage();
+  paintAndSnap(page);
+  const size_t taps = countSound("tapbutton.mp3");
+  d.seconds(0.5f);
+  d.tap(onScreen(page, D::kDoneAt));
+  EXPECT_EQ(countSound("tapbutton.mp3"), taps);
+  d.seconds(1.1f);
+  EXPECT_EQ(top<D>(), nullptr);
+  EXPECT_EQ(director().sceneStackDepth(), 1u);
+}
+
 TEST_F(ColourPageTest, TheSnapshotIsTheSameUnderTheBannerSqueeze) {
   const engine::Image plain = paintAndSnap(openPage());
   const engine::Image plainPoster = saved("Sevrine3.png");

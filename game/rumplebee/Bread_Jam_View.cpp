@@ -160,6 +160,9 @@ void Bread_Jam_View::buildTools() {
   bin_hand->setVisible(false);
   bob(bin_hand);
   hit = common::addSprite(this, "hand.png", kHitAt, 0, {0.5f, 0.5f}, false);
+  const common::RubRow stainRub{.share = kBarPerRub, .floor = kRubEnd, .stepDown = kRubStep};
+  sponge_rub_.bind(stainRub, {sponge_stain}, bar_, hit, &rub_sound);
+  towel_rub_.bind(stainRub, {towel_stain}, bar_, hit, &rub_sound);
 }
 
 // ---- cues ----
@@ -396,12 +399,12 @@ void Bread_Jam_View::pickTowel(Vec2 point) {
 }
 
 // One counting move on a large stain; true when it was the last.
-bool Bread_Jam_View::rub(Sprite* stain, Vec2 face, float hitScale, Vec2 point) {
+bool Bread_Jam_View::rub(common::RubStage& stain, Vec2 face, float hitScale, Vec2 point) {
   hit->setScale(hitScale);
   hit->setPosition(point + face);
-  if (!meets(hit, stain)) return false;
+  if (stain.rub() == 0) return false;
   stopHand();
-  return countRub(stain, -kRubStep, kRubEnd);
+  return stain.spent();
 }
 
 void Bread_Jam_View::rubWithSponge(Vec2 point) {
@@ -410,7 +413,7 @@ void Bread_Jam_View::rubWithSponge(Vec2 point) {
     foam->setPosition(point + kSpongeFace);
     foam->setVisible(true);
   }
-  if (!rub(sponge_stain, kSpongeFace, 0.3f, point)) return;
+  if (!rub(sponge_rub_, kSpongeFace, 0.3f, point)) return;
   if (foam) {
     foam->setDuration(0.1f);
     foam->setPosition({20000.0f, 20000.0f});
@@ -420,7 +423,7 @@ void Bread_Jam_View::rubWithSponge(Vec2 point) {
 
 void Bread_Jam_View::rubWithTowel(Vec2 point) {
   towel->setPosition(point);
-  if (!rub(towel_stain, kTowelFace, 0.4f, point)) return;
+  if (!rub(towel_rub_, kTowelFace, 0.4f, point)) return;
   stainRubbedAway(towel_stain, TowelStainClean, 0.0f);
 }
 

@@ -153,7 +153,7 @@ class Bread_Jam_View : public BreadJamScene {
   void pickObject(engine::Sprite* const* objects, int n, engine::Vec2 point, int heldStep);
   void sendBack(engine::ActionPtr turn, int waitingStep);
   void sprayStain(int k);
-  bool rub(engine::Sprite* stain, engine::Vec2 face, float hitScale, engine::Vec2 point);
+  bool rub(common::RubStage& stain, engine::Vec2 face, float hitScale, engine::Vec2 point);
   void startRub(const char* clip, engine::Vec2 from, const engine::Vec2 (&path)[4]);
   void releaseRub(engine::Sprite* tool);
   void stainRubbedAway(engine::Sprite* stain, int cleanStep, float praiseAfter);
@@ -197,4 +197,6 @@ class Bread_Jam_View : public BreadJamScene {
   engine::Sprite* towel = nullptr;
   engine::Sprite* bin_hand = nullptr;
   engine::Sprite* hit = nullptr;
+  common::RubStage sponge_rub_;  // the large stains, rubbed away under the tool's working point
+  common::RubStage towel_rub_;
 };

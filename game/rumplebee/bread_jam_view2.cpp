@@ -1,6 +1,7 @@
 #include "rumplebee/bread_jam_view2.h"
 
 #include <iterator>
+#include <utility>
 
 #include "rumplebee/RumplebeeNames.h"
 
@@ -167,6 +168,14 @@ void bread_jam_view2::buildTools() {
   sauce = common::addSprite(this, "sauce.png", {158.65f, -600.0f});
   buildHintHand({.image = "hand.png", .at = kSliceHint.start, .rotation = 90.0f, .z = 0});
   hit = common::addSprite(this, "hand.png", kSliceHitAt, 0, {0.5f, 0.5f}, false);
+  const common::RubRow coat{.kind = common::RubKind::Deepen, .share = kBarPerRub,
+                            .stepUp = kRubStep, .ceiling = kRubDone, .loopWakes = true};
+  for (auto [stage, layer] : {std::pair{&butter_rub_, butter_layer},
+                              std::pair{&spread_rub_, spread_layer},
+                              std::pair{&sauce_rub_, sauce_face}}) {
+    stage->bind(coat, {layer}, bar_, hit, &rub_sound);
+    stage->meetThrough({dish_});
+  }
   butter_sparkle = common::spawnParticle(this, "buildingFixed.plist", kParked, 1.0f, 0);
   if (butter_sparkle) {
     butter_sparkle->setDuration(-1.0f);
@@ -544,15 +553,16 @@ void bread_jam_view2::cutCrust(Vec2 point) {
 }
 
 // One rubbing move; true when it finished the layer.
-bool bread_jam_view2::rub(Sprite* layer, engine::Node* sparkle, Vec2 face, Vec2 sparkleFace,
-                          Vec2 point, Sprite* tool) {
+bool bread_jam_view2::rub(common::RubStage& coat, engine::Node* sparkle, Vec2 face,
+                          Vec2 sparkleFace, Vec2 point, Sprite* tool) {
   hit->setScale(0.5f);
   hit->setPosition(point + face);
   if (sparkle) sparkle->setPosition(point + sparkleFace);
-  if (!meets(hit, dish_)) return false;
+  if (coat.rub() == 0) return false;
   stopHand();
   if (tool) tool->setTexture("sauce_use.png");
-  return countRub(layer, kRubStep, kRubDone, sparkle);
+  if (sparkle) sparkle->setVisible(true);
+  return coat.spent();
 }
 
 // Every sound stopped before the praise; then the stage the rub hands over to.
@@ -569,19 +579,19 @@ void bread_jam_view2::finishRub(int nextStep, Sprite* layer, engine::Node* spark
 
 void bread_jam_view2::butter(Vec2 point) {
   butter_knife->setPosition(point);
-  if (rub(butter_layer, butter_sparkle, kKnifeFace, kKnifeFace, point))
+  if (rub(butter_rub_, butter_sparkle, kKnifeFace, kKnifeFace, point))
     finishRub(ButterDone, butter_layer, butter_sparkle);
 }
 
 void bread_jam_view2::spread(Vec2 point) {
   spread_knife->setPosition(point);
-  if (rub(spread_layer, butter_sparkle, kKnifeFace, kKnifeFace, point))
+  if (rub(spread_rub_, butter_sparkle, kKnifeFace, kKnifeFace, point))
     finishRub(SpreadDone, spread_layer, butter_sparkle);
 }
 
 void bread_jam_view2::drawSauce(Vec2 point) {
   sauce->setPosition(point);
-  if (!rub(sauce_face, sauce_sparkle, kSauceFace, kSauceSparkle, point, sauce)) return;
+  if (!rub(sauce_rub_, sauce_sparkle, kSauceFace, kSauceSparkle, point, sauce)) return;
   sauce->stopAllActions();
   finishRub(SauceDone, sauce_face, sauce_sparkle);
 }

@@ -76,15 +76,16 @@ const Bread_Jam_View::TouchRow Bread_Jam_View::kTouchRows[] = {
 // clang-format off
 // What effect_random cues at each step: the first waiting thing of a group jumps, or a tool wiggles.
 const Bread_Jam_View::CueRow Bread_Jam_View::kCues[] = {
-    {DustsWaiting,    nullptr,              &Bread_Jam_View::dusts},
-    {DishesWaiting,   nullptr,              &Bread_Jam_View::table_dishes},
-    {SprayComing,     &Bread_Jam_View::spray,     nullptr},
-    {SprayWaiting,    &Bread_Jam_View::spray,     nullptr},
-    {SpongeComing,    &Bread_Jam_View::sponge,    nullptr},
-    {SpongeWaiting,   &Bread_Jam_View::sponge,    nullptr},
-    {TowelComing,     &Bread_Jam_View::towel,     nullptr},
-    {TowelWaiting,    &Bread_Jam_View::towel,     nullptr},
-    {NewClothWaiting, &Bread_Jam_View::new_cloth, nullptr},
+    {DustsWaiting,    nullptr,              &Bread_Jam_View::dusts, &Bread_Jam_View::dust_state},
+    {DishesWaiting,   nullptr,              &Bread_Jam_View::table_dishes,
+                                            &Bread_Jam_View::dish_state},
+    {SprayComing,     &Bread_Jam_View::spray,     nullptr, nullptr},
+    {SprayWaiting,    &Bread_Jam_View::spray,     nullptr, nullptr},
+    {SpongeComing,    &Bread_Jam_View::sponge,    nullptr, nullptr},
+    {SpongeWaiting,   &Bread_Jam_View::sponge,    nullptr, nullptr},
+    {TowelComing,     &Bread_Jam_View::towel,     nullptr, nullptr},
+    {TowelWaiting,    &Bread_Jam_View::towel,     nullptr, nullptr},
+    {NewClothWaiting, &Bread_Jam_View::new_cloth, nullptr, nullptr},
 };
 
 // clang-format on
@@ -190,8 +191,8 @@ void Bread_Jam_View::effect_random(float) {
   for (const CueRow& row : kCues) {
     if (row.step != step_) continue;
     if (row.wiggles) return wiggle(this->*row.wiggles);
-    for (Sprite* thing : this->*row.jumps)
-      if (thing->getOpacity() == Waiting) return jumpInPlace(thing);
+    for (int k = 0; k < kDusts; ++k)
+      if ((this->*row.states)[k] == Left) return jumpInPlace((this->*row.jumps)[k]);
     return;
   }
 }
@@ -222,10 +223,11 @@ common::NodeMove Bread_Jam_View::barOut() {
 
 // ---- dusts and dishes ----
 
-void Bread_Jam_View::pickObject(Sprite* const* objects, int n, Vec2 point, int heldStep) {
+void Bread_Jam_View::pickObject(Sprite* const* objects, const int* states, int n, Vec2 point,
+                                int heldStep) {
   for (int k = 0; k < n; ++k) {
     Sprite* object = objects[k];
-    if (!hits(object, point) || object->getOpacity() != Waiting) continue;
+    if (!hits(object, point) || states[k] != Left) continue;
     hideAndParkHand();
     playOnce("button_sound.mp3");
     bin_hand->setVisible(true);
@@ -237,11 +239,13 @@ void Bread_Jam_View::pickObject(Sprite* const* objects, int n, Vec2 point, int h
   }
 }
 
-void Bread_Jam_View::pickDust(Vec2 point) { pickObject(dusts, kDusts, point, DustHeld); }
+void Bread_Jam_View::pickDust(Vec2 point) {
+  pickObject(dusts, dust_state, kDusts, point, DustHeld);
+}
 
 void Bread_Jam_View::pickDish(Vec2 point) {
-  if (basket->getOpacity() != Done) return;
-  pickObject(table_dishes, kDishes, point, DishHeld);
+  if (!basket_in) return;
+  pickObject(table_dishes, dish_state, kDishes, point, DishHeld);
 }
 
 void Bread_Jam_View::dragDust(Vec2 point) {
@@ -255,6 +259,7 @@ void Bread_Jam_View::dragDust(Vec2 point) {
     return spawn(scaleTo(0.2f, 1.0f, f), rotateTo(0.2f, r));
   };
   endStage({.next = DustDropping,
+            .writes = {{&dust_state[picked_index - 1], Cleared}},
             .marks = {{{dust}, Done}},
             .hide = {bin_hand},
             .out = {{{dust}, sequence(spawn(rotateBy(0.5f, 360.0f),
@@ -281,7 +286,7 @@ void Bread_Jam_View::dragDish(Vec2 point) {
   const Vec2 inBasket = basketDishAt(n - 1);
   dish->setPosition({93.75f, 214.8f});
   endStage({.next = DishFlying,
-            .writes = {{&basket_count, n}},
+            .writes = {{&basket_count, n}, {&dish_state[picked_index - 1], Cleared}},
             .marks = {{{dish}, Done}},
             .hide = {bin_hand},
             .out = {{{dish}, sequence(spawn(rotateBy(0.5f, 360.0f), moveTo(0.5f, inBasket)), hide(),
@@ -324,7 +329,7 @@ void Bread_Jam_View::pickSpray(Vec2 point) {
   spray->setRotation(0.0f);
   saved_start = spray->getPosition();
   for (int k = 0; k < kStains; ++k) {
-    if (spray_stains[k]->getOpacity() != Waiting) continue;
+    if (stain_state[k] != Left) continue;
     stain_hands[k]->stopAllActions();  // its bob starts again from where it stopped
     stain_hands[k]->setVisible(true);
     bob(stain_hands[k]);
@@ -340,7 +345,7 @@ void Bread_Jam_View::sprayStains(Vec2 point) {
     for (Sprite* h : stain_hands) h->setVisible(false);
     spray->runAction(repeatForever(
         animate(common::frameAnimation({"tool_1_spary_1.png", "tool_1_spary_2.png"}, 0.1f))));
-    if (spray_stains[k]->getOpacity() != Waiting) continue;
+    if (stain_state[k] != Left) continue;
     sprayStain(k);
     return;
   }
@@ -352,6 +357,7 @@ void Bread_Jam_View::sprayStain(int k) {
   sprayed_stain_point = stain->getPosition();
   spray->setPosition(kBottleAt[k]);
   endStage({.next = StainSprayed,
+            .writes = {{&stain_state[k], Cleared}},
             .marks = {{{stain}, Done}},
             .out = {{{stain}, sequence(fadeOut(kStainFade[k]), moveTo(0.1f, kParked))}},
             .own =
@@ -560,7 +566,8 @@ void Bread_Jam_View::dustInBin() {
                   backThenFlyInClips();
                   starBurst();
                 },
-            .in = {{{basket}, sequence(easeBackIn(moveTo(1.0f, kBasketIn)), fadeTo(0.1f, Done)),
+            .in = {{{basket}, sequence(easeBackIn(moveTo(1.0f, kBasketIn)),
+                                       call([this] { basket_in = true; }), fadeTo(0.1f, Done)),
                     1.0f}}});
 }
 

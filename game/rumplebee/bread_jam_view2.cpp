@@ -339,6 +339,7 @@ std::vector<BreadJamScene::Stage> bread_jam_view2::topStages() {
        {.next = TopSliceWaiting, .own = clipPart(BackToPlaceClip, 0.6f),
         .in = {thenHint(top_slice,
                         sequence(moveTo(1.0f, {-250.0f, 128.4f}),
+                                 call([this] { top_slice_in = true; }),
                                  fadeTo(0.1f, uint8_t(kTopSliceReady))),
                         0.1f)}}},
       {TopSliceLaid,
@@ -490,7 +491,7 @@ void bread_jam_view2::pickSpreadKnife(Vec2 point) {
 
 // Any touch that gets this far counts: the background covers the screen.
 void bread_jam_view2::tapTopSlice(Vec2 point) {
-  const bool onSlice = hits(top_slice, point) && top_slice->getOpacity() == kTopSliceReady;
+  const bool onSlice = top_slice_in && hits(top_slice, point);
   if (!onSlice && !hits(bg, point)) return;
   endStage({.next = TopSliceLaid,
             .out = {{{top_slice}, sequence(moveTo(1.0f, {232.56f, 175.2f}), next()), 0.0f, true}},

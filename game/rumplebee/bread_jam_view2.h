@@ -196,6 +196,7 @@ class bread_jam_view2 : public BreadJamScene {
   engine::Sprite* butter_layer = nullptr;
   engine::Sprite* spread_layer = nullptr;
   engine::Sprite* top_slice = nullptr;
+  bool top_slice_in = false;  // it has come (and shows kTopSliceReady)
   engine::Sprite* sauce_face = nullptr;
   engine::Sprite* bar_panel = nullptr;
   engine::Sprite* bar_frame = nullptr;

@@ -161,9 +161,6 @@ void Bread_Jam_View::buildTools() {
   bin_hand->setVisible(false);
   bob(bin_hand);
   hit = common::addSprite(this, "hand.png", kHitAt, 0, {0.5f, 0.5f}, false);
-  const common::RubRow stainRub{.share = kBarPerRub, .floor = kRubEnd, .stepDown = kRubStep};
-  sponge_rub_.bind(stainRub, {sponge_stain}, bar_, hit, &rub_sound);
-  towel_rub_.bind(stainRub, {towel_stain}, bar_, hit, &rub_sound);
 }
 
 // ---- cues ----
@@ -382,17 +379,20 @@ void Bread_Jam_View::releaseSpray(Vec2) {
 
 // ---- the sponge and the towel ----
 
-void Bread_Jam_View::startRub(const char* clip, Vec2 from, const Vec2 (&path)[4]) {
+// The hand runs the path from its last point.
+void Bread_Jam_View::startRub(const char* clip, Sprite* stain, const Vec2 (&path)[4]) {
   playOnce("button_sound.mp3");
   rub_sound.start(clip, true);
-  hint_.show({.step = 0, .kind = common::HintKind::Legs, .from = from, .timing = {.move = 0.3f},
+  stain_rub_.bind({.share = kBarPerRub, .floor = kRubEnd, .stepDown = kRubStep}, {stain}, bar_,
+                  hit, &rub_sound);
+  hint_.show({.step = 0, .kind = common::HintKind::Legs, .from = path[3], .timing = {.move = 0.3f},
               .path = path});
 }
 
 void Bread_Jam_View::pickSponge(Vec2 point) {
   if (!hits(sponge, point)) return;
   saved_start = sponge->getPosition();
-  startRub("rubbing_soap.mp3", kSpongePath[3], kSpongePath);
+  startRub("rubbing_soap.mp3", sponge_stain, kSpongePath);
   step_ = SpongeHeld;
   endThisTouch();
 }
@@ -401,16 +401,16 @@ void Bread_Jam_View::pickTowel(Vec2 point) {
   if (!hits(towel, point)) return;
   step_ = TowelHeld;
   saved_start = towel->getPosition();
-  startRub("towel.mp3", kTowelPath[3], kTowelPath);
+  startRub("towel.mp3", towel_stain, kTowelPath);
 }
 
 // One counting move on a large stain; true when it was the last.
-bool Bread_Jam_View::rub(common::RubStage& stain, Vec2 face, float hitScale, Vec2 point) {
+bool Bread_Jam_View::rub(Vec2 face, float hitScale, Vec2 point) {
   hit->setScale(hitScale);
   hit->setPosition(point + face);
-  if (stain.rub() == 0) return false;
+  if (stain_rub_.rub() == 0) return false;
   stopHand();
-  return stain.spent();
+  return stain_rub_.spent();
 }
 
 void Bread_Jam_View::rubWithSponge(Vec2 point) {
@@ -419,7 +419,7 @@ void Bread_Jam_View::rubWithSponge(Vec2 point) {
     foam->setPosition(point + kSpongeFace);
     foam->setVisible(true);
   }
-  if (!rub(sponge_rub_, kSpongeFace, 0.3f, point)) return;
+  if (!rub(kSpongeFace, 0.3f, point)) return;
   if (foam) {
     foam->setDuration(0.1f);
     foam->setPosition({20000.0f, 20000.0f});
@@ -429,7 +429,7 @@ void Bread_Jam_View::rubWithSponge(Vec2 point) {
 
 void Bread_Jam_View::rubWithTowel(Vec2 point) {
   towel->setPosition(point);
-  if (!rub(towel_rub_, kTowelFace, 0.4f, point)) return;
+  if (!rub(kTowelFace, 0.4f, point)) return;
   stainRubbedAway(towel_stain, TowelStainClean, 0.0f);
 }
 

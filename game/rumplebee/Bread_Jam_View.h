@@ -157,8 +157,8 @@ class Bread_Jam_View : public BreadJamScene {
                   int heldStep);
   void sendBack(engine::ActionPtr turn, int waitingStep);
   void sprayStain(int k);
-  bool rub(common::RubStage& stain, engine::Vec2 face, float hitScale, engine::Vec2 point);
-  void startRub(const char* clip, engine::Vec2 from, const engine::Vec2 (&path)[4]);
+  bool rub(engine::Vec2 face, float hitScale, engine::Vec2 point);
+  void startRub(const char* clip, engine::Sprite* stain, const engine::Vec2 (&path)[4]);
   void releaseRub(engine::Sprite* tool);
   void stainRubbedAway(engine::Sprite* stain, int cleanStep, float praiseAfter);
   common::NodeMove toolIn(engine::Sprite* tool);
@@ -205,6 +205,5 @@ class Bread_Jam_View : public BreadJamScene {
   engine::Sprite* towel = nullptr;
   engine::Sprite* bin_hand = nullptr;
   engine::Sprite* hit = nullptr;
-  common::RubStage sponge_rub_;  // the large stains, rubbed away under the tool's working point
-  common::RubStage towel_rub_;
+  common::RubStage stain_rub_;  // the held tool's large stain, rubbed away under its working point
 };

@@ -321,18 +321,16 @@ void arrangment_view::boyReaction() {
 }
 
 void arrangment_view::boy_animation_happy(float) {
-  if (!boy) return;
-  boy->clearTracks();
-  boy->setToSetupPose();
-  boy->addAnimation(1, "boy_standing_happy(thinking_elephant_view)", true, 0.0f);
-  boy->setTimeScale(0.5f);
+  boyPlays(1, "boy_standing_happy(thinking_elephant_view)");
 }
 
-void arrangment_view::boy_animation_normal(float) {
+void arrangment_view::boy_animation_normal(float) { boyPlays(0, "boy_standing_normal"); }
+
+void arrangment_view::boyPlays(int track, const char* animation) {
   if (!boy) return;
   boy->clearTracks();
   boy->setToSetupPose();
-  boy->addAnimation(0, "boy_standing_normal", true, 0.0f);
+  boy->addAnimation(track, animation, true, 0.0f);
   boy->setTimeScale(0.5f);
 }
 

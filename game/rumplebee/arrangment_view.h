@@ -184,6 +184,7 @@ class arrangment_view : public RumplebeeStory {
                                   float opensAfter);
   void stepSparkleAt(engine::Vec2 at);
   void boyReaction();
+  void boyPlays(int track, const char* animation);  // every track cleared first, at half speed
   void parkHand(engine::Vec2 at);
   // The hand's next path, shown after a while (none: when something else shows it).
   void hintPath(const common::HintRow& path, std::optional<float> showAfter);

@@ -169,9 +169,9 @@ class bread_jam_view2 : public BreadJamScene {
 
   // ---- the shared rules ----
   void pickTool(engine::Sprite* tool, int heldStep);
-  void startRub(const char* clip);
-  bool rub(common::RubStage& coat, engine::Node* sparkle, engine::Vec2 face,
-           engine::Vec2 sparkleFace, engine::Vec2 point, engine::Sprite* tool = nullptr);
+  void startRub(const char* clip, engine::Sprite* layer);
+  bool rub(engine::Node* sparkle, engine::Vec2 face, engine::Vec2 sparkleFace, engine::Vec2 point,
+           engine::Sprite* tool = nullptr);
   void finishRub(int nextStep, engine::Sprite* layer, engine::Node* sparkle);
   void returnKnife(engine::Sprite* knife, engine::Vec2 homeAt, int waitingStep);
   void releaseTool(engine::Sprite* tool, engine::Vec2 home, const char* picture, int waitingStep,
@@ -214,7 +214,5 @@ class bread_jam_view2 : public BreadJamScene {
   engine::Sprite* hit = nullptr;
   engine::ParticleSystem* butter_sparkle = nullptr;
   engine::ParticleSystem* sauce_sparkle = nullptr;
-  common::RubStage butter_rub_;  // the coats, rubbed in wherever the tool meets the dish
-  common::RubStage spread_rub_;
-  common::RubStage sauce_rub_;
+  common::RubStage coat_rub_;  // the coat of the tool held, rubbed in wherever it meets the dish
 };

@@ -134,4 +134,21 @@ void DragGroup::cueWaiting(ActivityLayer& layer, float pulseAfter, float up) con
   }
 }
 
+bool DragGroup::take(size_t i) {
+  if (items_[i].state != Waiting) return false;
+  items_[i].state = Held;
+  return true;
+}
+
+void DragGroup::followUntil(engine::Vec2 point, const std::function<bool(size_t)>& reached,
+                            const std::function<void(size_t)>& onPlace) {
+  for (size_t i = 0; i < items_.size(); ++i) {
+    if (items_[i].state != Held) continue;
+    items_[i].node->setPosition(point);
+    if (!reached(i)) continue;
+    items_[i].state = Placed;
+    onPlace(i);
+  }
+}
+
 }  // namespace common

@@ -75,6 +75,15 @@ class DragGroup {
   void cueWaiting(ActivityLayer& layer, float pulseAfter, float up = 1.1f) const;
   bool allIn(State state) const;  // false for an empty group
 
+  // ---- picked and placed by the scene's own tests (a thing picked by another node than the one
+  // carried, a place that is no node) ----
+  // The item i becomes held if it is waiting; returns whether it was.
+  bool take(size_t i);
+  // Each held item in order goes to the point; one that reached(index) then finds placed becomes
+  // placed and onPlace(index) runs.
+  void followUntil(engine::Vec2 point, const std::function<bool(size_t)>& reached,
+                   const std::function<void(size_t)>& onPlace);
+
  private:
   std::vector<Item> items_;
 };

@@ -92,6 +92,10 @@ int RubStage::rub() {
   return rubbed;
 }
 
+bool RubStage::spent() const {
+  return std::none_of(patches_.begin(), patches_.end(), [this](engine::Node* p) { return rubs(p); });
+}
+
 bool RubStage::latchFull() {
   if (!bar_ || bar_->getPercentage() < row_.fullAt) return false;
   bar_->setPercentage(row_.latchTo);

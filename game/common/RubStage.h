@@ -106,6 +106,11 @@ class RubStage {
   // The rubs counted from 0 again (a bind keeps the count).
   void restartCount() { rubCount_ = 0; }
 
+  // ---- a rub the scene ends itself (a layer rubbed in or away to its end) ----
+  // Whether no patch gives way any more: each Fade or Count patch at its floor, each Deepen one at
+  // its ceiling, each grown or shrunk one turned.
+  bool spent() const;
+
   const std::vector<engine::Node*>& patches() const { return patches_; }
   engine::Vec2 home(size_t patch) const { return homes_[patch]; }
   engine::ProgressTimer* bar() const { return bar_; }

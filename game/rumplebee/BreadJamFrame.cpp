@@ -100,14 +100,3 @@ void BreadJamScene::wiggle(Sprite* thing) {
   thing->runAction(repeatForever(sequence(rotateXTo(0.2f, 5.0f), rotateXTo(0.2f, -5.0f))));
 }
 
-bool BreadJamScene::countRub(Sprite* layer, int by, int end, engine::Node* shows) {
-  auto reached = [layer, by, end] {
-    return by > 0 ? layer->getOpacity() >= end : layer->getOpacity() <= end;
-  };
-  if (reached()) return false;
-  if (shows) shows->setVisible(true);
-  rub_sound.resume();
-  layer->setOpacity(uint8_t(layer->getOpacity() + by));
-  if (bar_) bar_->setPercentage(bar_->getPercentage() + kBarPerRub);
-  return reached();
-}

@@ -7,6 +7,7 @@
 #include <span>
 #include <vector>
 
+#include "common/RubStage.h"
 #include "common/Sounds.h"
 #include "common/StageEnd.h"
 #include "rumplebee/RumplebeeStory.h"
@@ -14,7 +15,7 @@
 class BreadJamScene : public RumplebeeStory {
  public:
   static constexpr int kRubStep = 2;         // a rub move's change of the layer's opacity
-  static constexpr float kBarPerRub = 0.9f;  // and of the bar
+  static constexpr float kBarPerRub = 0.9f;  // and of the bar (a RubRow's share)
 
   // ---- scheduled members (the trace names them) ----
   // The clip of the scene's sound code, the code read when the call runs: a later code changes
@@ -63,10 +64,6 @@ class BreadJamScene : public RumplebeeStory {
   engine::ParticleSystem* starBurst(float emission = 0.6f);
   // A waiting thing's wiggle: tilted about its x axis to 5 and -5 degrees, 0.2 s each, for ever.
   static void wiggle(engine::Sprite* thing);
-  // One counting rub move: nothing once the layer's opacity has reached `end` (moving by `by`);
-  // else `shows` made visible, the rub loop resumed, the opacity moved by `by` and the bar by
-  // kBarPerRub. True when this move reached `end`.
-  bool countRub(engine::Sprite* layer, int by, int end, engine::Node* shows = nullptr);
 
   // The frame row with the scene's icon corner, and its preloads (no sound is stopped).
   void beginBreadJam(std::span<const char* const> preloads, engine::Vec2 iconAt, int iconZ);

@@ -76,15 +76,16 @@ const Bread_Jam_View::TouchRow Bread_Jam_View::kTouchRows[] = {
 // clang-format off
 // What effect_random cues at each step: the first waiting thing of a group jumps, or a tool wiggles.
 const Bread_Jam_View::CueRow Bread_Jam_View::kCues[] = {
-    {DustsWaiting,    nullptr,              &Bread_Jam_View::dusts},
-    {DishesWaiting,   nullptr,              &Bread_Jam_View::table_dishes},
-    {SprayComing,     &Bread_Jam_View::spray,     nullptr},
-    {SprayWaiting,    &Bread_Jam_View::spray,     nullptr},
-    {SpongeComing,    &Bread_Jam_View::sponge,    nullptr},
-    {SpongeWaiting,   &Bread_Jam_View::sponge,    nullptr},
-    {TowelComing,     &Bread_Jam_View::towel,     nullptr},
-    {TowelWaiting,    &Bread_Jam_View::towel,     nullptr},
-    {NewClothWaiting, &Bread_Jam_View::new_cloth, nullptr},
+    {DustsWaiting,    nullptr,              &Bread_Jam_View::dusts, &Bread_Jam_View::dust_state},
+    {DishesWaiting,   nullptr,              &Bread_Jam_View::table_dishes,
+                                            &Bread_Jam_View::dish_state},
+    {SprayComing,     &Bread_Jam_View::spray,     nullptr, nullptr},
+    {SprayWaiting,    &Bread_Jam_View::spray,     nullptr, nullptr},
+    {SpongeComing,    &Bread_Jam_View::sponge,    nullptr, nullptr},
+    {SpongeWaiting,   &Bread_Jam_View::sponge,    nullptr, nullptr},
+    {TowelComing,     &Bread_Jam_View::towel,     nullptr, nullptr},
+    {TowelWaiting,    &Bread_Jam_View::towel,     nullptr, nullptr},
+    {NewClothWaiting, &Bread_Jam_View::new_cloth, nullptr, nullptr},
 };
 
 // clang-format on
@@ -187,8 +188,8 @@ void Bread_Jam_View::effect_random(float) {
   for (const CueRow& row : kCues) {
     if (row.step != step_) continue;
     if (row.wiggles) return wiggle(this->*row.wiggles);
-    for (Sprite* thing : this->*row.jumps)
-      if (thing->getOpacity() == Waiting) return jumpInPlace(thing);
+    for (int k = 0; k < kDusts; ++k)
+      if ((this->*row.states)[k] == Left) return jumpInPlace((this->*row.jumps)[k]);
     return;
   }
 }
@@ -219,10 +220,11 @@ common::NodeMove Bread_Jam_View::barOut() {
 
 // ---- dusts and dishes ----
 
-void Bread_Jam_View::pickObject(Sprite* const* objects, int n, Vec2 point, int heldStep) {
+void Bread_Jam_View::pickObject(Sprite* const* objects, const int* states, int n, Vec2 point,
+                                int heldStep) {
   for (int k = 0; k < n; ++k) {
     Sprite* object = objects[k];
-    if (!hits(object, point) || object->getOpacity() != Waiting) continue;
+    if (!hits(object, point) || states[k] != Left) continue;
     hideAndParkHand();
     playOnce("button_sound.mp3");
     bin_hand->setVisible(true);
@@ -234,11 +236,13 @@ void Bread_Jam_View::pickObject(Sprite* const* objects, int n, Vec2 point, int h
   }
 }
 
-void Bread_Jam_View::pickDust(Vec2 point) { pickObject(dusts, kDusts, point, DustHeld); }
+void Bread_Jam_View::pickDust(Vec2 point) {
+  pickObject(dusts, dust_state, kDusts, point, DustHeld);
+}
 
 void Bread_Jam_View::pickDish(Vec2 point) {
-  if (basket->getOpacity() != Done) return;
-  pickObject(table_dishes, kDishes, point, DishHeld);
+  if (!basket_in) return;
+  pickObject(table_dishes, dish_state, kDishes, point, DishHeld);
 }
 
 void Bread_Jam_View::dragDust(Vec2 point) {
@@ -252,6 +256,7 @@ void Bread_Jam_View::dragDust(Vec2 point) {
     return spawn(scaleTo(0.2f, 1.0f, f), rotateTo(0.2f, r));
   };
   endStage({.next = DustDropping,
+            .writes = {{&dust_state[picked_index - 1], Cleared}},
             .marks = {{{dust}, Done}},
             .hide = {bin_hand},
             .out = {{{dust}, sequence(spawn(rotateBy(0.5f, 360.0f),
@@ -278,7 +283,7 @@ void Bread_Jam_View::dragDish(Vec2 point) {
   const Vec2 inBasket = basketDishAt(n - 1);
   dish->setPosition({93.75f, 214.8f});
   endStage({.next = DishFlying,
-            .writes = {{&basket_count, n}},
+            .writes = {{&basket_count, n}, {&dish_state[picked_index - 1], Cleared}},
             .marks = {{{dish}, Done}},
             .hide = {bin_hand},
             .out = {{{dish}, sequence(spawn(rotateBy(0.5f, 360.0f), moveTo(0.5f, inBasket)), hide(),
@@ -321,7 +326,7 @@ void Bread_Jam_View::pickSpray(Vec2 point) {
   spray->setRotation(0.0f);
   saved_start = spray->getPosition();
   for (int k = 0; k < kStains; ++k) {
-    if (spray_stains[k]->getOpacity() != Waiting) continue;
+    if (stain_state[k] != Left) continue;
     stain_hands[k]->stopAllActions();  // its bob starts again from where it stopped
     stain_hands[k]->setVisible(true);
     bob(stain_hands[k]);
@@ -337,7 +342,7 @@ void Bread_Jam_View::sprayStains(Vec2 point) {
     for (Sprite* h : stain_hands) h->setVisible(false);
     spray->runAction(repeatForever(
         animate(common::frameAnimation({"tool_1_spary_1.png", "tool_1_spary_2.png"}, 0.1f))));
-    if (spray_stains[k]->getOpacity() != Waiting) continue;
+    if (stain_state[k] != Left) continue;
     sprayStain(k);
     return;
   }
@@ -349,6 +354,7 @@ void Bread_Jam_View::sprayStain(int k) {
   sprayed_stain_point = stain->getPosition();
   spray->setPosition(kBottleAt[k]);
   endStage({.next = StainSprayed,
+            .writes = {{&stain_state[k], Cleared}},
             .marks = {{{stain}, Done}},
             .out = {{{stain}, sequence(fadeOut(kStainFade[k]), moveTo(0.1f, kParked))}},
             .own =
@@ -373,17 +379,20 @@ void Bread_Jam_View::releaseSpray(Vec2) {
 
 // ---- the sponge and the towel ----
 
-void Bread_Jam_View::startRub(const char* clip, Vec2 from, const Vec2 (&path)[4]) {
+// The hand runs the path from its last point.
+void Bread_Jam_View::startRub(const char* clip, Sprite* stain, const Vec2 (&path)[4]) {
   playOnce("button_sound.mp3");
   rub_sound.start(clip, true);
-  hint_.show({.step = 0, .kind = common::HintKind::Legs, .from = from, .timing = {.move = 0.3f},
+  stain_rub_.bind({.share = kBarPerRub, .floor = kRubEnd, .stepDown = kRubStep}, {stain}, bar_,
+                  hit, &rub_sound);
+  hint_.show({.step = 0, .kind = common::HintKind::Legs, .from = path[3], .timing = {.move = 0.3f},
               .path = path});
 }
 
 void Bread_Jam_View::pickSponge(Vec2 point) {
   if (!hits(sponge, point)) return;
   saved_start = sponge->getPosition();
-  startRub("rubbing_soap.mp3", kSpongePath[3], kSpongePath);
+  startRub("rubbing_soap.mp3", sponge_stain, kSpongePath);
   step_ = SpongeHeld;
   endThisTouch();
 }
@@ -392,16 +401,16 @@ void Bread_Jam_View::pickTowel(Vec2 point) {
   if (!hits(towel, point)) return;
   step_ = TowelHeld;
   saved_start = towel->getPosition();
-  startRub("towel.mp3", kTowelPath[3], kTowelPath);
+  startRub("towel.mp3", towel_stain, kTowelPath);
 }
 
 // One counting move on a large stain; true when it was the last.
-bool Bread_Jam_View::rub(Sprite* stain, Vec2 face, float hitScale, Vec2 point) {
+bool Bread_Jam_View::rub(Vec2 face, float hitScale, Vec2 point) {
   hit->setScale(hitScale);
   hit->setPosition(point + face);
-  if (!meets(hit, stain)) return false;
+  if (stain_rub_.rub() == 0) return false;
   stopHand();
-  return countRub(stain, -kRubStep, kRubEnd);
+  return stain_rub_.spent();
 }
 
 void Bread_Jam_View::rubWithSponge(Vec2 point) {
@@ -410,7 +419,7 @@ void Bread_Jam_View::rubWithSponge(Vec2 point) {
     foam->setPosition(point + kSpongeFace);
     foam->setVisible(true);
   }
-  if (!rub(sponge_stain, kSpongeFace, 0.3f, point)) return;
+  if (!rub(kSpongeFace, 0.3f, point)) return;
   if (foam) {
     foam->setDuration(0.1f);
     foam->setPosition({20000.0f, 20000.0f});
@@ -420,7 +429,7 @@ void Bread_Jam_View::rubWithSponge(Vec2 point) {
 
 void Bread_Jam_View::rubWithTowel(Vec2 point) {
   towel->setPosition(point);
-  if (!rub(towel_stain, kTowelFace, 0.4f, point)) return;
+  if (!rub(kTowelFace, 0.4f, point)) return;
   stainRubbedAway(towel_stain, TowelStainClean, 0.0f);
 }
 
@@ -557,7 +566,8 @@ void Bread_Jam_View::dustInBin() {
                   backThenFlyInClips();
                   starBurst();
                 },
-            .in = {{{basket}, sequence(easeBackIn(moveTo(1.0f, kBasketIn)), fadeTo(0.1f, Done)),
+            .in = {{{basket}, sequence(easeBackIn(moveTo(1.0f, kBasketIn)),
+                                       call([this] { basket_in = true; }), fadeTo(0.1f, Done)),
                     1.0f}}});
 }
 

@@ -40,8 +40,10 @@ class Bread_Jam_View : public BreadJamScene {
     Finish = 29,
     Sandwich = 30,
   };
-  // Opacity marks of the dusts, dishes and spray stains; the basket is Done once it has arrived.
+  // How a dust, a dish or a spray stain shows that it is cleared (its opacity), and the basket
+  // that it has arrived; the states themselves are the members below.
   enum Mark : int { Waiting = 255, Done = 254 };
+  enum ThingState : int { Left = 0, Cleared = 1 };
   static constexpr int kWipedAway = 0;  // a large stain's opacity once rubbed clean
 
   static constexpr int kDusts = 5;
@@ -107,6 +109,7 @@ class Bread_Jam_View : public BreadJamScene {
     int step;
     engine::Sprite* Bread_Jam_View::*wiggles;
     engine::Sprite* (Bread_Jam_View::*jumps)[kDusts];
+    int (Bread_Jam_View::*states)[kDusts];  // the jumping group's
   };
   static_assert(kDishes == kDusts, "the cue rows' groups are of one size");
 
@@ -150,11 +153,12 @@ class Bread_Jam_View : public BreadJamScene {
   void toSandwich();
 
   // ---- the shared rules ----
-  void pickObject(engine::Sprite* const* objects, int n, engine::Vec2 point, int heldStep);
+  void pickObject(engine::Sprite* const* objects, const int* states, int n, engine::Vec2 point,
+                  int heldStep);
   void sendBack(engine::ActionPtr turn, int waitingStep);
   void sprayStain(int k);
-  bool rub(engine::Sprite* stain, engine::Vec2 face, float hitScale, engine::Vec2 point);
-  void startRub(const char* clip, engine::Vec2 from, const engine::Vec2 (&path)[4]);
+  bool rub(engine::Vec2 face, float hitScale, engine::Vec2 point);
+  void startRub(const char* clip, engine::Sprite* stain, const engine::Vec2 (&path)[4]);
   void releaseRub(engine::Sprite* tool);
   void stainRubbedAway(engine::Sprite* stain, int cleanStep, float praiseAfter);
   common::NodeMove toolIn(engine::Sprite* tool);
@@ -172,6 +176,10 @@ class Bread_Jam_View : public BreadJamScene {
   int stage_count = 0;
   int basket_count = 0;
   engine::Vec2 sprayed_stain_point;
+  int dust_state[kDusts] = {};  // each a ThingState
+  int dish_state[kDishes] = {};
+  int stain_state[kStains] = {};
+  bool basket_in = false;  // the dishes answer once it has arrived
 
   engine::Sprite* bg = nullptr;
   engine::Sprite* chairs[2] = {};
@@ -197,4 +205,5 @@ class Bread_Jam_View : public BreadJamScene {
   engine::Sprite* towel = nullptr;
   engine::Sprite* bin_hand = nullptr;
   engine::Sprite* hit = nullptr;
+  common::RubStage stain_rub_;  // the held tool's large stain, rubbed away under its working point
 };

@@ -47,6 +47,7 @@ constexpr Vec2 kPotHand{772.0f, 478.0f};
 constexpr Vec2 kPotSparkle{841.0f, 453.0f};
 constexpr Vec2 kLampHand{830.0f, 534.0f};
 constexpr Vec2 kLampSparkle{917.0f, 502.0f};
+constexpr bool kBoyReacts = true;  // to the pot and the lamp
 constexpr Vec2 kWallHand{630.0f, 573.0f};
 constexpr Vec2 kWallSparkle[arrangment_view::kWallObjects] = {{694, 556}, {768, 525}};
 constexpr bool kWallReacts[arrangment_view::kWallObjects] = {false, true};
@@ -81,8 +82,7 @@ const arrangment_view::TouchRow arrangment_view::kTouchRows[] = {
     on(&A::toy_lock, PlayOpen, Began, &A::pickToy),
     on(&A::book_lock, PlayOpen, Began, &A::pickBook),
     on(&A::bunting_lock, PlayOpen, Began, &A::pickBunting),
-    on(&A::clothes_lock, PlayOpen, Began, &A::pickShirt),
-    on(&A::clothes_lock, PlayOpen, Began, &A::pickPants),
+    on(&A::clothes_lock, PlayOpen, Began, &A::pickClothes),
     on(&A::objects_lock, PlayOpen, Began, &A::pickPot),
     on(&A::objects_lock, PlayOpen, Began, &A::pickLamp),
     on(&A::objects_lock, PlayOpen, Began, &A::pickWallObject),
@@ -93,8 +93,7 @@ const arrangment_view::TouchRow arrangment_view::kTouchRows[] = {
     on(&A::book_count, kBooks, Moved, &A::closeBooks),
     on(&A::holding, ABunting, Moved, &A::carryBunting),
     on(&A::bunting_count, kBuntings, Moved, &A::closeBuntings),
-    on(&A::holding, Clothes, Moved, &A::carryShirt),
-    on(&A::holding, Clothes, Moved, &A::carryPants),
+    on(&A::holding, Clothes, Moved, &A::carryClothes),
     on(&A::clothes_count, kClothes, Moved, &A::closeClothes),
     on(&A::holding, ThePot, Moved, &A::carryPot),
     on(&A::holding, TheLamp, Moved, &A::carryLamp),
@@ -256,13 +255,13 @@ void arrangment_view::show(float) {
 void arrangment_view::buildToys() {
   for (int k = 1; k <= kToys; ++k) {
     toys[k] = common::addSprite(this, common::numbered("toy_%d.png", k), kToyAt[k]);
-    toy_state[k] = Waiting;
+    toys_.add(toys[k], kToyAt[k]);
   }
 }
 
 // The families: all their nodes made first, then placed, in the table's order.
 void arrangment_view::buildItems() {
-  auto family = [this](ItemSet* sets, int n, const char* floor, const char* outline,
+  auto family = [this](Group& group, ItemSet* sets, int n, const char* floor, const char* outline,
                        const char* carried, const Vec2* at, const Vec2* target) {
     for (int k = 0; k < n; ++k) sets[k].floor = common::addSprite(this, common::numbered(floor, k + 1), at[k]);
     for (int k = 0; k < n; ++k)
@@ -270,28 +269,32 @@ void arrangment_view::buildItems() {
     for (int k = 0; k < n; ++k) {
       sets[k].carried = common::addSprite(this, common::numbered(carried, k + 1), at[k]);
       sets[k].carried->setVisible(false);
+      group.add(sets[k].carried, at[k]);
     }
   };
-  family(books, kBooks, "book_on_floor_%d.png", "book_shadow_%d.png", "book_use_%d.png", kBookAt,
+  family(books_, books, kBooks, "book_on_floor_%d.png", "book_shadow_%d.png", "book_use_%d.png", kBookAt,
          kBookShelf);
   bunting_string = common::addSprite(this, "bunting_on_bg.png", {518.0f, 384.0f});
-  family(buntings, kBuntings, "bounting_on_floor_%d.png", "bounting_shadow_%d.png",
+  family(buntings_, buntings, kBuntings, "bounting_on_floor_%d.png", "bounting_shadow_%d.png",
          "bounting_use_%d.png", kBuntingAt, kBuntingWall);
-  auto single = [this](ItemSet& set, const char* floor, const char* outline, const char* carried,
-                       Vec2 at, Vec2 target) {
+  auto single = [this](Group& group, ItemSet& set, const char* floor, const char* outline,
+                       const char* carried, Vec2 at, Vec2 target) {
     set.floor = common::addSprite(this, floor, at);
-    mark(set.floor, set.state, Locked);
     set.outline = common::addSprite(this, outline, target);
     set.carried = common::addSprite(this, carried, at);
     set.carried->setVisible(false);
+    group.add(set.carried, at);
+    setState(set.floor, group[0], NotOpenYet);
   };
-  single(pot, "flwer_on_flore.png", "flwer_pot_af.png", "flwer_pot.png", kPotAt, kPotOutline);
-  family(walls, kWallObjects, "wall_ob_%d_on_flor.png", "wall_ob_%d_on_wall_af.png",
+  single(pot_, pot, "flwer_on_flore.png", "flwer_pot_af.png", "flwer_pot.png", kPotAt, kPotOutline);
+  family(walls_, walls, kWallObjects, "wall_ob_%d_on_flor.png", "wall_ob_%d_on_wall_af.png",
          "wall_ob_%d_on_wall.png", kWallAt, kWallOutline);
-  for (ItemSet& wall : walls) mark(wall.floor, wall.state, Locked);
-  single(lamp, "lemp_on_flore.png", "lemp_alpha.png", "newlemp.png", kLampAt, kLampOutline);
+  for (int k = 0; k < kWallObjects; ++k) setState(walls[k].floor, walls_[k], NotOpenYet);
+  single(lamp_, lamp, "lemp_on_flore.png", "lemp_alpha.png", "newlemp.png", kLampAt, kLampOutline);
   t_shirt = common::addSprite(this, "t_shirt_on_bg.png", kShirtAt);
   pant = common::addSprite(this, "pant_on_bg.png", kPantsAt);
+  clothes_.add(t_shirt, kShirtAt);
+  clothes_.add(pant, kPantsAt);
   wardrobe = common::addSprite(this, "newpenal.png", {kWardrobeOut, 292.0f});
   folded_shirt = common::addSprite(this, "t_shirt1.png", {kWardrobeOut, 428.0f});
   folded_shirt->setVisible(false);
@@ -318,18 +321,16 @@ void arrangment_view::boyReaction() {
 }
 
 void arrangment_view::boy_animation_happy(float) {
-  if (!boy) return;
-  boy->clearTracks();
-  boy->setToSetupPose();
-  boy->addAnimation(1, "boy_standing_happy(thinking_elephant_view)", true, 0.0f);
-  boy->setTimeScale(0.5f);
+  boyPlays(1, "boy_standing_happy(thinking_elephant_view)");
 }
 
-void arrangment_view::boy_animation_normal(float) {
+void arrangment_view::boy_animation_normal(float) { boyPlays(0, "boy_standing_normal"); }
+
+void arrangment_view::boyPlays(int track, const char* animation) {
   if (!boy) return;
   boy->clearTracks();
   boy->setToSetupPose();
-  boy->addAnimation(0, "boy_standing_normal", true, 0.0f);
+  boy->addAnimation(track, animation, true, 0.0f);
   boy->setTimeScale(0.5f);
 }
 
@@ -349,89 +350,115 @@ void arrangment_view::restartHint(const HintRow& path, std::optional<float> show
 }
 
 void arrangment_view::pulseIfWaiting(Sprite* s, int state) {
-  if (state != Waiting || s->getActionByTag(kPulseTag)) return;  // waiting, not pulsing yet
+  if (state != Group::Waiting || s->getActionByTag(kPulseTag)) return;  // waiting, not pulsing yet
   engine::ActionPtr pulse = repeatForever(sequence(scaleTo(0.5f, 0.9f), scaleTo(0.5f, 1.0f)));
   pulse->setTag(kPulseTag);
   s->runAction(pulse);
 }
 
 void arrangment_view::toy_scale(float) {
-  for (int k = 1; k <= kToys; ++k) pulseIfWaiting(toys[k], toy_state[k]);
+  for (int k = 1; k <= kToys; ++k) pulseIfWaiting(toys[k], toys_[k - 1].state);
 }
 
 void arrangment_view::book_scale(float) {
-  for (ItemSet& book : books) pulseIfWaiting(book.floor, book.state);
+  for (int k = 0; k < kBooks; ++k) pulseIfWaiting(books[k].floor, books_[k].state);
 }
 
 void arrangment_view::bounting_scale(float) {
-  for (ItemSet& bunting : buntings) pulseIfWaiting(bunting.floor, bunting.state);
+  for (int k = 0; k < kBuntings; ++k) pulseIfWaiting(buntings[k].floor, buntings_[k].state);
 }
 
-bool arrangment_view::pickItem(ItemSet& item, Vec2 point, const Vec2* parkAt, int what) {
-  if (!hits(item.floor, point) || item.state != Waiting) return false;
+// ---- the things' states and how they show ----
+
+void arrangment_view::showState(engine::Node* shown, int state) {
+  static constexpr uint8_t kLook[] = {Waiting, Held, Placed, Closed, Locked, FlyingBack};
+  shown->setOpacity(kLook[state]);
+}
+
+void arrangment_view::setState(engine::Node* shown, Group::Item& item, int state) {
+  item.state = state;
+  showState(shown, state);
+}
+
+// ---- the things carried as a copy (books, buntings, the pot, the lamp, the wall objects) ----
+
+void arrangment_view::pickAtFloors(Group& group, std::span<ItemSet> sets, Vec2 point,
+                                   const std::function<void(size_t)>& taken) {
+  for (size_t k = 0; k < sets.size(); ++k)
+    if (hits(sets[k].floor, point) && group.take(k)) taken(k);
+}
+
+// The copy shown in the floor sprite's stead (it waits where the floor sprite lies).
+void arrangment_view::takeThing(ItemSet& set, const Vec2* handAt, Holding what) {
   playOnce("Button_Drop_Sound.mp3");
-  if (parkAt) parkHand(*parkAt);
-  item.carried->setVisible(true);
-  item.floor->setVisible(false);
-  mark(item.floor, item.state, Held);
+  if (handAt) parkHand(*handAt);
+  set.carried->setVisible(true);
+  set.floor->setVisible(false);
+  showState(set.floor, Group::Held);
   holding = what;
-  return true;
 }
 
-bool arrangment_view::carryItem(ItemSet& item, Vec2 point, Vec2 sparkleAt, bool boyReacts) {
-  if (item.state != Held) return false;
-  item.carried->setPosition(point);
-  if (!meets(item.carried, item.outline)) return false;
-  item.carried->setPosition(item.outline->getPosition());
-  mark(item.floor, item.state, Placed);
-  endStage({.hide = {item.outline},
-            .own = [this, sparkleAt, boyReacts] {
-              stepSparkleAt(sparkleAt);
-              if (boyReacts) boyReaction();
-            }});
-  return true;
+// A copy that meets its outline lands on it with its sparkle (and the boy's joy, where asked);
+// landed(k) runs right after, before the next held copy moves.
+void arrangment_view::carryThings(Group& group, std::span<ItemSet> sets, Vec2 point,
+                                  const Vec2* sparkles, const bool* reacts,
+                                  const std::function<void(size_t)>& landed) {
+  group.followToOwnTarget(
+      point, [sets](size_t k) { return sets[k].outline; },
+      [&](size_t k) {
+        ItemSet& set = sets[k];
+        set.carried->setPosition(set.outline->getPosition());
+        showState(set.floor, Group::Placed);
+        endStage({.hide = {set.outline},
+                  .own = [this, at = sparkles[k], boyReacts = reacts[k]] {
+                    stepSparkleAt(at);
+                    if (boyReacts) boyReaction();
+                  }});
+        landed(k);
+      });
 }
 
-bool arrangment_view::returnItem(ItemSet& item, Vec2 backTo) {
-  if (item.state != Held) return false;
+void arrangment_view::returnThing(ItemSet& set, Vec2 home) {
   playOnce("woosh.mp3");
-  item.carried->setPosition(backTo);
-  item.carried->setVisible(false);
-  item.floor->setVisible(true);
-  mark(item.floor, item.state, Waiting);
-  return true;
+  set.carried->setPosition(home);
+  set.carried->setVisible(false);
+  set.floor->setVisible(true);
+  showState(set.floor, Group::Waiting);
+}
+
+// The hint is shown again at once only while nothing of the group is placed.
+void arrangment_view::returnThings(Group& group, std::span<ItemSet> sets, const HintRow& hint,
+                                   bool lowers) {
+  holding = Nothing;
+  group.releaseHeld([&](size_t k) {
+    if (lowers) sets[k].floor->setLocalZOrder(0);
+    restartHint(hint, group.anyIn(Group::Placed) ? std::nullopt : kHintAgainSoon);
+    returnThing(sets[k], group[k].home);
+  });
 }
 
 // ---- toys ----
 
 void arrangment_view::pickToy(Vec2 point) {
-  for (int k = 1; k <= kToys; ++k) {
-    Sprite* toy = toys[k];
-    if (!hits(toy, point) || toy_state[k] != Waiting) continue;
-    parkHand(kToyHint.to);
-    unschedule(ENGINE_SEL(arrangment_view::toy_scale));
-    // Only the pulses stop: a toy flying back keeps its flight and the mark it brings home.
-    for (int j = 1; j <= kToys; ++j) {
-      toys[j]->stopActionByTag(kPulseTag);
-      toys[j]->setScale(1.0f);
-    }
-    playOnce("Button_Drop_Sound.mp3");
-    saved_start = toy->getPosition();
-    mark(toy, toy_state[k], Held);
-    holding = AToy;
-    return;
+  const int i = toys_.pickFirstAt(point);
+  if (i < 0) return;
+  parkHand(kToyHint.to);
+  unschedule(ENGINE_SEL(arrangment_view::toy_scale));
+  // Only the pulses stop: a toy flying back keeps its flight and the state it brings home.
+  for (int j = 1; j <= kToys; ++j) {
+    toys[j]->stopActionByTag(kPulseTag);
+    toys[j]->setScale(1.0f);
   }
+  playOnce("Button_Drop_Sound.mp3");
+  showState(toys[i + 1], Group::Held);
+  holding = AToy;
 }
 
+// Only the held toy is tested: a settled toy or a second one never counts again.
 void arrangment_view::carryToy(Vec2 point) {
-  for (int k = 1; k <= kToys; ++k) {
-    Sprite* toy = toys[k];
-    if (toy_state[k] != Held) continue;
-    toy->setPosition(point);
-    toy->setLocalZOrder(kBasketFrontZ + 1);
-    // Only the held toy is tested: a settled toy or a second one never counts again.
-    if (meets(toy, basket_hit)) placeToy(k);
-  }
+  for (int k = 1; k <= kToys; ++k)
+    if (toys_[k - 1].state == Group::Held) toys[k]->setLocalZOrder(kBasketFrontZ + 1);
+  toys_.follow(point, basket_hit, [this](size_t i) { placeToy(int(i) + 1); });
 }
 
 // The toy drops into the basket; the toys answer again a second later.
@@ -439,8 +466,8 @@ void arrangment_view::placeToy(int k) {
   Sprite* toy = toys[k];
   toy->setLocalZOrder(kBasketFrontZ - 1);
   toy->setPosition(kToyDrop);
-  mark(hintHand(), hand_state, ToyPlaced);
-  mark(toy, toy_state[k], Placed);
+  hintHand()->setOpacity(kHandAfterAToy);
+  showState(toy, Group::Placed);
   endStage({.next = JustPlaced,
             .state = &toy_lock,
             .writes = {{&toy_count, toy_count + 1}},
@@ -471,71 +498,41 @@ void arrangment_view::closeToys(Vec2) {
             .own = openGroup(kBookHint, 1.0f, book_lock, 1.1f)});
 }
 
+// The hint is shown again soon only while no toy is in the basket; the toy is on its way back
+// through the whole flight, and waiting once it lands.
 void arrangment_view::returnToy(Vec2) {
   holding = Nothing;
-  for (int k = 1; k <= kToys; ++k) {
-    Sprite* toy = toys[k];
-    if (toy_state[k] != Held) continue;
-    hintPath(kToyHint, hand_state == ToyPlaced ? std::nullopt : kHintAgainSoon);
+  toys_.releaseHeld([this](size_t i) {
+    Sprite* toy = toys[i + 1];
+    hintPath(kToyHint, toys_.anyIn(Group::Placed) ? std::nullopt : kHintAgainSoon);
     playOnce("return_tool.mp3");
-    // FlyingBack through the whole flight, Waiting once it lands.
-    mark(toy, toy_state[k], FlyingBack);
-    toy->runAction(sequence(easeBackInOut(moveTo(0.3f, saved_start)),
-                            call([this, k] { mark(toys[k], toy_state[k], Waiting); })));
-  }
+    setState(toy, toys_[i], OnItsWayBack);
+    toy->runAction(sequence(easeBackInOut(moveTo(0.3f, toys_[i].home)),
+                            call([this, toy, i] { setState(toy, toys_[i], Group::Waiting); })));
+  });
 }
 
 // ---- books and buntings ----
 
 // A book is raised above the others when picked and every book's pulse stops; a bunting is not.
-void arrangment_view::pickFromGroup(std::span<ItemSet> group, Vec2 point, Vec2 handAt,
-                                    engine::Selector pulse, bool raises, int what) {
-  for (ItemSet& item : group) {
-    if (!item.floor->isVisible() || !hits(item.floor, point) || item.state != Waiting) continue;
-    if (raises) item.floor->setLocalZOrder(2);
-    unschedule(pulse);
-    if (raises) {
-      for (ItemSet& other : group) {
-        other.floor->stopAllActions();
-        other.floor->setScale(1.0f);
-      }
-    }
-    saved_start = item.floor->getPosition();
-    pickItem(item, point, &handAt, what);
-  }
-}
-
-void arrangment_view::carryInGroup(std::span<ItemSet> group, Vec2 point, const Vec2* sparkles,
-                                   const bool* reacts, int& count, engine::Selector pulse) {
-  for (size_t k = 0; k < group.size(); ++k) {
-    if (!carryItem(group[k], point, sparkles[k], reacts[k])) continue;
-    ++count;
-    schedule(pulse, 5.0f);
-    stopHand();
-  }
-}
-
-// The hint is shown again at once only while nothing of the group is placed.
-void arrangment_view::returnToGroup(std::span<ItemSet> group, const HintRow& hint,
-                                    bool lowers) {
-  holding = Nothing;
-  for (ItemSet& item : group) {
-    if (item.state != Held) continue;
-    if (lowers) item.floor->setLocalZOrder(0);
-    bool anyPlaced = false;
-    for (const ItemSet& b : group) anyPlaced = anyPlaced || b.state == Placed;
-    restartHint(hint, anyPlaced ? std::nullopt : kHintAgainSoon);
-    returnItem(item, saved_start);
-  }
-}
-
 void arrangment_view::pickBook(Vec2 point) {
-  pickFromGroup(books, point, kBookHand, ENGINE_SEL(arrangment_view::book_scale), true, ABook);
+  pickAtFloors(books_, books, point, [this](size_t k) {
+    books[k].floor->setLocalZOrder(2);
+    unschedule(ENGINE_SEL(arrangment_view::book_scale));
+    for (ItemSet& other : books) {
+      other.floor->stopAllActions();
+      other.floor->setScale(1.0f);
+    }
+    takeThing(books[k], &kBookHand, ABook);
+  });
 }
 
 void arrangment_view::carryBook(Vec2 point) {
-  carryInGroup(books, point, kBookSparkle, kBookReacts, book_count,
-               ENGINE_SEL(arrangment_view::book_scale));
+  carryThings(books_, books, point, kBookSparkle, kBookReacts, [this](size_t) {
+    ++book_count;
+    schedule(ENGINE_SEL(arrangment_view::book_scale), 5.0f);
+    stopHand();
+  });
 }
 
 void arrangment_view::closeBooks(Vec2) {
@@ -543,18 +540,21 @@ void arrangment_view::closeBooks(Vec2) {
             .own = openGroup(kBuntingHint, 0.5f, bunting_lock, 0.5f)});
 }
 
-void arrangment_view::returnBook(Vec2) {
-  returnToGroup(books, kBookHint, true);
-}
+void arrangment_view::returnBook(Vec2) { returnThings(books_, books, kBookHint, true); }
 
 void arrangment_view::pickBunting(Vec2 point) {
-  pickFromGroup(buntings, point, kBuntingHand, ENGINE_SEL(arrangment_view::bounting_scale), false,
-                ABunting);
+  pickAtFloors(buntings_, buntings, point, [this](size_t k) {
+    unschedule(ENGINE_SEL(arrangment_view::bounting_scale));
+    takeThing(buntings[k], &kBuntingHand, ABunting);
+  });
 }
 
 void arrangment_view::carryBunting(Vec2 point) {
-  carryInGroup(buntings, point, kBuntingSparkle, kBuntingReacts, bunting_count,
-               ENGINE_SEL(arrangment_view::bounting_scale));
+  carryThings(buntings_, buntings, point, kBuntingSparkle, kBuntingReacts, [this](size_t) {
+    ++bunting_count;
+    schedule(ENGINE_SEL(arrangment_view::bounting_scale), 5.0f);
+    stopHand();
+  });
 }
 
 void arrangment_view::closeBuntings(Vec2) {
@@ -574,30 +574,38 @@ std::function<void()> arrangment_view::openGroup(const HintRow& hint, float hint
   };
 }
 
-void arrangment_view::returnBunting(Vec2) {
-  returnToGroup(buntings, kBuntingHint, false);
+void arrangment_view::returnBunting(Vec2) { returnThings(buntings_, buntings, kBuntingHint, false); }
+
+// ---- clothes: the t-shirt and the pants, each carried itself ----
+
+void arrangment_view::pickClothes(Vec2 point) {
+  clothes_.pickAt(point, [this](size_t k) {
+    playOnce("Button_Drop_Sound.mp3");
+    if (k == kPants) parkHand(kPantsHand);
+    showState(clothes_[k].node, Group::Held);
+    holding = Clothes;
+  });
 }
 
-// ---- clothes ----
-
-void arrangment_view::pickCloth(Sprite* cloth, int& state, Vec2 point, const Vec2* parkAt) {
-  if (!hits(cloth, point) || state != Waiting) return;
-  playOnce("Button_Drop_Sound.mp3");
-  if (parkAt) parkHand(*parkAt);
-  mark(cloth, state, Held);
-  holding = Clothes;
+// A piece counts once its box holds one of its two wardrobe points.
+void arrangment_view::carryClothes(Vec2 point) {
+  for (size_t k = 0; k < kClothes; ++k)
+    if (clothes_[k].state == Group::Held)
+      clothes_[k].node->setLocalZOrder(wardrobe->getLocalZOrder() + 1);
+  clothes_.followUntil(
+      point,
+      [this](size_t k) {
+        const Vec2* points = k == kPants ? kPantsPoints : kShirtPoints;
+        return hits(clothes_[k].node, points[0]) || hits(clothes_[k].node, points[1]);
+      },
+      [this](size_t k) { placeCloth(k); });
 }
 
-void arrangment_view::pickShirt(Vec2 point) { pickCloth(t_shirt, shirt_state, point, nullptr); }
-void arrangment_view::pickPants(Vec2 point) { pickCloth(pant, pants_state, point, &kPantsHand); }
-
-bool arrangment_view::carryCloth(Sprite* cloth, int& state, Sprite* folded, Vec2 point,
-                                 const Vec2 (&points)[2], Vec2 sparkleAt) {
-  if (state != Held) return false;
-  cloth->setPosition(point);
-  cloth->setLocalZOrder(wardrobe->getLocalZOrder() + 1);
-  if (!hits(cloth, points[0]) && !hits(cloth, points[1])) return false;
-  mark(cloth, state, Placed);
+void arrangment_view::placeCloth(size_t k) {
+  Sprite* cloth = k == kPants ? pant : t_shirt;
+  Sprite* folded = k == kPants ? folded_pants : folded_shirt;
+  const Vec2 sparkleAt = k == kPants ? kPantsSparkle : kShirtSparkle;
+  showState(cloth, Group::Placed);
   ++clothes_count;
   endStage({.hide = {cloth},
             .own = [this, folded, sparkleAt] {
@@ -605,15 +613,7 @@ bool arrangment_view::carryCloth(Sprite* cloth, int& state, Sprite* folded, Vec2
               folded->setVisible(true);
               boyReaction();
             }});
-  return true;
-}
-
-void arrangment_view::carryShirt(Vec2 point) {
-  carryCloth(t_shirt, shirt_state, folded_shirt, point, kShirtPoints, kShirtSparkle);
-}
-
-void arrangment_view::carryPants(Vec2 point) {
-  if (carryCloth(pant, pants_state, folded_pants, point, kPantsPoints, kPantsSparkle)) stopHand();
+  if (k == kPants) stopHand();
 }
 
 void arrangment_view::closeClothes(Vec2) {
@@ -622,94 +622,86 @@ void arrangment_view::closeClothes(Vec2) {
     away.push_back({{s}, moveTo(1.0f, {kWardrobeOut, s->getPosition().y}), 0.5f});
   // The pot opens, and with it the last things' picks, when its fade would end.
   away.push_back({{pot.floor}, call([this] {
-                    mark(pot.floor, pot.state, Waiting);
+                    setState(pot.floor, pot_[0], Group::Waiting);
                     objects_lock = PlayOpen;
                   }),
                   1.6f});
-  mark(t_shirt, shirt_state, Closed);
+  setState(t_shirt, clothes_[kShirt], Group::Closed);
   endStage({.writes = {{&clothes_count, closedCount(kClothes)}},
             .out = std::move(away),
             .own = [this] { restartHint(kPotHint, 1.5f); }});
 }
 
-bool arrangment_view::returnCloth(Sprite* cloth, int& state, Vec2 backTo) {
-  if (state != Held) return false;
-  playOnce("woosh.mp3");
-  cloth->setPosition(backTo);
-  cloth->setLocalZOrder(0);
-  mark(cloth, state, Waiting);
-  return true;
-}
-
 void arrangment_view::returnClothes(Vec2) {
   holding = Nothing;
-  returnCloth(t_shirt, shirt_state, kShirtAt);
-  if (pants_state != Held) return;
-  restartHint(kClothesHint, 0.1f);
-  returnCloth(pant, pants_state, kPantsAt);
+  clothes_.releaseHeld([this](size_t k) {
+    if (k == kPants) restartHint(kClothesHint, 0.1f);
+    playOnce("woosh.mp3");
+    clothes_[k].node->setPosition(clothes_[k].home);
+    clothes_[k].node->setLocalZOrder(0);
+    showState(clothes_[k].node, Group::Waiting);
+  });
 }
 
 // ---- flower pot, lamp, wall objects ----
 
-void arrangment_view::pickPot(Vec2 point) { pickItem(pot, point, &kPotHand, ThePot); }
-void arrangment_view::pickLamp(Vec2 point) { pickItem(lamp, point, &kLampHand, TheLamp); }
+void arrangment_view::pickPot(Vec2 point) {
+  pickAtFloors(pot_, {&pot, 1}, point, [this](size_t) { takeThing(pot, &kPotHand, ThePot); });
+}
 
+void arrangment_view::pickLamp(Vec2 point) {
+  pickAtFloors(lamp_, {&lamp, 1}, point, [this](size_t) { takeThing(lamp, &kLampHand, TheLamp); });
+}
+
+// The hand parks at the first wall object's pick only.
 void arrangment_view::pickWallObject(Vec2 point) {
-  pickItem(walls[0], point, &kWallHand, AWallObject);
-  pickItem(walls[1], point, nullptr, AWallObject);
+  pickAtFloors(walls_, walls, point, [this](size_t k) {
+    takeThing(walls[k], k == 0 ? &kWallHand : nullptr, AWallObject);
+  });
 }
 
 void arrangment_view::carryPot(Vec2 point) {
-  if (!carryItem(pot, point, kPotSparkle, true)) return;
-  mark(lamp.floor, lamp.state, Waiting);
-  endStage({.own = [this] {
-              stopHand();
-              hintPath(kLampHint, 0.5f);
-            }});
+  carryThings(pot_, {&pot, 1}, point, &kPotSparkle, &kBoyReacts, [this](size_t) {
+    setState(lamp.floor, lamp_[0], Group::Waiting);
+    endStage({.own = [this] {
+                stopHand();
+                hintPath(kLampHint, 0.5f);
+              }});
+  });
 }
 
 void arrangment_view::carryLamp(Vec2 point) {
-  if (!carryItem(lamp, point, kLampSparkle, true)) return;
-  for (ItemSet& wall : walls) mark(wall.floor, wall.state, Waiting);
-  endStage({.own = [this] { restartHint(kWallHint, 0.5f); }});
+  carryThings(lamp_, {&lamp, 1}, point, &kLampSparkle, &kBoyReacts, [this](size_t) {
+    for (int k = 0; k < kWallObjects; ++k) setState(walls[k].floor, walls_[k], Group::Waiting);
+    endStage({.own = [this] { restartHint(kWallHint, 0.5f); }});
+  });
 }
 
 void arrangment_view::carryWallObject(Vec2 point) {
-  for (int k = 0; k < kWallObjects; ++k) {
-    if (!carryItem(walls[k], point, kWallSparkle[k], kWallReacts[k])) continue;
+  carryThings(walls_, walls, point, kWallSparkle, kWallReacts, [this](size_t) {
     ++wall_count;
     stopHand();
-  }
+  });
 }
 
 void arrangment_view::checkFinish(Vec2) {
-  mark(walls[1].floor, walls[1].state, Closed);
+  setState(walls[1].floor, walls_[1], Group::Closed);
   endStage({.writes = {{&wall_count, closedCount(kWallObjects)}},
             .in = {{{topBar_.next()}, scaleTo(0.5f, 1.0f)}},
             .later = {{ENGINE_SEL(arrangment_view::arrangment_view_story_finish_particle), 0.5f}}});
 }
 
-// A held thing let go: its hint shown again soon, the thing back where it lay.
-void arrangment_view::returnWithHint(ItemSet& item, const HintRow& hint, Vec2 backTo) {
-  if (item.state != Held) return;
-  restartHint(hint, 0.1f);
-  returnItem(item, backTo);
-}
+void arrangment_view::returnPot(Vec2) { returnThings(pot_, {&pot, 1}, kPotHint, false); }
 
-void arrangment_view::returnPot(Vec2) {
-  holding = Nothing;
-  returnWithHint(pot, kPotHint, kPotAt);
-}
+void arrangment_view::returnLamp(Vec2) { returnThings(lamp_, {&lamp, 1}, kLampHint, false); }
 
-void arrangment_view::returnLamp(Vec2) {
-  holding = Nothing;
-  returnWithHint(lamp, kLampHint, kLampAt);
-}
-
+// Only the first wall object's return shows the hint again, whatever is placed.
 void arrangment_view::returnWallObject(Vec2) {
   holding = Nothing;
-  returnWithHint(walls[0], kWallHint, kWallAt[0]);
-  returnItem(walls[1], kWallAt[1]);
+  walls_.releaseHeld([this](size_t k) {
+    if (k == 0) restartHint(kWallHint, 0.1f);
+    returnThing(walls[k], walls_[k].home);
+  });
 }
 
 void arrangment_view::arrangment_view_story_finish_particle(float) {

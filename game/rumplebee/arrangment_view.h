@@ -5,12 +5,14 @@
 // into the wardrobe, the flower pot, the lamp and the two wall objects. Next leads to level 3
 // through the interstitial loading screen.
 //
-// Each thing keeps its state (a Mark) in a member; its floor sprite (a toy, the t-shirt and the
-// pants: the sprite itself) shows it as its opacity, written by mark() alone.
+// Each group is a common::DragGroup that keeps its things' states; a thing's floor sprite (a toy,
+// the t-shirt and the pants: the sprite itself) shows its state as its opacity, written by
+// showState alone and never read back.
 #include <functional>
 #include <optional>
 #include <span>
 
+#include "common/DragGroup.h"
 #include "rumplebee/RumplebeeStory.h"
 
 class arrangment_view : public RumplebeeStory {
@@ -21,7 +23,7 @@ class arrangment_view : public RumplebeeStory {
     JustPlaced = 1,    // for one second after a toy lands in the basket
     StoryRunning = 10  // the dream and the line: only home and More Games answer
   };
-  // The states of the things, shown as their sprites' opacity.
+  // How a thing's state shows: its floor sprite's opacity.
   enum Mark : int {
     Locked = 250,      // not opened yet (flower pot, lamp, wall objects)
     FlyingBack = 251,  // a toy on its way back after a missed drop
@@ -30,9 +32,10 @@ class arrangment_view : public RumplebeeStory {
     Held = 254,
     Waiting = 255,
   };
-
-  // The hint hand's state, shown as its opacity: no toy in the basket yet, or one at least.
-  enum HandMark : int { NoToyPlaced = 255, ToyPlaced = 254 };
+  // A thing's states beyond its group's: not opened yet, or on its way back after a missed drop.
+  enum ThingState : int { NotOpenYet = common::DragGroup::Closed + 1, OnItsWayBack };
+  // The hint hand's opacity once a toy is in the basket.
+  static constexpr int kHandAfterAToy = 254;
   // What the finger holds: a thing of one group (or several, where they lie one over another).
   enum Holding : int { Nothing, AToy, ABook, ABunting, Clothes, ThePot, TheLamp, AWallObject };
 
@@ -41,6 +44,7 @@ class arrangment_view : public RumplebeeStory {
   static constexpr int kBuntings = 3;
   static constexpr int kWallObjects = 2;
   static constexpr int kClothes = 2;  // the t-shirt and the pants
+  enum Cloth : int { kShirt, kPants };  // their places in the clothes' group
   static constexpr int kNextLevel = 3;
   // A group's count once its closing step has run: one past its size.
   static constexpr int closedCount(int size) { return size + 1; }
@@ -95,12 +99,12 @@ class arrangment_view : public RumplebeeStory {
   void arrangment_view_story_finish_particle(float);
   void random_sound_arrange_view();
 
-  // One arrangeable thing of three sprites and its state (the floor sprite shows it).
+  // One arrangeable thing of three sprites: the one on the floor (picked), its outline in its
+  // place and the copy carried (its group's node).
   struct ItemSet {
     engine::Sprite* floor = nullptr;
     engine::Sprite* outline = nullptr;
     engine::Sprite* carried = nullptr;
-    int state = Waiting;
   };
 
   int toyLock() const { return toy_lock; }
@@ -135,8 +139,7 @@ class arrangment_view : public RumplebeeStory {
   void pickToy(engine::Vec2 point);
   void pickBook(engine::Vec2 point);
   void pickBunting(engine::Vec2 point);
-  void pickShirt(engine::Vec2 point);
-  void pickPants(engine::Vec2 point);
+  void pickClothes(engine::Vec2 point);
   void pickPot(engine::Vec2 point);
   void pickLamp(engine::Vec2 point);
   void pickWallObject(engine::Vec2 point);
@@ -146,8 +149,7 @@ class arrangment_view : public RumplebeeStory {
   void closeBooks(engine::Vec2);
   void carryBunting(engine::Vec2 point);
   void closeBuntings(engine::Vec2);
-  void carryShirt(engine::Vec2 point);
-  void carryPants(engine::Vec2 point);
+  void carryClothes(engine::Vec2 point);
   void closeClothes(engine::Vec2);
   void carryPot(engine::Vec2 point);
   void carryLamp(engine::Vec2 point);
@@ -162,24 +164,27 @@ class arrangment_view : public RumplebeeStory {
   void returnWallObject(engine::Vec2);
 
   // ---- the shared rules ----
-  bool pickItem(ItemSet& item, engine::Vec2 point, const engine::Vec2* parkHand, int what);
-  bool carryItem(ItemSet& item, engine::Vec2 point, engine::Vec2 sparkleAt, bool boyReacts);
-  bool returnItem(ItemSet& item, engine::Vec2 backTo);
-  void returnWithHint(ItemSet& item, const common::HintRow& hint, engine::Vec2 backTo);
-  void pickCloth(engine::Sprite* cloth, int& state, engine::Vec2 point, const engine::Vec2* parkAt);
-  void pickFromGroup(std::span<ItemSet> group, engine::Vec2 point, engine::Vec2 handAt,
-                     engine::Selector pulse, bool raises, int what);
-  void carryInGroup(std::span<ItemSet> group, engine::Vec2 point, const engine::Vec2* sparkles,
-                    const bool* reacts, int& count, engine::Selector pulse);
-  void returnToGroup(std::span<ItemSet> group, const common::HintRow& hint, bool lowers);
+  using Group = common::DragGroup;
+  // A thing's state (its group's or its own) shown as its floor sprite's opacity.
+  static void showState(engine::Node* shown, int state);
+  void setState(engine::Node* shown, Group::Item& item, int state);
+  // Every waiting thing whose floor sprite holds the point becomes held; taken(k) runs for each.
+  void pickAtFloors(Group& group, std::span<ItemSet> sets, engine::Vec2 point,
+                    const std::function<void(size_t)>& taken);
+  void takeThing(ItemSet& set, const engine::Vec2* handAt, Holding what);
+  void carryThings(Group& group, std::span<ItemSet> sets, engine::Vec2 point,
+                   const engine::Vec2* sparkles, const bool* reacts,
+                   const std::function<void(size_t)>& landed);
+  void returnThing(ItemSet& set, engine::Vec2 home);
+  void returnThings(Group& group, std::span<ItemSet> sets, const common::HintRow& hint,
+                    bool lowers);
   void placeToy(int k);
+  void placeCloth(size_t k);
   std::function<void()> openGroup(const common::HintRow& hint, float hintAfter, int& lock,
                                   float opensAfter);
-  bool carryCloth(engine::Sprite* cloth, int& state, engine::Sprite* folded, engine::Vec2 point,
-                  const engine::Vec2 (&points)[2], engine::Vec2 sparkleAt);
-  bool returnCloth(engine::Sprite* cloth, int& state, engine::Vec2 backTo);
   void stepSparkleAt(engine::Vec2 at);
   void boyReaction();
+  void boyPlays(int track, const char* animation);  // every track cleared first, at half speed
   void parkHand(engine::Vec2 at);
   // The hand's next path, shown after a while (none: when something else shows it).
   void hintPath(const common::HintRow& path, std::optional<float> showAfter);
@@ -197,11 +202,13 @@ class arrangment_view : public RumplebeeStory {
   int bunting_count = 0;
   int clothes_count = 0;
   int wall_count = 0;
-  int toy_state[kToys + 1] = {};  // written Waiting as the toys are made
-  int shirt_state = Waiting;
-  int pants_state = Waiting;
-  int hand_state = NoToyPlaced;
-  engine::Vec2 saved_start;
+  common::DragGroup toys_;  // toys[1..10]
+  common::DragGroup books_;
+  common::DragGroup buntings_;
+  common::DragGroup clothes_;  // the t-shirt, the pants
+  common::DragGroup pot_;
+  common::DragGroup lamp_;
+  common::DragGroup walls_;
   const common::HintRow* next_hint = nullptr;  // the path Pointer_movement shows
 
   engine::Sprite* bg = nullptr;

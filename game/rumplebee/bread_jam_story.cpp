@@ -15,7 +15,7 @@ engine::ActionPtr slideIn(Vec2 to, float seconds) {
 }  // namespace
 
 const bread_jam_story::TouchRow bread_jam_story::kTouchRows[] = {
-    on(kAnyStep, Began, &bread_jam_story::tapSkip),
+    on(&bread_jam_story::skip_state, SkipReady, Began, &bread_jam_story::tapSkip),
     on(kAnyStep, Began, &bread_jam_story::tapStoryHome),
     on(kAnyStep, Began, &bread_jam_story::tapMoreGames),
 };
@@ -74,8 +74,8 @@ void bread_jam_story::level_Change(float) {
 }
 
 void bread_jam_story::tapSkip(Vec2 point) {
-  if (!hits(skip_button, point) || skip_button->getOpacity() != SkipReady) return;
-  skip_button->setOpacity(SkipTapped);
+  if (!hits(skip_button, point)) return;
+  mark(skip_button, skip_state, SkipTapped);
   engine::AudioEngine::stopAll();
   stopAllActions();
   unscheduleAllCallbacks();

@@ -5,7 +5,7 @@
 
 class bread_jam_story : public BreadJamScene {
  public:
-  // The skip button's opacity marks.
+  // The skip button's state, shown as its opacity.
   enum SkipMark : int { SkipReady = 255, SkipTapped = 254 };
 
   static constexpr const char* kStory =
@@ -30,6 +30,7 @@ class bread_jam_story : public BreadJamScene {
   void tapSkip(engine::Vec2 point);
   void tapStoryHome(engine::Vec2 point);
 
+  int skip_state = SkipReady;  // it answers once
   engine::Sprite* intro = nullptr;
   engine::ParticleSystem* sparkle = nullptr;
 };

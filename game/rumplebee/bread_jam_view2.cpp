@@ -330,6 +330,7 @@ std::vector<BreadJamScene::Stage> bread_jam_view2::topStages() {
        {.next = TopSliceWaiting, .own = clipPart(BackToPlaceClip, 0.6f),
         .in = {thenHint(top_slice,
                         sequence(moveTo(1.0f, {-250.0f, 128.4f}),
+                                 call([this] { top_slice_in = true; }),
                                  fadeTo(0.1f, uint8_t(kTopSliceReady))),
                         0.1f)}}},
       {TopSliceLaid,
@@ -430,7 +431,13 @@ void bread_jam_view2::pickTool(Sprite* tool, int heldStep) {
   step_ = heldStep;
 }
 
-void bread_jam_view2::startRub(const char* clip) { rub_sound.start(clip, true); }
+void bread_jam_view2::startRub(const char* clip, Sprite* layer) {
+  rub_sound.start(clip, true);
+  coat_rub_.bind({.kind = common::RubKind::Deepen, .share = kBarPerRub, .stepUp = kRubStep,
+                  .ceiling = kRubDone, .loopWakes = true},
+                 {layer}, bar_, hit, &rub_sound);
+  coat_rub_.meetThrough({dish_});
+}
 
 void bread_jam_view2::pickSliceKnife(Vec2 point) {
   if (!hits(slice_knife, point)) return;
@@ -449,7 +456,7 @@ void bread_jam_view2::pickCrustKnife(Vec2 point) {
 void bread_jam_view2::pickButterKnife(Vec2 point) {
   if (!hits(butter_knife, point)) return;
   pickTool(butter_knife, ButterKnifeHeld);
-  startRub("rubbing_soap.mp3");
+  startRub("rubbing_soap.mp3", butter_layer);
   butter_knife->setTexture("butter_knife2.png");
 }
 
@@ -474,14 +481,14 @@ void bread_jam_view2::chooseSpread(Vec2 point) {
 void bread_jam_view2::pickSpreadKnife(Vec2 point) {
   if (!hits(spread_knife, point)) return;
   pickTool(spread_knife, SpreadKnifeHeld);
-  startRub("rubbing_soap.mp3");
+  startRub("rubbing_soap.mp3", spread_layer);
   spread_knife->setTexture(common::numbered("chocolate_knife%d.png", chosen_spread));
   spread_layer->setTexture(common::numbered("chocolate_on_bread%d.png", chosen_spread));
 }
 
 // Any touch that gets this far counts: the background covers the screen.
 void bread_jam_view2::tapTopSlice(Vec2 point) {
-  const bool onSlice = hits(top_slice, point) && top_slice->getOpacity() == kTopSliceReady;
+  const bool onSlice = top_slice_in && hits(top_slice, point);
   if (!onSlice && !hits(bg, point)) return;
   endStage({.next = TopSliceLaid,
             .out = {{{top_slice}, sequence(moveTo(1.0f, {232.56f, 175.2f}), next()), 0.0f, true}},
@@ -491,7 +498,7 @@ void bread_jam_view2::tapTopSlice(Vec2 point) {
 
 void bread_jam_view2::pickSauce(Vec2 point) {
   if (!hits(sauce, point)) return;
-  startRub("spa_facial_cleanser.mp3");
+  startRub("spa_facial_cleanser.mp3", sauce_face);
   sauce->stopAllActions();
   step_ = SauceHeld;
   stopHand();
@@ -544,15 +551,16 @@ void bread_jam_view2::cutCrust(Vec2 point) {
 }
 
 // One rubbing move; true when it finished the layer.
-bool bread_jam_view2::rub(Sprite* layer, engine::Node* sparkle, Vec2 face, Vec2 sparkleFace,
-                          Vec2 point, Sprite* tool) {
+bool bread_jam_view2::rub(engine::Node* sparkle, Vec2 face, Vec2 sparkleFace, Vec2 point,
+                          Sprite* tool) {
   hit->setScale(0.5f);
   hit->setPosition(point + face);
   if (sparkle) sparkle->setPosition(point + sparkleFace);
-  if (!meets(hit, dish_)) return false;
+  if (coat_rub_.rub() == 0) return false;
   stopHand();
   if (tool) tool->setTexture("sauce_use.png");
-  return countRub(layer, kRubStep, kRubDone, sparkle);
+  if (sparkle) sparkle->setVisible(true);
+  return coat_rub_.spent();
 }
 
 // Every sound stopped before the praise; then the stage the rub hands over to.
@@ -569,19 +577,19 @@ void bread_jam_view2::finishRub(int nextStep, Sprite* layer, engine::Node* spark
 
 void bread_jam_view2::butter(Vec2 point) {
   butter_knife->setPosition(point);
-  if (rub(butter_layer, butter_sparkle, kKnifeFace, kKnifeFace, point))
+  if (rub(butter_sparkle, kKnifeFace, kKnifeFace, point))
     finishRub(ButterDone, butter_layer, butter_sparkle);
 }
 
 void bread_jam_view2::spread(Vec2 point) {
   spread_knife->setPosition(point);
-  if (rub(spread_layer, butter_sparkle, kKnifeFace, kKnifeFace, point))
+  if (rub(butter_sparkle, kKnifeFace, kKnifeFace, point))
     finishRub(SpreadDone, spread_layer, butter_sparkle);
 }
 
 void bread_jam_view2::drawSauce(Vec2 point) {
   sauce->setPosition(point);
-  if (!rub(sauce_face, sauce_sparkle, kSauceFace, kSauceSparkle, point, sauce)) return;
+  if (!rub(sauce_sparkle, kSauceFace, kSauceSparkle, point, sauce)) return;
   sauce->stopAllActions();
   finishRub(SauceDone, sauce_face, sauce_sparkle);
 }

@@ -169,9 +169,9 @@ class bread_jam_view2 : public BreadJamScene {
 
   // ---- the shared rules ----
   void pickTool(engine::Sprite* tool, int heldStep);
-  void startRub(const char* clip);
-  bool rub(engine::Sprite* layer, engine::Node* sparkle, engine::Vec2 face,
-           engine::Vec2 sparkleFace, engine::Vec2 point, engine::Sprite* tool = nullptr);
+  void startRub(const char* clip, engine::Sprite* layer);
+  bool rub(engine::Node* sparkle, engine::Vec2 face, engine::Vec2 sparkleFace, engine::Vec2 point,
+           engine::Sprite* tool = nullptr);
   void finishRub(int nextStep, engine::Sprite* layer, engine::Node* sparkle);
   void returnKnife(engine::Sprite* knife, engine::Vec2 homeAt, int waitingStep);
   void releaseTool(engine::Sprite* tool, engine::Vec2 home, const char* picture, int waitingStep,
@@ -196,6 +196,7 @@ class bread_jam_view2 : public BreadJamScene {
   engine::Sprite* butter_layer = nullptr;
   engine::Sprite* spread_layer = nullptr;
   engine::Sprite* top_slice = nullptr;
+  bool top_slice_in = false;  // it has come (and shows kTopSliceReady)
   engine::Sprite* sauce_face = nullptr;
   engine::Sprite* bar_panel = nullptr;
   engine::Sprite* bar_frame = nullptr;
@@ -213,4 +214,5 @@ class bread_jam_view2 : public BreadJamScene {
   engine::Sprite* hit = nullptr;
   engine::ParticleSystem* butter_sparkle = nullptr;
   engine::ParticleSystem* sauce_sparkle = nullptr;
+  common::RubStage coat_rub_;  // the coat of the tool held, rubbed in wherever it meets the dish
 };

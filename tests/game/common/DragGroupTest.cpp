@@ -123,6 +123,31 @@ TEST_F(LayerTest, AnItemIsPlacedOnlyOnItsOwnTarget) {
   EXPECT_EQ(ends[1].state, common::DragGroup::Waiting);
 }
 
+// The scene's own tests: an item taken only while waiting, and placed when the scene's test of
+// where it stands holds (here: its box holds a point), each held item by itself.
+TEST_F(LayerTest, TakenAndPlacedByTheScenesOwnTests) {
+  common::DragGroup group;
+  auto* a = box({100, 100}, 40);
+  auto* b = box({300, 100}, 40);
+  group.add(a, a->getPosition());
+  group.add(b, b->getPosition());
+  EXPECT_TRUE(group.take(1));
+  EXPECT_FALSE(group.take(1));  // already held
+  EXPECT_EQ(group[0].state, common::DragGroup::Waiting);
+  auto holdsSpot = [&](size_t i) { return common::hits(group[i].node, {500, 500}); };
+  std::vector<size_t> placed;
+  group.followUntil({400, 400}, holdsSpot, [&](size_t i) { placed.push_back(i); });
+  EXPECT_EQ(b->getPosition(), Vec2(400, 400));
+  EXPECT_EQ(a->getPosition(), Vec2(100, 100));  // not held: stays
+  EXPECT_TRUE(placed.empty());
+  group.followUntil({490, 490}, holdsSpot, [&](size_t i) { placed.push_back(i); });
+  EXPECT_EQ(placed, (std::vector<size_t>{1}));
+  EXPECT_EQ(group[1].state, common::DragGroup::Placed);
+  EXPECT_FALSE(group.take(1));  // a placed item is not taken again
+  group.followUntil({100, 100}, holdsSpot, [&](size_t i) { placed.push_back(i); });
+  EXPECT_EQ(b->getPosition(), Vec2(490, 490));  // a placed item no longer follows
+}
+
 // A layer with no frame owns a drag group and a rub stage as a School scene does: the pick clicks,
 // the return flies home with the tool-back sound and pulses again, the cues come on the layer's
 // timers, and a wiped patch sparkles with its sound (and no praise voice to call).

@@ -122,6 +122,36 @@ TEST_F(LayerTest, DeepenRaisesTheOpacityUpToTheCeiling) {
   EXPECT_TRUE(stage.takeWiped().empty());
 }
 
+// A rub that the scene ends itself is spent only once no patch gives way any more, met or not.
+TEST_F(LayerTest, ARubIsSpentOnlyWhenNoPatchGivesWayAnyMore) {
+  auto* head = box({100, 100}, 20);
+  engine::Node* near = box({100, 100}, 40);
+  engine::Node* far = box({400, 400}, 40);
+  near->setOpacity(13);
+  far->setOpacity(12);
+  common::RubStage fade;
+  fade.bind({.kind = common::RubKind::Fade, .floor = 11, .stepDown = 1}, {near, far}, nullptr,
+            head, nullptr);
+  fade.rub();
+  EXPECT_FALSE(fade.spent());
+  fade.rub();
+  EXPECT_EQ(near->getOpacity(), 11);
+  EXPECT_FALSE(fade.spent());  // the far patch is still above its floor
+  far->setOpacity(11);
+  EXPECT_TRUE(fade.spent());
+
+  engine::Node* layerOnTop = box({100, 100}, 40);
+  layerOnTop->setOpacity(241);
+  common::RubStage deepen;
+  deepen.bind({.kind = common::RubKind::Deepen, .stepUp = 2, .ceiling = 245}, {layerOnTop},
+              nullptr, head, nullptr);
+  deepen.rub();
+  EXPECT_FALSE(deepen.spent());
+  deepen.rub();
+  EXPECT_EQ(layerOnTop->getOpacity(), 245);
+  EXPECT_TRUE(deepen.spent());
+}
+
 // A counting rub fills the bar while its patch is above the floor and leaves the patch as it is;
 // its tool's paused loop is not woken.
 TEST_F(LayerTest, CountRubFillsTheBarAndLeavesThePatch) {

@@ -73,7 +73,7 @@ struct FamilyRow {
   // The picture ("%d": the thing's number) of the copy carried in the thumb's stead (the thumb
   // hidden meanwhile); none: the thumb itself is carried.
   const char* copy = nullptr;
-  bool copyAbove = false;      // the copy above the things already placed
+  bool copyAbove = false;  // the copy above the things already placed
   // Either place takes either thing, showing its picture (no ghost while one is carried).
   bool anyPlace = false;
   SetDown setDown = SetDown::ThumbStands;

@@ -1,5 +1,6 @@
 #include "common/DragGroup.h"
 
+#include "common/Actions.h"
 #include "common/ActivityLayer.h"
 #include "common/Cues.h"
 #include "common/Nodes.h"
@@ -149,6 +150,60 @@ void DragGroup::followUntil(engine::Vec2 point, const std::function<bool(size_t)
     items_[i].state = Placed;
     onPlace(i);
   }
+}
+
+void DragGroup::addCarried(engine::Node* node, Carried carried) {
+  items_.push_back({node, node ? node->getPosition() : engine::Vec2{}, Waiting, carried});
+}
+
+int DragGroup::pickCarried(engine::Vec2 point) {
+  const int k = pickFirstAt(point);
+  if (k < 0) return k;
+  Item& item = items_[k];
+  item.home = item.node->getPosition();
+  if (engine::Node* copy = item.carried.copy) {
+    item.node->setVisible(false);
+    copy->setPosition(item.home);
+    copy->setVisible(true);
+  }
+  showGhost(item, true);
+  return k;
+}
+
+void DragGroup::carryToTargets(engine::Vec2 point, std::span<engine::Node* const> targets,
+                               const std::function<bool(size_t, size_t)>& takes,
+                               const std::function<void(size_t, size_t)>& onPlace) {
+  for (size_t i = 0; i < items_.size(); ++i) {
+    if (items_[i].state != Held) continue;
+    engine::Node* carried = carriedNode(i);
+    carried->setPosition(point);
+    for (size_t t = 0; t < targets.size(); ++t) {
+      if (!takes(i, t) || !meets(carried, targets[t])) continue;
+      items_[i].state = Placed;
+      onPlace(i, t);
+    }
+  }
+}
+
+void DragGroup::returnCarried(const std::function<void(size_t)>& onReturn) {
+  using namespace engine::actions;
+  releaseHeld([this, &onReturn](size_t k) {
+    const Item& item = items_[k];
+    auto easedHome = [&item] { return easeBackInOut(moveTo(0.5f, item.home)); };
+    if (engine::Node* copy = item.carried.copy) {
+      copy->runAction(sequence(easedHome(), hide()));
+      item.node->runAction(delayed(0.5f, show()));
+    } else {
+      item.node->runAction(easedHome());
+    }
+    showGhost(item, false);
+    onReturn(k);
+  });
+}
+
+void DragGroup::showGhost(const Item& item, bool shown) {
+  for (engine::Node* node : {item.carried.ghost, item.carried.withGhost})
+    if (node) node->setVisible(shown);
 }
 
 }  // namespace common

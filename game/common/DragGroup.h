@@ -17,10 +17,17 @@ class ActivityLayer;
 class DragGroup {
  public:
   enum State { Waiting = 0, Held = 1, Placed = 2, Closed = 3 };
+  // What an item shows while it is carried (see addCarried): none of it for a plain item.
+  struct Carried {
+    engine::Node* copy = nullptr;       // carried in its stead, the item hidden meanwhile
+    engine::Node* ghost = nullptr;      // shown where it goes while it is carried: its target
+    engine::Node* withGhost = nullptr;  // shown and hidden with the ghost
+  };
   struct Item {
     engine::Node* node = nullptr;
     engine::Vec2 home;
     int state = Waiting;
+    Carried carried{};
   };
 
   void add(engine::Node* node, engine::Vec2 home) { items_.push_back({node, home, Waiting}); }
@@ -84,7 +91,29 @@ class DragGroup {
   void followUntil(engine::Vec2 point, const std::function<bool(size_t)>& reached,
                    const std::function<void(size_t)>& onPlace);
 
+  // ---- items carried as a copy, each with a ghost where it goes ----
+  // Picked, such an item is carried from where it stands (its copy, where it has one, in its stead
+  // and the item hidden), its ghost shown; let go, it eases back there in 0.5 s (a copy hidden once
+  // home and the item shown as it lands) and its ghost hides.
+  void addCarried(engine::Node* node, Carried carried);
+  engine::Node* carriedNode(size_t i) const {
+    return items_[i].carried.copy ? items_[i].carried.copy : items_[i].node;
+  }
+  // The first waiting item (in group order) under the point is taken as above. Returns its index,
+  // or -1 when none was taken.
+  int pickCarried(engine::Vec2 point);
+  // Every held item is carried to the point and takes, in order, each target that it meets and
+  // that may take it (takes(index, target)); it becomes placed and onPlace(index, target) runs for
+  // each, so one wide drag may take several targets.
+  void carryToTargets(engine::Vec2 point, std::span<engine::Node* const> targets,
+                      const std::function<bool(size_t, size_t)>& takes,
+                      const std::function<void(size_t, size_t)>& onPlace);
+  // Every held item goes back as above; onReturn(index) runs for each.
+  void returnCarried(const std::function<void(size_t)>& onReturn);
+
  private:
+  void showGhost(const Item& item, bool shown);
+
   std::vector<Item> items_;
 };
 

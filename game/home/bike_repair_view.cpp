@@ -74,17 +74,21 @@ const HintRow kHints[] = {
 // sd_method's played effects (the oil and fuel loops are the scene's own): each particle
 // is new, at z 50, emitting for 1 s.
 const common::EffectRow kEffects[] = {
-    {Self::FxWhoosh,        nullptr, {}, {"woosh-02_new.mp3"}, false},
-    {Self::FxDrop,          nullptr, {}, {kDrop}, false},
-    {Self::FxDropAgain,     nullptr, {}, {kDrop}, false},
-    {Self::FxPartDone,      "bike_part.plist", {471, 283.5f}, {kChange}, false, 0, 0, 1, 50, 1.0f},
-    {Self::FxPopUpOpens,    nullptr, {}, {kPopUpOpen}, false},
-    {Self::FxEngineDone,    "popup_engine.plist", {509, 403}, {kChange}, false, 0, 0, 1, 50, 1.0f},
-    {Self::FxDust,          nullptr, {}, {"item_dust.mp3"}, false},
-    {Self::FxPopUpCloses,   nullptr, {}, {kPopUpClose}, false},
-    {Self::FxOilPours,      nullptr, {}, {"pour_oil_to_car_new.mp3"}, false},
-    {Self::FxLoadTaken,     "tray_part.plist", {502.5f, 324.5f}, {kChange}, false, 0, 0, 1, 50, 1.0f},
-    {Self::FxLoadDelivered, "tray_part.plist", {58, 176}, {kChange}, false, 0, 0, 1, 50, 1.0f},
+    {.step = Self::FxWhoosh, .sounds = {"woosh-02_new.mp3"}, .praise = false},
+    {.step = Self::FxDrop, .sounds = {kDrop}, .praise = false},
+    {.step = Self::FxDropAgain, .sounds = {kDrop}, .praise = false},
+    {.step = Self::FxPartDone, .particle = "bike_part.plist", .at = {471, 283.5f},
+     .sounds = {kChange}, .praise = false, .z = 50, .emission = 1.0f},
+    {.step = Self::FxPopUpOpens, .sounds = {kPopUpOpen}, .praise = false},
+    {.step = Self::FxEngineDone, .particle = "popup_engine.plist", .at = {509, 403},
+     .sounds = {kChange}, .praise = false, .z = 50, .emission = 1.0f},
+    {.step = Self::FxDust, .sounds = {"item_dust.mp3"}, .praise = false},
+    {.step = Self::FxPopUpCloses, .sounds = {kPopUpClose}, .praise = false},
+    {.step = Self::FxOilPours, .sounds = {"pour_oil_to_car_new.mp3"}, .praise = false},
+    {.step = Self::FxLoadTaken, .particle = "tray_part.plist", .at = {502.5f, 324.5f},
+     .sounds = {kChange}, .praise = false, .z = 50, .emission = 1.0f},
+    {.step = Self::FxLoadDelivered, .particle = "tray_part.plist", .at = {58, 176},
+     .sounds = {kChange}, .praise = false, .z = 50, .emission = 1.0f},
 };
 // clang-format on
 

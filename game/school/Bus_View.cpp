@@ -23,14 +23,18 @@ constexpr common::RubRow wipeRub(int bar, int patches) {
 
 // clang-format off
 const Bus_View::WipeRow Bus_View::kWipes[4] = {
-    {{.waits = WebBrushWaits, .home = {91.94f, 98.4f}, .loop = "brush_comb_hair1k.mp3", .headOffset = {50, 105}, .pickOrder = kLoopFirst},
-     {-591.94f, 98.4f}, wipeRub(4, 2), true, 11, {91.94f, 98.4f}, 2.0f, true, 1.0f, 2.0f, SeatBrushWaits},
-    {{.waits = SeatBrushWaits, .home = {177.58f, 133.2f}, .loop = "brush_brushing_hairk.mp3", .headOffset = {-90, -50}, .pickOrder = kLoopFirst},
-     {-477.58f, 133.2f}, wipeRub(3, 2), true, 11, {184.79f, 127.2f}, 0.0f, true, 0.75f, 3.0f, MopWaits},
-    {{.waits = MopWaits, .home = {135.21f, 303.6f}, .loop = "living_room_brush_sweepk.mp3", .headOffset = {-45, -250}, .pickOrder = kLoopFirst},
-     {-435.21f, 303.6f}, wipeRub(2, 1), false, 0, {135.21f, 303.6f}, 3.0f, true, 0.75f, 3.0f, GlassToolWaits},
-    {{.waits = GlassToolWaits, .home = {112.68f, 120.0f}, .loop = "towelk.mp3", .headOffset = {0, 0}, .pickOrder = kLoopFirst},
-     {-412.68f, 120.0f}, wipeRub(1, 3), true, 11, {112.68f, 120.0f}, 0.0f, false, 0.75f, 2.0f, Wiped},
+    {.tool = {.waits = WebBrushWaits, .home = {91.94f, 98.4f}, .loop = "brush_comb_hair1k.mp3", .headOffset = {50, 105}, .pickOrder = kLoopFirst},
+     .parkedAt = {-591.94f, 98.4f}, .rub = wipeRub(4, 2), .patchesSparkle = true, .endOpacity = 11, .returnPoint = {91.94f, 98.4f},
+     .nextPointersDelay = 2.0f, .frameComesBack = true, .effectDelay = 1.0f, .hintDelay = 2.0f, .next = SeatBrushWaits},
+    {.tool = {.waits = SeatBrushWaits, .home = {177.58f, 133.2f}, .loop = "brush_brushing_hairk.mp3", .headOffset = {-90, -50}, .pickOrder = kLoopFirst},
+     .parkedAt = {-477.58f, 133.2f}, .rub = wipeRub(3, 2), .patchesSparkle = true, .endOpacity = 11, .returnPoint = {184.79f, 127.2f},
+     .nextPointersDelay = 0.0f, .frameComesBack = true, .effectDelay = 0.75f, .hintDelay = 3.0f, .next = MopWaits},
+    {.tool = {.waits = MopWaits, .home = {135.21f, 303.6f}, .loop = "living_room_brush_sweepk.mp3", .headOffset = {-45, -250}, .pickOrder = kLoopFirst},
+     .parkedAt = {-435.21f, 303.6f}, .rub = wipeRub(2, 1), .patchesSparkle = false, .endOpacity = 0, .returnPoint = {135.21f, 303.6f},
+     .nextPointersDelay = 3.0f, .frameComesBack = true, .effectDelay = 0.75f, .hintDelay = 3.0f, .next = GlassToolWaits},
+    {.tool = {.waits = GlassToolWaits, .home = {112.68f, 120.0f}, .loop = "towelk.mp3", .headOffset = {0, 0}, .pickOrder = kLoopFirst},
+     .parkedAt = {-412.68f, 120.0f}, .rub = wipeRub(1, 3), .patchesSparkle = true, .endOpacity = 11, .returnPoint = {112.68f, 120.0f},
+     .nextPointersDelay = 0.0f, .frameComesBack = false, .effectDelay = 0.75f, .hintDelay = 2.0f, .next = Wiped},
 };
 // clang-format on
 
@@ -69,25 +73,32 @@ const common::HintRow kHints[] = {
     {Bus_View::FuelPipeWaits, Drag, {843.72f, 352.8f}, {638.2f, 406.8f}},    // pipe to the inlet
 };
 
-
-// step, particle, point, sounds, praise, ToolBack delay, ToolCome delay
 const common::EffectRow kEffects[] = {
-    {Bus_View::SpongeThumbWaits, nullptr, {}, {}, true, 1.0f, 2.0f},
+    {.step = Bus_View::SpongeThumbWaits, .toolBack = 1.0f, .toolCome = 2.0f},
     {Bus_View::SpongeDipping},
-    {Bus_View::ShowerWaits, nullptr, {}, {}, true, 1.0f, 2.0f},
-    {Bus_View::Rinsed, "Bus_Park.plist", {609.35f, 391.2f}, {kClap, kParticleSound}, true, 1.0f},
-    {Bus_View::PaneWaits, nullptr, {}, {}, true, 0.0f, 1.0f},
-    {Bus_View::PaneFitting, kSparkle, {680.56f, 458.4f}, {kParticleSound}},
+    {.step = Bus_View::ShowerWaits, .toolBack = 1.0f, .toolCome = 2.0f},
+    {.step = Bus_View::Rinsed, .particle = "Bus_Park.plist", .at = {609.35f, 391.2f},
+     .sounds = {kClap, kParticleSound}, .toolBack = 1.0f},
+    {.step = Bus_View::PaneWaits, .toolCome = 1.0f},
+    {.step = Bus_View::PaneFitting, .particle = kSparkle, .at = {680.56f, 458.4f},
+     .sounds = {kParticleSound}},
     {Bus_View::Pump1Done}, {Bus_View::Pump2Done}, {Bus_View::Pump3Done},
-    {Bus_View::Pump4Done, kSparkle, {506.59f, 343.2f}, {kClap, kParticleSound}, true, 1.0f},
-    {Bus_View::SeatBrushWaits, kSparkle, {512.0f, 578.4f}, {kParticleSound}, true, 1.0f, 1.0f},
-    {Bus_View::MopWaits, kSparkle, {512.0f, 250.8f}, {kParticleSound}, true, 1.0f, 1.0f},
-    {Bus_View::GlassToolWaits, kSparkle, {512.0f, 150.0f}, {kParticleSound}, true, 1.0f, 1.0f},
-    {Bus_View::Wiped, kSparkle, {512.0f, 504.0f}, {kParticleSound}, true, 1.0f},
+    {.step = Bus_View::Pump4Done, .particle = kSparkle, .at = {506.59f, 343.2f},
+     .sounds = {kClap, kParticleSound}, .toolBack = 1.0f},
+    {.step = Bus_View::SeatBrushWaits, .particle = kSparkle, .at = {512.0f, 578.4f},
+     .sounds = {kParticleSound}, .toolBack = 1.0f, .toolCome = 1.0f},
+    {.step = Bus_View::MopWaits, .particle = kSparkle, .at = {512.0f, 250.8f},
+     .sounds = {kParticleSound}, .toolBack = 1.0f, .toolCome = 1.0f},
+    {.step = Bus_View::GlassToolWaits, .particle = kSparkle, .at = {512.0f, 150.0f},
+     .sounds = {kParticleSound}, .toolBack = 1.0f, .toolCome = 1.0f},
+    {.step = Bus_View::Wiped, .particle = kSparkle, .at = {512.0f, 504.0f},
+     .sounds = {kParticleSound}, .toolBack = 1.0f},
     {Bus_View::NeedleOnTear}, {Bus_View::Stitching1}, {Bus_View::Stitching2},
     {Bus_View::Stitching3}, {Bus_View::Stitching4}, {Bus_View::SeatMended},
-    {Bus_View::GoingOutside, kSparkle, {512.9f, 446.4f}, {kClap, kParticleSound}, true, 1.0f},
-    {Bus_View::Finished, "View_Endk.plist", {512.0f, 384.0f}, {"cheerk.mp3", kParticleSound}},  // the finish burst
+    {.step = Bus_View::GoingOutside, .particle = kSparkle, .at = {512.9f, 446.4f},
+     .sounds = {kClap, kParticleSound}, .toolBack = 1.0f},
+    {.step = Bus_View::Finished, .particle = "View_Endk.plist", .at = {512.0f, 384.0f},
+     .sounds = {"cheerk.mp3", kParticleSound}},  // the finish burst
 };
 
 // Foam sprite positions, one per sprite, spread over the bus body.

@@ -49,11 +49,16 @@ struct DirtyLinenRow {
   const char* pulse;
 };
 constexpr DirtyLinenRow kDirtyLinen[5] = {
-    {"durty_tissuek.png", {246.99f, 376.80f}, {0.0f, 0.5f}, false, true, false, 13, "DirtyTissueScale_1"},
-    {"durty_tissuek.png", {599.44f, 444.00f}, {0.0f, 0.5f}, false, true, true, 14, "DirtyTissueScale_2"},
-    {"Dirty_clothsk.png", {146.93f, 352.80f}, {0.1f, 0.1f}, true, false, false, 10, "DirtyClothScale_1"},
-    {"Dirty_clothsk.png", {756.28f, 349.20f}, {0.1f, 0.1f}, false, false, false, 11, "DirtyClothScale_2"},
-    {"Dirty_clothsk.png", {815.77f, 234.00f}, {0.1f, 0.1f}, false, false, false, 12, "DirtyClothScale_3"},
+    {.image = "durty_tissuek.png", .at = {246.99f, 376.80f}, .anchor = {0.0f, 0.5f}, .flipped = false,
+     .tissue = true, .pulsesHeld = false, .restZ = 13, .pulse = "DirtyTissueScale_1"},
+    {.image = "durty_tissuek.png", .at = {599.44f, 444.00f}, .anchor = {0.0f, 0.5f}, .flipped = false,
+     .tissue = true, .pulsesHeld = true, .restZ = 14, .pulse = "DirtyTissueScale_2"},
+    {.image = "Dirty_clothsk.png", .at = {146.93f, 352.80f}, .anchor = {0.1f, 0.1f}, .flipped = true,
+     .tissue = false, .pulsesHeld = false, .restZ = 10, .pulse = "DirtyClothScale_1"},
+    {.image = "Dirty_clothsk.png", .at = {756.28f, 349.20f}, .anchor = {0.1f, 0.1f}, .flipped = false,
+     .tissue = false, .pulsesHeld = false, .restZ = 11, .pulse = "DirtyClothScale_2"},
+    {.image = "Dirty_clothsk.png", .at = {815.77f, 234.00f}, .anchor = {0.1f, 0.1f}, .flipped = false,
+     .tissue = false, .pulsesHeld = false, .restZ = 12, .pulse = "DirtyClothScale_3"},
 };
 constexpr size_t kLinenBuildOrder[5] = {2, 3, 4, 0, 1};  // the cloths are built before the tissues
 constexpr size_t kLinenPulseOrder[5] = {2, 3, 4, 0, 1};  // cloth cues first, then the tissues
@@ -139,25 +144,29 @@ const HintRow kHints[] = {
 };
 
 // ---------------------------------------------------------------------------------------------
-// Effects (Etc_Method): {step, particle, at, sounds, praise, ToolBack delay, ToolCome delay}
+// Effects (Etc_Method)
 const common::EffectRow kEffects[] = {
-    {C::LinenWaits, nullptr, {}, {}, true, 1.0f, 2.0f},
+    {.step = C::LinenWaits, .toolBack = 1.0f, .toolCome = 2.0f},
     {C::MopThumbWaits},
     {C::MopWaits},
     {C::Table1Moving},
-    {C::Table2Moving, nullptr, {}, {}, true, 0.0f, 2.0f},
-    {C::FloorDone, kSparkle, {499.38f, 268.8f}, {kParticleSound}, true, 1.0f},
-    {C::Table1Returning, nullptr, {}, {}, true, 1.0f},
-    {C::ClothPileWaits, nullptr, {}, {}, true, 1.0f},
-    {C::TableSet, kSparkle, {512.0f, 384.0f}, {kParticleSound, "Clapingk.mp3"}},
+    {.step = C::Table2Moving, .toolCome = 2.0f},
+    {.step = C::FloorDone, .particle = kSparkle, .at = {499.38f, 268.8f},
+     .sounds = {kParticleSound}, .toolBack = 1.0f},
+    {.step = C::Table1Returning, .toolBack = 1.0f},
+    {.step = C::ClothPileWaits, .toolBack = 1.0f},
+    {.step = C::TableSet, .particle = kSparkle, .at = {512.0f, 384.0f},
+     .sounds = {kParticleSound, "Clapingk.mp3"}},
     {C::washStep(C::PlateBottleWaits, 0)},
     {C::washStep(C::PlatePouring, 0)}, {C::washStep(C::PlateWashed, 0)},
     {C::washStep(C::PlatePouring, 1)}, {C::washStep(C::PlateWashed, 1)},
     {C::washStep(C::PlatePouring, 2)}, {C::washStep(C::PlateWashed, 2)},
     {C::washStep(C::PlatePouring, 3)}, {C::washStep(C::PlateWashed, 3)},
     {C::washStep(C::PlatePouring, 4)},
-    {C::WashbasinCloseWaits, kSparkle, {779.72f, 264.0f}, {kParticleSound}},
-    {C::Finished, "View_Endk.plist", {512.9f, 384.0f}, {kParticleSound, "cheerk.mp3"}},
+    {.step = C::WashbasinCloseWaits, .particle = kSparkle, .at = {779.72f, 264.0f},
+     .sounds = {kParticleSound}},
+    {.step = C::Finished, .particle = "View_Endk.plist", .at = {512.9f, 384.0f},
+     .sounds = {kParticleSound, "cheerk.mp3"}},
 };
 // clang-format on
 

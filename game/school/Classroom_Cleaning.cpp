@@ -98,21 +98,26 @@ const common::HintRow kHints[] = {
     {C::PinWaits, Drag, {366.87f, 469.2f}, {769.8f, 609.6f}},            // pin to the marker
 };
 
-// ---- effects (Etc_Method): step, particle, point, sounds, praise, ToolBack, ToolCome ----
+// ---- effects (Etc_Method) ----
 const common::EffectRow kEffects[] = {
-    {C::VacuumWaits, nullptr, {}, {}, true, 1.0f, 2.0f},
-    {C::MachineWaits, kSparkle, {499.38f, 138.0f}, {kClap, kParticleSound}, true, 1.0f, 2.0f},
-    {C::FloorDone, kFinishBurst, {512.0f, 384.0f}, {kParticleSound}, true, 1.0f},
-    {C::SprayWaits, kSparkle, {535.44f, 493.2f}, {kParticleSound}, true, 1.0f},
-    {C::SpongeWaits, nullptr, {}, {}, true, 1.0f, 2.0f},
-    {C::BoardDone, kSparkle, {535.44f, 493.2f}, {kClap, kParticleSound}, true, 1.0f},
-    {C::ScrewWaits, nullptr, {}, {}, true, 0.0f, 1.0f},
-    {C::HammerWaits, nullptr, {}, {}, true, 0.0f, 1.0f},
-    {C::WallMended, kSparkle, {350.0f, 284.0f}, {kParticleSound}},
-    {C::BatteryPlaced, kSparkle, {512.0f, 384.0f}, {kParticleSound}},
+    {.step = C::VacuumWaits, .toolBack = 1.0f, .toolCome = 2.0f},
+    {.step = C::MachineWaits, .particle = kSparkle, .at = {499.38f, 138.0f},
+     .sounds = {kClap, kParticleSound}, .toolBack = 1.0f, .toolCome = 2.0f},
+    {.step = C::FloorDone, .particle = kFinishBurst, .at = {512.0f, 384.0f},
+     .sounds = {kParticleSound}, .toolBack = 1.0f},
+    {.step = C::SprayWaits, .particle = kSparkle, .at = {535.44f, 493.2f},
+     .sounds = {kParticleSound}, .toolBack = 1.0f},
+    {.step = C::SpongeWaits, .toolBack = 1.0f, .toolCome = 2.0f},
+    {.step = C::BoardDone, .particle = kSparkle, .at = {535.44f, 493.2f},
+     .sounds = {kClap, kParticleSound}, .toolBack = 1.0f},
+    {.step = C::ScrewWaits, .toolCome = 1.0f},
+    {.step = C::HammerWaits, .toolCome = 1.0f},
+    {.step = C::WallMended, .particle = kSparkle, .at = {350.0f, 284.0f}, .sounds = {kParticleSound}},
+    {.step = C::BatteryPlaced, .particle = kSparkle, .at = {512.0f, 384.0f}, .sounds = {kParticleSound}},
     {C::NewPaperWaits},
     {C::PinWaits},
-    {C::Finished, kFinishBurst, {512.0f, 384.0f}, {kParticleSound, "cheerk.mp3"}},  // the finish burst
+    {.step = C::Finished, .particle = kFinishBurst, .at = {512.0f, 384.0f},
+     .sounds = {kParticleSound, "cheerk.mp3"}},  // the finish burst
 };
 // clang-format on
 

@@ -103,18 +103,24 @@ const HintRow kHints[] = {
 };
 
 // ---------------------------------------------------------------------------------------------
-// Effects (Etc_Method): {step, particle, at, sounds, praise, ToolBack delay, ToolCome delay}
+// Effects (Etc_Method)
 const common::EffectRow kEffects[] = {
-    {Locker_View::BooksShelved, kSparkle, {88.34f, 522.0f}, {kParticleSound}, true, 0.0f, 2.0f},
-    {Locker_View::GarbageWaits, nullptr, {}, {}, true, 1.0f, 2.0f},
-    {Locker_View::GarbageBinned, nullptr, {}, {}, true, 1.0f, 2.0f},
-    {Locker_View::BottleWaits, kSparkle, {677.86f, 123.6f}, {kParticleSound}, true, 1.0f, 2.0f},
-    {Locker_View::MopWaits, nullptr, {}, {}, true, 1.0f, 2.0f},
-    {Locker_View::FloorDone, kSparkle, {679.66f, 127.2f}, {"Clapingk.mp3", kParticleSound}, true, 1.0f},
-    {Locker_View::JigsawDone, kSparkle, {512.0f, 384.0f}, {kParticleSound}},
-    {Locker_View::SprayWaits, kFinishBurst, {512.0f, 384.0f}, {"Clapingk.mp3", kParticleSound}, false, 0.0f, 2.0f},
-    {Locker_View::SpongeWaits, nullptr, {}, {}, true, 1.0f, 2.0f},
-    {Locker_View::ToysWait, kSparkle, {512.0f, 384.0f}, {kParticleSound}, true, 1.0f, 2.0f},
+    {.step = Locker_View::BooksShelved, .particle = kSparkle, .at = {88.34f, 522.0f},
+     .sounds = {kParticleSound}, .toolCome = 2.0f},
+    {.step = Locker_View::GarbageWaits, .toolBack = 1.0f, .toolCome = 2.0f},
+    {.step = Locker_View::GarbageBinned, .toolBack = 1.0f, .toolCome = 2.0f},
+    {.step = Locker_View::BottleWaits, .particle = kSparkle, .at = {677.86f, 123.6f},
+     .sounds = {kParticleSound}, .toolBack = 1.0f, .toolCome = 2.0f},
+    {.step = Locker_View::MopWaits, .toolBack = 1.0f, .toolCome = 2.0f},
+    {.step = Locker_View::FloorDone, .particle = kSparkle, .at = {679.66f, 127.2f},
+     .sounds = {"Clapingk.mp3", kParticleSound}, .toolBack = 1.0f},
+    {.step = Locker_View::JigsawDone, .particle = kSparkle, .at = {512.0f, 384.0f},
+     .sounds = {kParticleSound}},
+    {.step = Locker_View::SprayWaits, .particle = kFinishBurst, .at = {512.0f, 384.0f},
+     .sounds = {"Clapingk.mp3", kParticleSound}, .praise = false, .toolCome = 2.0f},
+    {.step = Locker_View::SpongeWaits, .toolBack = 1.0f, .toolCome = 2.0f},
+    {.step = Locker_View::ToysWait, .particle = kSparkle, .at = {512.0f, 384.0f},
+     .sounds = {kParticleSound}, .toolBack = 1.0f, .toolCome = 2.0f},
 };
 // clang-format on
 

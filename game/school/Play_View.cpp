@@ -92,17 +92,22 @@ const common::HintRow kHints[] = {
     {P::OilCanWaits, Drag, kToolCornerHint, {697.69f, 344.4f}},      // oil can to the oil spot
 };
 
-// ---- effects (Etc_Method): step, particle, point, sounds, praise, ToolBack, ToolCome ----
+// ---- effects (Etc_Method) ----
 const common::EffectRow kEffects[] = {
-    {P::RacketWaits, kSparkle, {427.27f, 222.0f}, {kClap}, true, 1.0f, 2.0f},
-    {P::CutterWaits, kSparkle, {407.44f, 501.6f}, {kParticleSound}, true, 1.0f, 2.0f},
-    {P::LawnDone, kSparkle, {688.68f, 326.4f}, {kClap, kParticleSound}, true, 1.0f, 2.0f},
-    {P::BrushWaits, nullptr, {}, {}, true, 1.0f, 2.0f},
-    {P::ScrewdriverWaits, nullptr, {}, {}, true, 1.0f, 2.0f},
-    {P::WelderWaits, nullptr, {}, {}, true, 0.0f, 1.0f},
-    {P::BucketWaits, nullptr, {}, {}, true, 1.0f, 2.0f},
-    {P::OilCanWaits, kSparkle, {694.99f, 284.4f}, {kParticleSound}, true, 1.0f, 2.0f},
-    {P::Finished, kFinishBurst, {512.0f, 384.0f}, {"cheerk.mp3", kParticleSound}},  // the finish burst
+    {.step = P::RacketWaits, .particle = kSparkle, .at = {427.27f, 222.0f},
+     .sounds = {kClap}, .toolBack = 1.0f, .toolCome = 2.0f},
+    {.step = P::CutterWaits, .particle = kSparkle, .at = {407.44f, 501.6f},
+     .sounds = {kParticleSound}, .toolBack = 1.0f, .toolCome = 2.0f},
+    {.step = P::LawnDone, .particle = kSparkle, .at = {688.68f, 326.4f},
+     .sounds = {kClap, kParticleSound}, .toolBack = 1.0f, .toolCome = 2.0f},
+    {.step = P::BrushWaits, .toolBack = 1.0f, .toolCome = 2.0f},
+    {.step = P::ScrewdriverWaits, .toolBack = 1.0f, .toolCome = 2.0f},
+    {.step = P::WelderWaits, .toolCome = 1.0f},
+    {.step = P::BucketWaits, .toolBack = 1.0f, .toolCome = 2.0f},
+    {.step = P::OilCanWaits, .particle = kSparkle, .at = {694.99f, 284.4f},
+     .sounds = {kParticleSound}, .toolBack = 1.0f, .toolCome = 2.0f},
+    {.step = P::Finished, .particle = kFinishBurst, .at = {512.0f, 384.0f},
+     .sounds = {"cheerk.mp3", kParticleSound}},  // the finish burst
 };
 // clang-format on
 

@@ -109,16 +109,20 @@ const common::HintRow kHints[] = {
     {S::NewFuseWaits, Drag, {108.168854f, 310.800262f}, {749.971863f, 566.400391f}},
 };
 
-// ---- effects (Etc_Method): step, particle, point, sounds, praise, ToolBack, ToolCome ----
+// ---- effects (Etc_Method) ----
 constexpr Vec2 kWiresSparkleAt{510.197174f, 387.600342f};
 const common::EffectRow kEffects[] = {
-    {S::FiresOut, nullptr, {}, {}, true, 1.0f, 2.0f},
-    {S::SprayWaits, kSparkle, {500.281677f, 152.400177f}, {kClap, kParticleSound}, true, 1.0f, 2.0f},
-    {S::WiperWaits, nullptr, {}, {}, true, 1.0f, 2.0f},
-    {S::StainsDone, kSparkle, {575.970032f, 162.133698f}, {kClap, kParticleSound}, true, 1.0f},
-    {S::TapeWaits, kSparkle, kWiresSparkleAt, {kClap, kParticleSound}, true, 0.0f, 1.0f},
-    {S::NewFuseWaits, nullptr, {}, {}, true, 1.0f, 1.0f},
-    {S::Repaired, kSparkle, kWiresSparkleAt, {kParticleSound}, true, 1.0f},
+    {.step = S::FiresOut, .toolBack = 1.0f, .toolCome = 2.0f},
+    {.step = S::SprayWaits, .particle = kSparkle, .at = {500.281677f, 152.400177f},
+     .sounds = {kClap, kParticleSound}, .toolBack = 1.0f, .toolCome = 2.0f},
+    {.step = S::WiperWaits, .toolBack = 1.0f, .toolCome = 2.0f},
+    {.step = S::StainsDone, .particle = kSparkle, .at = {575.970032f, 162.133698f},
+     .sounds = {kClap, kParticleSound}, .toolBack = 1.0f},
+    {.step = S::TapeWaits, .particle = kSparkle, .at = kWiresSparkleAt,
+     .sounds = {kClap, kParticleSound}, .toolCome = 1.0f},
+    {.step = S::NewFuseWaits, .toolBack = 1.0f, .toolCome = 1.0f},
+    {.step = S::Repaired, .particle = kSparkle, .at = kWiresSparkleAt,
+     .sounds = {kParticleSound}, .toolBack = 1.0f},
 };
 // clang-format on
 

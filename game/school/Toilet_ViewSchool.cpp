@@ -99,31 +99,32 @@ const common::HintRow kHints[] = {
     {T::FirstTileLanding, Drag, kGunCorner, kRing2Hint},                 // new tile, ring 2
 };
 
-// ---- effects (Etc_Method): step, particle, point, sounds, praise, ToolBack, ToolCome ----
+// ---- effects (Etc_Method) ----
 const common::EffectRow kEffects[] = {
-    {T::TrashDone, kSparkle, {558.76f, 64.71f}, {kParticleSound}},
-    {T::ToiletBrushWaits, nullptr, {}, {}, true, 1.0f, 2.0f},
-    {T::ToiletRubbed, nullptr, {}, {}, true, 1.0f},
+    {.step = T::TrashDone, .particle = kSparkle, .at = {558.76f, 64.71f}, .sounds = {kParticleSound}},
+    {.step = T::ToiletBrushWaits, .toolBack = 1.0f, .toolCome = 2.0f},
+    {.step = T::ToiletRubbed, .toolBack = 1.0f},
     {.step = T::Flushing, .particle = "ToiletCleank.plist", .at = {53.18f, 298.80f},
      .sounds = {kClap, kParticleSound}, .z = 0, .ownMember = true},
-    {T::BasinBrushWaits, nullptr, {}, {}, true, 1.0f, 2.0f},
-    {T::BasinRubbed, nullptr, {}, {}, true, 1.0f},
+    {.step = T::BasinBrushWaits, .toolBack = 1.0f, .toolCome = 2.0f},
+    {.step = T::BasinRubbed, .toolBack = 1.0f},
     {.step = T::Rinsing, .particle = "WashbasinCleank.plist", .at = {446.197144f, 313.200256f},
      .sounds = {kClap, kParticleSound}, .z = 0, .ownMember = true},
     {T::LeftPouring},
-    {T::UrinalBrushWaits, nullptr, {}, {}, true, 1.0f, 2.0f},
+    {.step = T::UrinalBrushWaits, .toolBack = 1.0f, .toolCome = 2.0f},
     {T::UrinalsRubbed},
     {T::LeftFlushing},
     {.step = T::RightFlushing, .particle = "UrinalCleank.plist", .at = {892.394531f, 343.200287f},
      .sounds = {kClap, kParticleSound}, .z = 0, .ownMember = true},
-    {T::MirrorWiped, kSparkle, {498.48f, 414.00f}, {kParticleSound}, true, 1.0f},
+    {.step = T::MirrorWiped, .particle = kSparkle, .at = {498.48f, 414.00f},
+     .sounds = {kParticleSound}, .toolBack = 1.0f},
     {.step = T::MirrorMended, .particle = "UrinalCleank.plist", .at = {448.00f, 580.80f},
      .sounds = {kClap}, .z = 0, .ownMember = true},
     {T::Tile1Shaking}, {T::Tile1ShakingAgain}, {T::Tile1Falling}, {T::Tile2Shaking},
     {T::Tile2ShakingAgain},
-    {T::Tile2Falling, nullptr, {}, {}, true, 0.0f, 2.0f},
+    {.step = T::Tile2Falling, .toolCome = 2.0f},
     {T::FirstGluing},
-    {T::SecondGluing, nullptr, {}, {}, true, 1.0f, 2.0f},
+    {.step = T::SecondGluing, .toolBack = 1.0f, .toolCome = 2.0f},
     {T::FirstTileLanding},
     {.step = T::Finished, .particle = "View_Endk.plist", .at = {512.0f, 384.0f},
      .sounds = {kParticleSound, "cheerk.mp3"}, .toolBack = 1.0f, .ownMember = true},  // the burst

@@ -53,8 +53,6 @@ constexpr int kDadSeat = 2;
 inline int seatOf(const dinner_time::Turn& t) { return t.boy ? kBoySeat : kDadSeat; }
 
 // ---- the table families ----
-// What the finger carries: the thumb itself, or a copy of the thing (the thumb hidden meanwhile).
-enum class Carry { Thumb, Copy };
 // How a thing is set down: the carried thumb stands in its place (its ghost hidden), or the
 // carried thing goes and its place (with what comes with it) is shown full.
 enum class SetDown { ThumbStands, PlaceFilled };
@@ -72,9 +70,10 @@ struct FamilyRow {
   bool onClothSlots = false;  // five thumbs on the cloth slots, else two on the panel slots
   const char* place = nullptr;
   int ghostOpacity = 180;
-  Carry carry = Carry::Thumb;
-  const char* copy = nullptr;  // the carried copy's picture ("%d": the thing's number)
-  bool copyAbove = false;      // the copy above the things already placed
+  // The picture ("%d": the thing's number) of the copy carried in the thumb's stead (the thumb
+  // hidden meanwhile); none: the thumb itself is carried.
+  const char* copy = nullptr;
+  bool copyAbove = false;  // the copy above the things already placed
   // Either place takes either thing, showing its picture (no ghost while one is carried).
   bool anyPlace = false;
   SetDown setDown = SetDown::ThumbStands;
@@ -93,7 +92,6 @@ constexpr FamilyRow kFamilyRows[dinner_time::kFamilies] = {
      .onClothSlots = true,
      .place = "dinner_use_plate_1.png",
      .ghostOpacity = 255,
-     .carry = Carry::Copy,
      .copy = "dinner_use_plate_%d.png",
      .copyAbove = true,
      .anyPlace = true,
@@ -106,7 +104,6 @@ constexpr FamilyRow kFamilyRows[dinner_time::kFamilies] = {
      .hint = {false, {190.20f, 500.40f}, {171.27f, 501.60f}}},
     {.thumb = "jug_thumb_%d.png",
      .place = "jug_use_%d.png",
-     .carry = Carry::Copy,
      .copy = "jug_use_%d.png",
      .setDown = SetDown::PlaceFilled,
      .copyLands = true,
@@ -121,7 +118,6 @@ constexpr FamilyRow kFamilyRows[dinner_time::kFamilies] = {
      .hint = {false, {172.17f, 495.60f}, {161.35f, 494.40f}}},
     {.thumb = "ready_thumb_%d.png",
      .place = "ready_use_%d.png",
-     .carry = Carry::Copy,
      .copy = "ready_use_%d.png",
      .setDown = SetDown::PlaceFilled,
      .thumbSetDown = false,

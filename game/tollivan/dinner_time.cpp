@@ -232,6 +232,14 @@ void dinner_time::buildTableFamilies() {
   pizza_plate = add("dinner_pizza_plate.png", {589.52f, 63.60f}, false, 180);
   families_[Food].with[2] = pizza_plate;
   places(Food);
+  for (int f = 0; f < kFamilies; ++f) {
+    FamilyNodes& fam = families_[f];
+    for (int i = 1; i <= kFamilyRows[f].things; ++i)
+      fam.things.addCarried(fam.thumbs[i],
+                            {.copy = fam.copies[i],
+                             .ghost = kFamilyRows[f].anyPlace ? nullptr : fam.places[i],
+                             .withGhost = fam.with[i]});
+  }
 }
 
 void dinner_time::buildServing() {

@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "common/DragGroup.h"
 #include "common/StageEnd.h"
 #include "common/TollivanFrame.h"
 
@@ -148,13 +149,13 @@ class dinner_time : public common::TollivanFrame {
 
  private:
   struct FamilyNodes {
-    int index = 0;  // the picked thing, 1-based
     int count = 0;
-    engine::Vec2 pickPos{};
     std::array<engine::Sprite*, 6> thumbs{};  // from index 1
     std::array<engine::Sprite*, 3> places{};  // from index 1 (the plates' two places too)
     std::array<engine::Sprite*, 6> copies{};  // the copy each thing is carried as, where one is
     std::array<engine::Sprite*, 6> with{};    // what shows with a thing (a bowl's spoon, a plate)
+    // The thumbs from index 0, each carried (as its copy) to its place, its ghost.
+    common::DragGroup things;
   };
 
   // ---- building ----
@@ -210,10 +211,8 @@ class dinner_time : public common::TollivanFrame {
   static std::span<const TouchRow> touchRows();
 
   // ---- the parts of those ----
-  void pickThing(Family f, int i);
-  void placeThing(Family f, int slot);
-  void standInPlace(Family f, int slot);
-  void fillPlace(Family f, int slot);
+  void placeThing(Family f, size_t k, int slot);
+  void fillPlace(Family f, size_t k, int slot);
   void sparkle(const char* list, engine::Vec2 at, float seconds);
   void pourSoundThenWait(int* state, int waiting);
   void closeFamily(Family f);
@@ -237,7 +236,6 @@ class dinner_time : public common::TollivanFrame {
   void drinkJuice(const Turn& t, engine::Sprite* glass);
   engine::Sprite* feedingThing(const Turn& t) const;
   common::StageEnd turnEnd(int turn, engine::Sprite* thing);
-  engine::Sprite* draggedThing(Family f) const;
   // The served things where the table holds them: the ready food's pot and pizza, the juice's jug.
   engine::Sprite* pot() const { return families_[Food].places[1]; }
   engine::Sprite* pizza() const { return families_[Food].places[2]; }

@@ -109,73 +109,55 @@ std::vector<common::NodeMove> dinner_time::panelWithThumbs(Family f, float after
   return moves;
 }
 
-void dinner_time::pickTableThing(Family f, Vec2 p) {
-  for (int i = 1; i <= kFamilyRows[f].things; ++i) {
-    Sprite* thumb = families_[f].thumbs[i];
-    if (!hits(thumb, p) || thumb->getOpacity() != kWaiting) continue;
-    pickThing(f, i);
-    return;
-  }
-}
-
 // The thing's ghost shows in its place while it is carried (with what comes with it); a copy,
 // where one is carried, takes the thumb's place and picture.
-void dinner_time::pickThing(Family f, int i) {
+void dinner_time::pickTableThing(Family f, Vec2 p) {
   const FamilyRow& row = kFamilyRows[f];
   FamilyNodes& fam = families_[f];
-  Sprite* thumb = fam.thumbs[i];
+  const int k = fam.things.pickCarried(p);
+  if (k < 0) return;
   hideHint();
   playOnce("button_touch.mp3");
-  fam.pickPos = thumb->getPosition();
-  fam.index = i;
   lockTouches();
   stateOf(f) = Dragging;
-  thumb->setOpacity(kTaken);
-  if (row.carry == Carry::Copy) {
-    Sprite* copy = fam.copies[i];
-    thumb->setVisible(false);
-    copy->setTexture(numbered(row.copy, i));
-    copy->setPosition(thumb->getPosition());
-    copy->setVisible(true);
-    if (row.copyAbove) copy->setLocalZOrder(kCopyAboveZ);
-  }
-  if (!row.anyPlace) fam.places[i]->setVisible(true);
-  if (Sprite* with = fam.with[i]) with->setVisible(true);
+  fam.thumbs[k + 1]->setOpacity(kTaken);
+  if (!row.copy) return;
+  Sprite* copy = fam.copies[k + 1];
+  copy->setTexture(numbered(row.copy, k + 1));
+  if (row.copyAbove) copy->setLocalZOrder(kCopyAboveZ);
 }
 
-Sprite* dinner_time::draggedThing(Family f) const {
-  const FamilyNodes& fam = families_[f];
-  return kFamilyRows[f].carry == Carry::Copy ? fam.copies[fam.index] : fam.thumbs[fam.index];
-}
-
+// A plate may go to either place that is still free, and both are tested in the same move: one
+// wide drag may fill both. Any other thing goes to its own place.
 void dinner_time::dragTableThing(Family f, Vec2 p) {
   FamilyNodes& fam = families_[f];
-  Sprite* dragged = draggedThing(f);
-  dragged->setPosition(p);
-  if (kFamilyRows[f].anyPlace) {
-    // Both places are tested in the same move: one wide drag may fill both.
-    for (int slot = 1; slot <= 2; ++slot)
-      if (!fam.places[slot]->isVisible() && common::meets(dragged, fam.places[slot]))
-        placeThing(f, slot);
-  } else if (common::meets(dragged, fam.places[fam.index])) {
-    placeThing(f, fam.index);
-  }
+  engine::Node* const places[kPair] = {fam.places[1], fam.places[2]};
+  auto takes = [&fam, f](size_t k, size_t slot) {
+    return kFamilyRows[f].anyPlace ? !fam.places[slot + 1]->isVisible() : k == slot;
+  };
+  fam.things.carryToTargets(p, places, takes,
+                            [this, f](size_t k, size_t slot) { placeThing(f, k, int(slot) + 1); });
   if (fam.count == kPair) closeFamily(f);
 }
 
-// A thing placed: set down with its family's sparkle; the family open again 0.5 s on.
-void dinner_time::placeThing(Family f, int slot) {
+// A thing placed: set down with its family's sparkle; the family open again 0.5 s on. Set down,
+// the carried thumb stands in its place (its ghost gone), or the carried thing goes and its place
+// shows full.
+void dinner_time::placeThing(Family f, size_t k, int slot) {
   FamilyNodes& fam = families_[f];
   Sprite* place = fam.places[slot];
   endStage({.next = Placed,
             .state = &stateOf(f),
             .writes = {{&fam.count, fam.count + 1}},
             .own =
-                [this, f, slot, place] {
-                  if (kFamilyRows[f].setDown == SetDown::ThumbStands)
-                    standInPlace(f, slot);
-                  else
-                    fillPlace(f, slot);
+                [this, f, k, slot, place] {
+                  if (kFamilyRows[f].setDown == SetDown::ThumbStands) {
+                    families_[f].thumbs[k + 1]->setPosition(place->getPosition());
+                    families_[f].thumbs[k + 1]->setOpacity(kSetDown);
+                    place->setVisible(false);
+                  } else {
+                    fillPlace(f, k, slot);
+                  }
                   sparkle(kFamilyRows[f].sparkle, place->getPosition(), 0.5f);
                   writeLater(&stateOf(f), Open, 0.5f);
                 },
@@ -183,25 +165,16 @@ void dinner_time::placeThing(Family f, int slot) {
             .later = {praiseLater(0.1f), unlockLater(0.6f)}});
 }
 
-// The carried thumb stands in its place, its ghost gone.
-void dinner_time::standInPlace(Family f, int slot) {
-  FamilyNodes& fam = families_[f];
-  Sprite* thumb = fam.thumbs[fam.index];
-  thumb->setPosition(fam.places[slot]->getPosition());
-  thumb->setOpacity(kSetDown);
-  fam.places[slot]->setVisible(false);
-}
-
 // The carried thing goes, and its place shows full (with what comes with it).
-void dinner_time::fillPlace(Family f, int slot) {
+void dinner_time::fillPlace(Family f, size_t k, int slot) {
   const FamilyRow& row = kFamilyRows[f];
   FamilyNodes& fam = families_[f];
   Sprite* place = fam.places[slot];
-  Sprite* carried = draggedThing(f);
+  engine::Node* carried = fam.things.carriedNode(k);
   if (row.copyLands) carried->setPosition(place->getPosition());
   carried->setVisible(false);
-  if (row.thumbSetDown) fam.thumbs[fam.index]->setOpacity(kSetDown);
-  if (row.anyPlace) place->setTexture(numbered(row.copy, fam.index));
+  if (row.thumbSetDown) fam.thumbs[k + 1]->setOpacity(kSetDown);
+  if (row.anyPlace) place->setTexture(numbered(row.copy, int(k) + 1));
   place->setOpacity(kFull);
   place->setVisible(true);
   if (Sprite* with = fam.with[slot]) {
@@ -261,20 +234,9 @@ void dinner_time::armHint(const TableHint& hint, float showAfter) {
 
 // The thing goes home (a copy eased home and hidden, its thumb shown as it lands), its ghost goes.
 void dinner_time::returnTableThing(Family f, Vec2) {
-  const FamilyRow& row = kFamilyRows[f];
   FamilyNodes& fam = families_[f];
-  const int i = fam.index;
-  Sprite* thumb = fam.thumbs[i];
   hideHint();
-  armHint(row.hint, fam.count == 0 ? 0.5f : kArmedHidden);
-  thumb->setOpacity(kWaiting);
-  if (row.carry == Carry::Copy) {
-    fam.copies[i]->runAction(sequence(easedHome(fam.pickPos), hide()));
-    thumb->runAction(delayed(0.5f, show()));
-  } else {
-    thumb->runAction(easedHome(fam.pickPos));
-  }
-  if (!row.anyPlace) fam.places[i]->setVisible(false);
-  if (Sprite* with = fam.with[i]) with->setVisible(false);
+  armHint(kFamilyRows[f].hint, fam.count == 0 ? 0.5f : kArmedHidden);
+  fam.things.returnCarried([&fam](size_t k) { fam.thumbs[k + 1]->setOpacity(kWaiting); });
   toolReturned(&stateOf(f), Open);
 }

@@ -148,6 +148,62 @@ TEST_F(LayerTest, TakenAndPlacedByTheScenesOwnTests) {
   EXPECT_EQ(b->getPosition(), Vec2(490, 490));  // a placed item no longer follows
 }
 
+// A thing carried as its copy from where it stands when picked (its panel has moved it since it
+// was added), its ghost shown; let go, the copy eases back there and hides, the thing shows as it
+// lands and the ghost hides. Another thing, carried itself, lands only on the target it may take.
+TEST_F(LayerTest, ACopyIsCarriedWhileTheGhostShowsAndGoesBackToWhereItWasPicked) {
+  common::DragGroup things;
+  auto* thumb = box({100, 100}, 40);
+  auto* copy = box({900, 900}, 40);
+  auto* ghost = box({500, 100}, 40);
+  auto* with = box({520, 100}, 10);
+  auto* plain = box({100, 300}, 40);
+  things.addCarried(thumb, {.copy = copy, .ghost = ghost, .withGhost = with});
+  things.addCarried(plain, {});
+  for (auto* n : {thumb, plain}) n->setVisible(true);
+  thumb->setPosition({150, 100});
+  EXPECT_EQ(things.pickCarried({20, 20}), -1);
+  EXPECT_EQ(things.pickCarried({150, 100}), 0);
+  EXPECT_FALSE(thumb->isVisible());
+  EXPECT_TRUE(copy->isVisible() && ghost->isVisible() && with->isVisible());
+  EXPECT_EQ(copy->getPosition(), Vec2(150, 100));
+  EXPECT_EQ(things.carriedNode(0), copy);
+
+  engine::Node* const targets[] = {box({300, 500}, 40), box({340, 500}, 40)};
+  auto onlySecond = [](size_t, size_t t) { return t == 1; };
+  std::vector<std::pair<size_t, size_t>> placed;
+  auto onPlace = [&](size_t i, size_t t) { placed.emplace_back(i, t); };
+  things.carryToTargets({400, 400}, targets, onlySecond, onPlace);
+  EXPECT_EQ(copy->getPosition(), Vec2(400, 400));
+  EXPECT_EQ(thumb->getPosition(), Vec2(150, 100));  // the copy goes, not the thumb
+  things.returnCarried([&](size_t i) { placed.emplace_back(i, 99); });
+  EXPECT_EQ(placed, (std::vector<std::pair<size_t, size_t>>{{0, 99}}));
+  EXPECT_EQ(things[0].state, common::DragGroup::Waiting);
+  EXPECT_FALSE(ghost->isVisible() || with->isVisible());
+  d.seconds(0.6f);
+  EXPECT_EQ(copy->getPosition(), Vec2(150, 100));
+  EXPECT_FALSE(copy->isVisible());
+  EXPECT_TRUE(thumb->isVisible());
+
+  placed.clear();
+  EXPECT_EQ(things.pickCarried({100, 300}), 1);
+  EXPECT_EQ(things.carriedNode(1), plain);
+  EXPECT_TRUE(plain->isVisible());
+  things.carryToTargets({300, 500}, targets, onlySecond, onPlace);  // meets both, may take one
+  EXPECT_EQ(placed, (std::vector<std::pair<size_t, size_t>>{{1, 1}}));
+  EXPECT_EQ(things[1].state, common::DragGroup::Placed);
+  things.carryToTargets({340, 500}, targets, onlySecond, onPlace);  // a placed thing stays
+  EXPECT_EQ(plain->getPosition(), Vec2(300, 500));
+
+  // Where any free target takes it, one wide drag takes both.
+  common::DragGroup wide;
+  wide.addCarried(box({100, 100}, 40), {});
+  wide.pickCarried({100, 100});
+  placed.clear();
+  wide.carryToTargets({320, 500}, targets, [](size_t, size_t) { return true; }, onPlace);
+  EXPECT_EQ(placed, (std::vector<std::pair<size_t, size_t>>{{0, 0}, {0, 1}}));
+}
+
 // A layer with no frame owns a drag group and a rub stage as a School scene does: the pick clicks,
 // the return flies home with the tool-back sound and pulses again, the cues come on the layer's
 // timers, and a wiped patch sparkles with its sound (and no praise voice to call).

@@ -105,26 +105,10 @@ int garden_view::furrowWaiting() const {
   return 0;
 }
 
-void garden_view::pickFork(Vec2 p) {
-  if (!hits(fork_thumb, p)) return;
-  const int j = furrowWaiting();
-  hideHint();
-  playOnce("button_touch.mp3");
-  if (j == 2) fork_mark->setPosition({93.75f, 275.4f});
-  fork_thumb->setVisible(false);
-  fork->setVisible(true);
-  furrow_lines[j]->setVisible(true);
-  fork_sound.start("brellan_farming.mp3", true);
-  lockTouches();
-  roller_state_ = kFurrows[j].carried;
-}
-
 // The carried fork reaches its furrow's start, and is set on its rail (it draws on this move).
 void garden_view::forkToStart(Vec2 p) {
   const int j = furrowWaiting();
   const Furrow& furrow = kFurrows[j];
-  fork->setPosition(p);
-  hit_sprite->setPosition(p + kForkTip);
   if (!hits(hit_sprite, furrow.entry[0]) && !hits(hit_sprite, furrow.entry[1])) return;
   furrow_lines[j]->setVisible(false);
   fork->setPosition(furrow.railStart);
@@ -132,18 +116,6 @@ void garden_view::forkToStart(Vec2 p) {
 }
 
 void garden_view::furrow(Vec2 p) { drawFurrow(furrowWaiting(), p); }
-
-// A fork let go before its furrow's start also ends its paused loop: the next pick starts another,
-// and the go-home pop-up's resume-all would otherwise make the old one play for good.
-void garden_view::releaseFork(Vec2) {
-  static constexpr Vec2 kReturnTo[3] = {{14.42f, 354.0f}, {9.92f, 186.0f}, {5.41f, 66.0f}};
-  const int j = furrowWaiting();
-  releaseHint({866.25f, 260.4f}, kReturnTo[j], true);
-  fork_sound.stop();
-  fork->runAction(sequence(eased(0.5f, kForkAt), hide()));
-  fork_thumb->runAction(delayed(0.5f, show()));
-  toolReturned(&roller_state_, kFurrows[j].waits);
-}
 
 // The fork on its rail: x held in [56, 1006], y between the rail's two values; one mark step a move.
 void garden_view::drawFurrow(int j, Vec2 p) {
@@ -163,7 +135,7 @@ void garden_view::drawFurrow(int j, Vec2 p) {
     fork_mark_y = furrow.markY;
     fork_mark->setPosition({fork_mark_x, fork_mark_y});
     furrow_bars[j]->setPercentage(furrow_bars[j]->getPercentage() + (fork_mark_x >= 900.0f ? 7.0f : 2.0f));
-    fork_sound.resume();
+    fork_.loop().resume();
   }
   if (furrow_bars[j]->getPercentage() >= furrow.doneAt) endFurrow(j);
 }
@@ -189,7 +161,7 @@ common::StageEnd garden_view::furrowEnd(const Furrow& furrow) {
   common::StageEnd row{.next = furrow.next,
                        .state = &roller_state_,
                        .hide = {fork_dust},
-                       .loop = &fork_sound,
+                       .loop = &fork_.loop(),
                        .out = {{{fork}, sequence(eased(0.5f, kForkAt), hide()), 0.5f},
                                {{fork_thumb}, show(), 1.0f}},
                        .own = [this, burstAt] { furrowBurst(burstAt); },

@@ -42,7 +42,7 @@ const garden_view::TouchRow garden_view::kTouchRows[] = {
     on(&G::stone_state_, StoneWaits, Began, &G::pickStone),
     toolPick(&G::shovel_, &G::stone_state_),
     toolPick(&G::loaded_shovel_, &G::stone_state_),
-    on(&G::roller_state_, RollerWaits, Began, &G::pickRoller),
+    toolPick(&G::roller_, &G::roller_state_),
     toolPick(&G::fork_, &G::roller_state_),
     toolPick(&G::seed_bag_, &G::seed_state_),
     toolPick(&G::sprinkler1_, &G::seed_state_),
@@ -64,6 +64,7 @@ const garden_view::TouchRow garden_view::kTouchRows[] = {
     on(&G::stone_state_, EmptyShovelHeld, Moved, &G::shovelAtTrolley),
     toolCarry(&G::loaded_shovel_, &G::stone_state_),
     on(&G::stone_state_, LoadedShovelHeld, Moved, &G::shovelAtPits),
+    toolCarry(&G::roller_, &G::roller_state_),
     on(&G::roller_state_, RollerHeld, Moved, &G::rollRoller),
     toolCarry(&G::fork_, &G::roller_state_),
     on(&G::roller_state_, {ForkToStart1, ForkToStart2, ForkToStart3}, Moved, &G::forkToStart),
@@ -138,7 +139,7 @@ constexpr const char* kClick = "button_touch.mp3";
 
 void garden_view::bindTools() {
   bindClearingTools();
-  bindFork();
+  bindRollerAndFork();
   bindSowingTools();
   bindPlantingTools();
 }
@@ -180,10 +181,19 @@ void garden_view::bindClearingTools() {
   });
 }
 
-// The fork waits on its thumb for each of the three furrows and is held until it reaches the
-// furrow's start; a release before it stops its paused loop too (the next pick starts another, and
-// the go-home pop-up's resume-all would otherwise make the old one play for good).
-void garden_view::bindFork() {
+// The roller waits as its still picture and is carried as its rolling one, its loop first; its
+// release stays the scene's (both pictures swap back at once and glide home together, where a
+// plate tool glides home and swaps at the end). The fork waits on its thumb for each furrow and is
+// held until it reaches the furrow's start; a release before it stops its paused loop too (the
+// next pick starts another, and the go-home pop-up's resume-all would otherwise play the old one).
+void garden_view::bindRollerAndFork() {
+  roller_.bind({.waits = RollerWaits, .loop = "cotton.mp3", .headOffset = kRollerTip,
+                .pickSound = kClick, .pickOrder = common::PickOrder::LoopClickExtras},
+               roller_rolling, roller, hit_sprite);
+  roller_.onPick([this] {
+    hideHint();
+    lockTouches();
+  });
   fork_.bindOnPlate({.waits = ForkWaits1, .stride = 3, .count = 3, .home = kForkAt,
                      .back = ToolReturn::ToPlate, .loop = "brellan_farming.mp3",
                      .headOffset = kForkTip, .pickSound = kClick},

@@ -177,7 +177,7 @@ class garden_view : public common::TollivanFrame {
   void buildFrame();
   void bindTools();
   void bindClearingTools();
-  void bindFork();
+  void bindRollerAndFork();
   void bindSowingTools();
   void bindPlantingTools();
 
@@ -202,7 +202,6 @@ class garden_view : public common::TollivanFrame {
   void fillPit(int k);
   void endFilling();
   // ---- roller and furrows ----
-  void pickRoller(engine::Vec2 p);
   void rollRoller(engine::Vec2 p);
   void releaseRoller(engine::Vec2 p);
   void forkToStart(engine::Vec2 p);
@@ -270,7 +269,7 @@ class garden_view : public common::TollivanFrame {
   engine::Vec2 held_stone_home{};
   bool shovel_scooped = false;
   int rolled_pits = 0;
-  common::LoopSound roller_sound, seed_pour_sound, clock_tick_sound;
+  common::LoopSound seed_pour_sound, clock_tick_sound;
   float fork_mark_x = 0.0f;
   float fork_mark_y = 0.0f;
   std::array<bool, 21> seed_spot_filled{};
@@ -280,7 +279,7 @@ class garden_view : public common::TollivanFrame {
   // ---- the tools, each bound over its phase's state; the plate at its two heights ----
   common::ToolPlate upper_plate_, lower_plate_;
   common::HeldTool stone_trowel_, shovel_, loaded_shovel_, seed_bag_, plant_trowel_;
-  common::HeldTool sprinkler1_, sprinkler2_, fence_piece1_, fence_piece2_, fork_;
+  common::HeldTool sprinkler1_, sprinkler2_, fence_piece1_, fence_piece2_, roller_, fork_;
 
   // ---- nodes, in creation order ----
   engine::Sprite* background = nullptr;

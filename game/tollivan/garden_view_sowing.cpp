@@ -23,27 +23,15 @@ constexpr HandleRow kHandles[2] = {{0, 12, garden_view::Handle2Waits}, {11, 10, 
 
 // ================================ roller and furrows ================================
 
-void garden_view::pickRoller(Vec2 p) {
-  if (!hits(roller, p)) return;
-  roller_sound.start("cotton.mp3", true);
-  hideHint();
-  playOnce("button_touch.mp3");
-  roller->setVisible(false);
-  roller_rolling->setVisible(true);
-  lockTouches();
-  roller_state_ = RollerHeld;
-}
-
+// The held roller is its rolling picture; the still one goes along to glide home beside it.
 void garden_view::rollRoller(Vec2 p) {
-  roller_rolling->setPosition(p);
   roller->setPosition(p);
-  hit_sprite->setPosition(p + kRollerTip);
   rollPits();
 }
 
 void garden_view::releaseRoller(Vec2) {
   releaseHint({760.79f, 205.2f}, {117.18f, 349.2f}, barPercent() == 0.0f);
-  roller_sound.stop();
+  roller_.loop().stop();
   roller->setVisible(true);
   roller_rolling->setVisible(false);
   roller->runAction(eased(0.5f, kRollerBack));
@@ -61,10 +49,10 @@ void garden_view::rollPits() {
         pit_clay[k]->setOpacity(uint8_t(pit_clay[k]->getOpacity() - 1));
         roller_clay[k]->setOpacity(uint8_t(roller_clay[k]->getOpacity() + 1));
         common::StageBars::add(stage_bar.bar(), 0.075);
-        roller_sound.resume();
+        roller_.loop().resume();
       },
       [this](size_t k) {
-        roller_sound.pause();
+        roller_.loop().pause();
         ++rolled_pits;
         if (auto* sparkle = common::spawnParticle(this, "Back_Level_Button.plist", pits[k]->getPosition(), 0.5f, 10))
           sparkle->setDuration(0.5f);
@@ -83,7 +71,7 @@ void garden_view::endRolling() {
             .state = &roller_state_,
             .writes = {{&rolled_pits, 6}},
             .hide = {roller_rolling},
-            .loop = &roller_sound,
+            .loop = &roller_.loop(),
             .out = {{{roller},
                      sequence(eased(0.5f, kRollerBack), delay(0.5f),
                               spawn(eased(0.5f, {1500.0f, 277.2f}), sound("tool_fly_back.mp3"))),

@@ -42,8 +42,8 @@ const garden_view::TouchRow garden_view::kTouchRows[] = {
     on(&G::stone_state_, StoneWaits, Began, &G::pickStone),
     toolPick(&G::shovel_, &G::stone_state_),
     toolPick(&G::loaded_shovel_, &G::stone_state_),
-    on(&G::roller_state_, RollerWaits, Began, &G::pickRoller),
-    on(&G::roller_state_, {ForkWaits1, ForkWaits2, ForkWaits3}, Began, &G::pickFork),
+    toolPick(&G::roller_, &G::roller_state_),
+    toolPick(&G::fork_, &G::roller_state_),
     toolPick(&G::seed_bag_, &G::seed_state_),
     toolPick(&G::sprinkler1_, &G::seed_state_),
     toolPick(&G::sprinkler2_, &G::seed_state_),
@@ -64,13 +64,11 @@ const garden_view::TouchRow garden_view::kTouchRows[] = {
     on(&G::stone_state_, EmptyShovelHeld, Moved, &G::shovelAtTrolley),
     toolCarry(&G::loaded_shovel_, &G::stone_state_),
     on(&G::stone_state_, LoadedShovelHeld, Moved, &G::shovelAtPits),
+    toolCarry(&G::roller_, &G::roller_state_),
     on(&G::roller_state_, RollerHeld, Moved, &G::rollRoller),
-    on(&G::roller_state_, ForkToStart1, Moved, &G::forkToStart),
-    on(&G::roller_state_, Furrowing1, Moved, &G::furrow),
-    on(&G::roller_state_, ForkToStart2, Moved, &G::forkToStart),
-    on(&G::roller_state_, Furrowing2, Moved, &G::furrow),
-    on(&G::roller_state_, ForkToStart3, Moved, &G::forkToStart),
-    on(&G::roller_state_, Furrowing3, Moved, &G::furrow),
+    toolCarry(&G::fork_, &G::roller_state_),
+    on(&G::roller_state_, {ForkToStart1, ForkToStart2, ForkToStart3}, Moved, &G::forkToStart),
+    on(&G::roller_state_, {Furrowing1, Furrowing2, Furrowing3}, Moved, &G::furrow),
     toolCarry(&G::seed_bag_, &G::seed_state_),
     on(&G::seed_state_, Sowing, Moved, &G::sowSeeds),
     toolCarry(&G::sprinkler1_, &G::seed_state_),
@@ -89,7 +87,7 @@ const garden_view::TouchRow garden_view::kTouchRows[] = {
     toolRelease(&G::shovel_, &G::stone_state_),
     toolRelease(&G::loaded_shovel_, &G::stone_state_),
     on(&G::roller_state_, RollerHeld, Ended, &G::releaseRoller),
-    on(&G::roller_state_, {ForkToStart1, ForkToStart2, ForkToStart3}, Ended, &G::releaseFork),
+    toolRelease(&G::fork_, &G::roller_state_),
     on(&G::seed_state_, Sowing, Ended, &G::releaseSeedBag),
     toolRelease(&G::sprinkler1_, &G::seed_state_),
     toolRelease(&G::sprinkler2_, &G::seed_state_),
@@ -141,6 +139,7 @@ constexpr const char* kClick = "button_touch.mp3";
 
 void garden_view::bindTools() {
   bindClearingTools();
+  bindRollerAndFork();
   bindSowingTools();
   bindPlantingTools();
 }
@@ -178,6 +177,36 @@ void garden_view::bindClearingTools() {
   loaded_shovel_.onRelease([this] {
     releaseHint({504.79f, 518.4f}, {125.30f, 345.6f}, pits_filled == 0);
     for (Sprite* ring : pit_rings) ring->setVisible(false);
+    touchManageAfter(0.6f);
+  });
+}
+
+// The roller waits as its still picture and is carried as its rolling one, its loop first; its
+// release stays the scene's (both pictures swap back at once and glide home together, where a
+// plate tool glides home and swaps at the end). The fork waits on its thumb for each furrow and is
+// held until it reaches the furrow's start; a release before it stops its paused loop too (the
+// next pick starts another, and the go-home pop-up's resume-all would otherwise play the old one).
+void garden_view::bindRollerAndFork() {
+  roller_.bind({.waits = RollerWaits, .loop = "cotton.mp3", .headOffset = kRollerTip,
+                .pickSound = kClick, .pickOrder = common::PickOrder::LoopClickExtras},
+               roller_rolling, roller, hit_sprite);
+  roller_.onPick([this] {
+    hideHint();
+    lockTouches();
+  });
+  fork_.bindOnPlate({.waits = ForkWaits1, .stride = 3, .count = 3, .home = kForkAt,
+                     .back = ToolReturn::ToPlate, .loop = "brellan_farming.mp3",
+                     .headOffset = kForkTip, .pickSound = kClick},
+                    fork, fork_thumb, nullptr, hit_sprite);
+  fork_.onPick([this] {
+    hideHint();
+    if (fork_.stage() == 2) fork_mark->setPosition({93.75f, 275.4f});
+    furrow_lines[fork_.stage()]->setVisible(true);
+    lockTouches();
+  });
+  fork_.onRelease([this] {
+    static constexpr Vec2 kReturnTo[3] = {{14.42f, 354.0f}, {9.92f, 186.0f}, {5.41f, 66.0f}};
+    releaseHint({866.25f, 260.4f}, kReturnTo[fork_.stage()], true);
     touchManageAfter(0.6f);
   });
 }

@@ -151,7 +151,7 @@ class garden_view : public common::TollivanFrame {
   float barPercent() const { return stage_bar.bar()->getPercentage(); }
   float furrowPercent(int j) const { return furrow_bars[j]->getPercentage(); }
   engine::ParticleSystem* water(int k) const { return shower_particles[k]; }
-  int forkLoopId() const { return fork_sound.id(); }
+  int forkLoopId() { return fork_.loop().id(); }
 
  private:
   // The marks an item carries in its opacity while the child moves it about.
@@ -177,6 +177,7 @@ class garden_view : public common::TollivanFrame {
   void buildFrame();
   void bindTools();
   void bindClearingTools();
+  void bindRollerAndFork();
   void bindSowingTools();
   void bindPlantingTools();
 
@@ -201,13 +202,10 @@ class garden_view : public common::TollivanFrame {
   void fillPit(int k);
   void endFilling();
   // ---- roller and furrows ----
-  void pickRoller(engine::Vec2 p);
   void rollRoller(engine::Vec2 p);
   void releaseRoller(engine::Vec2 p);
-  void pickFork(engine::Vec2 p);
   void forkToStart(engine::Vec2 p);
   void furrow(engine::Vec2 p);
-  void releaseFork(engine::Vec2 p);
   int furrowWaiting() const;  // the furrow whose fork is waiting, carried or on its rail
   void restartForkMark();
   void rollPits();
@@ -271,7 +269,7 @@ class garden_view : public common::TollivanFrame {
   engine::Vec2 held_stone_home{};
   bool shovel_scooped = false;
   int rolled_pits = 0;
-  common::LoopSound roller_sound, fork_sound, seed_pour_sound, clock_tick_sound;
+  common::LoopSound seed_pour_sound, clock_tick_sound;
   float fork_mark_x = 0.0f;
   float fork_mark_y = 0.0f;
   std::array<bool, 21> seed_spot_filled{};
@@ -281,7 +279,7 @@ class garden_view : public common::TollivanFrame {
   // ---- the tools, each bound over its phase's state; the plate at its two heights ----
   common::ToolPlate upper_plate_, lower_plate_;
   common::HeldTool stone_trowel_, shovel_, loaded_shovel_, seed_bag_, plant_trowel_;
-  common::HeldTool sprinkler1_, sprinkler2_, fence_piece1_, fence_piece2_;
+  common::HeldTool sprinkler1_, sprinkler2_, fence_piece1_, fence_piece2_, roller_, fork_;
 
   // ---- nodes, in creation order ----
   engine::Sprite* background = nullptr;

@@ -23,27 +23,15 @@ constexpr HandleRow kHandles[2] = {{0, 12, garden_view::Handle2Waits}, {11, 10, 
 
 // ================================ roller and furrows ================================
 
-void garden_view::pickRoller(Vec2 p) {
-  if (!hits(roller, p)) return;
-  roller_sound.start("cotton.mp3", true);
-  hideHint();
-  playOnce("button_touch.mp3");
-  roller->setVisible(false);
-  roller_rolling->setVisible(true);
-  lockTouches();
-  roller_state_ = RollerHeld;
-}
-
+// The held roller is its rolling picture; the still one goes along to glide home beside it.
 void garden_view::rollRoller(Vec2 p) {
-  roller_rolling->setPosition(p);
   roller->setPosition(p);
-  hit_sprite->setPosition(p + kRollerTip);
   rollPits();
 }
 
 void garden_view::releaseRoller(Vec2) {
   releaseHint({760.79f, 205.2f}, {117.18f, 349.2f}, barPercent() == 0.0f);
-  roller_sound.stop();
+  roller_.loop().stop();
   roller->setVisible(true);
   roller_rolling->setVisible(false);
   roller->runAction(eased(0.5f, kRollerBack));
@@ -61,10 +49,10 @@ void garden_view::rollPits() {
         pit_clay[k]->setOpacity(uint8_t(pit_clay[k]->getOpacity() - 1));
         roller_clay[k]->setOpacity(uint8_t(roller_clay[k]->getOpacity() + 1));
         common::StageBars::add(stage_bar.bar(), 0.075);
-        roller_sound.resume();
+        roller_.loop().resume();
       },
       [this](size_t k) {
-        roller_sound.pause();
+        roller_.loop().pause();
         ++rolled_pits;
         if (auto* sparkle = common::spawnParticle(this, "Back_Level_Button.plist", pits[k]->getPosition(), 0.5f, 10))
           sparkle->setDuration(0.5f);
@@ -83,7 +71,7 @@ void garden_view::endRolling() {
             .state = &roller_state_,
             .writes = {{&rolled_pits, 6}},
             .hide = {roller_rolling},
-            .loop = &roller_sound,
+            .loop = &roller_.loop(),
             .out = {{{roller},
                      sequence(eased(0.5f, kRollerBack), delay(0.5f),
                               spawn(eased(0.5f, {1500.0f, 277.2f}), sound("tool_fly_back.mp3"))),
@@ -105,26 +93,10 @@ int garden_view::furrowWaiting() const {
   return 0;
 }
 
-void garden_view::pickFork(Vec2 p) {
-  if (!hits(fork_thumb, p)) return;
-  const int j = furrowWaiting();
-  hideHint();
-  playOnce("button_touch.mp3");
-  if (j == 2) fork_mark->setPosition({93.75f, 275.4f});
-  fork_thumb->setVisible(false);
-  fork->setVisible(true);
-  furrow_lines[j]->setVisible(true);
-  fork_sound.start("brellan_farming.mp3", true);
-  lockTouches();
-  roller_state_ = kFurrows[j].carried;
-}
-
 // The carried fork reaches its furrow's start, and is set on its rail (it draws on this move).
 void garden_view::forkToStart(Vec2 p) {
   const int j = furrowWaiting();
   const Furrow& furrow = kFurrows[j];
-  fork->setPosition(p);
-  hit_sprite->setPosition(p + kForkTip);
   if (!hits(hit_sprite, furrow.entry[0]) && !hits(hit_sprite, furrow.entry[1])) return;
   furrow_lines[j]->setVisible(false);
   fork->setPosition(furrow.railStart);
@@ -132,18 +104,6 @@ void garden_view::forkToStart(Vec2 p) {
 }
 
 void garden_view::furrow(Vec2 p) { drawFurrow(furrowWaiting(), p); }
-
-// A fork let go before its furrow's start also ends its paused loop: the next pick starts another,
-// and the go-home pop-up's resume-all would otherwise make the old one play for good.
-void garden_view::releaseFork(Vec2) {
-  static constexpr Vec2 kReturnTo[3] = {{14.42f, 354.0f}, {9.92f, 186.0f}, {5.41f, 66.0f}};
-  const int j = furrowWaiting();
-  releaseHint({866.25f, 260.4f}, kReturnTo[j], true);
-  fork_sound.stop();
-  fork->runAction(sequence(eased(0.5f, kForkAt), hide()));
-  fork_thumb->runAction(delayed(0.5f, show()));
-  toolReturned(&roller_state_, kFurrows[j].waits);
-}
 
 // The fork on its rail: x held in [56, 1006], y between the rail's two values; one mark step a move.
 void garden_view::drawFurrow(int j, Vec2 p) {
@@ -163,7 +123,7 @@ void garden_view::drawFurrow(int j, Vec2 p) {
     fork_mark_y = furrow.markY;
     fork_mark->setPosition({fork_mark_x, fork_mark_y});
     furrow_bars[j]->setPercentage(furrow_bars[j]->getPercentage() + (fork_mark_x >= 900.0f ? 7.0f : 2.0f));
-    fork_sound.resume();
+    fork_.loop().resume();
   }
   if (furrow_bars[j]->getPercentage() >= furrow.doneAt) endFurrow(j);
 }
@@ -189,7 +149,7 @@ common::StageEnd garden_view::furrowEnd(const Furrow& furrow) {
   common::StageEnd row{.next = furrow.next,
                        .state = &roller_state_,
                        .hide = {fork_dust},
-                       .loop = &fork_sound,
+                       .loop = &fork_.loop(),
                        .out = {{{fork}, sequence(eased(0.5f, kForkAt), hide()), 0.5f},
                                {{fork_thumb}, show(), 1.0f}},
                        .own = [this, burstAt] { furrowBurst(burstAt); },

@@ -307,22 +307,18 @@ void toy_repearing::toolBack(const Vec2 (&hint)[2], bool rearm) {
   touchManageAfter(0.6f);
 }
 
-bool toy_repearing::wipeDust(std::span<Sprite* const> spots, double share, int& count,
+bool toy_repearing::wipeDust(std::span<Sprite* const> spots, float share, int& count,
                              const common::LoopSound& rub) {
-  const common::SpotRub wipe{.step = -1};
-  for (Sprite* spot : spots) {
-    if (!meets(ball_towel, spot) || !common::spotOpen(spot, wipe)) continue;
-    spot->setOpacity(uint8_t(spot->getOpacity() + wipe.step));
-    common::StageBars::add(stage_bar.bar(), share);
-    rub.resume();
-    if (common::spotOpen(spot, wipe)) continue;
-    ++count;
-    rub.pause();
-    sparkle("okicon.plist", spot->getPosition());
-    playOnce("coloring_selected.mp3");
-    appreciateAfter(0.1f);
-    spot->setOpacity(RubbedAway);
-  }
+  common::forEachRubbed(
+      common::rubSpots(ball_towel, spots, {.step = -1, .share = share}, stage_bar.bar()),
+      [&](size_t) { rub.resume(); },
+      [&](size_t spot) {
+        ++count;
+        rub.pause();
+        sparkle("okicon.plist", spots[spot]->getPosition());
+        playOnce("coloring_selected.mp3");
+        appreciateAfter(0.1f);
+      });
   if (count != int(spots.size())) return false;
   for (Sprite* spot : spots) spot->setOpacity(RubbedAway);
   return true;

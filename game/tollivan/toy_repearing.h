@@ -314,7 +314,7 @@ class toy_repearing : public common::TollivanFrame {
   void toolBack(const engine::Vec2 (&hint)[2], bool rearm);
   // The towel's dust rub, on the ball and on the phone: each spot it meets lowered by one (the
   // bar by `share`) until it is wiped at 10; true once `count` reaches all the spots.
-  bool wipeDust(std::span<engine::Sprite* const> spots, double share, int& count,
+  bool wipeDust(std::span<engine::Sprite* const> spots, float share, int& count,
                 const common::LoopSound& rub);
   // A close-up's opening on either toy: the plate in (a little left of its place) with the towel
   // on it, for the row that opens the wipe.

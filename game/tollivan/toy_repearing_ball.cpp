@@ -219,7 +219,7 @@ void toy_repearing::ball_popup_close(float) {
 // ---- the held tools at their work ----
 
 void toy_repearing::wipeBall(Vec2) {
-  if (!wipeDust(ball_dust_spots, 0.075, ball_dust_count, ball_towel_.loop())) return;
+  if (!wipeDust(ball_dust_spots, 0.075f, ball_dust_count, ball_towel_.loop())) return;
   pathHintAfter({842.82f, 49.2f}, {416.45f, 370.8f}, 4.0f);
   // The towel goes; the needle comes in on the plate.
   endStage({.next = NeedleWaits,

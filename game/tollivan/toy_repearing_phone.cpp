@@ -181,7 +181,7 @@ void toy_repearing::phone_popup_close(float) {
 
 void toy_repearing::wipePhone(Vec2) {
   ball_towel->setLocalZOrder(5);
-  if (!wipeDust(phone_dust, 0.085, phone_dust_count, phone_towel_.loop())) return;
+  if (!wipeDust(phone_dust, 0.085f, phone_dust_count, phone_towel_.loop())) return;
   pathHintAfter(kGlassHint[0], kGlassHint[1], 4.0f);
   endStage({.next = GlassWaits,
             .state = &phone_state_,

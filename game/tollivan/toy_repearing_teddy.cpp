@@ -397,18 +397,14 @@ void toy_repearing::furToolBack() {
 void toy_repearing::rubFur(Vec2) {
   const FurPass& pass = furPassHeld();
   common::HeldTool& tool = this->*pass.tool;
-  Sprite* target = this->*pass.target;
-  const common::SpotRub rub{.step = pass.thickens ? 1 : -1};
-  if (!meets(tool.head(), target) || !common::spotOpen(target, rub)) return;
+  Sprite* const target[] = {this->*pass.target};
+  const common::SpotRub rub{.step = pass.thickens ? 1 : -1, .share = 0.5f};
+  if (common::rubSpots(tool.head(), target, rub, stage_bar.bar()).rubbed.empty()) return;
+  // The rinse washes the soap foam away under the brush foam with it.
+  Sprite* const soapFoam[] = {teddy_soap_foam};
+  if (pass.rinsesBoth) common::rubSpots(target[0], soapFoam, {.step = -1, .share = 0}, nullptr);
   if (engine::ParticleSystem* spray = this->*pass.spray) spray->setVisible(true);
   tool.loop().resume();
-  if (pass.rinsesBoth) {
-    for (Sprite* foam : {teddy_soap_foam, teddy_brush_foam})
-      foam->setOpacity(uint8_t(foam->getOpacity() + rub.step));
-  } else {
-    target->setOpacity(uint8_t(target->getOpacity() + rub.step));
-  }
-  common::StageBars::add(stage_bar.bar(), 0.5);
   if (barPercent() >= kFurDoneAt) endFurPass(pass);
 }
 

@@ -142,13 +142,20 @@ int RubStage::rubEach(const std::function<void(const PatchRub&)>& rubbed) {
   int count = 0;
   for (size_t i = 0; i < patches_.size(); ++i) {
     engine::Node* patch = patches_[i];
-    if (!meets(rubber, contactOf(i)) || patch->getOpacity() <= row_.floor) continue;
-    patch->setOpacity(static_cast<uint8_t>(std::max(0, patch->getOpacity() - row_.stepDown)));
-    StageBars::add(bar_, row_.share);
-    if (loop && row_.wakes == LoopWake::EachPatch) loop->resume();
-    ++count;
-    PatchRub rub{i, countAndPace(), row_.wipedAt >= 0 && patch->getOpacity() <= row_.wipedAt};
+    if (!meets(rubber, contactOf(i))) continue;
+    const bool open = patch->getOpacity() > row_.floor;
+    if (!open && !row_.everyContact) continue;
+    if (open) {
+      patch->setOpacity(static_cast<uint8_t>(std::max(0, patch->getOpacity() - row_.stepDown)));
+      StageBars::add(bar_, row_.share);
+      if (loop && row_.wakes == LoopWake::EachPatch) loop->resume();
+      ++count;
+    }
+    PatchRub rub{i, countAndPace(),
+                 open ? row_.wipedAt >= 0 && patch->getOpacity() <= row_.wipedAt : !wiped_[i]};
     if (rub.wiped) patch->setOpacity(static_cast<uint8_t>(leftAtWipe()));
+    if (rub.wiped) wiped_[i] = row_.everyContact;  // an everyContact patch is wiped once
+    splash(rub.sounded);
     rubbed(rub);
     if (row_.onePatch) break;
   }
@@ -164,6 +171,14 @@ bool RubStage::countAndPace() {
   pacedLive_ = true;
   pacer_->runAction(delay(row_.pacedEvery));
   return true;
+}
+
+void RubStage::splash(bool sounded) {
+  const bool paced = row_.splashEvery > 0.0f;
+  if (!splash_ || (paced ? splash_->getNumberOfRunningActions() != 0 : !sounded)) return;
+  splash_->resetSystem();
+  splash_->setVisible(true);
+  if (paced) splash_->runAction(delay(row_.splashEvery));
 }
 
 void RubStage::stopPacedSound() {

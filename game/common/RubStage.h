@@ -58,6 +58,10 @@ struct RubRow {
   // then waits pacedEvery, so a steady rub hears it at that spacing.
   const char* pacedSound = nullptr;
   float pacedEvery = 0.0f;
+  // rubEach: every patch met paces the sound and is handed on, one at the floor wiped there once;
+  // the splash (splashBy) restarts when idle, then waits splashEvery (0: as the sound plays).
+  bool everyContact = false;
+  float splashEvery = 0.0f;
 };
 
 class RubStage {
@@ -105,6 +109,8 @@ class RubStage {
   void stopPacedSound();
   // The rubs counted from 0 again (a bind keeps the count).
   void restartCount() { rubCount_ = 0; }
+  int pacedId() const { return pacedId_; }  // the latest paced play (0: none yet)
+  void splashBy(engine::ParticleSystem* splash) { splash_ = splash; }  // restarted at rubs
 
   // ---- a rub the scene ends itself (a layer rubbed in or away to its end) ----
   // Whether no patch gives way any more: each Fade or Count patch at its floor, each Deepen one at
@@ -142,6 +148,8 @@ class RubStage {
   int rubCount_ = 0;
   int pacedId_ = 0;
   bool pacedLive_ = false;  // played and not stopped since
+  engine::ParticleSystem* splash_ = nullptr;
+  void splash(bool sounded);
 };
 
 // Spots rubbed one opacity step a move (the Tollivan rubs). A spot whose box meets the tester and

@@ -272,6 +272,7 @@ engine::ActionPtr L::toolArrives(int task) {
 }
 
 void L::Enter_Tool(int k, float delay) {
+  bindToolRub(k);
   const ToolSlide* row = toolSlide(k);
   if (!row) return;
   if (row->enters) return (this->*row->enters)(delay);
@@ -613,17 +614,10 @@ void L::mop(Vec2 point) {
   Mop->setPosition(point);
   Mop_Dot->setPosition(point + kMopDotFromFinger);
   if (Mop_Water_Particles) Mop_Water_Particles->setPosition(point + kMopDotFromFinger);
-  for (int i = 1; i <= kPatches; ++i) {
-    engine::Sprite* patch = Floor_Water[size_t(i)];
-    if (!common::meets(patch, Mop_Dot)) continue;
-    if (hand()) hand()->HideArrow1();
-    if (Mop->getNumberOfRunningActions() == 0) {
-      rubSound(Mop, "Water_Mob.mp3", kMopSoundEvery);
-      restart(Mop_Water_Particles);
-    }
-    if (rubPatch(patch, waterDone_[size_t(i)], kMopBarStep) && ++Done_Count == kPatches)
-      rubbingDone(BottleWaits, Mop, Mop_Water_Particles);
-  }
+  rubWith(Mop_Water_Particles, [this](size_t patch) {
+    if (patchWiped(patch) == kPatches) rubbingDone(BottleWaits, Mop, Mop_Water_Particles);
+  });
+  Loop_Sound_Id = rubStage_.pacedId();
 }
 
 void L::brush(Vec2 point) {
@@ -631,37 +625,26 @@ void L::brush(Vec2 point) {
   if (Brush_Water_Particles)
     Brush_Water_Particles->setPosition(Brush->getPosition() + Vec2(65, -45));
   Mop_Dot->setPosition(Brush->getPosition() + kDotFromBrush);
-  for (int i = 1; i <= kStains; ++i) {
-    engine::Sprite* stain = Liquid_Stains[size_t(i)];
-    if (!common::meets(stain, Mop_Dot)) continue;
-    if (hand()) hand()->HideArrow1();
-    if (Brush->getNumberOfRunningActions() == 0) rubSound(Brush, "towel_use.mp3", kBrushSoundEvery);
-    if (Brush_Water_Particles && Brush_Water_Particles->getNumberOfRunningActions() == 0) {
-      restart(Brush_Water_Particles);
-      Brush_Water_Particles->runAction(delay(kBrushSplashEvery));
-    }
-    if (rubPatch(stain, stainDone_[size_t(i)], kBrushBarStep)) ++Done_Count;
-  }
+  rubWith(Brush_Water_Particles, [this](size_t patch) { patchWiped(patch); });
+  Loop_Sound_Id = rubStage_.pacedId();
   if (Done_Count == kStains) rubbingDone(CrackedBasketWaits, Brush, Brush_Water_Particles);
 }
 
-void L::rubSound(engine::Sprite* tool, const char* file, float every) {
-  Loop_Sound_Id = engine::AudioEngine::play2d(file);
-  tool->runAction(delay(every));
+void L::bindToolRub(int k) {
+  if (k != MopTask && k != BrushTask) return;
+  const bool mop = k == MopTask;
+  bindRub({.share = mop ? kMopBarStep : kBrushBarStep, .floor = kRubFloor - 1, .stepDown = kRubStep,
+           .wipedOpacity = 0, .pacedSound = mop ? "Water_Mob.mp3" : "towel_use.mp3",
+           .pacedEvery = mop ? 0.72f : 2.77f, .everyContact = true, .splashEvery = mop ? 0 : 0.75f},
+          {mop ? &Floor_Water[1] : &Liquid_Stains[1], size_t(mop ? kPatches : kStains)}, Mop_Dot);
+  rubStage_.paceBy(mop ? Mop : Brush);
 }
 
-bool L::rubPatch(engine::Sprite* patch, bool& done, float barStep) {
-  if (patch->getOpacity() >= kRubFloor) {
-    patch->setOpacity(uint8_t(patch->getOpacity() - kRubStep));
-    Progress_Bar->setPercentage(Progress_Bar->getPercentage() + barStep);
-    return false;
-  }
-  if (done) return false;
-  done = true;
-  patch->setOpacity(0);
-  patch->setRotation(kPatchFinished);
-  sparkle(patch->getPosition(), 0.1f);
-  return true;
+int L::patchWiped(size_t patch) {
+  engine::Node* wiped = rubStage_.patches()[patch];
+  wiped->setRotation(kPatchFinished);
+  sparkle(wiped->getPosition(), 0.1f);
+  return ++Done_Count;
 }
 
 void L::rubbingDone(int next, engine::Sprite* tool, engine::ParticleSystem* particles) {

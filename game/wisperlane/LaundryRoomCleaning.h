@@ -10,7 +10,6 @@
 // once a touch phase, as a switch would. Node tags, opacities and rotations carry the marks below.
 #include <array>
 #include <functional>
-#include <span>
 
 #include "wisperlane/RoomTemplate.h"
 
@@ -281,12 +280,10 @@ class LaundryRoomCleaning : public wisperlane::RoomTemplate {
   void bottleIn();
   void gumOnCrack();
   engine::ActionPtr gumMendsBasket();
-  // One rubbing move over a patch the dot meets: fainter while it shows 25 or more, else
-  // finished once. True when this move finished it.
-  // A rub of a met patch: down by kRubStep while at kRubFloor or more, else done once (`done`).
-  bool rubPatch(engine::Sprite* patch, bool& done, float barStep);
-  // The rub sound, at most once in `every` s (the tool's own delay keeps count).
-  void rubSound(engine::Sprite* tool, const char* file, float every);
+  // The mop's or the brush's rub over Mop_Dot, bound as tool k comes in (paced by the tool).
+  void bindToolRub(int k);
+  // A patch the rub wiped: turned finished and sparkled. The patches wiped so far.
+  int patchWiped(size_t patch);
   void rubbingDone(int next, engine::Sprite* tool, engine::ParticleSystem* particles);
   void markCloth(int set, int i, int state);
   void clothArrives(int step, int set, int i, bool hidden);
@@ -324,8 +321,6 @@ class LaundryRoomCleaning : public wisperlane::RoomTemplate {
   std::array<engine::Sprite*, kStains + 1> Liquid_Stains{};
   std::array<engine::Vec2, kPatches + 1> Water_Points{};
   std::array<engine::Sprite*, kPatches + 1> Floor_Water{};
-  std::array<bool, kPatches + 1> waterDone_{};
-  std::array<bool, kStains + 1> stainDone_{};
   std::array<engine::Vec2, kClothes + 1> Floor_Cloth_Points{};
   std::array<engine::Sprite*, kClothes + 1> Floor_Clothes{};
   engine::Sprite* Liquid_Bottle = nullptr;

@@ -37,9 +37,6 @@ inline constexpr Vec2 kPacketPours{272.22525f, 528.000366f};
 inline constexpr Vec2 kBasketOut{-500.0f, 72.0f};
 inline constexpr float kToolSlide = 0.5f;
 inline constexpr float kReleaseLock = 0.2f;
-inline constexpr float kMopSoundEvery = 0.72f;
-inline constexpr float kBrushSoundEvery = 2.77f;
-inline constexpr float kBrushSplashEvery = 0.75f;
 inline constexpr float kWash = 5.0f;
 inline constexpr float kReHintAfter = 1.5f;  // tool 5: the tap hint on the cracked basket
 inline constexpr int kHeldZ = 10;

@@ -156,19 +156,17 @@ void RoomTemplate::returnTool(int k) {
                                            call([thumb] { thumb->setVisible(true); })));
 }
 
-void RoomTemplate::bindRub(const common::RubRow& row, std::span<engine::Sprite* const> patches) {
+void RoomTemplate::bindRub(const common::RubRow& row, std::span<engine::Sprite* const> patches,
+                           engine::Node* head) {
   rubStage_.bind(row, std::vector<engine::Node*>(patches.begin(), patches.end()), Progress_Bar,
-                 Collider_Dot, nullptr);
+                 head ? head : Collider_Dot, nullptr);
 }
 
 void RoomTemplate::rubWith(engine::ParticleSystem* particles,
                            const std::function<void(size_t)>& wiped) {
-  rubStage_.rubEach([this, particles, &wiped](const common::RubStage::PatchRub& rubbed) {
+  rubStage_.splashBy(particles);
+  rubStage_.rubEach([this, &wiped](const common::RubStage::PatchRub& rubbed) {
     if (hand()) hand()->HideArrow1();
-    if (rubbed.sounded && particles) {
-      particles->resetSystem();
-      particles->setVisible(true);
-    }
     if (rubbed.wiped) wiped(rubbed.patch);
   });
 }

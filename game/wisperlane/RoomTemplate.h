@@ -215,8 +215,9 @@ class RoomTemplate : public common::ActivityLayer {
   // A stage's tool done: its thumb can no longer be picked, from this moment on.
   void finishTool(int k);
   // ---- the rub of the tool in hand (rubStage_, its sound paced by a node of the room's) ----
-  // The rub of `row` over `patches`, met by Collider_Dot, filling the stage bar.
-  void bindRub(const common::RubRow& row, std::span<engine::Sprite* const> patches);
+  // The rub of `row` over `patches`, met by `head` (null: Collider_Dot), filling the stage bar.
+  void bindRub(const common::RubRow& row, std::span<engine::Sprite* const> patches,
+               engine::Node* head = nullptr);
   // One move of it: the arrow hidden at each rub, `particles` restarted whenever the sound plays,
   // and each patch the move wipes handed to `wiped`.
   void rubWith(engine::ParticleSystem* particles, const std::function<void(size_t)>& wiped);

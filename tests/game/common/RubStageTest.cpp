@@ -9,6 +9,7 @@
 
 #include "game/common/LayerFixture.h"
 #include "common/HeldTool.h"
+#include "common/Particles.h"
 #include "common/RubStage.h"
 #include "common/StageBars.h"
 
@@ -323,6 +324,61 @@ TEST_F(LayerTest, APacedRubSoundPlaysAtItsSpacingAndStopsOnce) {
   const int other = engine::AudioEngine::play2d("Entry_SFX.mp3", true);
   stage.stopPacedSound();
   EXPECT_EQ(engine::AudioEngine::getState(other), engine::AudioEngine::State::PLAYING);
+}
+
+// An every-contact rub (a floor mopped): a patch steps down while above the floor and is wiped
+// where it stands at the next contact, handed on as wiped once; every contact paces the sound, a
+// wiped patch's too. The splash restarts on its own spacing, or (splashEvery 0) as the sound plays.
+TEST_F(LayerTest, AnEveryContactRubWipesAtTheNextTouchAndPacesItsSplash) {
+  auto* head = box({100, 100}, 20);
+  engine::Sprite* water = box({100, 100}, 40);
+  water->setOpacity(27);
+  engine::ParticleSystem* splash = common::addStoppedParticle(layer, "Gen_Park.plist", 1);
+  ASSERT_NE(splash, nullptr);
+  common::RubStage stage;
+  stage.bind({.floor = 24, .stepDown = 2, .wipedOpacity = 0, .pacedSound = "towel_use.mp3",
+              .pacedEvery = 2.0f, .everyContact = true, .splashEvery = 0.5f},
+             {water}, nullptr, head, nullptr);
+  stage.paceBy(layer);
+  stage.splashBy(splash);
+  std::vector<bool> wiped, splashed;
+  const auto rub = [&] {
+    splash->stopSystem();
+    const int count =
+        stage.rubEach([&](const common::RubStage::PatchRub& r) { wiped.push_back(r.wiped); });
+    splashed.push_back(splash->isActive());
+    return count;
+  };
+  EXPECT_EQ(rub(), 1);
+  EXPECT_EQ(rub(), 1);
+  EXPECT_EQ(water->getOpacity(), 23);  // below the floor: not yet wiped
+  EXPECT_EQ(rub(), 0);
+  EXPECT_EQ(water->getOpacity(), 0);
+  EXPECT_EQ(water->getPosition(), Vec2(100, 100));
+  d.seconds(0.6f);
+  EXPECT_EQ(rub(), 0);  // a contact only
+  EXPECT_EQ(wiped, (std::vector<bool>{false, false, true, false}));
+  EXPECT_EQ(splashed, (std::vector<bool>{true, false, false, true}));
+  EXPECT_EQ(plays("towel_use.mp3"), 1u);
+  d.seconds(2.0f);
+  rub();
+  EXPECT_EQ(plays("towel_use.mp3"), 2u);  // the wiped patch still paces it
+  EXPECT_EQ(wiped.back(), false);
+
+  engine::Sprite* stain = box({100, 100}, 40);
+  common::RubStage sounded;
+  sounded.bind({.floor = 24, .stepDown = 2, .pacedSound = "Water_Mob.mp3", .pacedEvery = 2.0f,
+                .everyContact = true},
+               {stain}, nullptr, head, nullptr);
+  sounded.paceBy(box({0, 0}, 1));
+  sounded.splashBy(splash);
+  splashed.clear();
+  for (int i = 0; i < 2; ++i) {
+    splash->stopSystem();
+    sounded.rubEach([](const common::RubStage::PatchRub&) {});
+    splashed.push_back(splash->isActive());
+  }
+  EXPECT_EQ(splashed, (std::vector<bool>{true, false}));
 }
 
 // The opacity-step rub: a raise counts while below 245 and finishes at 255; a lower counts while

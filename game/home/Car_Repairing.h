@@ -297,4 +297,5 @@ class Car_Repairing : public common::SchoolFrame {
   engine::ParticleSystem* finish_particle = nullptr;
   // ---- the held tools ----
   common::HeldTool drill_, pliers_, reamer_, strip_, knife_, newGlass_, cutter_, spray_, pipe_;
+  common::RubStage spraying_;
 };

@@ -17,6 +17,9 @@ void Car_Repairing::bindPaintTools() {
 
   spray_.bind(carTool(SprayWaits, {900.0f, 96.0f}, ToolReturn::FlyAndHide, kSprayNozzle),
               white_spray_use, white_spray_thumb, spray_tip);
+  spraying_.bind({.kind = common::RubKind::Deepen, .bar = 1, .share = 0.39, .fullAt = 97.0f,
+                  .latchTo = 100.0f, .ceiling = 250, .loopWakes = true},
+                 {white_body}, bars_.bar(1), spray_tip, &spray_sound_id);
   // A new paused loop at each pick (the earlier one is stopped first), paused again on release.
   spray_.onPick([this] {
     spray_particle->setVisible(true);
@@ -291,17 +294,11 @@ void Car_Repairing::endCutting() {
 
 void Car_Repairing::sprayCar(Vec2 p) {
   spray_particle->setPosition(p + Vec2(-58, -10));
-  engine::ProgressTimer* bar = bars_.bar(1);
-  if (meets(spray_tip, white_body) && white_body->getOpacity() <= 249) {
-    white_body->setOpacity(uint8_t(white_body->getOpacity() + 1));
-    common::StageBars::add(bar, 0.39);
-    spray_sound_id.resume();
-  }
-  if (bar->getPercentage() >= 97.0f) endSpray();
+  spraying_.rub();
+  if (spraying_.latchFull()) endSpray();
 }
 
 void Car_Repairing::endSpray() {
-  bars_.bar(1)->setPercentage(100.0f);
   playOnce("thank_you.mp3");
   showFor(sparkle_particle, 0.0f, 1.0f);
   spray_sound_id.stop();

@@ -265,6 +265,7 @@ class bike_repair_view : public common::SchoolFrame {
   engine::Sprite *oil_cap = nullptr, *oil_pour = nullptr;
   engine::Sprite *plug_panel = nullptr, *plug_outline = nullptr, *plug_tool = nullptr;
   common::LoopSound fire_sound, brush_sound, liquid_sound, oil_sound;
+  common::RubStage brushing_;
   // petrol
   engine::Sprite *popup_backdrop = nullptr, *petrol_hit = nullptr, *petrol_popup = nullptr;
   engine::Sprite *pipe_panel = nullptr, *filler_pipe = nullptr, *petrol_stream = nullptr;

@@ -31,18 +31,14 @@ void bike_repair_view::pickBrush(Vec2 p) {
 
 void bike_repair_view::brushEngine(Vec2) {
   endThisTouch();
-  for (engine::Sprite* dirt : dirt_steps) {
-    brush_tool->setPosition(touch_point);
-    brush_panel->setVisible(false);
-    if (!meets(brush_tool, dirt) || dirt->getOpacity() < 5) continue;
+  brush_tool->setPosition(touch_point);
+  brush_panel->setVisible(false);
+  if (brushing_.rub() > 0) {
     parkHint();
     if (dust_particle) dust_particle->setPosition(brush_tool->getPosition());
-    brush_sound.resume();
-    dirt->setOpacity(uint8_t(dirt->getOpacity() - 1));
-    common::StageBars::add(stage_bar(), 2.0 / 15.0);
   }
   // A brush taken before the welding's bar has gone would otherwise end on its first rub.
-  if (!weldBarFull_ && stage_bar()->getPercentage() >= 95.0f) brushDone();
+  if (!weldBarFull_ && brushing_.latchFull()) brushDone();
 }
 
 // The loop stops after the effect has played its sound.
@@ -58,7 +54,6 @@ void bike_repair_view::brushDone() {
                   if (dust_particle) dust_particle->setPosition(kParked);
                   sd_method(FxEngineDone);
                   brush_sound.stop();
-                  stage_bar()->setPercentage(100.0f);
                   brush_tool->setPosition(kParked);
                 },
             .in = {{{tool_tray}, trayMove(kTrayIn, false, true), 1.5f},

@@ -382,6 +382,32 @@ TEST_F(BikeTest, WeldingsBarStaysFullUntilItsFrameHasGone) {
   EXPECT_TRUE(liveLoops().empty());
 }
 
+// The brush's loop wakes once for each dirt a move rubs, also where one move meets two dirts.
+TEST_F(BikeTest, BrushWakesItsLoopForEachDirtRubbed) {
+  open();
+  playToWelding();
+  weld();
+  openEngine();
+  d.touchBegan({61, 181});
+  const Vec2 dirts[] = {{511, 215}, {515, 417}, {512, 557}};
+  auto totalOpacity = [&] {
+    int sum = 0;
+    for (Vec2 dirt : dirts) sum += opacityAt(dirt);
+    return sum;
+  };
+  bool metTwo = false;
+  for (float y = 215; y <= 557; y += 6) {
+    const int before = totalOpacity();
+    const size_t woken = d.count("sound", "resume");
+    d.touchMoved({512, y});
+    const size_t rubbed = size_t(before - totalOpacity());
+    EXPECT_EQ(d.count("sound", "resume") - woken, rubbed) << "at y " << y;
+    metTwo = metTwo || rubbed == 2;
+  }
+  EXPECT_TRUE(metTwo);
+  d.touchEnded({512, 557});
+}
+
 // The engine and petrol steps wait for their opacity marks: the oil bottle is taken only at 254
 // (1.5 s after its cap came off), the pipe only once the petrol bottle has 254 (0.7 s after the
 // tank's cap), and the drone starts only once the tank's cover carries 254.

@@ -328,7 +328,7 @@ bool Roomcleaningview::init() {
   buildBarAndHands();
   buildTopBar();
   if (engine::Sprite* next = topBar_.next()) common::pulseForever(next, 1.1f, 1.0f);
-  iconAdFrame = common::placeIconAdCorner(this, frame_.iconAd);
+  common::placeIconAdCorner(this, frame_.iconAd);
   for (engine::Layer* popup : {computerPopupLayer, solderingPopupLayer, keyboardPopupLayer,
                                acPopupLayer, chairPopupLayer, guitarPopupLayer, boardPopupLayer,
                                lampPopupLayer, switchboardPopupLayer})

@@ -167,7 +167,7 @@ class roomCleanning : public common::SchoolFrame {
   engine::Sprite* waterJug = nullptr;
   engine::ParticleSystem *wateringFx = nullptr, *sprayFx = nullptr;
   engine::Layer* watchLayer = nullptr;
-  engine::Sprite *watchFace = nullptr, *hourPin = nullptr, *minutePin = nullptr;
+  engine::Sprite *hourPin = nullptr, *minutePin = nullptr;
   engine::Sprite *screwTipHit = nullptr, *dropHit = nullptr, *tipHit = nullptr;
   engine::Sprite* dripTimer = nullptr;
   int dripSoundId = 0;

@@ -46,7 +46,6 @@ class coin_panal : public engine::Layer {
   engine::Label* counterLabel() const { return label_; }
   engine::Sprite* nextButton() const { return next_; }
   engine::Sprite* homeButton() const { return home_; }
-  engine::Sprite* moreButton() const { return more_; }
   engine::Sprite* coin(int i) const { return i >= 0 && i < kCoinSprites ? coins_[i] : nullptr; }
 
  private:

@@ -167,7 +167,7 @@ bool Self::init() {
   buildRepairPanel();
   buildBobHand();
   scheduleOnce(ENGINE_SEL(Self::All_Dust_Show_Method), 3.8f);
-  Icon_Frame = common::placeIconAdCorner(this, frame_.iconAd);
+  common::placeIconAdCorner(this, frame_.iconAd);
   listenToTouchesAndKeys();
   return true;
 }
@@ -323,7 +323,7 @@ void Self::Sound_play(float) {
 }
 void Self::Popup_Cmplt_Method(float) {
   playOnce("Quorvin_Change_Sound.mp3");
-  Popup_Burst = common::spawnParticle(this, "Quorvin_Dressup_Back_5.plist", {512, 384}, 1.0f, 20);
+  common::spawnParticle(this, "Quorvin_Dressup_Back_5.plist", {512, 384}, 1.0f, 20);
 }
 
 void Self::sparkle(float t) {

@@ -539,7 +539,6 @@ void Roomcleaningview::setParticlesPos(float x, float y) {
   const size_t r = engine::platformRandom32() & 3u;
   engine::ParticleSystem* p = common::spawnParticle(this, kPointSparkles[r], {x, y}, 1.0f, 5);
   if (p) p->setDuration(0.9f);
-  pointSparkles[r] = p;
   playOnce("Change_Sound.mp3");
   praiseAfter(0.3f);
 }

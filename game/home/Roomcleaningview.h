@@ -347,18 +347,17 @@ class Roomcleaningview : public common::SchoolFrame {
   std::array<engine::Sprite*, 6> stretchedStrings{}, tunedStrings{}, stringEnds{};
   // board
   engine::Layer* boardPopupLayer = nullptr;
-  engine::Sprite *boardClean = nullptr, *boardDust = nullptr;
+  engine::Sprite *boardDust = nullptr;
   engine::Sprite* duster = nullptr;
   common::HeldTool dusterTool;
   common::RubStage boardRub;
   // lamp
   engine::Layer* lampPopupLayer = nullptr;
-  engine::Sprite *lampBack = nullptr, *bulb = nullptr;
-  engine::Sprite *bulbLit = nullptr, *socketHit = nullptr, *lampFront = nullptr;
+  engine::Sprite *bulb = nullptr;
+  engine::Sprite *bulbLit = nullptr, *socketHit = nullptr;
   // switchboard
   engine::Layer* switchboardPopupLayer = nullptr;
-  engine::Sprite *switchboardInside = nullptr;
-  std::array<engine::Sprite*, 3> upperWires{}, lowerWires{}, fullWires{};  // red, yellow, blue
+    std::array<engine::Sprite*, 3> upperWires{}, lowerWires{}, fullWires{};  // red, yellow, blue
   engine::Sprite *switchboardTerminals = nullptr, *switchboardCover = nullptr;
   std::array<engine::Sprite*, 2> switchboardScrews{};
   std::array<engine::Sprite*, 6> wireEnds{};
@@ -370,7 +369,6 @@ class Roomcleaningview : public common::SchoolFrame {
   // the sparkles: books (1 to 4), computer, keyboard, net, full star, bulb; then the four of
   // setParticlesPos
   std::array<engine::ParticleSystem*, 6> sparkles{};
-  std::array<engine::ParticleSystem*, 4> pointSparkles{};
 
   std::vector<engine::Node*> picked_;  // what the current touch picked
 

@@ -420,7 +420,7 @@ void Roomcleaningview::buildSwitchboard() {
   switchboardPopupLayer = engine::Layer::create();
   addChild(switchboardPopupLayer, 0);
   addSprite(switchboardPopupLayer, "lamp_2_popup.png", {512, 384});
-  switchboardInside = addSprite(switchboardPopupLayer, "switchboard_open.png", {512, 384});
+  addSprite(switchboardPopupLayer, "switchboard_open.png", {512, 384});
   auto wire = [](int w, const char* half) {
     return std::string("switchboard_") + kWireColour[w] + "_wire_" + half + ".png";
   };

@@ -101,7 +101,7 @@ void Roomcleaningview::buildBoard() {
   boardPopupLayer = engine::Layer::create();
   addChild(boardPopupLayer, 0);
   addSprite(boardPopupLayer, "board_popup.png", {512, 384});
-  boardClean = addSprite(boardPopupLayer, "popup_board.png", kBoardAt);
+  addSprite(boardPopupLayer, "popup_board.png", kBoardAt);
   boardDust = addSprite(boardPopupLayer, "popup_board_dust.png", kBoardAt);
   duster = addSprite(this, "duster.png", kDusterAway);
 }
@@ -110,11 +110,11 @@ void Roomcleaningview::buildLamp() {
   lampPopupLayer = engine::Layer::create();
   addChild(lampPopupLayer, 0);
   addSprite(lampPopupLayer, "popup_lamp.png", {512, 384});
-  lampBack = addSprite(lampPopupLayer, "lamp_back.png", {503.89f, 499.20f});
+  addSprite(lampPopupLayer, "lamp_back.png", {503.89f, 499.20f});
   bulb = addSprite(lampPopupLayer, "bulb_off.png", kBulbAt);
   bulbLit = addHidden(lampPopupLayer, "bulb_on.png", kBulbAt);
   socketHit = addHitSprite(lampPopupLayer, kSocketAt, 2.0f, 2.0f, 0, 0.0f, kHitBox);
-  lampFront = addSprite(lampPopupLayer, "lamp_up.png", {503.89f, 499.20f});
+  addSprite(lampPopupLayer, "lamp_up.png", {503.89f, 499.20f});
 }
 
 // ---- the air conditioner: steps 9 to 17 ----

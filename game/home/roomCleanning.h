@@ -114,7 +114,7 @@ class roomCleanning : public common::SchoolFrame {
   engine::Vec2 touchPoint{};
   int framesReady = 0, pillowsReady = 0, booksReady = 0, garbageReady = 0;
   int framesPlaced = 0, booksPlaced = 0, garbagePlaced = 0;
-  int frameIndex = 0, pillowIndex = 0, bookIndex = 0, garbageIndex = 0;
+  int frameIndex = 0, pillowIndex = 0, bookIndex = 0;
   int drawerPhase = OldScrewsIn;
   int lowerOut = 0, upperOut = 0, lowerIn = 0, upperIn = 0;
   int hingeDrag = NoneHeld, hingeIndex = 0;
@@ -138,7 +138,7 @@ class roomCleanning : public common::SchoolFrame {
 
   // ---- nodes the tests find by member ----
   engine::Sprite *termiteDoor = nullptr, *crackDoor = nullptr, *termiteDamage = nullptr;
-  engine::Sprite *doorDust = nullptr, *drawerBody = nullptr;
+  engine::Sprite *doorDust = nullptr;
   engine::Layer* doorLayer = nullptr;
   std::array<engine::Sprite*, kTermites> termites{};
   engine::Sprite *termiteRemover = nullptr, *killSpray = nullptr, *napkin = nullptr;

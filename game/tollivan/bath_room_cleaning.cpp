@@ -382,7 +382,7 @@ void B::buildFilterAndBasinTools() {
 void B::buildPipe() {
   common::addToolTip(this, kPipeSpotAt, 0);
   add("pipe_back_part.png", kPipeSpotAt, 0, true, 255, 0.0f);
-  for (int i = 1; i <= 3; ++i) pipe_dirts[i] = add("pipe_dirt.png", kPipeSpotAt, 0, true, 255, 0.0f);
+  for (int i = 1; i <= 3; ++i) add("pipe_dirt.png", kPipeSpotAt, 0, true, 255, 0.0f);
   add("pipe_up_part.png", kPipeSpotAt, 3, true, 255, 0.0f);
   add("pipe_cleaner_thum.png", {1500.0f, 76.80f}, 3);
   add("pipe_cleaner.png", {1500.0f, 106.80f}, 3, false);

@@ -333,7 +333,6 @@ class bath_room_cleaning : public common::TollivanFrame {
   Sprite* hole_remover = nullptr;
   engine::ParticleSystem* remover_dust = nullptr;
   std::array<Sprite*, 5> hole_rings{};
-  std::array<Sprite*, 4> pipe_dirts{};
   Sprite* oil_thumb = nullptr;
   Sprite* oil_bottle = nullptr;
   Sprite* oil_drop = nullptr;

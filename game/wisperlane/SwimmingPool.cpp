@@ -157,7 +157,7 @@ void P::buildRoom() {
   n_.towelStand = put("J_towel_stand.png", {84.73f, 114.0f});
   n_.basketShadow = put("J_basket_shadow.png", {684.17f, 427.2f});
   put("J_basket_front.png", {684.17f, 427.2f});
-  n_.basketBack = put("J_basket_back.png", {684.17f, 427.2f});
+  put("J_basket_back.png", {684.17f, 427.2f});
 }
 
 void P::buildFurniture() {
@@ -246,7 +246,7 @@ void P::buildTableCloseUp() {
   n_.tablePopup->setScale(0.0f);
   addChild(n_.tablePopup);
   put("J_popu_frame.png", kCentre, Waiting, n_.tablePopup);
-  n_.popupTable = put("J_popup_table.png", kCentre, Waiting, n_.tablePopup);
+  put("J_popup_table.png", kCentre, Waiting, n_.tablePopup);
   for (int i = 1; i <= kCracks; ++i) {
     const std::string crackImage = common::numbered("J_creck_%d.png", i);
     const Vec2 at = kCrackSpots[size_t(i - 1)];

@@ -112,8 +112,7 @@ class SwimmingPool : public common::ActivityLayer {
     engine::ProgressTimer* freshWaterBar = nullptr;
     engine::Sprite *pipeUse = nullptr, *pipeUpWater = nullptr, *pipeValve = nullptr,
                    *pipeThumb = nullptr, *waterPipe = nullptr, *waterPipeFlow = nullptr;
-    engine::Sprite *slide = nullptr, *towelStand = nullptr, *basketShadow = nullptr,
-                   *basketBack = nullptr;
+    engine::Sprite *slide = nullptr, *towelStand = nullptr, *basketShadow = nullptr;
     engine::Sprite *umbrellaUse = nullptr, *mainTable = nullptr, *tableCrackMark = nullptr,
                    *mainChair = nullptr, *mainTube = nullptr, *mainToy = nullptr;
     std::array<engine::Sprite*, 5> itemArrow{};
@@ -131,7 +130,6 @@ class SwimmingPool : public common::ActivityLayer {
     engine::ParticleSystem* soapBubbles = nullptr;
     engine::Sprite *brush = nullptr, *sponge = nullptr, *popupShade = nullptr;
     engine::Node* tablePopup = nullptr;
-    engine::Sprite *popupTable = nullptr;
     std::array<engine::Sprite*, 3> crack{}, popupCrack{}, glue{}, crackArrow{};
     engine::Sprite *glueBottleThumb = nullptr, *glueBottleUse = nullptr;
     std::array<engine::Sprite*, 6> tableOption{}, chairOption{}, tubeOption{}, toyOption{};

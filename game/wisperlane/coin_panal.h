@@ -65,7 +65,6 @@ class coin_panal : public engine::Layer {
   engine::Sprite* next_ = nullptr;
   engine::Sprite* home_ = nullptr;
   engine::Sprite* more_ = nullptr;
-  engine::Vec2 touch_;
   int inFlight_ = 0;  // this overlay's share of coinsInFlight()
   bool keysOn_ = false;
 };

@@ -34,7 +34,6 @@ class roomCleanning : public common::SchoolFrame {
     HintBroom = 13,
   };
 
-  // The drawer's phases.
   enum DrawerPhase : int {
     OldScrewsIn = 0,
     OldScrewsOut = 1,

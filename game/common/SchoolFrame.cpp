@@ -76,12 +76,6 @@ void SchoolFrame::toolBackAfter(float delay) {
 
 // ---- mechanics ----
 
-void SchoolFrame::stepDone(float effectDelay, float hintDelay) {
-  effectAfter(effectDelay);
-  hideHint();
-  hintAfter(hintDelay);
-}
-
 void SchoolFrame::stepCue(std::optional<float> effectAfter, std::optional<float> hintAfter) {
   if (effectAfter) this->effectAfter(*effectAfter);
   hideHint();

@@ -57,9 +57,6 @@ class SchoolFrame : public FramedActivity {
   // ---- mechanics ----
   // Stops the hint hand's actions and hides it (every accepted pick does this).
   void hideHint() { hint_.hide(); }
-  // A finished step: its effect after effectDelay, the hint hand hidden, the next hint after
-  // hintDelay.
-  void stepDone(float effectDelay, float hintDelay);
   // A stage end's cue: the effect (when given), the hint hand hidden (when either is given) and
   // the next hint (when given).
   void stepCue(std::optional<float> effectAfter, std::optional<float> hintAfter) override;

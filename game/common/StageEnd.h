@@ -61,7 +61,6 @@ NodeList nodes(const Parts&... parts) {
   return list;
 }
 
-// The items of a drag group.
 NodeList itemsOf(const DragGroup& group);
 
 // A state mark left on the stage's nodes: their opacity (and tag) set at once.
@@ -153,7 +152,7 @@ struct StageEnd {
   NodeList shown{};
   float shownAfter = 0.0f;
   // 6. the timers, armed in this order: the bars', the sound members, the layer's members, the
-  // step's effect and hint (the hint hand hidden when either is given: stepDone), and the step
+  // step's effect and hint (the hint hand hidden when either is given: stepCue), and the step
   // setter "GenVar_<thenStep>" after thenAfter
   StageBarsEnd bars{};
   std::vector<LaterSound> laterSounds{};

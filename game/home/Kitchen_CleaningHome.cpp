@@ -54,7 +54,6 @@ constexpr const char* kPreloads[] = {
     "Quorvin_biscuit_drop_sound.mp3", "Quorvin_maker_pouring_powder.mp3",
     "Quorvin_as_woosh_item_back_to_place.mp3"};
 
-
 const Vec2 kTrolleySpot[6] = {{510.197174f, 154.800201f}, {585.01416f, 154.800201f},
                               {687.774719f, 159.60022f},  {551.662048f, 180.000229f},
                               {667.042297f, 186.000229f}, {559.774658f, 205.200272f}};
@@ -150,7 +149,7 @@ bool Self::init() {
   beginActivity(kTag);
   preloadSounds();
 
-  Kitchen_Bg = addSprite(this, "kitchen_bg.png", {512, 384});
+  addSprite(this, "kitchen_bg.png", {512, 384});
   buildBar();
   buildTopBar();
   Gas_Sound_Id = engine::AudioEngine::play2d("Quorvin_gas_burning.mp3", true, 1.0f);
@@ -168,7 +167,7 @@ bool Self::init() {
   buildRepairPanel();
   buildBobHand();
   scheduleOnce(ENGINE_SEL(Self::All_Dust_Show_Method), 3.8f);
-  Icon_Frame = common::placeIconAdCorner(this, frame_.iconAd);
+  common::placeIconAdCorner(this, frame_.iconAd);
   listenToTouchesAndKeys();
   return true;
 }
@@ -324,7 +323,7 @@ void Self::Sound_play(float) {
 }
 void Self::Popup_Cmplt_Method(float) {
   playOnce("Quorvin_Change_Sound.mp3");
-  Popup_Burst = common::spawnParticle(this, "Quorvin_Dressup_Back_5.plist", {512, 384}, 1.0f, 20);
+  common::spawnParticle(this, "Quorvin_Dressup_Back_5.plist", {512, 384}, 1.0f, 20);
 }
 
 void Self::sparkle(float t) {

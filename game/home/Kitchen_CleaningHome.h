@@ -386,13 +386,13 @@ class Kitchen_CleaningHome : public common::SchoolFrame {
   void parkRing(engine::Sprite* ring, engine::Vec2 at = {200000.0f, 20000.0f});
 
   // ---- other nodes ----
-  engine::Sprite *Kitchen_Bg = nullptr, *Cooker_Stove = nullptr, *Cooker_Body = nullptr;
+  engine::Sprite *Cooker_Stove = nullptr, *Cooker_Body = nullptr;
   engine::Sprite *Cooker_Lid = nullptr, *Pan_On_Trolley = nullptr, *Bob_Hand = nullptr;
   engine::Sprite *Bucket_Pour = nullptr, *Dustbin_Up = nullptr, *Dustbin_Down = nullptr;
-  engine::Sprite *Dustbin_Lid = nullptr, *Spray_Nozzle = nullptr, *Icon_Frame = nullptr;
+  engine::Sprite *Dustbin_Lid = nullptr, *Spray_Nozzle = nullptr;
   engine::ParticleSystem *Stove_Flame = nullptr, *Cooker_Smoke = nullptr;
-  engine::ParticleSystem *Clean_Particle = nullptr, *Popup_Burst = nullptr;
-  engine::ParticleSystem *Finish_Particle = nullptr, *Soap_Particle = nullptr;
+  engine::ParticleSystem *Clean_Particle = nullptr;
+  engine::ParticleSystem *Soap_Particle = nullptr;
   engine::ParticleSystem *Lime_Drop = nullptr, *Detergent_Bubbles = nullptr;
   std::array<engine::ParticleSystem*, 6> Fire{}, Fire_Dust{};
   std::array<engine::Sprite*, 6> Fire_Ring{};

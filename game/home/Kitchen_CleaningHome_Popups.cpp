@@ -175,6 +175,6 @@ void Self::Panel_Out(float) {
 
 void Self::View_Cmplt_Method(float) {
   playOnce("Quorvin_cheer.mp3");
-  Finish_Particle = common::spawnParticle(this, "Quorvin_Wobbet_Fullscreen.plist", {512, 384}, 1.0f, 0);
+  common::spawnParticle(this, "Quorvin_Wobbet_Fullscreen.plist", {512, 384}, 1.0f, 0);
   topBar_.bringNextIn(kNextIn, 0.0f, 0.5f, true);
 }

@@ -328,7 +328,7 @@ bool Roomcleaningview::init() {
   buildBarAndHands();
   buildTopBar();
   if (engine::Sprite* next = topBar_.next()) common::pulseForever(next, 1.1f, 1.0f);
-  iconAdFrame = common::placeIconAdCorner(this, frame_.iconAd);
+  common::placeIconAdCorner(this, frame_.iconAd);
   for (engine::Layer* popup : {computerPopupLayer, solderingPopupLayer, keyboardPopupLayer,
                                acPopupLayer, chairPopupLayer, guitarPopupLayer, boardPopupLayer,
                                lampPopupLayer, switchboardPopupLayer})
@@ -539,7 +539,6 @@ void Roomcleaningview::setParticlesPos(float x, float y) {
   const size_t r = engine::platformRandom32() & 3u;
   engine::ParticleSystem* p = common::spawnParticle(this, kPointSparkles[r], {x, y}, 1.0f, 5);
   if (p) p->setDuration(0.9f);
-  pointSparkles[r] = p;
   playOnce("Change_Sound.mp3");
   praiseAfter(0.3f);
 }

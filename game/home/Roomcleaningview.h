@@ -309,26 +309,25 @@ class Roomcleaningview : public common::SchoolFrame {
   engine::Sprite* blackPage = nullptr;
   // computer
   engine::Layer* computerPopupLayer = nullptr;
-  engine::Sprite *computerPanel = nullptr, *computerBack = nullptr;
+  engine::Sprite *computerBack = nullptr;
   std::array<engine::Sprite*, 4> computerScrews{};
   engine::Sprite *computerScrewdriver = nullptr, *screwdriverTip = nullptr;
   std::array<engine::Sprite*, 4> cueCircles{};
   int screwIndex = 0;
   // soldering
   engine::Layer* solderingPopupLayer = nullptr;
-  engine::Sprite *solderingPanel = nullptr, *yellowWire = nullptr, *redWire = nullptr;
+  engine::Sprite *yellowWire = nullptr, *redWire = nullptr;
   engine::Sprite *solderToolThumb = nullptr, *solderTool = nullptr, *solderTip = nullptr;
   engine::Sprite *redWireEnd = nullptr, *redJoint = nullptr;
   engine::Sprite *yellowWireEnd = nullptr, *yellowJoint = nullptr;
   engine::ParticleSystem *sparkEffect = nullptr, *wireEffect = nullptr;
   // keyboard
   engine::Layer* keyboardPopupLayer = nullptr;
-  engine::Sprite* keyboardPanel = nullptr;
   std::array<engine::Sprite*, 4> keySlots{};
   std::array<engine::Sprite*, 4> keys{};  // H, 5, o, ALT
   // air conditioner
   engine::Layer* acPopupLayer = nullptr;
-  engine::Sprite *acPanel = nullptr, *acBody = nullptr, *acOpenBack = nullptr;
+  engine::Sprite *acBody = nullptr, *acOpenBack = nullptr;
   engine::Sprite *acNet1 = nullptr, *acNet2 = nullptr, *acNetDust1 = nullptr;
   engine::Sprite *acNetDust2 = nullptr, *acOpenFront = nullptr, *dryer = nullptr;
   engine::ParticleSystem* dryerParticle = nullptr;
@@ -336,7 +335,7 @@ class Roomcleaningview : public common::SchoolFrame {
   common::RubStage netRub1, netRub2;
   // chair
   engine::Layer* chairPopupLayer = nullptr;
-  engine::Sprite *chairPanel = nullptr, *chairWhole = nullptr, *chairLegless = nullptr;
+  engine::Sprite *chairWhole = nullptr, *chairLegless = nullptr;
   engine::Sprite *chairDamage = nullptr, *chairCutLine = nullptr, *newLeg = nullptr;
   engine::Sprite *glueSpot = nullptr, *glueTool = nullptr, *glueTip = nullptr;
   engine::ParticleSystem* woodParticle = nullptr;
@@ -344,23 +343,21 @@ class Roomcleaningview : public common::SchoolFrame {
   common::LoopSound sawSound;
   // guitar
   engine::Layer* guitarPopupLayer = nullptr;
-  engine::Sprite* guitarPanel = nullptr;
   std::array<engine::Sprite*, 6> guitarScrews{}, guideLines{}, cutStrings{};
   std::array<engine::Sprite*, 6> stretchedStrings{}, tunedStrings{}, stringEnds{};
   // board
   engine::Layer* boardPopupLayer = nullptr;
-  engine::Sprite *boardPanel = nullptr, *boardClean = nullptr, *boardDust = nullptr;
+  engine::Sprite *boardDust = nullptr;
   engine::Sprite* duster = nullptr;
   common::HeldTool dusterTool;
   common::RubStage boardRub;
   // lamp
   engine::Layer* lampPopupLayer = nullptr;
-  engine::Sprite *lampPanel = nullptr, *lampBack = nullptr, *bulb = nullptr;
-  engine::Sprite *bulbLit = nullptr, *socketHit = nullptr, *lampFront = nullptr;
+  engine::Sprite *bulb = nullptr;
+  engine::Sprite *bulbLit = nullptr, *socketHit = nullptr;
   // switchboard
   engine::Layer* switchboardPopupLayer = nullptr;
-  engine::Sprite *switchboardPanel = nullptr, *switchboardInside = nullptr;
-  std::array<engine::Sprite*, 3> upperWires{}, lowerWires{}, fullWires{};  // red, yellow, blue
+    std::array<engine::Sprite*, 3> upperWires{}, lowerWires{}, fullWires{};  // red, yellow, blue
   engine::Sprite *switchboardTerminals = nullptr, *switchboardCover = nullptr;
   std::array<engine::Sprite*, 2> switchboardScrews{};
   std::array<engine::Sprite*, 6> wireEnds{};
@@ -369,11 +366,9 @@ class Roomcleaningview : public common::SchoolFrame {
   // frame
   common::StageBarPanel barPanel;
   common::HintHand hintHand2, hintHand3;
-  engine::Sprite* iconAdFrame = nullptr;
   // the sparkles: books (1 to 4), computer, keyboard, net, full star, bulb; then the four of
   // setParticlesPos
   std::array<engine::ParticleSystem*, 6> sparkles{};
-  std::array<engine::ParticleSystem*, 4> pointSparkles{};
 
   std::vector<engine::Node*> picked_;  // what the current touch picked
 

@@ -76,13 +76,12 @@ engine::ActionPtr screwSoundTwice() {
 
 }  // namespace
 
-
 // ---- building ----
 
 void Roomcleaningview::buildComputer() {
   computerPopupLayer = engine::Layer::create();
   addChild(computerPopupLayer, 0);
-  computerPanel = addSprite(computerPopupLayer, "computer_popup.png", {512, 384});
+  addSprite(computerPopupLayer, "computer_popup.png", {512, 384});
   computerBack = addSprite(computerPopupLayer, "computer_back.png", kComputerBackAt);
   for (auto& screw : computerScrews)
     screw = addSprite(computerPopupLayer, "computer_screw.png", {});
@@ -95,7 +94,7 @@ void Roomcleaningview::buildComputer() {
 void Roomcleaningview::buildSoldering() {
   solderingPopupLayer = engine::Layer::create();
   addChild(solderingPopupLayer, 0);
-  solderingPanel = addSprite(solderingPopupLayer, "soldering_popup.png", {512, 384});
+  addSprite(solderingPopupLayer, "soldering_popup.png", {512, 384});
   yellowWire = addSprite(solderingPopupLayer, "soldering_yellow_wire_1.png", {657.13f, 246.00f});
   redWire = addSprite(solderingPopupLayer, "soldering_red_wire_1.png", {279.44f, 268.80f});
   solderToolThumb = addSprite(this, "soldering_tool_thumb.png", {-300.0f, kSolderTray.y});
@@ -110,7 +109,7 @@ void Roomcleaningview::buildSoldering() {
 void Roomcleaningview::buildKeyboard() {
   keyboardPopupLayer = engine::Layer::create();
   addChild(keyboardPopupLayer, 0);
-  keyboardPanel = addSprite(keyboardPopupLayer, "popup_keyboard.png", {512, 384});
+  addSprite(keyboardPopupLayer, "popup_keyboard.png", {512, 384});
   for (auto& slot : keySlots) slot = addSprite(keyboardPopupLayer, "black_button_keyboard.png", {});
   for (size_t k = 0; k < 4; ++k) keySlots[k]->setPosition(kKeySlotAt[k]);
   // made ALT, o, 5, H; kept H, 5, o, ALT
@@ -420,8 +419,8 @@ void Roomcleaningview::returnKey(Vec2) {
 void Roomcleaningview::buildSwitchboard() {
   switchboardPopupLayer = engine::Layer::create();
   addChild(switchboardPopupLayer, 0);
-  switchboardPanel = addSprite(switchboardPopupLayer, "lamp_2_popup.png", {512, 384});
-  switchboardInside = addSprite(switchboardPopupLayer, "switchboard_open.png", {512, 384});
+  addSprite(switchboardPopupLayer, "lamp_2_popup.png", {512, 384});
+  addSprite(switchboardPopupLayer, "switchboard_open.png", {512, 384});
   auto wire = [](int w, const char* half) {
     return std::string("switchboard_") + kWireColour[w] + "_wire_" + half + ".png";
   };

@@ -33,7 +33,6 @@ const Vec2 kCutStringAt[6] = {{324.51f, 544.80f}, {356.96f, 475.20f}, {284.84f, 
 const Vec2 kStringAt[6] = {{527.32f, 577.20f}, {527.32f, 513.60f}, {528.23f, 446.40f},
                            {528.23f, 381.60f}, {530.03f, 314.40f}, {527.32f, 250.80f}};
 
-
 engine::Sprite* addHidden(engine::Node* parent, const std::string& image, Vec2 at) {
   return addSprite(parent, image, at, 0, {0.5f, 0.5f}, false);
 }
@@ -45,7 +44,7 @@ engine::Sprite* addHidden(engine::Node* parent, const std::string& image, Vec2 a
 void Roomcleaningview::buildAc() {
   acPopupLayer = engine::Layer::create();
   addChild(acPopupLayer, 0);
-  acPanel = addSprite(acPopupLayer, "popup_ac.png", {512, 384});
+  addSprite(acPopupLayer, "popup_ac.png", {512, 384});
   acBody = addSprite(acPopupLayer, "AC.png", {519.21f, 488.40f});
   acOpenBack = addHidden(acPopupLayer, "open_AC_back.png", {521.01f, 516.00f});
   acNet1 = addHidden(acPopupLayer, "ac_net_1.png", kNet1At);
@@ -59,7 +58,7 @@ void Roomcleaningview::buildAc() {
 void Roomcleaningview::buildChair() {
   chairPopupLayer = engine::Layer::create();
   addChild(chairPopupLayer, 0);
-  chairPanel = addSprite(chairPopupLayer, "popup_chair.png", {512, 384});
+  addSprite(chairPopupLayer, "popup_chair.png", {512, 384});
   chairWhole = addSprite(chairPopupLayer, "popup_full_chair.png", {556.17f, 423.60f});
   chairLegless = addHidden(chairPopupLayer, "chair.png", {556.17f, 423.60f});
   chairDamage = addSprite(chairPopupLayer, "chair_durt.png", kChairCutAt);
@@ -80,7 +79,7 @@ void Roomcleaningview::buildChair() {
 void Roomcleaningview::buildGuitar() {
   guitarPopupLayer = engine::Layer::create();
   addChild(guitarPopupLayer, 0);
-  guitarPanel = addSprite(guitarPopupLayer, "popup_guitar.png", {512, 384});
+  addSprite(guitarPopupLayer, "popup_guitar.png", {512, 384});
   for (auto& screw : guitarScrews) screw = addSprite(guitarPopupLayer, "guitar_screw.png", {});
   for (size_t k = 0; k < 6; ++k) guitarScrews[k]->setPosition(kGuitarScrewAt[k]);
   for (auto& line : guideLines) line = addHidden(guitarPopupLayer, "gitardrawline.png", {});
@@ -101,8 +100,8 @@ void Roomcleaningview::buildGuitar() {
 void Roomcleaningview::buildBoard() {
   boardPopupLayer = engine::Layer::create();
   addChild(boardPopupLayer, 0);
-  boardPanel = addSprite(boardPopupLayer, "board_popup.png", {512, 384});
-  boardClean = addSprite(boardPopupLayer, "popup_board.png", kBoardAt);
+  addSprite(boardPopupLayer, "board_popup.png", {512, 384});
+  addSprite(boardPopupLayer, "popup_board.png", kBoardAt);
   boardDust = addSprite(boardPopupLayer, "popup_board_dust.png", kBoardAt);
   duster = addSprite(this, "duster.png", kDusterAway);
 }
@@ -110,12 +109,12 @@ void Roomcleaningview::buildBoard() {
 void Roomcleaningview::buildLamp() {
   lampPopupLayer = engine::Layer::create();
   addChild(lampPopupLayer, 0);
-  lampPanel = addSprite(lampPopupLayer, "popup_lamp.png", {512, 384});
-  lampBack = addSprite(lampPopupLayer, "lamp_back.png", {503.89f, 499.20f});
+  addSprite(lampPopupLayer, "popup_lamp.png", {512, 384});
+  addSprite(lampPopupLayer, "lamp_back.png", {503.89f, 499.20f});
   bulb = addSprite(lampPopupLayer, "bulb_off.png", kBulbAt);
   bulbLit = addHidden(lampPopupLayer, "bulb_on.png", kBulbAt);
   socketHit = addHitSprite(lampPopupLayer, kSocketAt, 2.0f, 2.0f, 0, 0.0f, kHitBox);
-  lampFront = addSprite(lampPopupLayer, "lamp_up.png", {503.89f, 499.20f});
+  addSprite(lampPopupLayer, "lamp_up.png", {503.89f, 499.20f});
 }
 
 // ---- the air conditioner: steps 9 to 17 ----

@@ -388,7 +388,6 @@ void bathroom_view::big_fly_animation(float) {
 
 void bathroom_view::setParticlesPos(float x, float y) {
   const int k = int(engine::platformRandom32() & 3u) + 1;
-  sparkle_number = k;
   engine::ParticleSystem* sparkle =
       common::spawnParticle(this, common::numbered("newParticles_%d.plist", k), {x, y}, 1.0f, 5);
   if (sparkle) sparkle->setDuration(0.9f);

@@ -171,7 +171,6 @@ class bathroom_view : public common::TollivanFrame {
   engine::Vec2 touch_point{};
   engine::ProgressTimer* progressBar() const { return barPanel_.bar(); }
   engine::Sprite* hintHand() const { return hint_hand; }
-  engine::Sprite* secondHintHand() const { return second_hint_hand; }
 
   // ---- nodes the tests read ----
   engine::Sprite* tub_top = nullptr;
@@ -446,7 +445,6 @@ class bathroom_view : public common::TollivanFrame {
   engine::ParticleSystem* sparkle_2 = nullptr;
   engine::ParticleSystem* sparkle_3 = nullptr;
   engine::ParticleSystem* sparkle_4 = nullptr;
-  int sparkle_number = 0;
   engine::Sprite* background = nullptr;
   engine::Sprite* toilet_smell = nullptr;
   std::array<engine::Sprite*, 3> small_flies{};
@@ -470,12 +468,10 @@ class bathroom_view : public common::TollivanFrame {
   engine::Sprite* tub_popup_water = nullptr;
   std::array<engine::Sprite*, 3> dirt_rings{};
   engine::Sprite* tub_tool_tray = nullptr;
-  engine::Sprite* spare_hit_sprite = nullptr;
   engine::Sprite* bowl_popup_bg = nullptr;
   engine::Sprite* bowl_water = nullptr;
   engine::Sprite* bowl_powder = nullptr;
   engine::Sprite* bowl_bubbles = nullptr;
-  engine::ParticleSystem* finish_burst = nullptr;
   engine::ParticleSystem* water_flash = nullptr;
   engine::ParticleSystem* patch_done_effect = nullptr;
   common::LoopSound rub_sound_;     // the mop's "cream.mp3"

@@ -68,7 +68,7 @@ void bathroom_view::buildTubPopUp() {
   for (int i = 0; i < 3; ++i) dirt_rings[i] = add("circle_ring.png", kDropAt[i], 0, false);
   liquid_thumb = add("liquid_thumb.png", kTrayOut);
   liquid_bottle = add("liquid_use_1.png", kTrayOut, 0, false);
-  spare_hit_sprite = add(kHitBox, kBowlFrom, 0, false);
+  add(kHitBox, kBowlFrom, 0, false);
   sponge_thumb = add("sponge_thumb.png", kTrayOut);
   sponge = add("sponge_use_1.png", kToolRest, 0, false);
   soap_foam = common::spawnParticle(sponge, "soap_pa.plist", {159, 159}, 1.0f,

@@ -245,7 +245,7 @@ void roomCleanning::buildEffectsAndWatch() {
   watchLayer->setPosition(1200, 0);
   addChild(watchLayer);
   const Vec2 shift{780, -100};
-  watchFace = addSprite(watchLayer, "watch.png", Vec2{127.20f, 699.49f} + shift);
+  addSprite(watchLayer, "watch.png", Vec2{127.20f, 699.49f} + shift);
   hourPin = addSprite(watchLayer, "watch_pin_1.png", Vec2{124.80f, 697.69f} + shift, 0,
                       {0.5f, 0.1f});
   minutePin = addSprite(watchLayer, "watch_pin_2.png", Vec2{125.50f, 697.00f} + shift, 0,

@@ -34,7 +34,6 @@ class roomCleanning : public common::SchoolFrame {
     HintBroom = 13,
   };
 
-  // The drawer's phases.
   enum DrawerPhase : int {
     OldScrewsIn = 0,
     OldScrewsOut = 1,
@@ -114,7 +113,7 @@ class roomCleanning : public common::SchoolFrame {
   engine::Vec2 touchPoint{};
   int framesReady = 0, pillowsReady = 0, booksReady = 0, garbageReady = 0;
   int framesPlaced = 0, booksPlaced = 0, garbagePlaced = 0;
-  int frameIndex = 0, pillowIndex = 0, bookIndex = 0, garbageIndex = 0;
+  int frameIndex = 0, pillowIndex = 0, bookIndex = 0;
   int drawerPhase = OldScrewsIn;
   int lowerOut = 0, upperOut = 0, lowerIn = 0, upperIn = 0;
   int hingeDrag = NoneHeld, hingeIndex = 0;
@@ -138,7 +137,7 @@ class roomCleanning : public common::SchoolFrame {
 
   // ---- nodes the tests find by member ----
   engine::Sprite *termiteDoor = nullptr, *crackDoor = nullptr, *termiteDamage = nullptr;
-  engine::Sprite *doorDust = nullptr, *drawerBody = nullptr;
+  engine::Sprite *doorDust = nullptr;
   engine::Layer* doorLayer = nullptr;
   std::array<engine::Sprite*, kTermites> termites{};
   engine::Sprite *termiteRemover = nullptr, *killSpray = nullptr, *napkin = nullptr;
@@ -167,7 +166,7 @@ class roomCleanning : public common::SchoolFrame {
   engine::Sprite* waterJug = nullptr;
   engine::ParticleSystem *wateringFx = nullptr, *sprayFx = nullptr;
   engine::Layer* watchLayer = nullptr;
-  engine::Sprite *watchFace = nullptr, *hourPin = nullptr, *minutePin = nullptr;
+  engine::Sprite *hourPin = nullptr, *minutePin = nullptr;
   engine::Sprite *screwTipHit = nullptr, *dropHit = nullptr, *tipHit = nullptr;
   engine::Sprite* dripTimer = nullptr;
   int dripSoundId = 0;

@@ -51,7 +51,7 @@ void roomCleanning::buildDoorPopUp() {
   doorLayer->setScale(0.0f);
   addChild(doorLayer);
   addSprite(doorLayer, "pw_popap.png", {512, 384});
-  drawerBody = addSprite(doorLayer, "popap_drower.png", {512.90f, 340.80f});
+  addSprite(doorLayer, "popap_drower.png", {512.90f, 340.80f});
   crackDoor = addSprite(doorLayer, "crack_door.png", kDoorPlace);
   for (size_t k = 0; k < 2; ++k)
     oldHinges[k] = addSprite(doorLayer, "pw_screw_driver_use.png", kOldHingeAt[k]);

@@ -200,7 +200,6 @@ void roomCleanning::pickGarbage(Vec2 p) {
   dropHit->setPosition(921.24f, 156.00f);
   playOnce("button_press.mp3");
   garbage[size_t(i)]->stopAllActions();
-  garbageIndex = i + 1;
 }
 
 void roomCleanning::carryGarbage(Vec2 p) {

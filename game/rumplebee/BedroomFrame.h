@@ -27,7 +27,6 @@ class BedroomScene : public RumplebeeStory {
 
   int objectIndex() const { return object_index; }
   int placedCount() const { return placed_count; }
-  bool isHeld() const { return held; }
   engine::Sprite* roomObject(int k) const { return room_objects[k]; }
   engine::SkeletonNode* boySkeleton() const { return boy; }
 

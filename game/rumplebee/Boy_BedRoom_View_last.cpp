@@ -69,8 +69,8 @@ bool Boy_BedRoom_View_last::init() {
 }
 
 void Boy_BedRoom_View_last::buildRoom() {
-  back_room = common::addSprite(this, "back_room.png", kCentre);
-  room_bg = common::addSprite(this, "bedroom_bg.png", kCentre);
+  common::addSprite(this, "back_room.png", kCentre);
+  common::addSprite(this, "bedroom_bg.png", kCentre);
   bed = common::addSprite(this, "bed.png", kSheetAt);
   lemp = common::addSprite(this, "lemp_light.png", kLampAt);
   led = common::addSprite(this, "led_animation_1.png", kCentre);

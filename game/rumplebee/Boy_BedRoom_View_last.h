@@ -77,8 +77,6 @@ class Boy_BedRoom_View_last : public BedroomScene {
   float night_pause[kHearts + kZMarks] = {};
   int sheet_state = SheetWaits;
 
-  engine::Sprite* back_room = nullptr;
-  engine::Sprite* room_bg = nullptr;
   engine::Sprite* bed = nullptr;
   engine::Sprite* lemp = nullptr;
   engine::Sprite* led = nullptr;

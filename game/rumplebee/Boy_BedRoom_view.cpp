@@ -132,12 +132,12 @@ bool Boy_BedRoom_view::init() {
 }
 
 void Boy_BedRoom_view::buildRoom() {
-  back_room = common::addSprite(this, "back_room.png", kCentre);
-  room_bg = common::addSprite(this, "bedroom_bg.png", kCentre);
+  common::addSprite(this, "back_room.png", kCentre);
+  common::addSprite(this, "bedroom_bg.png", kCentre);
   bed = common::addSprite(this, "bed.png", kSheetAt);
   bed_sheet = common::addSprite(this, "bedsheet_1.png", kSheetAt);
   boy_shadow = common::addSprite(this, "boy_sitting_shadow.png", {512.0f, 395.0f}, 0, 0.95f);
-  lamp_light = common::addSprite(this, "lemp_light.png", {967.0f, 545.0f});
+  common::addSprite(this, "lemp_light.png", {967.0f, 545.0f});
   led = common::addSprite(this, "led_animation_1.png", kCentre);
   led->runAction(repeatForever(animate(common::frameAnimation("led_animation_%d.png", 1, 7, 0.25f))));
   for (int k = 1; k <= kObjects; ++k)

@@ -45,8 +45,6 @@ class Boy_BedRoom_view : public BedroomScene {
   void waking_sound(float);
   void change_story(float);
 
-  engine::SkeletonNode* momFront() const { return mom_front; }
-
  private:
   static const TouchRow kTouchRows[];
   static const StoryStep kStorySteps[];
@@ -85,12 +83,9 @@ class Boy_BedRoom_view : public BedroomScene {
   void makeBed(engine::Vec2 point);
   void leaveForBreakfast(float wait);
 
-  engine::Sprite* back_room = nullptr;
-  engine::Sprite* room_bg = nullptr;
   engine::Sprite* bed = nullptr;
   engine::Sprite* bed_sheet = nullptr;
   engine::Sprite* boy_shadow = nullptr;
-  engine::Sprite* lamp_light = nullptr;
   engine::Sprite* led = nullptr;
   engine::Sprite* bed_hit = nullptr;
   engine::SkeletonNode* mom_front = nullptr;

@@ -30,7 +30,7 @@ void BreadJamScene::buildTopButtons(float y) {
 }
 
 void BreadJamScene::parkIconImage(Vec2 at) {
-  icon_image = common::addSprite(this, "Icon_Image.png", at);
+  common::addSprite(this, "Icon_Image.png", at);
 }
 
 engine::ProgressTimer* BreadJamScene::addUpwardBar(engine::Node* parent, Vec2 at) {

@@ -88,5 +88,4 @@ class BreadJamScene : public RumplebeeStory {
   engine::ProgressTimer* bar_ = nullptr;
   engine::Sprite* more_games = nullptr;
   engine::Sprite* home = nullptr;
-  engine::Sprite* icon_image = nullptr;
 };

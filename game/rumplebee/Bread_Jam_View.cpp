@@ -135,7 +135,7 @@ void Bread_Jam_View::buildTable() {
 void Bread_Jam_View::buildTools() {
   dustbin = common::addSprite(this, "dustbin_down.png", {-500.0f, 78.0f});
   dustbin->runAction(easeBackOut(moveTo(1.0f, kDustbinIn)));
-  dustbin_front = common::addSprite(dustbin, "dustbin_up_1.png", {96.45f, 141.6f});
+  common::addSprite(dustbin, "dustbin_up_1.png", {96.45f, 141.6f});
   basket = common::addSprite(this, "basket_down'.png", {-500.0f, 50.0f});
   for (int k = 0; k < kDishes; ++k) {
     basket_dishes[k] = common::addSprite(basket, "dish.png", basketDishAt(k));

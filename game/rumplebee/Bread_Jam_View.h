@@ -95,13 +95,9 @@ class Bread_Jam_View : public BreadJamScene {
   engine::Sprite* stain(int k) const { return spray_stains[k]; }
   engine::Sprite* stainHand(int k) const { return stain_hands[k]; }
   engine::Sprite* spongeStain() const { return sponge_stain; }
-  engine::Sprite* towelStain() const { return towel_stain; }
   engine::Sprite* basketSprite() const { return basket; }
   engine::Sprite* sprayBottle() const { return spray; }
-  engine::Sprite* spongeTool() const { return sponge; }
-  engine::Sprite* towelTool() const { return towel; }
   engine::Sprite* newCloth() const { return new_cloth; }
-  engine::Sprite* oldCloth() const { return old_cloth; }
 
  private:
   // A waiting step's cue: a tool that wiggles, or a group whose first waiting thing jumps.
@@ -192,7 +188,6 @@ class Bread_Jam_View : public BreadJamScene {
   engine::Sprite* table_dishes[kDishes] = {};
   engine::Sprite* dusts[kDusts] = {};
   engine::Sprite* dustbin = nullptr;
-  engine::Sprite* dustbin_front = nullptr;
   engine::Sprite* basket = nullptr;
   engine::Sprite* basket_dishes[kDishes] = {};
   engine::Sprite* basket_front = nullptr;

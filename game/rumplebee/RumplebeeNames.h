@@ -22,9 +22,6 @@ constexpr const char* kToolBack = "tool_back_to_place.mp3";
 constexpr const char* kChange = "Change_Sound.mp3";  // a sheet or the lamp changed
 constexpr const char* kCheer = "cheer.mp3";
 
-// The invisible sprite a box test meets.
-constexpr const char* kHitImage = "CloseNormal.png";
-
 }  // namespace rumplebee
 
 using rumplebee::kCentre;

@@ -29,7 +29,6 @@ class RumplebeeStory : public common::FramedActivity {
   bool touchLocked() const { return touch_lock; }
   int letterIndex() const { return letter_index; }
   engine::Label* storyLabel() const { return story_label; }
-  engine::Sprite* storyPanel() const { return text_panel; }
   engine::Sprite* skipButton() const { return skip_button; }
   engine::Sprite* hintHand() const { return hint_.node(); }
 

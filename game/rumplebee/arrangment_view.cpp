@@ -131,7 +131,7 @@ bool arrangment_view::init() {
 
 void arrangment_view::buildDream() {
   bg = common::addSprite(this, "arengment_view_bg.png", kCentre);
-  bad = common::addSprite(this, "bad.png", {512.0f, 354.0f});
+  common::addSprite(this, "bad.png", {512.0f, 354.0f});
   sleeping_boy = addCharacter(kBoy, {694.0f, 324.0f}, 1.0f, 0.6f, 0.7f);
   if (sleeping_boy) sleeping_boy->setAnimation(0, "boy_seeping", true);
   sleeping_sheet = common::addSprite(this, "bedsheet_3_after_boy_sleeping_bad.png", {727, 302});
@@ -167,7 +167,7 @@ void arrangment_view::buildFront() {
   topBar_.moreGames()->setScaleX(0.0f);
   topBar_.home()->setScaleX(0.0f);
   topBar_.next()->setScale(0.0f);
-  icon_image = common::addSprite(this, "Icon_Image.png", {40000.0f, 83.0f});
+  common::addSprite(this, "Icon_Image.png", {40000.0f, 83.0f});
 }
 
 void arrangment_view::stopWhileStory(Vec2) { endThisTouch(); }
@@ -274,7 +274,7 @@ void arrangment_view::buildItems() {
   };
   family(books_, books, kBooks, "book_on_floor_%d.png", "book_shadow_%d.png", "book_use_%d.png", kBookAt,
          kBookShelf);
-  bunting_string = common::addSprite(this, "bunting_on_bg.png", {518.0f, 384.0f});
+  common::addSprite(this, "bunting_on_bg.png", {518.0f, 384.0f});
   family(buntings_, buntings, kBuntings, "bounting_on_floor_%d.png", "bounting_shadow_%d.png",
          "bounting_use_%d.png", kBuntingAt, kBuntingWall);
   auto single = [this](Group& group, ItemSet& set, const char* floor, const char* outline,

@@ -49,7 +49,6 @@ class arrangment_view : public RumplebeeStory {
   // A group's count once its closing step has run: one past its size.
   static constexpr int closedCount(int size) { return size + 1; }
   static constexpr float kPlayOpensAt = 23.7f;  // after the build
-  static constexpr float kRoomBuiltAt = 13.1f;
 
   static constexpr engine::Vec2 kToyAt[kToys + 1] = {
       {},         {182, 206}, {82, 150},  {945, 57},  {439, 140}, {537, 145},
@@ -112,17 +111,14 @@ class arrangment_view : public RumplebeeStory {
   int bookCount() const { return book_count; }
   int buntingCount() const { return bunting_count; }
   int bookLock() const { return book_lock; }
-  int buntingLock() const { return bunting_lock; }
   int clothesLock() const { return clothes_lock; }
   engine::Sprite* toy(int k) const { return toys[k]; }
   const ItemSet& book(int k) const { return books[k]; }
-  const ItemSet& bunting(int k) const { return buntings[k]; }
   const ItemSet& flowerPot() const { return pot; }
   const ItemSet& lampSet() const { return lamp; }
   const ItemSet& wallObject(int k) const { return walls[k]; }
   engine::Sprite* shirt() const { return t_shirt; }
   engine::Sprite* pants() const { return pant; }
-  engine::Sprite* basketHit() const { return basket_hit; }
   engine::Sprite* nextButton() const { return topBar_.next(); }
 
  private:
@@ -212,7 +208,6 @@ class arrangment_view : public RumplebeeStory {
   const common::HintRow* next_hint = nullptr;  // the path Pointer_movement shows
 
   engine::Sprite* bg = nullptr;
-  engine::Sprite* bad = nullptr;
   engine::SkeletonNode* sleeping_boy = nullptr;
   engine::Sprite* sleeping_sheet = nullptr;
   engine::Sprite* dream_overlay = nullptr;
@@ -220,14 +215,12 @@ class arrangment_view : public RumplebeeStory {
   engine::Sprite* dream_popup = nullptr;
   engine::Sprite* dream_book = nullptr;
   engine::SkeletonNode* dream_boy = nullptr;
-  engine::Sprite* icon_image = nullptr;
   engine::SkeletonNode* boy = nullptr;
   engine::Sprite* basket_back = nullptr;
   engine::Sprite* basket_front = nullptr;
   engine::Sprite* basket_hit = nullptr;
   engine::Sprite* toys[kToys + 1] = {};
   ItemSet books[kBooks];
-  engine::Sprite* bunting_string = nullptr;
   ItemSet buntings[kBuntings];
   ItemSet pot;
   ItemSet walls[kWallObjects];

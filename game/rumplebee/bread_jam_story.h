@@ -21,8 +21,6 @@ class bread_jam_story : public BreadJamScene {
   void bg_start_method(float);
   void level_Change(float);
 
-  engine::Sprite* introPicture() const { return intro; }
-
  private:
   static const TouchRow kTouchRows[];
 

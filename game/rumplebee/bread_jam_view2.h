@@ -101,11 +101,7 @@ class bread_jam_view2 : public BreadJamScene {
   int chosenSpread() const { return chosen_spread; }
   engine::Sprite* dish() const { return dish_; }
   engine::Sprite* butterLayer() const { return butter_layer; }
-  engine::Sprite* spreadLayer() const { return spread_layer; }
-  engine::Sprite* sauceFace() const { return sauce_face; }
-  engine::Sprite* topSlice() const { return top_slice; }
   engine::Sprite* hitSprite() const { return hit; }
-  engine::Sprite* choice(int k) const { return choices[k]; }
 
  private:
   // A step that waits for the child: the thing that wiggles, the hint path (one a crust cut when

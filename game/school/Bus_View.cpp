@@ -395,7 +395,7 @@ void Bus_View::buildFuelCloseUp() {
   fuelLayer_ = engine::Layer::create();
   fuelLayer_->setScale(0.0f);
   addChild(fuelLayer_, 10);
-  fuelPopUp_ = addSprite(fuelLayer_, "bus_fule_popupk.png", {512, 384});
+  addSprite(fuelLayer_, "bus_fule_popupk.png", {512, 384});
   closedCap_ = addSprite(fuelLayer_, "bus_fule_closek.png", {661.63f, 328.8f});
   openCap_ = addSprite(this, "bus_fule_openk.png", {706.70f, 332.4f}, 10);
   openCap_->setVisible(false);

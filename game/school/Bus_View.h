@@ -202,7 +202,7 @@ class Bus_View : public school::SchoolActivity {
   // fuel close-up
   engine::Sprite* fuelCover_ = nullptr;
   engine::Layer* fuelLayer_ = nullptr;
-  engine::Sprite *fuelPopUp_ = nullptr, *closedCap_ = nullptr, *openCap_ = nullptr;
+  engine::Sprite *closedCap_ = nullptr, *openCap_ = nullptr;
   engine::Sprite *fuelPipe_ = nullptr, *gaugeBack_ = nullptr, *gaugeNeedle_ = nullptr;
   engine::Sprite* gaugeFront_ = nullptr;
   common::HeldTool fuelTool_;

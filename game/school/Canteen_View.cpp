@@ -803,23 +803,20 @@ void Canteen_View::landTableware(size_t item, size_t spot) {
   const bool dish = item < kCleanDishes;
   Vec2 landing;
   engine::ActionPtr jump;
-  size_t sparkle = 0;
   if (dish) {
     park(dishPointers_[spot]);
     park(dishSpots_[spot]);
     landing = kDishSpotAt[spot];
     jump = jumpTo(kTablewareJump, landing, 100, 1);
     if (kDishFlipsOnLanding[spot]) jump = spawn(jump, flipX(true));
-    sparkle = spot;
   } else {
     park(tissuePointers_[spot]);
     landing = kTissueSpotAt[spot];
     jump = jumpTo(kTablewareJump, landing, 100, 1);
-    sparkle = kCleanDishes + spot;
   }
   tableware_[item].node->runAction(jump);
   soundAfter("Touchwood_Sound", kWoodClick, 0.4f);
-  spotSparkles_[sparkle] = common::spawnParticle(this, kSparkle, landing, 0.4f);
+  common::spawnParticle(this, kSparkle, landing, 0.4f);
   playOnce(kParticleSound);
   praiseAfter(0.01f);
   effectAfter(1.0f);

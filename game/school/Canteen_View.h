@@ -274,7 +274,6 @@ class Canteen_View : public school::SchoolActivity {
   std::array<engine::Node*, 4> dishPointers_{};
   std::array<engine::Node*, 2> tissuePointers_{};
   std::array<engine::Node*, 4> dishSpots_{};
-  std::array<engine::ParticleSystem*, 6> spotSparkles_{};  // dish spot 1..4, tissue spot 1, 2
 
   // ---- flower pot ----
   engine::Layer* potPopUp_ = nullptr;

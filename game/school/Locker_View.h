@@ -215,7 +215,6 @@ class Locker_View : public school::SchoolActivity {
   void turnCard(engine::Vec2 p);
   void endMemoryGame();
   // ---- washing (40 .. 43) ----
-  void carrySprayMist(engine::Vec2 p);
   void sprayLocker(engine::Vec2 p);
   void finishSprayWhenBarFull(engine::Vec2 p);
   void scrubLocker(engine::Vec2 p);

@@ -516,15 +516,8 @@ void Toilet_ViewSchool::scheduleOpening() {
 void Toilet_ViewSchool::runEffects() {
   for (const DragGroup* group : praisingGroups_)
     if (group->anyIn(DragGroup::Placed)) praiseAfter(0.25f);
-  for (const common::EffectRow& row : effectRows_) {
-    if (row.step != step_) continue;
-    engine::ParticleSystem* particle = playEffectRow(row);
-    if (!row.ownMember) continue;
-    if (row.step == Flushing) toiletClean_ = particle;
-    if (row.step == Rinsing) washbasinClean_ = particle;
-    if (row.step == RightFlushing || row.step == MirrorMended) urinalClean_ = particle;
-    if (row.step == Finished) burst_ = particle;
-  }
+  for (const common::EffectRow& row : effectRows_)
+    if (row.step == step_) playEffectRow(row);
 }
 
 // =============================================================================================

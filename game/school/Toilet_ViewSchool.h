@@ -257,7 +257,4 @@ class Toilet_ViewSchool : public school::SchoolActivity {
   engine::Sprite *flushHit_ = nullptr, *basinBrushHit_ = nullptr, *tapHit_ = nullptr;
   std::array<engine::Sprite*, 2> urinalHits_{};
   engine::Sprite *urinalBrushHit_ = nullptr, *towelHit_ = nullptr;
-  // particles kept apart from the step sparkle (nothing reads them)
-  engine::ParticleSystem *toiletClean_ = nullptr, *washbasinClean_ = nullptr;
-  engine::ParticleSystem *urinalClean_ = nullptr, *burst_ = nullptr;
 };

@@ -287,12 +287,12 @@ engine::ParticleSystem* B::addBubbles(engine::Node* tool, const char* plist, Vec
 }
 
 void B::buildRoom() {
-  room_bg = add("bathroom_bg.png", kCentre);
+  add("bathroom_bg.png", kCentre);
   dirty_basin = add("basin_dirty.png", kDirtyBasinAt);
   room_tub = add("bath_tub_cleaning.png", kRoomTubAt);
   tub_water = add("bath_tub_dirty_water.png", {349.75f, 312.00f});
   for (int i = 1; i <= 2; ++i) puddles[i] = add(numbered("floor_water_%d.png", i), kPuddleAt[i - 1]);
-  soap_box = add("soap_box.png", {210.03f, 597.60f});
+  add("soap_box.png", {210.03f, 597.60f});
 }
 
 void B::buildShelf() {
@@ -380,12 +380,12 @@ void B::buildFilterAndBasinTools() {
 
 // The pipe clean-up's nodes: built with the close-up, never offered (see the header).
 void B::buildPipe() {
-  pipe_spot = common::addToolTip(this, kPipeSpotAt, 0);
-  pipe_back = add("pipe_back_part.png", kPipeSpotAt, 0, true, 255, 0.0f);
-  for (int i = 1; i <= 3; ++i) pipe_dirts[i] = add("pipe_dirt.png", kPipeSpotAt, 0, true, 255, 0.0f);
-  pipe_front = add("pipe_up_part.png", kPipeSpotAt, 3, true, 255, 0.0f);
-  pipe_cleaner_thumb = add("pipe_cleaner_thum.png", {1500.0f, 76.80f}, 3);
-  pipe_cleaner = add("pipe_cleaner.png", {1500.0f, 106.80f}, 3, false);
+  common::addToolTip(this, kPipeSpotAt, 0);
+  add("pipe_back_part.png", kPipeSpotAt, 0, true, 255, 0.0f);
+  for (int i = 1; i <= 3; ++i) add("pipe_dirt.png", kPipeSpotAt, 0, true, 255, 0.0f);
+  add("pipe_up_part.png", kPipeSpotAt, 3, true, 255, 0.0f);
+  add("pipe_cleaner_thum.png", {1500.0f, 76.80f}, 3);
+  add("pipe_cleaner.png", {1500.0f, 106.80f}, 3, false);
 }
 
 void B::buildTapTools() {

@@ -282,12 +282,10 @@ class bath_room_cleaning : public common::TollivanFrame {
   static constexpr Vec2 kFloorDropAt{-5.0f, 45.60f};
 
   // ---- nodes, in creation order (rows indexed from 1) ----
-  Sprite* room_bg = nullptr;
   Sprite* dirty_basin = nullptr;
   Sprite* room_tub = nullptr;
   Sprite* tub_water = nullptr;
   std::array<Sprite*, 3> puddles{};
-  Sprite* soap_box = nullptr;
   std::array<Sprite*, 8> shelf_shadows{};
   std::array<Sprite*, 8> placed_objects{};
   std::array<Sprite*, 8> shelf_objects{};
@@ -335,12 +333,6 @@ class bath_room_cleaning : public common::TollivanFrame {
   Sprite* hole_remover = nullptr;
   engine::ParticleSystem* remover_dust = nullptr;
   std::array<Sprite*, 5> hole_rings{};
-  Sprite* pipe_spot = nullptr;
-  Sprite* pipe_back = nullptr;
-  std::array<Sprite*, 4> pipe_dirts{};
-  Sprite* pipe_front = nullptr;
-  Sprite* pipe_cleaner_thumb = nullptr;
-  Sprite* pipe_cleaner = nullptr;
   Sprite* oil_thumb = nullptr;
   Sprite* oil_bottle = nullptr;
   Sprite* oil_drop = nullptr;

@@ -188,8 +188,8 @@ engine::ParticleSystem* K::addToolParticle(engine::Node* tool, const char* plist
 }
 
 void K::buildRoom() {
-  kitchen_bg = add("kitchen_bgXV.png", {512.0f, 384.0f});
-  table_top = add("tableXV.png", {512.0f, 114.0f});
+  add("kitchen_bgXV.png", {512.0f, 384.0f});
+  add("tableXV.png", {512.0f, 114.0f});
   stove = add("small_dirty_stove.png", kStove);
   for (int k = 1; k <= 5; ++k) wall_dirts[k] = add(numbered("cupboard_wall_durt_%d.png", k), {});
   for (int k = 1; k <= 5; ++k) wall_dirts[k]->setPosition(kWallPoints[k - 1]);

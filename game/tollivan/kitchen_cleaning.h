@@ -199,7 +199,6 @@ class kitchen_cleaning : public common::TollivanFrame {
   static constexpr engine::Vec2 kKnob{603.04f, 160.0f};
   static constexpr engine::Vec2 kKnobOff{517.41f, 87.6f};
   static constexpr engine::Vec2 kKnobBack{602.14f, 169.2f};
-  static constexpr engine::Vec2 kStovePlateTool{40.0f, 0.0f};  // the stove's plate stands further in
   static constexpr engine::Vec2 kRemoverOnPlate{881.58f, 146.4f};
   static constexpr engine::Vec2 kScrewdriverOnPlate{890.59f, 147.6f};
   static constexpr engine::Vec2 kBurnerDustsOpen[2] = {{465.13f, 482.4f}, {616.56f, 327.6f}};
@@ -217,8 +216,6 @@ class kitchen_cleaning : public common::TollivanFrame {
   float barPercent() const { return bar_.bar() ? bar_.bar()->getPercentage() : -1.0f; }
   engine::Sprite* fruitItem(int n) const { return fruit_items[n]; }
   engine::Sprite* dish(int n) const { return dishes[n]; }
-  engine::Sprite* crackPipe() const { return crack_pipe; }
-  engine::Sprite* gelBottle() const { return gel_bottle; }
   engine::Vec2 hintFrom() const { return hintFrom_; }
   engine::Vec2 hintTo() const { return hintTo_; }
 
@@ -415,9 +412,6 @@ class kitchen_cleaning : public common::TollivanFrame {
   static const TouchRow kTouchRows[];
 
   // ---- nodes, in creation order ----
-  engine::Sprite* icon_frame = nullptr;
-  engine::Sprite* kitchen_bg = nullptr;
-  engine::Sprite* table_top = nullptr;
   engine::Sprite* stove = nullptr;
   std::array<engine::Sprite*, 6> wall_dirts{};
   std::array<engine::Sprite*, 6> wall_drops{};  // from index 1

@@ -46,8 +46,6 @@ class Activity_Color_Draw : public wisperlane::CloseUp {
   engine::Sprite* colourMask() const { return mask_; }
   engine::RenderTexture* surface() const { return surface_; }
   engine::ClippingNode* clip() const { return clip_; }
-  int selectedPencil() const { return selected_; }
-  bool painting() const { return brush_ == PencilChosen; }
   size_t dotCount() const { return dots_.size(); }
   const std::vector<engine::Sprite*>& dots() const { return dots_; }
 

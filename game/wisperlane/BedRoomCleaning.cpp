@@ -198,7 +198,7 @@ void B::buildPopup() {
   Chair_Popup = engine::Layer::create();
   addChild(Chair_Popup, 3);
   Chair_Popup->setScale(0.0f);
-  Popup_Panel = common::addSprite(Chair_Popup, "BCA_Chair_popup.png", kCentre);
+  common::addSprite(Chair_Popup, "BCA_Chair_popup.png", kCentre);
   Popup_Chair = common::addSprite(Chair_Popup, "BCA_repair_chair_popup_use_1.png", {506.59f, 454.8f});
   Popup_Chain = common::addSprite(Chair_Popup, "BCA_open_chain_beans_use_1.png", kChainAt);
   Popup_Chain->setTag(0);

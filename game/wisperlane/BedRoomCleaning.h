@@ -114,8 +114,6 @@ class BedRoomCleaning : public wisperlane::RoomTemplate {
   engine::Sprite* thermocol(int i) const { return Thermocol[size_t(i)]; }
   engine::Sprite* chair() const { return Chair; }
   engine::Sprite* lamp() const { return Lamp; }
-  engine::Sprite* lampCord() const { return Lamp_Cord; }
-  engine::Sprite* popupChain() const { return Popup_Chain; }
   engine::Node* chairPopup() const { return Chair_Popup; }
   engine::Sprite* furniture(int c) const;
   int doneCount() const { return Done_Count; }
@@ -207,7 +205,6 @@ class BedRoomCleaning : public wisperlane::RoomTemplate {
   engine::ParticleSystem* Spray_Particles = nullptr;
   engine::ParticleSystem* Dust_Particles = nullptr;
   engine::Node* Chair_Popup = nullptr;
-  engine::Sprite* Popup_Panel = nullptr;
   engine::Sprite* Popup_Chair = nullptr;
   engine::Sprite* Popup_Chain = nullptr;
   engine::Sprite* Popup_Pour = nullptr;

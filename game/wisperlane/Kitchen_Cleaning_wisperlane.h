@@ -81,7 +81,6 @@ class Kitchen_Cleaning_wisperlane : public wisperlane::RoomTemplate {
   engine::Sprite* food(int n) const { return foods_[size_t(n - 1)]; }
   engine::Sprite* fridgePlace(int n) const { return places_[size_t(n - 1)]; }
   engine::Sprite* secondBasket() const { return secondBasket_; }
-  engine::Sprite* switchArea() const { return switchArea_; }
 
  private:
   static const TouchRow kTouchRows[];

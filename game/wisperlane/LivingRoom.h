@@ -88,7 +88,6 @@ class LivingRoom : public wisperlane::RoomTemplate {
   engine::Node* potPopup() const { return Pot_Popup; }
   engine::Sprite* panelPot(int i) const { return Panel_Pots[size_t(i - 1)]; }
   engine::Sprite* popupPot(int i) const { return Popup_Pots[size_t(i - 1)]; }
-  engine::Sprite* tv() const { return Tv; }
   engine::Sprite* cat() const { return Cat; }
 
  protected:

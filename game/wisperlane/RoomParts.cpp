@@ -59,11 +59,6 @@ void flyThumb(engine::Sprite* thumb, float delay, Vec2 to, engine::ActionPtr the
   thumb->runAction(then ? common::delayed(delay, flight, then) : common::delayed(delay, flight));
 }
 
-void sendToolHome(engine::Sprite* working, Vec2 home, engine::Sprite* thumb) {
-  working->runAction(
-      sequence(moveTo(0.2f, home), hide(), call([thumb] { thumb->setVisible(true); })));
-}
-
 void fanOutThumbs(std::span<engine::Sprite* const> thumbs, const char* format, int category,
                   Vec2 from, const Vec2* targets, Vec2 parked, const char* sound) {
   for (size_t i = 0; i < thumbs.size(); ++i) {

@@ -35,9 +35,6 @@ engine::ProgressTimer* makeBarFill(const char* picture, const BarFill& fill);
 // `then` (null: nothing).
 void flyThumb(engine::Sprite* thumb, float delay, engine::Vec2 to, engine::ActionPtr then = nullptr);
 
-// A let-go tool's way home: 0.2 s to `home`, hidden there, its thumb shown again on the tray.
-void sendToolHome(engine::Sprite* working, engine::Vec2 home, engine::Sprite* thumb);
-
 // The change thumbs fanned out of the item at `from`: each stopped, scale 1, parked, given its
 // picture (`format` with the category and its number), then after number x 0.2 s from the item to
 // its target in 0.26 s (bounce-out easing, the room's fly-out sound, the entry sound by default).

@@ -138,7 +138,7 @@ engine::ParticleSystem* P::putEndless(const char* plist, int z) {
 }
 
 void P::buildRoom() {
-  n_.poolBackground = put("J_pool_view_bg.png", kCentre);
+  put("J_pool_view_bg.png", kCentre);
   n_.poolDirt = put("J_pool_dirt.png", {471.44f, 295.2f});
   n_.dirtyWaterBar = putBar("J_dirt_water.png", kWaterAt, 100.0f, kWaterAnchor);
   if (n_.dirtyWaterBar) addChild(n_.dirtyWaterBar);
@@ -156,8 +156,8 @@ void P::buildRoom() {
   n_.slide = put("J_bg_slider.png", {128.0f, 429.6f});
   n_.towelStand = put("J_towel_stand.png", {84.73f, 114.0f});
   n_.basketShadow = put("J_basket_shadow.png", {684.17f, 427.2f});
-  n_.basketFront = put("J_basket_front.png", {684.17f, 427.2f});
-  n_.basketBack = put("J_basket_back.png", {684.17f, 427.2f});
+  put("J_basket_front.png", {684.17f, 427.2f});
+  put("J_basket_back.png", {684.17f, 427.2f});
 }
 
 void P::buildFurniture() {
@@ -245,8 +245,8 @@ void P::buildTableCloseUp() {
   n_.tablePopup->setPosition({1200.0f, 0.0f});
   n_.tablePopup->setScale(0.0f);
   addChild(n_.tablePopup);
-  n_.popupFrame = put("J_popu_frame.png", kCentre, Waiting, n_.tablePopup);
-  n_.popupTable = put("J_popup_table.png", kCentre, Waiting, n_.tablePopup);
+  put("J_popu_frame.png", kCentre, Waiting, n_.tablePopup);
+  put("J_popup_table.png", kCentre, Waiting, n_.tablePopup);
   for (int i = 1; i <= kCracks; ++i) {
     const std::string crackImage = common::numbered("J_creck_%d.png", i);
     const Vec2 at = kCrackSpots[size_t(i - 1)];
@@ -296,7 +296,6 @@ void P::buildMarkers() {
   tray_.setArrows(arrows_);
 }
 
-
 engine::Sprite* P::piece(int p) const {
   const pool::PieceRow* row = pieceRow(p);
   return row ? n_.*row->piece : nullptr;
@@ -318,7 +317,6 @@ engine::ParticleSystem* P::burst(const char* plist, Vec2 at) {
 void P::award(Vec2 from) {
   if (overlays_.coin) overlays_.coin->Coin_Add(from);
 }
-
 
 void P::hideHints() { tray_.stopHand(); }
 

@@ -107,14 +107,12 @@ class SwimmingPool : public common::ActivityLayer {
 
   // Every node of the room, under the names its description gives them; groups from 1.
   struct Nodes {
-    engine::Sprite* poolBackground = nullptr;
     engine::Sprite* poolDirt = nullptr;
     engine::ProgressTimer* dirtyWaterBar = nullptr;
     engine::ProgressTimer* freshWaterBar = nullptr;
     engine::Sprite *pipeUse = nullptr, *pipeUpWater = nullptr, *pipeValve = nullptr,
                    *pipeThumb = nullptr, *waterPipe = nullptr, *waterPipeFlow = nullptr;
-    engine::Sprite *slide = nullptr, *towelStand = nullptr, *basketShadow = nullptr,
-                   *basketFront = nullptr, *basketBack = nullptr, *iconFrame = nullptr;
+    engine::Sprite *slide = nullptr, *towelStand = nullptr, *basketShadow = nullptr;
     engine::Sprite *umbrellaUse = nullptr, *mainTable = nullptr, *tableCrackMark = nullptr,
                    *mainChair = nullptr, *mainTube = nullptr, *mainToy = nullptr;
     std::array<engine::Sprite*, 5> itemArrow{};
@@ -132,7 +130,6 @@ class SwimmingPool : public common::ActivityLayer {
     engine::ParticleSystem* soapBubbles = nullptr;
     engine::Sprite *brush = nullptr, *sponge = nullptr, *popupShade = nullptr;
     engine::Node* tablePopup = nullptr;
-    engine::Sprite *popupFrame = nullptr, *popupTable = nullptr;
     std::array<engine::Sprite*, 3> crack{}, popupCrack{}, glue{}, crackArrow{};
     engine::Sprite *glueBottleThumb = nullptr, *glueBottleUse = nullptr;
     std::array<engine::Sprite*, 6> tableOption{}, chairOption{}, tubeOption{}, toyOption{};
@@ -194,7 +191,6 @@ class SwimmingPool : public common::ActivityLayer {
   Hand_Indication* handOverlay() const { return overlays_.hand; }
   const common::LoopSound& rubSound() const { return rubSoundId_; }
   const common::LoopSound& scrubSound() const { return scrubSoundId_; }
-  const common::LoopSound& waterSound() const { return waterSoundId_; }
   int currentGerm() const { return currentGerm_; }
   int currentBinObject() const { return currentBinObject_; }
   int leavesCaught() const { return leavesCaught_; }
@@ -202,11 +198,6 @@ class SwimmingPool : public common::ActivityLayer {
   int dropsDone() const { return dropsDone_; }
   int cracksGlued() const { return cracksGlued_; }
   bool pollsPayment() const { return polling_; }
-  bool shopBusy() const { return shopBusy_ != 0; }
-  int praiseCounter() const { return praiseCounter_; }
-  engine::Vec2 hintToolPoint() const { return hintToolPoint_; }
-  engine::Vec2 pickPoint() const { return pickPoint_; }
-  engine::ParticleSystem* toolParticle(int kind) const { return toolParticle_[size_t(kind)]; }
 
  private:
   // One touch runs every row whose state it finds, in table order.

@@ -54,9 +54,8 @@ bool coin_panal::init() {
   more_ = addSprite(this, "More_Games.png", kMoreAt);
 
   // Not swallowing: the scene below gets every touch too.
-  wisperlane::listenTouches(this, false, [this](engine::Vec2 at) { onTouchBegan(at); },
-                            [this](engine::Vec2 at) { touch_ = at; },
-                            [this](engine::Vec2 at) { touch_ = at; });
+  wisperlane::listenTouches(this, false, [this](engine::Vec2 at) { onTouchBegan(at); }, nullptr,
+                            nullptr);
   auto* keys = engine::KeyListener::create();
   keys->onKeyReleased = [this](engine::KeyCode code, engine::Event*) {
     if (keysOn_ && code == engine::KeyCode::BACK) onBackKey();
@@ -154,7 +153,6 @@ void coin_panal::Enter_Next_Btn() {
 }
 
 void coin_panal::onTouchBegan(engine::Vec2 at) {
-  touch_ = at;
   if (idleHit(home_, at)) {
     common::playOnce(kTap);
     common::openGoHome(this, kGoHomeZ, true);

@@ -46,7 +46,6 @@ class coin_panal : public engine::Layer {
   engine::Label* counterLabel() const { return label_; }
   engine::Sprite* nextButton() const { return next_; }
   engine::Sprite* homeButton() const { return home_; }
-  engine::Sprite* moreButton() const { return more_; }
   engine::Sprite* coin(int i) const { return i >= 0 && i < kCoinSprites ? coins_[i] : nullptr; }
 
  private:
@@ -66,7 +65,6 @@ class coin_panal : public engine::Layer {
   engine::Sprite* next_ = nullptr;
   engine::Sprite* home_ = nullptr;
   engine::Sprite* more_ = nullptr;
-  engine::Vec2 touch_;
   int inFlight_ = 0;  // this overlay's share of coinsInFlight()
   bool keysOn_ = false;
 };

@@ -71,7 +71,6 @@ void story_view::buildBackdropAndGirl() {
     backdrop->setPressedActionEnabled(false);
     backdrop->setPosition({512.0f, 384.0f});
     addChild(backdrop);
-    backdrop_ = backdrop;
   }
   girl_ = engine::SkeletonNode::createWithJsonFile("girl.json", "girl.atlas", 1.0f);
   if (girl_) {

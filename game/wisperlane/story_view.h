@@ -51,7 +51,6 @@ class story_view : public engine::Layer {
   // Skip's press, on the touch's end: only once the text is complete.
   void onSkip();
 
-  engine::Node* backdrop_ = nullptr;
   engine::SkeletonNode* girl_ = nullptr;
   engine::Sprite* popup_ = nullptr;
   engine::Sprite* itemPicture_ = nullptr;

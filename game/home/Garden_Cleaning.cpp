@@ -595,10 +595,6 @@ void Garden_Cleaning::Expression_Sound(float) { common::playPraise(frame_.praise
 
 // ---- small shared pieces ----
 
-void Garden_Cleaning::callAfter(float seconds, engine::Selector member) {
-  runAction(delayed(seconds, thenCall(member)));
-}
-
 engine::ActionPtr Garden_Cleaning::thenCall(engine::Selector member) {
   return callMember(this, member);
 }

@@ -320,7 +320,6 @@ class Garden_Cleaning : public common::SchoolFrame {
   void showMarkers(int mark);
   void hideMarkers();
   void dotLineHint(int row);
-  void callAfter(float seconds, engine::Selector member);
   engine::ActionPtr thenCall(engine::Selector member);
   void stepSparkle(const char* plist, engine::Vec2 at);
   common::StageEnd sparkleEnd(int next, const char* plist, engine::Vec2 at, bool praise);

@@ -185,7 +185,6 @@ class toy_repearing : public common::TollivanFrame {
   int phoneState() const { return phone_state_; }
   int teddyState() const { return teddy_state_; }
   float barPercent() const { return stage_bar.bar()->getPercentage(); }
-  int phoneKeysIn() const { return phone_keys_in; }
 
  private:
   // One of the phone's four pair steps (two items, each dragged to a target and dropped).

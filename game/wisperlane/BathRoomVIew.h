@@ -110,7 +110,6 @@ class BathRoomVIew : public common::ActivityLayer {
   engine::Sprite* changeItem(int panel) const;
   engine::Sprite* thumb(int panel, int n) const;
   static engine::Vec2 slot(int panel, int n);
-  engine::Sprite* toolCollider() const { return toolCollider_; }
   engine::Sprite* lampCollider() const { return lampCollider_; }
   engine::Sprite* dragHand() const { return dragHand_; }
   engine::Sprite* tapHand() const { return tapHand_; }
@@ -119,7 +118,6 @@ class BathRoomVIew : public common::ActivityLayer {
   engine::Sprite* barFrame() const { return stageBar_.panel(); }
   int choiceCount() const { return choiceCount_; }
   int binnedPiles() const { return binnedPiles_; }
-  bool panelGuard() const { return panelGuard_ != 0; }
   bool pollsPayment() const { return polling_; }
   const common::LoopSound& rubSound(int slot) const { return rubSounds_[size_t(slot)]; }
   coin_panal* coinOverlay() const { return overlays_.coin; }

@@ -115,11 +115,9 @@ class RoomTemplate : public common::ActivityLayer {
   const RoomRow& roomRow() const { return room_; }
   engine::Sprite* toolThumb(int k) const { return Tool_Thumbs[size_t(k)]; }
   engine::Sprite* toolUse(int k) const { return Tool_Uses[size_t(k)]; }
-  engine::Vec2 toolHome(int k) const { return Tool_Homes[size_t(k)]; }
   engine::Sprite* changeItem(int c) const { return Change_Items[size_t(c)]; }
   engine::Sprite* changeThumb(int o) const { return Change_Thumbs[size_t(o)]; }
   engine::Vec2 changePoint(int c) const { return Change_Item_Points[size_t(c)]; }
-  engine::Vec2 thumbSpot(int c, int o) const { return Thumb_Spots[size_t(c)][size_t(o)]; }
   engine::Sprite* guard() const { return Guard_Node; }
   engine::Sprite* collider() const { return Collider_Dot; }
   engine::Sprite* barFrame() const { return stageBar_.panel(); }

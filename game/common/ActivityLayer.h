@@ -113,6 +113,12 @@ class ActivityLayer : public engine::Layer {
     for (auto v = values.begin() + 1; v != values.end(); ++v) row.also.values[row.also.count++] = *v;
     return row;
   }
+  // A row over a set of steps: `on({ScrewsOut, ScrewsIn}, Began, ...)`.
+  template <class Scene>
+  static constexpr TouchRow on(std::initializer_list<int> steps, Phase phase,
+                               void (Scene::*run)(engine::Vec2)) {
+    return on<Scene>(&ActivityLayer::step_, steps, phase, run);
+  }
   // The held tool's three rows; the tool knows its own steps, read from the layer's step or from
   // the state the scene names for it (its pick and release move that state on).
   template <class Scene>

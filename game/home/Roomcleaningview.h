@@ -160,13 +160,6 @@ class Roomcleaningview : public common::SchoolFrame {
 
  private:
   static const TouchRow kTouchRows[];
-  // A row over a set of steps. Moving a step's row to its set's row changes no order: no Began
-  // handler moves the step at once (the chain's immediate links follow moves), and the Moved sets
-  // stood next to each other.
-  static constexpr TouchRow onSteps(std::initializer_list<int> steps, Phase phase,
-                                    void (Roomcleaningview::*run)(engine::Vec2)) {
-    return on<Roomcleaningview>(&Roomcleaningview::step_, steps, phase, run);
-  }
   struct HandRow {
     int n;
     void (Roomcleaningview::*run)();

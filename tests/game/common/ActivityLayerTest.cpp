@@ -136,6 +136,7 @@ class TaskScene : public common::ActivityLayer {
   int ball_ = TowelWaits;
   int phone_ = PhoneWaits;
   int lamp_ = LampBroken;
+  void setStep(int step) { step_ = step; }
   std::vector<std::string> ran;
 
  private:
@@ -146,6 +147,7 @@ class TaskScene : public common::ActivityLayer {
   void phoneDone(Vec2) { ran.push_back("phone done"); }
   void wipeBall(Vec2) { ran.push_back("wipe"); }
   void switchLamp(Vec2) { ran.push_back("lamp"); }
+  void stepOfSet(Vec2) { ran.push_back("step"); }
 
   engine::Sprite* towel_ = nullptr;
   common::HeldTool towelTool_;
@@ -157,6 +159,7 @@ const TaskScene::TouchRow TaskScene::kRows[] = {
     on(&TaskScene::phone_, PhoneWaits, Phase::Began, &TaskScene::tapPhone),
     on(&TaskScene::phone_, PhoneDone, Phase::Began, &TaskScene::phoneDone),
     on(&TaskScene::lamp_, {LampOff, LampDim, LampOn}, Phase::Began, &TaskScene::switchLamp),
+    on({5, 7}, Phase::Ended, &TaskScene::stepOfSet),
     on(&TaskScene::ball_, TowelHeld, Phase::Moved, &TaskScene::wipeBall),
     toolCarry(&TaskScene::towelTool_, &TaskScene::ball_),
     toolRelease(&TaskScene::towelTool_, &TaskScene::ball_),
@@ -202,6 +205,17 @@ TEST_F(TaskSceneTest, ARowOverASetRunsAtEachOfItsValuesAndNoOther) {
     d.touchEnded({10, 10});
     EXPECT_EQ(std::count(scene->ran.begin(), scene->ran.end(), "lamp"), c.runs ? 1 : 0)
         << "lamp at " << c.lamp;
+  }
+}
+
+TEST_F(TaskSceneTest, ARowOverASetOfStepsRunsAtEachOfThemAndNoOther) {
+  for (const auto& [step, runs] : {std::pair{5, true}, {7, true}, {6, false}, {0, false}}) {
+    scene->setStep(step);
+    scene->ran.clear();
+    d.touchBegan({10, 10});
+    d.touchEnded({10, 10});
+    EXPECT_EQ(std::count(scene->ran.begin(), scene->ran.end(), "step"), runs ? 1 : 0)
+        << "at step " << step;
   }
 }
 

@@ -6,29 +6,21 @@
 
 using namespace dinner;
 
-using common::ToolReturn;
-
-namespace {
-
-// A thing taken with the click (the hint hidden) and let go back home, eased, with
-// "return_tool.mp3".
-constexpr common::ToolRow takenHome(int waits, Vec2 home) {
-  return {.waits = waits, .home = home, .back = ToolReturn::ToPlate, .pickSound = "button_touch.mp3"};
-}
-
-}  // namespace
+// Each thing is taken with the click (the hint hidden) and let go back home as a plate tool goes,
+// eased, with "return_tool.mp3" (no plate shown).
+using common::plateToolRow;
 
 // The pot and each slice lock the touches (the jug leaves the lock as it is). A slice is taken
 // off the pizza, which stays, and carried as its own picture; let go, it eases back to the pizza.
 void dinner_time::bindServingTools() {
-  pot_.bind(takenHome(PotWaits, kPlaceAt[Food][0]), pot());
+  pot_.bind(plateToolRow(PotWaits, kPlaceAt[Food][0]), pot());
   pot_.onPick([this] { lockTouches(); });
   pot_.onRelease([this] {
     hideHint();
     if (soup_count == 0) armHint(kPotHint, 0.5f);
     touchManageAfter(0.6f);
   });
-  common::ToolRow slice = takenHome(PizzaWaits, {});
+  common::ToolRow slice = plateToolRow(PizzaWaits, {});
   slice.stride = SecondPizzaWaits - PizzaWaits;
   slice.count = kPair;
   slice.homeAtThumb = true;
@@ -45,11 +37,11 @@ void dinner_time::bindServingTools() {
     swayHint(kPizzaSway[0], kPizzaSway[1], 0.5f);
     pizza_pieces[slice_.stage() + 1]->setVisible(false);
     const char* back = kSlices[slice_.stage()].pizzaBack;
-    pizza()->runAction(
-        delayed(0.5f, callN([back](engine::Node* n) { static_cast<Sprite*>(n)->setTexture(back); })));
+    pizza()->runAction(delayed(
+        0.5f, callN([back](engine::Node* n) { static_cast<Sprite*>(n)->setTexture(back); })));
     touchManageAfter(0.6f);
   });
-  jug_.bind(takenHome(JugWaits, kJugPourHome), jug_pour, juiceJug());
+  jug_.bind(plateToolRow(JugWaits, kJugPourHome), jug_pour, juiceJug());
   jug_.onRelease([this] {
     hideHint();
     if (juice_count == 0) armHint(kJugHint, 0.5f);
@@ -64,7 +56,7 @@ void dinner_time::bindFeeders() {
   for (int n = 0; n < kTurnCount; ++n) {
     const Turn& t = kTurns[n];
     common::HeldTool& tool = this->*kFeeders[n];
-    tool.bind(takenHome(t.waits, t.home), feedingThing(t));
+    tool.bind(plateToolRow(t.waits, t.home), feedingThing(t));
     tool.onPick([this, &t] {
       if (const char* loaded = kCourseRows[t.course].loaded) feedingThing(t)->setTexture(loaded);
       lockTouches();

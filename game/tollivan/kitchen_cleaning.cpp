@@ -100,7 +100,7 @@ const K::TouchRow K::kTouchRows[] = {
     on(&K::fridge_clean_state, FruitWaits, Began, &K::pickFruit),
     on(&K::stove_state, StoveWaits, Began, &K::tapStove),
     toolPick(&K::stove_towel_, &K::stove_state),  // for the burner too
-    on(&K::stove_state, PipeWaits, Began, &K::pickCrackPipe),
+    toolPick(&K::crack_pipe_, &K::stove_state),  // the pipe pop-up or the release clears the lock
     on(&K::stove_state, PipeChoiceWaits, Began, &K::choosePipe),
     on(&K::stove_state, KnobOffWaits, Began, &K::takeKnobOff),
     toolPick(&K::screwdriver_, &K::stove_state),
@@ -133,6 +133,7 @@ const K::TouchRow K::kTouchRows[] = {
     toolCarry(&K::stove_towel_, &K::stove_state),
     toolCarry(&K::screwdriver_, &K::stove_state),
     toolCarry(&K::remover_, &K::stove_state),
+    toolCarry(&K::crack_pipe_, &K::stove_state),
     on(&K::stove_state, StoveWiping, Moved, &K::wipeStove),
     on(&K::stove_state, PipeHeld, Moved, &K::carryPipe),
     on(&K::stove_state, Screwing, Moved, &K::screwPipe),
@@ -151,7 +152,7 @@ const K::TouchRow K::kTouchRows[] = {
     toolRelease(&K::fridge_spray_, &K::fridge_clean_state),
     on(&K::fridge_clean_state, FruitHeld, Ended, &K::releaseFruit),
     toolRelease(&K::stove_towel_, &K::stove_state),  // for the burner too
-    on(&K::stove_state, PipeHeld, Ended, &K::releaseCrackPipe),
+    toolRelease(&K::crack_pipe_, &K::stove_state),
     toolRelease(&K::screwdriver_, &K::stove_state),
     toolRelease(&K::remover_, &K::stove_state),
 };
@@ -235,6 +236,7 @@ void K::buildPlatform() {
   for (int i = 1; i <= 6; ++i)
     table_objects[i] = add(numbered("table_object_%d.png", i), {2000.0f, 2000.0f});
   for (int i = 1; i <= 6; ++i) table_objects[i]->setPosition(kTablePoints[i - 1]);
+  for (int i = 1; i <= 6; ++i) table_.addCarried(table_objects[i], {});
   scheduleOnce(ENGINE_SEL(K::table_object_scalling), 0.6f);
 }
 
@@ -277,6 +279,7 @@ void K::buildBasin() {
   basin_tap = add("tapXV.png", kBasin, 2, 0.0f);
   basin_cock = add("cock_1.png", kBasin, 0, 0.0f);
   for (int n = 1; n <= 5; ++n) dishes[n] = add(numbered("basin_object_%d.png", n), kBasin, 5, 0.0f);
+  for (int n = 1; n <= 5; ++n) basin_dishes_.addCarried(dishes[n], {});
   for (int n = 1; n <= 5; ++n) {
     dish_shadows[n] = common::addSprite(dishes[n], numbered("basin_shadow_%d.png", n), {}, -1);
   }
@@ -314,6 +317,8 @@ void K::buildFridge() {
     bin2_items[j] = add(numbered("dustbib_2_west_%d.png", j), kFridge, 0, 0.0f);
   for (int g = 1; g <= 8; ++g) germs[g] = add("germ.png", kFridge, 0, 0.0f);
   for (int g = 1; g <= 8; ++g) germs[g]->setFlippedX(kGermFlipped[g]);
+  for (int j = 1; j <= 5; ++j)
+    for (Sprite* item : {bin1_items[j], bin2_items[j]}) old_items_.addCarried(item, {});
   bin1_front = add("dustbin_1_front.png", kBinParked, 2);
   bin2_front = add("dustbib_2_front.png", kBinParked, 2);
   for (int k = 1; k <= 8; ++k) fridge_drops[k] = add("water_drops.png", {}, 0, 0.8f, true, 0);
@@ -551,10 +556,8 @@ void K::barComes(float wait) { bar_.slideIn(wait); }
 
 K::BinParts K::binParts(int bin) {
   if (bin == 1)
-    return {bin1_items, bin1_front, bin1_back, bin_pick_a, bin_home_a, {689.58f, 196.8f},
-            {763.49f, 114.0f}};
-  return {bin2_items, bin2_front, bin2_back, bin_pick_b, bin_home_b, {871.66f, 186.0f},
-          {937.46f, 97.2f}};
+    return {bin1_items, bin1_front, bin1_back, {689.58f, 196.8f}, {763.49f, 114.0f}};
+  return {bin2_items, bin2_front, bin2_back, {871.66f, 186.0f}, {937.46f, 97.2f}};
 }
 
 void K::wobbleBin(int bin) {

@@ -15,6 +15,7 @@
 #include <vector>
 #include <span>
 
+#include "common/DragGroup.h"
 #include "common/HeldTool.h"
 #include "common/ToolPlate.h"
 #include "common/TollivanFrame.h"
@@ -252,7 +253,6 @@ class kitchen_cleaning : public common::TollivanFrame {
   void pickOldItem(engine::Vec2 p);
   void pickFruit(engine::Vec2 p);
   void tapStove(engine::Vec2 p);
-  void pickCrackPipe(engine::Vec2 p);
   void choosePipe(engine::Vec2 p);
   void takeKnobOff(engine::Vec2 p);
   void putKnobBack(engine::Vec2 p);
@@ -280,7 +280,6 @@ class kitchen_cleaning : public common::TollivanFrame {
   void releaseDish(engine::Vec2 p);
   void releaseOldItem(engine::Vec2 p);
   void releaseFruit(engine::Vec2 p);
-  void releaseCrackPipe(engine::Vec2 p);
 
   // ---- the parts of those ----
   void pick(bool click = true);  // hint off, click, lock, the touch's rows ended
@@ -300,6 +299,7 @@ class kitchen_cleaning : public common::TollivanFrame {
   void sprayShownAgain();
   void dryDish(engine::Sprite* dish, int n);
   void dishIntoWater(engine::Sprite* dish, int n, float splashSound);
+  void dropIntoBasin(int n);
   // ---- the held tools ----
   void bindTools();
   void bindStoveAndBasinTools();
@@ -357,16 +357,15 @@ class kitchen_cleaning : public common::TollivanFrame {
   int wipeWithTowel(Sprites spots, float share, int& counter);
   void grow(engine::Node* node, engine::Vec2 to);
   void shrink(engine::Node* node, engine::Vec2 to);
-  // One of the two bins (1 or 2): its old items, its front and back, the item of it in hand and
-  // where it was picked, where a binned item lands and where it drops in.
+  // One of the two bins (1 or 2): its old items, its front and back, where a binned item lands
+  // and where it drops in.
   struct BinParts {
     Sprites items;
     engine::Sprite* front;
     engine::Sprite* back;
-    int& pick;
-    engine::Vec2& home;
     engine::Vec2 landsAt, dropsIn;
   };
+  static int binOf(size_t item) { return int(item % 2) + 1; }  // old_items_ alternate the bins
   BinParts binParts(int bin);
   void dropInBin(int bin, engine::Sprite* item);
   void wobbleBin(int bin);
@@ -464,17 +463,17 @@ class kitchen_cleaning : public common::TollivanFrame {
 
   // ---- state ----
   int table_state = TableWaits;
+  common::DragGroup table_;  // the table objects, each to its shelf place (home where picked)
   int table_pick = 0;
   // The objects put on their shelf places; past the last once the main cleaning has come.
   static constexpr int kTableObjects = 6, kTableTidy = kTableObjects + 1;
   int table_placed = 0;
-  engine::Vec2 table_home{};
   int cleaning_state = CleaningLocked;
   int platform_sprayed = 0, platform_sponged = 0, platform_rinsed = 0, platform_dried = 0;
   int wall_sprayed = 0, wall_sponged = 0, wall_brushed = 0;
   int basin_state = BasinLocked;
+  common::DragGroup basin_dishes_;  // each dish into the basin's water (home where picked)
   int dish_pick = 0;
-  engine::Vec2 dish_home{};
   int dish_back_taps = 0, dish_rinse_taps = 0, gel_drops = 0, basin_sponge_passes = 0;
   int dish_drop_hints = 0;
   // The dishes sent to the counter; past the last once the close-up has closed.
@@ -484,8 +483,9 @@ class kitchen_cleaning : public common::TollivanFrame {
   // The germs the child has tapped away; past all of them once the bins were called.
   static constexpr int kGerms = 8, kBinsCalled = kGerms + 1;
   int germs_tapped = 0;
-  int bin_pick_a = 0, bin_pick_b = 0;
-  engine::Vec2 bin_home_a{}, bin_home_b{};
+  // The old items, the first of each bin, then the second of each ..., each to its own bin.
+  common::DragGroup old_items_;
+  size_t old_pick = 0;
   // The old items binned; past the last once the bins have gone.
   static constexpr int kOldItems = 10, kBinsGone = kOldItems + 1;
   int items_binned = 0;
@@ -509,5 +509,5 @@ class kitchen_cleaning : public common::TollivanFrame {
   // The tools taken off the plates: the main cleaning's (the spray for three steps, the sponge for
   // two), the fridge's, the stove's (the towel for the stove and the burner) and the basin's.
   common::HeldTool spray_, sponge_, towel_, brush_, fridge_spray_, fridge_sponge_, stove_towel_,
-      screwdriver_, remover_, gel_, dish_sponge_;
+      screwdriver_, remover_, gel_, dish_sponge_, crack_pipe_;
 };

@@ -30,41 +30,22 @@ void K::showRingsWhere(Sprites rings, Sprites spots, bool (*test)(int opacity)) 
 // ---- table ----
 
 void K::pickTableObject(Vec2 p) {
-  for (int i = 1; i <= kTableObjects; ++i) {
-    Sprite* object = table_objects[i];
-    if (!hits(object, p) || object->getOpacity() != kObjectWaits) continue;
-    pick();
-    unschedule(ENGINE_SEL(K::table_object_scalling));
-    for (int j = 1; j <= 6; ++j) {
-      table_objects[j]->stopAllActions();
-      table_objects[j]->setScale(1.0f);
-    }
-    table_home = object->getPosition();
-    table_pick = i;
-    shelf_shadows[i]->setVisible(true);
-    object->setOpacity(kObjectHeld);
-    table_state = TableHeld;
-    return;
-  }
+  const int k = table_.pickCarried(p);
+  if (k < 0) return;
+  pick();
+  unschedule(ENGINE_SEL(K::table_object_scalling));
+  common::stopPulseCue(Sprites{table_objects}.subspan(1, kTableObjects));
+  table_pick = k + 1;
+  shelf_shadows[table_pick]->setVisible(true);
+  table_objects[table_pick]->setOpacity(kObjectHeld);
+  table_state = TableHeld;
 }
 
 // ---- the held tools ----
 
 namespace {
 
-using common::ToolReturn;
-constexpr const char* kClick = "button_touch.mp3";
-
-// A tool back to `home` on its plate (with its rub loop, its working tip), or to its thumb.
-constexpr common::ToolRow onPlate(int waits, Vec2 home, const char* loop = nullptr,
-                                  Vec2 tip = {}) {
-  return {.waits = waits, .home = home, .back = ToolReturn::ToPlate, .loop = loop,
-          .headOffset = tip, .pickSound = kClick};
-}
-constexpr common::ToolRow toThumb(int waits, const char* loop, Vec2 tip = {}) {
-  return {.waits = waits, .back = ToolReturn::ToPlate, .loop = loop, .headOffset = tip,
-          .pickSound = kClick, .homeAtThumb = true};
-}
+using common::plateToolRow;
 // A tool for a family of steps: it waits at each of `waits` in turn.
 constexpr common::ToolRow forSteps(common::ToolRow row, int stride, int count) {
   row.stride = stride;
@@ -99,24 +80,27 @@ void K::showRingsOfWork() {
 }
 
 void K::bindTools() {
-  auto sprayBackOnPlate = [this] { cleaningToolBack(true); sprayBack(); };
+  auto sprayBackOnPlate = [this] {
+    cleaningToolBack(true);
+    sprayBack();
+  };
   auto spongeBackOnPlate = [this] {
     cleaningToolBack(true);
     sponge_particle->setVisible(false);
   };
   auto ringsOfWork = [this] { showRingsOfWork(); };
   bindPlateTool(spray_,
-                forSteps(onPlate(SprayWaits, kSprayOnPlate, "cleaningSpray.mp3", kSprayTip),
+                forSteps(plateToolRow(SprayWaits, kSprayOnPlate, "cleaningSpray.mp3", kSprayTip),
                          RinseWaits - SprayWaits, 3),
                 spray_tool, nullptr, tool_plate, sprayBackOnPlate, ringsOfWork);
   bindPlateTool(sponge_,
-                forSteps(onPlate(SpongeWaits, kSpongeOnPlate, "sponge.mp3"),
+                forSteps(plateToolRow(SpongeWaits, kSpongeOnPlate, "sponge.mp3"),
                          WallSpongeWaits - SpongeWaits, 2),
                 sponge_tool, nullptr, tool_plate, spongeBackOnPlate, ringsOfWork);
-  bindPlateTool(towel_, onPlate(TowelWaits, kTowelOnPlate, "towel_use.mp3"), towel_in_use,
+  bindPlateTool(towel_, plateToolRow(TowelWaits, kTowelOnPlate, "towel_use.mp3"), towel_in_use,
                 towel_thumb, tool_plate, [this] { cleaningToolBack(false); });
-  bindPlateTool(brush_, toThumb(BrushWaits, "brush.mp3", kBrushTip), brush_in_use, brush_thumb,
-                tool_plate, [this] {
+  bindPlateTool(brush_, common::thumbToolRow(BrushWaits, "brush.mp3", kBrushTip), brush_in_use,
+                brush_thumb, tool_plate, [this] {
                   cleaningToolBack(false);
                   brush_particle->setVisible(false);
                 });
@@ -125,7 +109,7 @@ void K::bindTools() {
     for (Sprite* ring : fridgeRings) ring->setVisible(false);
   };
   bindPlateTool(
-      fridge_spray_, onPlate(FridgeSprayWaits, kSprayOnPlate, "cleaningSpray.mp3", kSprayTip),
+      fridge_spray_, plateToolRow(FridgeSprayWaits, kSprayOnPlate, "cleaningSpray.mp3", kSprayTip),
       spray_tool, nullptr, tool_plate,
       [this, fridgeRingsOff] {
         releaseHint({807.66f, 164.4f}, {350.65f, 308.4f}, barPercent() == 0.0f);
@@ -136,7 +120,7 @@ void K::bindTools() {
         showRingsWhere(fridgeRings, Sprites{fridge_drops}.subspan(1, kFridgeSpots), notYetWet);
       });
   bindPlateTool(
-      fridge_sponge_, onPlate(FridgeSpongeWaits, kSpongeOnPlate, "sponge.mp3"), sponge_tool,
+      fridge_sponge_, plateToolRow(FridgeSpongeWaits, kSpongeOnPlate, "sponge.mp3"), sponge_tool,
       nullptr, tool_plate,
       [this, fridgeRingsOff] {
         releaseHint({781.52f, 129.6f}, {352.45f, 304.8f}, barPercent() == 0.0f);
@@ -149,26 +133,32 @@ void K::bindTools() {
   bindStoveAndBasinTools();
 }
 
-// The towel wipes the stove and then the burner, each with its own hint once let go; the remover
-// shows a spinning ring on each hole still dirty.
+// The towel wipes the stove and then the burner, each with its own hint once let go; the cracked
+// pipe is carried off to the plate; the remover shows a spinning ring on each hole still dirty;
+// the gel and the sponge of the basin go back to its own plate.
 void K::bindStoveAndBasinTools() {
-  bindPlateTool(
-      stove_towel_,
-      forSteps(onPlate(StoveTowelWaits, kStoveTowel, "towel_use.mp3"),
-               BurnerTowelWaits - StoveTowelWaits, 2),
-      towel_in_use, towel_thumb, tool_plate, [this] {
-        if (stove_towel_.stage() == 0)
-          releaseHint({841.01f, 135.6f}, {392.11f, 273.6f}, barPercent() == 0.0f);
-        else
-          releaseHint({196.51f, 267.6f}, {264.11f, 280.8f}, barPercent() == 0.0f, true);
-      });
+  bindPlateTool(stove_towel_,
+                forSteps(plateToolRow(StoveTowelWaits, kStoveTowel, "towel_use.mp3"),
+                         BurnerTowelWaits - StoveTowelWaits, 2),
+                towel_in_use, towel_thumb, tool_plate, [this] {
+                  if (stove_towel_.stage() == 0)
+                    releaseHint({841.01f, 135.6f}, {392.11f, 273.6f}, barPercent() == 0.0f);
+                  else
+                    releaseHint({196.51f, 267.6f}, {264.11f, 280.8f}, barPercent() == 0.0f, true);
+                });
+  bindPlateTool(crack_pipe_, plateToolRow(PipeWaits, kCrackPipeOpen), crack_pipe, nullptr, nullptr,
+                [this] {
+                  releaseHint({848.23f, 297.6f}, {852.73f, 106.8f}, true);
+                  crack_pipe->setLocalZOrder(0);
+                });
   bindPlateTool(screwdriver_,
-                onPlate(ScrewdriverWaits, kScrewdriverOnPlate, "Screw_Fitting.mp3", kScrewTip),
-                screwdriver_in_use, screwdriver_thumb, tool_plate,
-                [this] { releaseHint({843.72f, 120.0f}, {555.27f, 136.8f}, true); });
+                plateToolRow(ScrewdriverWaits, kScrewdriverOnPlate, "Screw_Fitting.mp3", kScrewTip),
+                screwdriver_in_use, screwdriver_thumb, tool_plate, [this] {
+                  releaseHint({843.72f, 120.0f}, {555.27f, 136.8f}, true);
+                });
   bindPlateTool(
-      remover_, onPlate(RemoverWaits, kRemoverOnPlate, "cotton.mp3", kRemoverTip), remover_in_use,
-      remover_thumb, tool_plate,
+      remover_, plateToolRow(RemoverWaits, kRemoverOnPlate, "cotton.mp3", kRemoverTip),
+      remover_in_use, remover_thumb, tool_plate,
       [this] {
         remover_particle->setVisible(false);
         for (int k = 1; k <= kBurnerHoles; ++k) {
@@ -183,9 +173,11 @@ void K::bindStoveAndBasinTools() {
           burner_rings[k]->runAction(repeatForever(rotateTo(2.0f, -720.0f)));
         }
       });
-  bindPlateTool(gel_, onPlate(GelWaits, kGelOnPlate), gel_bottle, nullptr, basin_tool_plate,
-                [this] { releaseHint({844.62f, 474.0f}, {694.99f, 232.8f}, true); });
-  bindPlateTool(dish_sponge_, onPlate(DishSpongeWaits, kDishSpongeOnPlate, "sponge.mp3"),
+  bindPlateTool(gel_, plateToolRow(GelWaits, kGelOnPlate), gel_bottle, nullptr, basin_tool_plate,
+                [this] {
+                  releaseHint({844.62f, 474.0f}, {694.99f, 232.8f}, true);
+                });
+  bindPlateTool(dish_sponge_, plateToolRow(DishSpongeWaits, kDishSpongeOnPlate, "sponge.mp3"),
                 basin_sponge, nullptr, basin_tool_plate, [this] {
                   releaseHint({817.58f, 432.0f}, {484.06f, 114.0f}, basin_sponge_passes == 0);
                   basin_sponge_particle->setVisible(false);
@@ -242,15 +234,12 @@ void K::turnTapOff(Vec2 p) {
 }
 
 void K::pickDish(Vec2 p) {
-  for (int n = 1; n <= kDishes; ++n) {
-    if (!hits(dishes[n], p)) continue;
-    pick();
-    dish_home = dishes[n]->getPosition();
-    dish_pick = n;
-    dish_shadows[n]->setVisible(false);
-    basin_state = DishHeld;
-    return;
-  }
+  const int k = basin_dishes_.pickCarried(p);
+  if (k < 0) return;
+  pick();
+  dish_pick = k + 1;
+  dish_shadows[dish_pick]->setVisible(false);
+  basin_state = DishHeld;
 }
 
 // The rows over the dish's states in the basin: out of the water, the sponge, into the water to
@@ -375,21 +364,14 @@ void K::callBinsAfterGerms(Vec2) {
 
 // An old item is picked without a click or the lock.
 void K::pickOldItem(Vec2 p) {
-  for (int j = 1; j <= 5; ++j) {
-    for (int bin = 1; bin <= 2; ++bin) {
-      const BinParts parts = binParts(bin);
-      Sprite* item = parts.items[j];
-      if (!hits(item, p) || item->getOpacity() != kObjectWaits) continue;
-      hideHint();
-      parts.home = item->getPosition();
-      parts.pick = j;
-      item->setOpacity(kObjectHeld);
-      wobbleBin(bin);
-      fridge_state = OldItemHeld;
-      endThisTouch();
-      return;
-    }
-  }
+  const int k = old_items_.pickCarried(p);
+  if (k < 0) return;
+  hideHint();
+  old_pick = size_t(k);
+  old_items_[old_pick].node->setOpacity(kObjectHeld);
+  wobbleBin(binOf(old_pick));
+  fridge_state = OldItemHeld;
+  endThisTouch();
 }
 
 // ---- fridge: spray, sponge and the new items ----
@@ -428,12 +410,6 @@ void K::tapStove(Vec2 p) {
             .state = &stove_state,
             .later = {{ENGINE_SEL(K::stove_popup_open), 0.1f},
                       {ENGINE_SEL(TollivanFrame::touch_manage), 2.7f}}});
-}
-
-void K::pickCrackPipe(Vec2 p) {
-  if (!hits(crack_pipe, p)) return;
-  pick();  // the pipe pop-up or the release clears the lock
-  stove_state = PipeHeld;
 }
 
 void K::choosePipe(Vec2 p) {

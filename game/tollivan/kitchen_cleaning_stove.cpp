@@ -58,8 +58,7 @@ void K::endStoveWipe() {
             .later = {{ENGINE_SEL(TollivanFrame::touch_manage), 4.1f}}});
 }
 
-void K::carryPipe(Vec2 p) {
-  crack_pipe->setPosition(p);
+void K::carryPipe(Vec2) {
   crack_pipe->setLocalZOrder(10);
   if (!hits(crack_pipe, kPipeDropPoints[0]) && !hits(crack_pipe, kPipeDropPoints[1])) return;
   // The cracked pipe back on the plate as its thumb; the plate leaves with it and the new pipes
@@ -164,12 +163,4 @@ void K::endHoles() {
                     2.5f},
                    {{burner}, spawn(moveTo(1.0f, back), scaleTo(1.0f, 0.0f)), 2.5f}},
             .later = {{ENGINE_SEL(K::stove_popup_close), 4.0f}}});
-}
-
-// The row over the held pipe: back where it was picked.
-void K::releaseCrackPipe(Vec2) {
-  releaseHint({848.23f, 297.6f}, {852.73f, 106.8f}, true);
-  returnTo(crack_pipe, kCrackPipeOpen);
-  crack_pipe->setLocalZOrder(0);
-  stove_state = PipeWaits;
 }

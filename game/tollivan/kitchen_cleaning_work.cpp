@@ -122,11 +122,10 @@ std::vector<common::NodeMove> K::spongeLeaves() {
 
 void K::dragTableObject(Vec2 p) {
   if (table_pick == 0) return;
-  const int k = table_pick;
-  Sprite* object = table_objects[k];
-  object->setPosition(p);
-  object->setLocalZOrder(5);
-  if (meets(object, shelf_shadows[k]) && object->getOpacity() == kObjectHeld) putOnShelf(k);
+  table_objects[table_pick]->setLocalZOrder(5);
+  table_.followToOwnTarget(
+      p, [this](size_t k) { return shelf_shadows[k + 1]; },
+      [this](size_t k) { putOnShelf(int(k) + 1); });
   if (table_placed == kTableObjects) endTable();
 }
 
@@ -183,13 +182,14 @@ void K::endTable() {
 }
 
 void K::releaseTableObject(Vec2) {
-  if (table_pick == 0) return;
-  Sprite* object = table_objects[table_pick];
-  releaseHint({328.11f, 192.0f}, {255.10f, 439.2f}, table_placed == 0);
-  returnTo(object, table_home);
-  object->setOpacity(kObjectWaits);
-  shelf_shadows[table_pick]->setVisible(false);
-  runAction(delayed(0.5f, call([object] { object->setLocalZOrder(0); })));
+  table_.releaseHeld([this](size_t k) {
+    Sprite* object = table_objects[k + 1];
+    releaseHint({328.11f, 192.0f}, {255.10f, 439.2f}, table_placed == 0);
+    returnTo(object, table_[k].home);
+    object->setOpacity(kObjectWaits);
+    shelf_shadows[k + 1]->setVisible(false);
+    runAction(delayed(0.5f, call([object] { object->setLocalZOrder(0); })));
+  });
   scheduleOnce(ENGINE_SEL(K::table_object_scalling), 3.0f);
   table_state = TableWaits;
 }
@@ -478,11 +478,12 @@ void K::pourGel(Vec2) {
 
 void K::dropDish(Vec2 p) {
   if (dish_pick == 0) return;
-  const int n = dish_pick;
+  dishes[dish_pick]->setLocalZOrder(dishes[dish_pick]->getLocalZOrder() + 5);
+  basin_dishes_.follow(p, basin_water, [this](size_t k) { dropIntoBasin(int(k) + 1); });
+}
+
+void K::dropIntoBasin(int n) {
   Sprite* dish = dishes[n];
-  dish->setPosition(p);
-  dish->setLocalZOrder(dish->getLocalZOrder() + 5);
-  if (!meets(dish, basin_water)) return;
   if (dish_drop_hints == 0) {
     hideHint();
     hintFrom_ = {112.68f, 232.8f};
@@ -535,16 +536,15 @@ void K::scrubbedOnce() {
 }
 
 // The row over the held dish: back where it was picked.
+// No dish stands in the water while one is carried, so the hint always comes back.
 void K::releaseDish(Vec2) {
-  if (dish_pick == 0) return;
-  bool untouched = true;
-  for (int n = 1; n <= kDishes; ++n)
-    untouched = untouched && dishes[n]->getOpacity() == kDishOutOfWater;
-  releaseHint({112.68f, 232.8f}, {496.68f, 201.6f}, untouched);
-  Sprite* dish = dishes[dish_pick];
-  returnTo(dish, dish_home);
-  dish->setLocalZOrder(dish->getLocalZOrder() - 5);
-  dish_shadows[dish_pick]->setVisible(true);
+  basin_dishes_.releaseHeld([this](size_t k) {
+    releaseHint({112.68f, 232.8f}, {496.68f, 201.6f}, true);
+    Sprite* dish = dishes[k + 1];
+    returnTo(dish, basin_dishes_[k].home);
+    dish->setLocalZOrder(dish->getLocalZOrder() - 5);
+    dish_shadows[k + 1]->setVisible(true);
+  });
   basin_state = DishWaits;
 }
 
@@ -552,17 +552,11 @@ void K::releaseDish(Vec2) {
 // ---- fridge: old items into their bins ----
 
 void K::binOldItem(Vec2 p) {
-  for (int bin = 1; bin <= 2; ++bin) {
-    const BinParts parts = binParts(bin);
-    if (parts.pick == 0) continue;
-    Sprite* item = parts.items[parts.pick];
-    if (item->getOpacity() != kObjectHeld) continue;
-    item->setPosition(p);
-    item->setLocalZOrder(parts.front->getLocalZOrder() + 1);
-    if (!meets(item, parts.front)) continue;
-    dropInBin(bin, item);
-    return;
-  }
+  const int bin = binOf(old_pick);
+  old_items_[old_pick].node->setLocalZOrder(binParts(bin).front->getLocalZOrder() + 1);
+  old_items_.followToOwnTarget(
+      p, [this](size_t k) { return binParts(binOf(k)).front; },
+      [this](size_t k) { dropInBin(binOf(k), static_cast<Sprite*>(old_items_[k].node)); });
 }
 
 // An old item thrown into its bin spins in and the bin wobbles; the next item waits 0.8 s later,
@@ -595,18 +589,14 @@ void K::dropInBin(int bin, Sprite* item) {
 
 // The row over the held old item: the one in hand (of either bin) back to its shelf.
 void K::releaseOldItem(Vec2) {
-  for (int bin = 1; bin <= 2; ++bin) {
-    const BinParts parts = binParts(bin);
-    if (parts.pick == 0) continue;
-    Sprite* item = parts.items[parts.pick];
-    if (item->getOpacity() != kObjectHeld) continue;
+  old_items_.releaseHeld([this](size_t k) {
+    const BinParts parts = binParts(binOf(k));
     releaseHint({462.42f, 543.6f}, {448.0f, 543.6f}, items_binned == 0, true);
-    returnTo(item, parts.home);
+    returnTo(old_items_[k].node, old_items_[k].home);
     for (Sprite* part : {parts.front, parts.back}) part->setScale(1.0f);
-    item->setOpacity(kObjectWaits);
-    fridge_state = OldItemWaits;
-    return;
-  }
+    old_items_[k].node->setOpacity(kObjectWaits);
+  });
+  fridge_state = OldItemWaits;
 }
 
 // ---- fridge: spray, sponge and the new items ----

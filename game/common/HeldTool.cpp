@@ -60,7 +60,7 @@ bool HeldTool::pick(int& step, engine::Vec2 point, const std::function<void()>& 
   step += 1;
   if (row_.pickStopsReturn) stopReturn();
   if (thumb_) {
-    thumb_->setVisible(false);
+    if (!row_.thumbStays) thumb_->setVisible(false);
     tool_->setVisible(true);
   }
   if (plate_) plate_->setVisible(false);

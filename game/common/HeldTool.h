@@ -62,6 +62,7 @@ struct ToolRow {
   int backBy = 1;  // the steps a release moves its state back: 1 to its waiting step, 2 to a
                    //   resting step before it, from which the scene's hint moves it on
   bool homeAtThumb = false;  // ToPlate: a release sends it to where its thumb stands by then
+  bool thumbStays = false;   // a pick leaves the thumb in sight (a slice taken off a pizza)
 };
 
 class HeldTool {

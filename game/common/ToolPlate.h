@@ -6,6 +6,7 @@
 // too: the same 0.9 pulse in every Tollivan scene.
 #include <span>
 
+#include "common/HeldTool.h"
 #include "engine/engine.h"
 
 namespace common {
@@ -65,5 +66,21 @@ void returnToPlate(engine::Node* plate, engine::Node* tool, engine::Vec2 home,
 void pulseCue(std::span<engine::Sprite* const> items);
 // A pick ends it: every item's actions stopped and its scale back to 1.
 void stopPulseCue(std::span<engine::Sprite* const> items);
+
+// ---- the rows of the tools a Tollivan scene takes off its plate ----
+constexpr const char* kPlateToolClick = "button_touch.mp3";
+// Picked with the world's click and put back on the plate at `home` (its rub loop started paused
+// at the pick, its working tip that far from the finger).
+constexpr ToolRow plateToolRow(int waits, engine::Vec2 home, const char* loop = nullptr,
+                               engine::Vec2 tip = {}) {
+  return {.waits = waits, .home = home, .back = ToolReturn::ToPlate, .loop = loop,
+          .headOffset = tip, .pickSound = kPlateToolClick};
+}
+// The same, put back to where its thumb stands by then.
+constexpr ToolRow thumbToolRow(int waits, const char* loop = nullptr, engine::Vec2 tip = {}) {
+  ToolRow row = plateToolRow(waits, {}, loop, tip);
+  row.homeAtThumb = true;
+  return row;
+}
 
 }  // namespace common

@@ -129,17 +129,17 @@ constexpr TableHint kJugHint{true, {347.04f, 75.60f}, {607.55f, 141.60f}};
 
 // ---- the serving: the pizza's two slices, each taken off it and carried to its plate ----
 struct SliceRow {
-  dinner_time::ServingState waits, held, served;
+  dinner_time::ServingState served;
   const char* pizzaLeft;  // the pizza's picture once the slice is off it ...
   const char* pizzaBack;  // ... and once the slice is given back
   TableHint next;         // the hint once it is served, after nextAfter
   float nextAfter;
 };
 constexpr SliceRow kSlices[2] = {
-    {dinner_time::PizzaWaits, dinner_time::FirstSliceHeld, dinner_time::SecondPizzaWaits,
-     "dinner_pizza_piece_2.png", "ready_use_2.png", {false, kPizzaSway[0], kPizzaSway[1]}, 0.3f},
-    {dinner_time::SecondPizzaWaits, dinner_time::SecondSliceHeld, dinner_time::FoodServed,
-     "dinner_pizza_piece_3.png", "dinner_pizza_piece_2.png", kJugHint, 0.5f},
+    {dinner_time::SecondPizzaWaits, "dinner_pizza_piece_2.png", "ready_use_2.png",
+     {false, kPizzaSway[0], kPizzaSway[1]}, 0.3f},
+    {dinner_time::FoodServed, "dinner_pizza_piece_3.png", "dinner_pizza_piece_2.png", kJugHint,
+     0.5f},
 };
 
 inline Vec2 slotOf(const FamilyRow& row, int i, bool in) {

@@ -83,16 +83,22 @@ const D::TouchRow D::kOpeningRows[] = {
     on(&D::cloth_state, Chosen, Began, &D::tapClothDone),
 };
 const D::TouchRow D::kServingRows[] = {
-    on(&D::food_state, PotWaits, Began, &D::takePot),
-    on(&D::food_state, {PizzaWaits, SecondPizzaWaits}, Began, &D::takeSlice),
-    on(&D::juice_state, JugWaits, Began, &D::tapJuiceJug),
+    toolPick(&D::pot_, &D::food_state),
+    toolPick(&D::slice_, &D::food_state),
+    toolPick(&D::jug_, &D::juice_state),
+    toolCarry(&D::pot_, &D::food_state),
     on(&D::food_state, PotHeld, Moved, &D::pourSoup),
+    toolCarry(&D::slice_, &D::food_state),
     on(&D::food_state, {FirstSliceHeld, SecondSliceHeld}, Moved, &D::carrySlice),
+    toolCarry(&D::jug_, &D::juice_state),
     on(&D::juice_state, JugHeld, Moved, &D::pourJuice),
-    on(&D::food_state, PotHeld, Ended, &D::returnPot),
-    on(&D::food_state, {FirstSliceHeld, SecondSliceHeld}, Ended, &D::giveBackSlice),
-    on(&D::juice_state, JugHeld, Ended, &D::returnJuiceJug),
+    toolRelease(&D::pot_, &D::food_state),
+    toolRelease(&D::slice_, &D::food_state),
+    toolRelease(&D::jug_, &D::juice_state),
 };
+common::HeldTool D::*const D::kFeeders[kTurnCount] = {&D::boy_spoon_, &D::dad_spoon_,
+                                                      &D::boy_slice_, &D::dad_slice_,
+                                                      &D::boy_glass_, &D::dad_glass_};
 
 // A family yields its rows over its own state: a thumb picked while it is open, the thing carried
 // and let go while it is dragged. A turn yields its rows over the feeding state: its thing tapped
@@ -107,9 +113,10 @@ std::vector<D::TouchRow> D::yieldedRows(std::integer_sequence<int, F...>,
                             on(kFamilyStates[F], Dragging, Ended, &D::returnTo<Family(F)>)}),
    ...);
   rows.insert(rows.end(), std::begin(kServingRows), std::end(kServingRows));
-  (rows.insert(rows.end(), {on(&D::feed_state, kTurns[T].waits, Began, &D::tapTurn<T>),
+  (rows.insert(rows.end(), {toolPick(kFeeders[T], &D::feed_state),
+                            toolCarry(kFeeders[T], &D::feed_state),
                             on(&D::feed_state, kTurns[T].held, Moved, &D::feedTurn<T>),
-                            on(&D::feed_state, kTurns[T].held, Ended, &D::returnTurn<T>)}),
+                            toolRelease(kFeeders[T], &D::feed_state)}),
    ...);
   return rows;
 }
@@ -134,6 +141,8 @@ bool dinner_time::init() {
   buildServing();
   buildBubbles();
   buildFrame();
+  bindServingTools();
+  bindFeeders();
   listenToTouchesAndKeys();
   return true;
 }
@@ -153,13 +162,8 @@ void dinner_time::buildCharacters() {
   background = add("dinner_bg.png", {512.0f, 384.0f});
   boy_standing = add("dinner-time-boy-standup_.png", kBoyStandsAt - Vec2(500, 0));
   dad_standing = add("dinner-time-dad-standup_.png", {827.49f + 500.0f, 396.00f});
-  for (Sprite*& hand : character_hands) {
-    hand = add("Handpuppy.png", {}, false);
-    hand->setRotation(90.0f);
-    hand->setLocalZOrder(10);
-  }
-  character_hands[0]->setPosition(kBoyHand);
-  character_hands[1]->setPosition(kDadHand);
+  character_hands[0].build(this, {.image = "Handpuppy.png", .at = kBoyHand, .z = 10});
+  character_hands[1].build(this, {.image = "Handpuppy.png", .at = kDadHand, .z = 10});
 }
 
 void dinner_time::buildChairs() {
@@ -247,10 +251,9 @@ void dinner_time::buildServing() {
     pizza_pieces[i] = add("dinner_pizza_piece_1.png", kSliceAt[i - 1], false, 180);
   pizza_drag = add("dinner_pizza_piece_1.png", kParked, false);
   jug_pour = add("use_jug_animation_0.png", kJugPourHome, false);
-  for (int k = 0; k < 4; ++k) {
-    chair_hands[k] = add("Handpuppy.png", kChairAt[k]);
-    chair_hands[k]->setRotation(-180.0f);
-  }
+  for (int k = 0; k < 4; ++k)
+    chair_hands[k].build(this, {.image = "Handpuppy.png", .at = kChairAt[k], .rotation = -180.0f,
+                                .z = 0, .visible = true});
 }
 
 void dinner_time::buildBubbles() {
@@ -279,11 +282,7 @@ void dinner_time::buildBubbles() {
 
 void dinner_time::buildFrame() {
   buildTopBar();
-  for (int k = 0; k < 4; ++k) {
-    const Vec2 at = kChairAt[k];
-    chair_hands[k]->runAction(
-        repeatForever(sequence(moveTo(0.5f, at + Vec2(0, 10)), moveTo(0.5f, at - Vec2(0, 10)))));
-  }
+  for (int k = 0; k < 4; ++k) chair_hands[k].show(common::bobRow(kChairAt[k], 0.0f));
   placeIconAdCorner();
   hint_.build(this, {.image = "Handpuppy.png",
                      .at = {118.08f, 331.20f},
@@ -303,21 +302,18 @@ void dinner_time::character_come(float) {
             .writes = {{&chairs_pulled, pastLast(kChairs)}},
             .own = [this] { beckon(); },
             .sounds = {"panel_come.mp3"},
-            .in = {{character_hands, show(), 1.0f},
-                   {{boy_standing}, easeBackInOut(moveTo(1.0f, kBoyStandsAt))},
+            .in = {{{boy_standing}, easeBackInOut(moveTo(1.0f, kBoyStandsAt))},
                    {{dad_standing}, easeBackInOut(moveTo(1.0f, kDadStandsAt))}},
             .later = {unlockLater(1.1f)}});
 }
 
+// Each hand shown after 1 s, bobbing to the left of where it waits (the father's back short of it).
 void dinner_time::beckon() {
-  Sprite* boyHand = character_hands[0];
-  boyHand->setPosition(kBoyHand);
-  boyHand->runAction(
-      repeatForever(sequence(moveTo(0.5f, {70.0f, 396.00f}), moveTo(0.5f, kBoyHand))));
-  Sprite* dadHand = character_hands[1];
-  dadHand->setPosition(kDadHand);
-  dadHand->runAction(repeatForever(
-      sequence(moveTo(0.5f, {533.00f, 531.60f}), moveTo(0.5f, {547.69f, 531.60f}))));
+  constexpr common::HintTiming kBeckon{.move = 0.5f, .back = 0.5f, .showAfter = 1.0f};
+  character_hands[0].show({0, common::HintKind::Bob, kBoyHand, {70.0f, 396.00f}, kBeckon});
+  common::HintRow dad{0, common::HintKind::Bob, kDadHand, {533.00f, 531.60f}, kBeckon};
+  dad.backTo = Vec2{547.69f, 531.60f};
+  character_hands[1].show(dad);
 }
 
 // Both are seated: the panel brings the cloths.

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "common/DragGroup.h"
+#include "common/HintHand.h"
 #include "common/StageEnd.h"
 #include "common/TollivanFrame.h"
 
@@ -175,10 +176,6 @@ class dinner_time : public common::TollivanFrame {
   void chooseCloth(engine::Vec2 p);
   void tapClothDone(engine::Vec2 p);
   void pickTableThing(Family f, engine::Vec2 p);
-  void takePot(engine::Vec2 p);
-  void takeSlice(engine::Vec2 p);
-  void tapJuiceJug(engine::Vec2 p);
-  void tapFeedingThing(const Turn& t, engine::Vec2 p);
   // ---- touch-moved ----
   void dragTableThing(Family f, engine::Vec2 p);
   void pourSoup(engine::Vec2 p);
@@ -187,8 +184,6 @@ class dinner_time : public common::TollivanFrame {
   void feed(int turn, engine::Vec2 p);
   // ---- touch-ended ----
   void returnTableThing(Family f, engine::Vec2 p);
-  void returnPot(engine::Vec2 p);
-  void giveBackSlice(engine::Vec2 p);
   // A family's three rows, each for the family it names (yieldedRows).
   template <Family F>
   void pickFrom(engine::Vec2 p) { pickTableThing(F, p); }
@@ -196,19 +191,17 @@ class dinner_time : public common::TollivanFrame {
   void carryFrom(engine::Vec2 p) { dragTableThing(F, p); }
   template <Family F>
   void returnTo(engine::Vec2 p) { returnTableThing(F, p); }
-  void returnJuiceJug(engine::Vec2 p);
-  void returnFeedingThing(const Turn& t, engine::Vec2 p);
-  // A feeding turn's three rows, each for the turn it names (yieldedRows).
-  template <int T>
-  void tapTurn(engine::Vec2 p) { tapFeedingThing(kTurns[T], p); }
+  // A feeding turn's carry to the mouth, for the turn it names (yieldedRows).
   template <int T>
   void feedTurn(engine::Vec2 p) { feed(T, p); }
-  template <int T>
-  void returnTurn(engine::Vec2 p) { returnFeedingThing(kTurns[T], p); }
   template <int... F, int... T>
   static std::vector<TouchRow> yieldedRows(std::integer_sequence<int, F...>,
                                            std::integer_sequence<int, T...>);
   static std::span<const TouchRow> touchRows();
+
+  // ---- the held things of the serving and the feeding ----
+  void bindServingTools();
+  void bindFeeders();
 
   // ---- the parts of those ----
   void placeThing(Family f, size_t k, int slot);
@@ -222,7 +215,6 @@ class dinner_time : public common::TollivanFrame {
   std::vector<common::NodeMove> panelWithCloths(bool in, float seconds);
   std::vector<common::NodeMove> panelWithThumbs(Family f, float after);
   common::StageEnd familyEnd(Family f);
-  static int sliceAt(int foodState);
   void pourSoupInto(int bowl);
   void pourJuiceInto(int glass);
   void openWish(const Turn& t, float delay);
@@ -260,7 +252,7 @@ class dinner_time : public common::TollivanFrame {
   engine::Sprite* background = nullptr;
   engine::Sprite* boy_standing = nullptr;
   engine::Sprite* dad_standing = nullptr;
-  std::array<engine::Sprite*, 2> character_hands{};
+  std::array<common::HintHand, 2> character_hands{};  // each beckoning to his chair
   std::array<engine::Sprite*, 4> chairs{};
   engine::SkeletonNode* boy_skeleton = nullptr;
   engine::SkeletonNode* dad_skeleton = nullptr;
@@ -278,7 +270,7 @@ class dinner_time : public common::TollivanFrame {
   std::array<engine::Sprite*, 3> pizza_pieces{};
   engine::Sprite* pizza_drag = nullptr;
   engine::Sprite* jug_pour = nullptr;
-  std::array<engine::Sprite*, 4> chair_hands{};
+  std::array<common::HintHand, 4> chair_hands{};  // each bobbing over its chair
   std::array<engine::Sprite*, 3> think_bubbles{};
   std::array<engine::Sprite*, 3> think_food{};
   std::array<engine::Sprite*, 3> think_pizza{};
@@ -287,6 +279,12 @@ class dinner_time : public common::TollivanFrame {
   std::array<engine::Sprite*, 2> juice_drink_glasses{};
   std::array<engine::Sprite*, 2> drink_glasses{};
   std::vector<std::pair<engine::Sprite*, engine::Vec2>> wishBase_;  // where each wish picture waits
+
+  // The soup pot, the slice taken off the pizza (twice) and the juice jug; each turn's thing to
+  // feed (a spoon, a slice, a glass), from the table to the mouth.
+  common::HeldTool pot_, slice_, jug_;
+  common::HeldTool boy_spoon_, dad_spoon_, boy_slice_, dad_slice_, boy_glass_, dad_glass_;
+  static common::HeldTool dinner_time::*const kFeeders[kTurnCount];
 
   // ---- state ----
   // Each family's own state (the food's goes on through the serving).

@@ -6,39 +6,68 @@
 
 using namespace dinner;
 
-void dinner_time::takePot(Vec2 p) {
-  if (!hits(pot(), p)) return;
-  hideHint();
-  playOnce("button_touch.mp3");
-  lockTouches();
-  food_state = PotHeld;
+// Each thing is taken with the click (the hint hidden) and let go back home as a plate tool goes,
+// eased, with "return_tool.mp3" (no plate shown).
+using common::plateToolRow;
+
+// The pot and each slice lock the touches (the jug leaves the lock as it is). A slice is taken
+// off the pizza, which stays, and carried as its own picture; let go, it eases back to the pizza.
+void dinner_time::bindServingTools() {
+  pot_.bind(plateToolRow(PotWaits, kPlaceAt[Food][0]), pot());
+  pot_.onPick([this] { lockTouches(); });
+  pot_.onRelease([this] {
+    hideHint();
+    if (soup_count == 0) armHint(kPotHint, 0.5f);
+    touchManageAfter(0.6f);
+  });
+  common::ToolRow slice = plateToolRow(PizzaWaits, {});
+  slice.stride = SecondPizzaWaits - PizzaWaits;
+  slice.count = kPair;
+  slice.homeAtThumb = true;
+  slice.thumbStays = true;
+  slice_.bind(slice, pizza_drag, pizza());
+  slice_.onPick([this] {
+    pizza_pieces[slice_.stage() + 1]->setVisible(true);
+    pizza_drag->setPosition(pizza()->getPosition());
+    pizza()->setTexture(kSlices[slice_.stage()].pizzaLeft);
+    lockTouches();
+  });
+  slice_.onRelease([this] {
+    hideHint();
+    swayHint(kPizzaSway[0], kPizzaSway[1], 0.5f);
+    pizza_pieces[slice_.stage() + 1]->setVisible(false);
+    const char* back = kSlices[slice_.stage()].pizzaBack;
+    pizza()->runAction(delayed(
+        0.5f, callN([back](engine::Node* n) { static_cast<Sprite*>(n)->setTexture(back); })));
+    touchManageAfter(0.6f);
+  });
+  jug_.bind(plateToolRow(JugWaits, kJugPourHome), jug_pour, juiceJug());
+  jug_.onRelease([this] {
+    hideHint();
+    if (juice_count == 0) armHint(kJugHint, 0.5f);
+    juiceJug()->setOpacity(kFull);
+    touchManageAfter(0.6f);
+  });
 }
 
-// The slice waiting at, or held at, this food state (its rows run only at those).
-int dinner_time::sliceAt(int foodState) {
-  return foodState == kSlices[0].waits || foodState == kSlices[0].held ? 0 : 1;
-}
-
-void dinner_time::takeSlice(Vec2 p) {
-  if (!hits(pizza(), p)) return;
-  const int k = sliceAt(food_state);
-  hideHint();
-  playOnce("button_touch.mp3");
-  pizza_pieces[k + 1]->setVisible(true);
-  pizza_drag->setVisible(true);
-  pizza_drag->setPosition(pizza()->getPosition());
-  pizza()->setTexture(kSlices[k].pizzaLeft);
-  lockTouches();
-  food_state = kSlices[k].held;
-}
-
-void dinner_time::tapJuiceJug(Vec2 p) {
-  if (!hits(juiceJug(), p)) return;
-  hideHint();
-  playOnce("button_touch.mp3");
-  juiceJug()->setVisible(false);
-  jug_pour->setVisible(true);
-  juice_state = JugHeld;  // this tap leaves the touch lock as it is
+// Each turn's thing, tapped (the spoon loaded with soup), is carried to the mouth; let go, it goes
+// home (a glass with its juice) and the turn's hint shows again.
+void dinner_time::bindFeeders() {
+  for (int n = 0; n < kTurnCount; ++n) {
+    const Turn& t = kTurns[n];
+    common::HeldTool& tool = this->*kFeeders[n];
+    tool.bind(plateToolRow(t.waits, t.home), feedingThing(t));
+    tool.onPick([this, &t] {
+      if (const char* loaded = kCourseRows[t.course].loaded) feedingThing(t)->setTexture(loaded);
+      lockTouches();
+      endThisTouch();
+    });
+    tool.onRelease([this, &t] {
+      pathHintAfter(t.returnHintFrom, t.returnHintTo, 0.5f);
+      if (kCourseRows[t.course].withJuice) juice_fills[seatOf(t)]->runAction(easedHome(t.home));
+      touchManageAfter(0.6f);
+    });
+  }
 }
 
 // What a turn feeds, by its course: the seat's spoon, slice or glass.
@@ -49,19 +78,7 @@ Sprite* dinner_time::feedingThing(const Turn& t) const {
   return things[t.course];
 }
 
-void dinner_time::tapFeedingThing(const Turn& t, Vec2 p) {
-  Sprite* thing = feedingThing(t);
-  if (!hits(thing, p)) return;
-  hideHint();
-  playOnce("button_touch.mp3");
-  if (const char* loaded = kCourseRows[t.course].loaded) thing->setTexture(loaded);
-  lockTouches();
-  feed_state = t.held;
-  endThisTouch();
-}
-
-void dinner_time::pourSoup(Vec2 p) {
-  pot()->setPosition(p);
+void dinner_time::pourSoup(Vec2) {
   for (int bowl = 0; bowl < 2; ++bowl)
     if (soups[bowl + 1]->getScale() == kNotFilled &&
         (hits(pot(), kBowlPoints[bowl][0]) || hits(pot(), kBowlPoints[bowl][1])))
@@ -95,10 +112,9 @@ void dinner_time::pourSoundThenWait(int* state, int waiting) {
   writeLater(state, waiting, 3.5f);
 }
 
-void dinner_time::carrySlice(Vec2 p) {
-  const int k = sliceAt(food_state);
+void dinner_time::carrySlice(Vec2) {
+  const int k = slice_.stage();
   const SliceRow& slice = kSlices[k];
-  pizza_drag->setPosition(p);
   if (!hits(pizza_drag, kSlicePoints[k][0]) && !hits(pizza_drag, kSlicePoints[k][1])) return;
   Sprite* piece = pizza_pieces[k + 1];
   common::StageEnd end{.next = slice.served,
@@ -117,8 +133,7 @@ void dinner_time::carrySlice(Vec2 p) {
   endStage(end);
 }
 
-void dinner_time::pourJuice(Vec2 p) {
-  jug_pour->setPosition(p);
+void dinner_time::pourJuice(Vec2) {
   for (int glass = 0; glass < 2; ++glass)
     if (juice_fills[glass + 1]->getOpacity() == kNotPoured &&
         (hits(jug_pour, kGlassPoints[glass][0]) || hits(jug_pour, kGlassPoints[glass][1])))
@@ -237,7 +252,6 @@ void dinner_time::feed(int turn, Vec2 p) {
   const Turn& t = kTurns[turn];
   Sprite* thing = feedingThing(t);
   Sprite* juice = kCourseRows[t.course].withJuice ? juice_fills[seatOf(t)] : nullptr;
-  thing->setPosition(p);
   thing->setLocalZOrder(10);
   if (juice) {
     juice->setPosition(p);
@@ -270,40 +284,4 @@ common::StageEnd dinner_time::turnEnd(int turn, Sprite* thing) {
   end.later.push_back({ENGINE_SEL(TollivanFrame::touch_manage), t.lock});
   if (last) end.later.push_back({ENGINE_SEL(TollivanFrame::end_particle), 5.0f});
   return end;
-}
-
-void dinner_time::returnPot(Vec2) {
-  hideHint();
-  if (soup_count == 0) armHint(kPotHint, 0.5f);
-  pot()->runAction(easedHome(kPlaceAt[Food][0]));
-  toolReturned(&food_state, PotWaits);
-}
-
-void dinner_time::giveBackSlice(Vec2) {
-  const int k = sliceAt(food_state);
-  const SliceRow& slice = kSlices[k];
-  hideHint();
-  swayHint(kPizzaSway[0], kPizzaSway[1], 0.5f);
-  pizza_pieces[k + 1]->setVisible(false);
-  pizza_drag->runAction(sequence(easedHome(pizza()->getPosition()), hide()));
-  const char* back = slice.pizzaBack;
-  pizza()->runAction(
-      delayed(0.5f, callN([back](engine::Node* n) { static_cast<Sprite*>(n)->setTexture(back); })));
-  toolReturned(&food_state, slice.waits);
-}
-
-void dinner_time::returnJuiceJug(Vec2) {
-  hideHint();
-  if (juice_count == 0) armHint(kJugHint, 0.5f);
-  jug_pour->runAction(sequence(easedHome(kJugPourHome), hide()));
-  juiceJug()->runAction(delayed(0.5f, show()));
-  juiceJug()->setOpacity(kFull);
-  toolReturned(&juice_state, JugWaits);
-}
-
-void dinner_time::returnFeedingThing(const Turn& t, Vec2) {
-  pathHintAfter(t.returnHintFrom, t.returnHintTo, 0.5f);
-  feedingThing(t)->runAction(easedHome(t.home));
-  if (kCourseRows[t.course].withJuice) juice_fills[seatOf(t)]->runAction(easedHome(t.home));
-  toolReturned(&feed_state, t.waits);
 }

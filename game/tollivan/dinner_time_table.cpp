@@ -10,16 +10,14 @@ void dinner_time::pullChair(Vec2 p) {
   for (int k = 0; k < kChairs; ++k) {
     Sprite* chair = chairs[k];
     if (!hits(chair, p) || chair->getOpacity() != kWaiting) continue;
-    Sprite* hand = chair_hands[k];
     endStage({.next = ChairJustPulled,
               .state = &chair_phase,
               .writes = {{&chairs_pulled, chairs_pulled + 1}},
               .marks = {{common::nodes(chair), kTaken}},
-              .hide = {hand},
               .own =
-                  [this, chair, hand, k] {
+                  [this, chair, k] {
                     chair->setPosition(kChairPulledAt[k]);
-                    hand->stopAllActions();
+                    chair_hands[k].hide();
                     lockTouches();
                     writeLater(&chair_phase, ChairsWait, 0.4f);
                   },
@@ -32,15 +30,15 @@ void dinner_time::pullChair(Vec2 p) {
 }
 
 void dinner_time::seatCharacters(Vec2 p) {
-  auto seat = [this, p](Sprite* standing, Sprite* hand, engine::SkeletonNode* seated) {
+  auto seat = [this, p](Sprite* standing, common::HintHand& hand, engine::SkeletonNode* seated) {
     if (!hits(standing, p) || standing->getOpacity() != kWaiting) return;
     endStage({.writes = {{&seated_count, seated_count + 1}},
               .marks = {{common::nodes(standing), kTaken}},
-              .hide = {hand, standing},
+              .hide = {standing},
               .own =
-                  [hand, seated] {
-                    hand->stopAllActions();
-                    hand->setPosition(kParked);
+                  [&hand, seated] {
+                    hand.hide();
+                    hand.node()->setPosition(kParked);
                     seated->setVisible(true);
                   },
               .later = {praiseLater(0.1f), {ENGINE_SEL(dinner_time::table_panel_cloth), 1.0f}}});

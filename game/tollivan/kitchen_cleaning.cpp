@@ -78,35 +78,40 @@ const K::TouchRow K::kTouchRows[] = {
     on(kAnyStep, Began, &K::touchTopBar),
     on(kAnyStep, Began, &K::stopWhileLocked),
     on(&K::table_state, TableWaits, Began, &K::pickTableObject),
-    on(&K::cleaning_state,  // at RinseWaits the spray, on the foam
-       {SprayWaits, SpongeWaits, RinseWaits, TowelWaits, WallSprayWaits, WallSpongeWaits, BrushWaits},
-       Began, &K::pickCleaningTool),
+    toolPick(&K::spray_, &K::cleaning_state),  // at RinseWaits too, on the foam
+    toolPick(&K::sponge_, &K::cleaning_state),
+    toolPick(&K::towel_, &K::cleaning_state),
+    toolPick(&K::brush_, &K::cleaning_state),
     on(&K::basin_state, BasinWaits, Began, &K::tapBasin),
     on(&K::basin_state, TapOnWaits, Began, &K::turnTapOn),
     on(&K::basin_state, TapOffWaits, Began, &K::turnTapOff),
-    on(&K::basin_state, GelWaits, Began, &K::pickGel),
+    toolPick(&K::gel_, &K::basin_state),
     on(&K::basin_state, DishWaits, Began, &K::pickDish),
     on(&K::basin_state, DishInWater, Began, &K::tapDishInWater),
-    on(&K::basin_state, DishSpongeWaits, Began, &K::pickDishSponge),
+    toolPick(&K::dish_sponge_, &K::basin_state),
     on(&K::basin_state, RinseDishWaits, Began, &K::tapDishToRinse),
     on(&K::basin_state, SendDishWaits, Began, &K::sendDish),
     on(&K::fridge_state, FridgeWaits, Began, &K::tapFridge),
     on(&K::fridge_state, GermsWalk, Began, &K::tapGerm),
     on(kAnyStep, Began, &K::callBinsAfterGerms),
     on(&K::fridge_state, OldItemWaits, Began, &K::pickOldItem),
-    on(&K::fridge_clean_state, {FridgeSprayWaits, FridgeSpongeWaits}, Began, &K::pickFridgeTool),
+    toolPick(&K::fridge_spray_, &K::fridge_clean_state),
+    toolPick(&K::fridge_sponge_, &K::fridge_clean_state),
     on(&K::fridge_clean_state, FruitWaits, Began, &K::pickFruit),
     on(&K::stove_state, StoveWaits, Began, &K::tapStove),
-    on(&K::stove_state, StoveTowelWaits, Began, &K::pickStoveTool),
-    on(&K::stove_state, PipeWaits, Began, &K::pickCrackPipe),
+    toolPick(&K::stove_towel_, &K::stove_state),  // for the burner too
+    toolPick(&K::crack_pipe_, &K::stove_state),  // the pipe pop-up or the release clears the lock
     on(&K::stove_state, PipeChoiceWaits, Began, &K::choosePipe),
     on(&K::stove_state, KnobOffWaits, Began, &K::takeKnobOff),
-    on(&K::stove_state, ScrewdriverWaits, Began, &K::pickStoveTool),
+    toolPick(&K::screwdriver_, &K::stove_state),
     on(&K::stove_state, KnobBackWaits, Began, &K::putKnobBack),
     on(&K::stove_state, BurnerWaits, Began, &K::tapBurner),
-    on(&K::stove_state, BurnerTowelWaits, Began, &K::pickStoveTool),
-    on(&K::stove_state, RemoverWaits, Began, &K::pickRemover),
+    toolPick(&K::remover_, &K::stove_state),
     on(&K::table_state, TableHeld, Moved, &K::dragTableObject),
+    toolCarry(&K::spray_, &K::cleaning_state),
+    toolCarry(&K::sponge_, &K::cleaning_state),
+    toolCarry(&K::towel_, &K::cleaning_state),
+    toolCarry(&K::brush_, &K::cleaning_state),
     on(&K::cleaning_state, Spraying, Moved, &K::workSpray),
     on(&K::cleaning_state, Sponging, Moved, &K::workSponge),
     on(&K::cleaning_state, Rinsing, Moved, &K::workSpray),
@@ -114,38 +119,42 @@ const K::TouchRow K::kTouchRows[] = {
     on(&K::cleaning_state, WallSpraying, Moved, &K::workSpray),
     on(&K::cleaning_state, WallSponging, Moved, &K::workSponge),
     on(&K::cleaning_state, Brushing, Moved, &K::workBrush),
+    toolCarry(&K::gel_, &K::basin_state),
+    toolCarry(&K::dish_sponge_, &K::basin_state),
     on(&K::basin_state, GelHeld, Moved, &K::pourGel),
     on(&K::basin_state, DishHeld, Moved, &K::dropDish),
     on(&K::basin_state, Scrubbing, Moved, &K::scrubDish),
     on(&K::fridge_state, OldItemHeld, Moved, &K::binOldItem),
+    toolCarry(&K::fridge_spray_, &K::fridge_clean_state),
+    toolCarry(&K::fridge_sponge_, &K::fridge_clean_state),
     on(&K::fridge_clean_state, FridgeSpraying, Moved, &K::sprayFridge),
     on(&K::fridge_clean_state, FridgeSponging, Moved, &K::spongeFridge),
     on(&K::fridge_clean_state, FruitHeld, Moved, &K::placeFruit),
+    toolCarry(&K::stove_towel_, &K::stove_state),
+    toolCarry(&K::screwdriver_, &K::stove_state),
+    toolCarry(&K::remover_, &K::stove_state),
+    toolCarry(&K::crack_pipe_, &K::stove_state),
     on(&K::stove_state, StoveWiping, Moved, &K::wipeStove),
     on(&K::stove_state, PipeHeld, Moved, &K::carryPipe),
     on(&K::stove_state, Screwing, Moved, &K::screwPipe),
     on(&K::stove_state, BurnerWiping, Moved, &K::wipeBurner),
     on(&K::stove_state, HolesCleaning, Moved, &K::cleanHoles),
     on(&K::table_state, TableHeld, Ended, &K::releaseTableObject),
-    on(&K::cleaning_state, Spraying, Ended, &K::releaseSpray),
-    on(&K::cleaning_state, Sponging, Ended, &K::releaseSponge),
-    on(&K::cleaning_state, Rinsing, Ended, &K::releaseSpray),
-    on(&K::cleaning_state, Wiping, Ended, &K::releaseTowel),
-    on(&K::cleaning_state, WallSpraying, Ended, &K::releaseSpray),
-    on(&K::cleaning_state, WallSponging, Ended, &K::releaseSponge),
-    on(&K::cleaning_state, Brushing, Ended, &K::releaseBrush),
-    on(&K::basin_state, GelHeld, Ended, &K::releaseGel),
+    toolRelease(&K::spray_, &K::cleaning_state),
+    toolRelease(&K::sponge_, &K::cleaning_state),
+    toolRelease(&K::towel_, &K::cleaning_state),
+    toolRelease(&K::brush_, &K::cleaning_state),
+    toolRelease(&K::gel_, &K::basin_state),
     on(&K::basin_state, DishHeld, Ended, &K::releaseDish),
-    on(&K::basin_state, Scrubbing, Ended, &K::releaseDishSponge),
+    toolRelease(&K::dish_sponge_, &K::basin_state),
     on(&K::fridge_state, OldItemHeld, Ended, &K::releaseOldItem),
-    on(&K::fridge_clean_state, FridgeSponging, Ended, &K::releaseFridgeSponge),
-    on(&K::fridge_clean_state, FridgeSpraying, Ended, &K::releaseFridgeSpray),
+    toolRelease(&K::fridge_sponge_, &K::fridge_clean_state),
+    toolRelease(&K::fridge_spray_, &K::fridge_clean_state),
     on(&K::fridge_clean_state, FruitHeld, Ended, &K::releaseFruit),
-    on(&K::stove_state, StoveWiping, Ended, &K::releaseStoveTowel),
-    on(&K::stove_state, PipeHeld, Ended, &K::releaseCrackPipe),
-    on(&K::stove_state, Screwing, Ended, &K::releaseScrewdriver),
-    on(&K::stove_state, BurnerWiping, Ended, &K::releaseBurnerTowel),
-    on(&K::stove_state, HolesCleaning, Ended, &K::releaseRemover),
+    toolRelease(&K::stove_towel_, &K::stove_state),  // for the burner too
+    toolRelease(&K::crack_pipe_, &K::stove_state),
+    toolRelease(&K::screwdriver_, &K::stove_state),
+    toolRelease(&K::remover_, &K::stove_state),
 };
 
 engine::Scene* K::createScene() { return common::makeActivityScene<kitchen_cleaning>(); }
@@ -169,6 +178,7 @@ bool K::init() {
   buildFridge();
   buildStove();
   buildFrame();
+  bindTools();
   listenToTouchesAndKeys();
   return true;
 }
@@ -226,6 +236,7 @@ void K::buildPlatform() {
   for (int i = 1; i <= 6; ++i)
     table_objects[i] = add(numbered("table_object_%d.png", i), {2000.0f, 2000.0f});
   for (int i = 1; i <= 6; ++i) table_objects[i]->setPosition(kTablePoints[i - 1]);
+  for (int i = 1; i <= 6; ++i) table_.addCarried(table_objects[i], {});
   scheduleOnce(ENGINE_SEL(K::table_object_scalling), 0.6f);
 }
 
@@ -268,6 +279,7 @@ void K::buildBasin() {
   basin_tap = add("tapXV.png", kBasin, 2, 0.0f);
   basin_cock = add("cock_1.png", kBasin, 0, 0.0f);
   for (int n = 1; n <= 5; ++n) dishes[n] = add(numbered("basin_object_%d.png", n), kBasin, 5, 0.0f);
+  for (int n = 1; n <= 5; ++n) basin_dishes_.addCarried(dishes[n], {});
   for (int n = 1; n <= 5; ++n) {
     dish_shadows[n] = common::addSprite(dishes[n], numbered("basin_shadow_%d.png", n), {}, -1);
   }
@@ -305,6 +317,8 @@ void K::buildFridge() {
     bin2_items[j] = add(numbered("dustbib_2_west_%d.png", j), kFridge, 0, 0.0f);
   for (int g = 1; g <= 8; ++g) germs[g] = add("germ.png", kFridge, 0, 0.0f);
   for (int g = 1; g <= 8; ++g) germs[g]->setFlippedX(kGermFlipped[g]);
+  for (int j = 1; j <= 5; ++j)
+    for (Sprite* item : {bin1_items[j], bin2_items[j]}) old_items_.addCarried(item, {});
   bin1_front = add("dustbin_1_front.png", kBinParked, 2);
   bin2_front = add("dustbib_2_front.png", kBinParked, 2);
   for (int k = 1; k <= 8; ++k) fridge_drops[k] = add("water_drops.png", {}, 0, 0.8f, true, 0);
@@ -542,10 +556,8 @@ void K::barComes(float wait) { bar_.slideIn(wait); }
 
 K::BinParts K::binParts(int bin) {
   if (bin == 1)
-    return {bin1_items, bin1_front, bin1_back, bin_pick_a, bin_home_a, {689.58f, 196.8f},
-            {763.49f, 114.0f}};
-  return {bin2_items, bin2_front, bin2_back, bin_pick_b, bin_home_b, {871.66f, 186.0f},
-          {937.46f, 97.2f}};
+    return {bin1_items, bin1_front, bin1_back, {689.58f, 196.8f}, {763.49f, 114.0f}};
+  return {bin2_items, bin2_front, bin2_back, {871.66f, 186.0f}, {937.46f, 97.2f}};
 }
 
 void K::wobbleBin(int bin) {

@@ -15,6 +15,8 @@
 #include <vector>
 #include <span>
 
+#include "common/DragGroup.h"
+#include "common/HeldTool.h"
 #include "common/ToolPlate.h"
 #include "common/TollivanFrame.h"
 #include "common/RubStage.h"
@@ -238,30 +240,23 @@ class kitchen_cleaning : public common::TollivanFrame {
 
   // ---- touch-began: the picks, in the blocks' order ----
   void pickTableObject(engine::Vec2 p);
-  void pickCleaningTool(engine::Vec2 p);  // the tool its waiting state names (toolPicks)
   void tapBasin(engine::Vec2 p);
   void turnTapOn(engine::Vec2 p);
   void turnTapOff(engine::Vec2 p);
-  void pickGel(engine::Vec2 p);
   void pickDish(engine::Vec2 p);
   void tapDishInWater(engine::Vec2 p);
-  void pickDishSponge(engine::Vec2 p);
   void tapDishToRinse(engine::Vec2 p);
   void sendDish(engine::Vec2 p);
   void tapFridge(engine::Vec2 p);
   void tapGerm(engine::Vec2 p);
   void callBinsAfterGerms(engine::Vec2 p);
   void pickOldItem(engine::Vec2 p);
-  void pickFridgeTool(engine::Vec2 p);
   void pickFruit(engine::Vec2 p);
   void tapStove(engine::Vec2 p);
-  void pickStoveTool(engine::Vec2 p);  // the towel, for the stove and the burner; the screwdriver
-  void pickCrackPipe(engine::Vec2 p);
   void choosePipe(engine::Vec2 p);
   void takeKnobOff(engine::Vec2 p);
   void putKnobBack(engine::Vec2 p);
   void tapBurner(engine::Vec2 p);
-  void pickRemover(engine::Vec2 p);
   // ---- touch-moved ----
   void dragTableObject(engine::Vec2 p);
   void workSpray(engine::Vec2 p);  // on the work surface, its foam or the wall
@@ -282,22 +277,9 @@ class kitchen_cleaning : public common::TollivanFrame {
   void cleanHoles(engine::Vec2 p);
   // ---- touch-ended ----
   void releaseTableObject(engine::Vec2 p);
-  void releaseSpray(engine::Vec2 p);
-  void releaseSponge(engine::Vec2 p);
-  void releaseTowel(engine::Vec2 p);
-  void releaseBrush(engine::Vec2 p);
-  void releaseGel(engine::Vec2 p);
   void releaseDish(engine::Vec2 p);
-  void releaseDishSponge(engine::Vec2 p);
   void releaseOldItem(engine::Vec2 p);
-  void releaseFridgeSponge(engine::Vec2 p);
-  void releaseFridgeSpray(engine::Vec2 p);
   void releaseFruit(engine::Vec2 p);
-  void releaseStoveTowel(engine::Vec2 p);
-  void releaseCrackPipe(engine::Vec2 p);
-  void releaseScrewdriver(engine::Vec2 p);
-  void releaseBurnerTowel(engine::Vec2 p);
-  void releaseRemover(engine::Vec2 p);
 
   // ---- the parts of those ----
   void pick(bool click = true);  // hint off, click, lock, the touch's rows ended
@@ -317,26 +299,14 @@ class kitchen_cleaning : public common::TollivanFrame {
   void sprayShownAgain();
   void dryDish(engine::Sprite* dish, int n);
   void dishIntoWater(engine::Sprite* dish, int n, float splashSound);
-  void rubSoundPick(common::LoopSound& sound, const char* file);
-  // A tool on the plate, or its thumb: the picture touched and its rub sound.
-  struct PlateTool {
-    engine::Sprite* sprite;
-    common::LoopSound* sound;
-    const char* file;
-  };
-  // A tool waiting in a state: the state it starts, its tool in use (none: the tool itself
-  // works), the rings it shows on which spots (none: no test).
-  struct ToolPick {
-    int* state;
-    int waits, working;
-    PlateTool tool;
-    engine::Sprite* inUse;
-    Sprites rings{}, spots{};
-    bool (*test)(int opacity) = nullptr;
-  };
-  std::array<ToolPick, 13> toolPicks();
-  bool pickToolFor(int* state, engine::Vec2 p);
-  bool pickTool(const ToolPick& row, engine::Vec2 p);
+  void dropIntoBasin(int n);
+  // ---- the held tools ----
+  void bindTools();
+  void bindStoveAndBasinTools();
+  void bindPlateTool(common::HeldTool& tool, const common::ToolRow& row, engine::Sprite* picture,
+                     engine::Sprite* thumb, engine::Sprite* plate, std::function<void()> released,
+                     std::function<void()> picked = {});
+  void showRingsOfWork();
   void showRingsWhere(Sprites rings, Sprites spots, bool (*test)(int opacity));
   void endCleaningStep();
   std::vector<std::pair<int, common::StageEnd>> cleaningStepEnds();
@@ -356,16 +326,12 @@ class kitchen_cleaning : public common::TollivanFrame {
     float sparkleScale = 1.0f;
   };
   std::array<CleaningWork, 7> cleaningWorks();
-  CleaningWork workAtHand();  // the row of the working state
+  CleaningWork workAt(int working);
   void cleaningSpotDone(const CleaningWork& work, size_t k, const char* plist);
-  void sprayOn(const CleaningWork& work, engine::Vec2 p);
+  void sprayOn(const CleaningWork& work, engine::Vec2 p, common::LoopSound& loop);
   void endCleaningStepAt(const CleaningWork& work);  // the step's end once its last spot is done
-  Sprites cleaningRings();                            // the rings of the step at work's spots
   void cleaningToolBack(bool ringsOff);
-  void towelBack(engine::Vec2 plateSpot);  // the towel in hand to the plate, its thumb shown
-  void cleaningStepWaits();
-  void sprayBack();   // the spray in hand back on the plate
-  void spongeBack();  // the sponge in hand back on the plate
+  void sprayBack();   // the spray's pictures back at rest on the plate
   void finishSpot(const char* plist, engine::Vec2 at, float scale);
   void barComes(float wait);
   // ---- the parts of a stage end's row ----
@@ -388,26 +354,25 @@ class kitchen_cleaning : public common::TollivanFrame {
   std::vector<common::NodeMove> spongeLeaves();
   std::vector<common::NodeMove> stovePlateBackWith(
       std::initializer_list<std::pair<engine::Node*, engine::Vec2>> tools);
-  int wipeWithTowel(engine::Vec2 p, Sprites spots, float share, int& counter);
+  int wipeWithTowel(Sprites spots, float share, int& counter);
   void grow(engine::Node* node, engine::Vec2 to);
   void shrink(engine::Node* node, engine::Vec2 to);
-  // One of the two bins (1 or 2): its old items, its front and back, the item of it in hand and
-  // where it was picked, where a binned item lands and where it drops in.
+  // One of the two bins (1 or 2): its old items, its front and back, where a binned item lands
+  // and where it drops in.
   struct BinParts {
     Sprites items;
     engine::Sprite* front;
     engine::Sprite* back;
-    int& pick;
-    engine::Vec2& home;
     engine::Vec2 landsAt, dropsIn;
   };
+  static int binOf(size_t item) { return int(item % 2) + 1; }  // old_items_ alternate the bins
   BinParts binParts(int bin);
   void dropInBin(int bin, engine::Sprite* item);
   void wobbleBin(int bin);
   void startGermWalk(int germ);
   // A release's shared part: the return sound and the move home (its hint: the frame's
   // releaseHint).
-  void returnTo(engine::Node* node, engine::Vec2 to, bool thenHide = false);
+  void returnTo(engine::Node* node, engine::Vec2 to);
 
   static const TouchRow kTouchRows[];
 
@@ -498,17 +463,17 @@ class kitchen_cleaning : public common::TollivanFrame {
 
   // ---- state ----
   int table_state = TableWaits;
+  common::DragGroup table_;  // the table objects, each to its shelf place (home where picked)
   int table_pick = 0;
   // The objects put on their shelf places; past the last once the main cleaning has come.
   static constexpr int kTableObjects = 6, kTableTidy = kTableObjects + 1;
   int table_placed = 0;
-  engine::Vec2 table_home{};
   int cleaning_state = CleaningLocked;
   int platform_sprayed = 0, platform_sponged = 0, platform_rinsed = 0, platform_dried = 0;
   int wall_sprayed = 0, wall_sponged = 0, wall_brushed = 0;
   int basin_state = BasinLocked;
+  common::DragGroup basin_dishes_;  // each dish into the basin's water (home where picked)
   int dish_pick = 0;
-  engine::Vec2 dish_home{};
   int dish_back_taps = 0, dish_rinse_taps = 0, gel_drops = 0, basin_sponge_passes = 0;
   int dish_drop_hints = 0;
   // The dishes sent to the counter; past the last once the close-up has closed.
@@ -518,8 +483,9 @@ class kitchen_cleaning : public common::TollivanFrame {
   // The germs the child has tapped away; past all of them once the bins were called.
   static constexpr int kGerms = 8, kBinsCalled = kGerms + 1;
   int germs_tapped = 0;
-  int bin_pick_a = 0, bin_pick_b = 0;
-  engine::Vec2 bin_home_a{}, bin_home_b{};
+  // The old items, the first of each bin, then the second of each ..., each to its own bin.
+  common::DragGroup old_items_;
+  size_t old_pick = 0;
   // The old items binned; past the last once the bins have gone.
   static constexpr int kOldItems = 10, kBinsGone = kOldItems + 1;
   int items_binned = 0;
@@ -539,6 +505,9 @@ class kitchen_cleaning : public common::TollivanFrame {
   static constexpr int kBurnerHoles = 5, kHolesCleaned = kBurnerHoles + 1;
   int stove_wiped = 0, burner_wiped = 0, holes_cleaned = 0;
   int pipe_choice = 0;
-  common::LoopSound spray_sound, sponge_sound, towel_sound, brush_sound, tap_sound, bee_sound,
-      screw_sound, cotton_sound;
+  common::LoopSound tap_sound, bee_sound;
+  // The tools taken off the plates: the main cleaning's (the spray for three steps, the sponge for
+  // two), the fridge's, the stove's (the towel for the stove and the burner) and the basin's.
+  common::HeldTool spray_, sponge_, towel_, brush_, fridge_spray_, fridge_sponge_, stove_towel_,
+      screwdriver_, remover_, gel_, dish_sponge_, crack_pipe_;
 };

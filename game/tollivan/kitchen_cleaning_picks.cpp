@@ -22,11 +22,6 @@ void K::pick(bool click) {
   endThisTouch();
 }
 
-void K::rubSoundPick(common::LoopSound& sound, const char* file) {
-  sound.start(file, true);
-  tool_plate->setVisible(false);
-}
-
 void K::showRingsWhere(Sprites rings, Sprites spots, bool (*test)(int opacity)) {
   for (size_t k = 0; k < rings.size(); ++k)
     if (rings[k] && spots[k] && test(spots[k]->getOpacity())) rings[k]->setVisible(true);
@@ -35,95 +30,159 @@ void K::showRingsWhere(Sprites rings, Sprites spots, bool (*test)(int opacity)) 
 // ---- table ----
 
 void K::pickTableObject(Vec2 p) {
-  for (int i = 1; i <= kTableObjects; ++i) {
-    Sprite* object = table_objects[i];
-    if (!hits(object, p) || object->getOpacity() != kObjectWaits) continue;
-    pick();
-    unschedule(ENGINE_SEL(K::table_object_scalling));
-    for (int j = 1; j <= 6; ++j) {
-      table_objects[j]->stopAllActions();
-      table_objects[j]->setScale(1.0f);
-    }
-    table_home = object->getPosition();
-    table_pick = i;
-    shelf_shadows[i]->setVisible(true);
-    object->setOpacity(kObjectHeld);
-    table_state = TableHeld;
-    return;
-  }
-}
-
-// ---- main cleaning ----
-
-// What each waiting state's tool shows and starts when it is taken: a spray or sponge the rings
-// on the spots its test picks (still dry, or still dirty), a thumb its tool in use; its rub sound;
-// the working state.
-std::array<K::ToolPick, 13> K::toolPicks() {
-  const Sprites platformRings = Sprites{platform_rings}.subspan(1, 6);
-  const Sprites platformDrops = Sprites{platform_drops}.subspan(1, 6);
-  const Sprites platformBubbles = Sprites{platform_bubbles}.subspan(1, 6);
-  const Sprites wallRings = Sprites{wall_rings}.subspan(1, 5);
-  const Sprites fridgeRings = Sprites{fridge_rings}.subspan(1, kFridgeSpots);
-  const PlateTool spray{spray_tool, &spray_sound, "cleaningSpray.mp3"};
-  const PlateTool sponge{sponge_tool, &sponge_sound, "sponge.mp3"};
-  const PlateTool towel{towel_thumb, &towel_sound, "towel_use.mp3"};
-  const PlateTool brush{brush_thumb, &brush_sound, "brush.mp3"};
-  const PlateTool screwdriver{screwdriver_thumb, &screw_sound, "Screw_Fitting.mp3"};
-  const PlateTool remover{remover_thumb, &cotton_sound, "cotton.mp3"};
-  int* const cleaning = &cleaning_state;
-  int* const fridge = &fridge_clean_state;
-  int* const stove = &stove_state;
-  return {{
-      {cleaning, SprayWaits, Spraying, spray, nullptr, platformRings, platformDrops, notYetWet},
-      {cleaning, SpongeWaits, Sponging, sponge, nullptr, platformRings, platformBubbles,
-       notYetWet},
-      {cleaning, RinseWaits, Rinsing, spray, nullptr, platformRings, platformBubbles, stillDirty},
-      {cleaning, TowelWaits, Wiping, towel, towel_in_use},
-      {cleaning, WallSprayWaits, WallSpraying, spray, nullptr, wallRings,
-       Sprites{wall_drops}.subspan(1, 5), notYetWet},
-      {cleaning, WallSpongeWaits, WallSponging, sponge, nullptr, wallRings,
-       Sprites{wall_bubbles}.subspan(1, 5), notYetWet},
-      {cleaning, BrushWaits, Brushing, brush, brush_in_use},
-      {fridge, FridgeSprayWaits, FridgeSpraying, spray, nullptr, fridgeRings,
-       Sprites{fridge_drops}.subspan(1, kFridgeSpots), notYetWet},
-      {fridge, FridgeSpongeWaits, FridgeSponging, sponge, nullptr, fridgeRings,
-       Sprites{fridge_dusts}.subspan(1, kFridgeSpots), stillDirty},
-      {stove, StoveTowelWaits, StoveWiping, towel, towel_in_use},
-      {stove, ScrewdriverWaits, Screwing, screwdriver, screwdriver_in_use},
-      {stove, BurnerTowelWaits, BurnerWiping, towel, towel_in_use},
-      {stove, RemoverWaits, HolesCleaning, remover, remover_in_use},
-  }};
-}
-
-// The rows over a waiting state of the main cleaning, the fridge's or the stove's: the tool it
-// waits for taken from the plate.
-bool K::pickToolFor(int* state, Vec2 p) {
-  for (const ToolPick& row : toolPicks())
-    if (row.state == state && *state == row.waits) {
-      if (!pickTool(row, p)) return false;
-      *state = row.working;
-      return true;
-    }
-  return false;
-}
-
-// A tool taken: the rings shown on the spots its test picks, its rub sound started; a thumb
-// hidden and its tool in use shown.
-bool K::pickTool(const ToolPick& row, Vec2 p) {
-  if (!hits(row.tool.sprite, p)) return false;
-  if (row.test) showRingsWhere(row.rings, row.spots, row.test);
+  const int k = table_.pickCarried(p);
+  if (k < 0) return;
   pick();
-  rubSoundPick(*row.tool.sound, row.tool.file);
-  if (row.inUse) {
-    row.tool.sprite->setVisible(false);
-    row.inUse->setVisible(true);
-  }
-  return true;
+  unschedule(ENGINE_SEL(K::table_object_scalling));
+  common::stopPulseCue(Sprites{table_objects}.subspan(1, kTableObjects));
+  table_pick = k + 1;
+  shelf_shadows[table_pick]->setVisible(true);
+  table_objects[table_pick]->setOpacity(kObjectHeld);
+  table_state = TableHeld;
 }
 
-void K::pickCleaningTool(Vec2 p) { pickToolFor(&cleaning_state, p); }
-void K::pickFridgeTool(Vec2 p) { pickToolFor(&fridge_clean_state, p); }
-void K::pickStoveTool(Vec2 p) { pickToolFor(&stove_state, p); }
+// ---- the held tools ----
+
+namespace {
+
+using common::plateToolRow;
+// A tool for a family of steps: it waits at each of `waits` in turn.
+constexpr common::ToolRow forSteps(common::ToolRow row, int stride, int count) {
+  row.stride = stride;
+  row.count = count;
+  return row;
+}
+
+}  // namespace
+
+// A kitchen tool: picked with the click (the hint hidden), the touch lock set and the touch's
+// rows ended; let go, back on its plate, its hint re-aimed and the lock freed 0.6 s later.
+void K::bindPlateTool(common::HeldTool& tool, const common::ToolRow& row, Sprite* picture,
+                      Sprite* thumb, Sprite* plate, std::function<void()> released,
+                      std::function<void()> picked) {
+  tool.bindOnPlate(row, picture, thumb, plate, row.headOffset == Vec2{} ? nullptr : tool_tip);
+  tool.onPick([this, picked = std::move(picked)] {
+    if (picked) picked();
+    lockTouches();
+    endThisTouch();
+  });
+  tool.onRelease([this, released = std::move(released)] {
+    released();
+    touchManageAfter(0.6f);
+  });
+}
+
+// A spray or sponge taken: the rings shown on the spots of its work still to do (still dry, or
+// still dirty).
+void K::showRingsOfWork() {
+  const CleaningWork work = workAt(cleaning_state);
+  showRingsWhere(work.rings, work.spots, work.rub.step > 0 ? notYetWet : stillDirty);
+}
+
+void K::bindTools() {
+  auto sprayBackOnPlate = [this] {
+    cleaningToolBack(true);
+    sprayBack();
+  };
+  auto spongeBackOnPlate = [this] {
+    cleaningToolBack(true);
+    sponge_particle->setVisible(false);
+  };
+  auto ringsOfWork = [this] { showRingsOfWork(); };
+  bindPlateTool(spray_,
+                forSteps(plateToolRow(SprayWaits, kSprayOnPlate, "cleaningSpray.mp3", kSprayTip),
+                         RinseWaits - SprayWaits, 3),
+                spray_tool, nullptr, tool_plate, sprayBackOnPlate, ringsOfWork);
+  bindPlateTool(sponge_,
+                forSteps(plateToolRow(SpongeWaits, kSpongeOnPlate, "sponge.mp3"),
+                         WallSpongeWaits - SpongeWaits, 2),
+                sponge_tool, nullptr, tool_plate, spongeBackOnPlate, ringsOfWork);
+  bindPlateTool(towel_, plateToolRow(TowelWaits, kTowelOnPlate, "towel_use.mp3"), towel_in_use,
+                towel_thumb, tool_plate, [this] { cleaningToolBack(false); });
+  bindPlateTool(brush_, common::thumbToolRow(BrushWaits, "brush.mp3", kBrushTip), brush_in_use,
+                brush_thumb, tool_plate, [this] {
+                  cleaningToolBack(false);
+                  brush_particle->setVisible(false);
+                });
+  const Sprites fridgeRings = Sprites{fridge_rings}.subspan(1, kFridgeSpots);
+  auto fridgeRingsOff = [fridgeRings] {
+    for (Sprite* ring : fridgeRings) ring->setVisible(false);
+  };
+  bindPlateTool(
+      fridge_spray_, plateToolRow(FridgeSprayWaits, kSprayOnPlate, "cleaningSpray.mp3", kSprayTip),
+      spray_tool, nullptr, tool_plate,
+      [this, fridgeRingsOff] {
+        releaseHint({807.66f, 164.4f}, {350.65f, 308.4f}, barPercent() == 0.0f);
+        fridgeRingsOff();
+        sprayBack();
+      },
+      [this, fridgeRings] {
+        showRingsWhere(fridgeRings, Sprites{fridge_drops}.subspan(1, kFridgeSpots), notYetWet);
+      });
+  bindPlateTool(
+      fridge_sponge_, plateToolRow(FridgeSpongeWaits, kSpongeOnPlate, "sponge.mp3"), sponge_tool,
+      nullptr, tool_plate,
+      [this, fridgeRingsOff] {
+        releaseHint({781.52f, 129.6f}, {352.45f, 304.8f}, barPercent() == 0.0f);
+        fridgeRingsOff();
+        sponge_particle->setVisible(false);
+      },
+      [this, fridgeRings] {
+        showRingsWhere(fridgeRings, Sprites{fridge_dusts}.subspan(1, kFridgeSpots), stillDirty);
+      });
+  bindStoveAndBasinTools();
+}
+
+// The towel wipes the stove and then the burner, each with its own hint once let go; the cracked
+// pipe is carried off to the plate; the remover shows a spinning ring on each hole still dirty;
+// the gel and the sponge of the basin go back to its own plate.
+void K::bindStoveAndBasinTools() {
+  bindPlateTool(stove_towel_,
+                forSteps(plateToolRow(StoveTowelWaits, kStoveTowel, "towel_use.mp3"),
+                         BurnerTowelWaits - StoveTowelWaits, 2),
+                towel_in_use, towel_thumb, tool_plate, [this] {
+                  if (stove_towel_.stage() == 0)
+                    releaseHint({841.01f, 135.6f}, {392.11f, 273.6f}, barPercent() == 0.0f);
+                  else
+                    releaseHint({196.51f, 267.6f}, {264.11f, 280.8f}, barPercent() == 0.0f, true);
+                });
+  bindPlateTool(crack_pipe_, plateToolRow(PipeWaits, kCrackPipeOpen), crack_pipe, nullptr, nullptr,
+                [this] {
+                  releaseHint({848.23f, 297.6f}, {852.73f, 106.8f}, true);
+                  crack_pipe->setLocalZOrder(0);
+                });
+  bindPlateTool(screwdriver_,
+                plateToolRow(ScrewdriverWaits, kScrewdriverOnPlate, "Screw_Fitting.mp3", kScrewTip),
+                screwdriver_in_use, screwdriver_thumb, tool_plate, [this] {
+                  releaseHint({843.72f, 120.0f}, {555.27f, 136.8f}, true);
+                });
+  bindPlateTool(
+      remover_, plateToolRow(RemoverWaits, kRemoverOnPlate, "cotton.mp3", kRemoverTip),
+      remover_in_use, remover_thumb, tool_plate,
+      [this] {
+        remover_particle->setVisible(false);
+        for (int k = 1; k <= kBurnerHoles; ++k) {
+          burner_rings[k]->stopAllActions();
+          burner_rings[k]->setVisible(false);
+        }
+      },
+      [this] {
+        for (int k = 1; k <= kBurnerHoles; ++k) {
+          if (!stillDirty(burner_hole_dusts[k]->getOpacity())) continue;
+          burner_rings[k]->setVisible(true);
+          burner_rings[k]->runAction(repeatForever(rotateTo(2.0f, -720.0f)));
+        }
+      });
+  bindPlateTool(gel_, plateToolRow(GelWaits, kGelOnPlate), gel_bottle, nullptr, basin_tool_plate,
+                [this] {
+                  releaseHint({844.62f, 474.0f}, {694.99f, 232.8f}, true);
+                });
+  bindPlateTool(dish_sponge_, plateToolRow(DishSpongeWaits, kDishSpongeOnPlate, "sponge.mp3"),
+                basin_sponge, nullptr, basin_tool_plate, [this] {
+                  releaseHint({817.58f, 432.0f}, {484.06f, 114.0f}, basin_sponge_passes == 0);
+                  basin_sponge_particle->setVisible(false);
+                });
+}
 
 // ---- basin ----
 
@@ -174,23 +233,13 @@ void K::turnTapOff(Vec2 p) {
             .later = {{ENGINE_SEL(TollivanFrame::touch_manage), 1.6f}}});
 }
 
-void K::pickGel(Vec2 p) {
-  if (!hits(gel_bottle, p)) return;
-  pick();
-  basin_tool_plate->setVisible(false);
-  basin_state = GelHeld;
-}
-
 void K::pickDish(Vec2 p) {
-  for (int n = 1; n <= kDishes; ++n) {
-    if (!hits(dishes[n], p)) continue;
-    pick();
-    dish_home = dishes[n]->getPosition();
-    dish_pick = n;
-    dish_shadows[n]->setVisible(false);
-    basin_state = DishHeld;
-    return;
-  }
+  const int k = basin_dishes_.pickCarried(p);
+  if (k < 0) return;
+  pick();
+  dish_pick = k + 1;
+  dish_shadows[dish_pick]->setVisible(false);
+  basin_state = DishHeld;
 }
 
 // The rows over the dish's states in the basin: out of the water, the sponge, into the water to
@@ -217,14 +266,6 @@ void K::tapDishInWater(Vec2 p) {
             .in = {{{basin_tool_plate}, common::plateIn({904.11f, 426.0f}), 1.0f},
                    {{basin_sponge}, common::ontoPlate(kDishSpongeOnPlate), 1.0f}},
             .later = {{ENGINE_SEL(TollivanFrame::touch_manage), 2.1f}}});
-}
-
-void K::pickDishSponge(Vec2 p) {
-  if (dish_pick == 0 || !hits(basin_sponge, p)) return;
-  pick();
-  sponge_sound.start("sponge.mp3", true);
-  basin_tool_plate->setVisible(false);
-  basin_state = Scrubbing;
 }
 
 void K::tapDishToRinse(Vec2 p) {
@@ -323,21 +364,14 @@ void K::callBinsAfterGerms(Vec2) {
 
 // An old item is picked without a click or the lock.
 void K::pickOldItem(Vec2 p) {
-  for (int j = 1; j <= 5; ++j) {
-    for (int bin = 1; bin <= 2; ++bin) {
-      const BinParts parts = binParts(bin);
-      Sprite* item = parts.items[j];
-      if (!hits(item, p) || item->getOpacity() != kObjectWaits) continue;
-      hideHint();
-      parts.home = item->getPosition();
-      parts.pick = j;
-      item->setOpacity(kObjectHeld);
-      wobbleBin(bin);
-      fridge_state = OldItemHeld;
-      endThisTouch();
-      return;
-    }
-  }
+  const int k = old_items_.pickCarried(p);
+  if (k < 0) return;
+  hideHint();
+  old_pick = size_t(k);
+  old_items_[old_pick].node->setOpacity(kObjectHeld);
+  wobbleBin(binOf(old_pick));
+  fridge_state = OldItemHeld;
+  endThisTouch();
 }
 
 // ---- fridge: spray, sponge and the new items ----
@@ -376,12 +410,6 @@ void K::tapStove(Vec2 p) {
             .state = &stove_state,
             .later = {{ENGINE_SEL(K::stove_popup_open), 0.1f},
                       {ENGINE_SEL(TollivanFrame::touch_manage), 2.7f}}});
-}
-
-void K::pickCrackPipe(Vec2 p) {
-  if (!hits(crack_pipe, p)) return;
-  pick();  // the pipe pop-up or the release clears the lock
-  stove_state = PipeHeld;
 }
 
 void K::choosePipe(Vec2 p) {
@@ -435,16 +463,6 @@ void K::tapBurner(Vec2 p) {
   pick(false);
   openBurner();
   stove_state = BurnerTowelWaits;
-}
-
-// The remover taken: a spinning ring on each hole still dirty.
-void K::pickRemover(Vec2 p) {
-  if (!pickToolFor(&stove_state, p)) return;
-  for (int k = 1; k <= kBurnerHoles; ++k) {
-    if (!stillDirty(burner_hole_dusts[k]->getOpacity())) continue;
-    burner_rings[k]->setVisible(true);
-    burner_rings[k]->runAction(repeatForever(rotateTo(2.0f, -720.0f)));
-  }
 }
 
 void K::openBurner() {

@@ -27,20 +27,19 @@ std::vector<common::NodeMove> K::stovePlateBackWith(
 
 // ---- work and ends ----
 
-void K::wipeStove(Vec2 p) {
-  if (wipeWithTowel(p, {stove_dirts.data() + 1, kStoveDirts}, 0.075f, stove_wiped) == kStoveDirts)
+void K::wipeStove(Vec2) {
+  if (wipeWithTowel({stove_dirts.data() + 1, kStoveDirts}, 0.075f, stove_wiped) == kStoveDirts)
     endStoveWipe();
 }
 
 // The towel rubs spots down, spot by spot; each finished one counts, sparkles and pauses the loop.
-int K::wipeWithTowel(Vec2 p, Sprites spots, float share, int& counter) {
-  towel_in_use->setPosition(p);
+int K::wipeWithTowel(Sprites spots, float share, int& counter) {
   common::forEachRubbed(
       common::rubSpots(towel_in_use, spots, SpotRub{-1, share}, bar_.bar()),
-      [this](size_t) { towel_sound.resume(); },
+      [this](size_t) { stove_towel_.loop().resume(); },
       [this, spots, &counter](size_t k) {
         ++counter;
-        towel_sound.pause();
+        stove_towel_.loop().pause();
         finishSpot("okicon.plist", spots[k]->getPosition(), 1.0f);
       });
   return counter;
@@ -52,15 +51,14 @@ void K::endStoveWipe() {
             .state = &stove_state,
             .writes = {{&stove_wiped, kStoveWiped}},
             .marks = {{Sprites{stove_dirts}.subspan(1, kStoveDirts), kWipedClean}},
-            .loop = &towel_sound,
+            .loop = &stove_towel_.loop(),
             .out = thumbToolLeaves(stoveTowelLeaves()),
             .own = [this] { plateShownBarFull(); },
             .in = stovePlateBackWith({{crack_pipe_thumb, {897.80f, 127.2f}}}),
             .later = {{ENGINE_SEL(TollivanFrame::touch_manage), 4.1f}}});
 }
 
-void K::carryPipe(Vec2 p) {
-  crack_pipe->setPosition(p);
+void K::carryPipe(Vec2) {
   crack_pipe->setLocalZOrder(10);
   if (!hits(crack_pipe, kPipeDropPoints[0]) && !hits(crack_pipe, kPipeDropPoints[1])) return;
   // The cracked pipe back on the plate as its thumb; the plate leaves with it and the new pipes
@@ -78,16 +76,14 @@ void K::carryPipe(Vec2 p) {
             .later = {{ENGINE_SEL(K::select_pipe_popup_open), 1.5f}}});
 }
 
-void K::screwPipe(Vec2 p) {
-  screwdriver_in_use->setPosition(p);
+void K::screwPipe(Vec2) {
   tool_tip->setScale(0.7f);
-  tool_tip->setPosition(p + kScrewTip);
   if (!meets(tool_tip, stove_plug)) return;
   swayHint({457.01f, 78.0f}, {440.79f, 76.8f}, 4.5f);
-  screw_sound.resume();
+  screwdriver_.loop().resume();
   screwdriver_in_use->setPosition({720.23f, 94.8f});
   stove_plug->runAction(sequence(animate(common::frameAnimation({"plug_1.png", "plug_2.png", "plug_3.png"}, 1.0f)),
-                                 call([this] { screw_sound.stop(); })));
+                                 call([this] { screwdriver_.loop().stop(); })));
   screwdriver_in_use->runAction(repeat(
       animate(common::frameAnimation({"screw_driver_1_use.png", "screw_driver_2_use.png"}, 0.25f)), 6));
   // Once the screwing is over the screwdriver leaves the plate, the plate shown and off with it.
@@ -102,8 +98,8 @@ void K::screwPipe(Vec2 p) {
                       {ENGINE_SEL(TollivanFrame::touch_manage), 4.6f}}});
 }
 
-void K::wipeBurner(Vec2 p) {
-  if (wipeWithTowel(p, {burner_dusts.data() + 1, kBurnerDusts}, 0.17f, burner_wiped) ==
+void K::wipeBurner(Vec2) {
+  if (wipeWithTowel({burner_dusts.data() + 1, kBurnerDusts}, 0.17f, burner_wiped) ==
       kBurnerDusts)
     endBurnerWipe();
 }
@@ -113,7 +109,7 @@ void K::endBurnerWipe() {
             .state = &stove_state,
             .writes = {{&burner_wiped, kBurnerWiped}},
             .marks = {{Sprites{burner_dusts}.subspan(1, kBurnerDusts), kWipedClean}},
-            .loop = &towel_sound,
+            .loop = &stove_towel_.loop(),
             .out = thumbToolLeaves(stoveTowelLeaves()),
             .own =
                 [this] {
@@ -127,16 +123,14 @@ void K::endBurnerWipe() {
             .later = {{ENGINE_SEL(TollivanFrame::touch_manage), 4.1f}}});
 }
 
-void K::cleanHoles(Vec2 p) {
-  remover_in_use->setPosition(p);
+void K::cleanHoles(Vec2) {
   tool_tip->setScale(0.6f);
-  tool_tip->setPosition(p + kRemoverTip);
   // Hole by hole: a clean one stops its ring and pauses the loop before the next is tested.
   common::forEachRubbed(
       common::rubSpots(tool_tip, {burner_hole_dusts.data() + 1, kBurnerHoles}, SpotRub{-1, 0.075f},
                        bar_.bar()),
       [this](size_t) {
-        cotton_sound.resume();
+        remover_.loop().resume();
         remover_particle->setVisible(true);
       },
       [this](size_t k) {
@@ -144,7 +138,7 @@ void K::cleanHoles(Vec2 p) {
         ++holes_cleaned;
         burner_rings[k + 1]->stopAllActions();
         burner_rings[k + 1]->setVisible(false);
-        cotton_sound.pause();
+        remover_.loop().pause();
         finishSpot("okicon.plist", burner_hole_dusts[k + 1]->getPosition(), 1.0f);
       });
   if (holes_cleaned == kBurnerHoles) endHoles();
@@ -158,7 +152,7 @@ void K::endHoles() {
             .writes = {{&holes_cleaned, kHolesCleaned}},
             .marks = {{Sprites{burner_hole_dusts}.subspan(1, kBurnerHoles), kWipedClean}},
             .hide = {remover_particle},
-            .loop = &cotton_sound,
+            .loop = &remover_.loop(),
             .out = thumbToolLeaves({remover_in_use, kRemoverOnPlate, {1500.0f, 146.4f},
                                     remover_thumb, {1500.0f, 128.4f}}),
             .own = [this] { plateShownBarFull(); },
@@ -169,46 +163,4 @@ void K::endHoles() {
                     2.5f},
                    {{burner}, spawn(moveTo(1.0f, back), scaleTo(1.0f, 0.0f)), 2.5f}},
             .later = {{ENGINE_SEL(K::stove_popup_close), 4.0f}}});
-}
-
-// The rows over the stove's working states: the tool in hand back where it was picked.
-void K::releaseStoveTowel(Vec2) {
-  releaseHint({841.01f, 135.6f}, {392.11f, 273.6f}, barPercent() == 0.0f);
-  towelBack(kStoveTowel);
-  stove_state = StoveTowelWaits;
-}
-
-void K::releaseBurnerTowel(Vec2) {
-  releaseHint({196.51f, 267.6f}, {264.11f, 280.8f}, barPercent() == 0.0f, true);
-  towelBack(kStoveTowel);
-  stove_state = BurnerTowelWaits;
-}
-
-void K::releaseCrackPipe(Vec2) {
-  releaseHint({848.23f, 297.6f}, {852.73f, 106.8f}, true);
-  returnTo(crack_pipe, kCrackPipeOpen);
-  crack_pipe->setLocalZOrder(0);
-  stove_state = PipeWaits;
-}
-
-void K::releaseScrewdriver(Vec2) {
-  releaseHint({843.72f, 120.0f}, {555.27f, 136.8f}, true);
-  screw_sound.stop();
-  tool_plate->setVisible(true);
-  returnTo(screwdriver_in_use, kScrewdriverOnPlate, true);
-  screwdriver_thumb->runAction(delayed(0.5f, show()));
-  stove_state = ScrewdriverWaits;
-}
-
-void K::releaseRemover(Vec2) {
-  cotton_sound.stop();
-  tool_plate->setVisible(true);
-  returnTo(remover_in_use, kRemoverOnPlate, true);
-  remover_thumb->runAction(delayed(0.5f, show()));
-  remover_particle->setVisible(false);
-  for (int k = 1; k <= kBurnerHoles; ++k) {
-    burner_rings[k]->stopAllActions();
-    burner_rings[k]->setVisible(false);
-  }
-  stove_state = RemoverWaits;
 }

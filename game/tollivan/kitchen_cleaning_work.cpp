@@ -122,11 +122,10 @@ std::vector<common::NodeMove> K::spongeLeaves() {
 
 void K::dragTableObject(Vec2 p) {
   if (table_pick == 0) return;
-  const int k = table_pick;
-  Sprite* object = table_objects[k];
-  object->setPosition(p);
-  object->setLocalZOrder(5);
-  if (meets(object, shelf_shadows[k]) && object->getOpacity() == kObjectHeld) putOnShelf(k);
+  table_objects[table_pick]->setLocalZOrder(5);
+  table_.followToOwnTarget(
+      p, [this](size_t k) { return shelf_shadows[k + 1]; },
+      [this](size_t k) { putOnShelf(int(k) + 1); });
   if (table_placed == kTableObjects) endTable();
 }
 
@@ -183,13 +182,14 @@ void K::endTable() {
 }
 
 void K::releaseTableObject(Vec2) {
-  if (table_pick == 0) return;
-  Sprite* object = table_objects[table_pick];
-  releaseHint({328.11f, 192.0f}, {255.10f, 439.2f}, table_placed == 0);
-  returnTo(object, table_home);
-  object->setOpacity(kObjectWaits);
-  shelf_shadows[table_pick]->setVisible(false);
-  runAction(delayed(0.5f, call([object] { object->setLocalZOrder(0); })));
+  table_.releaseHeld([this](size_t k) {
+    Sprite* object = table_objects[k + 1];
+    releaseHint({328.11f, 192.0f}, {255.10f, 439.2f}, table_placed == 0);
+    returnTo(object, table_[k].home);
+    object->setOpacity(kObjectWaits);
+    shelf_shadows[k + 1]->setVisible(false);
+    runAction(delayed(0.5f, call([object] { object->setLocalZOrder(0); })));
+  });
   scheduleOnce(ENGINE_SEL(K::table_object_scalling), 3.0f);
   table_state = TableWaits;
 }
@@ -228,13 +228,11 @@ std::array<K::CleaningWork, 7> K::cleaningWorks() {
   }};
 }
 
-K::CleaningWork K::workAtHand() {
+K::CleaningWork K::workAt(int working) {
   for (const CleaningWork& work : cleaningWorks())
-    if (work.working == cleaning_state) return work;
+    if (work.working == working) return work;
   return cleaningWorks()[0];
 }
-
-K::Sprites K::cleaningRings() { return workAtHand().rings; }
 
 // A finished spot of the step at work: counted, its ring off, its sparkle. The step ends with its
 // last spot.
@@ -249,24 +247,22 @@ void K::endCleaningStepAt(const CleaningWork& work) {
 }
 
 void K::workSpray(Vec2 p) {
-  const CleaningWork work = workAtHand();
-  sprayOn(work, p);
+  const CleaningWork work = workAt(cleaning_state);
+  sprayOn(work, p, spray_.loop());
   endCleaningStepAt(work);
 }
 
 // The spray at work on its spots (the main cleaning's or the fridge's), spot by spot: shown
 // spraying while it wets one, back at rest as one is finished, which is counted with its sparkle.
-void K::sprayOn(const CleaningWork& work, Vec2 p) {
-  spray_tool->setPosition(p);
+void K::sprayOn(const CleaningWork& work, Vec2 p, common::LoopSound& loop) {
   spray_in_use->setPosition(p);
-  tool_tip->setPosition(p + kSprayTip);
   common::forEachRubbed(
       common::rubSpots(tool_tip, work.spots, work.rub, bar_.bar()),
-      [this](size_t) {
+      [this, &loop](size_t) {
         spray_tool->setVisible(false);
         spray_in_use->setVisible(true);
         spray_particle->setVisible(true);
-        spray_sound.resume();
+        loop.resume();
       },
       [this, &work](size_t k) {
         spray_particle->setVisible(false);
@@ -276,55 +272,51 @@ void K::sprayOn(const CleaningWork& work, Vec2 p) {
       });
 }
 
-void K::workSponge(Vec2 p) {
-  sponge_tool->setPosition(p);
-  const CleaningWork work = workAtHand();
+void K::workSponge(Vec2) {
+  const CleaningWork work = workAt(cleaning_state);
   common::forEachRubbed(
       common::rubSpots(sponge_tool, work.spots, work.rub, bar_.bar()),
       [this](size_t) {
         sponge_particle->setVisible(true);
-        sponge_sound.resume();
+        sponge_.loop().resume();
       },
       [this, &work](size_t k) {
-        sponge_sound.pause();
+        sponge_.loop().pause();
         cleaningSpotDone(work, k, "Back_Level_Button.plist");
       });
   endCleaningStepAt(work);
 }
 
 // The towel takes the spot's water down with its dirt.
-void K::workTowel(Vec2 p) {
-  towel_in_use->setPosition(p);
-  const CleaningWork work = workAtHand();
+void K::workTowel(Vec2) {
+  const CleaningWork work = workAt(cleaning_state);
   common::forEachRubbed(
       common::rubSpots(towel_in_use, work.spots, work.rub, bar_.bar()),
       [this](size_t k) {
         lowerBy(platform_drops[k + 1], 1);
-        towel_sound.resume();
+        towel_.loop().resume();
       },
       [this, &work](size_t k) {
-        towel_sound.pause();
+        towel_.loop().pause();
         cleaningSpotDone(work, k, "okicon.plist");  // its ring is off already
       });
   endCleaningStepAt(work);
 }
 
 // The brush takes the spot's water and foam down with its dirt.
-void K::workBrush(Vec2 p) {
-  brush_in_use->setPosition(p);
-  tool_tip->setPosition(p + kBrushTip);
-  const CleaningWork work = workAtHand();
+void K::workBrush(Vec2) {
+  const CleaningWork work = workAt(cleaning_state);
   common::forEachRubbed(
       common::rubSpots(tool_tip, work.spots, work.rub, bar_.bar()),
       [this](size_t k) {
         brush_particle->setVisible(true);
         lowerBy(wall_drops[k + 1], 1);
         lowerBy(wall_bubbles[k + 1], 1);
-        brush_sound.resume();
+        brush_.loop().resume();
       },
       [this, &work](size_t k) {
         brush_particle->setVisible(false);
-        brush_sound.pause();
+        brush_.loop().pause();
         cleaningSpotDone(work, k, "okicon.plist");  // its ring is off already
       });
   endCleaningStepAt(work);
@@ -353,22 +345,22 @@ std::vector<std::pair<int, common::StageEnd>> K::cleaningStepEnds() {
   const NodeMove brushIn{{brush_thumb, brush_in_use}, common::ontoPlate(kBrushOnPlate), 3.0f};
   // The spray's ends also show its waiting picture again.
   auto sprayEnd = [this](int working, const NodeMove& nextTool) {
-    return cleaningEnd(working, {spray_in_use}, spray_sound, sprayLeaves(), nextTool, {},
+    return cleaningEnd(working, {spray_in_use}, spray_.loop(), sprayLeaves(), nextTool, {},
                        [this] { sprayShownAgain(); });
   };
   const common::NodeList platformWiped =
       common::nodes(fromOne(platform_dirts, 6), fromOne(platform_drops, 6));
   return {
       {Spraying, sprayEnd(Spraying, spongeIn)},
-      {Sponging, cleaningEnd(Sponging, {sponge_particle}, sponge_sound, spongeLeaves(), sprayIn)},
+      {Sponging, cleaningEnd(Sponging, {sponge_particle}, sponge_.loop(), spongeLeaves(), sprayIn)},
       {Rinsing, sprayEnd(Rinsing, towelIn)},
-      {Wiping, cleaningEnd(Wiping, {}, towel_sound,
+      {Wiping, cleaningEnd(Wiping, {}, towel_.loop(),
                            thumbToolLeaves({towel_in_use, kTowelOnPlate, kTowelParked,
                                             towel_thumb, {1500.0f, 205.2f}}),
                            sprayIn, {{platformWiped, kWipedClean}})},
       {WallSpraying, sprayEnd(WallSpraying, spongeIn)},
       {WallSponging,
-       cleaningEnd(WallSponging, {sponge_particle}, sponge_sound, spongeLeaves(), brushIn)},
+       cleaningEnd(WallSponging, {sponge_particle}, sponge_.loop(), spongeLeaves(), brushIn)},
       {Brushing, brushEnd()},
   };
 }
@@ -405,7 +397,7 @@ common::StageEnd K::brushEnd() {
                                    fromOne(wall_bubbles, 5)),
                      kWipedClean}},
           .hide = {brush_particle},
-          .loop = &brush_sound,
+          .loop = &brush_.loop(),
           .out = thumbToolLeaves({brush_in_use, brush_thumb->getPosition(), {1500.0f, 150.0f},
                                   brush_thumb, kBrushParked}),
           .own =
@@ -419,84 +411,33 @@ common::StageEnd K::brushEnd() {
 // ---- releases: the shared part ----
 
 // The release's return sound, the move home and the lock cleared 0.6 s later.
-void K::returnTo(engine::Node* node, Vec2 to, bool thenHide) {
+void K::returnTo(engine::Node* node, Vec2 to) {
   playOnce("return_tool.mp3");
-  if (thenHide)
-    node->runAction(sequence(easedTo(0.5f, to), hide()));
-  else
-    node->runAction(easedTo(0.5f, to));
+  node->runAction(easedTo(0.5f, to));
   touchManageAfter(0.6f);
 }
 
-// A main tool's release, before the tool's own part: its step's hint, its rings off (the spray's
-// and the sponge's), the plate shown.
+// A main tool back on the plate, after the tool's own part: its step's hint, its rings off (the
+// spray's and the sponge's).
 void K::cleaningToolBack(bool ringsOff) {
-  const CleaningStep& step = stepAtWork(cleaning_state);
+  const int working = cleaning_state + 1;
+  const CleaningStep& step = stepAtWork(working);
   releaseHint(step.hint.from, step.hint.to, barPercent() == 0.0f);
   if (ringsOff)
-    for (Sprite* ring : cleaningRings()) ring->setVisible(false);
-  tool_plate->setVisible(true);
+    for (Sprite* ring : workAt(working).rings) ring->setVisible(false);
 }
 
-void K::cleaningStepWaits() { cleaning_state = stepAtWork(cleaning_state).waits; }
-
-// The spray in hand back on the plate, shown as it waits there.
+// The spray's pictures back at rest: its waiting one shown, the working one with it.
 void K::sprayBack() {
-  spray_sound.stop();
-  tool_plate->setVisible(true);
   spray_tool->setVisible(true);
   spray_in_use->setVisible(false);
   spray_particle->setVisible(false);
-  returnTo(spray_tool, kSprayOnPlate);
   spray_in_use->runAction(easedTo(0.5f, kSprayOnPlate));
-}
-
-void K::spongeBack() {
-  sponge_sound.stop();
-  tool_plate->setVisible(true);
-  sponge_particle->setVisible(false);
-  returnTo(sponge_tool, kSpongeOnPlate);
-}
-
-// The towel in hand back to its spot on the plate, its thumb shown as it lands.
-void K::towelBack(Vec2 plateSpot) {
-  towel_sound.stop();
-  tool_plate->setVisible(true);
-  returnTo(towel_in_use, plateSpot, true);
-  towel_thumb->runAction(delayed(0.5f, show()));
-}
-
-void K::releaseSpray(Vec2) {
-  cleaningToolBack(true);
-  sprayBack();
-  cleaningStepWaits();
-}
-
-void K::releaseSponge(Vec2) {
-  cleaningToolBack(true);
-  spongeBack();
-  cleaningStepWaits();
-}
-
-void K::releaseTowel(Vec2) {
-  cleaningToolBack(false);
-  towelBack(kTowelOnPlate);
-  cleaningStepWaits();
-}
-
-void K::releaseBrush(Vec2) {
-  cleaningToolBack(false);
-  brush_sound.stop();
-  brush_particle->setVisible(false);
-  returnTo(brush_in_use, brush_thumb->getPosition(), true);
-  brush_thumb->runAction(delayed(0.5f, show()));
-  cleaningStepWaits();
 }
 
 // ---- basin ----
 
-void K::pourGel(Vec2 p) {
-  gel_bottle->setPosition(p);
+void K::pourGel(Vec2) {
   gel_bottle->setLocalZOrder(10);
   if (!hits(gel_bottle, kGelPoints[0]) && !hits(gel_bottle, kGelPoints[1])) return;
   ++gel_drops;
@@ -537,11 +478,12 @@ void K::pourGel(Vec2 p) {
 
 void K::dropDish(Vec2 p) {
   if (dish_pick == 0) return;
-  const int n = dish_pick;
+  dishes[dish_pick]->setLocalZOrder(dishes[dish_pick]->getLocalZOrder() + 5);
+  basin_dishes_.follow(p, basin_water, [this](size_t k) { dropIntoBasin(int(k) + 1); });
+}
+
+void K::dropIntoBasin(int n) {
   Sprite* dish = dishes[n];
-  dish->setPosition(p);
-  dish->setLocalZOrder(dish->getLocalZOrder() + 5);
-  if (!meets(dish, basin_water)) return;
   if (dish_drop_hints == 0) {
     hideHint();
     hintFrom_ = {112.68f, 232.8f};
@@ -556,14 +498,13 @@ void K::dropDish(Vec2 p) {
             .later = {{ENGINE_SEL(TollivanFrame::touch_manage), 0.6f}}});
 }
 
-void K::scrubDish(Vec2 p) {
+void K::scrubDish(Vec2) {
   if (dish_pick == 0) return;
-  basin_sponge->setPosition(p);
   basin_sponge->setLocalZOrder(10);
   if (!meets(basin_sponge, dishes[dish_pick])) return;
   basin_sponge_particle->setVisible(true);
   common::StageBars::add(bar_.bar(), 1.0);
-  sponge_sound.resume();
+  dish_sponge_.loop().resume();
   if (barPercent() >= 95.0f) endScrub();
 }
 
@@ -572,7 +513,7 @@ void K::endScrub() {
   endStage({.next = RinseDishWaits,
             .state = &basin_state,
             .hide = {basin_sponge_particle},
-            .loop = &sponge_sound,
+            .loop = &dish_sponge_.loop(),
             .out = toolHomePlateOut(basin_sponge, kDishSpongeOnPlate, {1500.0f, 447.6f},
                                     basin_plate_),
             .own =
@@ -594,50 +535,28 @@ void K::scrubbedOnce() {
   swayHint({458.82f, 108.0f}, {416.45f, 106.8f}, 2.5f);
 }
 
-// The rows over the basin's held states: the gel, the dish or the sponge back.
-void K::releaseGel(Vec2) {
-  releaseHint({844.62f, 474.0f}, {694.99f, 232.8f}, true);
-  basin_tool_plate->setVisible(true);
-  returnTo(gel_bottle, kGelOnPlate);
-  basin_state = GelWaits;
-}
-
+// The row over the held dish: back where it was picked.
+// No dish stands in the water while one is carried, so the hint always comes back.
 void K::releaseDish(Vec2) {
-  if (dish_pick == 0) return;
-  bool untouched = true;
-  for (int n = 1; n <= kDishes; ++n)
-    untouched = untouched && dishes[n]->getOpacity() == kDishOutOfWater;
-  releaseHint({112.68f, 232.8f}, {496.68f, 201.6f}, untouched);
-  Sprite* dish = dishes[dish_pick];
-  returnTo(dish, dish_home);
-  dish->setLocalZOrder(dish->getLocalZOrder() - 5);
-  dish_shadows[dish_pick]->setVisible(true);
+  basin_dishes_.releaseHeld([this](size_t k) {
+    releaseHint({112.68f, 232.8f}, {496.68f, 201.6f}, true);
+    Sprite* dish = dishes[k + 1];
+    returnTo(dish, basin_dishes_[k].home);
+    dish->setLocalZOrder(dish->getLocalZOrder() - 5);
+    dish_shadows[k + 1]->setVisible(true);
+  });
   basin_state = DishWaits;
 }
 
-void K::releaseDishSponge(Vec2) {
-  releaseHint({817.58f, 432.0f}, {484.06f, 114.0f}, basin_sponge_passes == 0);
-  sponge_sound.stop();
-  basin_tool_plate->setVisible(true);
-  basin_sponge_particle->setVisible(false);
-  returnTo(basin_sponge, kDishSpongeOnPlate);
-  basin_state = DishSpongeWaits;
-}
 
 // ---- fridge: old items into their bins ----
 
 void K::binOldItem(Vec2 p) {
-  for (int bin = 1; bin <= 2; ++bin) {
-    const BinParts parts = binParts(bin);
-    if (parts.pick == 0) continue;
-    Sprite* item = parts.items[parts.pick];
-    if (item->getOpacity() != kObjectHeld) continue;
-    item->setPosition(p);
-    item->setLocalZOrder(parts.front->getLocalZOrder() + 1);
-    if (!meets(item, parts.front)) continue;
-    dropInBin(bin, item);
-    return;
-  }
+  const int bin = binOf(old_pick);
+  old_items_[old_pick].node->setLocalZOrder(binParts(bin).front->getLocalZOrder() + 1);
+  old_items_.followToOwnTarget(
+      p, [this](size_t k) { return binParts(binOf(k)).front; },
+      [this](size_t k) { dropInBin(binOf(k), static_cast<Sprite*>(old_items_[k].node)); });
 }
 
 // An old item thrown into its bin spins in and the bin wobbles; the next item waits 0.8 s later,
@@ -670,18 +589,14 @@ void K::dropInBin(int bin, Sprite* item) {
 
 // The row over the held old item: the one in hand (of either bin) back to its shelf.
 void K::releaseOldItem(Vec2) {
-  for (int bin = 1; bin <= 2; ++bin) {
-    const BinParts parts = binParts(bin);
-    if (parts.pick == 0) continue;
-    Sprite* item = parts.items[parts.pick];
-    if (item->getOpacity() != kObjectHeld) continue;
+  old_items_.releaseHeld([this](size_t k) {
+    const BinParts parts = binParts(binOf(k));
     releaseHint({462.42f, 543.6f}, {448.0f, 543.6f}, items_binned == 0, true);
-    returnTo(item, parts.home);
+    returnTo(old_items_[k].node, old_items_[k].home);
     for (Sprite* part : {parts.front, parts.back}) part->setScale(1.0f);
-    item->setOpacity(kObjectWaits);
-    fridge_state = OldItemWaits;
-    return;
-  }
+    old_items_[k].node->setOpacity(kObjectWaits);
+  });
+  fridge_state = OldItemWaits;
 }
 
 // ---- fridge: spray, sponge and the new items ----
@@ -690,7 +605,7 @@ void K::sprayFridge(Vec2 p) {
   const Sprites drops = fromOne(fridge_drops, kFridgeSpots);
   sprayOn({FridgeSpraying, drops, fromOne(fridge_rings, kFridgeSpots), drops, &fridge_sprayed,
            SpotRub{2, 0.1f}, 0.5f},
-          p);
+          p, fridge_spray_.loop());
   if (fridge_sprayed == kFridgeSpots) endFridgeSpray();
 }
 
@@ -700,7 +615,7 @@ void K::endFridgeSpray() {
             .state = &fridge_clean_state,
             .writes = {{&fridge_sprayed, kFridgeSpotsDone}},
             .hide = {spray_in_use},
-            .loop = &spray_sound,
+            .loop = &fridge_spray_.loop(),
             .out = sprayLeaves(),
             .own =
                 [this] {
@@ -721,20 +636,19 @@ void K::sprayShownAgain() {
 }
 
 // The sponge wipes the fridge's dust and its water, spot by spot.
-void K::spongeFridge(Vec2 p) {
-  sponge_tool->setPosition(p);
+void K::spongeFridge(Vec2) {
   common::forEachRubbed(
       common::rubSpots(sponge_tool, {fridge_dusts.data() + 1, kFridgeSpots},
                        SpotRub{.step = -2, .share = 0.1f, .lowerDoneAt = 15}, bar_.bar()),
       [this](size_t k) {
         sponge_particle->setVisible(true);
         lowerBy(fridge_drops[k + 1], 2);
-        sponge_sound.resume();
+        fridge_sponge_.loop().resume();
       },
       [this](size_t k) {
         fridge_rings[k + 1]->setVisible(false);
         ++fridge_sponged;
-        sponge_sound.pause();
+        fridge_sponge_.loop().pause();
         sponge_particle->setVisible(false);
         finishSpot("okicon.plist", fridge_dusts[k + 1]->getPosition(), 1.0f);
         fridge_drops[k + 1]->setOpacity(kWipedClean);
@@ -749,7 +663,7 @@ void K::endFridgeSponge() {
             .state = &fridge_clean_state,
             .writes = {{&fridge_sponged, kFridgeSpotsDone}},
             .hide = {sponge_particle},
-            .loop = &sponge_sound,
+            .loop = &fridge_sponge_.loop(),
             .out = spongeLeaves(),
             .own = [this] { plateShownBarFull(); },
             .shown = Sprites{fruit_shadows}.subspan(1, kFruits),
@@ -787,21 +701,7 @@ void K::fruitInPlace(Sprite* fruit, Vec2 at) {
   writeLater(&fridge_clean_state, FruitWaits, 1.0f);
 }
 
-// The rows over the fridge cleaning's held states: the sponge, the spray or the fruit back.
-void K::releaseFridgeSponge(Vec2) {
-  releaseHint({781.52f, 129.6f}, {352.45f, 304.8f}, barPercent() == 0.0f);
-  for (Sprite* ring : Sprites{fridge_rings}.subspan(1, kFridgeSpots)) ring->setVisible(false);
-  spongeBack();
-  fridge_clean_state = FridgeSpongeWaits;
-}
-
-void K::releaseFridgeSpray(Vec2) {
-  releaseHint({807.66f, 164.4f}, {350.65f, 308.4f}, barPercent() == 0.0f);
-  for (Sprite* ring : Sprites{fridge_rings}.subspan(1, kFridgeSpots)) ring->setVisible(false);
-  sprayBack();
-  fridge_clean_state = FridgeSprayWaits;
-}
-
+// The row over the held fruit: back where it was picked.
 void K::releaseFruit(Vec2) {
   if (fruit_pick == 0) return;
   Sprite* fruit = fruit_items[fruit_pick];

@@ -41,7 +41,8 @@ inline engine::ActionPtr plateShownThenOut(Vec2 parked) {
 // What a thing's opacity says of it.
 // A dirt, drop or foam spot wiped clean at its stage's end.
 constexpr uint8_t kWipedClean = 0;
-// A table object or an old item of the fridge: waiting, in the hand, put on its shelf or binned.
+// A table object or an old item of the fridge: waiting, in the hand, put on its shelf or binned
+// (written from its drag group's state, never read back).
 constexpr uint8_t kObjectWaits = 255;
 constexpr uint8_t kObjectHeld = 254;
 constexpr uint8_t kObjectPut = 253;

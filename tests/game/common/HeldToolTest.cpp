@@ -286,4 +286,29 @@ TEST_F(LayerTest, AMistBlinksWhileHeldAndRestsHiddenAtHome) {
   common::blinkForever(nullptr);  // a missing mist is no fault
 }
 
+// A thing carried off another that stays in sight (a slice off its pizza): the thumb is picked and
+// stays shown; let go, the carried picture eases back to it and hides.
+TEST_F(LayerTest, AThumbThatStaysInSightIsPickedAndReturnedTo) {
+  auto* pizza = box({100, 100}, 40);
+  auto* slice = box({0, 0}, 20);
+  slice->setVisible(false);
+  common::HeldTool held;
+  held.bind({.waits = 6, .stride = 2, .count = 2, .back = common::ToolReturn::ToPlate,
+             .homeAtThumb = true, .thumbStays = true},
+            slice, pizza);
+  int step = 8;
+  ASSERT_TRUE(held.pick(step, {100, 100}));
+  EXPECT_EQ(held.stage(), 1);
+  EXPECT_TRUE(pizza->isVisible());
+  EXPECT_TRUE(slice->isVisible());
+  held.carry(step, {300, 300});
+  EXPECT_EQ(slice->getPosition(), Vec2(300, 300));
+  held.release(step);
+  EXPECT_EQ(step, 8);
+  d.seconds(0.6f);
+  EXPECT_EQ(slice->getPosition(), Vec2(100, 100));
+  EXPECT_FALSE(slice->isVisible());
+  EXPECT_TRUE(pizza->isVisible());
+}
+
 }  // namespace

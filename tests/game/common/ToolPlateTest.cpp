@@ -125,6 +125,32 @@ TEST_F(LayerTest, AThumbOnPlateToolGoesBackToItsThumbOrStaysInSight) {
   EXPECT_TRUE(plate->isVisible());
 }
 
+// The rows of a plate tool: the world's click, the rub loop waiting for the first rub, the working
+// tip at its offset, and back to its place on the plate or to where its thumb stands.
+TEST_F(LayerTest, ThePlateToolRowsClickAndGoBackToThePlateOrToTheThumb) {
+  engine::Sprite* thumb = box({880, 70}, 40);
+  engine::Sprite* tool = box({880, 70}, 40);
+  engine::Sprite* tip = box({0, 0}, 10);
+  common::HeldTool onPlate, toThumb;
+  onPlate.bindOnPlate(common::plateToolRow(2, {870, 90}, "towel_use.mp3", {0, -50}), tool, thumb,
+                      nullptr, tip);
+  toThumb.bindOnPlate(common::thumbToolRow(2), tool, thumb, nullptr);
+  int state = 2;
+  ASSERT_TRUE(onPlate.pick(state, {880, 70}));
+  EXPECT_EQ(plays("button_touch.mp3"), 1u);
+  EXPECT_EQ(d.count("sound", "pause"), 1u);
+  onPlate.carry(state, {400, 300});
+  EXPECT_EQ(tip->getPosition(), Vec2(400, 250));
+  onPlate.release(state);
+  d.seconds(0.6f);
+  EXPECT_EQ(tool->getPosition(), Vec2(870, 90));
+  thumb->setPosition({820, 60});
+  ASSERT_TRUE(toThumb.pick(state, {820, 60}));
+  toThumb.release(state);
+  d.seconds(0.6f);
+  EXPECT_EQ(tool->getPosition(), Vec2(820, 60));
+}
+
 // A stage end's hand-off: the used pair leaves the plate, the next pair comes onto it, the plate
 // slides out and in with its sounds.
 TEST_F(LayerTest, AStageEndHandsThePlateToTheNextTool) {

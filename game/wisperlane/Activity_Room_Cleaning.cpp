@@ -240,7 +240,7 @@ void A::takeTool(int tool, Vec2 point) {
   Current_Tool = tool;
   if (hand()) hand()->HideHand();
   armGuard(0.5f);
-  pickTool(tool, point + kTools[tool - 1].pickedAt);
+  heldTool(tool).take(point + kTools[tool - 1].pickedAt);
   if (tool == Sponge) Collider_Dot->setScaleX(4.0f);
   bindRub(kRubs[tool - Sponge], patchesOf(tool));
   Is_Busy = Busy;
@@ -358,11 +358,8 @@ void A::returnToy(Vec2) {
 }
 
 void A::returnHeldTool(Vec2) {
-  if (engine::ParticleSystem* p = particlesOf(Current_Tool)) {
-    p->stopSystem();
-    p->setVisible(false);
-  }
-  returnTool(Current_Tool);
+  wisperlane::stopAndHide(particlesOf(Current_Tool));
+  heldTool(Current_Tool).letGo();
 }
 
 // ---- tools, hints, bar ----
@@ -476,10 +473,7 @@ void A::rubbingDone(int tool, int next, engine::ParticleSystem* particles) {
               rubStage_.stopPacedSound();
               rubStage_.restartCount();
               if (bar()) bar()->setPercentage(100.0f);
-              if (particles) {
-                particles->stopSystem();
-                particles->setVisible(false);
-              }
+              wisperlane::stopAndHide(particles);
               Is_Busy = Idle;
             }});
 }

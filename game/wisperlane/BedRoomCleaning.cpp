@@ -41,11 +41,6 @@ constexpr float kDropGuard = 1.0f;
 engine::ActionPtr litterPulse() {
   return repeat(sequence(scaleTo(0.2f, kLitterPulse), scaleTo(0.2f, 1.0f)), kLitterPulses);
 }
-void stopParticles(engine::ParticleSystem* p) {
-  if (!p) return;
-  p->stopSystem();
-  p->setVisible(false);
-}
 bool isFree(const engine::Node* n) { return n->getTag() == wisperlane::RoomTemplate::Free; }
 }  // namespace
 
@@ -271,7 +266,7 @@ void B::pickToolThumb(int k, Vec2 point) {
   armGuard(kPickGuard);
   for (const ToolPick& row : kToolPicks) {
     if (row.tool != k) continue;
-    pickTool(k, row.fromFinger ? point + row.held : row.held);
+    heldTool(k).take(row.fromFinger ? point + row.held : row.held);
     if (row.brings) (this->*row.brings)();
     break;
   }
@@ -309,7 +304,7 @@ void B::pickBag(Vec2 point) {
   Current_Tool = Filling;
   tapSound();
   if (hand()) hand()->HideHand();
-  pickTool(Filling, bag->getPosition());
+  heldTool(Filling).take(bag->getPosition());
   Is_Busy = Busy;
   show_arrow_hint();
 }
@@ -426,16 +421,16 @@ void B::returnLitter(Vec2) {
 }
 
 void B::returnSpray(Vec2) {
-  stopParticles(Spray_Particles);
-  returnTool(Spray);
+  wisperlane::stopAndHide(Spray_Particles);
+  heldTool(Spray).letGo();
 }
 
 void B::returnBrush(Vec2) {
-  stopParticles(Dust_Particles);
-  returnTool(Brush);
+  wisperlane::stopAndHide(Dust_Particles);
+  heldTool(Brush).letGo();
 }
 
-void B::returnHeldTool(Vec2) { returnTool(Current_Tool); }
+void B::returnHeldTool(Vec2) { heldTool(Current_Tool).letGo(); }
 
 // ---- task 1: litter into the bin ----
 
@@ -489,7 +484,7 @@ void B::rubbingDone(int k, engine::ParticleSystem* particles) {
               rubStage_.stopPacedSound();
               rubStage_.restartCount();
               Progress_Bar->setPercentage(100.0f);
-              stopParticles(particles);
+              wisperlane::stopAndHide(particles);
               Is_Busy = Idle;
             }});
 }

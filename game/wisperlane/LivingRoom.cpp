@@ -196,11 +196,11 @@ void L::tapTool(int k, Vec2 point) {
   if (k == PotTask) {
     openPotPopup();
   } else if (k == Dust) {
-    pickTool(k, point + kDusterPick);
+    heldTool(k).take(point + kDusterPick);
     Collider_Dot->setScaleX(4.0f);
     bindRub(kPatchRub, Dust_);
   } else {
-    pickTool(k, point + kBroomFrom);
+    heldTool(k).take(point + kBroomFrom);
     bindRub(kPatchRub, Webs);
   }
   Is_Busy = Busy;
@@ -335,11 +335,8 @@ void L::returnDuster(Vec2) { returnHeldTool(Dust_Particles); }
 void L::returnBroom(Vec2) { returnHeldTool(Web_Particles); }
 
 void L::returnHeldTool(engine::ParticleSystem* particles) {
-  if (particles) {
-    particles->stopSystem();
-    particles->setVisible(false);
-  }
-  returnTool(Current_Tool);
+  wisperlane::stopAndHide(particles);
+  heldTool(Current_Tool).letGo();
 }
 
 void L::returnPiece(Vec2) {
@@ -403,10 +400,7 @@ void L::rubbingDone(engine::ParticleSystem* particles, void (L::*next)()) {
               if (hand()) hand()->HideArrow1();
               rubStage_.stopPacedSound();
               if (Progress_Bar) Progress_Bar->setPercentage(100.0f);
-              if (particles) {
-                particles->stopSystem();
-                particles->setVisible(false);
-              }
+              wisperlane::stopAndHide(particles);
               Is_Busy = Idle;
             }});
 }

@@ -66,7 +66,11 @@ engine::Sprite* RoomTemplate::addToolThumb(int k, Vec2 home, const char* picture
 }
 
 engine::Sprite* RoomTemplate::addToolUse(int k, const char* picture, int z) {
-  return Tool_Uses[size_t(k)] = common::addSprite(this, picture, kParked, z);
+  engine::Sprite* use = Tool_Uses[size_t(k)] = common::addSprite(this, picture, kParked, z);
+  tools_[size_t(k)].bind({.home = Tool_Homes[size_t(k)], .back = common::ToolReturn::FlyAndHide,
+                          .backSeconds = kReturnFlight, .backSound = nullptr},
+                         use, Tool_Thumbs[size_t(k)]);
+  return use;
 }
 
 void RoomTemplate::buildBar() {
@@ -140,20 +144,6 @@ void RoomTemplate::Exit_Tool(int k, float delay) {
   Tool_Thumbs[size_t(k)]->runAction(common::delayed(
       delay, spawn(easeBackIn(moveTo(kToolSlide, {kToolOutX, Tool_Homes[size_t(k)].y})),
                    call(entrySound))));
-}
-
-void RoomTemplate::pickTool(int k, Vec2 at) {
-  engine::Sprite* use = Tool_Uses[size_t(k)];
-  use->stopAllActions();
-  Tool_Thumbs[size_t(k)]->setVisible(false);
-  use->setVisible(true);
-  use->setPosition(at);
-}
-
-void RoomTemplate::returnTool(int k) {
-  engine::Sprite* thumb = Tool_Thumbs[size_t(k)];
-  Tool_Uses[size_t(k)]->runAction(sequence(moveTo(kReturnFlight, Tool_Homes[size_t(k)]), hide(),
-                                           call([thumb] { thumb->setVisible(true); })));
 }
 
 void RoomTemplate::bindRub(const common::RubRow& row, std::span<engine::Sprite* const> patches,

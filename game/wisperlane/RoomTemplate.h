@@ -17,6 +17,7 @@
 #include <span>
 
 #include "common/ActivityLayer.h"
+#include "common/HeldTool.h"
 #include "common/RubStage.h"
 #include "common/StageEnd.h"
 #include "wisperlane/RoomParts.h"
@@ -205,11 +206,9 @@ class RoomTemplate : public common::ActivityLayer {
   // ---- shared steps of the rooms ----
   void armGuard(float seconds);
   void tapSound() const;
-  // A tool thumb picked: its in-use sprite's flight home (if still under way) stopped so it
-  // cannot hide the tool under the finger, the thumb hidden, the in-use sprite shown at `at`.
-  void pickTool(int k, engine::Vec2 at);
-  // A held tool let go: its in-use sprite flies home in 0.2 s, hides, and shows the thumb.
-  void returnTool(int k);
+  // Tool k as the finger holds it (its in-use sprite, its thumb): taken at a point, let go home in
+  // 0.2 s, hidden there with its thumb shown.
+  common::HeldTool& heldTool(int k) { return tools_[size_t(k)]; }
   // A stage's tool done: its thumb can no longer be picked, from this moment on.
   void finishTool(int k);
   // ---- the rub of the tool in hand (rubStage_, its sound paced by a node of the room's) ----
@@ -277,6 +276,7 @@ class RoomTemplate : public common::ActivityLayer {
   std::array<engine::Sprite*, kMaxTools + 1> Tool_Thumbs{};
   std::array<engine::Sprite*, kMaxTools + 1> Tool_Uses{};
   std::array<engine::Vec2, kMaxTools + 1> Tool_Homes{};
+  std::array<common::HeldTool, kMaxTools + 1> tools_{};  // bound as each in-use sprite is made
   engine::Vec2 Tool_Use_Start{};
   int Current_Tool = 0;
   engine::Sprite* Collider_Dot = nullptr;

@@ -224,15 +224,7 @@ void A::pickToyOrTool(Vec2 point) {
 
 void A::pickToy(int n) {
   toy_ = n;
-  Current_Tool = ToyBox;
-  tapSound();
-  engine::Sprite* t = toy(n);
-  t->stopAllActions();
-  t->setScale(1.0f);
-  t->setLocalZOrder(10);
-  if (hand()) hand()->HideHand();
-  Is_Busy = Busy;
-  show_arrow_hint();
+  liftPiece(toy(n), ToyBox);
 }
 
 void A::takeTool(int tool, Vec2 point) {
@@ -408,11 +400,8 @@ void A::show_arrow_hint() { showArrow(kArrows, Current_Tool); }
 // ---- stage 1: the toys into the box ----
 
 void A::Tool1_Action() {
-  engine::Sprite* t = toy(toy_);
-  if (!t->getBoundingBox().intersectsRect(kDropZone) || t->getTag() != Ready) return;
-  armGuard(1.0f);
-  Is_Busy = Idle;
-  dropIntoTool(ToyBox, t, kToyEntry, cleaned_, Finished, kBoxHint, [this] { toyFellIn(); });
+  dropIntoTool(ToyBox, toy(toy_), kDropZone, 1.0f, kToyEntry, cleaned_, Finished, kBoxHint,
+               [this] { toyFellIn(); });
 }
 
 void A::toyFellIn() {

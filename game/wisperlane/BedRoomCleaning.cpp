@@ -234,15 +234,7 @@ void B::pickLitterOrTool(Vec2 point) {
 
 void B::pickLitter(int i) {
   Picked_Garbage = i;
-  Current_Tool = Litter;
-  tapSound();
-  engine::Sprite* piece = Garbage[size_t(i)];
-  piece->stopAllActions();
-  piece->setScale(1.0f);
-  piece->setLocalZOrder(10);
-  if (hand()) hand()->HideHand();
-  Is_Busy = Busy;
-  show_arrow_hint();
+  liftPiece(Garbage[size_t(i)], Litter);
 }
 
 const B::ToolPick B::kToolPicks[] = {
@@ -435,11 +427,8 @@ void B::returnHeldTool(Vec2) { heldTool(Current_Tool).letGo(); }
 // ---- task 1: litter into the bin ----
 
 void B::Tool1_Action() {
-  engine::Sprite* piece = Garbage[size_t(Picked_Garbage)];
-  if (!piece->getBoundingBox().intersectsRect(kDustbinMouth) || !isFree(piece)) return;
-  armGuard(kDropGuard);
-  Is_Busy = Idle;
-  dropIntoTool(Litter, piece, kDropAt, Done_Count, Binned, kBinPoint, [this] { litterBinned(); });
+  dropIntoTool(Litter, Garbage[size_t(Picked_Garbage)], kDustbinMouth, kDropGuard, kDropAt,
+               Done_Count, Binned, kBinPoint, [this] { litterBinned(); });
 }
 
 void B::litterBinned() {

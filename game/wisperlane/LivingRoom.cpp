@@ -177,15 +177,7 @@ void L::pickLitterOrTool(Vec2 point) {
 
 void L::pickLitter(int i) {
   Picked_Garbage = i;
-  Current_Tool = Litter;
-  tapSound();
-  engine::Sprite* piece = garbage(i);
-  piece->stopAllActions();
-  piece->setScale(1.0f);
-  piece->setLocalZOrder(kHeldZ);
-  if (hand()) hand()->HideHand();
-  Is_Busy = Busy;
-  show_arrow_hint();
+  liftPiece(garbage(i), Litter);
 }
 
 void L::tapTool(int k, Vec2 point) {
@@ -357,11 +349,8 @@ void L::returnPiece(Vec2) {
 // ---- task 1: litter into the bin ----
 
 void L::Tool1_Action() {
-  engine::Sprite* piece = garbage(Picked_Garbage);
-  if (!piece->getBoundingBox().intersectsRect(kBin) || piece->getTag() != Ready) return;
-  armGuard(1.0f);
-  Is_Busy = Idle;
-  dropIntoTool(Litter, piece, kBinDrop, Done_Count, Done, kBinHint, [this] { litterBinned(); });
+  dropIntoTool(Litter, garbage(Picked_Garbage), kBin, 1.0f, kBinDrop, Done_Count, Done, kBinHint,
+               [this] { litterBinned(); });
 }
 
 void L::litterBinned() {

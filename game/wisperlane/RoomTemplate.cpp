@@ -201,8 +201,23 @@ void RoomTemplate::showArrowAt(const Place& at) {
   if (hand() && at) hand()->Arrow1Indi(*at, 0, 1, -1);
 }
 
-void RoomTemplate::dropIntoTool(int k, engine::Sprite* piece, Vec2 entry, int& count, int mark,
-                                Vec2 sparkleAt, std::function<void()> fallen) {
+void RoomTemplate::liftPiece(engine::Sprite* piece, int task) {
+  Current_Tool = task;
+  tapSound();
+  piece->stopAllActions();
+  piece->setScale(1.0f);
+  piece->setLocalZOrder(10);
+  if (hand()) hand()->HideHand();
+  Is_Busy = Busy;
+  show_arrow_hint();
+}
+
+void RoomTemplate::dropIntoTool(int k, engine::Sprite* piece, engine::Rect mouth, float guard,
+                                Vec2 entry, int& count, int mark, Vec2 sparkleAt,
+                                std::function<void()> fallen) {
+  if (!piece->getBoundingBox().intersectsRect(mouth) || piece->getTag() != Free) return;
+  armGuard(guard);
+  Is_Busy = Idle;
   Tool_Uses[size_t(k)]->runAction(common::squash());
   Tool_Thumbs[size_t(k)]->runAction(common::squash());
   common::playOnce("Puzzle_Put.mp3");

@@ -228,12 +228,18 @@ class RoomTemplate : public common::ActivityLayer {
   void thumbBack(int k, engine::Vec2 coinFrom);
   // Tool k out (after `outAfter`) and `next` in after `after` seconds.
   void handOver(int k, int next, float after, float outAfter = 0.0f);
-  // A piece dropped into tool k while it waits at home (the bin, the toy box): the tool squashes,
-  // the put sound, the arrow hidden, the piece counted and marked, then falling in from `entry`
-  // (up, behind the rim, down turning and shrinking with the catch sound), gone, and `fallen`;
-  // the sparkle at `sparkleAt`.
-  void dropIntoTool(int k, engine::Sprite* piece, engine::Vec2 entry, int& count, int mark,
-                    engine::Vec2 sparkleAt, std::function<void()> fallen);
+  // A piece picked to be dropped into the tool that waits at home (the litter, the toys): the
+  // task is set, the tap sound, its pulse stopped, at scale 1 over the others (z 10), the hand
+  // hidden, the touch held and the task's arrow shown.
+  void liftPiece(engine::Sprite* piece, int task);
+  // A carried piece dropped into tool k while it waits at home (the bin, the toy box), once its box
+  // meets `mouth` while it is still free: the guard for `guard` s, the touch freed, the tool
+  // squashes, the put sound, the arrow hidden, the piece counted and marked, then falling in from
+  // `entry` (up, behind the rim, down turning and shrinking with the catch sound), gone, and
+  // `fallen`; the sparkle at `sparkleAt`.
+  void dropIntoTool(int k, engine::Sprite* piece, engine::Rect mouth, float guard,
+                    engine::Vec2 entry, int& count, int mark, engine::Vec2 sparkleAt,
+                    std::function<void()> fallen);
   // The end of a stage whose tool waits at home while the child drops things into it (the bin,
   // the toy box): the drop count back to 0, the thumb finished, a coin from `coinFrom`, the hand
   // hidden, the in-use sprite gone, and the hand-over to `next`.

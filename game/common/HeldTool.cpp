@@ -126,6 +126,22 @@ void HeldTool::carry(int step, engine::Vec2 point) {
 void HeldTool::release(int& step) {
   if (!tool_ || stageHeld(step) < 0) return;
   step -= row_.backBy;
+  letGo();
+}
+
+void HeldTool::take(engine::Vec2 at) {
+  if (!tool_) return;
+  tool_->stopAllActions();
+  if (thumb_) {
+    thumb_->stopAllActionsByTag(kToolReturnTag);
+    thumb_->setVisible(false);
+  }
+  tool_->setVisible(true);
+  tool_->setPosition(at);
+}
+
+void HeldTool::letGo() {
+  if (!tool_) return;
   if (row_.back == ToolReturn::ToPlate) {
     if (row_.loop) loop_.stop();
     const bool atThumb = row_.homeAtThumb && thumb_;

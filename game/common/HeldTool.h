@@ -108,6 +108,13 @@ class HeldTool {
   void carry(int step, engine::Vec2 point);
   void release(int& step);
 
+  // ---- picked and let go by the scene's own tests (a state of its own, not a step) ----
+  // Taken: every action of the tool stopped (a way home still under way cannot hide it under the
+  // finger) with its thumb's pending show, the thumb hidden, the tool shown at `at`.
+  void take(engine::Vec2 at);
+  // Let go: home as a release sends it (its sounds, its way back), the step left alone.
+  void letGo();
+
   // The stage of the last pick (of the tool held now, while it is held).
   int stage() const { return stage_; }
   engine::Node* node() const { return tool_; }

@@ -224,15 +224,7 @@ void A::pickToyOrTool(Vec2 point) {
 
 void A::pickToy(int n) {
   toy_ = n;
-  Current_Tool = ToyBox;
-  tapSound();
-  engine::Sprite* t = toy(n);
-  t->stopAllActions();
-  t->setScale(1.0f);
-  t->setLocalZOrder(10);
-  if (hand()) hand()->HideHand();
-  Is_Busy = Busy;
-  show_arrow_hint();
+  liftPiece(toy(n), ToyBox);
 }
 
 void A::takeTool(int tool, Vec2 point) {
@@ -240,7 +232,7 @@ void A::takeTool(int tool, Vec2 point) {
   Current_Tool = tool;
   if (hand()) hand()->HideHand();
   armGuard(0.5f);
-  pickTool(tool, point + kTools[tool - 1].pickedAt);
+  heldTool(tool).take(point + kTools[tool - 1].pickedAt);
   if (tool == Sponge) Collider_Dot->setScaleX(4.0f);
   bindRub(kRubs[tool - Sponge], patchesOf(tool));
   Is_Busy = Busy;
@@ -358,11 +350,8 @@ void A::returnToy(Vec2) {
 }
 
 void A::returnHeldTool(Vec2) {
-  if (engine::ParticleSystem* p = particlesOf(Current_Tool)) {
-    p->stopSystem();
-    p->setVisible(false);
-  }
-  returnTool(Current_Tool);
+  wisperlane::stopAndHide(particlesOf(Current_Tool));
+  heldTool(Current_Tool).letGo();
 }
 
 // ---- tools, hints, bar ----
@@ -411,11 +400,8 @@ void A::show_arrow_hint() { showArrow(kArrows, Current_Tool); }
 // ---- stage 1: the toys into the box ----
 
 void A::Tool1_Action() {
-  engine::Sprite* t = toy(toy_);
-  if (!t->getBoundingBox().intersectsRect(kDropZone) || t->getTag() != Ready) return;
-  armGuard(1.0f);
-  Is_Busy = Idle;
-  dropIntoTool(ToyBox, t, kToyEntry, cleaned_, Finished, kBoxHint, [this] { toyFellIn(); });
+  dropIntoTool(ToyBox, toy(toy_), kDropZone, 1.0f, kToyEntry, cleaned_, Finished, kBoxHint,
+               [this] { toyFellIn(); });
 }
 
 void A::toyFellIn() {
@@ -476,10 +462,7 @@ void A::rubbingDone(int tool, int next, engine::ParticleSystem* particles) {
               rubStage_.stopPacedSound();
               rubStage_.restartCount();
               if (bar()) bar()->setPercentage(100.0f);
-              if (particles) {
-                particles->stopSystem();
-                particles->setVisible(false);
-              }
+              wisperlane::stopAndHide(particles);
               Is_Busy = Idle;
             }});
 }

@@ -41,11 +41,6 @@ constexpr float kDropGuard = 1.0f;
 engine::ActionPtr litterPulse() {
   return repeat(sequence(scaleTo(0.2f, kLitterPulse), scaleTo(0.2f, 1.0f)), kLitterPulses);
 }
-void stopParticles(engine::ParticleSystem* p) {
-  if (!p) return;
-  p->stopSystem();
-  p->setVisible(false);
-}
 bool isFree(const engine::Node* n) { return n->getTag() == wisperlane::RoomTemplate::Free; }
 }  // namespace
 
@@ -239,15 +234,7 @@ void B::pickLitterOrTool(Vec2 point) {
 
 void B::pickLitter(int i) {
   Picked_Garbage = i;
-  Current_Tool = Litter;
-  tapSound();
-  engine::Sprite* piece = Garbage[size_t(i)];
-  piece->stopAllActions();
-  piece->setScale(1.0f);
-  piece->setLocalZOrder(10);
-  if (hand()) hand()->HideHand();
-  Is_Busy = Busy;
-  show_arrow_hint();
+  liftPiece(Garbage[size_t(i)], Litter);
 }
 
 const B::ToolPick B::kToolPicks[] = {
@@ -271,7 +258,7 @@ void B::pickToolThumb(int k, Vec2 point) {
   armGuard(kPickGuard);
   for (const ToolPick& row : kToolPicks) {
     if (row.tool != k) continue;
-    pickTool(k, row.fromFinger ? point + row.held : row.held);
+    heldTool(k).take(row.fromFinger ? point + row.held : row.held);
     if (row.brings) (this->*row.brings)();
     break;
   }
@@ -309,7 +296,7 @@ void B::pickBag(Vec2 point) {
   Current_Tool = Filling;
   tapSound();
   if (hand()) hand()->HideHand();
-  pickTool(Filling, bag->getPosition());
+  heldTool(Filling).take(bag->getPosition());
   Is_Busy = Busy;
   show_arrow_hint();
 }
@@ -426,25 +413,22 @@ void B::returnLitter(Vec2) {
 }
 
 void B::returnSpray(Vec2) {
-  stopParticles(Spray_Particles);
-  returnTool(Spray);
+  wisperlane::stopAndHide(Spray_Particles);
+  heldTool(Spray).letGo();
 }
 
 void B::returnBrush(Vec2) {
-  stopParticles(Dust_Particles);
-  returnTool(Brush);
+  wisperlane::stopAndHide(Dust_Particles);
+  heldTool(Brush).letGo();
 }
 
-void B::returnHeldTool(Vec2) { returnTool(Current_Tool); }
+void B::returnHeldTool(Vec2) { heldTool(Current_Tool).letGo(); }
 
 // ---- task 1: litter into the bin ----
 
 void B::Tool1_Action() {
-  engine::Sprite* piece = Garbage[size_t(Picked_Garbage)];
-  if (!piece->getBoundingBox().intersectsRect(kDustbinMouth) || !isFree(piece)) return;
-  armGuard(kDropGuard);
-  Is_Busy = Idle;
-  dropIntoTool(Litter, piece, kDropAt, Done_Count, Binned, kBinPoint, [this] { litterBinned(); });
+  dropIntoTool(Litter, Garbage[size_t(Picked_Garbage)], kDustbinMouth, kDropGuard, kDropAt,
+               Done_Count, Binned, kBinPoint, [this] { litterBinned(); });
 }
 
 void B::litterBinned() {
@@ -489,7 +473,7 @@ void B::rubbingDone(int k, engine::ParticleSystem* particles) {
               rubStage_.stopPacedSound();
               rubStage_.restartCount();
               Progress_Bar->setPercentage(100.0f);
-              stopParticles(particles);
+              wisperlane::stopAndHide(particles);
               Is_Busy = Idle;
             }});
 }

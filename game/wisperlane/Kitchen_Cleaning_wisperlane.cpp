@@ -246,7 +246,7 @@ void K::tapThumb(int tool, Vec2 point) {
     if (row.taps) return (this->*row.taps)();
     Is_Busy = Busy;
     show_arrow_hint();
-    pickTool(tool, point + row.heldFrom);
+    heldTool(tool).take(point + row.heldFrom);
     if (row.bringsBar) Enter_Progress_Bar();
     return;
   }
@@ -316,14 +316,11 @@ void K::dragWiper(Vec2 point) {
 }
 
 void K::returnWiper(Vec2) {
-  if (dust_) {
-    dust_->stopSystem();
-    dust_->setVisible(false);
-  }
-  returnTool(Wiper);
+  wisperlane::stopAndHide(dust_);
+  heldTool(Wiper).letGo();
 }
 
-void K::returnScrewer(Vec2) { returnTool(Screwer); }
+void K::returnScrewer(Vec2) { heldTool(Screwer).letGo(); }
 
 // ---- tools, hints, bar ----
 
@@ -404,10 +401,7 @@ void K::wipingDone() {
             .own = [this] {
               rubStage_.stopPacedSound();
               bar()->setPercentage(100.0f);
-              if (dust_) {
-                dust_->stopSystem();
-                dust_->setVisible(false);
-              }
+              wisperlane::stopAndHide(dust_);
               Is_Busy = Idle;
             }});
 }
@@ -421,10 +415,7 @@ void K::Tool3_Action() {
   if (hand()) hand()->HideArrow1();
   const auto tapMended = [this] {
     toolThumb(Screwer)->setVisible(true);
-    if (drip_) {
-      drip_->setVisible(false);
-      drip_->stopSystem();
-    }
+    wisperlane::stopAndHide(drip_);
     if (coinOverlay()) coinOverlay()->Coin_Add(kToolHomes[Screwer - 1]);
     Exit_Tool(Screwer, 1);
     if (hand()) hand()->Particle(kTapArrow, 0.2f, false);

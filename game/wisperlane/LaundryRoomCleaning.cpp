@@ -648,7 +648,7 @@ int L::patchWiped(size_t patch) {
 }
 
 void L::rubbingDone(int next, engine::Sprite* tool, engine::ParticleSystem* particles) {
-  stopAndHide(particles);
+  wisperlane::stopAndHide(particles);
   const Vec2 home = Pick_Home;
   endStage({.next = next,
             .writes = {{&Done_Count, 0}},
@@ -711,7 +711,7 @@ void L::returnFloorCloth(Vec2) {
 }
 
 void L::returnMop(Vec2) {
-  stopAndHide(Mop_Water_Particles);
+  wisperlane::stopAndHide(Mop_Water_Particles);
   sendBack(Mop, MopWaits, MopHint, kReturnFlight);
 }
 

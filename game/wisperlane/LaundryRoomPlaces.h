@@ -74,12 +74,6 @@ inline void restart(engine::ParticleSystem* p) {
   p->setVisible(true);
 }
 
-inline void stopAndHide(engine::ParticleSystem* p) {
-  if (!p) return;
-  p->stopSystem();
-  p->setVisible(false);
-}
-
 // The small box a dragged thing must meet: 2 x 2 from the centre of the node's box.
 inline engine::Rect centreSpot(const engine::Node* node) {
   const engine::Rect box = node->getBoundingBox();

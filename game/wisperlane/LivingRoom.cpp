@@ -177,15 +177,7 @@ void L::pickLitterOrTool(Vec2 point) {
 
 void L::pickLitter(int i) {
   Picked_Garbage = i;
-  Current_Tool = Litter;
-  tapSound();
-  engine::Sprite* piece = garbage(i);
-  piece->stopAllActions();
-  piece->setScale(1.0f);
-  piece->setLocalZOrder(kHeldZ);
-  if (hand()) hand()->HideHand();
-  Is_Busy = Busy;
-  show_arrow_hint();
+  liftPiece(garbage(i), Litter);
 }
 
 void L::tapTool(int k, Vec2 point) {
@@ -196,11 +188,11 @@ void L::tapTool(int k, Vec2 point) {
   if (k == PotTask) {
     openPotPopup();
   } else if (k == Dust) {
-    pickTool(k, point + kDusterPick);
+    heldTool(k).take(point + kDusterPick);
     Collider_Dot->setScaleX(4.0f);
     bindRub(kPatchRub, Dust_);
   } else {
-    pickTool(k, point + kBroomFrom);
+    heldTool(k).take(point + kBroomFrom);
     bindRub(kPatchRub, Webs);
   }
   Is_Busy = Busy;
@@ -335,11 +327,8 @@ void L::returnDuster(Vec2) { returnHeldTool(Dust_Particles); }
 void L::returnBroom(Vec2) { returnHeldTool(Web_Particles); }
 
 void L::returnHeldTool(engine::ParticleSystem* particles) {
-  if (particles) {
-    particles->stopSystem();
-    particles->setVisible(false);
-  }
-  returnTool(Current_Tool);
+  wisperlane::stopAndHide(particles);
+  heldTool(Current_Tool).letGo();
 }
 
 void L::returnPiece(Vec2) {
@@ -360,11 +349,8 @@ void L::returnPiece(Vec2) {
 // ---- task 1: litter into the bin ----
 
 void L::Tool1_Action() {
-  engine::Sprite* piece = garbage(Picked_Garbage);
-  if (!piece->getBoundingBox().intersectsRect(kBin) || piece->getTag() != Ready) return;
-  armGuard(1.0f);
-  Is_Busy = Idle;
-  dropIntoTool(Litter, piece, kBinDrop, Done_Count, Done, kBinHint, [this] { litterBinned(); });
+  dropIntoTool(Litter, garbage(Picked_Garbage), kBin, 1.0f, kBinDrop, Done_Count, Done, kBinHint,
+               [this] { litterBinned(); });
 }
 
 void L::litterBinned() {
@@ -403,10 +389,7 @@ void L::rubbingDone(engine::ParticleSystem* particles, void (L::*next)()) {
               if (hand()) hand()->HideArrow1();
               rubStage_.stopPacedSound();
               if (Progress_Bar) Progress_Bar->setPercentage(100.0f);
-              if (particles) {
-                particles->stopSystem();
-                particles->setVisible(false);
-              }
+              wisperlane::stopAndHide(particles);
               Is_Busy = Idle;
             }});
 }

@@ -45,6 +45,13 @@ void fanOutThumbs(std::span<engine::Sprite* const> thumbs, const char* format, i
 void foldThumbs(std::span<engine::Sprite* const> thumbs, float delay, engine::Vec2 parked,
                 std::function<void()> closed);
 
+// A tool's dust or spray stopped and hidden (none: nothing to do).
+inline void stopAndHide(engine::ParticleSystem* p) {
+  if (!p) return;
+  p->stopSystem();
+  p->setVisible(false);
+}
+
 // A patch or stain still to clean: rubbing fades it to nothing.
 inline bool notRubbedAway(const engine::Sprite* patch) { return patch->getOpacity() != 0; }
 

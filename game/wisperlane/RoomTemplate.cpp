@@ -66,7 +66,11 @@ engine::Sprite* RoomTemplate::addToolThumb(int k, Vec2 home, const char* picture
 }
 
 engine::Sprite* RoomTemplate::addToolUse(int k, const char* picture, int z) {
-  return Tool_Uses[size_t(k)] = common::addSprite(this, picture, kParked, z);
+  engine::Sprite* use = Tool_Uses[size_t(k)] = common::addSprite(this, picture, kParked, z);
+  tools_[size_t(k)].bind({.home = Tool_Homes[size_t(k)], .back = common::ToolReturn::FlyAndHide,
+                          .backSeconds = kReturnFlight, .backSound = nullptr},
+                         use, Tool_Thumbs[size_t(k)]);
+  return use;
 }
 
 void RoomTemplate::buildBar() {
@@ -142,20 +146,6 @@ void RoomTemplate::Exit_Tool(int k, float delay) {
                    call(entrySound))));
 }
 
-void RoomTemplate::pickTool(int k, Vec2 at) {
-  engine::Sprite* use = Tool_Uses[size_t(k)];
-  use->stopAllActions();
-  Tool_Thumbs[size_t(k)]->setVisible(false);
-  use->setVisible(true);
-  use->setPosition(at);
-}
-
-void RoomTemplate::returnTool(int k) {
-  engine::Sprite* thumb = Tool_Thumbs[size_t(k)];
-  Tool_Uses[size_t(k)]->runAction(sequence(moveTo(kReturnFlight, Tool_Homes[size_t(k)]), hide(),
-                                           call([thumb] { thumb->setVisible(true); })));
-}
-
 void RoomTemplate::bindRub(const common::RubRow& row, std::span<engine::Sprite* const> patches,
                            engine::Node* head) {
   rubStage_.bind(row, std::vector<engine::Node*>(patches.begin(), patches.end()), Progress_Bar,
@@ -211,8 +201,23 @@ void RoomTemplate::showArrowAt(const Place& at) {
   if (hand() && at) hand()->Arrow1Indi(*at, 0, 1, -1);
 }
 
-void RoomTemplate::dropIntoTool(int k, engine::Sprite* piece, Vec2 entry, int& count, int mark,
-                                Vec2 sparkleAt, std::function<void()> fallen) {
+void RoomTemplate::liftPiece(engine::Sprite* piece, int task) {
+  Current_Tool = task;
+  tapSound();
+  piece->stopAllActions();
+  piece->setScale(1.0f);
+  piece->setLocalZOrder(10);
+  if (hand()) hand()->HideHand();
+  Is_Busy = Busy;
+  show_arrow_hint();
+}
+
+void RoomTemplate::dropIntoTool(int k, engine::Sprite* piece, engine::Rect mouth, float guard,
+                                Vec2 entry, int& count, int mark, Vec2 sparkleAt,
+                                std::function<void()> fallen) {
+  if (!piece->getBoundingBox().intersectsRect(mouth) || piece->getTag() != Free) return;
+  armGuard(guard);
+  Is_Busy = Idle;
   Tool_Uses[size_t(k)]->runAction(common::squash());
   Tool_Thumbs[size_t(k)]->runAction(common::squash());
   common::playOnce("Puzzle_Put.mp3");

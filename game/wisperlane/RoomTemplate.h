@@ -17,6 +17,7 @@
 #include <span>
 
 #include "common/ActivityLayer.h"
+#include "common/HeldTool.h"
 #include "common/RubStage.h"
 #include "common/StageEnd.h"
 #include "wisperlane/RoomParts.h"
@@ -205,11 +206,9 @@ class RoomTemplate : public common::ActivityLayer {
   // ---- shared steps of the rooms ----
   void armGuard(float seconds);
   void tapSound() const;
-  // A tool thumb picked: its in-use sprite's flight home (if still under way) stopped so it
-  // cannot hide the tool under the finger, the thumb hidden, the in-use sprite shown at `at`.
-  void pickTool(int k, engine::Vec2 at);
-  // A held tool let go: its in-use sprite flies home in 0.2 s, hides, and shows the thumb.
-  void returnTool(int k);
+  // Tool k as the finger holds it (its in-use sprite, its thumb): taken at a point, let go home in
+  // 0.2 s, hidden there with its thumb shown.
+  common::HeldTool& heldTool(int k) { return tools_[size_t(k)]; }
   // A stage's tool done: its thumb can no longer be picked, from this moment on.
   void finishTool(int k);
   // ---- the rub of the tool in hand (rubStage_, its sound paced by a node of the room's) ----
@@ -229,12 +228,18 @@ class RoomTemplate : public common::ActivityLayer {
   void thumbBack(int k, engine::Vec2 coinFrom);
   // Tool k out (after `outAfter`) and `next` in after `after` seconds.
   void handOver(int k, int next, float after, float outAfter = 0.0f);
-  // A piece dropped into tool k while it waits at home (the bin, the toy box): the tool squashes,
-  // the put sound, the arrow hidden, the piece counted and marked, then falling in from `entry`
-  // (up, behind the rim, down turning and shrinking with the catch sound), gone, and `fallen`;
-  // the sparkle at `sparkleAt`.
-  void dropIntoTool(int k, engine::Sprite* piece, engine::Vec2 entry, int& count, int mark,
-                    engine::Vec2 sparkleAt, std::function<void()> fallen);
+  // A piece picked to be dropped into the tool that waits at home (the litter, the toys): the
+  // task is set, the tap sound, its pulse stopped, at scale 1 over the others (z 10), the hand
+  // hidden, the touch held and the task's arrow shown.
+  void liftPiece(engine::Sprite* piece, int task);
+  // A carried piece dropped into tool k while it waits at home (the bin, the toy box), once its box
+  // meets `mouth` while it is still free: the guard for `guard` s, the touch freed, the tool
+  // squashes, the put sound, the arrow hidden, the piece counted and marked, then falling in from
+  // `entry` (up, behind the rim, down turning and shrinking with the catch sound), gone, and
+  // `fallen`; the sparkle at `sparkleAt`.
+  void dropIntoTool(int k, engine::Sprite* piece, engine::Rect mouth, float guard,
+                    engine::Vec2 entry, int& count, int mark, engine::Vec2 sparkleAt,
+                    std::function<void()> fallen);
   // The end of a stage whose tool waits at home while the child drops things into it (the bin,
   // the toy box): the drop count back to 0, the thumb finished, a coin from `coinFrom`, the hand
   // hidden, the in-use sprite gone, and the hand-over to `next`.
@@ -277,6 +282,7 @@ class RoomTemplate : public common::ActivityLayer {
   std::array<engine::Sprite*, kMaxTools + 1> Tool_Thumbs{};
   std::array<engine::Sprite*, kMaxTools + 1> Tool_Uses{};
   std::array<engine::Vec2, kMaxTools + 1> Tool_Homes{};
+  std::array<common::HeldTool, kMaxTools + 1> tools_{};  // bound as each in-use sprite is made
   engine::Vec2 Tool_Use_Start{};
   int Current_Tool = 0;
   engine::Sprite* Collider_Dot = nullptr;

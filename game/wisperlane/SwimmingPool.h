@@ -22,6 +22,7 @@
 
 #include "common/ActivityLayer.h"
 #include "common/Particles.h"
+#include "common/RubStage.h"
 #include "common/Sounds.h"
 #include "wisperlane/RoomParts.h"
 #include "wisperlane/ToolTray.h"
@@ -63,6 +64,11 @@ class SwimmingPool : public common::ActivityLayer {
   static constexpr int kGerms = 5, kLitter = 10, kLeaves = 7, kDusts = 3, kCracks = 2;
   static constexpr float kFirstToolAfter = 0.7f;
   static constexpr int kGlueFull = 1000;  // a filled crack's glue tag
+  // The brush's floor dust and the sponge's pool dirt: rubbed down a step a move, gone at the end.
+  static constexpr common::SpotRub kDustRub{
+      .step = -2, .share = 0.266f, .lowerOpenAbove = 0, .lowerDoneAt = 5};
+  static constexpr common::SpotRub kDirtRub{
+      .step = -1, .share = 0.4f, .lowerOpenAbove = 0, .lowerDoneAt = 4};
   static constexpr int kGermInJarTag = 10;
 
   static constexpr engine::Vec2 kJarMouth{274.93f, 151.2f};

@@ -5,6 +5,7 @@
 #include "base/globals.h"
 #include "common/Actions.h"
 #include "common/Nodes.h"
+#include "common/StageBars.h"
 #include "wisperlane/Hand_Indication.h"
 #include "wisperlane/SceneNames.h"
 #include "wisperlane/SwimmingPool.h"
@@ -31,19 +32,14 @@ constexpr Vec2 kBurst3At{393.6f, 484.96f};
 constexpr Vec2 kPipePlacedAt{698.59f, 84.0f};
 constexpr Vec2 kDustTrail{-60.0f, -90.0f};
 constexpr Vec2 kBottleByDrop{100.0f, 70.0f};
-constexpr int kDustStep = 2, kDustGoneAt = 5;
-constexpr int kDirtStep = 1, kDirtGoneAt = 4;
 constexpr int kGlueStep = 2, kGlueFullAt = 250;
-constexpr float kDustBarStep = 0.266f, kDirtBarStep = 0.4f, kGlueBarStep = 0.4f;
+constexpr float kGlueBarStep = 0.4f;
 
 engine::ActionPtr sound(const char* file) {
   return call([file] { common::playOnce(file); });
 }
 engine::ActionPtr swell(float seconds) {
   return sequence(scaleTo(seconds, 1.1f), scaleTo(seconds, 1.0f));
-}
-void raiseBar(engine::ProgressTimer* bar, float by) {
-  if (bar) bar->setPercentage(bar->getPercentage() + by);
 }
 }  // namespace
 
@@ -204,24 +200,21 @@ void P::brushDust(Vec2 point) {
   n_.dropMarker->setPosition(before + kBrushTip);
   if (n_.dustParticle) n_.dustParticle->setPosition(before + kDustTrail);
   brush->setPosition(point);
-  for (int i = 1; i <= kDusts; ++i) {
-    engine::Sprite* dust = n_.floorDust[size_t(i)];
-    if (!common::meets(n_.dropMarker, dust) || !wisperlane::notRubbedAway(dust)) continue;
-    rubSoundId_.resume();
-    n_.germArrow[size_t(i)]->setVisible(false);
-    if (n_.dustParticle) n_.dustParticle->setVisible(true);
-    dust->setOpacity(uint8_t(dust->getOpacity() - kDustStep));
-    raiseBar(n_.progress.bar(), kDustBarStep);
-    if (dust->getOpacity() > kDustGoneAt) continue;
-    dust->setRotation(180.0f);
-    dust->setOpacity(0);
-    rubSoundId_.pause();
-    if (n_.dustParticle) n_.dustParticle->setVisible(false);
-    n_.germArrow[size_t(i)]->setVisible(false);
-    sparkleAt(dust->getPosition());
-    ++dustPatchesDone_;
-    if (dustPatchesDone_ == kDusts) brushDone();
-  }
+  const auto dusts = std::span(n_.floorDust).subspan(1);
+  common::forEachRubbed(
+      common::rubSpots(n_.dropMarker, dusts, kDustRub, n_.progress.bar()),
+      [this](size_t i) {
+        rubSoundId_.resume();
+        n_.germArrow[i + 1]->setVisible(false);
+        if (n_.dustParticle) n_.dustParticle->setVisible(true);
+      },
+      [this, dusts](size_t i) {
+        dusts[i]->setRotation(180.0f);
+        rubSoundId_.pause();
+        if (n_.dustParticle) n_.dustParticle->setVisible(false);
+        sparkleAt(dusts[i]->getPosition());
+        if (++dustPatchesDone_ == kDusts) brushDone();
+      });
 }
 
 void P::brushDone() {
@@ -303,17 +296,15 @@ void P::scrubPool(Vec2 point) {
   }
   hideHints();
   sponge->setPosition(point);
-  engine::Sprite* dirt = n_.poolDirt;
-  if (!common::meets(n_.dropMarker, dirt) || !wisperlane::notRubbedAway(dirt)) return;
+  const auto rub = common::rubSpots(n_.dropMarker, {&n_.poolDirt, 1}, kDirtRub, n_.progress.bar());
+  if (rub.rubbed.empty()) return;
   scrubSoundId_.resume();
-  for (engine::Sprite* s : {n_.liquidDrop[1], n_.liquidDrop[2], dirt})
-    s->setOpacity(uint8_t(s->getOpacity() - kDirtStep));
-  raiseBar(n_.progress.bar(), kDirtBarStep);
-  if (dirt->getOpacity() <= kDirtGoneAt) spongeDone();
+  for (engine::Sprite* drop : {n_.liquidDrop[1], n_.liquidDrop[2]})
+    drop->setOpacity(uint8_t(drop->getOpacity() + kDirtRub.step));  // they fade with the dirt
+  if (!rub.done.empty()) spongeDone();
 }
 
 void P::spongeDone() {
-  n_.poolDirt->setOpacity(0);
   scrubSoundId_.pause();
   if (n_.soapBubbles) n_.soapBubbles->setVisible(false);
   n_.liquidDrop[1]->setVisible(false);
@@ -405,7 +396,7 @@ void P::glueCracks(Vec2 point) {
     scrubSoundId_.resume();
     n_.crackArrow[size_t(i)]->setVisible(false);
     glue->setOpacity(uint8_t(glue->getOpacity() + kGlueStep));
-    raiseBar(n_.progress.bar(), kGlueBarStep);
+    common::StageBars::add(n_.progress.bar(), kGlueBarStep);
     if (glue->getOpacity() < kGlueFullAt) continue;
     glue->setTag(kGlueFull);
     glue->setRotation(1.0f);

@@ -349,7 +349,7 @@ void P::releaseBrush(Vec2) {
   n_.brush->runAction(returnFlight(easeBackIn(moveTo(kReturnFlight, kBrushHome)), [this] {
     handAction(ToolToItsUse);
     for (int i = 1; i <= kDusts; ++i)
-      if (n_.floorDust[size_t(i)]->getRotation() == 0.0f) n_.germArrow[size_t(i)]->setVisible(true);
+      if (common::spotOpen(n_.floorDust[size_t(i)], kDustRub)) n_.germArrow[size_t(i)]->setVisible(true);
   }));
 }
 

@@ -269,6 +269,36 @@ TEST_F(LayerTest, AReleaseRestsAStepEarlierAndTheSceneHearsOfTheLanding) {
   }
 }
 
+// A tool the scene picks and lets go by its own tests (no step): taken, it stands at the point with
+// its thumb hidden; let go, it flies home and hides, the thumb shown as it lands; taken again on the
+// way, it stays in sight with its thumb hidden.
+TEST_F(LayerTest, AToolTakenAndLetGoByTheScenesOwnTest) {
+  auto* thumb = box({100, 100}, 40);
+  auto* tool = box({100, 100}, 40);
+  tool->setVisible(false);
+  common::HeldTool held;
+  held.bind({.home = {100, 100}, .back = common::ToolReturn::FlyAndHide, .backSeconds = 0.2f,
+             .backSound = nullptr},
+            tool, thumb);
+  held.take({150, 150});
+  EXPECT_FALSE(thumb->isVisible());
+  EXPECT_TRUE(tool->isVisible());
+  EXPECT_EQ(tool->getPosition(), Vec2(150, 150));
+  held.letGo();
+  d.seconds(0.1f);
+  held.take({300, 300});
+  d.seconds(0.3f);
+  EXPECT_TRUE(tool->isVisible());
+  EXPECT_FALSE(thumb->isVisible());
+  EXPECT_EQ(tool->getPosition(), Vec2(300, 300));
+  held.letGo();
+  d.seconds(0.3f);
+  EXPECT_FALSE(tool->isVisible());
+  EXPECT_TRUE(thumb->isVisible());
+  EXPECT_EQ(tool->getPosition(), Vec2(100, 100));
+  EXPECT_EQ(plays(common::kToolBackSound), 0u);  // a row without a tool-back sound
+}
+
 // A spray's mist blinks while the bottle is held and rests hidden at home once it is let go.
 TEST_F(LayerTest, AMistBlinksWhileHeldAndRestsHiddenAtHome) {
   auto* mist = box({100, 100}, 20);

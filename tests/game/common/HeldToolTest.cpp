@@ -321,7 +321,7 @@ TEST_F(LayerTest, AMistBlinksWhileHeldAndRestsHiddenAtHome) {
 TEST_F(LayerTest, AThumbThatStaysInSightIsPickedAndReturnedTo) {
   auto* pizza = box({100, 100}, 40);
   auto* slice = box({0, 0}, 20);
-  slice->setVisible(false);
+  pizza->setVisible(true);
   common::HeldTool held;
   held.bind({.waits = 6, .stride = 2, .count = 2, .back = common::ToolReturn::ToPlate,
              .homeAtThumb = true, .thumbStays = true},

@@ -206,4 +206,10 @@ void DragGroup::showGhost(const Item& item, bool shown) {
     if (node) node->setVisible(shown);
 }
 
+int DragGroup::held() const {
+  for (size_t i = 0; i < items_.size(); ++i)
+    if (items_[i].state == Held) return int(i);
+  return -1;
+}
+
 }  // namespace common

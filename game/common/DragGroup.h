@@ -111,6 +111,10 @@ class DragGroup {
   // Every held item goes back as above; onReturn(index) runs for each.
   void returnCarried(const std::function<void(size_t)>& onReturn);
 
+  // ---- the one item a scene lets the finger hold ----
+  // The first held item's index, or -1 when none is held.
+  int held() const;
+
  private:
   void showGhost(const Item& item, bool shown);
 

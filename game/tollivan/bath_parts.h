@@ -11,7 +11,7 @@ namespace bath {
 
 using engine::Vec2;
 
-// What a shelf thing's or a germ's opacity says of it.
+// What a germ's opacity says of it, and a shelf thing's shows of its state in the drag group.
 constexpr uint8_t kWaiting = 255;  // it may be picked or tapped
 constexpr uint8_t kTaken = 254;    // held (a shelf thing), or tapped away (a germ)
 constexpr uint8_t kShelved = 253;  // a shelf thing put in its place

@@ -300,8 +300,10 @@ void B::buildShelf() {
     shelf_shadows[i] = add(numbered("plate_shadow_%d.png", i), kShelfAt[i - 1], 0, i == 1);
   for (int i = 1; i <= 7; ++i)
     placed_objects[i] = add(numbered("plate_object_%d.png", i), kShelfAt[i - 1], 0, false);
-  for (int i = 1; i <= 7; ++i)
+  for (int i = 1; i <= 7; ++i) {
     shelf_objects[i] = add(numbered("floore_object_%d.png", i), kFloorThingAt[i - 1]);
+    shelf_things_.addCarried(shelf_objects[i], {});
+  }
 }
 
 void B::buildTubPopUp() {
@@ -633,29 +635,22 @@ void B::basin_popup_close(float) {
 // ---- the shelf ----
 
 void B::pickShelfThing(Vec2 p) {
-  for (int i = 1; i <= 7; ++i) {
-    Sprite* thing = shelf_objects[i];
-    if (!hits(thing, p) || thing->getOpacity() != kWaiting) continue;
-    hideHint();
-    playOnce("button_touch.mp3");
-    unschedule(ENGINE_SEL(B::table_object_scalling));
-    common::stopPulseCue(std::span(shelf_objects).subspan(1));
-    held_home = thing->getPosition();
-    held_object = i;
-    shelf_shadows[i]->setVisible(true);
-    thing->setOpacity(kTaken);
-    lockTouches();
-    shelf_state_ = ShelfHeld;
-    return;
-  }
+  const int k = shelf_things_.pickCarried(p);
+  if (k < 0) return;
+  hideHint();
+  playOnce("button_touch.mp3");
+  unschedule(ENGINE_SEL(B::table_object_scalling));
+  common::stopPulseCue(std::span(shelf_objects).subspan(1));
+  shelf_shadows[k + 1]->setVisible(true);
+  shelf_objects[k + 1]->setOpacity(kTaken);
+  lockTouches();
+  shelf_state_ = ShelfHeld;
 }
 
 void B::dragShelfThing(Vec2 p) {
-  Sprite* thing = shelf_objects[held_object];
-  thing->setPosition(p);
-  thing->setLocalZOrder(5);
-  if (common::meets(thing, shelf_shadows[held_object]) && thing->getOpacity() == kTaken)
-    placeShelfThing(held_object);
+  shelf_objects[shelf_things_.held() + 1]->setLocalZOrder(5);
+  shelf_things_.followToOwnTarget(p, [this](size_t k) { return shelf_shadows[k + 1]; },
+                                  [this](size_t k) { placeShelfThing(int(k) + 1); });
   if (shelf_count == 7) closeShelf();
 }
 
@@ -666,7 +661,7 @@ void B::placeShelfThing(int i) {
   ++shelf_count;
   std::vector<common::LaterMember> later{{ENGINE_SEL(TollivanFrame::touch_manage), 0.6f},
                                          {ENGINE_SEL(FramedActivity::appreciate_sound), 0.5f}};
-  if (held_object != 7) later.push_back({ENGINE_SEL(B::table_object_scalling), 3.0f});
+  if (i != 7) later.push_back({ENGINE_SEL(B::table_object_scalling), 3.0f});
   endStage({.next = ShelfBusy,
             .state = &shelf_state_,
             .marks = {{{shelf_objects[i]}, kShelved}},
@@ -703,13 +698,14 @@ void B::closeShelf() {
 }
 
 void B::releaseShelfThing(Vec2) {
-  Sprite* thing = shelf_objects[held_object];
   releaseHint(kFirstHintFrom, kFirstHintTo, shelf_count == 0);
   playOnce(common::kReturnToolSound);
-  thing->runAction(delayed(0.5f, callN([](engine::Node* n) { n->setLocalZOrder(0); })));
-  thing->setOpacity(kWaiting);
-  shelf_shadows[held_object]->setVisible(false);
-  thing->runAction(plateSlide(held_home, 0.5f));
+  shelf_things_.returnCarried([this](size_t k) {
+    Sprite* thing = shelf_objects[k + 1];
+    thing->runAction(delayed(0.5f, callN([](engine::Node* n) { n->setLocalZOrder(0); })));
+    thing->setOpacity(kWaiting);
+    shelf_shadows[k + 1]->setVisible(false);
+  });
   touchManageAfter(0.6f);
   scheduleOnce(ENGINE_SEL(B::table_object_scalling), 3.0f);
   shelf_state_ = ShelfOpen;

@@ -21,6 +21,7 @@
 #include <span>
 #include <string>
 
+#include "common/DragGroup.h"
 #include "common/HeldTool.h"
 #include "common/ToolPlate.h"
 #include "common/TollivanFrame.h"
@@ -347,10 +348,9 @@ class bath_room_cleaning : public common::TollivanFrame {
   Sprite* mop_thumb = nullptr;
   Sprite* mop = nullptr;
   common::StageBarPanel stage_bar_;
+  common::DragGroup shelf_things_;  // the floor things, carried to their shadows on the shelf
 
   // ---- state ----
-  Vec2 held_home{};
-  int held_object = 0;
   int shelf_state_ = ShelfOpen;
   int shelf_count = 0;
   int tub_state_ = kLocked;

@@ -150,7 +150,7 @@ void garden_view::bindClearingTools() {
                             trowel, trowel_thumb, tool_plate, hit_sprite);
   stone_trowel_.onPick([this] {
     for (int k = 0; k < 5; ++k)
-      if (stones[k]->getOpacity() == ItemWaits) stone_rings[k]->setVisible(true);
+      if (stones_[k].state == common::DragGroup::Closed) stone_rings[k]->setVisible(true);
     lockTouches();
   });
   stone_trowel_.onRelease([this] {
@@ -291,14 +291,20 @@ void garden_view::buildStones() {
     pit_sparkles[k] = common::spawnParticle(this, "okicon.plist", kPitAt[k], 1.0f, 5);
     if (pit_sparkles[k]) pit_sparkles[k]->setVisible(false);
   }
-  for (int k = 0; k < 5; ++k) stones[k] = add(numbered("stone_%d.png", k + 1), kStoneAt[k], 3);
+  for (int k = 0; k < 5; ++k) {
+    stones[k] = add(numbered("stone_%d.png", k + 1), kStoneAt[k], 3);
+    stones_.addCarried(stones[k], {});
+    stones_[k].state = common::DragGroup::Closed;  // fast until the trowel loosens it
+  }
   for (int k = 0; k < 5; ++k) stone_rings[k] = spinning(kStoneAt[k], 3);
 }
 
 void garden_view::buildGarbage() {
   bin_back = add("dustbin_1_back.png", kBinAt, 3);
-  for (int k = 0; k < 14; ++k)
+  for (int k = 0; k < 14; ++k) {
     garbage_pieces[k] = add(numbered("GV_garbage_%d.png", k + 1), kGarbageAt[k], 3);
+    garbage_.addCarried(garbage_pieces[k], {});
+  }
   bin_front = add("dustbin_1_front.png", kBinAt, 5);
 }
 
@@ -388,7 +394,10 @@ void garden_view::buildSowing() {
 void garden_view::buildPlanting() {
   for (int k = 0; k < 4; ++k) plant_holes[k] = add("soil_hole.png", kPlantHoleAt[k], 0, false);
   for (int k = 0; k < 4; ++k) plant_hole_rings[k] = add("white_ring.png", kPlantHoleAt[k], 0, false);
-  for (int k = 0; k < 4; ++k) plants[k] = add(numbered("plant_%d_use.png", k + 1), {1500.0f, 148.8f}, 5);
+  for (int k = 0; k < 4; ++k) {
+    plants[k] = add(numbered("plant_%d_use.png", k + 1), {1500.0f, 148.8f}, 5);
+    plants_.add(plants[k], kPlantArrivesAt);  // where the plate brings it, and a let-go sends it
+  }
 }
 
 void garden_view::buildFrame() {

@@ -13,6 +13,7 @@
 // seeds, water and the clock) and garden_view_planting.cpp (plants and fence).
 #include <array>
 
+#include "common/DragGroup.h"
 #include "common/HeldTool.h"
 #include "common/ToolPlate.h"
 #include "common/TollivanFrame.h"
@@ -154,7 +155,8 @@ class garden_view : public common::TollivanFrame {
   int forkLoopId() { return fork_.loop().id(); }
 
  private:
-  // The marks an item carries in its opacity while the child moves it about.
+  // What an item's opacity shows while the child moves it about (a dragged one's is written from
+  // its drag group's state).
   enum ItemMark : int {
     ItemWaits = 255,    // where it lies, to be picked (a stone still fast, a pit still open)
     ItemHeld = 254,     // in the finger (a stone loosened, to be picked; a pit filled)
@@ -262,11 +264,7 @@ class garden_view : public common::TollivanFrame {
   int seed_state_ = kLocked;
   int plant_state_ = kLocked;
   int garbage_placed = 0;
-  int held_garbage = 0;
-  engine::Vec2 held_garbage_home{};
   int stones_loosened = 0, stones_loaded = 0, pits_filled = 0;
-  int held_stone = 0;
-  engine::Vec2 held_stone_home{};
   bool shovel_scooped = false;
   int rolled_pits = 0;
   common::LoopSound seed_pour_sound, clock_tick_sound;
@@ -274,12 +272,15 @@ class garden_view : public common::TollivanFrame {
   float fork_mark_y = 0.0f;
   std::array<bool, 21> seed_spot_filled{};
   bool seed_pour_playing = false;
-  int plant_holes_dug = 0, plant_index = 0, plants_placed = 0;
+  int plant_holes_dug = 0, plants_placed = 0;
 
   // ---- the tools, each bound over its phase's state; the plate at its two heights ----
   common::ToolPlate upper_plate_, lower_plate_;
   common::HeldTool stone_trowel_, shovel_, loaded_shovel_, seed_bag_, plant_trowel_;
   common::HeldTool sprinkler1_, sprinkler2_, fence_piece1_, fence_piece2_, roller_, fork_;
+  // ---- what the finger carries to its place: garbage to the bin, stones (fast until loosened)
+  // to the trolley, each plant to its hole ----
+  common::DragGroup garbage_, stones_, plants_;
 
   // ---- nodes, in creation order ----
   engine::Sprite* background = nullptr;

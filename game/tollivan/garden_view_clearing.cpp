@@ -22,27 +22,20 @@ void garden_view::wobbleBin() {
 }
 
 void garden_view::pickGarbage(Vec2 p) {
-  for (int k = 0; k < 14; ++k) {
-    Sprite* piece = garbage_pieces[k];
-    if (!hits(piece, p) || piece->getOpacity() != ItemWaits) continue;
-    hideHint();
-    stopPulses();
-    playOnce("button_touch.mp3");
-    held_garbage = k + 1;
-    held_garbage_home = piece->getPosition();
-    piece->setOpacity(ItemHeld);
-    wobbleBin();
-    lockTouches();
-    garbage_state_ = GarbageHeld;
-    return;
-  }
+  const int k = garbage_.pickCarried(p);
+  if (k < 0) return;
+  hideHint();
+  stopPulses();
+  playOnce("button_touch.mp3");
+  garbage_pieces[k]->setOpacity(ItemHeld);
+  wobbleBin();
+  lockTouches();
+  garbage_state_ = GarbageHeld;
 }
 
 void garden_view::carryGarbage(Vec2 p) {
-  Sprite* piece = garbage_pieces[held_garbage - 1];
-  piece->setPosition(p);
-  piece->setLocalZOrder(bin_front->getLocalZOrder() + 1);
-  if (meets(piece, bin_front)) binGarbage(piece);
+  garbage_pieces[garbage_.held()]->setLocalZOrder(bin_front->getLocalZOrder() + 1);
+  garbage_.follow(p, bin_front, [this](size_t k) { binGarbage(garbage_pieces[k]); });
 }
 
 // A piece binned: it jumps into the bin, which wobbles; the praise, and the garbage waits again
@@ -74,12 +67,9 @@ void garden_view::binGarbage(Sprite* piece) {
 void garden_view::releaseGarbage(Vec2) {
   playOnce("return_tool.mp3");
   releaseHint(kGarbageHintFrom, kGarbageHintTo, garbage_placed == 0);
-  Sprite* piece = garbage_pieces[held_garbage - 1];
-  if (piece->getOpacity() == ItemHeld && held_garbage != 0)
-    piece->runAction(eased(0.5f, held_garbage_home));
+  garbage_.returnCarried([this](size_t k) { garbage_pieces[k]->setOpacity(ItemWaits); });
   bin_front->setScale(1.0f);
   bin_back->setScale(1.0f);
-  piece->setOpacity(ItemWaits);
   touchManageAfter(0.6f);
   scheduleOnce(ENGINE_SEL(garden_view::table_object_scalling), 3.0f);
   garbage_state_ = GarbageWaits;
@@ -103,11 +93,8 @@ void garden_view::dustbin_go(float) {
 // ================================ stones and pits ================================
 
 void garden_view::pickStone(Vec2 p) {
-  int k = 0;
-  while (k < 5 && !(hits(stones[k], p) && stones[k]->getOpacity() == ItemHeld)) ++k;
-  if (k == 5) return;
-  held_stone_home = stones[k]->getPosition();
-  held_stone = k + 1;
+  const int k = stones_.pickCarried(p);
+  if (k < 0) return;
   stones[k]->setOpacity(ItemPlaced);
   hideHint();
   playOnce("button_touch.mp3");
@@ -119,21 +106,18 @@ void garden_view::trowelAtStones(Vec2) {
   trowel->setLocalZOrder(5);
   hit_sprite->setScale(0.6f);
   for (int k = 0; k < 5; ++k)
-    if (meets(trowel, stones[k]) && stones[k]->getOpacity() == ItemWaits) loosenStone(k);
+    if (meets(trowel, stones[k]) && stones_[k].state == common::DragGroup::Closed) loosenStone(k);
   if (stones_loosened == 5) endLoosening();
 }
 
 void garden_view::carryStone(Vec2 p) {
-  const int k = held_stone - 1;
-  stones[k]->setPosition(p);
-  if (meets(stones[k], trolley)) loadStone(stones[k], k);
+  stones_.follow(p, trolley, [this](size_t k) { loadStone(stones[k], int(k)); });
   if (stones_loaded == 5) endLoading();
 }
 
 void garden_view::releaseStone(Vec2) {
   releaseHint({62.20f, 363.6f}, {705.80f, 290.4f}, stones_loaded == 0);
-  stones[held_stone - 1]->runAction(eased(0.5f, held_stone_home));
-  stones[held_stone - 1]->setOpacity(ItemHeld);
+  stones_.returnCarried([this](size_t k) { stones[k]->setOpacity(ItemHeld); });
   toolReturned(&stone_state_, StoneWaits);
 }
 
@@ -151,6 +135,7 @@ void garden_view::shovelAtPits(Vec2) {
 void garden_view::loosenStone(int k) {
   hideHint();
   ++stones_loosened;
+  stones_[k].state = common::DragGroup::Waiting;
   trowel->setLocalZOrder(stones[k]->getLocalZOrder() - 1);
   for (Sprite* ring : stone_rings) ring->setVisible(false);
   stone_rings[k]->setPosition({2000.0f, 20000.0f});

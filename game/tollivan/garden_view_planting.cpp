@@ -16,27 +16,23 @@ void garden_view::trowelAtHoles(Vec2) {
 }
 
 void garden_view::pickPlant(Vec2 p) {
-  int j = 0;
-  while (j < 4 && !(hits(plants[j], p) && plants[j]->getOpacity() == ItemWaits)) ++j;
-  if (j == 4) return;
+  const int k = plants_.pickFirstAt(p);
+  if (k < 0) return;
   hideHint();
   playOnce("button_touch.mp3");
-  plant_index = j + 1;
-  plants[j]->setOpacity(ItemHeld);
+  plants[k]->setOpacity(ItemHeld);
   lockTouches();
   plant_state_ = PlantHeld;
 }
 
 void garden_view::carryPlant(Vec2 p) {
-  const int k = plant_index - 1;
-  plants[k]->setPosition(p);
-  if (meets(plants[k], plant_holes[k]) && plants[k]->getOpacity() == ItemHeld) plant(k);
+  plants_.followToOwnTarget(p, [this](size_t k) { return plant_holes[k]; },
+                            [this](size_t k) { plant(int(k)); });
 }
 
+// A plant let go goes back to where the plate brought it.
 void garden_view::releasePlant(Vec2) {
-  Sprite* carried = plants[plant_index - 1];
-  carried->runAction(eased(0.5f, kPlantArrivesAt));
-  carried->setOpacity(ItemWaits);
+  plants_.returnCarried([this](size_t k) { plants[k]->setOpacity(ItemWaits); });
   const PlantRow& row = kPlantRows[plants_placed < 4 ? plants_placed : 3];
   releaseHint(row.hintFrom, row.hintTo, true);
   toolReturned(&plant_state_, PlantWaits);

@@ -13,6 +13,7 @@
 #include <span>
 #include <vector>
 
+#include "common/DragGroup.h"
 #include "common/HeldTool.h"
 #include "common/ToolPlate.h"
 #include "common/TollivanFrame.h"
@@ -200,7 +201,7 @@ class toy_repearing : public common::TollivanFrame {
   bool nothingRubbed() const { return barPercent() == 0.0f; }
   bool noCrackGlued() const { return phone_glue_count == 0; }
   static const PlateToolRow kPlateTools[];
-  // The marks a picked pair item or cotton piece carries in its opacity.
+  // What a pair item's or cotton piece's opacity shows of its drag group's state.
   enum ItemMark : int {
     ItemWaits = 255,     // on its place, to be picked
     ItemHeld = 254,      // in the finger
@@ -270,7 +271,8 @@ class toy_repearing : public common::TollivanFrame {
   void pickPairItem(engine::Vec2 p);
   void carryPairItem(engine::Vec2 p);
   void releasePairItem(engine::Vec2);
-  void dropPairItem(const PairStep& row);
+  common::DragGroup& pairItems(const PairStep& row);
+  void dropPairItem(const PairStep& row, int i);
   engine::Vec2 fitIntoRing(const PairStep& row, int i);
   void endPairStep(const PairStep& row);
   void glueCrack(int k);
@@ -283,11 +285,13 @@ class toy_repearing : public common::TollivanFrame {
   void endPulling();
   void pickPieceForPlate(engine::Vec2 p);
   void pickPieceForTeddy(engine::Vec2 p);
-  void pickPiece(engine::Vec2 p, int mark, int heldMark, int* held, int next);
+  void pickPiece(int k, int heldMark, int next);
   void carryPieceToPlate(engine::Vec2 p);
   void carryPieceToTeddy(engine::Vec2 p);
   void releasePieceToPlate(engine::Vec2);
   void releasePieceToTeddy(engine::Vec2);
+  void releasePiece(common::DragGroup& pieces, int mark, const engine::Vec2 (&hint)[2],
+                    bool untouched, int waits);
   void zipUp(engine::Vec2 p);
   void turnTeddy(engine::Vec2 p);
   void tapTeddyDone(engine::Vec2 p);
@@ -295,8 +299,8 @@ class toy_repearing : public common::TollivanFrame {
   void rubFur(engine::Vec2);
   void endFurPass(const FurPass& pass);
   std::vector<common::NodeMove> plateBackAfter(const FurPass& pass);
-  void dropPieceOnPlate();
-  void dropPieceInTeddy();
+  void dropPieceOnPlate(int i);
+  void dropPieceInTeddy(int i);
   void endPiecesOut();
   void endPiecesBack();
   void needleAtSeam(engine::Vec2);
@@ -343,13 +347,8 @@ class toy_repearing : public common::TollivanFrame {
   int phone_dust_count = 0;
   int phone_keys_out = 0, phone_keys_in = 0, phone_digits_out = 0, phone_stickers_in = 0;
   int phone_glue_count = 0;
-  int phone_key_out_pick = 0, phone_key_in_pick = 0, phone_digit_out_pick = 0,
-      phone_sticker_pick = 0;
-  engine::Vec2 pick_home{};
   int teddy_pull_count = 0;
   int teddy_plate_count = 0;
-  int teddy_held_cotton = 0;
-  int teddy_refill_cotton = 0;
   int teddy_refill_count = 0;
 
   // ---- the tools, each bound over its toy's state ----
@@ -357,6 +356,10 @@ class toy_repearing : public common::TollivanFrame {
   common::HeldTool ball_towel_, ball_needle_, pump_, tub_, marker_, knife_, patch_, ball_tube_;
   common::HeldTool phone_towel_, glass_, display_, phone_tube_;
   common::HeldTool shower_, soap_, brush_, teddy_needle_, glue_, nose_, ribbon_;
+  // ---- what the finger carries to its place: the cotton pieces out onto the plate and back
+  // into the teddy ----
+  common::DragGroup cotton_out_, cotton_back_;
+  std::array<common::DragGroup, 4> pair_items_;  // the phone's pair steps', in their order
 
   // ---- nodes, in creation order ----
   engine::Sprite* background = nullptr;

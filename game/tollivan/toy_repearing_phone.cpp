@@ -14,7 +14,6 @@ struct toy_repearing::PairStep {
   int next;                  // the state once both are in
   std::array<Sprite*, 2> T::*items;
   int T::*count;
-  int T::*pick;
   int keys[2];                        // the keys the items go to or come from
   const Vec2* plateSpots = nullptr;   // where the items land on the plate (none: into rings)
   bool newKeys = false;               // a new key jumps in and shows its key's cap (else a
@@ -39,22 +38,19 @@ constexpr float kPhoneScale = 0.8f;  // the phone's close-up
 const toy_repearing::PairStep toy_repearing::kPairSteps[4] = {
     {.waits = CrackedKeyWaits, .held = CrackedKeyHeld, .landing = CrackedKeyLanding,
      .next = NewKeyWaits, .items = &T::phone_cracked_keys, .count = &T::phone_keys_out,
-     .pick = &T::phone_key_out_pick, .keys = {2, 4}, .plateSpots = kPlatePairAt,
-     .coming = &T::phone_new_keys, .releaseHint = kCrackedKeyHint, .endHint = kNewKeyWiggle,
-     .endSways = true},
+     .keys = {2, 4}, .plateSpots = kPlatePairAt, .coming = &T::phone_new_keys,
+     .releaseHint = kCrackedKeyHint, .endHint = kNewKeyWiggle, .endSways = true},
     {.waits = NewKeyWaits, .held = NewKeyHeld, .landing = NewKeyLanding,
      .next = BrokenDigitWaits, .items = &T::phone_new_keys, .count = &T::phone_keys_in,
-     .pick = &T::phone_key_in_pick, .keys = {2, 4}, .newKeys = true,
-     .releaseHint = kNewKeyWiggle, .endHint = kDigitHint},
+     .keys = {2, 4}, .newKeys = true, .releaseHint = kNewKeyWiggle, .endHint = kDigitHint},
     {.waits = BrokenDigitWaits, .held = BrokenDigitHeld, .landing = BrokenDigitLanding,
      .next = StickerWaits, .items = &T::phone_broken_digits, .count = &T::phone_digits_out,
-     .pick = &T::phone_digit_out_pick, .keys = {3, 8}, .plateSpots = kDigitsOnPlate,
-     .heldScale = 1.0f, .coming = &T::phone_stickers, .releaseHint = kDigitHint,
-     .endHint = kStickerWiggle, .endSways = true},
+     .keys = {3, 8}, .plateSpots = kDigitsOnPlate, .heldScale = 1.0f, .coming = &T::phone_stickers,
+     .releaseHint = kDigitHint, .endHint = kStickerWiggle, .endSways = true},
     {.waits = StickerWaits, .held = StickerHeld, .landing = StickerLanding,
      .next = GlueTubeWaits, .items = &T::phone_stickers, .count = &T::phone_stickers_in,
-     .pick = &T::phone_sticker_pick, .keys = {3, 8}, .ringsOnKeys = true, .tubeComes = true,
-     .releaseHint = kStickerWiggle, .endHint = kGlueHint},
+     .keys = {3, 8}, .ringsOnKeys = true, .tubeComes = true, .releaseHint = kStickerWiggle,
+     .endHint = kGlueHint},
 };
 
 void toy_repearing::buildPhone() {
@@ -86,6 +82,8 @@ void toy_repearing::buildPhone() {
   phone_glue_marks[0] = add("solution_tube_cream.png", {644.50708f, 463.200348f}, 0.0f);
   phone_glue_marks[1] = add("solution_tube_cream.png", {371.380219f, 330.000305f}, 0.0f);
   for (Sprite* mark : phone_glue_marks) mark->setAnchorPoint({0.1f, 0.5f});
+  for (size_t k = 0; k < 4; ++k)
+    for (Sprite* item : this->*kPairSteps[k].items) pair_items_[k].addCarried(item, {});
   phone_tube_thumb = add("phone_solution_tube_thum.png", {1500.0f, 74.400154f});
   phone_tube = add("phone_solution_tube.png", {1500.0f, 92.400154f}, 1.0f, false);
 }
@@ -250,60 +248,54 @@ const toy_repearing::PairStep& toy_repearing::pairStepHeld() const {
   return kPairSteps[0];
 }
 
+common::DragGroup& toy_repearing::pairItems(const PairStep& row) {
+  return pair_items_[size_t(&row - kPairSteps)];
+}
+
 void toy_repearing::pickPairItem(Vec2 p) {
   const PairStep& row = pairStepWaiting();
-  std::array<Sprite*, 2>& items = this->*row.items;
-  for (int i = 0; i < 2; ++i) {
-    Sprite* item = items[i];
-    if (!hits(item, p) || item->getOpacity() != ItemWaits) continue;
-    hideHint();
-    playOnce("button_touch.mp3");
-    pick_home = item->getPosition();
-    this->*row.pick = i + 1;
-    if (row.ringsOnKeys)
-      for (int k = 0; k < 2; ++k) phone_rings[k]->setPosition(key(row.keys[k]));
-    if (row.intoRing()) phone_rings[i]->setVisible(true);
-    if (row.heldScale > 0.0f) item->setScale(row.heldScale);
-    item->setOpacity(ItemHeld);
-    lockTouches();
-    phone_state_ = row.held;
-    return;
-  }
+  const int i = pairItems(row).pickCarried(p);
+  if (i < 0) return;
+  Sprite* item = (this->*row.items)[i];
+  hideHint();
+  playOnce("button_touch.mp3");
+  if (row.ringsOnKeys)
+    for (int k = 0; k < 2; ++k) phone_rings[k]->setPosition(key(row.keys[k]));
+  if (row.intoRing()) phone_rings[i]->setVisible(true);
+  if (row.heldScale > 0.0f) item->setScale(row.heldScale);
+  item->setOpacity(ItemHeld);
+  lockTouches();
+  phone_state_ = row.held;
 }
 
 void toy_repearing::carryPairItem(Vec2 p) {
   const PairStep& row = pairStepHeld();
-  const int pick = this->*row.pick;
-  Sprite* item = (this->*row.items)[pick - 1];
-  item->setPosition(p);
-  Sprite* target = row.intoRing() ? phone_rings[pick - 1] : tool_plate;
-  if (!meets(item, target)) return;
-  dropPairItem(row);
+  auto target = [this, &row](size_t i) -> const engine::Node* {
+    return row.intoRing() ? phone_rings[i] : tool_plate;
+  };
+  pairItems(row).followToOwnTarget(p, target,
+                                   [this, &row](size_t i) { dropPairItem(row, int(i)); });
   if (this->*row.count == 2) endPairStep(row);
 }
 
 void toy_repearing::releasePairItem(Vec2) {
   const PairStep& row = pairStepHeld();
-  const int i = this->*row.pick - 1;
   const bool untouched = this->*row.count == 0;
   if (row.intoRing()) {
     swayHint(row.releaseHint[0], row.releaseHint[1], untouched ? 0.5f : -1.0f);
-    phone_rings[i]->setVisible(false);
+    phone_rings[pairItems(row).held()]->setVisible(false);
   } else {
-    hideHint();
-    hintFrom_ = row.releaseHint[0];
-    hintTo_ = row.releaseHint[1];
-    if (untouched) handPointerAfter(0.5f);
+    releaseHint(row.releaseHint[0], row.releaseHint[1], untouched);
   }
-  Sprite* item = (this->*row.items)[i];
-  item->setOpacity(ItemWaits);
-  item->runAction(easeTo(0.5f, pick_home));
-  if (row.heldScale > 0.0f) item->setScale(kPhoneScale);
+  pairItems(row).returnCarried([this, &row](size_t i) {
+    Sprite* item = (this->*row.items)[i];
+    item->setOpacity(ItemWaits);
+    if (row.heldScale > 0.0f) item->setScale(kPhoneScale);
+  });
   toolReturned(&phone_state_, row.waits);
 }
 
-void toy_repearing::dropPairItem(const PairStep& row) {
-  const int i = this->*row.pick - 1;
+void toy_repearing::dropPairItem(const PairStep& row, int i) {
   Sprite* item = (this->*row.items)[i];
   ++(this->*row.count);
   playOnce("panel_come.mp3");

@@ -91,6 +91,8 @@ void toy_repearing::buildTeddy() {
   for (int i = 1; i <= kPieces; ++i) {
     teddy_cotton[i] = add(numbered("cotton_%d.png", i).c_str(), kCottonAt[i - 1], 0.0f);
     teddy_cotton[i]->setAnchorPoint({0.5f, 1.0f});
+    cotton_out_.addCarried(teddy_cotton[i], {});
+    cotton_back_.addCarried(teddy_cotton[i], {});
   }
   teddy_dust = add("teddy_dust.png", kTeddyAt, 0.0f);
   buildTeddyTools();
@@ -267,60 +269,47 @@ void toy_repearing::teddy_popup_close(float) {
 // ---- the cotton pieces: out onto the plate, and back in ----
 
 void toy_repearing::pickPieceForPlate(Vec2 p) {
-  pickPiece(p, ItemWaits, ItemHeld, &teddy_held_cotton, PieceToPlate);
+  pickPiece(cotton_out_.pickCarried(p), ItemHeld, PieceToPlate);
 }
 
 void toy_repearing::pickPieceForTeddy(Vec2 p) {
-  pickPiece(p, ItemPlaced, PieceBackHeld, &teddy_refill_cotton, PieceToTeddy);
+  pickPiece(cotton_back_.pickCarried(p), PieceBackHeld, PieceToTeddy);
 }
 
-void toy_repearing::pickPiece(Vec2 p, int mark, int heldMark, int* held, int next) {
-  for (int i = 1; i <= kPieces; ++i) {
-    Sprite* piece = teddy_cotton[i];
-    if (!hits(piece, p) || piece->getOpacity() != mark) continue;
-    hideHint();
-    playOnce("button_touch.mp3");
-    pick_home = piece->getPosition();
-    *held = i;
-    piece->setOpacity(uint8_t(heldMark));
-    lockTouches();
-    teddy_state_ = next;
-    return;
-  }
+void toy_repearing::pickPiece(int k, int heldMark, int next) {
+  if (k < 0) return;
+  hideHint();
+  playOnce("button_touch.mp3");
+  teddy_cotton[k + 1]->setOpacity(uint8_t(heldMark));
+  lockTouches();
+  teddy_state_ = next;
 }
 
 void toy_repearing::carryPieceToPlate(Vec2 p) {
-  teddy_cotton[teddy_held_cotton]->setPosition(p);
-  if (meets(teddy_cotton[teddy_held_cotton], tool_plate)) dropPieceOnPlate();
+  cotton_out_.follow(p, tool_plate, [this](size_t k) { dropPieceOnPlate(int(k) + 1); });
 }
 
 void toy_repearing::carryPieceToTeddy(Vec2 p) {
-  teddy_cotton[teddy_refill_cotton]->setPosition(p);
-  if (meets(teddy_cotton[teddy_refill_cotton], teddy_zip_open)) dropPieceInTeddy();
+  cotton_back_.follow(p, teddy_zip_open, [this](size_t k) { dropPieceInTeddy(int(k) + 1); });
 }
 
 void toy_repearing::releasePieceToPlate(Vec2) {
-  hideHint();
-  hintFrom_ = kPieceToPlateHint[0];
-  hintTo_ = kPieceToPlateHint[1];
-  teddy_cotton[teddy_held_cotton]->setOpacity(ItemWaits);
-  teddy_cotton[teddy_held_cotton]->runAction(easeTo(0.5f, pick_home));
-  if (teddy_plate_count == 0) handPointerAfter(0.5f);
-  toolReturned(&teddy_state_, PlatePieceWaits);
+  releasePiece(cotton_out_, ItemWaits, kPieceToPlateHint, teddy_plate_count == 0, PlatePieceWaits);
 }
 
 void toy_repearing::releasePieceToTeddy(Vec2) {
-  hideHint();
-  hintFrom_ = kPieceToTeddyHint[0];
-  hintTo_ = kPieceToTeddyHint[1];
-  teddy_cotton[teddy_refill_cotton]->setOpacity(ItemPlaced);
-  teddy_cotton[teddy_refill_cotton]->runAction(easeTo(0.5f, pick_home));
-  if (teddy_refill_count == 0) handPointerAfter(0.5f);
-  toolReturned(&teddy_state_, RefillWaits);
+  releasePiece(cotton_back_, ItemPlaced, kPieceToTeddyHint, teddy_refill_count == 0, RefillWaits);
 }
 
-void toy_repearing::dropPieceOnPlate() {
-  const int i = teddy_held_cotton;
+// A piece let go goes back where it was picked, its path hint re-armed while none is placed.
+void toy_repearing::releasePiece(common::DragGroup& pieces, int mark, const Vec2 (&hint)[2],
+                                 bool untouched, int waits) {
+  releaseHint(hint[0], hint[1], untouched);
+  pieces.returnCarried([this, mark](size_t k) { teddy_cotton[k + 1]->setOpacity(uint8_t(mark)); });
+  toolReturned(&teddy_state_, waits);
+}
+
+void toy_repearing::dropPieceOnPlate(int i) {
   Sprite* piece = teddy_cotton[i];
   ++teddy_plate_count;
   playOnce("panel_come.mp3");
@@ -353,8 +342,8 @@ void toy_repearing::endPiecesOut() {
   endStage(end);
 }
 
-void toy_repearing::dropPieceInTeddy() {
-  Sprite* piece = teddy_cotton[teddy_refill_cotton];
+void toy_repearing::dropPieceInTeddy(int i) {
+  Sprite* piece = teddy_cotton[i];
   ++teddy_refill_count;
   playOnce("panel_come.mp3");
   piece->setOpacity(PieceBackIn);

@@ -204,6 +204,26 @@ TEST_F(LayerTest, ACopyIsCarriedWhileTheGhostShowsAndGoesBackToWhereItWasPicked)
   EXPECT_EQ(placed, (std::vector<std::pair<size_t, size_t>>{{0, 0}, {0, 1}}));
 }
 
+// The item the finger holds, named by the group: none before a pick, none once it is let go or
+// placed.
+TEST_F(LayerTest, TheGroupNamesTheItemItHolds) {
+  common::DragGroup group;
+  auto* a = box({100, 100}, 40);
+  auto* b = box({300, 100}, 40);
+  auto* target = box({600, 100}, 40);
+  group.addCarried(a, {});
+  group.addCarried(b, {});
+  EXPECT_EQ(group.held(), -1);
+  group.pickCarried({300, 100});
+  EXPECT_EQ(group.held(), 1);
+  group.returnCarried([](size_t) {});
+  EXPECT_EQ(group.held(), -1);
+  group.pickCarried({100, 100});
+  EXPECT_EQ(group.held(), 0);
+  group.followToOwnTarget({600, 100}, [&](size_t) { return target; }, [](size_t) {});
+  EXPECT_EQ(group.held(), -1);
+}
+
 // A layer with no frame owns a drag group and a rub stage as a School scene does: the pick clicks,
 // the return flies home with the tool-back sound and pulses again, the cues come on the layer's
 // timers, and a wiped patch sparkles with its sound (and no praise voice to call).

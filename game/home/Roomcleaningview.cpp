@@ -88,14 +88,13 @@ int handOf(int n) {
 struct SparkleRow {
   const char* plist;
   Vec2 at;
-  size_t member;  // rows 1 to 4 share one
 };
 const SparkleRow kSparkles[9] = {
-    {"yorb_okicon.plist", {468.73f, 362.40f}, 0},  {"yorb_okicon.plist", {107.27f, 439.20f}, 0},
-    {"yorb_okicon.plist", {70.31f, 316.80f}, 0},   {"fullscreen_star.plist", {512, 384}, 0},
-    {"Yorb_Computer.plist", {640.90f, 421.20f}, 1}, {"keyboard_Pw.plist", {}, 2},
-    {"Yorb_board.plist", {340.73f, 230.40f}, 3},    {"Full_star.plist", {512, 384}, 4},
-    {"Bulb_spark_Yorb.plist", {}, 5},
+    {"yorb_okicon.plist", {468.73f, 362.40f}},  {"yorb_okicon.plist", {107.27f, 439.20f}},
+    {"yorb_okicon.plist", {70.31f, 316.80f}},   {"fullscreen_star.plist", {512, 384}},
+    {"Yorb_Computer.plist", {640.90f, 421.20f}}, {"keyboard_Pw.plist", {}},
+    {"Yorb_board.plist", {340.73f, 230.40f}},    {"Full_star.plist", {512, 384}},
+    {"Bulb_spark_Yorb.plist", {}},
 };
 constexpr const char* kPointSparkles[4] = {"fullParticles.plist", "newParticles_2.plist",
                                            "newParticles_3.plist", "newParticles_4.plist"};
@@ -222,7 +221,6 @@ void Roomcleaningview::advanceFrom(int from) {
 
 // clang-format off
 const Roomcleaningview::TouchRow Roomcleaningview::kTouchRows[] = {
-    on(kAnyStep, Began, &Self::keepTouchPoint),
     on(kAnyStep, Began, &Self::touchTopBar),
     on(BooksWait, Began, &Self::pickBooks),
     on(ComputerWaits, Began, &Self::openComputer),
@@ -256,7 +254,6 @@ const Roomcleaningview::TouchRow Roomcleaningview::kTouchRows[] = {
     on({SwitchScrewsOut, SwitchScrewsIn}, Began, &Self::pickSwitchScrewdriver),
     on(SwitchWires, Began, &Self::pickSwitchWireEnd),
 
-    on(kAnyStep, Moved, &Self::keepTouchPoint),
     on({ScrewsOut, ScrewsIn}, Moved, &Self::dragScrewdriver),  // held only while its pass lasts
     on(&Self::holding_, HoldsWireEnd, Moved, &Self::dragWireEnds),
     on(WireEnds, Moved, &Self::testWiresJoined),  // both joined move the step on at once
@@ -273,7 +270,6 @@ const Roomcleaningview::TouchRow Roomcleaningview::kTouchRows[] = {
     on(&Self::holding_, HoldsSwitchWireEnd, Moved, &Self::joinSwitchWires),
     on(&Self::holding_, HoldsBook, Moved, &Self::dragBook),  // the last book moves the step on
 
-    on(kAnyStep, Ended, &Self::keepTouchPoint),
     on(&Self::holding_, HoldsScrewdriver, Ended, &Self::returnScrewdriver),
     on(&Self::holding_, HoldsSolderTool, Ended, &Self::returnSolderTool),
     on(&Self::holding_, HoldsWireEnd, Ended, &Self::returnWireEnd),
@@ -345,7 +341,7 @@ bool Roomcleaningview::init() {
 }
 
 void Roomcleaningview::buildRoom() {
-  background = addSprite(this, "study_view_bg.png", {512, 384});
+  addSprite(this, "study_view_bg.png", {512, 384});
   roomBoard = addSprite(this, "bg_board.png", {596.73f, 595.20f});
   roomBoardDust = addSprite(this, "bg_board_dust.png", {596.73f, 595.20f});
   roomComputer = addSprite(this, "bg_computer.png", {648.11f, 430.80f});
@@ -519,7 +515,7 @@ void Roomcleaningview::cueYellowWire() {
 }
 
 void Roomcleaningview::hintTheKey() {
-  hintHand()->setVisible(true);
+  hint_.node()->setVisible(true);
   hint_.show(tap(KeyHint, keys[0]->getPosition() + Vec2(0.0f, 100.0f)));
 }
 
@@ -533,7 +529,6 @@ void Roomcleaningview::setParticles(int n) {
     if (n == 9) at = socketHit->getPosition();
     engine::ParticleSystem* p = common::spawnParticle(this, row.plist, at, 1.0f, 0);
     if (p) p->setDuration(1.0f);
-    sparkles[row.member] = p;
     if (n != kFullStar) praiseAfter(0.3f);
   }
   playOnce("Change_Sound.mp3");
@@ -548,8 +543,6 @@ void Roomcleaningview::setParticlesPos(float x, float y) {
 }
 
 // ---- the touch: what this touch picked ----
-
-void Roomcleaningview::keepTouchPoint(Vec2 p) { touchPoint = p; }
 
 void Roomcleaningview::hold(int what, size_t item) {
   holding_ = what;

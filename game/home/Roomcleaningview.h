@@ -155,7 +155,6 @@ class Roomcleaningview : public common::SchoolFrame {
   void setParticles(int n);
   void setParticlesPos(float x, float y);
 
-  engine::Vec2 touchPoint{};
   engine::Vec2 keySparklePoint{};
 
  private:
@@ -244,7 +243,6 @@ class Roomcleaningview : public common::SchoolFrame {
   size_t heldItem_ = 0;  // which of its group: a book, a wire end, a key, a string end
   void hold(int what, size_t item = 0);
   void letGo(engine::Vec2 = {});
-  void keepTouchPoint(engine::Vec2 p);
 
   // touch-began, by step
   void pickBooks(engine::Vec2 p);
@@ -318,7 +316,6 @@ class Roomcleaningview : public common::SchoolFrame {
   void finishCut();
 
   // ---- nodes ----
-  engine::Sprite* background = nullptr;
   engine::Sprite *roomBoard = nullptr, *roomBoardDust = nullptr, *roomComputer = nullptr;
   engine::Sprite *roomKeyboard = nullptr, *roomAc = nullptr, *roomChair = nullptr;
   engine::Sprite *roomChairLine = nullptr, *roomGuitar = nullptr, *roomLamp = nullptr;
@@ -381,14 +378,9 @@ class Roomcleaningview : public common::SchoolFrame {
   std::array<engine::Sprite*, 2> switchboardScrews{};
   std::array<engine::Sprite*, 6> wireEnds{};
   engine::Sprite* switchScrewdriver = nullptr;
-  engine::ParticleSystem* finishBurst = nullptr;
   // frame
   common::StageBarPanel barPanel;
   common::HintHand hintHand2, hintHand3;
-  // the sparkles: books (1 to 4), computer, keyboard, net, full star, bulb; then the four of
-  // setParticlesPos
-  std::array<engine::ParticleSystem*, 6> sparkles{};
 
   engine::ProgressTimer* stageBar() const { return barPanel.bar(); }
-  engine::Sprite* hintHand() const { return hint_.node(); }
 };

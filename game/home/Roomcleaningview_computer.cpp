@@ -577,9 +577,9 @@ void Roomcleaningview::returnSwitchWireEnd(Vec2) {
 }
 
 void Roomcleaningview::finish() {
-  finishBurst =
+  engine::ParticleSystem* burst =
       common::spawnParticle(this, "Quorvin_Zudaz_Fullscreen.plist", {512, 384}, 1.0f, 0);
-  if (finishBurst) finishBurst->setDuration(2.0f);
+  if (burst) burst->setDuration(2.0f);
   playOnce("yorb_cheer.mp3");
   if (engine::Sprite* next = topBar_.next()) next->setVisible(true);
 }

@@ -429,8 +429,6 @@ void Roomcleaningview::closePopup(engine::Node* popup, float delay) {
   });
 }
 
-void Roomcleaningview::slideBarIn(float delay) { barPanel.slideIn(delay); }
-
 void Roomcleaningview::slideBarOut(float delay, bool sound) {
   engine::Sprite* panel = barPanel.panel();
   const Vec2 out{-300.0f, panel->getPosition().y};

@@ -187,7 +187,6 @@ class Roomcleaningview : public common::SchoolFrame {
   void closePopup(engine::Node* popup, float delay = 0.0f);
   void closeCloseUp(engine::Node* popup, float blackAfter, float particlesAfter);
   void coverWaitsForItsScrews();
-  void slideBarIn(float delay);
   void slideBarOut(float delay, bool sound);
   void hideAllHands();
   // The tap on a waiting object: its box holds the point and it bears `mark`. Then the hint hand

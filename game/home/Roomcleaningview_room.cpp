@@ -146,7 +146,7 @@ void Roomcleaningview::takeOutNet(engine::Node* net, engine::Node* dust) {
 void Roomcleaningview::takeOutNet1(Vec2 p) {
   if (!tapped(acNet1, p, kWaiting)) return;
   takeOutNet(acNet1, acNetDust1);
-  slideBarIn(1.5f);
+  barPanel.slideIn(1.5f);
   advanceFrom(Net1Waits);
 }
 
@@ -220,7 +220,7 @@ void Roomcleaningview::openChair(Vec2 p) {
   openPopup(chairPopupLayer);
   barPanel.empty();
   sawTool->runAction(panelCome(0.5f, easeBackIn(moveTo(1.0f, kToolRest))));
-  slideBarIn(0.5f);
+  barPanel.slideIn(0.5f);
   advanceFrom(ChairWaits);
 }
 
@@ -382,7 +382,7 @@ void Roomcleaningview::openBoard(Vec2 p) {
   openPopup(boardPopupLayer);
   duster->runAction(sequence(panelCome(0.5f, easeBackIn(moveTo(1.0f, kDusterRest))),
                              call([this] { barPanel.empty(); })));
-  slideBarIn(1.5f);
+  barPanel.slideIn(1.5f);
   advanceFrom(BoardWaits);
 }
 

@@ -88,14 +88,13 @@ int handOf(int n) {
 struct SparkleRow {
   const char* plist;
   Vec2 at;
-  size_t member;  // rows 1 to 4 share one
 };
 const SparkleRow kSparkles[9] = {
-    {"yorb_okicon.plist", {468.73f, 362.40f}, 0},  {"yorb_okicon.plist", {107.27f, 439.20f}, 0},
-    {"yorb_okicon.plist", {70.31f, 316.80f}, 0},   {"fullscreen_star.plist", {512, 384}, 0},
-    {"Yorb_Computer.plist", {640.90f, 421.20f}, 1}, {"keyboard_Pw.plist", {}, 2},
-    {"Yorb_board.plist", {340.73f, 230.40f}, 3},    {"Full_star.plist", {512, 384}, 4},
-    {"Bulb_spark_Yorb.plist", {}, 5},
+    {"yorb_okicon.plist", {468.73f, 362.40f}},  {"yorb_okicon.plist", {107.27f, 439.20f}},
+    {"yorb_okicon.plist", {70.31f, 316.80f}},   {"fullscreen_star.plist", {512, 384}},
+    {"Yorb_Computer.plist", {640.90f, 421.20f}}, {"keyboard_Pw.plist", {}},
+    {"Yorb_board.plist", {340.73f, 230.40f}},    {"Full_star.plist", {512, 384}},
+    {"Bulb_spark_Yorb.plist", {}},
 };
 constexpr const char* kPointSparkles[4] = {"fullParticles.plist", "newParticles_2.plist",
                                            "newParticles_3.plist", "newParticles_4.plist"};
@@ -222,7 +221,6 @@ void Roomcleaningview::advanceFrom(int from) {
 
 // clang-format off
 const Roomcleaningview::TouchRow Roomcleaningview::kTouchRows[] = {
-    on(kAnyStep, Began, &Self::keepTouchPoint),
     on(kAnyStep, Began, &Self::touchTopBar),
     on(BooksWait, Began, &Self::pickBooks),
     on(ComputerWaits, Began, &Self::openComputer),
@@ -256,35 +254,37 @@ const Roomcleaningview::TouchRow Roomcleaningview::kTouchRows[] = {
     on({SwitchScrewsOut, SwitchScrewsIn}, Began, &Self::pickSwitchScrewdriver),
     on(SwitchWires, Began, &Self::pickSwitchWireEnd),
 
-    on(kAnyStep, Moved, &Self::keepTouchPoint),
-    on({ScrewsOut, ScrewsIn}, Moved, &Self::dragScrewdriver),
-    on(WireEnds, Moved, &Self::dragWireEnds),
+    on({ScrewsOut, ScrewsIn}, Moved, &Self::dragScrewdriver),  // held only while its pass lasts
+    on(&Self::holding_, HoldsWireEnd, Moved, &Self::dragWireEnds),
     on(WireEnds, Moved, &Self::testWiresJoined),  // both joined move the step on at once
-    on(kAnyStep, Moved, &Self::solder),
-    on({String1, String2, String3, String4, String5, String6}, Moved, &Self::dragStringEnd),
-    on(LegPlacing, Moved, &Self::dragNewLeg),
-    on(Gluing, Moved, &Self::dragGlue),
-    on(Sawing, Moved, &Self::saw),
-    on(kAnyStep, Moved, &Self::dry),
-    on(KeysIn, Moved, &Self::dragKeys),
-    on(Dusting, Moved, &Self::dust),
-    on(NewBulb, Moved, &Self::dragBulb),
+    on(&Self::holding_, HoldsSolderTool, Moved, &Self::solder),
+    on(&Self::holding_, HoldsStringEnd, Moved, &Self::dragStringEnd),
+    on(&Self::holding_, HoldsLeg, Moved, &Self::dragNewLeg),
+    on(&Self::holding_, HoldsGlue, Moved, &Self::dragGlue),
+    on(&Self::holding_, HoldsSaw, Moved, &Self::saw),
+    on(&Self::holding_, HoldsDryer, Moved, &Self::dry),
+    on(&Self::holding_, HoldsKey, Moved, &Self::dragKey),
+    on(&Self::holding_, HoldsDuster, Moved, &Self::dust),
+    on(&Self::holding_, HoldsBulb, Moved, &Self::dragBulb),
     on({SwitchScrewsOut, SwitchScrewsIn}, Moved, &Self::dragSwitchScrewdriver),
-    on(SwitchWires, Moved, &Self::joinSwitchWires),
-    on(BooksWait, Moved, &Self::dragBooks),      // the last book moves the step on at once
+    on(&Self::holding_, HoldsSwitchWireEnd, Moved, &Self::joinSwitchWires),
+    on(&Self::holding_, HoldsBook, Moved, &Self::dragBook),  // the last book moves the step on
 
-    on(kAnyStep, Ended, &Self::keepTouchPoint),
-    on(kAnyStep, Ended, &Self::returnScrewdriver),
-    on(kAnyStep, Ended, &Self::returnSolderTool),
-    on(WireEnds, Ended, &Self::returnWireEnds),
-    on(kAnyStep, Ended, &Self::returnHeldTool),
-    on(KeysIn, Ended, &Self::returnKey),
-    on(Dusting, Ended, &Self::returnDuster),
-    on(NewBulb, Ended, &Self::returnBulb),
-    on(kAnyStep, Ended, &Self::returnSwitchScrewdriver),
-    on(kAnyStep, Ended, &Self::returnSwitchWireEnd),
-    on(BooksWait, Ended, &Self::returnBooks),
-    on(kAnyStep, Ended, &Self::forgetPicks),
+    on(&Self::holding_, HoldsScrewdriver, Ended, &Self::returnScrewdriver),
+    on(&Self::holding_, HoldsSolderTool, Ended, &Self::returnSolderTool),
+    on(&Self::holding_, HoldsWireEnd, Ended, &Self::returnWireEnd),
+    on(&Self::holding_, HoldsStringEnd, Ended, &Self::returnStringEnd),
+    on(&Self::holding_, HoldsLeg, Ended, &Self::returnNewLeg),
+    on(&Self::holding_, HoldsGlue, Ended, &Self::returnGlue),
+    on(&Self::holding_, HoldsSaw, Ended, &Self::returnSaw),
+    on(&Self::holding_, HoldsDryer, Ended, &Self::returnDryer),
+    on(&Self::holding_, HoldsKey, Ended, &Self::returnKey),
+    on(&Self::holding_, HoldsDuster, Ended, &Self::returnDuster),
+    on(&Self::holding_, HoldsBulb, Ended, &Self::returnBulb),
+    on(&Self::holding_, HoldsSwitchScrewdriver, Ended, &Self::returnSwitchScrewdriver),
+    on(&Self::holding_, HoldsSwitchWireEnd, Ended, &Self::returnSwitchWireEnd),
+    on(&Self::holding_, HoldsBook, Ended, &Self::returnBook),
+    on(kAnyStep, Ended, &Self::letGo),
 };
 // clang-format on
 
@@ -341,7 +341,7 @@ bool Roomcleaningview::init() {
 }
 
 void Roomcleaningview::buildRoom() {
-  background = addSprite(this, "study_view_bg.png", {512, 384});
+  addSprite(this, "study_view_bg.png", {512, 384});
   roomBoard = addSprite(this, "bg_board.png", {596.73f, 595.20f});
   roomBoardDust = addSprite(this, "bg_board_dust.png", {596.73f, 595.20f});
   roomComputer = addSprite(this, "bg_computer.png", {648.11f, 430.80f});
@@ -429,8 +429,6 @@ void Roomcleaningview::closePopup(engine::Node* popup, float delay) {
   });
 }
 
-void Roomcleaningview::slideBarIn(float delay) { barPanel.slideIn(delay); }
-
 void Roomcleaningview::slideBarOut(float delay, bool sound) {
   engine::Sprite* panel = barPanel.panel();
   const Vec2 out{-300.0f, panel->getPosition().y};
@@ -515,7 +513,7 @@ void Roomcleaningview::cueYellowWire() {
 }
 
 void Roomcleaningview::hintTheKey() {
-  hintHand()->setVisible(true);
+  hint_.node()->setVisible(true);
   hint_.show(tap(KeyHint, keys[0]->getPosition() + Vec2(0.0f, 100.0f)));
 }
 
@@ -529,7 +527,6 @@ void Roomcleaningview::setParticles(int n) {
     if (n == 9) at = socketHit->getPosition();
     engine::ParticleSystem* p = common::spawnParticle(this, row.plist, at, 1.0f, 0);
     if (p) p->setDuration(1.0f);
-    sparkles[row.member] = p;
     if (n != kFullStar) praiseAfter(0.3f);
   }
   playOnce("Change_Sound.mp3");
@@ -545,18 +542,12 @@ void Roomcleaningview::setParticlesPos(float x, float y) {
 
 // ---- the touch: what this touch picked ----
 
-void Roomcleaningview::keepTouchPoint(Vec2 p) { touchPoint = p; }
-
-void Roomcleaningview::pickedByThisTouch(engine::Node* node) { picked_.push_back(node); }
-
-// A held object answers the drag and release blocks only for the touch that picked it: one let go
-// keeps its held mark while it flies home, and must not be dragged (or placed) by the next touch.
-bool Roomcleaningview::holds(const engine::Node* node, int mark) const {
-  return node && node->getOpacity() == mark &&
-         std::find(picked_.begin(), picked_.end(), node) != picked_.end();
+void Roomcleaningview::hold(int what, size_t item) {
+  holding_ = what;
+  heldItem_ = item;
 }
 
-void Roomcleaningview::forgetPicks(Vec2) { picked_.clear(); }
+void Roomcleaningview::letGo(Vec2) { holding_ = HoldsNothing; }
 
 // ---- step 0: the books ----
 
@@ -566,32 +557,34 @@ void Roomcleaningview::pickBooks(Vec2 p) {
     if (!hits(book, p) || book->getOpacity() != kWaiting) continue;
     playOnce("fill_up_bar.mp3");
     book->setOpacity(kTaken);
-    pickedByThisTouch(book);
+    hold(HoldsBook, k);
     if (k == 0) hintHand2.hide();
     if (k == 1) handpointer(HideHint);
     if (k == 2) hintHand3.hide();
   }
 }
 
-void Roomcleaningview::dragBooks(Vec2 p) {
-  for (size_t k = 0; k < 3; ++k) {
-    engine::Sprite* book = books[k];
-    if (!holds(book, kTaken)) continue;
-    book->setPosition(p);
-    if (!meets(book, bookShadows[k])) continue;
-    book->setOpacity(kDone);
-    bookShadows[k]->setVisible(false);
-    if (k != 1) {
-      book->stopAllActions();
-      book->setPosition(kBookShelved[k]);
-    } else {
-      book->setVisible(false);
-      bookFinal->setVisible(true);
-    }
-    setParticles(int(k) + 1);
-    if (k == 0) handpointer(HintBook3);
-    if (k == 1) handpointer(HintBook1);
+void Roomcleaningview::dragBook(Vec2 p) {
+  engine::Sprite* book = books[heldItem_];
+  book->setPosition(p);
+  if (meets(book, bookShadows[heldItem_])) shelveBook(heldItem_);
+}
+
+void Roomcleaningview::shelveBook(size_t k) {
+  engine::Sprite* book = books[k];
+  letGo();
+  book->setOpacity(kDone);
+  bookShadows[k]->setVisible(false);
+  if (k != 1) {
+    book->stopAllActions();
+    book->setPosition(kBookShelved[k]);
+  } else {
+    book->setVisible(false);
+    bookFinal->setVisible(true);
   }
+  setParticles(int(k) + 1);
+  if (k == 0) handpointer(HintBook3);
+  if (k == 1) handpointer(HintBook1);
   if (!std::all_of(books.begin(), books.end(), [](auto* b) { return b->getOpacity() == kDone; }))
     return;
   books[0]->setOpacity(kGroupDone);
@@ -600,12 +593,9 @@ void Roomcleaningview::dragBooks(Vec2 p) {
   advanceFrom(BooksWait);
 }
 
-void Roomcleaningview::returnBooks(Vec2) {
-  for (size_t k = 0; k < 3; ++k) {
-    engine::Sprite* book = books[k];
-    if (!holds(book, kTaken)) continue;
-    flyHome(book, kBookHome[k], k == 1 ? 2 : 0);
-    book->stopAllActionsByTag(kBookPulseTag);
-    book->runAction(bookPulse());
-  }
+void Roomcleaningview::returnBook(Vec2) {
+  const size_t k = heldItem_;
+  flyHome(books[k], kBookHome[k], k == 1 ? 2 : 0);
+  books[k]->stopAllActionsByTag(kBookPulseTag);
+  books[k]->runAction(bookPulse());
 }

@@ -155,7 +155,6 @@ class Roomcleaningview : public common::SchoolFrame {
   void setParticles(int n);
   void setParticlesPos(float x, float y);
 
-  engine::Vec2 touchPoint{};
   engine::Vec2 keySparklePoint{};
 
  private:
@@ -188,7 +187,6 @@ class Roomcleaningview : public common::SchoolFrame {
   void closePopup(engine::Node* popup, float delay = 0.0f);
   void closeCloseUp(engine::Node* popup, float blackAfter, float particlesAfter);
   void coverWaitsForItsScrews();
-  void slideBarIn(float delay);
   void slideBarOut(float delay, bool sound);
   void hideAllHands();
   // The tap on a waiting object: its box holds the point and it bears `mark`. Then the hint hand
@@ -219,11 +217,31 @@ class Roomcleaningview : public common::SchoolFrame {
   void completeWiring();
   void finish();
 
-  // ---- the touch: the pick of this touch (drag and release blocks act only on it) ----
-  void keepTouchPoint(engine::Vec2 p);
-  void pickedByThisTouch(engine::Node* node);
-  bool holds(const engine::Node* node, int mark) const;
-  void forgetPicks(engine::Vec2 p);
+  // ---- the touch: what the finger holds ----
+  // Taken by a touch's pick and given up where the thing is placed or set to work, or at the
+  // touch's end. The drag and release rows answer to it alone: a thing let go keeps its held mark
+  // while it flies home, and the next touch must not drag (or place) it.
+  enum Holding : int {
+    HoldsNothing,
+    HoldsBook,
+    HoldsScrewdriver,
+    HoldsWireEnd,  // red, yellow
+    HoldsSolderTool,
+    HoldsKey,
+    HoldsDryer,
+    HoldsSaw,
+    HoldsGlue,
+    HoldsLeg,
+    HoldsStringEnd,
+    HoldsDuster,
+    HoldsBulb,
+    HoldsSwitchScrewdriver,
+    HoldsSwitchWireEnd,
+  };
+  int holding_ = HoldsNothing;
+  size_t heldItem_ = 0;  // which of its group: a book, a wire end, a key, a string end
+  void hold(int what, size_t item = 0);
+  void letGo(engine::Vec2 = {});
 
   // touch-began, by step
   void pickBooks(engine::Vec2 p);
@@ -267,32 +285,36 @@ class Roomcleaningview : public common::SchoolFrame {
   void dragGlue(engine::Vec2 p);
   void saw(engine::Vec2 p);
   void dry(engine::Vec2 p);
-  void dragKeys(engine::Vec2 p);
+  void dragKey(engine::Vec2 p);
   void dust(engine::Vec2 p);
   void dragBulb(engine::Vec2 p);
   void dragSwitchScrewdriver(engine::Vec2 p);
   void joinSwitchWires(engine::Vec2 p);
-  void dragBooks(engine::Vec2 p);
+  void dragBook(engine::Vec2 p);
   // touch-ended
   void returnScrewdriver(engine::Vec2 p);
   void returnSolderTool(engine::Vec2 p);
-  void returnWireEnds(engine::Vec2 p);
-  void returnHeldTool(engine::Vec2 p);
+  void returnWireEnd(engine::Vec2 p);
+  void returnStringEnd(engine::Vec2 p);
+  void returnNewLeg(engine::Vec2 p);
+  void returnGlue(engine::Vec2 p);
+  void returnSaw(engine::Vec2 p);
+  void returnDryer(engine::Vec2 p);
   void returnKey(engine::Vec2 p);
   void returnDuster(engine::Vec2 p);
   void returnBulb(engine::Vec2 p);
   void returnSwitchScrewdriver(engine::Vec2 p);
   void returnSwitchWireEnd(engine::Vec2 p);
-  void returnBooks(engine::Vec2 p);
+  void returnBook(engine::Vec2 p);
 
   void solderJoint(bool red);
+  void shelveBook(size_t k);
   void placeKey(size_t k);
   void takeOutNet(engine::Node* net, engine::Node* dust);
   void netDried(bool first);
   void finishCut();
 
   // ---- nodes ----
-  engine::Sprite* background = nullptr;
   engine::Sprite *roomBoard = nullptr, *roomBoardDust = nullptr, *roomComputer = nullptr;
   engine::Sprite *roomKeyboard = nullptr, *roomAc = nullptr, *roomChair = nullptr;
   engine::Sprite *roomChairLine = nullptr, *roomGuitar = nullptr, *roomLamp = nullptr;
@@ -355,16 +377,9 @@ class Roomcleaningview : public common::SchoolFrame {
   std::array<engine::Sprite*, 2> switchboardScrews{};
   std::array<engine::Sprite*, 6> wireEnds{};
   engine::Sprite* switchScrewdriver = nullptr;
-  engine::ParticleSystem* finishBurst = nullptr;
   // frame
   common::StageBarPanel barPanel;
   common::HintHand hintHand2, hintHand3;
-  // the sparkles: books (1 to 4), computer, keyboard, net, full star, bulb; then the four of
-  // setParticlesPos
-  std::array<engine::ParticleSystem*, 6> sparkles{};
-
-  std::vector<engine::Node*> picked_;  // what the current touch picked
 
   engine::ProgressTimer* stageBar() const { return barPanel.bar(); }
-  engine::Sprite* hintHand() const { return hint_.node(); }
 };

@@ -131,12 +131,11 @@ void Roomcleaningview::openComputer(Vec2 p) {
 }
 
 void Roomcleaningview::pickScrewdriver(Vec2 p) {
-  if (!tapped(computerScrewdriver, p, kWaiting, "fill_up_bar.mp3")) return;
-  pickedByThisTouch(computerScrewdriver);
+  if (tapped(computerScrewdriver, p, kWaiting, "fill_up_bar.mp3")) hold(HoldsScrewdriver);
 }
 
 void Roomcleaningview::dragScrewdriver(Vec2 p) {
-  if (!holds(computerScrewdriver, kTaken)) return;
+  if (holding_ != HoldsScrewdriver) return;
   computerScrewdriver->setPosition(p);
   screwdriverTip->setPosition(p + kTipOffset);
   for (size_t k = 0; k < 4; ++k) {
@@ -145,6 +144,7 @@ void Roomcleaningview::dragScrewdriver(Vec2 p) {
     if (step_ == ScrewsOut) screw->setPosition(screw->getPosition() + kRaised);
     cueCircles[k]->setVisible(false);
     screw->setOpacity(kTaken);
+    letGo();
     computerScrewdriver->setOpacity(kDone);
     computerScrewdriver->setPosition(step_ == ScrewsOut ? kSnapOut[k] : kSnapIn[k]);
     screwIndex = int(k) + 1;
@@ -221,20 +221,20 @@ void Roomcleaningview::rearmComputer() {
 }
 
 void Roomcleaningview::returnScrewdriver(Vec2) {
-  if (!holds(computerScrewdriver, kTaken)) return;
   flyHome(computerScrewdriver, kScrewdriverHome, 0);
 }
 
 // ---- the soldering: steps 4 and 5 ----
 
 void Roomcleaningview::pickWireEnd(Vec2 p) {
-  for (engine::Sprite* end : {redWireEnd, yellowWireEnd}) {
+  for (size_t k : {0u, 1u}) {
+    engine::Sprite* end = k == 0 ? redWireEnd : yellowWireEnd;
     if (!hits(end, p) || end->getOpacity() != kWaiting) continue;
     sparkEffect->setPosition(p);
     sparkEffect->setVisible(true);
     end->setOpacity(kTaken);
-    pickedByThisTouch(end);
-    handpointer(end == redWireEnd ? HideHint : HideSecondHand);
+    hold(HoldsWireEnd, k);
+    handpointer(k == 0 ? HideHint : HideSecondHand);
     playOnce("fill_up_bar.mp3");
   }
 }
@@ -246,17 +246,16 @@ void Roomcleaningview::dragWireEnds(Vec2 p) {
   };
   const Wire wires[] = {{redWireEnd, redJoint, redWire, "soldering_red_wire_2.png"},
                         {yellowWireEnd, yellowJoint, yellowWire, "soldering_yellow_wire_2.png"}};
-  for (const Wire& w : wires) {
-    if (!holds(w.end, kTaken)) continue;
-    w.end->setPosition(p);
-    sparkEffect->setPosition(p);
-    if (!meets(w.end, w.joint)) continue;
-    sparkEffect->setVisible(false);
-    playOnce("cable_repair.mp3");
-    w.end->setOpacity(kDone);
-    w.wire->setTexture(w.joined);
-    praiseAfter(0.1f);
-  }
+  const Wire& w = wires[heldItem_];
+  w.end->setPosition(p);
+  sparkEffect->setPosition(p);
+  if (!meets(w.end, w.joint)) return;
+  letGo();
+  sparkEffect->setVisible(false);
+  playOnce("cable_repair.mp3");
+  w.end->setOpacity(kDone);
+  w.wire->setTexture(w.joined);
+  praiseAfter(0.1f);
 }
 
 void Roomcleaningview::testWiresJoined(Vec2) {
@@ -274,12 +273,11 @@ void Roomcleaningview::pickSolderTool(Vec2 p) {
   solderToolThumb->setVisible(false);
   solderTool->setPosition(kSolderTray);
   solderTool->setVisible(true);
-  pickedByThisTouch(solderToolThumb);
+  hold(HoldsSolderTool);
   playOnce("fill_up_bar.mp3");
 }
 
 void Roomcleaningview::solder(Vec2 p) {
-  if (!holds(solderToolThumb, kTaken)) return;
   solderTool->setPosition(p);
   solderTip->setPosition(p + kSolderTipOffset);
   if (meets(solderTip, redJoint) && redJoint->getOpacity() == kWaiting)
@@ -293,6 +291,7 @@ void Roomcleaningview::solderJoint(bool red) {
   cueCircles[red ? 0 : 1]->setVisible(false);
   handpointer(red ? HideHint : HideSecondHand);
   if (red) redJoint->setOpacity(kTaken);
+  letGo();
   wireEffect->setPosition(red ? kEffectAt : Vec2{740.96f, 260.40f});
   wireEffect->setVisible(true);
   solderToolThumb->setOpacity(kDone);
@@ -324,25 +323,18 @@ void Roomcleaningview::solderJoint(bool red) {
 }
 
 void Roomcleaningview::returnSolderTool(Vec2) {
-  if (!holds(solderToolThumb, kTaken)) return;
   engine::AudioEngine::stopAll();
   solderTool->runAction(sequence(flyTo(solderToolThumb->getPosition()), hide()));
   solderToolThumb->runAction(delayed(0.5f, show(), fadeTo(0.1f, kWaiting)));
 }
 
-void Roomcleaningview::returnWireEnds(Vec2) {
-  if (holds(redWireEnd, kTaken)) {
-    sparkEffect->setVisible(false);
-    redWireEnd->setPosition(kRedWireEndAt);
-    redWireEnd->setOpacity(kWaiting);
-    handpointer(HintRedWire);
-  }
-  if (holds(yellowWireEnd, kTaken)) {
-    sparkEffect->setVisible(false);
-    yellowWireEnd->setPosition(kYellowWireEndAt);
-    yellowWireEnd->setOpacity(kWaiting);
-    handpointer(HintYellowWire);
-  }
+void Roomcleaningview::returnWireEnd(Vec2) {
+  const bool red = heldItem_ == 0;
+  engine::Sprite* end = red ? redWireEnd : yellowWireEnd;
+  sparkEffect->setVisible(false);
+  end->setPosition(red ? kRedWireEndAt : kYellowWireEndAt);
+  end->setOpacity(kWaiting);
+  handpointer(red ? HintRedWire : HintYellowWire);
 }
 
 // ---- the keyboard: steps 7 and 8 ----
@@ -364,22 +356,19 @@ void Roomcleaningview::pickKey(Vec2 p) {
     playOnce("fill_up_bar.mp3");
     key->setOpacity(kTaken);
     cueCircles[k]->setVisible(true);
-    pickedByThisTouch(key);
+    hold(HoldsKey, k);
     return;
   }
 }
 
-void Roomcleaningview::dragKeys(Vec2 p) {
-  for (size_t k = 0; k < 4; ++k) {
-    engine::Sprite* key = keys[k];
-    if (!holds(key, kTaken)) continue;
-    key->setPosition(p);
-    if (meets(key, keySlots[k])) placeKey(k);
-  }
+void Roomcleaningview::dragKey(Vec2 p) {
+  keys[heldItem_]->setPosition(p);
+  if (meets(keys[heldItem_], keySlots[heldItem_])) placeKey(heldItem_);
 }
 
 void Roomcleaningview::placeKey(size_t k) {
   engine::Sprite* key = keys[k];
+  letGo();
   playOnce("put_on_tray_metal.mp3");
   key->setOpacity(kDone);
   keySparklePoint = kKeySlotAt[k];
@@ -405,13 +394,8 @@ void Roomcleaningview::completeKeyboard() {
 }
 
 void Roomcleaningview::returnKey(Vec2) {
-  for (size_t k : {0u, 3u, 1u, 2u}) {
-    engine::Sprite* key = keys[k];
-    if (!holds(key, kTaken)) continue;
-    cueCircles[k]->setVisible(false);
-    flyHome(key, kKeyHomeAt[k], 0);
-    return;
-  }
+  cueCircles[heldItem_]->setVisible(false);
+  flyHome(keys[heldItem_], kKeyHomeAt[heldItem_], 0);
 }
 
 // ---- the switchboard lamp: steps 40 to 43, and the finish ----
@@ -460,12 +444,11 @@ void Roomcleaningview::openSwitchboard(Vec2 p) {
 }
 
 void Roomcleaningview::pickSwitchScrewdriver(Vec2 p) {
-  if (!tapped(switchScrewdriver, p, kWaiting)) return;
-  pickedByThisTouch(switchScrewdriver);
+  if (tapped(switchScrewdriver, p, kWaiting)) hold(HoldsSwitchScrewdriver);
 }
 
 void Roomcleaningview::dragSwitchScrewdriver(Vec2 p) {
-  if (!holds(switchScrewdriver, kTaken)) return;
+  if (holding_ != HoldsSwitchScrewdriver) return;
   switchScrewdriver->setPosition(p);
   screwdriverTip->setPosition(p + kTipOffset);
   for (size_t k = 0; k < 2; ++k) {
@@ -474,6 +457,7 @@ void Roomcleaningview::dragSwitchScrewdriver(Vec2 p) {
     if (step_ == SwitchScrewsOut) screw->setPosition({screw->getPosition().x, kSwitchScrewRaisedY});
     cueCircles[k]->setVisible(false);
     screw->setOpacity(kTaken);
+    letGo();
     switchScrewdriver->setOpacity(kDone);
     switchScrewdriver->setPosition(kSwitchSnap[k]);
     handpointer(SwitchScrewWorks);
@@ -528,37 +512,34 @@ void Roomcleaningview::completeSwitchPass() {
 }
 
 void Roomcleaningview::pickSwitchWireEnd(Vec2 p) {
-  for (engine::Sprite* end : wireEnds) {
+  for (size_t k = 0; k < 6; ++k) {
+    engine::Sprite* end = wireEnds[k];
     if (!hits(end, p) || end->getOpacity() != kWaiting) continue;
     end->setOpacity(kTaken);
     playOnce("general_click.mp3");
     handpointer(HideHint);
     sparkEffect->setPosition(p);
     sparkEffect->setVisible(true);
-    pickedByThisTouch(end);
+    hold(HoldsSwitchWireEnd, k);
     return;
   }
 }
 
 void Roomcleaningview::joinSwitchWires(Vec2 p) {
-  for (size_t w = 0; w < 3; ++w) {
-    engine::Sprite *upper = wireEnds[2 * w], *lower = wireEnds[2 * w + 1];
-    const bool upperHeld = holds(upper, kTaken);
-    if (!upperHeld && !holds(lower, kTaken)) continue;
-    (upperHeld ? upper : lower)->setPosition(p);
-    sparkEffect->setPosition(p);
-    if (meets(upper, lower)) {
-      sparkEffect->setVisible(false);
-      upper->setOpacity(kDone);
-      lower->setOpacity(kDone);
-      upperWires[w]->setVisible(false);
-      lowerWires[w]->setVisible(false);
-      fullWires[w]->setVisible(true);
-      playOnce("cable_repair.mp3");
-      handpointer(WiringDone);
-    }
-    return;
-  }
+  const size_t w = heldItem_ / 2;
+  engine::Sprite *upper = wireEnds[2 * w], *lower = wireEnds[2 * w + 1];
+  wireEnds[heldItem_]->setPosition(p);
+  sparkEffect->setPosition(p);
+  if (!meets(upper, lower)) return;
+  letGo();
+  sparkEffect->setVisible(false);
+  upper->setOpacity(kDone);
+  lower->setOpacity(kDone);
+  upperWires[w]->setVisible(false);
+  lowerWires[w]->setVisible(false);
+  fullWires[w]->setVisible(true);
+  playOnce("cable_repair.mp3");
+  handpointer(WiringDone);
 }
 
 void Roomcleaningview::completeWiring() {
@@ -586,24 +567,19 @@ void Roomcleaningview::coverWaitsForItsScrews() {
 }
 
 void Roomcleaningview::returnSwitchScrewdriver(Vec2) {
-  if (!holds(switchScrewdriver, kTaken)) return;
   flyHome(switchScrewdriver, kSwitchScrewdriverRest, 41);
 }
 
 void Roomcleaningview::returnSwitchWireEnd(Vec2) {
-  for (size_t k = 0; k < 6; ++k) {
-    if (!holds(wireEnds[k], kTaken)) continue;
-    sparkEffect->setVisible(false);
-    wireEnds[k]->setOpacity(kWaiting);
-    wireEnds[k]->setPosition(kWireEndAt[k]);
-    return;
-  }
+  sparkEffect->setVisible(false);
+  wireEnds[heldItem_]->setOpacity(kWaiting);
+  wireEnds[heldItem_]->setPosition(kWireEndAt[heldItem_]);
 }
 
 void Roomcleaningview::finish() {
-  finishBurst =
+  engine::ParticleSystem* burst =
       common::spawnParticle(this, "Quorvin_Zudaz_Fullscreen.plist", {512, 384}, 1.0f, 0);
-  if (finishBurst) finishBurst->setDuration(2.0f);
+  if (burst) burst->setDuration(2.0f);
   playOnce("yorb_cheer.mp3");
   if (engine::Sprite* next = topBar_.next()) next->setVisible(true);
 }

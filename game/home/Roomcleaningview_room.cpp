@@ -146,18 +146,17 @@ void Roomcleaningview::takeOutNet(engine::Node* net, engine::Node* dust) {
 void Roomcleaningview::takeOutNet1(Vec2 p) {
   if (!tapped(acNet1, p, kWaiting)) return;
   takeOutNet(acNet1, acNetDust1);
-  slideBarIn(1.5f);
+  barPanel.slideIn(1.5f);
   advanceFrom(Net1Waits);
 }
 
 void Roomcleaningview::pickDryer(Vec2 p) {
   if (!tapped(dryer, p, kWaiting)) return;
   dryerTool.loop().start("yorb_dryer.mp3", false);
-  pickedByThisTouch(dryer);
+  hold(HoldsDryer);
 }
 
 void Roomcleaningview::dry(Vec2 p) {
-  if (!holds(dryer, kTaken)) return;
   dryer->setPosition(p);
   dryerParticle->setPosition(p + kDryerParticleOffset);
   dryerParticle->setVisible(true);
@@ -172,6 +171,7 @@ void Roomcleaningview::netDried(bool first) {
   dryerParticle->setVisible(false);
   engine::AudioEngine::stopAll();
   (first ? acNetDust1 : acNetDust2)->setOpacity(0);
+  letGo();
   dryer->setOpacity(kDone);
   if (first)
     dryer->runAction(sequence(flyTo(kDryerAway), fadeTo(0.1f, kWaiting)));
@@ -220,33 +220,32 @@ void Roomcleaningview::openChair(Vec2 p) {
   openPopup(chairPopupLayer);
   barPanel.empty();
   sawTool->runAction(panelCome(0.5f, easeBackIn(moveTo(1.0f, kToolRest))));
-  slideBarIn(0.5f);
+  barPanel.slideIn(0.5f);
   advanceFrom(ChairWaits);
 }
 
 void Roomcleaningview::pickSaw(Vec2 p) {
   if (!tapped(sawTool, p, kWaiting)) return;
   sawSound.start("yorb_cut_wood.mp3", true);
-  pickedByThisTouch(sawTool);
+  hold(HoldsSaw);
 }
 
 void Roomcleaningview::pickGlue(Vec2 p) {
   if (!tapped(glueTool, p, kWaiting)) return;
   glueTool->setScale(1.0f);
-  pickedByThisTouch(glueTool);
+  hold(HoldsGlue);
 }
 
 void Roomcleaningview::pickNewLeg(Vec2 p) {
-  if (!tapped(newLeg, p, kWaiting)) return;
-  pickedByThisTouch(newLeg);
+  if (tapped(newLeg, p, kWaiting)) hold(HoldsLeg);
 }
 
 // The leg is placed when the glue blob on its top meets the stump.
 void Roomcleaningview::dragNewLeg(Vec2 p) {
-  if (!holds(newLeg, kTaken)) return;
   newLeg->setPosition(p);
   glueSpot->setPosition(p + kGlueSpotLift);
   if (!meets(glueSpot, chairDamage)) return;
+  letGo();
   newLeg->setOpacity(kDone);
   for (engine::Sprite* part :
        {newLeg, chairDamage, glueSpot, chairLegless, roomChairLine, blackPage})
@@ -259,10 +258,10 @@ void Roomcleaningview::dragNewLeg(Vec2 p) {
 }
 
 void Roomcleaningview::dragGlue(Vec2 p) {
-  if (!holds(glueTool, kTaken)) return;
   glueTool->setPosition(p);
   glueTip->setPosition(p + kGlueTipOffset);
   if (!meets(glueTip, glueSpot)) return;
+  letGo();
   glueTool->setOpacity(kDone);
   glueTool->setPosition(kGlueSqueezeAt);
   glueTool->runAction(repeat(sequence(scaleTo(0.5f, 0.95f), scaleTo(0.5f, 1.0f)), 2));
@@ -275,7 +274,6 @@ void Roomcleaningview::dragGlue(Vec2 p) {
 }
 
 void Roomcleaningview::saw(Vec2 p) {
-  if (!holds(sawTool, kTaken)) return;
   sawTool->setPosition(p);
   woodParticle->setPosition(p + kWoodOffset);
   const float percent = stageBar()->getPercentage();
@@ -289,6 +287,7 @@ void Roomcleaningview::saw(Vec2 p) {
 }
 
 void Roomcleaningview::finishCut() {
+  letGo();
   sawSound.pause();
   engine::AudioEngine::stopAll();
   newLeg->setVisible(true);
@@ -305,30 +304,32 @@ void Roomcleaningview::finishCut() {
   advanceFrom(Sawing);
 }
 
-// The held tools of the room's stages: the first one held goes back.
-void Roomcleaningview::returnHeldTool(Vec2) {
-  for (size_t k = 0; k < 6; ++k) {
-    if (!holds(stringEnds[k], kTaken)) continue;
-    engine::AudioEngine::stopAll();
-    stringEnds[k]->setOpacity(kWaiting);
-    stringEnds[k]->setPosition(kStringEndAt[k]);
-    handpointer(kStringHints[k]);
-    return;
-  }
-  if (holds(newLeg, kTaken)) {
-    flyHome(newLeg, kNewLegHome, 21);
-    glueSpot->runAction(moveTo(0.5f, kGlueSpotAt));
-  } else if (holds(glueTool, kTaken)) {
-    glueTool->setScale(kGlueWaitScale);
-    flyHome(glueTool, kToolRest, 20);
-  } else if (holds(sawTool, kTaken)) {
-    woodParticle->setVisible(false);
-    sawSound.pause();
-    flyHome(sawTool, kToolRest, 19);
-  } else if (holds(dryer, kTaken)) {
-    dryerParticle->setVisible(false);
-    flyHome(dryer, kDryerWaits, 16);
-  }
+void Roomcleaningview::returnStringEnd(Vec2) {
+  engine::AudioEngine::stopAll();
+  stringEnds[heldItem_]->setOpacity(kWaiting);
+  stringEnds[heldItem_]->setPosition(kStringEndAt[heldItem_]);
+  handpointer(kStringHints[heldItem_]);
+}
+
+void Roomcleaningview::returnNewLeg(Vec2) {
+  flyHome(newLeg, kNewLegHome, 21);
+  glueSpot->runAction(moveTo(0.5f, kGlueSpotAt));
+}
+
+void Roomcleaningview::returnGlue(Vec2) {
+  glueTool->setScale(kGlueWaitScale);
+  flyHome(glueTool, kToolRest, 20);
+}
+
+void Roomcleaningview::returnSaw(Vec2) {
+  woodParticle->setVisible(false);
+  sawSound.pause();
+  flyHome(sawTool, kToolRest, 19);
+}
+
+void Roomcleaningview::returnDryer(Vec2) {
+  dryerParticle->setVisible(false);
+  flyHome(dryer, kDryerWaits, 16);
 }
 
 // ---- the guitar: steps 22 to 34 ----
@@ -340,26 +341,21 @@ void Roomcleaningview::openGuitar(Vec2 p) {
 }
 
 void Roomcleaningview::pickStringEnd(Vec2 p) {
-  engine::Sprite* end = stringEnds[size_t((step_ - 21) / 2 - 1)];
-  if (!tapped(end, p, kWaiting)) return;
-  pickedByThisTouch(end);
+  const size_t k = size_t((step_ - 21) / 2 - 1);
+  if (tapped(stringEnds[k], p, kWaiting)) hold(HoldsStringEnd, k);
 }
 
 void Roomcleaningview::dragStringEnd(Vec2 p) {
-  for (size_t k = 0; k < 6; ++k) {
-    engine::Sprite* end = stringEnds[k];
-    if (!holds(end, kTaken)) continue;
-    end->setPosition(p);
-    if (meets(end, guitarScrews[k])) {
-      guideLines[k]->setVisible(false);
-      end->setOpacity(kDone);
-      playOnce("cable_repair.mp3");
-      cutStrings[k]->setVisible(false);
-      stretchedStrings[k]->setVisible(true);
-      advanceFrom(String1 + 2 * int(k));
-    }
-    return;
-  }
+  const size_t k = heldItem_;
+  stringEnds[k]->setPosition(p);
+  if (!meets(stringEnds[k], guitarScrews[k])) return;
+  letGo();
+  guideLines[k]->setVisible(false);
+  stringEnds[k]->setOpacity(kDone);
+  playOnce("cable_repair.mp3");
+  cutStrings[k]->setVisible(false);
+  stretchedStrings[k]->setVisible(true);
+  advanceFrom(String1 + 2 * int(k));
 }
 
 void Roomcleaningview::tightenGuitarScrew(Vec2 p) {
@@ -386,22 +382,22 @@ void Roomcleaningview::openBoard(Vec2 p) {
   openPopup(boardPopupLayer);
   duster->runAction(sequence(panelCome(0.5f, easeBackIn(moveTo(1.0f, kDusterRest))),
                              call([this] { barPanel.empty(); })));
-  slideBarIn(1.5f);
+  barPanel.slideIn(1.5f);
   advanceFrom(BoardWaits);
 }
 
 void Roomcleaningview::pickDuster(Vec2 p) {
   if (!tapped(duster, p, kWaiting)) return;
   dusterTool.loop().start("yorb_towel_face_clean.mp3", true);
-  pickedByThisTouch(duster);
+  hold(HoldsDuster);
 }
 
 // Each rub over the dust fades it by 1 and fills the bar by 0.5; the move after the bar is full
 // cleans the board.
 void Roomcleaningview::dust(Vec2 p) {
-  if (!holds(duster, kTaken)) return;
   duster->setPosition(p);
   if (boardRub.rub() > 0 || stageBar()->getPercentage() != 100.0f) return;
+  letGo();
   roomBoardDust->setVisible(false);
   dusterTool.loop().pause();
   engine::AudioEngine::stopAll();
@@ -418,7 +414,6 @@ void Roomcleaningview::dust(Vec2 p) {
 }
 
 void Roomcleaningview::returnDuster(Vec2) {
-  if (!holds(duster, kTaken)) return;
   dusterTool.loop().pause();
   flyHome(duster, kDusterRest, 36);
 }
@@ -440,14 +435,13 @@ void Roomcleaningview::takeOutOldBulb(Vec2 p) {
 }
 
 void Roomcleaningview::pickNewBulb(Vec2 p) {
-  if (!tapped(bulb, p, kTaken)) return;
-  pickedByThisTouch(bulb);
+  if (tapped(bulb, p, kTaken)) hold(HoldsBulb);
 }
 
 void Roomcleaningview::dragBulb(Vec2 p) {
-  if (!holds(bulb, kDone)) return;
   bulb->setPosition(p);
   if (!meets(bulb, socketHit)) return;
+  letGo();
   roomLamp->setTexture("bg_lamp_open.png");
   bulb->setVisible(false);
   bulbLit->setVisible(true);
@@ -461,6 +455,5 @@ void Roomcleaningview::dragBulb(Vec2 p) {
 }
 
 void Roomcleaningview::returnBulb(Vec2) {
-  if (!holds(bulb, kDone)) return;
   flyHome(bulb, kBulbRest, 39, kTaken);
 }

@@ -521,6 +521,26 @@ TEST_F(StudyRoomTest, AKeyFlyingHomeIsNotPlacedByTheNextTouch) {
   waitForStep(Room::AcWaits, 3.0f);
 }
 
+// A screwdriver on its screw is no longer held: on its way back it fades from its working mark up
+// to waiting, through the held one, and a finger kept down meanwhile must not take it along.
+TEST_F(StudyRoomTest, AScrewdriverAtWorkIsNotCarriedByTheFingerStillDown) {
+  open();
+  shelveBooks();
+  tapLink(Room::ComputerWaits, {648.11f, 430.80f});
+  Node* screwdriver = image("popup_screw_driwer_animation_1.png");
+  d.touchBegan(Room::kScrewdriverHome);
+  d.touchMoved(Room::kComputerScrewAt[0] - Room::kTipOffset);
+  for (int frame = 0; frame < 120; ++frame) {
+    d.touchMoved({600, 600});
+    d.frames(1);
+  }
+  EXPECT_EQ(screwdriver->getPosition(), Room::kScrewdriverHome);
+  EXPECT_EQ(screwdriver->getOpacity(), 255);
+  d.touchEnded({600, 600});
+  screwPass({1, 2, 3}, false);
+  waitForStep(Room::BackCoverWaits);
+}
+
 // The keys and the air conditioner answer only once their pop-up stands at the full scale: a tap
 // while it is still zooming in is refused, the same tap after it is taken.
 TEST_F(StudyRoomTest, PopUpTapsWaitForTheFullScale) {

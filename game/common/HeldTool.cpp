@@ -55,11 +55,12 @@ int HeldTool::stageHeld(int step) const { return stageWaiting(step - 1); }
 
 bool HeldTool::pick(int& step, engine::Vec2 point, const std::function<void()>& clicked) {
   const int stage = tool_ ? stageWaiting(step) : -1;
-  if (stage < 0 || !hits(thumb_ ? thumb_ : tool_, point)) return false;
+  if (stage < 0 || !hits(thumb_ ? thumb_ : tool_, point) || (pickIf_ && !pickIf_())) return false;
   stage_ = stage;
   step += 1;
+  pickedAt_ = (thumb_ ? thumb_ : tool_)->getPosition();
   if (row_.pickStopsReturn) stopReturn();
-  if (thumb_) {
+  if (thumb_ && !row_.swapsOnCarry) {
     if (!row_.thumbStays) thumb_->setVisible(false);
     tool_->setVisible(true);
   }
@@ -117,6 +118,10 @@ void HeldTool::carry(int step, engine::Vec2 point) {
   const int stage = stageHeld(step);
   if (!tool_ || stage < 0) return;
   tool_->setPosition(point);
+  if (thumb_ && row_.swapsOnCarry) {
+    thumb_->setVisible(false);
+    tool_->setVisible(true);
+  }
   if (head_) head_->setPosition(point + row_.headOffset);
   if (!arrive_ || targets_.empty()) return;
   engine::Node* target = targets_[targets_.size() == 1 ? 0 : size_t(stage)];
@@ -124,7 +129,7 @@ void HeldTool::carry(int step, engine::Vec2 point) {
 }
 
 void HeldTool::release(int& step) {
-  if (!tool_ || stageHeld(step) < 0) return;
+  if (!tool_ || stageHeld(step) < 0 || (releaseIf_ && !releaseIf_())) return;
   step -= row_.backBy;
   letGo();
 }
@@ -157,7 +162,13 @@ void HeldTool::letGo() {
   }
   if (row_.releaseSound) playOnce(row_.releaseSound);
   if (row_.backSound) playOnce(row_.backSound);
-  if (row_.back == ToolReturn::FlyAndHide) {
+  if (row_.back == ToolReturn::PutBack) {
+    (thumb_ ? thumb_ : tool_)->setPosition(pickedAt_);
+    if (thumb_) {
+      thumb_->setVisible(true);
+      tool_->setPosition(row_.home);
+    }
+  } else if (row_.back == ToolReturn::FlyAndHide) {
     std::vector<engine::ActionPtr> way{moveTo(row_.backSeconds, row_.home), hide()};
     if (onHome_) way.push_back(call(onHome_));
     engine::ActionPtr home = sequence(std::move(way));
@@ -168,6 +179,8 @@ void HeldTool::letGo() {
       showAtHome->setTag(kToolReturnTag);
       thumb_->runAction(showAtHome);
     }
+  } else if (row_.back == ToolReturn::Stays) {
+    // where it was let go, until the scene's onRelease moves it
   } else if (onHome_) {
     tool_->runAction(sequence(moveTo(row_.backSeconds, row_.home), call(onHome_)));
   } else {

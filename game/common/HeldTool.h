@@ -36,6 +36,9 @@ enum class ToolReturn {
   Fly,         // the release sound, a move home
   FlyAndHide,  // the same, then hidden; the thumb shows again when it lands
   ToPlate,     // a thumb-on-plate tool (bindOnPlate): back to the plate as returnToPlate says
+  PutBack,     // the release sound, put back at once where it was picked (its thumb there and
+               //   shown, the tool itself parked at home)
+  Stays,       // the release sound, no way home: the scene's onRelease sends it on
 };
 
 struct ToolRow {
@@ -63,6 +66,8 @@ struct ToolRow {
                    //   resting step before it, from which the scene's hint moves it on
   bool homeAtThumb = false;  // ToPlate: a release sends it to where its thumb stands by then
   bool thumbStays = false;   // a pick leaves the thumb in sight (a slice taken off a pizza)
+  bool swapsOnCarry = false;  // its thumb hides and the tool shows at each carry, not at the pick
+  bool pickHidesHint = true;  // false: a pick with its own click leaves the frame's hint as it is
 };
 
 class HeldTool {
@@ -96,6 +101,10 @@ class HeldTool {
   // part of the tool's return, so a pick that keeps the tool in sight (pickStopsReturn) stops it
   // too, and the node stays with the tool. A null node is left out.
   void returnBeside(engine::Node* node, engine::ActionPtr way);
+
+  // A pick, or a release, that the scene allows only while its test holds (none: always).
+  void pickIf(std::function<bool()> allows) { pickIf_ = std::move(allows); }
+  void releaseIf(std::function<bool()> allows) { releaseIf_ = std::move(allows); }
 
   // Its stage for a step it waits at (waiting) or is held at (held); -1 for any other step.
   int stageWaiting(int step) const;
@@ -137,6 +146,8 @@ class HeldTool {
   std::vector<engine::Node*> targets_;
   std::function<void(int)> arrive_;
   std::function<void()> onPick_, onRelease_, onHome_;
+  std::function<bool()> pickIf_, releaseIf_;
+  engine::Vec2 pickedAt_{};  // where the thumb (or the tool without one) stood at the pick
   std::vector<engine::Node*> beside_;  // the nodes whose way home returnBeside ran
   LoopSound loop_;
   int stage_ = 0;

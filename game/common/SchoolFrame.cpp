@@ -88,10 +88,10 @@ void SchoolFrame::acceptPick() {
 }
 
 void SchoolFrame::toolPicked(const HeldTool& tool) {
-  if (tool.row().pickSound || !tool.row().pickClicks)
-    hideHint();  // the tool played its own click, or none
-  else
+  if (!tool.row().pickSound && tool.row().pickClicks)
     acceptPick();
+  else if (tool.row().pickHidesHint)
+    hideHint();  // the tool played its own click, or none
 }
 
 }  // namespace common

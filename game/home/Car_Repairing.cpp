@@ -128,7 +128,7 @@ const Car_Repairing::TouchRow Car_Repairing::kTouchRows[] = {
     on(Pump3Waits, Began, &Car_Repairing::lastPumpStroke),
     // window, handle, light, wires, door
     on(WindowWaits, Began, &Car_Repairing::openWindow),
-    on(CrackedGlassWaits, Began, &Car_Repairing::takeCrackedGlass),
+    toolPick(&Car_Repairing::crackedGlass_),
     toolPick(&Car_Repairing::newGlass_),
     on(Turn1Waits, Began, &Car_Repairing::turnHandle),
     on(Turn2Waits, Began, &Car_Repairing::turnHandle),
@@ -137,8 +137,7 @@ const Car_Repairing::TouchRow Car_Repairing::kTouchRows[] = {
     on(Wiring, Began, &Car_Repairing::pickWireEnd),
     on(DoorWaits, Began, &Car_Repairing::openDoor),
     // tracing
-    on(Marker1Waits, Began, &Car_Repairing::pickMarker),
-    on(Marker2Waits, Began, &Car_Repairing::pickMarker),
+    toolPick(&Car_Repairing::marker_),
     // cutting, spraying, colour, fuel
     toolPick(&Car_Repairing::cutter_),
     on(Cut2Waits, Began, &Car_Repairing::tapCutter),
@@ -150,6 +149,7 @@ const Car_Repairing::TouchRow Car_Repairing::kTouchRows[] = {
     toolPick(&Car_Repairing::pipe_),
 
     on(kAnyStep, Moved, &Car_Repairing::storeTouchPoint),
+    toolCarry(&Car_Repairing::marker_),
     on(kAnyStep, Moved, &Car_Repairing::traceShape2),
     on(kAnyStep, Moved, &Car_Repairing::traceShape1),
     toolCarry(&Car_Repairing::drill_),
@@ -158,7 +158,7 @@ const Car_Repairing::TouchRow Car_Repairing::kTouchRows[] = {
     toolCarry(&Car_Repairing::reamer_),
     toolCarry(&Car_Repairing::strip_),
     toolCarry(&Car_Repairing::knife_),
-    on(CrackedGlassHeld, Moved, &Car_Repairing::dragCrackedGlass),
+    toolCarry(&Car_Repairing::crackedGlass_),
     toolCarry(&Car_Repairing::newGlass_),
     on(kAnyStep, Moved, &Car_Repairing::dragWireEnds),
     toolCarry(&Car_Repairing::cutter_),
@@ -172,7 +172,7 @@ const Car_Repairing::TouchRow Car_Repairing::kTouchRows[] = {
     toolRelease(&Car_Repairing::reamer_),
     toolRelease(&Car_Repairing::strip_),
     toolRelease(&Car_Repairing::knife_),
-    on(CrackedGlassHeld, Ended, &Car_Repairing::throwCrackedGlass),
+    toolRelease(&Car_Repairing::crackedGlass_),
     toolRelease(&Car_Repairing::newGlass_),
     on(kAnyStep, Ended, &Car_Repairing::releaseWireEnds),
     on(kAnyStep, Ended, &Car_Repairing::testWiringDone),
@@ -387,6 +387,15 @@ void Car_Repairing::buildParticles() {
 void Car_Repairing::bindTools() {
   bindWheelTools();
   bindPatchTools();
+  // The cracked glass has no wrong place: any release throws it away.
+  crackedGlass_.bind({.waits = CrackedGlassWaits, .back = ToolReturn::Stays,
+                      .pickSound = kPickSound, .backSound = kBackSound},
+                     cracked_glass);
+  crackedGlass_.onPick([this] {
+    playOnce("carefull.mp3");
+    cracked_glass->setLocalZOrder(5);
+  });
+  crackedGlass_.onRelease([this] { throwCrackedGlass(); });
   newGlass_.bind(carTool(NewGlassWaits, {885.1f, 129.6f}, common::ToolReturn::Fly), new_glass);
   newGlass_.arrivesAt({door_inside}, [this](int) { fitNewGlass(); });
   newGlass_.onPick([this] { new_glass->setLocalZOrder(5); });

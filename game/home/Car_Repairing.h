@@ -200,9 +200,7 @@ class Car_Repairing : public common::SchoolFrame {
   bool openCloseUp(engine::Vec2 p, engine::Sprite* part, int opening,
                    std::initializer_list<engine::Sprite*> inside);
   void openWindow(engine::Vec2 p);
-  void takeCrackedGlass(engine::Vec2 p);
-  void dragCrackedGlass(engine::Vec2 p);
-  void throwCrackedGlass(engine::Vec2 p);
+  void throwCrackedGlass();
   void fitNewGlass();
   void turnHandle(engine::Vec2 p);
   void lastHandleTurn(engine::Vec2 p);
@@ -213,7 +211,6 @@ class Car_Repairing : public common::SchoolFrame {
   void testWiringDone(engine::Vec2 p);
   void openDoor(engine::Vec2 p);
   // tracing
-  void pickMarker(engine::Vec2 p);
   void traceShape2(engine::Vec2 p);
   void traceShape1(engine::Vec2 p);
   struct Trace;
@@ -296,6 +293,7 @@ class Car_Repairing : public common::SchoolFrame {
   std::array<engine::ParticleSystem*, 3> wire_spark{};
   engine::ParticleSystem* finish_particle = nullptr;
   // ---- the held tools ----
-  common::HeldTool drill_, pliers_, reamer_, strip_, knife_, newGlass_, cutter_, spray_, pipe_;
+  common::HeldTool drill_, pliers_, reamer_, strip_, knife_, crackedGlass_, newGlass_, marker_,
+      cutter_, spray_, pipe_;
   common::RubStage spraying_;
 };

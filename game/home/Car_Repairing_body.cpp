@@ -25,21 +25,9 @@ void Car_Repairing::openWindow(Vec2 p) {
   playOnce(kPopUpOpen);
 }
 
-void Car_Repairing::takeCrackedGlass(Vec2 p) {
-  if (!hits(cracked_glass, p)) return;
-  step_ = CrackedGlassHeld;
-  hideHint();
-  playOnce({kPickSound, "carefull.mp3"});
-  cracked_glass->setLocalZOrder(5);
-}
-
-void Car_Repairing::dragCrackedGlass(Vec2 p) { cracked_glass->setPosition(p); }
-
-// The cracked glass has no wrong place: any release throws it away.
-void Car_Repairing::throwCrackedGlass(Vec2) {
+void Car_Repairing::throwCrackedGlass() {
   step_ = NewGlassWaits;
   hideHint();
-  playOnce(kBackSound);
   run(cracked_glass, jumpTo(1.0f, {519.2f, -300.0f}, 300, 1));
   run(tool_panel, slideOnto(2.0f));
   run(new_glass, slideOnto(2.0f));

@@ -31,6 +31,14 @@ void Car_Repairing::bindPaintTools() {
     hintAfterReturn();
   });
 
+  // The marker is picked for each shape and stays where it is let go.
+  marker_.bind({.waits = Marker1Waits, .stride = Marker2Waits - Marker1Waits, .count = 2,
+                .pickSound = kPickSound},
+               marker_use, marker_thumb);
+  marker_.onPick([this] {
+    (marker_.stage() == 0 ? shape_dots_1[0] : shape_dots_2[0])->setVisible(true);
+  });
+
   pipe_.bind(carTool(PipeWaits, {71.21f, 70.8f}, ToolReturn::Fly), petrol_pipe);
   pipe_.arrivesAt({tank_lid}, [this](int) { refuel(); });
   pipe_.onRelease([this] { hintAfterReturn(); });
@@ -51,17 +59,6 @@ struct Car_Repairing::Trace {
   void (Car_Repairing::*cue)(float);
 };
 
-void Car_Repairing::pickMarker(Vec2 p) {
-  if (!hits(marker_thumb, p)) return;
-  const bool first = step_ == Marker1Waits;
-  step_ = first ? Tracing1 : Tracing2;
-  hideHint();
-  playOnce(kPickSound);
-  marker_thumb->setVisible(false);
-  marker_use->setVisible(true);
-  (first ? shape_dots_1[0] : shape_dots_2[0])->setVisible(true);
-}
-
 void Car_Repairing::traceShape2(Vec2) {
   trace({Tracing2, shape_dots_2, trace_tip_2, trace_lines_2, trace_band_2, trace_started_2,
          trace_counter_2, trace_done_2, kShape2Praise, &Car_Repairing::circle_texture_2});
@@ -78,10 +75,7 @@ void Car_Repairing::traceShape1(Vec2) {
 // last one to the nib. Only the current target counts, one per move.
 void Car_Repairing::trace(const Trace& shape) {
   const int n = int(shape.dots.size());
-  if (step_ == shape.tracing) {
-    marker_use->setPosition(touch_point);
-    shape.tip->setPosition(touch_point + kMarkerNib);
-  }
+  if (step_ == shape.tracing) shape.tip->setPosition(touch_point + kMarkerNib);
   if (shape.started == kTraceWaits && meets(shape.tip, shape.dots[0])) {
     playOnce(kDropSound);
     shape.started = kTracing;

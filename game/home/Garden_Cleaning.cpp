@@ -322,7 +322,8 @@ void Garden_Cleaning::buildGround() {
   Garden_Wall = addSprite(this, "garden_wall.png", kScreenCentre);
   for (int k = 0; k < kSpots; ++k)
     Hole[k] = addSprite(this, "hole.png", kHoleAt[k], 0, {0.5f, 0.5f}, false);
-  for (int k = 0; k < kSpots; ++k) Flower[k] = addSprite(this, "flower.png", kFlowerAt[k]);
+  for (int k = 0; k < kSpots; ++k)
+    flowers_.add(Flower[k] = addSprite(this, "flower.png", kFlowerAt[k]), kFlowerAt[k]);
   for (int k = 0; k < kSpots; ++k) {
     Hole_Sand[k] = addSprite(this, "hole_sand.png", kHeapAt[k], 0, {0.5f, 0.01f});
     if (Hole_Sand[k]) Hole_Sand[k]->setScale(0.0f);

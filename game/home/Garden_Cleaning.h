@@ -9,6 +9,7 @@
 // or the back key.
 #include <array>
 
+#include "common/DragGroup.h"
 #include "common/HeldTool.h"
 #include "common/SchoolFrame.h"
 
@@ -247,6 +248,8 @@ class Garden_Cleaning : public common::SchoolFrame {
   void bindFlowerTools();
   void bindPlantingTools();
   void letGo(float soundDelay);
+  // The flowers carried to the bin: all are loose by then (waiting), held, placed in the bin.
+  common::DragGroup flowers_;
 
   // ---- what each step brings in ----
   void bringSaw();

@@ -147,24 +147,20 @@ void Garden_Cleaning::liftLid(Vec2 p) {
 }
 
 void Garden_Cleaning::pickFlower(Vec2 p) {
-  for (engine::Sprite* flower : Flower) {
-    if (!hits(flower, p) || flower->getOpacity() != kFlowerLoose) continue;
-    hint_.hide();
-    step_ = FlowerHeld;
-    flower->setTexture("flower_remove.png");
-    flower->setOpacity(kFlowerCarried);
-    playOnce(kPickSound);
-    return;
-  }
+  const int k = flowers_.pickFirstAt(p);
+  if (k < 0) return;
+  hint_.hide();
+  step_ = FlowerHeld;
+  Flower[k]->setTexture("flower_remove.png");
+  Flower[k]->setOpacity(kFlowerCarried);
+  playOnce(kPickSound);
 }
 
+// A flower is held all the while the step says so.
 void Garden_Cleaning::dragFlower(Vec2 p) {
-  for (int k = 0; k < kSpots; ++k) {
-    if (Flower[k]->getOpacity() != kFlowerCarried) continue;
-    Flower[k]->setPosition(p);
-    Hit_Sprite->setPosition(p);
-    if (meets(Hit_Sprite, Dust_Bin_Back)) return dropFlower(k);
-  }
+  Hit_Sprite->setPosition(p);
+  flowers_.followUntil(p, [this](size_t) { return meets(Hit_Sprite, Dust_Bin_Back); },
+                       [this](size_t k) { dropFlower(int(k)); });
 }
 
 void Garden_Cleaning::dropFlower(int k) {
@@ -182,7 +178,7 @@ void Garden_Cleaning::dropFlower(int k) {
                              moveTo(0.1f, kParked)));
   flower->runAction(repeat(rotateBy(0.3f, 360.0f), 3));
   scheduleOnce(ENGINE_SEL(Self::Hand_Hint), 1.11f);
-  if (allMarked(Flower, kFlowerThrown)) allFlowersThrown();
+  if (flowers_.allIn(common::DragGroup::Placed)) allFlowersThrown();
 }
 
 // The last flower in the bin: the bin leaves, and the stage ends.
@@ -199,14 +195,12 @@ void Garden_Cleaning::returnFlower(Vec2) {
   step_ = FlowerDue;
   engine::AudioEngine::stopAll();
   playLater(kBackSound, 0.2f);
-  for (int k = 0; k < kSpots; ++k) {
-    if (Flower[k]->getOpacity() != kFlowerCarried) continue;
+  flowers_.releaseHeld([this](size_t k) {
     Flower[k]->setTexture("flower.png");
     Flower[k]->setOpacity(kFlowerLoose);
     Flower[k]->runAction(sequence(moveTo(0.4f, Flower_Particle[k]->getPosition()),
                                   thenCall(ENGINE_SEL(Self::Hand_Hint))));
-    return;
-  }
+  });
 }
 
 // ---- filling the holes ----

@@ -105,7 +105,13 @@ const FrameRun kFrameRuns[3] = {
       "Petrol_Animation_4.png"}, 2, 0.5f},
 };
 
-// The bubbles' pulse: a 0.2 s wait, 1.1 in 0.5 s, back to 1 in 0.5 s, forever.
+// A tool taken with the press, put back at once with its own sound, leaving the hint as it is; one
+// with a thumb is carried as its tool (swapped at the first move), parked when let go.
+common::ToolRow bikeTool(int waits, const char* loop = nullptr) {
+  return {.waits = waits, .home = kParked, .back = common::ToolReturn::PutBack, .loop = loop,
+          .pickSound = kPress, .backSound = kToolReturn, .swapsOnCarry = true,
+          .pickHidesHint = false};
+}
 
 }  // namespace
 
@@ -114,46 +120,55 @@ const FrameRun kFrameRuns[3] = {
 // clang-format off
 const bike_repair_view::TouchRow bike_repair_view::kTouchRows[] = {
     on(kAnyStep, Began, &Self::touchTopBar),
-    // exactly one task answers a touch: the first whose state holds claims it
-    on(&Self::shampoo_state, BottleReady, Began, &Self::pickBottle),
-    on(&Self::sponge_state, Free, Began, &Self::pickSponge),
-    on(&Self::shower_state, Free, Began, &Self::pickShower),
-    on(&Self::weld_state, Free, Began, &Self::pickTorch),
+    // a tool is taken by a touch on it (one not yet due waits off screen); a task waiting for a
+    // tap claims the touch
+    toolPick(&Self::bottle_, &Self::shampoo_state),
+    toolPick(&Self::sponge_, &Self::sponge_state),
+    toolPick(&Self::shower_, &Self::shower_state),
+    toolPick(&Self::torch_, &Self::weld_state),
     on(&Self::weld_state, Done, Began, &Self::openEngine),
-    on(&Self::brush_state, Free, Began, &Self::pickBrush),
+    toolPick(&Self::brush_, &Self::brush_state),
     on(&Self::oil_state, OilPanelWaits, Began, &Self::bringOil),
     on(&Self::oil_state, CapOn, Began, &Self::takeOilCap),
-    on(&Self::oil_state, CapOff, Began, &Self::pickOil),
-    on(&Self::plug_state, Free, Began, &Self::pickPlug),
+    toolPick(&Self::oil_, &Self::oil_state),
+    toolPick(&Self::plug_, &Self::plug_state),
     on(&Self::plug_state, Done, Began, &Self::openPetrol),
     on(&Self::petrol_state, PetrolCapOn, Began, &Self::takePetrolCap),
     on(&Self::petrol_state, PetrolCapOff, Began, &Self::connectPipe),
     on(&Self::drone_task, TaskClosed, Began, &Self::startDrone),
     on(&Self::knob_state, Free, Began, &Self::takeKnob),
     on(&Self::knob_state, Done, Began, &Self::openSeat),
-    on(&Self::needle_state, Free, Began, &Self::takeNeedle),
+    toolPick(&Self::needle_, &Self::needle_state),
     // the first held tool works
     on(kAnyStep, Moved, &Self::keepTouchPoint),
+    toolCarry(&Self::bottle_, &Self::shampoo_state),
     on(&Self::shampoo_state, BottleHeld, Moved, &Self::dragBottle),
+    toolCarry(&Self::sponge_, &Self::sponge_state),
     on(&Self::sponge_state, Held, Moved, &Self::foam),
+    toolCarry(&Self::shower_, &Self::shower_state),
     on(&Self::shower_state, Held, Moved, &Self::rinse),
+    toolCarry(&Self::torch_, &Self::weld_state),
     on(&Self::weld_state, Held, Moved, &Self::weld),
+    toolCarry(&Self::brush_, &Self::brush_state),
     on(&Self::brush_state, Held, Moved, &Self::brushEngine),
+    toolCarry(&Self::oil_, &Self::oil_state),
     on(&Self::oil_state, OilHeld, Moved, &Self::carryOil),
+    toolCarry(&Self::plug_, &Self::plug_state),
     on(&Self::plug_state, Held, Moved, &Self::carryPlug),
     on(&Self::knob_state, Held, Moved, &Self::steerDrone),
+    toolCarry(&Self::needle_, &Self::needle_state),
     on(&Self::needle_state, Held, Moved, &Self::sew),
     // every held tool returns
     on(kAnyStep, Ended, &Self::keepTouchPoint),
-    on(&Self::shampoo_state, BottleHeld, Ended, &Self::returnBottle),
-    on(&Self::sponge_state, Held, Ended, &Self::returnSponge),
-    on(&Self::shower_state, Held, Ended, &Self::returnShower),
-    on(&Self::weld_state, Held, Ended, &Self::returnTorch),
-    on(&Self::brush_state, Held, Ended, &Self::returnBrush),
-    on(&Self::oil_state, OilHeld, Ended, &Self::returnOilBottle),
-    on(&Self::plug_state, Held, Ended, &Self::returnPlug),
+    toolRelease(&Self::bottle_, &Self::shampoo_state),
+    toolRelease(&Self::sponge_, &Self::sponge_state),
+    toolRelease(&Self::shower_, &Self::shower_state),
+    toolRelease(&Self::torch_, &Self::weld_state),
+    toolRelease(&Self::brush_, &Self::brush_state),
+    toolRelease(&Self::oil_, &Self::oil_state),
+    toolRelease(&Self::plug_, &Self::plug_state),
     on(&Self::knob_state, Held, Ended, &Self::releaseKnob),
-    on(&Self::stitch_phase, BeforeFirstPoint, Ended, &Self::returnNeedle),
+    toolRelease(&Self::needle_, &Self::needle_state),
 };
 // clang-format on
 
@@ -193,6 +208,7 @@ bool bike_repair_view::init() {
   buildBar();
   buildDrone();
   buildSeat();
+  bindTools();
   startScene();
   buildTopBar();
   placeIconAdCorner();
@@ -310,7 +326,7 @@ void bike_repair_view::buildBar() {
                          .ease = common::BarEase::BackOut});
   brushing_.bind({.share = 2.0 / 15.0, .floor = 4, .fullAt = 95.0f, .latchTo = 100.0f,
                   .wakes = common::LoopWake::EachPatch},
-                 {dirt_steps.begin(), dirt_steps.end()}, stage_bar(), brush_tool, &brush_sound);
+                 {dirt_steps.begin(), dirt_steps.end()}, stage_bar(), brush_tool, &brush_.loop());
 }
 
 void bike_repair_view::buildDrone() {
@@ -353,6 +369,43 @@ void bike_repair_view::buildSeat() {
     stitch_points[k] = addHitSprite(this, kStitchAt[k], 0.2f, 0.2f, 25, 0.0f, kHitBox);
   needle_tip = addHitSprite(this, kParked, 1.0f, 1.0f, 50, 0.0f, kHitBox);
   stitch_phase = BeforeFirstPoint;
+}
+
+void bike_repair_view::bindTools() {
+  bottle_.bind(bikeTool(BottleReady), shampoo_bottle);
+  bottle_.pickIf([this] { return shampoo_count < kShampooClosed; });
+  bottle_.onPick([this] {
+    shampoo_bottle->stopAllActions();
+    shampoo_bottle->setOpacity(kTaken);
+  });
+  bottle_.onRelease([this] {
+    shampoo_bottle->setOpacity(kResting);
+    common::pulseForever(shampoo_bottle);
+  });
+  sponge_.bind(bikeTool(Free, "soap_rubbing_new.mp3"), sponge);
+  sponge_.onPick([this] { sponge->stopAllActions(); });
+  sponge_.onRelease([this] { common::pulseForever(sponge); });
+  shower_.bind(bikeTool(Free, "shower_new_1.mp3"), shower_head, shower_panel);
+  shower_.onPick([this] { runAction(call([this] { animation(AnimShower); })); });
+  shower_.onRelease([this] { shower_water->setPosition(kParked); });
+  torch_.bind(bikeTool(Free, "fire_burning_new.mp3"), welding_torch, welding_panel);
+  torch_.onPick([this] { if (welding_particle) welding_particle->setPosition(kParked); });
+  torch_.onRelease([this] { if (welding_particle) welding_particle->setPosition(kParked); });
+  brush_.bind(bikeTool(Free, "brush_new.mp3"), brush_tool, brush_panel);
+  brush_.onRelease([this] { if (dust_particle) dust_particle->setPosition(kParked); });
+  oil_.bind(bikeTool(CapOff), oil_bottle);
+  oil_.pickIf([this] { return oil_bottle->getOpacity() == kTaken; });
+  plug_.bind(bikeTool(Free), plug_tool, plug_panel);
+  plug_.onPick([this] {
+    plug_outline->runAction(repeatForever(sequence(fadeTo(0.3f, 150), fadeTo(0.3f, 255))));
+  });
+  plug_.onRelease([this] { plug_tool->setVisible(false); });
+  common::ToolRow needleRow = bikeTool(Free);
+  needleRow.headOffset = kNeedleTipOffset;
+  needle_.bind(needleRow, needle, needle_panel, needle_tip);
+  // The needle waits for the pop-up at its full scale; once sewing, a release keeps it held.
+  needle_.pickIf([this] { return seat_popup->getScale() == kFullScale; });
+  needle_.releaseIf([this] { return stitch_phase == BeforeFirstPoint; });
 }
 
 // The tray and the shampoo bottle come in; the bottle's arrival starts the drag hint.

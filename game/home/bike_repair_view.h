@@ -154,7 +154,6 @@ class bike_repair_view : public common::SchoolFrame {
   int stitch_phase = 0;
   int stitch_counter = 0;
   std::array<int, 2> knob_offset{};
-  engine::Vec2 tool_home_point{};
   engine::Vec2 touch_point{};
   int scan_index = 0;
 
@@ -168,26 +167,19 @@ class bike_repair_view : public common::SchoolFrame {
   void buildBar();
   void buildDrone();
   void buildSeat();
+  void bindTools();
   void startScene();
 
   // What the child does, in the order the touch handlers test it.
-  void pickBottle(engine::Vec2 p);
-  void pickSponge(engine::Vec2 p);
-  void pickShower(engine::Vec2 p);
-  void pickTorch(engine::Vec2 p);
   void openEngine(engine::Vec2 p);
-  void pickBrush(engine::Vec2 p);
   void bringOil(engine::Vec2 p);
   void takeOilCap(engine::Vec2 p);
-  void pickOil(engine::Vec2 p);
-  void pickPlug(engine::Vec2 p);
   void openPetrol(engine::Vec2 p);
   void takePetrolCap(engine::Vec2 p);
   void connectPipe(engine::Vec2 p);
   void startDrone(engine::Vec2 p);
   void takeKnob(engine::Vec2 p);
   void openSeat(engine::Vec2 p);
-  void takeNeedle(engine::Vec2 p);
 
   void keepTouchPoint(engine::Vec2 p);
   void dragBottle(engine::Vec2 p);
@@ -200,15 +192,7 @@ class bike_repair_view : public common::SchoolFrame {
   void steerDrone(engine::Vec2 p);
   void sew(engine::Vec2 p);
 
-  void returnBottle(engine::Vec2 p);
-  void returnSponge(engine::Vec2 p);
-  void returnShower(engine::Vec2 p);
-  void returnTorch(engine::Vec2 p);
-  void returnBrush(engine::Vec2 p);
-  void returnOilBottle(engine::Vec2 p);
-  void returnPlug(engine::Vec2 p);
   void releaseKnob(engine::Vec2 p);
-  void returnNeedle(engine::Vec2 p);
 
   // The stages' ends and timelines.
   void pourAt(int ring);
@@ -224,8 +208,6 @@ class bike_repair_view : public common::SchoolFrame {
   void reachStitch(int k);
   void seatDone();
 
-  bool takeTool(int& state, engine::Node* tool, engine::Vec2 p);
-  void putBack(engine::Node* tool);
   // Stops the hint hand and parks it; the next case brings it back.
   void parkHint();
   void praiseAfterDelay(float seconds);
@@ -252,7 +234,6 @@ class bike_repair_view : public common::SchoolFrame {
   std::array<engine::Sprite*, kBubbles> bubbles{};
   engine::Sprite *sponge = nullptr, *shower_panel = nullptr, *shower_head = nullptr;
   engine::Sprite *spray_point_a = nullptr, *spray_point_b = nullptr, *shower_water = nullptr;
-  common::LoopSound soap_sound, shower_sound;
   // welding and engine
   engine::Sprite *welding_panel = nullptr, *weld_target_ring = nullptr, *welding_torch = nullptr;
   engine::Sprite* torch_tip_hit = nullptr;
@@ -264,7 +245,7 @@ class bike_repair_view : public common::SchoolFrame {
   engine::Sprite *oil_panel = nullptr, *engine_oil = nullptr, *oil_bottle = nullptr;
   engine::Sprite *oil_cap = nullptr, *oil_pour = nullptr;
   engine::Sprite *plug_panel = nullptr, *plug_outline = nullptr, *plug_tool = nullptr;
-  common::LoopSound fire_sound, brush_sound, liquid_sound, oil_sound;
+  common::LoopSound liquid_sound, oil_sound;
   common::RubStage brushing_;
   // petrol
   engine::Sprite *popup_backdrop = nullptr, *petrol_hit = nullptr, *petrol_popup = nullptr;
@@ -283,6 +264,8 @@ class bike_repair_view : public common::SchoolFrame {
   engine::Sprite *needle_panel = nullptr, *needle = nullptr, *needle_tip = nullptr;
   std::array<engine::Sprite*, kStitchPoints> stitch_hints{}, stitch_points{};
   engine::DrawNode *stitch_lines = nullptr, *stitch_band = nullptr;
+  // the held tools, each put back at once where it was taken
+  common::HeldTool bottle_, sponge_, shower_, torch_, brush_, oil_, plug_, needle_;
   // effects
   engine::ParticleSystem *effect_particle = nullptr, *tray_particle = nullptr;
   engine::ParticleSystem* finish_particle = nullptr;

@@ -24,15 +24,8 @@ void bike_repair_view::openEngine(Vec2 p) {
   bar_back()->runAction(delayed(2.5f, barMove(kBarIn, false)));
 }
 
-void bike_repair_view::pickBrush(Vec2 p) {
-  if (!takeTool(brush_state, brush_panel, p)) return;
-  brush_sound.start("brush_new.mp3", true);
-}
-
 void bike_repair_view::brushEngine(Vec2) {
   endThisTouch();
-  brush_tool->setPosition(touch_point);
-  brush_panel->setVisible(false);
   if (brushing_.rub() > 0) {
     parkHint();
     if (dust_particle) dust_particle->setPosition(brush_tool->getPosition());
@@ -53,7 +46,7 @@ void bike_repair_view::brushDone() {
                 [this] {
                   if (dust_particle) dust_particle->setPosition(kParked);
                   sd_method(FxEngineDone);
-                  brush_sound.stop();
+                  brush_.loop().stop();
                   brush_tool->setPosition(kParked);
                 },
             .in = {{{tool_tray}, trayMove(kTrayIn, false, true), 1.5f},
@@ -63,17 +56,7 @@ void bike_repair_view::brushDone() {
             .later = {{ENGINE_SEL(bike_repair_view::random), 0.2f}}});
 }
 
-void bike_repair_view::returnBrush(Vec2) {
-  brush_state = Free;
-  putBack(brush_panel);
-  brush_sound.stop();
-  if (dust_particle) dust_particle->setPosition(kParked);
-  brush_tool->setPosition(kParked);
-  brush_panel->setVisible(true);
-}
-
-// The oil bottle comes in, loses its cap, and is taken (a bottle not yet faded to its mark lets
-// the touch on).
+// The oil bottle comes in and loses its cap; it is taken once faded to its mark.
 void bike_repair_view::bringOil(Vec2 p) {
   endThisTouch();
   if (!hits(oil_panel, p)) return;
@@ -97,18 +80,8 @@ void bike_repair_view::takeOilCap(Vec2 p) {
                               call([this] { pointing_hand_hint(HintOilPour); })));
 }
 
-void bike_repair_view::pickOil(Vec2 p) {
-  if (oil_bottle->getOpacity() != kTaken) return;
-  endThisTouch();
-  if (!hits(oil_bottle, p)) return;
-  oil_state = OilHeld;
-  tool_home_point = oil_bottle->getPosition();
-  playOnce(kPress);
-}
-
 void bike_repair_view::carryOil(Vec2) {
   endThisTouch();
-  oil_bottle->setPosition(touch_point);
   if (!hits(oil_bottle, kOilMouth)) return;
   parkHint();
   oil_state = Poured;
@@ -135,22 +108,8 @@ void bike_repair_view::pourOil() {
             .later = {{ENGINE_SEL(bike_repair_view::random), 3.0f}}});
 }
 
-void bike_repair_view::returnOilBottle(Vec2) {
-  oil_state = CapOff;
-  oil_bottle->setOpacity(kTaken);
-  putBack(oil_bottle);
-}
-
-void bike_repair_view::pickPlug(Vec2 p) {
-  if (!takeTool(plug_state, plug_panel, p)) return;
-  plug_outline->runAction(repeatForever(sequence(fadeTo(0.3f, 150), fadeTo(0.3f, 255))));
-}
-
 void bike_repair_view::carryPlug(Vec2) {
   endThisTouch();
-  plug_panel->setVisible(false);
-  plug_tool->setPosition(touch_point);
-  plug_tool->setVisible(true);
   if (hits(plug_tool, kPlugSeat)) fitPlug();
 }
 
@@ -176,14 +135,6 @@ void bike_repair_view::fitPlug() {
                      sequence(hide(), scaleTo(0.5f, 0.0f), call([this] { pointing_hand_hint(HintTank); })),
                      2.0f}},
             .later = {{ENGINE_SEL(bike_repair_view::random), 0.5f}}});
-}
-
-void bike_repair_view::returnPlug(Vec2) {
-  plug_state = Free;
-  plug_tool->setVisible(false);
-  plug_panel->setVisible(true);
-  putBack(plug_panel);
-  plug_tool->setPosition(kParked);
 }
 
 // ---- petrol ----

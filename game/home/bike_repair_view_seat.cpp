@@ -154,21 +154,8 @@ void bike_repair_view::spinRoundHint(int k) {
   hint->runAction(repeatForever(rotateBy(1.0f, 360.0f)));
 }
 
-// The needle waits for the pop-up at its full scale, whatever the screen's design scale is.
-void bike_repair_view::takeNeedle(Vec2 p) {
-  if (seat_popup->getScale() != kFullScale || !hits(needle_panel, p)) return;
-  endThisTouch();
-  needle_state = Held;
-  tool_home_point = needle_panel->getPosition();
-  playOnce(kPress);
-}
-
 void bike_repair_view::sew(Vec2) {
   endThisTouch();
-  const Vec2 p = touch_point;
-  needle->setPosition(p);
-  needle_panel->setVisible(false);
-  needle_tip->setPosition(p + kNeedleTipOffset);
   if (stitch_phase == BeforeFirstPoint && meets(needle_tip, stitch_points[0])) {
     playOnce(kDrop);
     stitch_phase = Sewing;
@@ -213,14 +200,6 @@ void bike_repair_view::seatDone() {
             .out = {{common::nodes(stitch_hints, stitch_lines, stitch_band, stitch_points), hide(), 0.2f},
                     {{needle, seat_closeup}, sequence(hide(), moveTo(0.01f, kParked)), 0.2f},
                     {{seat_popup}, sequence(delay(0.2f), scaleTo(0.5f, 0.0f), call([this] { cheer_sd(); }))}}});
-}
-
-void bike_repair_view::returnNeedle(Vec2) {
-  if (needle_state != Held) return;
-  needle_state = Free;
-  putBack(needle_panel);
-  needle_panel->setVisible(true);
-  needle->setPosition(kParked);
 }
 
 // ---- the end ----

@@ -6,24 +6,10 @@ using namespace bike;
 
 // ---- shampoo ----
 
-void bike_repair_view::pickBottle(Vec2 p) {
-  if (shampoo_count >= kShampooClosed) return;
-  endThisTouch();  // while the shampoo task is open no other task answers
-  if (!hits(shampoo_bottle, p) || shampoo_bottle->getOpacity() != kResting ||
-      sponge->getOpacity() != kResting)
-    return;
-  playOnce(kPress);
-  shampoo_bottle->stopAllActions();
-  shampoo_state = BottleHeld;
-  shampoo_bottle->setOpacity(kTaken);
-  tool_home_point = shampoo_bottle->getPosition();
-}
-
 void bike_repair_view::keepTouchPoint(Vec2 p) { touch_point = p; }
 
 void bike_repair_view::dragBottle(Vec2) {
   endThisTouch();
-  shampoo_bottle->setPosition(touch_point);
   for (scan_index = 1; scan_index <= kPourCount; ++scan_index) {
     engine::Sprite* ring = pour_rings[size_t(scan_index - 1)];
     if (meets(ring, shampoo_bottle) && ring->getOpacity() == kResting) {
@@ -87,46 +73,15 @@ void bike_repair_view::Shmapoo_Out(float) {
             .later = {{ENGINE_SEL(bike_repair_view::random), 4.3f}}});
 }
 
-void bike_repair_view::returnBottle(Vec2) {
-  shampoo_state = BottleReady;
-  putBack(shampoo_bottle);
-  shampoo_bottle->setOpacity(kResting);
-  common::pulseForever(shampoo_bottle);
-}
-
 // ---- sponge foam ----
-
-// A free tool's task claims the touch; a touch on the tool takes it: held, its place kept as the
-// one home point every return goes back to, the click.
-bool bike_repair_view::takeTool(int& state, engine::Node* tool, Vec2 p) {
-  endThisTouch();
-  if (!hits(tool, p)) return false;
-  state = Held;
-  tool_home_point = tool->getPosition();
-  playOnce(kPress);
-  return true;
-}
-
-// A released tool is put back at once where it was taken.
-void bike_repair_view::putBack(engine::Node* tool) {
-  tool->setPosition(tool_home_point);
-  playOnce(kToolReturn);
-}
-
-void bike_repair_view::pickSponge(Vec2 p) {
-  if (!takeTool(sponge_state, sponge, p)) return;
-  sponge->stopAllActions();
-  soap_sound.start("soap_rubbing_new.mp3", true);
-}
 
 void bike_repair_view::foam(Vec2) {
   endThisTouch();
-  sponge->setPosition(touch_point);
   parkHint();
   for (engine::Sprite* bubble : bubbles) {
     if (!meets(sponge, bubble) || bubble->getScale() != 0.0f || bubble->getRotation() != 0.0f)
       continue;
-    soap_sound.resume();
+    sponge_.loop().resume();
     playOnce(kDrop);
     bubble->runAction(scaleTo(0.3f, 1.0f));
     bubble->runAction(bubblePulse());
@@ -140,7 +95,7 @@ void bike_repair_view::foam(Vec2) {
 void bike_repair_view::foamDone() {
   endStage({.next = Done,
             .state = &sponge_state,
-            .loop = &soap_sound,
+            .loop = &sponge_.loop(),
             .out = {{foam_patches, fadeTo(0.2f, kGone)},
                     {mud, fadeOut(1.0f)},
                     {{sponge}, sequence(moveTo(0.5f, {57, 182}), trayMove({-200, 182}, true, true))},
@@ -163,35 +118,20 @@ void bike_repair_view::foamDone() {
             .later = {{ENGINE_SEL(bike_repair_view::random), 0.2f}}});
 }
 
-void bike_repair_view::returnSponge(Vec2) {
-  sponge_state = Free;
-  putBack(sponge);
-  common::pulseForever(sponge);
-  soap_sound.stop();
-}
-
 // ---- shower rinse ----
-
-void bike_repair_view::pickShower(Vec2 p) {
-  if (!takeTool(shower_state, shower_panel, p)) return;
-  runAction(call([this] { animation(AnimShower); }));
-  shower_sound.start("shower_new_1.mp3", true);
-}
 
 void bike_repair_view::rinse(Vec2) {
   endThisTouch();
-  shower_head->setPosition(touch_point);
   const Vec2 head = shower_head->getPosition();
   shower_water->setPosition(head + Vec2(540, -255));
   spray_point_a->setPosition(head + Vec2(200, 10));
   spray_point_b->setPosition(head + Vec2(300, -50));
-  shower_panel->setVisible(false);
   for (engine::Sprite* bubble : bubbles) {
     if (!(meets(spray_point_a, bubble) || meets(spray_point_b, bubble))) continue;
     if (bubble->getScale() < 0.9f || bubble->getOpacity() != kResting) continue;
     bubble->stopAllActions();
     parkHint();
-    shower_sound.resume();
+    shower_.loop().resume();
     bubble->setRotation(0.0f);
     bubble->setOpacity(kTaken);
     bubble->runAction(scaleTo(0.3f, 0.0f));
@@ -208,7 +148,7 @@ void bike_repair_view::rinseDone() {
             .own =
                 [this] {
                   sd_method(FxPartDone);
-                  shower_sound.stop();
+                  shower_.loop().stop();
                   stage_bar()->setPercentage(100.0f);
                   shower_head->setPosition(kParked);
                   shower_water->setPosition(kParked);
@@ -230,31 +170,14 @@ void bike_repair_view::rinseDone() {
             .later = {{ENGINE_SEL(bike_repair_view::random), 0.2f}}});
 }
 
-void bike_repair_view::returnShower(Vec2) {
-  shower_state = Free;
-  putBack(shower_panel);
-  shower_panel->setVisible(true);
-  shower_head->setPosition(kParked);
-  shower_water->setPosition(kParked);
-  shower_sound.stop();
-}
-
 // ---- welding ----
-
-void bike_repair_view::pickTorch(Vec2 p) {
-  if (!takeTool(weld_state, welding_panel, p)) return;
-  fire_sound.start("fire_burning_new.mp3", true);
-  if (welding_particle) welding_particle->setPosition(kParked);
-}
 
 void bike_repair_view::weld(Vec2) {
   endThisTouch();
-  welding_torch->setPosition(touch_point);
-  welding_panel->setVisible(false);
   const Vec2 torch = welding_torch->getPosition();
   torch_tip_hit->setPosition(torch + Vec2(-130, 100));
   if (welding_particle) welding_particle->setPosition(torch + Vec2(-150, 130));
-  fire_sound.resume();
+  torch_.loop().resume();
   if (meets(torch_tip_hit, weld_target_ring)) {
     parkHint();
     common::StageBars::add(stage_bar(), 0.5);
@@ -277,20 +200,11 @@ void bike_repair_view::weldDone() {
                 [this] {
                   sd_method(FxPartDone);
                   welding_panel->setVisible(true);
-                  fire_sound.stop();
+                  torch_.loop().stop();
                   weld_target_ring->setPosition(kParked);
                   silencer->setTexture("Stret_Silencer.png");
                   silencer->setPosition(512.5f, 381.0f);
                   welding_torch->setPosition(kParked);
                 },
             .later = {{ENGINE_SEL(bike_repair_view::random), 0.2f}}});
-}
-
-void bike_repair_view::returnTorch(Vec2) {
-  weld_state = Free;
-  welding_panel->setVisible(true);
-  putBack(welding_panel);
-  welding_torch->setPosition(kParked);
-  fire_sound.stop();
-  if (welding_particle) welding_particle->setPosition(kParked);
 }

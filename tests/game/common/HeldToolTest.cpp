@@ -341,4 +341,66 @@ TEST_F(LayerTest, AThumbThatStaysInSightIsPickedAndReturnedTo) {
   EXPECT_TRUE(pizza->isVisible());
 }
 
+// A tool put back at once goes where it stood at the pick (with a thumb: the thumb there and shown,
+// the tool parked at home); a thumb swaps with its tool at the first carry, not at the pick; and
+// the scene's tests gate the pick and the release.
+TEST_F(LayerTest, APutBackToolReturnsAtOnceWhereItWasPicked) {
+  auto* thumb = box({100, 100}, 40);
+  auto* tool = box({0, 0}, 40);
+  auto* bare = box({200, 200}, 40);
+  thumb->setVisible(true);
+  const common::ToolRow row{.home = {0, 0}, .back = common::ToolReturn::PutBack,
+                            .swapsOnCarry = true};
+  common::HeldTool withThumb, alone;
+  withThumb.bind(row, tool, thumb);
+  alone.bind(row, bare);
+  bool allowed = false;
+  withThumb.pickIf([&] { return allowed; });
+  withThumb.releaseIf([&] { return allowed; });
+  int step = 0;
+  EXPECT_FALSE(withThumb.pick(step, {100, 100}));
+  allowed = true;
+  thumb->setPosition({110, 100});  // on its way in: picked where it stands now
+  ASSERT_TRUE(withThumb.pick(step, {110, 100}));
+  EXPECT_TRUE(thumb->isVisible());
+  withThumb.carry(step, {300, 300});
+  EXPECT_FALSE(thumb->isVisible());
+  EXPECT_TRUE(tool->isVisible());
+  allowed = false;
+  withThumb.release(step);
+  EXPECT_EQ(step, 1);  // kept in the hand
+  allowed = true;
+  thumb->setPosition({500, 500});
+  withThumb.release(step);
+  EXPECT_EQ(step, 0);
+  EXPECT_EQ(thumb->getPosition(), Vec2(110, 100));
+  EXPECT_TRUE(thumb->isVisible());
+  EXPECT_EQ(tool->getPosition(), Vec2(0, 0));
+  EXPECT_EQ(plays(common::kToolBackSound), 1u);
+
+  ASSERT_TRUE(alone.pick(step, {200, 200}));
+  alone.carry(step, {400, 400});
+  alone.release(step);
+  EXPECT_EQ(bare->getPosition(), Vec2(200, 200));  // at once: no way home runs
+  EXPECT_EQ(bare->getNumberOfRunningActions(), 0u);
+}
+
+// A tool that stays is left where it was let go, with the back sound, for the scene's release to
+// send on (the car's cracked glass is thrown away).
+TEST_F(LayerTest, AToolThatStaysIsLeftWhereItWasLetGo) {
+  auto* glass = box({100, 100}, 40);
+  common::HeldTool held;
+  held.bind({.home = {100, 100}, .back = common::ToolReturn::Stays}, glass);
+  int released = 0;
+  held.onRelease([&] { ++released; });
+  int step = 0;
+  ASSERT_TRUE(held.pick(step, {100, 100}));
+  held.carry(step, {300, 300});
+  held.release(step);
+  d.seconds(0.6f);
+  EXPECT_EQ(glass->getPosition(), Vec2(300, 300));
+  EXPECT_EQ(plays(common::kToolBackSound), 1u);
+  EXPECT_EQ(released, 1);
+}
+
 }  // namespace

@@ -284,6 +284,7 @@ TEST_F(BikeTest, ShampooChainAndItsOpacityMarks) {
   d.touchBegan({55, 222});
   EXPECT_EQ(bike()->shampoo_state, Bike::BottleHeld);
   EXPECT_EQ(image("shempoo_Panel.png")->getOpacity(), 254);
+  EXPECT_TRUE(hand()->isVisible());  // a pick leaves the hint; the first pour parks it
   d.touchMoved(Bike::kRings[0]);
   EXPECT_EQ(bike()->shampoo_state, Bike::Pouring);
   d.touchEnded(Bike::kRings[0]);

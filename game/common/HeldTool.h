@@ -62,6 +62,10 @@ struct ToolRow {
   int backBy = 1;  // the steps a release moves its state back: 1 to its waiting step, 2 to a
                    //   resting step before it, from which the scene's hint moves it on
   bool homeAtThumb = false;  // ToPlate: a release sends it to where its thumb stands by then
+  bool pickEndsTouch = false;  // a touch at its waiting step goes no further down the touch
+                               //   table, whether it picks the tool or not
+  bool backEases = false;      // Fly: the way home eased back in and out
+  bool loopStopsFirst = false;  // a release stops the loop before its sounds
 };
 
 class HeldTool {
@@ -120,6 +124,7 @@ class HeldTool {
   static std::array<PickPart, 3> pickParts(PickOrder order);
   void playPickPart(PickPart part, const std::function<void()>& clicked);
   void stopReturn();
+  engine::ActionPtr wayHome() const;
 
   ToolRow row_;
   engine::Node* tool_ = nullptr;

@@ -92,12 +92,12 @@ const Self::TouchRow Self::kTouchRows[] = {
     on(kAnyStep, Began, &Self::touchTopBar),
     on(&Self::Touch_Busy, kTouchBusy, Began, &Self::stopWhileBusy),
     // the first stage whose state holds takes the touch
-    on(&Self::Bucket_State, kBucketWaits, Began, &Self::pickBucket),
+    toolPick(&Self::bucketTool_, &Self::Bucket_State),
     on(&Self::room_stage, RubbishStage, Began, &Self::pickRubbish),
     on(&Self::room_stage, TrolleyStage, Began, &Self::pickTrolleyThing),
-    on(&Self::spray_state, Waiting, Began, &Self::pickSpray),
-    on(&Self::sponge_state, Waiting, Began, &Self::pickSponge),
-    on(&Self::towel_state, Waiting, Began, &Self::pickTowel),
+    toolPick(&Self::sprayTool_, &Self::spray_state),
+    toolPick(&Self::spongeTool_, &Self::sponge_state),
+    toolPick(&Self::towelTool_, &Self::towel_state),
     // the close-ups in turn, then the repair panel; each ends the touch
     on(&Self::burner_closeup, CloseUpWaits, Began, &Self::openBurner),
     on(&Self::burner_closeup, CloseUpOpen, Began, &Self::pickBurnerTool),
@@ -107,23 +107,27 @@ const Self::TouchRow Self::kTouchRows[] = {
     on(&Self::fridge_closeup, CloseUpOpen, Began, &Self::pickFridgeTool),
     on(&Self::fridge_closeup, CloseUpClosed, Began, &Self::pickThumb),
     // every held tool works, in the same order
-    on(&Self::Bucket_State, kBucketHeld, Moved, &Self::dragBucket),
+    toolCarry(&Self::bucketTool_, &Self::Bucket_State),
+    on(&Self::Bucket_State, kBucketHeld, Moved, &Self::pourOnFire),
     on(&Self::room_stage, RubbishStage, Moved, &Self::dragRubbish),
     on(&Self::room_stage, TrolleyStage, Moved, &Self::dragTrolleyThing),
+    toolCarry(&Self::sprayTool_, &Self::spray_state),
     on(&Self::spray_state, Held, Moved, &Self::aimSpray),
+    toolCarry(&Self::spongeTool_, &Self::sponge_state),
     on(&Self::sponge_state, Held, Moved, &Self::rubSponge),
+    toolCarry(&Self::towelTool_, &Self::towel_state),
     on(&Self::towel_state, Held, Moved, &Self::rubTowel),
     on(&Self::burner_closeup, CloseUpOpen, Moved, &Self::moveBurnerTool),
     on(&Self::drawer_closeup, CloseUpOpen, Moved, &Self::moveDrawerTool),
     on(&Self::fridge_closeup, CloseUpOpen, Moved, &Self::moveFridgeTool),
     on(&Self::fridge_closeup, CloseUpClosed, Moved, &Self::dragPiece),
     // every held tool returns
-    on(&Self::Bucket_State, kBucketHeld, Ended, &Self::releaseBucket),
+    toolRelease(&Self::bucketTool_, &Self::Bucket_State),
     on(&Self::room_stage, RubbishStage, Ended, &Self::releaseRubbish),
     on(&Self::room_stage, TrolleyStage, Ended, &Self::releaseTrolleyThing),
-    on(&Self::spray_state, Held, Ended, &Self::releaseSpray),
-    on(&Self::sponge_state, Held, Ended, &Self::releaseSponge),
-    on(&Self::towel_state, Held, Ended, &Self::releaseTowel),
+    toolRelease(&Self::sprayTool_, &Self::spray_state),
+    toolRelease(&Self::spongeTool_, &Self::sponge_state),
+    toolRelease(&Self::towelTool_, &Self::towel_state),
     on(&Self::burner_closeup, CloseUpOpen, Ended, &Self::releaseBurnerTool),
     on(&Self::drawer_closeup, CloseUpOpen, Ended, &Self::releaseDrawerTool),
     on(&Self::fridge_closeup, CloseUpOpen, Ended, &Self::releaseFridgeTool),
@@ -166,6 +170,7 @@ bool Self::init() {
   buildFridgePopup();
   buildRepairPanel();
   buildBobHand();
+  bindTools();
   scheduleOnce(ENGINE_SEL(Self::All_Dust_Show_Method), 3.8f);
   common::placeIconAdCorner(this, frame_.iconAd);
   listenToTouchesAndKeys();
@@ -310,6 +315,29 @@ void Self::buildRubStages() {
 
 // ---- the frame's small members ----
 
+// The room's tools: each shows its stage's rings when picked and hides them when let go (the
+// spray's stay), the touches free half a second after a release.
+void Self::bindTools() {
+  bucketTool_.bind(kitchenTool(kBucketHome), Water_Bucket);
+  bucketTool_.onPick([this] { lockPick(), showRings(Fire_Ring); });
+  bucketTool_.onRelease([this] { hideRings(Fire_Ring), unlock(0.5f); });
+  sprayTool_.bind(kitchenTool(kSprayHome, nullptr, kNozzleOffset), Spray_Bottle, nullptr, Spray_Nozzle);
+  sprayTool_.onPick([this] { lockPick(), showRings(Foam_Ring); });
+  sprayTool_.onRelease([this] { unlock(0.5f); });
+  spongeTool_.bind(kitchenTool(kSpongeHome, "Quorvin_soap_rubbing.mp3"), Sponge);
+  spongeTool_.onPick([this] { lockPick(), showRings(Foam_Ring); });
+  spongeTool_.onRelease([this] {
+    if (Soap_Particle) Soap_Particle->setPosition({2000.0f, 2000.0f});
+    hideRings(Foam_Ring), unlock(0.5f);
+  });
+  towelTool_.bind(kitchenTool(kTowelHome, "Quorvin_towel.mp3"), Towel);
+  towelTool_.onPick([this] {
+    lockPick(), showRings(Dirt_Ring);
+    schedule(ENGINE_SEL(Self::Sound_play), 0.65f);
+  });
+  towelTool_.onRelease([this] { hideRings(Dirt_Ring), unlock(0.5f); });
+}
+
 void Self::Touch_Method(float) { Touch_Busy = kTouchFree; }
 void Self::Tool_Come_Sound(float) { playOnce("Quorvin_tool_fly_back.mp3"); }
 void Self::Particle_Sound_Method(float) { playOnce("Quorvin_Change_Sound.mp3"); }
@@ -319,7 +347,7 @@ void Self::Particle_Method(float) {
 }
 void Self::Expression_Sound(float) { common::playPraise(frame_.praise); }
 void Self::Sound_play(float) {
-  if (!Towel_Sound_On) towelSound_.pause();
+  if (!Towel_Sound_On) towelTool_.loop().pause();
 }
 void Self::Popup_Cmplt_Method(float) {
   playOnce("Quorvin_Change_Sound.mp3");
@@ -414,15 +442,6 @@ void Self::keepTouchPoint(Vec2 p) { Touch_Point = p; }
 
 void Self::stopWhileBusy(Vec2) { endThisTouch(); }
 
-void Self::pickBucket(Vec2 p) {
-  endThisTouch();
-  if (!hits(Water_Bucket, p)) return;
-  pickSound();
-  Bucket_State = kBucketHeld;
-  lockPick();
-  showRings(Fire_Ring);
-}
-
 void Self::pickRubbish(Vec2 p) {
   endThisTouch();
   for (int k = 1; k <= 10; ++k) {
@@ -453,36 +472,9 @@ void Self::pickTrolleyThing(Vec2 p) {
   }
 }
 
-// The spray, sponge and towel picks: the chain takes the first tool still waiting; only a touch
-// on it picks it, with its rub loop started paused (when it has one) and its stage's rings shown.
-bool Self::pickRubTool(int& state, engine::Node* tool, Vec2 p, std::span<engine::Sprite* const> rings,
-                       common::LoopSound* loop, const char* loopFile) {
-  endThisTouch();
-  if (!hits(tool, p)) return false;
-  pickSound();
-  if (loop) loop->start(loopFile, true);
-  state = Held;
-  lockPick();
-  showRings(rings);
-  return true;
-}
-
-void Self::pickSpray(Vec2 p) { pickRubTool(spray_state, Spray_Bottle, p, Foam_Ring); }
-
-void Self::pickSponge(Vec2 p) {
-  pickRubTool(sponge_state, Sponge, p, Foam_Ring, &spongeSound_, "Quorvin_soap_rubbing.mp3");
-}
-
-void Self::pickTowel(Vec2 p) {
-  if (pickRubTool(towel_state, Towel, p, Dirt_Ring, &towelSound_, "Quorvin_towel.mp3"))
-    schedule(ENGINE_SEL(Self::Sound_play), 0.65f);
-}
-
 // ---- the fires ----
 
-void Self::dragBucket(Vec2 p) {
-  if (!Water_Bucket) return;
-  Water_Bucket->setPosition(p);
+void Self::pourOnFire(Vec2) {
   for (int i = 1; i <= 5; ++i) {
     if (meets(Water_Bucket, Fire_Ring[i]) && Fire[i] && Fire[i]->isVisible()) {
       putOutFire(i);
@@ -518,14 +510,6 @@ void Self::putOutFire(int i) {
   scheduleOnce(ENGINE_SEL(Self::Water_Basket_Out_Method), 0.0f);
   Water_Bucket->runAction(sequence(jump(0.5f, kPourAt[i - 1]), hide(), eased(0.1f, kBucketHome)));
   if (Hit_Sprite && Fire[i]) Hit_Sprite->setPosition(Fire[i]->getPosition());
-}
-
-void Self::releaseBucket(Vec2) {
-  returnSound();
-  Bucket_State = kBucketWaits;
-  Water_Bucket->runAction(eased(0.5f, kBucketHome));
-  hideRings(Fire_Ring);
-  unlock(0.5f);
 }
 
 // ---- the rubbish ----

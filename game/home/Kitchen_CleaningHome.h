@@ -206,21 +206,17 @@ class Kitchen_CleaningHome : public common::SchoolFrame {
   void buildDrawerPopup();
   void buildFridgePopup();
   void buildRepairPanel();
+  void bindTools();
   engine::Sprite* addRing(engine::Node* parent, engine::Vec2 at, int z = 0);
   engine::Layer* addPopup(engine::Vec2 at, const char* panel, engine::Vec2 panelAt);
 
   // ---- touch-began rows, in the dispatch order ----
   void keepTouchPoint(engine::Vec2 p);
   void stopWhileBusy(engine::Vec2 p);
-  void pickBucket(engine::Vec2 p);
+  // A pick leaves the hint hand as it is: the kitchen's stages hide it themselves.
+  void toolPicked(const common::HeldTool&) override {}
   void pickRubbish(engine::Vec2 p);
   void pickTrolleyThing(engine::Vec2 p);
-  void pickSpray(engine::Vec2 p);
-  void pickSponge(engine::Vec2 p);
-  void pickTowel(engine::Vec2 p);
-  bool pickRubTool(int& state, engine::Node* tool, engine::Vec2 p,
-                   std::span<engine::Sprite* const> rings, common::LoopSound* loop = nullptr,
-                   const char* loopFile = nullptr);
   void openBurner(engine::Vec2 p);
   void pickBurnerTool(engine::Vec2 p);
   void openDrawer(engine::Vec2 p);
@@ -237,7 +233,7 @@ class Kitchen_CleaningHome : public common::SchoolFrame {
   void pickFridgeSecondHalf(engine::Vec2 p);
 
   // ---- touch-moved rows ----
-  void dragBucket(engine::Vec2 p);
+  void pourOnFire(engine::Vec2 p);
   void dragRubbish(engine::Vec2 p);
   void dragTrolleyThing(engine::Vec2 p);
   void aimSpray(engine::Vec2 p);
@@ -249,14 +245,10 @@ class Kitchen_CleaningHome : public common::SchoolFrame {
   void dragPiece(engine::Vec2 p);
 
   // ---- touch-ended rows ----
-  void releaseBucket(engine::Vec2 p);
   void releaseRubbish(engine::Vec2 p);
   void releaseTrolleyThing(engine::Vec2 p);
-  void releaseSpray(engine::Vec2 p);
   void releaseRubTool(int& state, engine::Node* tool, engine::Vec2 home,
                       std::span<engine::Sprite* const> rings, common::LoopSound& loop);
-  void releaseSponge(engine::Vec2 p);
-  void releaseTowel(engine::Vec2 p);
   void releaseBurnerTool(engine::Vec2 p);
   // A held tool of a close-up and where a release sends it: the Item_State entry that holds it,
   // its held and its back value, its node and home, the ring (the first or second of the pair,
@@ -409,5 +401,8 @@ class Kitchen_CleaningHome : public common::SchoolFrame {
   std::array<bool, 5> drawerScrewPlaced_{}, fridgeScrewPlaced_{};
   bool bubblesShown_ = false;  // the stir's detergent bubbles, shown once
   common::StageBarPanel barPanel_;
-  common::LoopSound spongeSound_, towelSound_, stirSound_, brushSound_, broomSound_;
+  // The room's tools, each over its state: the bucket, the spray (its nozzle works), the sponge
+  // and the towel (their rub loops).
+  common::HeldTool bucketTool_, sprayTool_, spongeTool_, towelTool_;
+  common::LoopSound stirSound_, brushSound_, broomSound_;
 };

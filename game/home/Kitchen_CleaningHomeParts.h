@@ -3,6 +3,7 @@
 // close-ups' tool moves.
 #include <span>
 
+#include "common/HeldTool.h"
 #include "home/HomeKit.h"
 
 namespace kitchen {
@@ -16,6 +17,14 @@ inline constexpr const char* kBubblePop = "Quorvin_bubble_pop.mp3";
 inline constexpr engine::Vec2 kFar{200000.0f, 20000.0f};
 inline constexpr engine::Vec2 kPanelIn{50.5f, 340.0f};
 inline constexpr engine::Vec2 kPanelOut{-200.0f, 340.0f};
+
+// A tool of the room: picked with its click, a touch at its waiting state going no further; let
+// go, it eases home with the woosh, its rub loop stopped first.
+inline common::ToolRow kitchenTool(engine::Vec2 home, const char* loop = nullptr,
+                                   engine::Vec2 headOffset = {}) {
+  return {.home = home, .loop = loop, .headOffset = headOffset, .pickSound = kPickSound,
+          .backSound = kReturnSound, .pickEndsTouch = true, .backEases = true, .loopStopsFirst = true};
+}
 
 // The scene's usual move: ease-back-in-out.
 inline engine::ActionPtr eased(float seconds, engine::Vec2 to) {

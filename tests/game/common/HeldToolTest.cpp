@@ -286,4 +286,27 @@ TEST_F(LayerTest, AMistBlinksWhileHeldAndRestsHiddenAtHome) {
   common::blinkForever(nullptr);  // a missing mist is no fault
 }
 
+// A release can stop the rub loop before its sounds and ease the way home back in and out (it
+// first swings away from home); by default the loop stops after the sound and the way is straight.
+TEST_F(LayerTest, AReleaseStopsItsLoopFirstAndEasesHomeWhenItsRowSays) {
+  for (bool eased : {false, true}) {
+    auto* tool = box({100, 100}, 40);
+    common::HeldTool held;
+    held.bind({.home = {100, 100}, .loop = "towelk.mp3", .backEases = eased, .loopStopsFirst = eased},
+              tool);
+    int step = 0;
+    ASSERT_TRUE(held.pick(step, {100, 100}));
+    held.carry(step, {200, 100});
+    d.clearEvents();
+    held.release(step);
+    const std::vector<engine::TraceEvent> sounds = d.events("sound");
+    ASSERT_EQ(sounds.size(), 2u);
+    EXPECT_EQ(sounds[eased ? 0 : 1].text.rfind("stop", 0), 0u) << eased;
+    d.seconds(0.1f);
+    EXPECT_EQ(tool->getPositionX() > 200.0f, eased) << eased;
+    d.seconds(0.5f);
+    EXPECT_EQ(tool->getPosition(), Vec2(100, 100));
+  }
+}
+
 }  // namespace

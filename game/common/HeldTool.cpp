@@ -158,7 +158,7 @@ void HeldTool::release(int& step) {
   } else {
     tool_->runAction(wayHome());
   }
-  if (row_.loop) loop_.stop();
+  if (row_.loop && !row_.loopStopsFirst) loop_.stop();
   if (onRelease_) onRelease_();
 }
 

@@ -129,12 +129,7 @@ TEST_F(ActivityLayerTest, AHeldToolsRowsPickCarryAndReleaseIt) {
 // step, picked or missed, and hear touches of any other step.
 class EndingToolScene : public TableScene {
  public:
-  bool init() override {
-    if (!TableScene::init()) return false;
-    held_.bind({.waits = ToolWaits, .home = {500, 500}, .pickEndsTouch = true}, tool_);
-    touchRows_ = kEndingRows;
-    return true;
-  }
+  bool init() override;
 
  private:
   void below(Vec2) { ran.push_back("below"); }
@@ -144,6 +139,12 @@ const EndingToolScene::TouchRow EndingToolScene::kEndingRows[] = {
     toolPick(&EndingToolScene::held_),
     on(kAnyStep, Phase::Began, &EndingToolScene::below),
 };
+bool EndingToolScene::init() {
+  if (!TableScene::init()) return false;
+  held_.bind({.waits = ToolWaits, .home = {500, 500}, .pickEndsTouch = true}, tool_);
+  touchRows_ = kEndingRows;
+  return true;
+}
 using EndingToolSceneTest = ActivitySceneTest<EndingToolScene>;
 
 TEST_F(EndingToolSceneTest, APickThatEndsTheTouchStopsItPickedOrMissed) {

@@ -299,9 +299,12 @@ TEST_F(LayerTest, AReleaseStopsItsLoopFirstAndEasesHomeWhenItsRowSays) {
     held.carry(step, {200, 100});
     d.clearEvents();
     held.release(step);
-    const std::vector<engine::TraceEvent> sounds = d.events("sound");
-    ASSERT_EQ(sounds.size(), 2u);
-    EXPECT_EQ(sounds[eased ? 0 : 1].text.rfind("stop", 0), 0u) << eased;
+    std::vector<std::string> order;  // the loop's stop and the tool-back sound
+    for (const engine::TraceEvent& e : d.events("sound"))
+      if (e.text.rfind("stop", 0) == 0 || e.text.find(common::kToolBackSound) != std::string::npos)
+        order.push_back(e.text.substr(0, 4));
+    EXPECT_EQ(order, (eased ? std::vector<std::string>{"stop", "play"}
+                            : std::vector<std::string>{"play", "stop"}));
     d.seconds(0.1f);
     EXPECT_EQ(tool->getPositionX() > 200.0f, eased) << eased;
     d.seconds(0.5f);

@@ -71,9 +71,7 @@ const Vec2 kBinHintStart[10] = {{201.0f, 26.4f}, {677.9f, 25.2f}, {763.5f, 33.6f
                                 {407.4f, 14.4f}, {656.2f, 69.6f}};
 const Vec2 kTrolleyRingAt[6] = {{61.3f, 356.4f}, {656.2f, 390.0f}, {400.2f, 453.6f},
                                 {187.5f, 384.0f}, {256.0f, 132.0f}, {362.4f, 147.6f}};
-// The trolley things' entries, in the order of kThingHome.
-constexpr int kThingEntry[6] = {16, 19, 20, 21, 22, 23};
-constexpr int kPan = 3;  // the pan changes its picture on the trolley
+constexpr size_t kPan = 2;  // the pan changes its picture on the trolley
 
 const Vec2 kBucketPark{1200.0f, 98.400154f};
 const Vec2 kBinAt{905.0f, 9.6f};
@@ -194,14 +192,14 @@ void Self::buildBar() {
   Progress_Bar = barPanel_.bar();
 }
 
-// The bobbing hand: flipped, 20 down and back up, 0.5 s each way, for ever.
+// The hand bobbing over the trolley: flipped, 20 down and back up, 0.5 s each way, for ever,
+// shown while a thing is carried.
 void Self::buildBobHand() {
-  Bob_Hand = addSprite(this, kHintHand, {610.499817f, 189.999588f}, 2, {0.5f, 0.5f}, false);
-  if (Bob_Hand) {
-    Bob_Hand->setFlippedY(true);
-    Bob_Hand->runAction(repeatForever(sequence(moveTo(0.5f, {610.499817f, 169.999588f}),
-                                               moveTo(0.5f, {610.499817f, 189.999588f}))));
-  }
+  const Vec2 at{610.499817f, 189.999588f};
+  bobHand_.build(this, {.image = kHintHand, .at = at, .rotation = 0.0f, .z = 2, .flippedY = true});
+  bobHand_.show({.step = 0, .kind = common::HintKind::Bob, .from = at, .to = {610.499817f, 169.999588f},
+                 .timing = {.move = 0.5f, .back = 0.5f, .showAfter = -1.0f}});
+  Bob_Hand = bobHand_.node();
 }
 
 void Self::preloadSounds() {
@@ -283,8 +281,10 @@ void Self::buildFireStage() {
   Dustbin_Up = addSprite(this, "kitchen-dustbin_up.png", {1200.0f, 9.6f}, 0, {0.5f, 0.0f});
   Dustbin_Down = addSprite(this, "kitchen-dustbin_down.png", {1200.0f, 9.6f}, 0, {0.5f, 0.0f});
   Dustbin_Lid = addSprite(this, "kitchen-dustbin_dhakkan.png", {1200.0f, 142.8f}, 0, {1.0f, 0.5f});
-  for (int k = 1; k <= 10; ++k)
+  for (int k = 1; k <= 10; ++k) {
     West_Piece[k] = addSprite(this, common::numbered("west_%d.png", k), kWestHome[k - 1]);
+    rubbish.add(West_Piece[k], kWestHome[k - 1]);
+  }
   for (int i = 1; i <= 5; ++i)
     Fire_Ring[i] = addSprite(this, "circle_ring.png", kFireRing[i - 1], 0, {0.5f, 0.5f}, false);
   Water_Bucket = addSprite(this, "fire_water_bucket.png", kBucketPark);
@@ -293,7 +293,10 @@ void Self::buildFireStage() {
 
 void Self::buildTrolleyStage() {
   Trolley = addSprite(this, "kitchen_trolly.png", {1200.0f, 93.6f});
-  for (int k = 1; k <= 6; ++k) Trolley_Ring[k] = addRing(this, kTrolleyRingAt[k - 1], 2);
+  for (int k = 1; k <= 6; ++k) {
+    Trolley_Ring[k] = addRing(this, kTrolleyRingAt[k - 1], 2);
+    trolleyThings.add(Trolley_Thing[k], kThingHome[k - 1]);
+  }
 }
 
 void Self::buildRubStages() {
@@ -444,32 +447,27 @@ void Self::stopWhileBusy(Vec2) { endThisTouch(); }
 
 void Self::pickRubbish(Vec2 p) {
   endThisTouch();
-  for (int k = 1; k <= 10; ++k) {
-    if (Item_State[k] != Waiting || !hits(West_Piece[k], p)) continue;
+  rubbish.pickAt(p, [this](size_t) {
     playOnce("item_pick_up.mp3");
-    Item_State[k] = Held;
     Touch_Busy = kTouchBusy;
     Bin_Hint_Off = true;
     resetBin();
     binWobble();
-  }
+  });
 }
 
 void Self::pickTrolleyThing(Vec2 p) {
   endThisTouch();
-  for (int k = 1; k <= 6; ++k) {
-    int& entry = Item_State[kThingEntry[k - 1]];
-    if (entry != Waiting || !hits(Trolley_Thing[k], p)) continue;
+  trolleyThings.pickAt(p, [this](size_t k) {
     pickSound();
     Item_State[TrolleyZ] += 1;
-    entry = Held;
     Touch_Busy = kTouchBusy;
-    if (Trolley_Ring[k]) Trolley_Ring[k]->setVisible(false);
+    if (Trolley_Ring[k + 1]) Trolley_Ring[k + 1]->setVisible(false);
     if (Bob_Hand) {
       Bob_Hand->setVisible(true);
       Bob_Hand->setLocalZOrder(Item_State[TrolleyZ] + 1);
     }
-  }
+  });
 }
 
 // ---- the fires ----
@@ -576,9 +574,9 @@ void Self::rearmBinHint(float after) {
 void Self::Dustbin_Automatic_Indication(float) {
   if (Bin_Hint_Off) return;
   binWobble();
-  for (int k = 1; k <= 10; ++k)
-    if (Item_State[k] == Waiting) {
-      Bin_Hint_Point = kBinHintStart[k - 1];
+  for (size_t k = 0; k < rubbish.size(); ++k)
+    if (rubbish[k].state == common::DragGroup::Waiting) {
+      Bin_Hint_Point = kBinHintStart[k];
       break;
     }
   if (!Hint_Hand) return;
@@ -588,23 +586,19 @@ void Self::Dustbin_Automatic_Indication(float) {
 }
 
 void Self::dragRubbish(Vec2 p) {
-  for (int k = 1; k <= 10; ++k) {
-    if (Item_State[k] != Held || !West_Piece[k]) continue;
-    West_Piece[k]->setPosition(p);
-    if (meets(West_Piece[k], Dustbin_Lid)) dropRubbish(k);
+  rubbish.follow(p, Dustbin_Lid, [this](size_t k) {
+    dropRubbish(rubbish[k].node);
     if (Item_State[BinCount] == kRubbish) endRubbishStage();
-  }
+  });
 }
 
-void Self::dropRubbish(int k) {
+void Self::dropRubbish(engine::Node* piece) {
   playOnce({"item_dust.mp3", "Quorvin_trash_dust_bin.mp3"});
-  Item_State[k] = Done;
   Item_State[BinCount] += 1;
   hint_.hide();
   if (Item_State[BinCount] != kRubbish) rearmBinHint(0.7f);
   Clean_Particle = common::spawnParticle(this, "Quorvin_clean.plist", kBinDrop, 0.5f, 0);
   if (Clean_Particle) Clean_Particle->setDuration(0.5f);
-  engine::Sprite* piece = West_Piece[k];
   piece->setPosition(kBinDrop);
   piece->runAction(sequence(spawn(jump(0.6f, kBinDrop), rotateBy(0.6f, 360.0f)), hide()));
   resetBin();
@@ -637,44 +631,44 @@ void Self::endRubbishStage() {
 }
 
 void Self::releaseRubbish(Vec2) {
-  for (int k = 1; k <= 10; ++k) {
-    if (Item_State[k] != Held) continue;
+  rubbish.releaseHeld([this](size_t k) {
     returnSound();
-    Item_State[k] = Waiting;
     rearmBinHint(0.5f);
-    West_Piece[k]->runAction(eased(0.5f, kWestHome[k - 1]));  // its pulse goes on
+    rubbish[k].node->runAction(eased(0.5f, rubbish[k].home));  // its pulse goes on
     resetBin();
     unlock(0.5f);
-  }
+  });
 }
 
 // ---- the trolley ----
 
+// Each carried thing rises over those picked before it as it meets the trolley's drop.
 void Self::dragTrolleyThing(Vec2 p) {
-  for (int k = 1; k <= 6; ++k) {
-    if (Item_State[kThingEntry[k - 1]] != Held || !Trolley_Thing[k]) continue;
-    Trolley_Thing[k]->setPosition(p);
-    Trolley_Thing[k]->setLocalZOrder(Item_State[TrolleyZ]);
-    if (meets(Trolley_Thing[k], Hit_Sprite)) loadThing(k);
-  }
+  trolleyThings.followUntil(
+      p,
+      [this](size_t k) {
+        trolleyThings[k].node->setLocalZOrder(Item_State[TrolleyZ]);
+        return meets(trolleyThings[k].node, Hit_Sprite);
+      },
+      [this](size_t k) { loadThing(k); });
 }
 
-void Self::loadThing(int k) {
+void Self::loadThing(size_t k) {
   playOnce(kBubblePop);
-  Item_State[kThingEntry[k - 1]] = Done;
   const int n = ++Item_State[OnTrolley];
   hint_.hide();
   if (Bob_Hand) Bob_Hand->setVisible(false);
-  parkRing(Trolley_Ring[k], {2000.0f, 2000.0f});
+  parkRing(Trolley_Ring[k + 1], {2000.0f, 2000.0f});
   const Vec2 spot = kTrolleySpot[std::min(n, 6) - 1];
+  engine::Node* thing = trolleyThings[k].node;
   if (k == kPan) {
-    Trolley_Thing[k]->runAction(sequence(jump(0.5f, spot), hide()));
+    thing->runAction(sequence(jump(0.5f, spot), hide()));
     if (Pan_On_Trolley) {
       Pan_On_Trolley->runAction(sequence(jump(0.5f, spot), show()));
       Pan_On_Trolley->setLocalZOrder(Item_State[TrolleyZ]);
     }
   } else {
-    Trolley_Thing[k]->runAction(jump(0.5f, spot));
+    thing->runAction(jump(0.5f, spot));
   }
   if (Hit_Sprite) Hit_Sprite->runAction(sequence(jump(0.5f, spot), jump(0.5f, kTrolleyDrop)));
   sparkle(0.5f);
@@ -702,16 +696,13 @@ void Self::Trolly_Out_Method(float) {
 }
 
 void Self::releaseTrolleyThing(Vec2) {
-  for (int k = 1; k <= 6; ++k) {
-    int& entry = Item_State[kThingEntry[k - 1]];
-    if (entry != Held) continue;
+  trolleyThings.releaseHeld([this](size_t k) {
     returnSound();
-    entry = Waiting;
-    Trolley_Thing[k]->runAction(eased(0.5f, kThingHome[k - 1]));
-    Trolley_Thing[k]->setLocalZOrder(0);
+    trolleyThings[k].node->runAction(eased(0.5f, trolleyThings[k].home));
+    trolleyThings[k].node->setLocalZOrder(0);
     for (int r = 1; r <= 6; ++r)
       if (Trolley_Ring[r]) Trolley_Ring[r]->runAction(delayed(0.5f, show()));
     if (Bob_Hand) Bob_Hand->runAction(delayed(0.5f, hide()));
     unlock(0.5f);
-  }
+  });
 }

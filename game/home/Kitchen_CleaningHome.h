@@ -8,6 +8,7 @@
 #include <array>
 #include <span>
 
+#include "common/DragGroup.h"
 #include "common/SchoolFrame.h"
 
 class Kitchen_CleaningHome : public common::SchoolFrame {
@@ -25,7 +26,6 @@ class Kitchen_CleaningHome : public common::SchoolFrame {
   // ---- the entries of Item_State ----
   enum Entry : int {
     BinCount = 15,          // rubbish pieces in the bin (10 ends the stage, then 11)
-    Bowl = 16,              // the six trolley things: 16, 19, 20, 21, 22, 23
     TrolleyZ = 17,          // picks of trolley things, the z of the held one
     OnTrolley = 18,         // things on the trolley (6 sends it out, then 7)
     SpraySteps = 25,
@@ -164,6 +164,9 @@ class Kitchen_CleaningHome : public common::SchoolFrame {
   bool Bin_Hint_Off = false;
   bool Towel_Sound_On = false;
   engine::Vec2 Bin_Hint_Point{};
+  // The ten pieces of rubbish dragged into the bin and the six things onto the trolley, in the
+  // order of kWestHome and kThingHome.
+  common::DragGroup rubbish, trolleyThings;
 
   // ---- nodes the tests look at ----
   engine::Sprite *Water_Bucket = nullptr, *Trolley = nullptr, *Spray_Bottle = nullptr;
@@ -270,9 +273,9 @@ class Kitchen_CleaningHome : public common::SchoolFrame {
 
   // ---- stage steps ----
   void putOutFire(int i);
-  void dropRubbish(int k);
+  void dropRubbish(engine::Node* piece);
   void endRubbishStage();
-  void loadThing(int k);
+  void loadThing(size_t k);
   void sprayTarget(int k);
   void endSprayStage();
   void endSpongeStage();
@@ -401,6 +404,7 @@ class Kitchen_CleaningHome : public common::SchoolFrame {
   std::array<bool, 5> drawerScrewPlaced_{}, fridgeScrewPlaced_{};
   bool bubblesShown_ = false;  // the stir's detergent bubbles, shown once
   common::StageBarPanel barPanel_;
+  common::HintHand bobHand_;
   // The room's tools, each over its state: the bucket, the spray (its nozzle works), the sponge
   // and the towel (their rub loops).
   common::HeldTool bucketTool_, sprayTool_, spongeTool_, towelTool_;

@@ -434,8 +434,8 @@ TEST_F(HomeKitchenTest, TheBinHintStaysOffAfterTheLastTwoPiecesDropTogether) {
   for (int k = 0; k < 8; ++k) drag(K::kWestHome[k], kLid, 0.8f);
   kitchen()->West_Piece[10]->setPosition(K::kWestHome[8]);  // lying on piece 9
   d.touchBegan(K::kWestHome[8]);
-  EXPECT_EQ(entry(9), K::Held);
-  EXPECT_EQ(entry(10), K::Held);
+  EXPECT_EQ(kitchen()->rubbish[8].state, K::Held);
+  EXPECT_EQ(kitchen()->rubbish[9].state, K::Held);
   const size_t sparklesBefore = sparkles(), praiseBefore = praised();
   const size_t chimesBefore = countSound("Quorvin_Change_Sound.mp3");
   d.touchMoved(kLid);

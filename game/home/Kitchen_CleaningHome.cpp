@@ -460,12 +460,12 @@ void Self::pickTrolleyThing(Vec2 p) {
   endThisTouch();
   trolleyThings.pickAt(p, [this](size_t k) {
     pickSound();
-    Item_State[TrolleyZ] += 1;
+    trolley_z += 1;
     Touch_Busy = kTouchBusy;
     if (Trolley_Ring[k + 1]) Trolley_Ring[k + 1]->setVisible(false);
     if (Bob_Hand) {
       Bob_Hand->setVisible(true);
-      Bob_Hand->setLocalZOrder(Item_State[TrolleyZ] + 1);
+      Bob_Hand->setLocalZOrder(trolley_z + 1);
     }
   });
 }
@@ -565,7 +565,7 @@ void Self::binWobble(bool withLid) {
 void Self::rearmBinHint(float after) {
   unschedule(ENGINE_SEL(Self::Dustbin_Automatic_Indication));
   runAction(delayed(after, call([this] {
-    if (Item_State[BinCount] >= kRubbish) return;
+    if (bin_count >= kRubbish) return;
     Bin_Hint_Off = false;
     schedule(ENGINE_SEL(Self::Dustbin_Automatic_Indication), 5.0f);
   })));
@@ -588,15 +588,15 @@ void Self::Dustbin_Automatic_Indication(float) {
 void Self::dragRubbish(Vec2 p) {
   rubbish.follow(p, Dustbin_Lid, [this](size_t k) {
     dropRubbish(rubbish[k].node);
-    if (Item_State[BinCount] == kRubbish) endRubbishStage();
+    if (bin_count == kRubbish) endRubbishStage();
   });
 }
 
 void Self::dropRubbish(engine::Node* piece) {
   playOnce({"item_dust.mp3", "Quorvin_trash_dust_bin.mp3"});
-  Item_State[BinCount] += 1;
+  bin_count += 1;
   hint_.hide();
-  if (Item_State[BinCount] != kRubbish) rearmBinHint(0.7f);
+  if (bin_count != kRubbish) rearmBinHint(0.7f);
   Clean_Particle = common::spawnParticle(this, "Quorvin_clean.plist", kBinDrop, 0.5f, 0);
   if (Clean_Particle) Clean_Particle->setDuration(0.5f);
   piece->setPosition(kBinDrop);
@@ -606,7 +606,7 @@ void Self::dropRubbish(engine::Node* piece) {
   if (Dustbin_Lid)
     Dustbin_Lid->runAction(sequence(rotateTo(0.2f, 100.0f), delay(0.6f), rotateTo(0.2f, 130.0f),
                                     rotateTo(0.1f, 0.0f)));
-  if (Item_State[BinCount] != kRubbish) unlock(0.7f);
+  if (bin_count != kRubbish) unlock(0.7f);
   praise(0.8f);
   scheduleOnce(ENGINE_SEL(Self::Particle_Sound_Method), 0.6f);
 }
@@ -617,7 +617,7 @@ void Self::endRubbishStage() {
   if (Hit_Sprite) Hit_Sprite->setPosition(kTrolleyDrop);
   hint_.hide();
   dragHint({365.1f, 410.4f}, {560.7f, 132.0f}, 2.7f);
-  common::StageEnd row{.writes = {{&Item_State[BinCount], kRubbishClosed}},
+  common::StageEnd row{.writes = {{&bin_count, kRubbishClosed}},
                        .own = [this] { schedule(ENGINE_SEL(Self::Tool_Come_Sound), 1.0f, 1, 1.2f); },
                        .later = {{ENGINE_SEL(Self::Touch_Method), 2.7f}}};
   for (engine::Sprite* part : {Dustbin_Up, Dustbin_Down, Dustbin_Lid})
@@ -647,7 +647,7 @@ void Self::dragTrolleyThing(Vec2 p) {
   trolleyThings.followUntil(
       p,
       [this](size_t k) {
-        trolleyThings[k].node->setLocalZOrder(Item_State[TrolleyZ]);
+        trolleyThings[k].node->setLocalZOrder(trolley_z);
         return meets(trolleyThings[k].node, Hit_Sprite);
       },
       [this](size_t k) { loadThing(k); });
@@ -655,7 +655,7 @@ void Self::dragTrolleyThing(Vec2 p) {
 
 void Self::loadThing(size_t k) {
   playOnce(kBubblePop);
-  const int n = ++Item_State[OnTrolley];
+  const int n = ++on_trolley;
   hint_.hide();
   if (Bob_Hand) Bob_Hand->setVisible(false);
   parkRing(Trolley_Ring[k + 1], {2000.0f, 2000.0f});
@@ -665,7 +665,7 @@ void Self::loadThing(size_t k) {
     thing->runAction(sequence(jump(0.5f, spot), hide()));
     if (Pan_On_Trolley) {
       Pan_On_Trolley->runAction(sequence(jump(0.5f, spot), show()));
-      Pan_On_Trolley->setLocalZOrder(Item_State[TrolleyZ]);
+      Pan_On_Trolley->setLocalZOrder(trolley_z);
     }
   } else {
     thing->runAction(jump(0.5f, spot));
@@ -678,13 +678,13 @@ void Self::loadThing(size_t k) {
 }
 
 void Self::Trolly_Out_Method(float) {
-  if (Item_State[OnTrolley] != kTrolleyThings) return;
+  if (on_trolley != kTrolleyThings) return;
   Touch_Busy = kTouchBusy;
   room_stage = RubsStage;
   markOpacity(Trolley, kTrolleyGone);
   hint_.hide();
   dragHint({872.6f, 63.6f}, {229.9f, 526.8f}, 1.8f);
-  common::StageEnd row{.writes = {{&Item_State[OnTrolley], kTrolleyClosed}},
+  common::StageEnd row{.writes = {{&on_trolley, kTrolleyClosed}},
                        .own = [this] { schedule(ENGINE_SEL(Self::Tool_Come_Sound), 1.0f, 1, 0.3f); },
                        .in = {{{Spray_Bottle}, eased(0.5f, kSprayHome), 1.3f},
                               {{Progress_Panel}, eased(0.5f, kPanelIn), 1.3f}},

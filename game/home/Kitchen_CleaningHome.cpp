@@ -103,6 +103,7 @@ const Self::TouchRow Self::kTouchRows[] = {
     on(&Self::drawer_closeup, CloseUpOpen, Began, &Self::pickDrawerTool),
     on(&Self::fridge_closeup, CloseUpWaits, Began, &Self::openFridge),
     on(&Self::fridge_closeup, CloseUpOpen, Began, &Self::pickFridgeTool),
+    toolPick(&Self::broomTool_, &Self::broom),
     on(&Self::fridge_closeup, CloseUpClosed, Began, &Self::pickThumb),
     // every held tool works, in the same order
     toolCarry(&Self::bucketTool_, &Self::Bucket_State),
@@ -117,6 +118,8 @@ const Self::TouchRow Self::kTouchRows[] = {
     on(&Self::towel_state, Held, Moved, &Self::rubTowel),
     on(&Self::burner_closeup, CloseUpOpen, Moved, &Self::moveBurnerTool),
     on(&Self::drawer_closeup, CloseUpOpen, Moved, &Self::moveDrawerTool),
+    toolCarry(&Self::broomTool_, &Self::broom),
+    on(&Self::broom, Held, Moved, &Self::sweep),
     on(&Self::fridge_closeup, CloseUpOpen, Moved, &Self::moveFridgeTool),
     on(&Self::fridge_closeup, CloseUpClosed, Moved, &Self::dragPiece),
     // every held tool returns
@@ -128,6 +131,7 @@ const Self::TouchRow Self::kTouchRows[] = {
     toolRelease(&Self::towelTool_, &Self::towel_state),
     on(&Self::burner_closeup, CloseUpOpen, Ended, &Self::releaseBurnerTool),
     on(&Self::drawer_closeup, CloseUpOpen, Ended, &Self::releaseDrawerTool),
+    toolRelease(&Self::broomTool_, &Self::broom),
     on(&Self::fridge_closeup, CloseUpOpen, Ended, &Self::releaseFridgeTool),
     on(&Self::fridge_closeup, CloseUpClosed, Ended, &Self::releasePiece),
 };
@@ -339,6 +343,12 @@ void Self::bindTools() {
     schedule(ENGINE_SEL(Self::Sound_play), 0.65f);
   });
   towelTool_.onRelease([this] { hideRings(Dirt_Ring), unlock(0.5f); });
+  // The broom's pick is tried at the touches the fridge's row hands on, and only there it waits.
+  common::ToolRow broomRow = kitchenTool(kBroomHome, "Quorvin_broom1.mp3");
+  broomRow.pickEndsTouch = false;
+  broomTool_.bind(broomRow, Fridge_Broom);
+  broomTool_.onPick([this] { lockPick(), showRings(bothOf(Cobweb_Ring)); });
+  broomTool_.onRelease([this] { hideRings(bothOf(Cobweb_Ring)), unlock(0.5f); });
 }
 
 void Self::Touch_Method(float) { Touch_Busy = kTouchFree; }

@@ -203,7 +203,6 @@ class Kitchen_CleaningHome : public common::SchoolFrame {
   void pickDrawerTool(engine::Vec2 p);
   void openFridge(engine::Vec2 p);
   void pickFridgeTool(engine::Vec2 p);
-  void pickBroom(engine::Vec2 p);
   void tapTray(engine::Vec2 p);
   void pourTray();
   void takeOutTray();
@@ -227,8 +226,6 @@ class Kitchen_CleaningHome : public common::SchoolFrame {
   // ---- touch-ended rows ----
   void releaseRubbish(engine::Vec2 p);
   void releaseTrolleyThing(engine::Vec2 p);
-  void releaseRubTool(int& state, engine::Node* tool, engine::Vec2 home,
-                      std::span<engine::Sprite* const> rings, common::LoopSound& loop);
   void releaseBurnerTool(engine::Vec2 p);
   // A held tool of a close-up and where a release sends it: the state that holds it, its held and
   // its back value, its node and home, the ring (the first or second of the pair,
@@ -390,7 +387,7 @@ class Kitchen_CleaningHome : public common::SchoolFrame {
   common::StageBarPanel barPanel_;
   common::HintHand bobHand_;
   // The room's tools, each over its state: the bucket, the spray (its nozzle works), the sponge
-  // and the towel (their rub loops).
-  common::HeldTool bucketTool_, sprayTool_, spongeTool_, towelTool_;
-  common::LoopSound stirSound_, brushSound_, broomSound_;
+  // and the towel (their rub loops); the fridge's broom.
+  common::HeldTool bucketTool_, sprayTool_, spongeTool_, towelTool_, broomTool_;
+  common::LoopSound stirSound_, brushSound_;
 };

@@ -17,6 +17,7 @@ inline constexpr const char* kBubblePop = "Quorvin_bubble_pop.mp3";
 inline constexpr engine::Vec2 kFar{200000.0f, 20000.0f};
 inline constexpr engine::Vec2 kPanelIn{50.5f, 340.0f};
 inline constexpr engine::Vec2 kPanelOut{-200.0f, 340.0f};
+inline constexpr engine::Vec2 kBroomHome{922.141f, 157.2f};
 
 // A tool of the room: picked with its click, a touch at its waiting state going no further; let
 // go, it eases home with the woosh, its rub loop stopped first.

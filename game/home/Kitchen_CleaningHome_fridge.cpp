@@ -12,7 +12,6 @@ using namespace kitchen;
 namespace {
 
 const Vec2 kFridgeRest{401.126709f, 104.400162f};
-const Vec2 kBroomHome{922.141f, 157.2f};
 const Vec2 kFridgeDriverHome{940.169f, 114.0f};
 const Vec2 kTrayChipHome{939.268f, 66.0f};
 const Vec2 kFridgeScrewWaits{941.071f, 55.2f};
@@ -93,11 +92,10 @@ void Self::openFridge(Vec2 p) {
 }
 
 void Self::pickFridgeTool(Vec2 p) {
+  if (broom == Waiting) return;  // the broom's row below takes the touch
   endThisTouch();
   const int phase = fridge_phase;
-  if (broom == 0)
-    pickBroom(p);
-  else if (phase == TrayFull || phase == TrayPoured)
+  if (phase == TrayFull || phase == TrayPoured)
     tapTray(p);
   else if (phase == JointWaits)
     takeTrayJoint(p);
@@ -105,15 +103,6 @@ void Self::pickFridgeTool(Vec2 p) {
     pickFridgeDriver(p);
   else
     pickFridgeSecondHalf(p);
-}
-
-void Self::pickBroom(Vec2 p) {
-  if (!hits(Fridge_Broom, p)) return;
-  pickSound();
-  broomSound_.start("Quorvin_broom1.mp3", true);
-  broom = Held;
-  lockPick();
-  showRings(bothOf(Cobweb_Ring));
 }
 
 // The full tray is tipped into the bowl; the empty one is taken out.
@@ -191,29 +180,27 @@ void Self::pickFridgeDriver(Vec2 p) {
 }
 
 void Self::moveFridgeTool(Vec2 p) {
-  if (broom == Held) sweep(p);
   if (fridge_phase == DriverHeld) unscrewTray(p);
   if (fridge_brackets == Held || fridge_brackets == SecondHeld) dragFridgeBracket(p);
   if (fridge_screws == Held) dragFridgeScrew(p);
   if (drilling == Held) drillFridgeScrew(p);
 }
 
-void Self::sweep(Vec2 p) {
-  Fridge_Broom->setPosition(p);
+void Self::sweep(Vec2) {
   for (int k = 1; k <= 2; ++k) {
     engine::Sprite* web = Cobweb[k];
     if (!web || !meets(Fridge_Broom, web)) continue;
     if (Cobweb_Ring[k]) Cobweb_Ring[k]->setVisible(false);
     if (web->getOpacity() >= 30) {
-      broomSound_.resume();
+      broomTool_.loop().resume();
       markOpacity(web, web->getOpacity() - 2);
       common::StageBars::add(Progress_Bar, 0.4444);
     } else if (cobweb_state[k] != PatchRubbed) {
-      finishPatch(web, cobweb_state[k], Cobweb_Ring[k], broomSound_);
+      finishPatch(web, cobweb_state[k], Cobweb_Ring[k], broomTool_.loop());
     }
   }
   if (cobweb_state[1] != PatchRubbed || cobweb_state[2] != PatchRubbed) return;
-  broomSound_.stop();
+  broomTool_.loop().stop();
   broom = Done;
   Fridge_Broom->runAction(delayed(0.3f, eased(0.5f, kBroomHome), hide()));
   if (Progress_Panel)
@@ -297,8 +284,6 @@ void Self::fridgeRefitted() {
 }
 
 void Self::releaseFridgeTool(Vec2) {
-  if (broom == Held)
-    releaseRubTool(broom, Fridge_Broom, kBroomHome, bothOf(Cobweb_Ring), broomSound_);
   const HeldReturn rows[] = {
       {&fridge_phase, DriverHeld, DriverWaits, Fridge_Driver, kFridgeDriverHome},
       {&fridge_brackets, Held, Waiting, Tray_Chip_Left, kTrayChipHome, HeldReturn::FirstRing},

@@ -207,15 +207,3 @@ void Self::endTowelStage() {
     row.out.push_back({{Progress_Panel}, eased(0.5f, {-200.0f, Progress_Panel->getPositionY()}), 1.3f});
   endStage(row);
 }
-
-// The broom let go: its loop stops (the next pick starts a new one), it flies home and the
-// cobwebs' rings hide.
-void Self::releaseRubTool(int& state, engine::Node* tool, Vec2 home, std::span<engine::Sprite* const> rings,
-                          common::LoopSound& loop) {
-  loop.stop();
-  returnSound();
-  state = Waiting;
-  sendHome(tool, home);
-  hideRings(rings);
-  unlock(0.5f);
-}

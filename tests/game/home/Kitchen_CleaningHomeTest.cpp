@@ -3,6 +3,8 @@
 
 #include <array>
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "base/globals.h"
 #include "common/ShellLinks.h"
@@ -301,6 +303,29 @@ TEST_F(HomeKitchenTest, RescheduledFeedbackPlaysOncePerPatchAndOncePerMove) {
   EXPECT_EQ(praised(), praiseNow + 1);
   EXPECT_EQ(particles("Quorvin_clean.plist").back()->getPosition(), nine->getPosition());
   d.touchEnded({500, 400});
+}
+
+// The sponge let go mid-rub: its rub loop stops once, before the woosh, and it eases home; the
+// touches are free again half a second later.
+TEST_F(HomeKitchenTest, ARubToolLetGoStopsItsLoopOnceBeforeTheWoosh) {
+  open();
+  d.seconds(5.7f);
+  putOutFires();
+  binRubbish();
+  loadTrolley();
+  sprayDust();
+  d.touchBegan(K::kSpongeHome);
+  d.touchMoved(K::kFoamAt[0]);
+  d.clearEvents();
+  d.touchEnded(K::kFoamAt[0]);
+  std::vector<std::string> sounds;
+  for (const engine::TraceEvent& e : d.events("sound")) sounds.push_back(e.text.substr(0, 4));
+  EXPECT_EQ(sounds, (std::vector<std::string>{"stop", "play"}));
+  EXPECT_EQ(countSound("Quorvin_as_woosh_item_back_to_place.mp3"), 1u);
+  EXPECT_EQ(kitchen()->sponge_state, K::Waiting);
+  d.seconds(0.6f);
+  EXPECT_EQ(kitchen()->Sponge->getPosition(), K::kSpongeHome);
+  EXPECT_EQ(kitchen()->Touch_Busy, 0);
 }
 
 // The close-ups open only in their order and on their own object; a container between 0 and its

@@ -64,6 +64,7 @@ void ActivityLayer::runToolRow(const TouchRow& row, Vec2 point) {
   int& state = this->*row.state;
   switch (row.toolPhase) {
     case ToolPhase::Pick:
+      if (tool.row().pickEndsTouch && tool.stageWaiting(state) >= 0) endThisTouch();
       tool.pick(state, point, [this, &tool] { toolPicked(tool); });
       break;
     case ToolPhase::Carry:

@@ -147,6 +147,7 @@ void HeldTool::take(engine::Vec2 at) {
 
 void HeldTool::letGo() {
   if (!tool_) return;
+  if (row_.loop && row_.loopStopsFirst) loop_.stop();
   if (row_.back == ToolReturn::ToPlate) {
     if (row_.loop) loop_.stop();
     const bool atThumb = row_.homeAtThumb && thumb_;
@@ -184,10 +185,17 @@ void HeldTool::letGo() {
   } else if (onHome_) {
     tool_->runAction(sequence(moveTo(row_.backSeconds, row_.home), call(onHome_)));
   } else {
-    tool_->runAction(moveTo(row_.backSeconds, row_.home));
+    tool_->runAction(wayHome());
   }
-  if (row_.loop) loop_.stop();
+  if (row_.loop && !row_.loopStopsFirst) loop_.stop();
   if (onRelease_) onRelease_();
+}
+
+// ---- the way home of a Fly return ----
+
+engine::ActionPtr HeldTool::wayHome() const {
+  engine::ActionPtr move = moveTo(row_.backSeconds, row_.home);
+  return row_.backEases ? easeBackInOut(move) : move;
 }
 
 }  // namespace common

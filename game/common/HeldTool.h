@@ -68,6 +68,10 @@ struct ToolRow {
   bool thumbStays = false;   // a pick leaves the thumb in sight (a slice taken off a pizza)
   bool swapsOnCarry = false;  // its thumb hides and the tool shows at each carry, not at the pick
   bool pickHidesHint = true;  // false: a pick with its own click leaves the frame's hint as it is
+  bool pickEndsTouch = false;  // a touch at its waiting step goes no further down the touch
+                               //   table, whether it picks the tool or not
+  bool backEases = false;      // Fly: the way home eased back in and out
+  bool loopStopsFirst = false;  // a release stops the loop before its sounds
 };
 
 class HeldTool {
@@ -137,6 +141,7 @@ class HeldTool {
   static std::array<PickPart, 3> pickParts(PickOrder order);
   void playPickPart(PickPart part, const std::function<void()>& clicked);
   void stopReturn();
+  engine::ActionPtr wayHome() const;
 
   ToolRow row_;
   engine::Node* tool_ = nullptr;

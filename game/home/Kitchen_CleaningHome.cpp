@@ -71,9 +71,7 @@ const Vec2 kBinHintStart[10] = {{201.0f, 26.4f}, {677.9f, 25.2f}, {763.5f, 33.6f
                                 {407.4f, 14.4f}, {656.2f, 69.6f}};
 const Vec2 kTrolleyRingAt[6] = {{61.3f, 356.4f}, {656.2f, 390.0f}, {400.2f, 453.6f},
                                 {187.5f, 384.0f}, {256.0f, 132.0f}, {362.4f, 147.6f}};
-// The trolley things' entries, in the order of kThingHome.
-constexpr int kThingEntry[6] = {16, 19, 20, 21, 22, 23};
-constexpr int kPan = 3;  // the pan changes its picture on the trolley
+constexpr size_t kPan = 2;  // the pan changes its picture on the trolley
 
 const Vec2 kBucketPark{1200.0f, 98.400154f};
 const Vec2 kBinAt{905.0f, 9.6f};
@@ -92,12 +90,12 @@ const Self::TouchRow Self::kTouchRows[] = {
     on(kAnyStep, Began, &Self::touchTopBar),
     on(&Self::Touch_Busy, kTouchBusy, Began, &Self::stopWhileBusy),
     // the first stage whose state holds takes the touch
-    on(&Self::Bucket_State, kBucketWaits, Began, &Self::pickBucket),
+    toolPick(&Self::bucketTool_, &Self::Bucket_State),
     on(&Self::room_stage, RubbishStage, Began, &Self::pickRubbish),
     on(&Self::room_stage, TrolleyStage, Began, &Self::pickTrolleyThing),
-    on(&Self::spray_state, Waiting, Began, &Self::pickSpray),
-    on(&Self::sponge_state, Waiting, Began, &Self::pickSponge),
-    on(&Self::towel_state, Waiting, Began, &Self::pickTowel),
+    toolPick(&Self::sprayTool_, &Self::spray_state),
+    toolPick(&Self::spongeTool_, &Self::sponge_state),
+    toolPick(&Self::towelTool_, &Self::towel_state),
     // the close-ups in turn, then the repair panel; each ends the touch
     on(&Self::burner_closeup, CloseUpWaits, Began, &Self::openBurner),
     on(&Self::burner_closeup, CloseUpOpen, Began, &Self::pickBurnerTool),
@@ -105,27 +103,35 @@ const Self::TouchRow Self::kTouchRows[] = {
     on(&Self::drawer_closeup, CloseUpOpen, Began, &Self::pickDrawerTool),
     on(&Self::fridge_closeup, CloseUpWaits, Began, &Self::openFridge),
     on(&Self::fridge_closeup, CloseUpOpen, Began, &Self::pickFridgeTool),
+    toolPick(&Self::broomTool_, &Self::broom),
     on(&Self::fridge_closeup, CloseUpClosed, Began, &Self::pickThumb),
     // every held tool works, in the same order
-    on(&Self::Bucket_State, kBucketHeld, Moved, &Self::dragBucket),
+    toolCarry(&Self::bucketTool_, &Self::Bucket_State),
+    on(&Self::Bucket_State, kBucketHeld, Moved, &Self::pourOnFire),
     on(&Self::room_stage, RubbishStage, Moved, &Self::dragRubbish),
     on(&Self::room_stage, TrolleyStage, Moved, &Self::dragTrolleyThing),
+    toolCarry(&Self::sprayTool_, &Self::spray_state),
     on(&Self::spray_state, Held, Moved, &Self::aimSpray),
+    toolCarry(&Self::spongeTool_, &Self::sponge_state),
     on(&Self::sponge_state, Held, Moved, &Self::rubSponge),
+    toolCarry(&Self::towelTool_, &Self::towel_state),
     on(&Self::towel_state, Held, Moved, &Self::rubTowel),
     on(&Self::burner_closeup, CloseUpOpen, Moved, &Self::moveBurnerTool),
     on(&Self::drawer_closeup, CloseUpOpen, Moved, &Self::moveDrawerTool),
+    toolCarry(&Self::broomTool_, &Self::broom),
+    on(&Self::broom, Held, Moved, &Self::sweep),
     on(&Self::fridge_closeup, CloseUpOpen, Moved, &Self::moveFridgeTool),
     on(&Self::fridge_closeup, CloseUpClosed, Moved, &Self::dragPiece),
     // every held tool returns
-    on(&Self::Bucket_State, kBucketHeld, Ended, &Self::releaseBucket),
+    toolRelease(&Self::bucketTool_, &Self::Bucket_State),
     on(&Self::room_stage, RubbishStage, Ended, &Self::releaseRubbish),
     on(&Self::room_stage, TrolleyStage, Ended, &Self::releaseTrolleyThing),
-    on(&Self::spray_state, Held, Ended, &Self::releaseSpray),
-    on(&Self::sponge_state, Held, Ended, &Self::releaseSponge),
-    on(&Self::towel_state, Held, Ended, &Self::releaseTowel),
+    toolRelease(&Self::sprayTool_, &Self::spray_state),
+    toolRelease(&Self::spongeTool_, &Self::sponge_state),
+    toolRelease(&Self::towelTool_, &Self::towel_state),
     on(&Self::burner_closeup, CloseUpOpen, Ended, &Self::releaseBurnerTool),
     on(&Self::drawer_closeup, CloseUpOpen, Ended, &Self::releaseDrawerTool),
+    toolRelease(&Self::broomTool_, &Self::broom),
     on(&Self::fridge_closeup, CloseUpOpen, Ended, &Self::releaseFridgeTool),
     on(&Self::fridge_closeup, CloseUpClosed, Ended, &Self::releasePiece),
 };
@@ -166,6 +172,7 @@ bool Self::init() {
   buildFridgePopup();
   buildRepairPanel();
   buildBobHand();
+  bindTools();
   scheduleOnce(ENGINE_SEL(Self::All_Dust_Show_Method), 3.8f);
   common::placeIconAdCorner(this, frame_.iconAd);
   listenToTouchesAndKeys();
@@ -189,14 +196,14 @@ void Self::buildBar() {
   Progress_Bar = barPanel_.bar();
 }
 
-// The bobbing hand: flipped, 20 down and back up, 0.5 s each way, for ever.
+// The hand bobbing over the trolley: flipped, 20 down and back up, 0.5 s each way, for ever,
+// shown while a thing is carried.
 void Self::buildBobHand() {
-  Bob_Hand = addSprite(this, kHintHand, {610.499817f, 189.999588f}, 2, {0.5f, 0.5f}, false);
-  if (Bob_Hand) {
-    Bob_Hand->setFlippedY(true);
-    Bob_Hand->runAction(repeatForever(sequence(moveTo(0.5f, {610.499817f, 169.999588f}),
-                                               moveTo(0.5f, {610.499817f, 189.999588f}))));
-  }
+  const Vec2 at{610.499817f, 189.999588f};
+  bobHand_.build(this, {.image = kHintHand, .at = at, .rotation = 0.0f, .z = 2, .flippedY = true});
+  bobHand_.show({.step = 0, .kind = common::HintKind::Bob, .from = at, .to = {610.499817f, 169.999588f},
+                 .timing = {.move = 0.5f, .back = 0.5f, .showAfter = -1.0f}});
+  Bob_Hand = bobHand_.node();
 }
 
 void Self::preloadSounds() {
@@ -278,8 +285,10 @@ void Self::buildFireStage() {
   Dustbin_Up = addSprite(this, "kitchen-dustbin_up.png", {1200.0f, 9.6f}, 0, {0.5f, 0.0f});
   Dustbin_Down = addSprite(this, "kitchen-dustbin_down.png", {1200.0f, 9.6f}, 0, {0.5f, 0.0f});
   Dustbin_Lid = addSprite(this, "kitchen-dustbin_dhakkan.png", {1200.0f, 142.8f}, 0, {1.0f, 0.5f});
-  for (int k = 1; k <= 10; ++k)
+  for (int k = 1; k <= 10; ++k) {
     West_Piece[k] = addSprite(this, common::numbered("west_%d.png", k), kWestHome[k - 1]);
+    rubbish.add(West_Piece[k], kWestHome[k - 1]);
+  }
   for (int i = 1; i <= 5; ++i)
     Fire_Ring[i] = addSprite(this, "circle_ring.png", kFireRing[i - 1], 0, {0.5f, 0.5f}, false);
   Water_Bucket = addSprite(this, "fire_water_bucket.png", kBucketPark);
@@ -288,7 +297,10 @@ void Self::buildFireStage() {
 
 void Self::buildTrolleyStage() {
   Trolley = addSprite(this, "kitchen_trolly.png", {1200.0f, 93.6f});
-  for (int k = 1; k <= 6; ++k) Trolley_Ring[k] = addRing(this, kTrolleyRingAt[k - 1], 2);
+  for (int k = 1; k <= 6; ++k) {
+    Trolley_Ring[k] = addRing(this, kTrolleyRingAt[k - 1], 2);
+    trolleyThings.add(Trolley_Thing[k], kThingHome[k - 1]);
+  }
 }
 
 void Self::buildRubStages() {
@@ -310,6 +322,35 @@ void Self::buildRubStages() {
 
 // ---- the frame's small members ----
 
+// The room's tools: each shows its stage's rings when picked and hides them when let go (the
+// spray's stay), the touches free half a second after a release.
+void Self::bindTools() {
+  bucketTool_.bind(kitchenTool(kBucketHome), Water_Bucket);
+  bucketTool_.onPick([this] { lockPick(), showRings(Fire_Ring); });
+  bucketTool_.onRelease([this] { hideRings(Fire_Ring), unlock(0.5f); });
+  sprayTool_.bind(kitchenTool(kSprayHome, nullptr, kNozzleOffset), Spray_Bottle, nullptr, Spray_Nozzle);
+  sprayTool_.onPick([this] { lockPick(), showRings(Foam_Ring); });
+  sprayTool_.onRelease([this] { unlock(0.5f); });
+  spongeTool_.bind(kitchenTool(kSpongeHome, "Quorvin_soap_rubbing.mp3"), Sponge);
+  spongeTool_.onPick([this] { lockPick(), showRings(Foam_Ring); });
+  spongeTool_.onRelease([this] {
+    if (Soap_Particle) Soap_Particle->setPosition({2000.0f, 2000.0f});
+    hideRings(Foam_Ring), unlock(0.5f);
+  });
+  towelTool_.bind(kitchenTool(kTowelHome, "Quorvin_towel.mp3"), Towel);
+  towelTool_.onPick([this] {
+    lockPick(), showRings(Dirt_Ring);
+    schedule(ENGINE_SEL(Self::Sound_play), 0.65f);
+  });
+  towelTool_.onRelease([this] { hideRings(Dirt_Ring), unlock(0.5f); });
+  // The broom's pick is tried at the touches the fridge's row hands on, and only there it waits.
+  common::ToolRow broomRow = kitchenTool(kBroomHome, "Quorvin_broom1.mp3");
+  broomRow.pickEndsTouch = false;
+  broomTool_.bind(broomRow, Fridge_Broom);
+  broomTool_.onPick([this] { lockPick(), showRings(bothOf(Cobweb_Ring)); });
+  broomTool_.onRelease([this] { hideRings(bothOf(Cobweb_Ring)), unlock(0.5f); });
+}
+
 void Self::Touch_Method(float) { Touch_Busy = kTouchFree; }
 void Self::Tool_Come_Sound(float) { playOnce("Quorvin_tool_fly_back.mp3"); }
 void Self::Particle_Sound_Method(float) { playOnce("Quorvin_Change_Sound.mp3"); }
@@ -319,7 +360,7 @@ void Self::Particle_Method(float) {
 }
 void Self::Expression_Sound(float) { common::playPraise(frame_.praise); }
 void Self::Sound_play(float) {
-  if (!Towel_Sound_On) towelSound_.pause();
+  if (!Towel_Sound_On) towelTool_.loop().pause();
 }
 void Self::Popup_Cmplt_Method(float) {
   playOnce("Quorvin_Change_Sound.mp3");
@@ -414,75 +455,34 @@ void Self::keepTouchPoint(Vec2 p) { Touch_Point = p; }
 
 void Self::stopWhileBusy(Vec2) { endThisTouch(); }
 
-void Self::pickBucket(Vec2 p) {
-  endThisTouch();
-  if (!hits(Water_Bucket, p)) return;
-  pickSound();
-  Bucket_State = kBucketHeld;
-  lockPick();
-  showRings(Fire_Ring);
-}
-
 void Self::pickRubbish(Vec2 p) {
   endThisTouch();
-  for (int k = 1; k <= 10; ++k) {
-    if (Item_State[k] != Waiting || !hits(West_Piece[k], p)) continue;
+  rubbish.pickAt(p, [this](size_t) {
     playOnce("item_pick_up.mp3");
-    Item_State[k] = Held;
     Touch_Busy = kTouchBusy;
     Bin_Hint_Off = true;
     resetBin();
     binWobble();
-  }
+  });
 }
 
 void Self::pickTrolleyThing(Vec2 p) {
   endThisTouch();
-  for (int k = 1; k <= 6; ++k) {
-    int& entry = Item_State[kThingEntry[k - 1]];
-    if (entry != Waiting || !hits(Trolley_Thing[k], p)) continue;
+  trolleyThings.pickAt(p, [this](size_t k) {
     pickSound();
-    Item_State[TrolleyZ] += 1;
-    entry = Held;
+    trolley_z += 1;
     Touch_Busy = kTouchBusy;
-    if (Trolley_Ring[k]) Trolley_Ring[k]->setVisible(false);
+    if (Trolley_Ring[k + 1]) Trolley_Ring[k + 1]->setVisible(false);
     if (Bob_Hand) {
       Bob_Hand->setVisible(true);
-      Bob_Hand->setLocalZOrder(Item_State[TrolleyZ] + 1);
+      Bob_Hand->setLocalZOrder(trolley_z + 1);
     }
-  }
-}
-
-// The spray, sponge and towel picks: the chain takes the first tool still waiting; only a touch
-// on it picks it, with its rub loop started paused (when it has one) and its stage's rings shown.
-bool Self::pickRubTool(int& state, engine::Node* tool, Vec2 p, std::span<engine::Sprite* const> rings,
-                       common::LoopSound* loop, const char* loopFile) {
-  endThisTouch();
-  if (!hits(tool, p)) return false;
-  pickSound();
-  if (loop) loop->start(loopFile, true);
-  state = Held;
-  lockPick();
-  showRings(rings);
-  return true;
-}
-
-void Self::pickSpray(Vec2 p) { pickRubTool(spray_state, Spray_Bottle, p, Foam_Ring); }
-
-void Self::pickSponge(Vec2 p) {
-  pickRubTool(sponge_state, Sponge, p, Foam_Ring, &spongeSound_, "Quorvin_soap_rubbing.mp3");
-}
-
-void Self::pickTowel(Vec2 p) {
-  if (pickRubTool(towel_state, Towel, p, Dirt_Ring, &towelSound_, "Quorvin_towel.mp3"))
-    schedule(ENGINE_SEL(Self::Sound_play), 0.65f);
+  });
 }
 
 // ---- the fires ----
 
-void Self::dragBucket(Vec2 p) {
-  if (!Water_Bucket) return;
-  Water_Bucket->setPosition(p);
+void Self::pourOnFire(Vec2) {
   for (int i = 1; i <= 5; ++i) {
     if (meets(Water_Bucket, Fire_Ring[i]) && Fire[i] && Fire[i]->isVisible()) {
       putOutFire(i);
@@ -518,14 +518,6 @@ void Self::putOutFire(int i) {
   scheduleOnce(ENGINE_SEL(Self::Water_Basket_Out_Method), 0.0f);
   Water_Bucket->runAction(sequence(jump(0.5f, kPourAt[i - 1]), hide(), eased(0.1f, kBucketHome)));
   if (Hit_Sprite && Fire[i]) Hit_Sprite->setPosition(Fire[i]->getPosition());
-}
-
-void Self::releaseBucket(Vec2) {
-  returnSound();
-  Bucket_State = kBucketWaits;
-  Water_Bucket->runAction(eased(0.5f, kBucketHome));
-  hideRings(Fire_Ring);
-  unlock(0.5f);
 }
 
 // ---- the rubbish ----
@@ -583,7 +575,7 @@ void Self::binWobble(bool withLid) {
 void Self::rearmBinHint(float after) {
   unschedule(ENGINE_SEL(Self::Dustbin_Automatic_Indication));
   runAction(delayed(after, call([this] {
-    if (Item_State[BinCount] >= kRubbish) return;
+    if (bin_count >= kRubbish) return;
     Bin_Hint_Off = false;
     schedule(ENGINE_SEL(Self::Dustbin_Automatic_Indication), 5.0f);
   })));
@@ -592,9 +584,9 @@ void Self::rearmBinHint(float after) {
 void Self::Dustbin_Automatic_Indication(float) {
   if (Bin_Hint_Off) return;
   binWobble();
-  for (int k = 1; k <= 10; ++k)
-    if (Item_State[k] == Waiting) {
-      Bin_Hint_Point = kBinHintStart[k - 1];
+  for (size_t k = 0; k < rubbish.size(); ++k)
+    if (rubbish[k].state == common::DragGroup::Waiting) {
+      Bin_Hint_Point = kBinHintStart[k];
       break;
     }
   if (!Hint_Hand) return;
@@ -604,23 +596,19 @@ void Self::Dustbin_Automatic_Indication(float) {
 }
 
 void Self::dragRubbish(Vec2 p) {
-  for (int k = 1; k <= 10; ++k) {
-    if (Item_State[k] != Held || !West_Piece[k]) continue;
-    West_Piece[k]->setPosition(p);
-    if (meets(West_Piece[k], Dustbin_Lid)) dropRubbish(k);
-    if (Item_State[BinCount] == kRubbish) endRubbishStage();
-  }
+  rubbish.follow(p, Dustbin_Lid, [this](size_t k) {
+    dropRubbish(rubbish[k].node);
+    if (bin_count == kRubbish) endRubbishStage();
+  });
 }
 
-void Self::dropRubbish(int k) {
+void Self::dropRubbish(engine::Node* piece) {
   playOnce({"item_dust.mp3", "Quorvin_trash_dust_bin.mp3"});
-  Item_State[k] = Done;
-  Item_State[BinCount] += 1;
+  bin_count += 1;
   hint_.hide();
-  if (Item_State[BinCount] != kRubbish) rearmBinHint(0.7f);
+  if (bin_count != kRubbish) rearmBinHint(0.7f);
   Clean_Particle = common::spawnParticle(this, "Quorvin_clean.plist", kBinDrop, 0.5f, 0);
   if (Clean_Particle) Clean_Particle->setDuration(0.5f);
-  engine::Sprite* piece = West_Piece[k];
   piece->setPosition(kBinDrop);
   piece->runAction(sequence(spawn(jump(0.6f, kBinDrop), rotateBy(0.6f, 360.0f)), hide()));
   resetBin();
@@ -628,7 +616,7 @@ void Self::dropRubbish(int k) {
   if (Dustbin_Lid)
     Dustbin_Lid->runAction(sequence(rotateTo(0.2f, 100.0f), delay(0.6f), rotateTo(0.2f, 130.0f),
                                     rotateTo(0.1f, 0.0f)));
-  if (Item_State[BinCount] != kRubbish) unlock(0.7f);
+  if (bin_count != kRubbish) unlock(0.7f);
   praise(0.8f);
   scheduleOnce(ENGINE_SEL(Self::Particle_Sound_Method), 0.6f);
 }
@@ -639,7 +627,7 @@ void Self::endRubbishStage() {
   if (Hit_Sprite) Hit_Sprite->setPosition(kTrolleyDrop);
   hint_.hide();
   dragHint({365.1f, 410.4f}, {560.7f, 132.0f}, 2.7f);
-  common::StageEnd row{.writes = {{&Item_State[BinCount], kRubbishClosed}},
+  common::StageEnd row{.writes = {{&bin_count, kRubbishClosed}},
                        .own = [this] { schedule(ENGINE_SEL(Self::Tool_Come_Sound), 1.0f, 1, 1.2f); },
                        .later = {{ENGINE_SEL(Self::Touch_Method), 2.7f}}};
   for (engine::Sprite* part : {Dustbin_Up, Dustbin_Down, Dustbin_Lid})
@@ -653,44 +641,44 @@ void Self::endRubbishStage() {
 }
 
 void Self::releaseRubbish(Vec2) {
-  for (int k = 1; k <= 10; ++k) {
-    if (Item_State[k] != Held) continue;
+  rubbish.releaseHeld([this](size_t k) {
     returnSound();
-    Item_State[k] = Waiting;
     rearmBinHint(0.5f);
-    West_Piece[k]->runAction(eased(0.5f, kWestHome[k - 1]));  // its pulse goes on
+    rubbish[k].node->runAction(eased(0.5f, rubbish[k].home));  // its pulse goes on
     resetBin();
     unlock(0.5f);
-  }
+  });
 }
 
 // ---- the trolley ----
 
+// Each carried thing rises over those picked before it as it meets the trolley's drop.
 void Self::dragTrolleyThing(Vec2 p) {
-  for (int k = 1; k <= 6; ++k) {
-    if (Item_State[kThingEntry[k - 1]] != Held || !Trolley_Thing[k]) continue;
-    Trolley_Thing[k]->setPosition(p);
-    Trolley_Thing[k]->setLocalZOrder(Item_State[TrolleyZ]);
-    if (meets(Trolley_Thing[k], Hit_Sprite)) loadThing(k);
-  }
+  trolleyThings.followUntil(
+      p,
+      [this](size_t k) {
+        trolleyThings[k].node->setLocalZOrder(trolley_z);
+        return meets(trolleyThings[k].node, Hit_Sprite);
+      },
+      [this](size_t k) { loadThing(k); });
 }
 
-void Self::loadThing(int k) {
+void Self::loadThing(size_t k) {
   playOnce(kBubblePop);
-  Item_State[kThingEntry[k - 1]] = Done;
-  const int n = ++Item_State[OnTrolley];
+  const int n = ++on_trolley;
   hint_.hide();
   if (Bob_Hand) Bob_Hand->setVisible(false);
-  parkRing(Trolley_Ring[k], {2000.0f, 2000.0f});
+  parkRing(Trolley_Ring[k + 1], {2000.0f, 2000.0f});
   const Vec2 spot = kTrolleySpot[std::min(n, 6) - 1];
+  engine::Node* thing = trolleyThings[k].node;
   if (k == kPan) {
-    Trolley_Thing[k]->runAction(sequence(jump(0.5f, spot), hide()));
+    thing->runAction(sequence(jump(0.5f, spot), hide()));
     if (Pan_On_Trolley) {
       Pan_On_Trolley->runAction(sequence(jump(0.5f, spot), show()));
-      Pan_On_Trolley->setLocalZOrder(Item_State[TrolleyZ]);
+      Pan_On_Trolley->setLocalZOrder(trolley_z);
     }
   } else {
-    Trolley_Thing[k]->runAction(jump(0.5f, spot));
+    thing->runAction(jump(0.5f, spot));
   }
   if (Hit_Sprite) Hit_Sprite->runAction(sequence(jump(0.5f, spot), jump(0.5f, kTrolleyDrop)));
   sparkle(0.5f);
@@ -700,13 +688,13 @@ void Self::loadThing(int k) {
 }
 
 void Self::Trolly_Out_Method(float) {
-  if (Item_State[OnTrolley] != kTrolleyThings) return;
+  if (on_trolley != kTrolleyThings) return;
   Touch_Busy = kTouchBusy;
   room_stage = RubsStage;
   markOpacity(Trolley, kTrolleyGone);
   hint_.hide();
   dragHint({872.6f, 63.6f}, {229.9f, 526.8f}, 1.8f);
-  common::StageEnd row{.writes = {{&Item_State[OnTrolley], kTrolleyClosed}},
+  common::StageEnd row{.writes = {{&on_trolley, kTrolleyClosed}},
                        .own = [this] { schedule(ENGINE_SEL(Self::Tool_Come_Sound), 1.0f, 1, 0.3f); },
                        .in = {{{Spray_Bottle}, eased(0.5f, kSprayHome), 1.3f},
                               {{Progress_Panel}, eased(0.5f, kPanelIn), 1.3f}},
@@ -718,16 +706,13 @@ void Self::Trolly_Out_Method(float) {
 }
 
 void Self::releaseTrolleyThing(Vec2) {
-  for (int k = 1; k <= 6; ++k) {
-    int& entry = Item_State[kThingEntry[k - 1]];
-    if (entry != Held) continue;
+  trolleyThings.releaseHeld([this](size_t k) {
     returnSound();
-    entry = Waiting;
-    Trolley_Thing[k]->runAction(eased(0.5f, kThingHome[k - 1]));
-    Trolley_Thing[k]->setLocalZOrder(0);
+    trolleyThings[k].node->runAction(eased(0.5f, trolleyThings[k].home));
+    trolleyThings[k].node->setLocalZOrder(0);
     for (int r = 1; r <= 6; ++r)
       if (Trolley_Ring[r]) Trolley_Ring[r]->runAction(delayed(0.5f, show()));
     if (Bob_Hand) Bob_Hand->runAction(delayed(0.5f, hide()));
     unlock(0.5f);
-  }
+  });
 }

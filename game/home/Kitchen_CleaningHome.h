@@ -2,12 +2,13 @@
 // Home level 1: a kitchen that a pressure cooker has just wrecked, put right stage by stage (fires,
 // rubbish, the trolley, spray, sponge, towel, the burner, drawer and fridge close-ups, the repair
 // panel). There is no step number: the room's stage, the rub tools, the bucket and each close-up
-// keep named states, each close-up tool or object an entry of Item_State, a few nodes carry marks
-// in their opacity or rotation, and Touch_Busy locks the touches from a pick until Touch_Method
-// frees them.
+// keep named states, each close-up tool or object a member of its own, the screws their marks
+// (a few nodes show them in their opacity or rotation, as the node dumps know them), and
+// Touch_Busy locks the touches from a pick until Touch_Method frees them.
 #include <array>
 #include <span>
 
+#include "common/DragGroup.h"
 #include "common/SchoolFrame.h"
 
 class Kitchen_CleaningHome : public common::SchoolFrame {
@@ -22,48 +23,7 @@ class Kitchen_CleaningHome : public common::SchoolFrame {
     SecondDone = 4,
     Closed = 10,    // the tool's stage is over
   };
-  // ---- the entries of Item_State ----
-  enum Entry : int {
-    BinCount = 15,          // rubbish pieces in the bin (10 ends the stage, then 11)
-    Bowl = 16,              // the six trolley things: 16, 19, 20, 21, 22, 23
-    TrolleyZ = 17,          // picks of trolley things, the z of the held one
-    OnTrolley = 18,         // things on the trolley (6 sends it out, then 7)
-    SpraySteps = 25,
-    Sprayed = 26,
-    Wiped = 29,
-    Dried = 31,
-    Grates = 33,
-    Jug = 34,
-    LemonState = 35,
-    SqueezeSound = 36,
-    Spoons = 37,
-    PowderSound = 38,
-    Brush = 40,
-    OldScrewDriver = 42,
-    NewDoor = 43,
-    Brackets = 44,
-    NewScrews = 45,
-    HeldScrew = 46,
-    ScrewsPlaced = 47,
-    FitDriver = 48,
-    FittedScrew = 49,
-    UpperCount = 50,
-    LowerCount = 51,
-    Broom = 52,
-    FridgePhase = 54,
-    FridgeBrackets = 55,
-    FridgeScrews = 56,
-    Drilling = 57,
-    FridgeHeldScrew = 58,
-    FridgeScrewsPlaced = 59,
-    LeftCount = 60,
-    RightCount = 61,
-    DrilledScrew = 62,
-    PanelPiece1 = 64,  // 64, 65, 66: the three repair-panel pieces
-    ScrewsFitted = 73,
-    ScrewsDrilled = 74,
-  };
-  // ---- the fridge phase (entry 54) ----
+  // ---- the fridge phase ----
   enum FridgeStep : int {
     DriverWaits = 0,
     DriverHeld = 1,
@@ -103,7 +63,6 @@ class Kitchen_CleaningHome : public common::SchoolFrame {
   bool init() override;
 
   static constexpr int kTag = 1900;
-  static constexpr int kEntries = 75;
   // A close-up's zoom in lands at its full (design) scale.
   static constexpr float kFullScale = 1.0f;
 
@@ -160,10 +119,31 @@ class Kitchen_CleaningHome : public common::SchoolFrame {
   std::array<int, 10> foam_state{};   // 1-based, as Foam_Patch
   std::array<int, 12> dirt_state{};   // 1-based, as Dirt_Patch
   std::array<int, 3> cobweb_state{};  // 1-based, as Cobweb
-  std::array<int, kEntries> Item_State{};
+  // The room's counts: rubbish in the bin (10 ends the stage, then 11), picks of trolley things
+  // (the z of the held one), things on the trolley (6 sends it out, then 7), the spray's steps and
+  // sprayed patches, the sponge's wiped and the towel's dried ones.
+  int bin_count = 0, trolley_z = 0, on_trolley = 0, spray_steps = 0, sprayed = 0, wiped = 0;
+  int dried = 0;
+  // The burner's tools (ItemValue) and the ids of the squeeze's and the powder's sounds.
+  int grates = Waiting, jug = Waiting, lemon_state = Waiting, spoons = Waiting, brush = Waiting;
+  int squeeze_sound = 0, powder_sound = 0;
+  // The drawer's tools (ItemValue), the new screw in hand, the screws placed and fitted, and the
+  // screws counted at each bracket's ring.
+  int old_driver = Waiting, new_door = Waiting, drawer_brackets = Waiting, drawer_screws = Waiting;
+  int fit_driver = Waiting, drawer_held_screw = 0, drawer_screws_placed = 0, fitted_screw = 0;
+  int screws_fitted = 0, upper_count = 0, lower_count = 0;
+  // The fridge's phase (FridgeStep) and tools (ItemValue), its screws as the drawer's.
+  int fridge_phase = DriverWaits, broom = Waiting, fridge_brackets = Waiting;
+  int fridge_screws = Waiting, drilling = Waiting, fridge_held_screw = 0;
+  int fridge_screws_placed = 0, drilled_screw = 0, screws_drilled = 0, left_count = 0;
+  int right_count = 0;
+  std::array<int, 3> panel_piece{};  // the repair panel's three pieces (ItemValue)
   bool Bin_Hint_Off = false;
   bool Towel_Sound_On = false;
   engine::Vec2 Bin_Hint_Point{};
+  // The ten pieces of rubbish dragged into the bin and the six things onto the trolley, in the
+  // order of kWestHome and kThingHome.
+  common::DragGroup rubbish, trolleyThings;
 
   // ---- nodes the tests look at ----
   engine::Sprite *Water_Bucket = nullptr, *Trolley = nullptr, *Spray_Bottle = nullptr;
@@ -206,28 +186,23 @@ class Kitchen_CleaningHome : public common::SchoolFrame {
   void buildDrawerPopup();
   void buildFridgePopup();
   void buildRepairPanel();
+  void bindTools();
   engine::Sprite* addRing(engine::Node* parent, engine::Vec2 at, int z = 0);
   engine::Layer* addPopup(engine::Vec2 at, const char* panel, engine::Vec2 panelAt);
 
   // ---- touch-began rows, in the dispatch order ----
   void keepTouchPoint(engine::Vec2 p);
   void stopWhileBusy(engine::Vec2 p);
-  void pickBucket(engine::Vec2 p);
+  // A pick leaves the hint hand as it is: the kitchen's stages hide it themselves.
+  void toolPicked(const common::HeldTool&) override {}
   void pickRubbish(engine::Vec2 p);
   void pickTrolleyThing(engine::Vec2 p);
-  void pickSpray(engine::Vec2 p);
-  void pickSponge(engine::Vec2 p);
-  void pickTowel(engine::Vec2 p);
-  bool pickRubTool(int& state, engine::Node* tool, engine::Vec2 p,
-                   std::span<engine::Sprite* const> rings, common::LoopSound* loop = nullptr,
-                   const char* loopFile = nullptr);
   void openBurner(engine::Vec2 p);
   void pickBurnerTool(engine::Vec2 p);
   void openDrawer(engine::Vec2 p);
   void pickDrawerTool(engine::Vec2 p);
   void openFridge(engine::Vec2 p);
   void pickFridgeTool(engine::Vec2 p);
-  void pickBroom(engine::Vec2 p);
   void tapTray(engine::Vec2 p);
   void pourTray();
   void takeOutTray();
@@ -237,7 +212,7 @@ class Kitchen_CleaningHome : public common::SchoolFrame {
   void pickFridgeSecondHalf(engine::Vec2 p);
 
   // ---- touch-moved rows ----
-  void dragBucket(engine::Vec2 p);
+  void pourOnFire(engine::Vec2 p);
   void dragRubbish(engine::Vec2 p);
   void dragTrolleyThing(engine::Vec2 p);
   void aimSpray(engine::Vec2 p);
@@ -249,21 +224,16 @@ class Kitchen_CleaningHome : public common::SchoolFrame {
   void dragPiece(engine::Vec2 p);
 
   // ---- touch-ended rows ----
-  void releaseBucket(engine::Vec2 p);
   void releaseRubbish(engine::Vec2 p);
   void releaseTrolleyThing(engine::Vec2 p);
-  void releaseSpray(engine::Vec2 p);
-  void releaseRubTool(int& state, engine::Node* tool, engine::Vec2 home,
-                      std::span<engine::Sprite* const> rings, common::LoopSound& loop);
-  void releaseSponge(engine::Vec2 p);
-  void releaseTowel(engine::Vec2 p);
   void releaseBurnerTool(engine::Vec2 p);
-  // A held tool of a close-up and where a release sends it: the Item_State entry that holds it,
-  // its held and its back value, its node and home, the ring (the first or second of the pair,
+  // A held tool of a close-up and where a release sends it: the state that holds it, its held and
+  // its back value, its node and home, the ring (the first or second of the pair,
   // both, or none) hidden, its rub loop stopped first, and whether it carried the hint hand.
   struct HeldReturn {
     enum Rings { NoRing = 0, FirstRing = 1, SecondRing = 2, BothRings = 3 };
-    int entry, held, back;
+    int* state;
+    int held, back;
     engine::Node* tool;
     engine::Vec2 home;
     Rings rings = BothRings;
@@ -278,9 +248,9 @@ class Kitchen_CleaningHome : public common::SchoolFrame {
 
   // ---- stage steps ----
   void putOutFire(int i);
-  void dropRubbish(int k);
+  void dropRubbish(engine::Node* piece);
   void endRubbishStage();
-  void loadThing(int k);
+  void loadThing(size_t k);
   void sprayTarget(int k);
   void endSprayStage();
   void endSpongeStage();
@@ -310,12 +280,19 @@ class Kitchen_CleaningHome : public common::SchoolFrame {
   void drillFridgeScrew(engine::Vec2 p);
 
   // ---- the screws of the drawer and the fridge, which work alike ----
+  // What the screws have done, 1-based: each old screw out, each bracket fallen, each hole filled,
+  // each new screw placed in a hole (such a screw is not picked again) and fitted. Each mark is
+  // written with its node's, as the node dumps know them (setTurned, setMarked).
+  struct ScrewMarks {
+    std::array<bool, 5> out{}, filled{}, placed{}, fitted{};
+    std::array<bool, 3> fallen{};
+  };
   struct ScrewBoard {
     std::array<engine::Sprite*, 5>& oldScrews;  // taken out; later the holes' boxes
-    std::array<engine::Sprite*, 5>& newScrews;  // newScrews[j]'s opacity 254: hole j is filled
+    std::array<engine::Sprite*, 5>& newScrews;
     std::array<engine::Sprite*, 5>& heads;
     std::array<engine::Sprite*, 3>& rings;      // 1: the first bracket's, 2: the second's
-    std::array<bool, 5>& placed;
+    ScrewMarks& marks;
     std::array<engine::Sprite*, 3> brackets;    // 1 and 2, as the rings
     engine::Sprite* driver;
     engine::Sprite* tip;
@@ -405,9 +382,12 @@ class Kitchen_CleaningHome : public common::SchoolFrame {
   engine::Sprite *Fridge_Bowl_Back = nullptr, *Fridge_Bowl_Water = nullptr;
   engine::Sprite *Fridge_Bowl_Front = nullptr, *Repair_Panel = nullptr, *Panel_Piece_Extra = nullptr;
   std::array<engine::Sprite*, 3> Cobweb_Ring{};
-  // The new screws already in a hole (1-based); such a screw is not picked again.
-  std::array<bool, 5> drawerScrewPlaced_{}, fridgeScrewPlaced_{};
+  ScrewMarks drawerMarks_, fridgeMarks_;
   bool bubblesShown_ = false;  // the stir's detergent bubbles, shown once
   common::StageBarPanel barPanel_;
-  common::LoopSound spongeSound_, towelSound_, stirSound_, brushSound_, broomSound_;
+  common::HintHand bobHand_;
+  // The room's tools, each over its state: the bucket, the spray (its nozzle works), the sponge
+  // and the towel (their rub loops); the fridge's broom.
+  common::HeldTool bucketTool_, sprayTool_, spongeTool_, towelTool_, broomTool_;
+  common::LoopSound stirSound_, brushSound_;
 };

@@ -3,6 +3,7 @@
 // close-ups' tool moves.
 #include <span>
 
+#include "common/HeldTool.h"
 #include "home/HomeKit.h"
 
 namespace kitchen {
@@ -16,6 +17,15 @@ inline constexpr const char* kBubblePop = "Quorvin_bubble_pop.mp3";
 inline constexpr engine::Vec2 kFar{200000.0f, 20000.0f};
 inline constexpr engine::Vec2 kPanelIn{50.5f, 340.0f};
 inline constexpr engine::Vec2 kPanelOut{-200.0f, 340.0f};
+inline constexpr engine::Vec2 kBroomHome{922.141f, 157.2f};
+
+// A tool of the room: picked with its click, a touch at its waiting state going no further; let
+// go, it eases home with the woosh, its rub loop stopped first.
+inline common::ToolRow kitchenTool(engine::Vec2 home, const char* loop = nullptr,
+                                   engine::Vec2 headOffset = {}) {
+  return {.home = home, .loop = loop, .headOffset = headOffset, .pickSound = kPickSound,
+          .backSound = kReturnSound, .pickEndsTouch = true, .backEases = true, .loopStopsFirst = true};
+}
 
 // The scene's usual move: ease-back-in-out.
 inline engine::ActionPtr eased(float seconds, engine::Vec2 to) {
@@ -29,12 +39,20 @@ inline engine::ActionPtr numberedFrames(const char* format, int count, float eac
   return animate(common::frameAnimation(format, 1, count, each));
 }
 inline void markOpacity(engine::Node* node, int value) { node->setOpacity(uint8_t(value)); }
-// Opacity marks (the node dumps show them): a bracket's first screw marks the bracket fallen, a
-// new screw its hole filled, the water tray its water poured.
-inline constexpr int kUnmarked = 255;
+// The marks the node dumps show: a bracket's first screw at 254 once the bracket has fallen, a
+// new screw at 254 once the hole of its number is filled, the water tray once its water is
+// poured; a screw turned to 1 once out or fitted, back to 0 when the holes wait again.
 inline constexpr int kBracketFallen = 254;
 inline constexpr int kHoleFilled = 254;
 inline constexpr int kTrayPoured = 254;
+inline void setTurned(bool& mark, engine::Node* node, bool value) {
+  mark = value;
+  node->setRotation(value ? 1.0f : 0.0f);
+}
+inline void setMarked(bool& mark, engine::Node* node, int opacity) {
+  mark = true;
+  markOpacity(node, opacity);
+}
 
 // ---- what the stages share ----
 // The rings over a stage's targets: hidden, turning 360 every 0.5 s and pulsing to 1.1, forever.

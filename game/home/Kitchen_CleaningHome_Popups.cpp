@@ -97,11 +97,11 @@ void Self::raiseTopBarOver(engine::Node* popup) {
 void Self::returnHeldTools(std::span<const HeldReturn> rows,
                            const std::array<engine::Sprite*, 3>& rings) {
   for (const HeldReturn& row : rows) {
-    if (Item_State[row.entry] != row.held) continue;
+    if (*row.state != row.held) continue;
     if (row.loop) row.loop->stop();
     if (row.carriesHand && Hint_Hand) Hint_Hand->setVisible(false);
     returnSound();
-    Item_State[row.entry] = row.back;
+    *row.state = row.back;
     sendHome(row.tool, row.home);
     if (row.rings == HeldReturn::BothRings)
       hideRings(bothOf(rings));
@@ -116,7 +116,7 @@ void Self::returnHeldTools(std::span<const HeldReturn> rows,
 void Self::pickThumb(Vec2 p) {
   endThisTouch();
   for (int k = 1; k <= 3; ++k) {
-    int& entry = Item_State[PanelPiece1 + k - 1];
+    int& entry = panel_piece[k - 1];
     if (entry != Waiting || !hits(Panel_Thumb[k], p)) continue;
     pickSound();
     entry = Held;
@@ -127,7 +127,7 @@ void Self::pickThumb(Vec2 p) {
 
 void Self::dragPiece(Vec2 p) {
   for (int k = 1; k <= 3; ++k) {
-    int& entry = Item_State[PanelPiece1 + k - 1];
+    int& entry = panel_piece[k - 1];
     if (entry != Held || !Panel_Piece[k]) continue;
     Panel_Piece[k]->setPosition(p);
     Panel_Piece[k]->setVisible(true);
@@ -151,7 +151,7 @@ void Self::dragPiece(Vec2 p) {
 
 void Self::releasePiece(Vec2) {
   for (int k = 1; k <= 3; ++k) {
-    int& entry = Item_State[PanelPiece1 + k - 1];
+    int& entry = panel_piece[k - 1];
     if (entry != Held) continue;
     returnSound();
     entry = Waiting;
@@ -164,8 +164,8 @@ void Self::releasePiece(Vec2) {
 
 void Self::Panel_Out(float) {
   for (int k = 0; k < 3; ++k)
-    if (Item_State[PanelPiece1 + k] != Done) return;
-  common::StageEnd row{.writes = {{&Item_State[PanelPiece1], 3}},
+    if (panel_piece[k] != Done) return;
+  common::StageEnd row{.writes = {{&panel_piece[0], 3}},
                        .later = {{ENGINE_SEL(Self::Tool_Come_Sound), 0.5f},
                                  {ENGINE_SEL(Self::View_Cmplt_Method), 1.2f}}};
   if (Repair_Panel)

@@ -81,26 +81,26 @@ void Self::pickBurnerTool(Vec2 p) {
   int* entry = nullptr;
   int value = 0;
   engine::Node* tool = nullptr;
-  if (Item_State[Grates] == Done) {
-    entry = &Item_State[Grates], value = SecondHeld, tool = Burner_Grate[2];
-  } else if (Item_State[Grates] == Waiting) {
-    entry = &Item_State[Grates], value = Held, tool = Burner_Grate[1];
-  } else if (Item_State[Jug] == 0) {
-    entry = &Item_State[Jug], value = Held, tool = Water_Jug;
-  } else if (Item_State[LemonState] == 0 || Item_State[LemonState] == 3) {
+  if (grates == Done) {
+    entry = &grates, value = SecondHeld, tool = Burner_Grate[2];
+  } else if (grates == Waiting) {
+    entry = &grates, value = Held, tool = Burner_Grate[1];
+  } else if (jug == 0) {
+    entry = &jug, value = Held, tool = Water_Jug;
+  } else if (lemon_state == 0 || lemon_state == 3) {
     if (!hits(Lemon, p)) return;
-    if (Item_State[LemonState] == 3) return squeezeLemon();
-    entry = &Item_State[LemonState], value = Held, tool = Lemon;
-  } else if (Item_State[Spoons] == 2) {
+    if (lemon_state == 3) return squeezeLemon();
+    entry = &lemon_state, value = Held, tool = Lemon;
+  } else if (spoons == 2) {
     if (!hits(Stir_Spoon, p)) return;
     stirSound_.start("Quorvin_mix.mp3", true);
-    entry = &Item_State[Spoons], value = SecondHeld, tool = Stir_Spoon;
-  } else if (Item_State[Spoons] == 0) {
-    entry = &Item_State[Spoons], value = Held, tool = Powder_Spoon;
-  } else if (Item_State[Brush] == 0) {
+    entry = &spoons, value = SecondHeld, tool = Stir_Spoon;
+  } else if (spoons == 0) {
+    entry = &spoons, value = Held, tool = Powder_Spoon;
+  } else if (brush == 0) {
     if (!hits(Burner_Brush, p)) return;
     brushSound_.start("Quorvin_brush_brushing_hair.mp3", true);
-    entry = &Item_State[Brush], value = Held, tool = Burner_Brush;
+    entry = &brush, value = Held, tool = Burner_Brush;
     if (Hint_Hand) Hint_Hand->setVisible(true);  // it carries the scrub hint
   } else {
     return;
@@ -116,18 +116,18 @@ void Self::moveBurnerTool(Vec2 p) {
     tool->setPosition(p);
     return meets(tool, Hit_Sprite);
   };
-  if (Item_State[Grates] == Held && dragTo(Burner_Grate[1])) dropGrate(1);
-  if (Item_State[Grates] == SecondHeld && dragTo(Burner_Grate[2])) dropGrate(2);
-  if (Item_State[Jug] == Held && dragTo(Water_Jug)) pourJug();
-  if (Item_State[LemonState] == Held && dragTo(Lemon)) dropLemon();
-  if (Item_State[Spoons] == Held && dragTo(Powder_Spoon)) emptyPowder();
-  if (Item_State[Spoons] == SecondHeld) stir(p);
-  if (Item_State[Brush] == Held) scrub(p);
+  if (grates == Held && dragTo(Burner_Grate[1])) dropGrate(1);
+  if (grates == SecondHeld && dragTo(Burner_Grate[2])) dropGrate(2);
+  if (jug == Held && dragTo(Water_Jug)) pourJug();
+  if (lemon_state == Held && dragTo(Lemon)) dropLemon();
+  if (spoons == Held && dragTo(Powder_Spoon)) emptyPowder();
+  if (spoons == SecondHeld) stir(p);
+  if (brush == Held) scrub(p);
 }
 
 void Self::dropGrate(int n) {
   playOnce(kBubblePop);
-  Item_State[Grates] = n == 1 ? Done : SecondDone;
+  grates = n == 1 ? Done : SecondDone;
   if (n == 1 && Dirty_Burner) Dirty_Burner->setVisible(false);
   const Vec2 fall = n == 1 ? Vec2{437.2f, 238.8f} : Vec2{582.3f, 238.8f};
   if (Hit_Sprite) Hit_Sprite->runAction(sequence(moveTo(0.1f, fall), delay(0.5f), moveTo(0.1f, kBowlDrop)));
@@ -152,7 +152,7 @@ void Self::dropGrate(int n) {
 
 void Self::pourJug() {
   playOnce(kBubblePop);
-  Item_State[Jug] = Done;
+  jug = Done;
   hint_.hide();
   if (Hint_Hand) Hint_Hand->setPosition(kBurnerHintFrom);
   Water_Jug->runAction(sequence(jump(0.5f, {619.3f, 327.6f}), hide()));
@@ -172,10 +172,10 @@ void Self::pourJug() {
 
 void Self::dropLemon() {
   playOnce(kBubblePop);
-  Item_State[LemonState] = Done;
+  lemon_state = Done;
   tapWobble({554.4f, 441.6f}, -90.0f, -115.0f, -1.0f);
   if (Hint_Hand)
-    Hint_Hand->runAction(delayed(0.5f, show(), call([this] { Item_State[LemonState] = SecondHeld; })));
+    Hint_Hand->runAction(delayed(0.5f, show(), call([this] { lemon_state = SecondHeld; })));
   Lemon->runAction(jump(0.5f, {497.6f, 438.0f}));
   sparkle(0.5f);
   praise(0.7f);
@@ -183,14 +183,14 @@ void Self::dropLemon() {
 }
 
 void Self::squeezeLemon() {
-  Item_State[SqueezeSound] = engine::AudioEngine::play2d("Quorvin_drop.mp3", true, 1.0f);
-  Item_State[LemonState] = SecondDone;
+  squeeze_sound = engine::AudioEngine::play2d("Quorvin_drop.mp3", true, 1.0f);
+  lemon_state = SecondDone;
   Touch_Busy = kTouchBusy;
   hint_.hide();
   dragHint(kBurnerHintFrom, kBurnerHintTo, 3.7f);
   Lemon->setTexture(engine::TextureCache::instance().addImage("lemon_animation_2.png"));
   if (Lime_Drop) {
-    const int squeeze = Item_State[SqueezeSound];
+    const int squeeze = squeeze_sound;
     Lime_Drop->runAction(sequence(show(), delay(1.8f), hide(),
                                   call([squeeze] { engine::AudioEngine::stop(squeeze); })));
   }
@@ -205,10 +205,10 @@ void Self::squeezeLemon() {
 void Self::emptyPowder() {
   playOnce(kBubblePop);
   runAction(delayed(0.5f, call([this] {
-                      Item_State[PowderSound] = engine::AudioEngine::play2d("Quorvin_maker_pouring_powder.mp3");
+                      powder_sound = engine::AudioEngine::play2d("Quorvin_maker_pouring_powder.mp3");
                     }),
-                    delay(1.25f), call([this] { engine::AudioEngine::stop(Item_State[PowderSound]); })));
-  Item_State[Spoons] = Done;
+                    delay(1.25f), call([this] { engine::AudioEngine::stop(powder_sound); })));
+  spoons = Done;
   hint_.hide();
   hint_.show({.step = 0,
               .kind = common::HintKind::Path,
@@ -253,7 +253,7 @@ void Self::stir(Vec2 p) {
     return;
   }
   stirSound_.stop();
-  Item_State[Spoons] = SecondDone;
+  spoons = SecondDone;
   if (Detergent_Bubbles) Detergent_Bubbles->setVisible(false);
   if (Progress_Bar) Progress_Bar->setPercentage(100.0f);
   hint_.hide();
@@ -301,7 +301,7 @@ void Self::scrub(Vec2 p) {
 // Both grates clean: the brush and the bowl leave, the close-up closes after 2 s.
 void Self::grateScrubbed() {
   common::StageEnd row{
-      .writes = {{&Item_State[Brush], Done}},
+      .writes = {{&brush, Done}},
       .loop = &brushSound_,
       .out = {{{Burner_Brush},
                sequence(eased(0.5f, kBrushHome), delay(0.5f), eased(0.5f, {1200.0f, 79.2f}), hide()),
@@ -330,13 +330,13 @@ void Self::grateScrubbed() {
 void Self::releaseBurnerTool(Vec2) {
   using R = HeldReturn;
   const HeldReturn rows[] = {
-      {Grates, Held, Waiting, Burner_Grate[1], kGrateHome, R::NoRing},
-      {Grates, SecondHeld, Done, Burner_Grate[2], kGrateHome, R::NoRing},
-      {Jug, Held, Waiting, Water_Jug, kJugHome, R::NoRing},
-      {LemonState, Held, Waiting, Lemon, kLemonHome, R::NoRing},
-      {Spoons, Held, Waiting, Powder_Spoon, kPowderHome, R::NoRing},
-      {Spoons, SecondHeld, Done, Stir_Spoon, kStirHome, R::NoRing, &stirSound_},
-      {Brush, Held, Waiting, Burner_Brush, kBrushHome, R::NoRing, &brushSound_, true},
+      {&grates, Held, Waiting, Burner_Grate[1], kGrateHome, R::NoRing},
+      {&grates, SecondHeld, Done, Burner_Grate[2], kGrateHome, R::NoRing},
+      {&jug, Held, Waiting, Water_Jug, kJugHome, R::NoRing},
+      {&lemon_state, Held, Waiting, Lemon, kLemonHome, R::NoRing},
+      {&spoons, Held, Waiting, Powder_Spoon, kPowderHome, R::NoRing},
+      {&spoons, SecondHeld, Done, Stir_Spoon, kStirHome, R::NoRing, &stirSound_},
+      {&brush, Held, Waiting, Burner_Brush, kBrushHome, R::NoRing, &brushSound_, true},
   };
   returnHeldTools(rows);
 }

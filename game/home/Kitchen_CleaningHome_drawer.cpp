@@ -69,9 +69,9 @@ void Self::pickDrawerTool(Vec2 p) {
     Touch_Busy = kTouchBusy;
     return true;
   };
-  if (Item_State[OldScrewDriver] == 3) {
+  if (old_driver == 3) {
     if (!pick(Broken_Door)) return;
-    Item_State[OldScrewDriver] = SecondDone;
+    old_driver = SecondDone;
     hint_.hide();
     onePassHints(kDrawerHintFrom, {603.0f, 476.4f}, 1.8f, false);
     if (Hit_Sprite) Hit_Sprite->setPosition({603.0f, 476.4f});
@@ -81,16 +81,16 @@ void Self::pickDrawerTool(Vec2 p) {
     praise(0.7f);
     toolSound(0.8f);
     unlock(1.3f);
-  } else if (Item_State[OldScrewDriver] == 0) {
+  } else if (old_driver == 0) {
     if (!pick(Drawer_Driver)) return;
-    Item_State[OldScrewDriver] = Held;
+    old_driver = Held;
     showRings(bothOf(Drawer_Ring));
-  } else if (Item_State[NewDoor] == 0) {
-    if (pick(New_Door)) Item_State[NewDoor] = Held;
+  } else if (new_door == 0) {
+    if (pick(New_Door)) new_door = Held;
   } else {
     ScrewBoard board = drawerBoard();
-    pickRefitTool(board, p, Item_State[Brackets], Item_State[NewScrews], Item_State[HeldScrew],
-                  Item_State[FitDriver], Item_State[OldScrewDriver]);
+    pickRefitTool(board, p, drawer_brackets, drawer_screws, drawer_held_screw,
+                  fit_driver, old_driver);
   }
 }
 
@@ -118,7 +118,7 @@ void Self::pickRefitTool(ScrewBoard& b, Vec2 p, int& brackets, int& screws, int&
     // filled and run the count ahead of the screws really placed.
     int held = 0;
     for (int k = 1; k <= 4; ++k)
-      if (!b.placed[k] && hits(b.newScrews[k], p)) held = k;
+      if (!b.marks.placed[k] && hits(b.newScrews[k], p)) held = k;
     if (held == 0) return;
     pickSound();
     Touch_Busy = kTouchBusy;
@@ -134,15 +134,15 @@ void Self::pickRefitTool(ScrewBoard& b, Vec2 p, int& brackets, int& screws, int&
 }
 
 void Self::moveDrawerTool(Vec2 p) {
-  if (Item_State[OldScrewDriver] == Held) unscrewDrawer(p);
-  if (Item_State[NewDoor] == Held) dragDoor(p);
-  if (Item_State[Brackets] == Held || Item_State[Brackets] == SecondHeld) dragBracket(p);
-  if (Item_State[NewScrews] == Held) dragNewScrew(p);
-  if (Item_State[FitDriver] == Held) fitNewScrew(p);
+  if (old_driver == Held) unscrewDrawer(p);
+  if (new_door == Held) dragDoor(p);
+  if (drawer_brackets == Held || drawer_brackets == SecondHeld) dragBracket(p);
+  if (drawer_screws == Held) dragNewScrew(p);
+  if (fit_driver == Held) fitNewScrew(p);
 }
 
 Self::ScrewBoard Self::drawerBoard() {
-  return {Drawer_Screw, Drawer_New_Screw, Drawer_Screw_Head, Drawer_Ring, drawerScrewPlaced_,
+  return {Drawer_Screw, Drawer_New_Screw, Drawer_Screw_Head, Drawer_Ring, drawerMarks_,
           {nullptr, Door_Chip_Up, Door_Chip_Down}, Drawer_Driver, Drawer_Driver_Tip,
           Drawer_Screw_Out, kDrawerHole, kDrawerSeat, kDrawerScrewOut, kDrawerRingAt,
           kDrawerDriverHome, kNewScrewWaits, {723.8f, 316.8f}, true,
@@ -154,26 +154,22 @@ int Self::takeOutScrew(ScrewBoard& b, Vec2 p) {
   if (b.tip) b.tip->setPosition(p + kTipBelow);
   for (int j = 1; j <= 4; ++j) {
     engine::Sprite* screw = b.oldScrews[j];
-    if (!screw || screw->getRotation() != 0.0f || !meets(screw, b.tip)) continue;
+    if (!screw || b.marks.out[j] || !meets(screw, b.tip)) continue;
     playOnce(kBubblePop);
     // The tap hint for the next step, hidden until the last screw is out.
     tapWobble(b.wobbleAt, -90.0f, -115.0f, -1.0f);
     if (Hit_Sprite) Hit_Sprite->setPosition(screw->getPosition());
     hideRings(bothOf(b.rings));
     screw->runAction(delayed(0.7f, hide()));
-    screw->setRotation(1.0f);
-    // A bracket falls once both its screws are out; the first screw's opacity marks it fallen.
+    setTurned(b.marks.out[j], screw, true);
+    // A bracket falls once both its screws are out.
     for (int side = 1; side <= 2; ++side) {
-      engine::Sprite* first = b.oldScrews[2 * side - 1];
-      engine::Sprite* second = b.oldScrews[2 * side];
-      if (first->getRotation() != 1.0f || second->getRotation() != 1.0f ||
-          first->getOpacity() != kUnmarked)
-        continue;
+      if (!b.marks.out[2 * side - 1] || !b.marks.out[2 * side] || b.marks.fallen[side]) continue;
       if (b.rings[side]) {
         b.rings[side]->setVisible(false);
         b.rings[side]->setPosition(kFar);
       }
-      markOpacity(first, kBracketFallen);
+      setMarked(b.marks.fallen[side], b.oldScrews[2 * side - 1], kBracketFallen);
       if (b.brackets[side]) b.brackets[side]->runAction(dropsAway(b.brackets[side], 1.7f));
     }
     if (b.screwOut) {
@@ -201,7 +197,7 @@ bool Self::screwComesOut(ScrewBoard& b, int* phase, int allOutValue) {
   sparkle(0.7f);
   praise(0.9f);
   bool allOut = true;
-  for (int j = 1; j <= 4; ++j) allOut = allOut && b.oldScrews[j]->getRotation() == 1.0f;
+  for (int j = 1; j <= 4; ++j) allOut = allOut && b.marks.out[j];
   if (allOut) {
     // The screwdriver leaves and the tap hint for the next step shows.
     *phase = allOutValue;
@@ -220,20 +216,20 @@ bool Self::screwComesOut(ScrewBoard& b, int* phase, int allOutValue) {
 void Self::unscrewDrawer(Vec2 p) {
   ScrewBoard board = drawerBoard();
   if (takeOutScrew(board, p) == 0) return;
-  Item_State[OldScrewDriver] = Done;
+  old_driver = Done;
   scheduleOnce(ENGINE_SEL(Self::Screw_Driver_Action), 0.5f);
 }
 
 void Self::Screw_Driver_Action(float) {
   ScrewBoard board = drawerBoard();
-  if (screwComesOut(board, &Item_State[OldScrewDriver], 3)) Drawer_Screw[1]->setRotation(2.0f);
+  if (screwComesOut(board, &old_driver, 3)) Drawer_Screw[1]->setRotation(2.0f);  // as the dumps know it
 }
 
 void Self::dragDoor(Vec2 p) {
   New_Door->setPosition(p);
   if (!meets(New_Door, Hit_Sprite)) return;
   playOnce(kBubblePop);
-  Item_State[NewDoor] = Done;
+  new_door = Done;
   New_Door->runAction(jump(0.5f, {658.0f, 332.4f}));
   hint_.hide();
   if (Broken_Drawer) Broken_Drawer->runAction(delayed(0.5f, hide()));
@@ -284,7 +280,7 @@ void Self::refitBracket(ScrewBoard& b, int& brackets, Vec2 p) {
 
 void Self::dragBracket(Vec2 p) {
   ScrewBoard board = drawerBoard();
-  refitBracket(board, Item_State[Brackets], p);
+  refitBracket(board, drawer_brackets, p);
 }
 
 int Self::placeNewScrew(ScrewBoard& b, Vec2 p, float lift, NewScrewCounts counts) {
@@ -292,13 +288,13 @@ int Self::placeNewScrew(ScrewBoard& b, Vec2 p, float lift, NewScrewCounts counts
   engine::Sprite* screw = b.newScrews[held];
   screw->setPosition(p + Vec2(0, lift));
   for (int j = 1; j <= 4; ++j) {
-    if (!meets(b.oldScrews[j], screw) || b.newScrews[j]->getOpacity() != kUnmarked) continue;
+    if (!meets(b.oldScrews[j], screw) || b.marks.filled[j]) continue;
     playOnce(kBubblePop);
     *counts.state = Done;
     *counts.placed += 1;
-    b.placed[held] = true;
+    b.marks.placed[held] = true;
     if (Hit_Sprite) Hit_Sprite->setPosition(b.holes[j - 1]);
-    markOpacity(b.newScrews[j], kHoleFilled);
+    setMarked(b.marks.filled[j], b.newScrews[j], kHoleFilled);
     for (int r = 1; r <= 2; ++r) {
       int& count = *(r == 1 ? counts.first : counts.second);
       if (!meets(screw, b.rings[r]) || ++count != 2) continue;
@@ -316,7 +312,7 @@ int Self::placeNewScrew(ScrewBoard& b, Vec2 p, float lift, NewScrewCounts counts
         if (b.spinsRingsAgain) b.rings[r]->runAction(repeatForever(rotateBy(0.5f, 360.0f)));
       }
       for (int h = 1; h <= 4; ++h) {
-        b.oldScrews[h]->setRotation(0.0f);
+        setTurned(b.marks.out[h], b.oldScrews[h], false);
         b.oldScrews[h]->setPosition(b.holes[h - 1]);
       }
     } else if (engine::Sprite* nextScrew = b.newScrews[*counts.placed + 1]) {
@@ -342,11 +338,11 @@ int Self::meetNewScrew(ScrewBoard& b, Vec2 p, Vec2 seatBy) {
   if (b.tip) b.tip->setPosition(p + kTipBelow);
   for (int k = 1; k <= 4; ++k) {
     engine::Sprite* screw = b.newScrews[k];
-    if (!screw || screw->getRotation() != 0.0f || !meets(screw, b.tip)) continue;
+    if (!screw || b.marks.fitted[k] || !meets(screw, b.tip)) continue;
     if (Hit_Sprite) Hit_Sprite->setPosition(screw->getPosition());
     hideRings(bothOf(b.rings));
     b.driver->runAction(jump(0.3f, screw->getPosition() + seatBy));
-    screw->setRotation(1.0f);
+    setTurned(b.marks.fitted[k], screw, true);
     b.driver->setLocalZOrder(screw->getLocalZOrder() + 1);
     endThisTouch();
     return k;
@@ -368,30 +364,30 @@ void Self::drillIn(ScrewBoard& b, int k) {
 void Self::dragNewScrew(Vec2 p) {
   ScrewBoard board = drawerBoard();
   placeNewScrew(board, p, 80.0f,
-                {&Item_State[NewScrews], Item_State[HeldScrew], &Item_State[ScrewsPlaced],
-                 &Item_State[UpperCount], &Item_State[LowerCount]});
+                {&drawer_screws, drawer_held_screw, &drawer_screws_placed,
+                 &upper_count, &lower_count});
 }
 
 void Self::fitNewScrew(Vec2 p) {
   ScrewBoard board = drawerBoard();
   const int k = meetNewScrew(board, p, {1, 105});
   if (k == 0) return;
-  Item_State[FitDriver] = Done;
-  Item_State[FittedScrew] = k;
+  fit_driver = Done;
+  fitted_screw = k;
   scheduleOnce(ENGINE_SEL(Self::Screw_Drill), 0.5f);
 }
 
 void Self::Screw_Drill(float) {
   ScrewBoard board = drawerBoard();
-  Item_State[ScrewsFitted] += 1;
+  screws_fitted += 1;
   const float y = Drawer_Driver->getPositionY();
-  if (y >= 391.2f && ++Item_State[UpperCount] == 4) Drawer_Ring[1]->setPosition(kRingsAway);
-  if (y <= 350.0f && ++Item_State[LowerCount] == 4) Drawer_Ring[2]->setPosition(kRingsAway);
-  drillIn(board, Item_State[FittedScrew]);
-  if (Item_State[ScrewsFitted] == 4) {
+  if (y >= 391.2f && ++upper_count == 4) Drawer_Ring[1]->setPosition(kRingsAway);
+  if (y <= 350.0f && ++lower_count == 4) Drawer_Ring[2]->setPosition(kRingsAway);
+  drillIn(board, fitted_screw);
+  if (screws_fitted == 4) {
     drawerRefitted();
   } else {
-    runAction(delayed(1.4f, call([this] { Item_State[FitDriver] = Waiting; })));
+    runAction(delayed(1.4f, call([this] { fit_driver = Waiting; })));
     unlock(1.4f);
   }
 }
@@ -407,22 +403,22 @@ common::StageEnd Self::refitEnd(engine::Sprite* driver, engine::Node* popup, int
 }
 
 void Self::drawerRefitted() {
-  Drawer_New_Screw[1]->setRotation(2.0f);
+  Drawer_New_Screw[1]->setRotation(2.0f);  // as the dumps know it
   tapWobble({857.2f, 476.4f}, 90.0f, 115.0f, 3.0f);
   common::StageEnd row = refitEnd(Drawer_Driver, Drawer_Popup, drawer_closeup, kDrawerRest);
-  row.writes = {{&Item_State[ScrewsFitted], 5}, {&Item_State[LowerCount], 5}, {&Item_State[FitDriver], 3}};
+  row.writes = {{&screws_fitted, 5}, {&lower_count, 5}, {&fit_driver, 3}};
   endStage(row);
 }
 
 void Self::releaseDrawerTool(Vec2) {
   const HeldReturn rows[] = {
-      {OldScrewDriver, Held, Waiting, Drawer_Driver, kDrawerDriverHome},
-      {NewDoor, Held, Waiting, New_Door, kNewDoorHome, HeldReturn::NoRing},
-      {Brackets, Held, Waiting, Door_Chip_Up, kChipHome, HeldReturn::FirstRing},
-      {Brackets, SecondHeld, Done, Door_Chip_Down, kChipHome, HeldReturn::SecondRing},
-      {NewScrews, Held, Waiting, Drawer_New_Screw[std::clamp(Item_State[HeldScrew], 0, 4)],
+      {&old_driver, Held, Waiting, Drawer_Driver, kDrawerDriverHome},
+      {&new_door, Held, Waiting, New_Door, kNewDoorHome, HeldReturn::NoRing},
+      {&drawer_brackets, Held, Waiting, Door_Chip_Up, kChipHome, HeldReturn::FirstRing},
+      {&drawer_brackets, SecondHeld, Done, Door_Chip_Down, kChipHome, HeldReturn::SecondRing},
+      {&drawer_screws, Held, Waiting, Drawer_New_Screw[std::clamp(drawer_held_screw, 0, 4)],
        kNewScrewWaits},
-      {FitDriver, Held, Waiting, Drawer_Driver, kDrawerDriverHome},
+      {&fit_driver, Held, Waiting, Drawer_Driver, kDrawerDriverHome},
   };
   returnHeldTools(rows, Drawer_Ring);
 }

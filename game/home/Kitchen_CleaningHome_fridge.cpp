@@ -12,7 +12,6 @@ using namespace kitchen;
 namespace {
 
 const Vec2 kFridgeRest{401.126709f, 104.400162f};
-const Vec2 kBroomHome{922.141f, 157.2f};
 const Vec2 kFridgeDriverHome{940.169f, 114.0f};
 const Vec2 kTrayChipHome{939.268f, 66.0f};
 const Vec2 kFridgeScrewWaits{941.071f, 55.2f};
@@ -25,7 +24,7 @@ const Vec2 kFridgeHintFrom{908.62f, 81.6f};
 }  // namespace
 
 Self::ScrewBoard Self::fridgeBoard() {
-  return {Tray_Screw, Fridge_New_Screw, Fridge_Screw_Head, Fridge_Ring, fridgeScrewPlaced_,
+  return {Tray_Screw, Fridge_New_Screw, Fridge_Screw_Head, Fridge_Ring, fridgeMarks_,
           {nullptr, Tray_Chip_Left, Tray_Chip_Right}, Fridge_Driver, Fridge_Driver_Tip,
           Fridge_Screw_Out, kTrayHole, kFridgeSeat, kFridgeScrewOut, kFridgeRingAt,
           kFridgeDriverHome, kFridgeScrewWaits, {530.93f, 354.0f}, false,
@@ -93,11 +92,10 @@ void Self::openFridge(Vec2 p) {
 }
 
 void Self::pickFridgeTool(Vec2 p) {
+  if (broom == Waiting) return;  // the broom's row below takes the touch
   endThisTouch();
-  const int phase = Item_State[FridgePhase];
-  if (Item_State[Broom] == 0)
-    pickBroom(p);
-  else if (phase == TrayFull || phase == TrayPoured)
+  const int phase = fridge_phase;
+  if (phase == TrayFull || phase == TrayPoured)
     tapTray(p);
   else if (phase == JointWaits)
     takeTrayJoint(p);
@@ -107,28 +105,19 @@ void Self::pickFridgeTool(Vec2 p) {
     pickFridgeSecondHalf(p);
 }
 
-void Self::pickBroom(Vec2 p) {
-  if (!hits(Fridge_Broom, p)) return;
-  pickSound();
-  broomSound_.start("Quorvin_broom1.mp3", true);
-  Item_State[Broom] = Held;
-  lockPick();
-  showRings(bothOf(Cobweb_Ring));
-}
-
 // The full tray is tipped into the bowl; the empty one is taken out.
 void Self::tapTray(Vec2 p) {
   if (!hits(Tray_Water, p)) return;
   pickSound();
   Touch_Busy = kTouchBusy;
-  if (Item_State[FridgePhase] == TrayFull)
+  if (fridge_phase == TrayFull)
     pourTray();
   else
     takeOutTray();
 }
 
 void Self::pourTray() {
-  Item_State[FridgePhase] = TrayPoured;
+  fridge_phase = TrayPoured;
   markOpacity(Tray_Water, kTrayPoured);
   Tray_Water->setVisible(false);
   Tray_Water->setTexture(engine::TextureCache::instance().addImage("tray_empty.png"));
@@ -154,7 +143,7 @@ void Self::pourTray() {
 }
 
 void Self::takeOutTray() {
-  Item_State[FridgePhase] = BracketPhase;
+  fridge_phase = BracketPhase;
   if (Hint_Hand) Hint_Hand->setVisible(false);
   Tray_Water->setVisible(false);
   if (Tray_Joint) Tray_Joint->setVisible(true);
@@ -168,7 +157,7 @@ void Self::takeOutTray() {
 void Self::takeTrayJoint(Vec2 p) {
   if (!hits(Tray_Joint, p)) return;
   pickSound();
-  Item_State[FridgePhase] = TrayFull;
+  fridge_phase = TrayFull;
   Touch_Busy = kTouchBusy;
   Tray_Joint->setVisible(false);
   if (Tray_Water) Tray_Water->setVisible(true);
@@ -185,36 +174,34 @@ void Self::takeTrayJoint(Vec2 p) {
 void Self::pickFridgeDriver(Vec2 p) {
   if (!hits(Fridge_Driver, p)) return;
   pickSound();
-  Item_State[FridgePhase] = DriverHeld;
+  fridge_phase = DriverHeld;
   lockPick();
   showRings(bothOf(Fridge_Ring));
 }
 
 void Self::moveFridgeTool(Vec2 p) {
-  if (Item_State[Broom] == Held) sweep(p);
-  if (Item_State[FridgePhase] == DriverHeld) unscrewTray(p);
-  if (Item_State[FridgeBrackets] == Held || Item_State[FridgeBrackets] == SecondHeld) dragFridgeBracket(p);
-  if (Item_State[FridgeScrews] == Held) dragFridgeScrew(p);
-  if (Item_State[Drilling] == Held) drillFridgeScrew(p);
+  if (fridge_phase == DriverHeld) unscrewTray(p);
+  if (fridge_brackets == Held || fridge_brackets == SecondHeld) dragFridgeBracket(p);
+  if (fridge_screws == Held) dragFridgeScrew(p);
+  if (drilling == Held) drillFridgeScrew(p);
 }
 
-void Self::sweep(Vec2 p) {
-  Fridge_Broom->setPosition(p);
+void Self::sweep(Vec2) {
   for (int k = 1; k <= 2; ++k) {
     engine::Sprite* web = Cobweb[k];
     if (!web || !meets(Fridge_Broom, web)) continue;
     if (Cobweb_Ring[k]) Cobweb_Ring[k]->setVisible(false);
     if (web->getOpacity() >= 30) {
-      broomSound_.resume();
+      broomTool_.loop().resume();
       markOpacity(web, web->getOpacity() - 2);
       common::StageBars::add(Progress_Bar, 0.4444);
     } else if (cobweb_state[k] != PatchRubbed) {
-      finishPatch(web, cobweb_state[k], Cobweb_Ring[k], broomSound_);
+      finishPatch(web, cobweb_state[k], Cobweb_Ring[k], broomTool_.loop());
     }
   }
   if (cobweb_state[1] != PatchRubbed || cobweb_state[2] != PatchRubbed) return;
-  broomSound_.stop();
-  Item_State[Broom] = Done;
+  broomTool_.loop().stop();
+  broom = Done;
   Fridge_Broom->runAction(delayed(0.3f, eased(0.5f, kBroomHome), hide()));
   if (Progress_Panel)
     Progress_Panel->runAction(delayed(0.3f, eased(0.5f, {-200.0f, Progress_Panel->getPositionY()})));
@@ -228,33 +215,33 @@ void Self::sweep(Vec2 p) {
 void Self::unscrewTray(Vec2 p) {
   ScrewBoard board = fridgeBoard();
   if (takeOutScrew(board, p) == 0) return;
-  Item_State[FridgePhase] = ScrewComingOut;
+  fridge_phase = ScrewComingOut;
   scheduleOnce(ENGINE_SEL(Self::Fridge_Screw_Driver_Action), 0.5f);
 }
 
 void Self::Fridge_Screw_Driver_Action(float) {
   ScrewBoard board = fridgeBoard();
-  screwComesOut(board, &Item_State[FridgePhase], JointWaits);
+  screwComesOut(board, &fridge_phase, JointWaits);
 }
 
 // ---- the fridge: new brackets and screws ----
 
 void Self::pickFridgeSecondHalf(Vec2 p) {
   ScrewBoard board = fridgeBoard();
-  pickRefitTool(board, p, Item_State[FridgeBrackets], Item_State[FridgeScrews],
-                Item_State[FridgeHeldScrew], Item_State[Drilling], Item_State[FridgePhase]);
+  pickRefitTool(board, p, fridge_brackets, fridge_screws,
+                fridge_held_screw, drilling, fridge_phase);
 }
 
 void Self::dragFridgeBracket(Vec2 p) {
   ScrewBoard board = fridgeBoard();
-  refitBracket(board, Item_State[FridgeBrackets], p);
+  refitBracket(board, fridge_brackets, p);
 }
 
 void Self::dragFridgeScrew(Vec2 p) {
   ScrewBoard board = fridgeBoard();
   placeNewScrew(board, p, 70.0f,
-                {&Item_State[FridgeScrews], Item_State[FridgeHeldScrew], &Item_State[FridgeScrewsPlaced],
-                 &Item_State[LeftCount], &Item_State[RightCount]});
+                {&fridge_screws, fridge_held_screw, &fridge_screws_placed,
+                 &left_count, &right_count});
 }
 
 void Self::drillFridgeScrew(Vec2 p) {
@@ -262,22 +249,22 @@ void Self::drillFridgeScrew(Vec2 p) {
   const int k = meetNewScrew(board, p, {0, 105});
   if (k == 0) return;
   playOnce(kBubblePop);
-  Item_State[Drilling] = Done;
-  Item_State[DrilledScrew] = k;
+  drilling = Done;
+  drilled_screw = k;
   scheduleOnce(ENGINE_SEL(Self::Fridge_Screw_Drill), 0.5f);
 }
 
 void Self::Fridge_Screw_Drill(float) {
   ScrewBoard board = fridgeBoard();
-  Item_State[ScrewsDrilled] += 1;
+  screws_drilled += 1;
   const float x = Fridge_Driver->getPositionX();
-  if (x <= 400.0f && ++Item_State[LeftCount] == 4) Fridge_Ring[1]->setPosition(kRingsAway);
-  if (x >= 500.0f && ++Item_State[RightCount] == 4) Fridge_Ring[2]->setPosition(kRingsAway);
-  drillIn(board, Item_State[DrilledScrew]);
-  if (Item_State[ScrewsDrilled] == 4) {
+  if (x <= 400.0f && ++left_count == 4) Fridge_Ring[1]->setPosition(kRingsAway);
+  if (x >= 500.0f && ++right_count == 4) Fridge_Ring[2]->setPosition(kRingsAway);
+  drillIn(board, drilled_screw);
+  if (screws_drilled == 4) {
     fridgeRefitted();
   } else {
-    runAction(delayed(1.4f, call([this] { Item_State[Drilling] = Waiting; })));
+    runAction(delayed(1.4f, call([this] { drilling = Waiting; })));
     unlock(1.4f);
   }
 }
@@ -286,7 +273,7 @@ void Self::Fridge_Screw_Drill(float) {
 // comes in with its three thumbs.
 void Self::fridgeRefitted() {
   common::StageEnd row = refitEnd(Fridge_Driver, Fridge_Popup, fridge_closeup, kFridgeRest);
-  row.writes = {{&Item_State[Drilling], ScrewsAllIn}};
+  row.writes = {{&drilling, ScrewsAllIn}};
   row.in = {{{Repair_Panel}, eased(0.5f, {541.746f, 80.4f}), 3.5f}};
   for (int t = 1; t <= 3; ++t)
     row.in.push_back({{Panel_Thumb[t]}, eased(0.5f, kThumbAt[t - 1]), 3.5f + 0.3f * float(t)});
@@ -297,15 +284,13 @@ void Self::fridgeRefitted() {
 }
 
 void Self::releaseFridgeTool(Vec2) {
-  if (Item_State[Broom] == Held)
-    releaseRubTool(Item_State[Broom], Fridge_Broom, kBroomHome, bothOf(Cobweb_Ring), broomSound_);
   const HeldReturn rows[] = {
-      {FridgePhase, DriverHeld, DriverWaits, Fridge_Driver, kFridgeDriverHome},
-      {FridgeBrackets, Held, Waiting, Tray_Chip_Left, kTrayChipHome, HeldReturn::FirstRing},
-      {FridgeBrackets, SecondHeld, Done, Tray_Chip_Right, kTrayChipHome, HeldReturn::SecondRing},
-      {FridgeScrews, Held, Waiting, Fridge_New_Screw[std::clamp(Item_State[FridgeHeldScrew], 0, 4)],
+      {&fridge_phase, DriverHeld, DriverWaits, Fridge_Driver, kFridgeDriverHome},
+      {&fridge_brackets, Held, Waiting, Tray_Chip_Left, kTrayChipHome, HeldReturn::FirstRing},
+      {&fridge_brackets, SecondHeld, Done, Tray_Chip_Right, kTrayChipHome, HeldReturn::SecondRing},
+      {&fridge_screws, Held, Waiting, Fridge_New_Screw[std::clamp(fridge_held_screw, 0, 4)],
        kFridgeScrewWaits},
-      {Drilling, Held, Waiting, Fridge_Driver, kFridgeDriverHome},
+      {&drilling, Held, Waiting, Fridge_Driver, kFridgeDriverHome},
   };
   returnHeldTools(rows, Fridge_Ring);
 }

@@ -16,10 +16,8 @@ const Vec2 kSprayBottleAt[9] = {{403.2f, 503.6f}, {590.4f, 560.4f}, {986.4f, 238
 
 // ---- the spray ----
 
-void Self::aimSpray(Vec2 p) {
+void Self::aimSpray(Vec2) {
   if (!Spray_Bottle) return;
-  Spray_Bottle->setPosition(p);
-  if (Spray_Nozzle) Spray_Nozzle->setPosition(p + kNozzleOffset);
   for (int k = 1; k <= 9; ++k) {
     if (Foam_Patch[k] && meets(Spray_Nozzle, Foam_Patch[k]) && foam_state[k] == PatchWaits) {
       sprayTarget(k);
@@ -32,7 +30,7 @@ void Self::aimSpray(Vec2 p) {
 void Self::sprayTarget(int k) {
   playOnce(kBubblePop);
   spray_state = Done;
-  Item_State[Sprayed] += 1;
+  sprayed += 1;
   hint_.hide();
   parkRing(Foam_Ring[k], kFar);
   if (Hit_Sprite) Hit_Sprite->setPosition(Foam_Patch[k]->getPosition());
@@ -44,7 +42,7 @@ void Self::sprayTarget(int k) {
 
 void Self::Spray_Method(float) {
   playOnce("Quorvin_spray.mp3");
-  Item_State[SpraySteps] += 1;
+  spray_steps += 1;
   if (engine::ParticleSystem* cloud = common::spawnParticle(
           this, "Quorvin_spray.plist", Spray_Bottle->getPosition() + Vec2(-48.0f, 82.0f), 0.5f, 0)) {
     cloud->setRotation(180.0f);
@@ -55,10 +53,10 @@ void Self::Spray_Method(float) {
     const float to = Progress_Bar->getPercentage() + 5.55555f;
     Progress_Bar->runAction(delayed(0.35f, progressTo(0.3f, to)));
   }
-  if (Item_State[Sprayed] == 9) {
+  if (sprayed == 9) {
     endSprayStage();
-  } else if (Item_State[SpraySteps] == 2 && Item_State[Sprayed] < 10) {
-    Item_State[SpraySteps] = 0;
+  } else if (spray_steps == 2 && sprayed < 10) {
+    spray_steps = 0;
     Spray_Bottle->runAction(delayed(0.7f, eased(0.5f, kSprayHome),
                                     call([this] { spray_state = Waiting; })));
     unlock(1.2f);
@@ -70,7 +68,7 @@ void Self::Spray_Method(float) {
 void Self::endSprayStage() {
   hint_.hide();
   dragHint({872.6f, 63.6f}, {229.9f, 526.8f}, 3.5f);
-  endStage({.writes = {{&spray_state, Closed}, {&Item_State[Sprayed], Closed}},
+  endStage({.writes = {{&spray_state, Closed}, {&sprayed, Closed}},
             .out = {{{Spray_Bottle},
                      sequence(eased(0.5f, kSprayHome), delay(0.3f), eased(0.5f, {1200.0f, 109.2f})),
                      1.2f}},
@@ -106,23 +104,15 @@ common::NodeMove Self::panelOutAndBack(float after) const {
   return {{Progress_Panel}, sequence(eased(0.5f, {-200.0f, y}), delay(0.5f), eased(0.5f, {50.5f, y})), after};
 }
 
-void Self::releaseSpray(Vec2) {
-  returnSound();
-  spray_state = Waiting;
-  Spray_Bottle->runAction(eased(0.5f, kSprayHome));
-  unlock(0.5f);
-}
-
 // ---- the sponge and the towel ----
 
 void Self::rubSponge(Vec2 p) {
   if (!Sponge) return;
-  Sponge->setPosition(p);
   if (Soap_Particle) Soap_Particle->setPosition(p);
   for (int k = 1; k <= kFoamPatches; ++k) {
     engine::Sprite* patch = Foam_Patch[k];
     if (!patch || !meets(Sponge, patch)) continue;
-    spongeSound_.resume();
+    spongeTool_.loop().resume();
     hint_.hide();
     if (Foam_Ring[k]) Foam_Ring[k]->setVisible(false);
     if (patch->getOpacity() >= 30) {
@@ -130,12 +120,12 @@ void Self::rubSponge(Vec2 p) {
       if (Dust_Patch[k]) thin(Dust_Patch[k], 4);
       common::StageBars::add(Progress_Bar, 0.1975);
     } else if (foam_state[k] == PatchSprayed) {
-      Item_State[Wiped] += 1;
-      finishPatch(patch, foam_state[k], Foam_Ring[k], spongeSound_);
+      wiped += 1;
+      finishPatch(patch, foam_state[k], Foam_Ring[k], spongeTool_.loop());
       if (Dust_Patch[k]) Dust_Patch[k]->setOpacity(0);
     }
   }
-  if (Item_State[Wiped] == kFoamPatches) endSpongeStage();
+  if (wiped == kFoamPatches) endSpongeStage();
 }
 
 void Self::setPatch(engine::Sprite* patch, int& state, int value) {
@@ -159,8 +149,8 @@ void Self::endSpongeStage() {
   if (Soap_Particle) Soap_Particle->setPosition({2000.0f, 2000.0f});
   hint_.hide();
   dragHint({856.3f, 62.4f}, {192.9f, 516.0f}, 2.8f);
-  endStage({.writes = {{&sponge_state, Done}, {&Item_State[Wiped], kFoamClosed}},
-            .loop = &spongeSound_,
+  endStage({.writes = {{&sponge_state, Done}, {&wiped, kFoamClosed}},
+            .loop = &spongeTool_.loop(),
             .out = {{{Sponge}, sequence(eased(0.5f, kSpongeHome), delay(0.5f), eased(0.5f, {1200.0f, 84.0f})), 0.3f}},
             .own = [this] { schedule(ENGINE_SEL(Self::Tool_Come_Sound), 1.0f, 1, 1.3f); },
             .in = {{{Towel}, eased(0.5f, kTowelHome), 2.3f},
@@ -171,7 +161,6 @@ void Self::endSpongeStage() {
 
 void Self::rubTowel(Vec2 p) {
   if (!Towel) return;
-  Towel->setPosition(p);
   for (int k = 1; k <= 11; ++k) {
     engine::Sprite* patch = Dirt_Patch[k];
     if (!patch) continue;
@@ -184,16 +173,16 @@ void Self::rubTowel(Vec2 p) {
     if (patch->getOpacity() >= 30) {
       if (!Towel_Sound_On) {
         Towel_Sound_On = true;
-        towelSound_.resume();
+        towelTool_.loop().resume();
       }
       thin(patch, 5);
       common::StageBars::add(Progress_Bar, 0.202);
     } else if (dirt_state[k] != PatchRubbed) {
-      Item_State[Dried] += 1;
-      finishPatch(patch, dirt_state[k], Dirt_Ring[k], towelSound_);
+      dried += 1;
+      finishPatch(patch, dirt_state[k], Dirt_Ring[k], towelTool_.loop());
     }
   }
-  if (Item_State[Dried] == 11) endTowelStage();
+  if (dried == 11) endTowelStage();
 }
 
 void Self::endTowelStage() {
@@ -207,8 +196,8 @@ void Self::endTowelStage() {
                 .rotation = 0.0f});
     Hint_Hand->setFlippedY(true);
   }
-  common::StageEnd row{.writes = {{&towel_state, Done}, {&Item_State[Dried], 12}},
-                       .loop = &towelSound_,
+  common::StageEnd row{.writes = {{&towel_state, Done}, {&dried, 12}},
+                       .loop = &towelTool_.loop(),
                        .out = {{{Towel},
                                 sequence(eased(0.5f, kTowelHome), delay(0.5f), eased(0.5f, {1200.0f, 62.4f})),
                                 0.3f}},
@@ -218,22 +207,3 @@ void Self::endTowelStage() {
     row.out.push_back({{Progress_Panel}, eased(0.5f, {-200.0f, Progress_Panel->getPositionY()}), 1.3f});
   endStage(row);
 }
-
-// The sponge, the towel or the broom let go: its loop stops (the next pick starts a new one), it
-// flies home and the stage's rings hide.
-void Self::releaseRubTool(int& state, engine::Node* tool, Vec2 home, std::span<engine::Sprite* const> rings,
-                          common::LoopSound& loop) {
-  loop.stop();
-  returnSound();
-  state = Waiting;
-  sendHome(tool, home);
-  hideRings(rings);
-  unlock(0.5f);
-}
-
-void Self::releaseSponge(Vec2) {
-  if (Soap_Particle) Soap_Particle->setPosition({2000.0f, 2000.0f});
-  releaseRubTool(sponge_state, Sponge, kSpongeHome, Foam_Ring, spongeSound_);
-}
-
-void Self::releaseTowel(Vec2) { releaseRubTool(towel_state, Towel, kTowelHome, Dirt_Ring, towelSound_); }

@@ -36,7 +36,7 @@ class TableScene : public common::SchoolFrame {
   std::vector<std::string> ran;
   engine::Sprite* tool_ = nullptr;
 
- private:
+ protected:
   void first(Vec2) {
     ran.push_back("first");
     step_ = Second;
@@ -123,6 +123,40 @@ TEST_F(ActivityLayerTest, AHeldToolsRowsPickCarryAndReleaseIt) {
   d.touchEnded({600, 550});
   EXPECT_EQ(scene->stepNumber(), TableScene::ToolWaits);
   EXPECT_EQ(plays(common::kToolBackSound), 1u);
+}
+
+// A tool whose row ends the touch at its waiting step: the rows below it hear no touch of that
+// step, picked or missed, and hear touches of any other step.
+class EndingToolScene : public TableScene {
+ public:
+  bool init() override;
+
+ private:
+  void below(Vec2) { ran.push_back("below"); }
+  static const TouchRow kEndingRows[];
+};
+const EndingToolScene::TouchRow EndingToolScene::kEndingRows[] = {
+    toolPick(&EndingToolScene::held_),
+    on(kAnyStep, Phase::Began, &EndingToolScene::below),
+};
+bool EndingToolScene::init() {
+  if (!TableScene::init()) return false;
+  held_.bind({.waits = ToolWaits, .home = {500, 500}, .pickEndsTouch = true}, tool_);
+  touchRows_ = kEndingRows;
+  return true;
+}
+using EndingToolSceneTest = ActivitySceneTest<EndingToolScene>;
+
+TEST_F(EndingToolSceneTest, APickThatEndsTheTouchStopsItPickedOrMissed) {
+  for (Vec2 at : {Vec2(10, 10), Vec2(500, 500)}) {
+    scene->setStep(TableScene::ToolWaits);
+    d.touchBegan(at);
+    EXPECT_TRUE(scene->ran.empty()) << at.x;
+    d.touchEnded(at);
+  }
+  EXPECT_EQ(scene->stepNumber(), TableScene::ToolWaits + 1);  // the second touch picked it
+  d.touchBegan({10, 10});
+  EXPECT_EQ(scene->ran, (std::vector<std::string>{"below"}));
 }
 
 // A scene that keeps a state per object: the ball's rows and its towel read the ball's state, the

@@ -403,4 +403,30 @@ TEST_F(LayerTest, AToolThatStaysIsLeftWhereItWasLetGo) {
   EXPECT_EQ(released, 1);
 }
 
+// A release can stop the rub loop before its sounds and ease the way home back in and out (it
+// first swings away from home); by default the loop stops after the sound and the way is straight.
+TEST_F(LayerTest, AReleaseStopsItsLoopFirstAndEasesHomeWhenItsRowSays) {
+  for (bool eased : {false, true}) {
+    auto* tool = box({100, 100}, 40);
+    common::HeldTool held;
+    held.bind({.home = {100, 100}, .loop = "towelk.mp3", .backEases = eased, .loopStopsFirst = eased},
+              tool);
+    int step = 0;
+    ASSERT_TRUE(held.pick(step, {100, 100}));
+    held.carry(step, {200, 100});
+    d.clearEvents();
+    held.release(step);
+    std::vector<std::string> order;  // the loop's stop and the tool-back sound
+    for (const engine::TraceEvent& e : d.events("sound"))
+      if (e.text.rfind("stop", 0) == 0 || e.text.find(common::kToolBackSound) != std::string::npos)
+        order.push_back(e.text.substr(0, 4));
+    EXPECT_EQ(order, (eased ? std::vector<std::string>{"stop", "play"}
+                            : std::vector<std::string>{"play", "stop"}));
+    d.seconds(0.1f);
+    EXPECT_EQ(tool->getPositionX() > 200.0f, eased) << eased;
+    d.seconds(0.5f);
+    EXPECT_EQ(tool->getPosition(), Vec2(100, 100));
+  }
+}
+
 }  // namespace

@@ -3,6 +3,8 @@
 
 #include <array>
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "base/globals.h"
 #include "common/ShellLinks.h"
@@ -21,7 +23,6 @@ using K = Kitchen_CleaningHome;
 // Plays the kitchen as a child would, stage by stage; each stage returns once the next can start.
 struct HomeKitchenTest : playtest::ActivityPlay<K> {
   K* kitchen() const { return view(); }
-  int& entry(int e) const { return kitchen()->Item_State[e]; }
   void drag(Vec2 from, Vec2 to, float thenWait) {
     dragTo(from, to);
     d.seconds(thenWait);
@@ -71,7 +72,7 @@ struct HomeKitchenTest : playtest::ActivityPlay<K> {
   // Returns the moves the stir took.
   int stirBowl() {
     d.touchBegan({496.7f, 376.8f});
-    const int moves = rubUntil({500, 300}, [&] { return entry(K::Spoons) == K::SecondDone; }, 200);
+    const int moves = rubUntil({500, 300}, [&] { return kitchen()->spoons == K::SecondDone; }, 200);
     d.touchEnded({500, 300});
     d.seconds(2.4f);
     return moves;
@@ -205,26 +206,26 @@ TEST_F(HomeKitchenTest, PlaythroughFromTheHomeLevelScreenToTheLoadingScreen) {
   putOutFires();
   EXPECT_EQ(kitchen()->Fire_Count, 6);
   binRubbish();
-  EXPECT_EQ(entry(K::BinCount), 11);
+  EXPECT_EQ(kitchen()->bin_count, 11);
   EXPECT_EQ(kitchen()->Trolley->getOpacity(), K::kOpened);
   loadTrolley();
-  EXPECT_EQ(entry(K::OnTrolley), 7);
+  EXPECT_EQ(kitchen()->on_trolley, 7);
   sprayDust();
   EXPECT_EQ(kitchen()->spray_state, K::Closed);
   spongeAndTowel();
-  EXPECT_EQ(entry(K::Wiped), 10);
-  EXPECT_EQ(entry(K::Dried), 12);
+  EXPECT_EQ(kitchen()->wiped, 10);
+  EXPECT_EQ(kitchen()->dried, 12);
   repairBurner();
-  EXPECT_EQ(entry(K::Brush), K::Done);
+  EXPECT_EQ(kitchen()->brush, K::Done);
   EXPECT_EQ(kitchen()->Burner_Popup->getScale(), 0.0f);
   repairDrawer();
-  EXPECT_EQ(entry(K::ScrewsFitted), 5);
+  EXPECT_EQ(kitchen()->screws_fitted, 5);
   EXPECT_EQ(kitchen()->Drawer_Popup->getScale(), 0.0f);
   repairFridge();
-  EXPECT_EQ(entry(K::Drilling), 3);
+  EXPECT_EQ(kitchen()->drilling, 3);
   EXPECT_EQ(kitchen()->Fridge_Popup->getScale(), 0.0f);
   fillPanel();
-  EXPECT_EQ(entry(K::PanelPiece1), 3);
+  EXPECT_EQ(kitchen()->panel_piece[0], 3);
   EXPECT_EQ(countSound("Quorvin_cheer.mp3"), 1u);
   EXPECT_EQ(particles("Quorvin_Wobbet_Fullscreen.plist").size(), 1u);
   EXPECT_EQ(view()->topBar().next()->getPosition(), Vec2(56.789f, 478.8f));
@@ -279,7 +280,7 @@ TEST_F(HomeKitchenTest, RescheduledFeedbackPlaysOncePerPatchAndOncePerMove) {
   loadTrolley();
   const size_t sparklesBefore = sparkles(), praiseBefore = praised();
   drag(K::kSprayHome, K::kFoamAt[0] - K::kNozzleOffset, 2.5f);
-  EXPECT_EQ(entry(K::SpraySteps), 0);
+  EXPECT_EQ(kitchen()->spray_steps, 0);
   EXPECT_EQ(sparkles(), sparklesBefore + 1);
   EXPECT_EQ(praised(), praiseBefore + 1);
   EXPECT_NEAR(kitchen()->Progress_Bar->getPercentage(), 11.1111f, 0.001f);
@@ -295,13 +296,36 @@ TEST_F(HomeKitchenTest, RescheduledFeedbackPlaysOncePerPatchAndOncePerMove) {
   const int moves = rubUntil(between, [&] { return nine->getRotation() == 1.0f; }, 100);
   EXPECT_EQ(moves, 58);
   EXPECT_EQ(four->getRotation(), 1.0f);
-  EXPECT_EQ(entry(K::Wiped), 2);
+  EXPECT_EQ(kitchen()->wiped, 2);
   const size_t sparklesNow = sparkles(), praiseNow = praised();
   d.seconds(0.5f);
   EXPECT_EQ(sparkles(), sparklesNow + 1);
   EXPECT_EQ(praised(), praiseNow + 1);
   EXPECT_EQ(particles("Quorvin_clean.plist").back()->getPosition(), nine->getPosition());
   d.touchEnded({500, 400});
+}
+
+// The sponge let go mid-rub: its rub loop stops once, before the woosh, and it eases home; the
+// touches are free again half a second later.
+TEST_F(HomeKitchenTest, ARubToolLetGoStopsItsLoopOnceBeforeTheWoosh) {
+  open();
+  d.seconds(5.7f);
+  putOutFires();
+  binRubbish();
+  loadTrolley();
+  sprayDust();
+  d.touchBegan(K::kSpongeHome);
+  d.touchMoved(K::kFoamAt[0]);
+  d.clearEvents();
+  d.touchEnded(K::kFoamAt[0]);
+  std::vector<std::string> sounds;
+  for (const engine::TraceEvent& e : d.events("sound")) sounds.push_back(e.text.substr(0, 4));
+  EXPECT_EQ(sounds, (std::vector<std::string>{"stop", "play"}));
+  EXPECT_EQ(countSound("Quorvin_as_woosh_item_back_to_place.mp3"), 1u);
+  EXPECT_EQ(kitchen()->sponge_state, K::Waiting);
+  d.seconds(0.6f);
+  EXPECT_EQ(kitchen()->Sponge->getPosition(), K::kSpongeHome);
+  EXPECT_EQ(kitchen()->Touch_Busy, 0);
 }
 
 // The close-ups open only in their order and on their own object; a container between 0 and its
@@ -323,15 +347,15 @@ TEST_F(HomeKitchenTest, PopUpsOpenInOrderAndPickOnlyAtFullScale) {
   kitchen()->Touch_Busy = 0;  // even unlocked, the grates are still parked at x 1200
   EXPECT_EQ(kitchen()->Burner_Grate[1]->getPositionX(), 1200.0f);
   d.tap(kitchen()->Burner_Grate[1]->getPosition() - Vec2(300, 0));
-  EXPECT_EQ(entry(K::Grates), 0);
+  EXPECT_EQ(kitchen()->grates, 0);
   d.seconds(0.8f);
   kitchen()->burner_closeup = K::CloseUpOpening;  // zooming: not open
   d.touchBegan({890.6f, 76.8f});
-  EXPECT_EQ(entry(K::Grates), 0);
+  EXPECT_EQ(kitchen()->grates, 0);
   d.touchEnded({890.6f, 76.8f});
   kitchen()->burner_closeup = K::CloseUpOpen;
   d.touchBegan({890.6f, 76.8f});
-  EXPECT_EQ(entry(K::Grates), K::Held);
+  EXPECT_EQ(kitchen()->grates, K::Held);
 }
 
 // The drawer's new screws: a filled hole does not take a second screw, the bracket counters park
@@ -342,28 +366,28 @@ TEST_F(HomeKitchenTest, DrawerScrewHolesCountsAndPlacedScrewsStay) {
   repairBurner();
   drawerOldScrewsAndDoor();
   drag(kNewScrewWaits, K::kDrawerHole[0] - Vec2(0, 80), 1.4f);
-  EXPECT_EQ(entry(K::ScrewsPlaced), 1);
+  EXPECT_EQ(kitchen()->drawer_screws_placed, 1);
   d.touchBegan(kNewScrewWaits);
   d.touchMoved(K::kDrawerHole[0] - Vec2(0, 80));  // hole 1 is filled
-  EXPECT_EQ(entry(K::NewScrews), K::Held);
+  EXPECT_EQ(kitchen()->drawer_screws, K::Held);
   d.touchMoved(K::kDrawerHole[1] - Vec2(0, 80));
   d.touchEnded(K::kDrawerHole[1] - Vec2(0, 80));
-  EXPECT_EQ(entry(K::ScrewsPlaced), 2);
-  EXPECT_EQ(entry(K::UpperCount), 2);
+  EXPECT_EQ(kitchen()->drawer_screws_placed, 2);
+  EXPECT_EQ(kitchen()->upper_count, 2);
   EXPECT_EQ(kitchen()->Drawer_Ring[1]->getPosition(), Vec2(20000, 20000));
   d.seconds(1.4f);
   d.clearEvents();
   d.tap(kitchen()->Drawer_New_Screw[1]->getPosition());  // the first screw, in its hole
-  EXPECT_EQ(entry(K::NewScrews), 0);
+  EXPECT_EQ(kitchen()->drawer_screws, 0);
   EXPECT_EQ(countSound("Quorvin_general_button3.mp3"), 0u);
   for (int k = 2; k < 4; ++k) drag(kNewScrewWaits, K::kDrawerHole[k] - Vec2(0, 80), 1.4f);
-  EXPECT_EQ(entry(K::NewScrews), 3);
-  EXPECT_EQ(entry(K::LowerCount), 2);
+  EXPECT_EQ(kitchen()->drawer_screws, 3);
+  EXPECT_EQ(kitchen()->lower_count, 2);
   EXPECT_EQ(kitchen()->Drawer_Ring[1]->getPosition(), Vec2(777.9f, 484.8f));  // back for fitting
   for (int k = 1; k <= 4; ++k)
     drag(kDriverHome, kitchen()->Drawer_New_Screw[k]->getPosition() + kTipAbove, k < 4 ? 2.0f : 3.6f);
-  EXPECT_EQ(entry(K::ScrewsFitted), 5);
-  EXPECT_EQ(entry(K::UpperCount), 4);
+  EXPECT_EQ(kitchen()->screws_fitted, 5);
+  EXPECT_EQ(kitchen()->upper_count, 4);
   EXPECT_EQ(kitchen()->Drawer_Popup->getScale(), 0.0f);
   EXPECT_EQ(countSound("Quorvin_zoom_out_sfx.mp3"), 1u);
 }
@@ -375,29 +399,29 @@ TEST_F(HomeKitchenTest, FridgeScrewHolesCountsAndPlacedScrewsStay) {
   repairBurner();
   repairDrawer();
   fridgeFirstHalf();
-  EXPECT_EQ(entry(K::FridgePhase), K::BracketPhase);
-  EXPECT_EQ(entry(K::FridgeBrackets), K::SecondDone);
+  EXPECT_EQ(kitchen()->fridge_phase, K::BracketPhase);
+  EXPECT_EQ(kitchen()->fridge_brackets, K::SecondDone);
   drag(kFridgeScrewWaits, K::kTrayHole[0] - Vec2(0, 70), 1.4f);
   d.touchBegan(kFridgeScrewWaits);
   d.touchMoved(K::kTrayHole[0] - Vec2(0, 70));  // filled
-  EXPECT_EQ(entry(K::FridgeScrews), K::Held);
+  EXPECT_EQ(kitchen()->fridge_screws, K::Held);
   d.touchMoved(K::kTrayHole[1] - Vec2(0, 70));
   d.touchEnded(K::kTrayHole[1] - Vec2(0, 70));
-  EXPECT_EQ(entry(K::FridgeScrewsPlaced), 2);
-  EXPECT_EQ(entry(K::LeftCount), 2);
+  EXPECT_EQ(kitchen()->fridge_screws_placed, 2);
+  EXPECT_EQ(kitchen()->left_count, 2);
   EXPECT_EQ(kitchen()->Fridge_Ring[1]->getPosition(), Vec2(20000, 20000));
   d.seconds(1.4f);
   d.tap(kitchen()->Fridge_New_Screw[2]->getPosition());  // in its hole: not picked
-  EXPECT_EQ(entry(K::FridgeScrews), 0);
+  EXPECT_EQ(kitchen()->fridge_screws, 0);
   for (int k = 2; k < 4; ++k) drag(kFridgeScrewWaits, K::kTrayHole[k] - Vec2(0, 70), 1.4f);
-  EXPECT_EQ(entry(K::FridgeScrews), 3);
-  EXPECT_EQ(entry(K::RightCount), 2);
+  EXPECT_EQ(kitchen()->fridge_screws, 3);
+  EXPECT_EQ(kitchen()->right_count, 2);
   for (int k = 1; k <= 4; ++k)
     drag(kFridgeDriverHome, kitchen()->Fridge_New_Screw[k]->getPosition() + kTipAbove,
          k < 4 ? 2.0f : 5.5f);
-  EXPECT_EQ(entry(K::ScrewsDrilled), 4);
-  EXPECT_EQ(entry(K::LeftCount), 4);
-  EXPECT_EQ(entry(K::RightCount), 4);
+  EXPECT_EQ(kitchen()->screws_drilled, 4);
+  EXPECT_EQ(kitchen()->left_count, 4);
+  EXPECT_EQ(kitchen()->right_count, 4);
   EXPECT_EQ(kitchen()->Fridge_Popup->getScale(), 0.0f);
   EXPECT_EQ(kitchen()->Panel_Thumb[3]->getPosition(), Vec2(703.099f, 86.4f));
 }
@@ -411,18 +435,18 @@ TEST_F(HomeKitchenTest, PanelWindowsIncludeTheirEdgesAndTakeOnlyTheirOwnPiece) {
   repairFridge();
   d.touchBegan(K::kThumbAt[0]);
   d.touchMoved(K::kPiecePlace[1]);  // piece 2's window
-  EXPECT_EQ(entry(K::PanelPiece1), K::Held);
+  EXPECT_EQ(kitchen()->panel_piece[0], K::Held);
   d.touchMoved({451.0f, 657.6f});   // the window's corner
-  EXPECT_EQ(entry(K::PanelPiece1), K::Done);
+  EXPECT_EQ(kitchen()->panel_piece[0], K::Done);
   d.touchEnded({451.0f, 657.6f});
   d.seconds(0.6f);
   d.touchBegan(K::kThumbAt[1]);
   d.touchMoved({870.2f, 624.0f});   // just outside
   d.touchEnded({870.2f, 624.0f});
-  EXPECT_EQ(entry(K::PanelPiece1 + 1), K::Waiting);
+  EXPECT_EQ(kitchen()->panel_piece[1], K::Waiting);
   d.seconds(0.6f);
   drag(K::kThumbAt[1], {870.113f, 594.0f}, 0.6f);
-  EXPECT_EQ(entry(K::PanelPiece1 + 1), K::Done);
+  EXPECT_EQ(kitchen()->panel_piece[1], K::Done);
 }
 
 // Two pieces dropped together as the ninth and tenth: the ninth's pending re-arm must not start
@@ -434,13 +458,13 @@ TEST_F(HomeKitchenTest, TheBinHintStaysOffAfterTheLastTwoPiecesDropTogether) {
   for (int k = 0; k < 8; ++k) drag(K::kWestHome[k], kLid, 0.8f);
   kitchen()->West_Piece[10]->setPosition(K::kWestHome[8]);  // lying on piece 9
   d.touchBegan(K::kWestHome[8]);
-  EXPECT_EQ(entry(9), K::Held);
-  EXPECT_EQ(entry(10), K::Held);
+  EXPECT_EQ(kitchen()->rubbish[8].state, K::Held);
+  EXPECT_EQ(kitchen()->rubbish[9].state, K::Held);
   const size_t sparklesBefore = sparkles(), praiseBefore = praised();
   const size_t chimesBefore = countSound("Quorvin_Change_Sound.mp3");
   d.touchMoved(kLid);
   d.touchEnded(kLid);
-  EXPECT_EQ(entry(K::BinCount), 11);
+  EXPECT_EQ(kitchen()->bin_count, 11);
   EXPECT_EQ(sparkles(), sparklesBefore + 2);  // each piece its own bin particle
   d.seconds(1.0f);
   EXPECT_EQ(praised(), praiseBefore + 1);     // the second drop restarted the first's requests
@@ -458,12 +482,12 @@ TEST_F(HomeKitchenTest, BurnerStirAndScrubTakeTheirMoves) {
   open();
   playToBurner();
   burnerIngredients();
-  EXPECT_EQ(entry(K::Spoons), K::Done);
+  EXPECT_EQ(kitchen()->spoons, K::Done);
   EXPECT_EQ(kitchen()->Progress_Bar->getPercentage(), 0.0f);
   EXPECT_EQ(stirBowl(), 100);
   EXPECT_EQ(kitchen()->Progress_Bar->getPercentage(), 0.0f);  // emptied behind the panel
   EXPECT_EQ(scrubGrates(), (std::array<int, 2>{77, 77}));
-  EXPECT_EQ(entry(K::Brush), K::Done);
+  EXPECT_EQ(kitchen()->brush, K::Done);
   EXPECT_EQ(kitchen()->Burner_Popup->getScale(), 0.0f);
   EXPECT_EQ(countSound("Quorvin_zoom_out_sfx.mp3"), 1u);
   EXPECT_EQ(particles("Quorvin_Dressup_Back_5.plist").size(), 1u);

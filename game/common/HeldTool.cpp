@@ -133,6 +133,7 @@ void HeldTool::release(int& step) {
     if (onRelease_) onRelease_();
     return;
   }
+  if (row_.back == ToolReturn::Snap) return snapHome();
   if (row_.releaseStopsAll) {
     tool_->stopAllActions();
     engine::AudioEngine::stopAll();
@@ -158,6 +159,18 @@ void HeldTool::release(int& step) {
     tool_->runAction(moveTo(row_.backSeconds, row_.home));
   }
   if (row_.loop) loop_.stop();
+  if (onRelease_) onRelease_();
+}
+
+// A tool put back at once: nothing flies, so its loop ends before the back sound.
+void HeldTool::snapHome() {
+  if (row_.loop) loop_.stop();
+  tool_->setPosition(row_.home);
+  if (thumb_) {
+    tool_->setVisible(false);
+    thumb_->setVisible(true);
+  }
+  if (row_.backSound) playOnce(row_.backSound);
   if (onRelease_) onRelease_();
 }
 

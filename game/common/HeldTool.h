@@ -36,6 +36,7 @@ enum class ToolReturn {
   Fly,         // the release sound, a move home
   FlyAndHide,  // the same, then hidden; the thumb shows again when it lands
   ToPlate,     // a thumb-on-plate tool (bindOnPlate): back to the plate as returnToPlate says
+  Snap,        // at once: its loop stopped, it stands home (hidden, its thumb shown), the sound
 };
 
 struct ToolRow {
@@ -120,6 +121,7 @@ class HeldTool {
   static std::array<PickPart, 3> pickParts(PickOrder order);
   void playPickPart(PickPart part, const std::function<void()>& clicked);
   void stopReturn();
+  void snapHome();
 
   ToolRow row_;
   engine::Node* tool_ = nullptr;

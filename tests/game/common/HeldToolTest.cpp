@@ -269,6 +269,40 @@ TEST_F(LayerTest, AReleaseRestsAStepEarlierAndTheSceneHearsOfTheLanding) {
   }
 }
 
+// A tool put back at once: home on the release itself, hidden there with its thumb shown (a tool
+// without a thumb stays in sight), its loop ended before the back sound.
+TEST_F(LayerTest, ASnapReturnStandsHomeAtOnceItsLoopEndedFirst) {
+  for (bool onThumb : {true, false}) {
+    SCOPED_TRACE(onThumb ? "on its thumb" : "alone");
+    auto* thumb = onThumb ? box({100, 100}, 40) : nullptr;
+    auto* tool = box({100, 100}, 40);
+    tool->setVisible(true);
+    common::HeldTool held;
+    held.bind({.waits = 2, .home = {100, 100}, .back = common::ToolReturn::Snap,
+               .loop = "loop.mp3", .backSound = "woosh.mp3"},
+              tool, thumb);
+    int released = 0;
+    held.onRelease([&] { ++released; });
+    int step = 2;
+    ASSERT_TRUE(held.pick(step, {100, 100}));
+    held.carry(step, {300, 300});
+    d.clearEvents();
+    held.release(step);
+    EXPECT_EQ(step, 2);
+    EXPECT_EQ(released, 1);
+    EXPECT_EQ(tool->getPosition(), Vec2(100, 100));
+    EXPECT_EQ(tool->isVisible(), !onThumb);
+    if (thumb) {
+      EXPECT_TRUE(thumb->isVisible());
+    }
+    const std::vector<engine::TraceEvent> sounds = d.events("sound");
+    ASSERT_EQ(sounds.size(), 2u);
+    EXPECT_EQ(sounds[0].text.rfind("stop", 0), 0u);
+    EXPECT_NE(sounds[1].text.find("woosh.mp3"), std::string::npos);
+    EXPECT_EQ(plays(common::kToolBackSound), 0u);
+  }
+}
+
 // A spray's mist blinks while the bottle is held and rests hidden at home once it is let go.
 TEST_F(LayerTest, AMistBlinksWhileHeldAndRestsHiddenAtHome) {
   auto* mist = box({100, 100}, 20);

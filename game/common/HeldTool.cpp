@@ -51,13 +51,13 @@ int HeldTool::stageWaiting(int step) const {
   return -1;
 }
 
-int HeldTool::stageHeld(int step) const { return stageWaiting(step - 1); }
+int HeldTool::stageHeld(int step) const { return stageWaiting(step - row_.pickBy); }
 
 bool HeldTool::pick(int& step, engine::Vec2 point, const std::function<void()>& clicked) {
   const int stage = tool_ ? stageWaiting(step) : -1;
   if (stage < 0 || !hits(thumb_ ? thumb_ : tool_, point)) return false;
   stage_ = stage;
-  step += 1;
+  step += row_.pickBy;
   if (row_.pickStopsReturn) stopReturn();
   if (thumb_) {
     thumb_->setVisible(false);
@@ -125,7 +125,7 @@ void HeldTool::carry(int step, engine::Vec2 point) {
 
 void HeldTool::release(int& step) {
   if (!tool_ || stageHeld(step) < 0) return;
-  step -= row_.backBy;
+  step -= row_.backBy * row_.pickBy;
   if (row_.back == ToolReturn::ToPlate) {
     if (row_.loop) loop_.stop();
     const bool atThumb = row_.homeAtThumb && thumb_;

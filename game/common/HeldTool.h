@@ -3,7 +3,7 @@
 // finger (with the hit sprite that does its work at an offset), may arrive at a target, which hands
 // over to the scene's next step, and otherwise flies home on release with the tool-back sound.
 //
-// A tool waits at step `waits` and is held at `waits + 1`. A tool that serves a family of stages
+// A tool waits at step `waits` and is held at `waits + 1` (or `waits + pickBy`). A tool that serves a family of stages
 // (the same bottle for five plates) waits at waits, waits + stride, ... (count of them); `stage()`
 // says which one the current step is.
 #include <array>
@@ -63,6 +63,8 @@ struct ToolRow {
   int backBy = 1;  // the steps a release moves its state back: 1 to its waiting step, 2 to a
                    //   resting step before it, from which the scene's hint moves it on
   bool homeAtThumb = false;  // ToPlate: a release sends it to where its thumb stands by then
+  int pickBy = 1;  // the steps a pick moves its state on: -1 for a state that counts down (a mark
+                   //   that its node's opacity shows, one below while it is held)
 };
 
 class HeldTool {

@@ -303,6 +303,34 @@ TEST_F(LayerTest, ASnapReturnStandsHomeAtOnceItsLoopEndedFirst) {
   }
 }
 
+// A tool over a mark that counts down (its opacity): held one below where it waits, in each of its
+// stages, and back up at its release; at any other mark it neither follows nor goes home.
+TEST_F(LayerTest, AToolOverAMarkCountingDown) {
+  auto* tool = box({100, 100}, 40);
+  common::HeldTool held;
+  held.bind({.waits = 255, .stride = -3, .count = 2, .home = {100, 100},
+             .back = common::ToolReturn::Snap, .backSound = nullptr, .pickBy = -1},
+            tool);
+  for (int waits : {255, 252}) {
+    SCOPED_TRACE(waits);
+    int mark = waits;
+    ASSERT_TRUE(held.pick(mark, {100, 100}));
+    EXPECT_EQ(mark, waits - 1);
+    EXPECT_EQ(held.stage(), waits == 255 ? 0 : 1);
+    held.carry(mark, {300, 300});
+    EXPECT_EQ(tool->getPosition(), Vec2(300, 300));
+    held.release(mark);
+    EXPECT_EQ(mark, waits);
+    EXPECT_EQ(tool->getPosition(), Vec2(100, 100));
+  }
+  int used = 253;
+  EXPECT_FALSE(held.pick(used, {100, 100}));
+  held.carry(used, {300, 300});
+  held.release(used);
+  EXPECT_EQ(used, 253);
+  EXPECT_EQ(tool->getPosition(), Vec2(100, 100));
+}
+
 // A spray's mist blinks while the bottle is held and rests hidden at home once it is let go.
 TEST_F(LayerTest, AMistBlinksWhileHeldAndRestsHiddenAtHome) {
   auto* mist = box({100, 100}, 20);

@@ -51,13 +51,13 @@ int HeldTool::stageWaiting(int step) const {
   return -1;
 }
 
-int HeldTool::stageHeld(int step) const { return stageWaiting(step - 1); }
+int HeldTool::stageHeld(int step) const { return stageWaiting(step - row_.pickBy); }
 
 bool HeldTool::pick(int& step, engine::Vec2 point, const std::function<void()>& clicked) {
   const int stage = tool_ ? stageWaiting(step) : -1;
   if (stage < 0 || !hits(thumb_ ? thumb_ : tool_, point) || (pickIf_ && !pickIf_())) return false;
   stage_ = stage;
-  step += 1;
+  step += row_.pickBy;
   pickedAt_ = (thumb_ ? thumb_ : tool_)->getPosition();
   if (row_.pickStopsReturn) stopReturn();
   if (thumb_ && !row_.swapsOnCarry) {
@@ -130,7 +130,7 @@ void HeldTool::carry(int step, engine::Vec2 point) {
 
 void HeldTool::release(int& step) {
   if (!tool_ || stageHeld(step) < 0 || (releaseIf_ && !releaseIf_())) return;
-  step -= row_.backBy;
+  step -= row_.backBy * row_.pickBy;
   letGo();
 }
 
@@ -155,6 +155,7 @@ void HeldTool::letGo() {
     if (onRelease_) onRelease_();
     return;
   }
+  if (row_.back == ToolReturn::Snap) return snapHome();
   if (row_.releaseStopsAll) {
     tool_->stopAllActions();
     engine::AudioEngine::stopAll();
@@ -196,6 +197,18 @@ void HeldTool::letGo() {
 engine::ActionPtr HeldTool::wayHome() const {
   engine::ActionPtr move = moveTo(row_.backSeconds, row_.home);
   return row_.backEases ? easeBackInOut(move) : move;
+}
+
+// A tool put back at once: nothing flies, so its loop ends before the back sound.
+void HeldTool::snapHome() {
+  if (row_.loop) loop_.stop();
+  tool_->setPosition(row_.home);
+  if (thumb_) {
+    tool_->setVisible(false);
+    thumb_->setVisible(true);
+  }
+  if (row_.backSound) playOnce(row_.backSound);
+  if (onRelease_) onRelease_();
 }
 
 }  // namespace common

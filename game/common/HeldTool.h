@@ -3,9 +3,9 @@
 // finger (with the hit sprite that does its work at an offset), may arrive at a target, which hands
 // over to the scene's next step, and otherwise flies home on release with the tool-back sound.
 //
-// A tool waits at step `waits` and is held at `waits + 1`. A tool that serves a family of stages
-// (the same bottle for five plates) waits at waits, waits + stride, ... (count of them); `stage()`
-// says which one the current step is.
+// A tool waits at step `waits` and is held at `waits + 1` (or `waits + pickBy`). A tool that
+// serves a family of stages (the same bottle for five plates) waits at waits, waits + stride, ...
+// (count of them); `stage()` says which one the current step is.
 #include <array>
 #include <functional>
 #include <vector>
@@ -39,6 +39,7 @@ enum class ToolReturn {
   PutBack,     // the release sound, put back at once where it was picked (its thumb there and
                //   shown, the tool itself parked at home)
   Stays,       // the release sound, no way home: the scene's onRelease sends it on
+  Snap,        // at once: its loop stopped, it stands home (hidden, its thumb shown), the sound
 };
 
 struct ToolRow {
@@ -72,6 +73,8 @@ struct ToolRow {
                                //   table, whether it picks the tool or not
   bool backEases = false;      // Fly: the way home eased back in and out
   bool loopStopsFirst = false;  // a release stops the loop before its sounds
+  int pickBy = 1;  // the steps a pick moves its state on: -1 for a state that counts down (a mark
+                   //   that its node's opacity shows, one below while it is held)
 };
 
 class HeldTool {
@@ -142,6 +145,7 @@ class HeldTool {
   void playPickPart(PickPart part, const std::function<void()>& clicked);
   void stopReturn();
   engine::ActionPtr wayHome() const;
+  void snapHome();
 
   ToolRow row_;
   engine::Node* tool_ = nullptr;

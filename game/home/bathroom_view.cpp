@@ -67,70 +67,75 @@ void flyAround(Sprite* fly, const FlyLeg (&legs)[3]) {
 // row of its own area: each moves its state to one no row of that phase reads.
 // clang-format off
 const bathroom_view::TouchRow bathroom_view::kTouchRows[] = {
-    on(kAnyStep, Began, &Self::storeTouch),
     on(kAnyStep, Began, &Self::touchTopBar),
     on(&Self::floor_state, TubTopWaits, Began, &Self::tapTubTop),
-    on(&Self::floor_state, MopWaits, Began, &Self::tapMop),
-    on(&Self::floor_state, ToysWait, Began, &Self::tapFloatingToy),
+    toolPick(&Self::mop_, &Self::floor_state),
+    on(&Self::floor_state, ToysWait, Began, &Self::pickFloatingToy),
     on(&Self::toilet_state, ToiletWaits, Began, &Self::tapToilet),
     on(&Self::toilet_state, ChainWaits, Began, &Self::tapChain),
-    on(&Self::toilet_state, SprayWaits, Began, &Self::tapSprayThumb),
-    on(&Self::toilet_state, ScrewdriverWaits, Began, &Self::tapScrewdriverThumb),
+    toolPick(&Self::spray_, &Self::toilet_state),
+    toolPick(&Self::screwdriver_, &Self::toilet_state),
     on(&Self::toilet_state, TankWaits, Began, &Self::tapClosedTank),
     on(&Self::toilet_state, OpenTankWaits, Began, &Self::tapOpenTank),
     on(&Self::toilet_state, LidWaits, Began, &Self::tapLidDown),
     on(&Self::toilet_state, LidUpWaits, Began, &Self::tapLidUp),
-    on(&Self::toilet_state, PipeWaits, Began, &Self::tapPipeThumb),
-    on(&Self::toilet_state, {FirstOilWaits, SecondOilWaits}, Began, &Self::tapOilThumb),
+    toolPick(&Self::pipe_part_, &Self::toilet_state),
+    toolPick(&Self::oil_can_, &Self::toilet_state),
     on(&Self::toilet_state, SinkDoneWaits, Began, &Self::tapSinkDone),
-    on(&Self::toilet_state, TankThumbWaits, Began, &Self::tapTankThumb),
-    on(&Self::toilet_state, SecondScrewdriverWaits, Began, &Self::tapSecondScrewdriverThumb),
+    toolPick(&Self::tank_thumb_, &Self::toilet_state),
     on(&Self::tub_state, TubWaits, Began, &Self::tapTub),
     on(&Self::tub_state, PlugWaits, Began, &Self::tapPlug),
-    on(&Self::tub_state, BottleWaits, Began, &Self::tapLiquidThumb),
-    on(&Self::tub_state, SpongeWaits, Began, &Self::tapSpongeThumb),
+    toolPick(&Self::liquid_bottle_, &Self::tub_state),
+    toolPick(&Self::sponge_, &Self::tub_state),
     on(&Self::tub_state, GrimeWaits, Began, &Self::tapGrime),
-    on(&Self::tub_state, JugWaits, Began, &Self::tapJugThumb),
-    on(&Self::tub_state, PowderWaits, Began, &Self::tapPowderThumb),
+    toolPick(&Self::jug_, &Self::tub_state),
+    toolPick(&Self::powder_, &Self::tub_state),
     on(&Self::tub_state, BowlDoneWaits, Began, &Self::tapBowlDone),
-    on(&Self::tub_state, PouringBowlWaits, Began, &Self::tapPouringBowl),
-    on(&Self::tub_state, ShowerWaits, Began, &Self::tapShower),
+    toolPick(&Self::bubble_bowl_, &Self::tub_state),
+    toolPick(&Self::shower_, &Self::tub_state),
     on(&Self::tub_state, PlugInWaits, Began, &Self::tapPlugIn),
     on(&Self::tub_state, FillWaits, Began, &Self::tapShowerToFill),
-    on(&Self::tub_state, ToysReturn, Began, &Self::tapTrayToy),
+    on(&Self::tub_state, ToysReturn, Began, &Self::pickTrayToy),
 
-    on(kAnyStep, Moved, &Self::storeTouch),
+    toolCarry(&Self::mop_, &Self::floor_state),
     on(&Self::floor_state, Mopping, Moved, &Self::rubPuddles),
-    on(kAnyStep, Moved, &Self::carryToys),
-    on(&Self::toilet_state, Spraying, Moved, &Self::moveSpray),
-    on(&Self::toilet_state, Unscrewing, Moved, &Self::moveScrewdriverOut),
-    on(&Self::toilet_state, PipeHeld, Moved, &Self::movePipePart),
-    on(&Self::toilet_state, {FirstOilHeld, SecondOilHeld}, Moved, &Self::moveOilCan),
-    on(&Self::toilet_state, TankThumbHeld, Moved, &Self::moveTankThumb),
-    on(&Self::toilet_state, Screwing, Moved, &Self::moveScrewdriverIn),
-    on(&Self::tub_state, BottleHeld, Moved, &Self::moveLiquidBottle),
-    on(&Self::tub_state, Scrubbing, Moved, &Self::moveSponge),
-    on(&Self::tub_state, JugHeld, Moved, &Self::moveJug),
-    on(&Self::tub_state, PowderHeld, Moved, &Self::movePowder),
-    on(&Self::tub_state, PouringBowlHeld, Moved, &Self::movePouringBowl),
-    on(&Self::tub_state, Rinsing, Moved, &Self::moveShower),
-    on(kAnyStep, Moved, &Self::returnToysToWater),
+    on(&Self::floor_state, ToysWait, Moved, &Self::carryToys),
+    toolCarry(&Self::spray_, &Self::toilet_state),
+    on(&Self::toilet_state, Spraying, Moved, &Self::sprayFlies),
+    toolCarry(&Self::screwdriver_, &Self::toilet_state),
+    on(&Self::toilet_state, Unscrewing, Moved, &Self::undoScrews),
+    toolCarry(&Self::pipe_part_, &Self::toilet_state),
+    on(&Self::toilet_state, PipeHeld, Moved, &Self::fitPipePart),
+    toolCarry(&Self::oil_can_, &Self::toilet_state),
+    on(&Self::toilet_state, {FirstOilHeld, SecondOilHeld}, Moved, &Self::oilPoint),
+    toolCarry(&Self::tank_thumb_, &Self::toilet_state),
+    on(&Self::toilet_state, Screwing, Moved, &Self::driveScrewsIn),
+    toolCarry(&Self::liquid_bottle_, &Self::tub_state),
+    on(&Self::tub_state, BottleHeld, Moved, &Self::placeDrops),
+    toolCarry(&Self::sponge_, &Self::tub_state),
+    on(&Self::tub_state, Scrubbing, Moved, &Self::scrubPatches),
+    toolCarry(&Self::jug_, &Self::tub_state),
+    toolCarry(&Self::powder_, &Self::tub_state),
+    toolCarry(&Self::bubble_bowl_, &Self::tub_state),
+    on(&Self::tub_state, PouringBowlHeld, Moved, &Self::pourBubbleBath),
+    toolCarry(&Self::shower_, &Self::tub_state),
+    on(&Self::tub_state, Rinsing, Moved, &Self::rinse),
+    on(&Self::tub_state, ToysReturn, Moved, &Self::returnToysToWater),
 
-    on(kAnyStep, Ended, &Self::storeTouch),
-    on(&Self::floor_state, Mopping, Ended, &Self::returnMop),
-    on(kAnyStep, Ended, &Self::returnToys),
-    on(&Self::toilet_state, Spraying, Ended, &Self::returnSpray),
-    on(&Self::toilet_state, Unscrewing, Ended, &Self::returnScrewdriver),
-    on(&Self::toilet_state, PipeHeld, Ended, &Self::returnPipePart),
-    on(&Self::toilet_state, {FirstOilHeld, SecondOilHeld}, Ended, &Self::returnOilCan),
-    on(&Self::toilet_state, TankThumbHeld, Ended, &Self::returnTankThumb),
-    on(&Self::toilet_state, Screwing, Ended, &Self::returnSecondScrewdriver),
-    on(&Self::tub_state, BottleHeld, Ended, &Self::returnLiquidBottle),
-    on(&Self::tub_state, Scrubbing, Ended, &Self::returnSponge),
-    on(&Self::tub_state, {JugHeld, PowderHeld}, Ended, &Self::returnJugOrPowder),
-    on(&Self::tub_state, PouringBowlHeld, Ended, &Self::returnPouringBowl),
-    on(&Self::tub_state, Rinsing, Ended, &Self::returnShower),
-    on(kAnyStep, Ended, &Self::returnToysToTray),
+    toolRelease(&Self::mop_, &Self::floor_state),
+    on(&Self::floor_state, ToysWait, Ended, &Self::returnToys),
+    toolRelease(&Self::spray_, &Self::toilet_state),
+    toolRelease(&Self::screwdriver_, &Self::toilet_state),
+    toolRelease(&Self::pipe_part_, &Self::toilet_state),
+    toolRelease(&Self::oil_can_, &Self::toilet_state),
+    toolRelease(&Self::tank_thumb_, &Self::toilet_state),
+    toolRelease(&Self::liquid_bottle_, &Self::tub_state),
+    toolRelease(&Self::sponge_, &Self::tub_state),
+    toolRelease(&Self::jug_, &Self::tub_state),
+    toolRelease(&Self::powder_, &Self::tub_state),
+    toolRelease(&Self::bubble_bowl_, &Self::tub_state),
+    toolRelease(&Self::shower_, &Self::tub_state),
+    on(&Self::tub_state, ToysReturn, Ended, &Self::returnToysToTray),
 };
 // clang-format on
 
@@ -242,11 +247,23 @@ void bathroom_view::buildFloorTools() {
                          .ease = common::BarEase::BackInOut,
                          .outEase = common::BarEase::BackOut});
   toy_tray = add("toy_tray.png", {1500, 93});
-  for (int i = 0; i < 3; ++i)
+  for (int i = 0; i < 3; ++i) {
     tray_toys[i] = add(common::numbered("toys_on_tray_%d.png", i + 1), kWaterPoint[i], 0, false);
+    toys_to_tray_.add(tray_toys[i], kWaterPoint[i]);
+    toys_to_water_.add(tray_toys[i], kTraySlot[i]);
+  }
+  mop_.bind(bathTool(MopWaits, kMopRest, {.loop = "cream.mp3", .headOffset = kMopTipOffset,
+                                          .pickOrder = PickOrder::LoopClickExtras}),
+            mop, nullptr, mop_tip);
+  mop_.onPick([this] { hint_.hide(); });
+  mop_.onRelease([this] {
+    bool untouched = true;
+    for (Sprite* puddle : floor_waters) untouched = untouched && puddle->getOpacity() == kUntouched;
+    rehint(false, {986, 159}, {756, 184}, untouched);
+  });
   puddles_.bind({.kind = common::RubKind::Fade, .share = kBarStep, .floor = kRubFloor, .stepDown = 2,
                  .wipedOpacity = 0, .parkAt = {20000, 29999}},
-                {floor_waters.begin(), floor_waters.end()}, barPanel_.bar(), mop_tip, &rub_sound_);
+                {floor_waters.begin(), floor_waters.end()}, barPanel_.bar(), mop_tip, &mop_.loop());
 }
 
 void bathroom_view::buildHintAndSplash() {
@@ -286,12 +303,20 @@ void bathroom_view::praiseWithSparkle(Vec2 at, float delay) {
   sparkleAfter(at, delay);
 }
 
-void bathroom_view::takeFromThumb(Sprite* thumb, Sprite* tool, int& state, int held) {
-  hint_.hide();
-  playOnce("button_touch.mp3");
-  thumb->setVisible(false);
-  tool->setVisible(true);
-  state = held;
+common::ToolRow bathroom_view::bathTool(int waits, Vec2 home, common::ToolRow row) {
+  row.waits = waits;
+  row.home = home;
+  row.back = ToolReturn::Snap;
+  if (row.pickClicks) row.pickSound = "button_touch.mp3";
+  if (row.backSound == kToolBackSound) row.backSound = "woosh.mp3";
+  return row;
+}
+
+void bathroom_view::rehint(bool turned, Vec2 from, Vec2 to, bool replay) {
+  handOff(turned);
+  hintFrom_ = from;
+  hintTo_ = to;
+  if (replay) handPointerAfter(0.1f);
 }
 
 void bathroom_view::barFullAndOut(float wait) {
@@ -401,10 +426,6 @@ void bathroom_view::setParticlesPos(float x, float y) {
 void bathroom_view::tapTubTop(Vec2 p) {
   if (hits(tub_top, p)) stopTheWater();
 }
-void bathroom_view::tapMop(Vec2 p) {
-  if (hits(mop, p)) pickMop();
-}
-void bathroom_view::tapFloatingToy(Vec2) { pickFloatingToy(); }
 
 void bathroom_view::stopTheWater() {
   endStage({.next = MopComing,
@@ -423,16 +444,9 @@ void bathroom_view::stopTheWater() {
             .later = {{ENGINE_SEL(FramedActivity::appreciate_sound), 0.1f}}});
 }
 
-void bathroom_view::pickMop() {
-  rub_sound_.start("cream.mp3", true);
-  playOnce("button_touch.mp3");
-  hint_.hide();
-  floor_state = Mopping;
-}
-
-void bathroom_view::pickFloatingToy() {
-  for (int i = 0; i < 3; ++i) {
-    if (!hits(floating_toys[i], touch_point) || floating_toys[i]->getOpacity() != kUntouched) continue;
+void bathroom_view::pickFloatingToy(Vec2 p) {
+  for (size_t i = 0; i < 3; ++i) {
+    if (!hits(floating_toys[i], p) || !toys_to_tray_.take(i)) continue;
     hint_.hide();
     playOnce("button_touch.mp3");
     floating_toys[i]->setVisible(false);
@@ -442,12 +456,10 @@ void bathroom_view::pickFloatingToy() {
   }
 }
 
-void bathroom_view::rubPuddles(Vec2 p) {
-  mop->setPosition(p);
-  mop_tip->setPosition(p + kMopTipOffset);
+void bathroom_view::rubPuddles(Vec2) {
   puddles_.rub();
   for (size_t i : puddles_.takeWiped()) {
-    rub_sound_.pause();
+    mop_.loop().pause();
     patchDone(puddles_.home(i));
   }
   bool mopped = true;
@@ -459,7 +471,7 @@ void bathroom_view::endMopping() {
   endStage({.next = TrayComing,
             .state = &floor_state,
             .hide = {floor_waters[0]},
-            .loop = &rub_sound_,
+            .loop = &mop_.loop(),
             .out = {{{mop}, flyOff({1500, 134}), 0.5f}},
             .own =
                 [this] {
@@ -472,17 +484,8 @@ void bathroom_view::endMopping() {
 }
 
 void bathroom_view::carryToys(Vec2 p) {
-  for (int i = 0; i < 3; ++i) {
-    if (floating_toys[i]->getOpacity() != kHeld) continue;
-    tray_toys[i]->setPosition(p);
-    if (!meets(tray_toys[i], toy_tray)) continue;
-    floating_toys[i]->setOpacity(kLanding);
-    for (int j = 0; j < 3; ++j)
-      if (floating_toys[j]->getOpacity() == kLanding) placeToyOnTray(j);
-  }
-  bool placed = true;
-  for (Sprite* toy : floating_toys) placed = placed && toy->getOpacity() == kPlaced;
-  if (placed) finishFloor();
+  toys_to_tray_.follow(p, toy_tray, [this](size_t toy) { placeToyOnTray(int(toy)); });
+  if (toys_to_tray_.closeIfAllPlaced()) finishFloor();
 }
 
 void bathroom_view::placeToyOnTray(int toy) {
@@ -509,30 +512,13 @@ void bathroom_view::finishFloor() {
                 }});
 }
 
-void bathroom_view::returnMop(Vec2) {
-  rub_sound_.stop();
-  hint_.hide();
-  hintFrom_ = {986, 159};
-  hintTo_ = {756, 184};
-  bool untouched = true;
-  for (Sprite* puddle : floor_waters) untouched = untouched && puddle->getOpacity() == kUntouched;
-  if (untouched) handPointerAfter(0.1f);
-  playOnce("woosh.mp3");
-  mop->setPosition(kMopRest);
-  floor_state = MopWaits;
-}
-
 void bathroom_view::returnToys(Vec2) {
-  for (int i = 0; i < 3; ++i) {
-    if (floating_toys[i]->getOpacity() != kHeld) continue;
-    handOff(true);
-    hintFrom_ = {638, 514};
-    hintTo_ = {689, 166};
-    if (toys_placed == 0) handPointerAfter(0.1f);
+  toys_to_tray_.releaseHeld([this](size_t i) {
+    rehint(true, {638, 514}, {689, 166}, toys_placed == 0);
     playOnce("woosh.mp3");
     floating_toys[i]->setVisible(true);
     tray_toys[i]->setVisible(false);
     tray_toys[i]->setPosition(floating_toys[i]->getPosition());
     floating_toys[i]->setOpacity(kUntouched);
-  }
+  });
 }

@@ -6,14 +6,15 @@
 // the toys back (the tub). Next (stored as Home 4) drops in with the finish burst.
 //
 // The three areas keep a state each (floor_state, toilet_state, tub_state; 50 is locked), and each
-// area is opened by a delayed callback of the one before. Every touch row runs at any step number
-// and acts only in its own area's states; the waiting values are the only guards.
+// area is opened by a delayed callback of the one before. Every touch row is over one area's state;
+// the tools are common::HeldTools over it, the toys' two drags common::DragGroups.
 #include <array>
 #include <initializer_list>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "common/DragGroup.h"
 #include "common/TollivanFrame.h"
 
 class bathroom_view : public common::TollivanFrame {
@@ -103,11 +104,10 @@ class bathroom_view : public common::TollivanFrame {
   };
   static constexpr int kLocked = 50;
   // Opacity marks (the node dumps show them): a toy, fly, screw or puddle untouched; a toy held,
-  // landing, placed, the last one marking all placed; a screw turned (out, or in).
+  // placed, the last one marking all placed; a screw turned (out, or in).
   static constexpr int kUntouched = 255;
   static constexpr int kHeld = 254;
   static constexpr int kTurned = 254;
-  static constexpr int kLanding = 253;
   static constexpr int kPlaced = 252;
   static constexpr int kAllPlaced = 251;
   static constexpr int kWipedAway = 0;  // a dirt, drop or puddle rubbed off
@@ -168,7 +168,6 @@ class bathroom_view : public common::TollivanFrame {
   int screws_refitted = 0;
   int liquid_drop_count = 0;
   int toys_back_count = 0;
-  engine::Vec2 touch_point{};
   engine::ProgressTimer* progressBar() const { return barPanel_.bar(); }
   engine::Sprite* hintHand() const { return hint_hand; }
 
@@ -224,24 +223,14 @@ class bathroom_view : public common::TollivanFrame {
   engine::Sprite* water_drop = nullptr;
 
  private:
-  // An oiling stage, found by its state: the can's waiting and held values, where it pours, its
-  // drop's fall, the sparkle, where the hint points while it waits, its drop and its end.
+  // An oiling stage, the oil can's stage: where it pours, its drop's fall, the sparkle, where the
+  // hint points while it waits, its drop and its end.
   struct OilRow {
-    int waits, held;
     engine::Vec2 pourAt, dropFrom, dropTo, sparkle, hintTo;
     engine::Sprite* bathroom_view::*drop;
     void (bathroom_view::*end)(const OilRow&, engine::Sprite*);
   };
   static const OilRow kOil[2];
-  const OilRow& oilStage() const;
-  // The jug and the powder, found by the tub's state: their waiting and held values, thumb and tool.
-  struct BowlTool {
-    int waits, held;
-    engine::Sprite* bathroom_view::*thumb;
-    engine::Sprite* bathroom_view::*tool;
-  };
-  static const BowlTool kBowlTools[2];
-  const BowlTool& bowlTool() const;
 
   // Where the thumb trays and their tools stand and wait.
   static constexpr engine::Vec2 kTrayIn{100, 50};
@@ -261,6 +250,8 @@ class bathroom_view : public common::TollivanFrame {
   void buildTubPopUp();
   void buildBathMaking();
   void buildHintAndSplash();
+  void bindToiletTools();
+  void bindTubTools();
 
   // ---- small shared steps ----
   void handOff(bool turned = false);
@@ -269,8 +260,12 @@ class bathroom_view : public common::TollivanFrame {
   void sparkleAfter(engine::Vec2 at, float delay);
   // The praise and a sparkle at a point, both after the delay.
   void praiseWithSparkle(engine::Vec2 at, float delay);
-  // A tool taken off its thumb: the hand hidden, the click, the thumb swapped for the tool.
-  void takeFromThumb(engine::Sprite* thumb, engine::Sprite* tool, int& state, int held);
+  // A tool's row: picked with the touch click (unless it has none), put back at once with the
+  // whoosh (unless it has no back sound); `row` says the rest.
+  static common::ToolRow bathTool(int waits, engine::Vec2 home, common::ToolRow row = {});
+  // A let-go tool's hint: the hand hidden (turned when asked), its route stored and replayed
+  // after 0.1 s when asked.
+  void rehint(bool turned, engine::Vec2 from, engine::Vec2 to, bool replay);
   // A stage's bar shown full, then out after the wait and emptied once parked.
   void barFullAndOut(float wait);
   // A per-item callback that hands the tool back: the waiting value only while the state still
@@ -300,139 +295,84 @@ class bathroom_view : public common::TollivanFrame {
     return trayIn(tray, state, waiting, wait, thumb, rest, tool, rest);
   }
 
-  void storeTouch(engine::Vec2 p) { touch_point = p; }
-
   // ---- the floor ----
   void tapTubTop(engine::Vec2 p);
-  void tapMop(engine::Vec2 p);
-  void tapFloatingToy(engine::Vec2 p);
+  void pickFloatingToy(engine::Vec2 p);
   void stopTheWater();
-  void pickMop();
-  void pickFloatingToy();
   void rubPuddles(engine::Vec2);
   void endMopping();
   void carryToys(engine::Vec2);
   void placeToyOnTray(int toy);
   void finishFloor();
-  void returnMop(engine::Vec2);
   void returnToys(engine::Vec2);
 
   // ---- the toilet ----
   void tapToilet(engine::Vec2 p);
   void tapChain(engine::Vec2 p);
-  void tapSprayThumb(engine::Vec2 p);
-  void tapScrewdriverThumb(engine::Vec2 p);
   void tapClosedTank(engine::Vec2 p);
   void tapOpenTank(engine::Vec2 p);
   void tapLidDown(engine::Vec2 p);
   void tapLidUp(engine::Vec2 p);
-  void tapPipeThumb(engine::Vec2 p);
-  void tapOilThumb(engine::Vec2 p);
   void tapSinkDone(engine::Vec2 p);
-  void tapTankThumb(engine::Vec2 p);
-  void tapSecondScrewdriverThumb(engine::Vec2 p);
   void openToiletCloseUp();
   std::vector<common::NodeMove> toiletCloseUpOpening();
   void flush();
   void pullChain();
   // The flush's sound, stopped after this long.
   void flushFor(float seconds);
-  void takeSpray();
-  void takeScrewdriver();
   void openTank();
   void openTankCloseUp();
   void liftLid();
   void dropLid();
-  void takePipePart();
-  void takeOilCan();
   void closeTankCloseUp();
-  void takeTankThumb();
-  void takeSecondScrewdriver();
-  void moveSpray(engine::Vec2 p);
-  void moveScrewdriverOut(engine::Vec2 p);
-  void movePipePart(engine::Vec2 p);
-  void moveOilCan(engine::Vec2 p);
-  void moveTankThumb(engine::Vec2 p);
-  void moveScrewdriverIn(engine::Vec2 p);
-  void sprayFlies();
+  void sprayFlies(engine::Vec2);
   void killFly(int fly);
   void changeSprayForScrewdriver();
-  void undoScrews();
+  void undoScrews(engine::Vec2);
   void undoScrew(int screw);
   void endUnscrewing();
-  void fitPipePart();
+  void fitPipePart(engine::Vec2);
   void stopTheDrip();
-  void oilPoint(const OilRow& row);
+  void oilPoint(engine::Vec2);
   std::vector<common::NodeMove> oilPour(const OilRow& row, engine::Sprite* drop);
   void endFirstOiling(const OilRow& row, engine::Sprite* drop);
   void endSecondOiling(const OilRow& row, engine::Sprite* drop);
   void putTankThumbBack();
-  void driveScrewsIn();
+  void driveScrewsIn(engine::Vec2);
   void driveScrewIn(int screw);
   void finishToilet();
-  void toolBack(bool turned, engine::Vec2 from, engine::Vec2 to, bool replay);
-  static void putBack(engine::Sprite* tool, engine::Vec2 at, engine::Sprite* thumb);
-  void returnSpray(engine::Vec2 p);
-  void returnScrewdriver(engine::Vec2 p);
-  void returnPipePart(engine::Vec2 p);
-  void returnOilCan(engine::Vec2 p);
-  void returnTankThumb(engine::Vec2 p);
-  void returnSecondScrewdriver(engine::Vec2 p);
 
   // ---- the tub ----
   void tapTub(engine::Vec2 p);
   void tapPlug(engine::Vec2 p);
-  void tapLiquidThumb(engine::Vec2 p);
-  void tapSpongeThumb(engine::Vec2 p);
   void tapGrime(engine::Vec2 p);
-  void tapJugThumb(engine::Vec2 p);
-  void tapPowderThumb(engine::Vec2 p);
   void tapBowlDone(engine::Vec2 p);
-  void tapPouringBowl(engine::Vec2 p);
-  void tapShower(engine::Vec2 p);
   void tapPlugIn(engine::Vec2 p);
   void tapShowerToFill(engine::Vec2 p);
-  void tapTrayToy(engine::Vec2 p);
   void openTubCloseUp();
   void showPlugCue();
   void pullPlug();
-  void takeBottle();
-  void takeSponge();
   void openBowlCloseUp();
-  void takeJugOrPowder();
   void closeBowlCloseUp();
-  void takePouringBowl();
-  void takeShower();
   void putPlugBack();
   void fillTub();
   std::vector<common::NodeMove> toysComeBack();
-  void pickTrayToy();
-  void moveLiquidBottle(engine::Vec2 p);
-  void moveSponge(engine::Vec2 p);
-  void moveJug(engine::Vec2 p);
-  void movePowder(engine::Vec2 p);
-  void movePouringBowl(engine::Vec2 p);
-  void moveShower(engine::Vec2 p);
-  void placeDrops();
+  void pickTrayToy(engine::Vec2 p);
+  void placeDrops(engine::Vec2);
   void placeDrop(int drop);
   void endLiquid();
-  void scrubPatches();
+  void scrubPatches(engine::Vec2);
   void endScrubbing();
   void pourWater();
   std::vector<common::NodeMove> bowlToolLeaves(engine::Sprite* tool, engine::Sprite* thumb,
                                                const char* frames);
   void shakePowder();
   void timeTheFoam();
-  void pourBubbleBath();
-  void rinse();
+  void pourBubbleBath(engine::Vec2);
+  void rinse(engine::Vec2);
   void endRinsing();
   void returnToysToWater(engine::Vec2);
   void putToyInWater(int toy);
-  void returnLiquidBottle(engine::Vec2 p);
-  void returnSponge(engine::Vec2 p);
-  void returnJugOrPowder(engine::Vec2 p);
-  void returnPouringBowl(engine::Vec2 p);
-  void returnShower(engine::Vec2 p);
   void returnToysToTray(engine::Vec2);
 
   static const TouchRow kTouchRows[];
@@ -474,9 +414,6 @@ class bathroom_view : public common::TollivanFrame {
   engine::Sprite* bowl_bubbles = nullptr;
   engine::ParticleSystem* water_flash = nullptr;
   engine::ParticleSystem* patch_done_effect = nullptr;
-  common::LoopSound rub_sound_;     // the mop's "cream.mp3"
-  common::LoopSound soap_sound_;    // the sponge's and the pouring bowl's "soap_rubbing.mp3"
-  common::LoopSound shower_sound_;  // "shower.mp3"
   common::LoopSound spray_sound_;   // the latest "spray.mp3"
   common::LoopSound flush_sound_;   // "toilet_flush.mp3"
   common::LoopSound drip_sound_;    // "water-dripping-1.mp3"
@@ -486,4 +423,9 @@ class bathroom_view : public common::TollivanFrame {
   common::RubStage patches_;
   common::RubStage pour_;
   common::RubStage rinse_;
+  // The held tools, each over its area's state (the screwdriver and the oil can serve two stages).
+  common::HeldTool mop_, spray_, screwdriver_, pipe_part_, oil_can_, tank_thumb_;
+  common::HeldTool liquid_bottle_, sponge_, jug_, powder_, bubble_bowl_, shower_;
+  // The toys fished out onto the tray, then put back in the water.
+  common::DragGroup toys_to_tray_, toys_to_water_;
 };

@@ -33,17 +33,11 @@ engine::ActionPtr screwFittingTwice() {
 }  // namespace
 
 const bathroom_view::OilRow bathroom_view::kOil[2] = {
-    {FirstOilWaits, FirstOilHeld, {606, 448}, {530, 390}, {530, 370}, {516, 358}, {520, 411},
-     &bathroom_view::oil_drop_1, &bathroom_view::endFirstOiling},
-    {SecondOilWaits, SecondOilHeld, {529, 444}, {453, 386}, {453, 360}, {456, 345}, {436, 404},
-     &bathroom_view::oil_drop_2, &bathroom_view::endSecondOiling},
+    {{606, 448}, {530, 390}, {530, 370}, {516, 358}, {520, 411}, &bathroom_view::oil_drop_1,
+     &bathroom_view::endFirstOiling},
+    {{529, 444}, {453, 386}, {453, 360}, {456, 345}, {436, 404}, &bathroom_view::oil_drop_2,
+     &bathroom_view::endSecondOiling},
 };
-
-const bathroom_view::OilRow& bathroom_view::oilStage() const {
-  for (const OilRow& row : kOil)
-    if (toilet_state == row.waits || toilet_state == row.held) return row;
-  return kOil[0];
-}
 
 // ---- building ----
 
@@ -91,6 +85,34 @@ void bathroom_view::buildToiletTools() {
   oil_drop_2 = add("oil_drop.png", kOil[1].dropFrom);
   oil_drop_2->setOpacity(0);
   sink_done_button = add("done_button.png", {787, 645}, 0, false);
+  bindToiletTools();
+}
+
+// The toilet's tools, each taken off its thumb (the tank's lid is carried itself, silently) and put
+// back with the hint of its stage; the screwdriver serves the screws out and in, the can both oilings.
+void bathroom_view::bindToiletTools() {
+  spray_.bind(bathTool(SprayWaits, kToolRest, {.headOffset = kSprayTipOffset}), spray, spray_thumb,
+              spray_tip);
+  spray_.onRelease([this] { rehint(false, {85, 232}, {513, 436}, fly_kill_count == 0); });
+  screwdriver_.bind(bathTool(ScrewdriverWaits, kTrayIn,
+                             {.stride = SecondScrewdriverWaits - ScrewdriverWaits, .count = 2,
+                              .headOffset = kScrewdriverTipOffset}),
+                    screwdriver, screwdriver_thumb, screwdriver_tip);
+  screwdriver_.onRelease([this] {
+    const int turned = screwdriver_.stage() == 0 ? screws_removed : screws_refitted;
+    rehint(true, {116, 120}, {347, 572}, turned == 0);
+  });
+  pipe_part_.bind(bathTool(PipeWaits, kTrayIn), pipe_part, pipe_part_thumb);
+  pipe_part_.onRelease([this] { rehint(true, {92, 106}, {426, 596}, true); });
+  oil_can_.bind(bathTool(FirstOilWaits, kOilRest,
+                         {.stride = SecondOilWaits - FirstOilWaits, .count = 2}),
+                oil_can, oil_thumb);
+  oil_can_.onRelease([this] { rehint(true, {82, 262}, kOil[oil_can_.stage()].hintTo, true); });
+  tank_thumb_.bind(bathTool(TankThumbWaits, kTankThumbRest, {.pickClicks = false}), sink_thumb);
+  tank_thumb_.arrivesAt({toilet_sink_closed}, [this](int) { putTankThumbBack(); });
+  tank_thumb_.onRelease([this] { rehint(true, {91, 148}, {387, 570}, true); });
+  for (HeldTool* tool : {&spray_, &screwdriver_, &pipe_part_, &oil_can_, &tank_thumb_})
+    tool->onPick([this] { hint_.hide(); });
 }
 
 // ---- touch-began ----
@@ -100,12 +122,6 @@ void bathroom_view::tapToilet(Vec2 p) {
 }
 void bathroom_view::tapChain(Vec2 p) {
   if (hits(flush_chain, p)) flush();
-}
-void bathroom_view::tapSprayThumb(Vec2 p) {
-  if (hits(spray_thumb, p)) takeSpray();
-}
-void bathroom_view::tapScrewdriverThumb(Vec2 p) {
-  if (hits(screwdriver_thumb, p)) takeScrewdriver();
 }
 void bathroom_view::tapClosedTank(Vec2 p) {
   if (hits(toilet_sink_closed, p)) openTank();
@@ -119,20 +135,8 @@ void bathroom_view::tapLidDown(Vec2 p) {
 void bathroom_view::tapLidUp(Vec2 p) {
   if (hits(sink_lid, p)) dropLid();
 }
-void bathroom_view::tapPipeThumb(Vec2 p) {
-  if (hits(pipe_part_thumb, p)) takePipePart();
-}
-void bathroom_view::tapOilThumb(Vec2 p) {
-  if (hits(oil_thumb, p)) takeOilCan();
-}
 void bathroom_view::tapSinkDone(Vec2 p) {
   if (hits(sink_done_button, p)) closeTankCloseUp();
-}
-void bathroom_view::tapTankThumb(Vec2 p) {
-  if (hits(sink_thumb, p)) takeTankThumb();
-}
-void bathroom_view::tapSecondScrewdriverThumb(Vec2 p) {
-  if (hits(screwdriver_thumb, p)) takeSecondScrewdriver();
 }
 
 void bathroom_view::openToiletCloseUp() {
@@ -186,12 +190,6 @@ void bathroom_view::pullChain() {
       3.0f, call([this] { flush_chain->setPosition(flush_chain->getPosition() + Vec2(0, 20)); })));
   dirt_smell->runAction(fadeTo(3.0f, 0));
   big_smoke->runAction(fadeTo(3.0f, 0));
-}
-
-void bathroom_view::takeSpray() { takeFromThumb(spray_thumb, spray, toilet_state, Spraying); }
-
-void bathroom_view::takeScrewdriver() {
-  takeFromThumb(screwdriver_thumb, screwdriver, toilet_state, Unscrewing);
 }
 
 void bathroom_view::openTank() {
@@ -257,14 +255,6 @@ void bathroom_view::dropLid() {
   sink_lid->setPosition(kLidAt);
 }
 
-void bathroom_view::takePipePart() {
-  takeFromThumb(pipe_part_thumb, pipe_part, toilet_state, PipeHeld);
-}
-
-void bathroom_view::takeOilCan() {
-  takeFromThumb(oil_thumb, oil_can, toilet_state, oilStage().held);
-}
-
 void bathroom_view::closeTankCloseUp() {
   toilet_sink_opened->setTexture("toilet_sink_open_small_2.png");
   sink_done_button->stopAllActions();
@@ -283,51 +273,9 @@ void bathroom_view::closeTankCloseUp() {
             .sounds = {kPopUpClose}});
 }
 
-void bathroom_view::takeTankThumb() {
-  hint_.hide();
-  toilet_state = TankThumbHeld;
-}
+// ---- touch-moved, after the held tool's carry ----
 
-void bathroom_view::takeSecondScrewdriver() {
-  takeFromThumb(screwdriver_thumb, screwdriver, toilet_state, Screwing);
-}
-
-// ---- touch-moved ----
-
-void bathroom_view::moveSpray(Vec2 p) {
-  spray_tip->setPosition(p + kSprayTipOffset);
-  spray->setPosition(p);
-  sprayFlies();
-}
-
-void bathroom_view::moveScrewdriverOut(Vec2 p) {
-  screwdriver->setPosition(p);
-  screwdriver_tip->setPosition(p + kScrewdriverTipOffset);
-  undoScrews();
-}
-
-void bathroom_view::movePipePart(Vec2 p) {
-  pipe_part->setPosition(p);
-  if (hits(pipe_part, kPipePoints[0]) || hits(pipe_part, kPipePoints[1])) fitPipePart();
-}
-
-void bathroom_view::moveOilCan(Vec2 p) {
-  oil_can->setPosition(p);
-  oilPoint(oilStage());
-}
-
-void bathroom_view::moveTankThumb(Vec2 p) {
-  sink_thumb->setPosition(p);
-  if (meets(sink_thumb, toilet_sink_closed)) putTankThumbBack();
-}
-
-void bathroom_view::moveScrewdriverIn(Vec2 p) {
-  screwdriver->setPosition(p);
-  screwdriver_tip->setPosition(p + kScrewdriverTipOffset);
-  driveScrewsIn();
-}
-
-void bathroom_view::sprayFlies() {
+void bathroom_view::sprayFlies(Vec2) {
   for (int i = 0; i < 3; ++i)
     if (meets(spray_tip, big_flies[i]) && big_flies[i]->getOpacity() == kUntouched) killFly(i);
   if (fly_kill_count == 3) changeSprayForScrewdriver();
@@ -369,7 +317,7 @@ void bathroom_view::changeSprayForScrewdriver() {
                    {{screwdriver_thumb, screwdriver}, delayed(2.7f, easeBackInOut(moveTo(1.0f, kTrayIn)))}}});
 }
 
-void bathroom_view::undoScrews() {
+void bathroom_view::undoScrews(Vec2) {
   for (int i = 0; i < 4; ++i)
     if (meets(screwdriver_tip, screws[i]) && screws[i]->getOpacity() == kUntouched) undoScrew(i);
   if (screws_removed == 4) endUnscrewing();
@@ -411,7 +359,9 @@ void bathroom_view::endUnscrewing() {
             .later = {{ENGINE_SEL(FramedActivity::appreciate_sound), 0.7f}}});
 }
 
-void bathroom_view::fitPipePart() {
+// The pipe part fits once it stands over either of the pipe's points.
+void bathroom_view::fitPipePart(Vec2) {
+  if (!hits(pipe_part, kPipePoints[0]) && !hits(pipe_part, kPipePoints[1])) return;
   endStage({.next = OilComing,
             .state = &toilet_state,
             .hide = {water_drop},
@@ -437,7 +387,8 @@ void bathroom_view::stopTheDrip() {
   unschedule(ENGINE_SEL(bathroom_view::water_drop_method));
 }
 
-void bathroom_view::oilPoint(const OilRow& row) {
+void bathroom_view::oilPoint(Vec2) {
+  const OilRow& row = kOil[oil_can_.stage()];
   Sprite* drop = this->*row.drop;
   if (!meets(oil_can, drop)) return;
   oil_can->setPosition(row.pourAt);
@@ -502,7 +453,7 @@ void bathroom_view::putTankThumbBack() {
                          screwdriver_thumb, screwdriver, kTrayIn)});
 }
 
-void bathroom_view::driveScrewsIn() {
+void bathroom_view::driveScrewsIn(Vec2) {
   for (int i = 0; i < 4; ++i)
     if (meets(screwdriver_tip, screws[i]) && loose_screws[i]->getOpacity() == kUntouched) driveScrewIn(i);
   if (screws_refitted == 4) finishToilet();
@@ -554,59 +505,4 @@ void bathroom_view::finishToilet() {
                   for (Sprite* fly : small_flies) fly->stopAllActions();
                   toilet_smell->stopAllActions();
                 }});
-}
-
-// ---- touch-ended: the tool returns ----
-
-// Every return: the hand stopped and hidden (turned, but for the spray), the route stored, the
-// route replayed after 0.1 s when asked, and the whoosh.
-void bathroom_view::toolBack(bool turned, Vec2 from, Vec2 to, bool replay) {
-  handOff(turned);
-  hintFrom_ = from;
-  hintTo_ = to;
-  if (replay) handPointerAfter(0.1f);
-  playOnce("woosh.mp3");
-}
-
-void bathroom_view::putBack(Sprite* tool, Vec2 at, Sprite* thumb) {
-  tool->setVisible(false);
-  tool->setPosition(at);
-  thumb->setVisible(true);
-}
-
-void bathroom_view::returnSpray(Vec2) {
-  toolBack(false, {85, 232}, {513, 436}, fly_kill_count == 0);
-  putBack(spray, kToolRest, spray_thumb);
-  toilet_state = SprayWaits;
-}
-
-void bathroom_view::returnScrewdriver(Vec2) {
-  toolBack(true, {116, 120}, {347, 572}, screws_removed == 0);
-  putBack(screwdriver, kTrayIn, screwdriver_thumb);
-  toilet_state = ScrewdriverWaits;
-}
-
-void bathroom_view::returnPipePart(Vec2) {
-  toolBack(true, {92, 106}, {426, 596}, true);
-  putBack(pipe_part, kTrayIn, pipe_part_thumb);
-  toilet_state = PipeWaits;
-}
-
-void bathroom_view::returnOilCan(Vec2) {
-  const OilRow& row = oilStage();
-  toolBack(true, {82, 262}, row.hintTo, true);
-  putBack(oil_can, kOilRest, oil_thumb);
-  toilet_state = row.waits;
-}
-
-void bathroom_view::returnTankThumb(Vec2) {
-  toolBack(true, {91, 148}, {387, 570}, true);
-  sink_thumb->setPosition(kTankThumbRest);
-  toilet_state = TankThumbWaits;
-}
-
-void bathroom_view::returnSecondScrewdriver(Vec2) {
-  toolBack(true, {116, 120}, {347, 572}, screws_refitted == 0);
-  putBack(screwdriver, kTrayIn, screwdriver_thumb);
-  toilet_state = SecondScrewdriverWaits;
 }

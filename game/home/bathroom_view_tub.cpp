@@ -28,17 +28,6 @@ engine::ActionPtr soundLater(float delay, std::function<void()> fn) {
 
 }  // namespace
 
-const bathroom_view::BowlTool bathroom_view::kBowlTools[2] = {
-    {JugWaits, JugHeld, &bathroom_view::jug_thumb, &bathroom_view::jug},
-    {PowderWaits, PowderHeld, &bathroom_view::powder_thumb, &bathroom_view::powder},
-};
-
-const bathroom_view::BowlTool& bathroom_view::bowlTool() const {
-  for (const BowlTool& row : kBowlTools)
-    if (tub_state == row.waits || tub_state == row.held) return row;
-  return kBowlTools[0];
-}
-
 // A bowl tool tips over the bowl (its frames 1 to 4, held, and back), goes home and out with its
 // thumb, and the tray leaves after them.
 std::vector<NodeMove> bathroom_view::bowlToolLeaves(Sprite* tool, Sprite* thumb,
@@ -79,7 +68,7 @@ void bathroom_view::buildTubPopUp() {
   }
   patches_.bind({.kind = common::RubKind::Fade, .share = kBarStep, .floor = kRubFloor, .stepDown = 2,
                  .wipedOpacity = 0, .parkAt = kParkedOff},
-                {liquid_drops.begin(), liquid_drops.end()}, barPanel_.bar(), sponge, &soap_sound_);
+                {liquid_drops.begin(), liquid_drops.end()}, barPanel_.bar(), sponge, &sponge_.loop());
 }
 
 void bathroom_view::buildBathMaking() {
@@ -110,10 +99,63 @@ void bathroom_view::buildBathMaking() {
   shower_spray = add("shower_us_2.png", {45, 334}, 0, false, 1.0f, shower);
   pour_.bind({.kind = common::RubKind::Deepen, .share = kPourStep, .stepUp = 2, .ceiling = 245,
               .loopWakes = true},
-             {bubble_bath}, barPanel_.bar(), bubble_bowl, &soap_sound_);
+             {bubble_bath}, barPanel_.bar(), bubble_bowl, &bubble_bowl_.loop());
   pour_.meetThrough({yellow_dirt});
   rinse_.bind({.kind = common::RubKind::Fade, .share = kPourStep, .floor = kRubFloor, .stepDown = 2},
-              {bubble_bath}, barPanel_.bar(), shower_tip, &shower_sound_);
+              {bubble_bath}, barPanel_.bar(), shower_tip, &shower_.loop());
+  bindTubTools();
+}
+
+// The tub's tools: the bottle, the sponge, the jug and the powder taken off their thumbs, the
+// pouring bowl and the shower carried themselves; each put back with the hint of its stage.
+void bathroom_view::bindTubTools() {
+  liquid_bottle_.bind(bathTool(BottleWaits, kToolRest), liquid_bottle, liquid_thumb);
+  liquid_bottle_.onPick([this] {
+    hint_.hide();
+    for (int i = 0; i < 3; ++i)
+      if (!liquid_drops[i]->isVisible()) dirt_rings[i]->setVisible(true);
+  });
+  liquid_bottle_.onRelease([this] {
+    common::HintRow cue = common::bobRow({88, 224}, 0.0f);
+    cue.rotation = -70.0f;
+    hint_.show(cue);
+    for (Sprite* ring : dirt_rings) ring->setVisible(false);
+  });
+  sponge_.bind(bathTool(SpongeWaits, kToolRest, {.loop = "soap_rubbing.mp3"}), sponge, sponge_thumb);
+  sponge_.onPick([this] {
+    hint_.hide();
+    for (int i = 0; i < 3; ++i)
+      if (liquid_drops[i]->getOpacity() == kUntouched) dirt_rings[i]->setVisible(true);
+  });
+  sponge_.onRelease([this] {
+    bobHand({88, 114}, 0.0f);
+    soap_foam->setVisible(false);
+  });
+  jug_.bind(bathTool(JugWaits, kBowlToolRest), jug, jug_thumb);
+  jug_.arrivesAt({bowl}, [this](int) { pourWater(); });
+  powder_.bind(bathTool(PowderWaits, kBowlToolRest), powder, powder_thumb);
+  powder_.arrivesAt({bowl}, [this](int) { shakePowder(); });
+  for (HeldTool* tool : {&jug_, &powder_}) {
+    tool->onPick([this] { hint_.hide(); });
+    tool->onRelease([this] { rehint(true, {76, 225}, {496, 398}, true); });
+  }
+  bubble_bowl_.bind(bathTool(PouringBowlWaits, kPouringBowlRest, {.loop = "soap_rubbing.mp3"}),
+                    bubble_bowl);
+  bubble_bowl_.onPick([this] {
+    hint_.hide();
+    bubble_bowl->setRotation(0.0f);
+    bubble_bowl->setTexture("bowl_ani_2.png");
+  });
+  bubble_bowl_.onRelease([this] {
+    rehint(true, {696, 240}, {380, 244}, true);
+    bubble_bowl->setRotation(65.0f);
+    bubble_bowl->setTexture("bowl_ani_1.png");
+  });
+  shower_.bind(bathTool(ShowerWaits, kShowerRest,
+                        {.loop = "shower.mp3", .headOffset = kShowerTipOffset, .backSound = nullptr}),
+               shower, nullptr, shower_tip);
+  shower_.onPick([this] { hint_.hide(); });
+  shower_.onRelease([this] { rehint(true, {702, 246}, {411, 235}, true); });
 }
 
 // ---- touch-began ----
@@ -121,29 +163,11 @@ void bathroom_view::buildBathMaking() {
 void bathroom_view::tapTub(Vec2 p) {
   if (hits(bath_tub, p)) openTubCloseUp();
 }
-void bathroom_view::tapLiquidThumb(Vec2 p) {
-  if (hits(liquid_thumb, p)) takeBottle();
-}
-void bathroom_view::tapSpongeThumb(Vec2 p) {
-  if (hits(sponge_thumb, p)) takeSponge();
-}
 void bathroom_view::tapGrime(Vec2 p) {
   if (hits(yellow_dirt, p)) openBowlCloseUp();
 }
-void bathroom_view::tapJugThumb(Vec2 p) {
-  if (hits(jug_thumb, p)) takeJugOrPowder();
-}
-void bathroom_view::tapPowderThumb(Vec2 p) {
-  if (hits(powder_thumb, p)) takeJugOrPowder();
-}
 void bathroom_view::tapBowlDone(Vec2 p) {
   if (hits(tub_done_button, p)) closeBowlCloseUp();
-}
-void bathroom_view::tapPouringBowl(Vec2 p) {
-  if (hits(bubble_bowl, p)) takePouringBowl();
-}
-void bathroom_view::tapShower(Vec2 p) {
-  if (hits(shower, p)) takeShower();
 }
 void bathroom_view::tapPlugIn(Vec2 p) {
   if (hits(tub_plug, p)) putPlugBack();
@@ -157,7 +181,6 @@ void bathroom_view::tapPlug(Vec2 p) {
       p.y <= kPlugCorner.y + kPlugSize.y)
     pullPlug();
 }
-void bathroom_view::tapTrayToy(Vec2) { pickTrayToy(); }
 
 void bathroom_view::openTubCloseUp() {
   std::vector<NodeMove> opening = zoomedIn(
@@ -201,27 +224,6 @@ void bathroom_view::pullPlug() {
                          kToolRest)});
 }
 
-void bathroom_view::takeBottle() {
-  hint_.hide();
-  playOnce("button_touch.mp3");
-  for (int i = 0; i < 3; ++i)
-    if (!liquid_drops[i]->isVisible()) dirt_rings[i]->setVisible(true);
-  liquid_thumb->setVisible(false);
-  liquid_bottle->setVisible(true);
-  tub_state = BottleHeld;
-}
-
-void bathroom_view::takeSponge() {
-  hint_.hide();
-  for (int i = 0; i < 3; ++i)
-    if (liquid_drops[i]->getOpacity() == kUntouched) dirt_rings[i]->setVisible(true);
-  playOnce("button_touch.mp3");
-  soap_sound_.start("soap_rubbing.mp3", true);
-  sponge_thumb->setVisible(false);
-  sponge->setVisible(true);
-  tub_state = Scrubbing;
-}
-
 void bathroom_view::openBowlCloseUp() {
   endStage({.next = BowlZooming,
             .state = &tub_state,
@@ -234,11 +236,6 @@ void bathroom_view::openBowlCloseUp() {
             .in = joined(zoomedIn({{bowl_popup_bg, {512, 384}}, {bowl, {512, 290}}}),
                          trayIn(tub_tool_tray, tub_state, JugWaits, 1.1f, jug_thumb, jug,
                                 kBowlToolRest))});
-}
-
-void bathroom_view::takeJugOrPowder() {
-  const BowlTool& row = bowlTool();
-  takeFromThumb(this->*row.thumb, this->*row.tool, tub_state, row.held);
 }
 
 void bathroom_view::closeBowlCloseUp() {
@@ -258,22 +255,6 @@ void bathroom_view::closeBowlCloseUp() {
                 },
             .sounds = {kPopUpClose},
             .in = {{{bubble_bowl}, slideIn(kPouringBowlRest, 0.5f)}}});
-}
-
-void bathroom_view::takePouringBowl() {
-  hint_.hide();
-  playOnce("button_touch.mp3");
-  soap_sound_.start("soap_rubbing.mp3", true);
-  bubble_bowl->setRotation(0.0f);
-  bubble_bowl->setTexture("bowl_ani_2.png");
-  tub_state = PouringBowlHeld;
-}
-
-void bathroom_view::takeShower() {
-  hint_.hide();
-  playOnce("button_touch.mp3");
-  shower_sound_.start("shower.mp3", true);
-  tub_state = Rinsing;
 }
 
 void bathroom_view::putPlugBack() {
@@ -324,49 +305,17 @@ std::vector<NodeMove> bathroom_view::toysComeBack() {
   return moves;
 }
 
-void bathroom_view::pickTrayToy() {
-  for (Sprite* toy : tray_toys) {
-    if (!hits(toy, touch_point) || toy->getOpacity() != kUntouched) continue;
-    hint_.hide();
-    playOnce("button_touch.mp3");
-    toy->setOpacity(kHeld);
-    return;
-  }
+void bathroom_view::pickTrayToy(Vec2 p) {
+  const int toy = toys_to_water_.pickFirstAt(p);
+  if (toy < 0) return;
+  hint_.hide();
+  playOnce("button_touch.mp3");
+  tray_toys[size_t(toy)]->setOpacity(kHeld);
 }
 
-// ---- touch-moved ----
+// ---- touch-moved, after the held tool's carry ----
 
-void bathroom_view::moveLiquidBottle(Vec2 p) {
-  liquid_bottle->setPosition(p);
-  placeDrops();
-}
-
-void bathroom_view::moveSponge(Vec2 p) {
-  sponge->setPosition(p);
-  scrubPatches();
-}
-
-void bathroom_view::moveJug(Vec2 p) {
-  jug->setPosition(p);
-  if (meets(jug, bowl)) pourWater();
-}
-
-void bathroom_view::movePowder(Vec2 p) {
-  powder->setPosition(p);
-  if (meets(powder, bowl)) shakePowder();
-}
-
-void bathroom_view::movePouringBowl(Vec2 p) {
-  bubble_bowl->setPosition(p);
-  pourBubbleBath();
-}
-
-void bathroom_view::moveShower(Vec2 p) {
-  shower->setPosition(p);
-  rinse();
-}
-
-void bathroom_view::placeDrops() {
+void bathroom_view::placeDrops(Vec2) {
   for (int i = 0; i < 3; ++i)
     if (meets(liquid_bottle, liquid_drops[i]) && !liquid_drops[i]->isVisible()) placeDrop(i);
   if (liquid_drop_count == 3) endLiquid();
@@ -407,7 +356,7 @@ void bathroom_view::endLiquid() {
                          kTrayIn)});
 }
 
-void bathroom_view::scrubPatches() {
+void bathroom_view::scrubPatches(Vec2) {
   for (int i = 0; i < 3; ++i) {
     if (!meets(sponge, liquid_drops[i]) || liquid_drops[i]->getOpacity() <= kRubFloor) continue;
     soap_foam->setVisible(true);
@@ -416,7 +365,7 @@ void bathroom_view::scrubPatches() {
   patches_.rub();
   for (int i = 0; i < 3; ++i) green_dirts[i]->setOpacity(liquid_drops[i]->getOpacity());
   for (size_t i : patches_.takeWiped()) {
-    soap_sound_.pause();
+    sponge_.loop().pause();
     soap_foam->setVisible(false);
     patchDone(patches_.home(i));
     dirt_rings[i]->setPosition(kParkedOff);
@@ -434,7 +383,7 @@ void bathroom_view::endScrubbing() {
             .laterWrites = {{&tub_state, GrimeWaits, 1.6f}},
             .marks = {{green_dirts, kWipedAway}},
             .hide = {soap_foam, liquid_drops[0]},
-            .loop = &soap_sound_,
+            .loop = &sponge_.loop(),
             .out = {{{sponge}, sequence(moveTo(0.5f, kToolRest), hide(), moveTo(0.5f, kToolOut))},
                     {{sponge_thumb}, sequence(show(), delay(0.5f), moveTo(0.5f, kTrayOut)), 0.5f},
                     {{tub_tool_tray}, slideOut(kTrayOut, 1.0f)}},
@@ -500,7 +449,7 @@ void bathroom_view::timeTheFoam() {
   }));
 }
 
-void bathroom_view::pourBubbleBath() {
+void bathroom_view::pourBubbleBath(Vec2) {
   pour_.rub();
   if (barPanel_.bar()->getPercentage() < 95.0f) return;
   bubble_bowl->setRotation(65.0f);
@@ -509,7 +458,7 @@ void bathroom_view::pourBubbleBath() {
   endStage({.next = ShowerComing,
             .state = &tub_state,
             .marks = {{{bubble_bath}, kBubblesFull}},
-            .loop = &soap_sound_,
+            .loop = &bubble_bowl_.loop(),
             .out = {{{bubble_bowl}, slideOut({1500, 171}, 0.5f)}},
             .own =
                 [this] {
@@ -523,8 +472,7 @@ void bathroom_view::pourBubbleBath() {
                     sequence(slideIn(kShowerRest, 1.0f), call([this] { tub_state = ShowerWaits; }))}}});
 }
 
-void bathroom_view::rinse() {
-  shower_tip->setPosition(touch_point + kShowerTipOffset);
+void bathroom_view::rinse(Vec2) {
   Vec2 at = shower->getPosition();
   if (at.x < kShowerMinX) at.x = 377;
   if (at.x > kShowerMaxX) at.x = 974;
@@ -544,7 +492,7 @@ void bathroom_view::endRinsing() {
             .laterWrites = {{&tub_state, PlugInWaits, 1.1f}},
             .marks = {{{bubble_bath, yellow_dirt}, kWipedAway}},
             .hide = {shower_spray},
-            .loop = &shower_sound_,
+            .loop = &shower_.loop(),
             .out = {{{shower}, slideOut(kShowerOut, 0.5f)}},
             .own =
                 [this] {
@@ -556,17 +504,10 @@ void bathroom_view::endRinsing() {
 }
 
 void bathroom_view::returnToysToWater(Vec2 p) {
-  for (int i = 0; i < 3; ++i) {
-    if (tray_toys[i]->getOpacity() != kHeld) continue;
-    tray_toys[i]->setPosition(p);
-    if (!meets(tray_toys[i], floating_toys[i])) continue;
-    tray_toys[i]->setOpacity(kLanding);
-    for (int j = 0; j < 3; ++j)
-      if (tray_toys[j]->getOpacity() == kLanding) putToyInWater(j);
-  }
-  bool back = true;
-  for (Sprite* toy : tray_toys) back = back && toy->getOpacity() == kPlaced;
-  if (!back) return;
+  toys_to_water_.followToOwnTarget(
+      p, [this](size_t toy) { return floating_toys[toy]; },
+      [this](size_t toy) { putToyInWater(int(toy)); });
+  if (!toys_to_water_.closeIfAllPlaced()) return;
   endStage({.marks = {{{tray_toys[2]}, kAllPlaced}},
             .out = {{{toy_tray}, flyOff({1500, 93}), 0.5f}},
             .later = {{ENGINE_SEL(TollivanFrame::end_particle), 0.1f}}});
@@ -588,67 +529,13 @@ void bathroom_view::putToyInWater(int toy) {
             .in = {{{water_flash}, delayed(0.5f, show(), delay(0.3f), hide())}}});
 }
 
-// ---- touch-ended: the tool returns ----
-
-void bathroom_view::returnLiquidBottle(Vec2) {
-  common::HintRow cue = common::bobRow({88, 224}, 0.0f);
-  cue.rotation = -70.0f;
-  hint_.show(cue);
-  playOnce("woosh.mp3");
-  for (Sprite* ring : dirt_rings) ring->setVisible(false);
-  liquid_bottle->setVisible(false);
-  liquid_bottle->setPosition(kToolRest);
-  liquid_thumb->setVisible(true);
-  tub_state = BottleWaits;
-}
-
-void bathroom_view::returnSponge(Vec2) {
-  soap_sound_.stop();
-  bobHand({88, 114}, 0.0f);
-  playOnce("woosh.mp3");
-  sponge->setVisible(false);
-  sponge->setPosition(kToolRest);
-  sponge_thumb->setVisible(true);
-  soap_foam->setVisible(false);
-  tub_state = SpongeWaits;
-}
-
-void bathroom_view::returnJugOrPowder(Vec2) {
-  handOff(true);
-  hintRoute({76, 225}, {496, 398}, 0.1f);
-  playOnce("woosh.mp3");
-  const BowlTool& row = bowlTool();
-  (this->*row.tool)->setVisible(false);
-  (this->*row.tool)->setPosition(kBowlToolRest);
-  (this->*row.thumb)->setVisible(true);
-  tub_state = row.waits;
-}
-
-void bathroom_view::returnPouringBowl(Vec2) {
-  handOff(true);
-  hintRoute({696, 240}, {380, 244}, 0.1f);
-  soap_sound_.stop();
-  playOnce("woosh.mp3");
-  bubble_bowl->setPosition(kPouringBowlRest);
-  bubble_bowl->setRotation(65.0f);
-  bubble_bowl->setTexture("bowl_ani_1.png");
-  tub_state = PouringBowlWaits;
-}
-
-void bathroom_view::returnShower(Vec2) {
-  handOff(true);
-  hintRoute({702, 246}, {411, 235}, 0.1f);
-  shower_sound_.stop();
-  shower->setPosition(kShowerRest);
-  tub_state = ShowerWaits;
-}
+// ---- touch-ended ----
 
 void bathroom_view::returnToysToTray(Vec2) {
-  for (int i = 0; i < 3; ++i) {
-    if (tray_toys[i]->getOpacity() != kHeld) continue;
+  toys_to_water_.releaseHeld([this](size_t i) {
     handOff(true);
     playOnce("woosh.mp3");
     tray_toys[i]->setPosition(kTraySlot[i]);
     tray_toys[i]->setOpacity(kUntouched);
-  }
+  });
 }

@@ -84,7 +84,7 @@ const Vec2 kTermiteAt[7] = {{451.61f, 458.40f}, {264.11f, 367.20f}, {307.38f, 16
 const roomCleanning::TouchRow roomCleanning::kTouchRows[] = {
     on(kAnyStep, Began, &Self::keepTouchPoint),
     on(kAnyStep, Began, &Self::touchTopBar),
-    on(&Self::broomMark, kReady, Began, &Self::pickBroom),
+    toolPick(&Self::broom_, &Self::broomMark),
     on(&Self::garbageReady, GroupOpen, Began, &Self::pickGarbage),
     on(&Self::booksReady, GroupOpen, Began, &Self::pickGroup<Books>),
     on(&Self::pillowsReady, GroupOpen, Began, &Self::pickGroup<Pillows>),
@@ -92,12 +92,21 @@ const roomCleanning::TouchRow roomCleanning::kTouchRows[] = {
     on(&Self::flowerPopUp, PopUpOpen, Began, &Self::pickPotTools),   // a seed box ends the touch
     on(&Self::flowerPlantMark, kDue, Began, &Self::openFlowerPot),
     on(&Self::termiteDoorMark, kReady, Began, &Self::openTermiteDoor),
-    on(&Self::doorPopUp, PopUpOpen, Began, &Self::pickDoorTools),
+    toolPick(&Self::remover_, &Self::removerMark),
+    toolPick(&Self::spray_, &Self::sprayMark),
+    toolPick(&Self::napkin_, &Self::napkinMark),
     on(&Self::doorPopUp, PopUpOpen, Began, &Self::pickDrawerParts),  // a new screw or hinge ends the touch
     on(&Self::ceilingDustMark, kDue, Began, &Self::openCeiling),
-    on(&Self::ceilingPopUp, PopUpOpen, Began, &Self::pickCeilingTools),
+    toolPick(&Self::colorRemover_, &Self::colorRemoverMark),
+    toolPick(&Self::cementBag_, &Self::cementBagMark),
+    toolPick(&Self::liquidBottle_, &Self::liquidBottleMark),
+    toolPick(&Self::waterBucket_, &Self::waterBucketMark),
+    toolPick(&Self::mixer_, &Self::mixingToolMark),
+    toolPick(&Self::trowel_, &Self::plasterToolMark),
+    toolPick(&Self::loadedTrowel_, &Self::plasterToolMark),
 
     on(kAnyStep, Moved, &Self::keepTouchPoint),
+    toolCarry(&Self::broom_, &Self::broomMark),
     on(&Self::broomMark, kHeld, Moved, &Self::sweepFloor),
     on(&Self::garbageReady, GroupOpen, Moved, &Self::carryGarbage),
     on(&Self::booksReady, GroupOpen, Moved, &Self::carryGroup<Books>),
@@ -106,39 +115,49 @@ const roomCleanning::TouchRow roomCleanning::kTouchRows[] = {
     on(&Self::jugMark, kHeld, Moved, &Self::carryJug),
     on(&Self::seedState, BoxHeld, Moved, &Self::carrySeedBox),
     on(&Self::dryFlowerMark, kCarried, Moved, &Self::carryDryFlower),
-    on(&Self::removerMark, kHeld, Moved, &Self::rubTermiteDamage),
+    on(&Self::removerMark, kHeld, Moved, &Self::rubTermiteDamage),  // its tip from where it stood
+    toolCarry(&Self::remover_, &Self::removerMark),
+    toolCarry(&Self::spray_, &Self::sprayMark),
     on(&Self::sprayMark, kHeld, Moved, &Self::sprayTermites),
+    toolCarry(&Self::napkin_, &Self::napkinMark),
     on(&Self::napkinMark, kHeld, Moved, &Self::wipeDoorDust),
     on(&Self::removeDriverMark, kHeld, Moved, &Self::unscrewOldScrews),
     on(&Self::screwDrag, OneHeld, Moved, &Self::carryNewScrew),
     on(&Self::hingeDrag, OneHeld, Moved, &Self::carryNewHinge),
     on(&Self::fitDriverMark, kHeld, Moved, &Self::driveNewScrews),
+    toolCarry(&Self::colorRemover_, &Self::colorRemoverMark),
     on(&Self::colorRemoverMark, kHeld, Moved, &Self::rubPaint),
-    on(&Self::ceilingPopUp, PopUpOpen, Moved, &Self::carryPourTools),
-    on(&Self::mixingToolMark, kHeld, Moved, &Self::stirMix),
+    toolCarry(&Self::cementBag_, &Self::cementBagMark),
+    toolCarry(&Self::liquidBottle_, &Self::liquidBottleMark),
+    toolCarry(&Self::waterBucket_, &Self::waterBucketMark),
+    on(&Self::mixingToolMark, kHeld, Moved, &Self::stirMix),  // carried by its own stir
+    toolCarry(&Self::trowel_, &Self::plasterToolMark),
     on(&Self::plasterToolMark, kHeld, Moved, &Self::loadTrowel),
+    toolCarry(&Self::loadedTrowel_, &Self::plasterToolMark),
     on(&Self::plasterToolMark, kLoadedHeld, Moved, &Self::spreadPlaster),
 
     on(kAnyStep, Ended, &Self::keepTouchPoint),
-    on(&Self::broomMark, kHeld, Ended, &Self::returnBroom),
+    toolRelease(&Self::broom_, &Self::broomMark),
     on(&Self::garbageReady, GroupOpen, Ended, &Self::releaseGarbage),
     on(&Self::booksReady, GroupOpen, Ended, &Self::releaseGroup<Books>),
     on(&Self::pillowsReady, GroupOpen, Ended, &Self::releaseGroup<Pillows>),
     on(&Self::framesReady, GroupOpen, Ended, &Self::releaseGroup<Frames>),
     on(&Self::seedState, BoxHeld, Ended, &Self::releaseSeedBox),
     on(&Self::dryFlowerMark, kCarried, Ended, &Self::releaseDryFlower),
-    on(&Self::removerMark, kHeld, Ended, &Self::returnRemover),
-    on(&Self::sprayMark, kHeld, Ended, &Self::returnSpray),
-    on(&Self::napkinMark, kHeld, Ended, &Self::returnNapkin),
+    toolRelease(&Self::remover_, &Self::removerMark),
+    toolRelease(&Self::spray_, &Self::sprayMark),
+    toolRelease(&Self::napkin_, &Self::napkinMark),
     on(&Self::removeDriverMark, kHeld, Ended, &Self::returnRemoveDriver),
     on(&Self::screwDrag, OneHeld, Ended, &Self::releaseNewScrew),
     on(&Self::hingeDrag, OneHeld, Ended, &Self::releaseNewHinge),
     on(&Self::fitDriverMark, kHeld, Ended, &Self::returnFitDriver),
-    on(&Self::colorRemoverMark, kHeld, Ended, &Self::returnColorRemover),
-    on(&Self::ceilingPopUp, PopUpOpen, Ended, &Self::returnPourTools),
-    on(&Self::mixingToolMark, kHeld, Ended, &Self::returnMixingTool),
-    on(&Self::plasterToolMark, kHeld, Ended, &Self::returnTrowel),
-    on(&Self::plasterToolMark, kLoadedHeld, Ended, &Self::returnLoadedTrowel),
+    toolRelease(&Self::colorRemover_, &Self::colorRemoverMark),
+    toolRelease(&Self::cementBag_, &Self::cementBagMark),
+    toolRelease(&Self::liquidBottle_, &Self::liquidBottleMark),
+    toolRelease(&Self::waterBucket_, &Self::waterBucketMark),
+    toolRelease(&Self::mixer_, &Self::mixingToolMark),
+    toolRelease(&Self::trowel_, &Self::plasterToolMark),
+    toolRelease(&Self::loadedTrowel_, &Self::plasterToolMark),
     on(&Self::jugMark, kHeld, Ended, &Self::returnJug),
 };
 // clang-format on
@@ -178,6 +197,9 @@ bool roomCleanning::init() {
   buildCeilingPopUps();
   buildFlowerPopUp();
   buildHitSprites();
+  bindDoorTools();
+  bindCeilingTools();
+  bindBroom();
   buildBar();
   hint_.build(this, {.image = kHintHand, .at = {453.41f, 379.20f}, .rotation = 0.0f,
                      .z = 20, .flippedY = true, .visible = true});
@@ -342,6 +364,23 @@ void roomCleanning::zoomIn(engine::Node* popUp, int& state, float seconds) {
 void roomCleanning::parkHint(Vec2 place) {
   hint_.hide();
   if (hintHand()) hintHand()->setPosition(place);
+}
+
+void roomCleanning::bindMarked(common::HeldTool& tool, engine::Sprite* node, int& mark,
+                              common::ToolRow row, std::function<void()> pick,
+                              std::function<void()> release) {
+  row.back = common::ToolReturn::Snap;
+  row.backSound = nullptr;
+  row.pickBy = -1;
+  tool.bind(row, node);
+  tool.onPick([node, &mark, pick = std::move(pick)] {
+    if (pick) pick();
+    node->setOpacity(uint8_t(mark));
+  });
+  tool.onRelease([node, &mark, release = std::move(release)] {
+    node->setOpacity(uint8_t(mark));
+    release();
+  });
 }
 
 bool roomCleanning::pickTool(engine::Sprite* tool, int& mark, Vec2 p, int ready, int held,

@@ -190,22 +190,27 @@ class roomCleanning : public common::SchoolFrame {
   void buildBar();
   void buildEffectsAndWatch();
   void startDripLoop();
+  void bindDoorTools();
+  void bindCeilingTools();
+  void bindBroom();
+  // A tool over its mark (kReady, or kLoaded, while it waits; one below while it is held; its
+  // opacity shows it): picked as its row says with the scene's `pick`, put back at once to its
+  // row's home, then `release`.
+  void bindMarked(common::HeldTool& tool, engine::Sprite* node, int& mark, common::ToolRow row,
+                  std::function<void()> pick, std::function<void()> release);
 
   // ---- touch-began, in the handler's block order ----
   void keepTouchPoint(engine::Vec2 p);
-  void pickBroom(engine::Vec2 p);
   void pickGarbage(engine::Vec2 p);
   void pickPotTools(engine::Vec2 p);
   void openFlowerPot(engine::Vec2 p);
   void openTermiteDoor(engine::Vec2 p);
-  void pickDoorTools(engine::Vec2 p);
   void pickDrawerParts(engine::Vec2 p);
   void tapCrackedDoor(engine::Vec2 p);
   void tapNewDoor(engine::Vec2 p);
   bool pickNewScrew(engine::Vec2 p);
   bool pickNewHinge(engine::Vec2 p);
   void openCeiling(engine::Vec2 p);
-  void pickCeilingTools(engine::Vec2 p);
 
   // ---- touch-moved ----
   void sweepFloor(engine::Vec2 p);
@@ -221,29 +226,19 @@ class roomCleanning : public common::SchoolFrame {
   void carryNewHinge(engine::Vec2 p);
   void driveNewScrews(engine::Vec2 p);
   void rubPaint(engine::Vec2 p);
-  void carryPourTools(engine::Vec2 p);
   void stirMix(engine::Vec2 p);
   void loadTrowel(engine::Vec2 p);
   void spreadPlaster(engine::Vec2 p);
 
   // ---- touch-ended ----
-  void returnBroom(engine::Vec2 p);
   void releaseGarbage(engine::Vec2 p);
   void releaseSeedBox(engine::Vec2 p);
   void releaseDryFlower(engine::Vec2 p);
-  void returnRemover(engine::Vec2 p);
-  void returnSpray(engine::Vec2 p);
-  void returnNapkin(engine::Vec2 p);
   void returnRemoveDriver(engine::Vec2 p);
   void releaseNewScrew(engine::Vec2 p);
   void releaseNewHinge(engine::Vec2 p);
   void returnFitDriver(engine::Vec2 p);
   void returnDriver(engine::Sprite* driver, int& mark);
-  void returnColorRemover(engine::Vec2 p);
-  void returnPourTools(engine::Vec2 p);
-  void returnMixingTool(engine::Vec2 p);
-  void returnTrowel(engine::Vec2 p);
-  void returnLoadedTrowel(engine::Vec2 p);
   void returnJug(engine::Vec2 p);
 
   // ---- the tasks' ends and timelines ----
@@ -307,5 +302,8 @@ class roomCleanning : public common::SchoolFrame {
   common::StageBarPanel barPanel_;
   common::LoopSound rubSound_;
   common::DragGroup frameGroup_, pillowGroup_, bookGroup_, garbageGroup_;
+  // The rubbing and pouring tools, each over its mark; the trowel in its two rounds.
+  common::HeldTool broom_, remover_, spray_, napkin_, colorRemover_, mixer_, trowel_, loadedTrowel_;
+  common::HeldTool cementBag_, liquidBottle_, waterBucket_;
   bool crackDoorTapped_ = false;
 };

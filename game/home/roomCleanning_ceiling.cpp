@@ -79,7 +79,49 @@ void roomCleanning::buildCeilingPopUps() {
   plasterTool = addSprite(this, "mixing_tools_1.png", {1200, 70.80f});
 }
 
-// ---- opening and picks ----
+// The ceiling's tools: the colour remover and the mixing tool start a new loop after their click,
+// the trowel (in each round) sets the plate's drop first; the pour tools carry to the plate and
+// pour there. A release puts each back at once; a rubbing tool's loop pauses.
+void roomCleanning::bindCeilingTools() {
+  auto row = [](int waits, Vec2 home, const char* click) {
+    return common::ToolRow{.waits = waits, .home = home, .pickSound = click};
+  };
+  auto rubbing = [this](const char* loop, std::function<void()> first = {}) {
+    return [this, loop, first] {
+      if (first) first();
+      rubSound_.start(loop, true);
+    };
+  };
+  auto back = [this](int hint, bool pauses) {
+    return [this, hint, pauses] {
+      hint_.hide();
+      if (pauses) rubSound_.pause();
+      handPointer(hint);
+    };
+  };
+  bindMarked(colorRemover_, colorRemover, colorRemoverMark, row(kReady, kTray, kButtonSound),
+             rubbing("spa_massage.mp3"), back(HintCeilingTool, true));
+  common::HeldTool* pours[3] = {&cementBag_, &liquidBottle_, &waterBucket_};
+  for (int k = 0; k < 3; ++k) {
+    const PourRow& pour = kPours[k];
+    bindMarked(*pours[k], this->*pour.tool, this->*pour.mark, row(kReady, kPourTray, "button.mp3"),
+               {}, back(HintCeilingTool, false));
+    pours[k]->arrivesAt({dropHit}, [this, k](int) { pourDone(k); });
+  }
+  bindMarked(mixer_, mixingTool, mixingToolMark, row(kReady, kPlasterPlateAt, kButtonSound),
+             rubbing("broom1.mp3"), [this, pause = back(HintCeilingTool, true)] {
+               pause();
+               mixStarted = 0;
+             });
+  auto drop = [this] { dropHit->setPosition(kPlasterDrop); };
+  bindMarked(trowel_, plasterTool, plasterToolMark, row(kReady, kTrowelAt, "button.mp3"),
+             rubbing("broom1.mp3", drop), back(HintTrowelLoad, false));
+  bindMarked(loadedTrowel_, plasterTool, plasterToolMark,
+             row(kLoaded, {928.45f, 229.20f}, "button.mp3"), rubbing("broom1.mp3", drop),
+             back(HintPlaster, true));
+}
+
+// ---- opening ----
 
 void roomCleanning::openCeiling(Vec2 p) {
   if (!hits(ceilingDust, p)) return;
@@ -96,27 +138,10 @@ void roomCleanning::openCeiling(Vec2 p) {
   at(1.7f, [this] { handPointer(HintCeilingTool); });
 }
 
-void roomCleanning::pickCeilingTools(Vec2 p) {
-  // Each rubbing pick starts a new loop; the one a release only paused is stopped first.
-  if (pickTool(colorRemover, colorRemoverMark, p, kReady, kHeld, kButtonSound))
-    rubSound_.start("spa_massage.mp3", true);
-  for (const PourRow& row : kPours)
-    pickTool(this->*row.tool, this->*row.mark, p, kReady, kHeld, "button.mp3");
-  if (pickTool(mixingTool, mixingToolMark, p, kReady, kHeld, kButtonSound))
-    rubSound_.start("broom1.mp3", true);
-  for (int ready : {kReady, kLoaded}) {
-    if (plasterToolMark != ready || !hits(plasterTool, p)) continue;
-    dropHit->setPosition(kPlasterDrop);
-    pickTool(plasterTool, plasterToolMark, p, ready, ready - 1, "button.mp3");
-    rubSound_.start("broom1.mp3", true);
-  }
-}
-
 // ---- stage 1: the colour remover ----
 
 void roomCleanning::rubPaint(Vec2 p) {
   tipHit->setPosition(p.x, p.y - layerY() + 60);
-  colorRemover->setPosition(p);
   for (auto* patch : {paintPatch1, paintPatch2}) rubPatch(patch, 2, 0.4);
   if (stageBar()->getPercentage() < kBarFull) return;
   paintPatch1->setOpacity(0);
@@ -135,15 +160,6 @@ void roomCleanning::rubPaint(Vec2 p) {
 }
 
 // ---- stage 2: the pours ----
-
-void roomCleanning::carryPourTools(Vec2 p) {
-  for (int k = 0; k < 3; ++k) {
-    engine::Sprite* tool = this->*kPours[k].tool;
-    if (this->*kPours[k].mark != kHeld) continue;
-    tool->setPosition(p);
-    if (meets(tool, dropHit)) pourDone(k);
-  }
-}
 
 // A pour tool met the plate: it tips, pours, goes back and hands over to the next tool.
 void roomCleanning::pourDone(int k) {
@@ -218,7 +234,6 @@ void roomCleanning::stirMix(Vec2 p) {
 
 void roomCleanning::loadTrowel(Vec2 p) {
   tipHit->setPosition(p.x - 50, p.y);
-  plasterTool->setPosition(p);
   if (!meets(tipHit, dropHit)) return;
   setMark(plasterTool, plasterToolMark, kUsed);
   hint_.hide();
@@ -236,7 +251,6 @@ void roomCleanning::loadTrowel(Vec2 p) {
 
 void roomCleanning::spreadPlaster(Vec2 p) {
   tipHit->setPosition(p.x - 50, p.y - layerY() + 60);
-  plasterTool->setPosition(p);
   // The trowel works on the mended picture's place; the cracked one over it fades to let it show.
   if (!rubPatch(oldCeiling, 1, 0.39, repairedCeiling)) return;
   if (stageBar()->getPercentage() <= 96.0f) return;
@@ -282,48 +296,4 @@ void roomCleanning::ceilingDone() {
                   hintHand()->setPosition(624.68f, 370.80f);
                   handPointer(HintTapHere);
                 }});
-}
-
-// ---- releases ----
-
-void roomCleanning::returnColorRemover(Vec2) {
-  hint_.hide();
-  colorRemover->setPosition(kTray);
-  setMark(colorRemover, colorRemoverMark, kReady);
-  rubSound_.pause();
-  handPointer(HintCeilingTool);
-}
-
-void roomCleanning::returnPourTools(Vec2) {
-  for (const PourRow& row : kPours) {
-    if (this->*row.mark != kHeld) continue;
-    hint_.hide();
-    (this->*row.tool)->setPosition(kPourTray);
-    setMark(this->*row.tool, this->*row.mark, kReady);
-    handPointer(HintCeilingTool);
-  }
-}
-
-void roomCleanning::returnMixingTool(Vec2) {
-  hint_.hide();
-  mixingTool->setPosition(kPlasterPlateAt);
-  setMark(mixingTool, mixingToolMark, kReady);
-  rubSound_.pause();
-  handPointer(HintCeilingTool);
-  mixStarted = 0;
-}
-
-void roomCleanning::returnTrowel(Vec2) {
-  hint_.hide();
-  plasterTool->setPosition(kTrowelAt);
-  setMark(plasterTool, plasterToolMark, kReady);
-  handPointer(HintTrowelLoad);
-}
-
-void roomCleanning::returnLoadedTrowel(Vec2) {
-  hint_.hide();
-  plasterTool->setPosition(928.45f, 229.20f);
-  setMark(plasterTool, plasterToolMark, kLoaded);
-  rubSound_.pause();
-  handPointer(HintPlaster);
 }

@@ -114,26 +114,46 @@ void roomCleanning::openTermiteDoor(Vec2 p) {
   at(1.6f, [this] { handPointer(HintDoorTool); });
 }
 
-void roomCleanning::pickDoorTools(Vec2 p) {
-  struct Pick {
-    engine::Sprite* tool;
-    int& mark;
-    const char* rub;
+// The door's three tools: each pick parks the hint over the tray and starts a new loop (the one a
+// release only paused is stopped first) before the click; a release puts it back in the tray.
+void roomCleanning::bindDoorTools() {
+  auto row = [](Vec2 home) {
+    return common::ToolRow{.waits = kReady, .home = home, .pickSound = kButtonSound,
+                           .pickOrder = common::PickOrder::ExtrasClickLoop};
   };
-  for (const Pick& pick : {Pick{termiteRemover, removerMark, "broom1.mp3"},
-                           Pick{killSpray, sprayMark, "spa_essence.mp3"},
-                           Pick{napkin, napkinMark, "towel_face_clean.mp3"}}) {
-    if (pick.mark != kReady || !hits(pick.tool, p)) continue;
-    if (pick.tool == killSpray) {
-      sprayFx->setPosition(kSprayReady);
-      sprayFx->setVisible(true);
-    }
-    parkHint(kHintTray);
-    // A new loop for every pick; the one a release only paused is stopped first.
-    rubSound_.start(pick.rub, true);
-    playOnce(kButtonSound);
-    setMark(pick.tool, pick.mark, kHeld);
-  }
+  bindMarked(remover_, termiteRemover, removerMark, row(kTray),
+             [this] {
+               parkHint(kHintTray);
+               rubSound_.start("broom1.mp3", true);
+             },
+             [this] {
+               parkHint(kHintAfterRelease);
+               rubSound_.pause();
+               handPointer(HintDoorTool);
+             });
+  bindMarked(spray_, killSpray, sprayMark, row(kTrayHigh),
+             [this] {
+               sprayFx->setPosition(kSprayReady);
+               sprayFx->setVisible(true);
+               parkHint(kHintTray);
+               rubSound_.start("spa_essence.mp3", true);
+             },
+             [this] {
+               parkHint(kHintAfterRelease);
+               sprayFx->setPosition(kSprayReady);
+               sprayFx->setVisible(false);
+               rubSound_.stop();
+             });
+  bindMarked(napkin_, napkin, napkinMark, row(kTrayHigh),
+             [this] {
+               parkHint(kHintTray);
+               rubSound_.start("towel_face_clean.mp3", true);
+             },
+             [this] {
+               parkHint(kHintAfterRelease);
+               rubSound_.stop();
+               handPointer(HintDoorTool);
+             });
 }
 
 // A move of the working tip over a patch (or over the node `metAt` stands for it): the loop wakes,
@@ -171,7 +191,6 @@ void roomCleanning::rubStageDone(engine::Sprite* tool, int& mark, Vec2 home) {
 
 void roomCleanning::rubTermiteDamage(Vec2 p) {
   tipHit->setPosition(termiteRemover->getPosition() - Vec2{30, 30});
-  termiteRemover->setPosition(p);
   if (!rubPatch(termiteDamage, 1, 0.6)) return;
   if (stageBar()->getPercentage() < kBarFull) return;
   termiteDamage->setOpacity(0);
@@ -186,7 +205,6 @@ void roomCleanning::sprayTermites(Vec2 p) {
   const Vec2 nozzle{p.x - 50, p.y - layerY() + 60};
   tipHit->setPosition(nozzle);
   sprayFx->setPosition(nozzle);
-  killSpray->setPosition(p);
   rubSound_.resume();
   for (auto* termite : termites) {
     if (termite->getRotation() != 0.0f || !meets(tipHit, termite)) continue;
@@ -210,7 +228,6 @@ void roomCleanning::sprayTermites(Vec2 p) {
 
 void roomCleanning::wipeDoorDust(Vec2 p) {
   tipHit->setPosition(p.x - 50, p.y - layerY() + 60);
-  napkin->setPosition(p);
   if (!rubPatch(doorDust, 1, 0.6)) return;
   if (stageBar()->getPercentage() < kBarFull) return;
   doorDust->setOpacity(0);
@@ -222,31 +239,6 @@ void roomCleanning::wipeDoorDust(Vec2 p) {
     for (auto* ring : pairRings) ring->setVisible(true);
     for (size_t k = 0; k < 4; ++k) oldScrews[k]->setRotation(k % 2 == 0 ? 0.0f : 1.0f);
   });
-}
-
-void roomCleanning::returnRemover(Vec2) {
-  parkHint(kHintAfterRelease);
-  termiteRemover->setPosition(kTray);
-  setMark(termiteRemover, removerMark, kReady);
-  rubSound_.pause();
-  handPointer(HintDoorTool);
-}
-
-void roomCleanning::returnSpray(Vec2) {
-  parkHint(kHintAfterRelease);
-  killSpray->setPosition(kTrayHigh);
-  setMark(killSpray, sprayMark, kReady);
-  sprayFx->setPosition(kSprayReady);
-  sprayFx->setVisible(false);
-  rubSound_.stop();
-}
-
-void roomCleanning::returnNapkin(Vec2) {
-  parkHint(kHintAfterRelease);
-  napkin->setPosition(kTrayHigh);
-  setMark(napkin, napkinMark, kReady);
-  rubSound_.stop();
-  handPointer(HintDoorTool);
 }
 
 // ---- the drawer ----

@@ -252,18 +252,21 @@ void roomCleanning::closeDustbin() {
 
 // ---- the broom ----
 
-void roomCleanning::pickBroom(Vec2 p) {
-  if (!hits(broom, p)) return;
-  hint_.hide();
-  // A new loop for every pick; the one a release only paused is stopped first.
-  rubSound_.start("towel_face_clean.mp3", true);
-  playOnce(kButtonSound);
-  setMark(broom, broomMark, kHeld);
+// A new loop for every pick (the one a release only paused is stopped first), paused at a release.
+void roomCleanning::bindBroom() {
+  bindMarked(broom_, broom, broomMark,
+             {.waits = kReady, .home = kBroomAt, .pickSound = kButtonSound,
+              .pickOrder = common::PickOrder::ExtrasClickLoop},
+             [this] { rubSound_.start("towel_face_clean.mp3", true); },
+             [this] {
+               hint_.hide();
+               rubSound_.pause();
+               handPointer(HintBroom);
+             });
 }
 
 void roomCleanning::sweepFloor(Vec2 p) {
   tipHit->setPosition(p.x, p.y - layerY() - 80);
-  broom->setPosition(p);
   if (!rubPatch(floorDust, 1, 0.6)) return;
   if (stageBar()->getPercentage() >= 98.0f) broomDone();
 }
@@ -290,10 +293,3 @@ void roomCleanning::broomDone() {
                 }});
 }
 
-void roomCleanning::returnBroom(Vec2) {
-  hint_.hide();
-  broom->setPosition(kBroomAt);
-  setMark(broom, broomMark, kReady);
-  rubSound_.pause();
-  handPointer(HintBroom);
-}

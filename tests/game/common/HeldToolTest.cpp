@@ -299,6 +299,68 @@ TEST_F(LayerTest, AToolTakenAndLetGoByTheScenesOwnTest) {
   EXPECT_EQ(plays(common::kToolBackSound), 0u);  // a row without a tool-back sound
 }
 
+// A tool put back at once: home on the release itself, hidden there with its thumb shown (a tool
+// without a thumb stays in sight), its loop ended before the back sound.
+TEST_F(LayerTest, ASnapReturnStandsHomeAtOnceItsLoopEndedFirst) {
+  for (bool onThumb : {true, false}) {
+    SCOPED_TRACE(onThumb ? "on its thumb" : "alone");
+    auto* thumb = onThumb ? box({100, 100}, 40) : nullptr;
+    auto* tool = box({100, 100}, 40);
+    tool->setVisible(true);
+    common::HeldTool held;
+    held.bind({.waits = 2, .home = {100, 100}, .back = common::ToolReturn::Snap,
+               .loop = "loop.mp3", .backSound = "woosh.mp3"},
+              tool, thumb);
+    int released = 0;
+    held.onRelease([&] { ++released; });
+    int step = 2;
+    ASSERT_TRUE(held.pick(step, {100, 100}));
+    held.carry(step, {300, 300});
+    d.clearEvents();
+    held.release(step);
+    EXPECT_EQ(step, 2);
+    EXPECT_EQ(released, 1);
+    EXPECT_EQ(tool->getPosition(), Vec2(100, 100));
+    EXPECT_EQ(tool->isVisible(), !onThumb);
+    if (thumb) {
+      EXPECT_TRUE(thumb->isVisible());
+    }
+    const std::vector<engine::TraceEvent> sounds = d.events("sound");
+    ASSERT_EQ(sounds.size(), 2u);
+    EXPECT_EQ(sounds[0].text.rfind("stop", 0), 0u);
+    EXPECT_NE(sounds[1].text.find("woosh.mp3"), std::string::npos);
+    EXPECT_EQ(plays(common::kToolBackSound), 0u);
+  }
+}
+
+// A tool over a mark that counts down (its opacity): held one below where it waits, in each of its
+// stages, and back up at its release; at any other mark it neither follows nor goes home.
+TEST_F(LayerTest, AToolOverAMarkCountingDown) {
+  auto* tool = box({100, 100}, 40);
+  common::HeldTool held;
+  held.bind({.waits = 255, .stride = -3, .count = 2, .home = {100, 100},
+             .back = common::ToolReturn::Snap, .backSound = nullptr, .pickBy = -1},
+            tool);
+  for (int waits : {255, 252}) {
+    SCOPED_TRACE(waits);
+    int mark = waits;
+    ASSERT_TRUE(held.pick(mark, {100, 100}));
+    EXPECT_EQ(mark, waits - 1);
+    EXPECT_EQ(held.stage(), waits == 255 ? 0 : 1);
+    held.carry(mark, {300, 300});
+    EXPECT_EQ(tool->getPosition(), Vec2(300, 300));
+    held.release(mark);
+    EXPECT_EQ(mark, waits);
+    EXPECT_EQ(tool->getPosition(), Vec2(100, 100));
+  }
+  int used = 253;
+  EXPECT_FALSE(held.pick(used, {100, 100}));
+  held.carry(used, {300, 300});
+  held.release(used);
+  EXPECT_EQ(used, 253);
+  EXPECT_EQ(tool->getPosition(), Vec2(100, 100));
+}
+
 // A spray's mist blinks while the bottle is held and rests hidden at home once it is let go.
 TEST_F(LayerTest, AMistBlinksWhileHeldAndRestsHiddenAtHome) {
   auto* mist = box({100, 100}, 20);

@@ -152,6 +152,9 @@ void HeldTool::release(int& step) {
       showAtHome->setTag(kToolReturnTag);
       thumb_->runAction(showAtHome);
     }
+  } else if (row_.back == ToolReturn::AtOnce) {
+    tool_->setPosition(row_.home);
+    if (onHome_) onHome_();
   } else if (onHome_) {
     tool_->runAction(sequence(moveTo(row_.backSeconds, row_.home), call(onHome_)));
   } else {

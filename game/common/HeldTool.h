@@ -36,6 +36,7 @@ enum class ToolReturn {
   Fly,         // the release sound, a move home
   FlyAndHide,  // the same, then hidden; the thumb shows again when it lands
   ToPlate,     // a thumb-on-plate tool (bindOnPlate): back to the plate as returnToPlate says
+  AtOnce,      // put home at once, no flight (what it does once home runs then too)
 };
 
 struct ToolRow {

@@ -7,7 +7,7 @@ void BedroomScene::addThings() {
 }
 
 void BedroomScene::pickThing(Vec2 point, const CarryRow& row) {
-  if (object_index != 0 || touch_lock || thingsDone()) return;
+  if (object_index != 0 || touch_lock) return;
   const int i = things_.pickFirstAt(point);
   if (i < 0) return;
   if (placed_count == kNothingPicked) {

@@ -37,7 +37,7 @@ class BedroomScene : public RumplebeeStory {
   // The things, once made where they lie, as the group's items 0 to 14.
   void addThings();
   // A waiting thing at the point is picked, while none is held or landing and the touches are
-  // free: the first pick starts the boy's cycle.
+  // free (none waits once all are placed): the first pick starts the boy's cycle.
   void pickThing(engine::Vec2 point, const CarryRow& row);
   // The held thing follows the touch; true when it meets the target.
   bool carryThing(engine::Vec2 point, engine::Sprite* target, const CarryRow& row);
@@ -45,8 +45,6 @@ class BedroomScene : public RumplebeeStory {
   void landThing(engine::Vec2 at, const CarryRow& row);
   // The held thing let go flies back home in 0.1 s.
   void letGoThing();
-  // No thing is carried once the count has passed the fifteen (the scene's later stages).
-  bool thingsDone() const { return placed_count > kObjects; }
 
   int object_index = 1;
   int placed_count = kNothingPicked;

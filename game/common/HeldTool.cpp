@@ -183,6 +183,9 @@ void HeldTool::letGo() {
     }
   } else if (row_.back == ToolReturn::Stays) {
     // where it was let go, until the scene's onRelease moves it
+  } else if (row_.back == ToolReturn::AtOnce) {
+    tool_->setPosition(row_.home);
+    if (onHome_) onHome_();
   } else if (onHome_) {
     tool_->runAction(sequence(moveTo(row_.backSeconds, row_.home), call(onHome_)));
   } else {

@@ -40,6 +40,7 @@ enum class ToolReturn {
                //   shown, the tool itself parked at home)
   Stays,       // the release sound, no way home: the scene's onRelease sends it on
   Snap,        // at once: its loop stopped, it stands home (hidden, its thumb shown), the sound
+  AtOnce,      // put home at once, no flight (what it does once home runs then too)
 };
 
 struct ToolRow {

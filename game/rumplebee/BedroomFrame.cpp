@@ -2,42 +2,41 @@
 
 #include "rumplebee/RumplebeeNames.h"
 
+void BedroomScene::addThings() {
+  for (int k = 1; k <= kObjects; ++k) things_.add(room_objects[k], room_objects[k]->getPosition());
+}
+
 void BedroomScene::pickThing(Vec2 point, const CarryRow& row) {
   if (object_index != 0 || touch_lock) return;
-  for (int k = 1; k <= kObjects; ++k) {
-    Sprite* object = room_objects[k];
-    if (!hits(object, point) || thing_state[k] != ThingWaits || thingsDone()) continue;
-    if (placed_count == kNothingPicked) {
-      placed_count = 0;
-      boy->runAction(repeatForever(
-          sequence(changeTo(boy, "boy_standing_normal", true), delay(row.boyPause),
-                   changeTo(boy, "boy_standing_happy(thinking_elephant_view)", true),
-                   delay(3.0f))));
-    }
-    object_index = k;
-    held = true;
-    playOnce(rumplebee::kPickClick);
-    start_point = object->getPosition();
-    stopHand();
-    return;
+  const int i = things_.pickFirstAt(point);
+  if (i < 0) return;
+  if (placed_count == kNothingPicked) {
+    placed_count = 0;
+    boy->runAction(repeatForever(
+        sequence(changeTo(boy, "boy_standing_normal", true), delay(row.boyPause),
+                 changeTo(boy, "boy_standing_happy(thinking_elephant_view)", true),
+                 delay(3.0f))));
   }
+  object_index = i + 1;
+  playOnce(rumplebee::kPickClick);
+  if (row.backWherePicked) things_[i].home = room_objects[object_index]->getPosition();
+  stopHand();
 }
 
 bool BedroomScene::carryThing(Vec2 point, Sprite* target, const CarryRow& row) {
-  if (!held || thingsDone()) return false;
-  Sprite* object = room_objects[object_index];
-  object->setLocalZOrder(row.carriedZ);
-  object->setPosition(point);
-  return meets(object, target);
+  if (!things_.anyIn(common::DragGroup::Held)) return false;
+  room_objects[object_index]->setLocalZOrder(row.carriedZ);
+  bool met = false;
+  things_.follow(point, target, [&met](size_t) { met = true; });
+  return met;
 }
 
 // Its pulse stopped and its size put back; the next pick answers once it has landed.
 void BedroomScene::landThing(Vec2 at, const CarryRow& row) {
   Sprite* object = room_objects[object_index];
-  held = false;
   object->setScale(1.0f);
   object->setLocalZOrder(1);
-  mark(object, thing_state[object_index], ThingPlaced);
+  object->setOpacity(kPlacedOpacity);
   endStage({.writes = {{&placed_count, placed_count + 1}},
             .out = {{{object}, jumpTo(row.landIn, at, 50.0f, 1), 0.0f, true}},
             .own =
@@ -48,10 +47,10 @@ void BedroomScene::landThing(Vec2 at, const CarryRow& row) {
                 }});
 }
 
-void BedroomScene::letGoThing(Vec2 home) {
-  if (!held || thingsDone()) return;
-  held = false;
-  playOnce(rumplebee::kDroppedBack);
-  room_objects[object_index]->runAction(moveTo(0.1f, home));
-  object_index = 0;
+void BedroomScene::letGoThing() {
+  things_.releaseHeld([this](size_t i) {
+    playOnce(rumplebee::kDroppedBack);
+    room_objects[i + 1]->runAction(moveTo(0.1f, things_[i].home));
+    object_index = 0;
+  });
 }

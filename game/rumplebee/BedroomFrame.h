@@ -1,15 +1,15 @@
 #pragma once
-// What the two bedroom scenes share: the fifteen room things, carried one at a time from where
-// they lie to a target (the bed in the morning, the floor at bedtime), each answering while it is
-// Waiting and Placed once it lands; and the boy, whose happy cycle starts with the first pick.
+// What the two bedroom scenes share: the fifteen room things, a drag group carried one at a time
+// from where they lie to a target (the bed in the morning, the floor at bedtime), each answering
+// while it waits and placed once it lands; and the boy, whose happy cycle starts with the first
+// pick.
+#include "common/DragGroup.h"
 #include "rumplebee/RumplebeeStory.h"
 
 class BedroomScene : public RumplebeeStory {
  public:
-  // A room thing's state, shown as its opacity.
-  enum ThingMark : int { ThingWaits = 255, ThingPlaced = 254 };
-
   static constexpr int kObjects = 15;
+  static constexpr uint8_t kPlacedOpacity = 254;  // how a placed thing shows
   static constexpr int kNothingPicked = -1;  // the placed count until the first pick
   // Where the things lie on the floor (1 to 15).
   static constexpr engine::Vec2 kFloorSpot[kObjects + 1] = {
@@ -19,10 +19,11 @@ class BedroomScene : public RumplebeeStory {
 
   // How a scene carries its things.
   struct CarryRow {
-    int carriedZ;     // a carried thing's z
-    float landIn;     // its jump to its place
-    float freeAfter;  // the next pick answers this long after a landing
-    float boyPause;   // the boy's cycle: normal, this pause, happy, 3 s
+    int carriedZ;          // a carried thing's z
+    float landIn;          // its jump to its place
+    float freeAfter;       // the next pick answers this long after a landing
+    float boyPause;        // the boy's cycle: normal, this pause, happy, 3 s
+    bool backWherePicked;  // a let-go thing goes back where it was picked (else where it lay)
   };
 
   int objectIndex() const { return object_index; }
@@ -31,27 +32,23 @@ class BedroomScene : public RumplebeeStory {
   engine::SkeletonNode* boySkeleton() const { return boy; }
 
  protected:
-  BedroomScene() {
-    for (int& state : thing_state) state = ThingWaits;
-  }
+  BedroomScene() = default;
 
-  // A Waiting thing at the point is picked, while none is held or landing and the touches are
-  // free: the first pick starts the boy's cycle.
+  // The things, once made where they lie, as the group's items 0 to 14.
+  void addThings();
+  // A waiting thing at the point is picked, while none is held or landing and the touches are
+  // free (none waits once all are placed): the first pick starts the boy's cycle.
   void pickThing(engine::Vec2 point, const CarryRow& row);
   // The held thing follows the touch; true when it meets the target.
   bool carryThing(engine::Vec2 point, engine::Sprite* target, const CarryRow& row);
   // The held thing lands at `at` (a jump of 50), Placed, counted and praised.
   void landThing(engine::Vec2 at, const CarryRow& row);
-  // The held thing let go flies back to `home` in 0.1 s.
-  void letGoThing(engine::Vec2 home);
-  // No thing is carried once the count has passed the fifteen (the scene's later stages).
-  bool thingsDone() const { return placed_count > kObjects; }
+  // The held thing let go flies back home in 0.1 s.
+  void letGoThing();
 
-  bool held = false;
   int object_index = 1;
   int placed_count = kNothingPicked;
-  engine::Vec2 start_point{};
   engine::Sprite* room_objects[kObjects + 1] = {};
-  int thing_state[kObjects + 1];
+  common::DragGroup things_;
   engine::SkeletonNode* boy = nullptr;
 };

@@ -25,7 +25,7 @@ constexpr int kNightZ = 5;
 constexpr int kFrontZ = 14;
 // The things go onto the floor: carried at z 3, a jump of 0.2 s, the next pick 0.25 s later.
 constexpr BedroomScene::CarryRow kCarry{
-    .carriedZ = 3, .landIn = 0.2f, .freeAfter = 0.25f, .boyPause = 3.0f};
+    .carriedZ = 3, .landIn = 0.2f, .freeAfter = 0.25f, .boyPause = 3.0f, .backWherePicked = false};
 
 }  // namespace
 
@@ -54,7 +54,6 @@ bool Boy_BedRoom_View_last::init() {
   next_ = {&Which_Level_Rumplebee, kNextLevel};
   touchRows_ = kTouchRows;
   touch_lock = true;
-  held = false;
   object_index = 1;
   placed_count = NothingPicked;
 
@@ -76,6 +75,7 @@ void Boy_BedRoom_View_last::buildRoom() {
   led = common::addSprite(this, "led_animation_1.png", kCentre);
   for (int k = kObjects; k >= 1; --k)  // object 1 drawn on top
     room_objects[k] = common::addSprite(this, common::numbered("room_object_%d.png", k), kOnBed);
+  addThings();
   bed_sheet = common::addSprite(this, "bedsheet_3_after_object_on_bad.png", kSheetAt);
   boy = addCharacter(kBoy, kBoyAt, kCharacterScale, kBoyTimeScale);
   boy->setAnimation(0, "boy_standing_normal", true);
@@ -142,8 +142,8 @@ void Boy_BedRoom_View_last::change_story(float) {
 void Boy_BedRoom_View_last::pickObject(Vec2 point) { pickThing(point, kCarry); }
 
 void Boy_BedRoom_View_last::dragObject(Vec2 point) {
-  if (!held || thingsDone()) return;
-  if (carryThing(point, floor_hit, kCarry)) landThing(kFloorSpot[object_index], kCarry);
+  if (!carryThing(point, floor_hit, kCarry)) return;
+  landThing(kFloorSpot[object_index], kCarry);
   if (placed_count == kObjects) allOffTheBed();
 }
 
@@ -161,25 +161,25 @@ void Boy_BedRoom_View_last::allOffTheBed() {
             .later = {touchesFreeAfter(1.0f)}});
 }
 
-void Boy_BedRoom_View_last::releaseObject(Vec2) { letGoThing(kOnBed); }
+void Boy_BedRoom_View_last::releaseObject(Vec2) { letGoThing(); }
 
 // ---- the boy to bed ----
 
 void Boy_BedRoom_View_last::pickBoy(Vec2 point) {
   if (!hits(boy, point) || touch_lock) return;
-  held = true;
+  boy_held = true;
   playOnce(rumplebee::kPickClick);
   stopHand();
 }
 
 void Boy_BedRoom_View_last::dragBoy(Vec2 point) {
-  if (!held) return;
+  if (!boy_held) return;
   boy->setLocalZOrder(4);
   boy->setPosition(point);
   if (meets(boy, bed_hit)) boyToBed();
 }
 
-// The held flag stays set: every later move and release finds another placed count.
+// The boy's held flag stays set: every later move and release finds another placed count.
 void Boy_BedRoom_View_last::boyToBed() {
   touch_lock = true;
   endStage({.next = BoyInBed,
@@ -198,8 +198,8 @@ void Boy_BedRoom_View_last::boyToBed() {
 }
 
 void Boy_BedRoom_View_last::releaseBoy(Vec2) {
-  if (!held) return;
-  held = false;
+  if (!boy_held) return;
+  boy_held = false;
   playOnce(rumplebee::kDroppedBack);
   boy->runAction(moveTo(0.1f, kBoyAt));
 }

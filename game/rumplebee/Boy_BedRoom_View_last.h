@@ -76,6 +76,7 @@ class Boy_BedRoom_View_last : public BedroomScene {
 
   float night_pause[kHearts + kZMarks] = {};
   int sheet_state = SheetWaits;
+  bool boy_held = false;
 
   engine::Sprite* bed = nullptr;
   engine::Sprite* lemp = nullptr;

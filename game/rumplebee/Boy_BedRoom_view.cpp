@@ -42,7 +42,7 @@ constexpr Vec2 kSheetHint{530.0f, 300.0f};
 constexpr float kFootstep = 0.45f;
 // The things go onto the bed: carried at z 2, a jump of 0.5 s, the next pick 0.5 s later.
 constexpr BedroomScene::CarryRow kCarry{
-    .carriedZ = 2, .landIn = 0.5f, .freeAfter = 0.5f, .boyPause = 2.0f};
+    .carriedZ = 2, .landIn = 0.5f, .freeAfter = 0.5f, .boyPause = 2.0f, .backWherePicked = true};
 
 constexpr StoryLine kLines[] = {
     {nullptr, 0.0f, "starting_story.mp3", 0.08f, false, 0.0f, nullptr, 5.2f},
@@ -143,6 +143,7 @@ void Boy_BedRoom_view::buildRoom() {
   for (int k = 1; k <= kObjects; ++k)
     room_objects[k] = common::addSprite(this, common::numbered("room_object_%d.png", k), kParked);
   for (int k = 1; k <= kObjects; ++k) room_objects[k]->setPosition(kObjectAt[k]);
+  addThings();
   bed_hit = common::addSprite(this, "CloseSelected.png", kBedHitAt, 0, {0.5f, 0.5f}, false);
 }
 
@@ -347,7 +348,7 @@ void Boy_BedRoom_view::placeOnBed() {
   if (placed_count == kObjects) endTidying();
 }
 
-void Boy_BedRoom_view::releaseObject(Vec2) { letGoThing(start_point); }
+void Boy_BedRoom_view::releaseObject(Vec2) { letGoThing(); }
 
 void Boy_BedRoom_view::endTidying() {
   endStage({.next = BedToMake, .own = [this] {

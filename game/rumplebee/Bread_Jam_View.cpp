@@ -49,6 +49,13 @@ Vec2 basketDishAt(int k) { return {49.58f + 30.0f * float(k), 150.0f}; }
 // A let-go dust's or dish's way home, with the step written as it lands.
 constexpr int kReturnFlightTag = 0x7e7;
 
+// A tool picked with "button_sound.mp3" from where it waits.
+constexpr common::ToolRow heldRow(int waits, common::ToolReturn back, const char* backSound) {
+  return {.waits = waits, .home = Bread_Jam_View::kToolWaits, .back = back,
+          .releaseStopsActions = back == common::ToolReturn::Fly, .pickSound = "button_sound.mp3",
+          .backSound = backSound};
+}
+
 }  // namespace
 
 const Bread_Jam_View::TouchRow Bread_Jam_View::kTouchRows[] = {
@@ -56,21 +63,24 @@ const Bread_Jam_View::TouchRow Bread_Jam_View::kTouchRows[] = {
     on(kAnyStep, Began, &Bread_Jam_View::tapMoreGames),
     on(DustsWaiting, Began, &Bread_Jam_View::pickDust),
     on(DishesWaiting, Began, &Bread_Jam_View::pickDish),
-    on(SprayWaiting, Began, &Bread_Jam_View::pickSpray),
-    on(SpongeWaiting, Began, &Bread_Jam_View::pickSponge),
-    on(TowelWaiting, Began, &Bread_Jam_View::pickTowel),
+    toolPick(&S::spray_tool_),
+    toolPick(&S::sponge_tool_),
+    toolPick(&S::towel_tool_),
     on(OldClothWaiting, Began, &Bread_Jam_View::tapOldCloth),
     on(NewClothWaiting, Began, &Bread_Jam_View::tapNewCloth),
     on(DustHeld, Moved, &Bread_Jam_View::dragDust),
     on(DishHeld, Moved, &Bread_Jam_View::dragDish),
+    toolCarry(&S::spray_tool_),
     on(SprayHeld, Moved, &Bread_Jam_View::sprayStains),
+    toolCarry(&S::sponge_tool_),
     on(SpongeHeld, Moved, &Bread_Jam_View::rubWithSponge),
+    toolCarry(&S::towel_tool_),
     on(TowelHeld, Moved, &Bread_Jam_View::rubWithTowel),
     on(DustHeld, Ended, &Bread_Jam_View::releaseDust),
     on(DishHeld, Ended, &Bread_Jam_View::releaseDish),
-    on(SprayHeld, Ended, &Bread_Jam_View::releaseSpray),
-    on(SpongeHeld, Ended, &Bread_Jam_View::releaseSponge),
-    on(TowelHeld, Ended, &Bread_Jam_View::releaseTowel),
+    toolRelease(&S::spray_tool_),
+    toolRelease(&S::sponge_tool_),
+    toolRelease(&S::towel_tool_),
 };
 
 // clang-format off
@@ -104,6 +114,7 @@ bool Bread_Jam_View::init() {
 
   buildTable();
   buildTools();
+  bindTools();
   parkIconImage({946000.0f, 606.0f});
   placeIconAdCorner();
   listenToTouchesAndKeys();
@@ -144,9 +155,10 @@ void Bread_Jam_View::buildTools() {
   }
   basket_front = common::addSprite(basket, "basket_up.png", {109.07f, 110.4f});
   for (int k = 0; k < kStains; ++k) {
-    stain_hands[k] = common::addSprite(this, "hand.png", kStainHandAt[k], 0, 0.7f);
-    stain_hands[k]->setRotation(90.0f);
-    stain_hands[k]->setVisible(false);
+    Sprite* hand = common::addSprite(this, "hand.png", kStainHandAt[k], 0, 0.7f);
+    hand->setRotation(90.0f);
+    hand->setVisible(false);
+    stain_hands[k].adopt(hand);
   }
   bar_frame = common::addSprite(this, "down.png", {-400.0f, 270.0f});
   bar_back = common::addSprite(bar_frame, "up.png", {30.65f, 266.4f});
@@ -156,19 +168,43 @@ void Bread_Jam_View::buildTools() {
   if (foam) foam->setVisible(false);
   sponge = common::addSprite(this, "tool_2spong.png", kToolOff);
   towel = common::addSprite(this, "tool_3_towel.png", kToolOff, 0, 0.7f);
-  bin_hand = common::addSprite(this, "hand.png", {93.75f, 275.4f});
-  bin_hand->setRotation(90.0f);
-  bin_hand->setVisible(false);
-  bob(bin_hand);
+  Sprite* binHand = common::addSprite(this, "hand.png", {93.75f, 275.4f});
+  binHand->setRotation(90.0f);
+  binHand->setVisible(false);
+  bin_hand.adopt(binHand);
+  bob(bin_hand, false);
   hit = common::addSprite(this, "hand.png", kHitAt, 0, {0.5f, 0.5f}, false);
 }
 
 // ---- cues ----
 
-void Bread_Jam_View::bob(Sprite* who) {
-  const Vec2 at = who->getPosition();
-  who->runAction(repeatForever(
-      sequence(moveTo(0.5f, {at.x, at.y - 10.0f}), moveTo(0.5f, {at.x, at.y + 10.0f}))));
+// A hand bobbing from where it stands, down 10 first and then up, shown or left as hidden.
+void Bread_Jam_View::bob(common::HintHand& hand, bool shown) {
+  hand.show(common::bobRow(hand.node()->getPosition(), shown ? 0.0f : -1.0f, -10.0f));
+}
+
+// The spray's pick stops its wiggle (the tilt stays where it stopped) and shows the hands of the
+// stains left; the sponge and the towel start their rubs; each release sends its tool home.
+void Bread_Jam_View::bindTools() {
+  spray_tool_.bind(heldRow(SprayWaiting, common::ToolReturn::Fly, rumplebee::kToolBack), spray);
+  spray_tool_.onPick([this] {
+    spray->stopAllActions();
+    spray->setRotation(0.0f);
+    showStainHands();
+  });
+  spray_tool_.onRelease([this] {
+    for (common::HintHand& h : stain_hands) h.node()->setVisible(false);
+  });
+  spray_tool_.onHome([this] { effect_random(0.0f); });
+  sponge_tool_.bind(heldRow(SpongeWaiting, common::ToolReturn::AtOnce, nullptr), sponge);
+  sponge_tool_.onPick([this] { startRub("rubbing_soap.mp3", sponge_stain, kSpongePath); });
+  sponge_tool_.onRelease([this] {
+    releaseRub();
+    if (foam) foam->setVisible(false);
+  });
+  towel_tool_.bind(heldRow(TowelWaiting, common::ToolReturn::AtOnce, nullptr), towel);
+  towel_tool_.onPick([this] { startRub("towel.mp3", towel_stain, kTowelPath); });
+  towel_tool_.onRelease([this] { releaseRub(); });
 }
 
 void Bread_Jam_View::hideAndParkHand() {
@@ -227,7 +263,7 @@ void Bread_Jam_View::pickObject(Sprite* const* objects, const int* states, int n
     if (!hits(object, point) || states[k] != Left) continue;
     hideAndParkHand();
     playOnce("button_sound.mp3");
-    bin_hand->setVisible(true);
+    bin_hand.node()->setVisible(true);
     unschedule(ENGINE_SEL(Bread_Jam_View::effect_random));
     step_ = heldStep;
     picked_index = k + 1;
@@ -258,7 +294,7 @@ void Bread_Jam_View::dragDust(Vec2 point) {
   endStage({.next = DustDropping,
             .writes = {{&dust_state[picked_index - 1], Cleared}},
             .marks = {{{dust}, Done}},
-            .hide = {bin_hand},
+            .hide = {bin_hand.node()},
             .out = {{{dust}, sequence(spawn(rotateBy(0.5f, 360.0f),
                                             jumpTo(0.5f, {91.94f, 275.4f}, 20.0f, 1)),
                                       moveTo(0.2f, {91.94f, 195.4f}), hide(), completed())},
@@ -285,7 +321,7 @@ void Bread_Jam_View::dragDish(Vec2 point) {
   endStage({.next = DishFlying,
             .writes = {{&basket_count, n}, {&dish_state[picked_index - 1], Cleared}},
             .marks = {{{dish}, Done}},
-            .hide = {bin_hand},
+            .hide = {bin_hand.node()},
             .out = {{{dish}, sequence(spawn(rotateBy(0.5f, 360.0f), moveTo(0.5f, inBasket)), hide(),
                                       moveTo(0.1f, kParked))}},
             .own =
@@ -304,7 +340,7 @@ void Bread_Jam_View::dragDish(Vec2 point) {
 void Bread_Jam_View::sendBack(engine::ActionPtr turn, int waitingStep) {
   Sprite* object = (step_ == DustHeld ? dusts : table_dishes)[picked_index - 1];
   playOnce(rumplebee::kToolBack);
-  bin_hand->setVisible(false);
+  bin_hand.node()->setVisible(false);
   schedule(ENGINE_SEL(Bread_Jam_View::effect_random), kCueEvery);
   object->stopActionByTag(kReturnFlightTag);
   engine::ActionPtr flight = sequence(spawn(std::move(turn), moveTo(0.5f, saved_start)),
@@ -318,28 +354,18 @@ void Bread_Jam_View::releaseDish(Vec2) { sendBack(rotateTo(0.5f, 360.0f), Dishes
 
 // ---- the spray ----
 
-void Bread_Jam_View::pickSpray(Vec2 point) {
-  if (!hits(spray, point)) return;
-  step_ = SprayHeld;
-  playOnce("button_sound.mp3");
-  spray->stopAllActions();  // the wiggle's tilt stays where it stopped
-  spray->setRotation(0.0f);
-  saved_start = spray->getPosition();
-  for (int k = 0; k < kStains; ++k) {
-    if (stain_state[k] != Left) continue;
-    stain_hands[k]->stopAllActions();  // its bob starts again from where it stopped
-    stain_hands[k]->setVisible(true);
-    bob(stain_hands[k]);
-  }
+// Each its bob started again from where it stopped.
+void Bread_Jam_View::showStainHands() {
+  for (int k = 0; k < kStains; ++k)
+    if (stain_state[k] == Left) bob(stain_hands[k], true);
 }
 
 void Bread_Jam_View::sprayStains(Vec2 point) {
-  spray->setPosition(point);
   hit->setScale(0.3f);
   hit->setPosition(point + kSprayTip);
   for (int k = 0; k < kStains; ++k) {
     if (!meets(hit, spray_stains[k])) continue;
-    for (Sprite* h : stain_hands) h->setVisible(false);
+    for (common::HintHand& h : stain_hands) h.node()->setVisible(false);
     spray->runAction(repeatForever(
         animate(common::frameAnimation({"tool_1_spary_1.png", "tool_1_spary_2.png"}, 0.1f))));
     if (stain_state[k] != Left) continue;
@@ -368,40 +394,15 @@ void Bread_Jam_View::sprayStain(int k) {
             .in = {{{spray}, completed(), 0.8f}}});
 }
 
-void Bread_Jam_View::releaseSpray(Vec2) {
-  playOnce(rumplebee::kToolBack);
-  step_ = SprayWaiting;
-  for (Sprite* h : stain_hands) h->setVisible(false);
-  spray->stopAllActions();
-  spray->runAction(sequence(moveTo(0.5f, kToolWaits),
-                            callMember(this, ENGINE_SEL(Bread_Jam_View::effect_random))));
-}
-
 // ---- the sponge and the towel ----
 
 // The hand runs the path from its last point.
 void Bread_Jam_View::startRub(const char* clip, Sprite* stain, const Vec2 (&path)[4]) {
-  playOnce("button_sound.mp3");
   rub_sound.start(clip, true);
   stain_rub_.bind({.share = kBarPerRub, .floor = kRubEnd, .stepDown = kRubStep}, {stain}, bar_,
                   hit, &rub_sound);
   hint_.show({.step = 0, .kind = common::HintKind::Legs, .from = path[3], .timing = {.move = 0.3f},
               .path = path});
-}
-
-void Bread_Jam_View::pickSponge(Vec2 point) {
-  if (!hits(sponge, point)) return;
-  saved_start = sponge->getPosition();
-  startRub("rubbing_soap.mp3", sponge_stain, kSpongePath);
-  step_ = SpongeHeld;
-  endThisTouch();
-}
-
-void Bread_Jam_View::pickTowel(Vec2 point) {
-  if (!hits(towel, point)) return;
-  step_ = TowelHeld;
-  saved_start = towel->getPosition();
-  startRub("towel.mp3", towel_stain, kTowelPath);
 }
 
 // One counting move on a large stain; true when it was the last.
@@ -414,7 +415,6 @@ bool Bread_Jam_View::rub(Vec2 face, float hitScale, Vec2 point) {
 }
 
 void Bread_Jam_View::rubWithSponge(Vec2 point) {
-  sponge->setPosition(point);
   if (foam) {
     foam->setPosition(point + kSpongeFace);
     foam->setVisible(true);
@@ -428,7 +428,6 @@ void Bread_Jam_View::rubWithSponge(Vec2 point) {
 }
 
 void Bread_Jam_View::rubWithTowel(Vec2 point) {
-  towel->setPosition(point);
   if (!rub(kTowelFace, 0.4f, point)) return;
   stainRubbedAway(towel_stain, TowelStainClean, 0.0f);
 }
@@ -442,25 +441,13 @@ void Bread_Jam_View::stainRubbedAway(Sprite* stain, int cleanStep, float praiseA
   tool_completed(0.0f);
 }
 
-// The rub loop ends with the release: a paused loop would be resumed by the pop-up's No, and the
-// next pick starts a loop of its own.
-void Bread_Jam_View::releaseRub(Sprite* tool) {
+// The rub loop ends with the release, before the tool-back sound: a paused loop would be resumed
+// by the pop-up's No, and the next pick starts a loop of its own.
+void Bread_Jam_View::releaseRub() {
   hintHand()->setVisible(false);
   rub_sound.stop();
   playOnce(rumplebee::kToolBack);
   schedule(ENGINE_SEL(Bread_Jam_View::effect_random), kCueEvery);
-  tool->setPosition(saved_start);
-}
-
-void Bread_Jam_View::releaseSponge(Vec2) {
-  releaseRub(sponge);
-  if (foam) foam->setVisible(false);
-  step_ = SpongeWaiting;
-}
-
-void Bread_Jam_View::releaseTowel(Vec2) {
-  releaseRub(towel);
-  step_ = TowelWaiting;
 }
 
 // ---- the cloths ----

@@ -93,7 +93,7 @@ class Bread_Jam_View : public BreadJamScene {
   engine::Sprite* dust(int k) const { return dusts[k]; }
   engine::Sprite* dish(int k) const { return table_dishes[k]; }
   engine::Sprite* stain(int k) const { return spray_stains[k]; }
-  engine::Sprite* stainHand(int k) const { return stain_hands[k]; }
+  engine::Sprite* stainHand(int k) const { return stain_hands[k].node(); }
   engine::Sprite* spongeStain() const { return sponge_stain; }
   engine::Sprite* basketSprite() const { return basket; }
   engine::Sprite* sprayBottle() const { return spray; }
@@ -114,14 +114,12 @@ class Bread_Jam_View : public BreadJamScene {
 
   void buildTable();
   void buildTools();
+  void bindTools();
   void buildStages() override;
 
   // ---- touches ----
   void pickDust(engine::Vec2 point);
   void pickDish(engine::Vec2 point);
-  void pickSpray(engine::Vec2 point);
-  void pickSponge(engine::Vec2 point);
-  void pickTowel(engine::Vec2 point);
   void tapOldCloth(engine::Vec2 point);
   void tapNewCloth(engine::Vec2 point);
   void dragDust(engine::Vec2 point);
@@ -131,9 +129,6 @@ class Bread_Jam_View : public BreadJamScene {
   void rubWithTowel(engine::Vec2 point);
   void releaseDust(engine::Vec2);
   void releaseDish(engine::Vec2);
-  void releaseSpray(engine::Vec2);
-  void releaseSponge(engine::Vec2);
-  void releaseTowel(engine::Vec2);
 
   // ---- the stages ----
   engine::ActionPtr completed();  // the sequencer, by an action
@@ -154,15 +149,16 @@ class Bread_Jam_View : public BreadJamScene {
   void sendBack(engine::ActionPtr turn, int waitingStep);
   void sprayStain(int k);
   bool rub(engine::Vec2 face, float hitScale, engine::Vec2 point);
+  void showStainHands();
   void startRub(const char* clip, engine::Sprite* stain, const engine::Vec2 (&path)[4]);
-  void releaseRub(engine::Sprite* tool);
+  void releaseRub();
   void stainRubbedAway(engine::Sprite* stain, int cleanStep, float praiseAfter);
   common::NodeMove toolIn(engine::Sprite* tool);
   common::NodeMove toolOut(engine::Sprite* tool);
   common::NodeMove barIn();
   common::NodeMove barOut();
   common::NodeMove newClothToCorner();
-  void bob(engine::Sprite* hand);
+  static void bob(common::HintHand& hand, bool shown);
   void hideAndParkHand();
   void bobHandAt(engine::Vec2 at);
   static void jumpInPlace(engine::Sprite* object);
@@ -191,14 +187,15 @@ class Bread_Jam_View : public BreadJamScene {
   engine::Sprite* basket = nullptr;
   engine::Sprite* basket_dishes[kDishes] = {};
   engine::Sprite* basket_front = nullptr;
-  engine::Sprite* stain_hands[kStains] = {};
+  common::HintHand stain_hands[kStains];
   engine::Sprite* bar_frame = nullptr;
   engine::Sprite* bar_back = nullptr;
   engine::Sprite* spray = nullptr;
   engine::ParticleSystem* foam = nullptr;
   engine::Sprite* sponge = nullptr;
   engine::Sprite* towel = nullptr;
-  engine::Sprite* bin_hand = nullptr;
+  common::HintHand bin_hand;
   engine::Sprite* hit = nullptr;
+  common::HeldTool spray_tool_, sponge_tool_, towel_tool_;
   common::RubStage stain_rub_;  // the held tool's large stain, rubbed away under its working point
 };

@@ -56,28 +56,38 @@ constexpr HandPath kButterHint{{179.38f, 345.6f}, {609.35f, 313.2f}, {609.35f, 2
 constexpr HandPath kSpreadHint{{178.48f, 505.2f}, {624.68f, 320.4f}, {624.68f, 264.0f}};
 constexpr HandPath kTopSliceHint{{148.73f, 289.2f}, {148.73f, 289.2f}, {148.73f, 242.4f}};
 
+// A tool picked with "tool_picked.mp3" and flown home in `back` s with "tool_back_to_place.mp3".
+constexpr common::ToolRow heldRow(int waits, Vec2 home, float back,
+                                  common::PickOrder order = common::PickOrder::ClickExtrasLoop) {
+  return {.waits = waits, .home = home, .backSeconds = back, .pickSound = rumplebee::kToolPicked,
+          .pickOrder = order, .backSound = rumplebee::kToolBack};
+}
+
 }  // namespace
 
 const bread_jam_view2::TouchRow bread_jam_view2::kTouchRows[] = {
-    on(kAnyStep, Began, &bread_jam_view2::tapHome),
-    on(kAnyStep, Began, &bread_jam_view2::tapMoreGames),
-    on(SliceKnifeWaiting, Began, &bread_jam_view2::pickSliceKnife),
-    on(CrustKnifeWaiting, Began, &bread_jam_view2::pickCrustKnife),
-    on(ButterKnifeWaiting, Began, &bread_jam_view2::pickButterKnife),
-    on(ChoiceWaiting, Began, &bread_jam_view2::chooseSpread),
-    on(SpreadKnifeWaiting, Began, &bread_jam_view2::pickSpreadKnife),
-    on(TopSliceWaiting, Began, &bread_jam_view2::tapTopSlice),
-    on(SauceWaiting, Began, &bread_jam_view2::pickSauce),
-    on(SliceKnifeHeld, Moved, &bread_jam_view2::slice),
-    on(CrustKnifeHeld, Moved, &bread_jam_view2::cutCrust),
-    on(ButterKnifeHeld, Moved, &bread_jam_view2::butter),
-    on(SpreadKnifeHeld, Moved, &bread_jam_view2::spread),
-    on(SauceHeld, Moved, &bread_jam_view2::drawSauce),
-    on(SliceKnifeHeld, Ended, &bread_jam_view2::releaseSliceKnife),
-    on(CrustKnifeHeld, Ended, &bread_jam_view2::releaseCrustKnife),
-    on(ButterKnifeHeld, Ended, &bread_jam_view2::releaseButterKnife),
-    on(SpreadKnifeHeld, Ended, &bread_jam_view2::releaseSpreadKnife),
-    on(SauceHeld, Ended, &bread_jam_view2::releaseSauce),
+    on(kAnyStep, Began, &S::tapHome),
+    on(kAnyStep, Began, &S::tapMoreGames),
+    toolPick(&S::sliceKnife_),
+    toolPick(&S::crustKnife_),
+    toolPick(&S::butterKnife_),
+    on(ChoiceWaiting, Began, &S::chooseSpread),
+    toolPick(&S::spreadKnife_),
+    on(TopSliceWaiting, Began, &S::tapTopSlice),
+    toolPick(&S::sauce_),
+    toolCarry(&S::sliceKnife_),
+    toolCarry(&S::crustKnife_),
+    toolCarry(&S::butterKnife_),
+    on(ButterKnifeHeld, Moved, &S::butter),
+    toolCarry(&S::spreadKnife_),
+    on(SpreadKnifeHeld, Moved, &S::spread),
+    toolCarry(&S::sauce_),
+    on(SauceHeld, Moved, &S::drawSauce),
+    toolRelease(&S::sliceKnife_),
+    toolRelease(&S::crustKnife_),
+    toolRelease(&S::butterKnife_),
+    toolRelease(&S::spreadKnife_),
+    toolRelease(&S::sauce_),
 };
 
 // clang-format off
@@ -106,6 +116,7 @@ bool bread_jam_view2::init() {
   buildKitchen();
   buildDish();
   buildTools();
+  bindTools();
   placeIconAdCorner();
   listenToTouchesAndKeys();
   runAction(delayed(0.0f, callMember(this, ENGINE_SEL(bread_jam_view2::come_object))));
@@ -423,12 +434,67 @@ void bread_jam_view2::finishBurst() {
 
 // ---- picks ----
 
-void bread_jam_view2::pickTool(Sprite* tool, int heldStep) {
+// A knife's pick stops the hint and its wiggle, its tilt put back.
+void bread_jam_view2::pickTool(Sprite* tool) {
   stopHand();
-  playOnce(rumplebee::kToolPicked);
   tool->stopAllActions();
   tool->setRotation(0.0f);
-  step_ = heldStep;
+}
+
+// Each tool's hint starts again once it is home; a knife's tilt is put back as it is let go.
+void bread_jam_view2::bindTools() {
+  sliceKnife_.bind(heldRow(SliceKnifeWaiting, kSliceKnifeAt, 0.5f), slice_knife);
+  sliceKnife_.onPick([this] { pickTool(slice_knife); });
+  sliceKnife_.arrivesAt({hit}, [this](int) { slice(); });
+  crustKnife_.bind(heldRow(CrustKnifeWaiting, kCrustKnifeAt, 0.5f), crust_knife);
+  crustKnife_.onPick([this] {
+    pickTool(crust_knife);
+    if (cut_counter >= 2) crust_knife->setRotation(-90.0f);
+    hit->setScale(1.0f);
+    hit->setPosition(kCrustHitAt[cut_counter]);
+  });
+  crustKnife_.arrivesAt({hit}, [this](int) { cutCrust(); });
+  for (common::HeldTool* knife : {&sliceKnife_, &crustKnife_}) {
+    knife->onRelease([node = knife->node()] { node->setRotation(0.0f); });
+    knife->onHome([this] { effect_random(0.0f); });
+  }
+  butterKnife_.bind(heldRow(ButterKnifeWaiting, kButterKnifeAt, 0.3f), butter_knife);
+  butterKnife_.onPick([this] {
+    pickTool(butter_knife);
+    startRub("rubbing_soap.mp3", butter_layer);
+    butter_knife->setTexture("butter_knife2.png");
+  });
+  homeRubbingTool(butterKnife_, butter_knife, "butter_knife1.png", butter_sparkle);
+  spreadKnife_.bind(heldRow(SpreadKnifeWaiting, kSpreadKnifeAt, 0.3f), spread_knife);
+  spreadKnife_.onPick([this] {
+    pickTool(spread_knife);
+    startRub("rubbing_soap.mp3", spread_layer);
+    spread_knife->setTexture(common::numbered("chocolate_knife%d.png", chosen_spread));
+    spread_layer->setTexture(common::numbered("chocolate_on_bread%d.png", chosen_spread));
+  });
+  homeRubbingTool(spreadKnife_, spread_knife, "jam_knife.png", butter_sparkle);
+  // The sauce's loop starts before its click, and its tilt stays where the wiggle stopped.
+  sauce_.bind(heldRow(SauceWaiting, kSauceAt, 0.3f, common::PickOrder::ExtrasClickLoop), sauce);
+  sauce_.onPick([this] {
+    startRub("spa_facial_cleanser.mp3", sauce_face);
+    sauce->stopAllActions();
+    stopHand();
+  });
+  homeRubbingTool(sauce_, sauce, "sauce.png", sauce_sparkle);
+}
+
+// The rub loop ends with the release: a paused loop would be resumed by the pop-up's No, and the
+// next pick starts a loop of its own. Home, the tool shows its resting picture.
+void bread_jam_view2::homeRubbingTool(common::HeldTool& tool, Sprite* node, const char* picture,
+                                      engine::Node* sparkle) {
+  tool.onRelease([this, sparkle] {
+    if (sparkle) sparkle->setVisible(false);
+    rub_sound.stop();
+  });
+  tool.onHome([this, node, picture] {
+    node->setTexture(picture);
+    effect_random(0.0f);
+  });
 }
 
 void bread_jam_view2::startRub(const char* clip, Sprite* layer) {
@@ -437,27 +503,6 @@ void bread_jam_view2::startRub(const char* clip, Sprite* layer) {
                   .ceiling = kRubDone, .loopWakes = true},
                  {layer}, bar_, hit, &rub_sound);
   coat_rub_.meetThrough({dish_});
-}
-
-void bread_jam_view2::pickSliceKnife(Vec2 point) {
-  if (!hits(slice_knife, point)) return;
-  pickTool(slice_knife, SliceKnifeHeld);
-  endThisTouch();
-}
-
-void bread_jam_view2::pickCrustKnife(Vec2 point) {
-  if (!hits(crust_knife, point)) return;
-  pickTool(crust_knife, CrustKnifeHeld);
-  if (cut_counter >= 2) crust_knife->setRotation(-90.0f);
-  hit->setScale(1.0f);
-  hit->setPosition(kCrustHitAt[cut_counter]);
-}
-
-void bread_jam_view2::pickButterKnife(Vec2 point) {
-  if (!hits(butter_knife, point)) return;
-  pickTool(butter_knife, ButterKnifeHeld);
-  startRub("rubbing_soap.mp3", butter_layer);
-  butter_knife->setTexture("butter_knife2.png");
 }
 
 void bread_jam_view2::chooseSpread(Vec2 point) {
@@ -478,14 +523,6 @@ void bread_jam_view2::chooseSpread(Vec2 point) {
   }
 }
 
-void bread_jam_view2::pickSpreadKnife(Vec2 point) {
-  if (!hits(spread_knife, point)) return;
-  pickTool(spread_knife, SpreadKnifeHeld);
-  startRub("rubbing_soap.mp3", spread_layer);
-  spread_knife->setTexture(common::numbered("chocolate_knife%d.png", chosen_spread));
-  spread_layer->setTexture(common::numbered("chocolate_on_bread%d.png", chosen_spread));
-}
-
 // Any touch that gets this far counts: the background covers the screen.
 void bread_jam_view2::tapTopSlice(Vec2 point) {
   const bool onSlice = top_slice_in && hits(top_slice, point);
@@ -496,20 +533,9 @@ void bread_jam_view2::tapTopSlice(Vec2 point) {
             .sounds = {"change_background_button.mp3"}});
 }
 
-void bread_jam_view2::pickSauce(Vec2 point) {
-  if (!hits(sauce, point)) return;
-  startRub("spa_facial_cleanser.mp3", sauce_face);
-  sauce->stopAllActions();
-  step_ = SauceHeld;
-  stopHand();
-  playOnce(rumplebee::kToolPicked);
-}
-
 // ---- moves ----
 
-void bread_jam_view2::slice(Vec2 point) {
-  slice_knife->setPosition(point);
-  if (!meets(slice_knife, hit)) return;
+void bread_jam_view2::slice() {
   hit->setPosition({20000.0f, 20000.0f});
   slice_knife->setPosition({773.41f, 440.4f});
   endStage({.next = SliceDone,
@@ -535,9 +561,7 @@ void bread_jam_view2::knifeClips() {
                      delay(0.7f), callMember(this, ENGINE_SEL(BreadJamScene::sound_manage))));
 }
 
-void bread_jam_view2::cutCrust(Vec2 point) {
-  crust_knife->setPosition(point);
-  if (!meets(crust_knife, hit)) return;
+void bread_jam_view2::cutCrust() {
   hit->setPosition({2000.0f, 20000.0f});
   const Cut& cut = kCuts[cut_counter];
   Sprite* piece = crusts[cut.piece];
@@ -576,64 +600,17 @@ void bread_jam_view2::finishRub(int nextStep, Sprite* layer, engine::Node* spark
 }
 
 void bread_jam_view2::butter(Vec2 point) {
-  butter_knife->setPosition(point);
   if (rub(butter_sparkle, kKnifeFace, kKnifeFace, point))
     finishRub(ButterDone, butter_layer, butter_sparkle);
 }
 
 void bread_jam_view2::spread(Vec2 point) {
-  spread_knife->setPosition(point);
   if (rub(butter_sparkle, kKnifeFace, kKnifeFace, point))
     finishRub(SpreadDone, spread_layer, butter_sparkle);
 }
 
 void bread_jam_view2::drawSauce(Vec2 point) {
-  sauce->setPosition(point);
   if (!rub(sauce_sparkle, kSauceFace, kSauceSparkle, point, sauce)) return;
   sauce->stopAllActions();
   finishRub(SauceDone, sauce_face, sauce_sparkle);
-}
-
-// ---- releases ----
-
-void bread_jam_view2::returnKnife(Sprite* knife, Vec2 homeAt, int waitingStep) {
-  playOnce(rumplebee::kToolBack);
-  step_ = waitingStep;
-  knife->setRotation(0.0f);
-  knife->runAction(sequence(moveTo(0.5f, homeAt), hint()));
-}
-
-void bread_jam_view2::releaseSliceKnife(Vec2) {
-  returnKnife(slice_knife, kSliceKnifeAt, SliceKnifeWaiting);
-}
-
-void bread_jam_view2::releaseCrustKnife(Vec2) {
-  returnKnife(crust_knife, kCrustKnifeAt, CrustKnifeWaiting);
-}
-
-// The rub loop ends with the release: a paused loop would be resumed by the pop-up's No, and the
-// next pick starts a loop of its own.
-void bread_jam_view2::releaseTool(Sprite* tool, Vec2 homeAt, const char* picture, int waitingStep,
-                                  engine::Node* sparkle, float seconds) {
-  playOnce(rumplebee::kToolBack);
-  step_ = waitingStep;
-  if (sparkle) sparkle->setVisible(false);
-  rub_sound.stop();
-  tool->runAction(sequence(moveTo(seconds, homeAt), call([tool, picture] {
-                             tool->setTexture(picture);
-                           }),
-                           hint()));
-}
-
-void bread_jam_view2::releaseButterKnife(Vec2) {
-  releaseTool(butter_knife, kButterKnifeAt, "butter_knife1.png", ButterKnifeWaiting,
-              butter_sparkle);
-}
-
-void bread_jam_view2::releaseSpreadKnife(Vec2) {
-  releaseTool(spread_knife, kSpreadKnifeAt, "jam_knife.png", SpreadKnifeWaiting, butter_sparkle);
-}
-
-void bread_jam_view2::releaseSauce(Vec2) {
-  releaseTool(sauce, kSauceAt, "sauce.png", SauceWaiting, sauce_sparkle);
 }

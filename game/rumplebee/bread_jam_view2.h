@@ -125,24 +125,18 @@ class bread_jam_view2 : public BreadJamScene {
   std::vector<Stage> spreadStages();
   std::vector<Stage> topStages();
 
+  void bindTools();
+  void homeRubbingTool(common::HeldTool& tool, engine::Sprite* node, const char* picture,
+                       engine::Node* sparkle);
+
   // ---- touches ----
-  void pickSliceKnife(engine::Vec2 point);
-  void pickCrustKnife(engine::Vec2 point);
-  void pickButterKnife(engine::Vec2 point);
   void chooseSpread(engine::Vec2 point);
-  void pickSpreadKnife(engine::Vec2 point);
   void tapTopSlice(engine::Vec2 point);
-  void pickSauce(engine::Vec2 point);
-  void slice(engine::Vec2 point);
-  void cutCrust(engine::Vec2 point);
+  void slice();
+  void cutCrust();
   void butter(engine::Vec2 point);
   void spread(engine::Vec2 point);
   void drawSauce(engine::Vec2 point);
-  void releaseSliceKnife(engine::Vec2);
-  void releaseCrustKnife(engine::Vec2);
-  void releaseButterKnife(engine::Vec2);
-  void releaseSpreadKnife(engine::Vec2);
-  void releaseSauce(engine::Vec2);
 
   // ---- the stages ----
   const WaitRow* waitRow() const;
@@ -164,14 +158,11 @@ class bread_jam_view2 : public BreadJamScene {
   void finishBurst();
 
   // ---- the shared rules ----
-  void pickTool(engine::Sprite* tool, int heldStep);
+  void pickTool(engine::Sprite* tool);
   void startRub(const char* clip, engine::Sprite* layer);
   bool rub(engine::Node* sparkle, engine::Vec2 face, engine::Vec2 sparkleFace, engine::Vec2 point,
            engine::Sprite* tool = nullptr);
   void finishRub(int nextStep, engine::Sprite* layer, engine::Node* sparkle);
-  void returnKnife(engine::Sprite* knife, engine::Vec2 homeAt, int waitingStep);
-  void releaseTool(engine::Sprite* tool, engine::Vec2 home, const char* picture, int waitingStep,
-                   engine::Node* sparkle, float seconds = 0.3f);
   void smallSparkle(engine::Vec2 at, float scale, float emission);
   engine::ActionPtr next();
   engine::ActionPtr hint();
@@ -210,5 +201,6 @@ class bread_jam_view2 : public BreadJamScene {
   engine::Sprite* hit = nullptr;
   engine::ParticleSystem* butter_sparkle = nullptr;
   engine::ParticleSystem* sauce_sparkle = nullptr;
+  common::HeldTool sliceKnife_, crustKnife_, butterKnife_, spreadKnife_, sauce_;
   common::RubStage coat_rub_;  // the coat of the tool held, rubbed in wherever it meets the dish
 };

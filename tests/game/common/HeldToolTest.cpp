@@ -361,6 +361,25 @@ TEST_F(LayerTest, AToolOverAMarkCountingDown) {
   EXPECT_EQ(tool->getPosition(), Vec2(100, 100));
 }
 
+// A tool put home at once stands there as the release returns, with no flight left running that
+// a quick re-pick would have to fight, and the scene hears of the landing then.
+TEST_F(LayerTest, AToolPutHomeAtOnceIsThereAsTheReleaseReturns) {
+  auto* tool = box({100, 100}, 40);
+  common::HeldTool held;
+  held.bind({.waits = 0, .home = {100, 100}, .back = common::ToolReturn::AtOnce}, tool);
+  int landings = 0;
+  held.onHome([&] { ++landings; });
+  int step = 0;
+  ASSERT_TRUE(held.pick(step, {100, 100}));
+  held.carry(step, {300, 300});
+  held.release(step);
+  EXPECT_EQ(step, 0);
+  EXPECT_EQ(tool->getPosition(), Vec2(100, 100));
+  EXPECT_EQ(landings, 1);
+  EXPECT_EQ(tool->getNumberOfRunningActions(), 0u);
+  EXPECT_EQ(plays(common::kToolBackSound), 1u);
+}
+
 // A spray's mist blinks while the bottle is held and rests hidden at home once it is let go.
 TEST_F(LayerTest, AMistBlinksWhileHeldAndRestsHiddenAtHome) {
   auto* mist = box({100, 100}, 20);

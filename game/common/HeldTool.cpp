@@ -183,9 +183,6 @@ void HeldTool::letGo() {
     }
   } else if (row_.back == ToolReturn::Stays) {
     // where it was let go, until the scene's onRelease moves it
-  } else if (row_.back == ToolReturn::AtOnce) {
-    tool_->setPosition(row_.home);
-    if (onHome_) onHome_();
   } else if (onHome_) {
     tool_->runAction(sequence(moveTo(row_.backSeconds, row_.home), call(onHome_)));
   } else {
@@ -202,7 +199,8 @@ engine::ActionPtr HeldTool::wayHome() const {
   return row_.backEases ? easeBackInOut(move) : move;
 }
 
-// A tool put back at once: nothing flies, so its loop ends before the back sound.
+// A tool put back at once: nothing flies, so its loop ends before the back sound, and it is home
+// as the release returns.
 void HeldTool::snapHome() {
   if (row_.loop) loop_.stop();
   tool_->setPosition(row_.home);
@@ -210,6 +208,7 @@ void HeldTool::snapHome() {
     tool_->setVisible(false);
     thumb_->setVisible(true);
   }
+  if (onHome_) onHome_();
   if (row_.backSound) playOnce(row_.backSound);
   if (onRelease_) onRelease_();
 }

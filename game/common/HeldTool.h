@@ -39,8 +39,8 @@ enum class ToolReturn {
   PutBack,     // the release sound, put back at once where it was picked (its thumb there and
                //   shown, the tool itself parked at home)
   Stays,       // the release sound, no way home: the scene's onRelease sends it on
-  Snap,        // at once: its loop stopped, it stands home (hidden, its thumb shown), the sound
-  AtOnce,      // put home at once, no flight (what it does once home runs then too)
+  Snap,        // at once: its loop stopped, it stands home (hidden, its thumb shown), what it
+               //   does once home, the sound
 };
 
 struct ToolRow {

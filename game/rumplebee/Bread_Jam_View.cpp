@@ -196,13 +196,13 @@ void Bread_Jam_View::bindTools() {
     for (common::HintHand& h : stain_hands) h.node()->setVisible(false);
   });
   spray_tool_.onHome([this] { effect_random(0.0f); });
-  sponge_tool_.bind(heldRow(SpongeWaiting, common::ToolReturn::AtOnce, nullptr), sponge);
+  sponge_tool_.bind(heldRow(SpongeWaiting, common::ToolReturn::Snap, nullptr), sponge);
   sponge_tool_.onPick([this] { startRub("rubbing_soap.mp3", sponge_stain, kSpongePath); });
   sponge_tool_.onRelease([this] {
     releaseRub();
     if (foam) foam->setVisible(false);
   });
-  towel_tool_.bind(heldRow(TowelWaiting, common::ToolReturn::AtOnce, nullptr), towel);
+  towel_tool_.bind(heldRow(TowelWaiting, common::ToolReturn::Snap, nullptr), towel);
   towel_tool_.onPick([this] { startRub("towel.mp3", towel_stain, kTowelPath); });
   towel_tool_.onRelease([this] { releaseRub(); });
 }

@@ -366,7 +366,7 @@ TEST_F(LayerTest, AToolOverAMarkCountingDown) {
 TEST_F(LayerTest, AToolPutHomeAtOnceIsThereAsTheReleaseReturns) {
   auto* tool = box({100, 100}, 40);
   common::HeldTool held;
-  held.bind({.waits = 0, .home = {100, 100}, .back = common::ToolReturn::AtOnce}, tool);
+  held.bind({.waits = 0, .home = {100, 100}, .back = common::ToolReturn::Snap}, tool);
   int landings = 0;
   held.onHome([&] { ++landings; });
   int step = 0;

@@ -213,15 +213,11 @@ const Toilet_ViewSchool::TouchRow Toilet_ViewSchool::kTouchRows[] = {
     on(PopUpMirrorWaits, Began, &T::tapPopUpMirror),
     on(GlassWaits, Began, &T::pickGlass),
     on(TilesWait, Began, &T::tapTiles),
-    on(Tile1FirstKnock, Began, &T::knockTile),
-    on(Tile1SecondKnock, Began, &T::knockTile),
-    on(Tile1LastKnock, Began, &T::knockTile),
-    on(Tile2FirstKnock, Began, &T::knockTile),
-    on(Tile2SecondKnock, Began, &T::knockTile),
-    on(Tile2LastKnock, Began, &T::knockTile),
+    on({Tile1FirstKnock, Tile1SecondKnock, Tile1LastKnock, Tile2FirstKnock, Tile2SecondKnock,
+        Tile2LastKnock},
+       Began, &T::knockTile),
     toolPick(&T::glueGunTool_),
-    on(FirstTileWaits, Began, &T::tapTray),
-    on(SecondTileWaits, Began, &T::tapTray),
+    on({FirstTileWaits, SecondTileWaits}, Began, &T::tapTray),
 
     on(kAnyStep, Moved, &T::carryTrash),
     on(kAnyStep, Moved, &T::closeTrashWhenAllIn),
@@ -243,8 +239,7 @@ const Toilet_ViewSchool::TouchRow Toilet_ViewSchool::kTouchRows[] = {
     on(kAnyStep, Moved, &T::carryGlass),
     on(kAnyStep, Moved, &T::closeGlassWhenAllIn),
     toolCarry(&T::glueGunTool_),
-    on(FirstTileHeld, Moved, &T::carryNewTile),
-    on(SecondTileHeld, Moved, &T::carryNewTile),
+    on({FirstTileHeld, SecondTileHeld}, Moved, &T::carryNewTile),
 
     on(kAnyStep, Ended, &T::returnTrash),
     toolRelease(&T::toiletBottleTool_),
@@ -256,8 +251,7 @@ const Toilet_ViewSchool::TouchRow Toilet_ViewSchool::kTouchRows[] = {
     toolRelease(&T::towelTool_),
     on(kAnyStep, Ended, &T::returnGlass),
     toolRelease(&T::glueGunTool_),
-    on(FirstTileHeld, Ended, &T::returnNewTile),
-    on(SecondTileHeld, Ended, &T::returnNewTile),
+    on({FirstTileHeld, SecondTileHeld}, Ended, &T::returnNewTile),
 };
 // clang-format on
 

@@ -206,4 +206,14 @@ void DragGroup::showGhost(const Item& item, bool shown) {
     if (node) node->setVisible(shown);
 }
 
+void DragGroup::followByHit(engine::Vec2 point, std::span<engine::Node* const> hits,
+                            std::span<engine::Node* const> targets,
+                            const std::function<void(size_t)>& onPlace) {
+  auto reached = [point, hits, targets](size_t i) {
+    hits[i]->setPosition(point);
+    return meets(hits[i], targets[i]);
+  };
+  followUntil(point, reached, onPlace);
+}
+
 }  // namespace common

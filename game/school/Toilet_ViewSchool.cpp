@@ -812,16 +812,11 @@ void Toilet_ViewSchool::pickGlass(Vec2 p) { glass_.pick(*this, p, kZ + 1, kZ); }
 
 // Each held piece and its hit box follow the finger; the hit box fits its own place only.
 void Toilet_ViewSchool::carryGlass(Vec2 p) {
-  for (size_t k = 0; k < glass_.size(); ++k) {
-    if (glass_[k].state != DragGroup::Held) continue;
-    glass_[k].node->setPosition(p);
-    shardHits_[k]->setPosition(p);
-    if (!meets(shardHits_[k], shardTargets_[k])) continue;
-    glass_[k].state = DragGroup::Placed;
+  glass_.followByHit(p, shardHits_, shardTargets_, [this](size_t k) {
     glass_[k].node->runAction(jumpTo(1.0f, kGlassPlace[k], 50.0f, 1));
     if (k > 0) soundAfter("Dustbin_Sound", kLandingSound, 1.0f);
     effectAfter(1.0f);
-  }
+  });
 }
 
 // The glass is whole: the pieces fade into it, the close-up shrinks away, the mirror is mended.

@@ -252,7 +252,7 @@ class Toilet_ViewSchool : public school::SchoolActivity {
   engine::Sprite *glueGun_ = nullptr, *tray_ = nullptr;
   common::HeldTool glueGunTool_;
   // hit sprites
-  std::array<engine::Sprite*, kGlassCount> shardHits_{}, shardTargets_{};
+  std::array<engine::Node*, kGlassCount> shardHits_{}, shardTargets_{};
   engine::Sprite *bowlHit_ = nullptr, *basinHit_ = nullptr, *toiletBrushHit_ = nullptr;
   engine::Sprite *flushHit_ = nullptr, *basinBrushHit_ = nullptr, *tapHit_ = nullptr;
   std::array<engine::Sprite*, 2> urinalHits_{};

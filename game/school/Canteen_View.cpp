@@ -665,10 +665,9 @@ void Canteen_View::tapClothPile(Vec2 p) {
   if (!hits(clothPile_, p)) return;
   // A cloth still flying back to the pile cannot be taken; the next free one is.
   for (size_t i = 0; i < laidCloths_.size(); ++i) {
-    DragGroup::Item& cloth = laidCloths_[i];
-    if (cloth.state != DragGroup::Waiting || cloth.node->getNumberOfRunningActions() > 0) continue;
-    cloth.state = DragGroup::Held;
-    cloth.node->setVisible(true);
+    engine::Node* cloth = laidCloths_[i].node;
+    if (cloth->getNumberOfRunningActions() > 0 || !laidCloths_.take(i)) continue;
+    cloth->setVisible(true);
     acceptPick();
     return;
   }
@@ -770,10 +769,9 @@ void Canteen_View::tapDishOrTissueThumb(Vec2 p) {
     end = tableware_.size();
   }
   for (size_t i = first; i < end; ++i) {
-    DragGroup::Item& item = tableware_[i];
-    if (item.state != DragGroup::Waiting || item.node->getNumberOfRunningActions() > 0) continue;
-    item.state = DragGroup::Held;
-    item.node->setVisible(true);
+    engine::Node* item = tableware_[i].node;
+    if (item->getNumberOfRunningActions() > 0 || !tableware_.take(i)) continue;
+    item->setVisible(true);
     playOnce(kClick);
     return;
   }

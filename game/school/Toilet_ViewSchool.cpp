@@ -217,7 +217,8 @@ const Toilet_ViewSchool::TouchRow Toilet_ViewSchool::kTouchRows[] = {
         Tile2LastKnock},
        Began, &T::knockTile),
     toolPick(&T::glueGunTool_),
-    on({FirstTileWaits, SecondTileWaits}, Began, &T::tapTray),
+    toolPick(&T::firstTileTool_),
+    toolPick(&T::secondTileTool_),
 
     on(kAnyStep, Moved, &T::carryTrash),
     on(kAnyStep, Moved, &T::closeTrashWhenAllIn),
@@ -239,7 +240,8 @@ const Toilet_ViewSchool::TouchRow Toilet_ViewSchool::kTouchRows[] = {
     on(kAnyStep, Moved, &T::carryGlass),
     on(kAnyStep, Moved, &T::closeGlassWhenAllIn),
     toolCarry(&T::glueGunTool_),
-    on({FirstTileHeld, SecondTileHeld}, Moved, &T::carryNewTile),
+    toolCarry(&T::firstTileTool_),
+    toolCarry(&T::secondTileTool_),
 
     on(kAnyStep, Ended, &T::returnTrash),
     toolRelease(&T::toiletBottleTool_),
@@ -251,7 +253,8 @@ const Toilet_ViewSchool::TouchRow Toilet_ViewSchool::kTouchRows[] = {
     toolRelease(&T::towelTool_),
     on(kAnyStep, Ended, &T::returnGlass),
     toolRelease(&T::glueGunTool_),
-    on({FirstTileHeld, SecondTileHeld}, Ended, &T::returnNewTile),
+    toolRelease(&T::firstTileTool_),
+    toolRelease(&T::secondTileTool_),
 };
 // clang-format on
 
@@ -495,6 +498,18 @@ void Toilet_ViewSchool::bindTools() {
     else
       glueSecondBed();
   });
+
+  // The new tiles: each taken up by a tap on the tray (which stays in view), flown back to it and
+  // hidden when let go short of its ring. A tile still flying back is stopped at a pick, so that
+  // its pending hide cannot take it out of the hand.
+  common::ToolRow tileRow{.waits = FirstTileWaits, .home = kTrayRest,
+                          .back = common::ToolReturn::FlyAndHide, .pickStopsReturn = true,
+                          .thumbStays = true};
+  firstTileTool_.bind(tileRow, newTiles_[0], tray_);
+  tileRow.waits = SecondTileWaits;
+  secondTileTool_.bind(tileRow, newTiles_[1], tray_);
+  firstTileTool_.arrivesAt({rings_[0]}, [this](int) { landFirstTile(); });
+  secondTileTool_.arrivesAt({rings_[1]}, [this](int) { placeLastTile(); });
 }
 
 void Toilet_ViewSchool::scheduleOpening() {

@@ -212,4 +212,14 @@ int DragGroup::held() const {
   return -1;
 }
 
+void DragGroup::followByHit(engine::Vec2 point, std::span<engine::Node* const> hits,
+                            std::span<engine::Node* const> targets,
+                            const std::function<void(size_t)>& onPlace) {
+  auto reached = [point, hits, targets](size_t i) {
+    hits[i]->setPosition(point);
+    return meets(hits[i], targets[i]);
+  };
+  followUntil(point, reached, onPlace);
+}
+
 }  // namespace common

@@ -115,6 +115,13 @@ class DragGroup {
   // The first held item's index, or -1 when none is held.
   int held() const;
 
+  // ---- items carried with a hit box of their own (a piece that fits only its own place) ----
+  // Each held item and its hit box (hits[i]) go to the point; one whose hit box then meets its own
+  // target (targets[i]) becomes placed and onPlace(index) runs.
+  void followByHit(engine::Vec2 point, std::span<engine::Node* const> hits,
+                   std::span<engine::Node* const> targets,
+                   const std::function<void(size_t)>& onPlace);
+
  private:
   void showGhost(const Item& item, bool shown);
 

@@ -242,10 +242,7 @@ const Bus_View::TouchRow Bus_View::kTouchRows[] = {
     on(BallWaits, Began, &Bus_View::knockBallOut),
     toolPick(&Bus_View::paneTool_),
     on(TyreWaits, Began, &Bus_View::openTyre),
-    on(Pump1Waits, Began, &Bus_View::pumpTyre),
-    on(Pump2Waits, Began, &Bus_View::pumpTyre),
-    on(Pump3Waits, Began, &Bus_View::pumpTyre),
-    on(Pump4Waits, Began, &Bus_View::pumpTyre),
+    on({Pump1Waits, Pump2Waits, Pump3Waits, Pump4Waits}, Began, &Bus_View::pumpTyre),
     // interior
     on(InsideWaits, Began, &Bus_View::goInside),
     on(TrashWaits, Began, &Bus_View::pickTrash),
@@ -253,10 +250,7 @@ const Bus_View::TouchRow Bus_View::kTouchRows[] = {
     // seat and fuel
     on(TearWaits, Began, &Bus_View::openSeat),
     toolPick(&Bus_View::needleTool_),
-    on(Stitch1Waits, Began, &Bus_View::stitch),
-    on(Stitch2Waits, Began, &Bus_View::stitch),
-    on(Stitch3Waits, Began, &Bus_View::stitch),
-    on(Stitch4Waits, Began, &Bus_View::stitch),
+    on({Stitch1Waits, Stitch2Waits, Stitch3Waits, Stitch4Waits}, Began, &Bus_View::stitch),
     on(Stitch5Waits, Began, &Bus_View::finishSeat),
     on(SeatMended, Began, &Bus_View::goOutside),
     on(FuelFlapWaits, Began, &Bus_View::openFuelFlap),

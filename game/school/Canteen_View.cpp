@@ -221,11 +221,8 @@ const Canteen_View::TouchRow Canteen_View::kTouchRows[] = {
     toolPick(&Canteen_View::spongeTool_),
     on(TapWaits, Began, &Canteen_View::openTap),
     on(TapCloseWaits, Began, &Canteen_View::closeTap),
-    on(Rack5Waits, Began, &Canteen_View::pickWashedPlate),
-    on(Rack4Waits, Began, &Canteen_View::pickWashedPlate),
-    on(Rack3Waits, Began, &Canteen_View::pickWashedPlate),
-    on(Rack2Waits, Began, &Canteen_View::pickWashedPlate),
-    on(Rack1Waits, Began, &Canteen_View::pickWashedPlate),
+    on({Rack5Waits, Rack4Waits, Rack3Waits, Rack2Waits, Rack1Waits}, Began,
+       &Canteen_View::pickWashedPlate),
     on(WashbasinCloseWaits, Began, &Canteen_View::closeWashbasin),
 
     on(kAnyStep, Moved, &Canteen_View::dragDirtyDishes),
@@ -243,11 +240,8 @@ const Canteen_View::TouchRow Canteen_View::kTouchRows[] = {
     toolCarry(&Canteen_View::bottleTool_),
     on(kAnyStep, Moved, &Canteen_View::rubPlate),
     on(kAnyStep, Moved, &Canteen_View::finishPlateWhenBarFull),
-    on(Rack5Held, Moved, &Canteen_View::dragWashedPlate),
-    on(Rack4Held, Moved, &Canteen_View::dragWashedPlate),
-    on(Rack3Held, Moved, &Canteen_View::dragWashedPlate),
-    on(Rack2Held, Moved, &Canteen_View::dragWashedPlate),
-    on(Rack1Held, Moved, &Canteen_View::dragWashedPlate),
+    on({Rack5Held, Rack4Held, Rack3Held, Rack2Held, Rack1Held}, Moved,
+       &Canteen_View::dragWashedPlate),
 
     toolRelease(&Canteen_View::detergentTool_),
     toolRelease(&Canteen_View::mopThumbTool_),
@@ -257,11 +251,8 @@ const Canteen_View::TouchRow Canteen_View::kTouchRows[] = {
     on(kAnyStep, Ended, &Canteen_View::returnPotPieces),
     toolRelease(&Canteen_View::bottleTool_),
     toolRelease(&Canteen_View::spongeTool_),
-    on(Rack5Held, Ended, &Canteen_View::returnWashedPlate),
-    on(Rack4Held, Ended, &Canteen_View::returnWashedPlate),
-    on(Rack3Held, Ended, &Canteen_View::returnWashedPlate),
-    on(Rack2Held, Ended, &Canteen_View::returnWashedPlate),
-    on(Rack1Held, Ended, &Canteen_View::returnWashedPlate),
+    on({Rack5Held, Rack4Held, Rack3Held, Rack2Held, Rack1Held}, Ended,
+       &Canteen_View::returnWashedPlate),
 };
 // clang-format on
 
@@ -674,10 +665,9 @@ void Canteen_View::tapClothPile(Vec2 p) {
   if (!hits(clothPile_, p)) return;
   // A cloth still flying back to the pile cannot be taken; the next free one is.
   for (size_t i = 0; i < laidCloths_.size(); ++i) {
-    DragGroup::Item& cloth = laidCloths_[i];
-    if (cloth.state != DragGroup::Waiting || cloth.node->getNumberOfRunningActions() > 0) continue;
-    cloth.state = DragGroup::Held;
-    cloth.node->setVisible(true);
+    engine::Node* cloth = laidCloths_[i].node;
+    if (cloth->getNumberOfRunningActions() > 0 || !laidCloths_.take(i)) continue;
+    cloth->setVisible(true);
     acceptPick();
     return;
   }
@@ -779,10 +769,9 @@ void Canteen_View::tapDishOrTissueThumb(Vec2 p) {
     end = tableware_.size();
   }
   for (size_t i = first; i < end; ++i) {
-    DragGroup::Item& item = tableware_[i];
-    if (item.state != DragGroup::Waiting || item.node->getNumberOfRunningActions() > 0) continue;
-    item.state = DragGroup::Held;
-    item.node->setVisible(true);
+    engine::Node* item = tableware_[i].node;
+    if (item->getNumberOfRunningActions() > 0 || !tableware_.take(i)) continue;
+    item->setVisible(true);
     playOnce(kClick);
     return;
   }

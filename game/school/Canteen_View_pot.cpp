@@ -27,32 +27,25 @@ void Canteen_View::tapBrokenPot(Vec2 p) {
 void Canteen_View::pickPotPieces(Vec2 p) {
   // Every thumb is tested on its own: a touch on two thumbs takes both pieces.
   for (size_t k = 0; k < potPieces_.size(); ++k) {
-    DragGroup::Item& piece = potPieces_[k];
-    if (piece.state != DragGroup::Waiting || !hits(potThumbs_[k], p)) continue;
-    piece.node->setVisible(true);
+    if (!hits(potThumbs_[k], p) || !potPieces_.take(k)) continue;
+    potPieces_[k].node->setVisible(true);
     potThumbs_[k]->setVisible(false);
-    piece.state = DragGroup::Held;
-    piece.node->stopAllActions();
+    potPieces_[k].node->stopAllActions();
     for (size_t j = 0; j < potPieces_.size(); ++j)
       potPieces_[j].node->setLocalZOrder(j == k ? 11 : 10);
     acceptPick();
   }
 }
 
+// The pop-up stands at the origin at scale 1 by now, so the point means the same in it; a piece
+// fits only its own place.
 void Canteen_View::dragPotPieces(Vec2 p) {
-  // The pop-up stands at the origin at scale 1 by now, so the point means the same in it.
-  for (size_t k = 0; k < potPieces_.size(); ++k) {
-    DragGroup::Item& piece = potPieces_[k];
-    if (piece.state != DragGroup::Held) continue;
-    piece.node->setPosition(p);
-    potColliders_[k]->setPosition(p);
-    if (!meets(potColliders_[k], potTargets_[k])) continue;  // only its own place fits
-    piece.state = DragGroup::Placed;
-    piece.node->runAction(jumpTo(1.0f, kPotTargetAt[k], 50, 1));
+  potPieces_.followByHit(p, potColliders_, potTargets_, [this](size_t k) {
+    potPieces_[k].node->runAction(jumpTo(1.0f, kPotTargetAt[k], 50, 1));
     praiseAfter(1.0f);
     effectAfter(1.0f);
     if (k > 0) soundAfter("Dustbin_Sound", "metaldropk.mp3", 1.0f);
-  }
+  });
 }
 
 void Canteen_View::finishPotWhenMended(Vec2) {

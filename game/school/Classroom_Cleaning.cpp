@@ -419,17 +419,8 @@ void Classroom_Cleaning::bindBoardTools() {
                    .loopStartsPaused = false, .headOffset = kSprayOffset,
                    .pickOrder = PickOrder::ExtrasLoopClick},
                   sprayBottle_, nullptr, sprayHit_);
-  sprayTool_.onPick([this] {
-    if (!sprayMist_) return;
-    sprayMist_->stopAllActions();
-    sprayMist_->runAction(repeatForever(sequence(show(), delay(0.2f), hide(), delay(0.2f))));
-  });
-  sprayTool_.onRelease([this] {
-    if (!sprayMist_) return;
-    sprayMist_->stopAllActions();
-    sprayMist_->setVisible(false);
-    sprayMist_->runAction(moveTo(0.5f, kMistHome));
-  });
+  sprayTool_.onPick([this] { common::blinkForever(sprayMist_); });
+  sprayTool_.onRelease([this] { common::stopBlinking(sprayMist_, kMistHome); });
 
   spongeTool_.bind({.waits = SpongeWaits, .home = kToolCorner, .loop = "ointment_rubbingk.mp3",
                     .pickOrder = PickOrder::ExtrasLoopClick},

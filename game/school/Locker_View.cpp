@@ -471,35 +471,31 @@ void Locker_View::ToysZorder_Decrease(float) {
 
 void Locker_View::pickBooks(Vec2 p) {
   for (size_t i = 0; i < books_.size(); ++i) {
-    DragGroup::Item& book = books_[i];
-    if (book.state != DragGroup::Waiting || !hits(floorBooks_[i], p)) continue;
-    book.state = DragGroup::Held;
+    if (!hits(floorBooks_[i], p) || !books_.take(i)) continue;
     for (size_t j = 0; j < books_.size(); ++j) books_[j].node->setLocalZOrder(j == i ? 5 : 0);
     // A book picked again during its flight home keeps neither the flight's hide nor its floor
     // twin's show.
-    book.node->stopAllActions();
+    engine::Node* book = books_[i].node;
+    book->stopAllActions();
     floorBooks_[i]->stopAllActions();
     floorBooks_[i]->setVisible(false);
-    book.node->setVisible(true);
+    book->setVisible(true);
     bookShadows_[i]->setVisible(true);
     acceptPick();
   }
 }
 
+// A book lands only on its own shadow.
 void Locker_View::dragBooks(Vec2 p) {
-  for (size_t i = 0; i < books_.size(); ++i) {
-    DragGroup::Item& book = books_[i];
-    if (book.state != DragGroup::Held) continue;
-    book.node->setPosition(p);
-    if (!meets(book.node, bookShadows_[i])) continue;
-    book.state = DragGroup::Placed;
-    book.node->stopAllActions();
-    book.node->runAction(jumpTo(kBookJumpTime[i], kBookJumpTo[i], 100, 1));
+  auto shadowOf = [this](size_t i) -> const engine::Node* { return bookShadows_[i]; };
+  books_.followToOwnTarget(p, shadowOf, [this](size_t i) {
+    books_[i].node->stopAllActions();
+    books_[i].node->runAction(jumpTo(kBookJumpTime[i], kBookJumpTo[i], 100, 1));
     soundAfter("Paper_Sound", "p12_paper_popk.mp3", 0.5f);
     common::spawnParticle(this, kSparkle, kBookJumpTo[i], 0.4f);
     playOnce(kParticleSound);
     effectAfter(1.0f);
-  }
+  });
 }
 
 void Locker_View::closeBooksWhenShelved(Vec2) {
@@ -680,31 +676,17 @@ void Locker_View::glueOutline(int k) {
   endStage(row);
 }
 
-void Locker_View::pickPieces(Vec2 p) {
-  for (size_t k = 0; k < pieces_.size(); ++k) {
-    DragGroup::Item& piece = pieces_[k];
-    if (piece.state != DragGroup::Waiting || !hits(piece.node, p)) continue;
-    piece.state = DragGroup::Held;
-    piece.node->stopAllActions();
-    for (size_t j = 0; j < pieces_.size(); ++j) pieces_[j].node->setLocalZOrder(j == k ? 11 : 10);
-    acceptPick();
-  }
-}
+void Locker_View::pickPieces(Vec2 p) { pieces_.pick(*this, p, 11, 10); }
 
+// A piece fits only its own outline.
 void Locker_View::dragPieces(Vec2 p) {
-  for (size_t k = 0; k < pieces_.size(); ++k) {
-    DragGroup::Item& piece = pieces_[k];
-    if (piece.state != DragGroup::Held) continue;
-    piece.node->setPosition(p);
-    pieceHits_[k]->setPosition(p);
-    if (!meets(pieceHits_[k], outlineHits_[k])) continue;  // a piece fits only its own outline
-    piece.state = DragGroup::Placed;
-    piece.node->runAction(jumpTo(1.0f, kOutlineAt[k], 50, 1));
+  pieces_.followByHit(p, pieceHits_, outlineHits_, [this](size_t k) {
+    pieces_[k].node->runAction(jumpTo(1.0f, kOutlineAt[k], 50, 1));
     soundAfter("Paper_Sound", "p12_paper_popk.mp3", 0.25f);
     common::spawnParticle(this, kSparkle, kOutlineAt[k], 0.5f);
     playOnce(kParticleSound);
     effectAfter(1.0f);
-  }
+  });
 }
 
 void Locker_View::closeJigsawWhenComplete(Vec2) {

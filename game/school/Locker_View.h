@@ -67,6 +67,7 @@ class Locker_View : public school::SchoolActivity {
     StickerHeld = 1,
     StickerPlaced = 3,  // left where it was dropped on the sticker area
     StickersClosed = 4,
+    StickerUnseen = 5,  // thumbs 7 and 8, until they come into view
   };
 
   static engine::Scene* createScene();
@@ -235,6 +236,7 @@ class Locker_View : public school::SchoolActivity {
   void releaseStickers(engine::Vec2 p);
   void revealLastStickers(engine::Vec2 p);
   void finishWhenAllStickersPlaced(engine::Vec2 p);
+  bool stickerInPanel(size_t n) const;  // waiting there, in view or not yet
   void finish(bool allPlaced);
 
   // ---- room, books, garbage, floor ----

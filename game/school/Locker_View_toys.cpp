@@ -15,8 +15,8 @@ constexpr float kToyScale[Locker_View::kToys] = {1, 1, 0.8f, 0.85f, 0.8f, 0.8f, 
 constexpr float kToySlidesFromX = -548.68f;  // thumbs 1 to 3 slide in from here
 constexpr int kToysShownAtStart = 3;
 constexpr Vec2 kToyRowUp{0.0f, 150.0f};
-// A toy's or sticker's thumb keeps where it is in its opacity: in view in its panel, placed (a toy)
-// or over the sticker area (a sticker), or not yet risen into view.
+// A toy's or sticker's thumb shows its state in its opacity (written from it, never read back): in
+// view in its panel, placed (a toy) or over the sticker area (a sticker), or not yet in view.
 constexpr uint8_t kShownMark = 255, kPlacedMark = 250, kUnseenMark = 0;
 constexpr Vec2 kFreshenerStart{-481.18f, 326.4f}, kFreshenerJump{398.42f, 297.6f};
 constexpr Vec2 kFreshenerMistAt{442.59f, 393.6f};
@@ -66,7 +66,10 @@ void Locker_View::buildStickerStage() {
   for (int n = 1; n <= kStickers; ++n) {
     engine::Sprite* thumb = addSprite(this, numbered("sticker_thumb_%dk.png", n),
                                       {stickerUp(n).x, kStickerDownY}, 10, {0.5f, 0.0f});
-    if (n > kLastTwoStickers) thumb->setOpacity(kUnseenMark);
+    if (n > kLastTwoStickers) {
+      stickerStates_[size_t(n - 1)] = StickerUnseen;
+      thumb->setOpacity(kUnseenMark);
+    }
     stickerThumbs_[size_t(n - 1)] = thumb;
   }
   freshener_ = addSprite(this, "air_freshener_yous00k.png", kFreshenerStart, 20, {0.0f, 0.5f});
@@ -89,14 +92,10 @@ void Locker_View::bringToysIn() {
 
 void Locker_View::pickToy(Vec2 p) {
   for (size_t k = 0; k < toys_.size(); ++k) {
-    DragGroup::Item& toy = toys_[k];
     engine::Sprite* thumb = toyThumbs_[k];
     // A moving thumb (sliding in, rising a row, flying home, fading in) is not taken.
-    if (toy.state != DragGroup::Waiting || !hits(thumb, p) ||
-        thumb->getNumberOfRunningActions() > 0)
-      continue;
-    toy.home = thumb->getPosition();
-    toy.state = DragGroup::Held;
+    if (!hits(thumb, p) || thumb->getNumberOfRunningActions() > 0 || !toys_.take(k)) continue;
+    toys_[k].home = thumb->getPosition();
     for (size_t j = 0; j < toyThumbs_.size(); ++j) toyThumbs_[j]->setLocalZOrder(j == k ? 15 : 10);
     acceptPick();
   }
@@ -132,9 +131,7 @@ void Locker_View::placeToy(size_t k, size_t j) {
   placed->setVisible(false);
   placed->runAction(delayed(k == kToys - 1 ? 0.5f : 0.09f, show()));
   for (size_t m = k + 1; m < toys_.size(); ++m) {
-    const uint8_t opacity = toyThumbs_[m]->getOpacity();
-    const bool inPanel = opacity == kShownMark || (m >= size_t(kToysShownAtStart) && opacity == kUnseenMark);
-    if (!inPanel) continue;
+    if (toys_[m].state > DragGroup::Held) continue;  // placed: out of the panel
     toyThumbs_[m]->runAction(moveBy(0.5f, kToyRowUp));
     if (m >= size_t(kToysShownAtStart)) ++toyShifts_[m];
   }
@@ -160,10 +157,7 @@ void Locker_View::closeToysWhenAllPlaced(Vec2) {
 }
 
 void Locker_View::returnToys(Vec2) {
-  toys_.releaseHeld([this](size_t k) {
-    common::returnTool(toyThumbs_[k], toys_[k].home);
-    scheduleOnce(ENGINE_SEL(Locker_View::ToysZorder_Decrease), 0.5f);
-  });
+  toys_.sendHome(*this, ENGINE_SEL(Locker_View::ToysZorder_Decrease), std::nullopt);
 }
 
 // =============================================================================================
@@ -210,8 +204,8 @@ void Locker_View::tapFlower(Vec2 p) {
 void Locker_View::pickStickerOrTapDone(Vec2 p) {
   for (size_t n = 0; n < stickerThumbs_.size(); ++n) {
     engine::Sprite* thumb = stickerThumbs_[n];
-    if (stickerStates_[n] != StickerWaits || thumb->getOpacity() != kShownMark || !hits(thumb, p) ||
-        thumb->getNumberOfRunningActions() > 0)
+    // A thumb coming into view has its fade running: it is not taken yet.
+    if (stickerStates_[n] != StickerWaits || !hits(thumb, p) || thumb->getNumberOfRunningActions() > 0)
       continue;
     stickerStates_[n] = StickerHeld;
     stickerHome_ = thumb->getPosition();
@@ -220,11 +214,8 @@ void Locker_View::pickStickerOrTapDone(Vec2 p) {
     return;
   }
   if (!hits(done_, p)) return;
-  for (size_t n = 0; n < stickerThumbs_.size(); ++n) {
-    const uint8_t opacity = stickerThumbs_[n]->getOpacity();
-    if (opacity == kShownMark || (n >= size_t(kLastTwoStickers) && opacity == kUnseenMark))
-      stickerThumbs_[n]->runAction(moveBy(0.5f, kPanelDown));
-  }
+  for (size_t n = 0; n < stickerThumbs_.size(); ++n)
+    if (stickerInPanel(n)) stickerThumbs_[n]->runAction(moveBy(0.5f, kPanelDown));
   finish(false);
   endThisTouch();
 }
@@ -242,29 +233,31 @@ void Locker_View::releaseStickers(Vec2) {
   for (size_t n = 0; n < stickerThumbs_.size(); ++n) {
     if (stickerStates_[n] != StickerHeld) continue;
     engine::Sprite* thumb = stickerThumbs_[n];
-    if (thumb->getOpacity() == kShownMark) {
+    if (!meets(thumb, stickerArea_)) {  // where the last move left it
       stickerStates_[n] = StickerWaits;
       common::returnTool(thumb, stickerHome_);
       continue;
     }
-    if (thumb->getOpacity() != kPlacedMark) continue;
     stickerStates_[n] = StickerPlaced;
     for (size_t m = n + 1; m < stickerThumbs_.size(); ++m) {
-      const uint8_t opacity = stickerThumbs_[m]->getOpacity();
-      const bool lastTwo = m >= size_t(kLastTwoStickers);
-      if (!(opacity == kShownMark || (lastTwo && opacity == kUnseenMark))) continue;
+      if (!stickerInPanel(m)) continue;
       stickerThumbs_[m]->runAction(moveBy(0.5f, kStickerGap));
-      if (lastTwo) --stickerShifts_[m - size_t(kLastTwoStickers)];
+      if (m >= size_t(kLastTwoStickers)) --stickerShifts_[m - size_t(kLastTwoStickers)];
     }
   }
 }
 
 void Locker_View::revealLastStickers(Vec2) {
   for (size_t i = 0; i < stickerShifts_.size(); ++i) {
-    engine::Sprite* thumb = stickerThumbs_[size_t(kLastTwoStickers) + i];
-    if (stickerShifts_[i] == -int(i + 1) && thumb->getOpacity() == kUnseenMark)
-      thumb->runAction(delayed(0.5f, fadeTo(0.01f, kShownMark)));
+    const size_t n = size_t(kLastTwoStickers) + i;
+    if (stickerShifts_[i] != -int(i + 1) || stickerStates_[n] != StickerUnseen) continue;
+    stickerStates_[n] = StickerWaits;
+    stickerThumbs_[n]->runAction(delayed(0.5f, fadeTo(0.01f, kShownMark)));
   }
+}
+
+bool Locker_View::stickerInPanel(size_t n) const {
+  return stickerStates_[n] == StickerWaits || stickerStates_[n] == StickerUnseen;
 }
 
 void Locker_View::finishWhenAllStickersPlaced(Vec2) {

@@ -213,15 +213,12 @@ const Toilet_ViewSchool::TouchRow Toilet_ViewSchool::kTouchRows[] = {
     on(PopUpMirrorWaits, Began, &T::tapPopUpMirror),
     on(GlassWaits, Began, &T::pickGlass),
     on(TilesWait, Began, &T::tapTiles),
-    on(Tile1FirstKnock, Began, &T::knockTile),
-    on(Tile1SecondKnock, Began, &T::knockTile),
-    on(Tile1LastKnock, Began, &T::knockTile),
-    on(Tile2FirstKnock, Began, &T::knockTile),
-    on(Tile2SecondKnock, Began, &T::knockTile),
-    on(Tile2LastKnock, Began, &T::knockTile),
+    on({Tile1FirstKnock, Tile1SecondKnock, Tile1LastKnock, Tile2FirstKnock, Tile2SecondKnock,
+        Tile2LastKnock},
+       Began, &T::knockTile),
     toolPick(&T::glueGunTool_),
-    on(FirstTileWaits, Began, &T::tapTray),
-    on(SecondTileWaits, Began, &T::tapTray),
+    toolPick(&T::firstTileTool_),
+    toolPick(&T::secondTileTool_),
 
     on(kAnyStep, Moved, &T::carryTrash),
     on(kAnyStep, Moved, &T::closeTrashWhenAllIn),
@@ -243,8 +240,8 @@ const Toilet_ViewSchool::TouchRow Toilet_ViewSchool::kTouchRows[] = {
     on(kAnyStep, Moved, &T::carryGlass),
     on(kAnyStep, Moved, &T::closeGlassWhenAllIn),
     toolCarry(&T::glueGunTool_),
-    on(FirstTileHeld, Moved, &T::carryNewTile),
-    on(SecondTileHeld, Moved, &T::carryNewTile),
+    toolCarry(&T::firstTileTool_),
+    toolCarry(&T::secondTileTool_),
 
     on(kAnyStep, Ended, &T::returnTrash),
     toolRelease(&T::toiletBottleTool_),
@@ -256,8 +253,8 @@ const Toilet_ViewSchool::TouchRow Toilet_ViewSchool::kTouchRows[] = {
     toolRelease(&T::towelTool_),
     on(kAnyStep, Ended, &T::returnGlass),
     toolRelease(&T::glueGunTool_),
-    on(FirstTileHeld, Ended, &T::returnNewTile),
-    on(SecondTileHeld, Ended, &T::returnNewTile),
+    toolRelease(&T::firstTileTool_),
+    toolRelease(&T::secondTileTool_),
 };
 // clang-format on
 
@@ -501,6 +498,18 @@ void Toilet_ViewSchool::bindTools() {
     else
       glueSecondBed();
   });
+
+  // The new tiles: each taken up by a tap on the tray (which stays in view), flown back to it and
+  // hidden when let go short of its ring. A tile still flying back is stopped at a pick, so that
+  // its pending hide cannot take it out of the hand.
+  common::ToolRow tileRow{.waits = FirstTileWaits, .home = kTrayRest,
+                          .back = common::ToolReturn::FlyAndHide, .pickStopsReturn = true,
+                          .thumbStays = true};
+  firstTileTool_.bind(tileRow, newTiles_[0], tray_);
+  tileRow.waits = SecondTileWaits;
+  secondTileTool_.bind(tileRow, newTiles_[1], tray_);
+  firstTileTool_.arrivesAt({rings_[0]}, [this](int) { landFirstTile(); });
+  secondTileTool_.arrivesAt({rings_[1]}, [this](int) { placeLastTile(); });
 }
 
 void Toilet_ViewSchool::scheduleOpening() {
@@ -818,16 +827,11 @@ void Toilet_ViewSchool::pickGlass(Vec2 p) { glass_.pick(*this, p, kZ + 1, kZ); }
 
 // Each held piece and its hit box follow the finger; the hit box fits its own place only.
 void Toilet_ViewSchool::carryGlass(Vec2 p) {
-  for (size_t k = 0; k < glass_.size(); ++k) {
-    if (glass_[k].state != DragGroup::Held) continue;
-    glass_[k].node->setPosition(p);
-    shardHits_[k]->setPosition(p);
-    if (!meets(shardHits_[k], shardTargets_[k])) continue;
-    glass_[k].state = DragGroup::Placed;
+  glass_.followByHit(p, shardHits_, shardTargets_, [this](size_t k) {
     glass_[k].node->runAction(jumpTo(1.0f, kGlassPlace[k], 50.0f, 1));
     if (k > 0) soundAfter("Dustbin_Sound", kLandingSound, 1.0f);
     effectAfter(1.0f);
-  }
+  });
 }
 
 // The glass is whole: the pieces fade into it, the close-up shrinks away, the mirror is mended.

@@ -198,9 +198,7 @@ class Toilet_ViewSchool : public school::SchoolActivity {
   void glueBed(size_t bed);
   void glueFirstBed();
   void glueSecondBed();
-  void tapTray(engine::Vec2 p);
-  void carryNewTile(engine::Vec2 p);
-  void returnNewTile(engine::Vec2 p);
+  void landFirstTile();
   void placeLastTile();
 
   // room
@@ -250,9 +248,9 @@ class Toilet_ViewSchool : public school::SchoolActivity {
   std::array<engine::Sprite*, 2> tileBeds_{}, rings_{}, wallTiles_{}, newTiles_{};
   std::array<engine::Sprite*, 6> glueSpots_{};
   engine::Sprite *glueGun_ = nullptr, *tray_ = nullptr;
-  common::HeldTool glueGunTool_;
+  common::HeldTool glueGunTool_, firstTileTool_, secondTileTool_;
   // hit sprites
-  std::array<engine::Sprite*, kGlassCount> shardHits_{}, shardTargets_{};
+  std::array<engine::Node*, kGlassCount> shardHits_{}, shardTargets_{};
   engine::Sprite *bowlHit_ = nullptr, *basinHit_ = nullptr, *toiletBrushHit_ = nullptr;
   engine::Sprite *flushHit_ = nullptr, *basinBrushHit_ = nullptr, *tapHit_ = nullptr;
   std::array<engine::Sprite*, 2> urinalHits_{};

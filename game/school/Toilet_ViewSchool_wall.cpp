@@ -110,35 +110,8 @@ void Toilet_ViewSchool::glueSecondBed() {
             .thenAfter = 7.0f});
 }
 
-namespace {
-// The two new tiles' steps: the tray waiting for a tap, the tile held.
-struct TileStage {
-  int waits, held;
-};
-constexpr TileStage kTileStages[2] = {{T::FirstTileWaits, T::FirstTileHeld},
-                                      {T::SecondTileWaits, T::SecondTileHeld}};
-}  // namespace
-
-// A tap on the tray takes up the next new tile. A tile still flying back from a drop short of
-// its ring is stopped first, so that its pending hide cannot take the tile out of the hand.
-void Toilet_ViewSchool::tapTray(Vec2 p) {
-  if (!hits(tray_, p)) return;
-  const size_t k = step_ == FirstTileWaits ? 0 : 1;
-  engine::Sprite* tile = newTiles_[k];
-  step_ = kTileStages[k].held;
-  tile->stopAllActions();
-  tile->setVisible(true);
-  acceptPick();
-}
-
-void Toilet_ViewSchool::carryNewTile(Vec2 p) {
-  const size_t k = step_ == FirstTileHeld ? 0 : 1;
-  newTiles_[k]->setPosition(p);
-  if (!meets(newTiles_[k], rings_[k])) return;
-  if (k == 1) {
-    placeLastTile();
-    return;
-  }
+// The first new tile meets its ring: it jumps in, and the tray waits for the second.
+void Toilet_ViewSchool::landFirstTile() {
   endStage({.next = FirstTileLanding,
             .out = {{{newTiles_[0]}, jumpTo(1.0f, kNewTilePlace[0], 50.0f, 1)}},
             .laterSounds = {{"Dustbin_Sound", kLandingSound, 1.0f}},
@@ -146,13 +119,6 @@ void Toilet_ViewSchool::carryNewTile(Vec2 p) {
             .hintAfter = 1.0f,
             .thenStep = SecondTileWaits,
             .thenAfter = 1.1f});
-}
-
-void Toilet_ViewSchool::returnNewTile(Vec2) {
-  const size_t k = step_ == FirstTileHeld ? 0 : 1;
-  engine::Sprite* tile = newTiles_[k];
-  step_ = kTileStages[k].waits;
-  returnAndHide(tile, kTrayRest, 0.5f);
 }
 
 // The last tile: the close-up shuts, the finish burst comes at 3 s and Next slides in.

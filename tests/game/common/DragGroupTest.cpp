@@ -148,6 +148,33 @@ TEST_F(LayerTest, TakenAndPlacedByTheScenesOwnTests) {
   EXPECT_EQ(b->getPosition(), Vec2(490, 490));  // a placed item no longer follows
 }
 
+// Pieces carried with hit boxes of their own: a piece is placed only when its hit box meets its
+// own place, not when its wide picture covers a place, nor on another piece's place.
+TEST_F(LayerTest, APieceIsPlacedByItsHitBoxOnItsOwnPlace) {
+  common::DragGroup pieces;
+  auto* a = box({100, 100}, 200);
+  auto* b = box({300, 100}, 40);
+  pieces.add(a, a->getPosition());
+  pieces.add(b, b->getPosition());
+  engine::Node* hits[] = {box({0, 0}, 10), box({0, 0}, 10)};
+  engine::Node* places[] = {box({600, 400}, 20), box({600, 100}, 20)};
+  std::vector<size_t> placed;
+  auto onPlace = [&](size_t i) { placed.push_back(i); };
+  pieces.take(0);
+  pieces.take(1);
+  pieces.followByHit({600, 330}, hits, places, onPlace);  // a's picture covers its place
+  EXPECT_TRUE(placed.empty());
+  EXPECT_EQ(hits[0]->getPosition(), Vec2(600, 330));
+  EXPECT_EQ(b->getPosition(), Vec2(600, 330));
+  pieces.followByHit({600, 100}, hits, places, onPlace);  // b's place only
+  EXPECT_EQ(placed, (std::vector<size_t>{1}));
+  EXPECT_EQ(pieces[0].state, common::DragGroup::Held);
+  pieces.followByHit({600, 400}, hits, places, onPlace);
+  EXPECT_EQ(placed, (std::vector<size_t>{1, 0}));
+  EXPECT_EQ(hits[1]->getPosition(), Vec2(600, 100));  // a placed piece's hit box stays
+  EXPECT_TRUE(pieces.closeIfAllPlaced());
+}
+
 // A thing carried as its copy from where it stands when picked (its panel has moved it since it
 // was added), its ghost shown; let go, the copy eases back there and hides, the thing shows as it
 // lands and the ghost hides. Another thing, carried itself, lands only on the target it may take.

@@ -440,11 +440,20 @@ engine::ActionPtr Roomcleaningview::panelCome(float wait, engine::ActionPtr move
   return common::delayed(wait, spawn(std::move(move), call([] { playOnce(kPanelCome); })));
 }
 
-bool Roomcleaningview::tapped(engine::Node* node, Vec2 p, int mark, const char* click) {
-  if (!hits(node, p) || node->getOpacity() != mark) return false;
+void Roomcleaningview::mark(engine::Node* node, int& state, int doing) {
+  state = doing;
+  node->setOpacity(uint8_t(255 - doing));
+}
+
+engine::ActionPtr Roomcleaningview::fadeBack(int& state, int doing) {
+  return sequence(fadeTo(0.1f, uint8_t(255 - doing)), call([&state, doing] { state = doing; }));
+}
+
+bool Roomcleaningview::tapped(engine::Node* node, int& state, Vec2 p, int from, const char* click) {
+  if (!hits(node, p) || state != from) return false;
   handpointer(HideHint);
   playOnce(click);
-  node->setOpacity(uint8_t(mark - 1));
+  mark(node, state, from + 1);
   return true;
 }
 
@@ -462,10 +471,9 @@ void Roomcleaningview::hideAllHands() {
   hintHand3.hide();
 }
 
-void Roomcleaningview::flyHome(engine::Node* tool, Vec2 home, int hint, uint8_t ready) {
+void Roomcleaningview::flyHome(engine::Node* tool, int& state, Vec2 home, int hint, int ready) {
   engine::AudioEngine::stopAll();
-  std::vector<engine::ActionPtr> steps{
-      flyTo(home), fadeTo(0.1f, ready)};
+  std::vector<engine::ActionPtr> steps{flyTo(home), fadeBack(state, ready)};
   if (hint) steps.push_back(call([this, hint] { handpointer(hint); }));
   tool->runAction(sequence(std::move(steps)));
 }
@@ -554,9 +562,9 @@ void Roomcleaningview::letGo(Vec2) { holding_ = HoldsNothing; }
 void Roomcleaningview::pickBooks(Vec2 p) {
   for (size_t k = 0; k < 3; ++k) {
     engine::Sprite* book = books[k];
-    if (!hits(book, p) || book->getOpacity() != kWaiting) continue;
+    if (!hits(book, p) || bookStates[k] != Waiting) continue;
     playOnce("fill_up_bar.mp3");
-    book->setOpacity(kTaken);
+    mark(book, bookStates[k], Taken);
     hold(HoldsBook, k);
     if (k == 0) hintHand2.hide();
     if (k == 1) handpointer(HideHint);
@@ -573,7 +581,7 @@ void Roomcleaningview::dragBook(Vec2 p) {
 void Roomcleaningview::shelveBook(size_t k) {
   engine::Sprite* book = books[k];
   letGo();
-  book->setOpacity(kDone);
+  mark(book, bookStates[k], Done);
   bookShadows[k]->setVisible(false);
   if (k != 1) {
     book->stopAllActions();
@@ -585,9 +593,8 @@ void Roomcleaningview::shelveBook(size_t k) {
   setParticles(int(k) + 1);
   if (k == 0) handpointer(HintBook3);
   if (k == 1) handpointer(HintBook1);
-  if (!std::all_of(books.begin(), books.end(), [](auto* b) { return b->getOpacity() == kDone; }))
-    return;
-  books[0]->setOpacity(kGroupDone);
+  if (std::count(bookStates.begin(), bookStates.end(), Done) != 3) return;
+  mark(books[0], bookStates[0], GroupDone);
   setParticles(4);
   hideAllHands();
   advanceFrom(BooksWait);
@@ -595,7 +602,7 @@ void Roomcleaningview::shelveBook(size_t k) {
 
 void Roomcleaningview::returnBook(Vec2) {
   const size_t k = heldItem_;
-  flyHome(books[k], kBookHome[k], k == 1 ? 2 : 0);
+  flyHome(books[k], bookStates[k], kBookHome[k], k == 1 ? 2 : 0);
   books[k]->stopAllActionsByTag(kBookPulseTag);
   books[k]->runAction(bookPulse());
 }

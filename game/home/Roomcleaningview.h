@@ -3,8 +3,8 @@
 // repaired in its zoom pop-up: the computer (screws, soldering, screws again), the keyboard, the
 // air conditioner, the chair, the guitar, the board, the lamp and the switchboard lamp. One step
 // number says which object answers a tap; `handpointer` shows the hints and runs the pop-up
-// sequences that finish a sub-task. Opacity marks say what each object is doing (kWaiting, kTaken,
-// kDone).
+// sequences that finish a sub-task. Each thing's state is a member of its own (`Doing`), shown as
+// its opacity.
 #include <array>
 #include <initializer_list>
 #include <vector>
@@ -65,13 +65,10 @@ class Roomcleaningview : public common::SchoolFrame {
   bool init() override;
 
   static constexpr int kTag = 1700;
-  // Opacity marks: what an object is doing (the node dumps show them). A tap lowers an object's
-  // mark by one: waiting, taken (held, or its first part done), done; the first of a group is
-  // marked once more when the whole group is done.
-  static constexpr int kWaiting = 255;
-  static constexpr int kTaken = 254;
-  static constexpr int kDone = 253;
-  static constexpr int kGroupDone = 252;
+  // What a thing is doing, kept in a member of its own; its opacity, 255 less the state, shows it
+  // (the node dumps read it). A tap moves a thing one state on: waiting, taken (held, or its first
+  // part done), done (placed, or a tool at work); the first of a group once more when all are done.
+  enum Doing : int { Waiting, Taken, Done, GroupDone };
   // The full (design) scale an open zoom pop-up has; the key and air-conditioner taps wait for it.
   static constexpr float kFullScale = 1.0f;
 
@@ -189,9 +186,13 @@ class Roomcleaningview : public common::SchoolFrame {
   void coverWaitsForItsScrews();
   void slideBarOut(float delay, bool sound);
   void hideAllHands();
-  // The tap on a waiting object: its box holds the point and it bears `mark`. Then the hint hand
-  // hides, the click plays and the object is marked one lower (taken, or done). False: not taken.
-  bool tapped(engine::Node* node, engine::Vec2 p, int mark,
+  // The state and the opacity that shows it, written together; a fade to a state, the state
+  // written as the fade lands.
+  static void mark(engine::Node* node, int& state, int doing);
+  static engine::ActionPtr fadeBack(int& state, int doing);
+  // The tap on an object in state `from`: its box holds the point. Then the hint hand hides, the
+  // click plays and the object moves one state on (taken, or done). False: not taken.
+  bool tapped(engine::Node* node, int& state, engine::Vec2 p, int from,
               const char* click = "general_click.mp3");
   // After `wait`, the move with "panel_come.mp3" as it starts.
   static engine::ActionPtr panelCome(float wait, engine::ActionPtr move);
@@ -200,7 +201,7 @@ class Roomcleaningview : public common::SchoolFrame {
   static engine::ActionPtr withFlyBack(engine::ActionPtr move);
   // A tool let go: every sound stopped, home in 0.5 s with the fly-back sound, then faded to
   // `ready`, then the hint (0: none).
-  void flyHome(engine::Node* tool, engine::Vec2 home, int hint, uint8_t ready = kWaiting);
+  void flyHome(engine::Node* tool, int& state, engine::Vec2 home, int hint, int ready = Waiting);
   // The hand cases that are no hint row.
   void hideHint() { hint_.hide(); }
   void hideSecondHand() { hintHand2.hide(); }
@@ -380,6 +381,16 @@ class Roomcleaningview : public common::SchoolFrame {
   // frame
   common::StageBarPanel barPanel;
   common::HintHand hintHand2, hintHand3;
+
+  // What each thing is doing (a Doing, Waiting at first), by its node's name.
+  int computerState{}, keyboardState{}, acState{}, chairState{}, guitarState{}, boardState{};
+  int lampState{}, lamp2State{}, backState{}, screwdriverState{}, solderState{}, redJointState{};
+  int switchScrewdriverState{}, acBodyState{}, dryerState{}, sawState{}, glueState{}, legState{};
+  int dusterState{}, bulbState{};
+  std::array<int, 3> bookStates{};
+  std::array<int, 4> computerScrewStates{}, keyStates{};
+  std::array<int, 2> wireEndStates{}, switchScrewStates{}, netStates{};  // red, yellow; nets 1, 2
+  std::array<int, 6> switchWireEndStates{}, stringEndStates{}, guitarScrewStates{};
 
   engine::ProgressTimer* stageBar() const { return barPanel.bar(); }
 };

@@ -1,5 +1,6 @@
 // The study room's stages of screws and wires: the computer (its screws, the soldering inside),
 // its keyboard, and the switchboard lamp with the finish.
+#include <algorithm>
 #include <string>
 #include <utility>
 
@@ -64,9 +65,9 @@ engine::ActionPtr screwInFrames(const char* rest) {
 }
 
 // The screwdriver's way back after a screw: turns, a pause, home, ready again, then the pass test.
-engine::ActionPtr screwdriverBack(Vec2 home, std::function<void()> then) {
+engine::ActionPtr screwdriverBack(Vec2 home, engine::ActionPtr ready, std::function<void()> then) {
   return sequence(screwdriverTurns(), delay(0.3f), easeBackInOut(moveTo(0.5f, home)),
-                  fadeTo(0.1f, Roomcleaningview::kWaiting), call(std::move(then)));
+                  std::move(ready), call(std::move(then)));
 }
 
 // "Screw Fitting.mp3" twice at the same moment, run on the layer.
@@ -122,7 +123,7 @@ void Roomcleaningview::buildKeyboard() {
 // ---- the computer: steps 1, 2, 3 and 6 ----
 
 void Roomcleaningview::openComputer(Vec2 p) {
-  if (!tapped(roomComputer, p, kWaiting)) return;
+  if (!tapped(roomComputer, computerState, p, Waiting)) return;
   openPopup(computerPopupLayer);
   computerScrewdriver->runAction(
       panelCome(0.7f, easeBackIn(moveTo(1.0f, kScrewdriverHome))));
@@ -131,7 +132,8 @@ void Roomcleaningview::openComputer(Vec2 p) {
 }
 
 void Roomcleaningview::pickScrewdriver(Vec2 p) {
-  if (tapped(computerScrewdriver, p, kWaiting, "fill_up_bar.mp3")) hold(HoldsScrewdriver);
+  if (tapped(computerScrewdriver, screwdriverState, p, Waiting, "fill_up_bar.mp3"))
+    hold(HoldsScrewdriver);
 }
 
 void Roomcleaningview::dragScrewdriver(Vec2 p) {
@@ -140,12 +142,12 @@ void Roomcleaningview::dragScrewdriver(Vec2 p) {
   screwdriverTip->setPosition(p + kTipOffset);
   for (size_t k = 0; k < 4; ++k) {
     engine::Sprite* screw = computerScrews[k];
-    if (screw->getOpacity() != kWaiting || !meets(screwdriverTip, screw)) continue;
+    if (computerScrewStates[k] != Waiting || !meets(screwdriverTip, screw)) continue;
     if (step_ == ScrewsOut) screw->setPosition(screw->getPosition() + kRaised);
     cueCircles[k]->setVisible(false);
-    screw->setOpacity(kTaken);
+    mark(screw, computerScrewStates[k], Taken);
     letGo();
-    computerScrewdriver->setOpacity(kDone);
+    mark(computerScrewdriver, screwdriverState, Done);
     computerScrewdriver->setPosition(step_ == ScrewsOut ? kSnapOut[k] : kSnapIn[k]);
     screwIndex = int(k) + 1;
     handpointer(ComputerScrewWorks);
@@ -165,17 +167,17 @@ void Roomcleaningview::workComputerScrew() {
                            moveBy(0.8f, {0.0f, -20.0f})));
   }
   computerScrewdriver->runAction(
-      screwdriverBack(kScrewdriverHome, [this] { handpointer(ComputerPassDone); }));
+      screwdriverBack(kScrewdriverHome, fadeBack(screwdriverState, Waiting),
+                      [this] { handpointer(ComputerPassDone); }));
   praiseAfter(1.6f);
 }
 
 void Roomcleaningview::completeComputerPass() {
-  for (engine::Sprite* screw : computerScrews)
-    if (screw->getOpacity() != kTaken) return;
+  if (std::count(computerScrewStates.begin(), computerScrewStates.end(), Taken) != 4) return;
   if (step_ != ScrewsOut && step_ != ScrewsIn) return;
   const int from = step_;
-  endStage({.marks = {{{computerScrews[3]}, kDone}},
-            .out = {{{computerScrewdriver}, easeBackInOut(moveTo(1.0f, kScrewdriverParked))}},
+  mark(computerScrews[3], computerScrewStates[3], Done);
+  endStage({.out = {{{computerScrewdriver}, easeBackInOut(moveTo(1.0f, kScrewdriverParked))}},
             .own =
                 [this, from] {
                   // the second pass closes the close-up
@@ -194,7 +196,7 @@ void Roomcleaningview::closeCloseUp(engine::Node* popup, float blackAfter, float
 }
 
 void Roomcleaningview::openBackCover(Vec2 p) {
-  if (!tapped(computerBack, p, kWaiting, "fill_up_bar.mp3")) return;
+  if (!tapped(computerBack, backState, p, Waiting, "fill_up_bar.mp3")) return;
   computerBack->runAction(easeBackInOut(moveTo(1.0f, {1500.0f, computerBack->getPosition().y})));
   playOnce("woosh-03.mp3");
   later(1.2f, [this] {
@@ -209,7 +211,7 @@ void Roomcleaningview::rearmComputer() {
   step_ = ScrewsIn;
   for (size_t k = 0; k < 4; ++k) {
     computerScrews[k]->setPosition(kComputerScrewAt[k] + kRaised);
-    computerScrews[k]->setOpacity(kWaiting);
+    mark(computerScrews[k], computerScrewStates[k], Waiting);
   }
   computerBack->setPosition(kComputerBackAt);
   computerScrewdriver->runAction(
@@ -221,7 +223,7 @@ void Roomcleaningview::rearmComputer() {
 }
 
 void Roomcleaningview::returnScrewdriver(Vec2) {
-  flyHome(computerScrewdriver, kScrewdriverHome, 0);
+  flyHome(computerScrewdriver, screwdriverState, kScrewdriverHome, 0);
 }
 
 // ---- the soldering: steps 4 and 5 ----
@@ -229,10 +231,10 @@ void Roomcleaningview::returnScrewdriver(Vec2) {
 void Roomcleaningview::pickWireEnd(Vec2 p) {
   for (size_t k : {0u, 1u}) {
     engine::Sprite* end = k == 0 ? redWireEnd : yellowWireEnd;
-    if (!hits(end, p) || end->getOpacity() != kWaiting) continue;
+    if (!hits(end, p) || wireEndStates[k] != Waiting) continue;
     sparkEffect->setPosition(p);
     sparkEffect->setVisible(true);
-    end->setOpacity(kTaken);
+    mark(end, wireEndStates[k], Taken);
     hold(HoldsWireEnd, k);
     handpointer(k == 0 ? HideHint : HideSecondHand);
     playOnce("fill_up_bar.mp3");
@@ -253,23 +255,23 @@ void Roomcleaningview::dragWireEnds(Vec2 p) {
   letGo();
   sparkEffect->setVisible(false);
   playOnce("cable_repair.mp3");
-  w.end->setOpacity(kDone);
+  mark(w.end, wireEndStates[heldItem_], Done);
   w.wire->setTexture(w.joined);
   praiseAfter(0.1f);
 }
 
 void Roomcleaningview::testWiresJoined(Vec2) {
-  if (yellowWireEnd->getOpacity() != kDone || redWireEnd->getOpacity() != kDone) return;
-  yellowWireEnd->setOpacity(kGroupDone);
+  if (wireEndStates[1] != Done || wireEndStates[0] != Done) return;
+  mark(yellowWireEnd, wireEndStates[1], GroupDone);
   solderToolThumb->runAction(easeBackIn(moveTo(1.0f, kSolderTray)));
   playOnce(kPanelCome);
   advanceFrom(WireEnds);
 }
 
 void Roomcleaningview::pickSolderTool(Vec2 p) {
-  if (!hits(solderToolThumb, p) || solderToolThumb->getOpacity() != kWaiting) return;
+  if (!hits(solderToolThumb, p) || solderState != Waiting) return;
   hideAllHands();
-  solderToolThumb->setOpacity(kTaken);
+  mark(solderToolThumb, solderState, Taken);
   solderToolThumb->setVisible(false);
   solderTool->setPosition(kSolderTray);
   solderTool->setVisible(true);
@@ -280,7 +282,7 @@ void Roomcleaningview::pickSolderTool(Vec2 p) {
 void Roomcleaningview::solder(Vec2 p) {
   solderTool->setPosition(p);
   solderTip->setPosition(p + kSolderTipOffset);
-  if (meets(solderTip, redJoint) && redJoint->getOpacity() == kWaiting)
+  if (meets(solderTip, redJoint) && redJointState == Waiting)
     solderJoint(true);
   else if (meets(solderTip, yellowJoint) && cueCircles[1]->isVisible())
     solderJoint(false);
@@ -290,11 +292,11 @@ void Roomcleaningview::solder(Vec2 p) {
 void Roomcleaningview::solderJoint(bool red) {
   cueCircles[red ? 0 : 1]->setVisible(false);
   handpointer(red ? HideHint : HideSecondHand);
-  if (red) redJoint->setOpacity(kTaken);
+  if (red) mark(redJoint, redJointState, Taken);
   letGo();
   wireEffect->setPosition(red ? kEffectAt : Vec2{740.96f, 260.40f});
   wireEffect->setVisible(true);
-  solderToolThumb->setOpacity(kDone);
+  mark(solderToolThumb, solderState, Done);
   solderTool->setPosition(red ? Vec2{54.08f, 300.00f} : Vec2{548.96f, 400.80f});
   engine::AudioEngine::play2d("A_ElectricShavers_Loop.mp3", true, 1.0f);
   if (!red)
@@ -306,7 +308,7 @@ void Roomcleaningview::solderJoint(bool red) {
                                 flyTo(solderToolThumb->getPosition()), hide()));
   wireEffect->runAction(delayed(2.5f, hide()));
   if (red) {
-    solderToolThumb->runAction(delayed(2.5f, show(), fadeTo(0.1f, kWaiting)));
+    solderToolThumb->runAction(delayed(2.5f, show(), fadeBack(solderState, Waiting)));
     later(2.5f, [this] { handpointer(CueYellowWire); });
     return;
   }
@@ -325,7 +327,7 @@ void Roomcleaningview::solderJoint(bool red) {
 void Roomcleaningview::returnSolderTool(Vec2) {
   engine::AudioEngine::stopAll();
   solderTool->runAction(sequence(flyTo(solderToolThumb->getPosition()), hide()));
-  solderToolThumb->runAction(delayed(0.5f, show(), fadeTo(0.1f, kWaiting)));
+  solderToolThumb->runAction(delayed(0.5f, show(), fadeBack(solderState, Waiting)));
 }
 
 void Roomcleaningview::returnWireEnd(Vec2) {
@@ -333,14 +335,14 @@ void Roomcleaningview::returnWireEnd(Vec2) {
   engine::Sprite* end = red ? redWireEnd : yellowWireEnd;
   sparkEffect->setVisible(false);
   end->setPosition(red ? kRedWireEndAt : kYellowWireEndAt);
-  end->setOpacity(kWaiting);
+  mark(end, wireEndStates[heldItem_], Waiting);
   handpointer(red ? HintRedWire : HintYellowWire);
 }
 
 // ---- the keyboard: steps 7 and 8 ----
 
 void Roomcleaningview::openKeyboard(Vec2 p) {
-  if (!tapped(roomKeyboard, p, kWaiting)) return;
+  if (!tapped(roomKeyboard, keyboardState, p, Waiting)) return;
   for (size_t k = 0; k < 4; ++k) cueCircles[k]->setPosition(kKeySlotAt[k]);
   openPopup(keyboardPopupLayer);
   advanceFrom(KeyboardWaits);
@@ -351,10 +353,10 @@ void Roomcleaningview::pickKey(Vec2 p) {
   if (keyboardPopupLayer->getScale() != kFullScale) return;
   for (size_t k = 0; k < 4; ++k) {
     engine::Sprite* key = keys[k];
-    if (!hits(key, p) || key->getOpacity() != kWaiting) continue;
+    if (!hits(key, p) || keyStates[k] != Waiting) continue;
     if (k == 0) handpointer(HideHint);
     playOnce("fill_up_bar.mp3");
-    key->setOpacity(kTaken);
+    mark(key, keyStates[k], Taken);
     cueCircles[k]->setVisible(true);
     hold(HoldsKey, k);
     return;
@@ -370,7 +372,7 @@ void Roomcleaningview::placeKey(size_t k) {
   engine::Sprite* key = keys[k];
   letGo();
   playOnce("put_on_tray_metal.mp3");
-  key->setOpacity(kDone);
+  mark(key, keyStates[k], Done);
   keySparklePoint = kKeySlotAt[k];
   key->runAction(sequence(jumpTo(0.5f, kKeySlotAt[k], 10.0f, 1), hide()));
   cueCircles[k]->runAction(delayed(0.5f, hide()));
@@ -382,10 +384,9 @@ void Roomcleaningview::placeKey(size_t k) {
 }
 
 void Roomcleaningview::completeKeyboard() {
-  for (size_t k : {0u, 3u, 2u, 1u})
-    if (keys[k]->getOpacity() != kDone) return;
-  endStage({.marks = {{{keys[0]}, kGroupDone}},
-            .own =
+  if (std::count(keyStates.begin(), keyStates.end(), Done) != 4) return;
+  mark(keys[0], keyStates[0], GroupDone);
+  endStage({.own =
                 [this] {
                   later(0.2f, [this] { setParticlesPos(516.51f, 400.0f); });
                   closeCloseUp(keyboardPopupLayer, 1.0f, 1.5f);
@@ -395,7 +396,7 @@ void Roomcleaningview::completeKeyboard() {
 
 void Roomcleaningview::returnKey(Vec2) {
   cueCircles[heldItem_]->setVisible(false);
-  flyHome(keys[heldItem_], kKeyHomeAt[heldItem_], 0);
+  flyHome(keys[heldItem_], keyStates[heldItem_], kKeyHomeAt[heldItem_], 0);
 }
 
 // ---- the switchboard lamp: steps 40 to 43, and the finish ----
@@ -434,7 +435,7 @@ void Roomcleaningview::buildSwitchboard() {
 }
 
 void Roomcleaningview::openSwitchboard(Vec2 p) {
-  if (!tapped(roomLamp2, p, kWaiting)) return;
+  if (!tapped(roomLamp2, lamp2State, p, Waiting)) return;
   for (size_t k = 0; k < 2; ++k) cueCircles[k]->setPosition(kSwitchScrewAt[k]);
   openPopup(switchboardPopupLayer);
   for (size_t k = 0; k < 2; ++k) cueCircles[k]->runAction(delayed(1.5f, show()));
@@ -444,7 +445,7 @@ void Roomcleaningview::openSwitchboard(Vec2 p) {
 }
 
 void Roomcleaningview::pickSwitchScrewdriver(Vec2 p) {
-  if (tapped(switchScrewdriver, p, kWaiting)) hold(HoldsSwitchScrewdriver);
+  if (tapped(switchScrewdriver, switchScrewdriverState, p, Waiting)) hold(HoldsSwitchScrewdriver);
 }
 
 void Roomcleaningview::dragSwitchScrewdriver(Vec2 p) {
@@ -453,12 +454,12 @@ void Roomcleaningview::dragSwitchScrewdriver(Vec2 p) {
   screwdriverTip->setPosition(p + kTipOffset);
   for (size_t k = 0; k < 2; ++k) {
     engine::Sprite* screw = switchboardScrews[k];
-    if (!meets(screwdriverTip, screw) || screw->getOpacity() != kWaiting) continue;
+    if (!meets(screwdriverTip, screw) || switchScrewStates[k] != Waiting) continue;
     if (step_ == SwitchScrewsOut) screw->setPosition({screw->getPosition().x, kSwitchScrewRaisedY});
     cueCircles[k]->setVisible(false);
-    screw->setOpacity(kTaken);
+    mark(screw, switchScrewStates[k], Taken);
     letGo();
-    switchScrewdriver->setOpacity(kDone);
+    mark(switchScrewdriver, switchScrewdriverState, Done);
     switchScrewdriver->setPosition(kSwitchSnap[k]);
     handpointer(SwitchScrewWorks);
     return;
@@ -468,18 +469,19 @@ void Roomcleaningview::dragSwitchScrewdriver(Vec2 p) {
 void Roomcleaningview::workSwitchScrew() {
   runAction(screwSoundTwice());
   switchScrewdriver->runAction(
-      screwdriverBack(kSwitchScrewdriverRest, [this] { handpointer(SwitchPassDone); }));
+      screwdriverBack(kSwitchScrewdriverRest, fadeBack(switchScrewdriverState, Waiting),
+                      [this] { handpointer(SwitchPassDone); }));
   praiseAfter(1.6f);
   for (size_t k : {1u, 0u}) {
     engine::Sprite* screw = switchboardScrews[k];
-    if (screw->getOpacity() != kTaken) continue;
+    if (switchScrewStates[k] != Taken) continue;
     if (step_ == SwitchScrewsOut) {
-      screw->setOpacity(kDone);
+      mark(screw, switchScrewStates[k], Done);
       switchScrewdriver->runAction(moveBy(0.6f, {0.0f, 40.0f}));
       screw->runAction(screwOut(screw));
     } else if (step_ == SwitchScrewsIn) {
       switchScrewdriver->setPosition(switchScrewdriver->getPosition() + kRaised);
-      screw->setOpacity(kDone);
+      mark(screw, switchScrewStates[k], Done);
       switchScrewdriver->runAction(moveBy(0.6f, {0.0f, -35.0f}));
       engine::ActionPtr sink = moveBy(k == 1 ? 0.8f : 0.2f, {0.0f, -20.0f});
       screw->runAction(spawn(sequence(show(), screwInFrames("switchboard_screw.png")),
@@ -490,12 +492,11 @@ void Roomcleaningview::workSwitchScrew() {
 }
 
 void Roomcleaningview::completeSwitchPass() {
-  if (switchboardScrews[1]->getOpacity() != kDone || switchboardScrews[0]->getOpacity() != kDone)
-    return;
+  if (switchScrewStates[1] != Done || switchScrewStates[0] != Done) return;
   if (step_ != SwitchScrewsOut && step_ != SwitchScrewsIn) return;
   const int from = step_;
-  common::StageEnd row{.marks = {{{switchboardScrews[1]}, kGroupDone}},
-                       .sounds = {"woosh-03.mp3"}};
+  mark(switchboardScrews[1], switchScrewStates[1], GroupDone);
+  common::StageEnd row{.sounds = {"woosh-03.mp3"}};
   if (from == SwitchScrewsOut) {
     row.hide = {switchboardCover};
     row.out = {{{switchScrewdriver}, easeBackInOut(moveTo(1.0f, kScrewdriverParked))}};
@@ -514,8 +515,8 @@ void Roomcleaningview::completeSwitchPass() {
 void Roomcleaningview::pickSwitchWireEnd(Vec2 p) {
   for (size_t k = 0; k < 6; ++k) {
     engine::Sprite* end = wireEnds[k];
-    if (!hits(end, p) || end->getOpacity() != kWaiting) continue;
-    end->setOpacity(kTaken);
+    if (!hits(end, p) || switchWireEndStates[k] != Waiting) continue;
+    mark(end, switchWireEndStates[k], Taken);
     playOnce("general_click.mp3");
     handpointer(HideHint);
     sparkEffect->setPosition(p);
@@ -533,8 +534,8 @@ void Roomcleaningview::joinSwitchWires(Vec2 p) {
   if (!meets(upper, lower)) return;
   letGo();
   sparkEffect->setVisible(false);
-  upper->setOpacity(kDone);
-  lower->setOpacity(kDone);
+  mark(upper, switchWireEndStates[2 * w], Done);
+  mark(lower, switchWireEndStates[2 * w + 1], Done);
   upperWires[w]->setVisible(false);
   lowerWires[w]->setVisible(false);
   fullWires[w]->setVisible(true);
@@ -543,11 +544,10 @@ void Roomcleaningview::joinSwitchWires(Vec2 p) {
 }
 
 void Roomcleaningview::completeWiring() {
-  for (engine::Sprite* end : wireEnds)
-    if (end->getOpacity() != kDone) return;
+  if (std::count(switchWireEndStates.begin(), switchWireEndStates.end(), Done) != 6) return;
   for (size_t k = 0; k < 2; ++k) cueCircles[k]->setPosition(cueCircles[k]->getPosition() + kRaised);
-  endStage({.marks = {{{wireEnds[0]}, kGroupDone}},
-            .own =
+  mark(wireEnds[0], switchWireEndStates[0], GroupDone);
+  endStage({.own =
                 [this] {
                   setParticlesPos(516.51f, 400.0f);
                   later(1.0f, [this] { coverWaitsForItsScrews(); });
@@ -562,17 +562,17 @@ void Roomcleaningview::coverWaitsForItsScrews() {
   switchboardCover->setVisible(true);
   for (size_t k = 0; k < 2; ++k) {
     switchboardScrews[k]->setPosition({kSwitchScrewAt[k].x, kSwitchScrewRaisedY});
-    switchboardScrews[k]->setOpacity(kWaiting);
+    mark(switchboardScrews[k], switchScrewStates[k], Waiting);
   }
 }
 
 void Roomcleaningview::returnSwitchScrewdriver(Vec2) {
-  flyHome(switchScrewdriver, kSwitchScrewdriverRest, 41);
+  flyHome(switchScrewdriver, switchScrewdriverState, kSwitchScrewdriverRest, 41);
 }
 
 void Roomcleaningview::returnSwitchWireEnd(Vec2) {
   sparkEffect->setVisible(false);
-  wireEnds[heldItem_]->setOpacity(kWaiting);
+  mark(wireEnds[heldItem_], switchWireEndStates[heldItem_], Waiting);
   wireEnds[heldItem_]->setPosition(kWireEndAt[heldItem_]);
 }
 

@@ -120,15 +120,15 @@ void Roomcleaningview::buildLamp() {
 // ---- the air conditioner: steps 9 to 17 ----
 
 void Roomcleaningview::openAc(Vec2 p) {
-  if (!tapped(roomAc, p, kWaiting)) return;
+  if (!tapped(roomAc, acState, p, Waiting)) return;
   openPopup(acPopupLayer);
   advanceFrom(AcWaits);
 }
 
 // The unit answers only once its pop-up stands at its full scale (the end of its zoom).
 void Roomcleaningview::openAcBody(Vec2 p) {
-  if (acPopupLayer->getScale() != kFullScale || !tapped(acBody, p, kWaiting, "maker_oven_open.mp3"))
-    return;
+  if (acPopupLayer->getScale() != kFullScale) return;
+  if (!tapped(acBody, acBodyState, p, Waiting, "maker_oven_open.mp3")) return;
   for (engine::Sprite* part : {acOpenBack, acNet1, acNet2, acNetDust1, acNetDust2, acOpenFront})
     part->setVisible(true);
   praiseAfter(0.1f);
@@ -144,14 +144,14 @@ void Roomcleaningview::takeOutNet(engine::Node* net, engine::Node* dust) {
 }
 
 void Roomcleaningview::takeOutNet1(Vec2 p) {
-  if (!tapped(acNet1, p, kWaiting)) return;
+  if (!tapped(acNet1, netStates[0], p, Waiting)) return;
   takeOutNet(acNet1, acNetDust1);
   barPanel.slideIn(1.5f);
   advanceFrom(Net1Waits);
 }
 
 void Roomcleaningview::pickDryer(Vec2 p) {
-  if (!tapped(dryer, p, kWaiting)) return;
+  if (!tapped(dryer, dryerState, p, Waiting)) return;
   dryerTool.loop().start("yorb_dryer.mp3", false);
   hold(HoldsDryer);
 }
@@ -163,7 +163,7 @@ void Roomcleaningview::dry(Vec2 p) {
   if (step_ != Net1Drying && step_ != Net2Drying) return;
   common::RubStage& net = step_ == Net1Drying ? netRub1 : netRub2;
   if (net.rub() > 0) return;
-  if (net.patches()[0]->getOpacity() == 3) netDried(step_ == Net1Drying);
+  if (net.spent()) netDried(step_ == Net1Drying);  // the move after the dust reached its floor
 }
 
 void Roomcleaningview::netDried(bool first) {
@@ -172,9 +172,9 @@ void Roomcleaningview::netDried(bool first) {
   engine::AudioEngine::stopAll();
   (first ? acNetDust1 : acNetDust2)->setOpacity(0);
   letGo();
-  dryer->setOpacity(kDone);
+  mark(dryer, dryerState, Done);
   if (first)
-    dryer->runAction(sequence(flyTo(kDryerAway), fadeTo(0.1f, kWaiting)));
+    dryer->runAction(sequence(flyTo(kDryerAway), fadeBack(dryerState, Waiting)));
   else
     dryer->runAction(flyTo(kDryerAway));
   const int from = first ? Net1Drying : Net2Drying;
@@ -183,19 +183,19 @@ void Roomcleaningview::netDried(bool first) {
 }
 
 void Roomcleaningview::putBackNet1(Vec2 p) {
-  if (!tapped(acNet1, p, kTaken)) return;
+  if (!tapped(acNet1, netStates[0], p, Taken)) return;
   acNet1->runAction(panelCome(0.0f, moveTo(1.0f, kNet1At)));
   advanceFrom(Net1Back);
 }
 
 void Roomcleaningview::takeOutNet2(Vec2 p) {
-  if (!tapped(acNet2, p, kWaiting)) return;
+  if (!tapped(acNet2, netStates[1], p, Waiting)) return;
   takeOutNet(acNet2, acNetDust2);
   advanceFrom(Net2Waits);
 }
 
 void Roomcleaningview::putBackNet2(Vec2 p) {
-  if (!tapped(acNet2, p, kTaken)) return;
+  if (!tapped(acNet2, netStates[1], p, Taken)) return;
   acNet2->runAction(panelCome(0.0f, moveTo(1.0f, kNet2At)));
   slideBarOut(1.0f, true);
   later(1.5f, [this] { setParticlesPos(516.51f, 330.0f); });
@@ -203,8 +203,8 @@ void Roomcleaningview::putBackNet2(Vec2 p) {
 }
 
 void Roomcleaningview::closeAcBody(Vec2 p) {
-  if (acPopupLayer->getScale() != kFullScale || !tapped(acBody, p, kTaken, "maker_oven_open.mp3"))
-    return;
+  if (acPopupLayer->getScale() != kFullScale) return;
+  if (!tapped(acBody, acBodyState, p, Taken, "maker_oven_open.mp3")) return;
   for (engine::Sprite* part :
        {acOpenBack, acNet1, acNet2, acNetDust1, acNetDust2, acOpenFront, blackPage})
     part->setVisible(false);
@@ -216,7 +216,7 @@ void Roomcleaningview::closeAcBody(Vec2 p) {
 // ---- the chair: steps 18 to 21 ----
 
 void Roomcleaningview::openChair(Vec2 p) {
-  if (!tapped(roomChair, p, kWaiting)) return;
+  if (!tapped(roomChair, chairState, p, Waiting)) return;
   openPopup(chairPopupLayer);
   barPanel.empty();
   sawTool->runAction(panelCome(0.5f, easeBackIn(moveTo(1.0f, kToolRest))));
@@ -225,19 +225,19 @@ void Roomcleaningview::openChair(Vec2 p) {
 }
 
 void Roomcleaningview::pickSaw(Vec2 p) {
-  if (!tapped(sawTool, p, kWaiting)) return;
+  if (!tapped(sawTool, sawState, p, Waiting)) return;
   sawSound.start("yorb_cut_wood.mp3", true);
   hold(HoldsSaw);
 }
 
 void Roomcleaningview::pickGlue(Vec2 p) {
-  if (!tapped(glueTool, p, kWaiting)) return;
+  if (!tapped(glueTool, glueState, p, Waiting)) return;
   glueTool->setScale(1.0f);
   hold(HoldsGlue);
 }
 
 void Roomcleaningview::pickNewLeg(Vec2 p) {
-  if (tapped(newLeg, p, kWaiting)) hold(HoldsLeg);
+  if (tapped(newLeg, legState, p, Waiting)) hold(HoldsLeg);
 }
 
 // The leg is placed when the glue blob on its top meets the stump.
@@ -246,7 +246,7 @@ void Roomcleaningview::dragNewLeg(Vec2 p) {
   glueSpot->setPosition(p + kGlueSpotLift);
   if (!meets(glueSpot, chairDamage)) return;
   letGo();
-  newLeg->setOpacity(kDone);
+  mark(newLeg, legState, Done);
   for (engine::Sprite* part :
        {newLeg, chairDamage, glueSpot, chairLegless, roomChairLine, blackPage})
     part->setVisible(false);
@@ -262,7 +262,7 @@ void Roomcleaningview::dragGlue(Vec2 p) {
   glueTip->setPosition(p + kGlueTipOffset);
   if (!meets(glueTip, glueSpot)) return;
   letGo();
-  glueTool->setOpacity(kDone);
+  mark(glueTool, glueState, Done);
   glueTool->setPosition(kGlueSqueezeAt);
   glueTool->runAction(repeat(sequence(scaleTo(0.5f, 0.95f), scaleTo(0.5f, 1.0f)), 2));
   glueSpot->runAction(scaleTo(2.0f, 1.0f));
@@ -292,8 +292,8 @@ void Roomcleaningview::finishCut() {
   engine::AudioEngine::stopAll();
   newLeg->setVisible(true);
   chairLegless->setVisible(true);
-  endStage({.marks = {{{sawTool}, kDone}},
-            .hide = {chairWhole, chairCutLine, chairDamage, woodParticle},
+  mark(sawTool, sawState, Done);
+  endStage({.hide = {chairWhole, chairCutLine, chairDamage, woodParticle},
             .out = {{{sawTool}, flyTo(kToolRest)}, {{sawTool}, flyTo(kToolAway), 1.0f}},
             .own =
                 [this] {
@@ -306,43 +306,43 @@ void Roomcleaningview::finishCut() {
 
 void Roomcleaningview::returnStringEnd(Vec2) {
   engine::AudioEngine::stopAll();
-  stringEnds[heldItem_]->setOpacity(kWaiting);
+  mark(stringEnds[heldItem_], stringEndStates[heldItem_], Waiting);
   stringEnds[heldItem_]->setPosition(kStringEndAt[heldItem_]);
   handpointer(kStringHints[heldItem_]);
 }
 
 void Roomcleaningview::returnNewLeg(Vec2) {
-  flyHome(newLeg, kNewLegHome, 21);
+  flyHome(newLeg, legState, kNewLegHome, 21);
   glueSpot->runAction(moveTo(0.5f, kGlueSpotAt));
 }
 
 void Roomcleaningview::returnGlue(Vec2) {
   glueTool->setScale(kGlueWaitScale);
-  flyHome(glueTool, kToolRest, 20);
+  flyHome(glueTool, glueState, kToolRest, 20);
 }
 
 void Roomcleaningview::returnSaw(Vec2) {
   woodParticle->setVisible(false);
   sawSound.pause();
-  flyHome(sawTool, kToolRest, 19);
+  flyHome(sawTool, sawState, kToolRest, 19);
 }
 
 void Roomcleaningview::returnDryer(Vec2) {
   dryerParticle->setVisible(false);
-  flyHome(dryer, kDryerWaits, 16);
+  flyHome(dryer, dryerState, kDryerWaits, 16);
 }
 
 // ---- the guitar: steps 22 to 34 ----
 
 void Roomcleaningview::openGuitar(Vec2 p) {
-  if (!tapped(roomGuitar, p, kWaiting)) return;
+  if (!tapped(roomGuitar, guitarState, p, Waiting)) return;
   openPopup(guitarPopupLayer);
   advanceFrom(GuitarWaits);
 }
 
 void Roomcleaningview::pickStringEnd(Vec2 p) {
   const size_t k = size_t((step_ - 21) / 2 - 1);
-  if (tapped(stringEnds[k], p, kWaiting)) hold(HoldsStringEnd, k);
+  if (tapped(stringEnds[k], stringEndStates[k], p, Waiting)) hold(HoldsStringEnd, k);
 }
 
 void Roomcleaningview::dragStringEnd(Vec2 p) {
@@ -351,7 +351,7 @@ void Roomcleaningview::dragStringEnd(Vec2 p) {
   if (!meets(stringEnds[k], guitarScrews[k])) return;
   letGo();
   guideLines[k]->setVisible(false);
-  stringEnds[k]->setOpacity(kDone);
+  mark(stringEnds[k], stringEndStates[k], Done);
   playOnce("cable_repair.mp3");
   cutStrings[k]->setVisible(false);
   stretchedStrings[k]->setVisible(true);
@@ -361,7 +361,7 @@ void Roomcleaningview::dragStringEnd(Vec2 p) {
 void Roomcleaningview::tightenGuitarScrew(Vec2 p) {
   const size_t k = size_t((step_ - 22) / 2 - 1);
   engine::Sprite* screw = guitarScrews[k];
-  if (!tapped(screw, p, kWaiting, "Screw Fitting.mp3")) return;
+  if (!tapped(screw, guitarScrewStates[k], p, Waiting, "Screw Fitting.mp3")) return;
   stretchedStrings[k]->runAction(delayed(0.5f, hide()));
   tunedStrings[k]->runAction(delayed(0.5f, show()));
   advanceFrom(step_);
@@ -378,7 +378,7 @@ void Roomcleaningview::tightenGuitarScrew(Vec2 p) {
 // ---- the board: steps 35 and 36 ----
 
 void Roomcleaningview::openBoard(Vec2 p) {
-  if (!tapped(roomBoard, p, kWaiting)) return;
+  if (!tapped(roomBoard, boardState, p, Waiting)) return;
   openPopup(boardPopupLayer);
   duster->runAction(sequence(panelCome(0.5f, easeBackIn(moveTo(1.0f, kDusterRest))),
                              call([this] { barPanel.empty(); })));
@@ -387,7 +387,7 @@ void Roomcleaningview::openBoard(Vec2 p) {
 }
 
 void Roomcleaningview::pickDuster(Vec2 p) {
-  if (!tapped(duster, p, kWaiting)) return;
+  if (!tapped(duster, dusterState, p, Waiting)) return;
   dusterTool.loop().start("yorb_towel_face_clean.mp3", true);
   hold(HoldsDuster);
 }
@@ -402,7 +402,7 @@ void Roomcleaningview::dust(Vec2 p) {
   dusterTool.loop().pause();
   engine::AudioEngine::stopAll();
   boardDust->setOpacity(0);
-  duster->setOpacity(kDone);
+  mark(duster, dusterState, Done);
   duster->runAction(flyTo(kDusterRest));
   slideBarOut(1.0f, true);
   duster->runAction(delayed(1.0f, moveTo(0.5f, kDusterAway)));
@@ -415,19 +415,19 @@ void Roomcleaningview::dust(Vec2 p) {
 
 void Roomcleaningview::returnDuster(Vec2) {
   dusterTool.loop().pause();
-  flyHome(duster, kDusterRest, 36);
+  flyHome(duster, dusterState, kDusterRest, 36);
 }
 
 // ---- the lamp: steps 37 to 39 ----
 
 void Roomcleaningview::openLamp(Vec2 p) {
-  if (!tapped(roomLamp, p, kWaiting)) return;
+  if (!tapped(roomLamp, lampState, p, Waiting)) return;
   openPopup(lampPopupLayer);
   advanceFrom(LampWaits);
 }
 
 void Roomcleaningview::takeOutOldBulb(Vec2 p) {
-  if (!tapped(bulb, p, kWaiting)) return;
+  if (!tapped(bulb, bulbState, p, Waiting)) return;
   bulb->runAction(
       sequence(flyTo(kBulbDrop), withFlyBack(easeBackInOut(moveTo(0.5f, kBulbAway)))));
   bulb->runAction(panelCome(1.2f, easeBackInOut(moveTo(1.0f, kBulbRest))));
@@ -435,7 +435,7 @@ void Roomcleaningview::takeOutOldBulb(Vec2 p) {
 }
 
 void Roomcleaningview::pickNewBulb(Vec2 p) {
-  if (tapped(bulb, p, kTaken)) hold(HoldsBulb);
+  if (tapped(bulb, bulbState, p, Taken)) hold(HoldsBulb);
 }
 
 void Roomcleaningview::dragBulb(Vec2 p) {
@@ -445,7 +445,7 @@ void Roomcleaningview::dragBulb(Vec2 p) {
   roomLamp->setTexture("bg_lamp_open.png");
   bulb->setVisible(false);
   bulbLit->setVisible(true);
-  bulb->setOpacity(kGroupDone);
+  mark(bulb, bulbState, GroupDone);
   setParticles(9);
   later(1.0f, [this] { setParticlesPos(516.51f, 400.0f); });
   blackPage->runAction(delayed(2.0f, hide()));
@@ -455,5 +455,5 @@ void Roomcleaningview::dragBulb(Vec2 p) {
 }
 
 void Roomcleaningview::returnBulb(Vec2) {
-  flyHome(bulb, kBulbRest, 39, kTaken);
+  flyHome(bulb, bulbState, kBulbRest, 39, Taken);
 }

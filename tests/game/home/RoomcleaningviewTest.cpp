@@ -505,6 +505,23 @@ TEST_F(StudyRoomTest, ABookFlyingHomeIsNotDraggedByTheNextTouch) {
   shelveBooks();  // and the books still complete
 }
 
+// A released book is home after 0.5 s and fades back to waiting in 0.1 s more: a touch on it
+// during the fade is refused, the first after it picks the book again.
+TEST_F(StudyRoomTest, AReleasedBookIsPickedAgainOnlyOnceItHasFadedBack) {
+  open();
+  Node* book2 = image("book_2.png");
+  use(Room::kBookHome[1], {300, 300});
+  d.seconds(0.55f);
+  ASSERT_EQ(book2->getPosition(), Room::kBookHome[1]);
+  use(Room::kBookHome[1], Room::kBookSlot[1]);
+  EXPECT_TRUE(book2->isVisible());
+  EXPECT_FALSE(image("book_2_final.png")->isVisible());
+  d.seconds(0.1f);
+  EXPECT_EQ(book2->getOpacity(), 255);
+  use(Room::kBookHome[1], Room::kBookSlot[1]);
+  EXPECT_TRUE(image("book_2_final.png")->isVisible());
+}
+
 // The same for a key: placed by a touch that never picked it, it would be hidden at 255 and the
 // keyboard would never be done.
 TEST_F(StudyRoomTest, AKeyFlyingHomeIsNotPlacedByTheNextTouch) {

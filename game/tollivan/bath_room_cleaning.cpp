@@ -174,23 +174,8 @@ void B::bindPlateTool(common::HeldTool& tool, const common::ToolRow& row, Sprite
   });
 }
 
-namespace {
-
-using common::ToolReturn;
-constexpr const char* kClick = "button_touch.mp3";
-
-// A tool on the plate that goes back to `home`, or to where its thumb stands.
-constexpr common::ToolRow toPlate(int waits, Vec2 home, const char* loop = nullptr,
-                                  Vec2 tip = {}) {
-  return {.waits = waits, .home = home, .back = ToolReturn::ToPlate, .loop = loop,
-          .headOffset = tip, .pickSound = kClick};
-}
-constexpr common::ToolRow toThumb(int waits, const char* loop = nullptr, Vec2 tip = {}) {
-  return {.waits = waits, .back = ToolReturn::ToPlate, .loop = loop, .headOffset = tip,
-          .pickSound = kClick, .homeAtThumb = true};
-}
-
-}  // namespace
+using common::plateToolRow;
+using common::thumbToolRow;
 
 void B::bindTools() {
   bindTubTools();
@@ -201,21 +186,21 @@ void B::bindTools() {
 void B::bindTubTools() {
   auto always = [] { return true; };
   auto untouched = [this] { return bar()->getPercentage() == 0.0f; };
-  bindPlateTool(tub_liquid_, toPlate(LiquidWaits, kLiquidHome), liquid_bottle, liquid_thumb,
+  bindPlateTool(tub_liquid_, plateToolRow(LiquidWaits, kLiquidHome), liquid_bottle, liquid_thumb,
                 {831.10f, 105.60f}, {448.90f, 225.60f}, [this] { return liquid_count == 0; },
                 [this] { showDryRings(liquid_patches, tub_rings, 3); },
                 [this] { for (int i = 1; i <= 3; ++i) tub_rings[i]->setVisible(false); }, true,
                 tool_tip);
-  bindPlateTool(tub_brush_, toThumb(BrushWaits, "brush.mp3", kBrushTip), brush, brush_thumb,
+  bindPlateTool(tub_brush_, thumbToolRow(BrushWaits, "brush.mp3", kBrushTip), brush, brush_thumb,
                 {805.86f, 84.00f}, {433.58f, 242.40f}, untouched, {},
                 [this] { brush_bubbles->setVisible(false); }, true, tool_tip);
-  bindPlateTool(tube_, toThumb(TubeWaits, nullptr, kTubeTip), tube, tube_thumb,
+  bindPlateTool(tube_, thumbToolRow(TubeWaits, nullptr, kTubeTip), tube, tube_thumb,
                 {779.72f, 58.80f}, {782.42f, 440.40f}, [this] { return crack_count == 0; }, {},
                 {}, true, tool_tip);
-  bindPlateTool(new_plug_, toPlate(NewPlugWaits, kPlugOnPlate), new_plug, nullptr,
+  bindPlateTool(new_plug_, plateToolRow(NewPlugWaits, kPlugOnPlate), new_plug, nullptr,
                 {812.17f, 56.40f}, {680.56f, 285.60f}, always);
-  bindPlateTool(pipe_, toPlate(PipeWaits, kPipeHome, "shower_new_1.mp3"), water_pipe, pipe_thumb,
-                {783.32f, 62.40f}, {437.18f, 364.80f}, untouched, {},
+  bindPlateTool(pipe_, plateToolRow(PipeWaits, kPipeHome, "shower_new_1.mp3"), water_pipe,
+                pipe_thumb, {783.32f, 62.40f}, {437.18f, 364.80f}, untouched, {},
                 [this] { water_stream->setVisible(false); });
 }
 
@@ -223,20 +208,20 @@ void B::bindTubTools() {
 void B::bindBasinTools() {
   auto always = [] { return true; };
   auto untouched = [this] { return bar()->getPercentage() == 0.0f; };
-  bindPlateTool(sponge_, toPlate(SpongeWaits, kSpongeHome, "sponge.mp3"), sponge, sponge_thumb,
+  bindPlateTool(sponge_, plateToolRow(SpongeWaits, kSpongeHome, "sponge.mp3"), sponge, sponge_thumb,
                 kSpongeHintFrom, kSpongeHintTo, untouched, {},
                 [this] { sponge_bubbles->setVisible(false); }, false);
-  bindPlateTool(remover_, toPlate(RemoverWaits, kRemoverHome, "cotton.mp3", kRemoverTip),
+  bindPlateTool(remover_, plateToolRow(RemoverWaits, kRemoverHome, "cotton.mp3", kRemoverTip),
                 hole_remover, remover_thumb, kRemoverHintFrom, kRemoverHintTo, untouched,
                 [this] { ringOpenHoles(); }, [this] { hideHoleRings(); }, true, tool_tip);
-  bindPlateTool(oil_, toThumb(OilWaits), oil_bottle, oil_thumb, {801.35f, 111.60f},
+  bindPlateTool(oil_, thumbToolRow(OilWaits), oil_bottle, oil_thumb, {801.35f, 111.60f},
                 {545.35f, 572.40f}, always);
-  bindPlateTool(tap_liquid_, toPlate(TapLiquidWaits, kLiquidHome), liquid_bottle, liquid_thumb,
+  bindPlateTool(tap_liquid_, plateToolRow(TapLiquidWaits, kLiquidHome), liquid_bottle, liquid_thumb,
                 {847.32f, 135.60f}, {442.59f, 241.20f}, [this] { return spot_count == 0; },
                 [this] { showDryRings(basin_spots, basin_rings, 4); },
                 [this] { for (int i = 1; i <= 4; ++i) basin_rings[i]->setVisible(false); }, true,
                 tool_tip);
-  bindPlateTool(tap_brush_, toThumb(TapBrushWaits, "brush.mp3", kBrushTip), brush, brush_thumb,
+  bindPlateTool(tap_brush_, thumbToolRow(TapBrushWaits, "brush.mp3", kBrushTip), brush, brush_thumb,
                 {817.58f, 80.40f}, {443.49f, 243.60f}, untouched, {},
                 [this] { brush_bubbles->setVisible(false); }, true, tool_tip);
 }
@@ -244,9 +229,9 @@ void B::bindBasinTools() {
 // The floor: the sweeper's and the liquid's picks end the touch.
 void B::bindFloorTools() {
   auto untouched = [this] { return bar()->getPercentage() == 0.0f; };
-  bindPlateTool(sweeper_, toThumb(SweeperWaits, "brush.mp3"), sweeper, sweeper_thumb,
+  bindPlateTool(sweeper_, thumbToolRow(SweeperWaits, "brush.mp3"), sweeper, sweeper_thumb,
                 kSweeperHintFrom, kSweeperHintTo, untouched, [this] { endThisTouch(); });
-  bindPlateTool(floor_liquid_, toThumb(FloorLiquidWaits, nullptr, kFloorLiquidTip),
+  bindPlateTool(floor_liquid_, thumbToolRow(FloorLiquidWaits, nullptr, kFloorLiquidTip),
                 floor_liquid_bottle, floor_liquid_thumb, {806.76f, 123.60f}, {269.52f, 64.80f},
                 [this] { return floor_spot_count == 0; },
                 [this] {
@@ -254,7 +239,7 @@ void B::bindFloorTools() {
                   endThisTouch();
                 },
                 {}, true, tool_tip);
-  bindPlateTool(mop_, toPlate(MopWaits, kMopHome, "brush.mp3", kMopTip), mop, mop_thumb,
+  bindPlateTool(mop_, plateToolRow(MopWaits, kMopHome, "brush.mp3", kMopTip), mop, mop_thumb,
                 {769.80f, 75.60f}, {268.62f, 52.80f}, untouched, {}, {}, true, tool_tip);
 }
 

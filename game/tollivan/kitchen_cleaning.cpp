@@ -328,6 +328,7 @@ void K::buildFridge() {
   for (int m = 1; m <= 9; ++m) fruit_shadows[m]->setPosition(kFruitPoints[m - 1]);
   for (int m = 1; m <= 9; ++m)
     fruit_items[m] = add(numbered("new_freeze_items_%d.png", m), kFruitParked, 6);
+  for (int m = 1; m <= 9; ++m) fruits_.add(fruit_items[m], kFruitParked);
 }
 
 void K::buildStove() {
@@ -518,13 +519,14 @@ void K::random_come_fruit_item(float) {
   const int m = int(engine::platformRandom32() % 9) + 1;
   touchManageAfter(1.1f);
   Sprite* fruit = fruit_items[m];
-  if (fruit->getOpacity() != kFruitInPanel) {
+  if (fruits_[size_t(m - 1)].home != kFruitParked) {
     scheduleOnce(ENGINE_SEL(K::random_come_fruit_item), 0.00001f);  // draws again next frame
     return;
   }
   tool_plate->runAction(common::slideWithSound(kPlate, 1.0f, "panel_come.mp3", 0.0f, true));
   fruit->runAction(easeBackInOut(moveTo(1.0f, kFruitOnPlate)));
   unschedule(ENGINE_SEL(K::random_come_fruit_item));
+  fruits_[size_t(m - 1)].home = kFruitOnPlate;
   fruit->setOpacity(kFruitReady);
 }
 

@@ -495,8 +495,8 @@ class kitchen_cleaning : public common::TollivanFrame {
   // The new items put in the fridge; past the last once the close-up has closed.
   static constexpr int kFruits = 9, kFridgeClosed = kFruits + 1;
   int fridge_sprayed = 0, fridge_sponged = 0;
-  int fruit_pick = 0;
-  engine::Vec2 fruit_home{};
+  // The new items (fruit_items[k + 1] is fruits_[k]), at home parked in the panel till they come.
+  common::DragGroup fruits_;
   int fruits_placed = 0;
   int stove_state = StoveLocked;
   // The stove's spots wiped or cleaned; past the last once the stage has ended.

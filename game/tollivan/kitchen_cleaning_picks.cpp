@@ -377,16 +377,12 @@ void K::pickOldItem(Vec2 p) {
 // ---- fridge: spray, sponge and the new items ----
 
 void K::pickFruit(Vec2 p) {
-  for (int m = 1; m <= kFruits; ++m) {
-    Sprite* fruit = fruit_items[m];
-    if (!hits(fruit, p) || fruit->getOpacity() != kFruitReady) continue;
-    pick();
-    fruit_home = fruit->getPosition();
-    fruit_pick = m;
-    fruit->setOpacity(kFruitHeld);
-    fridge_clean_state = FruitHeld;
-    return;
-  }
+  const int k = fruits_.pickFirstAt(p);
+  if (k < 0) return;
+  pick();
+  fruits_[size_t(k)].home = fruit_items[k + 1]->getPosition();  // on the plate or still coming
+  fruit_items[k + 1]->setOpacity(kFruitHeld);
+  fridge_clean_state = FruitHeld;
 }
 
 // ---- stove ----

@@ -672,12 +672,14 @@ void K::endFridgeSponge() {
 }
 
 void K::placeFruit(Vec2 p) {
-  if (fruit_pick == 0) return;
-  Sprite* fruit = fruit_items[fruit_pick];
-  Sprite* shadow = fruit_shadows[fruit_pick];
+  const int k = fruits_.held();
+  if (k < 0) return;
+  Sprite* fruit = fruit_items[k + 1];
+  Sprite* shadow = fruit_shadows[k + 1];
   fruit->setPosition(p);
   fruit->setLocalZOrder(fruit->getLocalZOrder() + 10);
   if (!meets(fruit, shadow)) return;
+  fruits_[size_t(k)].state = common::DragGroup::Placed;
   ++fruits_placed;
   unschedule(ENGINE_SEL(K::random_come_fruit_item));
   // The item in its place; the plate leaves, and the next item (or the close) follows.
@@ -703,9 +705,9 @@ void K::fruitInPlace(Sprite* fruit, Vec2 at) {
 
 // The row over the held fruit: back where it was picked.
 void K::releaseFruit(Vec2) {
-  if (fruit_pick == 0) return;
-  Sprite* fruit = fruit_items[fruit_pick];
-  returnTo(fruit, fruit_home);
-  fruit->setOpacity(kFruitReady);
+  fruits_.releaseHeld([this](size_t k) {
+    returnTo(fruits_[k].node, fruits_[k].home);
+    fruits_[k].node->setOpacity(kFruitReady);
+  });
   fridge_clean_state = FruitWaits;
 }

@@ -51,8 +51,7 @@ constexpr uint8_t kDishOutOfWater = 255;
 constexpr uint8_t kDishInWater = 254;
 // A germ still to be tapped.
 constexpr uint8_t kGermLive = 255;
-// A fruit: in the fridge's panel, ready on the plate, in the hand, put in the fridge.
-constexpr uint8_t kFruitInPanel = 255;
+// A fruit out of the panel: ready on the plate, in the hand, put (never read back as state).
 constexpr uint8_t kFruitReady = 254;
 constexpr uint8_t kFruitHeld = 253;
 constexpr uint8_t kFruitPut = 252;

@@ -23,19 +23,9 @@ constexpr const char* kPreloads[] = {
     "knife_ball_cut.mp3", "cream.mp3", "return_tool.mp3",
 };
 
+using common::plateToolRow;
+using common::thumbToolRow;
 using common::ToolReturn;
-constexpr const char* kPickClick = "button_touch.mp3";
-
-// A tool on the plate: picked off its thumb with the click, back on the plate at a release.
-constexpr common::ToolRow onPlate(int waits, Vec2 home, const char* loop = nullptr) {
-  return {.waits = waits, .home = home, .back = ToolReturn::ToPlate, .loop = loop,
-          .pickSound = kPickClick};
-}
-// The same, sent back to where its thumb stands.
-constexpr common::ToolRow onPlateAtThumb(int waits) {
-  return {.waits = waits, .back = ToolReturn::ToPlate, .pickSound = kPickClick,
-          .homeAtThumb = true};
-}
 
 }  // namespace
 
@@ -53,49 +43,46 @@ struct toy_repearing::PlateToolRow {
 };
 
 const toy_repearing::PlateToolRow toy_repearing::kPlateTools[] = {
-    {&T::ball_towel_, onPlate(TowelWaits, kTowelBack, "towel_use.mp3"), &T::ball_towel,
+    {&T::ball_towel_, plateToolRow(TowelWaits, kTowelBack, "towel_use.mp3"), &T::ball_towel,
      &T::ball_towel_thumb, true, {{820.28f, 70.8f}, {438.99f, 399.6f}}, &T::nothingRubbed},
-    {&T::ball_needle_, onPlate(NeedleWaits, kNeedleAt), &T::needle_sprite, &T::needle_thumb, true,
-     {{842.82f, 49.2f}, {416.45f, 370.8f}}, nullptr, false, &T::tiltNeedle},
-    {&T::pump_, onPlate(PumpWaits, kPumpAt), &T::ball_pump, &T::ball_pump_thumb, true,
+    {&T::ball_needle_, plateToolRow(NeedleWaits, kNeedleAt), &T::needle_sprite, &T::needle_thumb,
+     true, {{842.82f, 49.2f}, {416.45f, 370.8f}}, nullptr, false, &T::tiltNeedle},
+    {&T::pump_, plateToolRow(PumpWaits, kPumpAt), &T::ball_pump, &T::ball_pump_thumb, true,
      {{828.39f, 58.8f}, {598.54f, 343.2f}}},
-    {&T::tub_, onPlate(TubWaits, kTubThumbAt), &T::ball_tub_thumb, nullptr, false,
+    {&T::tub_, plateToolRow(TubWaits, kTubThumbAt), &T::ball_tub_thumb, nullptr, false,
      {{813.97f, 40.8f}, {466.03f, 370.8f}}},
-    {&T::marker_, onPlateAtThumb(MarkerWaits), &T::ball_marker, &T::ball_marker_thumb, true,
+    {&T::marker_, thumbToolRow(MarkerWaits), &T::ball_marker, &T::ball_marker_thumb, true,
      {{826.59f, 61.2f}, {391.21f, 379.2f}}, nullptr, false, &T::ringLeak},
-    {&T::knife_, onPlate(KnifeWaits, kKnifeAt), &T::ball_knife, &T::ball_knife_thumb, true,
+    {&T::knife_, plateToolRow(KnifeWaits, kKnifeAt), &T::ball_knife, &T::ball_knife_thumb, true,
      {{848.23f, 61.2f}, {389.41f, 372.0f}}},
-    {&T::patch_, onPlate(PatchWaits, kPatchAt), &T::ball_patch, &T::ball_patch_thumb, true,
+    {&T::patch_, plateToolRow(PatchWaits, kPatchAt), &T::ball_patch, &T::ball_patch_thumb, true,
      {{849.13f, 55.2f}, {402.03f, 373.2f}}},
-    {&T::ball_tube_, onPlate(TubeWaits, kTubeBack), &T::ball_tube, &T::ball_tube_thumb, true,
+    {&T::ball_tube_, plateToolRow(TubeWaits, kTubeBack), &T::ball_tube, &T::ball_tube_thumb, true,
      {{840.11f, 54.0f}, {442.59f, 456.0f}}},
-    {&T::phone_towel_, onPlate(PhoneTowelWaits, kTowelBack, "towel_use.mp3"), &T::ball_towel,
+    {&T::phone_towel_, plateToolRow(PhoneTowelWaits, kTowelBack, "towel_use.mp3"), &T::ball_towel,
      &T::ball_towel_thumb, true, {kPhoneTowelHint[0], kPhoneTowelHint[1]}, &T::nothingRubbed},
-    {&T::glass_, onPlate(GlassWaits, kDisplayAt), &T::phone_display_crack, nullptr, false,
+    {&T::glass_, plateToolRow(GlassWaits, kDisplayAt), &T::phone_display_crack, nullptr, false,
      {kGlassHint[0], kGlassHint[1]}},
-    {&T::display_, onPlate(DisplayWaits, kPlateSlotAt), &T::phone_new_display, nullptr, false,
+    {&T::display_, plateToolRow(DisplayWaits, kPlateSlotAt), &T::phone_new_display, nullptr, false,
      {kDisplayHint[0], kDisplayHint[1]}},
-    {&T::phone_tube_,
-     {.waits = GlueTubeWaits, .back = ToolReturn::ToPlate, .headOffset = kGlueNozzle,
-      .pickSound = kPickClick, .homeAtThumb = true},
-     &T::phone_tube, &T::phone_tube_thumb, true, {kGlueHint[0], kGlueHint[1]}, &T::noCrackGlued,
-     true},
+    {&T::phone_tube_, thumbToolRow(GlueTubeWaits, nullptr, kGlueNozzle), &T::phone_tube,
+     &T::phone_tube_thumb, true, {kGlueHint[0], kGlueHint[1]}, &T::noCrackGlued, true},
     {&T::shower_,
      {.waits = ShowerWaits, .stride = RinseWaits - ShowerWaits, .count = 2, .home = kShowerAt,
       .back = ToolReturn::ToPlate, .loop = "shower_new_1.mp3", .headOffset = kShowerTip,
-      .pickSound = kPickClick},
+      .pickSound = common::kPlateToolClick},
      &T::teddy_shower, &T::teddy_shower_thumb, true, {}, nullptr, true, nullptr, &T::furToolBack},
-    {&T::soap_, onPlate(SoapWaits, kPassToolAt, "rubbing_soap.mp3"), &T::teddy_soap,
+    {&T::soap_, plateToolRow(SoapWaits, kPassToolAt, "rubbing_soap.mp3"), &T::teddy_soap,
      &T::teddy_soap_thumb, true, {}, nullptr, false, nullptr, &T::furToolBack},
-    {&T::brush_, onPlate(BrushWaits, kPassToolAt, "brush.mp3"), &T::teddy_brush,
+    {&T::brush_, plateToolRow(BrushWaits, kPassToolAt, "brush.mp3"), &T::teddy_brush,
      &T::teddy_brush_thumb, true, {}, nullptr, false, nullptr, &T::furToolBack},
-    {&T::teddy_needle_, onPlate(TeddyNeedleWaits, kNeedleAt), &T::needle_sprite, &T::needle_thumb,
-     true, {{838.31f, 54.0f}, {419.15f, 235.2f}}},
-    {&T::glue_, onPlateAtThumb(GlueWaits), &T::teddy_glue, &T::teddy_glue_thumb, true,
+    {&T::teddy_needle_, plateToolRow(TeddyNeedleWaits, kNeedleAt), &T::needle_sprite,
+     &T::needle_thumb, true, {{838.31f, 54.0f}, {419.15f, 235.2f}}},
+    {&T::glue_, thumbToolRow(GlueWaits), &T::teddy_glue, &T::teddy_glue_thumb, true,
      {{832.0f, 57.6f}, {471.44f, 426.0f}}},
-    {&T::nose_, onPlate(NoseWaits, kNoseAt), &T::teddy_nose, nullptr, true,
+    {&T::nose_, plateToolRow(NoseWaits, kNoseAt), &T::teddy_nose, nullptr, true,
      {{848.23f, 49.2f}, {467.83f, 427.2f}}},
-    {&T::ribbon_, onPlateAtThumb(RibbonWaits), &T::teddy_ribbon, &T::teddy_ribbon_thumb, true,
+    {&T::ribbon_, thumbToolRow(RibbonWaits), &T::teddy_ribbon, &T::teddy_ribbon_thumb, true,
      {{838.31f, 58.8f}, {467.83f, 325.2f}}},
 };
 

@@ -228,8 +228,7 @@ class Kitchen_CleaningHome : public common::SchoolFrame {
   void releaseTrolleyThing(engine::Vec2 p);
   void releaseBurnerTool(engine::Vec2 p);
   // A held tool of a close-up and where a release sends it: the state that holds it, its held and
-  // its back value, its node and home, the ring (the first or second of the pair,
-  // both, or none) hidden, its rub loop stopped first, and whether it carried the hint hand.
+  // its back value, its node and home, the ring (the first or second of the pair, both, or none).
   struct HeldReturn {
     enum Rings { NoRing = 0, FirstRing = 1, SecondRing = 2, BothRings = 3 };
     int* state;
@@ -237,7 +236,6 @@ class Kitchen_CleaningHome : public common::SchoolFrame {
     engine::Node* tool;
     engine::Vec2 home;
     Rings rings = BothRings;
-    common::LoopSound* loop = nullptr;
   };
   void returnHeldTools(std::span<const HeldReturn> rows,
                        const std::array<engine::Sprite*, 3>& rings = {});

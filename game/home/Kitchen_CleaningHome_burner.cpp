@@ -52,15 +52,14 @@ void Self::buildBurnerPopup() {
   Burner_Brush = addSprite(p, "burner_cleaner_brush.png", {1200.0f, 79.2f}, 2, {0.5f, 0.5f}, false);
   if (Burner_Brush) Burner_Brush->setFlippedX(true);
   Brush_Tip = addSprite(p, kHitBox, {1200.0f, 79.2f}, 2, {0.5f, 0.5f}, false);
-  // The stir spoon waits once the powder is in, the brush once the stir is done: picked by the
-  // chain below, the loop before the click, the hint left as it is (the brush shows its hand).
+  // Picked by the chain below: the loop before the click, the hint left as it is.
   common::ToolRow row = kitchenTool(kStirHome, "Quorvin_mix.mp3");
   row.waits = Done, row.pickOrder = common::PickOrder::ExtrasLoopClick, row.pickHidesHint = false;
   stirTool_.bind(row, Stir_Spoon);
   stirTool_.onPick([this] { lockPick(); });
   stirTool_.onRelease([this] { unlock(0.5f); });
-  row.waits = Waiting, row.home = kBrushHome, row.headOffset = {-120.0f, -20.0f};
-  row.loop = "Quorvin_brush_brushing_hair.mp3";
+  row.waits = Waiting, row.home = kBrushHome, row.loop = "Quorvin_brush_brushing_hair.mp3";
+  row.headOffset = {-120.0f, -20.0f};
   brushTool_.bind(row, Burner_Brush, nullptr, Brush_Tip);
   brushTool_.onPick([this] { showHand(true), lockPick(); });
   brushTool_.onRelease([this] { showHand(false), unlock(0.5f); });

@@ -228,8 +228,7 @@ class Kitchen_CleaningHome : public common::SchoolFrame {
   void releaseTrolleyThing(engine::Vec2 p);
   void releaseBurnerTool(engine::Vec2 p);
   // A held tool of a close-up and where a release sends it: the state that holds it, its held and
-  // its back value, its node and home, the ring (the first or second of the pair,
-  // both, or none) hidden, its rub loop stopped first, and whether it carried the hint hand.
+  // its back value, its node and home, the ring (the first or second of the pair, both, or none).
   struct HeldReturn {
     enum Rings { NoRing = 0, FirstRing = 1, SecondRing = 2, BothRings = 3 };
     int* state;
@@ -237,8 +236,6 @@ class Kitchen_CleaningHome : public common::SchoolFrame {
     engine::Node* tool;
     engine::Vec2 home;
     Rings rings = BothRings;
-    common::LoopSound* loop = nullptr;
-    bool carriesHand = false;
   };
   void returnHeldTools(std::span<const HeldReturn> rows,
                        const std::array<engine::Sprite*, 3>& rings = {});
@@ -345,6 +342,7 @@ class Kitchen_CleaningHome : public common::SchoolFrame {
   void pickSound() const;
   void returnSound() const;
   void lockPick();
+  void showHand(bool shown) { if (Hint_Hand) Hint_Hand->setVisible(shown); }
   // The pop-up opening: the zoom sound, the lock, the top bar raised over the container.
   void raiseTopBarOver(engine::Node* popup);
   // The close-up's zoom in, open once it has landed; its zoom out, closed once it has landed.
@@ -387,7 +385,6 @@ class Kitchen_CleaningHome : public common::SchoolFrame {
   common::StageBarPanel barPanel_;
   common::HintHand bobHand_;
   // The room's tools, each over its state: the bucket, the spray (its nozzle works), the sponge
-  // and the towel (their rub loops); the fridge's broom.
-  common::HeldTool bucketTool_, sprayTool_, spongeTool_, towelTool_, broomTool_;
-  common::LoopSound stirSound_, brushSound_;
+  // and the towel (their rub loops); the fridge's broom; the burner's stir spoon and brush.
+  common::HeldTool bucketTool_, sprayTool_, spongeTool_, towelTool_, broomTool_, stirTool_, brushTool_;
 };

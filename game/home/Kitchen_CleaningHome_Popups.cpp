@@ -98,8 +98,6 @@ void Self::returnHeldTools(std::span<const HeldReturn> rows,
                            const std::array<engine::Sprite*, 3>& rings) {
   for (const HeldReturn& row : rows) {
     if (*row.state != row.held) continue;
-    if (row.loop) row.loop->stop();
-    if (row.carriesHand && Hint_Hand) Hint_Hand->setVisible(false);
     returnSound();
     *row.state = row.back;
     sendHome(row.tool, row.home);

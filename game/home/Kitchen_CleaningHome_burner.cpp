@@ -52,6 +52,17 @@ void Self::buildBurnerPopup() {
   Burner_Brush = addSprite(p, "burner_cleaner_brush.png", {1200.0f, 79.2f}, 2, {0.5f, 0.5f}, false);
   if (Burner_Brush) Burner_Brush->setFlippedX(true);
   Brush_Tip = addSprite(p, kHitBox, {1200.0f, 79.2f}, 2, {0.5f, 0.5f}, false);
+  // Picked by the chain below: the loop before the click, the hint left as it is.
+  common::ToolRow row = kitchenTool(kStirHome, "Quorvin_mix.mp3");
+  row.waits = Done, row.pickOrder = common::PickOrder::ExtrasLoopClick, row.pickHidesHint = false;
+  stirTool_.bind(row, Stir_Spoon);
+  stirTool_.onPick([this] { lockPick(); });
+  stirTool_.onRelease([this] { unlock(0.5f); });
+  row.waits = Waiting, row.home = kBrushHome, row.loop = "Quorvin_brush_brushing_hair.mp3";
+  row.headOffset = {-120.0f, -20.0f};
+  brushTool_.bind(row, Burner_Brush, nullptr, Brush_Tip);
+  brushTool_.onPick([this] { showHand(true), lockPick(); });
+  brushTool_.onRelease([this] { showHand(false), unlock(0.5f); });
 }
 
 // ---- the burner ----
@@ -91,17 +102,12 @@ void Self::pickBurnerTool(Vec2 p) {
     if (!hits(Lemon, p)) return;
     if (lemon_state == 3) return squeezeLemon();
     entry = &lemon_state, value = Held, tool = Lemon;
-  } else if (spoons == 2) {
-    if (!hits(Stir_Spoon, p)) return;
-    stirSound_.start("Quorvin_mix.mp3", true);
-    entry = &spoons, value = SecondHeld, tool = Stir_Spoon;
+  } else if (spoons == Done) {
+    return (void)stirTool_.pick(spoons, p, [this] { toolPicked(stirTool_); });
   } else if (spoons == 0) {
     entry = &spoons, value = Held, tool = Powder_Spoon;
-  } else if (brush == 0) {
-    if (!hits(Burner_Brush, p)) return;
-    brushSound_.start("Quorvin_brush_brushing_hair.mp3", true);
-    entry = &brush, value = Held, tool = Burner_Brush;
-    if (Hint_Hand) Hint_Hand->setVisible(true);  // it carries the scrub hint
+  } else if (brush == Waiting) {
+    return (void)brushTool_.pick(brush, p, [this] { toolPicked(brushTool_); });
   } else {
     return;
   }
@@ -241,7 +247,7 @@ void Self::stir(Vec2 p) {
   if (at.x >= 647.21f) at.x = 646.21f;
   Stir_Spoon->setPosition(at);
   if (!meets(Stir_Spoon, Burner_Bowl_Water)) return;
-  stirSound_.resume();
+  stirTool_.loop().resume();
   const float percent = Progress_Bar ? Progress_Bar->getPercentage() : 100.0f;
   if (percent >= 10.0f && Detergent_Bubbles && !bubblesShown_) {
     bubblesShown_ = true;
@@ -252,7 +258,7 @@ void Self::stir(Vec2 p) {
     common::StageBars::add(Progress_Bar, 1.0);
     return;
   }
-  stirSound_.stop();
+  stirTool_.loop().stop();
   spoons = SecondDone;
   if (Detergent_Bubbles) Detergent_Bubbles->setVisible(false);
   if (Progress_Bar) Progress_Bar->setPercentage(100.0f);
@@ -279,11 +285,10 @@ void Self::stir(Vec2 p) {
 }
 
 void Self::scrub(Vec2 p) {
-  Burner_Brush->setPosition(p);
-  if (Brush_Tip) Brush_Tip->setPosition(p + Vec2(-120.0f, -20.0f));
+  brushTool_.carry(brush, p);
   for (int n = 1; n <= 2; ++n) {
     if (!Burner_Grate[n] || !Grate_Dust[n] || !meets(Brush_Tip, Burner_Grate[n])) continue;
-    brushSound_.resume();
+    brushTool_.loop().resume();
     if (n == 1 && Hint_Hand) Hint_Hand->setVisible(false);
     if (Grate_Dust[n]->getOpacity() >= 30) {
       markOpacity(Grate_Dust[n], Grate_Dust[n]->getOpacity() - 3);
@@ -302,7 +307,7 @@ void Self::scrub(Vec2 p) {
 void Self::grateScrubbed() {
   common::StageEnd row{
       .writes = {{&brush, Done}},
-      .loop = &brushSound_,
+      .loop = &brushTool_.loop(),
       .out = {{{Burner_Brush},
                sequence(eased(0.5f, kBrushHome), delay(0.5f), eased(0.5f, {1200.0f, 79.2f}), hide()),
                0.3f},
@@ -335,8 +340,7 @@ void Self::releaseBurnerTool(Vec2) {
       {&jug, Held, Waiting, Water_Jug, kJugHome, R::NoRing},
       {&lemon_state, Held, Waiting, Lemon, kLemonHome, R::NoRing},
       {&spoons, Held, Waiting, Powder_Spoon, kPowderHome, R::NoRing},
-      {&spoons, SecondHeld, Done, Stir_Spoon, kStirHome, R::NoRing, &stirSound_},
-      {&brush, Held, Waiting, Burner_Brush, kBrushHome, R::NoRing, &brushSound_, true},
   };
   returnHeldTools(rows);
+  stirTool_.release(spoons), brushTool_.release(brush);
 }

@@ -78,7 +78,7 @@ void Self::openFridge(Vec2 p) {
   endThisTouch();
   if (!hits(Fridge_Tap_Target, p)) return;
   raiseTopBarOver(Fridge_Popup);
-  if (Hint_Hand) Hint_Hand->setVisible(false);
+  showHand(false);
   markOpacity(Fridge_Tap_Target, kOpened);
   if (Progress_Bar) Progress_Bar->setPercentage(0.0f);
   zoomIn(Fridge_Popup, fridge_closeup, spawn(scaleTo(0.5f, kFullScale), eased(0.5f, {0, 0})));
@@ -122,7 +122,7 @@ void Self::pourTray() {
   Tray_Water->setVisible(false);
   Tray_Water->setTexture(engine::TextureCache::instance().addImage("tray_empty.png"));
   Tray_Water->runAction(sequence(hide(), delay(1.4f), show()));
-  if (Hint_Hand) Hint_Hand->setVisible(false);
+  showHand(false);
   if (Tray_Pour) {
     Tray_Pour->setVisible(true);
     Tray_Pour->runAction(
@@ -144,7 +144,7 @@ void Self::pourTray() {
 
 void Self::takeOutTray() {
   fridge_phase = BracketPhase;
-  if (Hint_Hand) Hint_Hand->setVisible(false);
+  showHand(false);
   Tray_Water->setVisible(false);
   if (Tray_Joint) Tray_Joint->setVisible(true);
   if (Tray_Chip_Left) Tray_Chip_Left->runAction(comesBack(kTrayChipHome, 0.2f));
@@ -207,7 +207,7 @@ void Self::sweep(Vec2) {
     Progress_Panel->runAction(delayed(0.3f, eased(0.5f, {-200.0f, Progress_Panel->getPositionY()})));
   if (Fridge_Driver) Fridge_Driver->runAction(delayed(1.3f, show(), eased(0.5f, kFridgeDriverHome)));
   onePassHints(kFridgeHintFrom, {293.859f, 338.4f}, 1.8f, true);
-  if (Hint_Hand) Hint_Hand->setVisible(true);
+  showHand(true);
   schedule(ENGINE_SEL(Self::Tool_Come_Sound), 1.0f, 1, 0.3f);
   unlock(1.8f);
 }

@@ -188,4 +188,12 @@ void HintHand::hide() {
   hand_->setVisible(false);
 }
 
+// ---- one pass beside the running hint ----
+
+void HintHand::showOnce(const HintRow& row) {
+  if (!hand_) return;
+  hand_->setPosition(row.from);
+  hand_->runAction(motionOf(row));
+}
+
 }  // namespace common

@@ -124,6 +124,11 @@ class HintHand {
   // Stopped, faded out at once and moved to `at` (the Wisperlane overlay's way of hiding).
   void park(engine::Vec2 at);
 
+  // ---- one pass beside the running hint ----
+  // One pass of the row's motion from its `from`, at once, the motions already running left going
+  // (a pass that the scene's own timer starts again).
+  void showOnce(const HintRow& row);
+
  private:
   engine::ActionPtr motionOf(const HintRow& row) const;
   engine::ActionPtr passesOf(const HintRow& row) const;

@@ -589,10 +589,9 @@ void Self::Dustbin_Automatic_Indication(float) {
       Bin_Hint_Point = kBinHintStart[k];
       break;
     }
-  if (!Hint_Hand) return;
-  Hint_Hand->setPosition(Bin_Hint_Point);
-  Hint_Hand->runAction(sequence(show(), delay(0.3f), moveTo(0.7f, {919.4f, 130.8f}), delay(0.2f),
-                                hide(), moveTo(0.1f, Bin_Hint_Point)));
+  hint_.showOnce({.step = 0, .kind = common::HintKind::Drag, .from = Bin_Hint_Point,
+                  .to = {919.4f, 130.8f},
+                  .timing = {.lead = 0.3f, .move = 0.7f, .pause = 0.2f, .back = 0.1f}});
 }
 
 void Self::dragRubbish(Vec2 p) {

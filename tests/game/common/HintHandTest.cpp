@@ -307,4 +307,28 @@ TEST_F(LayerTest, RestartedOnePassDragsOverlap) {
   EXPECT_TRUE(hand.node()->isVisible());  // not hidden while it waits
 }
 
+// One pass beside the running hint (the kitchen's bin hint every few seconds): the pass starts from
+// its own point at once, the motion already running keeps going, and the hand ends hidden at its
+// start.
+TEST_F(LayerTest, OnePassRunsBesideTheRunningHint) {
+  common::HintHand hand;
+  hand.build(layer);
+  hand.show({.step = 0, .kind = common::HintKind::Pulse, .from = {500, 500},
+             .timing = {.move = 0.5f, .back = 0.5f}, .amount = 1.2f});
+  d.frames(2);
+  const size_t running = hand.node()->getNumberOfRunningActions();
+  ASSERT_GT(running, 0u);
+  hand.showOnce({.step = 0, .kind = common::HintKind::Drag, .from = {100, 100}, .to = {300, 100},
+                 .timing = {.lead = 0.3f, .move = 0.7f, .pause = 0.2f, .back = 0.1f}});
+  EXPECT_EQ(hand.node()->getPosition(), Vec2(100, 100));
+  EXPECT_EQ(hand.node()->getNumberOfRunningActions(), running + 1);
+  d.seconds(0.65f);
+  EXPECT_TRUE(hand.node()->isVisible());
+  EXPECT_NEAR(hand.node()->getPositionX(), 200.0f, 15.0f);  // half way, after its 0.3 s lead
+  d.seconds(0.7f);
+  EXPECT_FALSE(hand.node()->isVisible());
+  EXPECT_EQ(hand.node()->getPosition(), Vec2(100, 100));
+  EXPECT_EQ(hand.node()->getNumberOfRunningActions(), running);
+}
+
 }  // namespace

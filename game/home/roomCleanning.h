@@ -193,9 +193,10 @@ class roomCleanning : public common::SchoolFrame {
   void bindDoorTools();
   void bindCeilingTools();
   void bindBroom();
+  void bindJug();
   // A tool over its mark (kReady, or kLoaded, while it waits; one below while it is held; its
   // opacity shows it): picked as its row says with the scene's `pick`, put back at once to its
-  // row's home, then `release`.
+  // row's home (or left where it is, ToolReturn::Stays), then `release`.
   void bindMarked(common::HeldTool& tool, engine::Sprite* node, int& mark, common::ToolRow row,
                   std::function<void()> pick, std::function<void()> release);
 
@@ -215,7 +216,6 @@ class roomCleanning : public common::SchoolFrame {
   // ---- touch-moved ----
   void sweepFloor(engine::Vec2 p);
   void carryGarbage(engine::Vec2 p);
-  void carryJug(engine::Vec2 p);
   void carrySeedBox(engine::Vec2 p);
   void carryDryFlower(engine::Vec2 p);
   void rubTermiteDamage(engine::Vec2 p);
@@ -239,7 +239,6 @@ class roomCleanning : public common::SchoolFrame {
   void releaseNewHinge(engine::Vec2 p);
   void returnFitDriver(engine::Vec2 p);
   void returnDriver(engine::Sprite* driver, int& mark);
-  void returnJug(engine::Vec2 p);
 
   // ---- the tasks' ends and timelines ----
   bool rubPatch(engine::Sprite* patch, int step, double inc,
@@ -305,5 +304,6 @@ class roomCleanning : public common::SchoolFrame {
   // The rubbing and pouring tools, each over its mark; the trowel in its two rounds.
   common::HeldTool broom_, remover_, spray_, napkin_, colorRemover_, mixer_, trowel_, loadedTrowel_;
   common::HeldTool cementBag_, liquidBottle_, waterBucket_;
+  common::HeldTool jug_;  // let go, it stays where it is
   bool crackDoorTapped_ = false;
 };

@@ -86,11 +86,6 @@ void roomCleanning::pickPotTools(Vec2 p) {
     setMark(dryFlower, dryFlowerMark, kCarried);
     playOnce("button.mp3");
   }
-  if (jugMark == kReady && hits(waterJug, p)) {
-    hint_.hide();
-    setMark(waterJug, jugMark, kHeld);
-    playOnce("button.mp3");
-  }
   // The boxes answer once their panel has set off into the pop-up: parked off screen their boxes
   // would still hold points of the pop-up's picture (box 4 lies over its dustbin).
   if (seedState != NoBoxHeld || seedPanel->getPosition() == kSeedPanelParked) return;
@@ -193,9 +188,16 @@ void roomCleanning::releaseSeedBox(Vec2) {
 
 // ---- the watering and the time-lapse ----
 
-void roomCleanning::carryJug(Vec2 p) {
-  waterJug->setPosition(p);
-  if (meets(waterJug, dropHit)) waterPot();
+void roomCleanning::bindJug() {
+  bindMarked(jug_, waterJug, jugMark,
+             {.waits = kReady, .back = common::ToolReturn::Stays, .pickSound = "button.mp3"}, {},
+             [this] {
+               hint_.hide();
+               handPointer(HintJug);
+               playOnce("button.mp3");
+             });
+  jug_.pickIf([this] { return flowerPopUp == PopUpOpen; });
+  jug_.arrivesAt({dropHit}, [this](int) { waterPot(); });
 }
 
 void roomCleanning::waterPot() {
@@ -247,9 +249,3 @@ void roomCleanning::flowerPotDone() {
   after("setEndParticle", 2.0f, [this] { setEndParticle(0.0f); });
 }
 
-void roomCleanning::returnJug(Vec2) {
-  hint_.hide();
-  handPointer(HintJug);
-  setMark(waterJug, jugMark, kReady);
-  playOnce("button.mp3");
-}

@@ -89,8 +89,9 @@ const roomCleanning::TouchRow roomCleanning::kTouchRows[] = {
     on(&Self::booksReady, GroupOpen, Began, &Self::pickGroup<Books>),
     on(&Self::pillowsReady, GroupOpen, Began, &Self::pickGroup<Pillows>),
     on(&Self::framesReady, GroupOpen, Began, &Self::pickGroup<Frames>),
-    on(&Self::flowerPopUp, PopUpOpen, Began, &Self::pickPotTools),   // a seed box ends the touch
+    toolPick(&Self::dryFlower_, &Self::dryFlowerMark),
     toolPick(&Self::jug_, &Self::jugMark),
+    on(&Self::flowerPopUp, PopUpOpen, Began, &Self::pickSeedBox),   // a seed box ends the touch
     on(&Self::flowerPlantMark, kDue, Began, &Self::openFlowerPot),
     on(&Self::termiteDoorMark, kReady, Began, &Self::openTermiteDoor),
     toolPick(&Self::remover_, &Self::removerMark),
@@ -115,7 +116,7 @@ const roomCleanning::TouchRow roomCleanning::kTouchRows[] = {
     on(&Self::framesReady, GroupOpen, Moved, &Self::carryGroup<Frames>),
     toolCarry(&Self::jug_, &Self::jugMark),
     on(&Self::seedState, BoxHeld, Moved, &Self::carrySeedBox),
-    on(&Self::dryFlowerMark, kCarried, Moved, &Self::carryDryFlower),
+    toolCarry(&Self::dryFlower_, &Self::dryFlowerMark),
     on(&Self::removerMark, kHeld, Moved, &Self::rubTermiteDamage),  // its tip from where it stood
     toolCarry(&Self::remover_, &Self::removerMark),
     toolCarry(&Self::spray_, &Self::sprayMark),
@@ -144,7 +145,7 @@ const roomCleanning::TouchRow roomCleanning::kTouchRows[] = {
     on(&Self::pillowsReady, GroupOpen, Ended, &Self::releaseGroup<Pillows>),
     on(&Self::framesReady, GroupOpen, Ended, &Self::releaseGroup<Frames>),
     on(&Self::seedState, BoxHeld, Ended, &Self::releaseSeedBox),
-    on(&Self::dryFlowerMark, kCarried, Ended, &Self::releaseDryFlower),
+    toolRelease(&Self::dryFlower_, &Self::dryFlowerMark),
     toolRelease(&Self::remover_, &Self::removerMark),
     toolRelease(&Self::spray_, &Self::sprayMark),
     toolRelease(&Self::napkin_, &Self::napkinMark),
@@ -201,7 +202,7 @@ bool roomCleanning::init() {
   bindDoorTools();
   bindCeilingTools();
   bindBroom();
-  bindJug();
+  bindDryFlowerAndJug();
   buildBar();
   hint_.build(this, {.image = kHintHand, .at = {453.41f, 379.20f}, .rotation = 0.0f,
                      .z = 20, .flippedY = true, .visible = true});

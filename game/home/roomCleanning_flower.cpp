@@ -76,16 +76,37 @@ void roomCleanning::openFlowerPot(Vec2 p) {
   });
 }
 
-void roomCleanning::pickPotTools(Vec2 p) {
-  if (dryFlowerMark == kDue && hits(dryFlower, p)) {
-    potBinLid->setRotation(70.0f);
-    dropHit->setPosition(921.24f, 175.20f);
-    hint_.hide();
-    dryFlower->setScale(0.4f);
-    flowerLayer->reorderChild(dryFlower, potFront->getLocalZOrder() + 1);
-    setMark(dryFlower, dryFlowerMark, kCarried);
-    playOnce("button.mp3");
-  }
+// The dry flower and the jug answer while the pot is open; the flower goes back to its place,
+// the jug stays where it is let go.
+void roomCleanning::bindDryFlowerAndJug() {
+  bindMarked(dryFlower_, dryFlower, dryFlowerMark,
+             {.waits = kDue, .home = kDryFlowerAt, .pickSound = "button.mp3"},
+             [this] {
+               potBinLid->setRotation(70.0f);
+               dropHit->setPosition(921.24f, 175.20f);
+               dryFlower->setScale(0.4f);
+               flowerLayer->reorderChild(dryFlower, potFront->getLocalZOrder() + 1);
+             },
+             [this] {
+               potBinLid->setRotation(0.0f);
+               dryFlower->setScale(1.0f);
+               flowerLayer->reorderChild(potFront, dryFlower->getLocalZOrder() + 1);
+               handPointer(HintDryFlower);
+             });
+  dryFlower_.arrivesAt({dropHit}, [this](int) { throwDryFlower(); });
+  bindMarked(jug_, waterJug, jugMark,
+             {.waits = kReady, .back = common::ToolReturn::Stays, .pickSound = "button.mp3"}, {},
+             [this] {
+               hint_.hide();
+               handPointer(HintJug);
+               playOnce("button.mp3");
+             });
+  jug_.arrivesAt({dropHit}, [this](int) { waterPot(); });
+  for (common::HeldTool* tool : {&dryFlower_, &jug_})
+    tool->pickIf([this] { return flowerPopUp == PopUpOpen; });
+}
+
+void roomCleanning::pickSeedBox(Vec2 p) {
   // The boxes answer once their panel has set off into the pop-up: parked off screen their boxes
   // would still hold points of the pop-up's picture (box 4 lies over its dustbin).
   if (seedState != NoBoxHeld || seedPanel->getPosition() == kSeedPanelParked) return;
@@ -106,11 +127,6 @@ void roomCleanning::pickPotTools(Vec2 p) {
 
 // ---- the dry flower ----
 
-void roomCleanning::carryDryFlower(Vec2 p) {
-  dryFlower->setPosition(p);
-  if (meets(dryFlower, dropHit)) throwDryFlower();
-}
-
 void roomCleanning::throwDryFlower() {
   setMark(dryFlower, dryFlowerMark, kThrown);
   dryFlower->setPosition(893.30f, 213.60f);
@@ -129,15 +145,6 @@ void roomCleanning::throwDryFlower() {
   at(2.5f, [this] { binLayer->runAction(whooshTo({1200, 0}, 1.2f)); });
   at(3.9f, [this] { seedPanel->runAction(whooshTo({0, 0}, 1.2f)); });
   at(4.4f, [this] { handPointer(HintSeedBox); });
-}
-
-void roomCleanning::releaseDryFlower(Vec2) {
-  potBinLid->setRotation(0.0f);
-  dryFlower->setScale(1.0f);
-  dryFlower->setPosition(kDryFlowerAt);
-  setMark(dryFlower, dryFlowerMark, kDue);
-  flowerLayer->reorderChild(potFront, dryFlower->getLocalZOrder() + 1);
-  handPointer(HintDryFlower);
 }
 
 // ---- the seeds ----
@@ -187,18 +194,6 @@ void roomCleanning::releaseSeedBox(Vec2) {
 }
 
 // ---- the watering and the time-lapse ----
-
-void roomCleanning::bindJug() {
-  bindMarked(jug_, waterJug, jugMark,
-             {.waits = kReady, .back = common::ToolReturn::Stays, .pickSound = "button.mp3"}, {},
-             [this] {
-               hint_.hide();
-               handPointer(HintJug);
-               playOnce("button.mp3");
-             });
-  jug_.pickIf([this] { return flowerPopUp == PopUpOpen; });
-  jug_.arrivesAt({dropHit}, [this](int) { waterPot(); });
-}
 
 void roomCleanning::waterPot() {
   hint_.hide();

@@ -299,6 +299,7 @@ class roomCleanning : public common::SchoolFrame {
   common::StageBarPanel barPanel_;
   common::LoopSound rubSound_;
   common::DragGroup frameGroup_, pillowGroup_, bookGroup_, garbageGroup_;
+  common::DragGroup seedBoxes_;  // one held at a time (seedState, seedNumber say which)
   // The rubbing and pouring tools, each over its mark; the trowel in its two rounds.
   common::HeldTool broom_, remover_, spray_, napkin_, colorRemover_, mixer_, trowel_, loadedTrowel_;
   common::HeldTool cementBag_, liquidBottle_, waterBucket_;

@@ -50,9 +50,11 @@ void roomCleanning::buildFlowerPopUp() {
   potBinLid = addSprite(binLayer, "Dustbin_top.png", {978.93f, 178.80f}, 0, {0.9f, 0.8f});
   seedPanel = addPopUpLayer(this, kSeedPanelParked, 1.0f);
   addSprite(seedPanel, "pw_panel.png", {941.97f, 337.20f});
-  for (size_t k = 0; k < 4; ++k)
+  for (size_t k = 0; k < 4; ++k) {
     seedThumbs[k] =
         addSprite(seedPanel, common::numbered("thume_seed_box_%d.png", int(k) + 1), kSeedBoxAt[k]);
+    seedBoxes_.add(seedThumbs[k], kSeedBoxAt[k]);
+  }
   seedFall = addSprite(flowerLayer, "seed_box_3_seed.png", {533.63f, 433.20f});
   seedFall->setVisible(false);
   waterJug = addSprite(this, "water_jug.png", {1200, 127.20f});
@@ -110,19 +112,16 @@ void roomCleanning::pickSeedBox(Vec2 p) {
   // The boxes answer once their panel has set off into the pop-up: parked off screen their boxes
   // would still hold points of the pop-up's picture (box 4 lies over its dustbin).
   if (seedState != NoBoxHeld || seedPanel->getPosition() == kSeedPanelParked) return;
-  for (size_t k = 0; k < 4; ++k) {
-    engine::Sprite* box = seedThumbs[k];
-    if (box->getRotation() != 0.0f || !hits(box, p)) continue;
-    const int d = int(k) + 1;
-    dropHit->setPosition(kPotDrop);
-    box->setTexture(common::numbered("seed_box_%d.png", d));
-    seedFall->setTexture(common::numbered("seed_box_%d_seed.png", d));
-    playOnce("button.mp3");
-    seedState = BoxHeld;
-    seedNumber = d;
-    endThisTouch();
-    return;
-  }
+  const int k = seedBoxes_.pickFirstAt(p);
+  if (k < 0) return;
+  const int d = k + 1;
+  dropHit->setPosition(kPotDrop);
+  seedThumbs[size_t(k)]->setTexture(common::numbered("seed_box_%d.png", d));
+  seedFall->setTexture(common::numbered("seed_box_%d_seed.png", d));
+  playOnce("button.mp3");
+  seedState = BoxHeld;
+  seedNumber = d;
+  endThisTouch();
 }
 
 // ---- the dry flower ----
@@ -150,9 +149,9 @@ void roomCleanning::throwDryFlower() {
 // ---- the seeds ----
 
 void roomCleanning::carrySeedBox(Vec2 p) {
-  engine::Sprite* box = seedThumbs[size_t(seedNumber - 1)];
-  box->setPosition(p);
-  if (meets(box, dropHit)) plantSeeds();
+  seedBoxes_.followUntil(
+      p, [this](size_t k) { return meets(seedThumbs[k], dropHit); },
+      [this](size_t) { plantSeeds(); });
 }
 
 void roomCleanning::plantSeeds() {
@@ -188,6 +187,7 @@ void roomCleanning::putBackSeedBoxes() {
 }
 
 void roomCleanning::releaseSeedBox(Vec2) {
+  seedBoxes_.releaseHeld([](size_t) {});
   handPointer(HintSeedBox);
   putBackSeedBoxes();
   seedState = NoBoxHeld;

@@ -205,11 +205,14 @@ struct RoomTest : playtest::ActivityPlay<Room> {
     d.touchEnded({921.24f, 175.20f});
     d.seconds(5.3f);  // the seed panel is in
   }
-  void plantAndWater(int box) {
+  void plant(int box) {
     d.touchBegan(Room::kSeedBoxAt[box - 1]);
     d.touchMoved({507.49f, 368.40f});
     d.touchEnded({507.49f, 368.40f});
-    d.seconds(4.6f);
+    d.seconds(4.6f);  // the jug is in
+  }
+  void plantAndWater(int box) {
+    plant(box);
     d.touchBegan(Room::kJugAt);
     d.touchMoved({507.49f, 368.40f});
     d.touchEnded({507.49f, 368.40f});
@@ -588,10 +591,7 @@ TEST_F(RoomTest, DryFlowerGoesBackAndTheJugStaysWhereLetGo) {
   EXPECT_EQ(room()->dryFlower->getPosition(), flowerAt);
   EXPECT_EQ(room()->dryFlower->getScale(), 1.0f);
   throwDryFlower();
-  d.touchBegan(Room::kSeedBoxAt[1]);
-  d.touchMoved({507.49f, 368.40f});
-  d.touchEnded({507.49f, 368.40f});
-  d.seconds(4.6f);
+  plant(2);
   d.touchBegan(Room::kJugAt);
   d.touchMoved({700, 600});
   d.touchEnded({700, 600});

@@ -89,7 +89,9 @@ const roomCleanning::TouchRow roomCleanning::kTouchRows[] = {
     on(&Self::booksReady, GroupOpen, Began, &Self::pickGroup<Books>),
     on(&Self::pillowsReady, GroupOpen, Began, &Self::pickGroup<Pillows>),
     on(&Self::framesReady, GroupOpen, Began, &Self::pickGroup<Frames>),
-    on(&Self::flowerPopUp, PopUpOpen, Began, &Self::pickPotTools),   // a seed box ends the touch
+    toolPick(&Self::dryFlower_, &Self::dryFlowerMark),
+    toolPick(&Self::jug_, &Self::jugMark),
+    on(&Self::flowerPopUp, PopUpOpen, Began, &Self::pickSeedBox),   // a seed box ends the touch
     on(&Self::flowerPlantMark, kDue, Began, &Self::openFlowerPot),
     on(&Self::termiteDoorMark, kReady, Began, &Self::openTermiteDoor),
     toolPick(&Self::remover_, &Self::removerMark),
@@ -112,9 +114,9 @@ const roomCleanning::TouchRow roomCleanning::kTouchRows[] = {
     on(&Self::booksReady, GroupOpen, Moved, &Self::carryGroup<Books>),
     on(&Self::pillowsReady, GroupOpen, Moved, &Self::carryGroup<Pillows>),
     on(&Self::framesReady, GroupOpen, Moved, &Self::carryGroup<Frames>),
-    on(&Self::jugMark, kHeld, Moved, &Self::carryJug),
+    toolCarry(&Self::jug_, &Self::jugMark),
     on(&Self::seedState, BoxHeld, Moved, &Self::carrySeedBox),
-    on(&Self::dryFlowerMark, kCarried, Moved, &Self::carryDryFlower),
+    toolCarry(&Self::dryFlower_, &Self::dryFlowerMark),
     on(&Self::removerMark, kHeld, Moved, &Self::rubTermiteDamage),  // its tip from where it stood
     toolCarry(&Self::remover_, &Self::removerMark),
     toolCarry(&Self::spray_, &Self::sprayMark),
@@ -143,7 +145,7 @@ const roomCleanning::TouchRow roomCleanning::kTouchRows[] = {
     on(&Self::pillowsReady, GroupOpen, Ended, &Self::releaseGroup<Pillows>),
     on(&Self::framesReady, GroupOpen, Ended, &Self::releaseGroup<Frames>),
     on(&Self::seedState, BoxHeld, Ended, &Self::releaseSeedBox),
-    on(&Self::dryFlowerMark, kCarried, Ended, &Self::releaseDryFlower),
+    toolRelease(&Self::dryFlower_, &Self::dryFlowerMark),
     toolRelease(&Self::remover_, &Self::removerMark),
     toolRelease(&Self::spray_, &Self::sprayMark),
     toolRelease(&Self::napkin_, &Self::napkinMark),
@@ -158,7 +160,7 @@ const roomCleanning::TouchRow roomCleanning::kTouchRows[] = {
     toolRelease(&Self::mixer_, &Self::mixingToolMark),
     toolRelease(&Self::trowel_, &Self::plasterToolMark),
     toolRelease(&Self::loadedTrowel_, &Self::plasterToolMark),
-    on(&Self::jugMark, kHeld, Ended, &Self::returnJug),
+    toolRelease(&Self::jug_, &Self::jugMark),
 };
 // clang-format on
 
@@ -200,6 +202,7 @@ bool roomCleanning::init() {
   bindDoorTools();
   bindCeilingTools();
   bindBroom();
+  bindDryFlowerAndJug();
   buildBar();
   hint_.build(this, {.image = kHintHand, .at = {453.41f, 379.20f}, .rotation = 0.0f,
                      .z = 20, .flippedY = true, .visible = true});
@@ -369,7 +372,7 @@ void roomCleanning::parkHint(Vec2 place) {
 void roomCleanning::bindMarked(common::HeldTool& tool, engine::Sprite* node, int& mark,
                               common::ToolRow row, std::function<void()> pick,
                               std::function<void()> release) {
-  row.back = common::ToolReturn::Snap;
+  if (row.back != common::ToolReturn::Stays) row.back = common::ToolReturn::Snap;
   row.backSound = nullptr;
   row.pickBy = -1;
   tool.bind(row, node);

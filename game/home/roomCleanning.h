@@ -193,16 +193,17 @@ class roomCleanning : public common::SchoolFrame {
   void bindDoorTools();
   void bindCeilingTools();
   void bindBroom();
+  void bindDryFlowerAndJug();
   // A tool over its mark (kReady, or kLoaded, while it waits; one below while it is held; its
   // opacity shows it): picked as its row says with the scene's `pick`, put back at once to its
-  // row's home, then `release`.
+  // row's home (or left where it is, ToolReturn::Stays), then `release`.
   void bindMarked(common::HeldTool& tool, engine::Sprite* node, int& mark, common::ToolRow row,
                   std::function<void()> pick, std::function<void()> release);
 
   // ---- touch-began, in the handler's block order ----
   void keepTouchPoint(engine::Vec2 p);
   void pickGarbage(engine::Vec2 p);
-  void pickPotTools(engine::Vec2 p);
+  void pickSeedBox(engine::Vec2 p);
   void openFlowerPot(engine::Vec2 p);
   void openTermiteDoor(engine::Vec2 p);
   void pickDrawerParts(engine::Vec2 p);
@@ -215,9 +216,7 @@ class roomCleanning : public common::SchoolFrame {
   // ---- touch-moved ----
   void sweepFloor(engine::Vec2 p);
   void carryGarbage(engine::Vec2 p);
-  void carryJug(engine::Vec2 p);
   void carrySeedBox(engine::Vec2 p);
-  void carryDryFlower(engine::Vec2 p);
   void rubTermiteDamage(engine::Vec2 p);
   void sprayTermites(engine::Vec2 p);
   void wipeDoorDust(engine::Vec2 p);
@@ -233,13 +232,11 @@ class roomCleanning : public common::SchoolFrame {
   // ---- touch-ended ----
   void releaseGarbage(engine::Vec2 p);
   void releaseSeedBox(engine::Vec2 p);
-  void releaseDryFlower(engine::Vec2 p);
   void returnRemoveDriver(engine::Vec2 p);
   void releaseNewScrew(engine::Vec2 p);
   void releaseNewHinge(engine::Vec2 p);
   void returnFitDriver(engine::Vec2 p);
   void returnDriver(engine::Sprite* driver, int& mark);
-  void returnJug(engine::Vec2 p);
 
   // ---- the tasks' ends and timelines ----
   bool rubPatch(engine::Sprite* patch, int step, double inc,
@@ -302,8 +299,10 @@ class roomCleanning : public common::SchoolFrame {
   common::StageBarPanel barPanel_;
   common::LoopSound rubSound_;
   common::DragGroup frameGroup_, pillowGroup_, bookGroup_, garbageGroup_;
+  common::DragGroup seedBoxes_;  // one held at a time (seedState, seedNumber say which)
   // The rubbing and pouring tools, each over its mark; the trowel in its two rounds.
   common::HeldTool broom_, remover_, spray_, napkin_, colorRemover_, mixer_, trowel_, loadedTrowel_;
   common::HeldTool cementBag_, liquidBottle_, waterBucket_;
+  common::HeldTool dryFlower_, jug_;  // let go, the jug stays where it is
   bool crackDoorTapped_ = false;
 };

@@ -50,9 +50,11 @@ void roomCleanning::buildFlowerPopUp() {
   potBinLid = addSprite(binLayer, "Dustbin_top.png", {978.93f, 178.80f}, 0, {0.9f, 0.8f});
   seedPanel = addPopUpLayer(this, kSeedPanelParked, 1.0f);
   addSprite(seedPanel, "pw_panel.png", {941.97f, 337.20f});
-  for (size_t k = 0; k < 4; ++k)
+  for (size_t k = 0; k < 4; ++k) {
     seedThumbs[k] =
         addSprite(seedPanel, common::numbered("thume_seed_box_%d.png", int(k) + 1), kSeedBoxAt[k]);
+    seedBoxes_.add(seedThumbs[k], kSeedBoxAt[k]);
+  }
   seedFall = addSprite(flowerLayer, "seed_box_3_seed.png", {533.63f, 433.20f});
   seedFall->setVisible(false);
   waterJug = addSprite(this, "water_jug.png", {1200, 127.20f});
@@ -76,45 +78,53 @@ void roomCleanning::openFlowerPot(Vec2 p) {
   });
 }
 
-void roomCleanning::pickPotTools(Vec2 p) {
-  if (dryFlowerMark == kDue && hits(dryFlower, p)) {
-    potBinLid->setRotation(70.0f);
-    dropHit->setPosition(921.24f, 175.20f);
-    hint_.hide();
-    dryFlower->setScale(0.4f);
-    flowerLayer->reorderChild(dryFlower, potFront->getLocalZOrder() + 1);
-    setMark(dryFlower, dryFlowerMark, kCarried);
-    playOnce("button.mp3");
-  }
-  if (jugMark == kReady && hits(waterJug, p)) {
-    hint_.hide();
-    setMark(waterJug, jugMark, kHeld);
-    playOnce("button.mp3");
-  }
+// The dry flower and the jug answer while the pot is open; the flower goes back to its place,
+// the jug stays where it is let go.
+void roomCleanning::bindDryFlowerAndJug() {
+  bindMarked(dryFlower_, dryFlower, dryFlowerMark,
+             {.waits = kDue, .home = kDryFlowerAt, .pickSound = "button.mp3"},
+             [this] {
+               potBinLid->setRotation(70.0f);
+               dropHit->setPosition(921.24f, 175.20f);
+               dryFlower->setScale(0.4f);
+               flowerLayer->reorderChild(dryFlower, potFront->getLocalZOrder() + 1);
+             },
+             [this] {
+               potBinLid->setRotation(0.0f);
+               dryFlower->setScale(1.0f);
+               flowerLayer->reorderChild(potFront, dryFlower->getLocalZOrder() + 1);
+               handPointer(HintDryFlower);
+             });
+  dryFlower_.arrivesAt({dropHit}, [this](int) { throwDryFlower(); });
+  bindMarked(jug_, waterJug, jugMark,
+             {.waits = kReady, .back = common::ToolReturn::Stays, .pickSound = "button.mp3"}, {},
+             [this] {
+               hint_.hide();
+               handPointer(HintJug);
+               playOnce("button.mp3");
+             });
+  jug_.arrivesAt({dropHit}, [this](int) { waterPot(); });
+  for (common::HeldTool* tool : {&dryFlower_, &jug_})
+    tool->pickIf([this] { return flowerPopUp == PopUpOpen; });
+}
+
+void roomCleanning::pickSeedBox(Vec2 p) {
   // The boxes answer once their panel has set off into the pop-up: parked off screen their boxes
   // would still hold points of the pop-up's picture (box 4 lies over its dustbin).
   if (seedState != NoBoxHeld || seedPanel->getPosition() == kSeedPanelParked) return;
-  for (size_t k = 0; k < 4; ++k) {
-    engine::Sprite* box = seedThumbs[k];
-    if (box->getRotation() != 0.0f || !hits(box, p)) continue;
-    const int d = int(k) + 1;
-    dropHit->setPosition(kPotDrop);
-    box->setTexture(common::numbered("seed_box_%d.png", d));
-    seedFall->setTexture(common::numbered("seed_box_%d_seed.png", d));
-    playOnce("button.mp3");
-    seedState = BoxHeld;
-    seedNumber = d;
-    endThisTouch();
-    return;
-  }
+  const int k = seedBoxes_.pickFirstAt(p);
+  if (k < 0) return;
+  const int d = k + 1;
+  dropHit->setPosition(kPotDrop);
+  seedThumbs[size_t(k)]->setTexture(common::numbered("seed_box_%d.png", d));
+  seedFall->setTexture(common::numbered("seed_box_%d_seed.png", d));
+  playOnce("button.mp3");
+  seedState = BoxHeld;
+  seedNumber = d;
+  endThisTouch();
 }
 
 // ---- the dry flower ----
-
-void roomCleanning::carryDryFlower(Vec2 p) {
-  dryFlower->setPosition(p);
-  if (meets(dryFlower, dropHit)) throwDryFlower();
-}
 
 void roomCleanning::throwDryFlower() {
   setMark(dryFlower, dryFlowerMark, kThrown);
@@ -136,21 +146,12 @@ void roomCleanning::throwDryFlower() {
   at(4.4f, [this] { handPointer(HintSeedBox); });
 }
 
-void roomCleanning::releaseDryFlower(Vec2) {
-  potBinLid->setRotation(0.0f);
-  dryFlower->setScale(1.0f);
-  dryFlower->setPosition(kDryFlowerAt);
-  setMark(dryFlower, dryFlowerMark, kDue);
-  flowerLayer->reorderChild(potFront, dryFlower->getLocalZOrder() + 1);
-  handPointer(HintDryFlower);
-}
-
 // ---- the seeds ----
 
 void roomCleanning::carrySeedBox(Vec2 p) {
-  engine::Sprite* box = seedThumbs[size_t(seedNumber - 1)];
-  box->setPosition(p);
-  if (meets(box, dropHit)) plantSeeds();
+  seedBoxes_.followUntil(
+      p, [this](size_t k) { return meets(seedThumbs[k], dropHit); },
+      [this](size_t) { plantSeeds(); });
 }
 
 void roomCleanning::plantSeeds() {
@@ -186,17 +187,13 @@ void roomCleanning::putBackSeedBoxes() {
 }
 
 void roomCleanning::releaseSeedBox(Vec2) {
+  seedBoxes_.releaseHeld([](size_t) {});
   handPointer(HintSeedBox);
   putBackSeedBoxes();
   seedState = NoBoxHeld;
 }
 
 // ---- the watering and the time-lapse ----
-
-void roomCleanning::carryJug(Vec2 p) {
-  waterJug->setPosition(p);
-  if (meets(waterJug, dropHit)) waterPot();
-}
 
 void roomCleanning::waterPot() {
   hint_.hide();
@@ -247,9 +244,3 @@ void roomCleanning::flowerPotDone() {
   after("setEndParticle", 2.0f, [this] { setEndParticle(0.0f); });
 }
 
-void roomCleanning::returnJug(Vec2) {
-  hint_.hide();
-  handPointer(HintJug);
-  setMark(waterJug, jugMark, kReady);
-  playOnce("button.mp3");
-}

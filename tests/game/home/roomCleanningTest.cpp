@@ -205,11 +205,14 @@ struct RoomTest : playtest::ActivityPlay<Room> {
     d.touchEnded({921.24f, 175.20f});
     d.seconds(5.3f);  // the seed panel is in
   }
-  void plantAndWater(int box) {
+  void plant(int box) {
     d.touchBegan(Room::kSeedBoxAt[box - 1]);
     d.touchMoved({507.49f, 368.40f});
     d.touchEnded({507.49f, 368.40f});
-    d.seconds(4.6f);
+    d.seconds(4.6f);  // the jug is in
+  }
+  void plantAndWater(int box) {
+    plant(box);
     d.touchBegan(Room::kJugAt);
     d.touchMoved({507.49f, 368.40f});
     d.touchEnded({507.49f, 368.40f});
@@ -570,6 +573,34 @@ TEST_F(RoomTest, SeedBoxChoosesTheFlower) {
     EXPECT_EQ(room()->flowerPlant->getTexture(),
               texture(common::numbered("bg_flower_plant_%d.png", box)));
   }
+}
+
+// Let go short of the pot, the dry flower goes back to its place, due again; the jug stays where
+// it was let go and is picked again there.
+TEST_F(RoomTest, DryFlowerGoesBackAndTheJugStaysWhereLetGo) {
+  open();
+  room()->flowerPlantMark = Room::kDue;  // the broom's end makes it ready
+  room()->flowerPlant->setOpacity(Room::kDue);
+  openPot();
+  const Vec2 flowerAt = room()->dryFlower->getPosition();
+  d.touchBegan(flowerAt);
+  EXPECT_EQ(room()->dryFlowerMark, Room::kCarried);
+  d.touchMoved({700, 600});
+  d.touchEnded({700, 600});
+  EXPECT_EQ(room()->dryFlowerMark, Room::kDue);
+  EXPECT_EQ(room()->dryFlower->getPosition(), flowerAt);
+  EXPECT_EQ(room()->dryFlower->getScale(), 1.0f);
+  throwDryFlower();
+  plant(2);
+  d.touchBegan(Room::kJugAt);
+  d.touchMoved({700, 600});
+  d.touchEnded({700, 600});
+  EXPECT_EQ(room()->jugMark, Room::kReady);
+  EXPECT_EQ(room()->waterJug->getPosition(), Vec2(700, 600));
+  d.touchBegan({700, 600});
+  d.touchMoved({507.49f, 368.40f});
+  EXPECT_EQ(room()->jugMark, Room::kUsed);
+  d.touchEnded({507.49f, 368.40f});
 }
 
 // One pending whoosh: a stage's end asks three times (1.2 s, 0.7 s, 1.5 s) and sounds once, at

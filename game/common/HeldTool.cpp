@@ -117,6 +117,10 @@ void HeldTool::returnBeside(engine::Node* node, engine::ActionPtr way) {
 void HeldTool::carry(int step, engine::Vec2 point) {
   const int stage = stageHeld(step);
   if (!tool_ || stage < 0) return;
+  if (row_.carriedZ) {
+    if (head_) head_->setLocalZOrder(*row_.carriedZ);
+    tool_->setLocalZOrder(*row_.carriedZ);
+  }
   tool_->setPosition(point);
   if (thumb_ && row_.swapsOnCarry) {
     thumb_->setVisible(false);

@@ -8,6 +8,7 @@
 // (count of them); `stage()` says which one the current step is.
 #include <array>
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "common/Sounds.h"
@@ -76,6 +77,7 @@ struct ToolRow {
   bool loopStopsFirst = false;  // a release stops the loop before its sounds
   int pickBy = 1;  // the steps a pick moves its state on: -1 for a state that counts down (a mark
                    //   that its node's opacity shows, one below while it is held)
+  std::optional<int> carriedZ{};  // the depth each carry raises it to (its head first); none: kept
 };
 
 class HeldTool {

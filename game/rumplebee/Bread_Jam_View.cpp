@@ -86,16 +86,15 @@ const Bread_Jam_View::TouchRow Bread_Jam_View::kTouchRows[] = {
 // clang-format off
 // What effect_random cues at each step: the first waiting thing of a group jumps, or a tool wiggles.
 const Bread_Jam_View::CueRow Bread_Jam_View::kCues[] = {
-    {DustsWaiting,    nullptr,              &Bread_Jam_View::dusts, &Bread_Jam_View::dust_state},
-    {DishesWaiting,   nullptr,              &Bread_Jam_View::table_dishes,
-                                            &Bread_Jam_View::dish_state},
-    {SprayComing,     &Bread_Jam_View::spray,     nullptr, nullptr},
-    {SprayWaiting,    &Bread_Jam_View::spray,     nullptr, nullptr},
-    {SpongeComing,    &Bread_Jam_View::sponge,    nullptr, nullptr},
-    {SpongeWaiting,   &Bread_Jam_View::sponge,    nullptr, nullptr},
-    {TowelComing,     &Bread_Jam_View::towel,     nullptr, nullptr},
-    {TowelWaiting,    &Bread_Jam_View::towel,     nullptr, nullptr},
-    {NewClothWaiting, &Bread_Jam_View::new_cloth, nullptr, nullptr},
+    {DustsWaiting,    nullptr,                    &Bread_Jam_View::dust_group_},
+    {DishesWaiting,   nullptr,                    &Bread_Jam_View::dish_group_},
+    {SprayComing,     &Bread_Jam_View::spray,     nullptr},
+    {SprayWaiting,    &Bread_Jam_View::spray,     nullptr},
+    {SpongeComing,    &Bread_Jam_View::sponge,    nullptr},
+    {SpongeWaiting,   &Bread_Jam_View::sponge,    nullptr},
+    {TowelComing,     &Bread_Jam_View::towel,     nullptr},
+    {TowelWaiting,    &Bread_Jam_View::towel,     nullptr},
+    {NewClothWaiting, &Bread_Jam_View::new_cloth, nullptr},
 };
 
 // clang-format on
@@ -136,9 +135,14 @@ void Bread_Jam_View::buildTable() {
   for (int k = 0; k < kStains; ++k)
     spray_stains[k] = common::addSprite(this, common::numbered("spray-inj-%d.png", k + 1), kStainAt[k]);
   sponge_stain = common::addSprite(this, "main_dust_2.png", kSpongeStainAt);
-  for (int k = 0; k < kDishes; ++k) table_dishes[k] = common::addSprite(this, "dish.png", kDishAt[k]);
-  for (int k = 0; k < kDusts; ++k)
+  for (int k = 0; k < kDishes; ++k) {
+    table_dishes[k] = common::addSprite(this, "dish.png", kDishAt[k]);
+    dish_group_.add(table_dishes[k], kDishAt[k]);
+  }
+  for (int k = 0; k < kDusts; ++k) {
     dusts[k] = common::addSprite(this, common::numbered("dust_%d.png", k + 1), kDustAt[k]);
+    dust_group_.add(dusts[k], kDustAt[k]);
+  }
   buildHintHand({.image = "hand.png", .at = kHintAt, .rotation = 90.0f, .z = 0, .visible = true});
   bobHandAt(kHintAt);
 }
@@ -215,7 +219,7 @@ void Bread_Jam_View::hideAndParkHand() {
 // The hint hand shown bobbing over a point: down first, then up.
 void Bread_Jam_View::bobHandAt(Vec2 at) { hint_.show(common::bobRow(at, 0.0f, -10.0f)); }
 
-void Bread_Jam_View::jumpInPlace(Sprite* object) {
+void Bread_Jam_View::jumpInPlace(engine::Node* object) {
   object->runAction(
       spawn(jumpTo(1.0f, object->getPosition(), 20.0f, 2), rotateBy(1.0f, 360.0f)));
 }
@@ -224,8 +228,9 @@ void Bread_Jam_View::effect_random(float) {
   for (const CueRow& row : kCues) {
     if (row.step != step_) continue;
     if (row.wiggles) return wiggle(this->*row.wiggles);
-    for (int k = 0; k < kDusts; ++k)
-      if ((this->*row.states)[k] == Left) return jumpInPlace((this->*row.jumps)[k]);
+    const common::DragGroup& group = this->*row.jumps;
+    for (size_t k = 0; k < group.size(); ++k)
+      if (group[k].state == common::DragGroup::Waiting) return jumpInPlace(group[k].node);
     return;
   }
 }
@@ -256,43 +261,36 @@ common::NodeMove Bread_Jam_View::barOut() {
 
 // ---- dusts and dishes ----
 
-void Bread_Jam_View::pickObject(Sprite* const* objects, const int* states, int n, Vec2 point,
-                                int heldStep) {
-  for (int k = 0; k < n; ++k) {
-    Sprite* object = objects[k];
-    if (!hits(object, point) || states[k] != Left) continue;
-    hideAndParkHand();
-    playOnce("button_sound.mp3");
-    bin_hand.node()->setVisible(true);
-    unschedule(ENGINE_SEL(Bread_Jam_View::effect_random));
-    step_ = heldStep;
-    picked_index = k + 1;
-    saved_start = object->getPosition();
-    return;
-  }
+void Bread_Jam_View::pickObject(common::DragGroup& group, Vec2 point, int heldStep) {
+  const int k = group.pickFirstAt(point);
+  if (k < 0) return;
+  hideAndParkHand();
+  playOnce("button_sound.mp3");
+  bin_hand.node()->setVisible(true);
+  unschedule(ENGINE_SEL(Bread_Jam_View::effect_random));
+  step_ = heldStep;
+  saved_start = group[k].node->getPosition();
 }
 
-void Bread_Jam_View::pickDust(Vec2 point) {
-  pickObject(dusts, dust_state, kDusts, point, DustHeld);
-}
+void Bread_Jam_View::pickDust(Vec2 point) { pickObject(dust_group_, point, DustHeld); }
 
 void Bread_Jam_View::pickDish(Vec2 point) {
-  if (!basket_in) return;
-  pickObject(table_dishes, dish_state, kDishes, point, DishHeld);
+  if (basket_in) pickObject(dish_group_, point, DishHeld);
 }
 
 void Bread_Jam_View::dragDust(Vec2 point) {
-  Sprite* dust = dusts[picked_index - 1];
+  engine::Node* dust = dust_group_[dust_group_.held()].node;
   dust->stopActionByTag(kReturnFlightTag);  // a new touch takes it back from its way home
-  dust->setPosition(point);
   dust->setLocalZOrder(dustbin->getLocalZOrder() + 1);
-  if (!meets(dust, hit)) return;
+  dust_group_.follow(point, hit, [this, dust](size_t) { binDust(dust); });
+}
+
+void Bread_Jam_View::binDust(engine::Node* dust) {
   dust->setPosition({91.94f, 285.4f});
   const auto wobble = [](float f, float r) {
     return spawn(scaleTo(0.2f, 1.0f, f), rotateTo(0.2f, r));
   };
   endStage({.next = DustDropping,
-            .writes = {{&dust_state[picked_index - 1], Cleared}},
             .marks = {{{dust}, Done}},
             .hide = {bin_hand.node()},
             .out = {{{dust}, sequence(spawn(rotateBy(0.5f, 360.0f),
@@ -310,16 +308,18 @@ void Bread_Jam_View::dragDust(Vec2 point) {
 }
 
 void Bread_Jam_View::dragDish(Vec2 point) {
-  Sprite* dish = table_dishes[picked_index - 1];
+  engine::Node* dish = dish_group_[dish_group_.held()].node;
   dish->stopActionByTag(kReturnFlightTag);
-  dish->setPosition(point);
   dish->setLocalZOrder(5);
-  if (!meets(dish, hit)) return;
+  dish_group_.follow(point, hit, [this, dish](size_t) { basketDish(dish); });
+}
+
+void Bread_Jam_View::basketDish(engine::Node* dish) {
   const int n = basket_count + 1;
   const Vec2 inBasket = basketDishAt(n - 1);
   dish->setPosition({93.75f, 214.8f});
   endStage({.next = DishFlying,
-            .writes = {{&basket_count, n}, {&dish_state[picked_index - 1], Cleared}},
+            .writes = {{&basket_count, n}},
             .marks = {{{dish}, Done}},
             .hide = {bin_hand.node()},
             .out = {{{dish}, sequence(spawn(rotateBy(0.5f, 360.0f), moveTo(0.5f, inBasket)), hide(),
@@ -333,18 +333,22 @@ void Bread_Jam_View::dragDish(Vec2 point) {
             .in = {{{basket_dishes[n - 1]}, sequence(show(), completed()), 0.5f}}});
 }
 
-// The object flies home; until it lands the step stays held, so a new touch's moves and release
-// take it as a held one. A flight so taken is stopped: the object then follows the finger alone, a
+// The object flies home; until it lands it and the step stay held, so a new touch's moves and
+// release take it as a held one. A flight so taken is stopped: the object then follows the finger alone, a
 // drop leaves no landing behind to write the waiting step over the drop's, and a release sends it
 // home from where it is (two flights at once would add up and carry it past its place).
 void Bread_Jam_View::sendBack(engine::ActionPtr turn, int waitingStep) {
-  Sprite* object = (step_ == DustHeld ? dusts : table_dishes)[picked_index - 1];
+  common::DragGroup& group = step_ == DustHeld ? dust_group_ : dish_group_;
+  engine::Node* object = group[group.held()].node;
   playOnce(rumplebee::kToolBack);
   bin_hand.node()->setVisible(false);
   schedule(ENGINE_SEL(Bread_Jam_View::effect_random), kCueEvery);
   object->stopActionByTag(kReturnFlightTag);
   engine::ActionPtr flight = sequence(spawn(std::move(turn), moveTo(0.5f, saved_start)),
-                                      call([this, waitingStep] { step_ = waitingStep; }));
+                                      call([this, &group, waitingStep] {
+                                        step_ = waitingStep;
+                                        group.releaseHeld([](size_t) {});
+                                      }));
   flight->setTag(kReturnFlightTag);
   object->runAction(flight);
 }

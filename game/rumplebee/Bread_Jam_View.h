@@ -2,6 +2,7 @@
 // Rumplebee level 3, scene 2: the messy table. Five dusts into the dustbin, five dishes into the
 // basket, four small stains sprayed, one large stain rubbed with the sponge and one with the
 // towel, the old cloth tapped away and the new one tapped on; then the sandwich scene.
+#include "common/DragGroup.h"
 #include "rumplebee/BreadJamFrame.h"
 
 class Bread_Jam_View : public BreadJamScene {
@@ -104,10 +105,8 @@ class Bread_Jam_View : public BreadJamScene {
   struct CueRow {
     int step;
     engine::Sprite* Bread_Jam_View::*wiggles;
-    engine::Sprite* (Bread_Jam_View::*jumps)[kDusts];
-    int (Bread_Jam_View::*states)[kDusts];  // the jumping group's
+    common::DragGroup Bread_Jam_View::*jumps;
   };
-  static_assert(kDishes == kDusts, "the cue rows' groups are of one size");
 
   static const TouchRow kTouchRows[];
   static const CueRow kCues[];
@@ -129,6 +128,8 @@ class Bread_Jam_View : public BreadJamScene {
   void rubWithTowel(engine::Vec2 point);
   void releaseDust(engine::Vec2);
   void releaseDish(engine::Vec2);
+  void binDust(engine::Node* dust);
+  void basketDish(engine::Node* dish);
 
   // ---- the stages ----
   engine::ActionPtr completed();  // the sequencer, by an action
@@ -144,8 +145,7 @@ class Bread_Jam_View : public BreadJamScene {
   void toSandwich();
 
   // ---- the shared rules ----
-  void pickObject(engine::Sprite* const* objects, const int* states, int n, engine::Vec2 point,
-                  int heldStep);
+  void pickObject(common::DragGroup& group, engine::Vec2 point, int heldStep);
   void sendBack(engine::ActionPtr turn, int waitingStep);
   void sprayStain(int k);
   bool rub(engine::Vec2 face, float hitScale, engine::Vec2 point);
@@ -161,15 +161,12 @@ class Bread_Jam_View : public BreadJamScene {
   static void bob(common::HintHand& hand, bool shown);
   void hideAndParkHand();
   void bobHandAt(engine::Vec2 at);
-  static void jumpInPlace(engine::Sprite* object);
+  static void jumpInPlace(engine::Node* object);
 
-  int picked_index = 0;  // 1..5
-  engine::Vec2 saved_start;
+  engine::Vec2 saved_start;  // where the held dust or dish was picked
   int stage_count = 0;
   int basket_count = 0;
   engine::Vec2 sprayed_stain_point;
-  int dust_state[kDusts] = {};  // each a ThingState
-  int dish_state[kDishes] = {};
   int stain_state[kStains] = {};
   bool basket_in = false;  // the dishes answer once it has arrived
 
@@ -183,6 +180,8 @@ class Bread_Jam_View : public BreadJamScene {
   engine::Sprite* sponge_stain = nullptr;
   engine::Sprite* table_dishes[kDishes] = {};
   engine::Sprite* dusts[kDusts] = {};
+  // Each held from its pick until it lands home again, so a touch during its way home takes it.
+  common::DragGroup dust_group_, dish_group_;
   engine::Sprite* dustbin = nullptr;
   engine::Sprite* basket = nullptr;
   engine::Sprite* basket_dishes[kDishes] = {};

@@ -23,24 +23,37 @@ constexpr Vec2 kSpoonHintFrom{375.0f, 148.0f};
 constexpr int kFrontZ = 14;
 constexpr int kCarriedZ = 3;
 
-}  // namespace
-
 using B = Breakfast_View;
+
+// How each state of the milk, the cup and the spoon shows.
+constexpr uint8_t kMilkMarks[] = {B::Waiting, B::Held, B::Done};
+constexpr uint8_t kCupMarks[] = {B::Waiting, B::Waiting, B::Held, B::Done};
+constexpr uint8_t kSpoonMarks[] = {B::Waiting, B::Waiting,   B::Held,
+                                   B::Done,    B::JustEaten, B::Waiting};
+
+// A thing picked with "tools_picked.mp3", carried over the others and flown home in 0.1 s.
+constexpr common::ToolRow heldRow(int waits, Vec2 home) {
+  return {.waits = waits, .home = home, .backSeconds = 0.1f, .pickSound = "tools_picked.mp3",
+          .backSound = nullptr, .carriedZ = kCarriedZ};
+}
+
+}  // namespace
 
 // Rows over each thing's state: a spoon loaded on one move is carried on by the next row.
 const B::TouchRow B::kTouchRows[] = {
     on(kAnyStep, Began, &B::touchTopBar),
-    on(&B::milk_state, Waiting, Began, &B::pickMilk),
-    on(&B::cup_state, Waiting, Began, &B::pickCup),
-    on(&B::spoon_state, Waiting, Began, &B::pickSpoon),
-    on(&B::milk_state, Held, Moved, &B::carryMilk),
-    on(&B::cup_state, Held, Moved, &B::carryCup),
-    on(&B::spoon_state, Held, Moved, &B::carryEmptySpoon),
-    on(&B::spoon_state, Done, Moved, &B::carryLoadedSpoon),
-    on(&B::milk_state, Held, Ended, &B::returnMilk),
-    on(&B::cup_state, Held, Ended, &B::returnCup),
-    on(&B::spoon_state, Held, Ended, &B::returnSpoon),
-    on(&B::spoon_state, Done, Ended, &B::restLoadedSpoon),
+    toolPick(&B::milk_tool_, &B::milk_state),
+    toolPick(&B::cup_tool_, &B::cup_state),
+    toolPick(&B::spoon_tool_, &B::spoon_state),
+    toolCarry(&B::milk_tool_, &B::milk_state),
+    toolCarry(&B::cup_tool_, &B::cup_state),
+    on(&B::spoon_state, SpoonHeld, Moved, &B::tiltEmptySpoon),
+    toolCarry(&B::spoon_tool_, &B::spoon_state),
+    on(&B::spoon_state, SpoonLoaded, Moved, &B::carryLoadedSpoon),
+    toolRelease(&B::milk_tool_, &B::milk_state),
+    toolRelease(&B::cup_tool_, &B::cup_state),
+    toolRelease(&B::spoon_tool_, &B::spoon_state),
+    on(&B::spoon_state, SpoonLoaded, Ended, &B::restLoadedSpoon),
 };
 
 engine::Scene* Breakfast_View::createScene() {
@@ -63,6 +76,7 @@ bool Breakfast_View::init() {
   mouth_hit = common::addSprite(this, "CloseNormal.png", kMouthHitAt, kFrontZ, {0.5f, 0.5f}, false);
   dish_hit = common::addSprite(this, "CloseNormal.png", kDishHitAt, kFrontZ, {0.5f, 0.5f}, false);
   dish_hit->setScale(0.7f);
+  bindTools();
   endStory();
   return true;
 }
@@ -91,39 +105,47 @@ void Breakfast_View::sparkle(const char* plist, bool praise) {
   stepSparkle(plist, kCentre, 0.2f, praise);
 }
 
-// ---- picks ----
-
-// A thing on the table is picked while it waits there, the touches are free and its turn has come.
-void Breakfast_View::pickThing(Sprite* thing, int& state, Vec2 point, bool itsTurn) {
-  if (!hits(thing, point) || touch_lock || !itsTurn) return;
-  playOnce("tools_picked.mp3");
-  mark(thing, state, Held);
-  stopHand();
+// The cup waits from the pour on, the spoon from the drink on, nothing while the touches are
+// locked; the cup is carried with its back, the spoon loaded at the dish. A pick hides the hint.
+void Breakfast_View::bindTools() {
+  milk_tool_.bind(heldRow(MilkWaits, kMilkAt), milk);
+  milk_tool_.arrivesAt({cup_front}, [this](int) { pourMilk(); });
+  milk_tool_.onRelease([this] { showStates(); });
+  cup_tool_.bind(heldRow(CupWaits, kCupAt), cup_front, nullptr, cup_back);
+  cup_tool_.arrivesAt({mouth_hit}, [this](int) { drinkMilk(); });
+  cup_tool_.onRelease([this] {
+    showStates();
+    cup_back->runAction(moveTo(0.1f, kCupAt));
+  });
+  spoon_tool_.bind(heldRow(SpoonWaits, kSpoonAt), spoon);
+  spoon_tool_.arrivesAt({dish_hit}, [this](int) { loadSpoon(); });
+  spoon_tool_.onRelease([this] {
+    showStates();
+    spoon->setTexture("spoon_on_table.png");
+  });
+  for (common::HeldTool* tool : {&milk_tool_, &cup_tool_, &spoon_tool_}) {
+    tool->pickIf([this] { return !touch_lock; });
+    tool->onPick([this] {
+      showStates();
+      stopHand();
+    });
+  }
 }
 
-void Breakfast_View::pickMilk(Vec2 point) { pickThing(milk, milk_state, point, true); }
-
-void Breakfast_View::pickCup(Vec2 point) {
-  pickThing(cup_front, cup_state, point, milk_state == Done);
-}
-
-void Breakfast_View::pickSpoon(Vec2 point) {
-  pickThing(spoon, spoon_state, point, cup_state == Done && feeding_count < kSpoonfuls);
-}
-
-// ---- carrying ----
-
-void Breakfast_View::carryMilk(Vec2 point) {
-  milk->setLocalZOrder(kCarriedZ);
-  milk->setPosition(point);
-  if (meets(milk, cup_front)) pourMilk();
+// Each thing's opacity, written from its state: the one place either shows.
+void Breakfast_View::showStates() {
+  milk->setOpacity(kMilkMarks[milk_state]);
+  cup_front->setOpacity(kCupMarks[cup_state]);
+  spoon->setOpacity(kSpoonMarks[spoon_state]);
 }
 
 // The pour, from the drop: over the cup at once, the pour frames from 0.5 s, the sparkle at 4 s,
 // the milk away from 4.2 s, the lock off at 5 s.
 void Breakfast_View::pourMilk() {
   touch_lock = true;
-  mark(milk, milk_state, Done);
+  milk_state = MilkPoured;
+  cup_state = CupWaits;
+  showStates();
   endStage({.out = {{{milk}, moveTo(0.2f, kMilkOverCup)}},
             .own =
                 [this] {
@@ -159,19 +181,13 @@ engine::ActionPtr Breakfast_View::pourTimeline() {
       delay(0.6f), call([this] { milk->runAction(easeBackIn(moveTo(0.5f, kMilkAt + kOff))); }));
 }
 
-void Breakfast_View::carryCup(Vec2 point) {
-  for (Sprite* s : {cup_back, cup_front}) {
-    s->setLocalZOrder(kCarriedZ);
-    s->setPosition(point);
-  }
-  if (meets(cup_front, mouth_hit)) drinkMilk();
-}
-
 // The drink, from the drop: the boy drinks from 0.2 s to 4.2 s, the cup goes at 4.6 s, the dish,
 // pasta and spoon come at 6.5 s, the lock is off at 7.5 s.
 void Breakfast_View::drinkMilk() {
   touch_lock = true;
-  mark(cup_front, cup_state, Done);
+  cup_state = CupDrunk;
+  spoon_state = SpoonWaits;
+  showStates();
   endStage({.out = {{{cup_back, cup_front}, moveTo(0.2f, kCupAtMouth)}},
             .own =
                 [this] {
@@ -210,12 +226,11 @@ engine::ActionPtr Breakfast_View::cupAwayTimeline() {
                      }));
 }
 
-void Breakfast_View::carryEmptySpoon(Vec2 point) {
-  spoon->setLocalZOrder(kCarriedZ);
-  spoon->setTexture("spoon2.png");
-  spoon->setPosition(point);
-  if (!meets(spoon, dish_hit)) return;
-  mark(spoon, spoon_state, Done);
+void Breakfast_View::tiltEmptySpoon(Vec2) { spoon->setTexture("spoon2.png"); }
+
+void Breakfast_View::loadSpoon() {
+  spoon_state = SpoonLoaded;
+  showStates();
   pasta->setScale(pasta->getScale() - 0.1f);
   spoon->setTexture("spoon1.png");
 }
@@ -231,7 +246,8 @@ void Breakfast_View::carryLoadedSpoon(Vec2 point) {
 void Breakfast_View::eatSpoonful() {
   ++feeding_count;
   touch_lock = true;
-  mark(spoon, spoon_state, JustEaten);
+  spoon_state = SpoonAtMouth;
+  showStates();
   common::StageEnd end{.own = [this] { feed(); }};
   if (feeding_count < kSpoonfuls) {
     end.later = {touchesFreeAfter(2.2f)};
@@ -250,7 +266,8 @@ void Breakfast_View::feed() {
   runAction(delayed(0.5f, call([this] {
                        spoon->setTexture("spoon_on_table.png");
                        setCharacter(boy, "boy_standing_normal", true);
-                       mark(spoon, spoon_state, Waiting);
+                       spoon_state = feeding_count < kSpoonfuls ? SpoonWaits : SpoonDone;
+                       showStates();
                      }),
                      delay(0.1f),
                      call([this] { spoon->runAction(easeBackOut(moveTo(1.0f, kSpoonAt))); })));
@@ -262,22 +279,6 @@ void Breakfast_View::change_story(float) {
 }
 
 // ---- releases ----
-
-void Breakfast_View::returnMilk(Vec2) {
-  mark(milk, milk_state, Waiting);
-  milk->runAction(moveTo(0.1f, kMilkAt));
-}
-
-void Breakfast_View::returnCup(Vec2) {
-  mark(cup_front, cup_state, Waiting);
-  for (Sprite* s : {cup_front, cup_back}) s->runAction(moveTo(0.1f, kCupAt));
-}
-
-void Breakfast_View::returnSpoon(Vec2) {
-  mark(spoon, spoon_state, Waiting);
-  spoon->runAction(moveTo(0.1f, kSpoonAt));
-  spoon->setTexture("spoon_on_table.png");
-}
 
 // A loaded spoon let go rests beside the dish, still loaded.
 void Breakfast_View::restLoadedSpoon(Vec2) {

@@ -7,13 +7,17 @@
 
 class Breakfast_View : public RumplebeeStory {
  public:
-  // Each object's state, shown as its sprite's opacity.
+  // How each thing shows its state: its sprite's opacity.
   enum Mark : int {
     Waiting = 255,    // milk, cup front, spoon: on the table
     Held = 254,       // picked, empty
     Done = 253,       // milk poured, cup drunk; the spoon: loaded with pasta
     JustEaten = 252,  // the spoon for 0.5 s after a spoonful
   };
+  // The things' states, each a held tool's waiting and held values in turn.
+  enum MilkState : int { MilkWaits, MilkHeld, MilkPoured };
+  enum CupState : int { CupNotYet, CupWaits, CupHeld, CupDrunk };
+  enum SpoonState : int { SpoonNotYet, SpoonWaits, SpoonHeld, SpoonLoaded, SpoonAtMouth, SpoonDone };
 
   static constexpr int kSpoonfuls = 3;
   static constexpr engine::Vec2 kMilkAt{720.0f, 220.0f};
@@ -41,19 +45,13 @@ class Breakfast_View : public RumplebeeStory {
 
   void buildKitchen();
   void slideInCup();
+  void bindTools();
+  void showStates();
 
   // ---- touches ----
-  void pickMilk(engine::Vec2 point);
-  void pickCup(engine::Vec2 point);
-  void pickSpoon(engine::Vec2 point);
-  void pickThing(engine::Sprite* thing, int& state, engine::Vec2 point, bool itsTurn);
-  void carryMilk(engine::Vec2 point);
-  void carryCup(engine::Vec2 point);
-  void carryEmptySpoon(engine::Vec2 point);
+  void tiltEmptySpoon(engine::Vec2 point);
+  void loadSpoon();
   void carryLoadedSpoon(engine::Vec2 point);
-  void returnMilk(engine::Vec2 point);
-  void returnCup(engine::Vec2 point);
-  void returnSpoon(engine::Vec2 point);
   void restLoadedSpoon(engine::Vec2 point);
 
   void pourMilk();
@@ -66,9 +64,10 @@ class Breakfast_View : public RumplebeeStory {
   void sparkle(const char* plist, bool praise);
 
   int feeding_count = 0;
-  int milk_state = Waiting;
-  int cup_state = Waiting;  // the cup front's
-  int spoon_state = Waiting;
+  int milk_state = MilkWaits;
+  int cup_state = CupNotYet;
+  int spoon_state = SpoonNotYet;
+  common::HeldTool milk_tool_, cup_tool_, spoon_tool_;
 
   engine::Sprite* background = nullptr;
   engine::SkeletonNode* mom = nullptr;

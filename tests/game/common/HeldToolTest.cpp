@@ -235,6 +235,27 @@ TEST_F(LayerTest, ArrivalByTheWorkingSpriteAndASilentReturn) {
   EXPECT_EQ(arrived, 0);
 }
 
+// A tool carried at a depth of its own: each carry raises its head (the cup's back) and then the
+// tool (its front) to it, so the front stays drawn over the back; a plain tool keeps its depth.
+TEST_F(LayerTest, ACarriedToolIsRaisedBehindItsHead) {
+  auto* front = box({100, 100}, 40);
+  auto* back = box({100, 100}, 40);
+  auto* plain = box({300, 100}, 40);
+  common::HeldTool cup, other;
+  cup.bind({.waits = 0, .home = {100, 100}, .carriedZ = 3}, front, nullptr, back);
+  other.bind({.waits = 0, .home = {300, 100}}, plain);
+  int cupStep = 0, otherStep = 0;
+  ASSERT_TRUE(cup.pick(cupStep, {100, 100}));
+  ASSERT_TRUE(other.pick(otherStep, {300, 100}));
+  EXPECT_EQ(front->getLocalZOrder(), 0);  // the pick alone leaves it where it was
+  cup.carry(cupStep, {150, 150});
+  other.carry(otherStep, {350, 150});
+  EXPECT_EQ(front->getLocalZOrder(), 3);
+  EXPECT_EQ(back->getLocalZOrder(), 3);
+  EXPECT_LT(back->getOrderOfArrival(), front->getOrderOfArrival());
+  EXPECT_EQ(plain->getLocalZOrder(), 0);
+}
+
 // A tool that rests a step before its waiting one: the release moves its state back two, the
 // stage of the pick is kept, and the scene hears of the landing only once the tool is home (and,
 // when it hides there, hidden).
